@@ -1,0 +1,1 @@
+#include "domain/logging/user_folders.h"

@@ -1,0 +1,4 @@
+#include "domain/srw_const.h"
+
+namespace kelto {
+} // namespace kelto
