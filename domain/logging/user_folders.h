@@ -6,7 +6,7 @@
 
 namespace kelto {
 
-// $HOME, or the password database's home when HOME is unset.
+// $HOME when it holds an absolute path, otherwise the password database's home.
 std::string HomeFolder();
 
 // XDG base folders: the variable when it holds an absolute path, otherwise

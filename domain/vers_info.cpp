@@ -1,0 +1,82 @@
+#include "domain/vers_info.h"
+
+#include "domain/logging/user_folders.h"
+#include "version_config.h"
+
+#include <array>
+#include <filesystem>
+#include <system_error>
+
+namespace kelto {
+
+namespace {
+
+struct TVersionKey {
+    const char* Name;
+    const char* Value;
+};
+
+// Index order of GetInfoByIndex.
+constexpr std::array<TVersionKey, 8> kVersionKeys{{
+    {"CompanyName", "Kelto"},
+    {"FileDescription", "Kelto Wall Designer"},
+    {"FileVersion", KELTO_VERSION_TEXT},
+    {"InternalName", "kelto"},
+    {"LegalCopyRight", "Copyright (C) Kelto"},
+    {"OriginalFileName", "kelto"},
+    {"ProductName", "Kelto Wall Designer"},
+    {"ProductVersion", KELTO_VERSION_TEXT},
+}};
+
+bool EqualIgnoringCase(const std::string& a, const char* b) {
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    std::size_t i = 0;
+    for (; i < a.size() && b[i] != '\0'; ++i) {
+        if (lower(a[i]) != lower(b[i]))
+            return false;
+    }
+    return i == a.size() && b[i] == '\0';
+}
+
+bool IsRunningProgram(const std::string& name) {
+    if (name.empty())
+        return true;
+    std::error_code ec;
+    return std::filesystem::equivalent(name, ProgramFileName(), ec) && !ec;
+}
+
+} // namespace
+
+TVersionInfo::TVersionInfo() { OpenFile(FFileName); }
+
+void TVersionInfo::OpenFile(const std::string& FName) { FHasInfo = IsRunningProgram(FName); }
+
+void TVersionInfo::Close() {
+    FHasInfo = false;
+    FFileName.clear();
+}
+
+std::string TVersionInfo::GetKey(const std::string& KName) const {
+    if (!FHasInfo)
+        return {};
+    for (const TVersionKey& key : kVersionKeys) {
+        if (EqualIgnoringCase(KName, key.Name))
+            return key.Value;
+    }
+    return {};
+}
+
+std::string TVersionInfo::GetInfoByIndex(int index) const {
+    if (index < 1 || index > static_cast<int>(kVersionKeys.size()))
+        return {};
+    return GetKey(kVersionKeys[static_cast<std::size_t>(index - 1)].Name);
+}
+
+void TVersionInfo::SetFileName(const std::string& value) {
+    FFileName = value.empty() ? ProgramFileName() : value;
+    OpenFile(value);
+}
+
+int SchemaVersionNumber() { return KELTO_VERSION_MAJOR * 1000 + KELTO_VERSION_MINOR; }
+
+} // namespace kelto
