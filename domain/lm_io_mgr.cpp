@@ -1,7 +1,9 @@
 #include "domain/lm_io_mgr.h"
 
 #include <cctype>
+#include <memory>
 #include <mutex>
+#include <stdexcept>
 #include <random>
 
 #include "domain/srw_const.h"
@@ -11,29 +13,9 @@ namespace kelto {
 namespace {
 
 const std::string kEmptyText;
+const TColumnDef kOidColumn{"oid", ioGUID};
 
-TIOValue TypedDefault(TIOType type) {
-    switch (type) {
-    case ioString:
-    case ioMemo:
-    case ioGUID:
-        return std::string();
-    case ioInteger:
-        return std::int32_t{0};
-    case ioInt64:
-        return std::int64_t{0};
-    case ioFloat:
-    case ioDate:
-    case ioTime:
-    case ioTimeStamp:
-        return 0.0;
-    case ioBoolean:
-        return false;
-    case ioBlob:
-        break;
-    }
-    return std::monostate{};
-}
+bool IsTextKind(TIOType type) { return type == ioString || type == ioMemo || type == ioGUID; }
 
 std::string_view Trim(std::string_view text) {
     const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
@@ -57,123 +39,230 @@ bool IsPlainName(std::string_view name) {
 
 // ---- TIOField --------------------------------------------------------------
 
-TIOField::TIOField(const char* name, TIOType type) : Name(name), IOType(type), Value(TypedDefault(type)) {}
+bool TIOField::IsText() const { return IsTextKind(IOType()); }
 
-TIOField::TIOField(const TColumnDef& def) : TIOField(def.Name, def.IOType) {
-    switch (def.Default.DefaultKind) {
-    case TIODefault::Kind::None:
+const std::string& TIOField::AsString() const { return IsText() ? *FData.T : kEmptyText; }
+
+std::int32_t TIOField::AsInteger() const { return static_cast<std::int32_t>(AsInt64()); }
+
+std::int64_t TIOField::AsInt64() const {
+    switch (IOType()) {
+    case ioInteger:
+    case ioInt64:
+    case ioBoolean:
+        return FData.I;
+    case ioFloat:
+    case ioDate:
+    case ioTime:
+    case ioTimeStamp:
+        return static_cast<std::int64_t>(FData.F);
+    default:
+        return 0;
+    }
+}
+
+double TIOField::AsFloat() const {
+    switch (IOType()) {
+    case ioFloat:
+    case ioDate:
+    case ioTime:
+    case ioTimeStamp:
+        return FData.F;
+    case ioInteger:
+    case ioInt64:
+    case ioBoolean:
+        return static_cast<double>(FData.I);
+    default:
+        return 0.0;
+    }
+}
+
+bool TIOField::AsBoolean() const { return AsInt64() != 0; }
+
+TIOValue TIOField::Value() const {
+    switch (IOType()) {
+    case ioString:
+    case ioMemo:
+    case ioGUID:
+        return *FData.T;
+    case ioInteger:
+        return static_cast<std::int32_t>(FData.I);
+    case ioInt64:
+        return FData.I;
+    case ioFloat:
+    case ioDate:
+    case ioTime:
+    case ioTimeStamp:
+        return FData.F;
+    case ioBoolean:
+        return FData.I != 0;
+    case ioBlob:
         break;
-    case TIODefault::Kind::Number:
-        if (IOType == ioInteger)
-            Value = static_cast<std::int32_t>(def.Default.Number);
-        else if (IOType == ioInt64)
-            Value = static_cast<std::int64_t>(def.Default.Number);
-        else if (IOType == ioBoolean)
-            Value = def.Default.Number != 0.0;
-        else
-            Value = def.Default.Number;
+    }
+    return std::monostate{};
+}
+
+void TIOField::SetValue(const TIOValue& value) {
+    std::visit(
+        [this](const auto& v) {
+            using V = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<V, std::monostate>) {
+                SetText({});
+                SetNumber(0);
+            } else if constexpr (std::is_same_v<V, std::string>) {
+                SetText(v);
+            } else if constexpr (std::is_same_v<V, double>) {
+                SetFloat(v);
+            } else {
+                SetNumber(static_cast<std::int64_t>(v));
+            }
+        },
+        value);
+}
+
+void TIOField::SetText(std::string_view value) {
+    if (IsText()) FData.T->assign(value);
+}
+
+void TIOField::SetNumber(std::int64_t value) {
+    switch (IOType()) {
+    case ioInteger:
+        FData.I = static_cast<std::int32_t>(value);
         break;
-    case TIODefault::Kind::Boolean:
-        Value = def.Default.Boolean;
+    case ioInt64:
+        FData.I = value;
         break;
-    case TIODefault::Kind::Text:
-        Value = std::string(def.Default.Text);
+    case ioBoolean:
+        FData.I = value != 0 ? 1 : 0;
+        break;
+    case ioFloat:
+    case ioDate:
+    case ioTime:
+    case ioTimeStamp:
+        FData.F = static_cast<double>(value);
+        break;
+    default:
         break;
     }
 }
 
-const std::string& TIOField::AsString() const {
-    const auto* text = std::get_if<std::string>(&Value);
-    return text ? *text : kEmptyText;
-}
-
-std::int32_t TIOField::AsInteger() const {
-    if (const auto* v = std::get_if<std::int32_t>(&Value)) return *v;
-    if (const auto* v = std::get_if<std::int64_t>(&Value)) return static_cast<std::int32_t>(*v);
-    if (const auto* v = std::get_if<bool>(&Value)) return *v ? 1 : 0;
-    return 0;
-}
-
-std::int64_t TIOField::AsInt64() const {
-    if (const auto* v = std::get_if<std::int64_t>(&Value)) return *v;
-    if (const auto* v = std::get_if<std::int32_t>(&Value)) return *v;
-    if (const auto* v = std::get_if<bool>(&Value)) return *v ? 1 : 0;
-    return 0;
-}
-
-double TIOField::AsFloat() const {
-    if (const auto* v = std::get_if<double>(&Value)) return *v;
-    if (const auto* v = std::get_if<std::int32_t>(&Value)) return *v;
-    if (const auto* v = std::get_if<std::int64_t>(&Value)) return static_cast<double>(*v);
-    return 0.0;
-}
-
-bool TIOField::AsBoolean() const {
-    if (const auto* v = std::get_if<bool>(&Value)) return *v;
-    if (const auto* v = std::get_if<std::int32_t>(&Value)) return *v != 0;
-    if (const auto* v = std::get_if<std::int64_t>(&Value)) return *v != 0;
-    return false;
+void TIOField::SetFloat(double value) {
+    switch (IOType()) {
+    case ioFloat:
+    case ioDate:
+    case ioTime:
+    case ioTimeStamp:
+        FData.F = value;
+        break;
+    case ioInteger:
+    case ioInt64:
+    case ioBoolean:
+        SetNumber(static_cast<std::int64_t>(value));
+        break;
+    default:
+        break;
+    }
 }
 
 // ---- TLmDomain -------------------------------------------------------------
 
 TLmDomain::TLmDomain(const TTableDef& table) : FTable(&table) {
-    FFields.reserve(table.Columns.size() + 1);
-    FFields.emplace_back("oid", ioGUID);
-    for (const TColumnDef& def : table.Columns) FFields.emplace_back(def);
+    FFieldCount = static_cast<std::uint32_t>(table.Columns.size() + 1);
+    FTextCount = 1; // "oid"
+    for (const TColumnDef& def : table.Columns) FTextCount += IsTextKind(def.IOType) ? 1 : 0;
+
+    static_assert(alignof(std::string) <= alignof(std::max_align_t) && alignof(TIOField) <= alignof(std::string));
+    FStorage = std::make_unique_for_overwrite<std::byte[]>(FTextCount * sizeof(std::string) + FFieldCount * sizeof(TIOField));
+    FTexts = reinterpret_cast<std::string*>(FStorage.get());
+    std::uninitialized_default_construct_n(FTexts, FTextCount);
+    FFields = reinterpret_cast<TIOField*>(FStorage.get() + FTextCount * sizeof(std::string));
+
+    std::uint32_t text = 0;
+    const auto init = [&](TIOField& field, const TColumnDef& def) {
+        field.FDef = &def;
+        if (IsTextKind(def.IOType)) {
+            field.FData.T = &FTexts[text++];
+            if (def.Default.DefaultKind == TIODefault::Kind::Text) field.FData.T->assign(def.Default.Text);
+            return;
+        }
+        field.FData.I = 0;
+        switch (def.Default.DefaultKind) {
+        case TIODefault::Kind::Number:
+            field.SetFloat(def.Default.Number);
+            break;
+        case TIODefault::Kind::Boolean:
+            field.SetNumber(def.Default.Boolean ? 1 : 0);
+            break;
+        default:
+            if (def.IOType != ioInteger && def.IOType != ioInt64 && def.IOType != ioBoolean) field.FData.F = 0.0;
+            break;
+        }
+    };
+    init(FFields[0], kOidColumn);
+    for (std::uint32_t i = 1; i < FFieldCount; ++i) init(FFields[i], table.Columns[i - 1]);
 }
 
-TLmDomain::~TLmDomain() = default;
+TLmDomain::~TLmDomain() { std::destroy_n(FTexts, FTextCount); }
+
+TIOField& TLmDomain::Field(std::size_t index) {
+    if (index >= FFieldCount) throw std::out_of_range("field index");
+    return FFields[index];
+}
+
+const TIOField& TLmDomain::Field(std::size_t index) const {
+    if (index >= FFieldCount) throw std::out_of_range("field index");
+    return FFields[index];
+}
 
 void TLmDomain::GetFieldList(TFieldList& list) {
-    for (TIOField& field : FFields) list.push_back(&field);
+    for (std::uint32_t i = 0; i < FFieldCount; ++i) list.push_back(&FFields[i]);
 }
 
 void TLmDomain::SetOID(std::string_view oid) {
     oid = Trim(oid);
     if (oid.empty()) {
-        FFields.front().Value = std::string();
+        FFields[0].SetText({});
         return;
     }
     auto canonical = CanonicalGuid(oid);
     if (!canonical)
         throw TKeltoException("Invalid GUID for \"oid\" of " + std::string(FTable->ClassName) + ": " +
                               std::string(oid));
-    FFields.front().Value = std::move(*canonical);
+    FFields[0].SetText(*canonical);
 }
 
 void TLmDomain::SetString(int col, std::string_view value) {
     TIOField& field = FFields[col];
     if (field.AsString() == value) return;
-    field.Value = std::string(value);
+    field.SetText(value);
     FModified = true;
 }
 
 void TLmDomain::SetInteger(int col, std::int32_t value) {
     TIOField& field = FFields[col];
     if (field.AsInteger() == value) return;
-    field.Value = value;
+    field.SetNumber(value);
     FModified = true;
 }
 
 void TLmDomain::SetInt64(int col, std::int64_t value) {
     TIOField& field = FFields[col];
     if (field.AsInt64() == value) return;
-    field.Value = value;
+    field.SetNumber(value);
     FModified = true;
 }
 
 void TLmDomain::SetFloat(int col, double value) {
     TIOField& field = FFields[col];
     if (field.AsFloat() == value) return;
-    field.Value = value;
+    field.SetFloat(value);
     FModified = true;
 }
 
 void TLmDomain::SetBoolean(int col, bool value) {
     TIOField& field = FFields[col];
     if (field.AsBoolean() == value) return;
-    field.Value = value;
+    field.SetNumber(value ? 1 : 0);
     FModified = true;
 }
 
@@ -182,7 +271,7 @@ void TLmDomain::SetGuid(int col, std::string_view guid) {
     if (!Trim(guid).empty()) {
         auto parsed = CanonicalGuid(guid);
         if (!parsed)
-            throw TKeltoException("Invalid GUID for \"" + std::string(FFields[col].Name) + "\": " +
+            throw TKeltoException("Invalid GUID for \"" + std::string(FFields[col].Name()) + "\": " +
                                   std::string(guid));
         canonical = std::move(*parsed);
     }

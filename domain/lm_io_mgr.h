@@ -79,21 +79,38 @@ std::unique_ptr<TLmDomain> CreateObject() {
     return std::make_unique<T>();
 }
 
-// One persisted column of one object.
-struct TIOField {
-    TIOField(const char* name, TIOType type);
-    TIOField(const TColumnDef& def);
+// One persisted column of one object. Numbers sit in the field itself and
+// texts in the owning object's text block, so that an object costs little
+// more memory than a plain struct of its values.
+class TIOField {
+public:
+    const char* Name() const { return FDef->Name; }
+    TIOType IOType() const { return FDef->IOType; }
+    bool IsText() const;
 
-    const char* Name;
-    TIOType IOType;
-    TIOValue Value;
-
-    // Typed reads; a value of another alternative reads as the kind's empty value.
+    // Typed reads; a field of another kind reads as that kind's empty value.
     const std::string& AsString() const;
     std::int32_t AsInteger() const;
     std::int64_t AsInt64() const;
     double AsFloat() const;
     bool AsBoolean() const;
+    // The value as a variant of the field's kind (monostate for ioBlob).
+    TIOValue Value() const;
+
+    // Writers for the back end and the importers: no flag changes.
+    void SetValue(const TIOValue& value);
+    void SetText(std::string_view value);
+    void SetNumber(std::int64_t value);
+    void SetFloat(double value);
+
+private:
+    friend class TLmDomain;
+    const TColumnDef* FDef = nullptr;
+    union {
+        double F;
+        std::int64_t I; // integers, 64-bit integers and Booleans (0/1)
+        std::string* T; // text kinds: the owner's slot
+    } FData{};
 };
 
 using TFieldList = std::vector<TIOField*>;
@@ -115,7 +132,7 @@ public:
     // Stores the object (and, as a class decides, its children).
     virtual void Save() = 0;
 
-    const std::string& OID() const { return FFields.front().AsString(); }
+    const std::string& OID() const { return FFields[0].AsString(); }
     // Blanks around the text are dropped; the empty text clears the OID.
     // Anything else must be a GUID and is stored in canonical form.
     void SetOID(std::string_view oid);
@@ -127,9 +144,9 @@ public:
     bool InDB() const { return FInDB; }
     void SetInDB(bool value) { FInDB = value; }
 
-    std::size_t FieldCount() const { return FFields.size(); }
-    TIOField& Field(std::size_t index) { return FFields.at(index); }
-    const TIOField& Field(std::size_t index) const { return FFields.at(index); }
+    std::size_t FieldCount() const { return FFieldCount; }
+    TIOField& Field(std::size_t index);
+    const TIOField& Field(std::size_t index) const;
 
 protected:
     // Column access for property accessors; column 0 is "oid". Setters store
@@ -160,7 +177,7 @@ protected:
         if (RawPointer(slot) == RawPointer(value)) return;
         const TLmDomain* target = RawPointer(value);
         slot = std::forward<Ptr>(value);
-        FFields[col].Value = target ? target->OID() : std::string();
+        FFields[col].SetText(target ? std::string_view(target->OID()) : std::string_view());
         FModified = true;
     }
 
@@ -176,7 +193,12 @@ private:
     }
 
     const TTableDef* FTable;
-    std::vector<TIOField> FFields;
+    // One block: the text slots, then the fields.
+    std::unique_ptr<std::byte[]> FStorage;
+    TIOField* FFields = nullptr;
+    std::string* FTexts = nullptr;
+    std::uint32_t FFieldCount = 0;
+    std::uint32_t FTextCount = 0;
     bool FModified = false;
     bool FDeleted = false;
     bool FInDB = false;

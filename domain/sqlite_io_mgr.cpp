@@ -188,8 +188,9 @@ void TSqliteMgr::Connect(const std::string& conn, const std::string&, const std:
     FFileName = (std::filesystem::path(conn) / kDatabaseFileName).string();
     sqlite3* db = nullptr;
     // Never SQLITE_OPEN_CREATE: a missing database is an error, not a new
-    // empty file that would hide the missing data.
-    const int rc = sqlite3_open_v2(FFileName.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    // empty file that would hide the missing data. The connection is used
+    // from one thread only, so SQLite's per-call locking is left out.
+    const int rc = sqlite3_open_v2(FFileName.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         FOpenError = "Cannot open database \"" + FFileName + "\": " +
                      (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
@@ -338,7 +339,7 @@ void TSqliteMgr::SetParams(TQuery& q, const TFieldList& fields) {
     for (std::size_t i = 0; i < fields.size(); ++i) {
         const TIOField& field = *fields[i];
         const int index = static_cast<int>(i) + 1;
-        switch (field.IOType) {
+        switch (field.IOType()) {
         case ioString:
         case ioMemo: {
             const std::string& text = field.AsString();
@@ -354,7 +355,7 @@ void TSqliteMgr::SetParams(TQuery& q, const TFieldList& fields) {
             } else {
                 auto canonical = CanonicalGuid(text);
                 if (!canonical)
-                    throw TKeltoException("Invalid GUID for \"" + std::string(field.Name) + "\" of \"" +
+                    throw TKeltoException("Invalid GUID for \"" + std::string(field.Name()) + "\" of \"" +
                                           query.Table + "\": " + text);
                 query.Scratch[i] = std::move(*canonical);
                 sqlite3_bind_text(stmt, index, query.Scratch[i].data(),
@@ -421,27 +422,23 @@ void TSqliteMgr::FillFields(TQuery& q, const TFieldList& fields) {
     for (std::size_t i = 0; i < fields.size() && static_cast<int>(i) < count; ++i) {
         TIOField& field = *fields[i];
         const int col = static_cast<int>(i);
-        const bool isNull = sqlite3_column_type(stmt, col) == SQLITE_NULL;
-        switch (field.IOType) {
+        switch (field.IOType()) {
         case ioString:
         case ioMemo:
         case ioGUID: {
             const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, col));
             const auto size = static_cast<std::size_t>(sqlite3_column_bytes(stmt, col));
-            if (auto* target = std::get_if<std::string>(&field.Value))
-                target->assign(text ? text : "", text ? size : 0);
-            else
-                field.Value = std::string(text ? text : "", text ? size : 0);
+            field.SetText(text ? std::string_view(text, size) : std::string_view());
             break;
         }
         case ioInteger:
-            field.Value = static_cast<std::int32_t>(sqlite3_column_int64(stmt, col));
+            field.SetNumber(sqlite3_column_int64(stmt, col));
             break;
         case ioInt64:
-            field.Value = static_cast<std::int64_t>(sqlite3_column_int64(stmt, col));
+            field.SetNumber(sqlite3_column_int64(stmt, col));
             break;
         case ioFloat:
-            field.Value = sqlite3_column_double(stmt, col);
+            field.SetFloat(sqlite3_column_double(stmt, col));
             break;
         case ioDate:
         case ioTime:
@@ -456,11 +453,11 @@ void TSqliteMgr::FillFields(TQuery& q, const TFieldList& fields) {
             } else if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) {
                 value = sqlite3_column_double(stmt, col);
             }
-            field.Value = value;
+            field.SetFloat(value);
             break;
         }
         case ioBoolean:
-            field.Value = !isNull && sqlite3_column_int64(stmt, col) != 0;
+            field.SetNumber(sqlite3_column_int64(stmt, col) != 0 ? 1 : 0); // NULL reads 0
             break;
         case ioBlob:
             break;

@@ -18,13 +18,13 @@ struct TVersionKey {
 
 // Index order of GetInfoByIndex.
 constexpr std::array<TVersionKey, 8> kVersionKeys{{
-    {"CompanyName", "Kelto"},
-    {"FileDescription", "Kelto Wall Designer"},
+    {"CompanyName", KELTO_COMPANY_NAME},
+    {"FileDescription", KELTO_PRODUCT_NAME},
     {"FileVersion", KELTO_VERSION_TEXT},
-    {"InternalName", "kelto"},
-    {"LegalCopyRight", "Copyright (C) Kelto"},
-    {"OriginalFileName", "kelto"},
-    {"ProductName", "Kelto Wall Designer"},
+    {"InternalName", KELTO_INTERNAL_NAME},
+    {"LegalCopyRight", KELTO_COPYRIGHT},
+    {"OriginalFileName", KELTO_INTERNAL_NAME},
+    {"ProductName", KELTO_PRODUCT_NAME},
     {"ProductVersion", KELTO_VERSION_TEXT},
 }};
 

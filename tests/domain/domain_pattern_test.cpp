@@ -65,9 +65,9 @@ TEST(DomainSetters, FieldListStartsWithOidAndEndsWithReferences) {
     TFieldList fields;
     child.GetFieldList(fields);
     ASSERT_EQ(fields.size(), 4u);
-    EXPECT_STREQ(fields.front()->Name, "oid");
-    EXPECT_STREQ(fields.back()->Name, "ParentRef");
-    fields[1]->Value = std::string("written through the list");
+    EXPECT_STREQ(fields.front()->Name(), "oid");
+    EXPECT_STREQ(fields.back()->Name(), "ParentRef");
+    fields[1]->SetText("written through the list");
     EXPECT_EQ(child.Name(), "written through the list");
 }
 

@@ -87,7 +87,7 @@ TEST_F(PersistenceTest, InsertAssignsCanonicalGuidOnlyWhenOidIsBlank) {
     EXPECT_TRUE(IsCanonicalGuid(blank.OID()));
 
     TTestThing rawBlank; // blanks that bypass the setter count as blank too
-    rawBlank.Field(0).Value = std::string("  ");
+    rawBlank.Field(0).SetText("  ");
     rawBlank.Save();
     EXPECT_TRUE(IsCanonicalGuid(rawBlank.OID()));
 
@@ -378,10 +378,10 @@ TEST_F(PersistenceTest, SchemaFollowsTheColumnTables) {
         const auto info = Mgr->Rows("SELECT name, type, \"notnull\", pk FROM pragma_table_info(?) ORDER BY cid",
                                     {name});
         ASSERT_EQ(info.size(), fields.size());
-        ASSERT_EQ(std::string(fields.front()->Name), "oid");
+        ASSERT_EQ(std::string(fields.front()->Name()), "oid");
         for (std::size_t i = 0; i < fields.size(); ++i) {
-            EXPECT_EQ(std::get<std::string>(info[i][0]), fields[i]->Name);
-            EXPECT_EQ(std::get<std::string>(info[i][1]), SqlColumnType(fields[i]->IOType));
+            EXPECT_EQ(std::get<std::string>(info[i][0]), fields[i]->Name());
+            EXPECT_EQ(std::get<std::string>(info[i][1]), SqlColumnType(fields[i]->IOType()));
             EXPECT_EQ(std::get<std::int64_t>(info[i][3]), i == 0 ? 1 : 0);
         }
         EXPECT_EQ(std::get<std::int64_t>(info[0][2]), 1); // "oid" NOT NULL
