@@ -372,8 +372,7 @@ TSqlCondition GuidParam(std::string_view fld, std::string_view guid) {
 
 void TIOMgr::QueryObjects(const TTableDef& table, const TSqlCondition& where, std::string_view order,
                           const TObjectSink& sink) {
-    StartTransaction();
-    try {
+    RunCommitted([&] {
         std::unique_ptr<TQuery> query = NewQuery();
         PrepareSelect(*query, table, where, order);
         TFieldList fields;
@@ -386,8 +385,16 @@ void TIOMgr::QueryObjects(const TTableDef& table, const TSqlCondition& where, st
             obj->SetInDB(true);
             if (!sink(std::move(obj))) break;
         }
+    });
+}
+
+// Loads and deletes end their transaction with a commit on every path: a load
+// keeps what it read so far, and a failed statement has changed nothing.
+void TIOMgr::RunCommitted(const std::function<void()>& work) {
+    StartTransaction();
+    try {
+        work();
     } catch (...) {
-        // Loads keep what they read so far; the transaction ends either way.
         try {
             Commit();
         } catch (...) {
@@ -471,19 +478,11 @@ void TIOMgr::SaveObjects(std::span<TLmDomain* const> objects) {
 }
 
 void TIOMgr::DeleteRows(const TTableDef& table, const TSqlCondition& where) {
-    StartTransaction();
-    try {
+    RunCommitted([&] {
         std::unique_ptr<TQuery> query = NewQuery();
         PrepareDelete(*query, table, where);
         Execute(*query);
-    } catch (...) {
-        try {
-            Commit();
-        } catch (...) {
-        }
-        throw;
-    }
-    Commit();
+    });
 }
 
 void TIOMgr::Save(TLmDomain& obj) {

@@ -342,6 +342,9 @@ protected:
                       const TObjectSink& sink);
     void SaveObjects(std::span<TLmDomain* const> objects);
     void DeleteRows(const TTableDef& table, const TSqlCondition& where);
+
+private:
+    void RunCommitted(const std::function<void()>& work);
 };
 
 // Makes a block of work one unit: everything saved while it is open is

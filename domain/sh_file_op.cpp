@@ -1,5 +1,6 @@
 #include "domain/sh_file_op.h"
 
+#include "domain/logging/local_io.h"
 #include "domain/srw_const.h"
 
 #include <fcntl.h>
@@ -192,29 +193,6 @@ std::string PercentEncoded(const std::string& path) {
     return out;
 }
 
-std::string LocalIsoTime() {
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[64];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", local.tm_year + 1900,
-                  local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
-    return text;
-}
-
-bool WriteAll(int fd, const std::string& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 // The freedesktop.org trash: the entry goes to Trash/files/<name> and its
 // origin to Trash/info/<name>.trashinfo. The info file is made first, with
 // O_EXCL, because its creation is what reserves <name>.
@@ -237,7 +215,7 @@ void MoveToTrash(const fs::path& source) {
         fs::permissions(trash, fs::perms::owner_all, ec);
 
     const std::string contents = "[Trash Info]\nPath=" + PercentEncoded(original.string()) +
-                                 "\nDeletionDate=" + LocalIsoTime() + "\n";
+                                 "\nDeletionDate=" + LocalTimeText('T') + "\n";
     const fs::path name = original.filename();
     for (int n = 1;; ++n) {
         fs::path candidate = name;

@@ -1,5 +1,6 @@
 #include "domain/logging/logging.h"
 
+#include "domain/logging/local_io.h"
 #include "domain/logging/user_folders.h"
 
 #include <fcntl.h>
@@ -92,30 +93,6 @@ void AppendUtf16Le(std::string& out, std::string_view utf8) {
     }
 }
 
-std::string LocalTimeStamp() {
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    if (!localtime_r(&now, &local))
-        return "0000-00-00 00:00:00";
-    char text[64];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", local.tm_year + 1900,
-                  local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
-    return text;
-}
-
-bool WriteAll(int fd, const std::string& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 int OpenForAppend(const std::string& path, bool& created) {
     for (;;) {
         // O_EXCL tells reliably whether this call made the file, which is
@@ -168,7 +145,7 @@ void TLogger::Log(const std::string& msg, int msglevel) noexcept {
         return;
     try {
         std::string bytes;
-        AppendUtf16Le(bytes, LocalTimeStamp() + ": ");
+        AppendUtf16Le(bytes, LocalTimeText(' ') + ": ");
         AppendUtf16Le(bytes, msg);
         AppendUtf16Le(bytes, "\r\n");
 

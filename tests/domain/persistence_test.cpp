@@ -386,6 +386,16 @@ TEST_F(PersistenceTest, SchemaFollowsTheColumnTables) {
         }
         EXPECT_EQ(std::get<std::int64_t>(info[0][2]), 1); // "oid" NOT NULL
 
+        // Every owner reference is indexed, so child loads stay fast.
+        for (const TColumnDef& col : table->Columns) {
+            const std::string column = col.Name;
+            if (col.IOType != ioGUID || column.size() < 3 || column.substr(column.size() - 3) != "Ref") continue;
+            const TIOValue indexed = Mgr->FirstValue(
+                "SELECT count(*) FROM pragma_index_list(?1) AS l, pragma_index_info(l.name) AS i WHERE i.name = ?2",
+                {name, column});
+            EXPECT_EQ(std::get<std::int64_t>(indexed), 1) << column;
+        }
+
         std::size_t declared = 0;
         for (const TColumnDef& col : table->Columns) declared += col.CascadeParent ? 1 : 0;
         const auto keys = Mgr->Rows("SELECT \"table\", \"from\", on_delete FROM pragma_foreign_key_list(?)", {name});
