@@ -9,6 +9,7 @@
 
 #include "domain/srw_panel.h"
 #include "domain/srw_unit.h"
+#include "tests/support/column_values.h"
 #include "tests/support/database_test.h"
 
 namespace kelto::test {
@@ -21,34 +22,6 @@ std::vector<TXY> XY(const std::vector<TPoint>& points) {
     std::vector<TXY> out;
     for (const TPoint& p : points) out.emplace_back(p.X, p.Y);
     return out;
-}
-
-// A distinct value in every column but "oid", so that a copy which swaps or
-// skips a column shows.
-void FillDistinct(TLmDomain& obj) {
-    for (std::size_t i = 1; i < obj.FieldCount(); ++i) {
-        TIOField& field = obj.Field(i);
-        switch (field.IOType()) {
-        case ioString:
-        case ioMemo:
-            field.SetText("text " + std::to_string(i));
-            break;
-        case ioInteger:
-            field.SetNumber(static_cast<std::int64_t>(i) * 10 + 3);
-            break;
-        case ioBoolean:
-            field.SetNumber(field.AsBoolean() ? 0 : 1);
-            break;
-        case ioFloat:
-            field.SetFloat(static_cast<double>(i) + 0.125);
-            break;
-        case ioDate:
-            field.SetFloat(45000.0 + static_cast<double>(i));
-            break;
-        default:
-            break;
-        }
-    }
 }
 
 class SRWUnitTest : public TDatabaseTest {
@@ -97,7 +70,7 @@ TEST_F(SRWUnitTest, NewUnitHasItsIdentifierAndDefaults) {
 
 TEST_F(SRWUnitTest, ColumnsRoundTripAndTheCatalogueLoadsBySupplierThenName) {
     TSRWUnit unit;
-    FillDistinct(unit);
+    FillDistinctValues(unit);
     unit.SetSupplier("Beta");
     unit.SetName("Keystone");
     unit.Save();
@@ -151,10 +124,10 @@ TEST_F(SRWUnitTest, LoadGivesThePanelTypesLinkedAndModified) {
 
 TEST_F(SRWUnitTest, CopyFromCopiesValuesAndPanelTypesButNotReferenceTextReadOnlyOrConnections) {
     TSRWUnit source;
-    FillDistinct(source);
+    FillDistinctValues(source);
     for (const char* type : {"B1", "F4L"}) {
         auto panel = std::make_unique<TSRWPanel>(&source);
-        FillDistinct(*panel);
+        FillDistinctValues(*panel);
         panel->SetPanelType(type);
         source.SRWPanels().Add(std::move(panel));
     }
@@ -335,7 +308,7 @@ TEST(SRWPanel, WeightUsesTheUnitsDepthAndThePanelsFace) {
 TEST(SRWPanel, CopyFromTakesValuesNotTheUnitAndSaveIsRefused) {
     TSRWUnit unit;
     TSRWPanel source(&unit);
-    FillDistinct(source);
+    FillDistinctValues(source);
     TSRWPanel copy;
     copy.CopyFrom(source);
     for (std::size_t i = 1; i + 1 < copy.FieldCount(); ++i) EXPECT_EQ(copy.Field(i).Value(), source.Field(i).Value());
