@@ -2,12 +2,20 @@
 
 #include <vector>
 
+#include "domain/srw_classes.h"
+
 namespace kelto {
 
 // One explicit list: self-registering statics in a static library would be
 // dropped by the linker when nothing else references their unit.
 std::span<const TTableDef* const> PersistedClasses() {
     static const std::vector<const TTableDef*> classes = {
+        &TBaseSoil::TableDef,
+        &TBaseDefaultSoil::TableDef,
+        &TBaseSRWUnit::TableDef,
+        &TBaseSRWPanel::TableDef,
+        &TBaseReinforcement::TableDef,
+        &TBaseConnection::TableDef,
     };
     return classes;
 }
