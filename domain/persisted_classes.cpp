@@ -2,12 +2,27 @@
 
 #include <vector>
 
+#include "domain/srw_classes.h"
+
 namespace kelto {
 
 // One explicit list: self-registering statics in a static library would be
 // dropped by the linker when nothing else references their unit.
 std::span<const TTableDef* const> PersistedClasses() {
     static const std::vector<const TTableDef*> classes = {
+        &TBaseStandard::TableDef,
+        &TBaseAnalysisType::TableDef,
+        &TBaseCriteria::TableDef,
+        &TBaseWall::TableDef,
+        &TBaseStation::TableDef,
+        &TBaseWallCriteria::TableDef,
+        &TBaseWallPanel::TableDef,
+        &TBaseAnalysisResult::TableDef,
+        &TBaseStabilityResult::TableDef,
+        &TBaseCalcDetail::TableDef,
+        &TBaseVersion::TableDef,
+        &TBaseOption::TableDef,
+        &TBaseProjectTemplate::TableDef,
     };
     return classes;
 }
