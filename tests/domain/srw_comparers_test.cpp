@@ -183,6 +183,10 @@ TEST(SortWallCriteria, EmpiricalLeadingRunMovesBehindTheRest) {
         {"empirical last element: nothing moves",
          {{"Stability", "Height ratio", ctEmpirical}, {"", "Embedment", ctEmpirical}, {"External", "Sliding", ctAnalysis}},
          {"Embedment", "Sliding", "Height ratio"}},
+        // Bytes compare unsigned, as SQLite's BINARY order does: UTF-8 after ASCII.
+        {"bytes",
+         {{"Äußere", "Outer", ctAnalysis}, {"local", "Shear", ctAnalysis}, {"External", "Sliding", ctAnalysis}},
+         {"Sliding", "Shear", "Outer"}},
         {"empty list", {}, {}},
     };
     for (const Case& c : cases) {
