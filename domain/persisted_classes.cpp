@@ -16,6 +16,19 @@ std::span<const TTableDef* const> PersistedClasses() {
         &TBaseSRWPanel::TableDef,
         &TBaseReinforcement::TableDef,
         &TBaseConnection::TableDef,
+        &TBaseStandard::TableDef,
+        &TBaseAnalysisType::TableDef,
+        &TBaseCriteria::TableDef,
+        &TBaseWall::TableDef,
+        &TBaseStation::TableDef,
+        &TBaseWallCriteria::TableDef,
+        &TBaseWallPanel::TableDef,
+        &TBaseAnalysisResult::TableDef,
+        &TBaseStabilityResult::TableDef,
+        &TBaseCalcDetail::TableDef,
+        &TBaseVersion::TableDef,
+        &TBaseOption::TableDef,
+        &TBaseProjectTemplate::TableDef,
     };
     return classes;
 }

@@ -1,9 +1,22 @@
 #pragma once
-// The persisted domain classes.
+// Every persisted domain class.
 
+#include "domain/analysis_result.h"
+#include "domain/analysis_type.h"
+#include "domain/calc_detail.h"
 #include "domain/connection.h"
+#include "domain/criteria.h"
 #include "domain/default_soil.h"
+#include "domain/option.h"
+#include "domain/project_template.h"
 #include "domain/reinforcement.h"
 #include "domain/soil.h"
 #include "domain/srw_panel.h"
 #include "domain/srw_unit.h"
+#include "domain/stability_result.h"
+#include "domain/standard.h"
+#include "domain/station.h"
+#include "domain/version.h"
+#include "domain/wall.h"
+#include "domain/wall_criteria.h"
+#include "domain/wall_panel.h"
