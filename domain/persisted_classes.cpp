@@ -29,6 +29,8 @@ std::span<const TTableDef* const> PersistedClasses() {
         &TBaseVersion::TableDef,
         &TBaseOption::TableDef,
         &TBaseProjectTemplate::TableDef,
+        &TBaseMarker::TableDef,
+        &TBaseWallReinforcement::TableDef,
     };
     return classes;
 }

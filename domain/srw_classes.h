@@ -20,3 +20,5 @@
 #include "domain/wall.h"
 #include "domain/wall_criteria.h"
 #include "domain/wall_panel.h"
+#include "domain/marker.h"
+#include "domain/wall_reinforcement.h"

@@ -1,5 +1,7 @@
 #include "domain/station.h"
 
+#include "domain/child_lists.h"
+#include "domain/marker.h"
 #include "domain/sqlite_io_mgr.h"
 #include "domain/wall.h"
 
@@ -25,6 +27,42 @@ const TTableDef TBaseStation::TableDef{"TStation", kColumns, &CreateObject<TStat
 
 void TBaseStation::SetWall(TWall* v) { AssignReference(FWall, v, colWallRef); }
 
+TStation::TStation(TWall* awall) { SetWall(awall); }
+
 void TStation::Save() { IOMgr->Save(*this); }
+
+void TStation::LoadList(TWall* awall, TStationList& list) {
+    LoadChildList<TStation>("WallRef", *awall, "\"Origin\"", list, [awall](TStation& s) { s.SetWall(awall); });
+}
+
+TStation* TStation::AddStation(TWall* awall, TStationList& list) {
+    TStation* station = list.Add(std::make_unique<TStation>(awall));
+    station->SetOrigin(UnresolvedStationMeasure);
+    station->SetTop(UnresolvedStationMeasure);
+    station->SetBottom(UnresolvedStationMeasure);
+    station->SetCrestElev(UnresolvedStationMeasure);
+    station->SetCrestOfs(UnresolvedStationMeasure);
+    station->SetToeElev(UnresolvedStationMeasure);
+    station->SetToeOfs(UnresolvedStationMeasure);
+    station->SetStationType(stStation);
+    return station;
+}
+
+bool TStation::StationsResolved(const TStationList& list) {
+    for (const auto& station : list)
+        if (station->Top() == UnresolvedStationMeasure || station->Bottom() == UnresolvedStationMeasure)
+            return false;
+    return true;
+}
+
+void TStation::ClearStations(const TWall& awall, TStationList& stations, TObjectList<TMarker>& markers) {
+    // Both deletes or neither: a wall must not keep markers of stations it lost.
+    TTransaction transaction(*IOMgr);
+    IOMgr->Delete<TStation>(GuidParam("WallRef", awall.OID()));
+    IOMgr->Delete<TMarker>(GuidParam("WallRef", awall.OID()));
+    transaction.Commit();
+    stations.clear();
+    markers.clear();
+}
 
 } // namespace kelto

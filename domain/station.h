@@ -4,10 +4,27 @@
 #include <string>
 
 #include "domain/lm_io_mgr.h"
+#include "domain/object_list.h"
 
 namespace kelto {
 
 class TWall;
+class TStation;
+class TMarker;
+
+// StationType values. The station page also places a marker named "Corner"
+// or "Slipjoint" at the two special kinds.
+enum : int {
+    stStation = 0,
+    stCorner = 1,
+    stSlipJoint = 2,
+};
+
+// A measure still holding this value has not been resolved by the user.
+// Only AddStation writes it; a station from its own constructor holds zeros.
+inline constexpr double UnresolvedStationMeasure = 9999;
+
+using TStationList = TObjectList<TStation>;
 
 class TBaseStation : public TLmDomain {
 public:
@@ -52,7 +69,28 @@ private:
 
 class TStation : public TBaseStation {
 public:
+    TStation() = default;
+    // Owned by awall: the station is modified and carries the wall's OID as
+    // it stands now (empty for a wall never saved).
+    explicit TStation(TWall* awall);
+
     void Save() override;
+
+    // The wall's stations by Origin. Each one's Wall is set through the
+    // setter, so every loaded station is modified.
+    static void LoadList(TWall* awall, TStationList& list);
+
+    // The list operations the wall offers on its stations and markers.
+    //
+    // Appends a station of awall with all seven measures unresolved and
+    // StationType stStation; nothing is stored.
+    static TStation* AddStation(TWall* awall, TStationList& list);
+    // False when any station still has an unresolved Top or Bottom; the other
+    // measures are not looked at. True for no stations.
+    static bool StationsResolved(const TStationList& list);
+    // Deletes every stored station and marker of awall in one transaction,
+    // then empties both lists. A wall never saved deletes nothing.
+    static void ClearStations(const TWall& awall, TStationList& stations, TObjectList<TMarker>& markers);
 };
 
 } // namespace kelto
