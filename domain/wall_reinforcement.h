@@ -198,7 +198,7 @@ public:
                               const TObjectList<TSRWUnit>& units);
 
     // Copies another wall's copy: every column but "oid", aaTlotReduction
-    // and "WallRef". For a user who copies one product's values.
+    // and "WallRef"; this copy keeps its own AASHTO lot reduction.
     void CopyFrom(const TBaseWallReinforcement& rein);
     // Copying a whole wall: CopyFrom and aaTlotReduction too, so that the
     // copied wall analyses exactly as its source. The wall copy calls this.
