@@ -29,6 +29,7 @@ std::span<const TTableDef* const> PersistedClasses() {
         &TBaseVersion::TableDef,
         &TBaseOption::TableDef,
         &TBaseProjectTemplate::TableDef,
+        &TBaseWallSoil::TableDef,
     };
     return classes;
 }

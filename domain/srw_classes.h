@@ -20,3 +20,4 @@
 #include "domain/wall.h"
 #include "domain/wall_criteria.h"
 #include "domain/wall_panel.h"
+#include "domain/wall_soil.h"
