@@ -30,6 +30,8 @@ std::span<const TTableDef* const> PersistedClasses() {
         &TBaseOption::TableDef,
         &TBaseProjectTemplate::TableDef,
         &TBaseWallSoil::TableDef,
+        &TBaseWallSRWUnit::TableDef,
+        &TBaseWallSRWPanel::TableDef,
     };
     return classes;
 }

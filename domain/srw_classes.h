@@ -21,3 +21,5 @@
 #include "domain/wall_criteria.h"
 #include "domain/wall_panel.h"
 #include "domain/wall_soil.h"
+#include "domain/wall_srw_panel.h"
+#include "domain/wall_srw_unit.h"
