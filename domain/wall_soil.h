@@ -88,7 +88,7 @@ public:
     // a default.
     void SetDefault();
 
-    // The soils stored for wall, in the database's order, each given wall
+    // The soils stored for wall (not null), in the database's order, each given wall
     // through the setter (so every loaded soil is modified). A wall never
     // saved has none.
     static void LoadList(TBaseWall* wall, TWallSoilList& list);
