@@ -31,6 +31,9 @@ std::span<const TTableDef* const> PersistedClasses() {
         &TBaseProjectTemplate::TableDef,
         &TBaseMarker::TableDef,
         &TBaseWallReinforcement::TableDef,
+        &TBaseWallSoil::TableDef,
+        &TBaseWallSRWUnit::TableDef,
+        &TBaseWallSRWPanel::TableDef,
     };
     return classes;
 }

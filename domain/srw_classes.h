@@ -22,3 +22,6 @@
 #include "domain/wall_panel.h"
 #include "domain/marker.h"
 #include "domain/wall_reinforcement.h"
+#include "domain/wall_soil.h"
+#include "domain/wall_srw_panel.h"
+#include "domain/wall_srw_unit.h"
