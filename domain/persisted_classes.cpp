@@ -16,6 +16,8 @@ std::span<const TTableDef* const> PersistedClasses() {
         &TBaseSRWPanel::TableDef,
         &TBaseReinforcement::TableDef,
         &TBaseConnection::TableDef,
+        &TBaseProject::TableDef,
+        &TBaseRevision::TableDef,
         &TBaseStandard::TableDef,
         &TBaseAnalysisType::TableDef,
         &TBaseCriteria::TableDef,

@@ -43,6 +43,12 @@ public:
     TWallCriteria() = default;
     TWallCriteria(TWall* awall, std::shared_ptr<TCriteria> cri, double atestvalue);
 
+    // Loads the wall's rows and reconciles them with the criteria of the
+    // wall's project standard: rows of criteria the standard no longer has are
+    // deleted, missing ones are added at the criterion's used value, and the
+    // list ends sorted. A wall whose project has no standard gets its stored
+    // rows as they are, and nothing is changed.
+    static void LoadList(TWall* wall, TWallCriteriaList& list);
     void Save() override;
 };
 

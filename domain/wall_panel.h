@@ -14,6 +14,9 @@ public:
 class TWallPanel : public TBaseWallPanel {
 public:
     void Save() override;
+    // A panel holds no results yet; these keep the callers' shape.
+    void ClearAnalysisResults() {}
+    void ClearStabilityResults() {}
 };
 
 } // namespace kelto

@@ -5,12 +5,15 @@
 
 #include "domain/child_lists.h"
 #include "domain/connection.h"
+#include "domain/project.h"
 #include "domain/reinforcement.h"
 #include "domain/sqlite_io_mgr.h"
 #include "domain/srw_const.h"
 #include "domain/srw_global_data.h"
 #include "domain/srw_unit.h"
+#include "domain/standard.h"
 #include "domain/wall.h"
+#include "domain/wall_srw_unit.h"
 
 namespace kelto {
 
@@ -138,8 +141,8 @@ struct TUnitIdentity {
 // The catalogue identity of the wall's facing unit; nothing for a scratch
 // copy with no wall, or a wall without a unit.
 std::optional<TUnitIdentity> WallUnitIdentity(const TWall* awall) {
-    if (!awall) return std::nullopt;
-    return std::nullopt; // the wall step returns its facing unit's Supplier and Name here
+    if (!awall || !awall->WallSRWUnit()) return std::nullopt;
+    return TUnitIdentity{awall->WallSRWUnit()->Supplier(), awall->WallSRWUnit()->Name()};
 }
 
 std::string RequiredStandardCode() {
@@ -153,7 +156,7 @@ std::string RequiredStandardCode() {
 std::string CurrentStandardCode() {
     const TProject* project = SRWGlobalData().CurrentProject();
     if (!project) throw TKeltoException("There is no current project");
-    return {}; // the project step returns the Code of the project's Standard here
+    return project->Standard() ? project->Standard()->Code() : std::string();
 }
 
 const TTableDef TBaseWallReinforcement::TableDef{"TWallReinforcement", kColumns, &CreateObject<TWallReinforcement>};
