@@ -184,8 +184,12 @@ TSqliteMgr::TSqliteMgr() { FOpenError = "The database is not connected"; }
 TSqliteMgr::~TSqliteMgr() { Disconnect(); }
 
 void TSqliteMgr::Connect(const std::string& conn, const std::string&, const std::string&) {
+    ConnectFile((std::filesystem::path(conn) / kDatabaseFileName).string());
+}
+
+void TSqliteMgr::ConnectFile(const std::string& fileName) {
     Disconnect();
-    FFileName = (std::filesystem::path(conn) / kDatabaseFileName).string();
+    FFileName = fileName;
     sqlite3* db = nullptr;
     // Never SQLITE_OPEN_CREATE: a missing database is an error, not a new
     // empty file that would hide the missing data. The connection is used

@@ -50,6 +50,8 @@ public:
     // raises: an open failure is kept and raised by every later operation.
     void Connect(const std::string& conn, const std::string& user = {},
                  const std::string& psw = {}) override;
+    // The same for a database file of any name (the seed tool, tests).
+    void ConnectFile(const std::string& fileName);
     void Disconnect() override;
     // Transactions nest as savepoints; the outermost Commit commits.
     void StartTransaction() override;

@@ -1,5 +1,7 @@
 #include "domain/vers_info.h"
 
+#include "domain/db_version.h"
+
 #include "domain/logging/user_folders.h"
 #include "version_config.h"
 
@@ -77,6 +79,6 @@ void TVersionInfo::SetFileName(const std::string& value) {
     OpenFile(value);
 }
 
-int SchemaVersionNumber() { return KELTO_VERSION_MAJOR * 1000 + KELTO_VERSION_MINOR; }
+int SchemaVersionNumber() { return ProgramNumber(KELTO_VERSION_TEXT); }
 
 } // namespace kelto

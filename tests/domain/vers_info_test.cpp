@@ -1,3 +1,4 @@
+#include "domain/db_version.h"
 #include "domain/vers_info.h"
 
 #include "tests/support/temp_home.h"
@@ -74,6 +75,21 @@ TEST_F(VersionInfoFileTest, OtherFileAndCloseGiveEmptyStrings) {
     EXPECT_EQ(info.FileName(), "");
     for (const char* key : kKeys)
         EXPECT_EQ(info.GetKey(key), "") << key;
+}
+
+} // namespace
+} // namespace kelto
+
+namespace kelto {
+namespace {
+
+TEST(ProgramNumber, MajorTimesThousandPlusMinor) {
+    struct Case {
+        const char* Text;
+        int Number;
+    };
+    const Case cases[] = {{"6.21.0.0", 6021}, {"1.32.3.5602", 1032}, {"7", 7000}, {"", 0}, {"12.3b", 12003}};
+    for (const Case& c : cases) EXPECT_EQ(ProgramNumber(c.Text), c.Number) << c.Text;
 }
 
 } // namespace
