@@ -1,52 +1,130 @@
 #pragma once
-// What the whole program shares while it runs: the catalogue, the options and
-// the current project. One object, reached through SRWGlobalData().
+// What the whole program shares while it runs: the catalogue, the options,
+// the current project, wall and panel, and the panelizer. One object,
+// reached through SRWGlobalData().
 
+#include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "domain/default_soil.h"
 #include "domain/object_list.h"
+#include "domain/option.h"
+#include "domain/project_template.h"
+#include "domain/reinforcement.h"
+#include "domain/soil.h"
 #include "domain/srw_unit.h"
 #include "domain/standard.h"
 
 namespace kelto {
 
+class TBasePanelizer;
+class TBaseWall;
 class TProject;
+class TWall;
+
+// One row of the project chooser.
+struct TProjectSelection {
+    std::string OID;
+    std::string Name;
+    std::string Site;
+    TDateTime CreationDate = 0;
+    TDateTime ModifyDate = 0;
+};
 
 class TSRWGlobalData {
 public:
-    TSRWGlobalData() = default;
+    // Whether an analysis engine exists for a standard's code.
+    using THasEngine = std::function<bool(const std::string& code)>;
+    // Makes the standard panelizer; the handle carries its own deleter.
+    using TPanelizerFactory = std::function<std::shared_ptr<TBasePanelizer>()>;
+
+    explicit TSRWGlobalData(THasEngine hasEngine = {}, const TPanelizerFactory& panelizerFactory = {});
+    ~TSRWGlobalData();
     TSRWGlobalData(const TSRWGlobalData&) = delete;
     TSRWGlobalData& operator=(const TSRWGlobalData&) = delete;
 
+    void SetHasEngine(THasEngine hasEngine) { FHasEngine = std::move(hasEngine); }
+    void SetPanelizerFactory(const TPanelizerFactory& factory);
+
     // Catalogue lists, in catalogue order.
     TObjectList<TSRWUnit>& SRWUnits() { return FSRWUnits; }
+    TObjectList<TReinforcement>& Reinforcements() { return FReinforcements; }
+    TObjectList<TSoil>& Soils() { return FSoils; }
     TObjectList<TDefaultSoil>& DefaultSoils() { return FDefaultSoils; }
-    TObjectList<TStandard>& Standards() { return FStandards; }
+    TStandardList& Standards() { return FStandards; }
+    TProjectTemplateList& Templates() { return FTemplates; }
+    TOptionList& Options() { return FOptions; }
 
-    // The open project (not owned), or null.
+    // Fills everything from the database: options, soils, facing units with
+    // their panel types, products, the standards that have an engine,
+    // default soils (one per use) and templates.
+    void Load();
+    void LoadOptions();
+    // Stores the option rows in one transaction.
+    void SaveOptions();
+    // The first option whose key matches, in any letter case; null when none.
+    TOption* FindOption(std::string_view key) const;
+    TDefaultSoil* DefaultSoilByUse(std::string_view use) const;
+    TSRWUnit* SRWByName(std::string_view name) const;
+    // The panelizer for the wall's facing-unit type: none for the precast
+    // systems 1 and 5, the standard one otherwise. Raises without a unit.
+    TBasePanelizer* GetPanelizer(const TWall& wall) const;
+
+    // Client queries on the database. Clients match in any letter case.
+    void UniqueClients(std::vector<std::string>& list) const;
+    void ProjectsByClient(const std::string& client, std::vector<TProjectSelection>& list) const;
+
+    // The open project, wall and panel (not owned).
     TProject* CurrentProject() const { return FCurrentProject; }
     void SetCurrentProject(TProject* value) { FCurrentProject = value; }
+    TWall* CurrentWall() const { return FCurrentWall; }
+    void SetCurrentWall(TWall* value) { FCurrentWall = value; }
+    // Pages may store -1 for "no panel".
+    int PanelIndex() const { return FPanelIndex; }
+    void SetPanelIndex(int value) { FPanelIndex = value; }
 
-    // Option values; every wall copies the first three when it loads.
+    // Option values; every wall copies the vertical forces, wedges and entry
+    // points when it loads.
     bool VerticalForcesOption() const { return FVerticalForcesOption; }
     void SetVerticalForcesOption(bool value) { FVerticalForcesOption = value; }
+    bool PassivePressureOption() const { return FPassivePressureOption; }
+    void SetPassivePressureOption(bool value) { FPassivePressureOption = value; }
     int ICSWedges() const { return FICSWedges; }
     void SetICSWedges(int value) { FICSWedges = value; }
     int ICSEntryPoints() const { return FICSEntryPoints; }
     void SetICSEntryPoints(int value) { FICSEntryPoints = value; }
     const std::string& ProjectRoot() const { return FProjectRoot; }
     void SetProjectRoot(const std::string& value) { FProjectRoot = value; }
+    const std::string& CompanyName() const { return FCompanyName; }
+    void SetCompanyName(const std::string& value) { FCompanyName = value; }
+    const std::string& CompanyAddress() const { return FCompanyAddress; }
+    void SetCompanyAddress(const std::string& value) { FCompanyAddress = value; }
+    const std::string& CompanyLogo() const { return FCompanyLogo; }
+    void SetCompanyLogo(const std::string& value) { FCompanyLogo = value; }
 
 private:
     TObjectList<TSRWUnit> FSRWUnits;
+    TObjectList<TReinforcement> FReinforcements;
+    TObjectList<TSoil> FSoils;
     TObjectList<TDefaultSoil> FDefaultSoils;
-    TObjectList<TStandard> FStandards;
+    TStandardList FStandards;
     TProject* FCurrentProject = nullptr;
-    bool FVerticalForcesOption = false;
+    int FPanelIndex = 0;
     int FICSWedges = 20;
+    bool FVerticalForcesOption = false;
+    bool FPassivePressureOption = false;
     int FICSEntryPoints = 20;
     std::string FProjectRoot;
+    std::string FCompanyName;
+    std::string FCompanyAddress;
+    std::string FCompanyLogo;
+    std::shared_ptr<TBasePanelizer> FStandardPanelizer;
+    TOptionList FOptions;
+    TWall* FCurrentWall = nullptr;
+    TProjectTemplateList FTemplates;
+    THasEngine FHasEngine;
 };
 
 // The process-wide global data object. Raises TKeltoException while none is
