@@ -1,21 +1,24 @@
 // Kelto Wall Designer: program entry.
 
-#include <filesystem>
+#include <exception>
 #include <iostream>
 
+#include "domain/database_manager.h"
 #include "domain/logging/logging.h"
-#include "domain/logging/user_folders.h"
-#include "domain/sqlite_io_mgr.h"
 #include "domain/vers_info.h"
 
 int main(int argc, char** argv) {
     kelto::InitLogging(argc, argv);
 
     kelto::TVersionInfo version;
-    const std::string database = kelto::DataFolder() + "/" + kelto::kDatabaseFileName;
-    std::error_code ec;
-    const bool present = std::filesystem::exists(database, ec);
-    std::cout << "Kelto " << version.FileVersion() << " database: " << database
-              << (present ? " (present)" : " (not present)") << '\n';
+    try {
+        kelto::TDataManager dataManager;
+        std::cout << "Kelto " << version.FileVersion() << " database: " << dataManager.DatabaseFileName()
+                  << " (present)\n";
+    } catch (const std::exception& e) {
+        kelto::LogMessage(std::string("Start-up failed: ") + e.what(), 0);
+        std::cerr << "Kelto " << version.FileVersion() << ": " << e.what() << '\n';
+        return 1;
+    }
     return 0;
 }

@@ -1,0 +1,40 @@
+#pragma once
+// Read-only access to a settings file in the INI format: "[section]" lines
+// followed by "key=value" lines.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kelto {
+
+class TIniFile {
+public:
+    // Reads the whole file now. A file that is missing or cannot be read
+    // reads as empty, so every lookup gives its default.
+    explicit TIniFile(std::string fileName);
+
+    const std::string& FileName() const { return FFileName; }
+
+    // The value of key in section, or defaultValue when either is absent.
+    // Section and key names match without regard to ASCII letter case; the
+    // first matching key in file order wins. The value is the text after the
+    // first '=' with the blanks around it removed, otherwise unchanged (quotes
+    // and apostrophes included).
+    std::string ReadString(std::string_view section, std::string_view key,
+                           std::string_view defaultValue) const;
+
+private:
+    struct TEntry {
+        std::string Section; // folded to lower case
+        std::string Key;     // folded to lower case
+        std::string Value;
+    };
+
+    void Parse(std::string_view text);
+
+    std::string FFileName;
+    std::vector<TEntry> FEntries;
+};
+
+} // namespace kelto

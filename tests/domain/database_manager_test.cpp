@@ -1,0 +1,331 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "domain/database_manager.h"
+#include "domain/db_version.h"
+#include "domain/logging/user_folders.h"
+#include "domain/revision.h"
+#include "domain/srw_const.h"
+#include "domain/station.h"
+#include "domain/wall.h"
+#include "domain/wall_soil.h"
+#include "tests/support/global_data_scope.h"
+#include "tests/support/statement_trace.h"
+#include "tests/support/temp_home.h"
+
+namespace kelto::test {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+
+std::string ReadAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Every entry below folder with its type and content, to show that nothing
+// in it was written.
+std::map<std::string, std::string> Snapshot(const fs::path& folder) {
+    std::map<std::string, std::string> out;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        const std::string name = fs::relative(entry.path(), folder).string();
+        out[name] = entry.is_regular_file() ? "file:" + ReadAll(entry.path()) : "other";
+    }
+    return out;
+}
+
+bool OwnerMayWrite(const fs::path& path) {
+    return (fs::symlink_status(path).permissions() & fs::perms::owner_write) != fs::perms::none;
+}
+
+class DataManagerTest : public TKeltoTest {
+protected:
+    void SetUp() override { ASSERT_EQ(IOMgr, nullptr); }
+    void TearDown() override { EXPECT_EQ(IOMgr, nullptr) << "a data manager left the IO manager set"; }
+
+    TDataManagerOptions Options() const {
+        TDataManagerOptions options;
+        options.DataFolder = Data;
+        options.ResourcesFolder = Resources;
+        options.FileVersion = "6.21.0.0";
+        return options;
+    }
+
+    // A resources folder holding a fresh database at 6021.
+    void MakeResources() {
+        fs::create_directories(Resources);
+        CreateFreshDatabase(Resources + "/" + kDatabaseFileName, 6021);
+    }
+
+    // The names beside the data folder that belong to it: "Data" itself and
+    // any unfinished copy.
+    std::vector<std::string> DataEntries() const {
+        std::vector<std::string> out;
+        const fs::path parent = fs::path(Data).parent_path();
+        if (!fs::exists(parent)) return out;
+        for (const auto& entry : fs::directory_iterator(parent))
+            if (entry.path().filename().string().starts_with("Data")) out.push_back(entry.path().filename().string());
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+
+    std::string Data = DataFolder();
+    std::string Resources = TempHome.Root() + "/resources";
+    std::string DatabaseFile = Data + "/" + kDatabaseFileName;
+};
+
+TEST_F(DataManagerTest, FirstRunSeedsAWritableCopyAndConnects) {
+    MakeResources();
+    fs::create_directories(Resources + "/templates");
+    std::ofstream(Resources + "/templates/title.txt") << "title block";
+    // Installed files may be read-only; the copies must not be.
+    fs::permissions(Resources + "/" + kDatabaseFileName, fs::perms::owner_read | fs::perms::group_read);
+    fs::permissions(Resources + "/templates/title.txt", fs::perms::owner_read);
+    fs::permissions(Resources + "/templates", fs::perms::owner_read | fs::perms::owner_exec);
+    // Left over from a start that was cut off while copying.
+    fs::create_directories(fs::path(Data).parent_path() / "Data.partial-AbC123");
+    std::ofstream((fs::path(Data).parent_path() / "Data.partial-AbC123" / "kelto.db").string()) << "half";
+
+    {
+        TDataManager manager(Options());
+        ASSERT_NE(IOMgr, nullptr);
+        EXPECT_EQ(IOMgr->FileName(), DatabaseFile);
+        EXPECT_EQ(manager.DatabaseFileName(), DatabaseFile);
+        ASSERT_NE(manager.Version(), nullptr);
+        EXPECT_EQ(manager.Version()->VersionNum(), 6021);
+        EXPECT_EQ(std::get<std::int64_t>(IOMgr->FirstValue("SELECT count(*) FROM \"Version\"")), 1);
+    }
+    EXPECT_EQ(DataEntries(), std::vector<std::string>{"Data"});
+    EXPECT_EQ(ReadAll(Data + "/templates/title.txt"), "title block");
+    for (const char* copied : {"kelto.db", "templates", "templates/title.txt"}) {
+        SCOPED_TRACE(copied);
+        EXPECT_TRUE(OwnerMayWrite(Data + "/" + copied));
+    }
+    EXPECT_FALSE(OwnerMayWrite(Resources + "/" + kDatabaseFileName)) << "the source was changed";
+
+    // The next start uses what is there.
+    TDataManager again(Options());
+    EXPECT_EQ(again.Version()->VersionNum(), 6021);
+}
+
+TEST_F(DataManagerTest, SchemaCheckRunsOnTheOpenConnectionBeforeTheVersionIsRead) {
+    MakeResources();
+    TDataManagerOptions options = Options();
+    options.FileVersion = "1.32.3.5602";
+    std::vector<std::string> shown;
+    options.Progress = [&shown](const std::string& text) { shown.push_back(text); };
+    int checkedNumber = 0;
+    options.SchemaCheck = [&](TSqliteMgr& conn, int programNumber, const TProgressCallback& progress) {
+        EXPECT_EQ(&conn, IOMgr);
+        EXPECT_EQ(conn.FileName(), DatabaseFile);
+        checkedNumber = programNumber;
+        progress("Updating database...");
+        conn.Execute("UPDATE \"Version\" SET \"VersionNum\" = ?", {std::int32_t{programNumber}});
+    };
+
+    TDataManager manager(options);
+    EXPECT_EQ(checkedNumber, 1032);
+    EXPECT_EQ(shown, std::vector<std::string>{"Updating database..."});
+    ASSERT_NE(manager.Version(), nullptr);
+    EXPECT_EQ(manager.Version()->VersionNum(), 1032);
+}
+
+TEST_F(DataManagerTest, NoVersionRowGivesNoVersion) {
+    MakeResources();
+    TDataManagerOptions options = Options();
+    options.SchemaCheck = [](TSqliteMgr& conn, int, const TProgressCallback&) {
+        conn.Execute("DELETE FROM \"Version\"");
+    };
+    TDataManager manager(options);
+    EXPECT_EQ(manager.Version(), nullptr);
+}
+
+TEST_F(DataManagerTest, ExistingDataFolderIsNeverWrittenTo) {
+    MakeResources();
+    struct TCase {
+        const char* Name;
+        std::map<std::string, std::string> Files;
+    };
+    const TCase cases[] = {
+        {"empty", {}},
+        {"other files", {{"notes.txt", "mine"}, {"kelto.db-journal", "stale"}}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        fs::remove_all(Data);
+        fs::create_directories(Data);
+        for (const auto& [name, content] : c.Files) std::ofstream(Data + "/" + name) << content;
+        const auto before = Snapshot(Data);
+
+        try {
+            TDataManager manager(Options());
+            ADD_FAILURE() << "started without a database";
+        } catch (const EDatabaseError& e) {
+            EXPECT_THAT(e.what(), HasSubstr(DatabaseFile));
+        }
+        EXPECT_EQ(IOMgr, nullptr);
+        EXPECT_EQ(Snapshot(Data), before);
+        EXPECT_EQ(DataEntries(), std::vector<std::string>{"Data"});
+    }
+}
+
+TEST_F(DataManagerTest, DataLinkToAFolderCountsAsTheDataFolder) {
+    MakeResources();
+    std::ofstream(Resources + "/extra.txt") << "not wanted";
+    const std::string elsewhere = TempHome.Root() + "/elsewhere";
+    fs::create_directories(elsewhere);
+    CreateFreshDatabase(elsewhere + "/" + kDatabaseFileName, 6021);
+    fs::create_directories(fs::path(Data).parent_path());
+    fs::create_directory_symlink(elsewhere, Data);
+
+    TDataManager manager(Options());
+    EXPECT_EQ(manager.Version()->VersionNum(), 6021);
+    EXPECT_FALSE(fs::exists(elsewhere + "/extra.txt"));
+}
+
+TEST_F(DataManagerTest, UnusableDataEntryIsRefusedAndKept) {
+    MakeResources();
+    fs::create_directories(fs::path(Data).parent_path());
+    struct TCase {
+        const char* Name;
+        void (*Make)(const std::string& data);
+        fs::file_type Type;
+    };
+    const TCase cases[] = {
+        {"dangling link", [](const std::string& data) { fs::create_symlink(data + "-gone", data); },
+         fs::file_type::symlink},
+        {"file", [](const std::string& data) { std::ofstream(data) << "not a folder"; }, fs::file_type::regular},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        fs::remove(Data);
+        c.Make(Data);
+        try {
+            TDataManager manager(Options());
+            ADD_FAILURE() << "accepted an unusable data folder";
+        } catch (const TKeltoException& e) {
+            EXPECT_THAT(e.what(), HasSubstr(Data));
+        }
+        EXPECT_EQ(fs::symlink_status(Data).type(), c.Type);
+        EXPECT_EQ(DataEntries(), std::vector<std::string>{"Data"});
+    }
+}
+
+TEST_F(DataManagerTest, InterruptedSeedLeavesNoDataFolderAndTheNextStartSeeds) {
+    MakeResources();
+    // Sorted after kelto.db, so the copy fails midway. The copy refuses a
+    // pipe without opening it, also as root.
+    const std::string pipe = Resources + "/zz-pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+
+    try {
+        TDataManager manager(Options());
+        ADD_FAILURE() << "a failed copy went unnoticed";
+    } catch (const TKeltoException& e) {
+        EXPECT_THAT(e.what(), HasSubstr(pipe));
+        EXPECT_THAT(e.what(), HasSubstr(Data));
+    }
+    EXPECT_EQ(IOMgr, nullptr);
+    EXPECT_EQ(DataEntries(), std::vector<std::string>{});
+
+    fs::remove(pipe);
+    TDataManager manager(Options());
+    EXPECT_EQ(manager.Version()->VersionNum(), 6021);
+    EXPECT_EQ(DataEntries(), std::vector<std::string>{"Data"});
+}
+
+TEST_F(DataManagerTest, MissingResourcesCreateNothing) {
+    for (const bool folderExists : {false, true}) {
+        SCOPED_TRACE(folderExists ? "empty folder" : "no folder");
+        if (folderExists) fs::create_directories(Resources);
+        try {
+            TDataManager manager(Options());
+            ADD_FAILURE() << "started without resources";
+        } catch (const TKeltoException& e) {
+            EXPECT_THAT(e.what(), HasSubstr(Resources));
+            EXPECT_THAT(e.what(), HasSubstr("missing"));
+        }
+        EXPECT_FALSE(fs::exists(fs::path(Data).parent_path()));
+    }
+}
+
+TEST_F(DataManagerTest, OnlyOneDataManagerAtATime) {
+    MakeResources();
+    TDataManager first(Options());
+    TSqliteMgr* const owned = IOMgr;
+    EXPECT_THROW(TDataManager second(Options()), std::logic_error);
+    EXPECT_EQ(IOMgr, owned);
+}
+
+TEST_F(DataManagerTest, LoadProjectRevisionLoadsTheWallsInListOrderWithTheirChildren) {
+    MakeResources();
+    TGlobalDataScope global;
+    TDataManager manager(Options());
+
+    TRevision stored;
+    stored.Save();
+    TWall* second = stored.AddWall("second");
+    TWall* first = stored.AddWall("first");
+    // The list order is the stored sequence, not the order of creation.
+    first->SetSequence(1);
+    second->SetSequence(2);
+    const double origins[] = {10.0, 20.0};
+    TWall* walls[] = {first, second};
+    for (int i = 0; i < 2; ++i) {
+        walls[i]->Save();
+        walls[i]->AddStation()->SetOrigin(origins[i]);
+        walls[i]->AddStation()->SetOrigin(origins[i] + 5);
+        walls[i]->SaveStations();
+    }
+    const std::string firstOID = first->OID();
+    const std::string secondOID = second->OID();
+
+    auto rev = manager.QueryOne<TRevision>(GuidParam("oid", stored.OID()));
+    ASSERT_NE(rev, nullptr);
+    TStatementTrace trace(IOMgr->Handle());
+    manager.LoadProjectRevision(rev.get());
+
+    ASSERT_EQ(rev->Walls().size(), 2u);
+    for (int i = 0; i < 2; ++i) {
+        const TWall& wall = *rev->Walls()[i];
+        SCOPED_TRACE(wall.Title());
+        EXPECT_EQ(wall.OID(), walls[i]->OID());
+        EXPECT_EQ(wall.Revision(), rev.get());
+        ASSERT_EQ(wall.Stations().size(), 2u);
+        EXPECT_EQ(wall.Stations()[0]->Origin(), origins[i]);
+        EXPECT_EQ(wall.Stations()[1]->Origin(), origins[i] + 5);
+        EXPECT_EQ(wall.WallSoils().size(), 5u);
+        EXPECT_NE(wall.ReinforcedWallSoil(), nullptr);
+    }
+
+    // The revision's wall list first, then everything of the first wall,
+    // then everything of the second.
+    std::vector<std::string> statements;
+    std::copy_if(trace.Statements().begin(), trace.Statements().end(), std::back_inserter(statements),
+                 [](const std::string& s) { return s.starts_with("SELECT"); });
+    ASSERT_FALSE(statements.empty());
+    EXPECT_THAT(statements.front(), HasSubstr("FROM \"Wall\""));
+    EXPECT_THAT(statements.front(), HasSubstr(rev->OID()));
+    std::size_t lastOfFirst = 0, firstOfSecond = statements.size();
+    for (std::size_t i = 1; i < statements.size(); ++i) {
+        if (statements[i].find(firstOID) != std::string::npos) lastOfFirst = i;
+        if (statements[i].find(secondOID) != std::string::npos) firstOfSecond = std::min(firstOfSecond, i);
+    }
+    EXPECT_GT(lastOfFirst, 0u);
+    EXPECT_LT(lastOfFirst, firstOfSecond);
+    EXPECT_LT(firstOfSecond, statements.size());
+}
+
+} // namespace
+} // namespace kelto::test
