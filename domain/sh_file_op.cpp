@@ -99,12 +99,16 @@ void CopyTree(const fs::path& source, const fs::path& target) {
             fs::remove(target, ec);
         fs::copy_symlink(source, target, ec);
     } else if (fs::is_directory(status)) {
+        bool created = false;
         if (!IsRealFolder(target)) {
             if (Exists(target))
                 Fail("copy", source, "a file named " + target.string() + " is in the way");
-            fs::create_directory(target, source, ec);
+            // Made writable first: a read-only source folder gets its
+            // permissions only once its content is in.
+            fs::create_directory(target, ec);
             if (ec)
                 Fail("copy", source.string() + " to " + target.string(), ec);
+            created = true;
         }
         fs::directory_iterator it(source, ec);
         if (ec)
@@ -119,6 +123,10 @@ void CopyTree(const fs::path& source, const fs::path& target) {
             Fail("copy", source, ec);
         for (const fs::path& child : children)
             CopyTree(child, target / child.filename());
+        if (created) {
+            std::error_code ignored;
+            fs::permissions(target, status.permissions(), ignored);
+        }
         return;
     } else if (fs::is_regular_file(status)) {
         fs::copy_file(source, target, fs::copy_options::overwrite_existing, ec);
