@@ -1,5 +1,7 @@
 #include "domain/srw_unit.h"
 
+#include "domain/outline_text.h"
+
 #include <charconv>
 #include <cmath>
 #include <numbers>
@@ -42,29 +44,6 @@ const TColumnDef kColumns[] = {
     {"PolyCoping", ioMemo},
     {"PolyShort", ioMemo},
 };
-
-std::vector<std::string_view> SplitEntries(std::string_view text) {
-    std::vector<std::string_view> entries;
-    for (;;) {
-        const auto bar = text.find('|');
-        entries.push_back(text.substr(0, bar));
-        if (bar == std::string_view::npos) break;
-        text.remove_prefix(bar + 1);
-    }
-    return entries;
-}
-
-// A number written with a point as decimal separator; blanks around it and a
-// leading "+" are allowed. Anything else, infinities and NaN included, reads 0.
-double ReadCoordinate(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-    if (text.size() > 1 && text.front() == '+' && text[1] != '-') text.remove_prefix(1);
-    double value = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return 0;
-    return value;
-}
 
 } // namespace
 
@@ -127,7 +106,7 @@ void TSRWUnit::PolyPoints(const TBaseSRWUnit& srw, PolyType pt, double xscale, d
     const std::string& text = pt == PolyType::Coping  ? srw.PolyCoping()
                               : pt == PolyType::Short ? srw.PolyShort()
                                                       : srw.PolyNormal();
-    std::vector<std::string_view> entries = SplitEntries(text);
+    std::vector<std::string_view> entries = SplitOutline(text);
 
     if (entries.size() < 4) {
         // The unit's rectangle in millimetres; a coping sits set back by the
@@ -152,12 +131,9 @@ void TSRWUnit::PolyPoints(const TBaseSRWUnit& srw, PolyType pt, double xscale, d
     // keeps one point per entry.
     list.assign(entries.size(), TPoint{});
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        const std::string_view entry = entries[i];
-        if (entry.empty()) break;
-        const auto comma = entry.find(',');
-        const std::string_view xs = comma == std::string_view::npos ? std::string_view() : entry.substr(0, comma);
-        const std::string_view ys = comma == std::string_view::npos ? entry : entry.substr(comma + 1);
-        list[i] = OutlinePoint(startpt, ReadCoordinate(xs) * xscale, ReadCoordinate(ys) * yscale);
+        if (entries[i].empty()) break;
+        const TOutlineEntry entry = ReadOutlineEntry(entries[i]);
+        list[i] = OutlinePoint(startpt, entry.X * xscale, entry.Y * yscale);
     }
 }
 

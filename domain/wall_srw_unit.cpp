@@ -1,5 +1,7 @@
 #include "domain/wall_srw_unit.h"
 
+#include "domain/outline_text.h"
+
 #include <charconv>
 #include <cmath>
 #include <numbers>
@@ -54,41 +56,6 @@ bool SameTextAscii(std::string_view a, std::string_view b) {
     return true;
 }
 
-std::vector<std::string_view> SplitEntries(std::string_view text) {
-    std::vector<std::string_view> entries;
-    for (;;) {
-        const auto bar = text.find('|');
-        entries.push_back(text.substr(0, bar));
-        if (bar == std::string_view::npos) break;
-        text.remove_prefix(bar + 1);
-    }
-    return entries;
-}
-
-// A number written with a point as decimal separator; blanks around it and a
-// leading "+" are allowed. Anything else, infinities and NaN included, reads 0.
-double ReadCoordinate(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-    if (text.size() > 1 && text.front() == '+' && text[1] != '-') text.remove_prefix(1);
-    double value = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return 0;
-    return value;
-}
-
-struct TMillimetres {
-    double X, Y;
-};
-
-// An entry's x is the text before its first ",", y the text after it; an
-// entry without a comma is all y.
-TMillimetres ReadEntry(std::string_view entry) {
-    const auto comma = entry.find(',');
-    if (comma == std::string_view::npos) return {0, ReadCoordinate(entry)};
-    return {ReadCoordinate(entry.substr(0, comma)), ReadCoordinate(entry.substr(comma + 1))};
-}
-
 const std::string& OutlineText(const TBaseWallSRWUnit& srw, TWallSRWUnit::PolyType pt) {
     using PolyType = TWallSRWUnit::PolyType;
     return pt == PolyType::Coping ? srw.PolyCoping() : pt == PolyType::Short ? srw.PolyShort() : srw.PolyNormal();
@@ -103,7 +70,7 @@ double OutlineHeight(const TBaseWallSRWUnit& srw, TWallSRWUnit::PolyType pt) {
 // unit's rectangle stands in for it. A trailing empty entry is dropped only
 // after the count, so "a|b|c|" still counts as four.
 std::optional<std::vector<std::string_view>> OutlineEntries(const std::string& text) {
-    std::vector<std::string_view> entries = SplitEntries(text);
+    std::vector<std::string_view> entries = SplitOutline(text);
     if (entries.size() < 4) return std::nullopt;
     if (entries.back().empty()) entries.pop_back();
     return entries;
@@ -115,7 +82,7 @@ void FillFromEntries(const std::vector<std::string_view>& entries, std::vector<P
     list.resize(entries.size());
     for (std::size_t i = 0; i < entries.size(); ++i) {
         if (entries[i].empty()) break;
-        list[i] = make(ReadEntry(entries[i]));
+        list[i] = make(ReadOutlineEntry(entries[i]));
     }
 }
 
@@ -127,34 +94,44 @@ TWallSRWUnit::TWallSRWUnit() { SetOID(NewID()); }
 
 void TWallSRWUnit::Save() { IOMgr->Save(*this); }
 
+namespace {
+
+// The columns a wall unit takes from a catalogue unit or another wall unit.
+template <class Source>
+void CopyUnitColumns(TWallSRWUnit& target, const Source& srw) {
+    target.SetName(srw.Name());
+    target.SetSupplier(srw.Supplier());
+    target.SetVersionDate(srw.VersionDate());
+    target.SetUnitType(srw.UnitType());
+    target.SetReadOnly(srw.ReadOnly());
+    target.SetHeight(srw.Height());
+    target.SetWidth(srw.Width());
+    target.SetWidth2(srw.Width2());
+    target.SetWidth3(srw.Width3());
+    target.SetWidthRatio(srw.WidthRatio());
+    target.SetWidth2Ratio(srw.Width2Ratio());
+    target.SetWidth3Ratio(srw.Width3Ratio());
+    target.SetFullWidthOnBase(srw.FullWidthOnBase());
+    target.SetDepth(srw.Depth());
+    target.SetMass(srw.Mass());
+    target.SetBatter(srw.Batter());
+    target.SetCenterOfGravity(srw.CenterOfGravity());
+    target.SetCopingHeight(srw.CopingHeight());
+    target.SetShearCapacity(srw.ShearCapacity());
+    target.SetMaxShearCapacity(srw.MaxShearCapacity());
+    target.SetShearAngle(srw.ShearAngle());
+    target.SetMaxLayerSeparation(srw.MaxLayerSeparation());
+    target.SetHollowCorePercent(srw.HollowCorePercent());
+    target.SetShortHeight(srw.ShortHeight());
+    target.SetPolyNormal(srw.PolyNormal());
+    target.SetPolyShort(srw.PolyShort());
+    target.SetPolyCoping(srw.PolyCoping());
+}
+
+} // namespace
+
 void TWallSRWUnit::CopyFrom(const TBaseSRWUnit& srw) {
-    SetName(srw.Name());
-    SetSupplier(srw.Supplier());
-    SetVersionDate(srw.VersionDate());
-    SetUnitType(srw.UnitType());
-    SetReadOnly(srw.ReadOnly());
-    SetHeight(srw.Height());
-    SetWidth(srw.Width());
-    SetWidth2(srw.Width2());
-    SetWidth3(srw.Width3());
-    SetWidthRatio(srw.WidthRatio());
-    SetWidth2Ratio(srw.Width2Ratio());
-    SetWidth3Ratio(srw.Width3Ratio());
-    SetFullWidthOnBase(srw.FullWidthOnBase());
-    SetDepth(srw.Depth());
-    SetMass(srw.Mass());
-    SetBatter(srw.Batter());
-    SetCenterOfGravity(srw.CenterOfGravity());
-    SetCopingHeight(srw.CopingHeight());
-    SetShearCapacity(srw.ShearCapacity());
-    SetMaxShearCapacity(srw.MaxShearCapacity());
-    SetShearAngle(srw.ShearAngle());
-    SetMaxLayerSeparation(srw.MaxLayerSeparation());
-    SetHollowCorePercent(srw.HollowCorePercent());
-    SetShortHeight(srw.ShortHeight());
-    SetPolyNormal(srw.PolyNormal());
-    SetPolyShort(srw.PolyShort());
-    SetPolyCoping(srw.PolyCoping());
+    CopyUnitColumns(*this, srw);
     SetUserModified(false);
 
     DeletePanelTypes();
@@ -168,33 +145,7 @@ void TWallSRWUnit::CopyFrom(const TBaseSRWUnit& srw) {
 void TWallSRWUnit::CopyFrom(const TBaseWallSRWUnit& srw) {
     // Replacing the panel types first would empty the source's own list.
     if (&srw == this) return;
-    SetName(srw.Name());
-    SetSupplier(srw.Supplier());
-    SetVersionDate(srw.VersionDate());
-    SetUnitType(srw.UnitType());
-    SetReadOnly(srw.ReadOnly());
-    SetHeight(srw.Height());
-    SetWidth(srw.Width());
-    SetWidth2(srw.Width2());
-    SetWidth3(srw.Width3());
-    SetWidthRatio(srw.WidthRatio());
-    SetWidth2Ratio(srw.Width2Ratio());
-    SetWidth3Ratio(srw.Width3Ratio());
-    SetFullWidthOnBase(srw.FullWidthOnBase());
-    SetDepth(srw.Depth());
-    SetMass(srw.Mass());
-    SetBatter(srw.Batter());
-    SetCenterOfGravity(srw.CenterOfGravity());
-    SetCopingHeight(srw.CopingHeight());
-    SetShearCapacity(srw.ShearCapacity());
-    SetMaxShearCapacity(srw.MaxShearCapacity());
-    SetShearAngle(srw.ShearAngle());
-    SetMaxLayerSeparation(srw.MaxLayerSeparation());
-    SetHollowCorePercent(srw.HollowCorePercent());
-    SetShortHeight(srw.ShortHeight());
-    SetPolyNormal(srw.PolyNormal());
-    SetPolyShort(srw.PolyShort());
-    SetPolyCoping(srw.PolyCoping());
+    CopyUnitColumns(*this, srw);
     SetUserModified(srw.UserModified());
 
     DeletePanelTypes();
@@ -237,7 +188,7 @@ double TWallSRWUnit::Weight() const {
 
 void TWallSRWUnit::PolyPoints(const TBaseWallSRWUnit& srw, PolyType pt, double xscale, double yscale,
                               TPoint startpt, PointArray& list, bool raw) {
-    const auto scaled = [&](TMillimetres p) { return OutlinePoint(startpt, p.X * xscale, p.Y * yscale); };
+    const auto scaled = [&](TOutlineEntry p) { return OutlinePoint(startpt, p.X * xscale, p.Y * yscale); };
     if (const auto entries = OutlineEntries(OutlineText(srw, pt))) {
         FillFromEntries(*entries, list, scaled);
         return;
@@ -254,21 +205,21 @@ void TWallSRWUnit::PolyPoints(const TBaseWallSRWUnit& srw, PolyType pt, double x
                          : 0.0;
     const double d = std::nearbyint(srw.Depth() * 1000);
     const double h = std::nearbyint(OutlineHeight(srw, pt) * 1000);
-    const TMillimetres corners[] = {{e, 0}, {e + d, 0}, {e + d, h}, {e, h}, {e, 0}};
+    const TOutlineEntry corners[] = {{e, 0}, {e + d, 0}, {e + d, h}, {e, h}, {e, 0}};
     list.resize(std::size(corners));
     for (std::size_t i = 0; i < std::size(corners); ++i) list[i] = scaled(corners[i]);
 }
 
 void TWallSRWUnit::PolyPoints(const TBaseWallSRWUnit& srw, PolyType pt, double /*xscale*/, double /*yscale*/,
                               TFPoint startpt, PointFArray& list, bool /*raw*/) {
-    const auto moved = [&](TMillimetres p) { return TFPoint{startpt.X + p.X / 1000, startpt.Y + p.Y / 1000}; };
+    const auto moved = [&](TOutlineEntry p) { return TFPoint{startpt.X + p.X / 1000, startpt.Y + p.Y / 1000}; };
     if (const auto entries = OutlineEntries(OutlineText(srw, pt))) {
         FillFromEntries(*entries, list, moved);
         return;
     }
     const double d = srw.Depth() * 1000;
     const double h = OutlineHeight(srw, pt) * 1000;
-    const TMillimetres corners[] = {{0, 0}, {d, 0}, {d, h}, {0, h}, {0, 0}};
+    const TOutlineEntry corners[] = {{0, 0}, {d, 0}, {d, h}, {0, h}, {0, 0}};
     list.resize(std::size(corners));
     for (std::size_t i = 0; i < std::size(corners); ++i) list[i] = moved(corners[i]);
 }
