@@ -36,6 +36,9 @@ std::span<const TTableDef* const> PersistedClasses() {
         &TBaseWallSoil::TableDef,
         &TBaseWallSRWUnit::TableDef,
         &TBaseWallSRWPanel::TableDef,
+        &TBaseCourse::TableDef,
+        &TBaseLayer::TableDef,
+        &TBaseSoilLayer::TableDef,
     };
     return classes;
 }

@@ -27,4 +27,7 @@
 #include "domain/wall_soil.h"
 #include "domain/wall_srw_panel.h"
 #include "domain/wall_srw_unit.h"
+#include "domain/course.h"
+#include "domain/layer.h"
+#include "domain/soil_layer.h"
 

@@ -173,7 +173,7 @@ void TWall::LoadMarkers() {
 }
 
 void TWall::LoadPanels() {
-    // Nothing is stored under a wall's panels yet: a wall reads as panel-less.
+    if (WallPanels().empty()) TWallPanel::LoadList(this, WallPanels());
 }
 
 void TWall::Save() {
@@ -195,9 +195,19 @@ void TWall::SaveReinforcements() { IOMgr->Save(WallReinforcements()); }
 void TWall::SaveStations() { IOMgr->Save(Stations()); }
 void TWall::SaveMarkers() { IOMgr->Save(Markers()); }
 void TWall::SaveSoils() { IOMgr->Save(WallSoils()); }
-void TWall::SavePanels() { IOMgr->Save(WallPanels()); }
+void TWall::SavePanels() {
+    TTransaction transaction(*IOMgr);
+    IOMgr->Save(WallPanels());
+    for (const auto& panel : WallPanels()) {
+        // A deleted panel's courses went with its row.
+        if (panel->Deleted()) continue;
+        panel->SaveCourses();
+        panel->SaveLayers();
+    }
+    transaction.Commit();
+}
 
-TWallPanel* TWall::AddPanel() { return WallPanels().Add(std::make_unique<TWallPanel>()); }
+TWallPanel* TWall::AddPanel() { return WallPanels().Add(std::make_unique<TWallPanel>(this)); }
 TMarker* TWall::AddMarker() { return Markers().Add(std::make_unique<TMarker>(this)); }
 
 TWallReinforcement* TWall::AddReinforcement() {
@@ -208,8 +218,14 @@ TStation* TWall::AddStation() { return TStation::AddStation(this, Stations()); }
 
 void TWall::ClearPanels() {
     if (WallPanels().empty()) return;
-    for (const auto& panel : WallPanels()) panel->SetDeleted(true);
-    IOMgr->Save(WallPanels());
+    TTransaction transaction(*IOMgr);
+    for (const auto& panel : WallPanels()) {
+        if (panel->OID().empty()) continue;
+        panel->ClearLayers();
+        panel->ClearCourses();
+    }
+    IOMgr->Delete<TWallPanel>(GuidParam("WallRef", OID()));
+    transaction.Commit();
     WallPanels().clear();
 }
 
@@ -232,11 +248,24 @@ void TWall::SetWallSRWUnit(std::unique_ptr<TWallSRWUnit> unit) {
 
 TProject* TWall::Project() const { return Revision() ? Revision()->Project() : nullptr; }
 
-// Panels carry no dimensions yet, so every wall measures as panel-less.
-double TWall::WallWidth() const { return 0.0; }
-double TWall::WallArea() const { return 0.0; }
+double TWall::WallWidth() const {
+    double width = 0.0;
+    for (const auto& panel : WallPanels()) width += panel->Width();
+    return width;
+}
 
-TWallPanel* TWall::TallestPanel() const { return WallPanels().First(); }
+double TWall::WallArea() const {
+    double area = 0.0;
+    for (const auto& panel : WallPanels()) area += panel->Area();
+    return area;
+}
+
+TWallPanel* TWall::TallestPanel() const {
+    TWallPanel* tallest = nullptr;
+    for (const auto& panel : WallPanels())
+        if (!tallest || panel->Height() > tallest->Height()) tallest = panel.get();
+    return tallest;
+}
 
 std::shared_ptr<TWallCriteria> TWall::FindFactor(std::string_view term) const {
     for (const auto& row : WallCriterias())
@@ -251,9 +280,48 @@ TBaseWallSRWPanel* TWall::FindPanelType(std::string_view ptype) const {
 
 bool TWall::StationsResolved() const { return TStation::StationsResolved(Stations()); }
 
-// No panel holds layers yet, so no reinforcement is in use.
-bool TWall::ReinInUse(const TWallReinforcement&) { return false; }
-void TWall::RemoveReinFromUse(const TWallReinforcement&) {}
+namespace {
+
+bool UsesReinforcement(const TLayer& layer, const TWallReinforcement& rein) {
+    return layer.WallReinforcement() && !rein.OID().empty() && layer.WallReinforcement()->OID() == rein.OID();
+}
+
+} // namespace
+
+bool TWall::ReinInUse(const TWallReinforcement& rein) {
+    for (const auto& panel : WallPanels()) {
+        panel->Load();
+        for (const auto& layer : panel->Layers())
+            if (UsesReinforcement(*layer, rein)) return true;
+    }
+    return false;
+}
+
+void TWall::RemoveReinFromUse(const TWallReinforcement& rein) {
+    TTransaction transaction(*IOMgr);
+    for (const auto& panel : WallPanels()) {
+        for (const auto& layer : panel->Layers())
+            if (UsesReinforcement(*layer, rein)) layer->SetDeleted(true);
+        panel->SetStatus(PanelPending);
+        panel->Save();
+        panel->Load();
+    }
+    transaction.Commit();
+}
+void TWall::DeletePanelRows() {
+    // The panel rows alone: loading the panels would apply their course
+    // rules, which need the facing unit, only to delete them.
+    TWallPanelList stored;
+    IOMgr->Query<TWallPanel>(GuidParam("WallRef", OID()), {}, stored);
+    for (const auto& panel : stored) {
+        const TSqlCondition its = GuidParam("WallPanelRef", panel->OID());
+        IOMgr->Delete<TLayer>(its);
+        IOMgr->Delete<TSoilLayer>(its);
+        IOMgr->Delete<TCourse>(its);
+    }
+    IOMgr->Delete<TWallPanel>(GuidParam("WallRef", OID()));
+}
+
 void TWall::CalcGridGroups() {}
 void TWall::AssignPanelGroup() {}
 
@@ -275,8 +343,8 @@ void TWall::DeleteWithChildren() {
         return;
     }
     const TSqlCondition mine = GuidParam("WallRef", OID());
-    LoadPanels();
-    ClearPanels();
+    DeletePanelRows();
+    WallPanels().clear();
     ClearStations();
     IOMgr->Delete<TWallSoil>(mine);
     IOMgr->Delete<TWallReinforcement>(mine);

@@ -249,6 +249,8 @@ public:
     void SaveReinforcements();
     void SaveStations();
     void SaveMarkers();
+    // The panel list, then each panel's courses and layers (not its soil
+    // layers), in one transaction.
     void SavePanels();
 
     TWallPanel* AddPanel();
@@ -256,6 +258,8 @@ public:
     TWallReinforcement* AddReinforcement();
     // A station with every measure unresolved.
     TStation* AddStation();
+    // Deletes the stored panels with their courses and layers (not their
+    // soil layers) and empties the list.
     void ClearPanels();
     void ClearReinforcements();
     // Deletes the stored stations and markers and empties both lists.
@@ -267,8 +271,10 @@ public:
 
     // The project of the wall's revision, or null.
     TProject* Project() const;
+    // Sums of the panels' widths and areas; 0 without panels.
     double WallWidth() const;
     double WallArea() const;
+    // The panel with the greatest height, the first of equals; null without panels.
     TWallPanel* TallestPanel() const;
     // The first wall criterion whose criterion's term is term (exact case).
     std::shared_ptr<TWallCriteria> FindFactor(std::string_view term) const;
@@ -276,7 +282,11 @@ public:
     // when the wall has no facing unit.
     TBaseWallSRWPanel* FindPanelType(std::string_view ptype) const;
     bool StationsResolved() const;
+    // True when a layer of a panel uses rein. Every panel inspected is
+    // reloaded first, dropping unsaved layer and course edits.
     bool ReinInUse(const TWallReinforcement& rein);
+    // Deletes every layer using rein, marks every panel pending, and saves
+    // and reloads every panel, whether it used rein or not.
     void RemoveReinFromUse(const TWallReinforcement& rein);
     // Copies the other wall's five use soils onto this wall's (nothing saved).
     void CopySoils(TWall& other);
@@ -295,6 +305,8 @@ public:
 private:
     void LoadWallSRWUnit();
     void SaveSoils();
+    // Deletes the stored panels with their courses, layers and soil layers.
+    void DeletePanelRows();
 
     TWallSoil* FReinforcedWallSoil = nullptr;
     TWallSoil* FRetainedWallSoil = nullptr;
