@@ -5,6 +5,8 @@
 #include <stdexcept>
 
 #include "domain/logging/user_folders.h"
+#include "domain/project.h"
+#include "domain/revision.h"
 #include "domain/sqlite_io_mgr.h"
 #include "domain/srw_const.h"
 #include "domain/wall.h"
@@ -170,6 +172,24 @@ void TSRWGlobalData::ProjectsByClient(const std::string& client, std::vector<TPr
         selection.ModifyDate = TextToDateTime(text(row[4])).value_or(0.0);
         list.push_back(std::move(selection));
     }
+}
+
+void TSRWGlobalData::DeleteProjectsForClient(const std::string& client) const {
+    TTransaction transaction(*IOMgr);
+    TObjectList<TProject> projects;
+    IOMgr->Query<TProject>(TSqlCondition("upper(\"Client\") = upper(?)", {client}), {}, projects);
+    for (const auto& project : projects) {
+        TObjectList<TRevision> revisions;
+        TRevision::LoadList(project.get(), revisions);
+        for (const auto& revision : revisions) {
+            TObjectList<TWall> walls;
+            TWall::LoadList(revision.get(), walls);
+            for (const auto& wall : walls) wall->DeleteWithChildren();
+        }
+        IOMgr->Delete<TRevision>(GuidParam("ProjectRef", project->OID()));
+        IOMgr->Delete<TProject>(GuidParam("oid", project->OID()));
+    }
+    transaction.Commit();
 }
 
 TSRWGlobalData& SRWGlobalData() {

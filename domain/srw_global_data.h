@@ -75,6 +75,9 @@ public:
     // Client queries on the database. Clients match in any letter case.
     void UniqueClients(std::vector<std::string>& list) const;
     void ProjectsByClient(const std::string& client, std::vector<TProjectSelection>& list) const;
+    // Deletes the client's projects and every row under them, in one
+    // transaction: all of it, or nothing.
+    void DeleteProjectsForClient(const std::string& client) const;
 
     // The open project, wall and panel (not owned).
     TProject* CurrentProject() const { return FCurrentProject; }

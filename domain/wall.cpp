@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "domain/analysis_result.h"
+#include "domain/calc_detail.h"
+#include "domain/stability_result.h"
 #include "domain/marker.h"
 #include "domain/project.h"
 #include "domain/revision.h"
@@ -318,6 +321,9 @@ void TWall::DeletePanelRows() {
         IOMgr->Delete<TLayer>(its);
         IOMgr->Delete<TSoilLayer>(its);
         IOMgr->Delete<TCourse>(its);
+        IOMgr->Delete<TAnalysisResult>(its);
+        IOMgr->Delete<TStabilityResult>(its);
+        IOMgr->Delete<TCalcDetail>(its);
     }
     IOMgr->Delete<TWallPanel>(GuidParam("WallRef", OID()));
 }
