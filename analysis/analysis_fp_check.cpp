@@ -1,0 +1,1 @@
+#include "analysis/analysis_fp_check.h"
