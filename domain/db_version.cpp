@@ -179,6 +179,11 @@ TActions GlobalStabilityRows(const std::string& term, bool seismic) {
     return out;
 }
 
+// The hollow core of one of the shipped units.
+TAction HollowCore(std::string unit, double percent) {
+    return Sql("UPDATE srwunit SET HollowCorePercent = ? WHERE oid = ?", {percent, unit});
+}
+
 // The same additions on several tables.
 TActions AddEach(std::initializer_list<std::string> tables, std::initializer_list<std::string> columns,
                  TIOType type, double def) {
@@ -271,15 +276,17 @@ const std::vector<TStep>& Steps() {
          {AddMissing("wall", "OverlapCoping", ioBoolean), AddMissing("srwunit", "HollowCorePercent", ioFloat),
           AddMissing("wallsrwunit", "HollowCorePercent", ioFloat)}},
         {Shared(1009, 6001), {Call(&TVersionMgr::SeedOptions)}},
-        {Shared(1010, 6002), {AddMissing("wallpanel", "GroupDesc", ioString), AddMissing("wall", "AutoGroup", ioBoolean, 1)}},
+        {Shared(1010, 6002),
+         {AddMissing("wallpanel", "GroupDesc", ioString), AddMissing("wall", "AutoGroup", ioBoolean, 1)}},
         {{{1011, 1012}, {6003, 6005}, {6004, 6005}},
-         {Sql("UPDATE srwunit SET HollowCorePercent = 35 WHERE oid = ?", {std::string("{56331506-3EB2-4180-92CD-37E6A18564A8}")}),
-          Sql("UPDATE srwunit SET HollowCorePercent = 45 WHERE oid = ?", {std::string("{3D60E71E-CC57-40CF-9517-4591C8E03E55}")}),
-          Sql("UPDATE srwunit SET HollowCorePercent = 35 WHERE oid = ?", {std::string("{9574DA45-DEA8-4EB2-B58B-61E794E3A01D}")}),
-          Sql("UPDATE srwunit SET HollowCorePercent = 45 WHERE oid = ?", {std::string("{63D90655-B84C-4BE7-A732-22AA7EED66B0}")}),
-          Sql("UPDATE srwunit SET HollowCorePercent = 34 WHERE oid = ?", {std::string("{915804B8-31D7-47FB-A7EE-CD765B7A67B3}")}),
+         {HollowCore("{56331506-3EB2-4180-92CD-37E6A18564A8}", 35),
+          HollowCore("{3D60E71E-CC57-40CF-9517-4591C8E03E55}", 45),
+          HollowCore("{9574DA45-DEA8-4EB2-B58B-61E794E3A01D}", 35),
+          HollowCore("{63D90655-B84C-4BE7-A732-22AA7EED66B0}", 45),
+          HollowCore("{915804B8-31D7-47FB-A7EE-CD765B7A67B3}", 34),
           Sql("UPDATE criteria SET defaultvalue = 2, usedvalue = 2 WHERE term = 'FSot' OR term = 'FSbc'"),
-          Sql("UPDATE criteria SET defaultvalue = 0.3048, usedvalue = 0.3048 WHERE term = 'La' AND standardref = ?", {kNcma}),
+          Sql("UPDATE criteria SET defaultvalue = 0.3048, usedvalue = 0.3048 WHERE term = 'La' AND standardref = ?",
+              {kNcma}),
           AddMissing("wall", "ChimneyElevIsPC", ioBoolean, 0), AddMissing("wall", "BenchWidth", ioFloat, 0)}},
         {Shared(1012, 6005),
          {AddMissing("srwunit", "width2", ioFloat, 0), AddMissing("srwunit", "width3", ioFloat, 0),
@@ -316,15 +323,16 @@ const std::vector<TStep>& Steps() {
           AddMissing("wallsrwunit", "polyshort", ioMemo)}},
         {Shared(1016, 6009),
          {AddMissing("wallpanel", "UseConcreteRein", ioBoolean, 0),
-          AddMissing("wallpanel", "ConcreteUnitWeight", ioFloat, 0), AddMissing("wallpanel", "ConcreteDepth", ioFloat, 0),
+          AddMissing("wallpanel", "ConcreteUnitWeight", ioFloat, 0),
+          AddMissing("wallpanel", "ConcreteDepth", ioFloat, 0),
           WhenHas("course", "quarrimeshdepth",
                   {Drop("course", "quarrimeshdepth"), Add("course", "blockdepth", ioFloat, 0)})}},
         // Not tested for existing rows: a rerun of this step duplicates them.
         {Shared(1017, 6010), GlobalStabilityRows("FSGlobal", false)},
         {Shared(1018, 6011),
          {Custom([](TVersionMgr& mgr) {
-              const TIOValue count =
-                  mgr.Conn().FirstValue("SELECT count(*) FROM criteria WHERE term = ?", {std::string("FSGlobalSeismic")});
+              const TIOValue count = mgr.Conn().FirstValue("SELECT count(*) FROM criteria WHERE term = ?",
+                                                           {std::string("FSGlobalSeismic")});
               if (std::get<std::int64_t>(count) == 0) RunAll(mgr, GlobalStabilityRows("FSGlobalSeismic", true));
           }),
           AddMissing("wallpanel", "IncludeVerticalForces", ioBoolean, 0),
@@ -358,12 +366,14 @@ const std::vector<TStep>& Steps() {
         {Shared(1024, 6017),
          {WhenLacks("WallPanel", "ICSEntryPoints",
                     {Rename("wallpanel", "entrypoints", "ICSEntryPoints"),
-                     Rename("wallpanel", "exitpoints", "GSEntryPoints"), Rename("wallpanel", "exitspacing", "GSSpacing")}),
+                     Rename("wallpanel", "exitpoints", "GSEntryPoints"),
+                     Rename("wallpanel", "exitspacing", "GSSpacing")}),
           WhenLacks("WallPanel", "GSEntryStart",
                     {Add("WallPanel", "GSEntryStart", ioFloat, 0), Add("WallPanel", "GSExitStart", ioFloat, 0)})}},
         {Shared(1025, 6018),
          {WhenLacks("WallPanel", "SecondaryGridLength",
-                    {Add("wallpanel", "SecondaryGridLength", ioFloat, 2), Add("wall", "GridCoverageRatio", ioFloat, 1)})}},
+                    {Add("wallpanel", "SecondaryGridLength", ioFloat, 2),
+                     Add("wall", "GridCoverageRatio", ioFloat, 1)})}},
         {{{1026, 1028}, {1027, 6021}, {6019, 6021}, {6020, 6021}},
          {WhenLacks("Wall", "UseFilterFabric",
                     {Add("wall", "UseFilterFabric", ioBoolean, 0), Add("wall", "FilterFabricLapWidth", ioFloat, 0)}),

@@ -136,7 +136,8 @@ const std::vector<THistory>& History() {
              ioFloat, 0, kFixups);
         each({"WallReinforcement"}, {"tensilestrength", "tlot", "alphacorrection", "creepreduction"}, ioFloat, 0,
              kFixups);
-        for (const std::string prefix : {"nc", "aa", "bs", "au"}) each({"Reinforcement"}, {prefix + "Tult"}, ioFloat, kFixups);
+        for (const std::string prefix : {"nc", "aa", "bs", "au"})
+            each({"Reinforcement"}, {prefix + "Tult"}, ioFloat, kFixups);
         for (const std::string prefix : {"nc", "aa"})
             each({"Reinforcement"}, {prefix + "RFcr", prefix + "RFd"}, ioFloat, kFixups);
         for (const std::string prefix : {"nc", "aa", "bs"})
@@ -252,7 +253,8 @@ protected:
             Db.Execute("INSERT INTO version (oid, versionnum, versiondate) VALUES (NEWGUID(), ?, ?)",
                        {std::int32_t{storedVersion}, date});
         else
-            Db.Execute("INSERT INTO version (versionnum, versiondate) VALUES (?, ?)", {std::int32_t{storedVersion}, date});
+            Db.Execute("INSERT INTO version (versionnum, versiondate) VALUES (?, ?)",
+                       {std::int32_t{storedVersion}, date});
         Db.Execute(
             "INSERT INTO standard (oid, code, description) VALUES (?, 'NCMA', 'NCMA'), (?, 'AASHTO', 'AASHTO')",
             {kNcma, kAashto});
@@ -272,6 +274,9 @@ protected:
         Db.Execute("INSERT INTO wallreinforcement (oid, code, tensilestrength, tlot, alphacorrection, creepreduction, "
                    "wallref) VALUES ('{6A3C1F0E-1111-4A2B-9C3D-0000000000F2}', 'G1', 40, 0.2, 0.5, 0.9, ?)",
                    {kWall});
+        // Two of the shipped units whose hollow core a step sets.
+        Db.Execute("INSERT INTO srwunit (oid, name) VALUES ('{56331506-3EB2-4180-92CD-37E6A18564A8}', 'A'), "
+                   "('{915804B8-31D7-47FB-A7EE-CD765B7A67B3}', 'B'), ('{6A3C1F0E-1111-4A2B-9C3D-0000000000B1}', 'C')");
         Db.Execute("INSERT INTO soil (oid, code, cohesion) VALUES "
                    "(NEWGUID(), 'MH', 10), (NEWGUID(), 'CL', 5), (NEWGUID(), 'SW', 3)");
     }
@@ -429,6 +434,9 @@ TEST_F(OldSchemaTest, From1008EveryStepOfTheFirstSeriesRunsThenTheNumberJumps) {
     EXPECT_EQ(Number("SELECT count(*) FROM criteria WHERE term GLOB 'Rs*' AND usedvalue = 2.5"), 4);
     EXPECT_EQ(Number("SELECT count(*) FROM criteria WHERE term GLOB 'FSGlobal*'"), 8);
     EXPECT_EQ(Number("SELECT count(*) FROM criteria"), 15);
+    EXPECT_EQ(Number("SELECT HollowCorePercent FROM srwunit WHERE name = 'A'"), 35);
+    EXPECT_EQ(Number("SELECT HollowCorePercent FROM srwunit WHERE name = 'B'"), 34);
+    EXPECT_EQ(Db.FirstValue("SELECT HollowCorePercent FROM srwunit WHERE name = 'C'"), TIOValue{});
 }
 
 TEST_F(OldSchemaTest, From6000TheSharedStepsRunWithTheirOwnNumbers) {
