@@ -12,12 +12,23 @@
 #include <vector>
 
 #include "domain/db_version.h"
+#include "domain/ini_file.h"
 #include "domain/revision.h"
 #include "domain/sh_file_op.h"
 #include "domain/srw_const.h"
 #include "domain/wall.h"
 
 namespace kelto {
+
+TSchemaCheck StandardSchemaCheck() {
+    return [](TSqliteMgr& conn, int programNumber, const TProgressCallback& progress) {
+        const TIniFile config(AppDataFolder() + "/config.ini");
+        TVersionMgr::CheckVersion(conn, programNumber, progress,
+                                  [&config](const std::string& key, const std::string& def) {
+                                      return config.ReadString("options", key, def);
+                                  });
+    };
+}
 
 namespace fs = std::filesystem;
 

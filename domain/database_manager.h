@@ -23,6 +23,10 @@ using TProgressCallback = std::function<void(const std::string&)>;
 // Brings the schema of an open connection to programNumber.
 using TSchemaCheck = std::function<void(TSqliteMgr& conn, int programNumber, const TProgressCallback& progress)>;
 
+// The program's schema check: the step-by-step upgrade and the start-up
+// fix-ups, with the options of the user's config.ini for a new option table.
+TSchemaCheck StandardSchemaCheck();
+
 struct TDataManagerOptions {
     // Holds kelto.db; seeded from ResourcesFolder when it does not exist.
     std::string DataFolder = kelto::DataFolder();
@@ -33,9 +37,8 @@ struct TDataManagerOptions {
     // Empty: no splash window.
     TProgressCallback Progress;
     // Run on the open connection, before the version row is read; empty
-    // runs no check. TVersionMgr::CheckVersion is meant to become the
-    // default here, so that every start brings the schema up to date.
-    TSchemaCheck SchemaCheck;
+    // runs no check.
+    TSchemaCheck SchemaCheck = StandardSchemaCheck();
 };
 
 class TDataManager {

@@ -397,39 +397,14 @@ std::size_t KeyCount() {
     return count;
 }
 
-// Tables the steps create that have no persisted class (yet): their columns
-// in the final shape, so that the steps' later additions and renames on them
-// find nothing to do. A class of the same table name takes precedence.
-const TColumnDef kCourseColumns[] = {
-    {"Course", ioInteger},  {"Height", ioFloat},       {"BlockDepth", ioFloat, 0.0},
-    {"PanelType", ioString}, {"WallPanelRef", ioGUID},
-};
-const TColumnDef kSoilLayerColumns[] = {
-    {"Phi", ioFloat},       {"Gamma", ioFloat},  {"CValue", ioFloat},
-    {"IsWater", ioBoolean}, {"Points", ioMemo}, {"WallPanelRef", ioGUID},
-};
-const TTableDef kCourseTable{"TCourse", kCourseColumns, nullptr};
-const TTableDef kSoilLayerTable{"TSoilLayer", kSoilLayerColumns, nullptr};
-
 const TTableDef* PersistedClassTable(std::string_view table) {
     for (const TTableDef* def : PersistedClasses())
         if (SameName(def->TableName(), table)) return def;
     return nullptr;
 }
 
-// The stand-in definitions still without a persisted class.
-std::vector<const TTableDef*> StandInTables() {
-    std::vector<const TTableDef*> out;
-    for (const TTableDef* def : {&kCourseTable, &kSoilLayerTable})
-        if (!PersistedClassTable(def->TableName())) out.push_back(def);
-    return out;
-}
-
 const TTableDef* TableDefinition(const std::string& table) {
-    if (const TTableDef* def = PersistedClassTable(table)) return def;
-    for (const TTableDef* def : StandInTables())
-        if (SameName(def->TableName(), table)) return def;
-    return nullptr;
+    return PersistedClassTable(table);
 }
 
 } // namespace
@@ -445,7 +420,7 @@ int ProgramNumber(std::string_view fileVersion) {
 }
 
 void CreateFreshDatabase(const std::string& path, int programNumber) {
-    TSqliteMgr::CreateDatabase(path, StandInTables());
+    TSqliteMgr::CreateDatabase(path);
     TSqliteMgr mgr;
     mgr.ConnectFile(path);
     mgr.Execute("INSERT INTO \"Version\" (\"oid\", \"VersionNum\", \"VersionDate\") VALUES (?, ?, ?)",

@@ -119,6 +119,23 @@ TEST_F(DataManagerTest, FirstRunSeedsAWritableCopyAndConnects) {
     EXPECT_EQ(again.Version()->VersionNum(), 6021);
 }
 
+TEST_F(DataManagerTest, EveryStartBringsTheSchemaToTheProgramsNumber) {
+    MakeResources();
+    {
+        TSqliteMgr seed;
+        seed.ConnectFile(Resources + "/" + kDatabaseFileName);
+        seed.Execute("UPDATE \"Version\" SET \"VersionNum\" = 5000");
+    }
+    std::vector<std::string> messages;
+    TDataManagerOptions options = Options();
+    options.Progress = [&](const std::string& text) { messages.push_back(text); };
+    TDataManager manager(options); // the program's own schema check
+    ASSERT_NE(manager.Version(), nullptr);
+    EXPECT_EQ(manager.Version()->VersionNum(), 6021);
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages.front(), "Updating database...");
+}
+
 TEST_F(DataManagerTest, SchemaCheckRunsOnTheOpenConnectionBeforeTheVersionIsRead) {
     MakeResources();
     TDataManagerOptions options = Options();
