@@ -11,13 +11,16 @@
 #include <string>
 #include <vector>
 
+#include "domain/course.h"
 #include "domain/database_manager.h"
 #include "domain/db_version.h"
+#include "domain/layer.h"
 #include "domain/logging/user_folders.h"
 #include "domain/revision.h"
 #include "domain/srw_const.h"
 #include "domain/station.h"
 #include "domain/wall.h"
+#include "domain/wall_panel.h"
 #include "domain/wall_soil.h"
 #include "tests/support/global_data_scope.h"
 #include "tests/support/statement_trace.h"
@@ -304,6 +307,11 @@ TEST_F(DataManagerTest, LoadProjectRevisionLoadsTheWallsInListOrderWithTheirChil
         walls[i]->AddStation()->SetOrigin(origins[i]);
         walls[i]->AddStation()->SetOrigin(origins[i] + 5);
         walls[i]->SaveStations();
+        TWallPanel* panel = walls[i]->AddPanel();
+        panel->Save();
+        panel->AddCourse(0)->SetHeight(0.2);
+        panel->AddLayer()->SetWidth(origins[i] / 10);
+        panel->Save();
     }
     const std::string firstOID = first->OID();
     const std::string secondOID = second->OID();
@@ -324,6 +332,12 @@ TEST_F(DataManagerTest, LoadProjectRevisionLoadsTheWallsInListOrderWithTheirChil
         EXPECT_EQ(wall.Stations()[1]->Origin(), origins[i] + 5);
         EXPECT_EQ(wall.WallSoils().size(), 5u);
         EXPECT_NE(wall.ReinforcedWallSoil(), nullptr);
+        ASSERT_EQ(wall.WallPanels().size(), 1u);
+        const TWallPanel& panel = *wall.WallPanels()[0];
+        ASSERT_EQ(panel.Courses().size(), 1u);
+        EXPECT_EQ(panel.Courses()[0]->Height(), 0.2);
+        ASSERT_EQ(panel.Layers().size(), 1u);
+        EXPECT_EQ(panel.Layers()[0]->Width(), origins[i] / 10);
     }
 
     // The revision's wall list first, then everything of the first wall,
