@@ -1,6 +1,7 @@
 #include "domain/wall.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "domain/analysis_result.h"
 #include "domain/calc_detail.h"
@@ -328,8 +329,126 @@ void TWall::DeletePanelRows() {
     IOMgr->Delete<TWallPanel>(GuidParam("WallRef", OID()));
 }
 
-void TWall::CalcGridGroups() {}
-void TWall::AssignPanelGroup() {}
+namespace {
+
+// Two reinforcement lengths belong to one grid schedule when they differ by
+// no more than this.
+constexpr double kGridWidthTolerance = 0.005;
+
+// How many of mine's layers, counted from the top, match theirs' layer at the
+// same place from the top; a place theirs lacks counts as a match.
+std::size_t MatchesFromTop(const TWallPanel& mine, const TWallPanel& theirs) {
+    const auto& a = mine.Layers();
+    const auto& b = theirs.Layers();
+    std::size_t matches = 0;
+    for (std::size_t n = 0; n < a.size(); ++n) {
+        if (n >= b.size()) {
+            ++matches;
+            continue;
+        }
+        const TLayer& la = *a[a.size() - 1 - n];
+        const TLayer& lb = *b[b.size() - 1 - n];
+        if (la.WallReinforcementRef() == lb.WallReinforcementRef() &&
+            std::fabs(la.Width() - lb.Width()) <= kGridWidthTolerance)
+            ++matches;
+    }
+    return matches;
+}
+
+} // namespace
+
+bool TWall::SameGridLayout(const TWallPanel& a, const TWallPanel& b) {
+    if (a.Layers().empty() || b.Layers().empty()) return false;
+    return MatchesFromTop(a, b) == a.Layers().size() && MatchesFromTop(b, a) == b.Layers().size();
+}
+
+void TWall::ClearGridGroups() {
+    for (const auto& panel : WallPanels()) panel->SetGeoGroup(0);
+}
+
+void TWall::CalcGridGroups() {
+    ClearGridGroups();
+    SetAutoGroup(true);
+    std::int32_t group = 1;
+    const auto& panels = WallPanels();
+    for (std::size_t i = 0; i < panels.size(); ++i) {
+        TWallPanel& p = *panels[i];
+        TWallPanel* q = i + 1 < panels.size() ? panels[i + 1] : nullptr;
+        if (q && SameGridLayout(p, *q)) {
+            p.SetGeoGroup(group);
+            q->SetGeoGroup(group);
+            continue;
+        }
+        if (!p.Layers().empty()) p.SetGeoGroup(group);
+        if (p.GeoGroup() > 0) ++group;
+    }
+}
+
+bool TWall::IsValidPanelGroup(const std::vector<bool>& selection) const {
+    const std::size_t n = std::min(selection.size(), WallPanels().size());
+    for (std::size_t j = 0; j < n; ++j)
+        if (selection[j]) return true;
+    return false;
+}
+
+bool TWall::AssignPanelGroup(const std::vector<bool>& selection, std::string_view group,
+                             std::string_view description) {
+    if (!IsValidPanelGroup(selection)) return false;
+    if (group.empty() || group.front() < 'A' || group.front() > 'Z') return false;
+    if (AutoGroup()) {
+        ClearGridGroups();
+        SetAutoGroup(false);
+    }
+    const std::int32_t number = group.front() - 'A' + 1;
+    const std::size_t n = std::min(selection.size(), WallPanels().size());
+    for (std::size_t j = 0; j < n; ++j) {
+        if (!selection[j]) continue;
+        WallPanels()[j]->SetGeoGroup(number);
+        WallPanels()[j]->SetGroupDesc(description);
+    }
+    TTransaction transaction(*IOMgr);
+    Save();
+    SavePanels();
+    transaction.Commit();
+    return true;
+}
+
+void TWall::ReportGridGroups(std::vector<TGridGroupItem>& list) const {
+    list.clear();
+    const auto& panels = WallPanels();
+    std::size_t i = 0;
+    while (i < panels.size()) {
+        const std::int32_t group = panels[i]->GeoGroup();
+        if (group <= 0) {
+            ++i;
+            continue;
+        }
+        const TWallPanel* representative = panels[i];
+        std::size_t end = i;
+        for (; end < panels.size() && panels[end]->GeoGroup() == group; ++end)
+            if (panels[end]->Layers().size() > representative->Layers().size()) representative = panels[end];
+        i = end;
+
+        const auto& layers = representative->Layers();
+        const std::string& description = representative->GroupDesc();
+        if (layers.empty()) {
+            if (AutoGroup()) list.push_back({group, 0, 0, 0.0, description});
+            continue;
+        }
+        // Runs of equal length from the top layer down; a lone run is "All".
+        TGridGroupItem run{group, 0, 0, layers[layers.size() - 1]->Width(), description};
+        for (std::size_t k = layers.size(); k-- > 0;) {
+            const double width = layers[k]->Width();
+            if (std::fabs(width - run.Width) > kGridWidthTolerance) {
+                if (run.Layer == 0) run.Layer = static_cast<std::int32_t>(layers.size());
+                list.push_back(run);
+                run = {group, static_cast<std::int32_t>(k + 1), 0, width, description};
+            }
+            ++run.Count;
+        }
+        list.push_back(run);
+    }
+}
 
 void TWall::CopySoils(TWall& other) {
     if (!FReinforcedWallSoil) LoadSoils();

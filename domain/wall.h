@@ -1,8 +1,11 @@
 #pragma once
 // A retaining wall of a revision, with everything that hangs under it.
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "domain/lm_io_mgr.h"
 #include "domain/object_list.h"
@@ -19,6 +22,18 @@ class TWallReinforcement;
 class TWallSoil;
 class TBaseWallSRWPanel;
 class TWallSRWUnit;
+
+// One row of a wall's grid-group schedule. Layer is 0 when one length
+// serves every layer of the group, else the number (1-based from the bottom)
+// of the top layer of the run the row describes; a Layer equal to Count is
+// a run reaching down to the bottom layer.
+struct TGridGroupItem {
+    std::int32_t Group = 0;
+    std::int32_t Layer = 0;
+    std::int32_t Count = 0;
+    double Width = 0.0;
+    std::string Description;
+};
 
 // The unresolved value of a station measure, as AddStation writes it.
 inline constexpr double kUnresolvedStation = 9999;
@@ -290,8 +305,23 @@ public:
     void RemoveReinFromUse(const TWallReinforcement& rein);
     // Copies the other wall's five use soils onto this wall's (nothing saved).
     void CopySoils(TWall& other);
+    // Puts every panel in no group; AutoGroup stays.
+    void ClearGridGroups();
+    // Numbers runs of neighbouring panels with the same layers 1, 2, ...;
+    // panels without layers get 0. Sets AutoGroup; nothing is saved.
     virtual void CalcGridGroups();
-    virtual void AssignPanelGroup();
+    // Whether selection (one entry per panel in list order) selects a panel;
+    // entries beyond the panel count are ignored.
+    bool IsValidPanelGroup(const std::vector<bool>& selection) const;
+    // Puts the selected panels in the group of the letter group ('A' is 1)
+    // with description, after dropping automatic groups, and saves the wall
+    // and its panels. False, with nothing changed, for no selection or a
+    // group that does not start with a letter 'A' to 'Z'.
+    virtual bool AssignPanelGroup(const std::vector<bool>& selection, std::string_view group,
+                                  std::string_view description);
+    // One schedule per run of panels in one group, from the panel of the run
+    // with the most layers; rows of equal layer lengths from the top down.
+    void ReportGridGroups(std::vector<TGridGroupItem>& list) const;
 
     // Deletes the stored rows of the wall and of everything under it.
     void DeleteWithChildren();
@@ -307,6 +337,9 @@ private:
     void SaveSoils();
     // Deletes the stored panels with their courses, layers and soil layers.
     void DeletePanelRows();
+    // Whether the shorter layer list matches the other's top layers one for
+    // one: same product reference and length within the tolerance.
+    static bool SameGridLayout(const TWallPanel& a, const TWallPanel& b);
 
     TWallSoil* FReinforcedWallSoil = nullptr;
     TWallSoil* FRetainedWallSoil = nullptr;

@@ -1,6 +1,8 @@
 #include "domain/wall_panel.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <string>
 #include <unordered_map>
@@ -9,6 +11,7 @@
 #include "domain/sqlite_io_mgr.h"
 #include "domain/srw_const.h"
 #include "domain/wall.h"
+#include "domain/wall_reinforcement.h"
 #include "domain/wall_srw_unit.h"
 
 namespace kelto {
@@ -100,6 +103,26 @@ void RepointStale(List& list, TWallPanel* panel) {
         child->SetWallPanel(nullptr);
         child->SetWallPanel(panel);
     }
+}
+
+// An effective height this small is no height: a ratio over it would be a
+// huge number that passes every minimum check.
+constexpr double kNoHeight = 1e-9;
+
+// Shortest text that reads back as v, independent of the locale.
+std::string NumberText(double v) {
+    std::array<char, 32> buf{};
+    const auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), v);
+    return ec == std::errc() ? std::string(buf.data(), end) : std::string("?");
+}
+
+// Whether layer uses rein. An unsaved pair has no OID to compare, so only
+// the object itself matches then.
+bool SameReinforcement(const TLayer& layer, const TWallReinforcement& rein) {
+    const TWallReinforcement* mine = layer.WallReinforcement();
+    if (!mine) return false;
+    if (mine == &rein) return true;
+    return !mine->OID().empty() && mine->OID() == rein.OID();
 }
 
 } // namespace
@@ -258,6 +281,107 @@ double TWallPanel::ElevationAt(int crs) const {
         return sum;
     }
     return std::max(0.0, RequireFacingUnit().Height() * crs);
+}
+
+double TWallPanel::Distance(int c1, int c2) const {
+    double sum = 0.0;
+    for (std::int64_t c = c1; c <= c2; ++c) sum += CourseHeight(static_cast<int>(c));
+    return sum;
+}
+
+double TWallPanel::BottomAverageBase() const { return (BottomLeftBase() + BottomRightBase()) / 2; }
+
+double TWallPanel::Hemb() const {
+    const double lower = BottomLeftBase() < BottomRightBase() ? BottomLeftBase() : BottomRightBase();
+    return std::fabs(lower - Bottom());
+}
+
+double TWallPanel::BaseHeightRatio() const {
+    const bool copingIn = Wall() && Wall()->CopingInHeight();
+    const double w = Layers().empty() ? RequireFacingUnit().Depth() + ConcreteDepth() : ShortestLayerWidth();
+    const double h = copingIn ? Height() : Height() - RequireFacingUnit().CopingHeight();
+    if (std::fabs(h) < kNoHeight)
+        throw TKeltoException("The panel at " + NumberText(LeftSide()) +
+                              " has no height for its length to height ratio");
+    return w / h;
+}
+
+double TWallPanel::LongestLayerWidth() const {
+    if (Layers().empty()) return 0.0;
+    double widest = Layers()[0]->Width();
+    for (const auto& layer : Layers()) widest = std::max(widest, layer->Width());
+    return widest;
+}
+
+double TWallPanel::ShortestLayerWidth() const {
+    if (Layers().empty()) return 0.0;
+    double shortest = Layers()[0]->Width();
+    for (const auto& layer : Layers()) shortest = std::min(shortest, layer->Width());
+    return shortest;
+}
+
+void TWallPanel::ReinforcementAreas(std::vector<double>& areas, bool clear) const {
+    const int unitType = RequireFacingUnit().UnitType();
+    const TWall& wall = *Wall();
+    const auto& reins = wall.WallReinforcements();
+    if (areas.size() < reins.size()) areas.resize(reins.size(), 0.0);
+    if (clear) std::fill(areas.begin(), areas.end(), 0.0);
+
+    const auto coverage = wall.FindFactor("RC");
+    const double f = wall.QFactor() * (coverage ? coverage->TestValue() : 1.0);
+    const double panelWidth = Width();
+    const double s = SecondaryGridLength();
+
+    std::int32_t previousCourse = -1;
+    for (const auto& layer : Layers()) {
+        std::size_t i = 0;
+        while (i < reins.size() && !SameReinforcement(*layer, *reins[i])) ++i;
+        if (i == reins.size()) continue;
+
+        if (unitType == utPanel)
+            areas[i] += wall.GridLayout() != 0 ? f * layer->Width() * panelWidth : f * (layer->Width() + s);
+        else
+            areas[i] += layer->Width() * panelWidth;
+
+        // The facing wraps once round each course that carries layers.
+        if (layer->Course() == previousCourse) continue;
+        const std::int64_t index = static_cast<std::int64_t>(layer->Course()) - 1;
+        if (index >= 0 && static_cast<std::size_t>(index) < Courses().size()) {
+            const double h = Courses()[static_cast<std::size_t>(index)]->Height();
+            switch (unitType) {
+            case utWireMesh: areas[i] += (h + s) * panelWidth; break;
+            case utGabion: areas[i] += (h / 2 + s) * panelWidth; break;
+            case utBagWork: areas[i] += (h + 2 * s) * panelWidth; break;
+            default: break;
+            }
+        }
+        previousCourse = layer->Course();
+    }
+}
+
+double TWallPanel::ReinforcementArea() const {
+    RequireFacingUnit();
+    std::vector<double> areas(Wall()->WallReinforcements().size(), 0.0);
+    ReinforcementAreas(areas, true);
+    double sum = 0.0;
+    for (double a : areas) sum += a;
+    return sum;
+}
+
+double TWallPanel::InfillVolume() const {
+    if (Layers().empty()) return 0.0;
+    const TWallSRWUnit& unit = RequireFacingUnit();
+    const TWall& wall = *Wall();
+    double h = Height();
+    if (!wall.CopingInHeight()) h -= unit.CopingHeight();
+    double s = 0.0;
+    for (const auto& layer : Layers()) s += layer->Width() - unit.Depth();
+    double v = s / static_cast<double>(Layers().size()) * Width() * h;
+    if (wall.UseFaceDrain()) {
+        const double c = wall.BlanketAtBase() ? 0.0 : BottomAverageBase() - Bottom();
+        v -= wall.FaceThickness() * Width() * (h - wall.FaceCapDepth() - c);
+    }
+    return v;
 }
 
 } // namespace kelto

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "domain/analysis_result.h"
 #include "domain/calc_detail.h"
@@ -331,6 +332,35 @@ public:
     // count. Beyond the list, the unit's height times crs (TKeltoException
     // without a unit); 0 for a negative crs.
     double ElevationAt(int crs) const;
+    // Sum of CourseHeight over the 0-based indexes c1..c2; 0 when c2 < c1.
+    double Distance(int c1, int c2) const;
+
+    // (BottomLeftBase + BottomRightBase) / 2.
+    double BottomAverageBase() const;
+    // Embedment below the lower base corner (the right one on a tie).
+    double Hemb() const;
+    // Reinforcement length over effective height: the shortest layer, or
+    // the unit's depth plus ConcreteDepth without layers, over the height
+    // less the coping unless the coping counts in the height. Raises
+    // TKeltoException when the unit is needed and missing, and when the
+    // effective height is zero.
+    double BaseHeightRatio() const;
+
+    // Greatest and smallest layer Width; 0 without layers.
+    double LongestLayerWidth() const;
+    double ShortestLayerWidth() const;
+
+    // Adds this panel's quantity of each wall reinforcement to the entry of
+    // the same position in the wall's WallReinforcements; areas is first
+    // extended with zeros to that length, and zeroed when clear. Raises
+    // TKeltoException without a facing unit (nothing changes then).
+    void ReinforcementAreas(std::vector<double>& areas, bool clear) const;
+    // The sum of all reinforcement quantities of the panel.
+    double ReinforcementArea() const;
+    // Infill between the facing and the layers' ends, less the face drain;
+    // 0 without layers. Raises TKeltoException when there are layers and no
+    // facing unit.
+    double InfillVolume() const;
 
 private:
     // The facing unit of the panel's wall, or null.
