@@ -66,7 +66,9 @@ public:
     virtual void Initialize(TWallPanel& apnl) = 0;
 
     // Long-term design strength of a wall reinforcement under the standard's
-    // reduction factors. Reads no working value.
+    // reduction factors. Reads no working value. nocreep is accepted for the
+    // callers that pass it and ignored: every engine returns the strength
+    // with all its reduction factors, which the report relies on.
     virtual double CalculateLTDS(const TWallReinforcement& wr, bool nocreep) const = 0;
     // Connection capacity of one reinforcement layer. Reads no working value.
     virtual double CalcTConn(TLayer& layer) const = 0;
