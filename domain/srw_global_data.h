@@ -35,7 +35,10 @@ struct TProjectSelection {
 
 class TSRWGlobalData {
 public:
-    // Whether an analysis engine exists for a standard's code.
+    // Whether an analysis engine exists for a standard's code. The program
+    // sets it at start-up to the engine manager's IsLoaded
+    // (TAnalysisEngineManager::HasEnginePredicate); the domain layer knows
+    // nothing of the engines.
     using THasEngine = std::function<bool(const std::string& code)>;
     // Makes the standard panelizer; the handle carries its own deleter.
     using TPanelizerFactory = std::function<std::shared_ptr<TBasePanelizer>()>;

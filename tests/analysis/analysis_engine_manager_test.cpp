@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "analysis/analysis_engine_manager.h"
+#include "analysis/standard_registration.h"
+#include "domain/project.h"
+#include "domain/standard.h"
+#include "tests/analysis/stub_engine.h"
+#include "tests/support/database_test.h"
+#include "tests/support/global_data_scope.h"
+
+namespace kelto::test {
+namespace {
+
+// Each engine registers its own small standard when it is made, as the
+// engines do, and reports making and freeing into one log.
+class EngineManagerTest : public TDatabaseTest {
+protected:
+    TEngineTable Table(std::initializer_list<const char*> codes) {
+        TEngineTable table;
+        for (const char* code : codes) {
+            table.push_back({code, [this, code] {
+                                 Log.push_back(std::string("make ") + code);
+                                 auto engine = std::make_unique<TStubEngine>(code);
+                                 engine->OnDestroy = [this](const std::string& c) { Log.push_back("free " + c); };
+                                 const std::string oid = NewID();
+                                 const TStandardRegistration reg{oid.c_str(), code, "", "", {}, {}};
+                                 RegisterStandard(reg);
+                                 return engine;
+                             }});
+        }
+        return table;
+    }
+
+    // Handles to opaque searches: never dereferenced, only freed.
+    TStabilitySearchFactory Searches() {
+        return [this] {
+            TStabilitySearches made;
+            made.ICS = TICSHandle(reinterpret_cast<TICS*>(&Token), [this](TICS*) { Log.push_back("free ICS"); });
+            made.GS = TGSHandle(reinterpret_cast<TGS*>(&Token), [this](TGS*) { Log.push_back("free GS"); });
+            return made;
+        };
+    }
+
+    std::vector<std::string> Log;
+    int Token = 0;
+};
+
+TEST_F(EngineManagerTest, MakesTheEnginesInTableOrderAndRegistersEach) {
+    TAnalysisEngineManager manager(Table({"NCMA3", "AASHTO", "BS8006", "AS4678"}));
+    EXPECT_EQ(Log, (std::vector<std::string>{"make NCMA3", "make AASHTO", "make BS8006", "make AS4678"}));
+    ASSERT_EQ(manager.EngineList().size(), 4u);
+    EXPECT_EQ(manager.NCMAEngine(), manager.EngineList()[0].get());
+    EXPECT_EQ(manager.AASHTOEngine(), manager.EngineList()[1].get());
+    EXPECT_EQ(manager.BS8006Engine(), manager.EngineList()[2].get());
+    EXPECT_EQ(manager.AS4678Engine(), manager.EngineList()[3].get());
+    TStandardList stored;
+    TStandard::LoadList(stored);
+    EXPECT_EQ(stored.size(), 4u);
+    EXPECT_EQ(manager.ICS(), nullptr);
+    EXPECT_EQ(manager.GS(), nullptr);
+}
+
+TEST_F(EngineManagerTest, LookupIsExactAndOnlyForEnginesThatExist) {
+    TAnalysisEngineManager manager(Table({"NCMA3", "AS4678"}));
+    struct Case {
+        const char* code;
+        TAnalysisEngine* engine;
+    };
+    const Case cases[] = {
+        {"NCMA3", manager.EngineList()[0].get()},
+        {"AS4678", manager.EngineList()[1].get()},
+        {"as4678", nullptr},
+        {"AS 4678", nullptr},
+        {"AS4678 ", nullptr},
+        {"", nullptr},
+        {"BS8006", nullptr}, // a standard whose engine does not exist yet
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        EXPECT_EQ(manager.Engine(c.code), c.engine);
+        EXPECT_EQ(manager.IsLoaded(c.code), c.engine != nullptr);
+    }
+    EXPECT_EQ(manager.BS8006Engine(), nullptr);
+    EXPECT_EQ(manager.AASHTOEngine(), nullptr);
+}
+
+TEST_F(EngineManagerTest, TheOpenProjectsEngineOrAPlainRefusal) {
+    TGlobalDataScope scope;
+    TAnalysisEngineManager manager(Table({"NCMA3", "AS4678"}));
+    auto expectRefusal = [&](const char* message) {
+        try {
+            manager.AnalysisEngine();
+            ADD_FAILURE() << "no exception for " << message;
+        } catch (const TKeltoException& e) {
+            EXPECT_STREQ(e.what(), message);
+        }
+    };
+    expectRefusal("No project is open");
+
+    TProject project;
+    scope.Data.SetCurrentProject(&project);
+    expectRefusal("The project has no design standard");
+
+    TStandard standard;
+    standard.SetCode("as4678");
+    project.SetStandard(&standard);
+    expectRefusal("No analysis engine for design standard as4678");
+
+    standard.SetCode("AS4678");
+    EXPECT_EQ(&manager.AnalysisEngine(), manager.AS4678Engine());
+}
+
+TEST_F(EngineManagerTest, FreesTheEnginesThenTheCompoundSearchThenTheGlobalOne) {
+    {
+        TAnalysisEngineManager manager(Table({"NCMA3", "AASHTO"}), Searches());
+        EXPECT_NE(manager.ICS(), nullptr);
+        EXPECT_NE(manager.GS(), nullptr);
+        Log.clear();
+    }
+    ASSERT_EQ(Log.size(), 4u);
+    EXPECT_EQ(std::vector<std::string>(Log.begin(), Log.begin() + 2),
+              (std::vector<std::string>{"free AASHTO", "free NCMA3"}));
+    EXPECT_EQ(Log[2], "free ICS");
+    EXPECT_EQ(Log[3], "free GS");
+}
+
+TEST_F(EngineManagerTest, AnEngineThatServesAnotherCodeIsRefused) {
+    TEngineTable table{{"AASHTO", [] { return std::make_unique<TStubEngine>("NCMA3"); }}};
+    EXPECT_THROW(TAnalysisEngineManager{table}, std::logic_error);
+    TEngineTable twice = Table({"NCMA3", "NCMA3"});
+    EXPECT_THROW(TAnalysisEngineManager{twice}, std::logic_error);
+}
+
+TEST_F(EngineManagerTest, TheGlobalDataKeepsOnlyStandardsWithAnEngine) {
+    TAnalysisEngineManager manager(Table({"NCMA3"}));
+    RegisterStandard({NewID().c_str(), "XYZ", "", "", {}, {}});
+    TGlobalDataScope scope;
+    scope.Data.SetHasEngine(manager.HasEnginePredicate());
+    scope.Data.Load();
+    ASSERT_EQ(scope.Data.Standards().size(), 1u);
+    EXPECT_EQ(scope.Data.Standards()[0]->Code(), "NCMA3");
+}
+
+TEST(EngineManager, TheProductionTableHasNoEngineYetAndNothingNeedsTheGlobalPointer) {
+    EXPECT_TRUE(ProductionEngineTable().empty());
+    TAnalysisEngineManager manager;
+    EXPECT_TRUE(manager.EngineList().empty());
+    EXPECT_FALSE(manager.IsLoaded("NCMA3"));
+    EXPECT_EQ(GEngineManager, nullptr);
+}
+
+} // namespace
+} // namespace kelto::test
