@@ -36,16 +36,6 @@ bool TAASHTOGlossary::EqInSet(int eqnum, EEquationGroup eqset) const
     return InGroupSet(eqnum, eqset);
 }
 
-bool TAASHTOGlossary::IsSeismic(int eqnum) const
-{
-    return InGroupSet(eqnum, esSeismicSet);
-}
-
-EqNumSet TAASHTOGlossary::EqGroupSet(EEquationGroup eg) const
-{
-    return GroupSet(eg);
-}
-
 EEquationGroup TAASHTOGlossary::TermInEqGroup(const std::string& category,
                                               const std::string& term) const
 {

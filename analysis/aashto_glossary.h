@@ -14,9 +14,7 @@ public:
     // Answers the display groups esGeneral to esCrestToppling only; the
     // reinforced set is read through EqGroupSet.
     bool EqInSet(int eqnum, EEquationGroup eqset) const override;
-    bool IsSeismic(int eqnum) const override;
     int AllEquationCount() const override { return 185; }
-    EqNumSet EqGroupSet(EEquationGroup eg) const override;
     EEquationGroup TermInEqGroup(const std::string& category,
                                  const std::string& term) const override;
 };

@@ -62,11 +62,6 @@ bool TAS4678Glossary::EqInSet(int eqnum, EEquationGroup eqset) const
     }
 }
 
-EqNumSet TAS4678Glossary::EqGroupSet(EEquationGroup eg) const
-{
-    return GroupSet(eg);
-}
-
 EEquationGroup TAS4678Glossary::TermInEqGroup(const std::string& category,
                                               const std::string& term) const
 {

@@ -23,7 +23,6 @@ public:
     bool EqInSet(int eqnum, EEquationGroup eqset) const override;
     bool IsSeismic(int) const override { return false; }
     int AllEquationCount() const override { return 138; }
-    EqNumSet EqGroupSet(EEquationGroup eg) const override;
     EEquationGroup TermInEqGroup(const std::string& category,
                                  const std::string& term) const override;
 };

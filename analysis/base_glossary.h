@@ -101,11 +101,11 @@ public:
     // the glossary answers for (false for any other, esSeismicSet included:
     // IsSeismic serves for that).
     virtual bool EqInSet(int eqnum, EEquationGroup eqset) const = 0;
-    virtual bool IsSeismic(int eqnum) const = 0;
+    virtual bool IsSeismic(int eqnum) const { return InGroupSet(eqnum, esSeismicSet); }
     // The highest equation number; numbers run from 1 to it without gaps.
     virtual int AllEquationCount() const = 0;
     // The equations of a group; empty for a group the glossary lacks.
-    virtual EqNumSet EqGroupSet(EEquationGroup eg) const = 0;
+    virtual EqNumSet EqGroupSet(EEquationGroup eg) const { return GroupSet(eg); }
     // The group of a result row from its criteria category and term;
     // esEmpty when no rule holds. Comparisons are exact and byte-wise.
     virtual EEquationGroup TermInEqGroup(const std::string& category,

@@ -49,16 +49,6 @@ bool TBS6000Glossary::EqInSet(int eqnum, EEquationGroup eqset) const
     }
 }
 
-bool TBS6000Glossary::IsSeismic(int eqnum) const
-{
-    return InGroupSet(eqnum, esSeismicSet);
-}
-
-EqNumSet TBS6000Glossary::EqGroupSet(EEquationGroup eg) const
-{
-    return GroupSet(eg);
-}
-
 EEquationGroup TBS6000Glossary::TermInEqGroup(const std::string& category,
                                               const std::string& term) const
 {

@@ -70,16 +70,6 @@ bool TNCMAGlossary::EqInSet(int eqnum, EEquationGroup eqset) const
     }
 }
 
-bool TNCMAGlossary::IsSeismic(int eqnum) const
-{
-    return InGroupSet(eqnum, esSeismicSet);
-}
-
-EqNumSet TNCMAGlossary::EqGroupSet(EEquationGroup eg) const
-{
-    return GroupSet(eg);
-}
-
 EEquationGroup TNCMAGlossary::TermInEqGroup(const std::string& category,
                                             const std::string& term) const
 {

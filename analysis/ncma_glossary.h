@@ -12,9 +12,7 @@ public:
 
     void Crack(BaseEqEnum eqnum) override;
     bool EqInSet(int eqnum, EEquationGroup eqset) const override;
-    bool IsSeismic(int eqnum) const override;
     int AllEquationCount() const override { return 245; }
-    EqNumSet EqGroupSet(EEquationGroup eg) const override;
     EEquationGroup TermInEqGroup(const std::string& category,
                                  const std::string& term) const override;
 

@@ -34,15 +34,6 @@ const std::string kAashto = "{411D2138-4E11-47A9-94F8-9302D493E485}";
 const std::string kBs8006 = "{411D2138-4E11-47A9-94F8-9302D493E486}";
 const std::string kAs4678 = "{411D2138-4E11-47A9-94F7-9302D493E487}";
 
-std::string Quote(std::string_view name) {
-    std::string out = "\"";
-    for (char c : name) {
-        if (c == '"') out += '"';
-        out += c;
-    }
-    out += '"';
-    return out;
-}
 
 bool SameName(std::string_view a, std::string_view b) {
     return std::ranges::equal(a, b, [](char x, char y) {
@@ -69,7 +60,7 @@ void RunAll(TVersionMgr& mgr, const TActions& actions) {
 
 void AddColumn(TVersionMgr& mgr, const std::string& table, const std::string& column, TIOType type,
                std::optional<double> def) {
-    std::string sql = "ALTER TABLE " + Quote(table) + " ADD COLUMN " + Quote(column) + " " + SqlColumnType(type);
+    std::string sql = "ALTER TABLE " + QuoteIdentifier(table) + " ADD COLUMN " + QuoteIdentifier(column) + " " + SqlColumnType(type);
     if (def) sql += " DEFAULT " + NumberText(*def);
     mgr.Conn().Execute(sql);
 }
@@ -109,14 +100,14 @@ TAction WhenNoTable(std::string table, TActions group) {
 TAction Rename(std::string table, std::string from, std::string to) {
     return [=](TVersionMgr& mgr) {
         if (!mgr.FieldMissing(table, from) && mgr.FieldMissing(table, to))
-            mgr.Conn().Execute("ALTER TABLE " + Quote(table) + " RENAME COLUMN " + Quote(from) + " TO " + Quote(to));
+            mgr.Conn().Execute("ALTER TABLE " + QuoteIdentifier(table) + " RENAME COLUMN " + QuoteIdentifier(from) + " TO " + QuoteIdentifier(to));
     };
 }
 
 TAction Drop(std::string table, std::string column) {
     return [=](TVersionMgr& mgr) {
         if (!mgr.FieldMissing(table, column))
-            mgr.Conn().Execute("ALTER TABLE " + Quote(table) + " DROP COLUMN " + Quote(column));
+            mgr.Conn().Execute("ALTER TABLE " + QuoteIdentifier(table) + " DROP COLUMN " + QuoteIdentifier(column));
     };
 }
 

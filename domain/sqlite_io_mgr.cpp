@@ -30,15 +30,6 @@ public:
 
 TSqliteQuery& AsSqlite(TQuery& query) { return static_cast<TSqliteQuery&>(query); }
 
-std::string Quote(std::string_view name) {
-    std::string out = "\"";
-    for (char c : name) {
-        if (c == '"') out += '"';
-        out += c;
-    }
-    out += '"';
-    return out;
-}
 
 bool EndsWithRef(std::string_view name) {
     if (name.size() < 3) return false;
@@ -52,7 +43,7 @@ std::string ColumnList(const TTableDef& table) {
     std::string out = "\"oid\"";
     for (const TColumnDef& col : table.Columns) {
         out += ", ";
-        out += Quote(col.Name);
+        out += QuoteIdentifier(col.Name);
     }
     return out;
 }
@@ -101,6 +92,16 @@ TIOValue ColumnValue(sqlite3_stmt* stmt, int col) {
 
 } // namespace
 
+std::string QuoteIdentifier(std::string_view name) {
+    std::string out = "\"";
+    for (char c : name) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    out += '"';
+    return out;
+}
+
 // ---- EDatabaseError --------------------------------------------------------
 
 EDatabaseError::EDatabaseError(const std::string& message, const std::string& table)
@@ -133,15 +134,15 @@ const char* SqlColumnType(TIOType type) {
 
 std::vector<std::string> CreateTableStatements(const TTableDef& table) {
     const std::string name(table.TableName());
-    std::string create = "CREATE TABLE " + Quote(name) + " (\"oid\" TEXT PRIMARY KEY NOT NULL";
+    std::string create = "CREATE TABLE " + QuoteIdentifier(name) + " (\"oid\" TEXT PRIMARY KEY NOT NULL";
     std::vector<std::string> indexes;
     for (const TColumnDef& col : table.Columns) {
-        create += ", " + Quote(col.Name) + " " + SqlColumnType(col.IOType);
+        create += ", " + QuoteIdentifier(col.Name) + " " + SqlColumnType(col.IOType);
         if (col.CascadeParent)
-            create += " REFERENCES " + Quote(col.CascadeParent) + "(\"oid\") ON DELETE CASCADE";
+            create += " REFERENCES " + QuoteIdentifier(col.CascadeParent) + "(\"oid\") ON DELETE CASCADE";
         if (col.IOType == ioGUID && EndsWithRef(col.Name))
-            indexes.push_back("CREATE INDEX " + Quote(name + "_" + col.Name) + " ON " + Quote(name) + " (" +
-                              Quote(col.Name) + ")");
+            indexes.push_back("CREATE INDEX " + QuoteIdentifier(name + "_" + col.Name) + " ON " + QuoteIdentifier(name) + " (" +
+                              QuoteIdentifier(col.Name) + ")");
     }
     create += ")";
     std::vector<std::string> out{create};
@@ -297,7 +298,7 @@ void BindCondition(sqlite3* db, TSqliteQuery& query, const TSqlCondition& where)
 void TSqliteMgr::PrepareSelect(TQuery& q, const TTableDef& table, const TSqlCondition& where,
                                std::string_view order) {
     auto& query = AsSqlite(q);
-    std::string sql = "SELECT " + ColumnList(table) + " FROM " + Quote(table.TableName());
+    std::string sql = "SELECT " + ColumnList(table) + " FROM " + QuoteIdentifier(table.TableName());
     if (!where.Empty()) sql += " WHERE " + where.Text();
     if (order.find_first_not_of(" \t\r\n") != std::string_view::npos) sql += " ORDER BY " + std::string(order);
     Prepare(Db(), query, sql, table.TableName());
@@ -305,7 +306,7 @@ void TSqliteMgr::PrepareSelect(TQuery& q, const TTableDef& table, const TSqlCond
 }
 
 void TSqliteMgr::PrepareInsert(TQuery& q, const TTableDef& table) {
-    std::string sql = "INSERT INTO " + Quote(table.TableName()) + " (" + ColumnList(table) + ") VALUES (?1";
+    std::string sql = "INSERT INTO " + QuoteIdentifier(table.TableName()) + " (" + ColumnList(table) + ") VALUES (?1";
     for (std::size_t i = 0; i < table.Columns.size(); ++i) sql += ", ?" + std::to_string(i + 2);
     sql += ")";
     Prepare(Db(), AsSqlite(q), sql, table.TableName());
@@ -314,23 +315,23 @@ void TSqliteMgr::PrepareInsert(TQuery& q, const TTableDef& table) {
 void TSqliteMgr::PrepareUpdate(TQuery& q, const TTableDef& table) {
     // Parameters are numbered in field-list order, so "oid" (?1) is set to
     // its own value and also selects the row.
-    std::string sql = "UPDATE " + Quote(table.TableName()) + " SET \"oid\" = ?1";
+    std::string sql = "UPDATE " + QuoteIdentifier(table.TableName()) + " SET \"oid\" = ?1";
     for (std::size_t i = 0; i < table.Columns.size(); ++i)
-        sql += ", " + Quote(table.Columns[i].Name) + " = ?" + std::to_string(i + 2);
+        sql += ", " + QuoteIdentifier(table.Columns[i].Name) + " = ?" + std::to_string(i + 2);
     sql += " WHERE \"oid\" = ?1";
     Prepare(Db(), AsSqlite(q), sql, table.TableName());
 }
 
 void TSqliteMgr::PrepareDelete(TQuery& q, const TTableDef& table, const TSqlCondition& where) {
     auto& query = AsSqlite(q);
-    std::string sql = "DELETE FROM " + Quote(table.TableName());
+    std::string sql = "DELETE FROM " + QuoteIdentifier(table.TableName());
     if (!where.Empty()) sql += " WHERE " + where.Text();
     Prepare(Db(), query, sql, table.TableName());
     BindCondition(FDB, query, where);
 }
 
 void TSqliteMgr::PrepareDeleteByOID(TQuery& q, const TTableDef& table) {
-    Prepare(Db(), AsSqlite(q), "DELETE FROM " + Quote(table.TableName()) + " WHERE \"oid\" = ?1",
+    Prepare(Db(), AsSqlite(q), "DELETE FROM " + QuoteIdentifier(table.TableName()) + " WHERE \"oid\" = ?1",
             table.TableName());
 }
 

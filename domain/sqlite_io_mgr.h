@@ -102,6 +102,8 @@ extern TSqliteMgr* IOMgr;
 
 // The statements that create one persisted class's table and its indexes.
 std::vector<std::string> CreateTableStatements(const TTableDef& table);
+// An identifier in double quotes, inner quotes doubled.
+std::string QuoteIdentifier(std::string_view name);
 // The SQLite column type that stores a kind.
 const char* SqlColumnType(TIOType type);
 

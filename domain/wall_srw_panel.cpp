@@ -52,29 +52,28 @@ TWallSRWPanel::TWallSRWPanel(TWallSRWUnit* srw) { SetWallSRWUnit(srw); }
 
 void TWallSRWPanel::Save() { throw std::logic_error("Wall panel types are saved only with their facing unit's list"); }
 
-void TWallSRWPanel::CopyFrom(const TBaseSRWPanel& srw) {
-    SetPanelType(srw.PanelType());
-    SetHeight(srw.Height());
-    SetWidth(srw.Width());
-    SetLeftWidth(srw.LeftWidth());
-    SetRightWidth(srw.RightWidth());
-    SetTopHeight(srw.TopHeight());
-    SetBottomHeight(srw.BottomHeight());
-    SetMass(srw.Mass());
-    SetAttachpoints(srw.Attachpoints());
+namespace {
+
+// A panel type's own columns, from a catalogue or another wall's panel type;
+// never the unit reference.
+template <class Source>
+void CopyPanelColumns(TWallSRWPanel& target, const Source& srw) {
+    target.SetPanelType(srw.PanelType());
+    target.SetHeight(srw.Height());
+    target.SetWidth(srw.Width());
+    target.SetLeftWidth(srw.LeftWidth());
+    target.SetRightWidth(srw.RightWidth());
+    target.SetTopHeight(srw.TopHeight());
+    target.SetBottomHeight(srw.BottomHeight());
+    target.SetMass(srw.Mass());
+    target.SetAttachpoints(srw.Attachpoints());
 }
 
-void TWallSRWPanel::CopyFrom(const TBaseWallSRWPanel& srw) {
-    SetPanelType(srw.PanelType());
-    SetHeight(srw.Height());
-    SetWidth(srw.Width());
-    SetLeftWidth(srw.LeftWidth());
-    SetRightWidth(srw.RightWidth());
-    SetTopHeight(srw.TopHeight());
-    SetBottomHeight(srw.BottomHeight());
-    SetMass(srw.Mass());
-    SetAttachpoints(srw.Attachpoints());
-}
+} // namespace
+
+void TWallSRWPanel::CopyFrom(const TBaseSRWPanel& srw) { CopyPanelColumns(*this, srw); }
+
+void TWallSRWPanel::CopyFrom(const TBaseWallSRWPanel& srw) { CopyPanelColumns(*this, srw); }
 
 double TWallSRWPanel::Weight() const {
     if (!WallSRWUnit()) throw TKeltoException("Panel type " + PanelType() + " has no facing unit");
