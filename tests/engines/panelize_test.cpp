@@ -195,7 +195,9 @@ TEST(StandardPanelizerFactory, GlobalDataHandsOutTheStandardPanelizerExceptForPr
             EXPECT_NE(dynamic_cast<TPanelizer*>(p), nullptr) << type;
         }
         // One panelizer serves every wall.
-        if (type == 2) EXPECT_EQ(p, data.GetPanelizer(wall));
+        if (type == 2) {
+            EXPECT_EQ(p, data.GetPanelizer(wall));
+        }
     }
 }
 
