@@ -9,6 +9,7 @@
 #include "domain/wall.h"
 #include "domain/wall_criteria.h"
 #include "domain/wall_panel.h"
+#include "domain/wall_srw_unit.h"
 #include "engines/engine_numerics.h"
 
 namespace kelto {
@@ -28,7 +29,12 @@ double Degrees(double radians) { return radians * 180.0 / std::numbers::pi; }
 
 } // namespace
 
+const char* const kNoUnitText = "Panelize: Must assign an SRW Unit";
+
+bool PositiveLength(double v) { return std::isfinite(v) && v > 0; }
+
 TBasePanelizer::~TBasePanelizer() = default;
+
 
 bool TBasePanelizer::Split(TWall& awall, TWallPanel*) {
     FWall = &awall;
@@ -190,6 +196,34 @@ double TBasePanelizer::RequiredEmbedment(double ratio, double minDepth, double b
     const bool plainRatio = FHemb->Criteria() && FHemb->Criteria()->MeasureType() == mcnop;
     if (plainRatio) return std::max(minDepth, (top - base) * ratio);
     return minDepth;
+}
+
+bool TBasePanelizer::CheckPanelizeInput() {
+    const TWallSRWUnit* unit = Unit();
+    if (!unit || !PositiveLength(unit->Height()) || !PositiveLength(unit->Width())) {
+        FErrorMsg = kNoUnitText;
+        return false;
+    }
+    const auto& stations = FWall->Stations();
+    if (stations.size() < 2) {
+        FErrorMsg = "Panelize: At least two stations must be defined";
+        return false;
+    }
+    for (std::size_t i = 1; i < stations.size(); ++i) {
+        // Written so that a position that is not a number fails too.
+        if (!(stations[i]->Origin() - stations[i - 1]->Origin() > kLengthTolerance)) {
+            FErrorMsg = "Panelize: Station positions must increase along the wall";
+            return false;
+        }
+    }
+    for (const auto& st : stations) {
+        const bool unresolved = st->Top() == UnresolvedStationMeasure || st->Bottom() == UnresolvedStationMeasure;
+        if (unresolved || !std::isfinite(st->Top()) || !std::isfinite(st->Bottom())) {
+            FErrorMsg = "Stations have unresolved coordinates, please complete first";
+            return false;
+        }
+    }
+    return true;
 }
 
 void TBasePanelizer::RenumberCourses(TWallPanel& panel) {

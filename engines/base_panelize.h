@@ -15,6 +15,11 @@ class TWallCriteria;
 class TWallPanel;
 class TWallSRWUnit;
 
+// The refusal of a wall without a usable facing unit.
+extern const char* const kNoUnitText;
+// A length that can measure something: positive and finite.
+bool PositiveLength(double v);
+
 // Direction in which AdjustLeftSide and AdjustRightSide move a panel edge.
 enum HorzAdjust { haLeft, haRight };
 // Direction in which AdjustTop and AdjustBottom move a panel's top or bottom.
@@ -96,6 +101,11 @@ protected:
     double EmbedmentRatio(double toeAngle) const;
     double RequiredEmbedment(double ratio, double minDepth, double base, double top) const;
     static void RenumberCourses(TWallPanel& panel);
+
+    // What every Panelize checks before it changes anything: a facing unit
+    // of positive size and at least two resolved stations at increasing
+    // positions. False with the refusal in ErrorMsg.
+    bool CheckPanelizeInput();
 
     // The wall's facing unit, or null.
     const TWallSRWUnit* Unit() const;

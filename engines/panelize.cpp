@@ -29,10 +29,6 @@ constexpr double kLineTolerance = 0.005;
 // A course this close to the short height counts as short.
 constexpr double kShortTolerance = 0.001;
 
-const char* const kNoUnit = "Panelize: Must assign an SRW Unit";
-const char* const kTooFewStations = "Panelize: At least two stations must be defined";
-const char* const kOriginsOutOfOrder = "Panelize: Station positions must increase along the wall";
-const char* const kUnresolvedStations = "Stations have unresolved coordinates, please complete first";
 const char* const kSteepSlope = "Slope Above the Wall Exceeds 34.0 degree Limit\r\nPlease Revise";
 const char* const kSingleHalfUnit = "Panelize: Cannot split, panel width already a single 1/2 unit";
 const char* const kNotNeighbours = "Panelize: Can only merge a panel with its right-hand neighbour";
@@ -60,8 +56,6 @@ int CountFloor(double length, double unit) {
 int CountCeil(double length, double unit) {
     return CountableQuotient(length, unit) ? WholeUnitsCeil(length, unit) : 0;
 }
-
-bool PositiveLength(double v) { return std::isfinite(v) && v > 0; }
 
 // The short height, 0 for a unit without a usable one.
 double ShortOf(const TWallSRWUnit& unit) { return unit.ShortHeight() > 0 ? unit.ShortHeight() : 0.0; }
@@ -120,34 +114,6 @@ struct TPanelizer::TStep {
     double Top = 0.0;    // after the short top course
     double Bottom = 0.0; // after embedment and the short bottom courses
 };
-
-bool TPanelizer::CheckInput() {
-    const TWallSRWUnit* unit = Unit();
-    if (!unit || !PositiveLength(unit->Height()) || !PositiveLength(unit->Width())) {
-        FErrorMsg = kNoUnit;
-        return false;
-    }
-    const auto& stations = FWall->Stations();
-    if (stations.size() < 2) {
-        FErrorMsg = kTooFewStations;
-        return false;
-    }
-    for (std::size_t i = 1; i < stations.size(); ++i) {
-        // Written so that a position that is not a number fails too.
-        if (!(stations[i]->Origin() - stations[i - 1]->Origin() > kLengthTolerance)) {
-            FErrorMsg = kOriginsOutOfOrder;
-            return false;
-        }
-    }
-    for (const auto& st : stations) {
-        const bool unresolved = st->Top() == UnresolvedStationMeasure || st->Bottom() == UnresolvedStationMeasure;
-        if (unresolved || !std::isfinite(st->Top()) || !std::isfinite(st->Bottom())) {
-            FErrorMsg = kUnresolvedStations;
-            return false;
-        }
-    }
-    return true;
-}
 
 double TPanelizer::CourseAlignedTop(double maxTop, double tMax, double tLeft) const {
     const double h = Unit()->Height();
@@ -213,7 +179,7 @@ TPanelizer::TStep TPanelizer::EvaluateStep(double maxTop, double left, double ri
 bool TPanelizer::Panelize(TWall& awall) {
     FWall = &awall;
     LoadEmbedFactors();
-    if (!CheckInput()) return false;
+    if (!CheckPanelizeInput()) return false;
 
     const TWallSRWUnit& unit = *Unit();
     const double h = unit.Height();
@@ -391,7 +357,7 @@ bool TPanelizer::SetEmbeddedCourses(TWall& awall, TWallPanel* pnl, double mincou
     LoadEmbedFactors();
     const TWallSRWUnit* unit = Unit();
     if (!unit || !PositiveLength(unit->Height())) {
-        FErrorMsg = kNoUnit;
+        FErrorMsg = kNoUnitText;
         return false;
     }
     const double h = unit->Height();

@@ -35,8 +35,6 @@ private:
     // the embedded, short top and short bottom courses.
     TStep EvaluateStep(double maxTop, double left, double right);
     int CrestCount(double crestElev, double panelTop) const;
-    // Checks everything Panelize needs before it changes anything.
-    bool CheckInput();
     // Coping, width, grades, the embedment over the whole panel and the
     // slope values; false for a slope above the limit.
     bool FinishPanel(TWallPanel& pnl, double maxTop);
