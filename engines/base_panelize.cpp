@@ -17,7 +17,7 @@ namespace kelto {
 namespace {
 
 // Layers closer than this in elevation are the same grid.
-constexpr double kGridTolerance = 1e-4;
+constexpr double kFindGridTolerance = 1e-4;
 // A toe steeper than this takes the "Hemb2" ratio.
 constexpr double kSteepToeAngle = 18.4;
 
@@ -69,7 +69,7 @@ TLayer* TBasePanelizer::FindGrid(TWallPanel* pnl, double elev) const {
     if (!pnl) return nullptr;
     for (const auto& layer : pnl->Layers()) {
         if (layer->Deleted()) continue;
-        if (CompareValue(layer->Elevation(), elev, kGridTolerance) == 0) return layer.get();
+        if (CompareValue(layer->Elevation(), elev, kFindGridTolerance) == 0) return layer.get();
     }
     return nullptr;
 }
