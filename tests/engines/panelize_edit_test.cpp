@@ -342,6 +342,7 @@ TEST_F(PanelEditTest, CopyPanelAlignsCoursesAndCopiesLayersByElevation) {
     AddLayer(*A, 3, 0.4, 2.0).SetWallReinforcement(rein);
     AddLayer(*A, 5, 0.8, 2.5).SetWallReinforcement(rein);
     AddLayer(*A, 7, 1.2, 3.0); // at B's top: not copied
+    AddLayer(*A, 3, 0.2, 3.5); // at the base of its course: not copied
     A->SetUseConcreteRein(true);
     A->SetConcreteUnitWeight(23.0);
     A->SetConcreteDepth(0.4);

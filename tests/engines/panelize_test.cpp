@@ -9,6 +9,7 @@
 #include "domain/srw_global_data.h"
 #include "engines/panelize.h"
 #include "tests/engines/panelizer_fixture.h"
+#include "tests/support/statement_trace.h"
 
 namespace kelto::test {
 namespace {
@@ -168,7 +169,10 @@ TEST_F(PanelizeTest, BaseStepsDeepenStepsDownRemoveStepsUpAndMergeLevelNeighbour
         for (int c = 0; c < n; ++c) p.AddCourse(c)->SetHeight(0.5);
     }
     TBaseStepPanelizer panelizer;
+    // Panels never stored cost no database work, merged away or not.
+    TStatementTrace trace(Mgr->Handle());
     panelizer.AdjustBaseSteps(*Wall);
+    EXPECT_TRUE(trace.Statements().empty());
     ASSERT_EQ(Wall->WallPanels().size(), 3u);
     EXPECT_EQ(P(0).Bottom(), 0.0);
     EXPECT_EQ(P(1).Bottom(), -1.0);
