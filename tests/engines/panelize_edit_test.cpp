@@ -432,3 +432,24 @@ TEST_F(PanelEditTest, FindGridMatchesWithinATenthOfAMillimetre) {
 
 } // namespace
 } // namespace kelto::test
+
+namespace kelto::test {
+namespace {
+
+// A non-block unit with a short height: the top moves by the short height,
+// the bottom by whole courses.
+TEST_F(PanelEditTest, OnlyTheTopUsesTheShortHeightOfANonBlockUnit) {
+    SetUnit(utWireMesh, 0.2, 0.1, 1.0);
+    Wall->WallPanels().clear();
+    TWallPanel& p = MakePanel(0, 2, std::vector<double>(6, 0.2));
+    ASSERT_TRUE(Panelizer.AdjustBottom(*Wall, &p, vaDown));
+    EXPECT_TRUE(Near(p.Bottom(), -0.4));
+    EXPECT_EQ(Heights(p), std::vector<double>(7, 0.2));
+    ASSERT_TRUE(Panelizer.AdjustTop(*Wall, &p, vaUp));
+    EXPECT_TRUE(Near(p.Top(), 1.1));
+    EXPECT_EQ(Heights(p).back(), 0.1);
+    EXPECT_EQ(p.TotalCourses(), 8);
+}
+
+} // namespace
+} // namespace kelto::test
