@@ -212,6 +212,12 @@ void TWall::SavePanels() {
 }
 
 TWallPanel* TWall::AddPanel() { return WallPanels().Add(std::make_unique<TWallPanel>(this)); }
+
+TWallPanel* TWall::InsertPanelAfter(const TWallPanel* after) {
+    const int at = WallPanels().IndexOf(after);
+    if (at < 0) return AddPanel();
+    return WallPanels().Insert(static_cast<std::size_t>(at) + 1, std::make_unique<TWallPanel>(this));
+}
 TMarker* TWall::AddMarker() { return Markers().Add(std::make_unique<TMarker>(this)); }
 
 TWallReinforcement* TWall::AddReinforcement() {

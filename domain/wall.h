@@ -269,6 +269,9 @@ public:
     void SavePanels();
 
     TWallPanel* AddPanel();
+    // A new panel of the wall placed right after `after` in the panel list
+    // (appended when `after` is not in it); nothing is stored.
+    TWallPanel* InsertPanelAfter(const TWallPanel* after);
     TMarker* AddMarker();
     TWallReinforcement* AddReinforcement();
     // A station with every measure unresolved.

@@ -11,6 +11,7 @@
 #include "domain/srw_unit.h"
 #include "domain/station.h"
 #include "domain/wall.h"
+#include "domain/wall_panel.h"
 #include "domain/wall_reinforcement.h"
 #include "domain/wall_soil.h"
 #include "domain/wall_srw_panel.h"
@@ -472,6 +473,30 @@ TEST_F(WallReinforcementCopyTest, ConnectionValuesComeThroughTheWallsFacingUnit)
     EXPECT_EQ(second->Tult(), 55.0);
     EXPECT_EQ(second->ConnectCapacity(), 0.0);
     EXPECT_EQ(second->aaCreepReduction(), 1.0);
+}
+
+} // namespace
+} // namespace kelto::test
+
+namespace kelto::test {
+namespace {
+
+TEST(WallPanelInsertTest, InsertsRightAfterTheGivenPanelOrAppends) {
+    TWall wall;
+    TWallPanel* a = wall.AddPanel();
+    TWallPanel* c = wall.AddPanel();
+    TWallPanel* b = wall.InsertPanelAfter(a);
+    TWallPanel* d = wall.InsertPanelAfter(c);
+    TWallPanel stranger;
+    TWallPanel* e = wall.InsertPanelAfter(&stranger);
+    ASSERT_EQ(wall.WallPanels().size(), 5u);
+    EXPECT_EQ(wall.WallPanels()[0], a);
+    EXPECT_EQ(wall.WallPanels()[1], b);
+    EXPECT_EQ(wall.WallPanels()[2], c);
+    EXPECT_EQ(wall.WallPanels()[3], d);
+    EXPECT_EQ(wall.WallPanels()[4], e);
+    EXPECT_EQ(b->Wall(), &wall);
+    EXPECT_FALSE(b->InDB());
 }
 
 } // namespace
