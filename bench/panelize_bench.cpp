@@ -17,10 +17,7 @@
 #include "domain/wall_panel.h"
 #include "domain/wall_srw_unit.h"
 
-// The benchmark programs do not link the engines library; its sources are
-// compiled in here until they do.
-#include "engines/base_panelize.cpp"
-#include "engines/panelize.cpp"
+#include "engines/panelize.h"
 
 namespace kelto {
 namespace {
