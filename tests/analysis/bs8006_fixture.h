@@ -34,7 +34,12 @@ protected:
         stored->Load();
         BS = Scope.Data.Standards().Add(std::move(stored));
         OpenProject(BS);
-        Wall = Project->ActiveRevision()->AddWall("W");
+        BuildWall();
+    }
+
+    // A new wall of the example with its panel, in the same project.
+    void BuildWall() {
+        Wall = Project->ActiveRevision()->AddWall("W" + std::to_string(++Walls));
         Wall->SetCopingInHeight(false);
         Wall->SetBSShortterm(true);
         Wall->SetBaseThickness(0.15);
@@ -145,6 +150,7 @@ protected:
     TWall* Wall = nullptr;
     TWallPanel* Panel = nullptr;
     TWallReinforcement* Rein = nullptr;
+    int Walls = 0;
 };
 
 } // namespace kelto::test
