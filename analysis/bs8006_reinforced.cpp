@@ -2,7 +2,9 @@
 // the checks of each layer, crest toppling and the seismic pass.
 
 #include <cmath>
+#include <limits>
 #include <numbers>
+#include <stdexcept>
 #include <string>
 
 #include "analysis/bs8006_analysis.h"
@@ -19,6 +21,7 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 constexpr double kDeg = 57.295779513082320877;
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
 double Sq(double x) { return x * x; }
 
@@ -44,7 +47,9 @@ void TBS8006Analysis::DoAnalyzeReinforced(TWallPanel& apnl) {
     const double heightBelowCoping = wall.CopingInHeight() ? panel.Height() : panel.Height() - Hcu;
     AddTestResult(atCommon, "", "Hemb", hemb / (heightBelowCoping - hemb), false, -1, 0);
     AddTestResult(atReinforced, "", "L/H Ratio", panel.BaseHeightRatio(), false, -1, 0);
-    AddTestResult(atReinforced, "", "L", panel.ShortestLayerWidth(), false, -1, 0);
+    TRunningMin shortest(kInfinity);
+    for (const auto& layer : layers) shortest.Add(layer->Width());
+    AddTestResult(atReinforced, "", "L", shortest.Value(), false, -1, 0);
 
     const double alphaI = CriticalFailurePlane(cfpInternal, panel);
     AddCalc(2, "", alphaI * kDeg, false, -1, 0);
@@ -361,6 +366,7 @@ void TBS8006Analysis::DoAnalyzeReinforced(TWallPanel& apnl) {
 }
 
 bool TBS8006Analysis::CalcCrestToppling(bool noreport) {
+    if (!Panel()) throw std::logic_error("Crest toppling needs an initialised panel");
     TWallPanel& panel = *Panel();
     if (panel.Layers().empty()) return false;
     TLayer& top = *panel.Layers()[panel.Layers().size() - 1];
