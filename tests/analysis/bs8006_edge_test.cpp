@@ -348,5 +348,77 @@ TEST_F(BS8006EdgeTest, BatterSwitchesTheRankineCoefficientOfTheFill) {
     }
 }
 
+TEST_F(BS8006EdgeTest, CrestTopplingForTheLayoutEnginesRecordsNothing) {
+    Engine->Initialize(*Panel);
+    Engine->CalcBackSlope();
+    Engine->CalcKaRein();
+    EXPECT_FALSE(Engine->CalcCrestToppling(true));
+    EXPECT_TRUE(Engine->CalcSeismicCrestToppling(true));
+    EXPECT_TRUE(Panel->AnalysisResults().empty());
+    EXPECT_EQ(Panel->Status(), "PEND");
+    // Reported, it is recorded on the top layer's course and still answers false.
+    EXPECT_FALSE(Engine->CalcCrestToppling(false));
+    ASSERT_EQ(ResultTerms(), (std::vector<std::string>{"CDRctA", "CDRctB"}));
+    EXPECT_EQ(Panel->AnalysisResults()[0]->CourseNumber(), 11);
+    EXPECT_EQ(Panel->AnalysisResults()[0]->LayerNumber(), 0);
+}
+
+TEST_F(BS8006EdgeTest, MissingInputIsRefusedBeforeTheResultsAreCleared) {
+    Engine->AnalyzePanel(*Panel);
+    const std::size_t before = Panel->AnalysisResults().size();
+    struct Case {
+        const char* message;
+        std::function<void()> spoil;
+        std::function<void()> mend;
+    };
+    const Case cases[] = {
+        {"Reinforcement layer 3 has no reinforcement product", [&] { Panel->Layers()[2]->SetWallReinforcement(nullptr); },
+         [&] { Panel->Layers()[2]->SetWallReinforcement(Rein); }},
+        {"The wall has no facing unit", [&] { Wall->SetWallSRWUnit(nullptr); }, [] {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        c.spoil();
+        try {
+            Engine->AnalyzePanel(*Panel);
+            ADD_FAILURE() << "no error";
+        } catch (const TKeltoException& e) {
+            EXPECT_STREQ(e.what(), c.message);
+        }
+        EXPECT_EQ(Panel->AnalysisResults().size(), before);
+        c.mend();
+    }
+}
+
+TEST_F(BS8006EdgeTest, SeismicLayerChecksUseEachLayersOwnProduct) {
+    Wall->SetIncludeSeismic(true);
+    Wall->SetSeismicPeakAccel(0.3);
+    Engine->AnalyzePanel(*Panel);
+    std::vector<double> bottom;
+    for (const char* term : {"CDRtoAseis", "CDRpoAseis", "CDRintslAseis", "CDRcsAseis"})
+        bottom.push_back(Result(term, 1, true)->TestResult());
+
+    // Another product on the top layer only: the bottom layer's seismic
+    // checks must not see it.
+    TWallReinforcement* other = Wall->AddReinforcement();
+    other->SetTult(80.0);
+    other->SetbsRFw(1.2);
+    other->SetDurability(1.3);
+    other->SetInstallDamage(1.4);
+    other->SetCreep(2.5);
+    other->Setbsfs(1.1);
+    other->SetSlidingCoeff(0.4);
+    other->SetPulloutCoeff(0.3);
+    other->SetLoadIP1(1.0);
+    other->SetLoadIP2(2.0);
+    Panel->Layers()[2]->SetWallReinforcement(other);
+    Engine->AnalyzePanel(*Panel);
+    std::vector<double> again;
+    for (const char* term : {"CDRtoAseis", "CDRpoAseis", "CDRintslAseis", "CDRcsAseis"})
+        again.push_back(Result(term, 1, true)->TestResult());
+    EXPECT_EQ(again, bottom);
+    EXPECT_NE(Result("CDRpoAseis", 3, true)->TestResult(), Result("CDRpoAseis", 2, true)->TestResult());
+}
+
 } // namespace
 } // namespace kelto::test
