@@ -420,5 +420,26 @@ TEST_F(BS8006EdgeTest, SeismicLayerChecksUseEachLayersOwnProduct) {
     EXPECT_NE(Result("CDRpoAseis", 3, true)->TestResult(), Result("CDRpoAseis", 2, true)->TestResult());
 }
 
+TEST_F(BS8006EdgeTest, SpacingTakesTheLargestGapIncludingBottomAndTop) {
+    // Layers at 0.2 and 0.8 with 0.3 above the top one: 0.6.
+    Panel->Layers().Delete(2);
+    Panel->SetTop(1.2);
+    Panel->Layers()[0]->SetElevation(0.2);
+    Panel->Layers()[1]->SetElevation(0.8);
+    Engine->AnalyzePanel(*Panel);
+    EXPECT_NEAR(Result("Rs")->TestResult(), 0.6, 1e-12);
+}
+
+TEST_F(BS8006EdgeTest, WithoutGroundAccelerationTheDynamicThrustIsTheStaticCoulombOne) {
+    Wall->SetIncludeSeismic(true);
+    Wall->SetSeismicPeakAccel(0.0);
+    Engine->SetIncludeDetailedCalcs(true);
+    Engine->AnalyzePanel(*Panel);
+    EXPECT_NEAR(Line(205), Line(23), 1e-12); // Kae, Kab
+    EXPECT_EQ(Line(201), 0.0);               // PIR
+    EXPECT_EQ(Line(227), 0.0);               // Tmd
+    EXPECT_NE(Result("CDRbcseis", 0, true), nullptr);
+}
+
 } // namespace
 } // namespace kelto::test

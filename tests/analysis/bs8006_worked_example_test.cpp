@@ -77,6 +77,20 @@ TEST_F(BS8006WorkedExampleTest, ReinforcedPanelWithBaseReinforcement) {
     ExpectLines(kReinforcedWithBaseLines);
 }
 
+TEST_F(BS8006WorkedExampleTest, AbutmentLoadsAndReinforcementCoverage) {
+    Panel->SetBSAbutment(true);
+    Panel->SetBSAbutmentWidth(1.0);
+    Panel->SetBSAbutmentOffset(0.5);
+    Panel->SetBSStripLoad(30.0);
+    Panel->SetBSHorzShear(12.0);
+    // Coverage of 0.8 raises every layer's design load by 1/0.8.
+    auto rc = std::make_shared<TCriteria>(BS, ctFactor, atReinforced, false, "", "RC", "Coverage", 0.8, ">=", mcnop);
+    Wall->WallCriterias().push_back(std::make_shared<TWallCriteria>(Wall, rc, 0.8));
+    Analyze();
+    ExpectResults(kReinforcedAbutmentResults);
+    ExpectLines(kReinforcedAbutmentLines);
+}
+
 TEST_F(BS8006WorkedExampleTest, SeismicReinforcedPanel) {
     AddBaseReinforcement(0.7);
     Wall->SetIncludeSeismic(true);

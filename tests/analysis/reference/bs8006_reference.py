@@ -248,9 +248,21 @@ def reinforced(x):
             h = F["ffse" + X] * gb * z + 3 * (F["fqb" + X] * ql + F["fdb" + X] * qd)
             Tp[X] = Kaint * Sv * sig / (1 - (z / L) ** 2 * Kab * h / (3 * sig))
         rec.c(120, "CDRtoA", Tp["A"], j); rec.c(121, "CDRtoB", Tp["B"], j)
+        Ts = {"A": 0.0, "B": 0.0}; Tf = {"A": 0.0, "B": 0.0}
+        ab = x.get("abutment")
+        if ab:
+            b, d, SL, FL = ab
+            D = z + d if z <= 2 * b - d else (z + d) / 2 + b
+            rec.c(124, "", D, j)
+            Ts = {X: Kaint * Sv * F["fqo" + X] * SL / D for X in "AB"}
+            rec.c(125, "CDRtoA", Ts["A"], j); rec.c(126, "CDRtoB", Ts["B"], j)
+            Q = math.tan(math.pi / 4 - pr / 2) / (d / 2 + b)
+            rec.c(127, "", Q, j)
+            Tf = {X: max(0.0, 2 * Sv * F["ffbr1" + X] * FL * Q * (1 - z * Q)) for X in "AB"}
+            rec.c(128, "CDRtoA", Tf["A"], j); rec.c(129, "CDRtoB", Tf["B"], j)
         Tc = {X: math.sqrt(Kaint) * 2 * Sv * g["cPr"] / F["fmsc" + X] for X in "AB"}
         rec.c(130, "CDRtoA", Tc["A"], j); rec.c(131, "CDRtoB", Tc["B"], j)
-        T = {X: (Tp[X] + Tc[X]) / 1.0 for X in "AB"}
+        T = {X: (Tp[X] + Ts[X] + Tf[X] + Tc[X]) / x.get("RC", 1.0) for X in "AB"}
         TA.append(T["A"]); TB.append(T["B"])
         rec.c(132, "CDRtoA", T["A"], j); rec.c(133, "CDRtoB", T["B"], j)
         f = rn["rfw"] * rn["rfd"] * rn["rfid"] * rn["rfcr"] * rn["fs"]
@@ -560,6 +572,8 @@ def main():
     emit("kReinforcedWithBase", reinforced(x), x["layers"])
     x = example_inputs(); x["baseRein"] = 0.7; x["seismic"] = True; x["accel"] = 0.3; x["deflect"] = 0.05
     emit("kReinforcedSeismic", reinforced(x), x["layers"])
+    x = example_inputs(); x["abutment"] = (1.0, 0.5, 30.0, 12.0); x["RC"] = 0.8
+    emit("kReinforcedAbutment", reinforced(x), x["layers"])
     x = example_inputs()
     x["panel"].update(top=1.2, liveOffset=0.5, deadOffset=1.5)
     x["courses"] = [0.2] * 5
