@@ -441,5 +441,23 @@ TEST_F(BS8006EdgeTest, WithoutGroundAccelerationTheDynamicThrustIsTheStaticCoulo
     EXPECT_NE(Result("CDRbcseis", 0, true), nullptr);
 }
 
+TEST_F(BS8006EdgeTest, AGravityWallWhoseResultantLeavesTheBaseFailsBearing) {
+    Panel->ClearLayers();
+    Panel->SetTop(1.2);
+    Panel->SetTotalCourses(5);
+    Panel->SetLiveLoad(500);
+    Panel->SetDeadLoad(500);
+    Wall->SetIncludeSeismic(true);
+    Wall->SetSeismicPeakAccel(0.2);
+    Engine->SetIncludeDetailedCalcs(true);
+    Engine->AnalyzePanel(*Panel);
+    // Capacity and pressure are both negative here, so their ratio alone is positive.
+    ASSERT_LT(Line(51), 0.0);
+    for (const char* term : {"CDRbcAltc", "CDRbcBltc", "CDRbcAstc", "CDRbcBstc"})
+        EXPECT_EQ(Result(term)->TestResult(), 0.0) << term;
+    for (const char* term : {"CDRbccseisst", "CDRbccseislt"})
+        EXPECT_EQ(Result(term, 0, true)->TestResult(), 0.0) << term;
+}
+
 } // namespace
 } // namespace kelto::test
