@@ -101,6 +101,29 @@ TEST_F(BS8006WorkedExampleTest, SeismicReinforcedPanel) {
     ExpectLines(kReinforcedSeismicLines);
 }
 
+TEST_F(BS8006WorkedExampleTest, SeismicPanelsOfOtherWedgeShapes) {
+    Wall->SetIncludeSeismic(true);
+    Wall->SetSeismicPeakAccel(0.3);
+    Wall->SetSeismicDeflectAmount(0.05);
+    {
+        SCOPED_TRACE("battered facing, level top");
+        Wall->WallSRWUnit()->SetBatter(25.0);
+        Panel->SetUpperSlopeAngle(0.0);
+        Panel->SetUpperSlopeCrest(0.0);
+        Analyze();
+        ExpectResults(kSeismicBatteredLevelResults);
+        ExpectLines(kSeismicBatteredLevelLines);
+    }
+    {
+        SCOPED_TRACE("slope without crest");
+        Wall->WallSRWUnit()->SetBatter(5.0);
+        Panel->SetUpperSlopeAngle(15.0);
+        Analyze();
+        ExpectResults(kSeismicInfiniteSlopeResults);
+        ExpectLines(kSeismicInfiniteSlopeLines);
+    }
+}
+
 TEST_F(BS8006WorkedExampleTest, ConventionalPanelWithItsSeismicChecks) {
     Panel->ClearLayers();
     Panel->SetTop(1.2);

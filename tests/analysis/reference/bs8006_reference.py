@@ -572,6 +572,12 @@ def main():
     emit("kReinforcedWithBase", reinforced(x), x["layers"])
     x = example_inputs(); x["baseRein"] = 0.7; x["seismic"] = True; x["accel"] = 0.3; x["deflect"] = 0.05
     emit("kReinforcedSeismic", reinforced(x), x["layers"])
+    x = example_inputs(); x["seismic"] = True; x["accel"] = 0.3; x["deflect"] = 0.05
+    x["unit"]["batter"] = 25.0; x["panel"].update(slope=0.0, crest=0.0)
+    emit("kSeismicBatteredLevel", reinforced(x), x["layers"])
+    x = example_inputs(); x["seismic"] = True; x["accel"] = 0.3; x["deflect"] = 0.05
+    x["panel"].update(crest=0.0)
+    emit("kSeismicInfiniteSlope", reinforced(x), x["layers"])
     x = example_inputs(); x["abutment"] = (1.0, 0.5, 30.0, 12.0); x["RC"] = 0.8
     emit("kReinforcedAbutment", reinforced(x), x["layers"])
     x = example_inputs()
