@@ -70,6 +70,15 @@ TEST_F(BS8006EdgeTest, ResultsThatMustBeAbsent) {
         {"no short term", [&] { Wall->SetBSShortterm(false); }, {"CDRsl3A", "CDRsl3B", "CDRbcstA", "CDRbcstB"}, {"CDRbcltA"}},
         {"no seismic", [] {}, {"CDRslAseis", "CDRotseis", "CDRtoAseis"}, {"CDRsl1A"}},
         {"seismic without base reinforcement", [&] { Wall->SetIncludeSeismic(true); }, {"CDRslBseis", "CDRsl2A", "CDRsl4A"}, {"CDRslAseis", "CDRbcseis"}},
+        {"gravity wall without short term",
+         [&] {
+             Panel->ClearLayers();
+             Panel->SetTotalCourses(5);
+             Wall->SetBSShortterm(false);
+             Wall->SetIncludeSeismic(true);
+         },
+         {"CDRbcAstc", "CDRbcBstc", "CDRbccseisst", "CDRslding1cC", "CDRsl1cs C", "CDRsl1A"},
+         {"CDRbcAltc", "CDRbccseislt", "CDRiscseisi", "CDRotcs"}},
         {"base reinforcement",
          [&] {
              AddBaseReinforcement(0.6);
@@ -457,6 +466,17 @@ TEST_F(BS8006EdgeTest, AGravityWallWhoseResultantLeavesTheBaseFailsBearing) {
         EXPECT_EQ(Result(term)->TestResult(), 0.0) << term;
     for (const char* term : {"CDRbccseisst", "CDRbccseislt"})
         EXPECT_EQ(Result(term, 0, true)->TestResult(), 0.0) << term;
+}
+
+TEST_F(BS8006EdgeTest, AZeroLoadFactorSwitchesItsLoadOff) {
+    Engine->SetIncludeDetailedCalcs(true);
+    Wall->FindFactor("fqoA")->SetTestValue(0);
+    Engine->AnalyzePanel(*Panel);
+    const double withoutFactor = Line(71); // RvA
+    Wall->FindFactor("fqoA")->SetTestValue(1.5);
+    Panel->SetLiveLoad(0);
+    Engine->AnalyzePanel(*Panel);
+    EXPECT_EQ(Line(71), withoutFactor);
 }
 
 } // namespace
