@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "analysis/bs8006_analysis.h"
 #include "domain/project.h"
 #include "domain/srw_const.h"
 #include "domain/srw_global_data.h"
@@ -12,7 +13,9 @@ namespace kelto {
 TAnalysisEngineManager* GEngineManager = nullptr;
 
 const TEngineTable& ProductionEngineTable() {
-    static const TEngineTable table;
+    static const TEngineTable table{
+        {"BS8006", [] { return std::make_unique<TBS8006Analysis>(); }},
+    };
     return table;
 }
 
