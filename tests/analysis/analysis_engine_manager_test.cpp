@@ -146,11 +146,10 @@ TEST_F(EngineManagerTest, TheGlobalDataKeepsOnlyStandardsWithAnEngine) {
     EXPECT_EQ(scope.Data.Standards()[0]->Code(), "NCMA3");
 }
 
-TEST(EngineManager, TheProductionTableHasNoEngineYetAndNothingNeedsTheGlobalPointer) {
-    EXPECT_TRUE(ProductionEngineTable().empty());
-    TAnalysisEngineManager manager;
-    EXPECT_TRUE(manager.EngineList().empty());
-    EXPECT_FALSE(manager.IsLoaded("NCMA3"));
+TEST(EngineManager, TheProductionTableServesOnlyKnownStandardsAndNothingNeedsTheGlobalPointer) {
+    for (const TEngineTableRow& row : ProductionEngineTable())
+        EXPECT_TRUE(row.Code == "NCMA3" || row.Code == "AASHTO" || row.Code == "BS8006" || row.Code == "AS4678")
+            << row.Code;
     EXPECT_EQ(GEngineManager, nullptr);
 }
 
