@@ -58,7 +58,7 @@ inline ::testing::AssertionResult Near(double actual, double expected, double re
 }
 
 class AASHTOFixture : public TProjectFixture {
-protected:
+public: // the table tests change the panel through their cases
     void SetUp() override {
         TProjectFixture::SetUp();
         Engine = std::make_unique<TAASHTOAnalysis>();
@@ -70,7 +70,20 @@ protected:
         Wall = Project->ActiveRevision()->AddWall("W");
         ASSERT_NE(Wall->ReinforcedWallSoil(), nullptr);
 
-        auto unit = std::make_unique<TWallSRWUnit>();
+        Wall->SetWallSRWUnit(std::make_unique<TWallSRWUnit>());
+        Rein = Wall->AddReinforcement();
+        Rein->SetCode("GG");
+        Panel = Wall->AddPanel();
+        ApplyDefaults();
+        Wall->Save();
+        Wall->SaveReinforcements();
+        Panel->Save();
+    }
+
+    // The example's values on the wall, its unit, soils, product and panel:
+    // every input the table tests may change.
+    void ApplyDefaults() {
+        TWallSRWUnit* unit = Wall->WallSRWUnit();
         unit->SetUnitType(0);
         unit->SetHeight(0.2);
         unit->SetWidth(0.45);
@@ -82,7 +95,6 @@ protected:
         unit->SetShearCapacity(8.0);
         unit->SetMaxShearCapacity(30.0);
         unit->SetShearAngle(30);
-        Wall->SetWallSRWUnit(std::move(unit));
         Wall->SetCopingInHeight(false);
         Wall->SetIncludeSeismic(false);
         Wall->SetSeismicPeakAccel(0.3);
@@ -93,8 +105,6 @@ protected:
         SetSoil(Wall->FoundationWallSoil(), 30, 18.5, 5.0, 0.45);
         SetSoil(Wall->BaseWallSoil(), 40, 22.0, 0, 0.8);
 
-        Rein = Wall->AddReinforcement();
-        Rein->SetCode("GG");
         Rein->SetTult(60);
         Rein->SetCreep(1.6);
         Rein->SetDurability(1.1);
@@ -111,21 +121,19 @@ protected:
         Rein->SetConnectCapacity(20);
         Rein->SetMaxConnectCapacity(26);
 
-        Panel = Wall->AddPanel();
         Panel->SetBottom(0);
         Panel->SetTop(4.1);
         Panel->SetLeftSide(0);
         Panel->SetRightSide(5);
         Panel->SetBottomLeftBase(0.8);
         Panel->SetBottomRightBase(0.8);
+        Panel->SetUpperSlopeAngle(0);
+        Panel->SetUpperSlopeCrest(0);
         Panel->SetLiveLoad(12);
         Panel->SetHeq(0.61);
         Panel->SetIncludeHeq(false);
         Panel->SetIncludeBarrierImpact(true);
         SetLayers({0.2, 0.8, 1.6, 2.4, 3.2}, {3.3, 3.3, 3.3, 3.6, 3.6}, {1, 4, 8, 12, 16});
-        Wall->Save();
-        Wall->SaveReinforcements();
-        Panel->Save();
     }
 
     static void SetSoil(TWallSoil* soil, int phi, double gamma, double c, double ff) {
