@@ -1031,5 +1031,30 @@ TEST_F(AASHTOVariants, BatterOfExactlyTenDegrees) {
     EXPECT_EQ(Panel->Status(), "FAIL");
 }
 
+// Slopes too steep for Mononobe-Okabe: the trial wedge, worked in
+// reference/aashto_trial_wedge.py (the second case limits the wedge at the
+// crest beyond the reinforcement).
+TEST_F(AASHTOVariants, TrialWedgeAndTheSlopeNote) {
+    struct Case {
+        double beta, crest, KaEext;
+        bool note;
+    };
+    const Case cases[] = {
+        {15, 0.0, 0.9083924357895935, true},
+        {15, 5.0, 0.7531112098394364, false},
+        {12, 2.0, 0.6199344672896088, false},
+    };
+    Wall->SetIncludeSeismic(true);
+    Engine->SetIncludeDetailedCalcs(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.beta) + " crest " + std::to_string(c.crest));
+        Panel->SetUpperSlopeAngle(c.beta);
+        Panel->SetUpperSlopeCrest(c.crest);
+        Engine->AnalyzePanel(*Panel);
+        EXPECT_TRUE(Near(LineValue(139), c.KaEext));
+        EXPECT_EQ(Engine->SlopeAngleExceeded(), c.note);
+    }
+}
+
 } // namespace
 } // namespace kelto::test
