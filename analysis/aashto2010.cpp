@@ -147,6 +147,7 @@ void TAASHTOAnalysis::Initialize(TWallPanel& apnl) {
     w.seismicDeflect = RequireFinite(wall.SeismicDeflectAmount(), "The seismic deflection");
     w.baseThickness = RequireFinite(wall.BaseThickness(), "The base thickness");
     RequireFinite(wall.SeismicPeakAccel(), "The seismic peak acceleration");
+    LoadFactors(w, wall);
 
     BindPanel(apnl);
     W = std::move(w);
@@ -179,7 +180,12 @@ void TAASHTOAnalysis::Initialize(TWallPanel& apnl) {
     else
         W.delta_e = g.phi_b;
 
-    LoadFactors();
+    AddCalc(68, false, W.EVMax);
+    AddCalc(69, false, W.EVMin);
+    AddCalc(55, false, W.EHMax);
+    AddCalc(56, false, W.EHMin);
+    AddCalc(57, false, W.LFLS);
+    AddCalc(158, true, W.LFEQ);
     AddCalc(42, false, W.Wu);
     AddCalc(2, false, g.Ht);
     AddCalc(82, false, W.Nq);
@@ -193,43 +199,38 @@ void TAASHTOAnalysis::Initialize(TWallPanel& apnl) {
     SetSlopeAngleExceeded(false);
 }
 
-void TAASHTOAnalysis::LoadFactors() {
-    const TWall& wall = *Wall();
+// Read before the panel is bound, so that a bad factor row refuses the panel
+// before its results are cleared.
+void TAASHTOAnalysis::LoadFactors(TWork& w, const TWall& wall) const {
     auto reinforced = [&](const char* term) { return FactorOf(wall, atReinforced, "", term); };
-    W.EVMin = reinforced("EVMIN");
-    W.EVMax = reinforced("EVMAX");
-    W.EHMin = reinforced("EHMIN");
-    W.EHMax = reinforced("EHMAX");
-    W.LFLL = reinforced("LFLL");
-    W.LFLS = reinforced("LFLS");
-    W.LFEQ = reinforced("LFEQ");
-    W.LFCT = reinforced("LFCT");
-    W.RFSliding = reinforced("SLIDING");
-    W.RFBearingRein = reinforced("BEARING");
-    W.RFTal = reinforced("TAL");
-    W.RFPullout = reinforced("PULLOUT");
-    W.RFPulloutEQ = reinforced("PULLOUTEQ");
-    W.RFCOMBDYN = reinforced("COMBDYN");
-    W.DFRf = reinforced("RF");
-    W.DFCFactor = 2.0;
-    W.DFRc = reinforced("RC");
-    W.RFtoBarrier1 = 33.5;
-    W.RFtoBarrier2 = 8.8;
-    W.RFpoBarrier1 = 19.0;
-    W.RFpoBarrier2 = 8.8;
+    w.EVMin = reinforced("EVMIN");
+    w.EVMax = reinforced("EVMAX");
+    w.EHMin = reinforced("EHMIN");
+    w.EHMax = reinforced("EHMAX");
+    w.LFLL = reinforced("LFLL");
+    w.LFLS = reinforced("LFLS");
+    w.LFEQ = reinforced("LFEQ");
+    w.LFCT = reinforced("LFCT");
+    w.RFSliding = reinforced("SLIDING");
+    w.RFBearingRein = reinforced("BEARING");
+    w.RFTal = reinforced("TAL");
+    w.RFPullout = reinforced("PULLOUT");
+    w.RFPulloutEQ = reinforced("PULLOUTEQ");
+    w.RFCOMBDYN = reinforced("COMBDYN");
+    w.DFRf = reinforced("RF");
+    w.DFCFactor = 2.0;
+    w.DFRc = reinforced("RC");
+    w.RFtoBarrier1 = 33.5;
+    w.RFtoBarrier2 = 8.8;
+    w.RFpoBarrier1 = 19.0;
+    w.RFpoBarrier2 = 8.8;
     // The registered impact tension row holds 1.0; a wall without the row
     // is analysed with the code's 1.2.
-    W.RFtoCombImp = FactorOf(wall, atReinforced, "", "COMBIMPTO", 1.2);
-    W.RFpoCombImp = reinforced("COMBIMPPO");
+    w.RFtoCombImp = FactorOf(wall, atReinforced, "", "COMBIMPTO", 1.2);
+    w.RFpoCombImp = reinforced("COMBIMPPO");
     // No conventional bearing row is registered: the code's 0.55 applies.
-    W.RFBearingConv = FactorOf(wall, atConventional, "", "BEARING", 0.55);
+    w.RFBearingConv = FactorOf(wall, atConventional, "", "BEARING", 0.55);
 
-    AddCalc(68, false, W.EVMax);
-    AddCalc(69, false, W.EVMin);
-    AddCalc(55, false, W.EHMax);
-    AddCalc(56, false, W.EHMin);
-    AddCalc(57, false, W.LFLS);
-    AddCalc(158, true, W.LFEQ);
 }
 
 void TAASHTOAnalysis::RequireInitialized() const {

@@ -128,7 +128,7 @@ private:
     void AddCalc(int eqnum, bool seismic, double value, int layer = -1, int course = 0);
     bool Result(EAnalysisType atype, const char* category, const char* term, double value, bool seismic,
                 int layer = -1, int course = 0);
-    void LoadFactors();
+    void LoadFactors(TWork& w, const TWall& wall) const;
     void RequireInitialized() const;
 
     void CalcInternalHeights();
