@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
+
 #include "tests/analysis/aashto_fixture.h"
 
 namespace kelto::test {
@@ -1054,6 +1057,29 @@ TEST_F(AASHTOVariants, TrialWedgeAndTheSlopeNote) {
         EXPECT_TRUE(Near(LineValue(139), c.KaEext));
         EXPECT_EQ(Engine->SlopeAngleExceeded(), c.note);
     }
+}
+
+// An 18 m panel under a 27 deg slope: the wedge stops at 115 ft whatever
+// units the user displays.
+TEST_F(AASHTOVariants, TheWedgeHeightCapIsTheSameInBothUnitSystems) {
+    Wall->SetIncludeSeismic(true);
+    Panel->SetTop(18.1);
+    Panel->SetUpperSlopeAngle(27);
+    Panel->SetUpperSlopeCrest(0);
+    Engine->SetIncludeDetailedCalcs(true);
+    const bool imperial = ImperialUnits;
+    // By their bits: the internal seismic coefficient is NaN under so steep a slope.
+    std::vector<std::uint64_t> values[2];
+    for (int pass = 0; pass < 2; ++pass) {
+        ImperialUnits = pass == 1;
+        Engine->AnalyzePanel(*Panel);
+        for (const auto& r : Panel->AnalysisResults())
+            values[pass].push_back(std::bit_cast<std::uint64_t>(r->TestResult()));
+        for (const auto& l : Panel->CalcDetails()) values[pass].push_back(std::bit_cast<std::uint64_t>(l->Value()));
+        EXPECT_TRUE(Near(LineValue(139), 1.7175888911369852));
+    }
+    ImperialUnits = imperial;
+    EXPECT_EQ(values[0], values[1]);
 }
 
 } // namespace

@@ -18,7 +18,7 @@ kh = (1.45 - A) * A
 xi = atan(kh)
 
 
-def wedge(beta_deg, crest):
+def wedge(beta_deg, crest, Ht=Ht):
     beta = d(beta_deg)
     boff = crest
     hmaxint = tan(beta) * 2 * Ht
@@ -54,3 +54,7 @@ def wedge(beta_deg, crest):
 for beta, crest in [(15, 0.0), (15, 5.0), (12, 2.0)]:
     k, note, rl = wedge(beta, crest)
     print(f"{{{beta}, {crest}, {k!r}, {'true' if note else 'false'}}},  // limit angle {rl:.3f} deg")
+
+# An 18 m panel under a 27 deg slope: the wedge height is capped at 115 ft (35.052 m).
+k, note, rl = wedge(27, 0.0, Ht=18.0)
+print("capped:", repr(k), note)
