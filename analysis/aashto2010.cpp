@@ -437,7 +437,7 @@ double TAASHTOAnalysis::TrialWedgeKaEext() {
         const double P = weight * std::sin(rho + W.Xi - g.phi_b) / std::cos(W.Xi) /
                          std::sin((kPi / 2 - rho) + g.phi_b + g.beta);
         if (std::isnan(P)) continue;
-        pmax = any ? LargestOf(pmax, P) : LargestOf(0.0, P);
+        pmax = LargestOf(pmax, P);
         any = true;
     }
     if (!any) return kNaN;

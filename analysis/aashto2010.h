@@ -13,8 +13,6 @@
 
 namespace kelto {
 
-class TWallSoil;
-
 // The registration rows of the standard: one standard, two analysis types
 // and 64 default criteria.
 const TStandardRegistration& AASHTORegistration();
