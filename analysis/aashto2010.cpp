@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <stdexcept>
 
 #include "analysis/aashto_glossary.h"
 #include "analysis/nan_safe.h"
