@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "analysis/aashto2010.h"
 #include "analysis/bs8006_analysis.h"
 #include "domain/project.h"
 #include "domain/srw_const.h"
@@ -14,6 +15,7 @@ TAnalysisEngineManager* GEngineManager = nullptr;
 
 const TEngineTable& ProductionEngineTable() {
     static const TEngineTable table{
+        {"AASHTO", [] { return std::unique_ptr<TAnalysisEngine>(std::make_unique<TAASHTOAnalysis>()); }},
         {"BS8006", [] { return std::make_unique<TBS8006Analysis>(); }},
     };
     return table;

@@ -170,11 +170,15 @@ TEST_F(BS8006RegistrationTest, TheManagerMakesTheEngineAndServesBS8006Projects) 
     EXPECT_EQ(manager.BS8006Engine()->Code(), "BS8006");
     EXPECT_EQ(manager.Engine("BS8006"), manager.BS8006Engine());
 
+    // The manager registers every engine it makes; pick this one's standard.
     TStandardList standards;
     TStandard::LoadList(standards);
-    ASSERT_EQ(standards.size(), 1u);
+    TStandard* bs8006 = nullptr;
+    for (const auto& standard : standards)
+        if (standard->Code() == "BS8006") bs8006 = standard.get();
+    ASSERT_NE(bs8006, nullptr);
     TProject project;
-    project.SetStandard(standards[0]);
+    project.SetStandard(bs8006);
     scope.Data.SetCurrentProject(&project);
     EXPECT_EQ(&manager.AnalysisEngine(), manager.BS8006Engine());
     scope.Data.SetCurrentProject(nullptr);
