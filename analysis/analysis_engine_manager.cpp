@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "analysis/ncma3.h"
 #include "domain/project.h"
 #include "domain/srw_const.h"
 #include "domain/srw_global_data.h"
@@ -12,7 +13,9 @@ namespace kelto {
 TAnalysisEngineManager* GEngineManager = nullptr;
 
 const TEngineTable& ProductionEngineTable() {
-    static const TEngineTable table;
+    static const TEngineTable table{
+        {"NCMA3", [] { return std::unique_ptr<TAnalysisEngine>(std::make_unique<TNCMA3Analysis>()); }},
+    };
     return table;
 }
 

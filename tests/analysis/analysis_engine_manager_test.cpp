@@ -146,11 +146,18 @@ TEST_F(EngineManagerTest, TheGlobalDataKeepsOnlyStandardsWithAnEngine) {
     EXPECT_EQ(scope.Data.Standards()[0]->Code(), "NCMA3");
 }
 
-TEST(EngineManager, TheProductionTableHasNoEngineYetAndNothingNeedsTheGlobalPointer) {
-    EXPECT_TRUE(ProductionEngineTable().empty());
-    TAnalysisEngineManager manager;
-    EXPECT_TRUE(manager.EngineList().empty());
-    EXPECT_FALSE(manager.IsLoaded("NCMA3"));
+TEST(EngineManager, TheProductionTableKeepsTheStandardOrderAndNothingNeedsTheGlobalPointer) {
+    // Engines arrive one by one; whichever exist come in this order.
+    const std::vector<std::string> order = {"NCMA3", "AASHTO", "BS8006", "AS4678"};
+    std::size_t next = 0;
+    for (const TEngineTableRow& row : ProductionEngineTable()) {
+        while (next < order.size() && order[next] != row.Code) ++next;
+        ASSERT_LT(next, order.size()) << row.Code << " out of order or unknown";
+        EXPECT_TRUE(row.Factory) << row.Code;
+        ++next;
+    }
+    EXPECT_FALSE(ProductionEngineTable().empty());
+    EXPECT_EQ(ProductionEngineTable().front().Code, "NCMA3");
     EXPECT_EQ(GEngineManager, nullptr);
 }
 
