@@ -1,0 +1,61 @@
+#include <gtest/gtest.h>
+
+#include "tests/analysis/ncma3_expected.h"
+#include "tests/analysis/ncma3_fixture.h"
+
+namespace kelto::test {
+namespace {
+
+using NCMA3Examples = NCMA3Fixture;
+
+TEST_F(NCMA3Examples, ReinforcedStaticPanel) {
+    TWallPanel& panel = ReinforcedPanel(0.0);
+    Engine->SetIncludeDetailedCalcs(true);
+    ASSERT_TRUE(Engine->AnalyzePanel(panel));
+    ExpectAnalysis(panel, kReinforcedResults, kReinforcedLines);
+    EXPECT_EQ(panel.Status(), kReinforcedStatus);
+    EXPECT_EQ(StoredStatus(panel), kReinforcedStatus);
+}
+
+TEST_F(NCMA3Examples, ReinforcedStaticPanelWithBatter) {
+    TWallPanel& panel = ReinforcedPanel(4.0);
+    Engine->SetIncludeDetailedCalcs(true);
+    ASSERT_TRUE(Engine->AnalyzePanel(panel));
+    ExpectAnalysis(panel, kBatteredResults, kBatteredLines);
+    EXPECT_EQ(panel.Status(), kBatteredStatus);
+    EXPECT_EQ(StoredStatus(panel), kBatteredStatus);
+}
+
+TEST_F(NCMA3Examples, GravityWallWithSeismicLoading) {
+    TWallPanel& panel = ConventionalPanel();
+    Engine->SetIncludeDetailedCalcs(true);
+    ASSERT_TRUE(Engine->AnalyzePanel(panel));
+    ExpectAnalysis(panel, kConventionalResults, kConventionalLines);
+    EXPECT_EQ(panel.Status(), kConventionalStatus);
+    EXPECT_EQ(StoredStatus(panel), kConventionalStatus);
+}
+
+TEST_F(NCMA3Examples, SeismicReinforcedPanelOnTheMononobeOkabePath) {
+    Wall->SetIncludeSeismic(true);
+    Wall->SetSeismicPeakAccel(0.2);
+    Wall->SetSeismicDeflectAmount(0.05);
+    TWallPanel& panel = ReinforcedPanel(0.0);
+    Engine->SetIncludeDetailedCalcs(true);
+    ASSERT_TRUE(Engine->AnalyzePanel(panel));
+    ExpectAnalysis(panel, kSeismicResults, kSeismicLines);
+    EXPECT_EQ(panel.Status(), kSeismicStatus);
+    EXPECT_EQ(StoredStatus(panel), kSeismicStatus);
+    EXPECT_EQ(Engine->WedgeTrials(), 0);
+}
+
+TEST_F(NCMA3Examples, WithoutDetailedCalculationsTheResultsAreTheSame) {
+    TWallPanel& panel = ReinforcedPanel(0.0);
+    ASSERT_TRUE(Engine->AnalyzePanel(panel));
+    EXPECT_TRUE(panel.CalcDetails().empty());
+    ASSERT_EQ(panel.AnalysisResults().size(), std::size(kReinforcedResults));
+    for (std::size_t i = 0; i < std::size(kReinforcedResults); ++i)
+        EXPECT_TRUE(Near(panel.AnalysisResults()[i]->TestResult(), kReinforcedResults[i].Value)) << i;
+}
+
+} // namespace
+} // namespace kelto::test
