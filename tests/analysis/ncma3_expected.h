@@ -720,3 +720,36 @@ inline const TExpectedLine kSeismicLines[] = {
 };
 
 } // namespace kelto::test
+namespace kelto::test {
+
+// Wedge: wedge(3.0, 2.2, 25.0, 0.0, 0.3, 0.05)
+inline constexpr int kWedgeTrials = 900;
+inline constexpr double kWedgeKaE = 0.7254877184790094;
+inline const TExpectedLine kWedgeLines[] = {
+    {213, 5.797845948929991, 0, 0, true},
+    {214, 3.7999999999999994, 0, 0, true},
+    {215, 1.7719691009889944, 0, 0, true},
+    {216, 0.9906232630385731, 0, 0, true},
+    {217, 40.70000000000031, 0, 0, true},
+    {218, 6.740617771871589, 0, 0, true},
+    {219, 16.173790429086512, 0, 0, true},
+    {220, 299.2151229381005, 0, 0, true},
+    {221, 108.7659027539695, 0, 0, true},
+};
+
+// TallWedge: wedge(20.0, 2.2, 25.0, 0.0, 0.3, 0.05)
+inline constexpr int kTallWedgeTrials = 900;
+inline constexpr double kTallWedgeKaE = 0.8360276057304991;
+inline const TExpectedLine kTallWedgeLines[] = {
+    {213, 35.052, 0, 0, true},
+    {214, 30.07911816750988, 0, 0, true},
+    {215, 14.026123152059004, 0, 0, true},
+    {216, 0.861602170298193, 0, 0, true},
+    {217, 38.10000000000027, 0, 0, true},
+    {218, 44.70347268462563, 0, 0, true},
+    {219, 572.5263544093343, 0, 0, true},
+    {220, 10591.737556572685, 0, 0, true},
+    {221, 3418.775504411058, 0, 0, true},
+};
+
+} // namespace kelto::test

@@ -701,3 +701,72 @@ if __name__ == "__main__":
     emit("Conventional", conventional())
     emit("Seismic", reinforced(0.0, A=0.2, defl=0.05, seismic=True))
     print("} // namespace kelto::test")
+
+
+def wedge(Ht, W0, beta_deg, crest, A, defl):
+    """Trial-wedge search behind a slope too steep for Mononobe-Okabe, for a
+    panel with layers (bottom layer width W0), retained soil of the examples,
+    facing batter 0."""
+    phi_r, g_r = SOIL["phi_r"] * D, SOIL["g_r"]
+    beta = beta_deg * D
+    tb = math.tan(beta)
+    d = defl * 39.37
+    khext = 0.74 * A * (A / d) ** 0.25 if d > 0 else A / 2
+    th = math.atan(khext)
+    assert phi_r - beta < th
+    boffset = crest if crest != 0 else 2 * Ht
+    hs = tb * boffset
+    Hb = Ht + tb * min(W0, boffset)
+    OA = min(3 * Ht, 35.052, Ht + hs)
+    OB = OA - Hb
+    OC = OB / tb
+    ach = math.atan(OA / OC) if W0 < boffset else math.pi / 2
+    best = (0.0, 0.0, 0.0, 0.0, 0.0)
+    a = 0.1
+    n = 0
+    while a <= 90.0:
+        n += 1
+        ar = a * D
+        OD = OA / math.tan(ar)
+        if ar > ach:
+            area = 0.5 * Hb * Hb * math.sin(math.pi / 2 - ar) * math.cos(beta) / math.sin(ar - beta)
+        else:
+            area = 0.5 * OD * OA - 0.5 * OB * OC
+        W = max(0.0, area * g_r)
+        P = W * (math.sin(ar + th - phi_r) / math.cos(th)) / math.sin(math.pi / 2 - ar + phi_r + beta)
+        if P > best[0]:
+            best = (P, a, OD, area, W)
+        a += 0.1
+    P, a, OD, area, W = best
+    KaE = P / (0.5 * g_r * Hb * Hb)
+    return n, KaE, [(213, OA), (214, OC), (215, OB), (216, ach), (217, a), (218, OD), (219, area), (220, W),
+                    (221, P)]
+
+
+def emit_wedge(name, args):
+    n, KaE, lines = wedge(*args)
+    print(f"// {name}: wedge{args}")
+    print(f"inline constexpr int k{name}Trials = {n};")
+    print(f"inline constexpr double k{name}KaE = {KaE!r};")
+    print(f"inline const TExpectedLine k{name}Lines[] = {{")
+    for eq, v in lines:
+        print(f"    {{{eq}, {v!r}, 0, 0, true}},")
+    print("};")
+    print()
+
+
+if __name__ == "__main__":
+    print("namespace kelto::test {")
+    print()
+    emit_wedge("Wedge", (3.0, 2.2, 25.0, 0.0, 0.3, 0.05))
+    emit_wedge("TallWedge", (20.0, 2.2, 25.0, 0.0, 0.3, 0.05))
+    print("} // namespace kelto::test")
+
+
+def level_planes():
+    """Failure planes of a level panel without batter, in degrees."""
+    return {
+        "internal": plane(34 * D, 2 / 3 * 34 * D, 0.0, 0.0) / D,
+        "external": plane(28 * D, 28 * D, 0.0, 0.0) / D,
+        "conventional": plane(28 * D, 2 / 3 * 28 * D, 0.0, 0.0) / D,
+    }
