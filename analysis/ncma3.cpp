@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 #include <stdexcept>
+#include <utility>
 
 #include "analysis/nan_safe.h"
 #include "analysis/ncma_glossary.h"
@@ -194,10 +195,21 @@ void TNCMA3Analysis::CheckInputs(const TWallPanel& apnl) const {
         const std::string name = "Reinforcement layer " + std::to_string(n + 1) + "'s ";
         RequireFinite(apnl.Layers()[n]->Width(), name + "width");
         RequireFinite(apnl.Layers()[n]->StoredElevation(), name + "elevation");
-        const double values[] = {wr.Tult(),         wr.Creep(),        wr.Durability(),         wr.InstallDamage(),
-                                 wr.SlidingCoeff(), wr.PulloutCoeff(), wr.MinConnectCapacity(), wr.ConnectCapacity(),
-                                 wr.MaxConnectCapacity(), wr.LoadIP1(), wr.LoadIP2(), wr.MaxShearCapacity()};
-        for (double v : values) RequireFinite(v, name + "reinforcement product values");
+        const std::pair<double, const char*> values[] = {
+            {wr.Tult(), "ultimate strength"},
+            {wr.Creep(), "creep factor"},
+            {wr.Durability(), "durability factor"},
+            {wr.InstallDamage(), "installation damage factor"},
+            {wr.SlidingCoeff(), "sliding coefficient"},
+            {wr.PulloutCoeff(), "pullout coefficient"},
+            {wr.MinConnectCapacity(), "minimum connection capacity"},
+            {wr.ConnectCapacity(), "connection capacity"},
+            {wr.MaxConnectCapacity(), "maximum connection capacity"},
+            {wr.LoadIP1(), "first connection load"},
+            {wr.LoadIP2(), "second connection load"},
+            {wr.MaxShearCapacity(), "maximum shear capacity"},
+        };
+        for (const auto& [v, what] : values) RequireFinite(v, name + what);
     }
 }
 
