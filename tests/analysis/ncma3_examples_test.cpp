@@ -48,6 +48,42 @@ TEST_F(NCMA3Examples, SeismicReinforcedPanelOnTheMononobeOkabePath) {
     EXPECT_EQ(Engine->WedgeTrials(), 0);
 }
 
+// Behind a 25° slope too steep for Mononobe-Okabe under A = 0.3, once with
+// the crest 1.0 m back (over the reinforced zone: the three-piece slope
+// weights, static and seismic) and once unbounded (the internal wedge past
+// its limit shares its inertia among the layers).
+TEST_F(NCMA3Examples, SeismicPanelsBehindASteepSlope) {
+    struct Case {
+        double crest;
+        const TExpectedResult* results;
+        std::size_t resultCount;
+        const TExpectedLine* lines;
+        std::size_t lineCount;
+        const char* status;
+    };
+    const Case cases[] = {
+        {1.0, kNearCrestResults, std::size(kNearCrestResults), kNearCrestLines, std::size(kNearCrestLines),
+         kNearCrestStatus},
+        {0.0, kSteepSeismicResults, std::size(kSteepSeismicResults), kSteepSeismicLines,
+         std::size(kSteepSeismicLines), kSteepSeismicStatus},
+    };
+    Wall->SetIncludeSeismic(true);
+    Wall->SetSeismicPeakAccel(0.3);
+    Wall->SetSeismicDeflectAmount(0.05);
+    Engine->SetIncludeDetailedCalcs(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.crest);
+        TWallPanel& panel = ReinforcedPanel(0.0);
+        panel.SetUpperSlopeAngle(25.0);
+        panel.SetUpperSlopeCrest(c.crest);
+        ASSERT_TRUE(Engine->AnalyzePanel(panel));
+        ExpectAnalysis(panel, std::span(c.results, c.resultCount), std::span(c.lines, c.lineCount));
+        EXPECT_EQ(Engine->WedgeTrials(), 900);
+        EXPECT_EQ(panel.Status(), c.status);
+        EXPECT_EQ(StoredStatus(panel), c.status);
+    }
+}
+
 TEST_F(NCMA3Examples, WithoutDetailedCalculationsTheResultsAreTheSame) {
     TWallPanel& panel = ReinforcedPanel(0.0);
     ASSERT_TRUE(Engine->AnalyzePanel(panel));

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "analysis/ncma3.h"
@@ -164,8 +165,10 @@ protected:
         return ::testing::AssertionFailure() << actual << " is not " << expected;
     }
 
-    template <std::size_t NR, std::size_t NL>
-    void ExpectAnalysis(const TWallPanel& p, const TExpectedResult (&results)[NR], const TExpectedLine (&lines)[NL]) {
+    void ExpectAnalysis(const TWallPanel& p, std::span<const TExpectedResult> results,
+                        std::span<const TExpectedLine> lines) {
+        const std::size_t NR = results.size();
+        const std::size_t NL = lines.size();
         ASSERT_EQ(p.AnalysisResults().size(), NR);
         for (std::size_t i = 0; i < NR; ++i) {
             const TExpectedResult& e = results[i];

@@ -101,9 +101,9 @@ def tconn(Hp, E):
     return min(c, r["cmax"])
 
 
-def reinforced(batter, A=0.0, defl=0.0, seismic=False):
+def reinforced(batter, A=0.0, defl=0.0, seismic=False, slope=10.0, crest=3.0):
     """Panel 3.0 m high (coping counted), courses of 0.2 m, embedment 0.4,
-    slope 10 deg with its crest 3.0 m back, dead load 5 kPa at 0.5 m, live
+    slope 10 deg with its crest 3.0 m back unless given, dead load 5 kPa at 0.5 m, live
     load 10 kPa at 1.0 m, vertical forces on, layers (course, elevation,
     width): (2, 0.4, 2.2), (6, 1.2, 2.2), (11, 2.2, 2.0)."""
     R = Rec()
@@ -123,14 +123,13 @@ def reinforced(batter, A=0.0, defl=0.0, seismic=False):
     Ng = 2 * (Nq + 1) * math.tan(phi_f)
     Ht = 3.0
     Ww = Ht * gu * Wu
-    beta = 10 * D
+    beta = slope * D
     tb = math.tan(beta)
     hmaxint = 2 * Ht * tb
     qd = qdr = 5.0
     ql = 10.0
     DO, LO = 0.5, 1.0
-    crest = 3.0
-    boffset = crest
+    boffset = crest if crest != 0 else 2 * Ht
     hs = tb * boffset
     LsDP = tw * hs
     W0 = layers[0][2]
@@ -166,9 +165,16 @@ def reinforced(batter, A=0.0, defl=0.0, seismic=False):
     R.line(125, eqdinf)
     R.line(36, delta_e / D)
     R.line(85, delta_i / D)
-    # External plane: broken back between hbeta and hbetamax.
-    assert hbeta < hs <= hbetamax
-    b_ext_plane = math.atan((hs - hbeta) / (Ht + hbeta))
+    # External plane and back slope by slope case.
+    if crest == 0:
+        b_ext_plane, bext, hext, Lbeta = beta, beta, Ht + hbeta, LP + LsDP
+    elif hs <= hbeta:
+        b_ext_plane, bext, hext, Lbeta = 0.0, 0.0, Ht + hs, LP + LsDP
+    elif hs <= hbetamax:
+        b_ext_plane = bext = math.atan((hs - hbeta) / (Ht + hbeta))
+        hext, Lbeta = Ht + hbeta, LP + LDP
+    else:
+        b_ext_plane, bext, hext, Lbeta = beta, beta, Ht + hbeta, LP + LDP
     Ae = plane(phi_r, delta_e, b_ext_plane, w)
     R.line(2, Ae / D)
     Ai = plane(phi_i, 2 / 3 * phi_i, bint, w)
@@ -189,10 +195,6 @@ def reinforced(batter, A=0.0, defl=0.0, seismic=False):
         Rs = max(Rs, layers[i + 1][1] - layers[i][1])
     R.result("atReinforced", "", "Rs", Rs)
 
-    # Back slope: broken back.
-    bext = math.atan((hs - hbeta) / (Ht + hbeta))
-    hext = Ht + hbeta
-    Lbeta = LP + LDP
     for eq, v in ((41, hs), (42, LsDP), (43, bext / D), (44, hext), (45, Lbeta), (87, bint / D)):
         R.line(eq, v)
     ta = math.tan(Ai)
@@ -213,8 +215,12 @@ def reinforced(batter, A=0.0, defl=0.0, seismic=False):
     R.line(84, Kaint)
     if seismic:
         bintmax = phi_i - th_i
-        assert phi_r - beta >= th_e
-        KaEext = KE(phi_r, delta_e, bext, th_e, w)
+        if phi_r - beta >= th_e:
+            KaEext = KE(phi_r, delta_e, bext, th_e, w)
+        else:
+            _, KaEext, wlines = wedge(Ht, W0, slope, crest, A, defl)
+            for eq, v in wlines:
+                R.line(eq, v, True)
         KaEint = KE(phi_i, delta_i, bint, th_i, w, guard=True)
         R.line(158, KaEext, True)
         R.line(191, KaEint, True)
@@ -239,8 +245,16 @@ def reinforced(batter, A=0.0, defl=0.0, seismic=False):
 
     # Base sliding (hs > hbeta: one triangle of slope over L').
     wri = W0 * g_i * Ht
-    assert hs > hbeta
-    Wrbeta = hbeta * g_i * LP / 2
+    if hs > hbeta:
+        Wrbeta = hbeta * g_i * LP / 2
+    else:
+        Wrb1 = g_i * hs * boffset / 2
+        Wrb2 = g_i * hs * (LP - boffset)
+        Wrb3 = g_i * hs * hs * tw / 2
+        R.line(64, Wrb1)
+        R.line(65, Wrb2)
+        R.line(66, Wrb3)
+        Wrbeta = Wrb1 + Wrb2 + Wrb3
     N = qdr * Lbetaq + wri + Wrbeta + psv + pqdv
     Rsl = min(N * math.tan(phi_i), N * math.tan(phi_d), cf * W0 + N * math.tan(phi_f))
     R.line(63, wri)
@@ -253,9 +267,19 @@ def reinforced(batter, A=0.0, defl=0.0, seismic=False):
     xqb = tw * hext + W0 - Lbetaq / 2
     R.line(71, xri)
     R.line(76, xqb)
-    Xrbeta = tw * Ht + Wu + 2 / 3 * LP
-    R.line(75, Xrbeta)
-    Mr = wri * xri + Wrbeta * Xrbeta + qd * Lbetaq * xqb + pqdv * Xq + psv * Xs
+    if hs > hbeta:
+        Xrbeta = tw * Ht + Wu + 2 / 3 * LP
+        R.line(75, Xrbeta)
+        Mr = wri * xri + Wrbeta * Xrbeta + qd * Lbetaq * xqb + pqdv * Xq + psv * Xs
+    else:
+        Xrb1 = tw * Ht + Wu + 2 / 3 * boffset
+        Xrb2 = tw * Ht + Wu + boffset + (LP - boffset) / 2
+        Xrb3 = tw * Ht + Wu + LP + tw * hs / 3
+        Mr = (wri * xri + Wrb1 * Xrb1 + Wrb2 * Xrb2 + Wrb3 * Xrb3 + qd * Lbetaq * xqb
+              + pqdv * Xq + psv * Xs)
+        R.line(72, Xrb1)
+        R.line(73, Xrb2)
+        R.line(74, Xrb3)
     Mo = psh * ys + (pqdh + pqlh) * yq
     R.line(70, Mr)
     R.line(77, Mo)
@@ -429,7 +453,6 @@ def reinforced(batter, A=0.0, defl=0.0, seismic=False):
         R.line(188, bf, True)
         R.line(189, Qs, True)
         R.result("atReinforced", "External", "FSbcseismic", Qult / Qs, True)
-        assert not bint > bintmax
         TA = 0.0
         Tal_s = Tal
         for n, (crs_n, E, W) in enumerate(layers):
@@ -438,6 +461,21 @@ def reinforced(batter, A=0.0, defl=0.0, seismic=False):
             Fgstat = ci * (g_i * Dn * Kaint * Ac + qd * Kaint * Ac) / DFRc
             dWw = Ac * Wu * gu
             Fdyn = 0.5 * KdynHint * Ac * g_i * Ht
+            if bint > bintmax:
+                cotA = math.tan(math.pi / 2 - Ai)
+                hx = 2 * Ht * tb if crest == 0 else hs
+                Wa = 0.5 * g_i * Ht * Ht * (cotA - tw) + Ww
+                if beta != 0:
+                    if hx >= hint:
+                        Wa += (cotA - tw) * Ht * 0.5 * hint * g_r
+                    else:
+                        Wa += g_r * (hint ** 2 / (2 * tb) - hint ** 2 / (2 * math.tan(Ai))
+                                     - ((hint - hs) ** 2 / (2 * tb) - (hint - hs) ** 2 / (2 * math.tan(Ai))))
+                Pi = khint * Wa
+                S = sum(Le_of(j) for j in range(n_l))
+                Fdyn = Pi * Le_of(n) / S
+                R.line(222, Wa, True, L, crs_n)
+                R.line(223, Pi, True, L, crs_n)
             finto = khint * dWw + Fgstat * r["RFcr"] + Fdyn
             Fin = khint * dWw + Fgstat + Fdyn
             for eq, v in ((192, Fin), (193, finto), (194, Fgstat), (195, dWw), (196, Fdyn), (198, Tal_s),
@@ -687,7 +725,7 @@ def emit(name, R):
     print()
 
 
-if __name__ == "__main__":
+def print_examples():
     print("#pragma once")
     print("// Expected values of the NCMA worked examples, computed by hand with")
     print("// tests/analysis/reference/ncma3_reference.py from the method's formulas.")
@@ -700,6 +738,8 @@ if __name__ == "__main__":
     emit("Battered", reinforced(4.0))
     emit("Conventional", conventional())
     emit("Seismic", reinforced(0.0, A=0.2, defl=0.05, seismic=True))
+    emit("NearCrest", reinforced(0.0, A=0.3, defl=0.05, seismic=True, slope=25.0, crest=1.0))
+    emit("SteepSeismic", reinforced(0.0, A=0.3, defl=0.05, seismic=True, slope=25.0, crest=0.0))
     print("} // namespace kelto::test")
 
 
@@ -756,6 +796,7 @@ def emit_wedge(name, args):
 
 
 if __name__ == "__main__":
+    print_examples()
     print("namespace kelto::test {")
     print()
     emit_wedge("Wedge", (3.0, 2.2, 25.0, 0.0, 0.3, 0.05))
