@@ -183,10 +183,10 @@ void TNCMA3Analysis::CheckInputs(const TWallPanel& apnl) const {
     RequireFinite(apnl.LiveLoad(), "The live load");
     RequireFinite(apnl.LiveOffset(), "The live load offset");
     RequireFinite(apnl.Hemb(), "The embedment");
-    if (apnl.UseConcreteRein()) {
-        RequireFinite(apnl.ConcreteDepth(), "The concrete depth");
-        RequireFinite(apnl.ConcreteUnitWeight(), "The concrete unit weight");
-    }
+    // The gravity wall's seismic reduced mass reads the fill's unit weight
+    // even without fill; its depth is read only with it.
+    RequireFinite(apnl.ConcreteUnitWeight(), "The concrete unit weight");
+    if (apnl.UseConcreteRein()) RequireFinite(apnl.ConcreteDepth(), "The concrete depth");
     RequireFinite(wall.SeismicPeakAccel(), "The seismic peak acceleration");
     RequireFinite(wall.SeismicDeflectAmount(), "The seismic deflection");
     RequireFinite(wall.BaseThickness(), "The base thickness");
