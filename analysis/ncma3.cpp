@@ -502,10 +502,11 @@ double TNCMA3Analysis::AnchorageLength(int n) const {
 void TNCMA3Analysis::DoAnalyzeReinforced(TWallPanel& apnl) {
     Initialize(apnl);
     TWallPanel& panel = *Panel();
-    AddCalc(127, V.seismic, V.theta_i / kDeg);
-    AddCalc(133, V.seismic, V.Khint);
-    AddCalc(134, V.seismic, V.Khext);
-    AddCalc(136, V.seismic, V.theta_e / kDeg);
+    // Seismic lines, recorded whether or not the wall includes seismic loading.
+    AddCalc(127, true, V.theta_i / kDeg);
+    AddCalc(133, true, V.Khint);
+    AddCalc(134, true, V.Khext);
+    AddCalc(136, true, V.theta_e / kDeg);
     AddCalc(124, false, V.eqlinf);
     AddCalc(125, false, V.eqdinf);
     AddCalc(36, false, V.delta_e / kDeg);

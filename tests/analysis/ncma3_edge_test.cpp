@@ -304,6 +304,8 @@ TEST_F(NCMA3Edges, BadInputIsRefusedBeforeTheResultsAreCleared) {
          "The RETAINED soil's unit weight is not a finite number"},
         {[&] { Wall->SetSeismicPeakAccel(kNan); }, [&] { Wall->SetSeismicPeakAccel(0.0); },
          "The seismic peak acceleration is not a finite number"},
+        {[&] { Wall->FoundationWallSoil()->SetUseType("SPARE"); },
+         [&] { Wall->FoundationWallSoil()->SetUseType("FOUNDATION"); }, "The wall has no FOUNDATION soil"},
         {[&] { panel.Layers()[1]->SetWallReinforcement(nullptr); },
          [&] { panel.Layers()[1]->SetWallReinforcement(Rein); }, "Reinforcement layer 2 has no reinforcement product"},
     };

@@ -32,10 +32,10 @@ inline const TExpectedResult kReinforcedResults[] = {
     {"FSct", "External", atReinforced, 0, 11, 2.2560462523832863, false, true},
 };
 inline const TExpectedLine kReinforcedLines[] = {
-    {127, 0.0, 0, 0, false},
-    {133, 0.0, 0, 0, false},
-    {134, 0.0, 0, 0, false},
-    {136, 0.0, 0, 0, false},
+    {127, 0.0, 0, 0, true},
+    {133, 0.0, 0, 0, true},
+    {134, 0.0, 0, 0, true},
+    {136, 0.0, 0, 0, true},
     {124, 1.176326980708465, 0, 0, false},
     {125, 2.0881634903542325, 0, 0, false},
     {36, 28.0, 0, 0, false},
@@ -204,10 +204,10 @@ inline const TExpectedResult kBatteredResults[] = {
     {"FSct", "External", atReinforced, 0, 11, 2.6305179618892565, false, true},
 };
 inline const TExpectedLine kBatteredLines[] = {
-    {127, 0.0, 0, 0, false},
-    {133, 0.0, 0, 0, false},
-    {134, 0.0, 0, 0, false},
-    {136, 0.0, 0, 0, false},
+    {127, 0.0, 0, 0, true},
+    {133, 0.0, 0, 0, true},
+    {134, 0.0, 0, 0, true},
+    {136, 0.0, 0, 0, true},
     {124, 0.8798108439022272, 0, 0, false},
     {125, 1.9399054219511136, 0, 0, false},
     {36, 28.0, 0, 0, false},

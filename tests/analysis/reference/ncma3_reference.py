@@ -157,10 +157,11 @@ def reinforced(batter, A=0.0, defl=0.0, seismic=False, slope=10.0, crest=3.0):
     cf = SOIL["c_f"]
     Hemb = 0.4
 
-    R.line(127, th_i / D, seismic)
-    R.line(133, khint, seismic)
-    R.line(134, khext, seismic)
-    R.line(136, th_e / D, seismic)
+    # Seismic lines whether or not the wall includes seismic loading.
+    R.line(127, th_i / D, True)
+    R.line(133, khint, True)
+    R.line(134, khext, True)
+    R.line(136, th_e / D, True)
     R.line(124, eqlinf)
     R.line(125, eqdinf)
     R.line(36, delta_e / D)
