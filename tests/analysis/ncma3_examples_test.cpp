@@ -84,6 +84,25 @@ TEST_F(NCMA3Examples, SeismicPanelsBehindASteepSlope) {
     }
 }
 
+// The same walls without the vertical components of the earth and surcharge
+// forces: the battered panel under seismic loading, and the gravity wall.
+TEST_F(NCMA3Examples, WithoutVerticalForces) {
+    Wall->SetVerticalForces(false);
+    Engine->SetIncludeDetailedCalcs(true);
+    {
+        TWallPanel& plain = ConventionalPanel();
+        ASSERT_TRUE(Engine->AnalyzePanel(plain));
+        ExpectAnalysis(plain, kConventionalNoVerticalResults, kConventionalNoVerticalLines);
+        EXPECT_EQ(plain.Status(), kConventionalNoVerticalStatus);
+    }
+    Wall->SetSeismicPeakAccel(0.2);
+    Wall->SetSeismicDeflectAmount(0.05);
+    TWallPanel& panel = ReinforcedPanel(4.0);
+    ASSERT_TRUE(Engine->AnalyzePanel(panel));
+    ExpectAnalysis(panel, kNoVerticalResults, kNoVerticalLines);
+    EXPECT_EQ(panel.Status(), kNoVerticalStatus);
+}
+
 TEST_F(NCMA3Examples, WithoutDetailedCalculationsTheResultsAreTheSame) {
     TWallPanel& panel = ReinforcedPanel(0.0);
     ASSERT_TRUE(Engine->AnalyzePanel(panel));

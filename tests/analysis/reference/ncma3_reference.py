@@ -101,7 +101,7 @@ def tconn(Hp, E):
     return min(c, r["cmax"])
 
 
-def reinforced(batter, A=0.0, defl=0.0, seismic=False, slope=10.0, crest=3.0):
+def reinforced(batter, A=0.0, defl=0.0, seismic=False, slope=10.0, crest=3.0, vertical=True):
     """Panel 3.0 m high (coping counted), courses of 0.2 m, embedment 0.4,
     slope 10 deg with its crest 3.0 m back unless given, dead load 5 kPa at 0.5 m, live
     load 10 kPa at 1.0 m, vertical forces on, layers (course, elevation,
@@ -256,7 +256,7 @@ def reinforced(batter, A=0.0, defl=0.0, seismic=False, slope=10.0, crest=3.0):
         R.line(65, Wrb2)
         R.line(66, Wrb3)
         Wrbeta = Wrb1 + Wrb2 + Wrb3
-    N = qdr * Lbetaq + wri + Wrbeta + psv + pqdv
+    N = qdr * Lbetaq + wri + Wrbeta + ((psv + pqdv) if vertical else 0.0)
     Rsl = min(N * math.tan(phi_i), N * math.tan(phi_d), cf * W0 + N * math.tan(phi_f))
     R.line(63, wri)
     R.line(67, Wrbeta)
@@ -271,13 +271,13 @@ def reinforced(batter, A=0.0, defl=0.0, seismic=False, slope=10.0, crest=3.0):
     if hs > hbeta:
         Xrbeta = tw * Ht + Wu + 2 / 3 * LP
         R.line(75, Xrbeta)
-        Mr = wri * xri + Wrbeta * Xrbeta + qd * Lbetaq * xqb + pqdv * Xq + psv * Xs
+        Mr = wri * xri + Wrbeta * Xrbeta + qd * Lbetaq * xqb + ((pqdv * Xq + psv * Xs) if vertical else 0.0)
     else:
         Xrb1 = tw * Ht + Wu + 2 / 3 * boffset
         Xrb2 = tw * Ht + Wu + boffset + (LP - boffset) / 2
         Xrb3 = tw * Ht + Wu + LP + tw * hs / 3
         Mr = (wri * xri + Wrb1 * Xrb1 + Wrb2 * Xrb2 + Wrb3 * Xrb3 + qd * Lbetaq * xqb
-              + pqdv * Xq + psv * Xs)
+              + ((pqdv * Xq + psv * Xs) if vertical else 0.0))
         R.line(72, Xrb1)
         R.line(73, Xrb2)
         R.line(74, Xrb3)
@@ -287,10 +287,10 @@ def reinforced(batter, A=0.0, defl=0.0, seismic=False, slope=10.0, crest=3.0):
     R.line(78, Mr / Mo)
     R.result("atReinforced", "External", "FSot", Mr / Mo)
 
-    N = wri + Wrbeta + qd * Lbeta + psv + pqdv
+    N = wri + Wrbeta + qd * Lbeta + ((psv + pqdv) if vertical else 0.0)
     e = max(0.0, W0 / 2 - (Mr - Mo) / N)
     B = W0 - 2 * e
-    Qa = (wri + Wrbeta + (ql + qd) * Lbetaq + Pav) / B
+    Qa = (wri + Wrbeta + (ql + qd) * Lbetaq + (Pav if vertical else 0.0)) / B
     Qult = cf * Nc + 0.5 * g_f * B * Ng + Hemb * g_f * Nq
     for eq, v in ((80, e), (79, B), (81, Qa), (82, Qult), (83, Qult / Qa)):
         R.line(eq, v)
@@ -347,7 +347,7 @@ def reinforced(batter, A=0.0, defl=0.0, seismic=False, slope=10.0, crest=3.0):
         i_Pah = i_psh + i_pqlh + i_pqdh
         i_Pav = i_psv + i_pqlv + i_pqdv
         Wri = (Ht - E) * LP * g_i
-        Ni = Wri + qdr * Lbetaq + Wrbeta + i_psv + i_pqdv
+        Ni = Wri + qdr * Lbetaq + Wrbeta + ((i_psv + i_pqdv) if vertical else 0.0)
         Rsi = math.tan(phi_i) * r["Cds"] * Ni
         Vu = min(math.tan(lam) * (Ht - E) * gu * Wu + au, r["vmax"])
         f = (Rsi + Vu) / i_Pah
@@ -376,7 +376,9 @@ def reinforced(batter, A=0.0, defl=0.0, seismic=False, slope=10.0, crest=3.0):
     t_pqdv, t_pqlv = si * z * qd * Kaint, si * z * ql * Kaint
     Xw = tw * z / 2 + Gu - delta_u / 2
     Wz = z * gu * Wu
-    Mrz = Wz * Xw + (tw * z / 3 + Wu) * t_psv + (tw * z / 2 + Wu) * t_pqdv
+    Mrz = Wz * Xw
+    if vertical:
+        Mrz += (tw * z / 3 + Wu) * t_psv + (tw * z / 2 + Wu) * t_pqdv
     Moz = z / 3 * t_psh + z / 2 * t_pqh
     fct = 0.0 if Moz == 0 else Mrz / Moz
     for eq, v in enumerate((Ps, Pq, t_psh, t_pqh, t_psv, t_pqdv, t_pqlv, fct, Mrz, Xw, Moz), 112):
@@ -401,7 +403,7 @@ def reinforced(batter, A=0.0, defl=0.0, seismic=False, slope=10.0, crest=3.0):
         KdynVext = s * (KaEext - Kaext)
         KdynVint = si * (KaEint - Kaint)
         PaEV = 0.5 * KaEV * g_r * H * H
-        PDynV = 0.5 * KdynVext * g_r * H * H
+        PDynV = 0.5 * KdynVext * g_r * H * H if vertical else 0.0
         PaEVext = psv + pqdv + 0.5 * PDynV
         for eq, v in ((128, Kdyn), (129, KaH), (130, KaV), (131, psh), (132, psv)):
             R.line(eq, v, True)
@@ -433,20 +435,21 @@ def reinforced(batter, A=0.0, defl=0.0, seismic=False, slope=10.0, crest=3.0):
         Pir = (Ww + WiP + WbP) * khext
         R.line(170, Pir, True)
         wri = W0 * g_i * Ht
-        N = qd * Lbetaq + wri + Wrbeta + psv + pqdv + 0.5 * PDynV
+        N = qd * Lbetaq + wri + Wrbeta + ((psv + pqdv) if vertical else 0.0) + 0.5 * PDynV
         Rss = min(math.tan(phi_i) * N, math.tan(phi_d) * N, cf * W0 + math.tan(phi_f) * N)
         f = Rss / (Pir + psh + pqdh + 0.5 * PdynH)
         R.line(180, Rss, True)
         R.line(181, f, True)
         R.result("atReinforced", "External", "FSslseismic", f, True)
-        Mr = Mr + (tw * hext / 2 + W0) * 0.5 * PDynV
+        if vertical:
+            Mr = Mr + (tw * hext / 2 + W0) * 0.5 * PDynV
         ys, yq = hext / 3, hext / 2
         hir = (khext * Ww * Ht / 2 + khext * WiP * Ht / 2 + khext * Mbeta) / Pir
         Mo = psh * ys + pqdh * yq + 0.5 * PdynH * yq + Pir * hir
         for eq, v in ((184, Mbeta), (185, hir), (182, Mr), (183, Mo), (186, Mr / Mo)):
             R.line(eq, v, True)
         R.result("atReinforced", "External", "FSotseismic", Mr / Mo, True)
-        ex = wri + Wrbeta + qd * Lbeta + psv + pqdv + 0.5 * PDynV
+        ex = wri + Wrbeta + qd * Lbeta + ((psv + pqdv + 0.5 * PDynV) if vertical else 0.0)
         ec = max(0.0, W0 / 2 - (Mr - Mo) / ex)
         bf = min(W0 - 2 * ec, W0)
         Qs = ex / bf
@@ -500,7 +503,7 @@ def reinforced(batter, A=0.0, defl=0.0, seismic=False, slope=10.0, crest=3.0):
             dH = 0.5 * KdynHext * g_r * h * h
             dV = 0.5 * KdynVext * g_r * h * h
             Wri = (Ht - E) * LP * g_i
-            Ni = Wri + qd * Lbetaq + Wrbeta + s_psv + s_pqdv + 0.5 * dV
+            Ni = Wri + qd * Lbetaq + Wrbeta + ((s_psv + s_pqdv + 0.5 * dV) if vertical else 0.0)
             Rsw = math.tan(phi_i) * r["Cds"] * Ni
             dWw2 = h * gu * Wu
             dWi = (0.5 * Ht - Wu) * h * g_i
@@ -527,7 +530,9 @@ def reinforced(batter, A=0.0, defl=0.0, seismic=False, slope=10.0, crest=3.0):
         dV = 0.5 * KdynVint * g_i * z * z
         Wz = z * gu * Wu
         Xw = tw * z / 2 + Gu - delta_u / 2
-        Mrz = Wz * Xw + (tw * z / 3 + Wu) * c_psv + (tw * z / 2 + Wu) * (0.5 * dV + c_pqdv)
+        Mrz = Wz * Xw + (tw * z / 3 + Wu) * c_psv
+        if vertical:
+            Mrz += (tw * z / 2 + Wu) * (0.5 * dV + c_pqdv)
         Moz = Wz * khint * z / 2 + z / 3 * c_psh + z / 2 * c_pqdh + z / 2 * 0.5 * dH
         for eq, v in ((208, dH), (209, dV), (210, Mrz), (211, Moz), (212, Mrz / Moz)):
             R.line(eq, v, True, 0, crs)
@@ -537,7 +542,7 @@ def reinforced(batter, A=0.0, defl=0.0, seismic=False, slope=10.0, crest=3.0):
     return R
 
 
-def conventional():
+def conventional(vertical=True):
     """Plain gravity wall: 4 courses of 0.2 m (Ht 0.8, coping counted),
     embedment 0.2, batter 6 deg, slope 10 deg with its crest 1.0 m back,
     dead load 2 kPa at 0.5 m, live load 3 kPa at 0.4 m, base thickness
@@ -626,10 +631,10 @@ def conventional():
     PdynH = 0.5 * KdynHext * g_r * Hs * Hs
     PaEH = psh + pqdh + 0.5 * PdynH
     PaEV = 0.5 * KaEV * g_r * Hs * Hs
-    PDynV = 0.5 * KdynVext * g_r * Hs * Hs
+    PDynV = 0.5 * KdynVext * g_r * Hs * Hs if vertical else 0.0
     for eq, v in enumerate((KaEHext, KdynHext, full, PdynH, PaEH, KaEV, KdynVext, PaEV, PDynV), 137):
         R.line(eq, v, True)
-    V = psv + pqdv
+    V = (psv + pqdv) if vertical else 0.0
     N = Ww + V
     mub = SOIL["mu_b"]
     Rb = min(math.tan(phi_d) * N * mub, math.tan(phi_f) * N + cf * Wc)
@@ -646,7 +651,7 @@ def conventional():
     Wb2P = (half - boffset) * hs * g_r
     WbP = 0 + Wb2P + 0 if hs < HP else half * HP / 2 * g_r
     Pir = (dWw0 + WiP + WbP) * khext
-    Rs = Rb + math.tan(phi_d) * mub * 0.5 * PDynV
+    Rs = Rb + (math.tan(phi_d) * mub * 0.5 * PDynV if vertical else 0.0)
     fs = Rs / (psh + pqdh + 0.5 * PdynH + khext * Ww)
     R.line(146, Rs, True)
     R.line(147, fs, True)
@@ -656,7 +661,7 @@ def conventional():
     Xw = 0.5 * (tw * Ht + Wc) - 0.5 * delta_u
     Xs = tw * ys + Wu
     Xq = tw * yq + Wu
-    Mr = Ww * Xw + psv * Xs + pqdv * Xq
+    Mr = Ww * Xw + ((psv * Xs + pqdv * Xq) if vertical else 0.0)
     for eq, v in ((21, Xw), (23, ys), (24, yq), (20, Mr), (22, Mo), (25, Mr / Mo)):
         R.line(eq, v)
     R.result("atConventional", "External", "FSot", Mr / Mo)
@@ -741,6 +746,8 @@ def print_examples():
     emit("Seismic", reinforced(0.0, A=0.2, defl=0.05, seismic=True))
     emit("NearCrest", reinforced(0.0, A=0.3, defl=0.05, seismic=True, slope=25.0, crest=1.0))
     emit("SteepSeismic", reinforced(0.0, A=0.3, defl=0.05, seismic=True, slope=25.0, crest=0.0))
+    emit("NoVertical", reinforced(4.0, A=0.2, defl=0.05, seismic=True, vertical=False))
+    emit("ConventionalNoVertical", conventional(vertical=False))
     print("} // namespace kelto::test")
 
 
