@@ -135,6 +135,31 @@ TEST_F(NCMA3FillWall, ConcreteReinforcedWallUsesItsOwnRowsAndEquations) {
     EXPECT_TRUE(Near(Line(panel, 36), 28.0, 1e-12));
 }
 
+// The gravity example backed by 0.5 m of fill, once with the slope crest
+// beyond the fill zone and once over it (the slope pieces A to C).
+TEST_F(NCMA3FillWall, WorkedExamples) {
+    Engine->SetIncludeDetailedCalcs(true);
+    struct Case {
+        double crest;
+        std::span<const TExpectedResult> results;
+        std::span<const TExpectedLine> lines;
+        const char* status;
+    };
+    const Case cases[] = {{1.0, kFillResults, kFillLines, kFillStatus},
+                          {0.3, kFillNearCrestResults, kFillNearCrestLines, kFillNearCrestStatus}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.crest);
+        TWallPanel& panel = ConventionalPanel();
+        panel.SetUseConcreteRein(true);
+        panel.SetConcreteDepth(0.5);
+        panel.SetUpperSlopeCrest(c.crest);
+        ASSERT_TRUE(Engine->AnalyzePanel(panel));
+        ExpectAnalysis(panel, c.results, c.lines);
+        EXPECT_EQ(panel.Status(), c.status);
+        EXPECT_EQ(StoredStatus(panel), c.status);
+    }
+}
+
 TEST_F(NCMA3FillWall, WithoutItsRowsAFillWallStops) {
     std::erase_if(Wall->WallCriterias(), [](const auto& row) {
         return row->Criteria() && row->Criteria()->Term() == "Quarrimesh Depth";

@@ -716,6 +716,205 @@ def conventional(vertical=True):
     return R
 
 
+CRIT[("atQuarrimesh", "", "Quarrimesh L/H Ratio")] = (0.3, ">=")
+CRIT[("atQuarrimesh", "", "Quarrimesh Depth")] = (0.1, ">=")
+CRIT[("atQuarrimesh", "External", "FSsl")] = (1.5, ">=")
+CRIT[("atQuarrimesh", "External", "FSot")] = (2.0, ">=")
+CRIT[("atQuarrimesh", "External", "FSbc")] = (2.0, ">=")
+for t in ("FSslseismic", "FSotseismic", "FSbcseismic"):
+    CRIT[("atQuarrimesh", "External", t)] = (1.1, ">=")
+
+
+def fill_wall(crest):
+    """The gravity wall of conventional() backed by 0.5 m of concrete-
+    reinforced fill of unit weight 23, with the slope crest at crest."""
+    R = Rec()
+    at = "atQuarrimesh"
+    Hu, Wu = UNIT["H"], UNIT["D"]
+    w = 6 * D
+    tw = math.tan(w)
+    gu = GAMMA_U
+    phi_i, phi_r, phi_f, phi_d = (SOIL["phi_i"] * D, SOIL["phi_r"] * D, SOIL["phi_f"] * D, SOIL["phi_d"] * D)
+    delta_e = min(phi_i, phi_r)
+    delta_i = 2 / 3 * phi_i
+    delta_c = phi_r
+    delta_u = tw * Hu
+    g_r, g_f = SOIL["g_r"], SOIL["g_f"]
+    Nq = math.exp(math.pi * math.tan(phi_f)) * math.tan(math.pi / 4 + phi_f / 2) ** 2
+    Nc = (Nq - 1) / math.tan(phi_f)
+    Ng = 2 * (Nq + 1) * math.tan(phi_f)
+    Ht = 0.8
+    beta = 10 * D
+    tb = math.tan(beta)
+    hmaxint = 2 * Ht * tb
+    qd, ql = 2.0, 3.0
+    DO, LO = 0.5, 0.4
+    boffset = crest
+    hs = tb * boffset
+    bint = beta if hs >= hmaxint else min(math.atan(hs / (2 * Ht)), beta)
+    A, defl = 0.3, 0.05
+    d = defl * 39.37
+    khext = 0.74 * A * (A / d) ** 0.25
+    khint = (1.45 - A) * A
+    th_i, th_e = math.atan(khint), math.atan(khext)
+    cf = SOIL["c_f"]
+    Hemb = 0.2
+    gc = 23.0
+    Cds = 1.0
+    R.line(127, th_i / D, True)
+    R.line(133, khint, True)
+    R.line(134, khext, True)
+    R.line(136, th_e / D, True)
+    Dc = 0.5
+    Wc = Wu + Dc
+    Ww = Ht * gc * Wc
+    L11 = tb * Dc * tw / (1 - tw * tb)
+    ext = L11 if Dc + L11 < boffset else tw * hs
+    Lbeta = Dc + ext
+    hbc = tb * Lbeta
+    Hef = Ht + hbc if hs > hbc else Ht + hs
+    R.line(245, Ww)
+    R.line(41, hs)
+    R.line(45, Lbeta)
+    if hbc >= hs:
+        bcon = 0.0
+    elif Lbeta + Hef > boffset:
+        bcon = math.atan((hs - hbc) / Hef)
+    else:
+        bcon = beta
+    reach = (Ht + hs) / 2
+    Hgl = Hef if (LO <= Wc or reach > LO - Dc) else 0.0
+    Hgd = Hef if (DO <= Wc or reach > DO - Dc) else 0.0
+    WLFL = Lbeta * ql if LO < Lbeta else 0.0
+    WDLF = (Lbeta - DO) * qd if DO < Lbeta else 0.0
+    if hbc > hs:
+        WA = 0.5 * g_r * boffset * hs
+        WB = (Dc - boffset) * g_r * hs
+        WC = 0.5 * g_r * hs * hs * tw
+        WD = 0.0
+    else:
+        WA = WB = WC = 0.0
+        WD = tb * Dc * Lbeta / 2 * g_r
+    for eq, v in ((224, ext), (243, Hgl), (244, Hgd), (44, Hef), (226, WLFL), (227, WDLF), (229, WA), (230, WB),
+                  (231, WC), (232, WD)):
+        R.line(eq, v)
+    SW = WDLF + WA + WB + WC + WD
+    R.line(36, delta_c / D)
+    R.line(40, hmaxint)
+    R.line(43, bcon / D)
+    R.result("atCommon", "", "Hemb", Hemb / (Ht - Hemb))
+    R.result(at, "", "Quarrimesh L/H Ratio", (Wu + Dc) / Ht)
+    R.result(at, "", "Quarrimesh Depth", Dc)
+    bext = bcon
+    Kaext = K(phi_r, delta_e, bext, w)
+    Kaint = K(phi_i, delta_i, bint, w)
+    R.line(35, Kaext)
+    R.line(84, Kaint)
+    assert phi_r - beta >= th_e
+    KaEext = KE(phi_r, delta_e, bext, th_e, w)
+    KaEint = KE(phi_i, delta_i, bint, th_i, w, guard=True)
+    R.line(158, KaEext, True)
+    R.line(191, KaEint, True)
+    b = beta
+    T = 2 * Ht * tb
+    if math.tan(b) * crest < T:
+        b = math.atan(math.tan(b) * crest / (2 * Ht))
+    Ai = plane(phi_r, 2 / 3 * phi_r, b, w)
+    R.line(2, Ai / D)
+    c, s = math.cos(delta_e - w), math.sin(delta_e - w)
+    ps = 0.5 * Kaext * g_r * Hef * Hef
+    psh, psv = c * ps, s * ps
+    pqdh = c * qd * Kaext * Hgd
+    pqlh = c * ql * Kaext * Hgl
+    pqdv = s * qd * Kaext * Hgd
+    pqlv = s * ql * Kaext * Hgl
+    Pah = psh + pqdh + pqlh
+    Pav = psv + pqdv + pqlv
+    for eq, v in ((46, ps), (48, psh), (237, pqdh), (238, pqlh), (51, Pah), (54, psv), (239, pqdv), (240, pqlv),
+                  (57, Pav)):
+        R.line(eq, v)
+    Hs = Hef
+    KaEHext = c * KaEext
+    KdynHext = c * (KaEext - Kaext)
+    KaEV = s * KaEext
+    KdynVext = s * (KaEext - Kaext)
+    full = 0.5 * KaEHext * g_r * Hs * Hs
+    PdynH = 0.5 * KdynHext * g_r * Hs * Hs
+    PaEH = psh + pqdh + 0.5 * PdynH
+    PaEV = 0.5 * KaEV * g_r * Hs * Hs
+    PDynV = 0.5 * KdynVext * g_r * Hs * Hs
+    for eq, v in enumerate((KaEHext, KdynHext, full, PdynH, PaEH, KaEV, KdynVext, PaEV, PDynV), 137):
+        R.line(eq, v, True)
+    V = psv + pqdv
+    N = Ww + SW + V
+    Rb = min(math.tan(phi_d) * N * Cds, (math.tan(phi_f) * N + cf * Wc) * Cds)
+    R.line(68, Rb)
+    R.line(69, Rb / Pah)
+    R.result(at, "External", "FSsl", Rb / Pah)
+    half = 0.5 * Ht - Wu
+    dWw0 = Ht * gu * Wu
+    WiP = half * Ht * gc
+    LDP5 = tb * half * tw / (1 - tw * tb)
+    HP = tb * (half + LDP5)
+    Wb2P = (half - boffset) * hs * g_r
+    WbP = WA + Wb2P + WC if hs < HP else half * HP / 2 * g_r
+    Pir = (dWw0 + WiP + WbP) * khext
+    Np = Ww + SW + V + 0.5 * PDynV
+    Rs = min(math.tan(phi_f) * Np + cf * Wc * Cds, math.tan(phi_d) * Np * Cds)
+    fs = Rs / (Pir + psh + pqdh + 0.5 * PdynH)
+    R.line(146, Rs, True)
+    R.line(147, fs, True)
+    R.result(at, "External", "FSslseismic", fs, True)
+    ys, yq = Hs / 3, Hs / 2
+    Mo = psh * ys + pqlh * yq + pqdh * yq
+    Xw = 0.5 * (tw * Ht + Wc) - 0.5 * delta_u
+    XA = tw * Ht + Wu + 2 / 3 * boffset
+    XB = tw * Ht + Wu + boffset + (Dc - boffset) / 2
+    XC = tw * Ht + Wu + Dc + tw * hs / 3
+    XD = tw * Ht + Wu + 2 / 3 * Dc
+    XDLF = tw * Hef + Wc - (Lbeta - DO) / 2
+    Xs = tw * Hef / 3 + Wc
+    Xq = tw * Hgd / 2 + Wc
+    Mb = WA * XA + WB * XB + WC * XC + WD * XD + WDLF * XDLF
+    for eq, v in ((233, XA), (234, XB), (235, XC), (236, XD)):
+        R.line(eq, v)
+    Mr = Ww * Xw + Mb + psv * Xs + pqdv * Xq
+    for eq, v in ((71, Xw), (52, ys), (53, yq), (70, Mr), (77, Mo), (78, Mr / Mo)):
+        R.line(eq, v)
+    R.result(at, "External", "FSot", Mr / Mo)
+    Nb = SW + Ww + V
+    ec = max(0.0, Wc / 2 - (Mr - Mo) / Nb)
+    bf = Wc - 2 * ec
+    Qa = (Nb + WLFL + pqlv) / bf
+    Qult = cf * Nc + 0.5 * g_f * bf * Ng + Hemb * g_f * Nq
+    fb = Qult / Qa if bf > 0 else 0.0
+    for eq, v in ((241, Qa), (79, bf), (80, ec), (82, Qult), (31, fb)):
+        R.line(eq, v)
+    R.result(at, "External", "FSbc", fb)
+    Mr = Mr + (tw * yq + Wc) * 0.5 * PDynV
+    Y1, Y2, Y3 = hs / 3 + Ht, hs / 2 + Ht, 2 / 3 * hs + Ht
+    YP = HP / 3 + Ht
+    MbP = WA * Y1 + Wb2P * Y2 + WC * Y3 if hs < HP else WbP * YP
+    hir = (khext * dWw0 * Ht / 2 + khext * WiP * Ht / 2 + khext * MbP) / Pir
+    Mo = psh * ys + pqdh * yq + 0.5 * PdynH * yq + Pir * hir
+    R.line(148, Mr, True)
+    R.line(149, Mo, True)
+    R.line(150, Mr / Mo, True)
+    R.result(at, "External", "FSotseismic", Mr / Mo, True)
+    Ns = Ww + WA + WB + WC + WD + WDLF + psv + pqdv + 0.5 * PDynV
+    ec = Wc / 2 - (Mr - Mo) / Ns
+    bf = Wc - 2 * ec
+    Qa = Ns / bf
+    Qult = cf * Nc + 0.5 * g_f * bf * Ng + Hemb * g_f * Nq
+    fb = Qult / Qa if bf > 0 else 0.0
+    for eq, v in ((242, Qult), (151, Qa), (152, bf), (153, ec), (154, fb)):
+        R.line(eq, v, True)
+    R.result(at, "External", "FSbcseismic", fb, True)
+    if R.status != "FAIL":
+        R.status = "PASS"
+    return R
+
+
 def emit(name, R):
     print(f"// {name}: final status {R.status}")
     print(f"inline const char* const k{name}Status = \"{R.status}\";")
@@ -748,6 +947,8 @@ def print_examples():
     emit("SteepSeismic", reinforced(0.0, A=0.3, defl=0.05, seismic=True, slope=25.0, crest=0.0))
     emit("NoVertical", reinforced(4.0, A=0.2, defl=0.05, seismic=True, vertical=False))
     emit("ConventionalNoVertical", conventional(vertical=False))
+    emit("Fill", fill_wall(1.0))
+    emit("FillNearCrest", fill_wall(0.3))
     print("} // namespace kelto::test")
 
 
