@@ -103,6 +103,17 @@ TEST_F(NCMA3Examples, WithoutVerticalForces) {
     EXPECT_EQ(panel.Status(), kNoVerticalStatus);
 }
 
+// A dead load beyond the reinforced zone and the internal wedge bears on
+// neither: the internal checks drop it, the external ones keep it.
+TEST_F(NCMA3Examples, DeadLoadBeyondTheReinforcedZone) {
+    TWallPanel& panel = ReinforcedPanel(0.0);
+    panel.SetDeadOffset(2.5);
+    Engine->SetIncludeDetailedCalcs(true);
+    ASSERT_TRUE(Engine->AnalyzePanel(panel));
+    ExpectAnalysis(panel, kFarDeadLoadResults, kFarDeadLoadLines);
+    EXPECT_EQ(panel.Status(), kFarDeadLoadStatus);
+}
+
 TEST_F(NCMA3Examples, WithoutDetailedCalculationsTheResultsAreTheSame) {
     TWallPanel& panel = ReinforcedPanel(0.0);
     ASSERT_TRUE(Engine->AnalyzePanel(panel));

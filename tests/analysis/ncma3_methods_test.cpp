@@ -89,27 +89,23 @@ TEST_F(NCMA3Methods, SeismicCoefficients) {
 }
 
 TEST_F(NCMA3Methods, BackSlopeCases) {
-    // Bottom layer 2.2 wide behind a 0.3 deep unit without batter: L' = 1.9,
-    // L'' = 0; tan 10° = 0.17632698070846498.
-    const double t = 0.17632698070846498;
-    const double hbeta = t * 1.9;
-    const double hbetamax = t * (1.9 + 3.0 + hbeta);
+    // The reinforced example's layout under a 4° batter, where the batter
+    // over the slope height and the extension under the slope differ
+    // (reference script, back_slope_cases).
     struct Case {
         const char* name;
         double slope, crest;
         double bextDeg, hext, lbeta;
     };
     const Case cases[] = {
-        {"level", 0.0, 0.0, 0.0, 3.0, 1.9},
-        {"infinite slope", 10.0, 0.0, 10.0, 3.0 + hbeta, 1.9},
-        {"crest over the zone, hs = h", 10.0, 1.9, 0.0, 3.0 + hbeta, 1.9},
-        {"crest over the zone", 10.0, 1.0, 0.0, 3.0 + t, 1.9},
-        {"broken back", 10.0, 3.0, std::atan((3 * t - hbeta) / (3.0 + hbeta)) * 180 / M_PI, 3.0 + hbeta, 1.9},
-        {"beyond the broken back", 10.0, 30.0, 10.0, 3.0 + hbeta, 1.9},
+        {"level", 0.0, 0.0, 0.0, 3.0, 1.9139853623887022},
+        {"infinite slope", 10.0, 0.0, 10.0, 3.341700420660077, 1.987965264112109},
+        {"crest over the zone, hs = h", 10.0, 1.9378793834452177, 0.0, 3.341700420660077, 1.9378793834452177},
+        {"crest over the zone", 10.0, 1.0, 0.0, 3.176326980708465, 1.9263153460092701},
+        {"broken back", 10.0, 3.0, 3.2076993706633705, 3.341700420660077, 1.9378793834452177},
+        {"beyond the broken back", 10.0, 30.0, 10.0, 3.341700420660077, 1.9378793834452177},
     };
-    ASSERT_LT(3 * t, hbetamax);
-    ASSERT_GT(30 * t, hbetamax);
-    TWallPanel& panel = ReinforcedPanel(0.0);
+    TWallPanel& panel = ReinforcedPanel(4.0);
     Engine->SetIncludeDetailedCalcs(true);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

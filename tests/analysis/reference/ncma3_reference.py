@@ -101,7 +101,7 @@ def tconn(Hp, E):
     return min(c, r["cmax"])
 
 
-def reinforced(batter, A=0.0, defl=0.0, seismic=False, slope=10.0, crest=3.0, vertical=True):
+def reinforced(batter, A=0.0, defl=0.0, seismic=False, slope=10.0, crest=3.0, vertical=True, dead_offset=0.5):
     """Panel 3.0 m high (coping counted), courses of 0.2 m, embedment 0.4,
     slope 10 deg with its crest 3.0 m back unless given, dead load 5 kPa at 0.5 m, live
     load 10 kPa at 1.0 m, vertical forces on, layers (course, elevation,
@@ -128,7 +128,7 @@ def reinforced(batter, A=0.0, defl=0.0, seismic=False, slope=10.0, crest=3.0, ve
     hmaxint = 2 * Ht * tb
     qd = qdr = 5.0
     ql = 10.0
-    DO, LO = 0.5, 1.0
+    DO, LO = dead_offset, 1.0
     boffset = crest if crest != 0 else 2 * Ht
     hs = tb * boffset
     LsDP = tw * hs
@@ -947,6 +947,7 @@ def print_examples():
     emit("SteepSeismic", reinforced(0.0, A=0.3, defl=0.05, seismic=True, slope=25.0, crest=0.0))
     emit("NoVertical", reinforced(4.0, A=0.2, defl=0.05, seismic=True, vertical=False))
     emit("ConventionalNoVertical", conventional(vertical=False))
+    emit("FarDeadLoad", reinforced(0.0, dead_offset=2.5))
     emit("Fill", fill_wall(1.0))
     emit("FillNearCrest", fill_wall(0.3))
     print("} // namespace kelto::test")
@@ -1020,3 +1021,31 @@ def level_planes():
         "external": plane(28 * D, 28 * D, 0.0, 0.0) / D,
         "conventional": plane(28 * D, 2 / 3 * 28 * D, 0.0, 0.0) / D,
     }
+
+
+def back_slope_cases(batter):
+    """bext (deg), hext and Lbeta of the reinforced panel's layout (bottom
+    layer 2.2 wide, Ht 3.0, slope 10 deg) for crest distances."""
+    Ht, Wu, Hu = 3.0, UNIT["D"], UNIT["H"]
+    tw = math.tan(batter * D)
+    beta = 10 * D
+    tb = math.tan(beta)
+    LP = 2.2 - Wu + tw * Hu
+    LDP = tb * LP * tw / (1 - tw * tb)
+    hbeta = tb * (LP + LDP)
+    hbetamax = tb * (LP + LDP + Ht + hbeta)
+    out = []
+    for crest in (0.0, LP + LDP, 1.0, 3.0, 30.0):
+        boffset = crest if crest != 0 else 2 * Ht
+        hs = tb * boffset
+        LsDP = tw * hs
+        if crest == 0:
+            v = (beta, Ht + hbeta, LP + LsDP)
+        elif hs <= hbeta:
+            v = (0.0, Ht + hs, LP + LsDP)
+        elif hs <= hbetamax:
+            v = (math.atan((hs - hbeta) / (Ht + hbeta)), Ht + hbeta, LP + LDP)
+        else:
+            v = (beta, Ht + hbeta, LP + LDP)
+        out.append((crest, v[0] / D, v[1], v[2]))
+    return out
