@@ -137,10 +137,7 @@ double CoulombPlane(double phi, double delta, double b, double omega) {
 
 bool Is(std::string_view term, std::string_view a, std::string_view b) { return term == a || term == b; }
 
-std::string_view TermOf(const TBaseAnalysisResult& tr, const TCriteria* cri) {
-    (void)tr;
-    return cri ? std::string_view(cri->Term()) : std::string_view();
-}
+std::string_view TermOf(const TCriteria* cri) { return cri ? std::string_view(cri->Term()) : std::string_view(); }
 
 } // namespace
 
@@ -156,15 +153,20 @@ TNCMA3Analysis::~TNCMA3Analysis() = default;
 // Inputs
 
 void TNCMA3Analysis::CheckInputs(const TWallPanel& apnl) const {
+    // The message is composed only for a refused value: this runs for every
+    // panel of every layout trial.
+    const auto finite = [](double v, auto&& name) {
+        if (!std::isfinite(v)) RequireFinite(v, name());
+    };
     const TWall& wall = RequireWall(apnl);
     const TWallSRWUnit& unit = RequireFacingUnit(wall);
     const char* const uses[] = {"REINFORCED", "RETAINED", "FOUNDATION", "BASE"};
     for (const char* use : uses) {
         const TWallSoil& soil = RequireWallSoil(wall, use);
-        const std::string name = std::string("The ") + use + " soil's ";
-        RequireFinite(soil.UnitWeight(), name + "unit weight");
-        RequireFinite(soil.Cohesion(), name + "cohesion");
-        RequireFinite(soil.FrictionFactor(), name + "friction factor");
+        const std::pair<double, const char*> values[] = {
+            {soil.UnitWeight(), "unit weight"}, {soil.Cohesion(), "cohesion"}, {soil.FrictionFactor(), "friction factor"}};
+        for (const auto& [v, what] : values)
+            finite(v, [&] { return std::string("The ") + use + " soil's " + what; });
     }
     RequireFinite(unit.Height(), "The facing unit's height");
     RequireFinite(unit.CopingHeight(), "The facing unit's coping height");
@@ -192,10 +194,9 @@ void TNCMA3Analysis::CheckInputs(const TWallPanel& apnl) const {
     RequireFinite(wall.BaseThickness(), "The base thickness");
     for (std::size_t n = 0; n < apnl.Layers().size(); ++n) {
         const TWallReinforcement& wr = RequireWallReinforcement(apnl, static_cast<int>(n));
-        const std::string name = "Reinforcement layer " + std::to_string(n + 1) + "'s ";
-        RequireFinite(apnl.Layers()[n]->Width(), name + "width");
-        RequireFinite(apnl.Layers()[n]->StoredElevation(), name + "elevation");
         const std::pair<double, const char*> values[] = {
+            {apnl.Layers()[n]->Width(), "width"},
+            {apnl.Layers()[n]->StoredElevation(), "elevation"},
             {wr.Tult(), "ultimate strength"},
             {wr.Creep(), "creep factor"},
             {wr.Durability(), "durability factor"},
@@ -209,7 +210,8 @@ void TNCMA3Analysis::CheckInputs(const TWallPanel& apnl) const {
             {wr.LoadIP2(), "second connection load"},
             {wr.MaxShearCapacity(), "maximum shear capacity"},
         };
-        for (const auto& [v, what] : values) RequireFinite(v, name + what);
+        for (const auto& [v, what] : values)
+            finite(v, [&] { return "Reinforcement layer " + std::to_string(n + 1) + "'s " + what; });
     }
 }
 
@@ -788,7 +790,6 @@ double TNCMA3Analysis::CalcTConn(TLayer& layer) const {
 
 double TNCMA3Analysis::CriticalFailurePlane(cfpType cfp, TWallPanel& apanel) {
     const TSlopeGeometry g = SlopeGeometry(apanel);
-    const TWall& wall = RequireWall(apanel);
     double phi = 0, delta = 0, b = 0;
     switch (cfp) {
     case cfpConventional: {
@@ -823,7 +824,6 @@ double TNCMA3Analysis::CriticalFailurePlane(cfpType cfp, TWallPanel& apanel) {
         if (phi < b) throw TKeltoWarning("Slope angle (\xCE\xB2) exceeds Soil Friction Angle (\xCF\x86)");
         break;
     }
-    (void)wall;
     return CoulombPlane(phi, delta, b, g.omega);
 }
 
@@ -847,11 +847,11 @@ bool TNCMA3Analysis::IsEmpirical(const TBaseAnalysisResult& tr) const {
 }
 
 bool TNCMA3Analysis::IsCrestToppling(const TBaseAnalysisResult& tr) const {
-    return Is(TermOf(tr, CriteriaOf(tr)), "FSct", "FSctseismic");
+    return Is(TermOf(CriteriaOf(tr)), "FSct", "FSctseismic");
 }
 
 bool TNCMA3Analysis::IsExternal(const TBaseAnalysisResult& tr) const {
-    const std::string_view t = TermOf(tr, CriteriaOf(tr));
+    const std::string_view t = TermOf(CriteriaOf(tr));
     if (Is(t, "FSsl", "FSslseismic")) return tr.LayerNumber() < 1;
     return Is(t, "FSot", "FSotseismic") || Is(t, "FSbc", "FSbcseismic");
 }
@@ -859,11 +859,11 @@ bool TNCMA3Analysis::IsExternal(const TBaseAnalysisResult& tr) const {
 bool TNCMA3Analysis::IsInternal(const TBaseAnalysisResult& tr) const { return IsInternalSliding(tr) || IsPullout(tr); }
 
 bool TNCMA3Analysis::IsInternalSliding(const TBaseAnalysisResult& tr) const {
-    return Is(TermOf(tr, CriteriaOf(tr)), "FSsl", "FSslseismic") && tr.LayerNumber() > 0;
+    return Is(TermOf(CriteriaOf(tr)), "FSsl", "FSslseismic") && tr.LayerNumber() > 0;
 }
 
 bool TNCMA3Analysis::IsPullout(const TBaseAnalysisResult& tr) const {
-    return Is(TermOf(tr, CriteriaOf(tr)), "FSpo", "FSposeismic");
+    return Is(TermOf(CriteriaOf(tr)), "FSpo", "FSposeismic");
 }
 
 bool TNCMA3Analysis::IsGeoInternal(const TBaseAnalysisResult& tr) const {
@@ -871,11 +871,11 @@ bool TNCMA3Analysis::IsGeoInternal(const TBaseAnalysisResult& tr) const {
 }
 
 bool TNCMA3Analysis::IsConnectionStrength(const TBaseAnalysisResult& tr) const {
-    return Is(TermOf(tr, CriteriaOf(tr)), "FScs", "FScsseismic");
+    return Is(TermOf(CriteriaOf(tr)), "FScs", "FScsseismic");
 }
 
 bool TNCMA3Analysis::IsTensileOverstress(const TBaseAnalysisResult& tr) const {
-    return Is(TermOf(tr, CriteriaOf(tr)), "FSto", "FStoseismic");
+    return Is(TermOf(CriteriaOf(tr)), "FSto", "FStoseismic");
 }
 
 } // namespace kelto
