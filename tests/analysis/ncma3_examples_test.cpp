@@ -114,6 +114,23 @@ TEST_F(NCMA3Examples, DeadLoadBeyondTheReinforcedZone) {
     EXPECT_EQ(panel.Status(), kFarDeadLoadStatus);
 }
 
+// Strong shaking (A = 0.6) behind a 25° slope whose crest lies 2.0 m back:
+// the internal wedge passes its limit with the slope crest below the wedge
+// height, and the external wedge meets a level crest.
+TEST_F(NCMA3Examples, StrongShakingBelowTheWedgeHeight) {
+    Wall->SetIncludeSeismic(true);
+    Wall->SetSeismicPeakAccel(0.6);
+    Wall->SetSeismicDeflectAmount(0.05);
+    TWallPanel& panel = ReinforcedPanel(0.0);
+    panel.SetUpperSlopeAngle(25.0);
+    panel.SetUpperSlopeCrest(2.0);
+    Engine->SetIncludeDetailedCalcs(true);
+    ASSERT_TRUE(Engine->AnalyzePanel(panel));
+    ExpectAnalysis(panel, kStrongShakingResults, kStrongShakingLines);
+    EXPECT_EQ(panel.Status(), kStrongShakingStatus);
+    EXPECT_TRUE(Engine->SlopeAngleExceeded());
+}
+
 TEST_F(NCMA3Examples, WithoutDetailedCalculationsTheResultsAreTheSame) {
     TWallPanel& panel = ReinforcedPanel(0.0);
     ASSERT_TRUE(Engine->AnalyzePanel(panel));

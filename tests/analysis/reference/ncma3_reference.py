@@ -948,6 +948,7 @@ def print_examples():
     emit("NoVertical", reinforced(4.0, A=0.2, defl=0.05, seismic=True, vertical=False))
     emit("ConventionalNoVertical", conventional(vertical=False))
     emit("FarDeadLoad", reinforced(0.0, dead_offset=2.5))
+    emit("StrongShaking", reinforced(0.0, A=0.6, defl=0.05, seismic=True, slope=25.0, crest=2.0))
     emit("Fill", fill_wall(1.0))
     emit("FillNearCrest", fill_wall(0.3))
     print("} // namespace kelto::test")
