@@ -135,26 +135,30 @@ TEST_F(NCMA3FillWall, ConcreteReinforcedWallUsesItsOwnRowsAndEquations) {
     EXPECT_TRUE(Near(Line(panel, 36), 28.0, 1e-12));
 }
 
-// The gravity example backed by 0.5 m of fill, once with the slope crest
-// beyond the fill zone and once over it (the slope pieces A to C).
+// The gravity example backed by 0.5 m of fill, with the slope crest beyond
+// the fill zone, over it (the slope pieces A to C), and behind a 25° slope
+// (a trial wedge without layers).
 TEST_F(NCMA3FillWall, WorkedExamples) {
     Engine->SetIncludeDetailedCalcs(true);
     struct Case {
-        double crest;
+        double crest, slope;
         std::span<const TExpectedResult> results;
         std::span<const TExpectedLine> lines;
         const char* status;
     };
-    const Case cases[] = {{1.0, kFillResults, kFillLines, kFillStatus},
-                          {0.3, kFillNearCrestResults, kFillNearCrestLines, kFillNearCrestStatus}};
+    const Case cases[] = {{1.0, 10.0, kFillResults, kFillLines, kFillStatus},
+                          {0.3, 10.0, kFillNearCrestResults, kFillNearCrestLines, kFillNearCrestStatus},
+                          {1.0, 25.0, kFillSteepResults, kFillSteepLines, kFillSteepStatus}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.crest);
         TWallPanel& panel = ConventionalPanel();
         panel.SetUseConcreteRein(true);
         panel.SetConcreteDepth(0.5);
         panel.SetUpperSlopeCrest(c.crest);
+        panel.SetUpperSlopeAngle(c.slope);
         ASSERT_TRUE(Engine->AnalyzePanel(panel));
         ExpectAnalysis(panel, c.results, c.lines);
+        EXPECT_EQ(Engine->WedgeTrials(), c.slope == 25.0 ? 900 : 0);
         EXPECT_EQ(panel.Status(), c.status);
         EXPECT_EQ(StoredStatus(panel), c.status);
     }

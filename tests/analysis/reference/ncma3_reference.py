@@ -725,7 +725,7 @@ for t in ("FSslseismic", "FSotseismic", "FSbcseismic"):
     CRIT[("atQuarrimesh", "External", t)] = (1.1, ">=")
 
 
-def fill_wall(crest):
+def fill_wall(crest, slope=10.0):
     """The gravity wall of conventional() backed by 0.5 m of concrete-
     reinforced fill of unit weight 23, with the slope crest at crest."""
     R = Rec()
@@ -744,7 +744,7 @@ def fill_wall(crest):
     Nc = (Nq - 1) / math.tan(phi_f)
     Ng = 2 * (Nq + 1) * math.tan(phi_f)
     Ht = 0.8
-    beta = 10 * D
+    beta = slope * D
     tb = math.tan(beta)
     hmaxint = 2 * Ht * tb
     qd, ql = 2.0, 3.0
@@ -810,8 +810,12 @@ def fill_wall(crest):
     Kaint = K(phi_i, delta_i, bint, w)
     R.line(35, Kaext)
     R.line(84, Kaint)
-    assert phi_r - beta >= th_e
-    KaEext = KE(phi_r, delta_e, bext, th_e, w)
+    if phi_r - beta >= th_e:
+        KaEext = KE(phi_r, delta_e, bext, th_e, w)
+    else:
+        _, KaEext, wlines = wedge(Ht, 0.0, slope, crest, A, defl, layers=False)
+        for eq, v in wlines:
+            R.line(eq, v, True)
     KaEint = KE(phi_i, delta_i, bint, th_i, w, guard=True)
     R.line(158, KaEext, True)
     R.line(191, KaEint, True)
@@ -951,13 +955,14 @@ def print_examples():
     emit("StrongShaking", reinforced(0.0, A=0.6, defl=0.05, seismic=True, slope=25.0, crest=2.0))
     emit("Fill", fill_wall(1.0))
     emit("FillNearCrest", fill_wall(0.3))
+    emit("FillSteep", fill_wall(1.0, slope=25.0))
     print("} // namespace kelto::test")
 
 
-def wedge(Ht, W0, beta_deg, crest, A, defl):
+def wedge(Ht, W0, beta_deg, crest, A, defl, layers=True):
     """Trial-wedge search behind a slope too steep for Mononobe-Okabe, for a
-    panel with layers (bottom layer width W0), retained soil of the examples,
-    facing batter 0."""
+    panel with layers (bottom layer width W0) or without, retained soil of
+    the examples."""
     phi_r, g_r = SOIL["phi_r"] * D, SOIL["g_r"]
     beta = beta_deg * D
     tb = math.tan(beta)
@@ -967,11 +972,11 @@ def wedge(Ht, W0, beta_deg, crest, A, defl):
     assert phi_r - beta < th
     boffset = crest if crest != 0 else 2 * Ht
     hs = tb * boffset
-    Hb = Ht + tb * min(W0, boffset)
+    Hb = Ht + tb * (min(W0, boffset) if layers else boffset)
     OA = min(3 * Ht, 35.052, Ht + hs)
     OB = OA - Hb
     OC = OB / tb
-    ach = math.atan(OA / OC) if W0 < boffset else math.pi / 2
+    ach = math.atan(OA / OC) if layers and W0 < boffset else math.pi / 2
     best = (0.0, 0.0, 0.0, 0.0, 0.0)
     a = 0.1
     n = 0
