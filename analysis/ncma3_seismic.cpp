@@ -111,8 +111,8 @@ void TNCMA3Analysis::AnalyzeSeismic() {
     if (single) {
         V.Mbeta = V.WbetaP * V.Yb1;
     } else {
-        // The moment keeps the piece of slope beyond the reduced mass
-        // (negative) that its weight above left out.
+        // Unlike the weight above, the moment takes the middle piece
+        // unclamped: negative when the crest lies beyond the reduced mass.
         V.Wrb2 = (0.5 * V.Ht - V.Wu - V.boffset) * V.hs * V.gamma_i;
         V.Mbeta = V.Wrb1 * V.Yb1 + V.Wrb2 * V.Yb2 + V.Wrb3 * V.Yb3;
     }

@@ -288,6 +288,21 @@ TEST_F(NCMA3Edges, UndefinedArithmeticNeverPasses) {
     EXPECT_FALSE(Result(top, "FSct", 0)->Pass());
     EXPECT_FALSE(Result(top, "FSctseismic", 0, true)->Pass());
 
+    // Shaking beyond the retained soil's friction on level ground leaves no
+    // trial wedge that is a number: the seismic checks fail, none passes on
+    // a zero coefficient.
+    Seismic(1.2, 0.0);
+    TWallPanel& level = ReinforcedPanel(0.0);
+    level.SetUpperSlopeAngle(0.0);
+    Engine->AnalyzePanel(level);
+    EXPECT_EQ(Engine->WedgeTrials(), 900);
+    EXPECT_TRUE(std::isnan(Engine->KaEext()));
+    for (const char* term : {"FSslseismic", "FSotseismic"}) {
+        ASSERT_NE(Result(level, term, 0, true), nullptr) << term;
+        EXPECT_FALSE(Result(level, term, 0, true)->Pass()) << term;
+    }
+    Seismic(0.2, 0.05);
+
     // A slope steeper than the retained soil drives the roots negative.
     TWallPanel& steep = ConventionalPanel();
     steep.SetUpperSlopeAngle(35.0);
