@@ -4,6 +4,7 @@
 
 #include "analysis/aashto2010.h"
 #include "analysis/bs8006_analysis.h"
+#include "analysis/ncma3.h"
 #include "domain/project.h"
 #include "domain/srw_const.h"
 #include "domain/srw_global_data.h"
@@ -15,6 +16,7 @@ TAnalysisEngineManager* GEngineManager = nullptr;
 
 const TEngineTable& ProductionEngineTable() {
     static const TEngineTable table{
+        {"NCMA3", [] { return std::unique_ptr<TAnalysisEngine>(std::make_unique<TNCMA3Analysis>()); }},
         {"AASHTO", [] { return std::unique_ptr<TAnalysisEngine>(std::make_unique<TAASHTOAnalysis>()); }},
         {"BS8006", [] { return std::make_unique<TBS8006Analysis>(); }},
     };

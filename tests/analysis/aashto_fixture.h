@@ -27,6 +27,7 @@
 
 namespace kelto::test {
 
+namespace aashto {
 struct TExpectedLine {
     int Eq;
     int LayerNumber;
@@ -34,7 +35,10 @@ struct TExpectedLine {
     bool Seismic;
     double Value;
 };
+} // namespace aashto
+using aashto::TExpectedLine;
 
+namespace aashto {
 struct TExpectedResult {
     EAnalysisType Type;
     const char* Category;
@@ -45,6 +49,8 @@ struct TExpectedResult {
     double Value;
     bool Pass;
 };
+} // namespace aashto
+using aashto::TExpectedResult;
 
 // Relative closeness; infinities and NaN must match in kind.
 inline ::testing::AssertionResult Near(double actual, double expected, double rel = 1e-6) {

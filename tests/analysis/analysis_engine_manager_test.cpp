@@ -147,13 +147,17 @@ TEST_F(EngineManagerTest, TheGlobalDataKeepsOnlyStandardsWithAnEngine) {
 }
 
 TEST(EngineManager, TheProductionTableKeepsTheStandardOrderAndNothingNeedsTheGlobalPointer) {
-    // Whichever engines exist, they come in this order.
-    const std::vector<std::string> order{"NCMA3", "AASHTO", "BS8006", "AS4678"};
+    // Engines arrive one by one; whichever exist come in this order.
+    const std::vector<std::string> order = {"NCMA3", "AASHTO", "BS8006", "AS4678"};
     std::size_t next = 0;
     for (const TEngineTableRow& row : ProductionEngineTable()) {
         while (next < order.size() && order[next] != row.Code) ++next;
-        EXPECT_LT(next, order.size()) << row.Code << " out of order";
+        ASSERT_LT(next, order.size()) << row.Code << " out of order or unknown";
+        EXPECT_TRUE(row.Factory) << row.Code;
+        ++next;
     }
+    EXPECT_FALSE(ProductionEngineTable().empty());
+    EXPECT_EQ(ProductionEngineTable().front().Code, "NCMA3");
     EXPECT_EQ(GEngineManager, nullptr);
 }
 

@@ -7,6 +7,7 @@ namespace kelto::test {
 
 inline constexpr double kInf = std::numeric_limits<double>::infinity();
 
+namespace bs8006 {
 struct TExpectedResult {
     const char* Term;
     int Layer; // layer number (1-based), 0 for the whole panel
@@ -14,7 +15,10 @@ struct TExpectedResult {
     bool Seismic;
     double Value;
 };
+} // namespace bs8006
+using bs8006::TExpectedResult;
 
+namespace bs8006 {
 struct TExpectedLine {
     int Eq;
     const char* Term; // the criterion the line points at; empty for none
@@ -23,5 +27,7 @@ struct TExpectedLine {
     bool Seismic;
     double Value;
 };
+} // namespace bs8006
+using bs8006::TExpectedLine;
 
 } // namespace kelto::test

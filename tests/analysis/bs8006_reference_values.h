@@ -3,6 +3,8 @@
 // tests/analysis/reference/bs8006_reference.py from the design formulas.
 #include "tests/analysis/bs8006_expected.h"
 namespace kelto::test {
+// Named apart from the other engines' examples: one test program links them all.
+namespace bs8006 {
 inline const TExpectedResult kReinforcedNoBaseResults[] = {
     {"Hemb", 0, 0, false, 0.15384615384615385},
     {"L/H Ratio", 0, 0, false, 0.5},
@@ -1987,4 +1989,6 @@ inline const TExpectedLine kConventionalLines[] = {
     {194, "CDRiscseisi", 0, 5, true, 0.28906677292251376},
     {196, "CDRiscseisi", 0, 5, true, 35.29669905659659},
 };
+} // namespace bs8006
+using namespace bs8006;
 } // namespace kelto::test

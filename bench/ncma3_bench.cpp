@@ -1,0 +1,132 @@
+// The NCMA engine over a wall of 100 panels: 30 courses of one unit height,
+// 8 layers each, seismic loading on, detailed calculations off, every fourth
+// panel behind a slope steep enough for the trial-wedge search. Reports
+// panels per second; the target is at least 2,000 on one core. Writes are
+// not synced to disk, so the status save is measured but not a disk flush.
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "analysis/ncma3.h"
+#include "domain/layer.h"
+#include "domain/logging/user_folders.h"
+#include "domain/project.h"
+#include "domain/revision.h"
+#include "domain/sqlite_io_mgr.h"
+#include "domain/standard.h"
+#include "domain/wall.h"
+#include "domain/wall_panel.h"
+#include "domain/wall_reinforcement.h"
+#include "domain/wall_soil.h"
+#include "domain/wall_srw_unit.h"
+#include "tests/support/global_data_scope.h"
+#include "tests/support/temp_home.h"
+#include "tests/support/test_classes.h"
+
+namespace kelto {
+namespace {
+
+void SetSoil(TWallSoil* soil, int friction, double weight, double cohesion, double factor) {
+    soil->SetFrictionAngle(friction);
+    soil->SetUnitWeight(weight);
+    soil->SetCohesion(cohesion);
+    soil->SetFrictionFactor(factor);
+}
+
+void BM_NCMA3Wall(benchmark::State& state) {
+    test::TTempHome home;
+    const std::string folder = DataFolder();
+    std::filesystem::create_directories(folder);
+    TSqliteMgr::CreateDatabase(folder + "/" + kDatabaseFileName, test::TestClasses());
+    TSqliteMgr mgr;
+    mgr.Connect(folder);
+    mgr.Execute("PRAGMA synchronous=OFF");
+    auto* previous = IOMgr;
+    IOMgr = &mgr;
+    {
+        test::TGlobalDataScope scope;
+        TNCMA3Analysis engine;
+        auto standard = IOMgr->QueryOne<TStandard>(TSqlCondition("\"Code\" = ?", {std::string("NCMA3")}));
+        standard->Load();
+        TStandard* std = scope.Data.Standards().Add(std::move(standard));
+        TProject project;
+        project.SetName("Bench");
+        project.SetStandard(std);
+        project.Load();
+        scope.Data.SetCurrentProject(&project);
+
+        TWall& wall = *project.ActiveRevision()->AddWall("Bench");
+        auto unit = std::make_unique<TWallSRWUnit>();
+        unit->SetUnitType(0);
+        unit->SetHeight(0.2);
+        unit->SetDepth(0.3);
+        unit->SetWidth(0.45);
+        unit->SetCopingHeight(0.1);
+        unit->SetCenterOfGravity(0.15);
+        unit->SetMass(59.4);
+        unit->SetShearCapacity(5.0);
+        unit->SetMaxShearCapacity(30.0);
+        unit->SetShearAngle(30);
+        wall.SetWallSRWUnit(std::move(unit));
+        wall.SetCopingInHeight(true);
+        wall.SetIncludeSeismic(true);
+        wall.SetSeismicPeakAccel(0.3);
+        wall.SetSeismicDeflectAmount(0.05);
+        SetSoil(wall.ReinforcedWallSoil(), 34, 20.5, 0.0, 0.67);
+        SetSoil(wall.RetainedWallSoil(), 28, 18.5, 2.0, 0.5);
+        SetSoil(wall.FoundationWallSoil(), 26, 19.0, 5.0, 0.45);
+        SetSoil(wall.BaseWallSoil(), 40, 22.0, 0.0, 0.8);
+        TWallReinforcement* rein = wall.AddReinforcement();
+        rein->SetTult(60.0);
+        rein->SetCreep(1.6);
+        rein->SetDurability(1.1);
+        rein->SetInstallDamage(1.05);
+        rein->SetSlidingCoeff(0.8);
+        rein->SetPulloutCoeff(0.85);
+        rein->SetMinConnectCapacity(5.0);
+        rein->SetConnectCapacity(8.0);
+        rein->SetLoadIP1(10.0);
+        rein->SetMaxConnectCapacity(12.0);
+        rein->SetLoadIP2(20.0);
+        rein->SetMaxShearCapacity(15.0);
+        wall.Save();
+        wall.SaveReinforcements();
+        for (int i = 0; i < 100; ++i) {
+            TWallPanel& panel = *wall.AddPanel();
+            panel.SetLeftSide(i * 2.0);
+            panel.SetRightSide(i * 2.0 + 2.0);
+            panel.SetTop(6.0);
+            panel.SetBottomLeftBase(0.4);
+            panel.SetBottomRightBase(0.4);
+            panel.SetTotalCourses(30);
+            panel.SetDeadLoad(5.0);
+            panel.SetLiveLoad(10.0);
+            if (i % 4 == 0) panel.SetUpperSlopeAngle(25.0);
+            for (int l = 0; l < 8; ++l) {
+                TLayer* layer = panel.AddLayer();
+                layer->SetCourse(2 + 3 * l);
+                layer->SetElevation(0.2 * (2 + 3 * l));
+                layer->SetWidth(4.5);
+                layer->SetWallReinforcement(rein);
+            }
+        }
+        wall.SavePanels();
+
+        for (auto _ : state) {
+            for (const auto& panel : wall.WallPanels()) engine.AnalyzePanel(*panel);
+        }
+        state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(wall.WallPanels().size()));
+        scope.Data.SetCurrentProject(nullptr);
+    }
+    IOMgr = previous;
+    mgr.Disconnect();
+}
+
+BENCHMARK(BM_NCMA3Wall)->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace kelto
+
+BENCHMARK_MAIN();
