@@ -1,5 +1,7 @@
 #include "analysis/analysis_engine_manager.h"
 
+#include "analysis/as4678_analysis.h"
+
 #include <stdexcept>
 
 #include "domain/project.h"
@@ -12,7 +14,9 @@ namespace kelto {
 TAnalysisEngineManager* GEngineManager = nullptr;
 
 const TEngineTable& ProductionEngineTable() {
-    static const TEngineTable table;
+    static const TEngineTable table{
+        {"AS4678", [] { return std::unique_ptr<TAnalysisEngine>(std::make_unique<TAS4678Analysis>()); }},
+    };
     return table;
 }
 

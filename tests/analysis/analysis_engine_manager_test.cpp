@@ -146,11 +146,14 @@ TEST_F(EngineManagerTest, TheGlobalDataKeepsOnlyStandardsWithAnEngine) {
     EXPECT_EQ(scope.Data.Standards()[0]->Code(), "NCMA3");
 }
 
-TEST(EngineManager, TheProductionTableHasNoEngineYetAndNothingNeedsTheGlobalPointer) {
-    EXPECT_TRUE(ProductionEngineTable().empty());
-    TAnalysisEngineManager manager;
-    EXPECT_TRUE(manager.EngineList().empty());
-    EXPECT_FALSE(manager.IsLoaded("NCMA3"));
+TEST(EngineManager, TheProductionTableKeepsTheCreationOrderAndNothingNeedsTheGlobalPointer) {
+    const std::vector<std::string> order{"NCMA3", "AASHTO", "BS8006", "AS4678"};
+    std::size_t next = 0;
+    for (const TEngineTableRow& row : ProductionEngineTable()) {
+        while (next < order.size() && order[next] != row.Code) ++next;
+        EXPECT_LT(next, order.size()) << row.Code << " out of order or unknown";
+        EXPECT_TRUE(row.Factory);
+    }
     EXPECT_EQ(GEngineManager, nullptr);
 }
 
