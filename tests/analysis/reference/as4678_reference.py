@@ -460,6 +460,57 @@ STATIC = dict(unit=UNIT, soils=SOILS, StructureClass=1, CopingInHeight=False, He
               Crest=0.0, Live=10.0, LiveOffset=0.0, Dead=15.0, DeadOffset=8.0,
               layers=[(0.2, 2.8, 1), (0.8, 2.8, 4), (1.6, 2.8, 8), (2.6, 3.0, 13)], reins=[REIN] * 4)
 
+# The same block under a 20 degree slope whose crest lies 1.5 m behind the
+# face: the slope ends above the reinforced block (hs <= hbeta).
+SLOPE_ENDS = dict(STATIC, Slope=20.0, Crest=1.5)
+
+# A gravity wall 0.7 high (0.6 without the coping) with 0.2 embedment under a
+# 10 degree slope ending 1 m behind the face, a live load of 1 and a dead load
+# of 2 set back 1 m (within twice the height).
+GRAVITY = dict(unit=UNIT, soils=SOILS, StructureClass=1, CopingInHeight=False, Height=0.7, Hemb=0.2, Slope=10.0,
+               Crest=1.0, Live=1.0, LiveOffset=0.0, Dead=2.0, DeadOffset=1.0, UseConcreteRein=False,
+               ConcreteDepth=0.0, ConcreteUnitWeight=0.0, BaseThickness=0.15)
+# The gravity wall 1.3 high with a live load of 5 and a dead load of 10,
+# backed by a 0.5 m concrete section of unit weight 23.5.
+CONCRETE = dict(GRAVITY, Height=1.3, Live=5.0, Dead=10.0, UseConcreteRein=True, ConcreteDepth=0.5, ConcreteUnitWeight=23.5)
+QUARRIMESH_LIMITS = {"Quarrimesh L/H Ratio": (0.5, ">="), "Quarrimesh Depth": (0.3, ">=")}
+
+
+def slope_cases():
+    print("// back-slope cases: crest, bext, hext, Lbeta, hh, bint, bcon (slope 20, bottom layer 2.8)")
+    for slope, crest in ((0.0, 3.0), (20.0, 0.0), (20.0, 1.5), (20.0, 4.0), (20.0, 7.15)):
+        v, _ = inputs(dict(STATIC, Slope=slope, Crest=crest), FACTORS)
+        print(f"    {{{slope!r}, {crest!r}, {v['hs']!r}, {v['hbeta']!r}, {v['hbetamax']!r}, {v['bext']!r}, "
+              f"{v['hext']!r}, {v['Lbeta']!r}, {v['hh']!r}, {v['bint']!r}, {v['bcon']!r}}},")
+
+
+def frictionless_foundation():
+    # A clay foundation: phi 0 with cohesion 10 in-situ, against the written
+    # formula at a vanishing angle.
+    soils = dict(SOILS, FOUNDATION=dict(phi=0, g=19.0, c=60.0, cls=3))
+    rec0, _ = reinforced(dict(STATIC, soils=soils))
+    soils_eps = dict(SOILS, FOUNDATION=dict(phi=1e-6, g=19.0, c=60.0, cls=3))
+    rec1, _ = reinforced(dict(STATIC, soils=soils_eps))
+    pick = lambda rec: [r[5] for r in rec.results if r[2] in ("CDRbc1", "CDRbc2")]
+    print("// frictionless foundation: CDRbc1, CDRbc2 at phi 0 (limit) and at 1e-6 degrees")
+    print("   ", pick(rec0), pick(rec1))
+    g0, _ = conventional(dict(GRAVITY, soils=soils), False)
+    g1, _ = conventional(dict(GRAVITY, soils=soils_eps), False)
+    pickc = lambda rec: [r[5] for r in rec.results if r[2] == "CDRbc"]
+    print("    gravity CDRbc", pickc(g0), pickc(g1))
+
+
 if __name__ == "__main__":
     rec, v = reinforced(STATIC)
     emit("static reinforced panel", rec)
+    rec, v = reinforced(SLOPE_ENDS)
+    emit("slope ending above the block", rec)
+    print("// hs", v["hs"], "hbeta", v["hbeta"], "hh", v["hh"])
+    rec, v = conventional(GRAVITY, False)
+    emit("gravity wall, passive off", rec)
+    rec, v = conventional(GRAVITY, True)
+    emit("gravity wall, passive on", rec)
+    rec, v = conventional(CONCRETE, False, quarrimesh_limits=QUARRIMESH_LIMITS)
+    emit("gravity wall with a concrete section", rec)
+    slope_cases()
+    frictionless_foundation()
