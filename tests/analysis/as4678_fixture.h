@@ -9,7 +9,9 @@
 
 #include <cmath>
 #include <memory>
+#include <span>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "analysis/as4678_analysis.h"
