@@ -178,6 +178,63 @@ const TResult kConcreteResults[] = {
     {atQuarrimesh, "External", "CDRbc", 0, 0, 0.7056012126178605, false},
 };
 
+// The gravity wall 1.3 high with loads of 5 and 10 and no concrete: the
+// resultant lies outside the base, so no width bears and the bearing check
+// records 0 instead of a ratio of two negative numbers.
+const TLine kOutsideLines[] = {
+    {1, 0, 0, 0.34408490019648724},
+    {2, 0, 0, 0.0},
+    {9, 0, 0, 0.049999999999999996},
+    {3, 0, 0, 0.3},
+    {4, 0, 0, 1.2},
+    {5, 0, 0, 0.17632698070846498},
+    {6, 0, 0, 0.42318475370031594},
+    {7, 0, 0, 4.201947045726404},
+    {15, 0, 0, 8.044805825261758},
+    {14, 0, 0, 5.430243932051687},
+    {10, 0, 0, 13.475049757313446},
+    {11, 0, 0, 1.8644796364489962},
+    {12, 0, 0, 1.2585237546030728},
+    {13, 0, 0, 3.1230033910520687},
+    {16, 0, 0, 5.6448},
+    {17, 0, 0, 8.76780339105207},
+    {18, 0, 0, 6.051672938749499},
+    {19, 0, 0, 0.0},
+    {20, 0, 0, 2.241315558807229},
+    {21, 0, 0, 6.051672938749499},
+    {22, 0, 0, 0.44910208479675673},
+    {28, 0, 0, 0.6},
+    {29, 0, 0, 0.39999999999999997},
+    {23, 0, 0, 0.14195608716610625},
+    {24, 0, 0, 0.8013137208352366},
+    {25, 0, 0, 0.27797072477740414},
+    {26, 0, 0, 0.29195608716610627},
+    {30, 0, 0, 6.998981067977729},
+    {27, 0, 0, 1.6954926603103657},
+    {31, 0, 0, 0.24224849929480632},
+    {39, 0, 0, 0.19195608716610624},
+    {40, 0, 0, 1.0835537208352366},
+    {41, 0, 0, 0.32797072477740413},
+    {42, 0, 0, 0.34195608716610626},
+    {43, 0, 0, 2.1338828298629693},
+    {32, 0, 0, 0.6},
+    {33, 0, 0, 1.5368786406713144},
+    {34, 0, 0, 0.704882223189426},
+    {35, 0, 0, -1.1097644463788519},
+    {36, 0, 0, -0.9597644463788518},
+    {45, 0, 0, 7.9058114274765705},
+    {46, 0, 0, 8.859130558216199},
+    {47, 0, 0, 22.228987250332448},
+    {37, 0, 0, 0.0},
+    {38, 0, 0, 0.0},
+};
+const TResult kOutsideResults[] = {
+    {atCommon, "", "Hemb", 0, 0, 0.2, true},
+    {atConventional, "External", "CDRbsc", 0, 0, 0.44910208479675673, false},
+    {atConventional, "External", "CDRot", 0, 0, 0.24224849929480632, false},
+    {atConventional, "External", "CDRbc", 0, 0, 0.0, false},
+};
+
 class AS4678ConventionalTest : public TAS4678Fixture {
 protected:
     TWallPanel* GravityPanel(double height, double live, double dead) {
@@ -237,6 +294,14 @@ TEST_F(AS4678ConventionalTest, AGravityWallWithAndWithoutPassiveResistance) {
         EXPECT_EQ(panel->Status(), "FAIL");
         EXPECT_EQ(StoredStatus(*panel), "PEND");
     }
+}
+
+TEST_F(AS4678ConventionalTest, AResultantOutsideTheBaseLeavesNoBearing) {
+    TWallPanel* panel = GravityPanel(1.3, 5.0, 10.0);
+    Engine->SetIncludeDetailedCalcs(true);
+    EXPECT_TRUE(Engine->AnalyzePanel(*panel));
+    ExpectResults(*panel, kOutsideResults);
+    ExpectLines(*panel, kOutsideLines);
 }
 
 TEST_F(AS4678ConventionalTest, AConcreteSectionIsCheckedUnderItsOwnCriteria) {

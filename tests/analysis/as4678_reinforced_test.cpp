@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "domain/srw_const.h"
 #include "tests/analysis/as4678_fixture.h"
 
 namespace kelto::test {
@@ -199,6 +200,96 @@ const TResult kStaticResults[] = {
     {atReinforced, "Local", "CDRbulg", 1, 1, 0.5764934464839968, false},
 };
 
+// One layer 0.4 above the base of a panel 1.3 high, faced with precast
+// panels: the layer takes the whole height, there is no internal sliding and
+// no connection check, bulging has nothing above to subtract, and the
+// eccentricity under the largest load, negative, is taken as 0.
+const TLine kOneLayerLines[] = {
+    {73, 0, 0, 50.34517133743803},
+    {72, 0, 0, 54.89965808745181},
+    {50, 0, 0, 25.57290912967907},
+    {51, 0, 0, 20.462976346478104},
+    {52, 0, 0, 1.7},
+    {53, 0, 0, 0.0},
+    {54, 0, 0, 0.0},
+    {55, 0, 0, 0.0},
+    {116, 0, 0, 0.0},
+    {57, 0, 0, 1.7},
+    {58, 0, 0, 0.0},
+    {48, 0, 0, 0.31850947799855117},
+    {49, 0, 0, 0.2618773228756135},
+    {59, 0, 0, 4.798408075242444},
+    {60, 0, 0, 5.33156452804716},
+    {61, 0, 0, 10.129972603289604},
+    {62, 0, 0, 0.0},
+    {63, 0, 0, 0.0},
+    {64, 0, 0, 0.0},
+    {65, 0, 0, 0.0},
+    {66, 0, 0, 25.5},
+    {67, 0, 0, 36.480000000000004},
+    {68, 0, 0, 57.0},
+    {69, 0, 0, 0.0},
+    {70, 0, 0, 0.0},
+    {75, 0, 0, 21.655472259769656},
+    {76, 0, 0, 15.123612106250233},
+    {77, 0, 0, 1.4929568616344526},
+    {78, 0, 0, 0.6},
+    {79, 0, 0, 0.39999999999999997},
+    {80, 0, 0, 5.118301946925273},
+    {81, 0, 0, 1.2339121743322123},
+    {82, 0, 0, 1.0419560871661062},
+    {83, 0, 0, 1.5172455076655458},
+    {84, 0, 0, 0.0},
+    {85, 0, 0, 0.0},
+    {86, 0, 0, 38.01055805981956},
+    {87, 0, 0, 90.85625741393947},
+    {88, 0, 0, 7.426400094010419},
+    {89, 0, 0, 36.480000000000004},
+    {90, 0, 0, 82.5},
+    {91, 0, 0, 0.09834824251934526},
+    {92, 0, 0, 0.0},
+    {93, 0, 0, 1.8033035149613095},
+    {94, 0, 0, 2.0},
+    {95, 0, 0, 0.7201981671307354},
+    {96, 0, 0, 0.8333411724725799},
+    {97, 0, 0, 0.6815726641190276},
+    {98, 0, 0, 0.8103346003619682},
+    {99, 0, 0, 0.611192501879039},
+    {100, 0, 0, 0.7607365085214666},
+    {101, 0, 0, 392.20966655602695},
+    {102, 0, 0, 524.2219060117752},
+    {103, 0, 0, 10.7513614735753},
+    {104, 0, 0, 6.354204921354851},
+    {106, 1, 2, 1.2},
+    {107, 1, 2, 0.6},
+    {74, 1, 2, 0.4},
+    {105, 1, 2, 19.737675},
+    {108, 1, 2, 8.815054514276378},
+    {109, 1, 2, 2.239087117162344},
+    {112, 1, 2, 24.69323351129455},
+    {110, 1, 2, 1.4468424502212236},
+    {111, 1, 2, 0.7999999999999999},
+    {113, 1, 2, 2.801257039454804},
+    {134, 1, 2, 6.780811164827981},
+    {135, 1, 2, 1.90867277232195},
+    {136, 1, 2, 8.689483937149932},
+    {138, 1, 2, 0.7103626150483433},
+};
+const TResult kOneLayerResults[] = {
+    {atCommon, "", "Hemb", 0, 0, 0.5000000000000001, true},
+    {atReinforced, "", "L/H Ratio", 0, 0, 1.6666666666666667, true},
+    {atReinforced, "", "L", 0, 0, 2.0, true},
+    {atReinforced, "", "La", 0, 0, 1.4468424502212236, true},
+    {atReinforced, "", "Rs", 0, 0, 0.4, true},
+    {atReinforced, "External", "CDRsl", 0, 0, 1.4929568616344526, true},
+    {atReinforced, "External", "CDRot", 0, 0, 7.426400094010419, true},
+    {atReinforced, "External", "CDRbc1", 0, 0, 10.7513614735753, true},
+    {atReinforced, "External", "CDRbc2", 0, 0, 6.354204921354851, true},
+    {atReinforced, "Internal", "CDRto", 1, 2, 2.239087117162344, true},
+    {atReinforced, "Internal", "CDRpo", 1, 2, 2.801257039454804, true},
+    {atReinforced, "Local", "CDRbulg", 1, 2, 0.7103626150483433, false},
+};
+
 class AS4678ReinforcedTest : public TAS4678Fixture {};
 
 TEST_F(AS4678ReinforcedTest, AStaticPanelReproducesEveryLineAndCheck) {
@@ -218,6 +309,24 @@ TEST_F(AS4678ReinforcedTest, WithoutDetailedCalculationsTheChecksAreTheSame) {
     EXPECT_TRUE(Engine->AnalyzePanel(*Panel));
     ExpectResults(*Panel, kStaticResults);
     EXPECT_TRUE(Panel->CalcDetails().empty());
+}
+
+TEST_F(AS4678ReinforcedTest, OneLayerBehindPrecastPanels) {
+    Wall->WallSRWUnit()->SetUnitType(1);
+    TWallPanel* panel = NewPanel({{0.4, 2.0, 2}}, 5);
+    panel->SetTop(1.3);
+    panel->Save();
+    Engine->SetIncludeDetailedCalcs(true);
+    EXPECT_TRUE(Engine->AnalyzePanel(*panel));
+    ExpectResults(*panel, kOneLayerResults);
+    ExpectLines(*panel, kOneLayerLines);
+    EXPECT_EQ(StoredStatus(*panel), "FAIL");
+}
+
+TEST_F(AS4678ReinforcedTest, APanelWithoutLayersCannotBeAnalysedAsReinforced) {
+    TWallPanel* panel = NewPanel({}, 5);
+    EXPECT_THROW(Engine->AnalyzeReinforced(*panel), TKeltoException);
+    EXPECT_EQ(panel->Status(), "PEND");
 }
 
 } // namespace

@@ -475,6 +475,15 @@ GRAVITY = dict(unit=UNIT, soils=SOILS, StructureClass=1, CopingInHeight=False, H
 CONCRETE = dict(GRAVITY, Height=1.3, Live=5.0, Dead=10.0, UseConcreteRein=True, ConcreteDepth=0.5, ConcreteUnitWeight=23.5)
 QUARRIMESH_LIMITS = {"Quarrimesh L/H Ratio": (0.5, ">="), "Quarrimesh Depth": (0.3, ">=")}
 
+# One layer 0.4 above the base of a panel 1.3 high (1.2 without the coping),
+# faced with precast panels (unit type 1): no connection check, no internal
+# sliding, nothing above the bottom layer for bulging.
+ONE_LAYER = dict(STATIC, unit=dict(UNIT, UnitType=1), Height=1.3, layers=[(0.4, 2.0, 2)], reins=[REIN])
+
+# The gravity wall 1.3 high with loads of 5 and 10 and no concrete: the
+# resultant leaves the base.
+OUTSIDE = dict(GRAVITY, Height=1.3, Live=5.0, Dead=10.0)
+
 
 def slope_cases():
     print("// back-slope cases: crest, bext, hext, Lbeta, hh, bint, bcon (slope 20, bottom layer 2.8)")
@@ -512,5 +521,9 @@ if __name__ == "__main__":
     emit("gravity wall, passive on", rec)
     rec, v = conventional(CONCRETE, False, quarrimesh_limits=QUARRIMESH_LIMITS)
     emit("gravity wall with a concrete section", rec)
+    rec, v = reinforced(ONE_LAYER)
+    emit("one layer behind precast panels", rec)
+    rec, v = conventional(OUTSIDE, False)
+    emit("gravity wall, resultant outside the base", rec)
     slope_cases()
     frictionless_foundation()
