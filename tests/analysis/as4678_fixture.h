@@ -77,17 +77,7 @@ protected:
         Wall->SetAusStructureClass(1);
         Wall->SetCopingInHeight(false);
 
-        auto unit = std::make_unique<TWallSRWUnit>();
-        unit->SetUnitType(0);
-        unit->SetDepth(0.3);
-        unit->SetWidth(0.4);
-        unit->SetHeight(0.2);
-        unit->SetMass(48.0); // 19.6 kN/m3
-        unit->SetBatter(4.0);
-        unit->SetCopingHeight(0.1);
-        unit->SetShearCapacity(5.0);
-        unit->SetShearAngle(30);
-        Wall->SetWallSRWUnit(std::move(unit));
+        Wall->SetWallSRWUnit(BlockUnit());
         Wall->SetBaseThickness(0.15);
 
         SetSoil(*Wall->ReinforcedWallSoil(), 32, 19.0, 0.0, 0);
@@ -121,6 +111,22 @@ protected:
         Wall->SaveReinforcements();
 
         Panel = StaticPanel();
+    }
+
+    // Blocks 0.4 x 0.2 x 0.3 of 48 kg (19.6 kN/m3), battered 4 degrees,
+    // with a coping 0.1 high.
+    static std::unique_ptr<TWallSRWUnit> BlockUnit() {
+        auto unit = std::make_unique<TWallSRWUnit>();
+        unit->SetUnitType(0);
+        unit->SetDepth(0.3);
+        unit->SetWidth(0.4);
+        unit->SetHeight(0.2);
+        unit->SetMass(48.0); // 19.6 kN/m3
+        unit->SetBatter(4.0);
+        unit->SetCopingHeight(0.1);
+        unit->SetShearCapacity(5.0);
+        unit->SetShearAngle(30);
+        return unit;
     }
 
     static void SetSoil(TWallSoil& soil, int phi, double gamma, double c, int cls) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -50,6 +51,22 @@ double ResultOf(const TWallPanel& panel, const std::string& term, int layerNumbe
 
 class AS4678InputsTest : public TAS4678Fixture {
 protected:
+    // Both the analysis and the failure plane refuse the panel with message,
+    // leaving its results as they were.
+    void ExpectRefused(const std::string& message) {
+        const TSnapshot before = Snapshot(*Panel);
+        for (auto run : {std::function<void()>([&] { Engine->AnalyzePanel(*Panel); }),
+                         std::function<void()>([&] { Engine->CriticalFailurePlane(cfpInternal, *Panel); })}) {
+            try {
+                run();
+                ADD_FAILURE() << "no exception";
+            } catch (const TKeltoException& e) {
+                EXPECT_EQ(e.what(), message);
+            }
+        }
+        EXPECT_EQ(Snapshot(*Panel), before);
+    }
+
     void RemoveCriterion(EAnalysisType at, const char* cat, const char* term) {
         const auto wc = Criterion(at, cat, term);
         std::erase(Wall->WallCriterias(), wc);
@@ -61,46 +78,77 @@ TEST_F(AS4678InputsTest, ClassNumbersOutOfRangeAreRefusedBeforeAnythingChanges) 
     const TSnapshot before = Snapshot(*Panel);
     const std::string stored = StoredStatus(*Panel);
 
-    struct Case {
-        std::function<void(int)> set;
-        int bad;
-        const char* message;
-    };
-    TWallSoil& retained = *Wall->RetainedWallSoil();
-    const Case cases[] = {
-        {[&](int v) { Wall->SetAusStructureClass(v); }, -1, "Invalid AS 4678 structure class -1 (expected 0 to 2)"},
-        {[&](int v) { Wall->SetAusStructureClass(v); }, 3, "Invalid AS 4678 structure class 3 (expected 0 to 2)"},
-        {[&](int v) { Wall->ReinforcedWallSoil()->SetAusClass(v); }, 4,
-         "Invalid AS 4678 soil class 4 for the reinforced soil (expected 0 to 3)"},
-        {[&](int v) { retained.SetAusClass(v); }, 4, "Invalid AS 4678 soil class 4 for the retained soil (expected 0 to 3)"},
-        {[&](int v) { Wall->FoundationWallSoil()->SetAusClass(v); }, -1,
-         "Invalid AS 4678 soil class -1 for the foundation soil (expected 0 to 3)"},
-        {[&](int v) { Wall->BaseWallSoil()->SetAusClass(v); }, 4,
-         "Invalid AS 4678 soil class 4 for the base soil (expected 0 to 3)"},
-    };
-    const int good[] = {1, 1, 0, 1, 3, 0};
-    int i = 0;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.message);
-        c.set(c.bad);
-        for (auto run : {std::function<void()>([&] { Engine->AnalyzePanel(*Panel); }),
-                         std::function<void()>([&] { Engine->CriticalFailurePlane(cfpInternal, *Panel); })}) {
-            try {
-                run();
-                ADD_FAILURE() << "no exception";
-            } catch (const TKeltoException& e) {
-                EXPECT_STREQ(e.what(), c.message);
-            }
-        }
-        EXPECT_EQ(Snapshot(*Panel), before);
-        EXPECT_EQ(StoredStatus(*Panel), stored);
-        c.set(good[i++]);
+    for (int bad : {-1, 3}) {
+        Wall->SetAusStructureClass(bad);
+        ExpectRefused("Invalid AS 4678 structure class " + std::to_string(bad) + " (expected 0 to 2)");
     }
+    Wall->SetAusStructureClass(1);
+    const std::pair<TWallSoil*, const char*> soils[] = {{Wall->ReinforcedWallSoil(), "reinforced"},
+                                                        {Wall->RetainedWallSoil(), "retained"},
+                                                        {Wall->FoundationWallSoil(), "foundation"},
+                                                        {Wall->BaseWallSoil(), "base"}};
+    for (const auto& [soil, name] : soils) {
+        const int good = soil->AusClass();
+        for (int bad : {-1, 4}) {
+            const std::string message = "Invalid AS 4678 soil class " + std::to_string(bad) + " for the " +
+                                        name + " soil (expected 0 to 3)";
+            SCOPED_TRACE(message);
+            soil->SetAusClass(bad);
+            ExpectRefused(message);
+        }
+        soil->SetAusClass(good);
+    }
+    EXPECT_EQ(Snapshot(*Panel), before);
+    EXPECT_EQ(StoredStatus(*Panel), stored);
 
     // The connection capacity indexes only the structure class.
     Wall->SetAusStructureClass(3);
     EXPECT_THROW(Engine->CalcTConn(*Panel->Layers()[0]), TKeltoException);
     Wall->SetAusStructureClass(1);
+}
+
+TEST_F(AS4678InputsTest, MissingOrNonFiniteInputsAreRefusedBeforeAnythingChanges) {
+    Engine->AnalyzePanel(*Panel);
+    const TSnapshot before = Snapshot(*Panel);
+    const std::string stored = StoredStatus(*Panel);
+    struct Case {
+        const char* message;
+        std::function<void()> spoil, mend;
+    };
+    const Case cases[] = {
+        {"The wall has no facing unit", [&] { Wall->SetWallSRWUnit(nullptr); },
+         [&] { Wall->SetWallSRWUnit(BlockUnit()); }},
+        {"Reinforcement layer 3 has no reinforcement product",
+         [&] { Panel->Layers()[2]->SetWallReinforcement(nullptr); },
+         [&] { Panel->Layers()[2]->SetWallReinforcement(Rein); }},
+        {"The elevation of reinforcement layer 2 is not a finite number",
+         [&] { Panel->Layers()[1]->SetElevation(kInf); }, [&] { Panel->Layers()[1]->SetElevation(0.8); }},
+        {"The dead load is not a finite number", [&] { Panel->SetDeadLoad(std::nan("")); },
+         [&] { Panel->SetDeadLoad(15); }},
+        {"The upper slope angle is not a finite number", [&] { Panel->SetUpperSlopeAngle(kInf); },
+         [&] { Panel->SetUpperSlopeAngle(0); }},
+        {"The reinforced soil's unit weight is not a finite number",
+         [&] { Wall->ReinforcedWallSoil()->SetUnitWeight(std::nan("")); },
+         [&] { Wall->ReinforcedWallSoil()->SetUnitWeight(19); }},
+        {"The criterion Gdo is not a finite number", [&] { Criterion(atCommon, "", "Gdo")->SetTestValue(kInf); },
+         [&] { Criterion(atCommon, "", "Gdo")->SetTestValue(1.25); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        c.spoil();
+        try {
+            Engine->AnalyzePanel(*Panel);
+            ADD_FAILURE() << "no exception";
+        } catch (const TKeltoException& e) {
+            EXPECT_STREQ(e.what(), c.message);
+        }
+        EXPECT_EQ(Snapshot(*Panel), before);
+        EXPECT_EQ(StoredStatus(*Panel), stored);
+        c.mend();
+    }
+    // Mended, the panel analyses as before.
+    Engine->AnalyzePanel(*Panel);
+    EXPECT_EQ(Snapshot(*Panel), before);
 }
 
 TEST_F(AS4678InputsTest, TheBoundaryClassesAnalyse) {
