@@ -296,6 +296,17 @@ TEST_F(AS4678ConventionalTest, AGravityWallWithAndWithoutPassiveResistance) {
     }
 }
 
+TEST_F(AS4678ConventionalTest, APassingWallIsPassedInMemoryOnly) {
+    // Without the live load the 0.7 m wall passes every check.
+    TWallPanel* panel = GravityPanel(0.7, 0.0, 2.0);
+    EXPECT_TRUE(Engine->AnalyzePanel(*panel));
+    ASSERT_EQ(panel->AnalysisResults().size(), 4u);
+    const double expected[] = {0.5, 1.1427850290417931, 1.0302042107470768, 6.296615403701034};
+    for (std::size_t i = 0; i < 4; ++i) EXPECT_TRUE(Near(panel->AnalysisResults()[i]->TestResult(), expected[i]));
+    EXPECT_EQ(panel->Status(), "PASS");
+    EXPECT_EQ(StoredStatus(*panel), "PEND");
+}
+
 TEST_F(AS4678ConventionalTest, AResultantOutsideTheBaseLeavesNoBearing) {
     TWallPanel* panel = GravityPanel(1.3, 5.0, 10.0);
     Engine->SetIncludeDetailedCalcs(true);
