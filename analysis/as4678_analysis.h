@@ -9,7 +9,6 @@
 
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "analysis/analysis_engine.h"
 #include "analysis/standard_registration.h"
@@ -52,13 +51,9 @@ public:
     bool CalcCrestToppling(bool) override { return true; }
     bool CalcSeismicCrestToppling(bool) override { return true; }
 
-    // The factor of a term: the wall's common row, else its reinforced row,
-    // else the value this engine registers for it.
-    double CriteriaValue(const TBaseWall& wall, std::string_view term) const;
-
-    // Everything the analysis reads or derives from one panel, before any
-    // check. Value-initialised for each panel, so nothing of an earlier panel
-    // can leak into a later one.
+    // Everything the analysis reads from one panel and works out from it.
+    // Value-initialised for each panel, so nothing of an earlier panel can
+    // leak into a later one.
     struct TWork {
         // factors
         double FacGlo{}, FacGdo{}, FacGdos{}, FacGlr{}, FacGdr{};
@@ -101,6 +96,10 @@ protected:
 
 private:
     TWork W;
+
+    // The factor of a term: the wall's common row, else its reinforced row,
+    // else the value this engine registers for it.
+    double CriteriaValue(const TBaseWall& wall, std::string_view term) const;
 
     // Checks and reads every input of apanel; changes nothing.
     TWork ReadInputs(TWallPanel& apanel) const;
