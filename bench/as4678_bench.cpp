@@ -1,7 +1,8 @@
 // AS 4678 analysis throughput: one iteration analyses a wall of 100 block-faced
 // panels of 30 courses and 8 layers, half of them under a slope, through
 // AnalyzePanel, closing save included. The database does not flush to disk
-// (synchronous writes off, rollback journal in memory). Target: 2,000 panels/s on one core in a Release
+// (synchronous writes off, rollback journal in memory, one exclusive lock).
+// Target: 2,000 panels/s on one core in a Release
 // build with detailed calculations off.
 
 #include <benchmark/benchmark.h>
@@ -41,6 +42,7 @@ public:
         Mgr.Connect(Folder.string());
         Mgr.Execute("PRAGMA synchronous = OFF");
         Mgr.Execute("PRAGMA journal_mode = MEMORY");
+        Mgr.Execute("PRAGMA locking_mode = EXCLUSIVE");
         FPrevious = IOMgr;
         IOMgr = &Mgr;
 
