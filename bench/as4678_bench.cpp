@@ -2,8 +2,8 @@
 // panels of 30 courses and 8 layers, half of them under a slope, through
 // AnalyzePanel, closing save included. The database does not flush to disk
 // (synchronous writes off, rollback journal in memory, one exclusive lock).
-// Target: 2,000 panels/s on one core in a Release
-// build with detailed calculations off.
+// Target: 2,000 panels/s on one core in a Release build with detailed
+// calculations off.
 
 #include <benchmark/benchmark.h>
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cfenv>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -204,6 +205,23 @@ TEST_F(AS4678InputsTest, FactorsComeFromTheWallOrTheRegistration) {
     Engine->Initialize(*Panel);
     EXPECT_EQ(Engine->Work().Facphic[1], 0.75);
     EXPECT_EQ(Engine->Work().FacGdr, 0.8);
+}
+
+TEST_F(AS4678InputsTest, ALoadExactlyTwiceTheHeightBehindTheFaceStillActs) {
+    const double twiceHeight = 2 * (3.7 - 0.1);
+    struct Case {
+        double offset, qd, ql;
+    };
+    for (const Case& c : {Case{twiceHeight, 15, 10}, Case{std::nextafter(twiceHeight, 99.0), 0, 0}}) {
+        SCOPED_TRACE(c.offset);
+        Panel->SetDeadOffset(c.offset);
+        Panel->SetLiveOffset(c.offset);
+        Engine->Initialize(*Panel);
+        EXPECT_EQ(Engine->Work().qd, c.qd);
+        EXPECT_EQ(Engine->Work().ql, c.ql);
+        // The resisting terms keep the dead load wherever it stands.
+        EXPECT_EQ(Engine->Work().qdr, 15.0);
+    }
 }
 
 TEST_F(AS4678InputsTest, SeismicInputsChangeNoCheck) {

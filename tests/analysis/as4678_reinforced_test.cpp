@@ -300,6 +300,7 @@ TEST_F(AS4678ReinforcedTest, AStaticPanelReproducesEveryLineAndCheck) {
     ExpectLines(*Panel, kStaticLines);
     EXPECT_EQ(Panel->Status(), "FAIL");
     EXPECT_EQ(StoredStatus(*Panel), "FAIL");
+    EXPECT_EQ(Rows("Layer", "WallPanelRef", Panel->OID()), 4);
     // The dead load lies beyond twice the height: it drives nothing.
     EXPECT_EQ(Engine->Work().qd, 0.0);
     EXPECT_EQ(Engine->Work().qdr, 15.0);
