@@ -1,9 +1,8 @@
 #include "analysis/analysis_engine_manager.h"
 
-#include "analysis/as4678_analysis.h"
-
 #include <stdexcept>
 
+#include "analysis/as4678_analysis.h"
 #include "domain/project.h"
 #include "domain/srw_const.h"
 #include "domain/srw_global_data.h"

@@ -175,6 +175,9 @@ TAS4678Analysis::TWork TAS4678Analysis::ReadInputs(TWallPanel& apanel) const {
         w.hbeta = w.boffset;
         w.hbetamax = w.hmaxint;
     }
+    w.ConcreteDepth = RequireFinite(apanel.ConcreteDepth(), "The concrete depth");
+    w.ConcreteUnitWeight = RequireFinite(apanel.ConcreteUnitWeight(), "The concrete unit weight");
+    w.BaseThickness = RequireFinite(wall.BaseThickness(), "The base thickness");
     BackSlope(w);
     w.hh = tanb * w.Lbeta;
     const double equivalent = std::atan(w.hs / (2 * w.Ht));

@@ -78,6 +78,8 @@ public:
         double CrestDistance{}, boffset{}, hs{}, LsDP{};
         double LPrime{}, LDPrime{}, hbeta{}, hbetamax{};
         double bext{}, hext{}, Lbeta{}, hh{}, bint{}, bcon{};
+        // gravity wall
+        double ConcreteDepth{}, ConcreteUnitWeight{}, BaseThickness{};
         // earth pressure
         double Kaext{}, Kaint{}, psh{}, pqh{}, PH{};
         // external stability

@@ -10,7 +10,6 @@
 #include "analysis/as4678_formulas.h"
 #include "analysis/nan_safe.h"
 #include "domain/srw_global_data.h"
-#include "domain/wall.h"
 #include "domain/wall_panel.h"
 
 namespace kelto {
@@ -18,15 +17,14 @@ namespace kelto {
 void TAS4678Analysis::DoAnalyzeConventional(TWallPanel& apnl) {
     Initialize(apnl);
     TWallPanel& panel = *Panel();
-    const TWall& wall = *Wall();
     const double tanw = std::tan(W.omega);
 
     W.delta_r = 2.0 / 3.0 * W.phi_rd;
     W.bext = W.bcon;
     const bool concrete = panel.UseConcreteRein();
-    const double cd = RequireFinite(panel.ConcreteDepth(), "The concrete depth");
+    const double cd = W.ConcreteDepth;
     const double d = W.Wu + cd;
-    const double gammaComp = W.gamma_u * W.Wu / d + RequireFinite(panel.ConcreteUnitWeight(), "The concrete unit weight") * cd / d;
+    const double gammaComp = W.gamma_u * W.Wu / d + W.ConcreteUnitWeight * cd / d;
     const EAnalysisType at = concrete ? atQuarrimesh : atConventional;
 
     const double karc = as4678::Coulomb(W.phi_rd, W.delta_r, W.bcon, W.omega);
@@ -110,13 +108,13 @@ void TAS4678Analysis::DoAnalyzeConventional(TWallPanel& apnl) {
     const double econ = ZeroWhenNegative(d / 2 - (mrbc - W.Mo) / pV);
     const double rhv = pbH / pV;
     const double lb1 = d - 2 * econ;
-    const double baseThickness = RequireFinite(wall.BaseThickness(), "The base thickness");
+    const double baseThickness = W.BaseThickness;
     const double lb = baseThickness + lb1;
     const double b = d + 2 * baseThickness;
     const double bGamma = SmallestOf(lb, b);
     const as4678::TInclination i = as4678::Inclination(pbH, pV, lb, W.cfdb, std::tan(W.phi_fd), W.Nc);
     // A resultant outside the base leaves no bearing width: no capacity.
-    const bool noWidth = !(lb > 0) && !std::isnan(lb);
+    const bool noWidth = lb <= 0;
     const double pVcap = (i.NoStrength || noWidth)
                              ? 0.0
                              : (baseThickness * W.gamma_f * W.Nq * i.zq + W.cfdb * W.Nc * i.zc +

@@ -131,6 +131,8 @@ TEST_F(AS4678InputsTest, MissingOrNonFiniteInputsAreRefusedBeforeAnythingChanges
         {"The reinforced soil's unit weight is not a finite number",
          [&] { Wall->ReinforcedWallSoil()->SetUnitWeight(std::nan("")); },
          [&] { Wall->ReinforcedWallSoil()->SetUnitWeight(19); }},
+        {"The concrete depth is not a finite number", [&] { Panel->SetConcreteDepth(std::nan("")); },
+         [&] { Panel->SetConcreteDepth(0); }},
         {"The criterion Gdo is not a finite number", [&] { Criterion(atCommon, "", "Gdo")->SetTestValue(kInf); },
          [&] { Criterion(atCommon, "", "Gdo")->SetTestValue(1.25); }},
     };
@@ -287,7 +289,14 @@ TEST_F(AS4678InputsTest, AFrictionlessFoundationHasTheLimitingBearingCapacity) {
     EXPECT_NEAR(ResultOf(*Panel, "CDRbc2"), 1.6265354582070888, 1e-4 * 1.63);
 }
 
-enum class EBadInput { FrictionlessNoCohesion, NoPulloutCoefficient, NoConnectionData, NoUnitWeights, NoHeight, NaNLoad };
+enum class EBadInput {
+    FrictionlessNoCohesion,
+    NoPulloutCoefficient,
+    NoConnectionData,
+    NoUnitWeights,
+    NoHeight,
+    NaNLoad,
+};
 
 struct TBadInputCase {
     const char* Name;
@@ -297,7 +306,8 @@ struct TBadInputCase {
 };
 
 const TBadInputCase kBadInput[] = {
-    {"FrictionlessFoundationWithoutCohesion", EBadInput::FrictionlessNoCohesion, {{"CDRbc1", 0}, {"CDRbc2", 0}}, nullptr},
+    {"FrictionlessFoundationWithoutCohesion", EBadInput::FrictionlessNoCohesion, {{"CDRbc1", 0}, {"CDRbc2", 0}},
+     nullptr},
     {"NoPulloutCoefficient", EBadInput::NoPulloutCoefficient, {{"CDRpo", 1}, {"CDRpo", 2}, {"CDRpo", 3}, {"CDRpo", 4}},
      nullptr},
     {"NoConnectionDataOnABlockWall", EBadInput::NoConnectionData,

@@ -92,7 +92,10 @@ TEST_F(AS4678RegistrationTest, AnEmptyDatabaseGainsTheStandardItsTypesAndItsCrit
     IOMgr->Query<TAnalysisType>(GuidParam("StandardRef", kOid), "rowid", types);
     ASSERT_EQ(types.size(), 3u);
     const std::pair<int, const char*> expectedTypes[] = {
-        {atConventional, "Conventional Analysis"}, {atReinforced, "Reinforced Analysis"}, {atCommon, "Common Criteria"}};
+        {atConventional, "Conventional Analysis"},
+        {atReinforced, "Reinforced Analysis"},
+        {atCommon, "Common Criteria"},
+    };
     for (std::size_t i = 0; i < 3; ++i) {
         EXPECT_EQ(types[i]->Code(), expectedTypes[i].first);
         EXPECT_EQ(types[i]->Description(), expectedTypes[i].second);
