@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "analysis/aashto2010.h"
+#include "analysis/as4678_analysis.h"
 #include "analysis/bs8006_analysis.h"
 #include "analysis/ncma3.h"
 #include "domain/project.h"
@@ -19,6 +20,7 @@ const TEngineTable& ProductionEngineTable() {
         {"NCMA3", [] { return std::unique_ptr<TAnalysisEngine>(std::make_unique<TNCMA3Analysis>()); }},
         {"AASHTO", [] { return std::unique_ptr<TAnalysisEngine>(std::make_unique<TAASHTOAnalysis>()); }},
         {"BS8006", [] { return std::make_unique<TBS8006Analysis>(); }},
+        {"AS4678", [] { return std::unique_ptr<TAnalysisEngine>(std::make_unique<TAS4678Analysis>()); }},
     };
     return table;
 }
