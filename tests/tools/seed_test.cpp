@@ -18,10 +18,14 @@
 #include "domain/database_manager.h"
 #include "domain/logging/user_folders.h"
 #include "domain/persisted_classes.h"
+#include "domain/project.h"
+#include "domain/revision.h"
 #include "domain/sqlite_io_mgr.h"
 #include "domain/srw_global_data.h"
 #include "domain/srw_panel.h"
 #include "domain/standard.h"
+#include "domain/wall.h"
+#include "domain/wall_criteria.h"
 #include "domain/wall_reinforcement.h"
 #include "tests/analysis/stub_engine.h"
 #include "tests/support/temp_home.h"
@@ -202,31 +206,45 @@ TEST_F(BuiltSeedDatabase, RegisteredStandardsHoldTheirFinalCriteria) {
     EXPECT_EQ(Count(Conn(), "SELECT count(*) FROM Criteria WHERE (Term GLOB 'FSics*' OR Term GLOB 'FSGlobal*') "
                             "AND Category <> 'Stability'"),
               0);
+    const auto types = [&](const std::string& code, int type) {
+        return Count(Conn(), "SELECT count(*) FROM AnalysisType a JOIN Standard s ON a.StandardRef = s.oid "
+                             "WHERE s.Code = ? AND a.Code = ?", {code, std::int32_t{type}});
+    };
+    // Registered rows, the rows the start-up adds, and the sources' extras.
     int checked = 0;
     if (registered("NCMA3")) {
         ++checked;
+        // 35 registered, RsTop and RsBottom, RC, 4 global and 8 Quarrimesh rows.
+        EXPECT_EQ(rows("NCMA3", "1"), 35 + 2 + 1 + 4 + 8);
         EXPECT_EQ(rows("NCMA3", "Term = 'FSot' AND AnalysisType = 0 AND CriteriaType = 1 AND DefaultValue = 1.5"), 1);
         EXPECT_EQ(rows("NCMA3", "Term IN ('RsTop', 'RsBottom')"), 2);
         EXPECT_EQ(rows("NCMA3", "Term = 'RC'"), 1);
         EXPECT_EQ(rows("NCMA3", "AnalysisType = 3"), 8);
         EXPECT_EQ(rows("NCMA3", "Term GLOB 'FSGlobal*'"), 4);
+        EXPECT_EQ(types("NCMA3", 2), 1);
+        EXPECT_EQ(types("NCMA3", 3), 1);
     }
     if (registered("AASHTO")) {
         ++checked;
-        EXPECT_EQ(rows("AASHTO", "Term = 'COMBIMPTO' AND DefaultValue <> 1.2"), 0);
+        EXPECT_EQ(rows("AASHTO", "1"), 64 + 4);
+        EXPECT_EQ(rows("AASHTO", "Term = 'COMBIMPTO' AND DefaultValue = 1.2"), 1);
         EXPECT_EQ(rows("AASHTO", "Term GLOB 'FSGlobal*'"), 4);
+        EXPECT_EQ(types("AASHTO", 2), 1);
     }
     if (registered("BS8006")) {
         ++checked;
+        EXPECT_EQ(rows("BS8006", "1"), 146 + 1);
         EXPECT_EQ(rows("BS8006", "Term = 'RC'"), 1);
     }
     if (registered("AS4678")) {
         ++checked;
+        EXPECT_EQ(rows("AS4678", "1"), 41 + 5);
         EXPECT_EQ(Count(Conn(), "SELECT count(*) FROM Standard WHERE Code = 'AS4678' AND Description = ?",
                         {std::string("AS 4678 (Australia)")}),
                   1);
         EXPECT_EQ(rows("AS4678", "Term = 'Gdos' AND Seismic = 1"), 1);
         EXPECT_EQ(rows("AS4678", "AnalysisType = 3"), 5);
+        EXPECT_EQ(types("AS4678", 3), 1);
     }
     if (checked == 0) GTEST_SKIP() << "no design-code engine is registered in this build";
 }
@@ -567,18 +585,22 @@ protected:
         setenv("XDG_DOCUMENTS_DIR", Documents.c_str(), 1);
         Options.ResourcesFolder = fs::path(KELTO_SEED_DATABASE).parent_path();
     }
+    // Starts twice on a fresh data folder seeded from Options.ResourcesFolder,
+    // with the engines of table.
+    void StartTwice(const TEngineTable& table);
+
     std::string Documents;
     TDataManagerOptions Options;
 };
 
-TEST_F(FirstStart, SeedsTheDataFolderAndASecondStartChangesNothing) {
+void FirstStart::StartTwice(const TEngineTable& table) {
     ASSERT_FALSE(fs::exists(DataFolder()));
     std::map<std::string, std::multiset<std::string>> afterFirst;
     {
         TDataManager data(Options);
         ASSERT_TRUE(fs::exists(DataFolder() + "/kelto.db"));
         const auto beforeEngines = AllRows(*IOMgr);
-        TAnalysisEngineManager engines(ProductionEngineTable(), {});
+        TAnalysisEngineManager engines(table, {});
         EXPECT_EQ(AllRows(*IOMgr), beforeEngines) << "a registration wrote to the seed";
 
         TSRWGlobalData global(engines.HasEnginePredicate());
@@ -625,15 +647,53 @@ TEST_F(FirstStart, SeedsTheDataFolderAndASecondStartChangesNothing) {
         EXPECT_EQ(copy.LoadIP1(), 20);
         EXPECT_EQ(copy.LoadIP2(), 60);
         EXPECT_EQ(copy.aaCreepReduction(), 1.2);
+        // Walls made in the first session get the final criteria values.
+        TStandard* ncma = nullptr;
+        for (const auto& standard : global.Standards())
+            if (standard->Code() == "NCMA3") ncma = standard.get();
+        if (ncma) {
+            SetSRWGlobalData(&global);
+            TProject project;
+            project.SetName("First wall");
+            project.SetClient("Client");
+            project.SetStandard(ncma);
+            project.Load();
+            global.SetCurrentProject(&project);
+            TWall* wall = project.ActiveRevision()->AddWall("W");
+            int found = 0;
+            for (const auto& row : wall->WallCriterias()) {
+                const TCriteria& c = *row->Criteria();
+                if (c.Term() == "FSot" && c.AnalysisType() == atConventional && c.CriteriaType() == ctAnalysis) {
+                    ++found;
+                    EXPECT_EQ(row->TestValue(), 1.5);
+                }
+            }
+            EXPECT_EQ(found, 1);
+            global.SetCurrentProject(nullptr);
+            SetSRWGlobalData(nullptr);
+        }
         afterFirst = AllRows(*IOMgr);
     }
     {
         TDataManager data(Options);
-        TAnalysisEngineManager engines(ProductionEngineTable(), {});
+        TAnalysisEngineManager engines(table, {});
         TSRWGlobalData global(engines.HasEnginePredicate());
         global.Load();
         EXPECT_EQ(AllRows(*IOMgr), afterFirst);
     }
+}
+
+TEST_F(FirstStart, SeedsTheDataFolderAndASecondStartChangesNothing) { StartTwice(ProductionEngineTable()); }
+
+// The same with stand-in registrations, so that the standards' part of the
+// first start is exercised before the engines are built in.
+TEST_F(FirstStart, WithRegisteredStandardsTheFirstWallHasTheFinalCriteria) {
+    const TEngineTable table{Engine(kNcma), Engine(kAashto)};
+    Options.ResourcesFolder = TempHome.Root() + "/resources";
+    std::ostringstream out, err;
+    ASSERT_TRUE(seed::BuildSeedDatabase(KELTO_SEED_SOURCES, Options.ResourcesFolder + "/kelto.db", out, err, table))
+        << err.str();
+    StartTwice(table);
 }
 
 } // namespace
