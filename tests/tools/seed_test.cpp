@@ -345,6 +345,13 @@ protected:
         return names;
     }
 
+    // The tool's work folder goes next to the output's folder.
+    bool WorkFolderLeft() const {
+        for (const auto& entry : fs::directory_iterator(TempHome.Root()))
+            if (entry.path().filename().string().starts_with(".kelto-seed-")) return true;
+        return false;
+    }
+
     TSources Sources;
     std::string OutFolder;
     std::string Output;
@@ -354,6 +361,7 @@ protected:
 TEST_F(SeedTool, UnchangedSourcesGiveTheSameCatalogueRowsOnEveryRun) {
     ASSERT_EQ(Run(), 0) << Errors;
     EXPECT_EQ(OutFolderContent(), std::vector<std::string>{"kelto.db"});
+    EXPECT_FALSE(WorkFolderLeft());
     std::map<std::string, std::multiset<std::string>> first;
     {
         TConnected db(Output);
@@ -465,6 +473,7 @@ TEST_F(SeedTool, JunkFailsWithFileLineAndColumnAndLeavesNoDatabase) {
                                      junk.Column + ": ";
         EXPECT_NE(Errors.find(expected), std::string::npos) << "expected " << expected << "\ngot:\n" << Errors;
         EXPECT_TRUE(OutFolderContent().empty());
+        EXPECT_FALSE(WorkFolderLeft());
     }
 }
 

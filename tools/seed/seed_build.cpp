@@ -253,8 +253,13 @@ void CheckDatabase(TSqliteMgr& conn, int programNumber) {
     }
 }
 
+// One level above the output's folder: whatever lies in the resources folder
+// reaches every user's data folder, also what a killed run leaves behind.
+// The same file system, so the finished database is renamed into place.
 fs::path MakeWorkFolder(const fs::path& output) {
-    std::string pattern = (output.parent_path() / ".kelto-seed-XXXXXX").string();
+    const fs::path folder = output.parent_path();
+    const fs::path above = folder.has_relative_path() ? folder.parent_path() : folder;
+    std::string pattern = (above / ".kelto-seed-XXXXXX").string();
     if (!mkdtemp(pattern.data())) throw ESeedFailure{"cannot make a work folder beside " + output.string()};
     return pattern;
 }
