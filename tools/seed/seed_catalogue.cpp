@@ -173,6 +173,7 @@ void CheckSoils(const TCatalogue& cat, TSeedErrors& errors) {
         TGate gate(errors, cat.Soils.File, row.Line);
         gate.Require(!s.Code().empty(), "Code", "empty");
         gate.Require(byCode.emplace(s.Code(), &s).second, "Code", s.Code() + " appears twice");
+        gate.Require(s.Description().ends_with("(typical)"), "Description", "must end \"(typical)\"");
         gate.Range("FrictionAngle", s.FrictionAngle(), 15, 45, "degrees");
         gate.Range("FrictionFactor", s.FrictionFactor(), 0.6, 1.0);
         gate.Range("UnitWeight", s.UnitWeight(), 16.5, 21.5, "kN/m3");
