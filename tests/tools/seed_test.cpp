@@ -432,6 +432,16 @@ const TJunkCase kJunk[] = {
          s.Set("facing_units.tsv", line, "Mass", "110");
          return line;
      }},
+    {"outline of three points", "facing_units.tsv", "PolyNormal",
+     [](const TSources& s) {
+         s.Edit("facing_units.tsv", [](std::vector<std::string>& lines) {
+             for (std::string& line : lines)
+                 if (!line.empty() && line[0] != '#') line += line.starts_with("oid") ? "\tPolyNormal" : "\t";
+         });
+         const int line = s.LineOf("facing_units.tsv", "Name", "Generic Bag 200");
+         s.Set("facing_units.tsv", line, "PolyNormal", "0,0|450,0|450,200");
+         return line;
+     }},
     {"LoadIP1 zero", "connections.tsv", "LoadIP1",
      [](const TSources& s) {
          const int line = s.HeaderLine("connections.tsv") + 2;

@@ -217,6 +217,28 @@ void CheckSoils(const TCatalogue& cat, TSeedErrors& errors) {
                        "no default soil for " + std::string(use));
 }
 
+// An outline is optional; when written it is at least four points "x,y" in
+// millimetres, separated by "|", or the program silently draws the default
+// rectangle instead.
+bool ValidOutline(std::string_view text) {
+    std::size_t entries = 0;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t bar = text.find('|', start);
+        const std::string_view entry = text.substr(start, bar == std::string_view::npos ? bar : bar - start);
+        const bool last = bar == std::string_view::npos;
+        if (!(last && entry.empty())) {
+            const std::size_t comma = entry.find(',');
+            if (comma == std::string_view::npos || !ParseDouble(entry.substr(0, comma)) ||
+                !ParseDouble(entry.substr(comma + 1)))
+                return false;
+            ++entries;
+        }
+        if (last) return entries >= 4;
+        start = bar + 1;
+    }
+}
+
 void CheckUnits(const TCatalogue& cat, TSeedErrors& errors) {
     std::set<std::pair<std::string, std::string>> names;
     std::array<int, 5> perType{};
@@ -242,6 +264,11 @@ void CheckUnits(const TCatalogue& cat, TSeedErrors& errors) {
                      "ratios are whole numbers from 1");
         gate.Range("CenterOfGravity", u.CenterOfGravity(), 0.4 * u.Depth(), 0.6 * u.Depth(), "m (about half the depth)");
         gate.Range("HollowCorePercent", u.HollowCorePercent(), 0, 60, "%");
+        for (const auto& [column, outline] : {std::pair{"PolyNormal", &u.PolyNormal()},
+                                              std::pair{"PolyCoping", &u.PolyCoping()},
+                                              std::pair{"PolyShort", &u.PolyShort()}})
+            gate.Require(outline->empty() || ValidOutline(*outline), column,
+                         "an outline is at least four points \"x,y\" in millimetres separated by \"|\"");
         switch (u.UnitType()) {
         case 0:
             gate.Range("Height", u.Height(), 0.15, 0.25, "m");
