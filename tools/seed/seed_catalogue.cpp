@@ -8,6 +8,7 @@
 #include <limits>
 #include <map>
 #include <string_view>
+#include <tuple>
 
 #include "domain/date_time.h"
 #include "domain/srw_const.h"
@@ -497,7 +498,8 @@ void CheckStandardRows(const TCatalogue& cat, TSeedErrors& errors) {
         gate.Require(!a.Description().empty(), "Description", "empty");
         gate.Require(types.emplace(a.StandardRef(), a.Code()).second, "Code", "a second row for this standard and code");
     }
-    std::set<std::tuple<std::string, int, std::string, std::string, bool>> keys;
+    // The key under which the schema upgrade keeps only one row.
+    std::set<std::tuple<std::string, int, std::string, std::string>> keys;
     for (const auto& row : cat.Criteria.Rows) {
         const TCriteria& c = *row.Obj;
         TGate gate(errors, cat.Criteria.File, row.Line);
@@ -506,7 +508,7 @@ void CheckStandardRows(const TCatalogue& cat, TSeedErrors& errors) {
         gate.Require(!c.Term().empty(), "Term", "empty");
         gate.Require(c.Operation() == ">=" || c.Operation() == "<=", "Operation", "must be \">=\" or \"<=\"");
         gate.Require(c.MeasureType() != mcEnum(-1), "Measure", "\"" + c.Measure() + "\" is no measure kind");
-        gate.Require(keys.emplace(c.StandardRef(), c.AnalysisType(), c.Category(), c.Term(), c.Seismic()).second,
+        gate.Require(keys.emplace(c.StandardRef(), c.AnalysisType(), c.Category(), c.Term()).second,
                      "Term", "a second row for this standard, analysis type, category and term");
     }
 }
