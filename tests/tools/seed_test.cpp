@@ -194,7 +194,7 @@ TEST_F(BuiltSeedDatabase, SoilsDefaultsConnectionsAndOptions) {
                            {"verticalforces", "0"}, {"wedges", "20"}, {"entrypoints", "20"}, {"projectroot", ""}}));
 }
 
-// Rows of a registered standard; skipped for the engines not built yet.
+// Rows of the four registered standards.
 TEST_F(BuiltSeedDatabase, RegisteredStandardsHoldTheirFinalCriteria) {
     const auto registered = [&](const std::string& code) {
         return Count(Conn(), "SELECT count(*) FROM Standard WHERE Code = ?", {code}) > 0;
@@ -246,7 +246,8 @@ TEST_F(BuiltSeedDatabase, RegisteredStandardsHoldTheirFinalCriteria) {
         EXPECT_EQ(rows("AS4678", "AnalysisType = 3"), 5);
         EXPECT_EQ(types("AS4678", 3), 1);
     }
-    if (checked == 0) GTEST_SKIP() << "no design-code engine is registered in this build";
+    // The build registers every engine of the program.
+    EXPECT_EQ(checked, 4);
 }
 
 // ---- the tool on edited sources -----------------------------------------
@@ -629,8 +630,18 @@ void FirstStart::StartTwice(const TEngineTable& table) {
         EXPECT_FALSE(global.Soils().empty());
         ASSERT_EQ(global.DefaultSoils().size(), 5u);
         for (const auto& d : global.DefaultSoils()) EXPECT_NE(d->Soil(), nullptr) << d->UseType();
-        EXPECT_EQ(global.Standards().size(), engines.EngineList().size());
-        for (const auto& standard : global.Standards()) EXPECT_FALSE(standard->Criterias().empty());
+        // Every engine's standard, each with all its stored criteria.
+        std::set<std::string> codes, engineCodes;
+        for (const TEngineTableRow& row : table) engineCodes.insert(row.Code);
+        for (const auto& standard : global.Standards()) {
+            codes.insert(standard->Code());
+            EXPECT_FALSE(standard->Criterias().empty()) << standard->Code();
+            EXPECT_EQ(static_cast<long long>(standard->Criterias().size()),
+                      Count(*IOMgr, "SELECT count(*) FROM Criteria WHERE StandardRef = ?", {standard->OID()}))
+                << standard->Code();
+        }
+        EXPECT_EQ(codes, engineCodes);
+        EXPECT_EQ(global.Standards().size(), engineCodes.size());
         EXPECT_EQ(global.ProjectRoot(), Documents + "/Kelto");
         EXPECT_EQ(global.ICSWedges(), 20);
         EXPECT_EQ(global.ICSEntryPoints(), 20);
@@ -670,7 +681,8 @@ void FirstStart::StartTwice(const TEngineTable& table) {
         TStandard* ncma = nullptr;
         for (const auto& standard : global.Standards())
             if (standard->Code() == "NCMA3") ncma = standard.get();
-        if (ncma) {
+        ASSERT_NE(ncma, nullptr);
+        {
             SetSRWGlobalData(&global);
             TProject project;
             project.SetName("First wall");
@@ -702,7 +714,13 @@ void FirstStart::StartTwice(const TEngineTable& table) {
     }
 }
 
-TEST_F(FirstStart, SeedsTheDataFolderAndASecondStartChangesNothing) { StartTwice(ProductionEngineTable()); }
+TEST_F(FirstStart, SeedsTheDataFolderAndASecondStartChangesNothing) {
+    const TEngineTable& table = ProductionEngineTable();
+    std::vector<std::string> codes;
+    for (const TEngineTableRow& row : table) codes.push_back(row.Code);
+    ASSERT_EQ(codes, (std::vector<std::string>{"NCMA3", "AASHTO", "BS8006", "AS4678"}));
+    StartTwice(table);
+}
 
 // The same with stand-in registrations, so that the standards' part of the
 // first start is exercised before the engines are built in.
