@@ -1,0 +1,544 @@
+#include "engines/ics.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <string>
+
+#include "analysis/analysis_engine.h"
+#include "analysis/analysis_engine_manager.h"
+#include "domain/layer.h"
+#include "domain/project.h"
+#include "domain/srw_const.h"
+#include "domain/stability_result.h"
+#include "domain/wall.h"
+#include "domain/wall_criteria.h"
+#include "domain/wall_panel.h"
+#include "domain/wall_reinforcement.h"
+#include "domain/wall_soil.h"
+#include "domain/wall_srw_unit.h"
+
+namespace kelto {
+
+namespace {
+
+constexpr double DegToRad = 0.017453292519943295769;
+// Facing weight per unit length from the unit's weight: 1 / 3.281.
+constexpr double FacingFactor = 0.30478512648582745;
+constexpr double StartTarget = 1.4;
+constexpr double Settled = 0.01;
+constexpr const char* AS4678Ref = "{411D2138-4E11-47A9-94F7-9302D493E487}";
+
+void RequireCount(int value, const char* name) {
+    if (value < 1)
+        throw TKeltoWarning(std::string("Internal compound stability: ") + name + " must be at least 1");
+}
+
+void RequireFiniteInput(double value, const std::string& name) {
+    if (!std::isfinite(value))
+        throw TKeltoException("Internal compound stability: " + name + " is not a number");
+}
+
+std::string Where(bool seismic, int crs, int ep, int rp) {
+    return std::string(seismic ? "seismic" : "static") + " pass, course " + std::to_string(crs) +
+           ", entry point " + std::to_string(ep) + ", radius point " + std::to_string(rp);
+}
+
+} // namespace
+
+// Geometry of one trial circle, in the order its quantities build on each
+// other.
+struct TICS::TCircle {
+    double X0, Y0, Xentry, Yentry;
+    double Chord, ChordSlope, AngleChord, YChord, XMidChord, YMidChord, RadiusSlope, RadiusAngle;
+    double IncLength, XIncCent, YIncCent, XCircle, YCircle, Perpendicular, RadiusCircle, VMomentArm;
+    double WedgeThickness;
+};
+
+void TICS::CheckInitialized() const {
+    if (!FPanel || FSnap.courses < 1)
+        throw TKeltoException("Internal compound stability: no panel has been initialised");
+}
+
+void TICS::CheckIndices(int rp, int ep, int crs) const {
+    CheckInitialized();
+    if (crs < 1 || crs > FSnap.courses || ep < 1 || ep > FSnap.entrypoints || rp < 1 || rp > FSnap.radiuspoints)
+        throw TKeltoException("Internal compound stability: no trial circle (" + std::to_string(rp) + ", " +
+                              std::to_string(ep) + ", " + std::to_string(crs) + ")");
+}
+
+void TICS::Initialize(TWall& awall, TWallPanel& apnl) {
+    const TWallSRWUnit* unit = awall.WallSRWUnit();
+    if (!unit) throw TKeltoException("Internal compound stability: the wall has no facing unit");
+    RequireCount(apnl.ICSEntryPoints(), "entry points");
+    RequireCount(apnl.Wedges(), "wedges");
+    RequireCount(apnl.SearchLimit(), "search limit");
+    RequireCount(awall.ICSRadiusPoints(), "radius points");
+    RequireCount(apnl.TotalCourses(), "courses");
+    const TWallSoil* rein = awall.ReinforcedWallSoil();
+    const TWallSoil* ret = awall.RetainedWallSoil();
+    const TWallSoil* base = awall.BaseWallSoil();
+    if (!rein || !ret || !base)
+        throw TKeltoException("Internal compound stability: the wall lacks its reinforced, retained or base soil");
+    if (!FOwner) throw TKeltoException("Internal compound stability: the search has no engine manager");
+    const TAnalysisEngine& engine = FOwner->AnalysisEngine();
+
+    TSnapshot s;
+    s.courses = apnl.TotalCourses() + 1;
+    s.layers = static_cast<int>(apnl.Layers().size());
+    s.entrypoints = apnl.ICSEntryPoints();
+    s.wedges = apnl.Wedges();
+    s.radiuspoints = awall.ICSRadiusPoints();
+    s.search = apnl.SearchLimit();
+
+    s.Ht = apnl.Height();
+    if (!awall.CopingInHeight()) s.Ht = s.Ht - unit->CopingHeight();
+    s.omega = unit->Batter() * DegToRad;
+    s.beta = apnl.UpperSlopeAngle() * DegToRad;
+    s.Hu = unit->Height();
+    s.Wu = unit->Depth();
+    s.LPrime = s.layers > 0 ? apnl.Layers()[0]->Width() - s.Wu : 0.0;
+    const double tb = std::tan(s.beta);
+    const double to = std::tan(s.omega);
+    s.LDPrime = tb * s.LPrime * to / (1 - to * tb);
+    s.hbeta = tb * (s.LPrime + s.LDPrime);
+    s.betamax = tb * (s.LPrime + s.LDPrime + s.Ht + s.hbeta);
+    s.phi_i = rein->FrictionAngle() * DegToRad;
+    s.phi_r = ret->FrictionAngle() * DegToRad;
+    s.gamma_i = rein->UnitWeight();
+    s.gamma_r = ret->UnitWeight();
+    s.TopBlockX = to * (s.Ht - s.Hu);
+    s.TopBlockY = s.Ht;
+    s.YMaxICS = s.Ht + tb * 2 * s.Ht;
+    s.HMaxICS = tb * 2 * s.Ht;
+    s.boffset = 0;
+    if (s.beta > 0) {
+        s.boffset = apnl.UpperSlopeCrest();
+        if (s.boffset == 0) s.boffset = 2 * s.Ht;
+    }
+    s.Yoffset = tb * s.boffset + s.Ht;
+    s.Hoffset = tb * s.boffset;
+    if (!(s.Hoffset > 0)) s.Hoffset = s.betamax;
+    s.hs = tb * s.boffset;
+    if (s.hs == 0) s.hs = tb * 2 * s.Ht;
+    if (s.hs == 0) s.hs = s.hbeta;
+    s.LsDP = to * s.hs;
+    s.lbeta = std::min(s.LPrime + s.LDPrime, s.LPrime + s.LsDP);
+    s.hint = std::min(s.hbeta, s.hs);
+    s.XEntryBegin = s.lbeta + s.TopBlockX;
+    s.XEntryEnd = 2 * s.Ht + s.TopBlockX;
+    s.YEntryBegin = s.XEntryBegin >= s.boffset ? s.Ht + s.hint : tb * s.XEntryBegin + s.Ht;
+    s.DivX = (s.XEntryEnd - s.XEntryBegin) / s.entrypoints;
+    s.DivY = (s.YMaxICS - s.YEntryBegin) / s.entrypoints;
+    s.Khext = engine.GetkhExt(awall);
+    s.DeadLoad = apnl.DeadLoad();
+    s.DeadOffset = apnl.DeadOffset();
+    s.LiveLoad = apnl.LiveLoad();
+    s.LiveOffset = apnl.LiveOffset();
+    s.ShearPercent = apnl.ShearPercent();
+
+    s.Y0.resize(static_cast<std::size_t>(s.courses));
+    for (int crs = 1; crs <= s.courses; ++crs) s.Y0[static_cast<std::size_t>(crs - 1)] = apnl.ElevationAt(crs - 1);
+
+    for (const auto& layer : apnl.Layers()) {
+        TLayerData d;
+        d.Course = layer->Course();
+        d.Width = layer->Width();
+        d.Elevation = layer->Elevation();
+        const TWallReinforcement* wr = layer->WallReinforcement();
+        if (!wr) throw TKeltoException("Internal compound stability: a layer has no reinforcement");
+        d.PulloutCoeff = wr->PulloutCoeff();
+        d.LTDSStatic = engine.CalculateLTDS(*wr, false);
+        d.LTDSSeismic = engine.CalculateLTDS(*wr, true);
+        s.Layers.push_back(d);
+    }
+
+    // Facing shear capacity across each exit course.
+    const double weight = unit->Weight();
+    s.FacingCap.resize(static_cast<std::size_t>(s.courses));
+    for (int crs = 1; crs <= s.courses; ++crs) {
+        double b = 0.0, c = 0.0;
+        if (crs == 1) {
+            b = std::tan(base->FrictionAngle() * DegToRad) * base->FrictionFactor() * s.Ht * weight * FacingFactor;
+            c = b;
+        } else {
+            double theta = unit->ShearAngle();
+            double a = unit->ShearCapacity();
+            c = unit->MaxShearCapacity();
+            for (const auto& layer : apnl.Layers()) {
+                if (layer->Course() != crs - 1) continue;
+                const TWallReinforcement* wr = layer->WallReinforcement();
+                theta = wr->ShearAngle();
+                a = wr->ShearCapacity();
+                c = wr->MaxShearCapacity();
+                break;
+            }
+            b = (s.Ht - s.Y0[static_cast<std::size_t>(crs - 1)]) * weight * FacingFactor * std::tan(theta * DegToRad) + a;
+        }
+        s.FacingCap[static_cast<std::size_t>(crs - 1)] = std::min(c, b);
+    }
+
+    const double named[] = {s.Ht, s.Hu, s.Wu, s.omega, s.beta, s.LPrime, s.gamma_i, s.gamma_r, s.Khext,
+                            s.boffset, s.DeadLoad, s.DeadOffset, s.LiveLoad, s.LiveOffset};
+    const char* names[] = {"the wall height", "the unit height", "the unit depth", "the batter",
+                           "the upper slope angle", "the first layer's length", "the reinforced soil's unit weight",
+                           "the retained soil's unit weight", "the seismic coefficient kh", "the slope crest",
+                           "the dead load", "the dead load offset", "the live load", "the live load offset"};
+    for (std::size_t i = 0; i < std::size(named); ++i) RequireFiniteInput(named[i], names[i]);
+    RequireFiniteInput(weight, "the unit weight of the facing");
+    for (double y : s.Y0) RequireFiniteInput(y, "a course elevation");
+    for (double f : s.FacingCap) RequireFiniteInput(f, "the facing shear capacity");
+    for (const TLayerData& d : s.Layers) {
+        RequireFiniteInput(d.Width, "a layer length");
+        RequireFiniteInput(d.Elevation, "a layer elevation");
+        RequireFiniteInput(d.PulloutCoeff, "a pullout coefficient");
+        RequireFiniteInput(d.LTDSStatic, "a long-term design strength");
+        RequireFiniteInput(d.LTDSSeismic, "a long-term design strength");
+    }
+
+    FWall = &awall;
+    FPanel = &apnl;
+    FSnap = std::move(s);
+}
+
+double TICS::X0(int crs) const {
+    CheckIndices(1, 1, crs);
+    return std::tan(FSnap.omega) * Y0(crs);
+}
+
+double TICS::Y0(int crs) const {
+    CheckIndices(1, 1, crs);
+    return FSnap.Y0[static_cast<std::size_t>(crs - 1)];
+}
+
+double TICS::Xentry(int ep) const {
+    CheckIndices(1, ep, 1);
+    return FSnap.XEntryBegin + ep * FSnap.DivX;
+}
+
+double TICS::Yentry(int ep) const {
+    CheckIndices(1, ep, 1);
+    return std::min(FSnap.Yoffset, FSnap.YEntryBegin + ep * FSnap.DivY);
+}
+
+TICS::TCircle TICS::Circle(int rp, int ep, int crs) const {
+    CheckIndices(rp, ep, crs);
+    const TSnapshot& s = FSnap;
+    TCircle c{};
+    c.Y0 = s.Y0[static_cast<std::size_t>(crs - 1)];
+    c.X0 = std::tan(s.omega) * c.Y0;
+    c.Xentry = s.XEntryBegin + ep * s.DivX;
+    c.Yentry = std::min(s.Yoffset, s.YEntryBegin + ep * s.DivY);
+    const double dx = c.Xentry - c.X0;
+    const double dy = c.Yentry - c.Y0;
+    const double sq = dx * dx + dy * dy;
+    c.Chord = sq <= 0 ? 0.0 : std::sqrt(sq);
+    c.ChordSlope = dx == 0 ? 0.0 : dy / dx;
+    c.AngleChord = std::atan(c.ChordSlope);
+    c.YChord = c.Chord / 2 * std::sin(c.AngleChord);
+    c.XMidChord = c.X0 + c.Chord / 2 * std::cos(c.AngleChord);
+    c.YMidChord = c.Y0 + c.YChord;
+    c.RadiusSlope = c.ChordSlope == 0 ? 0.0 : -1 / c.ChordSlope;
+    c.RadiusAngle = std::atan(c.RadiusSlope);
+    c.IncLength = c.Chord * (rp - 1) / s.search;
+    c.XIncCent = std::fabs(std::cos(c.RadiusAngle) * c.IncLength);
+    c.YIncCent = std::sin(c.RadiusAngle) * c.IncLength;
+    c.XCircle = c.X0 - c.XIncCent;
+    c.YCircle = c.YMidChord - (c.XMidChord - c.X0) * c.RadiusSlope - c.YIncCent;
+    c.Perpendicular = c.RadiusAngle != 0 ? std::fabs((c.YCircle - c.YMidChord) / std::sin(c.RadiusAngle)) : 0.0;
+    const double rad = c.Perpendicular * c.Perpendicular + (c.Chord / 2) * (c.Chord / 2);
+    c.RadiusCircle = rad <= 0 ? 0.0 : std::sqrt(rad);
+    c.VMomentArm = c.YCircle - c.Y0;
+    c.WedgeThickness = (c.Xentry - c.X0) / s.wedges;
+    return c;
+}
+
+double TICS::XIncCent(int rp, int ep, int crs) const { return Circle(rp, ep, crs).XIncCent; }
+double TICS::YIncCent(int rp, int ep, int crs) const { return Circle(rp, ep, crs).YIncCent; }
+double TICS::XCircle(int rp, int ep, int crs) const { return Circle(rp, ep, crs).XCircle; }
+double TICS::YCircle(int rp, int ep, int crs) const { return Circle(rp, ep, crs).YCircle; }
+double TICS::RadiusCircle(int rp, int ep, int crs) const { return Circle(rp, ep, crs).RadiusCircle; }
+
+double TICS::AlphaCircle(int rp, int ep, int crs) const {
+    const TCircle c = Circle(rp, ep, crs);
+    return 2 * std::asin(c.Chord / 2 / c.RadiusCircle);
+}
+
+double TICS::AngleCenter(int rp, int ep, int crs) const {
+    const TCircle c = Circle(rp, ep, crs);
+    if (c.VMomentArm >= c.RadiusCircle || c.X0 == c.XCircle) return 0.0;
+    return std::acos(c.VMomentArm / c.RadiusCircle);
+}
+
+double TICS::SliceX(int ep, int crs, int w) const {
+    if (w <= 0) return 0.0;
+    const double y0 = FSnap.Y0[static_cast<std::size_t>(crs - 1)];
+    const double x0 = std::tan(FSnap.omega) * y0;
+    const double xentry = FSnap.XEntryBegin + ep * FSnap.DivX;
+    const double thickness = (xentry - x0) / FSnap.wedges;
+    return x0 + w * thickness;
+}
+
+double TICS::SliceBot(const TCircle& c, int ep, int crs, int w) const {
+    if (w <= 0) return 0.0;
+    const double d = SliceX(ep, crs, w) - c.XCircle;
+    const double r2 = c.RadiusCircle * c.RadiusCircle;
+    if (d * d >= r2) return 0.0;
+    return c.YCircle - std::sqrt(r2 - d * d);
+}
+
+double TICS::SliceTop(double x) const {
+    const TSnapshot& s = FSnap;
+    const double to = std::tan(s.omega);
+    if (x < to * s.Ht) return x * std::tan(std::numbers::pi / 2 - s.omega);
+    if (to * s.Ht < x && x < s.TopBlockX + s.boffset)
+        return (x - (to * 0.5 * s.Hu + s.TopBlockX)) * std::tan(s.beta) + s.TopBlockY;
+    return s.TopBlockY + s.Hoffset;
+}
+
+double TICS::Alpha(const TCircle& c, int ep, int crs, int w) const {
+    double dx, dy;
+    if (w == 1) {
+        dx = SliceX(ep, crs, 1) - c.X0;
+        dy = SliceBot(c, ep, crs, 1) - c.Y0;
+    } else {
+        dx = SliceX(ep, crs, w) - SliceX(ep, crs, w - 1);
+        dy = SliceBot(c, ep, crs, w) - SliceBot(c, ep, crs, w - 1);
+    }
+    return dx == 0 ? 0.0 : std::atan(dy / dx);
+}
+
+double TICS::WedgeWeight(const TCircle& c, int ep, int crs, int w) const {
+    const double x = SliceX(ep, crs, w);
+    double area;
+    if (w == 1) {
+        area = (SliceTop(x) - SliceBot(c, ep, crs, 1)) / 2 * c.WedgeThickness;
+    } else {
+        const double xp = SliceX(ep, crs, w - 1);
+        area = ((SliceTop(x) - SliceBot(c, ep, crs, w)) + (SliceTop(xp) - SliceBot(c, ep, crs, w - 1))) / 2 *
+               c.WedgeThickness;
+    }
+    return x >= FSnap.XEntryBegin ? area * FSnap.gamma_r : area * FSnap.gamma_i;
+}
+
+double TICS::Load(double load, double offset, int ep, int crs, int w) const {
+    const double y0 = FSnap.Y0[static_cast<std::size_t>(crs - 1)];
+    const double x0 = std::tan(FSnap.omega) * y0;
+    const double thickness = (FSnap.XEntryBegin + ep * FSnap.DivX - x0) / FSnap.wedges;
+    return SliceX(ep, crs, w) >= offset ? load * thickness : 0.0;
+}
+
+double TICS::SumFR(int rp, int ep, int crs) const {
+    const TCircle c = Circle(rp, ep, crs);
+    const TSnapshot& s = FSnap;
+    double sum = 0.0;
+    for (int w = 1; w <= s.wedges; ++w) {
+        const double x = SliceX(ep, crs, w);
+        const double alpha = Alpha(c, ep, crs, w);
+        const double W = WedgeWeight(c, ep, crs, w);
+        const double D = Load(s.DeadLoad, s.DeadOffset, ep, crs, w);
+        const double phiM = x >= s.XEntryBegin ? s.phi_r : s.phi_i;
+        const double malpha = std::cos(alpha) + std::sin(alpha * std::tan(phiM)) / FSTarget;
+        double Q, phi;
+        if (!FSeismic) {
+            Q = Load(s.LiveLoad, s.LiveOffset, ep, crs, w);
+            phi = x < s.XEntryBegin ? s.phi_i : s.phi_r;
+        } else {
+            Q = 0.0;
+            phi = SliceBot(c, ep, crs, w) < s.YEntryBegin ? s.phi_i : s.phi_r;
+        }
+        sum += malpha != 0 ? (W + Q + D) / malpha * std::tan(phi) : 0.0;
+    }
+    return sum;
+}
+
+double TICS::SumFS(int rp, int ep, int crs) const {
+    const TCircle c = Circle(rp, ep, crs);
+    const TSnapshot& s = FSnap;
+    double sum = 0.0;
+    for (int w = 1; w <= s.wedges; ++w) {
+        const double W = WedgeWeight(c, ep, crs, w);
+        const double D = Load(s.DeadLoad, s.DeadOffset, ep, crs, w);
+        const double Q = FSeismic ? 0.0 : Load(s.LiveLoad, s.LiveOffset, ep, crs, w);
+        sum += (W + Q + D) * std::sin(Alpha(c, ep, crs, w));
+    }
+    return sum;
+}
+
+double TICS::DynFS(int rp, int ep, int crs, int wg) const {
+    const TCircle c = Circle(rp, ep, crs);
+    if (wg < 1 || wg > FSnap.wedges)
+        throw TKeltoException("Internal compound stability: no slice " + std::to_string(wg));
+    if (c.RadiusCircle == 0) return 0.0;
+    const int n = FSnap.wedges;
+    const double bot = SliceBot(c, ep, crs, wg);
+    const double thick = SliceTop(SliceX(ep, crs, wg)) - bot;
+    double height, mid;
+    if (wg < n) {
+        const double botNext = SliceBot(c, ep, crs, wg + 1);
+        height = (thick + (SliceTop(SliceX(ep, crs, wg + 1)) - botNext)) / 2;
+        mid = bot + (botNext - bot) / 2;
+    } else {
+        height = thick;
+        mid = bot + (c.Yentry - bot) / 2;
+    }
+    const double center = height / 2 + mid;
+    const double arm = c.YCircle - center;
+    return arm / c.RadiusCircle * WedgeWeight(c, ep, crs, wg) * FSnap.Khext;
+}
+
+double TICS::SumDynFS(int rp, int ep, int crs) const {
+    double sum = 0.0;
+    for (int wg = 1; wg <= FSnap.wedges; ++wg) sum += DynFS(rp, ep, crs, wg);
+    return sum;
+}
+
+double TICS::LGridActiveZone(int ilayer, int rp, int ep, int crs) const {
+    const TCircle c = Circle(rp, ep, crs);
+    if (ilayer < 1 || ilayer > FSnap.layers)
+        throw TKeltoException("Internal compound stability: no layer " + std::to_string(ilayer));
+    const double elev = FSnap.Layers[static_cast<std::size_t>(ilayer - 1)].Elevation;
+    if (!(elev - c.Y0 > 1e-4)) return 0.0;
+    const double a = c.RadiusCircle * c.RadiusCircle - (c.YCircle - elev) * (c.YCircle - elev);
+    if (!(a > 0)) return 0.0;
+    return std::sqrt(a) - (elev - c.Y0) * std::tan(FSnap.omega) - c.XIncCent;
+}
+
+// The layer's force across the circle over all slices, in slice order.
+double TICS::Grid(const TLayerData& layer, const TCircle& c, int ep, int crs) const {
+    const TSnapshot& s = FSnap;
+    if (layer.Course < crs) return 0.0;
+    const double elev = layer.Elevation;
+    const double to = std::tan(s.omega);
+    double z = 0.0;
+    if (elev - c.Y0 > 1e-4) {
+        const double a = c.RadiusCircle * c.RadiusCircle - (c.YCircle - elev) * (c.YCircle - elev);
+        if (a > 0) z = std::sqrt(a) - (elev - c.Y0) * to - c.XIncCent;
+    }
+    double anchorage = 0.0;
+    if (z != 0 && layer.Width - s.Wu - z > 0 && c.Y0 < elev) anchorage = layer.Width - (z + s.Wu);
+    const double ltds = anchorage > 0 ? (FSeismic ? layer.LTDSSeismic : layer.LTDSStatic) : 0.0;
+    const double m = anchorage != 0 ? z + anchorage / 2 : 0.0;
+    const double xa = m + to * elev;
+    double overburden;
+    if (to * s.Ht > m)
+        overburden = xa * std::tan(std::numbers::pi / 2 - s.omega);
+    else if (m >= s.TopBlockX + s.boffset || m == to * s.Ht)
+        overburden = s.TopBlockY + s.Hoffset;
+    else
+        overburden = (xa - (to * 0.5 * s.Hu + s.TopBlockX)) * std::tan(s.beta) + (s.Ht - c.Y0);
+    const double pullout = 2 * layer.PulloutCoeff * anchorage * (overburden * s.gamma_i) * std::tan(s.phi_i);
+    double sum = 0.0;
+    for (int w = 1; w <= s.wedges; ++w) {
+        double layerAlpha = 0.0;
+        if (!(elev >= SliceBot(c, ep, crs, w)) && elev >= SliceBot(c, ep, crs, w - 1))
+            layerAlpha = Alpha(c, ep, crs, w);
+        sum += layerAlpha == 0 ? 0.0 : std::min(ltds, pullout) * std::cos(layerAlpha);
+    }
+    return sum;
+}
+
+double TICS::SumFGrid(int rp, int ep, int crs) const {
+    const TCircle c = Circle(rp, ep, crs);
+    double sum = 0.0;
+    for (const TLayerData& layer : FSnap.Layers) sum += Grid(layer, c, ep, crs);
+    return sum;
+}
+
+double TICS::FacingForces(int rp, int ep, int crs) const {
+    const TCircle c = Circle(rp, ep, crs);
+    return FSnap.FacingCap[static_cast<std::size_t>(crs - 1)] * c.VMomentArm / c.RadiusCircle;
+}
+
+double TICS::FSics(int rp, int ep, int crs) const {
+    double den = SumFS(rp, ep, crs);
+    if (FSeismic) den += SumDynFS(rp, ep, crs);
+    if (den == 0) return 0.0;
+    return (SumFR(rp, ep, crs) + SumFGrid(rp, ep, crs) + FSnap.ShearPercent * FacingForces(rp, ep, crs) / 100) / den;
+}
+
+std::vector<std::unique_ptr<TStabilityResult>> TICS::RunPass(TWallPanel& panel,
+                                                             const std::shared_ptr<TWallCriteria>& crit,
+                                                             bool seismic, double& settled) {
+    FSeismic = seismic;
+    FSTarget = StartTarget;
+    const int total = FSnap.courses - 1;
+    for (int repetition = 1; repetition <= MaxRepetitions; ++repetition) {
+        std::vector<std::unique_ptr<TStabilityResult>> results;
+        for (int crs = 1; crs <= total; ++crs) {
+            auto r = std::make_unique<TStabilityResult>(&panel, crit, false);
+            r->SetTestResult(999.0);
+            for (int ep = 1; ep <= FSnap.entrypoints; ++ep) {
+                for (int rp = 1; rp <= FSnap.radiuspoints; ++rp) {
+                    if (crs == 1 && rp > 1) continue;
+                    const double fs = FSics(rp, ep, crs);
+                    if (std::isnan(fs))
+                        throw TKeltoException("Internal compound stability: no factor of safety in the " +
+                                              Where(seismic, crs, ep, rp));
+                    if (fs < r->TestResult()) {
+                        r->SetTestResult(fs);
+                        r->SetExitPoint(crs);
+                        r->SetEntryPoint(ep);
+                        r->SetRadiusPoint(rp);
+                    }
+                }
+            }
+            if (panel.Status() != "FAIL")
+                panel.SetStatus(r->TestResult() >= crit->TestValue() ? "PASS" : "FAIL");
+            results.push_back(std::move(r));
+        }
+        std::stable_sort(results.begin(), results.end(),
+                         [](const auto& a, const auto& b) { return a->TestResult() < b->TestResult(); });
+        const TStabilityResult& lowest = *results.front();
+        if (lowest.TestResult() == 0)
+            throw TKeltoException("Internal compound stability: a trial factor of safety of 0 in the " +
+                                  Where(seismic, lowest.ExitPoint(), lowest.EntryPoint(), lowest.RadiusPoint()));
+        const double delta = std::fabs(lowest.TestResult() - FSTarget);
+        FSTarget = lowest.TestResult();
+        if (!(delta > Settled)) {
+            settled = FSTarget;
+            return results;
+        }
+    }
+    throw TKeltoException("Internal compound stability did not converge in " + std::to_string(MaxRepetitions) +
+                          " iterations");
+}
+
+void TICS::ExecuteICS(TWallPanel& aPanel) {
+    TFloatingPointGuard guard;
+    TWall* wall = aPanel.Wall();
+    if (!wall) throw TKeltoException("Internal compound stability: the panel has no wall");
+    const TProject* project = wall->Project();
+    const bool seismic = wall->IncludeSeismic() && !(project && project->StandardRef() == AS4678Ref);
+    auto staticCrit = TAnalysisEngine::FindFactor(*wall, atReinforced, "Stability", "FSics");
+    if (!staticCrit) throw TKeltoException("Unable to find criteria FSics");
+    std::shared_ptr<TWallCriteria> seismicCrit;
+    if (seismic) {
+        seismicCrit = TAnalysisEngine::FindFactor(*wall, atReinforced, "Stability", "FSicsseismic");
+        if (!seismicCrit) throw TKeltoException("Unable to find criteria FSicsseismic");
+    }
+    Initialize(*wall, aPanel);
+
+    aPanel.ClearStabilityResults();
+    try {
+        double staticTarget = 0.0, seismicTarget = 0.0;
+        auto statics = RunPass(aPanel, staticCrit, false, staticTarget);
+        std::vector<std::unique_ptr<TStabilityResult>> seismics;
+        if (seismic) seismics = RunPass(aPanel, seismicCrit, true, seismicTarget);
+        aPanel.SetFSTarget(staticTarget);
+        if (seismic) aPanel.SetFSSeismic(seismicTarget);
+        for (auto& r : statics) aPanel.StabilityResults().push_back(std::move(r));
+        for (auto& r : seismics) aPanel.StabilityResults().push_back(std::move(r));
+    } catch (...) {
+        aPanel.SetStatus("FAIL");
+        throw;
+    }
+}
+
+void TICS::Execute(TWallPanel& aPanel) {
+    aPanel.ClearStabilityResults();
+    ExecuteICS(aPanel);
+    aPanel.SaveResults();
+}
+
+} // namespace kelto
