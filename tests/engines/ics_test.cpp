@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cfenv>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -85,6 +86,34 @@ TEST_F(ICSTest, SingleCirclesMatchTheFormulas) {
     EXPECT_EQ(ICS->AngleCenter(1, 2, 1), 0.0);
 }
 
+TEST_F(ICSTest, PulloutGovernsAStrongLayer) {
+    Rein->SetTult(400.0);
+    ICS->Initialize(*Wall, *Panel);
+    ICS->SetSeismic(false);
+    ICS->FSTarget = 1.4;
+    EXPECT_TRUE(Near(ICS->SumFGrid(3, 1, 2), 75.07372298059252));
+    EXPECT_TRUE(Near(ICS->FSics(3, 1, 2), 2.0359892026530186));
+}
+
+TEST_F(ICSTest, SeismicCircleDropsTheLiveLoadAndAddsTheSliceMoments) {
+    Wall->SetIncludeSeismic(true);
+    Wall->SetSeismicPeakAccel(0.3);
+    ICS->Initialize(*Wall, *Panel);
+    EXPECT_TRUE(Near(ICS->Khext(), 0.15));
+    ICS->SetSeismic(true);
+    ICS->FSTarget = 1.2;
+    EXPECT_TRUE(Near(ICS->SumFS(3, 1, 2), 75.57487893927545));
+    EXPECT_TRUE(Near(ICS->SumFR(3, 1, 2), 84.48140242472347));
+    EXPECT_TRUE(Near(ICS->SumFGrid(3, 1, 2), 19.69042044684473));
+    EXPECT_TRUE(Near(ICS->FacingForces(3, 1, 2), 15.389991739187321));
+    EXPECT_TRUE(Near(ICS->SumDynFS(3, 1, 2), 8.386594676470581));
+    EXPECT_TRUE(Near(ICS->FSics(3, 1, 2), 1.424008053478626));
+    // Back to the static pass: nothing of the seismic one remains.
+    ICS->SetSeismic(false);
+    ICS->FSTarget = 1.4;
+    EXPECT_TRUE(Near(ICS->FSics(3, 1, 2), 1.4463772085269295));
+}
+
 struct TExpectedCourse {
     double fs;
     int crs, ep, rp;
@@ -125,6 +154,87 @@ TEST_F(ICSTest, StaticSearchRecordsTheLowestCirclePerCourse) {
     ICS->SetSeismic(false);
     ICS->FSTarget = 1.0657459137581609;
     EXPECT_EQ(ICS->FSics(worst.RadiusPoint(), worst.EntryPoint(), worst.ExitPoint()), worst.TestResult());
+}
+
+const TExpectedCourse kSeismicSearch[] = {
+    {1.034711197883788, 3, 1, 3},   {1.08276779648921, 7, 1, 3},    {1.29496550650479, 4, 2, 3},
+    {1.300432538685258, 1, 2, 1},   {1.374584270487567, 8, 1, 3},   {1.382947696966869, 2, 1, 3},
+    {1.4028944062761906, 5, 2, 2},  {1.4315390568814863, 12, 1, 3}, {1.4434019403414962, 9, 1, 3},
+    {1.5991647870102152, 10, 1, 1}, {1.6066488317474479, 6, 1, 3},  {1.8918333255349338, 11, 2, 1},
+    {2.0350107152085832, 13, 1, 3}, {2.377106766109013, 14, 1, 3},  {2.941988537308268, 15, 1, 1},
+};
+
+TEST_F(ICSTest, SeismicSearchFollowsTheStaticResults) {
+    Wall->SetIncludeSeismic(true);
+    Wall->SetSeismicPeakAccel(0.3);
+    ICS->ExecuteICS(*Panel);
+    const auto& results = Panel->StabilityResults();
+    const std::size_t n = std::size(kStaticSearch);
+    ASSERT_EQ(results.size(), 2 * n);
+    for (std::size_t i = 0; i < n; ++i) {
+        SCOPED_TRACE("result " + std::to_string(i));
+        EXPECT_EQ(results[i]->WallCriteria()->Criteria()->Term(), "FSics");
+        EXPECT_TRUE(Near(results[i]->TestResult(), kStaticSearch[i].fs));
+        const TStabilityResult& r = *results[n + i];
+        const TExpectedCourse& e = kSeismicSearch[i];
+        EXPECT_EQ(r.WallCriteria()->Criteria()->Term(), "FSicsseismic");
+        EXPECT_TRUE(Near(r.TestResult(), e.fs));
+        EXPECT_EQ(r.ExitPoint(), e.crs);
+        EXPECT_EQ(r.EntryPoint(), e.ep);
+        EXPECT_EQ(r.RadiusPoint(), e.rp);
+    }
+    EXPECT_TRUE(Near(Panel->FSTarget(), 1.0613664097641362));
+    EXPECT_TRUE(Near(Panel->FSSeismic(), 1.034711197883788));
+}
+
+TEST_F(ICSTest, WithoutSeismicLoadingOnlyTheStaticPassRuns) {
+    Panel->SetFSSeismic(7.0);
+    ICS->ExecuteICS(*Panel);
+    EXPECT_EQ(Panel->StabilityResults().size(), std::size(kStaticSearch));
+    EXPECT_EQ(Panel->FSSeismic(), 7.0);
+}
+
+TEST_F(ICSTest, AFailOnEntryStays) {
+    // Below the lowest factor (1.06) every course passes.
+    TAnalysisEngine::FindFactor(*Wall, atReinforced, "Stability", "FSics")->SetTestValue(1.0);
+    Panel->SetStatus("FAIL");
+    ICS->ExecuteICS(*Panel);
+    EXPECT_EQ(Panel->Status(), "FAIL");
+    Panel->SetStatus("PEND");
+    ICS->ExecuteICS(*Panel);
+    EXPECT_EQ(Panel->Status(), "PASS");
+    EXPECT_TRUE(Panel->StabilityResults()[0]->Pass());
+}
+
+TEST_F(ICSTest, MissingCriteriaAndMissingEngineAreRefused) {
+    ICS->ExecuteICS(*Panel);
+    const std::size_t count = Panel->StabilityResults().size();
+    Wall->SetIncludeSeismic(true);
+    auto& rows = Wall->WallCriterias();
+    const auto seismicRow = std::find_if(rows.begin(), rows.end(), [](const auto& wc) {
+        return wc->Criteria()->Term() == "FSicsseismic" && wc->Criteria()->AnalysisType() == atReinforced;
+    });
+    ASSERT_NE(seismicRow, rows.end());
+    rows.erase(seismicRow);
+    try {
+        ICS->ExecuteICS(*Panel);
+        ADD_FAILURE() << "no error";
+    } catch (const TKeltoException& e) {
+        EXPECT_STREQ(e.what(), "Unable to find criteria FSicsseismic");
+    }
+    EXPECT_EQ(Panel->StabilityResults().size(), count);
+
+    Wall->SetIncludeSeismic(false);
+    TICS orphan;
+    EXPECT_THROW(orphan.ExecuteICS(*Panel), TKeltoException);
+    EXPECT_EQ(Panel->StabilityResults().size(), count);
+}
+
+TEST_F(ICSTest, TheManagerOwnsOneSearch) {
+    TICS* first = Manager->ICS();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->Owner(), Manager.get());
+    EXPECT_EQ(Manager->ICS(), first);
 }
 
 TEST_F(ICSTest, RepetitionBoundStopsTheSearchWithAFailedPanel) {

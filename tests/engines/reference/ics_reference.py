@@ -24,6 +24,9 @@ dead, dead_off, live, live_off = 5.0, 0.5, 10.0, 1.0
 NC = 15
 EP, WEDGES, SEARCH, RP = 3, 5, 9, 3
 SHEAR = 100
+# seismic: peak acceleration 0.3 with no deflection gives kh = A / 2
+KH = 0.3 / 2
+GOVERN = []
 
 tb, to = math.tan(beta), math.tan(omega)
 LP = layers[0][1] - Wu if layers else 0.0
@@ -80,7 +83,7 @@ def circle(rp, ep, crs):
     return dict(X0=X0, Y0=Y0, chord=chord, xi=xi, xc=xc, yc=yc, r=r, XE=xe(ep), YE=ye(ep))
 
 
-def evaluate(rp, ep, crs, target, verbose=False):
+def evaluate(rp, ep, crs, target, verbose=False, seismic=False):
     c = circle(rp, ep, crs)
     t = (c['XE'] - c['X0']) / WEDGES
     xs = [c['X0'] + w * t for w in range(WEDGES + 1)]
@@ -103,7 +106,7 @@ def evaluate(rp, ep, crs, target, verbose=False):
             return math.atan((bot(1) - c['Y0']) / (xs[1] - c['X0']))
         return math.atan((bot(w) - bot(w - 1)) / (xs[w] - xs[w - 1]))
 
-    FR = FS = 0.0
+    FR = FS = DYN = 0.0
     for w in range(1, WEDGES + 1):
         if w == 1:
             area = (top(xs[1]) - bot(1)) / 2 * t
@@ -112,11 +115,23 @@ def evaluate(rp, ep, crs, target, verbose=False):
         W = area * (gam_r if xs[w] >= XEB else gam_i)
         Dl = dead * t if xs[w] >= dead_off else 0.0
         Ql = live * t if xs[w] >= live_off else 0.0
-        phi = phi_r if xs[w] >= XEB else phi_i
         a = alpha(w)
-        m = math.cos(a) + math.sin(a * math.tan(phi)) / target
+        m = math.cos(a) + math.sin(a * math.tan(phi_r if xs[w] >= XEB else phi_i)) / target
+        if seismic:
+            Ql = 0.0
+            phi = phi_i if bot(w) < YEB else phi_r
+        else:
+            phi = phi_i if xs[w] < XEB else phi_r
         FR += (W + Ql + Dl) / m * math.tan(phi)
         FS += (W + Ql + Dl) * math.sin(a)
+        # seismic moment of the slice about the centre
+        if w < WEDGES:
+            wh = ((top(xs[w]) - bot(w)) + (top(xs[w + 1]) - bot(w + 1))) / 2
+            ym = bot(w) + (bot(w + 1) - bot(w)) / 2
+        else:
+            wh = top(xs[w]) - bot(w)
+            ym = bot(w) + (c['YE'] - bot(w)) / 2
+        DYN += (c['yc'] - (wh / 2 + ym)) / c['r'] * W * KH
         if verbose:
             print(f"  w={w} x={xs[w]!r} bot={bot(w)!r} top={top(xs[w])!r} alpha={a!r} W={W!r} Q={Ql} D={Dl}")
     FG = 0.0
@@ -147,6 +162,8 @@ def evaluate(rp, ep, crs, target, verbose=False):
                 FG += min(ltds, po) * math.cos(la)
                 if verbose:
                     print(f"  layer@{elev}: z={z!r} anch={anch!r} ltds={ltds!r} pullout={po!r} slice {w}")
+                if anch > 0:
+                    GOVERN.append((rp, ep, crs, 'pullout' if po < ltds else 'ltds'))
     if crs == 1:
         cap = math.tan(phi_b * D) * f_b * Ht * Wt * 0.30478512648582745
     else:
@@ -157,11 +174,12 @@ def evaluate(rp, ep, crs, target, verbose=False):
                 break
         cap = min(cc, (Ht - c['Y0']) * Wt * 0.30478512648582745 * math.tan(th * D) + a_)
     FF = cap * (c['yc'] - c['Y0']) / c['r']
-    fs = 0.0 if FS == 0 else (FR + FG + SHEAR * FF / 100) / FS
-    return dict(c, FR=FR, FS=FS, FG=FG, FF=FF, fs=fs)
+    den = FS + DYN if seismic else FS
+    fs = 0.0 if den == 0 else (FR + FG + SHEAR * FF / 100) / den
+    return dict(c, FR=FR, FS=FS, FG=FG, FF=FF, DYN=DYN, fs=fs)
 
 
-def search():
+def search(seismic=False):
     target = 1.4
     while True:
         res = []
@@ -171,7 +189,7 @@ def search():
                 for rp in range(1, RP + 1):
                     if crs == 1 and rp > 1:
                         continue
-                    v = evaluate(rp, ep, crs, target)['fs']
+                    v = evaluate(rp, ep, crs, target, seismic=seismic)['fs']
                     if v < best[0]:
                         best = (v, crs, ep, rp)
             res.append(best)
@@ -189,7 +207,25 @@ if __name__ == "__main__":
         v = evaluate(rp, ep, crs, 1.4, verbose=True)
         for k in ('xc', 'yc', 'r', 'FS', 'FR', 'FG', 'FF', 'fs'):
             print(f"  {k} = {v[k]!r}")
-    res, used, final = search()
-    print("trial factor of the recorded repetition", repr(used), "FSTarget", repr(final))
-    for r in res:
-        print(f"  {{{r[0]!r}, {r[1]}, {r[2]}, {r[3]}}},")
+    print("pullout governs in", sorted({g[:3] for g in GOVERN if g[3] == 'pullout'})[:3])
+    for (rp, ep, crs) in [(3, 3, 6)]:
+        print(f"circle rp={rp} ep={ep} crs={crs} at 1.4")
+        v = evaluate(rp, ep, crs, 1.4, verbose=True)
+        for k in ('xc', 'yc', 'r', 'FS', 'FR', 'FG', 'FF', 'fs'):
+            print(f"  {k} = {v[k]!r}")
+    for (rp, ep, crs) in [(3, 1, 2)]:
+        print(f"seismic circle rp={rp} ep={ep} crs={crs} at 1.2")
+        v = evaluate(rp, ep, crs, 1.2, seismic=True)
+        for k in ('FS', 'FR', 'FG', 'FF', 'DYN', 'fs'):
+            print(f"  {k} = {v[k]!r}")
+    for seismic in (False, True):
+        res, used, final = search(seismic)
+        print("seismic" if seismic else "static", "trial factor of the recorded repetition", repr(used),
+              "FSTarget", repr(final))
+        for r in res:
+            print(f"  {{{r[0]!r}, {r[1]}, {r[2]}, {r[3]}}},")
+    # A stronger reinforcement (Tult 400): pullout governs the layer of course 2.
+    rein['ltds'] = 400.0 / (1.6 * 1.1 * 1.05)
+    GOVERN.clear()
+    v = evaluate(3, 1, 2, 1.4)
+    print("Tult 400, circle 3,1,2: FG", repr(v['FG']), "fs", repr(v['fs']), GOVERN)
