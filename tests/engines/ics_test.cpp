@@ -250,6 +250,29 @@ TEST_F(ICSTest, RepetitionBoundStopsTheSearchWithAFailedPanel) {
     EXPECT_TRUE(Panel->StabilityResults().empty());
 }
 
+TEST_F(ICSTest, ADegenerateCircleStopsTheSearchWithAFailedPanel) {
+    // A wall of no height with a plumb face and level ground: exit and entry
+    // coincide, so the circle has no driving force and a factor of 0, which
+    // would become the next trial factor's divisor.
+    ICS->ExecuteICS(*Panel);
+    Wall->WallSRWUnit()->SetBatter(0.0);
+    Panel->SetUpperSlopeAngle(0.0);
+    Panel->SetTop(0.0);
+    Panel->SetTotalCourses(1);
+    Panel->ClearLayers();
+    Panel->SetStatus("PEND");
+    try {
+        ICS->ExecuteICS(*Panel);
+        FAIL() << "no error";
+    } catch (const TKeltoException& e) {
+        EXPECT_STREQ(e.what(),
+                     "Internal compound stability: a trial factor of safety of 0 in the static pass, course 1, "
+                     "entry point 1, radius point 1");
+    }
+    EXPECT_EQ(Panel->Status(), "FAIL");
+    EXPECT_TRUE(Panel->StabilityResults().empty());
+}
+
 struct TBadInput {
     const char* name;
     // Spoils one input and returns what puts it back.
