@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <exception>
 #include <string>
+#include <thread>
 
 #include "analysis/analysis_engine.h"
 #include "analysis/analysis_engine_manager.h"
@@ -44,6 +46,12 @@ std::string Where(bool seismic, int crs, int ep, int rp) {
            ", entry point " + std::to_string(ep) + ", radius point " + std::to_string(rp);
 }
 
+struct TCourseBest {
+    double fs = 999.0;
+    int crs = 0, ep = 0, rp = 0;
+    std::exception_ptr error;
+};
+
 } // namespace
 
 // Geometry of one trial circle, in the order its quantities build on each
@@ -54,6 +62,11 @@ struct TICS::TCircle {
     double IncLength, XIncCent, YIncCent, XCircle, YCircle, Perpendicular, RadiusCircle, VMomentArm;
     double WedgeThickness;
 };
+
+int TICS::DefaultWorkers() {
+    const unsigned n = std::thread::hardware_concurrency();
+    return n == 0 ? 1 : static_cast<int>(n);
+}
 
 void TICS::CheckInitialized() const {
     if (!FPanel || FSnap.courses < 1)
@@ -464,25 +477,51 @@ std::vector<std::unique_ptr<TStabilityResult>> TICS::RunPass(TWallPanel& panel,
     FSTarget = StartTarget;
     const int total = FSnap.courses - 1;
     for (int repetition = 1; repetition <= MaxRepetitions; ++repetition) {
-        std::vector<std::unique_ptr<TStabilityResult>> results;
-        for (int crs = 1; crs <= total; ++crs) {
-            auto r = std::make_unique<TStabilityResult>(&panel, crit, false);
-            r->SetTestResult(999.0);
-            for (int ep = 1; ep <= FSnap.entrypoints; ++ep) {
-                for (int rp = 1; rp <= FSnap.radiuspoints; ++rp) {
-                    if (crs == 1 && rp > 1) continue;
-                    const double fs = FSics(rp, ep, crs);
-                    if (std::isnan(fs))
-                        throw TKeltoException("Internal compound stability: no factor of safety in the " +
-                                              Where(seismic, crs, ep, rp));
-                    if (fs < r->TestResult()) {
-                        r->SetTestResult(fs);
-                        r->SetExitPoint(crs);
-                        r->SetEntryPoint(ep);
-                        r->SetRadiusPoint(rp);
+        // Courses are independent within a repetition; each keeps its own
+        // first strictly lower circle in (ep, rp) order, so how they are
+        // shared among workers changes nothing.
+        std::vector<TCourseBest> best(static_cast<std::size_t>(total));
+        auto searchCourse = [&](int crs) {
+            TCourseBest& b = best[static_cast<std::size_t>(crs - 1)];
+            try {
+                for (int ep = 1; ep <= FSnap.entrypoints; ++ep) {
+                    for (int rp = 1; rp <= FSnap.radiuspoints; ++rp) {
+                        if (crs == 1 && rp > 1) continue;
+                        const double fs = FSics(rp, ep, crs);
+                        if (std::isnan(fs))
+                            throw TKeltoException("Internal compound stability: no factor of safety in the " +
+                                                  Where(seismic, crs, ep, rp));
+                        if (fs < b.fs) b = TCourseBest{fs, crs, ep, rp, nullptr};
                     }
                 }
+            } catch (...) {
+                b.error = std::current_exception();
             }
+        };
+        const int workers = std::min(std::max(Workers, 1), total);
+        if (workers == 1) {
+            for (int crs = 1; crs <= total; ++crs) searchCourse(crs);
+        } else {
+            std::vector<std::thread> pool;
+            pool.reserve(static_cast<std::size_t>(workers));
+            for (int k = 0; k < workers; ++k)
+                pool.emplace_back([&, k] {
+                    // Each worker runs under the same masked environment as
+                    // the calling thread.
+                    TFloatingPointGuard guard;
+                    for (int crs = k + 1; crs <= total; crs += workers) searchCourse(crs);
+                });
+            for (std::thread& t : pool) t.join();
+        }
+
+        std::vector<std::unique_ptr<TStabilityResult>> results;
+        for (const TCourseBest& b : best) {
+            if (b.error) std::rethrow_exception(b.error);
+            auto r = std::make_unique<TStabilityResult>(&panel, crit, false);
+            r->SetTestResult(b.fs);
+            r->SetExitPoint(b.crs);
+            r->SetEntryPoint(b.ep);
+            r->SetRadiusPoint(b.rp);
             if (panel.Status() != "FAIL")
                 panel.SetStatus(r->TestResult() >= crit->TestValue() ? "PASS" : "FAIL");
             results.push_back(std::move(r));

@@ -47,6 +47,10 @@ public:
 
     // Upper bound of repetitions per pass before the search gives up.
     int MaxRepetitions = 100;
+    // Threads sharing the courses of a repetition; 1 is the plain sequential
+    // path. Results do not depend on it.
+    int Workers = DefaultWorkers();
+    static int DefaultWorkers();
 
     // Exit and entry points. crs 1..courses, ep 1..entrypoints.
     double X0(int crs) const;

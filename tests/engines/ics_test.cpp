@@ -9,6 +9,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "analysis/analysis_engine_manager.h"
 #include "analysis/ncma3.h"
@@ -271,6 +273,54 @@ TEST_F(ICSTest, ADegenerateCircleStopsTheSearchWithAFailedPanel) {
     }
     EXPECT_EQ(Panel->Status(), "FAIL");
     EXPECT_TRUE(Panel->StabilityResults().empty());
+}
+
+TEST_F(ICSTest, WorkerCountChangesNoBitOfTheResults) {
+    Wall->SetIncludeSeismic(true);
+    Wall->SetSeismicPeakAccel(0.3);
+    struct TRun {
+        std::vector<std::tuple<double, int, int, int, std::string>> rows;
+        double target, seismic;
+        std::string status;
+        bool operator==(const TRun&) const = default;
+    };
+    auto run = [&](int workers) {
+        ICS->Workers = workers;
+        Panel->SetStatus("PEND");
+        ICS->ExecuteICS(*Panel);
+        TRun r{{}, Panel->FSTarget(), Panel->FSSeismic(), Panel->Status()};
+        for (std::size_t i = 0; i < Panel->StabilityResults().size(); ++i) {
+            const TStabilityResult& s = *Panel->StabilityResults()[i];
+            r.rows.emplace_back(s.TestResult(), s.ExitPoint(), s.EntryPoint(), s.RadiusPoint(),
+                                s.WallCriteria()->Criteria()->Term());
+        }
+        return r;
+    };
+    const TRun sequential = run(1);
+    ASSERT_EQ(sequential.rows.size(), 30u);
+    for (int workers : {2, 3, 8, 2, 3, 8}) {
+        SCOPED_TRACE(workers);
+        EXPECT_TRUE(run(workers) == sequential);
+    }
+
+    // A fault is reported as the sequential run reports it.
+    Wall->SetIncludeSeismic(false);
+    Wall->WallSRWUnit()->SetBatter(0.0);
+    Panel->SetUpperSlopeAngle(0.0);
+    Panel->SetTop(0.0);
+    Panel->ClearLayers();
+    std::string first;
+    for (int workers : {1, 2, 3, 8}) {
+        ICS->Workers = workers;
+        try {
+            ICS->ExecuteICS(*Panel);
+            ADD_FAILURE() << "no error";
+        } catch (const TKeltoException& e) {
+            if (first.empty()) first = e.what();
+            EXPECT_EQ(e.what(), first);
+        }
+    }
+    EXPECT_NE(first.find("course 1,"), std::string::npos) << first;
 }
 
 struct TBadInput {
