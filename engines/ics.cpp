@@ -575,7 +575,8 @@ void TICS::ExecuteICS(TWallPanel& aPanel) {
 }
 
 void TICS::Execute(TWallPanel& aPanel) {
-    aPanel.ClearStabilityResults();
+    // ExecuteICS clears the earlier results itself, once its inputs are
+    // accepted, so a refused panel keeps them.
     ExecuteICS(aPanel);
     aPanel.SaveResults();
 }

@@ -81,7 +81,7 @@ public:
     // wall includes seismic loading and the standard is not AS 4678.
     // Results are left on the panel in memory.
     void ExecuteICS(TWallPanel& aPanel);
-    // Clears the panel's stability results, searches, then saves the results.
+    // The search, then the panel's results are saved.
     void Execute(TWallPanel& aPanel);
 
     // Counts of the snapshot (0 before Initialize).

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "analysis/analysis_engine_manager.h"
+#include "analysis/aashto2010.h"
 #include "analysis/ncma3.h"
 #include "domain/srw_const.h"
 #include "domain/stability_result.h"
@@ -229,6 +230,16 @@ TEST_F(ICSTest, MissingCriteriaAndMissingEngineAreRefused) {
     Wall->SetIncludeSeismic(false);
     TICS orphan;
     EXPECT_THROW(orphan.ExecuteICS(*Panel), TKeltoException);
+    EXPECT_EQ(Panel->StabilityResults().size(), count);
+
+    // A manager without an engine for the project's standard.
+    auto other = MakeEngineManager({{"AASHTO", [] { return std::make_unique<TAASHTOAnalysis>(); }}});
+    try {
+        other->ICS()->Execute(*Panel);
+        ADD_FAILURE() << "no error";
+    } catch (const TKeltoException& e) {
+        EXPECT_STREQ(e.what(), "No analysis engine for design standard NCMA3");
+    }
     EXPECT_EQ(Panel->StabilityResults().size(), count);
 }
 
