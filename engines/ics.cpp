@@ -309,101 +309,125 @@ double TICS::SliceTop(double x) const {
     return s.TopBlockY + s.Hoffset;
 }
 
-double TICS::Alpha(const TCircle& c, int ep, int crs, int w) const {
-    double dx, dy;
-    if (w == 1) {
-        dx = SliceX(ep, crs, 1) - c.X0;
-        dy = SliceBot(c, ep, crs, 1) - c.Y0;
-    } else {
-        dx = SliceX(ep, crs, w) - SliceX(ep, crs, w - 1);
-        dy = SliceBot(c, ep, crs, w) - SliceBot(c, ep, crs, w - 1);
+// The slice values of one circle that stay fixed during a pass, each worked
+// out once per circle (memory bounded by the slice count).
+struct TICS::TSlices {
+    std::vector<double> x, bot, top, alpha, W, Q, D;
+};
+
+TICS::TSlices TICS::Slices(const TCircle& c, int ep, int crs) const {
+    const TSnapshot& s = FSnap;
+    const std::size_t n = static_cast<std::size_t>(s.wedges);
+    TSlices sl;
+    for (auto* v : {&sl.x, &sl.bot, &sl.top, &sl.alpha, &sl.W, &sl.Q, &sl.D}) v->assign(n + 1, 0.0);
+    for (int w = 1; w <= s.wedges; ++w) {
+        const std::size_t i = static_cast<std::size_t>(w);
+        sl.x[i] = SliceX(ep, crs, w);
+        sl.bot[i] = SliceBot(c, ep, crs, w);
+        sl.top[i] = SliceTop(sl.x[i]);
     }
-    return dx == 0 ? 0.0 : std::atan(dy / dx);
+    for (int w = 1; w <= s.wedges; ++w) {
+        const std::size_t i = static_cast<std::size_t>(w);
+        double dx, dy, area;
+        if (w == 1) {
+            dx = sl.x[1] - c.X0;
+            dy = sl.bot[1] - c.Y0;
+            area = (sl.top[1] - sl.bot[1]) / 2 * c.WedgeThickness;
+        } else {
+            dx = sl.x[i] - sl.x[i - 1];
+            dy = sl.bot[i] - sl.bot[i - 1];
+            area = ((sl.top[i] - sl.bot[i]) + (sl.top[i - 1] - sl.bot[i - 1])) / 2 * c.WedgeThickness;
+        }
+        sl.alpha[i] = dx == 0 ? 0.0 : std::atan(dy / dx);
+        sl.W[i] = sl.x[i] >= s.XEntryBegin ? area * s.gamma_r : area * s.gamma_i;
+        sl.D[i] = sl.x[i] >= s.DeadOffset ? s.DeadLoad * c.WedgeThickness : 0.0;
+        sl.Q[i] = sl.x[i] >= s.LiveOffset ? s.LiveLoad * c.WedgeThickness : 0.0;
+    }
+    return sl;
 }
 
-double TICS::WedgeWeight(const TCircle& c, int ep, int crs, int w) const {
-    const double x = SliceX(ep, crs, w);
-    double area;
-    if (w == 1) {
-        area = (SliceTop(x) - SliceBot(c, ep, crs, 1)) / 2 * c.WedgeThickness;
-    } else {
-        const double xp = SliceX(ep, crs, w - 1);
-        area = ((SliceTop(x) - SliceBot(c, ep, crs, w)) + (SliceTop(xp) - SliceBot(c, ep, crs, w - 1))) / 2 *
-               c.WedgeThickness;
+double TICS::SumFROf(const TSlices& sl) const {
+    const TSnapshot& s = FSnap;
+    double sum = 0.0;
+    for (std::size_t i = 1; i <= static_cast<std::size_t>(s.wedges); ++i) {
+        const double alpha = sl.alpha[i];
+        const double phiM = sl.x[i] >= s.XEntryBegin ? s.phi_r : s.phi_i;
+        const double malpha = std::cos(alpha) + std::sin(alpha * std::tan(phiM)) / FSTarget;
+        double Q, phi;
+        if (!FSeismic) {
+            Q = sl.Q[i];
+            phi = sl.x[i] < s.XEntryBegin ? s.phi_i : s.phi_r;
+        } else {
+            Q = 0.0;
+            phi = sl.bot[i] < s.YEntryBegin ? s.phi_i : s.phi_r;
+        }
+        sum += malpha != 0 ? (sl.W[i] + Q + sl.D[i]) / malpha * std::tan(phi) : 0.0;
     }
-    return x >= FSnap.XEntryBegin ? area * FSnap.gamma_r : area * FSnap.gamma_i;
+    return sum;
 }
 
-double TICS::Load(double load, double offset, int ep, int crs, int w) const {
-    const double y0 = FSnap.Y0[static_cast<std::size_t>(crs - 1)];
-    const double x0 = std::tan(FSnap.omega) * y0;
-    const double thickness = (FSnap.XEntryBegin + ep * FSnap.DivX - x0) / FSnap.wedges;
-    return SliceX(ep, crs, w) >= offset ? load * thickness : 0.0;
+double TICS::SumFSOf(const TSlices& sl) const {
+    double sum = 0.0;
+    for (std::size_t i = 1; i <= static_cast<std::size_t>(FSnap.wedges); ++i) {
+        const double Q = FSeismic ? 0.0 : sl.Q[i];
+        sum += (sl.W[i] + Q + sl.D[i]) * std::sin(sl.alpha[i]);
+    }
+    return sum;
+}
+
+double TICS::DynFSOf(const TCircle& c, const TSlices& sl, int wg) const {
+    if (c.RadiusCircle == 0) return 0.0;
+    const std::size_t i = static_cast<std::size_t>(wg);
+    const double thick = sl.top[i] - sl.bot[i];
+    double height, mid;
+    if (wg < FSnap.wedges) {
+        height = (thick + (sl.top[i + 1] - sl.bot[i + 1])) / 2;
+        mid = sl.bot[i] + (sl.bot[i + 1] - sl.bot[i]) / 2;
+    } else {
+        height = thick;
+        mid = sl.bot[i] + (c.Yentry - sl.bot[i]) / 2;
+    }
+    const double center = height / 2 + mid;
+    const double arm = c.YCircle - center;
+    return arm / c.RadiusCircle * sl.W[i] * FSnap.Khext;
+}
+
+double TICS::SumDynFSOf(const TCircle& c, const TSlices& sl) const {
+    double sum = 0.0;
+    for (int wg = 1; wg <= FSnap.wedges; ++wg) sum += DynFSOf(c, sl, wg);
+    return sum;
+}
+
+double TICS::SumFGridOf(const TCircle& c, const TSlices& sl, int crs) const {
+    double sum = 0.0;
+    for (const TLayerData& layer : FSnap.Layers) sum += Grid(layer, c, sl, crs);
+    return sum;
+}
+
+double TICS::FacingOf(const TCircle& c, int crs) const {
+    return FSnap.FacingCap[static_cast<std::size_t>(crs - 1)] * c.VMomentArm / c.RadiusCircle;
 }
 
 double TICS::SumFR(int rp, int ep, int crs) const {
     const TCircle c = Circle(rp, ep, crs);
-    const TSnapshot& s = FSnap;
-    double sum = 0.0;
-    for (int w = 1; w <= s.wedges; ++w) {
-        const double x = SliceX(ep, crs, w);
-        const double alpha = Alpha(c, ep, crs, w);
-        const double W = WedgeWeight(c, ep, crs, w);
-        const double D = Load(s.DeadLoad, s.DeadOffset, ep, crs, w);
-        const double phiM = x >= s.XEntryBegin ? s.phi_r : s.phi_i;
-        const double malpha = std::cos(alpha) + std::sin(alpha * std::tan(phiM)) / FSTarget;
-        double Q, phi;
-        if (!FSeismic) {
-            Q = Load(s.LiveLoad, s.LiveOffset, ep, crs, w);
-            phi = x < s.XEntryBegin ? s.phi_i : s.phi_r;
-        } else {
-            Q = 0.0;
-            phi = SliceBot(c, ep, crs, w) < s.YEntryBegin ? s.phi_i : s.phi_r;
-        }
-        sum += malpha != 0 ? (W + Q + D) / malpha * std::tan(phi) : 0.0;
-    }
-    return sum;
+    return SumFROf(Slices(c, ep, crs));
 }
 
 double TICS::SumFS(int rp, int ep, int crs) const {
     const TCircle c = Circle(rp, ep, crs);
-    const TSnapshot& s = FSnap;
-    double sum = 0.0;
-    for (int w = 1; w <= s.wedges; ++w) {
-        const double W = WedgeWeight(c, ep, crs, w);
-        const double D = Load(s.DeadLoad, s.DeadOffset, ep, crs, w);
-        const double Q = FSeismic ? 0.0 : Load(s.LiveLoad, s.LiveOffset, ep, crs, w);
-        sum += (W + Q + D) * std::sin(Alpha(c, ep, crs, w));
-    }
-    return sum;
+    return SumFSOf(Slices(c, ep, crs));
 }
 
 double TICS::DynFS(int rp, int ep, int crs, int wg) const {
     const TCircle c = Circle(rp, ep, crs);
     if (wg < 1 || wg > FSnap.wedges)
         throw TKeltoException("Internal compound stability: no slice " + std::to_string(wg));
-    if (c.RadiusCircle == 0) return 0.0;
-    const int n = FSnap.wedges;
-    const double bot = SliceBot(c, ep, crs, wg);
-    const double thick = SliceTop(SliceX(ep, crs, wg)) - bot;
-    double height, mid;
-    if (wg < n) {
-        const double botNext = SliceBot(c, ep, crs, wg + 1);
-        height = (thick + (SliceTop(SliceX(ep, crs, wg + 1)) - botNext)) / 2;
-        mid = bot + (botNext - bot) / 2;
-    } else {
-        height = thick;
-        mid = bot + (c.Yentry - bot) / 2;
-    }
-    const double center = height / 2 + mid;
-    const double arm = c.YCircle - center;
-    return arm / c.RadiusCircle * WedgeWeight(c, ep, crs, wg) * FSnap.Khext;
+    return DynFSOf(c, Slices(c, ep, crs), wg);
 }
 
 double TICS::SumDynFS(int rp, int ep, int crs) const {
-    double sum = 0.0;
-    for (int wg = 1; wg <= FSnap.wedges; ++wg) sum += DynFS(rp, ep, crs, wg);
-    return sum;
+    const TCircle c = Circle(rp, ep, crs);
+    return SumDynFSOf(c, Slices(c, ep, crs));
 }
 
 double TICS::LGridActiveZone(int ilayer, int rp, int ep, int crs) const {
@@ -418,7 +442,7 @@ double TICS::LGridActiveZone(int ilayer, int rp, int ep, int crs) const {
 }
 
 // The layer's force across the circle over all slices, in slice order.
-double TICS::Grid(const TLayerData& layer, const TCircle& c, int ep, int crs) const {
+double TICS::Grid(const TLayerData& layer, const TCircle& c, const TSlices& sl, int crs) const {
     const TSnapshot& s = FSnap;
     if (layer.Course < crs) return 0.0;
     const double elev = layer.Elevation;
@@ -444,8 +468,8 @@ double TICS::Grid(const TLayerData& layer, const TCircle& c, int ep, int crs) co
     double sum = 0.0;
     for (int w = 1; w <= s.wedges; ++w) {
         double layerAlpha = 0.0;
-        if (!(elev >= SliceBot(c, ep, crs, w)) && elev >= SliceBot(c, ep, crs, w - 1))
-            layerAlpha = Alpha(c, ep, crs, w);
+        const std::size_t i = static_cast<std::size_t>(w);
+        if (!(elev >= sl.bot[i]) && elev >= sl.bot[i - 1]) layerAlpha = sl.alpha[i];
         sum += layerAlpha == 0 ? 0.0 : std::min(ltds, pullout) * std::cos(layerAlpha);
     }
     return sum;
@@ -453,21 +477,18 @@ double TICS::Grid(const TLayerData& layer, const TCircle& c, int ep, int crs) co
 
 double TICS::SumFGrid(int rp, int ep, int crs) const {
     const TCircle c = Circle(rp, ep, crs);
-    double sum = 0.0;
-    for (const TLayerData& layer : FSnap.Layers) sum += Grid(layer, c, ep, crs);
-    return sum;
+    return SumFGridOf(c, Slices(c, ep, crs), crs);
 }
 
-double TICS::FacingForces(int rp, int ep, int crs) const {
-    const TCircle c = Circle(rp, ep, crs);
-    return FSnap.FacingCap[static_cast<std::size_t>(crs - 1)] * c.VMomentArm / c.RadiusCircle;
-}
+double TICS::FacingForces(int rp, int ep, int crs) const { return FacingOf(Circle(rp, ep, crs), crs); }
 
 double TICS::FSics(int rp, int ep, int crs) const {
-    double den = SumFS(rp, ep, crs);
-    if (FSeismic) den += SumDynFS(rp, ep, crs);
+    const TCircle c = Circle(rp, ep, crs);
+    const TSlices sl = Slices(c, ep, crs);
+    double den = SumFSOf(sl);
+    if (FSeismic) den += SumDynFSOf(c, sl);
     if (den == 0) return 0.0;
-    return (SumFR(rp, ep, crs) + SumFGrid(rp, ep, crs) + FSnap.ShearPercent * FacingForces(rp, ep, crs) / 100) / den;
+    return (SumFROf(sl) + SumFGridOf(c, sl, crs) + FSnap.ShearPercent * FacingOf(c, crs) / 100) / den;
 }
 
 std::vector<std::unique_ptr<TStabilityResult>> TICS::RunPass(TWallPanel& panel,

@@ -129,10 +129,15 @@ private:
     double SliceX(int ep, int crs, int w) const;
     double SliceBot(const TCircle& c, int ep, int crs, int w) const;
     double SliceTop(double x) const;
-    double Alpha(const TCircle& c, int ep, int crs, int w) const;
-    double WedgeWeight(const TCircle& c, int ep, int crs, int w) const;
-    double Load(double load, double offset, int ep, int crs, int w) const;
-    double Grid(const TLayerData& layer, const TCircle& c, int ep, int crs) const;
+    struct TSlices;
+    TSlices Slices(const TCircle& c, int ep, int crs) const;
+    double SumFROf(const TSlices& sl) const;
+    double SumFSOf(const TSlices& sl) const;
+    double DynFSOf(const TCircle& c, const TSlices& sl, int wg) const;
+    double SumDynFSOf(const TCircle& c, const TSlices& sl) const;
+    double SumFGridOf(const TCircle& c, const TSlices& sl, int crs) const;
+    double FacingOf(const TCircle& c, int crs) const;
+    double Grid(const TLayerData& layer, const TCircle& c, const TSlices& sl, int crs) const;
     void CheckIndices(int rp, int ep, int crs) const;
     void CheckInitialized() const;
     // One pass: the repetitions until the lowest settles. Returns the
