@@ -482,6 +482,52 @@ double TICS::SumFGrid(int rp, int ep, int crs) const {
 
 double TICS::FacingForces(int rp, int ep, int crs) const { return FacingOf(Circle(rp, ep, crs), crs); }
 
+TICS::TFixedCircle TICS::Fixed(int rp, int ep, int crs) const {
+    const TCircle c = Circle(rp, ep, crs);
+    const TSlices sl = Slices(c, ep, crs);
+    const TSnapshot& s = FSnap;
+    TFixedCircle f;
+    f.Ready = true;
+    f.Den = SumFSOf(sl);
+    if (FSeismic) f.Den += SumDynFSOf(c, sl);
+    if (f.Den == 0) return f;
+    f.Grid = SumFGridOf(c, sl, crs);
+    f.Facing = s.ShearPercent * FacingOf(c, crs) / 100;
+    const std::size_t n = static_cast<std::size_t>(s.wedges);
+    f.Load.resize(n);
+    f.Cos.resize(n);
+    f.Sin.resize(n);
+    f.TanPhi.resize(n);
+    for (std::size_t i = 1; i <= n; ++i) {
+        const double alpha = sl.alpha[i];
+        const double phiM = sl.x[i] >= s.XEntryBegin ? s.phi_r : s.phi_i;
+        double Q, phi;
+        if (!FSeismic) {
+            Q = sl.Q[i];
+            phi = sl.x[i] < s.XEntryBegin ? s.phi_i : s.phi_r;
+        } else {
+            Q = 0.0;
+            phi = sl.bot[i] < s.YEntryBegin ? s.phi_i : s.phi_r;
+        }
+        f.Cos[i - 1] = std::cos(alpha);
+        f.Sin[i - 1] = std::sin(alpha * std::tan(phiM));
+        f.Load[i - 1] = sl.W[i] + Q + sl.D[i];
+        f.TanPhi[i - 1] = std::tan(phi);
+    }
+    return f;
+}
+
+// Same operations in the same order as FSics, from the kept terms.
+double TICS::FSicsOf(const TFixedCircle& f) const {
+    if (f.Den == 0) return 0.0;
+    double sum = 0.0;
+    for (std::size_t i = 0; i < f.Load.size(); ++i) {
+        const double malpha = f.Cos[i] + f.Sin[i] / FSTarget;
+        sum += malpha != 0 ? f.Load[i] / malpha * f.TanPhi[i] : 0.0;
+    }
+    return (sum + f.Grid + f.Facing) / f.Den;
+}
+
 double TICS::FSics(int rp, int ep, int crs) const {
     const TCircle c = Circle(rp, ep, crs);
     const TSlices sl = Slices(c, ep, crs);
@@ -497,6 +543,14 @@ std::vector<std::unique_ptr<TStabilityResult>> TICS::RunPass(TWallPanel& panel,
     FSeismic = seismic;
     FSTarget = StartTarget;
     const int total = FSnap.courses - 1;
+    // The terms of each circle that stay fixed during the pass, kept per
+    // course when they fit the budget, so a repetition only redoes the
+    // resisting sum at the new trial factor.
+    const std::size_t circlesPerCourse =
+        static_cast<std::size_t>(FSnap.entrypoints) * static_cast<std::size_t>(FSnap.radiuspoints);
+    const bool keep = static_cast<double>(total) * static_cast<double>(circlesPerCourse) *
+                          (4.0 * FSnap.wedges + 3.0) <= static_cast<double>(MaxKeptTerms);
+    std::vector<std::vector<TFixedCircle>> kept(keep ? static_cast<std::size_t>(total) : 0);
     for (int repetition = 1; repetition <= MaxRepetitions; ++repetition) {
         // Courses are independent within a repetition; each keeps its own
         // first strictly lower circle in (ep, rp) order, so how they are
@@ -508,7 +562,18 @@ std::vector<std::unique_ptr<TStabilityResult>> TICS::RunPass(TWallPanel& panel,
                 for (int ep = 1; ep <= FSnap.entrypoints; ++ep) {
                     for (int rp = 1; rp <= FSnap.radiuspoints; ++rp) {
                         if (crs == 1 && rp > 1) continue;
-                        const double fs = FSics(rp, ep, crs);
+                        double fs;
+                        if (keep) {
+                            auto& course = kept[static_cast<std::size_t>(crs - 1)];
+                            const std::size_t k = static_cast<std::size_t>(ep - 1) *
+                                                      static_cast<std::size_t>(FSnap.radiuspoints) +
+                                                  static_cast<std::size_t>(rp - 1);
+                            if (course.empty()) course.resize(circlesPerCourse);
+                            if (!course[k].Ready) course[k] = Fixed(rp, ep, crs);
+                            fs = FSicsOf(course[k]);
+                        } else {
+                            fs = FSics(rp, ep, crs);
+                        }
                         if (std::isnan(fs))
                             throw TKeltoException("Internal compound stability: no factor of safety in the " +
                                                   Where(seismic, crs, ep, rp));

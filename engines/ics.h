@@ -51,6 +51,9 @@ public:
     // path. Results do not depend on it.
     int Workers = DefaultWorkers();
     static int DefaultWorkers();
+    // Terms (doubles) a pass may keep for its circles; beyond, every
+    // repetition works each circle out afresh. The values are the same.
+    std::size_t MaxKeptTerms = 4'000'000;
 
     // Exit and entry points. crs 1..courses, ep 1..entrypoints.
     double X0(int crs) const;
@@ -129,6 +132,13 @@ private:
     double SliceX(int ep, int crs, int w) const;
     double SliceBot(const TCircle& c, int ep, int crs, int w) const;
     double SliceTop(double x) const;
+    struct TFixedCircle {
+        bool Ready = false;
+        double Den = 0, Grid = 0, Facing = 0;
+        std::vector<double> Load, Cos, Sin, TanPhi;
+    };
+    TFixedCircle Fixed(int rp, int ep, int crs) const;
+    double FSicsOf(const TFixedCircle& f) const;
     struct TSlices;
     TSlices Slices(const TCircle& c, int ep, int crs) const;
     double SumFROf(const TSlices& sl) const;

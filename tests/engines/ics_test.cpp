@@ -313,6 +313,12 @@ TEST_F(ICSTest, WorkerCountChangesNoBitOfTheResults) {
         SCOPED_TRACE(workers);
         EXPECT_TRUE(run(workers) == sequential);
     }
+    // Nor whether a pass keeps its circles' fixed terms or works them out
+    // again in every repetition.
+    ICS->MaxKeptTerms = 0;
+    EXPECT_TRUE(run(1) == sequential);
+    EXPECT_TRUE(run(3) == sequential);
+    ICS->MaxKeptTerms = TICS().MaxKeptTerms;
 
     // A fault is reported as the sequential run reports it.
     Wall->SetIncludeSeismic(false);
