@@ -15,6 +15,8 @@
 #include "analysis/analysis_engine_manager.h"
 #include "analysis/aashto2010.h"
 #include "analysis/ncma3.h"
+#include "domain/project.h"
+#include "domain/standard.h"
 #include "domain/srw_const.h"
 #include "domain/stability_result.h"
 #include "domain/wall_soil.h"
@@ -194,6 +196,25 @@ TEST_F(ICSTest, WithoutSeismicLoadingOnlyTheStaticPassRuns) {
     Panel->SetFSSeismic(7.0);
     ICS->ExecuteICS(*Panel);
     EXPECT_EQ(Panel->StabilityResults().size(), std::size(kStaticSearch));
+    EXPECT_EQ(Panel->FSSeismic(), 7.0);
+}
+
+TEST_F(ICSTest, AnAS4678ProjectGetsNoSeismicPass) {
+    Wall->SetIncludeSeismic(true);
+    Wall->SetSeismicPeakAccel(0.3);
+    Panel->SetFSSeismic(7.0);
+    // Only the project's standard reference decides; the engine stays the
+    // one of the standard's code. Any spelling of the identifier counts.
+    TStandard standard;
+    standard.SetOID("411d2138-4e11-47a9-94f7-9302d493e487");
+    standard.SetCode("NCMA3");
+    TStandard* own = Project->Standard();
+    Project->SetStandard(&standard);
+    ICS->ExecuteICS(*Panel);
+    Project->SetStandard(own);
+    ASSERT_EQ(Panel->StabilityResults().size(), std::size(kStaticSearch));
+    for (std::size_t i = 0; i < std::size(kStaticSearch); ++i)
+        EXPECT_EQ(Panel->StabilityResults()[i]->WallCriteria()->Criteria()->Term(), "FSics");
     EXPECT_EQ(Panel->FSSeismic(), 7.0);
 }
 
