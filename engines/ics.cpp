@@ -209,6 +209,11 @@ void TICS::Initialize(TWall& awall, TWallPanel& apnl) {
         RequireFiniteInput(d.LTDSSeismic, "a long-term design strength");
     }
 
+    s.TanOmega = to;
+    s.TanBeta = tb;
+    s.TanFace = std::tan(std::numbers::pi / 2 - s.omega);
+    s.TanPhiI = std::tan(s.phi_i);
+
     FWall = &awall;
     FPanel = &apnl;
     FSnap = std::move(s);
@@ -216,7 +221,7 @@ void TICS::Initialize(TWall& awall, TWallPanel& apnl) {
 
 double TICS::X0(int crs) const {
     CheckIndices(1, 1, crs);
-    return std::tan(FSnap.omega) * Y0(crs);
+    return FSnap.TanOmega * Y0(crs);
 }
 
 double TICS::Y0(int crs) const {
@@ -239,7 +244,7 @@ TICS::TCircle TICS::Circle(int rp, int ep, int crs) const {
     const TSnapshot& s = FSnap;
     TCircle c{};
     c.Y0 = s.Y0[static_cast<std::size_t>(crs - 1)];
-    c.X0 = std::tan(s.omega) * c.Y0;
+    c.X0 = s.TanOmega * c.Y0;
     c.Xentry = s.XEntryBegin + ep * s.DivX;
     c.Yentry = std::min(s.Yoffset, s.YEntryBegin + ep * s.DivY);
     const double dx = c.Xentry - c.X0;
@@ -286,7 +291,7 @@ double TICS::AngleCenter(int rp, int ep, int crs) const {
 double TICS::SliceX(int ep, int crs, int w) const {
     if (w <= 0) return 0.0;
     const double y0 = FSnap.Y0[static_cast<std::size_t>(crs - 1)];
-    const double x0 = std::tan(FSnap.omega) * y0;
+    const double x0 = FSnap.TanOmega * y0;
     const double xentry = FSnap.XEntryBegin + ep * FSnap.DivX;
     const double thickness = (xentry - x0) / FSnap.wedges;
     return x0 + w * thickness;
@@ -302,10 +307,10 @@ double TICS::SliceBot(const TCircle& c, int ep, int crs, int w) const {
 
 double TICS::SliceTop(double x) const {
     const TSnapshot& s = FSnap;
-    const double to = std::tan(s.omega);
-    if (x < to * s.Ht) return x * std::tan(std::numbers::pi / 2 - s.omega);
+    const double to = s.TanOmega;
+    if (x < to * s.Ht) return x * s.TanFace;
     if (to * s.Ht < x && x < s.TopBlockX + s.boffset)
-        return (x - (to * 0.5 * s.Hu + s.TopBlockX)) * std::tan(s.beta) + s.TopBlockY;
+        return (x - (to * 0.5 * s.Hu + s.TopBlockX)) * s.TanBeta + s.TopBlockY;
     return s.TopBlockY + s.Hoffset;
 }
 
@@ -438,7 +443,7 @@ double TICS::LGridActiveZone(int ilayer, int rp, int ep, int crs) const {
     if (!(elev - c.Y0 > 1e-4)) return 0.0;
     const double a = c.RadiusCircle * c.RadiusCircle - (c.YCircle - elev) * (c.YCircle - elev);
     if (!(a > 0)) return 0.0;
-    return std::sqrt(a) - (elev - c.Y0) * std::tan(FSnap.omega) - c.XIncCent;
+    return std::sqrt(a) - (elev - c.Y0) * FSnap.TanOmega - c.XIncCent;
 }
 
 // The layer's force across the circle over all slices, in slice order.
@@ -446,7 +451,7 @@ double TICS::Grid(const TLayerData& layer, const TCircle& c, const TSlices& sl, 
     const TSnapshot& s = FSnap;
     if (layer.Course < crs) return 0.0;
     const double elev = layer.Elevation;
-    const double to = std::tan(s.omega);
+    const double to = s.TanOmega;
     double z = 0.0;
     if (elev - c.Y0 > 1e-4) {
         const double a = c.RadiusCircle * c.RadiusCircle - (c.YCircle - elev) * (c.YCircle - elev);
@@ -459,12 +464,12 @@ double TICS::Grid(const TLayerData& layer, const TCircle& c, const TSlices& sl, 
     const double xa = m + to * elev;
     double overburden;
     if (to * s.Ht > m)
-        overburden = xa * std::tan(std::numbers::pi / 2 - s.omega);
+        overburden = xa * s.TanFace;
     else if (m >= s.TopBlockX + s.boffset || m == to * s.Ht)
         overburden = s.TopBlockY + s.Hoffset;
     else
-        overburden = (xa - (to * 0.5 * s.Hu + s.TopBlockX)) * std::tan(s.beta) + (s.Ht - c.Y0);
-    const double pullout = 2 * layer.PulloutCoeff * anchorage * (overburden * s.gamma_i) * std::tan(s.phi_i);
+        overburden = (xa - (to * 0.5 * s.Hu + s.TopBlockX)) * s.TanBeta + (s.Ht - c.Y0);
+    const double pullout = 2 * layer.PulloutCoeff * anchorage * (overburden * s.gamma_i) * s.TanPhiI;
     double sum = 0.0;
     for (int w = 1; w <= s.wedges; ++w) {
         double layerAlpha = 0.0;

@@ -121,6 +121,9 @@ public:
         double phi_i = 0, phi_r = 0, gamma_i = 0, gamma_r = 0, Khext = 0;
         double DeadLoad = 0, DeadOffset = 0, LiveLoad = 0, LiveOffset = 0;
         int ShearPercent = 0;
+        // Tangents the slices use over and over: tan(omega), tan(beta),
+        // tan(90 degrees - omega) and tan(phi_i).
+        double TanOmega = 0, TanBeta = 0, TanFace = 0, TanPhiI = 0;
         std::vector<double> Y0;            // index crs - 1, crs 1..courses
         std::vector<double> FacingCap;     // min(c, b) per crs, index crs - 1
         std::vector<TLayerData> Layers;    // panel order
