@@ -249,6 +249,21 @@ TEST_F(ICSTest, MissingCriteriaAndMissingEngineAreRefused) {
     EXPECT_EQ(Panel->StabilityResults().size(), count);
 
     Wall->SetIncludeSeismic(false);
+    const auto staticRow = std::find_if(rows.begin(), rows.end(), [](const auto& wc) {
+        return wc->Criteria()->Term() == "FSics" && wc->Criteria()->AnalysisType() == atReinforced;
+    });
+    ASSERT_NE(staticRow, rows.end());
+    const auto kept = *staticRow;
+    rows.erase(staticRow);
+    try {
+        ICS->ExecuteICS(*Panel);
+        ADD_FAILURE() << "no error";
+    } catch (const TKeltoException& e) {
+        EXPECT_STREQ(e.what(), "Unable to find criteria FSics");
+    }
+    EXPECT_EQ(Panel->StabilityResults().size(), count);
+    rows.push_back(kept);
+
     TICS orphan;
     EXPECT_THROW(orphan.ExecuteICS(*Panel), TKeltoException);
     EXPECT_EQ(Panel->StabilityResults().size(), count);
