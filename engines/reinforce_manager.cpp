@@ -1,0 +1,28 @@
+#include "engines/reinforce_manager.h"
+
+#include <utility>
+
+#include "analysis/analysis_engine_manager.h"
+#include "domain/srw_const.h"
+#include "domain/wall.h"
+#include "domain/wall_panel.h"
+#include "domain/wall_srw_unit.h"
+#include "engines/block_reinforce_engine.h"
+
+namespace kelto {
+
+TReinforceManager::TReinforceManager(TAnalysisEngineAccess access)
+    : FBlockEngine(std::make_unique<TBlockReinforceEngine>(std::move(access))) {}
+
+TReinforceManager::TReinforceManager(TAnalysisEngineManager& engines)
+    : TReinforceManager([&engines]() -> TAnalysisEngine& { return engines.AnalysisEngine(); }) {}
+
+TReinforceManager::~TReinforceManager() = default;
+
+TReinforceEngine& TReinforceManager::ReinforceEngine(const TWall& awall) {
+    const TWallSRWUnit* unit = awall.WallSRWUnit();
+    if (!unit || unit->UnitType() == utBlock) return *FBlockEngine;
+    throw TKeltoException("No reinforcement layout engine serves this facing unit type yet");
+}
+
+} // namespace kelto
