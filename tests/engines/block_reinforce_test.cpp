@@ -311,5 +311,50 @@ TEST_F(BlockReinforceTest, AddGridAndRemoveGrid) {
     EXPECT_FALSE(Block.RemoveGrid(*Panel, 3));
 }
 
+// Products 10 and 20, tensile needs 20, bias 1 (more layers first):
+// pass 1: the top layer (course 8) fails first; halfway down to course 5 is
+//   course 7 (8 − ⌊3/2⌋), free: a layer at 7, length 0.3 + 1.4 + 0.30478
+//   → 2.05 (at least the 1.65 below).
+// pass 2: course 8 fails again; below is 7 = 8 − ⌊1/2⌋ … = 8, no room, so
+//   halfway up to the top: 8 + ⌊2/2⌋ = 9, length 0.3 + 1.8 + 0.30478 → 2.45.
+// pass 3: course 9 fails; below and above give 9 itself and 10 is the top:
+//   nothing fits, so course 9 and every weaker layer below take product 20.
+// pass 4 passes. Thinning with spacing 3, from the top: course 9 goes (gap
+//   10 − 8 = 2); course 8 would leave crest toppling failing, so it stays,
+//   tries product 10 (tensile fails) and keeps 20; course 7 goes (gap 3);
+//   courses 5 and 2 leave gaps of 6 and 5.
+// Analyses: 4 passes, 3 removal trials, 2 product trials, 1 closing = 10.
+TEST_F(BlockReinforceTest, MoreLayersFirstInsertsThenUpgradesThenThinsOut) {
+    AddProduct(20);
+    Fake.CrestCourse = 8;
+    Fake.TensileStrength = 20;
+    EXPECT_TRUE(Block.ReinforceWall(Wall, Panel, 1, 0));
+    ExpectLayout({{2, 1.25, 20}, {5, 1.65, 20}, {8, 2.25, 20}});
+    EXPECT_EQ(Panel->Status(), PanelPass);
+    EXPECT_EQ(StoredLayers(), 3);
+    EXPECT_EQ(Fake.Analyses, 10);
+}
+
+// Height 1.0 m, metric: 0.3048, then 0.2 m steps; after 1.1048 fails the
+// panel is lower than the depth and the layout gives up one step further.
+TEST_F(BlockReinforceTest, ConcreteDepthGrowsUntilItPassesOrExceedsTheHeight) {
+    Wall->ClearReinforcements();
+    Panel->SetTop(1.0);
+    Panel->SetTotalCourses(5);
+    Panel->SetUseConcreteRein(true);
+    Fake.ConcreteDepthNeeded = 99;
+    EXPECT_THROW(Block.ReinforceWall(Wall, Panel, 1, 0), TKeltoWarning);
+    const std::vector<double> expected{0.3048, 0.5048, 0.7048, 0.9048, 1.1048};
+    ASSERT_EQ(Fake.ConcreteDepthsTried.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_NEAR(Fake.ConcreteDepthsTried[i], expected[i], 1e-9);
+    EXPECT_NEAR(Panel->ConcreteDepth(), 1.3048, 1e-9);
+
+    Fake.ConcreteDepthsTried.clear();
+    Fake.ConcreteDepthNeeded = 0.6;
+    EXPECT_TRUE(Block.ReinforceWall(Wall, Panel, 1, 0));
+    EXPECT_NEAR(Panel->ConcreteDepth(), 0.7048, 1e-9);
+    EXPECT_TRUE(Panel->Layers().empty());
+}
+
 } // namespace
 } // namespace kelto::test

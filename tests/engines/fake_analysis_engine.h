@@ -7,6 +7,7 @@
 #include <functional>
 #include <numbers>
 #include <string>
+#include <vector>
 
 #include "analysis/analysis_engine.h"
 #include "analysis/ncma3.h"
@@ -32,10 +33,12 @@ public:
     bool EmpiricalFails = false;        // the "L" check fails
     int ConnectionFailsLayer = 0;       // this layer number always fails connection strength
     bool Seismic = false;               // also record seismic pullout
+    double ConcreteDepthNeeded = 0;     // the conventional analysis passes from this depth
     // Extra checks after the scripted ones.
     std::function<void(TFakeAnalysisEngine&, TWallPanel&)> Extra;
 
     int Analyses = 0;
+    std::vector<double> ConcreteDepthsTried;
     int Initializations = 0;
     TWallPanel* LastInitialized = nullptr;
 
@@ -81,6 +84,9 @@ protected:
     void DoAnalyzeConventional(TWallPanel& apnl) override {
         ++Analyses;
         Initialize(apnl);
+        ConcreteDepthsTried.push_back(apnl.ConcreteDepth());
+        AddTestResult(atConventional, "External", "FSsl", Fs(apnl.ConcreteDepth() >= ConcreteDepthNeeded - 1e-9),
+                      false, -1, 0);
         EndAnalysis();
     }
     void DoAnalyzeReinforced(TWallPanel& apnl) override {
