@@ -311,6 +311,23 @@ TEST_F(BlockReinforceTest, AddGridAndRemoveGrid) {
     EXPECT_FALSE(Block.RemoveGrid(*Panel, 3));
 }
 
+// A failure no category handles changes nothing: the next pass would start
+// from the same layers, so the loop ends there, unresolved.
+TEST_F(BlockReinforceTest, APassThatChangesNothingEndsTheLoop) {
+    Fake.CrestCourse = 8;
+    Fake.Extra = [](TFakeAnalysisEngine& e, TWallPanel&) {
+        e.AddTestResult(atReinforced, "Stability", "FSics", 0.5, false, -1, 0);
+    };
+    try {
+        Block.ReinforceWall(Wall, Panel, 1, 0);
+        FAIL() << "no warning";
+    } catch (const TKeltoWarning& e) {
+        EXPECT_STREQ(e.what(), GenerationFailedMessage);
+    }
+    EXPECT_EQ(Fake.Analyses, 1);
+    EXPECT_EQ(StoredLayers(), 3);
+}
+
 // Products 10 and 20, tensile needs 20, bias 1 (more layers first):
 // pass 1: the top layer (course 8) fails first; halfway down to course 5 is
 //   course 7 (8 − ⌊3/2⌋), free: a layer at 7, length 0.3 + 1.4 + 0.30478
