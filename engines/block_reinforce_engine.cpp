@@ -62,7 +62,7 @@ bool TBlockReinforceEngine::ReinforceWall(TWall* wall, TWallPanel* bpnl, int bia
         GetReinforcements();
         if (FReinlist.empty()) throw TKeltoWarning(NoReinforcementTypeMessage);
         const int spacing = InitialLayout(startat, rs);
-        unresolved = RunLayoutLoop(bias);
+        unresolved = RunLayoutLoop(bias) != TLoopEnd::Passed;
         CleanUpWidths();
         if (FPanel->Status() == PanelPass) OptimizeLayers(startat, spacing);
         FPanel->SaveLayers();

@@ -203,12 +203,12 @@ std::string TReinforceEngine::LayoutState(bool stop) {
     return s;
 }
 
-bool TReinforceEngine::RunLayoutLoop(int bias) {
+TReinforceEngine::TLoopEnd TReinforceEngine::RunLayoutLoop(int bias) {
     bool stop = false;
     std::set<std::string> seen;
     for (int pass = 0;; ++pass) {
         // A pass from a state seen before would repeat the same passes for ever.
-        if (pass >= kMaxPasses || !seen.insert(LayoutState(stop)).second) return true;
+        if (pass >= kMaxPasses || !seen.insert(LayoutState(stop)).second) return TLoopEnd::Repeated;
 
         FPanel->ClearAnalysisResults();
         FPanel->ClearStabilityResults();
@@ -278,8 +278,8 @@ bool TReinforceEngine::RunLayoutLoop(int bias) {
 
         AfterPass();
         FPanel->SaveLayers();
-        if (stop) return true;
-        if (passed) return false;
+        if (stop) return TLoopEnd::Stopped;
+        if (passed) return TLoopEnd::Passed;
     }
 }
 

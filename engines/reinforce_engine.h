@@ -97,9 +97,11 @@ protected:
     // longest width when uniform.
     void CleanUpWidths();
 
-    // The layout loop. Returns true when it ended unresolved (the stop flag,
-    // a repeated state, or the pass cap).
-    bool RunLayoutLoop(int bias);
+    // How a layout loop ended: the panel passed, a handler set the stop
+    // flag, or a pass would have started from a state seen before (or the
+    // pass cap was reached).
+    enum class TLoopEnd { Passed, Stopped, Repeated };
+    TLoopEnd RunLayoutLoop(int bias);
     // Order of the analysis results before they are classified.
     virtual void SortResults() = 0;
     // Engine-specific handlers of the loop. Each returns whether it fixed

@@ -8,11 +8,13 @@
 #include "domain/wall_panel.h"
 #include "domain/wall_srw_unit.h"
 #include "engines/block_reinforce_engine.h"
+#include "engines/wire_bag_gabion_reinforce_engine.h"
 
 namespace kelto {
 
 TReinforceManager::TReinforceManager(TAnalysisEngineAccess access)
-    : FBlockEngine(std::make_unique<TBlockReinforceEngine>(std::move(access))) {}
+    : FBlockEngine(std::make_unique<TBlockReinforceEngine>(access)),
+      FWBGEngine(std::make_unique<TWireBagGabionReinforceEngine>(std::move(access))) {}
 
 TReinforceManager::TReinforceManager(TAnalysisEngineManager& engines)
     : TReinforceManager([&engines]() -> TAnalysisEngine& { return engines.AnalysisEngine(); }) {}
@@ -22,7 +24,8 @@ TReinforceManager::~TReinforceManager() = default;
 TReinforceEngine& TReinforceManager::ReinforceEngine(const TWall& awall) {
     const TWallSRWUnit* unit = awall.WallSRWUnit();
     if (!unit || unit->UnitType() == utBlock) return *FBlockEngine;
-    throw TKeltoException("No reinforcement layout engine serves this facing unit type yet");
+    if (unit->UnitType() != utPanel) return *FWBGEngine;
+    throw TKeltoException("No reinforcement layout engine serves precast panel facings yet");
 }
 
 } // namespace kelto

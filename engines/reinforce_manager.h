@@ -10,6 +10,7 @@ namespace kelto {
 
 class TAnalysisEngineManager;
 class TBlockReinforceEngine;
+class TWireBagGabionReinforceEngine;
 class TWall;
 
 class TReinforceManager {
@@ -22,16 +23,18 @@ public:
     TReinforceManager(const TReinforceManager&) = delete;
     TReinforceManager& operator=(const TReinforceManager&) = delete;
 
-    // The block engine for unit type 0 and for a wall without a usable
-    // facing unit (whose every operation then refuses). The precast panel
-    // engine (type 1) and the wire mesh, gabion and bag engine (every other
-    // type) are not built yet: asking for them raises TKeltoException.
+    // The block engine for unit type 0 and for a wall without a facing unit
+    // (whose every operation then refuses); the wire mesh, gabion and bag
+    // engine for every type but 0 and 1. The precast panel engine (type 1)
+    // is not built yet: asking for it raises TKeltoException.
     TReinforceEngine& ReinforceEngine(const TWall& awall);
 
     TBlockReinforceEngine& BlockEngine() { return *FBlockEngine; }
+    TWireBagGabionReinforceEngine& WBGEngine() { return *FWBGEngine; }
 
 private:
     std::unique_ptr<TBlockReinforceEngine> FBlockEngine;
+    std::unique_ptr<TWireBagGabionReinforceEngine> FWBGEngine;
 };
 
 } // namespace kelto

@@ -20,6 +20,7 @@
 #include "engines/block_reinforce_engine.h"
 #include "engines/panelize.h"
 #include "engines/reinforce_manager.h"
+#include "engines/wire_bag_gabion_reinforce_engine.h"
 #include "tests/analysis/ncma3_fixture.h"
 #include "tests/engines/fake_analysis_engine.h"
 
@@ -163,10 +164,13 @@ TEST_F(BlockReinforceTest, LengthRuleRaisesToLayersBelowOrTheLongest) {
 
 TEST_F(BlockReinforceTest, ManagerPicksTheBlockEngineForBlocksAndWallsWithoutUnit) {
     EXPECT_EQ(&Manager.ReinforceEngine(*Wall), &Block);
-    for (int type : {1, 2, 3, 4, 7}) {
+    for (int type : {2, 3, 4, 7}) {
         Wall->WallSRWUnit()->SetUnitType(type);
-        EXPECT_THROW(Manager.ReinforceEngine(*Wall), TKeltoException) << type;
+        EXPECT_EQ(&Manager.ReinforceEngine(*Wall), static_cast<TReinforceEngine*>(&Manager.WBGEngine())) << type;
     }
+    // The precast engine is not built yet.
+    Wall->WallSRWUnit()->SetUnitType(1);
+    EXPECT_THROW(Manager.ReinforceEngine(*Wall), TKeltoException);
     Wall->SetWallSRWUnit(nullptr);
     EXPECT_EQ(&Manager.ReinforceEngine(*Wall), &Block);
 }
