@@ -315,6 +315,35 @@ TEST_F(BlockReinforceTest, AddGridAndRemoveGrid) {
     EXPECT_FALSE(Block.RemoveGrid(*Panel, 3));
 }
 
+// Imperial display: lengths in 0.25 ft steps, lengthening by 0.5 ft.
+// Courses 2, 5, 8 need 1.00478, 1.60478, 2.20478 m: at least L = 1.219 m
+// (3.9993 ft) → 4.0 ft, 5.2650 ft → 5.5 ft, 7.2335 ft → 7.25 ft. Pullout
+// needs 1.8 m: 5.5 ft + 0.5 ft = 6.0 ft = 1.8288 m after one pass, course 2
+// after four (4.0 → 6.0 ft).
+TEST_F(BlockReinforceTest, ImperialDisplayStepsAndLengthening) {
+    ImperialUnits = true;
+    Fake.CrestCourse = 8;
+    Fake.PulloutWidth = 1.8;
+    EXPECT_TRUE(Block.ReinforceWall(Wall, Panel, 1, 0));
+    const auto rows = Rows();
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_NEAR(rows[0].Width, 6.0 * 0.3048, 1e-6);
+    EXPECT_NEAR(rows[1].Width, 6.0 * 0.3048, 1e-6);
+    EXPECT_NEAR(rows[2].Width, 7.25 * 0.3048, 1e-6);
+}
+
+// An external failure that never clears: the bottom layer grows by 0.2 m
+// from 1.25 while 2H = 4.0 m exceeds it, to 4.05, taking every shorter layer
+// along; then LengthenAll fails, nothing else fixes anything, and the loop
+// stops with the warning.
+TEST_F(BlockReinforceTest, LengthenAllStopsAtTwiceTheHeight) {
+    Fake.CrestCourse = 8;
+    Fake.ExternalWidth = 99;
+    EXPECT_THROW(Block.ReinforceWall(Wall, Panel, 1, 0), TKeltoWarning);
+    for (const auto& r : Rows()) EXPECT_NEAR(r.Width, 4.05, 1e-9);
+    EXPECT_EQ(Fake.Analyses, 15);
+}
+
 // A failure no category handles changes nothing: the next pass would start
 // from the same layers, so the loop ends there, unresolved.
 TEST_F(BlockReinforceTest, APassThatChangesNothingEndsTheLoop) {
