@@ -10,6 +10,7 @@ namespace kelto {
 
 class TAnalysisEngineManager;
 class TBlockReinforceEngine;
+class TPanelReinforceEngine;
 class TWireBagGabionReinforceEngine;
 class TWall;
 
@@ -23,17 +24,18 @@ public:
     TReinforceManager(const TReinforceManager&) = delete;
     TReinforceManager& operator=(const TReinforceManager&) = delete;
 
-    // The block engine for unit type 0 and for a wall without a facing unit
-    // (whose every operation then refuses); the wire mesh, gabion and bag
-    // engine for every type but 0 and 1. The precast panel engine (type 1)
-    // is not built yet: asking for it raises TKeltoException.
+    // The precast panel engine for unit type 1, the block engine for type 0
+    // and for a wall without a facing unit (whose every operation then
+    // refuses), the wire mesh, gabion and bag engine for every other type.
     TReinforceEngine& ReinforceEngine(const TWall& awall);
 
     TBlockReinforceEngine& BlockEngine() { return *FBlockEngine; }
+    TPanelReinforceEngine& PanelEngine() { return *FPanelEngine; }
     TWireBagGabionReinforceEngine& WBGEngine() { return *FWBGEngine; }
 
 private:
     std::unique_ptr<TBlockReinforceEngine> FBlockEngine;
+    std::unique_ptr<TPanelReinforceEngine> FPanelEngine;
     std::unique_ptr<TWireBagGabionReinforceEngine> FWBGEngine;
 };
 

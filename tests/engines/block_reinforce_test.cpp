@@ -19,6 +19,7 @@
 #include "domain/wall_srw_unit.h"
 #include "engines/block_reinforce_engine.h"
 #include "engines/panelize.h"
+#include "engines/panel_reinforce_engine.h"
 #include "engines/reinforce_manager.h"
 #include "engines/wire_bag_gabion_reinforce_engine.h"
 #include "tests/analysis/ncma3_fixture.h"
@@ -168,9 +169,8 @@ TEST_F(BlockReinforceTest, ManagerPicksTheBlockEngineForBlocksAndWallsWithoutUni
         Wall->WallSRWUnit()->SetUnitType(type);
         EXPECT_EQ(&Manager.ReinforceEngine(*Wall), static_cast<TReinforceEngine*>(&Manager.WBGEngine())) << type;
     }
-    // The precast engine is not built yet.
     Wall->WallSRWUnit()->SetUnitType(1);
-    EXPECT_THROW(Manager.ReinforceEngine(*Wall), TKeltoException);
+    EXPECT_EQ(&Manager.ReinforceEngine(*Wall), static_cast<TReinforceEngine*>(&Manager.PanelEngine()));
     Wall->SetWallSRWUnit(nullptr);
     EXPECT_EQ(&Manager.ReinforceEngine(*Wall), &Block);
 }
