@@ -125,5 +125,20 @@ TEST_F(BlockReinforceNCMATest, GeneratedLayoutFollowsTheRules) {
     EXPECT_EQ(p.Status(), PanelPending);
 }
 
+// Sizing one panel never reads what the analysis of another left behind.
+TEST_F(BlockReinforceNCMATest, LengthIsThePanelsOwnWhateverWasAnalysedBefore) {
+    TWallPanel& a = ReinforcedPanel(0.0);
+    TWallPanel& b = *Wall->AddPanel();
+    b.SetTop(1.6);
+    b.SetTotalCourses(8);
+    b.SetBottomLeftBase(0.2);
+    b.SetBottomRightBase(0.2);
+    b.Save();
+    TReinforceEngine& engine = Manager.ReinforceEngine(*Wall);
+    const double alone = engine.CalcReinforcementLength(*Wall, b, 6, true);
+    Engine->AnalyzePanel(a);
+    EXPECT_EQ(engine.CalcReinforcementLength(*Wall, b, 6, true), alone);
+}
+
 } // namespace
 } // namespace kelto::test
