@@ -1,0 +1,410 @@
+// The block layout engine and the manager, driven by the scripted engine on
+// a real wall in a temporary database. Expected layouts are worked by hand
+// from the layout rules; the working is beside each case.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "domain/layer.h"
+#include "domain/srw_const.h"
+#include "domain/wall.h"
+#include "domain/wall_criteria.h"
+#include "domain/wall_panel.h"
+#include "domain/wall_reinforcement.h"
+#include "domain/wall_srw_unit.h"
+#include "engines/block_reinforce_engine.h"
+#include "engines/panelize.h"
+#include "engines/panel_reinforce_engine.h"
+#include "engines/reinforce_manager.h"
+#include "engines/wire_bag_gabion_reinforce_engine.h"
+#include "tests/analysis/ncma3_fixture.h"
+#include "tests/engines/fake_analysis_engine.h"
+
+namespace kelto::test {
+namespace {
+
+class BlockReinforceTest : public NCMA3Fixture {
+protected:
+    void SetUp() override {
+        NCMA3Fixture::SetUp();
+        // Unit 0.2 m high and 0.3 m deep, no batter; Rs 0.6 m is three
+        // courses, the unit allows four.
+        Wall->WallSRWUnit()->SetMaxLayerSeparation(4);
+        Criterion("Rs")->SetTestValue(0.6);
+        Rein->SetTult(10);
+        Panel = Wall->AddPanel();
+        Panel->SetBottom(0.0);
+        Panel->SetTop(2.0);
+        Panel->SetTotalCourses(10);
+        Panel->Save();
+        ImperialUnits = false;
+        // The program's global data always carries the standard panelizer.
+        Scope.Data.SetPanelizerFactory([] { return std::make_shared<TPanelizer>(); });
+    }
+    void TearDown() override {
+        ImperialUnits = false;
+        NCMA3Fixture::TearDown();
+    }
+
+    std::shared_ptr<TWallCriteria> Criterion(const char* term) {
+        auto c = TAnalysisEngine::FindFactor(*Wall, atReinforced, "", term);
+        EXPECT_TRUE(c) << term;
+        return c;
+    }
+    void DropCriterion(const char* term) {
+        auto c = TAnalysisEngine::FindFactor(*Wall, atReinforced, "", term);
+        auto& list = Wall->WallCriterias();
+        list.erase(std::remove(list.begin(), list.end(), c), list.end());
+    }
+    TWallReinforcement* AddProduct(double tult) {
+        TWallReinforcement* wr = Wall->AddReinforcement();
+        wr->SetTult(tult);
+        return wr;
+    }
+
+    struct TLayerRow {
+        int Course;
+        double Width;
+        double Tult;
+    };
+    std::vector<TLayerRow> Rows() const {
+        std::vector<TLayerRow> out;
+        for (const auto& l : Panel->Layers())
+            out.push_back({l->Course(), l->Width(), l->WallReinforcement() ? l->WallReinforcement()->Tult() : -1});
+        return out;
+    }
+    void ExpectLayout(const std::vector<TLayerRow>& expected) {
+        const auto rows = Rows();
+        ASSERT_EQ(rows.size(), expected.size());
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            SCOPED_TRACE("layer " + std::to_string(i));
+            EXPECT_EQ(rows[i].Course, expected[i].Course);
+            EXPECT_NEAR(rows[i].Width, expected[i].Width, 1e-9);
+            EXPECT_EQ(rows[i].Tult, expected[i].Tult);
+            EXPECT_NEAR(Panel->Layers()[i]->Elevation(), 0.2 * expected[i].Course, 1e-9);
+        }
+    }
+    int StoredLayers() {
+        return static_cast<int>(std::get<std::int64_t>(Mgr->FirstValue(
+            "SELECT COUNT(*) FROM \"Layer\" WHERE \"WallPanelRef\" = ?", {Panel->OID()})));
+    }
+
+    TFakeAnalysisEngine Fake;
+    TReinforceManager Manager{[this]() -> TAnalysisEngine& { return Fake; }};
+    TBlockReinforceEngine& Block = Manager.BlockEngine();
+    TWallPanel* Panel = nullptr;
+};
+
+// ψ = 50°, course 5 of 0.2 m courses (e = 1.0, h = 0.2), batter 6°, D = 0.3,
+// La = 0.30478, L = 1.219, H·L/H = 2.0 × 0.6 = 1.2:
+//   len = 0.3 + 1.0·tan 40° − tan 6°·0.8 + 0.30478
+//       = 0.3 + 0.8390996 − 0.0840834 + 0.30478 = 1.3597962 m
+// metric: next 0.05 m step 1.40; imperial: 4.4612738 ft → 4.50 ft = 1.3716 m.
+TEST_F(BlockReinforceTest, LengthRuleWorkedCaseInBothDisplaySystems) {
+    Fake.Psi = 50.0 * std::numbers::pi / 180.0;
+    Wall->WallSRWUnit()->SetBatter(6.0);
+    EXPECT_NEAR(Block.CalcReinforcementLength(*Wall, *Panel, 5, true), 1.40, 1e-12);
+    ImperialUnits = true;
+    EXPECT_NEAR(Block.CalcReinforcementLength(*Wall, *Panel, 5, true), 4.5 * 0.3048, 1e-9);
+}
+
+// Course 1 needs only 0.3 + 0.2 + 0.30478 = 0.80478 m, so the minimum length
+// "L" decides and only the step rounding shows.
+TEST_F(BlockReinforceTest, LengthRuleRoundsMinimumLengthToTheDisplayStep) {
+    struct TCase {
+        bool Imperial;
+        double L;  // metres; < 0 drops the criterion
+        double Expected;
+    } cases[] = {
+        {false, 2.31, 2.35},
+        {false, 2.30, 2.30},
+        {true, 7.1 * 0.3048, 7.25 * 0.3048},
+        {false, -1, 4.0},           // no "L": 4 m
+        {true, -1, 4.0 * 0.3048},   // no "L": 4 ft
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.L) + (c.Imperial ? " imperial" : " metric"));
+        ImperialUnits = c.Imperial;
+        if (c.L >= 0) Criterion("L")->SetTestValue(c.L);
+        else DropCriterion("L");
+        EXPECT_NEAR(Block.CalcReinforcementLength(*Wall, *Panel, 1, true), c.Expected, 1e-6);
+    }
+}
+
+TEST_F(BlockReinforceTest, LengthRuleWithoutCriteriaUsesDefaults) {
+    // No "La": 1 m anchorage; no "L/H Ratio": 0.6; "L" low so neither hides.
+    Criterion("L")->SetTestValue(0.1);
+    DropCriterion("La");
+    DropCriterion("L/H Ratio");
+    // course 1: 0.3 + 0.2 + 1.0 = 1.5 > 2.0 × 0.6 = 1.2
+    EXPECT_NEAR(Block.CalcReinforcementLength(*Wall, *Panel, 1, true), 1.50, 1e-9);
+    Panel->SetTop(3.0);  // 3.0 × 0.6 = 1.8 now decides
+    EXPECT_NEAR(Block.CalcReinforcementLength(*Wall, *Panel, 1, true), 1.80, 1e-9);
+}
+
+TEST_F(BlockReinforceTest, LengthRuleRaisesToLayersBelowOrTheLongest) {
+    // Course 3 alone needs 0.3 + 0.6 + 0.30478 → 1.25 m.
+    auto add = [&](int course, double width) {
+        TLayer* l = Panel->AddLayer();
+        l->SetCourse(course);
+        l->SetWidth(width);
+        l->SetWallReinforcement(Rein);
+    };
+    add(2, 1.6);
+    add(6, 2.4);
+    EXPECT_NEAR(Block.CalcReinforcementLength(*Wall, *Panel, 3, true), 1.25, 1e-9);
+    EXPECT_NEAR(Block.CalcReinforcementLength(*Wall, *Panel, 3, false), 1.6, 1e-9);
+    Fake.SetUniformReinforcement(true);
+    EXPECT_NEAR(Block.CalcReinforcementLength(*Wall, *Panel, 3, false), 2.4, 1e-9);
+}
+
+TEST_F(BlockReinforceTest, ManagerPicksTheBlockEngineForBlocksAndWallsWithoutUnit) {
+    EXPECT_EQ(&Manager.ReinforceEngine(*Wall), &Block);
+    for (int type : {2, 3, 4, 7}) {
+        Wall->WallSRWUnit()->SetUnitType(type);
+        EXPECT_EQ(&Manager.ReinforceEngine(*Wall), static_cast<TReinforceEngine*>(&Manager.WBGEngine())) << type;
+    }
+    Wall->WallSRWUnit()->SetUnitType(1);
+    EXPECT_EQ(&Manager.ReinforceEngine(*Wall), static_cast<TReinforceEngine*>(&Manager.PanelEngine()));
+    Wall->SetWallSRWUnit(nullptr);
+    EXPECT_EQ(&Manager.ReinforceEngine(*Wall), &Block);
+}
+
+TEST_F(BlockReinforceTest, RefusalsComeInOrderAndChangeNothing) {
+    auto message = [&](TWall* w, TWallPanel* p) -> std::string {
+        try {
+            Block.ReinforceWall(w, p, 1, 0);
+        } catch (const TKeltoWarning& e) {
+            return e.what();
+        }
+        return "";
+    };
+    Wall->ClearReinforcements();
+    EXPECT_EQ(message(Wall, Panel), NoReinforcementTypeMessage);
+    EXPECT_EQ(message(Wall, nullptr), NoPanelForReinforcementMessage);
+    Wall->WallSRWUnit()->SetHeight(0);
+    EXPECT_EQ(message(Wall, Panel), NoSRWUnitSelectedMessage);
+    EXPECT_EQ(message(Wall, nullptr), NoPanelForReinforcementMessage);
+    EXPECT_THROW(Block.CalcReinforcementLength(*Wall, *Panel, 1, true), TKeltoWarning);
+    EXPECT_THROW(Block.RemoveGrid(*Panel, 1), TKeltoWarning);
+    EXPECT_TRUE(Panel->Layers().empty());
+    EXPECT_EQ(Fake.Analyses, 0);
+
+    TReinforceManager none([]() -> TAnalysisEngine& { throw TKeltoException("no engine"); });
+    EXPECT_THROW(none.BlockEngine().ReinforceWall(Wall, Panel, 1, 0), TKeltoException);
+}
+
+TEST_F(BlockReinforceTest, MissingRsFallsBackToTheEngineDefault) {
+    // The NCMA default 0.8128 m is four 0.2 m courses: top span 4 → course
+    // 6 (crest passes at once), then 2; the layout passes and stays.
+    DropCriterion("Rs");
+    EXPECT_TRUE(Block.ReinforceWall(Wall, Panel, 1, 0));
+    std::vector<int> courses;
+    for (const auto& r : Rows()) courses.push_back(r.Course);
+    EXPECT_EQ(courses, (std::vector<int>{2, 6}));
+}
+
+// Ten courses, Rs/H = 3, separation 4, startat 0: the top span is 3, so the
+// top layer starts at course 7 and climbs to 8 where crest toppling passes;
+// the others follow every 3 courses below: 5 and 2. Lengths with ψ = 45°:
+// 0.3 + e + 0.30478 with e = 0.4, 1.0, 1.6, each at least L = 1.219, raised
+// to 0.05: 1.25, 1.65, 2.25. Nothing is removable (gaps of 5, 6 and 5
+// courses exceed the spacing of 3), so the first layout is the result.
+TEST_F(BlockReinforceTest, FirstLayoutClimbsForCrestTopplingAndSpacesBelow) {
+    Fake.CrestCourse = 8;
+    EXPECT_TRUE(Block.ReinforceWall(Wall, Panel, 1, 0));
+    ExpectLayout({{2, 1.25, 10}, {5, 1.65, 10}, {8, 2.25, 10}});
+    EXPECT_EQ(Panel->Status(), PanelPass);
+    EXPECT_EQ(StoredLayers(), 3);
+    EXPECT_TRUE(Block.Reinlist().empty());
+}
+
+TEST_F(BlockReinforceTest, FirstLayoutSpanLimits) {
+    // Three courses: the top span of 3 covers the panel, one layer at course 1.
+    Panel->SetTotalCourses(3);
+    Panel->SetTop(0.6);
+    EXPECT_TRUE(Block.ReinforceWall(Wall, Panel, 1, 0));
+    ASSERT_EQ(Rows().size(), 1u);
+    EXPECT_EQ(Rows()[0].Course, 1);
+
+    // startat 8 on ten courses: span min(2, 4, 3) = 2, top at 8, then 5, 2.
+    Panel->SetTotalCourses(10);
+    Panel->SetTop(2.0);
+    EXPECT_TRUE(Block.ReinforceWall(Wall, Panel, 1, 8));
+    std::vector<int> courses;
+    for (const auto& r : Rows()) courses.push_back(r.Course);
+    EXPECT_EQ(courses, (std::vector<int>{2, 5, 8}));
+}
+
+// Pullout needs 2.0 m. From 1.25/1.65/2.25 each pass lengthens every failing
+// layer by 0.2: course 5 reaches 2.05 after two passes, course 2 after four
+// (1.45, 1.65, 1.85, 2.05). The top layer is never shorter than those below.
+TEST_F(BlockReinforceTest, PulloutLengthensFailingLayers) {
+    Fake.CrestCourse = 8;
+    Fake.PulloutWidth = 2.0;
+    EXPECT_TRUE(Block.ReinforceWall(Wall, Panel, 1, 0));
+    ExpectLayout({{2, 2.05, 10}, {5, 2.05, 10}, {8, 2.25, 10}});
+    EXPECT_EQ(Panel->Status(), PanelPass);
+}
+
+// Products 10, 30, 20 are ordered 10, 20, 30. Tensile needs 20. With bias 2
+// the first failure (top layer, course 8) gives every layer at or below it
+// with product 10 the next product, 20. The thinning then tries the top
+// layer with 10 (fails) and keeps 20.
+TEST_F(BlockReinforceTest, StrongerProductsFirstUpgradesTheLayersBelow) {
+    AddProduct(30);
+    AddProduct(20);
+    Fake.CrestCourse = 8;
+    Fake.TensileStrength = 20;
+    EXPECT_TRUE(Block.ReinforceWall(Wall, Panel, 2, 0));
+    ExpectLayout({{2, 1.25, 20}, {5, 1.65, 20}, {8, 2.25, 20}});
+}
+
+TEST_F(BlockReinforceTest, EmpiricalFailureEndsWithWarningAndKeepsLayers) {
+    Fake.CrestCourse = 8;
+    Fake.EmpiricalFails = true;
+    try {
+        Block.ReinforceWall(Wall, Panel, 1, 0);
+        FAIL() << "no warning";
+    } catch (const TKeltoWarning& e) {
+        EXPECT_STREQ(e.what(), GenerationFailedMessage);
+    }
+    EXPECT_EQ(Rows().size(), 3u);
+    EXPECT_EQ(StoredLayers(), 3);
+    EXPECT_TRUE(Block.Reinlist().empty());
+}
+
+// A connection failure no product or layer cures: bias 2 upgrades, then
+// inserts layers until none fits, then the stop flag ends the loop.
+TEST_F(BlockReinforceTest, IncurableFailureEndsTheLoopWithTheWarning) {
+    AddProduct(20);
+    Fake.CrestCourse = 8;
+    Fake.ConnectionFailsLayer = 1;
+    EXPECT_THROW(Block.ReinforceWall(Wall, Panel, 2, 0), TKeltoWarning);
+    EXPECT_FALSE(Panel->Layers().empty());
+}
+
+TEST_F(BlockReinforceTest, AddGridAndRemoveGrid) {
+    Fake.CrestCourse = 8;
+    ASSERT_TRUE(Block.ReinforceWall(Wall, Panel, 1, 0));
+    EXPECT_FALSE(Block.AddGrid(*Panel, 9, Rein, 0));   // top course
+    EXPECT_FALSE(Block.AddGrid(*Panel, 10, Rein, 0));  // outside the panel
+    EXPECT_EQ(Rows().size(), 3u);
+
+    // On top of course index 4 (course 5) the existing layer is reused and
+    // takes the longer of 3.0 and its required 1.65.
+    EXPECT_TRUE(Block.AddGrid(*Panel, 4, Rein, 3.0));
+    ASSERT_EQ(Rows().size(), 3u);
+    EXPECT_NEAR(Panel->Layers()[1]->Width(), 3.0, 1e-12);
+    EXPECT_EQ(Panel->Status(), PanelPending);
+
+    // A new layer on course 4 (index 3); with uniform widths all take 3.0.
+    Fake.SetUniformReinforcement(true);
+    EXPECT_TRUE(Block.AddGrid(*Panel, 3, Rein, 0));
+    ASSERT_EQ(Rows().size(), 4u);
+    for (const auto& r : Rows()) EXPECT_NEAR(r.Width, 3.0, 1e-12);
+
+    EXPECT_TRUE(Block.RemoveGrid(*Panel, 3));
+    EXPECT_EQ(Rows().size(), 3u);
+    EXPECT_EQ(Panel->Status(), PanelPending);
+    EXPECT_FALSE(Block.RemoveGrid(*Panel, 3));
+}
+
+// Imperial display: lengths in 0.25 ft steps, lengthening by 0.5 ft.
+// Courses 2, 5, 8 need 1.00478, 1.60478, 2.20478 m: at least L = 1.219 m
+// (3.9993 ft) → 4.0 ft, 5.2650 ft → 5.5 ft, 7.2335 ft → 7.25 ft. Pullout
+// needs 1.8 m: 5.5 ft + 0.5 ft = 6.0 ft = 1.8288 m after one pass, course 2
+// after four (4.0 → 6.0 ft).
+TEST_F(BlockReinforceTest, ImperialDisplayStepsAndLengthening) {
+    ImperialUnits = true;
+    Fake.CrestCourse = 8;
+    Fake.PulloutWidth = 1.8;
+    EXPECT_TRUE(Block.ReinforceWall(Wall, Panel, 1, 0));
+    const auto rows = Rows();
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_NEAR(rows[0].Width, 6.0 * 0.3048, 1e-6);
+    EXPECT_NEAR(rows[1].Width, 6.0 * 0.3048, 1e-6);
+    EXPECT_NEAR(rows[2].Width, 7.25 * 0.3048, 1e-6);
+}
+
+// An external failure that never clears: the bottom layer grows by 0.2 m
+// from 1.25 while 2H = 4.0 m exceeds it, to 4.05, taking every shorter layer
+// along; then LengthenAll fails, nothing else fixes anything, and the loop
+// stops with the warning.
+TEST_F(BlockReinforceTest, LengthenAllStopsAtTwiceTheHeight) {
+    Fake.CrestCourse = 8;
+    Fake.ExternalWidth = 99;
+    EXPECT_THROW(Block.ReinforceWall(Wall, Panel, 1, 0), TKeltoWarning);
+    for (const auto& r : Rows()) EXPECT_NEAR(r.Width, 4.05, 1e-9);
+    EXPECT_EQ(Fake.Analyses, 15);
+}
+
+// A failure no category handles changes nothing: the next pass would start
+// from the same layers, so the loop ends there, unresolved.
+TEST_F(BlockReinforceTest, APassThatChangesNothingEndsTheLoop) {
+    Fake.CrestCourse = 8;
+    Fake.Extra = [](TFakeAnalysisEngine& e, TWallPanel&) {
+        e.AddTestResult(atReinforced, "Stability", "FSics", 0.5, false, -1, 0);
+    };
+    try {
+        Block.ReinforceWall(Wall, Panel, 1, 0);
+        FAIL() << "no warning";
+    } catch (const TKeltoWarning& e) {
+        EXPECT_STREQ(e.what(), GenerationFailedMessage);
+    }
+    EXPECT_EQ(Fake.Analyses, 1);
+    EXPECT_EQ(StoredLayers(), 3);
+}
+
+// Products 10 and 20, tensile needs 20, bias 1 (more layers first):
+// pass 1: the top layer (course 8) fails first; halfway down to course 5 is
+//   course 7 (8 − ⌊3/2⌋), free: a layer at 7, length 0.3 + 1.4 + 0.30478
+//   → 2.05 (at least the 1.65 below).
+// pass 2: course 8 fails again; below is 7 = 8 − ⌊1/2⌋ … = 8, no room, so
+//   halfway up to the top: 8 + ⌊2/2⌋ = 9, length 0.3 + 1.8 + 0.30478 → 2.45.
+// pass 3: course 9 fails; below and above give 9 itself and 10 is the top:
+//   nothing fits, so course 9 and every weaker layer below take product 20.
+// pass 4 passes. Thinning with spacing 3, from the top: course 9 goes (gap
+//   10 − 8 = 2); course 8 would leave crest toppling failing, so it stays,
+//   tries product 10 (tensile fails) and keeps 20; course 7 goes (gap 3);
+//   courses 5 and 2 leave gaps of 6 and 5.
+// Analyses: 4 passes, 3 removal trials, 2 product trials, 1 closing = 10.
+TEST_F(BlockReinforceTest, MoreLayersFirstInsertsThenUpgradesThenThinsOut) {
+    AddProduct(20);
+    Fake.CrestCourse = 8;
+    Fake.TensileStrength = 20;
+    EXPECT_TRUE(Block.ReinforceWall(Wall, Panel, 1, 0));
+    ExpectLayout({{2, 1.25, 20}, {5, 1.65, 20}, {8, 2.25, 20}});
+    EXPECT_EQ(Panel->Status(), PanelPass);
+    EXPECT_EQ(StoredLayers(), 3);
+    EXPECT_EQ(Fake.Analyses, 10);
+}
+
+// Height 1.0 m, metric: 0.3048, then 0.2 m steps; after 1.1048 fails the
+// panel is lower than the depth and the layout gives up one step further.
+TEST_F(BlockReinforceTest, ConcreteDepthGrowsUntilItPassesOrExceedsTheHeight) {
+    Wall->ClearReinforcements();
+    Panel->SetTop(1.0);
+    Panel->SetTotalCourses(5);
+    Panel->SetUseConcreteRein(true);
+    Fake.ConcreteDepthNeeded = 99;
+    EXPECT_THROW(Block.ReinforceWall(Wall, Panel, 1, 0), TKeltoWarning);
+    const std::vector<double> expected{0.3048, 0.5048, 0.7048, 0.9048, 1.1048};
+    ASSERT_EQ(Fake.ConcreteDepthsTried.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_NEAR(Fake.ConcreteDepthsTried[i], expected[i], 1e-9);
+    EXPECT_NEAR(Panel->ConcreteDepth(), 1.3048, 1e-9);
+
+    Fake.ConcreteDepthsTried.clear();
+    Fake.ConcreteDepthNeeded = 0.6;
+    EXPECT_TRUE(Block.ReinforceWall(Wall, Panel, 1, 0));
+    EXPECT_NEAR(Panel->ConcreteDepth(), 0.7048, 1e-9);
+    EXPECT_TRUE(Panel->Layers().empty());
+}
+
+} // namespace
+} // namespace kelto::test
