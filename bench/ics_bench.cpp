@@ -23,6 +23,7 @@
 #include "domain/wall_srw_unit.h"
 #include "engines/ics.h"
 #include "engines/stability_searches.h"
+#include "bench/bench_wall.h"
 #include "tests/support/global_data_scope.h"
 #include "tests/support/temp_home.h"
 #include "tests/support/test_classes.h"
@@ -30,58 +31,15 @@
 namespace kelto {
 namespace {
 
-void SetSoil(TWallSoil* soil, int friction, double weight, double cohesion, double factor) {
-    soil->SetFrictionAngle(friction);
-    soil->SetUnitWeight(weight);
-    soil->SetCohesion(cohesion);
-    soil->SetFrictionFactor(factor);
-}
-
 void BM_ICSPanel(benchmark::State& state) {
-    test::TTempHome home;
-    const std::string folder = DataFolder();
-    std::filesystem::create_directories(folder);
-    TSqliteMgr::CreateDatabase(folder + "/" + kDatabaseFileName, test::TestClasses());
-    TSqliteMgr mgr;
-    mgr.Connect(folder);
-    mgr.Execute("PRAGMA synchronous=OFF");
-    auto* previous = IOMgr;
-    IOMgr = &mgr;
+    bench::TBenchDatabase database(false);
     {
         test::TGlobalDataScope scope;
         auto manager = MakeEngineManager({{"NCMA3", [] { return std::make_unique<TNCMA3Analysis>(); }}});
         TICS& ics = *manager->ICS();
         ics.Workers = static_cast<int>(state.range(0));
-        auto standard = IOMgr->QueryOne<TStandard>(TSqlCondition("\"Code\" = ?", {std::string("NCMA3")}));
-        standard->Load();
-        TStandard* std = scope.Data.Standards().Add(std::move(standard));
         TProject project;
-        project.SetName("Bench");
-        project.SetStandard(std);
-        project.Load();
-        scope.Data.SetCurrentProject(&project);
-
-        TWall& wall = *project.ActiveRevision()->AddWall("Bench");
-        auto unit = std::make_unique<TWallSRWUnit>();
-        unit->SetUnitType(0);
-        unit->SetHeight(0.2);
-        unit->SetDepth(0.3);
-        unit->SetWidth(0.45);
-        unit->SetCopingHeight(0.1);
-        unit->SetCenterOfGravity(0.15);
-        unit->SetMass(59.4);
-        unit->SetShearCapacity(5.0);
-        unit->SetMaxShearCapacity(30.0);
-        unit->SetShearAngle(30);
-        wall.SetWallSRWUnit(std::move(unit));
-        wall.SetCopingInHeight(true);
-        wall.SetIncludeSeismic(true);
-        wall.SetSeismicPeakAccel(0.3);
-        wall.SetSeismicDeflectAmount(0.05);
-        SetSoil(wall.ReinforcedWallSoil(), 34, 20.5, 0.0, 0.67);
-        SetSoil(wall.RetainedWallSoil(), 28, 18.5, 2.0, 0.5);
-        SetSoil(wall.FoundationWallSoil(), 26, 19.0, 5.0, 0.45);
-        SetSoil(wall.BaseWallSoil(), 40, 22.0, 0.0, 0.8);
+        TWall& wall = bench::AddBenchWall(scope, project);
         TWallReinforcement* rein = wall.AddReinforcement();
         rein->SetTult(60.0);
         rein->SetCreep(1.6);
@@ -128,8 +86,6 @@ void BM_ICSPanel(benchmark::State& state) {
         state.SetItemsProcessed(state.iterations());
         scope.Data.SetCurrentProject(nullptr);
     }
-    IOMgr = previous;
-    mgr.Disconnect();
 }
 BENCHMARK(BM_ICSPanel)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond);
 

@@ -22,6 +22,7 @@
 #include "domain/wall_soil.h"
 #include "domain/wall_srw_unit.h"
 #include "engines/reinforce_manager.h"
+#include "bench/bench_wall.h"
 #include "tests/support/global_data_scope.h"
 #include "tests/support/temp_home.h"
 #include "tests/support/test_classes.h"
@@ -29,55 +30,13 @@
 namespace kelto {
 namespace {
 
-void SetSoil(TWallSoil* soil, int friction, double weight, double cohesion, double factor) {
-    soil->SetFrictionAngle(friction);
-    soil->SetUnitWeight(weight);
-    soil->SetCohesion(cohesion);
-    soil->SetFrictionFactor(factor);
-}
-
 void BM_BlockReinforceWall(benchmark::State& state) {
-    test::TTempHome home;
-    const std::string folder = DataFolder();
-    std::filesystem::create_directories(folder);
-    TSqliteMgr::CreateDatabase(folder + "/" + kDatabaseFileName, test::TestClasses());
-    TSqliteMgr mgr;
-    mgr.Connect(folder);
-    auto* previous = IOMgr;
-    IOMgr = &mgr;
+    bench::TBenchDatabase database(true);
     {
         test::TGlobalDataScope scope;
         TNCMA3Analysis engine;
-        auto standard = IOMgr->QueryOne<TStandard>(TSqlCondition("\"Code\" = ?", {std::string("NCMA3")}));
-        standard->Load();
-        TStandard* std = scope.Data.Standards().Add(std::move(standard));
         TProject project;
-        project.SetName("Bench");
-        project.SetStandard(std);
-        project.Load();
-        scope.Data.SetCurrentProject(&project);
-
-        TWall& wall = *project.ActiveRevision()->AddWall("Bench");
-        auto unit = std::make_unique<TWallSRWUnit>();
-        unit->SetUnitType(0);
-        unit->SetHeight(0.2);
-        unit->SetDepth(0.3);
-        unit->SetWidth(0.45);
-        unit->SetCopingHeight(0.1);
-        unit->SetCenterOfGravity(0.15);
-        unit->SetMass(59.4);
-        unit->SetShearCapacity(5.0);
-        unit->SetMaxShearCapacity(30.0);
-        unit->SetShearAngle(30);
-        wall.SetWallSRWUnit(std::move(unit));
-        wall.SetCopingInHeight(true);
-        wall.SetIncludeSeismic(true);
-        wall.SetSeismicPeakAccel(0.3);
-        wall.SetSeismicDeflectAmount(0.05);
-        SetSoil(wall.ReinforcedWallSoil(), 34, 20.5, 0.0, 0.67);
-        SetSoil(wall.RetainedWallSoil(), 28, 18.5, 2.0, 0.5);
-        SetSoil(wall.FoundationWallSoil(), 26, 19.0, 5.0, 0.45);
-        SetSoil(wall.BaseWallSoil(), 40, 22.0, 0.0, 0.8);
+        TWall& wall = bench::AddBenchWall(scope, project);
         ImperialUnits = false;
         wall.SetIncludeSeismic(false);
         for (double tult : {30.0, 60.0, 90.0}) {
@@ -130,8 +89,6 @@ void BM_BlockReinforceWall(benchmark::State& state) {
         state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(wall.WallPanels().size()));
         scope.Data.SetCurrentProject(nullptr);
     }
-    IOMgr = previous;
-    mgr.Disconnect();
 }
 
 BENCHMARK(BM_BlockReinforceWall)->Unit(benchmark::kMillisecond);
