@@ -1,5 +1,6 @@
 #include "engines/stability_searches.h"
 
+#include "engines/gs.h"
 #include "engines/ics.h"
 
 namespace kelto {
@@ -8,14 +9,14 @@ TStabilitySearchFactory StabilitySearchFactory() {
     return [] {
         TStabilitySearches searches;
         searches.ICS = TICSHandle(new TICS(), [](TICS* p) { delete p; });
-        // The global search is not available yet: the manager holds none.
-        searches.GS = TGSHandle(nullptr, [](TGS*) {});
+        searches.GS = TGSHandle(new TGS(), [](TGS* p) { delete p; });
         return searches;
     };
 }
 
 void BindStabilitySearches(TAnalysisEngineManager& manager) {
     if (TICS* ics = manager.ICS()) ics->SetOwner(&manager);
+    if (TGS* gs = manager.GS()) gs->SetOwner(&manager);
 }
 
 std::unique_ptr<TAnalysisEngineManager> MakeEngineManager(const TEngineTable& table) {
