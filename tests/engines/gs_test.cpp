@@ -215,6 +215,19 @@ TEST_F(GSTest, ALayerAcrossTheCircleAddsTheLesserOfStrengthAndPullout) {
     EXPECT_TRUE(Near(GS->GlobalFS(1, 1), hand::FSLTDS));
 }
 
+// The pullout of every layer reads the reinforced zone's soil: a fourth
+// layer no longer takes the water's unit weight, and a fifth still has one.
+// Layers 1-3 lie above the circle's base and carry nothing; layers 4 and 5
+// are the hand case's layer at 0.8 m, so each adds its force once.
+TEST_F(GSTest, EveryLayerPullsOutInTheReinforcedZoneSoil) {
+    TWallPanel& p = HandPanel();
+    for (double elevation : {1.5, 2.0, 2.5, 0.8, 0.8}) AddLayer(p, 4, elevation, 2.0);
+    GS->Initialize(*Wall, p);
+    GS->SetSeismic(false);
+    GS->FSTarget = 1.0;
+    EXPECT_TRUE(Near(GS->SumFGrid(1, 1), 2 * hand::GridPullout));
+}
+
 // The profile's fixed lengths are feet and its unit weights lb/ft3 whatever
 // the project displays.
 TEST_F(GSTest, TheFixedProfileIsMetric) {
@@ -260,6 +273,44 @@ TEST_F(GSTest, TheFixedProfileIsMetric) {
     GS->Initialize(*Wall, p);
     ASSERT_EQ(GS->SoilLayers().size(), 4u);
     EXPECT_TRUE(GS->SoilLayers()[3].water);
+}
+
+// The ground and the reinforced zone of the sloped example: batter 4
+// degrees, embedment 0.4, a 10 degree slope, first layer 2.2 m at 0.4 m.
+TEST_F(GSTest, TheSlopedProfileFollowsThePanel) {
+    TWallPanel& p = SearchPanel();
+    const double to = std::tan(4 * std::numbers::pi / 180), tb = std::tan(10 * std::numbers::pi / 180);
+    const double x5 = to * 3.0 + 0.3;  // the top of the face plus the unit depth
+    const double r5 = to * 0.4 + 2.2;  // the first layer's end
+    // The crest's distance (c), and the reinforced zone's rise behind the
+    // layer (k): the crest when it lies within the layer, else
+    // d tan(omega) tan(beta) + d with d = (2.2 - 0.3) tan(beta).
+    const double d = 1.9 * tb;
+    const double kBeyond = d * to * tb + d;
+    const struct {
+        double crest, c, k;
+    } cases[] = {{3.0, 3.0, kBeyond}, {1.5, 1.5, 1.5}, {0.0, 6.0, kBeyond}};
+    for (const auto& e : cases) {
+        SCOPED_TRACE(e.crest);
+        p.SetUpperSlopeCrest(e.crest);
+        GS->Initialize(*Wall, p);
+        const TFPoints& g = GS->SoilLayers()[0].Points;
+        ASSERT_EQ(g.size(), 8u);
+        EXPECT_NEAR(g[1].X, to * 0.4, 1e-12);
+        EXPECT_NEAR(g[4].X, to * 3.0, 1e-12);
+        EXPECT_NEAR(g[5].X, x5, 1e-12);
+        EXPECT_NEAR(g[6].X, x5 + e.c, 1e-12);
+        EXPECT_NEAR(g[6].Y, tb * e.c + 3.0, 1e-12);
+        EXPECT_NEAR(g[7].X, x5 + 6.0, 1e-12);
+        EXPECT_EQ(g[7].Y, g[6].Y);
+        const TFPoints& r = GS->SoilLayers()[2].Points;
+        ASSERT_EQ(r.size(), 8u);
+        EXPECT_NEAR(r[5].X, r5, 1e-12);
+        EXPECT_EQ(r[5].Y, 0.0);
+        EXPECT_NEAR(r[6].X, 3.0 + r5 + e.k, 1e-12);
+        EXPECT_NEAR(r[6].Y, tb * e.crest + 3.0, 1e-12);
+        EXPECT_EQ(r[7].X, 0.3);
+    }
 }
 
 // The look-up reads the lines of segments up to the last vertex but one: a
@@ -368,6 +419,69 @@ TEST_F(GSTest, TheSeismicPassFollowsTheStaticOneForEveryStandard) {
     // The search leaves the panel's factors alone.
     EXPECT_EQ(p.FSTarget(), 7.0);
     EXPECT_EQ(p.FSSeismic(), 8.0);
+}
+
+// The search against a transcription of its iteration over the circles'
+// factors: per exit point the first strictly lower entry point, results
+// sorted with NaN last, the trial factor from the lowest (not below 0 in
+// the static pass), stop at a change of at most 0.01, the status rule after
+// every exit point of every repetition.
+TEST_F(GSTest, TheSearchFollowsItsIterationOverTheCircles) {
+    TWallPanel& p = SearchPanel();
+    Wall->SetIncludeSeismic(true);
+    p.SetStatus("PEND");
+    GS->Execute(p);
+    const auto searched = ResultRows(p);
+    const double settled = GS->FSTarget;
+    const std::string status = p.Status();
+
+    GS->Initialize(*Wall, p);
+    std::string expectStatus = "PEND";
+    std::vector<TRow> expected;
+    double F = 1.0;
+    for (bool seismic : {false, true}) {
+        const std::string term = seismic ? "FSGlobalSeismic" : "FSGlobal";
+        const double required = TAnalysisEngine::FindFactor(*Wall, atReinforced, "Stability", term)->TestValue();
+        GS->SetSeismic(seismic);
+        std::vector<std::tuple<double, int, int>> rows;
+        bool settledHere = false;
+        for (int repetition = 1; repetition <= 100 && !settledHere; ++repetition) {
+            GS->FSTarget = F;
+            rows.clear();
+            for (int ex = 1; ex <= 5; ++ex) {
+                double best = 999.0;
+                int at = 0;
+                bool number = false;
+                for (int ep = 1; ep <= 5; ++ep) {
+                    const double fs = GS->GlobalFS(ep, ex);
+                    number = number || !std::isnan(fs);
+                    if (fs < best) {
+                        best = fs;
+                        at = ep;
+                    }
+                }
+                if (!number) best = std::nan("");
+                if (expectStatus != "FAIL") expectStatus = best >= required ? "PASS" : "FAIL";
+                rows.emplace_back(best, at, at ? ex : 0);
+            }
+            std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) {
+                const double x = std::get<0>(a), y = std::get<0>(b);
+                return !std::isnan(x) && (std::isnan(y) || x < y);
+            });
+            const double lowest = std::get<0>(rows[0]);
+            ASSERT_FALSE(std::isnan(lowest));
+            settledHere = std::fabs(lowest - F) <= 0.01;
+            F = seismic ? lowest : std::max(lowest, 0.0);
+        }
+        ASSERT_TRUE(settledHere);
+        for (const auto& [fs, ep, ex] : rows)
+            expected.emplace_back(std::bit_cast<std::uint64_t>(fs), ep ? 1 : 0, ep, ex, term);
+    }
+    EXPECT_EQ(searched, expected);
+    EXPECT_EQ(settled, F);
+    EXPECT_EQ(status, expectStatus);
+    // The configuration is not degenerate: every exit point found a circle.
+    for (const TRow& r : expected) EXPECT_NE(std::get<2>(r), 0);
 }
 
 TEST_F(GSTest, MetricAndImperialDisplayGiveTheSameResults) {
