@@ -597,10 +597,12 @@ TEST_F(GSTest, TheSearchRestoresTheFloatingPointEnvironment) {
     GS->Execute(p);
     EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), FE_INEXACT);
     GS->MaxRepetitions = 1;
-    p.SetGSEntryStart(3.0);
-    p.SetGSExitStart(-8.0);
     EXPECT_THROW(GS->Execute(p), TKeltoException);
     EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), FE_INEXACT);
+    // Outside the search's guard the same circle leaves its trace.
+    GS->FSTarget = 1.0;
+    EXPECT_TRUE(std::isnan(GS->GlobalFS(1, 1)));
+    EXPECT_TRUE(std::fetestexcept(FE_INVALID));
     std::fesetenv(&before);
 }
 
