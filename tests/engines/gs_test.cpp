@@ -3,15 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cfenv>
-#include <cstdint>
-#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <limits>
-#include <numbers>
 #include <memory>
+#include <numbers>
 #include <string>
 #include <tuple>
 #include <vector>
