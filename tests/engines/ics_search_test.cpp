@@ -59,8 +59,11 @@ const TPanelCase kPanels[] = {
     {"SlopeWithCrest", 2.0, 10, 4.0, 15.0, 1.5, 5.0, 0.5, 10.0, 1.0, true, 4, 6, 4, 9, 100,
      {{2, 0.4, 1.6, 'w'}, {5, 1.0, 1.6, 's'}, {8, 1.6, 1.4, 'w'}},
      {0.2, 0.2, 0.15, -0.2, 0.25, 0.2, 0.2, 0.2, 0.2, 0.2, 0.2}},
-    // A plumb face under level ground, no layers and no facing shear.
-    {"PlumbLevelBare", 1.6, 8, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, true, 3, 5, 3, 5, 0, {}},
+    // A plumb face under level ground, no layers and no facing shear. With
+    // two entry points the first lies level with the top, Ht back: the
+    // course-1 circle through it has its lowest point at the exit and its
+    // rightmost point at the entry.
+    {"PlumbLevelBare", 1.6, 8, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, true, 2, 5, 3, 5, 0, {}},
     // A slope running up to 2 Ht (crest 0), coping not counted in the
     // height, long strong layers whose pullout governs near the top, a
     // layer on no course and two layers on one course (the first one gives
@@ -338,6 +341,31 @@ TEST_F(ICSSearchTest, EqualFactorsKeepTheFirstEntryPoint) {
     const TSearchResult expected = ref.Search("PEND");
     ExpectSameSearch(p, expected);
     for (const auto& r : p.StabilityResults()) EXPECT_EQ(r->EntryPoint(), 1) << r->ExitPoint();
+}
+
+// Courses on either side of a deleted one share their exit point and so
+// (without a layer on either) every factor: the sort of each pass keeps
+// them in course order. Twenty-four courses, because a sort of a few
+// elements keeps equal ones in order whether it promises to or not.
+TEST_F(ICSSearchTest, EqualFactorsKeepCourseOrder) {
+    std::vector<double> heights;
+    for (int i = 0; i < 25; ++i) heights.push_back(i % 3 == 2 ? -0.1 : 0.1);
+    const TPanelCase c{"DeletedCourses", 1.6, 24, 4.0, 10.0, 1.0, 5.0, 0.2, 5.0, 0.4, true, 2, 4, 2, 9, 100,
+                       {{4, 0.3, 1.4, 's'}, {10, 0.7, 1.2, 's'}, {16, 1.1, 1.2, 's'}, {22, 1.5, 1.0, 's'}},
+                       heights};
+    TWallPanel& p = Build(c, true);
+    ICS->ExecuteICS(p);
+    ExpectSameSearch(p, Reference(p).Search("PEND"));
+    const auto& results = p.StabilityResults();
+    int ties = 0;
+    for (std::size_t i = 1; i < results.size(); ++i) {
+        const TStabilityResult& a = *results[i - 1];
+        const TStabilityResult& b = *results[i];
+        if (a.TestResult() != b.TestResult() || a.WallCriteria() != b.WallCriteria()) continue;
+        ++ties;
+        EXPECT_LT(a.ExitPoint(), b.ExitPoint()) << a.TestResult();
+    }
+    EXPECT_GE(ties, 10);
 }
 
 // The status is judged after every course of every repetition, without the
