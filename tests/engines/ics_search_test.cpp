@@ -247,25 +247,35 @@ TEST_P(ICSSearchCaseTest, SearchAndEveryCircleEqualTheTranscription) {
         for (int crs = 1; crs <= ref.TotalCourses; ++crs)
             for (int ep = 1; ep <= ref.entrypoints; ++ep)
                 for (int rp = 1; rp <= ref.radiuspoints; ++rp) {
-                    const double got[] = {ICS->XCircle(rp, ep, crs),      ICS->YCircle(rp, ep, crs),
+                    const double got[] = {ICS->XIncCent(rp, ep, crs),     ICS->YIncCent(rp, ep, crs),
+                                          ICS->XCircle(rp, ep, crs),      ICS->YCircle(rp, ep, crs),
                                           ICS->RadiusCircle(rp, ep, crs), ICS->AngleCenter(rp, ep, crs),
                                           ICS->AlphaCircle(rp, ep, crs),  ICS->SumFS(rp, ep, crs),
                                           ICS->SumFR(rp, ep, crs),        ICS->SumFGrid(rp, ep, crs),
                                           ICS->FacingForces(rp, ep, crs), ICS->SumDynFS(rp, ep, crs),
                                           ICS->FSics(rp, ep, crs)};
-                    const double want[] = {ref.XCircle(rp, ep, crs),      ref.YCircle(rp, ep, crs),
+                    const double want[] = {ref.XIncCent(rp, ep, crs),     ref.YIncCent(rp, ep, crs),
+                                           ref.XCircle(rp, ep, crs),      ref.YCircle(rp, ep, crs),
                                            ref.RadiusCircle(rp, ep, crs), ref.AngleCenter(rp, ep, crs),
                                            ref.AlphaCircle(rp, ep, crs),  ref.SumFS(rp, ep, crs),
                                            ref.SumFR(rp, ep, crs),        ref.SumFGrid(rp, ep, crs),
                                            ref.FacingForces(rp, ep, crs), ref.SumDynFS(rp, ep, crs),
                                            ref.FSics(rp, ep, crs)};
-                    static const char* const names[] = {"XCircle", "YCircle",  "RadiusCircle", "AngleCenter",
-                                                        "AlphaCircle", "SumFS", "SumFR",       "SumFGrid",
-                                                        "FacingForces", "SumDynFS", "FSics"};
+                    static const char* const names[] = {"XIncCent",     "YIncCent",    "XCircle",
+                                                        "YCircle",      "RadiusCircle", "AngleCenter",
+                                                        "AlphaCircle",  "SumFS",       "SumFR",
+                                                        "SumFGrid",     "FacingForces", "SumDynFS",
+                                                        "FSics"};
                     for (std::size_t q = 0; q < std::size(names); ++q)
                         if (Bits(got[q]) != Bits(want[q]) && ++mismatches <= 5)
                             ADD_FAILURE() << (seismic ? "seismic " : "static ") << names[q] << "(" << rp << ", "
                                           << ep << ", " << crs << ") = " << got[q] << ", not " << want[q];
+                    for (int l = 1; l <= ref.layers; ++l)
+                        if (Bits(ICS->LGridActiveZone(l, rp, ep, crs)) != Bits(ref.LGridActiveZone(l, rp, ep, crs)) &&
+                            ++mismatches <= 5)
+                            ADD_FAILURE() << "LGridActiveZone(" << l << ", " << rp << ", " << ep << ", " << crs
+                                          << ") = " << ICS->LGridActiveZone(l, rp, ep, crs) << ", not "
+                                          << ref.LGridActiveZone(l, rp, ep, crs);
                 }
         EXPECT_EQ(mismatches, 0);
     }
