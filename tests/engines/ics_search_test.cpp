@@ -21,6 +21,7 @@
 #include "engines/ics.h"
 #include "engines/stability_searches.h"
 #include "tests/analysis/ncma3_fixture.h"
+#include "tests/engines/fake_analysis_engine.h"
 #include "tests/engines/ics_reference.h"
 
 namespace kelto::test::icssearch {
@@ -331,6 +332,45 @@ TEST_F(ICSSearchTest, ThePanelsReachEveryBranch) {
     EXPECT_GT(sum.DeadOff, 0);
     EXPECT_GT(sum.LiveOn, 0);
     EXPECT_GT(sum.LiveOff, 0);
+}
+
+// The engines at hand ignore whether the design strength keeps its creep
+// reduction, and use one seismic coefficient; this one does not, so the
+// seismic pass shows that it asks for the strength without creep and for
+// the external coefficient.
+class TCreepSensitiveEngine : public TFakeAnalysisEngine {
+public:
+    double CalculateLTDS(const TWallReinforcement& wr, bool nocreep) const override {
+        const double rf = wr.Durability() * wr.InstallDamage();
+        return nocreep ? wr.Tult() / rf : wr.Tult() / (rf * wr.Creep());
+    }
+    double GetkhExt(const TWall&) const override { return 0.12; }
+    double GetkhInt(const TWall&) const override { return 0.3; }
+};
+
+TEST_F(ICSSearchTest, TheSeismicPassTakesTheStrengthWithoutCreep) {
+    auto manager = MakeEngineManager({{"NCMA3", [] { return std::make_unique<TCreepSensitiveEngine>(); }}});
+    TWallPanel& p = Build(Case("SlopeWithCrest"), true);
+    manager->ICS()->ExecuteICS(p);
+    TReference ref(*Wall, p, manager->AnalysisEngine());
+    ASSERT_EQ(ref.Khext, 0.12);
+    ExpectSameSearch(p, ref.Search("PEND"));
+    // The layers' pull on every circle; where a layer's strength limits it,
+    // the passes differ.
+    TICS& ics = *manager->ICS();
+    ics.Initialize(*Wall, p);
+    int differing = 0;
+    for (int crs = 2; crs <= ref.TotalCourses; ++crs)
+        for (int ep = 1; ep <= ref.entrypoints; ++ep)
+            for (int rp = 1; rp <= ref.radiuspoints; ++rp) {
+                ref.Seismic = false;
+                const double creep = ref.SumFGrid(rp, ep, crs);
+                ref.Seismic = true;
+                ics.SetSeismic(true);
+                EXPECT_EQ(Bits(ics.SumFGrid(rp, ep, crs)), Bits(ref.SumFGrid(rp, ep, crs))) << rp << ep << crs;
+                if (ref.SumFGrid(rp, ep, crs) != creep) ++differing;
+            }
+    EXPECT_GT(differing, 0);
 }
 
 // Level ground and a first layer exactly 2 Ht long put every entry point on
