@@ -491,7 +491,7 @@ TEST_F(ICSSearchTest, ARecordedResultRederivesItsCircle) {
     otherCase.Slope = 5.0;
     otherCase.CourseHeights.clear();
     TWallPanel& other = Build(otherCase, true);
-    ICS->ExecuteICS(other);
+    ICS->Initialize(*Wall, other);
     ASSERT_EQ(ICS->Panel(), &other);
 
     TReference ref = Reference(p);
