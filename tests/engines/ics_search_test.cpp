@@ -52,7 +52,8 @@ struct TPanelCase {
 
 void PrintTo(const TPanelCase& c, std::ostream* os) { *os << c.Name; }
 
-// Units are 0.2 m high and 0.3 m deep; a layer sits on top of its course.
+// Units are 0.2 m high and 0.3 m deep; a layer lies at its stored elevation,
+// on top of its course where the courses are a unit high.
 const TPanelCase kPanels[] = {
     // A slope with its crest behind the layers, both surcharges starting
     // inside the sliding mass, three layers of which the lower two cross
@@ -334,10 +335,10 @@ TEST_F(ICSSearchTest, ThePanelsReachEveryBranch) {
     EXPECT_GT(sum.LiveOff, 0);
 }
 
-// The engines at hand ignore whether the design strength keeps its creep
-// reduction, and use one seismic coefficient; this one does not, so the
-// seismic pass shows that it asks for the strength without creep and for
-// the external coefficient.
+// The design-code engines ignore whether the design strength keeps its creep
+// reduction; this one drops it when asked, so the seismic pass shows that it
+// asks for the strength without creep (and, with two distinct coefficients,
+// for the external one).
 class TCreepSensitiveEngine : public TFakeAnalysisEngine {
 public:
     double CalculateLTDS(const TWallReinforcement& wr, bool nocreep) const override {
@@ -393,9 +394,9 @@ TEST_F(ICSSearchTest, EqualFactorsKeepTheFirstEntryPoint) {
     for (const auto& r : p.StabilityResults()) EXPECT_EQ(r->EntryPoint(), 1) << r->ExitPoint();
 }
 
-// Courses on either side of a deleted one share their exit point and so
-// (without a layer on either) every factor: the sort of each pass keeps
-// them in course order. Twenty-four courses, because a sort of a few
+// Courses either side of a deleted one share their exit point and, where no
+// layer lies on the lower one or the course below it, every factor: the sort
+// of each pass keeps them in course order. Twenty-four courses, because a sort of a few
 // elements keeps equal ones in order whether it promises to or not.
 TEST_F(ICSSearchTest, EqualFactorsKeepCourseOrder) {
     std::vector<double> heights;
