@@ -91,6 +91,46 @@ TEST_F(ICSTest, SingleCirclesMatchTheFormulas) {
     EXPECT_EQ(ICS->AngleCenter(1, 2, 1), 0.0);
 }
 
+// Without layers the first layer's length is 0, so the entry points start
+// just behind the batter; with no facing shear the factor is SumFR / SumFS.
+TEST_F(ICSTest, ACircleWithoutLayersOrFacingShear) {
+    Panel->ClearLayers();
+    Panel->SetShearPercent(0);
+    Wall->SetIncludeSeismic(true);
+    Wall->SetSeismicPeakAccel(0.3);
+    ICS->Initialize(*Wall, *Panel);
+    EXPECT_EQ(ICS->LayerCount(), 0);
+    EXPECT_TRUE(Near(ICS->XEntryBegin(), 0.19579507344182914));
+    EXPECT_TRUE(Near(ICS->XEntryEnd(), 6.195795073441829));
+    ICS->SetSeismic(false);
+    ICS->FSTarget = 1.4;
+    const TCircleCase bare[] = {
+        {1, 2, 1, 0.0, 4.258793583920536, 4.258793583920536, 105.47858114722267, 113.99317065783677, 0.0,
+         13.233273793245093, 1.0807233982293503},
+        {2, 2, 3, -0.31969382434763977, 5.203367556324496, 4.815932985400553, 92.33177051727469,
+         96.48312309632284, 0.0, 14.825267243241164, 1.0449612582515295},
+        {3, 3, 6, -0.4920689529732441, 11.045040228529079, 10.060749098976274, 81.70011253997359,
+         120.83922623115856, 0.0, 12.568075946956938, 1.4790582592164154},
+    };
+    for (const TCircleCase& c : bare) {
+        SCOPED_TRACE("circle " + std::to_string(c.rp) + "," + std::to_string(c.ep) + "," + std::to_string(c.crs));
+        EXPECT_TRUE(Near(ICS->XCircle(c.rp, c.ep, c.crs), c.XCircle));
+        EXPECT_TRUE(Near(ICS->YCircle(c.rp, c.ep, c.crs), c.YCircle));
+        EXPECT_TRUE(Near(ICS->RadiusCircle(c.rp, c.ep, c.crs), c.Radius));
+        EXPECT_TRUE(Near(ICS->SumFS(c.rp, c.ep, c.crs), c.SumFS));
+        EXPECT_TRUE(Near(ICS->SumFR(c.rp, c.ep, c.crs), c.SumFR));
+        EXPECT_EQ(ICS->SumFGrid(c.rp, c.ep, c.crs), 0.0);
+        EXPECT_TRUE(Near(ICS->FacingForces(c.rp, c.ep, c.crs), c.FacingForces));
+        EXPECT_TRUE(Near(ICS->FSics(c.rp, c.ep, c.crs), c.FSics));
+    }
+    ICS->SetSeismic(true);
+    ICS->FSTarget = 1.2;
+    EXPECT_TRUE(Near(ICS->SumFS(2, 2, 3), 72.43115684398182));
+    EXPECT_TRUE(Near(ICS->SumFR(2, 2, 3), 94.45522022269873));
+    EXPECT_TRUE(Near(ICS->SumDynFS(2, 2, 3), 10.769168548794976));
+    EXPECT_TRUE(Near(ICS->FSics(2, 2, 3), 1.1352746491890409));
+}
+
 TEST_F(ICSTest, PulloutGovernsAStrongLayer) {
     Rein->SetTult(400.0);
     ICS->Initialize(*Wall, *Panel);

@@ -5,7 +5,10 @@ courses of 0.2 m, batter 4 degrees, a 10 degree slope whose crest is 3.0 m
 back, dead load 5 kPa from 0.5 m, live load 10 kPa from 1.0 m, layers on
 courses 2, 6 and 11 (0.4, 1.2 and 2.2 m; 2.2, 2.2 and 2.0 m long).
 
-Prints the values the test compares against. Not run by the test suite."""
+Prints the values the test compares against. Not run by the test suite.
+The case without layers or facing shear: set layers = [] and SHEAR = 0 and
+evaluate circles (1, 2, 1), (2, 2, 3), (3, 3, 6) at 1.4 and (2, 2, 3) seismic
+at 1.2."""
 import math
 
 D = 0.017453292519943295769
