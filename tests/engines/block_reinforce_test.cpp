@@ -550,5 +550,22 @@ TEST_F(BlockReinforceTest, ThinningNeverRemovesTheLastLayer) {
     EXPECT_EQ(Fake.Analyses, 4);
 }
 
+// An engine that keeps reporting crest toppling at course 5, whatever lies
+// above it, would have the layer-above remedy stack layers on course 6 pass
+// after pass; the layout must still end, with the warning.
+TEST_F(BlockReinforceTest, ALayoutThatWouldNeverSettleEndsWithTheWarning) {
+    Fake.CrestCourse = 8;
+    Fake.Extra = [](TFakeAnalysisEngine& e, TWallPanel&) {
+        e.AddTestResult(atReinforced, "External", "FSct", 0.5, false, -1, 5);
+    };
+    try {
+        Block.ReinforceWall(Wall, Panel, 1, 0);
+        FAIL() << "no warning";
+    } catch (const TKeltoWarning& e) {
+        EXPECT_STREQ(e.what(), GenerationFailedMessage);
+    }
+    EXPECT_LT(Fake.Analyses, 20);
+}
+
 } // namespace
 } // namespace kelto::test
