@@ -6,10 +6,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <numbers>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "domain/analysis_result.h"
+#include "domain/criteria.h"
 #include "domain/layer.h"
 #include "domain/srw_const.h"
 #include "domain/wall.h"
@@ -521,7 +525,8 @@ TEST_F(BlockReinforceTest, ThinningKeepsTheTopLayerOnTheStartCourse) {
     Fake.Extra = [](TFakeAnalysisEngine& e, TWallPanel& p) {
         const auto& layers = p.Layers();
         const bool held = std::any_of(layers.begin(), layers.end(), [](const auto& l) { return l->Course() == 8; });
-        if (!held) e.AddTestResult(atReinforced, "Internal", "FSto", 0.5, false, static_cast<int>(layers.size()) - 1, 0);
+        const int top = static_cast<int>(layers.size()) - 1;
+        if (!held) e.AddTestResult(atReinforced, "Internal", "FSto", 0.5, false, top, 0);
     };
     EXPECT_TRUE(Block.ReinforceWall(Wall, Panel, 1, 9));
     std::vector<int> courses;
@@ -565,6 +570,186 @@ TEST_F(BlockReinforceTest, ALayoutThatWouldNeverSettleEndsWithTheWarning) {
         EXPECT_STREQ(e.what(), GenerationFailedMessage);
     }
     EXPECT_LT(Fake.Analyses, 20);
+}
+
+// The first pass fails the listed checks of the layout 2, 5, 8 (widths
+// 1.25, 1.65, 2.25, product 10, a product 20 in reserve, bias 1); the
+// second pass sees what the pass did. Per-layer results carry their layer's
+// course and are sorted by course, highest first.
+TEST_F(BlockReinforceTest, EachCategoryAppliesItsRemedyInTurn) {
+    AddProduct(20);
+    struct TCheck {
+        const char* Category;
+        const char* Term;
+        bool Seismic;
+        int Layer;  // list position, -1 for the whole wall
+    };
+    struct TCase {
+        const char* Name;
+        std::vector<TCheck> Failed;
+        std::vector<int> Courses;
+        std::vector<double> Widths;
+    } cases[] = {
+        // Seismic external lengthens the bottom layer once; static is skipped.
+        {"external seismic first",
+         {{"External", "FSslseismic", true, -1}, {"External", "FSsl", false, -1}},
+         {2, 5, 8}, {1.45, 1.65, 2.25}},
+        // Seismic pullout fixes course 5; the static one of course 2 waits.
+        {"pullout seismic first",
+         {{"Internal", "FSposeismic", true, 1}, {"Internal", "FSpo", false, 0}},
+         {2, 5, 8}, {1.25, 1.85, 2.25}},
+        {"every failed pullout",
+         {{"Internal", "FSpo", false, 0}, {"Internal", "FSpo", false, 1}},
+         {2, 5, 8}, {1.45, 1.85, 2.25}},
+        // Sorted 5, 2: the one nearest the end is course 2.
+        {"internal sliding last only",
+         {{"Internal", "FSsl", false, 0}, {"Internal", "FSsl", false, 1}},
+         {2, 5, 8}, {1.45, 1.65, 2.25}},
+        // Sorted 5, 2: the first is course 5, a layer goes halfway below.
+        {"connection first only",
+         {{"Local", "FScs", false, 0}, {"Local", "FScs", false, 1}},
+         {2, 4, 5, 8}, {1.25, 1.45, 1.65, 2.25}},
+        // Sorted 8, 2: the first is course 8; 0.3 + 1.4 + 0.30478 → 2.05.
+        {"tensile first only",
+         {{"Internal", "FSto", false, 0}, {"Internal", "FSto", false, 2}},
+         {2, 5, 7, 8}, {1.25, 1.65, 2.05, 2.25}},
+        {"pullout fixed, tensile waits",
+         {{"Internal", "FSpo", false, 0}, {"Internal", "FSto", false, 2}},
+         {2, 5, 8}, {1.45, 1.65, 2.25}},
+    };
+    Fake.CrestCourse = 8;
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Fake.Analyses = 0;
+        std::vector<int> courses;
+        std::vector<double> widths;
+        Fake.Extra = [&](TFakeAnalysisEngine& e, TWallPanel& p) {
+            if (e.Analyses == 1) {
+                for (const TCheck& f : c.Failed)
+                    e.AddTestResult(atReinforced, f.Category, f.Term, 0.5, f.Seismic, f.Layer, 0);
+            } else if (e.Analyses == 2) {
+                for (const auto& l : p.Layers()) {
+                    courses.push_back(l->Course());
+                    widths.push_back(l->Width());
+                }
+            }
+        };
+        EXPECT_TRUE(Block.ReinforceWall(Wall, Panel, 1, 0));
+        EXPECT_EQ(courses, c.Courses);
+        ASSERT_EQ(widths.size(), c.Widths.size());
+        for (std::size_t i = 0; i < widths.size(); ++i) EXPECT_NEAR(widths[i], c.Widths[i], 1e-9) << i;
+    }
+}
+
+// An empirical failure stops the pass before crest toppling is looked at.
+TEST_F(BlockReinforceTest, EmpiricalFailureSkipsCrestToppling) {
+    Fake.CrestCourse = 8;
+    Fake.EmpiricalFails = true;
+    Fake.Extra = [](TFakeAnalysisEngine& e, TWallPanel&) {
+        e.AddTestResult(atReinforced, "External", "FSct", 0.5, false, -1, 5);
+    };
+    EXPECT_THROW(Block.ReinforceWall(Wall, Panel, 1, 0), TKeltoWarning);
+    EXPECT_EQ(Rows().size(), 3u);
+    EXPECT_EQ(Fake.Analyses, 1);
+}
+
+// A result naming a layer that is not in the list (recorded here past the
+// base's own check) is not fixed and never indexed: the pass stops with the
+// warning.
+TEST_F(BlockReinforceTest, AResultBeyondTheLayerListIsNotFixed) {
+    Fake.CrestCourse = 8;
+    Fake.Extra = [this](TFakeAnalysisEngine&, TWallPanel& p) {
+        auto pullout = TAnalysisEngine::FindFactor(*Wall, atReinforced, "Internal", "FSpo");
+        auto r = std::make_unique<TAnalysisResult>(&p, pullout, false);
+        r->SetLayerNumber(8);
+        r->SetCourseNumber(4);
+        r->SetTestResult(0.5);
+        p.AnalysisResults().Add(std::move(r));
+        p.SetStatus(PanelFail);
+    };
+    EXPECT_THROW(Block.ReinforceWall(Wall, Panel, 1, 0), TKeltoWarning);
+    EXPECT_EQ(Rows().size(), 3u);
+    EXPECT_EQ(Fake.Analyses, 1);
+}
+
+// Rs 0.8 m (4 courses), separation 4. "RsTop" 2 × D 0.3 = 0.6 m is three
+// whole 0.2 m courses (a plain truncation of 0.6 / 0.2 would give 2), so the
+// top layer starts at 10 − 3 = 7; spacing 4 puts the next at 3. "RsBottom"
+// 1 × 0.3 = 0.3 m is one course, below the lowest layer's 3, so a layer
+// goes on course 1.
+TEST_F(BlockReinforceTest, TopAndBottomSpanCriteria) {
+    Criterion("Rs")->SetTestValue(0.8);
+    for (const auto& [term, value] : {std::pair{"RsTop", 2.0}, std::pair{"RsBottom", 1.0}}) {
+        auto cri = std::make_shared<TCriteria>(Std, ctEmpirical, atReinforced, false, "", term, term, value, "<=",
+                                               mcnop);
+        Wall->WallCriterias().push_back(std::make_shared<TWallCriteria>(Wall, cri, value));
+    }
+    std::vector<int> first;
+    Fake.Extra = [&](TFakeAnalysisEngine& e, TWallPanel& p) {
+        if (e.Analyses == 1)
+            for (const auto& l : p.Layers()) first.push_back(l->Course());
+    };
+    EXPECT_TRUE(Block.ReinforceWall(Wall, Panel, 1, 0));
+    EXPECT_EQ(first, (std::vector<int>{1, 3, 7}));
+}
+
+// Missing data refuses every public operation of every engine with its own
+// text, before anything changes.
+TEST_F(BlockReinforceTest, MissingDataRefusals) {
+    auto text = [](auto&& op) -> std::string {
+        try {
+            op();
+        } catch (const std::exception& e) {
+            return e.what();
+        }
+        return "no refusal";
+    };
+    TReinforceEngine* engines[] = {&Block, &Manager.PanelEngine(), &Manager.WBGEngine()};
+    Wall->WallSRWUnit()->SetHeight(0);
+    for (TReinforceEngine* engine : engines) {
+        SCOPED_TRACE(engine == &Block ? "block" : engine == engines[1] ? "precast" : "wire/bag/gabion");
+        EXPECT_EQ(text([&] { engine->ReinforceWall(Wall, Panel, 1, 0); }), NoSRWUnitSelectedMessage);
+        EXPECT_EQ(text([&] { engine->CalcReinforcementLength(*Wall, *Panel, 1, true); }), NoSRWUnitSelectedMessage);
+        EXPECT_EQ(text([&] { engine->AddGrid(*Panel, 1, Rein, 0); }), NoSRWUnitSelectedMessage);
+        EXPECT_EQ(text([&] { engine->RemoveGrid(*Panel, 1); }), NoSRWUnitSelectedMessage);
+    }
+    Wall->WallSRWUnit()->SetHeight(0.2);
+
+    // A concrete panel needs no product on blocks, but the other engines lay
+    // out products all the same.
+    Wall->ClearReinforcements();
+    Panel->SetUseConcreteRein(true);
+    for (TReinforceEngine* engine : {engines[1], engines[2]})
+        EXPECT_EQ(text([&] { engine->ReinforceWall(Wall, Panel, 1, 0); }), NoReinforcementTypeMessage);
+    EXPECT_EQ(text([&] { Block.AddGrid(*Panel, 1, nullptr, 0); }), NoReinforcementTypeMessage);
+
+    // Course indexes outside the panel.
+    for (int c : {-1, 10}) {
+        EXPECT_FALSE(Block.AddGrid(*Panel, c, Rein, 0)) << c;
+        EXPECT_FALSE(Block.RemoveGrid(*Panel, c)) << c;
+    }
+    EXPECT_TRUE(Panel->Layers().empty());
+    EXPECT_EQ(Fake.Analyses, 0);
+}
+
+// Without "Rs" on the wall and without an engine default, the layout stops
+// before touching the layers.
+TEST_F(BlockReinforceTest, RsMissingEverywhereIsRefused) {
+    DropCriterion("Rs");
+    Fake.DropRegistration();
+    TLayer* kept = Panel->AddLayer();
+    kept->SetCourse(4);
+    kept->SetWidth(1.0);
+    kept->SetWallReinforcement(Rein);
+    try {
+        Block.ReinforceWall(Wall, Panel, 1, 0);
+        FAIL() << "no refusal";
+    } catch (const TKeltoException& e) {
+        EXPECT_STREQ(e.what(), "Unable to find criteria Rs");
+    }
+    ASSERT_EQ(Panel->Layers().size(), 1u);
+    EXPECT_EQ(Panel->Layers()[0], kept);
+    EXPECT_EQ(Fake.Analyses, 0);
 }
 
 } // namespace
