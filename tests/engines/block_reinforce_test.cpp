@@ -469,6 +469,12 @@ TEST_F(BlockReinforceTest, CrestTopplingFailureAddsALayerAbove) {
     EXPECT_TRUE(Block.ReinforceWall(Wall, Panel, 1, 0));
     ExpectLayout({{1, 1.25, 10}, {4, 1.45, 10}, {7, 2.05, 10}, {8, 2.25, 10}});
     EXPECT_EQ(Fake.Analyses, 4);
+
+    // Uniform: the first layout is 2.05 throughout, the layer above takes
+    // its own 2.25, and the clean-up after the loop evens them all out.
+    Fake.SetUniformReinforcement(true);
+    EXPECT_TRUE(Block.ReinforceWall(Wall, Panel, 1, 0));
+    ExpectLayout({{1, 2.25, 10}, {4, 2.25, 10}, {7, 2.25, 10}, {8, 2.25, 10}});
 }
 
 // Crest toppling never passes: the climb stops at course 9 = T − 1, where
