@@ -224,5 +224,29 @@ TEST_F(PanelReinforceTest, FixLayerFailureByBias) {
     EXPECT_EQ(StoredLayers(), 12);
 }
 
+// Layers AddGrid cannot place are deleted from the database too, so they
+// do not come back on reload.
+TEST_F(PanelReinforceTest, AddGridDeletesTheLayersItCannotPlace) {
+    // Course index 1 laid out as F4 (four layers at 1.2 to 1.8), then named
+    // B1: AddGrid moves it to B2, whose two points take the first two
+    // layers (1.25, 1.75); the other two have no attach point.
+    P->Courses()[1]->SetPanelType("F4");
+    ASSERT_TRUE(Engine.ReinforceWall(Wall, P, 1, 0));
+    ASSERT_EQ(StoredLayers(), 7);
+    P->Courses()[1]->SetPanelType("B1");
+    EXPECT_TRUE(Engine.AddGrid(*P, 1, Rein, 0));
+    EXPECT_EQ(Type(1), "B2");
+    ExpectNear(Elevations(), {0.5, 1.25, 1.75, 2.3, 2.9});
+    EXPECT_EQ(StoredLayers(), 5);
+
+    // The grade lowered to 2.1 after the layout: the top course's stored
+    // layers, moved to the F4 points 2.2 to 2.8, all lie above it.
+    P->SetTopLeftGrade(2.1);
+    EXPECT_TRUE(Engine.AddGrid(*P, 2, Rein, 0));
+    EXPECT_EQ(Type(2), "F4");
+    ExpectNear(Elevations(), {0.5, 1.25, 1.75});
+    EXPECT_EQ(StoredLayers(), 3);
+}
+
 } // namespace
 } // namespace kelto::test
