@@ -1,45 +1,39 @@
 // Block layouts with the NCMA engine: Generate (bias 1, start course 0) over
-// 40 panels from 1.0 m to 6.0 m high, three products, metric display, in a
-// database file whose commits reach the disk, so the per-pass saves count.
-// Each iteration starts every panel without layers. Target: under 2 s.
+// the 40 panels, 1.3 m to 6.5 m high with their embedment, that the standard
+// panelizer cuts from a block wall whose top grade rises from 0.8 m to 5.8 m
+// and falls back to 2.6 m, with three products,
+// metric display, in a database file whose commits reach the disk, so the
+// per-pass saves count. Each iteration lays out every panel afresh.
+// Target: under 2 s.
+//
+// The seven panels of 5.9 m and more end unresolved: with a layer on every
+// course and the strongest product at the bottom, the bottom layer's
+// connection still fails, and all three products share one connection
+// capacity, so neither more layers nor stronger products can mend it.
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <memory>
+#include <stdexcept>
+#include <string>
 
 #include "analysis/ncma3.h"
-#include "domain/layer.h"
-#include "domain/logging/user_folders.h"
 #include "domain/project.h"
-#include "domain/revision.h"
-#include "domain/sqlite_io_mgr.h"
 #include "domain/srw_const.h"
-#include "domain/standard.h"
+#include "domain/station.h"
 #include "domain/wall.h"
 #include "domain/wall_panel.h"
 #include "domain/wall_reinforcement.h"
-#include "domain/wall_soil.h"
 #include "domain/wall_srw_unit.h"
+#include "engines/panelize.h"
 #include "engines/reinforce_manager.h"
 #include "bench/bench_wall.h"
 #include "tests/support/global_data_scope.h"
-#include "tests/support/temp_home.h"
-#include "tests/support/test_classes.h"
 
 namespace kelto {
 namespace {
 
-void BM_BlockReinforceWall(benchmark::State& state) {
-    bench::TBenchDatabase database(true);
-    {
-        test::TGlobalDataScope scope;
-        TNCMA3Analysis engine;
-        TProject project;
-        TWall& wall = bench::AddBenchWall(scope, project);
-        ImperialUnits = false;
-        wall.SetIncludeSeismic(false);
-        for (double tult : {30.0, 60.0, 90.0}) {
+void AddProducts(TWall& wall) {
+    for (double tult : {30.0, 60.0, 90.0}) {
         TWallReinforcement* rein = wall.AddReinforcement();
         rein->SetTult(tult);
         rein->SetCreep(1.6);
@@ -53,42 +47,59 @@ void BM_BlockReinforceWall(benchmark::State& state) {
         rein->SetMaxConnectCapacity(12.0);
         rein->SetLoadIP2(20.0);
         rein->SetMaxShearCapacity(15.0);
-        }
-        wall.WallSRWUnit()->SetMaxLayerSeparation(4);
-        wall.Save();
-        wall.SaveReinforcements();
-        for (int i = 0; i < 40; ++i) {
-            TWallPanel& panel = *wall.AddPanel();
-            const int courses = 5 + (i * 25) / 39;  // 1.0 m to 6.0 m
-            panel.SetLeftSide(i * 2.0);
-            panel.SetRightSide(i * 2.0 + 2.0);
-            panel.SetTop(0.2 * courses);
-            // Embedment above the 10 % minimum.
-            const double embed = 0.2 * (1 + courses / 8);
-            panel.SetBottomLeftBase(embed);
-            panel.SetBottomRightBase(embed);
-            panel.SetTotalCourses(courses);
-            panel.SetDeadLoad(5.0);
-            panel.SetLiveLoad(10.0);
-            if (i % 4 == 0) panel.SetUpperSlopeAngle(15.0);
-        }
-        wall.SavePanels();
+    }
+}
 
-        TReinforceManager manager([&engine]() -> TAnalysisEngine& { return engine; });
-        int unresolved = 0;
-        for (auto _ : state) {
-            for (const auto& panel : wall.WallPanels()) {
-                try {
-                    manager.ReinforceEngine(wall).ReinforceWall(&wall, panel.get(), 1, 0);
-                } catch (const TKeltoWarning&) {
-                    ++unresolved;
-                }
+// Level ground in front; the top grade climbs one course every 1.8 m and
+// falls back at the same rate, so each course step is a panel of its own.
+void AddStations(TWall& wall) {
+    auto add = [&](double x, double top) {
+        TStation& st = *wall.AddStation();
+        st.SetOrigin(x);
+        st.SetBottom(0.0);
+        st.SetTop(top);
+    };
+    add(0.0, 0.8);
+    add(45.0, 5.8);
+    add(73.8, 2.6);
+}
+
+void BM_BlockReinforceWall(benchmark::State& state) {
+    bench::TBenchDatabase database(true);
+    test::TGlobalDataScope scope;
+    TNCMA3Analysis engine;
+    TProject project;
+    TWall& wall = bench::AddBenchWall(scope, project);
+    ImperialUnits = false;
+    wall.SetIncludeSeismic(false);
+    wall.WallSRWUnit()->SetMaxLayerSeparation(4);
+    AddProducts(wall);
+    AddStations(wall);
+    TPanelizer panelizer;
+    panelizer.Panelize(wall);
+    if (wall.WallPanels().size() != 40)
+        throw std::logic_error("the bench wall has " + std::to_string(wall.WallPanels().size()) + " panels, not 40 " +
+                               panelizer.ErrorMsg());
+    wall.Save();
+    wall.SaveReinforcements();
+    wall.SaveStations();
+    wall.SavePanels();
+
+    TReinforceManager manager([&engine]() -> TAnalysisEngine& { return engine; });
+    int unresolved = 0;
+    for (auto _ : state) {
+        unresolved = 0;
+        for (const auto& panel : wall.WallPanels()) {
+            try {
+                manager.ReinforceEngine(wall).ReinforceWall(&wall, panel.get(), 1, 0);
+            } catch (const TKeltoWarning&) {
+                ++unresolved;
             }
         }
-        state.counters["unresolved"] = unresolved;
-        state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(wall.WallPanels().size()));
-        scope.Data.SetCurrentProject(nullptr);
     }
+    state.counters["unresolved"] = unresolved;
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(wall.WallPanels().size()));
+    scope.Data.SetCurrentProject(nullptr);
 }
 
 BENCHMARK(BM_BlockReinforceWall)->Unit(benchmark::kMillisecond);

@@ -19,7 +19,9 @@ function(kelto_core_library target)
   endif()
 endfunction()
 
-# One GoogleTest executable per library; every test runs headless.
+# One GoogleTest executable per library; every test runs headless, and a
+# test that never ends (a layout loop that does not settle, say) fails after
+# five minutes instead of holding up the suite.
 function(kelto_add_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
@@ -27,5 +29,5 @@ function(kelto_add_test name)
   target_link_libraries(${name} PRIVATE kelto_test_support ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen)
+    PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen TIMEOUT 300)
 endfunction()

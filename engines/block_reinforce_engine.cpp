@@ -140,6 +140,10 @@ void TBlockReinforceEngine::SortResults() {
 bool TBlockReinforceEngine::HandleCrestToppling(const TFailedResult& r) {
     const int c = r.CourseNumber;
     if (c >= FPanel->TotalCourses() - 1) return false;
+    // A layer already above the failing course means the engine judged some
+    // other top layer; stacking another on it would never end the loop.
+    const TLayerList& layers = FPanel->Layers();
+    if (std::any_of(layers.begin(), layers.end(), [c](const auto& l) { return l->Course() == c + 1; })) return false;
     NewLayer(c + 1);
     return true;
 }

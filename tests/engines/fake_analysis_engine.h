@@ -79,6 +79,8 @@ public:
     bool CalcSeismicCrestToppling(bool) override { return CrestPasses(); }
 
     using TAnalysisEngine::AddTestResult;
+    // As an engine that registers no default criteria.
+    void DropRegistration() { SetRegistration(nullptr); }
 
 protected:
     void DoAnalyzeConventional(TWallPanel& apnl) override {

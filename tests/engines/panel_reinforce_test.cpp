@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "domain/course.h"
@@ -93,7 +94,14 @@ TEST_F(PanelReinforceTest, LayersAtTheAttachPointsBelowTheGrade) {
 // can be upgraded, so the loop stops without a warning, the layers saved.
 TEST_F(PanelReinforceTest, UpgradesAlongThePairsThenStopsSilently) {
     Fake.TensileStrength = 20;
+    // Every pass saves its layers: the next analysis finds them stored.
+    std::vector<std::pair<int, int>> storedAndListed;
+    Fake.Extra = [&](TFakeAnalysisEngine&, TWallPanel& p) {
+        storedAndListed.emplace_back(StoredLayers(), static_cast<int>(p.Layers().size()));
+    };
     EXPECT_FALSE(Engine.ReinforceWall(Wall, P, 1, 0));
+    ASSERT_EQ(storedAndListed.size(), 2u);
+    EXPECT_EQ(storedAndListed[1], std::pair(10, 10));
     EXPECT_EQ(Type(0), "B2");
     EXPECT_EQ(Type(1), "F4");
     EXPECT_EQ(Type(2), "F4");
@@ -172,6 +180,72 @@ TEST_F(PanelReinforceTest, UnknownPanelTypeAndUnhandledFailure) {
     } catch (const TKeltoWarning& e) {
         EXPECT_STREQ(e.what(), GenerationFailedMessage);
     }
+}
+
+// Every course "F4" (no four-point partner to go to): twelve layers, four
+// per course. Pass 1 fails tensile on list position 5 (course 2), with the
+// products 10 and 20:
+//   bias 1: the upgrade fails, so the failing layer takes 20, and so does the
+//           first weaker layer below it in list order, position 0;
+//   bias 2: only the first weaker layer at or below course 2, position 0.
+// Pass 2 passes. With product 10 alone, bias 2 must upgrade the course, "F4"
+// cannot be, so the first pass stops: no warning, the panel failing.
+TEST_F(PanelReinforceTest, FixLayerFailureByBias) {
+    for (const auto& c : P->Courses()) c->SetPanelType("F4");
+    Fake.Extra = [](TFakeAnalysisEngine& e, TWallPanel&) {
+        if (e.Analyses == 1) e.AddTestResult(atReinforced, "Internal", "FSto", 0.5, false, 5, 0);
+    };
+    TWallReinforcement* strong = Wall->AddReinforcement();
+    strong->SetTult(20);
+    struct TCase {
+        int Bias;
+        std::vector<int> Strengthened;
+    } cases[] = {{1, {0, 5}}, {2, {0}}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Bias);
+        Fake.Analyses = 0;
+        EXPECT_TRUE(Engine.ReinforceWall(Wall, P, c.Bias, 0));
+        ASSERT_EQ(P->Layers().size(), 12u);
+        std::vector<int> strengthened;
+        for (std::size_t i = 0; i < 12; ++i)
+            if (P->Layers()[i]->WallReinforcement() == strong) strengthened.push_back(static_cast<int>(i));
+        EXPECT_EQ(strengthened, c.Strengthened);
+        EXPECT_EQ(Fake.Analyses, 2);
+    }
+
+    Wall->ClearReinforcements();
+    Rein = Wall->AddReinforcement();
+    Rein->SetTult(10);
+    Fake.Analyses = 0;
+    EXPECT_FALSE(Engine.ReinforceWall(Wall, P, 2, 0));
+    EXPECT_EQ(Fake.Analyses, 1);
+    EXPECT_EQ(P->Status(), PanelFail);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(Type(i), "F4");
+    EXPECT_EQ(StoredLayers(), 12);
+}
+
+// Layers AddGrid cannot place are deleted from the database too, so they
+// do not come back on reload.
+TEST_F(PanelReinforceTest, AddGridDeletesTheLayersItCannotPlace) {
+    // Course index 1 laid out as F4 (four layers at 1.2 to 1.8), then named
+    // B1: AddGrid moves it to B2, whose two points take the first two
+    // layers (1.25, 1.75); the other two have no attach point.
+    P->Courses()[1]->SetPanelType("F4");
+    ASSERT_TRUE(Engine.ReinforceWall(Wall, P, 1, 0));
+    ASSERT_EQ(StoredLayers(), 7);
+    P->Courses()[1]->SetPanelType("B1");
+    EXPECT_TRUE(Engine.AddGrid(*P, 1, Rein, 0));
+    EXPECT_EQ(Type(1), "B2");
+    ExpectNear(Elevations(), {0.5, 1.25, 1.75, 2.3, 2.9});
+    EXPECT_EQ(StoredLayers(), 5);
+
+    // The grade lowered to 2.1 after the layout: the top course's stored
+    // layers, moved to the F4 points 2.2 to 2.8, all lie above it.
+    P->SetTopLeftGrade(2.1);
+    EXPECT_TRUE(Engine.AddGrid(*P, 2, Rein, 0));
+    EXPECT_EQ(Type(2), "F4");
+    ExpectNear(Elevations(), {0.5, 1.25, 1.75});
+    EXPECT_EQ(StoredLayers(), 3);
 }
 
 } // namespace

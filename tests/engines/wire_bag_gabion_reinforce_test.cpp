@@ -124,5 +124,15 @@ TEST_F(WireBagGabionReinforceTest, UnhandledFailureEndsWithTheWarning) {
     EXPECT_EQ(p.Layers().size(), 3u);
 }
 
+// With uniform lengths the clean-up after the pass gives every layer the
+// longest of the course layout, course 6's 1.85.
+TEST_F(WireBagGabionReinforceTest, UniformLengthsAfterEveryPass) {
+    TWallPanel& p = Panel(utWireMesh, 6);
+    Fake.SetUniformReinforcement(true);
+    EXPECT_TRUE(Engine.ReinforceWall(Wall, &p, 1, 0));
+    ASSERT_EQ(p.Layers().size(), 6u);
+    for (const auto& l : p.Layers()) EXPECT_NEAR(l->Width(), 1.85, 1e-9);
+}
+
 } // namespace
 } // namespace kelto::test
