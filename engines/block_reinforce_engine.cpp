@@ -93,6 +93,10 @@ int TBlockReinforceEngine::InitialLayout(int startat, double rs) {
 
     int n = std::min({T - startat, maxSeparation, rsCourses});
     if (rsTop) n = std::min(n, WholeUnitsFloor(rsTop->TestValue() * D, H));
+    // A span under one course (a unit with no layer separation stored, or a
+    // start at the top course) would put the layer on the wall's top surface
+    // or above it; the highest a layer can sit is on top of course T - 1.
+    n = std::max(1, n);
     const int spacing = std::max(1, std::min(maxSeparation, rsCourses));
     if (n < T) {
         // The crest-toppling trial takes the last layer of the list as the

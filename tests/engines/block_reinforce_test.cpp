@@ -270,6 +270,19 @@ TEST_F(BlockReinforceTest, FirstLayoutSpanLimits) {
     std::vector<int> courses;
     for (const auto& r : Rows()) courses.push_back(r.Course);
     EXPECT_EQ(courses, (std::vector<int>{2, 5, 8}));
+
+    // A span of no course, from a unit without a stored separation or from
+    // a start at the top: the top layer takes course 9, the highest below
+    // the top, and with a spacing of one every course below gets a layer.
+    for (const int startat : {0, 10}) {
+        SCOPED_TRACE("startat " + std::to_string(startat));
+        Wall->WallSRWUnit()->SetMaxLayerSeparation(startat == 0 ? 0 : 4);
+        EXPECT_TRUE(Block.ReinforceWall(Wall, Panel, 1, startat));
+        courses.clear();
+        for (const auto& r : Rows()) courses.push_back(r.Course);
+        ASSERT_FALSE(courses.empty());
+        EXPECT_EQ(courses.back(), 9);
+    }
 }
 
 // Pullout needs 2.0 m. From 1.25/1.65/2.25 each pass lengthens every failing
