@@ -412,12 +412,15 @@ TGS::TSlices TGS::Slices(const TCircle& c) const {
     return sl;
 }
 
+// A slice no soil record governs has no MAlpha; its share then divides by 0.
+double TGS::MAlphaOf(const TSlices& sl, std::size_t w) const {
+    return sl.governed[w] ? std::cos(sl.alpha[w]) + std::sin(sl.alpha[w] * sl.tanPhi[w]) / FSTarget : 0.0;
+}
+
 double TGS::SumFROf(const TSlices& sl) const {
     double sum = 0.0;
     for (std::size_t w = 1; w < sl.x.size(); ++w) {
-        const double malpha =
-            sl.governed[w] ? std::cos(sl.alpha[w]) + std::sin(sl.alpha[w] * sl.tanPhi[w]) / FSTarget : 0.0;
-        sum += (sl.tanPhi[w] * sl.W[w] + sl.dead[w] + sl.water[w] + sl.cohesion[w]) / malpha;
+        sum += (sl.tanPhi[w] * sl.W[w] + sl.dead[w] + sl.water[w] + sl.cohesion[w]) / MAlphaOf(sl, w);
     }
     return sum;
 }
@@ -425,9 +428,7 @@ double TGS::SumFROf(const TSlices& sl) const {
 double TGS::SumFSOf(const TSlices& sl) const {
     double sum = 0.0;
     for (std::size_t w = 1; w < sl.x.size(); ++w) {
-        const double malpha =
-            sl.governed[w] ? std::cos(sl.alpha[w]) + std::sin(sl.alpha[w] * sl.tanPhi[w]) / FSTarget : 0.0;
-        sum += (sl.sinPhi[w] * sl.W[w] + sl.dead[w] + sl.live[w]) / malpha;
+        sum += (sl.sinPhi[w] * sl.W[w] + sl.dead[w] + sl.live[w]) / MAlphaOf(sl, w);
     }
     return sum;
 }

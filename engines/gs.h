@@ -136,6 +136,7 @@ private:
     void CheckIndices(int ep, int ex) const;
     TCircle Circle(int ep, int ex) const;
     TSlices Slices(const TCircle& c) const;
+    double MAlphaOf(const TSlices& sl, std::size_t w) const;
     double SumFROf(const TSlices& sl) const;
     double SumFSOf(const TSlices& sl) const;
     double SumFGridOf(const TCircle& c, const TSlices& sl) const;
