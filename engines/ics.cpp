@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <exception>
 #include <numbers>
 #include <string>
@@ -312,11 +313,35 @@ void FillBlock(const TSnapshot& s, const TChord& ch, const TCircle& c, int crs, 
     }
 }
 
-// Sum of the resisting forces at trial factor target, slices in order.
+// Sum of the resisting forces at trial factor target, slices in order. The
+// terms are worked out two at a time (each lane is the same correctly
+// rounded operation as the scalar one) and added one by one in slice order.
+using TTwo = double __attribute__((vector_size(16), aligned(8)));
+using TTwoMask = long long __attribute__((vector_size(16), aligned(8)));
+
 double ResistingSum(const double* cosA, const double* sinT, const double* load, const double* tanPhi, std::size_t n,
                     double target) {
     double sum = 0.0;
-    for (std::size_t i = 0; i < n; ++i) {
+    std::size_t i = 0;
+    const TTwo f = {target, target};
+    for (; i + 2 <= n; i += 2) {
+        TTwo c, st, l, tp;
+        std::memcpy(&c, cosA + i, sizeof c);
+        std::memcpy(&st, sinT + i, sizeof st);
+        std::memcpy(&l, load + i, sizeof l);
+        std::memcpy(&tp, tanPhi + i, sizeof tp);
+        const TTwo malpha = c + st / f;
+        const TTwo term = l / malpha * tp;
+        const TTwoMask keep = malpha != TTwo{0.0, 0.0};
+        TTwoMask bits;
+        std::memcpy(&bits, &term, sizeof bits);
+        bits &= keep;
+        TTwo kept;
+        std::memcpy(&kept, &bits, sizeof kept);
+        sum += kept[0];
+        sum += kept[1];
+    }
+    for (; i < n; ++i) {
         const double malpha = cosA[i] + sinT[i] / target;
         sum += malpha != 0 ? load[i] / malpha * tanPhi[i] : 0.0;
     }
@@ -493,6 +518,18 @@ TOutcome RunSearch(const TSnapshot& s, const TSearchParams& p, TWork& wk, TWorke
 
 } // namespace
 
+
+TICS::TICS(const TAnalysisEngineManager* owner) : FOwner(owner) {}
+
+TICS::~TICS() = default;
+
+TWorkerPool& TICS::Pool(int workers) {
+    if (!FPool || FPool->Size() != workers) {
+        FPool.reset();
+        FPool = std::make_unique<TWorkerPool>(workers);
+    }
+    return *FPool;
+}
 
 int TICS::DefaultWorkers() {
     const unsigned n = std::thread::hardware_concurrency();
@@ -941,26 +978,23 @@ void TICS::Batch(std::span<TWallPanel* const> panels, bool save) {
         }
     }
     const int workers = std::max(Workers, 1);
-    if (accepted == 1 && workers > 1) {
-        // One panel: its courses are shared.
-        const int total = runs[0].Snap.courses - 1;
-        TWorkerPool pool(std::min(workers, total));
-        TWork work;
-        runs[0].Outcome = RunSearch(runs[0].Snap, runs[0].Params, work, pool.Size() > 1 ? &pool : nullptr);
-    } else if (accepted > 0 && (workers == 1 || accepted == 1)) {
+    if (workers == 1) {
         TWork work;
         for (std::size_t i = 0; i < accepted; ++i) {
             runs[i].Outcome = RunSearch(runs[i].Snap, runs[i].Params, work, nullptr);
             if (runs[i].Outcome.Error) break;
         }
-    } else if (accepted > 0) {
+    } else if (accepted == 1) {
+        // One panel: its courses are shared.
+        TWork work;
+        runs[0].Outcome = RunSearch(runs[0].Snap, runs[0].Params, work, &Pool(workers));
+    } else if (accepted > 1) {
         // Whole panels per worker, each with its own working state and its
         // share of the budget.
-        const int size = static_cast<int>(std::min<std::size_t>(Index(workers), accepted));
-        TWorkerPool pool(size);
-        std::vector<TWork> works(Index(size));
+        TWorkerPool& pool = Pool(workers);
+        std::vector<TWork> works(Index(workers));
         std::atomic<std::size_t> next{0};
-        const std::size_t share = MaxKeptTerms / Index(size);
+        const std::size_t share = MaxKeptTerms / Index(workers);
         pool.Run([&](int k) {
             for (std::size_t i = next.fetch_add(1); i < accepted; i = next.fetch_add(1)) {
                 TSearchParams params = runs[i].Params;

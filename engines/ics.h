@@ -23,10 +23,12 @@ class TBaseWallPanel;
 class TWall;
 class TWallCriteria;
 class TWallPanel;
+class TWorkerPool;
 
 class TICS {
 public:
-    explicit TICS(const TAnalysisEngineManager* owner = nullptr) : FOwner(owner) {}
+    explicit TICS(const TAnalysisEngineManager* owner = nullptr);
+    ~TICS();
     TICS(const TICS&) = delete;
     TICS& operator=(const TICS&) = delete;
 
@@ -50,7 +52,8 @@ public:
     int MaxRepetitions = 100;
     // Threads sharing the courses of a repetition (ExecuteICS) or the panels
     // of a batch; 1 is the plain sequential path. Results do not depend on
-    // it.
+    // it. The threads are made on the first search that needs them and kept
+    // for the next ones (remade when this changes).
     int Workers = DefaultWorkers();
     static int DefaultWorkers();
     // Terms (doubles) a search may keep for its circles (a batch shares it
@@ -151,12 +154,14 @@ private:
     // run of the search over it leaves them.
     void Commit(TWallPanel& aPanel, TPanelRun& run);
     void Batch(std::span<TWallPanel* const> panels, bool save);
+    TWorkerPool& Pool(int workers);
 
     const TAnalysisEngineManager* FOwner = nullptr;
     TWall* FWall = nullptr;
     TWallPanel* FPanel = nullptr;
     bool FSeismic = false;
     TSnapshot FSnap;
+    std::unique_ptr<TWorkerPool> FPool;
 };
 
 } // namespace kelto

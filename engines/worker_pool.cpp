@@ -4,39 +4,52 @@
 
 namespace kelto {
 
+namespace {
+
+// Waking a sleeping thread costs tens of microseconds, about what a whole
+// step of the searches takes; waiting that long busy is cheaper.
+constexpr int SpinRounds = 4000;
+
+inline void Pause() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+}
+
+} // namespace
+
 TWorkerPool::TWorkerPool(int workers) : FSize(std::max(workers, 1)), FErrors(static_cast<std::size_t>(FSize)) {
     std::fegetenv(&FEnvironment);
     FThreads.reserve(static_cast<std::size_t>(FSize - 1));
     try {
         for (int k = 1; k < FSize; ++k) FThreads.emplace_back([this, k] { Work(k); });
     } catch (...) {
-        // Without every worker no job could run; stop those that started.
-        {
-            std::lock_guard lock(FMutex);
-            FStop = true;
-        }
-        FStart.notify_all();
-        for (std::thread& t : FThreads) t.join();
+        Stop();
         throw;
     }
 }
 
-TWorkerPool::~TWorkerPool() {
+TWorkerPool::~TWorkerPool() { Stop(); }
+
+void TWorkerPool::Stop() {
     {
         std::lock_guard lock(FMutex);
-        FStop = true;
+        FStop.store(true, std::memory_order_release);
     }
     FStart.notify_all();
     for (std::thread& t : FThreads) t.join();
+    FThreads.clear();
 }
 
 void TWorkerPool::Run(const std::function<void(int)>& job) {
+    std::fegetenv(&FEnvironment);
+    std::fill(FErrors.begin(), FErrors.end(), nullptr);
+    FJob = &job;
+    FPending.store(FSize - 1, std::memory_order_relaxed);
     {
+        // Under the lock, so that a worker about to sleep cannot miss it.
         std::lock_guard lock(FMutex);
-        std::fill(FErrors.begin(), FErrors.end(), nullptr);
-        FJob = &job;
-        FPending = FSize - 1;
-        ++FGeneration;
+        FGeneration.fetch_add(1, std::memory_order_release);
     }
     FStart.notify_all();
     try {
@@ -44,37 +57,38 @@ void TWorkerPool::Run(const std::function<void(int)>& job) {
     } catch (...) {
         FErrors[0] = std::current_exception();
     }
-    {
+    for (int spin = 0; spin < SpinRounds && FPending.load(std::memory_order_acquire) != 0; ++spin) Pause();
+    if (FPending.load(std::memory_order_acquire) != 0) {
         std::unique_lock lock(FMutex);
-        FDone.wait(lock, [this] { return FPending == 0; });
-        FJob = nullptr;
+        FDone.wait(lock, [this] { return FPending.load(std::memory_order_acquire) == 0; });
     }
+    FJob = nullptr;
     for (const std::exception_ptr& e : FErrors)
         if (e) std::rethrow_exception(e);
 }
 
 void TWorkerPool::Work(int worker) {
-    std::fesetenv(&FEnvironment);
     std::uint64_t seen = 0;
     for (;;) {
-        const std::function<void(int)>* job = nullptr;
-        {
+        auto moved = [&] {
+            return FStop.load(std::memory_order_acquire) || FGeneration.load(std::memory_order_acquire) != seen;
+        };
+        for (int spin = 0; spin < SpinRounds && !moved(); ++spin) Pause();
+        if (!moved()) {
             std::unique_lock lock(FMutex);
-            FStart.wait(lock, [&] { return FStop || FGeneration != seen; });
-            if (FStop) return;
-            seen = FGeneration;
-            job = FJob;
+            FStart.wait(lock, moved);
         }
-        std::exception_ptr error;
+        if (FStop.load(std::memory_order_acquire)) return;
+        seen = FGeneration.load(std::memory_order_acquire);
+        std::fesetenv(&FEnvironment);
         try {
-            (*job)(worker);
+            (*FJob)(worker);
         } catch (...) {
-            error = std::current_exception();
+            FErrors[static_cast<std::size_t>(worker)] = std::current_exception();
         }
-        {
+        if (FPending.fetch_sub(1, std::memory_order_acq_rel) == 1) {
             std::lock_guard lock(FMutex);
-            FErrors[static_cast<std::size_t>(worker)] = error;
-            if (--FPending == 0) FDone.notify_one();
+            FDone.notify_one();
         }
     }
 }
