@@ -314,32 +314,37 @@ void FillBlock(const TSnapshot& s, const TChord& ch, const TCircle& c, int crs, 
 }
 
 // Sum of the resisting forces at trial factor target, slices in order. The
-// terms are worked out two at a time (each lane is the same correctly
+// terms are worked out four at a time (each lane is the same correctly
 // rounded operation as the scalar one) and added one by one in slice order.
-using TTwo = double __attribute__((vector_size(16), aligned(8)));
-using TTwoMask = long long __attribute__((vector_size(16), aligned(8)));
+// Built for AVX2 as well when the processor has it: the same operations on
+// wider registers.
+using TFour = double __attribute__((vector_size(32), aligned(8)));
+using TFourMask = long long __attribute__((vector_size(32), aligned(8)));
 
-double ResistingSum(const double* cosA, const double* sinT, const double* load, const double* tanPhi, std::size_t n,
-                    double target) {
+__attribute__((target_clones("avx2", "default"))) double ResistingSum(const double* cosA, const double* sinT,
+                                                                     const double* load, const double* tanPhi,
+                                                                     std::size_t n, double target) {
     double sum = 0.0;
     std::size_t i = 0;
-    const TTwo f = {target, target};
-    for (; i + 2 <= n; i += 2) {
-        TTwo c, st, l, tp;
+    const TFour f = {target, target, target, target};
+    for (; i + 4 <= n; i += 4) {
+        TFour c, st, l, tp;
         std::memcpy(&c, cosA + i, sizeof c);
         std::memcpy(&st, sinT + i, sizeof st);
         std::memcpy(&l, load + i, sizeof l);
         std::memcpy(&tp, tanPhi + i, sizeof tp);
-        const TTwo malpha = c + st / f;
-        const TTwo term = l / malpha * tp;
-        const TTwoMask keep = malpha != TTwo{0.0, 0.0};
-        TTwoMask bits;
+        const TFour malpha = c + st / f;
+        const TFour term = l / malpha * tp;
+        const TFourMask keep = malpha != TFour{0.0, 0.0, 0.0, 0.0};
+        TFourMask bits;
         std::memcpy(&bits, &term, sizeof bits);
         bits &= keep;
-        TTwo kept;
+        TFour kept;
         std::memcpy(&kept, &bits, sizeof kept);
         sum += kept[0];
         sum += kept[1];
+        sum += kept[2];
+        sum += kept[3];
     }
     for (; i < n; ++i) {
         const double malpha = cosA[i] + sinT[i] / target;
