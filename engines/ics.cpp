@@ -456,57 +456,58 @@ private:
     std::size_t FCapacity = 0;
 };
 
-void PrepareCourse(const TSnapshot& s, TWork& wk, int crs, TSlices& sl) {
+// The circles of an exit/entry pair are the unit of work: circle k of a
+// course is (ep - 1) * rps + rp - 1, rps its radius points.
+int RadiusPointsAt(const TSnapshot& s, int crs) { return crs == 1 ? 1 : s.radiuspoints; }
+
+void PreparePair(const TSnapshot& s, TWork& wk, int crs, int ep, TSlices& sl) {
     const std::size_t kept = wk.KeptCircles[Index(crs - 1)];
-    const int rps = crs == 1 ? 1 : s.radiuspoints;
-    std::size_t k = 0;
-    for (int ep = 1; ep <= s.entrypoints && k < kept; ++ep) {
-        const TChord ch = ChordOf(s, ep, crs);
-        PairSlices(s, ch, sl);
-        for (int rp = 1; rp <= rps && k < kept; ++rp, ++k) {
-            const TCircle c = CircleOf(s, ch, rp);
-            CircleSlices(s, ch, c, sl);
-            FillBlock(s, ch, c, crs, sl, wk.L, true, wk.L.passes > 1, wk.Kept(crs, k));
-        }
+    const int rps = RadiusPointsAt(s, crs);
+    std::size_t k = Index(ep - 1) * Index(rps);
+    if (k >= kept) return;
+    const TChord ch = ChordOf(s, ep, crs);
+    PairSlices(s, ch, sl);
+    for (int rp = 1; rp <= rps && k < kept; ++rp, ++k) {
+        const TCircle c = CircleOf(s, ch, rp);
+        CircleSlices(s, ch, c, sl);
+        FillBlock(s, ch, c, crs, sl, wk.L, true, wk.L.passes > 1, wk.Kept(crs, k));
     }
 }
 
-// One course in one repetition: the first strictly lowest circle in (ep, rp)
-// order. A fault is kept with the course, so that the first in course order
-// is the one reported, whoever worked it out.
-TCourseBest SearchCourse(const TSnapshot& s, const TWork& wk, int crs, int pass, double target, TSlices& sl) {
+// The circles of one pair in one repetition: the first strictly lowest in
+// rp order, or the first fault, which ends the pair as it would end the
+// search.
+TCourseBest SearchPair(const TSnapshot& s, const TWork& wk, int crs, int ep, int pass, double target, TSlices& sl) {
     TCourseBest best;
     try {
         const std::size_t kept = wk.KeptCircles[Index(crs - 1)];
-        const int rps = crs == 1 ? 1 : s.radiuspoints;
-        std::size_t k = 0;
-        for (int ep = 1; ep <= s.entrypoints; ++ep) {
-            TChord ch{};
-            bool paired = false;
-            for (int rp = 1; rp <= rps; ++rp, ++k) {
-                double fs;
-                if (k < kept) {
-                    fs = FSicsOf(wk.Kept(crs, k), wk.L, pass, target);
-                } else {
-                    if (!paired) {
-                        ch = ChordOf(s, ep, crs);
-                        PairSlices(s, ch, sl);
-                        paired = true;
-                    }
-                    const TCircle c = CircleOf(s, ch, rp);
-                    CircleSlices(s, ch, c, sl);
-                    FillBlock(s, ch, c, crs, sl, wk.L, pass == 0, pass == 1, sl.block.data());
-                    fs = FSicsOf(sl.block.data(), wk.L, pass, target);
+        const int rps = RadiusPointsAt(s, crs);
+        std::size_t k = Index(ep - 1) * Index(rps);
+        TChord ch{};
+        bool paired = false;
+        for (int rp = 1; rp <= rps; ++rp, ++k) {
+            double fs;
+            if (k < kept) {
+                fs = FSicsOf(wk.Kept(crs, k), wk.L, pass, target);
+            } else {
+                if (!paired) {
+                    ch = ChordOf(s, ep, crs);
+                    PairSlices(s, ch, sl);
+                    paired = true;
                 }
-                if (std::isnan(fs))
-                    throw TKeltoException("Internal compound stability: no factor of safety in the " +
-                                          Where(pass == 1, crs, ep, rp));
-                if (fs < best.fs) {
-                    best.fs = fs;
-                    best.crs = crs;
-                    best.ep = ep;
-                    best.rp = rp;
-                }
+                const TCircle c = CircleOf(s, ch, rp);
+                CircleSlices(s, ch, c, sl);
+                FillBlock(s, ch, c, crs, sl, wk.L, pass == 0, pass == 1, sl.block.data());
+                fs = FSicsOf(sl.block.data(), wk.L, pass, target);
+            }
+            if (std::isnan(fs))
+                throw TKeltoException("Internal compound stability: no factor of safety in the " +
+                                      Where(pass == 1, crs, ep, rp));
+            if (fs < best.fs) {
+                best.fs = fs;
+                best.crs = crs;
+                best.ep = ep;
+                best.rp = rp;
             }
         }
     } catch (...) {
@@ -515,10 +516,27 @@ TCourseBest SearchCourse(const TSnapshot& s, const TWork& wk, int crs, int pass,
     return best;
 }
 
+// A course from its pairs in ep order: the lowest, equal values keeping the
+// lowest (ep, rp), as the plain loop over ep and rp keeps the first; a fault
+// wins over everything after it, as it stops the plain loop.
+TCourseBest CourseOf(const TCourseBest* pairs, int entrypoints) {
+    TCourseBest best;
+    for (int ep = 0; ep < entrypoints; ++ep) {
+        const TCourseBest& p = pairs[ep];
+        if (p.error) {
+            best.error = p.error;
+            return best;
+        }
+        if (p.fs < best.fs) best = p;
+    }
+    return best;
+}
+
 // The static pass, then the seismic one, each repeated until its lowest
-// settles. With a pool the courses of each step are shared among its
-// workers; each course is searched whole by one of them and the steps are
-// separated by the pool's barrier.
+// settles. With a pool the exit/entry pairs of each step are shared among
+// its workers and the steps are separated by the pool's barrier; the
+// courses are then put together from their pairs in order on the calling
+// thread.
 TOutcome RunSearch(const TSnapshot& s, const TSearchParams& p, TWork& wk, TWorkerPool* pool);
 
 } // namespace
@@ -838,17 +856,20 @@ TOutcome RunSearch(const TSnapshot& s, const TSearchParams& p, TWork& wk, TWorke
         const int workers = pool ? pool->Size() : 1;
         const int passes = p.Seismic ? 2 : 1;
         wk.Begin(s, passes, p.Budget, workers);
-        auto forCourses = [&](const auto& job) {
+        // The pairs (crs, ep) in order, dealt out to the workers in turn.
+        const int pairs = total * s.entrypoints;
+        auto forPairs = [&](const auto& job) {
+            auto one = [&](int j, TSlices& sl) { job(j / s.entrypoints + 1, j % s.entrypoints + 1, sl); };
             if (!pool) {
-                for (int crs = 1; crs <= total; ++crs) job(crs, wk.Slices[0]);
+                for (int j = 0; j < pairs; ++j) one(j, wk.Slices[0]);
                 return;
             }
             pool->Run([&](int k) {
-                for (int crs = k + 1; crs <= total; crs += workers) job(crs, wk.Slices[Index(k)]);
+                for (int j = k; j < pairs; j += workers) one(j, wk.Slices[Index(k)]);
             });
         };
-        forCourses([&](int crs, TSlices& sl) { PrepareCourse(s, wk, crs, sl); });
 
+        std::vector<TCourseBest> pairBest(Index(pairs));
         std::vector<TCourseBest> best(Index(total));
         for (int pass = 0; pass < passes; ++pass) {
             const bool seismic = pass == 1;
@@ -858,9 +879,16 @@ TOutcome RunSearch(const TSnapshot& s, const TSearchParams& p, TWork& wk, TWorke
             out.Target = target;
             bool settled = false;
             for (int repetition = 1; repetition <= p.MaxRepetitions && !settled; ++repetition) {
-                forCourses([&](int crs, TSlices& sl) {
-                    best[Index(crs - 1)] = SearchCourse(s, wk, crs, pass, target, sl);
+                // The first step also works out the terms each circle keeps
+                // for the whole search.
+                const bool first = pass == 0 && repetition == 1;
+                forPairs([&](int crs, int ep, TSlices& sl) {
+                    if (first) PreparePair(s, wk, crs, ep, sl);
+                    pairBest[Index((crs - 1) * s.entrypoints + ep - 1)] =
+                        SearchPair(s, wk, crs, ep, pass, target, sl);
                 });
+                for (int crs = 1; crs <= total; ++crs)
+                    best[Index(crs - 1)] = CourseOf(&pairBest[Index((crs - 1) * s.entrypoints)], s.entrypoints);
                 for (const TCourseBest& b : best) {
                     if (b.error) {
                         out.Error = b.error;
