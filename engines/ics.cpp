@@ -316,14 +316,15 @@ void FillBlock(const TSnapshot& s, const TChord& ch, const TCircle& c, int crs, 
 // Sum of the resisting forces at trial factor target, slices in order. The
 // terms are worked out four at a time (each lane is the same correctly
 // rounded operation as the scalar one) and added one by one in slice order.
-// Built for AVX2 as well when the processor has it: the same operations on
-// wider registers.
+// Also built for AVX2, picked at run time when the processor has it: the
+// same operations on wider registers. (Chosen by hand rather than by an
+// ifunc, whose resolver runs before a sanitizer's runtime is ready.)
 using TFour = double __attribute__((vector_size(32), aligned(8)));
 using TFourMask = long long __attribute__((vector_size(32), aligned(8)));
 
-__attribute__((target_clones("avx2", "default"))) double ResistingSum(const double* cosA, const double* sinT,
-                                                                     const double* load, const double* tanPhi,
-                                                                     std::size_t n, double target) {
+inline __attribute__((always_inline)) double ResistingSumOf(const double* cosA, const double* sinT,
+                                                            const double* load, const double* tanPhi,
+                                                            std::size_t n, double target) {
     double sum = 0.0;
     std::size_t i = 0;
     const TFour f = {target, target, target, target};
@@ -352,6 +353,30 @@ __attribute__((target_clones("avx2", "default"))) double ResistingSum(const doub
     }
     return sum;
 }
+
+double ResistingSumPlain(const double* cosA, const double* sinT, const double* load, const double* tanPhi,
+                         std::size_t n, double target) {
+    return ResistingSumOf(cosA, sinT, load, tanPhi, n, target);
+}
+
+#if defined(__x86_64__)
+__attribute__((target("avx2"))) double ResistingSumAVX2(const double* cosA, const double* sinT, const double* load,
+                                                       const double* tanPhi, std::size_t n, double target) {
+    return ResistingSumOf(cosA, sinT, load, tanPhi, n, target);
+}
+#endif
+
+using TResistingSum = double (*)(const double*, const double*, const double*, const double*, std::size_t, double);
+
+TResistingSum PickResistingSum() {
+#if defined(__x86_64__)
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx2")) return ResistingSumAVX2;
+#endif
+    return ResistingSumPlain;
+}
+
+const TResistingSum ResistingSum = PickResistingSum();
 
 double FSicsOf(const double* block, const TLayout& L, int pass, double target) {
     const double* P = block + L.Pass(pass);
