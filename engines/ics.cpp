@@ -562,10 +562,87 @@ TCourseBest CourseOf(const TCourseBest* pairs, int entrypoints) {
 // its workers and the steps are separated by the pool's barrier; the
 // courses are then put together from their pairs in order on the calling
 // thread.
-TOutcome RunSearch(const TSnapshot& s, const TSearchParams& p, TWork& wk, TWorkerPool* pool);
+TOutcome RunSearch(const TSnapshot& s, const TSearchParams& p, TWork& wk, TWorkerPool* pool) {
+    TOutcome out;
+    try {
+        const int total = s.courses - 1;
+        const int workers = pool ? pool->Size() : 1;
+        const int passes = p.Seismic ? 2 : 1;
+        wk.Begin(s, passes, p.Budget, workers);
+        // The pairs (crs, ep) in order, dealt out to the workers in turn.
+        const int pairs = total * s.entrypoints;
+        auto forPairs = [&](const auto& job) {
+            auto one = [&](int j, TSlices& sl) { job(j / s.entrypoints + 1, j % s.entrypoints + 1, sl); };
+            if (!pool) {
+                for (int j = 0; j < pairs; ++j) one(j, wk.Slices[0]);
+                return;
+            }
+            pool->Run([&](int k) {
+                for (int j = k; j < pairs; j += workers) one(j, wk.Slices[Index(k)]);
+            });
+        };
+
+        std::vector<TCourseBest> pairBest(Index(pairs));
+        std::vector<TCourseBest> best(Index(total));
+        for (int pass = 0; pass < passes; ++pass) {
+            const bool seismic = pass == 1;
+            const double limit = seismic ? p.SeismicLimit : p.StaticLimit;
+            double target = StartTarget;
+            out.SeismicPass = seismic;
+            out.Target = target;
+            bool settled = false;
+            for (int repetition = 1; repetition <= p.MaxRepetitions && !settled; ++repetition) {
+                // The first step also works out the terms each circle keeps
+                // for the whole search.
+                const bool first = pass == 0 && repetition == 1;
+                forPairs([&](int crs, int ep, TSlices& sl) {
+                    if (first) PreparePair(s, wk, crs, ep, sl);
+                    pairBest[Index((crs - 1) * s.entrypoints + ep - 1)] =
+                        SearchPair(s, wk, crs, ep, pass, target, sl);
+                });
+                for (int crs = 1; crs <= total; ++crs)
+                    best[Index(crs - 1)] = CourseOf(&pairBest[Index((crs - 1) * s.entrypoints)], s.entrypoints);
+                for (const TCourseBest& b : best) {
+                    if (b.error) {
+                        out.Error = b.error;
+                        return out;
+                    }
+                    if (!(b.fs >= limit)) out.Below = true;
+                }
+                std::vector<TCourseBest> rows = best;
+                std::stable_sort(rows.begin(), rows.end(),
+                                 [](const TCourseBest& a, const TCourseBest& b) { return a.fs < b.fs; });
+                const TCourseBest& lowest = rows.front();
+                if (lowest.fs == 0) {
+                    out.Error = std::make_exception_ptr(
+                        TKeltoException("Internal compound stability: a trial factor of safety of 0 in the " +
+                                        Where(seismic, lowest.crs, lowest.ep, lowest.rp)));
+                    return out;
+                }
+                const double delta = std::fabs(lowest.fs - target);
+                target = lowest.fs;
+                out.Target = target;
+                if (!(delta > Settled)) {
+                    TPassOutcome& po = seismic ? out.Seismic : out.Static;
+                    po.Settled = target;
+                    po.Rows = std::move(rows);
+                    settled = true;
+                }
+            }
+            if (!settled) {
+                out.Error = std::make_exception_ptr(TKeltoException(
+                    "Internal compound stability did not converge in " + std::to_string(p.MaxRepetitions) +
+                    " iterations"));
+                return out;
+            }
+        }
+    } catch (...) {
+        out.Error = std::current_exception();
+    }
+    return out;
+}
 
 } // namespace
-
 
 TICS::TICS(const TAnalysisEngineManager* owner) : FOwner(owner) {}
 
@@ -872,90 +949,6 @@ double TICS::FSics(int rp, int ep, int crs) const {
     return FSicsOf(block, L, FSeismic ? 1 : 0, FSTarget);
 }
 
-namespace {
-
-TOutcome RunSearch(const TSnapshot& s, const TSearchParams& p, TWork& wk, TWorkerPool* pool) {
-    TOutcome out;
-    try {
-        const int total = s.courses - 1;
-        const int workers = pool ? pool->Size() : 1;
-        const int passes = p.Seismic ? 2 : 1;
-        wk.Begin(s, passes, p.Budget, workers);
-        // The pairs (crs, ep) in order, dealt out to the workers in turn.
-        const int pairs = total * s.entrypoints;
-        auto forPairs = [&](const auto& job) {
-            auto one = [&](int j, TSlices& sl) { job(j / s.entrypoints + 1, j % s.entrypoints + 1, sl); };
-            if (!pool) {
-                for (int j = 0; j < pairs; ++j) one(j, wk.Slices[0]);
-                return;
-            }
-            pool->Run([&](int k) {
-                for (int j = k; j < pairs; j += workers) one(j, wk.Slices[Index(k)]);
-            });
-        };
-
-        std::vector<TCourseBest> pairBest(Index(pairs));
-        std::vector<TCourseBest> best(Index(total));
-        for (int pass = 0; pass < passes; ++pass) {
-            const bool seismic = pass == 1;
-            const double limit = seismic ? p.SeismicLimit : p.StaticLimit;
-            double target = StartTarget;
-            out.SeismicPass = seismic;
-            out.Target = target;
-            bool settled = false;
-            for (int repetition = 1; repetition <= p.MaxRepetitions && !settled; ++repetition) {
-                // The first step also works out the terms each circle keeps
-                // for the whole search.
-                const bool first = pass == 0 && repetition == 1;
-                forPairs([&](int crs, int ep, TSlices& sl) {
-                    if (first) PreparePair(s, wk, crs, ep, sl);
-                    pairBest[Index((crs - 1) * s.entrypoints + ep - 1)] =
-                        SearchPair(s, wk, crs, ep, pass, target, sl);
-                });
-                for (int crs = 1; crs <= total; ++crs)
-                    best[Index(crs - 1)] = CourseOf(&pairBest[Index((crs - 1) * s.entrypoints)], s.entrypoints);
-                for (const TCourseBest& b : best) {
-                    if (b.error) {
-                        out.Error = b.error;
-                        return out;
-                    }
-                    if (!(b.fs >= limit)) out.Below = true;
-                }
-                std::vector<TCourseBest> rows = best;
-                std::stable_sort(rows.begin(), rows.end(),
-                                 [](const TCourseBest& a, const TCourseBest& b) { return a.fs < b.fs; });
-                const TCourseBest& lowest = rows.front();
-                if (lowest.fs == 0) {
-                    out.Error = std::make_exception_ptr(
-                        TKeltoException("Internal compound stability: a trial factor of safety of 0 in the " +
-                                        Where(seismic, lowest.crs, lowest.ep, lowest.rp)));
-                    return out;
-                }
-                const double delta = std::fabs(lowest.fs - target);
-                target = lowest.fs;
-                out.Target = target;
-                if (!(delta > Settled)) {
-                    TPassOutcome& po = seismic ? out.Seismic : out.Static;
-                    po.Settled = target;
-                    po.Rows = std::move(rows);
-                    settled = true;
-                }
-            }
-            if (!settled) {
-                out.Error = std::make_exception_ptr(TKeltoException(
-                    "Internal compound stability did not converge in " + std::to_string(p.MaxRepetitions) +
-                    " iterations"));
-                return out;
-            }
-        }
-    } catch (...) {
-        out.Error = std::current_exception();
-    }
-    return out;
-}
-
-} // namespace
-
 // What a run of the search over one panel needs, read on the calling thread,
 // and what it found.
 struct TICS::TPanelRun {
@@ -1043,7 +1036,7 @@ void TICS::Batch(std::span<TWallPanel* const> panels, bool save) {
             if (runs[i].Outcome.Error) break;
         }
     } else if (accepted == 1) {
-        // One panel: its courses are shared.
+        // One panel: its exit/entry pairs are shared.
         TWork work;
         runs[0].Outcome = RunSearch(runs[0].Snap, runs[0].Params, work, &Pool(workers));
     } else if (accepted > 1) {

@@ -50,10 +50,11 @@ public:
 
     // Upper bound of repetitions per pass before the search gives up.
     int MaxRepetitions = 100;
-    // Threads sharing the courses of a repetition (ExecuteICS) or the panels
-    // of a batch; 1 is the plain sequential path. Results do not depend on
-    // it. The threads are made on the first search that needs them and kept
-    // for the next ones (remade when this changes).
+    // Threads sharing the circles of each repetition of one panel (in runs
+    // of one exit/entry pair) or the panels of a batch; 1 is the plain
+    // sequential path. Results do not depend on it. The threads are made on
+    // the first search that needs them and kept for the next ones (remade
+    // when this changes).
     int Workers = DefaultWorkers();
     static int DefaultWorkers();
     // Terms (doubles) a search may keep for its circles (a batch shares it
@@ -92,12 +93,14 @@ public:
     void ExecuteICS(TWallPanel& aPanel);
     // The search, then the panel's results are saved.
     void Execute(TWallPanel& aPanel);
-    // ExecuteICS (Execute) over several panels with one working state per
-    // worker, each worker searching whole panels. Results are committed in
-    // panel order on the calling thread; a refused panel or a fault stops
-    // there as the sequential calls would, the panels before it keeping
-    // their results. Afterwards this instance holds what the sequential
-    // calls leave: the last panel searched is the one initialised.
+    // ExecuteICS (or Execute) over several panels, each worker searching
+    // whole panels with its own working state (a single panel has its
+    // circles shared instead). Results are committed in panel order on the
+    // calling thread: a refused panel or a fault stops the batch where the
+    // calls one panel at a time would stop, the panels before it keeping
+    // their results and those after it untouched. Afterwards this instance
+    // holds what those calls leave: the last panel searched is the one
+    // initialised.
     void ExecuteICSBatch(std::span<TWallPanel* const> panels);
     void ExecuteBatch(std::span<TWallPanel* const> panels);
 
