@@ -202,7 +202,7 @@ double SumFSOf(const TSnapshot& s, const TSlices& sl, bool seismic) {
     return sum;
 }
 
-double DynFSOf(const TSnapshot& s, const TChord& ch, const TCircle& c, const TSlices& sl, int wg) {
+inline double DynFSOf(const TSnapshot& s, const TChord& ch, const TCircle& c, const TSlices& sl, int wg) {
     if (c.RadiusCircle == 0) return 0.0;
     const std::size_t i = Index(wg);
     const double thick = sl.top[i] - sl.bot[i];
@@ -269,10 +269,13 @@ void SumFGridOf(const TSnapshot& s, const TChord& ch, const TCircle& c, const TS
         for (int w = 1; w <= s.wedges; ++w) {
             const std::size_t i = Index(w);
             // The slice whose base rises through the layer; cos of its
-            // alpha is the slice's cos(alpha).
-            const bool crossing = !(elev >= sl.bot[i]) && elev >= sl.bot[i - 1] && sl.alpha[i] != 0;
-            sumS += crossing ? capS * sl.cosA[i] : 0.0;
-            sumQ += crossing ? capQ * sl.cosA[i] : 0.0;
+            // alpha is the slice's cos(alpha). The other slices add +0.0,
+            // which leaves a sum begun at +0.0 as it is in every rounding
+            // mode, so they are passed over.
+            if (!(elev >= sl.bot[i]) && elev >= sl.bot[i - 1] && sl.alpha[i] != 0) {
+                sumS += capS * sl.cosA[i];
+                sumQ += capQ * sl.cosA[i];
+            }
         }
         statics += sumS;
         seismics += sumQ;
@@ -297,19 +300,24 @@ void FillBlock(const TSnapshot& s, const TChord& ch, const TCircle& c, int crs, 
         const bool seismic = pass == 1;
         if (seismic ? !seismicPass : !staticPass) continue;
         double* P = block + L.Pass(pass);
-        double den = SumFSOf(s, sl, seismic);
-        if (seismic) den += SumDynFSOf(s, ch, c, sl);
-        P[0] = den;
-        P[1] = seismic ? gridQ : gridS;
         double* load = P + 2;
         double* tanPhi = P + 2 + n;
+        // SumFS and SumDynFS in one sweep, each summed in slice order.
+        double sumFS = 0.0, sumDynFS = 0.0;
         for (std::size_t i = 1; i <= n; ++i) {
             const double Q = seismic ? 0.0 : sl.Q[i];
-            load[i - 1] = sl.W[i] + Q + sl.D[i];
+            const double l = sl.W[i] + Q + sl.D[i];
+            sumFS += l * sl.sinA[i];
+            if (seismic) sumDynFS += DynFSOf(s, ch, c, sl, static_cast<int>(i));
+            load[i - 1] = l;
             // The seismic resistance picks phi by the slice base against
             // YEntryBegin.
             tanPhi[i - 1] = seismic ? (sl.bot[i] < s.YEntryBegin ? s.TanPhiI : s.TanPhiR) : sl.tanS[i];
         }
+        double den = sumFS;
+        if (seismic) den += sumDynFS;
+        P[0] = den;
+        P[1] = seismic ? gridQ : gridS;
     }
 }
 
