@@ -577,8 +577,22 @@ TOutcome RunSearch(const TSnapshot& s, const TSearchParams& p, TWork& wk, TWorke
         const int workers = pool ? pool->Size() : 1;
         const int passes = p.Seismic ? 2 : 1;
         wk.Begin(s, passes, p.Budget, workers);
-        // The pairs (crs, ep) in order, dealt out to the workers in turn.
+        // The pairs (crs, ep) in order, cut into one run of about as many
+        // circles per worker; a worker keeps its run in every step, so the
+        // terms it keeps stay in its cache. Each pair's result has its own
+        // place, so who works it out changes nothing.
         const int pairs = total * s.entrypoints;
+        std::vector<int> bounds(Index(workers) + 1, pairs);
+        {
+            const std::size_t circles = Index(s.entrypoints) + Index(total - 1) * Index(s.entrypoints) *
+                                                                    Index(s.radiuspoints);
+            std::size_t before = 0;
+            int k = 0;
+            for (int j = 0; j < pairs; ++j) {
+                while (k < workers && before >= circles * Index(k) / Index(workers)) bounds[Index(k++)] = j;
+                before += Index(RadiusPointsAt(s, j / s.entrypoints + 1));
+            }
+        }
         auto forPairs = [&](const auto& job) {
             auto one = [&](int j, TSlices& sl) { job(j / s.entrypoints + 1, j % s.entrypoints + 1, sl); };
             if (!pool) {
@@ -586,7 +600,7 @@ TOutcome RunSearch(const TSnapshot& s, const TSearchParams& p, TWork& wk, TWorke
                 return;
             }
             pool->Run([&](int k) {
-                for (int j = k; j < pairs; j += workers) one(j, wk.Slices[Index(k)]);
+                for (int j = bounds[Index(k)]; j < bounds[Index(k) + 1]; ++j) one(j, wk.Slices[Index(k)]);
             });
         };
 
