@@ -7,10 +7,12 @@
 // per panel with one worker.
 //
 // BM_ICSWall: a wall of 40 panels from 4 m to 6 m at 1, 2, 4 and 8 workers,
-// either each panel's courses shared (courses) or whole panels per worker
+// either panel by panel with each panel's courses shared, in runs of
+// exit/entry pairs (courses), or whole panels per worker in one batch
 // (panels). Each case first times the same wall with one worker, at the same
 // moment, and reports speedup against it and identical = 1 when every result
-// bit, status and trial factor equals that run's.
+// bit, status and trial factor equals that run's. Timings on a shared
+// machine are noisy: compare cases run together.
 //
 // BM_ICSExtreme: one panel of 80 courses with 30 layers, 20 entry points and
 // 100 slices. Reports the peak of the memory allocated while it is searched
