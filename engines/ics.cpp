@@ -1,9 +1,11 @@
 #include "engines/ics.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
-#include <numbers>
+#include <cstring>
 #include <exception>
+#include <numbers>
 #include <string>
 #include <thread>
 
@@ -19,6 +21,7 @@
 #include "domain/wall_reinforcement.h"
 #include "domain/wall_soil.h"
 #include "domain/wall_srw_unit.h"
+#include "engines/worker_pool.h"
 
 namespace kelto {
 
@@ -46,22 +49,634 @@ std::string Where(bool seismic, int crs, int ep, int rp) {
            ", entry point " + std::to_string(ep) + ", radius point " + std::to_string(rp);
 }
 
+std::size_t Index(int i) { return static_cast<std::size_t>(i); }
+
+using TSnapshot = TICS::TSnapshot;
+using TLayerData = TICS::TLayerData;
+
+// ---------------------------------------------------------------------------
+// The formulas, over a snapshot. The public operations and the search both
+// evaluate a circle through these, so they cannot drift apart; the search
+// only decides what it works out once and keeps.
+
+// Quantities of one exit/entry pair (ep, crs), shared by its radius points.
+struct TChord {
+    double X0, Y0, Xentry, Yentry;
+    double Chord, ChordSlope, AngleChord, YChord, XMidChord, YMidChord, RadiusSlope, RadiusAngle;
+    double CosRadius, SinRadius;
+    double WedgeThickness;
+};
+
+TChord ChordOf(const TSnapshot& s, int ep, int crs) {
+    TChord c{};
+    c.Y0 = s.Y0[Index(crs - 1)];
+    c.X0 = s.TanOmega * c.Y0;
+    c.Xentry = s.XEntryBegin + ep * s.DivX;
+    c.Yentry = std::min(s.Yoffset, s.YEntryBegin + ep * s.DivY);
+    const double dx = c.Xentry - c.X0;
+    const double dy = c.Yentry - c.Y0;
+    const double sq = dx * dx + dy * dy;
+    c.Chord = sq <= 0 ? 0.0 : std::sqrt(sq);
+    c.ChordSlope = dx == 0 ? 0.0 : dy / dx;
+    c.AngleChord = std::atan(c.ChordSlope);
+    c.YChord = c.Chord / 2 * std::sin(c.AngleChord);
+    c.XMidChord = c.X0 + c.Chord / 2 * std::cos(c.AngleChord);
+    c.YMidChord = c.Y0 + c.YChord;
+    c.RadiusSlope = c.ChordSlope == 0 ? 0.0 : -1 / c.ChordSlope;
+    c.RadiusAngle = std::atan(c.RadiusSlope);
+    c.CosRadius = std::cos(c.RadiusAngle);
+    c.SinRadius = std::sin(c.RadiusAngle);
+    c.WedgeThickness = (c.Xentry - c.X0) / s.wedges;
+    return c;
+}
+
+// Quantities of one trial circle (rp, ep, crs).
+struct TCircle {
+    double IncLength, XIncCent, YIncCent, XCircle, YCircle, Perpendicular, RadiusCircle, VMomentArm;
+};
+
+TCircle CircleOf(const TSnapshot& s, const TChord& ch, int rp) {
+    TCircle c{};
+    c.IncLength = ch.Chord * (rp - 1) / s.search;
+    c.XIncCent = std::fabs(ch.CosRadius * c.IncLength);
+    c.YIncCent = ch.SinRadius * c.IncLength;
+    c.XCircle = ch.X0 - c.XIncCent;
+    c.YCircle = ch.YMidChord - (ch.XMidChord - ch.X0) * ch.RadiusSlope - c.YIncCent;
+    c.Perpendicular = ch.RadiusAngle != 0 ? std::fabs((c.YCircle - ch.YMidChord) / ch.SinRadius) : 0.0;
+    const double rad = c.Perpendicular * c.Perpendicular + (ch.Chord / 2) * (ch.Chord / 2);
+    c.RadiusCircle = rad <= 0 ? 0.0 : std::sqrt(rad);
+    c.VMomentArm = c.YCircle - ch.Y0;
+    return c;
+}
+
+double SliceTop(const TSnapshot& s, double x) {
+    const double to = s.TanOmega;
+    if (x < to * s.Ht) return x * s.TanFace;
+    if (to * s.Ht < x && x < s.TopBlockX + s.boffset)
+        return (x - (to * 0.5 * s.Hu + s.TopBlockX)) * s.TanBeta + s.TopBlockY;
+    return s.TopBlockY + s.Hoffset;
+}
+
+// Where the terms of one circle sit in a block of doubles: the facing term
+// and per slice cos(alpha) and sin(alpha * tan phi) serve every pass; each
+// pass then has its driving sum, its grid force and per slice the load
+// W + Q + D and tan phi.
+struct TLayout {
+    std::size_t n = 0;  // slices
+    int passes = 1;     // 0 static, 1 seismic
+    std::size_t Facing() const { return 0; }
+    std::size_t Cos() const { return 1; }
+    std::size_t SinT() const { return 1 + n; }
+    std::size_t Pass(int pass) const { return 1 + 2 * n + Index(pass) * (2 + 2 * n); }
+    std::size_t Size() const { return Pass(passes); }
+};
+
+// Slice values, index w = 1..wedges (w = 0 is the exit point's side: the
+// base height there is 0). One per worker, sized once per search.
+struct TSlices {
+    // Of the pair (ep, crs).
+    std::vector<double> x, top, D, Q, gamma, tanM, tanS;
+    // Of the circle.
+    std::vector<double> bot, alpha, W, cosA, sinA, sinT;
+    // The terms of a circle worked out afresh.
+    std::vector<double> block;
+
+    void Size(int wedges, std::size_t blockSize) {
+        const std::size_t n = Index(wedges) + 1;
+        for (auto* v : {&x, &top, &D, &Q, &gamma, &tanM, &tanS, &bot, &alpha, &W, &cosA, &sinA, &sinT})
+            v->assign(n, 0.0);
+        block.assign(blockSize, 0.0);
+    }
+};
+
+void PairSlices(const TSnapshot& s, const TChord& ch, TSlices& sl) {
+    const double thick = ch.WedgeThickness;
+    for (int w = 1; w <= s.wedges; ++w) {
+        const std::size_t i = Index(w);
+        const double x = ch.X0 + w * thick;
+        sl.x[i] = x;
+        sl.top[i] = SliceTop(s, x);
+        sl.gamma[i] = x >= s.XEntryBegin ? s.gamma_r : s.gamma_i;
+        sl.D[i] = x >= s.DeadOffset ? s.DeadLoad * thick : 0.0;
+        sl.Q[i] = x >= s.LiveOffset ? s.LiveLoad * thick : 0.0;
+        // MAlpha picks phi by XSlice >= XEntryBegin, the static resistance
+        // by XSlice < XEntryBegin.
+        sl.tanM[i] = x >= s.XEntryBegin ? s.TanPhiR : s.TanPhiI;
+        sl.tanS[i] = x < s.XEntryBegin ? s.TanPhiI : s.TanPhiR;
+    }
+}
+
+void CircleSlices(const TSnapshot& s, const TChord& ch, const TCircle& c, TSlices& sl) {
+    const double r2 = c.RadiusCircle * c.RadiusCircle;
+    const double thick = ch.WedgeThickness;
+    sl.bot[0] = 0.0;
+    for (int w = 1; w <= s.wedges; ++w) {
+        const std::size_t i = Index(w);
+        const double d = sl.x[i] - c.XCircle;
+        sl.bot[i] = d * d >= r2 ? 0.0 : c.YCircle - std::sqrt(r2 - d * d);
+        double dx, dy, area;
+        if (w == 1) {
+            dx = sl.x[1] - ch.X0;
+            dy = sl.bot[1] - ch.Y0;
+            area = (sl.top[1] - sl.bot[1]) / 2 * thick;
+        } else {
+            dx = sl.x[i] - sl.x[i - 1];
+            dy = sl.bot[i] - sl.bot[i - 1];
+            area = ((sl.top[i] - sl.bot[i]) + (sl.top[i - 1] - sl.bot[i - 1])) / 2 * thick;
+        }
+        const double alpha = dx == 0 ? 0.0 : std::atan(dy / dx);
+        sl.alpha[i] = alpha;
+        sl.W[i] = area * sl.gamma[i];
+        sl.cosA[i] = std::cos(alpha);
+        sl.sinA[i] = std::sin(alpha);
+        sl.sinT[i] = std::sin(alpha * sl.tanM[i]);
+    }
+}
+
+double SumFSOf(const TSnapshot& s, const TSlices& sl, bool seismic) {
+    double sum = 0.0;
+    for (std::size_t i = 1; i <= Index(s.wedges); ++i) {
+        const double Q = seismic ? 0.0 : sl.Q[i];
+        sum += (sl.W[i] + Q + sl.D[i]) * sl.sinA[i];
+    }
+    return sum;
+}
+
+inline double DynFSOf(const TSnapshot& s, const TChord& ch, const TCircle& c, const TSlices& sl, int wg) {
+    if (c.RadiusCircle == 0) return 0.0;
+    const std::size_t i = Index(wg);
+    const double thick = sl.top[i] - sl.bot[i];
+    double height, mid;
+    if (wg < s.wedges) {
+        height = (thick + (sl.top[i + 1] - sl.bot[i + 1])) / 2;
+        mid = sl.bot[i] + (sl.bot[i + 1] - sl.bot[i]) / 2;
+    } else {
+        height = thick;
+        mid = sl.bot[i] + (ch.Yentry - sl.bot[i]) / 2;
+    }
+    const double center = height / 2 + mid;
+    const double arm = c.YCircle - center;
+    return arm / c.RadiusCircle * sl.W[i] * s.Khext;
+}
+
+double SumDynFSOf(const TSnapshot& s, const TChord& ch, const TCircle& c, const TSlices& sl) {
+    double sum = 0.0;
+    for (int wg = 1; wg <= s.wedges; ++wg) sum += DynFSOf(s, ch, c, sl, wg);
+    return sum;
+}
+
+double FacingOf(const TSnapshot& s, const TCircle& c, int crs) {
+    return s.FacingCap[Index(crs - 1)] * c.VMomentArm / c.RadiusCircle;
+}
+
+// The grid force of the static and the seismic pass: per layer in panel
+// order the sum over the slices, the layer sums added in that order. The
+// passes differ only in the design strength.
+void SumFGridOf(const TSnapshot& s, const TChord& ch, const TCircle& c, const TSlices& sl, int crs,
+                double& statics, double& seismics) {
+    statics = 0.0;
+    seismics = 0.0;
+    const double to = s.TanOmega;
+    for (const TLayerData& layer : s.Layers) {
+        if (layer.Course < crs) {
+            statics += 0.0;
+            seismics += 0.0;
+            continue;
+        }
+        const double elev = layer.Elevation;
+        double z = 0.0;
+        if (elev - ch.Y0 > 1e-4) {
+            const double a = c.RadiusCircle * c.RadiusCircle - (c.YCircle - elev) * (c.YCircle - elev);
+            if (a > 0) z = std::sqrt(a) - (elev - ch.Y0) * to - c.XIncCent;
+        }
+        double anchorage = 0.0;
+        if (z != 0 && layer.Width - s.Wu - z > 0 && ch.Y0 < elev) anchorage = layer.Width - (z + s.Wu);
+        const double ltdsS = anchorage > 0 ? layer.LTDSStatic : 0.0;
+        const double ltdsQ = anchorage > 0 ? layer.LTDSSeismic : 0.0;
+        const double m = anchorage != 0 ? z + anchorage / 2 : 0.0;
+        const double xa = m + to * elev;
+        double overburden;
+        if (to * s.Ht > m)
+            overburden = xa * s.TanFace;
+        else if (m >= s.TopBlockX + s.boffset || m == to * s.Ht)
+            overburden = s.TopBlockY + s.Hoffset;
+        else
+            overburden = (xa - (to * 0.5 * s.Hu + s.TopBlockX)) * s.TanBeta + (s.Ht - ch.Y0);
+        const double pullout = 2 * layer.PulloutCoeff * anchorage * (overburden * s.gamma_i) * s.TanPhiI;
+        const double capS = std::min(ltdsS, pullout);
+        const double capQ = std::min(ltdsQ, pullout);
+        double sumS = 0.0, sumQ = 0.0;
+        for (int w = 1; w <= s.wedges; ++w) {
+            const std::size_t i = Index(w);
+            // The slice whose base rises through the layer; cos of its
+            // alpha is the slice's cos(alpha). The other slices add +0.0,
+            // which leaves a sum begun at +0.0 as it is in every rounding
+            // mode, so they are passed over.
+            if (!(elev >= sl.bot[i]) && elev >= sl.bot[i - 1] && sl.alpha[i] != 0) {
+                sumS += capS * sl.cosA[i];
+                sumQ += capQ * sl.cosA[i];
+            }
+        }
+        statics += sumS;
+        seismics += sumQ;
+    }
+}
+
+// Fills the terms of one circle into block: the shared ones, and those of
+// the passes asked for.
+void FillBlock(const TSnapshot& s, const TChord& ch, const TCircle& c, int crs, const TSlices& sl,
+               const TLayout& L, bool staticPass, bool seismicPass, double* block) {
+    const std::size_t n = L.n;
+    block[L.Facing()] = s.ShearPercent * FacingOf(s, c, crs) / 100;
+    double* cosA = block + L.Cos();
+    double* sinT = block + L.SinT();
+    for (std::size_t i = 1; i <= n; ++i) {
+        cosA[i - 1] = sl.cosA[i];
+        sinT[i - 1] = sl.sinT[i];
+    }
+    double gridS, gridQ;
+    SumFGridOf(s, ch, c, sl, crs, gridS, gridQ);
+    for (int pass = 0; pass < 2; ++pass) {
+        const bool seismic = pass == 1;
+        if (seismic ? !seismicPass : !staticPass) continue;
+        double* P = block + L.Pass(pass);
+        double* load = P + 2;
+        double* tanPhi = P + 2 + n;
+        // SumFS and SumDynFS in one sweep, each summed in slice order.
+        double sumFS = 0.0, sumDynFS = 0.0;
+        for (std::size_t i = 1; i <= n; ++i) {
+            const double Q = seismic ? 0.0 : sl.Q[i];
+            const double l = sl.W[i] + Q + sl.D[i];
+            sumFS += l * sl.sinA[i];
+            if (seismic) sumDynFS += DynFSOf(s, ch, c, sl, static_cast<int>(i));
+            load[i - 1] = l;
+            // The seismic resistance picks phi by the slice base against
+            // YEntryBegin.
+            tanPhi[i - 1] = seismic ? (sl.bot[i] < s.YEntryBegin ? s.TanPhiI : s.TanPhiR) : sl.tanS[i];
+        }
+        double den = sumFS;
+        if (seismic) den += sumDynFS;
+        P[0] = den;
+        P[1] = seismic ? gridQ : gridS;
+    }
+}
+
+// Sum of the resisting forces at trial factor target, slices in order. The
+// terms are worked out four at a time (each lane is the same correctly
+// rounded operation as the scalar one) and added one by one in slice order.
+// Also built for AVX2, picked at run time when the processor has it: the
+// same operations on wider registers. (Chosen by hand rather than by an
+// ifunc, whose resolver runs before a sanitizer's runtime is ready.)
+using TFour = double __attribute__((vector_size(32), aligned(8)));
+using TFourMask = long long __attribute__((vector_size(32), aligned(8)));
+
+inline __attribute__((always_inline)) double ResistingSumOf(const double* cosA, const double* sinT,
+                                                            const double* load, const double* tanPhi,
+                                                            std::size_t n, double target) {
+    double sum = 0.0;
+    std::size_t i = 0;
+    const TFour f = {target, target, target, target};
+    for (; i + 4 <= n; i += 4) {
+        TFour c, st, l, tp;
+        std::memcpy(&c, cosA + i, sizeof c);
+        std::memcpy(&st, sinT + i, sizeof st);
+        std::memcpy(&l, load + i, sizeof l);
+        std::memcpy(&tp, tanPhi + i, sizeof tp);
+        const TFour malpha = c + st / f;
+        const TFour term = l / malpha * tp;
+        const TFourMask keep = malpha != TFour{0.0, 0.0, 0.0, 0.0};
+        TFourMask bits;
+        std::memcpy(&bits, &term, sizeof bits);
+        bits &= keep;
+        TFour kept;
+        std::memcpy(&kept, &bits, sizeof kept);
+        sum += kept[0];
+        sum += kept[1];
+        sum += kept[2];
+        sum += kept[3];
+    }
+    for (; i < n; ++i) {
+        const double malpha = cosA[i] + sinT[i] / target;
+        sum += malpha != 0 ? load[i] / malpha * tanPhi[i] : 0.0;
+    }
+    return sum;
+}
+
+double ResistingSumPlain(const double* cosA, const double* sinT, const double* load, const double* tanPhi,
+                         std::size_t n, double target) {
+    return ResistingSumOf(cosA, sinT, load, tanPhi, n, target);
+}
+
+#if defined(__x86_64__)
+__attribute__((target("avx2"))) double ResistingSumAVX2(const double* cosA, const double* sinT, const double* load,
+                                                       const double* tanPhi, std::size_t n, double target) {
+    return ResistingSumOf(cosA, sinT, load, tanPhi, n, target);
+}
+#endif
+
+using TResistingSum = double (*)(const double*, const double*, const double*, const double*, std::size_t, double);
+
+TResistingSum PickResistingSum() {
+#if defined(__x86_64__)
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx2")) return ResistingSumAVX2;
+#endif
+    return ResistingSumPlain;
+}
+
+const TResistingSum ResistingSum = PickResistingSum();
+
+double FSicsOf(const double* block, const TLayout& L, int pass, double target) {
+    const double* P = block + L.Pass(pass);
+    const double den = P[0];
+    if (den == 0) return 0.0;
+    const double sumFR = ResistingSum(block + L.Cos(), block + L.SinT(), P + 2, P + 2 + L.n, L.n, target);
+    return (sumFR + P[1] + block[L.Facing()]) / den;
+}
+
+// One circle worked out on its own, for the public operations.
+struct TOneCircle {
+    TChord ch;
+    TCircle c;
+    TSlices sl;
+};
+
+TOneCircle OneCircle(const TSnapshot& s, int rp, int ep, int crs) {
+    TOneCircle o;
+    o.ch = ChordOf(s, ep, crs);
+    o.c = CircleOf(s, o.ch, rp);
+    const TLayout L{Index(s.wedges), 2};
+    o.sl.Size(s.wedges, L.Size());
+    PairSlices(s, o.ch, o.sl);
+    CircleSlices(s, o.ch, o.c, o.sl);
+    return o;
+}
+
+// ---------------------------------------------------------------------------
+// The search over one snapshot. Pure: it reads the snapshot and writes only
+// its working state and its outcome.
+
 struct TCourseBest {
     double fs = 999.0;
     int crs = 0, ep = 0, rp = 0;
     std::exception_ptr error;
 };
 
+struct TSearchParams {
+    bool Seismic = false;  // the seismic pass runs
+    double StaticLimit = 0, SeismicLimit = 0;
+    int MaxRepetitions = 100;
+    std::size_t Budget = 0;
+};
+
+struct TPassOutcome {
+    std::vector<TCourseBest> Rows;  // ascending
+    double Settled = 0;
+};
+
+struct TOutcome {
+    TPassOutcome Static, Seismic;
+    // Some course fell below its criterion in some repetition.
+    bool Below = false;
+    std::exception_ptr Error;
+    // The trial factor and the pass when the search stopped.
+    double Target = 0;
+    bool SeismicPass = false;
+};
+
+// The working state of one search: the kept terms of the circles within the
+// budget, the first circles in search order, and each worker's slices.
+class TWork {
+public:
+    void Begin(const TSnapshot& s, int passes, std::size_t budget, int workers) {
+        L = TLayout{Index(s.wedges), passes};
+        const std::size_t per = L.Size();
+        const int total = s.courses - 1;
+        const std::size_t pairs = Index(s.entrypoints);
+        std::size_t circles = 0;
+        for (int crs = 1; crs <= total; ++crs) circles += crs == 1 ? pairs : pairs * Index(s.radiuspoints);
+        const std::size_t keep = std::min(circles, budget / per);
+        KeptCircles.assign(Index(total), 0);
+        Offset.assign(Index(total), 0);
+        std::size_t before = 0;
+        for (int crs = 1; crs <= total; ++crs) {
+            const std::size_t count = crs == 1 ? pairs : pairs * Index(s.radiuspoints);
+            KeptCircles[Index(crs - 1)] = before >= keep ? 0 : std::min(count, keep - before);
+            Offset[Index(crs - 1)] = before * per;
+            before += count;
+        }
+        if (keep * per > FCapacity) {
+            FKept.reset();
+            FKept = std::make_unique_for_overwrite<double[]>(keep * per);
+            FCapacity = keep * per;
+        }
+        if (Slices.size() < Index(workers)) Slices.resize(Index(workers));
+        for (int k = 0; k < workers; ++k) Slices[Index(k)].Size(s.wedges, per);
+    }
+
+    double* Kept(int crs, std::size_t k) { return FKept.get() + Offset[Index(crs - 1)] + k * L.Size(); }
+    const double* Kept(int crs, std::size_t k) const {
+        return FKept.get() + Offset[Index(crs - 1)] + k * L.Size();
+    }
+
+    TLayout L;
+    std::vector<std::size_t> KeptCircles;  // per course
+    std::vector<std::size_t> Offset;       // per course
+    std::vector<TSlices> Slices;           // per worker
+
+private:
+    std::unique_ptr<double[]> FKept;
+    std::size_t FCapacity = 0;
+};
+
+// The circles of an exit/entry pair are the unit of work: circle k of a
+// course is (ep - 1) * rps + rp - 1, rps its radius points.
+int RadiusPointsAt(const TSnapshot& s, int crs) { return crs == 1 ? 1 : s.radiuspoints; }
+
+void PreparePair(const TSnapshot& s, TWork& wk, int crs, int ep, TSlices& sl) {
+    const std::size_t kept = wk.KeptCircles[Index(crs - 1)];
+    const int rps = RadiusPointsAt(s, crs);
+    std::size_t k = Index(ep - 1) * Index(rps);
+    if (k >= kept) return;
+    const TChord ch = ChordOf(s, ep, crs);
+    PairSlices(s, ch, sl);
+    for (int rp = 1; rp <= rps && k < kept; ++rp, ++k) {
+        const TCircle c = CircleOf(s, ch, rp);
+        CircleSlices(s, ch, c, sl);
+        FillBlock(s, ch, c, crs, sl, wk.L, true, wk.L.passes > 1, wk.Kept(crs, k));
+    }
+}
+
+// The circles of one pair in one repetition: the first strictly lowest in
+// rp order, or the first fault, which ends the pair as it would end the
+// search.
+TCourseBest SearchPair(const TSnapshot& s, const TWork& wk, int crs, int ep, int pass, double target, TSlices& sl) {
+    TCourseBest best;
+    try {
+        const std::size_t kept = wk.KeptCircles[Index(crs - 1)];
+        const int rps = RadiusPointsAt(s, crs);
+        std::size_t k = Index(ep - 1) * Index(rps);
+        TChord ch{};
+        bool paired = false;
+        for (int rp = 1; rp <= rps; ++rp, ++k) {
+            double fs;
+            if (k < kept) {
+                fs = FSicsOf(wk.Kept(crs, k), wk.L, pass, target);
+            } else {
+                if (!paired) {
+                    ch = ChordOf(s, ep, crs);
+                    PairSlices(s, ch, sl);
+                    paired = true;
+                }
+                const TCircle c = CircleOf(s, ch, rp);
+                CircleSlices(s, ch, c, sl);
+                FillBlock(s, ch, c, crs, sl, wk.L, pass == 0, pass == 1, sl.block.data());
+                fs = FSicsOf(sl.block.data(), wk.L, pass, target);
+            }
+            if (std::isnan(fs))
+                throw TKeltoException("Internal compound stability: no factor of safety in the " +
+                                      Where(pass == 1, crs, ep, rp));
+            if (fs < best.fs) {
+                best.fs = fs;
+                best.crs = crs;
+                best.ep = ep;
+                best.rp = rp;
+            }
+        }
+    } catch (...) {
+        best.error = std::current_exception();
+    }
+    return best;
+}
+
+// A course from its pairs in ep order: the lowest, equal values keeping the
+// lowest (ep, rp), as the plain loop over ep and rp keeps the first; a fault
+// wins over everything after it, as it stops the plain loop.
+TCourseBest CourseOf(const TCourseBest* pairs, int entrypoints) {
+    TCourseBest best;
+    for (int ep = 0; ep < entrypoints; ++ep) {
+        const TCourseBest& p = pairs[ep];
+        if (p.error) {
+            best.error = p.error;
+            return best;
+        }
+        if (p.fs < best.fs) best = p;
+    }
+    return best;
+}
+
+// The static pass, then the seismic one, each repeated until its lowest
+// settles. With a pool the exit/entry pairs of each step are shared among
+// its workers and the steps are separated by the pool's barrier; the
+// courses are then put together from their pairs in order on the calling
+// thread.
+TOutcome RunSearch(const TSnapshot& s, const TSearchParams& p, TWork& wk, TWorkerPool* pool) {
+    TOutcome out;
+    try {
+        const int total = s.courses - 1;
+        const int workers = pool ? pool->Size() : 1;
+        const int passes = p.Seismic ? 2 : 1;
+        wk.Begin(s, passes, p.Budget, workers);
+        // The pairs (crs, ep) in order, cut into one run of about as many
+        // circles per worker; a worker keeps its run in every step, so the
+        // terms it keeps stay in its cache. Each pair's result has its own
+        // place, so who works it out changes nothing.
+        const int pairs = total * s.entrypoints;
+        std::vector<int> bounds(Index(workers) + 1, pairs);
+        {
+            const std::size_t circles = Index(s.entrypoints) + Index(total - 1) * Index(s.entrypoints) *
+                                                                    Index(s.radiuspoints);
+            std::size_t before = 0;
+            int k = 0;
+            for (int j = 0; j < pairs; ++j) {
+                while (k < workers && before >= circles * Index(k) / Index(workers)) bounds[Index(k++)] = j;
+                before += Index(RadiusPointsAt(s, j / s.entrypoints + 1));
+            }
+        }
+        auto forPairs = [&](const auto& job) {
+            auto one = [&](int j, TSlices& sl) { job(j / s.entrypoints + 1, j % s.entrypoints + 1, sl); };
+            if (!pool) {
+                for (int j = 0; j < pairs; ++j) one(j, wk.Slices[0]);
+                return;
+            }
+            pool->Run([&](int k) {
+                for (int j = bounds[Index(k)]; j < bounds[Index(k) + 1]; ++j) one(j, wk.Slices[Index(k)]);
+            });
+        };
+
+        std::vector<TCourseBest> pairBest(Index(pairs));
+        std::vector<TCourseBest> best(Index(total));
+        for (int pass = 0; pass < passes; ++pass) {
+            const bool seismic = pass == 1;
+            const double limit = seismic ? p.SeismicLimit : p.StaticLimit;
+            double target = StartTarget;
+            out.SeismicPass = seismic;
+            out.Target = target;
+            bool settled = false;
+            for (int repetition = 1; repetition <= p.MaxRepetitions && !settled; ++repetition) {
+                // The first step also works out the terms each circle keeps
+                // for the whole search.
+                const bool first = pass == 0 && repetition == 1;
+                forPairs([&](int crs, int ep, TSlices& sl) {
+                    if (first) PreparePair(s, wk, crs, ep, sl);
+                    pairBest[Index((crs - 1) * s.entrypoints + ep - 1)] =
+                        SearchPair(s, wk, crs, ep, pass, target, sl);
+                });
+                for (int crs = 1; crs <= total; ++crs)
+                    best[Index(crs - 1)] = CourseOf(&pairBest[Index((crs - 1) * s.entrypoints)], s.entrypoints);
+                for (const TCourseBest& b : best) {
+                    if (b.error) {
+                        out.Error = b.error;
+                        return out;
+                    }
+                    if (!(b.fs >= limit)) out.Below = true;
+                }
+                std::vector<TCourseBest> rows = best;
+                std::stable_sort(rows.begin(), rows.end(),
+                                 [](const TCourseBest& a, const TCourseBest& b) { return a.fs < b.fs; });
+                const TCourseBest& lowest = rows.front();
+                if (lowest.fs == 0) {
+                    out.Error = std::make_exception_ptr(
+                        TKeltoException("Internal compound stability: a trial factor of safety of 0 in the " +
+                                        Where(seismic, lowest.crs, lowest.ep, lowest.rp)));
+                    return out;
+                }
+                const double delta = std::fabs(lowest.fs - target);
+                target = lowest.fs;
+                out.Target = target;
+                if (!(delta > Settled)) {
+                    TPassOutcome& po = seismic ? out.Seismic : out.Static;
+                    po.Settled = target;
+                    po.Rows = std::move(rows);
+                    settled = true;
+                }
+            }
+            if (!settled) {
+                out.Error = std::make_exception_ptr(TKeltoException(
+                    "Internal compound stability did not converge in " + std::to_string(p.MaxRepetitions) +
+                    " iterations"));
+                return out;
+            }
+        }
+    } catch (...) {
+        out.Error = std::current_exception();
+    }
+    return out;
+}
+
 } // namespace
 
-// Geometry of one trial circle, in the order its quantities build on each
-// other.
-struct TICS::TCircle {
-    double X0, Y0, Xentry, Yentry;
-    double Chord, ChordSlope, AngleChord, YChord, XMidChord, YMidChord, RadiusSlope, RadiusAngle;
-    double IncLength, XIncCent, YIncCent, XCircle, YCircle, Perpendicular, RadiusCircle, VMomentArm;
-    double WedgeThickness;
-};
+TICS::TICS(const TAnalysisEngineManager* owner) : FOwner(owner) {}
+
+TICS::~TICS() = default;
+
+TWorkerPool& TICS::Pool(int workers) {
+    if (!FPool || FPool->Size() != workers) {
+        FPool.reset();
+        FPool = std::make_unique<TWorkerPool>(workers);
+    }
+    return *FPool;
+}
 
 int TICS::DefaultWorkers() {
     const unsigned n = std::thread::hardware_concurrency();
@@ -80,7 +695,7 @@ void TICS::CheckIndices(int rp, int ep, int crs) const {
                               std::to_string(ep) + ", " + std::to_string(crs) + ")");
 }
 
-void TICS::Initialize(TWall& awall, TWallPanel& apnl) {
+TICS::TSnapshot TICS::MakeSnapshot(TWall& awall, TWallPanel& apnl) const {
     const TWallSRWUnit* unit = awall.WallSRWUnit();
     if (!unit) throw TKeltoException("Internal compound stability: the wall has no facing unit");
     RequireCount(apnl.ICSEntryPoints(), "entry points");
@@ -213,7 +828,12 @@ void TICS::Initialize(TWall& awall, TWallPanel& apnl) {
     s.TanBeta = tb;
     s.TanFace = std::tan(std::numbers::pi / 2 - s.omega);
     s.TanPhiI = std::tan(s.phi_i);
+    s.TanPhiR = std::tan(s.phi_r);
+    return s;
+}
 
+void TICS::Initialize(TWall& awall, TWallPanel& apnl) {
+    TSnapshot s = MakeSnapshot(awall, apnl);
     FWall = &awall;
     FPanel = &apnl;
     FSnap = std::move(s);
@@ -226,7 +846,7 @@ double TICS::X0(int crs) const {
 
 double TICS::Y0(int crs) const {
     CheckIndices(1, 1, crs);
-    return FSnap.Y0[static_cast<std::size_t>(crs - 1)];
+    return FSnap.Y0[Index(crs - 1)];
 }
 
 double TICS::Xentry(int ep) const {
@@ -239,403 +859,129 @@ double TICS::Yentry(int ep) const {
     return std::min(FSnap.Yoffset, FSnap.YEntryBegin + ep * FSnap.DivY);
 }
 
-TICS::TCircle TICS::Circle(int rp, int ep, int crs) const {
+namespace {
+
+TCircle CircleAt(const TSnapshot& s, int rp, int ep, int crs) { return CircleOf(s, ChordOf(s, ep, crs), rp); }
+
+} // namespace
+
+double TICS::XIncCent(int rp, int ep, int crs) const {
     CheckIndices(rp, ep, crs);
-    const TSnapshot& s = FSnap;
-    TCircle c{};
-    c.Y0 = s.Y0[static_cast<std::size_t>(crs - 1)];
-    c.X0 = s.TanOmega * c.Y0;
-    c.Xentry = s.XEntryBegin + ep * s.DivX;
-    c.Yentry = std::min(s.Yoffset, s.YEntryBegin + ep * s.DivY);
-    const double dx = c.Xentry - c.X0;
-    const double dy = c.Yentry - c.Y0;
-    const double sq = dx * dx + dy * dy;
-    c.Chord = sq <= 0 ? 0.0 : std::sqrt(sq);
-    c.ChordSlope = dx == 0 ? 0.0 : dy / dx;
-    c.AngleChord = std::atan(c.ChordSlope);
-    c.YChord = c.Chord / 2 * std::sin(c.AngleChord);
-    c.XMidChord = c.X0 + c.Chord / 2 * std::cos(c.AngleChord);
-    c.YMidChord = c.Y0 + c.YChord;
-    c.RadiusSlope = c.ChordSlope == 0 ? 0.0 : -1 / c.ChordSlope;
-    c.RadiusAngle = std::atan(c.RadiusSlope);
-    c.IncLength = c.Chord * (rp - 1) / s.search;
-    c.XIncCent = std::fabs(std::cos(c.RadiusAngle) * c.IncLength);
-    c.YIncCent = std::sin(c.RadiusAngle) * c.IncLength;
-    c.XCircle = c.X0 - c.XIncCent;
-    c.YCircle = c.YMidChord - (c.XMidChord - c.X0) * c.RadiusSlope - c.YIncCent;
-    c.Perpendicular = c.RadiusAngle != 0 ? std::fabs((c.YCircle - c.YMidChord) / std::sin(c.RadiusAngle)) : 0.0;
-    const double rad = c.Perpendicular * c.Perpendicular + (c.Chord / 2) * (c.Chord / 2);
-    c.RadiusCircle = rad <= 0 ? 0.0 : std::sqrt(rad);
-    c.VMomentArm = c.YCircle - c.Y0;
-    c.WedgeThickness = (c.Xentry - c.X0) / s.wedges;
-    return c;
+    return CircleAt(FSnap, rp, ep, crs).XIncCent;
 }
 
-double TICS::XIncCent(int rp, int ep, int crs) const { return Circle(rp, ep, crs).XIncCent; }
-double TICS::YIncCent(int rp, int ep, int crs) const { return Circle(rp, ep, crs).YIncCent; }
-double TICS::XCircle(int rp, int ep, int crs) const { return Circle(rp, ep, crs).XCircle; }
-double TICS::YCircle(int rp, int ep, int crs) const { return Circle(rp, ep, crs).YCircle; }
-double TICS::RadiusCircle(int rp, int ep, int crs) const { return Circle(rp, ep, crs).RadiusCircle; }
+double TICS::YIncCent(int rp, int ep, int crs) const {
+    CheckIndices(rp, ep, crs);
+    return CircleAt(FSnap, rp, ep, crs).YIncCent;
+}
+
+double TICS::XCircle(int rp, int ep, int crs) const {
+    CheckIndices(rp, ep, crs);
+    return CircleAt(FSnap, rp, ep, crs).XCircle;
+}
+
+double TICS::YCircle(int rp, int ep, int crs) const {
+    CheckIndices(rp, ep, crs);
+    return CircleAt(FSnap, rp, ep, crs).YCircle;
+}
+
+double TICS::RadiusCircle(int rp, int ep, int crs) const {
+    CheckIndices(rp, ep, crs);
+    return CircleAt(FSnap, rp, ep, crs).RadiusCircle;
+}
 
 double TICS::AlphaCircle(int rp, int ep, int crs) const {
-    const TCircle c = Circle(rp, ep, crs);
-    return 2 * std::asin(c.Chord / 2 / c.RadiusCircle);
+    CheckIndices(rp, ep, crs);
+    const TChord ch = ChordOf(FSnap, ep, crs);
+    const TCircle c = CircleOf(FSnap, ch, rp);
+    return 2 * std::asin(ch.Chord / 2 / c.RadiusCircle);
 }
 
 double TICS::AngleCenter(int rp, int ep, int crs) const {
-    const TCircle c = Circle(rp, ep, crs);
-    if (c.VMomentArm >= c.RadiusCircle || c.X0 == c.XCircle) return 0.0;
+    CheckIndices(rp, ep, crs);
+    const TChord ch = ChordOf(FSnap, ep, crs);
+    const TCircle c = CircleOf(FSnap, ch, rp);
+    if (c.VMomentArm >= c.RadiusCircle || ch.X0 == c.XCircle) return 0.0;
     return std::acos(c.VMomentArm / c.RadiusCircle);
 }
 
-double TICS::SliceX(int ep, int crs, int w) const {
-    if (w <= 0) return 0.0;
-    const double y0 = FSnap.Y0[static_cast<std::size_t>(crs - 1)];
-    const double x0 = FSnap.TanOmega * y0;
-    const double xentry = FSnap.XEntryBegin + ep * FSnap.DivX;
-    const double thickness = (xentry - x0) / FSnap.wedges;
-    return x0 + w * thickness;
-}
-
-double TICS::SliceBot(const TCircle& c, int ep, int crs, int w) const {
-    if (w <= 0) return 0.0;
-    const double d = SliceX(ep, crs, w) - c.XCircle;
-    const double r2 = c.RadiusCircle * c.RadiusCircle;
-    if (d * d >= r2) return 0.0;
-    return c.YCircle - std::sqrt(r2 - d * d);
-}
-
-double TICS::SliceTop(double x) const {
-    const TSnapshot& s = FSnap;
-    const double to = s.TanOmega;
-    if (x < to * s.Ht) return x * s.TanFace;
-    if (to * s.Ht < x && x < s.TopBlockX + s.boffset)
-        return (x - (to * 0.5 * s.Hu + s.TopBlockX)) * s.TanBeta + s.TopBlockY;
-    return s.TopBlockY + s.Hoffset;
-}
-
-// The slice values of one circle that stay fixed during a pass, each worked
-// out once per circle (memory bounded by the slice count).
-struct TICS::TSlices {
-    std::vector<double> x, bot, top, alpha, W, Q, D;
-};
-
-TICS::TSlices TICS::Slices(const TCircle& c, int ep, int crs) const {
-    const TSnapshot& s = FSnap;
-    const std::size_t n = static_cast<std::size_t>(s.wedges);
-    TSlices sl;
-    for (auto* v : {&sl.x, &sl.bot, &sl.top, &sl.alpha, &sl.W, &sl.Q, &sl.D}) v->assign(n + 1, 0.0);
-    for (int w = 1; w <= s.wedges; ++w) {
-        const std::size_t i = static_cast<std::size_t>(w);
-        sl.x[i] = SliceX(ep, crs, w);
-        sl.bot[i] = SliceBot(c, ep, crs, w);
-        sl.top[i] = SliceTop(sl.x[i]);
-    }
-    for (int w = 1; w <= s.wedges; ++w) {
-        const std::size_t i = static_cast<std::size_t>(w);
-        double dx, dy, area;
-        if (w == 1) {
-            dx = sl.x[1] - c.X0;
-            dy = sl.bot[1] - c.Y0;
-            area = (sl.top[1] - sl.bot[1]) / 2 * c.WedgeThickness;
-        } else {
-            dx = sl.x[i] - sl.x[i - 1];
-            dy = sl.bot[i] - sl.bot[i - 1];
-            area = ((sl.top[i] - sl.bot[i]) + (sl.top[i - 1] - sl.bot[i - 1])) / 2 * c.WedgeThickness;
-        }
-        sl.alpha[i] = dx == 0 ? 0.0 : std::atan(dy / dx);
-        sl.W[i] = sl.x[i] >= s.XEntryBegin ? area * s.gamma_r : area * s.gamma_i;
-        sl.D[i] = sl.x[i] >= s.DeadOffset ? s.DeadLoad * c.WedgeThickness : 0.0;
-        sl.Q[i] = sl.x[i] >= s.LiveOffset ? s.LiveLoad * c.WedgeThickness : 0.0;
-    }
-    return sl;
-}
-
-double TICS::SumFROf(const TSlices& sl) const {
-    const TSnapshot& s = FSnap;
-    double sum = 0.0;
-    for (std::size_t i = 1; i <= static_cast<std::size_t>(s.wedges); ++i) {
-        const double alpha = sl.alpha[i];
-        const double phiM = sl.x[i] >= s.XEntryBegin ? s.phi_r : s.phi_i;
-        const double malpha = std::cos(alpha) + std::sin(alpha * std::tan(phiM)) / FSTarget;
-        double Q, phi;
-        if (!FSeismic) {
-            Q = sl.Q[i];
-            phi = sl.x[i] < s.XEntryBegin ? s.phi_i : s.phi_r;
-        } else {
-            Q = 0.0;
-            phi = sl.bot[i] < s.YEntryBegin ? s.phi_i : s.phi_r;
-        }
-        sum += malpha != 0 ? (sl.W[i] + Q + sl.D[i]) / malpha * std::tan(phi) : 0.0;
-    }
-    return sum;
-}
-
-double TICS::SumFSOf(const TSlices& sl) const {
-    double sum = 0.0;
-    for (std::size_t i = 1; i <= static_cast<std::size_t>(FSnap.wedges); ++i) {
-        const double Q = FSeismic ? 0.0 : sl.Q[i];
-        sum += (sl.W[i] + Q + sl.D[i]) * std::sin(sl.alpha[i]);
-    }
-    return sum;
-}
-
-double TICS::DynFSOf(const TCircle& c, const TSlices& sl, int wg) const {
-    if (c.RadiusCircle == 0) return 0.0;
-    const std::size_t i = static_cast<std::size_t>(wg);
-    const double thick = sl.top[i] - sl.bot[i];
-    double height, mid;
-    if (wg < FSnap.wedges) {
-        height = (thick + (sl.top[i + 1] - sl.bot[i + 1])) / 2;
-        mid = sl.bot[i] + (sl.bot[i + 1] - sl.bot[i]) / 2;
-    } else {
-        height = thick;
-        mid = sl.bot[i] + (c.Yentry - sl.bot[i]) / 2;
-    }
-    const double center = height / 2 + mid;
-    const double arm = c.YCircle - center;
-    return arm / c.RadiusCircle * sl.W[i] * FSnap.Khext;
-}
-
-double TICS::SumDynFSOf(const TCircle& c, const TSlices& sl) const {
-    double sum = 0.0;
-    for (int wg = 1; wg <= FSnap.wedges; ++wg) sum += DynFSOf(c, sl, wg);
-    return sum;
-}
-
-double TICS::SumFGridOf(const TCircle& c, const TSlices& sl, int crs) const {
-    double sum = 0.0;
-    for (const TLayerData& layer : FSnap.Layers) sum += Grid(layer, c, sl, crs);
-    return sum;
-}
-
-double TICS::FacingOf(const TCircle& c, int crs) const {
-    return FSnap.FacingCap[static_cast<std::size_t>(crs - 1)] * c.VMomentArm / c.RadiusCircle;
-}
-
-double TICS::SumFR(int rp, int ep, int crs) const {
-    const TCircle c = Circle(rp, ep, crs);
-    return SumFROf(Slices(c, ep, crs));
-}
-
-double TICS::SumFS(int rp, int ep, int crs) const {
-    const TCircle c = Circle(rp, ep, crs);
-    return SumFSOf(Slices(c, ep, crs));
-}
-
-double TICS::DynFS(int rp, int ep, int crs, int wg) const {
-    const TCircle c = Circle(rp, ep, crs);
-    if (wg < 1 || wg > FSnap.wedges)
-        throw TKeltoException("Internal compound stability: no slice " + std::to_string(wg));
-    return DynFSOf(c, Slices(c, ep, crs), wg);
-}
-
-double TICS::SumDynFS(int rp, int ep, int crs) const {
-    const TCircle c = Circle(rp, ep, crs);
-    return SumDynFSOf(c, Slices(c, ep, crs));
-}
-
 double TICS::LGridActiveZone(int ilayer, int rp, int ep, int crs) const {
-    const TCircle c = Circle(rp, ep, crs);
+    CheckIndices(rp, ep, crs);
     if (ilayer < 1 || ilayer > FSnap.layers)
         throw TKeltoException("Internal compound stability: no layer " + std::to_string(ilayer));
-    const double elev = FSnap.Layers[static_cast<std::size_t>(ilayer - 1)].Elevation;
-    if (!(elev - c.Y0 > 1e-4)) return 0.0;
+    const TChord ch = ChordOf(FSnap, ep, crs);
+    const TCircle c = CircleOf(FSnap, ch, rp);
+    const double elev = FSnap.Layers[Index(ilayer - 1)].Elevation;
+    if (!(elev - ch.Y0 > 1e-4)) return 0.0;
     const double a = c.RadiusCircle * c.RadiusCircle - (c.YCircle - elev) * (c.YCircle - elev);
     if (!(a > 0)) return 0.0;
-    return std::sqrt(a) - (elev - c.Y0) * FSnap.TanOmega - c.XIncCent;
-}
-
-// The layer's force across the circle over all slices, in slice order.
-double TICS::Grid(const TLayerData& layer, const TCircle& c, const TSlices& sl, int crs) const {
-    const TSnapshot& s = FSnap;
-    if (layer.Course < crs) return 0.0;
-    const double elev = layer.Elevation;
-    const double to = s.TanOmega;
-    double z = 0.0;
-    if (elev - c.Y0 > 1e-4) {
-        const double a = c.RadiusCircle * c.RadiusCircle - (c.YCircle - elev) * (c.YCircle - elev);
-        if (a > 0) z = std::sqrt(a) - (elev - c.Y0) * to - c.XIncCent;
-    }
-    double anchorage = 0.0;
-    if (z != 0 && layer.Width - s.Wu - z > 0 && c.Y0 < elev) anchorage = layer.Width - (z + s.Wu);
-    const double ltds = anchorage > 0 ? (FSeismic ? layer.LTDSSeismic : layer.LTDSStatic) : 0.0;
-    const double m = anchorage != 0 ? z + anchorage / 2 : 0.0;
-    const double xa = m + to * elev;
-    double overburden;
-    if (to * s.Ht > m)
-        overburden = xa * s.TanFace;
-    else if (m >= s.TopBlockX + s.boffset || m == to * s.Ht)
-        overburden = s.TopBlockY + s.Hoffset;
-    else
-        overburden = (xa - (to * 0.5 * s.Hu + s.TopBlockX)) * s.TanBeta + (s.Ht - c.Y0);
-    const double pullout = 2 * layer.PulloutCoeff * anchorage * (overburden * s.gamma_i) * s.TanPhiI;
-    double sum = 0.0;
-    for (int w = 1; w <= s.wedges; ++w) {
-        double layerAlpha = 0.0;
-        const std::size_t i = static_cast<std::size_t>(w);
-        if (!(elev >= sl.bot[i]) && elev >= sl.bot[i - 1]) layerAlpha = sl.alpha[i];
-        sum += layerAlpha == 0 ? 0.0 : std::min(ltds, pullout) * std::cos(layerAlpha);
-    }
-    return sum;
+    return std::sqrt(a) - (elev - ch.Y0) * FSnap.TanOmega - c.XIncCent;
 }
 
 double TICS::SumFGrid(int rp, int ep, int crs) const {
-    const TCircle c = Circle(rp, ep, crs);
-    return SumFGridOf(c, Slices(c, ep, crs), crs);
+    CheckIndices(rp, ep, crs);
+    const TOneCircle o = OneCircle(FSnap, rp, ep, crs);
+    double statics, seismics;
+    SumFGridOf(FSnap, o.ch, o.c, o.sl, crs, statics, seismics);
+    return FSeismic ? seismics : statics;
 }
 
-double TICS::FacingForces(int rp, int ep, int crs) const { return FacingOf(Circle(rp, ep, crs), crs); }
-
-TICS::TFixedCircle TICS::Fixed(int rp, int ep, int crs) const {
-    const TCircle c = Circle(rp, ep, crs);
-    const TSlices sl = Slices(c, ep, crs);
-    const TSnapshot& s = FSnap;
-    TFixedCircle f;
-    f.Ready = true;
-    f.Den = SumFSOf(sl);
-    if (FSeismic) f.Den += SumDynFSOf(c, sl);
-    if (f.Den == 0) return f;
-    f.Grid = SumFGridOf(c, sl, crs);
-    f.Facing = s.ShearPercent * FacingOf(c, crs) / 100;
-    const std::size_t n = static_cast<std::size_t>(s.wedges);
-    f.Load.resize(n);
-    f.Cos.resize(n);
-    f.Sin.resize(n);
-    f.TanPhi.resize(n);
-    for (std::size_t i = 1; i <= n; ++i) {
-        const double alpha = sl.alpha[i];
-        const double phiM = sl.x[i] >= s.XEntryBegin ? s.phi_r : s.phi_i;
-        double Q, phi;
-        if (!FSeismic) {
-            Q = sl.Q[i];
-            phi = sl.x[i] < s.XEntryBegin ? s.phi_i : s.phi_r;
-        } else {
-            Q = 0.0;
-            phi = sl.bot[i] < s.YEntryBegin ? s.phi_i : s.phi_r;
-        }
-        f.Cos[i - 1] = std::cos(alpha);
-        f.Sin[i - 1] = std::sin(alpha * std::tan(phiM));
-        f.Load[i - 1] = sl.W[i] + Q + sl.D[i];
-        f.TanPhi[i - 1] = std::tan(phi);
-    }
-    return f;
+double TICS::FacingForces(int rp, int ep, int crs) const {
+    CheckIndices(rp, ep, crs);
+    return FacingOf(FSnap, CircleAt(FSnap, rp, ep, crs), crs);
 }
 
-// Same operations in the same order as FSics, from the kept terms.
-double TICS::FSicsOf(const TFixedCircle& f) const {
-    if (f.Den == 0) return 0.0;
-    double sum = 0.0;
-    for (std::size_t i = 0; i < f.Load.size(); ++i) {
-        const double malpha = f.Cos[i] + f.Sin[i] / FSTarget;
-        sum += malpha != 0 ? f.Load[i] / malpha * f.TanPhi[i] : 0.0;
-    }
-    return (sum + f.Grid + f.Facing) / f.Den;
+double TICS::SumFR(int rp, int ep, int crs) const {
+    CheckIndices(rp, ep, crs);
+    TOneCircle o = OneCircle(FSnap, rp, ep, crs);
+    const TLayout L{Index(FSnap.wedges), 2};
+    const int pass = FSeismic ? 1 : 0;
+    double* block = o.sl.block.data();
+    FillBlock(FSnap, o.ch, o.c, crs, o.sl, L, !FSeismic, FSeismic, block);
+    const double* P = block + L.Pass(pass);
+    return ResistingSum(block + L.Cos(), block + L.SinT(), P + 2, P + 2 + L.n, L.n, FSTarget);
+}
+
+double TICS::SumFS(int rp, int ep, int crs) const {
+    CheckIndices(rp, ep, crs);
+    const TOneCircle o = OneCircle(FSnap, rp, ep, crs);
+    return SumFSOf(FSnap, o.sl, FSeismic);
+}
+
+double TICS::DynFS(int rp, int ep, int crs, int wg) const {
+    CheckIndices(rp, ep, crs);
+    if (wg < 1 || wg > FSnap.wedges)
+        throw TKeltoException("Internal compound stability: no slice " + std::to_string(wg));
+    const TOneCircle o = OneCircle(FSnap, rp, ep, crs);
+    return DynFSOf(FSnap, o.ch, o.c, o.sl, wg);
+}
+
+double TICS::SumDynFS(int rp, int ep, int crs) const {
+    CheckIndices(rp, ep, crs);
+    const TOneCircle o = OneCircle(FSnap, rp, ep, crs);
+    return SumDynFSOf(FSnap, o.ch, o.c, o.sl);
 }
 
 double TICS::FSics(int rp, int ep, int crs) const {
-    const TCircle c = Circle(rp, ep, crs);
-    const TSlices sl = Slices(c, ep, crs);
-    double den = SumFSOf(sl);
-    if (FSeismic) den += SumDynFSOf(c, sl);
-    if (den == 0) return 0.0;
-    return (SumFROf(sl) + SumFGridOf(c, sl, crs) + FSnap.ShearPercent * FacingOf(c, crs) / 100) / den;
+    CheckIndices(rp, ep, crs);
+    TOneCircle o = OneCircle(FSnap, rp, ep, crs);
+    const TLayout L{Index(FSnap.wedges), 2};
+    double* block = o.sl.block.data();
+    FillBlock(FSnap, o.ch, o.c, crs, o.sl, L, !FSeismic, FSeismic, block);
+    return FSicsOf(block, L, FSeismic ? 1 : 0, FSTarget);
 }
 
-std::vector<std::unique_ptr<TStabilityResult>> TICS::RunPass(TWallPanel& panel,
-                                                             const std::shared_ptr<TWallCriteria>& crit,
-                                                             bool seismic, double& settled) {
-    FSeismic = seismic;
-    FSTarget = StartTarget;
-    const int total = FSnap.courses - 1;
-    // The terms of each circle that stay fixed during the pass, kept per
-    // course when they fit the budget, so a repetition only redoes the
-    // resisting sum at the new trial factor.
-    const std::size_t circlesPerCourse =
-        static_cast<std::size_t>(FSnap.entrypoints) * static_cast<std::size_t>(FSnap.radiuspoints);
-    const bool keep = static_cast<double>(total) * static_cast<double>(circlesPerCourse) *
-                          (4.0 * FSnap.wedges + 3.0) <= static_cast<double>(MaxKeptTerms);
-    std::vector<std::vector<TFixedCircle>> kept(keep ? static_cast<std::size_t>(total) : 0);
-    for (int repetition = 1; repetition <= MaxRepetitions; ++repetition) {
-        // Courses are independent within a repetition; each keeps its own
-        // first strictly lower circle in (ep, rp) order, so how they are
-        // shared among workers changes nothing.
-        std::vector<TCourseBest> best(static_cast<std::size_t>(total));
-        auto searchCourse = [&](int crs) {
-            TCourseBest& b = best[static_cast<std::size_t>(crs - 1)];
-            try {
-                for (int ep = 1; ep <= FSnap.entrypoints; ++ep) {
-                    for (int rp = 1; rp <= FSnap.radiuspoints; ++rp) {
-                        if (crs == 1 && rp > 1) continue;
-                        double fs;
-                        if (keep) {
-                            auto& course = kept[static_cast<std::size_t>(crs - 1)];
-                            const std::size_t k = static_cast<std::size_t>(ep - 1) *
-                                                      static_cast<std::size_t>(FSnap.radiuspoints) +
-                                                  static_cast<std::size_t>(rp - 1);
-                            if (course.empty()) course.resize(circlesPerCourse);
-                            if (!course[k].Ready) course[k] = Fixed(rp, ep, crs);
-                            fs = FSicsOf(course[k]);
-                        } else {
-                            fs = FSics(rp, ep, crs);
-                        }
-                        if (std::isnan(fs))
-                            throw TKeltoException("Internal compound stability: no factor of safety in the " +
-                                                  Where(seismic, crs, ep, rp));
-                        if (fs < b.fs) b = TCourseBest{fs, crs, ep, rp, nullptr};
-                    }
-                }
-            } catch (...) {
-                b.error = std::current_exception();
-            }
-        };
-        const int workers = std::min(std::max(Workers, 1), total);
-        if (workers == 1) {
-            for (int crs = 1; crs <= total; ++crs) searchCourse(crs);
-        } else {
-            std::vector<std::thread> pool;
-            pool.reserve(static_cast<std::size_t>(workers));
-            for (int k = 0; k < workers; ++k)
-                pool.emplace_back([&, k] {
-                    // Each worker runs under the same masked environment as
-                    // the calling thread.
-                    TFloatingPointGuard guard;
-                    for (int crs = k + 1; crs <= total; crs += workers) searchCourse(crs);
-                });
-            for (std::thread& t : pool) t.join();
-        }
+// What a run of the search over one panel needs, read on the calling thread,
+// and what it found.
+struct TICS::TPanelRun {
+    TWall* Wall = nullptr;
+    TSnapshot Snap;
+    TSearchParams Params;
+    std::shared_ptr<TWallCriteria> StaticCrit, SeismicCrit;
+    TOutcome Outcome;
+};
 
-        std::vector<std::unique_ptr<TStabilityResult>> results;
-        for (const TCourseBest& b : best) {
-            if (b.error) std::rethrow_exception(b.error);
-            auto r = std::make_unique<TStabilityResult>(&panel, crit, false);
-            r->SetTestResult(b.fs);
-            r->SetExitPoint(b.crs);
-            r->SetEntryPoint(b.ep);
-            r->SetRadiusPoint(b.rp);
-            if (panel.Status() != "FAIL")
-                panel.SetStatus(r->TestResult() >= crit->TestValue() ? "PASS" : "FAIL");
-            results.push_back(std::move(r));
-        }
-        std::stable_sort(results.begin(), results.end(),
-                         [](const auto& a, const auto& b) { return a->TestResult() < b->TestResult(); });
-        const TStabilityResult& lowest = *results.front();
-        if (lowest.TestResult() == 0)
-            throw TKeltoException("Internal compound stability: a trial factor of safety of 0 in the " +
-                                  Where(seismic, lowest.ExitPoint(), lowest.EntryPoint(), lowest.RadiusPoint()));
-        const double delta = std::fabs(lowest.TestResult() - FSTarget);
-        FSTarget = lowest.TestResult();
-        if (!(delta > Settled)) {
-            settled = FSTarget;
-            return results;
-        }
-    }
-    throw TKeltoException("Internal compound stability did not converge in " + std::to_string(MaxRepetitions) +
-                          " iterations");
-}
-
-void TICS::ExecuteICS(TWallPanel& aPanel) {
-    TFloatingPointGuard guard;
+void TICS::Prepare(TWallPanel& aPanel, TPanelRun& run) const {
     TWall* wall = aPanel.Wall();
     if (!wall) throw TKeltoException("Internal compound stability: the panel has no wall");
     const TProject* project = wall->Project();
@@ -647,29 +993,110 @@ void TICS::ExecuteICS(TWallPanel& aPanel) {
         seismicCrit = TAnalysisEngine::FindFactor(*wall, atReinforced, "Stability", "FSicsseismic");
         if (!seismicCrit) throw TKeltoException("Unable to find criteria FSicsseismic");
     }
-    Initialize(*wall, aPanel);
+    run.Snap = MakeSnapshot(*wall, aPanel);
+    run.Wall = wall;
+    run.StaticCrit = std::move(staticCrit);
+    run.SeismicCrit = std::move(seismicCrit);
+    run.Params.Seismic = seismic;
+    run.Params.StaticLimit = run.StaticCrit->TestValue();
+    run.Params.SeismicLimit = seismic ? run.SeismicCrit->TestValue() : 0.0;
+    run.Params.MaxRepetitions = MaxRepetitions;
+    run.Params.Budget = MaxKeptTerms;
+}
 
+void TICS::Commit(TWallPanel& aPanel, TPanelRun& run) {
+    const TOutcome& out = run.Outcome;
+    FWall = run.Wall;
+    FPanel = &aPanel;
+    FSnap = std::move(run.Snap);
+    FSeismic = out.SeismicPass;
+    FSTarget = out.Target;
     aPanel.ClearStabilityResults();
-    try {
-        double staticTarget = 0.0, seismicTarget = 0.0;
-        auto statics = RunPass(aPanel, staticCrit, false, staticTarget);
-        std::vector<std::unique_ptr<TStabilityResult>> seismics;
-        if (seismic) seismics = RunPass(aPanel, seismicCrit, true, seismicTarget);
-        aPanel.SetFSTarget(staticTarget);
-        if (seismic) aPanel.SetFSSeismic(seismicTarget);
-        for (auto& r : statics) aPanel.StabilityResults().push_back(std::move(r));
-        for (auto& r : seismics) aPanel.StabilityResults().push_back(std::move(r));
-    } catch (...) {
+    if (out.Error) {
         aPanel.SetStatus("FAIL");
-        throw;
+        std::rethrow_exception(out.Error);
     }
+    // Each course of each repetition may turn the status; a "FAIL" stays.
+    if (aPanel.Status() != "FAIL") aPanel.SetStatus(out.Below ? "FAIL" : "PASS");
+    aPanel.SetFSTarget(out.Static.Settled);
+    if (run.Params.Seismic) aPanel.SetFSSeismic(out.Seismic.Settled);
+    auto append = [&](const TPassOutcome& po, const std::shared_ptr<TWallCriteria>& crit) {
+        for (const TCourseBest& b : po.Rows) {
+            auto r = std::make_unique<TStabilityResult>(&aPanel, crit, false);
+            r->SetTestResult(b.fs);
+            r->SetExitPoint(b.crs);
+            r->SetEntryPoint(b.ep);
+            r->SetRadiusPoint(b.rp);
+            aPanel.StabilityResults().push_back(std::move(r));
+        }
+    };
+    append(out.Static, run.StaticCrit);
+    if (run.Params.Seismic) append(out.Seismic, run.SeismicCrit);
+}
+
+void TICS::Batch(std::span<TWallPanel* const> panels, bool save) {
+    TFloatingPointGuard guard;
+    // Everything that touches the engine or the database is read here, in
+    // panel order; a refused panel ends the batch where the sequential calls
+    // would have stopped.
+    std::vector<TPanelRun> runs(panels.size());
+    std::size_t accepted = 0;
+    std::exception_ptr refused;
+    for (; accepted < panels.size(); ++accepted) {
+        try {
+            Prepare(*panels[accepted], runs[accepted]);
+        } catch (...) {
+            refused = std::current_exception();
+            break;
+        }
+    }
+    const int workers = std::max(Workers, 1);
+    if (workers == 1) {
+        TWork work;
+        for (std::size_t i = 0; i < accepted; ++i) {
+            runs[i].Outcome = RunSearch(runs[i].Snap, runs[i].Params, work, nullptr);
+            if (runs[i].Outcome.Error) break;
+        }
+    } else if (accepted == 1) {
+        // One panel: its exit/entry pairs are shared.
+        TWork work;
+        runs[0].Outcome = RunSearch(runs[0].Snap, runs[0].Params, work, &Pool(workers));
+    } else if (accepted > 1) {
+        // Whole panels per worker, each with its own working state and its
+        // share of the budget.
+        TWorkerPool& pool = Pool(workers);
+        std::vector<TWork> works(Index(workers));
+        std::atomic<std::size_t> next{0};
+        const std::size_t share = MaxKeptTerms / Index(workers);
+        pool.Run([&](int k) {
+            for (std::size_t i = next.fetch_add(1); i < accepted; i = next.fetch_add(1)) {
+                TSearchParams params = runs[i].Params;
+                params.Budget = share;
+                runs[i].Outcome = RunSearch(runs[i].Snap, params, works[Index(k)], nullptr);
+            }
+        });
+    }
+    for (std::size_t i = 0; i < accepted; ++i) {
+        Commit(*panels[i], runs[i]);
+        if (save) panels[i]->SaveResults();
+    }
+    if (refused) std::rethrow_exception(refused);
+}
+
+void TICS::ExecuteICS(TWallPanel& aPanel) {
+    TWallPanel* const one[] = {&aPanel};
+    Batch(one, false);
 }
 
 void TICS::Execute(TWallPanel& aPanel) {
-    // ExecuteICS clears the earlier results itself, once its inputs are
-    // accepted, so a refused panel keeps them.
-    ExecuteICS(aPanel);
-    aPanel.SaveResults();
+    // The earlier results are cleared only once the inputs are accepted, so
+    // a refused panel keeps them.
+    TWallPanel* const one[] = {&aPanel};
+    Batch(one, true);
 }
+
+void TICS::ExecuteICSBatch(std::span<TWallPanel* const> panels) { Batch(panels, false); }
+
+void TICS::ExecuteBatch(std::span<TWallPanel* const> panels) { Batch(panels, true); }
 
 } // namespace kelto

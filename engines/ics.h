@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -22,10 +23,12 @@ class TBaseWallPanel;
 class TWall;
 class TWallCriteria;
 class TWallPanel;
+class TWorkerPool;
 
 class TICS {
 public:
-    explicit TICS(const TAnalysisEngineManager* owner = nullptr) : FOwner(owner) {}
+    explicit TICS(const TAnalysisEngineManager* owner = nullptr);
+    ~TICS();
     TICS(const TICS&) = delete;
     TICS& operator=(const TICS&) = delete;
 
@@ -47,12 +50,16 @@ public:
 
     // Upper bound of repetitions per pass before the search gives up.
     int MaxRepetitions = 100;
-    // Threads sharing the courses of a repetition; 1 is the plain sequential
-    // path. Results do not depend on it.
+    // Threads sharing the circles of each repetition of one panel (in runs
+    // of one exit/entry pair) or the panels of a batch; 1 is the plain
+    // sequential path. Results do not depend on it. The threads are made on
+    // the first search that needs them and kept for the next ones (remade
+    // when this changes).
     int Workers = DefaultWorkers();
     static int DefaultWorkers();
-    // Terms (doubles) a pass may keep for its circles; beyond, every
-    // repetition works each circle out afresh. The values are the same.
+    // Terms (doubles) a search may keep for its circles (a batch shares it
+    // among its workers); beyond, every repetition works the remaining
+    // circles out afresh. The values are the same either way.
     std::size_t MaxKeptTerms = 4'000'000;
 
     // Exit and entry points. crs 1..courses, ep 1..entrypoints.
@@ -86,6 +93,16 @@ public:
     void ExecuteICS(TWallPanel& aPanel);
     // The search, then the panel's results are saved.
     void Execute(TWallPanel& aPanel);
+    // ExecuteICS (or Execute) over several panels, each worker searching
+    // whole panels with its own working state (a single panel has its
+    // circles shared instead). Results are committed in panel order on the
+    // calling thread: a refused panel or a fault stops the batch where the
+    // calls one panel at a time would stop, the panels before it keeping
+    // their results and those after it untouched. Afterwards this instance
+    // holds what those calls leave: the last panel searched is the one
+    // initialised.
+    void ExecuteICSBatch(std::span<TWallPanel* const> panels);
+    void ExecuteBatch(std::span<TWallPanel* const> panels);
 
     // Counts of the snapshot (0 before Initialize).
     int Courses() const { return FSnap.courses; }
@@ -122,48 +139,32 @@ public:
         double DeadLoad = 0, DeadOffset = 0, LiveLoad = 0, LiveOffset = 0;
         int ShearPercent = 0;
         // Tangents the slices use over and over: tan(omega), tan(beta),
-        // tan(90 degrees - omega) and tan(phi_i).
-        double TanOmega = 0, TanBeta = 0, TanFace = 0, TanPhiI = 0;
+        // tan(90 degrees - omega), tan(phi_i) and tan(phi_r).
+        double TanOmega = 0, TanBeta = 0, TanFace = 0, TanPhiI = 0, TanPhiR = 0;
         std::vector<double> Y0;            // index crs - 1, crs 1..courses
         std::vector<double> FacingCap;     // min(c, b) per crs, index crs - 1
         std::vector<TLayerData> Layers;    // panel order
     };
 
 private:
-    struct TCircle;
-    TCircle Circle(int rp, int ep, int crs) const;
-    double SliceX(int ep, int crs, int w) const;
-    double SliceBot(const TCircle& c, int ep, int crs, int w) const;
-    double SliceTop(double x) const;
-    struct TFixedCircle {
-        bool Ready = false;
-        double Den = 0, Grid = 0, Facing = 0;
-        std::vector<double> Load, Cos, Sin, TanPhi;
-    };
-    TFixedCircle Fixed(int rp, int ep, int crs) const;
-    double FSicsOf(const TFixedCircle& f) const;
-    struct TSlices;
-    TSlices Slices(const TCircle& c, int ep, int crs) const;
-    double SumFROf(const TSlices& sl) const;
-    double SumFSOf(const TSlices& sl) const;
-    double DynFSOf(const TCircle& c, const TSlices& sl, int wg) const;
-    double SumDynFSOf(const TCircle& c, const TSlices& sl) const;
-    double SumFGridOf(const TCircle& c, const TSlices& sl, int crs) const;
-    double FacingOf(const TCircle& c, int crs) const;
-    double Grid(const TLayerData& layer, const TCircle& c, const TSlices& sl, int crs) const;
+    struct TPanelRun;
+    TSnapshot MakeSnapshot(TWall& awall, TWallPanel& apnl) const;
     void CheckIndices(int rp, int ep, int crs) const;
     void CheckInitialized() const;
-    // One pass: the repetitions until the lowest settles. Returns the
-    // results in ascending order and the settled trial factor.
-    std::vector<std::unique_ptr<class TStabilityResult>> RunPass(TWallPanel& panel,
-                                                                 const std::shared_ptr<TWallCriteria>& crit,
-                                                                 bool seismic, double& settled);
+    // Checks a panel's inputs and reads them into run, on the calling thread.
+    void Prepare(TWallPanel& aPanel, TPanelRun& run) const;
+    // Leaves the panel, and this instance's public state, as a sequential
+    // run of the search over it leaves them.
+    void Commit(TWallPanel& aPanel, TPanelRun& run);
+    void Batch(std::span<TWallPanel* const> panels, bool save);
+    TWorkerPool& Pool(int workers);
 
     const TAnalysisEngineManager* FOwner = nullptr;
     TWall* FWall = nullptr;
     TWallPanel* FPanel = nullptr;
     bool FSeismic = false;
     TSnapshot FSnap;
+    std::unique_ptr<TWorkerPool> FPool;
 };
 
 } // namespace kelto

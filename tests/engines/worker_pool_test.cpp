@@ -1,0 +1,68 @@
+// The worker pool the stability searches share their steps with.
+
+#include <gtest/gtest.h>
+
+#include <cfenv>
+#include <functional>
+#include <numeric>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engines/worker_pool.h"
+
+namespace kelto::test {
+namespace {
+
+TEST(WorkerPoolTest, EachJobRunsOnceOnEveryWorkerAndEndsInABarrier) {
+    for (int size : {1, 3, 8}) {
+        SCOPED_TRACE(size);
+        TWorkerPool pool(size);
+        ASSERT_EQ(pool.Size(), size);
+        std::vector<int> slot(static_cast<std::size_t>(size), 0);
+        std::vector<int> seen(static_cast<std::size_t>(size), 0);
+        for (int step = 1; step <= 50; ++step) {
+            pool.Run([&](int k) { slot[static_cast<std::size_t>(k)] += step; });
+            // Every worker of the next step sees what all wrote in this one.
+            pool.Run([&](int k) {
+                seen[static_cast<std::size_t>(k)] = std::accumulate(slot.begin(), slot.end(), 0);
+            });
+            const int expected = size * step * (step + 1) / 2;
+            for (int v : seen) ASSERT_EQ(v, expected) << "step " << step;
+        }
+    }
+}
+
+TEST(WorkerPoolTest, TheLowestWorkersExceptionIsRethrownAndThePoolGoesOn) {
+    TWorkerPool pool(4);
+    for (int round = 0; round < 3; ++round) {
+        try {
+            pool.Run([](int k) {
+                if (k >= 2) throw std::runtime_error("worker " + std::to_string(k));
+            });
+            ADD_FAILURE() << "no error";
+        } catch (const std::runtime_error& e) {
+            EXPECT_STREQ(e.what(), "worker 2");
+        }
+        int ran = 0;
+        std::vector<int> ones(4, 0);
+        pool.Run([&](int k) { ones[static_cast<std::size_t>(k)] = 1; });
+        for (int v : ones) ran += v;
+        EXPECT_EQ(ran, 4);
+    }
+}
+
+TEST(WorkerPoolTest, JobsRunUnderTheCallersRoundingMode) {
+    TWorkerPool pool(3);
+    const int before = std::fegetround();
+    std::vector<int> modes(3, -1);
+    for (int mode : {FE_UPWARD, FE_TOWARDZERO, FE_TONEAREST}) {
+        std::fesetround(mode);
+        pool.Run([&](int k) { modes[static_cast<std::size_t>(k)] = std::fegetround(); });
+        std::fesetround(before);
+        for (int m : modes) EXPECT_EQ(m, mode);
+    }
+}
+
+} // namespace
+} // namespace kelto::test
