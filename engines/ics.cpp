@@ -229,9 +229,11 @@ double FacingOf(const TSnapshot& s, const TCircle& c, int crs) {
     return s.FacingCap[Index(crs - 1)] * c.VMomentArm / c.RadiusCircle;
 }
 
-// The grid force of the static and the seismic pass: per layer in panel
-// order the sum over the slices, the layer sums added in that order. The
-// passes differ only in the design strength.
+// The grid force of the static and the seismic pass: one running sum over
+// the layers in panel order and, within a layer, the slices in order (a
+// layer can cross two slices where a base took the 0 sentinel, and a
+// subtotal per layer would then round differently). The passes differ only
+// in the design strength.
 void SumFGridOf(const TSnapshot& s, const TChord& ch, const TCircle& c, const TSlices& sl, int crs,
                 double& statics, double& seismics) {
     statics = 0.0;
@@ -265,7 +267,6 @@ void SumFGridOf(const TSnapshot& s, const TChord& ch, const TCircle& c, const TS
         const double pullout = 2 * layer.PulloutCoeff * anchorage * (overburden * s.gamma_i) * s.TanPhiI;
         const double capS = std::min(ltdsS, pullout);
         const double capQ = std::min(ltdsQ, pullout);
-        double sumS = 0.0, sumQ = 0.0;
         for (int w = 1; w <= s.wedges; ++w) {
             const std::size_t i = Index(w);
             // The slice whose base rises through the layer; cos of its
@@ -273,12 +274,10 @@ void SumFGridOf(const TSnapshot& s, const TChord& ch, const TCircle& c, const TS
             // which leaves a sum begun at +0.0 as it is in every rounding
             // mode, so they are passed over.
             if (!(elev >= sl.bot[i]) && elev >= sl.bot[i - 1] && sl.alpha[i] != 0) {
-                sumS += capS * sl.cosA[i];
-                sumQ += capQ * sl.cosA[i];
+                statics += capS * sl.cosA[i];
+                seismics += capQ * sl.cosA[i];
             }
         }
-        statics += sumS;
-        seismics += sumQ;
     }
 }
 
