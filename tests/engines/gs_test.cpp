@@ -26,6 +26,7 @@
 #include "engines/ics.h"
 #include "engines/stability_searches.h"
 #include "tests/analysis/stub_engine.h"
+#include "tests/engines/bad_input.h"
 #include "tests/engines/stability_fixture.h"
 
 namespace kelto::test::gs {
@@ -604,21 +605,6 @@ TEST_F(GSTest, TheSearchRestoresTheFloatingPointEnvironment) {
     EXPECT_TRUE(std::isnan(GS->GlobalFS(1, 1)));
     EXPECT_TRUE(std::fetestexcept(FE_INVALID));
     std::fesetenv(&before);
-}
-
-struct TBadInput {
-    const char* name;
-    // Spoils one input and returns what puts it back.
-    std::function<std::function<void()>(TWall&, TWallPanel&)> spoil;
-    const char* message;
-    bool warning;
-};
-
-template <typename Get, typename Set>
-std::function<void()> Spoil(Get get, Set set, double bad) {
-    const auto old = get();
-    set(static_cast<decltype(old)>(bad));
-    return [set, old] { set(old); };
 }
 
 // Takes the wall's row of a criteria term away and returns what puts it back.

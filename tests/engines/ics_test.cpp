@@ -23,6 +23,7 @@
 #include "engines/ics.h"
 #include "engines/stability_searches.h"
 #include "tests/analysis/ncma3_fixture.h"
+#include "tests/engines/bad_input.h"
 
 namespace kelto::test {
 namespace {
@@ -414,21 +415,6 @@ TEST_F(ICSTest, WorkerCountChangesNoBitOfTheResults) {
         }
     }
     EXPECT_NE(first.find("course 1,"), std::string::npos) << first;
-}
-
-struct TBadInput {
-    const char* name;
-    // Spoils one input and returns what puts it back.
-    std::function<std::function<void()>(TWall&, TWallPanel&)> spoil;
-    const char* message;
-    bool warning;
-};
-
-template <typename Get, typename Set>
-std::function<void()> Spoil(Get get, Set set, double bad) {
-    const auto old = get();
-    set(static_cast<decltype(old)>(bad));
-    return [set, old] { set(old); };
 }
 
 const TBadInput kBadInputs[] = {
