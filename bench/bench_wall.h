@@ -90,4 +90,22 @@ inline TWall& AddBenchWall(test::TGlobalDataScope& scope, TProject& project) {
     return wall;
 }
 
+// Adds the benchmarks' geogrid product of strength tult to wall (not saved).
+inline TWallReinforcement* AddBenchReinforcement(TWall& wall, double tult) {
+    TWallReinforcement* rein = wall.AddReinforcement();
+    rein->SetTult(tult);
+    rein->SetCreep(1.6);
+    rein->SetDurability(1.1);
+    rein->SetInstallDamage(1.05);
+    rein->SetSlidingCoeff(0.8);
+    rein->SetPulloutCoeff(0.85);
+    rein->SetMinConnectCapacity(5.0);
+    rein->SetConnectCapacity(8.0);
+    rein->SetLoadIP1(10.0);
+    rein->SetMaxConnectCapacity(12.0);
+    rein->SetLoadIP2(20.0);
+    rein->SetMaxShearCapacity(15.0);
+    return rein;
+}
+
 } // namespace kelto::bench

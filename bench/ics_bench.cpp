@@ -112,19 +112,7 @@ namespace kelto {
 namespace {
 
 TWallReinforcement* AddReinforcement(TWall& wall) {
-    TWallReinforcement* rein = wall.AddReinforcement();
-    rein->SetTult(60.0);
-    rein->SetCreep(1.6);
-    rein->SetDurability(1.1);
-    rein->SetInstallDamage(1.05);
-    rein->SetSlidingCoeff(0.8);
-    rein->SetPulloutCoeff(0.85);
-    rein->SetMinConnectCapacity(5.0);
-    rein->SetConnectCapacity(8.0);
-    rein->SetLoadIP1(10.0);
-    rein->SetMaxConnectCapacity(12.0);
-    rein->SetLoadIP2(20.0);
-    rein->SetMaxShearCapacity(15.0);
+    TWallReinforcement* rein = bench::AddBenchReinforcement(wall, 60.0);
     wall.Save();
     wall.SaveReinforcements();
     return rein;

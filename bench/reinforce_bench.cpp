@@ -33,21 +33,7 @@ namespace kelto {
 namespace {
 
 void AddProducts(TWall& wall) {
-    for (double tult : {30.0, 60.0, 90.0}) {
-        TWallReinforcement* rein = wall.AddReinforcement();
-        rein->SetTult(tult);
-        rein->SetCreep(1.6);
-        rein->SetDurability(1.1);
-        rein->SetInstallDamage(1.05);
-        rein->SetSlidingCoeff(0.8);
-        rein->SetPulloutCoeff(0.85);
-        rein->SetMinConnectCapacity(5.0);
-        rein->SetConnectCapacity(8.0);
-        rein->SetLoadIP1(10.0);
-        rein->SetMaxConnectCapacity(12.0);
-        rein->SetLoadIP2(20.0);
-        rein->SetMaxShearCapacity(15.0);
-    }
+    for (double tult : {30.0, 60.0, 90.0}) bench::AddBenchReinforcement(wall, tult);
 }
 
 // Level ground in front; the top grade climbs one course every 1.8 m and
