@@ -1,19 +1,46 @@
 #include "engines/worker_pool.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace kelto {
 
 namespace {
 
-// Waking a sleeping thread costs tens of microseconds, about what a whole
-// step of the searches takes; waiting that long busy is cheaper.
-constexpr int SpinRounds = 4000;
+// Waking a sleeping thread costs tens of microseconds, several steps of a
+// search; a worker therefore stays awake, busy, for about this long after a
+// job before it sleeps. That covers the gaps between the steps of a search
+// and between the searches of consecutive panels. Timed rather than counted,
+// as the length of a pause differs widely between processors.
+constexpr auto SpinTime = std::chrono::microseconds(100);
+// Pauses between looks at the clock.
+constexpr int PausesPerLook = 32;
 
 inline void Pause() {
 #if defined(__x86_64__) || defined(__i386__)
     __builtin_ia32_pause();
 #endif
+}
+
+// Waits, busy for SpinTime and then asleep, until value differs from old.
+template <class T>
+T WaitWhileEqual(const std::atomic<T>& value, T old) {
+    T now = value.load(std::memory_order_acquire);
+    if (now != old) return now;
+    const auto until = std::chrono::steady_clock::now() + SpinTime;
+    for (;;) {
+        for (int k = 0; k < PausesPerLook; ++k) {
+            Pause();
+            now = value.load(std::memory_order_acquire);
+            if (now != old) return now;
+        }
+        if (std::chrono::steady_clock::now() >= until) break;
+    }
+    for (;;) {
+        value.wait(old, std::memory_order_acquire);
+        now = value.load(std::memory_order_acquire);
+        if (now != old) return now;
+    }
 }
 
 } // namespace
@@ -32,64 +59,50 @@ TWorkerPool::TWorkerPool(int workers) : FSize(std::max(workers, 1)), FErrors(sta
 TWorkerPool::~TWorkerPool() { Stop(); }
 
 void TWorkerPool::Stop() {
-    {
-        std::lock_guard lock(FMutex);
-        FStop.store(true, std::memory_order_release);
-    }
-    FStart.notify_all();
+    FStop.store(true, std::memory_order_relaxed);
+    FGeneration.fetch_add(1, std::memory_order_release);
+    FGeneration.notify_all();
     for (std::thread& t : FThreads) t.join();
     FThreads.clear();
 }
 
-void TWorkerPool::Run(const std::function<void(int)>& job) {
+void TWorkerPool::Start(TCall call, const void* job) {
     std::fegetenv(&FEnvironment);
-    std::fill(FErrors.begin(), FErrors.end(), nullptr);
-    FJob = &job;
+    FCall = call;
+    FJob = job;
     FPending.store(FSize - 1, std::memory_order_relaxed);
-    {
-        // Under the lock, so that a worker about to sleep cannot miss it.
-        std::lock_guard lock(FMutex);
-        FGeneration.fetch_add(1, std::memory_order_release);
-    }
-    FStart.notify_all();
+    FGeneration.fetch_add(1, std::memory_order_release);
+    // Only makes a system call when a worker has gone to sleep.
+    FGeneration.notify_all();
     try {
-        job(0);
+        call(job, 0);
     } catch (...) {
         FErrors[0] = std::current_exception();
     }
-    for (int spin = 0; spin < SpinRounds && FPending.load(std::memory_order_acquire) != 0; ++spin) Pause();
-    if (FPending.load(std::memory_order_acquire) != 0) {
-        std::unique_lock lock(FMutex);
-        FDone.wait(lock, [this] { return FPending.load(std::memory_order_acquire) == 0; });
-    }
+    for (std::int32_t left = FPending.load(std::memory_order_acquire); left != 0;)
+        left = WaitWhileEqual(FPending, left);
+    FCall = nullptr;
     FJob = nullptr;
-    for (const std::exception_ptr& e : FErrors)
-        if (e) std::rethrow_exception(e);
+    std::exception_ptr first;
+    for (std::exception_ptr& e : FErrors) {
+        if (e && !first) first = e;
+        e = nullptr;
+    }
+    if (first) std::rethrow_exception(first);
 }
 
 void TWorkerPool::Work(int worker) {
-    std::uint64_t seen = 0;
+    std::uint32_t seen = 0;
     for (;;) {
-        auto moved = [&] {
-            return FStop.load(std::memory_order_acquire) || FGeneration.load(std::memory_order_acquire) != seen;
-        };
-        for (int spin = 0; spin < SpinRounds && !moved(); ++spin) Pause();
-        if (!moved()) {
-            std::unique_lock lock(FMutex);
-            FStart.wait(lock, moved);
-        }
-        if (FStop.load(std::memory_order_acquire)) return;
-        seen = FGeneration.load(std::memory_order_acquire);
+        seen = WaitWhileEqual(FGeneration, seen);
+        if (FStop.load(std::memory_order_relaxed)) return;
         std::fesetenv(&FEnvironment);
         try {
-            (*FJob)(worker);
+            FCall(FJob, worker);
         } catch (...) {
             FErrors[static_cast<std::size_t>(worker)] = std::current_exception();
         }
-        if (FPending.fetch_sub(1, std::memory_order_acq_rel) == 1) {
-            std::lock_guard lock(FMutex);
-            FDone.notify_one();
-        }
+        if (FPending.fetch_sub(1, std::memory_order_acq_rel) == 1) FPending.notify_one();
     }
 }
 

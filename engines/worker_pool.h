@@ -10,12 +10,11 @@
 
 #include <atomic>
 #include <cfenv>
-#include <condition_variable>
 #include <cstdint>
 #include <exception>
-#include <functional>
-#include <mutex>
+#include <memory>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 namespace kelto {
@@ -33,29 +32,38 @@ public:
     // Calls job(worker) once on every worker, 0..Size()-1, and waits for all
     // of them. An exception escaping a job is rethrown here, the lowest
     // worker's first; jobs that must report faults in a fixed order catch
-    // them themselves. Not reentrant: one caller at a time.
-    void Run(const std::function<void(int)>& job);
+    // them themselves. Not reentrant: one caller at a time. The job is used
+    // in place (no copy, no allocation): a step of a search is short enough
+    // for either to show.
+    template <class F>
+    void Run(F&& job) {
+        using TJob = std::remove_reference_t<F>;
+        Start([](const void* f, int worker) { (*static_cast<TJob*>(const_cast<void*>(f)))(worker); },
+              std::addressof(job));
+    }
 
 private:
+    using TCall = void (*)(const void*, int);
+    void Start(TCall call, const void* job);
     void Work(int worker);
     void Stop();
 
     int FSize = 1;
-    // Written by Run before the generation moves on, read by the workers
+    // Written by Start before the generation moves on, read by the workers
     // after they see it move.
-    const std::function<void(int)>* FJob = nullptr;
+    TCall FCall = nullptr;
+    const void* FJob = nullptr;
     std::fenv_t FEnvironment;
     std::vector<std::exception_ptr> FErrors;
-
-    std::atomic<std::uint64_t> FGeneration{0};
-    std::atomic<int> FPending{0};
-    std::atomic<bool> FStop{false};
-    // Sleeping between jobs; a job that follows closely finds its workers
-    // still spinning.
-    std::mutex FMutex;
-    std::condition_variable FStart;
-    std::condition_variable FDone;
     std::vector<std::thread> FThreads;
+
+    // The workers watch the generation while the caller waits for the count
+    // of those still working: on lines of their own, so the workers counting
+    // down do not disturb those already watching for the next job. Both are
+    // 32 bits, the width the operating system can sleep on directly.
+    alignas(64) std::atomic<std::uint32_t> FGeneration{0};
+    std::atomic<bool> FStop{false};
+    alignas(64) std::atomic<std::int32_t> FPending{0};
 };
 
 } // namespace kelto
