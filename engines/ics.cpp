@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <exception>
+#include <functional>
 #include <numbers>
 #include <string>
 #include <thread>
@@ -421,6 +422,14 @@ struct TCourseBest {
     std::exception_ptr error;
 };
 
+// Folds the next run of circles, in search order, into best: the first
+// strictly lowest stays, and a fault wins over everything after it, as it
+// stops the plain loop over ep and rp.
+inline void Fold(TCourseBest& best, const TCourseBest& next) {
+    if (best.error) return;
+    if (next.error || next.fs < best.fs) best = next;
+}
+
 struct TSearchParams {
     bool Seismic = false;  // the seismic pass runs
     double StaticLimit = 0, SeismicLimit = 0;
@@ -455,6 +464,7 @@ public:
         std::size_t circles = 0;
         for (int crs = 1; crs <= total; ++crs) circles += crs == 1 ? pairs : pairs * Index(s.radiuspoints);
         const std::size_t keep = std::min(circles, budget / per);
+        AllKept = keep == circles;
         KeptCircles.assign(Index(total), 0);
         Offset.assign(Index(total), 0);
         std::size_t before = 0;
@@ -479,6 +489,7 @@ public:
     }
 
     TLayout L;
+    bool AllKept = true;
     std::vector<std::size_t> KeptCircles;  // per course
     std::vector<std::size_t> Offset;       // per course
     std::vector<TSlices> Slices;           // per worker
@@ -506,159 +517,265 @@ void PreparePair(const TSnapshot& s, TWork& wk, int crs, int ep, TSlices& sl) {
     }
 }
 
-// The circles of one pair in one repetition: the first strictly lowest in
-// rp order, or the first fault, which ends the pair as it would end the
-// search.
-TCourseBest SearchPair(const TSnapshot& s, const TWork& wk, int crs, int ep, int pass, double target, TSlices& sl) {
-    TCourseBest best;
-    try {
-        const std::size_t kept = wk.KeptCircles[Index(crs - 1)];
-        const int rps = RadiusPointsAt(s, crs);
-        std::size_t k = Index(ep - 1) * Index(rps);
-        TChord ch{};
-        bool paired = false;
-        for (int rp = 1; rp <= rps; ++rp, ++k) {
-            double fs;
-            if (k < kept) {
-                fs = FSicsOf(wk.Kept(crs, k), wk.L, pass, target);
-            } else {
-                if (!paired) {
-                    ch = ChordOf(s, ep, crs);
-                    PairSlices(s, ch, sl);
-                    paired = true;
-                }
-                const TCircle c = CircleOf(s, ch, rp);
-                CircleSlices(s, ch, c, sl);
-                FillBlock(s, ch, c, crs, sl, wk.L, pass == 0, pass == 1, sl.block.data());
-                fs = FSicsOf(sl.block.data(), wk.L, pass, target);
+// What one step of the search works out: the repetition of each pass still
+// running, at its trial factor. The first step also works out the terms each
+// circle keeps for the whole search.
+struct TStep {
+    bool First = false;
+    bool Active[2] = {false, false};
+    double Target[2] = {StartTarget, StartTarget};
+};
+
+// The circles of one pair in one step, for each pass the step runs: the
+// first strictly lowest in rp order, or the first fault, which ends the pair
+// for that pass as it would end the search. The passes share each circle's
+// terms.
+void SearchPair(const TSnapshot& s, const TWork& wk, int crs, int ep, const TStep& step, TSlices& sl,
+                TCourseBest (&best)[2]) {
+    bool open[2] = {step.Active[0], step.Active[1]};
+    best[0] = TCourseBest{};
+    best[1] = TCourseBest{};
+    const std::size_t kept = wk.KeptCircles[Index(crs - 1)];
+    const int rps = RadiusPointsAt(s, crs);
+    std::size_t k = Index(ep - 1) * Index(rps);
+    TChord ch{};
+    bool paired = false;
+    for (int rp = 1; rp <= rps && (open[0] || open[1]); ++rp, ++k) {
+        const double* block;
+        if (k < kept) {
+            block = wk.Kept(crs, k);
+        } else {
+            if (!paired) {
+                ch = ChordOf(s, ep, crs);
+                PairSlices(s, ch, sl);
+                paired = true;
             }
-            if (std::isnan(fs))
-                throw TKeltoException("Internal compound stability: no factor of safety in the " +
-                                      Where(pass == 1, crs, ep, rp));
-            if (fs < best.fs) {
-                best.fs = fs;
-                best.crs = crs;
-                best.ep = ep;
-                best.rp = rp;
+            const TCircle c = CircleOf(s, ch, rp);
+            CircleSlices(s, ch, c, sl);
+            FillBlock(s, ch, c, crs, sl, wk.L, open[0], open[1], sl.block.data());
+            block = sl.block.data();
+        }
+        for (int pass = 0; pass < 2; ++pass) {
+            if (!open[pass]) continue;
+            const double fs = FSicsOf(block, wk.L, pass, step.Target[pass]);
+            TCourseBest& b = best[pass];
+            if (std::isnan(fs)) {
+                b.error = std::make_exception_ptr(TKeltoException(
+                    "Internal compound stability: no factor of safety in the " + Where(pass == 1, crs, ep, rp)));
+                open[pass] = false;
+            } else if (fs < b.fs) {
+                b.fs = fs;
+                b.crs = crs;
+                b.ep = ep;
+                b.rp = rp;
             }
         }
-    } catch (...) {
-        best.error = std::current_exception();
     }
-    return best;
 }
 
-// A course from its pairs in ep order: the lowest, equal values keeping the
-// lowest (ep, rp), as the plain loop over ep and rp keeps the first; a fault
-// wins over everything after it, as it stops the plain loop.
-TCourseBest CourseOf(const TCourseBest* pairs, int entrypoints) {
-    TCourseBest best;
-    for (int ep = 0; ep < entrypoints; ++ep) {
-        const TCourseBest& p = pairs[ep];
-        if (p.error) {
-            best.error = p.error;
-            return best;
+// The state of one pass between its repetitions.
+struct TPassState {
+    bool Active = false;
+    double Target = StartTarget;
+    int Repetitions = 0;
+    bool Below = false;
+    std::exception_ptr Error;
+    TPassOutcome Outcome;
+};
+
+// Judges one repetition of a pass from its courses in order: a fault, the
+// status rule, the trial factor of the next repetition, and whether the
+// pass has settled or run out of repetitions.
+void Judge(const std::vector<TCourseBest>& best, bool seismic, double limit, int maxRepetitions, TPassState& ps) {
+    ++ps.Repetitions;
+    for (const TCourseBest& b : best) {
+        if (b.error) {
+            ps.Error = b.error;
+            ps.Active = false;
+            return;
         }
-        if (p.fs < best.fs) best = p;
+        if (!(b.fs >= limit)) ps.Below = true;
     }
-    return best;
+    // The first of the lowest in course order, as a stable sort puts it
+    // first (no value is NaN: that is a fault).
+    const TCourseBest* lowest = &best.front();
+    for (const TCourseBest& b : best)
+        if (b.fs < lowest->fs) lowest = &b;
+    if (lowest->fs == 0) {
+        ps.Error = std::make_exception_ptr(
+            TKeltoException("Internal compound stability: a trial factor of safety of 0 in the " +
+                            Where(seismic, lowest->crs, lowest->ep, lowest->rp)));
+        ps.Active = false;
+        return;
+    }
+    const double delta = std::fabs(lowest->fs - ps.Target);
+    ps.Target = lowest->fs;
+    if (!(delta > Settled)) {
+        ps.Outcome.Settled = ps.Target;
+        ps.Outcome.Rows = best;
+        std::stable_sort(ps.Outcome.Rows.begin(), ps.Outcome.Rows.end(),
+                         [](const TCourseBest& a, const TCourseBest& b) { return a.fs < b.fs; });
+        ps.Active = false;
+    } else if (ps.Repetitions >= maxRepetitions) {
+        ps.Error = std::make_exception_ptr(TKeltoException("Internal compound stability did not converge in " +
+                                                           std::to_string(maxRepetitions) + " iterations"));
+        ps.Active = false;
+    }
 }
 
-// The static pass, then the seismic one, each repeated until its lowest
-// settles. With a pool the exit/entry pairs of each step are shared among
-// its workers and the steps are separated by the pool's barrier; the
-// courses are then put together from their pairs in order on the calling
-// thread.
-TOutcome RunSearch(const TSnapshot& s, const TSearchParams& p, TWork& wk, TWorkerPool* pool) {
+// A run of pairs a worker starts each step with; others take what is left
+// of it once their own is done. On a line of its own, as its owner counts
+// it up pair by pair.
+struct alignas(64) TRun {
+    std::atomic<int> Next{0};
+    int End = 0;
+};
+
+// The static pass and the seismic one, each repeated until its lowest
+// settles. The passes are independent (each starts at the same trial
+// factor), so each step works out the next repetition of both while both
+// run; the outcome is what running them one after the other gives, the
+// static pass's fault first. With a pool the exit/entry pairs of each step
+// are shared among its workers and the steps are separated by the pool's
+// barrier. beforeWork, when given, runs on the calling thread at the start
+// of the work; it must not touch anything the search reads.
+TOutcome RunSearch(const TSnapshot& s, const TSearchParams& p, TWork& wk, TWorkerPool* pool,
+                   const std::function<void()>& beforeWork = {}) {
     TOutcome out;
+    TPassState st[2];
     try {
         const int total = s.courses - 1;
         const int workers = pool ? pool->Size() : 1;
         const int passes = p.Seismic ? 2 : 1;
+        const int E = s.entrypoints;
         wk.Begin(s, passes, p.Budget, workers);
+        for (int pass = 0; pass < passes; ++pass) st[pass].Active = true;
+        if (p.MaxRepetitions < 1) {
+            st[0].Error = std::make_exception_ptr(TKeltoException(
+                "Internal compound stability did not converge in " + std::to_string(p.MaxRepetitions) +
+                " iterations"));
+            st[0].Active = st[1].Active = false;
+        }
         // The pairs (crs, ep) in order, cut into one run of about as many
         // circles per worker; a worker keeps its run in every step, so the
-        // terms it keeps stay in its cache. Each pair's result has its own
-        // place, so who works it out changes nothing.
-        const int pairs = total * s.entrypoints;
+        // terms it keeps stay in its cache. Steps whose circles differ in
+        // cost (working out terms) let a worker that is done take pairs from
+        // the others' runs. Each pair's result has its own place, so who
+        // works it out changes nothing.
+        const int pairs = total * E;
         std::vector<int> bounds(Index(workers) + 1, pairs);
         {
-            const std::size_t circles = Index(s.entrypoints) + Index(total - 1) * Index(s.entrypoints) *
-                                                                    Index(s.radiuspoints);
+            const std::size_t circles = Index(E) + Index(total - 1) * Index(E) * Index(s.radiuspoints);
             std::size_t before = 0;
             int k = 0;
             for (int j = 0; j < pairs; ++j) {
                 while (k < workers && before >= circles * Index(k) / Index(workers)) bounds[Index(k++)] = j;
-                before += Index(RadiusPointsAt(s, j / s.entrypoints + 1));
+                before += Index(RadiusPointsAt(s, j / E + 1));
             }
         }
-        auto forPairs = [&](const auto& job) {
-            auto one = [&](int j, TSlices& sl) { job(j / s.entrypoints + 1, j % s.entrypoints + 1, sl); };
-            if (!pool) {
-                for (int j = 0; j < pairs; ++j) one(j, wk.Slices[0]);
-                return;
-            }
-            pool->Run([&](int k) {
-                for (int j = bounds[Index(k)]; j < bounds[Index(k) + 1]; ++j) one(j, wk.Slices[Index(k)]);
-            });
-        };
+        std::vector<TRun> runs(Index(workers));
+        // Results of a step: per pair (pass-major) when pairs may change
+        // hands, otherwise per worker and course, folded by the worker.
+        std::vector<TCourseBest> pairBest;
+        const std::size_t stride = Index(total);
+        std::vector<TCourseBest> partial(Index(2 * workers) * stride);
+        std::vector<TCourseBest> best[2];
+        best[0].resize(Index(total));
+        best[1].resize(Index(total));
 
-        std::vector<TCourseBest> pairBest(Index(pairs));
-        std::vector<TCourseBest> best(Index(total));
-        for (int pass = 0; pass < passes; ++pass) {
-            const bool seismic = pass == 1;
-            const double limit = seismic ? p.SeismicLimit : p.StaticLimit;
-            double target = StartTarget;
-            out.SeismicPass = seismic;
-            out.Target = target;
-            bool settled = false;
-            for (int repetition = 1; repetition <= p.MaxRepetitions && !settled; ++repetition) {
-                // The first step also works out the terms each circle keeps
-                // for the whole search.
-                const bool first = pass == 0 && repetition == 1;
-                forPairs([&](int crs, int ep, TSlices& sl) {
-                    if (first) PreparePair(s, wk, crs, ep, sl);
-                    pairBest[Index((crs - 1) * s.entrypoints + ep - 1)] =
-                        SearchPair(s, wk, crs, ep, pass, target, sl);
-                });
-                for (int crs = 1; crs <= total; ++crs)
-                    best[Index(crs - 1)] = CourseOf(&pairBest[Index((crs - 1) * s.entrypoints)], s.entrypoints);
-                for (const TCourseBest& b : best) {
-                    if (b.error) {
-                        out.Error = b.error;
-                        return out;
+        bool first = true;
+        while (st[0].Active || st[1].Active) {
+            const TStep step{first, {st[0].Active, st[1].Active}, {st[0].Target, st[1].Target}};
+            const bool shared = pool && (first || !wk.AllKept);
+            if (shared && pairBest.empty()) pairBest.resize(Index(2 * pairs));
+            for (int k = 0; k < workers; ++k) {
+                runs[Index(k)].Next.store(bounds[Index(k)], std::memory_order_relaxed);
+                runs[Index(k)].End = bounds[Index(k) + 1];
+            }
+            auto job = [&](int k) {
+                if (first && k == 0 && beforeWork) beforeWork();
+                TSlices& sl = wk.Slices[Index(k)];
+                TCourseBest r[2];
+                if (shared) {
+                    for (int v = 0; v < workers; ++v) {
+                        TRun& run = runs[Index((k + v) % workers)];
+                        for (int j = run.Next.fetch_add(1, std::memory_order_relaxed); j < run.End;
+                             j = run.Next.fetch_add(1, std::memory_order_relaxed)) {
+                            const int crs = j / E + 1;
+                            if (step.First) PreparePair(s, wk, crs, j % E + 1, sl);
+                            SearchPair(s, wk, crs, j % E + 1, step, sl, r);
+                            pairBest[Index(j)] = std::move(r[0]);
+                            pairBest[Index(pairs + j)] = std::move(r[1]);
+                        }
                     }
-                    if (!(b.fs >= limit)) out.Below = true;
+                    return;
                 }
-                std::vector<TCourseBest> rows = best;
-                std::stable_sort(rows.begin(), rows.end(),
-                                 [](const TCourseBest& a, const TCourseBest& b) { return a.fs < b.fs; });
-                const TCourseBest& lowest = rows.front();
-                if (lowest.fs == 0) {
-                    out.Error = std::make_exception_ptr(
-                        TKeltoException("Internal compound stability: a trial factor of safety of 0 in the " +
-                                        Where(seismic, lowest.crs, lowest.ep, lowest.rp)));
-                    return out;
+                // The worker's own run, folded course by course.
+                const int begin = bounds[Index(k)], end = bounds[Index(k) + 1];
+                TCourseBest acc[2];
+                int course = 0;
+                auto flush = [&] {
+                    if (course == 0) return;
+                    for (int pass = 0; pass < 2; ++pass)
+                        partial[(Index(pass * workers + k)) * stride + Index(course - 1)] = std::move(acc[pass]);
+                };
+                for (int j = begin; j < end; ++j) {
+                    const int crs = j / E + 1;
+                    if (crs != course) {
+                        flush();
+                        course = crs;
+                        acc[0] = TCourseBest{};
+                        acc[1] = TCourseBest{};
+                    }
+                    if (step.First) PreparePair(s, wk, crs, j % E + 1, sl);
+                    SearchPair(s, wk, crs, j % E + 1, step, sl, r);
+                    Fold(acc[0], r[0]);
+                    Fold(acc[1], r[1]);
                 }
-                const double delta = std::fabs(lowest.fs - target);
-                target = lowest.fs;
-                out.Target = target;
-                if (!(delta > Settled)) {
-                    TPassOutcome& po = seismic ? out.Seismic : out.Static;
-                    po.Settled = target;
-                    po.Rows = std::move(rows);
-                    settled = true;
+                flush();
+            };
+            if (pool)
+                pool->Run(job);
+            else
+                job(0);
+            first = false;
+
+            for (int pass = 0; pass < 2; ++pass) {
+                if (!step.Active[pass]) continue;
+                std::vector<TCourseBest>& courses = best[pass];
+                for (int crs = 1; crs <= total; ++crs) courses[Index(crs - 1)] = TCourseBest{};
+                if (shared) {
+                    for (int j = 0; j < pairs; ++j) Fold(courses[Index(j / E)], pairBest[Index(pass * pairs + j)]);
+                } else {
+                    // The runs in worker order are the pairs in order.
+                    for (int k = 0; k < workers; ++k) {
+                        const int begin = bounds[Index(k)], end = bounds[Index(k) + 1];
+                        if (begin == end) continue;
+                        for (int crs = begin / E + 1; crs <= (end - 1) / E + 1; ++crs)
+                            Fold(courses[Index(crs - 1)], partial[Index(pass * workers + k) * stride + Index(crs - 1)]);
+                    }
                 }
+                Judge(courses, pass == 1, pass == 1 ? p.SeismicLimit : p.StaticLimit, p.MaxRepetitions, st[pass]);
             }
-            if (!settled) {
-                out.Error = std::make_exception_ptr(TKeltoException(
-                    "Internal compound stability did not converge in " + std::to_string(p.MaxRepetitions) +
-                    " iterations"));
-                return out;
-            }
+            // The sequential run meets a fault of the static pass before
+            // anything of the seismic one.
+            if (st[0].Error) break;
         }
     } catch (...) {
         out.Error = std::current_exception();
+        out.Target = st[0].Target;
+        return out;
+    }
+    out.Below = st[0].Below || st[1].Below;
+    out.Static = std::move(st[0].Outcome);
+    out.Seismic = std::move(st[1].Outcome);
+    if (st[0].Error || !p.Seismic) {
+        out.Error = st[0].Error;
+        out.Target = st[0].Target;
+    } else {
+        out.Error = st[1].Error;
+        out.Target = st[1].Target;
+        out.SeismicPass = true;
     }
     return out;
 }
@@ -978,6 +1095,10 @@ struct TICS::TPanelRun {
     TSearchParams Params;
     std::shared_ptr<TWallCriteria> StaticCrit, SeismicCrit;
     TOutcome Outcome;
+    // The panel's earlier results were cleared while the search ran (and
+    // what that raised, to be raised where the clearing belongs).
+    bool Cleared = false;
+    std::exception_ptr ClearError;
 };
 
 void TICS::Prepare(TWallPanel& aPanel, TPanelRun& run) const {
@@ -1010,7 +1131,10 @@ void TICS::Commit(TWallPanel& aPanel, TPanelRun& run) {
     FSnap = std::move(run.Snap);
     FSeismic = out.SeismicPass;
     FSTarget = out.Target;
-    aPanel.ClearStabilityResults();
+    if (!run.Cleared)
+        aPanel.ClearStabilityResults();
+    else if (run.ClearError)
+        std::rethrow_exception(run.ClearError);
     if (out.Error) {
         aPanel.SetStatus("FAIL");
         std::rethrow_exception(out.Error);
@@ -1057,9 +1181,20 @@ void TICS::Batch(std::span<TWallPanel* const> panels, bool save) {
             if (runs[i].Outcome.Error) break;
         }
     } else if (accepted == 1) {
-        // One panel: its exit/entry pairs are shared.
+        // One panel: its exit/entry pairs are shared. The calling thread
+        // clears the panel's earlier results (a database statement, as long
+        // as a step) while the others start; the search reads none of it.
         TWork work;
-        runs[0].Outcome = RunSearch(runs[0].Snap, runs[0].Params, work, &Pool(workers));
+        TPanelRun& run = runs[0];
+        TWallPanel& panel = *panels[0];
+        run.Outcome = RunSearch(run.Snap, run.Params, work, &Pool(workers), [&run, &panel] {
+            run.Cleared = true;
+            try {
+                panel.ClearStabilityResults();
+            } catch (...) {
+                run.ClearError = std::current_exception();
+            }
+        });
     } else if (accepted > 1) {
         // Whole panels per worker, each with its own working state and its
         // share of the budget.

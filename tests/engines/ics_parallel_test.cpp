@@ -191,6 +191,99 @@ TEST_F(ICSParallelTest, ABatchOfOnePanelIsTheSingleSearch) {
     }
 }
 
+// The static and the seismic pass run side by side; how each ends must
+// still be reported as when the seismic pass starts once the static one has
+// settled: the static pass's stop first, even when the seismic one stopped in
+// an earlier repetition.
+struct TPassStopCase {
+    const char* name;
+    double accel;    // peak ground acceleration
+    int bound;       // repetitions per pass
+    const char* error;
+    bool seismic;    // the seismic pass had started when the search stopped
+};
+
+const TPassStopCase kPassStops[] = {
+    {"static bound while the seismic pass runs", 2.0, 3,
+     "Internal compound stability did not converge in 3 iterations", false},
+    {"seismic bound after the static pass settled", 2.0, 4,
+     "Internal compound stability did not converge in 4 iterations", true},
+    // The slice moments overflow, so the seismic factors are 0 from the first
+    // repetition on, while the static pass settles in its fourth.
+    {"seismic fault", 1e300, 100,
+     "Internal compound stability: a trial factor of safety of 0 in the seismic pass, course 3, entry point 1, "
+     "radius point 1",
+     true},
+    {"static bound after a seismic fault", 1e300, 2,
+     "Internal compound stability did not converge in 2 iterations", false},
+};
+
+void PrintTo(const TPassStopCase& c, std::ostream* os) { *os << c.name; }
+
+class ICSPassStopTest : public ICSParallelTest, public ::testing::WithParamInterface<TPassStopCase> {};
+
+TEST_P(ICSPassStopTest, IsReportedAsTheSequentialPassesReportIt) {
+    const TPassStopCase& c = GetParam();
+    Wall->SetSeismicPeakAccel(c.accel);
+    ICS->MaxRepetitions = c.bound;
+    const TRunState sequential = Run({A}, EMode::Sequential, 1);
+    ASSERT_EQ(sequential.Error, c.error);
+    EXPECT_EQ(sequential.Seismic, c.seismic);
+    EXPECT_EQ(sequential.Panels[0].Status, "FAIL");
+    EXPECT_TRUE(sequential.Panels[0].Rows.empty());
+    ExpectSameAtAnyWorkerCount({A}, sequential);
+    // In a batch, after a panel that searches to the end.
+    ExpectSameAtAnyWorkerCount({C, A}, Run({C, A}, EMode::Sequential, 1));
+}
+
+INSTANTIATE_TEST_SUITE_P(ICSParallel, ICSPassStopTest, ::testing::ValuesIn(kPassStops),
+                         [](const ::testing::TestParamInfo<TPassStopCase>& info) {
+                             std::string name;
+                             for (const char* p = info.param.name; *p; ++p)
+                                 if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
+                             return name;
+                         });
+
+// The calling thread clears the panel's earlier results while the workers
+// search; a database error doing so must surface where the sequential run
+// raises it, after the search, with the results and status left alone.
+TEST_F(ICSParallelTest, AFailedClearingOfEarlierResultsIsReportedAsInTheSequentialRun) {
+    struct TOutcome {
+        std::string Error;
+        TPanelState Panel;
+        const TWallPanel* Initialised = nullptr;
+        std::uint64_t Target = 0;
+        bool operator==(const TOutcome&) const = default;
+    };
+    ICS->Workers = 1;
+    ICS->ExecuteICS(*A);
+    const TPanelState before = StateOf(*A);
+    ASSERT_FALSE(before.Rows.empty());
+    Mgr->Execute("DROP TABLE \"StabilityResult\"");
+    auto run = [&](int workers) {
+        ICS->Workers = workers;
+        TOutcome o;
+        try {
+            ICS->ExecuteICS(*A);
+            ADD_FAILURE() << "no error";
+        } catch (const std::exception& e) {
+            o.Error = e.what();
+        }
+        o.Panel = StateOf(*A);
+        o.Initialised = ICS->Panel();
+        o.Target = Bits(ICS->FSTarget);
+        return o;
+    };
+    const TOutcome sequential = run(1);
+    EXPECT_FALSE(sequential.Error.empty());
+    EXPECT_TRUE(sequential.Panel == before);
+    EXPECT_EQ(sequential.Initialised, A);
+    for (int workers : {2, 8}) {
+        SCOPED_TRACE(workers);
+        EXPECT_TRUE(run(workers) == sequential);
+    }
+}
+
 // Faults and refusals stop a batch where the sequential calls stop, whichever
 // worker meets them first.
 struct TFaultCase {
@@ -287,3 +380,4 @@ INSTANTIATE_TEST_SUITE_P(ICSParallel, ICSParallelFaultTest, ::testing::ValuesIn(
 
 } // namespace
 } // namespace kelto::test
+
