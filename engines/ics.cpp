@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <exception>
 #include <functional>
@@ -133,21 +134,42 @@ struct TLayout {
 };
 
 // Slice values, index w = 1..wedges (w = 0 is the exit point's side: the
-// base height there is 0). One per worker, sized once per search.
+// base height there is 0). One per worker, sized once per search, in one
+// block of whole cache lines: the workers write theirs for every circle, and
+// a line shared with another worker's would pass back and forth.
 struct TSlices {
     // Of the pair (ep, crs).
-    std::vector<double> x, top, D, Q, gamma, tanM, tanS;
+    double *x = nullptr, *top = nullptr, *D = nullptr, *Q = nullptr, *gamma = nullptr, *tanM = nullptr,
+           *tanS = nullptr;
     // Of the circle.
-    std::vector<double> bot, alpha, W, cosA, sinA, sinT;
+    double *bot = nullptr, *alpha = nullptr, *W = nullptr, *cosA = nullptr, *sinA = nullptr, *sinT = nullptr;
     // The terms of a circle worked out afresh.
-    std::vector<double> block;
+    double* block = nullptr;
+
+    TSlices() = default;
+    TSlices(const TSlices&) = delete;
+    TSlices& operator=(const TSlices&) = delete;
+    TSlices(TSlices&&) noexcept = default;
+    TSlices& operator=(TSlices&&) noexcept = default;
 
     void Size(int wedges, std::size_t blockSize) {
-        const std::size_t n = Index(wedges) + 1;
-        for (auto* v : {&x, &top, &D, &Q, &gamma, &tanM, &tanS, &bot, &alpha, &W, &cosA, &sinA, &sinT})
-            v->assign(n, 0.0);
-        block.assign(blockSize, 0.0);
+        constexpr std::size_t line = 64 / sizeof(double);
+        auto whole = [](std::size_t n) { return (n + line - 1) / line * line; };
+        const std::size_t n = whole(Index(wedges) + 1);
+        // A line's worth more on either side, to start on a line boundary
+        // and end a line short of anything else.
+        FStore.assign(13 * n + whole(blockSize) + 2 * line, 0.0);
+        double* p = FStore.data();
+        p += (line - reinterpret_cast<std::uintptr_t>(p) / sizeof(double) % line) % line;
+        for (double** v : {&x, &top, &D, &Q, &gamma, &tanM, &tanS, &bot, &alpha, &W, &cosA, &sinA, &sinT}) {
+            *v = p;
+            p += n;
+        }
+        block = p;
     }
+
+private:
+    std::vector<double> FStore;
 };
 
 void PairSlices(const TSnapshot& s, const TChord& ch, TSlices& sl) {
@@ -552,8 +574,8 @@ void SearchPair(const TSnapshot& s, const TWork& wk, int crs, int ep, const TSte
             }
             const TCircle c = CircleOf(s, ch, rp);
             CircleSlices(s, ch, c, sl);
-            FillBlock(s, ch, c, crs, sl, wk.L, open[0], open[1], sl.block.data());
-            block = sl.block.data();
+            FillBlock(s, ch, c, crs, sl, wk.L, open[0], open[1], sl.block);
+            block = sl.block;
         }
         for (int pass = 0; pass < 2; ++pass) {
             if (!open[pass]) continue;
@@ -623,9 +645,13 @@ void Judge(const std::vector<TCourseBest>& best, bool seismic, double limit, int
     }
 }
 
-// A run of pairs a worker starts each step with; others take what is left
-// of it once their own is done. On a line of its own, as its owner counts
-// it up pair by pair.
+// Pairs per chunk in the steps after the first: enough to make taking one
+// cheap beside working it out, few enough to even out the workers' ends.
+constexpr int ChunkPairs = 4;
+
+// The chunks of a run of pairs a worker starts each step with; others take
+// what is left of it once their own is done. On a line of its own, as its
+// owner counts it up chunk by chunk.
 struct alignas(64) TRun {
     std::atomic<int> Next{0};
     int End = 0;
@@ -658,10 +684,10 @@ TOutcome RunSearch(const TSnapshot& s, const TSearchParams& p, TWork& wk, TWorke
         }
         // The pairs (crs, ep) in order, cut into one run of about as many
         // circles per worker; a worker keeps its run in every step, so the
-        // terms it keeps stay in its cache. Steps whose circles differ in
-        // cost (working out terms) let a worker that is done take pairs from
-        // the others' runs. Each pair's result has its own place, so who
-        // works it out changes nothing.
+        // terms it keeps stay in its cache. A worker that is done takes
+        // chunks from the others' runs (the circles' costs differ, and so do
+        // the workers' speeds on a busy machine). Each chunk's result has its
+        // own place, so who works it out changes nothing.
         const int pairs = total * E;
         std::vector<int> bounds(Index(workers) + 1, pairs);
         {
@@ -673,12 +699,30 @@ TOutcome RunSearch(const TSnapshot& s, const TSearchParams& p, TWork& wk, TWorke
                 before += Index(RadiusPointsAt(s, j / E + 1));
             }
         }
+        // Each run is cut into chunks that stay within one course: a pair
+        // each in the step that works out the terms (their costs differ
+        // most), a few pairs in the later ones (a pair is then a fraction of
+        // a microsecond). A worker folds each chunk it takes into one result
+        // per pass, so the calling thread joins few values per course.
+        struct TCuts {
+            std::vector<int> Start;  // first pair of each chunk, then pairs
+            std::vector<int> Run;    // first chunk of each worker's run, then the count
+        };
+        auto cut = [&](int size) {
+            TCuts c;
+            for (int k = 0; k < workers; ++k) {
+                c.Run.push_back(static_cast<int>(c.Start.size()));
+                for (int j = bounds[Index(k)], from = j; j < bounds[Index(k) + 1]; ++j)
+                    if (j == from || j % E == 0 || j - c.Start.back() == size) c.Start.push_back(j);
+            }
+            c.Run.push_back(static_cast<int>(c.Start.size()));
+            c.Start.push_back(pairs);
+            return c;
+        };
+        const TCuts fine = pool ? cut(1) : cut(E);
+        const TCuts coarse = cut(pool ? ChunkPairs : E);
         std::vector<TRun> runs(Index(workers));
-        // Results of a step: per pair (pass-major) when pairs may change
-        // hands, otherwise per worker and course, folded by the worker.
-        std::vector<TCourseBest> pairBest;
-        const std::size_t stride = Index(total);
-        std::vector<TCourseBest> partial(Index(2 * workers) * stride);
+        std::vector<TCourseBest> chunkBest(2 * (fine.Start.size() - 1));
         std::vector<TCourseBest> best[2];
         best[0].resize(Index(total));
         best[1].resize(Index(total));
@@ -686,53 +730,33 @@ TOutcome RunSearch(const TSnapshot& s, const TSearchParams& p, TWork& wk, TWorke
         bool first = true;
         while (st[0].Active || st[1].Active) {
             const TStep step{first, {st[0].Active, st[1].Active}, {st[0].Target, st[1].Target}};
-            const bool shared = pool && (first || !wk.AllKept);
-            if (shared && pairBest.empty()) pairBest.resize(Index(2 * pairs));
+            const TCuts& cuts = first || !wk.AllKept ? fine : coarse;
+            const int chunks = static_cast<int>(cuts.Start.size()) - 1;
             for (int k = 0; k < workers; ++k) {
-                runs[Index(k)].Next.store(bounds[Index(k)], std::memory_order_relaxed);
-                runs[Index(k)].End = bounds[Index(k) + 1];
+                runs[Index(k)].Next.store(cuts.Run[Index(k)], std::memory_order_relaxed);
+                runs[Index(k)].End = cuts.Run[Index(k) + 1];
             }
             auto job = [&](int k) {
                 if (first && k == 0 && beforeWork) beforeWork();
                 TSlices& sl = wk.Slices[Index(k)];
-                TCourseBest r[2];
-                if (shared) {
-                    for (int v = 0; v < workers; ++v) {
-                        TRun& run = runs[Index((k + v) % workers)];
-                        for (int j = run.Next.fetch_add(1, std::memory_order_relaxed); j < run.End;
-                             j = run.Next.fetch_add(1, std::memory_order_relaxed)) {
+                TCourseBest r[2], acc[2];
+                for (int v = 0; v < workers; ++v) {
+                    TRun& run = runs[Index((k + v) % workers)];
+                    for (int c = run.Next.fetch_add(1, std::memory_order_relaxed); c < run.End;
+                         c = run.Next.fetch_add(1, std::memory_order_relaxed)) {
+                        acc[0] = TCourseBest{};
+                        acc[1] = TCourseBest{};
+                        for (int j = cuts.Start[Index(c)]; j < cuts.Start[Index(c) + 1]; ++j) {
                             const int crs = j / E + 1;
                             if (step.First) PreparePair(s, wk, crs, j % E + 1, sl);
                             SearchPair(s, wk, crs, j % E + 1, step, sl, r);
-                            pairBest[Index(j)] = std::move(r[0]);
-                            pairBest[Index(pairs + j)] = std::move(r[1]);
+                            Fold(acc[0], r[0]);
+                            Fold(acc[1], r[1]);
                         }
+                        chunkBest[Index(c)] = std::move(acc[0]);
+                        chunkBest[Index(chunks + c)] = std::move(acc[1]);
                     }
-                    return;
                 }
-                // The worker's own run, folded course by course.
-                const int begin = bounds[Index(k)], end = bounds[Index(k) + 1];
-                TCourseBest acc[2];
-                int course = 0;
-                auto flush = [&] {
-                    if (course == 0) return;
-                    for (int pass = 0; pass < 2; ++pass)
-                        partial[(Index(pass * workers + k)) * stride + Index(course - 1)] = std::move(acc[pass]);
-                };
-                for (int j = begin; j < end; ++j) {
-                    const int crs = j / E + 1;
-                    if (crs != course) {
-                        flush();
-                        course = crs;
-                        acc[0] = TCourseBest{};
-                        acc[1] = TCourseBest{};
-                    }
-                    if (step.First) PreparePair(s, wk, crs, j % E + 1, sl);
-                    SearchPair(s, wk, crs, j % E + 1, step, sl, r);
-                    Fold(acc[0], r[0]);
-                    Fold(acc[1], r[1]);
-                }
-                flush();
             };
             if (pool)
                 pool->Run(job);
@@ -744,17 +768,9 @@ TOutcome RunSearch(const TSnapshot& s, const TSearchParams& p, TWork& wk, TWorke
                 if (!step.Active[pass]) continue;
                 std::vector<TCourseBest>& courses = best[pass];
                 for (int crs = 1; crs <= total; ++crs) courses[Index(crs - 1)] = TCourseBest{};
-                if (shared) {
-                    for (int j = 0; j < pairs; ++j) Fold(courses[Index(j / E)], pairBest[Index(pass * pairs + j)]);
-                } else {
-                    // The runs in worker order are the pairs in order.
-                    for (int k = 0; k < workers; ++k) {
-                        const int begin = bounds[Index(k)], end = bounds[Index(k) + 1];
-                        if (begin == end) continue;
-                        for (int crs = begin / E + 1; crs <= (end - 1) / E + 1; ++crs)
-                            Fold(courses[Index(crs - 1)], partial[Index(pass * workers + k) * stride + Index(crs - 1)]);
-                    }
-                }
+                // The chunks in order are the pairs in order.
+                for (int c = 0; c < chunks; ++c)
+                    Fold(courses[Index(cuts.Start[Index(c)] / E)], chunkBest[Index(pass * chunks + c)]);
                 Judge(courses, pass == 1, pass == 1 ? p.SeismicLimit : p.StaticLimit, p.MaxRepetitions, st[pass]);
             }
             // The sequential run meets a fault of the static pass before
@@ -1052,7 +1068,7 @@ double TICS::SumFR(int rp, int ep, int crs) const {
     TOneCircle o = OneCircle(FSnap, rp, ep, crs);
     const TLayout L{Index(FSnap.wedges), 2};
     const int pass = FSeismic ? 1 : 0;
-    double* block = o.sl.block.data();
+    double* block = o.sl.block;
     FillBlock(FSnap, o.ch, o.c, crs, o.sl, L, !FSeismic, FSeismic, block);
     const double* P = block + L.Pass(pass);
     return ResistingSum(block + L.Cos(), block + L.SinT(), P + 2, P + 2 + L.n, L.n, FSTarget);
@@ -1082,7 +1098,7 @@ double TICS::FSics(int rp, int ep, int crs) const {
     CheckIndices(rp, ep, crs);
     TOneCircle o = OneCircle(FSnap, rp, ep, crs);
     const TLayout L{Index(FSnap.wedges), 2};
-    double* block = o.sl.block.data();
+    double* block = o.sl.block;
     FillBlock(FSnap, o.ch, o.c, crs, o.sl, L, !FSeismic, FSeismic, block);
     return FSicsOf(block, L, FSeismic ? 1 : 0, FSTarget);
 }
