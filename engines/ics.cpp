@@ -1189,6 +1189,12 @@ void TICS::Batch(std::span<TWallPanel* const> panels, bool save) {
             break;
         }
     }
+    std::size_t committed = 0;
+    auto commitNext = [&] {
+        TWallPanel& panel = *panels[committed];
+        Commit(panel, runs[committed++]);
+        if (save) panel.SaveResults();
+    };
     const int workers = std::max(Workers, 1);
     if (workers == 1) {
         TWork work;
@@ -1213,23 +1219,36 @@ void TICS::Batch(std::span<TWallPanel* const> panels, bool save) {
         });
     } else if (accepted > 1) {
         // Whole panels per worker, each with its own working state and its
-        // share of the budget.
+        // share of the budget. Between its panels the calling thread commits
+        // those ready in panel order, so little is left to commit at the end;
+        // once a commit stops the batch, no further panel is started.
         TWorkerPool& pool = Pool(workers);
         std::vector<TWork> works(Index(workers));
         std::atomic<std::size_t> next{0};
+        std::vector<std::atomic<bool>> searched(accepted);
+        std::atomic<bool> stopped{false};
+        std::exception_ptr stop;
         const std::size_t share = MaxKeptTerms / Index(workers);
         pool.Run([&](int k) {
-            for (std::size_t i = next.fetch_add(1); i < accepted; i = next.fetch_add(1)) {
+            for (std::size_t i = next.fetch_add(1); i < accepted && !stopped.load(std::memory_order_relaxed);
+                 i = next.fetch_add(1)) {
                 TSearchParams params = runs[i].Params;
                 params.Budget = share;
                 runs[i].Outcome = RunSearch(runs[i].Snap, params, works[Index(k)], nullptr);
+                searched[i].store(true, std::memory_order_release);
+                if (k != 0) continue;
+                try {
+                    while (committed < accepted && searched[committed].load(std::memory_order_acquire))
+                        commitNext();
+                } catch (...) {
+                    stop = std::current_exception();
+                    stopped.store(true, std::memory_order_relaxed);
+                }
             }
         });
+        if (stop) std::rethrow_exception(stop);
     }
-    for (std::size_t i = 0; i < accepted; ++i) {
-        Commit(*panels[i], runs[i]);
-        if (save) panels[i]->SaveResults();
-    }
+    while (committed < accepted) commitNext();
     if (refused) std::rethrow_exception(refused);
 }
 
