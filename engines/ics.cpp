@@ -742,6 +742,8 @@ TOutcome RunSearch(const TSnapshot& s, const TSearchParams& p, TWork& wk, TWorke
                 TCourseBest r[2], acc[2];
                 for (int v = 0; v < workers; ++v) {
                     TRun& run = runs[Index((k + v) % workers)];
+                    // Looking costs less than taking, which claims the line.
+                    if (run.Next.load(std::memory_order_relaxed) >= run.End) continue;
                     for (int c = run.Next.fetch_add(1, std::memory_order_relaxed); c < run.End;
                          c = run.Next.fetch_add(1, std::memory_order_relaxed)) {
                         acc[0] = TCourseBest{};
