@@ -60,7 +60,7 @@ TWorkerPool::~TWorkerPool() { Stop(); }
 
 void TWorkerPool::Stop() {
     FStop.store(true, std::memory_order_relaxed);
-    FGeneration.fetch_add(1, std::memory_order_release);
+    FGeneration.fetch_add(1, std::memory_order_seq_cst);
     FGeneration.notify_all();
     for (std::thread& t : FThreads) t.join();
     FThreads.clear();
@@ -71,8 +71,10 @@ void TWorkerPool::Start(TCall call, const void* job) {
     FCall = call;
     FJob = job;
     FPending.store(FSize - 1, std::memory_order_relaxed);
-    FGeneration.fetch_add(1, std::memory_order_release);
-    // Only makes a system call when a worker has gone to sleep.
+    // Sequentially consistent, as is the count of sleepers the notification
+    // reads: a worker going to sleep either sees the new generation or is
+    // seen. It only makes a system call when a worker has gone to sleep.
+    FGeneration.fetch_add(1, std::memory_order_seq_cst);
     FGeneration.notify_all();
     try {
         call(job, 0);
@@ -102,7 +104,7 @@ void TWorkerPool::Work(int worker) {
         } catch (...) {
             FErrors[static_cast<std::size_t>(worker)] = std::current_exception();
         }
-        if (FPending.fetch_sub(1, std::memory_order_acq_rel) == 1) FPending.notify_one();
+        if (FPending.fetch_sub(1, std::memory_order_seq_cst) == 1) FPending.notify_one();
     }
 }
 

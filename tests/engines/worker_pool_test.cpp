@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cfenv>
+#include <chrono>
 #include <functional>
 #include <numeric>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engines/worker_pool.h"
@@ -49,6 +51,25 @@ TEST(WorkerPoolTest, TheLowestWorkersExceptionIsRethrownAndThePoolGoesOn) {
         pool.Run([&](int k) { ones[static_cast<std::size_t>(k)] = 1; });
         for (int v : ones) ran += v;
         EXPECT_EQ(ran, 4);
+    }
+}
+
+// Workers go to sleep after a while without a job, and the caller goes to
+// sleep while a job takes long; neither may miss the other's signal.
+TEST(WorkerPoolTest, SleepingWorkersAndASleepingCallerAreWoken) {
+    using namespace std::chrono_literals;
+    TWorkerPool pool(4);
+    std::vector<int> slot(4, 0);
+    for (int round = 1; round <= 3; ++round) {
+        std::this_thread::sleep_for(5ms);  // the workers sleep by now
+        pool.Run([&](int k) { slot[static_cast<std::size_t>(k)] = round; });
+        for (int v : slot) ASSERT_EQ(v, round);
+        // The last worker finishes long after the caller stopped waiting busy.
+        pool.Run([&](int k) {
+            if (k == 3) std::this_thread::sleep_for(5ms);
+            slot[static_cast<std::size_t>(k)] = -round;
+        });
+        for (int v : slot) ASSERT_EQ(v, -round);
     }
 }
 
