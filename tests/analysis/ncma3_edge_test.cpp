@@ -315,6 +315,43 @@ TEST_F(NCMA3Edges, UndefinedArithmeticNeverPasses) {
     EXPECT_EQ(StoredStatus(steep), "FAIL");
 }
 
+// A resultant behind the heel leaves a negative bearing width, so the bearing
+// pressure and the capacity are both negative and their quotient would pass
+// comfortably: the check fails instead. Worked by hand (Nc = 22.254,
+// Ngamma = 12.539, Nq = 11.854 for 26 degrees):
+//  - the reinforced example under a 500 kPa live load: pqlh = 491.35 at
+//    hext/2, Mo = 861.228, Mr = 210.761, N = 170.056, so
+//    e = 1.1 + 650.467 / 170.056 = 4.92501 and B = 2.2 - 2e = -7.65003;
+//    Qa = 1128.81 / B = -147.557 and Qult = 5 Nc + 9.5 B Ngamma + 7.6 Nq
+//    = -709.899: the quotient would be 4.81;
+//  - the gravity example under a 200 kPa dead load: Mo = 19.7191,
+//    Ww ew = 5.1744 x 0.031531, Nb = 16.2256, ec = 1.20525 and
+//    bf = 0.15 + 0.3 - 2 ec = -1.96051; Qa = -8.35774, Qult = 5 Nc
+//    + 9.5 bf Ngamma + 3.8 Nq = -77.2154: 9.24. Under shaking Mo = 19.8635,
+//    ec = (19.8635 - 5.1744 x 0.181531) / 5.1744 = 3.65727, bf = -6.86453,
+//    Qa = 16.3053 / bf = -2.37529 against the same Qult: 32.5.
+TEST_F(NCMA3Edges, AResultantBehindTheHeelFailsBearing) {
+    Engine->SetIncludeDetailedCalcs(true);
+    TWallPanel& layered = ReinforcedPanel(0.0);
+    layered.SetLiveLoad(500.0);
+    Engine->AnalyzePanel(layered);
+    EXPECT_TRUE(Near(Line(layered, 79), -7.650028130253591));
+    EXPECT_EQ(Result(layered, "FSbc")->TestResult(), 0.0);
+    EXPECT_FALSE(Result(layered, "FSbc")->Pass());
+
+    TWallPanel& plain = ConventionalPanel();
+    plain.SetDeadLoad(200.0);
+    Engine->AnalyzePanel(plain);
+    EXPECT_TRUE(Near(Line(plain, 27), -1.960507540078303));
+    EXPECT_TRUE(Near(Line(plain, 152), -6.864532382970883));
+    for (bool seismic : {false, true}) {
+        const TAnalysisResult* r = Result(plain, seismic ? "FSbcseismic" : "FSbc", 0, seismic);
+        ASSERT_NE(r, nullptr) << seismic;
+        EXPECT_EQ(r->TestResult(), 0.0) << seismic;
+        EXPECT_FALSE(r->Pass()) << seismic;
+    }
+}
+
 TEST_F(NCMA3Edges, AGenuinelyZeroDemandPasses) {
     Wall->RetainedWallSoil()->SetUnitWeight(0.0);
     TWallPanel& panel = ConventionalPanel();
