@@ -290,6 +290,58 @@ const TResult kOneLayerResults[] = {
     {atReinforced, "Local", "CDRbulg", 1, 2, 0.7103626150483433, false},
 };
 
+// A taller panel (6.0 high, 5.9 without the coping) on a class A structure
+// (phieta 1.1) whose reinforced fill is cohesive uncontrolled fill (32
+// degrees, c = 3, so phi_id = atan(0.75 tan 32), cid = 0.5 x 3 = 1.5 and the
+// second pullout factor 0.75) over a 34 degree foundation, with Glr 0.5,
+// RC 0.9, the dead load 3 m behind the face (inside 2 Ht, so qd = qdr = 15)
+// and a 15 degree slope whose crest is 1.5 m back (hs = 1.5 tan 15 =
+// 0.40192, below hbeta). Worked by hand from the formulas, independently of
+// the engine:
+//   Kaext 0.318509 (bext 0, hext = Ht + hs), Kaint 0.340348 (bint =
+//   atan(hs / 2Ht)); PH = 62.998 + 132.337 = 195.335; Wrb 5.7274, 18.3277,
+//   0.10731. Sliding through the fill governs: Rsi 245.493 (L0 cid = 6.3 of
+//   it) against Rsf 291.849, so CDRsl = 245.493 / 195.335. Pv1 462.764,
+//   Pv2 751.302, e1 0.50142, e2 0.09409, pvcap1 1123.977, pvcap2 2508.300.
+//   Connection: N = 0.3 x 5.7 x 19.6 = 33.516 at the bottom layer, past
+//   LoadIP2, T = 20 x 0.9 x 1.1 = 19.8; N = 28.812 at the second,
+//   T = (14 + 18.812 x 6 / 20) x 0.99 = 19.447164; N = 7.644 at the top,
+//   T = (8 + 7.644 x 0.6) x 0.99 = 12.460536.
+//   Bottom layer: Fg 36.9039 (Ac 0.6, D 5.6, divided by RC 0.9), AC 212.733
+//   (La 3.75191, d = 5.7 + hs), PaH1 173.426, Vv1 21.428, R's 117.103;
+//   bulging PaHb = 2.92525 once the four layers above take their share.
+const TResult kClassAResults[] = {
+    {atCommon, "", "Hemb", 0, 0, 0.07272727272727274, false},
+    {atReinforced, "", "L/H Ratio", 0, 0, 0.711864406779661, true},
+    {atReinforced, "", "L", 0, 0, 4.2, true},
+    {atReinforced, "", "La", 0, 0, 0.7939403979902515, true},
+    {atReinforced, "", "Rs", 0, 0, 1.3999999999999995, false},
+    {atReinforced, "External", "CDRsl", 0, 0, 1.2567761679285914, true},
+    {atReinforced, "External", "CDRot", 0, 0, 2.552505996406687, true},
+    {atReinforced, "External", "CDRbc1", 0, 0, 2.428835601337409, true},
+    {atReinforced, "External", "CDRbc2", 0, 0, 3.338605771888398, true},
+    {atReinforced, "Internal", "CDRto", 1, 1, 0.5348398753924369, false},
+    {atReinforced, "Internal", "CDRpo", 1, 1, 5.764526086518628, true},
+    {atReinforced, "Internal", "CDRis", 1, 1, 0.7987923804261148, false},
+    {atReinforced, "Local", "CDRconn", 1, 1, 0.5411144370498654, false},
+    {atReinforced, "Internal", "CDRto", 2, 5, 0.39920346553280794, false},
+    {atReinforced, "Internal", "CDRpo", 2, 5, 3.2027043598197507, true},
+    {atReinforced, "Internal", "CDRis", 2, 5, 0.8691083447168054, false},
+    {atReinforced, "Local", "CDRconn", 2, 5, 0.41073163092357656, false},
+    {atReinforced, "Internal", "CDRto", 3, 10, 0.38858606296383275, false},
+    {atReinforced, "Internal", "CDRpo", 3, 10, 1.9950736012022494, true},
+    {atReinforced, "Internal", "CDRis", 3, 10, 1.003786550606295, true},
+    {atReinforced, "Local", "CDRconn", 3, 10, 0.3807522439545968, false},
+    {atReinforced, "Internal", "CDRto", 4, 16, 0.4257230732078033, false},
+    {atReinforced, "Internal", "CDRpo", 4, 16, 1.2641497748815633, true},
+    {atReinforced, "Internal", "CDRis", 4, 16, 1.2901951866765562, true},
+    {atReinforced, "Local", "CDRconn", 4, 16, 0.38938712746433485, false},
+    {atReinforced, "Internal", "CDRto", 5, 23, 0.46531069159142013, false},
+    {atReinforced, "Internal", "CDRpo", 5, 23, 0.3836666217253199, false},
+    {atReinforced, "Local", "CDRconn", 5, 23, 0.3648733669325315, false},
+    {atReinforced, "Local", "CDRbulg", 1, 1, 7.325335376392684, true},
+};
+
 class AS4678ReinforcedTest : public TAS4678Fixture {};
 
 TEST_F(AS4678ReinforcedTest, AStaticPanelReproducesEveryLineAndCheck) {
@@ -321,6 +373,23 @@ TEST_F(AS4678ReinforcedTest, OneLayerBehindPrecastPanels) {
     EXPECT_TRUE(Engine->AnalyzePanel(*panel));
     ExpectResults(*panel, kOneLayerResults);
     ExpectLines(*panel, kOneLayerLines);
+    EXPECT_EQ(StoredStatus(*panel), "FAIL");
+}
+
+TEST_F(AS4678ReinforcedTest, AClassAStructureOnCohesiveFillUnderASlope) {
+    Wall->SetAusStructureClass(0);
+    SetSoil(*Wall->ReinforcedWallSoil(), 32, 19.0, 3.0, 2);
+    SetSoil(*Wall->FoundationWallSoil(), 34, 19.0, 10.0, 3);
+    Criterion(atCommon, "", "Glr")->SetTestValue(0.5);
+    Criterion(atCommon, "", "RC")->SetTestValue(0.9);
+    TWallPanel* panel = NewPanel({{0.2, 4.2, 1}, {1.0, 4.2, 5}, {2.0, 4.2, 10}, {3.2, 4.5, 16}, {4.6, 4.5, 23}}, 5);
+    panel->SetTop(6.0);
+    panel->SetDeadOffset(3.0);
+    panel->SetUpperSlopeAngle(15.0);
+    panel->SetUpperSlopeCrest(1.5);
+    panel->Save();
+    EXPECT_TRUE(Engine->AnalyzePanel(*panel));
+    ExpectResults(*panel, kClassAResults);
     EXPECT_EQ(StoredStatus(*panel), "FAIL");
 }
 
