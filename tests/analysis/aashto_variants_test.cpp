@@ -1034,6 +1034,46 @@ TEST_F(AASHTOVariants, BatterOfExactlyTenDegrees) {
     EXPECT_EQ(Panel->Status(), "FAIL");
 }
 
+// A seismic panel with a measured deflection (the external coefficient apart
+// from the internal one), an 8 deg batter (no setback, but the face angle
+// counts in the anchored lengths and, asked for, in the active wedge), live
+// load in the seismic tensions and a 10 deg slope whose crest lies beyond 2 Ht.
+//   khext = 0.74 x 0.3 x (0.3 / (0.05 x 39.37))^0.25 = 0.138707, khint = 0.345,
+//   Am = (1.45 - khext) khext = 0.181886; crest 9 > 8 m drops the live load: F2 = 0.
+//   Psi = 62 deg; hint = 4 tan 10 / (tan 62 - tan 10) = 0.413816 <= hs = 9 tan 10;
+//   c = tan 28 - tan 8 = 0.391168;
+//   Wa = c x 0.5 x 16 x 20 + 21.596296 x 4 x 0.3 + c x 4 x 0.5 x hint x 19 = 94.653662,
+//   Pix = khint Wa = 32.655513.
+//   Bottom layer: Le = 3.3 - 0.3 - 0.2 / tan 62 + 0.2 tan 8 = 2.921766 of a sum
+//   12.392418, tmd = 7.699206; betaib = 10 deg, Seq = tan 10 x 0.7 x 4 / 2 = 0.246858;
+//   Tmax = 0.5 Kr 1.35 x 20 (Seq + 3.75 + Heq 0.61) = 17.582770;
+//   Srs = 1.6 Tmax 1.15 x 1.1 / 1.2 = 29.656272, Srt = 1.1 tmd 1.15 / 1.2 = 8.116247,
+//   CDRtoseismic = 60 / (Srs + Srt) = 1.588456.
+//   Connection: N = 3.8 x 21.596296 x 0.3 = 24.619778, T = 20 + (N - 15) 6 / 45 =
+//   21.282637; the demand leaves Heq out: 0.5 Kr 1.35 x 20 (3.75 + Seq) = 15.254613;
+//   Talc = 60 (T / 45 / 1.2) / 1.15 = 20.562934; CDRcsseismic = 0.9 Talc / (15.254613 + tmd)
+//   = 0.806255.
+TEST_F(AASHTOVariants, SeismicWithDeflectionSmallBatterAndDistantCrest) {
+    Panel->SetUpperSlopeAngle(10);
+    Panel->SetUpperSlopeCrest(9);
+    Wall->WallSRWUnit()->SetBatter(8);
+    Wall->SetSeismicDeflectAmount(0.05);
+    Wall->SetIncludeLiveLoad(true);
+    Wall->SetUseOmegaInWa(true);
+    Wall->SetIncludeSeismic(true);
+    Engine->SetIncludeDetailedCalcs(true);
+    Engine->AnalyzePanel(*Panel);
+    EXPECT_TRUE(Near(LineValue(147), 0.13870733681647895, 1e-12));
+    EXPECT_TRUE(Near(LineValue(148), 0.345, 1e-12));
+    EXPECT_TRUE(Near(LineValue(146), 0.18188591309717433, 1e-12));
+    EXPECT_EQ(LineValue(48), 0.0);
+    EXPECT_TRUE(Near(LineValue(169), 94.6536616562095, 1e-12));
+    EXPECT_TRUE(Near(LineValue(170), 32.65551327139227, 1e-12));
+    EXPECT_TRUE(Near(ResultOf("CDRtoseismic", 1, true)->TestResult(), 1.5884564118504418, 1e-12));
+    EXPECT_TRUE(Near(ResultOf("CDRcsseismic", 1, true)->TestResult(), 0.8062554142452955, 1e-12));
+    EXPECT_FALSE(ResultOf("CDRcsseismic", 1, true)->Pass());
+}
+
 // Slopes too steep for Mononobe-Okabe: the trial wedge, worked in
 // reference/aashto_trial_wedge.py (the second case limits the wedge at the
 // crest beyond the reinforcement).
