@@ -164,19 +164,34 @@ std::vector<std::uint64_t> Fingerprint(const std::vector<TWallPanel*>& panels) {
 
 double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
+// The bench wall under a manager that owns the search, with its geogrid and
+// 10 radius points; the project stops being current before it goes.
+struct TICSBench {
+    explicit TICSBench(int workers)
+        : Manager(MakeEngineManager({{"NCMA3", [] { return std::make_unique<TNCMA3Analysis>(); }}})),
+          Ics(*Manager->ICS()), Wall(bench::AddBenchWall(Scope, Project)), Rein(AddReinforcement(Wall)) {
+        Ics.Workers = workers;
+        Wall.SetICSRadiusPoints(10);
+    }
+    ~TICSBench() { Scope.Data.SetCurrentProject(nullptr); }
+    TICSBench(const TICSBench&) = delete;
+    TICSBench& operator=(const TICSBench&) = delete;
+
+    test::TGlobalDataScope Scope;
+    std::unique_ptr<TAnalysisEngineManager> Manager;
+    TICS& Ics;
+    TProject Project;
+    TWall& Wall;
+    TWallReinforcement* Rein;
+};
+
 void BM_ICSPanel(benchmark::State& state) {
     bench::TBenchDatabase database(false);
     {
-        test::TGlobalDataScope scope;
-        auto manager = MakeEngineManager({{"NCMA3", [] { return std::make_unique<TNCMA3Analysis>(); }}});
-        TICS& ics = *manager->ICS();
-        ics.Workers = static_cast<int>(state.range(0));
-        TProject project;
-        TWall& wall = bench::AddBenchWall(scope, project);
-        TWallReinforcement* rein = AddReinforcement(wall);
-        wall.SetICSRadiusPoints(10);
-        TWallPanel& panel = AddPanel(wall, rein, 0, 30, 6, 5);
-        wall.SavePanels();
+        TICSBench b(static_cast<int>(state.range(0)));
+        TICS& ics = b.Ics;
+        TWallPanel& panel = AddPanel(b.Wall, b.Rein, 0, 30, 6, 5);
+        b.Wall.SavePanels();
 
         for (auto _ : state) {
             panel.SetStatus("PEND");
@@ -184,7 +199,6 @@ void BM_ICSPanel(benchmark::State& state) {
             benchmark::DoNotOptimize(panel.FSTarget());
         }
         state.SetItemsProcessed(state.iterations());
-        scope.Data.SetCurrentProject(nullptr);
     }
 }
 BENCHMARK(BM_ICSPanel)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -195,16 +209,11 @@ void BM_ICSWall(benchmark::State& state) {
     state.SetLabel(acrossPanels ? "panels" : "courses");
     bench::TBenchDatabase database(false);
     {
-        test::TGlobalDataScope scope;
-        auto manager = MakeEngineManager({{"NCMA3", [] { return std::make_unique<TNCMA3Analysis>(); }}});
-        TICS& ics = *manager->ICS();
-        TProject project;
-        TWall& wall = bench::AddBenchWall(scope, project);
-        TWallReinforcement* rein = AddReinforcement(wall);
-        wall.SetICSRadiusPoints(10);
+        TICSBench b(1);
+        TICS& ics = b.Ics;
         std::vector<TWallPanel*> panels;
-        for (int i = 0; i < 40; ++i) panels.push_back(&AddPanel(wall, rein, i, 20 + (i * 7) % 11, 5, 4));
-        wall.SavePanels();
+        for (int i = 0; i < 40; ++i) panels.push_back(&AddPanel(b.Wall, b.Rein, i, 20 + (i * 7) % 11, 5, 4));
+        b.Wall.SavePanels();
 
         auto search = [&] {
             for (TWallPanel* p : panels) p->SetStatus("PEND");
@@ -248,7 +257,6 @@ void BM_ICSWall(benchmark::State& state) {
         state.counters["ms_per_panel"] = perWall * 1000.0 / static_cast<double>(panels.size());
         state.counters["baseline_ms_per_panel"] = baseline * 1000.0 / static_cast<double>(panels.size());
         state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(panels.size()));
-        scope.Data.SetCurrentProject(nullptr);
     }
 }
 BENCHMARK(BM_ICSWall)
@@ -260,18 +268,12 @@ BENCHMARK(BM_ICSWall)
 void BM_ICSExtreme(benchmark::State& state) {
     bench::TBenchDatabase database(false);
     {
-        test::TGlobalDataScope scope;
-        auto manager = MakeEngineManager({{"NCMA3", [] { return std::make_unique<TNCMA3Analysis>(); }}});
-        TICS& ics = *manager->ICS();
-        ics.Workers = static_cast<int>(state.range(0));
-        TProject project;
-        TWall& wall = bench::AddBenchWall(scope, project);
-        TWallReinforcement* rein = AddReinforcement(wall);
-        wall.SetICSRadiusPoints(10);
-        TWallPanel& panel = AddPanel(wall, rein, 0, 80, 30, 2);
+        TICSBench b(static_cast<int>(state.range(0)));
+        TICS& ics = b.Ics;
+        TWallPanel& panel = AddPanel(b.Wall, b.Rein, 0, 80, 30, 2);
         panel.SetICSEntryPoints(20);
         panel.SetWedges(100);
-        wall.SavePanels();
+        b.Wall.SavePanels();
 
         std::int64_t peak = 0;
         rusage before{};
@@ -290,7 +292,6 @@ void BM_ICSExtreme(benchmark::State& state) {
         state.counters["peak_MB"] = static_cast<double>(peak) / (1024.0 * 1024.0);
         state.counters["rss_growth_MB"] = static_cast<double>(after.ru_maxrss - before.ru_maxrss) / 1024.0;
         state.counters["results"] = static_cast<double>(panel.StabilityResults().size());
-        scope.Data.SetCurrentProject(nullptr);
     }
 }
 BENCHMARK(BM_ICSExtreme)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
