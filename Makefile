@@ -44,7 +44,7 @@ run: build
 	$(BUILD)/bin/kelto $(ARGS)
 
 bench: build
-	@for b in $(BUILD)/bench/*; do [ -x "$$b" ] && "$$b" || exit 1; done
+	@for b in $(BUILD)/bench/*; do [ -f "$$b" ] && [ -x "$$b" ] || continue; "$$b" || exit 1; done
 
 clean:
 	rm -rf $(BUILD)
