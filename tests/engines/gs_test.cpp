@@ -314,6 +314,39 @@ TEST_F(GSTest, TheSlopedProfileFollowsThePanel) {
     }
 }
 
+// In front of the wall: a bench, a toe slope and the station toe elevation.
+// With bench 0.5, toe angle 30 degrees and toe elevation 0.1 below the
+// bottom grade 0.4 (batter 4, embedment 0.4): the ground steps down from
+// (tan4 0.4 - 0.5, 0.4) to (tan4 0.4 - 0.5 - tan30 0.3, 0.1) and runs level
+// at 0.1 to the front; the facing record's bench corner is (-0.5, 0.4).
+// The exit point of (1, 1) at x -8 now lies at 0.1, which moves its factor
+// (worked slice by slice like the sloped panel's): 1.3797174012186706.
+TEST_F(GSTest, TheGroundInFrontFollowsTheBenchAndTheToe) {
+    TWallPanel& p = SearchPanel();
+    Wall->SetBenchWidth(0.5);
+    Wall->SetUseStationToeInput(true);
+    p.SetToeElev(0.1);
+    p.SetToeAngle(30.0);
+    GS->Initialize(*Wall, p);
+    const double to = std::tan(4 * std::numbers::pi / 180);
+    const double foot = to * 0.4 - 0.5;
+    const TFPoints& g = GS->SoilLayers()[0].Points;
+    EXPECT_DOUBLE_EQ(g[0].X, -12.192);
+    EXPECT_EQ(g[0].Y, 0.1);
+    EXPECT_NEAR(g[1].X, foot - std::tan(std::numbers::pi / 6) * 0.3, 1e-12);
+    EXPECT_EQ(g[1].Y, 0.1);
+    EXPECT_NEAR(g[2].X, foot, 1e-12);
+    EXPECT_EQ(g[2].Y, 0.4);
+    EXPECT_NEAR(g[3].X, to * 0.4, 1e-12);
+    const TFPoints& f = GS->SoilLayers()[1].Points;
+    EXPECT_EQ(f[1].X, g[1].X);
+    EXPECT_EQ(f[2].X, -0.5);
+    EXPECT_EQ(f[2].Y, 0.4);
+    GS->SetSeismic(false);
+    GS->FSTarget = 1.0;
+    EXPECT_TRUE(Near(GS->GlobalFS(1, 1), 1.3797174012186706));
+}
+
 // The look-up reads the lines of segments up to the last vertex but one: a
 // level run puts its vertex at x 0, and the last segment is never read.
 TEST(GSProfileTest, HeightFollowsTheSegmentLinesUpToTheLastVertex) {
@@ -483,6 +516,89 @@ TEST_F(GSTest, TheSearchFollowsItsIterationOverTheCircles) {
     EXPECT_EQ(status, expectStatus);
     // The configuration is not degenerate: every exit point found a circle.
     for (const TRow& r : expected) EXPECT_NE(std::get<2>(r), 0);
+}
+
+// The sloped panel worked out independently of the program (every slice of
+// every circle from the formulas, 20 slices per circle), so that batter,
+// slope, layers, the water line's ends and slices no record governs are
+// checked against numbers and not only against the search's own circles.
+//
+// Profile: ground (-12.192, 0.4), 3 x (tan4 0.4, 0.4), (tan4 3, 3),
+// (tan4 3 + 0.3, 3), then the 10 degree slope to the crest 3 m further back
+// (3 + 3 tan10 = 3.528980942125395) and level; reinforced zone from the face
+// to (tan4 0.4 + 2.2, 0) and up to (3 + that + k, 3.528980942125395) with
+// k = d tan4 tan10 + d, d = 1.9 tan10 (the crest lies beyond the layer).
+// Circles (entry x 3 + 1.2192 (ep - 1), exit x -8 + 1.2192 (ex - 1)):
+// - (5, 4): exit (-4.3424, 0.4), entry (7.8768, 3.528980942125395);
+//   XCircle -3.9947354508749555, YCircle 6.708016590959449,
+//   R 7.984442820806305. x(20) = 7.8768 lies beyond the water line's last
+//   point (7.62), so YWater(20) is the base there, which is the sentinel 0
+//   (the circle misses its entry point by rounding); every layer's end lies
+//   inside the circle (no anchorage): SumFR 565.0284881562868,
+//   SumFS 515.4228761675366, GlobalFS 1.0962425501126303.
+// - (1, 1): slices 1-3 lie in front of the water line's first point, so
+//   there the water line is the base and the water depth 0; layers
+//   1-3 anchor 0.9329, 0.9888, 0.8587 m behind the circle, LTDS
+//   40 / (1.6 1.1 1.05) governs the first two, pullout 17.943 the third:
+//   SumFR 595.1560910375291, SumFS 477.96442460429574,
+//   SumFGrid 50.820243623984396, GlobalFS 1.3515155133069034.
+// - (3, 2): the base of slices 2-7 lies below the water line, so no record
+//   governs them, their MAlpha is 0 and the factor is no number.
+// Search, static from 1.0: the lowest per exit point at 1.0 is
+// 1.0962425501126303 (5, 4), so a second repetition at that factor gives
+// the recorded rows and settles (change 3.8e-4); the seismic pass starts
+// from the static factor and settles at once (change 1e-6). Only the trial
+// factor differs between the passes here (the engine's LTDS ignores creep).
+TEST_F(GSTest, TheSlopedPanelMatchesAnIndependentDerivation) {
+    TWallPanel& p = SearchPanel();
+    Wall->SetIncludeSeismic(true);
+    GS->Initialize(*Wall, p);
+    GS->SetSeismic(false);
+    GS->FSTarget = 1.0;
+    EXPECT_TRUE(Near(GS->XCircle(5, 4), -3.9947354508749555));
+    EXPECT_TRUE(Near(GS->YCircle(5, 4), 6.708016590959449));
+    EXPECT_TRUE(Near(GS->RadiusCircle(5, 4), 7.984442820806305));
+    EXPECT_EQ(GS->YWater(5, 4, 20), 0.0);
+    const struct {
+        int ep, ex;
+        double fr, fs, grid, global;
+    } circles[] = {
+        {5, 4, 565.0284881562868, 515.4228761675366, 0.0, 1.0962425501126303},
+        {1, 1, 595.1560910375291, 477.96442460429574, 50.820243623984396, 1.3515155133069034},
+        {3, 2, std::nan(""), std::nan(""), 19.01977620255649, std::nan("")},
+    };
+    for (const auto& e : circles) {
+        SCOPED_TRACE(std::to_string(e.ep) + ", " + std::to_string(e.ex));
+        EXPECT_TRUE(Near(GS->SumFR(e.ep, e.ex), e.fr));
+        EXPECT_TRUE(Near(GS->SumFS(e.ep, e.ex), e.fs));
+        EXPECT_TRUE(Near(GS->SumFGrid(e.ep, e.ex), e.grid));
+        EXPECT_TRUE(Near(GS->GlobalFS(e.ep, e.ex), e.global));
+    }
+
+    p.SetStatus("PEND");
+    GS->Execute(p);
+    const struct {
+        double fs;
+        int ep, ex;
+        const char* term;
+    } rows[] = {
+        {1.0966204519907712, 5, 4, "FSGlobal"},        {1.1083783108677083, 4, 5, "FSGlobal"},
+        {1.148683379150982, 2, 3, "FSGlobal"},         {1.152868374457747, 3, 1, "FSGlobal"},
+        {1.2010708288705427, 2, 2, "FSGlobal"},        {1.096621413271929, 5, 4, "FSGlobalSeismic"},
+        {1.1083803185836711, 4, 5, "FSGlobalSeismic"}, {1.1486760737097035, 2, 3, "FSGlobalSeismic"},
+        {1.1528612994663212, 3, 1, "FSGlobalSeismic"}, {1.2010790665849844, 2, 2, "FSGlobalSeismic"},
+    };
+    ASSERT_EQ(p.StabilityResults().size(), std::size(rows));
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        SCOPED_TRACE(i);
+        const TStabilityResult& r = *p.StabilityResults()[i];
+        EXPECT_TRUE(Near(r.TestResult(), rows[i].fs));
+        EXPECT_EQ(r.EntryPoint(), rows[i].ep);
+        EXPECT_EQ(r.ExitPoint(), rows[i].ex);
+        EXPECT_EQ(r.WallCriteria()->Criteria()->Term(), rows[i].term);
+    }
+    EXPECT_TRUE(Near(GS->FSTarget, 1.096621413271929));
+    EXPECT_EQ(p.Status(), "FAIL");
 }
 
 TEST_F(GSTest, MetricAndImperialDisplayGiveTheSameResults) {
