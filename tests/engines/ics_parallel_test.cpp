@@ -21,7 +21,7 @@
 #include "domain/wall_criteria.h"
 #include "engines/ics.h"
 #include "engines/stability_searches.h"
-#include "tests/analysis/ncma3_fixture.h"
+#include "tests/engines/stability_fixture.h"
 
 namespace kelto::test {
 namespace {
@@ -66,11 +66,10 @@ enum class EMode { Sequential, AcrossCourses, AcrossPanels };
 
 using namespace icsparallel;
 
-class ICSParallelTest : public NCMA3Fixture {
+class ICSParallelTest : public TStabilitySearchFixture {
 protected:
     void SetUp() override {
-        NCMA3Fixture::SetUp();
-        Manager = MakeEngineManager({{"NCMA3", [] { return std::make_unique<TNCMA3Analysis>(); }}});
+        TStabilitySearchFixture::SetUp();
         ICS = Manager->ICS();
         Wall->SetICSRadiusPoints(3);
         Wall->SetIncludeSeismic(true);
@@ -150,7 +149,6 @@ protected:
                 }
     }
 
-    std::unique_ptr<TAnalysisEngineManager> Manager;
     TICS* ICS = nullptr;
     TWallPanel* A = nullptr;
     TWallPanel* B = nullptr;

@@ -20,9 +20,9 @@
 #include "domain/stability_result.h"
 #include "engines/ics.h"
 #include "engines/stability_searches.h"
-#include "tests/analysis/ncma3_fixture.h"
 #include "tests/engines/fake_analysis_engine.h"
 #include "tests/engines/ics_reference.h"
+#include "tests/engines/stability_fixture.h"
 
 namespace kelto::test::icssearch {
 namespace {
@@ -84,11 +84,10 @@ const TPanelCase kPanels[] = {
      {{2, 0.4, 1.4, 's'}, {4, 0.8, 1.4, 'h'}, {6, 1.2, 1.2, 's'}}},
 };
 
-class ICSSearchTest : public NCMA3Fixture {
+class ICSSearchTest : public TStabilitySearchFixture {
 protected:
     void SetUp() override {
-        NCMA3Fixture::SetUp();
-        Manager = MakeEngineManager({{"NCMA3", [] { return std::make_unique<TNCMA3Analysis>(); }}});
+        TStabilitySearchFixture::SetUp();
         ICS = Manager->ICS();
         Strong = Wall->AddReinforcement();
         CopyFactors(*Strong);
@@ -192,7 +191,6 @@ protected:
         return b;
     }
 
-    std::unique_ptr<TAnalysisEngineManager> Manager;
     TICS* ICS = nullptr;
     TWallReinforcement* Strong = nullptr;
     TWallReinforcement* Shear = nullptr;

@@ -22,17 +22,16 @@
 #include "domain/wall_soil.h"
 #include "engines/ics.h"
 #include "engines/stability_searches.h"
-#include "tests/analysis/ncma3_fixture.h"
 #include "tests/engines/bad_input.h"
+#include "tests/engines/stability_fixture.h"
 
 namespace kelto::test {
 namespace {
 
-class ICSTest : public NCMA3Fixture {
+class ICSTest : public TStabilitySearchFixture {
 protected:
     void SetUp() override {
-        NCMA3Fixture::SetUp();
-        Manager = MakeEngineManager({{"NCMA3", [] { return std::make_unique<TNCMA3Analysis>(); }}});
+        TStabilitySearchFixture::SetUp();
         ICS = Manager->ICS();
         Wall->SetICSRadiusPoints(3);
         Panel = &ReinforcedPanel(4.0);
@@ -43,7 +42,6 @@ protected:
         Panel->SetShearPercent(100);
     }
 
-    std::unique_ptr<TAnalysisEngineManager> Manager;
     TICS* ICS = nullptr;
     TWallPanel* Panel = nullptr;
 };
