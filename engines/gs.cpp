@@ -15,6 +15,7 @@
 #include "domain/wall_panel.h"
 #include "domain/wall_reinforcement.h"
 #include "domain/wall_srw_unit.h"
+#include "engines/stability_searches.h"
 
 namespace kelto {
 
@@ -51,13 +52,11 @@ double Max(double a, double b) {
 // 0 for a radicand that is not positive.
 double Root(double v) { return v <= 0 ? 0.0 : std::sqrt(v); }
 
-void RequireCount(int value, const char* name) {
-    if (value < 1) throw TKeltoWarning(std::string("Global stability: ") + name + " must be at least 1");
-}
+constexpr const char* SearchName = "Global stability";
 
-void RequireNumber(double value, const std::string& name) {
-    if (!std::isfinite(value)) throw TKeltoException("Global stability: " + name + " is not a number");
-}
+void RequireCount(int value, const char* name) { RequireSearchCount(SearchName, value, name); }
+
+void RequireNumber(double value, const std::string& name) { RequireSearchNumber(SearchName, value, name); }
 
 // Ascending with NaN last: a strict order, so sorting a list that holds a
 // NaN stays defined.

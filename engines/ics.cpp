@@ -23,6 +23,7 @@
 #include "domain/wall_reinforcement.h"
 #include "domain/wall_soil.h"
 #include "domain/wall_srw_unit.h"
+#include "engines/stability_searches.h"
 #include "engines/worker_pool.h"
 
 namespace kelto {
@@ -36,15 +37,11 @@ constexpr double StartTarget = 1.4;
 constexpr double Settled = 0.01;
 constexpr const char* AS4678Ref = "{411D2138-4E11-47A9-94F7-9302D493E487}";
 
-void RequireCount(int value, const char* name) {
-    if (value < 1)
-        throw TKeltoWarning(std::string("Internal compound stability: ") + name + " must be at least 1");
-}
+constexpr const char* SearchName = "Internal compound stability";
 
-void RequireFiniteInput(double value, const std::string& name) {
-    if (!std::isfinite(value))
-        throw TKeltoException("Internal compound stability: " + name + " is not a number");
-}
+void RequireCount(int value, const char* name) { RequireSearchCount(SearchName, value, name); }
+
+void RequireFiniteInput(double value, const std::string& name) { RequireSearchNumber(SearchName, value, name); }
 
 std::string Where(bool seismic, int crs, int ep, int rp) {
     return std::string(seismic ? "seismic" : "static") + " pass, course " + std::to_string(crs) +

@@ -1,9 +1,20 @@
 #include "engines/stability_searches.h"
 
+#include <cmath>
+
+#include "domain/srw_const.h"
 #include "engines/gs.h"
 #include "engines/ics.h"
 
 namespace kelto {
+
+void RequireSearchCount(const char* search, int value, const char* name) {
+    if (value < 1) throw TKeltoWarning(std::string(search) + ": " + name + " must be at least 1");
+}
+
+void RequireSearchNumber(const char* search, double value, const std::string& name) {
+    if (!std::isfinite(value)) throw TKeltoException(std::string(search) + ": " + name + " is not a number");
+}
 
 TStabilitySearchFactory StabilitySearchFactory() {
     return [] {

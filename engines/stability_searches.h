@@ -4,10 +4,17 @@
 // here and handed to them once it exists.
 
 #include <memory>
+#include <string>
 
 #include "analysis/analysis_engine_manager.h"
 
 namespace kelto {
+
+// Refusals both searches make before anything changes, search naming the
+// search in the message: a count below 1 (a warning the user can act on) and
+// an input that is not a finite number.
+void RequireSearchCount(const char* search, int value, const char* name);
+void RequireSearchNumber(const char* search, double value, const std::string& name);
 
 // Makes the searches without an owner; BindStabilitySearches gives them one.
 TStabilitySearchFactory StabilitySearchFactory();
