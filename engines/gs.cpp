@@ -545,13 +545,9 @@ void TGS::Execute(TWallPanel& aPanel) {
     TWall* wall = aPanel.Wall();
     if (!wall) throw TKeltoException("Global stability: the panel has no wall");
     const bool seismic = wall->IncludeSeismic();
-    auto staticCrit = TAnalysisEngine::FindFactor(*wall, atReinforced, "Stability", "FSGlobal");
-    if (!staticCrit) throw TKeltoException("Unable to find criteria FSGlobal");
+    auto staticCrit = RequireStabilityCriteria(*wall, "FSGlobal");
     std::shared_ptr<TWallCriteria> seismicCrit;
-    if (seismic) {
-        seismicCrit = TAnalysisEngine::FindFactor(*wall, atReinforced, "Stability", "FSGlobalSeismic");
-        if (!seismicCrit) throw TKeltoException("Unable to find criteria FSGlobalSeismic");
-    }
+    if (seismic) seismicCrit = RequireStabilityCriteria(*wall, "FSGlobalSeismic");
     Initialize(*wall, aPanel);
 
     // Global stability replaces the internal compound results as well.

@@ -1121,13 +1121,9 @@ void TICS::Prepare(TWallPanel& aPanel, TPanelRun& run) const {
     if (!wall) throw TKeltoException("Internal compound stability: the panel has no wall");
     const TProject* project = wall->Project();
     const bool seismic = wall->IncludeSeismic() && !(project && project->StandardRef() == AS4678Ref);
-    auto staticCrit = TAnalysisEngine::FindFactor(*wall, atReinforced, "Stability", "FSics");
-    if (!staticCrit) throw TKeltoException("Unable to find criteria FSics");
+    auto staticCrit = RequireStabilityCriteria(*wall, "FSics");
     std::shared_ptr<TWallCriteria> seismicCrit;
-    if (seismic) {
-        seismicCrit = TAnalysisEngine::FindFactor(*wall, atReinforced, "Stability", "FSicsseismic");
-        if (!seismicCrit) throw TKeltoException("Unable to find criteria FSicsseismic");
-    }
+    if (seismic) seismicCrit = RequireStabilityCriteria(*wall, "FSicsseismic");
     run.Snap = MakeSnapshot(*wall, aPanel);
     run.Wall = wall;
     run.StaticCrit = std::move(staticCrit);

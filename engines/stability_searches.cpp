@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "analysis/analysis_engine.h"
 #include "domain/srw_const.h"
+#include "domain/wall_criteria.h"
 #include "engines/gs.h"
 #include "engines/ics.h"
 
@@ -14,6 +16,12 @@ void RequireSearchCount(const char* search, int value, const char* name) {
 
 void RequireSearchNumber(const char* search, double value, const std::string& name) {
     if (!std::isfinite(value)) throw TKeltoException(std::string(search) + ": " + name + " is not a number");
+}
+
+std::shared_ptr<TWallCriteria> RequireStabilityCriteria(const TBaseWall& wall, const char* term) {
+    auto crit = TAnalysisEngine::FindFactor(wall, atReinforced, "Stability", term);
+    if (!crit) throw TKeltoException(std::string("Unable to find criteria ") + term);
+    return crit;
 }
 
 TStabilitySearchFactory StabilitySearchFactory() {

@@ -10,11 +10,17 @@
 
 namespace kelto {
 
+class TBaseWall;
+class TWallCriteria;
+
 // Refusals both searches make before anything changes, search naming the
 // search in the message: a count below 1 (a warning the user can act on) and
 // an input that is not a finite number.
 void RequireSearchCount(const char* search, int value, const char* name);
 void RequireSearchNumber(const char* search, double value, const std::string& name);
+// The wall's "Stability" criterion of a reinforced wall named term; raises
+// "Unable to find criteria " + term when the wall has none.
+std::shared_ptr<TWallCriteria> RequireStabilityCriteria(const TBaseWall& wall, const char* term);
 
 // Makes the searches without an owner; BindStabilitySearches gives them one.
 TStabilitySearchFactory StabilitySearchFactory();
