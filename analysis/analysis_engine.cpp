@@ -3,17 +3,17 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "domain/analysis_result.h"
-#include "domain/calc_detail.h"
-#include "domain/layer.h"
-#include "domain/sqlite_io_mgr.h"
-#include "domain/srw_const.h"
-#include "domain/wall.h"
-#include "domain/wall_criteria.h"
-#include "domain/wall_panel.h"
-#include "domain/wall_reinforcement.h"
-#include "domain/wall_soil.h"
-#include "domain/wall_srw_unit.h"
+#include "domain/project/analysis_result.h"
+#include "domain/project/calc_detail.h"
+#include "domain/project/layer.h"
+#include "domain/persistence/sqlite_io_mgr.h"
+#include "domain/support/srw_const.h"
+#include "domain/project/wall.h"
+#include "domain/project/wall_criteria.h"
+#include "domain/project/wall_panel.h"
+#include "domain/project/wall_reinforcement.h"
+#include "domain/project/wall_soil.h"
+#include "domain/project/wall_srw_unit.h"
 
 namespace kelto {
 

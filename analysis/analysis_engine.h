@@ -14,7 +14,7 @@
 
 #include "analysis/analysis_fp_check.h"
 #include "analysis/standard_registration.h"
-#include "domain/criteria.h"
+#include "domain/catalogue/criteria.h"
 
 namespace kelto {
 

@@ -2,14 +2,14 @@
 
 #include <stdexcept>
 
-#include "analysis/aashto2010.h"
-#include "analysis/as4678_analysis.h"
-#include "analysis/bs8006_analysis.h"
-#include "analysis/ncma3.h"
-#include "domain/project.h"
-#include "domain/srw_const.h"
+#include "analysis/aashto/aashto2010.h"
+#include "analysis/as4678/as4678_analysis.h"
+#include "analysis/bs8006/bs8006_analysis.h"
+#include "analysis/ncma/ncma3.h"
+#include "domain/project/project.h"
+#include "domain/support/srw_const.h"
 #include "domain/srw_global_data.h"
-#include "domain/standard.h"
+#include "domain/catalogue/standard.h"
 
 namespace kelto {
 

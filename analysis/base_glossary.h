@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "domain/srw_const.h"
+#include "domain/support/srw_const.h"
 
 namespace kelto {
 

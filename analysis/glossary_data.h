@@ -6,7 +6,7 @@
 #include <array>
 #include <string_view>
 
-#include "domain/srw_const.h"
+#include "domain/support/srw_const.h"
 
 namespace kelto::glossary_data {
 

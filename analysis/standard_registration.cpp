@@ -2,10 +2,10 @@
 
 #include <stdexcept>
 
-#include "domain/analysis_type.h"
-#include "domain/lm_io_mgr.h"
-#include "domain/sqlite_io_mgr.h"
-#include "domain/standard.h"
+#include "domain/catalogue/analysis_type.h"
+#include "domain/persistence/lm_io_mgr.h"
+#include "domain/persistence/sqlite_io_mgr.h"
+#include "domain/catalogue/standard.h"
 
 namespace kelto {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "domain/criteria.h"
-#include "domain/srw_const.h"
+#include "domain/catalogue/criteria.h"
+#include "domain/support/srw_const.h"
 
 namespace kelto {
 

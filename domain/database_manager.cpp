@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "domain/db_version.h"
-#include "domain/ini_file.h"
-#include "domain/revision.h"
-#include "domain/sh_file_op.h"
-#include "domain/srw_const.h"
-#include "domain/wall.h"
+#include "domain/support/ini_file.h"
+#include "domain/project/revision.h"
+#include "domain/support/sh_file_op.h"
+#include "domain/support/srw_const.h"
+#include "domain/project/wall.h"
 
 namespace kelto {
 

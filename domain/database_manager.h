@@ -7,11 +7,11 @@
 #include <memory>
 #include <string>
 
-#include "domain/lm_io_mgr.h"
+#include "domain/persistence/lm_io_mgr.h"
 #include "domain/logging/user_folders.h"
-#include "domain/sqlite_io_mgr.h"
-#include "domain/vers_info.h"
-#include "domain/version.h"
+#include "domain/persistence/sqlite_io_mgr.h"
+#include "domain/support/vers_info.h"
+#include "domain/persistence/version.h"
 
 namespace kelto {
 

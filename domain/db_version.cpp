@@ -9,11 +9,11 @@
 #include <optional>
 #include <utility>
 
-#include "domain/criteria.h"
-#include "domain/lm_io_mgr.h"
-#include "domain/persisted_classes.h"
-#include "domain/sqlite_io_mgr.h"
-#include "domain/srw_const.h"
+#include "domain/catalogue/criteria.h"
+#include "domain/persistence/lm_io_mgr.h"
+#include "domain/persistence/persisted_classes.h"
+#include "domain/persistence/sqlite_io_mgr.h"
+#include "domain/support/srw_const.h"
 
 namespace kelto {
 

@@ -9,11 +9,11 @@
 
 #include <vector>
 
-#include "domain/analysis_result.h"
-#include "domain/calc_detail.h"
-#include "domain/stability_result.h"
-#include "domain/station.h"
-#include "domain/wall_criteria.h"
+#include "domain/project/analysis_result.h"
+#include "domain/project/calc_detail.h"
+#include "domain/project/stability_result.h"
+#include "domain/project/station.h"
+#include "domain/project/wall_criteria.h"
 
 namespace kelto {
 

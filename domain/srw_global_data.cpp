@@ -5,12 +5,12 @@
 #include <stdexcept>
 
 #include "domain/logging/user_folders.h"
-#include "domain/project.h"
-#include "domain/revision.h"
-#include "domain/sqlite_io_mgr.h"
-#include "domain/srw_const.h"
-#include "domain/wall.h"
-#include "domain/wall_srw_unit.h"
+#include "domain/project/project.h"
+#include "domain/project/revision.h"
+#include "domain/persistence/sqlite_io_mgr.h"
+#include "domain/support/srw_const.h"
+#include "domain/project/wall.h"
+#include "domain/project/wall_srw_unit.h"
 
 namespace kelto {
 

@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "domain/default_soil.h"
-#include "domain/object_list.h"
-#include "domain/option.h"
-#include "domain/project_template.h"
-#include "domain/reinforcement.h"
-#include "domain/soil.h"
-#include "domain/srw_unit.h"
-#include "domain/standard.h"
+#include "domain/catalogue/default_soil.h"
+#include "domain/persistence/object_list.h"
+#include "domain/catalogue/option.h"
+#include "domain/catalogue/project_template.h"
+#include "domain/catalogue/reinforcement.h"
+#include "domain/catalogue/soil.h"
+#include "domain/catalogue/srw_unit.h"
+#include "domain/catalogue/standard.h"
 
 namespace kelto {
 

@@ -5,7 +5,7 @@
 
 #include "domain/database_manager.h"
 #include "domain/logging/logging.h"
-#include "domain/vers_info.h"
+#include "domain/support/vers_info.h"
 
 int main(int argc, char** argv) {
     kelto::InitLogging(argc, argv);

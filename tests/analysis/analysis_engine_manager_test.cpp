@@ -7,8 +7,8 @@
 
 #include "analysis/analysis_engine_manager.h"
 #include "analysis/standard_registration.h"
-#include "domain/project.h"
-#include "domain/standard.h"
+#include "domain/project/project.h"
+#include "domain/catalogue/standard.h"
 #include "tests/analysis/stub_engine.h"
 #include "tests/support/database_test.h"
 #include "tests/support/global_data_scope.h"

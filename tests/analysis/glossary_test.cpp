@@ -1,8 +1,8 @@
-#include "analysis/aashto_glossary.h"
-#include "analysis/as4678_glossary.h"
+#include "analysis/aashto/aashto_glossary.h"
+#include "analysis/as4678/as4678_glossary.h"
 #include "analysis/base_glossary.h"
-#include "analysis/bs8006_glossary.h"
-#include "analysis/ncma_glossary.h"
+#include "analysis/bs8006/bs8006_glossary.h"
+#include "analysis/ncma/ncma_glossary.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "domain/srw_const.h"
+#include "domain/support/srw_const.h"
 #include "tests/analysis/glossary_expected.h"
 
 namespace kelto {

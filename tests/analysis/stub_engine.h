@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "analysis/analysis_engine.h"
-#include "domain/wall_panel.h"
+#include "domain/project/wall_panel.h"
 
 namespace kelto::test {
 

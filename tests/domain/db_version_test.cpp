@@ -5,9 +5,9 @@
 
 #include "domain/db_version.h"
 #include "domain/logging/user_folders.h"
-#include "domain/persisted_classes.h"
-#include "domain/sqlite_io_mgr.h"
-#include "domain/version.h"
+#include "domain/persistence/persisted_classes.h"
+#include "domain/persistence/sqlite_io_mgr.h"
+#include "domain/persistence/version.h"
 #include "tests/support/temp_home.h"
 
 namespace kelto::test {

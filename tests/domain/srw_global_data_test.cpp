@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "domain/project.h"
-#include "domain/revision.h"
-#include "domain/srw_const.h"
+#include "domain/project/project.h"
+#include "domain/project/revision.h"
+#include "domain/support/srw_const.h"
 #include "domain/srw_global_data.h"
-#include "domain/wall.h"
-#include "domain/wall_srw_unit.h"
+#include "domain/project/wall.h"
+#include "domain/project/wall_srw_unit.h"
 #include "domain/logging/user_folders.h"
 #include "tests/support/database_test.h"
 #include "tests/support/global_data_scope.h"

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "domain/db_version.h"
-#include "domain/sqlite_io_mgr.h"
+#include "domain/persistence/sqlite_io_mgr.h"
 #include "tests/support/temp_home.h"
 
 namespace kelto::test {

@@ -11,8 +11,8 @@
 #include <set>
 
 #include "domain/db_version.h"
-#include "domain/persisted_classes.h"
-#include "domain/sqlite_io_mgr.h"
+#include "domain/persistence/persisted_classes.h"
+#include "domain/persistence/sqlite_io_mgr.h"
 #include "tests/support/column_values.h"
 #include "tests/support/temp_home.h"
 

@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "analysis/analysis_engine.h"
-#include "analysis/ncma3.h"
-#include "domain/analysis_result.h"
-#include "domain/criteria.h"
-#include "domain/layer.h"
-#include "domain/wall.h"
-#include "domain/wall_panel.h"
-#include "domain/wall_reinforcement.h"
+#include "analysis/ncma/ncma3.h"
+#include "domain/project/analysis_result.h"
+#include "domain/catalogue/criteria.h"
+#include "domain/project/layer.h"
+#include "domain/project/wall.h"
+#include "domain/project/wall_panel.h"
+#include "domain/project/wall_reinforcement.h"
 
 namespace kelto::test {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Column values for tests of copies and round trips.
 
-#include "domain/lm_io_mgr.h"
+#include "domain/persistence/lm_io_mgr.h"
 
 namespace kelto::test {
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "domain/sqlite_io_mgr.h"
+#include "domain/persistence/sqlite_io_mgr.h"
 #include "tests/support/temp_home.h"
 
 namespace kelto::test {

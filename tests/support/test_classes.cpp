@@ -1,7 +1,7 @@
 #include "tests/support/test_classes.h"
 
-#include "domain/child_lists.h"
-#include "domain/sqlite_io_mgr.h"
+#include "domain/persistence/child_lists.h"
+#include "domain/persistence/sqlite_io_mgr.h"
 
 namespace kelto::test {
 

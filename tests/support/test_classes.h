@@ -6,8 +6,8 @@
 #include <span>
 #include <string>
 
-#include "domain/lm_io_mgr.h"
-#include "domain/object_list.h"
+#include "domain/persistence/lm_io_mgr.h"
+#include "domain/persistence/object_list.h"
 
 namespace kelto::test {
 

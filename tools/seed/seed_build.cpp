@@ -11,10 +11,10 @@
 
 #include "analysis/analysis_engine_manager.h"
 #include "domain/db_version.h"
-#include "domain/persisted_classes.h"
-#include "domain/sqlite_io_mgr.h"
-#include "domain/standard.h"
-#include "domain/vers_info.h"
+#include "domain/persistence/persisted_classes.h"
+#include "domain/persistence/sqlite_io_mgr.h"
+#include "domain/catalogue/standard.h"
+#include "domain/support/vers_info.h"
 #include "tools/seed/seed_catalogue.h"
 
 namespace kelto::seed {

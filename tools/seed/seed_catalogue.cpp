@@ -10,8 +10,8 @@
 #include <string_view>
 #include <tuple>
 
-#include "domain/date_time.h"
-#include "domain/srw_const.h"
+#include "domain/support/date_time.h"
+#include "domain/support/srw_const.h"
 
 namespace kelto::seed {
 

@@ -8,15 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "domain/analysis_type.h"
-#include "domain/connection.h"
-#include "domain/criteria.h"
-#include "domain/default_soil.h"
-#include "domain/option.h"
-#include "domain/reinforcement.h"
-#include "domain/soil.h"
-#include "domain/srw_panel.h"
-#include "domain/srw_unit.h"
+#include "domain/catalogue/analysis_type.h"
+#include "domain/catalogue/connection.h"
+#include "domain/catalogue/criteria.h"
+#include "domain/catalogue/default_soil.h"
+#include "domain/catalogue/option.h"
+#include "domain/catalogue/reinforcement.h"
+#include "domain/catalogue/soil.h"
+#include "domain/catalogue/srw_panel.h"
+#include "domain/catalogue/srw_unit.h"
 #include "tools/seed/tsv_reader.h"
 
 namespace kelto::seed {

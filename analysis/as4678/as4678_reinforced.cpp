@@ -1,0 +1,327 @@
+// The AS 4678 analysis of a reinforced soil wall: geometric limits, the
+// external stability of the reinforced block as a gravity mass, then each
+// layer from the bottom, then bulging of the facing.
+
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+#include "analysis/as4678/as4678_analysis.h"
+#include "analysis/as4678/as4678_formulas.h"
+#include "analysis/nan_safe.h"
+#include "domain/project/layer.h"
+#include "domain/support/srw_const.h"
+#include "domain/project/wall.h"
+#include "domain/project/wall_panel.h"
+#include "domain/project/wall_reinforcement.h"
+
+namespace kelto {
+
+namespace {
+
+double Degrees(double radians) { return radians * 180 / std::numbers::pi; }
+
+} // namespace
+
+void TAS4678Analysis::DoAnalyzeReinforced(TWallPanel& apnl) {
+    if (apnl.Layers().empty()) throw TKeltoException("A reinforced analysis needs at least one reinforcement layer");
+    Initialize(apnl);
+    TWallPanel& panel = *Panel();
+    const TLayerList& layers = panel.Layers();
+    const double tanw = std::tan(W.omega);
+
+    W.Alpha_e = CriticalFailurePlane(cfpExternal, panel);
+    AddCalc(73, Degrees(W.Alpha_e));
+    W.Alpha_i = CriticalFailurePlane(cfpInternal, panel);
+    AddCalc(72, Degrees(W.Alpha_i));
+    AddCalc(50, Degrees(W.delta_r));
+    AddCalc(51, Degrees(W.delta_i));
+    AddCalc(52, W.LPrime);
+    AddCalc(53, W.LDPrime);
+    AddCalc(54, W.hh);
+    AddCalc(55, W.hs);
+    AddCalc(116, W.LsDP);
+    AddCalc(57, W.Lbeta);
+    AddCalc(58, Degrees(W.bint));
+
+    AddTestResult(atCommon, "", "Hemb", W.He / (W.Ht - W.He), false, -1, 0);
+    AddTestResult(atReinforced, "", "L/H Ratio", panel.BaseHeightRatio(), false, -1, 0);
+    AddTestResult(atReinforced, "", "L", panel.ShortestLayerWidth(), false, -1, 0);
+
+    const double cotAlphaI = 1 / std::tan(W.Alpha_i);
+    TRunningMin anchorage(999);
+    for (const auto& layer : layers) {
+        const double e = layer->Elevation();
+        anchorage.Add(layer->Width() - (e * cotAlphaI - e * tanw + W.Wu));
+    }
+    AddTestResult(atReinforced, "", "La", anchorage.Value(), false, -1, 0);
+    if (!layers.empty()) {
+        // The bottom layer's height above the base counts as a spacing too.
+        TRunningMax spacing(layers[0]->Elevation());
+        for (std::size_t j = 0; j + 1 < layers.size(); ++j)
+            spacing.Add(layers[j + 1]->Elevation() - layers[j]->Elevation());
+        AddTestResult(atReinforced, "", "Rs", spacing.Value(), false, -1, 0);
+    }
+
+    CalcKaRein();
+    AddCalc(48, W.Kaext);
+    AddCalc(49, W.Kaint);
+    CalcForces();
+
+    const double L0 = layers[0]->Width();
+    BaseSliding(L0);
+    Overturning(L0);
+    Bearing(L0);
+    LayerChecks();
+    EndAnalysis();
+}
+
+void TAS4678Analysis::BaseSliding(double L0) {
+    if (W.hs > W.hbeta) {
+        // The slope rises past the back of the block: one triangle of soil.
+        W.Wrbeta = W.hbeta * W.LPrime * W.gamma_i / 2;
+        W.Wrb1 = W.Wrbeta;
+        W.Wrb2 = W.Wrb3 = 0;
+    } else {
+        W.Wrb1 = W.gamma_i * W.hs * W.boffset / 2;
+        W.Wrb2 = W.gamma_i * W.hs * (W.LPrime - W.boffset);
+        W.Wrb3 = W.hs * W.hs * std::tan(W.omega) / 2 * W.gamma_i;
+        AddCalc(62, W.Wrb1);
+        AddCalc(63, W.Wrb2);
+        AddCalc(64, W.Wrb3);
+        W.Wrbeta = W.Wrb1 + W.Wrb2 + W.Wrb3;
+    }
+    W.PqvMin = (W.FacGdr * W.qd + W.FacGlr * W.ql) * W.Lbeta;
+    W.PqvMax = (W.FacGdo * W.qd + W.FacGlo * W.ql) * W.Lbeta;
+    W.Ps1vMin = L0 * W.FacGdr * W.gamma_i * W.Ht;
+    W.Ps1vMax = L0 * W.FacGdo * W.gamma_i * W.Ht;
+    W.Ps2vMin = W.FacGdr * W.Wrbeta;
+    W.Ps2vMax = W.FacGdo * W.Wrbeta;
+    const double cds = 1.0;
+    const double resisting = W.PqvMin + W.Ps1vMin + W.Ps2vMin;
+    const double rsi = (L0 * W.cid + std::tan(W.phi_id) * resisting * cds) * W.phieta;
+    const double rsf = (L0 * W.cfdsl + std::tan(W.phi_fd) * resisting * cds) * W.phieta;
+    const double ratio = SmallestOf(rsi, rsf) / W.PH;
+    AddCalc(65, W.PqvMin);
+    AddCalc(66, W.PqvMax);
+    AddCalc(67, W.Ps1vMin);
+    AddCalc(68, W.Ps1vMax);
+    AddCalc(69, W.Ps2vMin);
+    AddCalc(70, W.Ps2vMax);
+    AddCalc(75, rsi);
+    AddCalc(76, rsf);
+    AddCalc(77, ratio);
+    AddTestResult(atReinforced, "External", "CDRsl", ratio, false, -1, 0);
+}
+
+void TAS4678Analysis::Overturning(double L0) {
+    const double tanw = std::tan(W.omega);
+    const double ysh = W.hext / 3;
+    const double yqh = W.hext / 2;
+    W.Mo = W.pqh * yqh + W.psh * ysh;
+    const double yqv = tanw * W.Ht + W.Wu + W.Lbeta / 2;
+    const double ys1v = L0 / 2 + tanw * W.Ht / 2;
+    double ys2v1, ys2v2 = 0, ys2v3 = 0;
+    if (W.hs > W.hh || W.boffset <= 0) {
+        ys2v1 = tanw * W.Ht + W.Wu + 2.0 / 3.0 * W.LPrime;
+    } else {
+        ys2v1 = tanw * W.Ht + W.Wu + 2.0 / 3.0 * W.boffset;
+        ys2v2 = tanw * W.Ht + W.Wu + W.boffset + (W.LPrime - W.boffset) / 2;
+        ys2v3 = tanw * W.Ht + W.Wu + W.LPrime + tanw * W.hs / 3;
+    }
+    W.Mr = W.Wrb1 * ys2v1 + W.Wrb2 * ys2v2 + W.Wrb3 * ys2v3;
+    W.MrMin = (W.PqvMin * yqv + W.Ps1vMin * ys1v + W.Mr * W.FacGdr) * W.phieta;
+    W.MrMax = (W.PqvMax * yqv + W.Ps1vMax * ys1v + W.Mr * W.FacGdo) * W.phieta;
+    const double ratio = W.MrMin / W.Mo;
+    AddCalc(78, yqh);
+    AddCalc(79, ysh);
+    AddCalc(80, W.Mo);
+    AddCalc(81, yqv);
+    AddCalc(82, ys1v);
+    AddCalc(83, ys2v1);
+    AddCalc(84, ys2v2);
+    AddCalc(85, ys2v3);
+    AddCalc(86, W.MrMin);
+    AddCalc(87, W.MrMax);
+    AddCalc(88, ratio);
+    AddTestResult(atReinforced, "External", "CDRot", ratio, false, -1, 0);
+}
+
+void TAS4678Analysis::Bearing(double L0) {
+    struct TCase {
+        double pv, e, b, zq, zc, zg, cap;
+    } cases[2];
+    const double pvs[2] = {W.PqvMin + W.Ps1vMin + W.Ps2vMin, W.PqvMax + W.Ps1vMax + W.Ps2vMax};
+    const double mrs[2] = {W.MrMin, W.MrMax};
+    const double tanf = std::tan(W.phi_fd);
+    for (int k = 0; k < 2; ++k) {
+        TCase& c = cases[k];
+        c.pv = pvs[k];
+        c.e = ZeroWhenNegative(L0 / 2 - (mrs[k] - W.Mo) / c.pv);
+        c.b = L0 - 2 * c.e;
+        const as4678::TInclination i = as4678::Inclination(W.PH, c.pv, c.b, W.cfdb, tanf, W.Nc);
+        c.zq = i.zq;
+        c.zc = i.zc;
+        c.zg = i.zg;
+        // A resultant outside the base leaves no bearing width: no capacity,
+        // rather than a capacity and a load that both change sign.
+        if (i.NoStrength || c.b <= 0)
+            c.cap = 0;
+        else
+            c.cap = (W.gamma_f * L0 * W.Ngamma * c.zg / 2 + W.cfdb * W.Nc * c.zc + W.gamma_f * W.He * W.Nq * c.zq) *
+                    c.b * W.phieta;
+    }
+    AddCalc(89, cases[0].pv);
+    AddCalc(90, cases[1].pv);
+    AddCalc(91, cases[0].e);
+    AddCalc(92, cases[1].e);
+    AddCalc(93, cases[0].b);
+    AddCalc(94, cases[1].b);
+    AddCalc(95, cases[0].zq);
+    AddCalc(96, cases[1].zq);
+    AddCalc(97, cases[0].zc);
+    AddCalc(98, cases[1].zc);
+    AddCalc(99, cases[0].zg);
+    AddCalc(100, cases[1].zg);
+    AddCalc(101, cases[0].cap);
+    AddCalc(102, cases[1].cap);
+    const char* const terms[2] = {"CDRbc1", "CDRbc2"};
+    for (int k = 0; k < 2; ++k) {
+        const double ratio = cases[k].b <= 0 ? 0.0 : cases[k].cap / cases[k].pv;
+        AddCalc(103 + k, ratio);
+        AddTestResult(atReinforced, "External", terms[k], ratio, false, -1, 0);
+    }
+}
+
+void TAS4678Analysis::LayerChecks() {
+    TWallPanel& panel = *Panel();
+    const TLayerList& layers = panel.Layers();
+    const int n = static_cast<int>(layers.size());
+    const auto elevation = [&](int j) { return layers[static_cast<std::size_t>(j)]->Elevation(); };
+    const double tanw = std::tan(W.omega);
+    const double tanAlphaI = std::tan(W.Alpha_i);
+    const double tanAlphaE = std::tan(W.Alpha_e);
+    const double tanb = std::tan(W.beta);
+    const double tanbint = std::tan(W.bint);
+    const double tanphiid = std::tan(W.phi_id);
+    const double cosi = std::cos(W.delta_i - W.omega);
+    const double cosr = std::cos(W.delta_r - W.omega);
+    const double L0 = layers[0]->Width();
+
+    std::vector<double> fg(static_cast<std::size_t>(n), 0.0);
+    double taCn = 0;
+    for (int j = 0; j < n; ++j) {
+        TLayer& layer = *layers[static_cast<std::size_t>(j)];
+        const TWallReinforcement& rein = RequireWallReinforcement(panel, j);
+        const double e = elevation(j);
+
+        // Tensile overstress over the layer's contributory height.
+        double ac, d;
+        if (n == 1) {
+            ac = W.Ht;
+            d = ac / 2;
+        } else if (j == 0) {
+            ac = (elevation(1) + e) / 2;
+            d = W.Ht - ac / 2;
+        } else if (j == n - 1) {
+            ac = W.Ht - (elevation(j - 1) + e) / 2;
+            d = ac / 2;
+        } else {
+            ac = (elevation(j + 1) + e) / 2 - (elevation(j - 1) + e) / 2;
+            d = W.Ht - (ac / 2 + taCn);
+        }
+        const double td = CalculateLTDS(rein, false);
+        const double force =
+            cosi * (W.FacGdo * W.gamma_i * d + W.FacGlo * W.ql + W.FacGdo * W.qd) * W.Kaint * ac / W.DFRc;
+        fg[static_cast<std::size_t>(j)] = force;
+        const double fsTo = td / force;
+        AddCalc(106, ac, j);
+        AddCalc(107, d, j);
+        AddCalc(74, e, j);
+        AddCalc(105, td, j);
+        AddCalc(108, force, j);
+        AddCalc(109, fsTo, j);
+        AddTestResult(atReinforced, "Internal", "CDRto", fsTo, false, j, 0);
+        taCn += ac;
+
+        // Pullout beyond the internal failure plane.
+        const double la = layer.Width() - W.Wu - e / tanAlphaI + e * tanw;
+        const double x = (e / tanAlphaI - tanw * W.Ht + la / 2) * tanb;
+        const double overburden = W.Ht - e + SmallestOf(x, W.hs);
+        const double f = W.ReinforcedClass > 1 ? rein.auphiupull2() : rein.auphiupull1();
+        const double capacity =
+            W.phieta * tanphiid * rein.PulloutCoeff() * 2 * la * W.FacGdr * f * (W.qdr + W.gamma_i * overburden);
+        const double fsPo = capacity / force;
+        AddCalc(112, capacity, j);
+        AddCalc(110, la, j);
+        AddCalc(111, overburden, j);
+        AddCalc(113, fsPo, j);
+        AddTestResult(atReinforced, "Internal", "CDRpo", fsPo, false, j, 0);
+
+        // Internal sliding along the layer; the top layer has nothing above
+        // it to slide.
+        if (j < n - 1) {
+            const double dl = (elevation(j + 1) - e) / tanAlphaE;
+            const double ls = L0 - W.Wu - dl;
+            const double increment = tanbint * ls * tanw / (1 - tanw * tanbint);
+            const double lb1 = ls + increment;
+            const double h1 = tanbint * lb1;
+            const double pqh1 = cosi * (W.FacGdo * W.qdr + W.FacGlo * W.ql) * W.Kaext * (W.Ht - e + h1);
+            const double psh1 = cosr * (h1 + W.Ht - e) * (h1 + W.Ht - e) * W.Kaext / 2 * W.FacGdo * W.gamma_r;
+            const double pah1 = pqh1 + psh1;
+            const double wr = ls * W.FacGdr * W.gamma_i * (W.Ht - e);
+            const double qr = lb1 * (W.FacGdr * W.qdr + W.FacGlr * W.ql);
+            const double rs = rein.SlidingCoeff() * rein.auphislide() * (W.Wrbeta * W.FacGdr + wr + qr) * tanphiid *
+                              W.phieta;
+            const double ww1 = (W.Ht - e) * W.gamma_u * W.Wu;
+            const double vv1 = (std::tan(W.lamda_u) * ww1 + W.au) * rein.auphislide() * W.phieta;
+            const double rt1 = rs + vv1;
+            const double fsSl = rt1 / pah1;
+            AddCalc(114, dl, j);
+            AddCalc(115, ls, j);
+            AddCalc(116, increment, j);
+            AddCalc(117, lb1, j);
+            AddCalc(118, h1, j);
+            AddCalc(119, wr, j);
+            AddCalc(121, qr, j);
+            AddCalc(122, rs, j);
+            AddCalc(123, ww1, j);
+            AddCalc(124, vv1, j);
+            AddCalc(125, rt1, j);
+            AddCalc(126, pqh1, j);
+            AddCalc(127, psh1, j);
+            AddCalc(128, pah1, j);
+            AddCalc(129, fsSl, j);
+            AddTestResult(atReinforced, "Internal", "CDRis", fsSl, false, j, 0);
+        }
+
+        if (W.BlockFacing) {
+            const double tconn = CalcTConn(layer);
+            const double pcon = ((W.Ht - e) / W.Ht * 0.25 + 0.75) * force;
+            const double fsCs = tconn / pcon;
+            AddCalc(130, (W.Ht - e) * W.gamma_u * W.Wu, j);
+            AddCalc(131, tconn, j);
+            AddCalc(132, pcon, j);
+            AddCalc(133, fsCs, j);
+            AddTestResult(atReinforced, "Local", "CDRconn", fsCs, false, j, 0);
+        }
+    }
+
+    // Bulging of the facing below the bottom layer: the earth pressure on
+    // the face less what every layer above the bottom one carries.
+    const double e0 = elevation(0);
+    const double pqhb = cosi * (W.FacGdo * W.qdr + W.FacGlo * W.ql) * W.Kaint * (W.Ht - e0);
+    const double pshb = cosi * (W.Ht - e0) * (W.Ht - e0) * W.Kaint / 2 * W.FacGdo * W.gamma_i;
+    double carried = 0;
+    for (int j = 1; j < n; ++j) carried += fg[static_cast<std::size_t>(j)];
+    const double pahb = pqhb + pshb - carried;
+    const double fsBulg = (std::tan(W.lamda_u) * (W.Ht - e0) * W.gamma_u * W.Wu + W.au) *
+                          RequireWallReinforcement(panel, 0).auphislide() * W.phieta / pahb;
+    AddCalc(134, pqhb, 0);
+    AddCalc(135, pshb, 0);
+    AddCalc(136, pahb, 0);
+    AddCalc(138, fsBulg, 0);
+    AddTestResult(atReinforced, "Local", "CDRbulg", fsBulg, false, 0, 0);
+}
+
+} // namespace kelto

@@ -1,0 +1,214 @@
+// The BS 8006 segmental gravity wall: embedment, base sliding, overturning,
+// bearing and shear between courses, and their seismic forms.
+
+#include <cmath>
+#include <string>
+
+#include "analysis/bs8006/bs8006_analysis.h"
+#include "analysis/nan_safe.h"
+#include "domain/project/wall.h"
+#include "domain/project/wall_panel.h"
+
+namespace kelto {
+
+namespace {
+
+constexpr double kDeg = 57.295779513082320877;
+
+double Sq(double x) { return x * x; }
+
+// A foundation width of zero or less puts the resultant outside the base:
+// that fails, whatever the signs of the pressures would make of the ratio.
+double BearingRatio(double capacityOverDemand, double effectiveWidth) {
+    if (effectiveWidth <= 0) return 0.0;
+    return capacityOverDemand;
+}
+
+} // namespace
+
+void TBS8006Analysis::DoAnalyzeConventional(TWallPanel& apnl) {
+    Initialize(apnl);
+    TWallPanel& panel = *Panel();
+    TWall& wall = *Wall();
+
+    const double hemb = panel.Hemb();
+    const double heightBelowCoping = wall.CopingInHeight() ? panel.Height() : panel.Height() - Hcu;
+    AddTestResult(atCommon, "", "Hemb", hemb / (heightBelowCoping - hemb), false, -1, 0);
+
+    const double cosI = std::cos(betaI);
+    ph = 0.5 * Kab_ * gamma_b * Sq(H1) * cosI;
+    pqlh = Kab_ * ql * H1 * cosI;
+    pqdh = Kab_ * qd * H1 * cosI;
+    V1 = gamma_c * H1 * Wu;
+    phi_p = SmallestOf(phi_l, phi_f);
+
+    struct TCombination {
+        const char* letter;
+        double ffse, fqb, ffsr, fmsPhi, fmsc, fdb, fmscu, fmsbc;
+        double Pd = 0, Rv = 0, Rr = 0, sl = 0;
+    };
+    TCombination comb[3] = {
+        {"A", FffseA, FfqbA, FffsrA, FfmsPhiA, FfmscA, FfdbA, FfmscuA, FfmsbcA},
+        {"B", FffseB, FfqbB, FffsrB, FfmsPhiB, FfmscB, FfdbB, FfmscuB, FfmsbcB},
+        {"C", FffseC, FfqbC, FffsrC, FfmsPhiC, FfmscC, FfdbC, FfmscuC, 0.0},
+    };
+    const auto term = [](const char* stem, const TCombination& c) { return std::string(stem) + c.letter; };
+    for (TCombination& c : comb) {
+        c.Pd = ph * c.ffse + pqlh * c.fqb;
+        c.Rv = V1 * c.ffsr;
+        c.Rr = std::tan(phi_p) / c.fmsPhi * c.Rv + cPf / c.fmsc * Wu;
+        c.sl = c.Rr / c.Pd;
+    }
+    AddCalc(24, "", ph, false, -1, 0);
+    AddCalc(25, "", pqlh, false, -1, 0);
+    AddCalc(26, "", pqdh, false, -1, 0);
+    AddCalc(27, "", V1, false, -1, 0);
+    for (int i = 0; i < 3; ++i) AddCalc(28 + i, term("CDRslding1c", comb[i]), comb[i].Pd, false, -1, 0);
+    for (int i = 0; i < 3; ++i) AddCalc(31 + i, term("CDRslding1c", comb[i]), comb[i].Rv, false, -1, 0);
+    for (int i = 0; i < 3; ++i) AddCalc(34 + i, term("CDRslding1c", comb[i]), comb[i].Rr, false, -1, 0);
+    for (int i = 0; i < 2; ++i) AddCalc(37 + i, term("CDRslding1c", comb[i]), comb[i].sl, false, -1, 0);
+    AddTestResult(atConventional, "External", "CDRslding1cA", comb[0].sl, false, -1, 0);
+    AddTestResult(atConventional, "External", "CDRslding1cB", comb[1].sl, false, -1, 0);
+
+    // Surcharges beyond the wall's height tip it over; nearer ones do not.
+    const double qll = panel.LiveOffset() >= H1 ? ql : 0.0;
+    const double qdl = panel.DeadOffset() >= H1 ? qd : 0.0;
+    for (int i = 0; i < 2; ++i) {
+        const TCombination& c = comb[i];
+        const double mot = ph * c.ffse * H1 / 3 + Kab_ * qll * H1 * cosI * c.fqb * H1 / 2 +
+                           Kab_ * qdl * H1 * cosI * c.fdb * H1 / 2;
+        const double mres = Wu / 2 * Ww * c.ffsr;
+        AddCalc(40 + i, term("CDRotc", c), mot, false, -1, 0);
+        AddCalc(43 + i, term("CDRotc", c), mres, false, -1, 0);
+        AddCalc(45 + i, term("CDRotc", c), mres / mot, false, -1, 0);
+        AddTestResult(atConventional, "External", term("CDRotc", c), mres / mot, false, -1, 0);
+    }
+
+    // Bearing on the levelling pad.
+    const double bPrime = wall.BaseThickness() + Wu;
+    double eff[2], qr[2];
+    for (int i = 0; i < 2; ++i) {
+        const TCombination& c = comb[i];
+        const double e = (ph * c.ffse * H1 / 3 + pqlh * c.fqb * H1 / 2) / (V1 * c.ffsr);
+        eff[i] = bPrime - 2 * e;
+        qr[i] = c.Rv / eff[i];
+    }
+    if (wall.BSShortterm()) {
+        for (int i = 0; i < 2; ++i) {
+            const TCombination& c = comb[i];
+            const double qult = cuf * Nc / c.fmscu + 0.5 * eff[i] * gamma_f * Ngamma;
+            const double ratio = BearingRatio(qult / (qr[i] * c.fmsbc), eff[i]);
+            AddCalc(47 + i, term("CDRbc", c) + "stc", qult, false, -1, 0);
+            AddCalc(49 + i, term("CDRbc", c) + "stc", ratio, false, -1, 0);
+        }
+        for (int i = 0; i < 2; ++i) {
+            const TCombination& c = comb[i];
+            const double qult = cuf * Nc / c.fmscu + 0.5 * eff[i] * gamma_f * Ngamma;
+            AddTestResult(atConventional, "External", term("CDRbc", c) + "stc",
+                          BearingRatio(qult / (qr[i] * c.fmsbc), eff[i]), false, -1, 0);
+        }
+    }
+    for (int i = 0; i < 2; ++i) {
+        const TCombination& c = comb[i];
+        const double qult = cPf * Nc / c.fmsc + 0.5 * eff[i] * gamma_f * Ngamma;
+        const double ratio = BearingRatio(qult / (qr[i] * c.fmsbc), eff[i]);
+        AddCalc(51 + i, term("CDRbc", c) + "ltc", qult, false, -1, 0);
+        AddCalc(53 + i, term("CDRbc", c) + "ltc", ratio, false, -1, 0);
+    }
+    for (int i = 0; i < 2; ++i) {
+        const TCombination& c = comb[i];
+        const double qult = cPf * Nc / c.fmsc + 0.5 * eff[i] * gamma_f * Ngamma;
+        AddTestResult(atConventional, "External", term("CDRbc", c) + "ltc",
+                      BearingRatio(qult / (qr[i] * c.fmsbc), eff[i]), false, -1, 0);
+    }
+
+    // Shear between courses under the units above each joint.
+    const int courses = panel.TotalCourses();
+    for (int course = 1; course <= courses; ++course) {
+        const double z = H1 - panel.ElevationAt(course);
+        const double pqlhc = Kab_ * ql * z * cosI;
+        const double pqdhc = Kab_ * qd * z * cosI;
+        const double psh = 0.5 * Kab_ * gamma_b * Sq(z) * cosI;
+        AddCalc(56, "", pqlhc, false, -1, course);
+        AddCalc(57, "", pqdhc, false, -1, course);
+        AddCalc(55, "", psh, false, -1, course);
+        const double n = z * gamma_c * Wu;
+        double ratio[2];
+        for (int i = 0; i < 2; ++i) {
+            const TCombination& c = comb[i];
+            const double ps = psh * c.ffse + pqlhc * c.fqb + pqdhc * c.fdb;
+            const double cap = SmallestOf((std::tan(lamda_u) * n + au) / c.fmsPhi, amax / c.fmsPhi);
+            ratio[i] = cap / ps;
+            AddCalc(58 + i, i == 0 ? "CDRisAci" : "CDRisBci", ps, false, -1, course);
+        }
+        AddCalc(60, "CDRisAci", ratio[0], false, -1, course);
+        AddCalc(61, "CDRisBci", ratio[1], false, -1, course);
+        AddTestResult(atConventional, "Internal", "CDRisAci", ratio[0], false, -1, course);
+        AddTestResult(atConventional, "Internal", "CDRisBci", ratio[1], false, -1, course);
+    }
+
+    if (!wall.IncludeSeismic()) return;
+
+    const double pirc = Khext_ * Wu * H1 * gamma_c * FffEQ;
+    AddCalc(175, "", pirc, true, -1, 0);
+    AddCalc(204, "", std::atan(Khext_) * kDeg, true, -1, 0);
+    const double kaec = MononobeOkabe();
+    AddCalc(176, "", kaec, true, -1, 0);
+    const double paec = 0.5 * kaec * gamma_b * Sq(H1) * FffEQ;
+    AddCalc(177, "", paec, true, -1, 0);
+    const double thfc = 0.5 * paec * cosI + ph + pqdh + pirc;
+    AddCalc(178, "", thfc, true, -1, 0);
+
+    const double rrA = std::tan(phi_p) / FfmsPhiA * V1 + cPf / FfmscA * Wu;
+    const double rrB = std::tan(phi_p) / FfmsPhiB * V1 + cPf / FfmscB * Wu;
+    AddCalc(179, "CDRsl1csA", rrA, true, -1, 0);
+    AddCalc(180, "CDRsl1csB", rrB, true, -1, 0);
+    AddCalc(181, "CDRsl1csA", rrA / thfc, true, -1, 0);
+    AddCalc(182, "CDRsl1csB", rrB / thfc, true, -1, 0);
+    AddTestResult(atConventional, "External", "CDRsl1csA", rrA / thfc, true, -1, 0);
+    AddTestResult(atConventional, "External", "CDRsl1csB", rrB / thfc, true, -1, 0);
+
+    const double motcs = 0.5 * paec * cosI * 0.6 * H1 + H1 / 3 * ph + H1 / 2 * Kab_ * qll * H1 * cosI + H1 / 2 * pirc;
+    const double mrescs = Wu / 2 * Ww;
+    AddCalc(183, "CDRotcs", motcs, true, -1, 0);
+    AddCalc(184, "CDRotcs", mrescs, true, -1, 0);
+    AddCalc(185, "CDRotcs", mrescs / motcs, true, -1, 0);
+    AddTestResult(atConventional, "External", "CDRotcs", mrescs / motcs, true, -1, 0);
+
+    const double ec = (H1 / 3 * ph + H1 / 2 * pqdh) / V1;
+    const double b2 = bPrime - 2 * ec;
+    const double qrc = V1 / b2;
+    if (wall.BSShortterm()) {
+        const double qult = (cuf * Nc + 0.5 * b2 * gamma_f * Ngamma) / FfmsbcEQ;
+        const double ratio = BearingRatio(qult / qrc, b2);
+        AddCalc(188, "CDRbccseisst", qult, true, -1, 0);
+        AddCalc(190, "CDRbccseisst", ratio, true, -1, 0);
+        AddTestResult(atConventional, "External", "CDRbccseisst", ratio, true, -1, 0);
+    }
+    {
+        const double qult = cPf * Nc + 0.5 * b2 * gamma_f * Ngamma;
+        const double ratio = BearingRatio(qult / qrc, b2);
+        AddCalc(189, "CDRbccseislt", qult, true, -1, 0);
+        AddCalc(191, "CDRbccseislt", ratio, true, -1, 0);
+        AddTestResult(atConventional, "External", "CDRbccseislt", ratio, true, -1, 0);
+    }
+
+    for (int course = 1; course <= courses; ++course) {
+        const double z = H1 - panel.ElevationAt(course);
+        const double paecsli = 0.5 * kaec * gamma_b * Sq(z) * FffEQ;
+        const double pqdhc = Kab_ * qd * z * cosI;
+        const double psh = 0.5 * Kab_ * gamma_b * Sq(z) * cosI;
+        const double pircsli = z * Wu * gamma_c * Khext_ * FffEQ;
+        const double thf = 0.5 * paecsli * cosI + psh + pqdhc + pircsli;
+        const double cap = SmallestOf(std::tan(lamda_u) * z * gamma_c * Wu + au, amax);
+        AddCalc(192, "CDRiscseisi", paecsli, true, -1, course);
+        AddCalc(57, "CDRiscseisi", pqdhc, true, -1, course);
+        AddCalc(55, "CDRiscseisi", psh, true, -1, course);
+        AddCalc(193, "CDRiscseisi", pircsli, true, -1, course);
+        AddCalc(194, "CDRiscseisi", thf, true, -1, course);
+        AddCalc(196, "CDRiscseisi", cap / thf, true, -1, course);
+        AddTestResult(atConventional, "Internal", "CDRiscseisi", cap / thf, true, -1, course);
+    }
+}
+
+} // namespace kelto

@@ -1,0 +1,328 @@
+// The gravity wall: stacked facing units, optionally backed by a zone of
+// concrete-reinforced fill. With the fill the external checks read their
+// own criteria rows and the fill's weight and geometry enter every check;
+// without it the joints between courses are checked for shear.
+
+#include <cmath>
+#include <numbers>
+
+#include "analysis/nan_safe.h"
+#include "analysis/ncma/ncma3.h"
+#include "domain/project/wall.h"
+#include "domain/project/wall_panel.h"
+
+namespace kelto {
+
+namespace {
+constexpr double kDeg = std::numbers::pi / 180.0;
+} // namespace
+
+void TNCMA3Analysis::DoAnalyzeConventional(TWallPanel& apnl) {
+    Initialize(apnl);
+    TWallPanel& panel = *Panel();
+    AddCalc(127, true, V.theta_i / kDeg);
+    AddCalc(133, true, V.Khint);
+    AddCalc(134, true, V.Khext);
+    AddCalc(136, true, V.theta_e / kDeg);
+
+    const bool conc = panel.UseConcreteRein();
+    const EAnalysisType at = conc ? atQuarrimesh : atConventional;
+    const double Cds = 1.0;
+    // A plain wall has no fill zone, whatever depth an earlier edit stored.
+    const double Dc = conc ? panel.ConcreteDepth() : 0.0;
+    const double Wc = V.Wu + Dc;
+    const double gc = panel.ConcreteUnitWeight();
+    V.Gu = Wc / 2;
+    if (conc) V.Ww = V.Ht * gc * Wc;
+    const double tb = std::tan(V.beta);
+    const double tw = std::tan(V.omega);
+
+    const double L11 = tb * Dc * tw / (1 - tw * tb);
+    const double ext = Dc + L11 < V.boffset ? L11 : tw * V.hs;
+    V.Lbeta = Dc + ext;
+    const double hbc = tb * V.Lbeta;
+    const double Hef = V.hs > hbc ? V.Ht + hbc : V.Ht + V.hs;
+    if (conc) {
+        AddCalc(245, false, V.Ww);
+        AddCalc(41, false, V.hs);
+        AddCalc(45, false, V.Lbeta);
+    } else {
+        AddCalc(16, false, V.Ww);
+    }
+
+    V.bcon = V.hs >= V.hmaxint ? V.beta : std::atan(V.hs / (2 * V.Ht));
+    if (conc) {
+        if (hbc >= V.hs)
+            V.bcon = 0;
+        else if (V.Lbeta + Hef > V.boffset)
+            V.bcon = std::atan((V.hs - hbc) / Hef);
+        else
+            V.bcon = V.beta;
+    }
+
+    const double LO = V.liveOffset, DO = V.deadOffset;
+    const double reach = (V.Ht + V.hs) / 2;
+    const double Hgl = (LO <= Wc || reach > LO - Dc) ? Hef : 0.0;
+    const double Hgd = (DO <= Wc || reach > DO - Dc) ? Hef : 0.0;
+
+    double WLFL = 0, WDLF = 0, WbA = 0, WbB = 0, WbC = 0, WbD = 0;
+    if (conc) {
+        WLFL = LO < V.Lbeta ? V.Lbeta * V.ql : 0.0;
+        WDLF = DO < V.Lbeta ? (V.Lbeta - DO) * V.qd : 0.0;
+        if (hbc > V.hs) {
+            WbA = 0.5 * V.gamma_r * V.boffset * V.hs;
+            WbB = (Dc - V.boffset) * V.gamma_r * V.hs;
+            WbC = 0.5 * V.gamma_r * V.hs * V.hs * tw;
+        } else {
+            WbD = tb * Dc * V.Lbeta / 2 * V.gamma_r;
+        }
+        AddCalc(224, false, ext);
+        AddCalc(243, false, Hgl);
+        AddCalc(244, false, Hgd);
+        AddCalc(44, false, Hef);
+        AddCalc(226, false, WLFL);
+        AddCalc(227, false, WDLF);
+        AddCalc(229, false, WbA);
+        AddCalc(230, false, WbB);
+        AddCalc(231, false, WbC);
+        AddCalc(232, false, WbD);
+    }
+    const double SumW = WDLF + WbA + WbB + WbC + WbD;
+
+    AddCalc(conc ? 36 : 4, false, V.delta_c / kDeg);
+    AddCalc(conc ? 40 : 5, false, V.hmaxint);
+    AddCalc(conc ? 43 : 6, false, V.bcon / kDeg);
+
+    AddTestResult(atCommon, "", "Hemb", V.Hemb / (V.Ht - V.Hemb), false, -1, 0);
+    if (conc) {
+        AddTestResult(atQuarrimesh, "", "Quarrimesh L/H Ratio", panel.BaseHeightRatio(), false, -1, 0);
+        AddTestResult(atQuarrimesh, "", "Quarrimesh Depth", Dc, false, -1, 0);
+    }
+
+    V.bext = V.bcon;
+    if (conc)
+        CalcKaRein();
+    else
+        CalcKaExternal();
+    V.Alpha_i = CriticalFailurePlane(cfpConventional, panel);
+    AddCalc(2, false, V.Alpha_i / kDeg);
+
+    // Forces on the back of the wall (with the fill, of the fill zone).
+    const double delta = conc ? V.delta_e : V.delta_c;
+    const double c = std::cos(delta - V.omega);
+    const double s = std::sin(delta - V.omega);
+    const double Hs = conc ? Hef : V.Ht;
+    const double Hd = conc ? Hgd : V.Ht;
+    const double Hl = conc ? Hgl : V.Ht;
+    V.ps = 0.5 * V.Kaext * V.gamma_r * Hef * Hef;
+    V.pq = (V.ql + V.qd) * V.Kaext * V.Ht;
+    V.psh = c * V.ps;
+    V.psv = s * V.ps;
+    V.pqh = c * (V.qd + V.ql) * V.Kaext * V.Ht;
+    V.pqdh = c * V.qd * V.Kaext * Hd;
+    V.pqlh = c * V.ql * V.Kaext * Hl;
+    V.pqdv = s * V.qd * V.Kaext * Hd;
+    V.pqlv = s * V.ql * V.Kaext * Hl;
+    V.Pah = V.psh + V.pqdh + V.pqlh;
+    V.Pav = V.psv + V.pqdv + V.pqlv;
+    {
+        const double values[] = {V.ps, V.psh, V.pqdh, V.pqlh, V.Pah, V.psv, V.pqdv, V.pqlv, V.Pav};
+        const int concEq[] = {46, 48, 237, 238, 51, 54, 239, 240, 57};
+        for (std::size_t i = 0; i < std::size(values); ++i)
+            AddCalc(conc ? concEq[i] : static_cast<int>(7 + i), false, values[i]);
+    }
+
+    V.KaEHext = c * V.KaEext;
+    V.KdynHext = c * (V.KaEext - V.Kaext);
+    V.KaEV = s * V.KaEext;
+    V.KdynVext = s * (V.KaEext - V.Kaext);
+    const double full = 0.5 * V.KaEHext * V.gamma_r * Hs * Hs;
+    V.PdynH = 0.5 * V.KdynHext * V.gamma_r * Hs * Hs;
+    V.PaEH = V.psh + V.pqdh + 0.5 * V.PdynH;
+    V.PaEV = 0.5 * V.KaEV * V.gamma_r * Hs * Hs;
+    V.PDynV = V.vertical ? 0.5 * V.KdynVext * V.gamma_r * Hs * Hs : 0.0;
+    {
+        const double values[] = {V.KaEHext, V.KdynHext, full, V.PdynH, V.PaEH, V.KaEV, V.KdynVext, V.PaEV, V.PDynV};
+        int eq = 137;
+        for (double v : values) AddCalc(eq++, true, v);
+    }
+    const double vert = V.vertical ? V.psv + V.pqdv : 0.0;
+
+    // Base sliding.
+    const double N = V.Ww + SumW + vert;
+    double R;
+    if (conc) {
+        R = SmallestOf(std::tan(V.phi_d) * N * Cds, (std::tan(V.phi_f) * N + V.cf * Wc) * Cds);
+        AddCalc(68, false, R);
+    } else {
+        R = SmallestOf(std::tan(V.phi_d) * N * V.muB, std::tan(V.phi_f) * N + V.cf * Wc);
+        AddCalc(18, false, V.muB);
+        AddCalc(17, false, R);
+    }
+    const double fsl = R / V.Pah;
+    AddCalc(conc ? 69 : 19, false, fsl);
+    AddTestResult(at, "External", "FSsl", fsl, false, -1, 0);
+
+    // Reduced mass for the seismic checks.
+    const double half = 0.5 * V.Ht - V.Wu;
+    const double dWw0 = V.Ht * V.gamma_u * V.Wu;
+    V.WiPrime = half * V.Ht * gc;
+    const double tbs = std::tan(conc ? V.beta : V.bcon);
+    V.LDPrime5 = tbs * half * tw / (1 - tw * tbs);
+    V.HPrime = tbs * (half + V.LDPrime5);
+    const double Wb2P = (half - V.boffset) * V.hs * V.gamma_r;
+    const double WbP = V.hs < V.HPrime ? WbA + Wb2P + WbC : half * V.HPrime / 2 * V.gamma_r;
+    V.Pir = (dWw0 + V.WiPrime + WbP) * V.Khext;
+
+    if (V.seismic) {
+        double Rs, fs;
+        if (conc) {
+            const double Np = V.Ww + SumW + vert + 0.5 * V.PDynV;
+            Rs = SmallestOf(std::tan(V.phi_f) * Np + V.cf * Wc * Cds, std::tan(V.phi_d) * Np * Cds);
+            fs = Rs / (V.Pir + V.psh + V.pqdh + 0.5 * V.PdynH);
+        } else {
+            Rs = R + (V.vertical ? std::tan(V.phi_d) * V.muB * 0.5 * V.PDynV : 0.0);
+            fs = Rs / (V.psh + V.pqdh + 0.5 * V.PdynH + V.Khext * V.Ww);
+        }
+        AddCalc(146, true, Rs);
+        AddCalc(147, true, fs);
+        AddTestResult(at, "External", "FSslseismic", fs, true, -1, 0);
+    }
+
+    // Overturning.
+    V.ys = Hs / 3;
+    V.yq = Hs / 2;
+    V.Mo = V.psh * V.ys + V.pqlh * V.yq + V.pqdh * V.yq;
+    const double Xw = 0.5 * (tw * V.Ht + Wc) - 0.5 * V.delta_u;
+    double Mb = 0;
+    if (conc) {
+        const double base = tw * V.Ht + V.Wu;
+        const double XA = base + 2.0 / 3.0 * V.boffset;
+        const double XB = base + V.boffset + (Dc - V.boffset) / 2;
+        const double XC = base + Dc + tw * V.hs / 3;
+        const double XD = base + 2.0 / 3.0 * Dc;
+        const double XDLF = tw * Hef + Wc - (V.Lbeta - DO) / 2;
+        V.Xs = tw * Hef / 3 + Wc;
+        V.Xq = tw * Hgd / 2 + Wc;
+        Mb = WbA * XA + WbB * XB + WbC * XC + WbD * XD + WDLF * XDLF;
+        AddCalc(233, false, XA);
+        AddCalc(234, false, XB);
+        AddCalc(235, false, XC);
+        AddCalc(236, false, XD);
+    } else {
+        V.Xs = tw * V.ys + V.Wu;
+        V.Xq = tw * V.yq + V.Wu;
+    }
+    V.Mr = V.Ww * Xw + Mb;
+    if (V.vertical) V.Mr += V.psv * V.Xs + V.pqdv * V.Xq;
+    const double fot = V.Mr / V.Mo;
+    {
+        const double values[] = {Xw, V.ys, V.yq, V.Mr, V.Mo, fot};
+        const int concEq[] = {71, 52, 53, 70, 77, 78};
+        const int plainEq[] = {21, 23, 24, 20, 22, 25};
+        for (std::size_t i = 0; i < std::size(values); ++i) AddCalc(conc ? concEq[i] : plainEq[i], false, values[i]);
+    }
+    AddTestResult(at, "External", "FSot", fot, false, -1, 0);
+
+    // Bearing.
+    double Nb = SumW + V.Ww;
+    if (V.vertical) Nb += vert;
+    double ec, bf, ew = 0;
+    if (conc) {
+        ec = ZeroWhenNegative(Wc / 2 - (V.Mr - V.Mo) / Nb);
+        bf = Wc - 2 * ec;
+    } else {
+        ew = Xw - 0.5 * Wc;
+        ec = ZeroWhenNegative((V.Mo - V.Ww * ew) / Nb);
+        bf = Wall()->BaseThickness() + Wc - 2 * ec;
+    }
+    double Qa = (Nb + WLFL + V.pqlv) / bf;
+    V.Qult = V.cf * V.Nc + 0.5 * V.gamma_f * bf * V.Ngamma + V.Hemb * V.gamma_f * V.Nq;
+    // No bearing width left: the resultant is outside the base.
+    double fbc = bf > 0 ? V.Qult / Qa : 0.0;
+    if (conc) {
+        AddCalc(241, false, Qa);
+        AddCalc(79, false, bf);
+        AddCalc(80, false, ec);
+        AddCalc(82, false, V.Qult);
+    } else {
+        AddCalc(26, false, Qa);
+        AddCalc(27, false, bf);
+        AddCalc(28, false, ec);
+        AddCalc(29, false, ew);
+        AddCalc(30, false, V.Qult);
+    }
+    AddCalc(31, false, fbc);
+    AddTestResult(at, "External", "FSbc", fbc, false, -1, 0);
+
+    if (V.seismic) {
+        V.Mr += (tw * V.yq + Wc) * 0.5 * V.PDynV;
+        const double Y1 = V.hs / 3 + V.Ht, Y2 = V.hs / 2 + V.Ht, Y3 = 2.0 / 3.0 * V.hs + V.Ht;
+        const double YP = V.HPrime / 3 + V.Ht;
+        const double MbP = V.hs < V.HPrime ? WbA * Y1 + Wb2P * Y2 + WbC * Y3 : WbP * YP;
+        V.hir = (V.Khext * dWw0 * V.Ht / 2 + V.Khext * V.WiPrime * V.Ht / 2 + V.Khext * MbP) / V.Pir;
+        if (conc)
+            V.Mo = V.psh * V.ys + V.pqdh * V.yq + 0.5 * V.PdynH * V.yq + V.Pir * V.hir;
+        else
+            V.Mo = V.Khext * V.Ww * V.yq + V.psh * V.ys + V.pqdh * V.yq + 0.5 * V.PdynH * V.yq;
+        const double fots = V.Mr / V.Mo;
+        AddCalc(148, true, V.Mr);
+        AddCalc(149, true, V.Mo);
+        AddCalc(150, true, fots);
+        AddTestResult(at, "External", "FSotseismic", fots, true, -1, 0);
+
+        if (conc) {
+            const double Ns = V.Ww + WbA + WbB + WbC + WbD + WDLF + V.psv + V.pqdv + 0.5 * V.PDynV;
+            ec = Wc / 2 - (V.Mr - V.Mo) / Ns;
+            bf = Wc - 2 * ec;
+            Qa = Ns / bf;
+            V.Qult = V.cf * V.Nc + 0.5 * V.gamma_f * bf * V.Ngamma + V.Hemb * V.gamma_f * V.Nq;
+        } else {
+            ec = (V.Mo - V.Ww * Xw) / V.Ww;
+            bf = Wall()->BaseThickness() + Wc - 2 * ec;
+            Qa = (V.Ww + V.psv + V.pqdv + 0.5 * V.PDynV) / bf;
+        }
+        fbc = bf > 0 ? V.Qult / Qa : 0.0;
+        AddCalc(conc ? 242 : 82, true, V.Qult);
+        AddCalc(151, true, Qa);
+        AddCalc(152, true, bf);
+        AddCalc(153, true, ec);
+        AddCalc(154, true, fbc);
+        AddTestResult(at, "External", "FSbcseismic", fbc, true, -1, 0);
+    }
+
+    if (!conc) {
+        const double cd = std::cos(V.delta_c - V.omega);
+        const int joints = panel.TotalCourses() - 1;
+        for (int k = 0; k < joints; ++k) {
+            const int course = k + 1;
+            V.hs = V.Ht - panel.ElevationAt(k);
+            V.WwRein = gc * V.hs * Dc;
+            V.Ww = V.hs * V.gamma_u * V.Wu + V.WwRein;
+            const double Vu = V.au + std::tan(V.lamda_u) * V.Ww;
+            V.psh = 0.5 * V.Kaext * V.gamma_r * V.hs * V.hs * cd;
+            V.pqdh = cd * V.qd * V.Kaext * V.hs;
+            V.pqlh = cd * V.ql * V.Kaext * V.hs;
+            V.Pah = V.psh + V.pqdh + V.pqlh;
+            const double fs = V.Pah == 0 ? 0.0 : Vu / V.Pah;
+            AddCalc(33, false, V.Ww, -1, course);
+            AddCalc(32, false, Vu, -1, course);
+            AddCalc(34, false, fs, -1, course);
+            AddTestResult(atConventional, "Internal", "FSsc", fs, false, -1, course);
+            if (V.seismic) {
+                V.psh = 0.5 * V.KaEext * V.gamma_r * V.hs * V.hs * cd;
+                V.PdynH = 0.5 * V.KdynHext * V.gamma_r * V.hs * V.hs;
+                V.PaEH = 0.5 * V.PdynH + V.psh;
+                const double demand = V.Khext * V.Ww + V.PaEH;
+                const double fss = demand == 0 ? 0.0 : Vu / demand;
+                AddCalc(156, true, V.PaEH, -1, course);
+                AddCalc(157, true, Vu, -1, course);
+                AddCalc(155, true, fss, -1, course);
+                AddTestResult(atConventional, "Internal", "FSscseismic", fss, true, -1, course);
+            }
+        }
+    }
+    EndAnalysis();
+}
+
+} // namespace kelto

@@ -1,0 +1,29 @@
+#pragma once
+// The shapes every owner of child lists repeats: load the children of an
+// owner, and delete them all.
+
+#include <string_view>
+
+#include "domain/persistence/sqlite_io_mgr.h"
+
+namespace kelto {
+
+// Fills list with the rows whose ownerRefColumn holds owner's OID, in the
+// class's order, then hands each child to link (which sets its owner, through
+// the reference setter or directly, as the class wants). An owner that was
+// never saved has no children.
+template <class TChild, class List, class Link>
+void LoadChildList(std::string_view ownerRefColumn, const TLmDomain& owner, std::string_view order, List& list,
+                   Link link) {
+    IOMgr->Query<TChild>(GuidParam(ownerRefColumn, owner.OID()), order, list);
+    for (auto& child : list) link(*child);
+}
+
+// Deletes every stored child of owner with one statement, then frees the list.
+template <class TChild, class List>
+void ClearChildList(std::string_view ownerRefColumn, const TLmDomain& owner, List& list) {
+    IOMgr->Delete<TChild>(GuidParam(ownerRefColumn, owner.OID()));
+    list.clear();
+}
+
+} // namespace kelto

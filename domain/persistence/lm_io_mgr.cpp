@@ -1,0 +1,517 @@
+#include "domain/persistence/lm_io_mgr.h"
+
+#include <cctype>
+#include <memory>
+#include <mutex>
+#include <stdexcept>
+#include <random>
+
+#include "domain/support/srw_const.h"
+
+namespace kelto {
+
+namespace {
+
+const std::string kEmptyText;
+const TColumnDef kOidColumn{"oid", ioGUID};
+
+bool IsTextKind(TIOType type) { return type == ioString || type == ioMemo || type == ioGUID; }
+
+std::string_view Trim(std::string_view text) {
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+bool IsHex(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+bool IsPlainName(std::string_view name) {
+    if (name.empty()) return false;
+    for (char c : name)
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_')) return false;
+    return !std::isdigit(static_cast<unsigned char>(name.front()));
+}
+
+} // namespace
+
+// ---- TIOField --------------------------------------------------------------
+
+bool TIOField::IsText() const { return IsTextKind(IOType()); }
+
+const std::string& TIOField::AsString() const { return IsText() ? *FData.T : kEmptyText; }
+
+std::int32_t TIOField::AsInteger() const { return static_cast<std::int32_t>(AsInt64()); }
+
+std::int64_t TIOField::AsInt64() const {
+    switch (IOType()) {
+    case ioInteger:
+    case ioInt64:
+    case ioBoolean:
+        return FData.I;
+    case ioFloat:
+    case ioDate:
+    case ioTime:
+    case ioTimeStamp:
+        return static_cast<std::int64_t>(FData.F);
+    default:
+        return 0;
+    }
+}
+
+double TIOField::AsFloat() const {
+    switch (IOType()) {
+    case ioFloat:
+    case ioDate:
+    case ioTime:
+    case ioTimeStamp:
+        return FData.F;
+    case ioInteger:
+    case ioInt64:
+    case ioBoolean:
+        return static_cast<double>(FData.I);
+    default:
+        return 0.0;
+    }
+}
+
+bool TIOField::AsBoolean() const { return AsInt64() != 0; }
+
+TIOValue TIOField::Value() const {
+    switch (IOType()) {
+    case ioString:
+    case ioMemo:
+    case ioGUID:
+        return *FData.T;
+    case ioInteger:
+        return static_cast<std::int32_t>(FData.I);
+    case ioInt64:
+        return FData.I;
+    case ioFloat:
+    case ioDate:
+    case ioTime:
+    case ioTimeStamp:
+        return FData.F;
+    case ioBoolean:
+        return FData.I != 0;
+    case ioBlob:
+        break;
+    }
+    return std::monostate{};
+}
+
+void TIOField::SetValue(const TIOValue& value) {
+    std::visit(
+        [this](const auto& v) {
+            using V = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<V, std::monostate>) {
+                SetText({});
+                SetNumber(0);
+            } else if constexpr (std::is_same_v<V, std::string>) {
+                SetText(v);
+            } else if constexpr (std::is_same_v<V, double>) {
+                SetFloat(v);
+            } else {
+                SetNumber(static_cast<std::int64_t>(v));
+            }
+        },
+        value);
+}
+
+void TIOField::SetText(std::string_view value) {
+    if (IsText()) FData.T->assign(value);
+}
+
+void TIOField::SetNumber(std::int64_t value) {
+    switch (IOType()) {
+    case ioInteger:
+        FData.I = static_cast<std::int32_t>(value);
+        break;
+    case ioInt64:
+        FData.I = value;
+        break;
+    case ioBoolean:
+        FData.I = value != 0 ? 1 : 0;
+        break;
+    case ioFloat:
+    case ioDate:
+    case ioTime:
+    case ioTimeStamp:
+        FData.F = static_cast<double>(value);
+        break;
+    default:
+        break;
+    }
+}
+
+void TIOField::SetFloat(double value) {
+    switch (IOType()) {
+    case ioFloat:
+    case ioDate:
+    case ioTime:
+    case ioTimeStamp:
+        FData.F = value;
+        break;
+    case ioInteger:
+    case ioInt64:
+    case ioBoolean:
+        SetNumber(static_cast<std::int64_t>(value));
+        break;
+    default:
+        break;
+    }
+}
+
+// ---- TLmDomain -------------------------------------------------------------
+
+TLmDomain::TLmDomain(const TTableDef& table) : FTable(&table) {
+    FFieldCount = static_cast<std::uint32_t>(table.Columns.size() + 1);
+    FTextCount = 1; // "oid"
+    for (const TColumnDef& def : table.Columns) FTextCount += IsTextKind(def.IOType) ? 1 : 0;
+
+    static_assert(alignof(std::string) <= alignof(std::max_align_t) && alignof(TIOField) <= alignof(std::string));
+    FStorage = std::make_unique_for_overwrite<std::byte[]>(FTextCount * sizeof(std::string) + FFieldCount * sizeof(TIOField));
+    FTexts = reinterpret_cast<std::string*>(FStorage.get());
+    std::uninitialized_default_construct_n(FTexts, FTextCount);
+    FFields = reinterpret_cast<TIOField*>(FStorage.get() + FTextCount * sizeof(std::string));
+
+    std::uint32_t text = 0;
+    const auto init = [&](TIOField& field, const TColumnDef& def) {
+        field.FDef = &def;
+        if (IsTextKind(def.IOType)) {
+            field.FData.T = &FTexts[text++];
+            if (def.Default.DefaultKind == TIODefault::Kind::Text) field.FData.T->assign(def.Default.Text);
+            return;
+        }
+        field.FData.I = 0;
+        switch (def.Default.DefaultKind) {
+        case TIODefault::Kind::Number:
+            field.SetFloat(def.Default.Number);
+            break;
+        case TIODefault::Kind::Boolean:
+            field.SetNumber(def.Default.Boolean ? 1 : 0);
+            break;
+        default:
+            if (def.IOType != ioInteger && def.IOType != ioInt64 && def.IOType != ioBoolean) field.FData.F = 0.0;
+            break;
+        }
+    };
+    init(FFields[0], kOidColumn);
+    for (std::uint32_t i = 1; i < FFieldCount; ++i) init(FFields[i], table.Columns[i - 1]);
+}
+
+TLmDomain::~TLmDomain() { std::destroy_n(FTexts, FTextCount); }
+
+TIOField& TLmDomain::Field(std::size_t index) {
+    if (index >= FFieldCount) throw std::out_of_range("field index");
+    return FFields[index];
+}
+
+const TIOField& TLmDomain::Field(std::size_t index) const {
+    if (index >= FFieldCount) throw std::out_of_range("field index");
+    return FFields[index];
+}
+
+void TLmDomain::GetFieldList(TFieldList& list) {
+    for (std::uint32_t i = 0; i < FFieldCount; ++i) list.push_back(&FFields[i]);
+}
+
+void TLmDomain::SetOID(std::string_view oid) {
+    oid = Trim(oid);
+    if (oid.empty()) {
+        FFields[0].SetText({});
+        return;
+    }
+    auto canonical = CanonicalGuid(oid);
+    if (!canonical)
+        throw TKeltoException("Invalid GUID for \"oid\" of " + std::string(FTable->ClassName) + ": " +
+                              std::string(oid));
+    FFields[0].SetText(*canonical);
+}
+
+void TLmDomain::SetString(int col, std::string_view value) {
+    TIOField& field = FFields[col];
+    if (field.AsString() == value) return;
+    field.SetText(value);
+    FModified = true;
+}
+
+void TLmDomain::SetInteger(int col, std::int32_t value) {
+    TIOField& field = FFields[col];
+    if (field.AsInteger() == value) return;
+    field.SetNumber(value);
+    FModified = true;
+}
+
+void TLmDomain::SetInt64(int col, std::int64_t value) {
+    TIOField& field = FFields[col];
+    if (field.AsInt64() == value) return;
+    field.SetNumber(value);
+    FModified = true;
+}
+
+void TLmDomain::SetFloat(int col, double value) {
+    TIOField& field = FFields[col];
+    if (field.AsFloat() == value) return;
+    field.SetFloat(value);
+    FModified = true;
+}
+
+void TLmDomain::SetBoolean(int col, bool value) {
+    TIOField& field = FFields[col];
+    if (field.AsBoolean() == value) return;
+    field.SetNumber(value ? 1 : 0);
+    FModified = true;
+}
+
+void TLmDomain::SetGuid(int col, std::string_view guid) {
+    std::string canonical;
+    if (!Trim(guid).empty()) {
+        auto parsed = CanonicalGuid(guid);
+        if (!parsed)
+            throw TKeltoException("Invalid GUID for \"" + std::string(FFields[col].Name()) + "\": " +
+                                  std::string(guid));
+        canonical = std::move(*parsed);
+    }
+    SetString(col, canonical);
+}
+
+// ---- Conditions and GUIDs --------------------------------------------------
+
+TSqlCondition::TSqlCondition(std::string text, std::vector<TIOValue> values)
+    : FText(std::move(text)), FValues(std::move(values)) {}
+
+bool TSqlCondition::Empty() const { return Trim(FText).empty(); }
+
+TSqlCondition operator&&(const TSqlCondition& a, const TSqlCondition& b) {
+    if (a.Empty()) return b;
+    if (b.Empty()) return a;
+    std::vector<TIOValue> values = a.FValues;
+    values.insert(values.end(), b.FValues.begin(), b.FValues.end());
+    return TSqlCondition("(" + a.FText + ") and (" + b.FText + ")", std::move(values));
+}
+
+bool IsCanonicalGuid(std::string_view text) {
+    if (text.size() != 38 || text.front() != '{' || text.back() != '}') return false;
+    for (std::size_t i = 1; i < 37; ++i) {
+        const char c = text[i];
+        const bool hyphen = i == 9 || i == 14 || i == 19 || i == 24;
+        if (hyphen ? c != '-' : !((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'))) return false;
+    }
+    return true;
+}
+
+std::optional<std::string> CanonicalGuid(std::string_view text) {
+    text = Trim(text);
+    if (text.size() == 38 && text.front() == '{' && text.back() == '}') text = text.substr(1, 36);
+    if (text.size() != 36) return std::nullopt;
+    std::string out;
+    out.reserve(38);
+    out += '{';
+    for (std::size_t i = 0; i < 36; ++i) {
+        const char c = text[i];
+        const bool hyphen = i == 8 || i == 13 || i == 18 || i == 23;
+        if (hyphen) {
+            if (c != '-') return std::nullopt;
+        } else if (!IsHex(c)) {
+            return std::nullopt;
+        }
+        out += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+    out += '}';
+    return out;
+}
+
+std::string NewID() {
+    static std::mutex guard;
+    static std::mt19937_64 engine = [] {
+        std::random_device device;
+        std::seed_seq seed{device(), device(), device(), device(), device(), device(), device(), device()};
+        return std::mt19937_64(seed);
+    }();
+    std::uint64_t hi = 0;
+    std::uint64_t lo = 0;
+    {
+        std::lock_guard lock(guard);
+        hi = engine();
+        lo = engine();
+    }
+    hi = (hi & 0xFFFFFFFFFFFF0FFFULL) | 0x0000000000004000ULL; // version 4
+    lo = (lo & 0x3FFFFFFFFFFFFFFFULL) | 0x8000000000000000ULL; // RFC 4122 variant
+    static const char digits[] = "0123456789ABCDEF";
+    std::string out = "{";
+    out.reserve(38);
+    int written = 0;
+    for (int half = 0; half < 2; ++half) {
+        const std::uint64_t word = half == 0 ? hi : lo;
+        for (int shift = 60; shift >= 0; shift -= 4) {
+            out += digits[(word >> shift) & 0xF];
+            ++written;
+            if (written == 8 || written == 12 || written == 16 || written == 20) out += '-';
+        }
+    }
+    out += '}';
+    return out;
+}
+
+TSqlCondition GuidParam(std::string_view fld, std::string_view guid) {
+    if (!IsPlainName(fld)) throw TKeltoException("Invalid column name: " + std::string(fld));
+    TIOValue value; // an empty GUID binds NULL, which equals nothing
+    if (!Trim(guid).empty()) {
+        auto canonical = CanonicalGuid(guid);
+        if (!canonical)
+            throw TKeltoException("Invalid GUID for \"" + std::string(fld) + "\": " + std::string(guid));
+        value = std::move(*canonical);
+    }
+    return TSqlCondition("\"" + std::string(fld) + "\" = ?", {std::move(value)});
+}
+
+// ---- Generic operations ----------------------------------------------------
+
+void TIOMgr::QueryObjects(const TTableDef& table, const TSqlCondition& where, std::string_view order,
+                          const TObjectSink& sink) {
+    RunCommitted([&] {
+        std::unique_ptr<TQuery> query = NewQuery();
+        PrepareSelect(*query, table, where, order);
+        TFieldList fields;
+        fields.reserve(table.Columns.size() + 1);
+        while (Next(*query)) {
+            std::unique_ptr<TLmDomain> obj = table.Create();
+            fields.clear();
+            obj->GetFieldList(fields);
+            FillFields(*query, fields);
+            obj->SetInDB(true);
+            if (!sink(std::move(obj))) break;
+        }
+    });
+}
+
+// Loads and deletes end their transaction with a commit on every path: a load
+// keeps what it read so far, and a failed statement has changed nothing.
+void TIOMgr::RunCommitted(const std::function<void()>& work) {
+    StartTransaction();
+    try {
+        work();
+    } catch (...) {
+        try {
+            Commit();
+        } catch (...) {
+        }
+        throw;
+    }
+    Commit();
+}
+
+void TIOMgr::SaveObjects(std::span<TLmDomain* const> objects) {
+    struct TFlags {
+        bool Modified, Deleted, InDB;
+    };
+    std::vector<TFlags> before;
+    before.reserve(objects.size());
+    for (const TLmDomain* obj : objects) before.push_back({obj->Modified(), obj->Deleted(), obj->InDB()});
+    const auto restore = [&] {
+        for (std::size_t i = 0; i < objects.size(); ++i) {
+            objects[i]->SetModified(before[i].Modified);
+            objects[i]->SetDeleted(before[i].Deleted);
+            objects[i]->SetInDB(before[i].InDB);
+        }
+    };
+
+    StartTransaction();
+    try {
+        TFieldList fields;
+        std::unique_ptr<TQuery> query;
+        for (TLmDomain* obj : objects) {
+            if (!(obj->Deleted() && obj->InDB())) continue;
+            if (!query) {
+                query = NewQuery();
+                PrepareDeleteByOID(*query, obj->Table());
+            }
+            fields.assign(1, &obj->Field(0));
+            SetParams(*query, fields);
+            Execute(*query);
+        }
+        query.reset();
+        for (TLmDomain* obj : objects) {
+            if (!(obj->InDB() && !obj->Deleted() && obj->Modified())) continue;
+            if (!query) {
+                query = NewQuery();
+                PrepareUpdate(*query, obj->Table());
+            }
+            fields.clear();
+            obj->GetFieldList(fields);
+            SetParams(*query, fields);
+            Execute(*query);
+            obj->SetModified(false);
+        }
+        query.reset();
+        for (TLmDomain* obj : objects) {
+            if (obj->InDB() || obj->Deleted()) continue;
+            if (Trim(obj->OID()).empty()) obj->SetOID(NewID());
+            if (!query) {
+                query = NewQuery();
+                PrepareInsert(*query, obj->Table());
+            }
+            fields.clear();
+            obj->GetFieldList(fields);
+            SetParams(*query, fields);
+            Execute(*query);
+            obj->SetModified(false);
+            obj->SetInDB(true);
+        }
+    } catch (...) {
+        try {
+            Rollback();
+        } catch (...) {
+        }
+        restore();
+        throw;
+    }
+    try {
+        Commit();
+    } catch (...) {
+        restore();
+        throw;
+    }
+}
+
+void TIOMgr::DeleteRows(const TTableDef& table, const TSqlCondition& where) {
+    RunCommitted([&] {
+        std::unique_ptr<TQuery> query = NewQuery();
+        PrepareDelete(*query, table, where);
+        Execute(*query);
+    });
+}
+
+void TIOMgr::Save(TLmDomain& obj) {
+    TLmDomain* one = &obj;
+    SaveObjects(std::span<TLmDomain* const>(&one, 1));
+}
+
+// ---- TTransaction ----------------------------------------------------------
+
+TTransaction::TTransaction(TIOMgr& mgr) : FMgr(mgr) { FMgr.StartTransaction(); }
+
+TTransaction::~TTransaction() {
+    if (!FOpen) return;
+    try {
+        FMgr.Rollback();
+    } catch (...) {
+    }
+}
+
+void TTransaction::Commit() {
+    if (!FOpen) return;
+    FOpen = false;
+    FMgr.Commit();
+}
+
+void TTransaction::Rollback() {
+    if (!FOpen) return;
+    FOpen = false;
+    FMgr.Rollback();
+}
+
+} // namespace kelto

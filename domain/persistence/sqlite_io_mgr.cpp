@@ -1,0 +1,556 @@
+#include "domain/persistence/sqlite_io_mgr.h"
+
+#include <sqlite3.h>
+
+#include <cctype>
+#include <filesystem>
+
+#include "domain/persistence/persisted_classes.h"
+#include "domain/support/srw_const.h"
+
+namespace kelto {
+
+TSqliteMgr* IOMgr = nullptr;
+
+namespace {
+
+constexpr int kBusyTimeoutMs = 300000;
+
+class TSqliteQuery : public TQuery {
+public:
+    ~TSqliteQuery() override {
+        if (Stmt) sqlite3_finalize(Stmt);
+    }
+    sqlite3_stmt* Stmt = nullptr;
+    std::string Table;
+    // Texts bound for the current step that the fields do not hold themselves
+    // (formatted dates, GUIDs put into canonical form).
+    std::vector<std::string> Scratch;
+};
+
+TSqliteQuery& AsSqlite(TQuery& query) { return static_cast<TSqliteQuery&>(query); }
+
+
+bool EndsWithRef(std::string_view name) {
+    if (name.size() < 3) return false;
+    std::string_view tail = name.substr(name.size() - 3);
+    return std::tolower(static_cast<unsigned char>(tail[0])) == 'r' &&
+           std::tolower(static_cast<unsigned char>(tail[1])) == 'e' &&
+           std::tolower(static_cast<unsigned char>(tail[2])) == 'f';
+}
+
+std::string ColumnList(const TTableDef& table) {
+    std::string out = "\"oid\"";
+    for (const TColumnDef& col : table.Columns) {
+        out += ", ";
+        out += QuoteIdentifier(col.Name);
+    }
+    return out;
+}
+
+// SQLite's NEWGUID(): a new canonical GUID per call.
+void NewGuidFunction(sqlite3_context* context, int, sqlite3_value**) {
+    const std::string guid = NewID();
+    sqlite3_result_text(context, guid.c_str(), static_cast<int>(guid.size()), SQLITE_TRANSIENT);
+}
+
+void BindValue(sqlite3_stmt* stmt, int index, const TIOValue& value) {
+    std::visit(
+        [&](const auto& v) {
+            using V = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<V, std::monostate>)
+                sqlite3_bind_null(stmt, index);
+            else if constexpr (std::is_same_v<V, std::string>)
+                sqlite3_bind_text(stmt, index, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
+            else if constexpr (std::is_same_v<V, std::int32_t>)
+                sqlite3_bind_int(stmt, index, v);
+            else if constexpr (std::is_same_v<V, std::int64_t>)
+                sqlite3_bind_int64(stmt, index, v);
+            else if constexpr (std::is_same_v<V, double>)
+                sqlite3_bind_double(stmt, index, v);
+            else
+                sqlite3_bind_int(stmt, index, v ? 1 : 0);
+        },
+        value);
+}
+
+TIOValue ColumnValue(sqlite3_stmt* stmt, int col) {
+    switch (sqlite3_column_type(stmt, col)) {
+    case SQLITE_INTEGER:
+        return static_cast<std::int64_t>(sqlite3_column_int64(stmt, col));
+    case SQLITE_FLOAT:
+        return sqlite3_column_double(stmt, col);
+    case SQLITE_TEXT:
+    case SQLITE_BLOB: {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, col));
+        return std::string(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt, col)));
+    }
+    default:
+        return std::monostate{};
+    }
+}
+
+} // namespace
+
+std::string QuoteIdentifier(std::string_view name) {
+    std::string out = "\"";
+    for (char c : name) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    out += '"';
+    return out;
+}
+
+// ---- EDatabaseError --------------------------------------------------------
+
+EDatabaseError::EDatabaseError(const std::string& message, const std::string& table)
+    : std::runtime_error(table.empty() ? message : message + " (table \"" + table + "\")"),
+      FMessage(message),
+      FTable(table) {}
+
+// ---- Schema ----------------------------------------------------------------
+
+const char* SqlColumnType(TIOType type) {
+    switch (type) {
+    case ioInteger:
+    case ioInt64:
+    case ioBoolean:
+        return "INTEGER";
+    case ioFloat:
+        return "REAL";
+    case ioBlob:
+        return "BLOB";
+    case ioString:
+    case ioMemo:
+    case ioGUID:
+    case ioDate:
+    case ioTime:
+    case ioTimeStamp:
+        break;
+    }
+    return "TEXT";
+}
+
+std::vector<std::string> CreateTableStatements(const TTableDef& table) {
+    const std::string name(table.TableName());
+    std::string create = "CREATE TABLE " + QuoteIdentifier(name) + " (\"oid\" TEXT PRIMARY KEY NOT NULL";
+    std::vector<std::string> indexes;
+    for (const TColumnDef& col : table.Columns) {
+        create += ", " + QuoteIdentifier(col.Name) + " " + SqlColumnType(col.IOType);
+        if (col.CascadeParent)
+            create += " REFERENCES " + QuoteIdentifier(col.CascadeParent) + "(\"oid\") ON DELETE CASCADE";
+        if (col.IOType == ioGUID && EndsWithRef(col.Name))
+            indexes.push_back("CREATE INDEX " + QuoteIdentifier(name + "_" + col.Name) + " ON " + QuoteIdentifier(name) + " (" +
+                              QuoteIdentifier(col.Name) + ")");
+    }
+    create += ")";
+    std::vector<std::string> out{create};
+    out.insert(out.end(), indexes.begin(), indexes.end());
+    return out;
+}
+
+void TSqliteMgr::CreateDatabase(const std::string& path, std::span<const TTableDef* const> extraTables) {
+    if (std::filesystem::exists(path)) throw EDatabaseError("Database file already exists: " + path);
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) {
+        const std::string message = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+        sqlite3_close(db);
+        throw EDatabaseError("Cannot create database \"" + path + "\": " + message);
+    }
+    std::string script = "BEGIN;";
+    const auto add = [&](std::span<const TTableDef* const> tables) {
+        for (const TTableDef* table : tables)
+            for (const std::string& statement : CreateTableStatements(*table)) script += statement + ";";
+    };
+    add(PersistedClasses());
+    add(extraTables);
+    script += "COMMIT;";
+    char* error = nullptr;
+    if (sqlite3_exec(db, script.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
+        const std::string message = error ? error : "unknown error";
+        sqlite3_free(error);
+        sqlite3_close(db);
+        std::filesystem::remove(path);
+        throw EDatabaseError("Cannot create database \"" + path + "\": " + message);
+    }
+    sqlite3_close(db);
+}
+
+// ---- Connection ------------------------------------------------------------
+
+TSqliteMgr::TSqliteMgr() { FOpenError = "The database is not connected"; }
+
+TSqliteMgr::~TSqliteMgr() { Disconnect(); }
+
+void TSqliteMgr::Connect(const std::string& conn, const std::string&, const std::string&) {
+    ConnectFile((std::filesystem::path(conn) / kDatabaseFileName).string());
+}
+
+void TSqliteMgr::ConnectFile(const std::string& fileName) {
+    Disconnect();
+    FFileName = fileName;
+    sqlite3* db = nullptr;
+    // Never SQLITE_OPEN_CREATE: a missing database is an error, not a new
+    // empty file that would hide the missing data. The connection is used
+    // from one thread only, so SQLite's per-call locking is left out.
+    const int rc = sqlite3_open_v2(FFileName.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        FOpenError = "Cannot open database \"" + FFileName + "\": " +
+                     (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+        sqlite3_close(db);
+        return;
+    }
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+    sqlite3_create_function(db, "NEWGUID", 0, SQLITE_UTF8, nullptr, &NewGuidFunction, nullptr, nullptr);
+    char* error = nullptr;
+    if (sqlite3_exec(db, "PRAGMA foreign_keys = ON", nullptr, nullptr, &error) != SQLITE_OK) {
+        FOpenError = "Cannot open database \"" + FFileName + "\": " + (error ? error : "unknown error");
+        sqlite3_free(error);
+        sqlite3_close(db);
+        return;
+    }
+    FDB = db;
+    FOpenError.clear();
+}
+
+void TSqliteMgr::Disconnect() {
+    if (FDB) {
+        sqlite3_close_v2(FDB);
+        FDB = nullptr;
+        FOpenError = "The database is not connected";
+    }
+    FDepth = 0;
+}
+
+sqlite3* TSqliteMgr::Db() {
+    if (!FDB) throw EDatabaseError(FOpenError);
+    return FDB;
+}
+
+void TSqliteMgr::ExecSimple(const char* sql) {
+    char* error = nullptr;
+    if (sqlite3_exec(Db(), sql, nullptr, nullptr, &error) != SQLITE_OK) {
+        const std::string message = error ? error : sqlite3_errmsg(FDB);
+        sqlite3_free(error);
+        throw EDatabaseError(message);
+    }
+}
+
+// ---- Transactions ----------------------------------------------------------
+
+void TSqliteMgr::StartTransaction() {
+    ExecSimple("SAVEPOINT kelto");
+    ++FDepth;
+}
+
+void TSqliteMgr::Commit() {
+    if (FDepth <= 0) throw EDatabaseError("Commit without a transaction");
+    try {
+        ExecSimple("RELEASE kelto");
+    } catch (...) {
+        --FDepth;
+        // A failed outermost release leaves the transaction open: end it.
+        if (FDepth == 0 && FDB && !sqlite3_get_autocommit(FDB))
+            sqlite3_exec(FDB, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+    --FDepth;
+}
+
+void TSqliteMgr::Rollback() {
+    if (FDepth <= 0) throw EDatabaseError("Rollback without a transaction");
+    --FDepth;
+    // An error that already ended the whole transaction leaves nothing to undo.
+    if (sqlite3_get_autocommit(Db())) return;
+    ExecSimple("ROLLBACK TO kelto; RELEASE kelto");
+}
+
+// ---- Statements ------------------------------------------------------------
+
+std::unique_ptr<TQuery> TSqliteMgr::NewQuery() { return std::make_unique<TSqliteQuery>(); }
+
+namespace {
+
+void Prepare(sqlite3* db, TSqliteQuery& query, const std::string& sql, std::string_view table) {
+    if (query.Stmt) {
+        sqlite3_finalize(query.Stmt);
+        query.Stmt = nullptr;
+    }
+    query.Table = std::string(table);
+    if (sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()), &query.Stmt, nullptr) != SQLITE_OK)
+        throw EDatabaseError(sqlite3_errmsg(db), query.Table);
+}
+
+void BindCondition(sqlite3* db, TSqliteQuery& query, const TSqlCondition& where) {
+    const auto& values = where.Values();
+    if (static_cast<int>(values.size()) != sqlite3_bind_parameter_count(query.Stmt))
+        throw EDatabaseError("The condition's values do not match its placeholders", query.Table);
+    for (std::size_t i = 0; i < values.size(); ++i) BindValue(query.Stmt, static_cast<int>(i) + 1, values[i]);
+    (void)db;
+}
+
+} // namespace
+
+void TSqliteMgr::PrepareSelect(TQuery& q, const TTableDef& table, const TSqlCondition& where,
+                               std::string_view order) {
+    auto& query = AsSqlite(q);
+    std::string sql = "SELECT " + ColumnList(table) + " FROM " + QuoteIdentifier(table.TableName());
+    if (!where.Empty()) sql += " WHERE " + where.Text();
+    if (order.find_first_not_of(" \t\r\n") != std::string_view::npos) sql += " ORDER BY " + std::string(order);
+    Prepare(Db(), query, sql, table.TableName());
+    BindCondition(FDB, query, where);
+}
+
+void TSqliteMgr::PrepareInsert(TQuery& q, const TTableDef& table) {
+    std::string sql = "INSERT INTO " + QuoteIdentifier(table.TableName()) + " (" + ColumnList(table) + ") VALUES (?1";
+    for (std::size_t i = 0; i < table.Columns.size(); ++i) sql += ", ?" + std::to_string(i + 2);
+    sql += ")";
+    Prepare(Db(), AsSqlite(q), sql, table.TableName());
+}
+
+void TSqliteMgr::PrepareUpdate(TQuery& q, const TTableDef& table) {
+    // Parameters are numbered in field-list order, so "oid" (?1) is set to
+    // its own value and also selects the row.
+    std::string sql = "UPDATE " + QuoteIdentifier(table.TableName()) + " SET \"oid\" = ?1";
+    for (std::size_t i = 0; i < table.Columns.size(); ++i)
+        sql += ", " + QuoteIdentifier(table.Columns[i].Name) + " = ?" + std::to_string(i + 2);
+    sql += " WHERE \"oid\" = ?1";
+    Prepare(Db(), AsSqlite(q), sql, table.TableName());
+}
+
+void TSqliteMgr::PrepareDelete(TQuery& q, const TTableDef& table, const TSqlCondition& where) {
+    auto& query = AsSqlite(q);
+    std::string sql = "DELETE FROM " + QuoteIdentifier(table.TableName());
+    if (!where.Empty()) sql += " WHERE " + where.Text();
+    Prepare(Db(), query, sql, table.TableName());
+    BindCondition(FDB, query, where);
+}
+
+void TSqliteMgr::PrepareDeleteByOID(TQuery& q, const TTableDef& table) {
+    Prepare(Db(), AsSqlite(q), "DELETE FROM " + QuoteIdentifier(table.TableName()) + " WHERE \"oid\" = ?1",
+            table.TableName());
+}
+
+void TSqliteMgr::SetParams(TQuery& q, const TFieldList& fields) {
+    auto& query = AsSqlite(q);
+    sqlite3_stmt* stmt = query.Stmt;
+    if (query.Scratch.size() < fields.size()) query.Scratch.resize(fields.size());
+    // Field texts stay alive and unchanged until the step, so they are bound
+    // without a copy; Execute clears the bindings right after the step.
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        const TIOField& field = *fields[i];
+        const int index = static_cast<int>(i) + 1;
+        switch (field.IOType()) {
+        case ioString:
+        case ioMemo: {
+            const std::string& text = field.AsString();
+            sqlite3_bind_text(stmt, index, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+            break;
+        }
+        case ioGUID: {
+            const std::string& text = field.AsString();
+            if (text.empty()) {
+                sqlite3_bind_null(stmt, index);
+            } else if (IsCanonicalGuid(text)) {
+                sqlite3_bind_text(stmt, index, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+            } else {
+                auto canonical = CanonicalGuid(text);
+                if (!canonical)
+                    throw TKeltoException("Invalid GUID for \"" + std::string(field.Name()) + "\" of \"" +
+                                          query.Table + "\": " + text);
+                query.Scratch[i] = std::move(*canonical);
+                sqlite3_bind_text(stmt, index, query.Scratch[i].data(),
+                                  static_cast<int>(query.Scratch[i].size()), SQLITE_STATIC);
+            }
+            break;
+        }
+        case ioInteger:
+            sqlite3_bind_int(stmt, index, field.AsInteger());
+            break;
+        case ioInt64:
+            sqlite3_bind_int64(stmt, index, field.AsInt64());
+            break;
+        case ioFloat:
+            sqlite3_bind_double(stmt, index, field.AsFloat());
+            break;
+        case ioDate:
+        case ioTime:
+        case ioTimeStamp: {
+            query.Scratch[i] = DateTimeToText(field.AsFloat());
+            if (query.Scratch[i].empty())
+                sqlite3_bind_null(stmt, index);
+            else
+                sqlite3_bind_text(stmt, index, query.Scratch[i].data(),
+                                  static_cast<int>(query.Scratch[i].size()), SQLITE_STATIC);
+            break;
+        }
+        case ioBoolean:
+            sqlite3_bind_int(stmt, index, field.AsBoolean() ? 1 : 0);
+            break;
+        case ioBlob:
+            break;
+        }
+    }
+}
+
+bool TSqliteMgr::Next(TQuery& q) {
+    auto& query = AsSqlite(q);
+    const int rc = sqlite3_step(query.Stmt);
+    if (rc == SQLITE_ROW) return true;
+    if (rc == SQLITE_DONE) {
+        sqlite3_reset(query.Stmt);
+        return false;
+    }
+    const std::string message = sqlite3_errmsg(FDB);
+    sqlite3_reset(query.Stmt);
+    throw EDatabaseError(message, query.Table);
+}
+
+void TSqliteMgr::Execute(TQuery& q) {
+    auto& query = AsSqlite(q);
+    int rc = sqlite3_step(query.Stmt);
+    while (rc == SQLITE_ROW) rc = sqlite3_step(query.Stmt);
+    std::string message;
+    if (rc != SQLITE_DONE) message = sqlite3_errmsg(FDB);
+    sqlite3_reset(query.Stmt);
+    sqlite3_clear_bindings(query.Stmt);
+    if (rc != SQLITE_DONE) throw EDatabaseError(message, query.Table);
+}
+
+void TSqliteMgr::FillFields(TQuery& q, const TFieldList& fields) {
+    sqlite3_stmt* stmt = AsSqlite(q).Stmt;
+    const int count = sqlite3_column_count(stmt);
+    for (std::size_t i = 0; i < fields.size() && static_cast<int>(i) < count; ++i) {
+        TIOField& field = *fields[i];
+        const int col = static_cast<int>(i);
+        switch (field.IOType()) {
+        case ioString:
+        case ioMemo:
+        case ioGUID: {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, col));
+            const auto size = static_cast<std::size_t>(sqlite3_column_bytes(stmt, col));
+            field.SetText(text ? std::string_view(text, size) : std::string_view());
+            break;
+        }
+        case ioInteger:
+            field.SetNumber(sqlite3_column_int64(stmt, col));
+            break;
+        case ioInt64:
+            field.SetNumber(sqlite3_column_int64(stmt, col));
+            break;
+        case ioFloat:
+            field.SetFloat(sqlite3_column_double(stmt, col));
+            break;
+        case ioDate:
+        case ioTime:
+        case ioTimeStamp: {
+            double value = 0.0;
+            const int type = sqlite3_column_type(stmt, col);
+            if (type == SQLITE_TEXT) {
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, col));
+                value = TextToDateTime(std::string_view(text, static_cast<std::size_t>(
+                                                                  sqlite3_column_bytes(stmt, col))))
+                            .value_or(0.0);
+            } else if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) {
+                value = sqlite3_column_double(stmt, col);
+            }
+            field.SetFloat(value);
+            break;
+        }
+        case ioBoolean:
+            field.SetNumber(sqlite3_column_int64(stmt, col) != 0 ? 1 : 0); // NULL reads 0
+            break;
+        case ioBlob:
+            break;
+        }
+    }
+}
+
+// ---- Raw statements --------------------------------------------------------
+
+namespace {
+
+// Runs every statement of sql; values bind to the first (and then only) one.
+template <class OnRow>
+void RunStatements(sqlite3* db, const std::string& sql, const std::vector<TIOValue>& values, OnRow onRow) {
+    const char* tail = sql.c_str();
+    const char* end = tail + sql.size();
+    bool first = true;
+    while (tail < end) {
+        sqlite3_stmt* stmt = nullptr;
+        const char* next = nullptr;
+        if (sqlite3_prepare_v2(db, tail, static_cast<int>(end - tail), &stmt, &next) != SQLITE_OK)
+            throw EDatabaseError(sqlite3_errmsg(db));
+        tail = next;
+        if (!stmt) continue; // blanks or a comment
+        std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> guard(stmt, &sqlite3_finalize);
+        if (!values.empty()) {
+            if (!first) throw EDatabaseError("Bound values need a single statement");
+            if (static_cast<int>(values.size()) != sqlite3_bind_parameter_count(stmt))
+                throw EDatabaseError("The statement's values do not match its placeholders");
+            for (std::size_t i = 0; i < values.size(); ++i) BindValue(stmt, static_cast<int>(i) + 1, values[i]);
+        }
+        first = false;
+        int rc = 0;
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) onRow(stmt);
+        if (rc != SQLITE_DONE) throw EDatabaseError(sqlite3_errmsg(db));
+    }
+}
+
+} // namespace
+
+void TSqliteMgr::Execute(const std::string& sql, const std::vector<TIOValue>& values) {
+    RunStatements(Db(), sql, values, [](sqlite3_stmt*) {});
+}
+
+TIOValue TSqliteMgr::FirstValue(const std::string& sql, const std::vector<TIOValue>& values) {
+    TIOValue result;
+    bool have = false;
+    RunStatements(Db(), sql, values, [&](sqlite3_stmt* stmt) {
+        if (!have && sqlite3_column_count(stmt) > 0) result = ColumnValue(stmt, 0);
+        have = true;
+    });
+    return result;
+}
+
+std::vector<std::vector<TIOValue>> TSqliteMgr::Rows(const std::string& sql, const std::vector<TIOValue>& values) {
+    std::vector<std::vector<TIOValue>> rows;
+    RunStatements(Db(), sql, values, [&](sqlite3_stmt* stmt) {
+        auto& row = rows.emplace_back();
+        const int count = sqlite3_column_count(stmt);
+        for (int i = 0; i < count; ++i) row.push_back(ColumnValue(stmt, i));
+    });
+    return rows;
+}
+
+bool TSqliteMgr::TableExists(const std::string& name) {
+    const TIOValue found = FirstValue(
+        "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = ? COLLATE NOCASE", {name});
+    const auto* count = std::get_if<std::int64_t>(&found);
+    return count && *count > 0;
+}
+
+std::vector<TColumnInfo> TSqliteMgr::Columns(const std::string& table) {
+    std::vector<TColumnInfo> out;
+    for (const auto& row : Rows("SELECT name, type FROM pragma_table_info(?)", {table})) {
+        const auto* name = std::get_if<std::string>(&row[0]);
+        const auto* type = std::get_if<std::string>(&row[1]);
+        out.push_back({name ? *name : std::string(), type ? *type : std::string()});
+    }
+    return out;
+}
+
+std::vector<std::string> TSqliteMgr::TableNames() {
+    std::vector<std::string> out;
+    for (const auto& row :
+         Rows("SELECT name FROM sqlite_schema WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
+              "ORDER BY name"))
+        if (const auto* name = std::get_if<std::string>(&row[0])) out.push_back(*name);
+    return out;
+}
+
+} // namespace kelto

@@ -1,0 +1,110 @@
+#pragma once
+// The IO manager on one SQLite database file.
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "domain/persistence/lm_io_mgr.h"
+
+struct sqlite3;
+
+namespace kelto {
+
+// The file name of the database inside the data folder.
+inline constexpr const char* kDatabaseFileName = "kelto.db";
+
+// A failure reported by the database engine, with its message and, where one
+// is concerned, the table.
+class EDatabaseError : public std::runtime_error {
+public:
+    EDatabaseError(const std::string& message, const std::string& table = {});
+    const std::string& Message() const { return FMessage; }
+    const std::string& Table() const { return FTable; }
+
+private:
+    std::string FMessage;
+    std::string FTable;
+};
+
+struct TColumnInfo {
+    std::string Name;
+    std::string Type;
+};
+
+class TSqliteMgr : public TIOMgr {
+public:
+    TSqliteMgr();
+    ~TSqliteMgr() override;
+
+    std::unique_ptr<TQuery> NewQuery() override;
+    void PrepareSelect(TQuery& query, const TTableDef& table, const TSqlCondition& where,
+                       std::string_view order) override;
+    void PrepareInsert(TQuery& query, const TTableDef& table) override;
+    void PrepareUpdate(TQuery& query, const TTableDef& table) override;
+    void PrepareDelete(TQuery& query, const TTableDef& table, const TSqlCondition& where) override;
+    void PrepareDeleteByOID(TQuery& query, const TTableDef& table) override;
+    void SetParams(TQuery& query, const TFieldList& fields) override;
+    // Opens conn/kelto.db, which must exist: it is never created here. Never
+    // raises: an open failure is kept and raised by every later operation.
+    void Connect(const std::string& conn, const std::string& user = {},
+                 const std::string& psw = {}) override;
+    // The same for a database file of any name (the seed tool, tests).
+    void ConnectFile(const std::string& fileName);
+    void Disconnect() override;
+    // Transactions nest as savepoints; the outermost Commit commits.
+    void StartTransaction() override;
+    void Commit() override;
+    void Rollback() override;
+    bool Next(TQuery& query) override;
+    void Execute(TQuery& query) override;
+    void FillFields(TQuery& query, const TFieldList& fields) override;
+    using TIOMgr::Save;
+
+    // Statements of the schema upgrade, the start-up fix-ups and client
+    // queries; values are always bound. Without values the text may hold
+    // several statements.
+    void Execute(const std::string& sql, const std::vector<TIOValue>& values = {});
+    // First column of the first row; monostate when there is no row.
+    TIOValue FirstValue(const std::string& sql, const std::vector<TIOValue>& values = {});
+    std::vector<std::vector<TIOValue>> Rows(const std::string& sql,
+                                            const std::vector<TIOValue>& values = {});
+    bool TableExists(const std::string& name);
+    std::vector<TColumnInfo> Columns(const std::string& table);
+    std::vector<std::string> TableNames();
+
+    bool Connected() const { return FDB != nullptr; }
+    // Path of the open database file.
+    const std::string& FileName() const { return FFileName; }
+    // The raw connection, for benchmarks and tests that compare against it.
+    sqlite3* Handle() const { return FDB; }
+    int TransactionDepth() const { return FDepth; }
+
+    // Creates a new database file holding the tables of the persisted classes
+    // and of extraTables. Refuses to overwrite an existing file.
+    static void CreateDatabase(const std::string& path,
+                               std::span<const TTableDef* const> extraTables = {});
+
+private:
+    sqlite3* Db();
+    void ExecSimple(const char* sql);
+
+    sqlite3* FDB = nullptr;
+    std::string FFileName;
+    std::string FOpenError;
+    int FDepth = 0;
+};
+
+// The process-wide IO manager: created and connected at start-up, used by
+// every domain class.
+extern TSqliteMgr* IOMgr;
+
+// The statements that create one persisted class's table and its indexes.
+std::vector<std::string> CreateTableStatements(const TTableDef& table);
+// An identifier in double quotes, inner quotes doubled.
+std::string QuoteIdentifier(std::string_view name);
+// The SQLite column type that stores a kind.
+const char* SqlColumnType(TIOType type);
+
+} // namespace kelto

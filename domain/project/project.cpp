@@ -1,0 +1,128 @@
+#include "domain/project/project.h"
+
+#include "domain/project/revision.h"
+#include "domain/persistence/sqlite_io_mgr.h"
+#include "domain/support/srw_const.h"
+#include "domain/srw_global_data.h"
+#include "domain/catalogue/standard.h"
+#include "domain/project/wall.h"
+#include "domain/project/wall_panel.h"
+
+namespace kelto {
+
+namespace {
+
+const TColumnDef kColumns[] = {
+    {"Number", ioInteger},  {"Name", ioString},   {"Site", ioString},     {"Designer", ioString},
+    {"Imperial", ioBoolean}, {"Comments", ioMemo}, {"Client", ioString},   {"Folder", ioString},
+    {"StandardRef", ioGUID},
+};
+
+std::string WithTrailingSlash(const std::string& path) {
+    return !path.empty() && path.back() == '/' ? path : path + "/";
+}
+
+} // namespace
+
+const TTableDef TBaseProject::TableDef{"TProject", kColumns, &CreateObject<TProject>};
+
+TBaseProject::TBaseProject() : TLmDomain(TableDef) {}
+TBaseProject::~TBaseProject() = default;
+
+void TBaseProject::SetStandard(TStandard* v) { AssignReference(FStandard, v, colStandardRef); }
+
+void TProject::LoadList(TObjectList<TProject>& list) {
+    IOMgr->Query<TProject>(TSqlCondition(), "\"Client\", \"Name\"", list);
+}
+
+void TProject::Load() {
+    if (OID().empty()) {
+        IOMgr->Save(static_cast<TLmDomain&>(*this));
+        SetActiveRevision(AddRevision(1));
+        Save();
+    }
+    LoadRevisions();
+
+    auto& standards = SRWGlobalData().Standards();
+    if (standards.size() == 1) SetStandard(standards[0]);
+    for (const auto& standard : standards) {
+        if (standard->OID() == StandardRef()) {
+            SetStandard(standard.get());
+            break;
+        }
+    }
+}
+
+void TProject::LoadRevisions() {
+    if (!OID().empty()) TRevision::LoadList(this, Revisions());
+    FActiveRevision = nullptr;
+    for (const auto& rev : Revisions()) {
+        if (rev->IsActive()) {
+            FActiveRevision = rev.get();
+            return;
+        }
+    }
+    if (Revisions().empty())
+        SetActiveRevision(AddRevision(1));
+    else
+        SetActiveRevision(Revisions().First());
+}
+
+void TProject::SetActiveRevision(TRevision* value) {
+    FActiveRevision = value;
+    for (const auto& rev : Revisions()) rev->SetIsActive(rev.get() == value);
+}
+
+void TProject::Save() {
+    IOMgr->Save(static_cast<TLmDomain&>(*this));
+    for (const auto& rev : Revisions()) {
+        if (rev->Modified()) rev->SetModifyDate(Now());
+        rev->SetProject(this);
+    }
+    IOMgr->Save(Revisions());
+    for (const auto& rev : Revisions()) rev->SaveWalls();
+}
+
+TRevision* TProject::AddRevision(int num) {
+    auto rev = std::make_unique<TRevision>(this);
+    rev->SetRevision(num);
+    rev->SetProject(this);
+    rev->Save();
+    return Revisions().Add(std::move(rev));
+}
+
+void TProject::DeleteRevision(TRevision* rev) {
+    if (!rev) return;
+    if (rev == FActiveRevision) throw TKeltoException("The active revision cannot be deleted");
+    if (Revisions().IndexOf(rev) < 0) throw TKeltoException("The revision does not belong to this project");
+    if (!rev->OID().empty()) {
+        // Its walls would otherwise stay in the database with no revision.
+        TTransaction transaction(*IOMgr);
+        TObjectList<TWall> walls;
+        TWall::LoadList(rev, walls);
+        for (const auto& wall : walls) wall->DeleteWithChildren();
+        rev->SetDeleted(true);
+        IOMgr->Save(static_cast<TLmDomain&>(*rev));
+        transaction.Commit();
+    }
+    Revisions().Remove(rev);
+}
+
+void TProject::ClearAnalysis() {
+    if (!FActiveRevision) return;
+    for (const auto& wall : FActiveRevision->Walls()) {
+        if (wall->WallPanels().empty()) wall->LoadPanels();
+        for (const auto& panel : wall->WallPanels()) {
+            panel->ClearAnalysisResults();
+            panel->ClearStabilityResults();
+        }
+        IOMgr->Delete<TWallCriteria>(GuidParam("WallRef", wall->OID()));
+        wall->WallCriterias().clear();
+    }
+}
+
+std::string TProject::DefaultFolderPath() const {
+    return WithTrailingSlash(SRWGlobalData().ProjectRoot()) + WithTrailingSlash(Client()) + Name();
+}
+
+} // namespace kelto

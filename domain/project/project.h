@@ -1,0 +1,92 @@
+#pragma once
+// A project: the root of a design, with numbered revisions of which exactly
+// one is active.
+
+#include <memory>
+#include <string>
+
+#include "domain/persistence/lm_io_mgr.h"
+#include "domain/persistence/object_list.h"
+
+namespace kelto {
+
+class TRevision;
+class TStandard;
+
+class TBaseProject : public TLmDomain {
+public:
+    enum : int {
+        colNumber = 1,
+        colName,
+        colSite,
+        colDesigner,
+        colImperial,
+        colComments,
+        colClient,
+        colFolder,
+        colStandardRef,
+    };
+    static const TTableDef TableDef;
+    TBaseProject();
+    ~TBaseProject() override;
+
+    std::int32_t Number() const { return GetInteger(colNumber); }
+    void SetNumber(std::int32_t v) { SetInteger(colNumber, v); }
+    const std::string& Name() const { return GetString(colName); }
+    void SetName(std::string_view v) { SetString(colName, v); }
+    const std::string& Site() const { return GetString(colSite); }
+    void SetSite(std::string_view v) { SetString(colSite, v); }
+    const std::string& Designer() const { return GetString(colDesigner); }
+    void SetDesigner(std::string_view v) { SetString(colDesigner, v); }
+    bool Imperial() const { return GetBoolean(colImperial); }
+    void SetImperial(bool v) { SetBoolean(colImperial, v); }
+    const std::string& Comments() const { return GetString(colComments); }
+    void SetComments(std::string_view v) { SetString(colComments, v); }
+    const std::string& Client() const { return GetString(colClient); }
+    void SetClient(std::string_view v) { SetString(colClient, v); }
+    const std::string& Folder() const { return GetString(colFolder); }
+    void SetFolder(std::string_view v) { SetString(colFolder, v); }
+
+    TObjectList<TRevision>& Revisions() { return FRevisions; }
+    const TObjectList<TRevision>& Revisions() const { return FRevisions; }
+
+    const std::string& StandardRef() const { return GetGuid(colStandardRef); }
+    // A catalogue standard of the global data object; not owned.
+    TStandard* Standard() const { return FStandard; }
+    void SetStandard(TStandard* v);
+
+private:
+    TObjectList<TRevision> FRevisions;
+    TStandard* FStandard = nullptr;
+};
+
+class TProject : public TBaseProject {
+public:
+    // All projects, by client and name.
+    static void LoadList(TObjectList<TProject>& list);
+
+    // Makes the project ready for editing: stores a new project with its
+    // first revision, loads the revisions and links the standard.
+    void Load();
+    void LoadRevisions();
+    // The project row, its revisions and, through them, their walls.
+    void Save() override;
+    TRevision* AddRevision(int num);
+    // Deletes a revision with its walls and everything under them. The active
+    // revision cannot be deleted.
+    void DeleteRevision(TRevision* rev);
+    // Removes the analysis output and the wall criteria of the active
+    // revision's walls (before the project's standard changes).
+    void ClearAnalysis();
+    // Project root / client / name.
+    std::string DefaultFolderPath() const;
+
+    TRevision* ActiveRevision() const { return FActiveRevision; }
+    // Marks value active and every other revision inactive; saves nothing.
+    void SetActiveRevision(TRevision* value);
+
+private:
+    TRevision* FActiveRevision = nullptr;
+};
+
+} // namespace kelto

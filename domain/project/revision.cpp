@@ -1,0 +1,67 @@
+#include "domain/project/revision.h"
+
+#include "domain/project/project.h"
+#include "domain/persistence/sqlite_io_mgr.h"
+#include "domain/project/wall.h"
+
+namespace kelto {
+
+namespace {
+
+const TColumnDef kColumns[] = {
+    {"Revision", ioInteger, 1},    {"Note", ioMemo},          {"IsActive", ioBoolean},
+    {"CreateDate", ioTimeStamp},   {"ModifyDate", ioTimeStamp}, {"ProjectRef", ioGUID},
+};
+
+} // namespace
+
+const TTableDef TBaseRevision::TableDef{"TRevision", kColumns, &CreateObject<TRevision>};
+
+TBaseRevision::TBaseRevision() : TLmDomain(TableDef) {
+    // Today's date is a default, not a change: written past the setters.
+    const TDateTime today = Date();
+    Field(colCreateDate).SetFloat(today);
+    Field(colModifyDate).SetFloat(today);
+}
+
+TBaseRevision::~TBaseRevision() = default;
+
+void TBaseRevision::SetProject(TProject* v) { AssignReference(FProject, v, colProjectRef); }
+
+TRevision::TRevision() {
+    const TDateTime now = Now();
+    SetCreateDate(now);
+    SetModifyDate(now);
+}
+
+TRevision::TRevision(TProject* aproj) { SetProject(aproj); }
+
+void TRevision::LoadList(TProject* project, TObjectList<TRevision>& list) {
+    IOMgr->Query<TRevision>(GuidParam("ProjectRef", project->OID()), "\"Revision\"", list);
+    for (const auto& rev : list) rev->LinkProject(project);
+}
+
+void TRevision::Load() { TWall::LoadList(this, Walls()); }
+
+void TRevision::Save() {
+    if (!Deleted()) SetModifyDate(Now());
+    IOMgr->Save(static_cast<TLmDomain&>(*this));
+}
+
+void TRevision::SaveWalls() {
+    int sequence = 1;
+    for (const auto& wall : Walls()) {
+        if (!wall->Deleted()) wall->SetSequence(sequence++);
+        wall->Save();
+    }
+}
+
+TWall* TRevision::AddWall(const std::string& title) {
+    TWall* wall = Walls().Add(std::make_unique<TWall>(this));
+    wall->SetTitle(title);
+    wall->SetSequence(static_cast<std::int32_t>(Walls().size()));
+    wall->Load();
+    return wall;
+}
+
+} // namespace kelto

@@ -1,0 +1,67 @@
+#pragma once
+// A numbered state of a project's design, holding its own walls.
+
+#include <string>
+
+#include "domain/persistence/lm_io_mgr.h"
+#include "domain/persistence/object_list.h"
+
+namespace kelto {
+
+class TBaseProject;
+class TProject;
+class TWall;
+
+class TBaseRevision : public TLmDomain {
+public:
+    enum : int { colRevision = 1, colNote, colIsActive, colCreateDate, colModifyDate, colProjectRef };
+    static const TTableDef TableDef;
+    TBaseRevision();
+    ~TBaseRevision() override;
+
+    std::int32_t Revision() const { return GetInteger(colRevision); }
+    void SetRevision(std::int32_t v) { SetInteger(colRevision, v); }
+    const std::string& Note() const { return GetString(colNote); }
+    void SetNote(std::string_view v) { SetString(colNote, v); }
+    bool IsActive() const { return GetBoolean(colIsActive); }
+    void SetIsActive(bool v) { SetBoolean(colIsActive, v); }
+    TDateTime CreateDate() const { return GetDateTime(colCreateDate); }
+    void SetCreateDate(TDateTime v) { SetDateTime(colCreateDate, v); }
+    TDateTime ModifyDate() const { return GetDateTime(colModifyDate); }
+    void SetModifyDate(TDateTime v) { SetDateTime(colModifyDate, v); }
+
+    TObjectList<TWall>& Walls() { return FWalls; }
+    const TObjectList<TWall>& Walls() const { return FWalls; }
+
+    const std::string& ProjectRef() const { return GetGuid(colProjectRef); }
+    TProject* Project() const { return FProject; }
+    void SetProject(TProject* v);
+
+protected:
+    // Links the owner without marking the revision modified (loading).
+    void LinkProject(TProject* v) { FProject = v; }
+
+private:
+    TObjectList<TWall> FWalls;
+    TProject* FProject = nullptr;
+};
+
+class TRevision : public TBaseRevision {
+public:
+    // Stamps both dates with the current time (every loaded revision too).
+    TRevision();
+    // A revision of aproj; its dates stay at today 00:00.
+    explicit TRevision(TProject* aproj);
+
+    // The revisions of a project, by number.
+    static void LoadList(TProject* project, TObjectList<TRevision>& list);
+    // Loads the wall list (not the walls' children).
+    void Load();
+    void Save() override;
+    // Numbers the walls that are not deleted 1..n and saves every wall.
+    void SaveWalls();
+    // A new wall, stored at once with its default soils and criteria.
+    TWall* AddWall(const std::string& title);
+};
+
+} // namespace kelto

@@ -1,0 +1,490 @@
+#include "domain/project/wall.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "domain/project/analysis_result.h"
+#include "domain/project/calc_detail.h"
+#include "domain/project/stability_result.h"
+#include "domain/project/marker.h"
+#include "domain/project/project.h"
+#include "domain/project/revision.h"
+#include "domain/persistence/sqlite_io_mgr.h"
+#include "domain/support/srw_const.h"
+#include "domain/srw_global_data.h"
+#include "domain/project/station.h"
+#include "domain/project/wall_panel.h"
+#include "domain/project/wall_reinforcement.h"
+#include "domain/project/wall_soil.h"
+#include "domain/project/wall_srw_panel.h"
+#include "domain/project/wall_srw_unit.h"
+
+namespace kelto {
+
+namespace {
+
+const TColumnDef kColumns[] = {
+    {"Title", ioString},
+    {"Sequence", ioInteger},
+    {"MaxLayerSeparation", ioFloat},
+    {"BaseStepCourses", ioInteger, 1},
+    {"MinEmbedCourses", ioFloat, 0.1523999},
+    {"PercentEmbedCourses", ioFloat, 10.0},
+    {"VerticalBaseAdjust", ioFloat},
+    {"IncludeDrainage", ioBoolean},
+    {"UseFaceDrain", ioBoolean},
+    {"FaceThickness", ioFloat},
+    {"FaceCapDepth", ioFloat},
+    {"UseBlanketDrain", ioBoolean},
+    {"BlanketThickness", ioFloat},
+    {"BlanketAtBase", ioBoolean},
+    {"UseChimneyDrain", ioBoolean},
+    {"ChimneyThickness", ioFloat},
+    {"ChimneyTopElevation", ioFloat},
+    {"BaseWidth", ioFloat, 0.1524},
+    {"BaseThickness", ioFloat, 0.1524},
+    {"IncludeSeismic", ioBoolean},
+    {"SeismicPeakAccel", ioFloat, 0.07},
+    {"VariableDeflect", ioBoolean},
+    {"SeismicDeflectAmount", ioFloat, 0.0762},
+    {"IncludeICS", ioBoolean},
+    {"ICSEntryPoints", ioInteger, 20},
+    {"ICSRadiusPoints", ioInteger, 10},
+    {"ICSWedges", ioInteger, 20},
+    {"VerticalForces", ioBoolean},
+    {"CopingInHeight", ioBoolean},
+    {"UseOmegaInWa", ioBoolean},
+    {"IncludeLiveLoad", ioBoolean},
+    {"BlocksFromTop", ioInteger},
+    {"CutAngle", ioFloat},
+    {"UseStationCrestInput", ioBoolean},
+    {"UseStationToeInput", ioBoolean},
+    {"OverlapCoping", ioBoolean},
+    {"AutoGroup", ioBoolean},
+    {"ChimneyElevIsPC", ioBoolean},
+    {"BenchWidth", ioFloat},
+    {"BSShortterm", ioBoolean},
+    {"GridLayout", ioInteger},
+    {"QFactor", ioFloat, 1.0},
+    {"UseFilterFabric", ioBoolean},
+    {"FilterFabricLapWidth", ioFloat},
+    {"AusStructureClass", ioInteger},
+    {"AusSeismicCategory", ioInteger},
+    {"RFTemperature", ioInteger},
+    {"RFDuration", ioInteger},
+    {"PouredCoping", ioBoolean},
+    {"MinCopingDepth", ioFloat, 0.05},
+    {"MaxCopingDepth", ioFloat, 0.25},
+    {"RevisionRef", ioGUID},
+    {"WallSRWUnitRef", ioGUID},
+};
+
+// A new facing unit sets a missing base width or thickness to its height,
+// but never below a nominal 6 inch levelling base.
+constexpr double kMinimumBaseSize = 0.1525;
+
+const char* const kSoilUses[] = {"REINFORCED", "RETAINED", "FOUNDATION", "BASE", "DRAINAGE"};
+
+} // namespace
+
+const TTableDef TBaseWall::TableDef{"TWall", kColumns, &CreateObject<TWall>};
+
+TBaseWall::TBaseWall() : TLmDomain(TableDef) {}
+TBaseWall::~TBaseWall() = default;
+
+void TBaseWall::SetRevision(TRevision* v) { AssignReference(FRevision, v, colRevisionRef); }
+
+void TBaseWall::AssignWallSRWUnit(std::unique_ptr<TWallSRWUnit> unit) {
+    // Handing the wall the unit it already owns must not free it twice.
+    if (unit && unit.get() == FWallSRWUnit.get()) {
+        (void)unit.release();
+        return;
+    }
+    AssignReference(FWallSRWUnit, std::move(unit), colWallSRWUnitRef);
+}
+
+TWall::TWall() = default;
+
+TWall::TWall(TRevision* owner) { SetRevision(owner); }
+
+TWall::~TWall() = default;
+
+void TWall::LoadList(TRevision* revision, TObjectList<TWall>& list) {
+    IOMgr->Query<TWall>(GuidParam("RevisionRef", revision->OID()), "\"Sequence\"", list);
+    for (const auto& wall : list) wall->SetRevision(revision);
+}
+
+void TWall::Load() {
+    if (OID().empty()) IOMgr->Save(static_cast<TLmDomain&>(*this));
+    LoadCriteria();
+    LoadWallSRWUnit();
+    LoadReinforcements();
+    LoadSoils();
+    LoadStations();
+    LoadMarkers();
+    LoadPanels();
+
+    const TSRWGlobalData& options = SRWGlobalData();
+    SetVerticalForces(options.VerticalForcesOption());
+    SetICSWedges(options.ICSWedges());
+    SetICSEntryPoints(options.ICSEntryPoints());
+
+    auto embedment = FindFactor("MinHemb");
+    if (!embedment) embedment = FindFactor("Hemb");
+    if (embedment) SetMinEmbedCourses(embedment->TestValue());
+}
+
+void TWall::LoadCriteria() { TWallCriteria::LoadList(this, WallCriterias()); }
+
+void TWall::LoadWallSRWUnit() {
+    if (WallSRWUnitRef().empty()) return;
+    auto unit = IOMgr->QueryGuid<TWallSRWUnit>(WallSRWUnitRef());
+    // A unit row that has gone keeps the reference as stored rather than
+    // clearing it on the next save.
+    if (!unit) return;
+    unit->Load();
+    SetWallSRWUnit(std::move(unit));
+}
+
+void TWall::LoadReinforcements() {
+    if (WallReinforcements().empty()) TWallReinforcement::LoadList(this, WallReinforcements());
+}
+
+void TWall::LoadSoils() {
+    TWallSoil::LoadList(this, WallSoils());
+    TWallSoil** uses[] = {&FReinforcedWallSoil, &FRetainedWallSoil, &FFoundationWallSoil, &FBaseWallSoil,
+                          &FDrainageWallSoil};
+    for (TWallSoil** use : uses) *use = nullptr;
+    for (const auto& soil : WallSoils()) {
+        for (std::size_t i = 0; i < std::size(kSoilUses); ++i)
+            if (soil->UseType() == kSoilUses[i]) *uses[i] = soil.get();
+    }
+    for (std::size_t i = 0; i < std::size(kSoilUses); ++i) {
+        if (*uses[i]) continue;
+        auto soil = std::make_unique<TWallSoil>(this, kSoilUses[i]);
+        soil->SetDefault();
+        soil->Save();
+        *uses[i] = WallSoils().Add(std::move(soil));
+    }
+}
+
+void TWall::LoadStations() {
+    if (Stations().empty()) TStation::LoadList(this, Stations());
+}
+
+void TWall::LoadMarkers() {
+    if (Markers().empty()) TMarker::LoadList(this, Markers());
+}
+
+void TWall::LoadPanels() {
+    if (WallPanels().empty()) TWallPanel::LoadList(this, WallPanels());
+}
+
+void TWall::Save() {
+    IOMgr->Save(static_cast<TLmDomain&>(*this));
+    if (Deleted()) return;
+    if (TWallSRWUnit* unit = WallSRWUnit()) {
+        // The unit has its OID from construction, so the reference is already
+        // right: writing it again must not mark the wall modified.
+        WriteWallSRWUnitRef(unit->OID());
+        unit->Save();
+        unit->SaveWallSRWPanels();
+    }
+    SaveCriteria();
+    SaveSoils();
+}
+
+void TWall::SaveCriteria() { IOMgr->Save(WallCriterias()); }
+void TWall::SaveReinforcements() { IOMgr->Save(WallReinforcements()); }
+void TWall::SaveStations() { IOMgr->Save(Stations()); }
+void TWall::SaveMarkers() { IOMgr->Save(Markers()); }
+void TWall::SaveSoils() { IOMgr->Save(WallSoils()); }
+void TWall::SavePanels() {
+    TTransaction transaction(*IOMgr);
+    IOMgr->Save(WallPanels());
+    for (const auto& panel : WallPanels()) {
+        // A deleted panel's courses went with its row.
+        if (panel->Deleted()) continue;
+        panel->SaveCourses();
+        panel->SaveLayers();
+    }
+    transaction.Commit();
+}
+
+TWallPanel* TWall::AddPanel() { return WallPanels().Add(std::make_unique<TWallPanel>(this)); }
+
+TWallPanel* TWall::InsertPanelAfter(const TWallPanel* after) {
+    const int at = WallPanels().IndexOf(after);
+    if (at < 0) return AddPanel();
+    return WallPanels().Insert(static_cast<std::size_t>(at) + 1, std::make_unique<TWallPanel>(this));
+}
+TMarker* TWall::AddMarker() { return Markers().Add(std::make_unique<TMarker>(this)); }
+
+TWallReinforcement* TWall::AddReinforcement() {
+    return WallReinforcements().Add(std::make_unique<TWallReinforcement>(this));
+}
+
+TStation* TWall::AddStation() { return TStation::AddStation(this, Stations()); }
+
+void TWall::ClearPanels() {
+    if (WallPanels().empty()) return;
+    TTransaction transaction(*IOMgr);
+    for (const auto& panel : WallPanels()) {
+        if (panel->OID().empty()) continue;
+        panel->ClearLayers();
+        panel->ClearCourses();
+    }
+    IOMgr->Delete<TWallPanel>(GuidParam("WallRef", OID()));
+    transaction.Commit();
+    WallPanels().clear();
+}
+
+void TWall::ClearReinforcements() {
+    for (const auto& rein : WallReinforcements()) rein->SetDeleted(true);
+    IOMgr->Save(WallReinforcements());
+    WallReinforcements().clear();
+}
+
+void TWall::ClearStations() { TStation::ClearStations(*this, Stations(), Markers()); }
+
+void TWall::SetWallSRWUnit(std::unique_ptr<TWallSRWUnit> unit) {
+    const double height = unit ? unit->Height() : 0.0;
+    const bool assigned = unit != nullptr;
+    AssignWallSRWUnit(std::move(unit));
+    if (!assigned) return;
+    if (!(BaseWidth() > 0)) SetBaseWidth(std::max(height, kMinimumBaseSize));
+    if (!(BaseThickness() > 0)) SetBaseThickness(std::max(height, kMinimumBaseSize));
+}
+
+TProject* TWall::Project() const { return Revision() ? Revision()->Project() : nullptr; }
+
+double TWall::WallWidth() const {
+    double width = 0.0;
+    for (const auto& panel : WallPanels()) width += panel->Width();
+    return width;
+}
+
+double TWall::WallArea() const {
+    double area = 0.0;
+    for (const auto& panel : WallPanels()) area += panel->Area();
+    return area;
+}
+
+TWallPanel* TWall::TallestPanel() const {
+    TWallPanel* tallest = nullptr;
+    for (const auto& panel : WallPanels())
+        if (!tallest || panel->Height() > tallest->Height()) tallest = panel.get();
+    return tallest;
+}
+
+std::shared_ptr<TWallCriteria> TWall::FindFactor(std::string_view term) const {
+    for (const auto& row : WallCriterias())
+        if (row->Criteria() && row->Criteria()->Term() == term) return row;
+    return nullptr;
+}
+
+TBaseWallSRWPanel* TWall::FindPanelType(std::string_view ptype) const {
+    if (!WallSRWUnit()) throw TKeltoException("The wall has no facing unit");
+    return WallSRWUnit()->FindPanelType(ptype);
+}
+
+bool TWall::StationsResolved() const { return TStation::StationsResolved(Stations()); }
+
+namespace {
+
+bool UsesReinforcement(const TLayer& layer, const TWallReinforcement& rein) {
+    return layer.WallReinforcement() && !rein.OID().empty() && layer.WallReinforcement()->OID() == rein.OID();
+}
+
+} // namespace
+
+bool TWall::ReinInUse(const TWallReinforcement& rein) {
+    for (const auto& panel : WallPanels()) {
+        panel->Load();
+        for (const auto& layer : panel->Layers())
+            if (UsesReinforcement(*layer, rein)) return true;
+    }
+    return false;
+}
+
+void TWall::RemoveReinFromUse(const TWallReinforcement& rein) {
+    TTransaction transaction(*IOMgr);
+    for (const auto& panel : WallPanels()) {
+        for (const auto& layer : panel->Layers())
+            if (UsesReinforcement(*layer, rein)) layer->SetDeleted(true);
+        panel->SetStatus(PanelPending);
+        panel->Save();
+        panel->Load();
+    }
+    transaction.Commit();
+}
+void TWall::DeletePanelRows() {
+    // The panel rows alone: loading the panels would apply their course
+    // rules, which need the facing unit, only to delete them.
+    TWallPanelList stored;
+    IOMgr->Query<TWallPanel>(GuidParam("WallRef", OID()), {}, stored);
+    for (const auto& panel : stored) {
+        const TSqlCondition its = GuidParam("WallPanelRef", panel->OID());
+        IOMgr->Delete<TLayer>(its);
+        IOMgr->Delete<TSoilLayer>(its);
+        IOMgr->Delete<TCourse>(its);
+        IOMgr->Delete<TAnalysisResult>(its);
+        IOMgr->Delete<TStabilityResult>(its);
+        IOMgr->Delete<TCalcDetail>(its);
+    }
+    IOMgr->Delete<TWallPanel>(GuidParam("WallRef", OID()));
+}
+
+namespace {
+
+// Two reinforcement lengths belong to one grid schedule when they differ by
+// no more than this.
+constexpr double kGridWidthTolerance = 0.005;
+
+// How many of mine's layers, counted from the top, match theirs' layer at the
+// same place from the top; a place theirs lacks counts as a match.
+std::size_t MatchesFromTop(const TWallPanel& mine, const TWallPanel& theirs) {
+    const auto& a = mine.Layers();
+    const auto& b = theirs.Layers();
+    std::size_t matches = 0;
+    for (std::size_t n = 0; n < a.size(); ++n) {
+        if (n >= b.size()) {
+            ++matches;
+            continue;
+        }
+        const TLayer& la = *a[a.size() - 1 - n];
+        const TLayer& lb = *b[b.size() - 1 - n];
+        if (la.WallReinforcementRef() == lb.WallReinforcementRef() &&
+            std::fabs(la.Width() - lb.Width()) <= kGridWidthTolerance)
+            ++matches;
+    }
+    return matches;
+}
+
+} // namespace
+
+bool TWall::SameGridLayout(const TWallPanel& a, const TWallPanel& b) {
+    if (a.Layers().empty() || b.Layers().empty()) return false;
+    return MatchesFromTop(a, b) == a.Layers().size() && MatchesFromTop(b, a) == b.Layers().size();
+}
+
+void TWall::ClearGridGroups() {
+    for (const auto& panel : WallPanels()) panel->SetGeoGroup(0);
+}
+
+void TWall::CalcGridGroups() {
+    ClearGridGroups();
+    SetAutoGroup(true);
+    std::int32_t group = 1;
+    const auto& panels = WallPanels();
+    for (std::size_t i = 0; i < panels.size(); ++i) {
+        TWallPanel& p = *panels[i];
+        TWallPanel* q = i + 1 < panels.size() ? panels[i + 1] : nullptr;
+        if (q && SameGridLayout(p, *q)) {
+            p.SetGeoGroup(group);
+            q->SetGeoGroup(group);
+            continue;
+        }
+        if (!p.Layers().empty()) p.SetGeoGroup(group);
+        if (p.GeoGroup() > 0) ++group;
+    }
+}
+
+bool TWall::IsValidPanelGroup(const std::vector<bool>& selection) const {
+    const std::size_t n = std::min(selection.size(), WallPanels().size());
+    for (std::size_t j = 0; j < n; ++j)
+        if (selection[j]) return true;
+    return false;
+}
+
+bool TWall::AssignPanelGroup(const std::vector<bool>& selection, std::string_view group,
+                             std::string_view description) {
+    if (!IsValidPanelGroup(selection)) return false;
+    if (group.empty() || group.front() < 'A' || group.front() > 'Z') return false;
+    if (AutoGroup()) {
+        ClearGridGroups();
+        SetAutoGroup(false);
+    }
+    const std::int32_t number = group.front() - 'A' + 1;
+    const std::size_t n = std::min(selection.size(), WallPanels().size());
+    for (std::size_t j = 0; j < n; ++j) {
+        if (!selection[j]) continue;
+        WallPanels()[j]->SetGeoGroup(number);
+        WallPanels()[j]->SetGroupDesc(description);
+    }
+    TTransaction transaction(*IOMgr);
+    Save();
+    SavePanels();
+    transaction.Commit();
+    return true;
+}
+
+void TWall::ReportGridGroups(std::vector<TGridGroupItem>& list) const {
+    list.clear();
+    const auto& panels = WallPanels();
+    std::size_t i = 0;
+    while (i < panels.size()) {
+        const std::int32_t group = panels[i]->GeoGroup();
+        if (group <= 0) {
+            ++i;
+            continue;
+        }
+        const TWallPanel* representative = panels[i];
+        std::size_t end = i;
+        for (; end < panels.size() && panels[end]->GeoGroup() == group; ++end)
+            if (panels[end]->Layers().size() > representative->Layers().size()) representative = panels[end];
+        i = end;
+
+        const auto& layers = representative->Layers();
+        const std::string& description = representative->GroupDesc();
+        if (layers.empty()) {
+            if (AutoGroup()) list.push_back({group, 0, 0, 0.0, description});
+            continue;
+        }
+        // Runs of equal length from the top layer down; a lone run is "All".
+        TGridGroupItem run{group, 0, 0, layers[layers.size() - 1]->Width(), description};
+        for (std::size_t k = layers.size(); k-- > 0;) {
+            const double width = layers[k]->Width();
+            if (std::fabs(width - run.Width) > kGridWidthTolerance) {
+                if (run.Layer == 0) run.Layer = static_cast<std::int32_t>(layers.size());
+                list.push_back(run);
+                run = {group, static_cast<std::int32_t>(k + 1), 0, width, description};
+            }
+            ++run.Count;
+        }
+        list.push_back(run);
+    }
+}
+
+void TWall::CopySoils(TWall& other) {
+    if (!FReinforcedWallSoil) LoadSoils();
+    if (!other.FReinforcedWallSoil) other.LoadSoils();
+    const std::pair<TWallSoil*, const TWallSoil*> pairs[] = {
+        {FReinforcedWallSoil, other.FReinforcedWallSoil}, {FRetainedWallSoil, other.FRetainedWallSoil},
+        {FFoundationWallSoil, other.FFoundationWallSoil}, {FBaseWallSoil, other.FBaseWallSoil},
+        {FDrainageWallSoil, other.FDrainageWallSoil}};
+    // A copied wall must analyse exactly as its source: the soil class too.
+    for (const auto& [mine, theirs] : pairs) mine->CopyFromWithClass(*theirs);
+}
+
+void TWall::DeleteWithChildren() {
+    TTransaction transaction(*IOMgr);
+    if (OID().empty()) {
+        transaction.Commit();
+        return;
+    }
+    const TSqlCondition mine = GuidParam("WallRef", OID());
+    DeletePanelRows();
+    WallPanels().clear();
+    ClearStations();
+    IOMgr->Delete<TWallSoil>(mine);
+    IOMgr->Delete<TWallReinforcement>(mine);
+    IOMgr->Delete<TWallCriteria>(mine);
+    // Its panel types follow the unit through their foreign key.
+    if (!WallSRWUnitRef().empty()) IOMgr->Delete<TWallSRWUnit>(GuidParam("oid", WallSRWUnitRef()));
+    SetDeleted(true);
+    IOMgr->Save(static_cast<TLmDomain&>(*this));
+    transaction.Commit();
+}
+
+} // namespace kelto

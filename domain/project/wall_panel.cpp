@@ -1,0 +1,387 @@
+#include "domain/project/wall_panel.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <string>
+#include <unordered_map>
+
+#include "domain/persistence/child_lists.h"
+#include "domain/persistence/sqlite_io_mgr.h"
+#include "domain/support/srw_const.h"
+#include "domain/project/wall.h"
+#include "domain/project/wall_reinforcement.h"
+#include "domain/project/wall_srw_unit.h"
+
+namespace kelto {
+
+namespace {
+
+const TColumnDef kColumns[] = {
+    {"LeftSide", ioFloat},
+    {"RightSide", ioFloat},
+    {"Top", ioFloat},
+    {"Bottom", ioFloat},
+    {"HalfUnitWidth", ioInteger},
+    {"TotalCourses", ioInteger},
+    {"EmbeddedCourses", ioFloat},
+    {"MinEmbedCourses", ioFloat, 0.1523999},
+    {"PercentEmbedCourses", ioFloat, 10.0},
+    {"UpperSlopeAngle", ioFloat},
+    {"UpperSlopeCrest", ioFloat},
+    {"LiveLoad", ioFloat},
+    {"LiveOffset", ioFloat},
+    {"DeadLoad", ioFloat},
+    {"DeadOffset", ioFloat},
+    {"UniformGeoLength", ioBoolean},
+    {"BottomLeftBase", ioFloat},
+    {"BottomRightBase", ioFloat},
+    {"Status", ioString, "PEND"},
+    {"IncludeHandrail", ioBoolean},
+    {"HandrailHeight", ioFloat},
+    {"HandrailDepth", ioFloat},
+    {"HandrailOffset", ioFloat},
+    {"HandrailLoad", ioFloat},
+    {"HandrailLoadY", ioFloat},
+    {"HandrailCored", ioBoolean},
+    {"IncludeGuideRail", ioBoolean},
+    {"GuideRailOffset", ioFloat, 0.9144},
+    {"GuideRailDepth", ioFloat, 1.524},
+    {"GuideRailLoad", ioFloat, 2.2},
+    {"FSTarget", ioFloat},
+    {"FSSeismic", ioFloat},
+    {"IncludeBarrierImpact", ioBoolean},
+    {"ShearPercent", ioInteger, 100},
+    {"IncludeHeq", ioBoolean},
+    {"Heq", ioFloat},
+    {"GeoGroup", ioInteger},
+    {"GroupDesc", ioString},
+    {"ToeElev", ioFloat},
+    {"ToeOfs", ioFloat},
+    {"ToeAngle", ioFloat},
+    {"BSAbutment", ioBoolean},
+    {"BSAbutmentWidth", ioFloat},
+    {"BSAbutmentOffset", ioFloat},
+    {"BSStripLoad", ioFloat},
+    {"BSHorzShear", ioFloat},
+    {"UseConcreteRein", ioBoolean},
+    {"ConcreteUnitWeight", ioFloat},
+    {"ConcreteDepth", ioFloat},
+    {"IncludeVerticalForces", ioBoolean},
+    {"ICSEntryPoints", ioInteger, 10},
+    {"Wedges", ioInteger, 20},
+    {"SearchLimit", ioInteger, 9},
+    {"GSEntryPoints", ioInteger, 5},
+    {"GSSpacing", ioFloat, 1.2192},
+    {"GSEntryStart", ioFloat},
+    {"GSExitStart", ioFloat},
+    {"TopRightGrade", ioFloat},
+    {"TopLeftGrade", ioFloat},
+    {"TopGrade", ioFloat},
+    {"BottomGrade", ioFloat},
+    {"SecondaryGridLength", ioFloat, 2.0},
+    {"WallRef", ioGUID},
+};
+
+// A layer with no course number sits on a course whose top is this close.
+constexpr double kOnCourseTolerance = 0.001;
+
+// Drops the deleted children from an owning list, from the last to the first.
+template <class List>
+void RemoveDeleted(List& list) {
+    for (std::size_t i = list.size(); i-- > 0;)
+        if (list[i]->Deleted()) list.Delete(i);
+}
+
+// Hands panel to every child not yet stored under its current OID; only
+// those become modified.
+template <class List>
+void RepointStale(List& list, TWallPanel* panel) {
+    for (const auto& child : list) {
+        if (child->WallPanelRef() == panel->OID()) continue;
+        child->SetWallPanel(nullptr);
+        child->SetWallPanel(panel);
+    }
+}
+
+// An effective height this small is no height: a ratio over it would be a
+// huge number that passes every minimum check.
+constexpr double kNoHeight = 1e-9;
+
+// Shortest text that reads back as v, independent of the locale.
+std::string NumberText(double v) {
+    std::array<char, 32> buf{};
+    const auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), v);
+    return ec == std::errc() ? std::string(buf.data(), end) : std::string("?");
+}
+
+// Whether layer uses rein. An unsaved pair has no OID to compare, so only
+// the object itself matches then.
+bool SameReinforcement(const TLayer& layer, const TWallReinforcement& rein) {
+    const TWallReinforcement* mine = layer.WallReinforcement();
+    if (!mine) return false;
+    if (mine == &rein) return true;
+    return !mine->OID().empty() && mine->OID() == rein.OID();
+}
+
+} // namespace
+
+const TTableDef TBaseWallPanel::TableDef{"TWallPanel", kColumns, &CreateObject<TWallPanel>};
+
+void TBaseWallPanel::SetWall(TWall* v) { AssignReference(FWall, v, colWallRef); }
+
+TWallPanel::TWallPanel(TWall* awall) { SetWall(awall); }
+
+void TWallPanel::LoadList(TWall* awall, TWallPanelList& list) {
+    LoadChildList<TWallPanel>("WallRef", *awall, "\"LeftSide\"", list, [awall](TWallPanel& panel) {
+        panel.SetWall(awall);
+        panel.Load();
+    });
+}
+
+const TWallSRWUnit* TWallPanel::FacingUnit() const { return Wall() ? Wall()->WallSRWUnit() : nullptr; }
+
+const TWallSRWUnit& TWallPanel::RequireFacingUnit() const {
+    const TWallSRWUnit* unit = FacingUnit();
+    if (!unit) throw TKeltoException(NoFacingUnitMessage);
+    return *unit;
+}
+
+void TWallPanel::Load() {
+    TLayer::LoadList(this, Layers());
+    TCourse::LoadList(this, Courses());
+
+    const TWallSRWUnit* unit = FacingUnit();
+    if (unit && unit->ShortHeight() > 0 && unit->UnitType() == utBlock) {
+        for (std::size_t i = 0; i < Courses().size(); ++i) Courses()[i]->SetCourse(static_cast<std::int32_t>(i + 1));
+        // The short course belongs at the bottom: a taller first course is
+        // really the second one.
+        if (Courses().size() >= 2 && Courses()[0]->Height() > Courses()[1]->Height()) {
+            Courses()[0]->SetCourse(2);
+            Courses()[1]->SetCourse(1);
+        }
+    }
+
+    while (static_cast<std::int64_t>(Courses().size()) < TotalCourses()) {
+        const double height = RequireFacingUnit().Height();
+        AddCourse(static_cast<int>(Courses().size()))->SetHeight(height);
+    }
+
+    for (const auto& layer : Layers()) {
+        if (layer->Course() != 0) continue;
+        const double elevation = layer->Elevation();
+        for (const auto& course : Courses()) {
+            if (std::fabs(ElevationAt(course->Course()) - elevation) <= kOnCourseTolerance) {
+                layer->SetCourse(course->Course());
+                break;
+            }
+        }
+    }
+
+    TSoilLayer::LoadList(this, SoilLayers());
+}
+
+void TWallPanel::Save() {
+    IOMgr->Save(static_cast<TLmDomain&>(*this));
+    if (Deleted()) return;
+    SaveCourses();
+    SaveLayers();
+    SaveSoilLayers();
+}
+
+void TWallPanel::SaveCourses() {
+    for (const auto& course : Courses()) {
+        course->SetWallPanel(nullptr);
+        course->SetWallPanel(this);
+    }
+    IOMgr->Save(Courses());
+    RemoveDeleted(Courses());
+}
+
+void TWallPanel::SaveLayers() {
+    RepointStale(Layers(), this);
+    IOMgr->Save(Layers());
+    RemoveDeleted(Layers());
+}
+
+void TWallPanel::SaveSoilLayers() {
+    RepointStale(SoilLayers(), this);
+    IOMgr->Save(SoilLayers());
+    RemoveDeleted(SoilLayers());
+}
+
+TCourse* TWallPanel::AddCourse(int atindex) {
+    if (atindex < 0 || static_cast<std::size_t>(atindex) > Courses().size())
+        throw TKeltoException("Course position " + std::to_string(atindex) + " is outside 0 to " +
+                              std::to_string(Courses().size()));
+    TCourse* course = Courses().Insert(static_cast<std::size_t>(atindex), std::make_unique<TCourse>(this));
+    course->SetCourse(atindex + 1);
+    ClearResults();
+    return course;
+}
+
+TLayer* TWallPanel::AddLayer() {
+    TLayer* layer = Layers().Add(std::make_unique<TLayer>(this));
+    ClearResults();
+    return layer;
+}
+
+void TWallPanel::ClearCourses() {
+    ClearChildList<TCourse>("WallPanelRef", *this, Courses());
+    ClearResults();
+}
+
+void TWallPanel::ClearLayers() {
+    ClearChildList<TLayer>("WallPanelRef", *this, Layers());
+    ClearResults();
+}
+
+void TWallPanel::ClearResults() {
+    ClearAnalysisResults();
+    ClearStabilityResults();
+}
+
+void TWallPanel::ClearAnalysisResults() {
+    if (!AnalysisResults().empty()) {
+        if (!OID().empty()) IOMgr->Delete<TAnalysisResult>(GuidParam("WallPanelRef", OID()));
+        AnalysisResults().clear();
+    }
+    // Lines of an analysis stopped before its first result must not be
+    // carried into the next one.
+    CalcDetails().clear();
+    SetStatus(PanelPending);
+}
+
+void TWallPanel::ClearStabilityResults() {
+    if (StabilityResults().empty()) return;
+    if (!OID().empty()) IOMgr->Delete<TStabilityResult>(GuidParam("WallPanelRef", OID()));
+    StabilityResults().clear();
+}
+
+void TWallPanel::SortLayers() {
+    // A layer's elevation may resolve (and mark the layer) as it is read:
+    // read each once, never inside the comparison.
+    std::unordered_map<const TLayer*, double> elevations;
+    for (const auto& layer : Layers()) elevations.emplace(layer.get(), layer->Elevation());
+    Layers().Sort([&elevations](const TLayer& a, const TLayer& b) { return elevations.at(&a) < elevations.at(&b); });
+}
+
+double TWallPanel::CourseHeight(int crs) const {
+    if (crs >= 0 && static_cast<std::size_t>(crs) < Courses().size()) return Courses()[static_cast<std::size_t>(crs)]->Height();
+    return RequireFacingUnit().Height();
+}
+
+double TWallPanel::ElevationAt(int crs) const {
+    if (crs < 0) return 0.0;
+    if (static_cast<std::size_t>(crs) <= Courses().size()) {
+        double sum = 0.0;
+        for (std::size_t i = 0; i < static_cast<std::size_t>(crs); ++i)
+            if (!Courses()[i]->Deleted()) sum += Courses()[i]->Height();
+        return sum;
+    }
+    return std::max(0.0, RequireFacingUnit().Height() * crs);
+}
+
+double TWallPanel::Distance(int c1, int c2) const {
+    double sum = 0.0;
+    for (std::int64_t c = c1; c <= c2; ++c) sum += CourseHeight(static_cast<int>(c));
+    return sum;
+}
+
+double TWallPanel::BottomAverageBase() const { return (BottomLeftBase() + BottomRightBase()) / 2; }
+
+double TWallPanel::Hemb() const {
+    const double lower = BottomLeftBase() < BottomRightBase() ? BottomLeftBase() : BottomRightBase();
+    return std::fabs(lower - Bottom());
+}
+
+double TWallPanel::BaseHeightRatio() const {
+    const bool copingIn = Wall() && Wall()->CopingInHeight();
+    const double w = Layers().empty() ? RequireFacingUnit().Depth() + ConcreteDepth() : ShortestLayerWidth();
+    const double h = copingIn ? Height() : Height() - RequireFacingUnit().CopingHeight();
+    if (std::fabs(h) < kNoHeight)
+        throw TKeltoException("The panel at " + NumberText(LeftSide()) +
+                              " has no height for its length to height ratio");
+    return w / h;
+}
+
+double TWallPanel::LongestLayerWidth() const {
+    if (Layers().empty()) return 0.0;
+    double widest = Layers()[0]->Width();
+    for (const auto& layer : Layers()) widest = std::max(widest, layer->Width());
+    return widest;
+}
+
+double TWallPanel::ShortestLayerWidth() const {
+    if (Layers().empty()) return 0.0;
+    double shortest = Layers()[0]->Width();
+    for (const auto& layer : Layers()) shortest = std::min(shortest, layer->Width());
+    return shortest;
+}
+
+void TWallPanel::ReinforcementAreas(std::vector<double>& areas, bool clear) const {
+    const int unitType = RequireFacingUnit().UnitType();
+    const TWall& wall = *Wall();
+    const auto& reins = wall.WallReinforcements();
+    if (areas.size() < reins.size()) areas.resize(reins.size(), 0.0);
+    if (clear) std::fill(areas.begin(), areas.end(), 0.0);
+
+    const auto coverage = wall.FindFactor("RC");
+    const double f = wall.QFactor() * (coverage ? coverage->TestValue() : 1.0);
+    const double panelWidth = Width();
+    const double s = SecondaryGridLength();
+
+    std::int32_t previousCourse = -1;
+    for (const auto& layer : Layers()) {
+        std::size_t i = 0;
+        while (i < reins.size() && !SameReinforcement(*layer, *reins[i])) ++i;
+        if (i == reins.size()) continue;
+
+        if (unitType == utPanel)
+            areas[i] += wall.GridLayout() != 0 ? f * layer->Width() * panelWidth : f * (layer->Width() + s);
+        else
+            areas[i] += layer->Width() * panelWidth;
+
+        // The facing wraps once round each course that carries layers.
+        if (layer->Course() == previousCourse) continue;
+        const std::int64_t index = static_cast<std::int64_t>(layer->Course()) - 1;
+        if (index >= 0 && static_cast<std::size_t>(index) < Courses().size()) {
+            const double h = Courses()[static_cast<std::size_t>(index)]->Height();
+            switch (unitType) {
+            case utWireMesh: areas[i] += (h + s) * panelWidth; break;
+            case utGabion: areas[i] += (h / 2 + s) * panelWidth; break;
+            case utBagWork: areas[i] += (h + 2 * s) * panelWidth; break;
+            default: break;
+            }
+        }
+        previousCourse = layer->Course();
+    }
+}
+
+double TWallPanel::ReinforcementArea() const {
+    RequireFacingUnit();
+    std::vector<double> areas(Wall()->WallReinforcements().size(), 0.0);
+    ReinforcementAreas(areas, true);
+    double sum = 0.0;
+    for (double a : areas) sum += a;
+    return sum;
+}
+
+double TWallPanel::InfillVolume() const {
+    if (Layers().empty()) return 0.0;
+    const TWallSRWUnit& unit = RequireFacingUnit();
+    const TWall& wall = *Wall();
+    double h = Height();
+    if (!wall.CopingInHeight()) h -= unit.CopingHeight();
+    double s = 0.0;
+    for (const auto& layer : Layers()) s += layer->Width() - unit.Depth();
+    double v = s / static_cast<double>(Layers().size()) * Width() * h;
+    if (wall.UseFaceDrain()) {
+        const double c = wall.BlanketAtBase() ? 0.0 : BottomAverageBase() - Bottom();
+        v -= wall.FaceThickness() * Width() * (h - wall.FaceCapDepth() - c);
+    }
+    return v;
+}
+
+} // namespace kelto

@@ -1,0 +1,289 @@
+#include "engines/panelize/welvane_panelize.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "domain/project/course.h"
+#include "domain/support/srw_const.h"
+#include "domain/project/station.h"
+#include "domain/project/wall.h"
+#include "domain/project/wall_criteria.h"
+#include "domain/project/wall_panel.h"
+#include "domain/project/wall_srw_panel.h"
+#include "domain/project/wall_srw_unit.h"
+#include "engines/engine_numerics.h"
+
+namespace kelto {
+
+namespace {
+
+const char* const kNoSplit = "Panels cannot be split";
+const char* const kNoMerge = "Panels cannot be merged";
+const char* const kNoWidth = "Panel widths can not be adjusted";
+const char* const kNoHeight = "Panel heights cannot be changed";
+const char* const kNoPiece = "Panelize: Facing unit has no usable panel type ";
+
+// The design top stays this far below the top grade, and may sink this far
+// below the lowest one before a taller piece is taken.
+constexpr double kBelowTop = 0.05;
+constexpr double kBelowTopMost = 0.25;
+// Piece heights and bottoms this close are the same.
+constexpr double kPieceTolerance = 0.001;
+// The last grade span must end this far short of the last panel.
+constexpr double kSpanTolerance = 1e-4;
+
+bool Above(double a, double b) { return a > b + kPieceTolerance; }
+bool Level(double a, double b) { return std::fabs(a - b) <= kPieceTolerance; }
+
+void AddPiece(TWallPanel& pnl, const TBaseWallSRWPanel& piece, int at) {
+    TCourse* course = pnl.AddCourse(at);
+    course->SetHeight(piece.Height());
+    course->SetPanelType(piece.PanelType());
+}
+
+// A piece below the panel lowers its bottom by the piece's height.
+void AddBelow(TWallPanel& pnl, const TBaseWallSRWPanel& piece) {
+    AddPiece(pnl, piece, 0);
+    pnl.SetBottom(pnl.Bottom() - piece.Height());
+}
+
+} // namespace
+
+bool TWVPanelizer::FindPieces() {
+    struct TSlot {
+        const TBaseWallSRWPanel** Field;
+        const char* Code;
+    };
+    const TSlot slots[] = {
+        {&F2, "F2"},     {&F2R, "F2R"},   {&F2L, "F2L"},   {&T2, "T2"},     {&T2R, "T2R"},   {&T2L, "T2L"},
+        {&F2C, "F2C"},   {&F2CR, "F2CR"}, {&F2CL, "F2CL"}, {&F2T, "F2T"},   {&F2TR, "F2TR"}, {&F2TL, "F2TL"},
+        {&F3B, "F3B"},   {&F3BR, "F3BR"}, {&F3BL, "F3BL"}, {&F3C, "F3C"},   {&F3CR, "F3CR"}, {&F3CL, "F3CL"},
+        {&D2B, "D2B"},   {&D2BL, "D2BL"}, {&D2BR, "D2BR"}, {&D1, "D1"},     {&D1L, "D1L"},   {&D1R, "D1R"},
+        {&D1A, "D1A"},   {&D1AL, "D1AL"}, {&D1AR, "D1AR"}, {&B1, "B1"},     {&B1L, "B1L"},   {&B1R, "B1R"},
+        {&B2L, "B2L"},   {&B2R, "B2R"},
+    };
+    for (const TSlot& slot : slots) {
+        const TBaseWallSRWPanel* piece = FWall->FindPanelType(slot.Code);
+        if (!piece || !PositiveLength(piece->Height()) || !PositiveLength(piece->Width())) {
+            FErrorMsg = std::string(kNoPiece) + slot.Code;
+            return false;
+        }
+        *slot.Field = piece;
+    }
+    // The middle panels must advance along the wall.
+    if (!(F2->Width() - F2->LeftWidth() > 0)) {
+        FErrorMsg = std::string(kNoPiece) + "F2";
+        return false;
+    }
+    TopPanelsAB = {D1A, D1, D2B, T2, F2C, F2T, F3B, F3C};
+    TopPanelsL = {D1AL, D1L, D2BL, T2L, F2CL, F2TL, F3BL, F3CL};
+    TopPanelsR = {D1AR, D1R, D2BR, T2R, F2CR, F2TR, F3BR, F3CR};
+    return true;
+}
+
+double TWVPanelizer::SpanEmbedDepth(double left, double right, double t) const {
+    const TSlopeAngles angles = SlopeAngles(left, right);
+    const double g = std::min(FBotright, FBotleft);
+    const double ratio = std::max(EmbedmentRatio(angles.ToeAngle), FWall->PercentEmbedCourses() / 100.0);
+    double d = (t - g) * ratio;
+    // Whole metres of slope above the top.
+    if (FWall->UseStationCrestInput()) d += std::max(0.0, Floor(angles.CrestElev - t));
+    d = std::max(FWall->MinEmbedCourses(), d);
+    if (FMinHemb) d = std::max(FMinHemb->TestValue(), d);
+    return d;
+}
+
+bool TWVPanelizer::Panelize(TWall& awall) {
+    FWall = &awall;
+    if (!CheckPanelizeInput()) return false;
+    if (!FindPieces()) return false;
+    LoadEmbedFactors();
+    awall.ClearPanels();
+
+    const auto& stations = awall.Stations();
+    const double last = stations.Last()->Origin();
+    const double stagger = F2->Height() / 2;
+
+    // First panel.
+    TWallPanel* first = awall.AddPanel();
+    first->SetLeftSide(stations.First()->Origin());
+    first->SetRightSide(first->LeftSide() + T2R->Width());
+    double spanRight = first->LeftSide() + F2R->Width();
+    TGrades range = PanelGradeRange(first->LeftSide(), spanRight);
+    double t = FTopleft > FTopright ? range.Top - kBelowTopMost : FTopleft - kBelowTop;
+    t += awall.VerticalBaseAdjust();
+    bool phase = true;
+    const double d = SpanEmbedDepth(first->LeftSide(), spanRight, t);
+    double r = t - range.Bottom + d - B1L->Height();
+    // Whole F2L pieces go below; r keeps what the top piece must reach.
+    const double fillers = r >= 0 ? WholeUnitsFloor(r, F2L->Height()) : Trunc(r / F2L->Height());
+    r -= fillers * F2L->Height();
+    int pos = -1;
+    for (int i = 0; i < 8 && pos < 0; ++i)
+        if (TopPanelsR[static_cast<std::size_t>(i)]->Height() >= r - kPieceTolerance) pos = i;
+    if (pos < 0) {
+        // None is high enough: the tallest, the first of equals.
+        pos = 0;
+        for (int i = 1; i < 8; ++i)
+            if (TopPanelsR[static_cast<std::size_t>(i)]->Height() > TopPanelsR[static_cast<std::size_t>(pos)]->Height())
+                pos = i;
+    }
+    const TBaseWallSRWPanel& topPiece = *TopPanelsR[static_cast<std::size_t>(pos)];
+    first->SetTop(t);
+    first->SetBottom(t - topPiece.Height());
+    AddPiece(*first, topPiece, 0);
+    if (pos > 3) {
+        phase = false;
+        pos -= 4;
+    }
+
+    // Middle panels, each staggered half a piece from the one before.
+    while (spanRight < last - T2L->Width() - kSpanTolerance) {
+        const TWallPanel& p = *awall.WallPanels().Last();
+        const double spanLeft = p.RightSide();
+        spanRight = p.RightSide() + F2->Width() - F2->RightWidth();
+        range = PanelGradeRange(spanLeft, spanRight);
+        double lowestTop = std::min(FTopleft, FTopright);
+        for (const auto& st : stations)
+            if (st->Origin() >= spanLeft && st->Origin() < spanRight) lowestTop = std::min(lowestTop, st->Top());
+
+        TWallPanel& np = *awall.AddPanel();
+        np.SetLeftSide(p.RightSide() - F2->LeftWidth());
+        np.SetRightSide(np.LeftSide() + F2->Width());
+        double bottom = phase ? p.Bottom() - stagger : p.Bottom() + stagger;
+        const bool fits = p.Top() <= range.Top - kBelowTop + kPieceTolerance &&
+                          p.Top() >= lowestTop - kBelowTopMost - kPieceTolerance;
+        if (!fits) {
+            if (p.Top() <= FTopright - kBelowTop) {
+                // Too low: a taller piece, or the next stagger phase.
+                if (pos > 2) {
+                    pos = 0;
+                    if (phase) bottom += F2->Height();
+                    phase = !phase;
+                } else {
+                    ++pos;
+                }
+            } else {
+                // Too high.
+                if (pos < 1) {
+                    pos = 3;
+                    if (!phase) bottom -= F2->Height();
+                    phase = !phase;
+                } else {
+                    --pos;
+                }
+            }
+        }
+        const TBaseWallSRWPanel& piece = *TopPanelsAB[static_cast<std::size_t>(phase ? pos + 4 : pos)];
+        np.SetBottom(bottom);
+        AddPiece(np, piece, 0);
+        np.SetTop(bottom + piece.Height());
+        phase = !phase;
+    }
+
+    // Last panel.
+    {
+        const TWallPanel& p = *awall.WallPanels().Last();
+        TWallPanel& lp = *awall.AddPanel();
+        lp.SetLeftSide(p.RightSide() - T2L->LeftWidth());
+        lp.SetRightSide(lp.LeftSide() + T2L->Width());
+        const TBaseWallSRWPanel& piece = *TopPanelsL[static_cast<std::size_t>(phase ? pos + 4 : pos)];
+        lp.SetBottom(phase ? p.Bottom() - stagger : p.Bottom() + stagger);
+        AddPiece(lp, piece, 0);
+        lp.SetTop(lp.Bottom() + piece.Height());
+    }
+
+    // Grades and filler pieces down to the embedment.
+    auto& panels = awall.WallPanels();
+    const std::size_t count = panels.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        TWallPanel& pnl = *panels[i];
+        const TGrades g = PanelGradeRange(pnl.LeftSide(), pnl.RightSide());
+        pnl.SetBottomLeftBase(FBotleft);
+        pnl.SetBottomRightBase(FBotright);
+        pnl.SetTopLeftGrade(FTopleft);
+        pnl.SetTopRightGrade(FTopright);
+        pnl.SetTopGrade(g.Top);
+        pnl.SetBottomGrade(g.Bottom);
+        const double depth = SpanEmbedDepth(pnl.LeftSide(), pnl.RightSide(), pnl.Top());
+        const TBaseWallSRWPanel& filler = i == 0 ? *F2R : (i + 1 == count ? *F2L : *F2);
+        while (pnl.Bottom() > g.Bottom - depth + B1->Height() + kPieceTolerance) {
+            AddBelow(pnl, filler);
+            if (pnl.Bottom() < g.Bottom) pnl.SetEmbeddedCourses(pnl.EmbeddedCourses() + 1);
+        }
+    }
+
+    // Base pieces.
+    for (std::size_t i = 0; i < count; ++i) {
+        TWallPanel& pnl = *panels[i];
+        if (i == 0) {
+            AddBelow(pnl, *B1R);
+        } else {
+            const TWallPanel& prev = *panels[i - 1];
+            const bool lastPanel = i + 1 == count;
+            if (lastPanel && Above(pnl.Bottom(), prev.Bottom())) {
+                AddBelow(pnl, *B1L);
+            } else if (!lastPanel && Level(panels[i + 1]->Bottom(), prev.Bottom()) &&
+                       Above(pnl.Bottom(), prev.Bottom())) {
+                AddBelow(pnl, *B1);
+            }
+        }
+        pnl.SetTotalCourses(static_cast<std::int32_t>(pnl.Courses().size()));
+        if (awall.UseStationToeInput()) {
+            const TSlopeAngles angles = SlopeAngles(pnl.LeftSide(), pnl.RightSide());
+            pnl.SetToeElev(angles.ToeElev);
+            pnl.SetToeOfs(angles.ToeOfs);
+            pnl.SetToeAngle(angles.ToeAngle);
+        }
+    }
+    for (const auto& pnl : panels) RenumberCourses(*pnl);
+    FillBaseSteps();
+    return true;
+}
+
+void TWVPanelizer::FillBaseSteps() {
+    auto& panels = FWall->WallPanels();
+    for (std::size_t i = 1; i + 1 < panels.size(); ++i) {
+        TWallPanel& pnl = *panels[i];
+        const TWallPanel& prev = *panels[i - 1];
+        const TWallPanel& next = *panels[i + 1];
+        if (pnl.Courses().empty() || pnl.Courses().First()->PanelType() != B1->PanelType()) continue;
+        if (Level(prev.Bottom(), next.Bottom())) continue;
+        if (prev.Bottom() > next.Bottom()) {
+            if (pnl.Bottom() - next.Bottom() >= B1->Height() - kPieceTolerance) AddBelow(pnl, *B2R);
+        } else {
+            if (pnl.Bottom() - prev.Bottom() >= B1->Height() - kPieceTolerance) AddBelow(pnl, *B2L);
+        }
+    }
+    for (const auto& pnl : panels) {
+        RenumberCourses(*pnl);
+        pnl->SetTotalCourses(static_cast<std::int32_t>(pnl->Courses().size()));
+    }
+}
+
+bool TWVPanelizer::SetEmbeddedCourses(TWall& awall, TWallPanel*, double, double) {
+    FWall = &awall;
+    return true;
+}
+bool TWVPanelizer::CopyPanel(TWall& awall, TWallPanel*, TWallPanel*) {
+    FWall = &awall;
+    return false;
+}
+bool TWVPanelizer::Split(TWall&, TWallPanel*) { throw TKeltoWarning(kNoSplit); }
+bool TWVPanelizer::Merge(TWall&, TWallPanel*, TWallPanel*) { throw TKeltoWarning(kNoMerge); }
+bool TWVPanelizer::AdjustLeftSide(TWall&, TWallPanel*, HorzAdjust) { throw TKeltoWarning(kNoWidth); }
+bool TWVPanelizer::AdjustRightSide(TWall&, TWallPanel*, HorzAdjust) { throw TKeltoWarning(kNoWidth); }
+void TWVPanelizer::ToggleCourseHeight(TWall&, TWallPanel*, int) { throw TKeltoWarning(kNoHeight); }
+void TWVPanelizer::SplitCourse(TWall&, TWallPanel*, int) { throw TKeltoWarning(kNoSplit); }
+void TWVPanelizer::MergeCourses(TWall&, TWallPanel*, int, int) { throw TKeltoWarning(kNoMerge); }
+bool TWVPanelizer::AdjustTop(TWall& awall, TWallPanel*, VertAdjust) {
+    FWall = &awall;
+    return false;
+}
+bool TWVPanelizer::AdjustBottom(TWall& awall, TWallPanel*, VertAdjust) {
+    FWall = &awall;
+    return false;
+}
+
+} // namespace kelto

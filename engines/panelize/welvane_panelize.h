@@ -1,0 +1,62 @@
+#pragma once
+// The panelizer of the Welvane precast system: named panel pieces laid in a
+// staggered pattern, with filler and base pieces below. Its panels cannot be
+// edited afterwards.
+
+#include <array>
+#include <string>
+
+#include "engines/panelize/base_panelize.h"
+
+namespace kelto {
+
+class TBaseWallSRWPanel;
+
+class TWVPanelizer : public TBasePanelizer {
+public:
+    TWVPanelizer() = default;
+
+    bool Panelize(TWall& awall) override;
+    // Nothing to adjust: true.
+    bool SetEmbeddedCourses(TWall& awall, TWallPanel* pnl, double mincourses, double pccourses) override;
+    // Nothing is copied: false.
+    bool CopyPanel(TWall& awall, TWallPanel* afrom, TWallPanel* ato) override;
+    // These raise TKeltoWarning.
+    bool Split(TWall& awall, TWallPanel* pnl) override;
+    bool Merge(TWall& awall, TWallPanel* pnl1, TWallPanel* pnl2) override;
+    bool AdjustLeftSide(TWall& awall, TWallPanel* pnl, HorzAdjust dir) override;
+    bool AdjustRightSide(TWall& awall, TWallPanel* pnl, HorzAdjust dir) override;
+    void ToggleCourseHeight(TWall& awall, TWallPanel* pnl, int acourse) override;
+    void SplitCourse(TWall& awall, TWallPanel* apnl, int acourse) override;
+    void MergeCourses(TWall& awall, TWallPanel* apnl, int acourse1, int acourse2) override;
+    // These do nothing: false.
+    bool AdjustTop(TWall& awall, TWallPanel* pnl, VertAdjust dir) override;
+    bool AdjustBottom(TWall& awall, TWallPanel* pnl, VertAdjust dir) override;
+
+protected:
+    // Embedment depth below a span whose grades PanelGradeRange measured
+    // last, for a design top t.
+    double SpanEmbedDepth(double left, double right, double t) const;
+    // Evens the steps between base pieces with B2L and B2R pieces.
+    void FillBaseSteps();
+
+    const TBaseWallSRWPanel *F2 = nullptr, *F2R = nullptr, *F2L = nullptr, *T2 = nullptr, *T2R = nullptr,
+                            *T2L = nullptr, *F2C = nullptr, *F2CR = nullptr, *F2CL = nullptr, *F2T = nullptr,
+                            *F2TR = nullptr, *F2TL = nullptr, *F3B = nullptr, *F3BR = nullptr, *F3BL = nullptr,
+                            *F3C = nullptr, *F3CR = nullptr, *F3CL = nullptr, *D2B = nullptr, *D2BL = nullptr,
+                            *D2BR = nullptr, *D1 = nullptr, *D1L = nullptr, *D1R = nullptr, *D1A = nullptr,
+                            *D1AL = nullptr, *D1AR = nullptr, *B1 = nullptr, *B1L = nullptr, *B1R = nullptr,
+                            *B2L = nullptr, *B2R = nullptr;
+    // The middle top pieces, short to tall: the first four of one stagger
+    // phase, then the four of the other.
+    std::array<const TBaseWallSRWPanel*, 8> TopPanelsAB{};
+    std::array<const TBaseWallSRWPanel*, 8> TopPanelsL{};
+    std::array<const TBaseWallSRWPanel*, 8> TopPanelsR{};
+
+private:
+    // Finds the 32 piece types; false with ErrorMsg set when one is missing
+    // or unusable.
+    bool FindPieces();
+};
+
+} // namespace kelto

@@ -1,0 +1,47 @@
+#include "engines/stability/stability_searches.h"
+
+#include <cmath>
+
+#include "analysis/analysis_engine.h"
+#include "domain/support/srw_const.h"
+#include "domain/project/wall_criteria.h"
+#include "engines/stability/gs.h"
+#include "engines/stability/ics.h"
+
+namespace kelto {
+
+void RequireSearchCount(const char* search, int value, const char* name) {
+    if (value < 1) throw TKeltoWarning(std::string(search) + ": " + name + " must be at least 1");
+}
+
+void RequireSearchNumber(const char* search, double value, const std::string& name) {
+    if (!std::isfinite(value)) throw TKeltoException(std::string(search) + ": " + name + " is not a number");
+}
+
+std::shared_ptr<TWallCriteria> RequireStabilityCriteria(const TBaseWall& wall, const char* term) {
+    auto crit = TAnalysisEngine::FindFactor(wall, atReinforced, "Stability", term);
+    if (!crit) throw TKeltoException(std::string("Unable to find criteria ") + term);
+    return crit;
+}
+
+TStabilitySearchFactory StabilitySearchFactory() {
+    return [] {
+        TStabilitySearches searches;
+        searches.ICS = TICSHandle(new TICS(), [](TICS* p) { delete p; });
+        searches.GS = TGSHandle(new TGS(), [](TGS* p) { delete p; });
+        return searches;
+    };
+}
+
+void BindStabilitySearches(TAnalysisEngineManager& manager) {
+    if (TICS* ics = manager.ICS()) ics->SetOwner(&manager);
+    if (TGS* gs = manager.GS()) gs->SetOwner(&manager);
+}
+
+std::unique_ptr<TAnalysisEngineManager> MakeEngineManager(const TEngineTable& table) {
+    auto manager = std::make_unique<TAnalysisEngineManager>(table, StabilitySearchFactory());
+    BindStabilitySearches(*manager);
+    return manager;
+}
+
+} // namespace kelto

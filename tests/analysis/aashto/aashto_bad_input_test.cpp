@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <string>
+
+#include "tests/analysis/aashto/aashto_fixture.h"
+
+namespace kelto::test {
+namespace {
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+using AASHTOBadInput = AASHTOFixture;
+
+TEST_F(AASHTOBadInput, ImpossibleInputsFailTheirChecksOrRaiseAClearMessage) {
+    struct Case {
+        const char* name;
+        std::function<void(AASHTOBadInput&)> change;
+        // Either the message of the exception, or the checks to inspect.
+        const char* message;
+        std::function<void(AASHTOBadInput&)> verify;
+    };
+    const Case cases[] = {
+        {"zero design height", [](AASHTOBadInput& t) { t.Panel->SetTop(0.1); },
+         "The panel at 0 has no height for its length to height ratio", {}},
+        {"NaN slope angle", [](AASHTOBadInput& t) { t.Panel->SetUpperSlopeAngle(std::nan("")); },
+         "The upper slope angle is not a finite number", {}},
+        {"no foundation friction, no cohesion",
+         [](AASHTOBadInput& t) {
+             t.Wall->FoundationWallSoil()->SetFrictionAngle(0);
+             t.Wall->FoundationWallSoil()->SetCohesion(0);
+         },
+         nullptr,
+         [](AASHTOBadInput& t) {
+             EXPECT_EQ(t.ResultOf("CDRsl")->TestResult(), 0.0);
+             EXPECT_FALSE(t.ResultOf("CDRsl")->Pass());
+             EXPECT_EQ(t.ResultOf("CDRbc")->TestResult(), 0.0);
+             EXPECT_FALSE(t.ResultOf("CDRbc")->Pass());
+         }},
+        {"no foundation friction, cohesion 5",
+         [](AASHTOBadInput& t) { t.Wall->FoundationWallSoil()->SetFrictionAngle(0); }, nullptr,
+         [](AASHTOBadInput& t) {
+             // Nc is pi + 2 for a frictionless soil.
+             EXPECT_TRUE(Near(t.ResultOf("CDRbc")->TestResult(), 0.10786880588410826));
+             EXPECT_FALSE(t.ResultOf("CDRsl")->Pass());
+         }},
+        {"weightless reinforced soil", [](AASHTOBadInput& t) { t.Wall->ReinforcedWallSoil()->SetUnitWeight(0); },
+         nullptr,
+         [](AASHTOBadInput& t) {
+             EXPECT_FALSE(t.ResultOf("CDRsl")->Pass());
+             // No soil weight, no tension: a zero demand is an infinite ratio, which passes.
+             EXPECT_EQ(t.ResultOf("CDRto", 1)->TestResult(), kInf);
+             EXPECT_TRUE(t.ResultOf("CDRto", 1)->Pass());
+             EXPECT_TRUE(std::isnan(t.ResultOf("CDRpo", 1)->TestResult()));
+             EXPECT_FALSE(t.ResultOf("CDRpo", 1)->Pass());
+         }},
+        {"weightless retained soil and units",
+         [](AASHTOBadInput& t) {
+             t.Wall->RetainedWallSoil()->SetUnitWeight(0);
+             t.Wall->WallSRWUnit()->SetMass(0);
+         },
+         nullptr,
+         [](AASHTOBadInput& t) {
+             // The surcharge still drives; only the soil on the weightless crest units resists.
+             EXPECT_TRUE(t.ResultOf("CDRsl")->Pass());
+             EXPECT_TRUE(Near(t.ResultOf("CDRct")->TestResult(), 0.14456272519616106));
+             EXPECT_FALSE(t.ResultOf("CDRct")->Pass());
+         }},
+        {"zero pullout coefficient", [](AASHTOBadInput& t) { t.Rein->SetPulloutCoeff(0); }, nullptr,
+         [](AASHTOBadInput& t) {
+             for (int layer = 1; layer <= 5; ++layer) {
+                 EXPECT_EQ(t.ResultOf("CDRpo", layer)->TestResult(), 0.0);
+                 EXPECT_FALSE(t.ResultOf("CDRpo", layer)->Pass());
+             }
+         }},
+        {"no creep reduction of the connection", [](AASHTOBadInput& t) { t.Rein->SetaaCreepReduction(0); },
+         nullptr,
+         [](AASHTOBadInput& t) {
+             for (int layer = 1; layer <= 5; ++layer) EXPECT_FALSE(t.ResultOf("CDRcs", layer)->Pass());
+         }},
+        {"seismic wall with layers inside the active zone",
+         [](AASHTOBadInput& t) {
+             t.Wall->SetIncludeSeismic(true);
+             t.SetLayers({0.2, 0.8, 1.6, 2.4, 3.2}, {0.5, 0.5, 0.5, 0.5, 0.5}, {1, 4, 8, 12, 16});
+         },
+         nullptr,
+         [](AASHTOBadInput& t) {
+             for (int layer = 1; layer <= 5; ++layer) {
+                 EXPECT_FALSE(t.ResultOf("CDRpo", layer)->Pass());
+                 EXPECT_FALSE(t.ResultOf("CDRposeismic", layer, true)->Pass());
+             }
+         }},
+        {"level backfill with an inertia angle beyond the retained soil's",
+         [](AASHTOBadInput& t) {
+             t.Wall->SetIncludeSeismic(true);
+             t.Wall->SetSeismicPeakAccel(0.6);
+             t.Wall->SetSeismicDeflectAmount(0.001);
+         },
+         nullptr,
+         [](AASHTOBadInput& t) {
+             // Every trial wedge is impossible: the thrust is not a number and the checks fail.
+             EXPECT_TRUE(std::isnan(t.ResultOf("CDRslseismic", 0, true)->TestResult()));
+             EXPECT_FALSE(t.ResultOf("CDRslseismic", 0, true)->Pass());
+             EXPECT_FALSE(t.ResultOf("CDRotseismic", 0, true)->Pass());
+             EXPECT_EQ(t.Panel->Status(), "FAIL");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ApplyDefaults();
+        c.change(*this);
+        const std::string stored = StoredStatus();
+        Engine->SetIncludeDetailedCalcs(true);
+        if (c.message) {
+            try {
+                Engine->AnalyzePanel(*Panel);
+                ADD_FAILURE() << "no exception";
+            } catch (const TKeltoException& e) {
+                EXPECT_STREQ(e.what(), c.message);
+            }
+            EXPECT_EQ(StoredStatus(), stored);
+            continue;
+        }
+        ASSERT_NO_THROW(Engine->AnalyzePanel(*Panel));
+        c.verify(*this);
+        // Whatever else was recorded: a NaN never passes.
+        for (const auto& r : Panel->AnalysisResults())
+            if (std::isnan(r->TestResult())) {
+                EXPECT_FALSE(r->Pass()) << r->WallCriteria()->Criteria()->Term();
+            }
+        EXPECT_EQ(Panel->Status(), "FAIL");
+    }
+}
+
+TEST_F(AASHTOBadInput, AMissingCriterionStopsTheAnalysisAndKeepsEarlierResults) {
+    Engine->AnalyzePanel(*Panel);
+    const std::string stored = StoredStatus();
+    auto& rows = Wall->WallCriterias();
+    std::erase_if(rows, [](const auto& wc) {
+        const TCriteria* c = wc->Criteria().get();
+        return c->AnalysisType() == atReinforced && c->Category() == "External" && c->Term() == "CDRbc";
+    });
+    try {
+        Engine->AnalyzePanel(*Panel);
+        FAIL() << "no exception";
+    } catch (const TKeltoException& e) {
+        EXPECT_STREQ(e.what(), "Unable to find criteria CDRbc");
+    }
+    ASSERT_EQ(Panel->AnalysisResults().size(), 10u); // the empirical checks, sliding and overturning
+    EXPECT_EQ(Panel->AnalysisResults().Last()->WallCriteria()->Criteria()->Term(), "CDRot");
+    EXPECT_EQ(StoredStatus(), stored);
+}
+
+TEST_F(AASHTOBadInput, ALayerWithoutProductIsRefusedBeforeAnythingIsCleared) {
+    Engine->AnalyzePanel(*Panel);
+    const std::size_t before = Panel->AnalysisResults().size();
+    Panel->Layers()[2]->SetWallReinforcement(nullptr);
+    EXPECT_THROW(Engine->AnalyzePanel(*Panel), TKeltoException);
+    EXPECT_EQ(Panel->AnalysisResults().size(), before);
+}
+
+} // namespace
+} // namespace kelto::test

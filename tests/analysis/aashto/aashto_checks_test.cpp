@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "tests/analysis/aashto/aashto_fixture.h"
+
+namespace kelto::test {
+namespace {
+
+using AASHTOChecks = AASHTOFixture;
+
+std::shared_ptr<TWallCriteria> Row(TWall& wall, EAnalysisType at, const char* cat, const char* term) {
+    return TAnalysisEngine::FindFactor(wall, at, cat, term);
+}
+
+void DropRow(TWall& wall, const char* term) {
+    std::erase_if(wall.WallCriterias(), [term](const auto& wc) { return wc->Criteria()->Term() == term; });
+}
+
+TEST_F(AASHTOChecks, FactorsComeFromTheWallOrTheCodeDefaults) {
+    Engine->SetIncludeDetailedCalcs(true);
+    Engine->AnalyzePanel(*Panel);
+    const double bearing = ResultOf("CDRbc")->TestResult();
+    const double impact = ResultOf("CDRtoIMP", 1)->TestResult();
+
+    DropRow(*Wall, "EVMAX");
+    DropRow(*Wall, "COMBIMPTO");
+    Row(*Wall, atReinforced, "", "BEARING")->SetTestValue(0.7);
+    Engine->AnalyzePanel(*Panel);
+    EXPECT_EQ(LineValue(68), 1.35);                        // the registered value
+    EXPECT_EQ(LineValue(78), 0.7);                         // the reinforced bearing factor only
+    EXPECT_TRUE(Near(ResultOf("CDRbc")->TestResult(), bearing * 0.7 / 0.65));
+    EXPECT_TRUE(Near(ResultOf("CDRtoIMP", 1)->TestResult(), impact * 1.2)); // the code's 1.2 without a row
+}
+
+TEST_F(AASHTOChecks, ContributoryHeightsAndBarrierLoads) {
+    struct Case {
+        std::vector<double> elev;
+        std::vector<double> sv, z;
+        std::vector<double> tensionLoad, pulloutLoad; // the barrier loads added to each layer's tension
+    };
+    const Case cases[] = {
+        {{0.2, 0.8, 1.4}, {0.5, 0.6, 0.9}, {1.75, 1.2, 0.45}, {0, 8.8, 33.5}, {0, 8.8, 19.0}},
+        {{0.6}, {2.0}, {1.0}, {33.5}, {19.0}},
+        {{0.4, 1.2}, {0.8, 1.2}, {1.6, 0.6}, {8.8, 33.5}, {8.8, 19.0}},
+    };
+    Panel->SetTop(2.1); // design height 2.0
+    Panel->SetBottomLeftBase(0.3);
+    Panel->SetBottomRightBase(0.3);
+    Engine->SetIncludeDetailedCalcs(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.elev.size()) + " layers");
+        std::vector<double> width(c.elev.size(), 3.0);
+        std::vector<int> course;
+        for (std::size_t i = 0; i < c.elev.size(); ++i) course.push_back(static_cast<int>(i) * 3 + 1);
+        SetLayers(c.elev, width, course);
+        Engine->AnalyzePanel(*Panel);
+        const int n = static_cast<int>(c.elev.size());
+        for (int i = 0; i < n; ++i) {
+            const int ln = i + 1;
+            EXPECT_TRUE(Near(LineValue(93, ln), c.sv[static_cast<std::size_t>(i)]));
+            EXPECT_TRUE(Near(LineValue(94, ln), c.z[static_cast<std::size_t>(i)]));
+            const double tmax = LineValue(95, ln);
+            EXPECT_TRUE(Near(LineValue(100, ln), tmax + c.tensionLoad[static_cast<std::size_t>(i)]));
+            if (c.pulloutLoad[static_cast<std::size_t>(i)] > 0)
+                EXPECT_TRUE(Near(LineValue(113, ln), tmax + c.pulloutLoad[static_cast<std::size_t>(i)]));
+            else
+                EXPECT_TRUE(Near(LineValue(113, ln), LineValue(102, ln))); // the pullout demand itself
+        }
+        int spacing = 0;
+        for (const auto& r : Panel->AnalysisResults()) spacing += r->WallCriteria()->Criteria()->Term() == "Rs";
+        EXPECT_EQ(spacing, n >= 2 ? 1 : 0);
+    }
+}
+
+TEST_F(AASHTOChecks, FacingsOtherThanBlocksHaveNoConnectionOrToppling) {
+    Wall->WallSRWUnit()->SetUnitType(2);
+    Wall->SetIncludeSeismic(true);
+    Engine->AnalyzePanel(*Panel);
+    for (const auto& r : Panel->AnalysisResults()) {
+        const std::string& term = r->WallCriteria()->Criteria()->Term();
+        EXPECT_TRUE(term != "CDRcs" && term != "CDRcsseismic" && term != "CDRct") << term;
+    }
+    EXPECT_NE(ResultOf("CDRposeismic", 5, true), nullptr);
+}
+
+TEST_F(AASHTOChecks, AResultantOutsideTheBaseFailsBearingInsteadOfFallingBackToTheFullBase) {
+    Panel->SetLiveLoad(1000);
+    Engine->SetIncludeDetailedCalcs(true);
+    Engine->AnalyzePanel(*Panel);
+    ASSERT_GT(LineValue(76), 3.3 / 2); // eb beyond half the base
+    EXPECT_EQ(ResultOf("CDRbc")->TestResult(), 0.0);
+    EXPECT_FALSE(ResultOf("CDRbc")->Pass());
+}
+
+TEST_F(AASHTOChecks, GravityWallWithoutBackfillPressure) {
+    TWallSRWUnit* unit = Wall->WallSRWUnit();
+    unit->SetDepth(0.6);
+    unit->SetBatter(12);
+    Wall->RetainedWallSoil()->SetUnitWeight(0);
+    Panel->SetTop(1.1);
+    Panel->SetLiveLoad(0);
+    Panel->ClearLayers();
+    Engine->AnalyzePanel(*Panel);
+    // Nothing drives: an infinite sliding ratio passes.
+    EXPECT_EQ(ResultOf("CDRsl")->TestResult(), std::numeric_limits<double>::infinity());
+    EXPECT_TRUE(ResultOf("CDRsl")->Pass());
+    // The batter puts the resultant behind the centre: (Wu / 4) / (-tan 12 deg x Ht / 2) fails.
+    EXPECT_TRUE(Near(ResultOf("CDRot")->TestResult(), -1.4113890328435361));
+    EXPECT_FALSE(ResultOf("CDRot")->Pass());
+}
+
+} // namespace
+} // namespace kelto::test

@@ -1,0 +1,426 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <bit>
+#include <cfenv>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "domain/support/srw_const.h"
+#include "tests/analysis/as4678/as4678_fixture.h"
+
+namespace kelto::test {
+namespace {
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+// What an analysis left on a panel, with values as bit patterns so that
+// "the same" means bit-identical.
+struct TSnapshot {
+    std::vector<std::string> Results;
+    std::vector<std::string> Lines;
+    std::string Status;
+    bool operator==(const TSnapshot&) const = default;
+};
+
+TSnapshot Snapshot(const TWallPanel& panel) {
+    TSnapshot s;
+    for (const auto& r : panel.AnalysisResults())
+        s.Results.push_back(r->WallCriteria()->Criteria()->Term() + "/" + std::to_string(r->LayerNumber()) + "/" +
+                            std::to_string(r->CourseNumber()) + "/" +
+                            std::to_string(std::bit_cast<std::uint64_t>(r->TestResult())));
+    for (const auto& l : panel.CalcDetails())
+        s.Lines.push_back(std::to_string(l->EqNumber()) + "/" + std::to_string(l->LayerNumber()) + "/" +
+                          std::to_string(l->CourseNumber()) + "/" +
+                          std::to_string(std::bit_cast<std::uint64_t>(l->Value())));
+    s.Status = panel.Status();
+    return s;
+}
+
+double ResultOf(const TWallPanel& panel, const std::string& term, int layerNumber = 0) {
+    for (const auto& r : panel.AnalysisResults())
+        if (r->WallCriteria()->Criteria()->Term() == term && r->LayerNumber() == layerNumber) return r->TestResult();
+    ADD_FAILURE() << "no result " << term;
+    return 0;
+}
+
+class AS4678InputsTest : public TAS4678Fixture {
+protected:
+    // Both the analysis and the failure plane refuse the panel with message,
+    // leaving its results as they were.
+    void ExpectRefused(const std::string& message) {
+        const TSnapshot before = Snapshot(*Panel);
+        for (auto run : {std::function<void()>([&] { Engine->AnalyzePanel(*Panel); }),
+                         std::function<void()>([&] { Engine->CriticalFailurePlane(cfpInternal, *Panel); })}) {
+            try {
+                run();
+                ADD_FAILURE() << "no exception";
+            } catch (const TKeltoException& e) {
+                EXPECT_EQ(e.what(), message);
+            }
+        }
+        EXPECT_EQ(Snapshot(*Panel), before);
+    }
+
+    void RemoveCriterion(EAnalysisType at, const char* cat, const char* term) {
+        const auto wc = Criterion(at, cat, term);
+        std::erase(Wall->WallCriterias(), wc);
+    }
+};
+
+TEST_F(AS4678InputsTest, ClassNumbersOutOfRangeAreRefusedBeforeAnythingChanges) {
+    Engine->AnalyzePanel(*Panel);
+    const TSnapshot before = Snapshot(*Panel);
+    const std::string stored = StoredStatus(*Panel);
+
+    for (int bad : {-1, 3}) {
+        Wall->SetAusStructureClass(bad);
+        ExpectRefused("Invalid AS 4678 structure class " + std::to_string(bad) + " (expected 0 to 2)");
+    }
+    Wall->SetAusStructureClass(1);
+    const std::pair<TWallSoil*, const char*> soils[] = {{Wall->ReinforcedWallSoil(), "reinforced"},
+                                                        {Wall->RetainedWallSoil(), "retained"},
+                                                        {Wall->FoundationWallSoil(), "foundation"},
+                                                        {Wall->BaseWallSoil(), "base"}};
+    for (const auto& [soil, name] : soils) {
+        const int good = soil->AusClass();
+        for (int bad : {-1, 4}) {
+            const std::string message = "Invalid AS 4678 soil class " + std::to_string(bad) + " for the " +
+                                        name + " soil (expected 0 to 3)";
+            SCOPED_TRACE(message);
+            soil->SetAusClass(bad);
+            ExpectRefused(message);
+        }
+        soil->SetAusClass(good);
+    }
+    EXPECT_EQ(Snapshot(*Panel), before);
+    EXPECT_EQ(StoredStatus(*Panel), stored);
+
+    // The connection capacity indexes only the structure class.
+    Wall->SetAusStructureClass(3);
+    EXPECT_THROW(Engine->CalcTConn(*Panel->Layers()[0]), TKeltoException);
+    Wall->SetAusStructureClass(1);
+}
+
+TEST_F(AS4678InputsTest, MissingOrNonFiniteInputsAreRefusedBeforeAnythingChanges) {
+    Engine->AnalyzePanel(*Panel);
+    const TSnapshot before = Snapshot(*Panel);
+    const std::string stored = StoredStatus(*Panel);
+    struct Case {
+        const char* message;
+        std::function<void()> spoil, mend;
+    };
+    const Case cases[] = {
+        {"The wall has no facing unit", [&] { Wall->SetWallSRWUnit(nullptr); },
+         [&] { Wall->SetWallSRWUnit(BlockUnit()); }},
+        {"Reinforcement layer 3 has no reinforcement product",
+         [&] { Panel->Layers()[2]->SetWallReinforcement(nullptr); },
+         [&] { Panel->Layers()[2]->SetWallReinforcement(Rein); }},
+        {"The elevation of reinforcement layer 2 is not a finite number",
+         [&] { Panel->Layers()[1]->SetElevation(kInf); }, [&] { Panel->Layers()[1]->SetElevation(0.8); }},
+        {"The dead load is not a finite number", [&] { Panel->SetDeadLoad(std::nan("")); },
+         [&] { Panel->SetDeadLoad(15); }},
+        {"The upper slope angle is not a finite number", [&] { Panel->SetUpperSlopeAngle(kInf); },
+         [&] { Panel->SetUpperSlopeAngle(0); }},
+        {"The reinforced soil's unit weight is not a finite number",
+         [&] { Wall->ReinforcedWallSoil()->SetUnitWeight(std::nan("")); },
+         [&] { Wall->ReinforcedWallSoil()->SetUnitWeight(19); }},
+        {"The concrete depth is not a finite number", [&] { Panel->SetConcreteDepth(std::nan("")); },
+         [&] { Panel->SetConcreteDepth(0); }},
+        {"The criterion Gdo is not a finite number", [&] { Criterion(atCommon, "", "Gdo")->SetTestValue(kInf); },
+         [&] { Criterion(atCommon, "", "Gdo")->SetTestValue(1.25); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        c.spoil();
+        try {
+            Engine->AnalyzePanel(*Panel);
+            ADD_FAILURE() << "no exception";
+        } catch (const TKeltoException& e) {
+            EXPECT_STREQ(e.what(), c.message);
+        }
+        EXPECT_EQ(Snapshot(*Panel), before);
+        EXPECT_EQ(StoredStatus(*Panel), stored);
+        c.mend();
+    }
+    // Mended, the panel analyses as before.
+    Engine->AnalyzePanel(*Panel);
+    EXPECT_EQ(Snapshot(*Panel), before);
+}
+
+TEST_F(AS4678InputsTest, TheBoundaryClassesAnalyse) {
+    for (int structure : {0, 2})
+        for (int soil : {0, 3}) {
+            SCOPED_TRACE(std::to_string(structure) + "/" + std::to_string(soil));
+            Wall->SetAusStructureClass(structure);
+            for (TWallSoil* s : {Wall->ReinforcedWallSoil(), Wall->RetainedWallSoil(), Wall->FoundationWallSoil(),
+                                 Wall->BaseWallSoil()})
+                s->SetAusClass(soil);
+            EXPECT_TRUE(Engine->AnalyzePanel(*Panel));
+            EXPECT_EQ(Panel->AnalysisResults().size(), 25u);
+        }
+}
+
+TEST_F(AS4678InputsTest, PulloutUsesTheSecondFactorForUncontrolledAndNaturalFill) {
+    // Only the factor of the soil's class is non-zero, so every pullout ratio
+    // is positive exactly when the right one was taken.
+    struct Case {
+        int cls;
+        double pull1, pull2;
+    };
+    for (const Case& c : {Case{0, 0.85, 0.0}, Case{1, 0.85, 0.0}, Case{2, 0.0, 0.75}, Case{3, 0.0, 0.75}}) {
+        SCOPED_TRACE(c.cls);
+        Wall->ReinforcedWallSoil()->SetAusClass(c.cls);
+        Rein->Setauphiupull1(c.pull1);
+        Rein->Setauphiupull2(c.pull2);
+        Engine->AnalyzePanel(*Panel);
+        for (int layer = 1; layer <= 4; ++layer) EXPECT_GT(ResultOf(*Panel, "CDRpo", layer), 0.0);
+    }
+}
+
+TEST_F(AS4678InputsTest, FactorsComeFromTheWallOrTheRegistration) {
+    Criterion(atCommon, "", "Gdo")->SetTestValue(1.35);
+    Criterion(atCommon, "", "phic2")->SetTestValue(0.6);
+    struct Case {
+        int category;
+        double gdo;
+    };
+    for (const Case& c : {Case{0, 1.35}, Case{1, 1.5}, Case{2, 1.35}}) {
+        SCOPED_TRACE(c.category);
+        Wall->SetAusSeismicCategory(c.category);
+        Engine->Initialize(*Panel);
+        EXPECT_EQ(Engine->Work().FacGdo, c.gdo);
+    }
+    EXPECT_EQ(Engine->Work().Facphic[1], 0.6);
+    EXPECT_EQ(Engine->Work().FacGlr, 0.0);
+    EXPECT_EQ(Engine->Work().FacGdr, 0.8);
+
+    // Without its row a factor takes the registered value, not 1.
+    RemoveCriterion(atCommon, "", "phic2");
+    RemoveCriterion(atCommon, "", "Gdr");
+    Engine->Initialize(*Panel);
+    EXPECT_EQ(Engine->Work().Facphic[1], 0.75);
+    EXPECT_EQ(Engine->Work().FacGdr, 0.8);
+}
+
+TEST_F(AS4678InputsTest, ALoadExactlyTwiceTheHeightBehindTheFaceStillActs) {
+    const double twiceHeight = 2 * (3.7 - 0.1);
+    struct Case {
+        double offset, qd, ql;
+    };
+    for (const Case& c : {Case{twiceHeight, 15, 10}, Case{std::nextafter(twiceHeight, 99.0), 0, 0}}) {
+        SCOPED_TRACE(c.offset);
+        Panel->SetDeadOffset(c.offset);
+        Panel->SetLiveOffset(c.offset);
+        Engine->Initialize(*Panel);
+        EXPECT_EQ(Engine->Work().qd, c.qd);
+        EXPECT_EQ(Engine->Work().ql, c.ql);
+        // The resisting terms keep the dead load wherever it stands.
+        EXPECT_EQ(Engine->Work().qdr, 15.0);
+    }
+}
+
+TEST_F(AS4678InputsTest, SeismicInputsChangeNoCheck) {
+    Engine->SetIncludeDetailedCalcs(true);
+    Engine->AnalyzePanel(*Panel);
+    const TSnapshot statics = Snapshot(*Panel);
+    Wall->SetIncludeSeismic(true);
+    Wall->SetSeismicPeakAccel(0.3);
+    Wall->SetAusSeismicCategory(2);
+    Engine->AnalyzePanel(*Panel);
+    EXPECT_EQ(Snapshot(*Panel), statics);
+    for (const auto& r : Panel->AnalysisResults()) EXPECT_FALSE(r->Seismic());
+}
+
+TEST_F(AS4678InputsTest, ResultsDoNotDependOnThePanelAnalysedBefore) {
+    TWallPanel* ends = StaticPanel(5);
+    ends->SetUpperSlopeAngle(20);
+    ends->SetUpperSlopeCrest(1.5); // hs <= hbeta
+    TWallPanel* continues = StaticPanel(10);
+    continues->SetUpperSlopeAngle(20); // hs > hbeta
+    TWallPanel* gravity = NewPanel({}, 15);
+
+    const auto fresh = [&](TWallPanel& panel) {
+        TAS4678Analysis engine;
+        engine.SetIncludeDetailedCalcs(true);
+        engine.AnalyzePanel(panel);
+        return Snapshot(panel);
+    };
+    const TSnapshot alone[] = {fresh(*ends), fresh(*continues), fresh(*Panel)};
+    ASSERT_NE(alone[0].Lines, alone[1].Lines);
+
+    struct Case {
+        const char* name;
+        TWallPanel* first;
+        TWallPanel* second;
+        int expected;
+    };
+    const Case cases[] = {
+        {"slope ending after a slope continuing", continues, ends, 0},
+        {"slope continuing after a slope ending", ends, continues, 1},
+        {"reinforced after conventional", gravity, Panel, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TAS4678Analysis engine;
+        engine.SetIncludeDetailedCalcs(true);
+        engine.AnalyzePanel(*c.first);
+        engine.AnalyzePanel(*c.second);
+        EXPECT_EQ(Snapshot(*c.second), alone[c.expected]);
+    }
+}
+
+TEST_F(AS4678InputsTest, AFrictionlessFoundationHasTheLimitingBearingCapacity) {
+    // Clay: no friction, cohesion 60, in-situ (0.7).
+    Wall->FoundationWallSoil()->SetFrictionAngle(0);
+    Wall->FoundationWallSoil()->SetCohesion(60);
+    Engine->AnalyzePanel(*Panel);
+    // The limit of the factors as the angle vanishes ...
+    EXPECT_TRUE(Near(ResultOf(*Panel, "CDRbc1"), 2.144756455155042));
+    EXPECT_TRUE(Near(ResultOf(*Panel, "CDRbc2"), 1.6265353895246268));
+    // ... agrees with the written formula at 1e-6 degrees.
+    EXPECT_NEAR(ResultOf(*Panel, "CDRbc1"), 2.144756534386991, 1e-4 * 2.15);
+    EXPECT_NEAR(ResultOf(*Panel, "CDRbc2"), 1.6265354582070888, 1e-4 * 1.63);
+}
+
+enum class EBadInput {
+    FrictionlessNoCohesion,
+    NoPulloutCoefficient,
+    NoConnectionData,
+    NoUnitWeights,
+    NoHeight,
+    NaNLoad,
+};
+
+struct TBadInputCase {
+    const char* Name;
+    EBadInput Input;
+    std::vector<std::pair<std::string, int>> Failing; // term, layer number
+    const char* Message;                              // when it must stop
+};
+
+const TBadInputCase kBadInput[] = {
+    {"FrictionlessFoundationWithoutCohesion", EBadInput::FrictionlessNoCohesion, {{"CDRbc1", 0}, {"CDRbc2", 0}},
+     nullptr},
+    {"NoPulloutCoefficient", EBadInput::NoPulloutCoefficient, {{"CDRpo", 1}, {"CDRpo", 2}, {"CDRpo", 3}, {"CDRpo", 4}},
+     nullptr},
+    {"NoConnectionDataOnABlockWall", EBadInput::NoConnectionData,
+     {{"CDRconn", 1}, {"CDRconn", 2}, {"CDRconn", 3}, {"CDRconn", 4}}, nullptr},
+    // Without weight nothing resists sliding, and under the resisting loads
+    // alone (live load not counted) nothing bears: the resultant leaves the base.
+    {"NoUnitWeights", EBadInput::NoUnitWeights, {{"CDRsl", 0}, {"CDRbc1", 0}}, nullptr},
+    {"NoDesignHeight", EBadInput::NoHeight, {{"Hemb", 0}},
+     "The panel at 0 has no height for its length to height ratio"},
+    {"ALiveLoadThatIsNotANumber", EBadInput::NaNLoad, {}, "The live load is not a finite number"},
+};
+
+void PrintTo(const TBadInputCase& c, std::ostream* os) { *os << c.Name; }
+
+class AS4678BadInputTest : public TAS4678Fixture, public ::testing::WithParamInterface<TBadInputCase> {
+protected:
+    void Apply(EBadInput input) {
+        switch (input) {
+        case EBadInput::FrictionlessNoCohesion:
+            Wall->FoundationWallSoil()->SetFrictionAngle(0);
+            Wall->FoundationWallSoil()->SetCohesion(0);
+            break;
+        case EBadInput::NoPulloutCoefficient:
+            Rein->SetPulloutCoeff(0);
+            break;
+        case EBadInput::NoConnectionData:
+            Rein->SetMinConnectCapacity(0);
+            Rein->SetConnectCapacity(0);
+            Rein->SetMaxConnectCapacity(0);
+            Rein->SetLoadIP1(0);
+            Rein->SetLoadIP2(0);
+            break;
+        case EBadInput::NoUnitWeights:
+            for (TWallSoil* s : {Wall->ReinforcedWallSoil(), Wall->RetainedWallSoil(), Wall->FoundationWallSoil(),
+                                 Wall->BaseWallSoil()})
+                s->SetUnitWeight(0);
+            Wall->WallSRWUnit()->SetMass(0);
+            break;
+        case EBadInput::NoHeight:
+            Panel->SetTop(0.1);
+            break;
+        case EBadInput::NaNLoad:
+            Panel->SetLiveLoad(std::nan(""));
+            break;
+        }
+    }
+};
+
+TEST_P(AS4678BadInputTest, FailsTheAffectedChecksOrStopsClearly) {
+    const TBadInputCase& c = GetParam();
+    Apply(c.Input);
+    if (c.Message) {
+        try {
+            Engine->AnalyzePanel(*Panel);
+            ADD_FAILURE() << "no exception";
+        } catch (const TKeltoException& e) {
+            EXPECT_STREQ(e.what(), c.Message);
+        }
+        EXPECT_EQ(StoredStatus(*Panel), "PEND");
+    } else {
+        EXPECT_TRUE(Engine->AnalyzePanel(*Panel));
+        EXPECT_EQ(Panel->Status(), "FAIL");
+    }
+    for (const auto& [term, layer] : c.Failing) {
+        SCOPED_TRACE(term + " " + std::to_string(layer));
+        bool found = false;
+        for (const auto& r : Panel->AnalysisResults())
+            if (r->WallCriteria()->Criteria()->Term() == term && r->LayerNumber() == layer) {
+                found = true;
+                EXPECT_FALSE(r->Pass()) << r->TestResult();
+            }
+        EXPECT_TRUE(found);
+    }
+    // Whatever came out, a +infinity only ever passes a check whose demand
+    // vanished; none of these inputs removes a demand entirely.
+    for (const auto& r : Panel->AnalysisResults()) EXPECT_NE(r->TestResult(), kInf);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AS4678BadInputTest, ::testing::ValuesIn(kBadInput),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(AS4678InputsTest, AnInfiniteRatioComesOnlyFromNoDemand) {
+    // No reinforced soil weight and no surcharge: the layers carry nothing.
+    Wall->ReinforcedWallSoil()->SetUnitWeight(0);
+    Panel->SetLiveLoad(0);
+    Engine->AnalyzePanel(*Panel);
+    for (int layer = 1; layer <= 4; ++layer) {
+        EXPECT_EQ(ResultOf(*Panel, "CDRto", layer), kInf);
+        for (const auto& r : Panel->AnalysisResults())
+            if (r->LayerNumber() == layer && r->WallCriteria()->Criteria()->Term() == "CDRto") {
+                EXPECT_TRUE(r->Pass());
+            }
+    }
+}
+
+TEST_F(AS4678InputsTest, AMissingCriterionStopsWithEarlierResultsKept) {
+    RemoveCriterion(atReinforced, "External", "CDRbc2");
+    std::feclearexcept(FE_ALL_EXCEPT);
+    feenableexcept(FE_DIVBYZERO);
+    const int traps = fegetexcept();
+    try {
+        Engine->AnalyzePanel(*Panel);
+        ADD_FAILURE() << "no exception";
+    } catch (const TKeltoException& e) {
+        EXPECT_STREQ(e.what(), "Unable to find criteria CDRbc2");
+    }
+    const int trapsAfter = fegetexcept();
+    fedisableexcept(FE_ALL_EXCEPT);
+    EXPECT_EQ(trapsAfter, traps);
+    ASSERT_EQ(Panel->AnalysisResults().size(), 8u);
+    EXPECT_EQ(Panel->AnalysisResults()[7]->WallCriteria()->Criteria()->Term(), "CDRbc1");
+    EXPECT_EQ(StoredStatus(*Panel), "PEND");
+}
+
+} // namespace
+} // namespace kelto::test

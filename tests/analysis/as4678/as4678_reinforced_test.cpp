@@ -1,0 +1,403 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "domain/support/srw_const.h"
+#include "tests/analysis/as4678/as4678_fixture.h"
+
+namespace kelto::test {
+namespace {
+
+// The level panel of the fixture worked through by the reference script:
+// every calculation line and check, in the order the method takes them.
+const TLine kStaticLines[] = {
+    {73, 0, 0, 50.34517133743803},
+    {72, 0, 0, 54.89965808745181},
+    {50, 0, 0, 25.57290912967907},
+    {51, 0, 0, 20.462976346478104},
+    {52, 0, 0, 2.5},
+    {53, 0, 0, 0.0},
+    {54, 0, 0, 0.0},
+    {55, 0, 0, 0.0},
+    {116, 0, 0, 0.0},
+    {57, 0, 0, 2.5},
+    {58, 0, 0, 0.0},
+    {48, 0, 0, 0.31850947799855117},
+    {49, 0, 0, 0.2618773228756135},
+    {59, 0, 0, 43.185672677182005},
+    {60, 0, 0, 15.99469358414148},
+    {61, 0, 0, 59.180366261323485},
+    {62, 0, 0, 0.0},
+    {63, 0, 0, 0.0},
+    {64, 0, 0, 0.0},
+    {65, 0, 0, 0.0},
+    {66, 0, 0, 37.5},
+    {67, 0, 0, 153.21599999999998},
+    {68, 0, 0, 239.4},
+    {69, 0, 0, 0.0},
+    {70, 0, 0, 0.0},
+    {75, 0, 0, 90.95298349103253},
+    {76, 0, 0, 63.51917084625096},
+    {77, 0, 0, 1.073314932958822},
+    {78, 0, 0, 1.8},
+    {79, 0, 0, 1.2},
+    {80, 0, 0, 80.61325566407308},
+    {81, 0, 0, 1.8017365229966376},
+    {82, 0, 0, 1.5258682614983186},
+    {83, 0, 0, 2.218403189663304},
+    {84, 0, 0, 0.0},
+    {85, 0, 0, 0.0},
+    {86, 0, 0, 233.78743155372635},
+    {87, 0, 0, 432.8579814150714},
+    {88, 0, 0, 2.9001115217074456},
+    {89, 0, 0, 153.21599999999998},
+    {90, 0, 0, 276.9},
+    {91, 0, 0, 0.400272974822125},
+    {92, 0, 0, 0.12789914860600082},
+    {93, 0, 0, 1.9994540503557499},
+    {94, 0, 0, 2.544201702787998},
+    {95, 0, 0, 0.4671553869490706},
+    {96, 0, 0, 0.6641916319527227},
+    {97, 0, 0, 0.3935983591229254},
+    {98, 0, 0, 0.617834654950977},
+    {99, 0, 0, 0.3192949441880501},
+    {100, 0, 0, 0.5413025830745206},
+    {101, 0, 0, 284.9398019255987},
+    {102, 0, 0, 578.916636996286},
+    {103, 0, 0, 1.8597261508301923},
+    {104, 0, 0, 2.0907065258081836},
+    {106, 1, 1, 0.5},
+    {107, 1, 1, 3.35},
+    {74, 1, 1, 0.2},
+    {105, 1, 1, 19.737675},
+    {108, 1, 1, 11.874267699519374},
+    {109, 1, 1, 1.6622225049548873},
+    {112, 1, 1, 106.76715431441154},
+    {110, 1, 1, 2.373421225110612},
+    {111, 1, 1, 3.4},
+    {113, 1, 1, 8.991472738881665},
+    {114, 1, 1, 0.4973310445033335},
+    {115, 1, 1, 2.0026689554966666},
+    {116, 1, 1, 0.0},
+    {117, 1, 1, 2.0026689554966666},
+    {118, 1, 1, 0.0},
+    {119, 1, 1, 103.49793162006773},
+    {121, 1, 1, 24.03202746596},
+    {122, 1, 1, 48.4512542329304},
+    {123, 1, 1, 19.992},
+    {124, 1, 1, 13.233909265311201},
+    {125, 1, 1, 61.68516349824161},
+    {126, 1, 1, 35.05056701130734},
+    {127, 1, 1, 38.52055371514072},
+    {128, 1, 1, 73.57112072644807},
+    {129, 1, 1, 0.8384426238061427},
+    {130, 1, 1, 19.992},
+    {131, 1, 1, 15.297839999999999},
+    {132, 1, 1, 11.709347314803827},
+    {133, 1, 1, 1.3064639376320604},
+    {106, 2, 4, 0.7000000000000002},
+    {107, 2, 4, 2.75},
+    {74, 2, 4, 0.8},
+    {105, 2, 4, 19.737675},
+    {108, 2, 4, 14.118841765654565},
+    {109, 2, 4, 1.3979670094478842},
+    {112, 2, 4, 76.84058671643383},
+    {110, 2, 4, 1.993684900442447},
+    {111, 2, 4, 2.8},
+    {113, 2, 4, 5.442414327735857},
+    {114, 2, 4, 0.6631080593377778},
+    {115, 2, 4, 1.8368919406622222},
+    {116, 2, 4, 0.0},
+    {117, 2, 4, 1.8368919406622222},
+    {118, 2, 4, 0.0},
+    {119, 2, 4, 78.17812099458418},
+    {121, 2, 4, 22.042703287946665},
+    {122, 2, 4, 38.07595228248413},
+    {123, 2, 4, 16.464},
+    {124, 2, 4, 11.604395865550398},
+    {125, 2, 4, 49.680348148034525},
+    {126, 2, 4, 28.865172832841342},
+    {127, 2, 4, 26.12466618743108},
+    {128, 2, 4, 54.98983902027243},
+    {129, 2, 4, 0.9034459644393482},
+    {130, 2, 4, 16.464},
+    {131, 2, 4, 14.34528},
+    {132, 2, 4, 13.334461667562644},
+    {133, 2, 4, 1.0758049599329735},
+    {106, 3, 8, 0.8999999999999999},
+    {107, 3, 8, 1.95},
+    {74, 3, 8, 1.6},
+    {105, 3, 8, 19.737675},
+    {108, 3, 8, 13.858282818117187},
+    {109, 3, 8, 1.4242511326292586},
+    {112, 3, 8, 44.54968186088986},
+    {110, 3, 8, 1.4873698008848941},
+    {111, 3, 8, 2.0},
+    {113, 3, 8, 3.2146610403021394},
+    {114, 3, 8, 0.8288850741722223},
+    {115, 3, 8, 1.6711149258277778},
+    {116, 3, 8, 0.0},
+    {117, 3, 8, 1.6711149258277778},
+    {118, 3, 8, 0.0},
+    {119, 3, 8, 50.80189374516445},
+    {121, 3, 8, 20.05337910993333},
+    {122, 3, 8, 26.919375364420702},
+    {123, 3, 8, 11.76},
+    {124, 3, 8, 9.431711332536},
+    {125, 3, 8, 36.3510866969567},
+    {126, 3, 8, 20.617980594886674},
+    {127, 3, 8, 13.328911320117902},
+    {128, 3, 8, 33.94689191500458},
+    {129, 3, 8, 1.0708222357431627},
+    {130, 3, 8, 11.76},
+    {131, 3, 8, 13.0752},
+    {132, 3, 8, 12.318473616104166},
+    {133, 3, 8, 1.0614302069784485},
+    {106, 4, 13, 1.5},
+    {107, 4, 13, 0.75},
+    {74, 4, 13, 2.6},
+    {105, 4, 13, 19.737675},
+    {108, 4, 13, 12.360853685884344},
+    {109, 4, 13, 1.5967889841249172},
+    {112, 4, 13, 20.261209365410593},
+    {110, 4, 13, 1.0544759264379533},
+    {111, 4, 13, 1.0},
+    {113, 4, 13, 1.6391432080899215},
+    {130, 4, 13, 5.88},
+    {131, 4, 13, 10.375200000000001},
+    {132, 4, 13, 10.129032881488559},
+    {133, 4, 13, 1.0243031216693281},
+    {134, 1, 1, 28.81844745051892},
+    {135, 1, 1, 34.47540195006523},
+    {136, 1, 1, 22.955871130928053},
+    {138, 1, 1, 0.5764934464839968},
+};
+const TResult kStaticResults[] = {
+    {atCommon, "", "Hemb", 0, 0, 0.125, true},
+    {atReinforced, "", "L/H Ratio", 0, 0, 0.7777777777777777, true},
+    {atReinforced, "", "L", 0, 0, 2.8, true},
+    {atReinforced, "", "La", 0, 0, 1.054475926437953, true},
+    {atReinforced, "", "Rs", 0, 0, 1.0, false},
+    {atReinforced, "External", "CDRsl", 0, 0, 1.073314932958822, true},
+    {atReinforced, "External", "CDRot", 0, 0, 2.9001115217074456, true},
+    {atReinforced, "External", "CDRbc1", 0, 0, 1.8597261508301923, true},
+    {atReinforced, "External", "CDRbc2", 0, 0, 2.0907065258081836, true},
+    {atReinforced, "Internal", "CDRto", 1, 1, 1.6622225049548873, true},
+    {atReinforced, "Internal", "CDRpo", 1, 1, 8.991472738881665, true},
+    {atReinforced, "Internal", "CDRis", 1, 1, 0.8384426238061427, false},
+    {atReinforced, "Local", "CDRconn", 1, 1, 1.3064639376320604, true},
+    {atReinforced, "Internal", "CDRto", 2, 4, 1.3979670094478842, true},
+    {atReinforced, "Internal", "CDRpo", 2, 4, 5.442414327735857, true},
+    {atReinforced, "Internal", "CDRis", 2, 4, 0.9034459644393482, false},
+    {atReinforced, "Local", "CDRconn", 2, 4, 1.0758049599329735, true},
+    {atReinforced, "Internal", "CDRto", 3, 8, 1.4242511326292586, true},
+    {atReinforced, "Internal", "CDRpo", 3, 8, 3.2146610403021394, true},
+    {atReinforced, "Internal", "CDRis", 3, 8, 1.0708222357431627, true},
+    {atReinforced, "Local", "CDRconn", 3, 8, 1.0614302069784485, true},
+    {atReinforced, "Internal", "CDRto", 4, 13, 1.5967889841249172, true},
+    {atReinforced, "Internal", "CDRpo", 4, 13, 1.6391432080899215, true},
+    {atReinforced, "Local", "CDRconn", 4, 13, 1.0243031216693281, true},
+    {atReinforced, "Local", "CDRbulg", 1, 1, 0.5764934464839968, false},
+};
+
+// One layer 0.4 above the base of a panel 1.3 high, faced with precast
+// panels: the layer takes the whole height, there is no internal sliding and
+// no connection check, bulging has nothing above to subtract, and the
+// eccentricity under the largest load, negative, is taken as 0.
+const TLine kOneLayerLines[] = {
+    {73, 0, 0, 50.34517133743803},
+    {72, 0, 0, 54.89965808745181},
+    {50, 0, 0, 25.57290912967907},
+    {51, 0, 0, 20.462976346478104},
+    {52, 0, 0, 1.7},
+    {53, 0, 0, 0.0},
+    {54, 0, 0, 0.0},
+    {55, 0, 0, 0.0},
+    {116, 0, 0, 0.0},
+    {57, 0, 0, 1.7},
+    {58, 0, 0, 0.0},
+    {48, 0, 0, 0.31850947799855117},
+    {49, 0, 0, 0.2618773228756135},
+    {59, 0, 0, 4.798408075242444},
+    {60, 0, 0, 5.33156452804716},
+    {61, 0, 0, 10.129972603289604},
+    {62, 0, 0, 0.0},
+    {63, 0, 0, 0.0},
+    {64, 0, 0, 0.0},
+    {65, 0, 0, 0.0},
+    {66, 0, 0, 25.5},
+    {67, 0, 0, 36.480000000000004},
+    {68, 0, 0, 57.0},
+    {69, 0, 0, 0.0},
+    {70, 0, 0, 0.0},
+    {75, 0, 0, 21.655472259769656},
+    {76, 0, 0, 15.123612106250233},
+    {77, 0, 0, 1.4929568616344526},
+    {78, 0, 0, 0.6},
+    {79, 0, 0, 0.39999999999999997},
+    {80, 0, 0, 5.118301946925273},
+    {81, 0, 0, 1.2339121743322123},
+    {82, 0, 0, 1.0419560871661062},
+    {83, 0, 0, 1.5172455076655458},
+    {84, 0, 0, 0.0},
+    {85, 0, 0, 0.0},
+    {86, 0, 0, 38.01055805981956},
+    {87, 0, 0, 90.85625741393947},
+    {88, 0, 0, 7.426400094010419},
+    {89, 0, 0, 36.480000000000004},
+    {90, 0, 0, 82.5},
+    {91, 0, 0, 0.09834824251934526},
+    {92, 0, 0, 0.0},
+    {93, 0, 0, 1.8033035149613095},
+    {94, 0, 0, 2.0},
+    {95, 0, 0, 0.7201981671307354},
+    {96, 0, 0, 0.8333411724725799},
+    {97, 0, 0, 0.6815726641190276},
+    {98, 0, 0, 0.8103346003619682},
+    {99, 0, 0, 0.611192501879039},
+    {100, 0, 0, 0.7607365085214666},
+    {101, 0, 0, 392.20966655602695},
+    {102, 0, 0, 524.2219060117752},
+    {103, 0, 0, 10.7513614735753},
+    {104, 0, 0, 6.354204921354851},
+    {106, 1, 2, 1.2},
+    {107, 1, 2, 0.6},
+    {74, 1, 2, 0.4},
+    {105, 1, 2, 19.737675},
+    {108, 1, 2, 8.815054514276378},
+    {109, 1, 2, 2.239087117162344},
+    {112, 1, 2, 24.69323351129455},
+    {110, 1, 2, 1.4468424502212236},
+    {111, 1, 2, 0.7999999999999999},
+    {113, 1, 2, 2.801257039454804},
+    {134, 1, 2, 6.780811164827981},
+    {135, 1, 2, 1.90867277232195},
+    {136, 1, 2, 8.689483937149932},
+    {138, 1, 2, 0.7103626150483433},
+};
+const TResult kOneLayerResults[] = {
+    {atCommon, "", "Hemb", 0, 0, 0.5000000000000001, true},
+    {atReinforced, "", "L/H Ratio", 0, 0, 1.6666666666666667, true},
+    {atReinforced, "", "L", 0, 0, 2.0, true},
+    {atReinforced, "", "La", 0, 0, 1.4468424502212236, true},
+    {atReinforced, "", "Rs", 0, 0, 0.4, true},
+    {atReinforced, "External", "CDRsl", 0, 0, 1.4929568616344526, true},
+    {atReinforced, "External", "CDRot", 0, 0, 7.426400094010419, true},
+    {atReinforced, "External", "CDRbc1", 0, 0, 10.7513614735753, true},
+    {atReinforced, "External", "CDRbc2", 0, 0, 6.354204921354851, true},
+    {atReinforced, "Internal", "CDRto", 1, 2, 2.239087117162344, true},
+    {atReinforced, "Internal", "CDRpo", 1, 2, 2.801257039454804, true},
+    {atReinforced, "Local", "CDRbulg", 1, 2, 0.7103626150483433, false},
+};
+
+// A taller panel (6.0 high, 5.9 without the coping) on a class A structure
+// (phieta 1.1) whose reinforced fill is cohesive uncontrolled fill (32
+// degrees, c = 3, so phi_id = atan(0.75 tan 32), cid = 0.5 x 3 = 1.5 and the
+// second pullout factor 0.75) over a 34 degree foundation, with Glr 0.5,
+// RC 0.9, the dead load 3 m behind the face (inside 2 Ht, so qd = qdr = 15)
+// and a 15 degree slope whose crest is 1.5 m back (hs = 1.5 tan 15 =
+// 0.40192, below hbeta). Worked by hand from the formulas, independently of
+// the engine:
+//   Kaext 0.318509 (bext 0, hext = Ht + hs), Kaint 0.340348 (bint =
+//   atan(hs / 2Ht)); PH = 62.998 + 132.337 = 195.335; Wrb 5.7274, 18.3277,
+//   0.10731. Sliding through the fill governs: Rsi 245.493 (L0 cid = 6.3 of
+//   it) against Rsf 291.849, so CDRsl = 245.493 / 195.335. Pv1 462.764,
+//   Pv2 751.302, e1 0.50142, e2 0.09409, pvcap1 1123.977, pvcap2 2508.300.
+//   Connection: N = 0.3 x 5.7 x 19.6 = 33.516 at the bottom layer, past
+//   LoadIP2, T = 20 x 0.9 x 1.1 = 19.8; N = 28.812 at the second,
+//   T = (14 + 18.812 x 6 / 20) x 0.99 = 19.447164; N = 7.644 at the top,
+//   T = (8 + 7.644 x 0.6) x 0.99 = 12.460536.
+//   Bottom layer: Fg 36.9039 (Ac 0.6, D 5.6, divided by RC 0.9), AC 212.733
+//   (La 3.75191, d = 5.7 + hs), PaH1 173.426, Vv1 21.428, R's 117.103;
+//   bulging PaHb = 2.92525 once the four layers above take their share.
+const TResult kClassAResults[] = {
+    {atCommon, "", "Hemb", 0, 0, 0.07272727272727274, false},
+    {atReinforced, "", "L/H Ratio", 0, 0, 0.711864406779661, true},
+    {atReinforced, "", "L", 0, 0, 4.2, true},
+    {atReinforced, "", "La", 0, 0, 0.7939403979902515, true},
+    {atReinforced, "", "Rs", 0, 0, 1.3999999999999995, false},
+    {atReinforced, "External", "CDRsl", 0, 0, 1.2567761679285914, true},
+    {atReinforced, "External", "CDRot", 0, 0, 2.552505996406687, true},
+    {atReinforced, "External", "CDRbc1", 0, 0, 2.428835601337409, true},
+    {atReinforced, "External", "CDRbc2", 0, 0, 3.338605771888398, true},
+    {atReinforced, "Internal", "CDRto", 1, 1, 0.5348398753924369, false},
+    {atReinforced, "Internal", "CDRpo", 1, 1, 5.764526086518628, true},
+    {atReinforced, "Internal", "CDRis", 1, 1, 0.7987923804261148, false},
+    {atReinforced, "Local", "CDRconn", 1, 1, 0.5411144370498654, false},
+    {atReinforced, "Internal", "CDRto", 2, 5, 0.39920346553280794, false},
+    {atReinforced, "Internal", "CDRpo", 2, 5, 3.2027043598197507, true},
+    {atReinforced, "Internal", "CDRis", 2, 5, 0.8691083447168054, false},
+    {atReinforced, "Local", "CDRconn", 2, 5, 0.41073163092357656, false},
+    {atReinforced, "Internal", "CDRto", 3, 10, 0.38858606296383275, false},
+    {atReinforced, "Internal", "CDRpo", 3, 10, 1.9950736012022494, true},
+    {atReinforced, "Internal", "CDRis", 3, 10, 1.003786550606295, true},
+    {atReinforced, "Local", "CDRconn", 3, 10, 0.3807522439545968, false},
+    {atReinforced, "Internal", "CDRto", 4, 16, 0.4257230732078033, false},
+    {atReinforced, "Internal", "CDRpo", 4, 16, 1.2641497748815633, true},
+    {atReinforced, "Internal", "CDRis", 4, 16, 1.2901951866765562, true},
+    {atReinforced, "Local", "CDRconn", 4, 16, 0.38938712746433485, false},
+    {atReinforced, "Internal", "CDRto", 5, 23, 0.46531069159142013, false},
+    {atReinforced, "Internal", "CDRpo", 5, 23, 0.3836666217253199, false},
+    {atReinforced, "Local", "CDRconn", 5, 23, 0.3648733669325315, false},
+    {atReinforced, "Local", "CDRbulg", 1, 1, 7.325335376392684, true},
+};
+
+class AS4678ReinforcedTest : public TAS4678Fixture {};
+
+TEST_F(AS4678ReinforcedTest, AStaticPanelReproducesEveryLineAndCheck) {
+    Engine->SetIncludeDetailedCalcs(true);
+    ASSERT_EQ(StoredStatus(*Panel), "PEND");
+    EXPECT_TRUE(Engine->AnalyzePanel(*Panel));
+    ExpectResults(*Panel, kStaticResults);
+    ExpectLines(*Panel, kStaticLines);
+    EXPECT_EQ(Panel->Status(), "FAIL");
+    EXPECT_EQ(StoredStatus(*Panel), "FAIL");
+    EXPECT_EQ(Rows("Layer", "WallPanelRef", Panel->OID()), 4);
+    // The dead load lies beyond twice the height: it drives nothing.
+    EXPECT_EQ(Engine->Work().qd, 0.0);
+    EXPECT_EQ(Engine->Work().qdr, 15.0);
+}
+
+TEST_F(AS4678ReinforcedTest, WithoutDetailedCalculationsTheChecksAreTheSame) {
+    EXPECT_TRUE(Engine->AnalyzePanel(*Panel));
+    ExpectResults(*Panel, kStaticResults);
+    EXPECT_TRUE(Panel->CalcDetails().empty());
+}
+
+TEST_F(AS4678ReinforcedTest, OneLayerBehindPrecastPanels) {
+    Wall->WallSRWUnit()->SetUnitType(1);
+    TWallPanel* panel = NewPanel({{0.4, 2.0, 2}}, 5);
+    panel->SetTop(1.3);
+    panel->Save();
+    Engine->SetIncludeDetailedCalcs(true);
+    EXPECT_TRUE(Engine->AnalyzePanel(*panel));
+    ExpectResults(*panel, kOneLayerResults);
+    ExpectLines(*panel, kOneLayerLines);
+    EXPECT_EQ(StoredStatus(*panel), "FAIL");
+}
+
+TEST_F(AS4678ReinforcedTest, AClassAStructureOnCohesiveFillUnderASlope) {
+    Wall->SetAusStructureClass(0);
+    SetSoil(*Wall->ReinforcedWallSoil(), 32, 19.0, 3.0, 2);
+    SetSoil(*Wall->FoundationWallSoil(), 34, 19.0, 10.0, 3);
+    Criterion(atCommon, "", "Glr")->SetTestValue(0.5);
+    Criterion(atCommon, "", "RC")->SetTestValue(0.9);
+    TWallPanel* panel = NewPanel({{0.2, 4.2, 1}, {1.0, 4.2, 5}, {2.0, 4.2, 10}, {3.2, 4.5, 16}, {4.6, 4.5, 23}}, 5);
+    panel->SetTop(6.0);
+    panel->SetDeadOffset(3.0);
+    panel->SetUpperSlopeAngle(15.0);
+    panel->SetUpperSlopeCrest(1.5);
+    panel->Save();
+    EXPECT_TRUE(Engine->AnalyzePanel(*panel));
+    ExpectResults(*panel, kClassAResults);
+    EXPECT_EQ(StoredStatus(*panel), "FAIL");
+}
+
+TEST_F(AS4678ReinforcedTest, APanelWithoutLayersCannotBeAnalysedAsReinforced) {
+    TWallPanel* panel = NewPanel({}, 5);
+    EXPECT_THROW(Engine->AnalyzeReinforced(*panel), TKeltoException);
+    EXPECT_EQ(panel->Status(), "PEND");
+}
+
+} // namespace
+} // namespace kelto::test

@@ -1,0 +1,483 @@
+// Which results a BS 8006 analysis records, bad input, the factor rules and
+// the state it leaves.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cfenv>
+#include <cmath>
+#include <functional>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "tests/analysis/bs8006/bs8006_fixture.h"
+
+namespace kelto::test {
+namespace {
+
+bool Has(const std::vector<std::string>& terms, const std::string& term) {
+    return std::find(terms.begin(), terms.end(), term) != terms.end();
+}
+
+class BS8006EdgeTest : public BS8006Fixture {
+protected:
+    // The value of the first calculation line with that equation number.
+    double Line(int eq) const {
+        for (const auto& line : Panel->CalcDetails())
+            if (line->EqNumber() == eq) return line->Value();
+        ADD_FAILURE() << "no line " << eq;
+        return std::nan("");
+    }
+
+    std::string StoredStatus() {
+        return std::get<std::string>(
+            Mgr->FirstValue("SELECT \"Status\" FROM \"WallPanel\" WHERE \"oid\" = ?", {Panel->OID()}));
+    }
+};
+
+TEST_F(BS8006EdgeTest, StaticResultOrderOfTheExampleWall) {
+    Engine->AnalyzePanel(*Panel);
+    const auto terms = ResultTerms();
+    ASSERT_EQ(terms.size(), 16u + 3 * 8 + 2);
+    const std::vector<std::string> head(terms.begin(), terms.begin() + 16);
+    EXPECT_EQ(head, (std::vector<std::string>{"Hemb", "L/H Ratio", "L", "La", "Rs", "CDRsl1A", "CDRsl1B", "CDRsl3A",
+                                              "CDRsl3B", "CDRotA", "CDRotB", "CDRotC", "CDRbcltA", "CDRbcltB",
+                                              "CDRbcstA", "CDRbcstB"}));
+    const std::vector<std::string> layer(terms.begin() + 16, terms.begin() + 24);
+    EXPECT_EQ(layer, (std::vector<std::string>{"CDRtoA", "CDRtoB", "CDRpoA", "CDRpoB", "CDRcsA", "CDRcsB",
+                                               "CDRintslA", "CDRintslB"}));
+    EXPECT_EQ(terms[terms.size() - 2], "CDRctA");
+    EXPECT_EQ(terms.back(), "CDRctB");
+}
+
+TEST_F(BS8006EdgeTest, ResultsThatMustBeAbsent) {
+    struct Case {
+        const char* name;
+        std::function<void()> setup;
+        std::vector<const char*> absent;
+        std::vector<const char*> present;
+    };
+    const Case cases[] = {
+        {"one layer", [&] { Panel->Layers().Delete(2); Panel->Layers().Delete(1); }, {"Rs"}, {"La", "CDRtoA", "CDRctA"}},
+        {"panel units",
+         [&] {
+             Wall->WallSRWUnit()->SetUnitType(utPanel);
+             Wall->SetIncludeSeismic(true);
+         },
+         {"CDRcsA", "CDRcsB", "CDRctA", "CDRctB", "CDRcsAseis", "CDRcsBseis"},
+         {"CDRtoA", "CDRintslB", "CDRtoAseis"}},
+        {"no short term", [&] { Wall->SetBSShortterm(false); }, {"CDRsl3A", "CDRsl3B", "CDRbcstA", "CDRbcstB"}, {"CDRbcltA"}},
+        {"no seismic", [] {}, {"CDRslAseis", "CDRotseis", "CDRtoAseis"}, {"CDRsl1A"}},
+        {"seismic without base reinforcement", [&] { Wall->SetIncludeSeismic(true); }, {"CDRslBseis", "CDRsl2A", "CDRsl4A"}, {"CDRslAseis", "CDRbcseis"}},
+        {"gravity wall without short term",
+         [&] {
+             Panel->ClearLayers();
+             Panel->SetTotalCourses(5);
+             Wall->SetBSShortterm(false);
+             Wall->SetIncludeSeismic(true);
+         },
+         {"CDRbcAstc", "CDRbcBstc", "CDRbccseisst", "CDRslding1cC", "CDRsl1cs C", "CDRsl1A"},
+         {"CDRbcAltc", "CDRbccseislt", "CDRiscseisi", "CDRotcs"}},
+        {"base reinforcement",
+         [&] {
+             AddBaseReinforcement(0.6);
+             Wall->SetIncludeSeismic(true);
+         },
+         {"CDRsl1C", "CDRsl2C", "CDRsl3C", "CDRsl4C"},
+         {"CDRsl2A", "CDRsl2B", "CDRsl4A", "CDRsl4B", "CDRslBseis"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BuildWall();
+        c.setup();
+        ASSERT_NO_THROW(Engine->AnalyzePanel(*Panel));
+        const auto terms = ResultTerms();
+        for (const char* t : c.absent) EXPECT_FALSE(Has(terms, t)) << t;
+        for (const char* t : c.present) EXPECT_TRUE(Has(terms, t)) << t;
+    }
+}
+
+TEST_F(BS8006EdgeTest, TheOnlyLayerCarriesTheWholeHeight) {
+    Panel->Layers().Delete(2);
+    Panel->Layers().Delete(1);
+    Engine->SetIncludeDetailedCalcs(true);
+    Engine->AnalyzePanel(*Panel);
+    EXPECT_DOUBLE_EQ(Line(119), 3.0); // Sv = H1
+}
+
+TEST_F(BS8006EdgeTest, ContributoryHeights) {
+    // Layers at 0.3, 0.9 and 1.5 in a wall 2.0 high: 0.6, 0.6 and 0.3 + 0.5.
+    Panel->SetTop(2.1);
+    Panel->Layers()[0]->SetElevation(0.3);
+    Panel->Layers()[1]->SetElevation(0.9);
+    Panel->Layers()[2]->SetElevation(1.5);
+    Engine->SetIncludeDetailedCalcs(true);
+    Engine->AnalyzePanel(*Panel);
+    std::vector<double> sv;
+    for (const auto& line : Panel->CalcDetails())
+        if (line->EqNumber() == 119) sv.push_back(line->Value());
+    ASSERT_EQ(sv.size(), 3u);
+    EXPECT_NEAR(sv[0], 0.6, 1e-12);
+    EXPECT_NEAR(sv[1], 0.6, 1e-12);
+    EXPECT_NEAR(sv[2], 0.8, 1e-12);
+}
+
+TEST_F(BS8006EdgeTest, ConventionalShearRowsCarryTheirCourses) {
+    Panel->ClearLayers();
+    Panel->SetTop(1.7);
+    Panel->SetTotalCourses(8);
+    Engine->AnalyzePanel(*Panel);
+    std::vector<int> courses;
+    for (const auto& r : Panel->AnalysisResults())
+        if (r->WallCriteria()->Criteria()->Term() == "CDRisAci") courses.push_back(r->CourseNumber());
+    EXPECT_EQ(courses, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8}));
+    EXPECT_FALSE(Has(ResultTerms(), "CDRotcs")); // not a seismic wall
+    EXPECT_FALSE(Has(ResultTerms(), "CDRslding1cC"));
+}
+
+TEST_F(BS8006EdgeTest, StatusIsOnlyWhatTheChecksSetAndThePanelIsNotSaved) {
+    Panel->Save();
+    ASSERT_EQ(StoredStatus(), "PEND");
+    Engine->Initialize(*Panel);
+    EXPECT_EQ(Panel->Status(), "PEND");
+    Engine->AnalyzePanel(*Panel);
+    EXPECT_EQ(Panel->Status(), "FAIL"); // "L" fails: the shortest layer is 1.5 m
+    EXPECT_EQ(StoredStatus(), "PEND");
+    EXPECT_FALSE(Engine->SlopeAngleExceeded());
+}
+
+TEST_F(BS8006EdgeTest, AMissingCriterionStopsTheAnalysisAndRestoresTheFloatingPointEnvironment) {
+    RemoveCriterion("CDRotB");
+    Wall->SetIncludeSeismic(true);
+    std::fenv_t original;
+    std::fegetenv(&original);
+    std::feclearexcept(FE_ALL_EXCEPT);
+    feenableexcept(FE_INVALID | FE_DIVBYZERO);
+    std::fenv_t before;
+    std::fegetenv(&before);
+    std::string message;
+    try {
+        Engine->AnalyzePanel(*Panel);
+    } catch (const TKeltoException& e) {
+        message = e.what();
+    }
+    const int traps = fegetexcept();
+    const int flags = std::fetestexcept(FE_ALL_EXCEPT);
+    std::fesetenv(&original);
+
+    EXPECT_EQ(message, "Unable to find criteria CDRotB");
+    EXPECT_EQ(traps, FE_INVALID | FE_DIVBYZERO);
+    EXPECT_EQ(flags, 0);
+    const auto terms = ResultTerms();
+    ASSERT_FALSE(terms.empty());
+    EXPECT_EQ(terms.back(), "CDRotA");
+    for (const auto& r : Panel->AnalysisResults()) EXPECT_FALSE(r->Seismic());
+}
+
+TEST_F(BS8006EdgeTest, BadInputFailsOrRefusesNeverPassesSilently) {
+    struct Case {
+        const char* name;
+        std::function<void()> setup;
+        const char* term; // a result that must fail
+        int layer;
+        bool seismic;
+    };
+    const Case cases[] = {
+        {"slope steeper than the fill",
+         [&] {
+             Panel->SetUpperSlopeAngle(40);
+             Panel->SetUpperSlopeCrest(0);
+         },
+         "La", 0, false},
+        {"slope too steep for the seismic thrust",
+         [&] {
+             Panel->SetUpperSlopeAngle(26);
+             Panel->SetUpperSlopeCrest(0);
+             Wall->SetIncludeSeismic(true);
+             Wall->SetSeismicPeakAccel(0.3);
+         },
+         "CDRslAseis", 0, true},
+        {"top layer without surcharge",
+         [&] {
+             Panel->SetLiveLoad(0);
+             Panel->SetDeadLoad(0);
+             Panel->Layers()[2]->SetElevation(3.0);
+         },
+         "CDRtoA", 3, false},
+        {"no anchorage length anywhere",
+         [&] {
+             Panel->Layers().Delete(2);
+             Panel->Layers().Delete(1);
+             Panel->Layers()[0]->SetElevation(0.0);
+             Panel->Layers()[0]->SetCourse(0);
+             Panel->Layers()[0]->SetWidth(0.0);
+             Wall->SetIncludeSeismic(true);
+             Wall->SetSeismicPeakAccel(0.3);
+         },
+         "CDRtoAseis", 1, true},
+        {"resultant outside the base",
+         [&] {
+             for (const auto& layer : Panel->Layers()) layer->SetWidth(0.35);
+         },
+         "CDRbcltA", 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BuildWall();
+        c.setup();
+        ASSERT_NO_THROW(Engine->AnalyzePanel(*Panel));
+        const TAnalysisResult* r = Result(c.term, c.layer, c.seismic);
+        ASSERT_NE(r, nullptr);
+        EXPECT_FALSE(r->Pass()) << r->TestResult();
+        EXPECT_EQ(Panel->Status(), "FAIL");
+    }
+}
+
+TEST_F(BS8006EdgeTest, AnEffectiveBearingWidthOfZeroOrLessFails) {
+    for (const auto& layer : Panel->Layers()) layer->SetWidth(0.35);
+    Engine->SetIncludeDetailedCalcs(true);
+    Engine->AnalyzePanel(*Panel);
+    ASSERT_LT(Line(105), 0.0); // L - 2e
+    EXPECT_EQ(Result("CDRbcltA")->TestResult(), 0.0);
+    EXPECT_EQ(Result("CDRbcstA")->TestResult(), 0.0);
+}
+
+TEST_F(BS8006EdgeTest, AZeroDivisorFactorIsRefusedBeforeAnythingChanges) {
+    Engine->AnalyzePanel(*Panel);
+    const std::size_t before = Panel->AnalysisResults().size();
+    for (const char* term : {"fsA", "fms\u03A6A", "fmsbcB", "fn3", "ffscombEQ", "fmscuA"}) {
+        SCOPED_TRACE(term);
+        for (double bad : {0.0, -1.0, std::nan("")}) {
+            const auto wc = Wall->FindFactor(term);
+            ASSERT_NE(wc, nullptr);
+            const double good = wc->TestValue();
+            wc->SetTestValue(bad);
+            try {
+                Engine->AnalyzePanel(*Panel);
+                ADD_FAILURE() << "no error";
+            } catch (const TKeltoException& e) {
+                EXPECT_EQ(e.what(), "Factor " + std::string(term) + " must be greater than 0");
+            }
+            wc->SetTestValue(good);
+            EXPECT_EQ(Panel->AnalysisResults().size(), before);
+        }
+    }
+    // Load factors may be 0: that switches their load off.
+    Wall->FindFactor("fqoA")->SetTestValue(0);
+    EXPECT_NO_THROW(Engine->AnalyzePanel(*Panel));
+}
+
+TEST_F(BS8006EdgeTest, AFactorTheWallLacksTakesItsDefault) {
+    Engine->AnalyzePanel(*Panel);
+    const double withRow = Result("CDRcsA", 1)->TestResult();
+    RemoveCriterion("fsA");
+    Engine->AnalyzePanel(*Panel);
+    EXPECT_EQ(Result("CDRcsA", 1)->TestResult(), withRow);
+
+    // A row moved to another category is not the factor: the default again.
+    Wall->FindFactor("fsB")->Criteria()->SetCategory("Local");
+    const double before = Result("CDRcsB", 1)->TestResult();
+    Wall->FindFactor("fsB")->SetTestValue(2.6);
+    Engine->AnalyzePanel(*Panel);
+    EXPECT_EQ(Result("CDRcsB", 1)->TestResult(), before);
+}
+
+TEST_F(BS8006EdgeTest, ALayerWithoutReinforcementIsRefused) {
+    Engine->AnalyzePanel(*Panel);
+    const std::size_t before = Panel->AnalysisResults().size();
+    Panel->Layers()[1]->SetWallReinforcement(nullptr);
+    try {
+        Engine->AnalyzePanel(*Panel);
+        FAIL() << "no error";
+    } catch (const TKeltoException& e) {
+        EXPECT_STREQ(e.what(), "Reinforcement layer 2 has no reinforcement product");
+    }
+    EXPECT_EQ(Panel->AnalysisResults().size(), before);
+}
+
+TEST_F(BS8006EdgeTest, ALevelFrictionlessFoundationUsesTheLimitOfNc) {
+    Wall->FoundationWallSoil()->SetFrictionAngle(0);
+    Engine->SetIncludeDetailedCalcs(true);
+    Engine->AnalyzePanel(*Panel);
+    // qult = c'f · (π + 2) + 0.5 · L' · γf · 0
+    EXPECT_NEAR(Line(114), 3.0 * (std::numbers::pi + 2), 1e-12);
+    EXPECT_TRUE(std::isfinite(Result("CDRbcltA")->TestResult()));
+}
+
+TEST_F(BS8006EdgeTest, SwitchesOfTheSharedValues) {
+    struct Case {
+        const char* name;
+        std::function<void()> setup;
+        int eq;
+        double expected;
+    };
+    const double pi = std::numbers::pi;
+    const double rankine = std::pow(std::tan(pi / 4 - 14 * pi / 180), 2); // φb = 28°
+    const Case cases[] = {
+        {"level top: Rankine", [&] { Panel->SetUpperSlopeAngle(0); }, 23, rankine},
+        {"level top: hs", [&] { Panel->SetUpperSlopeAngle(0); }, 8, 0.0},
+        {"level top: Ht", [&] { Panel->SetUpperSlopeAngle(0); }, 6, 3.0},
+        // Coulomb with δ = 28°, β = atan(tan 0.01° · 1 / 6) ≈ 0, θ = 90°.
+        {"any slope: Coulomb", [&] { Panel->SetUpperSlopeAngle(0.01); }, 23, 0.31891335817424116},
+        {"live offset 2·H1 counts", [&] { Panel->SetLiveOffset(6.0); }, 13, 10.0},
+        {"live offset beyond 2·H1", [&] { Panel->SetLiveOffset(6.0001); }, 13, 0.0},
+        {"L + Wu = 3: B = 3", [&] { Panel->Layers()[0]->SetWidth(2.7); }, 11, 3.0},
+        {"L + Wu > 3: B = L", [&] { Panel->Layers()[0]->SetWidth(2.75); }, 11, 2.75},
+        {"crest 0: infinite slope", [&] { Panel->SetUpperSlopeCrest(0); }, 12, 15.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BuildWall();
+        c.setup();
+        Engine->SetIncludeDetailedCalcs(true);
+        Engine->AnalyzePanel(*Panel);
+        EXPECT_NEAR(Line(c.eq), c.expected, 1e-9);
+    }
+}
+
+TEST_F(BS8006EdgeTest, BatterSwitchesTheRankineCoefficientOfTheFill) {
+    // 20° is still a vertical back; 20.5° leans it (Coulomb form).
+    const double pi = std::numbers::pi;
+    struct Case {
+        double batter, kaint;
+    };
+    const Case cases[] = {
+        {20.0, std::pow(std::tan(pi / 4 - 16 * pi / 180), 2)},
+        {0.0, std::pow(std::tan(pi / 4 - 16 * pi / 180), 2)},
+        {20.5, 0.1839451452390723},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.batter);
+        Wall->WallSRWUnit()->SetBatter(c.batter);
+        Engine->SetIncludeDetailedCalcs(true);
+        Engine->AnalyzePanel(*Panel);
+        EXPECT_NEAR(Line(174), c.kaint, 1e-12);
+        EXPECT_NEAR(Engine->Kaint(), c.kaint, 1e-12);
+    }
+}
+
+TEST_F(BS8006EdgeTest, CrestTopplingForTheLayoutEnginesRecordsNothing) {
+    Engine->Initialize(*Panel);
+    Engine->CalcBackSlope();
+    Engine->CalcKaRein();
+    EXPECT_FALSE(Engine->CalcCrestToppling(true));
+    EXPECT_TRUE(Engine->CalcSeismicCrestToppling(true));
+    EXPECT_TRUE(Panel->AnalysisResults().empty());
+    EXPECT_EQ(Panel->Status(), "PEND");
+    // Reported, it is recorded on the top layer's course and still answers false.
+    EXPECT_FALSE(Engine->CalcCrestToppling(false));
+    ASSERT_EQ(ResultTerms(), (std::vector<std::string>{"CDRctA", "CDRctB"}));
+    EXPECT_EQ(Panel->AnalysisResults()[0]->CourseNumber(), 11);
+    EXPECT_EQ(Panel->AnalysisResults()[0]->LayerNumber(), 0);
+}
+
+TEST_F(BS8006EdgeTest, MissingInputIsRefusedBeforeTheResultsAreCleared) {
+    Engine->AnalyzePanel(*Panel);
+    const std::size_t before = Panel->AnalysisResults().size();
+    struct Case {
+        const char* message;
+        std::function<void()> spoil;
+        std::function<void()> mend;
+    };
+    const Case cases[] = {
+        {"Reinforcement layer 3 has no reinforcement product", [&] { Panel->Layers()[2]->SetWallReinforcement(nullptr); },
+         [&] { Panel->Layers()[2]->SetWallReinforcement(Rein); }},
+        {"The wall has no facing unit", [&] { Wall->SetWallSRWUnit(nullptr); }, [] {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        c.spoil();
+        try {
+            Engine->AnalyzePanel(*Panel);
+            ADD_FAILURE() << "no error";
+        } catch (const TKeltoException& e) {
+            EXPECT_STREQ(e.what(), c.message);
+        }
+        EXPECT_EQ(Panel->AnalysisResults().size(), before);
+        c.mend();
+    }
+}
+
+TEST_F(BS8006EdgeTest, SeismicLayerChecksUseEachLayersOwnProduct) {
+    Wall->SetIncludeSeismic(true);
+    Wall->SetSeismicPeakAccel(0.3);
+    Engine->AnalyzePanel(*Panel);
+    std::vector<double> bottom;
+    for (const char* term : {"CDRtoAseis", "CDRpoAseis", "CDRintslAseis", "CDRcsAseis"})
+        bottom.push_back(Result(term, 1, true)->TestResult());
+
+    // Another product on the top layer only: the bottom layer's seismic
+    // checks must not see it.
+    TWallReinforcement* other = Wall->AddReinforcement();
+    other->SetTult(80.0);
+    other->SetbsRFw(1.2);
+    other->SetDurability(1.3);
+    other->SetInstallDamage(1.4);
+    other->SetCreep(2.5);
+    other->Setbsfs(1.1);
+    other->SetSlidingCoeff(0.4);
+    other->SetPulloutCoeff(0.3);
+    other->SetLoadIP1(1.0);
+    other->SetLoadIP2(2.0);
+    Panel->Layers()[2]->SetWallReinforcement(other);
+    Engine->AnalyzePanel(*Panel);
+    std::vector<double> again;
+    for (const char* term : {"CDRtoAseis", "CDRpoAseis", "CDRintslAseis", "CDRcsAseis"})
+        again.push_back(Result(term, 1, true)->TestResult());
+    EXPECT_EQ(again, bottom);
+    EXPECT_NE(Result("CDRpoAseis", 3, true)->TestResult(), Result("CDRpoAseis", 2, true)->TestResult());
+}
+
+TEST_F(BS8006EdgeTest, SpacingTakesTheLargestGapIncludingBottomAndTop) {
+    // Layers at 0.2 and 0.8 with 0.3 above the top one: 0.6.
+    Panel->Layers().Delete(2);
+    Panel->SetTop(1.2);
+    Panel->Layers()[0]->SetElevation(0.2);
+    Panel->Layers()[1]->SetElevation(0.8);
+    Engine->AnalyzePanel(*Panel);
+    EXPECT_NEAR(Result("Rs")->TestResult(), 0.6, 1e-12);
+}
+
+TEST_F(BS8006EdgeTest, WithoutGroundAccelerationTheDynamicThrustIsTheStaticCoulombOne) {
+    Wall->SetIncludeSeismic(true);
+    Wall->SetSeismicPeakAccel(0.0);
+    Engine->SetIncludeDetailedCalcs(true);
+    Engine->AnalyzePanel(*Panel);
+    EXPECT_NEAR(Line(205), Line(23), 1e-12); // Kae, Kab
+    EXPECT_EQ(Line(201), 0.0);               // PIR
+    EXPECT_EQ(Line(227), 0.0);               // Tmd
+    EXPECT_NE(Result("CDRbcseis", 0, true), nullptr);
+}
+
+TEST_F(BS8006EdgeTest, AGravityWallWhoseResultantLeavesTheBaseFailsBearing) {
+    Panel->ClearLayers();
+    Panel->SetTop(1.2);
+    Panel->SetTotalCourses(5);
+    Panel->SetLiveLoad(500);
+    Panel->SetDeadLoad(500);
+    Wall->SetIncludeSeismic(true);
+    Wall->SetSeismicPeakAccel(0.2);
+    Engine->SetIncludeDetailedCalcs(true);
+    Engine->AnalyzePanel(*Panel);
+    // Capacity and pressure are both negative here, so their ratio alone is positive.
+    ASSERT_LT(Line(51), 0.0);
+    for (const char* term : {"CDRbcAltc", "CDRbcBltc", "CDRbcAstc", "CDRbcBstc"})
+        EXPECT_EQ(Result(term)->TestResult(), 0.0) << term;
+    for (const char* term : {"CDRbccseisst", "CDRbccseislt"})
+        EXPECT_EQ(Result(term, 0, true)->TestResult(), 0.0) << term;
+}
+
+TEST_F(BS8006EdgeTest, AZeroLoadFactorSwitchesItsLoadOff) {
+    Engine->SetIncludeDetailedCalcs(true);
+    Wall->FindFactor("fqoA")->SetTestValue(0);
+    Engine->AnalyzePanel(*Panel);
+    const double withoutFactor = Line(71); // RvA
+    Wall->FindFactor("fqoA")->SetTestValue(1.5);
+    Panel->SetLiveLoad(0);
+    Engine->AnalyzePanel(*Panel);
+    EXPECT_EQ(Line(71), withoutFactor);
+}
+
+} // namespace
+} // namespace kelto::test

@@ -1,0 +1,592 @@
+#!/usr/bin/env python3
+"""Hand-worked BS 8006 examples, computed step by step from the design
+formulas with plain double-precision Python. Writes the expected results and
+calculation lines that tests/analysis/bs8006/bs8006_worked_example_test.cpp checks:
+
+    python3 tests/analysis/bs8006/reference/bs8006_reference.py > tests/analysis/bs8006/bs8006_reference_values.h
+
+Documentation only: the tests never run it.
+"""
+
+import math
+
+DEG = 57.295779513082320877
+RAD = math.pi / 180
+
+# Default partial factors (A, B, C), the values a wall starts with.
+F = dict(
+    fn3=1.1,
+    fmsPhiA=1, fmsPhiB=1, fmsPhiC=1, fmscA=1.6, fmscB=1.6, fmscC=1,
+    fmscuA=1, fmscuB=1, fsA=1.3, fsB=1.3, fpA=1.3, fpB=1.3,
+    fmsbcA=1.35, fmsbcB=1.35,
+    ffsrA=1.5, ffsrB=1, ffsrC=1, ffsbA=1.5, ffsbB=1, ffsbC=1,
+    ffseA=1.5, ffseB=1.5, ffseC=1, fqoA=1.5, fqoB=0, fqoC=0,
+    fqbA=1.5, fqbB=1.5, fqbC=0, fdoA=1.2, fdoB=0, fdbA=1.2, fdbB=1.2,
+    ffbr1A=1.2, ffbr1B=1, ffEQ=1, fmsbcEQ=1.3, ffscombEQ=1.2,
+)
+
+
+def example_inputs():
+    """The block-unit wall shared by the examples (see the C++ fixture)."""
+    return dict(
+        unit=dict(height=0.2, depth=0.3, width=0.45, mass=40.0, batter=5.0, coping=0.1,
+                  shear=10.0, maxshear=11.0, shearangle=25),
+        soils=dict(reinforced=(32, 19.0, 2.0, 20.0), retained=(28, 18.0, 0.0, 0.0),
+                   foundation=(30, 20.0, 3.0, 40.0), base=(34, 21.0, 0.0, 0.0)),
+        panel=dict(top=3.1, bottom=0.0, baseLeft=0.4, baseRight=0.5, slope=15.0, crest=1.0,
+                   live=10.0, liveOffset=1.5, dead=5.0, deadOffset=0.5),
+        # elevation, width, course
+        layers=[(0.4, 2.4, 2), (1.2, 2.4, 6), (2.2, 1.5, 11)],
+        rein=dict(tult=40.0, rfw=1.05, rfd=1.1, rfid=1.15, rfcr=1.6, fs=1.0, sliding=0.8, pullout=0.85,
+                  a1=8.0, n1=10.0, n2=30.0, c=14.0, cmax=20.0),
+        baseRein=None,  # sliding coefficient of a reinforcement marked for the base
+        shortTerm=True, copingInHeight=False, baseThickness=0.15,
+        seismic=False, accel=0.0, deflect=0.0,
+    )
+
+
+class Recorder:
+    def __init__(self):
+        self.results = []  # (term, layer, course, seismic, value)
+        self.lines = []    # (eq, term, layer, course, seismic, value)
+
+    def r(self, term, value, layer=-1, course=0, seismic=False):
+        self.results.append((term, layer, course, seismic, value))
+
+    def c(self, eq, term, value, layer=-1, course=0, seismic=False):
+        self.lines.append((eq, term, layer, course, seismic, value))
+
+
+def common(x, rec, layers_present):
+    u = x["unit"]; p = x["panel"]
+    g = {}
+    g["Wu"] = u["depth"]
+    g["gamma_c"] = u["mass"] / (u["width"] * u["height"] * u["depth"]) * 9.8 / 1000
+    g["omegaface"] = u["batter"] * RAD
+    g["omega"] = g["omegaface"] if u["batter"] > 20 else 0.0
+    g["theta"] = math.pi / 2 + g["omega"]
+    pr, gr, cr, ur = x["soils"]["reinforced"]
+    pb, gb, cb, ub = x["soils"]["retained"]
+    pf, gf, cf, uf = x["soils"]["foundation"]
+    pl = x["soils"]["base"][0]
+    g.update(phi_r=pr * RAD, phi_b=pb * RAD, phi_f=pf * RAD, phi_l=pl * RAD,
+             gamma_r=gr, gamma_b=gb, gamma_f=gf, cPr=cr, cPf=cf, cur=ur, cuf=uf)
+    g["au"] = u["shear"]; g["amax"] = u["maxshear"]; g["lamda_u"] = u["shearangle"] * RAD
+    t = math.tan(g["phi_f"])
+    g["Nq"] = math.exp(math.pi * t) * math.tan(math.pi / 4 + g["phi_f"] / 2) ** 2
+    g["Nc"] = (g["Nq"] - 1) / t if g["phi_f"] != 0 else math.pi + 2
+    g["Ngamma"] = 2 * (g["Nq"] + 1) * t
+    height = p["top"] - p["bottom"]
+    g["height"] = height
+    g["H1"] = height if x["copingInHeight"] else height - u["coping"]
+    H1 = g["H1"]
+    g["beta"] = p["slope"] * RAD
+    g["boffset"] = p["crest"] if g["beta"] > 0 else 0.0
+    g["hmaxint"] = 2 * H1 * math.tan(g["beta"])
+    if g["beta"] != 0:
+        g["hs"] = math.tan(g["beta"]) * g["boffset"] if p["crest"] != 0 else 2 * H1 * math.tan(g["beta"])
+    else:
+        g["hs"] = 0.0
+    g["betaI"] = g["beta"] if g["hs"] >= g["hmaxint"] else math.atan(g["hs"] / (2 * H1))
+    g["Ww"] = H1 * g["gamma_c"] * g["Wu"]
+    g["qd"] = 0.0 if p["deadOffset"] > 2 * H1 else p["dead"]
+    g["ql"] = 0.0 if p["liveOffset"] > 2 * H1 else p["live"]
+    A = x["accel"]; d = x["deflect"] * 39.37
+    g["Khext"] = 0.74 * A * (A / d) ** 0.25 if d > 0 else A / 2
+    g["delta_e"] = min(g["phi_r"], g["phi_b"])
+    g["p"] = 2 / 3 * g["phi_r"]
+    g["L"] = x["layers"][0][1] if layers_present else g["Wu"]
+    L = g["L"]
+    g["hh"] = math.tan(g["beta"]) * L
+    g["B"] = L if L + g["Wu"] > 3 else 3.0
+    g["L1"] = L - g["boffset"] if g["beta"] > 0 else L
+    th, pb_, de, be = g["theta"], g["phi_b"], g["delta_e"], g["betaI"]
+    gam = (1 + math.sqrt(math.sin(pb_ + de) * math.sin(pb_ - be) / (math.sin(th - de) * math.sin(th + be)))) ** 2
+    if g["beta"] == 0:
+        g["Kab"] = math.tan(math.pi / 4 - pb_ / 2) ** 2
+    else:
+        g["Kab"] = math.sin(th + pb_) ** 2 / (math.sin(th) ** 2 * math.sin(th - de) * gam)
+    g["Ht"] = min(H1 + math.tan(g["beta"]) * L, H1 + g["hs"])
+    for eq, v in [(19, g["phi_r"] * F["fmsPhiA"] * DEG), (20, g["phi_b"] * F["fmsPhiA"] * DEG),
+                  (21, g["phi_f"] * F["fmsPhiA"] * DEG), (5, H1), (10, g["hh"]), (8, g["hs"]),
+                  (9, g["hmaxint"]), (11, g["B"]), (12, g["betaI"] * DEG), (13, g["ql"]), (14, g["qd"]),
+                  (17, g["delta_e"] * DEG), (18, g["p"] * DEG), (22, g["betaI"] * DEG), (23, g["Kab"]),
+                  (6, g["Ht"])]:
+        rec.c(eq, "", v)
+    hemb = abs(min(p["baseLeft"], p["baseRight"]) - p["bottom"])
+    g["hembRatio"] = hemb / (g["H1"] - hemb)
+    return g
+
+
+def plane(phi, delta, beta, omega):
+    t = math.tan(phi - beta); k = 1 / math.tan(phi + omega); m = math.tan(delta - omega)
+    return phi + math.atan((-t + math.sqrt(t * (t + k) * (1 + m * k))) / (1 + m * (t + k)))
+
+
+def bearing(q, width):
+    return 0.0 if width <= 0 else q
+
+
+def reinforced(x):
+    rec = Recorder()
+    g = common(x, rec, True)
+    H1, L, B, L1 = g["H1"], g["L"], g["B"], g["L1"]
+    Wu, Kab, cosI, sinI = g["Wu"], g["Kab"], math.cos(g["betaI"]), math.sin(g["betaI"])
+    layers = x["layers"]; n = len(layers); rn = x["rein"]; p = x["panel"]
+    rec.r("Hemb", g["hembRatio"])
+    rec.r("L/H Ratio", min(w for _, w, _ in layers) / H1)
+    rec.r("L", min(w for _, w, _ in layers))
+    ai = plane(g["phi_r"], 2 / 3 * g["phi_r"], g["betaI"], g["omegaface"])
+    rec.c(2, "", ai * DEG)
+    la = 999
+    for e, w, _ in layers:
+        la = min(la, w - (e * math.tan(math.pi / 2 - ai) - e * math.tan(g["omegaface"]) + Wu))
+    rec.r("La", la)
+    if n > 1:
+        s = max(layers[0][0], g["height"] - x["unit"]["coping"] - layers[-1][0])
+        for j in range(1, n):
+            s = max(s, layers[j][0] - layers[j - 1][0])
+        rec.r("Rs", s)
+    Ht, gb, gr = g["Ht"], g["gamma_b"], g["gamma_r"]
+    ph = 0.5 * Kab * gb * Ht ** 2 * cosI
+    pqlh = Kab * g["ql"] * Ht * cosI
+    pqdh = Kab * g["qd"] * Ht * cosI
+    V1 = gr * H1 * B
+    hs, hh, bo = g["hs"], g["hh"], g["boffset"]
+    if hs > hh:
+        V2, V3 = gr * L * hs, 0.0
+    else:
+        V2, V3 = gr * bo * hs, gr * (L - bo) * hs
+    phi_p = min(g["phi_r"], g["phi_f"]); cP = min(g["cPr"], g["cPf"]); cu = min(g["cur"], g["cuf"])
+    aP = x["baseRein"] or 0.0
+    Pd = {}; Rv = {}; Rr = {}; R = {}
+    for X in "ABC":
+        Pd[X] = ph * F["ffse" + X] + pqlh * F["fqb" + X]
+        Rv[X] = V1 * F["ffsr" + X] + (V2 + V3) * F["ffsb" + X] + g["ql"] * F["fqo" + X] * L1
+        Rr[1, X] = math.tan(phi_p) / F["fmsPhi" + X] * Rv[X] + cP * L / F["fmsc" + X]
+        Rr[2, X] = math.tan(phi_p) * aP / F["fmsPhi" + X] * Rv[X] + 1.0 * cP * L / F["fmsc" + X]
+        Rr[3, X] = cu / F["fmsPhi" + X] * L
+        Rr[4, X] = aP * 1.0 * cu / F["fmsPhi" + X] * L
+        for i in range(1, 5):
+            R[i, X] = Rr[i, X] / Pd[X]
+    used = [1] + ([2] if aP != 0 else []) + ([3] + ([4] if aP != 0 else []) if x["shortTerm"] else [])
+    for i in used:
+        rec.r("CDRsl%dA" % i, R[i, "A"]); rec.r("CDRsl%dB" % i, R[i, "B"])
+    for eq, v in [(62, ph), (63, pqlh), (64, pqdh), (65, V1), (66, V2), (67, V3)]:
+        rec.c(eq, "", v)
+
+    def loads(i):
+        for k, X in enumerate("ABC"):
+            rec.c(68 + k, "CDRsl%d%s" % (i, X), Pd[X])
+        for k, X in enumerate("ABC"):
+            rec.c(71 + k, "CDRsl%d%s" % (i, X), Rv[X])
+
+    def resist(i, first, ratio):
+        rec.c(first, "CDRsl%dA" % i, Rr[i, "A"]); rec.c(ratio, "CDRsl%dA" % i, R[i, "A"])
+        rec.c(first + 1, "CDRsl%dB" % i, Rr[i, "B"]); rec.c(ratio + 1, "CDRsl%dB" % i, R[i, "B"])
+        rec.c(first + 2, "CDRsl%dC" % i, Rr[i, "C"])
+    loads(1)
+    if aP: loads(2)
+    resist(1, 75, 87)
+    if aP: resist(2, 78, 89)
+    if x["shortTerm"]:
+        loads(3)
+        if aP: loads(4)
+        resist(3, 81, 91)
+        if aP: resist(4, 84, 93)
+    V2ofs = bo if bo > 0 else L
+    a = 2 / 3 * V2ofs - L / 2 if L / 2 > V2ofs else L / 2 - 2 / 3 * V2ofs
+    e = {}; ot = {}
+    for X in "ABC":
+        e[X] = (ph * F["ffse" + X] * H1 / 3 + pqlh * F["fqb" + X] * H1 / 2 - V2 * F["ffsb" + X] * a
+                - V3 * F["ffsb" + X] * (L / 2 - (L - bo) / 2)) / ((V1 + V2 + V3) * F["ffsr" + X] + F["fqo" + X] * L1 * g["ql"])
+        ot[X] = (L / 4) / e[X]
+    rec.c(95, "", L / 4)
+    for k, X in enumerate("ABC"):
+        rec.c(96 + 2 * k, "CDRot" + X, e[X]); rec.c(97 + 2 * k, "CDRot" + X, ot[X])
+    for X in "ABC":
+        rec.r("CDRot" + X, ot[X])
+    qr = {X: Rv[X] / (L - 2 * e[X]) for X in "ABC"}
+    LP = {X: L - 2 * e[X] for X in "AB"}
+    for kind, coh in (("lt", g["cPf"]), ("st", g["cuf"])):
+        if kind == "st" and not x["shortTerm"]:
+            continue
+        q = {X: coh * g["Nc"] + 0.5 * LP[X] * g["gamma_f"] * g["Ngamma"] for X in "AB"}
+        r = {X: bearing(q[X] / (qr[X] * F["fmsbc" + X]), LP[X]) for X in "AB"}
+        base = 114 if kind == "lt" else 110
+        rec.c(105, "CDRbc%sA" % kind, LP["A"]); rec.c(106, "CDRbc%sB" % kind, LP["B"])
+        if kind == "st":
+            pass
+        rec.c(base, "CDRbc%sA" % kind, q["A"]); rec.c(base + 1, "CDRbc%sA" % kind, r["A"])
+        rec.c(base + 2, "CDRbc%sB" % kind, q["B"]); rec.c(base + 3, "CDRbc%sB" % kind, r["B"])
+        rec.r("CDRbc%sA" % kind, r["A"]); rec.r("CDRbc%sB" % kind, r["B"])
+    th, pr = g["theta"], g["phi_r"]
+    if th * DEG == 90:
+        Kaint = math.tan(math.pi / 4 - pr / 2) ** 2
+    else:
+        Kaint = math.sin(th + pr) ** 2 / (math.sin(th) ** 3 * (1 + math.sin(pr) / math.sin(th)) ** 2)
+    rec.c(174, "", Kaint)
+
+    ql, qd = g["ql"], g["qd"]
+    Lej = []; TA = []; TB = []; tcA = []; tcB = []
+    for j, (E, W, _) in enumerate(layers):
+        z = H1 - E
+        if n == 1:
+            Sv = H1
+        elif j == 0:
+            Sv = (E + layers[1][0]) / 2
+        elif j == n - 1:
+            Sv = (E - layers[j - 1][0]) / 2 + z
+        else:
+            Sv = (layers[j + 1][0] - layers[j - 1][0]) / 2
+        rec.c(118, "", E, j); rec.c(119, "", Sv, j)
+        qll = ql if W > p["liveOffset"] else 0.0
+        qdl = qd if W > p["deadOffset"] else 0.0
+        Tp = {}
+        for X in "AB":
+            sig = F["ffsr" + X] * gr * z + F["fqo" + X] * qll + F["fdo" + X] * qdl
+            h = F["ffse" + X] * gb * z + 3 * (F["fqb" + X] * ql + F["fdb" + X] * qd)
+            Tp[X] = Kaint * Sv * sig / (1 - (z / L) ** 2 * Kab * h / (3 * sig))
+        rec.c(120, "CDRtoA", Tp["A"], j); rec.c(121, "CDRtoB", Tp["B"], j)
+        Ts = {"A": 0.0, "B": 0.0}; Tf = {"A": 0.0, "B": 0.0}
+        ab = x.get("abutment")
+        if ab:
+            b, d, SL, FL = ab
+            D = z + d if z <= 2 * b - d else (z + d) / 2 + b
+            rec.c(124, "", D, j)
+            Ts = {X: Kaint * Sv * F["fqo" + X] * SL / D for X in "AB"}
+            rec.c(125, "CDRtoA", Ts["A"], j); rec.c(126, "CDRtoB", Ts["B"], j)
+            Q = math.tan(math.pi / 4 - pr / 2) / (d / 2 + b)
+            rec.c(127, "", Q, j)
+            Tf = {X: max(0.0, 2 * Sv * F["ffbr1" + X] * FL * Q * (1 - z * Q)) for X in "AB"}
+            rec.c(128, "CDRtoA", Tf["A"], j); rec.c(129, "CDRtoB", Tf["B"], j)
+        Tc = {X: math.sqrt(Kaint) * 2 * Sv * g["cPr"] / F["fmsc" + X] for X in "AB"}
+        rec.c(130, "CDRtoA", Tc["A"], j); rec.c(131, "CDRtoB", Tc["B"], j)
+        T = {X: (Tp[X] + Ts[X] + Tf[X] + Tc[X]) / x.get("RC", 1.0) for X in "AB"}
+        TA.append(T["A"]); TB.append(T["B"])
+        rec.c(132, "CDRtoA", T["A"], j); rec.c(133, "CDRtoB", T["B"], j)
+        f = rn["rfw"] * rn["rfd"] * rn["rfid"] * rn["rfcr"] * rn["fs"]
+        TD = rn["tult"] / f if f != 0 else rn["tult"]
+        to = {X: TD / (T[X] * F["fn3"]) for X in "AB"}
+        rec.c(135, "", rn["tult"], j); rec.c(134, "", TD, j)
+        rec.c(136, "CDRtoA", to["A"], j); rec.c(137, "CDRtoB", to["B"], j)
+        rec.r("CDRtoA", to["A"], j); rec.r("CDRtoB", to["B"], j)
+        le = W - E * math.tan(math.pi / 4 - pr / 2) + E * math.tan(g["omega"])
+        Lej.append(le)
+        rec.c(138, "", le, j)
+        mu = math.tan(pr) * rn["pullout"] / F["fmsPhiA"]
+        Ap = {X: mu * le * (F["ffsr" + X] * gr * z + F["fdo" + X] * qdl) / (F["fp" + X] * F["fn3"]) * 2 for X in "AB"}
+        rec.c(132, "CDRpoA", T["A"], j); rec.c(133, "CDRpoB", T["B"], j)
+        rec.c(139, "CDRpoA", Ap["A"], j); rec.c(141, "CDRpoB", Ap["B"], j)
+        rec.c(140, "CDRpoA", Ap["A"] / T["A"], j); rec.c(142, "CDRpoB", Ap["B"] / T["B"], j)
+        rec.r("CDRpoA", Ap["A"] / T["A"], j); rec.r("CDRpoB", Ap["B"] / T["B"], j)
+        l1 = math.atan((rn["c"] - rn["a1"]) / rn["n1"])
+        l2 = math.atan((rn["cmax"] - rn["c"]) / (rn["n2"] - rn["n1"])) if rn["n1"] != rn["n2"] else 0.0
+        a2 = rn["c"] - math.tan(l2) * rn["n1"]
+        Wwj = z * Wu * g["gamma_c"]
+        lam, acs = (l1, rn["a1"]) if Wwj <= rn["n1"] else (l2, a2)
+        cap = math.tan(lam) * Wwj + acs
+        tcA.append(cap / F["fsA"]); tcB.append(cap / F["fsB"])
+        rec.c(143, "", Wwj, j); rec.c(145, "", acs, j)
+        rec.c(146, "CDRcsA", tcA[j], j); rec.c(147, "CDRcsB", tcB[j], j)
+        rec.c(148, "CDRcsA", tcA[j] / T["A"], j); rec.c(149, "CDRcsB", tcB[j] / T["B"], j)
+        rec.r("CDRcsA", tcA[j] / T["A"], j); rec.r("CDRcsB", tcB[j] / T["B"], j)
+        hj = Ht - E
+        Psh = 0.5 * Kab * gb * hj ** 2 * cosI
+        Pqlh = Kab * ql * hj * cosI
+        Pqdh = Kab * qd * hj * cosI
+        Ps = {X: Psh * F["ffse" + X] + Pqlh * F["fqb" + X] + Pqdh * F["ffbr1" + X] for X in "AB"}
+        Rvs = {X: gr * z * B * F["ffsr" + X] + (V2 + V3) * F["ffsb" + X] + qd * F["fqo" + X] * L1 for X in "AB"}
+        Rrs = {X: math.tan(phi_p) * Rvs[X] * rn["sliding"] / F["fmsPhi" + X] + cP / F["fmsc" + X] * L for X in "AB"}
+        for eq, t, v in [(150, "", Psh), (151, "", Pqlh), (152, "", Pqdh), (153, "CDRintslA", Ps["A"]),
+                         (154, "CDRintslB", Ps["B"]), (155, "CDRintslA", Rvs["A"]), (157, "CDRintslB", Rvs["B"]),
+                         (156, "CDRintslA", Rrs["A"]), (158, "CDRintslB", Rrs["B"]),
+                         (159, "CDRintslA", Rrs["A"] / Ps["A"]), (160, "CDRintslB", Rrs["B"] / Ps["B"])]:
+            rec.c(eq, t, v, j)
+        rec.r("CDRintslA", Rrs["A"] / Ps["A"], j); rec.r("CDRintslB", Rrs["B"] / Ps["B"], j)
+    # Crest toppling above the top layer.
+    topE, _, topCourse = layers[-1]
+    hto = H1 - topE
+    beta = g["beta"]
+    Pto = 0.5 * Kaint * gr * hto ** 2 * math.cos(beta)
+    qlto = ql if p["liveOffset"] < hto else 0.0
+    qdto = qd if p["deadOffset"] < hto else 0.0
+    Pqlto = Kaint * qlto * hto * math.cos(beta)
+    Pqdto = Kaint * qdto * hto * math.cos(beta)
+    Mot = {X: Pto * F["ffse" + X] * hto / 3 + Pqlto * F["fqb" + X] * hto / 2 + Pqdto * F["ffbr1" + X] * hto / 2
+           for X in "AB"}
+    Wwto = hto * Wu * g["gamma_c"]
+    Mres = {X: Wwto * Wu / 2 * F["ffsr" + X] for X in "AB"}
+    for eq, t, v in [(169, "", Wwto), (163, "", qlto), (164, "", qdto), (165, "", Pqlto), (166, "", Pqdto),
+                     (167, "CDRctA", Mot["A"]), (168, "CDRctB", Mot["B"]), (170, "CDRctA", Mres["A"]),
+                     (171, "CDRctB", Mres["B"]), (172, "CDRctA", Mres["A"] / Mot["A"]),
+                     (173, "CDRctB", Mres["B"] / Mot["B"])]:
+        rec.c(eq, t, v, -1, topCourse)
+    rec.r("CDRctA", Mres["A"] / Mot["A"], -1, topCourse)
+    rec.r("CDRctB", Mres["B"] / Mot["B"], -1, topCourse)
+    if x["seismic"]:
+        seismic_reinforced(x, g, rec, dict(ph=ph, pqdh=pqdh, V1=V1, V2=V2, V3=V3, V2ofs=V2ofs, phi_p=phi_p,
+                                           cP=cP, aP=aP, Lej=Lej, TA=TA, TB=TB, tcA=tcA, tcB=tcB))
+    return rec
+
+
+def mononobe_okabe(g):
+    xi = math.atan(g["Khext"]); psi = math.pi / 2 - g["theta"]
+    pb, de, bI = g["phi_b"], g["delta_e"], g["betaI"]
+    return math.cos(pb - xi - psi) ** 2 / (
+        math.cos(xi) * math.cos(psi) ** 2 * math.cos(xi + de + psi)
+        * (1 + math.sqrt(math.sin(pb + de) * math.sin(pb - xi - bI) / (math.cos(xi + de + psi) * math.cos(bI - psi)))) ** 2)
+
+
+def seismic_reinforced(x, g, rec, s):
+    H1, L, B, L1, Kh = g["H1"], g["L"], g["B"], g["L1"], g["Khext"]
+    beta, hs, bo, gr, gb = g["beta"], g["hs"], g["boffset"], g["gamma_r"], g["gamma_b"]
+    cosI = math.cos(g["betaI"]); Kab = g["Kab"]; rn = x["rein"]; p = x["panel"]
+    S = True
+    hh2 = math.tan(beta) * H1 / 2; H2 = H1 + hh2
+    rec.c(198, "", H2, seismic=S); rec.c(199, "", hh2, seismic=S)
+    PIR = 0.5 * H1 * H2 * gr * Kh * F["ffEQ"]; rec.c(201, "", PIR, seismic=S)
+    w = hh2 * H2 / 4 if hs > hh2 else hs * bo / 2
+    Pis = F["ffEQ"] * Kh * gb * w; rec.c(202, "", Pis, seismic=S)
+    Pis2 = F["ffEQ"] * Kh * gb * hs * (H1 / 2 - bo) if H1 / 2 > bo else 0.0; rec.c(203, "", Pis2, seismic=S)
+    rec.c(204, "", math.atan(Kh) * DEG, seismic=S)
+    Kae = mononobe_okabe(g); rec.c(205, "", Kae, seismic=S)
+    PaE = 0.5 * Kae * gb * H2 ** 2 * F["ffEQ"]; rec.c(206, "", PaE, seismic=S)
+    Thf = 0.5 * PaE * cosI + s["ph"] + s["pqdh"] + PIR + Pis + Pis2; rec.c(207, "", Thf, seismic=S)
+    V = s["V1"] + s["V2"] + s["V3"]
+    Rr1 = math.tan(s["phi_p"]) * V + s["cP"] * L
+    Rr2 = math.tan(s["phi_p"]) * V * s["aP"] + s["cP"] * L
+    rec.c(208, "CDRslAseis", Rr1, seismic=S)
+    if s["aP"]: rec.c(209, "CDRslBseis", Rr2, seismic=S)
+    rec.c(210, "CDRslAseis", Rr1 / Thf, seismic=S)
+    if s["aP"]: rec.c(211, "CDRslBseis", Rr2 / Thf, seismic=S)
+    rec.r("CDRslAseis", Rr1 / Thf, seismic=S)
+    if s["aP"]: rec.r("CDRslBseis", Rr2 / Thf, seismic=S)
+    hseis = hs if H2 / 2 * math.tan(beta) > hs else H2 - H1; rec.c(200, "", hseis, seismic=S)
+    Mot = 0.5 * PaE * cosI * 0.6 * H1 + s["ph"] * H1 / 3 + PIR * H1 / 2 + Pis * (hseis / 3 + H1) + Pis2 * (hseis / 2 + H1)
+    rec.c(212, "", Mot, seismic=S)
+    V2ofs = s["V2ofs"]
+    Mres = (2 / 3 * V2ofs - L / 2) * s["V2"] + (L / 2 - (L - V2ofs) / 2) * s["V3"]; rec.c(213, "", Mres, seismic=S)
+    es = (Mot - Mres) / V; rec.c(214, "", es, seismic=S)
+    rec.c(215, "", L / 4, seismic=S); rec.c(216, "", (L / 4) / es, seismic=S)
+    rec.r("CDRotseis", (L / 4) / es, seismic=S)
+    Bw = B - 2 * es
+    Qf = V / Bw; Qn = 0.5 * g["Ngamma"] * g["gamma_f"] * Bw + g["cPf"] * g["Nc"]; Qr = Qn / F["fmsbcEQ"]
+    for eq, v in [(217, Qf), (218, Qn), (219, Qr), (220, bearing(Qr / Qf, Bw))]:
+        rec.c(eq, "", v, seismic=S)
+    rec.r("CDRbcseis", bearing(Qr / Qf, Bw), seismic=S)
+    pr, om = g["phi_r"], g["omega"]
+    K = math.tan(math.pi / 4 + pr / 2)
+    hint = (1 - K * math.tan(om)) * H1 / (K - math.tan(beta)) * math.tan(beta)
+    dint = (H1 + hint) / K - math.tan(om) * H1
+    dflat = H1 / K - math.tan(om) * H1
+    dx = bo - dflat
+    for eq, v in [(221, hint), (222, dint), (223, dflat), (224, dx)]:
+        rec.c(eq, "", v, seismic=S)
+    T = math.tan(math.pi / 4 - pr / 2)
+    W0 = (T - math.tan(om)) * gr * H1 ** 2 / 2 + H1 * g["Wu"] * g["gamma_c"]
+    if beta == 0:
+        Wa = W0
+    elif hs > hint:
+        Wa = W0 + (T - math.tan(om)) * H1 * gb * hint / 2
+    elif hs == hint and bo >= dflat:
+        Wa = W0 + gb * (dflat ** 2 / 2 * math.tan(beta) + math.tan(beta) * dflat * dx + dx ** 2 / (2 * math.tan(beta))
+                        - dx ** 2 / (2 * K) - (hs - dx / K) ** 2 / 2 * T)
+    else:
+        Wa = W0 + gb * hs * ((dint - dflat - (hint - hs) / K) / 2 + bo / 2 + (dflat - bo))
+    rec.c(225, "", Wa, seismic=S)
+    Am = (1.45 - Kh) * Kh; rec.c(197, "", Am, seismic=S)
+    Pi = Wa * Am; rec.c(226, "", Pi, seismic=S)
+    SumLej = sum(s["Lej"])
+    for j, (E, W, _) in enumerate(x["layers"]):
+        z = H1 - E
+        fm = rn["fs"] * rn["rfw"] * rn["rfd"] * rn["rfid"] * rn["rfcr"]
+        fmseis = rn["fs"] * rn["rfw"] * rn["rfid"] * rn["rfcr"]
+        mu = math.tan(pr) * rn["pullout"] / F["fmsPhiA"]
+        qdl = g["qd"] if W > p["deadOffset"] else 0.0
+        Tmd = F["ffEQ"] * Pi * s["Lej"][j] / SumLej; rec.c(227, "", Tmd, j, seismic=S)
+        TA = s["TA"][j] * fm / F["ffscombEQ"] + Tmd * fmseis / F["ffscombEQ"]
+        TB = s["TB"][j] * fm / F["ffscombEQ"] + Tmd * fmseis / F["ffscombEQ"]
+        rec.c(228, "CDRtoAseis", TA, j, seismic=S); rec.c(229, "CDRtoBseis", TB, j, seismic=S)
+        rec.c(230, "CDRtoAseis", rn["tult"] / TA, j, seismic=S); rec.c(231, "CDRtoBseis", rn["tult"] / TB, j, seismic=S)
+        rec.r("CDRtoAseis", rn["tult"] / TA, j, seismic=S); rec.r("CDRtoBseis", rn["tult"] / TB, j, seismic=S)
+        As = F["ffscombEQ"] * 2 * mu * s["Lej"][j] * (gr * z + qdl); rec.c(232, "", As, j, seismic=S)
+        rA = As / (Tmd + s["TA"][j]); rB = As / (Tmd + s["TB"][j])
+        rec.c(233, "CDRpoAseis", rA, j, seismic=S); rec.c(234, "CDRpoBseis", rB, j, seismic=S)
+        rec.r("CDRpoAseis", rA, j, seismic=S); rec.r("CDRpoBseis", rB, j, seismic=S)
+        ca = s["tcA"][j] * F["ffscombEQ"]; cb = s["tcB"][j] * F["ffscombEQ"]
+        rec.c(235, "CDRcsAseis", ca, j, seismic=S); rec.c(236, "CDRcsBseis", cb, j, seismic=S)
+        rec.c(237, "CDRcsAseis", ca / (Tmd + s["TA"][j]), j, seismic=S)
+        rec.c(238, "CDRcsBseis", cb / (Tmd + s["TB"][j]), j, seismic=S)
+        rec.r("CDRcsAseis", ca / (Tmd + s["TA"][j]), j, seismic=S)
+        rec.r("CDRcsBseis", cb / (Tmd + s["TB"][j]), j, seismic=S)
+        hj = g["Ht"] - E
+        Psh = 0.5 * Kab * gb * hj ** 2 * cosI
+        Pqlh = Kab * g["ql"] * hj * cosI
+        Pqdh = Kab * g["qd"] * hj * cosI
+        H2j = hh2 + H1 - E
+        Pir = 0.5 * H1 * H2j * gr * Kh * F["ffEQ"]
+        PaEj = 0.5 * Kae * gb * (H2 - E) ** 2 * F["ffEQ"]
+        THF = 0.5 * PaEj * cosI + Psh + Pqdh + Pis2 + Pir + Pis
+        for eq, v in [(239, Psh), (240, Pqlh), (241, Pqdh), (242, H2j), (244, Pis), (245, Pis2), (246, THF)]:
+            rec.c(eq, "", v, j, seismic=S)
+        Rrs = {X: math.tan(s["phi_p"]) * (gr * z * B * F["ffsr" + X] + (s["V2"] + s["V3"]) * F["ffsb" + X]
+                                           + g["qd"] * F["fqo" + X] * L1) * rn["sliding"] / F["fmsPhi" + X]
+               + s["cP"] / F["fmsc" + X] * L for X in "AB"}
+        rec.c(247, "CDRintslAseis", Rrs["A"], j, seismic=S); rec.c(248, "CDRintslBseis", Rrs["B"], j, seismic=S)
+        rec.c(249, "CDRintslAseis", Rrs["A"] / THF, j, seismic=S)
+        rec.c(250, "CDRintslBseis", Rrs["B"] / THF, j, seismic=S)
+        rec.r("CDRintslAseis", Rrs["A"] / THF, j, seismic=S); rec.r("CDRintslBseis", Rrs["B"] / THF, j, seismic=S)
+
+
+def conventional(x):
+    rec = Recorder()
+    g = common(x, rec, False)
+    H1, Wu, Kab = g["H1"], g["Wu"], g["Kab"]
+    cosI = math.cos(g["betaI"]); gb, gc = g["gamma_b"], g["gamma_c"]; p = x["panel"]
+    ql, qd = g["ql"], g["qd"]
+    rec.r("Hemb", g["hembRatio"])
+    ph = 0.5 * Kab * gb * H1 ** 2 * cosI
+    pqlh = Kab * ql * H1 * cosI
+    pqdh = Kab * qd * H1 * cosI
+    V1 = gc * H1 * Wu
+    phi_p = min(g["phi_l"], g["phi_f"])
+    Pd = {}; Rv = {}; Rr = {}
+    for X in "ABC":
+        Pd[X] = ph * F["ffse" + X] + pqlh * F["fqb" + X]
+        Rv[X] = V1 * F["ffsr" + X]
+        Rr[X] = math.tan(phi_p) / F["fmsPhi" + X] * Rv[X] + g["cPf"] / F["fmsc" + X] * Wu
+    for eq, v in [(24, ph), (25, pqlh), (26, pqdh), (27, V1)]:
+        rec.c(eq, "", v)
+    for k, X in enumerate("ABC"): rec.c(28 + k, "CDRslding1c" + X, Pd[X])
+    for k, X in enumerate("ABC"): rec.c(31 + k, "CDRslding1c" + X, Rv[X])
+    for k, X in enumerate("ABC"): rec.c(34 + k, "CDRslding1c" + X, Rr[X])
+    for k, X in enumerate("AB"): rec.c(37 + k, "CDRslding1c" + X, Rr[X] / Pd[X])
+    rec.r("CDRslding1cA", Rr["A"] / Pd["A"]); rec.r("CDRslding1cB", Rr["B"] / Pd["B"])
+    qll = ql if p["liveOffset"] >= H1 else 0.0
+    qdl = qd if p["deadOffset"] >= H1 else 0.0
+    for k, X in enumerate("AB"):
+        Mot = (ph * F["ffse" + X] * H1 / 3 + Kab * qll * H1 * cosI * F["fqb" + X] * H1 / 2
+               + Kab * qdl * H1 * cosI * F["fdb" + X] * H1 / 2)
+        Mres = Wu / 2 * g["Ww"] * F["ffsr" + X]
+        rec.c(40 + k, "CDRotc" + X, Mot); rec.c(43 + k, "CDRotc" + X, Mres); rec.c(45 + k, "CDRotc" + X, Mres / Mot)
+        rec.r("CDRotc" + X, Mres / Mot)
+    Bp = x["baseThickness"] + Wu
+    e = {X: (ph * F["ffse" + X] * H1 / 3 + pqlh * F["fqb" + X] * H1 / 2) / (V1 * F["ffsr" + X]) for X in "AB"}
+    qr = {X: Rv[X] / (Bp - 2 * e[X]) for X in "AB"}
+    if x["shortTerm"]:
+        for k, X in enumerate("AB"):
+            q = g["cuf"] * g["Nc"] / F["fmscu" + X] + 0.5 * (Bp - 2 * e[X]) * g["gamma_f"] * g["Ngamma"]
+            rec.c(47 + k, "CDRbc%sstc" % X, q)
+            rec.c(49 + k, "CDRbc%sstc" % X, bearing(q / (qr[X] * F["fmsbc" + X]), Bp - 2 * e[X]))
+        for X in "AB":
+            q = g["cuf"] * g["Nc"] / F["fmscu" + X] + 0.5 * (Bp - 2 * e[X]) * g["gamma_f"] * g["Ngamma"]
+            rec.r("CDRbc%sstc" % X, bearing(q / (qr[X] * F["fmsbc" + X]), Bp - 2 * e[X]))
+    for k, X in enumerate("AB"):
+        q = g["cPf"] * g["Nc"] / F["fmsc" + X] + 0.5 * (Bp - 2 * e[X]) * g["gamma_f"] * g["Ngamma"]
+        rec.c(51 + k, "CDRbc%sltc" % X, q)
+        rec.c(53 + k, "CDRbc%sltc" % X, bearing(q / (qr[X] * F["fmsbc" + X]), Bp - 2 * e[X]))
+    for X in "AB":
+        q = g["cPf"] * g["Nc"] / F["fmsc" + X] + 0.5 * (Bp - 2 * e[X]) * g["gamma_f"] * g["Ngamma"]
+        rec.r("CDRbc%sltc" % X, bearing(q / (qr[X] * F["fmsbc" + X]), Bp - 2 * e[X]))
+    courses = x["courses"]
+    elev = [x["unit"]["height"] * c for c in range(len(courses) + 1)]
+    for c in range(1, len(courses) + 1):
+        z = H1 - elev[c]
+        Pqlh = Kab * ql * z * cosI; Pqdh = Kab * qd * z * cosI; Psh = 0.5 * Kab * gb * z ** 2 * cosI
+        rec.c(56, "", Pqlh, -1, c); rec.c(57, "", Pqdh, -1, c); rec.c(55, "", Psh, -1, c)
+        N = z * gc * Wu
+        ratio = {}
+        for k, X in enumerate("AB"):
+            Ps = Psh * F["ffse" + X] + Pqlh * F["fqb" + X] + Pqdh * F["fdb" + X]
+            cap = min((math.tan(g["lamda_u"]) * N + g["au"]) / F["fmsPhi" + X], g["amax"] / F["fmsPhi" + X])
+            ratio[X] = cap / Ps
+            rec.c(58 + k, "CDRis%sci" % X, Ps, -1, c)
+        rec.c(60, "CDRisAci", ratio["A"], -1, c); rec.c(61, "CDRisBci", ratio["B"], -1, c)
+        rec.r("CDRisAci", ratio["A"], -1, c); rec.r("CDRisBci", ratio["B"], -1, c)
+    if not x["seismic"]:
+        return rec
+    S = True; Kh = g["Khext"]
+    PIRc = Kh * Wu * H1 * gc * F["ffEQ"]; rec.c(175, "", PIRc, seismic=S)
+    rec.c(204, "", math.atan(Kh) * DEG, seismic=S)
+    Kaec = mononobe_okabe(g); rec.c(176, "", Kaec, seismic=S)
+    PaEc = 0.5 * Kaec * gb * H1 ** 2 * F["ffEQ"]; rec.c(177, "", PaEc, seismic=S)
+    Thfc = 0.5 * PaEc * cosI + ph + pqdh + PIRc; rec.c(178, "", Thfc, seismic=S)
+    RrA = math.tan(phi_p) / F["fmsPhiA"] * V1 + g["cPf"] / F["fmscA"] * Wu
+    RrB = math.tan(phi_p) / F["fmsPhiB"] * V1 + g["cPf"] / F["fmscB"] * Wu
+    rec.c(179, "CDRsl1csA", RrA, seismic=S); rec.c(180, "CDRsl1csB", RrB, seismic=S)
+    rec.c(181, "CDRsl1csA", RrA / Thfc, seismic=S); rec.c(182, "CDRsl1csB", RrB / Thfc, seismic=S)
+    rec.r("CDRsl1csA", RrA / Thfc, seismic=S); rec.r("CDRsl1csB", RrB / Thfc, seismic=S)
+    Motcs = 0.5 * PaEc * cosI * 0.6 * H1 + H1 / 3 * ph + H1 / 2 * Kab * qll * H1 * cosI + H1 / 2 * PIRc
+    Mrescs = Wu / 2 * g["Ww"]
+    rec.c(183, "CDRotcs", Motcs, seismic=S); rec.c(184, "CDRotcs", Mrescs, seismic=S)
+    rec.c(185, "CDRotcs", Mrescs / Motcs, seismic=S); rec.r("CDRotcs", Mrescs / Motcs, seismic=S)
+    ec = (H1 / 3 * ph + H1 / 2 * pqdh) / V1
+    B2 = Bp - 2 * ec; qrc = V1 / B2
+    if x["shortTerm"]:
+        q = (g["cuf"] * g["Nc"] + 0.5 * B2 * g["gamma_f"] * g["Ngamma"]) / F["fmsbcEQ"]
+        rec.c(188, "CDRbccseisst", q, seismic=S); rec.c(190, "CDRbccseisst", bearing(q / qrc, B2), seismic=S)
+        rec.r("CDRbccseisst", bearing(q / qrc, B2), seismic=S)
+    q = g["cPf"] * g["Nc"] + 0.5 * B2 * g["gamma_f"] * g["Ngamma"]
+    rec.c(189, "CDRbccseislt", q, seismic=S); rec.c(191, "CDRbccseislt", bearing(q / qrc, B2), seismic=S)
+    rec.r("CDRbccseislt", bearing(q / qrc, B2), seismic=S)
+    for c in range(1, len(courses) + 1):
+        z = H1 - elev[c]
+        PaE = 0.5 * Kaec * gb * z ** 2 * F["ffEQ"]
+        Pqdh = Kab * qd * z * cosI; Psh = 0.5 * Kab * gb * z ** 2 * cosI
+        Pir = z * Wu * gc * Kh * F["ffEQ"]
+        THF = 0.5 * PaE * cosI + Psh + Pqdh + Pir
+        cap = min(math.tan(g["lamda_u"]) * z * gc * Wu + g["au"], g["amax"])
+        for eq, v in [(192, PaE), (57, Pqdh), (55, Psh), (193, Pir), (194, THF), (196, cap / THF)]:
+            rec.c(eq, "CDRiscseisi", v, -1, c, seismic=S)
+        rec.r("CDRiscseisi", cap / THF, -1, c, seismic=S)
+    return rec
+
+
+def emit(name, rec, layers):
+    # A row of a layer carries the layer's course.
+    def crs(layer, course):
+        return layers[layer][2] if layer >= 0 and course <= 0 else course
+
+    def num(v):
+        return repr(float(v)) if math.isfinite(v) else ("kInf" if v > 0 else "-kInf")
+    print("inline const TExpectedResult %sResults[] = {" % name)
+    for term, layer, course, seismic, v in rec.results:
+        print('    {"%s", %d, %d, %s, %s},' % (term, layer + 1, crs(layer, course), "true" if seismic else "false", num(v)))
+    print("};")
+    print("inline const TExpectedLine %sLines[] = {" % name)
+    for eq, term, layer, course, seismic, v in rec.lines:
+        print('    {%d, "%s", %d, %d, %s, %s},' % (eq, term, layer + 1, crs(layer, course), "true" if seismic else "false", num(v)))
+    print("};")
+
+
+def main():
+    print("#pragma once")
+    print("// Expected values of the worked examples, computed by")
+    print("// tests/analysis/bs8006/reference/bs8006_reference.py from the design formulas.")
+    print('#include "tests/analysis/bs8006/bs8006_expected.h"')
+    print("namespace kelto::test {")
+    x = example_inputs()
+    emit("kReinforcedNoBase", reinforced(x), x["layers"])
+    x = example_inputs(); x["baseRein"] = 0.7
+    emit("kReinforcedWithBase", reinforced(x), x["layers"])
+    x = example_inputs(); x["baseRein"] = 0.7; x["seismic"] = True; x["accel"] = 0.3; x["deflect"] = 0.05
+    emit("kReinforcedSeismic", reinforced(x), x["layers"])
+    x = example_inputs(); x["seismic"] = True; x["accel"] = 0.3; x["deflect"] = 0.05
+    x["unit"]["batter"] = 25.0; x["panel"].update(slope=0.0, crest=0.0)
+    emit("kSeismicBatteredLevel", reinforced(x), x["layers"])
+    x = example_inputs(); x["seismic"] = True; x["accel"] = 0.3; x["deflect"] = 0.05
+    x["panel"].update(crest=0.0)
+    emit("kSeismicInfiniteSlope", reinforced(x), x["layers"])
+    x = example_inputs(); x["abutment"] = (1.0, 0.5, 30.0, 12.0); x["RC"] = 0.8
+    emit("kReinforcedAbutment", reinforced(x), x["layers"])
+    x = example_inputs()
+    x["panel"].update(top=1.2, liveOffset=0.5, deadOffset=1.5)
+    x["courses"] = [0.2] * 5
+    x["seismic"] = True; x["accel"] = 0.3; x["deflect"] = 0.05
+    emit("kConventional", conventional(x), [])
+    print("} // namespace kelto::test")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,491 @@
+#include <gtest/gtest.h>
+
+#include <cfenv>
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "tests/analysis/ncma/ncma3_expected.h"
+#include "tests/analysis/ncma/ncma3_fixture.h"
+
+namespace kelto::test {
+namespace {
+
+constexpr double kNan = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+class NCMA3Edges : public NCMA3Fixture {
+protected:
+    const TAnalysisResult* Result(const TWallPanel& p, std::string_view term, int layer = 0, bool seismic = false) {
+        for (const auto& r : p.AnalysisResults())
+            if (r->WallCriteria()->Criteria()->Term() == term && r->LayerNumber() == layer && r->Seismic() == seismic)
+                return r.get();
+        return nullptr;
+    }
+    double Line(const TWallPanel& p, int eq, int nth = 0) {
+        for (const auto& line : p.CalcDetails())
+            if (line->EqNumber() == eq && nth-- == 0) return line->Value();
+        ADD_FAILURE() << "no line " << eq;
+        return kNan;
+    }
+    std::vector<int> Equations(const TWallPanel& p) {
+        std::vector<int> out;
+        for (const auto& line : p.CalcDetails()) out.push_back(line->EqNumber());
+        return out;
+    }
+    void Seismic(double accel, double deflection) {
+        Wall->SetIncludeSeismic(true);
+        Wall->SetSeismicPeakAccel(accel);
+        Wall->SetSeismicDeflectAmount(deflection);
+    }
+    // The steep slope of the trial-wedge example.
+    TWallPanel& SteepPanel(double height = 3.0) {
+        Seismic(0.3, 0.05);
+        TWallPanel& p = ReinforcedPanel(0.0);
+        p.SetTop(height);
+        p.SetUpperSlopeAngle(25.0);
+        p.SetUpperSlopeCrest(0.0);
+        return p;
+    }
+};
+
+TEST_F(NCMA3Edges, TrialWedgeBehindASteepSlope) {
+    TWallPanel& panel = SteepPanel();
+    Engine->SetIncludeDetailedCalcs(true);
+    ASSERT_TRUE(Engine->AnalyzePanel(panel));
+    EXPECT_EQ(Engine->WedgeTrials(), kWedgeTrials);
+    EXPECT_TRUE(Near(Engine->KaEext(), kWedgeKaE, 1e-9));
+    EXPECT_TRUE(Near(Line(panel, 158), kWedgeKaE, 1e-9));
+    for (const TExpectedLine& e : kWedgeLines) {
+        SCOPED_TRACE(e.EqNumber);
+        EXPECT_TRUE(Near(Line(panel, e.EqNumber), e.Value, 1e-9));
+    }
+    // The internal wedge is past its Mononobe-Okabe limit too.
+    EXPECT_TRUE(Engine->SlopeAngleExceeded());
+    Engine->Initialize(*Wall->AddPanel());
+    EXPECT_FALSE(Engine->SlopeAngleExceeded());
+}
+
+TEST_F(NCMA3Edges, TheWedgeCrestCapIsAFixedLengthWhateverTheDisplayUnits) {
+    TWallPanel& panel = SteepPanel(20.0);
+    Engine->SetIncludeDetailedCalcs(true);
+    std::vector<double> seen;
+    for (bool imperial : {false, true}) {
+        ImperialUnits = imperial;
+        Engine->AnalyzePanel(panel);
+        EXPECT_EQ(Line(panel, 213), 35.052);
+        for (const TExpectedLine& e : kTallWedgeLines) EXPECT_TRUE(Near(Line(panel, e.EqNumber), e.Value, 1e-9));
+        EXPECT_TRUE(Near(Engine->KaEext(), kTallWedgeKaE, 1e-9));
+        seen.push_back(Engine->KaEext());
+    }
+    ImperialUnits = false;
+    EXPECT_EQ(seen[0], seen[1]);
+}
+
+TEST_F(NCMA3Edges, MononobeOkabeHoldsUpToAndIncludingTheLimitSlope) {
+    // Find a peak acceleration whose inertia angle equals phi_r - beta
+    // exactly (no deflection: kh = A / 2).
+    TWallPanel& panel = ReinforcedPanel(0.0);
+    panel.SetUpperSlopeAngle(20.0);
+    panel.SetUpperSlopeCrest(0.0);
+    const double limit = 28 * (M_PI / 180) - 20 * (M_PI / 180);
+    double kh = std::tan(limit);
+    for (int i = 0; i < 64 && std::atan(kh) != limit; ++i)
+        kh = std::atan(kh) < limit ? std::nextafter(kh, 1.0) : std::nextafter(kh, 0.0);
+    ASSERT_EQ(std::atan(kh), limit);
+    Seismic(2 * kh, 0.0);
+    Engine->AnalyzePanel(panel);
+    EXPECT_EQ(Engine->WedgeTrials(), 0);
+    Seismic(std::nextafter(2 * kh, 1.0) * (1 + 1e-12), 0.0);
+    Engine->AnalyzePanel(panel);
+    EXPECT_EQ(Engine->WedgeTrials(), 900);
+}
+
+class NCMA3FillWall : public NCMA3Edges {
+protected:
+    NCMA3FillWall() { WithFillRows = true; }
+};
+
+TEST_F(NCMA3FillWall, ConcreteReinforcedWallUsesItsOwnRowsAndEquations) {
+    TWallPanel& panel = ConventionalPanel();
+    panel.SetUseConcreteRein(true);
+    panel.SetConcreteDepth(0.5);
+    Engine->SetIncludeDetailedCalcs(true);
+    ASSERT_TRUE(Engine->AnalyzePanel(panel));
+    const std::vector<int> equations = {
+        127, 133, 134, 136, 245, 41,  45,  224, 243, 244, 44,  226, 227, 229, 230, 231, 232, 36,
+        40,  43,  35,  84,  158, 191, 2,   46,  48,  237, 238, 51,  54,  239, 240, 57,  137, 138,
+        139, 140, 141, 142, 143, 144, 145, 68,  69,  146, 147, 233, 234, 235, 236, 71,  52,  53,
+        70,  77,  78,  241, 79,  80,  82,  31,  148, 149, 150, 242, 151, 152, 153, 154};
+    EXPECT_EQ(Equations(panel), equations);
+    std::vector<std::string> rows;
+    for (const auto& r : panel.AnalysisResults()) {
+        const TCriteria& c = *r->WallCriteria()->Criteria();
+        rows.push_back(c.Term() + "/" + std::to_string(c.AnalysisType()));
+    }
+    const std::vector<std::string> expected = {"Hemb/2",        "Quarrimesh L/H Ratio/3", "Quarrimesh Depth/3",
+                                               "FSsl/3",        "FSslseismic/3",          "FSot/3",
+                                               "FSbc/3",        "FSotseismic/3",          "FSbcseismic/3"};
+    EXPECT_EQ(rows, expected);
+    EXPECT_EQ(Result(panel, "Quarrimesh Depth")->TestResult(), 0.5);
+    // eq 36 carries the fill wall's interface friction, phi_r itself.
+    EXPECT_TRUE(Near(Line(panel, 36), 28.0, 1e-12));
+}
+
+// The gravity example backed by 0.5 m of fill, with the slope crest beyond
+// the fill zone, over it (the slope pieces A to C), and behind a 25° slope
+// (a trial wedge without layers).
+TEST_F(NCMA3FillWall, WorkedExamples) {
+    Engine->SetIncludeDetailedCalcs(true);
+    struct Case {
+        double crest, slope;
+        std::span<const TExpectedResult> results;
+        std::span<const TExpectedLine> lines;
+        const char* status;
+    };
+    const Case cases[] = {{1.0, 10.0, kFillResults, kFillLines, kFillStatus},
+                          {0.3, 10.0, kFillNearCrestResults, kFillNearCrestLines, kFillNearCrestStatus},
+                          {1.0, 25.0, kFillSteepResults, kFillSteepLines, kFillSteepStatus}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.crest);
+        TWallPanel& panel = ConventionalPanel();
+        panel.SetUseConcreteRein(true);
+        panel.SetConcreteDepth(0.5);
+        panel.SetUpperSlopeCrest(c.crest);
+        panel.SetUpperSlopeAngle(c.slope);
+        ASSERT_TRUE(Engine->AnalyzePanel(panel));
+        ExpectAnalysis(panel, c.results, c.lines);
+        EXPECT_EQ(Engine->WedgeTrials(), c.slope == 25.0 ? 900 : 0);
+        EXPECT_EQ(panel.Status(), c.status);
+        EXPECT_EQ(StoredStatus(panel), c.status);
+    }
+}
+
+TEST_F(NCMA3FillWall, WithoutItsRowsAFillWallStops) {
+    std::erase_if(Wall->WallCriterias(), [](const auto& row) {
+        return row->Criteria() && row->Criteria()->Term() == "Quarrimesh Depth";
+    });
+    TWallPanel& panel = ConventionalPanel();
+    panel.SetUseConcreteRein(true);
+    panel.SetConcreteDepth(0.5);
+    try {
+        Engine->AnalyzePanel(panel);
+        FAIL() << "no exception";
+    } catch (const TKeltoException& e) {
+        EXPECT_STREQ(e.what(), "Unable to find criteria Quarrimesh Depth");
+    }
+}
+
+TEST_F(NCMA3FillWall, ZeroAccelerationFailsTheFillWallsSeismicOverturning) {
+    TWallPanel& panel = ConventionalPanel();
+    Seismic(0.0, 0.0);
+    panel.SetUseConcreteRein(true);
+    panel.SetConcreteDepth(0.5);
+    Engine->AnalyzePanel(panel);
+    const TAnalysisResult* r = Result(panel, "FSotseismic", 0, true);
+    ASSERT_NE(r, nullptr);
+    EXPECT_FALSE(r->Pass());
+    EXPECT_EQ(panel.Status(), "FAIL");
+}
+
+TEST_F(NCMA3Edges, APlainWallIgnoresAStaleFillDepth) {
+    TWallPanel& panel = ConventionalPanel();
+    panel.SetConcreteDepth(0.5);
+    Engine->SetIncludeDetailedCalcs(true);
+    Engine->AnalyzePanel(panel);
+    ExpectAnalysis(panel, kConventionalResults, kConventionalLines);
+}
+
+TEST_F(NCMA3Edges, EmpiricalLimitsOfSingleAndUnorderedLayers) {
+    struct Case {
+        std::vector<double> elevations;
+        double rs;
+    };
+    const Case cases[] = {
+        {{0.6}, 0.6},            // one layer: its own elevation
+        {{0.4, 2.0, 1.0}, 1.6},  // list order, not elevation order
+        {{2.0, 0.4, 1.0}, 2.0},  // negative gaps never raise it
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.elevations.size());
+        TWallPanel& panel = *Wall->AddPanel();
+        panel.SetTop(3.0);
+        int course = 1;
+        for (double e : c.elevations) AddLayer(panel, course++, e, 2.2);
+        panel.Save();
+        Engine->SetIncludeDetailedCalcs(true);
+        Engine->AnalyzePanel(panel);
+        EXPECT_EQ(Result(panel, "Rs")->TestResult(), c.rs);
+        if (c.elevations.size() == 1) {
+            // The anchorage limit is the layer's own length beyond the plane.
+            EXPECT_TRUE(Near(Result(panel, "La")->TestResult(), Line(panel, 94), 1e-12));
+            EXPECT_EQ(Line(panel, 89), 3.0);
+            EXPECT_EQ(Line(panel, 90), 1.5);
+        }
+    }
+}
+
+TEST_F(NCMA3Edges, LoadOffsetsCopingCoverageAndUnitType) {
+    Engine->SetIncludeDetailedCalcs(true);
+    TWallPanel& panel = ReinforcedPanel(0.0);
+    panel.SetDeadOffset(6.0); // exactly 2 x Ht: still bears
+    Engine->AnalyzePanel(panel);
+    EXPECT_GT(Line(panel, 49), 0.0);
+    panel.SetDeadOffset(6.001);
+    Engine->AnalyzePanel(panel);
+    EXPECT_EQ(Line(panel, 49), 0.0);
+
+    panel.SetDeadOffset(0.5);
+    Wall->SetCopingInHeight(false);
+    Engine->AnalyzePanel(panel);
+    EXPECT_TRUE(Near(Result(panel, "Hemb")->TestResult(), 0.4 / 2.5, 1e-12));
+    Wall->SetCopingInHeight(true);
+
+    // A coverage ratio divides the layer forces; without one it is 1.
+    Engine->AnalyzePanel(panel);
+    const double full = Result(panel, "FSto", 1)->TestResult();
+    EXPECT_TRUE(Near(full, kReinforcedResults[8].Value));
+    auto rc = std::make_shared<TCriteria>(Std, ctFactor, atReinforced, false, "", "RC", "Coverage", 0.8, ">=", mcnop);
+    Wall->WallCriterias().push_back(std::make_shared<TWallCriteria>(Wall, rc, 0.8));
+    Engine->AnalyzePanel(panel);
+    EXPECT_TRUE(Near(Result(panel, "FSto", 1)->TestResult(), full * 0.8));
+
+    Wall->WallSRWUnit()->SetUnitType(1);
+    Seismic(0.2, 0.05);
+    Engine->AnalyzePanel(panel);
+    for (const char* term : {"FScs", "FSct", "FScsseismic", "FSctseismic"})
+        for (const auto& r : panel.AnalysisResults()) EXPECT_NE(r->WallCriteria()->Criteria()->Term(), term);
+    EXPECT_NE(Result(panel, "FStoseismic", 3, true), nullptr);
+}
+
+TEST_F(NCMA3Edges, UndefinedArithmeticNeverPasses) {
+    // Frictionless foundation: the bearing factors stay finite.
+    for (double cohesion : {0.0, 5.0}) {
+        SCOPED_TRACE(cohesion);
+        Wall->FoundationWallSoil()->SetFrictionAngle(0);
+        Wall->FoundationWallSoil()->SetCohesion(cohesion);
+        TWallPanel& panel = ReinforcedPanel(0.0);
+        Engine->AnalyzePanel(panel);
+        EXPECT_TRUE(std::isfinite(Result(panel, "FSbc")->TestResult()));
+        TWallPanel& plain = ConventionalPanel();
+        Engine->AnalyzePanel(plain);
+        EXPECT_TRUE(std::isfinite(Result(plain, "FSbc")->TestResult()));
+        Wall->SetIncludeSeismic(false);
+    }
+    Wall->FoundationWallSoil()->SetFrictionAngle(26);
+    Wall->FoundationWallSoil()->SetCohesion(5.0);
+
+    // The top layer at the top of the facing: nothing to topple, both fail.
+    Seismic(0.2, 0.05);
+    TWallPanel& top = ReinforcedPanel(0.0);
+    top.Layers()[2]->SetCourse(15);
+    top.Layers()[2]->SetElevation(3.0);
+    Engine->AnalyzePanel(top);
+    EXPECT_EQ(Result(top, "FSct", 0)->TestResult(), 0.0);
+    EXPECT_FALSE(Result(top, "FSct", 0)->Pass());
+    EXPECT_FALSE(Result(top, "FSctseismic", 0, true)->Pass());
+
+    // Shaking beyond the retained soil's friction on level ground leaves no
+    // trial wedge that is a number: the seismic checks fail, none passes on
+    // a zero coefficient.
+    Seismic(1.2, 0.0);
+    TWallPanel& level = ReinforcedPanel(0.0);
+    level.SetUpperSlopeAngle(0.0);
+    Engine->AnalyzePanel(level);
+    EXPECT_EQ(Engine->WedgeTrials(), 900);
+    EXPECT_TRUE(std::isnan(Engine->KaEext()));
+    for (const char* term : {"FSslseismic", "FSotseismic"}) {
+        ASSERT_NE(Result(level, term, 0, true), nullptr) << term;
+        EXPECT_FALSE(Result(level, term, 0, true)->Pass()) << term;
+    }
+    Seismic(0.2, 0.05);
+
+    // A slope steeper than the retained soil drives the roots negative.
+    TWallPanel& steep = ConventionalPanel();
+    steep.SetUpperSlopeAngle(35.0);
+    steep.SetUpperSlopeCrest(0.0);
+    Engine->AnalyzePanel(steep);
+    EXPECT_TRUE(std::isnan(Result(steep, "FSsl")->TestResult()));
+    EXPECT_FALSE(Result(steep, "FSsl")->Pass());
+    EXPECT_FALSE(Result(steep, "FSot")->Pass());
+    EXPECT_EQ(steep.Status(), "FAIL");
+    EXPECT_EQ(StoredStatus(steep), "FAIL");
+}
+
+// A resultant behind the heel leaves a negative bearing width, so the bearing
+// pressure and the capacity are both negative and their quotient would pass
+// comfortably: the check fails instead. Worked by hand (Nc = 22.254,
+// Ngamma = 12.539, Nq = 11.854 for 26 degrees):
+//  - the reinforced example under a 500 kPa live load: pqlh = 491.35 at
+//    hext/2, Mo = 861.228, Mr = 210.761, N = 170.056, so
+//    e = 1.1 + 650.467 / 170.056 = 4.92501 and B = 2.2 - 2e = -7.65003;
+//    Qa = 1128.81 / B = -147.557 and Qult = 5 Nc + 9.5 B Ngamma + 7.6 Nq
+//    = -709.899: the quotient would be 4.81;
+//  - the gravity example under a 200 kPa dead load: Mo = 19.7191,
+//    Ww ew = 5.1744 x 0.031531, Nb = 16.2256, ec = 1.20525 and
+//    bf = 0.15 + 0.3 - 2 ec = -1.96051; Qa = -8.35774, Qult = 5 Nc
+//    + 9.5 bf Ngamma + 3.8 Nq = -77.2154: 9.24. Under shaking Mo = 19.8635,
+//    ec = (19.8635 - 5.1744 x 0.181531) / 5.1744 = 3.65727, bf = -6.86453,
+//    Qa = 16.3053 / bf = -2.37529 against the same Qult: 32.5.
+TEST_F(NCMA3Edges, AResultantBehindTheHeelFailsBearing) {
+    Engine->SetIncludeDetailedCalcs(true);
+    TWallPanel& layered = ReinforcedPanel(0.0);
+    layered.SetLiveLoad(500.0);
+    Engine->AnalyzePanel(layered);
+    EXPECT_TRUE(Near(Line(layered, 79), -7.650028130253591));
+    EXPECT_EQ(Result(layered, "FSbc")->TestResult(), 0.0);
+    EXPECT_FALSE(Result(layered, "FSbc")->Pass());
+
+    TWallPanel& plain = ConventionalPanel();
+    plain.SetDeadLoad(200.0);
+    Engine->AnalyzePanel(plain);
+    EXPECT_TRUE(Near(Line(plain, 27), -1.960507540078303));
+    EXPECT_TRUE(Near(Line(plain, 152), -6.864532382970883));
+    for (bool seismic : {false, true}) {
+        const TAnalysisResult* r = Result(plain, seismic ? "FSbcseismic" : "FSbc", 0, seismic);
+        ASSERT_NE(r, nullptr) << seismic;
+        EXPECT_EQ(r->TestResult(), 0.0) << seismic;
+        EXPECT_FALSE(r->Pass()) << seismic;
+    }
+}
+
+TEST_F(NCMA3Edges, AGenuinelyZeroDemandPasses) {
+    Wall->RetainedWallSoil()->SetUnitWeight(0.0);
+    TWallPanel& panel = ConventionalPanel();
+    panel.SetUpperSlopeAngle(0.0);
+    panel.SetDeadLoad(0.0);
+    panel.SetLiveLoad(0.0);
+    Wall->SetIncludeSeismic(false);
+    Engine->AnalyzePanel(panel);
+    EXPECT_EQ(Result(panel, "FSsl")->TestResult(), kInf);
+    EXPECT_TRUE(Result(panel, "FSsl")->Pass());
+    EXPECT_EQ(Result(panel, "FSot")->TestResult(), kInf);
+    EXPECT_TRUE(Result(panel, "FSot")->Pass());
+}
+
+TEST_F(NCMA3Edges, BadInputIsRefusedBeforeTheResultsAreCleared) {
+    TWallPanel& panel = ReinforcedPanel(0.0);
+    Engine->AnalyzePanel(panel);
+    const std::size_t kept = panel.AnalysisResults().size();
+    ASSERT_GT(kept, 0u);
+    struct Case {
+        std::function<void()> spoil, mend;
+        const char* message;
+    };
+    const Case cases[] = {
+        {[&] { panel.SetDeadLoad(kNan); }, [&] { panel.SetDeadLoad(5.0); }, "The dead load is not a finite number"},
+        {[&] { Rein->SetTult(kInf); }, [&] { Rein->SetTult(40.0); },
+         "Reinforcement layer 1's ultimate strength is not a finite number"},
+        {[&] { Wall->WallSRWUnit()->SetBatter(kNan); }, [&] { Wall->WallSRWUnit()->SetBatter(0.0); },
+         "The facing unit's batter is not a finite number"},
+        {[&] { Wall->RetainedWallSoil()->SetUnitWeight(kInf); }, [&] { Wall->RetainedWallSoil()->SetUnitWeight(18.5); },
+         "The RETAINED soil's unit weight is not a finite number"},
+        {[&] { Wall->SetSeismicPeakAccel(kNan); }, [&] { Wall->SetSeismicPeakAccel(0.0); },
+         "The seismic peak acceleration is not a finite number"},
+        {[&] { Wall->FoundationWallSoil()->SetUseType("SPARE"); },
+         [&] { Wall->FoundationWallSoil()->SetUseType("FOUNDATION"); }, "The wall has no FOUNDATION soil"},
+        {[&] { panel.Layers()[1]->SetWallReinforcement(nullptr); },
+         [&] { panel.Layers()[1]->SetWallReinforcement(Rein); }, "Reinforcement layer 2 has no reinforcement product"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        c.spoil();
+        try {
+            Engine->AnalyzePanel(panel);
+            ADD_FAILURE() << "no exception";
+        } catch (const TKeltoException& e) {
+            EXPECT_STREQ(e.what(), c.message);
+        }
+        EXPECT_EQ(panel.AnalysisResults().size(), kept);
+        c.mend();
+    }
+    Wall->SetWallSRWUnit(nullptr);
+    EXPECT_THROW(Engine->AnalyzePanel(panel), TKeltoException);
+    EXPECT_EQ(panel.AnalysisResults().size(), kept);
+}
+
+TEST_F(NCMA3Edges, NoResultDependsOnThePanelBefore) {
+    TWallPanel& steep = SteepPanel();
+    TWallPanel& layered = ReinforcedPanel(0.0);
+    TWallPanel& plain = ConventionalPanel();
+    Engine->SetIncludeDetailedCalcs(true);
+    for (TWallPanel* second : {&layered, &plain}) {
+        Engine->AnalyzePanel(steep);
+        Engine->AnalyzePanel(*second);
+        std::vector<double> results, lines;
+        for (const auto& r : second->AnalysisResults()) results.push_back(r->TestResult());
+        for (const auto& l : second->CalcDetails()) lines.push_back(l->Value());
+
+        TNCMA3Analysis fresh;
+        fresh.SetIncludeDetailedCalcs(true);
+        fresh.AnalyzePanel(*second);
+        ASSERT_EQ(results.size(), second->AnalysisResults().size());
+        ASSERT_EQ(lines.size(), second->CalcDetails().size());
+        for (std::size_t i = 0; i < results.size(); ++i) {
+            const double v = second->AnalysisResults()[i]->TestResult();
+            EXPECT_EQ(std::memcmp(&v, &results[i], sizeof v), 0) << "result " << i;
+        }
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const double v = second->CalcDetails()[i]->Value();
+            EXPECT_EQ(std::memcmp(&v, &lines[i], sizeof v), 0) << "line " << i;
+        }
+    }
+}
+
+TEST_F(NCMA3Edges, TheLayoutTrialsRecordNothingAndForgetThePanelBefore) {
+    TWallPanel& steep = SteepPanel();
+    TWallPanel& panel = ReinforcedPanel(0.0);
+    panel.SetUpperSlopeAngle(0.0);
+    Engine->SetIncludeDetailedCalcs(true);
+    auto trial = [&](TNCMA3Analysis& engine) {
+        engine.Initialize(panel);
+        engine.CalcBackSlope();
+        engine.CalcKaRein();
+        const std::size_t lines = panel.CalcDetails().size();
+        const bool a = engine.CalcCrestToppling(true);
+        const bool b = engine.CalcSeismicCrestToppling(true);
+        EXPECT_TRUE(panel.AnalysisResults().empty());
+        EXPECT_EQ(panel.CalcDetails().size(), lines);
+        return std::pair{a, b};
+    };
+    TNCMA3Analysis fresh;
+    fresh.SetIncludeDetailedCalcs(true);
+    const auto expected = trial(fresh);
+    Engine->AnalyzePanel(steep);
+    EXPECT_EQ(trial(*Engine), expected);
+
+    Wall->SetIncludeSeismic(false);
+    Engine->Initialize(panel);
+    EXPECT_TRUE(Engine->CalcSeismicCrestToppling(true));
+}
+
+TEST_F(NCMA3Edges, AMissingCriterionStopsTheAnalysisAndRestoresTheCallersFloatingPoint) {
+    Seismic(0.2, 0.05);
+    TWallPanel& panel = ReinforcedPanel(0.0);
+    const std::string stored = StoredStatus(panel);
+    std::erase_if(Wall->WallCriterias(), [](const auto& row) {
+        return row->Criteria() && row->Criteria()->Term() == "FSslseismic" &&
+               row->Criteria()->AnalysisType() == atReinforced && row->Criteria()->Category() == "External";
+    });
+    feenableexcept(FE_DIVBYZERO | FE_INVALID);
+    const int traps = fegetexcept();
+    try {
+        Engine->AnalyzePanel(panel);
+        ADD_FAILURE() << "no exception";
+    } catch (const TKeltoException& e) {
+        EXPECT_STREQ(e.what(), "Unable to find criteria FSslseismic");
+    }
+    const int after = fegetexcept();
+    fedisableexcept(FE_ALL_EXCEPT);
+    EXPECT_EQ(after, traps);
+    // The static rows are all there (every static row of the first example).
+    EXPECT_EQ(panel.AnalysisResults().size(), std::size(kReinforcedResults));
+    EXPECT_EQ(panel.Status(), kReinforcedStatus);
+    EXPECT_EQ(StoredStatus(panel), stored);
+}
+
+} // namespace
+} // namespace kelto::test

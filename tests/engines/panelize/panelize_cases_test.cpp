@@ -1,0 +1,380 @@
+// The edge cases of the cut, the whole-unit rounding, bad input and the
+// round trip through the database.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "domain/support/srw_const.h"
+#include "engines/panelize/panelize.h"
+#include "tests/engines/panelize/panelizer_fixture.h"
+
+namespace kelto::test {
+namespace {
+
+// The shared geometry routines, reachable from a test.
+class TOpenPanelizer : public TPanelizer {
+public:
+    void Use(TWall& wall) {
+        FWall = &wall;
+        LoadEmbedFactors();
+    }
+    using TPanelizer::PanelGradeRange;
+    using TPanelizer::RenumberCourses;
+    using TPanelizer::SlopeAngles;
+    using TPanelizer::StationGradesAt;
+};
+
+double Deg(double radians) { return radians * 180.0 / std::numbers::pi; }
+
+class PanelizeCasesTest : public TPanelizerFixture {
+protected:
+    TOpenPanelizer Panelizer;
+};
+
+TEST_F(PanelizeCasesTest, InterpolationAtBetweenAndBeyondStations) {
+    SetUnit(utWireMesh, 0.5, 0, 2.0);
+    AddStation(0, 1, 0);
+    AddStation(2, 3, 1);
+    AddStation(4, 3, 5);
+    Panelizer.Use(*Wall);
+    struct Case {
+        const char* What;
+        double X, Top, Bottom;
+    };
+    const Case cases[] = {
+        // Within 1e-5 of a station: the following interval, so the station's
+        // own values (the interval before would give 3.000005).
+        {"at a station", 2.0 + 5e-6, 3.0, 1.0 + 2.0 * 5e-6},
+        {"between", 1.0, 2.0, 0.5},
+        {"past the last station: clamped", 5.0, 3.0, 5.0},
+        {"before the first station: extrapolated", -1.0, 0.0, -0.5},
+    };
+    for (const Case& c : cases) {
+        const TGrades g = Panelizer.StationGradesAt(c.X);
+        EXPECT_TRUE(Near(g.Top, c.Top, 1e-12)) << c.What;
+        EXPECT_TRUE(Near(g.Bottom, c.Bottom, 1e-12)) << c.What;
+    }
+    // Grade range: end grades plus the stations inside [left, right).
+    const TGrades r = Panelizer.PanelGradeRange(1.0, 3.0);
+    EXPECT_EQ(r.Top, 3.0);
+    EXPECT_EQ(r.Bottom, 0.5);
+    const TGrades r2 = Panelizer.PanelGradeRange(1.0, 2.0);
+    EXPECT_EQ(r2.Top, 3.0); // right end grade
+}
+
+TEST_F(PanelizeCasesTest, SlopeAnglesTakeTheSteeperEndAndTheRightOneOnATie) {
+    SetUnit(utWireMesh, 0.5, 0, 2.0);
+    struct Case {
+        const char* What;
+        double LeftCrest, LeftOfs, RightCrest, RightOfs;
+        double LeftToe, LeftToeOfs, RightToe, RightToeOfs;
+        double Angle, CrestOfs, ToeAngle, ToeOfs;
+    };
+    // Tops 1 and 3, bottoms 0 and 0.
+    const Case cases[] = {
+        {"equal angles: right end", 2, 1, 5, 2, 0, 0, 0, 0, 45, 2, 0, 0},
+        {"left steeper", 3, 1, 5, 2, 0, 0, 0, 0, Deg(std::atan(2.0)), 1, 0, 0},
+        {"crest offsets 0 and below", 2, 0, 5, -1, 0, 0, 0, 0, 0, -1, 0, 0},
+        {"negative toe offset", 0, 0, 0, 0, 1, -2, 0, 0, 0, 0, Deg(std::atan(0.5)), -2},
+        {"equal toes: right end", 0, 0, 0, 0, -1, 1, -2, 2, 0, 0, 45, 2},
+    };
+    for (const Case& c : cases) {
+        Wall->Stations().clear();
+        AddStation(0, 1, 0, c.LeftCrest, c.LeftOfs, c.LeftToe, c.LeftToeOfs);
+        AddStation(10, 3, 0, c.RightCrest, c.RightOfs, c.RightToe, c.RightToeOfs);
+        Panelizer.Use(*Wall);
+        const TSlopeAngles a = Panelizer.SlopeAngles(0, 10);
+        EXPECT_TRUE(Near(a.UpperAngle, c.Angle, 1e-12)) << c.What;
+        EXPECT_EQ(a.CrestOfs, c.CrestOfs) << c.What;
+        EXPECT_TRUE(Near(a.ToeAngle, c.ToeAngle, 1e-12)) << c.What;
+        EXPECT_EQ(a.ToeOfs, c.ToeOfs) << c.What;
+    }
+}
+
+// H 0.5, W 2.0: maxTop is never below 0. Tops -1.1: g = -1.1,
+// n = floor((0 + 1.1 + 1e-5)/0.5) = 2, T = -1.0 (not below g).
+TEST_F(PanelizeCasesTest, CourseLinesCountDownFromZeroWhenEveryTopIsBelowIt) {
+    SetUnit(utWireMesh, 0.5, 0, 2.0);
+    AddStation(0, -1.1, -3.0);
+    AddStation(2, -1.1, -3.0);
+    ASSERT_TRUE(Panelizer.Panelize(*Wall));
+    ASSERT_EQ(Wall->WallPanels().size(), 1u);
+    EXPECT_DOUBLE_EQ(P(0).Top(), -1.0);
+    // count = ceil((2.0 - 1e-5)/0.5) = 4: Bottom -3.0.
+    EXPECT_DOUBLE_EQ(P(0).Bottom(), -3.0);
+    EXPECT_EQ(P(0).TotalCourses(), 4);
+}
+
+// Crest 10 m behind the wall; tops 1.0, H 0.5, half unit 1.0. The crest
+// rises from 1.2 at 0 to 2.2 at 4 (0.25 per m); each step takes its right
+// end (the steeper one). Crest counts against Top 1.0: step [0,1] 1.45 -> 0;
+// [1,2] 1.7 -> 1; [2,3] 1.95 -> 1; [3,4] 2.2 -> 2.
+TEST_F(PanelizeCasesTest, EqualTopAndBottomButDifferentCrestCountsStartANewPanel) {
+    SetUnit(utWireMesh, 0.5, 0, 2.0);
+    AddStation(0, 1, 0, 1.2, 10);
+    AddStation(4, 1, 0, 2.2, 10);
+    Wall->SetUseStationCrestInput(true);
+    ASSERT_TRUE(Panelizer.Panelize(*Wall));
+    ASSERT_EQ(Wall->WallPanels().size(), 3u);
+    EXPECT_EQ(P(0).RightSide(), 1.0);
+    EXPECT_EQ(P(1).RightSide(), 3.0);
+    EXPECT_EQ(P(2).RightSide(), 4.0);
+    EXPECT_TRUE(Near(P(1).UpperSlopeAngle(), Deg(std::atan(0.95 / 10)), 1e-12));
+    EXPECT_EQ(P(1).UpperSlopeCrest(), 10.0);
+
+    // Without crest input the crest plays no part.
+    Wall->SetUseStationCrestInput(false);
+    ASSERT_TRUE(Panelizer.Panelize(*Wall));
+    ASSERT_EQ(Wall->WallPanels().size(), 1u);
+    EXPECT_EQ(P(0).UpperSlopeAngle(), 0.0);
+}
+
+// H 0.5, SH 0.25 on a non-block unit (no short bottom course). A far
+// station at 2.0 sets maxTop; the first step's grade g is the row's top:
+// n = floor((2.0 - g + 1e-5)/0.5) = 0 for g > 1.5, so T = 2.0; the short top
+// course needs T - 0.5 + 0.25 = 1.75 above g (by more than 1e-5).
+TEST_F(PanelizeCasesTest, ShortTopCourseOnlyWhileStillAboveTheGrade) {
+    struct Case {
+        double Grade, ShortHeight, Top, TopCourse;
+    };
+    const Case cases[] = {
+        {1.6, 0.25, 1.75, 0.25},
+        {1.75, 0.25, 2.0, 0.5}, // equal is not above
+        {1.8, 0.25, 2.0, 0.5},
+        {1.6, 0.0, 2.0, 0.5}, // no short course: all full
+    };
+    for (const Case& c : cases) {
+        Wall->Stations().clear();
+        SetUnit(utWireMesh, 0.5, c.ShortHeight, 2.0);
+        AddStation(0, c.Grade, 0);
+        AddStation(2, c.Grade, 0);
+        AddStation(3, 2.0, 0);
+        ASSERT_TRUE(Panelizer.Panelize(*Wall));
+        EXPECT_DOUBLE_EQ(P(0).Top(), c.Top) << c.Grade << " " << c.ShortHeight;
+        EXPECT_EQ(Heights(P(0)).back(), c.TopCourse) << c.Grade << " " << c.ShortHeight;
+        EXPECT_EQ(Heights(P(0)).front(), 0.5) << "only the top course is short";
+    }
+}
+
+// Crest 1 m above a 1 m top at 1.5 m: atan(1/1.5) = 33.69 degrees passes;
+// at 1.4 m, atan(1/1.4) = 35.54 degrees is above the limit.
+TEST_F(PanelizeCasesTest, SteepSlopeAboveIsReportedButThePanelsAreMade) {
+    SetUnit(utWireMesh, 0.5, 0, 2.0);
+    AddStation(0, 1, 0, 2.0, 1.5);
+    AddStation(2, 1, 0, 2.0, 1.5);
+    Wall->SetUseStationCrestInput(true);
+    EXPECT_TRUE(Panelizer.Panelize(*Wall));
+
+    for (auto& st : Wall->Stations()) st->SetCrestOfs(1.4);
+    EXPECT_FALSE(Panelizer.Panelize(*Wall));
+    EXPECT_EQ(Panelizer.ErrorMsg(), "Slope Above the Wall Exceeds 34.0 degree Limit\r\nPlease Revise");
+    ASSERT_EQ(Wall->WallPanels().size(), 1u);
+    EXPECT_TRUE(Near(P(0).UpperSlopeAngle(), Deg(std::atan(1 / 1.4)), 1e-12));
+}
+
+// Toe 0.5 below a 0 bottom grade at 2 m: atan(0.5/2) = 14.04 degrees.
+TEST_F(PanelizeCasesTest, ToeInputWritesTheToeValues) {
+    SetUnit(utWireMesh, 0.5, 0, 2.0);
+    AddStation(0, 1, 0, 0, 0, -0.5, 2);
+    AddStation(2, 1, 0, 0, 0, -0.5, 2);
+    ASSERT_TRUE(Panelizer.Panelize(*Wall));
+    EXPECT_EQ(P(0).ToeOfs(), 0.0);
+    Wall->SetUseStationToeInput(true);
+    ASSERT_TRUE(Panelizer.Panelize(*Wall));
+    EXPECT_EQ(P(0).ToeElev(), -0.5);
+    EXPECT_EQ(P(0).ToeOfs(), 2.0);
+    EXPECT_TRUE(Near(P(0).ToeAngle(), Deg(std::atan(0.25)), 1e-12));
+}
+
+// Over an 18.4 degree toe with toe input, Hemb2 sets the depth. H 0.5,
+// flat top 2.0, bottom 0: T 2.0, gb 0. Hemb 0.1 -> d 0.2 -> e 1;
+// Hemb2 0.3 -> d 0.6 -> e = ceil((0.6 - 1e-5)/0.5) = 2.
+TEST_F(PanelizeCasesTest, SteepToeTakesTheSecondEmbedmentRatio) {
+    SetUnit(utWireMesh, 0.5, 0, 2.0);
+    SetFactor("Hemb", 0.1);
+    SetFactor("Hemb2", 0.3);
+    AddStation(0, 2, 0, 0, 0, -1, 2); // atan(1/2) = 26.6 degrees
+    AddStation(2, 2, 0, 0, 0, -1, 2);
+    ASSERT_TRUE(Panelizer.Panelize(*Wall));
+    EXPECT_EQ(P(0).EmbeddedCourses(), 1);
+    Wall->SetUseStationToeInput(true);
+    ASSERT_TRUE(Panelizer.Panelize(*Wall));
+    EXPECT_EQ(P(0).EmbeddedCourses(), 2);
+    EXPECT_DOUBLE_EQ(P(0).Bottom(), -1.0);
+}
+
+// Exact quotients that are whole where the binary ones are not.
+TEST_F(PanelizeCasesTest, WholeUnitCountsDoNotLoseOrGainAUnitToRounding) {
+    struct Case {
+        const char* What;
+        double H, W, Top, Length, MinEmbed;
+        double FarTop; // a far station setting maxTop, or NaN for none
+        double ExpectTop, ExpectBottom;
+        int Total, Embedded, HalfUnits;
+    };
+    const double none = std::numeric_limits<double>::quiet_NaN();
+    const Case cases[] = {
+        // count = ceil(1.2192/0.2032): the binary quotient is 6.000000000000001.
+        {"courses to the grade", 0.2032, 1.0, 1.2192, 1.0, 0, none, 1.2192, 0, 6, 0, 2},
+        // e = ceil(1.2192/0.2032) below a 0.8128 wall.
+        {"embedded courses", 0.2032, 1.0, 0.8128, 1.0, 1.2192, none, 0.8128, -1.2192, 10, 6, 2},
+        // n = floor((1.0 - 0.4)/0.2): the binary quotient is 2.9999999999999996.
+        {"course lines from maxTop", 0.2, 1.0, 0.4, 1.0, 0, 1.0, 0.4, 0, 2, 0, 2},
+        // 42 half units of 0.225 m over 9.45 m: 41.99999999999999 in binary.
+        {"half units of a 0.45 m unit", 0.2, 0.45, 1.0, 9.45, 0, none, 1.0, 0, 5, 0, 42},
+        {"half units of a 0.3 m unit", 0.2, 0.3, 1.2, 6.15, 0, none, 1.2, 0, 6, 0, 41},
+    };
+    for (const Case& c : cases) {
+        Wall->Stations().clear();
+        SetUnit(utWireMesh, c.H, 0, c.W);
+        Wall->SetMinEmbedCourses(c.MinEmbed);
+        AddStation(0, c.Top, 0);
+        AddStation(c.Length, c.Top, 0);
+        if (!std::isnan(c.FarTop)) AddStation(c.Length + 5, c.FarTop, 0);
+        ASSERT_TRUE(Panelizer.Panelize(*Wall)) << c.What;
+        const TWallPanel& p = P(0);
+        EXPECT_TRUE(Near(p.Top(), c.ExpectTop)) << c.What;
+        EXPECT_TRUE(Near(p.Bottom(), c.ExpectBottom)) << c.What;
+        EXPECT_EQ(p.TotalCourses(), c.Total) << c.What;
+        EXPECT_EQ(p.EmbeddedCourses(), c.Embedded) << c.What;
+        EXPECT_EQ(LiveCourses(p), c.Total) << c.What;
+        if (std::isnan(c.FarTop)) {
+            ASSERT_EQ(Wall->WallPanels().size(), 1u) << c.What;
+            EXPECT_EQ(p.HalfUnitWidth(), c.HalfUnits) << c.What;
+        }
+    }
+}
+
+// A long undulating wall: the half units of all panels add up to the cut.
+TEST_F(PanelizeCasesTest, HalfUnitsOfALongWallAddUpToItsLength) {
+    for (double w : {0.45, 0.3}) {
+        Wall->Stations().clear();
+        SetUnit(utBlock, 0.2, 0.1, w);
+        for (int i = 0; i <= 40; ++i) AddStation(i * 7.35, 2.0 + std::sin(i * 0.7) * 1.3, std::cos(i * 0.4) * 0.6);
+        ASSERT_TRUE(Panelizer.Panelize(*Wall));
+        long halves = 0;
+        for (const auto& p : Wall->WallPanels()) {
+            halves += p->HalfUnitWidth();
+            EXPECT_TRUE(Near(p->HalfUnitWidth() * w / 2, p->Width(), 1e-9));
+        }
+        const double cut = Wall->WallPanels().Last()->RightSide() - Wall->WallPanels().First()->LeftSide();
+        EXPECT_TRUE(Near(halves * w / 2, cut, 1e-9)) << w;
+        // 294 m in half units, the last one reaching past the last station.
+        EXPECT_EQ(halves, static_cast<long>(std::ceil(294.0 / (w / 2) - 1e-9))) << w;
+        EXPECT_GT(Wall->WallPanels().size(), 10u);
+    }
+}
+
+class PanelizeInputTest : public PanelizeCasesTest {
+protected:
+    void SetUp() override {
+        PanelizeCasesTest::SetUp();
+        SetUnit(utBlock, 0.2, 0.1, 1.0);
+        AddStation(0, 1.0, 0);
+        AddStation(2, 1.4, 0.2);
+        AddStation(3.7, 1.2, 0.0);
+        ASSERT_TRUE(Panelizer.Panelize(*Wall));
+        Wall->SavePanels();
+        Before = Snapshot();
+        ASSERT_GT(RowCount("WallPanel"), 0);
+    }
+    std::string Before;
+};
+
+TEST_F(PanelizeInputTest, BadInputIsRefusedBeforeAnythingChanges) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        const char* What;
+        std::function<void(TWall&)> Break;
+        const char* Text;
+    };
+    const Case cases[] = {
+        {"no unit", [](TWall& w) { w.SetWallSRWUnit(nullptr); }, "Panelize: Must assign an SRW Unit"},
+        {"zero height", [](TWall& w) { w.WallSRWUnit()->SetHeight(0); }, "Panelize: Must assign an SRW Unit"},
+        {"negative width", [](TWall& w) { w.WallSRWUnit()->SetWidth(-1); }, "Panelize: Must assign an SRW Unit"},
+        {"height not a number", [nan](TWall& w) { w.WallSRWUnit()->SetHeight(nan); },
+         "Panelize: Must assign an SRW Unit"},
+        {"one station", [](TWall& w) { w.Stations().Delete(1); w.Stations().Delete(1); },
+         "Panelize: At least two stations must be defined"},
+        {"duplicate origin", [](TWall& w) { w.Stations()[1]->SetOrigin(0.000005); },
+         "Panelize: Station positions must increase along the wall"},
+        {"decreasing origin", [](TWall& w) { w.Stations()[2]->SetOrigin(1.0); },
+         "Panelize: Station positions must increase along the wall"},
+        {"origin not a number", [nan](TWall& w) { w.Stations()[0]->SetOrigin(nan); },
+         "Panelize: Station positions must increase along the wall"},
+        {"unresolved top", [](TWall& w) { w.Stations()[1]->SetTop(9999); },
+         "Stations have unresolved coordinates, please complete first"},
+        {"bottom not a number", [nan](TWall& w) { w.Stations()[2]->SetBottom(nan); },
+         "Stations have unresolved coordinates, please complete first"},
+    };
+    for (const Case& c : cases) {
+        // Each case breaks a fresh copy of the good input.
+        Wall->Stations().clear();
+        AddStation(0, 1.0, 0);
+        AddStation(2, 1.4, 0.2);
+        AddStation(3.7, 1.2, 0.0);
+        SetUnit(utBlock, 0.2, 0.1, 1.0);
+        c.Break(*Wall);
+        EXPECT_FALSE(Panelizer.Panelize(*Wall)) << c.What;
+        EXPECT_EQ(Panelizer.ErrorMsg(), c.Text) << c.What;
+        EXPECT_EQ(Snapshot(), Before) << c.What;
+    }
+}
+
+TEST_F(PanelizeInputTest, AWallWithoutHembRaisesBeforeAnythingChanges) {
+    DropFactor("Hemb");
+    try {
+        Panelizer.Panelize(*Wall);
+        FAIL() << "no exception";
+    } catch (const TKeltoException& e) {
+        EXPECT_STREQ(e.what(), "Unable to find criteria Hemb");
+    }
+    EXPECT_EQ(Snapshot(), Before);
+    EXPECT_THROW(Panelizer.SetEmbeddedCourses(*Wall, &P(0), 0, 0), TKeltoException);
+    EXPECT_EQ(Snapshot(), Before);
+}
+
+TEST_F(PanelizeInputTest, PanelsComeBackFromTheDatabaseAsTheyWereCut) {
+    TWallPanelList loaded;
+    TWallPanel::LoadList(Wall, loaded);
+    ASSERT_EQ(loaded.size(), Wall->WallPanels().size());
+    for (std::size_t i = 0; i < loaded.size(); ++i) {
+        const TWallPanel& a = P(i);
+        const TWallPanel& b = *loaded[i];
+        EXPECT_EQ(b.LeftSide(), a.LeftSide());
+        EXPECT_EQ(b.RightSide(), a.RightSide());
+        EXPECT_EQ(b.Top(), a.Top());
+        EXPECT_EQ(b.Bottom(), a.Bottom());
+        EXPECT_EQ(b.HalfUnitWidth(), a.HalfUnitWidth());
+        EXPECT_EQ(b.TotalCourses(), a.TotalCourses());
+        EXPECT_EQ(b.EmbeddedCourses(), a.EmbeddedCourses());
+        EXPECT_EQ(Numbers(b), Numbers(a));
+        EXPECT_EQ(Heights(b), Heights(a));
+    }
+    // A second cut replaces the stored panels.
+    ASSERT_TRUE(Panelizer.Panelize(*Wall));
+    EXPECT_EQ(RowCount("WallPanel"), 0);
+    EXPECT_EQ(RowCount("Course"), 0);
+}
+
+TEST_F(PanelizeCasesTest, RenumberingSkipsDeletedCourses) {
+    SetUnit(utBlock, 0.2, 0.1, 1.0);
+    TWallPanel& p = *Wall->AddPanel();
+    for (int i = 0; i < 4; ++i) p.AddCourse(i)->SetHeight(0.2);
+    p.Courses()[1]->SetCourse(7);
+    p.Courses()[1]->SetDeleted(true);
+    TOpenPanelizer::RenumberCourses(p);
+    EXPECT_EQ(p.Courses()[0]->Course(), 1);
+    EXPECT_EQ(p.Courses()[1]->Course(), 7);
+    EXPECT_EQ(p.Courses()[2]->Course(), 2);
+    EXPECT_EQ(p.Courses()[3]->Course(), 3);
+}
+
+} // namespace
+} // namespace kelto::test

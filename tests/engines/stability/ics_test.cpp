@@ -1,0 +1,498 @@
+// Internal compound stability: single circles and the whole static search
+// against values worked out from the formulas in reference/ics_reference.py.
+
+#include <gtest/gtest.h>
+
+#include <cfenv>
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "analysis/analysis_engine_manager.h"
+#include "analysis/aashto/aashto2010.h"
+#include "analysis/ncma/ncma3.h"
+#include "domain/project/project.h"
+#include "domain/catalogue/standard.h"
+#include "domain/support/srw_const.h"
+#include "domain/project/stability_result.h"
+#include "domain/project/wall_soil.h"
+#include "engines/stability/ics.h"
+#include "engines/stability/stability_searches.h"
+#include "tests/engines/stability/bad_input.h"
+#include "tests/engines/stability/stability_fixture.h"
+
+namespace kelto::test {
+namespace {
+
+class ICSTest : public TStabilitySearchFixture {
+protected:
+    void SetUp() override {
+        TStabilitySearchFixture::SetUp();
+        ICS = Manager->ICS();
+        Wall->SetICSRadiusPoints(3);
+        Panel = &ReinforcedPanel(4.0);
+        Panel->SetTotalCourses(15);
+        Panel->SetICSEntryPoints(3);
+        Panel->SetWedges(5);
+        Panel->SetSearchLimit(9);
+        Panel->SetShearPercent(100);
+    }
+
+    TICS* ICS = nullptr;
+    TWallPanel* Panel = nullptr;
+};
+
+struct TCircleCase {
+    int rp, ep, crs;
+    double XCircle, YCircle, Radius, SumFS, SumFR, SumFGrid, FacingForces, FSics;
+};
+
+// At a trial factor of 1.4. (1, 2, 1): facing shear at course 1 from the base
+// soil, no layer anchored. (3, 1, 2): the layer of course 2 crosses the
+// circle and its design strength governs over pullout. (2, 2, 3): the
+// layer below course 3 supplies the facing values (no shear capacity).
+// (2, 3, 4): the unit's own shear values.
+const TCircleCase kCircles[] = {
+    {1, 2, 1, 0.0, 5.079456865650379, 5.0794568656503785, 116.90495329572789, 145.9376092240542, 0.0,
+     13.233273793245095, 1.361540965801968},
+    {3, 1, 2, -0.72578818030583, 4.436881248358205, 4.300979842682386, 93.93177731371591, 100.78036967695354,
+     19.69042044684473, 15.389991739187321, 1.4463772085269295},
+    {2, 2, 3, -0.31969382434763977, 6.194458759999881, 5.804879237336266, 100.99301661052819,
+     124.75702172038915, 0.0, 0.0, 1.2353034487672057},
+    {2, 3, 4, -0.28348623973671544, 9.21291076716376, 8.619057059288176, 101.08865788160594, 145.48011865744482,
+     0.0, 14.095217998057057, 1.5785681598661143},
+};
+
+TEST_F(ICSTest, SingleCirclesMatchTheFormulas) {
+    ICS->Initialize(*Wall, *Panel);
+    ICS->SetSeismic(false);
+    ICS->FSTarget = 1.4;
+    for (const TCircleCase& c : kCircles) {
+        SCOPED_TRACE("circle " + std::to_string(c.rp) + "," + std::to_string(c.ep) + "," + std::to_string(c.crs));
+        EXPECT_TRUE(Near(ICS->XCircle(c.rp, c.ep, c.crs), c.XCircle));
+        EXPECT_TRUE(Near(ICS->YCircle(c.rp, c.ep, c.crs), c.YCircle));
+        EXPECT_TRUE(Near(ICS->RadiusCircle(c.rp, c.ep, c.crs), c.Radius));
+        EXPECT_TRUE(Near(ICS->SumFS(c.rp, c.ep, c.crs), c.SumFS));
+        EXPECT_TRUE(Near(ICS->SumFR(c.rp, c.ep, c.crs), c.SumFR));
+        EXPECT_TRUE(Near(ICS->SumFGrid(c.rp, c.ep, c.crs), c.SumFGrid));
+        EXPECT_TRUE(Near(ICS->FacingForces(c.rp, c.ep, c.crs), c.FacingForces));
+        EXPECT_TRUE(Near(ICS->FSics(c.rp, c.ep, c.crs), c.FSics));
+    }
+    // Every circle passes through its exit and entry points.
+    const double r = ICS->RadiusCircle(3, 1, 2);
+    EXPECT_NEAR(std::hypot(ICS->X0(2) - ICS->XCircle(3, 1, 2), ICS->Y0(2) - ICS->YCircle(3, 1, 2)), r, 1e-12);
+    EXPECT_NEAR(std::hypot(ICS->Xentry(1) - ICS->XCircle(3, 1, 2), ICS->Yentry(1) - ICS->YCircle(3, 1, 2)), r, 1e-12);
+    // The course-1 centre lies on the vertical through the exit point.
+    EXPECT_EQ(ICS->AngleCenter(1, 2, 1), 0.0);
+}
+
+// Without layers the first layer's length is 0, so the entry points start
+// just behind the batter; with no facing shear the factor is SumFR / SumFS.
+TEST_F(ICSTest, ACircleWithoutLayersOrFacingShear) {
+    Panel->ClearLayers();
+    Panel->SetShearPercent(0);
+    Wall->SetIncludeSeismic(true);
+    Wall->SetSeismicPeakAccel(0.3);
+    ICS->Initialize(*Wall, *Panel);
+    EXPECT_EQ(ICS->LayerCount(), 0);
+    EXPECT_TRUE(Near(ICS->XEntryBegin(), 0.19579507344182914));
+    EXPECT_TRUE(Near(ICS->XEntryEnd(), 6.195795073441829));
+    ICS->SetSeismic(false);
+    ICS->FSTarget = 1.4;
+    const TCircleCase bare[] = {
+        {1, 2, 1, 0.0, 4.258793583920536, 4.258793583920536, 105.47858114722267, 113.99317065783677, 0.0,
+         13.233273793245093, 1.0807233982293503},
+        {2, 2, 3, -0.31969382434763977, 5.203367556324496, 4.815932985400553, 92.33177051727469,
+         96.48312309632284, 0.0, 14.825267243241164, 1.0449612582515295},
+        {3, 3, 6, -0.4920689529732441, 11.045040228529079, 10.060749098976274, 81.70011253997359,
+         120.83922623115856, 0.0, 12.568075946956938, 1.4790582592164154},
+    };
+    for (const TCircleCase& c : bare) {
+        SCOPED_TRACE("circle " + std::to_string(c.rp) + "," + std::to_string(c.ep) + "," + std::to_string(c.crs));
+        EXPECT_TRUE(Near(ICS->XCircle(c.rp, c.ep, c.crs), c.XCircle));
+        EXPECT_TRUE(Near(ICS->YCircle(c.rp, c.ep, c.crs), c.YCircle));
+        EXPECT_TRUE(Near(ICS->RadiusCircle(c.rp, c.ep, c.crs), c.Radius));
+        EXPECT_TRUE(Near(ICS->SumFS(c.rp, c.ep, c.crs), c.SumFS));
+        EXPECT_TRUE(Near(ICS->SumFR(c.rp, c.ep, c.crs), c.SumFR));
+        EXPECT_EQ(ICS->SumFGrid(c.rp, c.ep, c.crs), 0.0);
+        EXPECT_TRUE(Near(ICS->FacingForces(c.rp, c.ep, c.crs), c.FacingForces));
+        EXPECT_TRUE(Near(ICS->FSics(c.rp, c.ep, c.crs), c.FSics));
+    }
+    ICS->SetSeismic(true);
+    ICS->FSTarget = 1.2;
+    EXPECT_TRUE(Near(ICS->SumFS(2, 2, 3), 72.43115684398182));
+    EXPECT_TRUE(Near(ICS->SumFR(2, 2, 3), 94.45522022269873));
+    EXPECT_TRUE(Near(ICS->SumDynFS(2, 2, 3), 10.769168548794976));
+    EXPECT_TRUE(Near(ICS->FSics(2, 2, 3), 1.1352746491890409));
+}
+
+TEST_F(ICSTest, PulloutGovernsAStrongLayer) {
+    Rein->SetTult(400.0);
+    ICS->Initialize(*Wall, *Panel);
+    ICS->SetSeismic(false);
+    ICS->FSTarget = 1.4;
+    EXPECT_TRUE(Near(ICS->SumFGrid(3, 1, 2), 75.07372298059252));
+    EXPECT_TRUE(Near(ICS->FSics(3, 1, 2), 2.0359892026530186));
+}
+
+TEST_F(ICSTest, SeismicCircleDropsTheLiveLoadAndAddsTheSliceMoments) {
+    Wall->SetIncludeSeismic(true);
+    Wall->SetSeismicPeakAccel(0.3);
+    ICS->Initialize(*Wall, *Panel);
+    EXPECT_TRUE(Near(ICS->Khext(), 0.15));
+    ICS->SetSeismic(true);
+    ICS->FSTarget = 1.2;
+    EXPECT_TRUE(Near(ICS->SumFS(3, 1, 2), 75.57487893927545));
+    EXPECT_TRUE(Near(ICS->SumFR(3, 1, 2), 84.48140242472347));
+    EXPECT_TRUE(Near(ICS->SumFGrid(3, 1, 2), 19.69042044684473));
+    EXPECT_TRUE(Near(ICS->FacingForces(3, 1, 2), 15.389991739187321));
+    EXPECT_TRUE(Near(ICS->SumDynFS(3, 1, 2), 8.386594676470581));
+    EXPECT_TRUE(Near(ICS->FSics(3, 1, 2), 1.424008053478626));
+    // Back to the static pass: nothing of the seismic one remains.
+    ICS->SetSeismic(false);
+    ICS->FSTarget = 1.4;
+    EXPECT_TRUE(Near(ICS->FSics(3, 1, 2), 1.4463772085269295));
+}
+
+struct TExpectedCourse {
+    double fs;
+    int crs, ep, rp;
+};
+
+// The recorded repetition ran at 1.0657459137581609; its lowest becomes the
+// panel's trial factor.
+const TExpectedCourse kStaticSearch[] = {
+    {1.0613664097641362, 3, 1, 3},  {1.0782133237172047, 7, 1, 3},  {1.292176564623596, 1, 2, 1},
+    {1.3360273450579891, 8, 1, 3},  {1.349106100691373, 4, 1, 1},   {1.366735186659546, 2, 1, 3},
+    {1.406133114785601, 9, 1, 3},   {1.4809313876703358, 5, 2, 2},  {1.4809373954490657, 12, 1, 3},
+    {1.5531276440654405, 10, 1, 1}, {1.5818306108946698, 6, 1, 3},  {1.9866088633003656, 13, 1, 3},
+    {1.998549569050218, 11, 1, 1},  {2.303413808570317, 14, 1, 3},  {2.7942428185590513, 15, 1, 1},
+};
+
+TEST_F(ICSTest, StaticSearchRecordsTheLowestCirclePerCourse) {
+    Panel->SetStatus("PEND");
+    ICS->ExecuteICS(*Panel);
+    const auto& results = Panel->StabilityResults();
+    ASSERT_EQ(results.size(), std::size(kStaticSearch));
+    for (std::size_t i = 0; i < results.size(); ++i) {
+        const TStabilityResult& r = *results[i];
+        const TExpectedCourse& e = kStaticSearch[i];
+        SCOPED_TRACE("result " + std::to_string(i));
+        EXPECT_TRUE(Near(r.TestResult(), e.fs));
+        EXPECT_EQ(r.ExitPoint(), e.crs);
+        EXPECT_EQ(r.EntryPoint(), e.ep);
+        EXPECT_EQ(r.RadiusPoint(), e.rp);
+        EXPECT_FALSE(r.IsGlobal());
+        EXPECT_EQ(r.WallCriteria()->Criteria()->Term(), "FSics");
+    }
+    EXPECT_TRUE(Near(Panel->FSTarget(), 1.0613664097641362));
+    // The lowest is below the criterion of 1.3.
+    EXPECT_EQ(Panel->Status(), "FAIL");
+    // A recorded result re-derives its circle, as the drawings do.
+    const TStabilityResult& worst = *results[0];
+    ICS->Initialize(*Wall, *Panel);
+    ICS->SetSeismic(false);
+    ICS->FSTarget = 1.0657459137581609;
+    EXPECT_EQ(ICS->FSics(worst.RadiusPoint(), worst.EntryPoint(), worst.ExitPoint()), worst.TestResult());
+}
+
+const TExpectedCourse kSeismicSearch[] = {
+    {1.034711197883788, 3, 1, 3},   {1.08276779648921, 7, 1, 3},    {1.29496550650479, 4, 2, 3},
+    {1.300432538685258, 1, 2, 1},   {1.374584270487567, 8, 1, 3},   {1.382947696966869, 2, 1, 3},
+    {1.4028944062761906, 5, 2, 2},  {1.4315390568814863, 12, 1, 3}, {1.4434019403414962, 9, 1, 3},
+    {1.5991647870102152, 10, 1, 1}, {1.6066488317474479, 6, 1, 3},  {1.8918333255349338, 11, 2, 1},
+    {2.0350107152085832, 13, 1, 3}, {2.377106766109013, 14, 1, 3},  {2.941988537308268, 15, 1, 1},
+};
+
+TEST_F(ICSTest, SeismicSearchFollowsTheStaticResults) {
+    Wall->SetIncludeSeismic(true);
+    Wall->SetSeismicPeakAccel(0.3);
+    ICS->ExecuteICS(*Panel);
+    const auto& results = Panel->StabilityResults();
+    const std::size_t n = std::size(kStaticSearch);
+    ASSERT_EQ(results.size(), 2 * n);
+    for (std::size_t i = 0; i < n; ++i) {
+        SCOPED_TRACE("result " + std::to_string(i));
+        EXPECT_EQ(results[i]->WallCriteria()->Criteria()->Term(), "FSics");
+        EXPECT_TRUE(Near(results[i]->TestResult(), kStaticSearch[i].fs));
+        const TStabilityResult& r = *results[n + i];
+        const TExpectedCourse& e = kSeismicSearch[i];
+        EXPECT_EQ(r.WallCriteria()->Criteria()->Term(), "FSicsseismic");
+        EXPECT_TRUE(Near(r.TestResult(), e.fs));
+        EXPECT_EQ(r.ExitPoint(), e.crs);
+        EXPECT_EQ(r.EntryPoint(), e.ep);
+        EXPECT_EQ(r.RadiusPoint(), e.rp);
+    }
+    EXPECT_TRUE(Near(Panel->FSTarget(), 1.0613664097641362));
+    EXPECT_TRUE(Near(Panel->FSSeismic(), 1.034711197883788));
+}
+
+TEST_F(ICSTest, WithoutSeismicLoadingOnlyTheStaticPassRuns) {
+    Panel->SetFSSeismic(7.0);
+    ICS->ExecuteICS(*Panel);
+    EXPECT_EQ(Panel->StabilityResults().size(), std::size(kStaticSearch));
+    EXPECT_EQ(Panel->FSSeismic(), 7.0);
+}
+
+TEST_F(ICSTest, AnAS4678ProjectGetsNoSeismicPass) {
+    Wall->SetIncludeSeismic(true);
+    Wall->SetSeismicPeakAccel(0.3);
+    Panel->SetFSSeismic(7.0);
+    // Only the project's standard reference decides; the engine stays the
+    // one of the standard's code. Any spelling of the identifier counts.
+    TStandard standard;
+    standard.SetOID("411d2138-4e11-47a9-94f7-9302d493e487");
+    standard.SetCode("NCMA3");
+    TStandard* own = Project->Standard();
+    Project->SetStandard(&standard);
+    ICS->ExecuteICS(*Panel);
+    Project->SetStandard(own);
+    ASSERT_EQ(Panel->StabilityResults().size(), std::size(kStaticSearch));
+    for (std::size_t i = 0; i < std::size(kStaticSearch); ++i)
+        EXPECT_EQ(Panel->StabilityResults()[i]->WallCriteria()->Criteria()->Term(), "FSics");
+    EXPECT_EQ(Panel->FSSeismic(), 7.0);
+}
+
+TEST_F(ICSTest, AFailOnEntryStays) {
+    // Below the lowest factor (1.06) every course passes.
+    TAnalysisEngine::FindFactor(*Wall, atReinforced, "Stability", "FSics")->SetTestValue(1.0);
+    Panel->SetStatus("FAIL");
+    ICS->ExecuteICS(*Panel);
+    EXPECT_EQ(Panel->Status(), "FAIL");
+    Panel->SetStatus("PEND");
+    ICS->ExecuteICS(*Panel);
+    EXPECT_EQ(Panel->Status(), "PASS");
+    EXPECT_TRUE(Panel->StabilityResults()[0]->Pass());
+}
+
+TEST_F(ICSTest, MissingCriteriaAndMissingEngineAreRefused) {
+    ICS->ExecuteICS(*Panel);
+    const std::size_t count = Panel->StabilityResults().size();
+    Wall->SetIncludeSeismic(true);
+    auto& rows = Wall->WallCriterias();
+    const auto seismicRow = std::find_if(rows.begin(), rows.end(), [](const auto& wc) {
+        return wc->Criteria()->Term() == "FSicsseismic" && wc->Criteria()->AnalysisType() == atReinforced;
+    });
+    ASSERT_NE(seismicRow, rows.end());
+    rows.erase(seismicRow);
+    try {
+        ICS->ExecuteICS(*Panel);
+        ADD_FAILURE() << "no error";
+    } catch (const TKeltoException& e) {
+        EXPECT_STREQ(e.what(), "Unable to find criteria FSicsseismic");
+    }
+    EXPECT_EQ(Panel->StabilityResults().size(), count);
+
+    Wall->SetIncludeSeismic(false);
+    const auto staticRow = std::find_if(rows.begin(), rows.end(), [](const auto& wc) {
+        return wc->Criteria()->Term() == "FSics" && wc->Criteria()->AnalysisType() == atReinforced;
+    });
+    ASSERT_NE(staticRow, rows.end());
+    const auto kept = *staticRow;
+    rows.erase(staticRow);
+    try {
+        ICS->ExecuteICS(*Panel);
+        ADD_FAILURE() << "no error";
+    } catch (const TKeltoException& e) {
+        EXPECT_STREQ(e.what(), "Unable to find criteria FSics");
+    }
+    EXPECT_EQ(Panel->StabilityResults().size(), count);
+    rows.push_back(kept);
+
+    TICS orphan;
+    EXPECT_THROW(orphan.ExecuteICS(*Panel), TKeltoException);
+    EXPECT_EQ(Panel->StabilityResults().size(), count);
+
+    // A manager without an engine for the project's standard.
+    auto other = MakeEngineManager({{"AASHTO", [] { return std::make_unique<TAASHTOAnalysis>(); }}});
+    try {
+        other->ICS()->Execute(*Panel);
+        ADD_FAILURE() << "no error";
+    } catch (const TKeltoException& e) {
+        EXPECT_STREQ(e.what(), "No analysis engine for design standard NCMA3");
+    }
+    EXPECT_EQ(Panel->StabilityResults().size(), count);
+}
+
+TEST_F(ICSTest, TheManagerOwnsOneSearch) {
+    TICS* first = Manager->ICS();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->Owner(), Manager.get());
+    EXPECT_EQ(Manager->ICS(), first);
+}
+
+TEST_F(ICSTest, RepetitionBoundStopsTheSearchWithAFailedPanel) {
+    Panel->SetStatus("PEND");
+    ICS->MaxRepetitions = 1;
+    try {
+        ICS->ExecuteICS(*Panel);
+        FAIL() << "no error";
+    } catch (const TKeltoException& e) {
+        EXPECT_STREQ(e.what(), "Internal compound stability did not converge in 1 iterations");
+    }
+    EXPECT_EQ(Panel->Status(), "FAIL");
+    EXPECT_TRUE(Panel->StabilityResults().empty());
+}
+
+TEST_F(ICSTest, ADegenerateCircleStopsTheSearchWithAFailedPanel) {
+    // A wall of no height with a plumb face and level ground: exit and entry
+    // coincide, so the circle has no driving force and a factor of 0, which
+    // would become the next trial factor's divisor.
+    ICS->ExecuteICS(*Panel);
+    Wall->WallSRWUnit()->SetBatter(0.0);
+    Panel->SetUpperSlopeAngle(0.0);
+    Panel->SetTop(0.0);
+    Panel->SetTotalCourses(1);
+    Panel->ClearLayers();
+    Panel->SetStatus("PEND");
+    try {
+        ICS->ExecuteICS(*Panel);
+        FAIL() << "no error";
+    } catch (const TKeltoException& e) {
+        EXPECT_STREQ(e.what(),
+                     "Internal compound stability: a trial factor of safety of 0 in the static pass, course 1, "
+                     "entry point 1, radius point 1");
+    }
+    EXPECT_EQ(Panel->Status(), "FAIL");
+    EXPECT_TRUE(Panel->StabilityResults().empty());
+}
+
+TEST_F(ICSTest, WorkerCountChangesNoBitOfTheResults) {
+    Wall->SetIncludeSeismic(true);
+    Wall->SetSeismicPeakAccel(0.3);
+    struct TRun {
+        std::vector<std::tuple<double, int, int, int, std::string>> rows;
+        double target, seismic;
+        std::string status;
+        bool operator==(const TRun&) const = default;
+    };
+    auto run = [&](int workers) {
+        ICS->Workers = workers;
+        Panel->SetStatus("PEND");
+        ICS->ExecuteICS(*Panel);
+        TRun r{{}, Panel->FSTarget(), Panel->FSSeismic(), Panel->Status()};
+        for (std::size_t i = 0; i < Panel->StabilityResults().size(); ++i) {
+            const TStabilityResult& s = *Panel->StabilityResults()[i];
+            r.rows.emplace_back(s.TestResult(), s.ExitPoint(), s.EntryPoint(), s.RadiusPoint(),
+                                s.WallCriteria()->Criteria()->Term());
+        }
+        return r;
+    };
+    const TRun sequential = run(1);
+    ASSERT_EQ(sequential.rows.size(), 30u);
+    for (int workers : {2, 3, 8, 2, 3, 8}) {
+        SCOPED_TRACE(workers);
+        EXPECT_TRUE(run(workers) == sequential);
+    }
+    // Nor whether a pass keeps its circles' fixed terms or works them out
+    // again in every repetition.
+    ICS->MaxKeptTerms = 0;
+    EXPECT_TRUE(run(1) == sequential);
+    EXPECT_TRUE(run(3) == sequential);
+    ICS->MaxKeptTerms = TICS().MaxKeptTerms;
+
+    // A fault is reported as the sequential run reports it.
+    Wall->SetIncludeSeismic(false);
+    Wall->WallSRWUnit()->SetBatter(0.0);
+    Panel->SetUpperSlopeAngle(0.0);
+    Panel->SetTop(0.0);
+    Panel->ClearLayers();
+    std::string first;
+    for (int workers : {1, 2, 3, 8}) {
+        ICS->Workers = workers;
+        try {
+            ICS->ExecuteICS(*Panel);
+            ADD_FAILURE() << "no error";
+        } catch (const TKeltoException& e) {
+            if (first.empty()) first = e.what();
+            EXPECT_EQ(e.what(), first);
+        }
+    }
+    EXPECT_NE(first.find("course 1,"), std::string::npos) << first;
+}
+
+const TBadInput kBadInputs[] = {
+    {"entry points",
+     [](TWall&, TWallPanel& p) {
+         return Spoil([&p] { return p.ICSEntryPoints(); }, [&p](int v) { p.SetICSEntryPoints(v); }, 0);
+     },
+     "Internal compound stability: entry points must be at least 1", true},
+    {"wedges",
+     [](TWall&, TWallPanel& p) { return Spoil([&p] { return p.Wedges(); }, [&p](int v) { p.SetWedges(v); }, 0); },
+     "Internal compound stability: wedges must be at least 1", true},
+    {"search limit",
+     [](TWall&, TWallPanel& p) {
+         return Spoil([&p] { return p.SearchLimit(); }, [&p](int v) { p.SetSearchLimit(v); }, 0);
+     },
+     "Internal compound stability: search limit must be at least 1", true},
+    {"radius points",
+     [](TWall& w, TWallPanel&) {
+         return Spoil([&w] { return w.ICSRadiusPoints(); }, [&w](int v) { w.SetICSRadiusPoints(v); }, 0);
+     },
+     "Internal compound stability: radius points must be at least 1", true},
+    {"courses",
+     [](TWall&, TWallPanel& p) {
+         return Spoil([&p] { return p.TotalCourses(); }, [&p](int v) { p.SetTotalCourses(v); }, 0);
+     },
+     "Internal compound stability: courses must be at least 1", true},
+    {"unit weight",
+     [](TWall& w, TWallPanel&) {
+         TWallSoil* s = w.ReinforcedWallSoil();
+         return Spoil([s] { return s->UnitWeight(); }, [s](double v) { s->SetUnitWeight(v); }, std::nan(""));
+     },
+     "Internal compound stability: the reinforced soil's unit weight is not a number", false},
+};
+
+TEST_F(ICSTest, BadInputIsRefusedBeforeAnythingChanges) {
+    ICS->ExecuteICS(*Panel);
+    const double target = Panel->FSTarget();
+    const std::string status = Panel->Status();
+    const std::size_t count = Panel->StabilityResults().size();
+    const TStabilityResult* first = Panel->StabilityResults()[0];
+    for (const TBadInput& c : kBadInputs) {
+        SCOPED_TRACE(c.name);
+        const auto restore = c.spoil(*Wall, *Panel);
+        try {
+            ICS->ExecuteICS(*Panel);
+            ADD_FAILURE() << "no error";
+        } catch (const TKeltoWarning& e) {
+            EXPECT_TRUE(c.warning);
+            EXPECT_STREQ(e.what(), c.message);
+        } catch (const TKeltoException& e) {
+            EXPECT_FALSE(c.warning);
+            EXPECT_STREQ(e.what(), c.message);
+        }
+        restore();
+        ASSERT_EQ(Panel->StabilityResults().size(), count);
+        EXPECT_EQ(Panel->StabilityResults()[0], first);
+        EXPECT_EQ(Panel->FSTarget(), target);
+        EXPECT_EQ(Panel->Status(), status);
+    }
+}
+
+TEST_F(ICSTest, GeometryBeforeInitializeOrOutsideTheIndicesIsRefused) {
+    TICS fresh;
+    EXPECT_THROW(fresh.XCircle(1, 1, 1), TKeltoException);
+    ICS->Initialize(*Wall, *Panel);
+    EXPECT_THROW(ICS->XCircle(0, 0, 0), TKeltoException);
+    EXPECT_THROW(ICS->XCircle(4, 1, 1), TKeltoException);
+    EXPECT_THROW(ICS->Y0(17), TKeltoException);
+    EXPECT_NO_THROW(ICS->Y0(16));
+}
+
+TEST_F(ICSTest, TheSearchRestoresTheFloatingPointEnvironment) {
+    std::fenv_t before;
+    std::fegetenv(&before);
+    std::feraiseexcept(FE_INEXACT);
+    const int flags = std::fetestexcept(FE_ALL_EXCEPT);
+    ICS->ExecuteICS(*Panel);
+    EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), flags);
+    std::fesetenv(&before);
+}
+
+} // namespace
+} // namespace kelto::test
