@@ -3,7 +3,6 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <cstdint>
 #include <optional>
@@ -18,15 +17,6 @@
 namespace kelto {
 
 namespace {
-
-// The number made of the digits at pos, and pos moved past them.
-int LeadingNumber(std::string_view text, std::size_t& pos) {
-    int value = 0;
-    const std::size_t start = pos;
-    while (pos < text.size() && std::isdigit(static_cast<unsigned char>(text[pos]))) ++pos;
-    if (pos > start) std::from_chars(text.data() + start, text.data() + pos, value);
-    return value;
-}
 
 // The OIDs the engines give their standards when they register them.
 const std::string kNcma = "{411D2138-4E11-47A9-94F7-9302D493E484}";
@@ -401,14 +391,6 @@ const TTableDef* TableDefinition(const std::string& table) {
 } // namespace
 
 // ---- Program number and fresh database ----------------------------------------
-
-int ProgramNumber(std::string_view fileVersion) {
-    std::size_t pos = 0;
-    const int major = LeadingNumber(fileVersion, pos);
-    if (pos < fileVersion.size()) ++pos; // the separator
-    const int minor = LeadingNumber(fileVersion, pos);
-    return major * 1000 + minor;
-}
 
 void CreateFreshDatabase(const std::string& path, int programNumber) {
     TSqliteMgr::CreateDatabase(path);

@@ -3,7 +3,7 @@
 #include "domain/project/project.h"
 #include "domain/project/revision.h"
 #include "domain/persistence/sqlite_io_mgr.h"
-#include "domain/srw_comparers.h"
+#include "domain/project/srw_comparers.h"
 #include "domain/catalogue/standard.h"
 #include "domain/project/wall.h"
 

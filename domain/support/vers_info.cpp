@@ -1,11 +1,11 @@
 #include "domain/support/vers_info.h"
 
-#include "domain/db_version.h"
-
 #include "domain/logging/user_folders.h"
 #include "version_config.h"
 
 #include <array>
+#include <cctype>
+#include <charconv>
 #include <filesystem>
 #include <system_error>
 
@@ -77,6 +77,27 @@ std::string TVersionInfo::GetInfoByIndex(int index) const {
 void TVersionInfo::SetFileName(const std::string& value) {
     FFileName = value.empty() ? ProgramFileName() : value;
     OpenFile(value);
+}
+
+namespace {
+
+// The number made of the digits at pos, and pos moved past them.
+int LeadingNumber(std::string_view text, std::size_t& pos) {
+    int value = 0;
+    const std::size_t start = pos;
+    while (pos < text.size() && std::isdigit(static_cast<unsigned char>(text[pos]))) ++pos;
+    if (pos > start) std::from_chars(text.data() + start, text.data() + pos, value);
+    return value;
+}
+
+} // namespace
+
+int ProgramNumber(std::string_view fileVersion) {
+    std::size_t pos = 0;
+    const int major = LeadingNumber(fileVersion, pos);
+    if (pos < fileVersion.size()) ++pos; // the separator
+    const int minor = LeadingNumber(fileVersion, pos);
+    return major * 1000 + minor;
 }
 
 int SchemaVersionNumber() { return ProgramNumber(KELTO_VERSION_TEXT); }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace kelto {
 
@@ -49,6 +50,10 @@ private:
     std::uint32_t FLanguageID = 0x040904E4;
     bool FHasInfo = false;
 };
+
+// major × 1000 + minor of a file version text: the leading digits, then the
+// digits after the first non-digit ("6.21.0.0" → 6021, "1.32.3.5602" → 1032).
+int ProgramNumber(std::string_view fileVersion);
 
 // The database schema version of this program: major * 1000 + minor.
 int SchemaVersionNumber();

@@ -1,4 +1,4 @@
-#include "domain/srw_comparers.h"
+#include "domain/project/srw_comparers.h"
 
 #include <algorithm>
 #include <cmath>

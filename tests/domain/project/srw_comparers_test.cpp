@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "domain/srw_comparers.h"
+#include "domain/project/srw_comparers.h"
 
 namespace kelto::test {
 namespace {
