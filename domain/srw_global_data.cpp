@@ -178,17 +178,7 @@ void TSRWGlobalData::DeleteProjectsForClient(const std::string& client) const {
     TTransaction transaction(*IOMgr);
     TObjectList<TProject> projects;
     IOMgr->Query<TProject>(TSqlCondition("upper(\"Client\") = upper(?)", {client}), {}, projects);
-    for (const auto& project : projects) {
-        TObjectList<TRevision> revisions;
-        TRevision::LoadList(project.get(), revisions);
-        for (const auto& revision : revisions) {
-            TObjectList<TWall> walls;
-            TWall::LoadList(revision.get(), walls);
-            for (const auto& wall : walls) wall->DeleteWithChildren();
-        }
-        IOMgr->Delete<TRevision>(GuidParam("ProjectRef", project->OID()));
-        IOMgr->Delete<TProject>(GuidParam("oid", project->OID()));
-    }
+    for (const auto& project : projects) project->DeleteWithChildren();
     transaction.Commit();
 }
 

@@ -26,7 +26,7 @@ const TColumnDef kColumns[] = {
 
 } // namespace
 
-const TTableDef TBaseCriteria::TableDef{"TCriteria", kColumns, &CreateObject<TCriteria>};
+const TTableDef TBaseCriteria::TableDef{"TCriteria", kColumns, &CreateObject<TCriteria>, "criterion"};
 
 void TBaseCriteria::SetStandard(TStandard* v) { AssignReference(FStandard, v, colStandardRef); }
 

@@ -42,7 +42,7 @@ TPoint OutlinePoint(TPoint startpt, double dx, double dy) {
     return {MovedCoordinate(startpt.X, dx), MovedCoordinate(startpt.Y, dy)};
 }
 
-const TTableDef TBaseSRWPanel::TableDef{"TSRWPanel", kColumns, &CreateObject<TSRWPanel>};
+const TTableDef TBaseSRWPanel::TableDef{"TSRWPanel", kColumns, &CreateObject<TSRWPanel>, "panel type"};
 
 void TBaseSRWPanel::SetSRWUnit(TBaseSRWUnit* v) { AssignReference(FSRWUnit, v, colSRWUnitRef); }
 

@@ -47,7 +47,7 @@ const TColumnDef kColumns[] = {
 
 } // namespace
 
-const TTableDef TBaseSRWUnit::TableDef{"TSRWUnit", kColumns, &CreateObject<TSRWUnit>};
+const TTableDef TBaseSRWUnit::TableDef{"TSRWUnit", kColumns, &CreateObject<TSRWUnit>, "facing unit"};
 
 TSRWUnit::TSRWUnit() { SetOID(NewID()); }
 

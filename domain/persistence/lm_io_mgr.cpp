@@ -1,7 +1,9 @@
 #include "domain/persistence/lm_io_mgr.h"
 
 #include <cctype>
+#include <cmath>
 #include <memory>
+#include <unordered_map>
 #include <mutex>
 #include <stdexcept>
 #include <random>
@@ -33,6 +35,54 @@ bool IsPlainName(std::string_view name) {
     for (char c : name)
         if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_')) return false;
     return !std::isdigit(static_cast<unsigned char>(name.front()));
+}
+
+struct TFlags {
+    bool Modified, Deleted, InDB;
+};
+
+TFlags FlagsOf(const TLmDomain& obj) { return {obj.Modified(), obj.Deleted(), obj.InDB()}; }
+
+void Apply(TLmDomain& obj, const TFlags& flags) {
+    obj.SetModified(flags.Modified);
+    obj.SetDeleted(flags.Deleted);
+    obj.SetInDB(flags.InDB);
+}
+
+// The flags each open TTransaction's saves found first, innermost last. Held
+// through a pointer that exists only while a transaction is open, so that an
+// object freed after the thread's statics are gone never touches it.
+struct TJournalFrame {
+    const TIOMgr* Mgr;
+    std::unordered_map<TLmDomain*, TFlags> Before;
+};
+thread_local std::vector<TJournalFrame>* tJournal = nullptr;
+
+void RestoreFrame(TJournalFrame& frame) {
+    for (auto& [obj, flags] : frame.Before) Apply(*obj, flags);
+}
+
+// Drops the frames from index on, and the journal with the last of them.
+void PopFrames(std::size_t index) {
+    if (!tJournal) return;
+    if (index < tJournal->size()) tJournal->erase(tJournal->begin() + static_cast<std::ptrdiff_t>(index), tJournal->end());
+    if (tJournal->empty()) {
+        delete tJournal;
+        tJournal = nullptr;
+    }
+}
+
+// Message words of a class: "WallPanel" gives "wall panel".
+std::string NounOf(const TTableDef& table) {
+    if (table.Noun) return table.Noun;
+    const std::string_view name = table.TableName();
+    std::string out;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const char c = name[i];
+        if (i > 0 && std::isupper(static_cast<unsigned char>(c))) out += ' ';
+        out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return out;
 }
 
 } // namespace
@@ -202,7 +252,24 @@ TLmDomain::TLmDomain(const TTableDef& table) : FTable(&table) {
     for (std::uint32_t i = 1; i < FFieldCount; ++i) init(FFields[i], table.Columns[i - 1]);
 }
 
-TLmDomain::~TLmDomain() { std::destroy_n(FTexts, FTextCount); }
+TLmDomain::~TLmDomain() {
+    if (tJournal)
+        for (TJournalFrame& frame : *tJournal) frame.Before.erase(this);
+    std::destroy_n(FTexts, FTextCount);
+}
+
+std::string TLmDomain::Describe() const {
+    std::string out = NounOf(*FTable);
+    for (const char* column : {"Name", "Title", "Code"}) {
+        for (std::uint32_t i = 1; i < FFieldCount; ++i) {
+            const TIOField& field = FFields[i];
+            if (field.IOType() != ioString || std::string_view(field.Name()) != column) continue;
+            if (field.AsString().empty()) break;
+            return out + " \"" + field.AsString() + "\"";
+        }
+    }
+    return out;
+}
 
 TIOField& TLmDomain::Field(std::size_t index) {
     if (index >= FFieldCount) throw std::out_of_range("field index");
@@ -404,20 +471,32 @@ void TIOMgr::RunCommitted(const std::function<void()>& work) {
     Commit();
 }
 
+namespace {
+
+// A float the user entered that is not a number would be stored as NULL and
+// read back as 0: refuse it, naming the column.
+void RequireStorable(const TLmDomain& obj) {
+    for (std::size_t i = 1; i < obj.FieldCount(); ++i) {
+        const TIOField& field = obj.Field(i);
+        if (field.IOType() == ioFloat && !field.Outcome() && std::isnan(field.AsFloat()))
+            throw TKeltoException("The " + NounOf(obj.Table()) + " value \"" + field.Name() +
+                                  "\" is not a number; nothing was saved");
+    }
+}
+
+} // namespace
+
 void TIOMgr::SaveObjects(std::span<TLmDomain* const> objects) {
-    struct TFlags {
-        bool Modified, Deleted, InDB;
-    };
     std::vector<TFlags> before;
     before.reserve(objects.size());
-    for (const TLmDomain* obj : objects) before.push_back({obj->Modified(), obj->Deleted(), obj->InDB()});
+    for (const TLmDomain* obj : objects) before.push_back(FlagsOf(*obj));
     const auto restore = [&] {
-        for (std::size_t i = 0; i < objects.size(); ++i) {
-            objects[i]->SetModified(before[i].Modified);
-            objects[i]->SetDeleted(before[i].Deleted);
-            objects[i]->SetInDB(before[i].InDB);
-        }
+        for (std::size_t i = 0; i < objects.size(); ++i) Apply(*objects[i], before[i]);
     };
+    if (tJournal && !tJournal->empty() && tJournal->back().Mgr == this) {
+        auto& journal = tJournal->back().Before;
+        for (std::size_t i = 0; i < objects.size(); ++i) journal.emplace(objects[i], before[i]);
+    }
 
     StartTransaction();
     try {
@@ -436,6 +515,7 @@ void TIOMgr::SaveObjects(std::span<TLmDomain* const> objects) {
         query.reset();
         for (TLmDomain* obj : objects) {
             if (!(obj->InDB() && !obj->Deleted() && obj->Modified())) continue;
+            RequireStorable(*obj);
             if (!query) {
                 query = NewQuery();
                 PrepareUpdate(*query, obj->Table());
@@ -444,11 +524,17 @@ void TIOMgr::SaveObjects(std::span<TLmDomain* const> objects) {
             obj->GetFieldList(fields);
             SetParams(*query, fields);
             Execute(*query);
+            // Its row was deleted while the object was held (another program,
+            // another delete path): the edit would otherwise vanish unseen.
+            if (ChangedRows(*query) == 0)
+                throw TKeltoException("The " + obj->Describe() +
+                                      " no longer exists in the database; your change was not saved");
             obj->SetModified(false);
         }
         query.reset();
         for (TLmDomain* obj : objects) {
             if (obj->InDB() || obj->Deleted()) continue;
+            RequireStorable(*obj);
             if (Trim(obj->OID()).empty()) obj->SetOID(NewID());
             if (!query) {
                 query = NewQuery();
@@ -492,12 +578,17 @@ void TIOMgr::Save(TLmDomain& obj) {
 
 // ---- TTransaction ----------------------------------------------------------
 
-TTransaction::TTransaction(TIOMgr& mgr) : FMgr(mgr) { FMgr.StartTransaction(); }
+TTransaction::TTransaction(TIOMgr& mgr) : FMgr(mgr) {
+    FMgr.StartTransaction();
+    if (!tJournal) tJournal = new std::vector<TJournalFrame>();
+    FJournal = tJournal->size();
+    tJournal->push_back({&FMgr, {}});
+}
 
 TTransaction::~TTransaction() {
     if (!FOpen) return;
     try {
-        FMgr.Rollback();
+        Rollback();
     } catch (...) {
     }
 }
@@ -505,12 +596,27 @@ TTransaction::~TTransaction() {
 void TTransaction::Commit() {
     if (!FOpen) return;
     FOpen = false;
-    FMgr.Commit();
+    try {
+        FMgr.Commit();
+    } catch (...) {
+        if (tJournal && FJournal < tJournal->size()) RestoreFrame((*tJournal)[FJournal]);
+        PopFrames(FJournal);
+        throw;
+    }
+    // An enclosing transaction may still roll back: it takes over what this
+    // one found, keeping its own earlier records.
+    if (tJournal && FJournal > 0 && FJournal < tJournal->size()) {
+        TJournalFrame& outer = (*tJournal)[FJournal - 1];
+        for (auto& [obj, flags] : (*tJournal)[FJournal].Before) outer.Before.emplace(obj, flags);
+    }
+    PopFrames(FJournal);
 }
 
 void TTransaction::Rollback() {
     if (!FOpen) return;
     FOpen = false;
+    if (tJournal && FJournal < tJournal->size()) RestoreFrame((*tJournal)[FJournal]);
+    PopFrames(FJournal);
     FMgr.Rollback();
 }
 

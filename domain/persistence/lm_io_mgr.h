@@ -60,7 +60,15 @@ struct TColumnDef {
     // Table whose row owns this one: deleting that row deletes this one. Only
     // on the owner reference column, and only where the class asks for it.
     const char* CascadeParent = nullptr;
+    // A value the program computes (a check's result, a calculation step),
+    // not one a user enters: NaN is stored (as NULL) and NULL reads back as
+    // NaN, so a failed value never returns as a number. Every other float
+    // column refuses NaN at save.
+    bool Outcome = false;
 };
+
+// Marks a column as holding a computed value: {"Value", ioFloat, 0, nullptr, kOutcome}.
+inline constexpr bool kOutcome = true;
 
 class TLmDomain;
 
@@ -70,6 +78,9 @@ struct TTableDef {
     const char* ClassName; // "TWallPanel"; the table drops the leading "T"
     std::span<const TColumnDef> Columns;
     std::unique_ptr<TLmDomain> (*Create)();
+    // What a user calls one object of the class ("facing unit"); when absent
+    // the words of the table name, in lower case.
+    const char* Noun = nullptr;
 
     std::string_view TableName() const { return std::string_view(ClassName).substr(1); }
 };
@@ -86,6 +97,7 @@ class TIOField {
 public:
     const char* Name() const { return FDef->Name; }
     TIOType IOType() const { return FDef->IOType; }
+    bool Outcome() const { return FDef->Outcome; }
     bool IsText() const;
 
     // Typed reads; a field of another kind reads as that kind's empty value.
@@ -143,6 +155,10 @@ public:
     void SetDeleted(bool value) { FDeleted = value; }
     bool InDB() const { return FInDB; }
     void SetInDB(bool value) { FInDB = value; }
+
+    // The object as a message names it: its noun and, where it has one, its
+    // name in quotes ("soil \"GW\"").
+    std::string Describe() const;
 
     std::size_t FieldCount() const { return FFieldCount; }
     TIOField& Field(std::size_t index);
@@ -250,7 +266,9 @@ public:
 //
 // A failed save rolls its statements back and restores the flags of every
 // object it handled. A TTransaction rolled back after inner saves succeeded
-// cannot restore those objects: its owner must discard or reload them.
+// restores the flags of every object those saves handled that still exists;
+// an object freed inside it (a deleted child dropped from its list) is gone,
+// so owners drop such children only after their transaction committed.
 class TIOMgr {
 public:
     TIOMgr() = default;
@@ -278,6 +296,8 @@ public:
     // True while a row is current.
     virtual bool Next(TQuery& query) = 0;
     virtual void Execute(TQuery& query) = 0;
+    // How many rows the query's last Execute inserted, changed or deleted.
+    virtual std::int64_t ChangedRows(TQuery& query) = 0;
     // Copies the current row into the fields, by position.
     virtual void FillFields(TQuery& query, const TFieldList& fields) = 0;
 
@@ -362,6 +382,8 @@ public:
 private:
     TIOMgr& FMgr;
     bool FOpen = true;
+    // The flags this transaction's saves found, restored on rollback.
+    std::size_t FJournal;
 };
 
 } // namespace kelto

@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <filesystem>
+#include <limits>
 
 #include "domain/persistence/persisted_classes.h"
 #include "domain/support/srw_const.h"
@@ -26,6 +27,8 @@ public:
     // Texts bound for the current step that the fields do not hold themselves
     // (formatted dates, GUIDs put into canonical form).
     std::vector<std::string> Scratch;
+    // Rows the last Execute changed.
+    std::int64_t Changed = 0;
 };
 
 TSqliteQuery& AsSqlite(TQuery& query) { return static_cast<TSqliteQuery&>(query); }
@@ -416,10 +419,13 @@ void TSqliteMgr::Execute(TQuery& q) {
     while (rc == SQLITE_ROW) rc = sqlite3_step(query.Stmt);
     std::string message;
     if (rc != SQLITE_DONE) message = sqlite3_errmsg(FDB);
+    query.Changed = rc == SQLITE_DONE ? sqlite3_changes64(FDB) : 0;
     sqlite3_reset(query.Stmt);
     sqlite3_clear_bindings(query.Stmt);
     if (rc != SQLITE_DONE) throw EDatabaseError(message, query.Table);
 }
+
+std::int64_t TSqliteMgr::ChangedRows(TQuery& q) { return AsSqlite(q).Changed; }
 
 void TSqliteMgr::FillFields(TQuery& q, const TFieldList& fields) {
     sqlite3_stmt* stmt = AsSqlite(q).Stmt;
@@ -443,7 +449,12 @@ void TSqliteMgr::FillFields(TQuery& q, const TFieldList& fields) {
             field.SetNumber(sqlite3_column_int64(stmt, col));
             break;
         case ioFloat:
-            field.SetFloat(sqlite3_column_double(stmt, col));
+            // SQLite stores NaN as NULL. In a computed value NULL is that NaN;
+            // in an entered value (older stores, added columns) it stays 0.
+            if (field.Outcome() && sqlite3_column_type(stmt, col) == SQLITE_NULL)
+                field.SetFloat(std::numeric_limits<double>::quiet_NaN());
+            else
+                field.SetFloat(sqlite3_column_double(stmt, col));
             break;
         case ioDate:
         case ioTime:

@@ -59,6 +59,7 @@ public:
     void Rollback() override;
     bool Next(TQuery& query) override;
     void Execute(TQuery& query) override;
+    std::int64_t ChangedRows(TQuery& query) override;
     void FillFields(TQuery& query, const TFieldList& fields) override;
     using TIOMgr::Save;
 

@@ -14,7 +14,7 @@ const TColumnDef kColumns[] = {
     {"CourseNumber", ioInteger, 0},
     {"ICSRadiusPoint", ioInteger, 0},
     {"Seismic", ioBoolean, false},
-    {"TestResult", ioFloat, 0},
+    {"TestResult", ioFloat, 0, nullptr, kOutcome},
     {"WallCriteriaRef", ioGUID},
     {"WallPanelRef", ioGUID},
 };

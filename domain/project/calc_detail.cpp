@@ -13,14 +13,14 @@ const TColumnDef kColumns[] = {
     {"CourseNumber", ioInteger, 0},
     {"EqNumber", ioInteger, 0},
     {"Seismic", ioBoolean, false},
-    {"Value", ioFloat, 0},
+    {"Value", ioFloat, 0, nullptr, kOutcome},
     {"WallPanelRef", ioGUID},
     {"CriteriaRef", ioGUID},
 };
 
 } // namespace
 
-const TTableDef TBaseCalcDetail::TableDef{"TCalcDetail", kColumns, &CreateObject<TCalcDetail>};
+const TTableDef TBaseCalcDetail::TableDef{"TCalcDetail", kColumns, &CreateObject<TCalcDetail>, "calculation detail"};
 
 void TBaseCalcDetail::SetWallPanel(TWallPanel* v) { AssignReference(FWallPanel, v, colWallPanelRef); }
 

@@ -74,13 +74,43 @@ void TProject::SetActiveRevision(TRevision* value) {
 }
 
 void TProject::Save() {
+    if (Deleted()) {
+        // A project deleted through its flag leaves nothing under it either.
+        if (InDB()) DeleteWithChildren();
+        return;
+    }
+    // The row, its revisions and their walls: all of them or none.
+    TTransaction transaction(*IOMgr);
     IOMgr->Save(static_cast<TLmDomain&>(*this));
     for (const auto& rev : Revisions()) {
+        if (rev->Deleted()) {
+            if (rev->InDB()) rev->DeleteWithChildren();
+            continue;
+        }
         if (rev->Modified()) rev->SetModifyDate(Now());
         rev->SetProject(this);
     }
     IOMgr->Save(Revisions());
-    for (const auto& rev : Revisions()) rev->SaveWalls();
+    for (const auto& rev : Revisions())
+        if (!rev->Deleted()) rev->SaveWalls();
+    transaction.Commit();
+}
+
+void TProject::DeleteWithChildren() {
+    if (OID().empty()) return;
+    const bool wasDeleted = Deleted();
+    try {
+        TTransaction transaction(*IOMgr);
+        TObjectList<TRevision> revisions;
+        TRevision::LoadList(this, revisions);
+        for (const auto& rev : revisions) rev->DeleteWithChildren();
+        SetDeleted(true);
+        IOMgr->Save(static_cast<TLmDomain&>(*this));
+        transaction.Commit();
+    } catch (...) {
+        SetDeleted(wasDeleted);
+        throw;
+    }
 }
 
 TRevision* TProject::AddRevision(int num) {
@@ -95,16 +125,7 @@ void TProject::DeleteRevision(TRevision* rev) {
     if (!rev) return;
     if (rev == FActiveRevision) throw TKeltoException("The active revision cannot be deleted");
     if (Revisions().IndexOf(rev) < 0) throw TKeltoException("The revision does not belong to this project");
-    if (!rev->OID().empty()) {
-        // Its walls would otherwise stay in the database with no revision.
-        TTransaction transaction(*IOMgr);
-        TObjectList<TWall> walls;
-        TWall::LoadList(rev, walls);
-        for (const auto& wall : walls) wall->DeleteWithChildren();
-        rev->SetDeleted(true);
-        IOMgr->Save(static_cast<TLmDomain&>(*rev));
-        transaction.Commit();
-    }
+    rev->DeleteWithChildren();
     Revisions().Remove(rev);
 }
 

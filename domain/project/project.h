@@ -69,8 +69,14 @@ public:
     // first revision, loads the revisions and links the standard.
     void Load();
     void LoadRevisions();
-    // The project row, its revisions and, through them, their walls.
+    // The project row, its revisions and, through them, their walls, in one
+    // transaction: on a failure nothing is stored and every flag is as
+    // before. A deleted project (or revision) is removed with everything
+    // under it.
     void Save() override;
+    // Deletes the stored revisions of the project with everything under
+    // them, then the project row, in one transaction.
+    void DeleteWithChildren();
     TRevision* AddRevision(int num);
     // Deletes a revision with its walls and everything under them. The active
     // revision cannot be deleted.

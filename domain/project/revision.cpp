@@ -44,16 +44,41 @@ void TRevision::LoadList(TProject* project, TObjectList<TRevision>& list) {
 void TRevision::Load() { TWall::LoadList(this, Walls()); }
 
 void TRevision::Save() {
-    if (!Deleted()) SetModifyDate(Now());
+    if (Deleted()) {
+        if (InDB()) DeleteWithChildren();
+        return;
+    }
+    SetModifyDate(Now());
     IOMgr->Save(static_cast<TLmDomain&>(*this));
 }
 
+void TRevision::DeleteWithChildren() {
+    if (OID().empty()) return;
+    const bool wasDeleted = Deleted();
+    try {
+        // The stored walls, not the loaded ones: a wall not loaded here
+        // would otherwise stay behind with no revision.
+        TTransaction transaction(*IOMgr);
+        TObjectList<TWall> walls;
+        TWall::LoadList(this, walls);
+        for (const auto& wall : walls) wall->DeleteWithChildren();
+        SetDeleted(true);
+        IOMgr->Save(static_cast<TLmDomain&>(*this));
+        transaction.Commit();
+    } catch (...) {
+        SetDeleted(wasDeleted);
+        throw;
+    }
+}
+
 void TRevision::SaveWalls() {
+    TTransaction transaction(*IOMgr);
     int sequence = 1;
     for (const auto& wall : Walls()) {
         if (!wall->Deleted()) wall->SetSequence(sequence++);
         wall->Save();
     }
+    transaction.Commit();
 }
 
 TWall* TRevision::AddWall(const std::string& title) {

@@ -57,8 +57,13 @@ public:
     static void LoadList(TProject* project, TObjectList<TRevision>& list);
     // Loads the wall list (not the walls' children).
     void Load();
+    // A deleted revision is removed with its walls and everything under them.
     void Save() override;
-    // Numbers the walls that are not deleted 1..n and saves every wall.
+    // Deletes the stored walls of the revision with everything under them,
+    // then the revision row, in one transaction.
+    void DeleteWithChildren();
+    // Numbers the walls that are not deleted 1..n and saves every wall, in
+    // one transaction.
     void SaveWalls();
     // A new wall, stored at once with its default soils and criteria.
     TWall* AddWall(const std::string& title);

@@ -15,7 +15,7 @@ const TColumnDef kColumns[] = {
     {"ExitPoint", ioInteger, 0},
     {"RadiusPoint", ioInteger, 0},
     {"IsGlobal", ioBoolean, false},
-    {"TestResult", ioFloat, 0},
+    {"TestResult", ioFloat, 0, nullptr, kOutcome},
     {"WallCriteriaRef", ioGUID},
     {"WallPanelRef", ioGUID, {}, "WallPanel"},
 };

@@ -181,8 +181,14 @@ void TWall::LoadPanels() {
 }
 
 void TWall::Save() {
+    if (Deleted()) {
+        // A wall deleted through its flag leaves nothing under it either.
+        if (InDB()) DeleteWithChildren();
+        return;
+    }
+    // The row and the children saved with it: all of them or none.
+    TTransaction transaction(*IOMgr);
     IOMgr->Save(static_cast<TLmDomain&>(*this));
-    if (Deleted()) return;
     if (TWallSRWUnit* unit = WallSRWUnit()) {
         // The unit has its OID from construction, so the reference is already
         // right: writing it again must not mark the wall modified.
@@ -192,6 +198,7 @@ void TWall::Save() {
     }
     SaveCriteria();
     SaveSoils();
+    transaction.Commit();
 }
 
 void TWall::SaveCriteria() { IOMgr->Save(WallCriterias()); }
@@ -201,14 +208,19 @@ void TWall::SaveMarkers() { IOMgr->Save(Markers()); }
 void TWall::SaveSoils() { IOMgr->Save(WallSoils()); }
 void TWall::SavePanels() {
     TTransaction transaction(*IOMgr);
+    for (const auto& panel : WallPanels())
+        if (panel->Deleted() && panel->InDB()) panel->DeleteChildRows();
     IOMgr->Save(WallPanels());
     for (const auto& panel : WallPanels()) {
-        // A deleted panel's courses went with its row.
         if (panel->Deleted()) continue;
-        panel->SaveCourses();
-        panel->SaveLayers();
+        panel->StoreCourses();
+        panel->StoreLayers();
     }
     transaction.Commit();
+    for (const auto& panel : WallPanels()) {
+        if (panel->Deleted()) continue;
+        panel->DropDeletedChildren(false);
+    }
 }
 
 TWallPanel* TWall::AddPanel() { return WallPanels().Add(std::make_unique<TWallPanel>(this)); }
@@ -323,15 +335,7 @@ void TWall::DeletePanelRows() {
     // rules, which need the facing unit, only to delete them.
     TWallPanelList stored;
     IOMgr->Query<TWallPanel>(GuidParam("WallRef", OID()), {}, stored);
-    for (const auto& panel : stored) {
-        const TSqlCondition its = GuidParam("WallPanelRef", panel->OID());
-        IOMgr->Delete<TLayer>(its);
-        IOMgr->Delete<TSoilLayer>(its);
-        IOMgr->Delete<TCourse>(its);
-        IOMgr->Delete<TAnalysisResult>(its);
-        IOMgr->Delete<TStabilityResult>(its);
-        IOMgr->Delete<TCalcDetail>(its);
-    }
+    for (const auto& panel : stored) panel->DeleteChildRows();
     IOMgr->Delete<TWallPanel>(GuidParam("WallRef", OID()));
 }
 
@@ -468,15 +472,26 @@ void TWall::CopySoils(TWall& other) {
 }
 
 void TWall::DeleteWithChildren() {
-    TTransaction transaction(*IOMgr);
-    if (OID().empty()) {
-        transaction.Commit();
-        return;
+    if (OID().empty()) return;
+    const bool wasDeleted = Deleted();
+    try {
+        DeleteRows();
+    } catch (...) {
+        SetDeleted(wasDeleted);
+        throw;
     }
+    // Only now: a rollback must find the lists as they were.
+    WallPanels().clear();
+    Stations().clear();
+    Markers().clear();
+}
+
+void TWall::DeleteRows() {
+    TTransaction transaction(*IOMgr);
     const TSqlCondition mine = GuidParam("WallRef", OID());
     DeletePanelRows();
-    WallPanels().clear();
-    ClearStations();
+    IOMgr->Delete<TStation>(mine);
+    IOMgr->Delete<TMarker>(mine);
     IOMgr->Delete<TWallSoil>(mine);
     IOMgr->Delete<TWallReinforcement>(mine);
     IOMgr->Delete<TWallCriteria>(mine);

@@ -258,7 +258,9 @@ public:
     void LoadMarkers();
     void LoadPanels();
 
-    // The wall row, its facing unit with panel types, criteria and soils.
+    // The wall row, its facing unit with panel types, criteria and soils, in
+    // one transaction: on a failure nothing is stored and every flag is as
+    // before. A deleted wall is removed with everything under it.
     void Save() override;
     void SaveCriteria();
     void SaveReinforcements();
@@ -326,7 +328,8 @@ public:
     // with the most layers; rows of equal layer lengths from the top down.
     void ReportGridGroups(std::vector<TGridGroupItem>& list) const;
 
-    // Deletes the stored rows of the wall and of everything under it.
+    // Deletes the stored rows of the wall and of everything under it, in one
+    // transaction, then empties the panel, station and marker lists.
     void DeleteWithChildren();
 
     TWallSoil* ReinforcedWallSoil() const { return FReinforcedWallSoil; }
@@ -340,6 +343,8 @@ private:
     void SaveSoils();
     // Deletes the stored panels with their courses, layers and soil layers.
     void DeletePanelRows();
+    // The statements of DeleteWithChildren, in one transaction.
+    void DeleteRows();
     // Whether the shorter layer list matches the other's top layers one for
     // one: same product reference and length within the tolerance.
     static bool SameGridLayout(const TWallPanel& a, const TWallPanel& b);

@@ -21,7 +21,7 @@ const TColumnDef kColumns[] = {
 
 } // namespace
 
-const TTableDef TBaseWallCriteria::TableDef{"TWallCriteria", kColumns, &CreateObject<TWallCriteria>};
+const TTableDef TBaseWallCriteria::TableDef{"TWallCriteria", kColumns, &CreateObject<TWallCriteria>, "wall criterion"};
 
 void TBaseWallCriteria::SetWall(TWall* v) { AssignReference(FWall, v, colWallRef); }
 

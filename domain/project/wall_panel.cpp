@@ -49,8 +49,8 @@ const TColumnDef kColumns[] = {
     {"GuideRailOffset", ioFloat, 0.9144},
     {"GuideRailDepth", ioFloat, 1.524},
     {"GuideRailLoad", ioFloat, 2.2},
-    {"FSTarget", ioFloat},
-    {"FSSeismic", ioFloat},
+    {"FSTarget", ioFloat, {}, nullptr, kOutcome},
+    {"FSSeismic", ioFloat, {}, nullptr, kOutcome},
     {"IncludeBarrierImpact", ioBoolean},
     {"ShearPercent", ioInteger, 100},
     {"IncludeHeq", ioBoolean},
@@ -183,31 +183,66 @@ void TWallPanel::Load() {
 }
 
 void TWallPanel::Save() {
+    // The row and its children: all of them or none.
+    TTransaction transaction(*IOMgr);
+    if (Deleted() && InDB()) DeleteChildRows();
     IOMgr->Save(static_cast<TLmDomain&>(*this));
-    if (Deleted()) return;
-    SaveCourses();
-    SaveLayers();
-    SaveSoilLayers();
+    if (!Deleted()) {
+        StoreCourses();
+        StoreLayers();
+        StoreSoilLayers();
+    }
+    transaction.Commit();
+    if (!Deleted()) DropDeletedChildren();
 }
 
-void TWallPanel::SaveCourses() {
+void TWallPanel::DeleteChildRows() {
+    if (OID().empty()) return;
+    const TSqlCondition its = GuidParam("WallPanelRef", OID());
+    IOMgr->Delete<TLayer>(its);
+    IOMgr->Delete<TSoilLayer>(its);
+    IOMgr->Delete<TCourse>(its);
+    IOMgr->Delete<TAnalysisResult>(its);
+    IOMgr->Delete<TStabilityResult>(its);
+    IOMgr->Delete<TCalcDetail>(its);
+}
+
+void TWallPanel::StoreCourses() {
     for (const auto& course : Courses()) {
         course->SetWallPanel(nullptr);
         course->SetWallPanel(this);
     }
     IOMgr->Save(Courses());
+}
+
+void TWallPanel::StoreLayers() {
+    RepointStale(Layers(), this);
+    IOMgr->Save(Layers());
+}
+
+void TWallPanel::StoreSoilLayers() {
+    RepointStale(SoilLayers(), this);
+    IOMgr->Save(SoilLayers());
+}
+
+void TWallPanel::DropDeletedChildren(bool soilLayers) {
+    RemoveDeleted(Courses());
+    RemoveDeleted(Layers());
+    if (soilLayers) RemoveDeleted(SoilLayers());
+}
+
+void TWallPanel::SaveCourses() {
+    StoreCourses();
     RemoveDeleted(Courses());
 }
 
 void TWallPanel::SaveLayers() {
-    RepointStale(Layers(), this);
-    IOMgr->Save(Layers());
+    StoreLayers();
     RemoveDeleted(Layers());
 }
 
 void TWallPanel::SaveSoilLayers() {
-    RepointStale(SoilLayers(), this);
-    IOMgr->Save(SoilLayers());
+    StoreSoilLayers();
     RemoveDeleted(SoilLayers());
 }
 

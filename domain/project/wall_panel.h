@@ -284,9 +284,21 @@ public:
     // TKeltoException when the wall has no facing unit.
     void Load();
 
-    // The panel row, then its courses, layers and soil layers. A deleted
-    // panel stores only the row's delete: its courses go with the row.
+    // The panel row, then its courses, layers and soil layers, in one
+    // transaction; the deleted children leave their lists once it committed.
+    // A deleted panel's row goes with every row under it.
     void Save() override;
+    // Deletes the stored rows under the panel (courses, layers, soil layers,
+    // results and calculation details); the lists are left as they are.
+    void DeleteChildRows();
+    // The saves of SaveCourses, SaveLayers and SaveSoilLayers that keep the
+    // deleted children in their lists, for a caller whose transaction is
+    // still open; DropDeletedChildren drops them after it committed (the
+    // soil layers only when they were stored too).
+    void StoreCourses();
+    void StoreLayers();
+    void StoreSoilLayers();
+    void DropDeletedChildren(bool soilLayers = true);
     // Every course is re-pointed to this panel (and so rewritten), the list
     // is saved, and the deleted courses leave the list.
     void SaveCourses();

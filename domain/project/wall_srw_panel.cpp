@@ -44,7 +44,7 @@ double Shift(const TBaseWallSRWPanel& srw) { return srw.PanelType() == "B2R" ? s
 
 } // namespace
 
-const TTableDef TBaseWallSRWPanel::TableDef{"TWallSRWPanel", kColumns, &CreateObject<TWallSRWPanel>};
+const TTableDef TBaseWallSRWPanel::TableDef{"TWallSRWPanel", kColumns, &CreateObject<TWallSRWPanel>, "wall panel type"};
 
 void TBaseWallSRWPanel::SetWallSRWUnit(TBaseWallSRWUnit* v) { AssignReference(FWallSRWUnit, v, colWallSRWUnitRef); }
 

@@ -88,7 +88,7 @@ void FillFromEntries(const std::vector<std::string_view>& entries, std::vector<P
 
 } // namespace
 
-const TTableDef TBaseWallSRWUnit::TableDef{"TWallSRWUnit", kColumns, &CreateObject<TWallSRWUnit>};
+const TTableDef TBaseWallSRWUnit::TableDef{"TWallSRWUnit", kColumns, &CreateObject<TWallSRWUnit>, "wall facing unit"};
 
 TWallSRWUnit::TWallSRWUnit() { SetOID(NewID()); }
 

@@ -130,7 +130,7 @@ TEST(ResultRecords, NoRecordOfThisKindSavesItself) {
 
 class ResultTableTest : public TDatabaseTest {};
 
-TEST_F(ResultTableTest, DeletingAPanelDeletesOnlyItsStabilityResults) {
+TEST_F(ResultTableTest, DeletingAPanelDeletesItsResultRowsOnly) {
     TWallPanel panel;
     panel.Save();
     TWallPanel other;
@@ -149,8 +149,8 @@ TEST_F(ResultTableTest, DeletingAPanelDeletesOnlyItsStabilityResults) {
     panel.Save();
     EXPECT_EQ(RowCount("WallPanel"), 1);
     EXPECT_EQ(RowCount("StabilityResult"), 1);
-    EXPECT_EQ(RowCount("AnalysisResult"), 1); // no foreign key
-    EXPECT_EQ(RowCount("CalcDetail"), 1);
+    EXPECT_EQ(RowCount("AnalysisResult"), 0);
+    EXPECT_EQ(RowCount("CalcDetail"), 0);
 }
 
 TEST_F(ResultTableTest, LoadLinksTheWallCriterionWithTheStoredReference) {

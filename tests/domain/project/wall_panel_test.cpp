@@ -371,7 +371,9 @@ TEST_F(WallPanelTest, CoursesAreAllRewrittenButOnlyRepointedLayersAre) {
     for (const std::string& s : trace.Changes()) EXPECT_EQ(s.rfind("UPDATE \"Course\"", 0), 0u) << s;
 }
 
-TEST_F(WallPanelTest, DeletingAPanelRowTakesItsCoursesOnly) {
+// Guards against a panel deleted through its flag leaving its layers and
+// soil layers behind with no panel.
+TEST_F(WallPanelTest, DeletingAPanelTakesEveryRowUnderIt) {
     Face(utPanel, 0.2);
     TWallPanel* doomed = StoredPanel({0.2, 0.2});
     doomed->AddLayer();
@@ -384,8 +386,8 @@ TEST_F(WallPanelTest, DeletingAPanelRowTakesItsCoursesOnly) {
     EXPECT_EQ(RowCount("WallPanel"), 1);
     EXPECT_EQ(RowCount("Course"), 1);
     EXPECT_EQ(RowsOf("Course", *kept), 1);
-    EXPECT_EQ(RowCount("Layer"), 1); // no foreign key
-    EXPECT_EQ(RowCount("SoilLayer"), 1);
+    EXPECT_EQ(RowCount("Layer"), 0);
+    EXPECT_EQ(RowCount("SoilLayer"), 0);
 }
 
 TEST_F(WallPanelTest, ClearingAnalysisResultsAlwaysEmptiesTheCalculationLines) {

@@ -255,13 +255,16 @@ TEST_F(WallTest, SaveStoresTheWallUnitCriteriaAndSoilsOnly) {
     EXPECT_EQ(reopened->Markers()[0]->Name(), "M1");
     EXPECT_EQ(reopened->WallReinforcements()[0]->Name(), "Grid");
 
-    // A deleted wall takes only its own row.
+    // A deleted wall takes every row under it, its own row last.
     wall->SetDeleted(true);
     trace.Clear();
     wall->Save();
-    ASSERT_EQ(trace.Changes().size(), 1u);
-    EXPECT_EQ(trace.Changes()[0].rfind("DELETE FROM \"Wall\"", 0), 0u);
-    EXPECT_EQ(Rows("WallSoil", "WallRef", wall->OID()), 5);
+    ASSERT_FALSE(trace.Changes().empty());
+    EXPECT_EQ(trace.Changes().back().rfind("DELETE FROM \"Wall\"", 0), 0u);
+    for (const char* table : {"WallSoil", "WallCriteria", "WallReinforcement", "Station", "Marker"})
+        EXPECT_EQ(Rows(table, "WallRef", wall->OID()), 0) << table;
+    EXPECT_EQ(RowCount("WallSRWUnit"), 0);
+    EXPECT_EQ(RowCount("WallSRWPanel"), 0);
 }
 
 TEST(WallUnit, AssigningAUnitFillsABaseSizeThatIsNotPositive) {
