@@ -294,6 +294,20 @@ BENCHMARK(BM_ICSWall)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
+// The peak resident size of this process's memory since it started its
+// program (VmHWM; the resource usage's peak also counts the process it was
+// forked from).
+double PeakResidentMB() {
+    std::FILE* f = std::fopen("/proc/self/status", "r");
+    if (!f) return 0.0;
+    char line[256];
+    double kb = 0.0;
+    while (std::fgets(line, sizeof line, f))
+        if (std::sscanf(line, "VmHWM: %lf", &kb) == 1) break;
+    std::fclose(f);
+    return kb / 1024.0;
+}
+
 // The extreme panel, in the process this runs in: prints peak_MB,
 // rss_growth_MB and the result count on one line.
 int ExtremeChild(int workers) {
@@ -305,17 +319,14 @@ int ExtremeChild(int workers) {
     panel.SetWedges(100);
     b.Wall.SavePanels();
 
-    rusage before{};
-    getrusage(RUSAGE_SELF, &before);
+    const double before = PeakResidentMB();
     const std::int64_t start = gAllocated.load();
     gPeak.store(start);
     panel.SetStatus("PEND");
     ics.ExecuteICS(panel);
     const std::int64_t peak = gPeak.load() - start;
-    rusage after{};
-    getrusage(RUSAGE_SELF, &after);
-    std::printf("%.3f %.3f %zu\n", static_cast<double>(peak) / (1024.0 * 1024.0),
-                static_cast<double>(after.ru_maxrss - before.ru_maxrss) / 1024.0, panel.StabilityResults().size());
+    std::printf("%.3f %.3f %zu\n", static_cast<double>(peak) / (1024.0 * 1024.0), PeakResidentMB() - before,
+                panel.StabilityResults().size());
     return 0;
 }
 
