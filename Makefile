@@ -52,7 +52,7 @@ bench: build
 	  KELTO_BENCH_TABLE="$$table" "$$b" || { echo "$$b failed"; status=1; }; \
 	done; \
 	echo; echo "Summary (ratio 1 or more meets the target)"; \
-	printf '%-40s %-22s %-24s %6s\n' benchmark figure target ratio; \
+	printf '%-44s %-16s %-18s %6s\n' benchmark figure target ratio; \
 	cat "$$table"; rm -f "$$table"; exit $$status
 
 clean:

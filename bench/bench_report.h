@@ -60,7 +60,7 @@ inline void WriteSummary() {
     if (path && *path) out = std::fopen(path, "a");
     if (!out) out = stdout;
     for (const auto& [name, row] : SummaryRows())
-        std::fprintf(out, "%-40s %-22s %-24s %6.2f\n", name.c_str(), row.Figure.c_str(), row.Target.c_str(),
+        std::fprintf(out, "%-44s %-16s %-18s %6.2f\n", name.c_str(), row.Figure.c_str(), row.Target.c_str(),
                      row.Ratio);
     if (out != stdout) std::fclose(out);
 }
