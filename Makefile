@@ -43,8 +43,17 @@ test: build
 run: build
 	$(BUILD)/bin/kelto $(ARGS)
 
+# Every benchmark runs, even after one has failed on a wrong result; the run
+# ends with the summary table and fails when any benchmark failed.
 bench: build
-	@for b in $(BUILD)/bench/*; do [ -f "$$b" ] && [ -x "$$b" ] || continue; "$$b" || exit 1; done
+	@table=$$(mktemp); status=0; \
+	for b in $(BUILD)/bench/*; do \
+	  [ -f "$$b" ] && [ -x "$$b" ] || continue; \
+	  KELTO_BENCH_TABLE="$$table" "$$b" || { echo "$$b failed"; status=1; }; \
+	done; \
+	echo; echo "Summary (ratio 1 or more meets the target)"; \
+	printf '%-44s %-16s %-18s %6s\n' benchmark figure target ratio; \
+	cat "$$table"; rm -f "$$table"; exit $$status
 
 clean:
 	rm -rf $(BUILD)

@@ -13,9 +13,11 @@
 #include "domain/persistence/sqlite_io_mgr.h"
 #include "domain/catalogue/standard.h"
 #include "domain/project/wall.h"
+#include "domain/project/wall_panel.h"
 #include "domain/project/wall_reinforcement.h"
 #include "domain/project/wall_soil.h"
 #include "domain/project/wall_srw_unit.h"
+#include "bench/bench_report.h"
 #include "tests/support/global_data_scope.h"
 #include "tests/support/temp_home.h"
 #include "tests/support/test_classes.h"
@@ -106,6 +108,15 @@ inline TWallReinforcement* AddBenchReinforcement(TWall& wall, double tult) {
     rein->SetLoadIP2(20.0);
     rein->SetMaxShearCapacity(15.0);
     return rein;
+}
+
+// Fails the run for a panel of wall that an engine left unanalysed: without
+// results, or with a status that is neither a pass nor a failure.
+inline void RequireAnalysed(const TWall& wall, const std::string& engine) {
+    int left = 0;
+    for (const auto& panel : wall.WallPanels())
+        if (panel->AnalysisResults().empty() || (panel->Status() != PanelPass && panel->Status() != PanelFail)) ++left;
+    if (left > 0) Fail(engine + ": " + std::to_string(left) + " panel(s) left unanalysed");
 }
 
 } // namespace kelto::bench

@@ -66,11 +66,15 @@ void TWorkerPool::Stop() {
     FThreads.clear();
 }
 
-void TWorkerPool::Start(TCall call, const void* job) {
+void TWorkerPool::Start(TCall call, const void* job, bool latecomersSkip) {
     std::fegetenv(&FEnvironment);
     FCall = call;
     FJob = job;
-    FPending.store(FSize - 1, std::memory_order_relaxed);
+    const std::uint32_t generation = FGeneration.load(std::memory_order_relaxed) + 1;
+    // Workers count down from how many the caller will wait for: all of
+    // them for Run; for Share, those that join, added once the job closes.
+    FPending.store(latecomersSkip ? 0 : FSize - 1, std::memory_order_relaxed);
+    FEntry.store(std::uint64_t{generation} << 32, std::memory_order_seq_cst);
     // Sequentially consistent, as is the count of sleepers the notification
     // reads: a worker going to sleep either sees the new generation or is
     // seen. It only makes a system call when a worker has gone to sleep.
@@ -80,6 +84,12 @@ void TWorkerPool::Start(TCall call, const void* job) {
         call(job, 0);
     } catch (...) {
         FErrors[0] = std::current_exception();
+    }
+    if (latecomersSkip) {
+        const std::uint64_t entry = FEntry.fetch_or(Closed, std::memory_order_seq_cst);
+        const auto joined = static_cast<std::int32_t>(entry & (Closed - 1));
+        // Those that already left counted below zero.
+        FPending.fetch_add(joined, std::memory_order_acq_rel);
     }
     for (std::int32_t left = FPending.load(std::memory_order_acquire); left != 0;)
         left = WaitWhileEqual(FPending, left);
@@ -98,6 +108,17 @@ void TWorkerPool::Work(int worker) {
     for (;;) {
         seen = WaitWhileEqual(FGeneration, seen);
         if (FStop.load(std::memory_order_relaxed)) return;
+        // Join the job of the generation seen, unless it has closed or a
+        // later one has begun (then this worker is late for both).
+        std::uint64_t entry = FEntry.load(std::memory_order_seq_cst);
+        bool joined = false;
+        while ((entry >> 32) == seen && !(entry & Closed)) {
+            if (FEntry.compare_exchange_weak(entry, entry + 1, std::memory_order_seq_cst)) {
+                joined = true;
+                break;
+            }
+        }
+        if (!joined) continue;
         std::fesetenv(&FEnvironment);
         try {
             FCall(FJob, worker);

@@ -42,9 +42,22 @@ public:
               std::addressof(job));
     }
 
+    // As Run, for a job whose workers share its work among themselves (each
+    // takes what is left), so that any of them can do all of it: job(0)
+    // runs on the calling thread, and a worker that has not started the job
+    // by the time the calling thread is done with it skips it. Waits only
+    // for the workers that started: one kept off its processor by a busy
+    // machine holds back no one before it starts.
+    template <class F>
+    void Share(F&& job) {
+        using TJob = std::remove_reference_t<F>;
+        Start([](const void* f, int worker) { (*static_cast<TJob*>(const_cast<void*>(f)))(worker); },
+              std::addressof(job), true);
+    }
+
 private:
     using TCall = void (*)(const void*, int);
-    void Start(TCall call, const void* job);
+    void Start(TCall call, const void* job, bool latecomersSkip = false);
     void Work(int worker);
     void Stop();
 
@@ -63,6 +76,13 @@ private:
     // 32 bits, the width the operating system can sleep on directly.
     alignas(64) std::atomic<std::uint32_t> FGeneration{0};
     std::atomic<bool> FStop{false};
+    // Who may still join the current job: the generation in the high half,
+    // the count of workers that joined in the low half, and Closed once the
+    // caller stops waiting for latecomers (Run never closes it). A worker
+    // joins by counting itself in while the generation is its own and the
+    // job is open, and only then reads the job.
+    std::atomic<std::uint64_t> FEntry{0};
+    static constexpr std::uint64_t Closed = std::uint64_t{1} << 31;
     alignas(64) std::atomic<std::int32_t> FPending{0};
 };
 

@@ -1,12 +1,14 @@
 // Analysis throughput of the AASHTO engine: one iteration analyses a wall of
 // 100 panels of 30 courses and 8 layers (block facing, seismic on, half of
 // the panels under a slope that sends the seismic pass to the trial wedge)
-// through AnalyzePanel, including the closing save of each panel to a
-// database that does not wait for the disk. Target with detailed
-// calculations off: 2,000 panels/s on one core in a Release build.
+// through AnalyzePanel, including the closing save of each panel on the
+// program's own connection settings, except that commits do not wait for
+// the disk. Target with detailed calculations off: 10,000 full analyses per
+// second on one core. A panel left without results fails the run.
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -24,6 +26,8 @@
 #include "domain/project/wall_reinforcement.h"
 #include "domain/project/wall_soil.h"
 #include "domain/project/wall_srw_unit.h"
+#include "bench/bench_report.h"
+#include "bench/bench_wall.h"
 #include "tests/support/global_data_scope.h"
 #include "tests/support/temp_home.h"
 #include "tests/support/test_classes.h"
@@ -42,7 +46,6 @@ struct TBenchWall {
         TSqliteMgr::CreateDatabase((Folder / kDatabaseFileName).string(), test::TestClasses());
         Mgr.Connect(Folder.string());
         Mgr.Execute("PRAGMA synchronous = OFF");
-        Mgr.Execute("PRAGMA journal_mode = MEMORY");
         Previous = IOMgr;
         IOMgr = &Mgr;
 
@@ -148,10 +151,17 @@ struct TBenchWall {
 void AnalyseWall(benchmark::State& state, bool detailed) {
     TBenchWall bench;
     bench.Engine->SetIncludeDetailedCalcs(detailed);
+    double elapsed = 0.0;
     for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
         for (const auto& panel : bench.Wall->WallPanels()) bench.Engine->AnalyzePanel(*panel);
+        elapsed += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     }
     state.counters["panels/s"] = benchmark::Counter(kPanels, benchmark::Counter::kIsIterationInvariantRate);
+    kelto::bench::RequireAnalysed(*bench.Wall, "AASHTO");
+    if (!detailed)
+        kelto::bench::Summary("AASHTO analyses/s, one core", static_cast<double>(state.iterations() * kPanels) / elapsed,
+                       10'000, "/s", true);
 }
 
 void BM_AASHTOWall(benchmark::State& state) { AnalyseWall(state, false); }
@@ -163,4 +173,4 @@ BENCHMARK(BM_AASHTOWallDetailed)->Unit(benchmark::kMillisecond);
 } // namespace
 } // namespace kelto
 
-BENCHMARK_MAIN();
+KELTO_BENCH_MAIN()

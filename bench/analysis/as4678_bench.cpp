@@ -1,12 +1,15 @@
 // AS 4678 analysis throughput: one iteration analyses a wall of 100 block-faced
 // panels of 30 courses and 8 layers, half of them under a slope, through
-// AnalyzePanel, closing save included. The database does not flush to disk
-// (synchronous writes off, rollback journal in memory, one exclusive lock).
-// Target: 2,000 panels/s on one core in a Release build with detailed
-// calculations off.
+// AnalyzePanel, closing save included. The connection is the program's own
+// (its rollback journal, its locking: a lock taken and given up per
+// transaction) except that commits do not wait for the disk, so the
+// statements are measured but not a disk flush. Target: 10,000 full
+// analyses per second on one core with detailed calculations off. A panel
+// left without results fails the run.
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -23,6 +26,8 @@
 #include "domain/project/wall_reinforcement.h"
 #include "domain/project/wall_soil.h"
 #include "domain/project/wall_srw_unit.h"
+#include "bench/bench_report.h"
+#include "bench/bench_wall.h"
 #include "tests/support/global_data_scope.h"
 
 namespace kelto {
@@ -41,8 +46,6 @@ public:
         TSqliteMgr::CreateDatabase((Folder / kDatabaseFileName).string());
         Mgr.Connect(Folder.string());
         Mgr.Execute("PRAGMA synchronous = OFF");
-        Mgr.Execute("PRAGMA journal_mode = MEMORY");
-        Mgr.Execute("PRAGMA locking_mode = EXCLUSIVE");
         FPrevious = IOMgr;
         IOMgr = &Mgr;
 
@@ -157,9 +160,18 @@ void Analyze(benchmark::State& state, bool detailed) {
     TBenchWall bench;
     bench.Engine->SetIncludeDetailedCalcs(detailed);
     bench.AnalyzeAll(); // the first pass warms the statement cache
-    for (auto _ : state) bench.AnalyzeAll();
+    double elapsed = 0.0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        bench.AnalyzeAll();
+        elapsed += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    }
     state.counters["panels/s"] =
         benchmark::Counter(kPanels, benchmark::Counter::kIsIterationInvariantRate);
+    kelto::bench::RequireAnalysed(*bench.Wall, "AS 4678");
+    if (!detailed)
+        kelto::bench::Summary("AS 4678 analyses/s, one core", static_cast<double>(state.iterations() * kPanels) / elapsed,
+                       10'000, "/s", true);
 }
 
 void BM_AS4678Panels(benchmark::State& state) { Analyze(state, false); }
@@ -171,4 +183,4 @@ BENCHMARK(BM_AS4678PanelsDetailed)->Unit(benchmark::kMillisecond);
 } // namespace
 } // namespace kelto
 
-BENCHMARK_MAIN();
+KELTO_BENCH_MAIN()

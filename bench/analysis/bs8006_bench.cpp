@@ -1,15 +1,18 @@
 // Analysing a whole wall with the BS 8006 engine as the design page does:
-// 100 reinforced panels of 30 courses and 8 layers on a seismic wall,
-// detailed calculations off. Reported as panels per second; the engine
-// should manage at least 2,000 on one core.
+// 100 reinforced panels of 30 courses (in each panel's course list, as a
+// loaded panel has them) and 8 layers on a seismic wall, detailed
+// calculations off. Reported as full analyses per second; the target is
+// 20,000 on one core. A panel left without results fails the run.
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
 
 #include "analysis/bs8006/bs8006_analysis.h"
+#include "domain/project/course.h"
 #include "domain/project/layer.h"
 #include "domain/project/project.h"
 #include "domain/project/revision.h"
@@ -20,6 +23,8 @@
 #include "domain/project/wall_reinforcement.h"
 #include "domain/project/wall_soil.h"
 #include "domain/project/wall_srw_unit.h"
+#include "bench/bench_report.h"
+#include "bench/bench_wall.h"
 #include "tests/support/global_data_scope.h"
 #include "tests/support/temp_home.h"
 #include "tests/support/test_classes.h"
@@ -91,6 +96,7 @@ struct TBenchWall {
             panel->SetUpperSlopeCrest(2.0);
             panel->SetLiveLoad(10.0);
             panel->SetDeadLoad(5.0);
+            for (int c = 0; c < kCourses; ++c) panel->AddCourse(c)->SetHeight(0.2);
             for (int j = 0; j < kLayers; ++j) {
                 TLayer* layer = panel->AddLayer();
                 layer->SetCourse(1 + j * 3);
@@ -120,14 +126,20 @@ struct TBenchWall {
 void BM_BS8006AnalyzeWall(benchmark::State& state) {
     TBenchWall bench;
     bench.Engine->SetIncludeDetailedCalcs(false);
+    double elapsed = 0.0;
     for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
         for (const auto& panel : bench.Wall->WallPanels()) benchmark::DoNotOptimize(bench.Engine->AnalyzePanel(*panel));
+        elapsed += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     }
     state.SetItemsProcessed(state.iterations() * kPanels);
+    kelto::bench::RequireAnalysed(*bench.Wall, "BS 8006");
+    kelto::bench::Summary("BS 8006 analyses/s, one core", static_cast<double>(state.iterations() * kPanels) / elapsed,
+                          20'000, "/s", true);
 }
 BENCHMARK(BM_BS8006AnalyzeWall)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace kelto
 
-BENCHMARK_MAIN();
+KELTO_BENCH_MAIN()

@@ -1,11 +1,14 @@
 // Saving and loading 100,000 rows through the IO manager against the same
-// inserts and selects written directly on SQLite, on identically configured
-// connections. The IO manager should stay within 1.5 times the raw time.
+// inserts and selects written directly on SQLite with prepared statements,
+// on identically configured connections, the two sides interleaved in one
+// run. Reports the ratio of the median times; the target is 1.2 or less.
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -13,6 +16,7 @@
 
 #include "domain/persistence/object_list.h"
 #include "domain/persistence/sqlite_io_mgr.h"
+#include "bench/bench_report.h"
 
 namespace kelto {
 namespace {
@@ -153,65 +157,74 @@ std::vector<TRawRow> RawSelect(sqlite3* db) {
     return out;
 }
 
-void BM_SaveIOMgr(benchmark::State& state) {
-    TBenchDatabase db;
-    for (auto _ : state) {
-        state.PauseTiming();
-        db.Empty();
-        auto rows = MakeRows();
-        malloc_trim(0);
-        state.ResumeTiming();
-        db.Mgr.Save(rows);
-    }
+double Seconds(std::chrono::steady_clock::time_point t0) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
-void BM_SaveRaw(benchmark::State& state) {
-    TBenchDatabase db;
-    for (auto _ : state) {
-        state.PauseTiming();
-        db.Empty();
-        auto rows = MakeRows();
-        malloc_trim(0);
-        state.ResumeTiming();
-        RawInsert(db.Mgr.Handle(), rows);
-    }
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n % 2 == 1 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
-void BM_LoadIOMgr(benchmark::State& state) {
-    TBenchDatabase db;
-    auto rows = MakeRows();
-    db.Mgr.Save(rows);
+// The two sides take turns within each round, in alternating order, each on
+// a database of its own, so a machine that slows down or speeds up while the
+// benchmark runs weighs on both alike. Every round starts both sides from
+// the same heap state.
+void BM_IOMgrAgainstRaw(benchmark::State& state) {
+    TBenchDatabase mgrDb, rawDb;
+    std::vector<double> saveMgr, saveRaw, loadMgr, loadRaw;
+    int round = 0;
     for (auto _ : state) {
-        TObjectList<TBenchRow> loaded;
-        db.Mgr.Query<TBenchRow>(TSqlCondition(), "", loaded);
-        benchmark::DoNotOptimize(loaded.size());
-        state.PauseTiming(); // freeing the result is not part of loading
-        loaded.clear();
-        malloc_trim(0); // both sides start from the same heap state
-        state.ResumeTiming();
+        const bool mgrFirst = round++ % 2 == 0;
+        for (int side = 0; side < 2; ++side) {
+            const bool mgr = (side == 0) == mgrFirst;
+            TBenchDatabase& db = mgr ? mgrDb : rawDb;
+            db.Empty();
+            auto rows = MakeRows();
+            malloc_trim(0);
+            auto t0 = std::chrono::steady_clock::now();
+            if (mgr)
+                db.Mgr.Save(rows);
+            else
+                RawInsert(db.Mgr.Handle(), rows);
+            (mgr ? saveMgr : saveRaw).push_back(Seconds(t0));
+            rows.clear();
+            malloc_trim(0);
+
+            std::size_t count = 0;
+            t0 = std::chrono::steady_clock::now();
+            if (mgr) {
+                TObjectList<TBenchRow> loaded;
+                db.Mgr.Query<TBenchRow>(TSqlCondition(), "", loaded);
+                (mgr ? loadMgr : loadRaw).push_back(Seconds(t0));  // freeing is not part of loading
+                count = loaded.size();
+            } else {
+                auto loaded = RawSelect(db.Mgr.Handle());
+                (mgr ? loadMgr : loadRaw).push_back(Seconds(t0));
+                count = loaded.size();
+            }
+            malloc_trim(0);
+            if (count != static_cast<std::size_t>(kRows))
+                bench::Fail(std::string(mgr ? "IO manager" : "raw SQLite") + " loaded " + std::to_string(count) +
+                            " rows, not " + std::to_string(kRows));
+        }
     }
+    const double save = Median(saveMgr) / Median(saveRaw);
+    const double load = Median(loadMgr) / Median(loadRaw);
+    state.counters["save_mgr_ms"] = Median(saveMgr) * 1000;
+    state.counters["save_raw_ms"] = Median(saveRaw) * 1000;
+    state.counters["load_mgr_ms"] = Median(loadMgr) * 1000;
+    state.counters["load_raw_ms"] = Median(loadRaw) * 1000;
+    state.counters["save_ratio"] = save;
+    state.counters["load_ratio"] = load;
+    bench::Summary("IO manager save / raw SQLite (interleaved)", save, 1.2, "x", false);
+    bench::Summary("IO manager load / raw SQLite (interleaved)", load, 1.2, "x", false);
 }
 
-void BM_LoadRaw(benchmark::State& state) {
-    TBenchDatabase db;
-    auto rows = MakeRows();
-    RawInsert(db.Mgr.Handle(), rows);
-    for (auto _ : state) {
-        auto loaded = RawSelect(db.Mgr.Handle());
-        benchmark::DoNotOptimize(loaded.size());
-        state.PauseTiming();
-        loaded.clear();
-        malloc_trim(0);
-        state.ResumeTiming();
-    }
-}
-
-BENCHMARK(BM_SaveIOMgr)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_SaveRaw)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_LoadIOMgr)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_LoadRaw)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_IOMgrAgainstRaw)->Unit(benchmark::kMillisecond)->Iterations(7);
 
 } // namespace
 } // namespace kelto
 
-BENCHMARK_MAIN();
+KELTO_BENCH_MAIN()

@@ -3,32 +3,42 @@
 // BM_ICSPanel: one 6 m panel of 30 courses of 0.2 m with 6 layers, static
 // and seismic passes, at the default search settings (10 entry points, 20
 // slices, search limit 9, 10 radius points, full facing shear). The argument
-// is the worker count, sharing the panel's courses; the target is under 5 ms
-// per panel with one worker.
+// is the worker count, sharing the panel's courses; every iteration also
+// searches the panel with one worker, the two in alternating order, and the
+// speedup is the ratio of their median times. Targets: under 2.5 ms with
+// one worker, and sharing never slower than one worker (speedup >= 1), also
+// on a busy machine.
 //
 // BM_ICSWall: a wall of 40 panels from 4 m to 6 m at 1, 2, 4 and 8 workers,
 // either panel by panel with each panel's courses shared, in runs of
 // exit/entry pairs (courses), or whole panels per worker in one batch
-// (panels). Each case first times the same wall with one worker, at the same
-// moment, and reports speedup against it and identical = 1 when every result
-// bit, status and trial factor equals that run's. Timings on a shared
-// machine are noisy: compare cases run together.
+// (panels). Every iteration also searches the wall with one worker, in
+// alternating order, for the speedup (ratio of median times); the target
+// across panels at 8 workers is 6 on a quiet machine.
+//
+// Every search's results (each result bit, status and trial factor) must
+// equal the one-worker search's: a difference fails the run.
 //
 // BM_ICSExtreme: one panel of 80 courses with 30 layers, 20 entry points and
-// 100 slices. Reports the peak of the memory allocated while it is searched
-// (peak_MB, counted by the allocation functions of this program) and the
-// growth of the process's peak resident size (rss_growth_MB); the target is
-// under 50 MB.
+// 100 slices, searched in a process of its own (this program started again)
+// so that nothing before it weighs on its memory. Reports the peak of the
+// memory allocated while it is searched (peak_MB, counted by the allocation
+// functions of this program) and the growth of the process's peak resident
+// size (rss_growth_MB); the target is under 50 MB.
 
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <bit>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -51,6 +61,7 @@
 #include "domain/project/wall_srw_unit.h"
 #include "engines/stability/ics.h"
 #include "engines/stability/stability_searches.h"
+#include "bench/bench_report.h"
 #include "bench/bench_wall.h"
 #include "tests/support/global_data_scope.h"
 #include "tests/support/temp_home.h"
@@ -185,23 +196,67 @@ struct TICSBench {
     TWallReinforcement* Rein;
 };
 
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n % 2 == 1 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// Times search with `workers` and with one worker in turns, the order
+// alternating, checking each search's bits against the first one-worker
+// search's. Returns the medians of the two, in seconds.
+template <class Search>
+std::pair<double, double> Interleaved(benchmark::State& state, TICS& ics, int workers,
+                                      const std::vector<TWallPanel*>& panels, Search search, const char* what) {
+    ics.Workers = 1;
+    search();
+    const std::vector<std::uint64_t> expected = Fingerprint(panels);
+    ics.Workers = workers;
+    search();  // the pool is made outside the timing
+    if (Fingerprint(panels) != expected)
+        bench::Fail(std::string(what) + ": " + std::to_string(workers) + " workers give other results than one");
+    std::vector<double> many, one;
+    int round = 0;
+    for (auto _ : state) {
+        const bool manyFirst = round++ % 2 == 0;
+        for (int side = 0; side < 2; ++side) {
+            const bool isMany = (side == 0) == manyFirst;
+            ics.Workers = isMany ? workers : 1;
+            const auto t0 = std::chrono::steady_clock::now();
+            search();
+            (isMany ? many : one).push_back(Seconds(std::chrono::steady_clock::now() - t0));
+            state.PauseTiming();
+            if (Fingerprint(panels) != expected)
+                bench::Fail(std::string(what) + ": " + std::to_string(ics.Workers) +
+                            " worker(s) give other results than one");
+            state.ResumeTiming();
+        }
+    }
+    return {Median(many), Median(one)};
+}
+
 void BM_ICSPanel(benchmark::State& state) {
+    const int workers = static_cast<int>(state.range(0));
     bench::TBenchDatabase database(false);
     {
-        TICSBench b(static_cast<int>(state.range(0)));
-        TICS& ics = b.Ics;
+        TICSBench b(1);
         TWallPanel& panel = AddPanel(b.Wall, b.Rein, 0, 30, 6, 5);
         b.Wall.SavePanels();
-
-        for (auto _ : state) {
+        const std::vector<TWallPanel*> panels{&panel};
+        auto search = [&] {
             panel.SetStatus("PEND");
-            ics.ExecuteICS(panel);
-            benchmark::DoNotOptimize(panel.FSTarget());
-        }
-        state.SetItemsProcessed(state.iterations());
+            b.Ics.ExecuteICS(panel);
+        };
+        const auto [many, one] = Interleaved(state, b.Ics, workers, panels, search, "one panel");
+        state.counters["ms_per_panel"] = many * 1000.0;
+        state.counters["one_worker_ms"] = one * 1000.0;
+        state.counters["speedup"] = one / many;
+        if (workers == 1) bench::Summary("ICS 30-course panel, one worker", one * 1000.0, 2.5, "ms", false);
+        if (workers == 8)
+            bench::Summary("ICS one panel shared, 8 workers vs 1", one / many, 1.0, "x", true);
     }
 }
-BENCHMARK(BM_ICSPanel)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ICSPanel)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 
 void BM_ICSWall(benchmark::State& state) {
     const int workers = static_cast<int>(state.range(0));
@@ -217,46 +272,20 @@ void BM_ICSWall(benchmark::State& state) {
 
         auto search = [&] {
             for (TWallPanel* p : panels) p->SetStatus("PEND");
-            if (acrossPanels)
+            if (acrossPanels && ics.Workers > 1)
                 ics.ExecuteICSBatch(panels);
             else
                 for (TWallPanel* p : panels) ics.ExecuteICS(*p);
         };
-        auto sequential = [&] {
-            for (TWallPanel* p : panels) {
-                p->SetStatus("PEND");
-                ics.ExecuteICS(*p);
-            }
-        };
-
-        // The one-worker run of the same wall, now: its time and its bits.
-        ics.Workers = 1;
-        double baseline = 1e300;
-        for (int k = 0; k < 3; ++k) {
-            const auto t0 = std::chrono::steady_clock::now();
-            sequential();
-            baseline = std::min(baseline, Seconds(std::chrono::steady_clock::now() - t0));
-        }
-        const std::vector<std::uint64_t> expected = Fingerprint(panels);
-
-        ics.Workers = workers;
-        search();  // the pool is made outside the timing
-        double elapsed = 0.0;
-        bool identical = true;
-        for (auto _ : state) {
-            const auto t0 = std::chrono::steady_clock::now();
-            search();
-            elapsed += Seconds(std::chrono::steady_clock::now() - t0);
-            state.PauseTiming();
-            identical = identical && Fingerprint(panels) == expected;
-            state.ResumeTiming();
-        }
-        const double perWall = elapsed / static_cast<double>(state.iterations());
-        state.counters["speedup"] = baseline / perWall;
-        state.counters["identical"] = identical ? 1 : 0;
-        state.counters["ms_per_panel"] = perWall * 1000.0 / static_cast<double>(panels.size());
-        state.counters["baseline_ms_per_panel"] = baseline * 1000.0 / static_cast<double>(panels.size());
-        state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(panels.size()));
+        const auto [many, one] =
+            Interleaved(state, ics, workers, panels, search, acrossPanels ? "wall, across panels" : "wall, courses");
+        state.counters["speedup"] = one / many;
+        state.counters["ms_per_panel"] = many * 1000.0 / static_cast<double>(panels.size());
+        state.counters["baseline_ms_per_panel"] = one * 1000.0 / static_cast<double>(panels.size());
+        if (workers == 8 && acrossPanels)
+            bench::Summary("ICS across panels, 8 workers vs 1", one / many, 6.0, "x", true);
+        if (workers == 8 && !acrossPanels)
+            bench::Summary("ICS wall by panel shared, 8 workers vs 1", one / many, 1.0, "x", true);
     }
 }
 BENCHMARK(BM_ICSWall)
@@ -265,38 +294,90 @@ BENCHMARK(BM_ICSWall)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
-void BM_ICSExtreme(benchmark::State& state) {
-    bench::TBenchDatabase database(false);
-    {
-        TICSBench b(static_cast<int>(state.range(0)));
-        TICS& ics = b.Ics;
-        TWallPanel& panel = AddPanel(b.Wall, b.Rein, 0, 80, 30, 2);
-        panel.SetICSEntryPoints(20);
-        panel.SetWedges(100);
-        b.Wall.SavePanels();
-
-        std::int64_t peak = 0;
-        rusage before{};
-        getrusage(RUSAGE_SELF, &before);
-        for (auto _ : state) {
-            panel.SetStatus("PEND");
-            panel.ClearStabilityResults();
-            const std::int64_t start = gAllocated.load();
-            gPeak.store(start);
-            ics.ExecuteICS(panel);
-            peak = std::max(peak, gPeak.load() - start);
-            benchmark::DoNotOptimize(panel.FSTarget());
-        }
-        rusage after{};
-        getrusage(RUSAGE_SELF, &after);
-        state.counters["peak_MB"] = static_cast<double>(peak) / (1024.0 * 1024.0);
-        state.counters["rss_growth_MB"] = static_cast<double>(after.ru_maxrss - before.ru_maxrss) / 1024.0;
-        state.counters["results"] = static_cast<double>(panel.StabilityResults().size());
-    }
+// The peak resident size of this process's memory since it started its
+// program (VmHWM; the resource usage's peak also counts the process it was
+// forked from).
+double PeakResidentMB() {
+    std::FILE* f = std::fopen("/proc/self/status", "r");
+    if (!f) return 0.0;
+    char line[256];
+    double kb = 0.0;
+    while (std::fgets(line, sizeof line, f))
+        if (std::sscanf(line, "VmHWM: %lf", &kb) == 1) break;
+    std::fclose(f);
+    return kb / 1024.0;
 }
-BENCHMARK(BM_ICSExtreme)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+
+// The extreme panel, in the process this runs in: prints peak_MB,
+// rss_growth_MB and the result count on one line.
+int ExtremeChild(int workers) {
+    bench::TBenchDatabase database(false);
+    TICSBench b(workers);
+    TICS& ics = b.Ics;
+    TWallPanel& panel = AddPanel(b.Wall, b.Rein, 0, 80, 30, 2);
+    panel.SetICSEntryPoints(20);
+    panel.SetWedges(100);
+    b.Wall.SavePanels();
+
+    const double before = PeakResidentMB();
+    const std::int64_t start = gAllocated.load();
+    gPeak.store(start);
+    panel.SetStatus("PEND");
+    ics.ExecuteICS(panel);
+    const std::int64_t peak = gPeak.load() - start;
+    std::printf("%.3f %.3f %zu\n", static_cast<double>(peak) / (1024.0 * 1024.0), PeakResidentMB() - before,
+                panel.StabilityResults().size());
+    return 0;
+}
+
+constexpr const char* ExtremeVariable = "KELTO_ICS_EXTREME_WORKERS";
+
+// Starts this program again to search the extreme panel with `workers`.
+bool RunExtremeChild(int workers, double& peak, double& rss, double& results) {
+    int fds[2];
+    if (pipe(fds) != 0) return false;
+    const pid_t pid = fork();
+    if (pid < 0) return false;
+    if (pid == 0) {
+        dup2(fds[1], STDOUT_FILENO);
+        close(fds[0]);
+        close(fds[1]);
+        setenv(ExtremeVariable, std::to_string(workers).c_str(), 1);
+        execl("/proc/self/exe", "ics_bench", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(fds[1]);
+    std::string text;
+    char buf[256];
+    for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) text.append(buf, static_cast<std::size_t>(n));
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 &&
+           std::sscanf(text.c_str(), "%lf %lf %lf", &peak, &rss, &results) == 3;
+}
+
+void BM_ICSExtreme(benchmark::State& state) {
+    const int workers = static_cast<int>(state.range(0));
+    double peak = 0, rss = 0, results = 0;
+    for (auto _ : state) {
+        if (!RunExtremeChild(workers, peak, rss, results)) {
+            bench::Fail("the extreme panel's search with " + std::to_string(workers) + " workers failed");
+            state.SkipWithError("the search failed");
+            break;
+        }
+    }
+    state.counters["peak_MB"] = peak;
+    state.counters["rss_growth_MB"] = rss;
+    state.counters["results"] = results;
+    if (workers == 8) bench::Summary("ICS extreme panel, peak memory, 8 workers", peak, 50.0, "MB", false);
+}
+BENCHMARK(BM_ICSExtreme)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 } // namespace
 } // namespace kelto
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    if (const char* workers = std::getenv(kelto::ExtremeVariable)) return kelto::ExtremeChild(std::atoi(workers));
+    return kelto::bench::Main(argc, argv);
+}

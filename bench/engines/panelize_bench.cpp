@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -18,6 +19,7 @@
 #include "domain/project/wall_srw_unit.h"
 
 #include "engines/panelize/panelize.h"
+#include "bench/bench_report.h"
 
 namespace kelto {
 namespace {
@@ -84,16 +86,21 @@ void BM_PanelizeBlockWall(benchmark::State& state) {
     auto wall = MakeWall(hemb, minHemb);
     TPanelizer panelizer;
     std::size_t panels = 0;
+    double elapsed = 0.0;
     for (auto _ : state) {
         state.PauseTiming();
         wall->WallPanels().clear();
         state.ResumeTiming();
+        const auto t0 = std::chrono::steady_clock::now();
         panelizer.Panelize(*wall);
+        elapsed += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         panels = wall->WallPanels().size();
         benchmark::DoNotOptimize(panels);
     }
     if (panels == 0) throw std::logic_error("the wall was not panelized: " + panelizer.ErrorMsg());
     state.counters["panels"] = static_cast<double>(panels);
+    bench::Summary("Panelize a 500 m block wall", elapsed * 1000.0 / static_cast<double>(state.iterations()), 50.0,
+                   "ms", false);
 }
 
 BENCHMARK(BM_PanelizeBlockWall)->Unit(benchmark::kMillisecond);
@@ -101,4 +108,4 @@ BENCHMARK(BM_PanelizeBlockWall)->Unit(benchmark::kMillisecond);
 } // namespace
 } // namespace kelto
 
-BENCHMARK_MAIN();
+KELTO_BENCH_MAIN()

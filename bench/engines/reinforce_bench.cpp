@@ -3,8 +3,10 @@
 // panelizer cuts from a block wall whose top grade rises from 0.8 m to 5.8 m
 // and falls back to 2.6 m, with three products,
 // metric display, in a database file whose commits reach the disk, so the
-// per-pass saves count. Each iteration lays out every panel afresh.
-// Target: under 2 s.
+// per-pass saves count. Each iteration lays out every panel afresh, each
+// panel's generation one transaction. Targets: under 0.5 s for the wall, and
+// the wall time within 1.5 times the process's processor time (the rest is
+// waiting for the disk). A panel left unanalysed fails the run.
 //
 // The seven panels of 5.9 m and more end unresolved: with a layer on every
 // course and the strongest product at the bottom, the bottom layer's
@@ -13,6 +15,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
+#include <chrono>
 #include <stdexcept>
 #include <string>
 
@@ -26,6 +31,7 @@
 #include "domain/project/wall_srw_unit.h"
 #include "engines/panelize/panelize.h"
 #include "engines/layout/reinforce_manager.h"
+#include "bench/bench_report.h"
 #include "bench/bench_wall.h"
 #include "tests/support/global_data_scope.h"
 
@@ -73,7 +79,16 @@ void BM_BlockReinforceWall(benchmark::State& state) {
 
     TReinforceManager manager([&engine]() -> TAnalysisEngine& { return engine; });
     int unresolved = 0;
+    double elapsed = 0.0, processor = 0.0;
+    const auto cpu = [] {
+        rusage u{};
+        getrusage(RUSAGE_SELF, &u);
+        return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+               static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
+    };
     for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        const double c0 = cpu();
         unresolved = 0;
         for (const auto& panel : wall.WallPanels()) {
             try {
@@ -82,8 +97,16 @@ void BM_BlockReinforceWall(benchmark::State& state) {
                 ++unresolved;
             }
         }
+        processor += cpu() - c0;
+        elapsed += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     }
     state.counters["unresolved"] = unresolved;
+    const double perWall = elapsed / static_cast<double>(state.iterations());
+    state.counters["wall_per_cpu"] = elapsed / processor;
+    for (const auto& panel : wall.WallPanels())
+        if (panel->Status() != PanelPass && panel->Status() != PanelFail) bench::Fail("a panel was left unanalysed");
+    bench::Summary("Layout of the 40-panel block wall", perWall, 0.5, "s", false);
+    bench::Summary("Layout wall time / processor time", elapsed / processor, 1.5, "x", false);
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(wall.WallPanels().size()));
     scope.Data.SetCurrentProject(nullptr);
 }
@@ -93,4 +116,4 @@ BENCHMARK(BM_BlockReinforceWall)->Unit(benchmark::kMillisecond);
 } // namespace
 } // namespace kelto
 
-BENCHMARK_MAIN();
+KELTO_BENCH_MAIN()

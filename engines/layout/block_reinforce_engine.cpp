@@ -54,6 +54,7 @@ bool TBlockReinforceEngine::ReinforceWall(TWall* wall, TWallPanel* bpnl, int bia
     FWall = wall;
     FPanel = bpnl;
 
+    TGenerationTransaction transaction;
     bool unresolved = false;
     if (bpnl->UseConcreteRein()) {
         unresolved = !ConcreteDepthLayout();
@@ -67,6 +68,7 @@ bool TBlockReinforceEngine::ReinforceWall(TWall* wall, TWallPanel* bpnl, int bia
         if (FPanel->Status() == PanelPass) OptimizeLayers(startat, spacing);
         FPanel->SaveLayers();
     }
+    transaction.Commit();
     if (unresolved) throw TKeltoWarning(GenerationFailedMessage);
     return true;
 }

@@ -104,10 +104,13 @@ bool TPanelReinforceEngine::ReinforceWall(TWall* wall, TWallPanel* bpnl, int bia
     if (FReinlist.empty()) throw TKeltoWarning(NoReinforcementTypeMessage);
     AnalysisEngine->ReinforceLog().clear();
 
+    TGenerationTransaction transaction;
     bpnl->ClearLayers();
     PreparePanel(*wall, *bpnl);
     LayoutLayers();
-    if (RunLayoutLoop(bias) == TLoopEnd::Repeated) throw TKeltoWarning(GenerationFailedMessage);
+    const TLoopEnd end = RunLayoutLoop(bias);
+    transaction.Commit();
+    if (end == TLoopEnd::Repeated) throw TKeltoWarning(GenerationFailedMessage);
     return FPanel->Status() == PanelPass;
 }
 

@@ -15,6 +15,7 @@
 #include "domain/project/wall_panel.h"
 #include "domain/project/wall_reinforcement.h"
 #include "domain/project/wall_srw_unit.h"
+#include "domain/persistence/sqlite_io_mgr.h"
 #include "engines/engine_numerics.h"
 
 namespace kelto {
@@ -37,6 +38,21 @@ void AppendNumber(std::string& s, double v) {
 }
 
 } // namespace
+
+TGenerationTransaction::TGenerationTransaction() {
+    if (IOMgr) FTransaction.emplace(*IOMgr);
+}
+
+TGenerationTransaction::~TGenerationTransaction() {
+    try {
+        Commit();
+    } catch (...) {
+    }
+}
+
+void TGenerationTransaction::Commit() {
+    if (FTransaction) FTransaction->Commit();
+}
 
 TReinforceEngine::TReinforceEngine(TAnalysisEngineAccess access) : FAccess(std::move(access)) {}
 

@@ -6,10 +6,12 @@
 // only through the panel's ClearLayers/SaveLayers and a layer's Save.
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "analysis/analysis_engine.h"
+#include "domain/persistence/lm_io_mgr.h"
 
 namespace kelto {
 
@@ -126,6 +128,28 @@ private:
     std::string LayoutState(bool stop);
 
     TAnalysisEngineAccess FAccess;
+};
+
+// One generation of a panel's layout is one transaction: its passes save
+// the layers and the results over and over, and each of those saves, a
+// savepoint inside it, no longer waits for the disk on its own. It commits
+// on every way out, an unresolved layout or a fault included, so the passes
+// keep what they stored as they did when each save committed by itself.
+// Without a database (no IO manager) it does nothing.
+class TGenerationTransaction {
+public:
+    TGenerationTransaction();
+    // Commits what is still open; a failure here, while a fault unwinds, is
+    // dropped for the fault's sake.
+    ~TGenerationTransaction();
+    TGenerationTransaction(const TGenerationTransaction&) = delete;
+    TGenerationTransaction& operator=(const TGenerationTransaction&) = delete;
+
+    // Commits, raising a failure to commit.
+    void Commit();
+
+private:
+    std::optional<TTransaction> FTransaction;
 };
 
 // Clears the product list on every way out of an operation: it does not own

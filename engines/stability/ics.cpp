@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -725,6 +726,8 @@ TOutcome RunSearch(const TSnapshot& s, const TSearchParams& p, TWork& wk, TWorke
         best[1].resize(Index(total));
 
         bool first = true;
+        bool shared = true;
+        int stalls = 0;
         while (st[0].Active || st[1].Active) {
             const TStep step{first, {st[0].Active, st[1].Active}, {st[0].Target, st[1].Target}};
             const TCuts& cuts = first || !wk.AllKept ? fine : coarse;
@@ -757,10 +760,23 @@ TOutcome RunSearch(const TSnapshot& s, const TSearchParams& p, TWork& wk, TWorke
                     }
                 }
             };
-            if (pool)
-                pool->Run(job);
-            else
+            if (pool && shared) {
+                // Latecomers skip the step, so a worker the machine keeps
+                // waiting holds back no one unless it has taken a chunk.
+                // When the calling thread still waits longer than it worked
+                // twice over, the workers are not getting their processors:
+                // the rest of the search runs on the calling thread alone.
+                const auto t0 = std::chrono::steady_clock::now();
+                std::chrono::steady_clock::time_point own;
+                pool->Share([&](int k) {
+                    job(k);
+                    if (k == 0) own = std::chrono::steady_clock::now();
+                });
+                const auto t1 = std::chrono::steady_clock::now();
+                if (t1 - own > own - t0 && ++stalls >= 2) shared = false;
+            } else {
                 job(0);
+            }
             first = false;
 
             for (int pass = 0; pass < 2; ++pass) {

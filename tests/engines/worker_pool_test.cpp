@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cfenv>
 #include <chrono>
 #include <functional>
@@ -70,6 +71,38 @@ TEST(WorkerPoolTest, SleepingWorkersAndASleepingCallerAreWoken) {
             slot[static_cast<std::size_t>(k)] = -round;
         });
         for (int v : slot) ASSERT_EQ(v, -round);
+    }
+}
+
+// Share waits only for the workers that joined: the items the job hands
+// out are each done once, every worker that started has finished when it
+// returns, and a worker late for one job still takes part in the next Run.
+TEST(WorkerPoolTest, SharedJobsAreDoneOnceAndWaitForEveryWorkerThatJoined) {
+    using namespace std::chrono_literals;
+    for (int size : {1, 3, 8}) {
+        SCOPED_TRACE(size);
+        TWorkerPool pool(size);
+        constexpr int items = 64;
+        for (int round = 0; round < 200; ++round) {
+            std::atomic<int> next{0};
+            std::vector<std::atomic<int>> done(items);
+            std::vector<std::atomic<int>> started(static_cast<std::size_t>(size)),
+                finished(static_cast<std::size_t>(size));
+            pool.Share([&](int k) {
+                started[static_cast<std::size_t>(k)].store(1);
+                for (int i = next.fetch_add(1); i < items; i = next.fetch_add(1)) done[static_cast<std::size_t>(i)]++;
+                if (k != 0 && round % 50 == 0) std::this_thread::sleep_for(1ms);
+                finished[static_cast<std::size_t>(k)].store(1);
+            });
+            for (const auto& d : done) ASSERT_EQ(d.load(), 1) << "round " << round;
+            ASSERT_EQ(started[0].load(), 1);
+            for (int k = 0; k < size; ++k)
+                ASSERT_EQ(started[static_cast<std::size_t>(k)].load(), finished[static_cast<std::size_t>(k)].load())
+                    << "worker " << k << " of round " << round;
+            std::vector<int> ones(static_cast<std::size_t>(size), 0);
+            pool.Run([&](int k) { ones[static_cast<std::size_t>(k)] = 1; });
+            ASSERT_EQ(std::accumulate(ones.begin(), ones.end(), 0), size) << "round " << round;
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 // from the layout rules; the working is beside each case.
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <cmath>
@@ -321,6 +322,27 @@ TEST_F(BlockReinforceTest, EmpiricalFailureEndsWithWarningAndKeepsLayers) {
     EXPECT_EQ(Rows().size(), 3u);
     EXPECT_EQ(StoredLayers(), 3);
     EXPECT_TRUE(Block.Reinlist().empty());
+}
+
+// A generation's passes save the layers and the results many times over;
+// they reach the database in one commit, also when the layout ends
+// unresolved, and what the passes stored is kept then.
+TEST_F(BlockReinforceTest, AGenerationCommitsOnceAndKeepsItsLayersWhenUnresolved) {
+    Fake.CrestCourse = 8;
+    Fake.EmpiricalFails = true;
+    int commits = 0;
+    sqlite3_commit_hook(
+        Mgr->Handle(),
+        [](void* count) {
+            ++*static_cast<int*>(count);
+            return 0;
+        },
+        &commits);
+    EXPECT_THROW(Block.ReinforceWall(Wall, Panel, 1, 0), TKeltoWarning);
+    sqlite3_commit_hook(Mgr->Handle(), nullptr, nullptr);
+    EXPECT_EQ(commits, 1);
+    EXPECT_EQ(Mgr->TransactionDepth(), 0);
+    EXPECT_EQ(StoredLayers(), 3);
 }
 
 // A connection failure no product or layer cures: bias 2 upgrades, then
