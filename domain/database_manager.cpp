@@ -7,6 +7,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <limits>
@@ -371,8 +372,11 @@ void RequireSoundDatabase(TSqliteMgr& conn, const std::string& file, const fs::p
                                    " to start again from the shipped database.";
     const TIOValue verdict = conn.FirstValue("PRAGMA quick_check(1)");
     const auto* text = std::get_if<std::string>(&verdict);
-    if (!text || *text != "ok")
-        FailStart(file, "the file is damaged (" + (text ? *text : std::string("no answer")) + ")", startAgain);
+    if (!text || *text != "ok") {
+        std::string found = text ? *text : std::string("no answer");
+        std::replace(found.begin(), found.end(), '\n', ' ');
+        FailStart(file, "the file is damaged (" + found + ")", startAgain);
+    }
     const TIOValue tables = conn.FirstValue("SELECT count(*) FROM sqlite_schema");
     if (const auto* count = std::get_if<std::int64_t>(&tables); count && *count == 0)
         FailStart(file, "the file is empty", startAgain);
