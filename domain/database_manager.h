@@ -43,9 +43,11 @@ struct TDataManagerOptions {
 
 class TDataManager {
 public:
-    // Creates IOMgr, seeds the data folder, connects, runs the schema check
-    // and reads the version row. Raises when any step fails; IOMgr is then
-    // null again. Only one data manager may exist at a time.
+    // Creates IOMgr, seeds the data folder, connects, checks the file with
+    // SQLite's quick check, runs the schema check and reads the version row.
+    // Raises TKeltoException when any step fails, naming the database file
+    // and saying what to do; IOMgr is then null again. Only one data manager
+    // may exist at a time.
     explicit TDataManager(TDataManagerOptions options = {});
     // Frees the version row and the IO manager; IOMgr becomes null.
     ~TDataManager();
@@ -68,11 +70,15 @@ public:
     }
 
     // Makes dataFolder a copy of the content of resourcesFolder unless it
-    // exists already (a link to a folder counts). The copy is made beside it
-    // and renamed into place, so a failure leaves no data folder behind.
-    // Raises TKeltoException naming the path when the resources are missing
-    // or empty, when dataFolder exists but is not a usable folder, or when
-    // the copy fails.
+    // exists already (a link to a folder counts); an existing one without
+    // kelto.db gets the shipped kelto.db and nothing else. The copy is made
+    // beside it and renamed into place, so a failure leaves no data folder
+    // behind; starts doing this at the same time take turns on a lock file
+    // in the parent folder, and the later ones use what the first made.
+    // Raises TKeltoException naming the path when resourcesFolder holds no
+    // kelto.db (nothing is made then), when dataFolder exists but is not a
+    // usable folder, when the disk has not enough space, or when the copy
+    // fails.
     static void SeedDataFolder(const std::string& dataFolder, const std::string& resourcesFolder);
 
 private:

@@ -428,8 +428,6 @@ bool TVersionMgr::FieldMissing(const std::string& table, const std::string& colu
 }
 
 void TVersionMgr::Upgrade() {
-    EnsureSpacingCriteria();
-
     // By name: before the second step the version table has no "oid", and
     // "select oid" would then answer the rowid.
     const TIOValue stored = FConn.FirstValue("SELECT versionnum FROM version");
@@ -444,6 +442,15 @@ void TVersionMgr::Upgrade() {
     FTrail.StoredVersion = FDBVersion;
     FTrail.Versions.push_back(FDBVersion);
 
+    // Refused before anything is written: the later program has run steps
+    // this one does not know, and a lower number would make it run them
+    // again on data they already changed.
+    if (FDBVersion > FExVersion)
+        throw TKeltoException("This database was made by a newer version of Kelto (" + std::to_string(FDBVersion) +
+                              "). Install that version or later to open it.");
+
+    EnsureSpacingCriteria();
+
     const std::size_t limit = KeyCount();
     std::size_t iterations = 0;
     while (FDBVersion < FExVersion) {
@@ -456,8 +463,7 @@ void TVersionMgr::Upgrade() {
 
     ApplyFixups();
 
-    // At every start, also when the stored number was higher. A database
-    // without a version row stays without one.
+    // At every start. A database without a version row stays without one.
     FConn.Execute("UPDATE version SET versionnum = ?, versiondate = ?",
                   {std::int32_t{FExVersion}, DateTimeToText(Now())});
 }
@@ -472,7 +478,7 @@ void TVersionMgr::UpgradeStep() {
             return;
         }
     }
-    // A number no step knows (a fresh or newer database) needs no step.
+    // A number no step knows (a fresh database) needs no step.
     FDBVersion = FExVersion;
 }
 

@@ -44,6 +44,9 @@ public:
     // The whole check runs in one transaction on conn, which must be open:
     // when any statement fails, the error propagates and the database is
     // exactly as it was before. progress first receives "Updating database...".
+    // A stored number above programNumber raises TKeltoException ("This
+    // database was made by a newer version of Kelto (<n>). ...") before
+    // anything is written.
     static TUpgradeTrail CheckVersion(TSqliteMgr& conn, int programNumber, const TUpgradeProgress& progress = {},
                                       const TOptionSource& options = {});
 

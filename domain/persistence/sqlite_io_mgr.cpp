@@ -107,10 +107,11 @@ std::string QuoteIdentifier(std::string_view name) {
 
 // ---- EDatabaseError --------------------------------------------------------
 
-EDatabaseError::EDatabaseError(const std::string& message, const std::string& table)
+EDatabaseError::EDatabaseError(const std::string& message, const std::string& table, int code)
     : std::runtime_error(table.empty() ? message : message + " (table \"" + table + "\")"),
       FMessage(message),
-      FTable(table) {}
+      FTable(table),
+      FCode(code) {}
 
 // ---- Schema ----------------------------------------------------------------
 
@@ -193,6 +194,7 @@ void TSqliteMgr::Connect(const std::string& conn, const std::string&, const std:
 
 void TSqliteMgr::ConnectFile(const std::string& fileName) {
     Disconnect();
+    FOpenCode = SQLITE_OK;
     FFileName = fileName;
     sqlite3* db = nullptr;
     // Never SQLITE_OPEN_CREATE: a missing database is an error, not a new
@@ -202,6 +204,7 @@ void TSqliteMgr::ConnectFile(const std::string& fileName) {
     if (rc != SQLITE_OK) {
         FOpenError = "Cannot open database \"" + FFileName + "\": " +
                      (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+        FOpenCode = rc;
         sqlite3_close(db);
         return;
     }
@@ -218,6 +221,7 @@ void TSqliteMgr::ConnectFile(const std::string& fileName) {
     }
     FDB = db;
     FOpenError.clear();
+    FOpenCode = SQLITE_OK;
 }
 
 void TSqliteMgr::Disconnect() {
@@ -227,10 +231,11 @@ void TSqliteMgr::Disconnect() {
         FOpenError = "The database is not connected";
     }
     FDepth = 0;
+    FBegun = false;
 }
 
 sqlite3* TSqliteMgr::Db() {
-    if (!FDB) throw EDatabaseError(FOpenError);
+    if (!FDB) throw EDatabaseError(FOpenError, {}, FOpenCode);
     return FDB;
 }
 
@@ -239,14 +244,30 @@ void TSqliteMgr::ExecSimple(const char* sql) {
     if (sqlite3_exec(Db(), sql, nullptr, nullptr, &error) != SQLITE_OK) {
         const std::string message = error ? error : sqlite3_errmsg(FDB);
         sqlite3_free(error);
-        throw EDatabaseError(message);
+        throw EDatabaseError(message, {}, sqlite3_errcode(FDB));
     }
 }
 
 // ---- Transactions ----------------------------------------------------------
 
+// The outermost level takes the write lock before anything runs (BEGIN
+// IMMEDIATE). A deferred transaction that reads first cannot wait for the
+// write lock: SQLite answers "database is locked" at once, busy time-out or
+// not, because waiting could deadlock two readers that both want to write.
+// Every level, the outermost too, is also the savepoint "kelto", so nested
+// levels undo only their own work.
 void TSqliteMgr::StartTransaction() {
-    ExecSimple("SAVEPOINT kelto");
+    // Inside a transaction opened by a statement of the caller's own, the
+    // outermost level is a savepoint in it and leaves its end to the caller.
+    const bool begin = FDepth == 0 && sqlite3_get_autocommit(Db());
+    if (begin) ExecSimple("BEGIN IMMEDIATE");
+    try {
+        ExecSimple("SAVEPOINT kelto");
+    } catch (...) {
+        if (begin) sqlite3_exec(FDB, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+    if (FDepth == 0) FBegun = begin;
     ++FDepth;
 }
 
@@ -254,10 +275,11 @@ void TSqliteMgr::Commit() {
     if (FDepth <= 0) throw EDatabaseError("Commit without a transaction");
     try {
         ExecSimple("RELEASE kelto");
+        if (FDepth == 1 && FBegun) ExecSimple("COMMIT");
     } catch (...) {
         --FDepth;
-        // A failed outermost release leaves the transaction open: end it.
-        if (FDepth == 0 && FDB && !sqlite3_get_autocommit(FDB))
+        // A failed outermost commit leaves the transaction open: end it.
+        if (FDepth == 0 && FBegun && FDB && !sqlite3_get_autocommit(FDB))
             sqlite3_exec(FDB, "ROLLBACK", nullptr, nullptr, nullptr);
         throw;
     }
@@ -269,7 +291,7 @@ void TSqliteMgr::Rollback() {
     --FDepth;
     // An error that already ended the whole transaction leaves nothing to undo.
     if (sqlite3_get_autocommit(Db())) return;
-    ExecSimple("ROLLBACK TO kelto; RELEASE kelto");
+    ExecSimple(FDepth == 0 && FBegun ? "ROLLBACK" : "ROLLBACK TO kelto; RELEASE kelto");
 }
 
 // ---- Statements ------------------------------------------------------------
@@ -284,8 +306,9 @@ void Prepare(sqlite3* db, TSqliteQuery& query, const std::string& sql, std::stri
         query.Stmt = nullptr;
     }
     query.Table = std::string(table);
-    if (sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()), &query.Stmt, nullptr) != SQLITE_OK)
-        throw EDatabaseError(sqlite3_errmsg(db), query.Table);
+    if (const int rc = sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()), &query.Stmt, nullptr);
+        rc != SQLITE_OK)
+        throw EDatabaseError(sqlite3_errmsg(db), query.Table, rc);
 }
 
 void BindCondition(sqlite3* db, TSqliteQuery& query, const TSqlCondition& where) {
@@ -410,7 +433,7 @@ bool TSqliteMgr::Next(TQuery& q) {
     }
     const std::string message = sqlite3_errmsg(FDB);
     sqlite3_reset(query.Stmt);
-    throw EDatabaseError(message, query.Table);
+    throw EDatabaseError(message, query.Table, rc);
 }
 
 void TSqliteMgr::Execute(TQuery& q) {
@@ -494,8 +517,8 @@ void RunStatements(sqlite3* db, const std::string& sql, const std::vector<TIOVal
     while (tail < end) {
         sqlite3_stmt* stmt = nullptr;
         const char* next = nullptr;
-        if (sqlite3_prepare_v2(db, tail, static_cast<int>(end - tail), &stmt, &next) != SQLITE_OK)
-            throw EDatabaseError(sqlite3_errmsg(db));
+        if (const int rc = sqlite3_prepare_v2(db, tail, static_cast<int>(end - tail), &stmt, &next); rc != SQLITE_OK)
+            throw EDatabaseError(sqlite3_errmsg(db), {}, rc);
         tail = next;
         if (!stmt) continue; // blanks or a comment
         std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> guard(stmt, &sqlite3_finalize);
@@ -508,7 +531,7 @@ void RunStatements(sqlite3* db, const std::string& sql, const std::vector<TIOVal
         first = false;
         int rc = 0;
         while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) onRow(stmt);
-        if (rc != SQLITE_DONE) throw EDatabaseError(sqlite3_errmsg(db));
+        if (rc != SQLITE_DONE) throw EDatabaseError(sqlite3_errmsg(db), {}, rc);
     }
 }
 

@@ -19,13 +19,17 @@ inline constexpr const char* kDatabaseFileName = "kelto.db";
 // is concerned, the table.
 class EDatabaseError : public std::runtime_error {
 public:
-    EDatabaseError(const std::string& message, const std::string& table = {});
+    EDatabaseError(const std::string& message, const std::string& table = {}, int code = 0);
     const std::string& Message() const { return FMessage; }
     const std::string& Table() const { return FTable; }
+    // SQLite's result code (SQLITE_BUSY, SQLITE_READONLY, ...); 0 when the
+    // failure did not come from SQLite.
+    int Code() const { return FCode; }
 
 private:
     std::string FMessage;
     std::string FTable;
+    int FCode = 0;
 };
 
 struct TColumnInfo {
@@ -53,7 +57,9 @@ public:
     // The same for a database file of any name (the seed tool, tests).
     void ConnectFile(const std::string& fileName);
     void Disconnect() override;
-    // Transactions nest as savepoints; the outermost Commit commits.
+    // Transactions nest as savepoints; the outermost Commit commits. The
+    // outermost StartTransaction waits (up to the busy time-out) for the
+    // write lock, which it then holds to the end.
     void StartTransaction() override;
     void Commit() override;
     void Rollback() override;
@@ -94,7 +100,10 @@ private:
     sqlite3* FDB = nullptr;
     std::string FFileName;
     std::string FOpenError;
+    int FOpenCode = 0;
     int FDepth = 0;
+    // The outermost level began the SQLite transaction itself.
+    bool FBegun = false;
 };
 
 // The process-wide IO manager: created and connected at start-up, used by

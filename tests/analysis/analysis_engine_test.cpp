@@ -433,10 +433,13 @@ TEST_F(RegisterStandardTest, WritesTheRowThenBothListsInTableOrderInOneTransacti
     EXPECT_EQ(inserts, (std::vector<std::string>{"INSERT INTO \"Standard\" ", "INSERT INTO \"AnalysisType\" ",
                                                  "INSERT INTO \"AnalysisType\" ", "INSERT INTO \"Criteria\" ",
                                                  "INSERT INTO \"Criteria\" ", "INSERT INTO \"Criteria\" "}));
-    // One outer transaction around everything.
-    ASSERT_FALSE(trace.Statements().empty());
-    EXPECT_EQ(trace.Statements().front().rfind("SAVEPOINT", 0), 0u);
-    EXPECT_EQ(trace.Statements().back().rfind("RELEASE", 0), 0u);
+    // One outer transaction around everything, which takes the write lock
+    // before its first statement.
+    ASSERT_GE(trace.Statements().size(), 4u);
+    EXPECT_EQ(trace.Statements()[0], "BEGIN IMMEDIATE");
+    EXPECT_EQ(trace.Statements()[1].rfind("SAVEPOINT", 0), 0u);
+    EXPECT_EQ(trace.Statements()[trace.Statements().size() - 2].rfind("RELEASE", 0), 0u);
+    EXPECT_EQ(trace.Statements().back(), "COMMIT");
 
     TStandardList stored;
     TStandard::LoadList(stored);

@@ -171,33 +171,59 @@ TEST_F(DataManagerTest, NoVersionRowGivesNoVersion) {
     EXPECT_EQ(manager.Version(), nullptr);
 }
 
-TEST_F(DataManagerTest, ExistingDataFolderIsNeverWrittenTo) {
+// An emptied data folder used to fail every later start, also after the
+// installation was repaired.
+TEST_F(DataManagerTest, DataFolderWithoutDatabaseGetsTheShippedOneAndNothingElse) {
     MakeResources();
+    std::ofstream(Resources + "/extra.txt") << "only on a first run";
     struct TCase {
         const char* Name;
         std::map<std::string, std::string> Files;
     };
     const TCase cases[] = {
         {"empty", {}},
-        {"other files", {{"notes.txt", "mine"}, {"kelto.db-journal", "stale"}}},
+        {"other files", {{"notes.txt", "mine"}, {"backup/kelto.db", "an old copy"}}},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
         fs::remove_all(Data);
         fs::create_directories(Data);
-        for (const auto& [name, content] : c.Files) std::ofstream(Data + "/" + name) << content;
-        const auto before = Snapshot(Data);
-
-        try {
-            TDataManager manager(Options());
-            ADD_FAILURE() << "started without a database";
-        } catch (const EDatabaseError& e) {
-            EXPECT_THAT(e.what(), HasSubstr(DatabaseFile));
+        for (const auto& [name, content] : c.Files) {
+            fs::create_directories(fs::path(Data + "/" + name).parent_path());
+            std::ofstream(Data + "/" + name) << content;
         }
-        EXPECT_EQ(IOMgr, nullptr);
-        EXPECT_EQ(Snapshot(Data), before);
+        auto expected = Snapshot(Data);
+        expected[kDatabaseFileName] = "file:" + ReadAll(Resources + "/" + kDatabaseFileName);
+
+        {
+            TDataManager manager(Options());
+            EXPECT_EQ(manager.Version()->VersionNum(), 6021);
+        }
+        auto after = Snapshot(Data);
+        ASSERT_EQ(after.count(kDatabaseFileName), 1u);
+        after[kDatabaseFileName] = expected[kDatabaseFileName]; // the start stamped its version row
+        EXPECT_EQ(after, expected);
+        EXPECT_TRUE(OwnerMayWrite(DatabaseFile));
         EXPECT_EQ(DataEntries(), std::vector<std::string>{"Data"});
     }
+}
+
+// A journal without its database belongs to data that is gone: played back
+// into the shipped copy it would damage it.
+TEST_F(DataManagerTest, DataFolderWithAJournalButNoDatabaseIsRefusedAndKept) {
+    MakeResources();
+    fs::create_directories(Data);
+    std::ofstream(Data + "/kelto.db-journal") << "stale";
+    const auto before = Snapshot(Data);
+    try {
+        TDataManager manager(Options());
+        ADD_FAILURE() << "started beside a stray journal";
+    } catch (const TKeltoException& e) {
+        EXPECT_THAT(e.what(), HasSubstr(Data));
+        EXPECT_THAT(e.what(), HasSubstr("kelto.db-journal"));
+        EXPECT_THAT(e.what(), HasSubstr("remove the data folder"));
+    }
+    EXPECT_EQ(Snapshot(Data), before);
 }
 
 TEST_F(DataManagerTest, DataLinkToAFolderCountsAsTheDataFolder) {
@@ -265,18 +291,50 @@ TEST_F(DataManagerTest, InterruptedSeedLeavesNoDataFolderAndTheNextStartSeeds) {
     EXPECT_EQ(DataEntries(), std::vector<std::string>{"Data"});
 }
 
-TEST_F(DataManagerTest, MissingResourcesCreateNothing) {
-    for (const bool folderExists : {false, true}) {
-        SCOPED_TRACE(folderExists ? "empty folder" : "no folder");
-        if (folderExists) fs::create_directories(Resources);
+// Without the shipped database a first run used to make an empty data
+// folder that every later start then failed on.
+TEST_F(DataManagerTest, ResourcesWithoutTheShippedDatabaseCreateNothing) {
+    const std::string shipped = Resources + "/" + kDatabaseFileName;
+    struct TCase {
+        const char* Name;
+        void (*Make)(const std::string& resources);
+        bool DataFolderExists;
+    };
+    const TCase cases[] = {
+        {"no folder", [](const std::string&) {}, false},
+        {"empty folder", [](const std::string& r) { fs::create_directories(r); }, false},
+        {"other files only", [](const std::string& r) {
+             fs::create_directories(r);
+             std::ofstream(r + "/readme.txt") << "no database";
+         }, false},
+        {"empty database file", [](const std::string& r) {
+             fs::create_directories(r);
+             std::ofstream(r + "/kelto.db");
+         }, false},
+        {"data folder without database", [](const std::string& r) { fs::create_directories(r); }, true},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        fs::remove_all(Resources);
+        fs::remove_all(fs::path(Data).parent_path());
+        c.Make(Resources);
+        if (c.DataFolderExists) {
+            fs::create_directories(Data);
+            std::ofstream(Data + "/notes.txt") << "mine";
+        }
+        const auto before = c.DataFolderExists ? Snapshot(Data) : decltype(Snapshot(Data)){};
         try {
             TDataManager manager(Options());
-            ADD_FAILURE() << "started without resources";
+            ADD_FAILURE() << "started without the shipped database";
         } catch (const TKeltoException& e) {
-            EXPECT_THAT(e.what(), HasSubstr(Resources));
-            EXPECT_THAT(e.what(), HasSubstr("missing"));
+            EXPECT_THAT(e.what(), HasSubstr(shipped));
+            EXPECT_THAT(e.what(), HasSubstr("reinstall Kelto"));
         }
-        EXPECT_FALSE(fs::exists(fs::path(Data).parent_path()));
+        EXPECT_EQ(IOMgr, nullptr);
+        if (c.DataFolderExists)
+            EXPECT_EQ(Snapshot(Data), before);
+        else
+            EXPECT_FALSE(fs::exists(fs::path(Data).parent_path()));
     }
 }
 

@@ -8,6 +8,7 @@
 #include "domain/persistence/persisted_classes.h"
 #include "domain/persistence/sqlite_io_mgr.h"
 #include "domain/persistence/version.h"
+#include "domain/support/srw_const.h"
 #include "tests/support/temp_home.h"
 
 namespace kelto::test {
@@ -117,13 +118,37 @@ TEST_F(VersionCheckTest, FreshDatabaseRunsNoStepAndSettlesAfterTheFirstStart) {
 }
 
 TEST_F(VersionCheckTest, NumbersWithoutAStepJumpToTheProgramNumber) {
-    for (const int stored : {0, 5000, 7000}) {
+    for (const int stored : {0, 5000}) {
         SCOPED_TRACE(stored);
         SetStoredVersion(stored);
         const TUpgradeTrail trail = Check();
         EXPECT_EQ(trail.StoredVersion, stored);
         EXPECT_TRUE(trail.Steps.empty());
         EXPECT_EQ(StoredVersion(), 6021);
+    }
+}
+
+// Stamping a later program's database down to this number would make that
+// program run its upgrade steps again on data they already changed.
+TEST_F(VersionCheckTest, NewerDatabaseIsRefusedAndNothingIsWritten) {
+    for (const int stored : {6022, 7000}) {
+        SCOPED_TRACE(stored);
+        SetStoredVersion(stored);
+        // The fix-ups would change these rows if they ran.
+        Db.Execute("DELETE FROM \"Criteria\"");
+        const auto before = Snapshot(Db);
+        const TIOValue stamp = Db.FirstValue("SELECT \"VersionDate\" FROM \"Version\"");
+        try {
+            Check();
+            ADD_FAILURE() << "a newer database was accepted";
+        } catch (const TKeltoException& e) {
+            EXPECT_STREQ(e.what(), ("This database was made by a newer version of Kelto (" + std::to_string(stored) +
+                                    "). Install that version or later to open it.")
+                                       .c_str());
+        }
+        EXPECT_EQ(Snapshot(Db), before);
+        EXPECT_EQ(Db.FirstValue("SELECT \"VersionDate\" FROM \"Version\""), stamp);
+        EXPECT_EQ(Db.TransactionDepth(), 0);
     }
 }
 

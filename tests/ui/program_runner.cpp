@@ -1,0 +1,87 @@
+#include "tests/ui/program_runner.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <thread>
+
+extern char** environ;
+
+namespace kelto::test {
+
+namespace {
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+std::atomic<int> gCounter{0};
+
+} // namespace
+
+TProgramStart::TProgramStart(const std::string& folder, std::function<int()> prepare) {
+    const std::string stem = folder + "/run-" + std::to_string(::getpid()) + "-" + std::to_string(gCounter++);
+    FOut = stem + ".out";
+    FErr = stem + ".err";
+    FPid = ::fork();
+    if (FPid < 0) throw std::runtime_error("fork failed");
+    if (FPid == 0) {
+        const int out = ::open(FOut.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int err = ::open(FErr.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (out < 0 || err < 0) ::_exit(126);
+        ::dup2(out, 1);
+        ::dup2(err, 2);
+        if (prepare)
+            if (const int status = prepare(); status != 0) ::_exit(status);
+        char program[] = KELTO_PROGRAM;
+        char* argv[] = {program, nullptr};
+        ::execve(program, argv, environ);
+        ::_exit(127);
+    }
+}
+
+TProgramStart::~TProgramStart() {
+    if (!FEnded && FPid > 0) {
+        ::kill(FPid, SIGKILL);
+        ::waitpid(FPid, nullptr, 0);
+    }
+}
+
+bool TProgramStart::Running() {
+    if (FEnded) return false;
+    int status = 0;
+    if (::waitpid(FPid, &status, WNOHANG) != FPid) return true;
+    FEnded = true;
+    FStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return false;
+}
+
+TProgramRun TProgramStart::Wait() {
+    // A start that waits for another's lock ends within seconds; two minutes
+    // means it hangs.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    while (Running() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    if (!FEnded) {
+        ::kill(FPid, SIGKILL);
+        ::waitpid(FPid, nullptr, 0);
+        FEnded = true;
+        FStatus = -1;
+    }
+    return {FStatus, ReadFile(FOut), ReadFile(FErr)};
+}
+
+TProgramRun RunProgram(const std::string& folder, std::function<int()> prepare) {
+    TProgramStart start(folder, std::move(prepare));
+    return start.Wait();
+}
+
+} // namespace kelto::test
