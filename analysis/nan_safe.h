@@ -52,6 +52,12 @@ inline double ZeroWhenNegative(double value) {
     return value < 0 ? 0.0 : value;
 }
 
+// A height or length worked out as a difference of two elevations (each a
+// sum of its own): a remainder under a nanometre is the rounding of those
+// sums, not a height, and a ratio over it would be a huge number that
+// passes. NaN stays NaN.
+inline double ZeroWhenRounding(double value) { return std::fabs(value) < 1e-9 ? 0.0 : value; }
+
 // A running minimum that starts from a sentinel (a value larger than any
 // real candidate). One NaN candidate makes the result NaN for good: the
 // search it summarises met a value it could not judge.

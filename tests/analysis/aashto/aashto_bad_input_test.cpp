@@ -24,7 +24,7 @@ TEST_F(AASHTOBadInput, ImpossibleInputsFailTheirChecksOrRaiseAClearMessage) {
     };
     const Case cases[] = {
         {"zero design height", [](AASHTOBadInput& t) { t.Panel->SetTop(0.1); },
-         "The panel at 0 has no height for its length to height ratio", {}},
+         "The panel at 0 has no height", {}},
         {"NaN slope angle", [](AASHTOBadInput& t) { t.Panel->SetUpperSlopeAngle(std::nan("")); },
          "The upper slope angle is not a finite number", {}},
         {"no foundation friction, no cohesion",
@@ -134,7 +134,7 @@ TEST_F(AASHTOBadInput, ImpossibleInputsFailTheirChecksOrRaiseAClearMessage) {
     }
 }
 
-TEST_F(AASHTOBadInput, AMissingCriterionStopsTheAnalysisAndKeepsEarlierResults) {
+TEST_F(AASHTOBadInput, AMissingCriterionStopsTheAnalysisAndDropsItsResults) {
     Engine->AnalyzePanel(*Panel);
     const std::string stored = StoredStatus();
     auto& rows = Wall->WallCriterias();
@@ -148,8 +148,10 @@ TEST_F(AASHTOBadInput, AMissingCriterionStopsTheAnalysisAndKeepsEarlierResults) 
     } catch (const TKeltoException& e) {
         EXPECT_STREQ(e.what(), "Unable to find criteria CDRbc");
     }
-    ASSERT_EQ(Panel->AnalysisResults().size(), 10u); // the empirical checks, sliding and overturning
-    EXPECT_EQ(Panel->AnalysisResults().Last()->WallCriteria()->Criteria()->Term(), "CDRot");
+    // The empirical checks, sliding and overturning passed before the stop;
+    // they are dropped with the run, so no caller can save a partial "PASS".
+    EXPECT_TRUE(Panel->AnalysisResults().empty());
+    EXPECT_EQ(Panel->Status(), "PEND");
     EXPECT_EQ(StoredStatus(), stored);
 }
 

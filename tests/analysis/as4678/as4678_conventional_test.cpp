@@ -336,8 +336,9 @@ TEST_F(AS4678ConventionalTest, AConcreteSectionWithoutItsCriteriaStopsAfterTheEm
     } catch (const TKeltoException& e) {
         EXPECT_STREQ(e.what(), "Unable to find criteria Quarrimesh L/H Ratio");
     }
-    ASSERT_EQ(panel->AnalysisResults().size(), 1u);
-    EXPECT_EQ(panel->AnalysisResults()[0]->WallCriteria()->Criteria()->Term(), "Hemb");
+    // The embedment row recorded before the stop is dropped with the run.
+    EXPECT_TRUE(panel->AnalysisResults().empty());
+    EXPECT_EQ(panel->Status(), "PEND");
     EXPECT_EQ(StoredStatus(*panel), "PEND");
 }
 

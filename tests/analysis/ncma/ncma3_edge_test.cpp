@@ -65,7 +65,10 @@ TEST_F(NCMA3Edges, TrialWedgeBehindASteepSlope) {
     }
     // The internal wedge is past its Mononobe-Okabe limit too.
     EXPECT_TRUE(Engine->SlopeAngleExceeded());
-    Engine->Initialize(*Wall->AddPanel());
+    // A level panel of the same height: a panel with no height is refused.
+    TWallPanel& level = *Wall->AddPanel();
+    level.SetTop(3.0);
+    Engine->Initialize(level);
     EXPECT_FALSE(Engine->SlopeAngleExceeded());
 }
 
@@ -481,9 +484,10 @@ TEST_F(NCMA3Edges, AMissingCriterionStopsTheAnalysisAndRestoresTheCallersFloatin
     const int after = fegetexcept();
     fedisableexcept(FE_ALL_EXCEPT);
     EXPECT_EQ(after, traps);
-    // The static rows are all there (every static row of the first example).
-    EXPECT_EQ(panel.AnalysisResults().size(), std::size(kReinforcedResults));
-    EXPECT_EQ(panel.Status(), kReinforcedStatus);
+    // The static rows of the stopped run are dropped: the panel is back to
+    // not analysed, so a caller that saves it stores no partial status.
+    EXPECT_TRUE(panel.AnalysisResults().empty());
+    EXPECT_EQ(panel.Status(), "PEND");
     EXPECT_EQ(StoredStatus(panel), stored);
 }
 
