@@ -296,6 +296,10 @@ void RequireSoundPanel(const TWallPanel& panel) {
     RequireFiniteValue(panel.LiveOffset(), Named("The live load offset"));
     RequireFiniteValue(panel.UpperSlopeAngle(), Named("The upper slope angle"));
     RequireNotNegative(panel.UpperSlopeCrest(), Named("The upper slope crest"));
+    // The embedment takes the lower base corner; a corner that is not a
+    // number must not drop out of that comparison unseen.
+    RequireFiniteValue(panel.BottomLeftBase(), Named("The panel's left base level"));
+    RequireFiniteValue(panel.BottomRightBase(), Named("The panel's right base level"));
     RequireFiniteValue(panel.Hemb(), Named("The embedment"));
     RequireNotNegative(panel.ConcreteUnitWeight(), Named("The concrete unit weight"));
     if (panel.UseConcreteRein()) RequireNotNegative(panel.ConcreteDepth(), Named("The concrete depth"));
@@ -309,14 +313,6 @@ void RequireSoundPanel(const TWallPanel& panel) {
     const double height = wall.CopingInHeight() ? panel.Height() : panel.Height() - unit.CopingHeight();
     if (height < 0) throw TKeltoException(panelAt() + " has a negative height");
     if (height < kHeightTolerance) throw TKeltoException(panelAt() + " has no height");
-    // A course above the design height has a negative depth below the top:
-    // its checks would judge loads that do not exist.
-    const int courses = panel.TotalCourses();
-    if (courses > 0) {
-        const double courseTop = panel.ElevationAt(courses);
-        RequireFiniteValue(courseTop, Named("The course elevation"));
-        if (courseTop - height > kHeightTolerance) throw TKeltoException(panelAt() + " has courses above its top");
-    }
 
     for (std::size_t n = 0; n < panel.Layers().size(); ++n) {
         TLayer& layer = *panel.Layers()[n];

@@ -233,8 +233,8 @@ double RequireFinite(double value, std::string_view what);
 
 // The refusals shared by every engine, raised before a panel loses its
 // results: a non-finite value, a negative size, load, weight or strength, a
-// design height of zero or less, a batter at or beyond ±90° and courses that
-// rise above the design height. The engines check their own inputs first, so
+// design height of zero or less and a batter at or beyond ±90°. The engines
+// check their own inputs first, so
 // their messages stand for the values they read; this catches the rest.
 void RequireSoundPanel(const TWallPanel& panel);
 

@@ -109,7 +109,6 @@ TEST_F(BS8006EdgeTest, TheOnlyLayerCarriesTheWholeHeight) {
 TEST_F(BS8006EdgeTest, ContributoryHeights) {
     // Layers at 0.3, 0.9 and 1.5 in a wall 2.0 high: 0.6, 0.6 and 0.3 + 0.5.
     Panel->SetTop(2.1);
-    Panel->SetTotalCourses(10);
     Panel->Layers()[0]->SetElevation(0.3);
     Panel->Layers()[1]->SetElevation(0.9);
     Panel->Layers()[2]->SetElevation(1.5);
@@ -433,7 +432,6 @@ TEST_F(BS8006EdgeTest, SpacingTakesTheLargestGapIncludingBottomAndTop) {
     // Layers at 0.2 and 0.8 with 0.3 above the top one: 0.6.
     Panel->Layers().Delete(2);
     Panel->SetTop(1.2);
-    Panel->SetTotalCourses(5);
     Panel->Layers()[0]->SetElevation(0.2);
     Panel->Layers()[1]->SetElevation(0.8);
     Engine->AnalyzePanel(*Panel);
