@@ -6,6 +6,7 @@
 #include <string>
 
 #include "tests/analysis/aashto/aashto_fixture.h"
+#include "tests/analysis/hostile_input.h"
 
 namespace kelto::test {
 namespace {
@@ -90,6 +91,12 @@ TEST_F(AASHTOBadInput, ImpossibleInputsFailTheirChecksOrRaiseAClearMessage) {
              for (int layer = 1; layer <= 5; ++layer) {
                  EXPECT_FALSE(t.ResultOf("CDRpo", layer)->Pass());
                  EXPECT_FALSE(t.ResultOf("CDRposeismic", layer, true)->Pass());
+                 // The anchored lengths sum below zero: the seismic share has
+                 // no meaning, and the checks built on it fail at 0.
+                 for (const char* term : {"CDRtoseismic", "CDRposeismic", "CDRcsseismic"}) {
+                     EXPECT_EQ(t.ResultOf(term, layer, true)->TestResult(), 0.0) << term;
+                     EXPECT_FALSE(t.ResultOf(term, layer, true)->Pass()) << term;
+                 }
              }
          }},
         {"level backfill with an inertia angle beyond the retained soil's",
@@ -161,6 +168,17 @@ TEST_F(AASHTOBadInput, ALayerWithoutProductIsRefusedBeforeAnythingIsCleared) {
     Panel->Layers()[2]->SetWallReinforcement(nullptr);
     EXPECT_THROW(Engine->AnalyzePanel(*Panel), TKeltoException);
     EXPECT_EQ(Panel->AnalysisResults().size(), before);
+}
+
+TEST_F(AASHTOBadInput, MeaninglessValuesAreRefusedBeforeAnythingChanges) {
+    hostile::ExpectRefusals(*Engine, *Wall, *Panel, [this] { return StoredStatus(); });
+}
+
+TEST_F(AASHTOBadInput, NoInputValueCrashesOrPassesWhenItMustBeRefused) {
+    Wall->SetIncludeSeismic(true);
+    hostile::Sweep(*Engine, *Wall, *Panel, [this] { return StoredStatus(); });
+    Panel->ClearLayers();
+    hostile::Sweep(*Engine, *Wall, *Panel, [this] { return StoredStatus(); });
 }
 
 } // namespace

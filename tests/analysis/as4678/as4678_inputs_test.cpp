@@ -14,6 +14,7 @@
 
 #include "domain/support/srw_const.h"
 #include "tests/analysis/as4678/as4678_fixture.h"
+#include "tests/analysis/hostile_input.h"
 
 namespace kelto::test {
 namespace {
@@ -429,6 +430,16 @@ TEST_F(AS4678InputsTest, AMissingCriterionStopsAndDropsTheRunsResults) {
     EXPECT_TRUE(Panel->AnalysisResults().empty());
     EXPECT_EQ(Panel->Status(), "PEND");
     EXPECT_EQ(StoredStatus(*Panel), "PEND");
+}
+
+TEST_F(AS4678InputsTest, MeaninglessValuesAreRefusedBeforeAnythingChanges) {
+    hostile::ExpectRefusals(*Engine, *Wall, *Panel, [this] { return StoredStatus(*Panel); });
+}
+
+TEST_F(AS4678InputsTest, NoInputValueCrashesOrPassesWhenItMustBeRefused) {
+    hostile::Sweep(*Engine, *Wall, *Panel, [this] { return StoredStatus(*Panel); });
+    Panel->ClearLayers();
+    hostile::Sweep(*Engine, *Wall, *Panel, [this] { return StoredStatus(*Panel); });
 }
 
 } // namespace
