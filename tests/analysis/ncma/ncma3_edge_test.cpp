@@ -522,7 +522,9 @@ TEST_F(NCMA3Edges, ATopLayerOnTheTopCourseHasNoHeightAboveItToTopple) {
         if (term != "FSct" && term != "FSctseismic") continue;
         ++seen;
         EXPECT_FALSE(r->Pass()) << term << " " << r->TestResult();
-        if (term == "FSct") EXPECT_EQ(r->TestResult(), 0.0);
+        if (term == "FSct") {
+            EXPECT_EQ(r->TestResult(), 0.0);
+        }
     }
     EXPECT_EQ(seen, 2);
 }
