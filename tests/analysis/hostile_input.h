@@ -132,8 +132,11 @@ inline void Sweep(TAnalysisEngine& engine, TWall& wall, TWallPanel& panel,
                 EXPECT_EQ(panel.AnalysisResults().size(), before);
                 EXPECT_EQ(storedStatus(), stored);
             } else {
-                for (const auto& r : panel.AnalysisResults())
-                    if (std::isnan(r->TestResult())) EXPECT_FALSE(r->Pass());
+                for (const auto& r : panel.AnalysisResults()) {
+                    if (std::isnan(r->TestResult())) {
+                        EXPECT_FALSE(r->Pass());
+                    }
+                }
             }
             input.Set(wall, panel, original);
         }
@@ -199,7 +202,9 @@ inline void ExpectRefusals(TAnalysisEngine& engine, TWall& wall, TWallPanel& pan
             engine.AnalyzePanel(panel);
             ADD_FAILURE() << "no refusal";
         } catch (const TKeltoException& e) {
-            if (c.Message) EXPECT_STREQ(e.what(), c.Message);
+            if (c.Message) {
+                EXPECT_STREQ(e.what(), c.Message);
+            }
         }
         EXPECT_EQ(panel.AnalysisResults().size(), before);
         EXPECT_EQ(panel.Status(), status);
