@@ -1,5 +1,7 @@
 #include "analysis/analysis_engine.h"
 
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <stdexcept>
 
@@ -23,6 +25,40 @@ namespace {
     throw TKeltoException("Unable to find criteria " + std::string(term));
 }
 
+// A height or course sum this close to the design height is the same
+// height: the two are sums of different elevations.
+constexpr double kHeightTolerance = 1e-9;
+
+// Shortest text that reads back as v, independent of the locale.
+std::string StationText(double v) {
+    std::array<char, 32> buf{};
+    const auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), v);
+    return ec == std::errc() ? std::string(buf.data(), end) : std::string("?");
+}
+
+// The message is composed only for a refused value: the layout engines run
+// this for every trial.
+template <class Name>
+void RequireNotNegative(double value, Name&& name) {
+    if (!std::isfinite(value)) RequireFinite(value, name());
+    if (value < 0) throw TKeltoException(std::string(name()) + " is negative");
+}
+
+template <class Name>
+void RequirePositive(double value, Name&& name) {
+    RequireNotNegative(value, name);
+    if (value == 0) throw TKeltoException(std::string(name()) + " is zero");
+}
+
+template <class Name>
+void RequireFiniteValue(double value, Name&& name) {
+    if (!std::isfinite(value)) RequireFinite(value, name());
+}
+
+auto Named(const char* text) {
+    return [text] { return std::string(text); };
+}
+
 } // namespace
 
 TAnalysisEngine::TAnalysisEngine(const TStandardRegistration* reg, std::shared_ptr<TBaseGlossary> glossary)
@@ -30,19 +66,38 @@ TAnalysisEngine::TAnalysisEngine(const TStandardRegistration* reg, std::shared_p
 
 TAnalysisEngine::~TAnalysisEngine() = default;
 
+template <class Run>
+auto TAnalysisEngine::RunDroppingPartialResults(Run&& run) -> decltype(run()) {
+    FBoundInRun = false;
+    try {
+        return run();
+    } catch (...) {
+        // Only this run's results are in the list, none of them stored: the
+        // panel goes back to not analysed, so that a caller saving it after
+        // the error does not store a status earned by half the checks.
+        if (FBoundInRun && FPanel) {
+            FPanel->AnalysisResults().clear();
+            FPanel->CalcDetails().clear();
+            FPanel->SetStatus(PanelPending);
+        }
+        FBoundInRun = false;
+        throw;
+    }
+}
+
 bool TAnalysisEngine::AnalyzePanel(TWallPanel& pnl) {
     TFloatingPointGuard guard;
-    return DoAnalyzePanel(pnl);
+    return RunDroppingPartialResults([&] { return DoAnalyzePanel(pnl); });
 }
 
 void TAnalysisEngine::AnalyzeConventional(TWallPanel& apnl) {
     TFloatingPointGuard guard;
-    DoAnalyzeConventional(apnl);
+    RunDroppingPartialResults([&] { DoAnalyzeConventional(apnl); });
 }
 
 void TAnalysisEngine::AnalyzeReinforced(TWallPanel& apnl) {
     TFloatingPointGuard guard;
-    DoAnalyzeReinforced(apnl);
+    RunDroppingPartialResults([&] { DoAnalyzeReinforced(apnl); });
 }
 
 bool TAnalysisEngine::DoAnalyzePanel(TWallPanel& pnl) {
@@ -58,6 +113,7 @@ void TAnalysisEngine::BindPanel(TWallPanel& apnl) {
     TWall& wall = RequireWall(apnl);
     FPanel = &apnl;
     FWall = &wall;
+    FBoundInRun = true;
     apnl.ClearAnalysisResults();
 }
 
@@ -196,6 +252,91 @@ TWallReinforcement& RequireWallReinforcement(const TWallPanel& panel, int layer)
 double RequireFinite(double value, std::string_view what) {
     if (!std::isfinite(value)) throw TKeltoException(std::string(what) + " is not a finite number");
     return value;
+}
+
+void RequireSoundPanel(const TWallPanel& panel) {
+    const TWall& wall = RequireWall(panel);
+    const TWallSRWUnit& unit = RequireFacingUnit(wall);
+
+    RequirePositive(unit.Height(), Named("The facing unit's height"));
+    RequirePositive(unit.Depth(), Named("The facing unit's depth"));
+    RequireNotNegative(unit.Width(), Named("The facing unit's width"));
+    RequireNotNegative(unit.CopingHeight(), Named("The facing unit's coping height"));
+    RequireNotNegative(unit.CenterOfGravity(), Named("The facing unit's centre of gravity"));
+    RequireNotNegative(unit.Weight(), Named("The facing unit's weight"));
+    RequireNotNegative(unit.ShearCapacity(), Named("The facing unit's shear capacity"));
+    RequireNotNegative(unit.MaxShearCapacity(), Named("The facing unit's maximum shear capacity"));
+    RequireNotNegative(unit.ShearAngle(), Named("The facing unit's shear angle"));
+    // tan 90° is finite in floating point: a face lying flat or leaning past
+    // it would be analysed as a steep wall.
+    const double batter = unit.Batter();
+    RequireFiniteValue(batter, Named("The facing unit's batter"));
+    if (!(std::fabs(batter) < 90))
+        throw TKeltoException("The facing unit's batter of " + StationText(batter) +
+                              "\xC2\xB0 is not between -90\xC2\xB0 and 90\xC2\xB0");
+
+    const std::pair<const char*, const char*> uses[] = {
+        {"REINFORCED", "reinforced"}, {"RETAINED", "retained"}, {"FOUNDATION", "foundation"}, {"BASE", "base"}};
+    for (const auto& [use, name] : uses) {
+        const TWallSoil& soil = RequireWallSoil(wall, use);
+        const auto soilName = [name = name](const char* what) {
+            return [name, what] { return std::string("The ") + name + " soil's " + what; };
+        };
+        RequireNotNegative(soil.FrictionAngle(), soilName("friction angle"));
+        RequireNotNegative(soil.UnitWeight(), soilName("unit weight"));
+        RequireNotNegative(soil.Cohesion(), soilName("cohesion"));
+        RequireNotNegative(soil.FrictionFactor(), soilName("friction factor"));
+    }
+
+    // Loads push down on the backfill; a negative one would hold the wall up.
+    RequireNotNegative(panel.DeadLoad(), Named("The dead load"));
+    RequireNotNegative(panel.LiveLoad(), Named("The live load"));
+    RequireNotNegative(panel.Heq(), Named("The equivalent surcharge height"));
+    RequireFiniteValue(panel.DeadOffset(), Named("The dead load offset"));
+    RequireFiniteValue(panel.LiveOffset(), Named("The live load offset"));
+    RequireFiniteValue(panel.UpperSlopeAngle(), Named("The upper slope angle"));
+    RequireNotNegative(panel.UpperSlopeCrest(), Named("The upper slope crest"));
+    // The embedment takes the lower base corner; a corner that is not a
+    // number must not drop out of that comparison unseen.
+    RequireFiniteValue(panel.BottomLeftBase(), Named("The panel's left base level"));
+    RequireFiniteValue(panel.BottomRightBase(), Named("The panel's right base level"));
+    RequireFiniteValue(panel.Hemb(), Named("The embedment"));
+    RequireNotNegative(panel.ConcreteUnitWeight(), Named("The concrete unit weight"));
+    if (panel.UseConcreteRein()) RequireNotNegative(panel.ConcreteDepth(), Named("The concrete depth"));
+    RequireNotNegative(wall.BaseThickness(), Named("The base thickness"));
+    RequireNotNegative(wall.SeismicPeakAccel(), Named("The seismic peak acceleration"));
+    RequireNotNegative(wall.SeismicDeflectAmount(), Named("The seismic deflection"));
+
+    const auto panelAt = [&panel] { return "The panel at " + StationText(panel.LeftSide()); };
+    RequireFiniteValue(panel.Top(), Named("The panel top"));
+    RequireFiniteValue(panel.Bottom(), Named("The panel bottom"));
+    const double height = wall.CopingInHeight() ? panel.Height() : panel.Height() - unit.CopingHeight();
+    if (height < 0) throw TKeltoException(panelAt() + " has a negative height");
+    if (height < kHeightTolerance) throw TKeltoException(panelAt() + " has no height");
+
+    for (std::size_t n = 0; n < panel.Layers().size(); ++n) {
+        TLayer& layer = *panel.Layers()[n];
+        const auto layerName = [n](const char* what) {
+            return [n, what] { return "Reinforcement layer " + std::to_string(n + 1) + "'s " + what; };
+        };
+        RequireNotNegative(layer.Width(), layerName("length"));
+        RequireFiniteValue(layer.Elevation(), layerName("elevation"));
+        const TWallReinforcement& wr = RequireWallReinforcement(panel, static_cast<int>(n));
+        const std::pair<double, const char*> values[] = {
+            {wr.Tult(), "ultimate strength"},
+            {wr.Creep(), "creep factor"},
+            {wr.Durability(), "durability factor"},
+            {wr.InstallDamage(), "installation damage factor"},
+            {wr.SlidingCoeff(), "sliding coefficient"},
+            {wr.PulloutCoeff(), "pullout coefficient"},
+            {wr.MinConnectCapacity(), "minimum connection capacity"},
+            {wr.ConnectCapacity(), "connection capacity"},
+            {wr.MaxConnectCapacity(), "maximum connection capacity"},
+            {wr.LoadIP1(), "first connection load"},
+            {wr.LoadIP2(), "second connection load"},
+        };
+        for (const auto& [v, what] : values) RequireNotNegative(v, layerName(what));
+    }
 }
 
 } // namespace kelto

@@ -203,6 +203,13 @@ private:
     std::shared_ptr<TBaseGlossary> FGlossary;
     const TStandardRegistration* FRegistration = nullptr;
 
+    // Set by BindPanel during one run of a public entry point: the panel's
+    // results were cleared, so a run stopped by an exception must not leave
+    // the partial ones (and a "PASS" earned by them) behind.
+    bool FBoundInRun = false;
+    template <class Run>
+    auto RunDroppingPartialResults(Run&& run) -> decltype(run());
+
     // The course a line or result of layer index layer is recorded on.
     int LayerCourse(int layer) const;
     TWallPanel& RequirePanel() const;
@@ -223,5 +230,12 @@ TWallSoil& RequireWallSoil(const TWall& wall, std::string_view use);
 TWallReinforcement& RequireWallReinforcement(const TWallPanel& panel, int layer);
 // value itself when finite; what names the input in the message.
 double RequireFinite(double value, std::string_view what);
+
+// The refusals shared by every engine, raised before a panel loses its
+// results: a non-finite value, a negative size, load, weight or strength, a
+// design height of zero or less and a batter at or beyond ±90°. The engines
+// check their own inputs first, so
+// their messages stand for the values they read; this catches the rest.
+void RequireSoundPanel(const TWallPanel& panel);
 
 } // namespace kelto

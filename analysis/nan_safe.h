@@ -52,6 +52,17 @@ inline double ZeroWhenNegative(double value) {
     return value < 0 ? 0.0 : value;
 }
 
+// A height or length worked out as a difference of two elevations (each a
+// sum of its own): a remainder under a nanometre is the rounding of those
+// sums, not a height, and a ratio over it would be a huge number that
+// passes. NaN stays NaN.
+inline double ZeroWhenRounding(double value) { return std::fabs(value) < 1e-9 ? 0.0 : value; }
+
+// A depth below the design height that is negative beyond rounding: the
+// course lies above the top (a coping counted outside the height, or courses
+// left from a taller panel) and carries no earth pressure to check.
+inline bool AboveTheTop(double depth) { return depth < -1e-9; }
+
 // A running minimum that starts from a sentinel (a value larger than any
 // real candidate). One NaN candidate makes the result NaN for good: the
 // search it summarises met a value it could not judge.

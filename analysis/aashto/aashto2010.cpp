@@ -149,6 +149,7 @@ void TAASHTOAnalysis::Initialize(TWallPanel& apnl) {
     w.baseThickness = RequireFinite(wall.BaseThickness(), "The base thickness");
     RequireFinite(wall.SeismicPeakAccel(), "The seismic peak acceleration");
     LoadFactors(w, wall);
+    RequireSoundPanel(apnl);
 
     BindPanel(apnl);
     W = std::move(w);
@@ -876,7 +877,7 @@ bool TAASHTOAnalysis::CalcCrestToppling(bool noreport) {
     const TGeometry& g = W.g;
     const double top = W.layers.empty() ? 0.0 : W.layers.back().Elevation;
     const int course = W.layers.empty() ? 0 : W.layers.back().Course;
-    const double a = g.Ht - top;
+    const double a = ZeroWhenRounding(g.Ht - top);
     const double eps = W.delta_i - g.Pomega;
     const double tpo = std::tan(g.Pomega);
     W.F1h = std::cos(eps) * 0.5 * W.Kr * W.gamma_r * a * a;
@@ -994,6 +995,7 @@ void TAASHTOAnalysis::AnalyzeSeismic() {
     double sumLe = 0;
     for (int j = 0; j < static_cast<int>(W.layers.size()); ++j) sumLe += AnchoredLength(j);
     W.TA_cn = 0;
+    W.tmdShared = sumLe > 0;
     for (int j = 0; j < static_cast<int>(W.layers.size()); ++j) {
         W.E_n = W.layers[static_cast<std::size_t>(j)].Elevation;
         const double le = AnchoredLength(j);
@@ -1032,7 +1034,7 @@ void TAASHTOAnalysis::CheckSeismicTensileOverstress(int index) {
     AddCalc(174, true, srt, index);
     AddCalc(175, true, srs + srt, index);
     AddCalc(177, true, ratio, index);
-    Result(atReinforced, "Internal", "CDRtoseismic", ratio, true, index);
+    Result(atReinforced, "Internal", "CDRtoseismic", W.tmdShared ? ratio : 0.0, true, index);
 }
 
 void TAASHTOAnalysis::CheckSeismicPullout(int index) {
@@ -1048,7 +1050,7 @@ void TAASHTOAnalysis::CheckSeismicPullout(int index) {
     AddCalc(105, true, Zp, index);
     AddCalc(178, true, Zp * W.gamma_r, index);
     AddCalc(180, true, ratio, index);
-    Result(atReinforced, "Internal", "CDRposeismic", ratio, true, index);
+    Result(atReinforced, "Internal", "CDRposeismic", W.tmdShared ? ratio : 0.0, true, index);
 }
 
 void TAASHTOAnalysis::CheckSeismicConnection(int index) {
@@ -1075,7 +1077,7 @@ void TAASHTOAnalysis::CheckSeismicConnection(int index) {
     AddCalc(181, true, srs, index);
     AddCalc(182, true, srt, index);
     AddCalc(185, true, ratio, index);
-    Result(atReinforced, "Local", "CDRcsseismic", ratio, true, index);
+    Result(atReinforced, "Local", "CDRcsseismic", W.tmdShared ? ratio : 0.0, true, index);
 }
 
 bool TAASHTOAnalysis::CalcSeismicCrestToppling(bool noreport) {
@@ -1084,7 +1086,7 @@ bool TAASHTOAnalysis::CalcSeismicCrestToppling(bool noreport) {
     const TGeometry& g = W.g;
     const double top = W.layers.empty() ? 0.0 : W.layers.back().Elevation;
     const int course = W.layers.empty() ? 0 : W.layers.back().Course;
-    const double a = g.Ht - top;
+    const double a = ZeroWhenRounding(g.Ht - top);
     const double eps = W.delta_i - g.Pomega;
     const double tpo = std::tan(g.Pomega);
     W.F1h = std::cos(eps) * 0.5 * W.Kaint * W.gamma_r * a * a;

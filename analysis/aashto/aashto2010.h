@@ -116,6 +116,9 @@ private:
         double V1 = 0, V2 = 0, V3 = 0;
         // per layer
         double E_n = 0, TA_cn = 0, Svn = 0, Zto = 0, Tmax = 0, tmd = 0, TTotal = 0;
+        // False when the anchored lengths sum to zero or less: the seismic
+        // share tmd then has no meaning and the checks built on it fail.
+        bool tmdShared = true;
         // seismic
         double H2 = 0, Pir2 = 0, Pis = 0, Pis2 = 0, PIR = 0;
         bool includeSeismic = false, includeLiveLoad = false, barrierImpact = false, copingInHeight = false;

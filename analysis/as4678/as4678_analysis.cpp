@@ -175,7 +175,7 @@ TAS4678Analysis::TWork TAS4678Analysis::ReadInputs(TWallPanel& apanel) const {
         w.hbeta = w.boffset;
         w.hbetamax = w.hmaxint;
     }
-    w.ConcreteDepth = RequireFinite(apanel.ConcreteDepth(), "The concrete depth");
+    w.ConcreteDepth = apanel.UseConcreteRein() ? RequireFinite(apanel.ConcreteDepth(), "The concrete depth") : 0.0;
     w.ConcreteUnitWeight = RequireFinite(apanel.ConcreteUnitWeight(), "The concrete unit weight");
     w.BaseThickness = RequireFinite(wall.BaseThickness(), "The base thickness");
     BackSlope(w);
@@ -218,6 +218,7 @@ void TAS4678Analysis::Initialize(TWallPanel& apnl) {
         RequireFinite(apnl.Layers()[static_cast<std::size_t>(i)]->Elevation(),
                       "The elevation of reinforcement layer " + std::to_string(i + 1));
     }
+    RequireSoundPanel(apnl);
     BindPanel(apnl);
     W = w;
     SetSlopeAngleExceeded(false);

@@ -22,7 +22,8 @@ void TAS4678Analysis::DoAnalyzeConventional(TWallPanel& apnl) {
     W.delta_r = 2.0 / 3.0 * W.phi_rd;
     W.bext = W.bcon;
     const bool concrete = panel.UseConcreteRein();
-    const double cd = W.ConcreteDepth;
+    // A depth left from an earlier edit counts only while the section is on.
+    const double cd = concrete ? W.ConcreteDepth : 0.0;
     const double d = W.Wu + cd;
     const double gammaComp = W.gamma_u * W.Wu / d + W.ConcreteUnitWeight * cd / d;
     const EAnalysisType at = concrete ? atQuarrimesh : atConventional;

@@ -146,6 +146,7 @@ void TBS8006Analysis::Initialize(TWallPanel& apnl) {
     for (std::size_t j = 0; j < apnl.Layers().size(); ++j) RequireWallReinforcement(apnl, static_cast<int>(j));
     LoadFactors(wall);
     const TGeometry g = GeometryOf(apnl);
+    RequireSoundPanel(apnl);
 
     BindPanel(apnl);
 

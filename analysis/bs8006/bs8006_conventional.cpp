@@ -126,6 +126,7 @@ void TBS8006Analysis::DoAnalyzeConventional(TWallPanel& apnl) {
     const int courses = panel.TotalCourses();
     for (int course = 1; course <= courses; ++course) {
         const double z = H1 - panel.ElevationAt(course);
+        if (AboveTheTop(z)) continue;
         const double pqlhc = Kab_ * ql * z * cosI;
         const double pqdhc = Kab_ * qd * z * cosI;
         const double psh = 0.5 * Kab_ * gamma_b * Sq(z) * cosI;
@@ -195,6 +196,7 @@ void TBS8006Analysis::DoAnalyzeConventional(TWallPanel& apnl) {
 
     for (int course = 1; course <= courses; ++course) {
         const double z = H1 - panel.ElevationAt(course);
+        if (AboveTheTop(z)) continue;
         const double paecsli = 0.5 * kaec * gamma_b * Sq(z) * FffEQ;
         const double pqdhc = Kab_ * qd * z * cosI;
         const double psh = 0.5 * Kab_ * gamma_b * Sq(z) * cosI;

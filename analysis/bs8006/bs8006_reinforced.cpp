@@ -370,7 +370,7 @@ bool TBS8006Analysis::CalcCrestToppling(bool noreport) {
     TWallPanel& panel = *Panel();
     if (panel.Layers().empty()) return false;
     TLayer& top = *panel.Layers()[panel.Layers().size() - 1];
-    const double hto = H1 - top.Elevation();
+    const double hto = ZeroWhenRounding(H1 - top.Elevation());
     const double pto = 0.5 * Kaint_ * gamma_r * Sq(hto) * std::cos(beta);
     const double qlto = panel.LiveOffset() < hto ? ql : 0.0;
     const double qdto = panel.DeadOffset() < hto ? qd : 0.0;
@@ -508,6 +508,10 @@ void TBS8006Analysis::AnalyzeSeismic() {
     const double pi = wa * am;
     AddCalc(226, "", pi, true, -1, 0);
 
+    // With the anchored lengths summing to zero or less the share of the
+    // inertia force has no meaning: the checks built on it fail.
+    const bool tmdShared = SumLej > 0;
+    const auto shared = [tmdShared](double ratio) { return tmdShared ? ratio : 0.0; };
     for (int j = 0; j < n; ++j) {
         const auto uj = static_cast<std::size_t>(j);
         TLayer& layer = *layers[j];
@@ -531,15 +535,15 @@ void TBS8006Analysis::AnalyzeSeismic() {
         AddCalc(229, "CDRtoBseis", tb, true, j, 0);
         AddCalc(230, "CDRtoAseis", rein.Tult() / ta, true, j, 0);
         AddCalc(231, "CDRtoBseis", rein.Tult() / tb, true, j, 0);
-        AddTestResult(atReinforced, "Internal", "CDRtoAseis", rein.Tult() / ta, true, j, 0);
-        AddTestResult(atReinforced, "Internal", "CDRtoBseis", rein.Tult() / tb, true, j, 0);
+        AddTestResult(atReinforced, "Internal", "CDRtoAseis", shared(rein.Tult() / ta), true, j, 0);
+        AddTestResult(atReinforced, "Internal", "CDRtoBseis", shared(rein.Tult() / tb), true, j, 0);
 
         const double aseis = FffscombEQ * cpo * mu * Lej[uj] * (gamma_r * z + qdl);
         AddCalc(232, "", aseis, true, j, 0);
         AddCalc(233, "CDRpoAseis", aseis / (tmd + TAj[uj]), true, j, 0);
         AddCalc(234, "CDRpoBseis", aseis / (tmd + TBj[uj]), true, j, 0);
-        AddTestResult(atReinforced, "Internal", "CDRpoAseis", aseis / (tmd + TAj[uj]), true, j, 0);
-        AddTestResult(atReinforced, "Internal", "CDRpoBseis", aseis / (tmd + TBj[uj]), true, j, 0);
+        AddTestResult(atReinforced, "Internal", "CDRpoAseis", shared(aseis / (tmd + TAj[uj])), true, j, 0);
+        AddTestResult(atReinforced, "Internal", "CDRpoBseis", shared(aseis / (tmd + TBj[uj])), true, j, 0);
 
         if (BlockUnit) {
             const double ca = tconnAj[uj] * FffscombEQ;
@@ -548,8 +552,8 @@ void TBS8006Analysis::AnalyzeSeismic() {
             AddCalc(236, "CDRcsBseis", cb, true, j, 0);
             AddCalc(237, "CDRcsAseis", ca / (tmd + TAj[uj]), true, j, 0);
             AddCalc(238, "CDRcsBseis", cb / (tmd + TBj[uj]), true, j, 0);
-            AddTestResult(atReinforced, "Local", "CDRcsAseis", ca / (tmd + TAj[uj]), true, j, 0);
-            AddTestResult(atReinforced, "Local", "CDRcsBseis", cb / (tmd + TBj[uj]), true, j, 0);
+            AddTestResult(atReinforced, "Local", "CDRcsAseis", shared(ca / (tmd + TAj[uj])), true, j, 0);
+            AddTestResult(atReinforced, "Local", "CDRcsBseis", shared(cb / (tmd + TBj[uj])), true, j, 0);
         }
 
         const double hj = Ht - e;

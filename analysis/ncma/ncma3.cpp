@@ -217,6 +217,7 @@ void TNCMA3Analysis::CheckInputs(const TWallPanel& apnl) const {
 
 void TNCMA3Analysis::Initialize(TWallPanel& apnl) {
     CheckInputs(apnl);
+    RequireSoundPanel(apnl);
     BindPanel(apnl);
     V = TWorking{};
     FLayers.clear();
@@ -730,7 +731,7 @@ void TNCMA3Analysis::CheckConnection(int n) {
 bool TNCMA3Analysis::CalcCrestToppling(bool noreport) {
     const int crs = FLayers.empty() ? 0 : FLayers.back()->Course();
     const double e = Panel()->ElevationAt(crs);
-    const double z = V.Ht - e;
+    const double z = ZeroWhenRounding(V.Ht - e);
     if (e >= V.eqdinf) V.qd = 0;
     if (e > V.eqlinf) V.ql = 0;
     const double ci = std::cos(V.delta_i - V.omega);

@@ -297,6 +297,7 @@ void TNCMA3Analysis::DoAnalyzeConventional(TWallPanel& apnl) {
         for (int k = 0; k < joints; ++k) {
             const int course = k + 1;
             V.hs = V.Ht - panel.ElevationAt(k);
+            if (AboveTheTop(V.hs)) continue;
             V.WwRein = gc * V.hs * Dc;
             V.Ww = V.hs * V.gamma_u * V.Wu + V.WwRein;
             const double Vu = V.au + std::tan(V.lamda_u) * V.Ww;

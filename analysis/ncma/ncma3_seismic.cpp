@@ -259,7 +259,7 @@ bool TNCMA3Analysis::CalcSeismicCrestToppling(bool noreport) {
     if (!V.seismic) return true;
     const int crs = FLayers.empty() ? 0 : FLayers.back()->Course();
     const double e = Panel()->ElevationAt(crs);
-    const double z = V.Ht - e;
+    const double z = ZeroWhenRounding(V.Ht - e);
     if (e >= V.eqdinf) V.qd = 0;
     if (e > V.eqlinf) V.ql = 0;
     const double ci = std::cos(V.delta_i - V.omega);

@@ -187,8 +187,10 @@ TEST_F(AnalysisEngineTest, AMissingCriterionRaisesAndChangesNothing) {
     } catch (const TKeltoException& e) {
         EXPECT_STREQ(e.what(), "Unable to find criteria FSot");
     }
-    ASSERT_EQ(Panel->AnalysisResults().size(), 1u);
-    EXPECT_EQ(Panel->Status(), "FAIL");
+    // The stopped run leaves the panel not analysed, as it is stored: a
+    // caller saving it after the error must not store a partial status.
+    EXPECT_TRUE(Panel->AnalysisResults().empty());
+    EXPECT_EQ(Panel->Status(), "PEND");
     EXPECT_EQ(StoredStatus(), "PEND");
 
     // The criterion exists, but for another analysis type or category.
@@ -203,8 +205,8 @@ TEST_F(AnalysisEngineTest, AMissingCriterionRaisesAndChangesNothing) {
         }
     }
     EXPECT_THROW(Engine.TestCriteria(atConventional, "External", "FSsl", 2.0), TKeltoException);
-    EXPECT_EQ(Panel->AnalysisResults().size(), 1u);
-    EXPECT_EQ(Panel->Status(), "FAIL");
+    EXPECT_TRUE(Panel->AnalysisResults().empty());
+    EXPECT_EQ(Panel->Status(), "PEND");
 }
 
 TEST_F(AnalysisEngineTest, ALayerOutsideThePanelRaisesBeforeRecording) {
@@ -305,8 +307,9 @@ TEST_F(AnalysisEngineTest, TheFloatingPointGuardMasksTrapsAndRestoresTheEnvironm
     EXPECT_EQ(afterNormalEnd, before);
     EXPECT_EQ(afterException, before);
     EXPECT_EQ(StoredStatus(), "FAIL");
-    ASSERT_EQ(Panel->AnalysisResults().size(), 1u);
-    EXPECT_TRUE(std::isnan(Panel->AnalysisResults()[0]->TestResult()));
+    // The run stopped by the exception drops what it recorded.
+    EXPECT_TRUE(Panel->AnalysisResults().empty());
+    EXPECT_EQ(Panel->Status(), "PEND");
 }
 
 TEST_F(AnalysisEngineTest, FactorsComeFromTheWallElseFromTheRegistrationTable) {

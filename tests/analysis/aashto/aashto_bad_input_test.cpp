@@ -6,6 +6,7 @@
 #include <string>
 
 #include "tests/analysis/aashto/aashto_fixture.h"
+#include "tests/analysis/hostile_input.h"
 
 namespace kelto::test {
 namespace {
@@ -24,7 +25,7 @@ TEST_F(AASHTOBadInput, ImpossibleInputsFailTheirChecksOrRaiseAClearMessage) {
     };
     const Case cases[] = {
         {"zero design height", [](AASHTOBadInput& t) { t.Panel->SetTop(0.1); },
-         "The panel at 0 has no height for its length to height ratio", {}},
+         "The panel at 0 has no height", {}},
         {"NaN slope angle", [](AASHTOBadInput& t) { t.Panel->SetUpperSlopeAngle(std::nan("")); },
          "The upper slope angle is not a finite number", {}},
         {"no foundation friction, no cohesion",
@@ -90,6 +91,12 @@ TEST_F(AASHTOBadInput, ImpossibleInputsFailTheirChecksOrRaiseAClearMessage) {
              for (int layer = 1; layer <= 5; ++layer) {
                  EXPECT_FALSE(t.ResultOf("CDRpo", layer)->Pass());
                  EXPECT_FALSE(t.ResultOf("CDRposeismic", layer, true)->Pass());
+                 // The anchored lengths sum below zero: the seismic share has
+                 // no meaning, and the checks built on it fail at 0.
+                 for (const char* term : {"CDRtoseismic", "CDRposeismic", "CDRcsseismic"}) {
+                     EXPECT_EQ(t.ResultOf(term, layer, true)->TestResult(), 0.0) << term;
+                     EXPECT_FALSE(t.ResultOf(term, layer, true)->Pass()) << term;
+                 }
              }
          }},
         {"level backfill with an inertia angle beyond the retained soil's",
@@ -134,7 +141,7 @@ TEST_F(AASHTOBadInput, ImpossibleInputsFailTheirChecksOrRaiseAClearMessage) {
     }
 }
 
-TEST_F(AASHTOBadInput, AMissingCriterionStopsTheAnalysisAndKeepsEarlierResults) {
+TEST_F(AASHTOBadInput, AMissingCriterionStopsTheAnalysisAndDropsItsResults) {
     Engine->AnalyzePanel(*Panel);
     const std::string stored = StoredStatus();
     auto& rows = Wall->WallCriterias();
@@ -148,8 +155,10 @@ TEST_F(AASHTOBadInput, AMissingCriterionStopsTheAnalysisAndKeepsEarlierResults) 
     } catch (const TKeltoException& e) {
         EXPECT_STREQ(e.what(), "Unable to find criteria CDRbc");
     }
-    ASSERT_EQ(Panel->AnalysisResults().size(), 10u); // the empirical checks, sliding and overturning
-    EXPECT_EQ(Panel->AnalysisResults().Last()->WallCriteria()->Criteria()->Term(), "CDRot");
+    // The empirical checks, sliding and overturning passed before the stop;
+    // they are dropped with the run, so no caller can save a partial "PASS".
+    EXPECT_TRUE(Panel->AnalysisResults().empty());
+    EXPECT_EQ(Panel->Status(), "PEND");
     EXPECT_EQ(StoredStatus(), stored);
 }
 
@@ -159,6 +168,17 @@ TEST_F(AASHTOBadInput, ALayerWithoutProductIsRefusedBeforeAnythingIsCleared) {
     Panel->Layers()[2]->SetWallReinforcement(nullptr);
     EXPECT_THROW(Engine->AnalyzePanel(*Panel), TKeltoException);
     EXPECT_EQ(Panel->AnalysisResults().size(), before);
+}
+
+TEST_F(AASHTOBadInput, MeaninglessValuesAreRefusedBeforeAnythingChanges) {
+    hostile::ExpectRefusals(*Engine, *Wall, *Panel, [this] { return StoredStatus(); });
+}
+
+TEST_F(AASHTOBadInput, NoInputValueCrashesOrPassesWhenItMustBeRefused) {
+    Wall->SetIncludeSeismic(true);
+    hostile::Sweep(*Engine, *Wall, *Panel, [this] { return StoredStatus(); });
+    Panel->ClearLayers();
+    hostile::Sweep(*Engine, *Wall, *Panel, [this] { return StoredStatus(); });
 }
 
 } // namespace

@@ -336,9 +336,29 @@ TEST_F(AS4678ConventionalTest, AConcreteSectionWithoutItsCriteriaStopsAfterTheEm
     } catch (const TKeltoException& e) {
         EXPECT_STREQ(e.what(), "Unable to find criteria Quarrimesh L/H Ratio");
     }
-    ASSERT_EQ(panel->AnalysisResults().size(), 1u);
-    EXPECT_EQ(panel->AnalysisResults()[0]->WallCriteria()->Criteria()->Term(), "Hemb");
+    // The embedment row recorded before the stop is dropped with the run.
+    EXPECT_TRUE(panel->AnalysisResults().empty());
+    EXPECT_EQ(panel->Status(), "PEND");
     EXPECT_EQ(StoredStatus(*panel), "PEND");
+}
+
+// Guards a plain gravity column with a concrete depth left from an earlier
+// edit: the depth counts only while the concrete section is on, so the
+// results are exactly those of the column without it.
+TEST_F(AS4678ConventionalTest, AStaleConcreteDepthCountsOnlyWithTheSectionOn) {
+    TWallPanel* panel = GravityPanel(0.8, 5.0, 10.0);
+    Engine->AnalyzePanel(*panel);
+    std::vector<std::pair<std::string, double>> plain;
+    for (const auto& r : panel->AnalysisResults())
+        plain.emplace_back(r->WallCriteria()->Criteria()->Term(), r->TestResult());
+    panel->SetUseConcreteRein(false);
+    panel->SetConcreteDepth(0.8);
+    panel->SetConcreteUnitWeight(23.0);
+    Engine->AnalyzePanel(*panel);
+    std::vector<std::pair<std::string, double>> stale;
+    for (const auto& r : panel->AnalysisResults())
+        stale.emplace_back(r->WallCriteria()->Criteria()->Term(), r->TestResult());
+    EXPECT_EQ(stale, plain);
 }
 
 } // namespace

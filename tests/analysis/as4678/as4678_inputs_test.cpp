@@ -14,6 +14,7 @@
 
 #include "domain/support/srw_const.h"
 #include "tests/analysis/as4678/as4678_fixture.h"
+#include "tests/analysis/hostile_input.h"
 
 namespace kelto::test {
 namespace {
@@ -131,8 +132,16 @@ TEST_F(AS4678InputsTest, MissingOrNonFiniteInputsAreRefusedBeforeAnythingChanges
         {"The reinforced soil's unit weight is not a finite number",
          [&] { Wall->ReinforcedWallSoil()->SetUnitWeight(std::nan("")); },
          [&] { Wall->ReinforcedWallSoil()->SetUnitWeight(19); }},
-        {"The concrete depth is not a finite number", [&] { Panel->SetConcreteDepth(std::nan("")); },
-         [&] { Panel->SetConcreteDepth(0); }},
+        // The depth is read only with the concrete section on.
+        {"The concrete depth is not a finite number",
+         [&] {
+             Panel->SetUseConcreteRein(true);
+             Panel->SetConcreteDepth(std::nan(""));
+         },
+         [&] {
+             Panel->SetUseConcreteRein(false);
+             Panel->SetConcreteDepth(0);
+         }},
         {"The criterion Gdo is not a finite number", [&] { Criterion(atCommon, "", "Gdo")->SetTestValue(kInf); },
          [&] { Criterion(atCommon, "", "Gdo")->SetTestValue(1.25); }},
     };
@@ -315,8 +324,8 @@ const TBadInputCase kBadInput[] = {
     // Without weight nothing resists sliding, and under the resisting loads
     // alone (live load not counted) nothing bears: the resultant leaves the base.
     {"NoUnitWeights", EBadInput::NoUnitWeights, {{"CDRsl", 0}, {"CDRbc1", 0}}, nullptr},
-    {"NoDesignHeight", EBadInput::NoHeight, {{"Hemb", 0}},
-     "The panel at 0 has no height for its length to height ratio"},
+    // Refused before anything is recorded.
+    {"NoDesignHeight", EBadInput::NoHeight, {}, "The panel at 0 has no height"},
     {"ALiveLoadThatIsNotANumber", EBadInput::NaNLoad, {}, "The live load is not a finite number"},
 };
 
@@ -403,7 +412,7 @@ TEST_F(AS4678InputsTest, AnInfiniteRatioComesOnlyFromNoDemand) {
     }
 }
 
-TEST_F(AS4678InputsTest, AMissingCriterionStopsWithEarlierResultsKept) {
+TEST_F(AS4678InputsTest, AMissingCriterionStopsAndDropsTheRunsResults) {
     RemoveCriterion(atReinforced, "External", "CDRbc2");
     std::feclearexcept(FE_ALL_EXCEPT);
     feenableexcept(FE_DIVBYZERO);
@@ -417,9 +426,20 @@ TEST_F(AS4678InputsTest, AMissingCriterionStopsWithEarlierResultsKept) {
     const int trapsAfter = fegetexcept();
     fedisableexcept(FE_ALL_EXCEPT);
     EXPECT_EQ(trapsAfter, traps);
-    ASSERT_EQ(Panel->AnalysisResults().size(), 8u);
-    EXPECT_EQ(Panel->AnalysisResults()[7]->WallCriteria()->Criteria()->Term(), "CDRbc1");
+    // The eight checks before the stop are dropped with the run.
+    EXPECT_TRUE(Panel->AnalysisResults().empty());
+    EXPECT_EQ(Panel->Status(), "PEND");
     EXPECT_EQ(StoredStatus(*Panel), "PEND");
+}
+
+TEST_F(AS4678InputsTest, MeaninglessValuesAreRefusedBeforeAnythingChanges) {
+    hostile::ExpectRefusals(*Engine, *Wall, *Panel, [this] { return StoredStatus(*Panel); });
+}
+
+TEST_F(AS4678InputsTest, NoInputValueCrashesOrPassesWhenItMustBeRefused) {
+    hostile::Sweep(*Engine, *Wall, *Panel, [this] { return StoredStatus(*Panel); });
+    Panel->ClearLayers();
+    hostile::Sweep(*Engine, *Wall, *Panel, [this] { return StoredStatus(*Panel); });
 }
 
 } // namespace

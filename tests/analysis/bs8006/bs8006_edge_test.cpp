@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tests/analysis/bs8006/bs8006_fixture.h"
+#include "tests/analysis/hostile_input.h"
 
 namespace kelto::test {
 namespace {
@@ -169,10 +170,9 @@ TEST_F(BS8006EdgeTest, AMissingCriterionStopsTheAnalysisAndRestoresTheFloatingPo
     EXPECT_EQ(message, "Unable to find criteria CDRotB");
     EXPECT_EQ(traps, FE_INVALID | FE_DIVBYZERO);
     EXPECT_EQ(flags, 0);
-    const auto terms = ResultTerms();
-    ASSERT_FALSE(terms.empty());
-    EXPECT_EQ(terms.back(), "CDRotA");
-    for (const auto& r : Panel->AnalysisResults()) EXPECT_FALSE(r->Seismic());
+    // The stopped run drops what it recorded and leaves the panel not analysed.
+    EXPECT_TRUE(ResultTerms().empty());
+    EXPECT_EQ(Panel->Status(), "PEND");
 }
 
 TEST_F(BS8006EdgeTest, BadInputFailsOrRefusesNeverPassesSilently) {
@@ -477,6 +477,39 @@ TEST_F(BS8006EdgeTest, AZeroLoadFactorSwitchesItsLoadOff) {
     Panel->SetLiveLoad(0);
     Engine->AnalyzePanel(*Panel);
     EXPECT_EQ(Line(71), withoutFactor);
+}
+
+TEST_F(BS8006EdgeTest, MeaninglessValuesAreRefusedBeforeAnythingChanges) {
+    Panel->Save();
+    hostile::ExpectRefusals(*Engine, *Wall, *Panel, [this] { return StoredStatus(); });
+}
+
+TEST_F(BS8006EdgeTest, NoInputValueCrashesOrPassesWhenItMustBeRefused) {
+    Panel->Save();
+    Wall->SetIncludeSeismic(true);
+    hostile::Sweep(*Engine, *Wall, *Panel, [this] { return StoredStatus(); });
+    Panel->ClearLayers();
+    hostile::Sweep(*Engine, *Wall, *Panel, [this] { return StoredStatus(); });
+}
+
+// Guards a gravity wall whose courses rise above the design height (here the
+// coping counted outside the height of a 16-course panel 3.1 m high): those
+// courses carry no earth pressure and get no shear rows.
+TEST_F(BS8006EdgeTest, CoursesAboveTheDesignHeightGetNoShearRows) {
+    Panel->ClearLayers();
+    Panel->SetTotalCourses(16);
+    Wall->SetIncludeSeismic(true);
+    Engine->AnalyzePanel(*Panel);
+    std::vector<int> courses, seismic;
+    for (const auto& r : Panel->AnalysisResults()) {
+        const std::string& term = r->WallCriteria()->Criteria()->Term();
+        if (term == "CDRisAci") courses.push_back(r->CourseNumber());
+        if (term == "CDRiscseisi") seismic.push_back(r->CourseNumber());
+    }
+    // H1 = 3.0 m: course 15 tops out at it, course 16 lies above.
+    ASSERT_EQ(courses.size(), 15u);
+    EXPECT_EQ(courses.back(), 15);
+    EXPECT_EQ(seismic.size(), 15u);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 
 #include "tests/analysis/ncma/ncma3_expected.h"
 #include "tests/analysis/ncma/ncma3_fixture.h"
+#include "tests/analysis/hostile_input.h"
 
 namespace kelto::test {
 namespace {
@@ -65,7 +66,10 @@ TEST_F(NCMA3Edges, TrialWedgeBehindASteepSlope) {
     }
     // The internal wedge is past its Mononobe-Okabe limit too.
     EXPECT_TRUE(Engine->SlopeAngleExceeded());
-    Engine->Initialize(*Wall->AddPanel());
+    // A level panel of the same height: a panel with no height is refused.
+    TWallPanel& level = *Wall->AddPanel();
+    level.SetTop(3.0);
+    Engine->Initialize(level);
     EXPECT_FALSE(Engine->SlopeAngleExceeded());
 }
 
@@ -481,10 +485,48 @@ TEST_F(NCMA3Edges, AMissingCriterionStopsTheAnalysisAndRestoresTheCallersFloatin
     const int after = fegetexcept();
     fedisableexcept(FE_ALL_EXCEPT);
     EXPECT_EQ(after, traps);
-    // The static rows are all there (every static row of the first example).
-    EXPECT_EQ(panel.AnalysisResults().size(), std::size(kReinforcedResults));
-    EXPECT_EQ(panel.Status(), kReinforcedStatus);
+    // The static rows of the stopped run are dropped: the panel is back to
+    // not analysed, so a caller that saves it stores no partial status.
+    EXPECT_TRUE(panel.AnalysisResults().empty());
+    EXPECT_EQ(panel.Status(), "PEND");
     EXPECT_EQ(StoredStatus(panel), stored);
+}
+
+TEST_F(NCMA3Edges, MeaninglessValuesAreRefusedBeforeAnythingChanges) {
+    TWallPanel& panel = ReinforcedPanel(0.0);
+    hostile::ExpectRefusals(*Engine, *Wall, panel, [&] { return StoredStatus(panel); });
+}
+
+TEST_F(NCMA3Edges, NoInputValueCrashesOrPassesWhenItMustBeRefused) {
+    Seismic(0.3, 0.05);
+    TWallPanel& panel = ReinforcedPanel(0.0);
+    hostile::Sweep(*Engine, *Wall, panel, [&] { return StoredStatus(panel); });
+    TWallPanel& gravity = ConventionalPanel();
+    hostile::Sweep(*Engine, *Wall, gravity, [&] { return StoredStatus(gravity); });
+}
+
+// Guards the top layer on the top course: the design height and the course
+// sum are different sums of the same elevations, and their rounding
+// remainder once gave crest-toppling factors near 1e28 that passed.
+TEST_F(NCMA3Edges, ATopLayerOnTheTopCourseHasNoHeightAboveItToTopple) {
+    Seismic(0.3, 0.05);
+    TWallPanel& panel = ReinforcedPanel(0.0);
+    panel.Layers()[2]->SetCourse(15);
+    panel.Layers()[2]->SetElevation(3.0);
+    panel.SetTop(panel.ElevationAt(15) + 5.8e-15);
+    ASSERT_NE(panel.Height() - panel.ElevationAt(15), 0.0);
+    Engine->AnalyzePanel(panel);
+    int seen = 0;
+    for (const auto& r : panel.AnalysisResults()) {
+        const std::string& term = r->WallCriteria()->Criteria()->Term();
+        if (term != "FSct" && term != "FSctseismic") continue;
+        ++seen;
+        EXPECT_FALSE(r->Pass()) << term << " " << r->TestResult();
+        if (term == "FSct") {
+            EXPECT_EQ(r->TestResult(), 0.0);
+        }
+    }
+    EXPECT_EQ(seen, 2);
 }
 
 } // namespace

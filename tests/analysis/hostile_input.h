@@ -1,0 +1,216 @@
+#pragma once
+// Hostile input shared by the four engines' tests: refusals of meaningless
+// values through the one check every engine runs, and a sweep of non-finite,
+// negative and zero values over every input the engines read. A refused
+// panel keeps its results and its stored status.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "analysis/analysis_engine.h"
+#include "domain/project/analysis_result.h"
+#include "domain/project/layer.h"
+#include "domain/project/wall.h"
+#include "domain/project/wall_panel.h"
+#include "domain/project/wall_reinforcement.h"
+#include "domain/project/wall_soil.h"
+#include "domain/project/wall_srw_unit.h"
+
+namespace kelto::test::hostile {
+
+struct TInput {
+    const char* Name;
+    std::function<double(TWall&, TWallPanel&)> Get;
+    std::function<void(TWall&, TWallPanel&, double)> Set;
+    bool RefuseNegative;
+    bool RefuseZero;
+};
+
+inline TWallSoil& Soil(TWall& w, int i) {
+    TWallSoil* s[] = {w.ReinforcedWallSoil(), w.RetainedWallSoil(), w.FoundationWallSoil(), w.BaseWallSoil()};
+    return *s[i];
+}
+
+inline std::vector<TInput> Inputs() {
+    std::vector<TInput> in = {
+#define UNIT(name, getter, setter, neg, zero)                                                                      \
+    {name, [](TWall& w, TWallPanel&) { return double(w.WallSRWUnit()->getter()); },                              \
+     [](TWall& w, TWallPanel&, double v) { w.WallSRWUnit()->setter(v); }, neg, zero}
+        UNIT("unit height", Height, SetHeight, true, true),
+        UNIT("unit depth", Depth, SetDepth, true, true),
+        UNIT("unit width", Width, SetWidth, true, false),
+        UNIT("coping height", CopingHeight, SetCopingHeight, true, false),
+        UNIT("centre of gravity", CenterOfGravity, SetCenterOfGravity, true, false),
+        UNIT("unit mass", Mass, SetMass, true, false),
+        UNIT("shear capacity", ShearCapacity, SetShearCapacity, true, false),
+        UNIT("maximum shear capacity", MaxShearCapacity, SetMaxShearCapacity, true, false),
+        UNIT("batter", Batter, SetBatter, false, false),
+#undef UNIT
+#define PANEL(name, getter, setter, neg, zero)                                                                     \
+    {name, [](TWall&, TWallPanel& p) { return p.getter(); }, [](TWall&, TWallPanel& p, double v) { p.setter(v); }, \
+     neg, zero}
+        PANEL("panel top", Top, SetTop, true, true),
+        PANEL("dead load", DeadLoad, SetDeadLoad, true, false),
+        PANEL("live load", LiveLoad, SetLiveLoad, true, false),
+        PANEL("surcharge height", Heq, SetHeq, true, false),
+        PANEL("dead load offset", DeadOffset, SetDeadOffset, false, false),
+        PANEL("live load offset", LiveOffset, SetLiveOffset, false, false),
+        PANEL("upper slope angle", UpperSlopeAngle, SetUpperSlopeAngle, false, false),
+        PANEL("upper slope crest", UpperSlopeCrest, SetUpperSlopeCrest, true, false),
+        PANEL("concrete unit weight", ConcreteUnitWeight, SetConcreteUnitWeight, true, false),
+        PANEL("left base", BottomLeftBase, SetBottomLeftBase, false, false),
+        PANEL("right base", BottomRightBase, SetBottomRightBase, false, false),
+#undef PANEL
+#define WALL(name, getter, setter, neg)                                                                            \
+    {name, [](TWall& w, TWallPanel&) { return w.getter(); }, [](TWall& w, TWallPanel&, double v) { w.setter(v); }, \
+     neg, false}
+        WALL("base thickness", BaseThickness, SetBaseThickness, true),
+        WALL("peak acceleration", SeismicPeakAccel, SetSeismicPeakAccel, true),
+        WALL("seismic deflection", SeismicDeflectAmount, SetSeismicDeflectAmount, true),
+#undef WALL
+    };
+    for (int i = 0; i < 4; ++i) {
+        in.push_back({"soil unit weight", [i](TWall& w, TWallPanel&) { return Soil(w, i).UnitWeight(); },
+                      [i](TWall& w, TWallPanel&, double v) { Soil(w, i).SetUnitWeight(v); }, true, false});
+        in.push_back({"soil cohesion", [i](TWall& w, TWallPanel&) { return Soil(w, i).Cohesion(); },
+                      [i](TWall& w, TWallPanel&, double v) { Soil(w, i).SetCohesion(v); }, true, false});
+        in.push_back({"soil friction factor", [i](TWall& w, TWallPanel&) { return Soil(w, i).FrictionFactor(); },
+                      [i](TWall& w, TWallPanel&, double v) { Soil(w, i).SetFrictionFactor(v); }, true, false});
+    }
+    in.push_back({"layer length", [](TWall&, TWallPanel& p) { return p.Layers()[0]->Width(); },
+                  [](TWall&, TWallPanel& p, double v) { p.Layers()[0]->SetWidth(v); }, true, false});
+    in.push_back({"layer elevation", [](TWall&, TWallPanel& p) { return p.Layers()[0]->StoredElevation(); },
+                  [](TWall&, TWallPanel& p, double v) { p.Layers()[0]->SetElevation(v); }, false, false});
+    in.push_back({"ultimate strength",
+                  [](TWall&, TWallPanel& p) { return p.Layers()[0]->WallReinforcement()->Tult(); },
+                  [](TWall&, TWallPanel& p, double v) { p.Layers()[0]->WallReinforcement()->SetTult(v); }, true,
+                  false});
+    in.push_back({"pullout coefficient",
+                  [](TWall&, TWallPanel& p) { return p.Layers()[0]->WallReinforcement()->PulloutCoeff(); },
+                  [](TWall&, TWallPanel& p, double v) { p.Layers()[0]->WallReinforcement()->SetPulloutCoeff(v); },
+                  true, false});
+    return in;
+}
+
+// Runs the engine over every input at NaN, ±infinity, -1 and 0. A value that
+// must be refused is refused before anything changes; nothing crashes; a
+// value that is not a number never passes a check. storedStatus reads the
+// panel's stored status.
+inline void Sweep(TAnalysisEngine& engine, TWall& wall, TWallPanel& panel,
+                  const std::function<std::string()>& storedStatus) {
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    const bool reinforced = !panel.Layers().empty();
+    for (const TInput& input : Inputs()) {
+        const std::string name = input.Name;
+        if (!reinforced && name.rfind("layer", 0) == 0) continue;
+        if (!reinforced && (name == "ultimate strength" || name == "pullout coefficient")) continue;
+        const double original = input.Get(wall, panel);
+        for (const double v : {std::nan(""), kInf, -kInf, -1.0, 0.0}) {
+            SCOPED_TRACE(name + " = " + std::to_string(v));
+            input.Set(wall, panel, v);
+            const bool mustRefuse =
+                !std::isfinite(v) || (v < 0 && input.RefuseNegative) || (v == 0 && input.RefuseZero);
+            const std::size_t before = panel.AnalysisResults().size();
+            const std::string stored = storedStatus();
+            bool refused = false;
+            try {
+                engine.AnalyzePanel(panel);
+            } catch (const TKeltoException&) {
+                refused = true;
+            } catch (const TKeltoWarning&) {
+                refused = true;
+            }
+            if (mustRefuse) {
+                EXPECT_TRUE(refused) << "analysed with status " << panel.Status();
+            }
+            if (refused) {
+                EXPECT_EQ(panel.AnalysisResults().size(), before);
+                EXPECT_EQ(storedStatus(), stored);
+            } else {
+                for (const auto& r : panel.AnalysisResults()) {
+                    if (std::isnan(r->TestResult())) {
+                        EXPECT_FALSE(r->Pass());
+                    }
+                }
+            }
+            input.Set(wall, panel, original);
+        }
+    }
+}
+
+struct TRefusal {
+    const char* Name;
+    std::function<void(TWall&, TWallPanel&)> Spoil;
+    const char* Message; // null: any refusal
+};
+
+// Meaningless values every engine refuses with the same text, the panel at
+// station 0 with its first layer on a reinforcement product.
+inline std::vector<TRefusal> Refusals() {
+    return {
+        {"top below bottom", [](TWall&, TWallPanel& p) { p.SetTop(p.Bottom() - 1); },
+         "The panel at 0 has a negative height"},
+        {"negative unit height", [](TWall& w, TWallPanel&) { w.WallSRWUnit()->SetHeight(-0.2); },
+         "The facing unit's height is negative"},
+        {"negative unit depth", [](TWall& w, TWallPanel&) { w.WallSRWUnit()->SetDepth(-0.3); },
+         "The facing unit's depth is negative"},
+        {"zero unit depth", [](TWall& w, TWallPanel&) { w.WallSRWUnit()->SetDepth(0); },
+         "The facing unit's depth is zero"},
+        {"negative layer length", [](TWall&, TWallPanel& p) { p.Layers()[0]->SetWidth(-2); },
+         "Reinforcement layer 1's length is negative"},
+        {"negative live load", [](TWall&, TWallPanel& p) { p.SetLiveLoad(-50); }, "The live load is negative"},
+        {"negative dead load", [](TWall&, TWallPanel& p) { p.SetDeadLoad(-5); }, "The dead load is negative"},
+        {"negative surcharge", [](TWall&, TWallPanel& p) { p.SetHeq(-0.6); },
+         "The equivalent surcharge height is negative"},
+        {"negative soil weight", [](TWall& w, TWallPanel&) { w.RetainedWallSoil()->SetUnitWeight(-19); },
+         "The retained soil's unit weight is negative"},
+        {"batter of 90 degrees", [](TWall& w, TWallPanel&) { w.WallSRWUnit()->SetBatter(90); },
+         "The facing unit's batter of 90\xC2\xB0 is not between -90\xC2\xB0 and 90\xC2\xB0"},
+        {"batter of -90 degrees", [](TWall& w, TWallPanel&) { w.WallSRWUnit()->SetBatter(-90); },
+         "The facing unit's batter of -90\xC2\xB0 is not between -90\xC2\xB0 and 90\xC2\xB0"},
+        {"batter beyond 90 degrees", [](TWall& w, TWallPanel&) { w.WallSRWUnit()->SetBatter(135); },
+         "The facing unit's batter of 135\xC2\xB0 is not between -90\xC2\xB0 and 90\xC2\xB0"},
+        // The embedment's lower corner must not drop a NaN unseen.
+        {"left base not a number", [](TWall&, TWallPanel& p) { p.SetBottomLeftBase(std::nan("")); }, nullptr},
+    };
+}
+
+// Each refusal on a panel analysed once before: the refusal text, the
+// results and the stored status as they were.
+inline void ExpectRefusals(TAnalysisEngine& engine, TWall& wall, TWallPanel& panel,
+                           const std::function<std::string()>& storedStatus) {
+    const std::vector<TInput> inputs = Inputs();
+    std::vector<double> sound;
+    for (const TInput& input : inputs) sound.push_back(input.Get(wall, panel));
+    const auto restore = [&] {
+        for (std::size_t i = 0; i < inputs.size(); ++i) inputs[i].Set(wall, panel, sound[i]);
+    };
+    for (const TRefusal& c : Refusals()) {
+        SCOPED_TRACE(c.Name);
+        restore();
+        engine.AnalyzePanel(panel);
+        const std::size_t before = panel.AnalysisResults().size();
+        const std::string status = panel.Status();
+        const std::string stored = storedStatus();
+        c.Spoil(wall, panel);
+        try {
+            engine.AnalyzePanel(panel);
+            ADD_FAILURE() << "no refusal";
+        } catch (const TKeltoException& e) {
+            if (c.Message) {
+                EXPECT_STREQ(e.what(), c.Message);
+            }
+        }
+        EXPECT_EQ(panel.AnalysisResults().size(), before);
+        EXPECT_EQ(panel.Status(), status);
+        EXPECT_EQ(storedStatus(), stored);
+    }
+    restore();
+}
+
+} // namespace kelto::test::hostile
