@@ -7,6 +7,7 @@
 #include <cstring>
 #include <exception>
 #include <functional>
+#include <limits>
 #include <numbers>
 #include <string>
 #include <thread>
@@ -38,8 +39,13 @@ constexpr double Settled = 0.01;
 constexpr const char* AS4678Ref = "{411D2138-4E11-47A9-94F7-9302D493E487}";
 
 constexpr const char* SearchName = "Internal compound stability";
+// The most courses the panelizer gives a panel; every course is an exit level.
+constexpr int MaxSearchCourses = 10000;
 
-void RequireCount(int value, const char* name) { RequireSearchCount(SearchName, value, name); }
+// Search limit only divides the centre step, so it needs no upper bound.
+void RequireCount(int value, const char* name, int max = std::numeric_limits<int>::max()) {
+    RequireSearchCount(SearchName, value, name, max);
+}
 
 void RequireFiniteInput(double value, const std::string& name) { RequireSearchNumber(SearchName, value, name); }
 
@@ -829,11 +835,11 @@ void TICS::CheckIndices(int rp, int ep, int crs) const {
 TICS::TSnapshot TICS::MakeSnapshot(TWall& awall, TWallPanel& apnl) const {
     const TWallSRWUnit* unit = awall.WallSRWUnit();
     if (!unit) throw TKeltoException("Internal compound stability: the wall has no facing unit");
-    RequireCount(apnl.ICSEntryPoints(), "entry points");
-    RequireCount(apnl.Wedges(), "wedges");
+    RequireCount(apnl.ICSEntryPoints(), "entry points", MaxSearchPoints);
+    RequireCount(apnl.Wedges(), "wedges", MaxSearchPoints);
     RequireCount(apnl.SearchLimit(), "search limit");
-    RequireCount(awall.ICSRadiusPoints(), "radius points");
-    RequireCount(apnl.TotalCourses(), "courses");
+    RequireCount(awall.ICSRadiusPoints(), "radius points", MaxSearchPoints);
+    RequireCount(apnl.TotalCourses(), "courses", MaxSearchCourses);
     const TWallSoil* rein = awall.ReinforcedWallSoil();
     const TWallSoil* ret = awall.RetainedWallSoil();
     const TWallSoil* base = awall.BaseWallSoil();
@@ -944,6 +950,7 @@ TICS::TSnapshot TICS::MakeSnapshot(TWall& awall, TWallPanel& apnl) const {
                            "the retained soil's unit weight", "the seismic coefficient kh", "the slope crest",
                            "the dead load", "the dead load offset", "the live load", "the live load offset"};
     for (std::size_t i = 0; i < std::size(named); ++i) RequireFiniteInput(named[i], names[i]);
+    RequireSearchBatter(SearchName, unit->Batter());
     RequireFiniteInput(weight, "the unit weight of the facing");
     for (double y : s.Y0) RequireFiniteInput(y, "a course elevation");
     for (double f : s.FacingCap) RequireFiniteInput(f, "the facing shear capacity");
