@@ -182,7 +182,12 @@ void TGS::Initialize(TWall& awall, TWallPanel& apnl) {
         RequireNumber(d.PulloutCoeff, "a pullout coefficient");
         RequireNumber(d.LTDSStatic, "a long-term design strength");
         RequireNumber(d.LTDSSeismic, "a long-term design strength");
+        RequireSearchNotNegative(SearchName, d.Width, "a layer length");
+        RequireSearchNotNegative(SearchName, d.PulloutCoeff, "a pullout coefficient");
     }
+    const double sizes[] = {s.Depth, s.DeadLoad, s.LiveLoad, bench, crest};
+    const char* sizeNames[] = {"the unit depth", "the dead load", "the live load", "the bench width", "the slope crest"};
+    for (std::size_t i = 0; i < std::size(sizes); ++i) RequireSearchNotNegative(SearchName, sizes[i], sizeNames[i]);
 
     auto soil = [&](int n) -> TGSSoilLayer& {
         TGSSoilLayer& r = s.Soils.emplace_back();

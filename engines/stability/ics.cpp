@@ -952,6 +952,25 @@ TICS::TSnapshot TICS::MakeSnapshot(TWall& awall, TWallPanel& apnl) const {
     for (std::size_t i = 0; i < std::size(named); ++i) RequireFiniteInput(named[i], names[i]);
     RequireSearchBatter(SearchName, unit->Batter());
     RequireFiniteInput(weight, "the unit weight of the facing");
+    // The facing capacity takes the lower of two values, which would drop a
+    // capacity that is not a number.
+    RequireFiniteInput(unit->ShearCapacity(), "the facing shear capacity");
+    RequireFiniteInput(unit->MaxShearCapacity(), "the facing shear capacity");
+    for (const auto& layer : apnl.Layers()) {
+        RequireFiniteInput(layer->WallReinforcement()->ShearCapacity(), "the facing shear capacity");
+        RequireFiniteInput(layer->WallReinforcement()->MaxShearCapacity(), "the facing shear capacity");
+    }
+    const double sizes[] = {s.Ht, s.Hu, s.Wu, s.gamma_i, s.gamma_r, s.DeadLoad, s.LiveLoad, s.boffset, weight,
+                            static_cast<double>(rein->FrictionAngle()), static_cast<double>(ret->FrictionAngle()),
+                            static_cast<double>(base->FrictionAngle()), base->FrictionFactor(),
+                            unit->ShearCapacity(), unit->MaxShearCapacity()};
+    const char* sizeNames[] = {"the wall height", "the unit height", "the unit depth",
+                               "the reinforced soil's unit weight", "the retained soil's unit weight", "the dead load",
+                               "the live load", "the slope crest", "the unit weight of the facing",
+                               "the reinforced soil's friction angle", "the retained soil's friction angle",
+                               "the base soil's friction angle", "the base soil's friction factor",
+                               "the facing shear capacity", "the facing shear capacity"};
+    for (std::size_t i = 0; i < std::size(sizes); ++i) RequireSearchNotNegative(SearchName, sizes[i], sizeNames[i]);
     for (double y : s.Y0) RequireFiniteInput(y, "a course elevation");
     for (double f : s.FacingCap) RequireFiniteInput(f, "the facing shear capacity");
     for (const TLayerData& d : s.Layers) {
@@ -960,6 +979,8 @@ TICS::TSnapshot TICS::MakeSnapshot(TWall& awall, TWallPanel& apnl) const {
         RequireFiniteInput(d.PulloutCoeff, "a pullout coefficient");
         RequireFiniteInput(d.LTDSStatic, "a long-term design strength");
         RequireFiniteInput(d.LTDSSeismic, "a long-term design strength");
+        RequireSearchNotNegative(SearchName, d.Width, "a layer length");
+        RequireSearchNotNegative(SearchName, d.PulloutCoeff, "a pullout coefficient");
     }
 
     s.TanOmega = to;

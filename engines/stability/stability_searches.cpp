@@ -19,6 +19,10 @@ void RequireSearchNumber(const char* search, double value, const std::string& na
     if (!std::isfinite(value)) throw TKeltoException(std::string(search) + ": " + name + " is not a number");
 }
 
+void RequireSearchNotNegative(const char* search, double value, const std::string& name) {
+    if (value < 0) throw TKeltoException(std::string(search) + ": " + name + " is negative");
+}
+
 void RequireSearchBatter(const char* search, double batter) {
     // tan(90°) is a finite number in floating point, so the finite check
     // alone lets a horizontal face through.

@@ -20,6 +20,8 @@ class TWallCriteria;
 void RequireSearchCount(const char* search, int value, const char* name, int max);
 void RequireSearchNumber(const char* search, double value, const std::string& name);
 void RequireSearchBatter(const char* search, double batter);
+// A size, weight, load or capacity below 0 has no meaning.
+void RequireSearchNotNegative(const char* search, double value, const std::string& name);
 
 // The most entry, exit or radius points and wedges a search takes: its work
 // grows with their product, on the calling thread.
