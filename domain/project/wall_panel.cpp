@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <unordered_map>
 
@@ -103,6 +104,18 @@ void RepointStale(List& list, TWallPanel* panel) {
         child->SetWallPanel(nullptr);
         child->SetWallPanel(panel);
     }
+}
+
+// std::min and std::max, except that a NaN on either side gives NaN: a
+// plain comparison drops a NaN and answers with the other value, so the
+// engines' finite-input checks would never see it.
+double NanOrMin(double a, double b) {
+    if (std::isnan(a) || std::isnan(b)) return std::numeric_limits<double>::quiet_NaN();
+    return std::min(a, b);
+}
+double NanOrMax(double a, double b) {
+    if (std::isnan(a) || std::isnan(b)) return std::numeric_limits<double>::quiet_NaN();
+    return std::max(a, b);
 }
 
 // An effective height this small is no height: a ratio over it would be a
@@ -315,7 +328,7 @@ double TWallPanel::ElevationAt(int crs) const {
             if (!Courses()[i]->Deleted()) sum += Courses()[i]->Height();
         return sum;
     }
-    return std::max(0.0, RequireFacingUnit().Height() * crs);
+    return NanOrMax(0.0, RequireFacingUnit().Height() * crs);
 }
 
 double TWallPanel::Distance(int c1, int c2) const {
@@ -327,8 +340,7 @@ double TWallPanel::Distance(int c1, int c2) const {
 double TWallPanel::BottomAverageBase() const { return (BottomLeftBase() + BottomRightBase()) / 2; }
 
 double TWallPanel::Hemb() const {
-    const double lower = BottomLeftBase() < BottomRightBase() ? BottomLeftBase() : BottomRightBase();
-    return std::fabs(lower - Bottom());
+    return std::fabs(NanOrMin(BottomRightBase(), BottomLeftBase()) - Bottom());
 }
 
 double TWallPanel::BaseHeightRatio() const {
@@ -344,14 +356,14 @@ double TWallPanel::BaseHeightRatio() const {
 double TWallPanel::LongestLayerWidth() const {
     if (Layers().empty()) return 0.0;
     double widest = Layers()[0]->Width();
-    for (const auto& layer : Layers()) widest = std::max(widest, layer->Width());
+    for (const auto& layer : Layers()) widest = NanOrMax(widest, layer->Width());
     return widest;
 }
 
 double TWallPanel::ShortestLayerWidth() const {
     if (Layers().empty()) return 0.0;
     double shortest = Layers()[0]->Width();
-    for (const auto& layer : Layers()) shortest = std::min(shortest, layer->Width());
+    for (const auto& layer : Layers()) shortest = NanOrMin(shortest, layer->Width());
     return shortest;
 }
 

@@ -20,6 +20,8 @@ namespace {
 constexpr double kFindGridTolerance = 1e-4;
 // A toe steeper than this takes the "Hemb2" ratio.
 constexpr double kSteepToeAngle = 18.4;
+// A face battered this far (degrees) lies flat.
+constexpr double kVerticalBatter = 90.0;
 
 double Interpolate(double lower, double upper, double x0, double x1, double x) {
     return (upper - lower) / (x1 - x0) * (x - x0) + lower;
@@ -216,12 +218,25 @@ bool TBasePanelizer::CheckPanelizeInput() {
             return false;
         }
     }
+    // Crest and toe values count only where the wall uses them; a value
+    // left over in an unused input stops nothing.
+    const bool crest = FWall->UseStationCrestInput();
+    const bool toe = FWall->UseStationToeInput();
     for (const auto& st : stations) {
         const bool unresolved = st->Top() == UnresolvedStationMeasure || st->Bottom() == UnresolvedStationMeasure;
-        if (unresolved || !std::isfinite(st->Top()) || !std::isfinite(st->Bottom())) {
+        const bool finite = std::isfinite(st->Origin()) && std::isfinite(st->Top()) && std::isfinite(st->Bottom()) &&
+                            (!crest || (std::isfinite(st->CrestElev()) && std::isfinite(st->CrestOfs()))) &&
+                            (!toe || (std::isfinite(st->ToeElev()) && std::isfinite(st->ToeOfs())));
+        if (unresolved || !finite) {
             FErrorMsg = "Stations have unresolved coordinates, please complete first";
             return false;
         }
+    }
+    // The panels are analysed with this face: one at or past the vertical
+    // has no meaning to any engine.
+    if (!(std::fabs(unit->Batter()) < kVerticalBatter)) {
+        FErrorMsg = "Panelize: Facing unit batter must be between -90 and 90 degrees";
+        return false;
     }
     return true;
 }

@@ -1,9 +1,13 @@
 #include "engines/panelize/panelize.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "domain/project/course.h"
@@ -43,6 +47,26 @@ const char* const kAlreadyShort = "Course is already short height, cannot be spl
 const char* const kNotConsecutive = "Can only merge two consecutive course numbers";
 const char* const kBottomCourse = "Cannot merge bottom course";
 const char* const kAlreadyFull = "A selected course is already full height, cannot merge";
+
+// Beyond these a cut would exhaust memory (one course object per course)
+// long before it ended; no sound wall comes near them.
+constexpr double kMaxPanelCourses = 10000;
+constexpr double kMaxPanels = 100000;
+
+// Shortest text that reads back as v, independent of the locale; plain
+// digits for the sizes a wall has, an exponent only for the extremes.
+std::string NumberText(double v) {
+    std::array<char, 64> buf{};
+    const bool plain = std::fabs(v) >= 1e-4 && std::fabs(v) < 1e15;
+    const auto [end, ec] = plain ? std::to_chars(buf.data(), buf.data() + buf.size(), v, std::chars_format::fixed)
+                                 : std::to_chars(buf.data(), buf.data() + buf.size(), v);
+    return ec == std::errc() ? std::string(buf.data(), end) : std::string("?");
+}
+
+std::string TooManyCourses(double wallHeight, double unitHeight) {
+    return "Panelize: A wall height of " + NumberText(wallHeight) + " with its embedment and adjustments needs more than " +
+           NumberText(kMaxPanelCourses) + " courses of unit height " + NumberText(unitHeight);
+}
 
 // Whole-unit counts stay defined for any input: a quotient that is not a
 // number, or beyond what an int holds, must never reach the conversion.
@@ -154,7 +178,10 @@ TPanelizer::TStep TPanelizer::EvaluateStep(double maxTop, double left, double ri
     s.Count = std::max(1, CountCeil(s.T - s.GB, h));
     s.B = s.T - s.Count * h;
     if (FWall->CopingInHeight()) s.B -= unit.CopingHeight();
-    while (CompareValue(s.B, s.GB, kLengthTolerance) > 0) {
+    // CheckCutInput keeps this within the bound; the bound stands in case a
+    // value it did not foresee gets through, so the loop refuses, never spins.
+    while (s.B - s.GB > kLengthTolerance) {
+        if (s.Count >= kMaxPanelCourses) throw TKeltoException(TooManyCourses(s.T - s.GB, h));
         s.B -= h;
         ++s.Count;
     }
@@ -179,7 +206,7 @@ TPanelizer::TStep TPanelizer::EvaluateStep(double maxTop, double left, double ri
 bool TPanelizer::Panelize(TWall& awall) {
     FWall = &awall;
     LoadEmbedFactors();
-    if (!CheckPanelizeInput()) return false;
+    if (!CheckPanelizeInput() || !CheckCutInput()) return false;
 
     const TWallSRWUnit& unit = *Unit();
     const double h = unit.Height();
@@ -260,6 +287,60 @@ bool TPanelizer::Panelize(TWall& awall) {
 
     if (unit.UnitType() == utBlock && awall.BaseStepCourses() >= 2) AdjustBaseSteps(awall);
     return result;
+}
+
+bool TPanelizer::CheckCutInput() {
+    const TWallSRWUnit& unit = *Unit();
+    const TWall& wall = *FWall;
+    const auto refuse = [this](const std::string& text) {
+        FErrorMsg = text;
+        return false;
+    };
+    const auto notNumber = [&refuse](const std::string& what) { return refuse("Panelize: " + what + " is not a number"); };
+    if (!std::isfinite(unit.ShortHeight())) return notNumber("Facing unit short height");
+    if (!std::isfinite(unit.CopingHeight())) return notNumber("Facing unit coping height");
+    if (!std::isfinite(wall.VerticalBaseAdjust())) return notNumber("Vertical base adjustment");
+    if (wall.PouredCoping() && !std::isfinite(wall.MinCopingDepth())) return notNumber("Minimum coping depth");
+    if (!std::isfinite(wall.MinEmbedCourses())) return notNumber("Minimum embedment depth");
+    if (!std::isfinite(wall.PercentEmbedCourses())) return notNumber("Embedment percentage");
+    const bool hemb2 = FHemb2 && wall.UseStationToeInput();
+    if (!std::isfinite(FHemb->TestValue())) return notNumber("Criteria Hemb");
+    if (FMinHemb && !std::isfinite(FMinHemb->TestValue())) return notNumber("Criteria MinHemb");
+    if (hemb2 && !std::isfinite(FHemb2->TestValue())) return notNumber("Criteria Hemb2");
+    if (unit.UnitType() == utBlock && wall.BaseStepCourses() > kMaxPanelCourses)
+        return refuse("Panelize: Base step courses must be at most " + NumberText(kMaxPanelCourses));
+
+    // How many courses a panel can hold at most: every top a step can take
+    // lies within the station grades moved by the coping and the adjustments
+    // (and at most a course beyond), every bottom likewise, and the embedment
+    // adds at most twice the deepest depth a ratio or a minimum asks for.
+    const double h = unit.Height();
+    double hiTop = 0.0;
+    double hi = 0.0;
+    double lo = 0.0;
+    double loBottom = std::numeric_limits<double>::infinity();
+    for (const auto& st : wall.Stations()) {
+        hiTop = std::max(hiTop, st->Top());
+        loBottom = std::min(loBottom, st->Bottom());
+        hi = std::max({hi, st->Top(), st->Bottom()});
+        lo = std::min({lo, st->Top(), st->Bottom()});
+    }
+    const double pad = std::fabs(wall.VerticalBaseAdjust()) + std::fabs(unit.CopingHeight()) +
+                       (wall.PouredCoping() ? std::fabs(wall.MinCopingDepth()) : 0.0) + 2 * h;
+    const double extent = hi - lo + 2 * pad;
+    double ratio = std::max(std::fabs(FHemb->TestValue()), std::fabs(wall.PercentEmbedCourses()) / 100);
+    if (hemb2) ratio = std::max(ratio, std::fabs(FHemb2->TestValue()));
+    double depth = std::max(extent * ratio, std::fabs(wall.MinEmbedCourses()));
+    if (FMinHemb) depth = std::max(depth, std::fabs(FMinHemb->TestValue()));
+    const double height = extent + 2 * depth;
+    if (!(height / h + 10 <= kMaxPanelCourses)) return refuse(TooManyCourses(hiTop - loBottom, h));
+
+    const double half = unit.Width() / 2;
+    const double length = wall.Stations().Last()->Origin() - wall.Stations().First()->Origin();
+    if (!(length / half <= kMaxPanels))
+        return refuse("Panelize: A wall length of " + NumberText(length) + " needs more than " + NumberText(kMaxPanels) +
+                      " panels of half unit width " + NumberText(half));
+    return true;
 }
 
 bool TPanelizer::FinishPanel(TWallPanel& pnl, double maxTop) {

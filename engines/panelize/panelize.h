@@ -34,6 +34,10 @@ private:
     // The step rules over [left, right]: course-aligned top and bottom with
     // the embedded, short top and short bottom courses.
     TStep EvaluateStep(double maxTop, double left, double right);
+    // The values that reach a loop or a count are numbers, and the cut
+    // stays within the courses and panels a wall can hold. False with the
+    // refusal in ErrorMsg.
+    bool CheckCutInput();
     int CrestCount(double crestElev, double panelTop) const;
     // Coping, width, grades, the embedment over the whole panel and the
     // slope values; false for a slope above the limit.

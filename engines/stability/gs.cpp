@@ -54,7 +54,10 @@ double Root(double v) { return v <= 0 ? 0.0 : std::sqrt(v); }
 
 constexpr const char* SearchName = "Global stability";
 
-void RequireCount(int value, const char* name) { RequireSearchCount(SearchName, value, name); }
+// Search limit only divides the centre step, so it needs no upper bound.
+void RequireCount(int value, const char* name, int max = std::numeric_limits<int>::max()) {
+    RequireSearchCount(SearchName, value, name, max);
+}
 
 void RequireNumber(double value, const std::string& name) { RequireSearchNumber(SearchName, value, name); }
 
@@ -114,8 +117,8 @@ double GSProfileHeight(const TFPoints& points, double x) { return TGSProfile(poi
 void TGS::Initialize(TWall& awall, TWallPanel& apnl) {
     const TWallSRWUnit* unit = awall.WallSRWUnit();
     if (!unit) throw TKeltoException("Global stability: the wall has no facing unit");
-    RequireCount(apnl.GSEntryPoints(), "entry points");
-    RequireCount(apnl.Wedges(), "wedges");
+    RequireCount(apnl.GSEntryPoints(), "entry points", MaxSearchPoints);
+    RequireCount(apnl.Wedges(), "wedges", MaxSearchPoints);
     RequireCount(apnl.SearchLimit(), "search limit");
     if (!FOwner) throw TKeltoException("Global stability: the search has no engine manager");
     const TAnalysisEngine& engine = FOwner->AnalysisEngine();
@@ -172,13 +175,19 @@ void TGS::Initialize(TWall& awall, TWallPanel& apnl) {
                            "the panel bottom", "the bottom grade", "the top grade", "the embedment",
                            "the bench width", "the slope crest", "the toe angle"};
     for (std::size_t i = 0; i < std::size(named); ++i) RequireNumber(named[i], names[i]);
+    RequireSearchBatter(SearchName, unit->Batter());
     for (const TLayerData& d : s.Layers) {
         RequireNumber(d.Elevation, "a layer elevation");
         RequireNumber(d.Width, "a layer length");
         RequireNumber(d.PulloutCoeff, "a pullout coefficient");
         RequireNumber(d.LTDSStatic, "a long-term design strength");
         RequireNumber(d.LTDSSeismic, "a long-term design strength");
+        RequireSearchNotNegative(SearchName, d.Width, "a layer length");
+        RequireSearchNotNegative(SearchName, d.PulloutCoeff, "a pullout coefficient");
     }
+    const double sizes[] = {s.Depth, s.DeadLoad, s.LiveLoad, bench, crest};
+    const char* sizeNames[] = {"the unit depth", "the dead load", "the live load", "the bench width", "the slope crest"};
+    for (std::size_t i = 0; i < std::size(sizes); ++i) RequireSearchNotNegative(SearchName, sizes[i], sizeNames[i]);
 
     auto soil = [&](int n) -> TGSSoilLayer& {
         TGSSoilLayer& r = s.Soils.emplace_back();

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <exception>
 #include <functional>
+#include <limits>
 #include <numbers>
 #include <string>
 #include <thread>
@@ -39,8 +40,13 @@ constexpr double Settled = 0.01;
 constexpr const char* AS4678Ref = "{411D2138-4E11-47A9-94F7-9302D493E487}";
 
 constexpr const char* SearchName = "Internal compound stability";
+// The most courses the panelizer gives a panel; every course is an exit level.
+constexpr int MaxSearchCourses = 10000;
 
-void RequireCount(int value, const char* name) { RequireSearchCount(SearchName, value, name); }
+// Search limit only divides the centre step, so it needs no upper bound.
+void RequireCount(int value, const char* name, int max = std::numeric_limits<int>::max()) {
+    RequireSearchCount(SearchName, value, name, max);
+}
 
 void RequireFiniteInput(double value, const std::string& name) { RequireSearchNumber(SearchName, value, name); }
 
@@ -845,11 +851,11 @@ void TICS::CheckIndices(int rp, int ep, int crs) const {
 TICS::TSnapshot TICS::MakeSnapshot(TWall& awall, TWallPanel& apnl) const {
     const TWallSRWUnit* unit = awall.WallSRWUnit();
     if (!unit) throw TKeltoException("Internal compound stability: the wall has no facing unit");
-    RequireCount(apnl.ICSEntryPoints(), "entry points");
-    RequireCount(apnl.Wedges(), "wedges");
+    RequireCount(apnl.ICSEntryPoints(), "entry points", MaxSearchPoints);
+    RequireCount(apnl.Wedges(), "wedges", MaxSearchPoints);
     RequireCount(apnl.SearchLimit(), "search limit");
-    RequireCount(awall.ICSRadiusPoints(), "radius points");
-    RequireCount(apnl.TotalCourses(), "courses");
+    RequireCount(awall.ICSRadiusPoints(), "radius points", MaxSearchPoints);
+    RequireCount(apnl.TotalCourses(), "courses", MaxSearchCourses);
     const TWallSoil* rein = awall.ReinforcedWallSoil();
     const TWallSoil* ret = awall.RetainedWallSoil();
     const TWallSoil* base = awall.BaseWallSoil();
@@ -960,7 +966,27 @@ TICS::TSnapshot TICS::MakeSnapshot(TWall& awall, TWallPanel& apnl) const {
                            "the retained soil's unit weight", "the seismic coefficient kh", "the slope crest",
                            "the dead load", "the dead load offset", "the live load", "the live load offset"};
     for (std::size_t i = 0; i < std::size(named); ++i) RequireFiniteInput(named[i], names[i]);
+    RequireSearchBatter(SearchName, unit->Batter());
     RequireFiniteInput(weight, "the unit weight of the facing");
+    // The facing capacity takes the lower of two values, which would drop a
+    // capacity that is not a number.
+    RequireFiniteInput(unit->ShearCapacity(), "the facing shear capacity");
+    RequireFiniteInput(unit->MaxShearCapacity(), "the facing shear capacity");
+    for (const auto& layer : apnl.Layers()) {
+        RequireFiniteInput(layer->WallReinforcement()->ShearCapacity(), "the facing shear capacity");
+        RequireFiniteInput(layer->WallReinforcement()->MaxShearCapacity(), "the facing shear capacity");
+    }
+    const double sizes[] = {s.Ht, s.Hu, s.Wu, s.gamma_i, s.gamma_r, s.DeadLoad, s.LiveLoad, s.boffset, weight,
+                            static_cast<double>(rein->FrictionAngle()), static_cast<double>(ret->FrictionAngle()),
+                            static_cast<double>(base->FrictionAngle()), base->FrictionFactor(),
+                            unit->ShearCapacity(), unit->MaxShearCapacity()};
+    const char* sizeNames[] = {"the wall height", "the unit height", "the unit depth",
+                               "the reinforced soil's unit weight", "the retained soil's unit weight", "the dead load",
+                               "the live load", "the slope crest", "the unit weight of the facing",
+                               "the reinforced soil's friction angle", "the retained soil's friction angle",
+                               "the base soil's friction angle", "the base soil's friction factor",
+                               "the facing shear capacity", "the facing shear capacity"};
+    for (std::size_t i = 0; i < std::size(sizes); ++i) RequireSearchNotNegative(SearchName, sizes[i], sizeNames[i]);
     for (double y : s.Y0) RequireFiniteInput(y, "a course elevation");
     for (double f : s.FacingCap) RequireFiniteInput(f, "the facing shear capacity");
     for (const TLayerData& d : s.Layers) {
@@ -969,6 +995,8 @@ TICS::TSnapshot TICS::MakeSnapshot(TWall& awall, TWallPanel& apnl) const {
         RequireFiniteInput(d.PulloutCoeff, "a pullout coefficient");
         RequireFiniteInput(d.LTDSStatic, "a long-term design strength");
         RequireFiniteInput(d.LTDSSeismic, "a long-term design strength");
+        RequireSearchNotNegative(SearchName, d.Width, "a layer length");
+        RequireSearchNotNegative(SearchName, d.PulloutCoeff, "a pullout coefficient");
     }
 
     s.TanOmega = to;

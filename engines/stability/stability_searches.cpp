@@ -10,12 +10,24 @@
 
 namespace kelto {
 
-void RequireSearchCount(const char* search, int value, const char* name) {
+void RequireSearchCount(const char* search, int value, const char* name, int max) {
     if (value < 1) throw TKeltoWarning(std::string(search) + ": " + name + " must be at least 1");
+    if (value > max) throw TKeltoWarning(std::string(search) + ": " + name + " must be at most " + std::to_string(max));
 }
 
 void RequireSearchNumber(const char* search, double value, const std::string& name) {
     if (!std::isfinite(value)) throw TKeltoException(std::string(search) + ": " + name + " is not a number");
+}
+
+void RequireSearchNotNegative(const char* search, double value, const std::string& name) {
+    if (value < 0) throw TKeltoException(std::string(search) + ": " + name + " is negative");
+}
+
+void RequireSearchBatter(const char* search, double batter) {
+    // tan(90°) is a finite number in floating point, so the finite check
+    // alone lets a horizontal face through.
+    if (!(std::fabs(batter) < 90.0))
+        throw TKeltoException(std::string(search) + ": the batter must be between -90 and 90 degrees");
 }
 
 std::shared_ptr<TWallCriteria> RequireStabilityCriteria(const TBaseWall& wall, const char* term) {

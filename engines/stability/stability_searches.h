@@ -14,10 +14,18 @@ class TBaseWall;
 class TWallCriteria;
 
 // Refusals both searches make before anything changes, search naming the
-// search in the message: a count below 1 (a warning the user can act on) and
-// an input that is not a finite number.
-void RequireSearchCount(const char* search, int value, const char* name);
+// search in the message: a count below 1 or above max (a warning the user
+// can act on), an input that is not a finite number, and a batter (degrees)
+// at or beyond the horizontal.
+void RequireSearchCount(const char* search, int value, const char* name, int max);
 void RequireSearchNumber(const char* search, double value, const std::string& name);
+void RequireSearchBatter(const char* search, double batter);
+// A size, weight, load or capacity below 0 has no meaning.
+void RequireSearchNotNegative(const char* search, double value, const std::string& name);
+
+// The most entry, exit or radius points and wedges a search takes: its work
+// grows with their product, on the calling thread.
+inline constexpr int MaxSearchPoints = 1000;
 // The wall's "Stability" criterion of a reinforced wall named term; raises
 // "Unable to find criteria " + term when the wall has none.
 std::shared_ptr<TWallCriteria> RequireStabilityCriteria(const TBaseWall& wall, const char* term);

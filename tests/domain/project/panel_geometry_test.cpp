@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
+#include <functional>
+
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -300,6 +306,48 @@ TEST_F(PanelGeometryTest, EdgeCases) {
     for (int i = 0; i < 3; ++i) AddCourse(p, 0.5);
     EXPECT_TRUE(Near(p.ElevationAt(3), 1.5));
     EXPECT_TRUE(Near(p.ElevationAt(4), 0.8));
+}
+
+// A plain comparison once dropped a NaN corner and answered with the other
+// one, so an engine's finite-input check passed a panel with no base.
+TEST_F(PanelGeometryTest, AValueThatIsNotANumberReachesEveryGetterBuiltOnTheLowerOrGreaterOfTwo) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    // Each case spoils one value and puts it back.
+    const auto put = [nan](double& keep, double now, const std::function<void(double)>& set) {
+        keep = now;
+        set(nan);
+    };
+    double kept = 0.0;
+    TWallPanel& p = *Panel;
+    TWallSRWUnit& unit = Unit();
+
+    put(kept, p.BottomLeftBase(), [&p](double v) { p.SetBottomLeftBase(v); });
+    EXPECT_TRUE(std::isnan(p.Hemb())) << "left base";
+    p.SetBottomLeftBase(kept);
+    put(kept, p.BottomRightBase(), [&p](double v) { p.SetBottomRightBase(v); });
+    EXPECT_TRUE(std::isnan(p.Hemb())) << "right base";
+    p.SetBottomRightBase(kept);
+
+    // The first layer is not the widest nor the narrowest, so a dropped NaN
+    // would show as a number.
+    put(kept, p.Layers()[2]->Width(), [&p](double v) { p.Layers()[2]->SetWidth(v); });
+    EXPECT_TRUE(std::isnan(p.LongestLayerWidth())) << "longest";
+    p.Layers()[2]->SetWidth(kept);
+    put(kept, p.Layers()[1]->Width(), [&p](double v) { p.Layers()[1]->SetWidth(v); });
+    EXPECT_TRUE(std::isnan(p.ShortestLayerWidth())) << "shortest";
+    p.Layers()[1]->SetWidth(kept);
+
+    put(kept, unit.Height(), [&unit](double v) { unit.SetHeight(v); });
+    EXPECT_TRUE(std::isnan(p.ElevationAt(9))) << "beyond the course list";
+    unit.SetHeight(kept);
+
+    // Sound values as before: the lower corner, the right one on a tie.
+    EXPECT_EQ(p.Hemb(), std::fabs(100.05 - 100.0));
+    p.SetBottomLeftBase(100.15);
+    EXPECT_EQ(p.Hemb(), std::fabs(100.15 - 100.0));
+    EXPECT_EQ(p.LongestLayerWidth(), 2.8);
+    EXPECT_EQ(p.ShortestLayerWidth(), 2.0);
+    EXPECT_EQ(p.ElevationAt(9), 0.2 * 9);
 }
 
 TEST_F(PanelGeometryTest, WithoutFacingUnitOnlyCallsThatReadTheUnitRaise) {

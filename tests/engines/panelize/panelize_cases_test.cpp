@@ -7,12 +7,15 @@
 #include <functional>
 #include <limits>
 #include <numbers>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "domain/support/srw_const.h"
 #include "engines/panelize/panelize.h"
 #include "tests/engines/panelize/panelizer_fixture.h"
+#include "tests/support/bounded_call.h"
 
 namespace kelto::test {
 namespace {
@@ -324,6 +327,228 @@ TEST_F(PanelizeInputTest, BadInputIsRefusedBeforeAnythingChanges) {
         EXPECT_FALSE(Panelizer.Panelize(*Wall)) << c.What;
         EXPECT_EQ(Panelizer.ErrorMsg(), c.Text) << c.What;
         EXPECT_EQ(Snapshot(), Before) << c.What;
+    }
+}
+
+// Puts the good wall of PanelizeInputTest back after a case has spoilt it.
+class PanelizeHostileTest : public PanelizeInputTest {
+protected:
+    void Restore() {
+        Wall->Stations().clear();
+        AddStation(0, 1.0, 0);
+        AddStation(2, 1.4, 0.2);
+        AddStation(3.7, 1.2, 0.0);
+        SetUnit(utBlock, 0.2, 0.1, 1.0);
+        Wall->SetVerticalBaseAdjust(0.0);
+        Wall->SetPouredCoping(false);
+        Wall->SetMinCopingDepth(0.0);
+        Wall->SetCopingInHeight(true);
+        Wall->SetUseStationCrestInput(false);
+        Wall->SetUseStationToeInput(false);
+        Wall->SetMinEmbedCourses(0.0);
+        Wall->SetPercentEmbedCourses(0.0);
+        Wall->SetBaseStepCourses(0);
+        DropFactor("MinHemb");
+        DropFactor("Hemb2");
+        SetFactor("Hemb", 0.0);
+    }
+
+    // Cuts the wall with a bound on the time it may take.
+    bool BoundedPanelize(const std::string& what) {
+        return Bounded(what.c_str(), [this] { return Panelizer.Panelize(*Wall); });
+    }
+};
+
+// Values that once hung the cut, reached a NaN-to-integer conversion or
+// filled the memory are refused before any panel changes.
+TEST_F(PanelizeHostileTest, ValuesThatReachALoopOrACountAreRefusedBeforeAnythingChanges) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const char* const unresolved = "Stations have unresolved coordinates, please complete first";
+    const char* const batter = "Panelize: Facing unit batter must be between -90 and 90 degrees";
+    struct Case {
+        const char* What;
+        std::function<void()> Break;
+        std::string Text;
+    };
+    const Case cases[] = {
+        // Each of these three once spun in the loop that lowers the bottom course.
+        {"vertical base adjustment not a number", [this, nan] { Wall->SetVerticalBaseAdjust(nan); },
+         "Panelize: Vertical base adjustment is not a number"},
+        {"coping height in the height not a number", [this, nan] { Wall->WallSRWUnit()->SetCopingHeight(nan); },
+         "Panelize: Facing unit coping height is not a number"},
+        {"poured coping depth not a number",
+         [this, nan] {
+             Wall->SetPouredCoping(true);
+             Wall->SetMinCopingDepth(nan);
+         },
+         "Panelize: Minimum coping depth is not a number"},
+        // An infinite last origin once spun in the step loop.
+        {"last origin infinite", [this, inf] { Wall->Stations().Last()->SetOrigin(inf); }, unresolved},
+        {"first origin minus infinity", [this, inf] { Wall->Stations().First()->SetOrigin(-inf); }, unresolved},
+        {"crest elevation not a number with crest input",
+         [this, nan] {
+             Wall->SetUseStationCrestInput(true);
+             Wall->Stations()[1]->SetCrestElev(nan);
+         },
+         unresolved},
+        {"toe offset infinite with toe input",
+         [this, inf] {
+             Wall->SetUseStationToeInput(true);
+             Wall->Stations()[0]->SetToeOfs(inf);
+         },
+         unresolved},
+        // A NaN ratio once reached the whole-units conversion and gave panels
+        // without embedment.
+        {"Hemb not a number", [this, nan] { SetFactor("Hemb", nan); }, "Panelize: Criteria Hemb is not a number"},
+        {"MinHemb infinite", [this, inf] { SetFactor("MinHemb", inf, mcmeter); },
+         "Panelize: Criteria MinHemb is not a number"},
+        {"Hemb2 not a number with toe input",
+         [this, nan] {
+             Wall->SetUseStationToeInput(true);
+             SetFactor("Hemb2", nan);
+         },
+         "Panelize: Criteria Hemb2 is not a number"},
+        {"minimum embedment not a number", [this, nan] { Wall->SetMinEmbedCourses(nan); },
+         "Panelize: Minimum embedment depth is not a number"},
+        {"embedment percentage infinite", [this, inf] { Wall->SetPercentEmbedCourses(inf); },
+         "Panelize: Embedment percentage is not a number"},
+        {"short height not a number", [this, nan] { Wall->WallSRWUnit()->SetShortHeight(nan); },
+         "Panelize: Facing unit short height is not a number"},
+        // Sizes that once filled the memory with one course object per course.
+        {"unit height of a nanometre", [this] { Wall->WallSRWUnit()->SetHeight(1e-9); },
+         "Panelize: A wall height of 1.4 with its embedment and adjustments needs more than 10000 courses of unit "
+         "height 1e-09"},
+        {"station top of a thousand kilometres", [this] { Wall->Stations()[1]->SetTop(1e6); },
+         "Panelize: A wall height of 1000000 with its embedment and adjustments needs more than 10000 courses of "
+         "unit height 0.2"},
+        {"huge vertical base adjustment", [this] { Wall->SetVerticalBaseAdjust(1e300); },
+         "Panelize: A wall height of 1.4 with its embedment and adjustments needs more than 10000 courses of unit "
+         "height 0.2"},
+        {"huge minimum embedment", [this] { Wall->SetMinEmbedCourses(1e6); },
+         "Panelize: A wall height of 1.4 with its embedment and adjustments needs more than 10000 courses of unit "
+         "height 0.2"},
+        {"unit width of a nanometre", [this] { Wall->WallSRWUnit()->SetWidth(1e-9); },
+         "Panelize: A wall length of 3.7 needs more than 100000 panels of half unit width 5e-10"},
+        {"base step courses beyond any wall", [this] { Wall->SetBaseStepCourses(2000000000); },
+         "Panelize: Base step courses must be at most 10000"},
+        // tan 90° is finite, so only the range tells a horizontal face.
+        {"batter of 90 degrees", [this] { Wall->WallSRWUnit()->SetBatter(90); }, batter},
+        {"batter of -90 degrees", [this] { Wall->WallSRWUnit()->SetBatter(-90); }, batter},
+        {"batter beyond the horizontal", [this] { Wall->WallSRWUnit()->SetBatter(135); }, batter},
+        {"batter not a number", [this, nan] { Wall->WallSRWUnit()->SetBatter(nan); }, batter},
+    };
+    for (const Case& c : cases) {
+        Restore();
+        c.Break();
+        EXPECT_FALSE(BoundedPanelize(c.What)) << c.What;
+        EXPECT_EQ(Panelizer.ErrorMsg(), c.Text) << c.What;
+        EXPECT_EQ(Snapshot(), Before) << c.What;
+    }
+    // The good wall still cuts as before.
+    Restore();
+    ASSERT_TRUE(BoundedPanelize("the good wall"));
+    Wall->SavePanels();
+    EXPECT_EQ(Snapshot(), Before);
+}
+
+// Every input the cut reads, spoilt with a value that is not a number, is
+// infinite, negative, zero or tiny: the cut answers, and either refuses and
+// changes nothing or makes panels of finite numbers with as many courses of
+// positive height as it counts.
+TEST_F(PanelizeHostileTest, EveryInputOverHostileValuesAnswersWithARefusalOrSoundPanels) {
+    const double values[] = {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+                             -std::numeric_limits<double>::infinity(), -1.0, 0.0, 1e-300};
+    using Set = std::function<void(double)>;
+    const auto crest = [this] { Wall->SetUseStationCrestInput(true); };
+    const auto toe = [this] { Wall->SetUseStationToeInput(true); };
+    const std::pair<const char*, Set> inputs[] = {
+        {"unit height", [this](double v) { Wall->WallSRWUnit()->SetHeight(v); }},
+        {"short height", [this](double v) { Wall->WallSRWUnit()->SetShortHeight(v); }},
+        {"unit width", [this](double v) { Wall->WallSRWUnit()->SetWidth(v); }},
+        {"coping height", [this](double v) { Wall->WallSRWUnit()->SetCopingHeight(v); }},
+        {"coping height outside the height",
+         [this](double v) {
+             Wall->SetCopingInHeight(false);
+             Wall->WallSRWUnit()->SetCopingHeight(v);
+         }},
+        {"batter", [this](double v) { Wall->WallSRWUnit()->SetBatter(v); }},
+        {"vertical base adjustment", [this](double v) { Wall->SetVerticalBaseAdjust(v); }},
+        {"poured coping depth",
+         [this](double v) {
+             Wall->SetPouredCoping(true);
+             Wall->SetMinCopingDepth(v);
+         }},
+        {"minimum embedment", [this](double v) { Wall->SetMinEmbedCourses(v); }},
+        {"embedment percentage", [this](double v) { Wall->SetPercentEmbedCourses(v); }},
+        {"Hemb", [this](double v) { SetFactor("Hemb", v); }},
+        {"MinHemb", [this](double v) { SetFactor("MinHemb", v, mcmeter); }},
+        {"Hemb2",
+         [this, toe](double v) {
+             toe();
+             SetFactor("Hemb2", v);
+         }},
+        {"base step courses",
+         [this](double v) {
+             Wall->SetBaseStepCourses(std::isfinite(v) && std::fabs(v) < 2e9 ? static_cast<std::int32_t>(v)
+                                                                                 : (v > 0 ? 2000000000 : -2000000000));
+         }},
+        {"first origin", [this](double v) { Wall->Stations().First()->SetOrigin(v); }},
+        {"last origin", [this](double v) { Wall->Stations().Last()->SetOrigin(v); }},
+        {"station top", [this](double v) { Wall->Stations()[1]->SetTop(v); }},
+        {"station bottom", [this](double v) { Wall->Stations()[1]->SetBottom(v); }},
+        {"crest elevation",
+         [this, crest](double v) {
+             crest();
+             Wall->Stations()[1]->SetCrestElev(v);
+         }},
+        {"crest offset",
+         [this, crest](double v) {
+             crest();
+             Wall->Stations()[1]->SetCrestOfs(v);
+         }},
+        {"toe elevation",
+         [this, toe](double v) {
+             toe();
+             Wall->Stations()[1]->SetToeElev(v);
+         }},
+        {"toe offset",
+         [this, toe](double v) {
+             toe();
+             Wall->Stations()[1]->SetToeOfs(v);
+         }},
+    };
+    for (const auto& [name, set] : inputs) {
+        for (double v : values) {
+            std::ostringstream what;
+            what << name << " = " << v;
+            SCOPED_TRACE(what.str());
+            Restore();
+            set(v);
+            const bool cut = BoundedPanelize(what.str());
+            if (!cut && Panelizer.ErrorMsg() != "Slope Above the Wall Exceeds 34.0 degree Limit\r\nPlease Revise") {
+                EXPECT_EQ(Snapshot(), Before);
+                continue;
+            }
+            // The next case starts from the good wall's stored panels again.
+            const auto recut = [this] {
+                Restore();
+                ASSERT_TRUE(Panelizer.Panelize(*Wall));
+                Wall->SavePanels();
+            };
+            ASSERT_FALSE(Wall->WallPanels().empty());
+            for (const auto& p : Wall->WallPanels()) {
+                for (double x : {p->LeftSide(), p->RightSide(), p->Top(), p->Bottom(), p->EmbeddedCourses(),
+                                 p->BottomLeftBase(), p->BottomRightBase(), p->TopGrade(), p->BottomGrade(),
+                                 p->PercentEmbedCourses(), p->MinEmbedCourses()})
+                    EXPECT_TRUE(std::isfinite(x)) << x;
+                EXPECT_GE(p->HalfUnitWidth(), 1);
+                EXPECT_GE(p->TotalCourses(), 1);
+                EXPECT_EQ(p->TotalCourses(), LiveCourses(*p));
+                for (double c : Heights(*p)) EXPECT_TRUE(std::isfinite(c) && c > 0) << c;
+            }
+            recut();
+        }
     }
 }
 

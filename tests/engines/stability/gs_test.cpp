@@ -26,6 +26,7 @@
 #include "engines/stability/ics.h"
 #include "engines/stability/stability_searches.h"
 #include "tests/analysis/stub_engine.h"
+#include "domain/project/wall_srw_unit.h"
 #include "tests/engines/stability/bad_input.h"
 #include "tests/engines/stability/stability_fixture.h"
 
@@ -761,6 +762,30 @@ const TBadInput kBadInputs[] = {
          return Spoil([&p] { return p.SearchLimit(); }, [&p](int v) { p.SetSearchLimit(v); }, -1);
      },
      "Global stability: search limit must be at least 1", true},
+    // The work grows with the square of the points, on the calling thread.
+    {"entry points beyond the bound",
+     [](TWall&, TWallPanel& p) {
+         return Spoil([&p] { return p.GSEntryPoints(); }, [&p](int v) { p.SetGSEntryPoints(v); }, 1001);
+     },
+     "Global stability: entry points must be at most 1000", true},
+    {"wedges beyond the bound",
+     [](TWall&, TWallPanel& p) {
+         return Spoil([&p] { return p.Wedges(); }, [&p](int v) { p.SetWedges(v); }, 2000000000);
+     },
+     "Global stability: wedges must be at most 1000", true},
+    // tan 90° is finite in floating point; the range alone tells a flat face.
+    {"batter of 90 degrees",
+     [](TWall& w, TWallPanel&) {
+         TWallSRWUnit* u = w.WallSRWUnit();
+         return Spoil([u] { return u->Batter(); }, [u](double v) { u->SetBatter(v); }, 90.0);
+     },
+     "Global stability: the batter must be between -90 and 90 degrees", false},
+    {"batter of -90 degrees",
+     [](TWall& w, TWallPanel&) {
+         TWallSRWUnit* u = w.WallSRWUnit();
+         return Spoil([u] { return u->Batter(); }, [u](double v) { u->SetBatter(v); }, -90.0);
+     },
+     "Global stability: the batter must be between -90 and 90 degrees", false},
     {"spacing",
      [](TWall&, TWallPanel& p) {
          return Spoil([&p] { return p.GSSpacing(); }, [&p](double v) { p.SetGSSpacing(v); }, std::nan(""));

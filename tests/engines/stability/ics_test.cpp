@@ -22,6 +22,7 @@
 #include "domain/project/wall_soil.h"
 #include "engines/stability/ics.h"
 #include "engines/stability/stability_searches.h"
+#include "domain/project/wall_srw_unit.h"
 #include "tests/engines/stability/bad_input.h"
 #include "tests/engines/stability/stability_fixture.h"
 
@@ -439,6 +440,44 @@ const TBadInput kBadInputs[] = {
          return Spoil([&p] { return p.TotalCourses(); }, [&p](int v) { p.SetTotalCourses(v); }, 0);
      },
      "Internal compound stability: courses must be at least 1", true},
+    // The work grows with the product of the counts, on the calling thread.
+    {"entry points beyond the bound",
+     [](TWall&, TWallPanel& p) {
+         return Spoil([&p] { return p.ICSEntryPoints(); }, [&p](int v) { p.SetICSEntryPoints(v); }, 1001);
+     },
+     "Internal compound stability: entry points must be at most 1000", true},
+    {"wedges beyond the bound",
+     [](TWall&, TWallPanel& p) { return Spoil([&p] { return p.Wedges(); }, [&p](int v) { p.SetWedges(v); }, 1001); },
+     "Internal compound stability: wedges must be at most 1000", true},
+    {"radius points beyond the bound",
+     [](TWall& w, TWallPanel&) {
+         return Spoil([&w] { return w.ICSRadiusPoints(); }, [&w](int v) { w.SetICSRadiusPoints(v); }, 2000000000);
+     },
+     "Internal compound stability: radius points must be at most 1000", true},
+    {"courses beyond what a panel holds",
+     [](TWall&, TWallPanel& p) {
+         return Spoil([&p] { return p.TotalCourses(); }, [&p](int v) { p.SetTotalCourses(v); }, 10001);
+     },
+     "Internal compound stability: courses must be at most 10000", true},
+    // tan 90° is finite in floating point; the range alone tells a flat face.
+    {"batter of 90 degrees",
+     [](TWall& w, TWallPanel&) {
+         TWallSRWUnit* u = w.WallSRWUnit();
+         return Spoil([u] { return u->Batter(); }, [u](double v) { u->SetBatter(v); }, 90.0);
+     },
+     "Internal compound stability: the batter must be between -90 and 90 degrees", false},
+    {"batter of -90 degrees",
+     [](TWall& w, TWallPanel&) {
+         TWallSRWUnit* u = w.WallSRWUnit();
+         return Spoil([u] { return u->Batter(); }, [u](double v) { u->SetBatter(v); }, -90.0);
+     },
+     "Internal compound stability: the batter must be between -90 and 90 degrees", false},
+    {"batter beyond the horizontal",
+     [](TWall& w, TWallPanel&) {
+         TWallSRWUnit* u = w.WallSRWUnit();
+         return Spoil([u] { return u->Batter(); }, [u](double v) { u->SetBatter(v); }, 200.0);
+     },
+     "Internal compound stability: the batter must be between -90 and 90 degrees", false},
     {"unit weight",
      [](TWall& w, TWallPanel&) {
          TWallSoil* s = w.ReinforcedWallSoil();
