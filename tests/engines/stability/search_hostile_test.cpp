@@ -145,7 +145,9 @@ protected:
                 });
                 if (refused) {
                     EXPECT_EQ(Panel->StabilityResults().size(), before);
-                    if (before) EXPECT_EQ(Panel->StabilityResults()[0], first);
+                    if (before) {
+                        EXPECT_EQ(Panel->StabilityResults()[0], first);
+                    }
                 } else if (!std::isfinite(v) || (in.size && v < 0)) {
                     for (const auto& r : Panel->StabilityResults())
                         EXPECT_FALSE(r->TestResult() >= r->WallCriteria()->TestValue())
