@@ -446,20 +446,27 @@ bool TPanelizer::SetEmbeddedCourses(TWall& awall, TWallPanel* pnl, double mincou
     bool result = true;
 
     const bool plainRatio = FHemb->Criteria() && FHemb->Criteria()->MeasureType() == mcnop;
-    if (plainRatio) {
-        pnl->SetPercentEmbedCourses(std::max(pccourses, a * 100));
-        if (CompareValue(a, pccourses / 100, kLengthTolerance) > 0) result = false;
-    }
+    const double percent = plainRatio ? std::max(pccourses, a * 100) : pnl->PercentEmbedCourses();
+    if (plainRatio && CompareValue(a, pccourses / 100, kLengthTolerance) > 0) result = false;
 
     // Without "MinHemb" the depth is held against the Hemb value as it stands.
     const double c = FMinHemb ? FromDisplayUnits(mcmm, mincourses) : FromDisplayUnits(mcmeter, mincourses);
     const double test = FMinHemb ? FMinHemb->TestValue() : FHemb->TestValue();
-    pnl->SetMinEmbedCourses(std::max(test, c));
+    const double minimum = std::max(test, c);
     if (CompareValue(test, c, kLengthTolerance) > 0) result = false;
 
     const double base = std::min(pnl->BottomLeftBase(), pnl->BottomRightBase());
-    const double d = RequiredEmbedment(pnl->PercentEmbedCourses() / 100, pnl->MinEmbedCourses(), base, pnl->Top());
+    const double d = RequiredEmbedment(percent / 100, minimum, base, pnl->Top());
     const double target = base - d;
+    // A mistyped depth would add a course object per unit height until memory
+    // runs out: refuse it before the panel changes.
+    if (std::isfinite(target) && std::isfinite(pnl->Bottom()) &&
+        !((pnl->Bottom() - target) / h + static_cast<double>(pnl->Courses().size()) <= kMaxPanelCourses)) {
+        FErrorMsg = TooManyCourses(pnl->Top() - target, h);
+        return false;
+    }
+    if (plainRatio) pnl->SetPercentEmbedCourses(percent);
+    pnl->SetMinEmbedCourses(minimum);
     if (!std::isfinite(target) || !std::isfinite(pnl->Bottom())) return result;
 
     // The course list follows the bottom without touching the results, which

@@ -420,6 +420,22 @@ TEST_F(PanelEditTest, SetEmbeddedCoursesRaisesLowValuesAndMovesTheBottom) {
     }
 }
 
+// A minimum depth typed in metres where millimetres are meant (2,000 km)
+// would add ten million course objects.
+TEST_F(PanelEditTest, SetEmbeddedCoursesRefusesADepthBeyondTheCourseLimitAndChangesNothing) {
+    Reset();
+    SetFactor("Hemb", 0.1);
+    SetFactor("MinHemb", 0.3);
+    const auto before = Snapshot();
+    const double percent = A->PercentEmbedCourses(), minimum = A->MinEmbedCourses();
+    EXPECT_FALSE(Panelizer.SetEmbeddedCourses(*Wall, A, 2e9, 5));
+    EXPECT_NE(Panelizer.ErrorMsg().find("needs more than 10000 courses of unit height 0.2"), std::string::npos)
+        << Panelizer.ErrorMsg();
+    EXPECT_EQ(Snapshot(), before);
+    EXPECT_EQ(A->PercentEmbedCourses(), percent);
+    EXPECT_EQ(A->MinEmbedCourses(), minimum);
+}
+
 TEST_F(PanelEditTest, FindGridMatchesWithinATenthOfAMillimetre) {
     TLayer& layer = AddLayer(*A, 3, 0.4);
     EXPECT_EQ(Panelizer.FindGrid(A, 0.40009), &layer);
