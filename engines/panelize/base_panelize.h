@@ -20,6 +20,11 @@ extern const char* const kNoUnitText;
 // A length that can measure something: positive and finite.
 bool PositiveLength(double v);
 
+// Beyond these a cut would exhaust memory (one course object per course)
+// long before it ended; no sound wall comes near them.
+inline constexpr double kMaxPanelCourses = 10000;
+inline constexpr double kMaxPanels = 100000;
+
 // Direction in which AdjustLeftSide and AdjustRightSide move a panel edge.
 enum HorzAdjust { haLeft, haRight };
 // Direction in which AdjustTop and AdjustBottom move a panel's top or bottom.

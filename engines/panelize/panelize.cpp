@@ -48,11 +48,6 @@ const char* const kNotConsecutive = "Can only merge two consecutive course numbe
 const char* const kBottomCourse = "Cannot merge bottom course";
 const char* const kAlreadyFull = "A selected course is already full height, cannot merge";
 
-// Beyond these a cut would exhaust memory (one course object per course)
-// long before it ended; no sound wall comes near them.
-constexpr double kMaxPanelCourses = 10000;
-constexpr double kMaxPanels = 100000;
-
 // Shortest text that reads back as v, independent of the locale; plain
 // digits for the sizes a wall has, an exponent only for the extremes.
 std::string NumberText(double v) {

@@ -76,6 +76,13 @@ bool TWVPanelizer::FindPieces() {
         FErrorMsg = std::string(kNoPiece) + "F2";
         return false;
     }
+    // An advance typed far too small would add panels until memory ran out.
+    const double length = FWall->Stations().Last()->Origin() - FWall->Stations().First()->Origin();
+    if (!(length / (F2->Width() - F2->LeftWidth()) <= kMaxPanels)) {
+        FErrorMsg = "Panelize: The wall needs more than " + std::to_string(static_cast<int>(kMaxPanels)) +
+                    " panels of panel type F2";
+        return false;
+    }
     TopPanelsAB = {D1A, D1, D2B, T2, F2C, F2T, F3B, F3C};
     TopPanelsL = {D1AL, D1L, D2BL, T2L, F2CL, F2TL, F3BL, F3CL};
     TopPanelsR = {D1AR, D1R, D2BR, T2R, F2CR, F2TR, F3BR, F3CR};
@@ -140,6 +147,11 @@ bool TWVPanelizer::Panelize(TWall& awall) {
 
     // Middle panels, each staggered half a piece from the one before.
     while (spanRight < last - T2L->Width() - kSpanTolerance) {
+        // FindPieces keeps the count within the bound; the bound stands so
+        // that the loop refuses, never spins.
+        if (static_cast<double>(awall.WallPanels().size()) >= kMaxPanels)
+            throw TKeltoException("Panelize: The wall needs more than " + std::to_string(static_cast<int>(kMaxPanels)) +
+                                  " panels of the facing unit's panel types");
         const TWallPanel& p = *awall.WallPanels().Last();
         const double spanLeft = p.RightSide();
         spanRight = p.RightSide() + F2->Width() - F2->RightWidth();
@@ -209,6 +221,10 @@ bool TWVPanelizer::Panelize(TWall& awall) {
         const double depth = SpanEmbedDepth(pnl.LeftSide(), pnl.RightSide(), pnl.Top());
         const TBaseWallSRWPanel& filler = i == 0 ? *F2R : (i + 1 == count ? *F2L : *F2);
         while (pnl.Bottom() > g.Bottom - depth + B1->Height() + kPieceTolerance) {
+            if (static_cast<double>(pnl.Courses().size()) >= kMaxPanelCourses)
+                throw TKeltoException("Panelize: A panel needs more than " +
+                                      std::to_string(static_cast<int>(kMaxPanelCourses)) +
+                                      " pieces of the facing unit's panel types");
             AddBelow(pnl, filler);
             if (pnl.Bottom() < g.Bottom) pnl.SetEmbeddedCourses(pnl.EmbeddedCourses() + 1);
         }

@@ -176,6 +176,23 @@ TEST_F(WelvaneTest, AMissingOrUnusablePieceIsRefusedBeforeAnythingChanges) {
     EXPECT_FALSE(Panelizer.Panelize(*Wall));
     EXPECT_EQ(Panelizer.ErrorMsg(), "Panelize: Facing unit has no usable panel type F2");
     EXPECT_EQ(Snapshot(), before);
+    // ... or would advance by a hair, needing millions of panels.
+    Wall->FindPanelType("F2")->SetLeftWidth(Wall->FindPanelType("F2")->Width() - 1e-9);
+    EXPECT_FALSE(Panelizer.Panelize(*Wall));
+    EXPECT_EQ(Panelizer.ErrorMsg(), "Panelize: The wall needs more than 100000 panels of panel type F2");
+    EXPECT_EQ(Snapshot(), before);
+
+    Wall->FindPanelType("F2")->SetLeftWidth(0.5);
+
+    // Filler pieces a micrometre high: the cut stops at the course bound
+    // with a message instead of filling memory.
+    for (const char* code : {"F2", "F2L", "F2R"}) Wall->FindPanelType(code)->SetHeight(1e-6);
+    try {
+        Panelizer.Panelize(*Wall);
+        ADD_FAILURE() << "no refusal";
+    } catch (const TKeltoException& e) {
+        EXPECT_STREQ(e.what(), "Panelize: A panel needs more than 10000 pieces of the facing unit's panel types");
+    }
 
     Wall->Stations().Delete(1);
     EXPECT_FALSE(Panelizer.Panelize(*Wall));
