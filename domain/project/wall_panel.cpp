@@ -345,7 +345,9 @@ double TWallPanel::Hemb() const {
 
 double TWallPanel::BaseHeightRatio() const {
     const bool copingIn = Wall() && Wall()->CopingInHeight();
-    const double w = Layers().empty() ? RequireFacingUnit().Depth() + ConcreteDepth() : ShortestLayerWidth();
+    // A depth left from an earlier edit counts only while the section is on.
+    const double concrete = UseConcreteRein() ? ConcreteDepth() : 0.0;
+    const double w = Layers().empty() ? RequireFacingUnit().Depth() + concrete : ShortestLayerWidth();
     const double h = copingIn ? Height() : Height() - RequireFacingUnit().CopingHeight();
     if (std::fabs(h) < kNoHeight)
         throw TKeltoException("The panel at " + NumberText(LeftSide()) +

@@ -160,9 +160,13 @@ TEST_F(PanelGeometryTest, WorkedExampleBaseHeightRatio) {
     // coping in 0.40 / 0.9 = 0.4444444; coping out 0.40 / 0.75 = 0.5333333.
     Panel->ClearLayers();
     Panel->SetConcreteDepth(0.10);
+    Panel->SetUseConcreteRein(true);
     EXPECT_TRUE(Near(Panel->BaseHeightRatio(), 0.4444444444));
     Wall->SetCopingInHeight(false);
     EXPECT_TRUE(Near(Panel->BaseHeightRatio(), 0.5333333333));
+    // With the section off the stored depth is stale: 0.30 / 0.75 = 0.4.
+    Panel->SetUseConcreteRein(false);
+    EXPECT_TRUE(Near(Panel->BaseHeightRatio(), 0.4));
 }
 
 TEST_F(PanelGeometryTest, WorkedExampleInfillVolume) {
