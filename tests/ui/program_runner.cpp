@@ -85,7 +85,7 @@ TProgramRun TProgramStart::Wait() {
     return {FStatus, ReadFile(FOut), ReadFile(FErr)};
 }
 
-TProgramRun TProgramStart::WaitForOutput(const std::string& text) {
+TProgramRun TProgramStart::WaitForOutput(const std::string& text, bool end) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
     bool printed = false;
     while (std::chrono::steady_clock::now() < deadline) {
@@ -93,7 +93,7 @@ TProgramRun TProgramStart::WaitForOutput(const std::string& text) {
         if (printed || !Running()) break;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    if (!FEnded) {
+    if (!FEnded && (end || !printed)) {
         ::kill(FPid, SIGKILL);
         ::waitpid(FPid, nullptr, 0);
         FEnded = true;

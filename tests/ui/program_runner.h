@@ -45,8 +45,8 @@ public:
     TProgramRun Wait();
     // Waits until stdout holds text or the program ends, at most the same
     // bound; a program that printed it is then killed (its window would
-    // never end by itself).
-    TProgramRun WaitForOutput(const std::string& text);
+    // never end by itself) unless end is false.
+    TProgramRun WaitForOutput(const std::string& text, bool end = true);
     pid_t Pid() const { return FPid; }
     // True while the child has not ended.
     bool Running();

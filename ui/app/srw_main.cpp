@@ -110,7 +110,7 @@ void TSRWMain::BuildManagers(TDataManagerOptions dataOptions) {
 
 void TSRWMain::BuildPages() {
     FProjInfoFrame = new TProjInfoFrame(FMainPanel);
-    FWallsFrame = new TWallsFrame(FMainPanel);
+    FWallsFrame = new TWallsFrame(FMainPanel, WallPageFactory);
     FWallsFrame->ClearEditMenu = [this] { SetEditMenu(nullptr); };
     FMainPanel->addWidget(FProjInfoFrame);
     FMainPanel->addWidget(FWallsFrame);

@@ -61,4 +61,7 @@ private:
     QStackedWidget* FHost = nullptr;
 };
 
+// The pages the main window's editor is made with; empty: the stub pages.
+inline TWallsFrame::TPageFactory WallPageFactory;
+
 } // namespace kelto::ui

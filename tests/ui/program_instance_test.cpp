@@ -1,0 +1,63 @@
+// The built program as one user meets it twice: a second start is refused
+// while the first runs and goes ahead once the first has died; the debug
+// switch decides whether a log is written.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <string>
+
+#include "domain/logging/user_folders.h"
+#include "tests/support/temp_home.h"
+#include "tests/ui/program_runner.h"
+
+namespace kelto::test {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+
+class ProgramInstance : public TKeltoTest {
+protected:
+    std::string Folder() const { return TempHome.Root(); }
+};
+
+TEST_F(ProgramInstance, ASecondStartIsRefusedUntilTheFirstHasDied) {
+    TProgramStart first(Folder());
+    ASSERT_TRUE(first.WaitForOutput(kStartedLine, false).Printed);
+
+    // The second shares the settings folder but has a data home of its own.
+    const std::string otherData = Folder() + "/other-data";
+    fs::create_directories(otherData);
+    const TProgramRun second = RunProgram(Folder(), nullptr, TProgramOptions{{}, {{"XDG_DATA_HOME", otherData}}});
+    EXPECT_EQ(second.Status, 1);
+    EXPECT_THAT(second.Err, HasSubstr("[error box, beep none] Kelto: Kelto is already running!"));
+    EXPECT_TRUE(fs::is_empty(otherData)) << "refused before the data folder";
+
+    // A lock left by a killed program is taken over.
+    ::kill(first.Pid(), SIGKILL);
+    EXPECT_EQ(first.Wait().Status, -1);
+    EXPECT_TRUE(RunUntilStarted(Folder()).Printed);
+}
+
+TEST_F(ProgramInstance, TheDebugSwitchInEitherFormWritesTheLogAndNoSwitchNone) {
+    struct TCase {
+        std::vector<std::string> Args;
+        bool Log;
+    };
+    const TCase cases[] = {{{"-debug"}, true}, {{"/DEBUG"}, true}, {{}, false}, {{"debug"}, false}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Args.empty() ? "no switch" : c.Args.front());
+        fs::remove_all(LogFolder());
+        const TProgramRun run = RunUntilStarted(Folder(), TProgramOptions{c.Args, {}});
+        ASSERT_TRUE(run.Printed) << run.Err;
+        EXPECT_EQ(fs::exists(LogFolder() + "/kelto.log"), c.Log);
+    }
+}
+
+} // namespace
+} // namespace kelto::test
