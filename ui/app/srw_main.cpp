@@ -22,6 +22,7 @@
 #include "engines/panelize/panelize.h"
 #include "engines/stability/stability_searches.h"
 #include "ui/app/error_policy.h"
+#include "ui/app/key_router.h"
 #include "ui/app/pictures.h"
 #include "ui/app/project_page.h"
 #include "ui/logic/exception_report.h"
@@ -116,6 +117,7 @@ void TSRWMain::BuildPages() {
     FMainPanel->addWidget(FWallsFrame);
     FContentTab->CanChange = [this](int) { return SaveCurrentFrame(); };
     connect(FContentTab, &QTabBar::currentChanged, this, guarded([this](int) { ContentTabChange(); }));
+    qApp->installEventFilter(new TKeyRouter(*this));
     connect(FContentTab, &QWidget::customContextMenuRequested, this, guarded([this](const QPoint& pos) {
                 FMenus.WallTabPopup->popup(FContentTab->mapToGlobal(pos));
             }));
@@ -151,6 +153,8 @@ bool TSRWMain::FirstDisplay() {
     ScheduleUpdateActions();
     return false;
 }
+
+bool TSRWMain::WallEditorShown() const { return FWallsFrame && FMainPanel->currentWidget() == FWallsFrame; }
 
 TProject* TSRWMain::CurrentProject() const { return HasSRWGlobalData() ? SRWGlobalData().CurrentProject() : nullptr; }
 

@@ -81,6 +81,8 @@ public:
     const TMainMenus& Menus() const { return FMenus; }
     QLabel* StatusPanel(int index) const { return FPanels[index]; }
     TWall* CurrentWall() const { return FCurrentWall; }
+    // The wall editor is the content shown.
+    bool WallEditorShown() const;
     TProject* CurrentProject() const;
 
 protected:
