@@ -231,7 +231,9 @@ TEST_F(WallsFrame, SaveReachesTheSelectedPageAndPanelPagesOnlyForAPanelizedWall)
             const bool reaches = tab < 7 || wall == panelized.get();
             EXPECT_EQ(Probe(tab).Saves, reaches ? 1 : 0);
             EXPECT_EQ(TotalSaves(), reaches ? 1 : 0);
-            if (reaches) EXPECT_EQ(Probe(tab).SavedWith.front(), wall);
+            if (reaches) {
+                EXPECT_EQ(Probe(tab).SavedWith.front(), wall);
+            }
         }
 }
 
