@@ -18,6 +18,7 @@
 #include "domain/project/project.h"
 #include "domain/project/revision.h"
 #include "domain/project/wall.h"
+#include "domain/project/wall_panel.h"
 #include "domain/srw_global_data.h"
 #include "ui/app/error_policy.h"
 #include "ui/app/splash_form.h"
@@ -42,8 +43,7 @@ struct TScreen {
     std::function<QWidget*(TShotContext&)> Show;
 };
 
-// A project with one wall whose panels list is empty: the stub pages show
-// its title.
+// A project with one wall: the stub pages show its title.
 TProject* OpenSampleProject(TStartupObjects& objects, TSRWMain& main) {
     objects.Project = std::make_unique<TProject>();
     TProject& project = *objects.Project;
@@ -53,7 +53,10 @@ TProject* OpenSampleProject(TStartupObjects& objects, TSRWMain& main) {
         if (s->Code() == "NCMA3") project.SetStandard(s.get());
     project.Load();
     SRWGlobalData().SetCurrentProject(&project);
-    project.ActiveRevision()->AddWall("North Wall")->Save();
+    TWall* wall = project.ActiveRevision()->AddWall("North Wall");
+    wall->Save();
+    // In memory only, so the loadings and design pages open.
+    wall->WallPanels().push_back(std::make_unique<TWallPanel>());
     main.UpdateWallTabs(project.ActiveRevision());
     main.ShowProjectInfo();
     return &project;
