@@ -33,7 +33,7 @@ TEST_F(ProgramInstance, ASecondStartIsRefusedUntilTheFirstHasDied) {
     // The second shares the settings folder but has a data home of its own.
     const std::string otherData = Folder() + "/other-data";
     fs::create_directories(otherData);
-    const TProgramRun second = RunProgram(Folder(), nullptr, TProgramOptions{{}, {{"XDG_DATA_HOME", otherData}}});
+    const TProgramRun second = RunProgram(Folder(), nullptr, WithEnv("XDG_DATA_HOME", otherData));
     EXPECT_EQ(second.Status, 1);
     EXPECT_THAT(second.Err, HasSubstr("[error box, beep none] Kelto: Kelto is already running!"));
     EXPECT_TRUE(fs::is_empty(otherData)) << "refused before the data folder";
@@ -53,10 +53,32 @@ TEST_F(ProgramInstance, TheDebugSwitchInEitherFormWritesTheLogAndNoSwitchNone) {
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Args.empty() ? "no switch" : c.Args.front());
         fs::remove_all(LogFolder());
-        const TProgramRun run = RunUntilStarted(Folder(), TProgramOptions{c.Args, {}});
+        const TProgramRun run = RunUntilStarted(Folder(), WithArgs(c.Args));
         ASSERT_TRUE(run.Printed) << run.Err;
         EXPECT_EQ(fs::exists(LogFolder() + "/kelto.log"), c.Log);
     }
+}
+
+// A copy of the program whose folder lacks the shipped database: the start
+// names the file in the error box, shows no window and makes no data folder.
+TEST_F(ProgramInstance, AProgramWithoutItsShippedDatabaseStopsWithTheBox) {
+    const fs::path folder = Folder() + "/program";
+    fs::create_directories(folder / "images");
+    const fs::path built = KELTO_PROGRAM;
+    std::error_code ec;
+    fs::create_hard_link(built, folder / "kelto", ec);
+    if (ec) fs::copy_file(built, folder / "kelto");
+    for (const auto& image : fs::directory_iterator(built.parent_path() / "images"))
+        fs::copy_file(image.path(), folder / "images" / image.path().filename());
+
+    const TProgramRun run = RunProgram(Folder(), nullptr, WithProgram((folder / "kelto").string()));
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_THAT(run.Err, HasSubstr("[error box, beep none] Kelto: Unexpected error encountered:\n"));
+    EXPECT_THAT(run.Err, HasSubstr((folder / "resources").string()));
+    EXPECT_THAT(run.Err, HasSubstr("kelto.db"));
+    EXPECT_THAT(run.Err, HasSubstr("\nPlease contact support"));
+    EXPECT_EQ(run.Out.find(kStartedLine), std::string::npos) << "no window";
+    EXPECT_FALSE(fs::exists(DataFolder()));
 }
 
 } // namespace

@@ -29,7 +29,7 @@ std::atomic<int> gCounter{0};
 
 TProgramStart::TProgramStart(const std::string& folder, std::function<int()> prepare, TProgramOptions options) {
     // Everything the child needs is built before fork.
-    std::vector<std::string> args{KELTO_PROGRAM};
+    std::vector<std::string> args{options.Program.empty() ? std::string(KELTO_PROGRAM) : options.Program};
     args.insert(args.end(), options.Args.begin(), options.Args.end());
     std::vector<char*> argv;
     for (std::string& arg : args) argv.push_back(arg.data());

@@ -25,7 +25,25 @@ struct TProgramOptions {
     std::vector<std::string> Args;
     // Variables set in the child on top of the test's environment.
     std::vector<std::pair<std::string, std::string>> Env;
+    // Another copy of the program to start; empty: the built one.
+    std::string Program;
 };
+
+inline TProgramOptions WithEnv(const std::string& name, const std::string& value) {
+    TProgramOptions options;
+    options.Env.emplace_back(name, value);
+    return options;
+}
+inline TProgramOptions WithArgs(std::vector<std::string> args) {
+    TProgramOptions options;
+    options.Args = std::move(args);
+    return options;
+}
+inline TProgramOptions WithProgram(const std::string& program) {
+    TProgramOptions options;
+    options.Program = program;
+    return options;
+}
 
 // The line the program prints once its window is up.
 inline constexpr const char* kStartedLine = " (present)\n";

@@ -33,7 +33,7 @@ TEST_F(ProgramStartStress, ThirtyPairsAndTwentyTriplesOfStartsAllWork) {
             for (int i = 0; i < c.Starts; ++i)
                 starts.push_back(std::make_unique<TProgramStart>(
                     TempHome.Root(), nullptr,
-                    TProgramOptions{{}, {{"XDG_CONFIG_HOME", TempHome.Root() + "/config-" + std::to_string(i)}}}));
+                    WithEnv("XDG_CONFIG_HOME", TempHome.Root() + "/config-" + std::to_string(i))));
             for (auto& start : starts) {
                 const TProgramRun run = start->WaitForOutput(kStartedLine);
                 ASSERT_TRUE(run.Printed) << run.Status << ": " << run.Err;

@@ -120,7 +120,7 @@ TEST_F(ProgramStart, OverlappingStartsAllWorkAndLeaveOneDataFolder) {
         std::vector<std::unique_ptr<TProgramStart>> starts;
         for (int i = 0; i < c.Starts; ++i)
             starts.push_back(std::make_unique<TProgramStart>(
-                Folder(), nullptr, TProgramOptions{{}, {{"XDG_CONFIG_HOME", Folder() + "/config-" + std::to_string(i)}}}));
+                Folder(), nullptr, WithEnv("XDG_CONFIG_HOME", Folder() + "/config-" + std::to_string(i))));
         for (auto& start : starts) EXPECT_TRUE(Started(start->WaitForOutput(kStartedLine)));
 
         EXPECT_EQ(DataEntries(), std::vector<std::string>{"Data"});

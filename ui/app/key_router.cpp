@@ -106,6 +106,8 @@ bool TKeyRouter::eventFilter(QObject* watched, QEvent* event) {
         }
     }
 
+    // Text fields keep their editing keys from the Edit-menu copies too.
+    if (code != 0 && TextFieldKeeps(QApplication::focusWidget(), code)) return false;
     const QKeySequence sequence(key->keyCombination());
     for (QAction* action : FMain.EditMenu()->actions()) {
         if (action->isSeparator() || !action->isEnabled() || action->shortcut() != sequence) continue;

@@ -311,9 +311,15 @@ TEST_F(MainWindow, SetEditMenuCopiesTextAndShortcutAndRunsThePageHandler) {
     items[0]->trigger();
     EXPECT_EQ(runs, 1);
 
-    Main->SetEditMenu(nullptr);
+    // The next page change empties the menu; the page keeps its own actions.
+    NewProject("NCMA3", {"North"});
+    SelectContentTab(1);
+    Main->SetEditMenu(&pagePopup);
+    ASSERT_EQ(Main->EditMenu()->actions().size(), 3);
+    Main->WallsFrame()->TabControl()->SelectQuietly(3);
+    Main->WallsFrame()->TabControlChange();
     EXPECT_TRUE(Main->EditMenu()->actions().isEmpty());
-    EXPECT_EQ(pagePopup.actions().size(), 3) << "the page keeps its own actions";
+    EXPECT_EQ(pagePopup.actions().size(), 3);
 }
 
 } // namespace
