@@ -24,6 +24,7 @@
 #include "tests/ui/support/ui_fixture.h"
 #include "ui/app/error_policy.h"
 #include "ui/app/project_page.h"
+#include "ui/app/splash_form.h"
 #include "ui/logic/main_action_table.h"
 #include "ui/wall_editor/wall_page.h"
 #include "ui/wall_editor/walls_frame.h"
@@ -66,6 +67,20 @@ TEST_F(MainWindow, FirstDisplayShowsTheTitleVersionLogoAndProjectTab) {
     EXPECT_FALSE(logo->pixmap().isNull());
     EXPECT_EQ(logo->alignment(), Qt::AlignCenter);
     EXPECT_TRUE(Messages.Shown.empty());
+}
+
+TEST_F(MainWindow, TheDatabaseCheckReportsItsProgressOnTheSplash) {
+    TSplashForm splash;
+    SplashForm = &splash;
+    std::vector<std::string> shown;
+    RebuildMain([&](const std::string& msg) {
+        if (SplashForm) SplashForm->SetWaitMessage(msg);
+        shown.push_back(msg);
+    });
+    SplashForm = nullptr;
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.front(), "Updating database...");
+    EXPECT_EQ(splash.WaitLabel()->text().toStdString(), shown.back());
 }
 
 TEST_F(MainWindow, AnUpdateCheckThatRunsAnInstallerEndsTheProgramBeforeTheWindowShows) {

@@ -49,13 +49,14 @@ void TMainWindowTest::SetUp() {
     RebuildMain();
 }
 
-void TMainWindowTest::RebuildMain() {
+void TMainWindowTest::RebuildMain(TProgressCallback progress) {
     if (HasSRWGlobalData()) SRWGlobalData().SetCurrentProject(nullptr);
     Main.reset();
     Objects.Project.reset();
     Objects.DataManager.reset();
     TDataManagerOptions options;
     options.ResourcesFolder = std::filesystem::path(KELTO_SEED_DATABASE).parent_path().string();
+    options.Progress = std::move(progress);
     Main = std::make_unique<ui::TSRWMain>(Objects, options);
     ASSERT_FALSE(Main->StartupFailed()) << (Messages.Shown.empty() ? "" : Messages.Shown.front().Text);
 }

@@ -59,7 +59,7 @@ protected:
     // Selects content tab index as the user would and runs the change.
     void SelectContentTab(int index);
     // Builds the main window again (after a change of WallPageFactory, say).
-    void RebuildMain();
+    void RebuildMain(TProgressCallback progress = {});
 
     ui::TStartupObjects Objects;
     std::unique_ptr<ui::TSRWMain> Main;
