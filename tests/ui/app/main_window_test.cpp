@@ -124,6 +124,10 @@ TEST_F(MainWindow, OnlyExitHasAHandlerAndIsEnabledAtStart) {
         SCOPED_TRACE(spec.Name);
         EXPECT_EQ(Main->Action(spec.Name)->isEnabled(), std::string(spec.Name) == "aExit");
     }
+    Main->FirstDisplay();
+    Main->show();
+    Main->Action("aExit")->trigger();
+    EXPECT_FALSE(Main->isVisible()) << "Exit closes the window";
 }
 
 TEST_F(MainWindow, WithHandlersEachActionIsEnabledExactlyUnderItsRule) {

@@ -22,7 +22,6 @@ public:
         ++InitDisplays;
         Calls.push_back("InitDisplay");
         PostAfterShow();
-        InInitDisplay = false;
     }
     bool Save(TWall* awall) override {
         ++Saves;
@@ -49,7 +48,6 @@ public:
     int InitDisplays = 0;
     int Saves = 0;
     int Clears = 0;
-    bool InInitDisplay = false;
     std::vector<TWall*> SavedWith;
     std::vector<bool> AfterShows;
     std::vector<int> Commands;
