@@ -59,6 +59,27 @@ TEST_F(ProgramInstance, TheDebugSwitchInEitherFormWritesTheLogAndNoSwitchNone) {
     }
 }
 
+// Without its pictures the program says which file is missing, on the
+// splash in a plain box and on the main window through the error policy,
+// and starts all the same.
+TEST_F(ProgramInstance, MissingPicturesAreNamedAndTheWindowStillOpens) {
+    const fs::path folder = Folder() + "/program";
+    const fs::path built = KELTO_PROGRAM;
+    fs::create_directories(folder);
+    std::error_code ec;
+    fs::create_hard_link(built, folder / "kelto", ec);
+    if (ec) fs::copy_file(built, folder / "kelto");
+    fs::copy(built.parent_path() / "resources", folder / "resources", fs::copy_options::recursive);
+
+    const TProgramRun run = RunUntilStarted(Folder(), WithProgram((folder / "kelto").string()));
+    EXPECT_TRUE(run.Printed) << run.Err;
+    const std::string splash = (folder / "images" / "splashkelto.png").string();
+    const std::string logo = (folder / "images" / "mainkelto.png").string();
+    EXPECT_THAT(run.Err, HasSubstr("[error box, beep none] Kelto: Cannot open file \"" + splash + "\"\n"));
+    EXPECT_THAT(run.Err, HasSubstr("[error box, beep error] Kelto: Unexpected error encountered:\nCannot open file \"" +
+                                   logo + "\"\nPlease contact support"));
+}
+
 // A copy of the program whose folder lacks the shipped database: the start
 // names the file in the error box, shows no window and makes no data folder.
 TEST_F(ProgramInstance, AProgramWithoutItsShippedDatabaseStopsWithTheBox) {
