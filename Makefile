@@ -1,6 +1,6 @@
 # Set-up, build, test and run on Debian 12. Run as root, or as a user with sudo.
 
-PACKAGES := g++ cmake ninja-build libsqlite3-dev libgtest-dev libbenchmark-dev
+PACKAGES := g++ cmake ninja-build libsqlite3-dev libgtest-dev libbenchmark-dev qt6-base-dev fonts-dejavu-core
 BUILD    := build
 JOBS     := $(shell nproc)
 ARGS     ?=
@@ -11,7 +11,7 @@ ifneq ($(CCACHE),)
 CMAKE_FLAGS += -DCMAKE_CXX_COMPILER_LAUNCHER=ccache
 endif
 
-.PHONY: all deps configure build test run bench clean
+.PHONY: all deps configure build test run shots bench clean
 
 all: build
 
@@ -42,6 +42,11 @@ test: build
 
 run: build
 	$(BUILD)/bin/kelto $(ARGS)
+
+# Screenshots of the named screens into build/shots (offscreen; no display
+# needed). Not part of test or CI.
+shots: build
+	QT_QPA_PLATFORM=offscreen $(BUILD)/bin/kelto-shots $(BUILD)/shots
 
 # Every benchmark runs, even after one has failed on a wrong result; the run
 # ends with the summary table and fails when any benchmark failed.

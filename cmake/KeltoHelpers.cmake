@@ -21,12 +21,16 @@ endfunction()
 
 # One GoogleTest executable per library; every test runs headless, and a
 # test that never ends (a layout loop that does not settle, say) fails after
-# five minutes instead of holding up the suite.
+# five minutes instead of holding up the suite. OWN_MAIN: the test program
+# brings its own main (one that creates the QApplication, say).
 function(kelto_add_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "OWN_MAIN" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   kelto_warnings(${name})
-  target_link_libraries(${name} PRIVATE kelto_test_support ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE kelto_test_support ${ARG_LIBS} GTest::gtest GTest::gmock)
+  if(NOT ARG_OWN_MAIN)
+    target_link_libraries(${name} PRIVATE GTest::gtest_main)
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen TIMEOUT 300)

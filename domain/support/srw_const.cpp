@@ -209,6 +209,89 @@ std::string FormatMeasure(mcEnum kind, int decimals, bool thousands, double valu
     return FormatFixed(display, decimals < 0 ? 0 : decimals, thousands);
 }
 
+namespace {
+
+bool AllDigits(std::string_view s)
+{
+    for (const char c : s)
+        if (c < '0' || c > '9')
+            return false;
+    return true;
+}
+
+// Digits grouped by three after a first group of one to three digits.
+bool GroupedDigits(std::string_view s, std::string_view separator, std::string& digits)
+{
+    std::size_t start = 0;
+    bool first = true;
+    for (;;) {
+        const std::size_t at = s.find(separator, start);
+        const std::string_view group = s.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start);
+        if (!AllDigits(group) || group.empty() || (first ? group.size() > 3 : group.size() != 3))
+            return false;
+        digits += group;
+        if (at == std::string_view::npos)
+            return true;
+        start = at + separator.size();
+        first = false;
+    }
+}
+
+// integer + "." + fraction read as a double; both parts are digits only.
+std::optional<double> FromParts(bool negative, const std::string& integer, std::string_view fraction)
+{
+    if (integer.empty() && fraction.empty())
+        return std::nullopt;
+    std::string plain = (integer.empty() ? std::string("0") : integer);
+    if (!fraction.empty())
+        plain += "." + std::string(fraction);
+    double value = 0;
+    const auto [end, ec] = std::from_chars(plain.data(), plain.data() + plain.size(), value, std::chars_format::fixed);
+    if (ec != std::errc() || end != plain.data() + plain.size())
+        return std::nullopt;
+    return negative ? -value : value;
+}
+
+std::optional<double> ParseWith(std::string_view s, bool negative, std::string_view decimal, std::string_view group)
+{
+    std::string_view integer = s, fraction;
+    if (!decimal.empty()) {
+        if (const std::size_t at = s.find(decimal); at != std::string_view::npos) {
+            integer = s.substr(0, at);
+            fraction = s.substr(at + decimal.size());
+            if (!AllDigits(fraction))
+                return std::nullopt;
+        }
+    }
+    std::string digits;
+    if (AllDigits(integer))
+        digits = std::string(integer);
+    else if (group.empty() || !GroupedDigits(integer, group, digits))
+        return std::nullopt;
+    return FromParts(negative, digits, fraction);
+}
+
+} // namespace
+
+std::optional<double> ParseDisplayNumber(std::string_view text)
+{
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    while (!text.empty() && blank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && blank(text.back()))
+        text.remove_suffix(1);
+    bool negative = false;
+    if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
+        negative = text.front() == '-';
+        text.remove_prefix(1);
+    }
+    if (text.empty())
+        return std::nullopt;
+    if (auto value = ParseWith(text, negative, NumberFormat.DecimalSeparator, NumberFormat.ThousandSeparator))
+        return value;
+    return ParseWith(text, negative, ".", "");
+}
+
 bool IntersectSegments(TPoint A, TPoint B, TPoint C, TPoint D, TPoint& P)
 {
     // Differences in 64 bits: two ints can be 2^32 apart.

@@ -3,6 +3,7 @@
 
 #include <bitset>
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -90,6 +91,13 @@ inline TNumberFormat NumberFormat;
 // that rounds to zero carries no sign, and non-finite values give "NAN",
 // "INF" or "-INF". Independent of the process locale.
 std::string FormatMeasure(mcEnum kind, int decimals, bool thousands, double value);
+
+// A number the user typed (UTF-8), read first in the user's format
+// (NumberFormat's decimal separator; group separators only before it, each
+// followed by exactly three digits), then in the plain form with "." as the
+// decimal point. An optional sign, blanks around; nothing for text that is
+// no number. Independent of the process locale.
+std::optional<double> ParseDisplayNumber(std::string_view text);
 
 // Status words of a check, indexed by its outcome.
 inline constexpr const char* PassFail[2] = {"FAIL", "PASS"};

@@ -6,15 +6,19 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "analysis/analysis_engine_manager.h"
@@ -204,10 +208,14 @@ TEST_F(SeededCatalogue, AConcreteFilledPanelFindsItsOwnCriteria) {
 
 class FirstRun : public TKeltoTest {};
 
-// The child inherits the test's temporary HOME and XDG folders.
+// The child inherits the test's temporary HOME and XDG folders. The program
+// prints its line once the window is up and then runs until closed, so the
+// test ends it by its process id.
 TEST_F(FirstRun, TheProgramSeedsTheDataFolderAndSaysSo) {
     const std::string out = TempHome.Root() + "/stdout.txt";
     ASSERT_FALSE(fs::exists(DataFolder()));
+    // Any box goes to stderr and is answered, so a failed start ends.
+    ::setenv("KELTO_TEST_MESSAGES", "stderr", 1);
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -219,13 +227,27 @@ TEST_F(FirstRun, TheProgramSeedsTheDataFolderAndSaysSo) {
     const int spawned = posix_spawn(&pid, program, &actions, nullptr, argv, environ);
     posix_spawn_file_actions_destroy(&actions);
     ASSERT_EQ(spawned, 0);
-    int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
 
-    std::ifstream in(out);
-    const std::string printed{std::istreambuf_iterator<char>(in), {}};
+    const auto readOut = [&out] {
+        std::ifstream in(out);
+        return std::string{std::istreambuf_iterator<char>(in), {}};
+    };
+    // Far below the test time-out; a start takes seconds at most.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    bool ended = false;
+    int status = 0;
+    while (!ended && readOut().find(" (present)\n") == std::string::npos &&
+           std::chrono::steady_clock::now() < deadline) {
+        ended = waitpid(pid, &status, WNOHANG) == pid;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    if (!ended) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+    }
+    EXPECT_FALSE(ended) << "the program ended instead of showing its window";
+
+    const std::string printed = readOut();
     const std::string database = DataFolder() + "/kelto.db";
     EXPECT_NE(printed.find(" database: " + database + " (present)\n"), std::string::npos) << printed;
     ASSERT_TRUE(fs::exists(database));

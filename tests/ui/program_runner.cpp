@@ -27,7 +27,13 @@ std::atomic<int> gCounter{0};
 
 } // namespace
 
-TProgramStart::TProgramStart(const std::string& folder, std::function<int()> prepare) {
+TProgramStart::TProgramStart(const std::string& folder, std::function<int()> prepare, TProgramOptions options) {
+    // Everything the child needs is built before fork.
+    std::vector<std::string> args{options.Program.empty() ? std::string(KELTO_PROGRAM) : options.Program};
+    args.insert(args.end(), options.Args.begin(), options.Args.end());
+    std::vector<char*> argv;
+    for (std::string& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
     const std::string stem = folder + "/run-" + std::to_string(::getpid()) + "-" + std::to_string(gCounter++);
     FOut = stem + ".out";
     FErr = stem + ".err";
@@ -41,9 +47,9 @@ TProgramStart::TProgramStart(const std::string& folder, std::function<int()> pre
         ::dup2(err, 2);
         if (prepare)
             if (const int status = prepare(); status != 0) ::_exit(status);
-        char program[] = KELTO_PROGRAM;
-        char* argv[] = {program, nullptr};
-        ::execve(program, argv, environ);
+        ::setenv("KELTO_TEST_MESSAGES", "stderr", 1);
+        for (const auto& [name, value] : options.Env) ::setenv(name.c_str(), value.c_str(), 1);
+        ::execv(argv[0], argv.data());
         ::_exit(127);
     }
 }
@@ -79,9 +85,33 @@ TProgramRun TProgramStart::Wait() {
     return {FStatus, ReadFile(FOut), ReadFile(FErr)};
 }
 
-TProgramRun RunProgram(const std::string& folder, std::function<int()> prepare) {
-    TProgramStart start(folder, std::move(prepare));
+TProgramRun TProgramStart::WaitForOutput(const std::string& text, bool end) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    bool printed = false;
+    while (std::chrono::steady_clock::now() < deadline) {
+        printed = ReadFile(FOut).find(text) != std::string::npos;
+        if (printed || !Running()) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    if (!FEnded && (end || !printed)) {
+        ::kill(FPid, SIGKILL);
+        ::waitpid(FPid, nullptr, 0);
+        FEnded = true;
+        FStatus = -1;
+    }
+    TProgramRun run{FStatus, ReadFile(FOut), ReadFile(FErr)};
+    run.Printed = run.Out.find(text) != std::string::npos;
+    return run;
+}
+
+TProgramRun RunProgram(const std::string& folder, std::function<int()> prepare, TProgramOptions options) {
+    TProgramStart start(folder, std::move(prepare), std::move(options));
     return start.Wait();
+}
+
+TProgramRun RunUntilStarted(const std::string& folder, TProgramOptions options) {
+    TProgramStart start(folder, {}, std::move(options));
+    return start.WaitForOutput(kStartedLine);
 }
 
 } // namespace kelto::test

@@ -7,6 +7,8 @@
 
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace kelto::test {
 
@@ -15,20 +17,55 @@ struct TProgramRun {
     int Status = -1;
     std::string Out;
     std::string Err;
+    // The awaited line appeared; the program was then ended by its id.
+    bool Printed = false;
 };
+
+struct TProgramOptions {
+    std::vector<std::string> Args;
+    // Variables set in the child on top of the test's environment.
+    std::vector<std::pair<std::string, std::string>> Env;
+    // Another copy of the program to start; empty: the built one.
+    std::string Program;
+};
+
+inline TProgramOptions WithEnv(const std::string& name, const std::string& value) {
+    TProgramOptions options;
+    options.Env.emplace_back(name, value);
+    return options;
+}
+inline TProgramOptions WithArgs(std::vector<std::string> args) {
+    TProgramOptions options;
+    options.Args = std::move(args);
+    return options;
+}
+inline TProgramOptions WithProgram(const std::string& program) {
+    TProgramOptions options;
+    options.Program = program;
+    return options;
+}
+
+// The line the program prints once its window is up.
+inline constexpr const char* kStartedLine = " (present)\n";
 
 class TProgramStart {
 public:
     // Output goes to files in folder. prepare runs in the child before the
     // program replaces it (system calls only); a non-zero result ends the
-    // child with that status instead.
-    TProgramStart(const std::string& folder, std::function<int()> prepare = {});
+    // child with that status instead. Every box the program shows goes to
+    // its stderr and is answered with its default button.
+    TProgramStart(const std::string& folder, std::function<int()> prepare = {}, TProgramOptions options = {});
     TProgramStart(TProgramStart&&) = delete;
     ~TProgramStart();
 
     // Waits for the end, at most a bound far below the test time-out; a
     // child still running then is killed.
     TProgramRun Wait();
+    // Waits until stdout holds text or the program ends, at most the same
+    // bound; a program that printed it is then killed (its window would
+    // never end by itself) unless end is false.
+    TProgramRun WaitForOutput(const std::string& text, bool end = true);
+    pid_t Pid() const { return FPid; }
     // True while the child has not ended.
     bool Running();
 
@@ -40,7 +77,9 @@ private:
     bool FEnded = false;
 };
 
-// Starts one program and waits for it.
-TProgramRun RunProgram(const std::string& folder, std::function<int()> prepare = {});
+// Starts one program and waits for it to end.
+TProgramRun RunProgram(const std::string& folder, std::function<int()> prepare = {}, TProgramOptions options = {});
+// Starts one program and waits until its window is up (then ends it) or it ends.
+TProgramRun RunUntilStarted(const std::string& folder, TProgramOptions options = {});
 
 } // namespace kelto::test

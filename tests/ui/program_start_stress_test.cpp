@@ -29,10 +29,14 @@ TEST_F(ProgramStartStress, ThirtyPairsAndTwentyTriplesOfStartsAllWork) {
             SCOPED_TRACE(std::to_string(c.Starts) + " starts, round " + std::to_string(round));
             fs::remove_all(TempHome.Root() + "/data");
             std::vector<std::unique_ptr<TProgramStart>> starts;
-            for (int i = 0; i < c.Starts; ++i) starts.push_back(std::make_unique<TProgramStart>(TempHome.Root()));
+            // Own settings folders: none of them is a second instance.
+            for (int i = 0; i < c.Starts; ++i)
+                starts.push_back(std::make_unique<TProgramStart>(
+                    TempHome.Root(), nullptr,
+                    WithEnv("XDG_CONFIG_HOME", TempHome.Root() + "/config-" + std::to_string(i))));
             for (auto& start : starts) {
-                const TProgramRun run = start->Wait();
-                ASSERT_EQ(run.Status, 0) << run.Err;
+                const TProgramRun run = start->WaitForOutput(kStartedLine);
+                ASSERT_TRUE(run.Printed) << run.Status << ": " << run.Err;
             }
             std::vector<std::string> entries;
             for (const auto& entry : fs::directory_iterator(fs::path(DataFolder()).parent_path()))

@@ -86,8 +86,9 @@ protected:
         return ::testing::AssertionSuccess();
     }
 
+    // The window came up; the run ended it then.
     static ::testing::AssertionResult Started(const TProgramRun& run) {
-        if (run.Status == 0 && run.Out.find(" (present)\n") != std::string::npos) return ::testing::AssertionSuccess();
+        if (run.Printed) return ::testing::AssertionSuccess();
         return ::testing::AssertionFailure() << "status " << run.Status << ": " << run.Err << run.Out;
     }
 };
@@ -111,12 +112,16 @@ TEST_F(ProgramStart, OverlappingStartsAllWorkAndLeaveOneDataFolder) {
         SCOPED_TRACE(c.Name);
         fs::remove_all(Folder() + "/data");
         if (!c.FirstRun) {
-            ASSERT_TRUE(Started(RunProgram(Folder())));
+            ASSERT_TRUE(Started(RunUntilStarted(Folder())));
         }
 
+        // Each start has a settings folder of its own, so none is refused as
+        // a second instance; they share the data folder.
         std::vector<std::unique_ptr<TProgramStart>> starts;
-        for (int i = 0; i < c.Starts; ++i) starts.push_back(std::make_unique<TProgramStart>(Folder()));
-        for (auto& start : starts) EXPECT_TRUE(Started(start->Wait()));
+        for (int i = 0; i < c.Starts; ++i)
+            starts.push_back(std::make_unique<TProgramStart>(
+                Folder(), nullptr, WithEnv("XDG_CONFIG_HOME", Folder() + "/config-" + std::to_string(i))));
+        for (auto& start : starts) EXPECT_TRUE(Started(start->WaitForOutput(kStartedLine)));
 
         EXPECT_EQ(DataEntries(), std::vector<std::string>{"Data"});
         EXPECT_TRUE(Works());
@@ -124,7 +129,7 @@ TEST_F(ProgramStart, OverlappingStartsAllWorkAndLeaveOneDataFolder) {
 }
 
 TEST_F(ProgramStart, AStartWaitsWhileAnotherProcessHoldsTheWriteLock) {
-    ASSERT_TRUE(Started(RunProgram(Folder())));
+    ASSERT_TRUE(Started(RunUntilStarted(Folder())));
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open_v2(Database().c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
     std::unique_ptr<sqlite3, int (*)(sqlite3*)> guard(db, &sqlite3_close);
@@ -137,7 +142,7 @@ TEST_F(ProgramStart, AStartWaitsWhileAnotherProcessHoldsTheWriteLock) {
     std::this_thread::sleep_for(std::chrono::seconds(1));
     EXPECT_TRUE(start.Running()) << "the start did not wait for the lock";
     ASSERT_EQ(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
-    EXPECT_TRUE(Started(start.Wait()));
+    EXPECT_TRUE(Started(start.WaitForOutput(kStartedLine)));
 }
 
 // In the child: without the right to pass over file permissions, as a user
@@ -189,7 +194,7 @@ TEST_F(ProgramStart, AnUnusableDatabaseStopsTheStartNamesTheFileAndIsLeftAsItWas
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
         fs::remove_all(Folder() + "/data");
-        ASSERT_TRUE(Started(RunProgram(Folder())));
+        ASSERT_TRUE(Started(RunUntilStarted(Folder())));
         c.Spoil(Database());
         const auto before = Snapshot(DataFolder());
 
@@ -199,7 +204,9 @@ TEST_F(ProgramStart, AnUnusableDatabaseStopsTheStartNamesTheFileAndIsLeftAsItWas
             continue;
         }
         EXPECT_EQ(run.Status, 1) << run.Out;
-        EXPECT_THAT(run.Err, HasSubstr("Cannot open the database " + Database() + ": "));
+        EXPECT_THAT(run.Err, HasSubstr("Unexpected error encountered:\nCannot open the database " + Database() + ": "));
+        EXPECT_THAT(run.Err, HasSubstr("\nPlease contact support"));
+        EXPECT_FALSE(run.Printed) << "no window after the box";
         for (const std::string& phrase : c.Phrases) EXPECT_THAT(run.Err, HasSubstr(phrase));
         EXPECT_EQ(Snapshot(DataFolder()), before);
     }

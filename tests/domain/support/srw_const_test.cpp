@@ -364,5 +364,50 @@ TEST(SrwConst, ArcTanDeg)
     EXPECT_EQ(ArcTanDeg(-0.0, 5), 0);
 }
 
+// A typed number is read in the user's format first, then with "." as the
+// decimal point; separators may be several bytes long.
+TEST(SrwConst, ParseDisplayNumber)
+{
+    struct TRow {
+        const char* Decimal;
+        const char* Group;
+        const char* Text;
+        std::optional<double> Expected;
+    };
+    const std::optional<double> none;
+    const TRow rows[] = {
+        {".", ",", "1,500.00", 1500.0},
+        {".", ",", "12,345,678.5", 12345678.5},
+        {".", ",", "2.75", 2.75},
+        {".", ",", " -3.5 ", -3.5},
+        {".", ",", "+4", 4.0},
+        {".", ",", ".5", 0.5},
+        {".", ",", "7.", 7.0},
+        {".", ",", "1,50.0", none},
+        {".", ",", "1,5000", none},
+        {".", ",", ",500", none},
+        {".", ",", "1.2.3", none},
+        {".", ",", "", none},
+        {".", ",", "   ", none},
+        {".", ",", "abc", none},
+        {".", ",", "12abc", none},
+        {".", ",", "-", none},
+        {".", ",", ".", none},
+        {".", ",", "1e3", none},
+        {",", ".", "1,5", 1.5},
+        {",", ".", "1.5", 1.5},
+        {",", ".", "1.500", 1500.0},
+        {",", ".", "1.500,25", 1500.25},
+        {",", ".", "1,5,0", none},
+        {",", "\u00a0", "1\u00a0500,5", 1500.5},
+        {",", "\u202f", "2\u202f000\u202f000", 2000000.0},
+        {",", "\u202f", "2\u202f00", none},
+    };
+    for (const TRow& row : rows) {
+        TDisplayGuard guard(false, row.Decimal, row.Group);
+        EXPECT_EQ(ParseDisplayNumber(row.Text), row.Expected) << row.Text << " with " << row.Decimal;
+    }
+}
+
 } // namespace
 } // namespace kelto

@@ -1,0 +1,34 @@
+// The wait cursor is put back on every way out of its scope.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCursor>
+
+#include <stdexcept>
+
+#include "ui/app/hourglass.h"
+
+namespace kelto::test {
+namespace {
+
+using kelto::ui::THourglass;
+
+TEST(Hourglass, ShowsTheWaitCursorForItsScopeAlsoWhenLeftByAnException) {
+    ASSERT_EQ(QApplication::overrideCursor(), nullptr);
+    {
+        const THourglass outer;
+        ASSERT_NE(QApplication::overrideCursor(), nullptr);
+        EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+        try {
+            const THourglass inner;
+            throw std::runtime_error("load failed");
+        } catch (const std::runtime_error&) {
+        }
+        EXPECT_NE(QApplication::overrideCursor(), nullptr) << "the outer one still holds";
+    }
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+} // namespace
+} // namespace kelto::test

@@ -1,0 +1,96 @@
+#include "tests/ui/support/ui_fixture.h"
+
+#include <QCoreApplication>
+#include <QTest>
+
+#include <filesystem>
+
+#include "analysis/analysis_engine_manager.h"
+#include "domain/catalogue/standard.h"
+#include "domain/project/project.h"
+#include "domain/project/revision.h"
+#include "domain/project/wall.h"
+#include "domain/srw_global_data.h"
+#include "ui/wall_editor/walls_frame.h"
+#include "ui/widgets/veto_tab_bar.h"
+
+namespace kelto::test {
+
+void TUiTest::SetUp() {
+    FImperial = ImperialUnits;
+    FNumberFormat = NumberFormat;
+    FMessages = ui::SetMessageService(&Messages);
+    FFileDialogs = ui::SetFileDialogService(&FileDialogs);
+    FPrompts = ui::SetPromptService(&Prompts);
+    FDesktop = ui::SetDesktopService(&Desktop);
+}
+
+void TUiTest::TearDown() {
+    Pump();
+    ImperialUnits = FImperial;
+    NumberFormat = FNumberFormat;
+    ui::SetMessageService(FMessages);
+    ui::SetFileDialogService(FFileDialogs);
+    ui::SetPromptService(FPrompts);
+    ui::SetDesktopService(FDesktop);
+    ui::StartupUpdateCheck = nullptr;
+    ui::WallPageFactory = nullptr;
+}
+
+bool TUiTest::WaitFor(const std::function<bool()>& pred) { return QTest::qWaitFor(pred, 5000); }
+
+void TUiTest::Pump() {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+}
+
+void TMainWindowTest::SetUp() {
+    TUiTest::SetUp();
+    RebuildMain();
+}
+
+void TMainWindowTest::RebuildMain(TProgressCallback progress) {
+    if (HasSRWGlobalData()) SRWGlobalData().SetCurrentProject(nullptr);
+    Main.reset();
+    Objects.Project.reset();
+    Objects.DataManager.reset();
+    TDataManagerOptions options;
+    options.ResourcesFolder = std::filesystem::path(KELTO_SEED_DATABASE).parent_path().string();
+    options.Progress = std::move(progress);
+    Main = std::make_unique<ui::TSRWMain>(Objects, options);
+    ASSERT_FALSE(Main->StartupFailed()) << (Messages.Shown.empty() ? "" : Messages.Shown.front().Text);
+}
+
+void TMainWindowTest::TearDown() {
+    if (HasSRWGlobalData()) SRWGlobalData().SetCurrentProject(nullptr);
+    Main.reset();
+    Objects.Project.reset();
+    Objects.DataManager.reset();
+    EXPECT_FALSE(HasSRWGlobalData());
+    EXPECT_EQ(GEngineManager, nullptr);
+    TUiTest::TearDown();
+}
+
+TProject& TMainWindowTest::NewProject(const std::string& code, const std::vector<std::string>& walls) {
+    Objects.Project = std::make_unique<TProject>();
+    TProject& project = *Objects.Project;
+    project.SetName("Dam");
+    project.SetClient("Acme");
+    for (const auto& standard : SRWGlobalData().Standards())
+        if (standard->Code() == code) project.SetStandard(standard.get());
+    project.Load();
+    SRWGlobalData().SetCurrentProject(&project);
+    for (const std::string& title : walls) project.ActiveRevision()->AddWall(title)->Save();
+    Main->UpdateWallTabs(project.ActiveRevision());
+    Main->ContentTab()->SelectQuietly(0);
+    Main->ContentTabChange();
+    Main->ShowProjectInfo();
+    return project;
+}
+
+void TMainWindowTest::SelectContentTab(int index) {
+    Main->ContentTab()->SelectQuietly(index);
+    Main->ContentTabChange();
+}
+
+} // namespace kelto::test

@@ -1,0 +1,68 @@
+#pragma once
+// Fixture of the widget tests: a temporary home with a copy of the seed
+// database, the recording services, and every process-wide setting put
+// back after the test (unit system, number format, global data, engine
+// manager, services, hooks).
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "domain/support/srw_const.h"
+#include "tests/support/temp_home.h"
+#include "tests/ui/support/fake_services.h"
+#include "ui/app/srw_main.h"
+
+namespace kelto {
+class TProject;
+class TWall;
+} // namespace kelto
+
+namespace kelto::test {
+
+class TUiTest : public TKeltoTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Runs posted events until pred holds, at most a few seconds.
+    static bool WaitFor(const std::function<bool()>& pred);
+    // Runs the events posted so far.
+    static void Pump();
+
+    TFakeMessages Messages;
+    TFakeFileDialogs FileDialogs;
+    TFakePrompts Prompts;
+    TFakeDesktop Desktop;
+
+private:
+    bool FImperial = false;
+    TNumberFormat FNumberFormat;
+    ui::IMessageService* FMessages = nullptr;
+    ui::IFileDialogService* FFileDialogs = nullptr;
+    ui::IPromptService* FPrompts = nullptr;
+    ui::IDesktopService* FDesktop = nullptr;
+};
+
+// The real start-up objects and the main window on the seeded database.
+class TMainWindowTest : public TUiTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // A new project under the standard of code (none: no standard) with
+    // walls of these titles, made current and shown in the wall tabs.
+    TProject& NewProject(const std::string& code, const std::vector<std::string>& walls);
+    // Selects content tab index as the user would and runs the change.
+    void SelectContentTab(int index);
+    // Builds the main window again (after a change of WallPageFactory, say).
+    void RebuildMain(TProgressCallback progress = {});
+
+    ui::TStartupObjects Objects;
+    std::unique_ptr<ui::TSRWMain> Main;
+};
+
+} // namespace kelto::test

@@ -1,0 +1,115 @@
+#pragma once
+// The main window: builds the process-wide managers in a guarded block,
+// shows the project page or the wall editor under the content tabs, enables
+// the actions by their rules and closes in an orderly way.
+
+#include <QMainWindow>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "domain/database_manager.h"
+#include "ui/app/main_menus.h"
+
+class QLabel;
+class QStackedWidget;
+
+namespace kelto {
+class TAnalysisEngineManager;
+class TProject;
+class TReinforceManager;
+class TRevision;
+class TSRWGlobalData;
+class TWall;
+} // namespace kelto
+
+namespace kelto::ui {
+
+class TProjInfoFrame;
+class TVetoTabBar;
+class TWallsFrame;
+
+// What outlives the main window: main frees the open project and then the
+// data manager after the window is gone.
+struct TStartupObjects {
+    std::unique_ptr<TDataManager> DataManager;
+    std::unique_ptr<TProject> Project;
+};
+
+// Asked at the end of the first display; true ends the program at once.
+inline std::function<bool()> StartupUpdateCheck;
+
+class TSRWMain : public QMainWindow {
+public:
+    // Runs the guarded start-up block; on failure the error box has been
+    // shown, StartupFailed() is true and nothing else is built.
+    TSRWMain(TStartupObjects& objects, TDataManagerOptions dataOptions);
+    ~TSRWMain() override;
+
+    bool StartupFailed() const { return FStartupFailed; }
+    // Caption, client size, the project tab and the logo, then the update
+    // check; true when the program is to end now. An exception is reported
+    // and skips the rest, update check included.
+    bool FirstDisplay();
+
+    void ShowProjectInfo();
+    // Replaces the Edit menu by copies of menu's items (null: empties it).
+    void SetEditMenu(QMenu* menu);
+    // Saves the page shown: true without a project.
+    bool SaveCurrentFrame();
+    // Rebuilds the wall tabs after the project tab.
+    void UpdateWallTabs(TRevision* rev);
+    void ContentTabChange();
+
+    // A command's handler; the action is enabled while its rule holds.
+    void SetActionHandler(const std::string& name, std::function<void()> handler);
+    QAction* Action(const std::string& name) const;
+    // Enabling after the current event, once however often it is asked.
+    void ScheduleUpdateActions();
+    void UpdateActions();
+
+    // Run when the window closes after the page was saved; an exception
+    // refuses the close without a box.
+    void SetBackupHook(std::function<void()> hook) { FBackupHook = std::move(hook); }
+
+    TWallsFrame* WallsFrame() const { return FWallsFrame; }
+    TProjInfoFrame* ProjectPage() const { return FProjInfoFrame; }
+    TVetoTabBar* ContentTab() const { return FContentTab; }
+    QMenu* EditMenu() const { return FMenus.Edit; }
+    const TMainMenus& Menus() const { return FMenus; }
+    QLabel* StatusPanel(int index) const { return FPanels[index]; }
+    TWall* CurrentWall() const { return FCurrentWall; }
+    // The wall editor is the content shown.
+    bool WallEditorShown() const;
+    TProject* CurrentProject() const;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void BuildManagers(TDataManagerOptions dataOptions);
+    void BuildPages();
+    void SetPanelColour(int rgb);
+
+    TStartupObjects& FObjects;
+    bool FStartupFailed = false;
+    std::unique_ptr<TAnalysisEngineManager> FEngineManager;
+    std::unique_ptr<TReinforceManager> FReinforceManager;
+    std::unique_ptr<TSRWGlobalData> FGlobalData;
+
+    TMainMenus FMenus;
+    std::map<QAction*, std::function<void()>> FHandlers;
+    bool FUpdatePending = false;
+    TVetoTabBar* FContentTab = nullptr;
+    QStackedWidget* FMainPanel = nullptr;
+    QLabel* FLogo = nullptr;
+    TProjInfoFrame* FProjInfoFrame = nullptr;
+    TWallsFrame* FWallsFrame = nullptr;
+    QLabel* FPanels[3] = {};
+    TWall* FCurrentWall = nullptr;
+    std::function<void()> FBackupHook;
+};
+
+} // namespace kelto::ui

@@ -1,0 +1,103 @@
+#include "ui/wall_editor/walls_frame.h"
+
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include "domain/srw_global_data.h"
+#include "ui/app/error_policy.h"
+#include "ui/services/message_service.h"
+#include "ui/wall_editor/stub_page.h"
+#include "ui/widgets/veto_tab_bar.h"
+
+namespace kelto::ui {
+
+namespace {
+
+// The order the pages are made in; each entry is a tab index.
+constexpr std::array<int, kWallPageCount> kCreationOrder{0, 1, 2, 3, 4, 6, 5, 7, 8, 9};
+
+void Inform(const std::string& text) {
+    TMessage box;
+    box.Kind = TMsgKind::Information;
+    box.Beep = TBeep::Information;
+    box.Text = text;
+    ShowMessage(box);
+}
+
+} // namespace
+
+TWallsFrame::TWallsFrame(QWidget* parent, const TPageFactory& factory) : QWidget(parent) {
+    setObjectName("WallsFrame");
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    FTabs = new TVetoTabBar(this);
+    FTabs->setObjectName("TabControl");
+    FTabs->setFocusPolicy(Qt::NoFocus);
+    FTabs->setExpanding(false);
+    for (int i = 0; i < kWallTabCount; ++i) FTabs->addTab(kWallPageCaptions[static_cast<std::size_t>(i)]);
+    FHost = new QStackedWidget(this);
+    FHost->setObjectName("HostPanel");
+    layout->addWidget(FTabs);
+    layout->addWidget(FHost, 1);
+
+    for (const int index : kCreationOrder) {
+        TWallPage* page = factory ? factory(index, FHost) : new TStubPage(index, FHost);
+        FPages[static_cast<std::size_t>(index)] = page;
+        FHost->addWidget(page);
+    }
+    FTabs->SelectQuietly(0);
+    FTabs->CanChange = [this](int target) { return TabControlChanging(target); };
+    connect(FTabs, &QTabBar::currentChanged, this, guarded([this](int) { TabControlChange(); }));
+}
+
+void TWallsFrame::InitDisplay(TWall* awall) {
+    FWall = awall;
+    if (HasSRWGlobalData()) SRWGlobalData().SetCurrentWall(awall);
+    TabControlChange();
+}
+
+bool TWallsFrame::Save(TWall* awall) {
+    const int index = FTabs->currentIndex();
+    if (!SaveReachesPage(index, awall)) return true;
+    return Page(index)->Save(awall);
+}
+
+void TWallsFrame::Clear() {
+    FTabs->SelectQuietly(0);
+    FWall = nullptr;
+    if (HasSRWGlobalData()) SRWGlobalData().SetCurrentWall(nullptr);
+    for (int i = 0; i < kWallPageCount; ++i)
+        if (PageClearedByEditor(i)) Page(i)->Clear();
+}
+
+bool TWallsFrame::TabControlChanging(int target) {
+    if (const auto refusal = WallTabRefusal(target, FWall)) {
+        Inform(*refusal);
+        return false;
+    }
+    Save(FWall);
+    return true;
+}
+
+void TWallsFrame::TabControlChange() {
+    if (ClearEditMenu) ClearEditMenu();
+    int index = FTabs->currentIndex();
+    if (PageNeedsPanels(index) && !HasPanels(FWall)) {
+        Inform(kNeedPanels);
+        // The criteria page shows the new wall rather than a page that still
+        // holds the previous one.
+        FTabs->SelectQuietly(0);
+        index = 0;
+    }
+    FCurrentFrame = Page(index);
+    FCurrentFrame->InitDisplay(FWall);
+    if (PageDefinesShortcuts(index))
+        FCurrentFrame->DefineShortcuts(FFrameShortCuts);
+    else
+        // Keys reach only the page shown.
+        FFrameShortCuts.clear();
+    FHost->setCurrentWidget(FCurrentFrame);
+}
+
+} // namespace kelto::ui

@@ -1,0 +1,107 @@
+#include "ui/widgets/measure_edit.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QValidator>
+
+namespace kelto::ui {
+
+namespace {
+
+constexpr const char* kMeasureLabelMark = "keltoMeasureLabel";
+
+class TNumberValidator : public QValidator {
+public:
+    TNumberValidator(bool wholeNumbers, QObject* parent) : QValidator(parent), FWhole(wholeNumbers) {}
+
+    State validate(QString& input, int& pos) const override {
+        const QString decimal = QString::fromStdString(NumberFormat.DecimalSeparator);
+        const QString group = QString::fromStdString(NumberFormat.ThousandSeparator);
+        QString kept;
+        int keptPos = pos;
+        for (int i = 0; i < input.size(); ++i) {
+            const QChar c = input[i];
+            bool allowed = c >= u'0' && c <= u'9';
+            if (!allowed && !FWhole) allowed = c == u'.' || decimal.contains(c) || group.contains(c);
+            if (allowed)
+                kept += c;
+            else if (i < pos)
+                --keptPos;
+        }
+        input = kept;
+        pos = keptPos;
+        return Acceptable;
+    }
+
+private:
+    bool FWhole;
+};
+
+// Keeps a unit label beside its control when layouts move the control.
+class TLabelFollower : public QObject {
+public:
+    TLabelFollower(QWidget* control, QLabel* label, bool below)
+        : QObject(label), FControl(control), FLabel(label), FBelow(below) {
+        control->installEventFilter(this);
+        Place();
+    }
+
+    void Place() {
+        if (!FControl) return;
+        const QRect c = FControl->geometry();
+        const QSize l = FLabel->size();
+        if (FBelow)
+            FLabel->move(c.left() + (c.width() - l.width()) / 2, c.top() + c.height() + 2);
+        else
+            FLabel->move(c.left() + c.width() + 4, c.top() + (c.height() - l.height()) / 2);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == FControl && (event->type() == QEvent::Move || event->type() == QEvent::Resize)) Place();
+        return false;
+    }
+
+private:
+    QPointer<QWidget> FControl;
+    QLabel* FLabel;
+    bool FBelow;
+};
+
+} // namespace
+
+void SetControlMeasure(QLineEdit* edit, mcEnum kind, int decimals, bool thousands, double value) {
+    edit->setText(QString::fromStdString(FormatMeasure(kind, decimals, thousands, value)));
+}
+
+std::optional<double> ReadControlMeasure(const QLineEdit* edit, mcEnum kind) {
+    const std::optional<double> shown = ParseDisplayNumber(edit->text().toStdString());
+    if (!shown) return std::nullopt;
+    return FromDisplayUnits(kind, *shown);
+}
+
+double GetControlMeasure(const QLineEdit* edit, mcEnum kind) { return ReadControlMeasure(edit, kind).value_or(0.0); }
+
+void SetNumberInput(QLineEdit* edit, bool wholeNumbers) { edit->setValidator(new TNumberValidator(wholeNumbers, edit)); }
+
+QLabel* AddMeasureLabel(QWidget* control, mcEnum kind, bool below) {
+    if (kind == mcnop || !control->parentWidget()) return nullptr;
+    auto* label = new QLabel(QString::fromStdString(MeasureUnitLabel(kind, false)), control->parentWidget());
+    label->setProperty(kMeasureLabelMark, true);
+    label->setObjectName(control->objectName() + "Unit");
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, QColor(0, 0, 128));
+    label->setPalette(palette);
+    label->adjustSize();
+    new TLabelFollower(control, label, below);
+    label->show();
+    return label;
+}
+
+void RemoveMeasureLabels(QWidget* form) {
+    for (QLabel* label : form->findChildren<QLabel*>())
+        if (label->property(kMeasureLabelMark).toBool()) delete label;
+}
+
+} // namespace kelto::ui
