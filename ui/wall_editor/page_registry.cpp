@@ -1,0 +1,14 @@
+#include "ui/wall_editor/page_registry.h"
+
+#include "ui/wall_editor/stub_page.h"
+
+namespace kelto::ui {
+
+TWallPage* MakeWallPage(int index, QWidget* parent) {
+    switch (index) {
+    default:
+        return new TStubPage(index, parent);
+    }
+}
+
+} // namespace kelto::ui
