@@ -7,6 +7,7 @@
 #include "ui/app/error_policy.h"
 #include "ui/services/message_service.h"
 #include "ui/wall_editor/page_registry.h"
+#include "ui/wall_editor/wall_page.h"
 #include "ui/widgets/veto_tab_bar.h"
 
 namespace kelto::ui {
