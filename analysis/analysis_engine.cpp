@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <stdexcept>
+#include <type_traits>
 
 #include "domain/project/analysis_result.h"
 #include "domain/project/calc_detail.h"
@@ -69,8 +70,24 @@ TAnalysisEngine::~TAnalysisEngine() = default;
 template <class Run>
 auto TAnalysisEngine::RunDroppingPartialResults(Run&& run) -> decltype(run()) {
     FBoundInRun = false;
+    FInRun = true;
+    FStaleResults = nullptr;
+    struct TRunEnd {
+        TAnalysisEngine& Engine;
+        ~TRunEnd() {
+            Engine.FInRun = false;
+            Engine.FStaleResults = nullptr;
+        }
+    } runEnd{*this};
     try {
-        return run();
+        if constexpr (std::is_void_v<decltype(run())>) {
+            run();
+            DeleteStaleResults();
+        } else {
+            auto result = run();
+            DeleteStaleResults();
+            return result;
+        }
     } catch (...) {
         // Only this run's results are in the list, none of them stored: the
         // panel goes back to not analysed, so that a caller saving it after
@@ -111,19 +128,42 @@ bool TAnalysisEngine::DoAnalyzePanel(TWallPanel& pnl) {
 
 void TAnalysisEngine::BindPanel(TWallPanel& apnl) {
     TWall& wall = RequireWall(apnl);
+    if (!FInRun) {
+        FPanel = &apnl;
+        FWall = &wall;
+        FBoundInRun = true;
+        apnl.ClearAnalysisResults();
+        return;
+    }
+    // Inside a run the stored rows of the old results go in the closing
+    // save's transaction, so that a failed save leaves them with the panel
+    // row they belong to; a run that ends without that save deletes them as
+    // it ends.
+    if (FStaleResults && FStaleResults != &apnl) DeleteStaleResults();
     FPanel = &apnl;
     FWall = &wall;
     FBoundInRun = true;
-    apnl.ClearAnalysisResults();
+    if (apnl.DropAnalysisResults()) FStaleResults = &apnl;
+}
+
+void TAnalysisEngine::DeleteStaleResults() {
+    if (!FStaleResults) return;
+    TWallPanel& panel = *FStaleResults;
+    FStaleResults = nullptr;
+    panel.DeleteStoredAnalysisResults();
 }
 
 void TAnalysisEngine::EndAnalysis() {
     TWallPanel& panel = RequirePanel();
     if (panel.Status() != PanelFail) panel.SetStatus(PanelPass);
     if (!IOMgr) throw std::logic_error("The panel cannot be saved without the database");
-    TTransaction transaction(*IOMgr);
+    // One unit: the old result rows go with the panel row and its children
+    // written as they stand, or nothing is.
+    TTransaction transaction(*IOMgr, TTransaction::Whole);
+    if (FStaleResults == &panel) panel.DeleteStoredAnalysisResults();
     panel.Save();
     transaction.Commit();
+    if (FStaleResults == &panel) FStaleResults = nullptr;
 }
 
 std::shared_ptr<TWallCriteria> TAnalysisEngine::FindFactor(const TBaseWall& wall, EAnalysisType atype,

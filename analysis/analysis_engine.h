@@ -207,6 +207,11 @@ private:
     // results were cleared, so a run stopped by an exception must not leave
     // the partial ones (and a "PASS" earned by them) behind.
     bool FBoundInRun = false;
+    // A public entry point is running; BindPanel then leaves the stored
+    // rows of the old results to the closing save (or to the end of the run).
+    bool FInRun = false;
+    TWallPanel* FStaleResults = nullptr;
+    void DeleteStaleResults();
     template <class Run>
     auto RunDroppingPartialResults(Run&& run) -> decltype(run());
 

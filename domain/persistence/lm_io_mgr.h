@@ -369,9 +369,18 @@ private:
 
 // Makes a block of work one unit: everything saved while it is open is
 // committed by Commit, or rolled back when it is left without Commit.
+//
+// A transaction opened as Whole holds work no part of which may fail alone
+// (a panel row with its courses and layers): the saves, deletes, loads and
+// transactions nested in it join it without a savepoint of their own, so a
+// failure anywhere in it must end all of it. A nested part that failed
+// marks it: Commit then rolls everything back and raises, even when a caller
+// caught the failure in between. Inside a Whole transaction every nested
+// transaction is Whole too.
 class TTransaction {
 public:
-    explicit TTransaction(TIOMgr& mgr);
+    enum EUnit { Nested, Whole };
+    explicit TTransaction(TIOMgr& mgr, EUnit unit = Nested);
     ~TTransaction();
     TTransaction(const TTransaction&) = delete;
     TTransaction& operator=(const TTransaction&) = delete;
@@ -382,6 +391,8 @@ public:
 private:
     TIOMgr& FMgr;
     bool FOpen = true;
+    // Inside a Whole transaction: no level of its own was opened.
+    bool FJoined = false;
     // The flags this transaction's saves found, restored on rollback.
     std::size_t FJournal;
 };

@@ -299,11 +299,10 @@ public:
     void StoreLayers();
     void StoreSoilLayers();
     void DropDeletedChildren(bool soilLayers = true);
-    // Every course is re-pointed to this panel (and so rewritten), the list
-    // is saved, and the deleted courses leave the list.
-    void SaveCourses();
     // Children not yet pointing at this panel are re-pointed, the list is
-    // saved, and the deleted ones leave the list.
+    // saved (only new, changed and deleted children are written), and the
+    // deleted ones leave the list.
+    void SaveCourses();
     void SaveLayers();
     void SaveSoilLayers();
 
@@ -320,6 +319,13 @@ public:
     // Empties the analysis results (deleting rows an older store may hold)
     // and the calculation lines, and marks the panel pending.
     void ClearAnalysisResults();
+    // ClearAnalysisResults in two steps, for an analysis that deletes the
+    // stored rows inside its own closing transaction: the lists are emptied
+    // and the panel marked pending, and the answer says whether
+    // ClearAnalysisResults would have deleted rows.
+    bool DropAnalysisResults();
+    // Deletes the analysis result rows an older store may hold for the panel.
+    void DeleteStoredAnalysisResults();
     // Empties the stability results; the status stays.
     void ClearStabilityResults();
     // Results are held in memory only.
