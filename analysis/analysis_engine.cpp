@@ -56,6 +56,12 @@ void RequireFiniteValue(double value, Name&& name) {
     if (!std::isfinite(value)) RequireFinite(value, name());
 }
 
+// The message is composed only for a value that is refused.
+double FiniteCriterion(double value, std::string_view term) {
+    if (!std::isfinite(value)) RequireFinite(value, "The criterion " + std::string(term));
+    return value;
+}
+
 auto Named(const char* text) {
     return [text] { return std::string(text); };
 }
@@ -72,11 +78,13 @@ auto TAnalysisEngine::RunDroppingPartialResults(Run&& run) -> decltype(run()) {
     FBoundInRun = false;
     FInRun = true;
     FStaleResults = nullptr;
+    ForgetFactors();
     struct TRunEnd {
         TAnalysisEngine& Engine;
         ~TRunEnd() {
             Engine.FInRun = false;
             Engine.FStaleResults = nullptr;
+            Engine.ForgetFactors();
         }
     } runEnd{*this};
     try {
@@ -168,13 +176,60 @@ void TAnalysisEngine::EndAnalysis() {
 
 std::shared_ptr<TWallCriteria> TAnalysisEngine::FindFactor(const TBaseWall& wall, EAnalysisType atype,
                                                            std::string_view acat, std::string_view afos) {
+    // The term sets rows apart most often, so it is compared first.
     for (const auto& wc : wall.WallCriterias()) {
         const TCriteria* cri = wc ? wc->Criteria().get() : nullptr;
-        if (!cri || cri->AnalysisType() != atype) continue;
-        if (cri->Category() != acat || cri->Term() != afos) continue;
+        if (!cri || cri->Term() != afos) continue;
+        if (cri->AnalysisType() != atype || cri->Category() != acat) continue;
         return wc;
     }
     return nullptr;
+}
+
+namespace {
+
+// Type, then the category's length, so that no two rows share a key.
+void FactorKey(std::string& key, int atype, std::string_view acat, std::string_view afos) {
+    std::array<char, 24> digits{};
+    key.assign(digits.data(), std::to_chars(digits.data(), digits.data() + digits.size(), atype).ptr);
+    key += ':';
+    key.append(digits.data(), std::to_chars(digits.data(), digits.data() + digits.size(), acat.size()).ptr);
+    key += ':';
+    key += acat;
+    key += afos;
+}
+
+} // namespace
+
+void TAnalysisEngine::ForgetFactors() const {
+    FFactors.clear();
+    FFactorWall = nullptr;
+}
+
+const std::shared_ptr<TWallCriteria>& TAnalysisEngine::BoundFactor(const TBaseWall& wall, EAnalysisType atype,
+                                                                    std::string_view acat,
+                                                                    std::string_view afos) const {
+    if (!FInRun) {
+        FUnkeptFactor = FindFactor(wall, atype, acat, afos);
+        return FUnkeptFactor;
+    }
+    if (FFactorWall != &wall) {
+        // The first row of each type, category and term, as FindFactor's
+        // scan finds it.
+        FFactors.clear();
+        FFactorWall = &wall;
+        for (const auto& wc : wall.WallCriterias()) {
+            const TCriteria* cri = wc ? wc->Criteria().get() : nullptr;
+            if (!cri) continue;
+            FactorKey(FFactorKey, cri->AnalysisType(), cri->Category(), cri->Term());
+            FFactors.emplace(FFactorKey, wc);
+        }
+    }
+    FactorKey(FFactorKey, atype, acat, afos);
+    const auto it = FFactors.find(FFactorKey);
+    if (it != FFactors.end()) return it->second;
+    FUnkeptFactor = nullptr;
+    return FUnkeptFactor;
 }
 
 TWallPanel& TAnalysisEngine::RequirePanel() const {
@@ -208,7 +263,7 @@ void TAnalysisEngine::AddCalcDetail(int eqnum, const TBaseWallCriteria* criteria
 bool TAnalysisEngine::AddTestResult(EAnalysisType atype, std::string_view category, std::string_view term,
                                     double value, bool seismic, int layer, int course) {
     TWallPanel& panel = RequirePanel();
-    std::shared_ptr<TWallCriteria> wc = FindFactor(*FWall, atype, category, term);
+    std::shared_ptr<TWallCriteria> wc = BoundFactor(*FWall, atype, category, term);
     if (!wc) MissingCriteria(term);
     if (layer != -1) {
         const int layerCourse = LayerCourse(layer);
@@ -228,7 +283,7 @@ bool TAnalysisEngine::AddTestResult(EAnalysisType atype, std::string_view catego
 bool TAnalysisEngine::TestCriteria(EAnalysisType atype, std::string_view category, std::string_view term,
                                    double value) const {
     RequirePanel();
-    const std::shared_ptr<TWallCriteria> wc = FindFactor(*FWall, atype, category, term);
+    const std::shared_ptr<TWallCriteria>& wc = BoundFactor(*FWall, atype, category, term);
     if (!wc) MissingCriteria(term);
     // FindFactor only returns rows with a standard criterion.
     return CriteriaPass(value, wc->TestValue(), wc->Criteria()->Operation());
@@ -241,8 +296,7 @@ double TAnalysisEngine::Factor(EAnalysisType atype, std::string_view acat, std::
 
 double TAnalysisEngine::FactorOf(const TBaseWall& wall, EAnalysisType atype, std::string_view acat,
                                  std::string_view aterm) const {
-    if (const auto wc = FindFactor(wall, atype, acat, aterm))
-        return RequireFinite(wc->TestValue(), "The criterion " + std::string(aterm));
+    if (const auto& wc = BoundFactor(wall, atype, acat, aterm)) return FiniteCriterion(wc->TestValue(), aterm);
     const TCriteriaRegistration* row = FRegistration ? FindRegistration(*FRegistration, atype, acat, aterm) : nullptr;
     if (!row) MissingCriteria(aterm);
     return row->Value;
@@ -250,8 +304,7 @@ double TAnalysisEngine::FactorOf(const TBaseWall& wall, EAnalysisType atype, std
 
 double TAnalysisEngine::FactorOf(const TBaseWall& wall, EAnalysisType atype, std::string_view acat,
                                  std::string_view aterm, double fallback) const {
-    if (const auto wc = FindFactor(wall, atype, acat, aterm))
-        return RequireFinite(wc->TestValue(), "The criterion " + std::string(aterm));
+    if (const auto& wc = BoundFactor(wall, atype, acat, aterm)) return FiniteCriterion(wc->TestValue(), aterm);
     return fallback;
 }
 

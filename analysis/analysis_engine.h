@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "analysis/analysis_fp_check.h"
@@ -185,6 +186,11 @@ protected:
     double FactorOf(const TBaseWall& wall, EAnalysisType atype, std::string_view acat, std::string_view aterm,
                     double fallback) const;
 
+    // FindFactor, answered from an index of wall's criteria while a public
+    // entry point runs; the reference is valid until the next look-up.
+    const std::shared_ptr<TWallCriteria>& BoundFactor(const TBaseWall& wall, EAnalysisType atype,
+                                                      std::string_view acat, std::string_view afos) const;
+
     // The standard criterion of a result, or null: for the predicates.
     static const TCriteria* CriteriaOf(const TBaseAnalysisResult& tr);
 
@@ -212,6 +218,16 @@ private:
     bool FInRun = false;
     TWallPanel* FStaleResults = nullptr;
     void DeleteStaleResults();
+
+    // FindFactor's answers for one wall during one run, indexed in one pass
+    // by type, category and term: a run asks for the same rows hundreds of
+    // times, and no wall's criteria change while it runs. Emptied as each
+    // run starts and ends; outside a run every look-up scans the wall.
+    mutable std::unordered_map<std::string, std::shared_ptr<TWallCriteria>> FFactors;
+    mutable const TBaseWall* FFactorWall = nullptr;
+    mutable std::string FFactorKey;
+    mutable std::shared_ptr<TWallCriteria> FUnkeptFactor;
+    void ForgetFactors() const;
     template <class Run>
     auto RunDroppingPartialResults(Run&& run) -> decltype(run());
 

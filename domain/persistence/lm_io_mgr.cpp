@@ -107,45 +107,7 @@ std::string NounOf(const TTableDef& table) {
 
 // ---- TIOField --------------------------------------------------------------
 
-bool TIOField::IsText() const { return IsTextKind(IOType()); }
-
-const std::string& TIOField::AsString() const { return IsText() ? *FData.T : kEmptyText; }
-
-std::int32_t TIOField::AsInteger() const { return static_cast<std::int32_t>(AsInt64()); }
-
-std::int64_t TIOField::AsInt64() const {
-    switch (IOType()) {
-    case ioInteger:
-    case ioInt64:
-    case ioBoolean:
-        return FData.I;
-    case ioFloat:
-    case ioDate:
-    case ioTime:
-    case ioTimeStamp:
-        return static_cast<std::int64_t>(FData.F);
-    default:
-        return 0;
-    }
-}
-
-double TIOField::AsFloat() const {
-    switch (IOType()) {
-    case ioFloat:
-    case ioDate:
-    case ioTime:
-    case ioTimeStamp:
-        return FData.F;
-    case ioInteger:
-    case ioInt64:
-    case ioBoolean:
-        return static_cast<double>(FData.I);
-    default:
-        return 0.0;
-    }
-}
-
-bool TIOField::AsBoolean() const { return AsInt64() != 0; }
+const std::string& TIOField::EmptyText() { return kEmptyText; }
 
 TIOValue TIOField::Value() const {
     switch (IOType()) {

@@ -98,14 +98,43 @@ public:
     const char* Name() const { return FDef->Name; }
     TIOType IOType() const { return FDef->IOType; }
     bool Outcome() const { return FDef->Outcome; }
-    bool IsText() const;
+    bool IsText() const { return IOType() == ioString || IOType() == ioMemo || IOType() == ioGUID; }
 
     // Typed reads; a field of another kind reads as that kind's empty value.
-    const std::string& AsString() const;
-    std::int32_t AsInteger() const;
-    std::int64_t AsInt64() const;
-    double AsFloat() const;
-    bool AsBoolean() const;
+    // Inline: the engines read columns in their innermost loops.
+    const std::string& AsString() const { return IsText() ? *FData.T : EmptyText(); }
+    std::int32_t AsInteger() const { return static_cast<std::int32_t>(AsInt64()); }
+    std::int64_t AsInt64() const {
+        switch (IOType()) {
+        case ioInteger:
+        case ioInt64:
+        case ioBoolean:
+            return FData.I;
+        case ioFloat:
+        case ioDate:
+        case ioTime:
+        case ioTimeStamp:
+            return static_cast<std::int64_t>(FData.F);
+        default:
+            return 0;
+        }
+    }
+    double AsFloat() const {
+        switch (IOType()) {
+        case ioFloat:
+        case ioDate:
+        case ioTime:
+        case ioTimeStamp:
+            return FData.F;
+        case ioInteger:
+        case ioInt64:
+        case ioBoolean:
+            return static_cast<double>(FData.I);
+        default:
+            return 0.0;
+        }
+    }
+    bool AsBoolean() const { return AsInt64() != 0; }
     // The value as a variant of the field's kind (monostate for ioBlob).
     TIOValue Value() const;
 
@@ -117,6 +146,7 @@ public:
 
 private:
     friend class TLmDomain;
+    static const std::string& EmptyText();
     const TColumnDef* FDef = nullptr;
     union {
         double F;
