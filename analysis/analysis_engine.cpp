@@ -334,11 +334,12 @@ TWallSoil& RequireWallSoil(const TWall& wall, std::string_view use) {
 }
 
 TWallReinforcement& RequireWallReinforcement(const TWallPanel& panel, int layer) {
-    const std::string name = "Reinforcement layer " + std::to_string(layer + 1);
+    // Named only when refused: the engines ask for every layer many times.
+    const auto name = [layer] { return "Reinforcement layer " + std::to_string(layer + 1); };
     if (layer < 0 || static_cast<std::size_t>(layer) >= panel.Layers().size())
-        throw TKeltoException(name + " is not a layer of the panel");
+        throw TKeltoException(name() + " is not a layer of the panel");
     TWallReinforcement* rein = panel.Layers()[static_cast<std::size_t>(layer)]->WallReinforcement();
-    if (!rein) throw TKeltoException(name + " has no reinforcement product");
+    if (!rein) throw TKeltoException(name() + " has no reinforcement product");
     return *rein;
 }
 

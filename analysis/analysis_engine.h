@@ -150,11 +150,15 @@ protected:
     virtual void DoAnalyzeReinforced(TWallPanel& apnl) = 0;
 
     // For Initialize, after its input checks: binds the panel and its wall
-    // and clears the panel's results and calculation lines ("PEND").
+    // and clears the panel's results and calculation lines ("PEND"). Within
+    // a public entry point the stored rows of the old results are deleted by
+    // EndAnalysis, in its transaction, or else as the run ends; a run stopped
+    // by an exception leaves them stored with the panel row they belong to.
     void BindPanel(TWallPanel& apnl);
 
     // The closing step of an analysis: "PASS" unless a check failed, then
-    // the panel is saved. Engines take it where their analyses end.
+    // the old result rows are deleted and the panel saved, in one
+    // transaction. Engines take it where their analyses end.
     void EndAnalysis();
 
     // Records one calculation line when detailed calculations are on. layer

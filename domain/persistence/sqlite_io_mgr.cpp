@@ -19,14 +19,14 @@ TSqliteMgr* IOMgr = nullptr;
 // A compiled statement is keyed by its table's definition (the very column
 // table, which is static) and its kind; one query at a time holds it.
 struct TSqliteMgr::TStatementCache {
-    using TKey = std::tuple<const TTableDef*, const TColumnDef*, std::size_t, int>;
+    using TKey = std::tuple<const TTableDef*, const char*, const TColumnDef*, std::size_t, int>;
     sqlite3* DB = nullptr;
     std::map<TKey, sqlite3_stmt*> Idle;
     // Compiled transaction statements by their (literal) text.
     std::map<const char*, sqlite3_stmt*> Control;
 
     static TKey KeyOf(const TTableDef& table, int kind) {
-        return {&table, table.Columns.data(), table.Columns.size(), kind};
+        return {&table, table.ClassName, table.Columns.data(), table.Columns.size(), kind};
     }
     // Takes back a statement a query is done with; false when it is not
     // wanted (the connection is gone, or another copy is already idle).

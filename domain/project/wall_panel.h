@@ -284,8 +284,9 @@ public:
     // TKeltoException when the wall has no facing unit.
     void Load();
 
-    // The panel row, then its courses, layers and soil layers, in one
-    // transaction; the deleted children leave their lists once it committed.
+    // The panel row, then its new, changed and deleted courses, layers and
+    // soil layers, in one transaction (a Whole one: the parts take no
+    // savepoints); the deleted children leave their lists once it committed.
     // A deleted panel's row goes with every row under it.
     void Save() override;
     // Deletes the stored rows under the panel (courses, layers, soil layers,
