@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <stdexcept>
+#include <type_traits>
 
 #include "domain/project/analysis_result.h"
 #include "domain/project/calc_detail.h"
@@ -55,6 +56,12 @@ void RequireFiniteValue(double value, Name&& name) {
     if (!std::isfinite(value)) RequireFinite(value, name());
 }
 
+// The message is composed only for a value that is refused.
+double FiniteCriterion(double value, std::string_view term) {
+    if (!std::isfinite(value)) RequireFinite(value, "The criterion " + std::string(term));
+    return value;
+}
+
 auto Named(const char* text) {
     return [text] { return std::string(text); };
 }
@@ -69,8 +76,26 @@ TAnalysisEngine::~TAnalysisEngine() = default;
 template <class Run>
 auto TAnalysisEngine::RunDroppingPartialResults(Run&& run) -> decltype(run()) {
     FBoundInRun = false;
+    FInRun = true;
+    FStaleResults = nullptr;
+    ForgetFactors();
+    struct TRunEnd {
+        TAnalysisEngine& Engine;
+        ~TRunEnd() {
+            Engine.FInRun = false;
+            Engine.FStaleResults = nullptr;
+            Engine.ForgetFactors();
+        }
+    } runEnd{*this};
     try {
-        return run();
+        if constexpr (std::is_void_v<decltype(run())>) {
+            run();
+            DeleteStaleResults();
+        } else {
+            auto result = run();
+            DeleteStaleResults();
+            return result;
+        }
     } catch (...) {
         // Only this run's results are in the list, none of them stored: the
         // panel goes back to not analysed, so that a caller saving it after
@@ -111,30 +136,100 @@ bool TAnalysisEngine::DoAnalyzePanel(TWallPanel& pnl) {
 
 void TAnalysisEngine::BindPanel(TWallPanel& apnl) {
     TWall& wall = RequireWall(apnl);
+    if (!FInRun) {
+        FPanel = &apnl;
+        FWall = &wall;
+        FBoundInRun = true;
+        apnl.ClearAnalysisResults();
+        return;
+    }
+    // Inside a run the stored rows of the old results go in the closing
+    // save's transaction, so that a failed save leaves them with the panel
+    // row they belong to; a run that ends without that save deletes them as
+    // it ends.
+    if (FStaleResults && FStaleResults != &apnl) DeleteStaleResults();
     FPanel = &apnl;
     FWall = &wall;
     FBoundInRun = true;
-    apnl.ClearAnalysisResults();
+    if (apnl.DropAnalysisResults()) FStaleResults = &apnl;
+}
+
+void TAnalysisEngine::DeleteStaleResults() {
+    if (!FStaleResults) return;
+    TWallPanel& panel = *FStaleResults;
+    FStaleResults = nullptr;
+    panel.DeleteStoredAnalysisResults();
 }
 
 void TAnalysisEngine::EndAnalysis() {
     TWallPanel& panel = RequirePanel();
     if (panel.Status() != PanelFail) panel.SetStatus(PanelPass);
     if (!IOMgr) throw std::logic_error("The panel cannot be saved without the database");
-    TTransaction transaction(*IOMgr);
+    // One unit: the old result rows go with the panel row and its children
+    // written as they stand, or nothing is.
+    TTransaction transaction(*IOMgr, TTransaction::Whole);
+    if (FStaleResults == &panel) panel.DeleteStoredAnalysisResults();
     panel.Save();
     transaction.Commit();
+    if (FStaleResults == &panel) FStaleResults = nullptr;
 }
 
 std::shared_ptr<TWallCriteria> TAnalysisEngine::FindFactor(const TBaseWall& wall, EAnalysisType atype,
                                                            std::string_view acat, std::string_view afos) {
+    // The term sets rows apart most often, so it is compared first.
     for (const auto& wc : wall.WallCriterias()) {
         const TCriteria* cri = wc ? wc->Criteria().get() : nullptr;
-        if (!cri || cri->AnalysisType() != atype) continue;
-        if (cri->Category() != acat || cri->Term() != afos) continue;
+        if (!cri || cri->Term() != afos) continue;
+        if (cri->AnalysisType() != atype || cri->Category() != acat) continue;
         return wc;
     }
     return nullptr;
+}
+
+namespace {
+
+// Type, then the category's length, so that no two rows share a key.
+void FactorKey(std::string& key, int atype, std::string_view acat, std::string_view afos) {
+    std::array<char, 24> digits{};
+    key.assign(digits.data(), std::to_chars(digits.data(), digits.data() + digits.size(), atype).ptr);
+    key += ':';
+    key.append(digits.data(), std::to_chars(digits.data(), digits.data() + digits.size(), acat.size()).ptr);
+    key += ':';
+    key += acat;
+    key += afos;
+}
+
+} // namespace
+
+void TAnalysisEngine::ForgetFactors() const {
+    FFactors.clear();
+    FFactorWall = nullptr;
+}
+
+const std::shared_ptr<TWallCriteria>& TAnalysisEngine::BoundFactor(const TBaseWall& wall, EAnalysisType atype,
+                                                                    std::string_view acat,
+                                                                    std::string_view afos) const {
+    if (!FInRun) {
+        FUnkeptFactor = FindFactor(wall, atype, acat, afos);
+        return FUnkeptFactor;
+    }
+    if (FFactorWall != &wall) {
+        // The first row of each type, category and term, as FindFactor's
+        // scan finds it.
+        FFactors.clear();
+        FFactorWall = &wall;
+        for (const auto& wc : wall.WallCriterias()) {
+            const TCriteria* cri = wc ? wc->Criteria().get() : nullptr;
+            if (!cri) continue;
+            FactorKey(FFactorKey, cri->AnalysisType(), cri->Category(), cri->Term());
+            FFactors.emplace(FFactorKey, wc);
+        }
+    }
+    FactorKey(FFactorKey, atype, acat, afos);
+    const auto it = FFactors.find(FFactorKey);
+    if (it != FFactors.end()) return it->second;
+    FUnkeptFactor = nullptr;
+    return FUnkeptFactor;
 }
 
 TWallPanel& TAnalysisEngine::RequirePanel() const {
@@ -168,7 +263,7 @@ void TAnalysisEngine::AddCalcDetail(int eqnum, const TBaseWallCriteria* criteria
 bool TAnalysisEngine::AddTestResult(EAnalysisType atype, std::string_view category, std::string_view term,
                                     double value, bool seismic, int layer, int course) {
     TWallPanel& panel = RequirePanel();
-    std::shared_ptr<TWallCriteria> wc = FindFactor(*FWall, atype, category, term);
+    std::shared_ptr<TWallCriteria> wc = BoundFactor(*FWall, atype, category, term);
     if (!wc) MissingCriteria(term);
     if (layer != -1) {
         const int layerCourse = LayerCourse(layer);
@@ -188,7 +283,7 @@ bool TAnalysisEngine::AddTestResult(EAnalysisType atype, std::string_view catego
 bool TAnalysisEngine::TestCriteria(EAnalysisType atype, std::string_view category, std::string_view term,
                                    double value) const {
     RequirePanel();
-    const std::shared_ptr<TWallCriteria> wc = FindFactor(*FWall, atype, category, term);
+    const std::shared_ptr<TWallCriteria>& wc = BoundFactor(*FWall, atype, category, term);
     if (!wc) MissingCriteria(term);
     // FindFactor only returns rows with a standard criterion.
     return CriteriaPass(value, wc->TestValue(), wc->Criteria()->Operation());
@@ -201,8 +296,7 @@ double TAnalysisEngine::Factor(EAnalysisType atype, std::string_view acat, std::
 
 double TAnalysisEngine::FactorOf(const TBaseWall& wall, EAnalysisType atype, std::string_view acat,
                                  std::string_view aterm) const {
-    if (const auto wc = FindFactor(wall, atype, acat, aterm))
-        return RequireFinite(wc->TestValue(), "The criterion " + std::string(aterm));
+    if (const auto& wc = BoundFactor(wall, atype, acat, aterm)) return FiniteCriterion(wc->TestValue(), aterm);
     const TCriteriaRegistration* row = FRegistration ? FindRegistration(*FRegistration, atype, acat, aterm) : nullptr;
     if (!row) MissingCriteria(aterm);
     return row->Value;
@@ -210,8 +304,7 @@ double TAnalysisEngine::FactorOf(const TBaseWall& wall, EAnalysisType atype, std
 
 double TAnalysisEngine::FactorOf(const TBaseWall& wall, EAnalysisType atype, std::string_view acat,
                                  std::string_view aterm, double fallback) const {
-    if (const auto wc = FindFactor(wall, atype, acat, aterm))
-        return RequireFinite(wc->TestValue(), "The criterion " + std::string(aterm));
+    if (const auto& wc = BoundFactor(wall, atype, acat, aterm)) return FiniteCriterion(wc->TestValue(), aterm);
     return fallback;
 }
 
@@ -241,11 +334,12 @@ TWallSoil& RequireWallSoil(const TWall& wall, std::string_view use) {
 }
 
 TWallReinforcement& RequireWallReinforcement(const TWallPanel& panel, int layer) {
-    const std::string name = "Reinforcement layer " + std::to_string(layer + 1);
+    // Named only when refused: the engines ask for every layer many times.
+    const auto name = [layer] { return "Reinforcement layer " + std::to_string(layer + 1); };
     if (layer < 0 || static_cast<std::size_t>(layer) >= panel.Layers().size())
-        throw TKeltoException(name + " is not a layer of the panel");
+        throw TKeltoException(name() + " is not a layer of the panel");
     TWallReinforcement* rein = panel.Layers()[static_cast<std::size_t>(layer)]->WallReinforcement();
-    if (!rein) throw TKeltoException(name + " has no reinforcement product");
+    if (!rein) throw TKeltoException(name() + " has no reinforcement product");
     return *rein;
 }
 

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "analysis/analysis_fp_check.h"
@@ -149,11 +150,15 @@ protected:
     virtual void DoAnalyzeReinforced(TWallPanel& apnl) = 0;
 
     // For Initialize, after its input checks: binds the panel and its wall
-    // and clears the panel's results and calculation lines ("PEND").
+    // and clears the panel's results and calculation lines ("PEND"). Within
+    // a public entry point the stored rows of the old results are deleted by
+    // EndAnalysis, in its transaction, or else as the run ends; a run stopped
+    // by an exception leaves them stored with the panel row they belong to.
     void BindPanel(TWallPanel& apnl);
 
     // The closing step of an analysis: "PASS" unless a check failed, then
-    // the panel is saved. Engines take it where their analyses end.
+    // the old result rows are deleted and the panel saved, in one
+    // transaction. Engines take it where their analyses end.
     void EndAnalysis();
 
     // Records one calculation line when detailed calculations are on. layer
@@ -185,6 +190,11 @@ protected:
     double FactorOf(const TBaseWall& wall, EAnalysisType atype, std::string_view acat, std::string_view aterm,
                     double fallback) const;
 
+    // FindFactor, answered from an index of wall's criteria while a public
+    // entry point runs; the reference is valid until the next look-up.
+    const std::shared_ptr<TWallCriteria>& BoundFactor(const TBaseWall& wall, EAnalysisType atype,
+                                                      std::string_view acat, std::string_view afos) const;
+
     // The standard criterion of a result, or null: for the predicates.
     static const TCriteria* CriteriaOf(const TBaseAnalysisResult& tr);
 
@@ -207,6 +217,21 @@ private:
     // results were cleared, so a run stopped by an exception must not leave
     // the partial ones (and a "PASS" earned by them) behind.
     bool FBoundInRun = false;
+    // A public entry point is running; BindPanel then leaves the stored
+    // rows of the old results to the closing save (or to the end of the run).
+    bool FInRun = false;
+    TWallPanel* FStaleResults = nullptr;
+    void DeleteStaleResults();
+
+    // FindFactor's answers for one wall during one run, indexed in one pass
+    // by type, category and term: a run asks for the same rows hundreds of
+    // times, and no wall's criteria change while it runs. Emptied as each
+    // run starts and ends; outside a run every look-up scans the wall.
+    mutable std::unordered_map<std::string, std::shared_ptr<TWallCriteria>> FFactors;
+    mutable const TBaseWall* FFactorWall = nullptr;
+    mutable std::string FFactorKey;
+    mutable std::shared_ptr<TWallCriteria> FUnkeptFactor;
+    void ForgetFactors() const;
     template <class Run>
     auto RunDroppingPartialResults(Run&& run) -> decltype(run());
 

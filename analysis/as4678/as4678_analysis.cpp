@@ -72,8 +72,8 @@ TAS4678Analysis::TAS4678Analysis() : TAnalysisEngine(&AS4678Registration(), std:
 TAS4678Analysis::~TAS4678Analysis() = default;
 
 double TAS4678Analysis::CriteriaValue(const TBaseWall& wall, std::string_view term) const {
-    if (FindFactor(wall, atCommon, "", term)) return FactorOf(wall, atCommon, "", term);
-    if (FindFactor(wall, atReinforced, "", term)) return FactorOf(wall, atReinforced, "", term);
+    if (BoundFactor(wall, atCommon, "", term)) return FactorOf(wall, atCommon, "", term);
+    if (BoundFactor(wall, atReinforced, "", term)) return FactorOf(wall, atReinforced, "", term);
     return FactorOf(wall, atCommon, "", term);
 }
 

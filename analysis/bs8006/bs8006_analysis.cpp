@@ -58,7 +58,7 @@ TBS8006Analysis::~TBS8006Analysis() = default;
 
 double TBS8006Analysis::FactorOrDefault(const TWall& wall, const char* term) const {
     for (EAnalysisType at : {atCommon, atReinforced})
-        if (const auto wc = FindFactor(wall, at, "", term)) return wc->TestValue();
+        if (const auto& wc = BoundFactor(wall, at, "", term)) return wc->TestValue();
     for (EAnalysisType at : {atCommon, atReinforced})
         if (const TCriteriaRegistration* row = FindRegistration(BS8006Registration(), at, "", term)) return row->Value;
     throw TKeltoException("Unable to find criteria " + std::string(term));
@@ -107,7 +107,7 @@ void TBS8006Analysis::LoadFactors(const TWall& wall) {
         {"fmsbcEQ", &TBS8006Analysis::FfmsbcEQ}, {"ffscombEQ", &TBS8006Analysis::FffscombEQ},
     };
     for (const Slot& s : slots) this->*s.field = FactorOrDefault(wall, s.term);
-    const auto rc = FindFactor(wall, atReinforced, "", "RC");
+    const auto& rc = BoundFactor(wall, atReinforced, "", "RC");
     DFRc = rc ? rc->TestValue() : 1.0;
 }
 

@@ -1,5 +1,6 @@
 #include "domain/persistence/lm_io_mgr.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <memory>
@@ -55,8 +56,25 @@ void Apply(TLmDomain& obj, const TFlags& flags) {
 struct TJournalFrame {
     const TIOMgr* Mgr;
     std::unordered_map<TLmDomain*, TFlags> Before;
+    // Work inside joins this transaction without savepoints.
+    bool Whole = false;
+    // A joined part failed: the transaction must not commit.
+    bool Failed = false;
 };
 thread_local std::vector<TJournalFrame>* tJournal = nullptr;
+
+// The innermost open transaction of mgr on this thread when it is Whole:
+// work for mgr then runs inside it without a level of its own.
+TJournalFrame* WholeFrame(const TIOMgr* mgr) {
+    if (!tJournal || tJournal->empty()) return nullptr;
+    TJournalFrame& frame = tJournal->back();
+    return frame.Mgr == mgr && frame.Whole ? &frame : nullptr;
+}
+
+bool NeedsWrite(const TLmDomain& obj) {
+    if (obj.Deleted()) return obj.InDB();
+    return !obj.InDB() || obj.Modified();
+}
 
 void RestoreFrame(TJournalFrame& frame) {
     for (auto& [obj, flags] : frame.Before) Apply(*obj, flags);
@@ -89,45 +107,7 @@ std::string NounOf(const TTableDef& table) {
 
 // ---- TIOField --------------------------------------------------------------
 
-bool TIOField::IsText() const { return IsTextKind(IOType()); }
-
-const std::string& TIOField::AsString() const { return IsText() ? *FData.T : kEmptyText; }
-
-std::int32_t TIOField::AsInteger() const { return static_cast<std::int32_t>(AsInt64()); }
-
-std::int64_t TIOField::AsInt64() const {
-    switch (IOType()) {
-    case ioInteger:
-    case ioInt64:
-    case ioBoolean:
-        return FData.I;
-    case ioFloat:
-    case ioDate:
-    case ioTime:
-    case ioTimeStamp:
-        return static_cast<std::int64_t>(FData.F);
-    default:
-        return 0;
-    }
-}
-
-double TIOField::AsFloat() const {
-    switch (IOType()) {
-    case ioFloat:
-    case ioDate:
-    case ioTime:
-    case ioTimeStamp:
-        return FData.F;
-    case ioInteger:
-    case ioInt64:
-    case ioBoolean:
-        return static_cast<double>(FData.I);
-    default:
-        return 0.0;
-    }
-}
-
-bool TIOField::AsBoolean() const { return AsInt64() != 0; }
+const std::string& TIOField::EmptyText() { return kEmptyText; }
 
 TIOValue TIOField::Value() const {
     switch (IOType()) {
@@ -439,7 +419,9 @@ TSqlCondition GuidParam(std::string_view fld, std::string_view guid) {
 
 void TIOMgr::QueryObjects(const TTableDef& table, const TSqlCondition& where, std::string_view order,
                           const TObjectSink& sink) {
-    RunCommitted([&] {
+    // A failed load changes nothing, so inside a Whole transaction it needs
+    // no level of its own.
+    const auto load = [&] {
         std::unique_ptr<TQuery> query = NewQuery();
         PrepareSelect(*query, table, where, order);
         TFieldList fields;
@@ -452,7 +434,11 @@ void TIOMgr::QueryObjects(const TTableDef& table, const TSqlCondition& where, st
             obj->SetInDB(true);
             if (!sink(std::move(obj))) break;
         }
-    });
+    };
+    if (WholeFrame(this))
+        load();
+    else
+        RunCommitted(load);
 }
 
 // Loads and deletes end their transaction with a commit on every path: a load
@@ -487,18 +473,26 @@ void RequireStorable(const TLmDomain& obj) {
 } // namespace
 
 void TIOMgr::SaveObjects(std::span<TLmDomain* const> objects) {
+    TJournalFrame* const whole = WholeFrame(this);
+    // Inside a Whole transaction an unchanged list costs nothing: no level,
+    // no statement.
+    if (whole && std::none_of(objects.begin(), objects.end(), [](const TLmDomain* obj) { return NeedsWrite(*obj); }))
+        return;
     std::vector<TFlags> before;
     before.reserve(objects.size());
     for (const TLmDomain* obj : objects) before.push_back(FlagsOf(*obj));
     const auto restore = [&] {
         for (std::size_t i = 0; i < objects.size(); ++i) Apply(*objects[i], before[i]);
     };
+    // Only the objects this save writes change flags, so only they are
+    // journalled.
     if (tJournal && !tJournal->empty() && tJournal->back().Mgr == this) {
         auto& journal = tJournal->back().Before;
-        for (std::size_t i = 0; i < objects.size(); ++i) journal.emplace(objects[i], before[i]);
+        for (std::size_t i = 0; i < objects.size(); ++i)
+            if (NeedsWrite(*objects[i])) journal.emplace(objects[i], before[i]);
     }
 
-    StartTransaction();
+    if (!whole) StartTransaction();
     try {
         TFieldList fields;
         std::unique_ptr<TQuery> query;
@@ -548,13 +542,18 @@ void TIOMgr::SaveObjects(std::span<TLmDomain* const> objects) {
             obj->SetInDB(true);
         }
     } catch (...) {
-        try {
-            Rollback();
-        } catch (...) {
+        if (whole) {
+            whole->Failed = true;
+        } else {
+            try {
+                Rollback();
+            } catch (...) {
+            }
         }
         restore();
         throw;
     }
+    if (whole) return;
     try {
         Commit();
     } catch (...) {
@@ -564,11 +563,22 @@ void TIOMgr::SaveObjects(std::span<TLmDomain* const> objects) {
 }
 
 void TIOMgr::DeleteRows(const TTableDef& table, const TSqlCondition& where) {
-    RunCommitted([&] {
+    const auto erase = [&] {
         std::unique_ptr<TQuery> query = NewQuery();
         PrepareDelete(*query, table, where);
         Execute(*query);
-    });
+    };
+    TJournalFrame* const whole = WholeFrame(this);
+    if (!whole) {
+        RunCommitted(erase);
+        return;
+    }
+    try {
+        erase();
+    } catch (...) {
+        whole->Failed = true;
+        throw;
+    }
 }
 
 void TIOMgr::Save(TLmDomain& obj) {
@@ -578,11 +588,12 @@ void TIOMgr::Save(TLmDomain& obj) {
 
 // ---- TTransaction ----------------------------------------------------------
 
-TTransaction::TTransaction(TIOMgr& mgr) : FMgr(mgr) {
-    FMgr.StartTransaction();
+TTransaction::TTransaction(TIOMgr& mgr, EUnit unit) : FMgr(mgr) {
+    FJoined = WholeFrame(&FMgr) != nullptr;
+    if (!FJoined) FMgr.StartTransaction();
     if (!tJournal) tJournal = new std::vector<TJournalFrame>();
     FJournal = tJournal->size();
-    tJournal->push_back({&FMgr, {}});
+    tJournal->push_back({&FMgr, {}, FJoined || unit == Whole, false});
 }
 
 TTransaction::~TTransaction() {
@@ -595,7 +606,20 @@ TTransaction::~TTransaction() {
 
 void TTransaction::Commit() {
     if (!FOpen) return;
+    if (tJournal && FJournal < tJournal->size() && (*tJournal)[FJournal].Failed) {
+        // A part failed and its failure was caught before it reached here:
+        // committing the rest would store half the unit.
+        Rollback();
+        throw std::logic_error("A part of the transaction failed; nothing of it was saved");
+    }
     FOpen = false;
+    if (FJoined) {
+        // The enclosing Whole transaction commits or rolls back all of it.
+        TJournalFrame& outer = (*tJournal)[FJournal - 1];
+        for (auto& [obj, flags] : (*tJournal)[FJournal].Before) outer.Before.emplace(obj, flags);
+        PopFrames(FJournal);
+        return;
+    }
     try {
         FMgr.Commit();
     } catch (...) {
@@ -616,6 +640,13 @@ void TTransaction::Rollback() {
     if (!FOpen) return;
     FOpen = false;
     if (tJournal && FJournal < tJournal->size()) RestoreFrame((*tJournal)[FJournal]);
+    if (FJoined) {
+        // Its statements stay until the enclosing transaction ends, which
+        // therefore must not commit.
+        if (tJournal && FJournal > 0 && FJournal <= tJournal->size()) (*tJournal)[FJournal - 1].Failed = true;
+        PopFrames(FJournal);
+        return;
+    }
     PopFrames(FJournal);
     FMgr.Rollback();
 }

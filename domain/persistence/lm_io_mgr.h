@@ -98,14 +98,43 @@ public:
     const char* Name() const { return FDef->Name; }
     TIOType IOType() const { return FDef->IOType; }
     bool Outcome() const { return FDef->Outcome; }
-    bool IsText() const;
+    bool IsText() const { return IOType() == ioString || IOType() == ioMemo || IOType() == ioGUID; }
 
     // Typed reads; a field of another kind reads as that kind's empty value.
-    const std::string& AsString() const;
-    std::int32_t AsInteger() const;
-    std::int64_t AsInt64() const;
-    double AsFloat() const;
-    bool AsBoolean() const;
+    // Inline: the engines read columns in their innermost loops.
+    const std::string& AsString() const { return IsText() ? *FData.T : EmptyText(); }
+    std::int32_t AsInteger() const { return static_cast<std::int32_t>(AsInt64()); }
+    std::int64_t AsInt64() const {
+        switch (IOType()) {
+        case ioInteger:
+        case ioInt64:
+        case ioBoolean:
+            return FData.I;
+        case ioFloat:
+        case ioDate:
+        case ioTime:
+        case ioTimeStamp:
+            return static_cast<std::int64_t>(FData.F);
+        default:
+            return 0;
+        }
+    }
+    double AsFloat() const {
+        switch (IOType()) {
+        case ioFloat:
+        case ioDate:
+        case ioTime:
+        case ioTimeStamp:
+            return FData.F;
+        case ioInteger:
+        case ioInt64:
+        case ioBoolean:
+            return static_cast<double>(FData.I);
+        default:
+            return 0.0;
+        }
+    }
+    bool AsBoolean() const { return AsInt64() != 0; }
     // The value as a variant of the field's kind (monostate for ioBlob).
     TIOValue Value() const;
 
@@ -117,6 +146,7 @@ public:
 
 private:
     friend class TLmDomain;
+    static const std::string& EmptyText();
     const TColumnDef* FDef = nullptr;
     union {
         double F;
@@ -369,9 +399,18 @@ private:
 
 // Makes a block of work one unit: everything saved while it is open is
 // committed by Commit, or rolled back when it is left without Commit.
+//
+// A transaction opened as Whole holds work no part of which may fail alone
+// (a panel row with its courses and layers): the saves, deletes, loads and
+// transactions nested in it join it without a savepoint of their own, so a
+// failure anywhere in it must end all of it. A nested part that failed
+// marks it: Commit then rolls everything back and raises, even when a caller
+// caught the failure in between. Inside a Whole transaction every nested
+// transaction is Whole too.
 class TTransaction {
 public:
-    explicit TTransaction(TIOMgr& mgr);
+    enum EUnit { Nested, Whole };
+    explicit TTransaction(TIOMgr& mgr, EUnit unit = Nested);
     ~TTransaction();
     TTransaction(const TTransaction&) = delete;
     TTransaction& operator=(const TTransaction&) = delete;
@@ -382,6 +421,8 @@ public:
 private:
     TIOMgr& FMgr;
     bool FOpen = true;
+    // Inside a Whole transaction: no level of its own was opened.
+    bool FJoined = false;
     // The flags this transaction's saves found, restored on rollback.
     std::size_t FJournal;
 };

@@ -3,8 +3,11 @@
 #include <sqlite3.h>
 
 #include <cctype>
+#include <cstring>
 #include <filesystem>
 #include <limits>
+#include <map>
+#include <tuple>
 
 #include "domain/persistence/persisted_classes.h"
 #include "domain/support/srw_const.h"
@@ -13,16 +16,58 @@ namespace kelto {
 
 TSqliteMgr* IOMgr = nullptr;
 
+// A compiled statement is keyed by its table's definition (the very column
+// table, which is static) and its kind; one query at a time holds it.
+struct TSqliteMgr::TStatementCache {
+    using TKey = std::tuple<const TTableDef*, const char*, const TColumnDef*, std::size_t, int>;
+    sqlite3* DB = nullptr;
+    std::map<TKey, sqlite3_stmt*> Idle;
+    // Compiled transaction statements by their (literal) text.
+    std::map<const char*, sqlite3_stmt*> Control;
+
+    static TKey KeyOf(const TTableDef& table, int kind) {
+        return {&table, table.ClassName, table.Columns.data(), table.Columns.size(), kind};
+    }
+    // Takes back a statement a query is done with; false when it is not
+    // wanted (the connection is gone, or another copy is already idle).
+    bool Return(const TKey& key, sqlite3_stmt* stmt) {
+        if (!DB || sqlite3_db_handle(stmt) != DB) return false;
+        sqlite3_stmt*& slot = Idle[key];
+        if (slot) return false;
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+        slot = stmt;
+        return true;
+    }
+    void FinalizeAll() {
+        for (auto& [key, stmt] : Idle) sqlite3_finalize(stmt);
+        for (auto& [text, stmt] : Control) sqlite3_finalize(stmt);
+        Idle.clear();
+        Control.clear();
+        DB = nullptr;
+    }
+};
+
 namespace {
 
 constexpr int kBusyTimeoutMs = 300000;
 
+enum : int { kInsert, kUpdate, kDeleteByOID };
+
 class TSqliteQuery : public TQuery {
 public:
-    ~TSqliteQuery() override {
-        if (Stmt) sqlite3_finalize(Stmt);
+    ~TSqliteQuery() override { Release(); }
+    // Gives the statement back to the cache it came from, else finalizes it.
+    void Release() {
+        if (!Stmt) return;
+        const auto cache = Cache.lock();
+        if (!cache || !cache->Return(Key, Stmt)) sqlite3_finalize(Stmt);
+        Stmt = nullptr;
+        Cache.reset();
     }
     sqlite3_stmt* Stmt = nullptr;
+    std::weak_ptr<TSqliteMgr::TStatementCache> Cache;
+    TSqliteMgr::TStatementCache::TKey Key{};
     std::string Table;
     // Texts bound for the current step that the fields do not hold themselves
     // (formatted dates, GUIDs put into canonical form).
@@ -220,11 +265,17 @@ void TSqliteMgr::ConnectFile(const std::string& fileName) {
         return;
     }
     FDB = db;
+    FCache = std::make_shared<TStatementCache>();
+    FCache->DB = db;
     FOpenError.clear();
     FOpenCode = SQLITE_OK;
 }
 
 void TSqliteMgr::Disconnect() {
+    if (FCache) {
+        FCache->FinalizeAll();
+        FCache.reset();
+    }
     if (FDB) {
         sqlite3_close_v2(FDB);
         FDB = nullptr;
@@ -240,6 +291,27 @@ sqlite3* TSqliteMgr::Db() {
 }
 
 void TSqliteMgr::ExecSimple(const char* sql) {
+    // The transaction statements run for every save: compiled once. Texts of
+    // more than one statement go through sqlite3_exec.
+    if (FCache && FCache->DB == Db() && !std::strchr(sql, ';')) {
+        sqlite3_stmt*& stmt = FCache->Control[sql];
+        if (!stmt) {
+            if (const int rc = sqlite3_prepare_v2(FDB, sql, -1, &stmt, nullptr); rc != SQLITE_OK) {
+                stmt = nullptr;
+                FCache->Control.erase(sql);
+                throw EDatabaseError(sqlite3_errmsg(FDB), {}, rc);
+            }
+        }
+        const int rc = sqlite3_step(stmt);
+        if (rc == SQLITE_DONE || rc == SQLITE_ROW) {
+            sqlite3_reset(stmt);
+            return;
+        }
+        const std::string message = sqlite3_errmsg(FDB);
+        const int code = sqlite3_errcode(FDB);
+        sqlite3_reset(stmt);
+        throw EDatabaseError(message, {}, code);
+    }
     char* error = nullptr;
     if (sqlite3_exec(Db(), sql, nullptr, nullptr, &error) != SQLITE_OK) {
         const std::string message = error ? error : sqlite3_errmsg(FDB);
@@ -301,10 +373,7 @@ std::unique_ptr<TQuery> TSqliteMgr::NewQuery() { return std::make_unique<TSqlite
 namespace {
 
 void Prepare(sqlite3* db, TSqliteQuery& query, const std::string& sql, std::string_view table) {
-    if (query.Stmt) {
-        sqlite3_finalize(query.Stmt);
-        query.Stmt = nullptr;
-    }
+    query.Release();
     query.Table = std::string(table);
     if (const int rc = sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()), &query.Stmt, nullptr);
         rc != SQLITE_OK)
@@ -331,21 +400,47 @@ void TSqliteMgr::PrepareSelect(TQuery& q, const TTableDef& table, const TSqlCond
     BindCondition(FDB, query, where);
 }
 
+bool TSqliteMgr::UseCached(TQuery& q, const TTableDef& table, int kind) {
+    if (!FCache || FCache->DB != Db()) return false;
+    auto& query = AsSqlite(q);
+    const auto key = TStatementCache::KeyOf(table, kind);
+    const auto found = FCache->Idle.find(key);
+    if (found == FCache->Idle.end() || !found->second) return false;
+    query.Release();
+    query.Stmt = found->second;
+    found->second = nullptr;
+    query.Cache = FCache;
+    query.Key = key;
+    query.Table = std::string(table.TableName());
+    return true;
+}
+
+void TSqliteMgr::KeepCached(TQuery& q, const TTableDef& table, int kind) {
+    if (!FCache || FCache->DB != FDB) return;
+    auto& query = AsSqlite(q);
+    query.Cache = FCache;
+    query.Key = TStatementCache::KeyOf(table, kind);
+}
+
 void TSqliteMgr::PrepareInsert(TQuery& q, const TTableDef& table) {
+    if (UseCached(q, table, kInsert)) return;
     std::string sql = "INSERT INTO " + QuoteIdentifier(table.TableName()) + " (" + ColumnList(table) + ") VALUES (?1";
     for (std::size_t i = 0; i < table.Columns.size(); ++i) sql += ", ?" + std::to_string(i + 2);
     sql += ")";
     Prepare(Db(), AsSqlite(q), sql, table.TableName());
+    KeepCached(q, table, kInsert);
 }
 
 void TSqliteMgr::PrepareUpdate(TQuery& q, const TTableDef& table) {
     // Parameters are numbered in field-list order, so "oid" (?1) is set to
     // its own value and also selects the row.
+    if (UseCached(q, table, kUpdate)) return;
     std::string sql = "UPDATE " + QuoteIdentifier(table.TableName()) + " SET \"oid\" = ?1";
     for (std::size_t i = 0; i < table.Columns.size(); ++i)
         sql += ", " + QuoteIdentifier(table.Columns[i].Name) + " = ?" + std::to_string(i + 2);
     sql += " WHERE \"oid\" = ?1";
     Prepare(Db(), AsSqlite(q), sql, table.TableName());
+    KeepCached(q, table, kUpdate);
 }
 
 void TSqliteMgr::PrepareDelete(TQuery& q, const TTableDef& table, const TSqlCondition& where) {
@@ -357,8 +452,10 @@ void TSqliteMgr::PrepareDelete(TQuery& q, const TTableDef& table, const TSqlCond
 }
 
 void TSqliteMgr::PrepareDeleteByOID(TQuery& q, const TTableDef& table) {
+    if (UseCached(q, table, kDeleteByOID)) return;
     Prepare(Db(), AsSqlite(q), "DELETE FROM " + QuoteIdentifier(table.TableName()) + " WHERE \"oid\" = ?1",
             table.TableName());
+    KeepCached(q, table, kDeleteByOID);
 }
 
 void TSqliteMgr::SetParams(TQuery& q, const TFieldList& fields) {

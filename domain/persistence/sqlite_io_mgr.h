@@ -9,6 +9,7 @@
 #include "domain/persistence/lm_io_mgr.h"
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace kelto {
 
@@ -93,9 +94,17 @@ public:
     static void CreateDatabase(const std::string& path,
                                std::span<const TTableDef* const> extraTables = {});
 
+    // The cache of compiled statements; defined with the manager.
+    struct TStatementCache;
+
 private:
     sqlite3* Db();
     void ExecSimple(const char* sql);
+    // The compiled writes of one table, kept while connected: a save of one
+    // row would otherwise spend most of its time compiling a statement of
+    // sixty columns. False when query must prepare its own.
+    bool UseCached(TQuery& query, const TTableDef& table, int kind);
+    void KeepCached(TQuery& query, const TTableDef& table, int kind);
 
     sqlite3* FDB = nullptr;
     std::string FFileName;
@@ -104,6 +113,9 @@ private:
     int FDepth = 0;
     // The outermost level began the SQLite transaction itself.
     bool FBegun = false;
+    // Shared with the queries holding a statement of it, so that one
+    // outliving the connection finalizes its statement instead of returning it.
+    std::shared_ptr<TStatementCache> FCache;
 };
 
 // The process-wide IO manager: created and connected at start-up, used by

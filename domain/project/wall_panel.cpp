@@ -196,8 +196,9 @@ void TWallPanel::Load() {
 }
 
 void TWallPanel::Save() {
-    // The row and its children: all of them or none.
-    TTransaction transaction(*IOMgr);
+    // The row and its children: all of them or none. No part can fail on
+    // its own, so the parts take no savepoints.
+    TTransaction transaction(*IOMgr, TTransaction::Whole);
     if (Deleted() && InDB()) DeleteChildRows();
     IOMgr->Save(static_cast<TLmDomain&>(*this));
     if (!Deleted()) {
@@ -221,10 +222,7 @@ void TWallPanel::DeleteChildRows() {
 }
 
 void TWallPanel::StoreCourses() {
-    for (const auto& course : Courses()) {
-        course->SetWallPanel(nullptr);
-        course->SetWallPanel(this);
-    }
+    RepointStale(Courses(), this);
     IOMgr->Save(Courses());
 }
 
@@ -299,6 +297,18 @@ void TWallPanel::ClearAnalysisResults() {
     // carried into the next one.
     CalcDetails().clear();
     SetStatus(PanelPending);
+}
+
+bool TWallPanel::DropAnalysisResults() {
+    const bool stored = !AnalysisResults().empty() && !OID().empty();
+    AnalysisResults().clear();
+    CalcDetails().clear();
+    SetStatus(PanelPending);
+    return stored;
+}
+
+void TWallPanel::DeleteStoredAnalysisResults() {
+    if (!OID().empty()) IOMgr->Delete<TAnalysisResult>(GuidParam("WallPanelRef", OID()));
 }
 
 void TWallPanel::ClearStabilityResults() {

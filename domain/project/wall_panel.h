@@ -284,8 +284,9 @@ public:
     // TKeltoException when the wall has no facing unit.
     void Load();
 
-    // The panel row, then its courses, layers and soil layers, in one
-    // transaction; the deleted children leave their lists once it committed.
+    // The panel row, then its new, changed and deleted courses, layers and
+    // soil layers, in one transaction (a Whole one: the parts take no
+    // savepoints); the deleted children leave their lists once it committed.
     // A deleted panel's row goes with every row under it.
     void Save() override;
     // Deletes the stored rows under the panel (courses, layers, soil layers,
@@ -299,11 +300,10 @@ public:
     void StoreLayers();
     void StoreSoilLayers();
     void DropDeletedChildren(bool soilLayers = true);
-    // Every course is re-pointed to this panel (and so rewritten), the list
-    // is saved, and the deleted courses leave the list.
-    void SaveCourses();
     // Children not yet pointing at this panel are re-pointed, the list is
-    // saved, and the deleted ones leave the list.
+    // saved (only new, changed and deleted children are written), and the
+    // deleted ones leave the list.
+    void SaveCourses();
     void SaveLayers();
     void SaveSoilLayers();
 
@@ -320,6 +320,13 @@ public:
     // Empties the analysis results (deleting rows an older store may hold)
     // and the calculation lines, and marks the panel pending.
     void ClearAnalysisResults();
+    // ClearAnalysisResults in two steps, for an analysis that deletes the
+    // stored rows inside its own closing transaction: the lists are emptied
+    // and the panel marked pending, and the answer says whether
+    // ClearAnalysisResults would have deleted rows.
+    bool DropAnalysisResults();
+    // Deletes the analysis result rows an older store may hold for the panel.
+    void DeleteStoredAnalysisResults();
     // Empties the stability results; the status stays.
     void ClearStabilityResults();
     // Results are held in memory only.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfenv>
 #include <cmath>
 #include <limits>
@@ -14,6 +15,8 @@
 #include "domain/project/calc_detail.h"
 #include "domain/project/layer.h"
 #include "domain/project/revision.h"
+#include "domain/project/soil_layer.h"
+#include "domain/persistence/sqlite_io_mgr.h"
 #include "domain/project/wall.h"
 #include "domain/project/wall_criteria.h"
 #include "domain/project/wall_panel.h"
@@ -172,6 +175,88 @@ TEST_F(AnalysisEngineTest, AnalyzePanelChoosesByLayersAndTheClosingStepStoresThe
     EXPECT_TRUE(Panel->AnalysisResults().empty());
     EXPECT_EQ(Panel->Status(), "PASS");
     EXPECT_EQ(StoredStatus(), "PASS");
+}
+
+// A panel with courses, layers and a soil layer, stored and analysed once,
+// so that its in-memory results name rows an older store might hold.
+class AnalysisSaveTest : public AnalysisEngineTest {
+protected:
+    void SetUp() override {
+        AnalysisEngineTest::SetUp();
+        for (int i = 0; i < 3; ++i) Panel->AddCourse(i)->SetHeight(0.2);
+        Panel->SoilLayers().Add(std::make_unique<TSoilLayer>(Panel));
+        Panel->Save();
+        Engine.Reinforced = [this](TStubEngine& e) {
+            e.AddTestResult(atReinforced, "External", "FSsl", Value, false, -1, 0);
+            e.EndAnalysis();
+        };
+        Engine.AnalyzePanel(*Panel);
+    }
+
+    double StoredCourseHeight(int index) {
+        return std::get<double>(Mgr->FirstValue("SELECT \"Height\" FROM \"Course\" WHERE \"oid\" = ?",
+                                                {Panel->Courses()[static_cast<std::size_t>(index)]->OID()}));
+    }
+
+    double Value = 1.0; // fails FSsl >= 1.5
+};
+
+TEST_F(AnalysisSaveTest, AnUnchangedPanelWritesOnlyItsRowInOneTransaction) {
+    TStatementTrace trace(Mgr->Handle());
+    Value = 2.0;
+    Engine.AnalyzePanel(*Panel);
+
+    // No course, layer or soil-layer row; the old results' delete and the
+    // panel row share the one transaction, with no savepoint per part.
+    const auto changes = trace.Changes();
+    ASSERT_EQ(changes.size(), 2u);
+    EXPECT_EQ(changes[0].rfind("DELETE FROM \"AnalysisResult\"", 0), 0u) << changes[0];
+    EXPECT_EQ(changes[1].rfind("UPDATE \"WallPanel\"", 0), 0u) << changes[1];
+    const auto& all = trace.Statements();
+    EXPECT_EQ(std::count(all.begin(), all.end(), "BEGIN IMMEDIATE"), 1);
+    EXPECT_EQ(std::count(all.begin(), all.end(), "SAVEPOINT kelto"), 1);
+    EXPECT_EQ(std::count(all.begin(), all.end(), "COMMIT"), 1);
+    EXPECT_EQ(all.front(), "BEGIN IMMEDIATE");
+    EXPECT_EQ(all.back(), "COMMIT");
+    EXPECT_EQ(StoredStatus(), "PASS");
+
+    // A changed course is the only child written.
+    trace.Clear();
+    Panel->Courses()[1]->SetHeight(0.25);
+    Engine.AnalyzePanel(*Panel);
+    std::vector<std::string> children;
+    for (const std::string& s : trace.Changes())
+        if (s.find("\"Course\"") != std::string::npos || s.find("Layer\"") != std::string::npos) children.push_back(s);
+    ASSERT_EQ(children.size(), 1u);
+    EXPECT_EQ(children[0].rfind("UPDATE \"Course\"", 0), 0u) << children[0];
+}
+
+// Guards against a failed closing save leaving a panel half stored: its
+// status updated, its old results deleted, but a course not written.
+TEST_F(AnalysisSaveTest, AFailedSaveLeavesThePanelsStoredRowsAsTheyWere) {
+    Mgr->Execute("INSERT INTO \"AnalysisResult\" (\"oid\", \"WallPanelRef\") VALUES (?, ?)",
+                 {NewID(), Panel->OID()});
+    Mgr->Execute("CREATE TRIGGER \"RefuseCourse\" BEFORE UPDATE ON \"Course\" BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    ASSERT_EQ(StoredStatus(), "FAIL");
+    Value = 2.0;
+    Panel->Courses()[1]->SetHeight(0.25);
+
+    EXPECT_THROW(Engine.AnalyzePanel(*Panel), EDatabaseError);
+    EXPECT_EQ(StoredStatus(), "FAIL");
+    EXPECT_EQ(Rows("AnalysisResult", "WallPanelRef", Panel->OID()), 1);
+    EXPECT_DOUBLE_EQ(StoredCourseHeight(1), 0.2);
+    EXPECT_EQ(Mgr->TransactionDepth(), 0);
+    EXPECT_EQ(Panel->Status(), "PEND");
+    EXPECT_TRUE(Panel->AnalysisResults().empty());
+    // The flags came back, so nothing is lost on the next save.
+    EXPECT_TRUE(Panel->Courses()[1]->Modified());
+
+    Mgr->Execute("DROP TRIGGER \"RefuseCourse\"");
+    Panel->AnalysisResults().Add(std::make_unique<TAnalysisResult>(Panel, nullptr, false));
+    Engine.AnalyzePanel(*Panel);
+    EXPECT_EQ(StoredStatus(), "PASS");
+    EXPECT_EQ(Rows("AnalysisResult", "WallPanelRef", Panel->OID()), 0);
+    EXPECT_DOUBLE_EQ(StoredCourseHeight(1), 0.25);
 }
 
 TEST_F(AnalysisEngineTest, AMissingCriterionRaisesAndChangesNothing) {

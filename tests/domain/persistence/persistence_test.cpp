@@ -232,6 +232,39 @@ TEST_F(PersistenceTest, FailingInnerSaveRollsBackOnlyItself) {
     EXPECT_EQ(StoredNames(), (std::vector<std::string>{"existing", "inner"}));
 }
 
+// Inside a Whole transaction the parts take no savepoint, so a part's
+// failure cannot be undone alone: caught or not, nothing of it may commit.
+TEST_F(PersistenceTest, AWholeTransactionJoinsItsPartsAndNeverCommitsAFailedOne) {
+    auto existing = StoredThing("existing");
+    auto unchanged = Mgr->QueryGuid<TTestThing>(existing->OID());
+    TStatementTrace trace(Mgr->Handle());
+    {
+        TTransaction whole(*Mgr, TTransaction::Whole);
+        TTransaction part(*Mgr);
+        unchanged->Save(); // nothing to write: no statement at all
+        auto inner = StoredThing("inner");
+        part.Commit();
+        whole.Commit();
+    }
+    EXPECT_EQ(std::count(trace.Statements().begin(), trace.Statements().end(), "SAVEPOINT kelto"), 1);
+    EXPECT_EQ(trace.Changes().size(), 1u);
+    EXPECT_EQ(StoredNames(), (std::vector<std::string>{"existing", "inner"}));
+
+    auto kept = std::make_unique<TTestThing>();
+    kept->SetName("kept");
+    TTestThing clash;
+    clash.SetName("clash");
+    clash.SetOID(existing->OID());
+    TTransaction whole(*Mgr, TTransaction::Whole);
+    kept->Save();
+    EXPECT_THROW(clash.Save(), EDatabaseError);
+    EXPECT_THROW(whole.Commit(), std::logic_error);
+    EXPECT_EQ(Mgr->TransactionDepth(), 0);
+    EXPECT_EQ(StoredNames(), (std::vector<std::string>{"existing", "inner"}));
+    EXPECT_FALSE(kept->InDB());
+    EXPECT_FALSE(clash.InDB());
+}
+
 TEST_F(PersistenceTest, GuidConditionsBindAndRefuseAnythingElse) {
     auto thing = std::make_unique<TTestThing>();
     thing->SetOID(kGuidA);

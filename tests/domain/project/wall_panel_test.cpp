@@ -351,7 +351,7 @@ TEST_F(WallPanelTest, ChildrenMadeBeforeTheFirstSaveAreStoredUnderThePanel) {
     EXPECT_EQ(back->SoilLayers().size(), 1u);
 }
 
-TEST_F(WallPanelTest, CoursesAreAllRewrittenButOnlyRepointedLayersAre) {
+TEST_F(WallPanelTest, OnlyNewChangedAndRepointedChildrenAreWritten) {
     Face(utPanel, 0.2);
     TWallPanel* panel = StoredPanel({0.2, 0.2, 0.2});
     panel->AddLayer();
@@ -365,10 +365,14 @@ TEST_F(WallPanelTest, CoursesAreAllRewrittenButOnlyRepointedLayersAre) {
     ASSERT_EQ(trace.Changes().size(), 1u);
     EXPECT_EQ(trace.Changes()[0].rfind("INSERT INTO \"Layer\"", 0), 0u) << trace.Changes()[0];
 
+    // Unchanged courses are not rewritten; a changed one is.
     trace.Clear();
     panel->SaveCourses();
-    ASSERT_EQ(trace.Changes().size(), 3u);
-    for (const std::string& s : trace.Changes()) EXPECT_EQ(s.rfind("UPDATE \"Course\"", 0), 0u) << s;
+    EXPECT_TRUE(trace.Changes().empty());
+    panel->Courses()[1]->SetHeight(0.25);
+    panel->SaveCourses();
+    ASSERT_EQ(trace.Changes().size(), 1u);
+    EXPECT_EQ(trace.Changes()[0].rfind("UPDATE \"Course\"", 0), 0u) << trace.Changes()[0];
 }
 
 // Guards against a panel deleted through its flag leaving its layers and
