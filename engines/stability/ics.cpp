@@ -142,13 +142,20 @@ struct TLayout {
 // block of whole cache lines: the workers write theirs for every circle, and
 // a line shared with another worker's would pass back and forth.
 struct TSlices {
-    // Of the pair (ep, crs).
+    // Of the pair (ep, crs): dx is the slice's width as its base angle
+    // takes it (from the exit point for w = 1), dxDiv the same with 1 where
+    // it is 0, so that the slope can be divided out without a division by
+    // zero.
     double *x = nullptr, *top = nullptr, *D = nullptr, *Q = nullptr, *gamma = nullptr, *tanM = nullptr,
-           *tanS = nullptr;
-    // Of the circle.
-    double *bot = nullptr, *alpha = nullptr, *W = nullptr, *cosA = nullptr, *sinA = nullptr, *sinT = nullptr;
+           *tanS = nullptr, *dx = nullptr, *dxDiv = nullptr;
+    // Of the circle: h is top - bot, slope dy / dx of the base, dyn the
+    // slice's seismic driving force.
+    double *bot = nullptr, *alpha = nullptr, *W = nullptr, *cosA = nullptr, *sinA = nullptr, *sinT = nullptr,
+           *h = nullptr, *slope = nullptr, *dyn = nullptr;
     // The terms of a circle worked out afresh.
     double* block = nullptr;
+    // Slices a layer crosses, in order (scratch of the grid sum).
+    std::uint32_t* hits = nullptr;
 
     TSlices() = default;
     TSlices(const TSlices&) = delete;
@@ -162,10 +169,13 @@ struct TSlices {
         const std::size_t n = whole(Index(wedges) + 1);
         // A line's worth more on either side, to start on a line boundary
         // and end a line short of anything else.
-        FStore.assign(13 * n + whole(blockSize) + 2 * line, 0.0);
+        FStore.assign(18 * n + whole(blockSize) + 2 * line, 0.0);
+        FHits.assign(Index(wedges) + 1, 0);
+        hits = FHits.data();
         double* p = FStore.data();
         p += (line - reinterpret_cast<std::uintptr_t>(p) / sizeof(double) % line) % line;
-        for (double** v : {&x, &top, &D, &Q, &gamma, &tanM, &tanS, &bot, &alpha, &W, &cosA, &sinA, &sinT}) {
+        for (double** v : {&x, &top, &D, &Q, &gamma, &tanM, &tanS, &dx, &dxDiv, &bot, &alpha, &W, &cosA, &sinA,
+                           &sinT, &h, &slope, &dyn}) {
             *v = p;
             p += n;
         }
@@ -174,6 +184,7 @@ struct TSlices {
 
 private:
     std::vector<double> FStore;
+    std::vector<std::uint32_t> FHits;
 };
 
 void PairSlices(const TSnapshot& s, const TChord& ch, TSlices& sl) {
@@ -190,30 +201,45 @@ void PairSlices(const TSnapshot& s, const TChord& ch, TSlices& sl) {
         // by XSlice < XEntryBegin.
         sl.tanM[i] = x >= s.XEntryBegin ? s.TanPhiR : s.TanPhiI;
         sl.tanS[i] = x < s.XEntryBegin ? s.TanPhiI : s.TanPhiR;
+        const double dx = w == 1 ? x - ch.X0 : x - sl.x[i - 1];
+        sl.dx[i] = dx;
+        sl.dxDiv[i] = dx == 0 ? 1.0 : dx;
     }
 }
 
+// The slices of one circle. The arithmetic of all the slices comes first and
+// the trigonometry after it, so that neither waits on the other; each value
+// is the same operation on the same operands as slice by slice.
 void CircleSlices(const TSnapshot& s, const TChord& ch, const TCircle& c, TSlices& sl) {
     const double r2 = c.RadiusCircle * c.RadiusCircle;
     const double thick = ch.WedgeThickness;
-    sl.bot[0] = 0.0;
-    for (int w = 1; w <= s.wedges; ++w) {
-        const std::size_t i = Index(w);
-        const double d = sl.x[i] - c.XCircle;
-        sl.bot[i] = d * d >= r2 ? 0.0 : c.YCircle - std::sqrt(r2 - d * d);
-        double dx, dy, area;
-        if (w == 1) {
-            dx = sl.x[1] - ch.X0;
-            dy = sl.bot[1] - ch.Y0;
-            area = (sl.top[1] - sl.bot[1]) / 2 * thick;
-        } else {
-            dx = sl.x[i] - sl.x[i - 1];
-            dy = sl.bot[i] - sl.bot[i - 1];
-            area = ((sl.top[i] - sl.bot[i]) + (sl.top[i - 1] - sl.bot[i - 1])) / 2 * thick;
-        }
-        const double alpha = dx == 0 ? 0.0 : std::atan(dy / dx);
+    const double xc = c.XCircle, yc = c.YCircle;
+    const std::size_t n = Index(s.wedges);
+    const double* __restrict x = sl.x;
+    const double* __restrict top = sl.top;
+    const double* __restrict gamma = sl.gamma;
+    const double* __restrict dxDiv = sl.dxDiv;
+    double* __restrict bot = sl.bot;
+    double* __restrict h = sl.h;
+    double* __restrict slope = sl.slope;
+    double* __restrict W = sl.W;
+    bot[0] = 0.0;
+    for (std::size_t i = 1; i <= n; ++i) {
+        const double d = x[i] - xc;
+        bot[i] = d * d >= r2 ? 0.0 : yc - std::sqrt(r2 - d * d);
+    }
+    // w = 1 is the triangle at the exit point.
+    h[1] = top[1] - bot[1];
+    slope[1] = (bot[1] - ch.Y0) / dxDiv[1];
+    W[1] = h[1] / 2 * thick * gamma[1];
+    for (std::size_t i = 2; i <= n; ++i) {
+        h[i] = top[i] - bot[i];
+        slope[i] = (bot[i] - bot[i - 1]) / dxDiv[i];
+        W[i] = (h[i] + h[i - 1]) / 2 * thick * gamma[i];
+    }
+    for (std::size_t i = 1; i <= n; ++i) {
+        const double alpha = sl.dx[i] == 0 ? 0.0 : std::atan(slope[i]);
         sl.alpha[i] = alpha;
-        sl.W[i] = area * sl.gamma[i];
         sl.cosA[i] = std::cos(alpha);
         sl.sinA[i] = std::sin(alpha);
         sl.sinT[i] = std::sin(alpha * sl.tanM[i]);
@@ -246,6 +272,27 @@ inline double DynFSOf(const TSnapshot& s, const TChord& ch, const TCircle& c, co
     return arm / c.RadiusCircle * sl.W[i] * s.Khext;
 }
 
+// DynFSOf of every slice into sl.dyn, from the heights CircleSlices left.
+void DynFSAll(const TSnapshot& s, const TChord& ch, const TCircle& c, TSlices& sl) {
+    const std::size_t n = Index(s.wedges);
+    double* __restrict dyn = sl.dyn;
+    if (c.RadiusCircle == 0) {
+        for (std::size_t i = 1; i <= n; ++i) dyn[i] = 0.0;
+        return;
+    }
+    const double* __restrict bot = sl.bot;
+    const double* __restrict h = sl.h;
+    const double* __restrict W = sl.W;
+    const double yc = c.YCircle, r = c.RadiusCircle, kh = s.Khext;
+    for (std::size_t i = 1; i < n; ++i) {
+        const double height = (h[i] + h[i + 1]) / 2;
+        const double mid = bot[i] + (bot[i + 1] - bot[i]) / 2;
+        dyn[i] = (yc - (height / 2 + mid)) / r * W[i] * kh;
+    }
+    const double mid = bot[n] + (ch.Yentry - bot[n]) / 2;
+    dyn[n] = (yc - (h[n] / 2 + mid)) / r * W[n] * kh;
+}
+
 double SumDynFSOf(const TSnapshot& s, const TChord& ch, const TCircle& c, const TSlices& sl) {
     double sum = 0.0;
     for (int wg = 1; wg <= s.wedges; ++wg) sum += DynFSOf(s, ch, c, sl, wg);
@@ -266,6 +313,10 @@ void SumFGridOf(const TSnapshot& s, const TChord& ch, const TCircle& c, const TS
     statics = 0.0;
     seismics = 0.0;
     const double to = s.TanOmega;
+    const std::size_t n = Index(s.wedges);
+    const double* __restrict bot = sl.bot;
+    const double* __restrict alpha = sl.alpha;
+    std::uint32_t* __restrict hits = sl.hits;
     for (const TLayerData& layer : s.Layers) {
         if (layer.Course < crs) {
             statics += 0.0;
@@ -294,56 +345,66 @@ void SumFGridOf(const TSnapshot& s, const TChord& ch, const TCircle& c, const TS
         const double pullout = 2 * layer.PulloutCoeff * anchorage * (overburden * s.gamma_i) * s.TanPhiI;
         const double capS = std::min(ltdsS, pullout);
         const double capQ = std::min(ltdsQ, pullout);
-        for (int w = 1; w <= s.wedges; ++w) {
-            const std::size_t i = Index(w);
-            // The slice whose base rises through the layer; cos of its
-            // alpha is the slice's cos(alpha). The other slices add +0.0,
-            // which leaves a sum begun at +0.0 as it is in every rounding
-            // mode, so they are passed over.
-            if (!(elev >= sl.bot[i]) && elev >= sl.bot[i - 1] && sl.alpha[i] != 0) {
-                statics += capS * sl.cosA[i];
-                seismics += capQ * sl.cosA[i];
-            }
+        // The slice whose base rises through the layer; cos of its alpha is
+        // the slice's cos(alpha). The other slices add +0.0, which leaves a
+        // sum begun at +0.0 as it is in every rounding mode, so they are
+        // passed over. Which slices they are is found without a branch per
+        // slice (the pattern differs from circle to circle).
+        std::size_t count = 0;
+        for (std::size_t i = 1; i <= n; ++i) {
+            hits[count] = static_cast<std::uint32_t>(i);
+            count += static_cast<std::size_t>(!(elev >= bot[i]) & (elev >= bot[i - 1]) & (alpha[i] != 0));
+        }
+        for (std::size_t k = 0; k < count; ++k) {
+            const std::size_t i = hits[k];
+            statics += capS * sl.cosA[i];
+            seismics += capQ * sl.cosA[i];
         }
     }
 }
 
+// The loads and angles of friction of one pass into the block, with its
+// driving sum (and the seismic forces' in the seismic pass), each summed in
+// slice order.
+template <bool Seismic>
+void PassTerms(const TSnapshot& s, const TSlices& sl, std::size_t n, double* P, double grid) {
+    double* __restrict load = P + 2;
+    double* __restrict tanPhi = P + 2 + n;
+    const double* __restrict W = sl.W;
+    const double* __restrict Qs = sl.Q;
+    const double* __restrict D = sl.D;
+    const double* __restrict sinA = sl.sinA;
+    double sumFS = 0.0, sumDynFS = 0.0;
+    for (std::size_t i = 1; i <= n; ++i) {
+        const double Q = Seismic ? 0.0 : Qs[i];
+        const double l = W[i] + Q + D[i];
+        sumFS += l * sinA[i];
+        if (Seismic) sumDynFS += sl.dyn[i];
+        load[i - 1] = l;
+        // The seismic resistance picks phi by the slice base against
+        // YEntryBegin.
+        tanPhi[i - 1] = Seismic ? (sl.bot[i] < s.YEntryBegin ? s.TanPhiI : s.TanPhiR) : sl.tanS[i];
+    }
+    double den = sumFS;
+    if (Seismic) den += sumDynFS;
+    P[0] = den;
+    P[1] = grid;
+}
+
 // Fills the terms of one circle into block: the shared ones, and those of
 // the passes asked for.
-void FillBlock(const TSnapshot& s, const TChord& ch, const TCircle& c, int crs, const TSlices& sl,
-               const TLayout& L, bool staticPass, bool seismicPass, double* block) {
+void FillBlock(const TSnapshot& s, const TChord& ch, const TCircle& c, int crs, TSlices& sl, const TLayout& L,
+               bool staticPass, bool seismicPass, double* block) {
     const std::size_t n = L.n;
     block[L.Facing()] = s.ShearPercent * FacingOf(s, c, crs) / 100;
-    double* cosA = block + L.Cos();
-    double* sinT = block + L.SinT();
-    for (std::size_t i = 1; i <= n; ++i) {
-        cosA[i - 1] = sl.cosA[i];
-        sinT[i - 1] = sl.sinT[i];
-    }
+    std::memcpy(block + L.Cos(), sl.cosA + 1, n * sizeof(double));
+    std::memcpy(block + L.SinT(), sl.sinT + 1, n * sizeof(double));
     double gridS, gridQ;
     SumFGridOf(s, ch, c, sl, crs, gridS, gridQ);
-    for (int pass = 0; pass < 2; ++pass) {
-        const bool seismic = pass == 1;
-        if (seismic ? !seismicPass : !staticPass) continue;
-        double* P = block + L.Pass(pass);
-        double* load = P + 2;
-        double* tanPhi = P + 2 + n;
-        // SumFS and SumDynFS in one sweep, each summed in slice order.
-        double sumFS = 0.0, sumDynFS = 0.0;
-        for (std::size_t i = 1; i <= n; ++i) {
-            const double Q = seismic ? 0.0 : sl.Q[i];
-            const double l = sl.W[i] + Q + sl.D[i];
-            sumFS += l * sl.sinA[i];
-            if (seismic) sumDynFS += DynFSOf(s, ch, c, sl, static_cast<int>(i));
-            load[i - 1] = l;
-            // The seismic resistance picks phi by the slice base against
-            // YEntryBegin.
-            tanPhi[i - 1] = seismic ? (sl.bot[i] < s.YEntryBegin ? s.TanPhiI : s.TanPhiR) : sl.tanS[i];
-        }
-        double den = sumFS;
-        if (seismic) den += sumDynFS;
-        P[0] = den;
-        P[1] = seismic ? gridQ : gridS;
+    if (staticPass) PassTerms<false>(s, sl, n, block + L.Pass(0), gridS);
+    if (seismicPass) {
+        DynFSAll(s, ch, c, sl);
+        PassTerms<true>(s, sl, n, block + L.Pass(1), gridQ);
     }
 }
 
