@@ -154,7 +154,8 @@ struct TSlices {
            *h = nullptr, *slope = nullptr, *dyn = nullptr;
     // The terms of a circle worked out afresh.
     double* block = nullptr;
-    // Slices a layer crosses, in order (scratch of the grid sum).
+    // The slices whose base rises and those a layer crosses, in order
+    // (scratch of the grid sum).
     std::uint32_t* hits = nullptr;
 
     TSlices() = default;
@@ -170,7 +171,7 @@ struct TSlices {
         // A line's worth more on either side, to start on a line boundary
         // and end a line short of anything else.
         FStore.assign(18 * n + whole(blockSize) + 2 * line, 0.0);
-        FHits.assign(Index(wedges) + 1, 0);
+        FHits.assign(2 * Index(wedges) + 1, 0);
         hits = FHits.data();
         double* p = FStore.data();
         p += (line - reinterpret_cast<std::uintptr_t>(p) / sizeof(double) % line) % line;
@@ -316,7 +317,17 @@ void SumFGridOf(const TSnapshot& s, const TChord& ch, const TCircle& c, const TS
     const std::size_t n = Index(s.wedges);
     const double* __restrict bot = sl.bot;
     const double* __restrict alpha = sl.alpha;
-    std::uint32_t* __restrict hits = sl.hits;
+    // A layer is crossed only where a base rises (or reaches a value that is
+    // not a number) from a slice with an angle: those slices, once per
+    // circle; the layers then look at them alone.
+    std::uint32_t* __restrict rising = sl.hits;
+    std::uint32_t* __restrict crossed = sl.hits + n;
+    std::size_t risers = 0;
+    for (std::size_t i = 1; i <= n; ++i) {
+        rising[risers] = static_cast<std::uint32_t>(i);
+        risers += static_cast<std::size_t>((alpha[i] != 0) & !std::isnan(bot[i - 1]) &
+                                           (std::isnan(bot[i]) | (bot[i - 1] < bot[i])));
+    }
     for (const TLayerData& layer : s.Layers) {
         if (layer.Course < crs) {
             statics += 0.0;
@@ -348,17 +359,16 @@ void SumFGridOf(const TSnapshot& s, const TChord& ch, const TCircle& c, const TS
         // The slice whose base rises through the layer; cos of its alpha is
         // the slice's cos(alpha). The other slices add +0.0, which leaves a
         // sum begun at +0.0 as it is in every rounding mode, so they are
-        // passed over. Which slices they are is found without a branch per
-        // slice (the pattern differs from circle to circle).
-        std::size_t count = 0;
-        for (std::size_t i = 1; i <= n; ++i) {
-            hits[count] = static_cast<std::uint32_t>(i);
-            count += static_cast<std::size_t>(!(elev >= bot[i]) & (elev >= bot[i - 1]) & (alpha[i] != 0));
+        // passed over.
+        std::size_t found = 0;
+        for (std::size_t k = 0; k < risers; ++k) {
+            const std::size_t i = rising[k];
+            crossed[found] = static_cast<std::uint32_t>(i);
+            found += static_cast<std::size_t>(!(elev >= bot[i]) & (elev >= bot[i - 1]));
         }
-        for (std::size_t k = 0; k < count; ++k) {
-            const std::size_t i = hits[k];
-            statics += capS * sl.cosA[i];
-            seismics += capQ * sl.cosA[i];
+        for (std::size_t k = 0; k < found; ++k) {
+            statics += capS * sl.cosA[crossed[k]];
+            seismics += capQ * sl.cosA[crossed[k]];
         }
     }
 }
