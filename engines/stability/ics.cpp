@@ -6,6 +6,9 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <exception>
 #include <functional>
 #include <limits>
@@ -208,6 +211,26 @@ void PairSlices(const TSnapshot& s, const TChord& ch, TSlices& sl) {
     }
 }
 
+// Two slices at a time: each lane is the same correctly rounded operation as
+// the scalar one (the square root too), so the values do not change.
+using TTwo = double __attribute__((vector_size(16), aligned(8)));
+
+inline TTwo Load2(const double* p) {
+    TTwo v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+inline void Store2(double* p, TTwo v) { std::memcpy(p, &v, sizeof v); }
+
+inline TTwo Sqrt2(TTwo v) {
+#if defined(__SSE2__)
+    return _mm_sqrt_pd(v);
+#else
+    return TTwo{std::sqrt(v[0]), std::sqrt(v[1])};
+#endif
+}
+
 // The slices of one circle. The arithmetic of all the slices comes first and
 // the trigonometry after it, so that neither waits on the other; each value
 // is the same operation on the same operands as slice by slice.
@@ -225,20 +248,36 @@ void CircleSlices(const TSnapshot& s, const TChord& ch, const TCircle& c, TSlice
     double* __restrict slope = sl.slope;
     double* __restrict W = sl.W;
     bot[0] = 0.0;
-    for (std::size_t i = 1; i <= n; ++i) {
+    // A base outside the circle takes 0; its root is then taken of 0, so
+    // that no lane works out the root of a negative number.
+    std::size_t i = 1;
+    const TTwo xc2 = {xc, xc}, r22 = {r2, r2}, yc2 = {yc, yc}, zero = {0.0, 0.0};
+    for (; i + 1 <= n; i += 2) {
+        const TTwo d = Load2(x + i) - xc2;
+        const TTwo dd = d * d;
+        const auto out = dd >= r22;
+        const TTwo b = out ? zero : yc2 - Sqrt2(out ? zero : r22 - dd);
+        Store2(bot + i, b);
+        Store2(h + i, Load2(top + i) - b);
+    }
+    for (; i <= n; ++i) {
         const double d = x[i] - xc;
         bot[i] = d * d >= r2 ? 0.0 : yc - std::sqrt(r2 - d * d);
+        h[i] = top[i] - bot[i];
     }
     // w = 1 is the triangle at the exit point.
-    h[1] = top[1] - bot[1];
     slope[1] = (bot[1] - ch.Y0) / dxDiv[1];
     W[1] = h[1] / 2 * thick * gamma[1];
-    for (std::size_t i = 2; i <= n; ++i) {
-        h[i] = top[i] - bot[i];
+    const TTwo two = {2.0, 2.0}, thick2 = {thick, thick};
+    for (i = 2; i + 1 <= n; i += 2) {
+        Store2(slope + i, (Load2(bot + i) - Load2(bot + i - 1)) / Load2(dxDiv + i));
+        Store2(W + i, (Load2(h + i) + Load2(h + i - 1)) / two * thick2 * Load2(gamma + i));
+    }
+    for (; i <= n; ++i) {
         slope[i] = (bot[i] - bot[i - 1]) / dxDiv[i];
         W[i] = (h[i] + h[i - 1]) / 2 * thick * gamma[i];
     }
-    for (std::size_t i = 1; i <= n; ++i) {
+    for (i = 1; i <= n; ++i) {
         const double alpha = sl.dx[i] == 0 ? 0.0 : std::atan(slope[i]);
         sl.alpha[i] = alpha;
         sl.cosA[i] = std::cos(alpha);
@@ -285,7 +324,15 @@ void DynFSAll(const TSnapshot& s, const TChord& ch, const TCircle& c, TSlices& s
     const double* __restrict h = sl.h;
     const double* __restrict W = sl.W;
     const double yc = c.YCircle, r = c.RadiusCircle, kh = s.Khext;
-    for (std::size_t i = 1; i < n; ++i) {
+    const TTwo yc2 = {yc, yc}, r2 = {r, r}, kh2 = {kh, kh}, two = {2.0, 2.0};
+    std::size_t i = 1;
+    for (; i + 1 < n; i += 2) {
+        const TTwo height = (Load2(h + i) + Load2(h + i + 1)) / two;
+        const TTwo b = Load2(bot + i);
+        const TTwo mid = b + (Load2(bot + i + 1) - b) / two;
+        Store2(dyn + i, (yc2 - (height / two + mid)) / r2 * Load2(W + i) * kh2);
+    }
+    for (; i < n; ++i) {
         const double height = (h[i] + h[i + 1]) / 2;
         const double mid = bot[i] + (bot[i + 1] - bot[i]) / 2;
         dyn[i] = (yc - (height / 2 + mid)) / r * W[i] * kh;
