@@ -420,32 +420,41 @@ void SumFGridOf(const TSnapshot& s, const TChord& ch, const TCircle& c, const TS
     }
 }
 
-// The loads and angles of friction of one pass into the block, with its
-// driving sum (and the seismic forces' in the seismic pass), each summed in
-// slice order.
-template <bool Seismic>
-void PassTerms(const TSnapshot& s, const TSlices& sl, std::size_t n, double* P, double grid) {
-    double* __restrict load = P + 2;
-    double* __restrict tanPhi = P + 2 + n;
+// The loads and angles of friction of the passes asked for into the block,
+// with each pass's driving sum (and the seismic forces' in the seismic
+// pass), each summed in slice order; one sweep for both passes, so that
+// their sums run side by side.
+template <bool Static, bool Seismic>
+void PassTerms(const TSnapshot& s, const TSlices& sl, std::size_t n, double* PS, double* PQ) {
     const double* __restrict W = sl.W;
     const double* __restrict Qs = sl.Q;
     const double* __restrict D = sl.D;
     const double* __restrict sinA = sl.sinA;
-    double sumFS = 0.0, sumDynFS = 0.0;
+    double sumS = 0.0, sumQ = 0.0, sumDynFS = 0.0;
     for (std::size_t i = 1; i <= n; ++i) {
-        const double Q = Seismic ? 0.0 : Qs[i];
-        const double l = W[i] + Q + D[i];
-        sumFS += l * sinA[i];
-        if (Seismic) sumDynFS += sl.dyn[i];
-        load[i - 1] = l;
-        // The seismic resistance picks phi by the slice base against
-        // YEntryBegin.
-        tanPhi[i - 1] = Seismic ? (sl.bot[i] < s.YEntryBegin ? s.TanPhiI : s.TanPhiR) : sl.tanS[i];
+        if (Static) {
+            const double l = W[i] + Qs[i] + D[i];
+            sumS += l * sinA[i];
+            PS[2 + i - 1] = l;
+            PS[2 + n + i - 1] = sl.tanS[i];
+        }
+        if (Seismic) {
+            const double Q = 0.0;
+            const double l = W[i] + Q + D[i];
+            sumQ += l * sinA[i];
+            sumDynFS += sl.dyn[i];
+            PQ[2 + i - 1] = l;
+            // The seismic resistance picks phi by the slice base against
+            // YEntryBegin.
+            PQ[2 + n + i - 1] = sl.bot[i] < s.YEntryBegin ? s.TanPhiI : s.TanPhiR;
+        }
     }
-    double den = sumFS;
-    if (Seismic) den += sumDynFS;
-    P[0] = den;
-    P[1] = grid;
+    if (Static) PS[0] = sumS;
+    if (Seismic) {
+        double den = sumQ;
+        den += sumDynFS;
+        PQ[0] = den;
+    }
 }
 
 // Fills the terms of one circle into block: the shared ones, and those of
@@ -458,11 +467,17 @@ void FillBlock(const TSnapshot& s, const TChord& ch, const TCircle& c, int crs, 
     std::memcpy(block + L.SinT(), sl.sinT + 1, n * sizeof(double));
     double gridS, gridQ;
     SumFGridOf(s, ch, c, sl, crs, gridS, gridQ);
-    if (staticPass) PassTerms<false>(s, sl, n, block + L.Pass(0), gridS);
-    if (seismicPass) {
-        DynFSAll(s, ch, c, sl);
-        PassTerms<true>(s, sl, n, block + L.Pass(1), gridQ);
-    }
+    double* PS = block + L.Pass(0);
+    double* PQ = block + L.Pass(1);
+    if (seismicPass) DynFSAll(s, ch, c, sl);
+    if (staticPass && seismicPass)
+        PassTerms<true, true>(s, sl, n, PS, PQ);
+    else if (staticPass)
+        PassTerms<true, false>(s, sl, n, PS, PQ);
+    else if (seismicPass)
+        PassTerms<false, true>(s, sl, n, PS, PQ);
+    if (staticPass) PS[1] = gridS;
+    if (seismicPass) PQ[1] = gridQ;
 }
 
 // Sum of the resisting forces at trial factor target, slices in order. The
