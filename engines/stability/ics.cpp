@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -154,11 +155,11 @@ struct TSlices {
     // Of the circle: h is top - bot, slope dy / dx of the base, dyn the
     // slice's seismic driving force.
     double *bot = nullptr, *alpha = nullptr, *W = nullptr, *cosA = nullptr, *sinA = nullptr, *sinT = nullptr,
-           *h = nullptr, *slope = nullptr, *dyn = nullptr;
+           *h = nullptr, *slope = nullptr, *dyn = nullptr, *lo = nullptr, *hi = nullptr;
     // The terms of a circle worked out afresh.
     double* block = nullptr;
-    // The slices whose base rises and those a layer crosses, in order
-    // (scratch of the grid sum).
+    // The slices whose base rises, in order (scratch of the grid sum, as
+    // are lo and hi, the heights they rise from and to).
     std::uint32_t* hits = nullptr;
 
     TSlices() = default;
@@ -173,13 +174,13 @@ struct TSlices {
         const std::size_t n = whole(Index(wedges) + 1);
         // A line's worth more on either side, to start on a line boundary
         // and end a line short of anything else.
-        FStore.assign(18 * n + whole(blockSize) + 2 * line, 0.0);
-        FHits.assign(2 * Index(wedges) + 1, 0);
+        FStore.assign(20 * n + whole(blockSize) + 2 * line, 0.0);
+        FHits.assign(Index(wedges) + 1, 0);
         hits = FHits.data();
         double* p = FStore.data();
         p += (line - reinterpret_cast<std::uintptr_t>(p) / sizeof(double) % line) % line;
         for (double** v : {&x, &top, &D, &Q, &gamma, &tanM, &tanS, &dx, &dxDiv, &bot, &alpha, &W, &cosA, &sinA,
-                           &sinT, &h, &slope, &dyn}) {
+                           &sinT, &h, &slope, &dyn, &lo, &hi}) {
             *v = p;
             p += n;
         }
@@ -222,6 +223,17 @@ inline TTwo Load2(const double* p) {
 }
 
 inline void Store2(double* p, TTwo v) { std::memcpy(p, &v, sizeof v); }
+
+// Bit j set where lane j of a comparison holds.
+using TTwoMask = long long __attribute__((vector_size(16), aligned(8)));
+
+inline unsigned Mask2(TTwoMask m) {
+#if defined(__SSE2__)
+    return static_cast<unsigned>(_mm_movemask_pd(reinterpret_cast<__m128d>(m)));
+#else
+    return (m[0] ? 1u : 0u) | (m[1] ? 2u : 0u);
+#endif
+}
 
 inline TTwo Sqrt2(TTwo v) {
 #if defined(__SSE2__)
@@ -366,15 +378,22 @@ void SumFGridOf(const TSnapshot& s, const TChord& ch, const TCircle& c, const TS
     const double* __restrict alpha = sl.alpha;
     // A layer is crossed only where a base rises (or reaches a value that is
     // not a number) from a slice with an angle: those slices, once per
-    // circle; the layers then look at them alone.
+    // circle, with the heights they rise from and to; the layers then look
+    // at them alone, two at a time. The one past the last rises from and to
+    // +infinity, which no layer's (finite) elevation reaches.
     std::uint32_t* __restrict rising = sl.hits;
-    std::uint32_t* __restrict crossed = sl.hits + n;
+    double* __restrict lo = sl.lo;
+    double* __restrict hi = sl.hi;
     std::size_t risers = 0;
     for (std::size_t i = 1; i <= n; ++i) {
         rising[risers] = static_cast<std::uint32_t>(i);
+        lo[risers] = bot[i - 1];
+        hi[risers] = bot[i];
         risers += static_cast<std::size_t>((alpha[i] != 0) & !std::isnan(bot[i - 1]) &
                                            (std::isnan(bot[i]) | (bot[i - 1] < bot[i])));
     }
+    lo[risers] = std::numeric_limits<double>::infinity();
+    hi[risers] = std::numeric_limits<double>::infinity();
     for (const TLayerData& layer : s.Layers) {
         if (layer.Course < crs) {
             statics += 0.0;
@@ -407,15 +426,21 @@ void SumFGridOf(const TSnapshot& s, const TChord& ch, const TCircle& c, const TS
         // the slice's cos(alpha). The other slices add +0.0, which leaves a
         // sum begun at +0.0 as it is in every rounding mode, so they are
         // passed over.
-        std::size_t found = 0;
-        for (std::size_t k = 0; k < risers; ++k) {
-            const std::size_t i = rising[k];
-            crossed[found] = static_cast<std::uint32_t>(i);
-            found += static_cast<std::size_t>(!(elev >= bot[i]) & (elev >= bot[i - 1]));
-        }
-        for (std::size_t k = 0; k < found; ++k) {
-            statics += capS * sl.cosA[crossed[k]];
-            seismics += capQ * sl.cosA[crossed[k]];
+        // The crossings of up to 64 risers go into the bits of a word
+        // first (where they fall differs from circle to circle, a branch
+        // on each would often be mispredicted), then are taken in order.
+        const TTwo e = {elev, elev};
+        for (std::size_t from = 0; from < risers; from += 64) {
+            const std::size_t to64 = std::min(risers, from + 64);
+            std::uint64_t bits = 0;
+            for (std::size_t k = from; k < to64; k += 2)
+                bits |= static_cast<std::uint64_t>(Mask2(~(e >= Load2(hi + k)) & (e >= Load2(lo + k))))
+                        << (k - from);
+            for (; bits != 0; bits &= bits - 1) {
+                const double cosA = sl.cosA[rising[from + static_cast<std::size_t>(std::countr_zero(bits))]];
+                statics += capS * cosA;
+                seismics += capQ * cosA;
+            }
         }
     }
 }
