@@ -224,14 +224,15 @@ inline TTwo Load2(const double* p) {
 
 inline void Store2(double* p, TTwo v) { std::memcpy(p, &v, sizeof v); }
 
-// Bit j set where lane j of a comparison holds.
-using TTwoMask = long long __attribute__((vector_size(16), aligned(8)));
-
-inline unsigned Mask2(TTwoMask m) {
+// Bit j set where elevation e lies in [lo[j], hi[j]) (or hi[j] is not a
+// number): !(e >= hi) && e >= lo, the layer test, on two slices at once.
+inline unsigned Crossed2(double e, const double* lo, const double* hi) {
 #if defined(__SSE2__)
-    return static_cast<unsigned>(_mm_movemask_pd(reinterpret_cast<__m128d>(m)));
+    const __m128d ev = _mm_set1_pd(e);
+    return static_cast<unsigned>(
+        _mm_movemask_pd(_mm_andnot_pd(_mm_cmple_pd(_mm_loadu_pd(hi), ev), _mm_cmple_pd(_mm_loadu_pd(lo), ev))));
 #else
-    return (m[0] ? 1u : 0u) | (m[1] ? 2u : 0u);
+    return (!(e >= hi[0]) && e >= lo[0] ? 1u : 0u) | (!(e >= hi[1]) && e >= lo[1] ? 2u : 0u);
 #endif
 }
 
@@ -369,9 +370,9 @@ double FacingOf(const TSnapshot& s, const TCircle& c, int crs) {
 // subtotal per layer would then round differently). The passes differ only
 // in the design strength.
 void SumFGridOf(const TSnapshot& s, const TChord& ch, const TCircle& c, const TSlices& sl, int crs,
-                double& statics, double& seismics) {
-    statics = 0.0;
-    seismics = 0.0;
+                double& staticSum, double& seismicSum) {
+    double statics = 0.0;
+    double seismics = 0.0;
     const double to = s.TanOmega;
     const std::size_t n = Index(s.wedges);
     const double* __restrict bot = sl.bot;
@@ -429,13 +430,11 @@ void SumFGridOf(const TSnapshot& s, const TChord& ch, const TCircle& c, const TS
         // The crossings of up to 64 risers go into the bits of a word
         // first (where they fall differs from circle to circle, a branch
         // on each would often be mispredicted), then are taken in order.
-        const TTwo e = {elev, elev};
         for (std::size_t from = 0; from < risers; from += 64) {
             const std::size_t to64 = std::min(risers, from + 64);
             std::uint64_t bits = 0;
             for (std::size_t k = from; k < to64; k += 2)
-                bits |= static_cast<std::uint64_t>(Mask2(~(e >= Load2(hi + k)) & (e >= Load2(lo + k))))
-                        << (k - from);
+                bits |= static_cast<std::uint64_t>(Crossed2(elev, lo + k, hi + k)) << (k - from);
             for (; bits != 0; bits &= bits - 1) {
                 const double cosA = sl.cosA[rising[from + static_cast<std::size_t>(std::countr_zero(bits))]];
                 statics += capS * cosA;
@@ -443,6 +442,8 @@ void SumFGridOf(const TSnapshot& s, const TChord& ch, const TCircle& c, const TS
             }
         }
     }
+    staticSum = statics;
+    seismicSum = seismics;
 }
 
 // The loads and angles of friction of the passes asked for into the block,
