@@ -128,17 +128,32 @@ double SliceTop(const TSnapshot& s, double x) {
 }
 
 // Where the terms of one circle sit in a block of doubles: the facing term
-// and per slice cos(alpha) and sin(alpha * tan phi) serve every pass; each
-// pass then has its driving sum, its grid force and per slice the load
-// W + Q + D and tan phi.
+// and per slice cos(alpha), sin(alpha * tan phi) and the weight W; each pass
+// then has its driving sum and its grid force; last, one bit per slice
+// whose base lies below YEntryBegin (the seismic resistance's choice of
+// phi). The live and dead loads and the static choice of phi are the
+// pair's (TPairTerms): the resisting sums add W + Q + D as they go, so that
+// a search keeps about half as much per circle and its later repetitions
+// read that much less.
 struct TLayout {
     std::size_t n = 0;  // slices
     int passes = 1;     // 0 static, 1 seismic
     std::size_t Facing() const { return 0; }
     std::size_t Cos() const { return 1; }
     std::size_t SinT() const { return 1 + n; }
-    std::size_t Pass(int pass) const { return 1 + 2 * n + Index(pass) * (2 + 2 * n); }
-    std::size_t Size() const { return Pass(passes); }
+    std::size_t W() const { return 1 + 2 * n; }
+    std::size_t Pass(int pass) const { return 1 + 3 * n + Index(pass) * 2; }
+    std::size_t Below() const { return Pass(passes); }
+    std::size_t Words() const { return (n + 63) / 64; }
+    std::size_t Size() const { return Below() + Words(); }
+};
+
+// The slice values of a pair that its circles' resisting sums read, index
+// w - 1: the live and dead loads and tan phi of the static resistance.
+struct TPairTerms {
+    const double* Q = nullptr;
+    const double* D = nullptr;
+    const double* tanS = nullptr;
 };
 
 // Slice values, index w = 1..wedges (w = 0 is the exit point's side: the
@@ -446,33 +461,22 @@ void SumFGridOf(const TSnapshot& s, const TChord& ch, const TCircle& c, const TS
     seismicSum = seismics;
 }
 
-// The loads and angles of friction of the passes asked for into the block,
-// with each pass's driving sum (and the seismic forces' in the seismic
-// pass), each summed in slice order; one sweep for both passes, so that
-// their sums run side by side.
+// The driving sums of the passes asked for (with the seismic forces' in
+// the seismic pass), each summed in slice order; one sweep for both passes,
+// so that their sums run side by side.
 template <bool Static, bool Seismic>
-void PassTerms(const TSnapshot& s, const TSlices& sl, std::size_t n, double* PS, double* PQ) {
+void PassSums(const TSlices& sl, std::size_t n, double* PS, double* PQ) {
     const double* __restrict W = sl.W;
     const double* __restrict Qs = sl.Q;
     const double* __restrict D = sl.D;
     const double* __restrict sinA = sl.sinA;
     double sumS = 0.0, sumQ = 0.0, sumDynFS = 0.0;
     for (std::size_t i = 1; i <= n; ++i) {
-        if (Static) {
-            const double l = W[i] + Qs[i] + D[i];
-            sumS += l * sinA[i];
-            PS[2 + i - 1] = l;
-            PS[2 + n + i - 1] = sl.tanS[i];
-        }
+        if (Static) sumS += (W[i] + Qs[i] + D[i]) * sinA[i];
         if (Seismic) {
             const double Q = 0.0;
-            const double l = W[i] + Q + D[i];
-            sumQ += l * sinA[i];
+            sumQ += (W[i] + Q + D[i]) * sinA[i];
             sumDynFS += sl.dyn[i];
-            PQ[2 + i - 1] = l;
-            // The seismic resistance picks phi by the slice base against
-            // YEntryBegin.
-            PQ[2 + n + i - 1] = sl.bot[i] < s.YEntryBegin ? s.TanPhiI : s.TanPhiR;
         }
     }
     if (Static) PS[0] = sumS;
@@ -491,45 +495,77 @@ void FillBlock(const TSnapshot& s, const TChord& ch, const TCircle& c, int crs, 
     block[L.Facing()] = s.ShearPercent * FacingOf(s, c, crs) / 100;
     std::memcpy(block + L.Cos(), sl.cosA + 1, n * sizeof(double));
     std::memcpy(block + L.SinT(), sl.sinT + 1, n * sizeof(double));
+    std::memcpy(block + L.W(), sl.W + 1, n * sizeof(double));
     double gridS, gridQ;
     SumFGridOf(s, ch, c, sl, crs, gridS, gridQ);
     double* PS = block + L.Pass(0);
     double* PQ = block + L.Pass(1);
     if (seismicPass) DynFSAll(s, ch, c, sl);
     if (staticPass && seismicPass)
-        PassTerms<true, true>(s, sl, n, PS, PQ);
+        PassSums<true, true>(sl, n, PS, PQ);
     else if (staticPass)
-        PassTerms<true, false>(s, sl, n, PS, PQ);
+        PassSums<true, false>(sl, n, PS, PQ);
     else if (seismicPass)
-        PassTerms<false, true>(s, sl, n, PS, PQ);
+        PassSums<false, true>(sl, n, PS, PQ);
     if (staticPass) PS[1] = gridS;
     if (seismicPass) PQ[1] = gridQ;
+    // The seismic resistance picks phi by the slice base against
+    // YEntryBegin.
+    for (std::size_t word = 0; word < L.Words(); ++word) {
+        std::uint64_t bits = 0;
+        for (std::size_t i = word * 64; i < std::min(n, word * 64 + 64); ++i)
+            bits |= static_cast<std::uint64_t>(sl.bot[i + 1] < s.YEntryBegin) << (i - word * 64);
+        std::memcpy(block + L.Below() + word, &bits, sizeof bits);
+    }
 }
 
-// Sum of the resisting forces at trial factor target, slices in order. The
-// terms are worked out four at a time (each lane is the same correctly
-// rounded operation as the scalar one) and added one by one in slice order.
-// Also built for AVX2, picked at run time when the processor has it: the
-// same operations on wider registers. (Chosen by hand rather than by an
-// ifunc, whose resolver runs before a sanitizer's runtime is ready.)
+// Sum of the resisting forces of one circle at trial factor target, slices
+// in order, with the load W + Q + D (Q = 0 in the seismic pass) and tan phi
+// of each slice. The terms are worked out four at a time (each lane is the
+// same correctly rounded operation as the scalar one) and added one by one
+// in slice order. Also built for AVX2, picked at run time when the
+// processor has it: the same operations on wider registers. (Chosen by hand
+// rather than by an ifunc, whose resolver runs before a sanitizer's runtime
+// is ready.)
 using TFour = double __attribute__((vector_size(32), aligned(8)));
 using TFourMask = long long __attribute__((vector_size(32), aligned(8)));
 
-inline __attribute__((always_inline)) double ResistingSumOf(const double* cosA, const double* sinT,
-                                                            const double* load, const double* tanPhi,
-                                                            std::size_t n, double target) {
+template <bool Seismic>
+inline __attribute__((always_inline)) double ResistingSumOf(const double* block, const TLayout& L,
+                                                            const TPairTerms& pt, double tanI, double tanR,
+                                                            double target) {
+    const std::size_t n = L.n;
+    const double* cosA = block + L.Cos();
+    const double* sinT = block + L.SinT();
+    const double* W = block + L.W();
+    const double* below = block + L.Below();
     double sum = 0.0;
     std::size_t i = 0;
     const TFour f = {target, target, target, target};
+    const TFour zero = {0.0, 0.0, 0.0, 0.0};
+    const TFour ti = {tanI, tanI, tanI, tanI}, tr = {tanR, tanR, tanR, tanR};
+    const TFourMask lane = {1, 2, 4, 8};
     for (; i + 4 <= n; i += 4) {
-        TFour c, st, l, tp;
+        TFour c, st, w, q, d, tp;
         std::memcpy(&c, cosA + i, sizeof c);
         std::memcpy(&st, sinT + i, sizeof st);
-        std::memcpy(&l, load + i, sizeof l);
-        std::memcpy(&tp, tanPhi + i, sizeof tp);
+        std::memcpy(&w, W + i, sizeof w);
+        std::memcpy(&d, pt.D + i, sizeof d);
+        if (Seismic) {
+            q = zero;
+            std::uint64_t bits;
+            std::memcpy(&bits, below + i / 64, sizeof bits);
+            const long long nibble = static_cast<long long>(bits >> (i % 64) & 0xF);
+            const TFourMask set = (TFourMask{nibble, nibble, nibble, nibble} & lane) != 0;
+            tp = set ? ti : tr;
+        } else {
+            std::memcpy(&q, pt.Q + i, sizeof q);
+            std::memcpy(&tp, pt.tanS + i, sizeof tp);
+        }
+        const TFour l = w + q + d;
         const TFour malpha = c + st / f;
         const TFour term = l / malpha * tp;
-        const TFourMask keep = malpha != TFour{0.0, 0.0, 0.0, 0.0};
+        const TFourMask keep = malpha != zero;
         TFourMask bits;
         std::memcpy(&bits, &term, sizeof bits);
         bits &= keep;
@@ -541,43 +577,68 @@ inline __attribute__((always_inline)) double ResistingSumOf(const double* cosA, 
         sum += kept[3];
     }
     for (; i < n; ++i) {
+        double Q, tp;
+        if (Seismic) {
+            Q = 0.0;
+            std::uint64_t bits;
+            std::memcpy(&bits, below + i / 64, sizeof bits);
+            tp = (bits >> (i % 64) & 1) != 0 ? tanI : tanR;
+        } else {
+            Q = pt.Q[i];
+            tp = pt.tanS[i];
+        }
+        const double l = W[i] + Q + pt.D[i];
         const double malpha = cosA[i] + sinT[i] / target;
-        sum += malpha != 0 ? load[i] / malpha * tanPhi[i] : 0.0;
+        sum += malpha != 0 ? l / malpha * tp : 0.0;
     }
     return sum;
 }
 
-double ResistingSumPlain(const double* cosA, const double* sinT, const double* load, const double* tanPhi,
-                         std::size_t n, double target) {
-    return ResistingSumOf(cosA, sinT, load, tanPhi, n, target);
+using TResistingSum = double (*)(const double*, const TLayout&, const TPairTerms&, double, double, double);
+
+template <bool Seismic>
+double ResistingSumPlain(const double* block, const TLayout& L, const TPairTerms& pt, double tanI, double tanR,
+                         double target) {
+    return ResistingSumOf<Seismic>(block, L, pt, tanI, tanR, target);
 }
 
 #if defined(__x86_64__)
-__attribute__((target("avx2"))) double ResistingSumAVX2(const double* cosA, const double* sinT, const double* load,
-                                                       const double* tanPhi, std::size_t n, double target) {
-    return ResistingSumOf(cosA, sinT, load, tanPhi, n, target);
+template <bool Seismic>
+__attribute__((target("avx2"))) double ResistingSumAVX2(const double* block, const TLayout& L, const TPairTerms& pt,
+                                                       double tanI, double tanR, double target) {
+    return ResistingSumOf<Seismic>(block, L, pt, tanI, tanR, target);
 }
 #endif
 
-using TResistingSum = double (*)(const double*, const double*, const double*, const double*, std::size_t, double);
+struct TResistingSums {
+    TResistingSum Pass[2];
+};
 
-TResistingSum PickResistingSum() {
+TResistingSums PickResistingSums() {
 #if defined(__x86_64__)
     __builtin_cpu_init();
-    if (__builtin_cpu_supports("avx2")) return ResistingSumAVX2;
+    if (__builtin_cpu_supports("avx2")) return {{ResistingSumAVX2<false>, ResistingSumAVX2<true>}};
 #endif
-    return ResistingSumPlain;
+    return {{ResistingSumPlain<false>, ResistingSumPlain<true>}};
 }
 
-const TResistingSum ResistingSum = PickResistingSum();
+const TResistingSums ResistingSums = PickResistingSums();
 
-double FSicsOf(const double* block, const TLayout& L, int pass, double target) {
+double ResistingSum(const TSnapshot& s, const double* block, const TLayout& L, int pass, const TPairTerms& pt,
+                    double target) {
+    return ResistingSums.Pass[pass](block, L, pt, s.TanPhiI, s.TanPhiR, target);
+}
+
+double FSicsOf(const TSnapshot& s, const double* block, const TLayout& L, int pass, const TPairTerms& pt,
+               double target) {
     const double* P = block + L.Pass(pass);
     const double den = P[0];
     if (den == 0) return 0.0;
-    const double sumFR = ResistingSum(block + L.Cos(), block + L.SinT(), P + 2, P + 2 + L.n, L.n, target);
+    const double sumFR = ResistingSum(s, block, L, pass, pt, target);
     return (sumFR + P[1] + block[L.Facing()]) / den;
 }
+
+TPairTerms PairTermsOf(const TSlices& sl) { return {sl.Q + 1, sl.D + 1, sl.tanS + 1}; }
 
 // One circle worked out on its own, for the public operations.
 struct TOneCircle {
@@ -644,26 +705,47 @@ public:
     void Begin(const TSnapshot& s, int passes, std::size_t budget, int workers) {
         L = TLayout{Index(s.wedges), passes};
         const std::size_t per = L.Size();
+        const std::size_t pairTerms = 3 * L.n;
         const int total = s.courses - 1;
         const std::size_t pairs = Index(s.entrypoints);
-        std::size_t circles = 0;
-        for (int crs = 1; crs <= total; ++crs) circles += crs == 1 ? pairs : pairs * Index(s.radiuspoints);
-        const std::size_t keep = std::min(circles, budget / per);
-        AllKept = keep == circles;
+        // The pairs in search order, each with its terms and then its
+        // circles', as far as the budget goes (the last one perhaps with
+        // only its first circles).
         KeptCircles.assign(Index(total), 0);
         Offset.assign(Index(total), 0);
-        std::size_t before = 0;
-        for (int crs = 1; crs <= total; ++crs) {
-            const std::size_t count = crs == 1 ? pairs : pairs * Index(s.radiuspoints);
-            KeptCircles[Index(crs - 1)] = before >= keep ? 0 : std::min(count, keep - before);
-            Offset[Index(crs - 1)] = before * per;
-            before += count;
+        std::size_t used = 0, stored = 0, keptPairs = 0;
+        AllKept = true;
+        for (int crs = 1; crs <= total && AllKept; ++crs) {
+            const std::size_t rps = crs == 1 ? 1 : Index(s.radiuspoints);
+            Offset[Index(crs - 1)] = stored * per;
+            for (std::size_t ep = 0; ep < pairs; ++ep) {
+                const std::size_t room = budget - used;
+                const std::size_t fit = room <= pairTerms ? 0 : std::min(rps, (room - pairTerms) / per);
+                if (fit == 0) {
+                    AllKept = false;
+                    break;
+                }
+                used += pairTerms + fit * per;
+                stored += fit;
+                ++keptPairs;
+                KeptCircles[Index(crs - 1)] += fit;
+                if (fit < rps) {
+                    AllKept = false;
+                    break;
+                }
+            }
         }
-        if (keep * per > FCapacity) {
+        if (stored * per > FCapacity) {
             FKept.reset();
-            FKept = std::make_unique_for_overwrite<double[]>(keep * per);
-            FCapacity = keep * per;
+            FKept = std::make_unique_for_overwrite<double[]>(stored * per);
+            FCapacity = stored * per;
         }
+        if (keptPairs * pairTerms > FPairCapacity) {
+            FPairs.reset();
+            FPairs = std::make_unique_for_overwrite<double[]>(keptPairs * pairTerms);
+            FPairCapacity = keptPairs * pairTerms;
+        }
+        Entrypoints = pairs;
         if (Slices.size() < Index(workers)) Slices.resize(Index(workers));
         for (int k = 0; k < workers; ++k) Slices[Index(k)].Size(s.wedges, per);
     }
@@ -671,6 +753,15 @@ public:
     double* Kept(int crs, std::size_t k) { return FKept.get() + Offset[Index(crs - 1)] + k * L.Size(); }
     const double* Kept(int crs, std::size_t k) const {
         return FKept.get() + Offset[Index(crs - 1)] + k * L.Size();
+    }
+    // The kept terms of the pair (crs, ep), whose first circle is kept:
+    // its live loads, dead loads and static tan phi, L.n each.
+    double* PairStore(int crs, int ep) {
+        return FPairs.get() + (Index(crs - 1) * Entrypoints + Index(ep - 1)) * 3 * L.n;
+    }
+    TPairTerms Pair(int crs, int ep) const {
+        const double* p = FPairs.get() + (Index(crs - 1) * Entrypoints + Index(ep - 1)) * 3 * L.n;
+        return {p, p + L.n, p + 2 * L.n};
     }
 
     TLayout L;
@@ -682,6 +773,9 @@ public:
 private:
     std::unique_ptr<double[]> FKept;
     std::size_t FCapacity = 0;
+    std::unique_ptr<double[]> FPairs;
+    std::size_t FPairCapacity = 0;
+    std::size_t Entrypoints = 0;
 };
 
 // The circles of an exit/entry pair are the unit of work: circle k of a
@@ -695,6 +789,11 @@ void PreparePair(const TSnapshot& s, TWork& wk, int crs, int ep, TSlices& sl) {
     if (k >= kept) return;
     const TChord ch = ChordOf(s, ep, crs);
     PairSlices(s, ch, sl);
+    const std::size_t n = wk.L.n;
+    double* pair = wk.PairStore(crs, ep);
+    std::memcpy(pair, sl.Q + 1, n * sizeof(double));
+    std::memcpy(pair + n, sl.D + 1, n * sizeof(double));
+    std::memcpy(pair + 2 * n, sl.tanS + 1, n * sizeof(double));
     for (int rp = 1; rp <= rps && k < kept; ++rp, ++k) {
         const TCircle c = CircleOf(s, ch, rp);
         CircleSlices(s, ch, c, sl);
@@ -725,6 +824,7 @@ void SearchPair(const TSnapshot& s, const TWork& wk, int crs, int ep, const TSte
     std::size_t k = Index(ep - 1) * Index(rps);
     TChord ch{};
     bool paired = false;
+    TPairTerms pt = k < kept ? wk.Pair(crs, ep) : TPairTerms{};
     for (int rp = 1; rp <= rps && (open[0] || open[1]); ++rp, ++k) {
         const double* block;
         if (k < kept) {
@@ -733,6 +833,7 @@ void SearchPair(const TSnapshot& s, const TWork& wk, int crs, int ep, const TSte
             if (!paired) {
                 ch = ChordOf(s, ep, crs);
                 PairSlices(s, ch, sl);
+                pt = PairTermsOf(sl);
                 paired = true;
             }
             const TCircle c = CircleOf(s, ch, rp);
@@ -742,7 +843,7 @@ void SearchPair(const TSnapshot& s, const TWork& wk, int crs, int ep, const TSte
         }
         for (int pass = 0; pass < 2; ++pass) {
             if (!open[pass]) continue;
-            const double fs = FSicsOf(block, wk.L, pass, step.Target[pass]);
+            const double fs = FSicsOf(s, block, wk.L, pass, pt, step.Target[pass]);
             TCourseBest& b = best[pass];
             if (std::isnan(fs)) {
                 b.error = std::make_exception_ptr(TKeltoException(
@@ -1272,8 +1373,7 @@ double TICS::SumFR(int rp, int ep, int crs) const {
     const int pass = FSeismic ? 1 : 0;
     double* block = o.sl.block;
     FillBlock(FSnap, o.ch, o.c, crs, o.sl, L, !FSeismic, FSeismic, block);
-    const double* P = block + L.Pass(pass);
-    return ResistingSum(block + L.Cos(), block + L.SinT(), P + 2, P + 2 + L.n, L.n, FSTarget);
+    return ResistingSum(FSnap, block, L, pass, PairTermsOf(o.sl), FSTarget);
 }
 
 double TICS::SumFS(int rp, int ep, int crs) const {
@@ -1302,7 +1402,7 @@ double TICS::FSics(int rp, int ep, int crs) const {
     const TLayout L{Index(FSnap.wedges), 2};
     double* block = o.sl.block;
     FillBlock(FSnap, o.ch, o.c, crs, o.sl, L, !FSeismic, FSeismic, block);
-    return FSicsOf(block, L, FSeismic ? 1 : 0, FSTarget);
+    return FSicsOf(FSnap, block, L, FSeismic ? 1 : 0, PairTermsOf(o.sl), FSTarget);
 }
 
 // What a run of the search over one panel needs, read on the calling thread,
