@@ -594,12 +594,30 @@ inline __attribute__((always_inline)) double ResistingSumOf(const double* block,
     return sum;
 }
 
-using TResistingSum = double (*)(const double*, const TLayout&, const TPairTerms&, double, double, double);
+// FSicsOf of a circle: (SumFR + SumFGrid + facing) / den, 0 where den is 0.
+template <bool Seismic>
+inline __attribute__((always_inline)) double FSicsKernel(const double* block, const TLayout& L,
+                                                         const TPairTerms& pt, double tanI, double tanR,
+                                                         double target) {
+    const double* P = block + L.Pass(Seismic ? 1 : 0);
+    const double den = P[0];
+    if (den == 0) return 0.0;
+    const double sumFR = ResistingSumOf<Seismic>(block, L, pt, tanI, tanR, target);
+    return (sumFR + P[1] + block[L.Facing()]) / den;
+}
+
+using TCircleSum = double (*)(const double*, const TLayout&, const TPairTerms&, double, double, double);
 
 template <bool Seismic>
 double ResistingSumPlain(const double* block, const TLayout& L, const TPairTerms& pt, double tanI, double tanR,
                          double target) {
     return ResistingSumOf<Seismic>(block, L, pt, tanI, tanR, target);
+}
+
+template <bool Seismic>
+double FSicsPlain(const double* block, const TLayout& L, const TPairTerms& pt, double tanI, double tanR,
+                  double target) {
+    return FSicsKernel<Seismic>(block, L, pt, tanI, tanR, target);
 }
 
 #if defined(__x86_64__)
@@ -608,34 +626,38 @@ __attribute__((target("avx2"))) double ResistingSumAVX2(const double* block, con
                                                        double tanI, double tanR, double target) {
     return ResistingSumOf<Seismic>(block, L, pt, tanI, tanR, target);
 }
+
+template <bool Seismic>
+__attribute__((target("avx2"))) double FSicsAVX2(const double* block, const TLayout& L, const TPairTerms& pt,
+                                                double tanI, double tanR, double target) {
+    return FSicsKernel<Seismic>(block, L, pt, tanI, tanR, target);
+}
 #endif
 
-struct TResistingSums {
-    TResistingSum Pass[2];
+struct TCircleSums {
+    TCircleSum Resisting[2];
+    TCircleSum FSics[2];
 };
 
-TResistingSums PickResistingSums() {
+TCircleSums PickCircleSums() {
 #if defined(__x86_64__)
     __builtin_cpu_init();
-    if (__builtin_cpu_supports("avx2")) return {{ResistingSumAVX2<false>, ResistingSumAVX2<true>}};
+    if (__builtin_cpu_supports("avx2"))
+        return {{ResistingSumAVX2<false>, ResistingSumAVX2<true>}, {FSicsAVX2<false>, FSicsAVX2<true>}};
 #endif
-    return {{ResistingSumPlain<false>, ResistingSumPlain<true>}};
+    return {{ResistingSumPlain<false>, ResistingSumPlain<true>}, {FSicsPlain<false>, FSicsPlain<true>}};
 }
 
-const TResistingSums ResistingSums = PickResistingSums();
+const TCircleSums CircleSums = PickCircleSums();
 
 double ResistingSum(const TSnapshot& s, const double* block, const TLayout& L, int pass, const TPairTerms& pt,
                     double target) {
-    return ResistingSums.Pass[pass](block, L, pt, s.TanPhiI, s.TanPhiR, target);
+    return CircleSums.Resisting[pass](block, L, pt, s.TanPhiI, s.TanPhiR, target);
 }
 
 double FSicsOf(const TSnapshot& s, const double* block, const TLayout& L, int pass, const TPairTerms& pt,
                double target) {
-    const double* P = block + L.Pass(pass);
-    const double den = P[0];
-    if (den == 0) return 0.0;
-    const double sumFR = ResistingSum(s, block, L, pass, pt, target);
-    return (sumFR + P[1] + block[L.Facing()]) / den;
+    return CircleSums.FSics[pass](block, L, pt, s.TanPhiI, s.TanPhiR, target);
 }
 
 TPairTerms PairTermsOf(const TSlices& sl) { return {sl.Q + 1, sl.D + 1, sl.tanS + 1}; }
