@@ -251,6 +251,26 @@ inline unsigned Crossed2(double e, const double* lo, const double* hi) {
 #endif
 }
 
+// Bit j set where slice j of the two at alpha and bot (bot[-1] the base
+// before the first) rises with an angle: alpha != 0, the base before is a
+// number, and the base is not a number or higher.
+inline unsigned Rising2(const double* alpha, const double* bot) {
+#if defined(__SSE2__)
+    const __m128d before = _mm_loadu_pd(bot - 1);
+    const __m128d base = _mm_loadu_pd(bot);
+    const __m128d angled = _mm_cmpneq_pd(_mm_loadu_pd(alpha), _mm_setzero_pd());
+    const __m128d up = _mm_or_pd(_mm_cmpunord_pd(base, base), _mm_cmplt_pd(before, base));
+    return static_cast<unsigned>(_mm_movemask_pd(_mm_and_pd(_mm_and_pd(angled, _mm_cmpord_pd(before, before)), up)));
+#else
+    unsigned bits = 0;
+    for (int j = 0; j < 2; ++j)
+        bits |= static_cast<unsigned>((alpha[j] != 0) & !std::isnan(bot[j - 1]) &
+                                      (std::isnan(bot[j]) | (bot[j - 1] < bot[j])))
+                << j;
+    return bits;
+#endif
+}
+
 inline TTwo Sqrt2(TTwo v) {
 #if defined(__SSE2__)
     return _mm_sqrt_pd(v);
@@ -401,12 +421,22 @@ void SumFGridOf(const TSnapshot& s, const TChord& ch, const TCircle& c, const TS
     double* __restrict lo = sl.lo;
     double* __restrict hi = sl.hi;
     std::size_t risers = 0;
-    for (std::size_t i = 1; i <= n; ++i) {
-        rising[risers] = static_cast<std::uint32_t>(i);
-        lo[risers] = bot[i - 1];
-        hi[risers] = bot[i];
-        risers += static_cast<std::size_t>((alpha[i] != 0) & !std::isnan(bot[i - 1]) &
-                                           (std::isnan(bot[i]) | (bot[i - 1] < bot[i])));
+    for (std::size_t from = 1; from <= n; from += 64) {
+        const std::size_t last = std::min(n, from + 63);
+        std::uint64_t bits = 0;
+        std::size_t i = from;
+        for (; i + 1 <= last; i += 2) bits |= static_cast<std::uint64_t>(Rising2(alpha + i, bot + i)) << (i - from);
+        for (; i <= last; ++i)
+            bits |= static_cast<std::uint64_t>((alpha[i] != 0) & !std::isnan(bot[i - 1]) &
+                                               (std::isnan(bot[i]) | (bot[i - 1] < bot[i])))
+                    << (i - from);
+        for (; bits != 0; bits &= bits - 1) {
+            const std::size_t j = from + static_cast<std::size_t>(std::countr_zero(bits));
+            rising[risers] = static_cast<std::uint32_t>(j);
+            lo[risers] = bot[j - 1];
+            hi[risers] = bot[j];
+            ++risers;
+        }
     }
     lo[risers] = std::numeric_limits<double>::infinity();
     hi[risers] = std::numeric_limits<double>::infinity();
