@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <exception>
 #include <functional>
 #include <limits>
@@ -124,17 +128,32 @@ double SliceTop(const TSnapshot& s, double x) {
 }
 
 // Where the terms of one circle sit in a block of doubles: the facing term
-// and per slice cos(alpha) and sin(alpha * tan phi) serve every pass; each
-// pass then has its driving sum, its grid force and per slice the load
-// W + Q + D and tan phi.
+// and per slice cos(alpha), sin(alpha * tan phi) and the weight W; each pass
+// then has its driving sum and its grid force; last, one bit per slice
+// whose base lies below YEntryBegin (the seismic resistance's choice of
+// phi). The live and dead loads and the static choice of phi are the
+// pair's (TPairTerms): the resisting sums add W + Q + D as they go, so that
+// a search keeps about half as much per circle and its later repetitions
+// read that much less.
 struct TLayout {
     std::size_t n = 0;  // slices
     int passes = 1;     // 0 static, 1 seismic
     std::size_t Facing() const { return 0; }
     std::size_t Cos() const { return 1; }
     std::size_t SinT() const { return 1 + n; }
-    std::size_t Pass(int pass) const { return 1 + 2 * n + Index(pass) * (2 + 2 * n); }
-    std::size_t Size() const { return Pass(passes); }
+    std::size_t W() const { return 1 + 2 * n; }
+    std::size_t Pass(int pass) const { return 1 + 3 * n + Index(pass) * 2; }
+    std::size_t Below() const { return Pass(passes); }
+    std::size_t Words() const { return (n + 63) / 64; }
+    std::size_t Size() const { return Below() + Words(); }
+};
+
+// The slice values of a pair that its circles' resisting sums read, index
+// w - 1: the live and dead loads and tan phi of the static resistance.
+struct TPairTerms {
+    const double* Q = nullptr;
+    const double* D = nullptr;
+    const double* tanS = nullptr;
 };
 
 // Slice values, index w = 1..wedges (w = 0 is the exit point's side: the
@@ -142,13 +161,21 @@ struct TLayout {
 // block of whole cache lines: the workers write theirs for every circle, and
 // a line shared with another worker's would pass back and forth.
 struct TSlices {
-    // Of the pair (ep, crs).
+    // Of the pair (ep, crs): dx is the slice's width as its base angle
+    // takes it (from the exit point for w = 1), dxDiv the same with 1 where
+    // it is 0, so that the slope can be divided out without a division by
+    // zero.
     double *x = nullptr, *top = nullptr, *D = nullptr, *Q = nullptr, *gamma = nullptr, *tanM = nullptr,
-           *tanS = nullptr;
-    // Of the circle.
-    double *bot = nullptr, *alpha = nullptr, *W = nullptr, *cosA = nullptr, *sinA = nullptr, *sinT = nullptr;
+           *tanS = nullptr, *dx = nullptr, *dxDiv = nullptr;
+    // Of the circle: h is top - bot, slope dy / dx of the base, dyn the
+    // slice's seismic driving force.
+    double *bot = nullptr, *alpha = nullptr, *W = nullptr, *cosA = nullptr, *sinA = nullptr, *sinT = nullptr,
+           *h = nullptr, *slope = nullptr, *dyn = nullptr, *lo = nullptr, *hi = nullptr;
     // The terms of a circle worked out afresh.
     double* block = nullptr;
+    // The slices whose base rises, in order (scratch of the grid sum, as
+    // are lo and hi, the heights they rise from and to).
+    std::uint32_t* hits = nullptr;
 
     TSlices() = default;
     TSlices(const TSlices&) = delete;
@@ -162,10 +189,13 @@ struct TSlices {
         const std::size_t n = whole(Index(wedges) + 1);
         // A line's worth more on either side, to start on a line boundary
         // and end a line short of anything else.
-        FStore.assign(13 * n + whole(blockSize) + 2 * line, 0.0);
+        FStore.assign(20 * n + whole(blockSize) + 2 * line, 0.0);
+        FHits.assign(Index(wedges) + 1, 0);
+        hits = FHits.data();
         double* p = FStore.data();
         p += (line - reinterpret_cast<std::uintptr_t>(p) / sizeof(double) % line) % line;
-        for (double** v : {&x, &top, &D, &Q, &gamma, &tanM, &tanS, &bot, &alpha, &W, &cosA, &sinA, &sinT}) {
+        for (double** v : {&x, &top, &D, &Q, &gamma, &tanM, &tanS, &dx, &dxDiv, &bot, &alpha, &W, &cosA, &sinA,
+                           &sinT, &h, &slope, &dyn, &lo, &hi}) {
             *v = p;
             p += n;
         }
@@ -174,6 +204,7 @@ struct TSlices {
 
 private:
     std::vector<double> FStore;
+    std::vector<std::uint32_t> FHits;
 };
 
 void PairSlices(const TSnapshot& s, const TChord& ch, TSlices& sl) {
@@ -190,30 +221,113 @@ void PairSlices(const TSnapshot& s, const TChord& ch, TSlices& sl) {
         // by XSlice < XEntryBegin.
         sl.tanM[i] = x >= s.XEntryBegin ? s.TanPhiR : s.TanPhiI;
         sl.tanS[i] = x < s.XEntryBegin ? s.TanPhiI : s.TanPhiR;
+        const double dx = w == 1 ? x - ch.X0 : x - sl.x[i - 1];
+        sl.dx[i] = dx;
+        sl.dxDiv[i] = dx == 0 ? 1.0 : dx;
     }
 }
 
+// Two slices at a time: each lane is the same correctly rounded operation as
+// the scalar one (the square root too), so the values do not change.
+using TTwo = double __attribute__((vector_size(16), aligned(8)));
+
+inline TTwo Load2(const double* p) {
+    TTwo v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+inline void Store2(double* p, TTwo v) { std::memcpy(p, &v, sizeof v); }
+
+// Bit j set where elevation e lies in [lo[j], hi[j]) (or hi[j] is not a
+// number): !(e >= hi) && e >= lo, the layer test, on two slices at once.
+inline unsigned Crossed2(double e, const double* lo, const double* hi) {
+#if defined(__SSE2__)
+    const __m128d ev = _mm_set1_pd(e);
+    return static_cast<unsigned>(
+        _mm_movemask_pd(_mm_andnot_pd(_mm_cmple_pd(_mm_loadu_pd(hi), ev), _mm_cmple_pd(_mm_loadu_pd(lo), ev))));
+#else
+    return (!(e >= hi[0]) && e >= lo[0] ? 1u : 0u) | (!(e >= hi[1]) && e >= lo[1] ? 2u : 0u);
+#endif
+}
+
+// Bit j set where slice j of the two at alpha and bot (bot[-1] the base
+// before the first) rises with an angle: alpha != 0, the base before is a
+// number, and the base is not a number or higher.
+inline unsigned Rising2(const double* alpha, const double* bot) {
+#if defined(__SSE2__)
+    const __m128d before = _mm_loadu_pd(bot - 1);
+    const __m128d base = _mm_loadu_pd(bot);
+    const __m128d angled = _mm_cmpneq_pd(_mm_loadu_pd(alpha), _mm_setzero_pd());
+    const __m128d up = _mm_or_pd(_mm_cmpunord_pd(base, base), _mm_cmplt_pd(before, base));
+    return static_cast<unsigned>(_mm_movemask_pd(_mm_and_pd(_mm_and_pd(angled, _mm_cmpord_pd(before, before)), up)));
+#else
+    unsigned bits = 0;
+    for (int j = 0; j < 2; ++j)
+        bits |= static_cast<unsigned>((alpha[j] != 0) & !std::isnan(bot[j - 1]) &
+                                      (std::isnan(bot[j]) | (bot[j - 1] < bot[j])))
+                << j;
+    return bits;
+#endif
+}
+
+inline TTwo Sqrt2(TTwo v) {
+#if defined(__SSE2__)
+    return _mm_sqrt_pd(v);
+#else
+    return TTwo{std::sqrt(v[0]), std::sqrt(v[1])};
+#endif
+}
+
+// The slices of one circle. The arithmetic of all the slices comes first and
+// the trigonometry after it, so that neither waits on the other; each value
+// is the same operation on the same operands as slice by slice.
 void CircleSlices(const TSnapshot& s, const TChord& ch, const TCircle& c, TSlices& sl) {
     const double r2 = c.RadiusCircle * c.RadiusCircle;
     const double thick = ch.WedgeThickness;
-    sl.bot[0] = 0.0;
-    for (int w = 1; w <= s.wedges; ++w) {
-        const std::size_t i = Index(w);
-        const double d = sl.x[i] - c.XCircle;
-        sl.bot[i] = d * d >= r2 ? 0.0 : c.YCircle - std::sqrt(r2 - d * d);
-        double dx, dy, area;
-        if (w == 1) {
-            dx = sl.x[1] - ch.X0;
-            dy = sl.bot[1] - ch.Y0;
-            area = (sl.top[1] - sl.bot[1]) / 2 * thick;
-        } else {
-            dx = sl.x[i] - sl.x[i - 1];
-            dy = sl.bot[i] - sl.bot[i - 1];
-            area = ((sl.top[i] - sl.bot[i]) + (sl.top[i - 1] - sl.bot[i - 1])) / 2 * thick;
-        }
-        const double alpha = dx == 0 ? 0.0 : std::atan(dy / dx);
+    const double xc = c.XCircle, yc = c.YCircle;
+    const std::size_t n = Index(s.wedges);
+    const double* __restrict x = sl.x;
+    const double* __restrict top = sl.top;
+    const double* __restrict gamma = sl.gamma;
+    const double* __restrict dxDiv = sl.dxDiv;
+    double* __restrict bot = sl.bot;
+    double* __restrict h = sl.h;
+    double* __restrict slope = sl.slope;
+    double* __restrict W = sl.W;
+    bot[0] = 0.0;
+    // A base outside the circle takes 0; its root is then taken of 0, so
+    // that no lane works out the root of a negative number.
+    std::size_t i = 1;
+    const TTwo xc2 = {xc, xc}, r22 = {r2, r2}, yc2 = {yc, yc}, zero = {0.0, 0.0};
+    for (; i + 1 <= n; i += 2) {
+        const TTwo d = Load2(x + i) - xc2;
+        const TTwo dd = d * d;
+        const auto out = dd >= r22;
+        const TTwo b = out ? zero : yc2 - Sqrt2(out ? zero : r22 - dd);
+        Store2(bot + i, b);
+        Store2(h + i, Load2(top + i) - b);
+    }
+    for (; i <= n; ++i) {
+        const double d = x[i] - xc;
+        bot[i] = d * d >= r2 ? 0.0 : yc - std::sqrt(r2 - d * d);
+        h[i] = top[i] - bot[i];
+    }
+    // w = 1 is the triangle at the exit point.
+    slope[1] = (bot[1] - ch.Y0) / dxDiv[1];
+    W[1] = h[1] / 2 * thick * gamma[1];
+    const TTwo two = {2.0, 2.0}, thick2 = {thick, thick};
+    for (i = 2; i + 1 <= n; i += 2) {
+        Store2(slope + i, (Load2(bot + i) - Load2(bot + i - 1)) / Load2(dxDiv + i));
+        Store2(W + i, (Load2(h + i) + Load2(h + i - 1)) / two * thick2 * Load2(gamma + i));
+    }
+    for (; i <= n; ++i) {
+        slope[i] = (bot[i] - bot[i - 1]) / dxDiv[i];
+        W[i] = (h[i] + h[i - 1]) / 2 * thick * gamma[i];
+    }
+    for (i = 1; i <= n; ++i) {
+        const double alpha = sl.dx[i] == 0 ? 0.0 : std::atan(slope[i]);
         sl.alpha[i] = alpha;
-        sl.W[i] = area * sl.gamma[i];
         sl.cosA[i] = std::cos(alpha);
         sl.sinA[i] = std::sin(alpha);
         sl.sinT[i] = std::sin(alpha * sl.tanM[i]);
@@ -246,6 +360,35 @@ inline double DynFSOf(const TSnapshot& s, const TChord& ch, const TCircle& c, co
     return arm / c.RadiusCircle * sl.W[i] * s.Khext;
 }
 
+// DynFSOf of every slice into sl.dyn, from the heights CircleSlices left.
+void DynFSAll(const TSnapshot& s, const TChord& ch, const TCircle& c, TSlices& sl) {
+    const std::size_t n = Index(s.wedges);
+    double* __restrict dyn = sl.dyn;
+    if (c.RadiusCircle == 0) {
+        for (std::size_t i = 1; i <= n; ++i) dyn[i] = 0.0;
+        return;
+    }
+    const double* __restrict bot = sl.bot;
+    const double* __restrict h = sl.h;
+    const double* __restrict W = sl.W;
+    const double yc = c.YCircle, r = c.RadiusCircle, kh = s.Khext;
+    const TTwo yc2 = {yc, yc}, r2 = {r, r}, kh2 = {kh, kh}, two = {2.0, 2.0};
+    std::size_t i = 1;
+    for (; i + 1 < n; i += 2) {
+        const TTwo height = (Load2(h + i) + Load2(h + i + 1)) / two;
+        const TTwo b = Load2(bot + i);
+        const TTwo mid = b + (Load2(bot + i + 1) - b) / two;
+        Store2(dyn + i, (yc2 - (height / two + mid)) / r2 * Load2(W + i) * kh2);
+    }
+    for (; i < n; ++i) {
+        const double height = (h[i] + h[i + 1]) / 2;
+        const double mid = bot[i] + (bot[i + 1] - bot[i]) / 2;
+        dyn[i] = (yc - (height / 2 + mid)) / r * W[i] * kh;
+    }
+    const double mid = bot[n] + (ch.Yentry - bot[n]) / 2;
+    dyn[n] = (yc - (h[n] / 2 + mid)) / r * W[n] * kh;
+}
+
 double SumDynFSOf(const TSnapshot& s, const TChord& ch, const TCircle& c, const TSlices& sl) {
     double sum = 0.0;
     for (int wg = 1; wg <= s.wedges; ++wg) sum += DynFSOf(s, ch, c, sl, wg);
@@ -262,10 +405,41 @@ double FacingOf(const TSnapshot& s, const TCircle& c, int crs) {
 // subtotal per layer would then round differently). The passes differ only
 // in the design strength.
 void SumFGridOf(const TSnapshot& s, const TChord& ch, const TCircle& c, const TSlices& sl, int crs,
-                double& statics, double& seismics) {
-    statics = 0.0;
-    seismics = 0.0;
+                double& staticSum, double& seismicSum) {
+    double statics = 0.0;
+    double seismics = 0.0;
     const double to = s.TanOmega;
+    const std::size_t n = Index(s.wedges);
+    const double* __restrict bot = sl.bot;
+    const double* __restrict alpha = sl.alpha;
+    // A layer is crossed only where a base rises (or reaches a value that is
+    // not a number) from a slice with an angle: those slices, once per
+    // circle, with the heights they rise from and to; the layers then look
+    // at them alone, two at a time. The one past the last rises from and to
+    // +infinity, which no layer's (finite) elevation reaches.
+    std::uint32_t* __restrict rising = sl.hits;
+    double* __restrict lo = sl.lo;
+    double* __restrict hi = sl.hi;
+    std::size_t risers = 0;
+    for (std::size_t from = 1; from <= n; from += 64) {
+        const std::size_t last = std::min(n, from + 63);
+        std::uint64_t bits = 0;
+        std::size_t i = from;
+        for (; i + 1 <= last; i += 2) bits |= static_cast<std::uint64_t>(Rising2(alpha + i, bot + i)) << (i - from);
+        for (; i <= last; ++i)
+            bits |= static_cast<std::uint64_t>((alpha[i] != 0) & !std::isnan(bot[i - 1]) &
+                                               (std::isnan(bot[i]) | (bot[i - 1] < bot[i])))
+                    << (i - from);
+        for (; bits != 0; bits &= bits - 1) {
+            const std::size_t j = from + static_cast<std::size_t>(std::countr_zero(bits));
+            rising[risers] = static_cast<std::uint32_t>(j);
+            lo[risers] = bot[j - 1];
+            hi[risers] = bot[j];
+            ++risers;
+        }
+    }
+    lo[risers] = std::numeric_limits<double>::infinity();
+    hi[risers] = std::numeric_limits<double>::infinity();
     for (const TLayerData& layer : s.Layers) {
         if (layer.Course < crs) {
             statics += 0.0;
@@ -294,83 +468,134 @@ void SumFGridOf(const TSnapshot& s, const TChord& ch, const TCircle& c, const TS
         const double pullout = 2 * layer.PulloutCoeff * anchorage * (overburden * s.gamma_i) * s.TanPhiI;
         const double capS = std::min(ltdsS, pullout);
         const double capQ = std::min(ltdsQ, pullout);
-        for (int w = 1; w <= s.wedges; ++w) {
-            const std::size_t i = Index(w);
-            // The slice whose base rises through the layer; cos of its
-            // alpha is the slice's cos(alpha). The other slices add +0.0,
-            // which leaves a sum begun at +0.0 as it is in every rounding
-            // mode, so they are passed over.
-            if (!(elev >= sl.bot[i]) && elev >= sl.bot[i - 1] && sl.alpha[i] != 0) {
-                statics += capS * sl.cosA[i];
-                seismics += capQ * sl.cosA[i];
+        // The slice whose base rises through the layer; cos of its alpha is
+        // the slice's cos(alpha). The other slices add +0.0, which leaves a
+        // sum begun at +0.0 as it is in every rounding mode, so they are
+        // passed over.
+        // The crossings of up to 64 risers go into the bits of a word
+        // first (where they fall differs from circle to circle, a branch
+        // on each would often be mispredicted), then are taken in order.
+        for (std::size_t from = 0; from < risers; from += 64) {
+            const std::size_t to64 = std::min(risers, from + 64);
+            std::uint64_t bits = 0;
+            for (std::size_t k = from; k < to64; k += 2)
+                bits |= static_cast<std::uint64_t>(Crossed2(elev, lo + k, hi + k)) << (k - from);
+            for (; bits != 0; bits &= bits - 1) {
+                const double cosA = sl.cosA[rising[from + static_cast<std::size_t>(std::countr_zero(bits))]];
+                statics += capS * cosA;
+                seismics += capQ * cosA;
             }
         }
+    }
+    staticSum = statics;
+    seismicSum = seismics;
+}
+
+// The driving sums of the passes asked for (with the seismic forces' in
+// the seismic pass), each summed in slice order; one sweep for both passes,
+// so that their sums run side by side.
+template <bool Static, bool Seismic>
+void PassSums(const TSlices& sl, std::size_t n, double* PS, double* PQ) {
+    const double* __restrict W = sl.W;
+    const double* __restrict Qs = sl.Q;
+    const double* __restrict D = sl.D;
+    const double* __restrict sinA = sl.sinA;
+    double sumS = 0.0, sumQ = 0.0, sumDynFS = 0.0;
+    for (std::size_t i = 1; i <= n; ++i) {
+        if (Static) sumS += (W[i] + Qs[i] + D[i]) * sinA[i];
+        if (Seismic) {
+            const double Q = 0.0;
+            sumQ += (W[i] + Q + D[i]) * sinA[i];
+            sumDynFS += sl.dyn[i];
+        }
+    }
+    if (Static) PS[0] = sumS;
+    if (Seismic) {
+        double den = sumQ;
+        den += sumDynFS;
+        PQ[0] = den;
     }
 }
 
 // Fills the terms of one circle into block: the shared ones, and those of
 // the passes asked for.
-void FillBlock(const TSnapshot& s, const TChord& ch, const TCircle& c, int crs, const TSlices& sl,
-               const TLayout& L, bool staticPass, bool seismicPass, double* block) {
+void FillBlock(const TSnapshot& s, const TChord& ch, const TCircle& c, int crs, TSlices& sl, const TLayout& L,
+               bool staticPass, bool seismicPass, double* block) {
     const std::size_t n = L.n;
     block[L.Facing()] = s.ShearPercent * FacingOf(s, c, crs) / 100;
-    double* cosA = block + L.Cos();
-    double* sinT = block + L.SinT();
-    for (std::size_t i = 1; i <= n; ++i) {
-        cosA[i - 1] = sl.cosA[i];
-        sinT[i - 1] = sl.sinT[i];
-    }
+    std::memcpy(block + L.Cos(), sl.cosA + 1, n * sizeof(double));
+    std::memcpy(block + L.SinT(), sl.sinT + 1, n * sizeof(double));
+    std::memcpy(block + L.W(), sl.W + 1, n * sizeof(double));
     double gridS, gridQ;
     SumFGridOf(s, ch, c, sl, crs, gridS, gridQ);
-    for (int pass = 0; pass < 2; ++pass) {
-        const bool seismic = pass == 1;
-        if (seismic ? !seismicPass : !staticPass) continue;
-        double* P = block + L.Pass(pass);
-        double* load = P + 2;
-        double* tanPhi = P + 2 + n;
-        // SumFS and SumDynFS in one sweep, each summed in slice order.
-        double sumFS = 0.0, sumDynFS = 0.0;
-        for (std::size_t i = 1; i <= n; ++i) {
-            const double Q = seismic ? 0.0 : sl.Q[i];
-            const double l = sl.W[i] + Q + sl.D[i];
-            sumFS += l * sl.sinA[i];
-            if (seismic) sumDynFS += DynFSOf(s, ch, c, sl, static_cast<int>(i));
-            load[i - 1] = l;
-            // The seismic resistance picks phi by the slice base against
-            // YEntryBegin.
-            tanPhi[i - 1] = seismic ? (sl.bot[i] < s.YEntryBegin ? s.TanPhiI : s.TanPhiR) : sl.tanS[i];
-        }
-        double den = sumFS;
-        if (seismic) den += sumDynFS;
-        P[0] = den;
-        P[1] = seismic ? gridQ : gridS;
+    double* PS = block + L.Pass(0);
+    double* PQ = block + L.Pass(1);
+    if (seismicPass) DynFSAll(s, ch, c, sl);
+    if (staticPass && seismicPass)
+        PassSums<true, true>(sl, n, PS, PQ);
+    else if (staticPass)
+        PassSums<true, false>(sl, n, PS, PQ);
+    else if (seismicPass)
+        PassSums<false, true>(sl, n, PS, PQ);
+    if (staticPass) PS[1] = gridS;
+    if (seismicPass) PQ[1] = gridQ;
+    // The seismic resistance picks phi by the slice base against
+    // YEntryBegin.
+    for (std::size_t word = 0; word < L.Words(); ++word) {
+        std::uint64_t bits = 0;
+        for (std::size_t i = word * 64; i < std::min(n, word * 64 + 64); ++i)
+            bits |= static_cast<std::uint64_t>(sl.bot[i + 1] < s.YEntryBegin) << (i - word * 64);
+        std::memcpy(block + L.Below() + word, &bits, sizeof bits);
     }
 }
 
-// Sum of the resisting forces at trial factor target, slices in order. The
-// terms are worked out four at a time (each lane is the same correctly
-// rounded operation as the scalar one) and added one by one in slice order.
-// Also built for AVX2, picked at run time when the processor has it: the
-// same operations on wider registers. (Chosen by hand rather than by an
-// ifunc, whose resolver runs before a sanitizer's runtime is ready.)
+// Sum of the resisting forces of one circle at trial factor target, slices
+// in order, with the load W + Q + D (Q = 0 in the seismic pass) and tan phi
+// of each slice. The terms are worked out four at a time (each lane is the
+// same correctly rounded operation as the scalar one) and added one by one
+// in slice order. Also built for AVX2, picked at run time when the
+// processor has it: the same operations on wider registers. (Chosen by hand
+// rather than by an ifunc, whose resolver runs before a sanitizer's runtime
+// is ready.)
 using TFour = double __attribute__((vector_size(32), aligned(8)));
 using TFourMask = long long __attribute__((vector_size(32), aligned(8)));
 
-inline __attribute__((always_inline)) double ResistingSumOf(const double* cosA, const double* sinT,
-                                                            const double* load, const double* tanPhi,
-                                                            std::size_t n, double target) {
+template <bool Seismic>
+inline __attribute__((always_inline)) double ResistingSumOf(const double* block, const TLayout& L,
+                                                            const TPairTerms& pt, double tanI, double tanR,
+                                                            double target) {
+    const std::size_t n = L.n;
+    const double* cosA = block + L.Cos();
+    const double* sinT = block + L.SinT();
+    const double* W = block + L.W();
+    const double* below = block + L.Below();
     double sum = 0.0;
     std::size_t i = 0;
     const TFour f = {target, target, target, target};
+    const TFour zero = {0.0, 0.0, 0.0, 0.0};
+    const TFour ti = {tanI, tanI, tanI, tanI}, tr = {tanR, tanR, tanR, tanR};
+    const TFourMask lane = {1, 2, 4, 8};
     for (; i + 4 <= n; i += 4) {
-        TFour c, st, l, tp;
+        TFour c, st, w, q, d, tp;
         std::memcpy(&c, cosA + i, sizeof c);
         std::memcpy(&st, sinT + i, sizeof st);
-        std::memcpy(&l, load + i, sizeof l);
-        std::memcpy(&tp, tanPhi + i, sizeof tp);
+        std::memcpy(&w, W + i, sizeof w);
+        std::memcpy(&d, pt.D + i, sizeof d);
+        if (Seismic) {
+            q = zero;
+            std::uint64_t bits;
+            std::memcpy(&bits, below + i / 64, sizeof bits);
+            const long long nibble = static_cast<long long>(bits >> (i % 64) & 0xF);
+            const TFourMask set = (TFourMask{nibble, nibble, nibble, nibble} & lane) != 0;
+            tp = set ? ti : tr;
+        } else {
+            std::memcpy(&q, pt.Q + i, sizeof q);
+            std::memcpy(&tp, pt.tanS + i, sizeof tp);
+        }
+        const TFour l = w + q + d;
         const TFour malpha = c + st / f;
         const TFour term = l / malpha * tp;
-        const TFourMask keep = malpha != TFour{0.0, 0.0, 0.0, 0.0};
+        const TFourMask keep = malpha != zero;
         TFourMask bits;
         std::memcpy(&bits, &term, sizeof bits);
         bits &= keep;
@@ -382,43 +607,90 @@ inline __attribute__((always_inline)) double ResistingSumOf(const double* cosA, 
         sum += kept[3];
     }
     for (; i < n; ++i) {
+        double Q, tp;
+        if (Seismic) {
+            Q = 0.0;
+            std::uint64_t bits;
+            std::memcpy(&bits, below + i / 64, sizeof bits);
+            tp = (bits >> (i % 64) & 1) != 0 ? tanI : tanR;
+        } else {
+            Q = pt.Q[i];
+            tp = pt.tanS[i];
+        }
+        const double l = W[i] + Q + pt.D[i];
         const double malpha = cosA[i] + sinT[i] / target;
-        sum += malpha != 0 ? load[i] / malpha * tanPhi[i] : 0.0;
+        sum += malpha != 0 ? l / malpha * tp : 0.0;
     }
     return sum;
 }
 
-double ResistingSumPlain(const double* cosA, const double* sinT, const double* load, const double* tanPhi,
-                         std::size_t n, double target) {
-    return ResistingSumOf(cosA, sinT, load, tanPhi, n, target);
-}
-
-#if defined(__x86_64__)
-__attribute__((target("avx2"))) double ResistingSumAVX2(const double* cosA, const double* sinT, const double* load,
-                                                       const double* tanPhi, std::size_t n, double target) {
-    return ResistingSumOf(cosA, sinT, load, tanPhi, n, target);
-}
-#endif
-
-using TResistingSum = double (*)(const double*, const double*, const double*, const double*, std::size_t, double);
-
-TResistingSum PickResistingSum() {
-#if defined(__x86_64__)
-    __builtin_cpu_init();
-    if (__builtin_cpu_supports("avx2")) return ResistingSumAVX2;
-#endif
-    return ResistingSumPlain;
-}
-
-const TResistingSum ResistingSum = PickResistingSum();
-
-double FSicsOf(const double* block, const TLayout& L, int pass, double target) {
-    const double* P = block + L.Pass(pass);
+// FSicsOf of a circle: (SumFR + SumFGrid + facing) / den, 0 where den is 0.
+template <bool Seismic>
+inline __attribute__((always_inline)) double FSicsKernel(const double* block, const TLayout& L,
+                                                         const TPairTerms& pt, double tanI, double tanR,
+                                                         double target) {
+    const double* P = block + L.Pass(Seismic ? 1 : 0);
     const double den = P[0];
     if (den == 0) return 0.0;
-    const double sumFR = ResistingSum(block + L.Cos(), block + L.SinT(), P + 2, P + 2 + L.n, L.n, target);
+    const double sumFR = ResistingSumOf<Seismic>(block, L, pt, tanI, tanR, target);
     return (sumFR + P[1] + block[L.Facing()]) / den;
 }
+
+using TCircleSum = double (*)(const double*, const TLayout&, const TPairTerms&, double, double, double);
+
+template <bool Seismic>
+double ResistingSumPlain(const double* block, const TLayout& L, const TPairTerms& pt, double tanI, double tanR,
+                         double target) {
+    return ResistingSumOf<Seismic>(block, L, pt, tanI, tanR, target);
+}
+
+template <bool Seismic>
+double FSicsPlain(const double* block, const TLayout& L, const TPairTerms& pt, double tanI, double tanR,
+                  double target) {
+    return FSicsKernel<Seismic>(block, L, pt, tanI, tanR, target);
+}
+
+#if defined(__x86_64__)
+template <bool Seismic>
+__attribute__((target("avx2"))) double ResistingSumAVX2(const double* block, const TLayout& L, const TPairTerms& pt,
+                                                       double tanI, double tanR, double target) {
+    return ResistingSumOf<Seismic>(block, L, pt, tanI, tanR, target);
+}
+
+template <bool Seismic>
+__attribute__((target("avx2"))) double FSicsAVX2(const double* block, const TLayout& L, const TPairTerms& pt,
+                                                double tanI, double tanR, double target) {
+    return FSicsKernel<Seismic>(block, L, pt, tanI, tanR, target);
+}
+#endif
+
+struct TCircleSums {
+    TCircleSum Resisting[2];
+    TCircleSum FSics[2];
+};
+
+TCircleSums PickCircleSums() {
+#if defined(__x86_64__)
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx2"))
+        return {{ResistingSumAVX2<false>, ResistingSumAVX2<true>}, {FSicsAVX2<false>, FSicsAVX2<true>}};
+#endif
+    return {{ResistingSumPlain<false>, ResistingSumPlain<true>}, {FSicsPlain<false>, FSicsPlain<true>}};
+}
+
+const TCircleSums CircleSums = PickCircleSums();
+
+double ResistingSum(const TSnapshot& s, const double* block, const TLayout& L, int pass, const TPairTerms& pt,
+                    double target) {
+    return CircleSums.Resisting[pass](block, L, pt, s.TanPhiI, s.TanPhiR, target);
+}
+
+double FSicsOf(const TSnapshot& s, const double* block, const TLayout& L, int pass, const TPairTerms& pt,
+               double target) {
+    return CircleSums.FSics[pass](block, L, pt, s.TanPhiI, s.TanPhiR, target);
+}
+
+TPairTerms PairTermsOf(const TSlices& sl) { return {sl.Q + 1, sl.D + 1, sl.tanS + 1}; }
 
 // One circle worked out on its own, for the public operations.
 struct TOneCircle {
@@ -485,26 +757,47 @@ public:
     void Begin(const TSnapshot& s, int passes, std::size_t budget, int workers) {
         L = TLayout{Index(s.wedges), passes};
         const std::size_t per = L.Size();
+        const std::size_t pairTerms = 3 * L.n;
         const int total = s.courses - 1;
         const std::size_t pairs = Index(s.entrypoints);
-        std::size_t circles = 0;
-        for (int crs = 1; crs <= total; ++crs) circles += crs == 1 ? pairs : pairs * Index(s.radiuspoints);
-        const std::size_t keep = std::min(circles, budget / per);
-        AllKept = keep == circles;
+        // The pairs in search order, each with its terms and then its
+        // circles', as far as the budget goes (the last one perhaps with
+        // only its first circles).
         KeptCircles.assign(Index(total), 0);
         Offset.assign(Index(total), 0);
-        std::size_t before = 0;
-        for (int crs = 1; crs <= total; ++crs) {
-            const std::size_t count = crs == 1 ? pairs : pairs * Index(s.radiuspoints);
-            KeptCircles[Index(crs - 1)] = before >= keep ? 0 : std::min(count, keep - before);
-            Offset[Index(crs - 1)] = before * per;
-            before += count;
+        std::size_t used = 0, stored = 0, keptPairs = 0;
+        AllKept = true;
+        for (int crs = 1; crs <= total && AllKept; ++crs) {
+            const std::size_t rps = crs == 1 ? 1 : Index(s.radiuspoints);
+            Offset[Index(crs - 1)] = stored * per;
+            for (std::size_t ep = 0; ep < pairs; ++ep) {
+                const std::size_t room = budget - used;
+                const std::size_t fit = room <= pairTerms ? 0 : std::min(rps, (room - pairTerms) / per);
+                if (fit == 0) {
+                    AllKept = false;
+                    break;
+                }
+                used += pairTerms + fit * per;
+                stored += fit;
+                ++keptPairs;
+                KeptCircles[Index(crs - 1)] += fit;
+                if (fit < rps) {
+                    AllKept = false;
+                    break;
+                }
+            }
         }
-        if (keep * per > FCapacity) {
+        if (stored * per > FCapacity) {
             FKept.reset();
-            FKept = std::make_unique_for_overwrite<double[]>(keep * per);
-            FCapacity = keep * per;
+            FKept = std::make_unique_for_overwrite<double[]>(stored * per);
+            FCapacity = stored * per;
         }
+        if (keptPairs * pairTerms > FPairCapacity) {
+            FPairs.reset();
+            FPairs = std::make_unique_for_overwrite<double[]>(keptPairs * pairTerms);
+            FPairCapacity = keptPairs * pairTerms;
+        }
+        Entrypoints = pairs;
         if (Slices.size() < Index(workers)) Slices.resize(Index(workers));
         for (int k = 0; k < workers; ++k) Slices[Index(k)].Size(s.wedges, per);
     }
@@ -512,6 +805,15 @@ public:
     double* Kept(int crs, std::size_t k) { return FKept.get() + Offset[Index(crs - 1)] + k * L.Size(); }
     const double* Kept(int crs, std::size_t k) const {
         return FKept.get() + Offset[Index(crs - 1)] + k * L.Size();
+    }
+    // The kept terms of the pair (crs, ep), whose first circle is kept:
+    // its live loads, dead loads and static tan phi, L.n each.
+    double* PairStore(int crs, int ep) {
+        return FPairs.get() + (Index(crs - 1) * Entrypoints + Index(ep - 1)) * 3 * L.n;
+    }
+    TPairTerms Pair(int crs, int ep) const {
+        const double* p = FPairs.get() + (Index(crs - 1) * Entrypoints + Index(ep - 1)) * 3 * L.n;
+        return {p, p + L.n, p + 2 * L.n};
     }
 
     TLayout L;
@@ -523,6 +825,9 @@ public:
 private:
     std::unique_ptr<double[]> FKept;
     std::size_t FCapacity = 0;
+    std::unique_ptr<double[]> FPairs;
+    std::size_t FPairCapacity = 0;
+    std::size_t Entrypoints = 0;
 };
 
 // The circles of an exit/entry pair are the unit of work: circle k of a
@@ -536,6 +841,11 @@ void PreparePair(const TSnapshot& s, TWork& wk, int crs, int ep, TSlices& sl) {
     if (k >= kept) return;
     const TChord ch = ChordOf(s, ep, crs);
     PairSlices(s, ch, sl);
+    const std::size_t n = wk.L.n;
+    double* pair = wk.PairStore(crs, ep);
+    std::memcpy(pair, sl.Q + 1, n * sizeof(double));
+    std::memcpy(pair + n, sl.D + 1, n * sizeof(double));
+    std::memcpy(pair + 2 * n, sl.tanS + 1, n * sizeof(double));
     for (int rp = 1; rp <= rps && k < kept; ++rp, ++k) {
         const TCircle c = CircleOf(s, ch, rp);
         CircleSlices(s, ch, c, sl);
@@ -566,6 +876,7 @@ void SearchPair(const TSnapshot& s, const TWork& wk, int crs, int ep, const TSte
     std::size_t k = Index(ep - 1) * Index(rps);
     TChord ch{};
     bool paired = false;
+    TPairTerms pt = k < kept ? wk.Pair(crs, ep) : TPairTerms{};
     for (int rp = 1; rp <= rps && (open[0] || open[1]); ++rp, ++k) {
         const double* block;
         if (k < kept) {
@@ -574,6 +885,7 @@ void SearchPair(const TSnapshot& s, const TWork& wk, int crs, int ep, const TSte
             if (!paired) {
                 ch = ChordOf(s, ep, crs);
                 PairSlices(s, ch, sl);
+                pt = PairTermsOf(sl);
                 paired = true;
             }
             const TCircle c = CircleOf(s, ch, rp);
@@ -583,7 +895,7 @@ void SearchPair(const TSnapshot& s, const TWork& wk, int crs, int ep, const TSte
         }
         for (int pass = 0; pass < 2; ++pass) {
             if (!open[pass]) continue;
-            const double fs = FSicsOf(block, wk.L, pass, step.Target[pass]);
+            const double fs = FSicsOf(s, block, wk.L, pass, pt, step.Target[pass]);
             TCourseBest& b = best[pass];
             if (std::isnan(fs)) {
                 b.error = std::make_exception_ptr(TKeltoException(
@@ -1113,8 +1425,7 @@ double TICS::SumFR(int rp, int ep, int crs) const {
     const int pass = FSeismic ? 1 : 0;
     double* block = o.sl.block;
     FillBlock(FSnap, o.ch, o.c, crs, o.sl, L, !FSeismic, FSeismic, block);
-    const double* P = block + L.Pass(pass);
-    return ResistingSum(block + L.Cos(), block + L.SinT(), P + 2, P + 2 + L.n, L.n, FSTarget);
+    return ResistingSum(FSnap, block, L, pass, PairTermsOf(o.sl), FSTarget);
 }
 
 double TICS::SumFS(int rp, int ep, int crs) const {
@@ -1143,7 +1454,7 @@ double TICS::FSics(int rp, int ep, int crs) const {
     const TLayout L{Index(FSnap.wedges), 2};
     double* block = o.sl.block;
     FillBlock(FSnap, o.ch, o.c, crs, o.sl, L, !FSeismic, FSeismic, block);
-    return FSicsOf(block, L, FSeismic ? 1 : 0, FSTarget);
+    return FSicsOf(FSnap, block, L, FSeismic ? 1 : 0, PairTermsOf(o.sl), FSTarget);
 }
 
 // What a run of the search over one panel needs, read on the calling thread,
