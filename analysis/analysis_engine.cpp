@@ -416,21 +416,24 @@ void RequireSoundPanel(const TWallPanel& panel) {
         RequireNotNegative(layer.Width(), layerName("length"));
         RequireFiniteValue(layer.Elevation(), layerName("elevation"));
         const TWallReinforcement& wr = RequireWallReinforcement(panel, static_cast<int>(n));
-        const std::pair<double, const char*> values[] = {
-            {wr.Tult(), "ultimate strength"},
-            {wr.Creep(), "creep factor"},
-            {wr.Durability(), "durability factor"},
-            {wr.InstallDamage(), "installation damage factor"},
-            {wr.SlidingCoeff(), "sliding coefficient"},
-            {wr.PulloutCoeff(), "pullout coefficient"},
-            {wr.MinConnectCapacity(), "minimum connection capacity"},
-            {wr.ConnectCapacity(), "connection capacity"},
-            {wr.MaxConnectCapacity(), "maximum connection capacity"},
-            {wr.LoadIP1(), "first connection load"},
-            {wr.LoadIP2(), "second connection load"},
-        };
-        for (const auto& [v, what] : values) RequireNotNegative(v, layerName(what));
+        for (const auto& [v, what] : ProductValues(wr)) RequireNotNegative(v, layerName(what));
     }
+}
+
+std::array<std::pair<double, const char*>, 11> ProductValues(const TWallReinforcement& wr) {
+    return {{
+        {wr.Tult(), "ultimate strength"},
+        {wr.Creep(), "creep factor"},
+        {wr.Durability(), "durability factor"},
+        {wr.InstallDamage(), "installation damage factor"},
+        {wr.SlidingCoeff(), "sliding coefficient"},
+        {wr.PulloutCoeff(), "pullout coefficient"},
+        {wr.MinConnectCapacity(), "minimum connection capacity"},
+        {wr.ConnectCapacity(), "connection capacity"},
+        {wr.MaxConnectCapacity(), "maximum connection capacity"},
+        {wr.LoadIP1(), "first connection load"},
+        {wr.LoadIP2(), "second connection load"},
+    }};
 }
 
 } // namespace kelto

@@ -6,11 +6,13 @@
 // panel's status word. The base fixes the operations the rest of the program
 // calls and records every check the same way for all engines.
 
+#include <array>
 #include <cfenv>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "analysis/analysis_fp_check.h"
@@ -262,5 +264,9 @@ double RequireFinite(double value, std::string_view what);
 // check their own inputs first, so
 // their messages stand for the values they read; this catches the rest.
 void RequireSoundPanel(const TWallPanel& panel);
+
+// A reinforcement product's strengths, factors and capacities with the words
+// a refusal names them by, in the order the engines check them.
+std::array<std::pair<double, const char*>, 11> ProductValues(const TWallReinforcement& wr);
 
 } // namespace kelto

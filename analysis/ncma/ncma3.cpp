@@ -194,24 +194,13 @@ void TNCMA3Analysis::CheckInputs(const TWallPanel& apnl) const {
     RequireFinite(wall.BaseThickness(), "The base thickness");
     for (std::size_t n = 0; n < apnl.Layers().size(); ++n) {
         const TWallReinforcement& wr = RequireWallReinforcement(apnl, static_cast<int>(n));
-        const std::pair<double, const char*> values[] = {
-            {apnl.Layers()[n]->Width(), "width"},
-            {apnl.Layers()[n]->StoredElevation(), "elevation"},
-            {wr.Tult(), "ultimate strength"},
-            {wr.Creep(), "creep factor"},
-            {wr.Durability(), "durability factor"},
-            {wr.InstallDamage(), "installation damage factor"},
-            {wr.SlidingCoeff(), "sliding coefficient"},
-            {wr.PulloutCoeff(), "pullout coefficient"},
-            {wr.MinConnectCapacity(), "minimum connection capacity"},
-            {wr.ConnectCapacity(), "connection capacity"},
-            {wr.MaxConnectCapacity(), "maximum connection capacity"},
-            {wr.LoadIP1(), "first connection load"},
-            {wr.LoadIP2(), "second connection load"},
-            {wr.MaxShearCapacity(), "maximum shear capacity"},
-        };
-        for (const auto& [v, what] : values)
+        const auto check = [&](double v, const char* what) {
             finite(v, [&] { return "Reinforcement layer " + std::to_string(n + 1) + "'s " + what; });
+        };
+        check(apnl.Layers()[n]->Width(), "width");
+        check(apnl.Layers()[n]->StoredElevation(), "elevation");
+        for (const auto& [v, what] : ProductValues(wr)) check(v, what);
+        check(wr.MaxShearCapacity(), "maximum shear capacity");
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <string_view>
 
+#include "domain/persistence/object_list.h"
 #include "domain/persistence/sqlite_io_mgr.h"
 
 namespace kelto {
@@ -24,6 +25,28 @@ template <class TChild, class List>
 void ClearChildList(std::string_view ownerRefColumn, const TLmDomain& owner, List& list) {
     IOMgr->Delete<TChild>(GuidParam(ownerRefColumn, owner.OID()));
     list.clear();
+}
+
+// Deletes owner's row and every stored child (each with everything under
+// it) in one transaction. The stored children, not the loaded ones: a child
+// not loaded here would otherwise stay behind with no owner. Owner keeps its
+// Deleted flag when anything fails.
+template <class TChild, class TOwner>
+void DeleteWithStoredChildren(TOwner& owner) {
+    if (owner.OID().empty()) return;
+    const bool wasDeleted = owner.Deleted();
+    try {
+        TTransaction transaction(*IOMgr);
+        TObjectList<TChild> children;
+        TChild::LoadList(&owner, children);
+        for (const auto& child : children) child->DeleteWithChildren();
+        owner.SetDeleted(true);
+        IOMgr->Save(static_cast<TLmDomain&>(owner));
+        transaction.Commit();
+    } catch (...) {
+        owner.SetDeleted(wasDeleted);
+        throw;
+    }
 }
 
 } // namespace kelto

@@ -1,6 +1,7 @@
 #include "domain/project/project.h"
 
 #include "domain/project/revision.h"
+#include "domain/persistence/child_lists.h"
 #include "domain/persistence/sqlite_io_mgr.h"
 #include "domain/support/srw_const.h"
 #include "domain/srw_global_data.h"
@@ -96,22 +97,7 @@ void TProject::Save() {
     transaction.Commit();
 }
 
-void TProject::DeleteWithChildren() {
-    if (OID().empty()) return;
-    const bool wasDeleted = Deleted();
-    try {
-        TTransaction transaction(*IOMgr);
-        TObjectList<TRevision> revisions;
-        TRevision::LoadList(this, revisions);
-        for (const auto& rev : revisions) rev->DeleteWithChildren();
-        SetDeleted(true);
-        IOMgr->Save(static_cast<TLmDomain&>(*this));
-        transaction.Commit();
-    } catch (...) {
-        SetDeleted(wasDeleted);
-        throw;
-    }
-}
+void TProject::DeleteWithChildren() { DeleteWithStoredChildren<TRevision>(*this); }
 
 TRevision* TProject::AddRevision(int num) {
     auto rev = std::make_unique<TRevision>(this);

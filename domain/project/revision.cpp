@@ -1,6 +1,7 @@
 #include "domain/project/revision.h"
 
 #include "domain/project/project.h"
+#include "domain/persistence/child_lists.h"
 #include "domain/persistence/sqlite_io_mgr.h"
 #include "domain/project/wall.h"
 
@@ -52,24 +53,7 @@ void TRevision::Save() {
     IOMgr->Save(static_cast<TLmDomain&>(*this));
 }
 
-void TRevision::DeleteWithChildren() {
-    if (OID().empty()) return;
-    const bool wasDeleted = Deleted();
-    try {
-        // The stored walls, not the loaded ones: a wall not loaded here
-        // would otherwise stay behind with no revision.
-        TTransaction transaction(*IOMgr);
-        TObjectList<TWall> walls;
-        TWall::LoadList(this, walls);
-        for (const auto& wall : walls) wall->DeleteWithChildren();
-        SetDeleted(true);
-        IOMgr->Save(static_cast<TLmDomain&>(*this));
-        transaction.Commit();
-    } catch (...) {
-        SetDeleted(wasDeleted);
-        throw;
-    }
-}
+void TRevision::DeleteWithChildren() { DeleteWithStoredChildren<TWall>(*this); }
 
 void TRevision::SaveWalls() {
     TTransaction transaction(*IOMgr);
