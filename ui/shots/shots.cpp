@@ -71,7 +71,9 @@ TProject* OpenSampleProject(TStartupObjects& objects, TSRWMain& main) {
 // and toe points, a bench, a corner and two markers.
 TWall* StationWall(TShotContext& c) {
     TWall* wall = c.Project->ActiveRevision()->Walls()[0];
-    if (!wall->Stations().empty()) return wall;
+    // The page's unset row of an empty wall is in memory only.
+    if (!wall->Stations().empty() && wall->Stations()[0]->Origin() != UnresolvedStationMeasure) return wall;
+    wall->Stations().clear();
     struct Row {
         double origin, top, bottom, crestOfs, crestElev, toeOfs, toeElev;
         int type;
