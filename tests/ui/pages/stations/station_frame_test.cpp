@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <fstream>
@@ -111,6 +112,61 @@ TEST_F(StationFrameTest, TypingCommitsOnTabAndTabPastTheLastCellAppends) {
     EXPECT_EQ(grid->currentIndex().row(), 2);
 }
 
+TEST_F(StationFrameTest, TheLastColumnFollowsCrestAndToeForTabAndDown) {
+    struct Case {
+        bool crest, toe;
+        int last;
+    };
+    for (const Case c : {Case{false, false, 3}, Case{true, false, 5}, Case{true, true, 7}, Case{false, true, 7}}) {
+        SCOPED_TRACE(c.last);
+        Wall->SetUseStationCrestInput(c.crest);
+        Wall->SetUseStationToeInput(c.toe);
+        Wall->ClearStations();
+        TStation* s = Wall->AddStation();
+        s->SetOrigin(0);
+        Wall->SaveStations();
+        Wall->Save();
+        TStationFrame* page = ShowPage();
+        QTableView* grid = page->Grid();
+        grid->setFocus();
+        grid->setCurrentIndex(grid->model()->index(0, c.last - 1));
+        QTest::keyClick(grid, Qt::Key_Tab);
+        EXPECT_EQ(Wall->Stations().Count(), 1u) << "Tab before the last column only moves";
+        EXPECT_EQ(grid->currentIndex().column(), c.last);
+        // Tab with the editor open: commit, then append.
+        Type(grid, "5");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        Pump();
+        ASSERT_EQ(Wall->Stations().Count(), 2u);
+        EXPECT_NE(Wall->Stations()[0]->CrestElev() + Wall->Stations()[0]->ToeElev() +
+                      Wall->Stations()[0]->Bottom(),
+                  3 * 9999.0);
+        EXPECT_EQ(StoredStations(), 2);
+        // Down with the editor open in the new last row.
+        grid->setCurrentIndex(grid->model()->index(1, 1));
+        Type(grid, "12");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        Pump();
+        ASSERT_EQ(Wall->Stations().Count(), 3u);
+        EXPECT_EQ(Wall->Stations()[1]->Origin(), 12);
+        EXPECT_EQ(StoredStations(), 3);
+        EXPECT_EQ(grid->currentIndex().row(), 2);
+    }
+}
+
+TEST_F(StationFrameTest, AltVDoesNothingOnAnotherPage) {
+    ShowPage();
+    TWallsFrame* frame = Main->WallsFrame();
+    frame->TabControl()->SelectQuietly(0);
+    frame->TabControlChange();
+    Pump();
+    QApplication::clipboard()->setText("0,100,90");
+    QTest::keyClick(Main.get(), Qt::Key_V, Qt::AltModifier);
+    Pump();
+    EXPECT_TRUE(Messages.Shown.empty());
+    EXPECT_EQ(StoredStations(), 0);
+}
+
 TEST_F(StationFrameTest, AltVPastesOnTheVisiblePageAndDoesNotValidate) {
     TStationFrame* page = ShowPage();
     QApplication::clipboard()->setText("0,100,90\n10,TBD,95.5\n20,110,90");
@@ -165,6 +221,24 @@ TEST_F(StationFrameTest, StationEntryDialogPresetsAndReadsTheWidth) {
     EXPECT_EQ(corner.Centre(), 12.5);
     corner.WidthEdit()->setText("0.5");
     EXPECT_EQ(corner.Width(), 0.5);
+    // Cancel leaves the values as they were; OK reads them.
+    double centre = 7, width = 8;
+    QTimer::singleShot(0, [] {
+        if (auto* form = qobject_cast<QDialog*>(QApplication::activeModalWidget())) form->reject();
+    });
+    EXPECT_FALSE(TStationEntryForm::Execute(1, centre, width, nullptr));
+    EXPECT_EQ(centre, 7);
+    EXPECT_EQ(width, 8);
+    QTimer::singleShot(0, [] {
+        auto* form = dynamic_cast<TStationEntryForm*>(QApplication::activeModalWidget());
+        if (!form) return;
+        form->CentreEdit()->setText("20");
+        form->accept();
+    });
+    EXPECT_TRUE(TStationEntryForm::Execute(1, centre, width, nullptr));
+    EXPECT_EQ(centre, 20);
+    EXPECT_EQ(width, 0.4572);
+
     ImperialUnits = true;
     TStationEntryForm imperial(1);
     EXPECT_EQ(imperial.WidthEdit()->text(), "1.50");
