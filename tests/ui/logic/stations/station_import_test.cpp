@@ -158,3 +158,32 @@ TEST_F(StationImportApply, SlopesBecomeElevationsAndFlagsOnlySwitchOn) {
 
 } // namespace
 } // namespace kelto::test
+
+namespace kelto::test {
+namespace {
+
+using namespace kelto::ui;
+
+// A failing store must leave memory as the database is: the wall keeps its
+// stations, markers, panels and flags.
+TEST_F(StationImportApply, ADatabaseErrorRollsBackAndReloads) {
+    Stations({{0, 100, 90}, {10, 110, 90}});
+    const auto before = Stored();
+    Mgr->Execute("CREATE TEMP TRIGGER refuse_station BEFORE INSERT ON \"Station\" "
+                 "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    StationTable t = Table();
+    const auto staged = std::get<TStagedImport>(StationImport::Parse("5,101,91,1\n7,TBD,90", TEnterAs::Elevation));
+    EXPECT_ANY_THROW(StationImport::Apply(t, staged, TEnterAs::Elevation));
+    Mgr->Execute("DROP TRIGGER temp.refuse_station");
+    EXPECT_EQ(Stored(), before);
+    ASSERT_EQ(Wall->Stations().Count(), 2u);
+    EXPECT_EQ(Wall->Stations()[1]->Origin(), 10);
+    EXPECT_EQ(Wall->Markers().Count(), 1u);
+    EXPECT_EQ(Wall->WallPanels().Count(), 1u);
+    EXPECT_EQ(StoredPanels(), 1);
+    EXPECT_EQ(StoredMarkers(), 1);
+    EXPECT_FALSE(Wall->UseStationCrestInput());
+}
+
+} // namespace
+} // namespace kelto::test
