@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
@@ -75,6 +76,7 @@ TEST_F(StationFrameTest, OpeningShowsOneUnsetRowAndStoresNothing) {
     TStationFrame* page = ShowPage();
     ASSERT_NE(page, nullptr);
     QTableView* grid = page->Grid();
+    QAbstractItemModelTester tester(grid->model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     ASSERT_EQ(grid->model()->rowCount(), 1);
     EXPECT_EQ(grid->model()->index(0, 1).data().toString(), "enter");
     EXPECT_EQ(grid->model()->index(0, 2).data().toString(), "calc");
