@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFont>
+#include <QLineEdit>
 #include <QPixmap>
 #include <QTemporaryDir>
 
@@ -20,7 +21,11 @@
 #include "domain/project/wall.h"
 #include "domain/project/wall_panel.h"
 #include "domain/srw_global_data.h"
+#include "domain/project/marker.h"
+#include "domain/project/station.h"
 #include "ui/app/error_policy.h"
+#include "ui/dialogs/markers/markers_form.h"
+#include "ui/dialogs/station_entry/station_entry_form.h"
 #include "ui/app/splash_form.h"
 #include "ui/app/srw_main.h"
 #include "ui/logic/wall_tab_rules.h"
@@ -62,6 +67,65 @@ TProject* OpenSampleProject(TStartupObjects& objects, TSRWMain& main) {
     return &project;
 }
 
+// The sample wall's stations: a wall stepping up along a slope, with crest
+// and toe points, a bench, a corner and two markers.
+TWall* StationWall(TShotContext& c) {
+    TWall* wall = c.Project->ActiveRevision()->Walls()[0];
+    // The page's unset row of an empty wall is in memory only.
+    if (!wall->Stations().empty() && wall->Stations()[0]->Origin() != UnresolvedStationMeasure) return wall;
+    wall->Stations().clear();
+    struct Row {
+        double origin, top, bottom, crestOfs, crestElev, toeOfs, toeElev;
+        int type;
+    };
+    const Row rows[] = {
+        {0.0, 101.2, 100.0, 3.0, 102.2, 2.0, 99.8, stStation},
+        {8.5, 102.1, 100.0, 3.0, 103.4, 2.0, 99.7, stStation},
+        {15.77, 102.9, 100.3, 3.5, 104.5, 2.5, 99.9, stCorner},
+        {16.23, 102.9, 100.3, 3.5, 104.5, 2.5, 99.9, stStation},
+        {24.0, 103.4, 100.6, 4.0, 105.0, 2.5, 100.2, stStation},
+        {36.25, 102.6, 100.6, 4.0, 104.1, 2.0, 100.4, stStation},
+        {48.0, 101.4, 100.2, 9999, 9999, 2.0, 100.0, stStation},
+    };
+    for (const Row& r : rows) {
+        TStation* s = wall->AddStation();
+        s->SetOrigin(r.origin);
+        s->SetTop(r.top);
+        s->SetBottom(r.bottom);
+        s->SetCrestOfs(r.crestOfs);
+        s->SetCrestElev(r.crestElev);
+        s->SetToeOfs(r.toeOfs);
+        s->SetToeElev(r.toeElev);
+        s->SetStationType(r.type);
+    }
+    wall->SetUseStationCrestInput(true);
+    wall->SetUseStationToeInput(true);
+    wall->SetBenchWidth(1.2);
+    TMarker* corner = wall->AddMarker();
+    corner->SetName("Corner");
+    corner->SetOrigin(16.0);
+    TMarker* gate = wall->AddMarker();
+    gate->SetName("Gate");
+    gate->SetOrigin(30.0);
+    gate->SetNote("Service gate, 3 m wide");
+    wall->Save();
+    wall->SaveStations();
+    wall->SaveMarkers();
+    return wall;
+}
+
+QWidget* ShowStationsPage(TShotContext& c, bool imperial) {
+    StationWall(c);
+    ImperialUnits = imperial;
+    c.Main->ContentTab()->SelectQuietly(1);
+    c.Main->ContentTabChange();
+    TWallsFrame* frame = c.Main->WallsFrame();
+    frame->TabControl()->SelectQuietly(5);
+    frame->TabControlChange();
+    QApplication::processEvents();
+    return c.Main;
+}
+
 std::vector<TScreen> Screens() {
     std::vector<TScreen> screens;
     screens.push_back({"splash", [](TShotContext&) -> QWidget* {
@@ -83,6 +147,23 @@ std::vector<TScreen> Screens() {
                                return c.Main;
                            }});
     }
+    screens.push_back({"stations_metric", [](TShotContext& c) { return ShowStationsPage(c, false); }});
+    screens.push_back({"stations_imperial", [](TShotContext& c) { return ShowStationsPage(c, true); }});
+    screens.push_back({"station_entry", [](TShotContext& c) -> QWidget* {
+                           ImperialUnits = false;
+                           static TStationEntryForm* form = nullptr;
+                           delete form;
+                           form = new TStationEntryForm(stCorner, c.Main);
+                           form->CentreEdit()->setText("16.00");
+                           return form;
+                       }});
+    screens.push_back({"markers", [](TShotContext& c) -> QWidget* {
+                           ImperialUnits = false;
+                           static TMarkersForm* form = nullptr;
+                           delete form;
+                           form = new TMarkersForm(*StationWall(c), c.Main);
+                           return form;
+                       }});
     return screens;
 }
 
@@ -115,7 +196,9 @@ int main(int argc, char** argv) {
         TShotContext context{&main, nullptr};
         for (const TScreen& screen : Screens()) {
             if (!wanted.empty() && std::find(wanted.begin(), wanted.end(), screen.Name) == wanted.end()) continue;
-            if (screen.Name.starts_with("wall_editor") && !context.Project)
+            if ((screen.Name.starts_with("wall_editor") || screen.Name.starts_with("station") ||
+                 screen.Name == "markers") &&
+                !context.Project)
                 context.Project = OpenSampleProject(objects, main);
             QWidget* widget = screen.Show(context);
             widget->show();

@@ -104,6 +104,7 @@ TEST_F(WallsFrame, StubPagesShowTheirCaptionAndTheWallTitle) {
     auto wall = MakeWall(TWallKind::Panelized, "East Wall");
     stubs.InitDisplay(wall.get());
     for (int i = 0; i < kWallPageCount; ++i) {
+        if (i == 5) continue; // the stations page is built
         SCOPED_TRACE(i);
         auto* page = dynamic_cast<TStubPage*>(stubs.Page(i));
         ASSERT_NE(page, nullptr);

@@ -1,0 +1,129 @@
+// The markers dialog's states and refusals over a stored wall.
+
+#include <gtest/gtest.h>
+
+#include "tests/ui/logic/stations/station_fixture.h"
+#include "ui/logic/stations/marker_editor.h"
+#include "ui/logic/stations/station_entry.h"
+
+namespace kelto::test {
+namespace {
+
+using namespace kelto::ui;
+
+class MarkerEditorTest : public TStationFixture {
+protected:
+    void TearDown() override {
+        ImperialUnits = false;
+        TStationFixture::TearDown();
+    }
+    // Stations 0 and 100 with the fixture's marker "Gate" at 0.
+    MarkerEditor Editor() {
+        Stations({{0, 100, 90}, {100, 100, 90}});
+        return MarkerEditor(*Wall, Boxes.Asker());
+    }
+};
+
+TEST_F(MarkerEditorTest, ButtonStatesFollowTheState) {
+    MarkerEditor e = Editor();
+    EXPECT_EQ(e.State(), TMarkerState::Browse);
+    EXPECT_EQ(e.Buttons(), (TMarkerButtons{true, false, false, true}));
+    e.Edited();
+    EXPECT_EQ(e.State(), TMarkerState::Edited);
+    EXPECT_EQ(e.Buttons(), (TMarkerButtons{false, true, true, false}));
+    e.Cancel();
+    EXPECT_EQ(e.Buttons(), (TMarkerButtons{true, false, false, true}));
+    e.New();
+    EXPECT_EQ(e.State(), TMarkerState::New);
+    EXPECT_EQ(e.Buttons(), (TMarkerButtons{false, true, true, false}));
+}
+
+TEST_F(MarkerEditorTest, PositionMustLieWithinTheStations) {
+    struct Case {
+        const char* station;
+        bool imperial;
+        bool saved;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"100", false, true, nullptr},
+        {"100.01", false, false, "Marker position must be between 0.00 m and 100.00 m."},
+        {"328.09", true, false, "Marker position must be between 0.00 ft and 328.08 ft."},
+        {"abc", false, true, nullptr}, // reads 0, the first station
+    };
+    MarkerEditor e = Editor();
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.station);
+        ImperialUnits = c.imperial;
+        Boxes.Shown.clear();
+        e.New();
+        EXPECT_EQ(e.Save(c.station, "M" + std::to_string(n++), ""), c.saved);
+        if (c.message) {
+            ASSERT_EQ(Boxes.Shown.size(), 1u);
+            EXPECT_EQ(Boxes.Shown[0].Text, c.message);
+            EXPECT_EQ(Boxes.Shown[0].Buttons, mbYes);
+            EXPECT_EQ(Boxes.Shown[0].Kind, TMsgKind::Warning);
+            EXPECT_EQ(e.State(), TMarkerState::New);
+        } else {
+            EXPECT_TRUE(Boxes.Shown.empty());
+        }
+        ImperialUnits = false;
+    }
+    EXPECT_EQ(StoredMarkers(), 3);
+}
+
+TEST_F(MarkerEditorTest, NewNamesAreTrimmedAndMustBeUnique) {
+    MarkerEditor e = Editor();
+    e.New();
+    EXPECT_FALSE(e.Save("50", "  Gate ", ""));
+    EXPECT_EQ(Boxes.Texts(), std::vector<std::string>{"Another marker already has name Gate"});
+    EXPECT_TRUE(e.Save("50", "  Drain ", "pipe "));
+    EXPECT_EQ(e.Current()->Name(), "Drain");
+    EXPECT_EQ(e.Current()->Note(), "pipe ");
+    // An edited marker may take another's name.
+    e.Edited();
+    EXPECT_TRUE(e.Save("50", "Gate", ""));
+    EXPECT_EQ(StoredMarkers(), 2);
+}
+
+TEST_F(MarkerEditorTest, AnUnchangedStationTextKeepsTheExactOrigin) {
+    MarkerEditor e = Editor();
+    e.Current()->SetOrigin(12.3456);
+    e.Edited();
+    EXPECT_TRUE(e.Save(MarkerEditor::StationText(*e.Current()), "Gate", "new note"));
+    EXPECT_EQ(e.Current()->Origin(), 12.3456);
+    e.Edited();
+    EXPECT_TRUE(e.Save("12.5", "Gate", ""));
+    EXPECT_EQ(e.Current()->Origin(), 12.5);
+}
+
+TEST_F(MarkerEditorTest, DeleteAsksAndTheLastLeavesNothingSelected) {
+    MarkerEditor e = Editor();
+    Boxes.Answers = {mbNo, mbYes};
+    EXPECT_FALSE(e.Delete());
+    EXPECT_EQ(Boxes.Texts(), std::vector<std::string>{"Are you sure you wish to delete marker Gate?"});
+    EXPECT_TRUE(e.Delete());
+    EXPECT_EQ(e.Current(), nullptr);
+    EXPECT_FALSE(e.Buttons().Delete);
+    EXPECT_EQ(StoredMarkers(), 0);
+}
+
+TEST_F(MarkerEditorTest, SaveOnAWallWithoutStationsIsRefused) {
+    MarkerEditor e(*Wall, Boxes.Asker());
+    e.New();
+    EXPECT_FALSE(e.Save("0", "Gate", ""));
+    EXPECT_EQ(Boxes.Texts(), std::vector<std::string>{"The wall has no stations"});
+}
+
+TEST(StationEntry, CaptionAndWidth) {
+    EXPECT_EQ(StationEntryCaption(1), "Enter Corner");
+    EXPECT_EQ(StationEntryCaption(2), "Enter Slipjoint");
+    EXPECT_EQ(StationEntryCaption(0), "Station Entry");
+    EXPECT_EQ(StationEntryWidth("0.46", "0.46"), 0.4572);
+    EXPECT_EQ(StationEntryWidth("0.5", "0.46"), 0.5);
+    EXPECT_EQ(StationEntryWidth("x", "0.46"), 0.0);
+}
+
+} // namespace
+} // namespace kelto::test

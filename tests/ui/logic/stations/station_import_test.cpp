@@ -1,0 +1,189 @@
+// Station data read from text: staged whole, refused by line, applied at once.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/ui/logic/stations/station_fixture.h"
+#include "ui/logic/stations/station_import.h"
+
+namespace kelto::test {
+namespace {
+
+using namespace kelto::ui;
+
+constexpr double U = 9999;
+
+TEST(StationImportParse, LinesFieldsAndNumbers) {
+    struct Case {
+        const char* what;
+        std::string text;
+        std::size_t stations, markers;
+        double top, bottom; // of the first station
+        bool crest, toe;
+    };
+    const Case cases[] = {
+        {"TBD top", "10,TBD,95.5", 1, 0, U, 95.5, false, false},
+        {"marker", "25,Gate", 0, 1, 0, 0, false, false},
+        {"single quotes", "'10','100','90'", 1, 0, 100, 90, false, false},
+        {"tabs", "10\t100\t90", 1, 0, 100, 90, false, false},
+        {"CR", "10,100,90\r20,101,91", 2, 0, 100, 90, false, false},
+        {"LF", "10,100,90\n20,101,91\n", 2, 0, 100, 90, false, false},
+        {"CR LF with blank lines", "\r\n10,100,90\r\n  \r\n20,101,91", 2, 0, 100, 90, false, false},
+        {"quoted comma", "10,\"Gate, north\"", 0, 1, 0, 0, false, false},
+        {"empty crest fields", "10,100,90,,", 1, 0, 100, 90, false, false},
+        {"crest offset", "10,100,90,2", 1, 0, 100, 90, true, false},
+        {"toe elevation", "10,100,90,,,,88", 1, 0, 100, 90, false, true},
+        {"exponent and sign", "+1e1,-1.5E2,-2e2", 1, 0, -150, -200, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TImportResult r = StationImport::Parse(c.text, TEnterAs::Elevation);
+        ASSERT_TRUE(std::holds_alternative<TStagedImport>(r)) << std::get<TImportFailure>(r).Message;
+        const auto& s = std::get<TStagedImport>(r);
+        EXPECT_EQ(s.Stations.size(), c.stations);
+        EXPECT_EQ(s.Markers.size(), c.markers);
+        if (!s.Stations.empty()) {
+            EXPECT_EQ(s.Stations[0].Top, c.top);
+            EXPECT_EQ(s.Stations[0].Bottom, c.bottom);
+        }
+        EXPECT_EQ(s.Crest, c.crest);
+        EXPECT_EQ(s.Toe, c.toe);
+    }
+    const auto quoted = std::get<TStagedImport>(StationImport::Parse("10,\"Gate, north\"", TEnterAs::Elevation));
+    EXPECT_EQ(quoted.Markers[0].Name, "Gate, north");
+    EXPECT_EQ(std::get<TStagedImport>(StationImport::Parse("25, Gate ", TEnterAs::Elevation)).Markers[0].Name,
+              " Gate ");
+}
+
+TEST(StationImportParse, MalformedLinesAreNamedByTheirPhysicalNumber) {
+    struct Case {
+        const char* what;
+        std::string text;
+        TEnterAs enterAs;
+        int line;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"header", "Station,Top,Bottom\n10,100,90", TEnterAs::Elevation, 1, "Station,Top,Bottom"},
+        {"empty origin", "10,100,90\n\n,100,90", TEnterAs::Elevation, 3, ",100,90"},
+        {"abc top", "10,abc,90", TEnterAs::Elevation, 1, "10,abc,90"},
+        {"n/a crest offset", "10,100,90\r\n20,100,90,n/a", TEnterAs::Elevation, 2, "20,100,90,n/a"},
+        {"unclosed quote", "10,\"Gate", TEnterAs::Elevation, 1, "10,\"Gate"},
+        {"one field", "10", TEnterAs::Elevation, 1, "10"},
+        {"eight fields", "1,2,3,4,5,6,7,8", TEnterAs::Elevation, 1, "1,2,3,4,5,6,7,8"},
+        {"grouped number in a tab line", "1,234.5\t100\t90", TEnterAs::Elevation, 1, "1,234.5\t100\t90"},
+        {"decimal comma", "10\t100,5\t90", TEnterAs::Elevation, 1, "10\t100,5\t90"},
+        {"inf", "10,inf,90", TEnterAs::Elevation, 1, "10,inf,90"},
+        {"nan", "nan,100,90", TEnterAs::Elevation, 1, "nan,100,90"},
+        {"slope without crest offset", "10,100,90,,30", TEnterAs::Slope, 1, "10,100,90,,30"},
+        {"slope on a top left unset", "10,TBD,90,2,30\n20,TBD,85", TEnterAs::Slope, 1, "10,TBD,90,2,30"},
+        {"toe slope without toe offset", "0,100,90\n10,100,90,,,,20", TEnterAs::Slope, 2, "10,100,90,,,,20"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TImportResult r = StationImport::Parse(c.text, c.enterAs);
+        ASSERT_TRUE(std::holds_alternative<TImportFailure>(r));
+        const auto& f = std::get<TImportFailure>(r);
+        EXPECT_EQ(f.Line, c.line);
+        EXPECT_EQ(f.Message, std::string(kStationImportInvalid) + "\r\nLine " + std::to_string(c.line) + ": " +
+                                 c.shown);
+    }
+    // The quoted line is cut to 80 characters.
+    const std::string longLine = "10,100,90,1,2,3,4,x" + std::string(100, '9');
+    const TImportFailure f = std::get<TImportFailure>(StationImport::Parse(longLine, TEnterAs::Elevation));
+    EXPECT_EQ(f.Message.substr(f.Message.find(": ") + 2), longLine.substr(0, 80));
+}
+
+TEST(StationImportDecode, ByteOrderMarkUtf8AndLatin1GiveOneName) {
+    const std::string utf8 = "25,Gr\xC3\xBCn";
+    for (const std::string& bytes : {std::string("\xEF\xBB\xBF") + utf8, utf8, std::string("25,Gr\xFCn")}) {
+        const auto s = std::get<TStagedImport>(StationImport::Parse(StationImport::Decode(bytes), TEnterAs::Elevation));
+        EXPECT_EQ(s.Markers.at(0).Name, "Gr\xC3\xBCn");
+    }
+    EXPECT_FALSE(StationImport::HasLines(" \r\n\t\n"));
+    EXPECT_TRUE(StationImport::HasLines("\n1,2"));
+}
+
+class StationImportApply : public TStationFixture {};
+
+TEST_F(StationImportApply, MalformedInputChangesNothing) {
+    Wall->SetUseStationCrestInput(false);
+    Stations({{0, 100, 90}, {10, 110, 90}});
+    const auto before = Stored();
+    const TImportResult r = StationImport::Parse("5,101,91,1\n7,abc,90", TEnterAs::Elevation);
+    ASSERT_TRUE(std::holds_alternative<TImportFailure>(r));
+    EXPECT_EQ(Stored(), before);
+    EXPECT_EQ(Wall->Stations().Count(), 2u);
+    EXPECT_EQ(StoredPanels(), 1);
+    EXPECT_EQ(StoredMarkers(), 1);
+    EXPECT_FALSE(Wall->UseStationCrestInput());
+}
+
+TEST_F(StationImportApply, UnsortedLinesFillAsTheSortedFileDoes) {
+    Stations({{0, 100, 90}});
+    StationTable t = Table();
+    const auto sorted = std::get<TStagedImport>(
+        StationImport::Parse("0,100,90\n5,TBD,95\n10,120,TBD\n15,25\n20,125,92", TEnterAs::Elevation));
+    StationImport::Apply(t, sorted, TEnterAs::Elevation);
+    const auto fromSorted = Stored();
+    const auto unsorted = std::get<TStagedImport>(
+        StationImport::Parse("20,125,92\n15,25\n5,TBD,95\n0,100,90\n10,120,TBD", TEnterAs::Elevation));
+    StationImport::Apply(t, unsorted, TEnterAs::Elevation);
+    EXPECT_EQ(Stored(), fromSorted);
+    EXPECT_DOUBLE_EQ(fromSorted[1][1], 110.0);
+    EXPECT_DOUBLE_EQ(fromSorted[2][2], 94.0);
+    EXPECT_EQ(StoredPanels(), 0);
+    EXPECT_EQ(StoredMarkers(), 1); // the old one gone, the new one stored
+    EXPECT_EQ(Wall->Markers()[0]->Name(), "25");
+    EXPECT_EQ(Wall->Markers()[0]->Origin(), 15);
+    EXPECT_TRUE(Boxes.Shown.empty());
+}
+
+TEST_F(StationImportApply, SlopesBecomeElevationsAndFlagsOnlySwitchOn) {
+    Wall->SetUseStationToeInput(true);
+    Wall->Save();
+    Stations({{0, 100, 90}});
+    StationTable t = Table();
+    const auto staged =
+        std::get<TStagedImport>(StationImport::Parse("0,100,90,2,45\n10,110,90", TEnterAs::Slope));
+    StationImport::Apply(t, staged, TEnterAs::Slope);
+    const auto s = Stored();
+    EXPECT_NEAR(s[0][4], 102.0, 1e-12);
+    // Filled by the crest resolution: the last station takes the previous.
+    EXPECT_DOUBLE_EQ(s[1][3], 2.0);
+    EXPECT_EQ(WallColumn("UseStationCrestInput"), 1);
+    EXPECT_EQ(WallColumn("UseStationToeInput"), 1);
+}
+
+} // namespace
+} // namespace kelto::test
+
+namespace kelto::test {
+namespace {
+
+using namespace kelto::ui;
+
+// A failing store must leave memory as the database is: the wall keeps its
+// stations, markers, panels and flags.
+TEST_F(StationImportApply, ADatabaseErrorRollsBackAndReloads) {
+    Stations({{0, 100, 90}, {10, 110, 90}});
+    const auto before = Stored();
+    Mgr->Execute("CREATE TEMP TRIGGER refuse_station BEFORE INSERT ON \"Station\" "
+                 "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    StationTable t = Table();
+    const auto staged = std::get<TStagedImport>(StationImport::Parse("5,101,91,1\n7,TBD,90", TEnterAs::Elevation));
+    EXPECT_ANY_THROW(StationImport::Apply(t, staged, TEnterAs::Elevation));
+    Mgr->Execute("DROP TRIGGER temp.refuse_station");
+    EXPECT_EQ(Stored(), before);
+    ASSERT_EQ(Wall->Stations().Count(), 2u);
+    EXPECT_EQ(Wall->Stations()[1]->Origin(), 10);
+    EXPECT_EQ(Wall->Markers().Count(), 1u);
+    EXPECT_EQ(Wall->WallPanels().Count(), 1u);
+    EXPECT_EQ(StoredPanels(), 1);
+    EXPECT_EQ(StoredMarkers(), 1);
+    EXPECT_FALSE(Wall->UseStationCrestInput());
+}
+
+} // namespace
+} // namespace kelto::test

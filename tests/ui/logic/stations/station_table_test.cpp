@@ -1,0 +1,380 @@
+// The stations grid's rules over a stored wall.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "tests/ui/logic/stations/station_fixture.h"
+
+namespace kelto::test {
+namespace {
+
+using namespace kelto::ui;
+
+constexpr double U = 9999;
+
+class StationTableTest : public TStationFixture {
+protected:
+    void TearDown() override {
+        ImperialUnits = false;
+        NumberFormat = {};
+        TStationFixture::TearDown();
+    }
+};
+
+TEST_F(StationTableTest, WallWithoutStationsShowsOneUnsetRowAndStoresNothing) {
+    StationTable t = Table();
+    t.EnsureRow();
+    ASSERT_EQ(t.RowCount(), 1);
+    EXPECT_EQ(t.Cell(0, 1).Text, "enter");
+    EXPECT_EQ(t.Cell(0, 1).Kind, TCellKind::Unset);
+    EXPECT_EQ(t.Cell(0, 3).Text, "calc");
+    EXPECT_EQ(t.Cell(0, 4).Kind, TCellKind::Off);
+    EXPECT_EQ(t.Cell(0, 4).Text, "");
+    EXPECT_EQ(StoredStations(), 0);
+}
+
+TEST_F(StationTableTest, CellsShowDisplayUnitsAndSlopesWithTheOffsetAsRun) {
+    Wall->SetUseStationCrestInput(true);
+    Wall->SetUseStationToeInput(true);
+    Stations({{1234.5, 100, 90, 2, 102, 0, 90}});
+    Wall->Stations()[0]->SetStationType(stCorner);
+    StationTable t = Table();
+    EXPECT_EQ(t.Cell(0, 0).Text, "C");
+    EXPECT_EQ(t.RowKind(0), TRowKind::Corner);
+    EXPECT_EQ(t.Cell(0, 1).Text, "1,234.50");
+    EXPECT_EQ(t.EditorText(0, 1), "1234.50");
+    EXPECT_EQ(t.Cell(0, 5).Text, "102.00");
+    t.EnterAs = TEnterAs::Slope;
+    EXPECT_EQ(t.Cell(0, 5).Text, "45.00");
+    EXPECT_EQ(t.Cell(0, 7).Text, "0.00"); // zero toe offset
+    EXPECT_EQ(t.HeaderText(5), "Crest Slope");
+    NumberFormat = {",", "."};
+    EXPECT_EQ(t.Cell(0, 1).Text, "1.234,50");
+    EXPECT_EQ(t.EditorText(0, 1), "1234,50");
+    NumberFormat = {};
+    ImperialUnits = true;
+    EXPECT_EQ(t.Cell(0, 2).Text, "328.08");
+}
+
+TEST_F(StationTableTest, CommitsStoreAtOnceAndDiscardThePanels) {
+    Stations({{0, 100, 90}, {10, 120, 90}});
+    struct Case {
+        const char* what;
+        int col;
+        const char* text;
+        bool imperial;
+        double stored;
+    };
+    const Case cases[] = {
+        {"blank", 2, "  ", false, U},
+        {"metric", 2, "101.5", false, 101.5},
+        {"decimal comma", 2, "101,25", false, 101.25},
+        {"imperial", 1, "10", true, 3.048},
+        {"not a number", 3, "x", false, 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (StoredPanels() == 0) {
+            Wall->AddPanel();
+            Wall->SavePanels();
+        }
+        ImperialUnits = c.imperial;
+        NumberFormat = {std::string(c.what) == std::string("decimal comma") ? "," : ".", ","};
+        StationTable t = Table();
+        ASSERT_TRUE(t.CommitCell(0, c.col, c.text));
+        const auto stored = Stored();
+        EXPECT_NEAR(stored[0][static_cast<std::size_t>(c.col - 1)], c.stored, 1e-9);
+        EXPECT_EQ(StoredPanels(), 0);
+        ImperialUnits = false;
+        NumberFormat = {};
+    }
+}
+
+TEST_F(StationTableTest, AnUnchangedCommitWritesNothingAndKeepsThePanels) {
+    Stations({{0, 10.004, 9}});
+    StationTable t = Table();
+    EXPECT_FALSE(t.CommitCell(0, 2, t.EditorText(0, 2)));
+    EXPECT_EQ(Wall->Stations()[0]->Top(), 10.004);
+    EXPECT_EQ(StoredPanels(), 1);
+}
+
+TEST_F(StationTableTest, SlopeCommitsConvertAndRefuseOverUnsetValues) {
+    Wall->SetUseStationCrestInput(true);
+    Wall->SetUseStationToeInput(true);
+    Stations({{0, 100, 90, 2, U, U, U}});
+    StationTable t = Table();
+    t.EnterAs = TEnterAs::Slope;
+    ASSERT_TRUE(t.CommitCell(0, 5, "45"));
+    EXPECT_NEAR(Stored()[0][4], 102.0, 1e-12);
+    EXPECT_EQ(t.Cell(0, 5).Text, "45.00");
+
+    Wall->AddPanel();
+    Wall->SavePanels();
+    EXPECT_FALSE(t.CommitCell(0, 7, "10")); // toe offset unset
+    EXPECT_EQ(Boxes.Texts(),
+              std::vector<std::string>{"Please enter the bottom and the toe offset before the toe slope"});
+    Wall->Stations()[0]->SetTop(U);
+    EXPECT_FALSE(t.CommitCell(0, 5, "30"));
+    EXPECT_EQ(Boxes.Shown.back().Text, "Please enter the top and the crest offset before the crest slope");
+    EXPECT_EQ(Wall->Stations()[0]->ToeElev(), U);
+    EXPECT_EQ(StoredPanels(), 1);
+}
+
+TEST_F(StationTableTest, AddInsertsBeforeTheCurrentRowAndAppendStores) {
+    Stations({{0, 100, 90}, {10, 120, 90}});
+    StationTable t = Table();
+    EXPECT_EQ(t.Add(1), 1);
+    EXPECT_EQ(Wall->Stations()[1]->Origin(), U);
+    EXPECT_EQ(Wall->Stations()[2]->Origin(), 10);
+    EXPECT_EQ(StoredStations(), 3);
+    EXPECT_EQ(StoredPanels(), 0);
+    t.AppendStation();
+    EXPECT_EQ(StoredStations(), 4);
+    EXPECT_EQ(t.Add(-1), 4);
+}
+
+TEST_F(StationTableTest, DeleteRefusesTheOnlyStationAndAsksWithTheOrigin) {
+    Stations({{12.5, 100, 90}});
+    StationTable t = Table();
+    EXPECT_FALSE(t.Delete(0));
+    EXPECT_EQ(Boxes.Texts(), std::vector<std::string>{"Cannot delete only station"});
+
+    t.Add(-1);
+    Wall->Stations()[1]->SetOrigin(20);
+    Boxes.Answers = {mbNo, mbYes};
+    EXPECT_FALSE(t.Delete(0));
+    EXPECT_EQ(Boxes.Shown.back().Text, "Deleting Station at 12.50, are you sure?");
+    EXPECT_EQ(Boxes.Shown.back().Buttons, mbYes | mbNo);
+    EXPECT_EQ(t.RowCount(), 2);
+    EXPECT_TRUE(t.Delete(0));
+    ASSERT_EQ(t.RowCount(), 1);
+    EXPECT_EQ(Wall->Stations()[0]->Origin(), 20);
+    EXPECT_EQ(StoredStations(), 1);
+}
+
+TEST_F(StationTableTest, ClearAsksWhenPanelsExistAndShowsOneUnsetRow) {
+    Stations({{0, 100, 90}, {10, 120, 90}});
+    StationTable t = Table();
+    Boxes.Answers = {mbNo};
+    EXPECT_FALSE(t.Clear());
+    EXPECT_EQ(Boxes.Texts(), std::vector<std::string>{"Current Panelization and Design data will be lost. Continue?"});
+    EXPECT_EQ(StoredStations(), 2);
+    EXPECT_EQ(StoredPanels(), 1);
+    EXPECT_TRUE(t.Clear());
+    EXPECT_EQ(StoredStations(), 0);
+    EXPECT_EQ(StoredMarkers(), 0);
+    EXPECT_EQ(StoredPanels(), 0);
+    ASSERT_EQ(t.RowCount(), 1);
+    EXPECT_EQ(t.Cell(0, 1).Text, "enter");
+}
+
+TEST_F(StationTableTest, GeometryBoxesStoreFlagsAndStationValuesAtOnce) {
+    Stations({{0, 100, 90}, {10, 120, 90}});
+    Wall->WallPanels()[0]->SetStatus("PASS");
+    Wall->SavePanels();
+    StationTable t = Table();
+    t.SetToeGeometry(true);
+    EXPECT_EQ(WallColumn("UseStationToeInput"), 1);
+    EXPECT_EQ(Stored()[0][5], U);
+    EXPECT_EQ(t.Cell(0, 7).Text, "calc");
+    EXPECT_EQ(StoredPanels(), 1);
+    EXPECT_EQ(Wall->WallPanels()[0]->Status(), std::string(PanelPending));
+
+    t.SetToeGeometry(false);
+    EXPECT_EQ(Stored()[1][5], 0.0);
+    EXPECT_EQ(Stored()[1][6], 0.0);
+    EXPECT_EQ(t.Cell(1, 6).Kind, TCellKind::Off);
+
+    t.SetCrestGeometry(true);
+    EXPECT_EQ(Stored()[0][3], U);
+    EXPECT_EQ(Stored()[0][4], U);
+    EXPECT_EQ(t.LastColumn(), 5);
+}
+
+TEST_F(StationTableTest, ValidateReportsTheFirstFailureInWalkOrder) {
+    struct Case {
+        const char* what;
+        std::vector<TStationRow> rows;
+        const char* message; // null: passes
+    };
+    const Case cases[] = {
+        {"unset origin", {{0, 100, 90}, {U, 100, 90}}, "All stations must have a valid Origin"},
+        {"no elevations", {{0, U, U}}, "Either top or bottom elevation must be entered"},
+        {"bottom above top", {{0, 90, 100}}, "Top elevation must be higher than bottom"},
+        {"close origins, same top", {{10.0, 100, 90}, {10.0005, 100, 80}},
+         "Duplicate origins exist with same top or bottom"},
+        {"origins 0.001 apart", {{10.0, 100, 90}, {10.001, 101, 90.0009}},
+         "Duplicate origins exist with same top or bottom"},
+        {"origins further apart", {{10.0, 100, 90}, {10.0011, 100, 90}}, nullptr},
+        {"same origin, other elevations", {{10, 100, 90}, {10, 101, 91}}, nullptr},
+        {"no bottom anywhere", {{0, 100, U}, {10, 101, U}},
+         "There must be at least one top and one bottom elevation entered"},
+        // Sorted first: the unset origin is last in the walk.
+        {"walk order", {{U, 100, 90}, {5, 90, 100}}, "Top elevation must be higher than bottom"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Wall->ClearStations();
+        Boxes.Shown.clear();
+        for (const TStationRow& r : c.rows) {
+            TStation* s = Wall->AddStation();
+            s->SetOrigin(r.Origin);
+            s->SetTop(r.Top);
+            s->SetBottom(r.Bottom);
+        }
+        StationTable t = Table();
+        EXPECT_EQ(t.ValidateStations(), c.message == nullptr);
+        if (c.message) {
+            ASSERT_EQ(Boxes.Shown.size(), 1u);
+            EXPECT_EQ(Boxes.Shown[0].Text, c.message);
+            EXPECT_EQ(Boxes.Shown[0].Beep, TBeep::Information);
+        } else {
+            EXPECT_TRUE(Boxes.Shown.empty());
+        }
+    }
+}
+
+TEST_F(StationTableTest, FillInInterpolatesTopsAndBottoms) {
+    // Tops 100 and 120 at 0 and 10: 110 at 5 by the blend; with the
+    // station's own bottom at 115 the top is raised to it.
+    Stations({{0, 100, 90}, {5, U, 95}, {10, 120, 90}, {20, 125, U}});
+    StationTable t = Table();
+    ASSERT_TRUE(t.Validate());
+    auto stored = Stored();
+    EXPECT_DOUBLE_EQ(stored[1][1], 110.0);
+    EXPECT_DOUBLE_EQ(stored[3][2], 90.0); // last station: the previous bottom
+    EXPECT_EQ(StoredPanels(), 0);
+
+    Wall->Stations()[1]->SetTop(U);
+    Wall->Stations()[1]->SetBottom(115);
+    t.ResolveTopBottom();
+    EXPECT_DOUBLE_EQ(Wall->Stations()[1]->Top(), 115.0);
+}
+
+TEST_F(StationTableTest, BottomIsLoweredToTheStationsOwnTop) {
+    // Bottoms 90 and 110 at 0 and 10 give 100 at 5; the top there is 95.
+    Stations({{0, 120, 90}, {5, 95, U}, {10, 130, 110}});
+    StationTable t = Table();
+    ASSERT_TRUE(t.Validate());
+    EXPECT_DOUBLE_EQ(Stored()[1][2], 95.0);
+}
+
+TEST_F(StationTableTest, CrestAndToeFillUseTheLimitsAndTheLastStationRule) {
+    Wall->SetUseStationCrestInput(true);
+    Wall->SetUseStationToeInput(true);
+    Stations({{0, 100, 90, 2, 104, 1, 89},
+              {10, 110, 90, U, U, U, U},
+              {20, 100, 90, 4, 100, 3, 80},
+              {30, 100, 90, U, U, U, U}});
+    StationTable t = Table();
+    ASSERT_TRUE(t.Validate());
+    const auto s = Stored();
+    // At 10, half way: crest offset 3, crest 102 raised to the top 110,
+    // toe offset 2, toe 84.5 (below the bottom 90).
+    EXPECT_DOUBLE_EQ(s[1][3], 3.0);
+    EXPECT_DOUBLE_EQ(s[1][4], 110.0);
+    EXPECT_DOUBLE_EQ(s[1][5], 2.0);
+    EXPECT_DOUBLE_EQ(s[1][6], 84.5);
+    // The last station takes the previous one's values.
+    EXPECT_DOUBLE_EQ(s[3][3], 4.0);
+    EXPECT_DOUBLE_EQ(s[3][4], 100.0);
+    EXPECT_DOUBLE_EQ(s[3][6], 80.0);
+}
+
+TEST_F(StationTableTest, OfTwoStationsAtOneOriginTheFirstStays) {
+    Stations({{0, 100, 90}, {10, 101, 91}, {10, 105, 85}, {20, 103, 92}});
+    StationTable t = Table();
+    ASSERT_TRUE(t.Validate());
+    const auto s = Stored();
+    ASSERT_EQ(s.size(), 3u);
+    EXPECT_EQ(s[1][1], 101);
+    EXPECT_EQ(t.RowCount(), 3);
+}
+
+TEST_F(StationTableTest, EqualOriginsInsideAnInterpolationStoreFiniteValues) {
+    EXPECT_EQ(InterpolateMeasure(5, 100, 5, 120, 5), 100);
+    Stations({{5, 100, 90}, {5, U, 95}, {5, 120, 90}});
+    StationTable t = Table();
+    t.ResolveTopBottom();
+    for (const auto& row : Stored())
+        for (double v : row) EXPECT_TRUE(std::isfinite(v));
+}
+
+TEST_F(StationTableTest, GradeWarnsPerSteepPairOnPrecastWallsOnly) {
+    struct Case {
+        const char* what;
+        std::vector<TStationRow> rows;
+        std::size_t boxes;
+    };
+    const Case cases[] = {
+        {"0.13", {{0, 100, 90}, {10, 101.3, 90}}, 1},
+        {"exactly 0.125", {{0, 100, 90}, {10, 101.25, 90}}, 0},
+        {"two steep pairs", {{0, 100, 90}, {10, 102, 90}, {20, 100, 90}}, 2},
+        {"unset top", {{0, 100, 90}, {10, U, 90}}, 0},
+        {"equal origins", {{0, 100, 90}, {0, 110, 90}}, 0},
+    };
+    PrecastUnit();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Wall->ClearStations();
+        Boxes.Shown.clear();
+        for (const TStationRow& r : c.rows) {
+            TStation* s = Wall->AddStation();
+            s->SetOrigin(r.Origin);
+            s->SetTop(r.Top);
+            s->SetBottom(r.Bottom);
+        }
+        StationTable t = Table();
+        EXPECT_EQ(t.CheckGrade(), c.boxes > 0);
+        ASSERT_EQ(Boxes.Shown.size(), c.boxes);
+        for (const auto& m : Boxes.Shown) {
+            EXPECT_EQ(m.Text, "Grade too steep for Panel System,\r\nMust be 12.5 degrees or less between stations");
+            EXPECT_EQ(m.Kind, TMsgKind::Warning);
+            EXPECT_EQ(m.Beep, TBeep::None);
+        }
+    }
+    Wall->Stations()[1]->SetTop(200);
+    Wall->WallSRWUnit()->SetUnitType(0);
+    StationTable t = Table();
+    EXPECT_FALSE(t.CheckGrade());
+}
+
+TEST_F(StationTableTest, CornerEntryPlacesTwoStationsAndAMarker) {
+    Stations({{0, 100, 90, 1, 2, 3, 4}, {20, 110, 95}});
+    StationTable t = Table();
+    const int row = t.Add(1);
+    t.EnterSpecial(row, stCorner, 10, 0.4572);
+    ASSERT_EQ(t.RowCount(), 4);
+    const TStation& a = *Wall->Stations()[1];
+    const TStation& b = *Wall->Stations()[2];
+    EXPECT_EQ(a.StationType(), stCorner);
+    EXPECT_EQ(b.StationType(), stStation);
+    EXPECT_DOUBLE_EQ(a.Origin(), 10 - 0.2286);
+    EXPECT_DOUBLE_EQ(b.Origin(), 10 + 0.2286);
+    for (const TStation* s : {&a, &b}) {
+        EXPECT_EQ(s->Top(), 100);
+        EXPECT_EQ(s->ToeElev(), 4);
+    }
+    EXPECT_EQ(Wall->Markers().Last()->Name(), "Corner");
+    EXPECT_EQ(Wall->Markers().Last()->Origin(), 10);
+    EXPECT_EQ(StoredStations(), 4);
+    EXPECT_EQ(StoredMarkers(), 2);
+    EXPECT_EQ(StoredPanels(), 0);
+}
+
+TEST_F(StationTableTest, PageSaveValidatesResolvesAndStoresTheFlags) {
+    Stations({{0, 100, 90}, {5, U, 95}, {10, 120, 90}});
+    StationTable t = Table();
+    EXPECT_TRUE(t.Save(true, false));
+    EXPECT_DOUBLE_EQ(Stored()[1][1], 110.0);
+    EXPECT_EQ(WallColumn("UseStationCrestInput"), 1);
+
+    Wall->ClearStations();
+    t.EnsureRow();
+    EXPECT_FALSE(t.Save(true, false));
+    EXPECT_EQ(Boxes.Shown.back().Text, "All stations must have a valid Origin");
+}
+
+} // namespace
+} // namespace kelto::test

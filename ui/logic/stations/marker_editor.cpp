@@ -1,0 +1,119 @@
+#include "ui/logic/stations/marker_editor.h"
+
+#include "domain/project/marker.h"
+#include "domain/project/station.h"
+#include "domain/project/wall.h"
+#include "domain/project/wall_panel.h"
+#include "domain/support/srw_const.h"
+
+namespace kelto::ui {
+
+namespace {
+
+std::string Trimmed(const std::string& text) {
+    const auto first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos) return {};
+    const auto last = text.find_last_not_of(" \t\r\n");
+    return text.substr(first, last - first + 1);
+}
+
+} // namespace
+
+MarkerEditor::MarkerEditor(TWall& wall, TAsker ask) : FWall(wall), FAsk(std::move(ask)) {
+    if (FWall.Markers().empty()) FWall.LoadMarkers();
+    Select(nullptr);
+}
+
+int MarkerEditor::Show(TMsgKind kind, TBeep beep, const std::string& text, int buttons) {
+    TMessage m;
+    m.Kind = kind;
+    m.Beep = beep;
+    m.Text = text;
+    m.Buttons = buttons;
+    return FAsk ? FAsk(m) : m.DefaultButton();
+}
+
+TMarkerButtons MarkerEditor::Buttons() const {
+    if (FState == TMarkerState::Browse) return {true, false, false, !FWall.Markers().empty()};
+    return {false, true, true, false};
+}
+
+void MarkerEditor::Select(TMarker* marker) {
+    if (!marker || FWall.Markers().IndexOf(marker) < 0) marker = FWall.Markers().First();
+    FMarker = marker;
+    FState = TMarkerState::Browse;
+}
+
+std::string MarkerEditor::StationText(const TMarker& marker) {
+    return FormatMeasure(mcmeter, 2, false, marker.Origin());
+}
+
+void MarkerEditor::New() {
+    FIsNew = true;
+    FState = TMarkerState::New;
+}
+
+void MarkerEditor::Edited() {
+    if (FState == TMarkerState::Browse) FState = TMarkerState::Edited;
+}
+
+bool MarkerEditor::Save(const std::string& station, const std::string& name, const std::string& note) {
+    const std::string trimmed = Trimmed(name);
+    if (FIsNew) {
+        for (const auto& m : FWall.Markers()) {
+            if (m->Name() != trimmed) continue;
+            Show(TMsgKind::Warning, TBeep::Warning, "Another marker already has name " + trimmed, mbYes);
+            return false;
+        }
+    }
+    const auto& stations = FWall.Stations();
+    if (stations.empty()) {
+        Show(TMsgKind::Warning, TBeep::Warning, "The wall has no stations", mbYes);
+        return false;
+    }
+    // An edited marker whose station text was left alone keeps its origin
+    // to the last digit.
+    double p = 0;
+    if (!FIsNew && FMarker && station == StationText(*FMarker))
+        p = FMarker->Origin();
+    else
+        p = FromDisplayUnits(mcmeter, ParseDisplayNumber(station).value_or(0.0));
+    const double first = stations.First()->Origin();
+    const double last = stations.Last()->Origin();
+    if (p < first || p > last) {
+        const std::string unit = MeasureUnitLabel(mcmeter, false);
+        Show(TMsgKind::Warning, TBeep::Warning,
+             "Marker position must be between " + FormatMeasure(mcmeter, 2, false, first) + " " + unit + " and " +
+                 FormatMeasure(mcmeter, 2, false, last) + " " + unit + ".",
+             mbYes);
+        return false;
+    }
+    if (FIsNew || !FMarker) FMarker = FWall.AddMarker();
+    FMarker->SetOrigin(p);
+    FMarker->SetName(trimmed);
+    FMarker->SetNote(note);
+    FWall.SaveMarkers();
+    FIsNew = false;
+    Select(FMarker);
+    return true;
+}
+
+void MarkerEditor::Cancel() {
+    FIsNew = false;
+    Select(FMarker);
+}
+
+bool MarkerEditor::Delete() {
+    if (!FMarker) return false;
+    if (Show(TMsgKind::Question, TBeep::Question, "Are you sure you wish to delete marker " + FMarker->Name() + "?",
+             mbYes | mbNo) != mbYes)
+        return false;
+    FMarker->SetDeleted(true);
+    FWall.SaveMarkers();
+    FWall.Markers().Remove(FMarker);
+    FMarker = nullptr;
+    Select(nullptr);
+    return true;
+}
+
+} // namespace kelto::ui

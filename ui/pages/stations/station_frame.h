@@ -1,0 +1,84 @@
+#pragma once
+// The stations page: the wall's stations in a grid beside its elevation.
+
+#include <memory>
+
+#include "ui/logic/stations/station_table.h"
+#include "ui/wall_editor/wall_page.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTableView;
+class QWidget;
+
+namespace kelto::ui {
+
+class TStationModel;
+class TStationGrid;
+
+// The Alt+V code the page lists.
+inline constexpr int kStationPasteKey = 0x8000 | 'V';
+
+class TStationFrame : public TWallPage {
+public:
+    explicit TStationFrame(QWidget* parent = nullptr);
+    ~TStationFrame() override;
+
+    void InitDisplay(TWall* awall) override;
+    bool Save(TWall* awall) override;
+    void Clear() override;
+    void DefineShortcuts(TShortcutArray& scuts) override;
+    void AfterShow() override;
+    void ShortcutCommand(int code, QObject* sender) override;
+
+    // The rules behind the grid; null while no wall is shown.
+    StationTable* Table() const { return FTable.get(); }
+    QTableView* Grid() const;
+    void ShowStations();
+
+    // The button handlers, also for tests.
+    void AddClick();
+    void DeleteClick();
+    void ValidateClick();
+    void ClearClick();
+    void ImportClick();
+    void PasteClick();
+    // The hidden type drop-down's path: type 1 corner, 2 slip joint.
+    void AddSpecialClick(int stationType);
+
+private:
+    void RefreshGrid();
+    void FollowToe();
+    void SetEnterAs(TEnterAs enterAs);
+    void BenchLeft();
+    void FitAndRepaint();
+    // The confirmation before stations are replaced; true to go on.
+    bool ConfirmImport();
+    void ImportText(const std::string& bytes);
+
+    std::unique_ptr<StationTable> FTable;
+    TStationModel* FModel = nullptr;
+    TStationGrid* FGrid = nullptr;
+    QCheckBox* FCrest = nullptr;
+    QCheckBox* FToe = nullptr;
+    QRadioButton* FElevation = nullptr;
+    QRadioButton* FSlope = nullptr;
+    QPushButton* FAdd = nullptr;
+    QComboBox* FType = nullptr;
+    QPushButton* FDelete = nullptr;
+    QPushButton* FValidate = nullptr;
+    QCheckBox* FBench = nullptr;
+    QLineEdit* FBenchEdit = nullptr;
+    QLabel* FGradeLabel = nullptr;
+    QPushButton* FImport = nullptr;
+    QPushButton* FPaste = nullptr;
+    QPushButton* FClear = nullptr;
+    QWidget* FView = nullptr;
+    QString FBenchShown;
+};
+
+} // namespace kelto::ui
