@@ -25,7 +25,7 @@ int PanelNumberInWall(const TWallPanel& panel)
     int n = 0;
     for (const auto& p : panel.Wall()->WallPanels()) {
         ++n;
-        if (p.get() == &panel)
+        if (&*p == &panel)
             return n;
     }
     return 0;

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QListWidget>
 #include <QFont>
 #include <QPixmap>
 #include <QTemporaryDir>
@@ -23,6 +24,7 @@
 #include "ui/app/error_policy.h"
 #include "ui/app/splash_form.h"
 #include "ui/app/srw_main.h"
+#include "ui/dialogs/slope_export/slope_export_form.h"
 #include "ui/logic/wall_tab_rules.h"
 #include "ui/services/message_service.h"
 #include "ui/wall_editor/walls_frame.h"
@@ -83,6 +85,13 @@ std::vector<TScreen> Screens() {
                                return c.Main;
                            }});
     }
+    screens.push_back({"gslope_export", [](TShotContext& c) -> QWidget* {
+                           static TSlopeExportForm* form = nullptr;
+                           delete form;
+                           form = new TSlopeExportForm(*c.Project->ActiveRevision(), GSlopeExportKind(), c.Main);
+                           form->findChild<QListWidget*>("PanelList")->setCurrentRow(0);
+                           return form;
+                       }});
     return screens;
 }
 
@@ -115,7 +124,7 @@ int main(int argc, char** argv) {
         TShotContext context{&main, nullptr};
         for (const TScreen& screen : Screens()) {
             if (!wanted.empty() && std::find(wanted.begin(), wanted.end(), screen.Name) == wanted.end()) continue;
-            if (screen.Name.starts_with("wall_editor") && !context.Project)
+            if ((screen.Name.starts_with("wall_editor") || screen.Name.ends_with("_export")) && !context.Project)
                 context.Project = OpenSampleProject(objects, main);
             QWidget* widget = screen.Show(context);
             widget->show();
