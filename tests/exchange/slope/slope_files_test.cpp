@@ -52,9 +52,18 @@ TEST_F(SlopeFilesTest, PanelWithoutLayersOrConcreteMatchesTheWorkedFiles) {
     EXPECT_EQ(TRessa(".").Build(panel), Expected("plain_metric.rsa"));
 }
 
-TEST_F(SlopeFilesTest, ReSSAOfAConcretePanelWithSeismicMatchesTheWorkedFile) {
+TEST_F(SlopeFilesTest, ConcretePanelWithSeismicMatchesTheWorkedFiles) {
     TWallPanel& panel = ConcretePanel();
+    EXPECT_EQ(TGSlope(".").Build(panel, "/out/W_Panel1.gsl"), Expected("concrete_seismic.gsl"));
     EXPECT_EQ(TRessa(".").Build(panel), Expected("concrete_seismic.rsa"));
+}
+
+TEST_F(SlopeFilesTest, LevelCrestBehindASlopeMatchesTheWorkedFiles) {
+    // c = 0: no crest points, the far end rises by tan(beta) 2H.
+    TWallPanel& panel = SlopedPanel();
+    panel.SetUpperSlopeCrest(0.0);
+    EXPECT_EQ(TGSlope(".").Build(panel, "/out/North_West_Panel1.gsl"), Expected("level_crest.gsl"));
+    EXPECT_EQ(TRessa(".").Build(panel), Expected("level_crest.rsa"));
 }
 
 TEST_F(SlopeFilesTest, CommaSeparatorChangesOnlyTheDecimalPointsOfComputedNumbers) {

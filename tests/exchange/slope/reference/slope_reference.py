@@ -49,6 +49,8 @@ SLOPED = dict(title="North/West", bottom=100.0, top=103.0, left_base=100.4, righ
               layers=[(0.4, 2.2, GRID_A), (1.6, 2.0, GRID_B)])
 # No layers, no concrete, level crest, no toe input, no bench.
 PLAIN = dict(SLOPED, title="W", slope=0.0, crest=0.0, toe_ofs=0.0, toe_input=False, bench=0.0, layers=[])
+# SLOPED with a level crest (c = 0) behind its 20 degree slope.
+LEVEL_CREST = dict(SLOPED, crest=0.0)
 # Concrete reinforcement with seismic on.
 CONCRETE = dict(PLAIN, concrete=True, concrete_depth=0.6, concrete_weight=23.0, seismic=True, accel=0.3,
                 slope=15.0, crest=2.0)
@@ -238,3 +240,6 @@ if __name__ == "__main__":
     write("plain_metric.gsl", gslope(PLAIN, "m", ".", "/out/W_Panel1.gsl"))
     write("plain_metric.rsa", ressa(PLAIN, "m", "."))
     write("concrete_seismic.rsa", ressa(CONCRETE, "m", "."))
+    write("concrete_seismic.gsl", gslope(CONCRETE, "m", ".", "/out/W_Panel1.gsl"))
+    write("level_crest.gsl", gslope(LEVEL_CREST, "m", ".", "/out/North_West_Panel1.gsl"))
+    write("level_crest.rsa", ressa(LEVEL_CREST, "m", "."))
