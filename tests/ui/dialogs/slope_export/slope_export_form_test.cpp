@@ -8,7 +8,10 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QAction>
+#include <QApplication>
 #include <QTest>
+#include <QTimer>
 
 #include <filesystem>
 #include <fstream>
@@ -231,6 +234,27 @@ TEST_F(SlopeExportFormTest, ReSSATakesFiveProductsAndRefusesSix) {
     EXPECT_EQ(Texts(), std::vector<std::string>{
                            "This panel has more than 5 reinforcement types. ReSSA can accept only 5"});
     EXPECT_FALSE(std::filesystem::exists(Folder + "/W_Panel1.rsa"));
+}
+
+TEST_F(SlopeExportFormTest, TheExportActionsOpenTheirDialogModallyOnTheActiveRevision) {
+    Project({"W"}, 1);
+    for (const auto& [action, caption] : {std::pair{"aExportGSlope", "GSlope Export"},
+                                          std::pair{"aExportRessa", "ReSSA Export"}}) {
+        QString seen;
+        int panels = -1;
+        QTimer::singleShot(0, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal) return;
+            seen = modal->windowTitle();
+            if (auto* list = modal->findChild<QListWidget*>("PanelList")) panels = list->count();
+            modal->close();
+        });
+        Main->UpdateActions();
+        ASSERT_TRUE(Main->Action(action)->isEnabled());
+        Main->Action(action)->trigger();
+        EXPECT_EQ(seen, caption);
+        EXPECT_EQ(panels, 1);
+    }
 }
 
 } // namespace
