@@ -84,7 +84,8 @@ std::string GroupThousands(const std::string& digits, const std::string& separat
 // ties to even (0.125 -> "0.12"), which would change printed figures. So the
 // value is taken to 18 significant digits first and that digit string is
 // rounded by hand.
-std::string FormatFixed(double value, int decimals, bool thousands)
+std::string FormatFixed(double value, int decimals, std::string_view thousandSeparator,
+                        std::string_view decimalSeparator)
 {
     constexpr int SignificantDigits = 18;
 
@@ -154,9 +155,9 @@ std::string FormatFixed(double value, int decimals, bool thousands)
     std::string text;
     if (negative && !isZero)
         text += '-';
-    text += thousands ? GroupThousands(integerPart, NumberFormat.ThousandSeparator) : integerPart;
+    text += thousandSeparator.empty() ? integerPart : GroupThousands(integerPart, std::string(thousandSeparator));
     if (decimals > 0) {
-        text += NumberFormat.DecimalSeparator;
+        text += decimalSeparator;
         text += fraction;
     }
     return text;
@@ -206,7 +207,18 @@ std::string FormatMeasure(mcEnum kind, int decimals, bool thousands, double valu
         return "NAN";
     if (std::isinf(display))
         return display < 0 ? "-INF" : "INF";
-    return FormatFixed(display, decimals < 0 ? 0 : decimals, thousands);
+    return FormatFixed(display, decimals < 0 ? 0 : decimals,
+                       thousands ? std::string_view(NumberFormat.ThousandSeparator) : std::string_view(),
+                       NumberFormat.DecimalSeparator);
+}
+
+std::string FormatFixedDigits(double value, int decimals, std::string_view decimalSeparator)
+{
+    if (std::isnan(value))
+        return "NAN";
+    if (std::isinf(value))
+        return value < 0 ? "-INF" : "INF";
+    return FormatFixed(value, decimals < 0 ? 0 : decimals, {}, decimalSeparator);
 }
 
 namespace {

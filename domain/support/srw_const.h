@@ -92,6 +92,11 @@ inline TNumberFormat NumberFormat;
 // "INF" or "-INF". Independent of the process locale.
 std::string FormatMeasure(mcEnum kind, int decimals, bool thousands, double value);
 
+// The digits of FormatMeasure for a value taken as it is: `decimals` digits
+// after the given separator, no grouping, the same rounding and texts for
+// non-finite values. For files that fix their own decimal separator.
+std::string FormatFixedDigits(double value, int decimals, std::string_view decimalSeparator);
+
 // A number the user typed (UTF-8), read first in the user's format
 // (NumberFormat's decimal separator; group separators only before it, each
 // followed by exactly three digits), then in the plain form with "." as the

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QListWidget>
 #include <QFont>
 #include <QLineEdit>
 #include <QPixmap>
@@ -28,6 +29,7 @@
 #include "ui/dialogs/station_entry/station_entry_form.h"
 #include "ui/app/splash_form.h"
 #include "ui/app/srw_main.h"
+#include "ui/dialogs/slope_export/slope_export_form.h"
 #include "ui/logic/wall_tab_rules.h"
 #include "ui/services/message_service.h"
 #include "ui/wall_editor/walls_frame.h"
@@ -164,6 +166,13 @@ std::vector<TScreen> Screens() {
                            form = new TMarkersForm(*StationWall(c), c.Main);
                            return form;
                        }});
+    screens.push_back({"gslope_export", [](TShotContext& c) -> QWidget* {
+                           static TSlopeExportForm* form = nullptr;
+                           delete form;
+                           form = new TSlopeExportForm(*c.Project->ActiveRevision(), GSlopeExportKind(), c.Main);
+                           form->findChild<QListWidget*>("PanelList")->setCurrentRow(0);
+                           return form;
+                       }});
     return screens;
 }
 
@@ -196,9 +205,13 @@ int main(int argc, char** argv) {
         TShotContext context{&main, nullptr};
         for (const TScreen& screen : Screens()) {
             if (!wanted.empty() && std::find(wanted.begin(), wanted.end(), screen.Name) == wanted.end()) continue;
+<<<<<<< HEAD
             if ((screen.Name.starts_with("wall_editor") || screen.Name.starts_with("station") ||
                  screen.Name == "markers") &&
                 !context.Project)
+=======
+            if ((screen.Name.starts_with("wall_editor") || screen.Name.ends_with("_export")) && !context.Project)
+>>>>>>> slope-files
                 context.Project = OpenSampleProject(objects, main);
             QWidget* widget = screen.Show(context);
             widget->show();
