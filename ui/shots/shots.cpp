@@ -205,13 +205,8 @@ int main(int argc, char** argv) {
         TShotContext context{&main, nullptr};
         for (const TScreen& screen : Screens()) {
             if (!wanted.empty() && std::find(wanted.begin(), wanted.end(), screen.Name) == wanted.end()) continue;
-<<<<<<< HEAD
-            if ((screen.Name.starts_with("wall_editor") || screen.Name.starts_with("station") ||
-                 screen.Name == "markers") &&
-                !context.Project)
-=======
-            if ((screen.Name.starts_with("wall_editor") || screen.Name.ends_with("_export")) && !context.Project)
->>>>>>> slope-files
+            // Every screen after the first two shows the sample project.
+            if (screen.Name != "splash" && screen.Name != "main_window" && !context.Project)
                 context.Project = OpenSampleProject(objects, main);
             QWidget* widget = screen.Show(context);
             widget->show();
