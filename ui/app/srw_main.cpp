@@ -93,6 +93,7 @@ TSRWMain::TSRWMain(TStartupObjects& objects, TDataManagerOptions dataOptions) : 
     }
     BuildPages();
     SetActionHandler("aExit", [this] { close(); });
+    RegisterProjectActions();
 }
 
 void TSRWMain::BuildManagers(TDataManagerOptions dataOptions) {

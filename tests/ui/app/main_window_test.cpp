@@ -118,11 +118,13 @@ TEST_F(MainWindow, MenusHoldTheirItemsAndShortcuts) {
     EXPECT_EQ(Main->Action("aEditStones")->text().toStdString(), "SRW &Units");
 }
 
-TEST_F(MainWindow, OnlyExitHasAHandlerAndIsEnabledAtStart) {
+TEST_F(MainWindow, WithoutAProjectOnlyExitNewAndOpenProjectAreEnabledAtStart) {
     Main->UpdateActions();
     for (const TActionSpec& spec : MainActionTable()) {
         SCOPED_TRACE(spec.Name);
-        EXPECT_EQ(Main->Action(spec.Name)->isEnabled(), std::string(spec.Name) == "aExit");
+        const std::string name = spec.Name;
+        EXPECT_EQ(Main->Action(spec.Name)->isEnabled(),
+                  name == "aExit" || name == "aNewProject" || name == "aOpenProject");
     }
     Main->FirstDisplay();
     Main->show();
