@@ -24,7 +24,7 @@
 #include "ui/app/error_policy.h"
 #include "ui/app/key_router.h"
 #include "ui/app/pictures.h"
-#include "ui/app/project_page.h"
+#include "ui/pages/project/proj_info_frame.h"
 #include "ui/logic/exception_report.h"
 #include "ui/logic/main_action_table.h"
 #include "ui/services/message_service.h"
@@ -111,7 +111,7 @@ void TSRWMain::BuildManagers(TDataManagerOptions dataOptions) {
 }
 
 void TSRWMain::BuildPages() {
-    FProjInfoFrame = new TProjInfoFrame(FMainPanel);
+    FProjInfoFrame = new TProjInfoFrame(this, FMainPanel);
     FWallsFrame = new TWallsFrame(FMainPanel, WallPageFactory);
     FWallsFrame->ClearEditMenu = [this] { SetEditMenu(nullptr); };
     FMainPanel->addWidget(FProjInfoFrame);

@@ -16,7 +16,7 @@
 #include "domain/support/srw_const.h"
 #include "ui/app/error_policy.h"
 #include "ui/app/hourglass.h"
-#include "ui/app/project_page.h"
+#include "ui/pages/project/proj_info_frame.h"
 #include "ui/app/srw_main.h"
 #include "ui/logic/project/project_file_step.h"
 #include "ui/logic/project/project_names.h"
@@ -104,6 +104,7 @@ void TSRWMain::RegisterProjectActions() {
 
 void TSRWMain::SetProjectFileStep(IProjectFileStep* step) {
     FProjectFileStep = step;
+    if (CurrentProject()) FProjInfoFrame->DisplayProject();
     if (step)
         SetActionHandler("aSaveAs", [this] { SaveAsClick(); });
     else

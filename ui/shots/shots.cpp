@@ -49,6 +49,9 @@ TProject* OpenSampleProject(TStartupObjects& objects, TSRWMain& main) {
     TProject& project = *objects.Project;
     project.SetName("Sample");
     project.SetClient("Client");
+    project.SetSite("Harbour Road");
+    project.SetDesigner("J. Smith");
+    project.SetNumber(1024);
     for (const auto& s : SRWGlobalData().Standards())
         if (s->Code() == "NCMA3") project.SetStandard(s.get());
     project.Load();
@@ -72,6 +75,11 @@ std::vector<TScreen> Screens() {
                            return splash;
                        }});
     screens.push_back({"main_window", [](TShotContext& c) -> QWidget* { return c.Main; }});
+    screens.push_back({"project_page", [](TShotContext& c) -> QWidget* {
+                           c.Main->ContentTab()->SelectQuietly(0);
+                           c.Main->ContentTabChange();
+                           return c.Main;
+                       }});
     for (int i = 0; i < kWallTabCount; ++i) {
         std::string name = std::string("wall_editor_") + std::to_string(i);
         screens.push_back({name, [i](TShotContext& c) -> QWidget* {
@@ -115,7 +123,7 @@ int main(int argc, char** argv) {
         TShotContext context{&main, nullptr};
         for (const TScreen& screen : Screens()) {
             if (!wanted.empty() && std::find(wanted.begin(), wanted.end(), screen.Name) == wanted.end()) continue;
-            if (screen.Name.starts_with("wall_editor") && !context.Project)
+            if ((screen.Name.starts_with("wall_editor") || screen.Name == "project_page") && !context.Project)
                 context.Project = OpenSampleProject(objects, main);
             QWidget* widget = screen.Show(context);
             widget->show();

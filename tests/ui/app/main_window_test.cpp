@@ -23,7 +23,7 @@
 #include "domain/srw_global_data.h"
 #include "tests/ui/support/ui_fixture.h"
 #include "ui/app/error_policy.h"
-#include "ui/app/project_page.h"
+#include "ui/pages/project/proj_info_frame.h"
 #include "ui/app/splash_form.h"
 #include "ui/logic/main_action_table.h"
 #include "ui/wall_editor/wall_page.h"

@@ -41,8 +41,7 @@ public:
     std::unique_ptr<TProject> LoadAsRevision(TProject& project, const std::string& path) override {
         Loaded.push_back(path);
         EXPECT_TRUE(std::filesystem::exists(path));
-        auto stored = std::make_unique<TProject>();
-        stored->SetOID(project.OID());
+        auto stored = IOMgr->QueryOne<TProject>(GuidParam("oid", project.OID()));
         stored->Load();
         TRevision* rev = stored->AddRevision(static_cast<int>(stored->Revisions().size()) + 1);
         stored->SetActiveRevision(rev);
