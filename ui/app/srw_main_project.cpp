@@ -16,6 +16,7 @@
 #include "domain/support/srw_const.h"
 #include "ui/app/error_policy.h"
 #include "ui/app/hourglass.h"
+#include "ui/dialogs/open_project/project_select_form.h"
 #include "ui/pages/project/proj_info_frame.h"
 #include "ui/app/srw_main.h"
 #include "ui/logic/project/project_file_step.h"
@@ -97,6 +98,7 @@ void TSRWMain::RegisterProjectActions() {
     SetActionHandler("aRenameWall", [this] { RenameWallClick(); });
     SetActionHandler("aDeleteWall", [this] { DeleteWallClick(); });
     SetBackupHook([this] { SaveProjectBackup(); });
+    ChooseProject = [this] { return TProjectSelectForm::Execute(this, CurrentProject()); };
     connect(FMenus.WallTabPopup, &QMenu::aboutToShow, this, guarded([this] { UpdatePopupItems(); }));
     connect(FMenus.MoveLeft, &QAction::triggered, this, guarded([this] { MoveWallTab(-1); }));
     connect(FMenus.MoveRight, &QAction::triggered, this, guarded([this] { MoveWallTab(1); }));

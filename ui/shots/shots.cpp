@@ -23,6 +23,9 @@
 #include "ui/app/error_policy.h"
 #include "ui/app/splash_form.h"
 #include "ui/app/srw_main.h"
+#include "ui/dialogs/open_project/project_select_form.h"
+#include "domain/logging/user_folders.h"
+#include "domain/support/ini_file.h"
 #include "ui/logic/wall_tab_rules.h"
 #include "ui/services/message_service.h"
 #include "ui/wall_editor/walls_frame.h"
@@ -80,6 +83,20 @@ std::vector<TScreen> Screens() {
                            c.Main->ContentTabChange();
                            return c.Main;
                        }});
+    screens.push_back({"open_project_dialog", [](TShotContext& c) -> QWidget* {
+                           static TProjectSelectForm* form = nullptr;
+                           delete form;
+                           for (const char* name : {"Harbour Wall", "Bridge Abutment"}) {
+                               TProject other;
+                               other.SetClient("Client");
+                               other.SetName(name);
+                               other.SetSite("Quay Road");
+                               other.Load();
+                           }
+                           TIniFile(AppDataFolder() + "/config.ini").WriteString("LastClient", "options", "Client");
+                           form = new TProjectSelectForm(c.Main, c.Project);
+                           return form;
+                       }});
     for (int i = 0; i < kWallTabCount; ++i) {
         std::string name = std::string("wall_editor_") + std::to_string(i);
         screens.push_back({name, [i](TShotContext& c) -> QWidget* {
@@ -123,7 +140,9 @@ int main(int argc, char** argv) {
         TShotContext context{&main, nullptr};
         for (const TScreen& screen : Screens()) {
             if (!wanted.empty() && std::find(wanted.begin(), wanted.end(), screen.Name) == wanted.end()) continue;
-            if ((screen.Name.starts_with("wall_editor") || screen.Name == "project_page") && !context.Project)
+            if ((screen.Name.starts_with("wall_editor") || screen.Name == "project_page" ||
+                 screen.Name == "open_project_dialog") &&
+                !context.Project)
                 context.Project = OpenSampleProject(objects, main);
             QWidget* widget = screen.Show(context);
             widget->show();

@@ -102,6 +102,7 @@ TEST_F(ProjectActions, OpenProjectShowsOneTabPerWallAndTheWallEditorOnItsTab) {
     TProject& made = NewProject("NCMA3", {"North", "South", "East"});
     made.SetImperial(true);
     made.Save();
+    SelectContentTab(0); // the page shows what it will save
     const std::string oid = made.OID();
     SRWGlobalData().SetPanelIndex(3);
     ImperialUnits = false;
@@ -137,6 +138,7 @@ TEST_F(ProjectActions, SaveAsProposesTheNameAndWritesTheChosenPath) {
     TProject& project = NewProject("NCMA3", {"North"});
     project.SetClient("A/B");
     project.Save();
+    SelectContentTab(0); // the page shows what it will save
     Main->UpdateActions();
     ASSERT_TRUE(Main->Action("aSaveAs")->isEnabled());
     FileDialogs.Answers = {std::string("/tmp/chosen.klt")};
@@ -173,6 +175,7 @@ TEST_F(ProjectActions, TheBackupGoesIntoAnExistingFolderOnlyAndAFailureIsReporte
 
     project.SetFolder(folder.string());
     project.Save();
+    SelectContentTab(0); // the page shows what it will save
     Trigger("aNewProject");
     const std::string backup = (folder / "Acme_Dam_Rev1.klt").string();
     EXPECT_EQ(Step.Written, std::vector<std::string>{backup});
