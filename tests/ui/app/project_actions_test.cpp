@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 
 #include <filesystem>
@@ -22,9 +23,11 @@
 #include "domain/project/wall_soil.h"
 #include "domain/project/wall_srw_unit.h"
 #include "domain/srw_global_data.h"
+#include "tests/ui/support/probe_page.h"
 #include "tests/ui/support/ui_fixture.h"
 #include "ui/logic/project/project_file_step.h"
 #include "ui/logic/project/project_names.h"
+#include "ui/pages/project/proj_info_frame.h"
 #include "ui/wall_editor/walls_frame.h"
 #include "ui/widgets/veto_tab_bar.h"
 
@@ -362,6 +365,38 @@ TEST_F(ProjectActions, MoveLeftAndRightFollowTheTabAndRenumberTheWalls) {
         EXPECT_EQ(walls[i]->Title(), Tab(static_cast<int>(i) + 1));
         EXPECT_EQ(IOMgr->QueryOne<TWall>(GuidParam("oid", walls[i]->OID()))->Sequence(), static_cast<int>(i) + 1);
     }
+}
+
+TEST_F(ProjectActions, AProjectWhoseLoadFailsRestoresTheCursorAndReachesTheHandler) {
+    TProject& made = NewProject("NCMA3", {"North"});
+    const std::string oid = made.OID();
+    static_cast<TSqliteMgr*>(IOMgr)->Execute("DROP TABLE \"Marker\"");
+    OpenThroughDialog(oid);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    ASSERT_EQ(Messages.Shown.size(), 1u);
+    EXPECT_TRUE(Messages.Shown[0].Text.starts_with("Unexpected error encountered:\r\n")) << Messages.Shown[0].Text;
+}
+
+TEST_F(ProjectActions, TheOutputSaveStepsSaveTheProjectPageAndTheWallPageOnAWallTab) {
+    std::vector<TProbePage*> pages;
+    WallPageFactory = [&pages](int index, QWidget* parent) -> TWallPage* {
+        auto* page = new TProbePage(index, parent);
+        pages.push_back(page);
+        return page;
+    };
+    RebuildMain();
+    TProject& project = NewProject("NCMA3", {"North"});
+    SelectContentTab(0);
+    Main->ProjectPage()->findChild<QLineEdit*>("SiteEdit")->setText("Saved site");
+    Main->SaveBeforeOutput();
+    EXPECT_EQ(project.Site(), "Saved site");
+    EXPECT_EQ(IOMgr->QueryOne<TProject>(GuidParam("oid", project.OID()))->Site(), "Saved site");
+
+    SelectContentTab(1);
+    const int before = pages[0]->Saves;
+    Main->SaveBeforeOutput();
+    // The visible page, then the wall editor's own save of the same page.
+    EXPECT_EQ(pages[0]->Saves, before + 2);
 }
 
 } // namespace

@@ -343,7 +343,8 @@ void TProjInfoFrame::RevisionSelected() {
 }
 
 bool TProjInfoFrame::Save(TProject* aProject) {
-    if (!aProject) return true;
+    // The controls show FProject: they are never written into another one.
+    if (!aProject || aProject != FProject) return true;
     TProjInfoFields f;
     f.Client = S(FClientCombo->currentText());
     f.Name = S(FProjectNameEdit->text());
@@ -354,7 +355,7 @@ bool TProjInfoFrame::Save(TProject* aProject) {
     f.Comments = S(FProjectComments->toPlainText());
     f.Folder = S(FFolderEdit->text());
     f.RevisionNote = S(FRevisionNote->toPlainText());
-    WriteProjInfo(*aProject, f, aProject == FProject ? FSelectedRevision : nullptr);
+    WriteProjInfo(*aProject, f, FSelectedRevision);
     return true;
 }
 
