@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QTest>
 
 #include <filesystem>
 #include <fstream>
@@ -192,11 +193,35 @@ TEST_F(ProjectActions, TheBackupGoesIntoAnExistingFolderOnlyAndAFailureIsReporte
 
     Main->show();
     Step.FailWith = "read-only file system";
+    const std::size_t writes = Step.Written.size();
     EXPECT_TRUE(Main->close());
     ASSERT_EQ(Messages.Shown.size(), 1u);
     EXPECT_EQ(Messages.Shown[0].Text,
               "Unable to save to project folder, please check the path. The system returned error: \r\n"
               "read-only file system");
+    EXPECT_EQ(Step.Written.size(), writes + 1) << "the close wrote the copy of the open project";
+}
+
+TEST_F(ProjectActions, LeavingAWallTabWhosePageRefusesToSaveIsRefused) {
+    struct TRefusingPage : TProbePage {
+        using TProbePage::TProbePage;
+        bool Save(TWall* awall) override {
+            TProbePage::Save(awall);
+            return false;
+        }
+    };
+    WallPageFactory = [](int index, QWidget* parent) -> TWallPage* { return new TRefusingPage(index, parent); };
+    RebuildMain();
+    NewProject("NCMA3", {"North", "South"});
+    Main->show();
+    SelectContentTab(1);
+    TVetoTabBar* tabs = Main->ContentTab();
+    auto* page = static_cast<TProbePage*>(Main->WallsFrame()->Page(0));
+    const int saves = page->Saves;
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
+    EXPECT_EQ(page->Saves, saves + 1) << "the page was asked";
+    EXPECT_EQ(tabs->currentIndex(), 1);
+    EXPECT_TRUE(Main->WallEditorShown());
 }
 
 TEST_F(ProjectActions, AskWallNameAsksAgainUntilAValidNameOrCancel) {
