@@ -55,6 +55,7 @@ TProject* OpenSampleProject(TStartupObjects& objects, TSRWMain& main) {
     project.SetSite("Harbour Road");
     project.SetDesigner("J. Smith");
     project.SetNumber(1024);
+    project.SetFolder("/home/user/Documents/Kelto/Client/Sample");
     for (const auto& s : SRWGlobalData().Standards())
         if (s->Code() == "NCMA3") project.SetStandard(s.get());
     project.Load();

@@ -174,8 +174,12 @@ void TProjInfoFrame::BuildControls() {
     FFolderEdit->setObjectName("FolderEdit");
     FFolderEdit->setReadOnly(true);
     FFolderEdit->setToolTip("Location to store additional project files");
-    FFolderEdit->setBackgroundRole(QPalette::ToolTipBase);
-    FFolderEdit->setAutoFillBackground(true);
+    {
+        // Read-only: shown on the info background, not as a field to type in.
+        QPalette palette = FFolderEdit->palette();
+        palette.setColor(QPalette::Base, palette.color(QPalette::ToolTipBase));
+        FFolderEdit->setPalette(palette);
+    }
     folderLabel->setBuddy(FFolderEdit);
     FChangeFolderButton = new QPushButton("&Change", filesBox);
     FChangeFolderButton->setObjectName("ChangeFolderButton");
