@@ -232,6 +232,13 @@ void TProjInfoFrame::BuildControls() {
     connect(FChangeFolderButton, &QPushButton::clicked, this, guarded([this] { ChangeFolderClick(); }));
     connect(FOpenFolderButton, &QPushButton::clicked, this, guarded([this] { OpenFolderClick(); }));
     connect(FNewWallButton, &QPushButton::clicked, this, guarded([this] { NewWallClick(); }));
+    // Copying the first wall and applying a template exclude each other.
+    connect(FCopyWallCheck, &QCheckBox::toggled, this, [this](bool on) {
+        if (on) FTemplateCheck->setChecked(false);
+    });
+    connect(FTemplateCheck, &QCheckBox::toggled, this, [this](bool on) {
+        if (on) FCopyWallCheck->setChecked(false);
+    });
     if (FMain)
         if (QAction* copyWall = FMain->Action("aCopyWall"))
             connect(copyWall, &QAction::changed, this, [this] { FollowCopyWallAction(); });
