@@ -174,13 +174,41 @@ void TSRWGlobalData::ProjectsByClient(const std::string& client, std::vector<TPr
     }
 }
 
-void TSRWGlobalData::DeleteProjectsForClient(const std::string& client) const {
+namespace {
+
+// Deletes the projects where selects, and every row under them, in one
+// transaction, except keepOid; true when keepOid was among them.
+bool DeleteProjectsWhere(const TSqlCondition& where, const std::string& keepOid) {
     TTransaction transaction(*IOMgr);
     TObjectList<TProject> projects;
-    IOMgr->Query<TProject>(TSqlCondition("upper(\"Client\") = upper(?)", {client}), {}, projects);
-    for (const auto& project : projects) project->DeleteWithChildren();
+    IOMgr->Query<TProject>(where, {}, projects);
+    bool kept = false;
+    for (const auto& project : projects) {
+        if (!keepOid.empty() && project->OID() == keepOid) {
+            kept = true;
+            continue;
+        }
+        project->DeleteWithChildren();
+    }
     transaction.Commit();
+    return kept;
 }
+
+TSqlCondition ClientCondition(const std::string& client) {
+    return TSqlCondition("upper(\"Client\") = upper(?)", {client});
+}
+
+} // namespace
+
+void TSRWGlobalData::DeleteProjectsForClient(const std::string& client) const {
+    DeleteProjectsWhere(ClientCondition(client), {});
+}
+
+bool TSRWGlobalData::DeleteProjectsForClient(const std::string& client, const std::string& keepOid) const {
+    return DeleteProjectsWhere(ClientCondition(client), keepOid);
+}
+
+void TSRWGlobalData::DeleteProject(const std::string& oid) const { DeleteProjectsWhere(GuidParam("oid", oid), {}); }
 
 TSRWGlobalData& SRWGlobalData() {
     if (!GlobalData) throw TKeltoException("The program's shared data is not loaded");

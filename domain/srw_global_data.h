@@ -81,6 +81,12 @@ public:
     // Deletes the client's projects and every row under them, in one
     // transaction: all of it, or nothing.
     void DeleteProjectsForClient(const std::string& client) const;
+    // The same keeping the project keepOid; true when it was the client's
+    // and so was kept.
+    bool DeleteProjectsForClient(const std::string& client, const std::string& keepOid) const;
+    // One project and every row under it, in one transaction; nothing for
+    // an identifier that names no project.
+    void DeleteProject(const std::string& oid) const;
 
     // The open project, wall and panel (not owned).
     TProject* CurrentProject() const { return FCurrentProject; }

@@ -3,6 +3,7 @@
 #include "domain/project/revision.h"
 #include "domain/persistence/child_lists.h"
 #include "domain/persistence/sqlite_io_mgr.h"
+#include "domain/support/path_names.h"
 #include "domain/support/srw_const.h"
 #include "domain/srw_global_data.h"
 #include "domain/catalogue/standard.h"
@@ -129,7 +130,13 @@ void TProject::ClearAnalysis() {
 }
 
 std::string TProject::DefaultFolderPath() const {
-    return WithTrailingSlash(SRWGlobalData().ProjectRoot()) + WithTrailingSlash(Client()) + Name();
+    // No folder at the file-system root, and none that climbs out of the
+    // root through a client or name of dots.
+    const std::string& root = SRWGlobalData().ProjectRoot();
+    const std::string client = SafePathPart(Client());
+    const std::string name = SafePathPart(Name());
+    if (root.empty() || !UsableFolderPart(client) || !UsableFolderPart(name)) return {};
+    return WithTrailingSlash(root) + client + "/" + name;
 }
 
 } // namespace kelto

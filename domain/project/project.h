@@ -84,7 +84,8 @@ public:
     // Removes the analysis output and the wall criteria of the active
     // revision's walls (before the project's standard changes).
     void ClearAnalysis();
-    // Project root / client / name.
+    // Project root / client / name, each name made safe for a path; empty
+    // without a root or with a client or name that is empty or only dots.
     std::string DefaultFolderPath() const;
 
     TRevision* ActiveRevision() const { return FActiveRevision; }

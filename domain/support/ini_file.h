@@ -1,6 +1,6 @@
 #pragma once
-// Read-only access to a settings file in the INI format: "[section]" lines
-// followed by "key=value" lines.
+// A settings file in the INI format: "[section]" lines followed by
+// "key=value" lines. Writing keeps every other line as it stands.
 
 #include <string>
 #include <string_view>
@@ -24,6 +24,15 @@ public:
     std::string ReadString(std::string_view section, std::string_view key,
                            std::string_view defaultValue) const;
 
+    // Sets key in section and writes the file at once: the first matching
+    // key of the first matching section is replaced, else the key is added
+    // to that section, else the section is appended. Every other line stays
+    // byte for byte. The value stays on one line (CR, LF and other control
+    // characters become blanks). The settings folder is created when
+    // missing; the file is written beside and renamed into place. Raises
+    // std::runtime_error naming the file when it cannot be written.
+    void WriteString(std::string_view section, std::string_view key, std::string_view value);
+
 private:
     struct TEntry {
         std::string Section; // folded to lower case
@@ -34,6 +43,8 @@ private:
     void Parse(std::string_view text);
 
     std::string FFileName;
+    // The file as read or last written.
+    std::string FText;
     std::vector<TEntry> FEntries;
 };
 

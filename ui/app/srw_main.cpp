@@ -24,8 +24,8 @@
 #include "ui/app/error_policy.h"
 #include "ui/app/key_router.h"
 #include "ui/app/pictures.h"
-#include "ui/app/project_page.h"
 #include "ui/dialogs/slope_export/slope_export_form.h"
+#include "ui/pages/project/proj_info_frame.h"
 #include "ui/logic/exception_report.h"
 #include "ui/logic/main_action_table.h"
 #include "ui/services/message_service.h"
@@ -96,6 +96,7 @@ TSRWMain::TSRWMain(TStartupObjects& objects, TDataManagerOptions dataOptions) : 
     SetActionHandler("aExit", [this] { close(); });
     SetActionHandler("aExportGSlope", [this] { ShowSlopeExport(this, GSlopeExportKind()); });
     SetActionHandler("aExportRessa", [this] { ShowSlopeExport(this, RessaExportKind()); });
+    RegisterProjectActions();
 }
 
 void TSRWMain::BuildManagers(TDataManagerOptions dataOptions) {
@@ -113,7 +114,7 @@ void TSRWMain::BuildManagers(TDataManagerOptions dataOptions) {
 }
 
 void TSRWMain::BuildPages() {
-    FProjInfoFrame = new TProjInfoFrame(FMainPanel);
+    FProjInfoFrame = new TProjInfoFrame(this, FMainPanel);
     FWallsFrame = new TWallsFrame(FMainPanel, WallPageFactory);
     FWallsFrame->ClearEditMenu = [this] { SetEditMenu(nullptr); };
     FMainPanel->addWidget(FProjInfoFrame);

@@ -7,10 +7,12 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <memory>
 #include <string>
 
 #include "domain/database_manager.h"
+#include "domain/srw_global_data.h"
 #include "ui/app/main_menus.h"
 
 class QLabel;
@@ -27,6 +29,7 @@ class TWall;
 
 namespace kelto::ui {
 
+class IProjectFileStep;
 class TProjInfoFrame;
 class TVetoTabBar;
 class TWallsFrame;
@@ -74,6 +77,38 @@ public:
     // refuses the close without a box.
     void SetBackupHook(std::function<void()> hook) { FBackupHook = std::move(hook); }
 
+    // Makes project the open project, which the window then owns; the one
+    // open before is freed once nothing shows it any more. Null does nothing.
+    void OpenProject(std::unique_ptr<TProject> project);
+    // Opens the open project again (after its active revision changed).
+    void ReopenProject();
+    // The XML copy of the open project in its folder; nothing without a
+    // folder that exists or without a bound project-file step.
+    void SaveProjectBackup();
+    // What the report and export actions run before their dialogs: the
+    // visible page, the project page, and the wall page on a wall tab.
+    void SaveBeforeOutput();
+    bool CanCreateWall();
+    // Asks until a valid name is entered (true) or the prompt is cancelled.
+    bool AskWallName(std::string& name);
+    // The project-file writer and loader (null: unbound).
+    void SetProjectFileStep(IProjectFileStep* step);
+    IProjectFileStep* ProjectFileStep() const { return FProjectFileStep; }
+    // The open-project dialog; replaced in tests.
+    std::function<std::optional<TProjectSelection>()> ChooseProject;
+
+    // The project and wall commands, also reached from the project page.
+    void NewProjectClick();
+    void OpenProjectClick();
+    void SaveAsClick();
+    void NewWallClick();
+    void CopyWallClick();
+    void RenameWallClick();
+    void DeleteWallClick();
+    void MoveWallTab(int step);
+    // The wall-tab pop-up's enabling for the selected tab.
+    void UpdatePopupItems();
+
     TWallsFrame* WallsFrame() const { return FWallsFrame; }
     TProjInfoFrame* ProjectPage() const { return FProjInfoFrame; }
     TVetoTabBar* ContentTab() const { return FContentTab; }
@@ -92,6 +127,11 @@ private:
     void BuildManagers(TDataManagerOptions dataOptions);
     void BuildPages();
     void SetPanelColour(int rgb);
+    void RegisterProjectActions();
+    // Lets go of the open project everywhere it is shown, then frees it.
+    void ReleaseOpenProject();
+    // The loading steps after the project is owned and current.
+    void LoadOpenProject();
 
     TStartupObjects& FObjects;
     bool FStartupFailed = false;
@@ -110,6 +150,7 @@ private:
     QLabel* FPanels[3] = {};
     TWall* FCurrentWall = nullptr;
     std::function<void()> FBackupHook;
+    IProjectFileStep* FProjectFileStep = nullptr;
 };
 
 } // namespace kelto::ui

@@ -30,6 +30,9 @@
 #include "ui/app/splash_form.h"
 #include "ui/app/srw_main.h"
 #include "ui/dialogs/slope_export/slope_export_form.h"
+#include "ui/dialogs/open_project/project_select_form.h"
+#include "domain/logging/user_folders.h"
+#include "domain/support/ini_file.h"
 #include "ui/logic/wall_tab_rules.h"
 #include "ui/services/message_service.h"
 #include "ui/wall_editor/walls_frame.h"
@@ -56,6 +59,10 @@ TProject* OpenSampleProject(TStartupObjects& objects, TSRWMain& main) {
     TProject& project = *objects.Project;
     project.SetName("Sample");
     project.SetClient("Client");
+    project.SetSite("Harbour Road");
+    project.SetDesigner("J. Smith");
+    project.SetNumber(1024);
+    project.SetFolder("/home/user/Documents/Kelto/Client/Sample");
     for (const auto& s : SRWGlobalData().Standards())
         if (s->Code() == "NCMA3") project.SetStandard(s.get());
     project.Load();
@@ -138,6 +145,25 @@ std::vector<TScreen> Screens() {
                            return splash;
                        }});
     screens.push_back({"main_window", [](TShotContext& c) -> QWidget* { return c.Main; }});
+    screens.push_back({"project_page", [](TShotContext& c) -> QWidget* {
+                           c.Main->ContentTab()->SelectQuietly(0);
+                           c.Main->ContentTabChange();
+                           return c.Main;
+                       }});
+    screens.push_back({"open_project_dialog", [](TShotContext& c) -> QWidget* {
+                           static TProjectSelectForm* form = nullptr;
+                           delete form;
+                           for (const char* name : {"Harbour Wall", "Bridge Abutment"}) {
+                               TProject other;
+                               other.SetClient("Client");
+                               other.SetName(name);
+                               other.SetSite("Quay Road");
+                               other.Load();
+                           }
+                           TIniFile(AppDataFolder() + "/config.ini").WriteString("LastClient", "options", "Client");
+                           form = new TProjectSelectForm(c.Main, c.Project);
+                           return form;
+                       }});
     for (int i = 0; i < kWallTabCount; ++i) {
         std::string name = std::string("wall_editor_") + std::to_string(i);
         screens.push_back({name, [i](TShotContext& c) -> QWidget* {

@@ -81,6 +81,28 @@ TEST_F(ClientDeleteTest, RemovesEveryRowUnderTheClientsProjectsOnly) {
     EXPECT_EQ(Rows("Project", "Client", "Other"), 1);
 }
 
+TEST_F(ClientDeleteTest, KeepingOneProjectAndDeletingOneShareTheWholeRemoval) {
+    const auto empty = Counts();
+    auto kept = FullProject("ACME");
+    const auto one = Counts();
+    auto gone = FullProject("acme");
+    auto other = FullProject("Other");
+    const auto all = Counts();
+
+    EXPECT_TRUE(Scope.Data.DeleteProjectsForClient("Acme", kept->OID()));
+    auto after = Counts();
+    for (const auto& [table, count] : all)
+        EXPECT_EQ(after.at(table), count - (one.at(table) - empty.at(table))) << table;
+    EXPECT_EQ(Rows("Project", "oid", kept->OID()), 1);
+    EXPECT_FALSE(Scope.Data.DeleteProjectsForClient("Other", kept->OID()));
+    EXPECT_EQ(Counts(), one);
+
+    Scope.Data.DeleteProject(kept->OID());
+    Scope.Data.DeleteProject("");
+    after = Counts();
+    for (const auto& [table, count] : after) EXPECT_EQ(count, empty.at(table)) << table;
+}
+
 TEST_F(ClientDeleteTest, AFailureMidwayLeavesEveryRow) {
     auto project = FullProject("ACME");
     const auto before = Counts();

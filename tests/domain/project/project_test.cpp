@@ -238,20 +238,28 @@ TEST(ProjectFolder, DefaultFolderPathJoinsRootClientAndName) {
     struct Case {
         const char* root;
         const char* client;
+        const char* name;
+        const char* expected;
     };
+    // Stored names reach the path made safe: a slash cannot add a level and
+    // dots cannot climb out of the root; no root gives no folder.
     const Case cases[] = {
-        {"/data/Projects", "ACME"},
-        {"/data/Projects/", "ACME"},
-        {"/data/Projects", "ACME/"},
-        {"/data/Projects/", "ACME/"},
+        {"/data/Projects", "ACME", "North Wall", "/data/Projects/ACME/North Wall"},
+        {"/data/Projects/", "ACME", "North Wall", "/data/Projects/ACME/North Wall"},
+        {"/data/Projects", "ACME/", "North Wall", "/data/Projects/ACME_/North Wall"},
+        {"/data/Projects/", "A/B", "N:W?", "/data/Projects/A_B/N_W_"},
+        {"/data/Projects", "..", "North Wall", ""},
+        {"/data/Projects", "ACME", "", ""},
+        {"/data/Projects", "", "North Wall", ""},
+        {"", "ACME", "North Wall", ""},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.root) + " + " + c.client);
+        SCOPED_TRACE(std::string(c.root) + " + " + c.client + " + " + c.name);
         scope.Data.SetProjectRoot(c.root);
         TProject project;
         project.SetClient(c.client);
-        project.SetName("North Wall");
-        EXPECT_EQ(project.DefaultFolderPath(), "/data/Projects/ACME/North Wall");
+        project.SetName(c.name);
+        EXPECT_EQ(project.DefaultFolderPath(), c.expected);
     }
 }
 

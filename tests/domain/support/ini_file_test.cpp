@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "domain/support/ini_file.h"
@@ -70,6 +71,54 @@ TEST_F(IniFileTest, MissingOrUnreadableFileReadsAsEmpty) {
     std::filesystem::create_directory(folder);
     const TIniFile notAFile(folder);
     EXPECT_EQ(notAFile.ReadString("options", "wedges", "20"), "20");
+}
+
+} // namespace
+} // namespace kelto::test
+
+namespace kelto::test {
+namespace {
+
+class IniFileWriteTest : public TKeltoTest {
+protected:
+    std::string Path() const { return TempHome.Root() + "/settings/Kelto/config.ini"; }
+    std::string Read() const {
+        std::ifstream in(Path(), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    void Put(const std::string& bytes) const {
+        std::filesystem::create_directories(std::filesystem::path(Path()).parent_path());
+        std::ofstream(Path(), std::ios::binary) << bytes;
+    }
+};
+
+TEST_F(IniFileWriteTest, ReplacesTheFirstMatchingKeyAndKeepsEveryOtherByte) {
+    const std::string before = "; kept comment\r\n[Options]\r\nwedges=25\r\n\r\n[lastclient]\r\n  OPTIONS = Old\r\n"
+                               "options=Second\r\n[LastClient]\r\noptions=Third\r\n";
+    Put(before);
+    TIniFile ini(Path());
+    ini.WriteString("LastClient", "options", "New\r\nline\tend");
+    std::string expected = before;
+    expected.replace(expected.find("  OPTIONS = Old"), 15, "options=New  line end");
+    EXPECT_EQ(Read(), expected);
+    EXPECT_EQ(ini.ReadString("lastclient", "options", ""), "New  line end");
+    EXPECT_EQ(TIniFile(Path()).ReadString("LastClient", "options", ""), "New  line end");
+}
+
+TEST_F(IniFileWriteTest, AddsTheKeyToItsSectionOrAppendsTheSectionAndMakesTheFolder) {
+    Put("[options]\nwedges=25\n\n[next]\nkey=v");
+    TIniFile ini(Path());
+    ini.WriteString("Options", "projectroot", "/data, with comma");
+    EXPECT_EQ(Read(), "[options]\nwedges=25\nprojectroot=/data, with comma\n\n[next]\nkey=v");
+    ini.WriteString("LastClient", "options", "Acme");
+    EXPECT_EQ(Read(), "[options]\nwedges=25\nprojectroot=/data, with comma\n\n[next]\nkey=v\n[LastClient]\noptions=Acme\n");
+
+    std::filesystem::remove_all(TempHome.Root() + "/settings");
+    TIniFile fresh(Path());
+    fresh.WriteString("LastClient", "options", "Inhouse");
+    EXPECT_EQ(Read(), "[LastClient]\noptions=Inhouse\n");
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(Path()).parent_path()))
+        EXPECT_EQ(entry.path().filename(), "config.ini") << "no temporary file is left";
 }
 
 } // namespace

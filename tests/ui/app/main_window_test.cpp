@@ -23,7 +23,7 @@
 #include "domain/srw_global_data.h"
 #include "tests/ui/support/ui_fixture.h"
 #include "ui/app/error_policy.h"
-#include "ui/app/project_page.h"
+#include "ui/pages/project/proj_info_frame.h"
 #include "ui/app/splash_form.h"
 #include "ui/logic/main_action_table.h"
 #include "ui/wall_editor/wall_page.h"
@@ -118,11 +118,13 @@ TEST_F(MainWindow, MenusHoldTheirItemsAndShortcuts) {
     EXPECT_EQ(Main->Action("aEditStones")->text().toStdString(), "SRW &Units");
 }
 
-TEST_F(MainWindow, OnlyExitHasAHandlerAndIsEnabledAtStart) {
+TEST_F(MainWindow, WithoutAProjectOnlyExitNewAndOpenProjectAreEnabledAtStart) {
     Main->UpdateActions();
     for (const TActionSpec& spec : MainActionTable()) {
         SCOPED_TRACE(spec.Name);
-        EXPECT_EQ(Main->Action(spec.Name)->isEnabled(), std::string(spec.Name) == "aExit");
+        const std::string name = spec.Name;
+        EXPECT_EQ(Main->Action(spec.Name)->isEnabled(),
+                  name == "aExit" || name == "aNewProject" || name == "aOpenProject");
     }
     Main->FirstDisplay();
     Main->show();

@@ -1,0 +1,311 @@
+// The project page inside the main window on the seeded database: fields
+// round-trip, the name filter and exit handlers, the standard change, the
+// revision list and its buttons, and the folder buttons.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <filesystem>
+#include <fstream>
+
+#include "domain/catalogue/criteria.h"
+#include "domain/catalogue/standard.h"
+#include "domain/project/project.h"
+#include "domain/project/revision.h"
+#include "domain/project/wall.h"
+#include "domain/project/wall_criteria.h"
+#include "domain/project/wall_panel.h"
+#include "domain/srw_global_data.h"
+#include "tests/ui/support/ui_fixture.h"
+#include "ui/logic/project/proj_info_logic.h"
+#include "ui/logic/project/project_file_step.h"
+#include "ui/pages/project/proj_info_frame.h"
+#include "ui/widgets/veto_tab_bar.h"
+
+namespace kelto::test {
+namespace {
+
+using namespace kelto::ui;
+
+// Writes a marker file; loads it as the next revision of the stored project.
+class TRevisionCopyStep : public IProjectFileStep {
+public:
+    void WriteProject(TProject& project, const std::string& path) override {
+        std::ofstream(path) << project.Name();
+        Paths.push_back(path);
+    }
+    std::unique_ptr<TProject> LoadAsRevision(TProject& project, const std::string& path) override {
+        EXPECT_TRUE(std::filesystem::exists(path));
+        auto stored = IOMgr->QueryOne<TProject>(GuidParam("oid", project.OID()));
+        stored->Load();
+        TRevision* rev = stored->AddRevision(static_cast<int>(stored->Revisions().size()) + 1);
+        stored->SetActiveRevision(rev);
+        stored->Save();
+        return stored;
+    }
+    std::vector<std::string> Paths;
+};
+
+class ProjectPage : public TMainWindowTest {
+protected:
+    TProjInfoFrame* Page() const { return Main->ProjectPage(); }
+    template <class T>
+    T* Find(const char* name) const {
+        T* w = Page()->findChild<T*>(name);
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+    // A fresh project object loaded from the database.
+    std::unique_ptr<TProject> Reload(const std::string& oid) {
+        auto p = IOMgr->QueryOne<TProject>(GuidParam("oid", oid));
+        p->Load();
+        return p;
+    }
+    // Every loss of the focus runs the exit handlers, whatever takes it.
+    static void LoseFocus(QWidget* w) {
+        QFocusEvent event(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(w, &event);
+    }
+    std::string Root() const { return std::string(std::getenv("HOME")) + "/Kelto"; }
+};
+
+TEST_F(ProjectPage, FieldsRoundTripThroughSaveAndAReload) {
+    TProject& project = NewProject("NCMA3", {});
+    EXPECT_TRUE(Page()->isEnabled());
+    Find<QComboBox>("ClientCombo")->setEditText("Beta Corp");
+    Find<QLineEdit>("ProjectNameEdit")->setText("Harbour");
+    Find<QLineEdit>("SiteEdit")->setText("Quay 3");
+    Find<QLineEdit>("PreparedEdit")->setText("J. Smith");
+    Find<QLineEdit>("ProjectNumberEdit")->setText("  42 ");
+    Find<QRadioButton>("ImperialButton")->setChecked(true);
+    Find<QPlainTextEdit>("ProjectComments")->setPlainText("line 1\nline 2");
+    Find<QPlainTextEdit>("RevisionNote")->setPlainText("first issue");
+    ImperialUnits = false;
+    EXPECT_TRUE(Page()->Save(&project));
+    EXPECT_TRUE(ImperialUnits);
+
+    const auto stored = Reload(project.OID());
+    EXPECT_EQ(stored->Client(), "Beta Corp");
+    EXPECT_EQ(stored->Name(), "Harbour");
+    EXPECT_EQ(stored->Site(), "Quay 3");
+    EXPECT_EQ(stored->Designer(), "J. Smith");
+    EXPECT_EQ(stored->Number(), 42);
+    EXPECT_TRUE(stored->Imperial());
+    EXPECT_EQ(stored->Comments(), "line 1\nline 2");
+    EXPECT_EQ(stored->ActiveRevision()->Note(), "first issue");
+
+    Find<QLineEdit>("ProjectNumberEdit")->setText("4x2");
+    Page()->Save(&project);
+    EXPECT_EQ(Reload(project.OID())->Number(), 0);
+
+    Page()->InitDisplay(nullptr);
+    EXPECT_FALSE(Page()->isEnabled());
+}
+
+TEST_F(ProjectPage, ClientAndNameRefuseColonAndSlashTypedOrPasted) {
+    NewProject("NCMA3", {});
+    Main->show();
+    for (QLineEdit* edit : {Find<QComboBox>("ClientCombo")->lineEdit(), Find<QLineEdit>("ProjectNameEdit")}) {
+        edit->clear();
+        QTest::keyClicks(edit, "a:b/c");
+        EXPECT_EQ(edit->text().toStdString(), "abc");
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        EXPECT_EQ(edit->text().toStdString(), "ab");
+        QApplication::clipboard()->setText("x/y");
+        edit->paste();
+        EXPECT_EQ(edit->text().toStdString(), "ab");
+        QApplication::clipboard()->setText("xy");
+        edit->paste();
+        EXPECT_EQ(edit->text().toStdString(), "abxy");
+    }
+}
+
+TEST_F(ProjectPage, NameExitMakesTheDefaultFolderAndKeepsAnExistingOne) {
+    SRWGlobalData().SetProjectRoot(Root());
+    TProject& project = NewProject("NCMA3", {});
+    project.SetFolder("");
+    Page()->InitDisplay(&project);
+    Main->show();
+    auto* name = Find<QLineEdit>("ProjectNameEdit");
+    auto* client = Find<QComboBox>("ClientCombo");
+    client->setEditText("  Acme ");
+    LoseFocus(client->lineEdit());
+    EXPECT_EQ(project.Client(), "Acme");
+    name->setText(" North Dam ");
+    LoseFocus(name);
+    EXPECT_EQ(project.Name(), "North Dam");
+    EXPECT_EQ(name->text().toStdString(), "North Dam");
+    EXPECT_EQ(project.Folder(), Root() + "/Acme/North Dam");
+    EXPECT_TRUE(std::filesystem::is_directory(project.Folder()));
+    EXPECT_EQ(Find<QLineEdit>("FolderEdit")->text().toStdString(), project.Folder());
+
+    name->setText("Other");
+    LoseFocus(name);
+    EXPECT_EQ(project.Folder(), Root() + "/Acme/North Dam") << "an existing folder is kept";
+
+    // A client of dots makes no folder.
+    project.SetFolder("");
+    project.SetClient("..");
+    EXPECT_EQ(NameExit(project, "Dam"), "");
+    EXPECT_FALSE(std::filesystem::exists(Root() + "/Dam"));
+}
+
+TEST_F(ProjectPage, ChoosingAStandardClearsTheAnalysisAndReplacesTheWallCriteria) {
+    TProject& project = NewProject("NCMA3", {"North"});
+    TWall* wall = project.ActiveRevision()->Walls()[0];
+    TWallPanel* panel = wall->AddPanel();
+    panel->SetStatus("PASS");
+    wall->SavePanels();
+    Page()->InitDisplay(&project);
+    auto* combo = Find<QComboBox>("StandardCombo");
+    int target = -1;
+    TStandard* aashto = nullptr;
+    for (const auto& s : SRWGlobalData().Standards())
+        if (s->Code() == "AASHTO") aashto = s.get();
+    ASSERT_NE(aashto, nullptr);
+    target = combo->findText(QString::fromStdString(StandardItemText(*aashto)));
+    ASSERT_GE(target, 0);
+    EXPECT_EQ(combo->currentText().toStdString(), StandardItemText(*project.Standard()));
+    // Filling by code changes nothing.
+    EXPECT_EQ(project.Standard()->Code(), "NCMA3");
+
+    combo->setCurrentIndex(target);
+    emit combo->activated(target);
+    EXPECT_EQ(project.Standard(), aashto);
+    EXPECT_EQ(Reload(project.OID())->Standard(), aashto);
+    wall = project.ActiveRevision()->Walls()[0];
+    wall->LoadPanels();
+    EXPECT_EQ(wall->WallPanels()[0]->Status(), "PEND");
+    ASSERT_FALSE(wall->WallCriterias().empty());
+    for (const auto& wc : wall->WallCriterias()) {
+        EXPECT_EQ(wc->Criteria()->StandardRef(), aashto->OID());
+        EXPECT_EQ(wc->TestValue(), wc->Criteria()->UsedValue());
+    }
+    EXPECT_EQ(Main->StatusPanel(1)->text().toStdString(), aashto->Description());
+}
+
+TEST_F(ProjectPage, RevisionsListTheActiveOneAndDeleteRefusesItOrTheOnlyOne) {
+    TProject& project = NewProject("NCMA3", {});
+    auto* del = Find<QPushButton>("DeleteRevisionButton");
+    del->click();
+    ASSERT_EQ(Messages.Shown.size(), 1u);
+    EXPECT_EQ(Messages.Shown[0].Text, "Cannot delete only revision.");
+
+    TRevision* r2 = project.AddRevision(2);
+    TRevision* r3 = project.AddRevision(3);
+    project.SetActiveRevision(r2);
+    project.Save();
+    Page()->InitDisplay(&project);
+    auto* list = Find<QTreeWidget>("RevisionsListView");
+    ASSERT_EQ(list->topLevelItemCount(), 3);
+    EXPECT_EQ(list->selectedItems().value(0), list->topLevelItem(1));
+    EXPECT_FALSE(list->topLevelItem(1)->icon(0).isNull());
+    EXPECT_TRUE(list->topLevelItem(0)->icon(0).isNull());
+    EXPECT_EQ(Page()->SelectedRevision(), r2);
+
+    del->click();
+    ASSERT_EQ(Messages.Shown.size(), 2u);
+    EXPECT_EQ(Messages.Shown[1].Text, "This is the active revision, please make another revision active first.");
+
+    // A note typed for row 2 is stored into revision 2 when row 3 is chosen.
+    Find<QPlainTextEdit>("RevisionNote")->setPlainText("note two");
+    list->setCurrentItem(list->topLevelItem(2));
+    EXPECT_EQ(r2->Note(), "note two");
+    EXPECT_EQ(Page()->SelectedRevision(), r3);
+
+    const std::string oid3 = r3->OID();
+    Messages.Answers = {mbYes};
+    del->click();
+    ASSERT_EQ(Messages.Shown.size(), 3u);
+    EXPECT_EQ(Messages.Shown[2].Text, "Are you sure you want to delete this revision (it cannot be undone)?");
+    EXPECT_EQ(list->topLevelItemCount(), 2);
+    EXPECT_EQ(project.Revisions().size(), 2u);
+    EXPECT_EQ(IOMgr->QueryOne<TRevision>(GuidParam("oid", oid3)), nullptr);
+}
+
+TEST_F(ProjectPage, SetAsActiveReopensWithThatRevisionsWalls) {
+    TProject& project = NewProject("NCMA3", {"North"});
+    TRevision* r2 = project.AddRevision(2);
+    project.Save();
+    r2->AddWall("Second A")->Save();
+    r2->AddWall("Second B")->Save();
+    Page()->InitDisplay(&project);
+    auto* list = Find<QTreeWidget>("RevisionsListView");
+    list->setCurrentItem(list->topLevelItem(1));
+    Find<QPushButton>("ActivateButton")->click();
+    TProject* open = Main->CurrentProject();
+    ASSERT_NE(open, nullptr);
+    EXPECT_EQ(open->ActiveRevision()->Revision(), 2);
+    ASSERT_EQ(Main->ContentTab()->count(), 3);
+    EXPECT_EQ(Main->ContentTab()->tabText(1).toStdString(), "Second A");
+    EXPECT_EQ(Reload(open->OID())->ActiveRevision()->Revision(), 2);
+}
+
+TEST_F(ProjectPage, CopyOpensTheLoadedRevisionAndLeavesNoTemporaryFile) {
+    NewProject("NCMA3", {"North"});
+    auto* copy = Find<QPushButton>("NewRevisionButton");
+    EXPECT_FALSE(copy->isEnabled()) << "unbound: no project file to copy through";
+
+    TRevisionCopyStep step;
+    Main->SetProjectFileStep(&step);
+    ASSERT_TRUE(copy->isEnabled());
+    copy->click();
+    ASSERT_EQ(step.Paths.size(), 1u);
+    EXPECT_FALSE(std::filesystem::exists(step.Paths[0]));
+    TProject* open = Main->CurrentProject();
+    EXPECT_EQ(open, Objects.Project.get());
+    EXPECT_EQ(Page()->Project(), open);
+    EXPECT_EQ(open->ActiveRevision()->Revision(), 2);
+    EXPECT_EQ(Find<QTreeWidget>("RevisionsListView")->topLevelItemCount(), 2);
+    Main->SetProjectFileStep(nullptr);
+}
+
+TEST_F(ProjectPage, OpenHandsTheFolderToTheDesktopAndReportsAnUncreatableOne) {
+    TProject& project = NewProject("NCMA3", {});
+    const std::string folder = std::string(std::getenv("HOME")) + "/newfolder";
+    FileDialogs.Answers = {folder};
+    Find<QPushButton>("ChangeFolderButton")->click();
+    EXPECT_EQ(project.Folder(), folder);
+    Find<QPushButton>("OpenFolderButton")->click();
+    EXPECT_TRUE(std::filesystem::is_directory(folder));
+    EXPECT_EQ(Desktop.Opened, std::vector<std::string>{folder});
+
+    FileDialogs.Answers = {std::string("/nonexistent-root-kelto/a/b")};
+    Find<QPushButton>("ChangeFolderButton")->click();
+    Find<QPushButton>("OpenFolderButton")->click();
+    ASSERT_EQ(Messages.Shown.size(), 1u);
+    EXPECT_EQ(Messages.Shown[0].Text, "Unable to open folder, please check the path");
+    EXPECT_EQ(Desktop.Opened.size(), 1u);
+}
+
+TEST_F(ProjectPage, CreateWallRunsNewOrCopyWallAndTheCheckFollowsTheCopyAction) {
+    NewProject("NCMA3", {});
+    auto* check = Find<QCheckBox>("CopyWallCheck");
+    EXPECT_FALSE(check->isEnabled());
+    EXPECT_TRUE(Find<QCheckBox>("TemplateCheck")->isHidden());
+    Prompts.Answers = {std::string("North")};
+    Find<QPushButton>("NewWallButton")->click();
+    ASSERT_EQ(Main->ContentTab()->count(), 2);
+    EXPECT_TRUE(check->isEnabled());
+    check->setChecked(true);
+    EXPECT_EQ(Main->ContentTab()->count(), 2) << "ticking runs nothing";
+    Prompts.Answers = {std::string("Copy")};
+    Find<QPushButton>("NewWallButton")->click();
+    ASSERT_EQ(Main->ContentTab()->count(), 3);
+    EXPECT_EQ(Main->ContentTab()->tabText(2).toStdString(), "Copy");
+}
+
+} // namespace
+} // namespace kelto::test

@@ -1,0 +1,355 @@
+// The main window's project and wall commands: opening and creating
+// projects, the backup copy, Save As, and creating, copying, renaming,
+// deleting and reordering walls.
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QSignalBlocker>
+
+#include "domain/project/project.h"
+#include "domain/project/revision.h"
+#include "domain/project/wall.h"
+#include "domain/project/wall_criteria.h"
+#include "domain/project/wall_reinforcement.h"
+#include "domain/project/wall_srw_unit.h"
+#include "domain/support/srw_const.h"
+#include "ui/app/error_policy.h"
+#include "ui/app/hourglass.h"
+#include "ui/dialogs/open_project/project_select_form.h"
+#include "ui/pages/project/proj_info_frame.h"
+#include "ui/app/srw_main.h"
+#include "ui/logic/project/project_file_step.h"
+#include "ui/logic/project/project_names.h"
+#include "ui/services/file_dialog_service.h"
+#include "ui/services/message_service.h"
+#include "ui/services/prompt_service.h"
+#include "ui/wall_editor/walls_frame.h"
+#include "ui/widgets/veto_tab_bar.h"
+
+namespace kelto::ui {
+
+namespace {
+
+TMessage Box(TMsgKind kind, TBeep beep, std::string title, std::string text, int buttons = mbOK,
+             int defaultButton = mbNone) {
+    TMessage m;
+    m.Kind = kind;
+    m.Beep = beep;
+    m.Title = std::move(title);
+    m.Text = std::move(text);
+    m.Buttons = buttons;
+    m.Default = defaultButton;
+    return m;
+}
+
+// The wall settings a copied wall takes from the first wall; stations,
+// panels, markers and the stability settings stay the new wall's own.
+void CopyWallSettings(TWall& to, const TWall& from) {
+#define KELTO_COPY(name) to.Set##name(from.name())
+    KELTO_COPY(MaxLayerSeparation);
+    KELTO_COPY(BaseStepCourses);
+    KELTO_COPY(MinEmbedCourses);
+    KELTO_COPY(PercentEmbedCourses);
+    KELTO_COPY(VerticalBaseAdjust);
+    KELTO_COPY(VerticalForces);
+    KELTO_COPY(CopingInHeight);
+    KELTO_COPY(UseOmegaInWa);
+    KELTO_COPY(IncludeLiveLoad);
+    KELTO_COPY(BlocksFromTop);
+    KELTO_COPY(UseStationCrestInput);
+    KELTO_COPY(UseStationToeInput);
+    KELTO_COPY(OverlapCoping);
+    KELTO_COPY(AutoGroup);
+    KELTO_COPY(BenchWidth);
+    KELTO_COPY(BaseWidth);
+    KELTO_COPY(BaseThickness);
+    KELTO_COPY(IncludeICS);
+    KELTO_COPY(IncludeSeismic);
+    KELTO_COPY(SeismicPeakAccel);
+    KELTO_COPY(SeismicDeflectAmount);
+    KELTO_COPY(VariableDeflect);
+    KELTO_COPY(IncludeDrainage);
+    KELTO_COPY(UseFaceDrain);
+    KELTO_COPY(FaceThickness);
+    KELTO_COPY(FaceCapDepth);
+    KELTO_COPY(UseBlanketDrain);
+    KELTO_COPY(BlanketThickness);
+    KELTO_COPY(BlanketAtBase);
+    KELTO_COPY(UseChimneyDrain);
+    KELTO_COPY(ChimneyThickness);
+    KELTO_COPY(ChimneyTopElevation);
+    KELTO_COPY(ChimneyElevIsPC);
+    KELTO_COPY(CutAngle);
+    KELTO_COPY(BSShortterm);
+    KELTO_COPY(QFactor);
+    KELTO_COPY(UseFilterFabric);
+    KELTO_COPY(FilterFabricLapWidth);
+#undef KELTO_COPY
+}
+
+} // namespace
+
+void TSRWMain::RegisterProjectActions() {
+    SetActionHandler("aNewProject", [this] { NewProjectClick(); });
+    SetActionHandler("aOpenProject", [this] { OpenProjectClick(); });
+    SetActionHandler("aNewWall", [this] { NewWallClick(); });
+    SetActionHandler("aCopyWall", [this] { CopyWallClick(); });
+    SetActionHandler("aRenameWall", [this] { RenameWallClick(); });
+    SetActionHandler("aDeleteWall", [this] { DeleteWallClick(); });
+    SetBackupHook([this] { SaveProjectBackup(); });
+    ChooseProject = [this] { return TProjectSelectForm::Execute(this, CurrentProject()); };
+    connect(FMenus.WallTabPopup, &QMenu::aboutToShow, this, guarded([this] { UpdatePopupItems(); }));
+    connect(FMenus.MoveLeft, &QAction::triggered, this, guarded([this] { MoveWallTab(-1); }));
+    connect(FMenus.MoveRight, &QAction::triggered, this, guarded([this] { MoveWallTab(1); }));
+}
+
+void TSRWMain::SetProjectFileStep(IProjectFileStep* step) {
+    FProjectFileStep = step;
+    if (CurrentProject()) FProjInfoFrame->DisplayProject();
+    if (step)
+        SetActionHandler("aSaveAs", [this] { SaveAsClick(); });
+    else
+        SetActionHandler("aSaveAs", nullptr);
+}
+
+void TSRWMain::ReleaseOpenProject() {
+    FContentTab->SelectQuietly(0);
+    ContentTabChange();
+    FWallsFrame->Clear();
+    FCurrentWall = nullptr;
+    // Every view lets go before the objects go: a load rebuilds the
+    // revisions and walls, and a replaced project is freed.
+    FProjInfoFrame->InitDisplay(nullptr);
+    UpdateWallTabs(nullptr);
+    SRWGlobalData().SetCurrentWall(nullptr);
+}
+
+void TSRWMain::OpenProject(std::unique_ptr<TProject> project) {
+    if (!project) return;
+    ReleaseOpenProject();
+    SRWGlobalData().SetCurrentProject(nullptr);
+    FObjects.Project = std::move(project);
+    LoadOpenProject();
+}
+
+void TSRWMain::ReopenProject() {
+    if (!FObjects.Project) return;
+    ReleaseOpenProject();
+    LoadOpenProject();
+}
+
+void TSRWMain::LoadOpenProject() {
+    TProject* project = FObjects.Project.get();
+    const THourglass wait;
+    FPanels[2]->setText("Loading Project, please wait...");
+    FPanels[2]->repaint();
+    FCurrentWall = nullptr;
+    SRWGlobalData().SetPanelIndex(0);
+    SRWGlobalData().SetCurrentProject(project);
+    project->Load();
+    FObjects.DataManager->LoadProjectRevision(project->ActiveRevision());
+    ImperialUnits = project->Imperial();
+    UpdateWallTabs(project->ActiveRevision());
+    ContentTabChange();
+    ShowProjectInfo();
+}
+
+void TSRWMain::NewProjectClick() {
+    SaveCurrentFrame();
+    SaveProjectBackup();
+    OpenProject(std::make_unique<TProject>());
+    CurrentProject()->Save();
+    ShowProjectInfo();
+}
+
+void TSRWMain::OpenProjectClick() {
+    SaveCurrentFrame();
+    SaveProjectBackup();
+    if (!ChooseProject) return;
+    const std::optional<TProjectSelection> pick = ChooseProject();
+    if (!pick) return;
+    std::unique_ptr<TProject> project = FObjects.DataManager->QueryOne<TProject>(GuidParam("oid", pick->OID));
+    if (!project) return;
+    OpenProject(std::move(project));
+}
+
+void TSRWMain::SaveProjectBackup() {
+    TProject* project = CurrentProject();
+    if (!project || !FProjectFileStep || !FolderExists(project->Folder())) return;
+    const TRevision* rev = project->ActiveRevision();
+    const std::string path =
+        project->Folder() + "/" + BackupFileName(project->Client(), project->Name(), rev ? rev->Revision() : 0);
+    try {
+        FProjectFileStep->WriteProject(*project, path);
+    } catch (const std::exception& e) {
+        ShowMessage(Box(TMsgKind::Error, TBeep::None, "Kelto",
+                        std::string("Unable to save to project folder, please check the path. The system returned "
+                                    "error: \r\n") +
+                            e.what()));
+    }
+}
+
+void TSRWMain::SaveAsClick() {
+    SaveCurrentFrame();
+    TProject* project = CurrentProject();
+    if (!project || !FProjectFileStep) return;
+    // Taken after the save above, which moved the revision's date forward.
+    const TRevision* rev = project->ActiveRevision();
+    TSaveFileRequest request;
+    request.Title = "Save As";
+    request.Filters = kProjectSaveFilter;
+    request.Folder = FolderExists(project->Folder()) ? project->Folder() : SRWGlobalData().ProjectRoot();
+    request.FileName = SaveAsFileName(project->Client(), project->Name(), rev ? rev->Revision() : 0,
+                                      rev ? rev->ModifyDate() : 0);
+    request.DefaultSuffix = "klt";
+    request.PromptOverwrite = true;
+    const std::optional<std::string> path = FileDialogs().SaveFile(request);
+    if (!path) return;
+    FProjectFileStep->WriteProject(*project, *path);
+}
+
+void TSRWMain::SaveBeforeOutput() {
+    SaveCurrentFrame();
+    TProject* project = CurrentProject();
+    if (!project) return;
+    FProjInfoFrame->Save(project);
+    if (FContentTab->currentIndex() > 0) FWallsFrame->Save(FCurrentWall);
+}
+
+bool TSRWMain::CanCreateWall() {
+    TProject* project = CurrentProject();
+    if (!project) return false;
+    if (project->Client().empty() || project->Name().empty()) {
+        ShowMessage(Box(TMsgKind::Information, TBeep::None, "Kelto", "Please select client and project names"));
+        return false;
+    }
+    if (!project->Standard()) {
+        ShowMessage(Box(TMsgKind::Information, TBeep::Information, "Creating Wall",
+                        "Please select a methodology Standard first"));
+        return false;
+    }
+    return true;
+}
+
+bool TSRWMain::AskWallName(std::string& name) {
+    std::string shown = name;
+    for (;;) {
+        const std::optional<std::string> answer = Prompts().AskText("New Wall", "Enter a name for this wall", shown);
+        if (!answer) return false;
+        if (ValidWallName(*answer)) {
+            name = *answer;
+            return true;
+        }
+        if (!answer->empty())
+            ShowMessage(Box(TMsgKind::Warning, TBeep::Warning, "Kelto", InvalidWallNameText()));
+        shown = *answer;
+    }
+}
+
+void TSRWMain::NewWallClick() {
+    if (!CanCreateWall()) return;
+    std::string name;
+    if (!AskWallName(name)) return;
+    TRevision* rev = CurrentProject()->ActiveRevision();
+    rev->AddWall(name)->Save();
+    FContentTab->SelectQuietly(0);
+    FWallsFrame->TabControl()->SelectQuietly(0);
+    FCurrentWall = nullptr;
+    ContentTabChange();
+    UpdateWallTabs(rev);
+}
+
+void TSRWMain::CopyWallClick() {
+    if (!CanCreateWall()) return;
+    std::string name;
+    if (!AskWallName(name)) return;
+    FContentTab->SelectQuietly(0);
+    FWallsFrame->TabControl()->SelectQuietly(0);
+    FCurrentWall = nullptr;
+    TRevision* rev = CurrentProject()->ActiveRevision();
+    TWall* first = rev->Walls().First();
+    TWall* wall = rev->AddWall(name);
+    wall->Save();
+    if (first) {
+        wall->CopySoils(*first);
+        if (const TWallSRWUnit* unit = first->WallSRWUnit()) {
+            if (!wall->WallSRWUnit()) wall->SetWallSRWUnit(std::make_unique<TWallSRWUnit>());
+            wall->WallSRWUnit()->CopyFrom(*unit);
+        }
+        for (const auto& rein : first->WallReinforcements()) wall->AddReinforcement()->CopyForWallCopy(*rein);
+        wall->SaveReinforcements();
+        for (const auto& criteria : wall->WallCriterias()) criteria->SetDeleted(true);
+        wall->SaveCriteria();
+        wall->WallCriterias().clear();
+        for (const auto& criteria : first->WallCriterias())
+            wall->WallCriterias().push_back(
+                std::make_shared<TWallCriteria>(wall, criteria->Criteria(), criteria->TestValue()));
+        wall->SaveCriteria();
+        CopyWallSettings(*wall, *first);
+    }
+    wall->Save();
+    ContentTabChange();
+    UpdateWallTabs(rev);
+}
+
+void TSRWMain::RenameWallClick() {
+    TWall* wall = FCurrentWall;
+    if (!CurrentProject() || !wall) return;
+    std::string name = wall->Title();
+    if (!AskWallName(name)) return;
+    wall->SetTitle(name);
+    FContentTab->setTabText(FContentTab->currentIndex(), QString::fromStdString(name));
+    // Stored at once: some pages do not save the wall row when left.
+    wall->Save();
+}
+
+void TSRWMain::DeleteWallClick() {
+    TProject* project = CurrentProject();
+    TWall* wall = FCurrentWall;
+    if (!project || !wall) return;
+    TRevision* rev = project->ActiveRevision();
+    if (rev->Walls().size() == 1) {
+        ShowMessage(Box(TMsgKind::Warning, TBeep::Warning, "Delete Wall", "Cannot delete only wall"));
+        return;
+    }
+    if (ShowMessage(Box(TMsgKind::Question, TBeep::Question, "Delete Wall",
+                        "Deleting wall " + wall->Title() + ". Are you sure (cannot be undone)?", mbYes | mbNo,
+                        mbNo)) != mbYes)
+        return;
+    // The wall's page is saved while the wall is still whole; nothing is
+    // written for it after its rows are gone.
+    FContentTab->SelectQuietly(0);
+    ContentTabChange();
+    wall->DeleteWithChildren();
+    rev->Walls().Remove(wall);
+    UpdateWallTabs(rev);
+}
+
+void TSRWMain::UpdatePopupItems() {
+    const int index = FContentTab->currentIndex();
+    FMenus.MoveLeft->setEnabled(index > 1);
+    FMenus.MoveRight->setEnabled(index > 0 && index < FContentTab->count() - 1);
+}
+
+void TSRWMain::MoveWallTab(int step) {
+    TProject* project = CurrentProject();
+    if (!project) return;
+    TRevision* rev = project->ActiveRevision();
+    const int from = FContentTab->currentIndex();
+    const int to = from + step;
+    if (from < 1 || to < 1 || to >= FContentTab->count()) return;
+    {
+        const QSignalBlocker blocker(FContentTab);
+        FContentTab->moveTab(from, to);
+        std::unique_ptr<TWall> wall = rev->Walls().Extract(rev->Walls()[static_cast<std::size_t>(from - 1)]);
+        rev->Walls().Insert(static_cast<std::size_t>(to - 1), std::move(wall));
+        FContentTab->SelectQuietly(to);
+    }
+    rev->SaveWalls();
+    if (FCurrentWall)
+        FPanels[2]->setText(
+            QString("Editing Wall %1 %2").arg(to).arg(QString::fromStdString(FCurrentWall->Title())));
+}
+
+} // namespace kelto::ui

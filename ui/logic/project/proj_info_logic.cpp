@@ -1,0 +1,102 @@
+#include "ui/logic/project/proj_info_logic.h"
+
+#include <charconv>
+#include <filesystem>
+#include <system_error>
+
+#include "domain/catalogue/standard.h"
+#include "domain/project/project.h"
+#include "domain/project/revision.h"
+#include "domain/project/wall.h"
+#include "domain/support/srw_const.h"
+#include "ui/logic/project/project_names.h"
+
+namespace kelto::ui {
+
+std::string TrimBlanks(std::string_view text) {
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; };
+    while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+    return std::string(text);
+}
+
+int ProjectNumberOf(std::string_view text) {
+    const std::string trimmed = TrimBlanks(text);
+    const char* first = trimmed.data();
+    if (!trimmed.empty() && trimmed.front() == '+') ++first;
+    int value = 0;
+    const auto [end, ec] = std::from_chars(first, trimmed.data() + trimmed.size(), value);
+    if (ec != std::errc() || end != trimmed.data() + trimmed.size() || trimmed.empty()) return 0;
+    return value;
+}
+
+TProjInfoFields ReadProjInfo(const TProject& project, const TRevision* selected) {
+    TProjInfoFields f;
+    f.Client = project.Client();
+    f.Name = project.Name();
+    f.Site = project.Site();
+    f.Designer = project.Designer();
+    f.Number = std::to_string(project.Number());
+    f.Imperial = project.Imperial();
+    f.Comments = project.Comments();
+    f.Folder = project.Folder();
+    if (selected) f.RevisionNote = selected->Note();
+    return f;
+}
+
+void WriteProjInfo(TProject& project, const TProjInfoFields& f, TRevision* selected) {
+    project.SetClient(f.Client);
+    project.SetName(f.Name);
+    project.SetNumber(ProjectNumberOf(f.Number));
+    project.SetSite(f.Site);
+    project.SetDesigner(f.Designer);
+    project.SetComments(f.Comments);
+    project.SetImperial(f.Imperial);
+    project.SetFolder(TrimBlanks(f.Folder));
+    ImperialUnits = project.Imperial();
+    if (selected) selected->SetNote(f.RevisionNote);
+    project.Save();
+}
+
+std::string StandardItemText(const TStandard& standard) { return standard.Code() + " - " + standard.Description(); }
+
+void ChangeProjectStandard(TProject& project, TStandard& standard) {
+    project.ClearAnalysis();
+    project.SetStandard(&standard);
+    project.Save();
+    standard.Load();
+    if (TRevision* rev = project.ActiveRevision())
+        for (const auto& wall : rev->Walls()) wall->LoadCriteria();
+}
+
+void ClientExit(TProject& project, std::string_view text) { project.SetClient(TrimBlanks(text)); }
+
+std::string NameExit(TProject& project, std::string_view text) {
+    project.SetName(TrimBlanks(text));
+    if (!project.Client().empty() && !project.Name().empty() && project.Folder().empty()) {
+        const std::string folder = project.DefaultFolderPath();
+        if (!folder.empty()) {
+            std::error_code ec;
+            std::filesystem::create_directories(folder, ec);
+            if (FolderExists(folder)) project.SetFolder(folder);
+        }
+    }
+    return project.Folder();
+}
+
+std::optional<std::string> RevisionDeleteRefusal(const TProject& project, const TRevision* selected) {
+    if (project.Revisions().size() <= 1) return std::string(kOnlyRevision);
+    if (!selected) return std::string();
+    if (selected == project.ActiveRevision()) return std::string(kActiveRevision);
+    return std::nullopt;
+}
+
+bool PrepareFolderToOpen(const std::string& folder) {
+    if (FolderExists(folder)) return true;
+    if (folder.empty()) return false;
+    std::error_code ec;
+    std::filesystem::create_directory(folder, ec);
+    return FolderExists(folder);
+}
+
+} // namespace kelto::ui
