@@ -94,8 +94,14 @@ TSRWMain::TSRWMain(TStartupObjects& objects, TDataManagerOptions dataOptions) : 
     }
     BuildPages();
     SetActionHandler("aExit", [this] { close(); });
-    SetActionHandler("aExportGSlope", [this] { ShowSlopeExport(this, GSlopeExportKind()); });
-    SetActionHandler("aExportRessa", [this] { ShowSlopeExport(this, RessaExportKind()); });
+    SetActionHandler("aExportGSlope", [this] {
+        SaveBeforeOutput();
+        ShowSlopeExport(this, GSlopeExportKind());
+    });
+    SetActionHandler("aExportRessa", [this] {
+        SaveBeforeOutput();
+        ShowSlopeExport(this, RessaExportKind());
+    });
     RegisterProjectActions();
 }
 

@@ -8,6 +8,7 @@
 #include "domain/project/layer.h"
 #include "domain/project/project.h"
 #include "domain/project/wall_panel.h"
+#include "domain/support/path_names.h"
 
 namespace kelto::ui {
 
@@ -29,16 +30,9 @@ const TSlopeExportKind& RessaExportKind()
 
 std::string SafeFileNameComponent(const std::string& title)
 {
-    std::string safe;
-    safe.reserve(title.size());
-    for (const char ch : title) {
-        const auto c = static_cast<unsigned char>(ch);
-        const bool bad = c < 0x20 || c == 0x7F || std::string_view("\\/:*?\"<>|").find(ch) != std::string_view::npos;
-        safe += bad ? '_' : ch;
-    }
-    if (safe.find_first_not_of('.') == std::string::npos)
-        return "_";
-    return safe;
+    // An empty or dots-only title would name no file, or climb a folder.
+    std::string safe = SafePathPart(title);
+    return UsableFolderPart(safe) ? safe : std::string("_");
 }
 
 std::string StartFolder(const TProject& project)
