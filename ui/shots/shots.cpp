@@ -6,10 +6,13 @@
 #include <QDir>
 #include <QFont>
 #include <QPixmap>
+#include <QPointer>
 #include <QTemporaryDir>
 
 #include <cstdlib>
 #include <functional>
+#include <memory>
+#include <type_traits>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -23,6 +26,10 @@
 #include "ui/app/error_policy.h"
 #include "ui/app/splash_form.h"
 #include "ui/app/srw_main.h"
+#include "ui/dialogs/about/about_form.h"
+#include "ui/dialogs/options/options_form.h"
+#include "ui/dialogs/soil_maint/soil_maint_form.h"
+#include "ui/dialogs/system_defaults/system_defaults_form.h"
 #include "ui/logic/wall_tab_rules.h"
 #include "ui/services/message_service.h"
 #include "ui/wall_editor/walls_frame.h"
@@ -62,6 +69,19 @@ TProject* OpenSampleProject(TStartupObjects& objects, TSRWMain& main) {
     return &project;
 }
 
+// A library or help dialog over the main window; each shot frees the last.
+template <class Form>
+QWidget* DialogShot(TShotContext& c, int tab = -1) {
+    // Owned by the main window, which frees the last one.
+    static QPointer<QDialog> dialog;
+    delete dialog;
+    auto* form = new Form(c.Main);
+    if constexpr (std::is_same_v<Form, TOptionsForm>)
+        if (tab >= 0) form->Tabs()->setCurrentIndex(tab);
+    dialog = form;
+    return form;
+}
+
 std::vector<TScreen> Screens() {
     std::vector<TScreen> screens;
     screens.push_back({"splash", [](TShotContext&) -> QWidget* {
@@ -83,6 +103,13 @@ std::vector<TScreen> Screens() {
                                return c.Main;
                            }});
     }
+    screens.push_back({"soil_maint", [](TShotContext& c) { return DialogShot<TSoilMaintForm>(c); }});
+    screens.push_back({"soil_defaults", [](TShotContext& c) { return DialogShot<TSystemDefaultsForm>(c); }});
+    for (int tab = 0; tab < 3; ++tab)
+        screens.push_back({"options_" + std::to_string(tab),
+                           [tab](TShotContext& c) { return DialogShot<TOptionsForm>(c, tab); }});
+    screens.push_back({"about", [](TShotContext& c) { return DialogShot<TAboutForm>(c); }});
+    screens.push_back({"version_notes", [](TShotContext& c) { return DialogShot<THistoryForm>(c); }});
     return screens;
 }
 

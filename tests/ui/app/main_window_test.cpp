@@ -13,6 +13,7 @@
 
 #include <map>
 #include <stdexcept>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -118,11 +119,12 @@ TEST_F(MainWindow, MenusHoldTheirItemsAndShortcuts) {
     EXPECT_EQ(Main->Action("aEditStones")->text().toStdString(), "SRW &Units");
 }
 
-TEST_F(MainWindow, OnlyExitHasAHandlerAndIsEnabledAtStart) {
+TEST_F(MainWindow, OnlyExitAndTheSettingsAndHelpDialogsAreEnabledAtStart) {
     Main->UpdateActions();
+    const std::set<std::string> enabled{"aExit", "aEditSoils", "aOptions", "aAbout", "aHistory", "aHelpAction"};
     for (const TActionSpec& spec : MainActionTable()) {
         SCOPED_TRACE(spec.Name);
-        EXPECT_EQ(Main->Action(spec.Name)->isEnabled(), std::string(spec.Name) == "aExit");
+        EXPECT_EQ(Main->Action(spec.Name)->isEnabled(), enabled.count(spec.Name) > 0);
     }
     Main->FirstDisplay();
     Main->show();
