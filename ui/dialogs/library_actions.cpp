@@ -8,6 +8,7 @@
 #include "ui/dialogs/about/about_form.h"
 #include "ui/dialogs/options/options_form.h"
 #include "ui/dialogs/soil_maint/soil_maint_form.h"
+#include "ui/dialogs/srw_maint/srw_maint_form.h"
 #include "ui/services/prompt_service.h"
 #include "ui/wall_editor/walls_frame.h"
 
@@ -35,6 +36,7 @@ void RunLibraryDialog(TSRWMain& main) {
 
 void RegisterLibraryActions(TSRWMain& main) {
     main.SetActionHandler("aEditSoils", [&main] { RunLibraryDialog<TSoilMaintForm>(main); });
+    main.SetActionHandler("aEditStones", [&main] { RunLibraryDialog<TSRWMaintForm>(main); });
     main.SetActionHandler("aOptions", [&main] {
         TOptionsForm form(&main);
         if (form.exec() == QDialog::Accepted && main.CurrentProject()) main.ProjectPage()->ShowFolder();

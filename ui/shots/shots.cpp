@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFont>
 #include <QPixmap>
+#include <QComboBox>
 #include <QPointer>
 #include <QTemporaryDir>
 
@@ -29,6 +30,7 @@
 #include "ui/dialogs/about/about_form.h"
 #include "ui/dialogs/options/options_form.h"
 #include "ui/dialogs/soil_maint/soil_maint_form.h"
+#include "ui/dialogs/srw_maint/srw_maint_form.h"
 #include "ui/dialogs/system_defaults/system_defaults_form.h"
 #include "ui/logic/wall_tab_rules.h"
 #include "ui/services/message_service.h"
@@ -104,6 +106,11 @@ std::vector<TScreen> Screens() {
                            }});
     }
     screens.push_back({"soil_maint", [](TShotContext& c) { return DialogShot<TSoilMaintForm>(c); }});
+    screens.push_back({"srw_maint", [](TShotContext& c) {
+                           auto* form = static_cast<TSRWMaintForm*>(DialogShot<TSRWMaintForm>(c));
+                           if (form->SupplierCombo()->count() > 0) form->ChooseSupplier(0);
+                           return static_cast<QWidget*>(form);
+                       }});
     screens.push_back({"soil_defaults", [](TShotContext& c) { return DialogShot<TSystemDefaultsForm>(c); }});
     for (int tab = 0; tab < 3; ++tab)
         screens.push_back({"options_" + std::to_string(tab),
