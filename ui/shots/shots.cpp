@@ -8,6 +8,7 @@
 #include <QPixmap>
 #include <QComboBox>
 #include <QPointer>
+#include <QTabWidget>
 #include <QTemporaryDir>
 
 #include <cstdlib>
@@ -29,6 +30,7 @@
 #include "ui/app/srw_main.h"
 #include "ui/dialogs/about/about_form.h"
 #include "ui/dialogs/options/options_form.h"
+#include "ui/dialogs/geo_maint/geo_maint_form.h"
 #include "ui/dialogs/soil_maint/soil_maint_form.h"
 #include "ui/dialogs/srw_maint/srw_maint_form.h"
 #include "ui/dialogs/system_defaults/system_defaults_form.h"
@@ -111,6 +113,13 @@ std::vector<TScreen> Screens() {
                            if (form->SupplierCombo()->count() > 0) form->ChooseSupplier(0);
                            return static_cast<QWidget*>(form);
                        }});
+    for (int tab = 0; tab < 4; ++tab)
+        screens.push_back({"geo_maint_" + std::to_string(tab), [tab](TShotContext& c) {
+                               auto* form = static_cast<TGeoMaintForm*>(DialogShot<TGeoMaintForm>(c));
+                               if (form->SupplierCombo()->count() > 0) form->ChooseSupplier(0);
+                               form->PageControl()->setCurrentIndex(tab);
+                               return static_cast<QWidget*>(form);
+                           }});
     screens.push_back({"soil_defaults", [](TShotContext& c) { return DialogShot<TSystemDefaultsForm>(c); }});
     for (int tab = 0; tab < 3; ++tab)
         screens.push_back({"options_" + std::to_string(tab),
