@@ -7,6 +7,7 @@
 #include "ui/app/srw_main.h"
 #include "ui/dialogs/about/about_form.h"
 #include "ui/dialogs/options/options_form.h"
+#include "ui/dialogs/conn_maint/conn_props_form.h"
 #include "ui/dialogs/geo_maint/geo_maint_form.h"
 #include "ui/dialogs/soil_maint/soil_maint_form.h"
 #include "ui/dialogs/srw_maint/srw_maint_form.h"
@@ -39,6 +40,7 @@ void RegisterLibraryActions(TSRWMain& main) {
     main.SetActionHandler("aEditSoils", [&main] { RunLibraryDialog<TSoilMaintForm>(main); });
     main.SetActionHandler("aEditStones", [&main] { RunLibraryDialog<TSRWMaintForm>(main); });
     main.SetActionHandler("aReinforcements", [&main] { RunLibraryDialog<TGeoMaintForm>(main); });
+    main.SetActionHandler("aConnections", [&main] { RunLibraryDialog<TConnPropsForm>(main); });
     main.SetActionHandler("aOptions", [&main] {
         TOptionsForm form(&main);
         if (form.exec() == QDialog::Accepted && main.CurrentProject()) main.ProjectPage()->ShowFolder();

@@ -8,6 +8,7 @@
 #include <QPixmap>
 #include <QComboBox>
 #include <QPointer>
+#include <QTreeWidget>
 #include <QTabWidget>
 #include <QTemporaryDir>
 
@@ -30,6 +31,7 @@
 #include "ui/app/srw_main.h"
 #include "ui/dialogs/about/about_form.h"
 #include "ui/dialogs/options/options_form.h"
+#include "ui/dialogs/conn_maint/conn_props_form.h"
 #include "ui/dialogs/geo_maint/geo_maint_form.h"
 #include "ui/dialogs/soil_maint/soil_maint_form.h"
 #include "ui/dialogs/srw_maint/srw_maint_form.h"
@@ -120,6 +122,15 @@ std::vector<TScreen> Screens() {
                                form->PageControl()->setCurrentIndex(tab);
                                return static_cast<QWidget*>(form);
                            }});
+    screens.push_back({"conn_props", [](TShotContext& c) {
+                           auto* form = static_cast<TConnPropsForm*>(DialogShot<TConnPropsForm>(c));
+                           if (form->SRWSupplierCombo()->currentIndex() < 0 && form->SRWSupplierCombo()->count() > 0)
+                               form->ChooseSRWSupplier(0);
+                           if (form->GeoSupplierCombo()->count() > 0) form->ChooseGeoSupplier(0);
+                           if (auto* unit = form->SRWListView()->topLevelItem(0)) form->SRWListView()->setCurrentItem(unit);
+                           if (auto* rein = form->GeoListView()->topLevelItem(0)) form->GeoListView()->setCurrentItem(rein);
+                           return static_cast<QWidget*>(form);
+                       }});
     screens.push_back({"soil_defaults", [](TShotContext& c) { return DialogShot<TSystemDefaultsForm>(c); }});
     for (int tab = 0; tab < 3; ++tab)
         screens.push_back({"options_" + std::to_string(tab),
