@@ -8,6 +8,7 @@
 #include "ui/dialogs/about/about_form.h"
 #include "ui/dialogs/options/options_form.h"
 #include "ui/dialogs/conn_maint/conn_props_form.h"
+#include "ui/dialogs/criteria_maint/criteria_maint_form.h"
 #include "ui/dialogs/geo_maint/geo_maint_form.h"
 #include "ui/dialogs/soil_maint/soil_maint_form.h"
 #include "ui/dialogs/srw_maint/srw_maint_form.h"
@@ -41,6 +42,8 @@ void RegisterLibraryActions(TSRWMain& main) {
     main.SetActionHandler("aEditStones", [&main] { RunLibraryDialog<TSRWMaintForm>(main); });
     main.SetActionHandler("aReinforcements", [&main] { RunLibraryDialog<TGeoMaintForm>(main); });
     main.SetActionHandler("aConnections", [&main] { RunLibraryDialog<TConnPropsForm>(main); });
+    // The wall page shows criteria of its project's standard.
+    main.SetActionHandler("aCriteria", [&main] { RunLibraryDialog<TCriteriaMaintForm>(main); });
     main.SetActionHandler("aOptions", [&main] {
         TOptionsForm form(&main);
         if (form.exec() == QDialog::Accepted && main.CurrentProject()) main.ProjectPage()->ShowFolder();

@@ -32,6 +32,7 @@
 #include "ui/dialogs/about/about_form.h"
 #include "ui/dialogs/options/options_form.h"
 #include "ui/dialogs/conn_maint/conn_props_form.h"
+#include "ui/dialogs/criteria_maint/criteria_maint_form.h"
 #include "ui/dialogs/geo_maint/geo_maint_form.h"
 #include "ui/dialogs/soil_maint/soil_maint_form.h"
 #include "ui/dialogs/srw_maint/srw_maint_form.h"
@@ -131,6 +132,15 @@ std::vector<TScreen> Screens() {
                            if (auto* rein = form->GeoListView()->topLevelItem(0)) form->GeoListView()->setCurrentItem(rein);
                            return static_cast<QWidget*>(form);
                        }});
+    for (int tab = 0; tab < 4; ++tab)
+        screens.push_back({"criteria_maint_" + std::to_string(tab), [tab](TShotContext& c) {
+                               auto* form = static_cast<TCriteriaMaintForm*>(DialogShot<TCriteriaMaintForm>(c));
+                               // A standard with load and resistance factors shows that tab.
+                               const int aashto = form->StandardsCombo()->findText("AASHTO", Qt::MatchStartsWith);
+                               if (tab == cgLR && aashto >= 0) form->ChooseStandard(aashto);
+                               form->PageControl()->setCurrentIndex(tab);
+                               return static_cast<QWidget*>(form);
+                           }});
     screens.push_back({"soil_defaults", [](TShotContext& c) { return DialogShot<TSystemDefaultsForm>(c); }});
     for (int tab = 0; tab < 3; ++tab)
         screens.push_back({"options_" + std::to_string(tab),

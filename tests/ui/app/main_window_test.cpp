@@ -121,7 +121,7 @@ TEST_F(MainWindow, MenusHoldTheirItemsAndShortcuts) {
 
 TEST_F(MainWindow, OnlyExitAndTheSettingsAndHelpDialogsAreEnabledAtStart) {
     Main->UpdateActions();
-    const std::set<std::string> enabled{"aExit", "aEditSoils", "aEditStones", "aReinforcements", "aConnections", "aOptions", "aAbout", "aHistory", "aHelpAction"};
+    const std::set<std::string> enabled{"aExit", "aEditSoils", "aEditStones", "aReinforcements", "aConnections", "aCriteria", "aOptions", "aAbout", "aHistory", "aHelpAction"};
     for (const TActionSpec& spec : MainActionTable()) {
         SCOPED_TRACE(spec.Name);
         EXPECT_EQ(Main->Action(spec.Name)->isEnabled(), enabled.count(spec.Name) > 0);
