@@ -7,6 +7,7 @@
 #include <QFont>
 #include <QPixmap>
 #include <QComboBox>
+#include <QListWidget>
 #include <QPointer>
 #include <QTreeWidget>
 #include <QTabWidget>
@@ -138,6 +139,7 @@ std::vector<TScreen> Screens() {
                                // A standard with load and resistance factors shows that tab.
                                const int aashto = form->StandardsCombo()->findText("AASHTO", Qt::MatchStartsWith);
                                if (tab == cgLR && aashto >= 0) form->ChooseStandard(aashto);
+                               if (tab != cgLR && form->ATypeListBox()->count() > 1) form->ChooseAnalysisType(1);
                                form->PageControl()->setCurrentIndex(tab);
                                return static_cast<QWidget*>(form);
                            }});
@@ -147,6 +149,7 @@ std::vector<TScreen> Screens() {
                            [tab](TShotContext& c) { return DialogShot<TOptionsForm>(c, tab); }});
     screens.push_back({"about", [](TShotContext& c) { return DialogShot<TAboutForm>(c); }});
     screens.push_back({"version_notes", [](TShotContext& c) { return DialogShot<THistoryForm>(c); }});
+    screens.push_back({"terms", [](TShotContext& c) { return DialogShot<TTermsForm>(c); }});
     return screens;
 }
 

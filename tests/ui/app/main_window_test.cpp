@@ -121,7 +121,10 @@ TEST_F(MainWindow, MenusHoldTheirItemsAndShortcuts) {
 
 TEST_F(MainWindow, OnlyExitAndTheSettingsAndHelpDialogsAreEnabledAtStart) {
     Main->UpdateActions();
-    const std::set<std::string> enabled{"aExit", "aEditSoils", "aEditStones", "aReinforcements", "aConnections", "aCriteria", "aOptions", "aAbout", "aHistory", "aHelpAction"};
+    // Terms has a handler but stays hidden, and a hidden action is disabled.
+    const std::set<std::string> enabled{"aExit",       "aEditSoils", "aEditStones", "aReinforcements",
+                                        "aConnections", "aCriteria",  "aOptions",    "aAbout",
+                                        "aHistory",    "aHelpAction"};
     for (const TActionSpec& spec : MainActionTable()) {
         SCOPED_TRACE(spec.Name);
         EXPECT_EQ(Main->Action(spec.Name)->isEnabled(), enabled.count(spec.Name) > 0);

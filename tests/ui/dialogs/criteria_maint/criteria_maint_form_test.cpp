@@ -124,7 +124,8 @@ TEST_F(CriteriaMaint, EditorStartsWithoutSeparatorsAndTheEditSurvivesSwitchAndRe
     QAbstractItemDelegate* delegate = form.Grid(cgEmpirical)->itemDelegateForColumn(last);
     emit delegate->commitData(editor);
     emit delegate->closeEditor(editor);
-    EXPECT_TRUE(form.Grid(cgEmpirical)->item(0, last)->text().startsWith("1,234")) << form.Grid(cgEmpirical)->item(0, last)->text().toStdString() << " " << c->Measure() << " " << c->Decimals();
+    const QString shown = form.Grid(cgEmpirical)->item(0, last)->text();
+    EXPECT_TRUE(shown.startsWith("1,234")) << shown.toStdString();
 
     // The same term under the other analysis types follows.
     for (const auto& other : form.Standard()->Criterias())
@@ -142,7 +143,6 @@ TEST_F(CriteriaMaint, InvalidTextShowsTheMessageOnceAndKeepsTheValue) {
     form.ChooseAnalysisType(1);
     TCriteria* c = Row(form, cgEmpirical, 0);
     ASSERT_NE(c, nullptr);
-    const double before = c->UsedValue();
     QLineEdit* editor = OpenEditor(form, cgEmpirical, 0);
     ASSERT_NE(editor, nullptr);
     editor->selectAll();
@@ -153,7 +153,6 @@ TEST_F(CriteriaMaint, InvalidTextShowsTheMessageOnceAndKeepsTheValue) {
     form.Grid(cgEmpirical)->setFocus();
     QApplication::processEvents();
     EXPECT_EQ(Messages.Shown.size(), 1u) << "the commit does not report again";
-    (void)before;
 }
 
 TEST_F(CriteriaMaint, RestoreDefaultsStoresTheDefaultsAndClosingStoresTheStandard) {
