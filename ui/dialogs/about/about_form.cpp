@@ -56,7 +56,7 @@ TAboutForm::TAboutForm(QWidget* parent) : QDialog(parent) {
     layout->addWidget(FList, 0, Qt::AlignHCenter);
     layout->addLayout(ButtonRow(this, "OK", "OKButton"));
     try {
-        FLogo->setPixmap(LoadProgramPicture("images/aboutkelto.png"));
+        FLogo->setPixmap(LoadProgramPicture(AboutPicture));
         FLogo->show();
         const TVersionInfo version;
         FList->addItem(QString::fromStdString("Version " + version.FileVersion()));
@@ -68,6 +68,7 @@ TAboutForm::TAboutForm(QWidget* parent) : QDialog(parent) {
 }
 
 std::string VersionNotesFile() {
+    if (!VersionNotesOverride.empty()) return VersionNotesOverride;
     const std::string beside = ProgramFolder() + "/readme.txt";
     return QFileInfo::exists(QString::fromStdString(beside)) ? beside : std::string("readme.txt");
 }

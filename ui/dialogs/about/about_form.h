@@ -36,6 +36,10 @@ public:
     explicit TTermsForm(QWidget* parent);
 };
 
+// The About picture, beside the program.
+inline std::string AboutPicture = "images/aboutkelto.png";
+// Set: the notes file to read instead of the shipped one.
+inline std::string VersionNotesOverride;
 // readme.txt beside the program, else in the working directory.
 std::string VersionNotesFile();
 

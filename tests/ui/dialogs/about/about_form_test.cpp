@@ -31,6 +31,16 @@ TEST_F(HelpDialogs, AboutListsTheThreeVersionLines) {
     EXPECT_EQ(form.ListBox()->item(2)->text().toStdString(), version.LegalCopyRight());
 }
 
+TEST_F(HelpDialogs, AboutWithoutItsPictureReportsAndSkipsTheVersionLines) {
+    const std::string shipped = AboutPicture;
+    AboutPicture = "images/missing.png";
+    TAboutForm form(nullptr);
+    AboutPicture = shipped;
+    ASSERT_EQ(Messages.Shown.size(), 1u);
+    EXPECT_NE(Messages.Shown[0].Text.find("Cannot open file"), std::string::npos);
+    EXPECT_EQ(form.ListBox()->count(), 0);
+}
+
 TEST_F(HelpDialogs, VersionNotesShowTheShippedNotesOrReportAMissingFile) {
     {
         THistoryForm form(nullptr);
@@ -40,14 +50,9 @@ TEST_F(HelpDialogs, VersionNotesShowTheShippedNotesOrReportAMissingFile) {
         EXPECT_TRUE(text.contains("Version 6.21.0"));
         EXPECT_TRUE(form.RichEdit()->isReadOnly());
     }
-    const std::string shipped = ProgramFolder() + "/readme.txt";
-    const std::string aside = shipped + ".aside";
-    std::filesystem::rename(shipped, aside);
-    const auto cwd = std::filesystem::current_path();
-    std::filesystem::current_path(TempHome.Home());
+    VersionNotesOverride = TempHome.Home() + "/readme.txt";
     THistoryForm form(nullptr);
-    std::filesystem::current_path(cwd);
-    std::filesystem::rename(aside, shipped);
+    VersionNotesOverride.clear();
     ASSERT_EQ(Messages.Shown.size(), 1u);
     EXPECT_NE(Messages.Shown[0].Text.find("Cannot open file"), std::string::npos);
     EXPECT_TRUE(form.RichEdit()->toPlainText().isEmpty());

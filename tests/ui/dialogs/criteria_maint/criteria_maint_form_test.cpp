@@ -129,7 +129,9 @@ TEST_F(CriteriaMaint, EditorStartsWithoutSeparatorsAndTheEditSurvivesSwitchAndRe
 
     // The same term under the other analysis types follows.
     for (const auto& other : form.Standard()->Criterias())
-        if (other->CriteriaType() == ctEmpirical && other->Term() == term) EXPECT_EQ(other->UsedValue(), c->UsedValue());
+        if (other->CriteriaType() == ctEmpirical && other->Term() == term) {
+            EXPECT_EQ(other->UsedValue(), c->UsedValue());
+        }
 
     form.ChooseStandard(StandardIndex(form, "AASHTO"));
     EXPECT_EQ(Stored("NCMA3", term, type), c->UsedValue()) << "stored when another standard is chosen";
