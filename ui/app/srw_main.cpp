@@ -26,6 +26,7 @@
 #include "ui/app/pictures.h"
 #include "ui/dialogs/slope_export/slope_export_form.h"
 #include "ui/pages/project/proj_info_frame.h"
+#include "ui/dialogs/library_actions.h"
 #include "ui/logic/exception_report.h"
 #include "ui/logic/main_action_table.h"
 #include "ui/services/message_service.h"
@@ -103,6 +104,7 @@ TSRWMain::TSRWMain(TStartupObjects& objects, TDataManagerOptions dataOptions) : 
         ShowSlopeExport(this, RessaExportKind());
     });
     RegisterProjectActions();
+    RegisterLibraryActions(*this);
 }
 
 void TSRWMain::BuildManagers(TDataManagerOptions dataOptions) {

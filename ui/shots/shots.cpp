@@ -8,10 +8,17 @@
 #include <QFont>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QComboBox>
+#include <QListWidget>
+#include <QPointer>
+#include <QTreeWidget>
+#include <QTabWidget>
 #include <QTemporaryDir>
 
 #include <cstdlib>
 #include <functional>
+#include <memory>
+#include <type_traits>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -33,6 +40,14 @@
 #include "ui/dialogs/open_project/project_select_form.h"
 #include "domain/logging/user_folders.h"
 #include "domain/support/ini_file.h"
+#include "ui/dialogs/about/about_form.h"
+#include "ui/dialogs/options/options_form.h"
+#include "ui/dialogs/conn_maint/conn_props_form.h"
+#include "ui/dialogs/criteria_maint/criteria_maint_form.h"
+#include "ui/dialogs/geo_maint/geo_maint_form.h"
+#include "ui/dialogs/soil_maint/soil_maint_form.h"
+#include "ui/dialogs/srw_maint/srw_maint_form.h"
+#include "ui/dialogs/system_defaults/system_defaults_form.h"
 #include "ui/logic/wall_tab_rules.h"
 #include "ui/services/message_service.h"
 #include "ui/wall_editor/walls_frame.h"
@@ -135,6 +150,19 @@ QWidget* ShowStationsPage(TShotContext& c, bool imperial) {
     return c.Main;
 }
 
+// A library or help dialog over the main window; each shot frees the last.
+template <class Form>
+QWidget* DialogShot(TShotContext& c, int tab = -1) {
+    // Owned by the main window, which frees the last one.
+    static QPointer<QDialog> dialog;
+    delete dialog;
+    auto* form = new Form(c.Main);
+    if constexpr (std::is_same_v<Form, TOptionsForm>)
+        if (tab >= 0) form->Tabs()->setCurrentIndex(tab);
+    dialog = form;
+    return form;
+}
+
 std::vector<TScreen> Screens() {
     std::vector<TScreen> screens;
     screens.push_back({"splash", [](TShotContext&) -> QWidget* {
@@ -199,6 +227,45 @@ std::vector<TScreen> Screens() {
                            form->findChild<QListWidget*>("PanelList")->setCurrentRow(0);
                            return form;
                        }});
+    screens.push_back({"soil_maint", [](TShotContext& c) { return DialogShot<TSoilMaintForm>(c); }});
+    screens.push_back({"srw_maint", [](TShotContext& c) {
+                           auto* form = static_cast<TSRWMaintForm*>(DialogShot<TSRWMaintForm>(c));
+                           if (form->SupplierCombo()->count() > 0) form->ChooseSupplier(0);
+                           return static_cast<QWidget*>(form);
+                       }});
+    for (int tab = 0; tab < 4; ++tab)
+        screens.push_back({"geo_maint_" + std::to_string(tab), [tab](TShotContext& c) {
+                               auto* form = static_cast<TGeoMaintForm*>(DialogShot<TGeoMaintForm>(c));
+                               if (form->SupplierCombo()->count() > 0) form->ChooseSupplier(0);
+                               form->PageControl()->setCurrentIndex(tab);
+                               return static_cast<QWidget*>(form);
+                           }});
+    screens.push_back({"conn_props", [](TShotContext& c) {
+                           auto* form = static_cast<TConnPropsForm*>(DialogShot<TConnPropsForm>(c));
+                           if (form->SRWSupplierCombo()->currentIndex() < 0 && form->SRWSupplierCombo()->count() > 0)
+                               form->ChooseSRWSupplier(0);
+                           if (form->GeoSupplierCombo()->count() > 0) form->ChooseGeoSupplier(0);
+                           if (auto* unit = form->SRWListView()->topLevelItem(0)) form->SRWListView()->setCurrentItem(unit);
+                           if (auto* rein = form->GeoListView()->topLevelItem(0)) form->GeoListView()->setCurrentItem(rein);
+                           return static_cast<QWidget*>(form);
+                       }});
+    for (int tab = 0; tab < 4; ++tab)
+        screens.push_back({"criteria_maint_" + std::to_string(tab), [tab](TShotContext& c) {
+                               auto* form = static_cast<TCriteriaMaintForm*>(DialogShot<TCriteriaMaintForm>(c));
+                               // A standard with load and resistance factors shows that tab.
+                               const int aashto = form->StandardsCombo()->findText("AASHTO", Qt::MatchStartsWith);
+                               if (tab == cgLR && aashto >= 0) form->ChooseStandard(aashto);
+                               if (tab != cgLR && form->ATypeListBox()->count() > 1) form->ChooseAnalysisType(1);
+                               form->PageControl()->setCurrentIndex(tab);
+                               return static_cast<QWidget*>(form);
+                           }});
+    screens.push_back({"soil_defaults", [](TShotContext& c) { return DialogShot<TSystemDefaultsForm>(c); }});
+    for (int tab = 0; tab < 3; ++tab)
+        screens.push_back({"options_" + std::to_string(tab),
+                           [tab](TShotContext& c) { return DialogShot<TOptionsForm>(c, tab); }});
+    screens.push_back({"about", [](TShotContext& c) { return DialogShot<TAboutForm>(c); }});
+    screens.push_back({"version_notes", [](TShotContext& c) { return DialogShot<THistoryForm>(c); }});
+    screens.push_back({"terms", [](TShotContext& c) { return DialogShot<TTermsForm>(c); }});
     return screens;
 }
 

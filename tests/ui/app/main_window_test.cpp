@@ -13,6 +13,7 @@
 
 #include <map>
 #include <stdexcept>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -118,13 +119,15 @@ TEST_F(MainWindow, MenusHoldTheirItemsAndShortcuts) {
     EXPECT_EQ(Main->Action("aEditStones")->text().toStdString(), "SRW &Units");
 }
 
-TEST_F(MainWindow, WithoutAProjectOnlyExitNewAndOpenProjectAreEnabledAtStart) {
+TEST_F(MainWindow, WithoutAProjectOnlyExitNewOpenProjectAndTheLibraryDialogsAreEnabledAtStart) {
     Main->UpdateActions();
+    // Terms has a handler but stays hidden, and a hidden action is disabled.
+    const std::set<std::string> enabled{"aExit",       "aEditSoils", "aEditStones", "aReinforcements",
+                                        "aConnections", "aCriteria",  "aOptions",    "aAbout",
+                                        "aHistory",    "aHelpAction", "aNewProject", "aOpenProject"};
     for (const TActionSpec& spec : MainActionTable()) {
         SCOPED_TRACE(spec.Name);
-        const std::string name = spec.Name;
-        EXPECT_EQ(Main->Action(spec.Name)->isEnabled(),
-                  name == "aExit" || name == "aNewProject" || name == "aOpenProject");
+        EXPECT_EQ(Main->Action(spec.Name)->isEnabled(), enabled.count(spec.Name) > 0);
     }
     Main->FirstDisplay();
     Main->show();

@@ -1,0 +1,177 @@
+// The criteria dialog on the seeded standards: tabs by code, the cell
+// editor, storing on a change of standard and on close, and defaults.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QAbstractItemDelegate>
+#include <QTest>
+
+#include "domain/catalogue/standard.h"
+#include "domain/project/project.h"
+#include "domain/srw_global_data.h"
+#include "tests/ui/support/ui_fixture.h"
+#include "ui/dialogs/criteria_maint/criteria_maint_form.h"
+
+namespace kelto::test {
+namespace {
+
+using namespace kelto::ui;
+
+class CriteriaMaint : public TMainWindowTest {
+protected:
+    int StandardIndex(TCriteriaMaintForm& form, const std::string& code) {
+        return form.StandardsCombo()->findText(QString::fromStdString(code + " - "), Qt::MatchStartsWith);
+    }
+    TCriteria* Row(TCriteriaMaintForm& form, TCriteriaGrid g, int row) {
+        const QTableWidgetItem* item = form.Grid(g)->item(row, 0);
+        return item ? reinterpret_cast<TCriteria*>(item->data(Qt::UserRole).value<quintptr>()) : nullptr;
+    }
+    // The stored used value of the criterion with this term and type.
+    double Stored(const std::string& code, const std::string& term, int analysisType) {
+        TStandardList list;
+        TStandard::LoadList(list);
+        for (const auto& s : list) {
+            if (s->Code() != code) continue;
+            s->Load();
+            for (const auto& c : s->Criterias())
+                if (c->Term() == term && c->AnalysisType() == analysisType) return c->UsedValue();
+        }
+        return -1;
+    }
+    QLineEdit* OpenEditor(TCriteriaMaintForm& form, TCriteriaGrid g, int row) {
+        QTableWidget* grid = form.Grid(g);
+        grid->editItem(grid->item(row, grid->columnCount() - 1));
+        return grid->findChild<QLineEdit*>("UsedEditor");
+    }
+};
+
+TEST_F(CriteriaMaint, TabsFollowTheStandardsCode) {
+    TCriteriaMaintForm form(nullptr);
+    form.show();
+    const int ncma = StandardIndex(form, "NCMA3");
+    const int aashto = StandardIndex(form, "AASHTO");
+    ASSERT_GE(ncma, 0);
+    ASSERT_GE(aashto, 0);
+    form.ChooseStandard(ncma);
+    EXPECT_EQ(form.PageControl()->tabText(cgFactors), "Factors of Safety");
+    EXPECT_FALSE(form.PageControl()->isTabVisible(cgLR));
+    form.ChooseStandard(aashto);
+    EXPECT_EQ(form.PageControl()->tabText(cgFactors), "Capacity Demand Ratios");
+    EXPECT_TRUE(form.PageControl()->isTabVisible(cgLR));
+    EXPECT_EQ(form.Grid(cgFactors)->horizontalHeaderItem(0)->text(), "Category");
+}
+
+TEST_F(CriteriaMaint, ExcludedTermsNeverShowAndEmptyGridsKeepOneRow) {
+    TCriteriaMaintForm form(nullptr);
+    bool sawEmpty = false;
+    for (int s = 0; s < form.StandardsCombo()->count(); ++s) {
+        form.ChooseStandard(s);
+        for (int t = 0; t < form.ATypeListBox()->count(); ++t) {
+            form.ChooseAnalysisType(t);
+            for (bool seismic : {false, true}) {
+                form.SeismicButton(cgFactors)->setChecked(seismic);
+                for (int g = 0; g < cgCount; ++g) {
+                    QTableWidget* grid = form.Grid(TCriteriaGrid(g));
+                    EXPECT_GE(grid->rowCount(), 1);
+                    if (!Row(form, TCriteriaGrid(g), 0)) {
+                        sawEmpty = true;
+                        EXPECT_EQ(grid->rowCount(), 1);
+                        EXPECT_EQ(grid->item(0, 0)->text(), "");
+                    }
+                    for (int r = 0; r < grid->rowCount(); ++r)
+                        if (TCriteria* c = Row(form, TCriteriaGrid(g), r)) {
+                            EXPECT_NE(c->Term(), "FSGlobal");
+                            EXPECT_NE(c->Term(), "RSTOP");
+                            EXPECT_NE(c->Term(), "RSBOTTOM");
+                        }
+                }
+            }
+        }
+    }
+    EXPECT_TRUE(sawEmpty) << "some analysis type has no criteria of some kind";
+}
+
+TEST_F(CriteriaMaint, EditorStartsWithoutSeparatorsAndTheEditSurvivesSwitchAndRestart) {
+    TCriteriaMaintForm form(nullptr);
+    form.show();
+    const int ncma = StandardIndex(form, "NCMA3");
+    form.ChooseStandard(ncma);
+    form.ChooseAnalysisType(1); // reinforced analysis has empirical checks
+    form.PageControl()->setCurrentIndex(cgEmpirical);
+    TCriteria* c = Row(form, cgEmpirical, 0);
+    ASSERT_NE(c, nullptr);
+    const std::string term = c->Term();
+    const int type = c->AnalysisType();
+    c->SetUsedValue(1500);
+    form.ChooseAnalysisType(0);
+    form.ChooseAnalysisType(1);
+    const int last = form.Grid(cgEmpirical)->columnCount() - 1;
+    QLineEdit* editor = OpenEditor(form, cgEmpirical, 0);
+    ASSERT_NE(editor, nullptr);
+    const QString start = editor->text();
+    EXPECT_FALSE(start.contains(','));
+    EXPECT_TRUE(start.startsWith("1500")) << start.toStdString();
+    editor->selectAll();
+    QTest::keyClicks(editor, "1234");
+    EXPECT_EQ(c->UsedValue(), FromDisplayUnits(c->MeasureType(), 1234));
+    QAbstractItemDelegate* delegate = form.Grid(cgEmpirical)->itemDelegateForColumn(last);
+    emit delegate->commitData(editor);
+    emit delegate->closeEditor(editor);
+    const QString shown = form.Grid(cgEmpirical)->item(0, last)->text();
+    EXPECT_TRUE(shown.startsWith("1,234")) << shown.toStdString();
+
+    // The same term under the other analysis types follows.
+    for (const auto& other : form.Standard()->Criterias())
+        if (other->CriteriaType() == ctEmpirical && other->Term() == term) {
+            EXPECT_EQ(other->UsedValue(), c->UsedValue());
+        }
+
+    form.ChooseStandard(StandardIndex(form, "AASHTO"));
+    EXPECT_EQ(Stored("NCMA3", term, type), c->UsedValue()) << "stored when another standard is chosen";
+    EXPECT_TRUE(Messages.Shown.empty());
+}
+
+TEST_F(CriteriaMaint, InvalidTextShowsTheMessageOnceAndKeepsTheValue) {
+    TCriteriaMaintForm form(nullptr);
+    form.show();
+    form.ChooseStandard(StandardIndex(form, "NCMA3"));
+    form.ChooseAnalysisType(1);
+    TCriteria* c = Row(form, cgEmpirical, 0);
+    ASSERT_NE(c, nullptr);
+    QLineEdit* editor = OpenEditor(form, cgEmpirical, 0);
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    QTest::keyClicks(editor, "1..");
+    ASSERT_EQ(Messages.Shown.size(), 1u);
+    EXPECT_EQ(Messages.Shown[0].Text, "Please enter a valid number");
+    EXPECT_EQ(c->UsedValue(), 1.0) << "the last good text, 1, was taken";
+    form.Grid(cgEmpirical)->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(Messages.Shown.size(), 1u) << "the commit does not report again";
+}
+
+TEST_F(CriteriaMaint, RestoreDefaultsStoresTheDefaultsAndClosingStoresTheStandard) {
+    auto form = std::make_unique<TCriteriaMaintForm>(nullptr);
+    form->ChooseStandard(StandardIndex(*form, "NCMA3"));
+    form->ChooseAnalysisType(1);
+    TCriteria* c = Row(*form, cgEmpirical, 0);
+    ASSERT_NE(c, nullptr);
+    c->SetUsedValue(c->DefaultValue() + 7);
+    form->RestoreDefaultsClick();
+    EXPECT_EQ(c->UsedValue(), c->DefaultValue());
+    EXPECT_EQ(Stored("NCMA3", c->Term(), c->AnalysisType()), c->DefaultValue());
+
+    c->SetUsedValue(c->DefaultValue() + 3);
+    form->accept();
+    EXPECT_EQ(Stored("NCMA3", c->Term(), c->AnalysisType()), c->DefaultValue() + 3);
+}
+
+} // namespace
+} // namespace kelto::test

@@ -1,0 +1,129 @@
+// The facing unit dialog on the seeded catalogue.
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+
+#include "domain/catalogue/srw_unit.h"
+#include "domain/persistence/sqlite_io_mgr.h"
+#include "domain/project/project.h"
+#include "domain/srw_global_data.h"
+#include "tests/ui/support/ui_fixture.h"
+#include "ui/dialogs/srw_maint/srw_maint_form.h"
+
+namespace kelto::test {
+namespace {
+
+using namespace kelto::ui;
+
+class SRWMaint : public TMainWindowTest {
+protected:
+    TSRWUnit* AddUnit(const std::string& supplier, const std::string& name, bool readOnly) {
+        auto unit = std::make_unique<TSRWUnit>();
+        unit->SetSupplier(supplier);
+        unit->SetName(name);
+        unit->SetHeight(0.2);
+        unit->SetWidth(0.45);
+        unit->SetDepth(0.3);
+        unit->SetMass(40);
+        unit->SetMaxLayerSeparation(2);
+        unit->SetReadOnly(readOnly);
+        unit->Save();
+        return SRWGlobalData().SRWUnits().Add(std::move(unit));
+    }
+    void Choose(TSRWMaintForm& form, const std::string& supplier) {
+        form.ChooseSupplier(form.SupplierCombo()->findText(QString::fromStdString(supplier)));
+    }
+};
+
+TEST_F(SRWMaint, NewUnitIsFiledUnderUserDefinedWithSeparationAtLeastOne) {
+    TSRWMaintForm form(nullptr);
+    EXPECT_EQ(form.ListView()->topLevelItemCount(), 0) << "empty until a supplier is chosen";
+    EXPECT_EQ(form.SupplierCombo()->findText("User defined"), -1);
+    form.NewClick();
+    form.Field("HeightEdit")->setText("200");
+    form.Field("WidthEdit")->setText("450");
+    form.Field("DepthEdit")->setText("300");
+    QTest::keyClicks(form.findChild<QLineEdit*>("NameEdit"), "Mine");
+    form.SaveClick();
+    EXPECT_EQ(form.SupplierCombo()->currentText(), "User defined");
+    ASSERT_NE(form.Unit(), nullptr);
+    EXPECT_EQ(form.Unit()->Supplier(), "User defined");
+    EXPECT_EQ(form.Unit()->MaxLayerSeparation(), 1);
+    EXPECT_EQ(form.ListView()->currentItem()->text(0), "Mine");
+    auto stored = IOMgr->QueryGuid<TSRWUnit>(form.Unit()->OID());
+    ASSERT_TRUE(stored);
+    EXPECT_DOUBLE_EQ(stored->Height(), 0.2);
+    EXPECT_TRUE(Messages.Shown.empty());
+}
+
+TEST_F(SRWMaint, ReadOnlyUnitShowsButCannotBeEditedOrDeleted) {
+    AddUnit("Zeta", "Locked", true);
+    AddUnit("Zeta", "Open", false);
+    TSRWMaintForm form(nullptr);
+    Choose(form, "Zeta");
+    ASSERT_EQ(form.ListView()->topLevelItemCount(), 2);
+    EXPECT_EQ(form.Unit()->Name(), "Locked");
+    EXPECT_EQ(form.Field("HeightEdit")->text(), "200.000");
+    EXPECT_FALSE(form.findChild<QWidget*>("EditPanel")->isEnabled());
+    EXPECT_FALSE(form.findChild<QPushButton*>("DeleteButton")->isEnabled());
+    form.ListView()->setCurrentItem(form.ListView()->topLevelItem(1));
+    EXPECT_TRUE(form.findChild<QWidget*>("EditPanel")->isEnabled());
+    EXPECT_TRUE(form.findChild<QPushButton*>("DeleteButton")->isEnabled());
+}
+
+TEST_F(SRWMaint, MassChangeUpdatesTheWeightAtOnce) {
+    AddUnit("Zeta", "Open", false);
+    TSRWMaintForm form(nullptr);
+    Choose(form, "Zeta");
+    form.Field("MassEdit")->setText("54");
+    EXPECT_EQ(form.State(), TEditState::Edited);
+    // 54 kg / (0.2 x 0.45 x 0.3 m³) x 0.0098 = 19.6 kN/m³
+    EXPECT_EQ(form.Field("WeightEdit")->text(), "19.600");
+}
+
+TEST_F(SRWMaint, SeparationOverTheLimitIsClampedWithItsMessage) {
+    TSRWUnit* unit = AddUnit("Zeta", "Open", false);
+    TSRWMaintForm form(nullptr);
+    Choose(form, "Zeta");
+    form.Field("MaxLayerSepEdit")->setText("4");
+    form.SaveClick();
+    EXPECT_TRUE(Messages.Shown.empty());
+    EXPECT_EQ(unit->MaxLayerSeparation(), 4);
+    form.Field("MaxLayerSepEdit")->setText("5");
+    form.SaveClick();
+    ASSERT_EQ(Messages.Shown.size(), 1u);
+    EXPECT_EQ(Messages.Shown[0].Text, "Maximum allowed separation exceeded, setting to 4");
+    EXPECT_EQ(unit->MaxLayerSeparation(), 4);
+    EXPECT_EQ(IOMgr->QueryGuid<TSRWUnit>(unit->OID())->MaxLayerSeparation(), 4);
+}
+
+TEST_F(SRWMaint, OutlineIsSilverInsideTheUnitBoxAndNowhereElse) {
+    AddUnit("Zeta", "Open", false);
+    TSRWMaintForm form(nullptr);
+    form.show();
+    Choose(form, "Zeta");
+    TUnitOutline* paint = form.PaintBox();
+    paint->resize(200, 200);
+    const QImage image = paint->grab().toImage();
+    const QColor silver(192, 192, 192);
+    int inside = 0, outside = 0;
+    // 0.3 m deep, 0.2 m high: the box fills the width less the margins and
+    // is centred in height.
+    const int boxHeight = image.width() * 200 / 300;
+    const QRect box(0, (image.height() - boxHeight) / 2, image.width(), boxHeight);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixelColor(x, y) == silver) (box.adjusted(0, -3, 0, 3).contains(x, y) ? inside : outside)++;
+    EXPECT_GT(inside, image.width() * boxHeight / 2);
+    EXPECT_EQ(outside, 0);
+    form.ChooseSupplier(-1);
+    EXPECT_EQ(form.Unit(), nullptr);
+}
+
+} // namespace
+} // namespace kelto::test

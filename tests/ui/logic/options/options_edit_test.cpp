@@ -1,0 +1,50 @@
+// The options dialog's plain decisions: the wedges count, the image limit
+// and path, and the panel schedule's fixed-width lines.
+
+#include <gtest/gtest.h>
+
+#include "domain/support/srw_const.h"
+#include "ui/logic/options/options_edit.h"
+
+namespace kelto::ui {
+namespace {
+
+TEST(OptionsEdit, WedgesImageAndTrim) {
+    EXPECT_EQ(WedgesCount("35"), 35);
+    EXPECT_EQ(WedgesCount("abc"), 20);
+    EXPECT_EQ(WedgesCount(""), 20);
+    EXPECT_EQ(WedgesCount("12a"), 20);
+    EXPECT_TRUE(ImageTooLarge(800, 600));
+    EXPECT_TRUE(ImageTooLarge(600, 950));
+    EXPECT_FALSE(ImageTooLarge(700, 900));
+    EXPECT_EQ(ReportImagePath("/home/u/.config/Kelto", "/tmp/pics/logo.png"), "/home/u/.config/Kelto/logo.png");
+    EXPECT_EQ(Trimmed("  Acme \t"), "Acme");
+}
+
+struct TScheduleCase {
+    const char* Decimal;
+    const char* Thousand;
+    TSchedulePanel Panel;
+    const char* Line;
+};
+
+TEST(OptionsEdit, PanelScheduleLinesInTheUsersFormat) {
+    const TNumberFormat saved = NumberFormat;
+    const TScheduleCase cases[] = {
+        {".", ",", {2.4, {1.5, 1.5}, {0.2, 0.8}}, "ABCDEFGH240    4.92      2         0.66      2.62      \r\n"},
+        {",", ".", {2.4, {1.5, 1.5}, {0.2, 0.8}}, "ABCDEFGH240    4,92      2         0,66      2,62      \r\n"},
+        // 0.29 * 100 is 28.999...: the schedule must still write 029
+        {".", ",", {0.29, {}, {}}, "ABCDEFGH029    0.00      0         \r\n"},
+        // 1000 ft and more carry the group separator inside the column
+        {".", ",", {12.0, {400.0}, {400.0}}, "ABCDEFGH1200   1,312.34  1         1,312.34  \r\n"},
+    };
+    for (const TScheduleCase& c : cases) {
+        NumberFormat = {c.Decimal, c.Thousand};
+        EXPECT_EQ(PanelSchedule("ABCDEFGH", {c.Panel}), c.Line);
+    }
+    NumberFormat = saved;
+    EXPECT_EQ(PanelSchedule("ABCDEFGH", {}), "");
+}
+
+} // namespace
+} // namespace kelto::ui

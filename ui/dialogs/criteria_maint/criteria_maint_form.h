@@ -1,0 +1,61 @@
+#pragma once
+// "Standard Maintenance": the used values of each standard's design
+// criteria, by analysis type, with the defaults beside them.
+
+#include <QDialog>
+
+#include <array>
+#include <string>
+
+#include "ui/logic/criteria/criteria_edit.h"
+
+class QComboBox;
+class QListWidget;
+class QRadioButton;
+class QTabWidget;
+class QTableWidget;
+
+namespace kelto {
+class TCriteria;
+class TStandard;
+} // namespace kelto
+
+namespace kelto::ui {
+
+class TCriteriaMaintForm : public QDialog {
+public:
+    explicit TCriteriaMaintForm(QWidget* parent);
+
+    QComboBox* StandardsCombo() const { return FStandards; }
+    QListWidget* ATypeListBox() const { return FATypes; }
+    QTabWidget* PageControl() const { return FTabs; }
+    QTableWidget* Grid(TCriteriaGrid grid) const { return FGrids[grid]; }
+    QRadioButton* SeismicButton(TCriteriaGrid grid) const { return grid == cgLR ? FLRSeismic : FFactorsSeismic; }
+    TStandard* Standard() const { return FStandard; }
+
+    // As the user chooses them.
+    void ChooseStandard(int index);
+    void ChooseAnalysisType(int row);
+    void RestoreDefaultsClick();
+    // The cell editor's text changed (also called by tests).
+    void CellTextChanged(TCriteria* criterion, bool empirical, const QString& text);
+
+    void done(int result) override;
+
+private:
+    void ShowStandard();
+    void ShowCriteria();
+    int AnalysisTypeCode() const;
+
+    TStandard* FStandard = nullptr;
+    QString FLastRefused;
+    QComboBox* FStandards = nullptr;
+    QListWidget* FATypes = nullptr;
+    QTabWidget* FTabs = nullptr;
+    std::array<QTableWidget*, cgCount> FGrids{};
+    std::array<QWidget*, cgCount> FPages{};
+    QRadioButton* FFactorsSeismic = nullptr;
+    QRadioButton* FLRSeismic = nullptr;
+};
+
+} // namespace kelto::ui

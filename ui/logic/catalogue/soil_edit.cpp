@@ -1,0 +1,75 @@
+#include "ui/logic/catalogue/soil_edit.h"
+
+#include "domain/support/srw_const.h"
+#include "ui/logic/catalogue/strict_number.h"
+
+namespace kelto::ui {
+
+namespace {
+std::string Measure(mcEnum kind, double value) { return FormatMeasure(kind, 2, false, value); }
+double ReadMeasure(mcEnum kind, const std::string& text) {
+    const std::optional<double> shown = ParseDisplayNumber(text);
+    return shown ? FromDisplayUnits(kind, *shown) : 0.0;
+}
+} // namespace
+
+TSoilTexts SoilTexts(const TBaseSoil* soil, const std::string& keptBSCohesion) {
+    if (!soil) return {"", "", "0", "0.00", "0.00", "0.00", keptBSCohesion};
+    return {soil->Code(),
+            soil->Description(),
+            std::to_string(soil->FrictionAngle()),
+            FormatMeasure(mcnop, 2, true, soil->FrictionFactor()),
+            Measure(mcper3, soil->UnitWeight()),
+            Measure(mcper2, soil->Cohesion()),
+            Measure(mcper2, soil->BSCohesion())};
+}
+
+TSoilTexts NewSoilTexts() { return {"", "", "0", "0.00", "0.00", "0.00", "0.00"}; }
+
+TSoilValues ReadSoilTexts(const TSoilTexts& texts) {
+    TSoilValues v;
+    v.Code = texts.Code;
+    v.Description = texts.Description;
+    v.FrictionAngle = StrToInt(texts.Angle);
+    v.FrictionFactor = StrToFloat(texts.Factor);
+    v.UnitWeight = ReadMeasure(mcper3, texts.Weight);
+    v.Cohesion = ReadMeasure(mcper2, texts.Cohesion);
+    v.BSCohesion = ReadMeasure(mcper2, texts.BSCohesion);
+    return v;
+}
+
+void ApplySoilValues(TBaseSoil& soil, const TSoilValues& v) {
+    soil.SetCode(v.Code);
+    soil.SetDescription(v.Description);
+    soil.SetFrictionAngle(v.FrictionAngle);
+    soil.SetFrictionFactor(v.FrictionFactor);
+    soil.SetUnitWeight(v.UnitWeight);
+    soil.SetCohesion(v.Cohesion);
+    soil.SetBSCohesion(v.BSCohesion);
+}
+
+std::string DeleteSoilQuestion(const std::string& code) { return "Are you sure you wish to delete soil " + code + "?"; }
+
+const TDefaultSoil* DefaultSoilUsing(const TObjectList<TDefaultSoil>& defaults, const TBaseSoil* soil) {
+    if (!soil) return nullptr;
+    for (const auto& d : defaults)
+        if (d->Soil() == soil) return d.get();
+    return nullptr;
+}
+
+std::string DefaultSoilRefusal(const std::string& code) {
+    return "Soil " + code + " is a default soil and cannot be deleted.";
+}
+
+TDefaultSoilSnapshot::TDefaultSoilSnapshot(const TObjectList<TDefaultSoil>& defaults) {
+    for (const auto& d : defaults) FEntries.push_back({d.get(), d->Soil(), d->Modified()});
+}
+
+void TDefaultSoilSnapshot::Restore() const {
+    for (const TEntry& e : FEntries) {
+        if (e.Default->Soil() != e.Soil) e.Default->SetSoil(e.Soil);
+        e.Default->SetModified(e.Modified);
+    }
+}
+
+} // namespace kelto::ui

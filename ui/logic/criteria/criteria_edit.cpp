@@ -1,0 +1,80 @@
+#include "ui/logic/criteria/criteria_edit.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "domain/support/srw_const.h"
+
+namespace kelto::ui {
+
+namespace {
+
+std::string Upper(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return s;
+}
+
+} // namespace
+
+TCriteriaRows CriteriaRows(const TStandard& standard, int analysisType, bool factorsSeismic, bool lrSeismic) {
+    TCriteriaRows rows;
+    for (const auto& item : standard.Criterias()) {
+        TCriteria* c = item.get();
+        if (c->AnalysisType() != analysisType) continue;
+        switch (c->CriteriaType()) {
+        case ctEmpirical:
+            if (const std::string term = Upper(c->Term()); term != "RSTOP" && term != "RSBOTTOM")
+                rows.Grid[cgEmpirical].push_back(c);
+            break;
+        case ctAnalysis:
+            if (c->Seismic() == factorsSeismic && c->Term() != "FSGlobal") rows.Grid[cgFactors].push_back(c);
+            break;
+        case ctFactor:
+            if (c->Seismic() == lrSeismic) rows.Grid[cgLR].push_back(c);
+            break;
+        case ctDesign:
+            rows.Grid[cgInputs].push_back(c);
+            break;
+        default:
+            break;
+        }
+    }
+    return rows;
+}
+
+bool UsesLRFactors(const std::string& code) { return code == "AASHTO" || code == "AS4678"; }
+
+std::string SecondTabName(const std::string& code) {
+    return UsesLRFactors(code) ? "Capacity Demand Ratios" : "Factors of Safety";
+}
+
+std::string ShownValue(const TCriteria& c, double value) {
+    return FormatMeasure(c.MeasureType(), c.Decimals(), true, value);
+}
+
+std::string EditValue(const TCriteria& c, double value) {
+    return FormatMeasure(c.MeasureType(), c.Decimals(), false, value);
+}
+
+bool SetUsedFromText(const TStandard& standard, TCriteria& c, const std::string& text, bool empirical) {
+    double value = 0;
+    if (text.find_first_not_of(' ') != std::string::npos) {
+        const std::optional<double> shown = ParseDisplayNumber(text);
+        if (!shown) return false;
+        value = FromDisplayUnits(c.MeasureType(), *shown);
+    }
+    c.SetUsedValue(value);
+    if (empirical)
+        for (const auto& other : standard.Criterias())
+            if (other->CriteriaType() == ctEmpirical && other->Term() == c.Term() &&
+                other->AnalysisType() != c.AnalysisType())
+                other->SetUsedValue(value);
+    return true;
+}
+
+void RestoreDefaults(const TStandard& standard, int analysisType) {
+    for (const auto& c : standard.Criterias())
+        if (c->AnalysisType() == analysisType) c->SetUsedValue(c->DefaultValue());
+}
+
+} // namespace kelto::ui
