@@ -121,7 +121,7 @@ TEST_F(ErrorPolicy, NoOnAFailureEndsTheEventLoopAndYesGoesOn) {
         QEventLoop loop;
         QTimer::singleShot(0, guarded([] { throw TKeltoException("Disk full"); }));
         // Only reached when the box did not end the loop.
-        QTimer::singleShot(50, [&loop] { loop.exit(7); });
+        QTimer::singleShot(50, &loop, [&loop] { loop.exit(7); });
         EXPECT_EQ(loop.exec(), answer == mbNo ? 0 : 7);
         Pump();
     }

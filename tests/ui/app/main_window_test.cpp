@@ -295,7 +295,7 @@ TEST_F(MainWindow, NoOnAFailureEndsTheLoopWithoutSavingThePageOrWritingTheBackup
     Messages.Answers = {mbNo};
     QEventLoop loop;
     QTimer::singleShot(0, guarded([] { throw TKeltoException("Disk full"); }));
-    QTimer::singleShot(2000, [&loop] { loop.exit(7); });
+    QTimer::singleShot(2000, &loop, [&loop] { loop.exit(7); });
     EXPECT_EQ(loop.exec(), 0);
     EXPECT_EQ(backups, 0);
     EXPECT_TRUE(Main->isVisible());

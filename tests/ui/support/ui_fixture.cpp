@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QTest>
+#include <QTimer>
 
 #include <filesystem>
 
@@ -35,6 +36,11 @@ void TUiTest::TearDown() {
     ui::SetDesktopService(FDesktop);
     ui::StartupUpdateCheck = nullptr;
     ui::WallPageFactory = nullptr;
+    // A test that ended the application loop (a box answered No) leaves Qt
+    // ending every later local loop at once until the application loop runs
+    // again: run it once, so tests sharing the process start clean.
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    QCoreApplication::exec();
 }
 
 bool TUiTest::WaitFor(const std::function<bool()>& pred) { return QTest::qWaitFor(pred, 5000); }
