@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFont>
+#include <QListWidget>
+#include <QTabWidget>
 #include <QPixmap>
 #include <QTemporaryDir>
 
@@ -19,6 +21,8 @@
 #include "domain/project/revision.h"
 #include "domain/project/wall.h"
 #include "domain/project/wall_panel.h"
+#include "domain/project/wall_srw_unit.h"
+#include "domain/catalogue/srw_unit.h"
 #include "domain/srw_global_data.h"
 #include "ui/app/error_policy.h"
 #include "ui/app/splash_form.h"
@@ -36,6 +40,7 @@ namespace {
 struct TShotContext {
     TSRWMain* Main = nullptr;
     TProject* Project = nullptr;
+    TStartupObjects* Objects = nullptr;
 };
 
 struct TScreen {
@@ -62,6 +67,41 @@ TProject* OpenSampleProject(TStartupObjects& objects, TSRWMain& main) {
     return &project;
 }
 
+// A project of the standard of code, in imperial display or not, with one
+// wall faced by a block of the seeded catalogue, shown on wall page tab.
+QWidget* ShowWallPage(TShotContext& c, const std::string& code, bool imperial, int tab) {
+    // Leave the walls of the project about to be replaced.
+    c.Main->ContentTab()->SelectQuietly(0);
+    c.Main->ContentTabChange();
+    SRWGlobalData().SetCurrentProject(nullptr);
+    c.Objects->Project = std::make_unique<TProject>();
+    TProject& project = *c.Objects->Project;
+    project.SetName("Riverside " + code);
+    project.SetClient("Client");
+    project.SetImperial(imperial);
+    ImperialUnits = imperial;
+    for (const auto& s : SRWGlobalData().Standards())
+        if (s->Code() == code) project.SetStandard(s.get());
+    project.Load();
+    SRWGlobalData().SetCurrentProject(&project);
+    c.Project = &project;
+    TWall* wall = project.ActiveRevision()->AddWall("North Wall");
+    for (const auto& unit : SRWGlobalData().SRWUnits())
+        if (unit->Name() == "Generic Block 200") {
+            auto copy = std::make_unique<TWallSRWUnit>();
+            copy->CopyFrom(*unit);
+            wall->SetWallSRWUnit(std::move(copy));
+        }
+    wall->Save();
+    c.Main->UpdateWallTabs(project.ActiveRevision());
+    c.Main->ContentTab()->SelectQuietly(1);
+    c.Main->ContentTabChange();
+    TWallsFrame* frame = c.Main->WallsFrame();
+    frame->TabControl()->SelectQuietly(tab);
+    frame->TabControlChange();
+    return c.Main;
+}
+
 std::vector<TScreen> Screens() {
     std::vector<TScreen> screens;
     screens.push_back({"splash", [](TShotContext&) -> QWidget* {
@@ -83,6 +123,26 @@ std::vector<TScreen> Screens() {
                                return c.Main;
                            }});
     }
+    const struct {
+        const char* Suffix;
+        const char* Code;
+        bool Imperial;
+    } walls[] = {{"ncma", "NCMA3", false}, {"aashto_imperial", "AASHTO", true}, {"bs8006", "BS8006", false},
+                 {"as4678", "AS4678", false}};
+    const char* pages[] = {"criteria", "facing_unit"};
+    for (int tab = 0; tab < static_cast<int>(std::size(pages)); ++tab)
+        for (int i = 0; i < static_cast<int>(std::size(walls)); ++i) {
+            const auto& w = walls[i];
+            screens.push_back({std::string("page_") + pages[tab] + "_" + w.Suffix, [w, tab, i](TShotContext& c) {
+                                   QWidget* shown = ShowWallPage(c, w.Code, w.Imperial, tab);
+                                   // Each criteria shot opens another of its tabs on the reinforced wall.
+                                   if (tab == 0) {
+                                       shown->findChild<QListWidget*>("AnalysisTypes")->setCurrentRow(1);
+                                       shown->findChild<QTabWidget*>("CriteriaTabs")->setCurrentIndex(i);
+                                   }
+                                   return shown;
+                               }});
+        }
     return screens;
 }
 
@@ -112,7 +172,7 @@ int main(int argc, char** argv) {
         if (main.StartupFailed()) return 1;
         main.FirstDisplay();
         main.show();
-        TShotContext context{&main, nullptr};
+        TShotContext context{&main, nullptr, &objects};
         for (const TScreen& screen : Screens()) {
             if (!wanted.empty() && std::find(wanted.begin(), wanted.end(), screen.Name) == wanted.end()) continue;
             if (screen.Name.starts_with("wall_editor") && !context.Project)
