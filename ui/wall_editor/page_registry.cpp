@@ -1,6 +1,7 @@
 #include "ui/wall_editor/page_registry.h"
 
 #include "ui/pages/design_criteria/design_criteria_page.h"
+#include "ui/pages/facing_unit/facing_unit_page.h"
 #include "ui/wall_editor/stub_page.h"
 
 namespace kelto::ui {
@@ -9,6 +10,8 @@ TWallPage* MakeWallPage(int index, QWidget* parent) {
     switch (index) {
     case 0:
         return new TWallCriteriaFrame(parent);
+    case 1:
+        return new TWallSRWFrame(parent);
     default:
         return new TStubPage(index, parent);
     }
