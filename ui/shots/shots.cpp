@@ -23,6 +23,8 @@
 #include "domain/project/wall_panel.h"
 #include "domain/project/wall_srw_unit.h"
 #include "domain/catalogue/srw_unit.h"
+#include "domain/catalogue/reinforcement.h"
+#include "domain/project/wall_reinforcement.h"
 #include "domain/srw_global_data.h"
 #include "ui/app/error_policy.h"
 #include "ui/app/splash_form.h"
@@ -93,6 +95,15 @@ QWidget* ShowWallPage(TShotContext& c, const std::string& code, bool imperial, i
             wall->SetWallSRWUnit(std::move(copy));
         }
     wall->Save();
+    // Two products of the catalogue, one with several creep factors.
+    for (const auto& rein : SRWGlobalData().Reinforcements())
+        if (rein->Name() == "Geogrid PET 110" || rein->Name() == "Geogrid HDPE 60") {
+            auto copy = std::make_unique<TWallReinforcement>(wall);
+            copy->CopyFrom(*rein);
+            copy->CopyFromForSoil(0, *rein);
+            wall->WallReinforcements().Add(std::move(copy));
+        }
+    wall->SaveReinforcements();
     c.Main->UpdateWallTabs(project.ActiveRevision());
     c.Main->ContentTab()->SelectQuietly(1);
     c.Main->ContentTabChange();
@@ -129,7 +140,7 @@ std::vector<TScreen> Screens() {
         bool Imperial;
     } walls[] = {{"ncma", "NCMA3", false}, {"aashto_imperial", "AASHTO", true}, {"bs8006", "BS8006", false},
                  {"as4678", "AS4678", false}};
-    const char* pages[] = {"criteria", "facing_unit"};
+    const char* pages[] = {"criteria", "facing_unit", "reinforcement"};
     for (int tab = 0; tab < static_cast<int>(std::size(pages)); ++tab)
         for (int i = 0; i < static_cast<int>(std::size(walls)); ++i) {
             const auto& w = walls[i];

@@ -2,6 +2,7 @@
 
 #include "ui/pages/design_criteria/design_criteria_page.h"
 #include "ui/pages/facing_unit/facing_unit_page.h"
+#include "ui/pages/reinforcement/reinforcement_page.h"
 #include "ui/wall_editor/stub_page.h"
 
 namespace kelto::ui {
@@ -12,6 +13,8 @@ TWallPage* MakeWallPage(int index, QWidget* parent) {
         return new TWallCriteriaFrame(parent);
     case 1:
         return new TWallSRWFrame(parent);
+    case 2:
+        return new TWallReinFrame(parent);
     default:
         return new TStubPage(index, parent);
     }
