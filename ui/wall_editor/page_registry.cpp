@@ -3,6 +3,7 @@
 #include "ui/pages/design_criteria/design_criteria_page.h"
 #include "ui/pages/facing_unit/facing_unit_page.h"
 #include "ui/pages/reinforcement/reinforcement_page.h"
+#include "ui/pages/site_conditions/site_conditions_page.h"
 #include "ui/wall_editor/stub_page.h"
 
 namespace kelto::ui {
@@ -15,6 +16,8 @@ TWallPage* MakeWallPage(int index, QWidget* parent) {
         return new TWallSRWFrame(parent);
     case 2:
         return new TWallReinFrame(parent);
+    case 3:
+        return new TSiteConditionsFrame(parent);
     default:
         return new TStubPage(index, parent);
     }
