@@ -140,7 +140,7 @@ std::vector<TScreen> Screens() {
         bool Imperial;
     } walls[] = {{"ncma", "NCMA3", false}, {"aashto_imperial", "AASHTO", true}, {"bs8006", "BS8006", false},
                  {"as4678", "AS4678", false}};
-    const char* pages[] = {"criteria", "facing_unit", "reinforcement", "site_conditions"};
+    const char* pages[] = {"criteria", "facing_unit", "reinforcement", "site_conditions", "extreme_events"};
     for (int tab = 0; tab < static_cast<int>(std::size(pages)); ++tab)
         for (int i = 0; i < static_cast<int>(std::size(walls)); ++i) {
             const auto& w = walls[i];

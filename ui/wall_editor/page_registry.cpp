@@ -4,6 +4,7 @@
 #include "ui/pages/facing_unit/facing_unit_page.h"
 #include "ui/pages/reinforcement/reinforcement_page.h"
 #include "ui/pages/site_conditions/site_conditions_page.h"
+#include "ui/pages/extreme_events/extreme_events_page.h"
 #include "ui/wall_editor/stub_page.h"
 
 namespace kelto::ui {
@@ -18,6 +19,8 @@ TWallPage* MakeWallPage(int index, QWidget* parent) {
         return new TWallReinFrame(parent);
     case 3:
         return new TSiteConditionsFrame(parent);
+    case 4:
+        return new TEventsFrame(parent);
     default:
         return new TStubPage(index, parent);
     }
