@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 
 #include <cmath>
@@ -158,6 +159,37 @@ TEST_F(SiteConditionsPage, DrainageOffTakesTheDrainsWithItAndTheCutAngleIsClampe
     TypeAndLeave(page, "CutAngle", "0");
     EXPECT_EQ(Wall->CutAngle(), 0.0);
     EXPECT_EQ(Messages.Shown.size(), 2u);
+}
+
+TEST_F(SiteConditionsPage, TheChimneyElevationReadsStrictlyAndHoldsAtItsPercentBounds) {
+    TSiteConditionsFrame& page = Show("NCMA3");
+    page.findChild<QCheckBox*>("IncludeDrainage")->click();
+    page.findChild<QCheckBox*>("ChimneyDrain")->click();
+    auto* elevation = page.findChild<QLineEdit*>("ChimneyElevation");
+    elevation->setText("1.2.3");
+    page.findChild<QRadioButton*>("PercentOfHeight")->click();
+    ASSERT_EQ(Messages.Shown.size(), 1u);
+    EXPECT_EQ(Messages.Shown[0].Text, "Please enter a valid number for Elevation");
+    EXPECT_FALSE(IOMgr->QueryGuid<TWall>(Wall->OID())->ChimneyElevIsPC());
+    elevation->setText("85");
+    page.findChild<QRadioButton*>("PercentOfHeight")->click();
+    EXPECT_EQ(elevation->text(), "70");
+    EXPECT_TRUE(Wall->ChimneyElevIsPC());
+    EXPECT_EQ(Wall->ChimneyTopElevation(), 70.0);
+    TypeAndLeave(page, "ChimneyElevation", "120");
+    EXPECT_EQ(Wall->ChimneyTopElevation(), 100.0);
+    EXPECT_EQ(IOMgr->QueryGuid<TWall>(Wall->OID())->ChimneyTopElevation(), 100.0);
+}
+
+TEST_F(SiteConditionsPage, ResetTakesTheDefaultSoilsAndStoresThem) {
+    TSiteConditionsFrame& page = Show("NCMA3");
+    TypeAndLeave(page, "ReinforcedAngle", "41");
+    ASSERT_EQ(StoredAngle(*Wall->ReinforcedWallSoil()), 41);
+    page.findChild<QPushButton*>("ResetSoils")->click();
+    // The seeded default of the reinforced fill is SW at 35 degrees.
+    EXPECT_EQ(Wall->ReinforcedWallSoil()->Code(), "SW");
+    EXPECT_EQ(StoredAngle(*Wall->ReinforcedWallSoil()), 35);
+    EXPECT_EQ(page.findChild<QLineEdit*>("ReinforcedAngle")->text(), "35");
 }
 
 TEST_F(SiteConditionsPage, ApplySoilsCopiesFourRolesToTheOtherWallsAndClearsTheirPanels) {
