@@ -18,8 +18,12 @@
 #include "domain/project/wall_srw_unit.h"
 #include "domain/srw_global_data.h"
 #include "tests/ui/support/ui_fixture.h"
+#include "ui/wall_editor/wall_page.h"
 #include "ui/wall_editor/walls_frame.h"
 #include "ui/widgets/veto_tab_bar.h"
+
+#include <QLineEdit>
+#include <QTest>
 
 namespace kelto::test {
 namespace {
@@ -100,6 +104,43 @@ TEST_F(WallPages, SwitchingAmongTheFirstFivePagesWithoutEditsStoresNothing) {
             EXPECT_TRUE(Messages.Shown.empty()) << Messages.Shown.front().Text;
         }
     }
+}
+
+} // namespace
+} // namespace kelto::test
+
+namespace kelto::test {
+namespace {
+
+TEST_F(WallPages, AFocusedNumberFieldKeepsItsEditingKeys) {
+    SelectContentTab(0);
+    TProject& project = NewProject("NCMA3", {"North"});
+    TWall* wall = project.ActiveRevision()->Walls()[0];
+    auto unit = std::make_unique<TWallSRWUnit>();
+    for (const auto& u : SRWGlobalData().SRWUnits())
+        if (u->Name() == "Generic Block 200") unit->CopyFrom(*u);
+    wall->SetWallSRWUnit(std::move(unit));
+    wall->Save();
+    SelectContentTab(1);
+    Main->show();
+    Main->activateWindow();
+    auto* frame = Main->WallsFrame();
+    frame->TabControl()->SelectQuietly(1);
+    frame->TabControlChange();
+    auto* edit = frame->CurrentFrame()->findChild<QLineEdit*>("ShearCapacity");
+    ASSERT_NE(edit, nullptr);
+    edit->setFocus();
+    edit->setText("15.000");
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(edit->selectedText(), "15.000");
+    QTest::keyClick(edit, Qt::Key_Delete, Qt::ShiftModifier);
+    EXPECT_EQ(edit->text(), "");
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(edit->text(), "15.000");
+    QTest::keyClick(edit, Qt::Key_Left, Qt::ControlModifier);
+    EXPECT_LT(edit->cursorPosition(), 6);
+    EXPECT_TRUE(Messages.Shown.empty());
+    EXPECT_EQ(frame->CurrentFrame(), frame->Page(1));
 }
 
 } // namespace
