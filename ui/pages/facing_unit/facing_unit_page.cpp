@@ -287,10 +287,11 @@ void TWallSRWFrame::ShowUnit() {
     show(FWidth, mcmm, 3, u.Width());
     show(FWidth2, mcmm, 3, u.Width2());
     show(FWidth3, mcmm, 3, u.Width3());
-    show(FWidthRatio, mcnop, 0, u.WidthRatio());
-    show(FWidth2Ratio, mcnop, 0, u.Width2Ratio());
-    show(FWidth3Ratio, mcnop, 0, u.Width3Ratio());
-    FFullWidthOnBase->setChecked(u.FullWidthOnBase());
+    // Without a unit every field shows 0, whatever a new unit would hold.
+    show(FWidthRatio, mcnop, 0, unit ? u.WidthRatio() : 0);
+    show(FWidth2Ratio, mcnop, 0, unit ? u.Width2Ratio() : 0);
+    show(FWidth3Ratio, mcnop, 0, unit ? u.Width3Ratio() : 0);
+    FFullWidthOnBase->setChecked(unit && u.FullWidthOnBase());
     show(FCopingHeight, mcmm, 3, u.CopingHeight());
     show(FDepth, mcmm, 3, u.Depth());
     show(FMass, mcwgt, 3, u.Mass());
