@@ -19,6 +19,7 @@
 #include "domain/srw_global_data.h"
 #include "ui/logic/message.h"
 #include "ui/pages/design_criteria/criteria_grid_model.h"
+#include "ui/app/error_policy.h"
 #include "ui/services/message_service.h"
 
 namespace kelto::ui {
@@ -93,10 +94,10 @@ TWallCriteriaFrame::TWallCriteriaFrame(QWidget* parent) : TWallPage(parent) {
     FTabs->addTab(GridTab(MakeGrid(cgInputs), nullptr, "Inputs"), "Design Inputs");
 
     for (QRadioButton* button : findChildren<QRadioButton*>())
-        connect(button, &QRadioButton::clicked, this, [this] { ShowCriteria(); });
-    connect(FAnalysisTypes, &QListWidget::currentRowChanged, this, [this] {
+        connect(button, &QRadioButton::clicked, this, guarded([this] { ShowCriteria(); }));
+    connect(FAnalysisTypes, &QListWidget::currentRowChanged, this, guarded([this] {
         if (!FFilling) ShowCriteria();
-    });
+    }));
 
     auto* left = new QVBoxLayout;
     left->addWidget(typesCaption);

@@ -16,6 +16,7 @@
 #include "domain/catalogue/standard.h"
 #include "domain/project/project.h"
 #include "domain/project/wall.h"
+#include "ui/app/error_policy.h"
 #include "ui/services/message_service.h"
 #include "ui/widgets/measure_edit.h"
 
@@ -105,7 +106,7 @@ TEventsFrame::TEventsFrame(QWidget* parent) : TWallPage(parent) {
         note->setWordWrap(true);
         ag->addWidget(FCategory[i], i + 1, 0, Qt::AlignTop);
         ag->addWidget(note, i + 1, 1);
-        connect(FCategory[i], &QRadioButton::clicked, this, [this] { StoreFields(); });
+        connect(FCategory[i], &QRadioButton::clicked, this, guarded([this] { StoreFields(); }));
     }
     ag->setColumnStretch(1, 1);
     FAusGroup->setMaximumWidth(em * 60);
@@ -117,17 +118,18 @@ TEventsFrame::TEventsFrame(QWidget* parent) : TWallPage(parent) {
     layout->addStretch(1);
 
     for (QLineEdit* e : {FPeak, FDeflection}) e->installEventFilter(this);
-    connect(FInclude, &QCheckBox::clicked, this, [this] { StoreFields(); });
-    for (QCheckBox* box : {FOmega, FLiveLoad}) connect(box, &QCheckBox::clicked, this, [this] { StoreFields(); });
+    connect(FInclude, &QCheckBox::clicked, this, guarded([this] { StoreFields(); }));
+    for (QCheckBox* box : {FOmega, FLiveLoad})
+        connect(box, &QCheckBox::clicked, this, guarded([this] { StoreFields(); }));
     for (QRadioButton* r : {FDefault, FVariable})
-        connect(r, &QRadioButton::clicked, this, [this] {
+        connect(r, &QRadioButton::clicked, this, guarded([this] {
             if (FDisplaying) return;
             if (FDefault->isChecked())
                 SetControlMeasure(FDeflection, mcmm, 2, false, kDefaultDeflection);
             ShowDeflectionState();
             StoreFields();
-        });
-    connect(FUseDeflection, &QCheckBox::clicked, this, [this](bool checked) {
+        }));
+    connect(FUseDeflection, &QCheckBox::clicked, this, guarded([this](bool checked) {
         if (FDisplaying) return;
         if (!checked)
             FDeflection->clear();
@@ -137,7 +139,7 @@ TEventsFrame::TEventsFrame(QWidget* parent) : TWallPage(parent) {
             FDeflection->setText("0");
         ShowDeflectionState();
         StoreFields();
-    });
+    }));
 }
 
 bool TEventsFrame::eventFilter(QObject* watched, QEvent* event) {

@@ -21,6 +21,7 @@
 #include "domain/project/wall_srw_unit.h"
 #include "ui/pages/facing_unit/base_diagram_view.h"
 #include "ui/pages/facing_unit/unit_sketch_view.h"
+#include "ui/app/error_policy.h"
 #include "ui/services/message_service.h"
 #include "ui/widgets/measure_edit.h"
 
@@ -198,17 +199,17 @@ TWallSRWFrame::TWallSRWFrame(QWidget* parent) : TWallPage(parent) {
     layout->addLayout(left);
     layout->addLayout(right, 1);
 
-    connect(FSuppliers, &QComboBox::activated, this, [this](int index) { SupplierChosen(index); });
-    connect(FUnitList, &QComboBox::activated, this, [this](int index) { UnitChosen(index); });
-    connect(FBlocks, &QRadioButton::clicked, this, [this] { CopingChosen(); });
-    connect(FCastInPlace, &QRadioButton::clicked, this, [this] { CopingChosen(); });
+    connect(FSuppliers, &QComboBox::activated, this, guarded([this](int index) { SupplierChosen(index); }));
+    connect(FUnitList, &QComboBox::activated, this, guarded([this](int index) { UnitChosen(index); }));
+    connect(FBlocks, &QRadioButton::clicked, this, guarded([this] { CopingChosen(); }));
+    connect(FCastInPlace, &QRadioButton::clicked, this, guarded([this] { CopingChosen(); }));
     for (QCheckBox* box : {FIncludeInHeight, FOverlap})
-        connect(box, &QCheckBox::clicked, this, [this] { StoreFields(); });
+        connect(box, &QCheckBox::clicked, this, guarded([this] { StoreFields(); }));
     for (QLineEdit* edit : {FBaseWidth, FBaseThickness})
         connect(edit, &QLineEdit::textEdited, FDiagram, qOverload<>(&QWidget::update));
     for (QLineEdit* edit : FStoredEdits) {
         edit->installEventFilter(this);
-        connect(edit, &QLineEdit::returnPressed, this, [this] { StoreFields(); });
+        connect(edit, &QLineEdit::returnPressed, this, guarded([this] { StoreFields(); }));
     }
     setTabOrder(FSuppliers, FUnitList);
 }

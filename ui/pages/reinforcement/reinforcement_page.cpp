@@ -31,6 +31,7 @@
 #include "ui/app/hourglass.h"
 #include "ui/pages/reinforcement/load_chart_view.h"
 #include "ui/pages/reinforcement/vertical_caption.h"
+#include "ui/app/error_policy.h"
 #include "ui/services/message_service.h"
 #include "ui/widgets/measure_edit.h"
 
@@ -157,7 +158,7 @@ TWallReinFrame::TWallReinFrame(QWidget* parent) : TWallPage(parent) {
     ml->addWidget(years);
     ml->addWidget(temp);
     for (QRadioButton* r : {F60, F120, F20, F30})
-        connect(r, &QRadioButton::clicked, this, [this] { MultiCreepChosen(); });
+        connect(r, &QRadioButton::clicked, this, guarded([this] { MultiCreepChosen(); }));
 
     FPanelFacing = new QGroupBox("Panel Facing", this);
     FPanelFacing->setObjectName("PanelFacing");
@@ -195,10 +196,11 @@ TWallReinFrame::TWallReinFrame(QWidget* parent) : TWallPage(parent) {
     layout->addLayout(right);
     layout->addStretch(1);
 
-    connect(FSuppliers, &QComboBox::activated, this, [this] { SupplierChosen(); });
-    connect(add, &QToolButton::clicked, this, [this] { AddSelected(); });
-    connect(remove, &QToolButton::clicked, this, [this] { RemoveCurrent(); });
-    connect(FUsed, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { SelectUsed(FUsed->row(item)); });
+    connect(FSuppliers, &QComboBox::activated, this, guarded([this] { SupplierChosen(); }));
+    connect(add, &QToolButton::clicked, this, guarded([this] { AddSelected(); }));
+    connect(remove, &QToolButton::clicked, this, guarded([this] { RemoveCurrent(); }));
+    connect(FUsed, &QListWidget::itemClicked, this,
+            guarded([this](QListWidgetItem* item) { SelectUsed(FUsed->row(item)); }));
     for (QLineEdit* e : FConnection)
         connect(e, &QLineEdit::textEdited, FChart, qOverload<>(&QWidget::update));
 }
@@ -211,7 +213,7 @@ QLineEdit* TWallReinFrame::NumberEdit(const char* name, QWidget* parent) {
     edit->setMaximumWidth(em * 10);
     SetNumberInput(edit, false);
     edit->installEventFilter(this);
-    connect(edit, &QLineEdit::returnPressed, this, [this] { StoreCurrent(); });
+    connect(edit, &QLineEdit::returnPressed, this, guarded([this] { StoreCurrent(); }));
     return edit;
 }
 
@@ -227,7 +229,7 @@ QGroupBox* TWallReinFrame::MakeFieldGroup(const char* caption, const std::vector
         grid->addWidget(label, row, 0);
         grid->addWidget(edit, row, 1);
         edits.push_back(edit);
-        connect(edit, &QLineEdit::textEdited, this, [this] { ShowLTDS(); });
+        connect(edit, &QLineEdit::textEdited, this, guarded([this] { ShowLTDS(); }));
         ++row;
     }
     // Room for the unit labels beside the edits.
@@ -256,16 +258,16 @@ QGroupBox* TWallReinFrame::MakeGroup(const std::string& code) {
         FUseAtBase->setObjectName("UseAtBase");
         FUseAtBase->setToolTip("Use this reinforcement at base of wall");
         grid->addWidget(FUseAtBase, grid->rowCount(), 0, 1, 3);
-        connect(FUseAtBase, &QCheckBox::clicked, this, [this](bool checked) {
+        connect(FUseAtBase, &QCheckBox::clicked, this, guarded([this](bool checked) {
             if (!FCurrent || FDisplaying || !StoreCurrent()) return;
             FEditor.SetUseAtBase(*FCurrent, checked);
-        });
+        }));
     }
-    connect(group.Soil, &QComboBox::activated, this, [this](int index) {
+    connect(group.Soil, &QComboBox::activated, this, guarded([this](int index) {
         if (!FCurrent || FDisplaying || !StoreCurrent()) return;
         FEditor.SetSoilCategory(*FCurrent, index);
         ShowReinforcement();
-    });
+    }));
     FGroups[code] = group;
     return group.Box;
 }

@@ -16,7 +16,8 @@ QSize TVerticalCaption::sizeHint() const {
 
 void TVerticalCaption::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.translate(width() / 2 + fontMetrics().ascent() / 2, height() / 2 + fontMetrics().horizontalAdvance(FText) / 2);
+    painter.translate(width() / 2 + fontMetrics().ascent() / 2,
+                      height() / 2 + fontMetrics().horizontalAdvance(FText) / 2);
     painter.rotate(-90);
     painter.drawText(0, 0, FText);
 }

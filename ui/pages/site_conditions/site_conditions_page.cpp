@@ -24,6 +24,7 @@
 #include "domain/project/wall.h"
 #include "domain/project/wall_soil.h"
 #include "ui/app/hourglass.h"
+#include "ui/app/error_policy.h"
 #include "ui/services/message_service.h"
 #include "ui/widgets/measure_edit.h"
 
@@ -190,23 +191,23 @@ TSiteConditionsFrame::TSiteConditionsFrame(QWidget* parent) : TWallPage(parent) 
     FAngleNote->hide();
 
     for (QCheckBox* box : {FInclude, FFace, FBlanket, FChimney, FFilterFabric, FShortTerm})
-        connect(box, &QCheckBox::clicked, this, [this] {
+        connect(box, &QCheckBox::clicked, this, guarded([this] {
             ShowEnables();
             StoreFields();
-        });
+        }));
     for (QRadioButton* r : {FAtGrade, FAtBase, FAtTop})
-        connect(r, &QRadioButton::clicked, this, [this] { StoreFields(); });
-    connect(FPercent, &QRadioButton::clicked, this, [this] { PercentChosen(); });
-    connect(reset, &QPushButton::clicked, this, [this] {
+        connect(r, &QRadioButton::clicked, this, guarded([this] { StoreFields(); }));
+    connect(FPercent, &QRadioButton::clicked, this, guarded([this] { PercentChosen(); }));
+    connect(reset, &QPushButton::clicked, this, guarded([this] {
         if (!FWall || !StoreFields()) return;
         FEditor.ResetToDefaults();
         ShowSoils();
-    });
-    connect(apply, &QPushButton::clicked, this, [this] {
+    }));
+    connect(apply, &QPushButton::clicked, this, guarded([this] {
         if (!FWall) return;
         THourglass hourglass;
         if (FEditor.ApplyToAllWalls(ReadFields())) QApplication::beep();
-    });
+    }));
 }
 
 QLineEdit* TSiteConditionsFrame::NumberEdit(const QString& name) {
@@ -270,16 +271,16 @@ void TSiteConditionsFrame::MakeRow(QGridLayout* grid, int r, TSoilRole role) {
             row.BSColumn.push_back(bsna);
         }
     }
-    connect(row.Soil, &QComboBox::activated, this, [this, role](int index) {
+    connect(row.Soil, &QComboBox::activated, this, guarded([this, role](int index) {
         TRow& rw = FRows[static_cast<std::size_t>(role)];
         if (!FWall || index < 0 || index >= static_cast<int>(rw.Soils.size()) || !StoreFields()) return;
         FEditor.ChooseSoil(role, *rw.Soils[static_cast<std::size_t>(index)]);
         rw.Soil->setToolTip(QString::fromStdString(rw.Soils[static_cast<std::size_t>(index)]->Description()));
         ShowSoils();
-    });
-    connect(row.Class, &QComboBox::activated, this, [this, role] {
+    }));
+    connect(row.Class, &QComboBox::activated, this, guarded([this, role] {
         if (StoreFields()) ShowFactored(role);
-    });
+    }));
 }
 
 bool TSiteConditionsFrame::eventFilter(QObject* watched, QEvent* event) {

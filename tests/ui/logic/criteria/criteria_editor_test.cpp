@@ -100,7 +100,8 @@ TEST_F(CriteriaEditor, CellsShowDisplayUnitsWithDecimalsSeparatorsAndUnit) {
     rows = Editor.Rows(cgInputs, atReinforced, false);
     EXPECT_EQ(rows[0].Cells[2], "1,234.5");
     rows = Editor.Rows(cgFactors, atReinforced, true);
-    EXPECT_EQ(rows[0].Cells, (std::vector<std::string>{"External", "FSSlidingSeis", "FSSlidingSeis", "1.125", "1.125"}));
+    EXPECT_EQ(rows[0].Cells,
+              (std::vector<std::string>{"External", "FSSlidingSeis", "FSSlidingSeis", "1.125", "1.125"}));
 
     ImperialUnits = true;
     rows = Editor.Rows(cgEmpirical, atConventional, false);

@@ -152,7 +152,8 @@ TEST_F(DesignCriteriaPage, AnEmpiricalValueTypedInImperialIsSharedAcrossAnalysis
     page.Editor().Load(Wall);
 
     const auto rows = page.Editor().Rows(cgEmpirical, atReinforced, false);
-    const auto row = std::find_if(rows.begin(), rows.end(), [&](const auto& r) { return r.WallCriteria == reinforced; });
+    const auto row =
+        std::find_if(rows.begin(), rows.end(), [&](const auto& r) { return r.WallCriteria == reinforced; });
     ASSERT_NE(row, rows.end());
     EXPECT_TRUE(page.Editor().SetUsed(cgEmpirical, reinforced, "6.56", row->Cells[3]));
     const double expected = 6.56 / 3.28083989501;

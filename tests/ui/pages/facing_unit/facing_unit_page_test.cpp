@@ -134,8 +134,9 @@ TEST_F(FacingUnitPage, ChoosingAUnitCopiesItWithThePadAndCopingRules) {
     EXPECT_FALSE(Wall->PouredCoping());
     EXPECT_EQ(Wall->MaxCopingDepth(), 0.2 + 0.05);
     EXPECT_EQ(page.findChild<QLineEdit*>("Height")->text(), "200.000");
-    EXPECT_EQ(Stored("SELECT u.Name FROM \"Wall\" w JOIN \"WallSRWUnit\" u ON u.oid = w.WallSRWUnitRef WHERE w.oid = ?"),
-              "Generic Block 200");
+    EXPECT_EQ(
+        Stored("SELECT u.Name FROM \"Wall\" w JOIN \"WallSRWUnit\" u ON u.oid = w.WallSRWUnitRef WHERE w.oid = ?"),
+        "Generic Block 200");
     EXPECT_TRUE(Messages.Shown.empty()) << "a wall without panels is not asked";
 }
 

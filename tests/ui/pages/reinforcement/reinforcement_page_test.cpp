@@ -216,12 +216,16 @@ TEST_F(ReinforcementPage, TheVisibleLtdsIsTheEnginesFormulaOnTheShownValues) {
         double (*Ltds)(const TWallReinforcement&);
     };
     const TCase cases[] = {
-        {"NCMA3", [](const TWallReinforcement& w) { return w.Tult() / (w.Creep() * w.Durability() * w.InstallDamage()); }},
-        {"AASHTO", [](const TWallReinforcement& w) { return w.Tult() / (w.Creep() * w.Durability() * w.InstallDamage()); }},
-        {"BS8006", [](const TWallReinforcement& w) {
+        {"NCMA3",
+         [](const TWallReinforcement& w) { return w.Tult() / (w.Creep() * w.Durability() * w.InstallDamage()); }},
+        {"AASHTO",
+         [](const TWallReinforcement& w) { return w.Tult() / (w.Creep() * w.Durability() * w.InstallDamage()); }},
+        {"BS8006",
+         [](const TWallReinforcement& w) {
              return w.Tult() / (w.bsRFw() * w.Durability() * w.InstallDamage() * w.Creep() * w.bsfs());
          }},
-        {"AS4678", [](const TWallReinforcement& w) {
+        {"AS4678",
+         [](const TWallReinforcement& w) {
              return w.Tult() * w.auphiup() * w.auphirc() * w.auphiue() * w.auphirt() * w.auphirs() * w.auphirst() *
                     w.auphiud() * w.InstallDamage();
          }},
