@@ -7,6 +7,8 @@
 #include <QListWidget>
 #include <QFont>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QTabWidget>
 #include <QPixmap>
 #include <QComboBox>
 #include <QListWidget>
@@ -28,6 +30,10 @@
 #include "domain/project/revision.h"
 #include "domain/project/wall.h"
 #include "domain/project/wall_panel.h"
+#include "domain/project/wall_srw_unit.h"
+#include "domain/catalogue/srw_unit.h"
+#include "domain/catalogue/reinforcement.h"
+#include "domain/project/wall_reinforcement.h"
 #include "domain/srw_global_data.h"
 #include "domain/project/marker.h"
 #include "domain/project/station.h"
@@ -61,6 +67,7 @@ namespace {
 struct TShotContext {
     TSRWMain* Main = nullptr;
     TProject* Project = nullptr;
+    TStartupObjects* Objects = nullptr;
 };
 
 struct TScreen {
@@ -161,6 +168,50 @@ QWidget* DialogShot(TShotContext& c, int tab = -1) {
         if (tab >= 0) form->Tabs()->setCurrentIndex(tab);
     dialog = form;
     return form;
+}
+
+// A project of the standard of code, in imperial display or not, with one
+// wall faced by a block of the seeded catalogue, shown on wall page tab.
+QWidget* ShowWallPage(TShotContext& c, const std::string& code, bool imperial, int tab) {
+    // Leave the walls of the project about to be replaced.
+    c.Main->ContentTab()->SelectQuietly(0);
+    c.Main->ContentTabChange();
+    SRWGlobalData().SetCurrentProject(nullptr);
+    c.Objects->Project = std::make_unique<TProject>();
+    TProject& project = *c.Objects->Project;
+    project.SetName("Riverside " + code);
+    project.SetClient("Client");
+    project.SetImperial(imperial);
+    ImperialUnits = imperial;
+    for (const auto& s : SRWGlobalData().Standards())
+        if (s->Code() == code) project.SetStandard(s.get());
+    project.Load();
+    SRWGlobalData().SetCurrentProject(&project);
+    c.Project = &project;
+    TWall* wall = project.ActiveRevision()->AddWall("North Wall");
+    for (const auto& unit : SRWGlobalData().SRWUnits())
+        if (unit->Name() == "Generic Block 200") {
+            auto copy = std::make_unique<TWallSRWUnit>();
+            copy->CopyFrom(*unit);
+            wall->SetWallSRWUnit(std::move(copy));
+        }
+    wall->Save();
+    // Two products of the catalogue, one with several creep factors.
+    for (const auto& rein : SRWGlobalData().Reinforcements())
+        if (rein->Name() == "Geogrid PET 110" || rein->Name() == "Geogrid HDPE 60") {
+            auto copy = std::make_unique<TWallReinforcement>(wall);
+            copy->CopyFrom(*rein);
+            copy->CopyFromForSoil(0, *rein);
+            wall->WallReinforcements().Add(std::move(copy));
+        }
+    wall->SaveReinforcements();
+    c.Main->UpdateWallTabs(project.ActiveRevision());
+    c.Main->ContentTab()->SelectQuietly(1);
+    c.Main->ContentTabChange();
+    TWallsFrame* frame = c.Main->WallsFrame();
+    frame->TabControl()->SelectQuietly(tab);
+    frame->TabControlChange();
+    return c.Main;
 }
 
 std::vector<TScreen> Screens() {
@@ -266,6 +317,26 @@ std::vector<TScreen> Screens() {
     screens.push_back({"about", [](TShotContext& c) { return DialogShot<TAboutForm>(c); }});
     screens.push_back({"version_notes", [](TShotContext& c) { return DialogShot<THistoryForm>(c); }});
     screens.push_back({"terms", [](TShotContext& c) { return DialogShot<TTermsForm>(c); }});
+    const struct {
+        const char* Suffix;
+        const char* Code;
+        bool Imperial;
+    } walls[] = {{"ncma", "NCMA3", false}, {"aashto_imperial", "AASHTO", true}, {"bs8006", "BS8006", false},
+                 {"as4678", "AS4678", false}};
+    const char* pages[] = {"criteria", "facing_unit", "reinforcement", "site_conditions", "extreme_events"};
+    for (int tab = 0; tab < static_cast<int>(std::size(pages)); ++tab)
+        for (int i = 0; i < static_cast<int>(std::size(walls)); ++i) {
+            const auto& w = walls[i];
+            screens.push_back({std::string("page_") + pages[tab] + "_" + w.Suffix, [w, tab, i](TShotContext& c) {
+                                   QWidget* shown = ShowWallPage(c, w.Code, w.Imperial, tab);
+                                   // Each criteria shot opens another of its tabs on the reinforced wall.
+                                   if (tab == 0) {
+                                       shown->findChild<QListWidget*>("AnalysisTypes")->setCurrentRow(1);
+                                       shown->findChild<QTabWidget*>("CriteriaTabs")->setCurrentIndex(i);
+                                   }
+                                   return shown;
+                               }});
+        }
     return screens;
 }
 
@@ -295,7 +366,7 @@ int main(int argc, char** argv) {
         if (main.StartupFailed()) return 1;
         main.FirstDisplay();
         main.show();
-        TShotContext context{&main, nullptr};
+        TShotContext context{&main, nullptr, &objects};
         for (const TScreen& screen : Screens()) {
             if (!wanted.empty() && std::find(wanted.begin(), wanted.end(), screen.Name) == wanted.end()) continue;
             // Every screen after the first two shows the sample project.

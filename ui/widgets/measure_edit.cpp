@@ -11,6 +11,10 @@ namespace kelto::ui {
 namespace {
 
 constexpr const char* kMeasureLabelMark = "keltoMeasureLabel";
+// What SetControlMeasure put in a field: the text, the value and its kind.
+constexpr const char* kShownText = "keltoMeasureShown";
+constexpr const char* kShownValue = "keltoMeasureValue";
+constexpr const char* kShownKind = "keltoMeasureKind";
 
 class TNumberValidator : public QValidator {
 public:
@@ -72,10 +76,19 @@ private:
 } // namespace
 
 void SetControlMeasure(QLineEdit* edit, mcEnum kind, int decimals, bool thousands, double value) {
-    edit->setText(QString::fromStdString(FormatMeasure(kind, decimals, thousands, value)));
+    const QString text = QString::fromStdString(FormatMeasure(kind, decimals, thousands, value));
+    edit->setText(text);
+    edit->setProperty(kShownText, text);
+    edit->setProperty(kShownValue, value);
+    edit->setProperty(kShownKind, static_cast<int>(kind));
 }
 
 std::optional<double> ReadControlMeasure(const QLineEdit* edit, mcEnum kind) {
+    // A field the user left as it was shown gives back the value it was
+    // filled with, not its rounding.
+    const QVariant filled = edit->property(kShownText);
+    if (filled.isValid() && filled.toString() == edit->text() && edit->property(kShownKind).toInt() == kind)
+        return edit->property(kShownValue).toDouble();
     const std::optional<double> shown = ParseDisplayNumber(edit->text().toStdString());
     if (!shown) return std::nullopt;
     return FromDisplayUnits(kind, *shown);

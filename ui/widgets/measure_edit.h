@@ -12,9 +12,10 @@ class QWidget;
 
 namespace kelto::ui {
 
-// Shows FormatMeasure of value (internal units) in edit.
+// Shows FormatMeasure of value (internal units) in edit and remembers value.
 void SetControlMeasure(QLineEdit* edit, mcEnum kind, int decimals, bool thousands, double value);
-// The edit's number in internal units; 0 for text that is no number.
+// The edit's number in internal units; 0 for text that is no number. While
+// the text is the one SetControlMeasure showed, the value it was given.
 double GetControlMeasure(const QLineEdit* edit, mcEnum kind);
 // The same, nothing for text that is no number: dialogs check every field
 // before they write any.

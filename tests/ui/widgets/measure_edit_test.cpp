@@ -44,8 +44,13 @@ TEST_F(MeasureEdit, SetAndGetRoundTripInBothUnitSystems) {
         ImperialUnits = c.Imperial;
         SetControlMeasure(&edit, c.Kind, 2, false, c.Value);
         EXPECT_EQ(edit.text().toStdString(), c.Shown);
-        // The shown text has two decimals; reading it back gives that value.
+        // The text as shown reads back as the value it shows, not its rounding.
+        EXPECT_EQ(GetControlMeasure(&edit, c.Kind), c.Value);
+        // Typed again, the same text reads as typed.
+        edit.setText(QString(c.Shown) + "0");
         EXPECT_DOUBLE_EQ(GetControlMeasure(&edit, c.Kind), FromDisplayUnits(c.Kind, std::stod(c.Shown)));
+        edit.setText(c.Shown);
+        EXPECT_EQ(GetControlMeasure(&edit, c.Kind), c.Value);
     }
     ImperialUnits = false;
     SetControlMeasure(&edit, mcmeter, 2, true, 1000.0);

@@ -1,0 +1,187 @@
+// The design criteria page in the wall editor on the seeded database: tabs
+// and captions by standard, the grids' editable cells, and a used value
+// typed into a grid reaching the database and clearing the panel results.
+
+#include <gtest/gtest.h>
+
+#include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+
+#include <algorithm>
+
+#include "domain/persistence/sqlite_io_mgr.h"
+#include "domain/project/analysis_result.h"
+#include "domain/project/project.h"
+#include "domain/project/revision.h"
+#include "domain/project/wall.h"
+#include "domain/project/wall_panel.h"
+#include "tests/ui/support/ui_fixture.h"
+#include "ui/pages/design_criteria/criteria_grid_model.h"
+#include "ui/pages/design_criteria/design_criteria_page.h"
+#include "ui/wall_editor/walls_frame.h"
+
+namespace kelto::test {
+namespace {
+
+using namespace kelto::ui;
+
+class DesignCriteriaPage : public TMainWindowTest {
+protected:
+    // A project of the standard with one wall holding one checked panel,
+    // shown on the criteria page.
+    TWallCriteriaFrame& Show(const std::string& code) {
+        TProject& project = NewProject(code, {"North"});
+        Wall = project.ActiveRevision()->Walls()[0];
+        TWallPanel* panel = Wall->AddPanel();
+        panel->SetStatus(PanelPass);
+        panel->Save();
+        panel->AnalysisResults().push_back(std::make_unique<TAnalysisResult>());
+        SelectContentTab(1);
+        Main->show();
+        auto* page = dynamic_cast<TWallCriteriaFrame*>(Main->WallsFrame()->CurrentFrame());
+        EXPECT_NE(page, nullptr);
+        return *page;
+    }
+
+    std::string StoredStatus() const {
+        const TIOValue v =
+            IOMgr->FirstValue("SELECT \"Status\" FROM \"WallPanel\" WHERE \"WallRef\" = ?", {Wall->OID()});
+        return std::holds_alternative<std::string>(v) ? std::get<std::string>(v) : std::string();
+    }
+
+    static QStringList TabTexts(const QTabWidget* tabs) {
+        QStringList texts;
+        for (int i = 0; i < tabs->count(); ++i)
+            if (tabs->isTabVisible(i)) texts << tabs->tabText(i);
+        return texts;
+    }
+
+    // Types text into the used cell of the first row and commits it as the
+    // user does, with Enter.
+    static void TypeUsed(QTableView* grid, int column, const QString& text) {
+        const QModelIndex index = grid->model()->index(0, column);
+        grid->setCurrentIndex(index);
+        const QList<QLineEdit*> before = grid->findChildren<QLineEdit*>();
+        grid->edit(index);
+        // The editor just opened; a closed one may not have gone yet.
+        QLineEdit* editor = nullptr;
+        for (QLineEdit* e : grid->findChildren<QLineEdit*>())
+            if (!before.contains(e)) editor = e;
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        QTest::keyClicks(editor, text);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QApplication::processEvents();
+    }
+
+    TWall* Wall = nullptr;
+};
+
+TEST_F(DesignCriteriaPage, TabsAndCaptionsFollowTheStandard) {
+    TWallCriteriaFrame& page = Show("NCMA3");
+    EXPECT_EQ(TabTexts(page.Tabs()),
+              (QStringList{"Design Notes", "Empirical Checks", "Factors of Safety", "Design Inputs"}));
+    EXPECT_TRUE(page.findChild<QListWidget*>("AnalysisTypes")->count() > 0);
+
+    // Back to the project tab before the project is replaced.
+    SelectContentTab(0);
+    TWallCriteriaFrame& aashto = Show("AASHTO");
+    EXPECT_EQ(TabTexts(aashto.Tabs()), (QStringList{"Design Notes", "Empirical Checks", "Capacity Demand Ratios",
+                                                     "Load && Resistance Factors", "Design Inputs"}));
+}
+
+TEST_F(DesignCriteriaPage, OnlyUsedCellsOfRealRowsAreEditableUnderARealHeader) {
+    TWallCriteriaFrame& page = Show("NCMA3");
+    for (int g = 0; g < kCriteriaGridCount; ++g) {
+        auto* model = page.Model(static_cast<TCriteriaGrid>(g));
+        QAbstractItemModelTester tester(model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+        const int used = UsedColumn(static_cast<TCriteriaGrid>(g));
+        EXPECT_EQ(model->headerData(used, Qt::Horizontal, Qt::DisplayRole).toString(), "Used");
+        EXPECT_GE(model->rowCount(), 1);
+        for (int r = 0; r < model->rowCount(); ++r)
+            for (int c = 0; c < model->columnCount(); ++c) {
+                const bool editable = model->flags(model->index(r, c)) & Qt::ItemIsEditable;
+                EXPECT_EQ(editable, c == used && r < static_cast<int>(model->Rows().size())) << g << r << c;
+            }
+    }
+    // Conventional walls have no empirical checks in the seeded standard.
+    EXPECT_TRUE(page.Model(cgEmpirical)->Rows().empty());
+    EXPECT_FALSE(page.Model(cgFactors)->Rows().empty());
+}
+
+TEST_F(DesignCriteriaPage, ATypedUsedValueIsStoredAndClearsThePanelResults) {
+    TWallCriteriaFrame& page = Show("NCMA3");
+    ASSERT_EQ(StoredStatus(), "PASS");
+    auto* model = page.Model(cgFactors);
+    ASSERT_FALSE(model->Rows().empty());
+    const auto wc = model->Rows()[0].WallCriteria;
+
+    TypeUsed(page.Grid(cgFactors), UsedColumn(cgFactors), "abc");
+    ASSERT_EQ(Messages.Shown.size(), 1u);
+    EXPECT_EQ(Messages.Shown[0].Text, "Please enter a valid number");
+    EXPECT_EQ(StoredStatus(), "PASS");
+
+    TypeUsed(page.Grid(cgFactors), UsedColumn(cgFactors), "2.75");
+    EXPECT_EQ(wc->TestValue(), 2.75);
+    EXPECT_EQ(IOMgr->QueryGuid<TWallCriteria>(wc->OID())->TestValue(), 2.75);
+    EXPECT_EQ(StoredStatus(), "PEND");
+    EXPECT_TRUE(Wall->WallPanels()[0]->AnalysisResults().empty());
+    EXPECT_EQ(model->Rows()[0].Cells[static_cast<std::size_t>(UsedColumn(cgFactors))], "2.75");
+}
+
+TEST_F(DesignCriteriaPage, AnEmpiricalValueTypedInImperialIsSharedAcrossAnalysisTypesAndStored) {
+    TWallCriteriaFrame& page = Show("NCMA3");
+    ImperialUnits = true;
+    // The seeded standard holds each empirical check under one analysis type
+    // only: a twin under another type shows the sharing.
+    std::shared_ptr<TWallCriteria> reinforced;
+    for (const auto& wc : Wall->WallCriterias())
+        if (wc->Criteria()->Term() == "L" && wc->Criteria()->CriteriaType() == ctEmpirical) reinforced = wc;
+    ASSERT_TRUE(reinforced);
+    ASSERT_EQ(reinforced->Criteria()->AnalysisType(), atReinforced);
+    auto twin = std::make_shared<TCriteria>(nullptr, ctEmpirical, atConventional, false, "", "L", "Length", 1.219,
+                                            ">=", mcmeter);
+    auto conventional = std::make_shared<TWallCriteria>(Wall, twin, 1.219);
+    Wall->WallCriterias().push_back(conventional);
+    Wall->SaveCriteria();
+    page.Editor().Load(Wall);
+
+    const auto rows = page.Editor().Rows(cgEmpirical, atReinforced, false);
+    const auto row =
+        std::find_if(rows.begin(), rows.end(), [&](const auto& r) { return r.WallCriteria == reinforced; });
+    ASSERT_NE(row, rows.end());
+    EXPECT_TRUE(page.Editor().SetUsed(cgEmpirical, reinforced, "6.56", row->Cells[3]));
+    const double expected = 6.56 / 3.28083989501;
+    EXPECT_NEAR(reinforced->TestValue(), expected, 1e-12);
+    EXPECT_EQ(conventional->TestValue(), reinforced->TestValue());
+    EXPECT_EQ(IOMgr->QueryGuid<TWallCriteria>(reinforced->OID())->TestValue(), reinforced->TestValue());
+    EXPECT_EQ(IOMgr->QueryGuid<TWallCriteria>(conventional->OID())->TestValue(), reinforced->TestValue());
+    EXPECT_EQ(StoredStatus(), "PEND");
+}
+
+TEST_F(DesignCriteriaPage, AnUnchangedCommitWritesNothing) {
+    TWallCriteriaFrame& page = Show("NCMA3");
+    // The reinforced analysis type lists the empirical checks.
+    page.findChild<QListWidget*>("AnalysisTypes")->setCurrentRow(1);
+    const auto& row = page.Model(cgEmpirical)->Rows().at(0);
+    const double before = row.WallCriteria->TestValue();
+    TypeUsed(page.Grid(cgEmpirical), UsedColumn(cgEmpirical),
+             QString::fromStdString(row.Cells[static_cast<std::size_t>(UsedColumn(cgEmpirical))]));
+    EXPECT_EQ(row.WallCriteria->TestValue(), before);
+    EXPECT_EQ(StoredStatus(), "PASS");
+}
+
+TEST_F(DesignCriteriaPage, AProjectWithoutAStandardShowsEmptyGrids) {
+    TWallCriteriaFrame& page = Show("");
+    EXPECT_EQ(page.findChild<QListWidget*>("AnalysisTypes")->count(), 0);
+    for (int g = 0; g < kCriteriaGridCount; ++g) EXPECT_TRUE(page.Model(static_cast<TCriteriaGrid>(g))->Rows().empty());
+    EXPECT_TRUE(Messages.Shown.empty());
+}
+
+} // namespace
+} // namespace kelto::test

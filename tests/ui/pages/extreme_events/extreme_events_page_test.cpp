@@ -1,0 +1,159 @@
+// The extreme events page on the seeded database: the AS 4678 group swap,
+// the default and entered deflections with their 1-inch limit, the stores
+// at once and the engine's coefficients.
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTest>
+
+#include "analysis/analysis_engine.h"
+#include "analysis/analysis_engine_manager.h"
+#include "domain/persistence/sqlite_io_mgr.h"
+#include "domain/project/analysis_result.h"
+#include "domain/project/project.h"
+#include "domain/project/revision.h"
+#include "domain/project/wall.h"
+#include "domain/project/wall_panel.h"
+#include "tests/ui/support/ui_fixture.h"
+#include "ui/pages/extreme_events/extreme_events_page.h"
+#include "ui/wall_editor/walls_frame.h"
+#include "ui/widgets/veto_tab_bar.h"
+
+namespace kelto::test {
+namespace {
+
+using namespace kelto::ui;
+
+class ExtremeEventsPage : public TMainWindowTest {
+protected:
+    TEventsFrame& Show(const std::string& code) {
+        if (Wall) SelectContentTab(0);
+        TProject& project = NewProject(code, {"North"});
+        Wall = project.ActiveRevision()->Walls()[0];
+        // Start with no deflection used, whatever a new wall takes.
+        Wall->SetSeismicDeflectAmount(0);
+        Wall->SetVariableDeflect(false);
+        Wall->Save();
+        return Reshow();
+    }
+    TEventsFrame& Reshow() {
+        SelectContentTab(1);
+        Main->WallsFrame()->TabControl()->SelectQuietly(4);
+        Main->WallsFrame()->TabControlChange();
+        Main->show();
+        auto* page = dynamic_cast<TEventsFrame*>(Main->WallsFrame()->CurrentFrame());
+        EXPECT_NE(page, nullptr);
+        return *page;
+    }
+    std::unique_ptr<TWall> Stored() const { return IOMgr->QueryGuid<TWall>(Wall->OID()); }
+    static void Leave(QLineEdit* edit, const QString& text) {
+        edit->setText(text);
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QCoreApplication::sendEvent(edit, &out);
+    }
+    TWall* Wall = nullptr;
+};
+
+TEST_F(ExtremeEventsPage, AnAS4678ProjectShowsOnlyItsCategoryAndStoresNoSeismicAnalysis) {
+    Show("AS4678");
+    Wall->SetIncludeSeismic(true);
+    Wall->SetAusSeismicCategory(1);
+    Wall->Save();
+    TEventsFrame& page = Reshow();
+    EXPECT_FALSE(page.findChild<QGroupBox*>("SeismicGroup")->isVisibleTo(&page));
+    EXPECT_TRUE(page.findChild<QGroupBox*>("AusSeismicGroup")->isVisibleTo(&page));
+    EXPECT_TRUE(page.findChild<QRadioButton*>("Category1")->isChecked());
+    page.findChild<QRadioButton*>("Category2")->click();
+    EXPECT_EQ(Stored()->AusSeismicCategory(), 2);
+    EXPECT_FALSE(Stored()->IncludeSeismic());
+}
+
+TEST_F(ExtremeEventsPage, TheDefaultDeflectionIsStoredExactlyAndTheCoefficientsFollowTheStoredWall) {
+    for (const bool imperial : {false, true}) {
+        SCOPED_TRACE(imperial);
+        Wall = nullptr;
+        SelectContentTab(0);
+        TEventsFrame& page = Show("AASHTO");
+        ImperialUnits = imperial;
+        Reshow();
+        TWallPanel* panel = Wall->AddPanel();
+        panel->SetStatus(PanelPass);
+        panel->Save();
+        page.findChild<QLineEdit*>("PeakAccel")->setText("0.3");
+        page.findChild<QCheckBox*>("UseDeflection")->click();
+        EXPECT_EQ(page.findChild<QLineEdit*>("Deflection")->text(), imperial ? "3.00" : "76.20");
+        EXPECT_TRUE(page.findChild<QLineEdit*>("Deflection")->isReadOnly());
+        EXPECT_EQ(Stored()->SeismicDeflectAmount(), 0.0762);
+        EXPECT_EQ(Stored()->SeismicPeakAccel(), 0.3);
+        TAnalysisEngine* engine = GEngineManager->Engine("AASHTO");
+        EXPECT_EQ(page.findChild<QLineEdit*>("KhExt")->text().toStdString(),
+                  FormatMeasure(mcnop, 2, true, engine->GetkhExt(*Wall)));
+        EXPECT_EQ(page.findChild<QLineEdit*>("KhInt")->text().toStdString(),
+                  FormatMeasure(mcnop, 2, true, engine->GetkhInt(*Wall)));
+        EXPECT_EQ(IOMgr->QueryGuid<TWallPanel>(panel->OID())->Status(), "PEND");
+        EXPECT_TRUE(Messages.Shown.empty());
+    }
+}
+
+TEST_F(ExtremeEventsPage, AnEnteredDeflectionOfOneInchPassesAndLessIsRefusedOnce) {
+    struct TCase {
+        bool Imperial;
+        const char* Text;
+        bool Accepted;
+    };
+    const TCase cases[] = {{false, "25.4", true}, {true, "1", true},     {false, "20", false},
+                           {false, "25.3", false}, {true, "0.99", false}, {false, "26", true}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Text);
+        TEventsFrame& page = Show("NCMA3");
+        ImperialUnits = c.Imperial;
+        Reshow();
+        page.findChild<QCheckBox*>("UseDeflection")->click();
+        page.findChild<QRadioButton*>("VariableDeflection")->click();
+        const double before = Stored()->SeismicDeflectAmount();
+        Messages.Shown.clear();
+        Leave(page.findChild<QLineEdit*>("Deflection"), c.Text);
+        const double entered = FromDisplayUnits(mcmm, std::stod(c.Text));
+        if (c.Accepted) {
+            EXPECT_TRUE(Messages.Shown.empty());
+            EXPECT_EQ(Stored()->SeismicDeflectAmount(), entered);
+            EXPECT_TRUE(page.Save(Wall));
+        } else {
+            ASSERT_EQ(Messages.Shown.size(), 1u);
+            EXPECT_EQ(Messages.Shown[0].Text, "Deformation must be at least 1\" (2.54cm)");
+            EXPECT_EQ(Messages.Shown[0].Kind, TMsgKind::Warning);
+            EXPECT_EQ(Stored()->SeismicDeflectAmount(), before);
+            // Leaving the page refuses too, without a second box.
+            EXPECT_FALSE(page.Save(Wall));
+            EXPECT_EQ(Messages.Shown.size(), 1u);
+        }
+    }
+}
+
+TEST_F(ExtremeEventsPage, UncheckingUseDeflectionStoresZeroWithoutABox) {
+    TEventsFrame& page = Show("BS8006");
+    page.findChild<QCheckBox*>("UseDeflection")->click();
+    page.findChild<QRadioButton*>("VariableDeflection")->click();
+    page.findChild<QLineEdit*>("Deflection")->setText("5");
+    page.findChild<QCheckBox*>("UseDeflection")->click();
+    EXPECT_TRUE(Messages.Shown.empty());
+    EXPECT_EQ(Stored()->SeismicDeflectAmount(), 0.0);
+    EXPECT_TRUE(page.findChild<QLineEdit*>("Deflection")->text().isEmpty());
+    TEventsFrame& again = Reshow();
+    EXPECT_FALSE(again.findChild<QCheckBox*>("UseDeflection")->isChecked());
+}
+
+TEST_F(ExtremeEventsPage, WithoutAnEngineTheCoefficientsStayEmpty) {
+    TEventsFrame& page = Show("");
+    page.findChild<QCheckBox*>("IncludeSeismic")->click();
+    EXPECT_TRUE(Stored()->IncludeSeismic());
+    EXPECT_TRUE(page.findChild<QLineEdit*>("KhExt")->text().isEmpty());
+    EXPECT_TRUE(Messages.Shown.empty());
+}
+
+} // namespace
+} // namespace kelto::test

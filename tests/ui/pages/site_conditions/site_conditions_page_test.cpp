@@ -1,0 +1,227 @@
+// The site conditions page on the seeded database: columns by standard,
+// the factored angle, stores at once with the refused angles, the drainage
+// cascade and applying soils to the other walls.
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include <cmath>
+#include <numbers>
+
+#include "domain/persistence/sqlite_io_mgr.h"
+#include "domain/project/analysis_result.h"
+#include "domain/project/project.h"
+#include "domain/project/revision.h"
+#include "domain/project/wall.h"
+#include "domain/project/wall_panel.h"
+#include "domain/project/wall_soil.h"
+#include "domain/project/wall_srw_unit.h"
+#include "tests/ui/support/ui_fixture.h"
+#include "ui/pages/site_conditions/site_conditions_page.h"
+#include "ui/wall_editor/walls_frame.h"
+#include "ui/widgets/veto_tab_bar.h"
+
+namespace kelto::test {
+namespace {
+
+using namespace kelto::ui;
+
+class SiteConditionsPage : public TMainWindowTest {
+protected:
+    TSiteConditionsFrame& Show(const std::string& code, const std::vector<std::string>& walls = {"North"},
+                               int wallTab = 1) {
+        if (Project) SelectContentTab(0);
+        Project = &NewProject(code, walls);
+        Wall = Project->ActiveRevision()->Walls()[static_cast<std::size_t>(wallTab - 1)];
+        return Reshow(wallTab);
+    }
+    TSiteConditionsFrame& Reshow(int wallTab = 1) {
+        SelectContentTab(wallTab);
+        Main->WallsFrame()->TabControl()->SelectQuietly(3);
+        Main->WallsFrame()->TabControlChange();
+        Main->show();
+        auto* page = dynamic_cast<TSiteConditionsFrame*>(Main->WallsFrame()->CurrentFrame());
+        EXPECT_NE(page, nullptr);
+        return *page;
+    }
+    // A checked panel in the database and in memory.
+    static TWallPanel* CheckedPanel(TWall* wall) {
+        TWallPanel* panel = wall->AddPanel();
+        panel->SetStatus(PanelPass);
+        panel->Save();
+        panel->AnalysisResults().push_back(std::make_unique<TAnalysisResult>());
+        return panel;
+    }
+    static std::string StoredStatus(const TWallPanel& panel) {
+        const TIOValue v = IOMgr->FirstValue("SELECT \"Status\" FROM \"WallPanel\" WHERE \"oid\" = ?", {panel.OID()});
+        return std::holds_alternative<std::string>(v) ? std::get<std::string>(v) : "";
+    }
+    static std::int32_t StoredAngle(const TWallSoil& soil) {
+        return IOMgr->QueryGuid<TWallSoil>(soil.OID())->FrictionAngle();
+    }
+    void TypeAndLeave(QWidget& page, const char* name, const QString& text) {
+        auto* edit = page.findChild<QLineEdit*>(name);
+        ASSERT_NE(edit, nullptr) << name;
+        edit->setFocus();
+        edit->setText(text);
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QCoreApplication::sendEvent(edit, &out);
+    }
+
+    TProject* Project = nullptr;
+    TWall* Wall = nullptr;
+};
+
+TEST_F(SiteConditionsPage, ColumnsFollowTheStandardAndTheDrainageRowShowsItsFactoredAngle) {
+    TSiteConditionsFrame& page = Show("AS4678");
+    EXPECT_TRUE(page.findChild<QComboBox*>("ReinforcedClass")->isVisibleTo(&page));
+    EXPECT_TRUE(page.findChild<QLineEdit*>("ReinforcedFactored")->isVisibleTo(&page));
+    EXPECT_FALSE(page.findChild<QLineEdit*>("FoundationBSCohesion")->isVisibleTo(&page));
+    TSiteConditionsFrame& bs = Show("BS8006");
+    EXPECT_FALSE(bs.findChild<QComboBox*>("ReinforcedClass")->isVisibleTo(&bs));
+    EXPECT_FALSE(bs.findChild<QLineEdit*>("ReinforcedFactored")->isVisibleTo(&bs));
+    EXPECT_TRUE(bs.findChild<QLineEdit*>("DrainageFactored")->isVisibleTo(&bs));
+    EXPECT_TRUE(bs.findChild<QLineEdit*>("FoundationBSCohesion")->isVisibleTo(&bs));
+    EXPECT_TRUE(bs.findChild<QCheckBox*>("BSShortterm")->isVisibleTo(&bs));
+    EXPECT_FALSE(bs.findChild<QWidget*>("FrictionAngleNote")->isVisibleTo(&bs));
+    EXPECT_EQ(bs.findChild<QComboBox*>("LevelingPadSoil")->count(), 1);
+    EXPECT_EQ(bs.findChild<QComboBox*>("DrainageSoil")->count(), 4);
+    EXPECT_EQ(bs.findChild<QComboBox*>("ReinforcedSoil")->count(), 12);
+}
+
+TEST_F(SiteConditionsPage, TheFactoredAngleUsesTheWallsFactorElseTheEnginesDefaultAndNeedsAClass) {
+    Show("AS4678");
+    const double rad = std::numbers::pi / 180;
+    Wall->FindFactor("phitanphi1")->SetTestValue(0.8);
+    TSiteConditionsFrame& page = Reshow();
+    EXPECT_NEAR(*page.Editor().FactoredAngle(0, 34), 28.3516, 1e-4);
+    EXPECT_NEAR(*page.Editor().FactoredAngle(0, 34), std::atan(0.8 * std::tan(34 * rad)) / rad, 1e-12);
+    // A wall without its "phitanphi2" row takes the engine's default, 0.9.
+    auto& list = Wall->WallCriterias();
+    std::erase_if(list, [](const auto& wc) { return wc->Criteria()->Term() == "phitanphi2"; });
+    EXPECT_NEAR(*page.Editor().FactoredAngle(1, 34), std::atan(0.9 * std::tan(34 * rad)) / rad, 1e-12);
+    EXPECT_EQ(page.Editor().FactoredAngle(-1, 34), std::nullopt);
+
+    // The next wall shown is NCMA: no factor of its own, none from its engine.
+    TSiteConditionsFrame& ncma = Show("NCMA3");
+    EXPECT_EQ(ncma.Editor().FactoredAngle(0, 34), std::nullopt);
+    EXPECT_TRUE(ncma.findChild<QLineEdit*>("DrainageFactored")->text().isEmpty());
+}
+
+TEST_F(SiteConditionsPage, AChangedAngleIsStoredWhenLeftAndAnUnreadableOneIsRefused) {
+    TSiteConditionsFrame& page = Show("NCMA3");
+    TWallPanel* panel = CheckedPanel(Wall);
+    TWallSoil* reinforced = Wall->ReinforcedWallSoil();
+    const std::int32_t before = StoredAngle(*reinforced);
+    for (const char* bad : {"34.5", ""}) {
+        Messages.Shown.clear();
+        TypeAndLeave(page, "ReinforcedAngle", bad);
+        ASSERT_EQ(Messages.Shown.size(), 1u) << bad;
+        EXPECT_EQ(Messages.Shown[0].Text, "Please enter a valid number for Friction Angle");
+        EXPECT_EQ(StoredAngle(*reinforced), before);
+        EXPECT_EQ(StoredStatus(*panel), "PASS");
+    }
+    Messages.Shown.clear();
+    TypeAndLeave(page, "ReinforcedAngle", "36");
+    EXPECT_TRUE(Messages.Shown.empty());
+    EXPECT_EQ(StoredAngle(*reinforced), 36);
+    EXPECT_EQ(StoredStatus(*panel), "PEND");
+    EXPECT_TRUE(panel->AnalysisResults().empty());
+}
+
+TEST_F(SiteConditionsPage, DrainageOffTakesTheDrainsWithItAndTheCutAngleIsClamped) {
+    TSiteConditionsFrame& page = Show("NCMA3");
+    page.findChild<QCheckBox*>("IncludeDrainage")->click();
+    page.findChild<QCheckBox*>("FaceDrain")->click();
+    page.findChild<QCheckBox*>("ChimneyDrain")->click();
+    EXPECT_TRUE(Wall->UseFaceDrain());
+    EXPECT_TRUE(page.findChild<QLineEdit*>("FaceThickness")->isEnabled());
+    EXPECT_FALSE(page.findChild<QLineEdit*>("BlanketThickness")->isEnabled());
+    page.findChild<QCheckBox*>("IncludeDrainage")->click();
+    EXPECT_FALSE(Wall->IncludeDrainage());
+    EXPECT_FALSE(Wall->UseFaceDrain());
+    EXPECT_FALSE(Wall->UseChimneyDrain());
+    EXPECT_FALSE(page.findChild<QCheckBox*>("FaceDrain")->isEnabled());
+    EXPECT_FALSE(IOMgr->QueryGuid<TWall>(Wall->OID())->UseFaceDrain());
+
+    TypeAndLeave(page, "CutAngle", "15");
+    ASSERT_EQ(Messages.Shown.size(), 1u);
+    EXPECT_EQ(Messages.Shown[0].Text, "Cut Angle must be between 20 and 75 degrees");
+    EXPECT_EQ(Wall->CutAngle(), 20.0);
+    TypeAndLeave(page, "CutAngle", "80");
+    EXPECT_EQ(Wall->CutAngle(), 75.0);
+    TypeAndLeave(page, "CutAngle", "0");
+    EXPECT_EQ(Wall->CutAngle(), 0.0);
+    EXPECT_EQ(Messages.Shown.size(), 2u);
+}
+
+TEST_F(SiteConditionsPage, TheChimneyElevationReadsStrictlyAndHoldsAtItsPercentBounds) {
+    TSiteConditionsFrame& page = Show("NCMA3");
+    page.findChild<QCheckBox*>("IncludeDrainage")->click();
+    page.findChild<QCheckBox*>("ChimneyDrain")->click();
+    auto* elevation = page.findChild<QLineEdit*>("ChimneyElevation");
+    elevation->setText("1.2.3");
+    page.findChild<QRadioButton*>("PercentOfHeight")->click();
+    ASSERT_EQ(Messages.Shown.size(), 1u);
+    EXPECT_EQ(Messages.Shown[0].Text, "Please enter a valid number for Elevation");
+    EXPECT_FALSE(IOMgr->QueryGuid<TWall>(Wall->OID())->ChimneyElevIsPC());
+    elevation->setText("85");
+    page.findChild<QRadioButton*>("PercentOfHeight")->click();
+    EXPECT_EQ(elevation->text(), "70");
+    EXPECT_TRUE(Wall->ChimneyElevIsPC());
+    EXPECT_EQ(Wall->ChimneyTopElevation(), 70.0);
+    TypeAndLeave(page, "ChimneyElevation", "120");
+    EXPECT_EQ(Wall->ChimneyTopElevation(), 100.0);
+    EXPECT_EQ(IOMgr->QueryGuid<TWall>(Wall->OID())->ChimneyTopElevation(), 100.0);
+}
+
+TEST_F(SiteConditionsPage, ResetTakesTheDefaultSoilsAndStoresThem) {
+    TSiteConditionsFrame& page = Show("NCMA3");
+    TypeAndLeave(page, "ReinforcedAngle", "41");
+    ASSERT_EQ(StoredAngle(*Wall->ReinforcedWallSoil()), 41);
+    page.findChild<QPushButton*>("ResetSoils")->click();
+    // The seeded default of the reinforced fill is SW at 35 degrees.
+    EXPECT_EQ(Wall->ReinforcedWallSoil()->Code(), "SW");
+    EXPECT_EQ(StoredAngle(*Wall->ReinforcedWallSoil()), 35);
+    EXPECT_EQ(page.findChild<QLineEdit*>("ReinforcedAngle")->text(), "35");
+}
+
+TEST_F(SiteConditionsPage, ApplySoilsCopiesFourRolesToTheOtherWallsAndClearsTheirPanels) {
+    Show("NCMA3", {"North", "South", "East"});
+    TWall* south = Project->ActiveRevision()->Walls()[1];
+    TWall* east = Project->ActiveRevision()->Walls()[2];
+    south->SetWallSRWUnit(std::make_unique<TWallSRWUnit>());
+    south->Save();
+    TWallPanel* southPanel = CheckedPanel(south);
+    south->DrainageWallSoil()->SetFrictionAngle(41);
+    south->DrainageWallSoil()->SetAusClass(2);
+    south->Save();
+    east->ReinforcedWallSoil()->SetAusClass(3);
+    east->Save();
+    TSiteConditionsFrame& page = Reshow();
+    TypeAndLeave(page, "RetainedAngle", "31");
+    TypeAndLeave(page, "FoundationAngle", "29");
+    page.findChild<QPushButton*>("ApplySoils")->click();
+    EXPECT_TRUE(Messages.Shown.empty());
+    for (TWall* other : {south, east}) {
+        for (TSoilRole role : {srReinforced, srRetained, srFoundation, srBase}) {
+            const auto stored = IOMgr->QueryGuid<TWallSoil>(RoleSoil(*other, role)->OID());
+            EXPECT_EQ(stored->Code(), RoleSoil(*Wall, role)->Code());
+            EXPECT_EQ(stored->FrictionAngle(), RoleSoil(*Wall, role)->FrictionAngle());
+        }
+    }
+    EXPECT_EQ(IOMgr->QueryGuid<TWallSoil>(south->RetainedWallSoil()->OID())->FrictionAngle(), 31);
+    EXPECT_EQ(IOMgr->QueryGuid<TWallSoil>(south->DrainageWallSoil()->OID())->FrictionAngle(), 41);
+    EXPECT_EQ(south->DrainageWallSoil()->AusClass(), 2);
+    EXPECT_EQ(east->ReinforcedWallSoil()->AusClass(), 3);
+    EXPECT_EQ(StoredStatus(*southPanel), "PEND");
+}
+
+} // namespace
+} // namespace kelto::test

@@ -1,0 +1,147 @@
+// Pages 0 to 4 together: showing a realistic wall on each of them and
+// leaving it, in both unit systems, stores nothing.
+
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+#include <string>
+
+#include "domain/catalogue/reinforcement.h"
+#include "domain/catalogue/srw_unit.h"
+#include "domain/logging/user_folders.h"
+#include "domain/project/project.h"
+#include "domain/project/revision.h"
+#include "domain/project/wall.h"
+#include "domain/project/wall_panel.h"
+#include "domain/project/wall_reinforcement.h"
+#include "domain/project/wall_srw_unit.h"
+#include "domain/srw_global_data.h"
+#include "tests/ui/support/ui_fixture.h"
+#include "ui/wall_editor/wall_page.h"
+#include "ui/wall_editor/walls_frame.h"
+#include "ui/widgets/veto_tab_bar.h"
+
+#include <QLineEdit>
+#include <QTest>
+
+namespace kelto::test {
+namespace {
+
+// Every row of the tables a wall page may write, as text, from a second
+// connection to the database file.
+std::string Snapshot() {
+    sqlite3* db = nullptr;
+    const std::string file = DataFolder() + "/kelto.db";
+    EXPECT_EQ(sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    std::string out;
+    for (const char* table : {"Wall", "WallSRWUnit", "WallSRWPanel", "WallSoil", "WallReinforcement", "WallCriteria",
+                              "WallPanel", "Layer", "Course"}) {
+        sqlite3_stmt* stmt = nullptr;
+        const std::string sql = std::string("SELECT * FROM \"") + table + "\" ORDER BY oid";
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) continue;
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            out += table;
+            for (int c = 0; c < sqlite3_column_count(stmt); ++c) {
+                // Full precision, so a rewrite of a rounded value shows.
+                const int type = sqlite3_column_type(stmt, c);
+                if (type == SQLITE_FLOAT) {
+                    char buffer[40];
+                    std::snprintf(buffer, sizeof buffer, "|%.17g", sqlite3_column_double(stmt, c));
+                    out += buffer;
+                } else {
+                    const unsigned char* text = sqlite3_column_text(stmt, c);
+                    out += "|" + std::string(text ? reinterpret_cast<const char*>(text) : "NULL");
+                }
+            }
+            out += "\n";
+        }
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close(db);
+    return out;
+}
+
+class WallPages : public TMainWindowTest {};
+
+TEST_F(WallPages, SwitchingAmongTheFirstFivePagesWithoutEditsStoresNothing) {
+    for (const char* code : {"NCMA3", "AASHTO", "BS8006", "AS4678"}) {
+        for (const bool imperial : {false, true}) {
+            SCOPED_TRACE(std::string(code) + (imperial ? " imperial" : " metric"));
+            SelectContentTab(0);
+            TProject& project = NewProject(code, {"North"});
+            TWall* wall = project.ActiveRevision()->Walls()[0];
+            auto unit = std::make_unique<TWallSRWUnit>();
+            for (const auto& u : SRWGlobalData().SRWUnits())
+                if (u->Name() == "Generic Block 200") unit->CopyFrom(*u);
+            wall->SetWallSRWUnit(std::move(unit));
+            // Values no display rounding gives back.
+            wall->SetBaseWidth(0.1523456);
+            wall->SetSeismicDeflectAmount(0.0312345);
+            wall->SetVariableDeflect(true);
+            wall->SetCutAngle(33.3333333);
+            wall->Save();
+            for (const auto& r : SRWGlobalData().Reinforcements())
+                if (r->Name() == "Geogrid PET 110") {
+                    auto copy = std::make_unique<TWallReinforcement>(wall);
+                    copy->CopyFrom(*r);
+                    copy->CopyFromForSoil(0, *r);
+                    copy->SetTult(r->ncTult() + 0.123456789);
+                    wall->WallReinforcements().Add(std::move(copy));
+                }
+            wall->SaveReinforcements();
+            ImperialUnits = imperial;
+            const std::string before = Snapshot();
+            SelectContentTab(1);
+            auto* frame = Main->WallsFrame();
+            for (int tab : {0, 1, 2, 3, 4, 0, 4, 3, 2, 1, 0}) {
+                frame->Save(wall);
+                frame->TabControl()->SelectQuietly(tab);
+                frame->TabControlChange();
+            }
+            SelectContentTab(0);
+            EXPECT_EQ(Snapshot(), before);
+            EXPECT_TRUE(Messages.Shown.empty()) << Messages.Shown.front().Text;
+        }
+    }
+}
+
+} // namespace
+} // namespace kelto::test
+
+namespace kelto::test {
+namespace {
+
+TEST_F(WallPages, AFocusedNumberFieldKeepsItsEditingKeys) {
+    SelectContentTab(0);
+    TProject& project = NewProject("NCMA3", {"North"});
+    TWall* wall = project.ActiveRevision()->Walls()[0];
+    auto unit = std::make_unique<TWallSRWUnit>();
+    for (const auto& u : SRWGlobalData().SRWUnits())
+        if (u->Name() == "Generic Block 200") unit->CopyFrom(*u);
+    wall->SetWallSRWUnit(std::move(unit));
+    wall->Save();
+    SelectContentTab(1);
+    Main->show();
+    Main->activateWindow();
+    auto* frame = Main->WallsFrame();
+    frame->TabControl()->SelectQuietly(1);
+    frame->TabControlChange();
+    auto* edit = frame->CurrentFrame()->findChild<QLineEdit*>("ShearCapacity");
+    ASSERT_NE(edit, nullptr);
+    edit->setFocus();
+    edit->setText("15.000");
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(edit->selectedText(), "15.000");
+    QTest::keyClick(edit, Qt::Key_Delete, Qt::ShiftModifier);
+    EXPECT_EQ(edit->text(), "");
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(edit->text(), "15.000");
+    QTest::keyClick(edit, Qt::Key_Left, Qt::ControlModifier);
+    EXPECT_LT(edit->cursorPosition(), 6);
+    EXPECT_TRUE(Messages.Shown.empty());
+    EXPECT_EQ(frame->CurrentFrame(), frame->Page(1));
+}
+
+} // namespace
+} // namespace kelto::test

@@ -1,0 +1,157 @@
+#include "ui/logic/criteria/criteria_editor.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "domain/catalogue/analysis_type.h"
+#include "domain/catalogue/standard.h"
+#include "domain/project/project.h"
+#include "domain/project/wall.h"
+#include "domain/support/srw_const.h"
+#include "ui/logic/wall_pages/stale_results.h"
+
+namespace kelto::ui {
+
+namespace {
+
+std::string Upper(std::string_view text) {
+    std::string result(text);
+    for (char& c : result) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return result;
+}
+
+// A measure name the system does not know shows and reads as a plain number.
+mcEnum KindOf(const TCriteria& criteria) {
+    const mcEnum kind = criteria.MeasureType();
+    return static_cast<int>(kind) < 0 ? mcnop : kind;
+}
+
+std::string Shown(const TCriteria& criteria, double value) {
+    return FormatMeasure(KindOf(criteria), criteria.Decimals(), true, value);
+}
+
+} // namespace
+
+std::string CriteriaNote(std::string_view code) {
+    if (code == "NCMA3")
+        return "The Design Guidelines currently selected are taken from the National Concrete Masonry Association "
+               "Design Manual for Segmental Retaining Walls, 3rd Edition.\r\n\r\nThis section of the Design "
+               "Critieria will be used to provide updates and/or further commentary regarding this Guideline as it "
+               "becomes available from the NCMA or within the Industry.";
+    if (code == "BS8006")
+        return "The Design Guidelines currently selected are based on the applicable sections of the British "
+               "Standard 8006-1:2010.";
+    if (code == "AS4678")
+        return "The Design Guidelines currently selected are taken from the CMAA Design Guidelines and AS 4678.";
+    return "The Design Guidelines currently selected are based on the applicable sections of the AASHTO LRFD Bridge "
+           "Design Specifications, 2010 and FHWA NHI-10-024 Guidelines.\r\n\r\nThis section of the Design "
+           "Critieria will be used to provide updates and/or further commentary regarding this Guideline as it "
+           "becomes available from AASHTO, FHWA, or within the Industry.";
+}
+
+std::string FactorsCaption(std::string_view code) {
+    return code == "NCMA3" ? "Factors of Safety" : "Capacity Demand Ratios";
+}
+
+bool ShowsLoadResistance(std::string_view code) { return code != "NCMA3"; }
+
+const std::vector<std::string>& CriteriaHeaders(TCriteriaGrid grid) {
+    static const std::vector<std::string> empirical{"Term", "Name", "Default", "Used", "Unit"};
+    static const std::vector<std::string> factors{"Category", "Term", "Name", "Default", "Used"};
+    static const std::vector<std::string> others{"Term", "Name", "Default", "Used"};
+    switch (grid) {
+    case cgEmpirical:
+        return empirical;
+    case cgFactors:
+        return factors;
+    default:
+        return others;
+    }
+}
+
+int UsedColumn(TCriteriaGrid grid) { return grid == cgFactors ? 4 : 3; }
+
+void TCriteriaEditor::Forget() {
+    FWall = nullptr;
+    FStandard = nullptr;
+    FAnalysisTypes.clear();
+    for (auto& list : FLists) list.clear();
+}
+
+void TCriteriaEditor::Load(TWall* wall) {
+    Forget();
+    FWall = wall;
+    if (!wall) return;
+    const TProject* project = wall->Project();
+    FStandard = project ? project->Standard() : nullptr;
+    for (const auto& wc : wall->WallCriterias()) {
+        if (!wc || !wc->Criteria()) continue;
+        const int type = wc->Criteria()->CriteriaType();
+        if (type >= 0 && type < kCriteriaGridCount) FLists[type].push_back(wc);
+    }
+    if (FStandard)
+        for (const auto& at : FStandard->AnalysisTypes()) FAnalysisTypes.emplace_back(at->Code(), at->Description());
+}
+
+std::vector<TCriteriaRow> TCriteriaEditor::Rows(TCriteriaGrid grid, int atype, bool seismic) const {
+    std::vector<TCriteriaRow> rows;
+    for (const auto& wc : FLists[grid]) {
+        const TCriteria& c = *wc->Criteria();
+        if (c.AnalysisType() != atype) continue;
+        if ((grid == cgFactors || grid == cgLoadResistance) && c.Seismic() != seismic) continue;
+        if (grid == cgEmpirical) {
+            const std::string term = Upper(c.Term());
+            if (term == "RSTOP" || term == "RSBOTTOM") continue;
+        }
+        if (grid == cgFactors && c.Term() == "FSGlobal") continue;
+        TCriteriaRow row{wc, {}};
+        if (grid == cgFactors) row.Cells.push_back(c.Category());
+        row.Cells.push_back(c.Term());
+        row.Cells.push_back(c.Description());
+        row.Cells.push_back(Shown(c, c.UsedValue()));
+        row.Cells.push_back(Shown(c, wc->TestValue()));
+        if (grid == cgEmpirical) row.Cells.push_back(MeasureUnitLabel(KindOf(c), false));
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+bool TCriteriaEditor::SetUsed(TCriteriaGrid grid, const std::shared_ptr<TWallCriteria>& row, std::string_view text,
+                              std::string_view shown) {
+    if (!row || !row->Criteria()) return true;
+    // An emptied cell is taken as a change of mind, and a commit of the text
+    // as shown would only write its rounding back.
+    const auto blank = text.find_first_not_of(" \t");
+    if (blank == std::string_view::npos || text == shown) return true;
+    const std::optional<double> typed = ParseDisplayNumber(text);
+    if (!typed) {
+        Messages.Refuse("Please enter a valid number");
+        return false;
+    }
+    const TCriteria& criteria = *row->Criteria();
+    const double value = FromDisplayUnits(KindOf(criteria), *typed);
+    bool changed = false;
+    auto take = [&](TWallCriteria& wc) {
+        if (wc.TestValue() == value) return;
+        wc.SetTestValue(value);
+        changed = true;
+    };
+    take(*row);
+    // An empirical check holds one value across analysis types.
+    if (grid == cgEmpirical)
+        for (const auto& other : FLists[cgEmpirical])
+            if (other != row && other->Criteria()->Term() == criteria.Term() &&
+                other->Criteria()->AnalysisType() != criteria.AnalysisType())
+                take(*other);
+    if (!changed || !FWall) return true;
+    FWall->SaveCriteria();
+    ClearStaleResults(*FWall);
+    return true;
+}
+
+bool TCriteriaEditor::Save(TWall* wall) {
+    if (wall) wall->SaveCriteria();
+    return true;
+}
+
+} // namespace kelto::ui

@@ -1,0 +1,46 @@
+#include "ui/logic/extreme_events/seismic_inputs_editor.h"
+
+#include "domain/project/wall.h"
+#include "ui/logic/wall_pages/stale_results.h"
+
+namespace kelto::ui {
+
+bool TSeismicInputsEditor::Store(const TSeismicFields& f, bool fromSave) {
+    if (!FWall) return true;
+    const bool variable = f.UseDeflection && f.VariableDeflection;
+    const double entered = f.Deflection.value_or(0.0);
+    if (variable && entered < kMinimumDeflection - kDeflectionTolerance) {
+        if (!(fromSave && FLastRefused == entered)) {
+            TMessage message;
+            message.Kind = TMsgKind::Warning;
+            message.Beep = TBeep::Warning;
+            message.Text = DeflectionMessage;
+            Messages.Show(message);
+        }
+        FLastRefused = entered;
+        return false;
+    }
+    FLastRefused.reset();
+    TWall& w = *FWall;
+    bool changed = false;
+    auto take = [&changed](auto current, auto value, auto&& apply) {
+        if (current == value) return;
+        apply(value);
+        changed = true;
+    };
+    take(w.IncludeSeismic(), f.IncludeSeismic && !FAS4678, [&](bool v) { w.SetIncludeSeismic(v); });
+    take(w.SeismicPeakAccel(), f.PeakAccel.value_or(0.0), [&](double v) { w.SetSeismicPeakAccel(v); });
+    take(w.VariableDeflect(), f.VariableDeflection, [&](bool v) { w.SetVariableDeflect(v); });
+    const double amount = !f.UseDeflection ? 0.0 : variable ? entered : kDefaultDeflection;
+    take(w.SeismicDeflectAmount(), amount, [&](double v) { w.SetSeismicDeflectAmount(v); });
+    take(w.UseOmegaInWa(), f.UseOmegaInWa, [&](bool v) { w.SetUseOmegaInWa(v); });
+    take(w.IncludeLiveLoad(), f.IncludeLiveLoad, [&](bool v) { w.SetIncludeLiveLoad(v); });
+    if (f.Category >= 0 && f.Category <= 2)
+        take(w.AusSeismicCategory(), f.Category, [&](std::int32_t v) { w.SetAusSeismicCategory(v); });
+    if (!changed) return true;
+    w.Save();
+    ClearStaleResults(w);
+    return true;
+}
+
+} // namespace kelto::ui

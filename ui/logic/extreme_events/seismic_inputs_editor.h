@@ -1,0 +1,58 @@
+#pragma once
+// The decisions of the extreme events page: storing the seismic inputs of
+// a wall with the check on the entered deflection.
+
+#include <optional>
+
+#include "ui/logic/wall_pages/user_messages.h"
+
+namespace kelto {
+class TWall;
+}
+
+namespace kelto::ui {
+
+// 3 inches, used when no deflection is entered.
+inline constexpr double kDefaultDeflection = 0.0762;
+// An entered deflection must reach 1 inch; the tolerance lets exactly 1 inch
+// typed in either unit system pass.
+inline constexpr double kMinimumDeflection = 0.0254;
+inline constexpr double kDeflectionTolerance = 1e-6;
+inline constexpr const char* DeflectionMessage = "Deformation must be at least 1\" (2.54cm)";
+
+struct TSeismicFields {
+    bool IncludeSeismic = false;
+    std::optional<double> PeakAccel;
+    bool UseDeflection = false;
+    bool VariableDeflection = false;
+    // Metres, as entered; only read for a variable deflection.
+    std::optional<double> Deflection;
+    bool UseOmegaInWa = false;
+    bool IncludeLiveLoad = false;
+    // 0, 1 or 2; -1 for none chosen.
+    int Category = -1;
+};
+
+class TSeismicInputsEditor {
+public:
+    TUserMessages Messages;
+
+    void Load(TWall* wall, bool as4678) {
+        FWall = wall;
+        FAS4678 = as4678;
+        FLastRefused.reset();
+    }
+
+    // Writes fields into the wall and stores a change, clearing the panel
+    // results. An entered deflection under 1 inch is refused with a box and
+    // nothing is written; fromSave shows no second box for the deflection
+    // just refused. False when refused.
+    bool Store(const TSeismicFields& fields, bool fromSave = false);
+
+private:
+    TWall* FWall = nullptr;
+    bool FAS4678 = false;
+    std::optional<double> FLastRefused;
+};
+
+} // namespace kelto::ui

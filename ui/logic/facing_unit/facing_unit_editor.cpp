@@ -1,0 +1,184 @@
+#include "ui/logic/facing_unit/facing_unit_editor.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+
+#include "domain/catalogue/srw_unit.h"
+#include "domain/project/wall.h"
+#include "domain/project/wall_srw_unit.h"
+#include "domain/srw_global_data.h"
+#include "ui/logic/wall_pages/stale_results.h"
+
+namespace kelto::ui {
+
+namespace {
+
+constexpr const char* kShearAngleCaption = "Apparent Shear Angle (deg)";
+
+bool AskToLoseDesign(const TUserMessages& messages) {
+    TMessage question;
+    question.Kind = TMsgKind::Warning;
+    question.Beep = TBeep::Warning;
+    question.Text = LoseDesignQuestion;
+    question.Buttons = mbYes | mbNo;
+    return messages.Show(question) == mbYes;
+}
+
+// Panels and reinforcement choices belong to the facing unit they were
+// made for.
+void DropDesign(TWall& wall) {
+    wall.ClearPanels();
+    wall.ClearReinforcements();
+}
+
+} // namespace
+
+std::optional<int> ParseWholeNumber(std::string_view text) {
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos) return std::nullopt;
+    text = text.substr(first, text.find_last_not_of(" \t") - first + 1);
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    int value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
+    return value;
+}
+
+std::vector<std::string> TFacingUnitEditor::Suppliers() {
+    std::vector<std::string> suppliers;
+    if (!HasSRWGlobalData()) return suppliers;
+    for (const auto& unit : SRWGlobalData().SRWUnits())
+        if (std::find(suppliers.begin(), suppliers.end(), unit->Supplier()) == suppliers.end())
+            suppliers.push_back(unit->Supplier());
+    return suppliers;
+}
+
+std::vector<TSRWUnit*> TFacingUnitEditor::Units(std::string_view supplier) {
+    std::vector<TSRWUnit*> units;
+    if (!HasSRWGlobalData()) return units;
+    for (const auto& unit : SRWGlobalData().SRWUnits())
+        if (unit->Supplier() == supplier) units.push_back(unit.get());
+    return units;
+}
+
+int TFacingUnitEditor::SupplierIndex(const TWall* wall, const std::vector<std::string>& suppliers) {
+    if (wall && wall->WallSRWUnit()) {
+        const auto it = std::find(suppliers.begin(), suppliers.end(), wall->WallSRWUnit()->Supplier());
+        if (it != suppliers.end()) return static_cast<int>(it - suppliers.begin());
+    }
+    return suppliers.size() == 1 ? 0 : -1;
+}
+
+int TFacingUnitEditor::UnitIndex(const TWall* wall, const std::vector<TSRWUnit*>& units) {
+    if (!wall || !wall->WallSRWUnit()) return -1;
+    for (std::size_t i = 0; i < units.size(); ++i)
+        if (units[i]->Name() == wall->WallSRWUnit()->Name()) return static_cast<int>(i);
+    return -1;
+}
+
+TChoiceOutcome TFacingUnitEditor::ChooseSupplier(TWall& wall, std::string_view supplier) {
+    TWallSRWUnit* unit = wall.WallSRWUnit();
+    if (unit && unit->Supplier() == supplier) return TChoiceOutcome::Unchanged;
+    if (!wall.WallPanels().empty() && !AskToLoseDesign(Messages)) return TChoiceOutcome::Declined;
+    DropDesign(wall);
+    if (unit) {
+        unit->SetDeleted(true);
+        unit->Save();
+        wall.SetWallSRWUnit(nullptr);
+        wall.Save();
+    }
+    return TChoiceOutcome::Changed;
+}
+
+TChoiceOutcome TFacingUnitEditor::ChooseUnit(TWall& wall, const TSRWUnit& unit) {
+    TWallSRWUnit* current = wall.WallSRWUnit();
+    if (current && current->Name() == unit.Name() && current->VersionDate() == unit.VersionDate())
+        return TChoiceOutcome::Unchanged;
+    if (!wall.WallPanels().empty() && !AskToLoseDesign(Messages)) return TChoiceOutcome::Declined;
+    if (current) {
+        current->CopyFrom(unit);
+    } else {
+        auto copy = std::make_unique<TWallSRWUnit>();
+        copy->CopyFrom(unit);
+        wall.SetWallSRWUnit(std::move(copy));
+    }
+    wall.SetPouredCoping(false);
+    wall.SetMaxCopingDepth(wall.WallSRWUnit()->Height() + 0.05);
+    wall.Save();
+    DropDesign(wall);
+    return TChoiceOutcome::Changed;
+}
+
+bool TFacingUnitEditor::Store(TWall& wall, const TFacingUnitFields& fields) {
+    TWallSRWUnit* unit = wall.WallSRWUnit();
+    if (!unit) return true;
+    const std::optional<int> angle = ParseWholeNumber(fields.ShearAngle);
+    if (!angle) {
+        Messages.Refuse(InvalidNumberText(kShearAngleCaption));
+        return false;
+    }
+    bool changed = false;
+    // Only a real change is written, so leaving the page stores nothing.
+    auto take = [&changed](auto current, auto value, auto&& apply) {
+        if (current == value) return;
+        apply(value);
+        changed = true;
+    };
+    take(unit->ShearCapacity(), fields.ShearCapacity.value_or(0.0), [&](double v) { unit->SetShearCapacity(v); });
+    take(unit->ShearAngle(), *angle, [&](int v) { unit->SetShearAngle(v); });
+    take(unit->MaxShearCapacity(), fields.MaxShearCapacity.value_or(0.0),
+         [&](double v) { unit->SetMaxShearCapacity(v); });
+    take(unit->MaxLayerSeparation(), fields.MaxLayerSeparation.value_or(0.0),
+         [&](double v) { unit->SetMaxLayerSeparation(v); });
+    take(wall.BaseWidth(), fields.BaseWidth.value_or(0.0), [&](double v) { wall.SetBaseWidth(v); });
+    take(wall.BaseThickness(), fields.BaseThickness.value_or(0.0), [&](double v) { wall.SetBaseThickness(v); });
+    take(wall.PouredCoping(), fields.CastInPlace, [&](bool v) { wall.SetPouredCoping(v); });
+    take(wall.OverlapCoping(), fields.Overlap && !fields.CastInPlace, [&](bool v) { wall.SetOverlapCoping(v); });
+    take(wall.CopingInHeight(), fields.IncludeInHeight || fields.CastInPlace,
+         [&](bool v) { wall.SetCopingInHeight(v); });
+    take(wall.MinCopingDepth(), fields.MinCopingDepth.value_or(0.0), [&](double v) { wall.SetMinCopingDepth(v); });
+    take(wall.MaxCopingDepth(), fields.MaxCopingDepth.value_or(0.0), [&](double v) { wall.SetMaxCopingDepth(v); });
+    if (!changed) return true;
+    wall.Save();
+    ClearStaleResults(wall);
+    return true;
+}
+
+TUnitSketch UnitSketchGeometry(int w, int h, double depth, double height) {
+    TUnitSketch sketch;
+    const int depthMm = static_cast<int>(std::nearbyint(depth * 1000));
+    const int heightMm = static_cast<int>(std::nearbyint(height * 1000));
+    if (depthMm <= 0) return sketch;
+    auto place = [&](double scale) {
+        sketch.Scale = scale;
+        sketch.Start.X = ((w - 50) - static_cast<int>(std::nearbyint(depthMm * scale))) / 2 + 25;
+        sketch.Start.Y = h / 2 - static_cast<int>(std::nearbyint(heightMm * scale)) / 2;
+    };
+    place(static_cast<double>(w - 50) / depthMm);
+    // Too tall for the box: fit the height instead.
+    if (h + 25 > sketch.Start.Y && heightMm > 0) place(std::abs(h + 200) / static_cast<double>(heightMm));
+    sketch.Drawn = true;
+    return sketch;
+}
+
+TBaseDiagram BaseDiagramGeometry(double width, double height, double unitDepth, double unitHeight,
+                                 std::optional<double> t, std::optional<double> e) {
+    TBaseDiagram d;
+    if (!t || !e || *t == 0 || *e == 0) return d;
+    d.Scale = height / (unitHeight + *t);
+    if (width < (unitDepth + *e) * d.Scale) d.Scale = width / (unitDepth + *e);
+    const double unitWidth = unitDepth * d.Scale;
+    const double padWidth = (unitDepth + *e) * d.Scale;
+    d.Unit = {(width - unitWidth) / 2, 0, unitWidth, unitHeight * d.Scale};
+    d.Pad = {(width - padWidth) / 2, d.Unit.Height, padWidth, *t * d.Scale};
+    const std::string unitLabel = MeasureUnitLabel(mcmeter, false);
+    d.UnitLabel = "< " + FormatMeasure(mcmeter, 2, false, unitDepth) + " " + unitLabel + " >";
+    d.PadLabel = "< " + FormatMeasure(mcmeter, 2, false, unitDepth + *e) + " " + unitLabel + " >";
+    d.Drawn = true;
+    return d;
+}
+
+} // namespace kelto::ui

@@ -1,0 +1,349 @@
+#include "ui/logic/reinforcement/wall_reinforcement_editor.h"
+
+#include <algorithm>
+
+#include "domain/catalogue/connection.h"
+#include "domain/catalogue/reinforcement.h"
+#include "domain/catalogue/srw_unit.h"
+#include "domain/project/layer.h"
+#include "domain/project/wall.h"
+#include "domain/project/wall_panel.h"
+#include "domain/project/wall_srw_unit.h"
+#include "domain/srw_global_data.h"
+#include "domain/support/srw_const.h"
+#include "ui/logic/wall_pages/stale_results.h"
+
+namespace kelto::ui {
+
+namespace {
+
+using W = TBaseWallReinforcement;
+
+const std::vector<TReinField> kNcma{
+    {"ncTult", "Tult", &W::Tult, &W::SetTult, mcper, false, true},
+    {"ncRFcr", "RFcr", &W::Creep, &W::SetCreep, mcnop, true, true},
+    {"ncRFd", "RFd", &W::Durability, &W::SetDurability, mcnop, true, true},
+    {"ncRFid", "RFid", &W::InstallDamage, &W::SetInstallDamage, mcnop, true, true},
+    {"ncCds", "Cds", &W::SlidingCoeff, &W::SetSlidingCoeff, mcnop, true, true},
+    {"ncCi", "Ci", &W::PulloutCoeff, &W::SetPulloutCoeff, mcnop, true, true},
+};
+const std::vector<TReinField> kAashto{
+    {"aaTult", "Tult", &W::Tult, &W::SetTult, mcper, false, true},
+    {"aaRFcr", "RFcr", &W::Creep, &W::SetCreep, mcnop, true, true},
+    {"aaRFd", "RFd", &W::Durability, &W::SetDurability, mcnop, true, true},
+    {"aaRFid", "RFid", &W::InstallDamage, &W::SetInstallDamage, mcnop, true, true},
+    {"aaCds", "Cds", &W::SlidingCoeff, &W::SetSlidingCoeff, mcnop, true, true},
+    {"aaCi", "Ci", &W::PulloutCoeff, &W::SetPulloutCoeff, mcnop, true, true},
+    {"aaTlot", "Tlot", &W::aaTlot, &W::SetaaTlot, mcper, false, false},
+    {"aaTlotReduction", "Tlot Reduction", &W::aaTlotReduction, &W::SetaaTlotReduction, mcnop, false, false},
+    {"aaCreepReduction", "Creep Reduct. at Conn.", &W::aaCreepReduction, &W::SetaaCreepReduction, mcnop, false,
+     false},
+    {"aaAlphaCorrection", "Alpha Correction", &W::aaAlphaCorrection, &W::SetaaAlphaCorrection, mcnop, false, false},
+};
+const std::vector<TReinField> kBs{
+    {"bsTult", "Tult", &W::Tult, &W::SetTult, mcper, false, true},
+    {"bsfs", "fs", &W::bsfs, &W::Setbsfs, mcnop, false, true},
+    {"bsRFcr", "RFcr", &W::Creep, &W::SetCreep, mcnop, false, true},
+    {"bsRFch", "RFch", &W::Durability, &W::SetDurability, mcnop, false, true},
+    {"bsRFw", "RFw", &W::bsRFw, &W::SetbsRFw, mcnop, false, true},
+    {"bsRFid", "RFid", &W::InstallDamage, &W::SetInstallDamage, mcnop, false, true},
+    {"bsCds", "Cds", &W::SlidingCoeff, &W::SetSlidingCoeff, mcnop, true, true},
+    {"bsCi", "Ci", &W::PulloutCoeff, &W::SetPulloutCoeff, mcnop, true, true},
+};
+const std::vector<TReinField> kAs{
+    {"auTult", "Tult", &W::Tult, &W::SetTult, mcper, false, true},
+    {"auphiup", "φup", &W::auphiup, &W::Setauphiup, mcnop, false, true},
+    {"auphirc", "φrc", &W::auphirc, &W::Setauphirc, mcnop, false, true},
+    {"auphiue", "φue", &W::auphiue, &W::Setauphiue, mcnop, false, true},
+    {"auphirt", "φrt", &W::auphirt, &W::Setauphirt, mcnop, false, true},
+    {"auphirs", "φrs", &W::auphirs, &W::Setauphirs, mcnop, false, true},
+    {"auphirst", "φrst", &W::auphirst, &W::Setauphirst, mcnop, false, true},
+    {"auphiud", "φud", &W::auphiud, &W::Setauphiud, mcnop, false, true},
+    {"auphislide", "φslide", &W::auphislide, &W::Setauphislide, mcnop, false, false},
+    {"auphiupull1", "φpull1", &W::auphiupull1, &W::Setauphiupull1, mcnop, false, false},
+    {"auphiupull2", "φpull2", &W::auphiupull2, &W::Setauphiupull2, mcnop, false, false},
+    {"auphiuconn", "φuconn", &W::auphiuconn, &W::Setauphiuconn, mcnop, false, false},
+    {"auphiri", "φri", &W::InstallDamage, &W::SetInstallDamage, mcnop, false, true},
+    {"aukslide", "kslide", &W::SlidingCoeff, &W::SetSlidingCoeff, mcnop, true, true},
+    {"aukpull", "kpull", &W::PulloutCoeff, &W::SetPulloutCoeff, mcnop, true, true},
+};
+const std::vector<TReinField> kNone;
+
+double CatalogueTult(const TReinforcement& r, std::string_view code) {
+    if (code == "NCMA3") return r.ncTult();
+    if (code == "AASHTO") return r.aaTult();
+    if (code == "BS8006") return r.bsTult();
+    if (code == "AS4678") return r.auTult();
+    return 0;
+}
+
+bool SameProduct(const TBaseWallReinforcement& wr, const TReinforcement& r) {
+    return wr.Name() == r.Name() && wr.VersionDate() == r.VersionDate();
+}
+
+// Writes values into wr through fields; true when a value changed.
+bool Assign(TWallReinforcement& wr, const std::vector<TReinField>& fields, const TFieldValues& values) {
+    bool changed = false;
+    for (std::size_t i = 0; i < fields.size() && i < values.size(); ++i) {
+        const double v = values[i].value_or(0.0);
+        if ((wr.*fields[i].Get)() == v) continue;
+        (wr.*fields[i].Set)(v);
+        changed = true;
+    }
+    return changed;
+}
+
+// The first strict field without a number, or none.
+const TReinField* Unread(const std::vector<TReinField>& fields, const TFieldValues& values, bool ltdsOnly) {
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        if (fields[i].Strict && (!ltdsOnly || fields[i].Ltds) && (i >= values.size() || !values[i]))
+            return &fields[i];
+    return nullptr;
+}
+
+} // namespace
+
+const std::vector<std::string>& ReinStandardCodes() {
+    static const std::vector<std::string> codes{"NCMA3", "AASHTO", "BS8006", "AS4678"};
+    return codes;
+}
+
+std::string ReinGroupCaption(std::string_view code) {
+    if (code == "NCMA3") return "NCMA";
+    if (code == "AASHTO") return "AASHTO";
+    if (code == "BS8006") return "BS 8006";
+    if (code == "AS4678") return "Austrailian Standard";
+    return "";
+}
+
+const std::vector<TReinField>& ReinGroupFields(std::string_view code) {
+    if (code == "NCMA3") return kNcma;
+    if (code == "AASHTO") return kAashto;
+    if (code == "BS8006") return kBs;
+    if (code == "AS4678") return kAs;
+    return kNone;
+}
+
+const std::vector<TReinField>& ReinConnectionFields() {
+    static const std::vector<TReinField> fields{
+        {"MinConnectCapacity", "Min. Connection Capacity", &W::MinConnectCapacity, &W::SetMinConnectCapacity, mcper,
+         false, false},
+        {"LoadIP1", "Normal Load (IP-1)", &W::LoadIP1, &W::SetLoadIP1, mcper, false, false},
+        {"LoadIP2", "Normal Load (IP-2)", &W::LoadIP2, &W::SetLoadIP2, mcper, false, false},
+        {"ConnectCapacity", "Conn. Capacity (IP-1)", &W::ConnectCapacity, &W::SetConnectCapacity, mcper, false,
+         false},
+        {"MaxConnectCapacity", "Max. Conn Capacity (IP-2)", &W::MaxConnectCapacity, &W::SetMaxConnectCapacity, mcper,
+         false, false},
+    };
+    return fields;
+}
+
+const std::vector<TReinField>& ReinShearFields() {
+    static const std::vector<TReinField> fields{
+        {"ReinShearCapacity", "Initial Shear", &W::ShearCapacity, &W::SetShearCapacity, mcper, false, false},
+        {"ReinShearAngle", "Shear Angle", &W::ShearAngle, &W::SetShearAngle, mcdeg, false, false},
+        {"ReinMaxShearCapacity", "Maximum Shear", &W::MaxShearCapacity, &W::SetMaxShearCapacity, mcper, false,
+         false},
+    };
+    return fields;
+}
+
+TWallReinforcementEditor::TWallReinforcementEditor() : FScratch(std::make_unique<TWallReinforcement>()) {}
+
+void TWallReinforcementEditor::Load(TWall* wall, std::string code) {
+    FWall = wall;
+    FCode = std::move(code);
+    FSRW = nullptr;
+    const TWallSRWUnit* unit = wall ? wall->WallSRWUnit() : nullptr;
+    if (!unit || !HasSRWGlobalData()) return;
+    for (const auto& srw : SRWGlobalData().SRWUnits())
+        if (srw->Supplier() == unit->Supplier() && srw->Name() == unit->Name()) {
+            FSRW = srw.get();
+            break;
+        }
+}
+
+bool TWallReinforcementEditor::Usable(const TReinforcement& rein) const {
+    const TWallSRWUnit* unit = FWall ? FWall->WallSRWUnit() : nullptr;
+    if (!unit) return false;
+    if (unit->UnitType() != utBlock) return true;
+    return TConnection::ConnectionExists(&rein, FSRW);
+}
+
+std::vector<std::string> TWallReinforcementEditor::Suppliers() const {
+    std::vector<std::string> suppliers;
+    if (!HasSRWGlobalData()) return suppliers;
+    for (const auto& r : SRWGlobalData().Reinforcements())
+        if (Usable(*r) && std::find(suppliers.begin(), suppliers.end(), r->Supplier()) == suppliers.end())
+            suppliers.push_back(r->Supplier());
+    return suppliers;
+}
+
+std::vector<TReinforcement*> TWallReinforcementEditor::Available(std::string_view supplier) const {
+    std::vector<TReinforcement*> list;
+    if (!HasSRWGlobalData()) return list;
+    auto& catalogue = SRWGlobalData().Reinforcements();
+    const std::string code = FCode;
+    catalogue.Sort([&code](const TReinforcement& a, const TReinforcement& b) {
+        return CatalogueTult(a, code) < CatalogueTult(b, code);
+    });
+    for (const auto& r : catalogue)
+        if (r->Supplier() == supplier && Usable(*r)) list.push_back(r.get());
+    return list;
+}
+
+TReinforcement* TWallReinforcementEditor::CatalogueEntry(const TWallReinforcement& wr) const {
+    if (!HasSRWGlobalData()) return nullptr;
+    for (const auto& r : SRWGlobalData().Reinforcements())
+        if (r->Supplier() == wr.Supplier() && SameProduct(wr, *r) && Usable(*r)) return r.get();
+    return nullptr;
+}
+
+void TWallReinforcementEditor::ClearResultsOf(const std::vector<const TWallReinforcement*>& changed) {
+    if (!FWall || changed.empty()) return;
+    ClearStaleResults(*FWall, [&changed](const TWallPanel& panel) {
+        for (const auto& layer : panel.Layers())
+            if (std::find(changed.begin(), changed.end(), layer->WallReinforcement()) != changed.end() ||
+                std::any_of(changed.begin(), changed.end(), [&](const TWallReinforcement* wr) {
+                    return !wr->OID().empty() && layer->WallReinforcementRef() == wr->OID();
+                }))
+                return true;
+        return false;
+    });
+}
+
+TWallReinforcement* TWallReinforcementEditor::Add(TReinforcement& rein) {
+    if (!FWall) return nullptr;
+    for (const auto& wr : FWall->WallReinforcements())
+        if (SameProduct(*wr, rein)) return nullptr;
+    auto copy = std::make_unique<TWallReinforcement>(FWall);
+    try {
+        copy->CopyFrom(rein);
+        copy->CopyFromForSoil(0, rein);
+    } catch (const TKeltoException& e) {
+        TMessage message;
+        message.Kind = TMsgKind::Error;
+        message.Beep = TBeep::Error;
+        message.Text = e.what();
+        Messages.Show(message);
+        return nullptr;
+    }
+    TWallReinforcement* added = FWall->WallReinforcements().Add(std::move(copy));
+    ApplyMultiCreep(added, FWall->RFDuration(), FWall->RFTemperature());
+    FWall->SaveReinforcements();
+    return added;
+}
+
+bool TWallReinforcementEditor::Remove(TWallReinforcement* wr) {
+    if (!FWall || !wr) return false;
+    if (FWall->ReinInUse(*wr)) {
+        TMessage question;
+        question.Kind = TMsgKind::Question;
+        question.Text = ReinInUseQuestion;
+        question.Buttons = mbYes | mbNo;
+        if (Messages.Show(question) != mbYes) return false;
+        FWall->RemoveReinFromUse(*wr);
+        // Every panel is pending now, but results still held would be shown
+        // as if they stood.
+        ClearStaleResults(*FWall);
+    }
+    wr->SetDeleted(true);
+    FWall->SaveReinforcements();
+    FWall->WallReinforcements().Remove(wr);
+    return true;
+}
+
+void TWallReinforcementEditor::SetSoilCategory(TWallReinforcement& wr, int index) {
+    TReinforcement* entry = CatalogueEntry(wr);
+    if (!entry || wr.SoilIndex() == index) return;
+    wr.CopyFromForSoil(index, *entry);
+    wr.Save();
+    ClearResultsOf({&wr});
+}
+
+void TWallReinforcementEditor::SetUseAtBase(TWallReinforcement& wr, bool checked) {
+    if (!FWall) return;
+    std::vector<const TWallReinforcement*> changed;
+    for (const auto& other : FWall->WallReinforcements()) {
+        const bool use = other.get() == &wr ? checked : (checked ? false : other->bsUseAtBase());
+        if (other->bsUseAtBase() == use) continue;
+        other->SetbsUseAtBase(use);
+        changed.push_back(other.get());
+    }
+    wr.SetUserModified(true);
+    FWall->SaveReinforcements();
+    ClearResultsOf(changed);
+}
+
+void TWallReinforcementEditor::ApplyMultiCreep(const TWallReinforcement* current, int years, int temperature) {
+    if (!FWall || !current || !current->UseMultiRFcrd()) return;
+    if (years != 60 && years != 120) return;
+    std::vector<const TWallReinforcement*> changed;
+    // Only products that have the factors for several lives take them: a
+    // product without them would get 0 factors and an unreduced strength.
+    for (const auto& wr : FWall->WallReinforcements()) {
+        if (!wr->UseMultiRFcrd()) continue;
+        double creep = wr->Creep();
+        if (temperature == 20) creep = years == 60 ? wr->RFcr60Y20C() : wr->RFcr120Y20C();
+        if (temperature == 30) creep = years == 60 ? wr->RFcr60Y30C() : wr->RFcr120Y30C();
+        const double durability = years == 60 ? wr->RFd60Y() : wr->RFd120Y();
+        if (wr->Creep() == creep && wr->Durability() == durability) continue;
+        wr->SetCreep(creep);
+        wr->SetDurability(durability);
+        changed.push_back(wr.get());
+    }
+    bool wallChanged = false;
+    if (FWall->RFDuration() != years) {
+        FWall->SetRFDuration(years);
+        wallChanged = true;
+    }
+    if ((temperature == 20 || temperature == 30) && FWall->RFTemperature() != temperature) {
+        FWall->SetRFTemperature(temperature);
+        wallChanged = true;
+    }
+    if (wallChanged) FWall->Save();
+    FWall->SaveReinforcements();
+    ClearResultsOf(changed);
+}
+
+bool TWallReinforcementEditor::Store(TWallReinforcement& wr, const TFieldValues& group, const TFieldValues& connection,
+                                     const TFieldValues& shear) {
+    const auto& fields = ReinGroupFields(FCode);
+    if (const TReinField* bad = Unread(fields, group, false)) {
+        Messages.Refuse(InvalidNumberText(bad->Caption));
+        return false;
+    }
+    bool changed = Assign(wr, fields, group);
+    if (changed && FCode != "AS4678") wr.SetUserModified(true);
+    changed = Assign(wr, ReinConnectionFields(), connection) || changed;
+    changed = Assign(wr, ReinShearFields(), shear) || changed;
+    if (!changed) return true;
+    wr.Save();
+    ClearResultsOf({&wr});
+    return true;
+}
+
+std::optional<double> TWallReinforcementEditor::LTDS(const TFieldValues& group) const {
+    const auto& fields = ReinGroupFields(FCode);
+    if (fields.empty() || !EngineLTDS || Unread(fields, group, true)) return std::nullopt;
+    for (std::size_t i = 0; i < fields.size() && i < group.size(); ++i)
+        if (fields[i].Ltds) (FScratch.get()->*fields[i].Set)(group[i].value_or(0.0));
+    return EngineLTDS(*FScratch);
+}
+
+TLoadChart LoadChartGeometry(int width, int height, const TBaseWallReinforcement& wr) {
+    TLoadChart chart;
+    const double loads = wr.LoadIP1() + wr.LoadIP2();
+    if (wr.MaxConnectCapacity() == 0 || loads == 0) return chart;
+    chart.Lines = true;
+    chart.XScale = width / loads;
+    chart.YScale = (height / 4 * 3) / wr.MaxConnectCapacity();
+    chart.IP2X = wr.LoadIP2() * chart.XScale;
+    chart.IP2Y = height - wr.MaxConnectCapacity() * chart.YScale;
+    chart.IP1X = wr.LoadIP1() * chart.XScale;
+    chart.IP1Y = height - wr.ConnectCapacity() * chart.YScale;
+    chart.MinY = height - wr.MinConnectCapacity() * chart.YScale;
+    return chart;
+}
+
+} // namespace kelto::ui

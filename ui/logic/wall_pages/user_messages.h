@@ -1,0 +1,31 @@
+#pragma once
+// How page logic, which knows no toolkit, reaches the user: the page hands
+// it the program's message service; without one, each box is answered with
+// its default button.
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "ui/logic/message.h"
+
+namespace kelto::ui {
+
+using TMessageSink = std::function<int(const TMessage&)>;
+
+class TUserMessages {
+public:
+    void SetSink(TMessageSink sink) { FSink = std::move(sink); }
+    int Show(const TMessage& message) const { return FSink ? FSink(message) : message.DefaultButton(); }
+    // An information box after a warning beep.
+    void Refuse(std::string text) const;
+
+private:
+    TMessageSink FSink;
+};
+
+// The refusal of a store whose field does not read as a number; caption
+// is the field's caption without its colon.
+std::string InvalidNumberText(std::string_view caption);
+
+} // namespace kelto::ui

@@ -1,0 +1,82 @@
+#pragma once
+// Wall editor page 3: the wall's five soils, their classes and factored
+// angles, drainage, the retained fill cut angle and the filter fabric.
+
+#include <array>
+#include <vector>
+
+#include "ui/logic/site_conditions/site_conditions_editor.h"
+#include "ui/wall_editor/wall_page.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QRadioButton;
+class QGridLayout;
+
+namespace kelto::ui {
+
+class TSiteConditionsFrame : public TWallPage {
+public:
+    explicit TSiteConditionsFrame(QWidget* parent = nullptr);
+
+    void InitDisplay(TWall* awall) override;
+    bool Save(TWall* awall) override;
+
+    TSiteConditionsEditor& Editor() { return FEditor; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct TRow {
+        QComboBox* Soil = nullptr;
+        QComboBox* Class = nullptr;
+        QLineEdit* Angle = nullptr;
+        QLineEdit* Factored = nullptr;
+        QLineEdit* Weight = nullptr;
+        QLineEdit* Factor = nullptr;
+        QLineEdit* Cohesion = nullptr;
+        QLineEdit* BSCohesion = nullptr;
+        std::vector<QWidget*> ClassColumn, FactoredColumn, BSColumn;
+        std::vector<TSoil*> Soils;
+    };
+
+    QLineEdit* NumberEdit(const QString& name);
+    void MakeRow(QGridLayout* grid, int gridRow, TSoilRole role);
+    void FillSoils();
+    void ShowSoils();
+    void ShowFactored(TSoilRole role);
+    void ShowEnables();
+    TSiteFields ReadFields() const;
+    bool StoreFields();
+    void CutAngleLeft();
+    void PercentChosen();
+    void ElevationLeft();
+
+    TSiteConditionsEditor FEditor;
+    bool FFilling = false;
+    std::array<TRow, kSoilRoleCount> FRows;
+    QLabel* FAngleNote = nullptr;
+    QCheckBox* FShortTerm = nullptr;
+    QLineEdit* FCutAngle = nullptr;
+    QCheckBox* FInclude = nullptr;
+    QCheckBox* FFace = nullptr;
+    QCheckBox* FBlanket = nullptr;
+    QCheckBox* FChimney = nullptr;
+    QLineEdit* FFaceThickness = nullptr;
+    QLineEdit* FCapDepth = nullptr;
+    QRadioButton* FAtGrade = nullptr;
+    QRadioButton* FAtBase = nullptr;
+    QLineEdit* FBlanketThickness = nullptr;
+    QLineEdit* FChimneyThickness = nullptr;
+    QLineEdit* FElevation = nullptr;
+    QRadioButton* FAtTop = nullptr;
+    QRadioButton* FPercent = nullptr;
+    QCheckBox* FFilterFabric = nullptr;
+    QLineEdit* FLapWidth = nullptr;
+    std::vector<QLineEdit*> FStoredEdits;
+};
+
+} // namespace kelto::ui
