@@ -206,6 +206,8 @@ QWidget* ShowWallPage(TShotContext& c, const std::string& code, bool imperial, i
         }
     wall->SaveReinforcements();
     c.Main->UpdateWallTabs(project.ActiveRevision());
+    // The caption and the standard's panel follow the project now shown.
+    c.Main->ShowProjectInfo();
     c.Main->ContentTab()->SelectQuietly(1);
     c.Main->ContentTabChange();
     TWallsFrame* frame = c.Main->WallsFrame();
