@@ -2,6 +2,7 @@
 // Rows of a catalogue list carry their object in item data; the object is
 // owned by the global catalogue lists, never by the row.
 
+#include <QSignalBlocker>
 #include <QTreeWidget>
 #include <QVariant>
 
@@ -21,6 +22,16 @@ inline QTreeWidgetItem* FindRowOf(QTreeWidget* list, const void* object) {
     for (int i = 0; i < list->topLevelItemCount(); ++i)
         if (RowObject<const void>(list->topLevelItem(i)) == object) return list->topLevelItem(i);
     return nullptr;
+}
+
+// Makes the row carrying object current, else the first row (none in an
+// empty list), without the list's signals; returns that row.
+inline QTreeWidgetItem* SelectRowQuietly(QTreeWidget* list, const void* object) {
+    QTreeWidgetItem* item = FindRowOf(list, object);
+    if (!item && list->topLevelItemCount() > 0) item = list->topLevelItem(0);
+    const QSignalBlocker blocker(list);
+    list->setCurrentItem(item);
+    return item;
 }
 
 // Forgets every row's object before the objects go.

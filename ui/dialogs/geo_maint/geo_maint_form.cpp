@@ -237,13 +237,7 @@ void TGeoMaintForm::ShowList() {
                 if (rein->Supplier() == supplier)
                     SetRowObject(new QTreeWidgetItem(FList, {Q(rein->Code()), Q(rein->Name())}), rein.get());
     }
-    QTreeWidgetItem* item = FindRowOf(FList, FRein);
-    if (!item && FList->topLevelItemCount() > 0) item = FList->topLevelItem(0);
-    {
-        const QSignalBlocker blocker(FList);
-        FList->setCurrentItem(item);
-    }
-    SelectItem(item);
+    SelectItem(SelectRowQuietly(FList, FRein));
 }
 
 void TGeoMaintForm::SelectItem(QTreeWidgetItem* item) {

@@ -126,16 +126,7 @@ void TSoilMaintForm::ShowList() {
         }
         FList->sortItems(0, Qt::AscendingOrder);
     }
-    QTreeWidgetItem* item = nullptr;
-    if (FList->topLevelItemCount() > 0) {
-        item = FindRowOf(FList, FSoil);
-        if (!item) item = FList->topLevelItem(0);
-    }
-    {
-        const QSignalBlocker blocker(FList);
-        FList->setCurrentItem(item);
-    }
-    SelectItem(item);
+    SelectItem(SelectRowQuietly(FList, FSoil));
 }
 
 void TSoilMaintForm::SelectItem(QTreeWidgetItem* item) {
@@ -145,7 +136,11 @@ void TSoilMaintForm::SelectItem(QTreeWidgetItem* item) {
 }
 
 void TSoilMaintForm::ShowSoil() {
-    const TSoilTexts t = SoilTexts(FSoil, S(FBSCohesion));
+    ShowTexts(SoilTexts(FSoil, S(FBSCohesion)));
+    FDesc->setCursorPosition(0);
+}
+
+void TSoilMaintForm::ShowTexts(const TSoilTexts& t) {
     FFilling = true;
     FCode->setText(Q(t.Code));
     FDesc->setText(Q(t.Description));
@@ -154,7 +149,6 @@ void TSoilMaintForm::ShowSoil() {
     FWeight->setText(Q(t.Weight));
     FCohesion->setText(Q(t.Cohesion));
     FBSCohesion->setText(Q(t.BSCohesion));
-    FDesc->setCursorPosition(0);
     FFilling = false;
 }
 
@@ -174,16 +168,7 @@ void TSoilMaintForm::FieldChanged() {
 
 void TSoilMaintForm::NewClick() {
     FMachine.IsNew = true;
-    const TSoilTexts t = NewSoilTexts();
-    FFilling = true;
-    FCode->setText(Q(t.Code));
-    FDesc->setText(Q(t.Description));
-    FAngle->setText(Q(t.Angle));
-    FFactor->setText(Q(t.Factor));
-    FWeight->setText(Q(t.Weight));
-    FCohesion->setText(Q(t.Cohesion));
-    FBSCohesion->setText(Q(t.BSCohesion));
-    FFilling = false;
+    ShowTexts(NewSoilTexts());
     SetButtons(TEditState::New);
     FCode->setFocus();
 }

@@ -5,6 +5,7 @@
 #include <QDialog>
 
 #include "ui/logic/catalogue/catalogue_machine.h"
+#include "ui/logic/catalogue/soil_edit.h"
 
 class QGridLayout;
 class QLineEdit;
@@ -36,6 +37,7 @@ public:
 private:
     void SelectItem(QTreeWidgetItem* item);
     void ShowSoil();
+    void ShowTexts(const TSoilTexts& t);
     void SetButtons(TEditState state);
     void FieldChanged();
     QLineEdit* AddField(QGridLayout* grid, int row, const char* label, const char* name);

@@ -231,12 +231,7 @@ void TSRWMaintForm::ShowList() {
             for (const auto& unit : SRWGlobalData().SRWUnits())
                 if (unit->Supplier() == supplier) SetRowObject(new QTreeWidgetItem(FList, {Q(unit->Name())}), unit.get());
     }
-    QTreeWidgetItem* item = FindRowOf(FList, FUnit);
-    if (!item && FList->topLevelItemCount() > 0) item = FList->topLevelItem(0);
-    {
-        const QSignalBlocker blocker(FList);
-        FList->setCurrentItem(item);
-    }
+    QTreeWidgetItem* item = SelectRowQuietly(FList, FUnit);
     if (item) {
         SelectItem(item);
     } else {
