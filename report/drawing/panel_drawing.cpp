@@ -44,6 +44,13 @@ constexpr LayerLook kLayerLooks[3] = {
 // thousands separator.
 std::string RulerLength(double metres) { return FormatMeasure(mcmeter, 2, false, metres); }
 
+// A layer's elevation as the domain resolves it, without writing the
+// resolved value back: a paint changes nothing in the model.
+double LayerElevation(const TWallPanel& panel, const TLayer& layer, const TWallSRWUnit* unit) {
+    if (layer.StoredElevation() == 0.0 && unit && unit->UnitType() == utBlock) return panel.ElevationAt(layer.Course());
+    return layer.StoredElevation();
+}
+
 std::string LegendValue(mcEnum kind, double value) { return FormatMeasure(kind, 2, true, value); }
 
 }  // namespace
@@ -315,7 +322,7 @@ void TPanelDrawing::DrawPanels() {
                 if (index < 0) continue;
                 const LayerLook look = kLayerLooks[index % 3];
                 FCanvas->SetPen({look.color, 1, look.style});
-                const int y = PanelY(panel->Bottom() + layer->Elevation());
+                const int y = PanelY(panel->Bottom() + LayerElevation(*panel, *layer, unit));
                 FCanvas->MoveTo(L, y);
                 FCanvas->LineTo(R, y);
             }
