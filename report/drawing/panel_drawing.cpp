@@ -387,7 +387,9 @@ void TPanelDrawing::DrawMarkers() {
         const int x = XPos((marker->Origin() - first) * 100) + FLeftMargin + FMargin;
         const int yTop = FYOffset - FMargin;
         const int yBottom = FYOffset + FTopMargin;
-        FCanvas->TextOut(x, yTop, label);
+        // The label reads upward and ends at the top of the marker room, so it
+        // stays inside the room reserved for it above the wall.
+        FCanvas->TextOut(x, yTop - FCanvas->TextWidth(label), label);
         FCanvas->MoveTo(x, yTop);
         FCanvas->LineTo(x, yBottom);
         const int half = FCanvas->TextWidth(label) / 2;

@@ -20,6 +20,13 @@
 #include "domain/project/wall.h"
 #include "domain/project/wall_panel.h"
 #include "domain/srw_global_data.h"
+#include "domain/catalogue/srw_unit.h"
+#include "domain/project/marker.h"
+#include "domain/project/station.h"
+#include "domain/project/wall_srw_unit.h"
+#include "engines/panelize/base_panelize.h"
+#include "report/drawing/panel_drawing.h"
+#include "report/drawing/render_drawing.h"
 #include "ui/app/error_policy.h"
 #include "ui/app/splash_form.h"
 #include "ui/app/srw_main.h"
@@ -41,7 +48,67 @@ struct TShotContext {
 struct TScreen {
     std::string Name;
     std::function<QWidget*(TShotContext&)> Show;
+    // Drawings rendered as the report renders them, instead of a grab.
+    std::function<QImage(TShotContext&)> Render = {};
 };
+
+// Report pictures are the page body (7.5 in) wide at 96 ppi, 3 in high.
+constexpr int kReportPictureWidth = 720;
+constexpr int kReportPictureHeight = 288;
+
+// A wall of the seeded catalogue's first block unit, cut by the real
+// panelizer, with markers, loads and a slope for the drawings.
+TWall* DrawingWall(TProject& project) {
+    static TWall* wall = nullptr;
+    if (wall) return wall;
+    wall = project.ActiveRevision()->AddWall("Drawing Wall");
+    for (const auto& u : SRWGlobalData().SRWUnits())
+        if (u->UnitType() == 0) {
+            auto unit = std::make_unique<TWallSRWUnit>();
+            unit->CopyFrom(*u);
+            wall->SetWallSRWUnit(std::move(unit));
+            break;
+        }
+    const double stations[][3] = {{0, 1.2, 0.0}, {6, 2.6, 0.0}, {14, 3.4, -0.4}, {22, 2.4, -0.2}, {28, 1.0, 0.2}};
+    for (const auto& st : stations) {
+        TStation* s = wall->AddStation();
+        s->SetOrigin(st[0]);
+        s->SetTop(st[1]);
+        s->SetBottom(st[2]);
+    }
+    if (TBasePanelizer* panelizer = SRWGlobalData().GetPanelizer(*wall)) panelizer->Panelize(*wall);
+    const std::pair<const char*, double> markers[] = {{"Drain", 9.0}, {"Light", 19.5}};
+    for (const auto& [name, origin] : markers) {
+        TMarker* m = wall->AddMarker();
+        m->SetName(name);
+        m->SetOrigin(origin);
+    }
+    auto& panels = wall->WallPanels();
+    for (std::size_t i = 0; i < panels.size(); ++i) {
+        panels[i]->SetGeoGroup(i >= 1 && i <= 2 ? 1 : 0);
+        panels[i]->SetStatus(i % 3 == 0 ? "PASS" : i % 3 == 1 ? "PEND" : "FAIL");
+        if (i % 2 == 0) panels[i]->SetDeadLoad(5);
+        if (i % 3 != 2) panels[i]->SetLiveLoad(10);
+        if (i >= panels.size() / 2) panels[i]->SetUpperSlopeAngle(18);
+    }
+    return wall;
+}
+
+// The legend and every margin take more than a 3-inch picture holds, so the
+// legend shot is twice as high.
+QImage Elevation(TShotContext& c, bool stationsOnly, bool legend = false) {
+    report::TPanelDrawing drawing;
+    drawing.SetWall(DrawingWall(*c.Project));
+    drawing.StationsOnly = stationsOnly;
+    drawing.IncludeSlope = drawing.IncludeSurcharge = !stationsOnly;
+    drawing.IncludeLegend = legend;
+    if (!stationsOnly) {
+        drawing.SetSelectedItems(1, static_cast<int>(drawing.Wall()->WallPanels().size()), {false, false, true});
+        drawing.SetSelectedItems(2, static_cast<int>(drawing.Wall()->WallPanels().size()), {false, true, true});
+    }
+    return report::RenderDrawing(drawing, report::TVirtualFit::fitBoth, kReportPictureWidth,
+                                 legend ? 2 * kReportPictureHeight : kReportPictureHeight);
+}
 
 // A project with one wall: the stub pages show its title.
 TProject* OpenSampleProject(TStartupObjects& objects, TSRWMain& main) {
@@ -83,6 +150,9 @@ std::vector<TScreen> Screens() {
                                return c.Main;
                            }});
     }
+    screens.push_back({"drawing_elevation", nullptr, [](TShotContext& c) { return Elevation(c, false); }});
+    screens.push_back({"drawing_elevation_legend", nullptr, [](TShotContext& c) { return Elevation(c, false, true); }});
+    screens.push_back({"drawing_elevation_stations", nullptr, [](TShotContext& c) { return Elevation(c, true); }});
     return screens;
 }
 
@@ -115,8 +185,18 @@ int main(int argc, char** argv) {
         TShotContext context{&main, nullptr};
         for (const TScreen& screen : Screens()) {
             if (!wanted.empty() && std::find(wanted.begin(), wanted.end(), screen.Name) == wanted.end()) continue;
-            if (screen.Name.starts_with("wall_editor") && !context.Project)
+            if ((screen.Name.starts_with("wall_editor") || screen.Render) && !context.Project)
                 context.Project = OpenSampleProject(objects, main);
+            if (screen.Render) {
+                const QString file = folder + "/" + QString::fromStdString(screen.Name) + ".png";
+                if (!screen.Render(context).save(file)) {
+                    std::cerr << "cannot write " << file.toStdString() << '\n';
+                    status = 1;
+                } else {
+                    std::cout << file.toStdString() << '\n';
+                }
+                continue;
+            }
             QWidget* widget = screen.Show(context);
             widget->show();
             QApplication::processEvents();

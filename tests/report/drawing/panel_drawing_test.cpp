@@ -171,7 +171,7 @@ TEST_F(ElevationTest, ClickEntriesPanelsThenMarkers) {
     // The marker line runs from its label down to the top margin, dotted.
     const auto texts = canvas.Of(DrawOp::Text);
     EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const DrawRecord& r) {
-        return r.text == "M1:3.00 m" && r.pts[0].X == 600 && r.pts[0].Y == -60 && r.font.escapement == 900 &&
+        return r.text == "M1:3.00 m" && r.pts[0].X == 600 && r.pts[0].Y == -60 - 180 && r.font.escapement == 900 &&
                r.font.color == clBlue;
     }));
 }
