@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -25,7 +26,11 @@
 #include "domain/project/station.h"
 #include "domain/project/wall_srw_unit.h"
 #include "engines/panelize/base_panelize.h"
+#include "report/drawing/cross_section_drawing.h"
 #include "report/drawing/panel_drawing.h"
+#include "domain/project/layer.h"
+#include "domain/project/wall_reinforcement.h"
+#include "domain/logging/user_folders.h"
 #include "report/drawing/render_drawing.h"
 #include "ui/app/error_policy.h"
 #include "ui/app/splash_form.h"
@@ -58,12 +63,17 @@ constexpr int kReportPictureHeight = 288;
 
 // A wall of the seeded catalogue's first block unit, cut by the real
 // panelizer, with markers, loads and a slope for the drawings.
-TWall* DrawingWall(TProject& project) {
-    static TWall* wall = nullptr;
+TWall* DrawingWall(TProject& project, int unitType = 0) {
+    static std::map<int, TWall*> walls;
+    TWall*& wall = walls[unitType];
     if (wall) return wall;
-    wall = project.ActiveRevision()->AddWall("Drawing Wall");
+    wall = project.ActiveRevision()->AddWall("Drawing Wall " + std::to_string(unitType));
+    wall->SetIncludeDrainage(true);
+    wall->SetUseChimneyDrain(unitType == 0);
+    wall->SetChimneyThickness(0.3);
+    wall->SetChimneyTopElevation(3.0);
     for (const auto& u : SRWGlobalData().SRWUnits())
-        if (u->UnitType() == 0) {
+        if (u->UnitType() == unitType) {
             auto unit = std::make_unique<TWallSRWUnit>();
             unit->CopyFrom(*u);
             wall->SetWallSRWUnit(std::move(unit));
@@ -92,6 +102,32 @@ TWall* DrawingWall(TProject& project) {
         if (i >= panels.size() / 2) panels[i]->SetUpperSlopeAngle(18);
     }
     return wall;
+}
+
+// The tallest panel of a wall of that facing family, with its layers laid
+// out by hand (the layout engines are not needed for a picture).
+QImage Section(TShotContext& c, int unitType) {
+    TWall* wall = DrawingWall(*c.Project, unitType);
+    TWallPanel* panel = wall->TallestPanel();
+    report::TCrossSectionDrawing drawing;
+    if (panel) {
+        if (wall->WallReinforcements().empty()) wall->AddReinforcement()->SetName("Grid 1");
+        if (panel->Layers().empty())
+            for (int l = 1; l <= 3; ++l) {
+                auto layer = std::make_unique<TLayer>(panel);
+                layer->SetCourse(std::min(panel->TotalCourses(), 2 * l));
+                layer->SetElevation(panel->ElevationAt(layer->Course()));
+                layer->SetWidth(0.7 * panel->Height() + 0.1 * l);
+                layer->SetWallReinforcement(wall->WallReinforcements()[0]);
+                panel->Layers().push_back(std::move(layer));
+            }
+        panel->SetUpperSlopeAngle(18);
+        panel->SetUpperSlopeCrest(1.5 * panel->Height());
+    }
+    drawing.SetPanel(panel);
+    drawing.SetSelectedItem(1);
+    return report::RenderDrawing(drawing, report::TVirtualFit::fitHeight, kReportPictureWidth, kReportPictureHeight,
+                                 ProgramFolder());
 }
 
 // The legend and every margin take more than a 3-inch picture holds, so the
@@ -152,6 +188,9 @@ std::vector<TScreen> Screens() {
     }
     screens.push_back({"drawing_elevation", nullptr, [](TShotContext& c) { return Elevation(c, false); }});
     screens.push_back({"drawing_elevation_legend", nullptr, [](TShotContext& c) { return Elevation(c, false, true); }});
+    for (int type = 0; type <= 4; ++type)
+        screens.push_back({"drawing_section_" + std::to_string(type), nullptr,
+                           [type](TShotContext& c) { return Section(c, type); }});
     screens.push_back({"drawing_elevation_stations", nullptr, [](TShotContext& c) { return Elevation(c, true); }});
     return screens;
 }
