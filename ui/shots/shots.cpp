@@ -7,6 +7,7 @@
 #include <QFont>
 #include <QPixmap>
 #include <QTemporaryDir>
+#include <QToolButton>
 
 #include <cstdlib>
 #include <functional>
@@ -33,6 +34,7 @@
 #include "domain/logging/user_folders.h"
 #include "report/drawing/render_drawing.h"
 #include "ui/app/error_policy.h"
+#include "ui/drawing/image_frame.h"
 #include "ui/app/splash_form.h"
 #include "ui/app/srw_main.h"
 #include "ui/logic/wall_tab_rules.h"
@@ -191,6 +193,23 @@ std::vector<TScreen> Screens() {
     for (int type = 0; type <= 4; ++type)
         screens.push_back({"drawing_section_" + std::to_string(type), nullptr,
                            [type](TShotContext& c) { return Section(c, type); }});
+    screens.push_back({"drawing_frame", [](TShotContext& c) -> QWidget* {
+                           static report::TPanelDrawing* drawing = nullptr;
+                           static TVImageFrame* frame = nullptr;
+                           delete frame;
+                           delete drawing;
+                           drawing = new report::TPanelDrawing();
+                           drawing->SetWall(DrawingWall(*c.Project));
+                           drawing->IncludeLegend = true;
+                           frame = new TVImageFrame();
+                           frame->resize(798, 500);
+                           frame->SetImage(drawing);
+                           frame->show();
+                           QApplication::processEvents();
+                           frame->SetFit(report::TVirtualFit::fitWidth);
+                           frame->ZoomInButton()->click();
+                           return frame;
+                       }});
     screens.push_back({"drawing_elevation_stations", nullptr, [](TShotContext& c) { return Elevation(c, true); }});
     return screens;
 }
@@ -224,7 +243,7 @@ int main(int argc, char** argv) {
         TShotContext context{&main, nullptr};
         for (const TScreen& screen : Screens()) {
             if (!wanted.empty() && std::find(wanted.begin(), wanted.end(), screen.Name) == wanted.end()) continue;
-            if ((screen.Name.starts_with("wall_editor") || screen.Render) && !context.Project)
+            if ((screen.Name.starts_with("wall_editor") || screen.Name.starts_with("drawing")) && !context.Project)
                 context.Project = OpenSampleProject(objects, main);
             if (screen.Render) {
                 const QString file = folder + "/" + QString::fromStdString(screen.Name) + ".png";
