@@ -29,6 +29,7 @@
 #include "engines/panelize/base_panelize.h"
 #include "report/drawing/cross_section_drawing.h"
 #include "report/drawing/panel_drawing.h"
+#include "report/drawing/stability_drawing.h"
 #include "domain/project/layer.h"
 #include "domain/project/wall_reinforcement.h"
 #include "domain/logging/user_folders.h"
@@ -209,6 +210,12 @@ std::vector<TScreen> Screens() {
                            frame->SetFit(report::TVirtualFit::fitWidth);
                            frame->ZoomInButton()->click();
                            return frame;
+                       }});
+    screens.push_back({"drawing_stability", nullptr, [](TShotContext& c) {
+                           report::TStabilityDrawing drawing;
+                           drawing.SetPanel(DrawingWall(*c.Project)->TallestPanel());
+                           return report::RenderDrawing(drawing, report::TVirtualFit::fitHeight, kReportPictureWidth,
+                                                        kReportPictureHeight);
                        }});
     screens.push_back({"drawing_elevation_stations", nullptr, [](TShotContext& c) { return Elevation(c, true); }});
     return screens;
