@@ -6,13 +6,17 @@
 #include <vector>
 
 #include "analysis/aashto/aashto2010.h"
+#include "analysis/analysis_engine.h"
 #include "analysis/analysis_engine_manager.h"
 #include "analysis/bs8006/bs8006_analysis.h"
 #include "analysis/ncma/ncma3.h"
 #include "domain/catalogue/criteria.h"
 #include "domain/project/calc_detail.h"
 #include "domain/project/layer.h"
+#include "domain/project/stability_result.h"
 #include "domain/project/station.h"
+#include "domain/project/wall_criteria.h"
+#include "engines/stability/ics.h"
 #include "domain/project/wall.h"
 #include "domain/project/wall_panel.h"
 #include "domain/project/wall_reinforcement.h"
@@ -134,7 +138,57 @@ void TCrossSectionDrawing::DoDraw() {
     DrawFacing();
     DrawSoils();
     DrawReinforcement();
+    DrawICS();
     if (IncludeLegend) DrawLegend();
+}
+
+void TCrossSectionDrawing::DrawICS() {
+    if (!IncludeICS) return;
+    TAnalysisEngineManager* manager = FEngines ? FEngines : GEngineManager;
+    TICS* ics = manager ? manager->ICS() : nullptr;
+    if (!ics) return;
+    const double tb = FWall->BaseThickness();
+    const double wb = FWall->BaseWidth();
+    const double D = FSrw->Depth();
+    const double T = std::tan(omega);
+    const int type = FSrw->UnitType();
+    const double Hp = FPanel->Height() - (type == 0 && !FWall->CopingInHeight() ? FSrw->CopingHeight() : 0);
+    const double yt = tb + Hp;
+    const int courses = FPanel->TotalCourses();
+    const double lastCourse = courses > 0 ? FPanel->CourseHeight(courses - 1) : 0;
+    const double xs = wb + D + (Hp - lastCourse) * T;
+    const double crest = FPanel->UpperSlopeCrest();
+    const double L = crest > 0 ? crest : 2 * Hp;
+    const double tbeta = beta > 0 ? std::tan(beta) : 0;
+
+    // The search exposes no current panel: every pass reads this panel
+    // afresh. Only Initialize and the geometry operations run here.
+    TFloatingPointGuard guard;
+    ics->Initialize(*FWall, *FPanel);
+    const std::string term = ICSSeismic ? "FSicsseismic" : "FSics";
+    for (const auto& result : FPanel->StabilityResults()) {
+        const auto& wc = result->WallCriteria();
+        if (!wc || !wc->Criteria() || wc->Criteria()->Term() != term) continue;
+        const DrawColor color = result->Pass() ? clGreen : clRed;
+        const int rp = result->RadiusPoint(), ep = result->EntryPoint(), crs = result->ExitPoint();
+        const double xc = wb + D + ics->XCircle(rp, ep, crs);
+        const double yc = tb + ics->YCircle(rp, ep, crs);
+        const double radius = ics->RadiusCircle(rp, ep, crs);
+        const double c = ics->AngleCenter(rp, ep, crs);
+        const double a = ics->AlphaCircle(rp, ep, crs);
+        const int cx = X(xc), cy = Y(yc), r = XDim(radius * 100);
+        // A move to the start first, or a stray line runs from the previous
+        // position.
+        FCanvas->SetPen({color, 1, PenStyle::Clear});
+        FCanvas->AngleArc(cx, cy, r, 90 - c, 0);
+        FCanvas->SetPen({color, 1, PenStyle::Solid});
+        FCanvas->AngleArc(cx, cy, r, 90 - c, -std::min(a, 90 - c));
+        if (yc < yt) {
+            const double xr = xc + radius;
+            const double ground = xr < xs + L ? yt + (xr - xs) * tbeta : yt + L * tbeta;
+            FCanvas->LineTo(X(xr), Y(ground));
+        }
+    }
 }
 
 void TCrossSectionDrawing::DrawFacing() {

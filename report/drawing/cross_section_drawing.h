@@ -53,6 +53,7 @@ private:
     void DrawSoils();
     void DrawReinforcement();
     void DrawLegend();
+    void DrawICS();
     // Logical x and y of a section point in metres.
     int X(double m) const;
     int Y(double m) const;
