@@ -36,6 +36,7 @@
 #include "report/drawing/render_drawing.h"
 #include "ui/app/error_policy.h"
 #include "ui/drawing/image_frame.h"
+#include "ui/pages/stability/stability_page.h"
 #include "ui/app/splash_form.h"
 #include "ui/app/srw_main.h"
 #include "ui/logic/wall_tab_rules.h"
@@ -216,6 +217,17 @@ std::vector<TScreen> Screens() {
                            drawing.SetPanel(DrawingWall(*c.Project)->TallestPanel());
                            return report::RenderDrawing(drawing, report::TVirtualFit::fitHeight, kReportPictureWidth,
                                                         kReportPictureHeight);
+                       }});
+    screens.push_back({"drawing_stability_page", [](TShotContext& c) -> QWidget* {
+                           static TStabilityFrame* page = nullptr;
+                           delete page;
+                           page = new TStabilityFrame();
+                           page->resize(1200, 760);
+                           page->show();
+                           page->InitDisplay(DrawingWall(*c.Project));
+                           QApplication::processEvents();
+                           QApplication::processEvents();
+                           return page;
                        }});
     screens.push_back({"drawing_elevation_stations", nullptr, [](TShotContext& c) { return Elevation(c, true); }});
     return screens;
