@@ -19,6 +19,7 @@
 #include "tests/ui/support/probe_page.h"
 #include "tests/ui/support/ui_fixture.h"
 #include "ui/logic/wall_tab_rules.h"
+#include "ui/pages/stability/stability_page.h"
 #include "ui/wall_editor/stub_page.h"
 #include "ui/wall_editor/walls_frame.h"
 #include "ui/widgets/veto_tab_bar.h"
@@ -105,8 +106,12 @@ TEST_F(WallsFrame, StubPagesShowTheirCaptionAndTheWallTitle) {
     stubs.InitDisplay(wall.get());
     for (int i = 0; i < kWallPageCount; ++i) {
         SCOPED_TRACE(i);
-        auto* page = dynamic_cast<TStubPage*>(stubs.Page(i));
-        ASSERT_NE(page, nullptr);
+        TWallPage* page = stubs.Page(i);
+        if (i == 9) {
+            ASSERT_NE(dynamic_cast<TStabilityFrame*>(page), nullptr);
+        } else {
+            ASSERT_NE(dynamic_cast<TStubPage*>(page), nullptr);
+        }
         TShortcutArray keys{1, 2};
         page->DefineShortcuts(keys);
         EXPECT_EQ(keys.empty(), i != 9) << "no keys; the stability page leaves the array";

@@ -242,6 +242,7 @@ void TStabilityFrame::InitDisplay(TWall* awall) {
     AddMeasureLabel(FGSExitStart, mcmeter, false);
     FWallDrawing->IncludeMarkers = FWall && !FWall->Markers().empty();
     FPanel = FWall && !FWall->WallPanels().empty() ? FWall->WallPanels().First() : nullptr;
+    FInputsShown = false;
     Displaying = true;
     FPanelList->clear();
     Displaying = false;
@@ -264,6 +265,7 @@ void TStabilityFrame::Clear() {
     TWallPage::Clear();
     FWall = nullptr;
     FPanel = nullptr;
+    FInputsShown = false;
     FWallDrawing->SetWall(nullptr);
     FStabilityDrawing->SetPanel(nullptr);
 }
@@ -307,6 +309,7 @@ void TStabilityFrame::ShowPanelInputs() {
                                                                                            : nullptr;
     FEntryPointsClicked = false;
     FSearchMoved = false;
+    FInputsShown = FPanel != nullptr;
     if (FPanel) {
         // A stored value that matches neither button checks neither.
         FEP10->setAutoExclusive(false);
@@ -361,7 +364,7 @@ void TStabilityFrame::FillResultLists() {
 }
 
 bool TStabilityFrame::ApplyEdits() {
-    if (!FPanel || Displaying) return true;
+    if (!FPanel || !FInputsShown || Displaying) return true;
     // Every field is read and checked before anything is written.
     const TCountRead wedges = ReadCount(FWedges->text().toStdString(), "Wedges");
     if (!wedges.Value) {

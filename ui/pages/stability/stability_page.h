@@ -77,6 +77,8 @@ private:
     std::unique_ptr<report::TStabilityDrawing> FStabilityDrawing;
     std::unique_ptr<report::TPanelDrawing> FWallDrawing;
     bool Displaying = false;
+    // The fields show FPanel: only then can an edit be told from the panel.
+    bool FInputsShown = false;
     // What each length field showed, so that only an edited one is read.
     QString FShownEntryStart, FShownExitStart, FShownExtent;
     bool FEntryPointsClicked = false;
