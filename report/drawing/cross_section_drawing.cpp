@@ -445,6 +445,16 @@ void TCrossSectionDrawing::DrawSoils() {
         FCanvas->TextOut(X(xs + 2 * Hp) - FCanvas->TextWidth("2"), Y(yt + r) + FCanvas->TextHeight("X"), "2H");
     }
 
+    if (FPanel->BSAbutment()) {
+        // A slab 15 units thick hanging from the crest level.
+        const double off = FPanel->BSAbutmentOffset();
+        const double half = FPanel->BSAbutmentWidth() / 2;
+        FCanvas->SetPen({clBlack, 2, PenStyle::Solid});
+        FCanvas->SetBrush({kGradeColor, BrushStyle::BDiagonal, {}});
+        const int top = Y(yt + r);
+        FCanvas->Rectangle(X(xs + (off - half)), top, X(xs + (off + half)), top - 15);
+    }
+
     // Ground in front, from the face at the embedment.
     const double emb = FPanel->BottomAverageBase() - FPanel->Bottom();
     const double unitH = FSrw->Height();
@@ -547,6 +557,28 @@ void TCrossSectionDrawing::DrawReinforcement() {
                                   FormatMeasure(mcmeter, 2, false, layer->Width()) + " " + MeasureUnitLabel(mcmeter, false);
         FCanvas->TextOut(xe + 2, y + h / 2, label);
     }
+    if (FPanel->UseConcreteRein()) DrawConcrete();
+}
+
+void TCrossSectionDrawing::DrawConcrete() {
+    const double tb = FWall->BaseThickness();
+    const double wb = FWall->BaseWidth();
+    const double D = FSrw->Depth();
+    const double hc = FPanel->Height() - (FWall->CopingInHeight() ? 0 : FSrw->CopingHeight());
+    const double cd = FPanel->ConcreteDepth();
+    const double lean = omega * hc;  // omega x h in radians, as the drains lean
+    FCanvas->SetPen({clGray, 2, PenStyle::Solid});
+    FCanvas->SetBrush({clGray, BrushStyle::BDiagonal, {}});
+    FCanvas->Polygon({{X(wb + D), Y(tb)}, {X(wb + D + lean), Y(tb + hc)}, {X(wb + D + lean + cd), Y(tb + hc)}, {X(wb + D + cd), Y(tb)}});
+    HFont.size = kSmallFont;
+    HFont.color = clBlack;
+    FCanvas->SetFont(HFont);
+    // An opaque white background keeps the label readable over the hatch.
+    FCanvas->SetBrush({clWhite, BrushStyle::Solid, {}});
+    const std::string label = FormatMeasure(mcmeter, 2, true, cd) + " " + MeasureUnitLabel(mcmeter, false);
+    const int h = FCanvas->TextHeight("X");
+    const int mid = (X(wb + D) + X(wb + D + cd)) / 2;
+    FCanvas->TextOut(mid - FCanvas->TextWidth(label) / 2, Y(tb) + 2 * h, label);
 }
 
 void TCrossSectionDrawing::DrawLegend() {

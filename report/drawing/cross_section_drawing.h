@@ -54,6 +54,7 @@ private:
     void DrawReinforcement();
     void DrawLegend();
     void DrawICS();
+    void DrawConcrete();
     // Logical x and y of a section point in metres.
     int X(double m) const;
     int Y(double m) const;

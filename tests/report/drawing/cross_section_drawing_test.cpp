@@ -238,6 +238,33 @@ TEST_F(CrossSectionTest, ChimneyDrainIsTheSameInEveryDisplay) {
     EXPECT_EQ(imperial, metric);
 }
 
+TEST_F(CrossSectionTest, ConcreteReinforcementAndAbutment) {
+    panel->SetUseConcreteRein(true);
+    panel->SetConcreteDepth(0.25);
+    panel->SetBSAbutment(true);
+    panel->SetBSAbutmentOffset(1.0);
+    panel->SetBSAbutmentWidth(0.6);
+    Draw();
+    // Behind the unit (0.45 m) from the pad top (-230) to the top 1.25 m
+    // (-120), 25 units deep; no batter, so no lean.
+    std::vector<DrawRecord> concrete;
+    for (const auto& r : canvas.Of(DrawOp::Polygon))
+        if (r.pen.color == clGray && r.brush.style == BrushStyle::BDiagonal) concrete.push_back(r);
+    ASSERT_EQ(concrete.size(), 1u);
+    EXPECT_EQ(Pts(concrete[0].pts), (PointList{{105, -230}, {105, -120}, {130, -120}, {130, -230}}));
+    const auto texts = canvas.Of(DrawOp::Text);
+    const auto label = std::find_if(texts.begin(), texts.end(), [](const DrawRecord& r) { return r.text == "0.25 m"; });
+    ASSERT_NE(label, texts.end());
+    EXPECT_EQ(label->brush.style, BrushStyle::Solid);  // opaque over the hatch
+    // The slab: 0.7 .. 1.3 m behind the wall top's back (0.45 m), from the
+    // crest level (level ground: the wall top, -120) 15 units down.
+    std::vector<DrawRecord> slabs;
+    for (const auto& r : canvas.Of(DrawOp::Rectangle))
+        if (r.brush.style == BrushStyle::BDiagonal && r.pen.width == 2 && r.pts[0].Y == -120) slabs.push_back(r);
+    ASSERT_EQ(slabs.size(), 1u);
+    EXPECT_EQ(Pts(slabs[0].pts), (PointList{{175, -120}, {235, -135}}));
+}
+
 TEST_F(CrossSectionTest, MissingDataPaintsWhiteOrNothing) {
     TWall bare;
     TWallPanel* p = bare.AddPanel();
