@@ -20,6 +20,8 @@
 #include "domain/project/wall.h"
 #include "domain/project/wall_panel.h"
 #include "domain/project/wall_reinforcement.h"
+#include "domain/project/course.h"
+#include "domain/project/wall_srw_panel.h"
 #include "domain/project/wall_srw_unit.h"
 #include "domain/support/srw_const.h"
 #include "report/drawing/draw_colors.h"
@@ -327,6 +329,46 @@ TEST_F(ElevationTest, LegendOnlyWithASelectedPanelInImperialUnits) {
     EXPECT_TRUE(has("Grid Area: 35.88 yd\u00B2"));
     EXPECT_TRUE(has("Top Slope 0.00\u00B0"));
     EXPECT_TRUE(has("Toe Slope: 0.00\u00B0"));
+}
+
+// Precast panels: each course is drawn as the outline of its panel type
+// (matched without regard to case) at its own height; a course whose type
+// has no match is skipped.
+TEST_F(ElevationTest, PrecastCoursesDrawTheirPanelTypes) {
+    TWallSRWUnit& unit = *wall.WallSRWUnit();
+    unit.SetUnitType(1);
+    auto type = std::make_unique<TWallSRWPanel>();
+    type->SetPanelType("P1");
+    type->SetWidth(2.0);
+    type->SetHeight(0.2);
+    unit.WallSRWPanels().push_back(std::move(type));
+    TWallPanel& p0 = P(0);
+    for (int c = 1; c <= 3; ++c) {
+        auto course = std::make_unique<TCourse>(&p0);
+        course->SetCourse(c);
+        course->SetHeight(0.2);
+        course->SetPanelType(c == 2 ? "none" : "p1");
+        p0.Courses().push_back(std::move(course));
+    }
+    Draw();
+    std::vector<DrawRecord> outlines;
+    for (const auto& r : canvas.Of(DrawOp::Polygon))
+        if (r.pts.size() == 12) outlines.push_back(r);
+    ASSERT_EQ(outlines.size(), 2u);
+    // Panel 1 starts at x 300, bottom 0.4 m -> -600; course 3 starts 0.4 m up.
+    const auto box = [](const DrawRecord& r) {
+        int x0 = r.pts[0].X, x1 = x0, y0 = r.pts[0].Y, y1 = y0;
+        for (const auto& p : r.pts) {
+            x0 = std::min(x0, p.X), x1 = std::max(x1, p.X), y0 = std::min(y0, p.Y), y1 = std::max(y1, p.Y);
+        }
+        return PointList{{x0, y0}, {x1, y1}};
+    };
+    EXPECT_EQ(box(outlines[0]), (PointList{{300, -600}, {500, -580}}));
+    EXPECT_EQ(box(outlines[1]), (PointList{{300, -560}, {500, -540}}));
+    // A precast facing draws its panel types in place of the rectangles;
+    // every panel stays clickable.
+    EXPECT_TRUE(Outlines().empty());
+    EXPECT_EQ(drawing.ClickList().size(), 7u);
 }
 
 TEST_F(ElevationTest, OneStationOrUnresolvedStations) {
