@@ -7,20 +7,19 @@
 #include <QListWidget>
 #include <QFont>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QTabWidget>
 #include <QPixmap>
 #include <QComboBox>
-#include <QListWidget>
 #include <QPointer>
 #include <QTreeWidget>
-#include <QTabWidget>
 #include <QTemporaryDir>
+#include <QToolButton>
 
 #include <cstdlib>
 #include <functional>
 #include <memory>
 #include <type_traits>
+#include <map>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -40,11 +39,19 @@
 #include "ui/app/error_policy.h"
 #include "ui/dialogs/markers/markers_form.h"
 #include "ui/dialogs/station_entry/station_entry_form.h"
+#include "engines/panelize/base_panelize.h"
+#include "report/drawing/cross_section_drawing.h"
+#include "report/drawing/panel_drawing.h"
+#include "report/drawing/stability_drawing.h"
+#include "domain/project/layer.h"
+#include "domain/logging/user_folders.h"
+#include "report/drawing/render_drawing.h"
+#include "ui/drawing/image_frame.h"
+#include "ui/pages/stability/stability_page.h"
 #include "ui/app/splash_form.h"
 #include "ui/app/srw_main.h"
 #include "ui/dialogs/slope_export/slope_export_form.h"
 #include "ui/dialogs/open_project/project_select_form.h"
-#include "domain/logging/user_folders.h"
 #include "domain/support/ini_file.h"
 #include "ui/dialogs/about/about_form.h"
 #include "ui/dialogs/options/options_form.h"
@@ -73,7 +80,98 @@ struct TShotContext {
 struct TScreen {
     std::string Name;
     std::function<QWidget*(TShotContext&)> Show;
+    // Drawings rendered as the report renders them, instead of a grab.
+    std::function<QImage(TShotContext&)> Render = {};
 };
+
+// Report pictures are the page body (7.5 in) wide at 96 ppi, 3 in high.
+constexpr int kReportPictureWidth = 720;
+constexpr int kReportPictureHeight = 288;
+
+// A wall of the seeded catalogue's first block unit, cut by the real
+// panelizer, with markers, loads and a slope for the drawings.
+TWall* DrawingWall(TProject& project, int unitType = 0) {
+    static std::map<int, TWall*> walls;
+    TWall*& wall = walls[unitType];
+    if (wall) return wall;
+    wall = project.ActiveRevision()->AddWall("Drawing Wall " + std::to_string(unitType));
+    wall->SetIncludeDrainage(true);
+    wall->SetUseChimneyDrain(unitType == 0);
+    wall->SetChimneyThickness(0.3);
+    wall->SetChimneyTopElevation(3.0);
+    for (const auto& u : SRWGlobalData().SRWUnits())
+        if (u->UnitType() == unitType) {
+            auto unit = std::make_unique<TWallSRWUnit>();
+            unit->CopyFrom(*u);
+            wall->SetWallSRWUnit(std::move(unit));
+            break;
+        }
+    const double stations[][3] = {{0, 1.2, 0.0}, {6, 2.6, 0.0}, {14, 3.4, -0.4}, {22, 2.4, -0.2}, {28, 1.0, 0.2}};
+    for (const auto& st : stations) {
+        TStation* s = wall->AddStation();
+        s->SetOrigin(st[0]);
+        s->SetTop(st[1]);
+        s->SetBottom(st[2]);
+    }
+    if (TBasePanelizer* panelizer = SRWGlobalData().GetPanelizer(*wall)) panelizer->Panelize(*wall);
+    const std::pair<const char*, double> markers[] = {{"Drain", 9.0}, {"Light", 19.5}};
+    for (const auto& [name, origin] : markers) {
+        TMarker* m = wall->AddMarker();
+        m->SetName(name);
+        m->SetOrigin(origin);
+    }
+    auto& panels = wall->WallPanels();
+    for (std::size_t i = 0; i < panels.size(); ++i) {
+        panels[i]->SetGeoGroup(i >= 1 && i <= 2 ? 1 : 0);
+        panels[i]->SetStatus(i % 3 == 0 ? "PASS" : i % 3 == 1 ? "PEND" : "FAIL");
+        if (i % 2 == 0) panels[i]->SetDeadLoad(5);
+        if (i % 3 != 2) panels[i]->SetLiveLoad(10);
+        if (i >= panels.size() / 2) panels[i]->SetUpperSlopeAngle(18);
+    }
+    return wall;
+}
+
+// The tallest panel of a wall of that facing family, with its layers laid
+// out by hand (the layout engines are not needed for a picture).
+QImage Section(TShotContext& c, int unitType) {
+    TWall* wall = DrawingWall(*c.Project, unitType);
+    TWallPanel* panel = wall->TallestPanel();
+    report::TCrossSectionDrawing drawing;
+    if (panel) {
+        if (wall->WallReinforcements().empty()) wall->AddReinforcement()->SetName("Grid 1");
+        if (panel->Layers().empty())
+            for (int l = 1; l <= 3; ++l) {
+                auto layer = std::make_unique<TLayer>(panel);
+                layer->SetCourse(std::min(panel->TotalCourses(), 2 * l));
+                layer->SetElevation(panel->ElevationAt(layer->Course()));
+                layer->SetWidth(0.7 * panel->Height() + 0.1 * l);
+                layer->SetWallReinforcement(wall->WallReinforcements()[0]);
+                panel->Layers().push_back(std::move(layer));
+            }
+        panel->SetUpperSlopeAngle(18);
+        panel->SetUpperSlopeCrest(1.5 * panel->Height());
+    }
+    drawing.SetPanel(panel);
+    drawing.SetSelectedItem(1);
+    return report::RenderDrawing(drawing, report::TVirtualFit::fitHeight, kReportPictureWidth, kReportPictureHeight,
+                                 ProgramFolder());
+}
+
+// The legend and every margin take more than a 3-inch picture holds, so the
+// legend shot is twice as high.
+QImage Elevation(TShotContext& c, bool stationsOnly, bool legend = false) {
+    report::TPanelDrawing drawing;
+    drawing.SetWall(DrawingWall(*c.Project));
+    drawing.StationsOnly = stationsOnly;
+    drawing.IncludeSlope = drawing.IncludeSurcharge = !stationsOnly;
+    drawing.IncludeLegend = legend;
+    if (!stationsOnly) {
+        drawing.SetSelectedItems(1, static_cast<int>(drawing.Wall()->WallPanels().size()), {false, false, true});
+        drawing.SetSelectedItems(2, static_cast<int>(drawing.Wall()->WallPanels().size()), {false, true, true});
+    }
+    return report::RenderDrawing(drawing, report::TVirtualFit::fitBoth, kReportPictureWidth,
+                                 legend ? 2 * kReportPictureHeight : kReportPictureHeight);
+}
 
 // A project with one wall: the stub pages show its title.
 TProject* OpenSampleProject(TStartupObjects& objects, TSRWMain& main) {
@@ -256,6 +354,46 @@ std::vector<TScreen> Screens() {
                                return c.Main;
                            }});
     }
+    screens.push_back({"drawing_elevation", nullptr, [](TShotContext& c) { return Elevation(c, false); }});
+    screens.push_back({"drawing_elevation_legend", nullptr, [](TShotContext& c) { return Elevation(c, false, true); }});
+    for (int type = 0; type <= 4; ++type)
+        screens.push_back({"drawing_section_" + std::to_string(type), nullptr,
+                           [type](TShotContext& c) { return Section(c, type); }});
+    screens.push_back({"drawing_frame", [](TShotContext& c) -> QWidget* {
+                           static report::TPanelDrawing* drawing = nullptr;
+                           static TVImageFrame* frame = nullptr;
+                           delete frame;
+                           delete drawing;
+                           drawing = new report::TPanelDrawing();
+                           drawing->SetWall(DrawingWall(*c.Project));
+                           drawing->IncludeLegend = true;
+                           frame = new TVImageFrame();
+                           frame->resize(798, 500);
+                           frame->SetImage(drawing);
+                           frame->show();
+                           QApplication::processEvents();
+                           frame->SetFit(report::TVirtualFit::fitWidth);
+                           frame->ZoomInButton()->click();
+                           return frame;
+                       }});
+    screens.push_back({"drawing_stability", nullptr, [](TShotContext& c) {
+                           report::TStabilityDrawing drawing;
+                           drawing.SetPanel(DrawingWall(*c.Project)->TallestPanel());
+                           return report::RenderDrawing(drawing, report::TVirtualFit::fitHeight, kReportPictureWidth,
+                                                        kReportPictureHeight);
+                       }});
+    screens.push_back({"drawing_stability_page", [](TShotContext& c) -> QWidget* {
+                           static TStabilityFrame* page = nullptr;
+                           delete page;
+                           page = new TStabilityFrame();
+                           page->resize(1200, 760);
+                           page->show();
+                           page->InitDisplay(DrawingWall(*c.Project));
+                           QApplication::processEvents();
+                           QApplication::processEvents();
+                           return page;
+                       }});
+    screens.push_back({"drawing_elevation_stations", nullptr, [](TShotContext& c) { return Elevation(c, true); }});
     screens.push_back({"stations_metric", [](TShotContext& c) { return ShowStationsPage(c, false); }});
     screens.push_back({"stations_imperial", [](TShotContext& c) { return ShowStationsPage(c, true); }});
     screens.push_back({"station_entry", [](TShotContext& c) -> QWidget* {
@@ -374,6 +512,16 @@ int main(int argc, char** argv) {
             // Every screen after the first two shows the sample project.
             if (screen.Name != "splash" && screen.Name != "main_window" && !context.Project)
                 context.Project = OpenSampleProject(objects, main);
+            if (screen.Render) {
+                const QString file = folder + "/" + QString::fromStdString(screen.Name) + ".png";
+                if (!screen.Render(context).save(file)) {
+                    std::cerr << "cannot write " << file.toStdString() << '\n';
+                    status = 1;
+                } else {
+                    std::cout << file.toStdString() << '\n';
+                }
+                continue;
+            }
             QWidget* widget = screen.Show(context);
             widget->show();
             QApplication::processEvents();

@@ -19,6 +19,7 @@
 #include "tests/ui/support/probe_page.h"
 #include "tests/ui/support/ui_fixture.h"
 #include "ui/logic/wall_tab_rules.h"
+#include "ui/pages/stability/stability_page.h"
 #include "ui/wall_editor/stub_page.h"
 #include "ui/wall_editor/walls_frame.h"
 #include "ui/widgets/veto_tab_bar.h"
@@ -104,18 +105,24 @@ TEST_F(WallsFrame, StubPagesShowTheirCaptionAndTheWallTitle) {
     auto wall = MakeWall(TWallKind::Panelized, "East Wall");
     stubs.InitDisplay(wall.get());
     for (int i = 0; i < kWallPageCount; ++i) {
-        if (i == 5) continue; // the stations page is built
         SCOPED_TRACE(i);
-        // Pages already built are tested on their own.
-        auto* page = dynamic_cast<TStubPage*>(stubs.Page(i));
-        if (!page) continue;
+        // Pages already built are tested on their own; the stability page is
+        // built and keeps the array.
+        TWallPage* page = stubs.Page(i);
+        if (i == 9) {
+            ASSERT_NE(dynamic_cast<TStabilityFrame*>(page), nullptr);
+        } else if (!dynamic_cast<TStubPage*>(page)) {
+            continue;
+        }
         TShortcutArray keys{1, 2};
         page->DefineShortcuts(keys);
         EXPECT_EQ(keys.empty(), i != 9) << "no keys; the stability page leaves the array";
         EXPECT_TRUE(page->Save(nullptr));
     }
-    stubs.Page(9)->InitDisplay(wall.get());
-    EXPECT_EQ(stubs.Page(9)->findChild<QLabel*>("WallTitle")->text().toStdString(), "East Wall");
+    // Page 6 is still a stub.
+    stubs.Page(6)->InitDisplay(wall.get());
+    ASSERT_NE(stubs.Page(6)->findChild<QLabel*>("WallTitle"), nullptr);
+    EXPECT_EQ(stubs.Page(6)->findChild<QLabel*>("WallTitle")->text().toStdString(), "East Wall");
 }
 
 // The guard used to look at the key or mouse state instead of the target,

@@ -1,0 +1,624 @@
+#include "report/drawing/cross_section_drawing.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "analysis/aashto/aashto2010.h"
+#include "analysis/analysis_engine.h"
+#include "analysis/analysis_engine_manager.h"
+#include "analysis/bs8006/bs8006_analysis.h"
+#include "analysis/ncma/ncma3.h"
+#include "domain/catalogue/criteria.h"
+#include "domain/project/calc_detail.h"
+#include "domain/project/layer.h"
+#include "domain/project/stability_result.h"
+#include "domain/project/station.h"
+#include "domain/project/wall_criteria.h"
+#include "engines/stability/ics.h"
+#include "domain/project/wall.h"
+#include "domain/project/wall_panel.h"
+#include "domain/project/wall_reinforcement.h"
+#include "domain/project/wall_srw_unit.h"
+#include "domain/support/srw_const.h"
+#include "engines/engine_numerics.h"
+#include "report/drawing/draw_colors.h"
+
+namespace kelto::report {
+
+namespace {
+
+int RoundInt(double v) { return static_cast<int>(Round(v)); }
+double Rad(double deg) { return deg * M_PI / 180.0; }
+
+constexpr DrawColor kGradeColor = FromBGR(0x13458B);
+constexpr DrawColor kCutColor = FromBGR(0x404080);
+// The chimney drain stops a foot below the panel top, whatever the display.
+constexpr double kChimneyClearance = 0.3048;
+
+struct LayerLook {
+    DrawColor color;
+    PenStyle style;
+};
+constexpr LayerLook kLayerLooks[3] = {
+    {clMaroon, PenStyle::Dash}, {clPurple, PenStyle::DashDot}, {clTeal, PenStyle::DashDotDot}};
+
+struct Pt {
+    double x, y;
+};
+
+// Where the ray from a at angle ang (radians above the horizontal), running
+// up to the height top, first crosses the polyline ground; the end at top
+// when it does not.
+Pt RayToGround(Pt a, double ang, double top, const std::vector<Pt>& ground) {
+    const double t = std::tan(ang);
+    if (!(t > 0)) return a;
+    Pt end{a.x + (top - a.y) / t, top};
+    for (std::size_t i = 0; i + 1 < ground.size(); ++i) {
+        const Pt p = ground[i], q = ground[i + 1];
+        // Solve a + s (end - a) = p + u (q - p).
+        const double rx = end.x - a.x, ry = end.y - a.y, sx = q.x - p.x, sy = q.y - p.y;
+        const double den = rx * sy - ry * sx;
+        if (den == 0) continue;
+        const double s = ((p.x - a.x) * sy - (p.y - a.y) * sx) / den;
+        const double u = ((p.x - a.x) * ry - (p.y - a.y) * rx) / den;
+        if (s >= 0 && s <= 1 && u >= 0 && u <= 1) return {a.x + s * rx, a.y + s * ry};
+    }
+    return end;
+}
+
+}  // namespace
+
+TCrossSectionDrawing::TCrossSectionDrawing(TAnalysisEngineManager* engines) : FEngines(engines) {}
+
+void TCrossSectionDrawing::SetCanvas(DrawCanvas* canvas) {
+    TVirtualImage::SetCanvas(canvas);
+    const DrawFont base = canvas ? canvas->Font() : DrawFont{};
+    VFont = base;
+    VFont.name = "Arial";
+    VFont.escapement = 900;
+    HFont = base;
+    HFont.name = "Arial";
+    HFont.escapement = 0;
+}
+
+void TCrossSectionDrawing::SetPanel(TWallPanel* apanel) {
+    FPanel = apanel;
+    FWall = apanel ? apanel->Wall() : nullptr;
+}
+
+int TCrossSectionDrawing::X(double m) const { return XPos(m * 100) + WLeft; }
+int TCrossSectionDrawing::Y(double m) const { return YPos(m * 100) + WBottom_; }
+
+void TCrossSectionDrawing::CalcExtents(int& width, int& height, int& fixedWidth, int& fixedHeight) {
+    width = height = fixedWidth = fixedHeight = 0;
+    if (!FWall || !FPanel) return;
+    const TWallSRWUnit* unit = FWall->WallSRWUnit();
+    const double H = FPanel->Height();
+    const double tb = FWall->BaseThickness();
+    const double wb = FWall->BaseWidth();
+    const double D = unit ? unit->Depth() : 0;
+    const double w = unit ? Rad(unit->Batter()) : 0;
+    const double coping = unit ? unit->CopingHeight() : 0;
+    WWidth = RoundInt(std::tan(w) * H * 100 + (wb + D) * 100 + 2 * H * 100);
+    WHeight = RoundInt((H + tb + coping) * 100);
+    const double grade = std::max(FPanel->TopLeftGrade(), FPanel->TopRightGrade());
+    if (H + coping < grade - FPanel->Bottom()) WHeight = RoundInt((tb + grade - FPanel->Bottom()) * 100);
+    const double b = Rad(FPanel->UpperSlopeAngle());
+    if (FPanel->UpperSlopeAngle() > 0) {
+        const double crest = FPanel->UpperSlopeCrest();
+        WHeight += RoundInt(std::tan(b) * (crest > 0 ? crest : 2 * H) * 100);
+    }
+    Margin = 60;
+    WLeft = 60;
+    TopMargin = -60;
+    fixedWidth = 120;
+    fixedHeight = 180;
+    width = 120 + WWidth;
+    height = 180 + WHeight;
+}
+
+void TCrossSectionDrawing::DoDraw() {
+    FClickList.clear();
+    // No drawing output depends on the panel drawn before.
+    alpha = 0;
+    if (!FWall || !FPanel) return;
+    FSrw = FWall->WallSRWUnit();
+    if (!FSrw) {
+        FCanvas->FillWhite();
+        return;
+    }
+    omega = Rad(FSrw->Batter());
+    beta = Rad(FPanel->UpperSlopeAngle());
+    WBottom_ = TopMargin - Margin - YDim(WHeight);
+    FCanvas->SetBrush({clWhite, BrushStyle::Solid, {}});
+    FCanvas->FillWhite();
+    if (FWall->IncludeDrainage() && IncludeDrainage) DrawDrainage();
+    DrawFacing();
+    DrawSoils();
+    DrawReinforcement();
+    DrawICS();
+    if (IncludeLegend) DrawLegend();
+}
+
+void TCrossSectionDrawing::DrawICS() {
+    if (!IncludeICS) return;
+    TAnalysisEngineManager* manager = FEngines ? FEngines : GEngineManager;
+    TICS* ics = manager ? manager->ICS() : nullptr;
+    if (!ics) return;
+    const double tb = FWall->BaseThickness();
+    const double wb = FWall->BaseWidth();
+    const double D = FSrw->Depth();
+    const double T = std::tan(omega);
+    const int type = FSrw->UnitType();
+    const double Hp = FPanel->Height() - (type == 0 && !FWall->CopingInHeight() ? FSrw->CopingHeight() : 0);
+    const double yt = tb + Hp;
+    const int courses = FPanel->TotalCourses();
+    const double lastCourse = courses > 0 ? FPanel->CourseHeight(courses - 1) : 0;
+    const double xs = wb + D + (Hp - lastCourse) * T;
+    const double crest = FPanel->UpperSlopeCrest();
+    const double L = crest > 0 ? crest : 2 * Hp;
+    const double tbeta = beta > 0 ? std::tan(beta) : 0;
+
+    // The search exposes no current panel: every pass reads this panel
+    // afresh. Only Initialize and the geometry operations run here.
+    TFloatingPointGuard guard;
+    ics->Initialize(*FWall, *FPanel);
+    const std::string term = ICSSeismic ? "FSicsseismic" : "FSics";
+    for (const auto& result : FPanel->StabilityResults()) {
+        const auto& wc = result->WallCriteria();
+        if (!wc || !wc->Criteria() || wc->Criteria()->Term() != term) continue;
+        const DrawColor color = result->Pass() ? clGreen : clRed;
+        const int rp = result->RadiusPoint(), ep = result->EntryPoint(), crs = result->ExitPoint();
+        const double xc = wb + D + ics->XCircle(rp, ep, crs);
+        const double yc = tb + ics->YCircle(rp, ep, crs);
+        const double radius = ics->RadiusCircle(rp, ep, crs);
+        const double c = ics->AngleCenter(rp, ep, crs);
+        const double a = ics->AlphaCircle(rp, ep, crs);
+        const int cx = X(xc), cy = Y(yc), r = XDim(radius * 100);
+        // A move to the start first, or a stray line runs from the previous
+        // position.
+        FCanvas->SetPen({color, 1, PenStyle::Clear});
+        FCanvas->AngleArc(cx, cy, r, 90 - c, 0);
+        FCanvas->SetPen({color, 1, PenStyle::Solid});
+        FCanvas->AngleArc(cx, cy, r, 90 - c, -std::min(a, 90 - c));
+        if (yc < yt) {
+            const double xr = xc + radius;
+            const double ground = xr < xs + L ? yt + (xr - xs) * tbeta : yt + L * tbeta;
+            FCanvas->LineTo(X(xr), Y(ground));
+        }
+    }
+}
+
+void TCrossSectionDrawing::DrawFacing() {
+    const double T = std::tan(omega);
+    const double H = FPanel->Height();
+    const double tb = FWall->BaseThickness();
+    const double wb = FWall->BaseWidth();
+    const double D = FSrw->Depth();
+    const double coping = FSrw->CopingHeight();
+    const int M = Margin;
+
+    if (omega > 0) {
+        const int x0 = FXOffset + 2 * M;
+        const int q = Y(tb + H - coping);
+        FCanvas->SetPen({clBlack, 3, PenStyle::Solid});
+        FCanvas->Polyline({{x0, q - 3 * M}, {x0, q}, {x0 + RoundInt(T * 3 * M), q}, {x0, q - 3 * M}});
+        FCanvas->SetBrush({clWhite, BrushStyle::Clear, {}});
+        HFont.size = kSmallFont;
+        FCanvas->SetFont(HFont);
+        FCanvas->TextOut(x0, q + M, "1");
+        VFont.size = kSmallFont;
+        FCanvas->SetFont(VFont);
+        FCanvas->TextOut(x0 - 4, q - (3 * M - FCanvas->TextWidth("9.9")) / 2, FormatMeasure(mcnop, 1, true, 1 / T));
+    }
+
+    FCanvas->SetPen({clBlack, 2, PenStyle::Solid});
+    FCanvas->SetBrush({kGradeColor, BrushStyle::BDiagonal, {}});
+    FCanvas->Rectangle(X(0), Y(0), X(D + 2 * wb), Y(tb));
+
+    const int courses = FPanel->TotalCourses();
+    FSelectedItems.resize(std::max(0, courses), false);
+    double x = wb;
+    for (int k = 1; k <= courses; ++k) {
+        const double y0 = tb + FPanel->ElevationAt(k - 1);
+        const double ch = FPanel->CourseHeight(k - 1);
+        const int L = X(x), R = X(x + D), B = Y(y0), Tp = Y(y0 + ch);
+        TClickableItem entry;
+        const TPoint box[4] = {{L, B}, {L, Tp}, {R, Tp}, {R, B}};
+        ClickableItem(entry, k, box, 3);
+        FClickList.push_back(std::move(entry));
+        FCanvas->SetPen({clBlue, 1, PenStyle::Solid});
+        if (k - 1 == FSelectedItem)
+            FCanvas->SetBrush({clBlue, BrushStyle::FDiagonal, {}});
+        else if (k - 1 < static_cast<int>(FSelectedItems.size()) && FSelectedItems[k - 1])
+            FCanvas->SetBrush({clAqua, BrushStyle::FDiagonal, {}});
+        else
+            FCanvas->SetBrush({clWhite, BrushStyle::Solid, {}});
+        DrawUnitShape(L, B, XDim(D * 100), YDim(ch * 100), ch);
+        x = wb + FPanel->ElevationAt(k) * T;
+    }
+
+    if (coping > 0 && FSrw->UnitType() == 0 && courses > 0) {
+        FCanvas->SetPen({clBlue, 1, PenStyle::Solid});
+        FCanvas->SetBrush({clWhite, BrushStyle::Solid, {}});
+        const double lastX = wb + FPanel->ElevationAt(courses - 1) * T;
+        PointArray outline;
+        TWallSRWUnit::PolyPoints(*FSrw, TWallSRWUnit::PolyType::Coping, 0.1 * FXScale, 0.1 * FYScale,
+                                 TPoint{X(lastX), Y(tb + FPanel->ElevationAt(courses))}, outline, false);
+        FCanvas->Polygon(outline);
+    }
+}
+
+void TCrossSectionDrawing::DrawUnitShape(int O, int N, int R, int Q, double courseHeight) {
+    const double T = std::tan(omega);
+    const int TQ = RoundInt(T * Q);
+    switch (FSrw->UnitType()) {
+        case 0: {
+            const bool isShort = std::abs(courseHeight - FSrw->ShortHeight()) < 0.0001;
+            PointArray outline;
+            TWallSRWUnit::PolyPoints(*FSrw, isShort ? TWallSRWUnit::PolyType::Short : TWallSRWUnit::PolyType::Normal,
+                                     0.1 * FXScale, 0.1 * FYScale, TPoint{O, N}, outline, false);
+            FCanvas->Polygon(outline);
+            break;
+        }
+        case 1: FCanvas->Rectangle(O, N, O + R, N + Q); break;
+        case 2: {
+            const DrawPen pen = FCanvas->Pen();
+            const DrawBrush brush = FCanvas->Brush();
+            FCanvas->SetPen({pen.color, 1, PenStyle::Clear});
+            FCanvas->SetBrush({clBlack, BrushStyle::Pattern, kRocks});
+            FCanvas->Polygon({{O + 10, N + 10}, {O + TQ + 10, N + Q}, {O + R - TQ, N + Q}, {O + R, N + 10}});
+            FCanvas->SetPen(pen);
+            FCanvas->SetBrush({pen.color, BrushStyle::Solid, {}});
+            FCanvas->Polygon({{O, N}, {O + R, N}, {O + R, N + 10}, {O + 10, N + 10}, {O + TQ + 10, N + Q}, {O + TQ, N + Q}, {O, N}});
+            FCanvas->SetPen({pen.color, 6, PenStyle::Solid});
+            FCanvas->MoveTo(O + R, N + 10);
+            FCanvas->LineTo(O + TQ + 10, N + Q - 10);
+            FCanvas->SetPen(pen);
+            FCanvas->SetBrush(brush);
+            break;
+        }
+        case 3: {
+            FCanvas->Rectangle(O, N, O + R, N + Q);
+            const bool isShort = std::abs(courseHeight - FSrw->ShortHeight()) < 0.0001;
+            const int p = R / 16;
+            const int c = isShort ? Q / 8 : Q / 16;
+            const int rows = isShort ? 6 : 11;
+            const double t30 = std::tan(M_PI / 6);
+            for (int u = 0; u < rows; ++u)
+                for (int k = 1; k <= 8; ++k) {
+                    int x0 = O + 2 * k * p;
+                    const int y0 = N + 2 * c * u - RoundInt(c * t30) * u;
+                    if (u % 2 == 1) x0 -= p;
+                    const int a = std::min(p, O + R - x0);
+                    const int e = y0 + 2 * c > N + Q ? N + Q - y0 - c : c;
+                    FCanvas->Polygon({{x0, y0},
+                                      {x0 + a, y0 + RoundInt(a * t30)},
+                                      {x0 + a, y0 + c + e - RoundInt(a * t30)},
+                                      {x0, y0 + c + e},
+                                      {x0 - p, y0 + c + e - RoundInt(p * t30)},
+                                      {x0 - p, y0 + RoundInt(p * t30)}});
+                }
+            break;
+        }
+        case 4: {
+            const DrawPen pen = FCanvas->Pen();
+            FCanvas->Polygon({{O, N}, {O + TQ, N + Q}, {O + TQ + R, N + Q}, {O + R, N}});
+            FCanvas->SetBrush({clBlack, BrushStyle::Pattern, kSand});
+            for (int k = 0; k < 4; ++k) {
+                const int ex = O + 16 + k * RoundInt(T * Q / 4.0);
+                const int ey = N + 1 + k * Q / 4;
+                FCanvas->Ellipse(ex, ey, ex + R / 2, ey + Q / 4);
+            }
+            FCanvas->SetPen({clGray, 1, PenStyle::Solid});
+            FCanvas->SetBrush({clBlack, BrushStyle::Pattern, kRocks});
+            FCanvas->Polygon({{O + R / 2 + 8, N + 2}, {O + R / 2 + 8 + TQ, N + Q - 2}, {O + R - 2 + TQ, N + Q - 2}, {O + R - 2, N + 2}});
+            FCanvas->SetPen({clGreen, 9, PenStyle::Solid});
+            FCanvas->MoveTo(O - 12, N);
+            FCanvas->LineTo(O + TQ - 12, N + Q);
+            FCanvas->SetPen(pen);
+            break;
+        }
+        default: break;
+    }
+}
+
+double TCrossSectionDrawing::ShortestLayer() const {
+    double shortest = 0;
+    bool first = true;
+    for (const auto& layer : FPanel->Layers())
+        if (first || layer->Width() < shortest) {
+            shortest = layer->Width();
+            first = false;
+        }
+    return shortest;
+}
+
+void TCrossSectionDrawing::DrawDrainage() {
+    const double H = FPanel->Height();
+    const double tb = FWall->BaseThickness();
+    const double wb = FWall->BaseWidth();
+    const double D = FSrw->Depth();
+    const double coping = FSrw->CopingHeight();
+    const double w = omega;  // the lean runs omega x h, omega in radians
+    const bool faceBlanket = FWall->UseFaceDrain() && FWall->BlanketAtBase();
+    const double c = FWall->UseFaceDrain() && !FWall->BlanketAtBase() ? FPanel->BottomAverageBase() - FPanel->Bottom() : 0;
+    const double bt = FWall->BlanketThickness();
+    FCanvas->SetPen({clOlive, 2, PenStyle::Solid});
+    FCanvas->SetBrush({clOlive, BrushStyle::FDiagonal, {}});
+    const auto quad = [&](double x0, double y0, double lean, double height, double thick) {
+        FCanvas->Polygon({{X(x0), Y(y0)}, {X(x0 + lean), Y(y0 + height)}, {X(x0 + lean + thick), Y(y0 + height)}, {X(x0 + thick), Y(y0)}});
+    };
+    if (FWall->UseFaceDrain() && !FPanel->UseConcreteRein()) {
+        const double top = tb + H - FWall->FaceCapDepth() - (FWall->CopingInHeight() ? 0 : coping);
+        const double y0 = tb + c;
+        quad(wb + D + w * c, y0, w * (H - FWall->FaceCapDepth() - c), top - y0, FWall->FaceThickness());
+    }
+    if (FPanel->Layers().empty()) return;
+    const double shortest = ShortestLayer();
+    const double y0 = c > 0 ? tb + c - bt : tb;
+    const double shift = c > 0 ? w * (c - bt) : 0;
+    if (FWall->UseBlanketDrain()) {
+        const double xs = wb + D + (faceBlanket ? FWall->FaceThickness() : 0) + shift;
+        const double xe = wb + shortest - (faceBlanket ? FWall->FaceThickness() : 0);
+        FCanvas->Polygon({{X(xs), Y(y0)}, {X(xs + w * bt), Y(y0 + bt)}, {X(xe + w * bt), Y(y0 + bt)}, {X(xe), Y(y0)}});
+    }
+    if (FWall->UseChimneyDrain()) {
+        const double top = FWall->ChimneyElevIsPC() ? FPanel->Bottom() + H * FWall->ChimneyTopElevation() / 100
+                                                    : FWall->ChimneyTopElevation();
+        if (FPanel->Bottom() < top) {
+            double u = std::min(H - kChimneyClearance, top - FPanel->Bottom());
+            if (c > 0) u -= c - bt;
+            quad(wb + shortest + shift, y0, w * u, u, FWall->ChimneyThickness());
+        }
+    }
+}
+
+int TCrossSectionDrawing::FailurePlaneEquation() const {
+    TAnalysisEngineManager* manager = FEngines ? FEngines : GEngineManager;
+    if (!manager) return 0;
+    TAnalysisEngine& engine = manager->AnalysisEngine();
+    if (dynamic_cast<TNCMA3Analysis*>(&engine)) return 88;
+    if (dynamic_cast<TBS8006Analysis*>(&engine)) return 1;
+    if (dynamic_cast<TAASHTOAnalysis*>(&engine)) return 110;
+    return 0;
+}
+
+void TCrossSectionDrawing::DrawSoils() {
+    const double T = std::tan(omega);
+    const double H = FPanel->Height();
+    const double tb = FWall->BaseThickness();
+    const double wb = FWall->BaseWidth();
+    const double D = FSrw->Depth();
+    const int type = FSrw->UnitType();
+    const double Hp = H - (type == 0 && !FWall->CopingInHeight() ? FSrw->CopingHeight() : 0);
+    const double yt = tb + Hp;
+    const int M = Margin;
+    const int courses = FPanel->TotalCourses();
+    const double lastCourse = courses > 0 ? FPanel->CourseHeight(courses - 1) : 0;
+    const double gradeAvg = (FPanel->TopLeftGrade() + FPanel->TopRightGrade()) / 2;
+    const double xs = type == 4 ? wb + D + (gradeAvg - FPanel->Bottom()) * T : wb + D + (Hp - lastCourse) * T;
+
+    if (beta > 0) {
+        const int x = X(xs);
+        const int y = FYOffset - 2 * M;
+        FCanvas->SetPen({clNavy, 3, PenStyle::Solid});
+        FCanvas->Polyline({{x, y}, {x + 3 * M, y}, {x, y - RoundInt(std::tan(beta) * 3 * M)}, {x, y}});
+        HFont.size = kSmallFont;
+        HFont.color = clNavy;
+        FCanvas->SetFont(HFont);
+        FCanvas->SetBrush({clWhite, BrushStyle::Clear, {}});
+        FCanvas->TextOut(x - M / 2, y, "1");
+        const std::string ratio = FormatMeasure(mcnop, 1, true, 1 / std::tan(beta));
+        FCanvas->TextOut(x + (3 * M - FCanvas->TextWidth(ratio)) / 2, FYOffset - M, ratio);
+        HFont.color = clBlack;
+    }
+
+    const double crest = FPanel->UpperSlopeCrest();
+    const double L = crest > 0 ? crest : 2 * Hp;
+    const double r = beta > 0 ? std::tan(beta) * L : 0;
+
+    if (type == 1) {
+        const double band = std::max(FPanel->TopLeftGrade(), FPanel->TopRightGrade()) - FPanel->Top();
+        if (band > 0) {
+            FCanvas->SetPen({clBlack, 2, PenStyle::Solid});
+            FCanvas->SetBrush({kGradeColor, BrushStyle::BDiagonal, {}});
+            FCanvas->Rectangle(X(xs - D), Y(yt), X(xs), Y(yt + band));
+        }
+    }
+
+    std::vector<Pt> ground = {{xs, yt}, {xs + L, yt + r}};
+    FCanvas->SetPen({clGreen, kLineWidth, PenStyle::Solid});
+    FCanvas->MoveTo(X(xs), Y(yt));
+    FCanvas->LineTo(X(xs + L), Y(yt + r));
+    if (crest > 0 && L <= 2 * Hp) {
+        ground.push_back({xs + 2 * Hp, yt + r});
+        FCanvas->LineTo(X(xs + 2 * Hp), Y(yt + r));
+        FCanvas->SetPen({clGray, 1, PenStyle::Dash});
+        FCanvas->LineTo(X(xs), Y(yt));
+        HFont.size = kSmallFont;
+        HFont.color = clBlack;
+        FCanvas->SetFont(HFont);
+        FCanvas->SetBrush({clWhite, BrushStyle::Clear, {}});
+        FCanvas->TextOut(X(xs + 2 * Hp) - FCanvas->TextWidth("2"), Y(yt + r) + FCanvas->TextHeight("X"), "2H");
+    }
+
+    if (FPanel->BSAbutment()) {
+        // A slab 15 units thick hanging from the crest level.
+        const double off = FPanel->BSAbutmentOffset();
+        const double half = FPanel->BSAbutmentWidth() / 2;
+        FCanvas->SetPen({clBlack, 2, PenStyle::Solid});
+        FCanvas->SetBrush({kGradeColor, BrushStyle::BDiagonal, {}});
+        const int top = Y(yt + r);
+        FCanvas->Rectangle(X(xs + (off - half)), top, X(xs + (off + half)), top - 15);
+    }
+
+    // Ground in front, from the face at the embedment.
+    const double emb = FPanel->BottomAverageBase() - FPanel->Bottom();
+    const double unitH = FSrw->Height();
+    const double whole = unitH > 0 ? std::floor(emb / unitH + 1e-9) : 0;
+    const double xf = type == 4 ? wb + emb * T : wb + T * unitH * whole;
+    std::vector<Pt> front = {{xf, tb + emb}};
+    const double leftEdge = -WLeft / 100.0 / std::max(FXScale, 1e-9);
+    if (FWall->UseStationToeInput()) {
+        const double benchX = xf - FWall->BenchWidth();
+        front.push_back({benchX, tb + emb});
+        if (FPanel->ToeElev() != UnresolvedStationMeasure) {
+            const double toeY = tb + FPanel->ToeElev() - FPanel->Bottom();
+            front.push_back({benchX - FPanel->ToeOfs(), toeY});
+            front.push_back({leftEdge, toeY});
+        } else {
+            front.push_back({leftEdge, tb + emb});
+        }
+    } else {
+        front.push_back({leftEdge, tb + emb});
+    }
+    const auto drawProfile = [&](Pt start, double dy) {
+        std::vector<TPoint> pts = {{X(start.x), Y(start.y)}};
+        for (std::size_t i = 1; i < front.size(); ++i) pts.push_back({X(front[i].x), Y(front[i].y + dy)});
+        FCanvas->Polyline(pts);
+    };
+    FCanvas->SetPen({clGreen, kLineWidth, PenStyle::Solid});
+    drawProfile(front[0], 0);
+    // The same profile from the pad top, lowered by the embedment.
+    FCanvas->SetPen({clBlack, 1, PenStyle::Dot});
+    drawProfile({wb, tb}, -emb);
+
+    // The failure plane of the design code; any error here leaves it out.
+    try {
+        const int eq = FailurePlaneEquation();
+        if (eq != 0) {
+            for (const auto& detail : FPanel->CalcDetails()) {
+                if (detail->EqNumber() != eq) continue;
+                alpha = Rad(detail->Value());
+                const Pt end = RayToGround({wb + D, tb}, alpha, yt + r, ground);
+                FCanvas->SetPen({clPurple, kLineWidth, PenStyle::Solid});
+                FCanvas->MoveTo(X(wb + D), Y(tb));
+                FCanvas->LineTo(X(end.x), Y(end.y));
+                break;
+            }
+        }
+    } catch (...) {
+    }
+
+    if (FWall->CutAngle() > 0) {
+        const double x0 = FPanel->Layers().empty() ? wb + D : wb + FPanel->Layers().First()->Width();
+        const Pt end = RayToGround({x0, tb}, Rad(FWall->CutAngle()), yt + r, ground);
+        FCanvas->SetPen({kCutColor, kLineWidth, PenStyle::Solid});
+        FCanvas->MoveTo(X(x0), Y(tb));
+        FCanvas->LineTo(X(end.x), Y(end.y));
+    }
+}
+
+void TCrossSectionDrawing::DrawReinforcement() {
+    if (!IncludeLayers || FPanel->Layers().empty()) return;
+    const double T = std::tan(omega);
+    const double tb = FWall->BaseThickness();
+    const double wb = FWall->BaseWidth();
+    const double D = FSrw->Depth();
+    const int type = FSrw->UnitType();
+    const int courses = FPanel->TotalCourses();
+    HFont.size = kSmallFont;
+    HFont.color = clBlack;
+    FCanvas->SetFont(HFont);
+    FCanvas->SetBrush({clWhite, BrushStyle::Clear, {}});
+    const int h = FCanvas->TextHeight("X");
+    const auto& reins = FWall->WallReinforcements();
+    for (std::size_t j = 0; j < FPanel->Layers().Count(); ++j) {
+        const TLayer* layer = FPanel->Layers()[j];
+        int index = -1;
+        for (std::size_t r = 0; r < reins.Count(); ++r)
+            if (reins[r] == layer->WallReinforcement()) index = static_cast<int>(r);
+        if (index < 0) continue;
+        double elevation = layer->StoredElevation();
+        if (elevation == 0.0 && type == 0) elevation = FPanel->ElevationAt(layer->Course());
+        double xm = wb + FPanel->ElevationAt(layer->Course() - 1) * T;
+        if (type == 3) xm += D;
+        int x = X(xm);
+        int y = Y(tb + elevation);
+        if (type == 2) x += 12;
+        if (type == 2 || type == 3) y += 12;
+        const int item = courses + 1 + static_cast<int>(j);
+        const int xe = x + XDim(layer->Width() * 100);
+        TClickableItem entry;
+        const TPoint box[4] = {{x, y - 20}, {x, y + 20}, {xe, y + 20}, {xe, y - 20}};
+        ClickableItem(entry, item, box, 3);
+        FClickList.push_back(std::move(entry));
+        const LayerLook look = kLayerLooks[index % 3];
+        if (item == FSelectedGrid)
+            FCanvas->SetPen({look.color, kLineWidth, PenStyle::Solid});
+        else
+            FCanvas->SetPen({look.color, 1, look.style});
+        FCanvas->MoveTo(type == 3 ? x + 16 : x, y);
+        FCanvas->LineTo(xe, y);
+        const std::string label = "{" + reins[static_cast<std::size_t>(index)]->Name() + "} " +
+                                  FormatMeasure(mcmeter, 2, false, layer->Width()) + " " + MeasureUnitLabel(mcmeter, false);
+        FCanvas->TextOut(xe + 2, y + h / 2, label);
+    }
+    if (FPanel->UseConcreteRein()) DrawConcrete();
+}
+
+void TCrossSectionDrawing::DrawConcrete() {
+    const double tb = FWall->BaseThickness();
+    const double wb = FWall->BaseWidth();
+    const double D = FSrw->Depth();
+    const double hc = FPanel->Height() - (FWall->CopingInHeight() ? 0 : FSrw->CopingHeight());
+    const double cd = FPanel->ConcreteDepth();
+    const double lean = omega * hc;  // omega x h in radians, as the drains lean
+    FCanvas->SetPen({clGray, 2, PenStyle::Solid});
+    FCanvas->SetBrush({clGray, BrushStyle::BDiagonal, {}});
+    FCanvas->Polygon({{X(wb + D), Y(tb)}, {X(wb + D + lean), Y(tb + hc)}, {X(wb + D + lean + cd), Y(tb + hc)}, {X(wb + D + cd), Y(tb)}});
+    HFont.size = kSmallFont;
+    HFont.color = clBlack;
+    FCanvas->SetFont(HFont);
+    // An opaque white background keeps the label readable over the hatch.
+    FCanvas->SetBrush({clWhite, BrushStyle::Solid, {}});
+    const std::string label = FormatMeasure(mcmeter, 2, true, cd) + " " + MeasureUnitLabel(mcmeter, false);
+    const int h = FCanvas->TextHeight("X");
+    const int mid = (X(wb + D) + X(wb + D + cd)) / 2;
+    FCanvas->TextOut(mid - FCanvas->TextWidth(label) / 2, Y(tb) + 2 * h, label);
+}
+
+void TCrossSectionDrawing::DrawLegend() {
+    const int M = Margin;
+    HFont.size = kSmallFont;
+    HFont.color = clBlack;
+    HFont.bold = false;
+    FCanvas->SetFont(HFont);
+    const int h = FCanvas->TextHeight("X");
+    const std::string len = " " + MeasureUnitLabel(mcmeter, false);
+    const double hemb = FPanel->Hemb();
+    struct Line {
+        std::string text;
+        DrawColor color;
+    };
+    std::vector<Line> lines = {
+        {"Left: " + FormatMeasure(mcmeter, 2, true, FPanel->LeftSide()) + len, clBlack},
+        {"Right: " + FormatMeasure(mcmeter, 2, true, FPanel->RightSide()) + len, clBlack},
+        {"Height: " + FormatMeasure(mcmeter, 2, true, FPanel->Height()) + len, clBlack},
+        {"- Exposed: " + FormatMeasure(mcmeter, 2, true, FPanel->Height() - hemb) + len, clBlack},
+        {"- Embedded: " + FormatMeasure(mcmeter, 2, true, hemb) + len, clBlack},
+    };
+    if (alpha != 0) lines.push_back({"Alpha: " + FormatMeasure(mcdeg, 2, true, alpha * 180 / M_PI) + "\xC2\xB0", clPurple});
+    if (FWall->CutAngle() != 0) lines.push_back({"Cut Angle: " + FormatMeasure(mcdeg, 2, true, FWall->CutAngle()) + "\xC2\xB0", kCutColor});
+    int widest = 0;
+    for (int i = 2; i <= 4; ++i) widest = std::max(widest, FCanvas->TextWidth(lines[i].text));
+    const int x = FLWidth - M - widest;
+    const int y1 = M + 7 * h - FLHeight;
+    FCanvas->SetPen({clBlack, 1, PenStyle::Solid});
+    FCanvas->SetBrush({clWindow, BrushStyle::Solid, {}});
+    FCanvas->Rectangle(x - M / 2, y1 + M / 2, x + widest + M / 2, M / 2 - FLHeight);
+    int y = y1;
+    for (const auto& line : lines) {
+        HFont.color = line.color;
+        FCanvas->SetFont(HFont);
+        FCanvas->TextOut(x, y, line.text);
+        y -= h;
+    }
+    HFont.color = clBlack;
+    FCanvas->SetFont(HFont);
+}
+
+}  // namespace kelto::report

@@ -1,0 +1,77 @@
+#pragma once
+// A vertical section through one wall panel: levelling pad, facing courses by
+// facing family, drains, retained ground with slope and crest, ground in
+// front, the design code's failure plane, a cut slope, reinforcement layers
+// and a legend. Course k (1-based from the bottom) is item k; layer j is item
+// courses + 1 + j. SelectedItems and SelectedItem are 0-based course indexes.
+
+#include "report/drawing/virtual_image.h"
+
+namespace kelto {
+class TWall;
+class TWallPanel;
+class TWallSRWUnit;
+class TAnalysisEngineManager;
+}  // namespace kelto
+
+namespace kelto::report {
+
+class TCrossSectionDrawing : public TVirtualImage {
+public:
+    static constexpr int kSmallFont = 30;
+    static constexpr int kLineWidth = 6;
+    // Pictures tiled into the rock and sand fills; files beside the program.
+    static constexpr const char* kRocks = "rocks.bmp";
+    static constexpr const char* kSand = "sand.bmp";
+
+    // The engine manager picks the failure-plane equation; null means the
+    // program's global one.
+    explicit TCrossSectionDrawing(TAnalysisEngineManager* engines = nullptr);
+
+    void SetCanvas(DrawCanvas* canvas) override;
+    void SetPanel(TWallPanel* apanel);
+    TWallPanel* Panel() const { return FPanel; }
+
+    bool IncludeLayers = true;
+    bool IncludeICS = false;
+    bool ICSSeismic = false;
+    bool IncludeDrainage = true;
+    bool IncludeLegend = true;
+
+    // The failure-plane angle found by the last paint, radians (0: none).
+    double Alpha() const { return alpha; }
+    int WBottom() const { return WBottom_; }
+
+protected:
+    void CalcExtents(int& width, int& height, int& fixedWidth, int& fixedHeight) override;
+    void DoDraw() override;
+
+private:
+    void DrawFacing();
+    void DrawUnitShape(int O, int N, int R, int Q, double courseHeight);
+    void DrawDrainage();
+    void DrawSoils();
+    void DrawReinforcement();
+    void DrawLegend();
+    void DrawICS();
+    void DrawConcrete();
+    // Logical x and y of a section point in metres.
+    int X(double m) const;
+    int Y(double m) const;
+    double ShortestLayer() const;
+    int FailurePlaneEquation() const;
+
+    TAnalysisEngineManager* FEngines;
+    TWallPanel* FPanel = nullptr;
+    TWall* FWall = nullptr;
+    TWallSRWUnit* FSrw = nullptr;
+    DrawFont VFont;
+    DrawFont HFont;
+    double alpha = 0;
+    double beta = 0;
+    double omega = 0;
+    int WWidth = 0, WHeight = 0, WBottom_ = 0;
+    int Margin = 60, WLeft = 60, TopMargin = -60;
+};
+
+}  // namespace kelto::report

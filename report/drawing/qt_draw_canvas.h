@@ -1,0 +1,65 @@
+#pragma once
+// DrawCanvas over a QPainter, with the semantics of the 0.1 mm GDI map mode
+// the drawings were laid out for: k = dpi / 254 device pixels per logical
+// unit, y flipped, cosmetic pens, device-space hatches and pattern tiles,
+// text cells hung from their top-left corner. Everything GDI-like lives here.
+//
+// The canvas is bound to a paint device for its metrics at any time; it has
+// a painter only between Begin and End.
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QPaintDevice>
+#include <QPainter>
+
+#include <map>
+#include <string>
+
+#include "report/drawing/draw_canvas.h"
+
+namespace kelto::report {
+
+class QtDrawCanvas : public DrawCanvas {
+public:
+    // report: the window colour is white; otherwise the palette's base colour.
+    QtDrawCanvas(const QPaintDevice* device, bool report);
+
+    void Begin(QPainter* painter);
+    void End();
+    QPainter* Painter() const { return painter_; }
+
+    double PixelsPerUnit() const override;
+    void SetMapMode() override;
+
+    void TextOut(int x, int y, const std::string& text) override;
+    int TextWidth(const std::string& text) override;
+    int TextHeight(const std::string& text) override;
+    void LineTo(int x, int y) override;
+    void Polyline(const std::vector<TPoint>& pts) override;
+    void Polygon(const std::vector<TPoint>& pts) override;
+    void Rectangle(int x1, int y1, int x2, int y2) override;
+    void Ellipse(int x1, int y1, int x2, int y2) override;
+    void AngleArc(int cx, int cy, int r, double start, double sweep) override;
+    void FillRect(int x1, int y1, int x2, int y2) override;
+    void FillWhite() override;
+
+    // Where pattern pictures are looked up (file names are relative to it).
+    void SetPatternFolder(const std::string& folder) { pattern_folder_ = folder; }
+
+    QColor ToQColor(const DrawColor& c) const;
+
+private:
+    QPen MakePen() const;
+    QBrush MakeBrush();
+    QFont LogicalFont() const;
+    const QImage* Pattern(const std::string& name);
+
+    const QPaintDevice* device_;
+    bool report_;
+    QPainter* painter_ = nullptr;
+    std::string pattern_folder_;
+    std::map<std::string, QImage> patterns_;
+};
+
+}  // namespace kelto::report

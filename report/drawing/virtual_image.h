@@ -1,0 +1,128 @@
+#pragma once
+// The base of every vector drawing: scale, scroll offsets, fit modes and the
+// fixed (unscaled) part of the extents; the clickable polygons with their
+// hit test; the selection of items. Plain C++ over DrawCanvas, so all of it
+// runs without a widget.
+
+#include <functional>
+#include <vector>
+
+#include "report/drawing/draw_canvas.h"
+
+namespace kelto::report {
+
+enum class TVirtualFit { fitWidth, fitHeight, fitBoth };
+
+struct TClickableItem {
+    std::vector<TPoint> FPts;  // closed polygon exactly as drawn, scroll offsets included
+    int FItem = 0;
+};
+
+// What the user held and did with a selection step: the frame passes what it
+// saw with the click, keyboard steps pass click = false.
+struct SelectInput {
+    bool shift = false;
+    bool ctrl = false;
+    bool click = false;
+};
+
+class TVirtualImage;
+using TOnItemSelect = std::function<void(TVirtualImage& sender, int item, const SelectInput& input)>;
+using BoolArray = std::vector<bool>;
+
+// Fills an entry with the first last + 1 points and the item number.
+void ClickableItem(TClickableItem& entry, int item, const TPoint* pts, int last);
+
+class TVirtualImage {
+public:
+    TVirtualImage();
+    virtual ~TVirtualImage() = default;
+    TVirtualImage(const TVirtualImage&) = delete;
+    TVirtualImage& operator=(const TVirtualImage&) = delete;
+
+    virtual void SetCanvas(DrawCanvas* canvas) { FCanvas = canvas; }
+    DrawCanvas* Canvas() const { return FCanvas; }
+
+    void GetWindowExtents(int w, int h);
+    void GetDrawingExtents();
+    void SetFit(TVirtualFit fit, int winw, int winh);
+    void AdjustZoom(double xstep, double ystep);
+    void SetZoom(double xf, double yf);
+    void HScrollTo(int pos) { FXOffset = -pos; }
+    void VScrollTo(int pos) { FYOffset = pos; }
+    void ToLP(TPoint* pts, int count) const;
+    void ToDP(TPoint* pts, int count) const;
+
+    int XPos(double v) const;
+    int YPos(double v) const;
+    int XDim(double v) const;
+    int YDim(double v) const;
+    int ScaledWidth() const;
+    int ScaledHeight() const;
+
+    void Draw();
+
+    void SelectItemAt(TPoint pt, const SelectInput& input = {});
+    void DoubleClickItemAt(TPoint pt, const SelectInput& input = {});
+    void SetSelectedItems(int item, int count, const SelectInput& input);
+
+    int FixedWidth() const { return FFWidth; }
+    void SetFixedWidth(int v) { FFWidth = v; }
+    int FixedHeight() const { return FFHeight; }
+    void SetFixedHeight(int v) { FFHeight = v; }
+    int VirtualWidth() const { return FVWidth; }
+    int VirtualHeight() const { return FVHeight; }
+    int LWinWidth() const { return FLWidth; }
+    int LWinHeight() const { return FLHeight; }
+    int XOffset() const { return FXOffset; }
+    int YOffset() const { return FYOffset; }
+    double XScale() const { return FXScale; }
+    double YScale() const { return FYScale; }
+    float FitScaleX() const { return F100x; }
+    float FitScaleY() const { return F100y; }
+    TVirtualFit VirtualFit() const { return FVirtualFit; }
+    bool Multiselect() const { return FMultiselect; }
+    void SetMultiselect(bool v) { FMultiselect = v; }
+    int SelectedItem() const { return FSelectedItem; }
+    void SetSelectedItem(int v) { FSelectedItem = v; }
+    int SelectedGrid() const { return FSelectedGrid; }
+    void SetSelectedGrid(int v) { FSelectedGrid = v; }
+    const BoolArray& SelectedItems() const { return FSelectedItems; }
+    BoolArray& SelectedItems() { return FSelectedItems; }
+    const std::vector<TClickableItem>& ClickList() const { return FClickList; }
+
+    TOnItemSelect OnItemSelect;
+    TOnItemSelect OnItemDoubleClick;
+
+protected:
+    // Extents at scale 1 and their fixed part, logical units.
+    virtual void CalcExtents(int& width, int& height, int& fixedWidth, int& fixedHeight) = 0;
+    virtual void DoDraw() = 0;
+    // Whether item is selected: its flag is set or it is the current item.
+    bool IsSelected(int item) const;
+
+    DrawCanvas* FCanvas = nullptr;
+    float F100x = 1.0f;
+    float F100y = 1.0f;
+    int FLWidth = 0;
+    int FLHeight = 0;
+    int FVWidth = 0;
+    int FVHeight = 0;
+    int FXOffset = 0;
+    int FYOffset = 0;
+    double FXScale = 1.0;
+    double FYScale = 1.0;
+    int FFWidth = 0;
+    int FFHeight = 0;
+    bool FMultiselect = false;
+    TVirtualFit FVirtualFit = TVirtualFit::fitWidth;
+    std::vector<TClickableItem> FClickList;
+    BoolArray FSelectedItems;
+    int FSelectedItem = 0;
+    int FSelectedGrid = 0;
+};
+
+// Odd-even containment of pt in the closed polygon pts.
+bool PolygonContains(const std::vector<TPoint>& pts, TPoint pt);
+
+}  // namespace kelto::report

@@ -1,0 +1,192 @@
+// Compound-stability circles in the stability and cross-section drawings,
+// from the results of a real search: each circle is three steps (a move with
+// a clear pen, the arc, the line to the ground), and its centre and radius
+// are re-derived here from the result through the search's own geometry.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "domain/catalogue/criteria.h"
+#include "domain/project/calc_detail.h"
+#include "domain/project/stability_result.h"
+#include "domain/project/station.h"
+#include "domain/project/wall_criteria.h"
+#include "domain/project/wall_srw_unit.h"
+#include "engines/stability/ics.h"
+#include "report/drawing/cross_section_drawing.h"
+#include "report/drawing/draw_colors.h"
+#include "report/drawing/panel_drawing.h"
+#include "report/drawing/recording_canvas.h"
+#include "report/drawing/render_drawing.h"
+#include "report/drawing/stability_drawing.h"
+#include "tests/engines/stability/stability_fixture.h"
+
+namespace kelto::test {
+namespace {
+
+using namespace kelto::report;
+
+class CircleDrawingTest : public TStabilitySearchFixture {
+protected:
+    void SetUp() override {
+        TStabilitySearchFixture::SetUp();
+        ICS = Manager->ICS();
+        Wall->SetICSRadiusPoints(3);
+        Panel = &ReinforcedPanel(4.0);
+        Panel->SetTotalCourses(15);
+        Panel->SetICSEntryPoints(3);
+        Panel->SetWedges(5);
+        Panel->SetSearchLimit(9);
+        Panel->SetShearPercent(100);
+        ICS->ExecuteICS(*Panel);
+        for (const auto& r : Panel->StabilityResults())
+            if (r->WallCriteria() && r->WallCriteria()->Criteria() && r->WallCriteria()->Criteria()->Term() == "FSics")
+                Static.push_back(r.get());
+    }
+
+    static int R(double v) { return static_cast<int>(std::nearbyint(v)); }
+
+    TICS* ICS = nullptr;
+    TWallPanel* Panel = nullptr;
+    std::vector<TStabilityResult*> Static;
+};
+
+TEST_F(CircleDrawingTest, StabilityDrawingCirclesFromTheRecordedResults) {
+    ASSERT_FALSE(Static.empty());
+    RecordingCanvas canvas;
+    TStabilityDrawing drawing(Manager.get());
+    drawing.SetCanvas(&canvas);
+    drawing.IncludeICS = true;
+    drawing.SetPanel(Panel);
+    drawing.Draw();
+    const auto arcs = canvas.Of(DrawOp::Arc);
+    ASSERT_EQ(arcs.size(), 2 * Static.size());
+
+    const TWallSRWUnit& unit = *Wall->WallSRWUnit();
+    const int xf = R((unit.Depth() + Wall->BaseWidth()) * 100) + drawing.WLeftMargin();
+    ICS->Initialize(*Wall, *Panel);
+    for (std::size_t i = 0; i < Static.size(); ++i) {
+        SCOPED_TRACE(i);
+        const TStabilityResult& res = *Static[i];
+        const int rp = res.RadiusPoint(), ep = res.EntryPoint(), crs = res.ExitPoint();
+        const double c = ICS->AngleCenter(rp, ep, crs);
+        const double a = ICS->AlphaCircle(rp, ep, crs);
+        const int cx = R(ICS->XCircle(rp, ep, crs) * 100) + xf;
+        const int cy = R(ICS->YCircle(rp, ep, crs) * 100) + R(Wall->BaseThickness() * 100) + drawing.WBottom();
+        const int r = R(ICS->RadiusCircle(rp, ep, crs) * 100);
+        const DrawRecord& move = arcs[2 * i];
+        const DrawRecord& arc = arcs[2 * i + 1];
+        EXPECT_EQ(move.pen.style, PenStyle::Clear);
+        EXPECT_EQ(move.sweep, 0);
+        EXPECT_EQ(arc.pen.style, PenStyle::Solid);
+        EXPECT_EQ(arc.pen.color, res.Pass() ? clGreen : clRed);
+        for (const DrawRecord* rec : {&move, &arc}) {
+            EXPECT_EQ(rec->centre.X, cx);
+            EXPECT_EQ(rec->centre.Y, cy);
+            EXPECT_EQ(rec->radius, r);
+            EXPECT_DOUBLE_EQ(rec->start, -(270 + c));
+        }
+        EXPECT_DOUBLE_EQ(arc.sweep, -std::min(a, 90 - c));
+    }
+
+    // Seismic: only seismic circles, and this static search recorded none.
+    drawing.ICSSeismic = true;
+    canvas.Clear();
+    drawing.Draw();
+    EXPECT_TRUE(canvas.Of(DrawOp::Arc).empty());
+}
+
+TEST_F(CircleDrawingTest, CrossSectionCirclesOnlyWhenIncluded) {
+    ASSERT_FALSE(Static.empty());
+    RecordingCanvas canvas;
+    TCrossSectionDrawing drawing(Manager.get());
+    drawing.SetCanvas(&canvas);
+    drawing.SetPanel(Panel);
+    drawing.Draw();
+    EXPECT_TRUE(canvas.Of(DrawOp::Arc).empty());
+
+    drawing.IncludeICS = true;
+    canvas.Clear();
+    drawing.Draw();
+    const auto arcs = canvas.Of(DrawOp::Arc);
+    ASSERT_EQ(arcs.size(), 2 * Static.size());
+    const TWallSRWUnit& unit = *Wall->WallSRWUnit();
+    ICS->Initialize(*Wall, *Panel);
+    const TStabilityResult& res = *Static[0];
+    const int rp = res.RadiusPoint(), ep = res.EntryPoint(), crs = res.ExitPoint();
+    EXPECT_EQ(arcs[1].centre.X, R((Wall->BaseWidth() + unit.Depth() + ICS->XCircle(rp, ep, crs)) * 100) + 60);
+    EXPECT_EQ(arcs[1].radius, R(ICS->RadiusCircle(rp, ep, crs) * 100));
+    EXPECT_DOUBLE_EQ(arcs[1].start, 90 - ICS->AngleCenter(rp, ep, crs));
+}
+
+// Under the NCMA engine the failure plane is the detail of equation 88; the
+// detail's degrees become the legend's "Alpha", and a panel without one
+// shows none (no value carries over from the panel drawn before).
+TEST_F(CircleDrawingTest, FailurePlaneByEngineClassAndNoStaleAlpha) {
+    for (int eq : {1, 110, 88}) {
+        auto detail = std::make_unique<TCalcDetail>(Panel);
+        detail->SetEqNumber(eq);
+        detail->SetValue(eq == 88 ? 55.0 : 30.0);
+        Panel->CalcDetails().push_back(std::move(detail));
+    }
+    RecordingCanvas canvas;
+    TCrossSectionDrawing drawing(Manager.get());
+    drawing.SetCanvas(&canvas);
+    drawing.SetPanel(Panel);
+    drawing.Draw();
+    EXPECT_DOUBLE_EQ(drawing.Alpha(), 55.0 * M_PI / 180.0);
+    int purple = 0;
+    for (const auto& r : canvas.Of(DrawOp::Line)) purple += r.pen.color == clPurple && r.pen.width == 6 ? 1 : 0;
+    EXPECT_EQ(purple, 1);
+    bool alphaLine = false;
+    for (const auto& r : canvas.Of(DrawOp::Text)) alphaLine |= r.text == "Alpha: 55.00\u00B0";
+    EXPECT_TRUE(alphaLine);
+
+    TWallPanel& other = ReinforcedPanel(3.0);
+    drawing.SetPanel(&other);
+    canvas.Clear();
+    drawing.Draw();
+    EXPECT_EQ(drawing.Alpha(), 0);
+    for (const auto& r : canvas.Of(DrawOp::Text)) EXPECT_NE(r.text.rfind("Alpha", 0), 0u);
+}
+
+// Every drawing renders at report size (body width x 96 by 288 pixels) to a
+// picture that is not blank.
+TEST_F(CircleDrawingTest, ReportPicturesHaveTheirSizeAndInk) {
+    const auto inked = [](const QImage& img) {
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                if (img.pixel(x, y) != qRgb(255, 255, 255)) return true;
+        return false;
+    };
+    for (const auto& [origin, top] : {std::pair{0.0, 4.0}, std::pair{Panel->RightSide(), 3.0}}) {
+        TStation* st = Wall->AddStation();
+        st->SetOrigin(origin);
+        st->SetTop(top);
+        st->SetBottom(Panel->Bottom());
+    }
+    TPanelDrawing elevation;
+    elevation.SetWall(Wall);
+    TCrossSectionDrawing section(Manager.get());
+    section.IncludeICS = true;
+    section.SetPanel(Panel);
+    TStabilityDrawing stability(Manager.get());
+    stability.IncludeICS = true;
+    stability.SetPanel(Panel);
+    const std::pair<const char*, QImage> pictures[] = {
+        {"elevation", RenderDrawing(elevation, TVirtualFit::fitBoth, 720, 288)},
+        {"section", RenderDrawing(section, TVirtualFit::fitHeight, 720, 288)},
+        {"stability", RenderDrawing(stability, TVirtualFit::fitHeight, 720, 288)},
+    };
+    for (const auto& [name, img] : pictures) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(img.size(), QSize(720, 288));
+        EXPECT_TRUE(inked(img));
+    }
+}
+
+}  // namespace
+}  // namespace kelto::test

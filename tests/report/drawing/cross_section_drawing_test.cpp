@@ -1,0 +1,290 @@
+// The panel cross-section on the recording canvas at scale 1, against a
+// fixture worked out by hand: pad 0.15 thick and 0.15 beyond a unit 0.3 deep,
+// six courses (five of 0.2, a short one of 0.1) on a panel 1.1 high, no
+// batter. WWidth = 45 + 220 = 265, WHeight = 125; at scale 1 the datum is
+// WBottom = -60 - 60 - 125 = -245, so a section point (x, y) in metres is
+// drawn at (60 + 100 x, -245 + 100 y).
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "domain/project/course.h"
+#include "domain/project/layer.h"
+#include "domain/project/wall.h"
+#include "domain/project/wall_panel.h"
+#include "domain/project/wall_reinforcement.h"
+#include "domain/project/wall_srw_unit.h"
+#include "domain/support/srw_const.h"
+#include "report/drawing/cross_section_drawing.h"
+#include "report/drawing/draw_colors.h"
+#include "report/drawing/recording_canvas.h"
+
+namespace kelto::report {
+namespace {
+
+using PointList = std::vector<std::pair<int, int>>;
+
+PointList Pts(const std::vector<TPoint>& pts) {
+    PointList out;
+    for (const auto& p : pts) out.emplace_back(p.X, p.Y);
+    return out;
+}
+
+class CrossSectionTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto u = std::make_unique<TWallSRWUnit>();
+        u->SetUnitType(0);
+        u->SetHeight(0.2);
+        u->SetShortHeight(0.1);
+        u->SetWidth(0.4);
+        u->SetDepth(0.3);
+        wall.SetWallSRWUnit(std::move(u));
+        unit = wall.WallSRWUnit();
+        wall.SetBaseThickness(0.15);
+        wall.SetBaseWidth(0.15);
+        wall.SetCopingInHeight(true);
+        wall.SetIncludeDrainage(false);
+        panel = wall.AddPanel();
+        panel->SetRightSide(2);
+        panel->SetTop(1.1);
+        panel->SetTotalCourses(6);
+        for (int c = 0; c < 6; ++c) {
+            auto course = std::make_unique<TCourse>(panel);
+            course->SetCourse(c + 1);
+            course->SetHeight(c < 5 ? 0.2 : 0.1);
+            panel->Courses().push_back(std::move(course));
+        }
+        for (int r = 0; r < 2; ++r) wall.AddReinforcement();
+        for (int l = 0; l < 2; ++l) {
+            auto layer = std::make_unique<TLayer>(panel);
+            layer->SetCourse(2 + 2 * l);
+            layer->SetElevation(0.4 + 0.4 * l);
+            layer->SetWidth(2.0);
+            layer->SetWallReinforcement(wall.WallReinforcements()[l]);
+            panel->Layers().push_back(std::move(layer));
+        }
+        drawing.IncludeLegend = false;
+        drawing.SetCanvas(&canvas);
+        drawing.SetPanel(panel);
+    }
+
+    void Draw() {
+        canvas.Clear();
+        drawing.Draw();
+    }
+
+    // Shapes drawn with the course pen.
+    std::vector<DrawRecord> CourseShapes(DrawOp op) const {
+        std::vector<DrawRecord> out;
+        for (const auto& r : canvas.Of(op))
+            if (r.pen.color == clBlue) out.push_back(r);
+        return out;
+    }
+
+    TWall wall;
+    TWallSRWUnit* unit = nullptr;
+    TWallPanel* panel = nullptr;
+    RecordingCanvas canvas;
+    TCrossSectionDrawing drawing;
+};
+
+TEST_F(CrossSectionTest, ExtentsWorkedByHand) {
+    struct Case {
+        const char* name;
+        double slope, crest, coping;
+        int width, height;
+    };
+    // tan 45 deg x 1.65 m = 165; x 2H = 220; a coping 0.1 adds 10.
+    const Case cases[] = {
+        {"level", 0, 0, 0, 385, 305},
+        {"slope with a crest at 1.5 H", 45, 1.65, 0, 385, 470},
+        {"slope without a crest runs 2 H", 45, 0, 0, 385, 525},
+        {"coping", 0, 0, 0.1, 385, 315},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        panel->SetUpperSlopeAngle(c.slope);
+        panel->SetUpperSlopeCrest(c.crest);
+        unit->SetCopingHeight(c.coping);
+        drawing.GetDrawingExtents();
+        EXPECT_EQ(drawing.VirtualWidth(), c.width);
+        EXPECT_EQ(drawing.VirtualHeight(), c.height);
+        EXPECT_EQ(drawing.FixedWidth(), 120);
+        EXPECT_EQ(drawing.FixedHeight(), 180);
+    }
+}
+
+TEST_F(CrossSectionTest, ClickItemsCoursesThenLayersAndTheSelectedCourse) {
+    drawing.SetSelectedItem(2);  // the third course
+    Draw();
+    ASSERT_EQ(drawing.ClickList().size(), 8u);
+    for (int k = 1; k <= 6; ++k) EXPECT_EQ(drawing.ClickList()[k - 1].FItem, k);
+    EXPECT_EQ(Pts(drawing.ClickList()[0].FPts), (PointList{{75, -230}, {75, -210}, {105, -210}, {105, -230}}));
+    EXPECT_EQ(Pts(drawing.ClickList()[5].FPts), (PointList{{75, -130}, {75, -120}, {105, -120}, {105, -130}}));
+    // Layer 0 at 0.15 + 0.4 m: y = -190, 2.0 m long from the face.
+    EXPECT_EQ(drawing.ClickList()[6].FItem, 7);
+    EXPECT_EQ(Pts(drawing.ClickList()[6].FPts), (PointList{{75, -210}, {75, -170}, {275, -170}, {275, -210}}));
+    EXPECT_EQ(drawing.ClickList()[7].FItem, 8);
+    EXPECT_EQ(drawing.SelectedItems().size(), 6u);
+
+    const auto shapes = CourseShapes(DrawOp::Polygon);
+    ASSERT_EQ(shapes.size(), 6u);
+    for (int k = 0; k < 6; ++k) EXPECT_EQ(shapes[k].brush.style, k == 2 ? BrushStyle::FDiagonal : BrushStyle::Solid) << k;
+}
+
+TEST_F(CrossSectionTest, ShapesOfEachFacingFamily) {
+    // Blocks: the unit's outline (its rectangle without an outline text),
+    // short for the 0.1 course, and the coping on top.
+    unit->SetCopingHeight(0.1);
+    Draw();
+    auto blocks = CourseShapes(DrawOp::Polygon);
+    ASSERT_EQ(blocks.size(), 7u);
+    const auto height = [](const DrawRecord& r) {
+        const auto [lo, hi] = std::minmax_element(r.pts.begin(), r.pts.end(), [](TPoint a, TPoint b) { return a.Y < b.Y; });
+        return hi->Y - lo->Y;
+    };
+    EXPECT_EQ(height(blocks[0]), 20);
+    EXPECT_EQ(height(blocks[5]), 10);
+    EXPECT_EQ(height(blocks[6]), 10);  // the coping
+    // The coping adds 10 to WHeight: WBottom -255, the top course ends at
+    // 0.15 + 1.1 m -> -130, where the coping sits.
+    EXPECT_EQ(std::min_element(blocks[6].pts.begin(), blocks[6].pts.end(), [](TPoint a, TPoint b) { return a.Y < b.Y; })->Y, -130);
+    unit->SetCopingHeight(0);
+
+    unit->SetUnitType(1);
+    Draw();
+    EXPECT_EQ(CourseShapes(DrawOp::Rectangle).size(), 6u);
+
+    unit->SetUnitType(2);
+    Draw();
+    int rocks = 0;
+    for (const auto& r : canvas.Of(DrawOp::Polygon))
+        if (r.brush.style == BrushStyle::Pattern && r.brush.pattern == "rocks.bmp") {
+            EXPECT_EQ(r.pen.style, PenStyle::Clear);
+            ++rocks;
+        }
+    EXPECT_EQ(rocks, 6);
+
+    // Gabions: 11 rows of 8 hexagons in a full course, 6 in the short one.
+    unit->SetUnitType(3);
+    Draw();
+    int hexagons = 0;
+    for (const auto& r : CourseShapes(DrawOp::Polygon)) hexagons += r.pts.size() == 6 ? 1 : 0;
+    EXPECT_EQ(hexagons, 5 * 11 * 8 + 6 * 8);
+
+    unit->SetUnitType(4);
+    Draw();
+    int bags = 0;
+    for (const auto& r : canvas.Of(DrawOp::Ellipse)) {
+        EXPECT_EQ(r.brush.pattern, "sand.bmp");
+        ++bags;
+    }
+    EXPECT_EQ(bags, 6 * 4);
+
+    unit->SetUnitType(5);
+    Draw();
+    EXPECT_TRUE(CourseShapes(DrawOp::Polygon).empty());
+    EXPECT_TRUE(CourseShapes(DrawOp::Rectangle).empty());
+    EXPECT_EQ(drawing.ClickList().size(), 8u);
+}
+
+TEST_F(CrossSectionTest, CrestAtOneAndAHalfHeightsGivesTheLevelRunAndTheTwoHLine) {
+    panel->SetUpperSlopeAngle(45);
+    panel->SetUpperSlopeCrest(1.65);
+    Draw();
+    // WHeight 290: WBottom = -410. Wall top (0.45, 1.25) -> (105, -285);
+    // crest (2.10, 2.90) -> (270, -120); 2H at x 2.65 -> 325.
+    std::vector<DrawRecord> ground, dashed;
+    for (const auto& r : canvas.Of(DrawOp::Line)) {
+        if (r.pen.color == clGreen && r.pen.width == 6) ground.push_back(r);
+        if (r.pen.color == clGray && r.pen.style == PenStyle::Dash) dashed.push_back(r);
+    }
+    ASSERT_GE(ground.size(), 2u);
+    EXPECT_EQ(Pts(ground[0].pts), (PointList{{105, -285}, {270, -120}}));
+    EXPECT_EQ(Pts(ground[1].pts), (PointList{{270, -120}, {325, -120}}));
+    ASSERT_EQ(dashed.size(), 1u);
+    EXPECT_EQ(Pts(dashed[0].pts), (PointList{{325, -120}, {105, -285}}));
+    const auto texts = canvas.Of(DrawOp::Text);
+    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const DrawRecord& r) { return r.text == "2H"; }));
+
+    panel->SetUpperSlopeCrest(0);  // no crest: one rising line over 2 H, no dashes
+    Draw();
+    for (const auto& r : canvas.Of(DrawOp::Line)) EXPECT_FALSE(r.pen.color == clGray && r.pen.style == PenStyle::Dash);
+}
+
+TEST_F(CrossSectionTest, ChimneyDrainIsTheSameInEveryDisplay) {
+    wall.SetIncludeDrainage(true);
+    wall.SetUseChimneyDrain(true);
+    wall.SetChimneyThickness(0.3);
+    wall.SetChimneyTopElevation(5);
+    // It stands at the shortest layer's end (0.15 + 2.0) and rises
+    // min(1.1 - 0.3048, 5) = 0.7952 m from the pad top: to y = -245 + [94.52] = -150.
+    const auto chimney = [&] {
+        Draw();
+        for (const auto& r : canvas.Of(DrawOp::Polygon))
+            if (r.pen.color == clOlive) return Pts(r.pts);
+        return PointList{};
+    };
+    const PointList metric = chimney();
+    EXPECT_EQ(metric, (PointList{{275, -230}, {275, -150}, {305, -150}, {305, -230}}));
+    ImperialUnits = true;
+    const PointList imperial = chimney();
+    ImperialUnits = false;
+    EXPECT_EQ(imperial, metric);
+}
+
+TEST_F(CrossSectionTest, ConcreteReinforcementAndAbutment) {
+    panel->SetUseConcreteRein(true);
+    panel->SetConcreteDepth(0.25);
+    panel->SetBSAbutment(true);
+    panel->SetBSAbutmentOffset(1.0);
+    panel->SetBSAbutmentWidth(0.6);
+    Draw();
+    // Behind the unit (0.45 m) from the pad top (-230) to the top 1.25 m
+    // (-120), 25 units deep; no batter, so no lean.
+    std::vector<DrawRecord> concrete;
+    for (const auto& r : canvas.Of(DrawOp::Polygon))
+        if (r.pen.color == clGray && r.brush.style == BrushStyle::BDiagonal) concrete.push_back(r);
+    ASSERT_EQ(concrete.size(), 1u);
+    EXPECT_EQ(Pts(concrete[0].pts), (PointList{{105, -230}, {105, -120}, {130, -120}, {130, -230}}));
+    const auto texts = canvas.Of(DrawOp::Text);
+    const auto label = std::find_if(texts.begin(), texts.end(), [](const DrawRecord& r) { return r.text == "0.25 m"; });
+    ASSERT_NE(label, texts.end());
+    EXPECT_EQ(label->brush.style, BrushStyle::Solid);  // opaque over the hatch
+    // The slab: 0.7 .. 1.3 m behind the wall top's back (0.45 m), from the
+    // crest level (level ground: the wall top, -120) 15 units down.
+    std::vector<DrawRecord> slabs;
+    for (const auto& r : canvas.Of(DrawOp::Rectangle))
+        if (r.brush.style == BrushStyle::BDiagonal && r.pen.width == 2 && r.pts[0].Y == -120) slabs.push_back(r);
+    ASSERT_EQ(slabs.size(), 1u);
+    EXPECT_EQ(Pts(slabs[0].pts), (PointList{{175, -120}, {235, -135}}));
+}
+
+TEST_F(CrossSectionTest, MissingDataPaintsWhiteOrNothing) {
+    TWall bare;
+    TWallPanel* p = bare.AddPanel();
+    p->SetTop(1);
+    drawing.SetPanel(p);
+    Draw();
+    ASSERT_EQ(canvas.Records().size(), 1u);
+    EXPECT_EQ(canvas.Records()[0].op, DrawOp::FillWhite);
+    drawing.SetPanel(nullptr);
+    Draw();
+    EXPECT_TRUE(canvas.Records().empty());
+    EXPECT_EQ(drawing.VirtualWidth(), 100);
+}
+
+TEST_F(CrossSectionTest, NoAlphaWithoutAFailurePlaneDetail) {
+    drawing.IncludeLegend = true;
+    Draw();
+    EXPECT_EQ(drawing.Alpha(), 0);
+    for (const auto& r : canvas.Of(DrawOp::Text)) EXPECT_EQ(r.text.rfind("Alpha", 0), std::string::npos);
+}
+
+}  // namespace
+}  // namespace kelto::report

@@ -1,0 +1,40 @@
+// The stability page's counts and spacing.
+
+#include <gtest/gtest.h>
+
+#include "ui/logic/stability/stability_inputs.h"
+
+namespace kelto::ui {
+namespace {
+
+TEST(StabilityInputs, CountsAreWholeNumbersOfAtLeastOne) {
+    struct Case {
+        const char* text;
+        std::optional<int> value;
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {"5", 5, ""},
+        {" 12 ", 12, ""},
+        {"0", std::nullopt, "Entry/Exits must be at least 1"},
+        {"-3", std::nullopt, "Entry/Exits must be at least 1"},
+        {"", std::nullopt, "Please enter a valid number for Entry/Exits"},
+        {"2.5", std::nullopt, "Please enter a valid number for Entry/Exits"},
+        {"abc", std::nullopt, "Please enter a valid number for Entry/Exits"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const TCountRead r = ReadCount(c.text, "Entry/Exits");
+        EXPECT_EQ(r.Value, c.value);
+        EXPECT_EQ(r.Refusal, c.refusal);
+    }
+}
+
+TEST(StabilityInputs, SpacingKeepsTheStoredExtentUnlessEdited) {
+    // 5 x 1.2192 = 6.096 m spread over 4 entry/exits.
+    EXPECT_DOUBLE_EQ(GlobalSpacing(false, 6.10, 1.2192, 5, 4), 1.2192 * 5 / 4);
+    EXPECT_DOUBLE_EQ(GlobalSpacing(true, 8.0, 1.2192, 5, 4), 2.0);
+}
+
+}  // namespace
+}  // namespace kelto::ui
