@@ -27,6 +27,7 @@
 #include "domain/project/wall.h"
 #include "ui/app/error_policy.h"
 #include "ui/dialogs/station_entry/station_entry_form.h"
+#include "ui/drawing/image_frame.h"
 #include "ui/logic/stations/station_import.h"
 #include "ui/services/file_dialog_service.h"
 #include "ui/services/message_service.h"
@@ -289,11 +290,12 @@ TStationFrame::TStationFrame(QWidget* parent) : TWallPage(parent) {
     left->addWidget(FGradeLabel);
     left->addLayout(lower);
 
-    // The elevation drawing comes into this area; it stays empty until then.
     auto* viewBox = new QGroupBox("Elevation View", this);
     viewBox->setObjectName("ElevationView");
-    FView = new QFrame(viewBox);
+    FDrawing.StationsOnly = true;
+    FView = new TVImageFrame(viewBox);
     FView->setObjectName("ElevationArea");
+    FView->SetImage(&FDrawing);
     auto* viewLayout = new QVBoxLayout(viewBox);
     viewLayout->addWidget(FView, 1);
 
@@ -355,6 +357,7 @@ QTableView* TStationFrame::Grid() const { return FGrid; }
 
 void TStationFrame::InitDisplay(TWall* awall) {
     TWallPage::InitDisplay(awall);
+    FDrawing.SetWall(awall);
     RemoveMeasureLabels(this);
     AddMeasureLabel(FBenchEdit, mcmeter, false);
     FType->hide();
@@ -385,6 +388,7 @@ bool TStationFrame::Save(TWall*) {
 
 void TStationFrame::Clear() {
     TWallPage::Clear();
+    FDrawing.SetWall(nullptr);
     FModel->SetTable(nullptr);
     FTable.reset();
 }
@@ -444,7 +448,10 @@ void TStationFrame::BenchLeft() {
     FTable->SetBenchWidth(GetControlMeasure(FBenchEdit, mcmeter));
 }
 
-void TStationFrame::FitAndRepaint() { FView->update(); }
+void TStationFrame::FitAndRepaint() {
+    FView->SetFit(report::TVirtualFit::fitBoth);
+    FView->Refresh();
+}
 
 void TStationFrame::AddClick() {
     if (!FTable) return;

@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "report/drawing/panel_drawing.h"
 #include "ui/logic/stations/station_table.h"
 #include "ui/wall_editor/wall_page.h"
 
@@ -18,6 +19,7 @@ class QWidget;
 namespace kelto::ui {
 
 class TStationModel;
+class TVImageFrame;
 class TStationGrid;
 
 // The Alt+V code the page lists.
@@ -38,6 +40,7 @@ public:
     // The rules behind the grid; null while no wall is shown.
     StationTable* Table() const { return FTable.get(); }
     QTableView* Grid() const;
+    const report::TPanelDrawing& Drawing() const { return FDrawing; }
     void ShowStations();
 
     // The button handlers, also for tests.
@@ -77,7 +80,9 @@ private:
     QPushButton* FImport = nullptr;
     QPushButton* FPaste = nullptr;
     QPushButton* FClear = nullptr;
-    QWidget* FView = nullptr;
+    // The stations-only elevation of the wall shown, in its viewer.
+    report::TPanelDrawing FDrawing;
+    TVImageFrame* FView = nullptr;
     QString FBenchShown;
 };
 

@@ -85,6 +85,23 @@ TEST_F(StationFrameTest, OpeningShowsOneUnsetRowAndStoresNothing) {
     EXPECT_EQ(grid->model()->headerData(5, Qt::Horizontal).toString(), "Crest Elevation");
 }
 
+TEST_F(StationFrameTest, TheElevationShowsTheStationsFittedAndForgetsTheWallOnClear) {
+    for (const double origin : {0.0, 12.0}) {
+        TStation* s = Wall->AddStation();
+        s->SetOrigin(origin);
+        s->SetTop(101.0);
+        s->SetBottom(100.0);
+    }
+    Wall->SaveStations();
+    TStationFrame* page = ShowPage();
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->Drawing().StationsOnly);
+    EXPECT_EQ(page->Drawing().Wall(), Wall);
+    EXPECT_EQ(page->Drawing().VirtualFit(), report::TVirtualFit::fitBoth);
+    page->Clear();
+    EXPECT_EQ(page->Drawing().Wall(), nullptr);
+}
+
 TEST_F(StationFrameTest, TypingCommitsOnTabAndTabPastTheLastCellAppends) {
     TStationFrame* page = ShowPage();
     QTableView* grid = page->Grid();
