@@ -234,6 +234,9 @@ std::unique_ptr<TProject> TKeltoXML::LoadProject(const std::string& path, bool a
     prj->Revisions().Add(std::move(rev));
     prj->SetActiveRevision(revision);
     if (stored) RenewOIDs(*revision);
+    // New rows are inserted by their flag alone; left unmodified, the
+    // revision keeps the file's dates instead of taking the load time.
+    revision->SetModified(false);
 
     prj->Save();
     for (const auto& wall : revision->Walls()) {
