@@ -19,6 +19,7 @@
 #include "domain/project/wall_srw_unit.h"
 #include "domain/support/srw_const.h"
 #include "tests/domain/project/project_fixture.h"
+#include "tests/exchange/xml/table_snapshot.h"
 
 namespace kelto {
 namespace {
@@ -115,19 +116,7 @@ protected:
         return path;
     }
 
-    // Every table's row count and content, to show that nothing changed.
-    std::map<std::string, std::string> Snapshot() {
-        std::map<std::string, std::string> out;
-        for (const std::string& table : Mgr->TableNames()) {
-            std::string row;
-            for (const auto& col : Mgr->Rows("SELECT name FROM pragma_table_info(?)", {table}))
-                row += (row.empty() ? "" : "||','||") + std::string("quote(\"") + std::get<std::string>(col[0]) + "\")";
-            const TIOValue v = Mgr->FirstValue("SELECT count(*) || '#' || coalesce(group_concat(r, '|'), '') FROM "
-                                               "(SELECT " + row + " AS r FROM \"" + table + "\" ORDER BY 1)");
-            out[table] = std::get<std::string>(v);
-        }
-        return out;
-    }
+    std::map<std::string, std::string> Snapshot() { return test::TableSnapshot(*Mgr); }
 
     std::string Folder;
 };
