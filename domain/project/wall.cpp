@@ -259,8 +259,6 @@ void TWall::ClearReinforcements() {
 
 void TWall::ClearStations() { TStation::ClearStations(*this, Stations(), Markers()); }
 
-void TWall::AdoptWallSRWUnit(std::unique_ptr<TWallSRWUnit> unit) { AssignWallSRWUnit(std::move(unit)); }
-
 void TWall::SetWallSRWUnit(std::unique_ptr<TWallSRWUnit> unit) {
     const double height = unit ? unit->Height() : 0.0;
     const bool assigned = unit != nullptr;

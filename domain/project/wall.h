@@ -288,8 +288,6 @@ public:
     // Takes ownership of unit; on assignment a base width or thickness that
     // is not positive takes the unit's height (at least 0.1525).
     void SetWallSRWUnit(std::unique_ptr<TWallSRWUnit> unit);
-    // Takes ownership as a reader does: the stored widths stay as they are.
-    void AdoptWallSRWUnit(std::unique_ptr<TWallSRWUnit> unit);
 
     // The project of the wall's revision, or null.
     TProject* Project() const;

@@ -151,7 +151,15 @@ std::unique_ptr<TProject> TKeltoXML::LoadProject(const std::string& path, bool a
                 t->SetWallSRWUnit(unit.get());
                 unit->WallSRWPanels().Add(std::move(t));
             }
-            wall.AdoptWallSRWUnit(std::move(unit));
+            // Taken as read: the columns the assignment rule would fill
+            // (base width, thickness) keep the file's values.
+            TFieldList fields;
+            wall.GetFieldList(fields);
+            std::vector<TIOValue> values;
+            for (const TIOField* f : fields) values.push_back(f->Value());
+            wall.SetWallSRWUnit(std::move(unit));
+            for (std::size_t i = 0; i < fields.size(); ++i)
+                if (std::string_view(fields[i]->Name()) != "WallSRWUnitRef") fields[i]->SetValue(values[i]);
         }
 
         ReadList<TWallSoil>(wnode, wall.WallSoils(), nodes);

@@ -249,6 +249,8 @@ TEST_F(TKeltoXMLTest, LegacyStrengthStoredZeroLayerAndLowerCaseIdentifiers) {
     wr.append_child("AlphaCorrection").text().set("0,8");
     pugi::xml_node layer = doc.Root().select_node("Project/Revision/Walls/Wall/WallPanels/WallPanel/Layers/Layer[2]").node();
     layer.child("Elevation").text().set("0");
+    // A read runs no setter rule: a base width of 0 stays 0 beside a facing unit.
+    doc.Root().select_node("Project/Revision/Walls/Wall/BaseWidth").node().text().set("0");
     std::string oid = doc.Root().select_node("Project/oid").node().child_value();
     for (char& c : oid) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     doc.Root().select_node("Project/oid").node().text().set(oid.c_str());
@@ -263,6 +265,8 @@ TEST_F(TKeltoXMLTest, LegacyStrengthStoredZeroLayerAndLowerCaseIdentifiers) {
     EXPECT_EQ(g1.aaTlot(), 20.0);
     EXPECT_EQ(g1.aaAlphaCorrection(), 0.8);
     EXPECT_EQ(g1.aaCreepReduction(), TWallReinforcement().aaCreepReduction()); // not in the element
+    EXPECT_EQ(wall.BaseWidth(), 0.0);
+    EXPECT_EQ(std::get<double>(Mgr->FirstValue("SELECT BaseWidth FROM Wall WHERE oid = ?", {wall.OID()})), 0.0);
     // Course 3 of a 0.2 m unit.
     EXPECT_NEAR(wall.WallPanels()[0]->Layers()[1]->StoredElevation(), 0.6, 1e-12);
 }
