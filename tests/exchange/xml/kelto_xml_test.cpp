@@ -382,3 +382,38 @@ TEST_F(TKeltoXMLTest, OtherRootNameAndWindows1252Load) {
 
 } // namespace
 } // namespace kelto
+
+#include "exchange/xml/project_load_preview.h"
+
+namespace kelto {
+namespace {
+
+TEST_F(TKeltoXMLTest, PreviewTellsWhetherTheProjectIsStoredAndWhatItWouldBecome) {
+    const std::string path = SaveFile(*Project);
+    Project->AddRevision(2);
+    Project->AddRevision(3);
+    Project->Save();
+    TKeltoXML xml("");
+    xml.Load(path);
+    const auto before = Snapshot();
+    TProjectLoadPreview stored = PreviewProjectFile(xml);
+    EXPECT_EQ(Snapshot(), before);
+    EXPECT_TRUE(stored.Valid);
+    EXPECT_EQ(stored.Client, "ACME");
+    EXPECT_EQ(stored.ProjectTitle, "North Wall [Rev. 1]");
+    EXPECT_EQ(stored.Prompt, "This project is already on file.\r\n\t- You may add it as Revision 4\r\n\t- or as a new Project.");
+    EXPECT_TRUE(stored.NewProjectEnabled && stored.NewRevisionEnabled);
+    Project->DeleteWithChildren();
+    TProjectLoadPreview fresh = PreviewProjectFile(xml);
+    EXPECT_EQ(fresh.Prompt, "This project is not currently on file.\r\n\t- You may add it as a new Project.");
+    EXPECT_TRUE(fresh.NewProjectEnabled);
+    EXPECT_FALSE(fresh.NewRevisionEnabled);
+    TKeltoXML bare("");
+    bare.LoadFromBytes("<KeltoProject><Project><Name>x</Name></Project></KeltoProject>", "test");
+    TProjectLoadPreview invalid = PreviewProjectFile(bare);
+    EXPECT_FALSE(invalid.Valid || invalid.NewProjectEnabled || invalid.NewRevisionEnabled);
+    EXPECT_EQ(invalid.Prompt, "This file does not appear to be a valid file, cannot import");
+}
+
+} // namespace
+} // namespace kelto
