@@ -25,6 +25,7 @@
 #include "ui/app/key_router.h"
 #include "ui/app/pictures.h"
 #include "ui/app/project_page.h"
+#include "ui/dialogs/bdf_import/bdf_import_action.h"
 #include "ui/logic/exception_report.h"
 #include "ui/logic/main_action_table.h"
 #include "ui/services/message_service.h"
@@ -93,6 +94,7 @@ TSRWMain::TSRWMain(TStartupObjects& objects, TDataManagerOptions dataOptions) : 
     }
     BuildPages();
     SetActionHandler("aExit", [this] { close(); });
+    SetActionHandler("aBDF", [] { ExecuteBDFImport(); });
 }
 
 void TSRWMain::BuildManagers(TDataManagerOptions dataOptions) {

@@ -122,7 +122,7 @@ TEST_F(MainWindow, OnlyExitHasAHandlerAndIsEnabledAtStart) {
     Main->UpdateActions();
     for (const TActionSpec& spec : MainActionTable()) {
         SCOPED_TRACE(spec.Name);
-        EXPECT_EQ(Main->Action(spec.Name)->isEnabled(), std::string(spec.Name) == "aExit");
+        EXPECT_EQ(Main->Action(spec.Name)->isEnabled(), std::string(spec.Name) == "aExit" || std::string(spec.Name) == "aBDF");
     }
     Main->FirstDisplay();
     Main->show();
