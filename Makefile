@@ -1,6 +1,6 @@
 # Set-up, build, test and run on Debian 12. Run as root, or as a user with sudo.
 
-PACKAGES := g++ cmake ninja-build libsqlite3-dev libgtest-dev libbenchmark-dev qt6-base-dev fonts-dejavu-core libpugixml-dev
+PACKAGES := g++ cmake ninja-build libsqlite3-dev libgtest-dev libbenchmark-dev qt6-base-dev fonts-dejavu-core libpugixml-dev libxml2-utils
 BUILD    := build
 JOBS     := $(shell nproc)
 ARGS     ?=

@@ -20,9 +20,11 @@
 #include "domain/project/wall.h"
 #include "domain/project/wall_panel.h"
 #include "domain/srw_global_data.h"
+#include "exchange/xml/kelto_xml.h"
 #include "ui/app/error_policy.h"
 #include "ui/app/splash_form.h"
 #include "ui/app/srw_main.h"
+#include "ui/dialogs/project_load/project_load_form.h"
 #include "ui/logic/wall_tab_rules.h"
 #include "ui/services/message_service.h"
 #include "ui/wall_editor/walls_frame.h"
@@ -83,6 +85,18 @@ std::vector<TScreen> Screens() {
                                return c.Main;
                            }});
     }
+    screens.push_back({"project_load", [](TShotContext& c) -> QWidget* {
+                           // The sample project as a file: already on file, so both loads are offered.
+                           TKeltoXML xml;
+                           xml.SaveProject(*c.Project);
+                           QDir().mkpath(QDir::homePath());
+                           const std::string path = QDir::homePath().toStdString() + "/Client_Sample_Rev1.klt";
+                           xml.Save(path);
+                           static TProjectLoadForm* form = nullptr;
+                           delete form;
+                           form = new TProjectLoadForm(path);
+                           return form;
+                       }});
     return screens;
 }
 
@@ -115,7 +129,7 @@ int main(int argc, char** argv) {
         TShotContext context{&main, nullptr};
         for (const TScreen& screen : Screens()) {
             if (!wanted.empty() && std::find(wanted.begin(), wanted.end(), screen.Name) == wanted.end()) continue;
-            if (screen.Name.starts_with("wall_editor") && !context.Project)
+            if ((screen.Name.starts_with("wall_editor") || screen.Name == "project_load") && !context.Project)
                 context.Project = OpenSampleProject(objects, main);
             QWidget* widget = screen.Show(context);
             widget->show();
