@@ -26,6 +26,7 @@
 #include "ui/app/pictures.h"
 #include "ui/app/project_page.h"
 #include "ui/dialogs/bdf_import/bdf_import_action.h"
+#include "ui/dialogs/save_template/template_form.h"
 #include "ui/logic/exception_report.h"
 #include "ui/logic/main_action_table.h"
 #include "ui/services/message_service.h"
@@ -95,6 +96,7 @@ TSRWMain::TSRWMain(TStartupObjects& objects, TDataManagerOptions dataOptions) : 
     BuildPages();
     SetActionHandler("aExit", [this] { close(); });
     SetActionHandler("aBDF", [] { ExecuteBDFImport(); });
+    SetActionHandler("aSaveTemplate", [] { TTemplateForm::Execute(TTemplateForm::SaveMode); });
 }
 
 void TSRWMain::BuildManagers(TDataManagerOptions dataOptions) {

@@ -25,6 +25,7 @@
 #include "ui/app/splash_form.h"
 #include "ui/app/srw_main.h"
 #include "ui/dialogs/project_load/project_load_form.h"
+#include "ui/dialogs/save_template/template_form.h"
 #include "ui/logic/wall_tab_rules.h"
 #include "ui/services/message_service.h"
 #include "ui/wall_editor/walls_frame.h"
@@ -97,6 +98,12 @@ std::vector<TScreen> Screens() {
                            form = new TProjectLoadForm(path);
                            return form;
                        }});
+    screens.push_back({"save_template", [](TShotContext&) -> QWidget* {
+                           static TTemplateForm* form = nullptr;
+                           delete form;
+                           form = new TTemplateForm(TTemplateForm::SaveMode);
+                           return form;
+                       }});
     return screens;
 }
 
@@ -129,7 +136,7 @@ int main(int argc, char** argv) {
         TShotContext context{&main, nullptr};
         for (const TScreen& screen : Screens()) {
             if (!wanted.empty() && std::find(wanted.begin(), wanted.end(), screen.Name) == wanted.end()) continue;
-            if ((screen.Name.starts_with("wall_editor") || screen.Name == "project_load") && !context.Project)
+            if ((screen.Name.starts_with("wall_editor") || screen.Name == "project_load" || screen.Name == "save_template") && !context.Project)
                 context.Project = OpenSampleProject(objects, main);
             QWidget* widget = screen.Show(context);
             widget->show();
