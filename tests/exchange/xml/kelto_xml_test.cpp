@@ -417,3 +417,31 @@ TEST_F(TKeltoXMLTest, PreviewTellsWhetherTheProjectIsStoredAndWhatItWouldBecome)
 
 } // namespace
 } // namespace kelto
+
+#include <filesystem>
+
+#include "exchange/xml/bdf_import.h"
+
+namespace kelto {
+namespace {
+
+// Sparse files: the size is refused before a byte is read.
+TEST_F(TKeltoXMLTest, FilesBeyondTheSizeLimitsAreRefusedUnread) {
+    const std::string big = Folder + "/big.klt";
+    { std::ofstream create(big); }
+    std::filesystem::resize_file(big, TKeltoXML::MaxFileBytes + 1);
+    const auto before = Snapshot();
+    try {
+        TKeltoXML("").LoadProject(big, false);
+        ADD_FAILURE();
+    } catch (const TKeltoWarning& e) {
+        EXPECT_NE(std::string(e.what()).find("larger than 256 MiB"), std::string::npos) << e.what();
+    }
+    std::filesystem::resize_file(big, TBDFImport::MaxFileBytes + 1);
+    EXPECT_THROW(TBDFImport().ReadBDF(big), TKeltoWarning);
+    EXPECT_EQ(Snapshot(), before);
+    std::filesystem::remove(big);
+}
+
+} // namespace
+} // namespace kelto
