@@ -51,6 +51,22 @@ void CheckRange(double value, double limit, const char* column, pugi::xml_node e
                             ", cannot import");
 }
 
+// The columns that size searches and course lists, wherever a class has them.
+void CheckLimits(TLmDomain& obj, pugi::xml_node element) {
+    struct TLimit {
+        const char* Column;
+        double Max;
+    };
+    static const TLimit kLimits[] = {{"TotalCourses", 1000},   {"EmbeddedCourses", 1000}, {"Course", 1000},
+                                     {"ICSRadiusPoints", 10000}, {"ICSEntryPoints", 10000}, {"Wedges", 10000},
+                                     {"SearchLimit", 10000},     {"GSEntryPoints", 10000}, {"ICSWedges", 10000}};
+    TFieldList fields;
+    obj.GetFieldList(fields);
+    for (const TIOField* f : fields)
+        for (const TLimit& limit : kLimits)
+            if (std::string_view(f->Name()) == limit.Column) CheckRange(f->AsFloat(), limit.Max, limit.Column, element);
+}
+
 // A float from a legacy element, when the element is there.
 void LegacyFloat(pugi::xml_node parent, const char* name, void (TWallReinforcement::*set)(double),
                  TWallReinforcement& wr) {
@@ -127,7 +143,7 @@ std::unique_ptr<TProject> TKeltoXML::LoadProject(const std::string& path, bool a
     for (std::size_t w = 0; w < rev->Walls().size(); ++w) {
         TWall& wall = *rev->Walls()[w];
         pugi::xml_node wnode = wallNodes[w];
-        CheckRange(wall.ICSRadiusPoints(), 10000, "ICSRadiusPoints", wnode);
+        CheckLimits(wall, wnode);
         std::vector<pugi::xml_node> nodes;
 
         TWallCriteriaList criteria;
@@ -190,24 +206,19 @@ std::unique_ptr<TProject> TKeltoXML::LoadProject(const std::string& path, bool a
         for (std::size_t p = 0; p < wall.WallPanels().size(); ++p) {
             TWallPanel& panel = *wall.WallPanels()[p];
             pugi::xml_node pn = panelNodes[p];
-            CheckRange(panel.TotalCourses(), 1000, "TotalCourses", pn);
-            CheckRange(panel.EmbeddedCourses(), 1000, "EmbeddedCourses", pn);
-            CheckRange(panel.ICSEntryPoints(), 10000, "ICSEntryPoints", pn);
-            CheckRange(panel.Wedges(), 10000, "Wedges", pn);
-            CheckRange(panel.SearchLimit(), 10000, "SearchLimit", pn);
-            CheckRange(panel.GSEntryPoints(), 10000, "GSEntryPoints", pn);
+            CheckLimits(panel, pn);
             panel.SetWall(&wall);
             ReadList<TCourse>(pn, panel.Courses(), nodes);
             CheckCount(nodes.size(), kMaxCourses, ChildCI(pn, "Courses"), "courses");
             for (std::size_t c = 0; c < panel.Courses().size(); ++c) {
-                CheckRange(panel.Courses()[c]->Course(), 1000, "Course", nodes[c]);
+                CheckLimits(*panel.Courses()[c], nodes[c]);
                 panel.Courses()[c]->SetWallPanel(&panel);
             }
             ReadList<TLayer>(pn, panel.Layers(), nodes);
             CheckCount(nodes.size(), kMaxLayers, ChildCI(pn, "Layers"), "layers");
             for (std::size_t l = 0; l < panel.Layers().size(); ++l) {
                 TLayer& layer = *panel.Layers()[l];
-                CheckRange(layer.Course(), 1000, "Course", nodes[l]);
+                CheckLimits(layer, nodes[l]);
                 layer.SetWallPanel(&panel);
                 const std::string ref = layer.WallReinforcementRef();
                 for (const auto& wr : wall.WallReinforcements())

@@ -286,7 +286,23 @@ TEST_F(TKeltoXMLTest, BadInputChangesNothingStoredAndSaysWhatAndWhere) {
     const auto set = [](const char* from, const char* to) {
         return [from, to](std::string& t) { ReplaceFirst(t, from, to); };
     };
-    const std::string wallEnd = "</Wall>";
+    const auto many = [](const char* container, const char* element, int count) {
+        return [container, element, count](std::string& t) {
+            std::string items;
+            for (int i = 0; i < count; ++i) items += element;
+            ReplaceFirst(t, container, container + items);
+        };
+    };
+    // The first column of that name (after `after`, when given) set to value.
+    const auto column = [](const char* name, const char* value, const char* after = "") {
+        return [name, value, after](std::string& t) {
+            const std::string open = std::string("<") + name + ">";
+            const std::size_t at = t.find(open, t.find(after));
+            ASSERT_NE(at, std::string::npos) << name;
+            const std::size_t end = t.find("</", at);
+            t.replace(at + open.size(), end - at - open.size(), value);
+        };
+    };
     const std::vector<TBadCase> cases = {
         {"not well-formed", [](std::string& t) { t.resize(t.size() / 2); }, "is not well-formed XML"},
         {"no project",
@@ -331,6 +347,17 @@ TEST_F(TKeltoXMLTest, BadInputChangesNothingStoredAndSaysWhatAndWhere) {
              ReplaceFirst(t, "<Courses>", "<Courses>" + courses);
          },
          "more than 1000 courses"},
+        {"too many panels", many("<WallPanels>", "<WallPanel/>", 10001), "more than 10000 panels"},
+        {"too many stations", many("<Stations>", "<Station/>", 100001), "more than 100000 stations"},
+        {"too many markers", many("<Markers>", "<Marker/>", 10001), "more than 10000 markers"},
+        {"too many layers", many("<Layers>", "<Layer/>", 1001), "more than 1000 layers"},
+        {"embedded courses", column("EmbeddedCourses", "1000.5"), "EmbeddedCourses lies outside 0..1000"},
+        {"layer course", column("Course", "-1", "<Layer>"), "Course lies outside 0..1000"},
+        {"radius points", column("ICSRadiusPoints", "10001"), "ICSRadiusPoints lies outside 0..10000"},
+        {"entry points", column("ICSEntryPoints", "10001"), "ICSEntryPoints lies outside 0..10000"},
+        {"wedges", column("Wedges", "-1"), "Wedges lies outside 0..10000"},
+        {"search limit", column("SearchLimit", "10001"), "SearchLimit lies outside 0..10000"},
+        {"GS entry points", column("GSEntryPoints", "10001"), "GSEntryPoints lies outside 0..10000"},
         {"EBCDIC", set("encoding=\"UTF-8\"", "encoding=\"EBCDIC\""), "'EBCDIC'"},
         {"invalid UTF-8", set("<Name>Drain</Name>", "<Name>Dr\xC3</Name>"), "is not valid UTF-8"},
         {"store failure", [](std::string& t) {
