@@ -1,9 +1,14 @@
 # Set-up, build, test and run on Debian 12. Run as root, or as a user with sudo.
 
-PACKAGES := g++ cmake ninja-build libsqlite3-dev libgtest-dev libbenchmark-dev qt6-base-dev fonts-dejavu-core fonts-liberation2 libpugixml-dev
+PACKAGES := g++ cmake ninja-build libsqlite3-dev libgtest-dev libbenchmark-dev qt6-base-dev fonts-dejavu-core fonts-liberation2 libpugixml-dev libxml2-utils
 BUILD    := build
 JOBS     := $(shell nproc)
 ARGS     ?=
+
+# The fuzz build has a compiler of its own, installed only by make fuzz.
+FUZZ_PACKAGES := clang libclang-rt-14-dev
+FUZZ_BUILD    := build-fuzz
+FUZZ_SECONDS  ?= 600
 
 CCACHE   := $(shell command -v ccache 2>/dev/null)
 CMAKE_FLAGS := -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -11,7 +16,7 @@ ifneq ($(CCACHE),)
 CMAKE_FLAGS += -DCMAKE_CXX_COMPILER_LAUNCHER=ccache
 endif
 
-.PHONY: all deps configure build test run shots bench clean
+.PHONY: all deps configure build test run shots bench clean fuzz
 
 all: build
 
@@ -62,3 +67,25 @@ bench: build
 
 clean:
 	rm -rf $(BUILD)
+
+# The two readers of outside files under libFuzzer with address and
+# undefined-behaviour checks, from a seed corpus written by the core itself.
+# Not part of test or CI.
+fuzz:
+	@missing=""; \
+	for p in $(FUZZ_PACKAGES); do \
+	  dpkg -s $$p 2>/dev/null | grep -q '^Status: install ok installed' || missing="$$missing $$p"; \
+	done; \
+	if [ -n "$$missing" ]; then \
+	  SUDO=""; [ "$$(id -u)" -eq 0 ] || SUDO=sudo; \
+	  $$SUDO apt-get update && \
+	  $$SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends $$missing; \
+	fi
+	CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELTO_FUZZ=ON
+	cmake --build $(FUZZ_BUILD) -j $(JOBS)
+	mkdir -p $(FUZZ_BUILD)/corpus/project $(FUZZ_BUILD)/corpus/bdf $(FUZZ_BUILD)/artifacts
+	$(FUZZ_BUILD)/fuzz/fuzz_seeds $(FUZZ_BUILD)/corpus/project $(FUZZ_BUILD)/corpus/bdf
+	$(FUZZ_BUILD)/fuzz/fuzz_project_file $(FUZZ_BUILD)/corpus/project -max_len=1048576 -timeout=10 \
+	  -rss_limit_mb=2048 -max_total_time=$(FUZZ_SECONDS) -artifact_prefix=$(FUZZ_BUILD)/artifacts/project-
+	$(FUZZ_BUILD)/fuzz/fuzz_bdf $(FUZZ_BUILD)/corpus/bdf -max_len=1048576 -timeout=10 \
+	  -rss_limit_mb=2048 -max_total_time=$(FUZZ_SECONDS) -artifact_prefix=$(FUZZ_BUILD)/artifacts/bdf-

@@ -27,6 +27,8 @@
 #include "ui/dialogs/slope_export/slope_export_form.h"
 #include "ui/pages/project/proj_info_frame.h"
 #include "ui/dialogs/library_actions.h"
+#include "ui/dialogs/bdf_import/bdf_import_action.h"
+#include "ui/dialogs/save_template/template_form.h"
 #include "ui/logic/exception_report.h"
 #include "ui/logic/main_action_table.h"
 #include "ui/services/message_service.h"
@@ -105,6 +107,8 @@ TSRWMain::TSRWMain(TStartupObjects& objects, TDataManagerOptions dataOptions) : 
     });
     RegisterProjectActions();
     RegisterLibraryActions(*this);
+    SetActionHandler("aBDF", [] { ExecuteBDFImport(); });
+    SetActionHandler("aSaveTemplate", [] { TTemplateForm::Execute(TTemplateForm::SaveMode); });
 }
 
 void TSRWMain::BuildManagers(TDataManagerOptions dataOptions) {

@@ -36,6 +36,7 @@
 #include "domain/srw_global_data.h"
 #include "domain/project/marker.h"
 #include "domain/project/station.h"
+#include "exchange/xml/kelto_xml.h"
 #include "ui/app/error_policy.h"
 #include "ui/dialogs/markers/markers_form.h"
 #include "ui/dialogs/station_entry/station_entry_form.h"
@@ -61,6 +62,8 @@
 #include "ui/dialogs/soil_maint/soil_maint_form.h"
 #include "ui/dialogs/srw_maint/srw_maint_form.h"
 #include "ui/dialogs/system_defaults/system_defaults_form.h"
+#include "ui/dialogs/project_load/project_load_form.h"
+#include "ui/dialogs/save_template/template_form.h"
 #include "ui/logic/wall_tab_rules.h"
 #include "ui/services/message_service.h"
 #include "ui/wall_editor/walls_frame.h"
@@ -354,6 +357,24 @@ std::vector<TScreen> Screens() {
                                return c.Main;
                            }});
     }
+    screens.push_back({"project_load", [](TShotContext& c) -> QWidget* {
+                           // The sample project as a file: already on file, so both loads are offered.
+                           TKeltoXML xml;
+                           xml.SaveProject(*c.Project);
+                           QDir().mkpath(QDir::homePath());
+                           const std::string path = QDir::homePath().toStdString() + "/Client_Sample_Rev1.klt";
+                           xml.Save(path);
+                           static TProjectLoadForm* form = nullptr;
+                           delete form;
+                           form = new TProjectLoadForm(path);
+                           return form;
+                       }});
+    screens.push_back({"save_template", [](TShotContext&) -> QWidget* {
+                           static TTemplateForm* form = nullptr;
+                           delete form;
+                           form = new TTemplateForm(TTemplateForm::SaveMode);
+                           return form;
+                       }});
     screens.push_back({"drawing_elevation", nullptr, [](TShotContext& c) { return Elevation(c, false); }});
     screens.push_back({"drawing_elevation_legend", nullptr, [](TShotContext& c) { return Elevation(c, false, true); }});
     for (int type = 0; type <= 4; ++type)

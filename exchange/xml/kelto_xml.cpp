@@ -1,0 +1,335 @@
+#include "exchange/xml/kelto_xml.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+#include "domain/catalogue/criteria.h"
+#include "domain/catalogue/standard.h"
+#include "domain/persistence/sqlite_io_mgr.h"
+#include "domain/project/course.h"
+#include "domain/project/layer.h"
+#include "domain/project/marker.h"
+#include "domain/project/project.h"
+#include "domain/project/revision.h"
+#include "domain/project/station.h"
+#include "domain/project/wall.h"
+#include "domain/project/wall_criteria.h"
+#include "domain/project/wall_panel.h"
+#include "domain/project/wall_reinforcement.h"
+#include "domain/project/wall_soil.h"
+#include "domain/project/wall_srw_panel.h"
+#include "domain/project/wall_srw_unit.h"
+#include "domain/srw_global_data.h"
+#include "domain/support/srw_const.h"
+
+namespace kelto {
+
+namespace {
+
+const char* const kInvalidFile = "This file does not appear to be a valid file, cannot import";
+
+// Counts and values that drive loops and allocations further on.
+constexpr std::size_t kMaxWalls = 1000;
+constexpr std::size_t kMaxPanels = 10000;
+constexpr std::size_t kMaxStations = 100000;
+constexpr std::size_t kMaxMarkers = 10000;
+constexpr std::size_t kMaxCourses = 1000;
+constexpr std::size_t kMaxLayers = 1000;
+
+void CheckCount(std::size_t count, std::size_t limit, pugi::xml_node container, const char* what) {
+    if (count > limit)
+        throw TKeltoWarning("The file holds more than " + std::to_string(limit) + " " + what + " in " +
+                            NodePath(container) + ", cannot import");
+}
+
+void CheckRange(double value, double limit, const char* column, pugi::xml_node element) {
+    if (!(value >= 0 && value <= limit))
+        throw TKeltoWarning(std::string("The value of ") + column + " lies outside 0.." +
+                            std::to_string(static_cast<long long>(limit)) + " in " + NodePath(element) +
+                            ", cannot import");
+}
+
+// The columns that size searches and course lists, wherever a class has them.
+void CheckLimits(TLmDomain& obj, pugi::xml_node element) {
+    struct TLimit {
+        const char* Column;
+        double Max;
+    };
+    static const TLimit kLimits[] = {{"TotalCourses", 1000},   {"EmbeddedCourses", 1000}, {"Course", 1000},
+                                     {"ICSRadiusPoints", 10000}, {"ICSEntryPoints", 10000}, {"Wedges", 10000},
+                                     {"SearchLimit", 10000},     {"GSEntryPoints", 10000}, {"ICSWedges", 10000}};
+    TFieldList fields;
+    obj.GetFieldList(fields);
+    for (const TIOField* f : fields)
+        for (const TLimit& limit : kLimits)
+            if (std::string_view(f->Name()) == limit.Column) CheckRange(f->AsFloat(), limit.Max, limit.Column, element);
+}
+
+// A float from a legacy element, when the element is there.
+void LegacyFloat(pugi::xml_node parent, const char* name, void (TWallReinforcement::*set)(double),
+                 TWallReinforcement& wr) {
+    pugi::xml_node n = ChildCI(parent, name);
+    if (!n) return;
+    const std::optional<double> v = ReadXmlFloat(n.child_value());
+    if (!v) throw EXmlConvertError("Cannot convert value to float in " + NodePath(n));
+    (wr.*set)(*v);
+}
+
+} // namespace
+
+void TKeltoXML::SaveProject(const TProject& prj) {
+    pugi::xml_node pnode = Write<TProject>(Root(), &prj);
+    Write<TStandard>(pnode, prj.Standard());
+    const TRevision* rev = prj.ActiveRevision();
+    pugi::xml_node rnode = Write<TRevision>(pnode, rev);
+    if (!rnode) return;
+    pugi::xml_node walls = WriteContainer<TWall>(rnode);
+    for (const auto& wall : rev->Walls()) {
+        pugi::xml_node wnode = Write<TWall>(walls, wall.get());
+        WriteList<TWallCriteria>(wnode, wall->WallCriterias());
+        if (const TWallSRWUnit* unit = wall->WallSRWUnit()) {
+            pugi::xml_node unode = Write<TWallSRWUnit>(wnode, unit);
+            WriteList<TWallSRWPanel>(unode, unit->WallSRWPanels());
+        }
+        WriteList<TWallSoil>(wnode, wall->WallSoils());
+        WriteList<TWallReinforcement>(wnode, wall->WallReinforcements());
+        WriteList<TStation>(wnode, wall->Stations());
+        WriteList<TMarker>(wnode, wall->Markers());
+        pugi::xml_node panels = WriteContainer<TWallPanel>(wnode);
+        for (const auto& panel : wall->WallPanels()) {
+            pugi::xml_node pn = Write<TWallPanel>(panels, panel.get());
+            WriteList<TLayer>(pn, panel->Layers());
+            WriteList<TCourse>(pn, panel->Courses());
+        }
+    }
+}
+
+void TKeltoXML::GetProject(std::unique_ptr<TProject>& prj, std::unique_ptr<TRevision>& rev) {
+    pugi::xml_node pnode, rnode;
+    prj = Read<TProject>(Root(), pnode);
+    rev = pnode ? Read<TRevision>(pnode, rnode) : nullptr;
+}
+
+std::unique_ptr<TProject> TKeltoXML::LoadProject(const std::string& path, bool addrevision) {
+    // (a) Build and check everything in memory.
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (!ec && size > MaxFileBytes)
+        throw TKeltoWarning("The file '" + path + "' is larger than 256 MiB, cannot import");
+    Load(path);
+
+    pugi::xml_node pnode = ChildCI(Root(), "Project");
+    pugi::xml_node rnode = pnode ? ChildCI(pnode, "Revision") : pugi::xml_node();
+    if (!pnode || !rnode) throw TKeltoWarning(kInvalidFile);
+
+    pugi::xml_node found;
+    std::unique_ptr<TProject> prj = Read<TProject>(Root(), found);
+    std::unique_ptr<TRevision> rev = Read<TRevision>(pnode, found);
+    if (std::unique_ptr<TStandard> std = Read<TStandard>(pnode, found)) {
+        for (const auto& s : SRWGlobalData().Standards()) {
+            if (s->Code() == std->Code()) {
+                prj->SetStandard(s.get());
+                break;
+            }
+        }
+    }
+
+    std::vector<pugi::xml_node> wallNodes;
+    pugi::xml_node wallsNode = ChildCI(rnode, "Walls");
+    ReadList<TWall>(rnode, rev->Walls(), wallNodes);
+    CheckCount(wallNodes.size(), kMaxWalls, wallsNode, "walls");
+    for (std::size_t w = 0; w < rev->Walls().size(); ++w) {
+        TWall& wall = *rev->Walls()[w];
+        pugi::xml_node wnode = wallNodes[w];
+        CheckLimits(wall, wnode);
+        std::vector<pugi::xml_node> nodes;
+
+        TWallCriteriaList criteria;
+        TObjectList<TWallCriteria> read;
+        ReadList<TWallCriteria>(wnode, read, nodes);
+        for (auto& c : read) {
+            std::shared_ptr<TWallCriteria> shared(c.release());
+            if (const TStandard* s = prj->Standard())
+                for (const auto& cri : s->Criterias())
+                    if (cri->OID() == shared->CriteriaRef()) shared->SetCriteria(cri);
+            shared->SetWall(&wall);
+            criteria.push_back(std::move(shared));
+        }
+        wall.WallCriterias() = std::move(criteria);
+
+        pugi::xml_node unode;
+        if (std::unique_ptr<TWallSRWUnit> unit = Read<TWallSRWUnit>(wnode, unode)) {
+            TObjectList<TWallSRWPanel> types;
+            ReadList<TWallSRWPanel>(unode, types, nodes);
+            for (auto& t : types) {
+                t->SetWallSRWUnit(unit.get());
+                unit->WallSRWPanels().Add(std::move(t));
+            }
+            // Taken as read: the columns the assignment rule would fill
+            // (base width, thickness) keep the file's values.
+            TFieldList fields;
+            wall.GetFieldList(fields);
+            std::vector<TIOValue> values;
+            for (const TIOField* f : fields) values.push_back(f->Value());
+            wall.SetWallSRWUnit(std::move(unit));
+            for (std::size_t i = 0; i < fields.size(); ++i)
+                if (std::string_view(fields[i]->Name()) != "WallSRWUnitRef") fields[i]->SetValue(values[i]);
+        }
+
+        ReadList<TWallSoil>(wnode, wall.WallSoils(), nodes);
+        for (const auto& s : wall.WallSoils()) s->SetWall(&wall);
+        ReadList<TWallReinforcement>(wnode, wall.WallReinforcements(), nodes);
+        // Older builds wrote the strength under other names.
+        for (std::size_t i = 0; i < wall.WallReinforcements().size(); ++i) {
+            TWallReinforcement& wr = *wall.WallReinforcements()[i];
+            wr.SetWall(&wall);
+            pugi::xml_node rn = nodes[i];
+            pugi::xml_node tensile = ChildCI(rn, "tensilestrength");
+            if (!tensile) continue;
+            LegacyFloat(rn, "tensilestrength", &TWallReinforcement::SetTult, wr);
+            LegacyFloat(rn, "tlot", &TWallReinforcement::SetaaTlot, wr);
+            LegacyFloat(rn, "AlphaCorrection", &TWallReinforcement::SetaaAlphaCorrection, wr);
+            LegacyFloat(rn, "CreepReduction", &TWallReinforcement::SetaaCreepReduction, wr);
+        }
+        ReadList<TStation>(wnode, wall.Stations(), nodes);
+        CheckCount(nodes.size(), kMaxStations, ChildCI(wnode, "Stations"), "stations");
+        for (const auto& s : wall.Stations()) s->SetWall(&wall);
+        ReadList<TMarker>(wnode, wall.Markers(), nodes);
+        CheckCount(nodes.size(), kMaxMarkers, ChildCI(wnode, "Markers"), "markers");
+        for (const auto& m : wall.Markers()) m->SetWall(&wall);
+
+        std::vector<pugi::xml_node> panelNodes;
+        ReadList<TWallPanel>(wnode, wall.WallPanels(), panelNodes);
+        CheckCount(panelNodes.size(), kMaxPanels, ChildCI(wnode, "WallPanels"), "panels");
+        for (std::size_t p = 0; p < wall.WallPanels().size(); ++p) {
+            TWallPanel& panel = *wall.WallPanels()[p];
+            pugi::xml_node pn = panelNodes[p];
+            CheckLimits(panel, pn);
+            panel.SetWall(&wall);
+            ReadList<TCourse>(pn, panel.Courses(), nodes);
+            CheckCount(nodes.size(), kMaxCourses, ChildCI(pn, "Courses"), "courses");
+            for (std::size_t c = 0; c < panel.Courses().size(); ++c) {
+                CheckLimits(*panel.Courses()[c], nodes[c]);
+                panel.Courses()[c]->SetWallPanel(&panel);
+            }
+            ReadList<TLayer>(pn, panel.Layers(), nodes);
+            CheckCount(nodes.size(), kMaxLayers, ChildCI(pn, "Layers"), "layers");
+            for (std::size_t l = 0; l < panel.Layers().size(); ++l) {
+                TLayer& layer = *panel.Layers()[l];
+                CheckLimits(layer, nodes[l]);
+                layer.SetWallPanel(&panel);
+                const std::string ref = layer.WallReinforcementRef();
+                for (const auto& wr : wall.WallReinforcements())
+                    if (wr->OID() == ref) {
+                        layer.SetWallReinforcement(wr.get());
+                        break;
+                    }
+                // The raw column, before any getter resolves it.
+                if (layer.StoredElevation() == 0.0 && wall.WallSRWUnit())
+                    layer.SetElevation(layer.Course() * wall.WallSRWUnit()->Height());
+            }
+            panel.SortLayers();
+        }
+    }
+
+    // (b) Store all of it, or nothing.
+    TTransaction transaction(*IOMgr);
+    const std::unique_ptr<TProject> stored = IOMgr->QueryGuid<TProject>(prj->OID());
+    TRevision* revision = rev.get();
+    if (stored && addrevision) {
+        prj->SetInDB(true);
+        prj->SetModified(true);
+        TRevision::LoadList(prj.get(), prj->Revisions());
+        std::int32_t highest = 0;
+        for (const auto& r : prj->Revisions()) highest = std::max(highest, r->Revision());
+        rev->SetRevision(highest + 1);
+    } else {
+        if (stored) prj->SetOID(NewID());
+        rev->SetRevision(1);
+    }
+    rev->SetProject(prj.get());
+    prj->Revisions().Add(std::move(rev));
+    prj->SetActiveRevision(revision);
+    if (stored) RenewOIDs(*revision);
+    // New rows are inserted by their flag alone; left unmodified, the
+    // revision keeps the file's dates instead of taking the load time.
+    revision->SetModified(false);
+
+    prj->Save();
+    for (const auto& wall : revision->Walls()) {
+        wall->Save();
+        wall->SaveReinforcements();
+        wall->SaveStations();
+        wall->SaveMarkers();
+        wall->SavePanels();
+    }
+    transaction.Commit();
+    return prj;
+}
+
+void TKeltoXML::RenewOIDs(TRevision& rev) {
+    rev.SetOID(NewID());
+    TProject* prj = rev.Project();
+    rev.SetProject(nullptr);
+    rev.SetProject(prj);
+    for (const auto& wall : rev.Walls()) {
+        wall->SetOID(NewID());
+        wall->SetRevision(nullptr);
+        wall->SetRevision(&rev);
+        if (TWallSRWUnit* unit = wall->WallSRWUnit()) {
+            unit->SetOID(NewID());
+            for (const auto& t : unit->WallSRWPanels()) {
+                t->SetOID(NewID());
+                t->SetWallSRWUnit(nullptr);
+                t->SetWallSRWUnit(unit);
+            }
+        }
+        for (const auto& c : wall->WallCriterias()) {
+            c->SetOID(NewID());
+            c->SetWall(nullptr);
+            c->SetWall(wall.get());
+        }
+        for (const auto& s : wall->WallSoils()) {
+            s->SetOID(NewID());
+            s->SetWall(nullptr);
+            s->SetWall(wall.get());
+        }
+        for (const auto& s : wall->Stations()) {
+            s->SetOID(NewID());
+            s->SetWall(nullptr);
+            s->SetWall(wall.get());
+        }
+        for (const auto& m : wall->Markers()) {
+            m->SetOID(NewID());
+            m->SetWall(nullptr);
+            m->SetWall(wall.get());
+        }
+        for (const auto& r : wall->WallReinforcements()) {
+            r->SetOID(NewID());
+            r->SetWall(nullptr);
+            r->SetWall(wall.get());
+        }
+        for (const auto& panel : wall->WallPanels()) {
+            panel->SetOID(NewID());
+            panel->SetWall(nullptr);
+            panel->SetWall(wall.get());
+            for (const auto& c : panel->Courses()) {
+                c->SetOID(NewID());
+                c->SetWallPanel(nullptr);
+                c->SetWallPanel(panel.get());
+            }
+            for (const auto& l : panel->Layers()) {
+                l->SetOID(NewID());
+                l->SetWallPanel(nullptr);
+                l->SetWallPanel(panel.get());
+                TWallReinforcement* wr = l->WallReinforcement();
+                l->SetWallReinforcement(nullptr);
+                l->SetWallReinforcement(wr);
+            }
+        }
+    }
+}
+
+} // namespace kelto

@@ -1,0 +1,474 @@
+#include "exchange/xml/kelto_xml.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "domain/project/course.h"
+#include "domain/project/layer.h"
+#include "domain/project/marker.h"
+#include "domain/project/station.h"
+#include "domain/project/wall_panel.h"
+#include "domain/project/wall_reinforcement.h"
+#include "domain/project/wall_soil.h"
+#include "domain/project/wall_srw_panel.h"
+#include "domain/project/wall_srw_unit.h"
+#include "domain/support/srw_const.h"
+#include "tests/domain/project/project_fixture.h"
+#include "tests/exchange/xml/table_snapshot.h"
+
+namespace kelto {
+namespace {
+
+std::string ReadText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void WriteText(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+void ReplaceFirst(std::string& text, const std::string& from, const std::string& to) {
+    const std::size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    text.replace(at, from.size(), to);
+}
+
+class TKeltoXMLTest : public test::TProjectFixture {
+protected:
+    void SetUp() override {
+        TProjectFixture::SetUp();
+        Folder = std::string(std::getenv("HOME"));
+        OpenProject(Std);
+        TRevision* rev = Project->ActiveRevision();
+        for (int w = 0; w < 2; ++w) {
+            TWall* wall = rev->AddWall(w == 0 ? "North" : "South");
+            auto unit = std::make_unique<TWallSRWUnit>();
+            unit->SetName("Keystone " + std::to_string(w));
+            unit->SetSupplier("Blocks & Co");
+            unit->SetHeight(0.2);
+            unit->SetWidth(0.45);
+            auto type = std::make_unique<TWallSRWPanel>(unit.get());
+            type->SetPanelType("Standard");
+            type->SetHeight(0.2);
+            unit->WallSRWPanels().Add(std::move(type));
+            wall->SetWallSRWUnit(std::move(unit));
+            TWallReinforcement* g1 = wall->AddReinforcement();
+            g1->SetCode("G1");
+            g1->SetName("Grid one");
+            g1->SetTult(55.5);
+            TWallReinforcement* g2 = wall->AddReinforcement();
+            g2->SetCode("G2");
+            g2->SetTult(80.25);
+            // Stored first: a layer takes its product's identifier when linked.
+            wall->SaveReinforcements();
+            for (int s = 0; s < 3; ++s) {
+                TStation* st = wall->AddStation();
+                st->SetOrigin(10.0 * s);
+                st->SetTop(100.0 + s * 0.1234567);
+                st->SetBottom(98.0);
+            }
+            TMarker* marker = wall->AddMarker();
+            marker->SetName("Drain");
+            marker->SetOrigin(12.5);
+            marker->SetNote("inlet\nat 12.5 m");
+            for (int p = 0; p < 2; ++p) {
+                TWallPanel* panel = wall->AddPanel();
+                panel->SetLeftSide(p * 5.0);
+                panel->SetRightSide(p * 5.0 + 5.0);
+                panel->SetBottom(98.0);
+                panel->SetTop(98.6);
+                for (int c = 0; c < 3; ++c) panel->AddCourse(c)->SetHeight(0.2);
+                TLayer* layer = panel->AddLayer();
+                layer->SetCourse(1);
+                layer->SetElevation(0.2);
+                layer->SetWidth(2.1);
+                layer->SetWallReinforcement(g1);
+                layer = panel->AddLayer();
+                layer->SetCourse(3);
+                layer->SetElevation(0.6);
+                layer->SetWidth(2.4 + p);
+                layer->SetWallReinforcement(g2);
+            }
+            StoreWall(*wall);
+        }
+        Project->Save();
+    }
+
+    static void StoreWall(TWall& wall) {
+        wall.Save();
+        wall.SaveReinforcements();
+        wall.SaveStations();
+        wall.SaveMarkers();
+        wall.SavePanels();
+    }
+
+    std::string SaveFile(const TProject& prj, const std::string& name = "p.klt") {
+        TKeltoXML xml;
+        xml.SaveProject(prj);
+        const std::string path = Folder + "/" + name;
+        xml.Save(path);
+        return path;
+    }
+
+    std::map<std::string, std::string> Snapshot() { return test::TableSnapshot(*Mgr); }
+
+    std::string Folder;
+};
+
+TEST_F(TKeltoXMLTest, WritesTheTreeOfTheActiveRevision) {
+    TKeltoXML xml;
+    xml.SaveProject(*Project);
+    pugi::xml_node root = xml.Root();
+    EXPECT_STREQ(root.name(), "KeltoProject");
+    EXPECT_EQ(root.select_nodes("Project/Standard/Code").size(), 1u);
+    EXPECT_STREQ(root.select_node("Project/Standard/Code").node().child_value(), "NCMA3");
+    EXPECT_EQ(root.select_nodes("Project/Revision/Walls/Wall").size(), 2u);
+    EXPECT_EQ(root.select_nodes("Project/Revision/Walls/Wall/WallSRWUnit/WallSRWPanels/WallSRWPanel").size(), 2u);
+    EXPECT_EQ(root.select_nodes("Project/Revision/Walls/Wall/WallCriterias/WallCriteria").size(),
+              2 * Project->ActiveRevision()->Walls()[0]->WallCriterias().size());
+    EXPECT_EQ(root.select_nodes("Project/Revision/Walls/Wall/WallSoils/WallSoil").size(), 10u);
+    EXPECT_EQ(root.select_nodes("Project/Revision/Walls/Wall/Stations/Station").size(), 6u);
+    EXPECT_EQ(root.select_nodes("Project/Revision/Walls/Wall/WallPanels/WallPanel/Courses/Course").size(), 12u);
+    EXPECT_EQ(root.select_nodes("Project/Revision/Walls/Wall/WallPanels/WallPanel/Layers/Layer").size(), 8u);
+    // Column elements first, then the children in the file's order.
+    pugi::xml_node wall = root.select_node("Project/Revision/Walls/Wall").node();
+    std::string order;
+    for (pugi::xml_node c : wall.children())
+        if (c.first_child().type() == pugi::node_element || std::string(c.name()).back() == 's')
+            if (std::string(c.name()).find("WallSRWUnit") == 0 || c.first_child().type() == pugi::node_element)
+                order += std::string(c.name()) + " ";
+    EXPECT_EQ(order, "WallCriterias WallSRWUnit WallSoils WallReinforcements Stations Markers WallPanels ");
+    // No walls: still an empty container; a wall without stations has none.
+    TProject empty;
+    empty.SetName("Empty");
+    TRevision* rev = empty.AddRevision(1);
+    empty.SetActiveRevision(rev);
+    TWall* bare = rev->Walls().Add(std::make_unique<TWall>(rev));
+    TKeltoXML one;
+    one.SaveProject(empty);
+    EXPECT_EQ(one.Root().select_nodes("Project/Revision/Walls/Wall/WallPanels").size(), 1u);
+    EXPECT_EQ(one.Root().select_nodes("Project/Revision/Walls/Wall/Stations").size(), 0u);
+    EXPECT_EQ(one.Root().select_nodes("Project/Revision/Walls/Wall/WallSRWUnit").size(), 0u);
+    EXPECT_EQ(one.Root().select_nodes("Project/Standard").size(), 0u);
+    (void)bare;
+}
+
+TEST_F(TKeltoXMLTest, RoundTripIntoAnotherDatabaseGivesTheSameFile) {
+    const std::string first = SaveFile(*Project, "first.klt");
+    EXPECT_EQ(std::system(("xmllint --noout '" + first + "'").c_str()), 0);
+    Project->DeleteWithChildren();
+    ASSERT_EQ(RowCount("WallPanel"), 0);
+    TKeltoXML loader("");
+    std::unique_ptr<TProject> loaded = loader.LoadProject(first, false);
+    EXPECT_EQ(loaded->OID(), Project->OID());
+    EXPECT_EQ(RowCount("Layer"), 8);
+    EXPECT_EQ(RowCount("Course"), 12);
+    EXPECT_EQ(RowCount("WallSRWPanel"), 2);
+    const std::string second = SaveFile(*loaded, "second.klt");
+    EXPECT_EQ(ReadText(first), ReadText(second));
+}
+
+TEST_F(TKeltoXMLTest, AddedRevisionGetsTheNextNumberAndNewIdentifiersThroughout) {
+    const std::string path = SaveFile(*Project);
+    Project->AddRevision(2);
+    Project->AddRevision(4);
+    Project->Save();
+    const std::string catalogueCriteria = Project->ActiveRevision()->Walls()[0]->WallCriterias()[0]->CriteriaRef();
+    std::set<std::string> fileOids;
+    {
+        TKeltoXML probe("");
+        probe.Load(path);
+        for (const auto& n : probe.Root().select_nodes("//oid")) fileOids.insert(n.node().child_value());
+    }
+    TKeltoXML loader("");
+    std::unique_ptr<TProject> prj = loader.LoadProject(path, true);
+    EXPECT_EQ(prj->OID(), Project->OID());
+    TRevision* rev = prj->ActiveRevision();
+    ASSERT_TRUE(rev);
+    EXPECT_EQ(rev->Revision(), 5);
+    EXPECT_EQ(RowCount("Revision"), 4);
+    EXPECT_EQ(std::get<std::int64_t>(Mgr->FirstValue("SELECT count(*) FROM Revision WHERE IsActive = 1")), 1);
+    EXPECT_EQ(fileOids.count(rev->OID()), 0u);
+    for (const auto& wall : rev->Walls()) {
+        EXPECT_EQ(fileOids.count(wall->OID()), 0u);
+        EXPECT_EQ(wall->RevisionRef(), rev->OID());
+        EXPECT_EQ(wall->WallSRWUnitRef(), wall->WallSRWUnit()->OID());
+        EXPECT_EQ(fileOids.count(wall->WallSRWUnit()->OID()), 0u);
+        for (const auto& t : wall->WallSRWUnit()->WallSRWPanels()) EXPECT_EQ(fileOids.count(t->OID()), 0u);
+        for (const auto& c : wall->WallCriterias()) {
+            EXPECT_EQ(c->WallRef(), wall->OID());
+            EXPECT_EQ(fileOids.count(c->OID()), 0u);
+        }
+        EXPECT_EQ(wall->WallCriterias()[0]->CriteriaRef(), catalogueCriteria);
+        for (const auto& r : wall->WallReinforcements()) EXPECT_EQ(r->WallRef(), wall->OID());
+        for (const auto& panel : wall->WallPanels()) {
+            EXPECT_EQ(panel->WallRef(), wall->OID());
+            EXPECT_EQ(fileOids.count(panel->OID()), 0u);
+            for (const auto& c : panel->Courses()) EXPECT_EQ(c->WallPanelRef(), panel->OID());
+            for (const auto& l : panel->Layers()) {
+                EXPECT_EQ(l->WallPanelRef(), panel->OID());
+                ASSERT_TRUE(l->WallReinforcement());
+                EXPECT_EQ(l->WallReinforcementRef(), l->WallReinforcement()->OID());
+                EXPECT_EQ(fileOids.count(l->WallReinforcementRef()), 0u);
+            }
+        }
+    }
+    EXPECT_EQ(prj->StandardRef(), Std->OID());
+    EXPECT_EQ(RowCount("Layer"), 16);
+}
+
+TEST_F(TKeltoXMLTest, NewProjectKeepsTheFileIdentifiersOnlyWhenTheyAreFree) {
+    const std::string path = SaveFile(*Project);
+    Project->DeleteWithChildren();
+    TKeltoXML a("");
+    std::unique_ptr<TProject> first = a.LoadProject(path, true); // not stored: a new project all the same
+    EXPECT_EQ(first->OID(), Project->OID());
+    EXPECT_EQ(first->ActiveRevision()->Revision(), 1);
+    TKeltoXML b("");
+    std::unique_ptr<TProject> second = b.LoadProject(path, false);
+    EXPECT_NE(second->OID(), Project->OID());
+    EXPECT_EQ(second->ActiveRevision()->Revision(), 1);
+    EXPECT_EQ(RowCount("Project"), 2);
+    EXPECT_EQ(RowCount("Layer"), 16);
+}
+
+TEST_F(TKeltoXMLTest, LegacyStrengthStoredZeroLayerAndLowerCaseIdentifiers) {
+    std::string text = ReadText(SaveFile(*Project));
+    Project->DeleteWithChildren();
+    TKeltoXML doc("");
+    doc.LoadFromBytes(text, "test");
+    pugi::xml_node wr = doc.Root().select_node("Project/Revision/Walls/Wall/WallReinforcements/WallReinforcement").node();
+    wr.append_child("tensilestrength").text().set("50");
+    wr.append_child("tlot").text().set("20");
+    wr.append_child("AlphaCorrection").text().set("0,8");
+    pugi::xml_node layer = doc.Root().select_node("Project/Revision/Walls/Wall/WallPanels/WallPanel/Layers/Layer[2]").node();
+    layer.child("Elevation").text().set("0");
+    // A read runs no setter rule: a base width of 0 stays 0 beside a facing unit.
+    doc.Root().select_node("Project/Revision/Walls/Wall/BaseWidth").node().text().set("0");
+    std::string oid = doc.Root().select_node("Project/oid").node().child_value();
+    for (char& c : oid) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    doc.Root().select_node("Project/oid").node().text().set(oid.c_str());
+    const std::string path = Folder + "/legacy.klt";
+    doc.Save(path);
+    TKeltoXML loader("");
+    std::unique_ptr<TProject> prj = loader.LoadProject(path, false);
+    EXPECT_EQ(prj->OID(), Project->OID());
+    TWall& wall = *prj->ActiveRevision()->Walls()[0];
+    TWallReinforcement& g1 = *wall.WallReinforcements()[0];
+    EXPECT_EQ(g1.Tult(), 50.0);
+    EXPECT_EQ(g1.aaTlot(), 20.0);
+    EXPECT_EQ(g1.aaAlphaCorrection(), 0.8);
+    EXPECT_EQ(g1.aaCreepReduction(), TWallReinforcement().aaCreepReduction()); // not in the element
+    EXPECT_EQ(wall.BaseWidth(), 0.0);
+    EXPECT_EQ(std::get<double>(Mgr->FirstValue("SELECT BaseWidth FROM Wall WHERE oid = ?", {wall.OID()})), 0.0);
+    // Course 3 of a 0.2 m unit.
+    EXPECT_NEAR(wall.WallPanels()[0]->Layers()[1]->StoredElevation(), 0.6, 1e-12);
+}
+
+struct TBadCase {
+    const char* Name;
+    std::function<void(std::string&)> Edit; // applied to a valid file's text
+    const char* Message;                    // a part of the message
+};
+
+TEST_F(TKeltoXMLTest, BadInputChangesNothingStoredAndSaysWhatAndWhere) {
+    const std::string good = ReadText(SaveFile(*Project));
+    Project->DeleteWithChildren();
+    // A store failure on the last panel's layers, after everything else was written.
+    Mgr->Execute("CREATE TRIGGER fail_layer BEFORE INSERT ON Layer WHEN NEW.Width = 7.75 "
+                 "BEGIN SELECT RAISE(ABORT, 'forced layer failure'); END");
+    const auto set = [](const char* from, const char* to) {
+        return [from, to](std::string& t) { ReplaceFirst(t, from, to); };
+    };
+    const auto many = [](const char* container, const char* element, int count) {
+        return [container, element, count](std::string& t) {
+            std::string items;
+            for (int i = 0; i < count; ++i) items += element;
+            ReplaceFirst(t, container, container + items);
+        };
+    };
+    // The first column of that name (after `after`, when given) set to value.
+    const auto column = [](const char* name, const char* value, const char* after = "") {
+        return [name, value, after](std::string& t) {
+            const std::string open = std::string("<") + name + ">";
+            const std::size_t at = t.find(open, t.find(after));
+            ASSERT_NE(at, std::string::npos) << name;
+            const std::size_t end = t.find("</", at);
+            t.replace(at + open.size(), end - at - open.size(), value);
+        };
+    };
+    const std::vector<TBadCase> cases = {
+        {"not well-formed", [](std::string& t) { t.resize(t.size() / 2); }, "is not well-formed XML"},
+        {"no project",
+         [](std::string& t) {
+             ReplaceFirst(t, "<Project>", "<Projekt>");
+             ReplaceFirst(t, "</Project>", "</Projekt>");
+         },
+         "does not appear to be a valid file"},
+        {"no revision",
+         [](std::string& t) {
+             ReplaceFirst(t, "<Revision>\n", "<Revisio>\n");
+             const std::size_t at = t.rfind("</Revision>");
+             t.replace(at, 11, "</Revisio>");
+         },
+         "does not appear to be a valid file"},
+        {"bad float", set("<Top>98.6</Top>", "<Top>98.6m</Top>"),
+         "Cannot convert value to float in KeltoProject/Project/Revision/Walls/Wall[1]/WallPanels/WallPanel[1]/Top"},
+        {"nan", set("<Top>98.6</Top>", "<Top>nan</Top>"), "Cannot convert value to float"},
+        {"inf", set("<Top>98.6</Top>", "<Top>inf</Top>"), "Cannot convert value to float"},
+        {"1e999", set("<Top>98.6</Top>", "<Top>1e999</Top>"), "Cannot convert value to float"},
+        {"integer", set("<Course>1</Course>", "<Course>one</Course>"), "'one' is not a valid integer value"},
+        {"beyond 32 bits", set("<Course>1</Course>", "<Course>4294967297</Course>"),
+         "'4294967297' is not a valid integer value"},
+        {"boolean", set("<IsActive>true</IsActive>", "<IsActive>sure</IsActive>"), "Cannot convert value to bool"},
+        {"date", set("<CreateDate>", "<CreateDate>2024-02-30"), "Cannot convert value to date"},
+        {"oid", set("<oid>{", "<oid>{Z"), "Invalid identifier '{Z"},
+        {"reference", set("<WallRef>{", "<WallRef>{-"), "Invalid identifier '{-"},
+        {"total courses", set("<TotalCourses>0</TotalCourses>", "<TotalCourses>1001</TotalCourses>"),
+         "TotalCourses lies outside 0..1000"},
+        {"course number", set("<Course>1</Course>", "<Course>1001</Course>"), "Course lies outside 0..1000"},
+        {"too many walls",
+         [](std::string& t) {
+             std::string walls;
+             for (int i = 0; i < 1001; ++i) walls += "<Wall/>";
+             ReplaceFirst(t, "<Walls>", "<Walls>" + walls);
+         },
+         "more than 1000 walls"},
+        {"too many courses",
+         [](std::string& t) {
+             std::string courses;
+             for (int i = 0; i < 1001; ++i) courses += "<Course/>";
+             ReplaceFirst(t, "<Courses>", "<Courses>" + courses);
+         },
+         "more than 1000 courses"},
+        {"too many panels", many("<WallPanels>", "<WallPanel/>", 10001), "more than 10000 panels"},
+        {"too many stations", many("<Stations>", "<Station/>", 100001), "more than 100000 stations"},
+        {"too many markers", many("<Markers>", "<Marker/>", 10001), "more than 10000 markers"},
+        {"too many layers", many("<Layers>", "<Layer/>", 1001), "more than 1000 layers"},
+        {"embedded courses", column("EmbeddedCourses", "1000.5"), "EmbeddedCourses lies outside 0..1000"},
+        {"layer course", column("Course", "-1", "<Layer>"), "Course lies outside 0..1000"},
+        {"radius points", column("ICSRadiusPoints", "10001"), "ICSRadiusPoints lies outside 0..10000"},
+        {"entry points", column("ICSEntryPoints", "10001"), "ICSEntryPoints lies outside 0..10000"},
+        {"wedges", column("Wedges", "-1"), "Wedges lies outside 0..10000"},
+        {"search limit", column("SearchLimit", "10001"), "SearchLimit lies outside 0..10000"},
+        {"GS entry points", column("GSEntryPoints", "10001"), "GSEntryPoints lies outside 0..10000"},
+        {"EBCDIC", set("encoding=\"UTF-8\"", "encoding=\"EBCDIC\""), "'EBCDIC'"},
+        {"invalid UTF-8", set("<Name>Drain</Name>", "<Name>Dr\xC3</Name>"), "is not valid UTF-8"},
+        {"store failure", [](std::string& t) {
+             const std::size_t at = t.rfind("<Width>2.4</Width>") != std::string::npos ? t.rfind("<Width>3.4</Width>")
+                                                                                         : std::string::npos;
+             ASSERT_NE(at, std::string::npos);
+             t.replace(at, 18, "<Width>7.75</Width>");
+         },
+         "forced layer failure"},
+    };
+    const auto before = Snapshot();
+    for (const TBadCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::string text = good;
+        c.Edit(text);
+        const std::string path = Folder + "/bad.klt";
+        WriteText(path, text);
+        try {
+            TKeltoXML loader("");
+            loader.LoadProject(path, true);
+            ADD_FAILURE() << "loaded";
+        } catch (const std::exception& e) {
+            EXPECT_NE(std::string(e.what()).find(c.Message), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(Snapshot(), before);
+    }
+    try {
+        TKeltoXML loader("");
+        loader.LoadProject(Folder + "/missing.klt", false);
+        ADD_FAILURE();
+    } catch (const TKeltoException& e) {
+        EXPECT_NE(std::string(e.what()).find("missing.klt"), std::string::npos);
+    }
+    EXPECT_EQ(Snapshot(), before);
+}
+
+TEST_F(TKeltoXMLTest, OtherRootNameAndWindows1252Load) {
+    std::string text = ReadText(SaveFile(*Project));
+    Project->DeleteWithChildren();
+    ReplaceFirst(text, "<KeltoProject>", "<Anything>");
+    ReplaceFirst(text, "</KeltoProject>", "</Anything>");
+    ReplaceFirst(text, "encoding=\"UTF-8\"", "encoding=\"Windows-1252\"");
+    ReplaceFirst(text, "<Name>Drain</Name>", "<Name>Dr\xFC\x62</Name>");
+    WriteText(Folder + "/cp.klt", text);
+    TKeltoXML loader("");
+    std::unique_ptr<TProject> prj = loader.LoadProject(Folder + "/cp.klt", false);
+    EXPECT_EQ(Rows("Marker", "Name", "Dr\xC3\xBC" "b"), 1);
+}
+
+} // namespace
+} // namespace kelto
+
+#include "exchange/xml/project_load_preview.h"
+
+namespace kelto {
+namespace {
+
+TEST_F(TKeltoXMLTest, PreviewTellsWhetherTheProjectIsStoredAndWhatItWouldBecome) {
+    const std::string path = SaveFile(*Project);
+    Project->AddRevision(2);
+    Project->AddRevision(3);
+    Project->Save();
+    TKeltoXML xml("");
+    xml.Load(path);
+    const auto before = Snapshot();
+    TProjectLoadPreview stored = PreviewProjectFile(xml);
+    EXPECT_EQ(Snapshot(), before);
+    EXPECT_TRUE(stored.Valid);
+    EXPECT_EQ(stored.Client, "ACME");
+    EXPECT_EQ(stored.ProjectTitle, "North Wall [Rev. 1]");
+    EXPECT_EQ(stored.Prompt, "This project is already on file.\r\n\t- You may add it as Revision 4\r\n\t- or as a new Project.");
+    EXPECT_TRUE(stored.NewProjectEnabled && stored.NewRevisionEnabled);
+    Project->DeleteWithChildren();
+    TProjectLoadPreview fresh = PreviewProjectFile(xml);
+    EXPECT_EQ(fresh.Prompt, "This project is not currently on file.\r\n\t- You may add it as a new Project.");
+    EXPECT_TRUE(fresh.NewProjectEnabled);
+    EXPECT_FALSE(fresh.NewRevisionEnabled);
+    TKeltoXML bare("");
+    bare.LoadFromBytes("<KeltoProject><Project><Name>x</Name></Project></KeltoProject>", "test");
+    TProjectLoadPreview invalid = PreviewProjectFile(bare);
+    EXPECT_FALSE(invalid.Valid || invalid.NewProjectEnabled || invalid.NewRevisionEnabled);
+    EXPECT_EQ(invalid.Prompt, "This file does not appear to be a valid file, cannot import");
+}
+
+} // namespace
+} // namespace kelto
+
+#include <filesystem>
+
+#include "exchange/xml/bdf_import.h"
+
+namespace kelto {
+namespace {
+
+// Sparse files: the size is refused before a byte is read.
+TEST_F(TKeltoXMLTest, FilesBeyondTheSizeLimitsAreRefusedUnread) {
+    const std::string big = Folder + "/big.klt";
+    { std::ofstream create(big); }
+    std::filesystem::resize_file(big, TKeltoXML::MaxFileBytes + 1);
+    const auto before = Snapshot();
+    try {
+        TKeltoXML("").LoadProject(big, false);
+        ADD_FAILURE();
+    } catch (const TKeltoWarning& e) {
+        EXPECT_NE(std::string(e.what()).find("larger than 256 MiB"), std::string::npos) << e.what();
+    }
+    std::filesystem::resize_file(big, TBDFImport::MaxFileBytes + 1);
+    EXPECT_THROW(TBDFImport().ReadBDF(big), TKeltoWarning);
+    EXPECT_EQ(Snapshot(), before);
+    std::filesystem::remove(big);
+}
+
+} // namespace
+} // namespace kelto
