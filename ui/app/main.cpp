@@ -13,6 +13,7 @@
 #include "ui/app/single_instance.h"
 #include "ui/app/splash_form.h"
 #include "ui/app/srw_main.h"
+#include "ui/app/xml_project_file_step.h"
 #include "ui/logic/exception_report.h"
 #include "ui/services/message_service.h"
 
@@ -32,8 +33,11 @@ int Run(TKeltoApplication& app, TStartupObjects& objects) {
     options.Progress = [](const std::string& msg) {
         if (SplashForm) SplashForm->SetWaitMessage(msg);
     };
+    // Outlives the window, whose close writes the backup copy through it.
+    TXmlProjectFileStep projectFiles;
     TSRWMain main(objects, std::move(options));
     if (main.StartupFailed()) return 1;
+    main.SetProjectFileStep(&projectFiles);
     if (main.FirstDisplay()) return 0;
     SplashForm = nullptr;
     splash.reset();

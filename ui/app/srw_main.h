@@ -100,6 +100,7 @@ public:
     // The project and wall commands, also reached from the project page.
     void NewProjectClick();
     void OpenProjectClick();
+    void LoadFromClick();
     void SaveAsClick();
     void NewWallClick();
     void CopyWallClick();

@@ -13,10 +13,15 @@
 #include "domain/project/wall_criteria.h"
 #include "domain/project/wall_reinforcement.h"
 #include "domain/project/wall_srw_unit.h"
+#include "domain/logging/user_folders.h"
+#include "domain/srw_global_data.h"
+#include "domain/support/ini_file.h"
 #include "domain/support/srw_const.h"
 #include "ui/app/error_policy.h"
 #include "ui/app/hourglass.h"
 #include "ui/dialogs/open_project/project_select_form.h"
+#include "ui/dialogs/project_load/project_load_form.h"
+#include "ui/logic/open_project/project_rows.h"
 #include "ui/pages/project/proj_info_frame.h"
 #include "ui/app/srw_main.h"
 #include "ui/logic/project/project_file_step.h"
@@ -93,6 +98,7 @@ void CopyWallSettings(TWall& to, const TWall& from) {
 void TSRWMain::RegisterProjectActions() {
     SetActionHandler("aNewProject", [this] { NewProjectClick(); });
     SetActionHandler("aOpenProject", [this] { OpenProjectClick(); });
+    SetActionHandler("aLoadFrom", [this] { LoadFromClick(); });
     SetActionHandler("aNewWall", [this] { NewWallClick(); });
     SetActionHandler("aCopyWall", [this] { CopyWallClick(); });
     SetActionHandler("aRenameWall", [this] { RenameWallClick(); });
@@ -172,6 +178,23 @@ void TSRWMain::OpenProjectClick() {
     std::unique_ptr<TProject> project = FObjects.DataManager->QueryOne<TProject>(GuidParam("oid", pick->OID));
     if (!project) return;
     OpenProject(std::move(project));
+}
+
+void TSRWMain::LoadFromClick() {
+    SaveCurrentFrame();
+    TOpenFileRequest request;
+    request.Title = "Load Project From";
+    request.Filters = kProjectOpenFilters;
+    request.Folder = SRWGlobalData().ProjectRoot();
+    request.FileName = "*.klt";
+    const std::optional<std::string> path = FileDialogs().OpenFile(request);
+    if (!path) return;
+    TProjectLoadForm form(*path, this);
+    std::unique_ptr<TProject> project = form.Execute();
+    if (!project) return;
+    const std::string client = project->Client();
+    OpenProject(std::move(project));
+    TIniFile(AppDataFolder() + "/config.ini").WriteString(kLastClientSection, kLastClientKey, client);
 }
 
 void TSRWMain::SaveProjectBackup() {

@@ -119,12 +119,12 @@ TEST_F(MainWindow, MenusHoldTheirItemsAndShortcuts) {
     EXPECT_EQ(Main->Action("aEditStones")->text().toStdString(), "SRW &Units");
 }
 
-TEST_F(MainWindow, WithoutAProjectOnlyExitNewOpenProjectImportAndTheLibraryDialogsAreEnabledAtStart) {
+TEST_F(MainWindow, WithoutAProjectOnlyExitNewOpenLoadProjectImportAndTheLibraryDialogsAreEnabledAtStart) {
     Main->UpdateActions();
     // Terms has a handler but stays hidden, and a hidden action is disabled.
     const std::set<std::string> enabled{"aExit",       "aEditSoils", "aEditStones", "aReinforcements",
                                         "aConnections", "aCriteria",  "aOptions",    "aAbout",
-                                        "aHistory",    "aHelpAction", "aNewProject", "aOpenProject", "aBDF"};
+                                        "aHistory",    "aHelpAction", "aNewProject", "aOpenProject", "aBDF",  "aLoadFrom"};
     for (const TActionSpec& spec : MainActionTable()) {
         SCOPED_TRACE(spec.Name);
         EXPECT_EQ(Main->Action(spec.Name)->isEnabled(), enabled.count(spec.Name) > 0);

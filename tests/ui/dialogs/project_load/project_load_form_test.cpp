@@ -13,9 +13,12 @@
 
 #include "domain/persistence/sqlite_io_mgr.h"
 #include "domain/project/project.h"
+#include "domain/logging/user_folders.h"
 #include "domain/project/revision.h"
+#include "domain/support/ini_file.h"
 #include "exchange/xml/kelto_xml.h"
 #include "tests/ui/support/ui_fixture.h"
+#include "ui/app/srw_main.h"
 
 namespace kelto {
 namespace {
@@ -92,6 +95,28 @@ TEST_F(TProjectLoadFormTest, CancelStoresNothingAndALoadReturnsTheProject) {
     EXPECT_EQ(prj->ActiveRevision()->Revision(), 2);
     EXPECT_EQ(Count("Revision"), revisions + 1);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// File > Load Project From: the chosen file through the load dialog, the
+// loaded revision opened, the client remembered for the open dialog.
+TEST_F(TProjectLoadFormTest, LoadProjectFromOpensTheLoadedRevisionAndRemembersTheClient) {
+    TProject& project = NewProject("NCMA3", {"North"});
+    const std::string oid = project.OID();
+    const std::string client = project.Client();
+    FileDialogs.Answers = {ProjectFile()};
+    QTimer::singleShot(0, Main.get(), [] {
+        auto* form = qobject_cast<ui::TProjectLoadForm*>(QApplication::activeModalWidget());
+        ASSERT_NE(form, nullptr);
+        form->NewRevisionButton()->click();
+    });
+    Main->UpdateActions();
+    ASSERT_TRUE(Main->Action("aLoadFrom")->isEnabled());
+    Main->Action("aLoadFrom")->trigger();
+    TProject* open = Main->CurrentProject();
+    ASSERT_NE(open, nullptr);
+    EXPECT_EQ(open->OID(), oid);
+    EXPECT_EQ(open->ActiveRevision()->Revision(), 2);
+    EXPECT_EQ(TIniFile(AppDataFolder() + "/config.ini").ReadString("LastClient", "options", ""), client);
 }
 
 TEST_F(TProjectLoadFormTest, AFailedLoadIsReportedAndKeepsTheDialogOpenWithNothingStored) {

@@ -28,7 +28,9 @@
 #include "domain/project/wall_criteria.h"
 #include "domain/project/wall_panel.h"
 #include "domain/srw_global_data.h"
+#include "exchange/xml/kelto_xml.h"
 #include "tests/ui/support/ui_fixture.h"
+#include "ui/app/xml_project_file_step.h"
 #include "ui/logic/project/proj_info_logic.h"
 #include "ui/logic/project/project_file_step.h"
 #include "ui/pages/project/proj_info_frame.h"
@@ -270,6 +272,41 @@ TEST_F(ProjectPage, CopyOpensTheLoadedRevisionAndLeavesNoTemporaryFile) {
     EXPECT_EQ(open->ActiveRevision()->Revision(), 2);
     EXPECT_EQ(Find<QTreeWidget>("RevisionsListView")->topLevelItemCount(), 2);
     Main->SetProjectFileStep(nullptr);
+}
+
+// The program's own binding: the copy goes through a real project file and
+// comes back as the next revision of the stored project.
+TEST_F(ProjectPage, CopyThroughTheProjectFileGivesTheNextRevision) {
+    TProject& project = NewProject("NCMA3", {"North"});
+    const std::string oid = project.OID();
+    TXmlProjectFileStep step;
+    Main->SetProjectFileStep(&step);
+    Find<QPushButton>("NewRevisionButton")->click();
+    TProject* open = Main->CurrentProject();
+    ASSERT_NE(open, nullptr);
+    EXPECT_EQ(open->OID(), oid);
+    EXPECT_EQ(open->ActiveRevision()->Revision(), 2);
+    ASSERT_EQ(open->ActiveRevision()->Walls().size(), 1u);
+    EXPECT_EQ(open->ActiveRevision()->Walls()[0]->Title(), "North");
+    EXPECT_EQ(Reload(oid)->Revisions().size(), 2u);
+    Main->SetProjectFileStep(nullptr);
+}
+
+// Save As writes a file the loader reads back as a project of its own.
+TEST_F(ProjectPage, ASavedProjectFileLoadsBack) {
+    TProject& project = NewProject("NCMA3", {"North", "South"});
+    const std::string path = std::string(std::getenv("HOME")) + "/copy.klt";
+    TXmlProjectFileStep step;
+    step.WriteProject(project, path);
+    ASSERT_TRUE(std::filesystem::exists(path));
+    std::unique_ptr<TProject> loaded = TKeltoXML().LoadProject(path, false);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->Name(), project.Name());
+    loaded->Load();
+    ASSERT_NE(loaded->ActiveRevision(), nullptr);
+    loaded->ActiveRevision()->Load();
+    EXPECT_EQ(loaded->ActiveRevision()->Walls().size(), 2u);
+    EXPECT_NE(loaded->OID(), project.OID()) << "a project of its own";
 }
 
 TEST_F(ProjectPage, OpenHandsTheFolderToTheDesktopAndReportsAnUncreatableOne) {
