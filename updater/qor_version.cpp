@@ -55,7 +55,7 @@ TFetch Fetch(const QUrl& url, bool head, int timeoutMs, const QList<QSslCertific
              const std::function<bool(const QByteArray&, qint64 total)>& sink = {}) {
     TFetch result;
     if (!Allowed(url)) {
-        Log("refused address " + url.toString().toStdString());
+        Log("refused address " + url.toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery).toStdString());
         return result;
     }
     QNetworkAccessManager manager;
@@ -73,11 +73,13 @@ TFetch Fetch(const QUrl& url, bool head, int timeoutMs, const QList<QSslCertific
     std::unique_ptr<QNetworkReply> owner(reply);
     bool refused = false;
     QObject::connect(reply, &QNetworkReply::redirected, reply, [&](const QUrl& target) {
-        if (Allowed(target)) {
+        // Never from https down to plain http, even to this machine.
+        const bool downgrade = url.scheme() == "https" && target.scheme() != "https";
+        if (Allowed(target) && !downgrade) {
             emit reply->redirectAllowed();
         } else {
             refused = true;
-            Log("refused redirect to " + target.toString().toStdString());
+            Log("refused redirect to " + target.toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery).toStdString());
             reply->abort();
         }
     });
@@ -105,7 +107,7 @@ TFetch Fetch(const QUrl& url, bool head, int timeoutMs, const QList<QSslCertific
         result.Body += reply->readAll();
         if (result.Body.size() > maxBytes) {
             refused = true;
-            Log("reply of " + url.toString().toStdString() + " too long");
+            Log("reply of " + url.toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery).toStdString() + " too long");
             reply->abort();
         }
     });
@@ -116,11 +118,11 @@ TFetch Fetch(const QUrl& url, bool head, int timeoutMs, const QList<QSslCertific
     result.Length = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
     if (refused) return result;
     if (reply->error() != QNetworkReply::NoError) {
-        Log(url.toString().toStdString() + ": " + reply->errorString().toStdString());
+        Log(url.toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery).toStdString() + ": " + reply->errorString().toStdString());
         return result;
     }
     if (result.Status != 200) {
-        Log(url.toString().toStdString() + ": HTTP status " + std::to_string(result.Status));
+        Log(url.toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery).toStdString() + ": HTTP status " + std::to_string(result.Status));
         return result;
     }
     result.Ok = true;

@@ -1,6 +1,8 @@
 #include "updater/qor_version.h"
 
 #include <QCryptographicHash>
+#include <QDeadlineTimer>
+#include <QRegularExpression>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -41,6 +43,22 @@ QByteArray Sh(const QString& command) {
     return p.readAllStandardOutput().trimmed();
 }
 
+// The port a server started by the test prints on its first lines; 0 when it
+// says nothing within the bound.
+int ReadPort(QProcess& server) {
+    QDeadlineTimer deadline(60000);
+    while (!deadline.hasExpired()) {
+        while (server.canReadLine()) {
+            const QString line = QString::fromUtf8(server.readLine());
+            const QRegularExpressionMatch m = QRegularExpression("port (\\d+)").match(line);
+            if (m.hasMatch()) return m.captured(1).toInt();
+        }
+        if (server.state() == QProcess::NotRunning) return 0;
+        server.waitForReadyRead(1000);
+    }
+    return 0;
+}
+
 // A plain http server on 127.0.0.1 serving Root, with an Ed25519 key that
 // signs the build list written there.
 class Updater : public ::testing::Test {
@@ -55,14 +73,7 @@ protected:
         Server.setArguments({"-u", "-m", "http.server", "0", "--bind", "127.0.0.1", "--directory", Root});
         Server.start();
         ASSERT_TRUE(Server.waitForStarted(10000));
-        while (Server.canReadLine() || Server.waitForReadyRead(10000)) {
-            const QString line = QString::fromUtf8(Server.readLine());
-            const int at = line.indexOf(" port ");
-            if (at >= 0) {
-                Port = line.mid(at + 6).section(' ', 0, 0).toInt();
-                break;
-            }
-        }
+        Port = ReadPort(Server);
         ASSERT_GT(Port, 0);
     }
     void TearDown() override {
@@ -340,4 +351,68 @@ TEST_F(UpdaterProgram, ChecksUpdatesAndFailsToOpenUnderOffscreen) {
     EXPECT_EQ(Exec({"/check", "/product=kelto"}), 0);
     EXPECT_EQ(Exec({"/install", "/product=Kelto", "/installer=keltosetup.deb"}), 99);
     EXPECT_TRUE(TempEmpty());
+}
+
+// The same server's folder over HTTPS, with a certificate for 127.0.0.1 from
+// a CA made for this run.
+class UpdaterTls : public Updater {
+protected:
+    void SetUp() override {
+        Updater::SetUp();
+        if (HasFatalFailure()) return;
+        const QString d = Tmp.path();
+        Sh("cd '" + d + "' && openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 2 "
+           "-subj /CN=TestCA -keyout ca.key -out ca.pem 2>/dev/null && "
+           "openssl req -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -subj /CN=127.0.0.1 "
+           "-keyout srv.key -out srv.csr 2>/dev/null && printf 'subjectAltName=IP:127.0.0.1\\n' > ext.cnf && "
+           "openssl x509 -req -in srv.csr -CA ca.pem -CAkey ca.key -CAcreateserial -days 2 -extfile ext.cnf "
+           "-out srv.pem 2>/dev/null");
+        Tls.setProgram("python3");
+        Tls.setArguments({"-u", KELTO_TLS_SERVER, Root, d + "/srv.pem", d + "/srv.key", Server_()});
+        Tls.start();
+        ASSERT_TRUE(Tls.waitForStarted(10000));
+        TlsPort = ReadPort(Tls);
+        ASSERT_GT(TlsPort, 0) << Tls.readAllStandardError().toStdString();
+        Ca = QSslCertificate::fromPath(d + "/ca.pem");
+        ASSERT_EQ(Ca.size(), 1);
+    }
+    void TearDown() override {
+        if (Tls.state() != QProcess::NotRunning) {
+            Tls.kill();
+            Tls.waitForFinished(5000);
+        }
+        Updater::TearDown();
+    }
+    std::string TlsBase() const { return QString("https://127.0.0.1:%1").arg(TlsPort).toStdString(); }
+    QProcess Tls;
+    int TlsPort = 0;
+    QList<QSslCertificate> Ca;
+};
+
+TEST_F(UpdaterTls, TheServerIsTrustedOnlyThroughItsCa) {
+    PublishInstaller(20000);
+    Configure("6.0", TlsBase());
+    auto trusting = Options();
+    trusting.ExtraCaCertificates = Ca;
+    EXPECT_EQ(Run(kCheck, trusting), 1);
+    EXPECT_EQ(Run(kInstall, trusting), 0);
+    EXPECT_EQ(Opened.size(), 1);
+    for (const QString& path : Opened) QDir(QFileInfo(path).absolutePath()).removeRecursively();
+    Opened.clear();
+
+    EXPECT_EQ(Run(kCheck), 2);
+    EXPECT_EQ(Run(kInstall), 99);
+    EXPECT_TRUE(Opened.isEmpty());
+    EXPECT_TRUE(TempEmpty());
+}
+
+TEST_F(UpdaterTls, ARedirectFromHttpsToPlainHttpIsRefused) {
+    PublishList("kelto=7.0\n");
+    Configure("6.0", TlsBase() + "/redir");
+    auto trusting = Options();
+    trusting.ExtraCaCertificates = Ca;
+    EXPECT_EQ(Run(kCheck, trusting), 2);
+    // The same list without the redirect is fetched.
+    Configure("6.0", TlsBase());
+    EXPECT_EQ(Run(kCheck, trusting), 1);
 }
