@@ -416,3 +416,12 @@ TEST_F(UpdaterTls, ARedirectFromHttpsToPlainHttpIsRefused) {
     Configure("6.0", TlsBase());
     EXPECT_EQ(Run(kCheck, trusting), 1);
 }
+
+TEST_F(UpdaterProgram, NoRecordedBuildAsksNoServer) {
+    PublishList("kelto=7.0\n");
+    Configure("");
+    EXPECT_EQ(Exec({"/check", "/product=Kelto", "/installer=keltosetup.deb"}), 0);
+    Server.kill();
+    Server.waitForFinished(5000);
+    EXPECT_FALSE(QString::fromUtf8(Server.readAllStandardError()).contains("GET "));
+}

@@ -60,6 +60,7 @@
 #include "ui/dialogs/geo_maint/geo_maint_form.h"
 #include "ui/dialogs/soil_maint/soil_maint_form.h"
 #include "ui/dialogs/srw_maint/srw_maint_form.h"
+#include "ui/dialogs/product_update/product_update_form.h"
 #include "ui/dialogs/system_defaults/system_defaults_form.h"
 #include "ui/logic/wall_tab_rules.h"
 #include "ui/services/message_service.h"
@@ -324,6 +325,7 @@ std::vector<TScreen> Screens() {
                            return splash;
                        }});
     screens.push_back({"main_window", [](TShotContext& c) -> QWidget* { return c.Main; }});
+    screens.push_back({"product_update_dialog", [](TShotContext& c) -> QWidget* { return DialogShot<TProductUpdateForm>(c); }});
     screens.push_back({"project_page", [](TShotContext& c) -> QWidget* {
                            c.Main->ContentTab()->SelectQuietly(0);
                            c.Main->ContentTabChange();
