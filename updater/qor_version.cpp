@@ -71,6 +71,8 @@ TFetch Fetch(const QUrl& url, bool head, int timeoutMs, const QList<QSslCertific
     }
     QNetworkReply* reply = head ? manager.head(request) : manager.get(request);
     std::unique_ptr<QNetworkReply> owner(reply);
+    // The download is streamed to disk; never hold more than this in memory.
+    if (sink) reply->setReadBufferSize(256 * 1024);
     bool refused = false;
     QObject::connect(reply, &QNetworkReply::redirected, reply, [&](const QUrl& target) {
         // Never from https down to plain http, even to this machine.
