@@ -13,6 +13,8 @@
 #include "ui/app/single_instance.h"
 #include "ui/app/splash_form.h"
 #include "ui/app/srw_main.h"
+#include "ui/app/update_check.h"
+#include "ui/dialogs/product_update/product_update_form.h"
 #include "ui/app/xml_project_file_step.h"
 #include "ui/logic/exception_report.h"
 #include "ui/services/message_service.h"
@@ -65,6 +67,11 @@ int main(int argc, char** argv) {
         return 1;
     }
     LogMessage("Kelto " + TVersionInfo().FileVersion() + " started", 0);
+
+    StartupUpdateCheck = [] {
+        TProductUpdatePrompt prompt;
+        return CheckForUpdate(DefaultUpdaterPath(), prompt);
+    };
 
     TStartupObjects objects;
     int status = 1;

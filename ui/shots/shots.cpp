@@ -61,6 +61,7 @@
 #include "ui/dialogs/geo_maint/geo_maint_form.h"
 #include "ui/dialogs/soil_maint/soil_maint_form.h"
 #include "ui/dialogs/srw_maint/srw_maint_form.h"
+#include "ui/dialogs/product_update/product_update_form.h"
 #include "ui/dialogs/system_defaults/system_defaults_form.h"
 #include "ui/dialogs/project_load/project_load_form.h"
 #include "ui/dialogs/save_template/template_form.h"
@@ -327,6 +328,7 @@ std::vector<TScreen> Screens() {
                            return splash;
                        }});
     screens.push_back({"main_window", [](TShotContext& c) -> QWidget* { return c.Main; }});
+    screens.push_back({"product_update_dialog", [](TShotContext& c) -> QWidget* { return DialogShot<TProductUpdateForm>(c); }});
     screens.push_back({"project_page", [](TShotContext& c) -> QWidget* {
                            c.Main->ContentTab()->SelectQuietly(0);
                            c.Main->ContentTabChange();

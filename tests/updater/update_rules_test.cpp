@@ -1,0 +1,109 @@
+#include "updater/update_rules.h"
+
+#include <gtest/gtest.h>
+
+using namespace kelto::updater;
+
+TEST(UpdaterParams, SwitchesAndValuesAreLowerCasedAndTheLastWins) {
+    auto p = ParseParams({"/CHECK", "/PRODUCT=Kelto", "/install", "/installer=A.deb", "/installer=KeltoSetup.deb"});
+    EXPECT_EQ(p.Mode, TOpMode::Install);
+    EXPECT_EQ(p.ProductName, "kelto");
+    EXPECT_EQ(p.InstallerName, "keltosetup.deb");
+    EXPECT_TRUE(p.Complete());
+
+    auto u = ParseParams({"/update", "/product=" + std::string(150, 'k')});
+    EXPECT_EQ(u.ProductName, std::string(99, 'k'));
+    EXPECT_EQ(u.Mode, TOpMode::Update);
+}
+
+TEST(UpdaterParams, AMissingModeOrValueIsIncomplete) {
+    struct Case {
+        std::vector<std::string> args;
+    };
+    const std::vector<Case> cases = {
+        {{}},
+        {{"/product=kelto"}},
+        {{"/check"}},
+        {{"/update", "/installer=x.deb"}},
+        {{"/install", "/product=kelto"}},
+        {{"/check", "/product=../x"}},
+        {{"/check", "/product=a..b"}},
+        {{"/install", "/installer=a/b"}},
+        {{"/install", "/installer=.."}},
+        {{"/install", "/installer=a b"}},
+        {{"/check", "/product="}},
+        {{"/checkx", "/product=kelto"}},
+    };
+    for (const auto& c : cases) {
+        std::string joined;
+        for (const auto& a : c.args) joined += a + " ";
+        EXPECT_FALSE(ParseParams(c.args).Complete()) << joined;
+    }
+}
+
+TEST(UpdaterList, LinesNamesAndFirstMatch) {
+    const auto lines = SkuListLines("# builds\r\nKelto=6.21.1\r\nkelto=6.0\r\nother = 1\r\nnothing here\r\nx=a=b");
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(LookUpSku(lines, "kelto"), "6.21.1");
+    EXPECT_EQ(LookUpSku(lines, "KELTO"), "6.21.1");
+    EXPECT_EQ(LookUpSku(lines, "x"), "a=b");
+    EXPECT_EQ(LookUpSku(lines, "other "), " 1");
+    EXPECT_EQ(LookUpSku(lines, "missing"), std::nullopt);
+    // The same list with LF only gives the same lines.
+    EXPECT_EQ(SkuListLines("# builds\nKelto=6.21.1\nkelto=6.0\nother = 1\nnothing here\nx=a=b"), lines);
+}
+
+TEST(UpdaterList, CheckDecision) {
+    EXPECT_EQ(CheckResult("", std::nullopt), kExitSame);
+    EXPECT_EQ(CheckResult("", std::string("6.2")), kExitSame);
+    EXPECT_EQ(CheckResult("6.2", std::string("6.2")), kExitSame);
+    EXPECT_EQ(CheckResult("6.2", std::string("6.3")), kExitDiffers);
+    EXPECT_EQ(CheckResult("6.2", std::nullopt), kExitDiffers);
+    EXPECT_EQ(CheckResult("6.2", std::string("")), kExitDiffers);
+}
+
+TEST(UpdaterList, InstallerFactsMustBeWellFormed) {
+    const std::string hash(64, 'a');
+    auto ok = InstallerFacts(SkuListLines("KeltoSetup.deb.SHA256=" + std::string(64, 'A') + "\nkeltosetup.deb.size=1234567\n"),
+                             "keltosetup.deb");
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(ok->Sha256, hash);
+    EXPECT_EQ(ok->Size, 1234567u);
+
+    const std::vector<std::string> bad = {
+        "k.deb.size=10",                                               // no hash
+        "k.deb.sha256=" + hash,                                        // no size
+        "k.deb.sha256=" + hash.substr(1) + "\nk.deb.size=10",          // short hash
+        "k.deb.sha256=" + hash.substr(1) + "g\nk.deb.size=10",         // not hex
+        "k.deb.sha256=" + hash + "\nk.deb.size=0",                     // empty
+        "k.deb.sha256=" + hash + "\nk.deb.size=-5",                    // sign
+        "k.deb.sha256=" + hash + "\nk.deb.size=2147483649",            // over 2 GiB
+        "k.deb.sha256=" + hash + "\nk.deb.size=1e3",                   // not decimal
+    };
+    for (const auto& text : bad) EXPECT_FALSE(InstallerFacts(SkuListLines(text), "k.deb")) << text;
+    EXPECT_TRUE(InstallerFacts(SkuListLines("k.deb.sha256=" + hash + "\nk.deb.size=2147483648"), "k.deb"));
+}
+
+TEST(UpdaterTransport, HttpsAnywhereHttpOnlyToLoopback) {
+    EXPECT_TRUE(IsAllowedTransport("https", "updates.example.com"));
+    EXPECT_TRUE(IsAllowedTransport("HTTPS", "192.0.2.1"));
+    EXPECT_TRUE(IsAllowedTransport("http", "127.0.0.1"));
+    EXPECT_TRUE(IsAllowedTransport("http", "127.10.0.200"));
+    EXPECT_TRUE(IsAllowedTransport("http", "[::1]"));
+    EXPECT_FALSE(IsAllowedTransport("http", "192.0.2.1"));
+    EXPECT_FALSE(IsAllowedTransport("http", "localhost"));
+    EXPECT_FALSE(IsAllowedTransport("http", "127.0.0.1.evil.example"));
+    EXPECT_FALSE(IsAllowedTransport("http", "127.0.0"));
+    EXPECT_FALSE(IsAllowedTransport("http", "127.0.0.256"));
+    EXPECT_FALSE(IsAllowedTransport("ftp", "127.0.0.1"));
+    EXPECT_FALSE(IsAllowedTransport("file", ""));
+}
+
+TEST(UpdaterProgress, PercentTruncatedAndClamped) {
+    EXPECT_EQ(ProgressPercent(0, 100), 0);
+    EXPECT_EQ(ProgressPercent(999, 1000), 99);
+    EXPECT_EQ(ProgressPercent(1000, 1000), 100);
+    EXPECT_EQ(ProgressPercent(2000, 1000), 100);
+    EXPECT_EQ(ProgressPercent(50, 0), 0);
+    EXPECT_EQ(ProgressPercent(50, -1), 0);
+}
