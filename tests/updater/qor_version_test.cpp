@@ -16,7 +16,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "domain/support/ini_file.h"
+#include "domain/logging/ini_file.h"
 #include "updater/progress_form.h"
 
 using namespace kelto;

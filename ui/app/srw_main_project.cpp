@@ -15,7 +15,7 @@
 #include "domain/project/wall_srw_unit.h"
 #include "domain/logging/user_folders.h"
 #include "domain/srw_global_data.h"
-#include "domain/support/ini_file.h"
+#include "domain/logging/ini_file.h"
 #include "domain/support/srw_const.h"
 #include "ui/app/error_policy.h"
 #include "ui/app/hourglass.h"

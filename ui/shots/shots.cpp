@@ -53,7 +53,7 @@
 #include "ui/app/srw_main.h"
 #include "ui/dialogs/slope_export/slope_export_form.h"
 #include "ui/dialogs/open_project/project_select_form.h"
-#include "domain/support/ini_file.h"
+#include "domain/logging/ini_file.h"
 #include "ui/dialogs/about/about_form.h"
 #include "ui/dialogs/options/options_form.h"
 #include "ui/dialogs/conn_maint/conn_props_form.h"

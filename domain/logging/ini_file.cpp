@@ -1,4 +1,4 @@
-#include "domain/support/ini_file.h"
+#include "domain/logging/ini_file.h"
 
 #include <cstdlib>
 #include <unistd.h>
