@@ -1,0 +1,151 @@
+// The panels page in the main window's wall editor: the first display's
+// panelization, the deferred boxes, keys and the list's colours.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTest>
+
+#include "domain/project/project.h"
+#include "domain/project/revision.h"
+#include "domain/project/station.h"
+#include "domain/project/wall.h"
+#include "domain/project/wall_panel.h"
+#include "domain/project/wall_srw_unit.h"
+#include "domain/srw_global_data.h"
+#include "tests/ui/support/ui_fixture.h"
+#include "ui/drawing/image_frame.h"
+#include "ui/logic/key_codes.h"
+#include "ui/pages/panels/panels_frame.h"
+#include "ui/wall_editor/walls_frame.h"
+#include "ui/widgets/veto_tab_bar.h"
+
+namespace kelto::test {
+namespace {
+
+using namespace kelto::ui;
+
+class PanelsFrameTest : public TMainWindowTest {
+protected:
+    void SetUp() override {
+        TMainWindowTest::SetUp();
+        Main->FirstDisplay();
+        Main->show();
+        TProject& project = NewProject("NCMA3", {"North"});
+        Wall = project.ActiveRevision()->Walls()[0];
+    }
+
+    void BlockWall(int unitType = 0) {
+        auto unit = std::make_unique<TWallSRWUnit>();
+        unit->SetName("Block");
+        unit->SetUnitType(unitType);
+        unit->SetHeight(0.2);
+        unit->SetWidth(0.45);
+        unit->SetDepth(0.3);
+        Wall->SetWallSRWUnit(std::move(unit));
+        const double rows[][3] = {{0, 1.2, 0}, {6, 2.0, 0}, {12, 1.6, 0.2}};
+        for (const auto& r : rows) {
+            TStation* s = Wall->AddStation();
+            s->SetOrigin(r[0]);
+            s->SetTop(r[1]);
+            s->SetBottom(r[2]);
+        }
+        Wall->Save();
+        Wall->SaveStations();
+    }
+
+    TPanelsFrame* ShowPage() {
+        SelectContentTab(1);
+        TWallsFrame* frame = Main->WallsFrame();
+        frame->TabControl()->SelectQuietly(6);
+        frame->TabControlChange();
+        Pump();
+        return dynamic_cast<TPanelsFrame*>(frame->CurrentFrame());
+    }
+
+    long long StoredPanels() {
+        TWallPanelList list;
+        TWallPanel::LoadList(Wall, list);
+        return static_cast<long long>(list.size());
+    }
+
+    TWall* Wall = nullptr;
+};
+
+TEST_F(PanelsFrameTest, FirstDisplayPanelizesAndListsThePanels) {
+    BlockWall();
+    TPanelsFrame* page = ShowPage();
+    ASSERT_NE(page, nullptr);
+    ASSERT_FALSE(Wall->WallPanels().empty());
+    EXPECT_EQ(page->PanelListBox()->count(), static_cast<int>(Wall->WallPanels().size()));
+    EXPECT_EQ(StoredPanels(), static_cast<long long>(Wall->WallPanels().size()));
+    EXPECT_EQ(page->Panel(), Wall->WallPanels()[0]);
+    EXPECT_TRUE(page->PanelSettingsGroup()->isVisibleTo(page));
+    EXPECT_FALSE(page->WallAreaEdit()->text().isEmpty());
+    TShortcutArray keys;
+    page->DefineShortcuts(keys);
+    EXPECT_EQ(keys, (TShortcutArray{16421, 16423, 16449, 8229, 8231, 16429, 16430, 24621, 24622}));
+}
+
+TEST_F(PanelsFrameTest, NonBlockWallsHideThePanelSettings) {
+    BlockWall(1);
+    TPanelsFrame* page = ShowPage();
+    ASSERT_NE(page, nullptr);
+    EXPECT_FALSE(page->PanelSettingsGroup()->isVisibleTo(page));
+    EXPECT_FALSE(page->BaseSettingsPart()->isVisibleTo(page));
+}
+
+TEST_F(PanelsFrameTest, UnresolvedStationsLeaveTheListEmptyAndGenerateSaysWhyAfterwards) {
+    BlockWall();
+    Wall->Stations()[1]->SetTop(UnresolvedStationMeasure);
+    TPanelsFrame* page = ShowPage();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->PanelListBox()->count(), 0);
+    Messages.Shown.clear();
+    page->PanelizeButtonClick();
+    EXPECT_TRUE(Messages.Shown.empty()) << "the box waits until the command has returned";
+    Pump();
+    ASSERT_EQ(Messages.Shown.size(), 1u);
+    EXPECT_EQ(Messages.Shown[0].Text, "Stations have unresolved coordinates, please complete first");
+}
+
+TEST_F(PanelsFrameTest, KeysStepTheCurrentPanelWithWrapAndCtrlAIsTakenForNothing) {
+    BlockWall();
+    TPanelsFrame* page = ShowPage();
+    ASSERT_NE(page, nullptr);
+    const int n = page->PanelListBox()->count();
+    ASSERT_GE(n, 2);
+    page->ImageFrame()->setFocus();
+    page->ShortcutCommand(kCtrlFlag | 0x25, nullptr);  // Ctrl+Left from the first: the last
+    EXPECT_EQ(page->PanelListBox()->currentRow(), n - 1);
+    EXPECT_EQ(page->Panel(), Wall->WallPanels()[n - 1]);
+    EXPECT_TRUE(page->PanelListBox()->item(n - 1)->isSelected());
+    EXPECT_FALSE(page->PanelListBox()->item(0)->isSelected());
+    page->ShortcutCommand(kCtrlFlag | 0x27, nullptr);  // and back to the first
+    EXPECT_EQ(page->PanelListBox()->currentRow(), 0);
+    const std::size_t before = Wall->WallPanels().size();
+    page->ShortcutCommand(kCtrlFlag | 'A', nullptr);
+    Pump();
+    EXPECT_EQ(Wall->WallPanels().size(), before);
+    EXPECT_EQ(page->PanelListBox()->currentRow(), 0);
+}
+
+TEST_F(PanelsFrameTest, MergeOfTwoSelectedPanelsShowsOneBoxAfterTheCommand) {
+    BlockWall();
+    TPanelsFrame* page = ShowPage();
+    ASSERT_NE(page, nullptr);
+    ASSERT_GE(page->PanelListBox()->count(), 2);
+    page->PanelListBox()->item(1)->setSelected(true);
+    Messages.Shown.clear();
+    page->MergePanelButtonClick();
+    EXPECT_TRUE(Messages.Shown.empty());
+    Pump();
+    ASSERT_EQ(Messages.Shown.size(), 1u);
+    EXPECT_EQ(Messages.Shown[0].Text, ui::kMergeSingleText);
+}
+
+}  // namespace
+}  // namespace kelto::test
