@@ -234,5 +234,34 @@ TEST_F(PanelsControllerTest, ApplyRefusesANonNumberAndStoresEveryPanelOtherwise)
     ExpectStoredAsInMemory();
 }
 
+TEST_F(PanelsControllerTest, CopingInHeightIsStoredAtOnceAndPutsEveryPanelBackToPending) {
+    PanelsController c = Controller();
+    ASSERT_TRUE(c.AutoPanelize());
+    for (const auto& p : Wall->WallPanels()) p->SetStatus("PASS");
+    Wall->SavePanels();
+    // No change, nothing written.
+    c.SetCopingInHeight(false);
+    EXPECT_EQ(P(0).Status(), "PASS");
+    c.SetCopingInHeight(true);
+    EXPECT_TRUE(Wall->CopingInHeight());
+    EXPECT_EQ(std::get<std::int64_t>(
+                  Mgr->FirstValue("SELECT \"CopingInHeight\" FROM \"Wall\" WHERE oid = ?", {Wall->OID()})),
+              1);
+    for (const auto& p : Wall->WallPanels()) EXPECT_EQ(p->Status(), "PEND");
+    ExpectStoredAsInMemory();
+}
+
+TEST_F(PanelsControllerTest, ApplyPutsBackToPendingOnlyThePanelsItChanged) {
+    PanelsController c = Controller();
+    ASSERT_TRUE(c.AutoPanelize());
+    for (const auto& p : Wall->WallPanels()) p->SetStatus("PASS");
+    Wall->SavePanels();
+    // A deeper minimum on panel 1 alone.
+    EXPECT_TRUE(c.Apply(Marks({0}), &P(0), "600", "10"));
+    EXPECT_EQ(P(0).Status(), "PEND");
+    for (std::size_t i = 1; i < Wall->WallPanels().size(); ++i) EXPECT_EQ(P(i).Status(), "PASS");
+    ExpectStoredAsInMemory();
+}
+
 }  // namespace
 }  // namespace kelto::test
