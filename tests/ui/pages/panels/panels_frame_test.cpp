@@ -147,5 +147,37 @@ TEST_F(PanelsFrameTest, MergeOfTwoSelectedPanelsShowsOneBoxAfterTheCommand) {
     EXPECT_EQ(Messages.Shown[0].Text, ui::kMergeSingleText);
 }
 
+TEST_F(PanelsFrameTest, PageKeysReachThePageUnlessATextFieldTakesThem) {
+    BlockWall();
+    TPanelsFrame* page = ShowPage();
+    ASSERT_NE(page, nullptr);
+    QApplication::setActiveWindow(Main.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Main.get()));
+    const auto courses = [this] {
+        std::vector<int> out;
+        for (const auto& p : Wall->WallPanels()) out.push_back(p->TotalCourses());
+        return out;
+    };
+    const std::vector<int> before = courses();
+    // Ctrl+Del in a field deletes a word there, never a course.
+    QLineEdit* field = page->PanelMinEmbedEdit();
+    field->setFocus();
+    field->setText("152.40 x");
+    field->setCursorPosition(0);
+    QTest::keyClick(field, Qt::Key_Delete, Qt::ControlModifier);
+    Pump();
+    EXPECT_NE(field->text(), "152.40 x");
+    EXPECT_EQ(courses(), before);
+    // From the list, Ctrl+Ins adds a course at the top of the selected panel.
+    page->PanelListBox()->setFocus();
+    Messages.Shown.clear();
+    QTest::keyClick(page->PanelListBox(), Qt::Key_Insert, Qt::ControlModifier);
+    Pump();
+    std::vector<int> expected = before;
+    ++expected[0];
+    EXPECT_TRUE(Messages.Shown.empty());
+    EXPECT_EQ(courses(), expected);
+}
+
 }  // namespace
 }  // namespace kelto::test
