@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QImage>
 #include <QListWidget>
 #include <QTest>
 
@@ -177,6 +178,31 @@ TEST_F(PanelsFrameTest, PageKeysReachThePageUnlessATextFieldTakesThem) {
     ++expected[0];
     EXPECT_TRUE(Messages.Shown.empty());
     EXPECT_EQ(courses(), expected);
+}
+
+TEST_F(PanelsFrameTest, TheListPaintsStatusColoursAndShiftStepsKeepTheMarks) {
+    BlockWall();
+    TPanelsFrame* page = ShowPage();
+    ASSERT_NE(page, nullptr);
+    QListWidget* list = page->PanelListBox();
+    ASSERT_GE(list->count(), 3);
+    Wall->WallPanels()[1]->SetStatus("PASS");
+    Wall->WallPanels()[2]->SetStatus("FAIL");
+    list->viewport()->update();
+    const QImage image = list->viewport()->grab().toImage();
+    const auto colourOf = [&](int row) {
+        const QRect r = list->visualItemRect(list->item(row));
+        return image.pixelColor(r.right() - 2, r.center().y());
+    };
+    EXPECT_EQ(colourOf(1), QColor(205, 252, 207));
+    EXPECT_EQ(colourOf(2), QColor(254, 214, 220));
+    // Shift+Right moves the current row; the list's marks stay as they were.
+    page->ImageFrame()->setFocus();
+    page->ShortcutCommand(kShiftFlag | 0x27, nullptr);
+    EXPECT_EQ(list->currentRow(), 1);
+    EXPECT_TRUE(list->item(0)->isSelected());
+    EXPECT_FALSE(list->item(1)->isSelected());
+    EXPECT_EQ(page->Panel(), Wall->WallPanels()[1]);
 }
 
 }  // namespace
