@@ -263,5 +263,23 @@ TEST_F(PanelsControllerTest, ApplyPutsBackToPendingOnlyThePanelsItChanged) {
     ExpectStoredAsInMemory();
 }
 
+TEST_F(PanelsControllerTest, WithoutAHembCriterionNothingIsPanelized) {
+    DropFactor("Hemb");
+    PanelsController c = Controller();
+    EXPECT_EQ(c.EmbedUnits(), mcmeter);
+    const std::string before = Snapshot();
+    try {
+        c.AutoPanelize();
+        ADD_FAILURE() << "no exception";
+    } catch (const TKeltoException& e) {
+        EXPECT_STREQ(e.what(), "Unable to find criteria Hemb");
+    }
+    std::optional<double> shown;
+    EXPECT_THROW(c.Generate({"0", "0.3", "0", "0", false}, shown), TKeltoException);
+    EXPECT_EQ(Snapshot(), before);
+    EXPECT_TRUE(Wall->WallPanels().empty());
+    EXPECT_EQ(Wall->MinEmbedCourses(), 0.3);
+}
+
 }  // namespace
 }  // namespace kelto::test
