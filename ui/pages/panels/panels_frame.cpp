@@ -246,23 +246,29 @@ void TPanelsFrame::BuildControls() {
     root->addLayout(right, 1);
 
     FPopup = new QMenu(this);
-    const auto addItem = [this](const QString& text, const QKeySequence& keys, std::function<void()> run) {
-        QAction* a = FPopup->addAction(text);
-        a->setShortcut(keys);
-        // The key itself arrives through the page's shortcut array or the
-        // Edit menu's copy; the item only shows it.
-        a->setShortcutContext(Qt::WidgetShortcut);
+    // An item's own shortcut is never live: the Edit menu's copy carries
+    // the key (F8, Alt+S, Alt+M). The block keys come through the page's shortcut array instead, so that a
+    // focused text field keeps Ctrl+Del and the others: those items only
+    // show their keys.
+    const auto addItem = [this](const QString& text, const QKeySequence& keys, bool live, std::function<void()> run) {
+        QAction* a = FPopup->addAction(live ? text : text + "\t" + keys.toString(QKeySequence::NativeText));
+        if (live) {
+            a->setShortcut(keys);
+            a->setShortcutContext(Qt::WidgetShortcut);
+        }
         connect(a, &QAction::triggered, this, guarded([run] { run(); }));
     };
-    addItem("&Generate", QKeySequence(Qt::Key_F8), [this] { PanelizeButtonClick(); });
-    addItem("Add Block at Top", QKeySequence(Qt::CTRL | Qt::Key_Insert), [this] { ShortcutCommand(kCtrlIns, nullptr); });
-    addItem("Delete Block at Top", QKeySequence(Qt::CTRL | Qt::Key_Delete), [this] { ShortcutCommand(kCtrlDel, nullptr); });
-    addItem("Add Block at Bottom", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Insert),
+    addItem("&Generate", QKeySequence(Qt::Key_F8), true, [this] { PanelizeButtonClick(); });
+    addItem("Add Block at Top", QKeySequence(Qt::CTRL | Qt::Key_Insert), false,
+            [this] { ShortcutCommand(kCtrlIns, nullptr); });
+    addItem("Delete Block at Top", QKeySequence(Qt::CTRL | Qt::Key_Delete), false,
+            [this] { ShortcutCommand(kCtrlDel, nullptr); });
+    addItem("Add Block at Bottom", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Insert), false,
             [this] { ShortcutCommand(kCtrlShiftIns, nullptr); });
-    addItem("Delete Block at Bottom", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Delete),
+    addItem("Delete Block at Bottom", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Delete), false,
             [this] { ShortcutCommand(kCtrlShiftDel, nullptr); });
-    addItem("&Split Panel", QKeySequence(Qt::ALT | Qt::Key_S), [this] { SplitPanelButtonClick(); });
-    addItem("&Merge Panel", QKeySequence(Qt::ALT | Qt::Key_M), [this] { MergePanelButtonClick(); });
+    addItem("&Split Panel", QKeySequence(Qt::ALT | Qt::Key_S), true, [this] { SplitPanelButtonClick(); });
+    addItem("&Merge Panel", QKeySequence(Qt::ALT | Qt::Key_M), true, [this] { MergePanelButtonClick(); });
     FView->PaintBox()->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(FView->PaintBox(), &QWidget::customContextMenuRequested, this,
             guarded([this](const QPoint& pos) { FPopup->popup(FView->PaintBox()->mapToGlobal(pos)); }));

@@ -160,6 +160,7 @@ TEST_F(PanelsFrameTest, PageKeysReachThePageUnlessATextFieldTakesThem) {
         return out;
     };
     const std::vector<int> before = courses();
+    Messages.Shown.clear();
     // Ctrl+Del in a field deletes a word there, never a course.
     QLineEdit* field = page->PanelMinEmbedEdit();
     field->setFocus();
@@ -169,6 +170,7 @@ TEST_F(PanelsFrameTest, PageKeysReachThePageUnlessATextFieldTakesThem) {
     Pump();
     EXPECT_NE(field->text(), "152.40 x");
     EXPECT_EQ(courses(), before);
+    EXPECT_TRUE(Messages.Shown.empty());
     // From the list, Ctrl+Ins adds a course at the top of the selected panel.
     page->PanelListBox()->setFocus();
     Messages.Shown.clear();
@@ -203,6 +205,34 @@ TEST_F(PanelsFrameTest, TheListPaintsStatusColoursAndShiftStepsKeepTheMarks) {
     EXPECT_TRUE(list->item(0)->isSelected());
     EXPECT_FALSE(list->item(1)->isSelected());
     EXPECT_EQ(page->Panel(), Wall->WallPanels()[1]);
+}
+
+TEST_F(PanelsFrameTest, ClickingThroughPanelsAndTabbingThroughFieldsStoresNothing) {
+    BlockWall();
+    ASSERT_NE(ShowPage(), nullptr);
+    for (const auto& p : Wall->WallPanels()) p->SetStatus("PASS");
+    Wall->SavePanels();
+    const auto stored = [this] {
+        std::string out;
+        TWallPanelList list;
+        TWallPanel::LoadList(Wall, list);
+        for (const auto& p : list)
+            out += p->Status() + " " + std::to_string(p->TotalCourses()) + " " + std::to_string(p->MinEmbedCourses()) + ";";
+        return out + std::to_string(Wall->MinEmbedCourses()) + " " + std::to_string(Wall->CopingInHeight());
+    };
+    const std::string before = stored();
+    TPanelsFrame* page = ShowPage();
+    QApplication::setActiveWindow(Main.get());
+    for (int i = 0; i < page->PanelListBox()->count(); ++i) {
+        QTest::mouseClick(page->PanelListBox()->viewport(), Qt::LeftButton, {},
+                          page->PanelListBox()->visualItemRect(page->PanelListBox()->item(i)).center());
+        EXPECT_EQ(page->Panel(), Wall->WallPanels()[i]);
+    }
+    page->FoundationEdit()->setFocus();
+    for (int i = 0; i < 12; ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    Pump();
+    EXPECT_TRUE(Messages.Shown.empty());
+    EXPECT_EQ(stored(), before);
 }
 
 }  // namespace
