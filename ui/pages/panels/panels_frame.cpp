@@ -247,9 +247,9 @@ void TPanelsFrame::BuildControls() {
 
     FPopup = new QMenu(this);
     // An item's own shortcut is never live: the Edit menu's copy carries
-    // the key (F8, Alt+S, Alt+M). The block keys come through the page's shortcut array instead, so that a
-    // focused text field keeps Ctrl+Del and the others: those items only
-    // show their keys.
+    // the key (F8, Alt+S, Alt+M). The block keys come through the page's
+    // shortcut array instead, so that a focused text field keeps Ctrl+Del
+    // and the others: those items only show their keys.
     const auto addItem = [this](const QString& text, const QKeySequence& keys, bool live, std::function<void()> run) {
         QAction* a = FPopup->addAction(live ? text : text + "\t" + keys.toString(QKeySequence::NativeText));
         if (live) {
