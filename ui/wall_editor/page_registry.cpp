@@ -7,6 +7,7 @@
 #include "ui/pages/site_conditions/site_conditions_page.h"
 #include "ui/pages/extreme_events/extreme_events_page.h"
 #include "ui/pages/stability/stability_page.h"
+#include "ui/pages/panels/panels_frame.h"
 #include "ui/wall_editor/stub_page.h"
 
 namespace kelto::ui {
@@ -25,6 +26,8 @@ TWallPage* MakeWallPage(int index, QWidget* parent) {
         return new TEventsFrame(parent);
     case 5:
         return new TStationFrame(parent);
+    case 6:
+        return new TPanelsFrame(parent);
     case 9:
         return new TStabilityFrame(parent);
     default:

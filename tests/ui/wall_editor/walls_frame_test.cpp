@@ -119,10 +119,10 @@ TEST_F(WallsFrame, StubPagesShowTheirCaptionAndTheWallTitle) {
         EXPECT_EQ(keys.empty(), i != 9) << "no keys; the stability page leaves the array";
         EXPECT_TRUE(page->Save(nullptr));
     }
-    // Page 6 is still a stub.
-    stubs.Page(6)->InitDisplay(wall.get());
-    ASSERT_NE(stubs.Page(6)->findChild<QLabel*>("WallTitle"), nullptr);
-    EXPECT_EQ(stubs.Page(6)->findChild<QLabel*>("WallTitle")->text().toStdString(), "East Wall");
+    // Page 7 is still a stub.
+    stubs.Page(7)->InitDisplay(wall.get());
+    ASSERT_NE(stubs.Page(7)->findChild<QLabel*>("WallTitle"), nullptr);
+    EXPECT_EQ(stubs.Page(7)->findChild<QLabel*>("WallTitle")->text().toStdString(), "East Wall");
 }
 
 // The guard used to look at the key or mouse state instead of the target,

@@ -1,0 +1,285 @@
+// The panels page's commands on a stored wall with the real panelizer
+// (this binary links the engines); boxes recorded, questions scripted.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engines/panelize/panelize.h"
+#include "tests/engines/panelize/panelizer_fixture.h"
+#include "ui/logic/panels/panels_controller.h"
+
+namespace kelto::test {
+namespace {
+
+using ui::PanelsController;
+using ui::TWallSettingsInput;
+
+class PanelsControllerTest : public TPanelizerFixture {
+protected:
+    void SetUp() override {
+        TPanelizerFixture::SetUp();
+        SetUnit(0, 0.5, 0.0, 2.0);
+        AddStation(0.0, 2.0, 0.0);
+        AddStation(2.0, 2.0, 0.0);
+        AddStation(3.5, 3.5, 0.5);
+        SetFactor("Hemb", 0.1);
+        Wall->SetMinEmbedCourses(0.3);
+        Wall->SetCopingInHeight(false);
+        Wall->Save();
+        Wall->SaveStations();
+    }
+    void TearDown() override {
+        ImperialUnits = false;
+        TPanelizerFixture::TearDown();
+    }
+
+    PanelsController Controller() {
+        return PanelsController(*Wall, &Panelizer,
+                                {[this](const std::string& t) { Posted.push_back(t); }, [this] { ++Beeps; },
+                                 [this](const std::string& t) {
+                                     Asked.push_back(t);
+                                     return Answer;
+                                 }});
+    }
+
+    std::vector<bool> Marks(std::vector<int> rows) {
+        std::vector<bool> m(Wall->WallPanels().size(), false);
+        for (int r : rows) m[r] = true;
+        return m;
+    }
+
+    // Memory and the database agree panel by panel.
+    void ExpectStoredAsInMemory() {
+        TWallPanelList stored;
+        TWallPanel::LoadList(Wall, stored);
+        ASSERT_EQ(stored.size(), Wall->WallPanels().size());
+        for (std::size_t i = 0; i < stored.size(); ++i) {
+            SCOPED_TRACE(i);
+            const TWallPanel& s = *stored[i];
+            const TWallPanel& m = P(i);
+            EXPECT_EQ(s.LeftSide(), m.LeftSide());
+            EXPECT_EQ(s.RightSide(), m.RightSide());
+            EXPECT_EQ(s.Top(), m.Top());
+            EXPECT_EQ(s.Bottom(), m.Bottom());
+            EXPECT_EQ(s.TotalCourses(), m.TotalCourses());
+            EXPECT_EQ(s.MinEmbedCourses(), m.MinEmbedCourses());
+            EXPECT_EQ(s.PercentEmbedCourses(), m.PercentEmbedCourses());
+            EXPECT_EQ(s.Status(), m.Status());
+        }
+    }
+
+    TPanelizer Panelizer;
+    std::vector<std::string> Posted;
+    std::vector<std::string> Asked;
+    int Beeps = 0;
+    bool Answer = true;
+};
+
+TEST_F(PanelsControllerTest, FirstDisplayPanelizesWithTheCriteriaEmbedmentAndStores) {
+    SetFactor("MinHemb", 0.25, mcmm);
+    PanelsController c = Controller();
+    ASSERT_TRUE(c.AutoPanelize());
+    EXPECT_EQ(Wall->MinEmbedCourses(), 0.25);
+    EXPECT_DOUBLE_EQ(Wall->PercentEmbedCourses(), 10.0);
+    ASSERT_FALSE(Wall->WallPanels().empty());
+    ExpectStoredAsInMemory();
+    // A wall with panels is left as it is.
+    const std::string before = Snapshot();
+    EXPECT_FALSE(c.AutoPanelize());
+    EXPECT_EQ(Snapshot(), before);
+}
+
+TEST_F(PanelsControllerTest, UnresolvedStationsAreNotPanelizedAndGenerateSaysWhy) {
+    Wall->Stations()[1]->SetTop(UnresolvedStationMeasure);
+    PanelsController c = Controller();
+    EXPECT_FALSE(c.AutoPanelize());
+    EXPECT_TRUE(Wall->WallPanels().empty());
+    std::optional<double> shown;
+    EXPECT_FALSE(c.Generate({"0", "0.3", "0", "0", false}, shown));
+    EXPECT_EQ(Posted, std::vector<std::string>{ui::kUnresolvedText});
+}
+
+TEST_F(PanelsControllerTest, GenerateChecksEverythingBeforeItWrites) {
+    PanelsController c = Controller();
+    ASSERT_TRUE(c.AutoPanelize());
+    const std::string before = Snapshot();
+    struct Case {
+        TWallSettingsInput input;
+        bool imperial;
+        bool answer;
+        std::vector<std::string> posted;
+        std::size_t asked;
+    };
+    const Case cases[] = {
+        {{"", "0.3", "0", "0", false}, false, true, {"Please enter a valid number for Base stepping courses"}, 0},
+        {{"1.5", "0.3", "0", "0", false}, false, true, {"Please enter a valid number for Base stepping courses"}, 0},
+        // The unit is 0.5 m high: an adjustment of 500 mm is refused.
+        {{"1", "0.3", "0", "500", false}, false, true, {"Vertical Adjustment must be less than 500.00 mm"}, 0},
+        {{"1", "0.3", "0", "19.69", false}, true, true, {"Vertical Adjustment must be less than 19.69 inch"}, 0},
+        {{"1", "0.3", "0", "100", false}, false, false, {}, 1},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.input.BaseStep + " " + k.input.VertAdj);
+        ImperialUnits = k.imperial;
+        Posted.clear();
+        Asked.clear();
+        Answer = k.answer;
+        std::optional<double> shown;
+        EXPECT_FALSE(c.Generate(k.input, shown));
+        EXPECT_EQ(Posted, k.posted);
+        EXPECT_EQ(Asked.size(), k.asked);
+        EXPECT_EQ(Snapshot(), before);
+        EXPECT_EQ(Wall->BaseStepCourses(), 0);
+        EXPECT_EQ(Wall->VerticalBaseAdjust(), 0.0);
+        ExpectStoredAsInMemory();
+    }
+    ImperialUnits = false;
+    EXPECT_EQ(Asked.front(), ui::kRegenerateText);
+}
+
+TEST_F(PanelsControllerTest, GenerateRaisesTheEmbedmentAndReportsItAfterThePanelization) {
+    PanelsController c = Controller();
+    ASSERT_TRUE(c.AutoPanelize());
+    std::optional<double> shown;
+    // Without MinHemb the field is in metres and Hemb (0.1) is its minimum.
+    ASSERT_TRUE(c.Generate({"1", "0.05", "0", "100", false}, shown));
+    EXPECT_EQ(Asked.size(), 1u);
+    EXPECT_EQ(shown, 0.1);
+    EXPECT_EQ(Wall->MinEmbedCourses(), 0.1);
+    EXPECT_EQ(Wall->PercentEmbedCourses(), 0.0);
+    EXPECT_EQ(Wall->BaseStepCourses(), 1);
+    EXPECT_DOUBLE_EQ(Wall->VerticalBaseAdjust(), 0.1);
+    EXPECT_EQ(Posted, std::vector<std::string>{ui::kAdjustedText});
+    ExpectStoredAsInMemory();
+}
+
+TEST_F(PanelsControllerTest, MergeRefusesManyBeepsWithoutAPanelAndStoresOtherwise) {
+    PanelsController c = Controller();
+    ASSERT_TRUE(c.AutoPanelize());
+    ASSERT_GE(Wall->WallPanels().size(), 2u);
+    const std::size_t n = Wall->WallPanels().size();
+    c.Merge(Marks({0, 1}), &P(0));
+    EXPECT_EQ(Posted, std::vector<std::string>{ui::kMergeSingleText});
+    c.Merge(Marks({}), nullptr);
+    EXPECT_EQ(Beeps, 1);
+    EXPECT_EQ(Posted.size(), 1u);
+    c.Merge(Marks({static_cast<int>(n) - 1}), &P(n - 1));
+    EXPECT_EQ(Wall->WallPanels().size(), n);
+    c.Merge(Marks({0}), &P(0));
+    EXPECT_EQ(Wall->WallPanels().size(), n - 1);
+    ExpectStoredAsInMemory();
+}
+
+TEST_F(PanelsControllerTest, SplitCutsEverySelectedPanelAndReportsARefusalOnce) {
+    PanelsController c = Controller();
+    ASSERT_TRUE(c.AutoPanelize());
+    const std::size_t n = Wall->WallPanels().size();
+    // Panel 1 is two half units wide, panels 2 and 3 one: those refuse.
+    ASSERT_EQ(P(0).HalfUnitWidth(), 2);
+    ASSERT_EQ(P(1).HalfUnitWidth(), 1);
+    const double right = P(0).RightSide();
+    c.Split(Marks({0, 1, 2}), &P(0));
+    ASSERT_EQ(Wall->WallPanels().size(), n + 1);
+    EXPECT_EQ(P(0).HalfUnitWidth(), 1);
+    EXPECT_EQ(P(1).HalfUnitWidth(), 1);
+    EXPECT_DOUBLE_EQ(P(1).RightSide(), right);
+    EXPECT_EQ(Posted.size(), 1u);
+    ExpectStoredAsInMemory();
+}
+
+TEST_F(PanelsControllerTest, SideEdgesNeedASingleSelection) {
+    PanelsController c = Controller();
+    ASSERT_TRUE(c.AutoPanelize());
+    const std::string before = Snapshot();
+    c.AdjustLeft(Marks({0, 1}), &P(0), haRight);
+    c.AdjustRight(Marks({0, 1}), &P(0), haLeft);
+    EXPECT_EQ(Posted, (std::vector<std::string>{ui::kLeftSingleText, ui::kRightSingleText}));
+    EXPECT_EQ(Snapshot(), before);
+}
+
+TEST_F(PanelsControllerTest, TopEdgeOnEverySelectedPanelWithAtMostOneBox) {
+    PanelsController c = Controller();
+    ASSERT_TRUE(c.AutoPanelize());
+    std::vector<int> all;
+    std::vector<int> courses;
+    for (std::size_t i = 0; i < Wall->WallPanels().size(); ++i) {
+        all.push_back(static_cast<int>(i));
+        courses.push_back(P(i).TotalCourses());
+    }
+    c.AdjustTop(Marks(all), &P(0), vaUp);
+    EXPECT_LE(Posted.size(), 1u);
+    for (std::size_t i = 0; i < courses.size(); ++i)
+        if (Posted.empty()) EXPECT_EQ(P(i).TotalCourses(), courses[i] + 1);
+    ExpectStoredAsInMemory();
+    // Without a current panel nothing changes.
+    const std::string before = Snapshot();
+    c.AdjustTop(Marks(all), nullptr, vaUp);
+    EXPECT_EQ(Snapshot(), before);
+}
+
+TEST_F(PanelsControllerTest, ApplyRefusesANonNumberAndStoresEveryPanelOtherwise) {
+    PanelsController c = Controller();
+    ASSERT_TRUE(c.AutoPanelize());
+    const std::string before = Snapshot();
+    EXPECT_FALSE(c.Apply(Marks({0}), &P(0), "", "10"));
+    EXPECT_FALSE(c.Apply(Marks({0}), &P(0), "0.3", "x"));
+    EXPECT_EQ(Posted, (std::vector<std::string>{"Please enter a valid number for Min. Embed",
+                                                "Please enter a valid number for Min Embed %"}));
+    EXPECT_EQ(Snapshot(), before);
+    Posted.clear();
+    EXPECT_TRUE(c.Apply(Marks({0}), &P(0), "1", "10"));
+    EXPECT_LE(Posted.size(), 1u);
+    ExpectStoredAsInMemory();
+}
+
+TEST_F(PanelsControllerTest, CopingInHeightIsStoredAtOnceAndPutsEveryPanelBackToPending) {
+    PanelsController c = Controller();
+    ASSERT_TRUE(c.AutoPanelize());
+    for (const auto& p : Wall->WallPanels()) p->SetStatus("PASS");
+    Wall->SavePanels();
+    // No change, nothing written.
+    c.SetCopingInHeight(false);
+    EXPECT_EQ(P(0).Status(), "PASS");
+    c.SetCopingInHeight(true);
+    EXPECT_TRUE(Wall->CopingInHeight());
+    EXPECT_EQ(std::get<std::int64_t>(
+                  Mgr->FirstValue("SELECT \"CopingInHeight\" FROM \"Wall\" WHERE oid = ?", {Wall->OID()})),
+              1);
+    for (const auto& p : Wall->WallPanels()) EXPECT_EQ(p->Status(), "PEND");
+    ExpectStoredAsInMemory();
+}
+
+TEST_F(PanelsControllerTest, ApplyPutsBackToPendingOnlyThePanelsItChanged) {
+    PanelsController c = Controller();
+    ASSERT_TRUE(c.AutoPanelize());
+    for (const auto& p : Wall->WallPanels()) p->SetStatus("PASS");
+    Wall->SavePanels();
+    // A deeper minimum on panel 1 alone.
+    EXPECT_TRUE(c.Apply(Marks({0}), &P(0), "600", "10"));
+    EXPECT_EQ(P(0).Status(), "PEND");
+    for (std::size_t i = 1; i < Wall->WallPanels().size(); ++i) EXPECT_EQ(P(i).Status(), "PASS");
+    ExpectStoredAsInMemory();
+}
+
+TEST_F(PanelsControllerTest, WithoutAHembCriterionNothingIsPanelized) {
+    DropFactor("Hemb");
+    PanelsController c = Controller();
+    EXPECT_EQ(c.EmbedUnits(), mcmeter);
+    const std::string before = Snapshot();
+    try {
+        c.AutoPanelize();
+        ADD_FAILURE() << "no exception";
+    } catch (const TKeltoException& e) {
+        EXPECT_STREQ(e.what(), "Unable to find criteria Hemb");
+    }
+    std::optional<double> shown;
+    EXPECT_THROW(c.Generate({"0", "0.3", "0", "0", false}, shown), TKeltoException);
+    EXPECT_EQ(Snapshot(), before);
+    EXPECT_TRUE(Wall->WallPanels().empty());
+    EXPECT_EQ(Wall->MinEmbedCourses(), 0.3);
+}
+
+}  // namespace
+}  // namespace kelto::test

@@ -1,0 +1,244 @@
+#include "ui/logic/panels/panels_controller.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "domain/catalogue/criteria.h"
+#include "domain/project/course.h"
+#include "domain/project/wall.h"
+#include "domain/project/wall_criteria.h"
+#include "domain/project/wall_panel.h"
+#include "domain/project/wall_srw_unit.h"
+
+namespace kelto::ui {
+
+namespace {
+
+constexpr double kRaiseTolerance = 1e-5;
+
+int SelectedCount(const std::vector<bool>& selected) {
+    return static_cast<int>(std::count(selected.begin(), selected.end(), true));
+}
+
+bool IsSelected(const std::vector<bool>& selected, std::size_t i) { return i < selected.size() && selected[i]; }
+
+// A lenient field: a text that is no number reads 0.
+double Lenient(const std::string& text) { return ParseDisplayNumber(text).value_or(0.0); }
+
+std::shared_ptr<TWallCriteria> RequiredHemb(const TWall& wall) {
+    auto hemb = wall.FindFactor("Hemb");
+    if (!hemb) throw TKeltoException("Unable to find criteria Hemb");
+    return hemb;
+}
+
+}  // namespace
+
+std::string InvalidNumberText(const std::string& caption) { return "Please enter a valid number for " + caption; }
+
+std::optional<int> ParseWholeNumber(const std::string& text) {
+    const std::optional<double> v = ParseDisplayNumber(text);
+    if (!v || *v != std::floor(*v) || std::abs(*v) > 2147483647.0) return std::nullopt;
+    return static_cast<int>(*v);
+}
+
+PanelsController::PanelsController(TWall& wall, TBasePanelizer* panelizer, TPanelsServices services)
+    : FWall(wall), FPanelizer(panelizer), FServices(std::move(services)) {}
+
+bool PanelsController::EmbedIsRatio() const {
+    const auto hemb = FWall.FindFactor("Hemb");
+    return hemb && hemb->Criteria() && hemb->Criteria()->MeasureType() == mcnop;
+}
+
+mcEnum PanelsController::EmbedUnits() const { return EmbedIsRatio() ? mcmm : mcmeter; }
+
+void PanelsController::Post(const std::string& text) const {
+    const bool blank = std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isspace(c); });
+    if (!blank && FServices.Post) FServices.Post(text);
+}
+
+bool PanelsController::AutoPanelize() {
+    if (!FPanelizer || !FWall.WallPanels().empty() || !FWall.StationsResolved()) return false;
+    const auto hemb = RequiredHemb(FWall);
+    const auto minHemb = FWall.FindFactor("MinHemb");
+    FWall.SetMinEmbedCourses(minHemb ? minHemb->TestValue() : hemb->TestValue());
+    FWall.SetPercentEmbedCourses(100 * hemb->TestValue());
+    if (!FPanelizer->Panelize(FWall)) Post(FPanelizer->ErrorMsg());
+    FWall.SavePanels();
+    return true;
+}
+
+bool PanelsController::Generate(const TWallSettingsInput& input, std::optional<double>& shownMinEmbed) {
+    shownMinEmbed.reset();
+    if (!FPanelizer) return false;
+    if (!FWall.StationsResolved()) {
+        Post(kUnresolvedText);
+        return false;
+    }
+    const std::optional<int> baseStep = ParseWholeNumber(input.BaseStep);
+    const TWallSRWUnit* unit = FWall.WallSRWUnit();
+    const bool block = unit && unit->UnitType() == 0;
+    if (block && !baseStep) {
+        Post(InvalidNumberText("Base stepping courses"));
+        return false;
+    }
+    const auto hemb = RequiredHemb(FWall);
+    const auto minHemb = FWall.FindFactor("MinHemb");
+    const mcEnum units = minHemb ? mcmm : mcmeter;
+    const double m = minHemb ? minHemb->TestValue() : hemb->TestValue();
+    const double e = FromDisplayUnits(units, Lenient(input.MinEmbed));
+    const double minEmbed = std::max(m, e);
+    bool raised = m - e > kRaiseTolerance;
+    double percent = 0.0;
+    if (minHemb) {
+        const double p = Lenient(input.PercentEmbed) / 100;
+        const double h = hemb->TestValue();
+        percent = 100 * std::max(h, p);
+        raised = raised || h - p > kRaiseTolerance;
+    }
+    shownMinEmbed = ToDisplayUnits(units, minEmbed);
+
+    const double v = FromDisplayUnits(mcmm, Lenient(input.VertAdj));
+    const double unitHeight = unit ? unit->Height() : 0.0;
+    if (v >= unitHeight) {
+        Post("Vertical Adjustment must be less than " + FormatMeasure(mcmm, 2, false, unitHeight) + " " +
+             MeasureUnitLabel(mcmm, false));
+        return false;
+    }
+    if (!FWall.WallPanels().empty() && !(FServices.Confirm && FServices.Confirm(kRegenerateText))) return false;
+
+    FWall.SetMinEmbedCourses(minEmbed);
+    FWall.SetPercentEmbedCourses(percent);
+    if (block) FWall.SetBaseStepCourses(*baseStep);
+    FWall.SetVerticalBaseAdjust(v);
+    if (block) FWall.SetCopingInHeight(input.Coping);
+
+    for (const auto& p : FWall.WallPanels()) p->ClearAnalysisResults();
+    FWall.Save();
+    const bool ok = FPanelizer->Panelize(FWall);
+    FWall.SavePanels();
+    if (raised) Post(kAdjustedText);
+    if (!ok) Post(FPanelizer->ErrorMsg());
+    return true;
+}
+
+void PanelsController::Split(const std::vector<bool>& selected, TWallPanel* current) {
+    if (!FPanelizer || !current) return;
+    // Collected first: each split inserts a panel after the one it cuts.
+    std::vector<TWallPanel*> targets;
+    for (std::size_t i = 0; i < FWall.WallPanels().size(); ++i)
+        if (IsSelected(selected, i)) targets.push_back(FWall.WallPanels()[i]);
+    bool ok = true;
+    for (auto it = targets.rbegin(); it != targets.rend(); ++it) ok = FPanelizer->Split(FWall, *it) && ok;
+    if (!ok) Post(FPanelizer->ErrorMsg());
+    FWall.SavePanels();
+}
+
+void PanelsController::Merge(const std::vector<bool>& selected, TWallPanel* current) {
+    if (!FPanelizer) return;
+    if (SelectedCount(selected) >= 2) {
+        Post(kMergeSingleText);
+        return;
+    }
+    if (!current) {
+        if (FServices.Beep) FServices.Beep();
+        return;
+    }
+    auto& panels = FWall.WallPanels();
+    std::size_t i = 0;
+    while (i < panels.size() && panels[i] != current) ++i;
+    if (i + 1 < panels.size()) {
+        if (!FPanelizer->Merge(FWall, current, panels[i + 1])) Post(FPanelizer->ErrorMsg());
+    }
+    FWall.SavePanels();
+}
+
+void PanelsController::EdgeCommand(const std::vector<bool>& selected, TWallPanel* current, bool top,
+                                   VertAdjust dir) {
+    if (!FPanelizer || !current) return;
+    bool ok = true;
+    for (std::size_t i = 0; i < FWall.WallPanels().size(); ++i) {
+        if (!IsSelected(selected, i)) continue;
+        TWallPanel* pnl = FWall.WallPanels()[i];
+        const double bottom = pnl->Bottom();
+        const int total = pnl->TotalCourses();
+        const bool r = top ? FPanelizer->AdjustTop(FWall, pnl, dir) : FPanelizer->AdjustBottom(FWall, pnl, dir);
+        ok = ok && r;
+        if (pnl->Bottom() != bottom || pnl->TotalCourses() != total) pnl->ClearAnalysisResults();
+        pnl->Save();
+        TCourse::LoadList(pnl, pnl->Courses());
+    }
+    if (!ok) Post(FPanelizer->ErrorMsg());
+}
+
+void PanelsController::AdjustTop(const std::vector<bool>& selected, TWallPanel* current, VertAdjust dir) {
+    EdgeCommand(selected, current, true, dir);
+}
+
+void PanelsController::AdjustBottom(const std::vector<bool>& selected, TWallPanel* current, VertAdjust dir) {
+    EdgeCommand(selected, current, false, dir);
+}
+
+void PanelsController::SideCommand(const std::vector<bool>& selected, TWallPanel* current, bool left,
+                                   HorzAdjust dir) {
+    if (!FPanelizer) return;
+    if (SelectedCount(selected) >= 2) {
+        Post(left ? kLeftSingleText : kRightSingleText);
+        return;
+    }
+    if (!current) return;
+    const bool ok =
+        left ? FPanelizer->AdjustLeftSide(FWall, current, dir) : FPanelizer->AdjustRightSide(FWall, current, dir);
+    if (!ok) Post(FPanelizer->ErrorMsg());
+    FWall.SavePanels();
+}
+
+void PanelsController::AdjustLeft(const std::vector<bool>& selected, TWallPanel* current, HorzAdjust dir) {
+    SideCommand(selected, current, true, dir);
+}
+
+void PanelsController::AdjustRight(const std::vector<bool>& selected, TWallPanel* current, HorzAdjust dir) {
+    SideCommand(selected, current, false, dir);
+}
+
+bool PanelsController::Apply(const std::vector<bool>& selected, TWallPanel* current, const std::string& minText,
+                             const std::string& pcText) {
+    if (!FPanelizer || !current) return false;
+    const std::optional<double> mincourses = ParseDisplayNumber(minText);
+    if (!mincourses) {
+        Post(InvalidNumberText("Min. Embed"));
+        return false;
+    }
+    const std::optional<double> pccourses = ParseDisplayNumber(pcText);
+    if (!pccourses) {
+        Post(InvalidNumberText("Min Embed %"));
+        return false;
+    }
+    bool ok = true;
+    for (std::size_t i = 0; i < FWall.WallPanels().size(); ++i) {
+        TWallPanel* pnl = FWall.WallPanels()[i];
+        if (IsSelected(selected, i)) {
+            const double bottom = pnl->Bottom();
+            const int total = pnl->TotalCourses();
+            const double minEmbed = pnl->MinEmbedCourses();
+            const double pcEmbed = pnl->PercentEmbedCourses();
+            if (!FPanelizer->SetEmbeddedCourses(FWall, pnl, *mincourses, *pccourses)) ok = false;
+            if (pnl->Bottom() != bottom || pnl->TotalCourses() != total || pnl->MinEmbedCourses() != minEmbed ||
+                pnl->PercentEmbedCourses() != pcEmbed)
+                pnl->ClearAnalysisResults();
+        }
+        pnl->Save();
+    }
+    if (!ok) Post(kApplyViolationText);
+    return true;
+}
+
+void PanelsController::SetCopingInHeight(bool value) {
+    if (FWall.CopingInHeight() == value) return;
+    FWall.SetCopingInHeight(value);
+    for (const auto& p : FWall.WallPanels()) p->ClearAnalysisResults();
+    FWall.Save();
+    FWall.SavePanels();
+}
+
+}  // namespace kelto::ui

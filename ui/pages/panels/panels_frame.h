@@ -1,0 +1,111 @@
+#pragma once
+// The panels page: the wall cut into panels, its embedment and base
+// settings, and the commands that split, merge and resize panels, beside
+// the wall elevation.
+
+#include <memory>
+#include <vector>
+
+#include "report/drawing/panel_drawing.h"
+#include "ui/logic/panels/panels_controller.h"
+#include "ui/wall_editor/wall_page.h"
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QPushButton;
+class QToolButton;
+
+namespace kelto {
+class TWallPanel;
+}
+
+namespace kelto::ui {
+
+class TVImageFrame;
+
+class TPanelsFrame : public TWallPage {
+public:
+    explicit TPanelsFrame(QWidget* parent = nullptr);
+    ~TPanelsFrame() override;
+
+    void InitDisplay(TWall* awall) override;
+    bool Save(TWall* awall) override;
+    void Clear() override;
+    void DefineShortcuts(TShortcutArray& scuts) override;
+    void AfterShow() override;
+    void ShortcutCommand(int code, QObject* sender) override;
+
+    TWallPanel* Panel() const { return FPanel; }
+    PanelsController* Controller() const { return FController.get(); }
+    QListWidget* PanelListBox() const { return FPanelList; }
+    QLineEdit* FoundationEdit() const { return FFoundation; }
+    QLineEdit* MinEmbedCoursesEdit() const { return FMinEmbed; }
+    QLineEdit* VertAdjEdit() const { return FVertAdj; }
+    QLineEdit* PCEmbedCoursesEdit() const { return FPCEmbed; }
+    QLineEdit* WallAreaEdit() const { return FWallArea; }
+    QLineEdit* PanelMinEmbedEdit() const { return FPanelMinEmbed; }
+    QLineEdit* PanelPCEmbedEdit() const { return FPanelPCEmbed; }
+    QGroupBox* PanelSettingsGroup() const { return FPanelGroup; }
+    QWidget* BaseSettingsPart() const { return FBasePart; }
+    QMenu* PopupMenu() const { return FPopup; }
+    TVImageFrame* ImageFrame() const { return FView; }
+    const report::TPanelDrawing& Drawing() const { return FDrawing; }
+
+    // The commands, also for tests.
+    void PanelizeButtonClick();
+    void SplitPanelButtonClick();
+    void MergePanelButtonClick();
+    void ApplyToPanelButtonClick();
+    void TopButtonClick(VertAdjust dir);
+    void BottomButtonClick(VertAdjust dir);
+    void LeftButtonClick(HorzAdjust dir);
+    void RightButtonClick(HorzAdjust dir);
+    void MarkersButtonClick();
+    void PanelListBoxClick();
+
+private:
+    void BuildControls();
+    void ShowWallSettings();
+    void DisplayPanels();
+    void ShowPanel();
+    void Reload(bool hadPanel);
+    void DrawingItemSelect(report::TVirtualImage& image, int item, const report::SelectInput& input);
+    void MarksToList();
+    void StepPanel(int delta, bool ctrl);
+    std::vector<bool> Marks() const;
+    // Drops FPanel when a command removed it from the wall.
+    void DropStalePanel();
+
+    std::unique_ptr<PanelsController> FController;
+    TWallPanel* FPanel = nullptr;
+    report::TPanelDrawing FDrawing;
+    bool FFilling = false;
+    // The exact values the wall-setting fields were filled with, read back
+    // while the user leaves a field unedited.
+    double FMinEmbedShown = 0;
+    double FPCEmbedShown = 0;
+    double FVertAdjShown = 0;
+
+    QListWidget* FPanelList = nullptr;
+    QWidget* FBasePart = nullptr;
+    QLineEdit* FFoundation = nullptr;
+    QCheckBox* FCoping = nullptr;
+    QLineEdit* FMinEmbed = nullptr;
+    QLineEdit* FVertAdj = nullptr;
+    QLabel* FPCLabel = nullptr;
+    QLineEdit* FPCEmbed = nullptr;
+    QLineEdit* FWallArea = nullptr;
+    QPushButton* FPanelize = nullptr;
+    QGroupBox* FPanelGroup = nullptr;
+    QLineEdit* FPanelMinEmbed = nullptr;
+    QLineEdit* FPanelPCEmbed = nullptr;
+    QCheckBox* FShowCourses = nullptr;
+    QMenu* FPopup = nullptr;
+    TVImageFrame* FView = nullptr;
+};
+
+}  // namespace kelto::ui
