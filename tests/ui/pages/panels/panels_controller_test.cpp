@@ -210,8 +210,11 @@ TEST_F(PanelsControllerTest, TopEdgeOnEverySelectedPanelWithAtMostOneBox) {
     }
     c.AdjustTop(Marks(all), &P(0), vaUp);
     EXPECT_LE(Posted.size(), 1u);
-    for (std::size_t i = 0; i < courses.size(); ++i)
-        if (Posted.empty()) EXPECT_EQ(P(i).TotalCourses(), courses[i] + 1);
+    for (std::size_t i = 0; i < courses.size(); ++i) {
+        if (Posted.empty()) {
+            EXPECT_EQ(P(i).TotalCourses(), courses[i] + 1);
+        }
+    }
     ExpectStoredAsInMemory();
     // Without a current panel nothing changes.
     const std::string before = Snapshot();
