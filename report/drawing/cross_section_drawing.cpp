@@ -74,13 +74,7 @@ TCrossSectionDrawing::TCrossSectionDrawing(TAnalysisEngineManager* engines) : FE
 
 void TCrossSectionDrawing::SetCanvas(DrawCanvas* canvas) {
     TVirtualImage::SetCanvas(canvas);
-    const DrawFont base = canvas ? canvas->Font() : DrawFont{};
-    VFont = base;
-    VFont.name = "Arial";
-    VFont.escapement = 900;
-    HFont = base;
-    HFont.name = "Arial";
-    HFont.escapement = 0;
+    DrawingFonts(canvas, VFont, HFont);
 }
 
 void TCrossSectionDrawing::SetPanel(TWallPanel* apanel) {

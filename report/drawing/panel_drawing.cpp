@@ -59,13 +59,7 @@ TPanelDrawing::TPanelDrawing() { FMultiselect = true; }
 
 void TPanelDrawing::SetCanvas(DrawCanvas* canvas) {
     TVirtualImage::SetCanvas(canvas);
-    const DrawFont base = canvas ? canvas->Font() : DrawFont{};
-    VFont = base;
-    VFont.name = "Arial";
-    VFont.escapement = 900;
-    HFont = base;
-    HFont.name = "Arial";
-    HFont.escapement = 0;
+    DrawingFonts(canvas, VFont, HFont);
 }
 
 void TPanelDrawing::SetWall(TWall* awall) {

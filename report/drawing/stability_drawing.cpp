@@ -31,13 +31,7 @@ TStabilityDrawing::TStabilityDrawing(TAnalysisEngineManager* engines) : FEngines
 
 void TStabilityDrawing::SetCanvas(DrawCanvas* canvas) {
     TVirtualImage::SetCanvas(canvas);
-    const DrawFont base = canvas ? canvas->Font() : DrawFont{};
-    VFont = base;
-    VFont.name = "Arial";
-    VFont.escapement = 900;
-    HFont = base;
-    HFont.name = "Arial";
-    HFont.escapement = 0;
+    DrawingFonts(canvas, VFont, HFont);
 }
 
 void TStabilityDrawing::SetPanel(TWallPanel* apnl) {

@@ -125,4 +125,16 @@ protected:
 // Odd-even containment of pt in the closed polygon pts.
 bool PolygonContains(const std::vector<TPoint>& pts, TPoint pt);
 
+// The drawings' two text fonts from the canvas font: Arial, turned 90° for
+// vertical texts and upright for the rest.
+inline void DrawingFonts(const DrawCanvas* canvas, DrawFont& vertical, DrawFont& horizontal) {
+    const DrawFont base = canvas ? canvas->Font() : DrawFont{};
+    vertical = base;
+    vertical.name = "Arial";
+    vertical.escapement = 900;
+    horizontal = base;
+    horizontal.name = "Arial";
+    horizontal.escapement = 0;
+}
+
 }  // namespace kelto::report
