@@ -1,0 +1,109 @@
+#pragma once
+// The loadings page: slope and surcharge loads behind the wall, panel by
+// panel, beside the wall elevation and the current panel's cross-section.
+
+#include <memory>
+#include <vector>
+
+#include "report/drawing/cross_section_drawing.h"
+#include "report/drawing/panel_drawing.h"
+#include "ui/logic/loadings/loadings_controller.h"
+#include "ui/wall_editor/wall_page.h"
+
+class QCheckBox;
+class QGroupBox;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+
+namespace kelto::ui {
+
+class TVImageFrame;
+
+class TLoadingsFrame : public TWallPage {
+public:
+    explicit TLoadingsFrame(QWidget* parent = nullptr);
+    ~TLoadingsFrame() override;
+
+    void InitDisplay(TWall* awall) override;
+    bool Save(TWall* awall) override;
+    void Clear() override;
+    void DefineShortcuts(TShortcutArray& scuts) override;
+    void AfterShow() override;
+    void ShortcutCommand(int code, QObject* sender) override;
+
+    TWallPanel* Panel() const { return FPanel; }
+    QListWidget* PanelListBox() const { return FPanelList; }
+    QLineEdit* SlopeEdit() const { return FSlope; }
+    QLineEdit* SlopeOffsetEdit() const { return FCrest; }
+    QLineEdit* LiveLoadEdit() const { return FLive; }
+    QLineEdit* LiveOffsetEdit() const { return FLiveOfs; }
+    QLineEdit* DeadLoadEdit() const { return FDead; }
+    QLineEdit* DeadOffsetEdit() const { return FDeadOfs; }
+    QGroupBox* SurchargesGroup() const { return FSurcharges; }
+    QGroupBox* AashtoGroup() const { return FAashto; }
+    QGroupBox* BSGroup() const { return FBS; }
+    TVImageFrame* WallImageFrame() const { return FWallView; }
+    TVImageFrame* CrossImageFrame() const { return FCrossView; }
+
+    // The field handlers and commands, also for tests.
+    void SlopeEditExit();
+    void SlopeOffsetEditExit();
+    void LiveLoadEditExit();
+    void LiveOffsetEditExit();
+    void DeadLoadEditExit();
+    void DeadOffsetEditExit();
+    void HeqCheckClick();
+    void HeqEditExit();
+    void CopyOffsetButtonClick();
+    void ExtendButtonClick(bool left);
+    void CopyButtonClick(bool left);
+    void ClearButtonClick();
+    void PanelListBoxClick();
+    void CopyCommand();
+    void PasteCommand(bool currentOnly);
+
+private:
+    void BuildControls();
+    void DisplayPanels();
+    void ShowPanel();
+    void MarksToList();
+    void StepPanel(int delta, bool ctrl);
+    void SelectAll();
+    void RefreshViews();
+    std::vector<bool> Marks() const;
+    void DrawingItemSelect(report::TVirtualImage& image, int item, const report::SelectInput& input);
+    bool Aashto() const;
+
+    std::unique_ptr<LoadingsController> FController;
+    TWallPanel* FPanel = nullptr;
+    TWallPanel* FCopyPanel = nullptr;
+    report::TPanelDrawing FWallDrawing;
+    report::TCrossSectionDrawing FCrossDrawing;
+    bool FFilling = false;
+
+    QListWidget* FPanelList = nullptr;
+    QLineEdit* FSlope = nullptr;
+    QLineEdit* FCrest = nullptr;
+    QGroupBox* FSurcharges = nullptr;
+    QLineEdit* FLive = nullptr;
+    QLineEdit* FLiveOfs = nullptr;
+    QLineEdit* FDead = nullptr;
+    QLineEdit* FDeadOfs = nullptr;
+    QGroupBox* FAashto = nullptr;
+    QCheckBox* FHeqCheck = nullptr;
+    QLineEdit* FHeq = nullptr;
+    QCheckBox* FImpact = nullptr;
+    QGroupBox* FBS = nullptr;
+    QCheckBox* FAbutment = nullptr;
+    QLineEdit* FAbutWidth = nullptr;
+    QLineEdit* FAbutOffset = nullptr;
+    QLineEdit* FStripLoad = nullptr;
+    QLineEdit* FHorzShear = nullptr;
+    QMenu* FPopup = nullptr;
+    QMenu* FCrossPopup = nullptr;
+    TVImageFrame* FWallView = nullptr;
+    TVImageFrame* FCrossView = nullptr;
+};
+
+}  // namespace kelto::ui
