@@ -113,6 +113,64 @@ bool LoadingsController::HeqCriterion(double& value) const {
     return true;
 }
 
+void LoadingsController::SetImpact(const std::vector<bool>& selected, bool on) {
+    const auto& panels = FWall.WallPanels();
+    for (std::size_t i = 0; i < panels.size() && i < selected.size(); ++i) {
+        TWallPanel* p = panels[i];
+        if (!selected[i] || p->IncludeBarrierImpact() == on) continue;
+        p->SetIncludeBarrierImpact(on);
+        p->ClearAnalysisResults();
+        p->ClearStabilityResults();
+        p->Save();
+    }
+}
+
+TAbutmentValues LoadingsController::CheckAbutment(TWallPanel* p, TAbutmentValues f) {
+    return p ? CheckAbutmentFrom(p, f, p->BSAbutment()) : f;
+}
+
+TAbutmentValues LoadingsController::CheckAbutmentFrom(TWallPanel* p, TAbutmentValues f, bool wasOn) {
+    const TAbutmentValues was{p->BSAbutmentWidth(), p->BSAbutmentOffset(), p->BSStripLoad(), p->BSHorzShear()};
+    if (p->UpperSlopeAngle() > 0 && p->UpperSlopeCrest() == 0 && p->BSAbutment()) {
+        p->SetBSAbutment(false);
+        FServices.Refuse(kAbutSlopeText);
+    }
+    if (p->BSAbutment()) {
+        const double least = f.Width / 2 + p->UpperSlopeCrest();
+        if (f.Width > 0 && f.Offset < least) {
+            FServices.Refuse(kAbutOffsetText);
+            f.Offset = least;
+        }
+    } else {
+        f = TAbutmentValues{};
+    }
+    p->SetBSAbutmentWidth(f.Width);
+    p->SetBSAbutmentOffset(f.Offset);
+    p->SetBSStripLoad(f.StripLoad);
+    p->SetBSHorzShear(f.HorzShear);
+    if (wasOn != p->BSAbutment() || was.Width != f.Width || was.Offset != f.Offset ||
+        was.StripLoad != f.StripLoad || was.HorzShear != f.HorzShear) {
+        p->ClearAnalysisResults();
+        p->ClearStabilityResults();
+        p->Save();
+    }
+    return f;
+}
+
+TAbutmentValues LoadingsController::SetAbutment(TWallPanel* p, bool on, TAbutmentValues f) {
+    if (!p) return f;
+    const bool was = p->BSAbutment();
+    p->SetBSAbutment(on);
+    return CheckAbutmentFrom(p, f, was);
+}
+
+TAbutmentValues LoadingsController::SetAbutmentWidth(TWallPanel* p, TAbutmentValues f) {
+    if (!p) return f;
+    const double least = f.Width / 2 + p->UpperSlopeCrest();
+    if (p->BSAbutmentOffset() < least) f.Offset = least;
+    return CheckAbutment(p, f);
+}
+
 void LoadingsController::CopyLoads(const TWallPanel* from, TWallPanel* to) {
     if (!from || !to) return;
     if (!FWall.UseStationCrestInput()) {

@@ -30,6 +30,18 @@ inline constexpr const char* kLiveOffsetText = "Live offset must either be zero 
 inline constexpr const char* kDeadOffsetText = "Dead offset must either be zero or >= Crest offset.";
 inline constexpr const char* kPasteQuestionText =
     "This will replace existing slope and load values in selected panels.\r\nAre you sure?";
+inline constexpr const char* kAbutSlopeText = "Abutment not possible on infinte slope";
+inline constexpr const char* kAbutOffsetText =
+    "Abutment offset must be greater than 1/2 the pad width and past any slope";
+
+// The four BS 8006 abutment fields, in internal units.
+struct TAbutmentValues {
+    double Width = 0;
+    double Offset = 0;
+    double StripLoad = 0;
+    double HorzShear = 0;
+};
+
 // Converts the equivalent traffic height into the live load it stands for.
 inline constexpr double kHeqLoadFactor = 19.67;
 
@@ -55,6 +67,16 @@ public:
     // The "HEQ" criterion's value, or nothing.
     bool HeqCriterion(double& value) const;
 
+    // Barrier impact on the selected panels; a real change is stored.
+    void SetImpact(const std::vector<bool>& selected, bool on);
+    // The abutment check on the current panel with what the fields hold;
+    // returns what the fields show afterwards. A real change is stored.
+    TAbutmentValues CheckAbutment(TWallPanel* current, TAbutmentValues fields);
+    // "Abutment" clicked: the flag, then the check.
+    TAbutmentValues SetAbutment(TWallPanel* current, bool on, TAbutmentValues fields);
+    // "Width" left: the width, the offset pushed past half of it, the check.
+    TAbutmentValues SetAbutmentWidth(TWallPanel* current, TAbutmentValues fields);
+
     void CopyLoads(const TWallPanel* from, TWallPanel* to);
     void CopyFromSide(TWallPanel* current, bool left);
     void Extend(TWallPanel* current, bool left);
@@ -68,6 +90,7 @@ public:
 
 private:
     int IndexOf(const TWallPanel* panel) const;
+    TAbutmentValues CheckAbutmentFrom(TWallPanel* p, TAbutmentValues f, bool wasOn);
     template <class F>
     void ForSelected(const std::vector<bool>& selected, F&& f);
 

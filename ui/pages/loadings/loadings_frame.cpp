@@ -285,11 +285,15 @@ void TLoadingsFrame::BuildControls() {
             [this] { FDeadOfs->setEnabled(GetControlMeasure(FDead, mcper2) > 0); });
     connect(FHeqCheck, &QCheckBox::clicked, this, guarded([this] { HeqCheckClick(); }));
     connect(FImpact, &QCheckBox::clicked, this, guarded([this](bool on) {
-                if (!FWall) return;
-                const auto marks = Marks();
-                for (std::size_t i = 0; i < marks.size(); ++i)
-                    if (marks[i]) FWall->WallPanels()[i]->SetIncludeBarrierImpact(on);
+                if (FController) FController->SetImpact(Marks(), on);
             }));
+    connect(FAbutment, &QCheckBox::clicked, this, guarded([this] { AbutmentCheckClick(); }));
+    for (QLineEdit* e : {FAbutWidth, FAbutOffset, FStripLoad, FHorzShear})
+        connect(e, &QLineEdit::editingFinished, this, guarded([this, e] {
+                    if (FFilling || !e->isModified()) return;
+                    e->setModified(false);
+                    AbutmentExit(e == FAbutWidth);
+                }));
     connect(copyOffsets, &QPushButton::clicked, this, guarded([this] { CopyOffsetButtonClick(); }));
     connect(extendLeft, &QPushButton::clicked, this, guarded([this] { ExtendButtonClick(true); }));
     connect(extendRight, &QPushButton::clicked, this, guarded([this] { ExtendButtonClick(false); }));
@@ -512,6 +516,7 @@ void TLoadingsFrame::SlopeEditExit() {
         return;
     }
     if (s == 0) FCrest->setText("0");
+    AbutmentExit(false);
     FImpact->setEnabled(s == 0);
     FCrossView->SetFit(report::TVirtualFit::fitHeight);
     RefreshViews();
@@ -531,6 +536,7 @@ void TLoadingsFrame::SlopeOffsetEditExit() {
         FHeqCheck->setChecked(false);
         HeqCheckClick();
     }
+    AbutmentExit(false);
     SetControlMeasure(FLiveOfs, mcmeter, 2, false, FPanel->LiveOffset());
     RefreshViews();
 }
@@ -551,7 +557,8 @@ void TLoadingsFrame::DeadLoadEditExit() {
 void TLoadingsFrame::LiveOffsetEditExit() {
     if (!FController || !FPanel) return;
     if (!FController->SetLiveOffset(Marks(), FPanel, GetControlMeasure(FLiveOfs, mcmeter)))
-        SetControlMeasure(FLiveOfs, mcmeter, 2, false, FPanel->LiveOffset());
+        AbutmentExit(false);
+    SetControlMeasure(FLiveOfs, mcmeter, 2, false, FPanel->LiveOffset());
     RefreshViews();
 }
 
@@ -580,6 +587,34 @@ void TLoadingsFrame::HeqEditExit() {
     FController->StoreHeq(Marks(), on, on ? GetControlMeasure(FHeq, mcmeter) : 0);
     if (!on) FHeq->setText("0");
     RefreshViews();
+}
+
+TAbutmentValues TLoadingsFrame::AbutmentFields() const {
+    return {GetControlMeasure(FAbutWidth, mcmeter), GetControlMeasure(FAbutOffset, mcmeter),
+            GetControlMeasure(FStripLoad, mcper), GetControlMeasure(FHorzShear, mcper)};
+}
+
+void TLoadingsFrame::ShowAbutment(const TAbutmentValues& v) {
+    FFilling = true;
+    FAbutment->setChecked(FPanel && FPanel->BSAbutment());
+    SetControlMeasure(FAbutWidth, mcmeter, 2, false, v.Width);
+    SetControlMeasure(FAbutOffset, mcmeter, 2, false, v.Offset);
+    SetControlMeasure(FStripLoad, mcper, 2, false, v.StripLoad);
+    SetControlMeasure(FHorzShear, mcper, 2, false, v.HorzShear);
+    FFilling = false;
+    FCrossView->SetFit(report::TVirtualFit::fitHeight);
+    FCrossView->Refresh();
+}
+
+void TLoadingsFrame::AbutmentCheckClick() {
+    if (!FController || !FPanel || !FBS->isVisibleTo(this)) return;
+    ShowAbutment(FController->SetAbutment(FPanel, FAbutment->isChecked(), AbutmentFields()));
+}
+
+void TLoadingsFrame::AbutmentExit(bool width) {
+    if (!FController || !FPanel || !FBS->isVisibleTo(this)) return;
+    ShowAbutment(width ? FController->SetAbutmentWidth(FPanel, AbutmentFields())
+                       : FController->CheckAbutment(FPanel, AbutmentFields()));
 }
 
 void TLoadingsFrame::CopyOffsetButtonClick() {

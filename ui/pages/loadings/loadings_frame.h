@@ -55,6 +55,8 @@ public:
     void DeadOffsetEditExit();
     void HeqCheckClick();
     void HeqEditExit();
+    void AbutmentCheckClick();
+    void AbutmentExit(bool width);
     void CopyOffsetButtonClick();
     void ExtendButtonClick(bool left);
     void CopyButtonClick(bool left);
@@ -74,6 +76,8 @@ private:
     std::vector<bool> Marks() const;
     void DrawingItemSelect(report::TVirtualImage& image, int item, const report::SelectInput& input);
     bool Aashto() const;
+    TAbutmentValues AbutmentFields() const;
+    void ShowAbutment(const TAbutmentValues& v);
 
     std::unique_ptr<LoadingsController> FController;
     TWallPanel* FPanel = nullptr;
@@ -96,6 +100,12 @@ private:
     QCheckBox* FImpact = nullptr;
     QGroupBox* FBS = nullptr;
     QCheckBox* FAbutment = nullptr;
+public:
+    QCheckBox* AbutmentCheck() const { return FAbutment; }
+    QCheckBox* ImpactCheck() const { return FImpact; }
+    QLineEdit* AbutWidthEdit() const { return FAbutWidth; }
+    QLineEdit* AbutOffsetEdit() const { return FAbutOffset; }
+private:
     QLineEdit* FAbutWidth = nullptr;
     QLineEdit* FAbutOffset = nullptr;
     QLineEdit* FStripLoad = nullptr;

@@ -220,5 +220,43 @@ TEST_F(LoadingsControllerTest, PasteAndClearSkipTheCopiedPanel) {
     EXPECT_EQ(Pn(1)->Status(), "PASS");
 }
 
+
+TEST_F(LoadingsControllerTest, AbutmentTextsAndCorrections) {
+    LoadingsController lc = Controller();
+    // On an infinite slope the abutment is switched off and its values zeroed.
+    Pn(0)->SetUpperSlopeAngle(20);
+    Pn(0)->SetUpperSlopeCrest(0);
+    Pn(0)->Save();
+    ui::TAbutmentValues shown = lc.SetAbutment(Pn(0), true, {1.0, 2.0, 10, 1});
+    EXPECT_EQ(Refused, std::vector<std::string>{ui::kAbutSlopeText});
+    EXPECT_FALSE(Pn(0)->BSAbutment());
+    EXPECT_EQ(shown.Width, 0);
+    EXPECT_EQ(Pn(0)->BSStripLoad(), 0);
+    // An offset short of half the pad past the crest is pushed out to it.
+    Refused.clear();
+    Pn(1)->SetUpperSlopeAngle(20);
+    Pn(1)->SetUpperSlopeCrest(1.5);
+    shown = lc.SetAbutment(Pn(1), true, {1.0, 1.8, 10, 1});
+    EXPECT_EQ(Refused, std::vector<std::string>{ui::kAbutOffsetText});
+    EXPECT_EQ(shown.Offset, 2.0);
+    EXPECT_EQ(Pn(1)->BSAbutmentOffset(), 2.0);
+    EXPECT_EQ(Pn(1)->BSStripLoad(), 10);
+    // Leaving the width moves the offset first, so no box.
+    Refused.clear();
+    shown = lc.SetAbutmentWidth(Pn(1), {3.0, 2.0, 10, 1});
+    EXPECT_TRUE(Refused.empty());
+    EXPECT_EQ(shown.Offset, 3.0);
+    ExpectChanged({1});
+}
+
+TEST_F(LoadingsControllerTest, ImpactStoresOnlyARealChange) {
+    LoadingsController lc = Controller();
+    lc.SetImpact(Marks({0, 1}), false);
+    ExpectChanged({});
+    lc.SetImpact(Marks({0, 1}), true);
+    EXPECT_TRUE(Pn(0)->IncludeBarrierImpact());
+    ExpectChanged({0, 1});
+}
+
 }  // namespace
 }  // namespace kelto::test
