@@ -280,9 +280,9 @@ void TLoadingsFrame::BuildControls() {
     onExit(FDeadOfs, &TLoadingsFrame::DeadOffsetEditExit);
     onExit(FHeq, &TLoadingsFrame::HeqEditExit);
     connect(FLive, &QLineEdit::textEdited, this,
-            [this] { FLiveOfs->setEnabled(GetControlMeasure(FLive, mcper2) > 0); });
+            [this] { FLiveOfs->setEnabled(ReadValue(FLive, mcper2) > 0); });
     connect(FDead, &QLineEdit::textEdited, this,
-            [this] { FDeadOfs->setEnabled(GetControlMeasure(FDead, mcper2) > 0); });
+            [this] { FDeadOfs->setEnabled(ReadValue(FDead, mcper2) > 0); });
     connect(FHeqCheck, &QCheckBox::clicked, this, guarded([this] { HeqCheckClick(); }));
     connect(FImpact, &QCheckBox::clicked, this, guarded([this](bool on) {
                 if (FController) FController->SetImpact(Marks(), on);
@@ -300,6 +300,17 @@ void TLoadingsFrame::BuildControls() {
     connect(copyLeft, &QPushButton::clicked, this, guarded([this] { CopyButtonClick(true); }));
     connect(copyRight, &QPushButton::clicked, this, guarded([this] { CopyButtonClick(false); }));
     connect(clear, &QPushButton::clicked, this, guarded([this] { ClearButtonClick(); }));
+}
+
+void TLoadingsFrame::ShowValue(QLineEdit* edit, mcEnum kind, int digits, double value) {
+    SetControlMeasure(edit, kind, digits, false, value);
+    FShown[edit] = {edit->text(), value};
+}
+
+double TLoadingsFrame::ReadValue(const QLineEdit* edit, mcEnum kind) const {
+    const auto it = FShown.find(edit);
+    if (it != FShown.end() && it->second.first == edit->text()) return it->second.second;
+    return GetControlMeasure(edit, kind);
 }
 
 bool TLoadingsFrame::Aashto() const { return FAashto->isVisibleTo(this); }
@@ -425,26 +436,26 @@ void TLoadingsFrame::ShowPanel() {
                                                                                            : nullptr;
     FFilling = true;
     const TWallPanel* p = FPanel;
-    SetControlMeasure(FSlope, mcdeg, 1, false, p ? p->UpperSlopeAngle() : 0);
-    SetControlMeasure(FCrest, mcmeter, 2, false, p ? p->UpperSlopeCrest() : 0);
-    SetControlMeasure(FLive, mcper2, 2, false, p ? p->LiveLoad() : 0);
-    SetControlMeasure(FLiveOfs, mcmeter, 2, false, p ? p->LiveOffset() : 0);
-    SetControlMeasure(FDead, mcper2, 2, false, p ? p->DeadLoad() : 0);
-    SetControlMeasure(FDeadOfs, mcmeter, 2, false, p ? p->DeadOffset() : 0);
+    ShowValue(FSlope, mcdeg, 1, p ? p->UpperSlopeAngle() : 0);
+    ShowValue(FCrest, mcmeter, 2, p ? p->UpperSlopeCrest() : 0);
+    ShowValue(FLive, mcper2, 2, p ? p->LiveLoad() : 0);
+    ShowValue(FLiveOfs, mcmeter, 2, p ? p->LiveOffset() : 0);
+    ShowValue(FDead, mcper2, 2, p ? p->DeadLoad() : 0);
+    ShowValue(FDeadOfs, mcmeter, 2, p ? p->DeadOffset() : 0);
     FLiveOfs->setEnabled(p && p->LiveLoad() > 0);
     FDeadOfs->setEnabled(p && p->DeadLoad() > 0);
     const bool heqAllowed = p && (p->UpperSlopeAngle() == 0 || p->UpperSlopeCrest() > 0);
     FHeqCheck->setEnabled(heqAllowed);
     FHeq->setEnabled(heqAllowed);
-    SetControlMeasure(FHeq, mcmeter, 2, false, p ? p->Heq() : 0);
+    ShowValue(FHeq, mcmeter, 2, p ? p->Heq() : 0);
     FHeqCheck->setChecked(p && p->IncludeHeq() && heqAllowed);
     FImpact->setChecked(p && p->IncludeBarrierImpact());
     FImpact->setEnabled(p && p->UpperSlopeAngle() == 0);
     FAbutment->setChecked(p && p->BSAbutment());
-    SetControlMeasure(FAbutWidth, mcmeter, 2, false, p ? p->BSAbutmentWidth() : 0);
-    SetControlMeasure(FAbutOffset, mcmeter, 2, false, p ? p->BSAbutmentOffset() : 0);
-    SetControlMeasure(FStripLoad, mcper, 2, false, p ? p->BSStripLoad() : 0);
-    SetControlMeasure(FHorzShear, mcper, 2, false, p ? p->BSHorzShear() : 0);
+    ShowValue(FAbutWidth, mcmeter, 2, p ? p->BSAbutmentWidth() : 0);
+    ShowValue(FAbutOffset, mcmeter, 2, p ? p->BSAbutmentOffset() : 0);
+    ShowValue(FStripLoad, mcper, 2, p ? p->BSStripLoad() : 0);
+    ShowValue(FHorzShear, mcper, 2, p ? p->BSHorzShear() : 0);
     for (QLineEdit* e : findChildren<QLineEdit*>()) e->setModified(false);
     FFilling = false;
     FCrossDrawing.SetPanel(FPanel);
@@ -510,7 +521,7 @@ void TLoadingsFrame::SelectAll() {
 
 void TLoadingsFrame::SlopeEditExit() {
     if (!FController || !FPanel) return;
-    const double s = GetControlMeasure(FSlope, mcdeg);
+    const double s = ReadValue(FSlope, mcdeg);
     if (!FController->SetSlope(Marks(), FPanel, s)) {
         FSlope->setText(s >= 0 ? "34.0" : "0");
         return;
@@ -524,7 +535,7 @@ void TLoadingsFrame::SlopeEditExit() {
 
 void TLoadingsFrame::SlopeOffsetEditExit() {
     if (!FController || !FPanel) return;
-    const double c = GetControlMeasure(FCrest, mcmeter);
+    const double c = ReadValue(FCrest, mcmeter);
     if (!FController->SetCrestOffset(Marks(), FPanel, c, Aashto())) {
         FCrest->setText("0");
         return;
@@ -537,35 +548,35 @@ void TLoadingsFrame::SlopeOffsetEditExit() {
         HeqCheckClick();
     }
     AbutmentExit(false);
-    SetControlMeasure(FLiveOfs, mcmeter, 2, false, FPanel->LiveOffset());
+    ShowValue(FLiveOfs, mcmeter, 2, FPanel->LiveOffset());
     RefreshViews();
 }
 
 void TLoadingsFrame::LiveLoadEditExit() {
     if (!FController) return;
-    FController->SetLiveLoad(Marks(), GetControlMeasure(FLive, mcper2));
+    FController->SetLiveLoad(Marks(), ReadValue(FLive, mcper2));
     RefreshViews();
 }
 
 void TLoadingsFrame::DeadLoadEditExit() {
     if (!FController) return;
-    FController->SetDeadLoad(Marks(), GetControlMeasure(FDead, mcper2));
+    FController->SetDeadLoad(Marks(), ReadValue(FDead, mcper2));
     if (FPanel && !(FPanel->DeadLoad() > 0)) FDeadOfs->setText("0");
     RefreshViews();
 }
 
 void TLoadingsFrame::LiveOffsetEditExit() {
     if (!FController || !FPanel) return;
-    if (!FController->SetLiveOffset(Marks(), FPanel, GetControlMeasure(FLiveOfs, mcmeter)))
+    if (!FController->SetLiveOffset(Marks(), FPanel, ReadValue(FLiveOfs, mcmeter)))
         AbutmentExit(false);
-    SetControlMeasure(FLiveOfs, mcmeter, 2, false, FPanel->LiveOffset());
+    ShowValue(FLiveOfs, mcmeter, 2, FPanel->LiveOffset());
     RefreshViews();
 }
 
 void TLoadingsFrame::DeadOffsetEditExit() {
     if (!FController || !FPanel) return;
-    if (!FController->SetDeadOffset(Marks(), FPanel, GetControlMeasure(FDeadOfs, mcmeter)))
-        SetControlMeasure(FDeadOfs, mcmeter, 2, false, FPanel->DeadOffset());
+    if (!FController->SetDeadOffset(Marks(), FPanel, ReadValue(FDeadOfs, mcmeter)))
+        ShowValue(FDeadOfs, mcmeter, 2, FPanel->DeadOffset());
     RefreshViews();
 }
 
@@ -575,7 +586,7 @@ void TLoadingsFrame::HeqCheckClick() {
     FHeq->setEnabled(on);
     double heq = 0;
     if (on && FPanel && FPanel->Heq() == 0 && FController->HeqCriterion(heq))
-        SetControlMeasure(FHeq, mcmeter, 2, false, heq);
+        ShowValue(FHeq, mcmeter, 2, heq);
     if (!on) FHeq->setText("0");
     HeqEditExit();
     ShowPanel();
@@ -584,23 +595,23 @@ void TLoadingsFrame::HeqCheckClick() {
 void TLoadingsFrame::HeqEditExit() {
     if (!FController || !FPanel) return;
     const bool on = FHeqCheck->isChecked();
-    FController->StoreHeq(Marks(), on, on ? GetControlMeasure(FHeq, mcmeter) : 0);
+    FController->StoreHeq(Marks(), on, on ? ReadValue(FHeq, mcmeter) : 0);
     if (!on) FHeq->setText("0");
     RefreshViews();
 }
 
 TAbutmentValues TLoadingsFrame::AbutmentFields() const {
-    return {GetControlMeasure(FAbutWidth, mcmeter), GetControlMeasure(FAbutOffset, mcmeter),
-            GetControlMeasure(FStripLoad, mcper), GetControlMeasure(FHorzShear, mcper)};
+    return {ReadValue(FAbutWidth, mcmeter), ReadValue(FAbutOffset, mcmeter),
+            ReadValue(FStripLoad, mcper), ReadValue(FHorzShear, mcper)};
 }
 
 void TLoadingsFrame::ShowAbutment(const TAbutmentValues& v) {
     FFilling = true;
     FAbutment->setChecked(FPanel && FPanel->BSAbutment());
-    SetControlMeasure(FAbutWidth, mcmeter, 2, false, v.Width);
-    SetControlMeasure(FAbutOffset, mcmeter, 2, false, v.Offset);
-    SetControlMeasure(FStripLoad, mcper, 2, false, v.StripLoad);
-    SetControlMeasure(FHorzShear, mcper, 2, false, v.HorzShear);
+    ShowValue(FAbutWidth, mcmeter, 2, v.Width);
+    ShowValue(FAbutOffset, mcmeter, 2, v.Offset);
+    ShowValue(FStripLoad, mcper, 2, v.StripLoad);
+    ShowValue(FHorzShear, mcper, 2, v.HorzShear);
     FFilling = false;
     FCrossView->SetFit(report::TVirtualFit::fitHeight);
     FCrossView->Refresh();

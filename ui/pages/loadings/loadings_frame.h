@@ -2,7 +2,9 @@
 // The loadings page: slope and surcharge loads behind the wall, panel by
 // panel, beside the wall elevation and the current panel's cross-section.
 
+#include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "report/drawing/cross_section_drawing.h"
@@ -76,6 +78,11 @@ private:
     std::vector<bool> Marks() const;
     void DrawingItemSelect(report::TVirtualImage& image, int item, const report::SelectInput& input);
     bool Aashto() const;
+    // Fills a field and remembers the exact value behind its text.
+    void ShowValue(QLineEdit* edit, mcEnum kind, int digits, double value);
+    // The remembered value while the field still shows its text, else
+    // what was typed (0 for a non-number).
+    double ReadValue(const QLineEdit* edit, mcEnum kind) const;
     TAbutmentValues AbutmentFields() const;
     void ShowAbutment(const TAbutmentValues& v);
 
@@ -85,6 +92,7 @@ private:
     report::TPanelDrawing FWallDrawing;
     report::TCrossSectionDrawing FCrossDrawing;
     bool FFilling = false;
+    std::map<const QLineEdit*, std::pair<QString, double>> FShown;
 
     QListWidget* FPanelList = nullptr;
     QLineEdit* FSlope = nullptr;

@@ -162,5 +162,45 @@ TEST_F(LoadingsFrameTest, ClickingThroughPanelsAndTabbingThroughFieldsStoresNoth
     }
 }
 
+
+TEST_F(LoadingsFrameTest, RetypingTheShownSlopeCopiesItsExactValue) {
+    Open("NCMA3");
+    Wall->WallPanels()[0]->SetUpperSlopeAngle(26.565051);
+    Wall->WallPanels()[0]->SetUpperSlopeCrest(2.0);
+    Page->PanelListBoxClick();
+    ASSERT_EQ(Page->SlopeEdit()->text(), "26.6");
+    Page->WallImageFrame()->setFocus();
+    Page->ShortcutCommand(kCtrlFlag | 'A', nullptr);
+    Type(Page->SlopeEdit(), "26.6");
+    for (const auto& p : Wall->WallPanels()) EXPECT_EQ(p->UpperSlopeAngle(), 26.565051);
+    Type(Page->SlopeEdit(), "20");
+    for (const auto& p : Wall->WallPanels()) EXPECT_EQ(p->UpperSlopeAngle(), 20.0);
+}
+
+TEST_F(LoadingsFrameTest, PageKeysWithATextFieldFocusedChangeNoPanel) {
+    Open("NCMA3");
+    const std::string before = Stored();
+    const std::size_t n = Wall->WallPanels().size();
+    Page->LiveLoadEdit()->setFocus();
+    for (auto key : {Qt::Key_Left, Qt::Key_Right})
+        for (auto mod : {Qt::ControlModifier, Qt::ShiftModifier}) QTest::keyClick(Page->LiveLoadEdit(), key, mod);
+    QTest::keyClick(Page->LiveLoadEdit(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(Page->LiveLoadEdit(), Qt::Key_Delete, Qt::ShiftModifier);
+    Pump();
+    EXPECT_EQ(Page->Panel(), Wall->WallPanels()[0]);
+    EXPECT_EQ(Wall->WallPanels().size(), n);
+    EXPECT_TRUE(Page->LiveLoadEdit()->text().isEmpty()) << "Ctrl+A and Shift+Del edited the text";
+    // The emptied field is put back unedited, so leaving it writes nothing.
+    Page->LiveLoadEdit()->setText("0.00");
+    Page->LiveLoadEdit()->setModified(false);
+    Page->WallImageFrame()->setFocus();
+    Page->ShortcutCommand(kShiftFlag | 0x27, nullptr);  // Shift+Right
+    EXPECT_EQ(Page->Panel(), Wall->WallPanels()[1]);
+    Page->ShortcutCommand(kShiftFlag | 0x25, nullptr);
+    Page->ShortcutCommand(kShiftFlag | 0x25, nullptr);  // wraps to the last
+    EXPECT_EQ(Page->Panel(), Wall->WallPanels()[n - 1]);
+    EXPECT_EQ(Stored(), before);
+}
+
 }  // namespace
 }  // namespace kelto::test
