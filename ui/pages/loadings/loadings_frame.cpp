@@ -229,7 +229,10 @@ void TLoadingsFrame::BuildControls() {
     FPopup = new QMenu(this);
     const auto item = [this](QMenu* menu, const QString& text, const QKeySequence& keys, std::function<void()> run) {
         QAction* a = menu->addAction(keys.isEmpty() ? text : text + "\t" + keys.toString(QKeySequence::NativeText));
-        connect(a, &QAction::triggered, this, guarded([run] { run(); }));
+        connect(a, &QAction::triggered, this, guarded([this, run] {
+                    CommitFocusedEdit();
+                    run();
+                }));
     };
     item(FPopup, "&Copy", QKeySequence(Qt::CTRL | Qt::Key_C), [this] { CopyCommand(); });
     item(FPopup, "&Paste", QKeySequence(Qt::CTRL | Qt::Key_V), [this] { PasteCommand(false); });
@@ -311,6 +314,11 @@ double TLoadingsFrame::ReadValue(const QLineEdit* edit, mcEnum kind) const {
     const auto it = FShown.find(edit);
     if (it != FShown.end() && it->second.first == edit->text()) return it->second.second;
     return GetControlMeasure(edit, kind);
+}
+
+void TLoadingsFrame::CommitFocusedEdit() {
+    auto* edit = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    if (edit && isAncestorOf(edit) && edit->isModified()) emit edit->editingFinished();
 }
 
 bool TLoadingsFrame::Aashto() const { return FAashto->isVisibleTo(this); }
@@ -487,6 +495,7 @@ void TLoadingsFrame::DrawingItemSelect(report::TVirtualImage& image, int item, c
     if (!FWall) return;
     const int n = static_cast<int>(FWall->WallPanels().size());
     if (item < 0 || item >= n) return;
+    CommitFocusedEdit();
     SRWGlobalData().SetPanelIndex(item);
     image.SetSelectedItems(item, n, input);
     MarksToList();
@@ -680,6 +689,7 @@ void TLoadingsFrame::PasteCommand(bool currentOnly) {
 }
 
 void TLoadingsFrame::ShortcutCommand(int code, QObject*) {
+    CommitFocusedEdit();
     switch (code) {
     case kShiftLeft: StepPanel(-1, false); break;
     case kShiftRight: StepPanel(+1, false); break;

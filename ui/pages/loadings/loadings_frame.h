@@ -78,6 +78,9 @@ private:
     std::vector<bool> Marks() const;
     void DrawingItemSelect(report::TVirtualImage& image, int item, const report::SelectInput& input);
     bool Aashto() const;
+    // Runs the focused field's pending edit, as leaving it would: menus and
+    // the drawing take no focus, so its edit would land on a new selection.
+    void CommitFocusedEdit();
     // Fills a field and remembers the exact value behind its text.
     void ShowValue(QLineEdit* edit, mcEnum kind, int digits, double value);
     // The remembered value while the field still shows its text, else

@@ -202,5 +202,17 @@ TEST_F(LoadingsFrameTest, PageKeysWithATextFieldFocusedChangeNoPanel) {
     EXPECT_EQ(Stored(), before);
 }
 
+
+TEST_F(LoadingsFrameTest, APendingEditLandsOnTheSelectionItWasTypedFor) {
+    Open("NCMA3");
+    Page->LiveLoadEdit()->setFocus();
+    Page->LiveLoadEdit()->selectAll();
+    QTest::keyClicks(Page->LiveLoadEdit(), "7");
+    // A page key from the Edit menu while the field still has the focus.
+    Page->ShortcutCommand(kShiftFlag | 0x27, nullptr);
+    EXPECT_DOUBLE_EQ(Wall->WallPanels()[0]->LiveLoad(), 7.0);
+    EXPECT_DOUBLE_EQ(Wall->WallPanels()[1]->LiveLoad(), 0.0);
+}
+
 }  // namespace
 }  // namespace kelto::test
