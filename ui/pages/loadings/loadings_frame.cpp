@@ -147,7 +147,8 @@ void TLoadingsFrame::BuildControls() {
     sg->addWidget(new QLabel("Crest Offset:", slope), 1, 0);
     FCrest = Edit(slope, "Horizontal offset of crest");
     sg->addWidget(FCrest, 1, 1);
-    sg->setColumnMinimumWidth(2, 40);
+    sg->setColumnMinimumWidth(0, 90);
+    sg->setColumnMinimumWidth(2, 50);
     fields->addWidget(slope);
 
     FSurcharges = new QGroupBox("Surcharges", this);
@@ -162,6 +163,7 @@ void TLoadingsFrame::BuildControls() {
         su->addWidget(new QLabel(captions[i], FSurcharges), i, 0);
         su->addWidget(edits[i], i, 1);
     }
+    su->setColumnMinimumWidth(0, 90);
     su->setColumnMinimumWidth(2, 50);
     fields->addWidget(FSurcharges);
 
@@ -192,6 +194,7 @@ void TLoadingsFrame::BuildControls() {
         bg->addWidget(new QLabel(bsCaptions[i], FBS), i + 1, 0);
         bg->addWidget(bsEdits[i], i + 1, 1);
     }
+    bg->setColumnMinimumWidth(0, 90);
     bg->setColumnMinimumWidth(2, 50);
     fields->addWidget(FBS);
 
