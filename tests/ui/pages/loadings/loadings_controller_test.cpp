@@ -258,5 +258,29 @@ TEST_F(LoadingsControllerTest, ImpactStoresOnlyARealChange) {
     ExpectChanged({0, 1});
 }
 
+
+TEST_F(LoadingsControllerTest, NothingChangesWithoutACurrentPanelOrANeighbour) {
+    Pn(1)->SetLiveLoad(9);
+    Pn(1)->Save();
+    const int last = static_cast<int>(Wall->WallPanels().size()) - 1;
+    LoadingsController lc = Controller();
+    EXPECT_FALSE(lc.SetSlope(Marks({0, 1}), nullptr, 10));
+    EXPECT_FALSE(lc.SetCrestOffset(Marks({0, 1}), nullptr, 1, false));
+    EXPECT_FALSE(lc.SetLiveOffset(Marks({0, 1}), nullptr, 1));
+    lc.CopyFromSide(nullptr, true);
+    lc.Extend(nullptr, false);
+    lc.CopyToSide(nullptr, false);
+    lc.CopyFromSide(Pn(0), true);      // no left neighbour
+    lc.CopyToSide(Pn(last), false);    // no right neighbour
+    lc.Paste(Marks({0, 1}), nullptr);  // nothing copied: no question either
+    EXPECT_TRUE(Asked.empty());
+    EXPECT_EQ(Done, 0);
+    ExpectChanged({});
+    // Copy From Left takes the neighbour's loads into the current panel only.
+    lc.CopyFromSide(Pn(2), true);
+    EXPECT_EQ(Pn(2)->LiveLoad(), 9);
+    ExpectChanged({2});
+}
+
 }  // namespace
 }  // namespace kelto::test
