@@ -434,6 +434,33 @@ std::vector<TScreen> Screens() {
                            QApplication::processEvents();
                            return c.Main;
                        }});
+    screens.push_back({"loadings_page", [](TShotContext& c) -> QWidget* {
+                           ShowWallPage(c, "NCMA3", false, 0);
+                           TWall* wall = c.Project->ActiveRevision()->Walls()[0];
+                           const double rows[][3] = {{0, 1.2, 0.0}, {6, 2.6, 0.0}, {14, 3.4, -0.4}, {22, 2.4, -0.2}};
+                           for (const auto& r : rows) {
+                               TStation* s = wall->AddStation();
+                               s->SetOrigin(r[0]);
+                               s->SetTop(r[1]);
+                               s->SetBottom(r[2]);
+                           }
+                           wall->SaveStations();
+                           TWallsFrame* frame = c.Main->WallsFrame();
+                           frame->TabControl()->SelectQuietly(6);
+                           frame->TabControlChange();
+                           QApplication::processEvents();
+                           for (const auto& p : wall->WallPanels()) {
+                               p->SetUpperSlopeAngle(18.4);
+                               p->SetUpperSlopeCrest(1.5);
+                               p->SetLiveLoad(12);
+                               p->SetLiveOffset(2);
+                           }
+                           frame->TabControl()->SelectQuietly(7);
+                           frame->TabControlChange();
+                           QApplication::processEvents();
+                           QApplication::processEvents();
+                           return c.Main;
+                       }});
     screens.push_back({"stations_metric", [](TShotContext& c) { return ShowStationsPage(c, false); }});
     screens.push_back({"stations_imperial", [](TShotContext& c) { return ShowStationsPage(c, true); }});
     screens.push_back({"station_entry", [](TShotContext& c) -> QWidget* {

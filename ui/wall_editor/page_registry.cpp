@@ -8,6 +8,7 @@
 #include "ui/pages/extreme_events/extreme_events_page.h"
 #include "ui/pages/stability/stability_page.h"
 #include "ui/pages/panels/panels_frame.h"
+#include "ui/pages/loadings/loadings_frame.h"
 #include "ui/wall_editor/stub_page.h"
 
 namespace kelto::ui {
@@ -28,6 +29,8 @@ TWallPage* MakeWallPage(int index, QWidget* parent) {
         return new TStationFrame(parent);
     case 6:
         return new TPanelsFrame(parent);
+    case 7:
+        return new TLoadingsFrame(parent);
     case 9:
         return new TStabilityFrame(parent);
     default:

@@ -119,10 +119,10 @@ TEST_F(WallsFrame, StubPagesShowTheirCaptionAndTheWallTitle) {
         EXPECT_EQ(keys.empty(), i != 9) << "no keys; the stability page leaves the array";
         EXPECT_TRUE(page->Save(nullptr));
     }
-    // Page 7 is still a stub.
-    stubs.Page(7)->InitDisplay(wall.get());
-    ASSERT_NE(stubs.Page(7)->findChild<QLabel*>("WallTitle"), nullptr);
-    EXPECT_EQ(stubs.Page(7)->findChild<QLabel*>("WallTitle")->text().toStdString(), "East Wall");
+    // Page 8 is still a stub.
+    stubs.Page(8)->InitDisplay(wall.get());
+    ASSERT_NE(stubs.Page(8)->findChild<QLabel*>("WallTitle"), nullptr);
+    EXPECT_EQ(stubs.Page(8)->findChild<QLabel*>("WallTitle")->text().toStdString(), "East Wall");
 }
 
 // The guard used to look at the key or mouse state instead of the target,

@@ -1,0 +1,218 @@
+// The loadings page in the main window's wall editor: its groups per
+// standard, a refused slope, the selection carrying an edit to every panel,
+// and a walk through panels and fields that stores nothing.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTest>
+
+#include "domain/project/project.h"
+#include "domain/project/revision.h"
+#include "domain/project/station.h"
+#include "domain/project/wall.h"
+#include "domain/project/wall_panel.h"
+#include "domain/project/wall_srw_unit.h"
+#include "tests/ui/support/ui_fixture.h"
+#include "ui/drawing/image_frame.h"
+#include "ui/logic/key_codes.h"
+#include "ui/pages/loadings/loadings_frame.h"
+#include "ui/wall_editor/walls_frame.h"
+#include "ui/widgets/veto_tab_bar.h"
+
+namespace kelto::test {
+namespace {
+
+using namespace kelto::ui;
+
+class LoadingsFrameTest : public TMainWindowTest {
+protected:
+    void Open(const std::string& code) {
+        Main->FirstDisplay();
+        Main->show();
+        TProject& project = NewProject(code, {"North"});
+        Wall = project.ActiveRevision()->Walls()[0];
+        auto unit = std::make_unique<TWallSRWUnit>();
+        unit->SetName("Block");
+        unit->SetUnitType(0);
+        unit->SetHeight(0.2);
+        unit->SetWidth(0.45);
+        unit->SetDepth(0.3);
+        Wall->SetWallSRWUnit(std::move(unit));
+        const double rows[][3] = {{0, 1.2, 0}, {6, 2.0, 0}, {12, 1.6, 0.2}};
+        for (const auto& r : rows) {
+            TStation* s = Wall->AddStation();
+            s->SetOrigin(r[0]);
+            s->SetTop(r[1]);
+            s->SetBottom(r[2]);
+        }
+        Wall->Save();
+        Wall->SaveStations();
+        ShowTab(6);  // the panels page cuts the wall into panels
+        ASSERT_GE(Wall->WallPanels().size(), 2u);
+        for (const auto& p : Wall->WallPanels()) p->SetStatus("PASS");
+        Wall->SavePanels();
+        Page = dynamic_cast<TLoadingsFrame*>(ShowTab(7));
+        ASSERT_NE(Page, nullptr);
+        QApplication::setActiveWindow(Main.get());
+    }
+
+    TWallPage* ShowTab(int tab) {
+        SelectContentTab(1);
+        TWallsFrame* frame = Main->WallsFrame();
+        frame->TabControl()->SelectQuietly(tab);
+        frame->TabControlChange();
+        Pump();
+        return frame->CurrentFrame();
+    }
+
+    std::string Stored() {
+        std::string out;
+        TWallPanelList list;
+        TWallPanel::LoadList(Wall, list);
+        for (const auto& p : list)
+            out += p->Status() + " " + std::to_string(p->UpperSlopeAngle()) + " " +
+                   std::to_string(p->UpperSlopeCrest()) + " " + std::to_string(p->LiveLoad()) + " " +
+                   std::to_string(p->LiveOffset()) + " " + std::to_string(p->DeadLoad()) + " " +
+                   std::to_string(p->Heq()) + " " + std::to_string(p->IncludeHeq()) + ";";
+        return out;
+    }
+
+    void Type(QLineEdit* edit, const QString& text) {
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+        QTest::keyClick(edit, Qt::Key_Tab);
+        Pump();
+    }
+
+    TWall* Wall = nullptr;
+    TLoadingsFrame* Page = nullptr;
+};
+
+TEST_F(LoadingsFrameTest, GroupsFollowTheStandard) {
+    struct TCase {
+        const char* code;
+        bool surcharges, aashto, bs;
+    };
+    for (const TCase& c : {TCase{"NCMA3", true, false, false}, TCase{"AASHTO", false, true, false},
+                           TCase{"BS8006", true, false, true}}) {
+        SCOPED_TRACE(c.code);
+        TearDown();
+        SetUp();
+        Open(c.code);
+        if (!Page) return;
+        EXPECT_EQ(Page->SurchargesGroup()->isVisibleTo(Page), c.surcharges);
+        EXPECT_EQ(Page->AashtoGroup()->isVisibleTo(Page), c.aashto);
+        EXPECT_EQ(Page->BSGroup()->isVisibleTo(Page), c.bs);
+        EXPECT_EQ(Page->PanelListBox()->count(), static_cast<int>(Wall->WallPanels().size()));
+        EXPECT_EQ(Page->Panel(), Wall->WallPanels()[0]);
+    }
+    TShortcutArray keys;
+    Page->DefineShortcuts(keys);
+    EXPECT_EQ(keys, (TShortcutArray{16421, 16423, 16449, 8238, 8229, 8231, 32805, 32807}));
+}
+
+TEST_F(LoadingsFrameTest, ASlopeAboveTheLimitIsRefusedAndStoresNothing) {
+    Open("NCMA3");
+    const std::string before = Stored();
+    Messages.Shown.clear();
+    Type(Page->SlopeEdit(), "35");
+    ASSERT_EQ(Messages.Shown.size(), 1u);
+    EXPECT_EQ(Messages.Shown[0].Text, "Slope must be between 0 and 34.0 degrees.");
+    EXPECT_EQ(Page->SlopeEdit()->text(), "34.0");
+    EXPECT_EQ(Stored(), before);
+}
+
+TEST_F(LoadingsFrameTest, CtrlAThenALiveLoadAppliesToEveryPanel) {
+    Open("NCMA3");
+    Page->WallImageFrame()->setFocus();
+    Page->ShortcutCommand(kCtrlFlag | 'A', nullptr);
+    Type(Page->LiveLoadEdit(), "12.5");
+    for (const auto& p : Wall->WallPanels()) {
+        EXPECT_DOUBLE_EQ(p->LiveLoad(), 12.5);
+        EXPECT_EQ(p->Status(), "PEND");
+    }
+    TWallPanelList list;
+    TWallPanel::LoadList(Wall, list);
+    for (const auto& p : list) EXPECT_DOUBLE_EQ(p->LiveLoad(), 12.5);
+}
+
+TEST_F(LoadingsFrameTest, ClickingThroughPanelsAndTabbingThroughFieldsStoresNothing) {
+    for (const char* code : {"NCMA3", "AASHTO"}) {
+        SCOPED_TRACE(code);
+        TearDown();
+        SetUp();
+        Open(code);
+        if (!Page) return;
+        const std::string before = Stored();
+        for (int i = 0; i < Page->PanelListBox()->count(); ++i) {
+            QTest::mouseClick(Page->PanelListBox()->viewport(), Qt::LeftButton, {},
+                              Page->PanelListBox()->visualItemRect(Page->PanelListBox()->item(i)).center());
+            EXPECT_EQ(Page->Panel(), Wall->WallPanels()[i]);
+        }
+        Page->SlopeEdit()->setFocus();
+        for (int i = 0; i < 14; ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        Pump();
+        EXPECT_TRUE(Messages.Shown.empty());
+        EXPECT_EQ(Stored(), before);
+    }
+}
+
+
+TEST_F(LoadingsFrameTest, RetypingTheShownSlopeCopiesItsExactValue) {
+    Open("NCMA3");
+    Wall->WallPanels()[0]->SetUpperSlopeAngle(26.565051);
+    Wall->WallPanels()[0]->SetUpperSlopeCrest(2.0);
+    Page->PanelListBoxClick();
+    ASSERT_EQ(Page->SlopeEdit()->text(), "26.6");
+    Page->WallImageFrame()->setFocus();
+    Page->ShortcutCommand(kCtrlFlag | 'A', nullptr);
+    Type(Page->SlopeEdit(), "26.6");
+    for (const auto& p : Wall->WallPanels()) EXPECT_EQ(p->UpperSlopeAngle(), 26.565051);
+    Type(Page->SlopeEdit(), "20");
+    for (const auto& p : Wall->WallPanels()) EXPECT_EQ(p->UpperSlopeAngle(), 20.0);
+}
+
+TEST_F(LoadingsFrameTest, PageKeysWithATextFieldFocusedChangeNoPanel) {
+    Open("NCMA3");
+    const std::string before = Stored();
+    const std::size_t n = Wall->WallPanels().size();
+    Page->LiveLoadEdit()->setFocus();
+    for (auto key : {Qt::Key_Left, Qt::Key_Right})
+        for (auto mod : {Qt::ControlModifier, Qt::ShiftModifier}) QTest::keyClick(Page->LiveLoadEdit(), key, mod);
+    QTest::keyClick(Page->LiveLoadEdit(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(Page->LiveLoadEdit(), Qt::Key_Delete, Qt::ShiftModifier);
+    Pump();
+    EXPECT_EQ(Page->Panel(), Wall->WallPanels()[0]);
+    EXPECT_EQ(Wall->WallPanels().size(), n);
+    EXPECT_TRUE(Page->LiveLoadEdit()->text().isEmpty()) << "Ctrl+A and Shift+Del edited the text";
+    // The emptied field is put back unedited, so leaving it writes nothing.
+    Page->LiveLoadEdit()->setText("0.00");
+    Page->LiveLoadEdit()->setModified(false);
+    Page->WallImageFrame()->setFocus();
+    Page->ShortcutCommand(kShiftFlag | 0x27, nullptr);  // Shift+Right
+    EXPECT_EQ(Page->Panel(), Wall->WallPanels()[1]);
+    Page->ShortcutCommand(kShiftFlag | 0x25, nullptr);
+    Page->ShortcutCommand(kShiftFlag | 0x25, nullptr);  // wraps to the last
+    EXPECT_EQ(Page->Panel(), Wall->WallPanels()[n - 1]);
+    EXPECT_EQ(Stored(), before);
+}
+
+
+TEST_F(LoadingsFrameTest, APendingEditLandsOnTheSelectionItWasTypedFor) {
+    Open("NCMA3");
+    Page->LiveLoadEdit()->setFocus();
+    Page->LiveLoadEdit()->selectAll();
+    QTest::keyClicks(Page->LiveLoadEdit(), "7");
+    // A page key from the Edit menu while the field still has the focus.
+    Page->ShortcutCommand(kShiftFlag | 0x27, nullptr);
+    EXPECT_DOUBLE_EQ(Wall->WallPanels()[0]->LiveLoad(), 7.0);
+    EXPECT_DOUBLE_EQ(Wall->WallPanels()[1]->LiveLoad(), 0.0);
+}
+
+}  // namespace
+}  // namespace kelto::test

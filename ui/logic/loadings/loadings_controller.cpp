@@ -1,0 +1,255 @@
+#include "ui/logic/loadings/loadings_controller.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "domain/project/wall.h"
+#include "domain/project/wall_criteria.h"
+#include "domain/project/wall_panel.h"
+
+namespace kelto::ui {
+
+double Round4(double v) {
+    const double r = std::round(std::fabs(v) * 10000.0) / 10000.0;
+    return v < 0 ? -r : r;
+}
+
+LoadingsController::LoadingsController(TWall& wall, TLoadingsServices services)
+    : FWall(wall), FServices(std::move(services)) {}
+
+int LoadingsController::IndexOf(const TWallPanel* panel) const {
+    const auto& panels = FWall.WallPanels();
+    for (std::size_t i = 0; i < panels.size(); ++i)
+        if (panels[i] == panel) return static_cast<int>(i);
+    return -1;
+}
+
+template <class F>
+void LoadingsController::ForSelected(const std::vector<bool>& selected, F&& f) {
+    const auto& panels = FWall.WallPanels();
+    for (std::size_t i = 0; i < panels.size() && i < selected.size(); ++i) {
+        if (!selected[i]) continue;
+        TWallPanel* p = panels[i];
+        f(*p);
+        p->ClearAnalysisResults();
+    p->ClearStabilityResults();
+        p->Save();
+    }
+}
+
+bool LoadingsController::SetSlope(const std::vector<bool>& selected, TWallPanel* current, double s) {
+    if (!current) return false;
+    if (s - 34.0 > 0.0001 || s < 0) {
+        FServices.Refuse(kSlopeRangeText);
+        return false;
+    }
+    ForSelected(selected, [s](TWallPanel& p) {
+        p.SetUpperSlopeAngle(s);
+        if (s == 0) p.SetUpperSlopeCrest(0);
+    });
+    return true;
+}
+
+bool LoadingsController::SetCrestOffset(const std::vector<bool>& selected, TWallPanel* current, double c,
+                                        bool aashto) {
+    if (!current) return false;
+    if (c < 0) {
+        FServices.Refuse(kCrestNegativeText);
+        return false;
+    }
+    current->SetUpperSlopeCrest(c);
+    ForSelected(selected, [c, aashto](TWallPanel& p) {
+        p.SetUpperSlopeCrest(c);
+        if (aashto) p.SetLiveOffset(c);
+        if (p.LiveOffset() > 0) p.SetLiveOffset(std::max(c, p.LiveOffset()));
+        if (p.DeadOffset() > 0) p.SetDeadOffset(std::max(c, p.DeadOffset()));
+    });
+    return true;
+}
+
+void LoadingsController::SetLiveLoad(const std::vector<bool>& selected, double load) {
+    ForSelected(selected, [load](TWallPanel& p) { p.SetLiveLoad(load); });
+}
+
+void LoadingsController::SetDeadLoad(const std::vector<bool>& selected, double load) {
+    ForSelected(selected, [load](TWallPanel& p) {
+        p.SetDeadLoad(load);
+        if (!(p.DeadLoad() > 0)) p.SetDeadOffset(0);
+    });
+}
+
+bool LoadingsController::SetLiveOffset(const std::vector<bool>& selected, TWallPanel* current, double v) {
+    if (!current) return false;
+    if (v > 0 && Round4(current->UpperSlopeCrest()) > Round4(v)) {
+        FServices.Refuse(kLiveOffsetText);
+        return false;
+    }
+    ForSelected(selected, [v](TWallPanel& p) { p.SetLiveOffset(v); });
+    return true;
+}
+
+bool LoadingsController::SetDeadOffset(const std::vector<bool>& selected, TWallPanel* current, double v) {
+    if (!current) return false;
+    if (v > 0 && v < Round4(current->UpperSlopeCrest())) {
+        FServices.Refuse(kDeadOffsetText);
+        return false;
+    }
+    ForSelected(selected, [v](TWallPanel& p) { p.SetDeadOffset(v); });
+    return true;
+}
+
+void LoadingsController::StoreHeq(const std::vector<bool>& selected, bool on, double heq) {
+    ForSelected(selected, [on, heq](TWallPanel& p) {
+        p.SetIncludeHeq(on);
+        p.SetHeq(on ? heq : 0);
+        p.SetLiveLoad(on ? heq * kHeqLoadFactor : 0);
+    });
+}
+
+bool LoadingsController::HeqCriterion(double& value) const {
+    const auto c = FWall.FindFactor("HEQ");
+    if (!c) return false;
+    value = c->TestValue();
+    return true;
+}
+
+void LoadingsController::SetImpact(const std::vector<bool>& selected, bool on) {
+    const auto& panels = FWall.WallPanels();
+    for (std::size_t i = 0; i < panels.size() && i < selected.size(); ++i) {
+        TWallPanel* p = panels[i];
+        if (!selected[i] || p->IncludeBarrierImpact() == on) continue;
+        p->SetIncludeBarrierImpact(on);
+        p->ClearAnalysisResults();
+        p->ClearStabilityResults();
+        p->Save();
+    }
+}
+
+TAbutmentValues LoadingsController::CheckAbutment(TWallPanel* p, TAbutmentValues f) {
+    return p ? CheckAbutmentFrom(p, f, p->BSAbutment()) : f;
+}
+
+TAbutmentValues LoadingsController::CheckAbutmentFrom(TWallPanel* p, TAbutmentValues f, bool wasOn) {
+    const TAbutmentValues was{p->BSAbutmentWidth(), p->BSAbutmentOffset(), p->BSStripLoad(), p->BSHorzShear()};
+    if (p->UpperSlopeAngle() > 0 && p->UpperSlopeCrest() == 0 && p->BSAbutment()) {
+        p->SetBSAbutment(false);
+        FServices.Refuse(kAbutSlopeText);
+    }
+    if (p->BSAbutment()) {
+        const double least = f.Width / 2 + p->UpperSlopeCrest();
+        if (f.Width > 0 && f.Offset < least) {
+            FServices.Refuse(kAbutOffsetText);
+            f.Offset = least;
+        }
+    } else {
+        f = TAbutmentValues{};
+    }
+    p->SetBSAbutmentWidth(f.Width);
+    p->SetBSAbutmentOffset(f.Offset);
+    p->SetBSStripLoad(f.StripLoad);
+    p->SetBSHorzShear(f.HorzShear);
+    if (wasOn != p->BSAbutment() || was.Width != f.Width || was.Offset != f.Offset ||
+        was.StripLoad != f.StripLoad || was.HorzShear != f.HorzShear) {
+        p->ClearAnalysisResults();
+        p->ClearStabilityResults();
+        p->Save();
+    }
+    return f;
+}
+
+TAbutmentValues LoadingsController::SetAbutment(TWallPanel* p, bool on, TAbutmentValues f) {
+    if (!p) return f;
+    const bool was = p->BSAbutment();
+    p->SetBSAbutment(on);
+    return CheckAbutmentFrom(p, f, was);
+}
+
+TAbutmentValues LoadingsController::SetAbutmentWidth(TWallPanel* p, TAbutmentValues f) {
+    if (!p) return f;
+    const double least = f.Width / 2 + p->UpperSlopeCrest();
+    if (p->BSAbutmentOffset() < least) f.Offset = least;
+    return CheckAbutment(p, f);
+}
+
+void LoadingsController::CopyLoads(const TWallPanel* from, TWallPanel* to) {
+    if (!from || !to) return;
+    if (!FWall.UseStationCrestInput()) {
+        to->SetUpperSlopeAngle(from->UpperSlopeAngle());
+        to->SetUpperSlopeCrest(from->UpperSlopeCrest());
+    }
+    to->SetLiveLoad(from->LiveLoad());
+    const double crest = to->UpperSlopeCrest();
+    to->SetLiveOffset(from->LiveOffset() > 0 && from->LiveOffset() < crest ? crest : from->LiveOffset());
+    to->SetDeadLoad(from->DeadLoad());
+    to->SetDeadOffset(from->DeadOffset());
+    to->SetIncludeHeq(from->IncludeHeq());
+    to->SetHeq(from->Heq());
+    to->SetIncludeBarrierImpact(from->IncludeBarrierImpact());
+    to->ClearAnalysisResults();
+    to->ClearStabilityResults();
+    to->Save();
+}
+
+void LoadingsController::CopyFromSide(TWallPanel* current, bool left) {
+    const int i = IndexOf(current);
+    if (i < 0) return;
+    const int j = left ? i - 1 : i + 1;
+    if (j < 0 || j >= static_cast<int>(FWall.WallPanels().size())) return;
+    CopyLoads(FWall.WallPanels()[j], current);
+}
+
+void LoadingsController::CopyToSide(TWallPanel* current, bool left) {
+    const int i = IndexOf(current);
+    if (i < 0) return;
+    const int j = left ? i - 1 : i + 1;
+    if (j < 0 || j >= static_cast<int>(FWall.WallPanels().size())) return;
+    CopyLoads(current, FWall.WallPanels()[j]);
+}
+
+void LoadingsController::Extend(TWallPanel* current, bool left) {
+    const int i = IndexOf(current);
+    if (i < 0) return;
+    const auto& panels = FWall.WallPanels();
+    if (left) {
+        for (int j = 0; j < i; ++j) CopyLoads(current, panels[j]);
+    } else {
+        for (int j = i + 1; j < static_cast<int>(panels.size()); ++j) CopyLoads(current, panels[j]);
+    }
+    if (FServices.Done) FServices.Done();
+}
+
+void LoadingsController::Paste(const std::vector<bool>& selected, const TWallPanel* copied) {
+    if (!copied || IndexOf(copied) < 0) return;
+    if (!FServices.Confirm(kPasteQuestionText)) return;
+    const auto& panels = FWall.WallPanels();
+    for (std::size_t i = 0; i < panels.size() && i < selected.size(); ++i)
+        if (selected[i] && panels[i] != copied) CopyLoads(copied, panels[i]);
+    if (FServices.Done) FServices.Done();
+}
+
+void LoadingsController::ClearPanel(TWallPanel* p) {
+    if (!p) return;
+    if (!FWall.UseStationCrestInput()) {
+        p->SetUpperSlopeAngle(0);
+        p->SetUpperSlopeCrest(0);
+    }
+    p->SetDeadLoad(0);
+    p->SetDeadOffset(0);
+    p->SetLiveLoad(0);
+    p->SetLiveOffset(0);
+    p->SetIncludeHeq(false);
+    p->SetHeq(0);
+    p->SetIncludeBarrierImpact(false);
+    p->ClearAnalysisResults();
+    p->ClearStabilityResults();
+    p->Save();
+}
+
+void LoadingsController::Clear(const std::vector<bool>& selected, const TWallPanel* copied) {
+    const auto& panels = FWall.WallPanels();
+    for (std::size_t i = 0; i < panels.size() && i < selected.size(); ++i)
+        if (selected[i] && panels[i] != copied) ClearPanel(panels[i]);
+    if (FServices.Done) FServices.Done();
+}
+
+}  // namespace kelto::ui

@@ -1,0 +1,717 @@
+#include "ui/pages/loadings/loadings_frame.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPainter>
+#include <QPushButton>
+#include <QSplitter>
+#include <QStyledItemDelegate>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "domain/project/project.h"
+#include "domain/catalogue/standard.h"
+#include "domain/project/wall.h"
+#include "domain/project/wall_panel.h"
+#include "domain/srw_global_data.h"
+#include "ui/app/error_policy.h"
+#include "ui/app/hourglass.h"
+#include "ui/app/srw_main.h"
+#include "ui/drawing/image_frame.h"
+#include "ui/logic/key_codes.h"
+#include "ui/services/message_service.h"
+#include "ui/widgets/measure_edit.h"
+
+namespace kelto::ui {
+
+namespace {
+
+constexpr int kCtrlLeft = kCtrlFlag | vk::Left;        // 16421
+constexpr int kCtrlRight = kCtrlFlag | vk::Right;      // 16423
+constexpr int kCtrlA = kCtrlFlag | 'A';                // 16449
+constexpr int kShiftDel = kShiftFlag | vk::Delete;     // 8238
+constexpr int kShiftLeft = kShiftFlag | vk::Left;      // 8229
+constexpr int kShiftRight = kShiftFlag | vk::Right;    // 8231
+constexpr int kAltLeft = kAltFlag | vk::Left;          // 32805
+constexpr int kAltRight = kAltFlag | vk::Right;        // 32807
+constexpr int kCtrlC = kCtrlFlag | 'C';                // 16451
+constexpr int kCtrlV = kCtrlFlag | 'V';                // 16470
+
+class TLoadListDelegate : public QStyledItemDelegate {
+public:
+    TLoadListDelegate(QObject* parent, const TWall* const* wall) : QStyledItemDelegate(parent), FWall(wall) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        const TWall* wall = *FWall;
+        const int row = index.row();
+        if (!wall || row < 0 || row >= static_cast<int>(wall->WallPanels().size())) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        const TWallPanel* panel = wall->WallPanels()[row];
+        const bool selected = option.state & QStyle::State_Selected;
+        QColor back = option.palette.color(QPalette::Base);
+        QColor fore = option.palette.color(QPalette::Text);
+        if (selected) {
+            back = option.palette.color(QPalette::Highlight);
+            fore = option.palette.color(QPalette::HighlightedText);
+        } else if (panel->Status() == "PASS") {
+            back = QColor(205, 252, 207);
+        } else if (panel->Status() == "FAIL") {
+            back = QColor(254, 214, 220);
+        }
+        painter->save();
+        painter->fillRect(option.rect, back);
+        QFont font = option.font;
+        font.setBold(wall->TallestPanel() == panel);
+        painter->setFont(font);
+        painter->setPen(fore);
+        painter->drawText(option.rect.adjusted(1, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop, index.data().toString());
+        painter->restore();
+    }
+
+private:
+    const TWall* const* FWall;
+};
+
+QLineEdit* Edit(QWidget* parent, const QString& tip = {}) {
+    auto* e = new QLineEdit(parent);
+    e->setAlignment(Qt::AlignRight);
+    e->setFixedWidth(70);
+    if (!tip.isEmpty()) e->setToolTip(tip);
+    return e;
+}
+
+void Refuse(const std::string& text) {
+    TMessage m;
+    m.Kind = TMsgKind::Information;
+    m.Text = text;
+    m.Beep = TBeep::Warning;
+    ShowMessage(m);
+}
+
+}  // namespace
+
+TLoadingsFrame::TLoadingsFrame(QWidget* parent) : TWallPage(parent) {
+    setMinimumWidth(675);
+    BuildControls();
+    FCrossView->FitButton()->hide();
+    FWallDrawing.IncludeStations = false;
+    FWallDrawing.IncludeLegend = false;
+    FWallDrawing.IncludeScales = true;
+    FWallDrawing.IncludeSlope = true;
+    FWallDrawing.IncludeSurcharge = true;
+    FWallDrawing.IncludeCourses = true;
+    FWallView->SetImage(&FWallDrawing);
+    FCrossView->SetImage(&FCrossDrawing);
+    FWallDrawing.OnItemSelect = [this](report::TVirtualImage& image, int item, const report::SelectInput& input) {
+        DrawingItemSelect(image, item, input);
+    };
+}
+
+TLoadingsFrame::~TLoadingsFrame() {
+    FWallView->SetImage(nullptr);
+    FCrossView->SetImage(nullptr);
+    FWallDrawing.SetWall(nullptr);
+    FCrossDrawing.SetPanel(nullptr);
+}
+
+void TLoadingsFrame::BuildControls() {
+    auto* root = new QHBoxLayout(this);
+    root->setContentsMargins(4, 4, 4, 4);
+
+    auto* left = new QVBoxLayout;
+    left->addWidget(new QLabel("Panel #", this));
+    FPanelList = new QListWidget(this);
+    FPanelList->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    FPanelList->setFixedWidth(60);
+    FPanelList->setUniformItemSizes(true);
+    FPanelList->setItemDelegate(new TLoadListDelegate(FPanelList, &FWall));
+    left->addWidget(FPanelList);
+    root->addLayout(left);
+
+    auto* fields = new QVBoxLayout;
+    auto* slope = new QGroupBox("Slope", this);
+    auto* sg = new QGridLayout(slope);
+    sg->addWidget(new QLabel("Slope:", slope), 0, 0);
+    FSlope = Edit(slope);
+    sg->addWidget(FSlope, 0, 1);
+    sg->addWidget(new QLabel("Crest Offset:", slope), 1, 0);
+    FCrest = Edit(slope, "Horizontal offset of crest");
+    sg->addWidget(FCrest, 1, 1);
+    sg->setColumnMinimumWidth(0, 90);
+    sg->setColumnMinimumWidth(2, 50);
+    fields->addWidget(slope);
+
+    FSurcharges = new QGroupBox("Surcharges", this);
+    auto* su = new QGridLayout(FSurcharges);
+    FLive = Edit(FSurcharges);
+    FLiveOfs = Edit(FSurcharges);
+    FDead = Edit(FSurcharges);
+    FDeadOfs = Edit(FSurcharges);
+    const QString captions[] = {"Live Load:", "Live Offset:", "Dead Load:", "Dead Offset:"};
+    QLineEdit* edits[] = {FLive, FLiveOfs, FDead, FDeadOfs};
+    for (int i = 0; i < 4; ++i) {
+        su->addWidget(new QLabel(captions[i], FSurcharges), i, 0);
+        su->addWidget(edits[i], i, 1);
+    }
+    su->setColumnMinimumWidth(0, 90);
+    su->setColumnMinimumWidth(2, 50);
+    fields->addWidget(FSurcharges);
+
+    FAashto = new QGroupBox("AASHTO", this);
+    auto* ag = new QGridLayout(FAashto);
+    FHeqCheck = new QCheckBox("Equivalent &Traffic Surcharge", FAashto);
+    ag->addWidget(FHeqCheck, 0, 0, 1, 3);
+    FHeq = Edit(FAashto);
+    FHeq->setText("0.610");
+    ag->addWidget(FHeq, 1, 1);
+    FImpact = new QCheckBox("Include &Impact Analysis", FAashto);
+    FImpact->setToolTip("Slope must be zero");
+    ag->addWidget(FImpact, 2, 0, 1, 3);
+    ag->setColumnMinimumWidth(2, 40);
+    fields->addWidget(FAashto);
+
+    FBS = new QGroupBox("BS 8006", this);
+    auto* bg = new QGridLayout(FBS);
+    FAbutment = new QCheckBox("Abutment", FBS);
+    bg->addWidget(FAbutment, 0, 0, 1, 3);
+    FAbutWidth = Edit(FBS, "Width of pad");
+    FAbutOffset = Edit(FBS, "Offset from back of wall to center of strip");
+    FStripLoad = Edit(FBS);
+    FHorzShear = Edit(FBS);
+    const QString bsCaptions[] = {"Width", "Offset", "Strip Load", "Horiz. Shear"};
+    QLineEdit* bsEdits[] = {FAbutWidth, FAbutOffset, FStripLoad, FHorzShear};
+    for (int i = 0; i < 4; ++i) {
+        bg->addWidget(new QLabel(bsCaptions[i], FBS), i + 1, 0);
+        bg->addWidget(bsEdits[i], i + 1, 1);
+    }
+    bg->setColumnMinimumWidth(0, 90);
+    bg->setColumnMinimumWidth(2, 50);
+    fields->addWidget(FBS);
+
+    auto* copyOffsets = new QPushButton("Copy Crest Offsets", this);
+    copyOffsets->setToolTip("Copies Crest Offset to Live Load Offset for all selected panels");
+    fields->addWidget(copyOffsets);
+    auto* extendLeft = new QPushButton("Extend Left", this);
+    auto* extendRight = new QPushButton("Extend Right", this);
+    auto* copyLeft = new QPushButton("Copy From Left", this);
+    auto* copyRight = new QPushButton("Copy From Right", this);
+    auto* clear = new QPushButton("Clear Selected", this);
+    for (QPushButton* b : {extendLeft, extendRight, copyLeft, copyRight, clear}) fields->addWidget(b);
+    fields->addStretch();
+    root->addLayout(fields);
+
+    auto* split = new QSplitter(Qt::Vertical, this);
+    auto* top = new QWidget(split);
+    auto* tl = new QVBoxLayout(top);
+    tl->setContentsMargins(0, 0, 0, 0);
+    tl->addWidget(new QLabel("Elevation View", top));
+    FWallView = new TVImageFrame(top);
+    tl->addWidget(FWallView, 1);
+    auto* bottom = new QWidget(split);
+    auto* bl = new QVBoxLayout(bottom);
+    bl->setContentsMargins(0, 0, 0, 0);
+    bl->addWidget(new QLabel("Section View", bottom));
+    FCrossView = new TVImageFrame(bottom);
+    bl->addWidget(FCrossView, 1);
+    split->addWidget(top);
+    split->addWidget(bottom);
+    root->addWidget(split, 1);
+
+    // The items only show their keys: the page's shortcut array and the
+    // Edit menu carry them, so a focused text field keeps its own keys.
+    FPopup = new QMenu(this);
+    const auto item = [this](QMenu* menu, const QString& text, const QKeySequence& keys, std::function<void()> run) {
+        QAction* a = menu->addAction(keys.isEmpty() ? text : text + "\t" + keys.toString(QKeySequence::NativeText));
+        connect(a, &QAction::triggered, this, guarded([this, run] {
+                    CommitFocusedEdit();
+                    run();
+                }));
+    };
+    item(FPopup, "&Copy", QKeySequence(Qt::CTRL | Qt::Key_C), [this] { CopyCommand(); });
+    item(FPopup, "&Paste", QKeySequence(Qt::CTRL | Qt::Key_V), [this] { PasteCommand(false); });
+    item(FPopup, "Select &All", QKeySequence(Qt::CTRL | Qt::Key_A), [this] { SelectAll(); });
+    FPopup->addSeparator();
+    item(FPopup, "Extend Left", {}, [this] { ExtendButtonClick(true); });
+    item(FPopup, "Extend Right", {}, [this] { ExtendButtonClick(false); });
+    item(FPopup, "Copy From Left", {}, [this] { CopyButtonClick(true); });
+    item(FPopup, "Copy From Right", {}, [this] { CopyButtonClick(false); });
+    item(FPopup, "Clear Selected Panels", QKeySequence(Qt::SHIFT | Qt::Key_Delete), [this] { ClearButtonClick(); });
+    FCrossPopup = new QMenu(this);
+    item(FCrossPopup, "&Copy", QKeySequence(Qt::CTRL | Qt::Key_C), [this] { CopyCommand(); });
+    item(FCrossPopup, "&Paste", QKeySequence(Qt::CTRL | Qt::Key_V), [this] { PasteCommand(true); });
+    FCrossPopup->addSeparator();
+    item(FCrossPopup, "Extend Left", {}, [this] { ExtendButtonClick(true); });
+    item(FCrossPopup, "Extend Right", {}, [this] { ExtendButtonClick(false); });
+    item(FCrossPopup, "Copy From Left", {}, [this] { CopyButtonClick(true); });
+    item(FCrossPopup, "Copy From Right", {}, [this] { CopyButtonClick(false); });
+    item(FCrossPopup, "Clear", QKeySequence(Qt::SHIFT | Qt::Key_Delete), [this] {
+        if (!FController || !FPanel) return;
+        THourglass hourglass;
+        FController->ClearPanel(FPanel);
+        ShowPanel();
+    });
+    FWallView->PaintBox()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(FWallView->PaintBox(), &QWidget::customContextMenuRequested, this,
+            guarded([this](const QPoint& pos) { FPopup->popup(FWallView->PaintBox()->mapToGlobal(pos)); }));
+    FCrossView->PaintBox()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(FCrossView->PaintBox(), &QWidget::customContextMenuRequested, this,
+            guarded([this](const QPoint& pos) { FCrossPopup->popup(FCrossView->PaintBox()->mapToGlobal(pos)); }));
+
+    connect(FPanelList, &QListWidget::itemSelectionChanged, this, guarded([this] {
+                if (!FFilling) PanelListBoxClick();
+            }));
+    // Only a field the user edited writes anything when it is left.
+    const auto onExit = [this](QLineEdit* e, void (TLoadingsFrame::*handler)()) {
+        connect(e, &QLineEdit::editingFinished, this, guarded([this, e, handler] {
+                    if (FFilling || !e->isModified()) return;
+                    e->setModified(false);
+                    (this->*handler)();
+                }));
+    };
+    onExit(FSlope, &TLoadingsFrame::SlopeEditExit);
+    onExit(FCrest, &TLoadingsFrame::SlopeOffsetEditExit);
+    onExit(FLive, &TLoadingsFrame::LiveLoadEditExit);
+    onExit(FLiveOfs, &TLoadingsFrame::LiveOffsetEditExit);
+    onExit(FDead, &TLoadingsFrame::DeadLoadEditExit);
+    onExit(FDeadOfs, &TLoadingsFrame::DeadOffsetEditExit);
+    onExit(FHeq, &TLoadingsFrame::HeqEditExit);
+    connect(FLive, &QLineEdit::textEdited, this,
+            [this] { FLiveOfs->setEnabled(ReadValue(FLive, mcper2) > 0); });
+    connect(FDead, &QLineEdit::textEdited, this,
+            [this] { FDeadOfs->setEnabled(ReadValue(FDead, mcper2) > 0); });
+    connect(FHeqCheck, &QCheckBox::clicked, this, guarded([this] { HeqCheckClick(); }));
+    connect(FImpact, &QCheckBox::clicked, this, guarded([this](bool on) {
+                if (FController) FController->SetImpact(Marks(), on);
+            }));
+    connect(FAbutment, &QCheckBox::clicked, this, guarded([this] { AbutmentCheckClick(); }));
+    for (QLineEdit* e : {FAbutWidth, FAbutOffset, FStripLoad, FHorzShear})
+        connect(e, &QLineEdit::editingFinished, this, guarded([this, e] {
+                    if (FFilling || !e->isModified()) return;
+                    e->setModified(false);
+                    AbutmentExit(e == FAbutWidth);
+                }));
+    connect(copyOffsets, &QPushButton::clicked, this, guarded([this] { CopyOffsetButtonClick(); }));
+    connect(extendLeft, &QPushButton::clicked, this, guarded([this] { ExtendButtonClick(true); }));
+    connect(extendRight, &QPushButton::clicked, this, guarded([this] { ExtendButtonClick(false); }));
+    connect(copyLeft, &QPushButton::clicked, this, guarded([this] { CopyButtonClick(true); }));
+    connect(copyRight, &QPushButton::clicked, this, guarded([this] { CopyButtonClick(false); }));
+    connect(clear, &QPushButton::clicked, this, guarded([this] { ClearButtonClick(); }));
+}
+
+void TLoadingsFrame::ShowValue(QLineEdit* edit, mcEnum kind, int digits, double value) {
+    SetControlMeasure(edit, kind, digits, false, value);
+    FShown[edit] = {edit->text(), value};
+}
+
+double TLoadingsFrame::ReadValue(const QLineEdit* edit, mcEnum kind) const {
+    const auto it = FShown.find(edit);
+    if (it != FShown.end() && it->second.first == edit->text()) return it->second.second;
+    return GetControlMeasure(edit, kind);
+}
+
+void TLoadingsFrame::CommitFocusedEdit() {
+    auto* edit = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    if (edit && isAncestorOf(edit) && edit->isModified()) emit edit->editingFinished();
+}
+
+bool TLoadingsFrame::Aashto() const { return FAashto->isVisibleTo(this); }
+
+void TLoadingsFrame::InitDisplay(TWall* awall) {
+    TWallPage::InitDisplay(awall);
+    TLoadingsServices services;
+    services.Refuse = [](const std::string& text) { Refuse(text); };
+    services.Done = [] { QApplication::beep(); };
+    services.Confirm = [](const std::string& text) {
+        TMessage m;
+        m.Kind = TMsgKind::Question;
+        m.Title = "Confirm";
+        m.Text = text;
+        m.Buttons = mbYes | mbNo;
+        m.Default = mbNo;
+        m.Beep = TBeep::Warning;
+        m.StayOnTop = true;
+        return ShowMessage(m) == mbYes;
+    };
+    FController = awall ? std::make_unique<LoadingsController>(*awall, std::move(services)) : nullptr;
+    RemoveMeasureLabels(this);
+    AddMeasureLabel(FSlope, mcdeg, false);
+    AddMeasureLabel(FCrest, mcmeter, false);
+    AddMeasureLabel(FLive, mcper2, false);
+    AddMeasureLabel(FLiveOfs, mcmeter, false);
+    AddMeasureLabel(FDead, mcper2, false);
+    AddMeasureLabel(FDeadOfs, mcmeter, false);
+    AddMeasureLabel(FHeq, mcmeter, false);
+    AddMeasureLabel(FAbutWidth, mcmeter, false);
+    AddMeasureLabel(FAbutOffset, mcmeter, false);
+    AddMeasureLabel(FStripLoad, mcper, false);
+    AddMeasureLabel(FHorzShear, mcper, false);
+    FWallDrawing.IncludeMarkers = awall && !awall->Markers().empty();
+    const TProject* project = HasSRWGlobalData() ? SRWGlobalData().CurrentProject() : nullptr;
+    const std::string code = project && project->Standard() ? project->Standard()->Code() : std::string();
+    FSurcharges->setVisible(code == "NCMA3" || code == "BS8006" || code == "AS4678");
+    FAashto->setVisible(code == "AASHTO");
+    FBS->setVisible(code == "BS8006");
+    FPanel = awall && !awall->WallPanels().empty() ? awall->WallPanels()[0] : nullptr;
+    FCopyPanel = nullptr;
+    FFilling = true;
+    FPanelList->clear();
+    FFilling = false;
+    const bool fromStations = awall && awall->UseStationCrestInput();
+    for (QLineEdit* e : {FSlope, FCrest}) {
+        e->setReadOnly(fromStations);
+        QPalette pal = e->palette();
+        pal.setColor(QPalette::Base,
+                     QApplication::palette().color(fromStations ? QPalette::ToolTipBase : QPalette::Base));
+        e->setPalette(pal);
+    }
+    if (auto* main = dynamic_cast<TSRWMain*>(window())) main->SetEditMenu(FPopup);
+    PostAfterShow();
+}
+
+bool TLoadingsFrame::Save(TWall*) {
+    if (FPanel) FPanel->Save();
+    return true;
+}
+
+void TLoadingsFrame::Clear() {
+    FWallDrawing.SetWall(nullptr);
+    FCrossDrawing.SetPanel(nullptr);
+    FPanel = nullptr;
+    FCopyPanel = nullptr;
+    FController.reset();
+    FFilling = true;
+    FPanelList->clear();
+    FFilling = false;
+    TWallPage::Clear();
+}
+
+void TLoadingsFrame::DefineShortcuts(TShortcutArray& scuts) {
+    scuts = {kCtrlLeft, kCtrlRight, kCtrlA, kShiftDel, kShiftLeft, kShiftRight, kAltLeft, kAltRight};
+}
+
+void TLoadingsFrame::AfterShow() {
+    if (!FWall) return;
+    FWallDrawing.SetWall(FWall);
+    FWallView->SetFit(report::TVirtualFit::fitBoth);
+    FCrossDrawing.SetPanel(FPanel);
+    FCrossView->SetFit(report::TVirtualFit::fitHeight);
+    repaint();
+    // Showing the page stores nothing: the traffic surcharge is stored
+    // only when the user changes it.
+    DisplayPanels();
+}
+
+void TLoadingsFrame::DisplayPanels() {
+    if (!FWall) return;
+    const int n = static_cast<int>(FWall->WallPanels().size());
+    FFilling = true;
+    FPanelList->clear();
+    for (int i = 1; i <= n; ++i) FPanelList->addItem(QString::number(i));
+    int index = SRWGlobalData().PanelIndex();
+    if (index >= n || index < 0) index = n > 0 ? 0 : -1;
+    SRWGlobalData().SetPanelIndex(index);
+    if (index >= 0) {
+        FPanelList->selectionModel()->setCurrentIndex(FPanelList->model()->index(index, 0),
+                                                      QItemSelectionModel::NoUpdate);
+        FPanelList->item(index)->setSelected(true);
+    }
+    FFilling = false;
+    PanelListBoxClick();
+}
+
+void TLoadingsFrame::PanelListBoxClick() {
+    if (!FWall) return;
+    const int index = FPanelList->currentRow();
+    SRWGlobalData().SetPanelIndex(index);
+    FWallDrawing.SetSelectedItem(index);
+    auto& flags = FWallDrawing.SelectedItems();
+    flags.assign(FPanelList->count(), false);
+    for (int i = 0; i < FPanelList->count(); ++i) flags[i] = FPanelList->item(i)->isSelected();
+    FWallView->Refresh();
+    ShowPanel();
+}
+
+void TLoadingsFrame::ShowPanel() {
+    const int index = SRWGlobalData().PanelIndex();
+    FPanel = (FWall && index >= 0 && index < static_cast<int>(FWall->WallPanels().size())) ? FWall->WallPanels()[index]
+                                                                                           : nullptr;
+    FFilling = true;
+    const TWallPanel* p = FPanel;
+    ShowValue(FSlope, mcdeg, 1, p ? p->UpperSlopeAngle() : 0);
+    ShowValue(FCrest, mcmeter, 2, p ? p->UpperSlopeCrest() : 0);
+    ShowValue(FLive, mcper2, 2, p ? p->LiveLoad() : 0);
+    ShowValue(FLiveOfs, mcmeter, 2, p ? p->LiveOffset() : 0);
+    ShowValue(FDead, mcper2, 2, p ? p->DeadLoad() : 0);
+    ShowValue(FDeadOfs, mcmeter, 2, p ? p->DeadOffset() : 0);
+    FLiveOfs->setEnabled(p && p->LiveLoad() > 0);
+    FDeadOfs->setEnabled(p && p->DeadLoad() > 0);
+    const bool heqAllowed = p && (p->UpperSlopeAngle() == 0 || p->UpperSlopeCrest() > 0);
+    FHeqCheck->setEnabled(heqAllowed);
+    FHeq->setEnabled(heqAllowed);
+    ShowValue(FHeq, mcmeter, 2, p ? p->Heq() : 0);
+    FHeqCheck->setChecked(p && p->IncludeHeq() && heqAllowed);
+    FImpact->setChecked(p && p->IncludeBarrierImpact());
+    FImpact->setEnabled(p && p->UpperSlopeAngle() == 0);
+    FAbutment->setChecked(p && p->BSAbutment());
+    ShowValue(FAbutWidth, mcmeter, 2, p ? p->BSAbutmentWidth() : 0);
+    ShowValue(FAbutOffset, mcmeter, 2, p ? p->BSAbutmentOffset() : 0);
+    ShowValue(FStripLoad, mcper, 2, p ? p->BSStripLoad() : 0);
+    ShowValue(FHorzShear, mcper, 2, p ? p->BSHorzShear() : 0);
+    for (QLineEdit* e : findChildren<QLineEdit*>()) e->setModified(false);
+    FFilling = false;
+    FCrossDrawing.SetPanel(FPanel);
+    FCrossView->SetFit(report::TVirtualFit::fitHeight);
+    RefreshViews();
+}
+
+void TLoadingsFrame::RefreshViews() {
+    FWallView->Refresh();
+    FCrossView->Refresh();
+}
+
+std::vector<bool> TLoadingsFrame::Marks() const {
+    std::vector<bool> marks(FWall ? FWall->WallPanels().size() : 0, false);
+    const auto& flags = FWallDrawing.SelectedItems();
+    for (std::size_t i = 0; i < marks.size() && i < flags.size(); ++i) marks[i] = flags[i];
+    return marks;
+}
+
+void TLoadingsFrame::MarksToList() {
+    FFilling = true;
+    const auto& flags = FWallDrawing.SelectedItems();
+    for (int i = 0; i < FPanelList->count(); ++i)
+        FPanelList->item(i)->setSelected(i < static_cast<int>(flags.size()) && flags[i]);
+    FFilling = false;
+}
+
+void TLoadingsFrame::DrawingItemSelect(report::TVirtualImage& image, int item, const report::SelectInput& input) {
+    if (!FWall) return;
+    const int n = static_cast<int>(FWall->WallPanels().size());
+    if (item < 0 || item >= n) return;
+    CommitFocusedEdit();
+    SRWGlobalData().SetPanelIndex(item);
+    image.SetSelectedItems(item, n, input);
+    MarksToList();
+    FFilling = true;
+    FPanelList->selectionModel()->setCurrentIndex(FPanelList->model()->index(item, 0), QItemSelectionModel::NoUpdate);
+    FFilling = false;
+    ShowPanel();
+}
+
+void TLoadingsFrame::StepPanel(int delta, bool ctrl) {
+    if (!FWall || FPanelList->hasFocus()) return;
+    const int n = FPanelList->count();
+    if (n == 0) return;
+    int index = FPanelList->currentRow() + delta;
+    if (delta < 0 && FPanelList->currentRow() <= 0) index = n - 1;
+    if (delta > 0 && index >= n) index = 0;
+    SRWGlobalData().SetPanelIndex(index);
+    FFilling = true;
+    FPanelList->selectionModel()->setCurrentIndex(FPanelList->model()->index(index, 0), QItemSelectionModel::NoUpdate);
+    FFilling = false;
+    FWallDrawing.SetSelectedItems(index, n, report::SelectInput{!ctrl, ctrl, false});
+    if (ctrl) MarksToList();
+    ShowPanel();
+}
+
+void TLoadingsFrame::SelectAll() {
+    if (!FWall) return;
+    FWallDrawing.SelectedItems().assign(FWall->WallPanels().size(), true);
+    MarksToList();
+    FWallView->Refresh();
+}
+
+void TLoadingsFrame::SlopeEditExit() {
+    if (!FController || !FPanel) return;
+    const double s = ReadValue(FSlope, mcdeg);
+    if (!FController->SetSlope(Marks(), FPanel, s)) {
+        FSlope->setText(s >= 0 ? "34.0" : "0");
+        return;
+    }
+    if (s == 0) FCrest->setText("0");
+    AbutmentExit(false);
+    FImpact->setEnabled(s == 0);
+    FCrossView->SetFit(report::TVirtualFit::fitHeight);
+    RefreshViews();
+}
+
+void TLoadingsFrame::SlopeOffsetEditExit() {
+    if (!FController || !FPanel) return;
+    const double c = ReadValue(FCrest, mcmeter);
+    if (!FController->SetCrestOffset(Marks(), FPanel, c, Aashto())) {
+        FCrest->setText("0");
+        return;
+    }
+    const bool heqAllowed = FPanel->UpperSlopeAngle() == 0 || c > 0;
+    FHeqCheck->setEnabled(heqAllowed);
+    FHeq->setEnabled(heqAllowed);
+    if (FHeqCheck->isChecked()) {
+        FHeqCheck->setChecked(false);
+        HeqCheckClick();
+    }
+    AbutmentExit(false);
+    ShowValue(FLiveOfs, mcmeter, 2, FPanel->LiveOffset());
+    RefreshViews();
+}
+
+void TLoadingsFrame::LiveLoadEditExit() {
+    if (!FController) return;
+    FController->SetLiveLoad(Marks(), ReadValue(FLive, mcper2));
+    RefreshViews();
+}
+
+void TLoadingsFrame::DeadLoadEditExit() {
+    if (!FController) return;
+    FController->SetDeadLoad(Marks(), ReadValue(FDead, mcper2));
+    if (FPanel && !(FPanel->DeadLoad() > 0)) FDeadOfs->setText("0");
+    RefreshViews();
+}
+
+void TLoadingsFrame::LiveOffsetEditExit() {
+    if (!FController || !FPanel) return;
+    if (!FController->SetLiveOffset(Marks(), FPanel, ReadValue(FLiveOfs, mcmeter)))
+        AbutmentExit(false);
+    ShowValue(FLiveOfs, mcmeter, 2, FPanel->LiveOffset());
+    RefreshViews();
+}
+
+void TLoadingsFrame::DeadOffsetEditExit() {
+    if (!FController || !FPanel) return;
+    if (!FController->SetDeadOffset(Marks(), FPanel, ReadValue(FDeadOfs, mcmeter)))
+        ShowValue(FDeadOfs, mcmeter, 2, FPanel->DeadOffset());
+    RefreshViews();
+}
+
+void TLoadingsFrame::HeqCheckClick() {
+    if (!FController) return;
+    const bool on = FHeqCheck->isChecked();
+    FHeq->setEnabled(on);
+    double heq = 0;
+    if (on && FPanel && FPanel->Heq() == 0 && FController->HeqCriterion(heq))
+        ShowValue(FHeq, mcmeter, 2, heq);
+    if (!on) FHeq->setText("0");
+    HeqEditExit();
+    ShowPanel();
+}
+
+void TLoadingsFrame::HeqEditExit() {
+    if (!FController || !FPanel) return;
+    const bool on = FHeqCheck->isChecked();
+    FController->StoreHeq(Marks(), on, on ? ReadValue(FHeq, mcmeter) : 0);
+    if (!on) FHeq->setText("0");
+    RefreshViews();
+}
+
+TAbutmentValues TLoadingsFrame::AbutmentFields() const {
+    return {ReadValue(FAbutWidth, mcmeter), ReadValue(FAbutOffset, mcmeter),
+            ReadValue(FStripLoad, mcper), ReadValue(FHorzShear, mcper)};
+}
+
+void TLoadingsFrame::ShowAbutment(const TAbutmentValues& v) {
+    FFilling = true;
+    FAbutment->setChecked(FPanel && FPanel->BSAbutment());
+    ShowValue(FAbutWidth, mcmeter, 2, v.Width);
+    ShowValue(FAbutOffset, mcmeter, 2, v.Offset);
+    ShowValue(FStripLoad, mcper, 2, v.StripLoad);
+    ShowValue(FHorzShear, mcper, 2, v.HorzShear);
+    FFilling = false;
+    FCrossView->SetFit(report::TVirtualFit::fitHeight);
+    FCrossView->Refresh();
+}
+
+void TLoadingsFrame::AbutmentCheckClick() {
+    if (!FController || !FPanel || !FBS->isVisibleTo(this)) return;
+    ShowAbutment(FController->SetAbutment(FPanel, FAbutment->isChecked(), AbutmentFields()));
+}
+
+void TLoadingsFrame::AbutmentExit(bool width) {
+    if (!FController || !FPanel || !FBS->isVisibleTo(this)) return;
+    ShowAbutment(width ? FController->SetAbutmentWidth(FPanel, AbutmentFields())
+                       : FController->CheckAbutment(FPanel, AbutmentFields()));
+}
+
+void TLoadingsFrame::CopyOffsetButtonClick() {
+    if (!FWall) return;
+    const auto marks = Marks();
+    for (std::size_t i = 0; i < marks.size(); ++i) {
+        if (!marks[i]) continue;
+        TWallPanel* p = FWall->WallPanels()[i];
+        if (p->LiveOffset() == p->UpperSlopeCrest()) continue;
+        p->SetLiveOffset(p->UpperSlopeCrest());
+        p->ClearAnalysisResults();
+    p->ClearStabilityResults();
+        p->Save();
+    }
+    FWallView->Refresh();
+    ShowPanel();
+}
+
+void TLoadingsFrame::ExtendButtonClick(bool left) {
+    if (!FController || !FPanel) return;
+    FController->Extend(FPanel, left);
+    FWallView->Refresh();
+}
+
+void TLoadingsFrame::CopyButtonClick(bool left) {
+    if (!FController || !FPanel) return;
+    FController->CopyFromSide(FPanel, left);
+    ShowPanel();
+}
+
+void TLoadingsFrame::ClearButtonClick() {
+    if (!FController) return;
+    {
+        THourglass hourglass;
+        FController->Clear(Marks(), FCopyPanel);
+    }
+    FWallView->Refresh();
+    ShowPanel();
+}
+
+void TLoadingsFrame::CopyCommand() { FCopyPanel = FPanel; }
+
+void TLoadingsFrame::PasteCommand(bool currentOnly) {
+    if (!FController || !FCopyPanel) return;
+    if (currentOnly) {
+        FController->CopyLoads(FCopyPanel, FPanel);
+    } else {
+        THourglass hourglass;
+        FController->Paste(Marks(), FCopyPanel);
+    }
+    ShowPanel();
+}
+
+void TLoadingsFrame::ShortcutCommand(int code, QObject*) {
+    CommitFocusedEdit();
+    switch (code) {
+    case kShiftLeft: StepPanel(-1, false); break;
+    case kShiftRight: StepPanel(+1, false); break;
+    case kCtrlLeft: StepPanel(-1, true); break;
+    case kCtrlRight: StepPanel(+1, true); break;
+    case kCtrlA: SelectAll(); break;
+    case kShiftDel: ClearButtonClick(); break;
+    case kAltLeft:
+        if (FController && FPanel) FController->CopyToSide(FPanel, true);
+        ShowPanel();
+        break;
+    case kAltRight:
+        if (FController && FPanel) FController->CopyToSide(FPanel, false);
+        ShowPanel();
+        break;
+    case kCtrlC: CopyCommand(); break;
+    case kCtrlV: PasteCommand(false); break;
+    default: break;
+    }
+}
+
+}  // namespace kelto::ui

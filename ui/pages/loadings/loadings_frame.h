@@ -1,0 +1,130 @@
+#pragma once
+// The loadings page: slope and surcharge loads behind the wall, panel by
+// panel, beside the wall elevation and the current panel's cross-section.
+
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "report/drawing/cross_section_drawing.h"
+#include "report/drawing/panel_drawing.h"
+#include "ui/logic/loadings/loadings_controller.h"
+#include "ui/wall_editor/wall_page.h"
+
+class QCheckBox;
+class QGroupBox;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+
+namespace kelto::ui {
+
+class TVImageFrame;
+
+class TLoadingsFrame : public TWallPage {
+public:
+    explicit TLoadingsFrame(QWidget* parent = nullptr);
+    ~TLoadingsFrame() override;
+
+    void InitDisplay(TWall* awall) override;
+    bool Save(TWall* awall) override;
+    void Clear() override;
+    void DefineShortcuts(TShortcutArray& scuts) override;
+    void AfterShow() override;
+    void ShortcutCommand(int code, QObject* sender) override;
+
+    TWallPanel* Panel() const { return FPanel; }
+    QListWidget* PanelListBox() const { return FPanelList; }
+    QLineEdit* SlopeEdit() const { return FSlope; }
+    QLineEdit* SlopeOffsetEdit() const { return FCrest; }
+    QLineEdit* LiveLoadEdit() const { return FLive; }
+    QLineEdit* LiveOffsetEdit() const { return FLiveOfs; }
+    QLineEdit* DeadLoadEdit() const { return FDead; }
+    QLineEdit* DeadOffsetEdit() const { return FDeadOfs; }
+    QGroupBox* SurchargesGroup() const { return FSurcharges; }
+    QGroupBox* AashtoGroup() const { return FAashto; }
+    QGroupBox* BSGroup() const { return FBS; }
+    TVImageFrame* WallImageFrame() const { return FWallView; }
+    TVImageFrame* CrossImageFrame() const { return FCrossView; }
+
+    // The field handlers and commands, also for tests.
+    void SlopeEditExit();
+    void SlopeOffsetEditExit();
+    void LiveLoadEditExit();
+    void LiveOffsetEditExit();
+    void DeadLoadEditExit();
+    void DeadOffsetEditExit();
+    void HeqCheckClick();
+    void HeqEditExit();
+    void AbutmentCheckClick();
+    void AbutmentExit(bool width);
+    void CopyOffsetButtonClick();
+    void ExtendButtonClick(bool left);
+    void CopyButtonClick(bool left);
+    void ClearButtonClick();
+    void PanelListBoxClick();
+    void CopyCommand();
+    void PasteCommand(bool currentOnly);
+
+private:
+    void BuildControls();
+    void DisplayPanels();
+    void ShowPanel();
+    void MarksToList();
+    void StepPanel(int delta, bool ctrl);
+    void SelectAll();
+    void RefreshViews();
+    std::vector<bool> Marks() const;
+    void DrawingItemSelect(report::TVirtualImage& image, int item, const report::SelectInput& input);
+    bool Aashto() const;
+    // Runs the focused field's pending edit, as leaving it would: menus and
+    // the drawing take no focus, so its edit would land on a new selection.
+    void CommitFocusedEdit();
+    // Fills a field and remembers the exact value behind its text.
+    void ShowValue(QLineEdit* edit, mcEnum kind, int digits, double value);
+    // The remembered value while the field still shows its text, else
+    // what was typed (0 for a non-number).
+    double ReadValue(const QLineEdit* edit, mcEnum kind) const;
+    TAbutmentValues AbutmentFields() const;
+    void ShowAbutment(const TAbutmentValues& v);
+
+    std::unique_ptr<LoadingsController> FController;
+    TWallPanel* FPanel = nullptr;
+    TWallPanel* FCopyPanel = nullptr;
+    report::TPanelDrawing FWallDrawing;
+    report::TCrossSectionDrawing FCrossDrawing;
+    bool FFilling = false;
+    std::map<const QLineEdit*, std::pair<QString, double>> FShown;
+
+    QListWidget* FPanelList = nullptr;
+    QLineEdit* FSlope = nullptr;
+    QLineEdit* FCrest = nullptr;
+    QGroupBox* FSurcharges = nullptr;
+    QLineEdit* FLive = nullptr;
+    QLineEdit* FLiveOfs = nullptr;
+    QLineEdit* FDead = nullptr;
+    QLineEdit* FDeadOfs = nullptr;
+    QGroupBox* FAashto = nullptr;
+    QCheckBox* FHeqCheck = nullptr;
+    QLineEdit* FHeq = nullptr;
+    QCheckBox* FImpact = nullptr;
+    QGroupBox* FBS = nullptr;
+    QCheckBox* FAbutment = nullptr;
+public:
+    QCheckBox* AbutmentCheck() const { return FAbutment; }
+    QCheckBox* ImpactCheck() const { return FImpact; }
+    QLineEdit* AbutWidthEdit() const { return FAbutWidth; }
+    QLineEdit* AbutOffsetEdit() const { return FAbutOffset; }
+private:
+    QLineEdit* FAbutWidth = nullptr;
+    QLineEdit* FAbutOffset = nullptr;
+    QLineEdit* FStripLoad = nullptr;
+    QLineEdit* FHorzShear = nullptr;
+    QMenu* FPopup = nullptr;
+    QMenu* FCrossPopup = nullptr;
+    TVImageFrame* FWallView = nullptr;
+    TVImageFrame* FCrossView = nullptr;
+};
+
+}  // namespace kelto::ui
