@@ -29,6 +29,7 @@
 #include "ui/logic/key_codes.h"
 #include "ui/services/message_service.h"
 #include "ui/widgets/measure_edit.h"
+#include "ui/widgets/panel_list_delegate.h"
 
 namespace kelto::ui {
 
@@ -44,43 +45,6 @@ constexpr int kAltLeft = kAltFlag | vk::Left;          // 32805
 constexpr int kAltRight = kAltFlag | vk::Right;        // 32807
 constexpr int kCtrlC = kCtrlFlag | 'C';                // 16451
 constexpr int kCtrlV = kCtrlFlag | 'V';                // 16470
-
-class TLoadListDelegate : public QStyledItemDelegate {
-public:
-    TLoadListDelegate(QObject* parent, const TWall* const* wall) : QStyledItemDelegate(parent), FWall(wall) {}
-
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        const TWall* wall = *FWall;
-        const int row = index.row();
-        if (!wall || row < 0 || row >= static_cast<int>(wall->WallPanels().size())) {
-            QStyledItemDelegate::paint(painter, option, index);
-            return;
-        }
-        const TWallPanel* panel = wall->WallPanels()[row];
-        const bool selected = option.state & QStyle::State_Selected;
-        QColor back = option.palette.color(QPalette::Base);
-        QColor fore = option.palette.color(QPalette::Text);
-        if (selected) {
-            back = option.palette.color(QPalette::Highlight);
-            fore = option.palette.color(QPalette::HighlightedText);
-        } else if (panel->Status() == "PASS") {
-            back = QColor(205, 252, 207);
-        } else if (panel->Status() == "FAIL") {
-            back = QColor(254, 214, 220);
-        }
-        painter->save();
-        painter->fillRect(option.rect, back);
-        QFont font = option.font;
-        font.setBold(wall->TallestPanel() == panel);
-        painter->setFont(font);
-        painter->setPen(fore);
-        painter->drawText(option.rect.adjusted(1, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop, index.data().toString());
-        painter->restore();
-    }
-
-private:
-    const TWall* const* FWall;
-};
 
 QLineEdit* Edit(QWidget* parent, const QString& tip = {}) {
     auto* e = new QLineEdit(parent);
@@ -134,7 +98,7 @@ void TLoadingsFrame::BuildControls() {
     FPanelList->setSelectionMode(QAbstractItemView::ExtendedSelection);
     FPanelList->setFixedWidth(60);
     FPanelList->setUniformItemSizes(true);
-    FPanelList->setItemDelegate(new TLoadListDelegate(FPanelList, &FWall));
+    FPanelList->setItemDelegate(new TPanelListDelegate(FPanelList, &FWall));
     left->addWidget(FPanelList);
     root->addLayout(left);
 

@@ -33,6 +33,7 @@
 #include "ui/logic/key_codes.h"
 #include "ui/services/message_service.h"
 #include "ui/widgets/measure_edit.h"
+#include "ui/widgets/panel_list_delegate.h"
 
 namespace kelto::ui {
 
@@ -47,44 +48,6 @@ constexpr int kCtrlIns = kCtrlFlag | vk::Insert;                         // 1642
 constexpr int kCtrlDel = kCtrlFlag | vk::Delete;                         // 16430
 constexpr int kCtrlShiftIns = kCtrlFlag | kShiftFlag | vk::Insert;       // 24621
 constexpr int kCtrlShiftDel = kCtrlFlag | kShiftFlag | vk::Delete;       // 24622
-
-// Status colours of the panel list; the tallest panel in bold.
-class TPanelListDelegate : public QStyledItemDelegate {
-public:
-    TPanelListDelegate(QObject* parent, const TWall* const* wall) : QStyledItemDelegate(parent), FWall(wall) {}
-
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        const TWall* wall = *FWall;
-        const int row = index.row();
-        if (!wall || row < 0 || row >= static_cast<int>(wall->WallPanels().size())) {
-            QStyledItemDelegate::paint(painter, option, index);
-            return;
-        }
-        const TWallPanel* panel = wall->WallPanels()[row];
-        const bool selected = option.state & QStyle::State_Selected;
-        QColor back = option.palette.color(QPalette::Base);
-        QColor fore = option.palette.color(QPalette::Text);
-        if (selected) {
-            back = option.palette.color(QPalette::Highlight);
-            fore = option.palette.color(QPalette::HighlightedText);
-        } else if (panel->Status() == "PASS") {
-            back = QColor(205, 252, 207);
-        } else if (panel->Status() == "FAIL") {
-            back = QColor(254, 214, 220);
-        }
-        painter->save();
-        painter->fillRect(option.rect, back);
-        QFont font = option.font;
-        font.setBold(wall->TallestPanel() == panel);
-        painter->setFont(font);
-        painter->setPen(fore);
-        painter->drawText(option.rect.adjusted(1, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop, index.data().toString());
-        painter->restore();
-    }
-
-private:
-    const TWall* const* FWall;
-};
 
 QLineEdit* NumberEdit(QWidget* parent, bool wholeNumbers, int width = 70) {
     auto* edit = new QLineEdit(parent);
