@@ -29,7 +29,7 @@
 #include "ui/logic/key_codes.h"
 #include "ui/services/message_service.h"
 #include "ui/widgets/measure_edit.h"
-#include "ui/widgets/panel_list_delegate.h"
+#include "ui/widgets/panel_list.h"
 
 namespace kelto::ui {
 
@@ -380,15 +380,7 @@ void TLoadingsFrame::DisplayPanels() {
     const int n = static_cast<int>(FWall->WallPanels().size());
     FFilling = true;
     FPanelList->clear();
-    for (int i = 1; i <= n; ++i) FPanelList->addItem(QString::number(i));
-    int index = SRWGlobalData().PanelIndex();
-    if (index >= n || index < 0) index = n > 0 ? 0 : -1;
-    SRWGlobalData().SetPanelIndex(index);
-    if (index >= 0) {
-        FPanelList->selectionModel()->setCurrentIndex(FPanelList->model()->index(index, 0),
-                                                      QItemSelectionModel::NoUpdate);
-        FPanelList->item(index)->setSelected(true);
-    }
+    FillPanelList(FPanelList, n);
     FFilling = false;
     PanelListBoxClick();
 }
@@ -397,10 +389,7 @@ void TLoadingsFrame::PanelListBoxClick() {
     if (!FWall) return;
     const int index = FPanelList->currentRow();
     SRWGlobalData().SetPanelIndex(index);
-    FWallDrawing.SetSelectedItem(index);
-    auto& flags = FWallDrawing.SelectedItems();
-    flags.assign(FPanelList->count(), false);
-    for (int i = 0; i < FPanelList->count(); ++i) flags[i] = FPanelList->item(i)->isSelected();
+    MarkDrawingPanels(FPanelList, FWallDrawing);
     FWallView->Refresh();
     ShowPanel();
 }

@@ -33,7 +33,7 @@
 #include "ui/logic/key_codes.h"
 #include "ui/services/message_service.h"
 #include "ui/widgets/measure_edit.h"
-#include "ui/widgets/panel_list_delegate.h"
+#include "ui/widgets/panel_list.h"
 
 namespace kelto::ui {
 
@@ -351,16 +351,8 @@ void TPanelsFrame::DisplayPanels() {
     }
     const int n = static_cast<int>(FWall->WallPanels().size());
     FFilling = true;
-    for (int i = 1; i <= n; ++i) FPanelList->addItem(QString::number(i));
+    FillPanelList(FPanelList, n);
     SetControlMeasure(FWallArea, mcsqm, 2, false, FWall->WallArea());
-    int index = SRWGlobalData().PanelIndex();
-    if (index >= n || index < 0) index = n > 0 ? 0 : -1;
-    SRWGlobalData().SetPanelIndex(index);
-    if (index >= 0) {
-        FPanelList->selectionModel()->setCurrentIndex(FPanelList->model()->index(index, 0),
-                                                      QItemSelectionModel::NoUpdate);
-        FPanelList->item(index)->setSelected(true);
-    }
     FFilling = false;
     PanelListBoxClick();
 }
@@ -369,10 +361,7 @@ void TPanelsFrame::PanelListBoxClick() {
     if (!FWall) return;
     const int index = FPanelList->currentRow();
     SRWGlobalData().SetPanelIndex(index);
-    FDrawing.SetSelectedItem(index);
-    auto& flags = FDrawing.SelectedItems();
-    flags.assign(FPanelList->count(), false);
-    for (int i = 0; i < FPanelList->count(); ++i) flags[i] = FPanelList->item(i)->isSelected();
+    MarkDrawingPanels(FPanelList, FDrawing);
     FView->Refresh();
     ShowPanel();
 }

@@ -1,9 +1,13 @@
-#include "ui/widgets/panel_list_delegate.h"
+#include "ui/widgets/panel_list.h"
 
+#include <QItemSelectionModel>
+#include <QListWidget>
 #include <QPainter>
 
 #include "domain/project/wall.h"
 #include "domain/project/wall_panel.h"
+#include "domain/srw_global_data.h"
+#include "report/drawing/panel_drawing.h"
 
 namespace kelto::ui {
 
@@ -34,6 +38,24 @@ void TPanelListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     painter->setPen(fore);
     painter->drawText(option.rect.adjusted(1, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop, index.data().toString());
     painter->restore();
+}
+
+void FillPanelList(QListWidget* list, int count) {
+    for (int i = 1; i <= count; ++i) list->addItem(QString::number(i));
+    int index = SRWGlobalData().PanelIndex();
+    if (index >= count || index < 0) index = count > 0 ? 0 : -1;
+    SRWGlobalData().SetPanelIndex(index);
+    if (index >= 0) {
+        list->selectionModel()->setCurrentIndex(list->model()->index(index, 0), QItemSelectionModel::NoUpdate);
+        list->item(index)->setSelected(true);
+    }
+}
+
+void MarkDrawingPanels(const QListWidget* list, report::TPanelDrawing& drawing) {
+    drawing.SetSelectedItem(list->currentRow());
+    auto& flags = drawing.SelectedItems();
+    flags.assign(list->count(), false);
+    for (int i = 0; i < list->count(); ++i) flags[i] = list->item(i)->isSelected();
 }
 
 } // namespace kelto::ui
