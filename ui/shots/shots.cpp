@@ -192,6 +192,13 @@ TProject* OpenSampleProject(TStartupObjects& objects, TSRWMain& main) {
     project.Load();
     SRWGlobalData().SetCurrentProject(&project);
     TWall* wall = project.ActiveRevision()->AddWall("North Wall");
+    // The pages past the facing unit's open only on a wall with one.
+    for (const auto& unit : SRWGlobalData().SRWUnits())
+        if (unit->Name() == "Generic Block 200") {
+            auto copy = std::make_unique<TWallSRWUnit>();
+            copy->CopyFrom(*unit);
+            wall->SetWallSRWUnit(std::move(copy));
+        }
     wall->Save();
     // In memory only, so the loadings and design pages open.
     wall->WallPanels().push_back(std::make_unique<TWallPanel>());
