@@ -140,35 +140,7 @@ void TVirtualImage::DoubleClickItemAt(TPoint pt, const SelectInput& input) {
 }
 
 void TVirtualImage::SetSelectedItems(int item, int count, const SelectInput& input) {
-    const int n = std::max(0, count);
-    FSelectedItems.resize(n, false);
-    const auto inRange = [n](int i) { return i >= 0 && i < n; };
-    const auto clearAll = [this] { std::fill(FSelectedItems.begin(), FSelectedItems.end(), false); };
-    if (input.shift) {
-        clearAll();
-        if (item < 0) return;
-        const int lo = std::min(item, FSelectedItem);
-        const int hi = std::max(item, FSelectedItem);
-        for (int i = std::max(lo, 0); i <= hi && i < n; ++i) FSelectedItems[i] = true;
-        return;
-    }
-    if (input.ctrl && input.click) {
-        if (item == FSelectedItem) return;
-        if (inRange(item)) FSelectedItems[item] = !FSelectedItems[item];
-        return;
-    }
-    if (input.ctrl) {
-        clearAll();
-        if (inRange(item)) FSelectedItems[item] = true;
-        FSelectedItem = item;
-        return;
-    }
-    clearAll();
-    if (item < 0) item = 0;
-    if (count >= 1) {
-        if (inRange(item)) FSelectedItems[item] = true;
-        FSelectedItem = item;
-    }
+    ApplySelectionRule(FSelectedItems, FSelectedItem, item, count, input);
 }
 
 bool TVirtualImage::IsSelected(int item) const {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "report/drawing/draw_canvas.h"
+#include "report/drawing/selection_rule.h"
 
 namespace kelto::report {
 
@@ -18,17 +19,8 @@ struct TClickableItem {
     int FItem = 0;
 };
 
-// What the user held and did with a selection step: the frame passes what it
-// saw with the click, keyboard steps pass click = false.
-struct SelectInput {
-    bool shift = false;
-    bool ctrl = false;
-    bool click = false;
-};
-
 class TVirtualImage;
 using TOnItemSelect = std::function<void(TVirtualImage& sender, int item, const SelectInput& input)>;
-using BoolArray = std::vector<bool>;
 
 // Fills an entry with the first last + 1 points and the item number.
 void ClickableItem(TClickableItem& entry, int item, const TPoint* pts, int last);

@@ -8,6 +8,7 @@
 
 #include "ui/services/file_dialog_service.h"
 #include "ui/services/message_service.h"
+#include "ui/services/progress_service.h"
 #include "ui/services/prompt_service.h"
 
 namespace kelto::test {
@@ -24,6 +25,18 @@ public:
     std::vector<ui::TMessage> Shown;
     // Buttons pressed in turn; the default button once they run out.
     std::deque<int> Answers;
+};
+
+// Records a run's progress as "begin <caption> <total>", "step <k> <panel>"
+// and "end".
+class TFakeProgress : public ui::IProgressService {
+public:
+    void Begin(const std::string& caption, int total) override {
+        Calls.push_back("begin " + caption + " " + std::to_string(total));
+    }
+    void Step(int k, int panel) override { Calls.push_back("step " + std::to_string(k) + " " + std::to_string(panel)); }
+    void End() override { Calls.push_back("end"); }
+    std::vector<std::string> Calls;
 };
 
 class TFakeFileDialogs : public ui::IFileDialogService {

@@ -24,6 +24,7 @@ void TUiTest::SetUp() {
     FFileDialogs = ui::SetFileDialogService(&FileDialogs);
     FPrompts = ui::SetPromptService(&Prompts);
     FDesktop = ui::SetDesktopService(&Desktop);
+    FProgress = ui::SetProgressService(&ProgressRec);
 }
 
 void TUiTest::TearDown() {
@@ -34,6 +35,7 @@ void TUiTest::TearDown() {
     ui::SetFileDialogService(FFileDialogs);
     ui::SetPromptService(FPrompts);
     ui::SetDesktopService(FDesktop);
+    ui::SetProgressService(FProgress);
     ui::StartupUpdateCheck = nullptr;
     ui::WallPageFactory = nullptr;
     // A test that ended the application loop (a box answered No) leaves Qt

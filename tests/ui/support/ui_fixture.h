@@ -37,6 +37,7 @@ protected:
     TFakeFileDialogs FileDialogs;
     TFakePrompts Prompts;
     TFakeDesktop Desktop;
+    TFakeProgress ProgressRec;
 
 private:
     bool FImperial = false;
@@ -45,6 +46,7 @@ private:
     ui::IFileDialogService* FFileDialogs = nullptr;
     ui::IPromptService* FPrompts = nullptr;
     ui::IDesktopService* FDesktop = nullptr;
+    ui::IProgressService* FProgress = nullptr;
 };
 
 // The real start-up objects and the main window on the seeded database.

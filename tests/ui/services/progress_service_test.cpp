@@ -1,0 +1,60 @@
+#include "ui/services/progress_service.h"
+
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QStatusBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "tests/ui/support/ui_fixture.h"
+
+namespace kelto::test {
+namespace {
+
+class ProgressServiceTest : public TUiTest {};
+
+TEST_F(ProgressServiceTest, TextNamesThePanelAndItsPlaceInTheRun) {
+    EXPECT_EQ(ui::ProgressText(3, 17, 40), "Panel 17 (3 of 40)");
+}
+
+TEST_F(ProgressServiceTest, StatusBarFormShowsStepsHoldsOffInputAndRestoresAtTheEnd) {
+    ui::TStatusBarProgress form;
+    QMainWindow window;
+    auto* edit = new QLineEdit(&window);
+    window.setCentralWidget(edit);
+    window.show();
+    edit->setFocus();
+    Pump();
+    {
+        form.Begin("Analyze", 2);
+        EXPECT_TRUE(form.Busy());
+        form.Step(1, 7);
+        EXPECT_EQ(window.statusBar()->currentMessage(), "Panel 7 (1 of 2)");
+        QTest::keyClicks(edit, "12");
+        EXPECT_EQ(edit->text(), "") << "typing during a run must not reach the window";
+        // A nested run (a generate inside an analyse) leaves the outer one running.
+        form.Begin("inner", 1);
+        form.End();
+        EXPECT_TRUE(form.Busy());
+        form.End();
+    }
+    EXPECT_FALSE(form.Busy());
+    EXPECT_EQ(window.statusBar()->currentMessage(), "");
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    QTest::keyClicks(edit, "12");
+    EXPECT_EQ(edit->text(), "12");
+}
+
+TEST_F(ProgressServiceTest, RunGuardEndsOnAnException) {
+    try {
+        ui::TProgressRun run("Generate", 3);
+        run.Step(1, 4);
+        throw std::runtime_error("engine");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_EQ(ProgressRec.Calls, (std::vector<std::string>{"begin Generate 3", "step 1 4", "end"}));
+}
+
+}  // namespace
+}  // namespace kelto::test
