@@ -24,6 +24,7 @@
 #include "ui/app/error_policy.h"
 #include "ui/app/key_router.h"
 #include "ui/app/pictures.h"
+#include "ui/dialogs/dxf_export/dxf_export_form.h"
 #include "ui/dialogs/slope_export/slope_export_form.h"
 #include "ui/pages/project/proj_info_frame.h"
 #include "ui/dialogs/library_actions.h"
@@ -104,6 +105,10 @@ TSRWMain::TSRWMain(TStartupObjects& objects, TDataManagerOptions dataOptions) : 
     SetActionHandler("aExportRessa", [this] {
         SaveBeforeOutput();
         ShowSlopeExport(this, RessaExportKind());
+    });
+    SetActionHandler("aExportAutoCad", [this] {
+        SaveBeforeOutput();
+        ShowDxfExport(this);
     });
     RegisterProjectActions();
     RegisterLibraryActions(*this);

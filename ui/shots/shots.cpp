@@ -51,6 +51,7 @@
 #include "ui/pages/stability/stability_page.h"
 #include "ui/app/splash_form.h"
 #include "ui/app/srw_main.h"
+#include "ui/dialogs/dxf_export/dxf_export_form.h"
 #include "ui/dialogs/slope_export/slope_export_form.h"
 #include "ui/dialogs/open_project/project_select_form.h"
 #include "domain/logging/ini_file.h"
@@ -490,6 +491,14 @@ std::vector<TScreen> Screens() {
                            delete form;
                            form = new TSlopeExportForm(*c.Project->ActiveRevision(), GSlopeExportKind(), c.Main);
                            form->findChild<QListWidget*>("PanelList")->setCurrentRow(0);
+                           return form;
+                       }});
+    screens.push_back({"dxf_export", [](TShotContext& c) -> QWidget* {
+                           static TAutoCADExportForm* form = nullptr;
+                           delete form;
+                           form = new TAutoCADExportForm(*c.Project->ActiveRevision(), c.Main);
+                           auto* list = form->findChild<QListWidget*>("PanelList");
+                           if (list->count() > 1) list->item(1)->setSelected(true);
                            return form;
                        }});
     screens.push_back({"soil_maint", [](TShotContext& c) { return DialogShot<TSoilMaintForm>(c); }});

@@ -1,0 +1,192 @@
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <set>
+
+#include "tests/exchange/dxf/dxf_fixture.h"
+
+namespace kelto::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool IsInteger(const std::string& line) {
+    const std::size_t b = line.find_first_not_of(' ');
+    if (b == std::string::npos)
+        return false;
+    int v = 0;
+    const auto res = std::from_chars(line.data() + b, line.data() + line.size(), v);
+    return res.ec == std::errc() && res.ptr == line.data() + line.size();
+}
+
+class DxfWriterTest : public DxfFixture {};
+
+TEST_F(DxfWriterTest, FilesAreWellFormedR2000InWindows1252)
+{
+    Wall->WallReinforcements()[0]->SetName("Gr\xC3\xA9" "d \xCE\xA9");
+    for (const std::string& bytes : {Writer()->BuildElevation(), Writer()->BuildSections()}) {
+        SCOPED_TRACE(bytes.substr(0, 0));
+        ASSERT_FALSE(bytes.starts_with("\xEF\xBB\xBF"));
+        bool bad = false;
+        const auto lines = DxfLines(bytes, &bad);
+        EXPECT_FALSE(bad) << "a line without CR LF";
+        ASSERT_EQ(lines.size() % 2, 0u);
+        std::vector<std::string> sections;
+        std::set<std::string> handles;
+        for (std::size_t i = 0; i < lines.size(); i += 2) {
+            ASSERT_TRUE(IsInteger(lines[i])) << "line " << i << ": '" << lines[i] << "'";
+            const int code = std::atoi(lines[i].c_str());
+            if (code == 2 && i >= 2 && lines[i - 1] == "SECTION")
+                sections.push_back(lines[i + 1]);
+            if (code == 5 || code == 105)
+                EXPECT_TRUE(handles.insert(lines[i + 1]).second) << "handle " << lines[i + 1] << " twice";
+        }
+        EXPECT_EQ(sections, (std::vector<std::string>{"HEADER", "CLASSES", "TABLES", "BLOCKS", "ENTITIES", "OBJECTS"}));
+        EXPECT_EQ(lines[lines.size() - 2], "  0");
+        EXPECT_EQ(lines.back(), "EOF");
+        const auto entities = DxfEntities(bytes);
+        ASSERT_GE(entities.size(), 2u);
+        EXPECT_EQ(entities[0].Get(5), "0591");
+        EXPECT_EQ(entities[1].Get(5), "0592");
+        for (const auto& e : entities)
+            EXPECT_GE(std::stoi(e.Get(5), nullptr, 16), 0x591);
+        for (unsigned char c : bytes)
+            EXPECT_TRUE(c != 0x81 && c != 0x8D && c != 0x8F && c != 0x90 && c != 0x9D && c != 0) << int(c);
+        // Every layer an entity names is one of the sixteen.
+        for (const auto& e : entities) {
+            const auto& names = TVornDXF::LayerNames();
+            EXPECT_NE(std::find(names.begin(), names.end(), e.Layer()), names.end()) << e.Layer();
+        }
+    }
+}
+
+TEST_F(DxfWriterTest, InsUnitsFollowTheUnitSystem)
+{
+    struct TCase {
+        bool imperial;
+        bool inches;
+        const char* value;
+    };
+    for (const TCase& c : {TCase{false, false, "6"}, TCase{true, false, "2"}, TCase{true, true, "1"}}) {
+        ImperialUnits = c.imperial;
+        auto w = Writer();
+        w->SetUseInches(c.inches);
+        const auto lines = DxfLines(w->BuildElevation());
+        const auto at = std::find(lines.begin(), lines.end(), "$INSUNITS");
+        ASSERT_NE(at, lines.end());
+        EXPECT_EQ(*(at + 2), c.value);
+    }
+}
+
+TEST_F(DxfWriterTest, ImperialCoordinatesAreFeetOrInches)
+{
+    // The frame's left edge stands at the first panel's left side.
+    Wall->WallPanels()[0]->SetLeftSide(1.0);
+    ImperialUnits = true;
+    for (const auto& [inches, expected] : {std::pair{false, "3.28084000"}, std::pair{true, "39.37008000"}}) {
+        auto w = Writer();
+        w->SetUseInches(inches);
+        const auto title = OnLayer(DxfEntities(w->BuildElevation()), "W-TEXT-TITL", "LINE");
+        ASSERT_FALSE(title.empty());
+        EXPECT_EQ(title[0].Get(10), expected);
+    }
+}
+
+TEST_F(DxfWriterTest, TextHeightIsTheSizeAtTheChosenScale)
+{
+    auto w = Writer();
+    EXPECT_DOUBLE_EQ(w->ElevTextHeight(), 2.0 / 1000 * 50);
+    ImperialUnits = true;
+    auto imperial = Writer();
+    EXPECT_DOUBLE_EQ(imperial->ElevTextHeight(), 0.07 * 0.8128);
+    // Written in feet: 0.056896 m.
+    const auto texts = OnLayer(DxfEntities(imperial->BuildElevation()), "W-WALL-PANELS", "MTEXT");
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts[0].Get(40), "0.18666667");
+}
+
+TEST_F(DxfWriterTest, ExecuteWritesBothFilesUnderASafeNameAndOpensEach)
+{
+    TTempDir dir;
+    for (const char* title : {"../up/..", "..", "a:b"}) {
+        Wall->SetTitle(title);
+        std::vector<std::string> opened;
+        Writer()->Execute(dir.Path(), true, [&](const std::string& p) { opened.push_back(p); });
+        ASSERT_EQ(opened.size(), 2u);
+        for (const std::string& p : opened) {
+            EXPECT_EQ(fs::path(p).parent_path(), fs::path(dir.Path())) << p;
+            EXPECT_TRUE(fs::exists(p)) << p;
+        }
+    }
+    EXPECT_TRUE(fs::exists(dir.Path() + "/.._up_..-Elevation.dxf"));
+    EXPECT_TRUE(fs::exists(dir.Path() + "/_-Sections.dxf"));
+    EXPECT_TRUE(fs::exists(dir.Path() + "/a_b-Elevation.dxf"));
+
+    int calls = 0;
+    Writer()->Execute(dir.Path(), false, [&](const std::string&) { ++calls; });
+    EXPECT_EQ(calls, 0);
+}
+
+struct TRefusalCase {
+    const char* name;
+    std::function<void(DxfFixture&, TVornDXF&)> spoil;
+    bool warning;
+    const char* text;
+};
+
+class DxfRefusalTest : public DxfFixture, public ::testing::WithParamInterface<TRefusalCase> {};
+
+TEST_P(DxfRefusalTest, RefusesBeforeWritingAnything)
+{
+    const TRefusalCase& c = GetParam();
+    TTempDir dir;
+    auto w = Writer();
+    c.spoil(*this, *w);
+    try {
+        w->Execute(dir.Path(), true, [](const std::string&) { ADD_FAILURE() << "opened"; });
+        ADD_FAILURE() << "no refusal";
+    } catch (const TKeltoWarning& e) {
+        EXPECT_TRUE(c.warning);
+        EXPECT_EQ(std::string(e.what()), c.text);
+    } catch (const TKeltoException& e) {
+        EXPECT_FALSE(c.warning);
+        EXPECT_EQ(std::string(e.what()), c.text);
+    }
+    EXPECT_TRUE(fs::is_empty(dir.Path()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DxfRefusalTest,
+    ::testing::Values(
+        TRefusalCase{"NoUnit", [](DxfFixture& f, TVornDXF&) { f.Wall->SetWallSRWUnit(nullptr); }, true,
+                     "The wall has no facing unit"},
+        TRefusalCase{"ZeroHeight", [](DxfFixture& f, TVornDXF&) { f.Wall->WallSRWUnit()->SetHeight(0); }, true,
+                     "The facing unit's height is not positive"},
+        TRefusalCase{"ZeroWidth", [](DxfFixture& f, TVornDXF&) { f.Wall->WallSRWUnit()->SetWidth(0); }, true,
+                     "The facing unit's width is not positive"},
+        TRefusalCase{"UnlinkedLayer",
+                     [](DxfFixture& f, TVornDXF&) {
+                         DxfFixture::AddLayer(*f.Wall->WallPanels()[1], 2, 0.4, 2.0, nullptr);
+                     },
+                     true, "Layer 2 of panel 2 has no reinforcement product"},
+        TRefusalCase{"MissingTemplate",
+                     [](DxfFixture&, TVornDXF& w) { w.SetTemplateFolder("/nonexistent-kelto"); }, false,
+                     "Cannot open file /nonexistent-kelto/Vorndxf.header"},
+        TRefusalCase{"WallOf1000Km",
+                     [](DxfFixture& f, TVornDXF&) { f.Wall->WallPanels()[1]->SetRightSide(1.0e6); }, false,
+                     "The wall is too large to draw"}),
+    [](const ::testing::TestParamInfo<TRefusalCase>& info) { return std::string(info.param.name); });
+
+TEST_F(DxfWriterTest, AWallWithoutPanelsWritesNothing)
+{
+    TTempDir dir;
+    Wall->WallPanels().Clear();
+    Writer()->Execute(dir.Path(), true, [](const std::string&) { FAIL(); });
+    EXPECT_TRUE(fs::is_empty(dir.Path()));
+}
+
+} // namespace
+} // namespace kelto::test
