@@ -41,8 +41,9 @@ TEST_F(DxfWriterTest, FilesAreWellFormedR2000InWindows1252)
             const int code = std::atoi(lines[i].c_str());
             if (code == 2 && i >= 2 && lines[i - 1] == "SECTION")
                 sections.push_back(lines[i + 1]);
-            if (code == 5 || code == 105)
+            if (code == 5 || code == 105) {
                 EXPECT_TRUE(handles.insert(lines[i + 1]).second) << "handle " << lines[i + 1] << " twice";
+            }
         }
         EXPECT_EQ(sections, (std::vector<std::string>{"HEADER", "CLASSES", "TABLES", "BLOCKS", "ENTITIES", "OBJECTS"}));
         EXPECT_EQ(lines[lines.size() - 2], "  0");
