@@ -125,7 +125,7 @@ TAutoCADExportForm::TAutoCADExportForm(TRevision& rev, QWidget* parent) : QDialo
     FFolderEdit->setObjectName("FolderEdit");
     FFolderEdit->setReadOnly(true);
     FFolderEdit->setPlaceholderText("Select a Wall");
-    FFolderEdit->setMinimumWidth(fontMetrics().horizontalAdvance('X') * 30);
+    FFolderEdit->setMinimumWidth(fontMetrics().horizontalAdvance('X') * 40);
     FFolderButton = new QPushButton("...", this);
     FFolderButton->setObjectName("FolderButton");
     FLaunchCheck = new QCheckBox("Open saved file", this);
@@ -142,9 +142,13 @@ TAutoCADExportForm::TAutoCADExportForm(TRevision& rev, QWidget* parent) : QDialo
     grid->addWidget(FWallCombo, 0, 1, 1, 4);
     grid->addWidget(FElevationCheck, 1, 0, 1, 5);
     grid->addWidget(new QLabel("Scale (H : V)", this), 2, 0);
-    grid->addWidget(FHEdit, 2, 1);
-    grid->addWidget(new QLabel(":", this), 2, 2);
-    grid->addWidget(FVEdit, 2, 3);
+    // H : V read as one ratio, so the two boxes stay together.
+    auto* scaleRow = new QHBoxLayout;
+    scaleRow->addWidget(FHEdit);
+    scaleRow->addWidget(new QLabel(":", this));
+    scaleRow->addWidget(FVEdit);
+    scaleRow->addStretch(1);
+    grid->addLayout(scaleRow, 2, 1, 1, 4);
     grid->addWidget(FSectionCheck, 3, 0, 1, 5);
     grid->addWidget(new QLabel("Panels to export", this), 4, 0, Qt::AlignTop);
     grid->addWidget(FPanelList, 4, 1, 1, 4);
@@ -152,6 +156,8 @@ TAutoCADExportForm::TAutoCADExportForm(TRevision& rev, QWidget* parent) : QDialo
     grid->addWidget(new QLabel("Save in", this), 6, 0);
     grid->addWidget(FFolderEdit, 6, 1, 1, 3);
     grid->addWidget(FFolderButton, 6, 4);
+    grid->setColumnStretch(1, 1);
+    FFolderButton->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     grid->addWidget(FLaunchCheck, 7, 1, 1, 4);
     grid->setColumnStretch(4, 1);
     auto* buttons = new QDialogButtonBox(this);
