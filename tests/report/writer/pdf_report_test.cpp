@@ -182,3 +182,48 @@ TEST_F(PdfReportTest, AFailedRunLeavesTheEarlierReportUntouched) {
 
 }  // namespace
 }  // namespace kelto::report
+
+namespace kelto::report {
+namespace {
+
+TEST_F(PdfReportTest, ProjectInformationRowsAndTheFacingUnitBlock) {
+    Project.SetClient("Port Authority");
+    Wall.WallSRWUnit()->SetName("Stone 8");
+    Wall.WallSRWUnit()->SetSupplier("Maker");
+    Doc& doc = Run({rsProjectInfo});
+    constexpr double h = 0.125;
+    const auto* client = doc.Find("Port Authority");
+    ASSERT_NE(client, nullptr);
+    EXPECT_DOUBLE_EQ(client->x, 0.75);
+    EXPECT_DOUBLE_EQ(client->y, 3 * h);
+    EXPECT_EQ(doc.Find("Client")->font.color, PdfNavy);
+    EXPECT_DOUBLE_EQ(doc.Find("Number")->x, 5.75);
+    EXPECT_DOUBLE_EQ(doc.Find("17")->x, 6.5);
+    EXPECT_DOUBLE_EQ(doc.Find("17")->y, 3 * h + 1.5 * h);
+    // Neither comment option: the unit block follows the rows (5 rows of
+    // 1.5, then 2, then 2 more) at the current line.
+    const double unitHeading = 3 * h + 4 * 1.5 * h + 2 * h + 2 * h;
+    EXPECT_DOUBLE_EQ(doc.Find("Selected Facing Unit")->y, unitHeading);
+    EXPECT_EQ(doc.Find("Selected Facing Unit")->font.color, PdfTeal);
+    EXPECT_DOUBLE_EQ(doc.Find("Stone 8")->y, unitHeading + 1.5 * h);
+    EXPECT_DOUBLE_EQ(doc.Find("Stone 8")->x, 0.25);
+    EXPECT_DOUBLE_EQ(doc.Find("Licensor: Maker")->x, 2.5);
+    ASSERT_EQ(doc.outlines.size(), 1u);
+    EXPECT_EQ(doc.outlines[0].title, "Project Information");
+    EXPECT_EQ(doc.outlines[0].page, 2);
+}
+
+TEST_F(PdfReportTest, CommentsParagraphPushesTheFacingUnitBlockDown) {
+    Project.SetComments("  first line\r\nsecond line  ");
+    Doc& doc = Run({rsProjectInfo, rsProjectComments});
+    constexpr double h = 0.125;
+    const double rowsEnd = 3 * h + 4 * 1.5 * h + 2 * h;
+    ASSERT_NE(doc.Find("first line"), nullptr);
+    EXPECT_DOUBLE_EQ(doc.Find("first line")->x, 0.75);
+    EXPECT_DOUBLE_EQ(doc.Find("first line")->y, rowsEnd);
+    EXPECT_DOUBLE_EQ(doc.Find("second line")->y, rowsEnd + h);
+    EXPECT_DOUBLE_EQ(doc.Find("Selected Facing Unit")->y, rowsEnd + 2 * h + 2 * h);
+}
+
+}  // namespace
+}  // namespace kelto::report
