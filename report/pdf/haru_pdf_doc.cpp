@@ -1,0 +1,324 @@
+#include "report/pdf/haru_pdf_doc.h"
+
+#include <fontconfig/fontconfig.h>
+#include <hpdf.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
+#include "domain/support/srw_const.h"
+
+namespace kelto::report {
+
+namespace {
+
+struct HaruError {
+    HPDF_STATUS code = 0;
+    HPDF_STATUS detail = 0;
+};
+
+// libharu is C: the handler only records, and the adapter raises after the
+// call returns. Throwing through the library's frames would leave it in an
+// undefined state.
+void HPDF_STDCALL RecordError(HPDF_STATUS code, HPDF_STATUS detail, void* user) {
+    auto* e = static_cast<HaruError*>(user);
+    if (e->code == 0) {
+        e->code = code;
+        e->detail = detail;
+    }
+}
+
+// Decodes UTF-8; malformed bytes read as U+FFFD.
+std::vector<char32_t> DecodeUtf8(std::string_view s) {
+    std::vector<char32_t> out;
+    for (std::size_t i = 0; i < s.size();) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        if (c < 0x80) {
+            out.push_back(c);
+            ++i;
+            continue;
+        }
+        const int n = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : -1;
+        if (n < 0) {
+            out.push_back(0xFFFD);
+            ++i;
+            continue;
+        }
+        char32_t cp = c & (0x3F >> n);
+        bool ok = true;
+        for (int k = 1; k <= n; ++k) {
+            if (i + k >= s.size() || (static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) {
+                ok = false;
+                break;
+            }
+            cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+        }
+        if (!ok) {
+            out.push_back(0xFFFD);
+            ++i;
+            continue;
+        }
+        out.push_back(cp);
+        i += static_cast<std::size_t>(n) + 1;
+    }
+    return out;
+}
+
+int FaceIndex(bool bold, bool italic) { return (bold ? 1 : 0) + (italic ? 2 : 0); }
+
+}  // namespace
+
+std::string ArialFontFile(bool bold, bool italic) {
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    if (!config) throw TKeltoException("PDF error: fontconfig could not be initialised");
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>("Arial"));
+    FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(config, pattern, &result);
+    std::string file;
+    std::string family;
+    if (match) {
+        FcChar8* value = nullptr;
+        if (FcPatternGetString(match, FC_FILE, 0, &value) == FcResultMatch) file = reinterpret_cast<char*>(value);
+        if (FcPatternGetString(match, FC_FAMILY, 0, &value) == FcResultMatch) family = reinterpret_cast<char*>(value);
+        FcPatternDestroy(match);
+    }
+    FcPatternDestroy(pattern);
+    FcConfigDestroy(config);
+    const bool known = family == "Liberation Sans" || family == "Arial";
+    const bool ttf = file.size() > 4 && (file.ends_with(".ttf") || file.ends_with(".TTF"));
+    if (!known || !ttf)
+        throw TKeltoException("PDF error: the report font \"Arial\" resolves to \"" + family + "\" (" + file +
+                              "); install Liberation Sans (fonts-liberation2)");
+    return file;
+}
+
+struct HaruPdfDoc::Impl {
+    HaruError error;
+    HPDF_Doc pdf = nullptr;
+    std::array<HPDF_Font, 4> fonts{};
+    std::array<double, 4> ascent{};
+    std::array<double, 4> descent{};
+    std::vector<HPDF_Page> pages;
+    std::vector<bool> suppressed;
+    std::vector<HPDF_Outline> outlines;
+    std::function<void()> frameHandler;
+    bool inFrame = false;
+    PdfFont font;
+
+    void Check(const char* what) {
+        if (error.code == 0) return;
+        char buf[160];
+        std::snprintf(buf, sizeof buf, "PDF error 0x%04X (detail %u) in %s", static_cast<unsigned>(error.code),
+                      static_cast<unsigned>(error.detail), what);
+        error = {};
+        if (pdf) HPDF_ResetError(pdf);
+        throw TKeltoException(buf);
+    }
+
+    HPDF_Page Page() {
+        if (pages.empty()) AddPage();
+        return pages.back();
+    }
+
+    void AddPage() {
+        HPDF_Page page = HPDF_AddPage(pdf);
+        Check("AddPage");
+        // libharu starts pages at A4; the report is Letter on every page.
+        HPDF_Page_SetSize(page, HPDF_PAGE_SIZE_LETTER, HPDF_PAGE_PORTRAIT);
+        HPDF_Page_SetLineWidth(page, 0.75);
+        Check("page set-up");
+        pages.push_back(page);
+        suppressed.push_back(false);
+    }
+
+    void FinishPage() {
+        if (pages.empty() || suppressed.back() || !frameHandler || inFrame) return;
+        const PdfFont keep = font;
+        inFrame = true;
+        try {
+            frameHandler();
+        } catch (...) {
+            inFrame = false;
+            font = keep;
+            throw;
+        }
+        inFrame = false;
+        font = keep;
+    }
+
+    double Points(double inches) const { return inches * 72.0; }
+    double PageX(double x) const { return Points(PdfMarginLeft + x); }
+    double PageY(double yFromTop) const { return Points(PdfPageHeight - yFromTop); }
+};
+
+HaruPdfDoc::HaruPdfDoc() : d(std::make_unique<Impl>()) {
+    d->pdf = HPDF_New(RecordError, &d->error);
+    if (!d->pdf) throw TKeltoException("PDF error: the document could not be created");
+    HPDF_SetCompressionMode(d->pdf, HPDF_COMP_ALL);
+    // UTF-8 first, so fonts, outline titles and the document information
+    // are all encoded from UTF-8.
+    HPDF_UseUTFEncodings(d->pdf);
+    HPDF_SetCurrentEncoder(d->pdf, "UTF-8");
+    d->Check("UTF-8 set-up");
+    for (int bold = 0; bold < 2; ++bold)
+        for (int italic = 0; italic < 2; ++italic) {
+            const std::string file = ArialFontFile(bold != 0, italic != 0);
+            const char* name = HPDF_LoadTTFontFromFile(d->pdf, file.c_str(), HPDF_TRUE);
+            d->Check("font load");
+            const int i = FaceIndex(bold != 0, italic != 0);
+            d->fonts[i] = HPDF_GetFont(d->pdf, name, "UTF-8");
+            d->Check("font");
+            d->ascent[i] = HPDF_Font_GetAscent(d->fonts[i]) / 1000.0;
+            d->descent[i] = std::fabs(HPDF_Font_GetDescent(d->fonts[i]) / 1000.0);
+        }
+}
+
+HaruPdfDoc::~HaruPdfDoc() {
+    if (d->pdf) HPDF_Free(d->pdf);
+}
+
+void HaruPdfDoc::SetInfo(const std::string& title, const std::string& author, const std::string& subject) {
+    HPDF_SetInfoAttr(d->pdf, HPDF_INFO_TITLE, title.c_str());
+    HPDF_SetInfoAttr(d->pdf, HPDF_INFO_AUTHOR, author.c_str());
+    HPDF_SetInfoAttr(d->pdf, HPDF_INFO_SUBJECT, subject.c_str());
+    HPDF_SetInfoAttr(d->pdf, HPDF_INFO_CREATOR, "Kelto Wall Designer");
+    d->Check("document information");
+}
+
+void HaruPdfDoc::NewPage() {
+    if (d->pages.empty()) {
+        d->AddPage();
+        return;
+    }
+    d->FinishPage();
+    d->AddPage();
+}
+
+int HaruPdfDoc::PageNumber() {
+    d->Page();
+    return static_cast<int>(d->pages.size());
+}
+
+void HaruPdfDoc::SuppressPageFrame() {
+    d->Page();
+    d->suppressed.back() = true;
+}
+
+void HaruPdfDoc::SetPageFrameHandler(std::function<void()> handler) { d->frameHandler = std::move(handler); }
+
+void HaruPdfDoc::SetFont(const PdfFont& font) { d->font = font; }
+
+PdfFont HaruPdfDoc::Font() const { return d->font; }
+
+double HaruPdfDoc::TextWidth(std::string_view utf8) {
+    HPDF_Font font = d->fonts[FaceIndex(d->font.bold, d->font.italic)];
+    double sum = 0;
+    for (char32_t cp : DecodeUtf8(utf8)) sum += HPDF_Font_GetUnicodeWidth(font, static_cast<HPDF_UNICODE>(cp > 0xFFFF ? 0xFFFD : cp));
+    d->Check("text width");
+    return PdfWidthInches(d->font.size, sum);
+}
+
+double HaruPdfDoc::TextHeight() {
+    const int i = FaceIndex(d->font.bold, d->font.italic);
+    return PdfTextHeightInches(d->font.size, d->ascent[i], d->descent[i]);
+}
+
+void HaruPdfDoc::Text(double x, double y, std::string_view utf8, PdfBand band) {
+    if (utf8.empty()) return;
+    HPDF_Page page = d->Page();
+    const int i = FaceIndex(d->font.bold, d->font.italic);
+    const double baseline = PdfBandTop(band) + y + PdfAscentPixels(d->font.size, d->ascent[i]) / 96.0;
+    const std::string text(utf8);
+    HPDF_Page_BeginText(page);
+    HPDF_Page_SetFontAndSize(page, d->fonts[i], static_cast<HPDF_REAL>(d->font.size));
+    HPDF_Page_SetRGBFill(page, ((d->font.color >> 16) & 0xFF) / 255.0f, ((d->font.color >> 8) & 0xFF) / 255.0f,
+                         (d->font.color & 0xFF) / 255.0f);
+    HPDF_Page_TextOut(page, static_cast<HPDF_REAL>(d->PageX(x)), static_cast<HPDF_REAL>(d->PageY(baseline)),
+                      text.c_str());
+    HPDF_Page_EndText(page);
+    d->Check("text output");
+}
+
+void HaruPdfDoc::Rule(double x1, double y1, double x2, double y2, PdfBand band) {
+    HPDF_Page page = d->Page();
+    const double top = PdfBandTop(band);
+    HPDF_Page_SetRGBStroke(page, 0, 0, 0);
+    HPDF_Page_MoveTo(page, static_cast<HPDF_REAL>(d->PageX(x1)), static_cast<HPDF_REAL>(d->PageY(top + y1)));
+    HPDF_Page_LineTo(page, static_cast<HPDF_REAL>(d->PageX(x2)), static_cast<HPDF_REAL>(d->PageY(top + y2)));
+    HPDF_Page_Stroke(page);
+    d->Check("rule");
+}
+
+void HaruPdfDoc::DrawImage(double x, double y, const QImage& image, PdfBand band) {
+    if (image.isNull()) return;
+    HPDF_Page page = d->Page();
+    const std::string rgb = PackedRgb(image);
+    HPDF_Image img = HPDF_LoadRawImageFromMem(d->pdf, reinterpret_cast<const HPDF_BYTE*>(rgb.data()),
+                                              static_cast<HPDF_UINT>(image.width()),
+                                              static_cast<HPDF_UINT>(image.height()), HPDF_CS_DEVICE_RGB, 8);
+    d->Check("image");
+    const double w = image.width() / 96.0;
+    const double h = image.height() / 96.0;
+    const double top = PdfBandTop(band) + y;
+    HPDF_Page_DrawImage(page, img, static_cast<HPDF_REAL>(d->PageX(x)), static_cast<HPDF_REAL>(d->PageY(top + h)),
+                        static_cast<HPDF_REAL>(d->Points(w)), static_cast<HPDF_REAL>(d->Points(h)));
+    d->Check("image placement");
+}
+
+int HaruPdfDoc::AddOutline(const std::string& title, int parent, double y, int page) {
+    d->Page();
+    if (page < 1 || page > static_cast<int>(d->pages.size()))
+        throw TKeltoException("PDF error: outline entry \"" + title + "\" names page " + std::to_string(page) +
+                              ", which does not exist");
+    if (parent >= static_cast<int>(d->outlines.size()))
+        throw TKeltoException("PDF error: outline entry \"" + title + "\" names an unknown parent");
+    HPDF_Outline parentOutline = parent < 0 ? nullptr : d->outlines[static_cast<std::size_t>(parent)];
+    HPDF_Outline outline = HPDF_CreateOutline(d->pdf, parentOutline, title.c_str(), HPDF_GetEncoder(d->pdf, "UTF-8"));
+    d->Check("outline");
+    HPDF_Destination dest = HPDF_Page_CreateDestination(d->pages[static_cast<std::size_t>(page - 1)]);
+    // Fit-horizontal at the entry's line; libharu refuses an XYZ zoom of 0.
+    HPDF_Destination_SetFitH(dest, static_cast<HPDF_REAL>(d->PageY(PdfBandTop(PdfBand::Body) + y)));
+    HPDF_Outline_SetDestination(outline, dest);
+    HPDF_Outline_SetOpened(outline, HPDF_TRUE);
+    d->Check("outline destination");
+    d->outlines.push_back(outline);
+    return static_cast<int>(d->outlines.size()) - 1;
+}
+
+void HaruPdfDoc::Save(const std::string& path) {
+    d->Page();
+    d->FinishPage();
+
+    namespace fs = std::filesystem;
+    const fs::path target(path);
+    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    std::string tmpl = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+    const int fd = ::mkstemp(tmpl.data());
+    if (fd < 0)
+        throw TKeltoException("PDF error: cannot write in \"" + folder.string() + "\": " + std::strerror(errno));
+    ::close(fd);
+    try {
+        HPDF_SaveToFile(d->pdf, tmpl.c_str());
+        d->Check("saving");
+        std::error_code ec;
+        fs::rename(tmpl, target, ec);
+        if (ec) throw TKeltoException("PDF error: cannot write \"" + path + "\": " + ec.message());
+    } catch (...) {
+        std::error_code ignored;
+        fs::remove(tmpl, ignored);
+        throw;
+    }
+}
+
+}  // namespace kelto::report

@@ -1,0 +1,11 @@
+#pragma once
+// Analysis Summary: the factors of safety of every panel (rsSafetyFactorSummary).
+// Each section tests its own options and writes nothing when none is chosen.
+
+namespace kelto::report {
+
+class TPDFReport;
+
+void WriteAnalysisSummary(TPDFReport& rep);
+
+}  // namespace kelto::report

@@ -1,0 +1,15 @@
+#pragma once
+// The first two sections after the title page: Project Information (the
+// project's identity, comments, revision note and the facing unit) and
+// Project Summary (panel overview, geogroups, quantities, tallest panel).
+
+namespace kelto::report {
+
+class TPDFReport;
+
+// rsProjectInfo, rsProjectComments, rsRevisionComments.
+void WriteProjectInformation(TPDFReport& rep);
+// Any of rsTallestPanel, rsPanelOverview, rsQuantities.
+void WriteProjectSummary(TPDFReport& rep);
+
+}  // namespace kelto::report

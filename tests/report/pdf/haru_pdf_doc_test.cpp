@@ -1,0 +1,187 @@
+// A sample document through libharu, read back with the command-line tools:
+// page size, document information, fonts, text positions per band, special
+// characters, image resolution, outline, paragraph continuation, and the
+// atomic save.
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "domain/support/srw_const.h"
+#include "pdf_tools.h"
+#include "report/pdf/haru_pdf_doc.h"
+#include "tests/support/temp_home.h"
+
+namespace kelto::report {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace kelto::report::testing;
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class HaruPdfDocTest : public kelto::test::TKeltoTest {
+protected:
+    std::string Path(const std::string& name) const { return TempHome.Root() + "/" + name; }
+};
+
+TEST_F(HaruPdfDocTest, MetricsAreThoseOfTheArialFaceOnA96PpiCanvas) {
+    HaruPdfDoc doc;
+    doc.SetFont({8, false, false, PdfBlack});
+    // Liberation Sans: ascent 905, descent 212; 8 pt is an 11-px em:
+    // round(9.955) + round(2.332) = 12 px.
+    EXPECT_DOUBLE_EQ(doc.TextHeight(), 12.0 / 96);
+    // "X" advances 667/1000 em: 7.337 px, rounded to 7.
+    EXPECT_DOUBLE_EQ(doc.TextWidth("X"), 7.0 / 96);
+    // Ten "X": 73.37 px, rounded once over the run.
+    EXPECT_DOUBLE_EQ(doc.TextWidth("XXXXXXXXXX"), 73.0 / 96);
+    doc.SetFont({12, true, false, PdfBlack});
+    EXPECT_DOUBLE_EQ(doc.TextHeight(), (14.0 + 3.0) / 96);  // em 16
+}
+
+TEST_F(HaruPdfDocTest, SampleDocumentReadsBackThroughTheTools) {
+    const std::string path = Path("sample.pdf");
+    {
+        HaruPdfDoc doc;
+        doc.SetInfo("Wall Design", "Zoë Ångström", "Wall ΑΒΓ");
+        doc.SetPageFrameHandler([&doc] {
+            doc.SetFont({8, false, false, PdfBlack});
+            doc.Text(0, 0, "HeaderText", PdfBand::Header);
+            doc.Text(0, 0.125, "FooterText", PdfBand::Footer);
+        });
+        doc.SetFont({8, false, false, PdfBlack});
+        const int top = doc.AddOutline("Chapter", -1, 0, doc.PageNumber());
+        doc.Text(0, 0, "BodyStart");
+        doc.Text(0, 1, "Greek αβγδΩ and †‡§¶Δ°");
+        doc.SetFont({10, true, true, PdfTeal});
+        doc.Text(0, 2, "BoldItalic");
+        doc.SetFont({8, true, false, PdfNavy});
+        doc.Text(0, 2.5, "Bold");
+        doc.SetFont({8, false, true, PdfBlack});
+        doc.Text(0, 2.75, "Italic");
+        doc.SetFont({8, false, false, PdfBlack});
+        QImage img(96, 48, QImage::Format_ARGB32);
+        img.fill(qRgba(200, 0, 0, 128));
+        doc.DrawImage(1, 3, img);
+        doc.Rule(0, 4, PdfBodyWidth, 4);
+        // 50 source lines from 9 in down: the paragraph continues on page 2.
+        std::string text;
+        for (int i = 0; i < 50; ++i) text += "Line" + std::to_string(i) + "\r\n";
+        text.pop_back();
+        text.pop_back();
+        const double left = doc.WriteParagraph(text, 9.0, 0.75);
+        EXPECT_EQ(doc.PageNumber(), 2);
+        // 8 lines fit on page 1 (9 + 8 x 0.125 = 10); 42 follow from the top.
+        EXPECT_DOUBLE_EQ(left, PdfBodyHeight - 42 * 0.125);
+        doc.AddOutline("Section", top, 0.5, 2);
+        doc.Save(path);
+    }
+    ASSERT_TRUE(QpdfCheck(path));
+
+    const ToolResult info = RunTool("pdfinfo", {"-enc", "UTF-8", path});
+    EXPECT_NE(info.out.find("612 x 792 pts (letter)"), std::string::npos) << info.out;
+    EXPECT_NE(info.out.find("Title:           Wall Design"), std::string::npos) << info.out;
+    EXPECT_NE(info.out.find("Author:          Zoë Ångström"), std::string::npos) << info.out;
+    EXPECT_NE(info.out.find("Subject:         Wall ΑΒΓ"), std::string::npos) << info.out;
+    EXPECT_NE(info.out.find("Pages:           2"), std::string::npos) << info.out;
+
+    const ToolResult fonts = RunTool("pdffonts", {path});
+    for (const char* face : {"LiberationSans ", "LiberationSans-Bold,", "LiberationSans-Italic,", "LiberationSans-BoldItalic,"})
+        EXPECT_NE(fonts.out.find(std::string("+") + face), std::string::npos) << face << "\n" << fonts.out;
+    EXPECT_EQ(fonts.out.find(" no  "), std::string::npos) << "every font embedded:\n" << fonts.out;
+
+    const std::string text = PdfText(path);
+    EXPECT_NE(text.find("Greek αβγδΩ and †‡§¶Δ°"), std::string::npos) << text;
+
+    const auto words = PdfWords(path);
+    auto word = [&](const std::string& t, int page) -> const PdfWord* {
+        for (const auto& w : words)
+            if (w.text == t && w.page == page) return &w;
+        return nullptr;
+    };
+    const PdfWord* body = word("BodyStart", 1);
+    ASSERT_NE(body, nullptr);
+    EXPECT_NEAR(body->xMin, 36, 0.5);  // 0.5 in
+    EXPECT_GE(body->yMin, 36 - 0.5);   // body band from 0.5 in
+    EXPECT_LE(body->yMax, 36 + 12);
+    for (int page : {1, 2}) {
+        const PdfWord* header = word("HeaderText", page);
+        const PdfWord* footer = word("FooterText", page);
+        ASSERT_NE(header, nullptr) << page;
+        ASSERT_NE(footer, nullptr) << page;
+        EXPECT_GE(header->yMin, 18 - 0.5);  // header band 0.25 .. 0.5 in
+        EXPECT_LE(header->yMax, 36 + 0.5);
+        EXPECT_GE(footer->yMin, 756);       // footer band 10.5 .. 10.75 in
+        EXPECT_LE(footer->yMax, 774 + 0.5);
+    }
+    // The paragraph: line 8 is the top line of page 2's body.
+    ASSERT_NE(word("Line7", 1), nullptr);
+    const PdfWord* cont = word("Line8", 2);
+    ASSERT_NE(cont, nullptr);
+    EXPECT_NEAR(cont->xMin, (0.5 + 0.75) * 72, 0.5);
+    EXPECT_LT(cont->yMin, 36 + 4);
+
+    const ToolResult images = RunTool("pdfimages", {"-list", path});
+    EXPECT_NE(images.out.find("   96    48  rgb     3   8  "), std::string::npos) << images.out;
+    EXPECT_NE(images.out.find("    96    96 "), std::string::npos) << images.out;
+
+    const auto outlines = PdfOutlines(path);
+    ASSERT_EQ(outlines.size(), 1u);
+    EXPECT_EQ(outlines[0].title, "Chapter");
+    EXPECT_EQ(outlines[0].page, 1);
+    ASSERT_EQ(outlines[0].kids.size(), 1u);
+    EXPECT_EQ(outlines[0].kids[0].title, "Section");
+    EXPECT_EQ(outlines[0].kids[0].page, 2);
+}
+
+TEST_F(HaruPdfDocTest, AnEmptyDocumentStillHasOnePage) {
+    const std::string path = Path("empty.pdf");
+    HaruPdfDoc doc;
+    doc.Save(path);
+    ASSERT_TRUE(QpdfCheck(path));
+    EXPECT_NE(RunTool("pdfinfo", {path}).out.find("Pages:           1"), std::string::npos);
+}
+
+TEST_F(HaruPdfDocTest, AFailedSaveLeavesTheEarlierFileAndNoTemporaryFile) {
+    const std::string path = Path("report.pdf");
+    {
+        std::ofstream(path) << "earlier report";
+    }
+    {
+        HaruPdfDoc doc;
+        doc.Text(0, 0, "new");
+        // A folder in the way of the rename: the write fails at the end.
+        const std::string blocked = Path("blocked.pdf");
+        fs::create_directories(blocked + "/inside");
+        EXPECT_THROW(doc.Save(blocked), TKeltoException);
+    }
+    EXPECT_EQ(ReadAll(path), "earlier report");
+    for (const auto& e : fs::directory_iterator(TempHome.Root()))
+        EXPECT_EQ(e.path().filename().string().rfind(".", 0), std::string::npos) << e.path();
+    // A successful save replaces it.
+    {
+        HaruPdfDoc doc;
+        doc.Text(0, 0, "new");
+        doc.Save(path);
+    }
+    EXPECT_EQ(ReadAll(path).rfind("%PDF", 0), 0u);
+}
+
+TEST_F(HaruPdfDocTest, OutlineArgumentsOutOfRangeAreClearErrors) {
+    HaruPdfDoc doc;
+    EXPECT_THROW(doc.AddOutline("x", -1, 0, 3), TKeltoException);
+    EXPECT_THROW(doc.AddOutline("x", 5, 0, 1), TKeltoException);
+}
+
+}  // namespace
+}  // namespace kelto::report

@@ -1,0 +1,45 @@
+#pragma once
+// Command-line PDF tools for tests (pdfinfo, pdffonts, pdftotext,
+// pdfimages, qpdf), run with argument lists, never through a shell.
+// Poppler's warnings on stderr (libharu's CID ToUnicode maps give
+// "Syntax Warning" lines) are kept apart and never fail a test.
+
+#include <string>
+#include <vector>
+
+namespace kelto::report::testing {
+
+struct ToolResult {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+// Runs program with args; exitCode -1 when it could not start or did not
+// finish within 60 s.
+ToolResult RunTool(const std::string& program, const std::vector<std::string>& args);
+
+// pdftotext -layout of the whole file (or of one page when page > 0).
+std::string PdfText(const std::string& path, int page = 0);
+
+// One word of `pdftotext -bbox`: page (1-based) and box in points from the
+// top-left of the page.
+struct PdfWord {
+    int page;
+    double xMin, yMin, xMax, yMax;
+    std::string text;
+};
+std::vector<PdfWord> PdfWords(const std::string& path);
+
+// An outline entry read through qpdf --json: title, 1-based page, children.
+struct PdfOutline {
+    std::string title;
+    int page = 0;
+    std::vector<PdfOutline> kids;
+};
+std::vector<PdfOutline> PdfOutlines(const std::string& path);
+
+// qpdf --check passes.
+bool QpdfCheck(const std::string& path);
+
+}  // namespace kelto::report::testing
