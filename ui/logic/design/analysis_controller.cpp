@@ -75,6 +75,13 @@ std::string QuickResultsCaption(int itemIndex) {
     return "Panel " + std::to_string(itemIndex + 1) + " Quick Results";
 }
 
+TResultRow HeadingRow(const std::string& caption) {
+    TResultRow r;
+    r.Heading = true;
+    r.Caption = caption;
+    return r;
+}
+
 std::string NumberOrBlank(int value) { return value == 0 ? std::string(" ") : std::to_string(value); }
 
 std::string CheckValueText(const TAnalysisResult& result) {
@@ -96,7 +103,7 @@ std::vector<TResultRow> QuickResultRows(TWallPanel& panel, bool seismic) {
         if (!c || c->Seismic() != seismic) continue;
         if (c->Category() != heading) {
             heading = c->Category();
-            rows.push_back({.Heading = true, .Caption = heading});
+            rows.push_back(HeadingRow(heading));
         }
         rows.push_back({.Heading = false,
                         .Caption = c->Description(),
@@ -179,7 +186,10 @@ void AnalysisController::Analyze(TAnalyzeOrigin origin, const std::vector<int>& 
     TAnalysisEngine& engine = Engine();
     engine.SetIncludeDetailedCalcs(false);
     AnalyzePanels(AnalyzesAll(origin), selected);
-    if (engine.SlopeAngleExceeded()) {
+}
+
+void AnalysisController::SlopeNote() const {
+    if (Engine().SlopeAngleExceeded()) {
         TMessage m;
         m.Kind = TMsgKind::Information;
         m.Text = kSlopeAngleNote;

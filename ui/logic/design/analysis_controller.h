@@ -73,6 +73,9 @@ struct TResultRow {
 
 // One row of an ICS list: radius point, entry point, course (exit point)
 // and factor of safety.
+// A heading row with caption.
+TResultRow HeadingRow(const std::string& caption);
+
 struct TICSRow {
     std::string Radius;
     std::string Entry;
@@ -126,8 +129,11 @@ public:
 
     // The whole command: options copied onto the wall, ICS switched off for
     // the button and its key, the panels analysed without calculation
-    // details, the slope note. selected: indexes of the flagged panels.
+    // details. selected: indexes of the flagged panels. The page refreshes
+    // its lists and then calls SlopeNote.
     void Analyze(TAnalyzeOrigin origin, const std::vector<int>& selected);
+    // The note on the alternative seismic method, when the engine used it.
+    void SlopeNote() const;
     // Analyses the selected panels with calculation details, for the
     // detailed results dialog that follows.
     void FullOutput(const std::vector<int>& selected);

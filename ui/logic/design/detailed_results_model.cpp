@@ -33,6 +33,13 @@ double ICSTarget(const TWallPanel& p, bool seismic) {
     return t == 0 ? 1.4 : t;
 }
 
+TCalcRow CalcHeading(const std::string& caption) {
+    TCalcRow r;
+    r.Heading = true;
+    r.Description = caption;
+    return r;
+}
+
 }  // namespace
 
 DetailedResultsModel::DetailedResultsModel(TWallPanel& panel, TICS& ics, TBaseGlossary* glossary)
@@ -54,7 +61,7 @@ std::vector<TResultRow> DetailedResultsModel::ResultRows() const {
         if (!shown) continue;
         if (c->Category() != heading) {
             heading = c->Category();
-            rows.push_back({.Heading = true, .Caption = heading});
+            rows.push_back(HeadingRow(heading));
         }
         rows.push_back({.Heading = false,
                         .Caption = c->Description(),
@@ -93,14 +100,14 @@ std::vector<TCalcRow> DetailedResultsModel::CalcRows(const TAnalysisResult* resu
                 if (!PassesView(d->Seismic()) || !FGlossary->EqInSet(d->EqNumber(), group)) continue;
                 if (!d->CriteriaRef().empty() && d->CriteriaRef() != criteriaRef) continue;
                 if (first) {
-                    rows.push_back({.Heading = true, .Description = std::string(EquationGroupHeading[group])});
+                    rows.push_back(CalcHeading(std::string(EquationGroupHeading[group])));
                     first = false;
                 }
                 AddCalcRow(rows, *d);
             }
         }
     }
-    rows.push_back({.Heading = true, .Description = "General"});
+    rows.push_back(CalcHeading("General"));
     if (FGlossary)
         for (const auto& d : FPanel.CalcDetails())
             if (PassesView(d->Seismic()) && FGlossary->EqInSet(d->EqNumber(), esGeneral)) AddCalcRow(rows, *d);

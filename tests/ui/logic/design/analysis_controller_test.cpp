@@ -48,7 +48,9 @@ TEST_P(AnalyzeOriginTest, AnalysesThePanelsOfItsOriginAndStoresThem) {
         SCOPED_TRACE(p->OID());
         // Stored with the status the analysis and the search left on it.
         EXPECT_NE(p->Status(), "PEND");
-        if (!c.ICSStaysOn) EXPECT_EQ(p->Status(), "PASS");
+        if (!c.ICSStaysOn) {
+            EXPECT_EQ(p->Status(), "PASS");
+        }
         EXPECT_EQ(StoredStatus(*p), p->Status());
         bool stale = false;
         for (const auto& s : p->StabilityResults()) stale = stale || s->TestResult() == 77.0;
@@ -56,7 +58,9 @@ TEST_P(AnalyzeOriginTest, AnalysesThePanelsOfItsOriginAndStoresThem) {
         // The search leaves one critical circle per course; off, none.
         EXPECT_EQ(p->StabilityResults().empty(), !c.ICSStaysOn);
     }
-    if (!c.All) EXPECT_EQ(Panel(0).StabilityResults().size(), 1u);
+    if (!c.All) {
+        EXPECT_EQ(Panel(0).StabilityResults().size(), 1u);
+    }
     EXPECT_TRUE(Shown.empty());
 }
 
@@ -115,7 +119,11 @@ TEST_F(AnalysisControllerTest, ARefusedPanelIsNotStoredAndTheBoxNamesTheStandard
 
 TEST_F(AnalysisControllerTest, TheSlopeNoteFollowsTheRunWhenTheEngineReportsIt) {
     Engine->Extra = [](TFakeAnalysisEngine& e, TWallPanel&) { e.SetSlopeAngleExceeded(true); };
-    Controller().Analyze(TAnalyzeOrigin::PanelButton, {0});
+    auto c = Controller();
+    c.SlopeNote();
+    EXPECT_TRUE(Shown.empty());
+    c.Analyze(TAnalyzeOrigin::PanelButton, {0});
+    c.SlopeNote();
     ASSERT_EQ(Shown.size(), 1u);
     EXPECT_EQ(Shown[0].Text, ui::kSlopeAngleNote);
 }
