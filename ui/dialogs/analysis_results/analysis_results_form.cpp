@@ -38,7 +38,7 @@ QWidget* WithHeader(const QString& header, QWidget* body, QWidget* parent) {
         l->setFont(f);
         v->addWidget(l);
     }
-    v->addWidget(body);
+    v->addWidget(body, 1);
     return box;
 }
 
@@ -63,7 +63,7 @@ TAnalysisResultsForm::TAnalysisResultsForm(QWidget* owner) : QDialog(owner) {
     top->addStretch(1);
     top->addWidget(close);
 
-    FSListView = new TResultList(this, "FSListView", {{"Failure Mode", 26}, {"Layer", 8}, {"Course", 8}, {"Value", 0}},
+    FSListView = new TResultList(this, "FSListView", {{"Failure Mode", 30}, {"Layer", 9}, {"Course", 9}, {"Value", 0}},
                                  {1, 2, 3});
     CalcListView = new TResultList(
         this, "CalcListView",
@@ -75,8 +75,9 @@ TAnalysisResultsForm::TAnalysisResultsForm(QWidget* owner) : QDialog(owner) {
     auto* upper = new QSplitter(Qt::Horizontal, this);
     upper->addWidget(FSListView);
     upper->addWidget(CalcListView);
-    upper->setStretchFactor(0, 2);
-    upper->setStretchFactor(1, 3);
+    upper->setStretchFactor(0, 1);
+    upper->setStretchFactor(1, 1);
+    FSListView->setMinimumWidth(62 * fontMetrics().averageCharWidth());
     auto* lower = new QSplitter(Qt::Horizontal, this);
     lower->addWidget(ICSListview);
     lower->addWidget(ICSDetailListview);
@@ -91,7 +92,7 @@ TAnalysisResultsForm::TAnalysisResultsForm(QWidget* owner) : QDialog(owner) {
     v->addWidget(halves, 1);
 
     const int ch = fontMetrics().averageCharWidth();
-    resize(150 * ch, 50 * fontMetrics().height());
+    resize(180 * ch, 50 * fontMetrics().height());
 
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     auto refill = guarded([this](bool checked) {

@@ -125,9 +125,9 @@ TDesignAnalysisView::TDesignAnalysisView(QWidget* parent) : QWidget(parent) {
     header->addWidget(FStatic);
     header->addWidget(FSeismic);
 
-    FSListView = new TResultList(this, "FSListView", {{"Failure Mode", 22}, {"Layer", 6}, {"Course", 7}, {"Value", 0}},
+    FSListView = new TResultList(this, "FSListView", {{"Failure Mode", 30}, {"Layer", 8}, {"Course", 9}, {"Value", 0}},
                                  {1, 2, 3});
-    ICSListview = new TResultList(this, "ICSListview", {{"Radius Point", 12}, {"Entry", 7}, {"Exit", 7}, {"F.S.", 0}},
+    ICSListview = new TResultList(this, "ICSListview", {{"Radius Point", 15}, {"Entry", 9}, {"Exit", 9}, {"F.S.", 0}},
                                   {1, 2, 3});
     auto* icsPart = new QWidget(this);
     auto* iv = new QVBoxLayout(icsPart);
