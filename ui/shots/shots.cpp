@@ -14,6 +14,7 @@
 #include <QTreeWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include <cstdlib>
 #include <functional>
@@ -56,6 +57,14 @@
 #include "ui/dialogs/open_project/project_select_form.h"
 #include "domain/logging/ini_file.h"
 #include "ui/dialogs/about/about_form.h"
+#include "ui/dialogs/analysis_results/analysis_results_form.h"
+#include "ui/widgets/result_list.h"
+#include "engines/stability/ics.h"
+#include "ui/pages/design/design_analysis_view.h"
+#include "analysis/analysis_engine.h"
+#include "analysis/analysis_engine_manager.h"
+#include "domain/project/analysis_result.h"
+#include "domain/project/stability_result.h"
 #include "ui/dialogs/options/options_form.h"
 #include "ui/dialogs/conn_maint/conn_props_form.h"
 #include "ui/dialogs/criteria_maint/criteria_maint_form.h"
@@ -160,6 +169,57 @@ QImage Section(TShotContext& c, int unitType) {
     drawing.SetSelectedItem(1);
     return report::RenderDrawing(drawing, report::TVirtualFit::fitHeight, kReportPictureWidth, kReportPictureHeight,
                                  ProgramFolder());
+}
+
+// The tallest panel of the drawing wall with layers, analysed: by the
+// engines when the wall allows, else with results recorded by hand so the
+// lists have rows to show.
+TWallPanel* AnalysedPanel(TShotContext& c) {
+    TWall* wall = DrawingWall(*c.Project);
+    TWallPanel* panel = wall->TallestPanel();
+    if (!panel || !panel->AnalysisResults().empty()) return panel;
+    Section(c, 0);
+    try {
+        if (GEngineManager) {
+            TAnalysisEngine& engine = GEngineManager->AnalysisEngine();
+            engine.SetIncludeDetailedCalcs(true);
+            engine.AnalyzePanel(*panel);
+            engine.SetIncludeDetailedCalcs(false);
+            wall->SetIncludeICS(true);
+            if (GEngineManager->ICS()) GEngineManager->ICS()->ExecuteICS(*panel);
+        }
+    } catch (const std::exception& e) {
+        std::cerr << "analysis for the shot: " << e.what() << '\n';
+    }
+    if (panel->AnalysisResults().empty()) {
+        const struct {
+            const char* Cat;
+            const char* Term;
+            double Value;
+            int Layer;
+        } rows[] = {{"External", "FSsl", 1.62, 0}, {"External", "FSot", 2.41, 0}, {"External", "FSbc", 3.05, 0},
+                    {"Internal", "FSto", 1.49996, 1}, {"Internal", "FSpo", 2.87, 2}, {"Local", "FScs", 1.71, 3},
+                    {"", "L", 2.2, 0}};
+        for (const auto& r : rows) {
+            auto wc = TAnalysisEngine::FindFactor(*wall, atReinforced, r.Cat, r.Term);
+            if (!wc) continue;
+            auto res = std::make_unique<TAnalysisResult>(panel, wc, false);
+            res->SetTestResult(r.Value);
+            res->SetLayerNumber(r.Layer);
+            res->SetCourseNumber(r.Layer ? 2 * r.Layer : 0);
+            panel->AnalysisResults().Add(std::move(res));
+        }
+        if (auto wc = TAnalysisEngine::FindFactor(*wall, atReinforced, "Stability", "FSics"))
+            for (int crs = 1; crs <= 4; ++crs) {
+                auto s = std::make_unique<TStabilityResult>(panel, wc, false);
+                s->SetTestResult(1.25 + 0.11 * crs);
+                s->SetRadiusPoint(crs % 3 + 1);
+                s->SetEntryPoint(crs + 1);
+                s->SetExitPoint(2 * crs);
+                panel->StabilityResults().Add(std::move(s));
+            }
+    }
+    return panel;
 }
 
 // The legend and every margin take more than a 3-inch picture holds, so the
@@ -537,6 +597,36 @@ std::vector<TScreen> Screens() {
     for (int tab = 0; tab < 3; ++tab)
         screens.push_back({"options_" + std::to_string(tab),
                            [tab](TShotContext& c) { return DialogShot<TOptionsForm>(c, tab); }});
+    screens.push_back({"design_analysis_view", [](TShotContext& c) -> QWidget* {
+                           static QWidget* host = nullptr;
+                           delete host;
+                           host = new QWidget();
+                           host->setWindowTitle("Design analysis");
+                           auto* view = new TDesignAnalysisView(host);
+                           auto* layout = new QVBoxLayout(host);
+                           layout->addWidget(view);
+                           TWallPanel* panel = AnalysedPanel(c);
+                           view->SetWall(panel ? panel->Wall() : nullptr);
+                           view->ShowPanel(panel);
+                           host->resize(520, 760);
+                           return host;
+                       }});
+    screens.push_back({"analysis_results_dialog", [](TShotContext& c) -> QWidget* {
+                           static TAnalysisResultsForm* form = nullptr;
+                           delete form;
+                           form = new TAnalysisResultsForm(c.Main);
+                           TWallPanel* panel = AnalysedPanel(c);
+                           try {
+                               if (panel && GEngineManager) form->DisplayPanel(*panel, *GEngineManager);
+                               if (form->ResultsList()->topLevelItemCount() > 5)
+                                   form->ResultsList()->setCurrentItem(form->ResultsList()->topLevelItem(5));
+                               if (form->ICSList()->topLevelItemCount() > 0)
+                                   form->ICSList()->setCurrentItem(form->ICSList()->topLevelItem(0));
+                           } catch (const std::exception& e) {
+                               std::cerr << "detailed results for the shot: " << e.what() << '\n';
+                           }
+                           return form;
+                       }});
     screens.push_back({"about", [](TShotContext& c) { return DialogShot<TAboutForm>(c); }});
     screens.push_back({"version_notes", [](TShotContext& c) { return DialogShot<THistoryForm>(c); }});
     screens.push_back({"terms", [](TShotContext& c) { return DialogShot<TTermsForm>(c); }});

@@ -1,0 +1,303 @@
+// Analysing a wall's panels from the design page: which panels each command
+// analyses, when the ICS search runs or the stability results are cleared,
+// what is stored, the boxes, progress, and the rows the page shows.
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "domain/catalogue/criteria.h"
+#include "domain/project/analysis_result.h"
+#include "domain/project/wall_criteria.h"
+#include "tests/ui/logic/design/design_analysis_fixture.h"
+
+namespace kelto::test {
+namespace {
+
+using ui::TAnalyzeOrigin;
+
+struct TOriginCase {
+    const char* Name;
+    TAnalyzeOrigin Origin;
+    bool All;
+    bool ICSStaysOn;
+};
+
+class AnalyzeOriginTest : public DesignAnalysisFixture, public ::testing::WithParamInterface<TOriginCase> {};
+
+// Panel 2 alone is flagged and the wall includes ICS. Only the "Analyze All"
+// button and its key switch ICS off; the menus' "Analyze All" items, the
+// Edit-menu copy included, analyse every panel and keep ICS on.
+TEST_P(AnalyzeOriginTest, AnalysesThePanelsOfItsOriginAndStoresThem) {
+    const TOriginCase& c = GetParam();
+    Wall->SetIncludeICS(true);
+    Wall->Save();
+    for (int i = 0; i < 3; ++i) AddStaleStability(Panel(i));
+
+    Controller().Analyze(c.Origin, {1});
+
+    std::vector<TWallPanel*> expected = {&Panel(1)};
+    if (c.All) expected = {&Panel(0), &Panel(1), &Panel(2)};
+    EXPECT_EQ(Engine->Analysed, expected);
+    EXPECT_EQ(Wall->IncludeICS(), c.ICSStaysOn);
+    EXPECT_EQ(StoredIncludeICS(), c.ICSStaysOn);
+    EXPECT_EQ(Wall->ICSEntryPoints(), 3);
+    for (TWallPanel* p : expected) {
+        SCOPED_TRACE(p->OID());
+        // Stored with the status the analysis and the search left on it.
+        EXPECT_NE(p->Status(), "PEND");
+        if (!c.ICSStaysOn) {
+            EXPECT_EQ(p->Status(), "PASS");
+        }
+        EXPECT_EQ(StoredStatus(*p), p->Status());
+        bool stale = false;
+        for (const auto& s : p->StabilityResults()) stale = stale || s->TestResult() == 77.0;
+        EXPECT_FALSE(stale);
+        // The search leaves one critical circle per course; off, none.
+        EXPECT_EQ(p->StabilityResults().empty(), !c.ICSStaysOn);
+    }
+    if (!c.All) {
+        EXPECT_EQ(Panel(0).StabilityResults().size(), 1u);
+    }
+    EXPECT_TRUE(Shown.empty());
+}
+
+const TOriginCase kOrigins[] = {
+    {"PanelButton", TAnalyzeOrigin::PanelButton, false, true},
+    {"AllButton", TAnalyzeOrigin::AllButton, true, false},
+    {"F9", TAnalyzeOrigin::PageKeyAnalyze, false, true},
+    {"CtrlF9", TAnalyzeOrigin::PageKeyAnalyzeAll, true, false},
+    {"ElevationAnalyze", TAnalyzeOrigin::ElevationAnalyze, false, true},
+    {"ElevationAnalyzeAll", TAnalyzeOrigin::ElevationAnalyzeAll, true, true},
+    {"EditMenuAnalyze", TAnalyzeOrigin::EditMenuAnalyze, false, true},
+    // Guards the Edit-menu copy, which once analysed only the selected panels.
+    {"EditMenuAnalyzeAll", TAnalyzeOrigin::EditMenuAnalyzeAll, true, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Origins, AnalyzeOriginTest, ::testing::ValuesIn(kOrigins),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+using AnalysisControllerTest = DesignAnalysisFixture;
+
+TEST_F(AnalysisControllerTest, ThreeFlaggedPanelsAreAnalysedInIndexOrderWithOneProgressStepEach) {
+    Controller().Analyze(TAnalyzeOrigin::PageKeyAnalyze, {2, 0, 1, 7, -1});
+    EXPECT_EQ(Engine->Analysed, (std::vector<TWallPanel*>{&Panel(0), &Panel(1), &Panel(2)}));
+    EXPECT_EQ(Progress.Calls, (std::vector<std::string>{"begin Analyzing 3", "step 1 1", "step 2 2", "step 3 3",
+                                                        "end"}));
+}
+
+TEST_F(AnalysisControllerTest, AnExceptionStopsTheLoopAndTheEarlierPanelsKeepTheirResults) {
+    Engine->Raise = [this](TWallPanel& p) { return &p == &Panel(1); };
+    EXPECT_THROW(Controller().Analyze(TAnalyzeOrigin::AllButton, {}), TKeltoException);
+    EXPECT_EQ(Engine->Analysed, (std::vector<TWallPanel*>{&Panel(0), &Panel(1)}));
+    EXPECT_EQ(StoredStatus(Panel(0)), "PASS");
+    EXPECT_FALSE(Panel(0).AnalysisResults().empty());
+    EXPECT_EQ(StoredStatus(Panel(2)), "PEND");
+    // The run ends on every exit path.
+    EXPECT_EQ(Progress.Calls, (std::vector<std::string>{"begin Analyzing 3", "step 1 1", "step 2 2", "end"}));
+}
+
+TEST_F(AnalysisControllerTest, ARefusedPanelIsNotStoredAndTheBoxNamesTheStandard) {
+    for (const char* code : {"NCMA3", "AS4678"}) {
+        SCOPED_TRACE(code);
+        Start(code);
+        Shown.clear();
+        Engine->Refuse = [this](TWallPanel& p) { return &p == &Panel(1); };
+        Controller().Analyze(TAnalyzeOrigin::ElevationAnalyzeAll, {});
+        ASSERT_EQ(Shown.size(), 1u);
+        EXPECT_EQ(Shown[0].Text, std::string(code) == "AS4678"
+                                     ? "One or more panels have no reinforcement and cannot be analyzed"
+                                     : "One or more panels could not be analyzed");
+        EXPECT_EQ(Shown[0].Kind, ui::TMsgKind::Information);
+        EXPECT_EQ(Shown[0].Beep, ui::TBeep::Information);
+        EXPECT_EQ(StoredStatus(Panel(1)), "PEND");
+        EXPECT_EQ(StoredStatus(Panel(2)), "PASS");
+    }
+}
+
+TEST_F(AnalysisControllerTest, TheSlopeNoteFollowsTheRunWhenTheEngineReportsIt) {
+    Engine->Extra = [](TFakeAnalysisEngine& e, TWallPanel&) { e.SetSlopeAngleExceeded(true); };
+    auto c = Controller();
+    c.SlopeNote();
+    EXPECT_TRUE(Shown.empty());
+    c.Analyze(TAnalyzeOrigin::PanelButton, {0});
+    c.SlopeNote();
+    ASSERT_EQ(Shown.size(), 1u);
+    EXPECT_EQ(Shown[0].Text, ui::kSlopeAngleNote);
+}
+
+TEST_F(AnalysisControllerTest, FullOutputRecordsCalculationDetailsForTheSelectedPanelsOnly) {
+    Controller().FullOutput({2});
+    EXPECT_TRUE(Engine->IncludeDetailedCalcs());
+    EXPECT_EQ(Engine->Analysed, std::vector<TWallPanel*>{&Panel(2)});
+    // The next Analyze records none again.
+    Controller().Analyze(TAnalyzeOrigin::PanelButton, {0});
+    EXPECT_FALSE(Engine->IncludeDetailedCalcs());
+}
+
+TEST_F(AnalysisControllerTest, IncludeICSOnAashtoShowsItsNoteOnlyWhenChecking) {
+    Start("AASHTO");
+    Controller().SetIncludeICS(true);
+    EXPECT_TRUE(StoredIncludeICS());
+    ASSERT_EQ(Shown.size(), 1u);
+    EXPECT_EQ(Shown[0].Title, "Information");
+    EXPECT_EQ(Shown[0].Text, ui::kICSAashtoNote);
+    EXPECT_TRUE(Shown[0].StayOnTop);
+    Controller().SetIncludeICS(false);
+    EXPECT_FALSE(StoredIncludeICS());
+    EXPECT_EQ(Shown.size(), 1u);
+}
+
+TEST_F(AnalysisControllerTest, ShearPercentAndStructureClassStoreARealChangeAndClearResults) {
+    auto c = Controller();
+    c.Analyze(TAnalyzeOrigin::AllButton, {});
+    ASSERT_EQ(StoredStatus(Panel(0)), "PASS");
+    const int before = Panel(0).ShearPercent();
+    EXPECT_FALSE(c.SetShearPercent(Panel(0), before));
+    EXPECT_EQ(StoredStatus(Panel(0)), "PASS");
+    EXPECT_TRUE(c.SetShearPercent(Panel(0), before == 40 ? 41 : 40));
+    EXPECT_EQ(StoredStatus(Panel(0)), "PEND");
+    EXPECT_EQ(StoredStatus(Panel(1)), "PASS");
+
+    EXPECT_FALSE(c.SetStructureClass(3));
+    EXPECT_TRUE(c.SetStructureClass(2));
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(StoredStatus(Panel(i)), "PEND");
+    EXPECT_EQ(std::get<std::int64_t>(Mgr->FirstValue(
+                  "SELECT \"AusStructureClass\" FROM \"Wall\" WHERE \"oid\" = ?", {Wall->OID()})),
+              2);
+}
+
+// --- Rows ---------------------------------------------------------------
+
+class ResultRowsTest : public DesignAnalysisFixture {
+protected:
+    TAnalysisResult& Add(TWallPanel& p, const char* cat, const char* term, double value, int layer, int course,
+                         EAnalysisType type = atReinforced) {
+        auto r = std::make_unique<TAnalysisResult>(&p, TAnalysisEngine::FindFactor(*Wall, type, cat, term), false);
+        r->SetTestResult(value);
+        r->SetLayerNumber(layer);
+        r->SetCourseNumber(course);
+        r->SetSeismic(r->WallCriteria()->Criteria()->Seismic());
+        TAnalysisResult& ref = *r;
+        p.AnalysisResults().Add(std::move(r));
+        return ref;
+    }
+    void SetUp() override {
+        DesignAnalysisFixture::SetUp();
+        NumberFormat.DecimalSeparator = ",";
+        NumberFormat.ThousandSeparator = ".";
+    }
+    void TearDown() override {
+        NumberFormat = {};
+        ImperialUnits = false;
+        DesignAnalysisFixture::TearDown();
+    }
+};
+
+TEST_F(ResultRowsTest, QuickRowsKeepTheLowestOfEachCriterionUnderCategoryHeadings) {
+    TWallPanel& p = Panel(0);
+    Add(p, "Internal", "FSpo", 3.0, 2, 6);
+    Add(p, "Internal", "FSpo", 1.23456, 1, 0);     // the lowest pullout; fails (1.5)
+    Add(p, "External", "FSsl", 1234.5, 0, 0);     // thousands separator
+    Add(p, "Internal", "FSposeismic", 1.0, 1, 2);  // seismic only
+    Add(p, "", "L", 2.5, 0, 0);                    // empirical, metres
+
+    const auto rows = ui::QuickResultRows(p, false);
+    ASSERT_EQ(rows.size(), 6u);
+    EXPECT_TRUE(rows[0].Heading);
+    EXPECT_EQ(rows[0].Caption, "External");
+    EXPECT_EQ(rows[1].Caption, "Base Sliding");
+    EXPECT_EQ(rows[1].Layer, " ");
+    EXPECT_EQ(rows[1].Course, " ");
+    EXPECT_EQ(rows[1].Value, "1.234,50 ");
+    EXPECT_TRUE(rows[2].Heading);
+    EXPECT_EQ(rows[2].Caption, "Internal");
+    EXPECT_EQ(rows[3].Caption, "Pullout");
+    EXPECT_EQ(rows[3].Layer, "1");
+    EXPECT_EQ(rows[3].Course, " ");
+    // 1.23456 - 0.00005 = 1.23451 at two decimals.
+    EXPECT_EQ(rows[3].Value, "1,23 ");
+    EXPECT_FALSE(rows[3].Pass);
+    // Empirical results go last, under the empty category's heading.
+    EXPECT_TRUE(rows[4].Heading);
+    EXPECT_EQ(rows[4].Caption, "");
+    EXPECT_EQ(rows[5].Caption, "Min. Reinforcement Length");
+    EXPECT_EQ(rows[5].Value, "2,5000 m");
+
+    const auto seismic = ui::QuickResultRows(p, true);
+    ASSERT_EQ(seismic.size(), 2u);
+    EXPECT_EQ(seismic[1].Course, "2");
+    EXPECT_EQ(seismic[1].Value, "1,00 ");
+}
+
+TEST_F(ResultRowsTest, AFailedValueIsLoweredBeforeRounding) {
+    TWallPanel& p = Panel(0);
+    TAnalysisResult& r = Add(p, "Internal", "FSpo", 1.49996, 1, 0);
+    const_cast<TCriteria&>(*r.WallCriteria()->Criteria()).SetDecimals(4);
+    // Passed (within the 0.0001 allowance of 1.5): 1.49996 rounds to 1.5000;
+    // failed: 1.49991 rounds to 1.4999.
+    r.WallCriteria()->SetTestValue(1.4);
+    EXPECT_TRUE(r.Pass());
+    EXPECT_EQ(ui::CheckValueText(r), "1,5000 ");
+    r.WallCriteria()->SetTestValue(1.6);
+    EXPECT_FALSE(r.Pass());
+    EXPECT_EQ(ui::CheckValueText(r), "1,4999 ");
+    // Not a number fails and shows as text.
+    r.SetTestResult(std::numeric_limits<double>::quiet_NaN());
+    EXPECT_FALSE(r.Pass());
+    EXPECT_EQ(ui::CheckValueText(r), "NAN ");
+}
+
+TEST_F(ResultRowsTest, IcsQuickRowsAreLowestFirstAndSeismicOnlyWithSeismicLoading) {
+    TWallPanel& p = Panel(0);
+    auto add = [&](const char* term, double fs, int rp, int ep, int crs) {
+        auto s = std::make_unique<TStabilityResult>(&p, TAnalysisEngine::FindFactor(*Wall, atReinforced, "Stability",
+                                                                                     term),
+                                                    false);
+        s->SetTestResult(fs);
+        s->SetRadiusPoint(rp);
+        s->SetEntryPoint(ep);
+        s->SetExitPoint(crs);
+        p.StabilityResults().Add(std::move(s));
+    };
+    add("FSics", 2.0, 1, 2, 3);
+    add("FSics", 1.22502, 2, 3, 4);  // fails 1.3: shown from 1.22497, not 1.23
+    add("FSicsseismic", 1.5, 1, 1, 1);
+    const auto rows = ui::QuickICSRows(p, false);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].Radius, "2");
+    EXPECT_EQ(rows[0].Entry, "3");
+    EXPECT_EQ(rows[0].Exit, "4");
+    EXPECT_EQ(rows[0].FS, "1,22");
+    EXPECT_FALSE(rows[0].Pass);
+    EXPECT_EQ(rows[1].FS, "2,00");
+    Wall->SetIncludeSeismic(false);
+    EXPECT_TRUE(ui::QuickICSRows(p, true).empty());
+    Wall->SetIncludeSeismic(true);
+    ASSERT_EQ(ui::QuickICSRows(p, true).size(), 1u);
+}
+
+TEST_F(ResultRowsTest, TotalsSumEveryPanelInDisplayUnitsWithTheTrailingBlank) {
+    // Three panels of the worked example: 0 m wide here, so widen them.
+    for (int i = 0; i < 3; ++i) {
+        Panel(i).SetLeftSide(10.0 * i);
+        Panel(i).SetRightSide(10.0 * i + 400.0);
+    }
+    // 3 panels of 400 m x 3 m = 3600 m².
+    const ui::TWallTotals t = ui::WallTotals(*Wall);
+    EXPECT_EQ(t.Face, "3.600,00 " + MeasureUnitLabel(mcsqm, false));
+    EXPECT_EQ(t.Infill.back(), ' ');
+    ImperialUnits = true;
+    // 3600 m² at the program's 10.7639 ft² per m² = 38750.04 ft².
+    EXPECT_EQ(ui::WallTotals(*Wall).Face, "38.750,04 " + MeasureUnitLabel(mcsqm, false));
+}
+
+TEST_F(ResultRowsTest, TheCaptionNumbersTheListRowFromOne) {
+    EXPECT_EQ(ui::QuickResultsCaption(0), "Panel 1 Quick Results");
+    EXPECT_EQ(ui::QuickResultsCaption(-1), "Panel 0 Quick Results");
+}
+
+}  // namespace
+}  // namespace kelto::test

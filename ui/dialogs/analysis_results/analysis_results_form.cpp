@@ -1,0 +1,185 @@
+#include "ui/dialogs/analysis_results/analysis_results_form.h"
+
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSplitter>
+#include <QVBoxLayout>
+
+#include "analysis/analysis_engine.h"
+#include "analysis/analysis_engine_manager.h"
+#include "domain/support/srw_const.h"
+#include "engines/stability/ics.h"
+#include "ui/app/error_policy.h"
+#include "ui/logic/design/detailed_results_model.h"
+#include "ui/widgets/result_list.h"
+
+namespace kelto::ui {
+
+namespace {
+
+// The row's result, kept on the item.
+constexpr int kResultRole = Qt::UserRole + 1;
+
+void* ItemResult(const QTreeWidgetItem* item) {
+    return item ? item->data(0, kResultRole).value<void*>() : nullptr;
+}
+
+QWidget* WithHeader(const QString& header, QWidget* body, QWidget* parent) {
+    auto* box = new QWidget(parent);
+    auto* v = new QVBoxLayout(box);
+    v->setContentsMargins(0, 0, 0, 0);
+    if (!header.isEmpty()) {
+        auto* l = new QLabel(header, box);
+        QFont f = l->font();
+        f.setBold(true);
+        l->setFont(f);
+        v->addWidget(l);
+    }
+    v->addWidget(body, 1);
+    return box;
+}
+
+} // namespace
+
+TAnalysisResultsForm::TAnalysisResultsForm(QWidget* owner) : QDialog(owner) {
+    setObjectName("AnalysisResultsForm");
+    setWindowTitle("Detailed Results");
+    setWindowFlag(Qt::WindowMaximizeButtonHint, true);
+    setSizeGripEnabled(true);
+
+    auto* top = new QHBoxLayout;
+    FStatic = new QRadioButton("Static", this);
+    FStatic->setObjectName("StaticRadio");
+    FStatic->setChecked(true);
+    FSeismic = new QRadioButton("Seismic", this);
+    FSeismic->setObjectName("SeismicRadio");
+    auto* close = new QPushButton("Close", this);
+    close->setObjectName("CloseButton");
+    top->addWidget(FStatic);
+    top->addWidget(FSeismic);
+    top->addStretch(1);
+    top->addWidget(close);
+
+    FSListView = new TResultList(this, "FSListView", {{"Failure Mode", 30}, {"Layer", 9}, {"Course", 9}, {"Value", 0}},
+                                 {1, 2, 3});
+    CalcListView = new TResultList(
+        this, "CalcListView",
+        {{"Description", 40}, {"Term", 12}, {"Layer", 8}, {"Course", 8}, {"Value", 14}, {"Eq. Ref.", 0}}, {2, 3, 4});
+    ICSListview = new TResultList(this, "ICSListview",
+                                  {{"Radius Point", 16}, {"Entry Point", 12}, {"Course", 10}, {"F.S.", 0}}, {1, 2, 3});
+    ICSDetailListview = new TResultList(this, "ICSDetailListview", {{"Description", 24}, {"Value", 0}}, {1});
+
+    auto* upper = new QSplitter(Qt::Horizontal, this);
+    upper->addWidget(FSListView);
+    upper->addWidget(CalcListView);
+    upper->setStretchFactor(0, 1);
+    upper->setStretchFactor(1, 1);
+    FSListView->setMinimumWidth(62 * fontMetrics().averageCharWidth());
+    auto* lower = new QSplitter(Qt::Horizontal, this);
+    lower->addWidget(ICSListview);
+    lower->addWidget(ICSDetailListview);
+    lower->setStretchFactor(0, 2);
+    lower->setStretchFactor(1, 3);
+    auto* halves = new QSplitter(Qt::Vertical, this);
+    halves->addWidget(upper);
+    halves->addWidget(WithHeader("Lowest ICS Results", lower, this));
+
+    auto* v = new QVBoxLayout(this);
+    v->addLayout(top);
+    v->addWidget(halves, 1);
+
+    const int ch = fontMetrics().averageCharWidth();
+    resize(180 * ch, 50 * fontMetrics().height());
+
+    connect(close, &QPushButton::clicked, this, &QDialog::accept);
+    auto refill = guarded([this](bool checked) {
+        if (!checked || !FModel) return;
+        ShowResults();
+        ShowCalcDetails(nullptr);
+    });
+    connect(FStatic, &QRadioButton::toggled, this, refill);
+    connect(FSeismic, &QRadioButton::toggled, this, refill);
+    connect(FSListView, &QTreeWidget::currentItemChanged, this,
+            guarded([this](QTreeWidgetItem* item, QTreeWidgetItem*) { ResultSelected(item); }));
+    connect(ICSListview, &QTreeWidget::currentItemChanged, this,
+            guarded([this](QTreeWidgetItem* item, QTreeWidgetItem*) { ICSSelected(item); }));
+}
+
+TAnalysisResultsForm::~TAnalysisResultsForm() = default;
+
+void TAnalysisResultsForm::DisplayPanel(TWallPanel& panel, TAnalysisEngineManager& manager) {
+    TICS* ics = manager.ICS();
+    if (!ics) throw TKeltoException("The internal compound stability search is not available.");
+    FModel = std::make_unique<DetailedResultsModel>(panel, *ics, manager.AnalysisEngine().Glossary());
+    ShowResults();
+    ShowCalcDetails(nullptr);
+}
+
+void TAnalysisResultsForm::ShowResults() {
+    FModel->SetSeismic(FSeismic->isChecked());
+    FSListView->clear();
+    for (const TResultRow& r : FModel->ResultRows()) {
+        if (r.Heading) {
+            FSListView->AddHeading(r.Caption);
+            continue;
+        }
+        QTreeWidgetItem* item = FSListView->AddRow({r.Caption, r.Layer, r.Course, r.Value}, r.Pass ? 1 : 0);
+        item->setData(0, kResultRole, QVariant::fromValue(static_cast<void*>(r.Result)));
+    }
+    ICSListview->clear();
+    ICSDetailListview->clear();
+    for (const TICSRow& r : FModel->ICSRows()) {
+        QTreeWidgetItem* item = ICSListview->AddRow({r.Radius, r.Entry, r.Exit, r.FS}, r.Pass ? 1 : 0);
+        item->setData(0, kResultRole, QVariant::fromValue(static_cast<void*>(r.Result)));
+    }
+}
+
+void TAnalysisResultsForm::ShowCalcDetails(const void* result) {
+    CalcListView->setUpdatesEnabled(false);
+    CalcListView->clear();
+    for (const TCalcRow& r : FModel->CalcRows(static_cast<const TAnalysisResult*>(result))) {
+        if (r.Heading)
+            CalcListView->AddHeading(r.Description);
+        else
+            CalcListView->AddRow({r.Description, r.Term, r.Layer, r.Course, r.Value, r.EqRef});
+    }
+    CalcListView->setUpdatesEnabled(true);
+}
+
+void TAnalysisResultsForm::ResultSelected(QTreeWidgetItem* item) {
+    // Headings carry no result and change nothing.
+    if (void* r = ItemResult(item); r && FModel) ShowCalcDetails(r);
+}
+
+void TAnalysisResultsForm::ICSSelected(QTreeWidgetItem* item) {
+    void* r = ItemResult(item);
+    if (!r || !FModel) return;
+    ICSDetailListview->clear();
+    for (const TDetailRow& d : FModel->ICSDetailRows(*static_cast<const TStabilityResult*>(r)))
+        ICSDetailListview->AddRow({d.Caption, d.Value});
+}
+
+namespace {
+TModalDetailedResults GModal;
+IDetailedResultsService* GService = nullptr;
+} // namespace
+
+IDetailedResultsService& DetailedResults() { return GService ? *GService : GModal; }
+
+IDetailedResultsService* SetDetailedResultsService(IDetailedResultsService* service) {
+    IDetailedResultsService* old = GService ? GService : &GModal;
+    GService = service;
+    return old;
+}
+
+void TModalDetailedResults::ShowPanel(TWallPanel& panel, QWidget* owner) {
+    if (!GEngineManager) throw TKeltoException("No analysis engine is available.");
+    TAnalysisResultsForm form(owner);
+    form.DisplayPanel(panel, *GEngineManager);
+    form.exec();
+}
+
+} // namespace kelto::ui

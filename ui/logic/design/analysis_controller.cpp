@@ -1,0 +1,265 @@
+#include "ui/logic/design/analysis_controller.h"
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+
+#include "analysis/analysis_engine.h"
+#include "analysis/analysis_engine_manager.h"
+#include "domain/catalogue/criteria.h"
+#include "domain/catalogue/standard.h"
+#include "domain/project/analysis_result.h"
+#include "domain/project/project.h"
+#include "domain/project/srw_comparers.h"
+#include "domain/project/stability_result.h"
+#include "domain/project/wall.h"
+#include "domain/project/wall_criteria.h"
+#include "domain/project/wall_panel.h"
+#include "domain/srw_global_data.h"
+#include "domain/support/srw_const.h"
+#include "engines/stability/ics.h"
+#include "ui/services/progress_service.h"
+
+namespace kelto::ui {
+
+namespace {
+
+const TCriteria* CriterionOf(const TAnalysisResult& r) {
+    const auto& wc = r.WallCriteria();
+    return wc ? wc->Criteria().get() : nullptr;
+}
+
+const TCriteria* CriterionOf(const TStabilityResult& r) {
+    const auto& wc = r.WallCriteria();
+    return wc ? wc->Criteria().get() : nullptr;
+}
+
+// Begin and End of a run on every exit path; nothing without a service.
+class TRunGuard {
+public:
+    TRunGuard(IProgressService* service, int total) : FService(service) {
+        if (FService) FService->Begin(kAnalyzeCaption, total);
+    }
+    ~TRunGuard() {
+        if (FService) FService->End();
+    }
+    TRunGuard(const TRunGuard&) = delete;
+    TRunGuard& operator=(const TRunGuard&) = delete;
+    void Step(int k, int panel) {
+        if (FService) FService->Step(k, panel);
+    }
+
+private:
+    IProgressService* FService;
+};
+
+}  // namespace
+
+bool AnalyzesAll(TAnalyzeOrigin origin) {
+    switch (origin) {
+    case TAnalyzeOrigin::AllButton:
+    case TAnalyzeOrigin::PageKeyAnalyzeAll:
+    case TAnalyzeOrigin::ElevationAnalyzeAll:
+    case TAnalyzeOrigin::EditMenuAnalyzeAll:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool SwitchesICSOff(TAnalyzeOrigin origin) {
+    return origin == TAnalyzeOrigin::AllButton || origin == TAnalyzeOrigin::PageKeyAnalyzeAll;
+}
+
+std::string QuickResultsCaption(int itemIndex) {
+    return "Panel " + std::to_string(itemIndex + 1) + " Quick Results";
+}
+
+TResultRow HeadingRow(const std::string& caption) {
+    TResultRow r;
+    r.Heading = true;
+    r.Caption = caption;
+    return r;
+}
+
+std::string NumberOrBlank(int value) { return value == 0 ? std::string(" ") : std::to_string(value); }
+
+std::string CheckValueText(const TAnalysisResult& result) {
+    const TCriteria* c = CriterionOf(result);
+    const mcEnum kind = c ? c->MeasureType() : mcnop;
+    const int decimals = c ? c->Decimals() : 2;
+    const double value = result.TestResult() - (result.Pass() ? 0.0 : kListLowering);
+    return FormatMeasure(kind, decimals, true, value) + " " + MeasureUnitLabel(kind, false);
+}
+
+std::vector<TResultRow> QuickResultRows(TWallPanel& panel, bool seismic) {
+    std::vector<TAnalysisResult*> sorted;
+    SortLowestResults(panel.AnalysisResults(), sorted, true);
+    std::vector<TResultRow> rows;
+    std::string heading;
+    for (TAnalysisResult* r : sorted) {
+        const TCriteria* c = CriterionOf(*r);
+        // A result without a criterion has neither a category nor a row.
+        if (!c || c->Seismic() != seismic) continue;
+        if (c->Category() != heading) {
+            heading = c->Category();
+            rows.push_back(HeadingRow(heading));
+        }
+        rows.push_back({.Heading = false,
+                        .Caption = c->Description(),
+                        .Layer = NumberOrBlank(r->LayerNumber()),
+                        .Course = NumberOrBlank(r->CourseNumber()),
+                        .Value = CheckValueText(*r),
+                        .Pass = r->Pass(),
+                        .Result = r});
+    }
+    return rows;
+}
+
+std::vector<TICSRow> QuickICSRows(TWallPanel& panel, bool seismic) {
+    panel.StabilityResults().Sort(TStabilityByLowestComparer());
+    std::vector<TICSRow> rows;
+    const TWall* wall = panel.Wall();
+    if (seismic && !(wall && wall->IncludeSeismic())) return rows;
+    const char* term = seismic ? "FSicsseismic" : "FSics";
+    for (const auto& s : panel.StabilityResults()) {
+        const TCriteria* c = CriterionOf(*s);
+        if (!c || c->Term() != term) continue;
+        const bool pass = s->Pass();
+        rows.push_back({.Radius = std::to_string(s->RadiusPoint()),
+                        .Entry = std::to_string(s->EntryPoint()),
+                        .Exit = std::to_string(s->ExitPoint()),
+                        .FS = FormatMeasure(mcnop, 2, true, s->TestResult() - (pass ? 0.0 : kListLowering)),
+                        .Pass = pass,
+                        .Result = s.get()});
+    }
+    return rows;
+}
+
+TWallTotals WallTotals(const TWall& wall) {
+    double area = 0, rein = 0, infill = 0;
+    for (const auto& p : wall.WallPanels()) {
+        area += p->Area();
+        rein += p->ReinforcementArea();
+        infill += p->InfillVolume();
+    }
+    auto text = [](mcEnum kind, double v) {
+        return FormatMeasure(kind, 2, true, v) + " " + MeasureUnitLabel(kind, false);
+    };
+    return {text(mcsqm, area), text(mcsqmy, rein), text(mccumy, infill) + " "};
+}
+
+std::string StandardCodeOf(const TWall& wall) {
+    const TProject* project = wall.Project();
+    if (!project) project = SRWGlobalData().CurrentProject();
+    if (!project || !project->Standard()) return {};
+    return project->Standard()->Code();
+}
+
+AnalysisController::AnalysisController(TWall& wall, TAnalysisEngineManager& manager, TAnalysisServices services)
+    : FWall(wall), FManager(manager), FServices(std::move(services)) {}
+
+TAnalysisEngine& AnalysisController::Engine() const { return FManager.AnalysisEngine(); }
+
+void AnalysisController::Inform(const std::string& text, bool topmost) const {
+    if (!FServices.Show) return;
+    TMessage m;
+    m.Kind = TMsgKind::Information;
+    m.Text = text;
+    m.Beep = TBeep::Information;
+    m.StayOnTop = topmost;
+    if (topmost) m.Title = "Information";
+    FServices.Show(m);
+}
+
+void AnalysisController::SetIncludeICS(bool checked) {
+    if (checked && StandardCodeOf(FWall) == "AASHTO") Inform(kICSAashtoNote, true);
+    FWall.SetIncludeICS(checked);
+    FWall.Save();
+}
+
+void AnalysisController::Analyze(TAnalyzeOrigin origin, const std::vector<int>& selected) {
+    FWall.SetICSEntryPoints(SRWGlobalData().ICSEntryPoints());
+    FWall.SetVerticalForces(SRWGlobalData().VerticalForcesOption());
+    FWall.Save();
+    if (SwitchesICSOff(origin) && FWall.IncludeICS()) SetIncludeICS(false);
+    TAnalysisEngine& engine = Engine();
+    engine.SetIncludeDetailedCalcs(false);
+    AnalyzePanels(AnalyzesAll(origin), selected);
+}
+
+void AnalysisController::SlopeNote() const {
+    if (Engine().SlopeAngleExceeded()) {
+        TMessage m;
+        m.Kind = TMsgKind::Information;
+        m.Text = kSlopeAngleNote;
+        if (FServices.Show) FServices.Show(m);
+    }
+}
+
+void AnalysisController::FullOutput(const std::vector<int>& selected) {
+    Engine().SetIncludeDetailedCalcs(true);
+    AnalyzePanels(false, selected);
+}
+
+void AnalysisController::AnalyzePanels(bool all, const std::vector<int>& selected) {
+    auto& list = FWall.WallPanels();
+    const int count = static_cast<int>(list.size());
+    std::vector<int> indexes;
+    if (all) {
+        for (int i = 0; i < count; ++i) indexes.push_back(i);
+    } else {
+        for (int i : selected)
+            if (i >= 0 && i < count) indexes.push_back(i);
+        std::sort(indexes.begin(), indexes.end());
+        indexes.erase(std::unique(indexes.begin(), indexes.end()), indexes.end());
+    }
+    TAnalysisEngine& engine = Engine();
+    int failed = 0;
+    {
+        TRunGuard run(FServices.Progress, static_cast<int>(indexes.size()));
+        int k = 0;
+        for (int i : indexes) {
+            run.Step(++k, i + 1);
+            TWallPanel& panel = *list[static_cast<std::size_t>(i)];
+            if (engine.AnalyzePanel(panel)) {
+                if (FWall.IncludeICS()) {
+                    TICS* ics = FManager.ICS();
+                    if (!ics) throw TKeltoException("The internal compound stability search is not available.");
+                    ics->ExecuteICS(panel);
+                } else {
+                    panel.ClearStabilityResults();
+                }
+                panel.Save();
+                panel.SaveResults();
+            } else {
+                ++failed;
+            }
+        }
+    }
+    if (failed > 0) Inform(StandardCodeOf(FWall) == "AS4678" ? kNotAnalyzedAS4678 : kNotAnalyzed);
+}
+
+bool AnalysisController::SetShearPercent(TWallPanel& panel, int percent) {
+    percent = std::clamp(percent, 0, 100);
+    if (panel.ShearPercent() == percent) return false;
+    panel.SetShearPercent(percent);
+    panel.ClearAnalysisResults();
+    panel.ClearStabilityResults();
+    panel.Save();
+    return true;
+}
+
+bool AnalysisController::SetStructureClass(int index) {
+    if (index < 0 || index > 2 || FWall.AusStructureClass() == index) return false;
+    FWall.SetAusStructureClass(index);
+    FWall.Save();
+    for (const auto& p : FWall.WallPanels()) {
+        p->ClearAnalysisResults();
+        p->ClearStabilityResults();
+        p->Save();
+    }
+    return true;
+}
+
+}  // namespace kelto::ui

@@ -1,0 +1,166 @@
+#include "ui/logic/design/detailed_results_model.h"
+
+#include "analysis/base_glossary.h"
+#include "domain/catalogue/criteria.h"
+#include "domain/project/analysis_result.h"
+#include "domain/project/calc_detail.h"
+#include "domain/project/srw_comparers.h"
+#include "domain/project/stability_result.h"
+#include "domain/project/wall.h"
+#include "domain/project/wall_criteria.h"
+#include "domain/project/wall_panel.h"
+#include "domain/support/srw_const.h"
+#include "engines/stability/ics.h"
+
+namespace kelto::ui {
+
+namespace {
+
+const TCriteria* CriterionOf(const TBaseAnalysisResult& r) {
+    const auto& wc = r.WallCriteria();
+    return wc ? wc->Criteria().get() : nullptr;
+}
+
+const TCriteria* CriterionOf(const TBaseStabilityResult& r) {
+    const auto& wc = r.WallCriteria();
+    return wc ? wc->Criteria().get() : nullptr;
+}
+
+// The ICS search's FSTarget for the view: the panel's own target, or 1.4
+// when the panel has none.
+double ICSTarget(const TWallPanel& p, bool seismic) {
+    const double t = seismic ? p.FSSeismic() : p.FSTarget();
+    return t == 0 ? 1.4 : t;
+}
+
+TCalcRow CalcHeading(const std::string& caption) {
+    TCalcRow r;
+    r.Heading = true;
+    r.Description = caption;
+    return r;
+}
+
+}  // namespace
+
+DetailedResultsModel::DetailedResultsModel(TWallPanel& panel, TICS& ics, TBaseGlossary* glossary)
+    : FPanel(panel), FICS(ics), FGlossary(glossary) {
+    TWall* wall = panel.Wall();
+    if (!wall) throw TKeltoException("The panel belongs to no wall.");
+    FICS.Initialize(*wall, panel);
+}
+
+std::vector<TResultRow> DetailedResultsModel::ResultRows() const {
+    std::vector<TAnalysisResult*> sorted;
+    SortResultsByLayer(FPanel.AnalysisResults(), sorted);
+    std::vector<TResultRow> rows;
+    std::string heading;
+    for (TAnalysisResult* r : sorted) {
+        const TCriteria* c = CriterionOf(*r);
+        if (!c || c->Category() == "Stability") continue;
+        const bool shown = FSeismic ? (r->Seismic() || c->CriteriaType() == ctEmpirical) : !r->Seismic();
+        if (!shown) continue;
+        if (c->Category() != heading) {
+            heading = c->Category();
+            rows.push_back(HeadingRow(heading));
+        }
+        rows.push_back({.Heading = false,
+                        .Caption = c->Description(),
+                        .Layer = NumberOrBlank(r->LayerNumber()),
+                        .Course = NumberOrBlank(r->CourseNumber()),
+                        .Value = CheckValueText(*r),
+                        .Pass = r->Pass(),
+                        .Result = r});
+    }
+    return rows;
+}
+
+void DetailedResultsModel::AddCalcRow(std::vector<TCalcRow>& rows, const TCalcDetail& d) const {
+    FGlossary->Crack(d.EqNumber());
+    const mcEnum kind = FGlossary->TermMsr;
+    rows.push_back({.Heading = false,
+                    .Description = FGlossary->TermDesc,
+                    .Term = FGlossary->TermName,
+                    .Layer = NumberOrBlank(d.LayerNumber()),
+                    .Course = NumberOrBlank(d.CourseNumber()),
+                    .Value = FormatMeasure(kind, 2, true, d.Value()) + " " + MeasureUnitLabel(kind, false),
+                    .EqRef = FGlossary->TermEq});
+}
+
+std::vector<TCalcRow> DetailedResultsModel::CalcRows(const TAnalysisResult* result) const {
+    std::vector<TCalcRow> rows;
+    if (FGlossary && result) {
+        const TCriteria* c = CriterionOf(*result);
+        const EEquationGroup group = c ? FGlossary->TermInEqGroup(c->Category(), c->Term()) : esEmpty;
+        if (group != esEmpty) {
+            const std::string& criteriaRef = result->WallCriteria()->CriteriaRef();
+            bool first = true;
+            for (const auto& d : FPanel.CalcDetails()) {
+                if (d->CourseNumber() != result->CourseNumber() || d->LayerNumber() != result->LayerNumber())
+                    continue;
+                if (!PassesView(d->Seismic()) || !FGlossary->EqInSet(d->EqNumber(), group)) continue;
+                if (!d->CriteriaRef().empty() && d->CriteriaRef() != criteriaRef) continue;
+                if (first) {
+                    rows.push_back(CalcHeading(std::string(EquationGroupHeading[group])));
+                    first = false;
+                }
+                AddCalcRow(rows, *d);
+            }
+        }
+    }
+    rows.push_back(CalcHeading("General"));
+    if (FGlossary)
+        for (const auto& d : FPanel.CalcDetails())
+            if (PassesView(d->Seismic()) && FGlossary->EqInSet(d->EqNumber(), esGeneral)) AddCalcRow(rows, *d);
+    return rows;
+}
+
+std::vector<TICSRow> DetailedResultsModel::ICSRows() const {
+    FPanel.StabilityResults().Sort(TStabilityByLowestComparer());
+    std::vector<TICSRow> rows;
+    const TWall* wall = FPanel.Wall();
+    if (FSeismic && !(wall && wall->IncludeSeismic())) return rows;
+    const char* term = FSeismic ? "FSicsseismic" : "FSics";
+    for (const auto& s : FPanel.StabilityResults()) {
+        const TCriteria* c = CriterionOf(*s);
+        if (!c || c->Term() != term) continue;
+        const bool pass = s->Pass();
+        const mcEnum kind = c->MeasureType();
+        rows.push_back({.Radius = std::to_string(s->RadiusPoint()),
+                        .Entry = std::to_string(s->EntryPoint()),
+                        .Exit = std::to_string(s->ExitPoint()),
+                        .FS = FormatMeasure(kind, 2, true, s->TestResult() - (pass ? 0.0 : kStabilityLowering)),
+                        .Pass = pass,
+                        .Result = s.get()});
+    }
+    return rows;
+}
+
+std::vector<TDetailRow> DetailedResultsModel::ICSDetailRows(const TStabilityResult& result) const {
+    FICS.SetSeismic(FSeismic);
+    FICS.FSTarget = ICSTarget(FPanel, FSeismic);
+    const int crs = result.ExitPoint();
+    const int ep = result.EntryPoint();
+    const int rp = result.RadiusPoint();
+    // A course whose every circle stayed at the search's ceiling records no
+    // circle (indexes 0); an index past the snapshot names none either.
+    if (crs < 1 || crs > FICS.Courses() || ep < 1 || ep > FICS.EntryPoints() || rp < 1 || rp > FICS.RadiusPoints())
+        return {};
+    auto len = [](double v) { return FormatMeasure(mcmeter, 2, true, v); };
+    auto force = [](double v) { return FormatMeasure(mcper, 2, true, v); };
+    return {
+        {"X0", len(FICS.X0(crs))},
+        {"Y0", len(FICS.Y0(crs))},
+        {"XEntry", len(FICS.Xentry(ep))},
+        {"YEntry", len(FICS.Yentry(ep))},
+        {"XCircle", len(FICS.XCircle(rp, ep, crs))},
+        {"YCircle", len(FICS.YCircle(rp, ep, crs))},
+        {"Radius Circle", len(FICS.RadiusCircle(rp, ep, crs))},
+        {"Sum FS", force(FICS.SumFS(rp, ep, crs))},
+        {"Sum FR", force(FICS.SumFR(rp, ep, crs))},
+        {"Sum FGrid", force(FICS.SumFGrid(rp, ep, crs))},
+        {"Facing Forces", force(FICS.FacingForces(rp, ep, crs))},
+        {"Sum FDyn", force(FICS.SumDynFS(rp, ep, crs))},
+    };
+}
+
+}  // namespace kelto::ui

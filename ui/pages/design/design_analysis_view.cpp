@@ -1,0 +1,344 @@
+#include "ui/pages/design/design_analysis_view.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QVBoxLayout>
+
+#include "analysis/analysis_engine_manager.h"
+#include "domain/project/wall.h"
+#include "domain/project/wall_panel.h"
+#include "domain/support/srw_const.h"
+#include "ui/app/error_policy.h"
+#include "ui/app/hourglass.h"
+#include "ui/dialogs/analysis_results/analysis_results_form.h"
+#include "ui/logic/key_codes.h"
+#include "ui/services/message_service.h"
+#include "ui/services/progress_service.h"
+#include "ui/widgets/result_list.h"
+
+namespace kelto::ui {
+
+namespace {
+
+constexpr int kF9 = vk::F1 + 8;
+
+// Set while the view fills its own controls, so showing a wall never
+// writes back into it.
+class TDisplaying {
+public:
+    explicit TDisplaying(bool& flag) : FFlag(flag), FOld(flag) { FFlag = true; }
+    ~TDisplaying() { FFlag = FOld; }
+    TDisplaying(const TDisplaying&) = delete;
+    TDisplaying& operator=(const TDisplaying&) = delete;
+
+private:
+    bool& FFlag;
+    bool FOld;
+};
+
+QLabel* ValueLabel(QWidget* parent, const char* name) {
+    auto* l = new QLabel("0.00", parent);
+    l->setObjectName(name);
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return l;
+}
+
+} // namespace
+
+TDesignAnalysisView::TDesignAnalysisView(QWidget* parent) : QWidget(parent) {
+    setObjectName("DesignAnalysisView");
+
+    auto* analysis = new QGroupBox("Analysis", this);
+    analysis->setObjectName("AnalysisBox");
+    ICSCheck = new QCheckBox("Include ICS", analysis);
+    ICSCheck->setObjectName("ICSCheck");
+    AnalyzePanelButton = new QPushButton("Analyze Panel", analysis);
+    AnalyzePanelButton->setObjectName("AnalyzePanelButton");
+    AnalyzeAllButton = new QPushButton("Analyze All", analysis);
+    AnalyzeAllButton->setObjectName("AnalyzeAllButton");
+    DetailsButton = new QPushButton("Full Output", analysis);
+    DetailsButton->setObjectName("DetailsButton");
+    auto* ag = new QGridLayout(analysis);
+    ag->addWidget(ICSCheck, 0, 0, 1, 3);
+    ag->addWidget(AnalyzePanelButton, 1, 0);
+    ag->addWidget(AnalyzeAllButton, 1, 1);
+    ag->addWidget(DetailsButton, 1, 2);
+
+    FAashtoBox = new QGroupBox("AASHTO", this);
+    FAashtoBox->setObjectName("AashtoBox");
+    auto* shearLabel = new QLabel("Percentage of Facing Shear", FAashtoBox);
+    ShearPercentEdit = new QSpinBox(FAashtoBox);
+    ShearPercentEdit->setObjectName("ShearPercentEdit");
+    ShearPercentEdit->setRange(0, 100);
+    ShearPercentEdit->setValue(100);
+    ShearPercentEdit->setAlignment(Qt::AlignRight);
+    shearLabel->setBuddy(ShearPercentEdit);
+    auto* sh = new QHBoxLayout(FAashtoBox);
+    sh->addWidget(shearLabel);
+    sh->addWidget(ShearPercentEdit);
+    sh->addStretch(1);
+
+    FAusBox = new QGroupBox("AS4678", this);
+    FAusBox->setObjectName("AS4678Box");
+    ASStructureCombo = new QComboBox(FAusBox);
+    ASStructureCombo->setObjectName("ASStructureCombo");
+    ASStructureCombo->addItems({"Structure Class A", "Structure Class B", "Structure Class C"});
+    auto* ah = new QHBoxLayout(FAusBox);
+    ah->addWidget(ASStructureCombo);
+    ah->addStretch(1);
+
+    auto* totals = new QGroupBox("Total Quantities", this);
+    totals->setObjectName("TotalsBox");
+    FaceLabel = ValueLabel(totals, "FaceLabel");
+    ReinAreaLabel = ValueLabel(totals, "ReinAreaLabel");
+    InfillLabel = ValueLabel(totals, "InfillLabel");
+    auto* tg = new QGridLayout(totals);
+    tg->addWidget(new QLabel("Face Area:", totals), 0, 0);
+    tg->addWidget(FaceLabel, 0, 1);
+    tg->addWidget(new QLabel("Reinforcement Area:", totals), 1, 0);
+    tg->addWidget(ReinAreaLabel, 1, 1);
+    tg->addWidget(new QLabel("Infill Volume:", totals), 2, 0);
+    tg->addWidget(InfillLabel, 2, 1);
+    tg->setColumnStretch(1, 1);
+
+    auto* header = new QHBoxLayout;
+    FSCaption = new QLabel(QString::fromStdString(QuickResultsCaption(-1)), this);
+    FSCaption->setObjectName("FSCaption");
+    QFont bold = FSCaption->font();
+    bold.setBold(true);
+    FSCaption->setFont(bold);
+    FStatic = new QRadioButton("Static", this);
+    FStatic->setObjectName("StaticRadio");
+    FStatic->setChecked(true);
+    FSeismic = new QRadioButton("Seismic", this);
+    FSeismic->setObjectName("SeismicRadio");
+    header->addWidget(FSCaption);
+    header->addStretch(1);
+    header->addWidget(FStatic);
+    header->addWidget(FSeismic);
+
+    FSListView = new TResultList(this, "FSListView", {{"Failure Mode", 30}, {"Layer", 8}, {"Course", 9}, {"Value", 0}},
+                                 {1, 2, 3});
+    ICSListview = new TResultList(this, "ICSListview", {{"Radius Point", 15}, {"Entry", 9}, {"Exit", 9}, {"F.S.", 0}},
+                                  {1, 2, 3});
+    auto* icsPart = new QWidget(this);
+    auto* iv = new QVBoxLayout(icsPart);
+    iv->setContentsMargins(0, 0, 0, 0);
+    auto* icsHeader = new QLabel("Lowest ICS Results", icsPart);
+    icsHeader->setFont(bold);
+    iv->addWidget(icsHeader);
+    iv->addWidget(ICSListview);
+    auto* split = new QSplitter(Qt::Vertical, this);
+    split->setObjectName("QuickResultsSplitter");
+    split->addWidget(FSListView);
+    split->addWidget(icsPart);
+    split->setStretchFactor(0, 3);
+    split->setStretchFactor(1, 2);
+
+    auto* v = new QVBoxLayout(this);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->addWidget(analysis);
+    v->addWidget(FAashtoBox);
+    v->addWidget(FAusBox);
+    v->addWidget(totals);
+    v->addLayout(header);
+    v->addWidget(split, 1);
+    FAashtoBox->hide();
+    FAusBox->hide();
+
+    setTabOrder(ICSCheck, AnalyzePanelButton);
+    setTabOrder(AnalyzePanelButton, AnalyzeAllButton);
+    setTabOrder(AnalyzeAllButton, DetailsButton);
+    setTabOrder(DetailsButton, ShearPercentEdit);
+    setTabOrder(ShearPercentEdit, ASStructureCombo);
+    setTabOrder(ASStructureCombo, FStatic);
+    setTabOrder(FStatic, FSListView);
+    setTabOrder(FSListView, ICSListview);
+
+    connect(AnalyzePanelButton, &QPushButton::clicked, this, [this] { Analyze(TAnalyzeOrigin::PanelButton); });
+    connect(AnalyzeAllButton, &QPushButton::clicked, this, [this] { Analyze(TAnalyzeOrigin::AllButton); });
+    connect(DetailsButton, &QPushButton::clicked, this, [this] { FullOutput(); });
+    // A real change of the box only, never while the view fills it.
+    connect(ICSCheck, &QCheckBox::toggled, this, guarded([this](bool checked) {
+                if (FDisplaying || !FWall || ProgressBusy()) return;
+                Controller().SetIncludeICS(checked);
+                if (IncludeICSChanged) IncludeICSChanged(FWall->IncludeICS());
+            }));
+    connect(FSeismic, &QRadioButton::toggled, this, guarded([this](bool) {
+                ShowQuickResults();
+                if (SeismicShown) SeismicShown(SeismicChecked());
+            }));
+    connect(ShearPercentEdit, &QSpinBox::valueChanged, this, guarded([this](int value) {
+                if (FDisplaying || !FWall || !FPanel || ProgressBusy()) return;
+                if (Controller().SetShearPercent(*FPanel, value)) {
+                    ShowQuickResults();
+                    if (AnalysisDone) AnalysisDone();
+                }
+            }));
+    connect(ASStructureCombo, &QComboBox::currentIndexChanged, this, guarded([this](int index) {
+                if (FDisplaying || !FWall || ProgressBusy()) return;
+                if (Controller().SetStructureClass(index)) {
+                    ShowQuickResults();
+                    if (AnalysisDone) AnalysisDone();
+                }
+            }));
+}
+
+AnalysisController TDesignAnalysisView::Controller() {
+    if (!GEngineManager) throw TKeltoException("No analysis engine is available.");
+    return AnalysisController(*FWall, *GEngineManager,
+                              {[](const TMessage& m) { ShowMessage(m); }, &Progress()});
+}
+
+void TDesignAnalysisView::SetWall(TWall* wall) {
+    TDisplaying displaying(FDisplaying);
+    FWall = wall;
+    FPanel = nullptr;
+    const std::string code = wall ? StandardCodeOf(*wall) : std::string();
+    FAashtoBox->setVisible(code == "AASHTO");
+    FAusBox->setVisible(code == "AS4678");
+    ICSCheck->setChecked(wall && wall->IncludeICS());
+    if (wall) {
+        const int cls = wall->AusStructureClass();
+        ASStructureCombo->setCurrentIndex(cls >= 0 && cls <= 2 ? cls : 0);
+    }
+    for (QWidget* w : std::initializer_list<QWidget*>{ICSCheck, AnalyzePanelButton, AnalyzeAllButton, DetailsButton})
+        w->setEnabled(wall != nullptr);
+    FSListView->clear();
+    ICSListview->clear();
+    if (wall)
+        ShowQuantities();
+    else
+        for (QLabel* l : {FaceLabel, ReinAreaLabel, InfillLabel}) l->setText("0.00");
+}
+
+void TDesignAnalysisView::ShowPanel(TWallPanel* panel) {
+    FPanel = panel;
+    if (panel) {
+        TDisplaying displaying(FDisplaying);
+        ShearPercentEdit->setValue(panel->ShearPercent());
+    }
+    ShowQuickResults();
+}
+
+void TDesignAnalysisView::SetSelectionSource(std::function<std::vector<int>()> selected) {
+    FSelected = std::move(selected);
+}
+
+bool TDesignAnalysisView::HandleKey(int code) {
+    switch (code) {
+    case kF9:
+        Analyze(TAnalyzeOrigin::PageKeyAnalyze);
+        return true;
+    case kCtrlFlag | kF9:
+        Analyze(TAnalyzeOrigin::PageKeyAnalyzeAll);
+        return true;
+    case kCtrlFlag | 'R':
+        FullOutput();
+        return true;
+    case kCtrlFlag | 'I':
+        ToggleIncludeICS();
+        return true;
+    default:
+        return false;
+    }
+}
+
+template <class F>
+void TDesignAnalysisView::Run(F&& f) {
+    // Commands that arrive while a run is busy are dropped.
+    if (!FWall || ProgressBusy()) return;
+    try {
+        try {
+            THourglass hourglass;
+            f();
+        } catch (...) {
+            AfterRun();
+            throw;
+        }
+        AfterRun();
+    } catch (...) {
+        HandleAppException(std::current_exception());
+    }
+}
+
+void TDesignAnalysisView::Analyze(TAnalyzeOrigin origin) {
+    bool analysed = false;
+    Run([&] {
+        Controller().Analyze(origin, FSelected ? FSelected() : std::vector<int>{});
+        analysed = true;
+    });
+    if (analysed) guarded([this] { Controller().SlopeNote(); })();
+}
+
+void TDesignAnalysisView::FullOutput() {
+    bool analysed = false;
+    Run([&] {
+        Controller().FullOutput(FSelected ? FSelected() : std::vector<int>{});
+        analysed = true;
+    });
+    if (analysed && FPanel) guarded([this] { DetailedResults().ShowPanel(*FPanel, this); })();
+}
+
+void TDesignAnalysisView::ToggleIncludeICS() {
+    if (FWall && !ProgressBusy()) ICSCheck->toggle();
+}
+
+bool TDesignAnalysisView::IncludeICSChecked() const { return ICSCheck->isChecked(); }
+
+bool TDesignAnalysisView::SeismicChecked() const { return FSeismic->isChecked(); }
+
+void TDesignAnalysisView::AfterRun() {
+    if (FWall) {
+        TDisplaying displaying(FDisplaying);
+        ICSCheck->setChecked(FWall->IncludeICS());
+        if (IncludeICSChanged) IncludeICSChanged(FWall->IncludeICS());
+    }
+    try {
+        ShowQuickResults();
+        ShowQuantities();
+    } catch (...) {
+        if (AnalysisDone) AnalysisDone();
+        throw;
+    }
+    if (AnalysisDone) AnalysisDone();
+}
+
+void TDesignAnalysisView::ShowQuickResults() {
+    int index = -1;
+    if (FWall && FPanel) index = FWall->WallPanels().IndexOf(FPanel);
+    if (index < 0) FPanel = nullptr;
+    FSCaption->setText(QString::fromStdString(QuickResultsCaption(index)));
+    FSListView->setUpdatesEnabled(false);
+    FSListView->clear();
+    ICSListview->clear();
+    if (FPanel) {
+        for (const TResultRow& r : QuickResultRows(*FPanel, SeismicChecked())) {
+            if (r.Heading)
+                FSListView->AddHeading(r.Caption);
+            else
+                FSListView->AddRow({r.Caption, r.Layer, r.Course, r.Value}, r.Pass ? 1 : 0);
+        }
+        for (const TICSRow& r : QuickICSRows(*FPanel, SeismicChecked()))
+            ICSListview->AddRow({r.Radius, r.Entry, r.Exit, r.FS}, r.Pass ? 1 : 0);
+    }
+    FSListView->setUpdatesEnabled(true);
+}
+
+void TDesignAnalysisView::ShowQuantities() {
+    if (!FWall) return;
+    const TWallTotals t = WallTotals(*FWall);
+    FaceLabel->setText(QString::fromStdString(t.Face));
+    ReinAreaLabel->setText(QString::fromStdString(t.ReinforcementArea));
+    InfillLabel->setText(QString::fromStdString(t.Infill));
+}
+
+} // namespace kelto::ui
