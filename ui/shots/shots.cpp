@@ -154,6 +154,11 @@ QImage Section(TShotContext& c, int unitType) {
             }
         panel->SetUpperSlopeAngle(18);
         panel->SetUpperSlopeCrest(1.5 * panel->Height());
+        panel->SetSecondaryGridLength(0.6);
+        panel->SetDeadLoad(5);
+        panel->SetDeadOffset(0.5);
+        panel->SetLiveLoad(10);
+        panel->SetLiveOffset(1.0);
     }
     drawing.SetPanel(panel);
     drawing.SetSelectedItem(1);

@@ -139,7 +139,9 @@ protected:
     }
 
     static std::string Expected(const std::string& name) {
-        const auto path = std::filesystem::path(__FILE__).parent_path() / "reference" / name;
+        // From the build's own record of the source folder: __FILE__ may be
+        // relative when a compiler cache rewrites paths.
+        const auto path = std::filesystem::path(KELTO_EXCHANGE_TEST_DIR) / "slope" / "reference" / name;
         std::ifstream in(path, std::ios::binary);
         EXPECT_TRUE(in) << path;
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
