@@ -166,8 +166,6 @@ QImage Section(TShotContext& c, int unitType) {
                                  ProgramFolder());
 }
 
-// The legend and every margin take more than a 3-inch picture holds, so the
-// legend shot is twice as high.
 QImage Elevation(TShotContext& c, bool stationsOnly, bool legend = false) {
     report::TPanelDrawing drawing;
     drawing.SetWall(DrawingWall(*c.Project));
@@ -178,8 +176,7 @@ QImage Elevation(TShotContext& c, bool stationsOnly, bool legend = false) {
         drawing.SetSelectedItems(1, static_cast<int>(drawing.Wall()->WallPanels().size()), {false, false, true});
         drawing.SetSelectedItems(2, static_cast<int>(drawing.Wall()->WallPanels().size()), {false, true, true});
     }
-    return report::RenderDrawing(drawing, report::TVirtualFit::fitBoth, kReportPictureWidth,
-                                 legend ? 2 * kReportPictureHeight : kReportPictureHeight);
+    return report::RenderDrawing(drawing, report::TVirtualFit::fitBoth, kReportPictureWidth, kReportPictureHeight);
 }
 
 // A project with one wall: the stub pages show its title.
