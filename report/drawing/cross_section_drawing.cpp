@@ -168,8 +168,9 @@ void TCrossSectionDrawing::DrawICS() {
         const double xc = wb + D + ics->XCircle(rp, ep, crs);
         const double yc = tb + ics->YCircle(rp, ep, crs);
         const double radius = ics->RadiusCircle(rp, ep, crs);
-        const double c = ics->AngleCenter(rp, ep, crs);
-        const double a = ics->AlphaCircle(rp, ep, crs);
+        // The search gives its angles in radians; the arc takes degrees.
+        const double c = ics->AngleCenter(rp, ep, crs) * 180 / M_PI;
+        const double a = ics->AlphaCircle(rp, ep, crs) * 180 / M_PI;
         const int cx = X(xc), cy = Y(yc), r = XDim(radius * 100);
         // A move to the start first, or a stray line runs from the previous
         // position.

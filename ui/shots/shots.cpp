@@ -41,6 +41,8 @@
 #include "ui/dialogs/markers/markers_form.h"
 #include "ui/dialogs/station_entry/station_entry_form.h"
 #include "engines/panelize/base_panelize.h"
+#include "engines/stability/ics.h"
+#include "analysis/analysis_engine_manager.h"
 #include "report/drawing/cross_section_drawing.h"
 #include "report/drawing/panel_drawing.h"
 #include "report/drawing/stability_drawing.h"
@@ -162,6 +164,33 @@ QImage Section(TShotContext& c, int unitType) {
     }
     drawing.SetPanel(panel);
     drawing.SetSelectedItem(1);
+    return report::RenderDrawing(drawing, report::TVirtualFit::fitHeight, kReportPictureWidth, kReportPictureHeight,
+                                 ProgramFolder());
+}
+
+// The block wall's section with its compound-stability circles: both
+// searches run once here, before any paint, as the design page runs them.
+QImage SectionWithCircles(TShotContext& c, bool seismic) {
+    TWall* wall = DrawingWall(*c.Project, 0);
+    TWallPanel* panel = wall->TallestPanel();
+    static bool searched = false;
+    if (panel && !searched && GEngineManager && GEngineManager->ICS()) {
+        searched = true;
+        Section(c, 0);  // lays out the panel's layers
+        wall->SetIncludeICS(true);
+        wall->SetIncludeSeismic(true);
+        wall->SetSeismicPeakAccel(0.3);
+        wall->LoadCriteria();
+        try {
+            GEngineManager->ICS()->ExecuteICS(*panel);
+        } catch (const std::exception& e) {
+            std::cerr << "compound stability search: " << e.what() << "\n";
+        }
+    }
+    report::TCrossSectionDrawing drawing;
+    drawing.IncludeICS = true;
+    drawing.ICSSeismic = seismic;
+    drawing.SetPanel(panel);
     return report::RenderDrawing(drawing, report::TVirtualFit::fitHeight, kReportPictureWidth, kReportPictureHeight,
                                  ProgramFolder());
 }
@@ -391,6 +420,9 @@ std::vector<TScreen> Screens() {
     for (int type = 0; type <= 4; ++type)
         screens.push_back({"drawing_section_" + std::to_string(type), nullptr,
                            [type](TShotContext& c) { return Section(c, type); }});
+    screens.push_back({"drawing_section_circles", nullptr, [](TShotContext& c) { return SectionWithCircles(c, false); }});
+    screens.push_back({"drawing_section_circles_seismic", nullptr,
+                       [](TShotContext& c) { return SectionWithCircles(c, true); }});
     screens.push_back({"drawing_frame", [](TShotContext& c) -> QWidget* {
                            static report::TPanelDrawing* drawing = nullptr;
                            static TVImageFrame* frame = nullptr;

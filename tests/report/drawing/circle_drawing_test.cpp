@@ -72,8 +72,9 @@ TEST_F(CircleDrawingTest, StabilityDrawingCirclesFromTheRecordedResults) {
         SCOPED_TRACE(i);
         const TStabilityResult& res = *Static[i];
         const int rp = res.RadiusPoint(), ep = res.EntryPoint(), crs = res.ExitPoint();
-        const double c = ICS->AngleCenter(rp, ep, crs);
-        const double a = ICS->AlphaCircle(rp, ep, crs);
+        // The search's angles are radians, the arc's degrees.
+        const double c = ICS->AngleCenter(rp, ep, crs) * 180 / M_PI;
+        const double a = ICS->AlphaCircle(rp, ep, crs) * 180 / M_PI;
         const int cx = R(ICS->XCircle(rp, ep, crs) * 100) + xf;
         const int cy = R(ICS->YCircle(rp, ep, crs) * 100) + R(Wall->BaseThickness() * 100) + drawing.WBottom();
         const int r = R(ICS->RadiusCircle(rp, ep, crs) * 100);
@@ -119,7 +120,9 @@ TEST_F(CircleDrawingTest, CrossSectionCirclesOnlyWhenIncluded) {
     const int rp = res.RadiusPoint(), ep = res.EntryPoint(), crs = res.ExitPoint();
     EXPECT_EQ(arcs[1].centre.X, R((Wall->BaseWidth() + unit.Depth() + ICS->XCircle(rp, ep, crs)) * 100) + 60);
     EXPECT_EQ(arcs[1].radius, R(ICS->RadiusCircle(rp, ep, crs) * 100));
-    EXPECT_DOUBLE_EQ(arcs[1].start, 90 - ICS->AngleCenter(rp, ep, crs));
+    EXPECT_DOUBLE_EQ(arcs[1].start, 90 - ICS->AngleCenter(rp, ep, crs) * 180 / M_PI);
+    EXPECT_DOUBLE_EQ(arcs[1].sweep, -std::min(ICS->AlphaCircle(rp, ep, crs) * 180 / M_PI,
+                                              90 - ICS->AngleCenter(rp, ep, crs) * 180 / M_PI));
 }
 
 // Under the NCMA engine the failure plane is the detail of equation 88; the
