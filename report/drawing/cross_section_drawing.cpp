@@ -168,8 +168,9 @@ void TCrossSectionDrawing::DrawICS() {
         const double xc = wb + D + ics->XCircle(rp, ep, crs);
         const double yc = tb + ics->YCircle(rp, ep, crs);
         const double radius = ics->RadiusCircle(rp, ep, crs);
-        const double c = ics->AngleCenter(rp, ep, crs);
-        const double a = ics->AlphaCircle(rp, ep, crs);
+        // The search gives its angles in radians; the arc takes degrees.
+        const double c = ics->AngleCenter(rp, ep, crs) * 180 / M_PI;
+        const double a = ics->AlphaCircle(rp, ep, crs) * 180 / M_PI;
         const int cx = X(xc), cy = Y(yc), r = XDim(radius * 100);
         // A move to the start first, or a stray line runs from the previous
         // position.
@@ -449,6 +450,8 @@ void TCrossSectionDrawing::DrawSoils() {
         FCanvas->Rectangle(X(xs + (off - half)), top, X(xs + (off + half)), top - 15);
     }
 
+    if (FPanel->DeadLoad() + FPanel->LiveLoad() > 0) DrawLoads(xs, yt, L, r, Hp, crest > 0 && L <= 2 * Hp);
+
     // Ground in front, from the face at the embedment.
     const double emb = FPanel->BottomAverageBase() - FPanel->Bottom();
     const double unitH = FSrw->Height();
@@ -506,6 +509,61 @@ void TCrossSectionDrawing::DrawSoils() {
     }
 }
 
+void TCrossSectionDrawing::DrawLoads(double xs, double yt, double L, double r, double Hp, bool levelRun) {
+    const int M = Margin;
+    const double tbeta = beta > 0 ? std::tan(beta) : 0;
+    const int x0 = X(xs);
+    const int xCrest = X(xs + L);
+    const int xEnd = X(xs + 2 * Hp);
+    const int crestY = Y(yt + r);
+    // The slope line at a drawing x, level beyond the crest.
+    const auto ground = [&](int x) {
+        const double run = std::min((x - x0) / (100.0 * FXScale), L);
+        return Y(yt + run * tbeta);
+    };
+    const auto loadLine = [&](int from, int lift) {
+        std::vector<TPoint> pts = {{from, ground(from) + lift}};
+        if (from < xCrest) pts.push_back({xCrest, crestY + lift});
+        if (levelRun && pts.back().X < xEnd) pts.push_back({xEnd, crestY + lift});
+        if (pts.size() > 1) FCanvas->Polyline(pts);
+    };
+    const auto arrow = [&](int x, int tail) {
+        const int g = ground(x);
+        FCanvas->MoveTo(x, g + tail);
+        FCanvas->LineTo(x, g + M / 3);
+        FCanvas->LineTo(x - 10, g + 40);
+        FCanvas->MoveTo(x, g + M / 3);
+        FCanvas->LineTo(x + 7, g + 40);
+    };
+    FCanvas->SetBrush({clBlack, BrushStyle::Solid, {}});
+    const bool dead = FPanel->DeadLoad() > 0;
+    const int xd = X(xs + FPanel->DeadOffset());
+    if (dead) {
+        FCanvas->SetPen({clGray, kLineWidth, PenStyle::Solid});
+        loadLine(xd, M + 10);
+        for (int x = xd; x <= xEnd; x += M) arrow(x, M + 10);
+    }
+    if (FPanel->LiveLoad() > 0) {
+        FCanvas->SetPen({clBlack, kLineWidth, PenStyle::Solid});
+        const int xl = X(xs + FPanel->LiveOffset());
+        loadLine(xl, M);
+        // Beside a dead load every other live arrow is left out and the rest
+        // stand on the dead load's arrows, so the two alternate.
+        bool aligned = false;
+        for (int x = xl; x <= xEnd;) {
+            arrow(x, M);
+            x += M;
+            if (dead && xd < x) {
+                x += M;
+                if (!aligned) {
+                    x = xd + (x - xd + M - 1) / M * M;
+                    aligned = true;
+                }
+            }
+        }
+    }
+}
+
 void TCrossSectionDrawing::DrawReinforcement() {
     if (!IncludeLayers || FPanel->Layers().empty()) return;
     const double T = std::tan(omega);
@@ -519,6 +577,11 @@ void TCrossSectionDrawing::DrawReinforcement() {
     FCanvas->SetFont(HFont);
     FCanvas->SetBrush({clWhite, BrushStyle::Clear, {}});
     const int h = FCanvas->TextHeight("X");
+    const int top = Y(tb + FPanel->Height());
+    struct LabelBox {
+        int left, right, top;
+    };
+    std::vector<LabelBox> placed;
     const auto& reins = FWall->WallReinforcements();
     for (std::size_t j = 0; j < FPanel->Layers().Count(); ++j) {
         const TLayer* layer = FPanel->Layers()[j];
@@ -547,11 +610,85 @@ void TCrossSectionDrawing::DrawReinforcement() {
             FCanvas->SetPen({look.color, 1, look.style});
         FCanvas->MoveTo(type == 3 ? x + 16 : x, y);
         FCanvas->LineTo(xe, y);
+        DrawWraps(x, y, top, elevation - FPanel->ElevationAt(layer->Course() - 1) > 0.0001);
         const std::string label = "{" + reins[static_cast<std::size_t>(index)]->Name() + "} " +
                                   FormatMeasure(mcmeter, 2, false, layer->Width()) + " " + MeasureUnitLabel(mcmeter, false);
-        FCanvas->TextOut(xe + 2, y + h / 2, label);
+        // A label centred on its line would run into one already written
+        // (layers closer than a text line at this scale): it is lifted just
+        // clear of it, and a leader joins it to its line's end.
+        const int wLabel = FCanvas->TextWidth(label);
+        int labelTop = y + h / 2;
+        for (bool moved = true; moved;) {
+            moved = false;
+            for (const auto& p : placed)
+                if (xe + 2 < p.right && p.left < xe + 2 + wLabel && labelTop > p.top - h && p.top > labelTop - h) {
+                    labelTop = p.top + h + 2;
+                    moved = true;
+                }
+        }
+        if (labelTop != y + h / 2) {
+            FCanvas->SetPen({look.color, 1, PenStyle::Solid});
+            FCanvas->MoveTo(xe, y);
+            FCanvas->LineTo(xe + 2, labelTop - h / 2);
+        }
+        FCanvas->TextOut(xe + 2, labelTop, label);
+        placed.push_back({xe + 2, xe + 2 + wLabel, labelTop});
     }
     if (FPanel->UseConcreteRein()) DrawConcrete();
+}
+
+// The wraps of a layer by facing family, in the layer's pen and in a black
+// one. r and h2 are heights, yet T r and T h2 serve as setbacks too.
+void TCrossSectionDrawing::DrawWraps(int x, int y, int top, bool aboveCourseBottom) {
+    const int type = FSrw->UnitType();
+    if (type < 2 || type > 4) return;
+    const double T = std::tan(omega);
+    const double unitH = FSrw->Height();
+    const int u = YDim(unitH * 100);
+    const int r = std::min(u, top - y);
+    const int h2 = YDim(unitH / 2 * 100);
+    const int G = XDim(FPanel->SecondaryGridLength() * 100);
+    const int Dp = XDim(FSrw->Depth() * 100);
+    const DrawPen layerPen = FCanvas->Pen();
+    const auto tq = [&](double v) { return RoundInt(T * v); };
+    const auto polyline = [&](std::vector<TPoint> pts) { FCanvas->Polyline(pts); };
+    if (type == 2) {
+        const int yr = y + std::max(0, r - 14);
+        polyline({{x, y}, {x + tq(r), yr}, {x + G, yr}});
+        FCanvas->SetPen({clBlack, 1, PenStyle::Solid});
+        const int f = x - 12;
+        const int back = f + XDim((FSrw->Depth() + 0.2) * 100);
+        const int yb = y + std::max(0, r - 20);
+        polyline({{back, y + 14}, {f + Dp, y + 14}, {f + Dp - tq(r), yb}, {back - tq(r), yb}});
+    } else if (type == 3) {
+        if (aboveCourseBottom) {
+            if (y + h2 - 32 < top) polyline({{x + 16, y}, {x + 16, y + h2 - 32}, {x + G, y + h2 - 32}});
+        } else {
+            const int yc = y - 12;
+            FCanvas->SetPen({clBlack, 5, PenStyle::Solid});
+            polyline({{x, yc}, {x + G, yc}});
+            if (yc + 20 < top) {
+                const int w = std::min(top - 12, yc + u - 12);
+                polyline({{x + XDim(20), yc + 20}, {x + 8, yc + 20}, {x + 8, w}, {x + XDim(20), w}});
+            }
+        }
+    } else {
+        polyline({{x, y}, {x + tq(r), y + r - 8}, {x + G + tq(r), y + r - 8}});
+        if (h2 < r) polyline({{x + tq(u / 2.0), y + u / 2}, {x + tq(u / 2.0) + G, y + u / 2}});
+        FCanvas->SetPen({clBlack, 5, PenStyle::Solid});
+        const int b = x + Dp + 12;
+        const int s = std::min(r, h2) - 16;
+        polyline({{b + XDim(100), y + 8}, {b, y + 8}, {b + tq(s), y + s}, {b + XDim(100) + tq(s), y + s}});
+        if (y + h2 < top) {
+            const int P = tq(h2);
+            const int s2 = std::max(0, std::min(top - y - h2, h2) - 16);
+            const int y2 = y + h2;
+            if (s2 >= 1)
+                polyline({{b + P + XDim(100), y2 + 8}, {b + P, y2 + 8}, {b + P + tq(s2), y2 + s2},
+                          {b + P + XDim(100) + tq(s2), y2 + s2}});
+        }
+    }
+    FCanvas->SetPen(layerPen);
 }
 
 void TCrossSectionDrawing::DrawConcrete() {

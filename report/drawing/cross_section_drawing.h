@@ -51,7 +51,9 @@ private:
     void DrawUnitShape(int O, int N, int R, int Q, double courseHeight);
     void DrawDrainage();
     void DrawSoils();
+    void DrawLoads(double xs, double yt, double L, double r, double Hp, bool levelRun);
     void DrawReinforcement();
+    void DrawWraps(int x, int y, int top, bool aboveCourseBottom);
     void DrawLegend();
     void DrawICS();
     void DrawConcrete();

@@ -425,6 +425,57 @@ void TPanelDrawing::DrawStations() {
     }
 }
 
+// The legend box reaches at least this far right.
+constexpr int kLegendRightFloor = 2900;
+
+std::vector<TPanelDrawing::TLegendColumn> TPanelDrawing::LegendColumns(const TWallPanel& panel) const {
+    const std::string len = MeasureUnitLabel(mcmeter, false);
+    const std::string area = MeasureUnitLabel(mcsqm, false);
+    const std::string gridArea = MeasureUnitLabel(mcsqmy, false);
+    double grid = 0;
+    for (std::size_t l = 0; l < panel.Layers().Count(); ++l) grid += panel.Width() * panel.Layers()[l]->Width();
+    std::vector<TLegendColumn> columns = {
+        {"Top: " + LegendValue(mcmeter, panel.Top()) + " " + len, "Base: " + LegendValue(mcmeter, panel.Bottom()) + " " + len},
+        {"Width: " + LegendValue(mcmeter, panel.Width()) + " " + len,
+         "Height: " + LegendValue(mcmeter, panel.Height()) + " " + len},
+        {"Left: " + LegendValue(mcmeter, panel.LeftSide()) + " " + len,
+         "Right: " + LegendValue(mcmeter, panel.RightSide()) + " " + len},
+        {"Area: " + LegendValue(mcsqm, panel.Area()) + " " + area, "Grid Area: " + LegendValue(mcsqmy, grid) + " " + gridArea},
+        {"Top Slope " + LegendValue(mcdeg, panel.UpperSlopeAngle()) + "\xC2\xB0",
+         "Toe Slope: " + LegendValue(mcdeg, panel.ToeAngle()) + "\xC2\xB0"},
+    };
+    const auto hemb = FWall->FindFactor("Hemb");
+    if (hemb && hemb->Criteria() && hemb->Criteria()->MeasureType() != mcnop)
+        columns.push_back({"", "Emb: " + LegendValue(mcnop, panel.PercentEmbedCourses()) + " %"});
+    return columns;
+}
+
+int TPanelDrawing::LegendTextEnd(const std::vector<TLegendColumn>& columns) {
+    HFont.size = kLargeFont;
+    HFont.bold = false;
+    HFont.color = clBlack;
+    FCanvas->SetFont(HFont);
+    int x = FLeftMargin + 2 * FMargin;
+    int end = x;
+    for (const auto& col : columns) {
+        end = std::max({end, x + FCanvas->TextWidth(col.upper), x + FCanvas->TextWidth(col.lower)});
+        x += FCanvas->TextWidth(col.lower) + FMargin;
+    }
+    return end;
+}
+
+void TPanelDrawing::MinimumWindow(int& width, int& height) {
+    width = height = 0;
+    if (!IncludeLegend || StationsOnly || !FWall || !FCanvas || !LowPnl) return;
+    const auto& panels = FWall->WallPanels();
+    if (FSelectedItem < 0 || FSelectedItem >= static_cast<int>(panels.Count())) return;
+    const int end = LegendTextEnd(LegendColumns(*panels[static_cast<std::size_t>(FSelectedItem)]));
+    // The box's right edge stays clear of the window's edge by the left
+    // margin, or by one margin without rulers.
+    width = std::max(kLegendRightFloor, end + FMargin) + std::max(FLeftMargin, FMargin);
+    height = FFHeight + FFHeight / 2;
+}
+
 void TPanelDrawing::DrawLegend() {
     const int w = kLineWidth;
     TWallPanel* panel = FWall->WallPanels()[static_cast<std::size_t>(FSelectedItem)];
@@ -436,36 +487,15 @@ void TPanelDrawing::DrawLegend() {
     FCanvas->SetFont(HFont);
     const int h = FCanvas->TextHeight("X");
     const int left = FLeftMargin + FMargin;
-    const int right = std::max(2900, std::min(left + XDim(WWidth), FLWidth - FLeftMargin));
+    const int right = std::max(kLegendRightFloor, std::min(left + XDim(WWidth), FLWidth - FLeftMargin));
     const int top = FYOffset + FTopMargin - YDim(WHeight) - 3 * FMargin;
     FCanvas->Rectangle(left, top, right, top - 4 * h);
     FCanvas->TextOut(left, top + h / 2, "Panel " + std::to_string(FSelectedItem + 1));
     HFont.bold = false;
     FCanvas->SetFont(HFont);
 
-    const std::string len = MeasureUnitLabel(mcmeter, false);
-    const std::string area = MeasureUnitLabel(mcsqm, false);
-    const std::string gridArea = MeasureUnitLabel(mcsqmy, false);
-    double grid = 0;
-    for (std::size_t l = 0; l < panel->Layers().Count(); ++l) grid += panel->Width() * panel->Layers()[l]->Width();
-    struct Column {
-        std::string upper, lower;
-    };
-    std::vector<Column> columns = {
-        {"Top: " + LegendValue(mcmeter, panel->Top()) + " " + len, "Base: " + LegendValue(mcmeter, panel->Bottom()) + " " + len},
-        {"Width: " + LegendValue(mcmeter, panel->Width()) + " " + len,
-         "Height: " + LegendValue(mcmeter, panel->Height()) + " " + len},
-        {"Left: " + LegendValue(mcmeter, panel->LeftSide()) + " " + len,
-         "Right: " + LegendValue(mcmeter, panel->RightSide()) + " " + len},
-        {"Area: " + LegendValue(mcsqm, panel->Area()) + " " + area, "Grid Area: " + LegendValue(mcsqmy, grid) + " " + gridArea},
-        {"Top Slope " + LegendValue(mcdeg, panel->UpperSlopeAngle()) + "\xC2\xB0",
-         "Toe Slope: " + LegendValue(mcdeg, panel->ToeAngle()) + "\xC2\xB0"},
-    };
-    const auto hemb = FWall->FindFactor("Hemb");
-    if (hemb && hemb->Criteria() && hemb->Criteria()->MeasureType() != mcnop)
-        columns.push_back({"", "Emb: " + LegendValue(mcnop, panel->PercentEmbedCourses()) + " %"});
     int x = left + FMargin;
-    for (const auto& col : columns) {
+    for (const auto& col : LegendColumns(*panel)) {
         if (!col.upper.empty()) FCanvas->TextOut(x, top - h, col.upper);
         FCanvas->TextOut(x, top - 2 * h, col.lower);
         x += FCanvas->TextWidth(col.lower) + FMargin;

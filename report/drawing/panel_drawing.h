@@ -5,6 +5,9 @@
 // selected panel. Panels are items 0..n-1 and markers n + j; in stations-only
 // mode station k is item k.
 
+#include <string>
+#include <vector>
+
 #include "report/drawing/virtual_image.h"
 
 namespace kelto {
@@ -25,6 +28,9 @@ public:
     TPanelDrawing();
 
     void SetCanvas(DrawCanvas* canvas) override;
+    // With the legend: wide enough for its texts, and high enough that the
+    // wall keeps a third of the picture.
+    void MinimumWindow(int& width, int& height) override;
     void SetWall(TWall* awall);
     TWall* Wall() const { return FWall; }
 
@@ -54,6 +60,12 @@ private:
     void DrawMarkers();
     void DrawStations();
     void DrawLegend();
+    struct TLegendColumn {
+        std::string upper, lower;
+    };
+    std::vector<TLegendColumn> LegendColumns(const TWallPanel& panel) const;
+    // Sets the legend's regular font and returns the x where its texts end.
+    int LegendTextEnd(const std::vector<TLegendColumn>& columns);
     // x of a model distance in metres along the wall, y of a model elevation.
     int PanelX(double metres) const;
     int PanelY(double elevation) const;

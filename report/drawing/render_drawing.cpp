@@ -2,6 +2,9 @@
 
 #include <QPainter>
 
+#include <algorithm>
+#include <cmath>
+
 #include "report/drawing/qt_draw_canvas.h"
 
 namespace kelto::report {
@@ -9,6 +12,7 @@ namespace kelto::report {
 namespace {
 // 96 ppi exactly: 3780 dots per metre reads back as a logical dpi of 96.
 constexpr int kReportDotsPerMetre = 3780;
+constexpr int kReportDpi = 96;
 
 // Puts the drawing's own canvas back however the render ends.
 struct CanvasRestore {
@@ -25,14 +29,36 @@ QImage RenderDrawing(TVirtualImage& drawing, TVirtualFit fit, int w, int h, cons
     image.fill(Qt::white);
     QtDrawCanvas canvas(&image, true);
     canvas.SetPatternFolder(patternFolder);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    canvas.Begin(&painter);
     CanvasRestore restore{drawing, drawing.Canvas()};
     drawing.SetCanvas(&canvas);
-    drawing.SetFit(fit, w, h);
-    drawing.Draw();
-    canvas.End();
+
+    // A picture whose fixed parts (margins, rulers, legend) the image cannot
+    // hold is drawn on a coarser device: everything shrinks alike, text and
+    // pens included, until it fits. Others keep exactly 96 ppi.
+    drawing.GetDrawingExtents();
+    int minWidth = 0, minHeight = 0;
+    drawing.MinimumWindow(minWidth, minHeight);
+    const double k = canvas.PixelsPerUnit();
+    double shrink = 1.0;
+    if (minWidth > 0) shrink = std::min(shrink, w / k / minWidth);
+    if (minHeight > 0) shrink = std::min(shrink, h / k / minHeight);
+    if (shrink < 1.0) {
+        // The device reports whole dots per inch.
+        const int dpi = std::max(1, static_cast<int>(std::floor(kReportDpi * shrink)));
+        const int dpm = static_cast<int>(std::lround(dpi / 0.0254));
+        image.setDotsPerMeterX(dpm);
+        image.setDotsPerMeterY(dpm);
+    }
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        canvas.Begin(&painter);
+        drawing.SetFit(fit, w, h);
+        drawing.Draw();
+        canvas.End();
+    }
+    image.setDotsPerMeterX(kReportDotsPerMetre);
+    image.setDotsPerMeterY(kReportDotsPerMetre);
     return image;
 }
 

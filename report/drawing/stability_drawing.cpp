@@ -223,8 +223,9 @@ void TStabilityDrawing::DrawICS() {
         const int cx = xd(xc) + xf;
         const int cy = yd(yc) + YPos(BT * 100) + WBottom_;
         const int r = xd(ics->RadiusCircle(rp, ep, crs));
-        const double c = ics->AngleCenter(rp, ep, crs);
-        const double a = ics->AlphaCircle(rp, ep, crs);
+        // The search gives its angles in radians; the arc takes degrees.
+        const double c = ics->AngleCenter(rp, ep, crs) * 180 / M_PI;
+        const double a = ics->AlphaCircle(rp, ep, crs) * 180 / M_PI;
         FCanvas->SetPen({color, 1, PenStyle::Clear});
         FCanvas->AngleArc(cx, cy, r, -(270 + c), 0);
         FCanvas->SetPen({color, 1, PenStyle::Solid});

@@ -37,6 +37,10 @@ public:
 
     void GetWindowExtents(int w, int h);
     void GetDrawingExtents();
+    // The smallest window, logical units, that shows every fixed part of the
+    // picture whole and leaves room for the drawing; 0 where any will do.
+    // Read after GetDrawingExtents, with the canvas set.
+    virtual void MinimumWindow(int& width, int& height) { width = height = 0; }
     void SetFit(TVirtualFit fit, int winw, int winh);
     void AdjustZoom(double xstep, double ystep);
     void SetZoom(double xf, double yf);

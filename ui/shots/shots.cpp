@@ -42,6 +42,8 @@
 #include "ui/dialogs/markers/markers_form.h"
 #include "ui/dialogs/station_entry/station_entry_form.h"
 #include "engines/panelize/base_panelize.h"
+#include "engines/stability/ics.h"
+#include "analysis/analysis_engine_manager.h"
 #include "report/drawing/cross_section_drawing.h"
 #include "report/drawing/panel_drawing.h"
 #include "report/drawing/stability_drawing.h"
@@ -164,6 +166,11 @@ QImage Section(TShotContext& c, int unitType) {
             }
         panel->SetUpperSlopeAngle(18);
         panel->SetUpperSlopeCrest(1.5 * panel->Height());
+        panel->SetSecondaryGridLength(0.6);
+        panel->SetDeadLoad(5);
+        panel->SetDeadOffset(0.5);
+        panel->SetLiveLoad(10);
+        panel->SetLiveOffset(1.0);
     }
     drawing.SetPanel(panel);
     drawing.SetSelectedItem(1);
@@ -222,8 +229,33 @@ TWallPanel* AnalysedPanel(TShotContext& c) {
     return panel;
 }
 
-// The legend and every margin take more than a 3-inch picture holds, so the
-// legend shot is twice as high.
+// The block wall's section with its compound-stability circles: both
+// searches run once here, before any paint, as the design page runs them.
+QImage SectionWithCircles(TShotContext& c, bool seismic) {
+    TWall* wall = DrawingWall(*c.Project, 0);
+    TWallPanel* panel = wall->TallestPanel();
+    static bool searched = false;
+    if (panel && !searched && GEngineManager && GEngineManager->ICS()) {
+        searched = true;
+        Section(c, 0);  // lays out the panel's layers
+        wall->SetIncludeICS(true);
+        wall->SetIncludeSeismic(true);
+        wall->SetSeismicPeakAccel(0.3);
+        wall->LoadCriteria();
+        try {
+            GEngineManager->ICS()->ExecuteICS(*panel);
+        } catch (const std::exception& e) {
+            std::cerr << "compound stability search: " << e.what() << "\n";
+        }
+    }
+    report::TCrossSectionDrawing drawing;
+    drawing.IncludeICS = true;
+    drawing.ICSSeismic = seismic;
+    drawing.SetPanel(panel);
+    return report::RenderDrawing(drawing, report::TVirtualFit::fitHeight, kReportPictureWidth, kReportPictureHeight,
+                                 ProgramFolder());
+}
+
 QImage Elevation(TShotContext& c, bool stationsOnly, bool legend = false) {
     report::TPanelDrawing drawing;
     drawing.SetWall(DrawingWall(*c.Project));
@@ -234,8 +266,7 @@ QImage Elevation(TShotContext& c, bool stationsOnly, bool legend = false) {
         drawing.SetSelectedItems(1, static_cast<int>(drawing.Wall()->WallPanels().size()), {false, false, true});
         drawing.SetSelectedItems(2, static_cast<int>(drawing.Wall()->WallPanels().size()), {false, true, true});
     }
-    return report::RenderDrawing(drawing, report::TVirtualFit::fitBoth, kReportPictureWidth,
-                                 legend ? 2 * kReportPictureHeight : kReportPictureHeight);
+    return report::RenderDrawing(drawing, report::TVirtualFit::fitBoth, kReportPictureWidth, kReportPictureHeight);
 }
 
 // A project with one wall: the stub pages show its title.
@@ -450,6 +481,9 @@ std::vector<TScreen> Screens() {
     for (int type = 0; type <= 4; ++type)
         screens.push_back({"drawing_section_" + std::to_string(type), nullptr,
                            [type](TShotContext& c) { return Section(c, type); }});
+    screens.push_back({"drawing_section_circles", nullptr, [](TShotContext& c) { return SectionWithCircles(c, false); }});
+    screens.push_back({"drawing_section_circles_seismic", nullptr,
+                       [](TShotContext& c) { return SectionWithCircles(c, true); }});
     screens.push_back({"drawing_frame", [](TShotContext& c) -> QWidget* {
                            static report::TPanelDrawing* drawing = nullptr;
                            static TVImageFrame* frame = nullptr;

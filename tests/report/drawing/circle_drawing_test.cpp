@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,11 @@
 #include "domain/project/wall_criteria.h"
 #include "domain/project/wall_srw_unit.h"
 #include "engines/stability/ics.h"
+#include "analysis/aashto/aashto2010.h"
+#include "analysis/as4678/as4678_analysis.h"
+#include "analysis/bs8006/bs8006_analysis.h"
+#include "domain/catalogue/standard.h"
+#include "domain/project/project.h"
 #include "report/drawing/cross_section_drawing.h"
 #include "report/drawing/draw_colors.h"
 #include "report/drawing/panel_drawing.h"
@@ -72,8 +79,9 @@ TEST_F(CircleDrawingTest, StabilityDrawingCirclesFromTheRecordedResults) {
         SCOPED_TRACE(i);
         const TStabilityResult& res = *Static[i];
         const int rp = res.RadiusPoint(), ep = res.EntryPoint(), crs = res.ExitPoint();
-        const double c = ICS->AngleCenter(rp, ep, crs);
-        const double a = ICS->AlphaCircle(rp, ep, crs);
+        // The search's angles are radians, the arc's degrees.
+        const double c = ICS->AngleCenter(rp, ep, crs) * 180 / M_PI;
+        const double a = ICS->AlphaCircle(rp, ep, crs) * 180 / M_PI;
         const int cx = R(ICS->XCircle(rp, ep, crs) * 100) + xf;
         const int cy = R(ICS->YCircle(rp, ep, crs) * 100) + R(Wall->BaseThickness() * 100) + drawing.WBottom();
         const int r = R(ICS->RadiusCircle(rp, ep, crs) * 100);
@@ -119,7 +127,9 @@ TEST_F(CircleDrawingTest, CrossSectionCirclesOnlyWhenIncluded) {
     const int rp = res.RadiusPoint(), ep = res.EntryPoint(), crs = res.ExitPoint();
     EXPECT_EQ(arcs[1].centre.X, R((Wall->BaseWidth() + unit.Depth() + ICS->XCircle(rp, ep, crs)) * 100) + 60);
     EXPECT_EQ(arcs[1].radius, R(ICS->RadiusCircle(rp, ep, crs) * 100));
-    EXPECT_DOUBLE_EQ(arcs[1].start, 90 - ICS->AngleCenter(rp, ep, crs));
+    EXPECT_DOUBLE_EQ(arcs[1].start, 90 - ICS->AngleCenter(rp, ep, crs) * 180 / M_PI);
+    EXPECT_DOUBLE_EQ(arcs[1].sweep, -std::min(ICS->AlphaCircle(rp, ep, crs) * 180 / M_PI,
+                                              90 - ICS->AngleCenter(rp, ep, crs) * 180 / M_PI));
 }
 
 // Under the NCMA engine the failure plane is the detail of equation 88; the
@@ -151,6 +161,52 @@ TEST_F(CircleDrawingTest, FailurePlaneByEngineClassAndNoStaleAlpha) {
     drawing.Draw();
     EXPECT_EQ(drawing.Alpha(), 0);
     for (const auto& r : canvas.Of(DrawOp::Text)) EXPECT_NE(r.text.rfind("Alpha", 0), 0u);
+}
+
+// The engine of the project's standard picks the failure plane: equation 88
+// under NCMA, 1 under BS 8006, 110 under AASHTO and none under AS 4678. The
+// panel holds all three, at 55, 30 and 40 degrees; the purple line leaves
+// the back of the unit at the pad top at that angle.
+TEST_F(CircleDrawingTest, FailurePlaneEquationOfEachEngine) {
+    const std::pair<int, double> details[] = {{88, 55.0}, {1, 30.0}, {110, 40.0}};
+    for (const auto& [eq, deg] : details) {
+        auto detail = std::make_unique<TCalcDetail>(Panel);
+        detail->SetEqNumber(eq);
+        detail->SetValue(deg);
+        Panel->CalcDetails().push_back(std::move(detail));
+    }
+    struct Case {
+        const char* code;
+        double degrees;  // 0: no failure plane
+    };
+    const Case cases[] = {{"NCMA3", 55.0}, {"BS8006", 30.0}, {"AASHTO", 40.0}, {"AS4678", 0.0}};
+    auto manager = MakeEngineManager();
+    TStandard* const own = Project->Standard();
+    std::vector<std::shared_ptr<TStandard>> standards;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        // Only its code matters here: it names the engine.
+        auto standard = standards.emplace_back(std::make_shared<TStandard>());
+        standard->SetCode(c.code);
+        Project->SetStandard(standard.get());
+        RecordingCanvas canvas;
+        TCrossSectionDrawing drawing(manager.get());
+        drawing.SetCanvas(&canvas);
+        drawing.SetPanel(Panel);
+        drawing.Draw();
+        EXPECT_DOUBLE_EQ(drawing.Alpha(), c.degrees * M_PI / 180.0);
+        std::vector<DrawRecord> planes;
+        for (const auto& r : canvas.Of(DrawOp::Line))
+            if (r.pen.color == clPurple && r.pen.width == 6) planes.push_back(r);
+        ASSERT_EQ(planes.size(), c.degrees > 0 ? 1u : 0u);
+        if (planes.empty()) continue;
+        const TWallSRWUnit& unit = *Wall->WallSRWUnit();
+        EXPECT_EQ(planes[0].pts[0].X, R((Wall->BaseWidth() + unit.Depth()) * 100) + 60);
+        const double dx = planes[0].pts[1].X - planes[0].pts[0].X;
+        const double dy = planes[0].pts[1].Y - planes[0].pts[0].Y;
+        EXPECT_NEAR(std::atan2(dy, dx) * 180 / M_PI, c.degrees, 0.5);
+    }
+    Project->SetStandard(own);
 }
 
 // Every drawing renders at report size (body width x 96 by 288 pixels) to a

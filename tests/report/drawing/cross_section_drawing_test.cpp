@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -263,6 +264,127 @@ TEST_F(CrossSectionTest, ConcreteReinforcementAndAbutment) {
         if (r.brush.style == BrushStyle::BDiagonal && r.pen.width == 2 && r.pts[0].Y == -120) slabs.push_back(r);
     ASSERT_EQ(slabs.size(), 1u);
     EXPECT_EQ(Pts(slabs[0].pts), (PointList{{175, -120}, {235, -135}}));
+}
+
+// Level ground from the back of the top course (x 105) at the wall top
+// (y -120) for 2H = 220 units. Arrows every 60 from the dead-load offset: the
+// dead ones with tails 70 above the ground, the live ones 60, all tips 20
+// above it. Beside a dead load the live arrows skip every other place and
+// land on the dead arrows' places.
+TEST_F(CrossSectionTest, LoadArrowsDeadLiveAndAlternating) {
+    struct Case {
+        const char* name;
+        double dead, deadOffset, live, liveOffset;
+        std::vector<int> gray, black;
+    };
+    const Case cases[] = {
+        {"dead only", 5, 0.0, 0, 0.0, {105, 165, 225, 285}, {}},
+        {"live only", 0, 0.0, 10, 0.6, {}, {165, 225, 285}},
+        {"live on every other dead arrow", 5, 0.0, 10, 0.6, {105, 165, 225, 285}, {165, 285}},
+        {"live steps onto the dead arrows' places", 5, 0.0, 10, 0.3, {105, 165, 225, 285}, {135, 285}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        panel->SetDeadLoad(c.dead);
+        panel->SetDeadOffset(c.deadOffset);
+        panel->SetLiveLoad(c.live);
+        panel->SetLiveOffset(c.liveOffset);
+        Draw();
+        std::vector<int> gray, black;
+        for (const auto& r : canvas.Of(DrawOp::Line)) {
+            if (r.pen.width != 6 || r.pts[0].X != r.pts[1].X || r.pts[1].Y != -100) continue;
+            if (r.pen.color == clGray) {
+                EXPECT_EQ(r.pts[0].Y, -50);
+                gray.push_back(r.pts[0].X);
+            } else if (r.pen.color == clBlack) {
+                EXPECT_EQ(r.pts[0].Y, -60);
+                black.push_back(r.pts[0].X);
+            }
+        }
+        EXPECT_EQ(gray, c.gray);
+        EXPECT_EQ(black, c.black);
+        // The heads and the load line of the first arrow.
+        const int first = c.dead > 0 ? 105 : c.black.front();
+        const int tail = c.dead > 0 ? -50 : -60;
+        bool left = false, right = false, line = false;
+        for (const auto& r : canvas.Of(DrawOp::Line)) {
+            left |= Pts(r.pts) == PointList{{first, -100}, {first - 10, -80}};
+            right |= Pts(r.pts) == PointList{{first, -100}, {first + 7, -80}};
+        }
+        for (const auto& r : canvas.Of(DrawOp::Polyline))
+            line |= r.pen.width == 6 && Pts(r.pts) == PointList{{first, tail}, {325, tail}};
+        EXPECT_TRUE(left && right && line);
+    }
+}
+
+// The wraps of one layer (course 2, 0.4 m up: y -190 at scale 1) of a unit
+// 0.5 high and 0.3 deep under a batter of tan 0.25, with a secondary grid of
+// 0.6 m: r = min(50, top - y), h2 = 25, G = 60, D' = 30, and T r, T h2
+// rounded half to even ([12.5] = 12, [6.25] = 6, [2.25] = 2).
+TEST_F(CrossSectionTest, WrapsOfWireMeshGabionsAndBags) {
+    struct Case {
+        const char* name;
+        int type;
+        double elevation;
+        std::vector<PointList> layerPen, blackPen;
+        int blackWidth;
+    };
+    const Case cases[] = {
+        // Face at x 80 (0.15 + 0.2 x 0.25), moved 12 right and up: (92, -178);
+        // f = 80 and f + XDim(D + 0.2) = 130.
+        {"wire mesh", 2, 0.4,
+         {{{92, -178}, {104, -142}, {152, -142}}},
+         {{{130, -164}, {110, -164}, {98, -148}, {118, -148}}}, 1},
+        // Back of the unit at x 110, y -178: above the course bottom, a rise
+        // to y + h2 - 32.
+        {"gabion above its course bottom", 3, 0.4, {{{126, -178}, {126, -185}, {170, -185}}}, {}, 5},
+        // At the course bottom (y -210 without the 12): the grid along it
+        // and a bracket up to min(top - 12, y + 50 - 12) = -172.
+        {"gabion at its course bottom", 3, 0.2, {},
+         {{{110, -210}, {170, -210}}, {{130, -190}, {118, -190}, {118, -172}, {130, -172}}}, 5},
+        // Bags from the face at x 80: b = 80 + 30 + 12 = 122, s = 25 - 16 = 9;
+        // the second bracket raised by h2 and shifted by [T h2] = 6.
+        {"bags", 4, 0.4,
+         {{{80, -190}, {92, -148}, {152, -148}}, {{86, -165}, {146, -165}}},
+         {{{222, -182}, {122, -182}, {124, -181}, {224, -181}}, {{228, -157}, {128, -157}, {130, -156}, {230, -156}}}, 5},
+    };
+    panel->Layers().Delete(1);
+    panel->Layers()[0]->SetWidth(2.0);
+    panel->SetSecondaryGridLength(0.6);
+    unit->SetHeight(0.5);
+    unit->SetBatter(std::atan(0.25) * 180 / M_PI);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        unit->SetUnitType(c.type);
+        panel->Layers()[0]->SetElevation(c.elevation);
+        Draw();
+        std::vector<PointList> layerPen, blackPen;
+        for (const auto& r : canvas.Of(DrawOp::Polyline)) {
+            if (r.pen.color == clMaroon && r.pen.width == 1) layerPen.push_back(Pts(r.pts));
+            if (r.pen.color == clBlack && r.pen.width == c.blackWidth && r.pen.style == PenStyle::Solid)
+                blackPen.push_back(Pts(r.pts));
+        }
+        EXPECT_EQ(layerPen, c.layerPen);
+        EXPECT_EQ(blackPen, c.blackPen);
+    }
+}
+
+// Layers closer than a line of text: each label keeps its place right of its
+// line's end unless it would run into one already written.
+TEST_F(CrossSectionTest, LayerLabelsDoNotOverlap) {
+    panel->Layers()[1]->SetElevation(0.45);  // 5 units above the first line
+    panel->Layers()[1]->SetWidth(2.1);
+    Draw();
+    std::vector<DrawRecord> labels;
+    for (const auto& r : canvas.Of(DrawOp::Text))
+        if (r.text.rfind("{", 0) == 0) labels.push_back(r);
+    ASSERT_EQ(labels.size(), 2u);
+    const int h = canvas.TextHeight("X");
+    // The first centred on its line (y -190), 2 units right of its end.
+    EXPECT_EQ(Pts(labels[0].pts), (PointList{{277, -190 + h / 2}}));
+    // The second starts right of its own end and clears the first.
+    EXPECT_EQ(labels[1].pts[0].X, 287);
+    EXPECT_GE(labels[1].pts[0].Y - h, labels[0].pts[0].Y);
 }
 
 TEST_F(CrossSectionTest, MissingDataPaintsWhiteOrNothing) {

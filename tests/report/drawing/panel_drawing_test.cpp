@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 #include <algorithm>
 #include <memory>
 #include <string>
@@ -27,6 +29,7 @@
 #include "report/drawing/draw_colors.h"
 #include "report/drawing/panel_drawing.h"
 #include "report/drawing/recording_canvas.h"
+#include "report/drawing/render_drawing.h"
 
 namespace kelto::report {
 namespace {
@@ -329,6 +332,55 @@ TEST_F(ElevationTest, LegendOnlyWithASelectedPanelInImperialUnits) {
     EXPECT_TRUE(has("Grid Area: 35.88 yd\u00B2"));
     EXPECT_TRUE(has("Top Slope 0.00\u00B0"));
     EXPECT_TRUE(has("Toe Slope: 0.00\u00B0"));
+}
+
+// The legend of panel 2 in metric display at 24 units a character (size 36):
+// its columns start at 360 and end at 2424 ("Toe Slope: 0.00\u00B0", 17 bytes,
+// from 2016), short of the box's floor at 2900; the left margin 240 comes on
+// top. The fixed part with the legend is 720 high, and the wall keeps a
+// third of the window: 1080.
+TEST_F(ElevationTest, MinimumWindowHoldsTheLegend) {
+    int w = -1, h = -1;
+    drawing.GetDrawingExtents();
+    drawing.MinimumWindow(w, h);
+    EXPECT_EQ(std::make_pair(w, h), std::make_pair(0, 0));
+    drawing.IncludeLegend = true;
+    drawing.SetSelectedItem(1);
+    drawing.GetDrawingExtents();
+    drawing.MinimumWindow(w, h);
+    EXPECT_EQ(w, 2900 + 240);
+    EXPECT_EQ(h, 720 + 360);
+}
+
+// At report size (720 x 288 px, 1905 x 762 units at 96 ppi) the legend's box
+// (2900 units wide at least) would run off the right edge: the picture is
+// drawn smaller as a whole, so the box's right and bottom edges show.
+TEST_F(ElevationTest, ReportPictureShowsTheWholeLegend) {
+    drawing.IncludeLegend = true;
+    drawing.SetSelectedItem(1);
+    const QImage img = RenderDrawing(drawing, TVirtualFit::fitBoth, 720, 288);
+    ASSERT_EQ(img.size(), QSize(720, 288));
+    EXPECT_EQ(img.dotsPerMeterX(), 3780);
+    const auto black = [&](int x, int y) { return img.pixel(x, y) == qRgb(0, 0, 0); };
+    // The box's right edge: the rightmost column with a long black run.
+    int right = -1;
+    for (int x = 719; x >= 0 && right < 0; --x) {
+        int run = 0, best = 0;
+        for (int y = 144; y < 288; ++y) best = std::max(best, run = black(x, y) ? run + 1 : 0);
+        if (best >= 20) right = x;
+    }
+    EXPECT_GT(right, 360);
+    EXPECT_LT(right, 715);
+    // Its bottom edge lies inside the picture.
+    int bottom = -1;
+    for (int y = 287; y >= 144 && bottom < 0; --y) {
+        int run = 0;
+        for (int x = 0; x < 720; ++x) run += black(x, y) ? 1 : 0;
+        if (run >= 300) bottom = y;
+    }
+    EXPECT_GT(bottom, 144);
+    EXPECT_LT(bottom, 287);
+    EXPECT_EQ(drawing.Canvas(), &canvas);
 }
 
 // Precast panels: each course is drawn as the outline of its panel type
