@@ -191,17 +191,24 @@ void TLoadingsFrame::BuildControls() {
     split->addWidget(bottom);
     root->addWidget(split, 1);
 
-    // The items only show their keys: the page's shortcut array and the
-    // Edit menu carry them, so a focused text field keeps its own keys.
+    // Copy and Paste of the elevation's menu carry their keys into the
+    // main window's Edit menu, whose copies are the live shortcuts. Every
+    // other item only shows its key: the page's shortcut array carries it,
+    // so a focused text field keeps its own keys.
     FPopup = new QMenu(this);
-    const auto item = [this](QMenu* menu, const QString& text, const QKeySequence& keys, std::function<void()> run) {
-        QAction* a = menu->addAction(keys.isEmpty() ? text : text + "\t" + keys.toString(QKeySequence::NativeText));
+    const auto item = [this](QMenu* menu, const QString& text, const QKeySequence& keys, std::function<void()> run,
+                             bool live = false) {
+        QAction* a = menu->addAction(keys.isEmpty() || live ? text : text + "\t" + keys.toString(QKeySequence::NativeText));
+        if (live) {
+            a->setShortcut(keys);
+            a->setShortcutContext(Qt::WidgetShortcut);
+        }
         connect(a, &QAction::triggered, this, guarded([this, run] {
                     if (CommitFocusedEdit()) run();
                 }));
     };
-    item(FPopup, "&Copy", QKeySequence(Qt::CTRL | Qt::Key_C), [this] { CopyCommand(); });
-    item(FPopup, "&Paste", QKeySequence(Qt::CTRL | Qt::Key_V), [this] { PasteCommand(false); });
+    item(FPopup, "&Copy", QKeySequence(Qt::CTRL | Qt::Key_C), [this] { CopyCommand(); }, true);
+    item(FPopup, "&Paste", QKeySequence(Qt::CTRL | Qt::Key_V), [this] { PasteCommand(false); }, true);
     item(FPopup, "Select &All", QKeySequence(Qt::CTRL | Qt::Key_A), [this] { SelectAll(); });
     FPopup->addSeparator();
     item(FPopup, "Extend Left", {}, [this] { ExtendButtonClick(true); });
