@@ -50,6 +50,7 @@ public:
     QGroupBox* BSGroup() const { return FBS; }
     TVImageFrame* WallImageFrame() const { return FWallView; }
     TVImageFrame* CrossImageFrame() const { return FCrossView; }
+    QMenu* SectionPopupMenu() const { return FCrossPopup; }
 
     // The field handlers and commands, also for tests.
     void SlopeEditExit();
