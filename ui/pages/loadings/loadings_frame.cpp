@@ -67,6 +67,11 @@ void Refuse(const std::string& text) {
 TLoadingsFrame::TLoadingsFrame(QWidget* parent) : TWallPage(parent) {
     setMinimumWidth(675);
     BuildControls();
+    // InitDisplay shows the group of the project's standard. Until then the
+    // page, hidden in the wall editor's stack, must not claim the height of
+    // every group at once: the stack takes its tallest page's minimum.
+    FAashto->hide();
+    FBS->hide();
     FCrossView->FitButton()->hide();
     FWallDrawing.IncludeStations = false;
     FWallDrawing.IncludeLegend = false;
@@ -165,12 +170,20 @@ void TLoadingsFrame::BuildControls() {
     auto* copyOffsets = new QPushButton("Copy Crest Offsets", this);
     copyOffsets->setToolTip("Copies Crest Offset to Live Load Offset for all selected panels");
     fields->addWidget(copyOffsets);
+    // Left and right side by side, so the tallest set of groups (BS 8006)
+    // still fits a 768-pixel screen.
+    auto* commands = new QGridLayout;
     auto* extendLeft = new QPushButton("Extend Left", this);
     auto* extendRight = new QPushButton("Extend Right", this);
     auto* copyLeft = new QPushButton("Copy From Left", this);
     auto* copyRight = new QPushButton("Copy From Right", this);
     auto* clear = new QPushButton("Clear Selected", this);
-    for (QPushButton* b : {extendLeft, extendRight, copyLeft, copyRight, clear}) fields->addWidget(b);
+    commands->addWidget(extendLeft, 0, 0);
+    commands->addWidget(extendRight, 0, 1);
+    commands->addWidget(copyLeft, 1, 0);
+    commands->addWidget(copyRight, 1, 1);
+    commands->addWidget(clear, 2, 0, 1, 2);
+    fields->addLayout(commands);
     fields->addStretch();
     root->addLayout(fields);
 

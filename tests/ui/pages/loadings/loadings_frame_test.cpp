@@ -343,5 +343,38 @@ TEST_F(LoadingsFrameTest, SectionPasteAndClearsLeaveTheCopiedPanelAlone) {
     EXPECT_EQ(stored[2]->Heq(), 0.0);
 }
 
+TEST_F(LoadingsFrameTest, BothPanelPagesFitA768PixelScreen) {
+    // A 768-pixel screen leaves the window about 700 pixels under its title
+    // bar and the desktop's panel. The wall editor's stack takes the tallest
+    // minimum of all its pages, shown or not: the loadings page must not
+    // claim every standard's group before it is shown (the first visit to
+    // the panels page), nor with the tallest set, BS 8006's.
+    constexpr int kRoom = 700;
+    Main->FirstDisplay();
+    Main->show();
+    TProject& project = NewProject("BS8006", {"North"});
+    Wall = project.ActiveRevision()->Walls()[0];
+    auto unit = std::make_unique<TWallSRWUnit>();
+    unit->SetName("Block");
+    unit->SetUnitType(0);
+    unit->SetHeight(0.2);
+    unit->SetWidth(0.45);
+    unit->SetDepth(0.3);
+    Wall->SetWallSRWUnit(std::move(unit));
+    for (const double x : {0.0, 6.0}) {
+        TStation* s = Wall->AddStation();
+        s->SetOrigin(x);
+        s->SetTop(1.2);
+        s->SetBottom(0);
+    }
+    Wall->Save();
+    Wall->SaveStations();
+    ShowTab(6);
+    EXPECT_LE(Main->minimumSizeHint().height(), kRoom);
+    ASSERT_NE(dynamic_cast<TLoadingsFrame*>(ShowTab(7)), nullptr);
+    EXPECT_LE(Main->minimumSizeHint().height(), kRoom);
+    EXPECT_LE(Main->minimumSizeHint().width(), 1366);
+}
+
 }  // namespace
 }  // namespace kelto::test
