@@ -6,8 +6,8 @@
 
 #include "domain/project/wall.h"
 #include "domain/project/wall_panel.h"
-#include "domain/srw_global_data.h"
 #include "report/drawing/panel_drawing.h"
+#include "ui/logic/panels/panel_selection.h"
 
 namespace kelto::ui {
 
@@ -40,22 +40,40 @@ void TPanelListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     painter->restore();
 }
 
-void FillPanelList(QListWidget* list, int count) {
+void FillPanelRows(QListWidget* list, int count) {
+    list->clear();
     for (int i = 1; i <= count; ++i) list->addItem(QString::number(i));
-    int index = SRWGlobalData().PanelIndex();
-    if (index >= count || index < 0) index = count > 0 ? 0 : -1;
-    SRWGlobalData().SetPanelIndex(index);
-    if (index >= 0) {
-        list->selectionModel()->setCurrentIndex(list->model()->index(index, 0), QItemSelectionModel::NoUpdate);
-        list->item(index)->setSelected(true);
-    }
 }
 
-void MarkDrawingPanels(const QListWidget* list, report::TPanelDrawing& drawing) {
-    drawing.SetSelectedItem(list->currentRow());
-    auto& flags = drawing.SelectedItems();
-    flags.assign(list->count(), false);
-    for (int i = 0; i < list->count(); ++i) flags[i] = list->item(i)->isSelected();
+std::vector<bool> PanelListMarks(const QListWidget* list) {
+    std::vector<bool> marks(list->count(), false);
+    for (int i = 0; i < list->count(); ++i) marks[i] = list->item(i)->isSelected();
+    return marks;
+}
+
+void ShowSelectionInList(const PanelSelection& selection, QListWidget* list) {
+    QItemSelectionModel* model = list->selectionModel();
+    const int rows = list->count();
+    // The current row moves without touching the marks: setCurrentRow would
+    // replace them in an extended selection.
+    const int current = selection.Current();
+    model->setCurrentIndex(current >= 0 && current < rows ? list->model()->index(current, 0) : QModelIndex(),
+                           QItemSelectionModel::NoUpdate);
+    const auto& marks = selection.ListMarks();
+    QItemSelection marked;
+    for (int i = 0; i < rows && i < static_cast<int>(marks.size()); ++i) {
+        if (!marks[i]) continue;
+        int last = i;
+        while (last + 1 < rows && last + 1 < static_cast<int>(marks.size()) && marks[last + 1]) ++last;
+        marked.select(list->model()->index(i, 0), list->model()->index(last, 0));
+        i = last;
+    }
+    model->select(marked, QItemSelectionModel::ClearAndSelect);
+}
+
+void ShowSelectionInDrawing(const PanelSelection& selection, report::TPanelDrawing& drawing) {
+    drawing.SelectedItems() = selection.Flags();
+    drawing.SetSelectedItem(selection.Anchor());
 }
 
 } // namespace kelto::ui

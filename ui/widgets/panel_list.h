@@ -1,9 +1,11 @@
 #pragma once
 // The panel lists of the panels and loadings pages: each row on its panel's
-// status colour (PASS green, FAIL red), the tallest panel in bold; the list
-// filled at the remembered panel, and its marks handed to the elevation.
+// status colour (PASS green, FAIL red), the tallest panel in bold; the rows,
+// and the page's panel selection copied into the list and the elevation.
 
 #include <QStyledItemDelegate>
+
+#include <vector>
 
 class QListWidget;
 
@@ -17,6 +19,8 @@ class TPanelDrawing;
 
 namespace kelto::ui {
 
+class PanelSelection;
+
 class TPanelListDelegate : public QStyledItemDelegate {
 public:
     // wall points at the page's own wall pointer, so the list follows the
@@ -29,11 +33,18 @@ private:
     const TWall* const* FWall;
 };
 
-// Rows "1" to count, then the remembered panel (the first when it is out of
-// range) current and marked without the list's selection changing otherwise.
-void FillPanelList(QListWidget* list, int count);
+// Rows "1" to count in place of what the list held, nothing marked.
+void FillPanelRows(QListWidget* list, int count);
 
-// The current row and the marked rows as the drawing's selection.
-void MarkDrawingPanels(const QListWidget* list, report::TPanelDrawing& drawing);
+// The list's marks, one per row.
+std::vector<bool> PanelListMarks(const QListWidget* list);
+
+// The selection's current row (the marks left as they are) and its marks
+// into the list. The list emits its change signals: callers hold their
+// filling flag.
+void ShowSelectionInList(const PanelSelection& selection, QListWidget* list);
+
+// The selection's flags and anchor into the drawing.
+void ShowSelectionInDrawing(const PanelSelection& selection, report::TPanelDrawing& drawing);
 
 } // namespace kelto::ui

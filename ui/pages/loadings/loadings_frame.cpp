@@ -67,6 +67,11 @@ void Refuse(const std::string& text) {
 TLoadingsFrame::TLoadingsFrame(QWidget* parent) : TWallPage(parent) {
     setMinimumWidth(675);
     BuildControls();
+    // InitDisplay shows the group of the project's standard. Until then the
+    // page, hidden in the wall editor's stack, must not claim the height of
+    // every group at once: the stack takes its tallest page's minimum.
+    FAashto->hide();
+    FBS->hide();
     FCrossView->FitButton()->hide();
     FWallDrawing.IncludeStations = false;
     FWallDrawing.IncludeLegend = false;
@@ -165,12 +170,20 @@ void TLoadingsFrame::BuildControls() {
     auto* copyOffsets = new QPushButton("Copy Crest Offsets", this);
     copyOffsets->setToolTip("Copies Crest Offset to Live Load Offset for all selected panels");
     fields->addWidget(copyOffsets);
+    // Left and right side by side, so the tallest set of groups (BS 8006)
+    // still fits a 768-pixel screen.
+    auto* commands = new QGridLayout;
     auto* extendLeft = new QPushButton("Extend Left", this);
     auto* extendRight = new QPushButton("Extend Right", this);
     auto* copyLeft = new QPushButton("Copy From Left", this);
     auto* copyRight = new QPushButton("Copy From Right", this);
     auto* clear = new QPushButton("Clear Selected", this);
-    for (QPushButton* b : {extendLeft, extendRight, copyLeft, copyRight, clear}) fields->addWidget(b);
+    commands->addWidget(extendLeft, 0, 0);
+    commands->addWidget(extendRight, 0, 1);
+    commands->addWidget(copyLeft, 1, 0);
+    commands->addWidget(copyRight, 1, 1);
+    commands->addWidget(clear, 2, 0, 1, 2);
+    fields->addLayout(commands);
     fields->addStretch();
     root->addLayout(fields);
 
@@ -191,18 +204,24 @@ void TLoadingsFrame::BuildControls() {
     split->addWidget(bottom);
     root->addWidget(split, 1);
 
-    // The items only show their keys: the page's shortcut array and the
-    // Edit menu carry them, so a focused text field keeps its own keys.
+    // Copy and Paste of the elevation's menu carry their keys into the
+    // main window's Edit menu, whose copies are the live shortcuts. Every
+    // other item only shows its key: the page's shortcut array carries it,
+    // so a focused text field keeps its own keys.
     FPopup = new QMenu(this);
-    const auto item = [this](QMenu* menu, const QString& text, const QKeySequence& keys, std::function<void()> run) {
-        QAction* a = menu->addAction(keys.isEmpty() ? text : text + "\t" + keys.toString(QKeySequence::NativeText));
+    const auto item = [this](QMenu* menu, const QString& text, const QKeySequence& keys, std::function<void()> run,
+                             bool live = false) {
+        QAction* a = menu->addAction(keys.isEmpty() || live ? text : text + "\t" + keys.toString(QKeySequence::NativeText));
+        if (live) {
+            a->setShortcut(keys);
+            a->setShortcutContext(Qt::WidgetShortcut);
+        }
         connect(a, &QAction::triggered, this, guarded([this, run] {
-                    CommitFocusedEdit();
-                    run();
+                    if (CommitFocusedEdit()) run();
                 }));
     };
-    item(FPopup, "&Copy", QKeySequence(Qt::CTRL | Qt::Key_C), [this] { CopyCommand(); });
-    item(FPopup, "&Paste", QKeySequence(Qt::CTRL | Qt::Key_V), [this] { PasteCommand(false); });
+    item(FPopup, "&Copy", QKeySequence(Qt::CTRL | Qt::Key_C), [this] { CopyCommand(); }, true);
+    item(FPopup, "&Paste", QKeySequence(Qt::CTRL | Qt::Key_V), [this] { PasteCommand(false); }, true);
     item(FPopup, "Select &All", QKeySequence(Qt::CTRL | Qt::Key_A), [this] { SelectAll(); });
     FPopup->addSeparator();
     item(FPopup, "Extend Left", {}, [this] { ExtendButtonClick(true); });
@@ -283,9 +302,12 @@ double TLoadingsFrame::ReadValue(const QLineEdit* edit, mcEnum kind) const {
     return GetControlMeasure(edit, kind);
 }
 
-void TLoadingsFrame::CommitFocusedEdit() {
+bool TLoadingsFrame::CommitFocusedEdit() {
     auto* edit = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-    if (edit && isAncestorOf(edit) && edit->isModified()) emit edit->editingFinished();
+    if (!edit || !isAncestorOf(edit) || !edit->isModified()) return true;
+    FRefused = false;
+    emit edit->editingFinished();
+    return !FRefused;
 }
 
 bool TLoadingsFrame::Aashto() const { return FAashto->isVisibleTo(this); }
@@ -353,6 +375,7 @@ void TLoadingsFrame::Clear() {
     FPanel = nullptr;
     FCopyPanel = nullptr;
     FController.reset();
+    FSelection.Reset(0, -1);
     FFilling = true;
     FPanelList->clear();
     FFilling = false;
@@ -379,18 +402,26 @@ void TLoadingsFrame::DisplayPanels() {
     if (!FWall) return;
     const int n = static_cast<int>(FWall->WallPanels().size());
     FFilling = true;
-    FPanelList->clear();
-    FillPanelList(FPanelList, n);
+    FillPanelRows(FPanelList, n);
     FFilling = false;
-    PanelListBoxClick();
+    FSelection.Reset(n, SRWGlobalData().PanelIndex());
+    ShowSelection(true);
 }
 
 void TLoadingsFrame::PanelListBoxClick() {
     if (!FWall) return;
-    const int index = FPanelList->currentRow();
-    SRWGlobalData().SetPanelIndex(index);
-    MarkDrawingPanels(FPanelList, FWallDrawing);
-    FWallView->Refresh();
+    FSelection.ListClick(FPanelList->currentRow(), PanelListMarks(FPanelList));
+    ShowSelection(false);
+}
+
+void TLoadingsFrame::ShowSelection(bool intoList) {
+    SRWGlobalData().SetPanelIndex(FSelection.Current());
+    if (intoList) {
+        FFilling = true;
+        ShowSelectionInList(FSelection, FPanelList);
+        FFilling = false;
+    }
+    ShowSelectionInDrawing(FSelection, FWallDrawing);
     ShowPanel();
 }
 
@@ -432,62 +463,28 @@ void TLoadingsFrame::RefreshViews() {
     FCrossView->Refresh();
 }
 
-std::vector<bool> TLoadingsFrame::Marks() const {
-    std::vector<bool> marks(FWall ? FWall->WallPanels().size() : 0, false);
-    const auto& flags = FWallDrawing.SelectedItems();
-    for (std::size_t i = 0; i < marks.size() && i < flags.size(); ++i) marks[i] = flags[i];
-    return marks;
-}
-
-void TLoadingsFrame::MarksToList() {
-    FFilling = true;
-    const auto& flags = FWallDrawing.SelectedItems();
-    for (int i = 0; i < FPanelList->count(); ++i)
-        FPanelList->item(i)->setSelected(i < static_cast<int>(flags.size()) && flags[i]);
-    FFilling = false;
-}
-
-void TLoadingsFrame::DrawingItemSelect(report::TVirtualImage& image, int item, const report::SelectInput& input) {
-    if (!FWall) return;
-    const int n = static_cast<int>(FWall->WallPanels().size());
-    if (item < 0 || item >= n) return;
-    CommitFocusedEdit();
-    SRWGlobalData().SetPanelIndex(item);
-    image.SetSelectedItems(item, n, input);
-    MarksToList();
-    FFilling = true;
-    FPanelList->selectionModel()->setCurrentIndex(FPanelList->model()->index(item, 0), QItemSelectionModel::NoUpdate);
-    FFilling = false;
-    ShowPanel();
+void TLoadingsFrame::DrawingItemSelect(report::TVirtualImage&, int item, const report::SelectInput& input) {
+    if (!FWall || item < 0 || item >= FSelection.Count()) return;
+    if (!CommitFocusedEdit()) return;
+    if (FSelection.DrawingClick(item, input)) ShowSelection(true);
 }
 
 void TLoadingsFrame::StepPanel(int delta, bool ctrl) {
-    if (!FWall || FPanelList->hasFocus()) return;
-    const int n = FPanelList->count();
-    if (n == 0) return;
-    int index = FPanelList->currentRow() + delta;
-    if (delta < 0 && FPanelList->currentRow() <= 0) index = n - 1;
-    if (delta > 0 && index >= n) index = 0;
-    SRWGlobalData().SetPanelIndex(index);
-    FFilling = true;
-    FPanelList->selectionModel()->setCurrentIndex(FPanelList->model()->index(index, 0), QItemSelectionModel::NoUpdate);
-    FFilling = false;
-    FWallDrawing.SetSelectedItems(index, n, report::SelectInput{!ctrl, ctrl, false});
-    if (ctrl) MarksToList();
-    ShowPanel();
+    if (!FWall || !FSelection.Step(delta, ctrl, FPanelList->hasFocus())) return;
+    ShowSelection(true);
 }
 
 void TLoadingsFrame::SelectAll() {
     if (!FWall) return;
-    FWallDrawing.SelectedItems().assign(FWall->WallPanels().size(), true);
-    MarksToList();
-    FWallView->Refresh();
+    FSelection.SelectAll();
+    ShowSelection(true);
 }
 
 void TLoadingsFrame::SlopeEditExit() {
     if (!FController || !FPanel) return;
     const double s = ReadValue(FSlope, mcdeg);
     if (!FController->SetSlope(Marks(), FPanel, s)) {
+        FRefused = true;
         FSlope->setText(s >= 0 ? "34.0" : "0");
         return;
     }
@@ -502,6 +499,7 @@ void TLoadingsFrame::SlopeOffsetEditExit() {
     if (!FController || !FPanel) return;
     const double c = ReadValue(FCrest, mcmeter);
     if (!FController->SetCrestOffset(Marks(), FPanel, c, Aashto())) {
+        FRefused = true;
         FCrest->setText("0");
         return;
     }
@@ -532,16 +530,20 @@ void TLoadingsFrame::DeadLoadEditExit() {
 
 void TLoadingsFrame::LiveOffsetEditExit() {
     if (!FController || !FPanel) return;
-    if (!FController->SetLiveOffset(Marks(), FPanel, ReadValue(FLiveOfs, mcmeter)))
+    if (!FController->SetLiveOffset(Marks(), FPanel, ReadValue(FLiveOfs, mcmeter))) {
+        FRefused = true;
         AbutmentExit(false);
+    }
     ShowValue(FLiveOfs, mcmeter, 2, FPanel->LiveOffset());
     RefreshViews();
 }
 
 void TLoadingsFrame::DeadOffsetEditExit() {
     if (!FController || !FPanel) return;
-    if (!FController->SetDeadOffset(Marks(), FPanel, ReadValue(FDeadOfs, mcmeter)))
+    if (!FController->SetDeadOffset(Marks(), FPanel, ReadValue(FDeadOfs, mcmeter))) {
+        FRefused = true;
         ShowValue(FDeadOfs, mcmeter, 2, FPanel->DeadOffset());
+    }
     RefreshViews();
 }
 
@@ -645,7 +647,7 @@ void TLoadingsFrame::PasteCommand(bool currentOnly) {
 }
 
 void TLoadingsFrame::ShortcutCommand(int code, QObject*) {
-    CommitFocusedEdit();
+    if (!CommitFocusedEdit()) return;
     switch (code) {
     case kShiftLeft: StepPanel(-1, false); break;
     case kShiftRight: StepPanel(+1, false); break;

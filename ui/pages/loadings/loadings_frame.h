@@ -9,6 +9,7 @@
 
 #include "report/drawing/cross_section_drawing.h"
 #include "report/drawing/panel_drawing.h"
+#include "ui/logic/panels/panel_selection.h"
 #include "ui/logic/loadings/loadings_controller.h"
 #include "ui/wall_editor/wall_page.h"
 
@@ -35,6 +36,8 @@ public:
     void ShortcutCommand(int code, QObject* sender) override;
 
     TWallPanel* Panel() const { return FPanel; }
+    TWallPanel* CopyPanel() const { return FCopyPanel; }
+    const PanelSelection& Selection() const { return FSelection; }
     QListWidget* PanelListBox() const { return FPanelList; }
     QLineEdit* SlopeEdit() const { return FSlope; }
     QLineEdit* SlopeOffsetEdit() const { return FCrest; }
@@ -47,6 +50,7 @@ public:
     QGroupBox* BSGroup() const { return FBS; }
     TVImageFrame* WallImageFrame() const { return FWallView; }
     TVImageFrame* CrossImageFrame() const { return FCrossView; }
+    QMenu* SectionPopupMenu() const { return FCrossPopup; }
 
     // The field handlers and commands, also for tests.
     void SlopeEditExit();
@@ -71,16 +75,19 @@ private:
     void BuildControls();
     void DisplayPanels();
     void ShowPanel();
-    void MarksToList();
+    // Copies the selection into the elevation and, unless the list is where
+    // it came from, into the list; the current panel follows it.
+    void ShowSelection(bool intoList);
     void StepPanel(int delta, bool ctrl);
     void SelectAll();
     void RefreshViews();
-    std::vector<bool> Marks() const;
+    const std::vector<bool>& Marks() const { return FSelection.Flags(); }
     void DrawingItemSelect(report::TVirtualImage& image, int item, const report::SelectInput& input);
     bool Aashto() const;
     // Runs the focused field's pending edit, as leaving it would: menus and
     // the drawing take no focus, so its edit would land on a new selection.
-    void CommitFocusedEdit();
+    // False when the field refused its value: the command does not run.
+    bool CommitFocusedEdit();
     // Fills a field and remembers the exact value behind its text.
     void ShowValue(QLineEdit* edit, mcEnum kind, int digits, double value);
     // The remembered value while the field still shows its text, else
@@ -94,7 +101,10 @@ private:
     TWallPanel* FCopyPanel = nullptr;
     report::TPanelDrawing FWallDrawing;
     report::TCrossSectionDrawing FCrossDrawing;
+    PanelSelection FSelection;
     bool FFilling = false;
+    // Set by a field handler that refused the value typed.
+    bool FRefused = false;
     std::map<const QLineEdit*, std::pair<QString, double>> FShown;
 
     QListWidget* FPanelList = nullptr;

@@ -303,6 +303,7 @@ void TPanelsFrame::Clear() {
     FView->SetImage(&FDrawing);
     FPanel = nullptr;
     FController.reset();
+    FSelection.Reset(0, -1);
     FFilling = true;
     FPanelList->clear();
     FFilling = false;
@@ -351,18 +352,27 @@ void TPanelsFrame::DisplayPanels() {
     }
     const int n = static_cast<int>(FWall->WallPanels().size());
     FFilling = true;
-    FillPanelList(FPanelList, n);
+    FillPanelRows(FPanelList, n);
     SetControlMeasure(FWallArea, mcsqm, 2, false, FWall->WallArea());
     FFilling = false;
-    PanelListBoxClick();
+    FSelection.Reset(n, SRWGlobalData().PanelIndex());
+    ShowSelection(true);
 }
 
 void TPanelsFrame::PanelListBoxClick() {
     if (!FWall) return;
-    const int index = FPanelList->currentRow();
-    SRWGlobalData().SetPanelIndex(index);
-    MarkDrawingPanels(FPanelList, FDrawing);
-    FView->Refresh();
+    FSelection.ListClick(FPanelList->currentRow(), PanelListMarks(FPanelList));
+    ShowSelection(false);
+}
+
+void TPanelsFrame::ShowSelection(bool intoList) {
+    SRWGlobalData().SetPanelIndex(FSelection.Current());
+    if (intoList) {
+        FFilling = true;
+        ShowSelectionInList(FSelection, FPanelList);
+        FFilling = false;
+    }
+    ShowSelectionInDrawing(FSelection, FDrawing);
     ShowPanel();
 }
 
@@ -380,28 +390,13 @@ void TPanelsFrame::ShowPanel() {
     FView->Refresh();
 }
 
-void TPanelsFrame::MarksToList() {
-    FFilling = true;
-    const auto& flags = FDrawing.SelectedItems();
-    for (int i = 0; i < FPanelList->count(); ++i)
-        FPanelList->item(i)->setSelected(i < static_cast<int>(flags.size()) && flags[i]);
-    FFilling = false;
-}
-
-void TPanelsFrame::DrawingItemSelect(report::TVirtualImage& image, int item, const report::SelectInput& input) {
+void TPanelsFrame::DrawingItemSelect(report::TVirtualImage&, int item, const report::SelectInput& input) {
     if (!FWall) return;
-    const int n = static_cast<int>(FWall->WallPanels().size());
-    if (item < n) {
-        SRWGlobalData().SetPanelIndex(item);
-        image.SetSelectedItems(item, n, input);
-        MarksToList();
-        FFilling = true;
-        FPanelList->selectionModel()->setCurrentIndex(FPanelList->model()->index(item, 0),
-                                                      QItemSelectionModel::NoUpdate);
-        FFilling = false;
-        ShowPanel();
+    if (FSelection.DrawingClick(item, input)) {
+        ShowSelection(true);
         return;
     }
+    const int n = static_cast<int>(FWall->WallPanels().size());
     const int m = item - n;
     if (m < 0 || m >= static_cast<int>(FWall->Markers().size())) return;
     const TMarker* marker = FWall->Markers()[m];
@@ -410,13 +405,6 @@ void TPanelsFrame::DrawingItemSelect(report::TVirtualImage& image, int item, con
     QToolTip::showText(QCursor::pos(), "<b>" + title.toHtmlEscaped() + "</b><br>" +
                                            QString::fromStdString(marker->Note()).toHtmlEscaped(),
                        FView->PaintBox(), {}, 2000);
-}
-
-std::vector<bool> TPanelsFrame::Marks() const {
-    std::vector<bool> marks(FWall ? FWall->WallPanels().size() : 0, false);
-    const auto& flags = FDrawing.SelectedItems();
-    for (std::size_t i = 0; i < marks.size() && i < flags.size(); ++i) marks[i] = flags[i];
-    return marks;
 }
 
 void TPanelsFrame::DropStalePanel() {
@@ -521,22 +509,8 @@ void TPanelsFrame::MarkersButtonClick() {
 }
 
 void TPanelsFrame::StepPanel(int delta, bool ctrl) {
-    if (!FWall || FPanelList->hasFocus()) return;
-    const int n = FPanelList->count();
-    if (n == 0) return;
-    int index = FPanelList->currentRow() + delta;
-    if (delta < 0 && FPanelList->currentRow() <= 0) index = n - 1;
-    if (delta > 0 && index >= n) index = 0;
-    SRWGlobalData().SetPanelIndex(index);
-    FFilling = true;
-    FPanelList->selectionModel()->setCurrentIndex(FPanelList->model()->index(index, 0), QItemSelectionModel::NoUpdate);
-    FFilling = false;
-    FDrawing.SetSelectedItems(index, n, report::SelectInput{!ctrl, ctrl, false});
-    ShowPanel();
-    if (ctrl) {
-        MarksToList();
-        FView->Refresh();
-    }
+    if (!FWall || !FSelection.Step(delta, ctrl, FPanelList->hasFocus())) return;
+    ShowSelection(true);
 }
 
 void TPanelsFrame::ShortcutCommand(int code, QObject*) {

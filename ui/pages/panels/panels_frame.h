@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "report/drawing/panel_drawing.h"
+#include "ui/logic/panels/panel_selection.h"
 #include "ui/logic/panels/panels_controller.h"
 #include "ui/wall_editor/wall_page.h"
 
@@ -54,6 +55,7 @@ public:
     QMenu* PopupMenu() const { return FPopup; }
     TVImageFrame* ImageFrame() const { return FView; }
     const report::TPanelDrawing& Drawing() const { return FDrawing; }
+    const PanelSelection& Selection() const { return FSelection; }
 
     // The commands, also for tests.
     void PanelizeButtonClick();
@@ -74,15 +76,18 @@ private:
     void ShowPanel();
     void Reload(bool hadPanel);
     void DrawingItemSelect(report::TVirtualImage& image, int item, const report::SelectInput& input);
-    void MarksToList();
+    // Copies the selection into the drawing and, unless the list is where
+    // it came from, into the list; the current panel follows it.
+    void ShowSelection(bool intoList);
     void StepPanel(int delta, bool ctrl);
-    std::vector<bool> Marks() const;
+    const std::vector<bool>& Marks() const { return FSelection.Flags(); }
     // Drops FPanel when a command removed it from the wall.
     void DropStalePanel();
 
     std::unique_ptr<PanelsController> FController;
     TWallPanel* FPanel = nullptr;
     report::TPanelDrawing FDrawing;
+    PanelSelection FSelection;
     bool FFilling = false;
     // The exact values the wall-setting fields were filled with, read back
     // while the user leaves a field unedited.

@@ -8,6 +8,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QTest>
 
 #include "domain/project/project.h"
@@ -17,7 +18,9 @@
 #include "domain/project/wall_panel.h"
 #include "domain/project/wall_srw_unit.h"
 #include "tests/ui/support/ui_fixture.h"
+#include "ui/app/srw_main.h"
 #include "ui/drawing/image_frame.h"
+#include "ui/logic/loadings/loadings_controller.h"
 #include "ui/logic/key_codes.h"
 #include "ui/pages/loadings/loadings_frame.h"
 #include "ui/wall_editor/walls_frame.h"
@@ -212,6 +215,165 @@ TEST_F(LoadingsFrameTest, APendingEditLandsOnTheSelectionItWasTypedFor) {
     Page->ShortcutCommand(kShiftFlag | 0x27, nullptr);
     EXPECT_DOUBLE_EQ(Wall->WallPanels()[0]->LiveLoad(), 7.0);
     EXPECT_DOUBLE_EQ(Wall->WallPanels()[1]->LiveLoad(), 0.0);
+}
+
+TEST_F(LoadingsFrameTest, ARefusedFieldEditStopsThePageCommand) {
+    Open("NCMA3");
+    Wall->WallPanels()[0]->SetLiveLoad(5);
+    Wall->WallPanels()[0]->Save();
+    const std::string before = Stored();
+    const auto typeRefused = [this] {
+        Page->SlopeEdit()->setFocus();
+        Page->SlopeEdit()->selectAll();
+        QTest::keyClicks(Page->SlopeEdit(), "-5");
+        Messages.Shown.clear();
+    };
+    // A page key: the box, and neither the step nor the clear.
+    for (int code : {kCtrlFlag | 0x27, kShiftFlag | 0x2E}) {
+        SCOPED_TRACE(code);
+        typeRefused();
+        Page->ShortcutCommand(code, nullptr);
+        ASSERT_EQ(Messages.Shown.size(), 1u);
+        EXPECT_EQ(Messages.Shown[0].Text, ui::kSlopeRangeText);
+        EXPECT_EQ(Page->SlopeEdit()->text(), "0");
+        EXPECT_EQ(Page->Panel(), Wall->WallPanels()[0]);
+        EXPECT_EQ(Stored(), before);
+    }
+    // The Edit menu's Copy.
+    typeRefused();
+    for (QAction* a : Main->EditMenu()->actions())
+        if (a->text() == "&Copy") a->trigger();
+    EXPECT_EQ(Messages.Shown.size(), 1u);
+    EXPECT_EQ(Page->CopyPanel(), nullptr);
+    // Once refused, the field holds no pending edit and the next key runs.
+    Page->ShortcutCommand(kCtrlFlag | 0x27, nullptr);
+    EXPECT_EQ(Page->Panel(), Wall->WallPanels()[1]);
+    EXPECT_EQ(Stored(), before);
+}
+
+TEST_F(LoadingsFrameTest, ExtendLeftAndAltArrowsWorkFromTheListsCurrentRow) {
+    Open("NCMA3");
+    ASSERT_GE(Wall->WallPanels().size(), 3u);
+    TWallPanel* p0 = Wall->WallPanels()[0];
+    TWallPanel* p1 = Wall->WallPanels()[1];
+    TWallPanel* p2 = Wall->WallPanels()[2];
+    Page->WallImageFrame()->setFocus();
+    Page->ShortcutCommand(kCtrlFlag | 0x27, nullptr);  // panel 2 current
+    p1->SetLiveLoad(4);
+    p1->Save();
+    Page->ExtendButtonClick(true);
+    EXPECT_EQ(p0->LiveLoad(), 4);
+    EXPECT_EQ(p2->LiveLoad(), 0);
+    EXPECT_EQ(p0->Status(), "PEND");
+    EXPECT_EQ(p2->Status(), "PASS");
+    // Shift+Right makes panel 3 current with panels 2 and 3 selected;
+    // Alt+Left copies panel 3 onto the panel left of the current row.
+    Page->ShortcutCommand(kShiftFlag | 0x27, nullptr);
+    ASSERT_EQ(Page->Panel(), p2);
+    p2->SetLiveLoad(6);
+    p2->Save();
+    Page->ShortcutCommand(kAltFlag | 0x25, nullptr);
+    EXPECT_EQ(p1->LiveLoad(), 6);
+    EXPECT_EQ(p0->LiveLoad(), 4);
+    // Alt+Right from panel 2 onto panel 3.
+    Page->ShortcutCommand(kCtrlFlag | 0x25, nullptr);
+    ASSERT_EQ(Page->Panel(), p1);
+    p1->SetLiveLoad(8);
+    p1->Save();
+    Page->ShortcutCommand(kAltFlag | 0x27, nullptr);
+    EXPECT_EQ(p2->LiveLoad(), 8);
+    EXPECT_EQ(p0->LiveLoad(), 4);
+    EXPECT_TRUE(Messages.Shown.empty());
+    TWallPanelList stored;
+    TWallPanel::LoadList(Wall, stored);
+    EXPECT_EQ(stored[0]->LiveLoad(), 4);
+    EXPECT_EQ(stored[1]->LiveLoad(), 8);
+    EXPECT_EQ(stored[2]->LiveLoad(), 8);
+}
+
+TEST_F(LoadingsFrameTest, SectionPasteAndClearsLeaveTheCopiedPanelAlone) {
+    Open("AASHTO");
+    ASSERT_GE(Wall->WallPanels().size(), 3u);
+    TWallPanel* p0 = Wall->WallPanels()[0];
+    TWallPanel* p1 = Wall->WallPanels()[1];
+    TWallPanel* p2 = Wall->WallPanels()[2];
+    const auto traffic = [](TWallPanel* p, double heq) {
+        p->SetIncludeHeq(true);
+        p->SetHeq(heq);
+        p->SetLiveLoad(heq * ui::kHeqLoadFactor);
+        p->Save();
+    };
+    traffic(p0, 0.6);
+    traffic(p1, 0.3);
+    traffic(p2, 0.3);
+    Page->PanelListBoxClick();
+    Page->WallImageFrame()->setFocus();
+    Page->ShortcutCommand(kCtrlFlag | 'C', nullptr);
+    // The copied panel survives moving to another one.
+    Page->ShortcutCommand(kCtrlFlag | 0x27, nullptr);
+    ASSERT_EQ(Page->CopyPanel(), p0);
+    // The section's Paste goes into the current panel without a question.
+    Page->PasteCommand(true);
+    EXPECT_TRUE(Messages.Shown.empty());
+    EXPECT_EQ(p1->Heq(), 0.6);
+    EXPECT_EQ(p2->Heq(), 0.3);
+    // The section's Clear clears the current panel alone.
+    for (QAction* a : Page->SectionPopupMenu()->actions())
+        if (a->text().startsWith("Clear")) a->trigger();
+    EXPECT_FALSE(p1->IncludeHeq());
+    EXPECT_EQ(p1->Heq(), 0.0);
+    EXPECT_EQ(p1->LiveLoad(), 0.0);
+    EXPECT_TRUE(p2->IncludeHeq());
+    EXPECT_TRUE(p0->IncludeHeq());
+    // Clear on every panel skips the copied one, traffic surcharge included.
+    p0->SetStatus("PASS");
+    p0->Save();
+    Page->ShortcutCommand(kCtrlFlag | 'A', nullptr);
+    Page->ShortcutCommand(kShiftFlag | 0x2E, nullptr);
+    EXPECT_FALSE(p2->IncludeHeq());
+    EXPECT_EQ(p2->LiveLoad(), 0.0);
+    TWallPanelList stored;
+    TWallPanel::LoadList(Wall, stored);
+    EXPECT_TRUE(stored[0]->IncludeHeq());
+    EXPECT_EQ(stored[0]->Heq(), 0.6);
+    EXPECT_EQ(stored[0]->LiveLoad(), 0.6 * ui::kHeqLoadFactor);
+    EXPECT_EQ(stored[0]->Status(), "PASS");
+    EXPECT_FALSE(stored[1]->IncludeHeq());
+    EXPECT_FALSE(stored[2]->IncludeHeq());
+    EXPECT_EQ(stored[2]->Heq(), 0.0);
+}
+
+TEST_F(LoadingsFrameTest, BothPanelPagesFitA768PixelScreen) {
+    // A 768-pixel screen leaves the window about 700 pixels under its title
+    // bar and the desktop's panel. The wall editor's stack takes the tallest
+    // minimum of all its pages, shown or not: the loadings page must not
+    // claim every standard's group before it is shown (the first visit to
+    // the panels page), nor with the tallest set, BS 8006's.
+    constexpr int kRoom = 700;
+    Main->FirstDisplay();
+    Main->show();
+    TProject& project = NewProject("BS8006", {"North"});
+    Wall = project.ActiveRevision()->Walls()[0];
+    auto unit = std::make_unique<TWallSRWUnit>();
+    unit->SetName("Block");
+    unit->SetUnitType(0);
+    unit->SetHeight(0.2);
+    unit->SetWidth(0.45);
+    unit->SetDepth(0.3);
+    Wall->SetWallSRWUnit(std::move(unit));
+    for (const double x : {0.0, 6.0}) {
+        TStation* s = Wall->AddStation();
+        s->SetOrigin(x);
+        s->SetTop(1.2);
+        s->SetBottom(0);
+    }
+    Wall->Save();
+    Wall->SaveStations();
+    ShowTab(6);
+    EXPECT_LE(Main->minimumSizeHint().height(), kRoom);
+    ASSERT_NE(dynamic_cast<TLoadingsFrame*>(ShowTab(7)), nullptr);
+    EXPECT_LE(Main->minimumSizeHint().height(), kRoom);
+    EXPECT_LE(Main->minimumSizeHint().width(), 1366);
 }
 
 }  // namespace

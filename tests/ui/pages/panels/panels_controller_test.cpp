@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engines/panelize/panelize.h"
@@ -15,6 +16,24 @@ namespace {
 
 using ui::PanelsController;
 using ui::TWallSettingsInput;
+
+// The real panelizer, except that it refuses every edge move of one panel.
+class TRefusingPanelizer : public TPanelizer {
+public:
+    bool AdjustTop(TWall& wall, TWallPanel* pnl, VertAdjust dir) override {
+        return pnl == Refused ? Refuse() : TPanelizer::AdjustTop(wall, pnl, dir);
+    }
+    bool AdjustBottom(TWall& wall, TWallPanel* pnl, VertAdjust dir) override {
+        return pnl == Refused ? Refuse() : TPanelizer::AdjustBottom(wall, pnl, dir);
+    }
+    const TWallPanel* Refused = nullptr;
+
+private:
+    bool Refuse() {
+        FErrorMsg = "This panel keeps its courses";
+        return false;
+    }
+};
 
 class PanelsControllerTest : public TPanelizerFixture {
 protected:
@@ -70,7 +89,7 @@ protected:
         }
     }
 
-    TPanelizer Panelizer;
+    TRefusingPanelizer Panelizer;
     std::vector<std::string> Posted;
     std::vector<std::string> Asked;
     int Beeps = 0;
@@ -221,6 +240,74 @@ TEST_F(PanelsControllerTest, TopEdgeOnEverySelectedPanelWithAtMostOneBox) {
     c.AdjustTop(Marks(all), nullptr, vaUp);
     EXPECT_EQ(Snapshot(), before);
 }
+
+struct EdgeCommand {
+    const char* name;
+    bool top;
+    VertAdjust dir;
+    int courses;  // change on a panel that takes the command
+};
+// The minimum embedment fields are in millimetres where the standard states
+// the embedment as a ratio, in metres otherwise; the edge commands do the
+// same on both.
+struct EmbedVariant {
+    const char* code;
+    mcEnum hembMeasure;
+    mcEnum fieldUnits;
+};
+
+void PrintTo(const EdgeCommand& k, std::ostream* os) { *os << k.name; }
+void PrintTo(const EmbedVariant& v, std::ostream* os) { *os << v.code; }
+
+class PanelsEdgeTest : public PanelsControllerTest,
+                       public ::testing::WithParamInterface<std::tuple<EdgeCommand, EmbedVariant>> {};
+
+TEST_P(PanelsEdgeTest, ThreeSelectedPanelsShowOneBoxWhenOneRefuses) {
+    const auto& [k, v] = GetParam();
+    Project->SetStandard(NewStandard(v.code));
+    SetFactor("Hemb", 0.1, v.hembMeasure);
+    PanelsController c = Controller();
+    EXPECT_EQ(c.EmbedUnits(), v.fieldUnits);
+    ASSERT_TRUE(c.AutoPanelize());
+    ASSERT_GE(Wall->WallPanels().size(), 3u);
+    // A course more at both ends, so that every command has room.
+    c.AdjustTop(Marks({0, 1, 2}), &P(0), vaUp);
+    c.AdjustBottom(Marks({0, 1, 2}), &P(0), vaDown);
+    ASSERT_TRUE(Posted.empty());
+    for (auto& p : Wall->WallPanels()) p->SetStatus("PASS");
+    Wall->SavePanels();
+    const int courses[] = {P(0).TotalCourses(), P(1).TotalCourses(), P(2).TotalCourses()};
+    const double embed[] = {P(0).MinEmbedCourses(), P(2).MinEmbedCourses()};
+
+    Panelizer.Refused = &P(1);
+    if (k.top)
+        c.AdjustTop(Marks({0, 1, 2}), &P(0), k.dir);
+    else
+        c.AdjustBottom(Marks({0, 1, 2}), &P(0), k.dir);
+
+    EXPECT_EQ(Posted, std::vector<std::string>{"This panel keeps its courses"});
+    EXPECT_EQ(P(0).TotalCourses(), courses[0] + k.courses);
+    EXPECT_EQ(P(1).TotalCourses(), courses[1]);
+    EXPECT_EQ(P(2).TotalCourses(), courses[2] + k.courses);
+    EXPECT_EQ(P(0).Status(), "PEND");
+    EXPECT_EQ(P(1).Status(), "PASS");
+    EXPECT_EQ(P(0).MinEmbedCourses(), embed[0]);
+    EXPECT_EQ(P(2).MinEmbedCourses(), embed[1]);
+    // The course lists were read back from the database.
+    for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(LiveCourses(P(i)), P(i).TotalCourses()) << i;
+    ExpectStoredAsInMemory();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EdgesAndStandards, PanelsEdgeTest,
+    ::testing::Combine(::testing::Values(EdgeCommand{"AddAtTop", true, vaUp, +1},
+                                         EdgeCommand{"DeleteAtTop", true, vaDown, -1},
+                                         EdgeCommand{"AddAtBottom", false, vaDown, +1},
+                                         EdgeCommand{"DeleteAtBottom", false, vaUp, -1}),
+                       ::testing::Values(EmbedVariant{"AASHTO", mcnop, mcmm}, EmbedVariant{"BS8006", mcmeter, mcmeter})),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param).name) + std::get<1>(info.param).code;
+    });
 
 TEST_F(PanelsControllerTest, ApplyRefusesANonNumberAndStoresEveryPanelOtherwise) {
     PanelsController c = Controller();

@@ -207,6 +207,46 @@ TEST_F(PanelsFrameTest, TheListPaintsStatusColoursAndShiftStepsKeepTheMarks) {
     EXPECT_EQ(page->Panel(), Wall->WallPanels()[1]);
 }
 
+TEST_F(PanelsFrameTest, ListDrawingAndKeysShareOneSelection) {
+    BlockWall();
+    TPanelsFrame* page = ShowPage();
+    ASSERT_NE(page, nullptr);
+    QListWidget* list = page->PanelListBox();
+    ASSERT_GE(list->count(), 3);
+    QApplication::setActiveWindow(Main.get());
+    const auto listMarks = [list] {
+        std::string s;
+        for (int i = 0; i < 3; ++i) s += list->item(i)->isSelected() ? 'x' : '.';
+        return s;
+    };
+    const auto drawn = [page] {
+        std::string s;
+        const auto& flags = page->Drawing().SelectedItems();
+        for (std::size_t i = 0; i < 3; ++i) s += i < flags.size() && flags[i] ? 'x' : '.';
+        return s;
+    };
+    // A Ctrl-click in the list adds a panel; the elevation follows.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, list->visualItemRect(list->item(2)).center());
+    EXPECT_EQ(listMarks(), "x.x");
+    EXPECT_EQ(drawn(), "x.x");
+    EXPECT_EQ(page->Panel(), Wall->WallPanels()[2]);
+    // A Shift-click in the elevation ranges from the anchor; the list follows.
+    auto& drawing = const_cast<report::TPanelDrawing&>(page->Drawing());
+    drawing.OnItemSelect(drawing, 1, report::SelectInput{true, false, true});
+    EXPECT_EQ(listMarks(), ".xx");
+    EXPECT_EQ(drawn(), ".xx");
+    EXPECT_EQ(list->currentRow(), 1);
+    EXPECT_EQ(page->Panel(), Wall->WallPanels()[1]);
+    // Shift+Right from the elevation: the range follows, the list keeps its marks.
+    page->ImageFrame()->setFocus();
+    page->ShortcutCommand(kShiftFlag | 0x27, nullptr);
+    EXPECT_EQ(list->currentRow(), 2);
+    EXPECT_EQ(drawn(), "..x");
+    EXPECT_EQ(listMarks(), ".xx");
+    EXPECT_EQ(page->Panel(), Wall->WallPanels()[2]);
+    EXPECT_EQ(page->Drawing().SelectedItem(), 2);
+}
+
 TEST_F(PanelsFrameTest, ClickingThroughPanelsAndTabbingThroughFieldsStoresNothing) {
     BlockWall();
     ASSERT_NE(ShowPage(), nullptr);
