@@ -117,6 +117,8 @@ public:
     const TMainMenus& Menus() const { return FMenus; }
     QLabel* StatusPanel(int index) const { return FPanels[index]; }
     TWall* CurrentWall() const { return FCurrentWall; }
+    // The layout engines of the program; null before the managers exist.
+    TReinforceManager* ReinforceManager() const { return FReinforceManager.get(); }
     // The wall editor is the content shown.
     bool WallEditorShown() const;
     TProject* CurrentProject() const;

@@ -51,6 +51,8 @@
 #include "domain/logging/user_folders.h"
 #include "report/drawing/render_drawing.h"
 #include "ui/drawing/image_frame.h"
+#include "ui/pages/design/design_frame.h"
+#include "ui/dialogs/geo_group_select/geo_group_select_form.h"
 #include "ui/pages/stability/stability_page.h"
 #include "ui/app/splash_form.h"
 #include "ui/app/srw_main.h"
@@ -563,6 +565,33 @@ std::vector<TScreen> Screens() {
                            QApplication::processEvents();
                            return c.Main;
                        }});
+    for (const char* code : {"NCMA3", "AASHTO"})
+        screens.push_back({std::string("design_page_") + code, [code](TShotContext& c) -> QWidget* {
+                               ShowWallPage(c, code, std::string(code) == "AASHTO", 0);
+                               TWall* wall = c.Project->ActiveRevision()->Walls()[0];
+                               const double rows[][3] = {{0, 1.2, 0.0}, {6, 2.6, 0.0}, {14, 3.4, -0.4}, {22, 2.4, -0.2}};
+                               for (const auto& r : rows) {
+                                   TStation* s = wall->AddStation();
+                                   s->SetOrigin(r[0]);
+                                   s->SetTop(r[1]);
+                                   s->SetBottom(r[2]);
+                               }
+                               wall->SaveStations();
+                               TWallsFrame* frame = c.Main->WallsFrame();
+                               frame->TabControl()->SelectQuietly(6);
+                               frame->TabControlChange();
+                               QApplication::processEvents();
+                               SRWGlobalData().SetPanelIndex(2);
+                               frame->TabControl()->SelectQuietly(8);
+                               frame->TabControlChange();
+                               QApplication::processEvents();
+                               if (auto* page = dynamic_cast<TDesignFrame*>(frame->CurrentFrame())) {
+                                   page->GenerateButtonClick();
+                                   QApplication::processEvents();
+                               }
+                               return c.Main;
+                           }});
+    screens.push_back({"geo_group_select", [](TShotContext& c) { return DialogShot<TGeoGroupSelectForm>(c); }});
     screens.push_back({"stations_metric", [](TShotContext& c) { return ShowStationsPage(c, false); }});
     screens.push_back({"stations_imperial", [](TShotContext& c) { return ShowStationsPage(c, true); }});
     screens.push_back({"station_entry", [](TShotContext& c) -> QWidget* {

@@ -9,6 +9,7 @@
 #include "ui/pages/stability/stability_page.h"
 #include "ui/pages/panels/panels_frame.h"
 #include "ui/pages/loadings/loadings_frame.h"
+#include "ui/pages/design/design_frame.h"
 #include "ui/wall_editor/stub_page.h"
 
 namespace kelto::ui {
@@ -31,6 +32,8 @@ TWallPage* MakeWallPage(int index, QWidget* parent) {
         return new TPanelsFrame(parent);
     case 7:
         return new TLoadingsFrame(parent);
+    case 8:
+        return new TDesignFrame(parent);
     case 9:
         return new TStabilityFrame(parent);
     default:

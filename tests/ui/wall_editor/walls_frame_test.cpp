@@ -119,10 +119,11 @@ TEST_F(WallsFrame, StubPagesShowTheirCaptionAndTheWallTitle) {
         EXPECT_EQ(keys.empty(), i != 9) << "no keys; the stability page leaves the array";
         EXPECT_TRUE(page->Save(nullptr));
     }
-    // Page 8 is still a stub.
-    stubs.Page(8)->InitDisplay(wall.get());
-    ASSERT_NE(stubs.Page(8)->findChild<QLabel*>("WallTitle"), nullptr);
-    EXPECT_EQ(stubs.Page(8)->findChild<QLabel*>("WallTitle")->text().toStdString(), "East Wall");
+    // Every page is built now; a stub on its own still shows the title.
+    TStubPage stub(8);
+    stub.InitDisplay(wall.get());
+    ASSERT_NE(stub.findChild<QLabel*>("WallTitle"), nullptr);
+    EXPECT_EQ(stub.findChild<QLabel*>("WallTitle")->text().toStdString(), "East Wall");
 }
 
 // The guard used to look at the key or mouse state instead of the target,

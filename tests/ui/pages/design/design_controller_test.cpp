@@ -1,0 +1,447 @@
+// The design page's layout and panel commands on a stored, panelized wall
+// with a scripted layout engine: refusals, which panels and courses each
+// command acts on, what is stored, and the page keys.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "domain/project/layer.h"
+#include "domain/project/wall_panel.h"
+#include "domain/project/wall_reinforcement.h"
+#include "engines/layout/reinforce_engine.h"
+#include "engines/panelize/panelize.h"
+#include "tests/engines/panelize/panelizer_fixture.h"
+#include "ui/logic/design/design_controller.h"
+#include "ui/logic/design/grid_group_report.h"
+#include "ui/logic/key_codes.h"
+#include "ui/logic/panels/panels_controller.h"
+
+namespace kelto::test {
+namespace {
+
+using namespace kelto::ui;
+
+// Lays layers exactly where asked; the required length is a stub minimum.
+class TScriptedLayout : public TReinforceEngine {
+public:
+    TScriptedLayout() : TReinforceEngine([]() -> TAnalysisEngine& { throw TKeltoException("no design engine"); }) {}
+
+    bool InsertLayer(int) override { return false; }
+    void OptimizeLayers(int, int) override {}
+    bool AddGrid(TWallPanel& p, int c, TWallReinforcement* r, double len) override {
+        Calls.push_back("add " + std::to_string(c));
+        if (c < 0 || c >= p.TotalCourses() - 1) return false;
+        TLayer* l = p.AddLayer();
+        l->SetCourse(c + 1);
+        l->SetElevation(p.ElevationAt(c + 1));
+        l->SetWidth(std::max(len, MinLength));
+        l->SetWallReinforcement(r);
+        return true;
+    }
+    bool RemoveGrid(TWallPanel& p, int c) override {
+        Calls.push_back("remove " + std::to_string(c));
+        for (const auto& l : p.Layers())
+            if (l->Course() == c + 1) {
+                auto out = p.Layers().Extract(l.get());
+                out->SetDeleted(true);
+                out->Save();
+                return true;
+            }
+        return false;
+    }
+    bool ReinforceWall(TWall*, TWallPanel* p, int bias, int startat) override {
+        Calls.push_back("generate " + std::to_string(bias) + " " + std::to_string(startat));
+        if (--ThrowAfter == 0) throw TKeltoWarning("layout stopped");
+        p->ClearLayers();
+        const int top = startat > 0 ? startat : p->TotalCourses() - 1;
+        for (int c = 1; c <= top; c += 2) AddGrid(*p, c - 1, Rein, 0);
+        return true;
+    }
+    double CalcReinforcementLength(TWall&, TWallPanel&, int, bool minonly) override {
+        return minonly ? MinLength - 0.1 : MinLength;
+    }
+
+    std::vector<std::string> Calls;
+    double MinLength = 1.23;
+    int ThrowAfter = -1;
+    TWallReinforcement* Rein = nullptr;
+
+protected:
+    void SortResults() override {}
+    bool HandleCrestToppling(const TFailedResult&) override { return false; }
+    bool FixLayerFailure(const TFailedResult&, int) override { return false; }
+    bool HandleConnection(const std::vector<TFailedResult>&, int, bool&) override { return false; }
+    bool HandleTensile(const std::vector<TFailedResult>&, int, bool&) override { return false; }
+};
+
+class DesignControllerTest : public TPanelizerFixture {
+protected:
+    void SetUp() override {
+        TPanelizerFixture::SetUp();
+        SetUnit(0, 0.2, 0.1, 2.0);
+        for (int i = 0; i <= 4; ++i) AddStation(2.0 * i, 1.2 + 0.2 * i, 0.0);
+        Wall->Save();
+        Wall->SaveStations();
+        PanelsController pc(*Wall, &Panelizer, {[](const std::string&) {}, [] {}, [](const std::string&) {
+                                                    return true;
+                                                }});
+        ASSERT_TRUE(pc.AutoPanelize());
+        ASSERT_GE(Wall->WallPanels().size(), 3u);
+        auto rein = std::make_unique<TWallReinforcement>(Wall);
+        rein->SetName("Grid A");
+        Layout.Rein = Wall->WallReinforcements().Add(std::move(rein));
+        Wall->SaveReinforcements();
+        for (const auto& p : Wall->WallPanels()) {
+            p->SetStatus("PASS");
+            p->Save();
+        }
+        TDesignServices s;
+        s.Show = [this](const TMessage& m) {
+            Shown.push_back(m.Text);
+            if (Answers.empty()) return m.DefaultButton();
+            const int a = Answers.front();
+            Answers.erase(Answers.begin());
+            return a;
+        };
+        s.Beep = [this](TBeep) { ++Beeps; };
+        s.GroupPrompt = [this](std::string& g, std::string& d) {
+            g = Letter;
+            d = "North run";
+            return true;
+        };
+        s.BeginRun = [this](const std::string& c, int n) { Runs.push_back("begin " + c + " " + std::to_string(n)); };
+        s.StepRun = [this](int k, int p) { Runs.push_back("step " + std::to_string(k) + " " + std::to_string(p)); };
+        s.EndRun = [this] { Runs.push_back("end"); };
+        s.Layout = [this](TWall&) -> TReinforceEngine& { return Layout; };
+        TDesignView v;
+        v.Working = [this](bool on) { Working.push_back(on); };
+        v.DisplayPanels = [this] { ++Displayed; };
+        C = std::make_unique<DesignController>(*Wall, &Panelizer, s, v);
+        C->Panels().Reset(N(), 0);
+        C->SetPanelIndex(0);
+        C->CourseRowChange(0);
+    }
+    void TearDown() override {
+        C.reset();
+        TPanelizerFixture::TearDown();
+    }
+
+    int N() const { return static_cast<int>(Wall->WallPanels().size()); }
+    TWallPanel* Pn(int i) { return Wall->WallPanels()[i]; }
+    void Current(int i) {
+        C->Panels().Reset(N(), i);
+        C->SetPanelIndex(i);
+    }
+    void Mark(std::vector<int> rows) {
+        std::vector<bool> m(N(), false);
+        for (int r : rows) m[r] = true;
+        C->Panels().ListClick(C->Panels().Current(), m);
+    }
+    void MarkCourses(std::vector<int> courses) {
+        C->Courses().Reset(C->Panel()->TotalCourses() + 1, -1);
+        for (int c : courses) C->Courses().Flags()[c] = true;
+    }
+    std::vector<int> Courses(int i) {
+        std::vector<int> out;
+        for (const auto& l : Pn(i)->Layers()) out.push_back(l->Course());
+        return out;
+    }
+    void Lay(int i, std::vector<int> courseNumbers, double width = 2.0) {
+        for (int c : courseNumbers) {
+            TLayer* l = Pn(i)->AddLayer();
+            l->SetCourse(c);
+            l->SetElevation(Pn(i)->ElevationAt(c));
+            l->SetWidth(width);
+            l->SetWallReinforcement(Layout.Rein);
+        }
+        Pn(i)->SetStatus("PASS");
+        Pn(i)->Save();
+    }
+    // Exactly the listed panels are pending; memory and database agree.
+    void ExpectStored(std::vector<int> changed) {
+        TWallPanelList stored;
+        TWallPanel::LoadList(Wall, stored);
+        ASSERT_EQ(static_cast<int>(stored.size()), N());
+        for (int i = 0; i < N(); ++i) {
+            SCOPED_TRACE(i);
+            const bool c = std::find(changed.begin(), changed.end(), i) != changed.end();
+            EXPECT_EQ(Pn(i)->Status(), c ? "PEND" : "PASS");
+            EXPECT_EQ(stored[i]->Status(), Pn(i)->Status());
+            ASSERT_EQ(stored[i]->Layers().size(), Pn(i)->Layers().size());
+            for (std::size_t k = 0; k < Pn(i)->Layers().size(); ++k) {
+                EXPECT_EQ(stored[i]->Layers()[k]->Course(), Pn(i)->Layers()[k]->Course());
+                EXPECT_DOUBLE_EQ(stored[i]->Layers()[k]->Width(), Pn(i)->Layers()[k]->Width());
+            }
+        }
+    }
+
+    TPanelizer Panelizer;
+    TScriptedLayout Layout;
+    std::unique_ptr<DesignController> C;
+    std::vector<std::string> Shown;
+    std::vector<int> Answers;
+    std::vector<std::string> Runs;
+    std::vector<bool> Working;
+    std::string Letter = "C";
+    int Beeps = 0;
+    int Displayed = 0;
+};
+
+TEST(DesignLengthRounding, RaisesToTheNextDisplayStepAndKeepsLengthsJustAboveOne) {
+    struct Case {
+        double input;  // metres
+        bool imperial;
+        double expected;  // metres
+    } cases[] = {
+        {2.03, false, 2.05}, {2.004, false, 2.00}, {2.0, false, 2.0}, {2.006, false, 2.05}, {0.01, false, 0.05},
+        // 5.1 ft and 5.0 ft; 5.004 ft stays; 5.006 ft rises.
+        {5.1 * 0.3048, true, 5.25 * 0.3048}, {5.0 * 0.3048, true, 5.0 * 0.3048},
+        {5.004 * 0.3048, true, 5.0 * 0.3048}, {5.006 * 0.3048, true, 5.25 * 0.3048},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.input);
+        const bool saved = ImperialUnits;
+        ImperialUnits = c.imperial;
+        EXPECT_NEAR(RoundUpLength(c.input, c.imperial), c.expected, 1e-9);
+        ImperialUnits = saved;
+    }
+    EXPECT_DOUBLE_EQ(LengthStep(true), 0.1524);
+    EXPECT_DOUBLE_EQ(LengthStep(false), 0.2);
+}
+
+TEST_F(DesignControllerTest, AddRefusesWithoutCourseOrTypeAndTakesCoursesTopDown) {
+    C->CourseRowChange(-1);
+    C->AddReinforcement(0, 1.0);
+    C->CourseRowChange(2);
+    C->AddReinforcement(-1, 1.0);
+    EXPECT_EQ(Shown, (std::vector<std::string>{kSelectCourseText, kSelectTypeText}));
+    EXPECT_TRUE(Layout.Calls.empty());
+
+    MarkCourses({1, 4});
+    C->AddReinforcement(0, 1.0);
+    EXPECT_EQ(Layout.Calls, (std::vector<std::string>{"add 4", "add 1"}));
+    EXPECT_EQ(Courses(0), (std::vector<int>{2, 5}));
+    EXPECT_DOUBLE_EQ(Pn(0)->Layers()[0]->Width(), 1.23) << "raised to the engine's length";
+    ExpectStored({0});
+
+    Layout.Calls.clear();
+    MarkCourses({0, 2});
+    C->RemoveReinforcement();
+    EXPECT_EQ(Layout.Calls, (std::vector<std::string>{"remove 0", "remove 2"}));
+}
+
+TEST_F(DesignControllerTest, AddWithTheTopCourseAmongTheSelectionAddsNothingAndSavesNothing) {
+    const int top = Pn(0)->TotalCourses() - 1;
+    MarkCourses({0, top});
+    C->AddReinforcement(0, 1.0);
+    EXPECT_EQ(Shown, (std::vector<std::string>{kTopCourseText}));
+    EXPECT_TRUE(Pn(0)->Layers().empty());
+    ExpectStored({});
+}
+
+TEST_F(DesignControllerTest, EditOnSeveralPanelsAsksAndSetsEveryLayerOfEach) {
+    Lay(0, {2, 4});
+    Lay(1, {3});
+    Lay(2, {2});
+    Mark({0, 1});
+    Answers = {mbNo};
+    C->EditGrid(true, 0, 2.01);
+    EXPECT_EQ(Shown, (std::vector<std::string>{kEditAllText}));
+    EXPECT_DOUBLE_EQ(Pn(0)->Layers()[0]->Width(), 2.0) << "No changes nothing";
+
+    C->EditGrid(true, 0, 2.01);
+    for (int i : {0, 1})
+        for (const auto& l : Pn(i)->Layers()) EXPECT_NEAR(l->Width(), 2.05, 1e-9);
+    EXPECT_DOUBLE_EQ(Pn(2)->Layers()[0]->Width(), 2.0);
+    ExpectStored({0, 1});
+}
+
+TEST_F(DesignControllerTest, EditOnTheSelectedGridRaisesToTheMinimumAndOutOfRangeGridsCountAsCourses) {
+    Lay(0, {2, 4});
+    const int total = Pn(0)->TotalCourses();
+    ASSERT_TRUE(C->CrossItemSelect(total + 2, {}));  // the second layer
+    EXPECT_EQ(C->Course(), 3);
+    C->EditGrid(true, 0, 0.5);
+    EXPECT_NEAR(Pn(0)->Layers()[1]->Width(), 1.15, 1e-9) << "minonly length 1.13 rounded up";
+    EXPECT_DOUBLE_EQ(Pn(0)->Layers()[0]->Width(), 2.0);
+    EXPECT_FALSE(C->CrossItemSelect(total + 3, {})) << "no third layer";
+}
+
+TEST_F(DesignControllerTest, MoveFromTheCrossSectionItemShiftsOnlyTheCurrentPanelAndEndLayersGo) {
+    const int top = Pn(0)->TotalCourses() - 1;
+    Lay(0, {1, top});
+    Lay(1, {1});
+    Mark({0, 1});
+    C->MoveLayers(+1, TDesignSender::CrossMenu);
+    EXPECT_EQ(Courses(0), (std::vector<int>{2})) << "the layer reaching the top course is deleted";
+    EXPECT_EQ(Courses(1), (std::vector<int>{1}));
+    C->MoveLayers(-1, TDesignSender::Key);
+    EXPECT_EQ(Courses(0), (std::vector<int>{1}));
+    EXPECT_TRUE(Pn(1)->Layers().empty()) << "moved below course 1";
+    ExpectStored({0, 1});
+}
+
+TEST_F(DesignControllerTest, ClearAndPasteFromTheCrossSectionWithNothingCopied) {
+    Lay(0, {2});
+    Lay(1, {2});
+    Mark({0, 1});
+    C->ClearLayers(TDesignSender::Button);
+    EXPECT_TRUE(Shown.empty()) << "no question";
+    EXPECT_TRUE(Pn(0)->Layers().empty());
+    EXPECT_TRUE(Pn(1)->Layers().empty());
+    ExpectStored({0, 1});
+
+    Lay(2, {2});
+    Pn(2)->SetStatus("PASS");
+    Pn(2)->Save();
+    Current(2);
+    C->Paste(TDesignSender::CrossMenu);
+    EXPECT_EQ(Courses(2), (std::vector<int>{2}));
+    EXPECT_EQ(Pn(2)->Status(), "PEND");
+}
+
+TEST_F(DesignControllerTest, GenerateAsksOnceAboutTheCurrentPanelAndStepsEachSelectedPanel) {
+    Lay(0, {2});
+    Mark({0, 1, 2});
+    Answers = {mbYes};
+    C->Generate(TDesignSender::Key, 1);
+    EXPECT_EQ(Shown, (std::vector<std::string>{kReplaceDesignText}));
+    EXPECT_EQ(Runs, (std::vector<std::string>{"begin Generate 3", "step 1 1", "step 2 2", "step 3 3", "end"}));
+    EXPECT_EQ(Layout.Calls.front(), "generate 1 0");
+    EXPECT_EQ(Working, (std::vector<bool>{true, false}));
+
+    Shown.clear();
+    Layout.Calls.clear();
+    Layout.ThrowAfter = 2;
+    Runs.clear();
+    Working.clear();
+    Answers = {mbYes};
+    EXPECT_THROW(C->Generate(TDesignSender::Button, 2), TKeltoWarning);
+    EXPECT_EQ(std::count_if(Layout.Calls.begin(), Layout.Calls.end(),
+                            [](const std::string& c) { return c.rfind("generate", 0) == 0; }),
+              2)
+        << "the warning ends the loop";
+    EXPECT_EQ(Pn(0)->Status(), "PEND");
+    EXPECT_EQ(Runs.back(), "end");
+    EXPECT_EQ(Working, (std::vector<bool>{true, false}));
+}
+
+TEST_F(DesignControllerTest, GenerateRefusesWithoutReinforcementsAndFromACourseResetsStartAt) {
+    Mark({0});
+    Wall->WallReinforcements().Clear();
+    C->Generate(TDesignSender::Button, 2);
+    EXPECT_EQ(Shown, (std::vector<std::string>{kNoReinText}));
+    EXPECT_TRUE(Layout.Calls.empty());
+}
+
+TEST_F(DesignControllerTest, GenerateFromSelectedCoursePassesTheCourseAndComesBackToZero) {
+    Mark({0});
+    C->CourseRowChange(4);
+    C->GenerateFromSelectedCourse(2);
+    EXPECT_EQ(Layout.Calls.front(), "generate 2 5");
+    EXPECT_EQ(C->StartAt(), 0);
+    EXPECT_TRUE(Shown.empty()) << "the top layer is at course 5";
+}
+
+TEST_F(DesignControllerTest, KeysWrapPanelsAndCoursesAndBlockLayerMovesAtTheEnds) {
+    const std::vector<int>& keys = DesignShortcuts();
+    ASSERT_EQ(keys.size(), 31u);
+    EXPECT_EQ(keys.front(), 16421);
+    EXPECT_EQ(keys[13], 8414);
+    EXPECT_EQ(keys.back(), 16493);
+
+    C->Key(kCtrlFlag | vk::Left, TDesignSender::Key, 2, false, false);
+    EXPECT_EQ(C->Panel(), Pn(N() - 1)) << "Ctrl+Left on the first goes to the last";
+    Current(0);
+    C->Key(kAltFlag | vk::Left, TDesignSender::Key, 2, false, false);
+    EXPECT_EQ(Beeps, 1) << "Alt+Left on the first panel beeps";
+    EXPECT_EQ(C->Panel(), Pn(0));
+
+    const int total = Pn(0)->TotalCourses();
+    C->CourseRowChange(total - 1);
+    C->Key(kShiftFlag | vk::Up, TDesignSender::Key, 2, false, false);
+    EXPECT_EQ(C->CourseRow(), 0) << "Shift+Up on the top course goes to course 1";
+    EXPECT_EQ(C->Course(), total - 1) << "the current course stays";
+
+    Lay(0, {2, 3});
+    C->CourseRowChange(1);
+    C->Key(kCtrlFlag | vk::Up, TDesignSender::Key, 2, false, false);
+    EXPECT_EQ(Courses(0), (std::vector<int>{2, 3})) << "course 3 has a layer";
+    C->Key(kCtrlFlag | vk::Down, TDesignSender::Key, 2, false, false);
+    EXPECT_EQ(Courses(0), (std::vector<int>{1, 3}));
+    C->CourseRowChange(0);
+    C->Key(kCtrlFlag | vk::Down, TDesignSender::Key, 2, false, false);
+    EXPECT_EQ(Courses(0), (std::vector<int>{1, 3})) << "nothing below course 1";
+    EXPECT_FALSE(C->Key(kCtrlFlag | (vk::F1 + 8), TDesignSender::Key, 2, false, false)) << "Ctrl+F9 is analysis";
+}
+
+TEST_F(DesignControllerTest, LengthStepsStopAtTwiceTheHeightAndAtTheRoundedMinimum) {
+    Lay(0, {2}, 2 * Pn(0)->Height() - 0.1);
+    const int total = Pn(0)->TotalCourses();
+    ASSERT_TRUE(C->CrossItemSelect(total + 1, {}));
+    C->StepGridLength(+1);
+    const double once = Pn(0)->Layers()[0]->Width();
+    EXPECT_NEAR(once, 2 * Pn(0)->Height() + 0.1, 1e-9);
+    C->StepGridLength(+1);
+    EXPECT_DOUBLE_EQ(Pn(0)->Layers()[0]->Width(), once);
+    for (int i = 0; i < 40; ++i) C->StepGridLength(-1);
+    EXPECT_NEAR(Pn(0)->Layers()[0]->Width(), 1.15, 1e-9) << "minonly 1.13 rounded to 1.15";
+}
+
+TEST_F(DesignControllerTest, PanelAndCourseMergesRefuseWideSelections) {
+    Mark({0, 1});
+    const int n = N();
+    C->MergePanel();
+    EXPECT_EQ(Shown, (std::vector<std::string>{kMergeOneText}));
+    EXPECT_EQ(N(), n);
+
+    const int courses = Pn(0)->TotalCourses();
+    MarkCourses({0, 1, 2});
+    EXPECT_THROW(C->MergeCourses(), TKeltoWarning);
+    EXPECT_EQ(Pn(0)->TotalCourses(), courses);
+}
+
+TEST_F(DesignControllerTest, GroupsAssignByLetterAndLayoutEditsClearAutomaticGroups) {
+    std::vector<bool> none(N(), false);
+    C->Panels().ListClick(-1, none);
+    C->AssignGroup();
+    EXPECT_EQ(Shown, (std::vector<std::string>{kSelectPanelsText}));
+    Current(0);
+    Mark({0, 1});
+    Letter = "";
+    C->AssignGroup();
+    EXPECT_EQ(Pn(0)->GeoGroup(), 0);
+    Letter = "C";
+    C->AssignGroup();
+    EXPECT_EQ(Pn(0)->GeoGroup(), 3);
+    EXPECT_EQ(Pn(1)->GeoGroup(), 3);
+    EXPECT_EQ(Displayed, 1);
+
+    Lay(0, {2});
+    Lay(1, {2});
+    Answers = {mbYes};
+    C->AutoGroup();
+    ASSERT_TRUE(Wall->AutoGroup());
+    ASSERT_NE(Pn(0)->GeoGroup(), 0);
+    C->RemoveReinforcement();
+    for (int i = 0; i < N(); ++i) EXPECT_EQ(Pn(i)->GeoGroup(), 0) << i;
+}
+
+TEST(GridGroupReportText, NamesLettersLayersAndLengths) {
+    EXPECT_EQ(GridGroupReport::Text({}, false), kNoGridGroupsText);
+    const bool imperial = ImperialUnits;
+    ImperialUnits = false;
+    std::vector<TGridGroupItem> items = {{1, 0, 3, 2.5, ""}, {2, 3, 3, 1234.5, ""}, {2, 1, 3, 1.0, ""}};
+    EXPECT_EQ(GridGroupReport::Text(items, true),
+              "\r\nA:  Layer: All  Length: 2.50 m\r\nB:  Layer: Lower  Length: 1,234.50 m"
+              "\r\nB:  Layer: 1  Length: 1.00 m");
+    EXPECT_EQ(GridGroupReport::Text({{3, 0, 1, 2.0, "North run"}}, false), "\r\nC:  North run");
+    ImperialUnits = imperial;
+}
+
+}  // namespace
+}  // namespace kelto::test

@@ -1,0 +1,801 @@
+#include "ui/logic/design/design_controller.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "analysis/analysis_engine.h"
+#include "domain/project/course.h"
+#include "domain/project/layer.h"
+#include "domain/project/wall.h"
+#include "domain/project/wall_panel.h"
+#include "domain/project/wall_reinforcement.h"
+#include "domain/support/srw_const.h"
+#include "engines/layout/reinforce_engine.h"
+#include "ui/logic/design/grid_group_report.h"
+#include "ui/logic/key_codes.h"
+
+namespace kelto::ui {
+
+namespace {
+
+constexpr int kCtrlLeft = kCtrlFlag | vk::Left;
+constexpr int kCtrlRight = kCtrlFlag | vk::Right;
+constexpr int kF8 = vk::F1 + 7;
+constexpr int kF9 = vk::F1 + 8;
+constexpr int kCtrlF9 = kCtrlFlag | kF9;
+constexpr int kCtrlR = kCtrlFlag | 'R';
+constexpr int kCtrlG = kCtrlFlag | 'G';
+constexpr int kCtrlShiftG = kCtrlFlag | kShiftFlag | 'G';
+constexpr int kCtrlI = kCtrlFlag | 'I';
+constexpr int kShiftDel = kShiftFlag | vk::Delete;
+constexpr int kCtrlU = kCtrlFlag | 'U';
+constexpr int kCtrlD = kCtrlFlag | 'D';
+constexpr int kCtrlL = kCtrlFlag | 'L';
+constexpr int kShiftQuote = kShiftFlag | vk::Quote;
+constexpr int kShiftLeft = kShiftFlag | vk::Left;
+constexpr int kShiftRight = kShiftFlag | vk::Right;
+constexpr int kCtrlIns = kCtrlFlag | vk::Insert;
+constexpr int kCtrlDel = kCtrlFlag | vk::Delete;
+constexpr int kCtrlShiftIns = kCtrlFlag | kShiftFlag | vk::Insert;
+constexpr int kCtrlShiftDel = kCtrlFlag | kShiftFlag | vk::Delete;
+constexpr int kAltLeft = kAltFlag | vk::Left;
+constexpr int kAltRight = kAltFlag | vk::Right;
+constexpr int kShiftUp = kShiftFlag | vk::Up;
+constexpr int kShiftDown = kShiftFlag | vk::Down;
+constexpr int kCtrlT = kCtrlFlag | 'T';
+constexpr int kCtrlShiftS = kCtrlFlag | kShiftFlag | 'S';
+constexpr int kCtrlShiftM = kCtrlFlag | kShiftFlag | 'M';
+constexpr int kCtrlUp = kCtrlFlag | vk::Up;
+constexpr int kCtrlDown = kCtrlFlag | vk::Down;
+constexpr int kCtrlAdd = kCtrlFlag | vk::Add;
+constexpr int kCtrlSubtract = kCtrlFlag | vk::Subtract;
+
+// Layer elevations are compared within this tolerance.
+constexpr double kElevationTolerance = 1e-4;
+
+// Ends a long run however the loop is left.
+class RunGuard {
+public:
+    RunGuard(const TDesignServices& s, const std::string& caption, int total) : FServices(s) {
+        if (FServices.BeginRun) FServices.BeginRun(caption, total);
+    }
+    ~RunGuard() {
+        if (FServices.EndRun) FServices.EndRun();
+    }
+    RunGuard(const RunGuard&) = delete;
+    RunGuard& operator=(const RunGuard&) = delete;
+    void Step(int k, int panel) const {
+        if (FServices.StepRun) FServices.StepRun(k, panel);
+    }
+
+private:
+    const TDesignServices& FServices;
+};
+
+// Runs a closing step on every way out, also when an exception passes; a
+// fault inside the closing step itself must not end the program while
+// another exception is on its way.
+template <typename F>
+class Finally {
+public:
+    explicit Finally(F f) : FStep(std::move(f)) {}
+    ~Finally() {
+        if (std::uncaught_exceptions() > FUncaught) {
+            try {
+                FStep();
+            } catch (...) {
+            }
+        } else {
+            FStep();
+        }
+    }
+    Finally(const Finally&) = delete;
+    Finally& operator=(const Finally&) = delete;
+
+private:
+    F FStep;
+    int FUncaught = std::uncaught_exceptions();
+};
+
+void ClearResults(TWallPanel& panel) {
+    panel.ClearAnalysisResults();
+    panel.ClearStabilityResults();
+}
+
+// Results first, so the pending status is what the save stores.
+void StoreChanged(TWallPanel& panel) {
+    ClearResults(panel);
+    panel.Save();
+}
+
+}  // namespace
+
+const std::vector<int>& DesignShortcuts() {
+    static const std::vector<int> keys = {
+        kCtrlLeft,  kCtrlRight,   kF8,         kF9,       kCtrlF9,  kCtrlR,       kCtrlG,        kCtrlShiftG,
+        kCtrlI,     kShiftDel,    kCtrlU,      kCtrlD,    kCtrlL,   kShiftQuote,  kShiftLeft,    kShiftRight,
+        kCtrlIns,   kCtrlDel,     kCtrlShiftIns, kCtrlShiftDel, kAltLeft, kAltRight, kShiftUp,     kShiftDown,
+        kCtrlT,     kCtrlShiftS,  kCtrlShiftM, kCtrlUp,   kCtrlDown, kCtrlAdd,    kCtrlSubtract};
+    return keys;
+}
+
+bool IsDesignAnalysisKey(int code) { return code == kF9 || code == kCtrlF9 || code == kCtrlR || code == kCtrlI; }
+
+double RoundUpLength(double metres, bool imperial) {
+    if (imperial) {
+        const double d = ToDisplayUnits(mcmeter, metres);
+        return FromDisplayUnits(mcmeter, std::trunc((d - 0.005) / 0.25) * 0.25 + 0.25);
+    }
+    return std::trunc((metres - 0.005) / 0.05) * 0.05 + 0.05;
+}
+
+double LengthStep(bool imperial) { return imperial ? 0.1524 : 0.2; }
+
+DesignController::DesignController(TWall& wall, TBasePanelizer* panelizer, TDesignServices services,
+                                   TDesignView view)
+    : FWall(wall), FPanelizer(panelizer), FServices(std::move(services)), FView(std::move(view)) {}
+
+TReinforceEngine& DesignController::Layout() const { return FServices.Layout(FWall); }
+
+TAnalysisEngine* DesignController::Analysis() const { return FServices.Analysis ? FServices.Analysis() : nullptr; }
+
+void DesignController::Message(TMsgKind kind, const std::string& text, TBeep beep, const std::string& title) const {
+    TMessage m;
+    m.Kind = kind;
+    m.Title = title;
+    m.Text = text;
+    m.Beep = beep;
+    if (FServices.Show) FServices.Show(m);
+}
+
+bool DesignController::Confirm(const std::string& text) const {
+    TMessage m;
+    m.Kind = TMsgKind::Question;
+    m.Title = "Confirm";
+    m.Text = text;
+    m.Buttons = mbYes | mbNo;
+    m.Default = mbNo;
+    m.Beep = TBeep::Warning;
+    m.StayOnTop = true;
+    return FServices.Show && FServices.Show(m) == mbYes;
+}
+
+bool DesignController::Ask(const std::string& text) const {
+    TMessage m;
+    m.Kind = TMsgKind::Question;
+    m.Text = text;
+    m.Buttons = mbYes | mbNo;
+    return FServices.Show && FServices.Show(m) == mbYes;
+}
+
+void DesignController::Beep(TBeep beep) const {
+    if (FServices.Beep) FServices.Beep(beep);
+}
+
+void DesignController::RunView(const std::function<void()>& step) const {
+    if (step) step();
+}
+
+bool DesignController::Stored(const TWallPanel* panel) const {
+    if (!panel) return false;
+    for (const auto& p : FWall.WallPanels())
+        if (p.get() == panel) return true;
+    return false;
+}
+
+void DesignController::DropStale() {
+    if (!Stored(FPanel)) FPanel = nullptr;
+    if (!Stored(FCopyPanel)) FCopyPanel = nullptr;
+}
+
+int DesignController::PanelPosition(const TWallPanel* panel) const {
+    const auto& panels = FWall.WallPanels();
+    for (std::size_t i = 0; i < panels.size(); ++i)
+        if (panels[i] == panel) return static_cast<int>(i);
+    return -1;
+}
+
+std::vector<TWallPanel*> DesignController::SelectedPanels() const {
+    std::vector<TWallPanel*> out;
+    const auto& panels = FWall.WallPanels();
+    for (std::size_t i = 0; i < panels.size(); ++i)
+        if (FPanels.IsFlagged(static_cast<int>(i))) out.push_back(panels[i]);
+    return out;
+}
+
+std::vector<TWallPanel*> DesignController::Targets(TDesignSender sender) const {
+    if (sender == TDesignSender::CrossMenu) return FPanel ? std::vector<TWallPanel*>{FPanel} : std::vector<TWallPanel*>{};
+    return SelectedPanels();
+}
+
+void DesignController::SetPanelIndex(int index) {
+    const auto& panels = FWall.WallPanels();
+    FPanel = index >= 0 && index < static_cast<int>(panels.size()) ? panels[index] : nullptr;
+    if (!Stored(FCopyPanel)) FCopyPanel = nullptr;
+    FSelectedGrid = 0;
+}
+
+void DesignController::CourseRowChange(int row) {
+    const int total = FPanel ? FPanel->TotalCourses() : 0;
+    FCourse = row >= 0 && row < total ? row : -1;
+    FCourseRow = FCourse;
+    FCourses.Reset(total, FCourse);
+}
+
+bool DesignController::CrossItemSelect(int item, const report::SelectInput& input) {
+    if (!FPanel || item < 1) return false;
+    const int total = FPanel->TotalCourses();
+    if (item <= total) {
+        FSelectedGrid = 0;
+        FCourse = item - 1;
+    } else {
+        const int index = item - total - 1;
+        if (index >= static_cast<int>(FPanel->Layers().size())) return false;
+        FSelectedGrid = item;
+        const int course = FPanel->Layers()[index]->Course();
+        // A layer on no course selects no course.
+        FCourse = course >= 1 && course <= total ? course - 1 : -1;
+    }
+    FCourseRow = FCourse;
+    if (FCourse < 0)
+        FCourses.Reset(total + 1, -1);
+    else
+        FCourses.Apply(FCourse, total + 1, input);
+    return true;
+}
+
+void DesignController::CrossItemDoubleClick(int item, int reinIndex, double width) {
+    if (!FPanel || item < 1 || item > FPanel->TotalCourses()) return;
+    FCourse = item - 1;
+    const bool has = std::any_of(FPanel->Layers().begin(), FPanel->Layers().end(),
+                                 [item](const auto& layer) { return layer->Course() == item; });
+    if (has)
+        RemoveReinforcement();
+    else
+        AddReinforcement(reinIndex, width);
+}
+
+TBaseLayer* DesignController::CourseLayer() const {
+    if (!FPanel || FCourse < 0) return nullptr;
+    for (const auto& layer : FPanel->Layers())
+        if (layer->Course() == FCourse + 1) return layer.get();
+    return nullptr;
+}
+
+TBaseLayer* DesignController::SelectedLayer() const {
+    if (!FPanel) return nullptr;
+    const int index = FSelectedGrid - FPanel->TotalCourses() - 1;
+    if (FSelectedGrid <= FPanel->TotalCourses() || index < 0 || index >= static_cast<int>(FPanel->Layers().size()))
+        return nullptr;
+    return FPanel->Layers()[index];
+}
+
+void DesignController::ClearGroupsIfAuto() {
+    if (!FWall.AutoGroup()) return;
+    const bool any = std::any_of(FWall.WallPanels().begin(), FWall.WallPanels().end(),
+                                 [](const auto& p) { return p->GeoGroup() != 0; });
+    FWall.ClearGridGroups();
+    // The cleared groups of untouched panels are stored too, so the stored
+    // wall never shows groups that memory no longer has.
+    if (any) FWall.SavePanels();
+}
+
+void DesignController::PanelChanged() {
+    if (FPanel) StoreChanged(*FPanel);
+    RunView(FView.PanelChanged);
+}
+
+double DesignController::AdjustedLength(const TBaseLayer& layer, bool minonly, double entered) {
+    const double required = FPanel ? Layout().CalcReinforcementLength(FWall, *FPanel, layer.Course(), minonly) : 0.0;
+    return RoundUpLength(std::max(entered, required), ImperialUnits);
+}
+
+void DesignController::AddReinforcement(int reinIndex, double width) {
+    if (!FPanel) return;
+    if (FCourse < 0) {
+        Message(TMsgKind::Information, kSelectCourseText, TBeep::Warning);
+        return;
+    }
+    const auto& reins = FWall.WallReinforcements();
+    if (reinIndex < 0 || reinIndex >= static_cast<int>(reins.size())) {
+        Message(TMsgKind::Information, kSelectTypeText, TBeep::Warning);
+        return;
+    }
+    ClearGroupsIfAuto();
+    std::vector<int> courses = FCourses.Selected(FPanel->TotalCourses());
+    std::reverse(courses.begin(), courses.end());
+    for (int c : courses) {
+        if (!Layout().AddGrid(*FPanel, c, reins[reinIndex], width)) {
+            Message(TMsgKind::Information, kTopCourseText, TBeep::Warning);
+            return;
+        }
+    }
+    FPanel->SortLayers();
+    PanelChanged();
+}
+
+void DesignController::RemoveReinforcement() {
+    if (!FPanel) return;
+    ClearGroupsIfAuto();
+    for (int c : FCourses.Selected(FPanel->TotalCourses())) Layout().RemoveGrid(*FPanel, c);
+    PanelChanged();
+}
+
+void DesignController::EditGrid(bool lengthButton, int reinIndex, double entered) {
+    if (!FPanel) return;
+    const std::vector<TWallPanel*> selected = SelectedPanels();
+    const bool many = selected.size() >= 2;
+    if (many && !Ask(kEditAllText)) return;
+    ClearGroupsIfAuto();
+    const auto& reins = FWall.WallReinforcements();
+    TWallReinforcement* rein =
+        reinIndex >= 0 && reinIndex < static_cast<int>(reins.size()) ? reins[reinIndex] : nullptr;
+    double raised = 0;
+    const auto track = [&raised, entered](double width) {
+        if (width > entered) raised = width;
+    };
+    if (!many) {
+        if (TBaseLayer* layer = SelectedLayer()) {
+            const double width = AdjustedLength(*layer, lengthButton, entered);
+            if (rein) layer->SetWallReinforcement(rein);
+            layer->SetWidth(width);
+            track(width);
+        } else {
+            for (int c : FCourses.Selected(FPanel->TotalCourses()))
+                for (const auto& layer : FPanel->Layers()) {
+                    if (layer->Course() != c + 1) continue;
+                    if (!lengthButton) {
+                        if (rein) layer->SetWallReinforcement(rein);
+                        continue;
+                    }
+                    const double width = AdjustedLength(*layer, false, entered);
+                    layer->SetWidth(width);
+                    track(width);
+                }
+        }
+    } else {
+        // Every width first: an engine fault leaves every layer as it was.
+        std::vector<std::vector<double>> widths(selected.size());
+        if (lengthButton)
+            for (std::size_t i = 0; i < selected.size(); ++i)
+                for (const auto& layer : selected[i]->Layers())
+                    widths[i].push_back(AdjustedLength(*layer, true, entered));
+        for (std::size_t i = 0; i < selected.size(); ++i) {
+            TWallPanel* p = selected[i];
+            bool changed = false;
+            std::size_t k = 0;
+            for (const auto& layer : p->Layers()) {
+                if (lengthButton) {
+                    const double width = widths[i][k++];
+                    changed = changed || layer->Width() != width;
+                    layer->SetWidth(width);
+                    track(width);
+                } else if (rein && layer->WallReinforcement() != rein) {
+                    layer->SetWallReinforcement(rein);
+                    changed = true;
+                }
+            }
+            if (changed) ClearResults(*p);
+            p->Save();
+        }
+    }
+    TAnalysisEngine* engine = Analysis();
+    if (lengthButton && engine && engine->UniformReinforcement()) {
+        const double longest = FPanel->LongestLayerWidth();
+        for (const auto& layer : FPanel->Layers()) layer->SetWidth(longest);
+        if (entered > 0 && raised > entered)
+            Message(TMsgKind::Information, kAdjustedLengthText, TBeep::Information);
+    }
+    PanelChanged();
+}
+
+void DesignController::ShiftLayers(TWallPanel& panel, int direction) {
+    const int total = panel.TotalCourses();
+    for (const auto& layer : panel.Layers()) {
+        if (layer->Deleted()) continue;
+        const int c = layer->Course() + direction;
+        if ((direction > 0 && c < total) || (direction < 0 && c > 0)) {
+            layer->SetCourse(c);
+            layer->SetElevation(panel.ElevationAt(c));
+            layer->SetWidth(std::max(layer->Width(), Layout().CalcReinforcementLength(FWall, panel, c, false)));
+        } else {
+            layer->SetDeleted(true);
+        }
+    }
+    StoreChanged(panel);
+}
+
+void DesignController::MoveLayers(int direction, TDesignSender sender) {
+    ClearGroupsIfAuto();
+    for (TWallPanel* p : Targets(sender)) ShiftLayers(*p, direction);
+    PanelChanged();
+}
+
+void DesignController::MinimizeLengths(TDesignSender sender, bool uniformChecked) {
+    ClearGroupsIfAuto();
+    TAnalysisEngine* engine = Analysis();
+    if (engine) engine->SetUniformReinforcement(false);
+    for (TWallPanel* p : Targets(sender)) {
+        for (const auto& layer : p->Layers())
+            layer->SetWidth(Layout().CalcReinforcementLength(FWall, *p, layer->Course(), false));
+        if (uniformChecked) {
+            const double longest = p->LongestLayerWidth();
+            for (const auto& layer : p->Layers()) layer->SetWidth(longest);
+            if (engine) engine->SetUniformReinforcement(true);
+        }
+        StoreChanged(*p);
+    }
+    PanelChanged();
+}
+
+void DesignController::ClearLayers(TDesignSender sender) {
+    ClearGroupsIfAuto();
+    for (TWallPanel* p : Targets(sender)) {
+        p->ClearLayers();
+        p->Save();
+    }
+    PanelChanged();
+}
+
+void DesignController::Generate(TDesignSender sender, int bias) {
+    if (!FPanel) return;
+    if (FWall.WallReinforcements().empty() && !FPanel->UseConcreteRein()) {
+        TMessage m;
+        m.Kind = TMsgKind::Information;
+        m.Title = kNoReinCaption;
+        m.Text = kNoReinText;
+        m.Beep = TBeep::Warning;
+        m.StayOnTop = true;
+        if (FServices.Show) FServices.Show(m);
+        return;
+    }
+    if (!FPanel->Layers().empty() && !Confirm(kReplaceDesignText)) return;
+    RunView([this] {
+        if (FView.Working) FView.Working(true);
+    });
+    const Finally closing([this] {
+        RunView(FView.SelectPanel);
+        if (FView.Working) FView.Working(false);
+        TAnalysisEngine* engine = Analysis();
+        if (engine && !engine->ReinforceLog().empty()) {
+            std::string text;
+            for (const std::string& line : engine->ReinforceLog()) text += (text.empty() ? "" : "\r\n") + line;
+            Message(TMsgKind::Information, text, TBeep::None);
+        }
+    });
+    ClearGroupsIfAuto();
+    const std::vector<TWallPanel*> targets = Targets(sender);
+    TWallPanel* current = FPanel;
+    {
+        RunGuard run(FServices, "Generate", static_cast<int>(targets.size()));
+        int k = 0;
+        for (TWallPanel* p : targets) {
+            run.Step(++k, PanelPosition(p) + 1);
+            if (p->UseConcreteRein()) {
+                // What the hidden concrete fields hold: the current panel's values.
+                p->SetConcreteUnitWeight(current->ConcreteUnitWeight());
+                p->SetConcreteDepth(current->ConcreteDepth());
+            }
+            Layout().ReinforceWall(&FWall, p, bias, FStartAt);
+            p->Save();
+        }
+    }
+    RunView(FView.PanelChanged);
+}
+
+void DesignController::GenerateFromSelectedCourse(int bias) {
+    FStartAt = FCourseRow + 1;
+    struct Reset {
+        int& v;
+        ~Reset() { v = 0; }
+    } reset{FStartAt};
+    Generate(TDesignSender::Button, bias);
+    // Without a course the engine chose the top itself: nothing to check.
+    if (!FPanel || FStartAt <= 0) return;
+    const double limit = FPanel->ElevationAt(FStartAt);
+    const bool above = std::any_of(FPanel->Layers().begin(), FPanel->Layers().end(), [limit](const auto& layer) {
+        return layer->Elevation() > limit + kElevationTolerance;
+    });
+    if (above) Message(TMsgKind::Information, kTopLayerText, TBeep::Information);
+}
+
+void DesignController::MoveCourseLayer(int direction) {
+    if (!FPanel || FCourse < 0) return;
+    const int total = FPanel->TotalCourses();
+    if (direction > 0 && !(FCourse + 1 < total - 1)) return;
+    if (direction < 0 && !(FCourse > 0)) return;
+    const int target = direction > 0 ? FCourse + 2 : FCourse;
+    auto& layers = FPanel->Layers();
+    if (std::any_of(layers.begin(), layers.end(), [target](const auto& l) { return l->Course() == target; })) return;
+    TBaseLayer* found = nullptr;
+    for (const auto& layer : layers)
+        if (layer->Course() == FCourse + 1) found = layer.get();
+    if (!found) return;
+    TWallReinforcement* rein = found->WallReinforcement();
+    const double width = found->Width();
+    Layout().RemoveGrid(*FPanel, FCourse);
+    Layout().AddGrid(*FPanel, FCourse + direction, rein, width);
+    FPanel->SortLayers();
+    PanelChanged();
+}
+
+void DesignController::StepGridLength(int direction) {
+    TBaseLayer* layer = SelectedLayer();
+    if (!layer) return;
+    const double step = LengthStep(ImperialUnits);
+    if (direction > 0) {
+        if (!(2 * FPanel->Height() > layer->Width())) return;
+        ClearGroupsIfAuto();
+        layer->SetWidth(layer->Width() + step);
+    } else {
+        const double width = std::max(layer->Width() - step, AdjustedLength(*layer, true, layer->Width() - step));
+        if (width == layer->Width()) return;
+        layer->SetWidth(width);
+        ClearGroupsIfAuto();
+    }
+    PanelChanged();
+}
+
+// --- panel commands ---------------------------------------------------------
+
+void DesignController::CopyFrom(bool left) {
+    if (!FPanelizer || !FPanel) return;
+    if (!FPanel->Layers().empty() && !Confirm(kReplaceDesignText)) return;
+    const int i = PanelPosition(FPanel);
+    const int n = static_cast<int>(FWall.WallPanels().size());
+    const int j = left ? i - 1 : i + 1;
+    if (j < 0 || j >= n) return;
+    ClearGroupsIfAuto();
+    FPanelizer->CopyPanel(FWall, FWall.WallPanels()[j], FPanel);
+    Beep(TBeep::Information);
+    PanelChanged();
+}
+
+void DesignController::Extend(bool left) {
+    if (!FPanelizer) return;
+    const bool others = std::any_of(FWall.WallPanels().begin(), FWall.WallPanels().end(),
+                                    [this](const auto& p) { return p.get() != FPanel && !p->Layers().empty(); });
+    if (others && !Confirm(kExtendText)) return;
+    ClearGroupsIfAuto();
+    if (!FPanel) return;
+    const int i = PanelPosition(FPanel);
+    const int n = static_cast<int>(FWall.WallPanels().size());
+    for (int j = left ? i - 1 : i + 1; j >= 0 && j < n; j += left ? -1 : 1) {
+        TWallPanel* p = FWall.WallPanels()[j];
+        ClearResults(*p);
+        FPanelizer->CopyPanel(FWall, FPanel, p);
+        p->Save();
+    }
+    Beep(TBeep::Information);
+    PanelChanged();
+}
+
+bool DesignController::CopyTo(bool left) {
+    if (!FPanelizer || !FPanel) return false;
+    const int j = PanelPosition(FPanel) + (left ? -1 : 1);
+    if (j < 0 || j >= static_cast<int>(FWall.WallPanels().size())) return false;
+    ClearGroupsIfAuto();
+    TWallPanel* p = FWall.WallPanels()[j];
+    FPanelizer->CopyPanel(FWall, FPanel, p);
+    StoreChanged(*p);
+    PanelChanged();
+    return true;
+}
+
+void DesignController::Copy() { FCopyPanel = FPanel; }
+
+void DesignController::Paste(TDesignSender sender) {
+    DropStale();
+    if (!FPanelizer) return;
+    if (sender == TDesignSender::CrossMenu) {
+        if (!FPanel) return;
+        ClearGroupsIfAuto();
+        if (FCopyPanel) FPanelizer->CopyPanel(FWall, FCopyPanel, FPanel);
+        PanelChanged();
+        return;
+    }
+    if (!FCopyPanel) return;
+    if (!FCopyPanel->Layers().empty() && !Confirm(kPasteText)) return;
+    ClearGroupsIfAuto();
+    const Finally closing([this] {
+        Beep(TBeep::Information);
+        PanelChanged();
+    });
+    for (TWallPanel* p : SelectedPanels()) {
+        if (p == FCopyPanel) continue;
+        FPanelizer->CopyPanel(FWall, FCopyPanel, p);
+        StoreChanged(*p);
+    }
+}
+
+void DesignController::Block(TBlockEdit edit) {
+    if (!FPanelizer || !FPanel) return;
+    ClearGroupsIfAuto();
+    int refused = 0;
+    for (TWallPanel* p : SelectedPanels()) {
+        const double bottom = p->Bottom();
+        const int total = p->TotalCourses();
+        bool ok = true;
+        switch (edit) {
+        case TBlockEdit::AddTop: ok = FPanelizer->AdjustTop(FWall, p, vaUp); break;
+        case TBlockEdit::DeleteTop: ok = FPanelizer->AdjustTop(FWall, p, vaDown); break;
+        case TBlockEdit::AddBottom: ok = FPanelizer->AdjustBottom(FWall, p, vaDown); break;
+        case TBlockEdit::DeleteBottom: ok = FPanelizer->AdjustBottom(FWall, p, vaUp); break;
+        }
+        if (!ok) ++refused;
+        if (p->Bottom() != bottom || p->TotalCourses() != total) ClearResults(*p);
+        p->Save();
+        TCourse::LoadList(p, p->Courses());
+    }
+    if (refused > 0) Message(TMsgKind::Information, FPanelizer->ErrorMsg(), TBeep::Information);
+    RunView(FView.SelectPanel);
+}
+
+void DesignController::SplitPanel() {
+    if (!FPanelizer || !FPanel) return;
+    ClearGroupsIfAuto();
+    const std::vector<TWallPanel*> targets = SelectedPanels();
+    bool ok = true;
+    for (auto it = targets.rbegin(); it != targets.rend(); ++it) ok = FPanelizer->Split(FWall, *it) && ok;
+    if (!ok) Message(TMsgKind::Information, FPanelizer->ErrorMsg(), TBeep::Information);
+    FWall.SavePanels();
+    DropStale();
+    RunView(FView.DisplayPanels);
+}
+
+void DesignController::MergePanel() {
+    if (!FPanelizer) return;
+    if (SelectedPanels().size() >= 2) {
+        Message(TMsgKind::Information, kMergeOneText, TBeep::Information);
+        return;
+    }
+    if (!FPanel) {
+        Beep(TBeep::None);
+        return;
+    }
+    ClearGroupsIfAuto();
+    const int i = PanelPosition(FPanel);
+    if (i + 1 < static_cast<int>(FWall.WallPanels().size())) {
+        if (!FPanelizer->Merge(FWall, FPanel, FWall.WallPanels()[i + 1]))
+            Message(TMsgKind::Information, FPanelizer->ErrorMsg(), TBeep::None);
+        DropStale();
+        FWall.SavePanels();
+        RunView(FView.DisplayPanels);
+        return;
+    }
+    FWall.SavePanels();
+}
+
+void DesignController::ToggleCourseHeight() {
+    if (!FPanelizer || !FPanel) return;
+    ClearGroupsIfAuto();
+    for (int c : FCourses.Selected(FPanel->TotalCourses())) FPanelizer->ToggleCourseHeight(FWall, FPanel, c);
+    StoreChanged(*FPanel);
+    RunView(FView.Refresh);
+    RunView(FView.FillCourses);
+}
+
+void DesignController::SplitCourse() {
+    if (!FPanelizer || !FPanel) return;
+    ClearGroupsIfAuto();
+    for (int c : FCourses.Selected(FPanel->TotalCourses())) FPanelizer->SplitCourse(FWall, FPanel, c);
+    StoreChanged(*FPanel);
+    RunView(FView.Refresh);
+    RunView(FView.FillCourses);
+}
+
+void DesignController::MergeCourses() {
+    if (!FPanelizer || !FPanel) return;
+    const std::vector<int> selected = FCourses.Selected(FPanel->TotalCourses());
+    if (selected.size() > 2) throw TKeltoWarning(kMergeCoursesText);
+    ClearGroupsIfAuto();
+    const int first = selected.size() > 0 ? selected[0] : -1;
+    const int second = selected.size() > 1 ? selected[1] : -1;
+    FPanelizer->MergeCourses(FWall, FPanel, first, second);
+    StoreChanged(*FPanel);
+    RunView(FView.Refresh);
+    RunView(FView.FillCourses);
+}
+
+void DesignController::AutoGroup() {
+    if (!Ask(kAutoGroupText)) return;
+    FWall.CalcGridGroups();
+    FWall.Save();
+    FWall.SavePanels();
+    RunView(FView.Refresh);
+}
+
+void DesignController::ClearGroups() {
+    FWall.ClearGridGroups();
+    FWall.SavePanels();
+    RunView(FView.Refresh);
+}
+
+void DesignController::AssignGroup() {
+    if (!FWall.IsValidPanelGroup(FPanels.Flags())) {
+        Message(TMsgKind::Information, kSelectPanelsText, TBeep::Information);
+        return;
+    }
+    std::string group;
+    std::string desc;
+    if (!FServices.GroupPrompt || !FServices.GroupPrompt(group, desc) || group.empty()) return;
+    if (FWall.AssignPanelGroup(FPanels.Flags(), group, desc)) RunView(FView.DisplayPanels);
+}
+
+void DesignController::ViewGroups() {
+    std::vector<TGridGroupItem> items;
+    FWall.ReportGridGroups(items);
+    Message(TMsgKind::Information, GridGroupReport::Text(items, FWall.AutoGroup()), TBeep::None);
+}
+
+// --- keys --------------------------------------------------------------------
+
+void DesignController::StepPanel(int delta, bool ctrl, bool listFocused) {
+    if (!FPanels.Step(delta, ctrl, listFocused)) return;
+    SetPanelIndex(FPanels.Current());
+    RunView(FView.SelectPanel);
+}
+
+void DesignController::StepCourseRow(int delta) {
+    if (!FPanel) return;
+    const int total = FPanel->TotalCourses();
+    if (total <= 0) return;
+    int row = FCourseRow + delta;
+    if (delta > 0 && row >= total) row = 0;
+    if (delta < 0 && FCourseRow <= 0) row = total - 1;
+    FCourseRow = row;
+    FCourses.Apply(row, total, report::SelectInput{true, false, false});
+    RunView(FView.Refresh);
+}
+
+bool DesignController::Key(int code, TDesignSender sender, int bias, bool listFocused, bool uniformChecked) {
+    switch (code) {
+    case kCtrlLeft: StepPanel(-1, true, listFocused); return true;
+    case kCtrlRight: StepPanel(+1, true, listFocused); return true;
+    case kShiftLeft: StepPanel(-1, false, listFocused); return true;
+    case kShiftRight: StepPanel(+1, false, listFocused); return true;
+    case kF8: Generate(sender, bias); return true;
+    case kCtrlG: AutoGroup(); return true;
+    case kCtrlShiftG: ClearGroups(); return true;
+    case kShiftDel: ClearLayers(sender); return true;
+    case kCtrlU: MoveLayers(+1, sender); return true;
+    case kCtrlD: MoveLayers(-1, sender); return true;
+    case kCtrlL: MinimizeLengths(sender, uniformChecked); return true;
+    case kShiftQuote: GenerateFromSelectedCourse(bias); return true;
+    case kCtrlIns: Block(TBlockEdit::AddTop); return true;
+    case kCtrlDel: Block(TBlockEdit::DeleteTop); return true;
+    case kCtrlShiftIns: Block(TBlockEdit::AddBottom); return true;
+    case kCtrlShiftDel: Block(TBlockEdit::DeleteBottom); return true;
+    case kAltLeft:
+    case kAltRight: {
+        const bool left = code == kAltLeft;
+        const int i = PanelPosition(FPanel);
+        const int n = static_cast<int>(FWall.WallPanels().size());
+        if (!FPanel || (left ? i <= 0 : i >= n - 1)) {
+            Beep(TBeep::None);
+            return true;
+        }
+        CopyTo(left);
+        StepPanel(left ? -1 : +1, true, listFocused);
+        return true;
+    }
+    case kShiftUp: StepCourseRow(+1); return true;
+    case kShiftDown: StepCourseRow(-1); return true;
+    case kCtrlT: ToggleCourseHeight(); return true;
+    case kCtrlShiftS: SplitCourse(); return true;
+    case kCtrlShiftM: MergeCourses(); return true;
+    case kCtrlUp: MoveCourseLayer(+1); return true;
+    case kCtrlDown: MoveCourseLayer(-1); return true;
+    case kCtrlAdd: StepGridLength(+1); return true;
+    case kCtrlSubtract: StepGridLength(-1); return true;
+    case kDesignCtrlA:
+        FPanels.SelectAll();
+        RunView(FView.Refresh);
+        return true;
+    case kDesignCtrlC: Copy(); return true;
+    case kDesignCtrlV: Paste(sender); return true;
+    default: return false;
+    }
+}
+
+}  // namespace kelto::ui

@@ -1,0 +1,217 @@
+#pragma once
+// The design page's layout commands over one wall, free of any toolkit: the
+// panel, course and grid selection; adding, removing, editing, moving,
+// shortening and clearing layers; generating layouts with the wall's layout
+// engine; copying designs between panels; block, panel and course edits
+// through the panelizer; grid groups; and the page keys that run them.
+// Everything the page shows goes through the services, so tests record it.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engines/panelize/base_panelize.h"
+#include "ui/logic/design/course_selection.h"
+#include "ui/logic/message.h"
+#include "ui/logic/panels/panel_selection.h"
+
+namespace kelto {
+class TAnalysisEngine;
+class TBaseLayer;
+class TReinforceEngine;
+class TWall;
+class TWallPanel;
+}  // namespace kelto
+
+namespace kelto::ui {
+
+// Where a command was started. Only the cross-section's own items act on
+// the current panel alone; every other origin acts on the marked panels.
+enum class TDesignSender { Button, Key, ElevationMenu, CrossMenu, EditMenu };
+
+struct TDesignServices {
+    // A message box; returns the button pressed.
+    std::function<int(const TMessage&)> Show;
+    // A beep alone.
+    std::function<void(TBeep)> Beep;
+    // The group letter and description; false for Cancel.
+    std::function<bool(std::string& group, std::string& desc)> GroupPrompt;
+    // A long run over panels: begin, each step (1-based count and panel
+    // number), end.
+    std::function<void(const std::string& caption, int total)> BeginRun;
+    std::function<void(int k, int panel)> StepRun;
+    std::function<void()> EndRun;
+    // The wall's layout engine, and the current design-code engine (null
+    // when the project has none).
+    std::function<TReinforceEngine&(TWall&)> Layout;
+    std::function<TAnalysisEngine*()> Analysis;
+};
+
+// What the page refreshes after a command.
+struct TDesignView {
+    // The current panel changed: list colours, quick results, both viewers,
+    // totals.
+    std::function<void()> PanelChanged;
+    // The panel at the remembered index becomes current (list, viewers,
+    // courses).
+    std::function<void()> SelectPanel;
+    // The panel list is filled again (panels were split, merged or grouped).
+    std::function<void()> DisplayPanels;
+    // Both viewers repaint (selections or layers changed).
+    std::function<void()> Refresh;
+    // The course list is filled again from the current panel.
+    std::function<void()> FillCourses;
+    // Generate's "Working, please wait" label and wait cursor.
+    std::function<void(bool)> Working;
+};
+
+inline constexpr const char* kSelectCourseText = "Please select a course to add reinforcement to";
+inline constexpr const char* kSelectTypeText = "Please select a reinforcement type";
+inline constexpr const char* kTopCourseText = "Cannot add reinforcement to top course";
+inline constexpr const char* kEditAllText = "All grids on selected panels will be updated, Proceed?";
+inline constexpr const char* kAdjustedLengthText = "Grid length(s) adjusted from entered length";
+inline constexpr const char* kNoReinCaption = "No reinforcement selected for this wall";
+inline constexpr const char* kNoReinText =
+    "Please select one or more reinforcement types or turn on Concrete reinforcement";
+inline constexpr const char* kReplaceDesignText = "About to replace current reinforcement design.\r\nAre you sure?";
+inline constexpr const char* kTopLayerText = "Top layer could not be placed at selected course";
+inline constexpr const char* kExtendText = "This will replace existing reinforcements in other panels.\r\nAre you sure?";
+inline constexpr const char* kPasteText =
+    "This will replace existing reinforcements in selected panels.\r\nAre you sure?";
+inline constexpr const char* kMergeOneText =
+    "Please select a single panel to be merged with the panel to its right. Merge cannot operate on more than a "
+    "single selection at a time.";
+inline constexpr const char* kMergeCoursesText = "Please select only two consecutive courses to merge";
+inline constexpr const char* kAutoGroupText = "This will replace any existing groups, Proceed?";
+inline constexpr const char* kSelectPanelsText = "Please select one or more panels";
+
+// A length raised to the next multiple of 0.25 ft (imperial) or 0.05 m,
+// a length within 0.005 display units above a multiple staying on it.
+double RoundUpLength(double metres, bool imperial);
+// The keyboard lengthening step: 0.5 ft or 0.2 m.
+double LengthStep(bool imperial);
+
+// The block edits at a panel's top or bottom.
+enum class TBlockEdit { AddTop, DeleteTop, AddBottom, DeleteBottom };
+
+class DesignController {
+public:
+    DesignController(TWall& wall, TBasePanelizer* panelizer, TDesignServices services, TDesignView view = {});
+
+    TWall& Wall() const { return FWall; }
+    bool HasPanelizer() const { return FPanelizer != nullptr; }
+    void SetView(TDesignView view) { FView = std::move(view); }
+
+    // --- selection -------------------------------------------------------
+    TWallPanel* Panel() const { return FPanel; }
+    // Makes the panel at index current (none when out of range); drops a
+    // copied panel that left the wall.
+    void SetPanelIndex(int index);
+    PanelSelection& Panels() { return FPanels; }
+    const PanelSelection& Panels() const { return FPanels; }
+    CourseSelection& Courses() { return FCourses; }
+    const CourseSelection& Courses() const { return FCourses; }
+    int Course() const { return FCourse; }
+    // The course list's row; differs from Course() after Shift+Up/Down.
+    int CourseRow() const { return FCourseRow; }
+    int SelectedGrid() const { return FSelectedGrid; }
+    TWallPanel* CopyPanel() const { return FCopyPanel; }
+    int StartAt() const { return FStartAt; }
+    int PanelPosition(const TWallPanel* panel) const;
+    std::vector<TWallPanel*> SelectedPanels() const;
+
+    // The course list's own change: that course alone (row -1: none).
+    void CourseRowChange(int row);
+    // A cross-section click on item (courses 1..n, then layers); false when
+    // the item is neither.
+    bool CrossItemSelect(int item, const report::SelectInput& input);
+    // A double click on a course adds or removes on the marked courses.
+    void CrossItemDoubleClick(int item, int reinIndex, double width);
+    // The first layer at the current course, or null.
+    TBaseLayer* CourseLayer() const;
+    // The selected grid's layer, or null (also for an index out of range).
+    TBaseLayer* SelectedLayer() const;
+
+    // --- layer commands ---------------------------------------------------
+    // The length a layer gets for entered on the current panel.
+    double AdjustedLength(const TBaseLayer& layer, bool minonly, double entered);
+    void AddReinforcement(int reinIndex, double width);
+    void RemoveReinforcement();
+    void EditGrid(bool lengthButton, int reinIndex, double entered);
+    void MoveLayers(int direction, TDesignSender sender);
+    void MinimizeLengths(TDesignSender sender, bool uniformChecked);
+    void ClearLayers(TDesignSender sender);
+    void Generate(TDesignSender sender, int bias);
+    void GenerateFromSelectedCourse(int bias);
+    // Ctrl+Up (+1) and Ctrl+Down (-1): the current course's layer one course
+    // up or down.
+    void MoveCourseLayer(int direction);
+    // Ctrl+numeric-pad + (+1) and - (-1) on the selected grid.
+    void StepGridLength(int direction);
+
+    // --- panel commands ---------------------------------------------------
+    void CopyFrom(bool left);
+    void Extend(bool left);
+    // True when there was a neighbour to copy to.
+    bool CopyTo(bool left);
+    void Copy();
+    void Paste(TDesignSender sender);
+    void Block(TBlockEdit edit);
+    void SplitPanel();
+    void MergePanel();
+    void ToggleCourseHeight();
+    void SplitCourse();
+    void MergeCourses();
+    void AutoGroup();
+    void ClearGroups();
+    void AssignGroup();
+    void ViewGroups();
+
+    // --- keys ---------------------------------------------------------------
+    // Runs the command of a page key or menu code; false for a code this
+    // page leaves to others (the analysis keys) or does not know.
+    bool Key(int code, TDesignSender sender, int bias, bool listFocused, bool uniformChecked);
+    // Ctrl/Shift+Left/Right: the previous or next panel.
+    void StepPanel(int delta, bool ctrl, bool listFocused);
+    // Shift+Up/Down: the course list's row moves and the marks extend.
+    void StepCourseRow(int delta);
+
+private:
+    TReinforceEngine& Layout() const;
+    TAnalysisEngine* Analysis() const;
+    void Message(TMsgKind kind, const std::string& text, TBeep beep, const std::string& title = "Kelto") const;
+    bool Confirm(const std::string& text) const;
+    bool Ask(const std::string& text) const;
+    void Beep(TBeep beep) const;
+    void ClearGroupsIfAuto();
+    void PanelChanged();
+    void RunView(const std::function<void()>& step) const;
+    std::vector<TWallPanel*> Targets(TDesignSender sender) const;
+    void ShiftLayers(TWallPanel& panel, int direction);
+    void DropStale();
+    bool Stored(const TWallPanel* panel) const;
+
+    TWall& FWall;
+    TBasePanelizer* FPanelizer;
+    TDesignServices FServices;
+    TDesignView FView;
+    TWallPanel* FPanel = nullptr;
+    TWallPanel* FCopyPanel = nullptr;
+    PanelSelection FPanels;
+    CourseSelection FCourses;
+    int FCourse = 0;
+    int FCourseRow = 0;
+    int FSelectedGrid = 0;
+    int FStartAt = 0;
+};
+
+}  // namespace kelto::ui
+
+namespace kelto::ui {
+// The page's 31 key codes, in the order the page array holds them.
+const std::vector<int>& DesignShortcuts();
+// The three codes that reach the page through its menus only.
+inline constexpr int kDesignCtrlA = 16449, kDesignCtrlC = 16451, kDesignCtrlV = 16470;
+// The codes the analysis half of the page handles.
+bool IsDesignAnalysisKey(int code);
+}  // namespace kelto::ui

@@ -1,0 +1,732 @@
+#include "ui/pages/design/design_frame.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCursor>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QSlider>
+#include <QSplitter>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "analysis/analysis_engine.h"
+#include "analysis/analysis_engine_manager.h"
+#include "domain/catalogue/standard.h"
+#include "domain/project/layer.h"
+#include "domain/project/project.h"
+#include "domain/project/wall.h"
+#include "domain/project/wall_panel.h"
+#include "domain/project/wall_reinforcement.h"
+#include "domain/project/wall_srw_unit.h"
+#include "domain/srw_global_data.h"
+#include "engines/layout/reinforce_manager.h"
+#include "ui/app/error_policy.h"
+#include "ui/app/hourglass.h"
+#include "ui/app/srw_main.h"
+#include "ui/dialogs/geo_group_select/geo_group_select_form.h"
+#include "ui/drawing/image_frame.h"
+#include "ui/logic/key_codes.h"
+#include "ui/services/message_service.h"
+#include "ui/services/progress_service.h"
+#include "ui/widgets/measure_edit.h"
+#include "ui/widgets/panel_list.h"
+
+namespace kelto::ui {
+
+namespace {
+
+constexpr int kF8 = vk::F1 + 7;
+constexpr int kF9 = vk::F1 + 8;
+
+std::string StandardCode() {
+    const TProject* project = HasSRWGlobalData() ? SRWGlobalData().CurrentProject() : nullptr;
+    return project && project->Standard() ? project->Standard()->Code() : std::string();
+}
+
+TAnalysisEngine* CurrentEngine() {
+    if (!GEngineManager) return nullptr;
+    return GEngineManager->Engine(StandardCode());
+}
+
+QString KeyText(const QKeySequence& keys) { return keys.toString(QKeySequence::NativeText); }
+
+}  // namespace
+
+TDesignFrame::TDesignFrame(QWidget* parent) : TWallPage(parent) {
+    setObjectName("DesignFrame");
+    BuildControls();
+    BuildMenus();
+    FCrossView->FitButton()->hide();
+    FWallDrawing.IncludeStations = false;
+    FWallDrawing.IncludeMarkers = false;
+    FWallDrawing.IncludeLegend = false;
+    FWallDrawing.IncludeScales = true;
+    FWallDrawing.IncludeSlope = true;
+    FWallDrawing.IncludeSurcharge = true;
+    FWallDrawing.IncludeCourses = true;
+    FWallView->SetImage(&FWallDrawing);
+    FCrossView->SetImage(&FCrossDrawing);
+    FWallDrawing.OnItemSelect = [this](report::TVirtualImage&, int item, const report::SelectInput& input) {
+        WallItemSelect(item, input);
+    };
+    FCrossDrawing.OnItemSelect = [this](report::TVirtualImage&, int item, const report::SelectInput& input) {
+        CrossItemSelect(item, input);
+    };
+    FCrossDrawing.OnItemDoubleClick = [this](report::TVirtualImage&, int item, const report::SelectInput&) {
+        CrossItemDoubleClick(item);
+    };
+    GroupPrompt = [this](std::string& group, std::string& desc) {
+        return TGeoGroupSelectForm::Execute(this, group, desc);
+    };
+}
+
+TDesignFrame::~TDesignFrame() {
+    FWallView->SetImage(nullptr);
+    FCrossView->SetImage(nullptr);
+    FWallDrawing.SetWall(nullptr);
+    FCrossDrawing.SetPanel(nullptr);
+}
+
+void TDesignFrame::BuildControls() {
+    auto* root = new QHBoxLayout(this);
+    root->setContentsMargins(4, 4, 4, 4);
+
+    auto* left = new QVBoxLayout;
+    left->addWidget(new QLabel("Panel #", this));
+    FPanelList = new QListWidget(this);
+    FPanelList->setObjectName("PanelListBox");
+    FPanelList->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    FPanelList->setFixedWidth(fontMetrics().horizontalAdvance("0000") + 30);
+    FPanelList->setUniformItemSizes(true);
+    FPanelList->setItemDelegate(new TPanelListDelegate(FPanelList, &FWall));
+    left->addWidget(FPanelList);
+    root->addLayout(left);
+
+    auto* middle = new QWidget(this);
+    middle->setFixedWidth(fontMetrics().horizontalAdvance('X') * 36);
+    auto* mid = new QVBoxLayout(middle);
+    mid->setContentsMargins(0, 0, 0, 0);
+    auto* top = new QGridLayout;
+    top->addWidget(new QLabel("Course:", middle), 0, 0);
+    FCourseCombo = new QComboBox(middle);
+    FCourseCombo->setObjectName("CourseCombo");
+    top->addWidget(FCourseCombo, 0, 1);
+    top->addWidget(new QLabel("Elevation:", middle), 1, 0);
+    FElevation = new QLineEdit(middle);
+    FElevation->setObjectName("ElevationEdit");
+    FElevation->setReadOnly(true);
+    FElevation->setFocusPolicy(Qt::NoFocus);
+    FElevation->setAlignment(Qt::AlignRight);
+    QPalette pal = FElevation->palette();
+    pal.setColor(QPalette::Base, QApplication::palette().color(QPalette::ToolTipBase));
+    FElevation->setPalette(pal);
+    top->addWidget(FElevation, 1, 1);
+    top->setColumnMinimumWidth(2, 30);
+    top->setColumnStretch(1, 1);
+    mid->addLayout(top);
+
+    auto* grid = new QWidget(middle);
+    grid->setObjectName("GridPanel");
+    auto* g = new QGridLayout(grid);
+    g->setContentsMargins(0, 0, 0, 0);
+    g->setVerticalSpacing(3);
+    g->addWidget(new QLabel("Reinforcement", grid), 0, 0, 1, 2);
+    FReinCombo = new QComboBox(grid);
+    FReinCombo->setObjectName("ReinCombo");
+    g->addWidget(FReinCombo, 1, 0);
+    auto* editType = new QPushButton("Edit", grid);
+    editType->setObjectName("EditGridTypeButton");
+    g->addWidget(editType, 1, 1);
+    auto* lengthRow = new QHBoxLayout;
+    lengthRow->addWidget(new QLabel("Reinforce. Length:", grid));
+    FWidth = new QLineEdit(grid);
+    FWidth->setObjectName("WidthEdit");
+    FWidth->setAlignment(Qt::AlignRight);
+    FWidth->setFixedWidth(fontMetrics().horizontalAdvance("0000.00") + 12);
+    SetNumberInput(FWidth, false);
+    lengthRow->addWidget(FWidth);
+    lengthRow->addSpacing(fontMetrics().horizontalAdvance("ft") + 8);
+    lengthRow->addStretch();
+    g->addLayout(lengthRow, 2, 0);
+    auto* editLength = new QPushButton("Edit", grid);
+    editLength->setObjectName("EditGridLengthButton");
+    g->addWidget(editLength, 2, 1);
+    FUniform = new QCheckBox("Force &Uniform Grid Length", grid);
+    FUniform->setObjectName("UniformCheck");
+    g->addWidget(FUniform, 3, 0, 1, 2);
+    g->setColumnStretch(0, 1);
+
+    auto* buttons = new QGridLayout;
+    buttons->setVerticalSpacing(2);
+    const auto button = [grid, buttons](const QString& text, const char* name, int row, int col) {
+        auto* b = new QPushButton(text, grid);
+        b->setObjectName(name);
+        buttons->addWidget(b, row, col);
+        return b;
+    };
+    auto* add = button("&Add", "AddReinButton", 0, 0);
+    auto* remove = button("&Remove", "RemoveButton", 0, 1);
+    auto* moveUp = button("Move Up", "MoveUpButton", 1, 0);
+    auto* moveDown = button("Move Down", "MoveDownButton", 1, 1);
+    auto* extendLeft = button("Extend Left", "ExtendLeftButton", 2, 0);
+    auto* extendRight = button("Extend Right", "ExtendRightButton", 2, 1);
+    auto* copyLeft = button("Copy From Left", "CopyLeftButton", 3, 0);
+    auto* copyRight = button("Copy From Right", "CopyRightButton", 3, 1);
+    auto* minimize = button("Minimize Lengths", "MinLengthButton", 4, 0);
+    auto* clear = button("Clear Panel", "ClearButton", 4, 1);
+    FNotPanelButtons = {moveUp, moveDown, extendLeft, extendRight, copyLeft, copyRight};
+    g->addLayout(buttons, 4, 0, 1, 2);
+    auto* biasRow = new QHBoxLayout;
+    biasRow->addWidget(new QLabel("More Grids", grid));
+    FBias = new QSlider(Qt::Horizontal, grid);
+    FBias->setObjectName("GridBias");
+    FBias->setRange(1, 2);
+    FBias->setPageStep(1);
+    FBias->setValue(2);
+    FBias->setTickPosition(QSlider::TicksBelow);
+    biasRow->addWidget(FBias, 1);
+    biasRow->addWidget(new QLabel("Stronger Grids", grid));
+    g->addLayout(biasRow, 5, 0, 1, 2);
+    mid->addWidget(grid);
+
+    auto* generateRow = new QHBoxLayout;
+    auto* generate = new QPushButton("Generate", middle);
+    generate->setObjectName("GenerateButton");
+    generate->setToolTip("Generate reinforcement");
+    generateRow->addWidget(generate);
+    FWorking = new QLabel("Working, please wait", middle);
+    FWorking->setObjectName("WorkingLabel");
+    FWorking->setStyleSheet("color: red;");
+    FWorking->hide();
+    generateRow->addWidget(FWorking, 1);
+    mid->addLayout(generateRow);
+
+    auto* groups = new QGridLayout;
+    groups->setVerticalSpacing(2);
+    auto* autoGroup = new QPushButton("Auto Grid Group", middle);
+    autoGroup->setObjectName("GridGroupButton");
+    auto* addGroup = new QPushButton("Add Group", middle);
+    addGroup->setObjectName("AddGroupButton");
+    auto* viewGroups = new QPushButton("View Groups", middle);
+    viewGroups->setObjectName("ViewGroupsButton");
+    auto* clearGroups = new QPushButton("Clear Groups", middle);
+    clearGroups->setObjectName("ClearGroupsButton");
+    for (QPushButton* b : {autoGroup, addGroup, clearGroups}) b->setToolTip("Group Panels by common grids");
+    groups->addWidget(autoGroup, 0, 0);
+    groups->addWidget(addGroup, 0, 1);
+    groups->addWidget(viewGroups, 1, 0);
+    groups->addWidget(clearGroups, 1, 1);
+    mid->addLayout(groups);
+    mid->addStretch();
+    root->addWidget(middle);
+
+    auto* drawings = new QSplitter(Qt::Vertical, this);
+    auto* wallPart = new QWidget(drawings);
+    auto* wl = new QVBoxLayout(wallPart);
+    wl->setContentsMargins(0, 0, 0, 0);
+    wl->addWidget(new QLabel("Elevation View", wallPart));
+    FWallView = new TVImageFrame(wallPart);
+    FWallView->setObjectName("WallImageFrame");
+    wl->addWidget(FWallView, 1);
+    auto* crossPart = new QWidget(drawings);
+    auto* cl = new QVBoxLayout(crossPart);
+    cl->setContentsMargins(0, 0, 0, 0);
+    cl->addWidget(new QLabel("Section View", crossPart));
+    FCrossView = new TVImageFrame(crossPart);
+    FCrossView->setObjectName("CrossImageFrame");
+    cl->addWidget(FCrossView, 1);
+    drawings->addWidget(wallPart);
+    drawings->addWidget(crossPart);
+    drawings->setStretchFactor(0, 2);
+    drawings->setStretchFactor(1, 3);
+
+    auto* right = new QSplitter(Qt::Horizontal, this);
+    right->addWidget(drawings);
+    FAnalysisHost = new QWidget(right);
+    FAnalysisHost->setObjectName("AnalysisHost");
+    auto* hostLayout = new QVBoxLayout(FAnalysisHost);
+    hostLayout->setContentsMargins(0, 0, 0, 0);
+    right->addWidget(FAnalysisHost);
+    right->setStretchFactor(0, 3);
+    right->setStretchFactor(1, 2);
+    root->addWidget(right, 1);
+
+    setTabOrder(FCourseCombo, FReinCombo);
+    setTabOrder(FReinCombo, editType);
+    setTabOrder(editType, FWidth);
+    setTabOrder(FWidth, editLength);
+
+    connect(FPanelList, &QListWidget::itemSelectionChanged, this, guarded([this] {
+                if (!FFilling) PanelListBoxClick();
+            }));
+    connect(FCourseCombo, &QComboBox::currentIndexChanged, this, guarded([this] {
+                if (!FFilling) CourseComboChange();
+            }));
+    connect(add, &QPushButton::clicked, this, guarded([this] { AddReinButtonClick(); }));
+    connect(remove, &QPushButton::clicked, this, guarded([this] { RemoveButtonClick(); }));
+    connect(editType, &QPushButton::clicked, this, guarded([this] { EditGridButtonClick(false); }));
+    connect(editLength, &QPushButton::clicked, this, guarded([this] { EditGridButtonClick(true); }));
+    connect(FUniform, &QCheckBox::toggled, this, guarded([](bool on) {
+                if (TAnalysisEngine* engine = CurrentEngine()) engine->SetUniformReinforcement(on);
+            }));
+    const auto command = [this](QPushButton* b, std::function<void(DesignController&)> run) {
+        connect(b, &QPushButton::clicked, this, guarded([this, run] { Run(run); }));
+    };
+    command(moveUp, [](DesignController& c) { c.MoveLayers(+1, TDesignSender::Button); });
+    command(moveDown, [](DesignController& c) { c.MoveLayers(-1, TDesignSender::Button); });
+    command(extendLeft, [](DesignController& c) { c.Extend(true); });
+    command(extendRight, [](DesignController& c) { c.Extend(false); });
+    command(copyLeft, [](DesignController& c) { c.CopyFrom(true); });
+    command(copyRight, [](DesignController& c) { c.CopyFrom(false); });
+    command(minimize, [this](DesignController& c) { c.MinimizeLengths(TDesignSender::Button, FUniform->isChecked()); });
+    command(clear, [](DesignController& c) { c.ClearLayers(TDesignSender::Button); });
+    command(autoGroup, [](DesignController& c) { c.AutoGroup(); });
+    command(addGroup, [](DesignController& c) { c.AssignGroup(); });
+    command(viewGroups, [](DesignController& c) { c.ViewGroups(); });
+    command(clearGroups, [](DesignController& c) { c.ClearGroups(); });
+    connect(generate, &QPushButton::clicked, this, guarded([this] { GenerateButtonClick(); }));
+}
+
+void TDesignFrame::BuildMenus() {
+    FPopup = new QMenu(this);
+    FCrossPopup = new QMenu(this);
+    // Keys in the page's array only show beside their items: the page array
+    // carries them, so a focused text field keeps its editing keys. The
+    // others are live through the Edit menu's copies.
+    const auto item = [this](QMenu* menu, const QString& text, const QKeySequence& keys, bool live,
+                             std::function<void(QAction*)> run) {
+        QAction* a = menu->addAction(live || keys.isEmpty() ? text : text + "\t" + KeyText(keys));
+        if (live) {
+            a->setShortcut(keys);
+            a->setShortcutContext(Qt::WidgetShortcut);
+        }
+        connect(a, &QAction::triggered, this, guarded([a, run] { run(a); }));
+        return a;
+    };
+    // An item that runs the page command of its key, with itself as sender.
+    const auto menuItem = [this, item](QMenu* menu, const QString& text, const QKeySequence& keys, int code,
+                                       bool live = false) {
+        return item(menu, text, keys, live, [this, code](QAction* a) { ShortcutCommand(code, a); });
+    };
+    const auto direct = [this, item](QMenu* menu, const QString& text, const QKeySequence& keys,
+                                     std::function<void(DesignController&)> run, bool live = false) {
+        return item(menu, text, keys, live, [this, run](QAction*) { Run(run); });
+    };
+    const auto analysis = [this, item](QMenu* menu, const QString& text, const QKeySequence& keys, int code) {
+        return item(menu, text, keys, false, [this, code](QAction*) {
+            if (AnalysisKey) AnalysisKey(code);
+        });
+    };
+    const QKeySequence ctrlIns(Qt::CTRL | Qt::Key_Insert), ctrlDel(Qt::CTRL | Qt::Key_Delete),
+        ctrlShiftIns(Qt::CTRL | Qt::SHIFT | Qt::Key_Insert), ctrlShiftDel(Qt::CTRL | Qt::SHIFT | Qt::Key_Delete);
+    const int codeIns = kCtrlFlag | vk::Insert, codeDel = kCtrlFlag | vk::Delete;
+    const int codeShiftIns = kCtrlFlag | kShiftFlag | vk::Insert, codeShiftDel = kCtrlFlag | kShiftFlag | vk::Delete;
+
+    QMenu* e = FPopup;
+    QAction* copy = menuItem(e, "&Copy", QKeySequence(Qt::CTRL | Qt::Key_C), kDesignCtrlC, true);
+    QAction* paste = menuItem(e, "&Paste", QKeySequence(Qt::CTRL | Qt::Key_V), kDesignCtrlV, true);
+    menuItem(e, "Select &All", QKeySequence(Qt::CTRL | Qt::Key_A), kDesignCtrlA, true);
+    e->addSeparator();
+    QAction* b1 = menuItem(e, "Add Block at Top", ctrlIns, codeIns);
+    QAction* b2 = menuItem(e, "Delete Block at Top", ctrlDel, codeDel);
+    QAction* b3 = menuItem(e, "Add Block at Bottom", ctrlShiftIns, codeShiftIns);
+    QAction* b4 = menuItem(e, "Delete Block at Bottom", ctrlShiftDel, codeShiftDel);
+    QAction* toLeft = direct(e, "Copy To Left", QKeySequence(Qt::ALT | Qt::Key_Left),
+                             [](DesignController& c) { c.CopyTo(true); });
+    QAction* extL = direct(e, "Extend Left", {}, [](DesignController& c) { c.Extend(true); });
+    QAction* toRight = direct(e, "Copy To Right", QKeySequence(Qt::ALT | Qt::Key_Right),
+                              [](DesignController& c) { c.CopyTo(false); });
+    QAction* extR = direct(e, "Extend Right", {}, [](DesignController& c) { c.Extend(false); });
+    QAction* fromL = direct(e, "Copy From Left", {}, [](DesignController& c) { c.CopyFrom(true); });
+    QAction* fromR = direct(e, "Copy From Right", {}, [](DesignController& c) { c.CopyFrom(false); });
+    direct(e, "Clear Selected Panels", QKeySequence(Qt::SHIFT | Qt::Key_Delete),
+           [](DesignController& c) { c.ClearLayers(TDesignSender::ElevationMenu); });
+    QAction* split = direct(e, "&Split Panel", QKeySequence(Qt::ALT | Qt::Key_S),
+                            [](DesignController& c) { c.SplitPanel(); }, true);
+    QAction* merge = direct(e, "&Merge Panel", QKeySequence(Qt::ALT | Qt::Key_M),
+                            [](DesignController& c) { c.MergePanel(); }, true);
+    e->addSeparator();
+    QAction* up = direct(e, "Move Up", QKeySequence(Qt::CTRL | Qt::Key_U),
+                         [](DesignController& c) { c.MoveLayers(+1, TDesignSender::ElevationMenu); });
+    QAction* down = direct(e, "Move Down", QKeySequence(Qt::CTRL | Qt::Key_D),
+                           [](DesignController& c) { c.MoveLayers(-1, TDesignSender::ElevationMenu); });
+    direct(e, "Minimize Lengths", QKeySequence(Qt::CTRL | Qt::Key_L), [this](DesignController& c) {
+        c.MinimizeLengths(TDesignSender::ElevationMenu, FUniform->isChecked());
+    });
+    analysis(e, "Include ICS", QKeySequence(Qt::CTRL | Qt::Key_I), kCtrlFlag | 'I');
+    direct(e, "Auto Group", QKeySequence(Qt::CTRL | Qt::Key_G), [](DesignController& c) { c.AutoGroup(); });
+    direct(e, "Assign Group", QKeySequence(Qt::CTRL | Qt::Key_M), [](DesignController& c) { c.AssignGroup(); },
+           true);
+    menuItem(e, "Clear Grid Groups", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_G), kCtrlFlag | kShiftFlag | 'G');
+    item(e, "Generate", QKeySequence(Qt::Key_F8), false, [this](QAction*) {
+        ShortcutCommand(kF8, nullptr);
+    });
+    analysis(e, "Analyze", QKeySequence(Qt::Key_F9), kF9);
+    analysis(e, "Analyze All", QKeySequence(Qt::CTRL | Qt::Key_F9), kCtrlFlag | kF9);
+    analysis(e, "Full Output", QKeySequence(Qt::CTRL | Qt::Key_R), kCtrlFlag | 'R');
+
+    QMenu* x = FCrossPopup;
+    QAction* xcopy = menuItem(x, "&Copy", QKeySequence(Qt::CTRL | Qt::Key_C), kDesignCtrlC);
+    QAction* xpaste = menuItem(x, "&Paste", QKeySequence(Qt::CTRL | Qt::Key_V), kDesignCtrlV);
+    x->addSeparator();
+    QAction* x1 = menuItem(x, "Add Block at Top", ctrlIns, codeIns);
+    QAction* x2 = menuItem(x, "Delete Block at Top", ctrlDel, codeDel);
+    QAction* x3 = menuItem(x, "Add Block at Bottom", ctrlShiftIns, codeShiftIns);
+    QAction* x4 = menuItem(x, "Delete Block at Bottom", ctrlShiftDel, codeShiftDel);
+    QAction* toggle = direct(x, "Toggle Full/Short Block Height", QKeySequence(Qt::CTRL | Qt::Key_T),
+                             [](DesignController& c) { c.ToggleCourseHeight(); });
+    // The keys shown are the ones engineers know; the page binds Ctrl+Shift,
+    // since Ctrl+Alt is AltGr on many keyboards.
+    QAction* splitCourse = direct(x, "Split Selected Course into Short Courses",
+                                  QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_S),
+                                  [](DesignController& c) { c.SplitCourse(); });
+    QAction* mergeCourse = direct(x, "Merge selected Courses to Full Course",
+                                  QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_M),
+                                  [](DesignController& c) { c.MergeCourses(); });
+    QAction* xtoLeft = direct(x, "Copy To Left", QKeySequence(Qt::ALT | Qt::Key_Left),
+                              [](DesignController& c) { c.CopyTo(true); });
+    QAction* xextL = direct(x, "Extend Left", {}, [](DesignController& c) { c.Extend(true); });
+    QAction* xtoRight = direct(x, "Copy To Right", QKeySequence(Qt::ALT | Qt::Key_Right),
+                               [](DesignController& c) { c.CopyTo(false); });
+    QAction* xextR = direct(x, "Extend Right", {}, [](DesignController& c) { c.Extend(false); });
+    QAction* xfromL = direct(x, "Copy From Left", {}, [](DesignController& c) { c.CopyFrom(true); });
+    QAction* xfromR = direct(x, "Copy From Right", {}, [](DesignController& c) { c.CopyFrom(false); });
+    direct(x, "Clear", QKeySequence(Qt::SHIFT | Qt::Key_Delete),
+           [](DesignController& c) { c.ClearLayers(TDesignSender::CrossMenu); });
+    QAction* xup = direct(x, "Move Up", QKeySequence(Qt::CTRL | Qt::Key_U),
+                          [](DesignController& c) { c.MoveLayers(+1, TDesignSender::CrossMenu); });
+    QAction* xdown = direct(x, "Move Down", QKeySequence(Qt::CTRL | Qt::Key_D),
+                            [](DesignController& c) { c.MoveLayers(-1, TDesignSender::CrossMenu); });
+    direct(x, "Minimize Lengths", QKeySequence(Qt::CTRL | Qt::Key_L), [this](DesignController& c) {
+        c.MinimizeLengths(TDesignSender::CrossMenu, FUniform->isChecked());
+    });
+    analysis(x, "Include ICS", QKeySequence(Qt::CTRL | Qt::Key_I), kCtrlFlag | 'I');
+    direct(x, "Generate", QKeySequence(Qt::Key_F8), [this](DesignController& c) {
+        c.Generate(TDesignSender::CrossMenu, Bias());
+    });
+    QAction* fromCourse = direct(x, "Generate From Selected Course", QKeySequence(Qt::SHIFT | Qt::Key_QuoteDbl),
+                                 [this](DesignController& c) { c.GenerateFromSelectedCourse(Bias()); });
+    analysis(x, "Analyze", QKeySequence(Qt::Key_F9), kF9);
+
+    FBlockItems = {copy,  paste, b1,     b2,      b3,   b4,    toLeft, extL,  toRight,     extR,
+                   fromL, fromR, split,  merge,   up,   down,  xcopy,  xpaste, x1,         x2,
+                   x3,    x4,    toggle, splitCourse, mergeCourse, xtoLeft, xextL, xtoRight, xextR, xfromL,
+                   xfromR, xup,  xdown,  fromCourse};
+
+    FWallView->PaintBox()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(FWallView->PaintBox(), &QWidget::customContextMenuRequested, this,
+            guarded([this](const QPoint& pos) { FPopup->popup(FWallView->PaintBox()->mapToGlobal(pos)); }));
+    FCrossView->PaintBox()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(FCrossView->PaintBox(), &QWidget::customContextMenuRequested, this,
+            guarded([this](const QPoint& pos) { FCrossPopup->popup(FCrossView->PaintBox()->mapToGlobal(pos)); }));
+}
+
+TReinforceManager& TDesignFrame::Manager() {
+    if (auto* main = dynamic_cast<TSRWMain*>(window()); main && main->ReinforceManager())
+        return *main->ReinforceManager();
+    if (!FOwnManager) {
+        if (!GEngineManager) throw TKeltoException("No analysis engines are loaded");
+        FOwnManager = std::make_unique<TReinforceManager>(*GEngineManager);
+    }
+    return *FOwnManager;
+}
+
+void TDesignFrame::InitDisplay(TWall* awall) {
+    TWallPage::InitDisplay(awall);
+    FController.reset();
+    const std::string code = StandardCode();
+    if (awall) {
+        TDesignServices services;
+        services.Show = [](const TMessage& m) { return ShowMessage(m); };
+        services.Beep = [](TBeep) { QApplication::beep(); };
+        services.GroupPrompt = [this](std::string& group, std::string& desc) {
+            return GroupPrompt && GroupPrompt(group, desc);
+        };
+        services.BeginRun = [](const std::string& caption, int total) { Progress().Begin(caption, total); };
+        services.StepRun = [](int k, int panel) { Progress().Step(k, panel); };
+        services.EndRun = [] { Progress().End(); };
+        services.Layout = [this](TWall& wall) -> TReinforceEngine& { return Manager().ReinforceEngine(wall); };
+        services.Analysis = [] { return CurrentEngine(); };
+        TDesignView view;
+        view.PanelChanged = [this] { PanelChanged(); };
+        view.SelectPanel = [this] {
+            if (FController->Panels().Current() >= 0) SRWGlobalData().SetPanelIndex(FController->Panels().Current());
+            SelectPanel();
+        };
+        view.DisplayPanels = [this] { DisplayPanels(); };
+        view.Refresh = [this] {
+            SyncSelection();
+            RefreshViews();
+        };
+        view.FillCourses = [this] { FillCourses(); };
+        view.Working = [this](bool on) {
+            if (on) {
+                FWorking->show();
+                FWorking->repaint();
+                QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+            } else {
+                QApplication::restoreOverrideCursor();
+                FWorking->hide();
+            }
+        };
+        FController = std::make_unique<DesignController>(
+            *awall, HasSRWGlobalData() ? SRWGlobalData().GetPanelizer(*awall) : nullptr, std::move(services),
+            std::move(view));
+    }
+    RemoveMeasureLabels(this);
+    AddMeasureLabel(FWidth, mcmeter, false);
+    AddMeasureLabel(FElevation, mcmeter, false);
+    FWallDrawing.IncludeMarkers = awall && !awall->Markers().empty();
+    FCrossDrawing.IncludeICS = awall && awall->IncludeICS();
+    FFilling = true;
+    FReinCombo->clear();
+    if (awall)
+        for (const auto& rein : awall->WallReinforcements()) FReinCombo->addItem(QString::fromStdString(rein->Name()));
+    FReinCombo->setCurrentIndex(FReinCombo->count() > 0 ? 0 : -1);
+    FFilling = false;
+    if (FController) FController->SetPanelIndex(0);
+    if (code == "AASHTO") {
+        FUniform->setChecked(true);
+        if (TAnalysisEngine* engine = CurrentEngine()) engine->SetUniformReinforcement(true);
+        FUniform->setEnabled(false);
+    } else {
+        FUniform->setEnabled(true);
+    }
+    if (auto* main = dynamic_cast<TSRWMain*>(window())) main->SetEditMenu(FPopup);
+    const int type = awall && awall->WallSRWUnit() ? awall->WallSRWUnit()->UnitType() : -1;
+    for (QWidget* b : FNotPanelButtons) b->setVisible(type != 1);
+    for (QAction* a : FBlockItems) a->setVisible(type == 0);
+    FFilling = true;
+    FPanelList->clear();
+    FFilling = false;
+    PostAfterShow();
+}
+
+bool TDesignFrame::Save(TWall*) {
+    if (TWallPanel* panel = Panel()) panel->Save();
+    return true;
+}
+
+void TDesignFrame::Clear() {
+    FCrossDrawing.SetPanel(nullptr);
+    FWallDrawing.SetWall(nullptr);
+    FController.reset();
+    FFilling = true;
+    FPanelList->clear();
+    FCourseCombo->clear();
+    FFilling = false;
+    TWallPage::Clear();
+}
+
+void TDesignFrame::DefineShortcuts(TShortcutArray& scuts) { scuts = DesignShortcuts(); }
+
+void TDesignFrame::AfterShow() {
+    if (!FWall) return;
+    FWallDrawing.SetWall(FWall);
+    FWallView->SetFit(report::TVirtualFit::fitBoth);
+    FCrossDrawing.SetPanel(Panel());
+    FCrossView->SetFit(report::TVirtualFit::fitHeight);
+    repaint();
+    DisplayPanels();
+}
+
+void TDesignFrame::DisplayPanels() {
+    if (!FWall || !FController || FWall->WallPanels().empty()) return;
+    const int n = static_cast<int>(FWall->WallPanels().size());
+    FDisplaying = true;
+    FFilling = true;
+    FPanelList->clear();
+    FillPanelList(FPanelList, n);
+    FFilling = false;
+    FWallDrawing.SetWall(FWall);
+    PanelListBoxClick();
+    CourseComboChange();
+    FCrossDrawing.IncludeICS = FWall->IncludeICS();
+    FDisplaying = false;
+}
+
+void TDesignFrame::PanelListBoxClick() {
+    if (!FWall || !FController) return;
+    const int row = FPanelList->currentRow();
+    SRWGlobalData().SetPanelIndex(row);
+    std::vector<bool> marks(FPanelList->count(), false);
+    for (int i = 0; i < FPanelList->count(); ++i) marks[i] = FPanelList->item(i)->isSelected();
+    FController->Panels().Reset(FPanelList->count(), row);
+    FController->Panels().ListClick(row, marks);
+    SyncSelection();
+    FWallView->Refresh();
+    SelectPanel();
+}
+
+void TDesignFrame::SelectPanel() {
+    if (!FWall || !FController) return;
+    const int index = SRWGlobalData().PanelIndex();
+    FController->SetPanelIndex(index);
+    TWallPanel* panel = FController->Panel();
+    if (!panel) return;
+    panel->LoadResults();
+    panel->SetUseConcreteRein(false);
+    SyncSelection();
+    FCrossDrawing.SetPanel(panel);
+    FCrossView->SetFit(report::TVirtualFit::fitHeight);
+    FWallView->Refresh();
+    FillCourses();
+    if (PanelShown) PanelShown();
+}
+
+void TDesignFrame::FillCourses() {
+    TWallPanel* panel = Panel();
+    if (!panel) return;
+    FFilling = true;
+    FCourseCombo->clear();
+    for (int i = 1; i <= panel->TotalCourses(); ++i) FCourseCombo->addItem(QString::number(i));
+    const int course = FController->Course();
+    FCourseCombo->setCurrentIndex(course >= 0 && course < FCourseCombo->count() ? course : -1);
+    FFilling = false;
+    CourseComboChange();
+}
+
+void TDesignFrame::CourseComboChange() {
+    if (!FController) return;
+    FController->CourseRowChange(FCourseCombo->currentIndex());
+    SyncSelection();
+    ShowCourse();
+}
+
+void TDesignFrame::ShowCourse() {
+    TWallPanel* panel = Panel();
+    const int course = FController ? FController->Course() : -1;
+    if (FCourseCombo->currentIndex() < 0 || !panel || course < 0) {
+        FElevation->setText("0");
+    } else {
+        const TWallSRWUnit* unit = FWall->WallSRWUnit();
+        // The unit's nominal course height, whatever the short courses.
+        const double elevation = (unit ? unit->Height() : 0.0) * (course + 1) + panel->Bottom();
+        SetControlMeasure(FElevation, mcmeter, 2, false, elevation);
+    }
+    if (const TBaseLayer* layer = FController ? FController->CourseLayer() : nullptr) {
+        SetControlMeasure(FWidth, mcmeter, 2, false, layer->Width());
+        const QString name =
+            layer->WallReinforcement() ? QString::fromStdString(layer->WallReinforcement()->Name()) : QString();
+        FFilling = true;
+        FReinCombo->setCurrentIndex(FReinCombo->findText(name, Qt::MatchExactly));
+        FFilling = false;
+    } else {
+        FWidth->clear();
+    }
+    FCrossView->Refresh();
+}
+
+void TDesignFrame::SyncSelection() {
+    if (!FController) return;
+    const PanelSelection& panels = FController->Panels();
+    FWallDrawing.SelectedItems() = panels.Flags();
+    FWallDrawing.SetSelectedItem(panels.Current());
+    FFilling = true;
+    const auto& marks = panels.ListMarks();
+    for (int i = 0; i < FPanelList->count(); ++i)
+        FPanelList->item(i)->setSelected(i < static_cast<int>(marks.size()) && marks[i]);
+    if (panels.Current() >= 0 && panels.Current() < FPanelList->count())
+        FPanelList->selectionModel()->setCurrentIndex(FPanelList->model()->index(panels.Current(), 0),
+                                                      QItemSelectionModel::NoUpdate);
+    const int row = FController->CourseRow();
+    if (FCourseCombo->currentIndex() != row && row < FCourseCombo->count()) FCourseCombo->setCurrentIndex(row);
+    FFilling = false;
+    FCrossDrawing.SelectedItems() = FController->Courses().Flags();
+    FCrossDrawing.SetSelectedItem(FController->Course());
+    FCrossDrawing.SetSelectedGrid(FController->SelectedGrid());
+}
+
+void TDesignFrame::RefreshViews() {
+    FPanelList->viewport()->update();
+    FWallView->Refresh();
+    FCrossView->Refresh();
+}
+
+void TDesignFrame::PanelChanged() {
+    SyncSelection();
+    RefreshViews();
+    ShowCourse();
+    if (PanelShown) PanelShown();
+}
+
+void TDesignFrame::RefreshAfterAnalysis() { RefreshViews(); }
+
+void TDesignFrame::WallItemSelect(int item, const report::SelectInput& input) {
+    if (!FWall || !FController) return;
+    if (!FController->Panels().DrawingClick(item, input)) return;
+    SRWGlobalData().SetPanelIndex(item);
+    FController->Courses().ClearAll();
+    SyncSelection();
+    SelectPanel();
+}
+
+void TDesignFrame::CrossItemSelect(int item, const report::SelectInput& input) {
+    if (!FController || !FController->CrossItemSelect(item, input)) return;
+    SyncSelection();
+    ShowCourse();
+}
+
+void TDesignFrame::CrossItemDoubleClick(int item) {
+    Run([this, item](DesignController& c) {
+        c.CrossItemDoubleClick(item, FReinCombo->currentIndex(), GetControlMeasure(FWidth, mcmeter));
+    });
+}
+
+void TDesignFrame::Run(const std::function<void(DesignController&)>& command) {
+    if (!FController || ProgressBusy()) return;
+    {
+        THourglass hourglass;
+        command(*FController);
+    }
+    SyncSelection();
+}
+
+int TDesignFrame::Bias() const { return FBias->value(); }
+
+void TDesignFrame::AddReinButtonClick() {
+    Run([this](DesignController& c) { c.AddReinforcement(FReinCombo->currentIndex(), GetControlMeasure(FWidth, mcmeter)); });
+}
+
+void TDesignFrame::RemoveButtonClick() {
+    Run([](DesignController& c) { c.RemoveReinforcement(); });
+}
+
+void TDesignFrame::EditGridButtonClick(bool lengthButton) {
+    Run([this, lengthButton](DesignController& c) {
+        c.EditGrid(lengthButton, FReinCombo->currentIndex(), GetControlMeasure(FWidth, mcmeter));
+    });
+}
+
+void TDesignFrame::GenerateButtonClick() {
+    Run([this](DesignController& c) { c.Generate(TDesignSender::Button, Bias()); });
+}
+
+TDesignSender TDesignFrame::SenderOf(QObject* sender) const {
+    auto* action = qobject_cast<QAction*>(sender);
+    if (!action) return TDesignSender::Key;
+    if (FCrossPopup->actions().contains(action)) return TDesignSender::CrossMenu;
+    if (FPopup->actions().contains(action)) return TDesignSender::ElevationMenu;
+    return TDesignSender::EditMenu;
+}
+
+void TDesignFrame::ShortcutCommand(int code, QObject* sender) {
+    if (!FController || ProgressBusy()) return;
+    if (IsDesignAnalysisKey(code)) {
+        if (AnalysisKey) AnalysisKey(code);
+        return;
+    }
+    const TDesignSender from = SenderOf(sender);
+    const bool listFocused = FPanelList->hasFocus();
+    Run([&](DesignController& c) { c.Key(code, from, Bias(), listFocused, FUniform->isChecked()); });
+}
+
+}  // namespace kelto::ui
