@@ -32,6 +32,7 @@
 #include "ui/app/hourglass.h"
 #include "ui/app/srw_main.h"
 #include "ui/dialogs/geo_group_select/geo_group_select_form.h"
+#include "ui/pages/design/design_analysis_view.h"
 #include "ui/drawing/image_frame.h"
 #include "ui/logic/key_codes.h"
 #include "ui/services/message_service.h"
@@ -255,6 +256,9 @@ void TDesignFrame::BuildControls() {
     auto* hostLayout = new QVBoxLayout(FAnalysisHost);
     hostLayout->setContentsMargins(0, 0, 0, 0);
     right->addWidget(FAnalysisHost);
+    FAnalysis = new TDesignAnalysisView(FAnalysisHost);
+    hostLayout->addWidget(FAnalysis);
+    WireAnalysis();
     right->setStretchFactor(0, 3);
     right->setStretchFactor(1, 2);
     root->addWidget(right, 1);
@@ -321,9 +325,7 @@ void TDesignFrame::BuildMenus() {
         return item(menu, text, keys, live, [this, run](QAction*) { Run(run); });
     };
     const auto analysis = [this, item](QMenu* menu, const QString& text, const QKeySequence& keys, int code) {
-        return item(menu, text, keys, false, [this, code](QAction*) {
-            if (AnalysisKey) AnalysisKey(code);
-        });
+        return item(menu, text, keys, false, [this, code](QAction* a) { AnalysisMenuCommand(code, SenderOf(a)); });
     };
     const QKeySequence ctrlIns(Qt::CTRL | Qt::Key_Insert), ctrlDel(Qt::CTRL | Qt::Key_Delete),
         ctrlShiftIns(Qt::CTRL | Qt::SHIFT | Qt::Key_Insert), ctrlShiftDel(Qt::CTRL | Qt::SHIFT | Qt::Key_Delete);
@@ -442,6 +444,7 @@ TReinforceManager& TDesignFrame::Manager() {
 void TDesignFrame::InitDisplay(TWall* awall) {
     TWallPage::InitDisplay(awall);
     FController.reset();
+    FAnalysis->SetWall(awall);
     const std::string code = StandardCode();
     if (awall) {
         TDesignServices services;
@@ -519,6 +522,7 @@ void TDesignFrame::Clear() {
     FCrossDrawing.SetPanel(nullptr);
     FWallDrawing.SetWall(nullptr);
     FController.reset();
+    FAnalysis->SetWall(nullptr);
     FFilling = true;
     FPanelList->clear();
     FCourseCombo->clear();
@@ -544,7 +548,9 @@ void TDesignFrame::DisplayPanels() {
     FDisplaying = true;
     FFilling = true;
     FPanelList->clear();
-    FillPanelList(FPanelList, n);
+    FillPanelRows(FPanelList, n);
+    FController->Panels().Reset(n, SRWGlobalData().PanelIndex());
+    ShowSelectionInList(FController->Panels(), FPanelList);
     FFilling = false;
     FWallDrawing.SetWall(FWall);
     PanelListBoxClick();
@@ -557,10 +563,8 @@ void TDesignFrame::PanelListBoxClick() {
     if (!FWall || !FController) return;
     const int row = FPanelList->currentRow();
     SRWGlobalData().SetPanelIndex(row);
-    std::vector<bool> marks(FPanelList->count(), false);
-    for (int i = 0; i < FPanelList->count(); ++i) marks[i] = FPanelList->item(i)->isSelected();
     FController->Panels().Reset(FPanelList->count(), row);
-    FController->Panels().ListClick(row, marks);
+    FController->Panels().ListClick(row, PanelListMarks(FPanelList));
     SyncSelection();
     FWallView->Refresh();
     SelectPanel();
@@ -628,15 +632,9 @@ void TDesignFrame::ShowCourse() {
 void TDesignFrame::SyncSelection() {
     if (!FController) return;
     const PanelSelection& panels = FController->Panels();
-    FWallDrawing.SelectedItems() = panels.Flags();
-    FWallDrawing.SetSelectedItem(panels.Current());
+    ShowSelectionInDrawing(panels, FWallDrawing);
     FFilling = true;
-    const auto& marks = panels.ListMarks();
-    for (int i = 0; i < FPanelList->count(); ++i)
-        FPanelList->item(i)->setSelected(i < static_cast<int>(marks.size()) && marks[i]);
-    if (panels.Current() >= 0 && panels.Current() < FPanelList->count())
-        FPanelList->selectionModel()->setCurrentIndex(FPanelList->model()->index(panels.Current(), 0),
-                                                      QItemSelectionModel::NoUpdate);
+    ShowSelectionInList(panels, FPanelList);
     const int row = FController->CourseRow();
     if (FCourseCombo->currentIndex() != row && row < FCourseCombo->count()) FCourseCombo->setCurrentIndex(row);
     FFilling = false;
@@ -659,6 +657,45 @@ void TDesignFrame::PanelChanged() {
 }
 
 void TDesignFrame::RefreshAfterAnalysis() { RefreshViews(); }
+
+void TDesignFrame::WireAnalysis() {
+    FAnalysis->SetSelectionSource([this] {
+        std::vector<int> flagged;
+        if (!FController) return flagged;
+        const auto& flags = FController->Panels().Flags();
+        for (int i = 0; i < static_cast<int>(flags.size()); ++i)
+            if (flags[i]) flagged.push_back(i);
+        return flagged;
+    });
+    FAnalysis->AnalysisDone = [this] {
+        RefreshAfterAnalysis();
+        FAnalysis->ShowPanel(Panel());
+    };
+    FAnalysis->IncludeICSChanged = [this](bool on) {
+        FCrossDrawing.IncludeICS = on;
+        FCrossView->Refresh();
+    };
+    FAnalysis->SeismicShown = [this](bool seismic) {
+        FCrossDrawing.ICSSeismic = seismic;
+        FCrossView->Refresh();
+    };
+    AnalysisKey = [this](int code) { return FAnalysis->HandleKey(code); };
+    PanelShown = [this] { FAnalysis->ShowPanel(Panel()); };
+}
+
+// The pop-up and Edit-menu items of the analysis tell where they came from:
+// only the button and its key switch compound stability off.
+void TDesignFrame::AnalysisMenuCommand(int code, TDesignSender from) {
+    if (!FController || ProgressBusy()) return;
+    const bool edit = from == TDesignSender::EditMenu;
+    if (code == kF9) {
+        FAnalysis->Analyze(edit ? TAnalyzeOrigin::EditMenuAnalyze : TAnalyzeOrigin::ElevationAnalyze);
+    } else if (code == (kCtrlFlag | kF9)) {
+        FAnalysis->Analyze(edit ? TAnalyzeOrigin::EditMenuAnalyzeAll : TAnalyzeOrigin::ElevationAnalyzeAll);
+    } else if (AnalysisKey) {
+        AnalysisKey(code);
+    }
+}
 
 void TDesignFrame::WallItemSelect(int item, const report::SelectInput& input) {
     if (!FWall || !FController) return;

@@ -30,6 +30,8 @@ namespace kelto::ui {
 
 class TVImageFrame;
 
+class TDesignAnalysisView;
+
 class TDesignFrame : public TWallPage {
 public:
     explicit TDesignFrame(QWidget* parent = nullptr);
@@ -63,6 +65,7 @@ public:
     QSlider* GridBias() const { return FBias; }
     QLabel* WorkingLabel() const { return FWorking; }
     QWidget* AnalysisHost() const { return FAnalysisHost; }
+    TDesignAnalysisView* AnalysisView() const { return FAnalysis; }
     QMenu* ElevationPopupMenu() const { return FPopup; }
     QMenu* CrossPopupMenu() const { return FCrossPopup; }
     TVImageFrame* WallImageFrame() const { return FWallView; }
@@ -94,6 +97,8 @@ private:
     void RefreshViews();
     void Run(const std::function<void(DesignController&)>& command);
     TDesignSender SenderOf(QObject* sender) const;
+    void WireAnalysis();
+    void AnalysisMenuCommand(int code, TDesignSender from);
     int Bias() const;
     TReinforceManager& Manager();
 
@@ -113,6 +118,7 @@ private:
     QSlider* FBias = nullptr;
     QLabel* FWorking = nullptr;
     QWidget* FAnalysisHost = nullptr;
+    TDesignAnalysisView* FAnalysis = nullptr;
     QWidget* FLayoutButtons = nullptr;
     QMenu* FPopup = nullptr;
     QMenu* FCrossPopup = nullptr;
