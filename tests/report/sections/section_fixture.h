@@ -87,12 +87,15 @@ protected:
         }
         Glossary = std::make_shared<TTestGlossary>();
         Globals.Data.SetCurrentProject(&Project);
-        Manager = std::make_unique<TAnalysisEngineManager>(TEngineTable{{"NCMA3", [this] {
-            auto e = std::make_unique<TGlossaryEngine>("NCMA3");
-            e->SetGlossary(Glossary);
-            Engine = e.get();
-            return e;
-        }}});
+        auto make = [this](const char* code) {
+            return [this, code] {
+                auto e = std::make_unique<TGlossaryEngine>(code);
+                e->SetGlossary(Glossary);
+                Engine = e.get();
+                return e;
+            };
+        };
+        Manager = std::make_unique<TAnalysisEngineManager>(TEngineTable{{"NCMA3", make("NCMA3")}, {"AS4678", make("AS4678")}});
     }
     void TearDown() override {
         Globals.Data.SetCurrentProject(nullptr);
