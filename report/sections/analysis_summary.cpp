@@ -63,7 +63,6 @@ std::vector<std::string> Row(const TEntry& e, bool layerFirst) {
 
 void WriteAnalysisSummary(TPDFReport& rep) {
     if (!rep.Has(rsSafetyFactorSummary)) return;
-    rep.Status("Generating Analysis Summary");
     TWall& wall = rep.Wall();
     double& line = rep.line;
     TPDFTable& tbl = rep.tbl;
