@@ -313,3 +313,54 @@ TEST_F(EquationTablesTest, As4678PanelWithLayersHasNoCrestTopplingAndCitesRw02) 
 
 }  // namespace
 }  // namespace kelto::report::test
+
+#include "tests/report/pdf/pdf_tools.h"
+
+namespace kelto::report::test {
+namespace {
+
+// The real document: the misspelt heading and its outline entry on the same
+// page, the lowered failing value, and the cross-section at its pixel size.
+TEST_F(EquationTablesTest, RealFileCarriesHeadingsValuesOutlineAndPicture) {
+    AddLayers(2, {0.4, 0.8});
+    auto sl = Criterion(atReinforced, false, "External", "FSsl", 1.5, "Sliding");
+    Result(2, sl, 1.496);
+    Calc(2, 20, 5, 1, 2);
+    Calc(2, 20, 6, 2, 4);
+    // Pullout and sliding get lines, so their headings do not share a line.
+    Glossary->SetGroup(esPullout, {21});
+    Glossary->SetGroup(esInternalSliding, {22});
+    Glossary->SetGroup(esReinforcedSet, {21, 22});
+    Calc(2, 21, 7, 1, 2);
+    Calc(2, 22, 8, 1, 2);
+    MarkAnalysed();
+    const std::string path = TempHome.Root() + "/details.pdf";
+    Report = std::make_unique<TPDFReport>(Manager.get(), TPDFReport::TDocFactory{}, [] { return QDate(2024, 3, 5); });
+    Report->SetReportOptions({rsCrossDrawing, rsSafetyFactors, rsDetailedCalcs, rsSafetyFactorSummary});
+    Report->Execute(Wall, path, {2});
+    ASSERT_TRUE(testing::QpdfCheck(path));
+    const std::string text = testing::PdfText(path);
+    EXPECT_NE(text.find("Intenal Sliding"), std::string::npos);
+    EXPECT_NE(text.find("1.49"), std::string::npos);
+    EXPECT_NE(text.find("Below Standard Values"), std::string::npos);
+
+    std::function<const testing::PdfOutline*(const std::vector<testing::PdfOutline>&)> find =
+        [&](const std::vector<testing::PdfOutline>& list) -> const testing::PdfOutline* {
+        for (const auto& o : list) {
+            if (o.title == "Internal Sliding") return &o;
+            if (const auto* k = find(o.kids)) return k;
+        }
+        return nullptr;
+    };
+    const auto outlines = testing::PdfOutlines(path);
+    const testing::PdfOutline* sliding = find(outlines);
+    ASSERT_NE(sliding, nullptr);
+    EXPECT_NE(testing::PdfText(path, sliding->page).find("Intenal Sliding"), std::string::npos);
+
+    const auto images = testing::RunTool("pdfimages", {"-list", path});
+    ASSERT_EQ(images.exitCode, 0);
+    EXPECT_NE(images.out.find("720   288"), std::string::npos) << images.out;
+}
+
+}  // namespace
+}  // namespace kelto::report::test
