@@ -1,9 +1,156 @@
 #include "report/sections/analysis_summary.h"
 
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "domain/catalogue/criteria.h"
+#include "domain/project/analysis_result.h"
+#include "domain/project/srw_comparers.h"
+#include "domain/project/wall.h"
+#include "domain/project/wall_criteria.h"
+#include "domain/project/wall_panel.h"
+#include "report/sections/section_format.h"
 #include "report/writer/pdf_report.h"
 
 namespace kelto::report {
 
-void WriteAnalysisSummary(TPDFReport& rep) { (void)rep; }
+namespace {
+
+struct TKind {
+    EAnalysisType type;
+    const char* heading;
+};
+
+constexpr TKind Kinds[3] = {
+    {atConventional, "Lowest Values - Conventional"},
+    {atQuarrimesh, "Lowest Values - Quarrimesh"},
+    {atReinforced, "Lowest Values - Reinforced"},
+};
+
+EAnalysisType PanelKind(const TWallPanel& p) {
+    if (!p.Layers().empty()) return atReinforced;
+    return p.UseConcreteRein() ? atQuarrimesh : atConventional;
+}
+
+// A result of the working list with the 1-based number of its panel.
+struct TEntry {
+    TAnalysisResult* result;
+    int panel;
+};
+
+std::string Position(const TAnalysisResult& r, bool layerFirst) {
+    if (layerFirst && r.LayerNumber() >= 1) return std::to_string(r.LayerNumber());
+    if (r.CourseNumber() >= 1) return std::to_string(r.CourseNumber());
+    return {};
+}
+
+std::vector<std::string> Row(const TEntry& e, bool layerFirst) {
+    const TAnalysisResult& r = *e.result;
+    const TWallCriteria* wc = r.WallCriteria().get();
+    const TCriteria* c = wc ? wc->Criteria().get() : nullptr;
+    return {c ? c->Term() : std::string(),
+            c ? c->Description() : std::string(),
+            std::to_string(e.panel),
+            Position(r, layerFirst),
+            wc ? CriteriaValue(*wc, wc->TestValue()) : std::string(),
+            ResultValue(r.WallCriteria().get(), r.TestResult(), r.Pass()),
+            r.Pass() ? "Pass" : "Fail"};
+}
+
+}  // namespace
+
+void WriteAnalysisSummary(TPDFReport& rep) {
+    if (!rep.Has(rsSafetyFactorSummary)) return;
+    TWall& wall = rep.Wall();
+    double& line = rep.line;
+    TPDFTable& tbl = rep.tbl;
+
+    // An empty page (nothing written since it began) is used as it is.
+    if (line > 0) rep.StartPage();
+    line = 0;
+    rep.toc = rep.AddOutline("Analysis Summary", -1);
+    rep.WriteText("Analysis Summary", 1, 0, line);
+    rep.AdvanceLine(line, 1.5);
+
+    tbl.ClearData();
+    tbl.SetColumnCount(7);
+    tbl.SetShowTitles(true);
+    tbl.SetRowSpacing(0);
+    tbl.GetColumn(0).Assign("Test", 0.75, TAlignment::taLeftJustify);
+    tbl.GetColumn(1).Assign("Description", 2.0, TAlignment::taLeftJustify);
+    tbl.GetColumn(2).Assign("Panel", 0.25, TAlignment::taRightJustify);
+    tbl.GetColumn(3).Assign("Course", 0.5, TAlignment::taRightJustify);
+    tbl.GetColumn(4).Assign("Minimum|Requirement", 1.0, TAlignment::taRightJustify);
+    tbl.GetColumn(5).Assign("Result", 0.75, TAlignment::taRightJustify);
+    tbl.GetColumn(6).Assign("Status", 0.5, TAlignment::taCenter, 0.25);
+
+    bool present[4] = {false, false, false, false};
+    std::vector<TEntry> working;
+    int number = 0;
+    for (const auto& panel : wall.WallPanels()) {
+        ++number;
+        present[PanelKind(*panel)] = true;
+        for (const auto& r : panel->AnalysisResults()) working.push_back({r.get(), number});
+    }
+    const TFSByLowestComparer lowest;
+    std::stable_sort(working.begin(), working.end(),
+                     [&](const TEntry& a, const TEntry& b) { return lowest(*a.result, *b.result); });
+
+    for (const TKind& kind : Kinds) {
+        if (!present[kind.type]) continue;
+        const bool reinforced = kind.type == atReinforced;
+        rep.AddOutline(kind.heading, rep.toc);
+        rep.WriteText(kind.heading, 2, 0.25, line);
+        rep.AdvanceLine(line, 1.5);
+        for (int pass = 0; pass < (wall.IncludeSeismic() ? 2 : 1); ++pass) {
+            const bool seismic = pass == 1;
+            rep.WriteText(seismic ? "Seismic Analysis" : "Static Analysis", 3, 0.5, line);
+            rep.AdvanceLine(line, 1);
+            tbl.ClearData();
+            if (reinforced) tbl.GetColumn(3).Assign("Layer/|Course", 0.5, TAlignment::taRightJustify);
+            bool any = false;
+            for (const auto& row : wall.WallCriterias()) {
+                const TCriteria* c = row ? row->Criteria().get() : nullptr;
+                if (!c || c->AnalysisType() != kind.type || c->Seismic() != seismic || c->Term().starts_with("FSics"))
+                    continue;
+                for (const TEntry& e : working) {
+                    if (!SameWallCriteria(e.result->WallCriteria().get(), row.get())) continue;
+                    tbl.AddRow(Row(e, reinforced));
+                    any = true;
+                    break;
+                }
+            }
+            if (!any) {
+                rep.WriteText("None", 0, 0.75, line);
+            } else {
+                rep.SetStyle(0);
+                line = tbl.Render(rep.Pdf(), 0.75, line);
+            }
+            rep.AdvanceLine(line, reinforced ? 1.5 : 1);
+        }
+    }
+
+    rep.AddOutline("Below Standard Values", rep.toc);
+    rep.WriteText("Below Standard Values", 2, 0, line);
+    rep.AdvanceLine(line, 1.5);
+    tbl.ClearData();
+    tbl.DeleteColumn(6);
+    bool any = false;
+    for (const TEntry& e : working) {
+        if (e.result->Pass()) continue;
+        std::vector<std::string> cells = Row(e, true);
+        cells.pop_back();
+        tbl.AddRow(cells);
+        any = true;
+    }
+    if (!any) {
+        rep.WriteText("None", 0, 0.75, line);
+    } else {
+        rep.SetStyle(0);
+        line = tbl.Render(rep.Pdf(), 0.75, line);
+    }
+}
 
 }  // namespace kelto::report

@@ -1,0 +1,366 @@
+// Panel details on the recording document: page and outline per chosen
+// panel, the cross-section pictures, check tables with the lowered failing
+// values, the internal pivot, the lowest compound circles and the
+// calculation tables of each equation group.
+
+#include "tests/report/sections/section_fixture.h"
+
+namespace kelto::report::test {
+namespace {
+
+class PanelDetailsTest : public SectionTest {
+protected:
+    void SetUp() override {
+        SectionTest::SetUp();
+        for (int n = 1; n <= 3; ++n) {
+            Panel(n).SetBottom(0.1);
+            Panel(n).SetTotalCourses(6);
+        }
+    }
+    void AddLayers(int panel, std::initializer_list<double> elevations) {
+        int course = 0;
+        for (double e : elevations) {
+            auto layer = std::make_unique<TLayer>(&Panel(panel));
+            layer->SetCourse(course += 2);
+            layer->SetElevation(e);
+            Panel(panel).Layers().push_back(std::move(layer));
+        }
+    }
+    // The lines from the first one equal to from, up to (not including)
+    // the first one equal to to after it (or the end).
+    static std::vector<std::vector<std::string>> Between(const std::vector<std::vector<std::string>>& lines,
+                                                         const std::vector<std::string>& from,
+                                                         const std::vector<std::string>& to) {
+        const int a = FindLine(lines, from);
+        if (a < 0) return {};
+        int b = FindLine(lines, to, a + 1);
+        if (b < 0) b = static_cast<int>(lines.size());
+        return {lines.begin() + a + 1, lines.begin() + b};
+    }
+};
+
+using Lines_t = std::vector<std::vector<std::string>>;
+
+TEST_F(PanelDetailsTest, OnlyCrossDetailsGiveHeadingAndTableOnANewPagePerPanel) {
+    Panel(2).SetUpperSlopeAngle(18.5);
+    Panel(2).SetLiveLoad(12);
+    Panel(2).SetDeadLoad(3.25);
+    Panel(2).SetTop(2.35);
+    Doc& doc = Run({rsCrossDetail}, {2, 3, 7});
+    const auto lines = Lines(doc);
+    ASSERT_NE(doc.Find("Panel 2 Details"), nullptr);
+    ASSERT_NE(doc.Find("Panel 3 Details"), nullptr);
+    EXPECT_EQ(doc.Find("Panel 1 Details"), nullptr);
+    EXPECT_EQ(doc.Find("Panel 7 Details"), nullptr);  // beyond the wall's panels
+    EXPECT_EQ(doc.Find("Panel 2 Details")->page, 2);
+    EXPECT_EQ(doc.Find("Panel 3 Details")->page, 3);
+    EXPECT_EQ(doc.pages, 3);
+    const auto table = Between(lines, {"Panel 2 Cross-section Details"}, {"Panel 3 Details"});
+    const Lines_t want = {
+        {"Upper Slope Angle", "\u03b2", "18.50", MeasureUnitLabel(mcdeg, false)},
+        {"Live Load", "ql", "12.00", MeasureUnitLabel(mcper2, false)},
+        {"Dead Load", "qd", "3.25", MeasureUnitLabel(mcper2, false)},
+        {"Top of Panel", "2.35", "m"},
+        {"Average Bottom", FormatMeasure(mcmeter, 2, true, Panel(2).BottomAverageBase()), "m"},
+        {"Base of Panel", "0.10", "m"},
+        {"Panel Height", "H", "2.25", "m"},
+        {"Embedment Depth", "Hemb", FormatMeasure(mcmeter, 2, true, Panel(2).Hemb()), "m"},
+    };
+    EXPECT_EQ(table, want);
+    ASSERT_EQ(doc.outlines.size(), 4u);
+    EXPECT_EQ(doc.outlines[0].title, "Panel 2 Details");
+    EXPECT_EQ(doc.outlines[0].parent, -1);
+    EXPECT_EQ(doc.outlines[1].title, "Panel 2 Cross-section Details");
+    EXPECT_EQ(doc.outlines[1].parent, 0);
+    EXPECT_EQ(doc.outlines[3].parent, 2);
+    for (const auto& img : doc.images) EXPECT_NE(img.band, PdfBand::Body);
+}
+
+TEST_F(PanelDetailsTest, CrossSectionsAre96PpiPicturesAndTheSeismicOneNeedsASeismicWall) {
+    auto ics = Criterion(atConventional, false, "Internal", "FSics", 1.3, "Compound");
+    auto circle = std::make_unique<TStabilityResult>(&Panel(1), ics, false);
+    circle->SetTestResult(1.5);
+    Panel(1).StabilityResults().push_back(std::move(circle));
+    Doc& doc = Run({rsCrossDrawing, rsSeismicICS}, {1});
+    std::vector<Doc::ImageItem> body;
+    for (const auto& img : doc.images)
+        if (img.band == PdfBand::Body) body.push_back(img);
+    ASSERT_EQ(body.size(), 1u);  // no seismic view on a wall without seismic
+    EXPECT_NE(doc.Find("Panel 1 Cross-section"), nullptr);
+    EXPECT_EQ(doc.Find("Panel 1 Seismic ICS Cross-section"), nullptr);
+    const auto& img = body[0];
+    EXPECT_EQ(img.pixelWidth, 720);
+    EXPECT_EQ(img.pixelHeight, 288);
+    EXPECT_DOUBLE_EQ(img.rect.w, 7.5);
+    EXPECT_DOUBLE_EQ(img.rect.h, 3.0);
+    constexpr double h = 0.125;
+    EXPECT_DOUBLE_EQ(img.rect.y, 2 * h + 1.5 * h);
+}
+
+TEST_F(PanelDetailsTest, ChecksLowerFailingValuesAndPivotInternalResultsByCourse) {
+    Wall.SetIncludeSeismic(true);
+    auto hmax = Criterion(atConventional, false, "", "Hmax", 1.0, "Height", "<=", mcmeter);
+    auto sl = Criterion(atConventional, false, "External", "FSsl", 1.5, "Sliding");
+    auto ot = Criterion(atConventional, false, "External", "FSot", 1.4, "Overturning");
+    auto slSeis = Criterion(atConventional, true, "External", "FSslseis", 1.1, "Sliding seismic");
+    auto sh = Criterion(atConventional, false, "Internal", "FSsh", 1.5, "Shear");
+    auto bu = Criterion(atConventional, false, "Local", "FSbu", 2.0, "Bulging");
+    auto ics = Criterion(atConventional, false, "Internal", "FSics", 1.3, "Compound");
+    auto global = Criterion(atConventional, false, "Internal", "FSGlobal", 1.3, "Global");
+    auto reinf = Criterion(atReinforced, false, "Internal", "FSto", 1.5, "Tensile");
+    auto shSeis = Criterion(atConventional, true, "Internal", "FSshseis", 1.1, "Shear seismic");
+    (void)global;
+    (void)reinf;
+    Result(1, sl, 1.496);
+    Result(1, ot, 1.496);
+    Result(1, hmax, 0.8);
+    Result(1, slSeis, 1.3, 0, 0, true);
+    for (int c = 5; c >= 1; --c) {  // out of order: the pivot sorts by course
+        Result(1, sh, 2.0 + c / 100.0, 0, c);
+        Result(1, shSeis, 1.5 + c / 100.0, 0, c, true);
+    }
+    Result(1, bu, 3.01, 0, 1);
+    Result(1, bu, 3.02, 0, 2);
+    Result(1, ics, 0.9, 0, 3);  // not a pivot column nor value
+
+    Doc& doc = Run({rsSafetyFactors}, {1});
+    const auto lines = Lines(doc);
+    const auto empirical = Between(lines, {"Empirical Checks"}, {"External Checks"});
+    ASSERT_FALSE(empirical.empty());
+    EXPECT_EQ(empirical.back(), (std::vector<std::string>{"Hmax", "Height", "1.00", "0.80", "Pass"}));
+    const auto external = Between(lines, {"External Checks"}, {"Internal and Local Checks"});
+    const Lines_t externalWant = {{"Static"},
+                                  {"Check", "Description", "Min. Requirement", "Result", "Status"},
+                                  {"FSot", "Overturning", "1.40", "1.50", "Pass"},
+                                  {"FSsl", "Sliding", "1.50", "1.49", "Fail"},
+                                  {"Seismic"},
+                                  {"FSslseis", "Sliding seismic", "1.10", "1.30", "Pass"}};
+    EXPECT_EQ(external, externalWant);
+
+    const auto internal = Between(lines, {"Internal and Local Checks"}, {"Panel 9"});
+    // Static: courses 1..5 at 0.1 + 0.2 c; columns FSsh then FSbu in the
+    // wall's order, FSbu filling only its top two cells.
+    const Lines_t internalWant = {{"Static"},
+                                  {"Elevation", "FSsh", "FSbu"},
+                                  {"Course", " (m)", ">=1.50", ">=2.00"},
+                                  {"1", "0.30", "2.01", "3.01"},
+                                  {"2", "0.50", "2.02", "3.02"},
+                                  {"3", "0.70", "2.03"},
+                                  {"4", "0.90", "2.04"},
+                                  {"5", "1.10", "2.05"},
+                                  {"Seismic"},
+                                  {"Elevation", "FSsh"},
+                                  {"Course", " (m)", ">=1.10"},
+                                  {"1", "0.30", "1.51"},
+                                  {"2", "0.50", "1.52"},
+                                  {"3", "0.70", "1.53"},
+                                  {"4", "0.90", "1.54"},
+                                  {"5", "1.10", "1.55"}};
+    EXPECT_EQ(internal, internalWant);
+    EXPECT_EQ(doc.Find("Internal Compound Stability"), nullptr);  // no ICS option
+}
+
+TEST_F(PanelDetailsTest, TenLowestCompoundCirclesPerPass) {
+    Wall.SetIncludeSeismic(true);
+    auto ics = Criterion(atConventional, false, "Internal", "FSics", 1.35, "Compound");
+    auto icsSeis = Criterion(atConventional, true, "Internal", "FSicsseis", 1.1, "Compound seismic");
+    TWallPanel& p = Panel(1);
+    for (int i = 12; i >= 1; --i) {
+        auto s = std::make_unique<TStabilityResult>(&p, ics, false);
+        s->SetTestResult(1.302 + i / 100.0);
+        s->SetRadiusPoint(i);
+        s->SetEntryPoint(100 + i);
+        s->SetExitPoint(200 + i);
+        p.StabilityResults().push_back(std::move(s));
+    }
+    auto s = std::make_unique<TStabilityResult>(&p, icsSeis, false);
+    s->SetTestResult(1.25);
+    s->SetRadiusPoint(7);
+    s->SetEntryPoint(8);
+    s->SetExitPoint(9);
+    p.StabilityResults().push_back(std::move(s));
+
+    Doc& doc = Run({rsSafetyFactors, rsStaticICS}, {1});
+    const auto lines = Lines(doc);
+    const auto circles = Between(lines, {"10 Lowest Static"}, {"none"});
+    Lines_t want = {{"Radius Point", "Entry Point", "Exit Point", "Result", "Status"}};
+    for (int i = 1; i <= 10; ++i) {
+        const bool pass = i >= 5;  // 1.35 needed; 1.312 .. 1.342 fail and print 0.005 lower
+        char value[16];
+        std::snprintf(value, sizeof value, "%.2f", 1.302 + i / 100.0 - (pass ? 0 : 0.005));
+        want.push_back({std::to_string(i), std::to_string(100 + i), std::to_string(200 + i), value,
+                        pass ? "Pass" : "Fail"});
+    }
+    want.push_back({"10 Lowest Seismic"});
+    want.push_back({"7", "8", "9", "1.25", "Pass"});
+    EXPECT_EQ(circles, want);
+    EXPECT_EQ(p.StabilityResults()[0]->TestResult(), 1.25);  // sorted in place
+}
+
+// Glossary: 1 and 2 general (2 recorded for a layer only), 3 general and
+// seismic; 10..14 internal stability of a panel without layers, 15 its
+// seismic one; 20 tensile and reinforced.
+class EquationTablesTest : public PanelDetailsTest {
+protected:
+    void SetUp() override {
+        PanelDetailsTest::SetUp();
+        Glossary->Entries = {{1, "Pa|Active force|mcper|6-1"},  {2, "Ws|Weight|mcper|6-2"},
+                             {3, "kh|Seismic coefficient||7-1"}, {10, "Ka|Coefficient||9-1"},
+                             {11, "z|Depth|mcmeter|9-2"},        {12, "a12||mcnop|"},
+                             {13, "a13||mcnop|"},                {14, "a14||mcnop|9-5"},
+                             {15, "a15||mcnop|"},                {20, "Tmax|Tension|mcper|10-1"}};
+        Glossary->SetGroup(esGeneral, {1, 2, 3});
+        Glossary->SetGroup(esInternalStability, {10, 11, 12, 13, 14, 15});
+        Glossary->SetGroup(esTensile, {20});
+        Glossary->SetGroup(esSeismicSet, {3, 15});
+        Glossary->SetGroup(esReinforcedSet, {20});
+    }
+};
+
+TEST_F(EquationTablesTest, PanelTablesTakePanelLinesAndCourseTablesGoFourEquationsAtATime) {
+    Wall.SetIncludeSeismic(true);
+    // Added out of order: the section sorts them by layer, course, equation.
+    for (int c = 2; c >= 1; --c)
+        for (int eq = 14; eq >= 10; --eq)
+            if (!(eq == 11 && c == 1)) Calc(1, eq, eq + c / 10.0, 0, c);
+    Calc(1, 15, 7.5, 0, 1, true);
+    Calc(1, 1, 12.5);
+    Calc(1, 2, 99, 1);  // a layer's line: never in the panel table
+    Calc(1, 3, 0.125, 0, 0, true);
+
+    Doc& doc = Run({rsDetailedCalcs, rsSeismicCalcs}, {1});
+    const auto lines = Lines(doc);
+    const auto general = Between(lines, {"General Equations"}, {"Base Sliding"});
+    EXPECT_EQ(general, (Lines_t{{"Active force", "Pa", "12.50", "kN/m", "Eq. 6-1"}}));
+
+    // Base Sliding, Overturning and Bearing have no line: each renders an
+    // empty table, then Internal Stability writes two tables.
+    const auto internal = Between(lines, {"Internal Stability"}, {"Seismic Calculations"});
+    const Lines_t want = {
+        {"z"},
+        {"Elevation", "Ka", "(m)", "a12", "a13"},
+        {"Course", " (m)", "[9-1]", "[9-2]", "[]", "[]"},
+        // Course 1 has no line of equation 11: its cell stays empty.
+        {"1", "0.30", "10.10", "12.10", "13.10"},
+        {"2", "0.50", "10.20", "11.20", "12.20", "13.20"},
+        {"Elevation", "a14"},
+        {"Course", " (m)", "[9-5]"},
+        {"1", "0.30", "14.10"},
+        {"2", "0.50", "14.20"},
+    };
+    EXPECT_EQ(internal, want);
+
+    const auto seismic = Between(lines, {"Seismic Calculations"}, {"none"});
+    ASSERT_FALSE(seismic.empty());
+    EXPECT_EQ(seismic.front(), (std::vector<std::string>{"General Equations"}));
+    EXPECT_EQ(seismic[1], (std::vector<std::string>{"Seismic coefficient", "kh", "0.13", "Eq. 7-1"}));
+    EXPECT_EQ(seismic.back(), (std::vector<std::string>{"1", "0.30", "7.50"}));
+    // No tensile group for a panel without layers.
+    EXPECT_EQ(doc.Find("Tensile Overstress"), nullptr);
+}
+
+TEST_F(EquationTablesTest, LayeredPanelGroupsOutlineAndAnEmptyGroupWritesNothing) {
+    AddLayers(2, {0.4, 0.8});
+    Calc(2, 20, 5, 1, 2);
+    Calc(2, 20, 6, 2, 4);
+    Calc(2, 1, 12.5);
+    Doc& doc = Run({rsDetailedCalcs, rsSeismicCalcs}, {2});  // no seismic on the wall
+    const auto lines = Lines(doc);
+    EXPECT_EQ(FindLine(lines, {"Seismic Calculations"}), -1);
+    const auto tensile = Between(lines, {"Tensile Overstress"}, {"none"});
+    ASSERT_GE(tensile.size(), 3u);
+    // Layer 1 at 0.1 + 0.4, layer 2 at 0.1 + 0.8.
+    EXPECT_EQ(tensile[tensile.size() - 3], (std::vector<std::string>{"1/2", "0.50", "5.00"}));
+    EXPECT_EQ(tensile[tensile.size() - 2], (std::vector<std::string>{"2/4", "0.90", "6.00"}));
+    // Pullout, sliding and connection have no equation here: their
+    // headings share one line with the next heading's.
+    EXPECT_EQ(tensile.back(),
+              (std::vector<std::string>{"Pullout", "Intenal Sliding", "Connection Strength", "Crest Toppling"}));
+    std::vector<std::string> outline;
+    for (const auto& o : doc.outlines) outline.push_back(o.title);
+    const std::vector<std::string> want = {"Panel 2 Details",  "Static Calculations", "General Equations",
+                                           "Base Sliding",     "Overturning",         "Bearing Capacity",
+                                           "Tensile Overstress", "Pullout",           "Internal Sliding",
+                                           "Connection Strength", "Crest Toppling"};
+    EXPECT_EQ(outline, want);
+    EXPECT_EQ(doc.outlines[2].parent, 1);
+    EXPECT_EQ(doc.outlines[1].parent, 0);
+}
+
+TEST_F(EquationTablesTest, OnlySeismicCalculationsAndTheAs4678Note) {
+    Standard.SetCode("AS4678");
+    Wall.SetIncludeSeismic(true);
+    Calc(1, 3, 0.125, 0, 0, true);
+    Doc& doc = Run({rsSeismicCalcs}, {1});
+    EXPECT_EQ(doc.Find("Static Calculations"), nullptr);
+    ASSERT_NE(doc.Find("Seismic Calculations"), nullptr);
+    const auto* note = doc.Find(
+        "NOTE A:  Equations were utilized from document RW03 by Concrete Masonry Association of Australia (CMAA).");
+    ASSERT_NE(note, nullptr);
+    EXPECT_DOUBLE_EQ(note->x, 0.25);
+}
+
+TEST_F(EquationTablesTest, As4678PanelWithLayersHasNoCrestTopplingAndCitesRw02) {
+    Standard.SetCode("AS4678");
+    AddLayers(2, {0.4});
+    Doc& doc = Run({rsDetailedCalcs}, {2});
+    EXPECT_NE(doc.Find("Connection Strength"), nullptr);
+    EXPECT_EQ(doc.Find("Crest Toppling"), nullptr);
+    EXPECT_NE(doc.Find("NOTE A:  Equations were utilized from document RW02 by Concrete Masonry Association of "
+                       "Australia (CMAA)."),
+              nullptr);
+}
+
+}  // namespace
+}  // namespace kelto::report::test
+
+#include "tests/report/pdf/pdf_tools.h"
+
+namespace kelto::report::test {
+namespace {
+
+// The real document: the misspelt heading and its outline entry on the same
+// page, the lowered failing value, and the cross-section at its pixel size.
+TEST_F(EquationTablesTest, RealFileCarriesHeadingsValuesOutlineAndPicture) {
+    AddLayers(2, {0.4, 0.8});
+    auto sl = Criterion(atReinforced, false, "External", "FSsl", 1.5, "Sliding");
+    Result(2, sl, 1.496);
+    Calc(2, 20, 5, 1, 2);
+    Calc(2, 20, 6, 2, 4);
+    // Pullout and sliding get lines, so their headings do not share a line.
+    Glossary->SetGroup(esPullout, {21});
+    Glossary->SetGroup(esInternalSliding, {22});
+    Glossary->SetGroup(esReinforcedSet, {21, 22});
+    Calc(2, 21, 7, 1, 2);
+    Calc(2, 22, 8, 1, 2);
+    MarkAnalysed();
+    const std::string path = TempHome.Root() + "/details.pdf";
+    Report = std::make_unique<TPDFReport>(Manager.get(), TPDFReport::TDocFactory{}, [] { return QDate(2024, 3, 5); });
+    Report->SetReportOptions({rsCrossDrawing, rsSafetyFactors, rsDetailedCalcs, rsSafetyFactorSummary});
+    Report->Execute(Wall, path, {2});
+    ASSERT_TRUE(testing::QpdfCheck(path));
+    const std::string text = testing::PdfText(path);
+    EXPECT_NE(text.find("Intenal Sliding"), std::string::npos);
+    EXPECT_NE(text.find("1.49"), std::string::npos);
+    EXPECT_NE(text.find("Below Standard Values"), std::string::npos);
+
+    std::function<const testing::PdfOutline*(const std::vector<testing::PdfOutline>&)> find =
+        [&](const std::vector<testing::PdfOutline>& list) -> const testing::PdfOutline* {
+        for (const auto& o : list) {
+            if (o.title == "Internal Sliding") return &o;
+            if (const auto* k = find(o.kids)) return k;
+        }
+        return nullptr;
+    };
+    const auto outlines = testing::PdfOutlines(path);
+    const testing::PdfOutline* sliding = find(outlines);
+    ASSERT_NE(sliding, nullptr);
+    EXPECT_NE(testing::PdfText(path, sliding->page).find("Intenal Sliding"), std::string::npos);
+
+    const auto images = testing::RunTool("pdfimages", {"-list", path});
+    ASSERT_EQ(images.exitCode, 0);
+    EXPECT_NE(images.out.find("720   288"), std::string::npos) << images.out;
+}
+
+}  // namespace
+}  // namespace kelto::report::test
