@@ -291,5 +291,24 @@ TEST_F(PanelPageKeysTest, EveryCodeOfBothPagesThroughEachPagesDispatch) {
     }
 }
 
+TEST_F(PanelPageKeysTest, WithTheProjectPageShownNeitherPageTakesItsKeys) {
+    for (int tab : {kPanelsTab, kLoadingsTab}) {
+        SCOPED_TRACE(tab);
+        TearDown();
+        SetUp();
+        Open(tab);
+        if (HasFatalFailure()) return;
+        SetLive(0, 5);
+        SelectContentTab(0);
+        Pump();
+        const std::string before = State();
+        for (int code : {kCtrlLeft, kCtrlRight, kShiftLeft, kCtrlA, kCtrlIns, kCtrlShiftDel, kAltS, kAltM, kShiftDel,
+                         kAltRight, kCtrlC, kCtrlV}) {
+            Press(code);
+        }
+        EXPECT_EQ(State(), before);
+    }
+}
+
 }  // namespace
 }  // namespace kelto::test

@@ -9,7 +9,9 @@
 #include <QImage>
 #include <QListWidget>
 #include <QTest>
+#include <QToolTip>
 
+#include "domain/project/marker.h"
 #include "domain/project/project.h"
 #include "domain/project/revision.h"
 #include "domain/project/station.h"
@@ -273,6 +275,27 @@ TEST_F(PanelsFrameTest, ClickingThroughPanelsAndTabbingThroughFieldsStoresNothin
     Pump();
     EXPECT_TRUE(Messages.Shown.empty());
     EXPECT_EQ(stored(), before);
+}
+
+TEST_F(PanelsFrameTest, AMarkerClickShowsItsBalloonAndLeavesTheSelection) {
+    BlockWall();
+    TMarker* marker = Wall->AddMarker();
+    marker->SetName("Drain");
+    marker->SetOrigin(9.0);
+    marker->SetNote("Outlet <east>");
+    Wall->Save();
+    TPanelsFrame* page = ShowPage();
+    ASSERT_NE(page, nullptr);
+    const int n = static_cast<int>(Wall->WallPanels().size());
+    const auto flags = page->Selection().Flags();
+    auto& drawing = const_cast<report::TPanelDrawing&>(page->Drawing());
+    ASSERT_TRUE(drawing.OnItemSelect);
+    drawing.OnItemSelect(drawing, n, report::SelectInput{false, false, true});
+    ASSERT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), "<b>Drain:9.00 m</b><br>Outlet &lt;east&gt;");
+    EXPECT_EQ(page->Selection().Flags(), flags);
+    EXPECT_EQ(page->Panel(), Wall->WallPanels()[0]);
+    QToolTip::hideText();
 }
 
 }  // namespace
