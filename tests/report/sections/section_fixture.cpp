@@ -30,10 +30,7 @@ void SectionTest::SetUp() {
     unit->SetDepth(0.3);
     Wall.SetWallSRWUnit(std::move(unit));
     Globals.Data.SetCurrentProject(&Project);
-    TEngineTable table;
-    for (const char* code : {"NCMA3", "AASHTO", "BS8006", "AS4678"})
-        table.push_back({code, [code] { return std::make_unique<TSectionEngine>(code); }});
-    Manager = std::make_unique<TAnalysisEngineManager>(table);
+    Manager = SectionEngines();
 }
 
 void SectionTest::TearDown() {
@@ -49,9 +46,16 @@ Doc& SectionTest::Run(TReportOptions options, std::vector<int> panels) {
     return static_cast<Doc&>(Report->Pdf());
 }
 
-std::vector<std::string> SectionTest::RowAt(int page, double y) const {
+std::vector<Doc::ImageItem> BodyImagesOf(const Doc& doc) {
+    std::vector<Doc::ImageItem> images;
+    for (const auto& i : doc.images)
+        if (i.band == PdfBand::Body) images.push_back(i);
+    return images;
+}
+
+std::vector<std::string> PrintedRowAt(const Doc& doc, int page, double y) {
     std::vector<const Doc::TextItem*> items;
-    for (const auto& t : Recorded().texts)
+    for (const auto& t : doc.texts)
         if (t.page == page && t.band == PdfBand::Body && std::fabs(t.y - y) < 1e-9) items.push_back(&t);
     std::stable_sort(items.begin(), items.end(), [](auto* a, auto* b) { return a->x < b->x; });
     std::vector<std::string> row;
@@ -59,17 +63,17 @@ std::vector<std::string> SectionTest::RowAt(int page, double y) const {
     return row;
 }
 
-std::vector<Doc::ImageItem> SectionTest::BodyImages() const {
-    std::vector<Doc::ImageItem> images;
-    for (const auto& i : Recorded().images)
-        if (i.band == PdfBand::Body) images.push_back(i);
-    return images;
+std::vector<std::string> PrintedRow(const Doc& doc, const std::string& label) {
+    const Doc::TextItem* item = doc.Find(label);
+    if (!item) return {};
+    return PrintedRowAt(doc, item->page, item->y);
 }
 
-std::vector<std::string> SectionTest::Row(const std::string& label) const {
-    const Doc::TextItem* item = Recorded().Find(label);
-    if (!item) return {};
-    return RowAt(item->page, item->y);
+std::unique_ptr<TAnalysisEngineManager> SectionEngines() {
+    TEngineTable table;
+    for (const char* code : {"NCMA3", "AASHTO", "BS8006", "AS4678"})
+        table.push_back({code, [code] { return std::make_unique<TSectionEngine>(code); }});
+    return std::make_unique<TAnalysisEngineManager>(table);
 }
 
 }  // namespace kelto::report::test

@@ -37,6 +37,14 @@ public:
     mutable std::vector<bool> LTDSFlags;
 };
 
+// The texts on one page and line, left to right (empty texts are not
+// recorded); PrintedRow finds the line by the first text equal to label.
+std::vector<std::string> PrintedRowAt(const Doc& doc, int page, double y);
+std::vector<std::string> PrintedRow(const Doc& doc, const std::string& label);
+std::vector<Doc::ImageItem> BodyImagesOf(const Doc& doc);
+// A manager with a section engine for each of the four standard codes.
+std::unique_ptr<TAnalysisEngineManager> SectionEngines();
+
 class SectionTest : public kelto::test::TKeltoTest {
 protected:
     void SetUp() override;
@@ -49,11 +57,10 @@ protected:
 
     // The texts on the same page and line as the first text equal to label
     // (label included), left to right; empty when label is not printed.
-    std::vector<std::string> Row(const std::string& label) const;
-    std::vector<std::string> RowAt(int page, double y) const;
+    std::vector<std::string> Row(const std::string& label) const { return PrintedRow(Recorded(), label); }
     const Doc& Recorded() const { return static_cast<const Doc&>(Report->Pdf()); }
     // The images placed in the body band, in order.
-    std::vector<Doc::ImageItem> BodyImages() const;
+    std::vector<Doc::ImageItem> BodyImages() const { return BodyImagesOf(Recorded()); }
 
     kelto::test::TGlobalDataScope Globals;
     TStandard Standard;
