@@ -3,10 +3,17 @@
 // reinforcement (rsStandardInfo, rsSRWInfo, rsSoilInfo, rsGridInfo).
 // Each section tests its own options and writes nothing when none is chosen.
 
+namespace kelto {
+class TWallSRWUnit;
+}
+
 namespace kelto::report {
 
 class TPDFReport;
 
 void WriteProjectDesignInputs(TPDFReport& rep);
+
+// Horizontal setback of one course: Tan(Batter) x Height (metres).
+double FacingSetback(const TWallSRWUnit& unit);
 
 }  // namespace kelto::report

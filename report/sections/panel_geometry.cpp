@@ -1,9 +1,180 @@
 #include "report/sections/panel_geometry.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "domain/project/layer.h"
+#include "domain/project/marker.h"
+#include "domain/project/wall.h"
+#include "domain/project/wall_panel.h"
+#include "domain/project/wall_reinforcement.h"
+#include "domain/project/wall_srw_unit.h"
+#include "report/drawing/panel_drawing.h"
+#include "report/sections/section_support.h"
 #include "report/writer/pdf_report.h"
 
 namespace kelto::report {
 
-void WritePanelGeometry(TPDFReport& rep) { (void)rep; }
+namespace {
+
+std::string InBrackets(mcEnum kind) { return "[" + MeasureUnitLabel(kind, false) + "]"; }
+
+void WriteSubheading(TPDFReport& rep, const std::string& title, double x = 0) {
+    rep.AddOutline(title, rep.toc);
+    rep.WriteText(title, 2, x, rep.line);
+    rep.AdvanceLine(rep.line, 1.5);
+}
+
+void ResetTable(TPDFTable& tbl, int columns, bool titles) {
+    tbl.ClearData();
+    tbl.SetShowTitles(titles);
+    tbl.SetRowSpacing(0);
+    tbl.SetColumnCount(columns);
+}
+
+void WriteMarkers(TPDFReport& rep, const TWall& wall) {
+    WriteSubheading(rep, "Markers");
+    TPDFTable& tbl = rep.tbl;
+    ResetTable(tbl, 4, true);
+    tbl.GetColumn(0).Assign("No.", 0.25, TAlignment::taCenter);
+    tbl.GetColumn(1).Assign("Station", 0.75, TAlignment::taLeftJustify);
+    tbl.GetColumn(2).Assign("Code", 0.5, TAlignment::taLeftJustify, 0.25);
+    tbl.GetColumn(3).Assign("Note", 5.5, TAlignment::taLeftJustify);
+    int number = 0;
+    for (const auto& m : wall.Markers())
+        tbl.AddRow({std::to_string(++number), Num(mcmeter, m->Origin()), m->Name(), m->Note()});
+    rep.line = tbl.Render(rep.Pdf(), 0.25, rep.line);
+    rep.AdvanceLine(rep.line, 1.5);
+}
+
+void WriteExtents(TPDFReport& rep, const TWall& wall) {
+    WriteSubheading(rep, "Panel Extents");
+    const std::string len = InBrackets(mcmeter);
+    TPDFTable& tbl = rep.tbl;
+    ResetTable(tbl, 9, true);
+    tbl.GetColumn(0).Assign("Panel", 0.25, TAlignment::taCenter);
+    const std::string titles[8] = {"Top|Elevation|" + len,        "Base|Elevation|" + len, "Left Side|" + len,
+                                   "Right Side|" + len,           "Width|in Blocks",       "Avg. Bottom|Elevation|" + len,
+                                   "Slope|" + InBrackets(mcdeg), "Crest|Offset|" + len};
+    for (int c = 0; c < 8; ++c) tbl.GetColumn(c + 1).Assign(titles[c], 0.75, TAlignment::taRightJustify);
+    const double unitWidth = wall.WallSRWUnit() ? wall.WallSRWUnit()->Width() : 0;
+    int number = 0;
+    for (const auto& p : wall.WallPanels())
+        tbl.AddRow({std::to_string(++number), Num(mcmeter, p->Top()), Num(mcmeter, p->Bottom()),
+                    Num(mcmeter, p->LeftSide()), Num(mcmeter, p->RightSide()), Num(p->Width() / unitWidth),
+                    Num(mcmeter, p->BottomAverageBase()), Num(p->UpperSlopeAngle()), Num(mcmeter, p->UpperSlopeCrest())});
+    rep.line = tbl.Render(rep.Pdf(), 0.25, rep.line);
+    rep.AdvanceLine(rep.line, 1.5);
+}
+
+void WriteMeasurements(TPDFReport& rep, const TWall& wall) {
+    WriteSubheading(rep, "Panel Measurements");
+    const std::string len = InBrackets(mcmeter);
+    TPDFTable& tbl = rep.tbl;
+    ResetTable(tbl, 7, true);
+    tbl.GetColumn(0).Assign("Panel", 0.25, TAlignment::taCenter);
+    const std::string titles[6] = {"Height|" + len,      "Width|" + len,
+                                   "Face Area|" + InBrackets(mcsqm), "Avg. Embed.|" + len,
+                                   "Infill Volume|" + InBrackets(mccumy), "Base Volume|" + InBrackets(mccumy)};
+    for (int c = 0; c < 6; ++c) tbl.GetColumn(c + 1).Assign(titles[c], 1.0, TAlignment::taRightJustify);
+    // Only the AS 4678 base takes the concrete behind the units; the stored
+    // ConcreteDepth of a panel without concrete reinforcement is left alone
+    // and read as 0.
+    const bool as4678 = UsesAS4678Engine(rep);
+    int number = 0;
+    for (const auto& p : wall.WallPanels()) {
+        const double concrete = as4678 ? TPDFReport::EffectiveConcreteDepth(*p) : 0.0;
+        tbl.AddRow({std::to_string(++number), Num(mcmeter, p->Height()), Num(mcmeter, p->Width()),
+                    Num(mcsqm, p->Area()), Num(mcmeter, p->BottomAverageBase() - p->Bottom()), "",
+                    Num(mccumy, PanelBaseVolume(wall, *p, concrete))});
+    }
+    rep.line = tbl.Render(rep.Pdf(), 0.25, rep.line);
+    rep.AdvanceLine(rep.line, 1.5);
+
+    const TPanelTotals t = SumPanels(wall);
+    ResetTable(tbl, 3, false);
+    tbl.GetColumn(0).Assign("", 2.0, TAlignment::taLeftJustify, 0, true);
+    tbl.GetColumn(1).Assign("", 1.0, TAlignment::taRightJustify);
+    tbl.GetColumn(2).Assign("", 0.25, TAlignment::taLeftJustify);
+    const std::string m = MeasureUnitLabel(mcmeter, false);
+    const std::string sq = MeasureUnitLabel(mcsqm, false);
+    tbl.AddRow({"Elevation Variance", Num(mcmeter, t.MaxHeight), m});
+    tbl.AddRow({"Total Wall Length", Num(mcmeter, t.Length), m});
+    tbl.AddRow({"Total Facing Area", Num(mcsqm, t.Area), sq});
+    tbl.AddRow({"Facing Area", Num(mcsqm, t.Area - t.CopingArea), sq});
+    tbl.AddRow({"Coping Area", Num(mcsqm, t.CopingArea), sq});
+    tbl.AddRow({"Exposed Area", Num(mcsqm, t.Area - t.EmbeddedArea), sq});
+    tbl.AddRow({"Embedded Area", Num(mcsqm, t.EmbeddedArea), sq});
+    rep.line = tbl.Render(rep.Pdf(), 0.25, rep.line);
+    rep.AdvanceLine(rep.line, 1.5);
+}
+
+void WriteReinforcementDetails(TPDFReport& rep, const TWall& wall) {
+    WriteSubheading(rep, "Reinforcement Details");
+    TPDFTable& tbl = rep.tbl;
+    ResetTable(tbl, 5, true);
+    tbl.GetColumn(0).Assign("Panel", 0.5, TAlignment::taCenter);
+    tbl.GetColumn(1).Assign("Course", 0.5, TAlignment::taCenter);
+    tbl.GetColumn(2).Assign("Length|" + InBrackets(mcmeter), 0.75, TAlignment::taRightJustify);
+    tbl.GetColumn(3).Assign("Area|" + InBrackets(mcsqm), 0.75, TAlignment::taRightJustify);
+    tbl.GetColumn(4).Assign("Reinforcement", 4.0, TAlignment::taLeftJustify, 0.25);
+    int number = 0;
+    for (const auto& p : wall.WallPanels()) {
+        ++number;
+        bool first = true;
+        for (const auto& layer : p->Layers()) {
+            const TWallReinforcement* wr = layer->WallReinforcement();
+            tbl.AddRow({first ? std::to_string(number) : std::string(), std::to_string(layer->Course()),
+                        Num(mcmeter, layer->Width()), Num(mcsqm, layer->Width() * p->Width()),
+                        wr ? wr->Code() + " - " + wr->Name() : std::string()});
+            first = false;
+        }
+    }
+    rep.line = tbl.Render(rep.Pdf(), 0.25, rep.line);
+}
+
+}  // namespace
+
+TPanelTotals SumPanels(const TWall& wall) {
+    TPanelTotals t;
+    const double coping = wall.WallSRWUnit() ? wall.WallSRWUnit()->CopingHeight() : 0;
+    for (const auto& p : wall.WallPanels()) {
+        t.MaxHeight = std::max(t.MaxHeight, p->Height());
+        t.Length += p->Width();
+        t.Area += p->Area();
+        t.CopingArea += p->Width() * coping;
+        t.EmbeddedArea += p->Width() * std::fabs(p->BottomAverageBase() - p->Bottom());
+    }
+    return t;
+}
+
+double PanelBaseVolume(const TWall& wall, const TWallPanel& panel, double concreteDepth) {
+    const double depth = wall.WallSRWUnit() ? wall.WallSRWUnit()->Depth() : 0;
+    return wall.BaseThickness() * panel.Width() * (2 * wall.BaseWidth() + depth + concreteDepth);
+}
+
+void WritePanelGeometry(TPDFReport& rep) {
+    if (!rep.ReportOptions().HasAny({rsPanelDetail, rsPanelDrawing, rsMarkers, rsGrids})) return;
+    rep.Status("Generating Panel Geometry");
+    BeginSection(rep, "Panel Geometry");
+    TWall& wall = rep.Wall();
+
+    if (rep.Has(rsPanelDrawing)) {
+        WriteSubheading(rep, "Panel Drawing", 0.25);
+        TPanelDrawing drawing;
+        drawing.SetWall(&wall);
+        drawing.IncludeSlope = true;
+        drawing.IncludeSurcharge = true;
+        drawing.IncludeLegend = false;
+        PlaceWideDrawing(rep, drawing);
+        rep.AdvanceLine(rep.line, 2);
+    }
+    if (rep.Has(rsMarkers) && !wall.Markers().empty()) WriteMarkers(rep, wall);
+    if (rep.Has(rsPanelDetail)) {
+        WriteExtents(rep, wall);
+        WriteMeasurements(rep, wall);
+    }
+    if (rep.Has(rsGrids) && !wall.WallReinforcements().empty()) WriteReinforcementDetails(rep, wall);
+}
 
 }  // namespace kelto::report

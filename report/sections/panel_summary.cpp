@@ -1,13 +1,305 @@
 #include "report/sections/panel_summary.h"
 
+#include <QDate>
+#include <QLocale>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <set>
+
+#include "domain/catalogue/standard.h"
+#include "domain/logging/user_folders.h"
+#include "domain/project/analysis_result.h"
+#include "domain/project/layer.h"
+#include "domain/project/project.h"
+#include "domain/project/srw_comparers.h"
+#include "domain/project/stability_result.h"
+#include "domain/project/wall.h"
+#include "domain/project/wall_criteria.h"
+#include "domain/project/wall_panel.h"
+#include "domain/project/wall_reinforcement.h"
+#include "domain/project/wall_srw_unit.h"
+#include "report/drawing/cross_section_drawing.h"
+#include "report/drawing/render_drawing.h"
+#include "report/sections/design_tables.h"
+#include "report/sections/section_support.h"
 #include "report/writer/pdf_report.h"
 
 namespace kelto::report {
 
+namespace {
+
+using TCells = std::vector<std::string>;
+
+const TCriteria* CriteriaOf(const TAnalysisResult& r) {
+    return r.WallCriteria() ? r.WallCriteria()->Criteria().get() : nullptr;
+}
+
+// "%.*n": the criterion's decimals, thousands separators.
+std::string ResultText(const TCriteria& c, double value, bool convert) {
+    return FormatMeasure(convert ? c.MeasureType() : mcnop, c.Decimals(), true, value);
+}
+
+// "%0.*f" with two decimals: display units, no separators.
+std::string Plain(mcEnum kind, double value) { return FormatFixedDigits(ToDisplayUnits(kind, value), 2, NumberFormat.DecimalSeparator); }
+
+void ResetTable(TPDFTable& tbl, int columns, bool titles) {
+    tbl.ClearData();
+    tbl.SetShowTitles(titles);
+    tbl.SetRowSpacing(0);
+    tbl.SetColumnCount(columns);
+}
+
+std::string Replaced(std::string s, char from, char to) {
+    std::replace(s.begin(), s.end(), from, to);
+    return s;
+}
+
+double CrossSectionOnPage(TPDFReport& rep, TWallPanel& panel) {
+    TCrossSectionDrawing drawing(&rep.Manager());
+    drawing.SetPanel(&panel);
+    drawing.IncludeLegend = false;
+    drawing.IncludeICS = false;
+    drawing.ICSSeismic = false;
+    const int side = static_cast<int>(std::trunc(rep.PWidth * 96 * 0.33));
+    const QImage image = RenderDrawing(drawing, TVirtualFit::fitWidth, side, side, ProgramFolder());
+    const double left = 0.667 * rep.PWidth;
+    rep.Pdf().DrawImageInRect({left, 0, rep.PWidth - left, 0.667 * rep.PWidth}, image);
+    return image.height() / 96.0;
+}
+
+}  // namespace
+
+EAnalysisType SummaryAnalysisType(const TWallPanel& panel) {
+    if (panel.UseConcreteRein()) return atQuarrimesh;
+    return panel.Layers().empty() ? atConventional : atReinforced;
+}
+
 void WritePanelSummary(TPDFReport& rep, TWallPanel& panel, int number) {
-    (void)rep;
-    (void)panel;
-    (void)number;
+    TWall& wall = rep.Wall();
+    TProject& project = rep.Project();
+    const TStandard* standard = project.Standard();
+    const std::string code = standard ? standard->Code() : std::string();
+    const bool as4678 = code == "AS4678";
+    const TWallSRWUnit* unit = wall.WallSRWUnit();
+    const EAnalysisType at = SummaryAnalysisType(panel);
+    double& line = rep.line;
+
+    const double drawingHeight = CrossSectionOnPage(rep, panel);
+
+    line = 0;
+    auto key = [&](const char* label, const std::string& value) {
+        rep.WriteText(label, 3, 0, line);
+        rep.WriteText(value, 0, 1.5, line);
+    };
+    key("Panel", "#" + std::to_string(number) + " at Station " + Num(mcmeter, panel.LeftSide()));
+    rep.AdvanceLine(line, 1);
+    key("Report Date", QLocale().toString(QDate::currentDate(), "MMMM dd, yyyy").toStdString());
+    rep.AdvanceLine(line, 1);
+    key("Design Standard", standard ? standard->Description() : std::string());
+    rep.AdvanceLine(line, 1);
+    key("Design", wall.IncludeSeismic() ? "Static and Seismic" : "Static");
+    rep.AdvanceLine(line, 1);
+    key("Unit of Measure", project.Imperial() ? "Imperial" : "S.I.");
+    rep.AdvanceLine(line, 1);
+    key("Selected Facing Unit", unit ? unit->Name() : std::string());
+    rep.AdvanceLine(line, 1);
+    key("Seismic PGA", wall.IncludeSeismic() ? Plain(mcnop, wall.SeismicPeakAccel()) : "N/A");
+    if (as4678) {
+        const int cls = wall.AusStructureClass();
+        const int cat = wall.AusSeismicCategory();
+        static const char* const categories[3] = {"Ae, Be", "Ce", "De, Ee"};
+        if (cls < 0 || cls > 2)
+            throw TKeltoException("Structure class " + std::to_string(cls) + " of wall " + wall.Title() +
+                                  " is outside 0 to 2");
+        if (cat < 0 || cat > 2)
+            throw TKeltoException("Seismic category " + std::to_string(cat) + " of wall " + wall.Title() +
+                                  " is outside 0 to 2");
+        rep.AdvanceLine(line, 1);
+        key("Structure Classification", "A" + std::to_string(cls));
+        rep.AdvanceLine(line, 1);
+        key("Seismic Category", categories[cat]);
+        line = std::max(line, drawingHeight);
+    } else {
+        rep.AdvanceLine(line, 1);
+    }
+
+    rep.WriteText("Soil Parameters", 3, 0, line);
+    WriteSoilTable(rep);
+
+    rep.WriteText("Panel Details", 3, 0, line);
+    rep.AdvanceLine(line, 1);
+    TPDFTable& tbl = rep.tbl;
+    ResetTable(tbl, 6, false);
+    for (int p = 0; p < 3; ++p) {
+        tbl.GetColumn(2 * p).Assign("", 0.75, TAlignment::taLeftJustify, p == 0 ? 0 : 0.25);
+        tbl.GetColumn(2 * p + 1).Assign("", 0.75, TAlignment::taRightJustify);
+    }
+    tbl.AddRow({"Panel Height", Plain(mcmeter, panel.Height()), "Back Slope", Plain(mcnop, panel.UpperSlopeAngle()),
+                "LL Surcharge", Plain(mcper2, panel.LiveLoad())});
+    tbl.AddRow({"Setback Angle", Plain(mcnop, unit ? unit->Batter() : 0), "Toe Slope", Plain(mcnop, panel.ToeAngle()),
+                "DL Surcharge", Plain(mcper2, panel.DeadLoad())});
+    tbl.AddRow({"Embedded Depth", Plain(mcmeter, panel.BottomAverageBase() - panel.Bottom())});
+    if (panel.UseConcreteRein())
+        tbl.AddRow({"System Depth", Plain(mcmeter, (unit ? unit->Depth() : 0) + panel.ConcreteDepth())});
+    line = tbl.Render(rep.Pdf(), 0.25, line) + 0.125;
+
+    WriteStandardFactors(rep, &panel, at);
+    if (!panel.Layers().empty()) WriteReinforcementTable(rep, &panel);
+
+    rep.WriteText("Analysis Results", 3, 0, line);
+    rep.AdvanceLine(line, 1);
+    panel.AnalysisResults().Sort(TFSByLayerCourseComparer());
+    std::vector<const TAnalysisResult*> results;
+    for (const auto& r : panel.AnalysisResults()) {
+        const TCriteria* c = CriteriaOf(*r);
+        if (c && c->CriteriaType() == ctAnalysis && c->AnalysisType() == at) results.push_back(r.get());
+    }
+
+    // External: static at x 0.25, seismic beside it at x 3.25.
+    auto external = [&](bool seismic, const char* title, double x, double y) -> double {
+        ResetTable(tbl, 2, true);
+        tbl.GetColumn(0).Assign(title, 1.0, TAlignment::taLeftJustify);
+        tbl.GetColumn(1).Assign("", 1.25, TAlignment::taRightJustify);
+        bool any = false;
+        for (const auto* r : results) {
+            const TCriteria& c = *CriteriaOf(*r);
+            if (c.Category() != "External" || r->Seismic() != seismic) continue;
+            tbl.AddRow({c.Description(), ResultText(c, r->TestResult(), false)});
+            any = true;
+        }
+        return any ? tbl.Render(rep.Pdf(), x, y) + 0.125 : -1;
+    };
+    rep.lastline = line;
+    if (const double end = external(false, "External Static", 0.25, line); end >= 0) line = end;
+    if (wall.IncludeSeismic()) {
+        if (const double end = external(true, "External Seismic", 3.25, rep.lastline); end >= 0) rep.lastline = end;
+        line = std::max(rep.lastline, line);
+    }
+
+    auto descriptionsOf = [&](const char* category) {
+        std::set<std::string> set;
+        for (const auto* r : results)
+            if (CriteriaOf(*r)->Category() == category) set.insert(CriteriaOf(*r)->Description());
+        return std::vector<std::string>(set.begin(), set.end());
+    };
+    // Rows by layer (reinforced) or course (conventional); a result lands in
+    // the column of its description, at the foot of that column's cells.
+    auto pivot = [&](const std::vector<std::string>& descriptions, const std::string& firstTitle, bool layers,
+                     bool seismic, const char* category, bool exactLayer, const char* reinTitle,
+                     const std::function<std::string(const std::string&)>& titleOf) -> bool {
+        const int lead = layers ? 4 : 2;
+        ResetTable(tbl, lead + static_cast<int>(descriptions.size()), true);
+        tbl.GetColumn(0).Assign(firstTitle, 0.5, TAlignment::taLeftJustify);
+        tbl.GetColumn(1).Assign("Elevation", layers ? 0.5 : 1.0, TAlignment::taRightJustify);
+        if (layers) {
+            tbl.GetColumn(2).Assign(reinTitle, 0.5, TAlignment::taLeftJustify, 0.25);
+            tbl.GetColumn(3).Assign("Length", 0.5, TAlignment::taRightJustify);
+        }
+        for (std::size_t d = 0; d < descriptions.size(); ++d)
+            tbl.GetColumn(lead + static_cast<int>(d)).Assign(titleOf(descriptions[d]), 0.75, TAlignment::taRightJustify);
+        bool placed = false;
+        const int rows = layers ? static_cast<int>(panel.Layers().size()) : panel.TotalCourses();
+        for (int n = 1; n <= rows; ++n) {
+            TCells row;
+            if (layers) {
+                TLayer& layer = *panel.Layers()[static_cast<std::size_t>(n - 1)];
+                const TWallReinforcement* wr = layer.WallReinforcement();
+                row = {std::to_string(n), Num(mcmeter, panel.Bottom() + layer.Elevation()), wr ? wr->Code() : "",
+                       Num(mcmeter, layer.Width())};
+            } else {
+                row = {std::to_string(n), Num(mcmeter, panel.Bottom() + panel.ElevationAt(n))};
+            }
+            tbl.AddRow(row);
+            for (const auto* r : results) {
+                const TCriteria& c = *CriteriaOf(*r);
+                if (c.Category() != category || r->Seismic() != seismic) continue;
+                const int at_ = layers ? r->LayerNumber() : r->CourseNumber();
+                if (!(at_ == n || (!exactLayer && at_ == 0))) continue;
+                const auto it = std::find(descriptions.begin(), descriptions.end(), c.Description());
+                auto& values = tbl.GetColumn(lead + static_cast<int>(it - descriptions.begin())).Values;
+                values.resize(static_cast<std::size_t>(n) - 1 > values.size() ? static_cast<std::size_t>(n) - 1
+                                                                               : values.size());
+                values.push_back(ResultText(c, r->TestResult(), true));
+                placed = true;
+            }
+        }
+        // Every value column as long as the rows, so Render reads no hole.
+        for (int col = lead; col < tbl.ColumnCount(); ++col) {
+            auto& values = tbl.GetColumn(col).Values;
+            if (values.size() < static_cast<std::size_t>(rows)) values.resize(static_cast<std::size_t>(rows));
+        }
+        return placed;
+    };
+    auto byWord = [](const std::string& d) { return Replaced(d, ' ', '|'); };
+    const std::vector<std::string> internal = descriptionsOf("Internal");
+    if (at == atReinforced) {
+        pivot(internal, "Internal Static|Layer", true, false, "Internal", false, "Rein", byWord);
+        line = tbl.Render(rep.Pdf(), 0.25, line) + 0.125;
+        if (wall.IncludeSeismic()) {
+            pivot(internal, "Internal Seismic|Layer", true, true, "Internal", false, "Rein", byWord);
+            line = tbl.Render(rep.Pdf(), 0.25, line) + 0.125;
+        }
+        const std::vector<std::string> local = descriptionsOf("Local");
+        if (!local.empty()) {
+            auto dashed = [](const std::string& d) { return Replaced(" - " + d, ' ', '|'); };
+            pivot(local, "Facing Static|Layer", true, false, "Local", true, "Rein.", dashed);
+            line = tbl.Render(rep.Pdf(), 0.25, line) + 0.125;
+            if (wall.IncludeSeismic()) {
+                pivot(local, "Facing Seismic|Layer", true, true, "Local", true, "Rein.", dashed);
+                line = tbl.Render(rep.Pdf(), 0.25, line) + 0.125;
+            }
+        }
+    } else if (at == atConventional) {
+        if (pivot(internal, "Internal Static|Course", false, false, "Internal", false, "", byWord))
+            line = tbl.Render(rep.Pdf(), 0.25, line) + 0.125;
+        if (wall.IncludeSeismic() && pivot(internal, "Internal Seismic|Course", false, true, "Internal", false, "", byWord))
+            line = tbl.Render(rep.Pdf(), 0.25, line) + 0.125;
+    }
+
+    if (rep.IncludeICS && !panel.StabilityResults().empty()) {
+        rep.AdvanceLine(line, 1);
+        rep.WriteText("Internal Compound Stability", 3, 0, line);
+        rep.AdvanceLine(line, 1);
+        rep.WriteText("10 Lowest Static", 3, 0.25, line);
+        rep.AdvanceLine(line, 1);
+        panel.StabilityResults().Sort(TStabilityByLowestComparer());
+        auto circles = [&](bool seismic) {
+            tbl.ClearData();
+            int n = 0;
+            for (const auto& s : panel.StabilityResults()) {
+                const TCriteria* c = s->WallCriteria() ? s->WallCriteria()->Criteria().get() : nullptr;
+                if ((c && c->Seismic()) != seismic) continue;
+                if (++n > 10) break;
+                const bool pass = s->Pass();
+                const double shown = pass ? s->TestResult() : s->TestResult() - 0.005;
+                tbl.AddRow({std::to_string(s->RadiusPoint()), std::to_string(s->EntryPoint()),
+                            std::to_string(s->ExitPoint()),
+                            c ? ResultText(*c, shown, true) : FormatMeasure(mcnop, 2, true, shown), pass ? "Pass" : "Fail"});
+            }
+            line = tbl.Render(rep.Pdf(), 0.25, line);
+        };
+        ResetTable(tbl, 5, true);
+        tbl.GetColumn(0).Assign("Radius Point", 0.75, TAlignment::taRightJustify);
+        tbl.GetColumn(1).Assign("Entry Point", 0.75, TAlignment::taRightJustify);
+        tbl.GetColumn(2).Assign("Exit Point", 0.75, TAlignment::taRightJustify);
+        tbl.GetColumn(3).Assign("Result", 1.0, TAlignment::taRightJustify);
+        tbl.GetColumn(4).Assign("Status", 1.0, TAlignment::taCenter);
+        circles(false);
+        rep.WriteText("10 Lowest Seismic", 3, 0.25, line);
+        rep.AdvanceLine(line, 1);
+        tbl.SetShowTitles(false);
+        circles(true);
+    }
+
+    if (as4678) {
+        rep.AdvanceLine(line, 2);
+        rep.WriteText(std::string("NOTE A:  Equations were utilized from document RW0") +
+                          (panel.Layers().empty() ? "3" : "2") +
+                          " by Concrete Masonry Association of Australia (CMAA).",
+                      3, 0.25, line);
+    }
 }
 
 }  // namespace kelto::report

@@ -3,6 +3,8 @@
 // written on the current page from line 0; the writer begins the pages
 // between panels.
 
+#include "domain/catalogue/criteria.h"
+
 namespace kelto {
 class TWallPanel;
 }
@@ -13,5 +15,9 @@ class TPDFReport;
 
 // number: the panel's 1-based number in its wall.
 void WritePanelSummary(TPDFReport& rep, TWallPanel& panel, int number);
+
+// What the summary reports a panel as: Quarrimesh with concrete
+// reinforcement, reinforced with layers, conventional otherwise.
+EAnalysisType SummaryAnalysisType(const TWallPanel& panel);
 
 }  // namespace kelto::report

@@ -15,6 +15,8 @@ namespace kelto::report {
 
 // Two decimals with thousands separators, in display units of kind.
 std::string Num(mcEnum kind, double value);
+// A plain number ("%n" without a unit).
+inline std::string Num(double value) { return Num(mcnop, value); }
 
 // value in display units of the wall criterion's measure kind, with the
 // criterion's decimals and thousands separators (two decimals and no

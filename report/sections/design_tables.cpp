@@ -1,0 +1,303 @@
+#include "report/sections/design_tables.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string_view>
+#include <vector>
+
+#include "analysis/analysis_engine.h"
+#include "domain/catalogue/standard.h"
+#include "domain/project/layer.h"
+#include "domain/project/project.h"
+#include "domain/project/wall.h"
+#include "domain/project/wall_criteria.h"
+#include "domain/project/wall_panel.h"
+#include "domain/project/wall_reinforcement.h"
+#include "domain/project/wall_soil.h"
+#include "report/sections/section_support.h"
+#include "report/writer/pdf_report.h"
+
+namespace kelto::report {
+
+namespace {
+
+using TCells = std::vector<std::string>;
+
+std::string StandardCode(TPDFReport& rep) {
+    const TStandard* standard = rep.Project().Standard();
+    return standard ? standard->Code() : std::string();
+}
+
+void ResetTable(TPDFTable& tbl, int columns, bool titles) {
+    tbl.ClearData();
+    tbl.SetShowTitles(titles);
+    tbl.SetRowSpacing(0);
+    tbl.SetColumnCount(columns);
+}
+
+// The wall's criteria rows in list order with their standard criterion.
+template <typename F>
+void ForEachCriterion(TPDFReport& rep, F&& f) {
+    for (const auto& wc : rep.Wall().WallCriterias())
+        if (wc && wc->Criteria()) f(*wc, *wc->Criteria());
+}
+
+// One pass of the minimums: the three groups fill from the top on their own.
+bool WriteMinimumsPass(TPDFReport& rep, bool seismic, EAnalysisType type, const char* heading) {
+    std::array<std::vector<TCells>, 3> groups;
+    bool taken = false;
+    ForEachCriterion(rep, [&](const TWallCriteria& wc, const TCriteria& c) {
+        if (c.CriteriaType() != ctAnalysis || c.Seismic() != seismic || c.AnalysisType() != type) return;
+        taken = true;
+        int g = -1;
+        if (c.Category() == "External") g = 0;
+        else if (c.Category() == "Internal") g = 1;
+        else if (c.Category() == "Local") g = 2;
+        if (g >= 0) groups[static_cast<std::size_t>(g)].push_back({c.Term(), c.Description(), Num(wc.TestValue())});
+    });
+    if (!taken) return false;
+
+    TPDFTable& tbl = rep.tbl;
+    ResetTable(tbl, 9, true);
+    const char* titles[3] = {"External", "Internal", "Facing"};
+    for (int g = 0; g < 3; ++g) {
+        tbl.GetColumn(3 * g).Assign(titles[g], 0.7, TAlignment::taLeftJustify, g == 0 ? 0 : 0.15);
+        tbl.GetColumn(3 * g + 1).Assign("", 1.2, TAlignment::taLeftJustify);
+        tbl.GetColumn(3 * g + 2).Assign("Value", 0.4, TAlignment::taRightJustify);
+    }
+    std::size_t rows = 0;
+    for (const auto& g : groups) rows = std::max(rows, g.size());
+    for (std::size_t r = 0; r < rows; ++r) {
+        TCells row;
+        for (const auto& g : groups) {
+            const TCells cells = r < g.size() ? g[r] : TCells(3);
+            row.insert(row.end(), cells.begin(), cells.end());
+        }
+        tbl.AddRow(row);
+    }
+    rep.WriteText(heading, 4, 0.25, rep.line);
+    rep.AdvanceLine(rep.line, 1);
+    rep.line = tbl.Render(rep.Pdf(), 0.25, rep.line) + 0.125;
+    return true;
+}
+
+void SetFactorColumns(TPDFTable& tbl) {
+    ResetTable(tbl, 3, true);
+    tbl.GetColumn(0).Assign("Term", 0.75, TAlignment::taLeftJustify);
+    tbl.GetColumn(1).Assign("Description", 3.0, TAlignment::taLeftJustify);
+    tbl.GetColumn(2).Assign("Value", 1.0, TAlignment::taRightJustify);
+}
+
+void AddFactorRow(TPDFTable& tbl, const TWallCriteria& wc, const TCriteria& c) {
+    tbl.AddRow({c.Term(), c.Description(), Num(wc.TestValue())});
+}
+
+// Label and value pairs, five to a row.
+struct TPair {
+    std::string label;
+    std::string value;
+};
+
+void AddPairRows(TPDFTable& tbl, const std::vector<std::vector<TPair>>& rows) {
+    for (const auto& pairs : rows) {
+        TCells cells;
+        for (const auto& p : pairs) {
+            cells.push_back(p.label);
+            cells.push_back(p.value);
+        }
+        tbl.AddRow(cells);
+    }
+}
+
+std::vector<std::vector<TPair>> ProductRows(const std::string& code, const TWallReinforcement& wr, double ltds) {
+    auto per = [](double v) { return Num(mcper, v); };
+    auto f = [](double v) { return Num(v); };
+    if (code == "NCMA3")
+        return {{{"Tult", per(wr.Tult())}, {"RFcr", f(wr.Creep())}, {"RFd", f(wr.Durability())}, {"LTDS", per(ltds)}},
+                {{"RFid", f(wr.InstallDamage())}, {"Cds", f(wr.SlidingCoeff())}, {"Ci", f(wr.PulloutCoeff())}}};
+    if (code == "AASHTO")
+        return {{{"Tult", per(wr.Tult())},
+                 {"RFcr", f(wr.Creep())},
+                 {"RFid", f(wr.InstallDamage())},
+                 {"LTDS", per(ltds)},
+                 {"Tlot", per(wr.aaTlot())}},
+                {{"RFd", f(wr.Durability())}, {"Cds", f(wr.SlidingCoeff())}, {"Ci", f(wr.PulloutCoeff())}},
+                {{"TLot Reduct.", f(wr.aaTlotReduction())},
+                 {"α Correction", f(wr.aaAlphaCorrection())},
+                 {"Creep Reduct.", f(wr.aaCreepReduction())}}};
+    if (code == "BS8006")
+        return {{{"Tult", per(wr.Tult())},
+                 {"RFcr", f(wr.Creep())},
+                 {"RFch", f(wr.InstallDamage())},
+                 {"RFd", f(wr.Durability())},
+                 {"LTDS", per(ltds)}},
+                {{"RFid", f(wr.InstallDamage())},
+                 {"Cds", f(wr.SlidingCoeff())},
+                 {"Ci", f(wr.PulloutCoeff())},
+                 {"RFw", f(wr.bsRFw())},
+                 {"fs", f(wr.bsfs())}}};
+    if (code == "AS4678")
+        return {{{"Tult", per(wr.Tult())},
+                 {"LTDS", per(ltds)},
+                 {"φri", f(wr.InstallDamage())},
+                 {"kslide", f(wr.SlidingCoeff())},
+                 {"kpull", f(wr.PulloutCoeff())}},
+                {{"φup", f(wr.auphiup())},
+                 {"φrc", f(wr.auphirc())},
+                 {"φue", f(wr.auphiue())},
+                 {"φrt", f(wr.auphirt())},
+                 {"φrs", f(wr.auphirs())}},
+                {{"φrst", f(wr.auphirst())},
+                 {"φud", f(wr.auphiud())},
+                 {"φslide", f(wr.auphislide())},
+                 {"φupull1/2", f(wr.auphiupull1()) + "/" + f(wr.auphiupull2())},
+                 {"φuconn", f(wr.auphiuconn())}}};
+    return {};
+}
+
+const char* const kClassRange = "0 to 3";
+
+}  // namespace
+
+void WriteStandardFactors(TPDFReport& rep, const TWallPanel* panel, EAnalysisType at) {
+    const std::string code = StandardCode(rep);
+    const TWall& wall = rep.Wall();
+    rep.WriteText(code == "NCMA3" ? "Minimum Factors of Safety" : "Minimum Capacity Demand Ratios", 3, 0, rep.line);
+    rep.AdvanceLine(rep.line, 1);
+
+    if (!panel || at == atConventional) WriteMinimumsPass(rep, false, atConventional, "Conventional");
+    if (!panel || at == atReinforced) WriteMinimumsPass(rep, false, atReinforced, "Reinforced");
+    if (!panel && wall.IncludeSeismic()) {
+        rep.WriteText("Seismic", 3, 0.125, rep.line);
+        rep.AdvanceLine(rep.line, 1);
+        WriteMinimumsPass(rep, true, atConventional, "Conventional");
+        WriteMinimumsPass(rep, true, atReinforced, "Reinforced");
+    }
+
+    TPDFTable& tbl = rep.tbl;
+    SetFactorColumns(tbl);
+    bool any = false;
+    const bool seismicFactors = wall.IncludeSeismic() || wall.AusSeismicCategory() == 1;
+    for (const bool seismic : {false, true}) {
+        if (seismic && !seismicFactors) break;
+        ForEachCriterion(rep, [&](const TWallCriteria& wc, const TCriteria& c) {
+            if (c.CriteriaType() != ctFactor || c.Seismic() != seismic) return;
+            if (std::string_view(c.Term()).substr(0, 3) == "phi") return;
+            if (panel && c.AnalysisType() != at && c.AnalysisType() != atCommon) return;
+            AddFactorRow(tbl, wc, c);
+            any = true;
+        });
+    }
+    if (any) {
+        rep.WriteText("Load and Resistance Factors", 3, 0, rep.line);
+        rep.AdvanceLine(rep.line, 1);
+        rep.line = tbl.Render(rep.Pdf(), 0.25, rep.line) + 0.125;
+    }
+    if (panel) return;
+
+    SetFactorColumns(tbl);
+    any = false;
+    for (const bool seismic : {false, true})
+        ForEachCriterion(rep, [&](const TWallCriteria& wc, const TCriteria& c) {
+            if (c.CriteriaType() != ctDesign || c.Seismic() != seismic) return;
+            AddFactorRow(tbl, wc, c);
+            any = true;
+        });
+    if (any) {
+        rep.WriteText("Design Factors", 3, 0, rep.line);
+        rep.AdvanceLine(rep.line, 1);
+        rep.line = tbl.Render(rep.Pdf(), 0.25, rep.line) + 0.25;
+    }
+}
+
+void WriteReinforcementTable(TPDFReport& rep, const TWallPanel* panel) {
+    std::vector<const TWallReinforcement*> products;
+    if (panel) {
+        for (const auto& layer : panel->Layers()) {
+            const TWallReinforcement* wr = layer->WallReinforcement();
+            if (wr && std::find(products.begin(), products.end(), wr) == products.end()) products.push_back(wr);
+        }
+    } else {
+        for (const auto& wr : rep.Wall().WallReinforcements()) products.push_back(wr.get());
+    }
+    const std::string code = StandardCode(rep);
+    TAnalysisEngine& engine = rep.Engine();
+
+    rep.WriteText("Reinforcements", 3, 0, rep.line);
+    rep.AdvanceLine(rep.line, 1);
+    TPDFTable& tbl = rep.tbl;
+    ResetTable(tbl, 10, true);
+    for (int p = 0; p < 5; ++p) {
+        tbl.GetColumn(2 * p).Assign("", 0.5, TAlignment::taLeftJustify, p == 0 ? 0 : 0.25);
+        tbl.GetColumn(2 * p + 1).Assign("", 0.5, TAlignment::taRightJustify);
+    }
+    for (const TWallReinforcement* wr : products) {
+        rep.WriteText(wr->Code() + " - " + wr->Name(), 4, 0.25, rep.line);
+        rep.WriteText("Supplier: " + wr->Supplier(), 4, 3, rep.line);
+        rep.AdvanceLine(rep.line, 1);
+        tbl.ClearData();
+        AddPairRows(tbl, ProductRows(code, *wr, engine.CalculateLTDS(*wr, true)));
+        rep.line = tbl.Render(rep.Pdf(), 0.25, rep.line) + 0.125;
+
+        rep.WriteText("Connection Properties", 4, 0.25, rep.line);
+        rep.AdvanceLine(rep.line, 1);
+        tbl.ClearData();
+        AddPairRows(tbl, {{{"αcs1", Num(mcper, wr->MinConnectCapacity())},
+                           {"IP-1", Num(mcper, wr->LoadIP1())},
+                           {"αcs2", Num(mcper, wr->ConnectCapacity())},
+                           {"IP-2", Num(mcper, wr->LoadIP2())},
+                           {"αcs max", Num(mcper, wr->MaxConnectCapacity())}},
+                          {{"au", Num(mcper, wr->ShearCapacity())},
+                           {"λu", Num(mcdeg, wr->ShearAngle())},
+                           {"Vu(max)", Num(mcper, wr->MaxShearCapacity())}}});
+        rep.line = tbl.Render(rep.Pdf(), 0.25, rep.line) + 0.125;
+    }
+}
+
+void WriteSoilTable(TPDFReport& rep) {
+    const TWall& wall = rep.Wall();
+    const bool as4678 = UsesAS4678Engine(rep);
+    TPDFTable& tbl = rep.tbl;
+    ResetTable(tbl, as4678 ? 8 : 6, true);
+    tbl.GetColumn(0).Assign("Soil Zone", 0.75, TAlignment::taLeftJustify);
+    tbl.GetColumn(1).Assign("Soil Type", 0.5, TAlignment::taCenter);
+    tbl.GetColumn(2).Assign("Friction|Angle φ", 0.75, TAlignment::taRightJustify);
+    tbl.GetColumn(3).Assign("In Situ|Density γ|[" + MeasureUnitLabel(mcper3, false) + "]", 0.75,
+                            TAlignment::taRightJustify);
+    tbl.GetColumn(4).Assign("Friction|Factor μ", 0.75, TAlignment::taRightJustify);
+    tbl.GetColumn(5).Assign("Cohesion Cf|[" + MeasureUnitLabel(mcper2, false) + "]", 0.75, TAlignment::taRightJustify);
+    if (as4678) {
+        tbl.GetColumn(6).Assign("Reduction|Factor", 0.75, TAlignment::taRightJustify);
+        tbl.GetColumn(7).Assign("Factored|Angle φ", 0.75, TAlignment::taRightJustify);
+    }
+    enum { kNone, kFactor, kFactorAndCohesion };
+    auto row = [&](const char* zone, const TWallSoil* soil, int shows) {
+        // A zone without a soil keeps its row, with nothing to print in it.
+        if (!soil) {
+            tbl.AddRow({zone});
+            return;
+        }
+        TCells cells{zone, soil->Code(), std::to_string(soil->FrictionAngle()) + "°", Num(mcper3, soil->UnitWeight()),
+                     shows == kNone ? "n/a" : Num(soil->FrictionFactor()),
+                     shows == kFactorAndCohesion ? Num(mcper2, soil->Cohesion()) : "n/a"};
+        if (as4678) {
+            const int cls = soil->AusClass();
+            if (cls < 0 || cls > 3)
+                throw TKeltoException("Soil class " + std::to_string(cls) + " of soil " + soil->Code() + " of wall " +
+                                      wall.Title() + " is outside " + kClassRange);
+            cells.push_back(Num(rep.phitan[static_cast<std::size_t>(cls)]));
+            cells.push_back(Num(rep.FactoredAngle(cls, soil->FrictionAngle())));
+        }
+        tbl.AddRow(cells);
+    };
+    row("Infill (i)", wall.ReinforcedWallSoil(), kNone);
+    row("Retained (r)", wall.RetainedWallSoil(), kNone);
+    row("Foundation (f)", wall.FoundationWallSoil(), kFactorAndCohesion);
+    row("Base (b)", wall.BaseWallSoil(), kFactor);
+    if (wall.IncludeDrainage()) row("Drainage (d)", wall.DrainageWallSoil(), kFactor);
+    rep.line = tbl.Render(rep.Pdf(), 0.25, rep.line);
+    rep.AdvanceLine(rep.line, 1);
+}
+
+}  // namespace kelto::report

@@ -1,0 +1,33 @@
+#pragma once
+// The design tables the design inputs and the per-panel summary share:
+// minimum factors with the load, resistance and design factors, the
+// reinforcement products with their connection properties, and the soils.
+// Each writes from rep.line and leaves rep.line below what it wrote.
+
+#include "domain/catalogue/criteria.h"
+
+namespace kelto {
+class TWallPanel;
+}
+
+namespace kelto::report {
+
+class TPDFReport;
+
+// Without a panel: the wall's conventional and reinforced minimums (static,
+// then seismic when the wall includes seismic), its load and resistance
+// factors and its design factors. With a panel: only the minimums and the
+// factors of analysis type at (factors of atCommon too), no seismic
+// minimums and no design factors.
+void WriteStandardFactors(TPDFReport& rep, const TWallPanel* panel = nullptr, EAnalysisType at = atConventional);
+
+// Without a panel every wall reinforcement; with one the distinct products
+// of its layers, in layer order. The LTDS is the current engine's.
+void WriteReinforcementTable(TPDFReport& rep, const TWallPanel* panel = nullptr);
+
+// The wall's zone soils; under the AS 4678 engine with the reduction
+// factor of each soil's class and the factored angle. Raises
+// TKeltoException for a soil class outside 0..3.
+void WriteSoilTable(TPDFReport& rep);
+
+}  // namespace kelto::report

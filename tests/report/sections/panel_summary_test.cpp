@@ -1,0 +1,144 @@
+// The per-panel summary on the recording document: one page per chosen
+// panel, the key lines, the analysis type's tables (Quarrimesh: no minimums
+// and no internal tables), side-by-side external tables, the course pivot
+// with static and seismic results, and the AS 4678 lines and note.
+
+#include <gtest/gtest.h>
+
+#include "domain/project/analysis_result.h"
+#include "domain/project/calc_detail.h"
+#include "domain/project/wall_criteria.h"
+#include "report/sections/panel_summary.h"
+#include "tests/report/sections/inputs_fixture.h"
+
+namespace kelto::report::test {
+namespace {
+
+using Cells = std::vector<std::string>;
+
+class PanelSummaryTest : public InputsSectionTest {
+protected:
+    void SetUp() override {
+        InputsSectionTest::SetUp();
+        for (int i = 0; i < 4; ++i) {
+            TWallPanel* p = Wall.AddPanel();
+            p->SetLeftSide(i * 2.4);
+            p->SetRightSide(i * 2.4 + 2.4);
+            p->SetBottom(1.0);
+            p->SetTop(1.6);
+            p->SetTotalCourses(3);
+            // A calculation line: the report does not analyse the panel again.
+            p->CalcDetails().Add(std::make_unique<TCalcDetail>());
+        }
+    }
+    std::shared_ptr<TWallCriteria> Criterion(EAnalysisType at, bool seismic, const char* cat, const char* term,
+                                             const char* desc, double value) {
+        auto cri = std::make_shared<TCriteria>(&Standard, ctAnalysis, at, seismic, cat, term, desc, value, ">=", mcnop);
+        cri->SetDecimals(2);
+        auto wc = std::make_shared<TWallCriteria>(&Wall, cri, value);
+        Wall.WallCriterias().push_back(wc);
+        return wc;
+    }
+    void Result(TWallPanel* p, const std::shared_ptr<TWallCriteria>& wc, bool seismic, int course, double value) {
+        auto r = std::make_unique<TAnalysisResult>(p, wc, seismic);
+        r->SetCourseNumber(course);
+        r->SetTestResult(value);
+        p->AnalysisResults().Add(std::move(r));
+    }
+};
+
+TEST_F(PanelSummaryTest, OnlyPanelSummariesGiveOnePageEachWithTheWallHeader) {
+    Doc& doc = Run({rsPanelSummaryReport}, {2, 4});
+    EXPECT_EQ(doc.pages, 2);
+    EXPECT_EQ(Row("Panel"), (Cells{"Panel", "#2 at Station 2.40"}));
+    const auto* fourth = doc.Find("#4 at Station 7.20");
+    ASSERT_NE(fourth, nullptr);
+    EXPECT_EQ(fourth->page, 2);
+    for (int page = 1; page <= 2; ++page) {
+        const auto header = doc.TextsOn(page, PdfBand::Header);
+        ASSERT_EQ(header.size(), 2u);
+        EXPECT_EQ(header[1].text, "Wall: North");
+    }
+    // The square cross-section at its 96-ppi size from two thirds across.
+    const auto images = BodyImages();
+    ASSERT_EQ(images.size(), 2u);
+    EXPECT_EQ(images[0].pixelWidth, 237);  // Trunc(7.5 x 96 x 0.33)
+    EXPECT_EQ(images[0].pixelHeight, 237);
+    EXPECT_DOUBLE_EQ(images[0].rect.x, 0.667 * 7.5);
+    EXPECT_DOUBLE_EQ(images[0].rect.w, 237 / 96.0);
+    EXPECT_EQ(Row("Design"), (Cells{"Design", "Static"}));
+    EXPECT_EQ(Row("Seismic PGA"), (Cells{"Seismic PGA", "N/A"}));
+    EXPECT_EQ(Row("Unit of Measure"), (Cells{"Unit of Measure", "S.I."}));
+}
+
+TEST_F(PanelSummaryTest, ConventionalSeismicPanelHasExternalTablesSideBySideAndBothCoursePivots) {
+    Wall.SetIncludeSeismic(true);
+    Wall.SetSeismicPeakAccel(0.125);
+    TWallPanel* p = Wall.WallPanels()[0];
+    auto sliding = Criterion(atConventional, false, "External", "FSsl", "Sliding", 1.5);
+    auto slidingSeis = Criterion(atConventional, true, "External", "FSslseis", "Sliding", 1.1);
+    auto shear = Criterion(atConventional, false, "Internal", "FSsc", "Shear capacity", 1.5);
+    auto shearSeis = Criterion(atConventional, true, "Internal", "FSscseis", "Shear capacity", 1.1);
+    Result(p, sliding, false, 0, 1.756);
+    Result(p, slidingSeis, true, 0, 1.204);
+    Result(p, shear, false, 1, 1.234);
+    Result(p, shearSeis, true, 2, 2.5);
+    Doc& doc = Run({rsPanelSummaryReport}, {1});
+    EXPECT_EQ(Row("Design"), (Cells{"Design", "Static and Seismic"}));
+    EXPECT_EQ(Row("Seismic PGA"), (Cells{"Seismic PGA", "0.13"}));  // "%0.*f", two decimals
+    EXPECT_EQ(Row("External Static"), (Cells{"External Static", "External Seismic"}));
+    EXPECT_EQ(Row("1.76"), (Cells{"Sliding", "1.76", "Sliding", "1.20"}));
+    EXPECT_DOUBLE_EQ(doc.Find("External Seismic")->x, 3.25);
+    ASSERT_NE(doc.Find("Internal Static"), nullptr);
+    ASSERT_NE(doc.Find("Internal Seismic"), nullptr);
+    // Elevation of course n: bottom 1.0 + n x unit height 0.2.
+    EXPECT_EQ(Row("1.23"), (Cells{"1", "1.20", "1.23"}));
+    EXPECT_EQ(Row("2.50"), (Cells{"2", "1.40", "2.50"}));
+    EXPECT_GT(doc.Find("2.50")->y, doc.Find("1.23")->y);
+    EXPECT_NE(doc.Find("Minimum Factors of Safety"), nullptr);
+    EXPECT_NE(doc.Find("Conventional"), nullptr);
+}
+
+TEST_F(PanelSummaryTest, QuarrimeshPanelHasNoMinimumsAndNoInternalTables) {
+    TWallPanel* p = Wall.WallPanels()[0];
+    p->SetUseConcreteRein(true);
+    p->SetConcreteDepth(0.15);
+    auto shear = Criterion(atConventional, false, "Internal", "FSsc", "Shear capacity", 1.5);
+    Result(p, shear, false, 1, 1.234);
+    Doc& doc = Run({rsPanelSummaryReport}, {1});
+    EXPECT_EQ(SummaryAnalysisType(*p), atQuarrimesh);
+    EXPECT_EQ(doc.Find("Conventional"), nullptr);
+    EXPECT_EQ(doc.Find("Reinforced"), nullptr);
+    EXPECT_EQ(doc.Find("Internal Static"), nullptr);
+    EXPECT_EQ(doc.Find("1.23"), nullptr);
+    // Unit depth 0.3 + concrete 0.15.
+    EXPECT_EQ(Row("System Depth"), (Cells{"System Depth", "0.45"}));
+    EXPECT_EQ(Row("Panel Height"), (Cells{"Panel Height", "0.60", "Back Slope", "0.00", "LL Surcharge", "0.00"}));
+}
+
+TEST_F(PanelSummaryTest, AS4678LinesSoilTableBelowTheDrawingAndNote) {
+    UseStandard("AS4678");
+    Wall.SetAusStructureClass(1);
+    Wall.SetAusSeismicCategory(2);
+    Doc& doc = Run({rsPanelSummaryReport}, {1});
+    EXPECT_EQ(Row("Structure Classification"), (Cells{"Structure Classification", "A1"}));
+    EXPECT_EQ(Row("Seismic Category"), (Cells{"Seismic Category", "De, Ee"}));
+    ASSERT_NE(doc.Find("Soil Zone"), nullptr);
+    EXPECT_GE(doc.Find("Soil Parameters")->y, 237 / 96.0);
+    EXPECT_NE(doc.Find("NOTE A:  Equations were utilized from document RW03 by Concrete Masonry Association of "
+                       "Australia (CMAA)."),
+              nullptr);
+    EXPECT_NE(doc.Find("Reduction"), nullptr);  // the 8-column soil table
+
+    Wall.SetAusStructureClass(3);
+    try {
+        Run({rsPanelSummaryReport}, {1});
+        FAIL() << "no error";
+    } catch (const TKeltoException& e) {
+        EXPECT_NE(std::string(e.what()).find("3"), std::string::npos);
+        EXPECT_NE(std::string(e.what()).find("North"), std::string::npos);
+    }
+}
+
+}  // namespace
+}  // namespace kelto::report::test
