@@ -366,6 +366,8 @@ void TSqliteMgr::Rollback() {
     ExecSimple(FDepth == 0 && FBegun ? "ROLLBACK" : "ROLLBACK TO kelto; RELEASE kelto");
 }
 
+bool TSqliteMgr::TransactionLost() const { return FDepth > 0 && FDB && sqlite3_get_autocommit(FDB); }
+
 // ---- Statements ------------------------------------------------------------
 
 std::unique_ptr<TQuery> TSqliteMgr::NewQuery() { return std::make_unique<TSqliteQuery>(); }

@@ -88,6 +88,10 @@ public:
     // The raw connection, for benchmarks and tests that compare against it.
     sqlite3* Handle() const { return FDB; }
     int TransactionDepth() const { return FDepth; }
+    // True while levels are open but SQLite itself has ended the transaction
+    // under them (an interrupt, a full disk, a RAISE(ROLLBACK)): everything
+    // stored since the outermost level began is gone.
+    bool TransactionLost() const;
 
     // Creates a new database file holding the tables of the persisted classes
     // and of extraTables. Refuses to overwrite an existing file.
