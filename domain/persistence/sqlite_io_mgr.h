@@ -107,8 +107,8 @@ private:
     // The compiled writes of one table, kept while connected: a save of one
     // row would otherwise spend most of its time compiling a statement of
     // sixty columns. False when query must prepare its own.
-    bool UseCached(TQuery& query, const TTableDef& table, int kind);
-    void KeepCached(TQuery& query, const TTableDef& table, int kind);
+    bool UseCached(TQuery& query, const TTableDef& table, int kind, std::string_view condition = {});
+    void KeepCached(TQuery& query, const TTableDef& table, int kind, std::string_view condition = {});
 
     sqlite3* FDB = nullptr;
     std::string FFileName;
