@@ -201,9 +201,21 @@ void FactorKey(std::string& key, int atype, std::string_view acat, std::string_v
 
 } // namespace
 
-void TAnalysisEngine::ForgetFactors() const {
-    FFactors.clear();
-    FFactorWall = nullptr;
+void TAnalysisEngine::ForgetFactors() const { FFactorsChecked = false; }
+
+bool TAnalysisEngine::FactorIndexHolds(const TBaseWall& wall) const {
+    if (FFactorWall != &wall) return false;
+    std::size_t i = 0;
+    for (const auto& wc : wall.WallCriterias()) {
+        const TCriteria* cri = wc ? wc->Criteria().get() : nullptr;
+        if (!cri) continue;
+        if (i == FFactorRows.size()) return false;
+        const TFactorRow& row = FFactorRows[i++];
+        if (row.Row != wc.get() || row.Criteria != cri || row.Type != cri->AnalysisType() ||
+            row.Category != cri->Category() || row.Term != cri->Term())
+            return false;
+    }
+    return i == FFactorRows.size();
 }
 
 const std::shared_ptr<TWallCriteria>& TAnalysisEngine::BoundFactor(const TBaseWall& wall, EAnalysisType atype,
@@ -213,17 +225,24 @@ const std::shared_ptr<TWallCriteria>& TAnalysisEngine::BoundFactor(const TBaseWa
         FUnkeptFactor = FindFactor(wall, atype, acat, afos);
         return FUnkeptFactor;
     }
-    if (FFactorWall != &wall) {
-        // The first row of each type, category and term, as FindFactor's
-        // scan finds it.
-        FFactors.clear();
-        FFactorWall = &wall;
-        for (const auto& wc : wall.WallCriterias()) {
-            const TCriteria* cri = wc ? wc->Criteria().get() : nullptr;
-            if (!cri) continue;
-            FactorKey(FFactorKey, cri->AnalysisType(), cri->Category(), cri->Term());
-            FFactors.emplace(FFactorKey, wc);
+    if (!FFactorsChecked || FFactorWall != &wall) {
+        if (!FactorIndexHolds(wall)) {
+            // The first row of each type, category and term, as FindFactor's
+            // scan finds it.
+            FFactors.clear();
+            FFactorRows.clear();
+            FFactorHeld.clear();
+            FFactorWall = &wall;
+            for (const auto& wc : wall.WallCriterias()) {
+                const TCriteria* cri = wc ? wc->Criteria().get() : nullptr;
+                if (!cri) continue;
+                FFactorRows.push_back({wc.get(), cri, cri->AnalysisType(), cri->Category(), cri->Term()});
+                FFactorHeld.push_back(wc);
+                FactorKey(FFactorKey, cri->AnalysisType(), cri->Category(), cri->Term());
+                FFactors.emplace(FFactorKey, wc);
+            }
         }
+        FFactorsChecked = true;
     }
     FactorKey(FFactorKey, atype, acat, afos);
     const auto it = FFactors.find(FFactorKey);

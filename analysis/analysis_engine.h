@@ -227,10 +227,23 @@ private:
 
     // FindFactor's answers for one wall during one run, indexed in one pass
     // by type, category and term: a run asks for the same rows hundreds of
-    // times, and no wall's criteria change while it runs. Emptied as each
-    // run starts and ends; outside a run every look-up scans the wall.
+    // times, and no wall's criteria change while it runs. Outside a run every
+    // look-up scans the wall. The index outlives the run; the first look-up
+    // of the next run keeps it only when the wall's criteria rows are the
+    // very same objects, in the same order, with the same type, category and
+    // term (the rows it holds cannot be freed and their addresses reused).
+    struct TFactorRow {
+        const TWallCriteria* Row;
+        const TCriteria* Criteria;
+        int Type;
+        std::string Category, Term;
+    };
     mutable std::unordered_map<std::string, std::shared_ptr<TWallCriteria>> FFactors;
+    mutable std::vector<TFactorRow> FFactorRows;
+    mutable std::vector<std::shared_ptr<TWallCriteria>> FFactorHeld;
     mutable const TBaseWall* FFactorWall = nullptr;
+    mutable bool FFactorsChecked = false;
+    bool FactorIndexHolds(const TBaseWall& wall) const;
     mutable std::string FFactorKey;
     mutable std::shared_ptr<TWallCriteria> FUnkeptFactor;
     void ForgetFactors() const;

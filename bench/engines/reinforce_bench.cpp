@@ -3,8 +3,9 @@
 // panelizer cuts from a block wall whose top grade rises from 0.8 m to 5.8 m
 // and falls back to 2.6 m, with three products,
 // metric display, in a database file whose commits reach the disk, so the
-// per-pass saves count. Each iteration lays out every panel afresh, each
-// panel's generation one transaction. Targets: under 0.5 s for the wall, and
+// per-pass saves count. Each iteration lays out every panel afresh under one
+// generation, as the Generate command of the design page does for the
+// selected panels: one commit for the wall. Targets: under 0.5 s for the wall, and
 // the wall time within 1.5 times the process's processor time (the rest is
 // waiting for the disk). A panel left unanalysed fails the run.
 //
@@ -30,6 +31,7 @@
 #include "domain/project/wall_reinforcement.h"
 #include "domain/project/wall_srw_unit.h"
 #include "engines/panelize/panelize.h"
+#include "engines/layout/reinforce_engine.h"
 #include "engines/layout/reinforce_manager.h"
 #include "bench/bench_report.h"
 #include "bench/bench_wall.h"
@@ -90,12 +92,16 @@ void BM_BlockReinforceWall(benchmark::State& state) {
         const auto t0 = std::chrono::steady_clock::now();
         const double c0 = cpu();
         unresolved = 0;
-        for (const auto& panel : wall.WallPanels()) {
-            try {
-                manager.ReinforceEngine(wall).ReinforceWall(&wall, panel.get(), 1, 0);
-            } catch (const TKeltoWarning&) {
-                ++unresolved;
+        {
+            TGenerationTransaction generation;
+            for (const auto& panel : wall.WallPanels()) {
+                try {
+                    manager.ReinforceEngine(wall).ReinforceWall(&wall, panel.get(), 1, 0);
+                } catch (const TKeltoWarning&) {
+                    ++unresolved;
+                }
             }
+            generation.Commit();
         }
         processor += cpu() - c0;
         elapsed += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();

@@ -17,16 +17,17 @@ namespace kelto {
 TSqliteMgr* IOMgr = nullptr;
 
 // A compiled statement is keyed by its table's definition (the very column
-// table, which is static) and its kind; one query at a time holds it.
+// table, which is static), its kind and, for a delete by condition, the
+// condition's text (its values are bound); one query at a time holds it.
 struct TSqliteMgr::TStatementCache {
-    using TKey = std::tuple<const TTableDef*, const char*, const TColumnDef*, std::size_t, int>;
+    using TKey = std::tuple<const TTableDef*, const char*, const TColumnDef*, std::size_t, int, std::string>;
     sqlite3* DB = nullptr;
     std::map<TKey, sqlite3_stmt*> Idle;
     // Compiled transaction statements by their (literal) text.
     std::map<const char*, sqlite3_stmt*> Control;
 
-    static TKey KeyOf(const TTableDef& table, int kind) {
-        return {&table, table.ClassName, table.Columns.data(), table.Columns.size(), kind};
+    static TKey KeyOf(const TTableDef& table, int kind, std::string_view condition = {}) {
+        return {&table, table.ClassName, table.Columns.data(), table.Columns.size(), kind, std::string(condition)};
     }
     // Takes back a statement a query is done with; false when it is not
     // wanted (the connection is gone, or another copy is already idle).
@@ -52,7 +53,7 @@ namespace {
 
 constexpr int kBusyTimeoutMs = 300000;
 
-enum : int { kInsert, kUpdate, kDeleteByOID };
+enum : int { kInsert, kUpdate, kDeleteByOID, kDeleteWhere };
 
 class TSqliteQuery : public TQuery {
 public:
@@ -366,6 +367,8 @@ void TSqliteMgr::Rollback() {
     ExecSimple(FDepth == 0 && FBegun ? "ROLLBACK" : "ROLLBACK TO kelto; RELEASE kelto");
 }
 
+bool TSqliteMgr::TransactionLost() const { return FDepth > 0 && FDB && sqlite3_get_autocommit(FDB); }
+
 // ---- Statements ------------------------------------------------------------
 
 std::unique_ptr<TQuery> TSqliteMgr::NewQuery() { return std::make_unique<TSqliteQuery>(); }
@@ -400,26 +403,26 @@ void TSqliteMgr::PrepareSelect(TQuery& q, const TTableDef& table, const TSqlCond
     BindCondition(FDB, query, where);
 }
 
-bool TSqliteMgr::UseCached(TQuery& q, const TTableDef& table, int kind) {
+bool TSqliteMgr::UseCached(TQuery& q, const TTableDef& table, int kind, std::string_view condition) {
     if (!FCache || FCache->DB != Db()) return false;
     auto& query = AsSqlite(q);
-    const auto key = TStatementCache::KeyOf(table, kind);
+    auto key = TStatementCache::KeyOf(table, kind, condition);
     const auto found = FCache->Idle.find(key);
     if (found == FCache->Idle.end() || !found->second) return false;
     query.Release();
     query.Stmt = found->second;
     found->second = nullptr;
     query.Cache = FCache;
-    query.Key = key;
+    query.Key = std::move(key);
     query.Table = std::string(table.TableName());
     return true;
 }
 
-void TSqliteMgr::KeepCached(TQuery& q, const TTableDef& table, int kind) {
+void TSqliteMgr::KeepCached(TQuery& q, const TTableDef& table, int kind, std::string_view condition) {
     if (!FCache || FCache->DB != FDB) return;
     auto& query = AsSqlite(q);
     query.Cache = FCache;
-    query.Key = TStatementCache::KeyOf(table, kind);
+    query.Key = TStatementCache::KeyOf(table, kind, condition);
 }
 
 void TSqliteMgr::PrepareInsert(TQuery& q, const TTableDef& table) {
@@ -445,9 +448,14 @@ void TSqliteMgr::PrepareUpdate(TQuery& q, const TTableDef& table) {
 
 void TSqliteMgr::PrepareDelete(TQuery& q, const TTableDef& table, const TSqlCondition& where) {
     auto& query = AsSqlite(q);
-    std::string sql = "DELETE FROM " + QuoteIdentifier(table.TableName());
-    if (!where.Empty()) sql += " WHERE " + where.Text();
-    Prepare(Db(), query, sql, table.TableName());
+    // The children of an owner go by one condition text over and over.
+    const std::string_view condition = where.Empty() ? std::string_view{} : std::string_view(where.Text());
+    if (!UseCached(q, table, kDeleteWhere, condition)) {
+        std::string sql = "DELETE FROM " + QuoteIdentifier(table.TableName());
+        if (!where.Empty()) sql += " WHERE " + where.Text();
+        Prepare(Db(), query, sql, table.TableName());
+        KeepCached(q, table, kDeleteWhere, condition);
+    }
     BindCondition(FDB, query, where);
 }
 

@@ -88,6 +88,10 @@ public:
     // The raw connection, for benchmarks and tests that compare against it.
     sqlite3* Handle() const { return FDB; }
     int TransactionDepth() const { return FDepth; }
+    // True while levels are open but SQLite itself has ended the transaction
+    // under them (an interrupt, a full disk, a RAISE(ROLLBACK)): everything
+    // stored since the outermost level began is gone.
+    bool TransactionLost() const;
 
     // Creates a new database file holding the tables of the persisted classes
     // and of extraTables. Refuses to overwrite an existing file.
@@ -103,8 +107,8 @@ private:
     // The compiled writes of one table, kept while connected: a save of one
     // row would otherwise spend most of its time compiling a statement of
     // sixty columns. False when query must prepare its own.
-    bool UseCached(TQuery& query, const TTableDef& table, int kind);
-    void KeepCached(TQuery& query, const TTableDef& table, int kind);
+    bool UseCached(TQuery& query, const TTableDef& table, int kind, std::string_view condition = {});
+    void KeepCached(TQuery& query, const TTableDef& table, int kind, std::string_view condition = {});
 
     sqlite3* FDB = nullptr;
     std::string FFileName;

@@ -54,7 +54,7 @@ bool TBlockReinforceEngine::ReinforceWall(TWall* wall, TWallPanel* bpnl, int bia
     FWall = wall;
     FPanel = bpnl;
 
-    TGenerationTransaction transaction;
+    TGenerationTransaction transaction(*bpnl);
     bool unresolved = false;
     if (bpnl->UseConcreteRein()) {
         unresolved = !ConcreteDepthLayout();

@@ -104,7 +104,7 @@ bool TPanelReinforceEngine::ReinforceWall(TWall* wall, TWallPanel* bpnl, int bia
     if (FReinlist.empty()) throw TKeltoWarning(NoReinforcementTypeMessage);
     AnalysisEngine->ReinforceLog().clear();
 
-    TGenerationTransaction transaction;
+    TGenerationTransaction transaction(*bpnl);
     bpnl->ClearLayers();
     PreparePanel(*wall, *bpnl);
     LayoutLayers();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <numbers>
 #include <set>
 #include <utility>
@@ -39,8 +40,46 @@ void AppendNumber(std::string& s, double v) {
 
 } // namespace
 
-TGenerationTransaction::TGenerationTransaction() {
+namespace {
+
+// The innermost open generation on this thread.
+thread_local TGenerationTransaction* tGeneration = nullptr;
+
+template <class List>
+void MarkUnstored(List& list) {
+    for (const auto& child : list) {
+        child->SetInDB(false);
+        child->SetModified(true);
+    }
+}
+
+// The panel row and everything under it written from memory, after the
+// database lost what the passes stored: rows the passes deleted came back
+// with the loss, so the children's rows go first and every child is
+// inserted again under its own identifier.
+void StorePanelAfresh(TWallPanel& panel) {
+    TTransaction transaction(*IOMgr, TTransaction::Whole);
+    panel.DeleteChildRows();
+    if (panel.InDB()) panel.SetModified(true);
+    MarkUnstored(panel.Courses());
+    MarkUnstored(panel.Layers());
+    MarkUnstored(panel.SoilLayers());
+    panel.Save();
+    transaction.Commit();
+}
+
+} // namespace
+
+TGenerationTransaction::TGenerationTransaction() : FOuter(tGeneration) {
     if (IOMgr) FTransaction.emplace(*IOMgr);
+    tGeneration = this;
+}
+
+TGenerationTransaction::TGenerationTransaction(TWallPanel& panel) : TGenerationTransaction() {
+    TGenerationTransaction* outermost = this;
+    while (outermost->FOuter) outermost = outermost->FOuter;
+    if (std::find(outermost->FPanels.begin(), outermost->FPanels.end(), &panel) == outermost->FPanels.end())
+        outermost->FPanels.push_back(&panel);
 }
 
 TGenerationTransaction::~TGenerationTransaction() {
@@ -48,10 +87,42 @@ TGenerationTransaction::~TGenerationTransaction() {
         Commit();
     } catch (...) {
     }
+    tGeneration = FOuter;
 }
 
 void TGenerationTransaction::Commit() {
-    if (FTransaction) FTransaction->Commit();
+    if (!FTransaction || FDone) return;
+    FDone = true;
+    if (IOMgr->TransactionLost()) {
+        // Nothing is left to commit; the rollback only restores the flags
+        // of what the passes stored.
+        FTransaction->Rollback();
+        if (!FOuter) StoreCoveredPanels();
+        return;
+    }
+    if (FOuter) {
+        FTransaction->Commit();
+        return;
+    }
+    try {
+        FTransaction->Commit();
+    } catch (...) {
+        // A failed outermost commit rolled everything back.
+        StoreCoveredPanels();
+    }
+}
+
+void TGenerationTransaction::StoreCoveredPanels() {
+    std::exception_ptr first;
+    for (TWallPanel* panel : FPanels) {
+        if (panel->Deleted()) continue;
+        try {
+            StorePanelAfresh(*panel);
+        } catch (...) {
+            if (!first) first = std::current_exception();
+        }
+    }
+    if (first) std::rethrow_exception(first);
 }
 
 TReinforceEngine::TReinforceEngine(TAnalysisEngineAccess access) : FAccess(std::move(access)) {}

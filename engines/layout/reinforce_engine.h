@@ -130,26 +130,44 @@ private:
     TAnalysisEngineAccess FAccess;
 };
 
-// One generation of a panel's layout is one transaction: its passes save
-// the layers and the results over and over, and each of those saves, a
-// savepoint inside it, no longer waits for the disk on its own. It commits
-// on every way out, an unresolved layout or a fault included, so the passes
-// keep what they stored as they did when each save committed by itself.
-// Without a database (no IO manager) it does nothing.
+// A generation is one transaction: the passes of a panel's layout save the
+// layers and the results over and over, and each of those saves, a
+// savepoint inside it, no longer waits for the disk on its own. A caller
+// that lays out several panels opens one around all of them; each panel's
+// own then nests in it as a savepoint. It commits on every way out, an
+// unresolved layout or a fault included, so the passes keep what they
+// stored as they did when each save committed by itself.
+//
+// SQLite may end the transaction itself (a full disk, an interrupt): the
+// earlier passes' saves are gone with it, and rows the passes deleted are
+// back. The outermost generation then stores every panel it covered afresh
+// as it stands in memory, each in a transaction of its own, so the stored
+// wall is again the one on show. Without a database (no IO manager) it does
+// nothing.
 class TGenerationTransaction {
 public:
     TGenerationTransaction();
+    // The generation of one panel, which the outermost generation stores
+    // afresh when SQLite ended the transaction.
+    explicit TGenerationTransaction(TWallPanel& panel);
     // Commits what is still open; a failure here, while a fault unwinds, is
     // dropped for the fault's sake.
     ~TGenerationTransaction();
     TGenerationTransaction(const TGenerationTransaction&) = delete;
     TGenerationTransaction& operator=(const TGenerationTransaction&) = delete;
 
-    // Commits, raising a failure to commit.
+    // Commits, raising a failure to commit or to store a panel afresh.
     void Commit();
 
 private:
+    void StoreCoveredPanels();
+
     std::optional<TTransaction> FTransaction;
+    // The generation that encloses this one on this thread, or null.
+    TGenerationTransaction* FOuter = nullptr;
+    bool FDone = false;
+    // Outermost only: the panels laid out inside it, in order.
+    std::vector<TWallPanel*> FPanels;
 };
 
 // Clears the product list on every way out of an operation: it does not own

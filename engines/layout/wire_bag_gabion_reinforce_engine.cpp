@@ -51,7 +51,7 @@ bool TWireBagGabionReinforceEngine::ReinforceWall(TWall* wall, TWallPanel* bpnl,
     if (FReinlist.empty()) throw TKeltoWarning(NoReinforcementTypeMessage);
     AnalysisEngine->ReinforceLog().clear();
 
-    TGenerationTransaction transaction;
+    TGenerationTransaction transaction(*bpnl);
     bpnl->ClearLayers();
     PreparePanel(*wall, *bpnl);
     LayoutLayers();

@@ -294,6 +294,42 @@ TEST_F(AnalysisEngineTest, AMissingCriterionRaisesAndChangesNothing) {
     EXPECT_EQ(Panel->Status(), "PEND");
 }
 
+// Each run looks the criteria up in the wall's rows as they are when it
+// runs: a row put in front of the one the last run used, a row pointed at
+// another criterion, or a row taken away between two runs is seen.
+TEST_F(AnalysisEngineTest, EachRunSeesTheWallsCriteriaRowsAsTheyAreThen) {
+    Engine.Reinforced = [](TStubEngine& e) {
+        e.AddTestResult(atReinforced, "External", "FSsl", 2.0, false, -1, 0);
+        e.EndAnalysis();
+    };
+    const auto bound = [&] {
+        Engine.AnalyzePanel(*Panel);
+        EXPECT_EQ(Panel->AnalysisResults().size(), 1u);
+        return Panel->AnalysisResults().empty() ? nullptr : Panel->AnalysisResults()[0]->WallCriteria();
+    };
+    auto& rows = Wall->WallCriterias();
+    const auto first = TAnalysisEngine::FindFactor(*Wall, atReinforced, "External", "FSsl");
+    ASSERT_TRUE(first);
+    EXPECT_EQ(bound(), first);
+    EXPECT_EQ(bound(), first);
+
+    auto front = std::make_shared<TWallCriteria>(Wall, first->Criteria(), 1.7);
+    rows.insert(rows.begin(), front);
+    EXPECT_EQ(bound(), front);
+
+    const auto other = TAnalysisEngine::FindFactor(*Wall, atReinforced, "Internal", "FSpo");
+    front->SetCriteria(other->Criteria());
+    EXPECT_EQ(bound(), first);
+
+    rows.erase(std::find(rows.begin(), rows.end(), first));
+    try {
+        Engine.AnalyzePanel(*Panel);
+        FAIL() << "no exception";
+    } catch (const TKeltoException& e) {
+        EXPECT_STREQ(e.what(), "Unable to find criteria FSsl");
+    }
+}
+
 TEST_F(AnalysisEngineTest, ALayerOutsideThePanelRaisesBeforeRecording) {
     Engine.SetIncludeDetailedCalcs(true);
     Engine.Initialize(*Panel);

@@ -345,6 +345,105 @@ TEST_F(BlockReinforceTest, AGenerationCommitsOnceAndKeepsItsLayersWhenUnresolved
     EXPECT_EQ(StoredLayers(), 3);
 }
 
+// The stored layer courses of a panel, and the courses it holds in memory.
+std::vector<int> StoredCourses(TSqliteMgr& mgr, const TWallPanel& panel) {
+    std::vector<int> out;
+    for (const auto& row : mgr.Rows("SELECT \"Course\" FROM \"Layer\" WHERE \"WallPanelRef\" = ? ORDER BY \"Course\"",
+                                    {panel.OID()}))
+        out.push_back(static_cast<int>(std::get<std::int64_t>(row[0])));
+    return out;
+}
+std::vector<int> HeldCourses(const TWallPanel& panel) {
+    std::vector<int> out;
+    for (const auto& l : panel.Layers()) out.push_back(l->Course());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// Several panels laid out under one generation reach the disk in one
+// commit; each panel's generation nests in it, unresolved ones included.
+TEST_F(BlockReinforceTest, PanelsUnderOneGenerationCommitOnce) {
+    Fake.CrestCourse = 8;
+    Fake.EmpiricalFails = true;
+    TWallPanel* second = Wall->AddPanel();
+    second->SetBottom(0.0);
+    second->SetTop(2.0);
+    second->SetTotalCourses(10);
+    second->Save();
+    int commits = 0;
+    sqlite3_commit_hook(
+        Mgr->Handle(),
+        [](void* count) {
+            ++*static_cast<int*>(count);
+            return 0;
+        },
+        &commits);
+    {
+        TGenerationTransaction generation;
+        for (TWallPanel* p : {Panel, second}) EXPECT_THROW(Block.ReinforceWall(Wall, p, 1, 0), TKeltoWarning);
+        generation.Commit();
+    }
+    sqlite3_commit_hook(Mgr->Handle(), nullptr, nullptr);
+    EXPECT_EQ(commits, 1);
+    EXPECT_EQ(Mgr->TransactionDepth(), 0);
+    EXPECT_EQ(StoredCourses(*Mgr, *Panel), (std::vector<int>{2, 5, 8}));
+    EXPECT_EQ(StoredCourses(*Mgr, *second), (std::vector<int>{2, 5, 8}));
+}
+
+// SQLite ends the transaction itself (here a RAISE(ROLLBACK) when the second
+// panel's first layer is inserted, once): the first panel's passes and the
+// delete of both panels' old layers are gone from the database with it. The
+// generation stores both panels afresh, so the stored layers are the ones
+// in memory and no old layer comes back.
+TEST_F(BlockReinforceTest, ATransactionSQLiteRollsBackLosesNoEarlierSave) {
+    Fake.CrestCourse = 8;
+    Fake.EmpiricalFails = true;
+    TWallPanel* second = Wall->AddPanel();
+    second->SetBottom(0.0);
+    second->SetTop(2.0);
+    second->SetTotalCourses(10);
+    for (TWallPanel* p : {Panel, second}) {
+        TLayer* old = p->AddLayer();
+        old->SetWallReinforcement(Rein);
+        old->SetCourse(1);
+        old->SetWidth(1.0);
+        p->Save();
+        ASSERT_EQ(StoredCourses(*Mgr, *p), std::vector<int>{1});
+    }
+
+    struct TFault {
+        std::string Panel;
+        int Shots = 0;
+    } fault{second->OID()};
+    ASSERT_EQ(sqlite3_create_function(
+                  Mgr->Handle(), "kelto_fault", 1, SQLITE_UTF8, &fault,
+                  [](sqlite3_context* ctx, int, sqlite3_value** argv) {
+                      auto& f = *static_cast<TFault*>(sqlite3_user_data(ctx));
+                      const auto* ref = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+                      const bool fire = ref && f.Panel == ref && f.Shots++ == 0;
+                      sqlite3_result_int(ctx, fire ? 1 : 0);
+                  },
+                  nullptr, nullptr),
+              SQLITE_OK);
+    Mgr->Execute("CREATE TEMP TRIGGER fault BEFORE INSERT ON main.\"Layer\" WHEN kelto_fault(NEW.\"WallPanelRef\") "
+                 "BEGIN SELECT RAISE(ROLLBACK, 'disk full'); END");
+    {
+        TGenerationTransaction generation;
+        EXPECT_THROW(Block.ReinforceWall(Wall, Panel, 1, 0), TKeltoWarning);
+        EXPECT_THROW(Block.ReinforceWall(Wall, second, 1, 0), EDatabaseError);
+        EXPECT_EQ(fault.Shots, 1);
+        generation.Commit();
+    }
+    Mgr->Execute("DROP TRIGGER temp.fault");
+    EXPECT_EQ(Mgr->TransactionDepth(), 0);
+    EXPECT_EQ(StoredCourses(*Mgr, *Panel), (std::vector<int>{2, 5, 8}));
+    EXPECT_EQ(HeldCourses(*Panel), (std::vector<int>{2, 5, 8}));
+    EXPECT_EQ(StoredCourses(*Mgr, *second), HeldCourses(*second));
+    EXPECT_FALSE(HeldCourses(*second).empty());
+    for (TWallPanel* p : {Panel, second})
+        for (const auto& l : p->Layers()) EXPECT_TRUE(l->InDB() && !l->Modified());
+}
+
 // A connection failure no product or layer cures: bias 2 upgrades, then
 // inserts layers until none fits, then the stop flag ends the loop.
 TEST_F(BlockReinforceTest, IncurableFailureEndsTheLoopWithTheWarning) {
