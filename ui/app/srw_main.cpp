@@ -25,6 +25,7 @@
 #include "ui/app/key_router.h"
 #include "ui/app/pictures.h"
 #include "ui/dialogs/dxf_export/dxf_export_form.h"
+#include "ui/dialogs/report_options/report_options_form.h"
 #include "ui/dialogs/slope_export/slope_export_form.h"
 #include "ui/pages/project/proj_info_frame.h"
 #include "ui/dialogs/library_actions.h"
@@ -109,6 +110,10 @@ TSRWMain::TSRWMain(TStartupObjects& objects, TDataManagerOptions dataOptions) : 
     SetActionHandler("aExportAutoCad", [this] {
         SaveBeforeOutput();
         ShowDxfExport(this);
+    });
+    SetActionHandler("aReport", [this] {
+        SaveBeforeOutput();
+        ShowReportOptions(this);
     });
     RegisterProjectActions();
     RegisterLibraryActions(*this);

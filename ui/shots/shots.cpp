@@ -25,6 +25,8 @@
 #include <string>
 #include <vector>
 
+#include <QProcess>
+#include <QFileInfo>
 #include "domain/catalogue/standard.h"
 #include "domain/project/project.h"
 #include "domain/project/revision.h"
@@ -78,7 +80,9 @@
 #include "ui/dialogs/product_update/product_update_form.h"
 #include "ui/dialogs/system_defaults/system_defaults_form.h"
 #include "ui/dialogs/project_load/project_load_form.h"
+#include "ui/dialogs/report_options/report_options_form.h"
 #include "ui/dialogs/save_template/template_form.h"
+#include "report/writer/pdf_report.h"
 #include "ui/logic/wall_tab_rules.h"
 #include "ui/services/message_service.h"
 #include "ui/wall_editor/walls_frame.h"
@@ -269,6 +273,24 @@ QImage Elevation(TShotContext& c, bool stationsOnly, bool legend = false) {
         drawing.SetSelectedItems(2, static_cast<int>(drawing.Wall()->WallPanels().size()), {false, true, true});
     }
     return report::RenderDrawing(drawing, report::TVirtualFit::fitBoth, kReportPictureWidth, kReportPictureHeight);
+}
+
+// One page of a sample report of the drawing wall, through pdftoppm at
+// 96 ppi; an empty image when the tool is missing.
+QImage SampleReportPage(TShotContext& c, int page) {
+    static QTemporaryDir dir;
+    const QString pdf = dir.path() + "/sample.pdf";
+    if (!QFileInfo::exists(pdf)) {
+        TWall* wall = DrawingWall(*c.Project);
+        report::TPDFReport writer;
+        writer.SetReportOptions({report::rsProjectInfo, report::rsProjectComments, report::rsPanelOverview,
+                                 report::rsQuantities, report::rsTallestPanel});
+        writer.Execute(*wall, pdf.toStdString(), {});
+    }
+    const QString prefix = dir.path() + "/page" + QString::number(page);
+    QProcess::execute("pdftoppm", {"-r", "96", "-png", "-f", QString::number(page), "-l", QString::number(page),
+                                   "-singlefile", pdf, prefix});
+    return QImage(prefix + ".png");
 }
 
 // A project with one wall: the stub pages show its title.
@@ -624,6 +646,18 @@ std::vector<TScreen> Screens() {
                            if (list->count() > 1) list->item(1)->setSelected(true);
                            return form;
                        }});
+    screens.push_back({"report_options", [](TShotContext& c) -> QWidget* {
+                           static TReportOptionsForm* form = nullptr;
+                           delete form;
+                           form = new TReportOptionsForm(c.Main);
+                           form->Load(*c.Project);
+                           return form;
+                       }});
+    // The first pages of a sample report, rendered as a reader sees them.
+    for (int page : {2, 3})
+        screens.push_back({"report_page_" + std::to_string(page), nullptr, [page](TShotContext& c) {
+                               return SampleReportPage(c, page);
+                           }});
     screens.push_back({"soil_maint", [](TShotContext& c) { return DialogShot<TSoilMaintForm>(c); }});
     screens.push_back({"srw_maint", [](TShotContext& c) {
                            auto* form = static_cast<TSRWMaintForm*>(DialogShot<TSRWMaintForm>(c));

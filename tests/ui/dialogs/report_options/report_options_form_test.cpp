@@ -1,0 +1,143 @@
+// The report options dialog driven offscreen with the recording services:
+// walls and panels, the enabling of the panel results, the refusals, and
+// Save, Preview and Print reaching their seams with the written file.
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+#include <filesystem>
+
+#include "domain/project/project.h"
+#include "domain/project/revision.h"
+#include "domain/project/wall.h"
+#include "domain/project/wall_panel.h"
+#include "domain/project/wall_srw_unit.h"
+#include "tests/ui/support/ui_fixture.h"
+#include "ui/dialogs/report_options/report_options_form.h"
+
+namespace kelto::test {
+namespace {
+
+using namespace kelto::report;
+
+class ReportOptionsFormTest : public TMainWindowTest {
+protected:
+    TProject& Project(const std::vector<std::string>& walls) {
+        TProject& project = NewProject("NCMA3", walls);
+        project.SetFolder(TempHome.Root() + "/reports");
+        int n = 2;
+        for (const auto& wall : project.ActiveRevision()->Walls()) {
+            auto unit = std::make_unique<TWallSRWUnit>();
+            unit->SetHeight(0.2);
+            unit->SetWidth(0.45);
+            unit->SetDepth(0.3);
+            wall->SetWallSRWUnit(std::move(unit));
+            for (int i = 0; i < n; ++i) {
+                TWallPanel& p = *wall->AddPanel();
+                p.SetLeftSide(6.0 * i);
+                p.SetRightSide(6.0 * i + 6.0);
+                p.SetTop(2.0);
+            }
+            ++n;
+        }
+        return project;
+    }
+    static QListWidget& Panels(ui::TReportOptionsForm& f) { return *f.findChild<QListWidget*>("PanelList"); }
+    static void Click(ui::TReportOptionsForm& f, const char* name) { f.findChild<QPushButton*>(name)->click(); }
+    std::vector<std::string> Texts() const {
+        std::vector<std::string> t;
+        for (const auto& m : Messages.Shown) t.push_back(m.Text);
+        return t;
+    }
+};
+
+TEST_F(ReportOptionsFormTest, WallsPanelsAndThePanelResultsGroup) {
+    TProject& project = Project({"North", "../x/y"});
+    ui::TReportOptionsForm form;
+    form.Load(project);
+    form.show();
+    const std::string folder = TempHome.Root() + "/reports";
+    EXPECT_EQ(form.Path(), folder + "/North.pdf");
+    ASSERT_EQ(Panels(form).count(), 2);
+    auto* results = form.findChild<QGroupBox*>("PanelResultsGroup");
+    EXPECT_FALSE(results->isEnabled());
+
+    Click(form, "AllButton");
+    EXPECT_TRUE(results->isEnabled());
+    form.Check(rsCrossDetail)->setChecked(true);
+    form.Check(rsSafetyFactorSummary)->setChecked(true);
+    EXPECT_TRUE(form.CollectOptions().Has(rsCrossDetail));
+    Panels(form).item(0)->setCheckState(Qt::Unchecked);
+    EXPECT_TRUE(form.Check(rsCrossDetail)->isChecked());
+    Click(form, "NoneButton");
+    EXPECT_FALSE(results->isEnabled());
+    EXPECT_FALSE(form.Check(rsCrossDetail)->isChecked());
+    EXPECT_TRUE(form.Check(rsSafetyFactorSummary)->isChecked());
+
+    // Another wall: its panels, unchecked, and its own file in the folder.
+    Panels(form).item(0)->setCheckState(Qt::Checked);
+    form.findChild<QListWidget*>("WallListbox")->setCurrentRow(1);
+    ASSERT_EQ(Panels(form).count(), 3);
+    EXPECT_EQ(Panels(form).item(0)->checkState(), Qt::Unchecked);
+    EXPECT_EQ(form.Path(), folder + "/.._x_y.pdf");
+
+    Click(form, "AllButton");
+    form.Check(rsSafetyFactorSummary)->setChecked(false);
+    form.Check(rsSafetyFactorSummary)->click();
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"This option requires all panels to be analyzed\r\nwhich may take some "
+                                                 "time."}));
+}
+
+TEST_F(ReportOptionsFormTest, RefusalsWriteNothing) {
+    TProject& project = Project({"North"});
+    ui::TReportOptionsForm form;
+    form.Load(project);
+    form.Check(rsPanelSummaryReport)->setChecked(true);
+    Click(form, "SaveButton");
+    EXPECT_EQ(Texts(), std::vector<std::string>{"Please select one or more Panels"});
+    EXPECT_FALSE(std::filesystem::exists(form.Path()));
+    EXPECT_TRUE(form.findChild<QWidget*>("ButtonPanel")->isEnabled());
+
+    TProject empty;
+    empty.SetFolder("");
+    ui::TReportOptionsForm none;
+    none.Load(empty);
+    EXPECT_TRUE(none.Path().empty());
+    EXPECT_NE(none.Folder(), "/");
+    EXPECT_FALSE(none.Folder().empty());
+    Messages.Shown.clear();
+    Click(none, "SaveButton");
+    EXPECT_EQ(Texts(), std::vector<std::string>{"Please select a path to save the PDF report"});
+}
+
+TEST_F(ReportOptionsFormTest, SavePreviewAndPrintReachTheirSeamsWithTheFile) {
+    TProject& project = Project({"North"});
+    ui::TReportOptionsForm form;
+    std::vector<std::string> printed;
+    form.PrintFile = [&](const std::string& p) { printed.push_back(p); };
+    form.Load(project);
+    form.Check(rsProjectInfo)->setChecked(true);
+
+    FileDialogs.Answers.push_back(TempHome.Root() + "/chosen/Mine.pdf");
+    Click(form, "FolderButton");
+    ASSERT_EQ(FileDialogs.Saves.size(), 1u);
+    EXPECT_EQ(FileDialogs.Saves[0].Folder, TempHome.Root() + "/reports");
+    EXPECT_EQ(FileDialogs.Saves[0].FileName, "North.pdf");
+    const std::string path = TempHome.Root() + "/chosen/Mine.pdf";
+    EXPECT_EQ(form.Path(), path);
+
+    Click(form, "PreviewButton");
+    EXPECT_TRUE(Messages.Shown.empty()) << (Messages.Shown.empty() ? "" : Messages.Shown[0].Text);
+    EXPECT_TRUE(std::filesystem::exists(path));
+    EXPECT_EQ(Desktop.Opened, std::vector<std::string>{path});
+    Click(form, "PrintButton");
+    EXPECT_EQ(printed, std::vector<std::string>{path});
+}
+
+}  // namespace
+}  // namespace kelto::test

@@ -1,0 +1,357 @@
+#include "ui/dialogs/report_options/report_options_form.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+#include <filesystem>
+#include <system_error>
+
+#include "domain/logging/user_folders.h"
+#include "domain/project/project.h"
+#include "domain/project/revision.h"
+#include "domain/project/wall.h"
+#include "domain/srw_global_data.h"
+#include "report/writer/pdf_report.h"
+#include "ui/app/error_policy.h"
+#include "ui/app/hourglass.h"
+#include "ui/logic/report_options/report_options_rules.h"
+#include "ui/services/file_dialog_service.h"
+#include "ui/services/message_service.h"
+#include "ui/services/prompt_service.h"
+
+namespace kelto::ui {
+
+using namespace kelto::report;
+
+namespace {
+
+struct TCheckDef {
+    TReportOption option;
+    const char* name;
+    const char* caption;
+};
+
+// Group boxes and their check boxes in the order they are shown.
+struct TGroupDef {
+    const char* title;
+    std::vector<TCheckDef> checks;
+};
+
+const std::vector<TGroupDef>& Groups() {
+    static const std::vector<TGroupDef> groups{
+        {"Project Information",
+         {{rsProjectInfo, "ProjectDetailsCheck", "Details"},
+          {rsProjectComments, "CommentsCheck", "Comments"},
+          {rsRevisionComments, "RevisionCommentsCheck", "Revision Comments"},
+          {rsTallestPanel, "TallestPanelCheck", "Tallest Panel Drawing"},
+          {rsPanelOverview, "PanelOverviewCheck", "Panel Overview"},
+          {rsQuantities, "QuantitiesCheck", "Quantities"}}},
+        {"Project Design Inputs",
+         {{rsStandardInfo, "StandardCheck", "Standards / Factors of Safety"},
+          {rsSRWInfo, "SRWCheck", "SRW Unit"},
+          {rsSoilInfo, "SoilsCheck", "Soil Conditions"},
+          {rsGridInfo, "ReinforcementsCheck", "Reinforcement"}}},
+        {"Panel Geometry",
+         {{rsStationDetail, "StationsCheck", "Station Information"},
+          {rsStationDrawing, "StationDrawingCheck", "Station Drawing"},
+          {rsPanelDetail, "PanelDetailCheck", "Panelization Details"},
+          {rsPanelDrawing, "PanelDrawingCheck", "Panelization Drawing"},
+          {rsMarkers, "MarkersCheck", "Markers"},
+          {rsGrids, "ReinforcementCheck", "Reinforcement Details"}}},
+        {"Panel Results",
+         {{rsCrossDetail, "CrossDetailCheck", "Cross-section Detail"},
+          {rsCrossDrawing, "CrossDrawingCheck", "Cross-section Drawing"},
+          {rsSafetyFactors, "FactorsCheck", "Factors of Safety"},
+          {rsDetailedCalcs, "DetCalcCheck", "Detailed Static Calculations"},
+          {rsSeismicCalcs, "DetSeismicCheck", "Detailed Seismic Calculations"},
+          {rsStaticICS, "ICSCheck", "ICS Static Drawing"},
+          {rsSeismicICS, "ICSSeismicCheck", "ICS Seismic Drawing"},
+          {rsSafetyFactorSummary, "FoSSummaryCheck", "Factors of Safety Summary"}}},
+        {"Summary Reports",
+         {{rsProjectSummaryReport, "ProjectSummaryCheck", "Project Materials Summary"},
+          {rsPanelSummaryReport, "PanelSummaryCheck", "Panel Summary"}}},
+    };
+    return groups;
+}
+
+// The button panel stays disabled for the length of a scope.
+class TDisabledWhile {
+public:
+    explicit TDisabledWhile(QWidget* w) : FWidget(w) { FWidget->setEnabled(false); }
+    ~TDisabledWhile() { FWidget->setEnabled(true); }
+    TDisabledWhile(const TDisabledWhile&) = delete;
+    TDisabledWhile& operator=(const TDisabledWhile&) = delete;
+
+private:
+    QWidget* FWidget;
+};
+
+void Inform(const std::string& text) {
+    TMessage box;
+    box.Kind = TMsgKind::Information;
+    box.Text = text;
+    box.Beep = TBeep::Information;
+    ShowMessage(box);
+}
+
+void PrintWithLp(const std::string& path) {
+    if (QStandardPaths::findExecutable("lp").isEmpty()) {
+        Inform("No print command (lp) was found; open the report and print it from there.");
+        return;
+    }
+    // The path is the only argument: no shell reads it.
+    QProcess::startDetached("lp", {QString::fromStdString(path)});
+}
+
+}  // namespace
+
+TReportOptionsForm::TReportOptionsForm(QWidget* parent) : QDialog(parent), PrintFile(PrintWithLp) {
+    setObjectName("ReportOptionsForm");
+    setWindowTitle("Report Options");
+
+    FWallList = new QListWidget(this);
+    FWallList->setObjectName("WallListbox");
+    FPanelList = new QListWidget(this);
+    FPanelList->setObjectName("PanelList");
+    FPanelList->setFlow(QListView::LeftToRight);
+    FPanelList->setWrapping(true);
+    FPanelList->setResizeMode(QListView::Adjust);
+    FPanelList->setGridSize(QSize(fontMetrics().horizontalAdvance('X') * 6, fontMetrics().height() + 6));
+    auto* allButton = new QPushButton("Select All", this);
+    allButton->setObjectName("AllButton");
+    auto* noneButton = new QPushButton("Select None", this);
+    noneButton->setObjectName("NoneButton");
+
+    auto* lists = new QGridLayout;
+    lists->addWidget(new QLabel("Walls", this), 0, 0);
+    lists->addWidget(new QLabel("Panels", this), 0, 1);
+    lists->addWidget(FWallList, 1, 0, 2, 1);
+    lists->addWidget(FPanelList, 1, 1, 1, 2);
+    lists->addWidget(allButton, 2, 1);
+    lists->addWidget(noneButton, 2, 2);
+    lists->setColumnStretch(0, 1);
+    lists->setColumnStretch(1, 1);
+    lists->setColumnStretch(2, 1);
+
+    auto* boxes = new QGridLayout;
+    int index = 0;
+    for (const TGroupDef& g : Groups()) {
+        auto* group = new QGroupBox(g.title, this);
+        group->setObjectName(QString(g.title).remove(' ') + "Group");
+        auto* v = new QVBoxLayout(group);
+        for (const TCheckDef& c : g.checks) {
+            auto* check = new QCheckBox(c.caption, group);
+            check->setObjectName(c.name);
+            v->addWidget(check);
+            FChecks[static_cast<std::size_t>(c.option)] = check;
+        }
+        v->addStretch(1);
+        if (std::string(g.title) == "Panel Results") FResultsGroup = group;
+        boxes->addWidget(group, index / 2, index % 2);
+        ++index;
+    }
+
+    FPathEdit = new QLineEdit(this);
+    FPathEdit->setObjectName("PathEdit");
+    FPathEdit->setReadOnly(true);
+    FPathEdit->setPlaceholderText("Select path to save PDF report");
+    FPathEdit->setMinimumWidth(fontMetrics().horizontalAdvance('X') * 40);
+    auto* folderButton = new QPushButton("...", this);
+    folderButton->setObjectName("FolderButton");
+    folderButton->setToolTip("Choose the file to save the report to");
+    auto* pathRow = new QHBoxLayout;
+    pathRow->addWidget(FPathEdit, 1);
+    pathRow->addWidget(folderButton);
+
+    FButtonPanel = new QWidget(this);
+    FButtonPanel->setObjectName("ButtonPanel");
+    auto* saveButton = new QPushButton("Save", FButtonPanel);
+    saveButton->setObjectName("SaveButton");
+    saveButton->setDefault(true);
+    auto* previewButton = new QPushButton("Preview", FButtonPanel);
+    previewButton->setObjectName("PreviewButton");
+    auto* printButton = new QPushButton("Print", FButtonPanel);
+    printButton->setObjectName("PrintButton");
+    auto* closeButton = new QPushButton("&Close", FButtonPanel);
+    closeButton->setObjectName("CloseButton");
+    auto* buttons = new QHBoxLayout(FButtonPanel);
+    buttons->setContentsMargins(0, 0, 0, 0);
+    buttons->addStretch(1);
+    for (QPushButton* b : {saveButton, previewButton, printButton, closeButton}) buttons->addWidget(b);
+
+    FStatusBar = new QStatusBar(this);
+    FStatusBar->setObjectName("StatusBar1");
+    FStatusBar->setSizeGripEnabled(false);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(lists);
+    layout->addLayout(boxes);
+    layout->addWidget(new QLabel("Save PDF Report to...", this));
+    layout->addLayout(pathRow);
+    layout->addWidget(FButtonPanel);
+    layout->addWidget(FStatusBar);
+
+    connect(FWallList, &QListWidget::currentRowChanged, this, guarded([this](int row) { SelectWall(row); }));
+    connect(FPanelList, &QListWidget::itemChanged, this, guarded([this](QListWidgetItem*) { PanelCheckChanged(); }));
+    connect(allButton, &QPushButton::clicked, this, guarded([this] { SelectAll(true); }));
+    connect(noneButton, &QPushButton::clicked, this, guarded([this] { SelectAll(false); }));
+    connect(Check(rsSafetyFactorSummary), &QCheckBox::clicked, this, guarded([](bool checked) {
+                if (!checked) return;
+                TMessage box;
+                box.Kind = TMsgKind::Information;
+                box.Text = FoSSummaryNotice;
+                box.Beep = TBeep::Warning;
+                ShowMessage(box);
+            }));
+    connect(folderButton, &QPushButton::clicked, this, guarded([this] { FolderButtonClick(); }));
+    connect(saveButton, &QPushButton::clicked, this, guarded([this] { SaveReport(); }));
+    connect(previewButton, &QPushButton::clicked, this, guarded([this] { Preview(); }));
+    connect(printButton, &QPushButton::clicked, this, guarded([this] { Print(); }));
+    connect(closeButton, &QPushButton::clicked, this, &QDialog::reject);
+    FResultsGroup->setEnabled(false);
+}
+
+void TReportOptionsForm::Load(TProject& aproject) {
+    FProject = &aproject;
+    FFolder = ReportFolder(aproject.Folder(), aproject.DefaultFolderPath(), DocumentsFolder());
+    FWallList->clear();
+    FWall = nullptr;
+    FPanelList->clear();
+    FPathEdit->clear();
+    if (TRevision* rev = aproject.ActiveRevision())
+        for (const auto& w : rev->Walls()) FWallList->addItem(QString::fromStdString(w->Title()));
+    if (FWallList->count() > 0) FWallList->setCurrentRow(0);  // selects the wall
+}
+
+void TReportOptionsForm::Execute(TProject& aproject) {
+    Load(aproject);
+    exec();
+}
+
+void TReportOptionsForm::SelectWall(int index) {
+    TRevision* rev = FProject ? FProject->ActiveRevision() : nullptr;
+    if (!rev || index < 0 || index >= static_cast<int>(rev->Walls().size())) return;
+    FWall = rev->Walls()[static_cast<std::size_t>(index)];
+    if (!FWall->RevisionRef().empty() && FWall->InDB() && FWall->WallPanels().empty()) FWall->LoadPanels();
+    FillPanels();
+}
+
+void TReportOptionsForm::FillPanels() {
+    const QSignalBlocker block(FPanelList);
+    FPanelList->clear();
+    for (std::size_t i = 0; i < FWall->WallPanels().size(); ++i) {
+        auto* item = new QListWidgetItem(QString::number(i + 1), FPanelList);
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Unchecked);
+    }
+    FPathEdit->setText(QString::fromStdString(ReportPath(FFolder, FWall->Title())));
+    PanelCheckChanged();
+}
+
+bool TReportOptionsForm::AnyPanelChecked() const {
+    for (int i = 0; i < FPanelList->count(); ++i)
+        if (FPanelList->item(i)->checkState() == Qt::Checked) return true;
+    return false;
+}
+
+void TReportOptionsForm::PanelCheckChanged() {
+    const bool any = AnyPanelChecked();
+    FResultsGroup->setEnabled(any);
+    if (!any)
+        for (int i = 0; i < ReportOptionCount; ++i)
+            if (NeedsPanels(static_cast<TReportOption>(i))) FChecks[static_cast<std::size_t>(i)]->setChecked(false);
+}
+
+void TReportOptionsForm::SelectAll(bool checked) {
+    {
+        const QSignalBlocker block(FPanelList);
+        for (int i = 0; i < FPanelList->count(); ++i)
+            FPanelList->item(i)->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
+    }
+    PanelCheckChanged();
+}
+
+std::string TReportOptionsForm::Path() const { return FPathEdit->text().toStdString(); }
+
+TReportOptions TReportOptionsForm::CollectOptions() const {
+    TReportChecks checks{};
+    for (std::size_t i = 0; i < checks.size(); ++i) checks[i] = FChecks[i]->isChecked();
+    return CollectReportOptions(checks, AnyPanelChecked());
+}
+
+void TReportOptionsForm::FolderButtonClick() {
+    const QFileInfo current(FPathEdit->text());
+    TSaveFileRequest request;
+    request.Title = "Save PDF Report";
+    request.Filters = "PDF Files (*.pdf)";
+    request.Folder = FPathEdit->text().isEmpty() ? FFolder : current.absolutePath().toStdString();
+    request.FileName = current.fileName().toStdString();
+    request.DefaultSuffix = "pdf";
+    request.PromptOverwrite = true;
+    const std::optional<std::string> chosen = FileDialogs().SaveFile(request);
+    if (!chosen) return;
+    FFolder = QFileInfo(QString::fromStdString(*chosen)).absolutePath().toStdString();
+    FPathEdit->setText(QString::fromStdString(*chosen));
+}
+
+bool TReportOptionsForm::SaveReport() {
+    const THourglass hourglass;
+    const TDisabledWhile disabled(FButtonPanel);
+    const std::string path = Path();
+    const bool anyPanel = AnyPanelChecked();
+    const TReportOptions options = CollectOptions();
+    const std::string refusal = SaveReportRefusal(path, anyPanel, options.Has(rsPanelSummaryReport));
+    if (!refusal.empty() || !FWall) {
+        Inform(refusal.empty() ? "Please select a wall" : refusal);
+        return false;
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(FFolder, ec);
+    if (ec) {
+        Inform("The folder \"" + FFolder + "\" could not be created: " + ec.message());
+        return false;
+    }
+    std::vector<int> panels;
+    for (int i = 0; i < FPanelList->count(); ++i)
+        if (FPanelList->item(i)->checkState() == Qt::Checked) panels.push_back(i + 1);
+    TPDFReport report;
+    report.SetReportOptions(options);
+    report.SetOnStatus([this](const std::string& msg) { ReportStatus(msg); });
+    report.Execute(*FWall, path, panels);
+    ReportStatus("Report written to " + path);
+    return true;
+}
+
+void TReportOptionsForm::Preview() {
+    if (SaveReport()) Desktop().OpenPath(Path());
+}
+
+void TReportOptionsForm::Print() {
+    if (SaveReport() && PrintFile) PrintFile(Path());
+}
+
+void TReportOptionsForm::ReportStatus(const std::string& msg) {
+    FStatusBar->showMessage(QString::fromStdString(msg));
+    FStatusBar->repaint();
+}
+
+void ShowReportOptions(QWidget* parent) {
+    TProject* project = HasSRWGlobalData() ? SRWGlobalData().CurrentProject() : nullptr;
+    if (!project) return;
+    TReportOptionsForm form(parent);
+    form.Execute(*project);
+}
+
+}  // namespace kelto::ui
