@@ -258,18 +258,37 @@ void TVornDXF::DrawAnnotations()
     WriteLine(lyTitle, wLeft, pbottom, wRight, pbottom);
     WriteLine(lyTitle, wRight, ptop, wRight, pbottom);
 
-    double s = ptop;
-    long steps = 0;
-    do {
-        if (++steps > kMaxSteps)
-            TooLarge();
+    const auto levelTick = [&](double s) {
         WriteLine(lyTitle, wLeft - tickw, s, wLeft, s);
         WriteLine(lyTitle, wRight + tickw, s, wRight, s);
         const std::string label = Num(Disp(s), ImperialUnits ? 0 : 1);
         WriteMText(lyTitle, 6, wLeft - 0.05, s, FElevTextHeight, label);
         WriteMText(lyTitle, 4, wRight + 0.05, s, FElevTextHeight, label);
-        s = ImperialUnits ? s - FromDisp(1) : s - 0.5;
-    } while (!(s < pbottom));
+    };
+    double s = ptop;
+    long steps = 0;
+    if (ImperialUnits) {
+        // Whole feet counted down from the frame's top: taking 0.3048 m off
+        // again and again drifts, and the tick on the frame's bottom foot
+        // would be lost.
+        const double top = std::nearbyint(Disp(ptop));
+        const double bottom = std::nearbyint(Disp(pbottom));
+        if (!std::isfinite(top) || !std::isfinite(bottom) || top - bottom >= kMaxSteps)
+            TooLarge();
+        double foot = top;
+        do {
+            levelTick(FromDisp(foot));
+            foot -= 1;
+        } while (!(foot < bottom));
+    } else {
+        // Half metres from a whole metre are exact in binary.
+        do {
+            if (++steps > kMaxSteps)
+                TooLarge();
+            levelTick(s);
+            s -= 0.5;
+        } while (!(s < pbottom));
+    }
 
     std::string sign;
     s = std::floor(wLeft);

@@ -50,18 +50,20 @@ TEST_F(DxfElevationTest, ImperialFrameSitsOnWholeFeet)
     for (const auto& e : OnLayer(all, "W-TEXT-TITL", "MTEXT"))
         if (e.Get(71) == "6")
             levels.push_back(e.Text());
-    // The ticks step by 0.3048 m from the top, so the drift of the repeated
-    // subtraction decides whether the bottom tick at -10 ft is reached.
-    const double foot = 1 / 3.28083989501;
-    double s = 12 / 3.28083989501;
-    int expected = 0;
-    do {
-        ++expected;
-        s -= foot;
-    } while (!(s < -10 / 3.28083989501));
-    ASSERT_EQ(levels.size(), static_cast<std::size_t>(expected));
-    EXPECT_EQ(levels.front(), "12");
-    EXPECT_EQ(levels.back(), expected == 23 ? "-10" : "-9");
+    // One tick on every whole foot from 12 down to -10, the frame's bottom
+    // foot included.
+    TStrings feet;
+    for (int foot = 12; foot >= -10; --foot)
+        feet.push_back(std::to_string(foot));
+    EXPECT_EQ(levels, feet);
+    // The left ticks end on the frame (x 0); the lowest sits on the bottom.
+    TStrings tickYs;
+    for (const auto& e : frame)
+        if (e.Get(11) == "0.00000000" && e.Get(10) != e.Get(11))
+            tickYs.push_back(e.Get(20));
+    ASSERT_EQ(tickYs.size(), 23u);
+    EXPECT_EQ(tickYs.front(), "12.00000000");
+    EXPECT_EQ(tickYs.back(), "-10.00000000");
     // 7.5 m is 24.606 ft: ticks every 5 ft from 0, then the end.
     EXPECT_EQ(Rotated(all, "270"), (TStrings{"STA 0+000", "STA 0+005", "STA 0+010", "STA 0+015", "STA 0+020",
                                               "STA 0+24.61"}));
