@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QLocale>
 
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include <sstream>
 
 #include "analysis/analysis_engine_manager.h"
+#include "domain/catalogue/option.h"
 #include "domain/catalogue/standard.h"
 #include "domain/project/project.h"
 #include "domain/project/revision.h"
@@ -178,6 +180,47 @@ TEST_F(PdfReportTest, AFailedRunLeavesTheEarlierReportUntouched) {
     EXPECT_EQ(after.str(), before.str());
     for (const auto& e : fs::directory_iterator(TempHome.Root()))
         EXPECT_NE(e.path().filename().string().front(), '.') << e.path();
+}
+
+TEST_F(PdfReportTest, AnUnreadableReportImageIsLeftOutAndTheTitlePageStillWritten) {
+    auto option = std::make_unique<TOption>();
+    option->SetKey("ReportImage");
+    option->SetValue(TempHome.Root() + "/missing-logo.png");
+    Globals.Data.Options().Add(std::move(option));
+    auto company = std::make_unique<TOption>();
+    company->SetKey("CompanyName");
+    company->SetValue("Acme Walls");
+    Globals.Data.Options().Add(std::move(company));
+    Doc& doc = Run({rsProjectInfo});
+    for (const auto& image : doc.images) EXPECT_NE(image.page, 1) << "only the footer's logo, on later pages";
+    ASSERT_NE(doc.Find("Acme Walls"), nullptr);
+    EXPECT_EQ(doc.Find("Acme Walls")->page, 1);
+    EXPECT_EQ(doc.Find("Project Information")->page, 2);
+
+    // The same option naming a readable picture puts it on the title page.
+    QImage logo(48, 24, QImage::Format_RGB32);
+    logo.fill(Qt::blue);
+    ASSERT_TRUE(logo.save(QString::fromStdString(TempHome.Root() + "/logo.png")));
+    SRWGlobalData().FindOption("ReportImage")->SetValue(TempHome.Root() + "/logo.png");
+    Doc& withLogo = Run({rsProjectInfo});
+    int onTitle = 0;
+    for (const auto& image : withLogo.images) onTitle += image.page == 1 && image.pixelWidth == 48;
+    EXPECT_EQ(onTitle, 1);
+}
+
+TEST_F(PdfReportTest, AChosenCompoundStabilityDrawingRunsTheSearchFirst) {
+    // This manager has no search: a report that needs one says so before
+    // any page, one that does not never asks for it.
+    EXPECT_NO_THROW(Run({rsProjectInfo}, {1}));
+    Report = std::make_unique<TPDFReport>(Manager.get(), [] { return std::make_unique<Doc>(); });
+    Report->SetReportOptions({rsProjectInfo, rsStaticICS});
+    try {
+        Report->Execute(Wall, TempHome.Root() + "/ics.pdf", {1});
+        FAIL() << "no search to run";
+    } catch (const TKeltoException& e) {
+        EXPECT_STREQ(e.what(), "The compound stability search is not available");
+    }
+    EXPECT_FALSE(fs::exists(TempHome.Root() + "/ics.pdf"));
 }
 
 }  // namespace
