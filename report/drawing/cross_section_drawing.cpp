@@ -133,6 +133,7 @@ void TCrossSectionDrawing::DoDraw() {
     DrawSoils();
     DrawReinforcement();
     DrawICS();
+    DrawBatterLabels();
     if (IncludeLegend) DrawLegend();
 }
 
@@ -186,6 +187,24 @@ void TCrossSectionDrawing::DrawICS() {
     }
 }
 
+// The glyph's figures sit at a fixed distance from the window's left edge,
+// where a drawing fitted small also has its top courses, ground line and
+// circles: they are written last, on white, so they stay readable.
+void TCrossSectionDrawing::DrawBatterLabels() {
+    if (omega <= 0) return;
+    const int M = Margin;
+    const int x0 = FXOffset + 2 * M;
+    const int q = Y(FWall->BaseThickness() + FPanel->Height() - FSrw->CopingHeight());
+    FCanvas->SetBrush({clWhite, BrushStyle::Solid, {}});
+    HFont.size = kSmallFont;
+    FCanvas->SetFont(HFont);
+    FCanvas->TextOut(x0, q + M, "1");
+    VFont.size = kSmallFont;
+    FCanvas->SetFont(VFont);
+    FCanvas->TextOut(x0 - 4, q - (3 * M - FCanvas->TextWidth("9.9")) / 2, FormatMeasure(mcnop, 1, true, 1 / std::tan(omega)));
+    FCanvas->SetBrush({clWhite, BrushStyle::Clear, {}});
+}
+
 void TCrossSectionDrawing::DrawFacing() {
     const double T = std::tan(omega);
     const double H = FPanel->Height();
@@ -200,13 +219,6 @@ void TCrossSectionDrawing::DrawFacing() {
         const int q = Y(tb + H - coping);
         FCanvas->SetPen({clBlack, 3, PenStyle::Solid});
         FCanvas->Polyline({{x0, q - 3 * M}, {x0, q}, {x0 + RoundInt(T * 3 * M), q}, {x0, q - 3 * M}});
-        FCanvas->SetBrush({clWhite, BrushStyle::Clear, {}});
-        HFont.size = kSmallFont;
-        FCanvas->SetFont(HFont);
-        FCanvas->TextOut(x0, q + M, "1");
-        VFont.size = kSmallFont;
-        FCanvas->SetFont(VFont);
-        FCanvas->TextOut(x0 - 4, q - (3 * M - FCanvas->TextWidth("9.9")) / 2, FormatMeasure(mcnop, 1, true, 1 / T));
     }
 
     FCanvas->SetPen({clBlack, 2, PenStyle::Solid});

@@ -48,6 +48,7 @@ protected:
 
 private:
     void DrawFacing();
+    void DrawBatterLabels();
     void DrawUnitShape(int O, int N, int R, int Q, double courseHeight);
     void DrawDrainage();
     void DrawSoils();

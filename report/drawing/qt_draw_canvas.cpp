@@ -22,7 +22,7 @@ void QtDrawCanvas::Begin(QPainter* painter) {
 
 void QtDrawCanvas::End() { painter_ = nullptr; }
 
-double QtDrawCanvas::PixelsPerUnit() const { return (device_ ? device_->logicalDpiX() : 96) / 254.0; }
+double QtDrawCanvas::PixelsPerUnit() const { return (device_ ? device_->logicalDpiX() : 96) * device_scale_ / 254.0; }
 
 void QtDrawCanvas::SetMapMode() {
     if (!painter_) return;

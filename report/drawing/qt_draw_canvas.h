@@ -30,6 +30,11 @@ public:
     QPainter* Painter() const { return painter_; }
 
     double PixelsPerUnit() const override;
+    // Draws as on a device of this fraction of the paint device's
+    // resolution (1 by default): text, pens and shapes shrink alike, and
+    // the window holds that many more logical units.
+    void SetDeviceScale(double scale) { device_scale_ = scale; }
+    double DeviceScale() const { return device_scale_; }
     void SetMapMode() override;
 
     void TextOut(int x, int y, const std::string& text) override;
@@ -57,6 +62,7 @@ private:
 
     const QPaintDevice* device_;
     bool report_;
+    double device_scale_ = 1.0;
     QPainter* painter_ = nullptr;
     std::string pattern_folder_;
     std::map<std::string, QImage> patterns_;

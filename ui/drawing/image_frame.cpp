@@ -10,6 +10,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <exception>
 
 #include "report/drawing/scroll_math.h"
@@ -129,13 +130,42 @@ void TVImageFrame::SetImage(report::TVirtualImage* image) {
     if (FImage) FImage->SetCanvas(FCanvas.get());
 }
 
+// A drawing whose fixed parts (the elevation's legend box) need a wider
+// window than the paint area holds at the screen's resolution is shown on a
+// coarser device, as its report picture is, so that they show whole; any
+// other keeps the screen's resolution. True when the resolution changed.
+bool TVImageFrame::FitDevice() {
+    const double before = FCanvas->DeviceScale();
+    FCanvas->SetDeviceScale(1.0);
+    double shrink = 1.0;
+    if (FImage && FImage->Canvas() == FCanvas.get()) {
+        FImage->GetDrawingExtents();
+        int minWidth = 0, minHeight = 0;
+        FImage->MinimumWindow(minWidth, minHeight);
+        const double k = FCanvas->PixelsPerUnit();
+        if (minWidth > 0 && FPaintBox->width() > 0) shrink = std::min(shrink, FPaintBox->width() / k / minWidth);
+        if (minHeight > 0 && FPaintBox->height() > 0) shrink = std::min(shrink, FPaintBox->height() / k / minHeight);
+    }
+    FCanvas->SetDeviceScale(shrink);
+    return shrink != before;
+}
+
 void TVImageFrame::SetFit(TVirtualFit fit) {
     if (!FImage) return;
+    FitDevice();
     FImage->SetFit(fit, FPaintBox->width(), FPaintBox->height());
     UpdateScrollBars();
 }
 
-void TVImageFrame::Refresh() { FPaintBox->update(); }
+// The owner calls this after a change of the drawing, such as a selection
+// that brings in the legend.
+void TVImageFrame::Refresh() {
+    if (FImage && FitDevice()) {
+        FImage->GetWindowExtents(FPaintBox->width(), FPaintBox->height());
+        UpdateScrollBars();
+    }
+    FPaintBox->update();
+}
 
 void TVImageFrame::Fit(TVirtualFit fit) {
     SetFit(fit);
@@ -194,6 +224,7 @@ void TVImageFrame::Paint(QPainter& painter) {
 
 void TVImageFrame::Resized() {
     if (!FImage) return;
+    FitDevice();
     FImage->GetWindowExtents(FPaintBox->width(), FPaintBox->height());
     UpdateScrollBars();
 }

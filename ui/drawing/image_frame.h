@@ -44,6 +44,7 @@ private:
     friend class PaintArea;
 
     void Zoom(double step);
+    bool FitDevice();
     void Fit(report::TVirtualFit fit);
     void Paint(QPainter& painter);
     void Resized();

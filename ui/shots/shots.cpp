@@ -235,9 +235,10 @@ TWallPanel* AnalysedPanel(TShotContext& c) {
     return panel;
 }
 
-// The block wall's section with its compound-stability circles: both
-// searches run once here, before any paint, as the design page runs them.
-QImage SectionWithCircles(TShotContext& c, bool seismic) {
+// The block wall's tallest panel with its compound-stability circles, static
+// and seismic: the search runs once here, before any paint, as the design
+// page runs it.
+TWallPanel* CircleSearchedPanel(TShotContext& c) {
     TWall* wall = DrawingWall(*c.Project, 0);
     TWallPanel* panel = wall->TallestPanel();
     static bool searched = false;
@@ -254,6 +255,11 @@ QImage SectionWithCircles(TShotContext& c, bool seismic) {
             std::cerr << "compound stability search: " << e.what() << "\n";
         }
     }
+    return panel;
+}
+
+QImage SectionWithCircles(TShotContext& c, bool seismic) {
+    TWallPanel* panel = CircleSearchedPanel(c);
     report::TCrossSectionDrawing drawing;
     drawing.IncludeICS = true;
     drawing.ICSSeismic = seismic;
@@ -527,7 +533,8 @@ std::vector<TScreen> Screens() {
                        }});
     screens.push_back({"drawing_stability", nullptr, [](TShotContext& c) {
                            report::TStabilityDrawing drawing;
-                           drawing.SetPanel(DrawingWall(*c.Project)->TallestPanel());
+                           drawing.IncludeICS = true;
+                           drawing.SetPanel(CircleSearchedPanel(c));
                            return report::RenderDrawing(drawing, report::TVirtualFit::fitHeight, kReportPictureWidth,
                                                         kReportPictureHeight);
                        }});

@@ -387,6 +387,34 @@ TEST_F(CrossSectionTest, LayerLabelsDoNotOverlap) {
     EXPECT_GE(labels[1].pts[0].Y - h, labels[0].pts[0].Y);
 }
 
+// The batter glyph of tan 0.25 at the top of the facing (q = -245 + 125):
+// its figures keep their places and are written last, on white, so that
+// courses, ground line and circles drawn later cannot cover them.
+TEST_F(CrossSectionTest, BatterFiguresAreWrittenLastOnWhite) {
+    unit->SetBatter(std::atan(0.25) * 180 / M_PI);
+    Draw();
+    const auto& records = canvas.Records();
+    ASSERT_GE(records.size(), 2u);
+    const DrawRecord& one = records[records.size() - 2];
+    const DrawRecord& ratio = records.back();
+    ASSERT_EQ(one.op, DrawOp::Text);
+    ASSERT_EQ(ratio.op, DrawOp::Text);
+    EXPECT_EQ(one.text, "1");
+    EXPECT_EQ(ratio.text, "4.0");
+    EXPECT_EQ(Pts(one.pts), (PointList{{120, -120 + 60}}));
+    EXPECT_EQ(ratio.font.escapement, 900);
+    canvas.SetFont(ratio.font);
+    EXPECT_EQ(Pts(ratio.pts), (PointList{{116, -120 - (180 - canvas.TextWidth("9.9")) / 2}}));
+    for (const DrawRecord* r : {&one, &ratio}) {
+        EXPECT_EQ(r->brush.style, BrushStyle::Solid);
+        EXPECT_EQ(r->brush.color, clWhite);
+    }
+    // The triangle itself stays under the courses.
+    const auto lines = canvas.Of(DrawOp::Polyline);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(Pts(lines[0].pts), (PointList{{120, -300}, {120, -120}, {165, -120}, {120, -300}}));
+}
+
 TEST_F(CrossSectionTest, MissingDataPaintsWhiteOrNothing) {
     TWall bare;
     TWallPanel* p = bare.AddPanel();

@@ -24,6 +24,13 @@ using report::TVirtualFit;
 class SquareDrawing : public report::TVirtualImage {
 public:
     int size = 2000;
+    // The window its fixed parts need, as a legend box asks for one.
+    int minWidth = 0;
+
+    void MinimumWindow(int& width, int& height) override {
+        width = minWidth;
+        height = 0;
+    }
 
 protected:
     void CalcExtents(int& width, int& height, int& fixedWidth, int& fixedHeight) override {
@@ -132,6 +139,41 @@ TEST_F(ImageFrameTest, ADoubleClickReportsEveryOverlappingItem) {
     drawing.ToDP(&pt, 1);
     Mouse(QEvent::MouseButtonDblClick, {pt.X, pt.Y}, Qt::LeftButton);
     EXPECT_EQ(doubles, (std::vector<int>{0, 1}));
+}
+
+// The elevation's legend box reaches a fixed distance right whatever the
+// scale: a paint area narrower than that draws on a coarser device so the
+// box shows whole, and any drawing that fits keeps the screen's resolution.
+TEST_F(ImageFrameTest, AWindowTooNarrowForTheFixedPartsIsDrawnCoarser) {
+    frame.SetFit(TVirtualFit::fitBoth);
+    const int screenWidth = drawing.LWinWidth();
+    const double screenK = drawing.Canvas()->PixelsPerUnit();
+    ASSERT_LT(screenWidth, 2000);
+
+    drawing.minWidth = screenWidth;  // just fits
+    frame.SetFit(TVirtualFit::fitBoth);
+    EXPECT_EQ(drawing.LWinWidth(), screenWidth);
+    EXPECT_EQ(drawing.Canvas()->PixelsPerUnit(), screenK);
+
+    drawing.minWidth = 3000;
+    frame.SetFit(TVirtualFit::fitBoth);
+    EXPECT_GE(drawing.LWinWidth(), 3000);
+    EXPECT_LE(drawing.LWinWidth(), 3001);
+    EXPECT_LE(drawing.ScaledWidth(), drawing.LWinWidth());
+
+    // The need goes away (no legend) and comes back without a new fit.
+    drawing.minWidth = 0;
+    frame.Refresh();
+    EXPECT_EQ(drawing.Canvas()->PixelsPerUnit(), screenK);
+    drawing.minWidth = 3000;
+    frame.Refresh();
+    EXPECT_GE(drawing.LWinWidth(), 3000);
+
+    // A paint area wide enough draws at the screen's resolution again.
+    frame.resize(1400, 300);
+    QApplication::processEvents();
+    EXPECT_EQ(drawing.Canvas()->PixelsPerUnit(), screenK);
+    EXPECT_GT(drawing.LWinWidth(), 3000);
 }
 
 }  // namespace

@@ -5,16 +5,22 @@
 
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTreeWidget>
 
 #include <memory>
 
+#include "domain/catalogue/reinforcement.h"
+#include "domain/project/layer.h"
 #include "domain/project/project.h"
 #include "domain/project/revision.h"
+#include "domain/project/stability_result.h"
 #include "domain/project/wall.h"
 #include "domain/project/wall_panel.h"
+#include "domain/project/wall_reinforcement.h"
 #include "domain/project/wall_srw_unit.h"
+#include "domain/srw_global_data.h"
 #include "tests/ui/support/ui_fixture.h"
 #include "ui/pages/stability/stability_page.h"
 
@@ -58,6 +64,50 @@ protected:
         p->Save();
         return p;
     }
+
+    // A plumb 3 m panel on level ground with three layers of a catalogue
+    // grid, small enough searches to run in a test.
+    TWallPanel* RunnablePanel() {
+        Wall->WallSRWUnit()->SetBatter(0.0);
+        for (const auto& rein : SRWGlobalData().Reinforcements()) {
+            auto copy = std::make_unique<TWallReinforcement>(Wall);
+            copy->CopyFrom(*rein);
+            copy->CopyFromForSoil(0, *rein);
+            Wall->WallReinforcements().Add(std::move(copy));
+            break;
+        }
+        Wall->SaveReinforcements();
+        Wall->Save();
+        TWallPanel* p = Wall->AddPanel();
+        p->SetLeftSide(0);
+        p->SetRightSide(2);
+        p->SetBottom(0);
+        p->SetTop(3);
+        p->SetTotalCourses(15);
+        p->SetBottomLeftBase(0.4);
+        p->SetBottomRightBase(0.4);
+        p->SetBottomGrade(0.4);
+        p->SetTopGrade(3);
+        p->SetICSEntryPoints(10);
+        p->SetWedges(5);
+        p->SetSearchLimit(9);
+        p->SetGSEntryPoints(2);
+        p->SetGSSpacing(1);
+        p->SetGSEntryStart(2);
+        p->SetGSExitStart(-1);
+        for (int l = 1; l <= 3; ++l) {
+            auto layer = std::make_unique<TLayer>(p);
+            layer->SetCourse(4 * l);
+            layer->SetElevation(0.8 * l);
+            layer->SetWidth(2.2);
+            layer->SetWallReinforcement(Wall->WallReinforcements()[0]);
+            p->Layers().push_back(std::move(layer));
+        }
+        p->Save();
+        return p;
+    }
+
+    static int Rows(QTreeWidget* list) { return list->topLevelItemCount(); }
 
     void Show() {
         Page->InitDisplay(Wall);
@@ -144,6 +194,34 @@ TEST_F(StabilityPageTest, AnEditIsStoredAtOnceAndSurvivesAPanelSwitch) {
     EXPECT_EQ((*stored)[0]->GSEntryPoints(), 4);
     EXPECT_DOUBLE_EQ((*stored)[0]->GSSpacing(), 1.2192 * 5 / 4);
     EXPECT_EQ((*stored)[0]->GSEntryStart(), 1.23456);  // untouched fields keep their digits
+}
+
+// Global stability replaces the panel's compound-stability results too, so
+// the compound list must not keep rows the panel no longer holds.
+TEST_F(StabilityPageTest, GlobalSearchEmptiesTheCompoundList) {
+    TWallPanel* p = RunnablePanel();
+    Show();
+    ASSERT_EQ(Page->Panel(), p);
+
+    Page->AnalyzeICSButton()->click();
+    ASSERT_TRUE(Messages.Shown.empty()) << Messages.Shown[0].Text;
+    EXPECT_GT(Rows(Page->ICSListView()), 0);
+    EXPECT_EQ(Rows(Page->GSListView()), 0);
+    EXPECT_TRUE(Page->AnalyzeICSButton()->isEnabled());
+    // The wall has no seismic loading: "Seismic" shows nothing in either list.
+    Page->SeismicRadio()->click();
+    EXPECT_EQ(Rows(Page->ICSListView()), 0);
+    EXPECT_EQ(Rows(Page->GSListView()), 0);
+    Page->StaticRadio()->click();
+    EXPECT_GT(Rows(Page->ICSListView()), 0);
+
+    Page->AnalyzeGSButton()->click();
+    ASSERT_TRUE(Messages.Shown.empty()) << Messages.Shown[0].Text;
+    EXPECT_EQ(Rows(Page->ICSListView()), 0);
+    EXPECT_GT(Rows(Page->GSListView()), 0);
+    EXPECT_EQ(Rows(Page->GSListView()), static_cast<int>(p->StabilityResults().size()));
+    EXPECT_TRUE(Page->AnalyzeGSButton()->isEnabled());
+    for (const auto& r : p->StabilityResults()) EXPECT_EQ(r->WallCriteria()->Criteria()->Term(), "FSGlobal");
 }
 
 }  // namespace
