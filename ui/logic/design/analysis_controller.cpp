@@ -138,8 +138,13 @@ std::vector<TICSRow> QuickICSRows(TWallPanel& panel, bool seismic) {
 
 TWallTotals WallTotals(const TWall& wall) {
     double area = 0, rein = 0, infill = 0;
+    // Reinforcement area and infill are measured against the facing unit; a
+    // wall still without one shows them as nothing rather than failing the
+    // page it is shown on.
+    const bool unit = wall.WallSRWUnit() != nullptr;
     for (const auto& p : wall.WallPanels()) {
         area += p->Area();
+        if (!unit) continue;
         rein += p->ReinforcementArea();
         infill += p->InfillVolume();
     }

@@ -294,6 +294,18 @@ TEST_F(ResultRowsTest, TotalsSumEveryPanelInDisplayUnitsWithTheTrailingBlank) {
     EXPECT_EQ(ui::WallTotals(*Wall).Face, "38.750,04 " + MeasureUnitLabel(mcsqm, false));
 }
 
+TEST_F(ResultRowsTest, AWallWithoutFacingUnitTotalsItsFaceAndNothingElse) {
+    for (int i = 0; i < 3; ++i) {
+        Panel(i).SetLeftSide(10.0 * i);
+        Panel(i).SetRightSide(10.0 * i + 400.0);
+    }
+    Wall->SetWallSRWUnit(nullptr);
+    const ui::TWallTotals t = ui::WallTotals(*Wall);
+    EXPECT_EQ(t.Face, "3.600,00 " + MeasureUnitLabel(mcsqm, false));
+    EXPECT_EQ(t.ReinforcementArea, "0,00 " + MeasureUnitLabel(mcsqmy, false));
+    EXPECT_EQ(t.Infill, "0,00 " + MeasureUnitLabel(mccumy, false) + " ");
+}
+
 TEST_F(ResultRowsTest, TheCaptionNumbersTheListRowFromOne) {
     EXPECT_EQ(ui::QuickResultsCaption(0), "Panel 1 Quick Results");
     EXPECT_EQ(ui::QuickResultsCaption(-1), "Panel 0 Quick Results");
