@@ -323,7 +323,7 @@ TProject* OpenSampleProject(TStartupObjects& objects, TSRWMain& main) {
         }
     wall->Save();
     // In memory only, so the loadings and design pages open.
-    wall->WallPanels().push_back(std::make_unique<TWallPanel>());
+    wall->AddPanel();
     main.UpdateWallTabs(project.ActiveRevision());
     main.ShowProjectInfo();
     return &project;

@@ -139,12 +139,11 @@ std::vector<TICSRow> QuickICSRows(TWallPanel& panel, bool seismic) {
 TWallTotals WallTotals(const TWall& wall) {
     double area = 0, rein = 0, infill = 0;
     // Reinforcement area and infill are measured against the facing unit; a
-    // wall still without one shows them as nothing rather than failing the
-    // page it is shown on.
-    const bool unit = wall.WallSRWUnit() != nullptr;
+    // panel without one shows them as nothing rather than failing the page
+    // it is shown on.
     for (const auto& p : wall.WallPanels()) {
         area += p->Area();
-        if (!unit) continue;
+        if (!p->Wall() || !p->Wall()->WallSRWUnit()) continue;
         rein += p->ReinforcementArea();
         infill += p->InfillVolume();
     }
