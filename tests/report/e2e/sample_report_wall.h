@@ -40,8 +40,9 @@ struct TSampleShape {
     int Panels = 3;
     // Layers per panel; a panel of fewer courses takes fewer.
     int Layers = 3;
-    // Courses of the first panel; each next panel is two courses taller.
+    // Courses of the first panel; each next panel is CourseStep courses taller.
     int FirstCourses = 12;
+    int CourseStep = 2;
     bool Seismic = true;
     // The first panel without layers, so the wall has a conventional panel.
     bool PlainFirst = true;
@@ -73,7 +74,7 @@ public:
     TWallPanel& Panel(int number) { return *Wall->WallPanels()[static_cast<std::size_t>(number - 1)]; }
 
     // The panel's course count and its layers' courses, as built.
-    static int CoursesOf(int index, const TSampleShape& s) { return s.FirstCourses + 2 * index; }
+    static int CoursesOf(int index, const TSampleShape& s) { return s.FirstCourses + s.CourseStep * index; }
 
     TSampleShape Shape;
     kelto::test::TTempHome Home;
