@@ -95,7 +95,7 @@ void WritePanelSummary(TPDFReport& rep, TWallPanel& panel, int number) {
     };
     key("Panel", "#" + std::to_string(number) + " at Station " + Num(mcmeter, panel.LeftSide()));
     rep.AdvanceLine(line, 1);
-    key("Report Date", QLocale().toString(QDate::currentDate(), "MMMM dd, yyyy").toStdString());
+    key("Report Date", QLocale().toString(rep.TodayDate(), "MMMM dd, yyyy").toStdString());
     rep.AdvanceLine(line, 1);
     key("Design Standard", standard ? standard->Description() : std::string());
     rep.AdvanceLine(line, 1);

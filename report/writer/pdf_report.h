@@ -90,6 +90,8 @@ public:
     // Short date in the locale's format ("" for no date).
     std::string ShortDate(TDateTime d) const;
     std::string Today() const;
+    // "Today" as the report's clock gives it.
+    QDate TodayDate() const { return FClock(); }
     // Effective concrete depth: 0 when the panel does not use concrete
     // reinforcement. The stored ConcreteDepth is never changed.
     static double EffectiveConcreteDepth(const TWallPanel& p);

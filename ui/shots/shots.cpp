@@ -87,6 +87,9 @@
 #include "ui/services/message_service.h"
 #include "ui/wall_editor/walls_frame.h"
 #include "ui/widgets/veto_tab_bar.h"
+#include "report/writer/pdf_report.h"
+#include "tests/report/e2e/sample_report_wall.h"
+#include <QProcess>
 
 using namespace kelto;
 using namespace kelto::ui;
@@ -757,6 +760,28 @@ std::vector<TScreen> Screens() {
     return screens;
 }
 
+// The full design report of the sample report wall (its own home and
+// database, real engines), every option and panel, with each page rendered
+// at 96 ppi as report-NN.png. Returns false when a step failed.
+bool WriteSampleReport(const QString& folder) {
+    try {
+        report::test::TSampleReportWall sample;
+        const std::string path = (folder + "/report.pdf").toStdString();
+        report::TPDFReport rep(sample.Manager.get());
+        rep.SetReportOptions(report::TReportOptions{(1u << report::ReportOptionCount) - 1});
+        std::vector<int> panels;
+        for (int n = 1; n <= static_cast<int>(sample.Wall->WallPanels().size()); ++n) panels.push_back(n);
+        rep.Execute(*sample.Wall, path, panels);
+        std::cout << path << '\n';
+    } catch (const std::exception& e) {
+        std::cerr << "sample report: " << e.what() << '\n';
+        return false;
+    }
+    const int rc = QProcess::execute("pdftoppm", {"-r", "96", "-png", folder + "/report.pdf", folder + "/report"});
+    if (rc != 0) std::cerr << "pdftoppm failed (" << rc << ")\n";
+    return rc == 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -814,5 +839,8 @@ int main(int argc, char** argv) {
     }
     objects.Project.reset();
     objects.DataManager.reset();
+    if ((wanted.empty() || std::find(wanted.begin(), wanted.end(), "report") != wanted.end()) &&
+        !WriteSampleReport(folder))
+        status = 1;
     return status;
 }

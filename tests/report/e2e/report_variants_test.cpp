@@ -1,0 +1,147 @@
+// Whole reports of the sample wall in their other shapes, as real files:
+// the summary-only runs, the AS 4678 variant and its refused inputs.
+
+#include <gtest/gtest.h>
+
+#include <QLocale>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <regex>
+#include <string>
+
+#include "domain/project/wall_criteria.h"
+#include "report/writer/pdf_report.h"
+#include "tests/report/e2e/sample_report_wall.h"
+#include "tests/report/pdf/pdf_tools.h"
+
+namespace kelto::report {
+namespace {
+
+using namespace kelto::report::testing;
+using test::TSampleReportWall;
+using test::TSampleShape;
+
+std::string Squeezed(const std::string& s) { return std::regex_replace(s, std::regex("[ \t]+"), " "); }
+bool Has(const std::string& text, const std::string& what) { return Squeezed(text).find(what) != std::string::npos; }
+std::string FirstLine(const std::string& text) { return Squeezed(text.substr(0, text.find('\n'))); }
+
+int PageCount(const std::string& path) {
+    std::smatch m;
+    const std::string info = RunTool("pdfinfo", {path}).out;
+    return std::regex_search(info, m, std::regex("Pages:\\s+(\\d+)")) ? std::stoi(m[1]) : -1;
+}
+
+class ReportVariantTest : public kelto::test::TKeltoTest {
+protected:
+    void SetUp() override { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+
+    std::string Write(TSampleReportWall& sample, TReportOptions options, const std::vector<int>& panels) {
+        const std::string path = TempHome.Root() + "/report.pdf";
+        TPDFReport rep(sample.Manager.get(), {}, [] { return QDate(2024, 3, 5); });
+        rep.SetReportOptions(options);
+        rep.Execute(*sample.Wall, path, panels);
+        return path;
+    }
+};
+
+TEST_F(ReportVariantTest, PanelSummariesAloneGiveOnePageEachAndSkipPanelsTheWallLacks) {
+    TSampleShape shape;
+    shape.Panels = 4;
+    TSampleReportWall sample(shape);
+    std::string path = Write(sample, {rsPanelSummaryReport}, {2, 4});
+    ASSERT_EQ(PageCount(path), 2);
+    const char* const expected[] = {"#2 at Station 3.00", "#4 at Station 9.00"};
+    for (int p = 1; p <= 2; ++p) {
+        const std::string text = PdfText(path, p);
+        EXPECT_TRUE(Has(FirstLine(text), "Wall: East Terrace")) << text;
+        EXPECT_TRUE(Has(text, expected[p - 1])) << text;
+        EXPECT_FALSE(Has(text, "Site: Quay Road"));
+    }
+    // Panel 6 of a four-panel wall writes nothing.
+    path = Write(sample, {rsPanelSummaryReport}, {2, 6});
+    EXPECT_EQ(PageCount(path), 1);
+}
+
+TEST_F(ReportVariantTest, MaterialsSummaryHeadsOnlyItsOwnPagesWithSummary) {
+    TSampleReportWall sample;
+    const std::string path = Write(sample, {rsProjectSummaryReport, rsPanelSummaryReport}, {1, 3});
+    const int pages = PageCount(path);
+    ASSERT_GE(pages, 2);
+    int summaryPages = 0;
+    for (int p = 1; p <= pages; ++p) {
+        const std::string head = FirstLine(PdfText(path, p));
+        const bool summary = Has(head, " Summary");
+        if (summary) {
+            EXPECT_EQ(p, summaryPages + 1) << "a Summary page after the panel summaries";
+            ++summaryPages;
+        } else {
+            EXPECT_TRUE(Has(head, "Wall: East Terrace")) << head;
+        }
+    }
+    EXPECT_TRUE(Has(PdfText(path, pages), "#3 at Station 6.00"));
+}
+
+TEST_F(ReportVariantTest, AS4678WallPrintsFactoredSoilsCapacityRatiosAndItsClassLines) {
+    TSampleShape shape;
+    shape.Code = "AS4678";
+    shape.Panels = 2;
+    TSampleReportWall sample(shape);
+    sample.Wall->SetAusStructureClass(2);
+    sample.Wall->SetAusSeismicCategory(1);
+    sample.Wall->ReinforcedWallSoil()->SetAusClass(1);
+    const std::string path = Write(sample, TReportOptions{(1u << ReportOptionCount) - 1}, {1, 2});
+    ASSERT_TRUE(QpdfCheck(path));
+    const std::string text = PdfText(path);
+
+    // Reduction factor and factored angle atan(tan(phi) x factor) per class.
+    auto factor = [&](int cls) {
+        const auto wc = sample.Wall->FindFactor("phitanphi" + std::to_string(cls + 1));
+        return wc ? wc->TestValue() : 1.0;
+    };
+    auto factored = [&](int cls, double phi) {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%.2f %.2f", factor(cls),
+                      std::atan(std::tan(phi * M_PI / 180) * factor(cls)) * 180 / M_PI);
+        return std::string(buf);
+    };
+    ASSERT_NE(factor(1), 1.0) << "the wall carries the standard's soil factors";
+    EXPECT_TRUE(Has(text, "Infill (i) GRAVEL 34° 20.50 n/a n/a " + factored(1, 34)));
+    EXPECT_TRUE(Has(text, "Foundation (f) CLAY 28° 19.00 0.67 5.00 " + factored(0, 28)));
+    EXPECT_TRUE(Has(text, "Minimum Capacity Demand Ratios"));
+    EXPECT_FALSE(Has(text, "Minimum Factors of Safety"));
+    EXPECT_TRUE(Has(text, "NOTE A: Equations were utilized from document RW02"));
+    EXPECT_TRUE(Has(text, "RW03"));
+    EXPECT_TRUE(Has(text, "Structure Classification A2"));
+    EXPECT_TRUE(Has(text, "Seismic Category Ce"));
+    for (const PdfOutline& top : PdfOutlines(path))
+        for (const PdfOutline& kid : top.kids)
+            for (const PdfOutline& group : kid.kids) EXPECT_NE(group.title, "Crest Toppling") << top.title;
+}
+
+TEST_F(ReportVariantTest, AS4678ClassOutsideItsRangeIsRefusedWithoutAFile) {
+    TSampleShape shape;
+    shape.Code = "AS4678";
+    shape.Panels = 2;
+    TSampleReportWall sample(shape);
+    sample.Wall->SetAusStructureClass(3);
+    const std::string path = TempHome.Root() + "/refused.pdf";
+    TPDFReport rep(sample.Manager.get());
+    rep.SetReportOptions({rsPanelSummaryReport});
+    try {
+        rep.Execute(*sample.Wall, path, {2});
+        FAIL() << "no error";
+    } catch (const TKeltoException& e) {
+        // The engine or the summary refuses it first; either names the value.
+        std::string what = e.what();
+        std::transform(what.begin(), what.end(), what.begin(), [](unsigned char c) { return std::tolower(c); });
+        EXPECT_TRUE(Has(what, "structure class 3")) << e.what();
+    }
+    EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+}  // namespace
+}  // namespace kelto::report
