@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QMainWindow>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QStatusBar>
@@ -22,6 +24,7 @@
 #include "tests/ui/support/fake_services.h"
 #include "ui/dialogs/analysis_results/analysis_results_form.h"
 #include "ui/logic/design/design_controller.h"
+#include "ui/logic/key_codes.h"
 #include "ui/pages/design/design_analysis_view.h"
 #include "ui/pages/design/design_frame.h"
 #include "ui/services/message_service.h"
@@ -313,6 +316,43 @@ TEST_F(DesignRunTest, AnExceptionAtOnePanelKeepsTheEarlierPanelsAndRunsTheClosin
         const std::size_t analysed = Engine->Analysed.size();
         QTest::mouseClick(Find<QPushButton>("AnalyzePanelButton"), Qt::LeftButton);
         EXPECT_EQ(Engine->Analysed.size(), analysed + kPanels);
+    }
+}
+
+// "Analyze All" from the elevation pop-up (and so from its Edit-menu copy,
+// which triggers that item) analyses every panel with ICS left on; the button
+// analyses every panel with ICS off; "Analyze" analyses the marked panels.
+TEST_F(DesignRunTest, AnalysisMenuItemsCarryTheirOrigin) {
+    const auto item = [this](const char* text) {
+        for (QAction* a : Page->ElevationPopupMenu()->actions())
+            if (a->text().startsWith(text + QString("\t")) || a->text() == text) return a;
+        ADD_FAILURE() << text;
+        return static_cast<QAction*>(nullptr);
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> start;
+        std::size_t analysed;
+        bool icsAfter;
+    } cases[] = {
+        {"elevation Analyze All", [&] { item("Analyze All")->trigger(); }, kPanels, true},
+        {"Analyze All button", [&] { Start(TRun::AnalyzeAll); }, kPanels, false},
+        {"elevation Analyze", [&] { item("Analyze")->trigger(); }, 2, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Panels 2 and 3 marked with a click and a Shift-click.
+        Page->WallItemSelect(1, report::SelectInput{false, false, true});
+        Page->WallItemSelect(2, report::SelectInput{true, false, true});
+        ASSERT_EQ(Page->Controller()->SelectedPanels().size(), 2u);
+        Wall->SetIncludeICS(true);
+        Wall->Save();
+        Page->AnalysisView()->SetWall(Wall);
+        Engine->Analysed.clear();
+        c.start();
+        EXPECT_EQ(Engine->Analysed.size(), c.analysed);
+        EXPECT_EQ(Wall->IncludeICS(), c.icsAfter);
+        EXPECT_EQ(Page->AnalysisView()->IncludeICSChecked(), c.icsAfter);
     }
 }
 
