@@ -4,16 +4,35 @@
 #include <QCursor>
 #include <QEvent>
 #include <QMainWindow>
+#include <QPointer>
 #include <QStatusBar>
+#include <QWidget>
+
+#include <vector>
 
 namespace kelto::ui {
 namespace {
 
 // Swallows what the user does during a run; paints, resizes and timers pass,
-// so the window keeps painting and the list recolours as statuses change.
+// so the window keeps painting and the list recolours as statuses change. A
+// window's close is held, not lost: the run is never cut, and the window
+// closes once the command is over.
 class TInputSwallower : public QObject {
 public:
+    bool SwallowInput = true;
+    std::vector<QPointer<QWidget>> HeldCloses;
+
     bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Close) {
+            auto* w = qobject_cast<QWidget*>(watched);
+            if (!w || w->windowType() != Qt::Window || w->isModal()) return QObject::eventFilter(watched, event);
+            bool held = false;
+            for (const auto& p : HeldCloses) held = held || p == w;
+            if (!held) HeldCloses.emplace_back(w);
+            event->ignore();
+            return true;
+        }
+        if (!SwallowInput) return QObject::eventFilter(watched, event);
         switch (event->type()) {
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:
@@ -69,6 +88,7 @@ void TStatusBarProgress::Begin(const std::string&, int total) {
     FTotal = total;
     QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
     if (!FFilter) FFilter = std::make_unique<TInputSwallower>();
+    static_cast<TInputSwallower*>(FFilter.get())->SwallowInput = true;
     if (qApp) qApp->installEventFilter(FFilter.get());
 }
 
@@ -81,10 +101,29 @@ void TStatusBarProgress::Step(int k, int panel) {
 
 void TStatusBarProgress::End() {
     if (FDepth == 0 || --FDepth > 0) return;
-    if (qApp && FFilter) qApp->removeEventFilter(FFilter.get());
+    // Input reaches the window again (the closing steps may ask something);
+    // a close still waits for the command's end.
+    if (FFilter) static_cast<TInputSwallower*>(FFilter.get())->SwallowInput = false;
     if (QStatusBar* bar = MainStatusBar()) bar->clearMessage();
     QApplication::restoreOverrideCursor();
     FTotal = 0;
+    if (FScopes == 0) ReleaseHeld();
+}
+
+void TStatusBarProgress::ReleaseHeld() {
+    if (FDepth > 0 || !FFilter) return;
+    auto* filter = static_cast<TInputSwallower*>(FFilter.get());
+    if (qApp) qApp->removeEventFilter(filter);
+    std::vector<QPointer<QWidget>> held;
+    held.swap(filter->HeldCloses);
+    for (const QPointer<QWidget>& w : held)
+        if (w) QMetaObject::invokeMethod(w.data(), [w] { if (w) w->close(); }, Qt::QueuedConnection);
+}
+
+TCommandScope::TCommandScope() { ++StatusBarForm().Scopes(); }
+
+TCommandScope::~TCommandScope() {
+    if (--StatusBarForm().Scopes() == 0) StatusBarForm().ReleaseHeld();
 }
 
 } // namespace kelto::ui

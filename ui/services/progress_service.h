@@ -50,9 +50,14 @@ public:
     void End() override;
     // True while a run is in progress.
     bool Busy() const { return FDepth > 0; }
+    // Called when the run's command has finished: closes held during the
+    // run are carried out, once the event loop takes over again.
+    void ReleaseHeld();
+    int& Scopes() { return FScopes; }
 
 private:
     int FDepth = 0;
+    int FScopes = 0;
     int FTotal = 0;
     std::unique_ptr<QObject> FFilter;
 };
@@ -60,5 +65,16 @@ private:
 // True while the installed status-bar form runs; page commands that arrive
 // meanwhile are dropped.
 bool ProgressBusy();
+
+// Around a whole page command: a window close requested during one of its
+// runs waits until the command has also finished the steps that follow the
+// run (label, cursor, messages), then is carried out. Nested scopes count.
+class TCommandScope {
+public:
+    TCommandScope();
+    ~TCommandScope();
+    TCommandScope(const TCommandScope&) = delete;
+    TCommandScope& operator=(const TCommandScope&) = delete;
+};
 
 } // namespace kelto::ui

@@ -46,6 +46,25 @@ TEST_F(ProgressServiceTest, StatusBarFormShowsStepsHoldsOffInputAndRestoresAtThe
     EXPECT_EQ(edit->text(), "12");
 }
 
+TEST_F(ProgressServiceTest, ACloseDuringARunIsHeldUntilTheRunEnds) {
+    ui::TStatusBarProgress form;
+    QMainWindow window;
+    window.show();
+    Pump();
+    form.Begin("Analyze", 3);
+    form.Step(1, 1);
+    EXPECT_FALSE(window.close()) << "the run is never cut";
+    form.Step(2, 2);
+    EXPECT_TRUE(window.isVisible());
+    form.End();
+    EXPECT_TRUE(window.isVisible()) << "carried out once the event loop takes over";
+    Pump();
+    EXPECT_FALSE(window.isVisible());
+    // Without a run a close goes through at once.
+    window.show();
+    EXPECT_TRUE(window.close());
+}
+
 TEST_F(ProgressServiceTest, RunGuardEndsOnAnException) {
     try {
         ui::TProgressRun run("Generate", 3);

@@ -271,6 +271,7 @@ void TDesignAnalysisView::Run(F&& f) {
 }
 
 void TDesignAnalysisView::Analyze(TAnalyzeOrigin origin) {
+    TCommandScope scope;
     bool analysed = false;
     Run([&] {
         Controller().Analyze(origin, FSelected ? FSelected() : std::vector<int>{});
@@ -280,6 +281,7 @@ void TDesignAnalysisView::Analyze(TAnalyzeOrigin origin) {
 }
 
 void TDesignAnalysisView::FullOutput() {
+    TCommandScope scope;
     bool analysed = false;
     Run([&] {
         Controller().FullOutput(FSelected ? FSelected() : std::vector<int>{});

@@ -456,7 +456,9 @@ void TDesignFrame::InitDisplay(TWall* awall) {
         services.BeginRun = [](const std::string& caption, int total) { Progress().Begin(caption, total); };
         services.StepRun = [](int k, int panel) { Progress().Step(k, panel); };
         services.EndRun = [] { Progress().End(); };
-        services.Layout = [this](TWall& wall) -> TReinforceEngine& { return Manager().ReinforceEngine(wall); };
+        services.Layout = [this](TWall& wall) -> TReinforceEngine& {
+            return LayoutEngine ? LayoutEngine(wall) : Manager().ReinforceEngine(wall);
+        };
         services.Analysis = [] { return CurrentEngine(); };
         TDesignView view;
         view.PanelChanged = [this] { PanelChanged(); };
@@ -720,6 +722,7 @@ void TDesignFrame::CrossItemDoubleClick(int item) {
 
 void TDesignFrame::Run(const std::function<void(DesignController&)>& command) {
     if (!FController || ProgressBusy()) return;
+    TCommandScope scope;
     {
         THourglass hourglass;
         command(*FController);

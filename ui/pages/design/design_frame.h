@@ -23,6 +23,7 @@ class QPushButton;
 class QSlider;
 
 namespace kelto {
+class TReinforceEngine;
 class TReinforceManager;
 }
 
@@ -51,6 +52,9 @@ public:
     std::function<void()> PanelShown;
     // Recolours the panel list and redraws both drawings.
     void RefreshAfterAnalysis();
+    // The wall's layout engine; the main window's manager unless replaced
+    // (tests).
+    std::function<TReinforceEngine&(TWall&)> LayoutEngine;
     // The group letter prompt; the dialog unless replaced (tests).
     std::function<bool(std::string& group, std::string& desc)> GroupPrompt;
 

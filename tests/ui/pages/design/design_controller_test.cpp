@@ -379,6 +379,150 @@ TEST_F(DesignControllerTest, KeysWrapPanelsAndCoursesAndBlockLayerMovesAtTheEnds
     EXPECT_FALSE(C->Key(kCtrlFlag | (vk::F1 + 8), TDesignSender::Key, 2, false, false)) << "Ctrl+F9 is analysis";
 }
 
+// Every page code and menu-only code from each origin, on panel 1 with
+// panels 1 and 2 marked: which panels the command changed (courses, layers,
+// status) and where the selection went.
+TEST_F(DesignControllerTest, EveryCodeFromEveryOriginActsOnTheRightPanels) {
+    // CopiedLeft/Right: the neighbour and the current panel (PanelChanged).
+    enum Acts { None, CurrentOnly, Selected, CrossNarrows, CurrentAtMost, CopiedLeft, CopiedRight };
+    struct Row {
+        int code;
+        Acts acts;
+        bool handled;
+        std::function<void()> check;  // after the command, on any origin
+    };
+    const int F8 = vk::F1 + 7, F9 = vk::F1 + 8;
+    const auto currentIs = [this](int i) { return [this, i] { EXPECT_EQ(C->Panel(), Pn(i)); }; };
+    const auto asked = [this](const char* text) {
+        return [this, text] { EXPECT_NE(std::find(Shown.begin(), Shown.end(), text), Shown.end()) << text; };
+    };
+    const auto sorted = [this](int i) {
+        std::vector<int> c = Courses(i);
+        std::sort(c.begin(), c.end());
+        return c;
+    };
+    const std::vector<Row> rows = {
+        {kCtrlFlag | vk::Left, None, true, currentIs(0)},
+        {kCtrlFlag | vk::Right, None, true, currentIs(2)},
+        {F8, CrossNarrows, true, asked(kReplaceDesignText)},
+        {F9, None, false, {}},
+        {kCtrlFlag | F9, None, false, {}},
+        {kCtrlFlag | 'R', None, false, {}},
+        {kCtrlFlag | 'G', None, true, asked(kAutoGroupText)},
+        {kCtrlFlag | kShiftFlag | 'G', None, true, [this] {
+             for (int i = 0; i < N(); ++i) EXPECT_EQ(Pn(i)->GeoGroup(), 0) << i;
+         }},
+        {kCtrlFlag | 'I', None, false, {}},
+        {kShiftFlag | vk::Delete, CrossNarrows, true, {}},
+        {kCtrlFlag | 'U', CrossNarrows, true, [this] { EXPECT_EQ(Courses(1), (std::vector<int>{3, 5})); }},
+        {kCtrlFlag | 'D', CrossNarrows, true, [this] { EXPECT_EQ(Courses(1), (std::vector<int>{1, 3})); }},
+        {kCtrlFlag | 'L', CrossNarrows, true, {}},
+        // From every origin on the marked panels, from the selected course.
+        {8414, Selected, true, [this] { EXPECT_EQ(C->StartAt(), 0); }},
+        {kShiftFlag | vk::Left, None, true, currentIs(0)},
+        {kShiftFlag | vk::Right, None, true, currentIs(2)},
+        {kCtrlFlag | vk::Insert, Selected, true, {}},
+        {kCtrlFlag | vk::Delete, Selected, true, {}},
+        {kCtrlFlag | kShiftFlag | vk::Insert, Selected, true, {}},
+        {kCtrlFlag | kShiftFlag | vk::Delete, Selected, true, {}},
+        {kAltFlag | vk::Left, CopiedLeft, true, currentIs(0)},
+        {kAltFlag | vk::Right, CopiedRight, true, [this] {
+             EXPECT_EQ(C->Panel(), Pn(2));
+             EXPECT_EQ(Courses(2), Courses(1)) << "panel 1's design copied to the right";
+         }},
+        {kShiftFlag | vk::Up, None, true, [this] {
+             EXPECT_EQ(C->CourseRow(), 2);
+             EXPECT_EQ(C->Course(), 1) << "the current course stays";
+         }},
+        {kShiftFlag | vk::Down, None, true, [this] {
+             EXPECT_EQ(C->CourseRow(), 0);
+             EXPECT_EQ(C->Course(), 1);
+         }},
+        {kCtrlFlag | 'T', CurrentAtMost, true, {}},
+        {kCtrlFlag | kShiftFlag | 'S', CurrentAtMost, true, {}},
+        {kCtrlFlag | kShiftFlag | 'M', CurrentAtMost, true, {}},
+        {kCtrlFlag | vk::Up, CurrentOnly, true, [sorted] { EXPECT_EQ(sorted(1), (std::vector<int>{3, 4})); }},
+        {kCtrlFlag | vk::Down, CurrentOnly, true, [sorted] { EXPECT_EQ(sorted(1), (std::vector<int>{1, 4})); }},
+        {kCtrlFlag | vk::Add, CurrentOnly, true, [this] { EXPECT_NEAR(Pn(1)->Layers()[0]->Width(), 2.3, 1e-9); }},
+        {kCtrlFlag | vk::Subtract, CurrentOnly, true, [this] { EXPECT_NEAR(Pn(1)->Layers()[0]->Width(), 1.9, 1e-9); }},
+        {kDesignCtrlA, None, true, [this] {
+             EXPECT_EQ(C->Panels().Flags(), std::vector<bool>(static_cast<std::size_t>(N()), true));
+         }},
+        {kDesignCtrlC, None, true, [this] { EXPECT_EQ(C->CopyPanel(), Pn(1)); }},
+        {kDesignCtrlV, CrossNarrows, true, {}},
+    };
+    ASSERT_EQ(rows.size(), 34u);
+    for (const int code : DesignShortcuts())
+        EXPECT_EQ(std::count_if(rows.begin(), rows.end(), [code](const Row& r) { return r.code == code; }), 1) << code;
+
+    struct Snapshot {
+        int courses;
+        std::string status;
+        std::vector<std::pair<int, double>> layers;
+        bool operator==(const Snapshot&) const = default;
+    };
+    const auto snapshot = [this] {
+        std::vector<Snapshot> out;
+        for (int i = 0; i < N(); ++i) {
+            Snapshot s{Pn(i)->TotalCourses(), Pn(i)->Status(), {}};
+            for (const auto& l : Pn(i)->Layers()) s.layers.emplace_back(l->Course(), l->Width());
+            out.push_back(s);
+        }
+        return out;
+    };
+    for (const Row& row : rows) {
+        for (TDesignSender sender :
+             {TDesignSender::Key, TDesignSender::ElevationMenu, TDesignSender::CrossMenu, TDesignSender::EditMenu}) {
+            SCOPED_TRACE("code " + std::to_string(row.code) + " sender " + std::to_string(static_cast<int>(sender)));
+            // Panel 0 copied, every panel with layers at courses 2 and 4 of
+            // its own width; panel 1 current at course 2 with its first grid
+            // selected; panels 1 and 2 marked.
+            for (int i = 0; i < N(); ++i) {
+                Pn(i)->ClearLayers();
+                Lay(i, {2, 4}, 2.0 + 0.1 * i);
+            }
+            Wall->ClearGridGroups();
+            Pn(0)->SetGeoGroup(1);
+            Current(0);
+            C->Copy();
+            Current(1);
+            Mark({1, 2});
+            ASSERT_TRUE(C->CrossItemSelect(Pn(1)->TotalCourses() + 1, {}));
+            ASSERT_EQ(C->Course(), 1);
+            Shown.clear();
+            Answers = std::vector<int>(8, mbYes);
+            const auto before = snapshot();
+
+            bool handled = true;
+            try {
+                handled = C->Key(row.code, sender, 2, false, false);
+            } catch (const TKeltoWarning&) {
+                // A course already made short refuses the split: still the
+                // current panel's own command.
+                EXPECT_EQ(row.acts, CurrentAtMost);
+            }
+            EXPECT_EQ(handled, row.handled);
+
+            const auto after = snapshot();
+            std::vector<int> changed;
+            for (int i = 0; i < N() && i < static_cast<int>(before.size()); ++i)
+                if (!(before[i] == after[i])) changed.push_back(i);
+            switch (row.acts) {
+            case None: EXPECT_TRUE(changed.empty()); break;
+            case CurrentOnly: EXPECT_EQ(changed, (std::vector<int>{1})); break;
+            case Selected: EXPECT_EQ(changed, (std::vector<int>{1, 2})); break;
+            case CrossNarrows:
+                EXPECT_EQ(changed, (sender == TDesignSender::CrossMenu ? std::vector<int>{1} : std::vector<int>{1, 2}));
+                break;
+            case CurrentAtMost: EXPECT_TRUE(changed.empty() || changed == std::vector<int>{1}); break;
+            case CopiedLeft: EXPECT_EQ(changed, (std::vector<int>{0, 1})); break;
+            case CopiedRight: EXPECT_EQ(changed, (std::vector<int>{1, 2})); break;
+            }
+            if (row.check) row.check();
+        }
+    }
+}
+
 TEST_F(DesignControllerTest, LengthStepsStopAtTwiceTheHeightAndAtTheRoundedMinimum) {
     Lay(0, {2}, 2 * Pn(0)->Height() - 0.1);
     const int total = Pn(0)->TotalCourses();
