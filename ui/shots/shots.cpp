@@ -118,7 +118,10 @@ constexpr int kReportPictureHeight = 288;
 TWall* DrawingWall(TProject& project, int unitType = 0) {
     static std::map<int, TWall*> walls;
     TWall*& wall = walls[unitType];
-    if (wall) return wall;
+    // A screen that reopens the project frees its walls: use the remembered
+    // wall only while the open revision still lists it.
+    for (const auto& w : project.ActiveRevision()->Walls())
+        if (w.get() == wall) return wall;
     wall = project.ActiveRevision()->AddWall("Drawing Wall " + std::to_string(unitType));
     wall->SetIncludeDrainage(true);
     wall->SetUseChimneyDrain(unitType == 0);

@@ -179,7 +179,9 @@ TEST_F(FullReportTest, OutlineTreeIsInReportOrderAndEveryEntryLandsOnItsTitlesPa
             ASSERT_NE(group, nullptr);
             EXPECT_NE(Child(group->kids, "General Equations"), nullptr);
             EXPECT_NE(Child(group->kids, "Base Sliding"), nullptr);
-            if (n > 1) EXPECT_NE(Child(group->kids, "Internal Sliding"), nullptr);
+            if (n > 1) {
+                EXPECT_NE(Child(group->kids, "Internal Sliding"), nullptr);
+            }
         }
     }
 

@@ -307,7 +307,9 @@ TEST_F(DesignRunTest, AnExceptionAtOnePanelKeepsTheEarlierPanelsAndRunsTheClosin
                 EXPECT_EQ(p.Layers().size(), 3u) << "later panels keep their layout";
             }
         }
-        if (run == TRun::AnalyzeAll) EXPECT_EQ(closingSteps, 1);
+        if (run == TRun::AnalyzeAll) {
+            EXPECT_EQ(closingSteps, 1);
+        }
         EXPECT_FALSE(Page->WorkingLabel()->isVisible());
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
         EXPECT_EQ(Window->statusBar()->currentMessage(), "");
