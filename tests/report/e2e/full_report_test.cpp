@@ -103,23 +103,30 @@ TEST_F(FullReportTest, DocumentIsLetterWithTheWallsIdentityAndEveryPageFramedBut
     EXPECT_TRUE(Has(info, "Subject: East Terrace\n"));
     EXPECT_TRUE(Has(info, "Page size: 612 x 792 pts (letter)"));
 
-    // The three panel summaries come first, then the title page.
+    // The materials summary comes first, headed "Summary", then the three
+    // panel summaries, then the title page.
     const int title = PageOf("Site: Quay Road");
-    ASSERT_GT(title, 3);
+    const int panelSummaries = PageOf("Report Date");
+    ASSERT_GT(panelSummaries, 1);
+    ASSERT_GT(title, panelSummaries + 2);
     EXPECT_TRUE(Has(Page(title), "Project: 2417 - Harbour Steps"));
     EXPECT_FALSE(Has(Page(title), "Printed"));
     for (int p = 1; p <= Pages; ++p) {
         if (p == title) continue;
         SCOPED_TRACE("page " + std::to_string(p));
+        const bool materials = p < panelSummaries;
         EXPECT_TRUE(Has(Page(p), "Project: 2417 - Harbour Steps [Rev. 1]"));
-        EXPECT_TRUE(Has(Page(p), "Wall: East Terrace"));
+        EXPECT_EQ(Has(Page(p), "Wall: East Terrace"), !materials);
+        if (materials) {
+            EXPECT_TRUE(Has(Page(p), "Summary"));
+        }
         EXPECT_TRUE(Has(Page(p), "Page " + std::to_string(p) + " "));
         EXPECT_TRUE(Has(Page(p), "Printed 3/5/24"));
     }
     EXPECT_EQ(PageOf("Project Information"), title + 1);
     // The panel summaries date themselves by the report's clock, as the
     // footer does, not by the machine's.
-    EXPECT_TRUE(Has(Page(1), "Report Date March 05, 2024"));
+    EXPECT_TRUE(Has(Page(panelSummaries), "Report Date March 05, 2024"));
 }
 
 std::vector<std::string> Titles(const std::vector<PdfOutline>& list) {
@@ -379,11 +386,12 @@ TEST_F(FullReportTest, DrawingsAreAtTheirPixelSizeAndNinetySixPpi) {
         if (w == 720 && h == 288) ++wide;
         if (w == 237 && h == 237) ++squares;
     }
-    // Station and panel drawings, and each panel's cross-section with its
-    // static and seismic circles when it has any.
+    // The tallest panel's section in the project summary, the station and
+    // panel drawings, and each panel's cross-section with its static and
+    // seismic circles when it has any.
     int sections = 0;
     for (int n = 1; n <= 3; ++n) sections += Sample->Panel(n).StabilityResults().empty() ? 1 : 3;
-    EXPECT_EQ(wide, 2 + sections);
+    EXPECT_EQ(wide, 3 + sections);
     // One square a panel summary: Trunc(7.5 x 96 x 0.33).
     EXPECT_EQ(squares, 3);
 }
