@@ -325,13 +325,21 @@ void CircleSlices(const TSnapshot& s, const TChord& ch, const TCircle& c, TSlice
         slope[i] = (bot[i] - bot[i - 1]) / dxDiv[i];
         W[i] = (h[i] + h[i - 1]) / 2 * thick * gamma[i];
     }
+    // Each function over all the slices before the next one: the calls of
+    // one sweep do not wait on each other, where atan, then sin and cos of
+    // its result, then the sine of that times tan phi would wait in turn.
+    double* __restrict alpha = sl.alpha;
+    const double* __restrict dx = sl.dx;
+    for (i = 1; i <= n; ++i) alpha[i] = dx[i] == 0 ? 0.0 : std::atan(slope[i]);
+    double* __restrict cosA = sl.cosA;
+    double* __restrict sinA = sl.sinA;
     for (i = 1; i <= n; ++i) {
-        const double alpha = sl.dx[i] == 0 ? 0.0 : std::atan(slope[i]);
-        sl.alpha[i] = alpha;
-        sl.cosA[i] = std::cos(alpha);
-        sl.sinA[i] = std::sin(alpha);
-        sl.sinT[i] = std::sin(alpha * sl.tanM[i]);
+        cosA[i] = std::cos(alpha[i]);
+        sinA[i] = std::sin(alpha[i]);
     }
+    double* __restrict sinT = sl.sinT;
+    const double* __restrict tanM = sl.tanM;
+    for (i = 1; i <= n; ++i) sinT[i] = std::sin(alpha[i] * tanM[i]);
 }
 
 double SumFSOf(const TSnapshot& s, const TSlices& sl, bool seismic) {
