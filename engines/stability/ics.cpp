@@ -328,15 +328,14 @@ void CircleSlices(const TSnapshot& s, const TChord& ch, const TCircle& c, TSlice
     // Each function over all the slices before the next one: the calls of
     // one sweep do not wait on each other, where atan, then sin and cos of
     // its result, then the sine of that times tan phi would wait in turn.
+    // sincos gives the bits of sin and cos (the C library works both out
+    // the same way; the compiler merged the two calls into it before).
     double* __restrict alpha = sl.alpha;
     const double* __restrict dx = sl.dx;
     for (i = 1; i <= n; ++i) alpha[i] = dx[i] == 0 ? 0.0 : std::atan(slope[i]);
     double* __restrict cosA = sl.cosA;
     double* __restrict sinA = sl.sinA;
-    for (i = 1; i <= n; ++i) {
-        cosA[i] = std::cos(alpha[i]);
-        sinA[i] = std::sin(alpha[i]);
-    }
+    for (i = 1; i <= n; ++i) ::sincos(alpha[i], &sinA[i], &cosA[i]);
     double* __restrict sinT = sl.sinT;
     const double* __restrict tanM = sl.tanM;
     for (i = 1; i <= n; ++i) sinT[i] = std::sin(alpha[i] * tanM[i]);
