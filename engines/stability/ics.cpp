@@ -32,6 +32,16 @@
 #include "engines/stability/stability_searches.h"
 #include "engines/worker_pool.h"
 
+// The slice trigonometry calls these some 200,000 times a search: straight
+// through their resolved addresses, not through the linkage table's stubs.
+#if defined(__GNUC__) && !defined(__clang__)
+extern "C" {
+double atan(double) noexcept __attribute__((noplt));
+double sin(double) noexcept __attribute__((noplt));
+void sincos(double, double*, double*) noexcept __attribute__((noplt));
+}
+#endif
+
 namespace kelto {
 
 namespace {
