@@ -338,8 +338,9 @@ void CircleSlices(const TSnapshot& s, const TChord& ch, const TCircle& c, TSlice
     // Each function over all the slices before the next one: the calls of
     // one sweep do not wait on each other, where atan, then sin and cos of
     // its result, then the sine of that times tan phi would wait in turn.
-    // sincos gives the bits of sin and cos (the C library works both out
-    // the same way; the compiler merged the two calls into it before).
+    // sincos gives the bits of sin and cos: the C library works both out
+    // the same way, and the compiler turns sin and cos of one value into
+    // this call where it sees them side by side.
     double* __restrict alpha = sl.alpha;
     const double* __restrict dx = sl.dx;
     for (i = 1; i <= n; ++i) alpha[i] = dx[i] == 0 ? 0.0 : std::atan(slope[i]);
