@@ -25,6 +25,15 @@
 // memory allocated while it is searched (peak_MB, counted by the allocation
 // functions of this program) and the growth of the process's peak resident
 // size (rss_growth_MB); the target is under 50 MB.
+//
+// KELTO_ICS_SEARCHES=n: instead of the benchmarks, searches BM_ICSPanel's
+// panel n times with one worker after one search to warm up, then the 40
+// panels of BM_ICSWall once, and prints the time per panel search and a
+// hash of every result bit of both. A fixed amount of work, for counters
+// that do not depend on the machine's load (perf stat -e
+// instructions,cycles, or valgrind's instruction count: the difference
+// between n and 0 divided by n is one search), and for comparing the
+// results of two builds.
 
 #include <benchmark/benchmark.h>
 
@@ -332,6 +341,41 @@ int ExtremeChild(int workers) {
 
 constexpr const char* ExtremeVariable = "KELTO_ICS_EXTREME_WORKERS";
 
+constexpr const char* SearchesVariable = "KELTO_ICS_SEARCHES";
+
+std::uint64_t Hash(const std::vector<std::uint64_t>& bits) {
+    std::uint64_t h = 14695981039346656037ull;
+    for (std::uint64_t b : bits)
+        for (int i = 0; i < 8; ++i) h = (h ^ (b >> (8 * i) & 0xFF)) * 1099511628211ull;
+    return h;
+}
+
+// The fixed amount of work of KELTO_ICS_SEARCHES, in this process.
+int FixedSearches(int searches) {
+    bench::TBenchDatabase database(false);
+    TICSBench b(1);
+    TWallPanel& panel = AddPanel(b.Wall, b.Rein, 0, 30, 6, 5);
+    std::vector<TWallPanel*> wall;
+    for (int i = 0; i < 40; ++i) wall.push_back(&AddPanel(b.Wall, b.Rein, i + 1, 20 + (i * 7) % 11, 5, 4));
+    b.Wall.SavePanels();
+    auto search = [&] {
+        panel.SetStatus("PEND");
+        b.Ics.ExecuteICS(panel);
+    };
+    search();
+    const auto t0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < searches; ++i) search();
+    const double ms = Seconds(std::chrono::steady_clock::now() - t0) * 1000.0 / std::max(searches, 1);
+    const std::uint64_t panelBits = Hash(Fingerprint({&panel}));
+    for (TWallPanel* p : wall) {
+        p->SetStatus("PEND");
+        b.Ics.ExecuteICS(*p);
+    }
+    std::printf("%d searches, %.4f ms per search; results %016llx, wall of 40 panels %016llx\n", searches, ms,
+                static_cast<unsigned long long>(panelBits), static_cast<unsigned long long>(Hash(Fingerprint(wall))));
+    return 0;
+}
+
 // Starts this program again to search the extreme panel with `workers`.
 bool RunExtremeChild(int workers, double& peak, double& rss, double& results) {
     int fds[2];
@@ -379,5 +423,7 @@ BENCHMARK(BM_ICSExtreme)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseReal
 
 int main(int argc, char** argv) {
     if (const char* workers = std::getenv(kelto::ExtremeVariable)) return kelto::ExtremeChild(std::atoi(workers));
+    if (const char* searches = std::getenv(kelto::SearchesVariable))
+        return kelto::FixedSearches(std::atoi(searches));
     return kelto::bench::Main(argc, argv);
 }

@@ -32,6 +32,16 @@
 #include "engines/stability/stability_searches.h"
 #include "engines/worker_pool.h"
 
+// The slice trigonometry calls these some 200,000 times a search: straight
+// through their resolved addresses, not through the linkage table's stubs.
+#if defined(__GNUC__) && !defined(__clang__)
+extern "C" {
+double atan(double) noexcept __attribute__((noplt));
+double sin(double) noexcept __attribute__((noplt));
+void sincos(double, double*, double*) noexcept __attribute__((noplt));
+}
+#endif
+
 namespace kelto {
 
 namespace {
@@ -325,13 +335,21 @@ void CircleSlices(const TSnapshot& s, const TChord& ch, const TCircle& c, TSlice
         slope[i] = (bot[i] - bot[i - 1]) / dxDiv[i];
         W[i] = (h[i] + h[i - 1]) / 2 * thick * gamma[i];
     }
-    for (i = 1; i <= n; ++i) {
-        const double alpha = sl.dx[i] == 0 ? 0.0 : std::atan(slope[i]);
-        sl.alpha[i] = alpha;
-        sl.cosA[i] = std::cos(alpha);
-        sl.sinA[i] = std::sin(alpha);
-        sl.sinT[i] = std::sin(alpha * sl.tanM[i]);
-    }
+    // Each function over all the slices before the next one: the calls of
+    // one sweep do not wait on each other, where atan, then sin and cos of
+    // its result, then the sine of that times tan phi would wait in turn.
+    // sincos gives the bits of sin and cos: the C library works both out
+    // the same way, and the compiler turns sin and cos of one value into
+    // this call where it sees them side by side.
+    double* __restrict alpha = sl.alpha;
+    const double* __restrict dx = sl.dx;
+    for (i = 1; i <= n; ++i) alpha[i] = dx[i] == 0 ? 0.0 : std::atan(slope[i]);
+    double* __restrict cosA = sl.cosA;
+    double* __restrict sinA = sl.sinA;
+    for (i = 1; i <= n; ++i) ::sincos(alpha[i], &sinA[i], &cosA[i]);
+    double* __restrict sinT = sl.sinT;
+    const double* __restrict tanM = sl.tanM;
+    for (i = 1; i <= n; ++i) sinT[i] = std::sin(alpha[i] * tanM[i]);
 }
 
 double SumFSOf(const TSnapshot& s, const TSlices& sl, bool seismic) {

@@ -281,6 +281,23 @@ TEST_P(ICSSearchCaseTest, SearchAndEveryCircleEqualTheTranscription) {
     }
 }
 
+
+// The static pass alone (whose kept terms are laid out for one pass), and
+// both passes with no term kept, so that every repetition works its
+// circles out afresh: each against the transcription, bit for bit.
+TEST_P(ICSSearchCaseTest, StaticAloneAndTermsWorkedOutAfreshEqualTheTranscription) {
+    const TPanelCase& c = GetParam();
+    for (const bool seismic : {false, true})
+        for (const std::size_t budget : {TICS().MaxKeptTerms, std::size_t{0}}) {
+            SCOPED_TRACE(std::string(seismic ? "seismic" : "static") + ", budget " + std::to_string(budget));
+            ICS->MaxKeptTerms = budget;
+            TWallPanel& p = Build(c, seismic);
+            ICS->ExecuteICS(p);
+            const TSearchResult expected = Reference(p).Search("PEND");
+            EXPECT_EQ(expected.HasSeismic, seismic);
+            ExpectSameSearch(p, expected);
+        }
+}
 INSTANTIATE_TEST_SUITE_P(Panels, ICSSearchCaseTest, ::testing::ValuesIn(kPanels),
                          [](const auto& info) { return std::string(info.param.Name); });
 
