@@ -3,6 +3,7 @@
 // command acts on, what is stored, and the page keys.
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <memory>
@@ -328,6 +329,39 @@ TEST_F(DesignControllerTest, GenerateAsksOnceAboutTheCurrentPanelAndStepsEachSel
     EXPECT_EQ(Pn(0)->Status(), "PEND");
     EXPECT_EQ(Runs.back(), "end");
     EXPECT_EQ(Working, (std::vector<bool>{true, false}));
+}
+
+// Generate over several panels reaches the database in one commit; a
+// warning at one panel still keeps what the panels before it stored.
+TEST_F(DesignControllerTest, GenerateOverSeveralPanelsCommitsOnceAndKeepsTheEarlierPanelsOnAWarning) {
+    int commits = 0;
+    sqlite3_commit_hook(
+        Mgr->Handle(),
+        [](void* count) {
+            ++*static_cast<int*>(count);
+            return 0;
+        },
+        &commits);
+    Mark({0, 1, 2});
+    C->Generate(TDesignSender::Button, 2);
+    EXPECT_EQ(commits, 1);
+    ExpectStored({0, 1, 2});
+
+    for (int i : {0, 1, 2}) {
+        Pn(i)->ClearLayers();
+        Lay(i, {1});
+    }
+    commits = 0;
+    Layout.ThrowAfter = 2;
+    Answers = {mbYes};
+    EXPECT_THROW(C->Generate(TDesignSender::Button, 1), TKeltoWarning);
+    sqlite3_commit_hook(Mgr->Handle(), nullptr, nullptr);
+    EXPECT_EQ(commits, 1);
+    EXPECT_EQ(Mgr->TransactionDepth(), 0);
+    EXPECT_NE(Courses(0), (std::vector<int>{1})) << "the first panel was laid out";
+    EXPECT_EQ(Courses(1), (std::vector<int>{1}));
+    EXPECT_EQ(Courses(2), (std::vector<int>{1}));
+    ExpectStored({0});
 }
 
 TEST_F(DesignControllerTest, GenerateRefusesWithoutReinforcementsAndFromACourseResetsStartAt) {
