@@ -412,6 +412,7 @@ void DesignController::MoveLayers(int direction, TDesignSender sender) {
 }
 
 void DesignController::MinimizeLengths(TDesignSender sender, bool uniformChecked) {
+    if (!FPanel) return;
     ClearGroupsIfAuto();
     TAnalysisEngine* engine = Analysis();
     if (engine) engine->SetUniformReinforcement(false);
