@@ -409,7 +409,8 @@ QWidget* DialogShot(TShotContext& c, int tab = -1) {
 
 // A project of the standard of code, in imperial display or not, with one
 // wall faced by a block of the seeded catalogue, shown on wall page tab.
-QWidget* ShowWallPage(TShotContext& c, const std::string& code, bool imperial, int tab) {
+QWidget* ShowWallPage(TShotContext& c, const std::string& code, bool imperial, int tab,
+                      const std::string& unitName = "Generic Block 200") {
     // Leave the walls of the project about to be replaced.
     c.Main->ContentTab()->SelectQuietly(0);
     c.Main->ContentTabChange();
@@ -427,7 +428,7 @@ QWidget* ShowWallPage(TShotContext& c, const std::string& code, bool imperial, i
     c.Project = &project;
     TWall* wall = project.ActiveRevision()->AddWall("North Wall");
     for (const auto& unit : SRWGlobalData().SRWUnits())
-        if (unit->Name() == "Generic Block 200") {
+        if (unit->Name() == unitName) {
             auto copy = std::make_unique<TWallSRWUnit>();
             copy->CopyFrom(*unit);
             wall->SetWallSRWUnit(std::move(copy));
@@ -600,9 +601,18 @@ std::vector<TScreen> Screens() {
                            QApplication::processEvents();
                            return c.Main;
                        }});
-    for (const char* code : {"NCMA3", "AASHTO"})
-        screens.push_back({std::string("design_page_") + code, [code](TShotContext& c) -> QWidget* {
-                               ShowWallPage(c, code, std::string(code) == "AASHTO", 0);
+    const struct {
+        const char* Name;
+        const char* Code;
+        const char* Unit;
+    } designWalls[] = {{"design_page_NCMA3", "NCMA3", "Generic Block 200"},
+                       {"design_page_AASHTO", "AASHTO", "Generic Block 200"},
+                       {"design_page_AS4678", "AS4678", "Generic Block 200"},
+                       {"design_page_wire_mesh", "NCMA3", "Generic Wire Mesh 450"}};
+    for (const auto& w : designWalls)
+        screens.push_back({w.Name, [w](TShotContext& c) -> QWidget* {
+                               const std::string code = w.Code;
+                               ShowWallPage(c, code, code == "AASHTO", 0, w.Unit);
                                TWall* wall = c.Project->ActiveRevision()->Walls()[0];
                                const double rows[][3] = {{0, 1.2, 0.0}, {6, 2.6, 0.0}, {14, 3.4, -0.4}, {22, 2.4, -0.2}};
                                for (const auto& r : rows) {

@@ -412,6 +412,7 @@ void DesignController::MoveLayers(int direction, TDesignSender sender) {
 }
 
 void DesignController::MinimizeLengths(TDesignSender sender, bool uniformChecked) {
+    if (!FPanel) return;
     ClearGroupsIfAuto();
     TAnalysisEngine* engine = Analysis();
     if (engine) engine->SetUniformReinforcement(false);
@@ -468,6 +469,10 @@ void DesignController::Generate(TDesignSender sender, int bias) {
     TWallPanel* current = FPanel;
     {
         RunGuard run(FServices, "Generate", static_cast<int>(targets.size()));
+        // One commit for the whole run: each panel's generation nests in it.
+        // A warning or fault at one panel still commits what the earlier
+        // panels stored, as the guard commits on every way out.
+        TGenerationTransaction generation;
         int k = 0;
         for (TWallPanel* p : targets) {
             run.Step(++k, PanelPosition(p) + 1);
@@ -479,6 +484,7 @@ void DesignController::Generate(TDesignSender sender, int bias) {
             Layout().ReinforceWall(&FWall, p, bias, FStartAt);
             p->Save();
         }
+        generation.Commit();
     }
     RunView(FView.PanelChanged);
 }

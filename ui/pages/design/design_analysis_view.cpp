@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QHeaderView>
 #include <QSplitter>
 #include <QVBoxLayout>
 
@@ -67,10 +68,11 @@ TDesignAnalysisView::TDesignAnalysisView(QWidget* parent) : QWidget(parent) {
     DetailsButton = new QPushButton("Full Output", analysis);
     DetailsButton->setObjectName("DetailsButton");
     auto* ag = new QGridLayout(analysis);
-    ag->addWidget(ICSCheck, 0, 0, 1, 3);
+    // Two columns, so the pane leaves the drawings their width.
+    ag->addWidget(ICSCheck, 0, 0);
+    ag->addWidget(DetailsButton, 0, 1);
     ag->addWidget(AnalyzePanelButton, 1, 0);
     ag->addWidget(AnalyzeAllButton, 1, 1);
-    ag->addWidget(DetailsButton, 1, 2);
 
     FAashtoBox = new QGroupBox("AASHTO", this);
     FAashtoBox->setObjectName("AashtoBox");
@@ -129,6 +131,14 @@ TDesignAnalysisView::TDesignAnalysisView(QWidget* parent) : QWidget(parent) {
                                  {1, 2, 3});
     ICSListview = new TResultList(this, "ICSListview", {{"Radius Point", 15}, {"Entry", 9}, {"Exit", 9}, {"F.S.", 0}},
                                   {1, 2, 3});
+    // Numbers take what they need; the names get the rest and show in
+    // full as a tip where the pane is too narrow for them.
+    for (TResultList* list : {FSListView, ICSListview}) {
+        list->header()->setStretchLastSection(false);
+        list->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+        for (int i = 1; i < list->columnCount(); ++i)
+            list->header()->setSectionResizeMode(i, QHeaderView::ResizeToContents);
+    }
     auto* icsPart = new QWidget(this);
     auto* iv = new QVBoxLayout(icsPart);
     iv->setContentsMargins(0, 0, 0, 0);
@@ -327,7 +337,8 @@ void TDesignAnalysisView::ShowQuickResults() {
             if (r.Heading)
                 FSListView->AddHeading(r.Caption);
             else
-                FSListView->AddRow({r.Caption, r.Layer, r.Course, r.Value}, r.Pass ? 1 : 0);
+                FSListView->AddRow({r.Caption, r.Layer, r.Course, r.Value}, r.Pass ? 1 : 0)
+                    ->setToolTip(0, QString::fromStdString(r.Caption));
         }
         for (const TICSRow& r : QuickICSRows(*FPanel, SeismicChecked()))
             ICSListview->AddRow({r.Radius, r.Entry, r.Exit, r.FS}, r.Pass ? 1 : 0);

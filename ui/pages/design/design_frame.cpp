@@ -259,8 +259,10 @@ void TDesignFrame::BuildControls() {
     FAnalysis = new TDesignAnalysisView(FAnalysisHost);
     hostLayout->addWidget(FAnalysis);
     WireAnalysis();
-    right->setStretchFactor(0, 3);
-    right->setStretchFactor(1, 2);
+    // The drawings take what the window gains; the pane starts narrow.
+    right->setStretchFactor(0, 1);
+    right->setStretchFactor(1, 0);
+    right->setSizes({700, 310});
     root->addWidget(right, 1);
 
     setTabOrder(FCourseCombo, FReinCombo);
@@ -682,7 +684,11 @@ void TDesignFrame::WireAnalysis() {
         FCrossView->Refresh();
     };
     AnalysisKey = [this](int code) { return FAnalysis->HandleKey(code); };
-    PanelShown = [this] { FAnalysis->ShowPanel(Panel()); };
+    // Block, split, merge and layout edits all change the wall's totals.
+    PanelShown = [this] {
+        FAnalysis->ShowPanel(Panel());
+        FAnalysis->ShowQuantities();
+    };
 }
 
 // The pop-up and Edit-menu items of the analysis tell where they came from:

@@ -3,6 +3,7 @@
 // command acts on, what is stored, and the page keys.
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <memory>
@@ -14,6 +15,7 @@
 #include "domain/project/wall_reinforcement.h"
 #include "engines/layout/reinforce_engine.h"
 #include "engines/panelize/panelize.h"
+#include "tests/engines/fake_analysis_engine.h"
 #include "tests/engines/panelize/panelizer_fixture.h"
 #include "ui/logic/design/design_controller.h"
 #include "ui/logic/design/grid_group_report.h"
@@ -61,12 +63,13 @@ public:
         for (int c = 1; c <= top; c += 2) AddGrid(*p, c - 1, Rein, 0);
         return true;
     }
-    double CalcReinforcementLength(TWall&, TWallPanel&, int, bool minonly) override {
-        return minonly ? MinLength - 0.1 : MinLength;
+    double CalcReinforcementLength(TWall&, TWallPanel&, int course, bool minonly) override {
+        return minonly ? MinLength - 0.1 : MinLength + Slope * course;
     }
 
     std::vector<std::string> Calls;
     double MinLength = 1.23;
+    double Slope = 0;  // the full length grows by this much per course number
     int ThrowAfter = -1;
     TWallReinforcement* Rein = nullptr;
 
@@ -117,6 +120,7 @@ protected:
         s.StepRun = [this](int k, int p) { Runs.push_back("step " + std::to_string(k) + " " + std::to_string(p)); };
         s.EndRun = [this] { Runs.push_back("end"); };
         s.Layout = [this](TWall&) -> TReinforceEngine& { return Layout; };
+        s.Analysis = [this] { return &Engine; };
         TDesignView v;
         v.Working = [this](bool on) { Working.push_back(on); };
         v.DisplayPanels = [this] { ++Displayed; };
@@ -179,8 +183,16 @@ protected:
         }
     }
 
+    // The stored panels as SavePanels left them.
+    TWallPanelList Reloaded() {
+        TWallPanelList stored;
+        TWallPanel::LoadList(Wall, stored);
+        return stored;
+    }
+
     TPanelizer Panelizer;
     TScriptedLayout Layout;
+    TFakeAnalysisEngine Engine;
     std::unique_ptr<DesignController> C;
     std::vector<std::string> Shown;
     std::vector<int> Answers;
@@ -328,6 +340,39 @@ TEST_F(DesignControllerTest, GenerateAsksOnceAboutTheCurrentPanelAndStepsEachSel
     EXPECT_EQ(Pn(0)->Status(), "PEND");
     EXPECT_EQ(Runs.back(), "end");
     EXPECT_EQ(Working, (std::vector<bool>{true, false}));
+}
+
+// Generate over several panels reaches the database in one commit; a
+// warning at one panel still keeps what the panels before it stored.
+TEST_F(DesignControllerTest, GenerateOverSeveralPanelsCommitsOnceAndKeepsTheEarlierPanelsOnAWarning) {
+    int commits = 0;
+    sqlite3_commit_hook(
+        Mgr->Handle(),
+        [](void* count) {
+            ++*static_cast<int*>(count);
+            return 0;
+        },
+        &commits);
+    Mark({0, 1, 2});
+    C->Generate(TDesignSender::Button, 2);
+    EXPECT_EQ(commits, 1);
+    ExpectStored({0, 1, 2});
+
+    for (int i : {0, 1, 2}) {
+        Pn(i)->ClearLayers();
+        Lay(i, {1});
+    }
+    commits = 0;
+    Layout.ThrowAfter = 2;
+    Answers = {mbYes};
+    EXPECT_THROW(C->Generate(TDesignSender::Button, 1), TKeltoWarning);
+    sqlite3_commit_hook(Mgr->Handle(), nullptr, nullptr);
+    EXPECT_EQ(commits, 1);
+    EXPECT_EQ(Mgr->TransactionDepth(), 0);
+    EXPECT_NE(Courses(0), (std::vector<int>{1})) << "the first panel was laid out";
+    EXPECT_EQ(Courses(1), (std::vector<int>{1}));
+    EXPECT_EQ(Courses(2), (std::vector<int>{1}));
+    ExpectStored({0});
 }
 
 TEST_F(DesignControllerTest, GenerateRefusesWithoutReinforcementsAndFromACourseResetsStartAt) {
@@ -547,6 +592,239 @@ TEST_F(DesignControllerTest, PanelAndCourseMergesRefuseWideSelections) {
     MarkCourses({0, 1, 2});
     EXPECT_THROW(C->MergeCourses(), TKeltoWarning);
     EXPECT_EQ(Pn(0)->TotalCourses(), courses);
+}
+
+TEST_F(DesignControllerTest, MinimizeSetsFullLengthsAndTheUniformBoxTakesEachPanelsLongest) {
+    // Full lengths of the stub: 1.23 + 0.5 per course number.
+    Layout.Slope = 0.5;
+    Lay(0, {1, 3}, 5.0);
+    Lay(1, {2}, 5.0);
+    Lay(2, {2}, 5.0);
+    Mark({0, 1});
+    Engine.SetUniformReinforcement(true);
+    C->MinimizeLengths(TDesignSender::Button, false);
+    EXPECT_NEAR(Pn(0)->Layers()[0]->Width(), 1.73, 1e-9);
+    EXPECT_NEAR(Pn(0)->Layers()[1]->Width(), 2.73, 1e-9);
+    EXPECT_NEAR(Pn(1)->Layers()[0]->Width(), 2.23, 1e-9);
+    EXPECT_DOUBLE_EQ(Pn(2)->Layers()[0]->Width(), 5.0) << "not selected";
+    EXPECT_FALSE(Engine.UniformReinforcement());
+    ExpectStored({0, 1});
+
+    C->MinimizeLengths(TDesignSender::Button, true);
+    EXPECT_NEAR(Pn(0)->Layers()[0]->Width(), 2.73, 1e-9);
+    EXPECT_NEAR(Pn(0)->Layers()[1]->Width(), 2.73, 1e-9);
+    EXPECT_NEAR(Pn(1)->Layers()[0]->Width(), 2.23, 1e-9) << "each panel its own longest";
+    EXPECT_TRUE(Engine.UniformReinforcement());
+    ExpectStored({0, 1});
+
+    // No current panel: nothing changes.
+    Lay(0, {5}, 5.0);
+    Lay(1, {5}, 5.0);
+    C->SetPanelIndex(-1);
+    C->MinimizeLengths(TDesignSender::Button, false);
+    EXPECT_DOUBLE_EQ(Pn(0)->Layers()[2]->Width(), 5.0);
+    ExpectStored({});
+}
+
+TEST_F(DesignControllerTest, GenerateShowsTheEngineLogAlsoWhenAWarningEndsTheLoop) {
+    Mark({0, 1});
+    Engine.ReinforceLog() = {"Panel 1: grid lengthened", "Panel 1: layer added"};
+    C->Generate(TDesignSender::Button, 2);
+    EXPECT_EQ(Shown, (std::vector<std::string>{"Panel 1: grid lengthened\r\nPanel 1: layer added"}));
+
+    Shown.clear();
+    Engine.ReinforceLog().clear();
+    C->Generate(TDesignSender::Button, 2);
+    EXPECT_EQ(Shown, (std::vector<std::string>{kReplaceDesignText})) << "no box for an empty log";
+
+    Shown.clear();
+    Answers = {mbYes};
+    Layout.ThrowAfter = 1;
+    Engine.ReinforceLog() = {"stopped at course 3"};
+    EXPECT_THROW(C->Generate(TDesignSender::Button, 2), TKeltoWarning);
+    EXPECT_EQ(Shown, (std::vector<std::string>{kReplaceDesignText, "stopped at course 3"}));
+}
+
+TEST_F(DesignControllerTest, CopyAndExtendAskFirstAndDoNothingPastTheWallsEnds) {
+    const int last = N() - 1;
+    // Copy From Left on the first panel: the question, then nothing.
+    Lay(0, {2});
+    Lay(1, {4});
+    Current(0);
+    Answers = {mbYes};
+    C->CopyFrom(true);
+    EXPECT_EQ(Shown, (std::vector<std::string>{kReplaceDesignText}));
+    EXPECT_EQ(Courses(0), (std::vector<int>{2}));
+    ExpectStored({});
+
+    // Copy From Right into an empty panel asks nothing.
+    Shown.clear();
+    Current(2);
+    C->CopyFrom(false);
+    EXPECT_TRUE(Shown.empty());
+    ExpectStored({2});
+
+    // Extend Right from the last panel: the question (others have layers),
+    // nothing copied, the current panel still stored by PanelChanged.
+    Shown.clear();
+    Current(last);
+    Answers = {mbYes};
+    C->Extend(false);
+    EXPECT_EQ(Shown, (std::vector<std::string>{kExtendText}));
+    EXPECT_EQ(Courses(0), (std::vector<int>{2}));
+    EXPECT_EQ(Courses(1), (std::vector<int>{4}));
+    ExpectStored({2, last});
+
+    // Extend Left answered No changes nothing; Yes copies outwards.
+    Shown.clear();
+    Lay(last, {1});
+    Answers = {mbNo};
+    C->Extend(true);
+    EXPECT_EQ(Courses(0), (std::vector<int>{2}));
+    Answers = {mbYes};
+    C->Extend(true);
+    for (int i = 0; i < last; ++i) EXPECT_EQ(Courses(i), (std::vector<int>{1})) << i;
+}
+
+TEST_F(DesignControllerTest, PasteToSelectedAsksOnlyForACopiedDesignAndSkipsTheCopiedPanel) {
+    // An empty copied panel: no question, the selected panels are cleared.
+    // The current panel, outside the selection, is stored by the refresh.
+    ASSERT_GE(N(), 4);
+    Lay(1, {2});
+    Lay(2, {2});
+    Current(0);
+    C->Copy();
+    Current(3);
+    Mark({0, 1, 2});
+    C->Paste(TDesignSender::Key);
+    EXPECT_TRUE(Shown.empty());
+    EXPECT_TRUE(Pn(1)->Layers().empty());
+    EXPECT_TRUE(Pn(2)->Layers().empty());
+    ExpectStored({1, 2, 3});
+
+    // A copied design: the question; No changes nothing, Yes pastes.
+    for (int i : {0, 1, 2, 3}) Lay(i, i == 0 ? std::vector<int>{2, 4} : std::vector<int>{});
+    Answers = {mbNo};
+    C->Paste(TDesignSender::EditMenu);
+    EXPECT_EQ(Shown, (std::vector<std::string>{kPasteText}));
+    EXPECT_TRUE(Pn(1)->Layers().empty());
+    Answers = {mbYes};
+    C->Paste(TDesignSender::Button);
+    EXPECT_EQ(Courses(1), (std::vector<int>{2, 4}));
+    EXPECT_EQ(Courses(2), (std::vector<int>{2, 4}));
+    EXPECT_EQ(Pn(0)->Status(), "PASS") << "the copied panel is skipped";
+    ExpectStored({1, 2, 3});
+}
+
+TEST_F(DesignControllerTest, BlockCommandsOnSeveralPanelsStoreEachAndShowOneBox) {
+    const int courses = Pn(0)->TotalCourses();
+    const double top = Pn(0)->Top();
+    Mark({0, 1, 2});
+    C->Block(TBlockEdit::AddTop);
+    EXPECT_TRUE(Shown.empty());
+    {
+        const TWallPanelList stored = Reloaded();
+        for (int i : {0, 1, 2}) {
+            EXPECT_EQ(stored[i]->TotalCourses(), Pn(i)->TotalCourses()) << i;
+            EXPECT_DOUBLE_EQ(stored[i]->Top(), Pn(i)->Top()) << i;
+        }
+        EXPECT_EQ(Pn(0)->TotalCourses(), courses + 1);
+        EXPECT_NEAR(Pn(0)->Top(), top + 0.1, 1e-9) << "one short course";
+    }
+
+    // Panels 0-2 give their extra course back; panel 3 already ends at the
+    // grade and refuses. One box however many refuse.
+    ASSERT_GE(N(), 4);
+    Mark({0, 1, 2, 3});
+    C->Block(TBlockEdit::DeleteTop);
+    C->Block(TBlockEdit::DeleteTop);
+    EXPECT_EQ(Shown, (std::vector<std::string>(2, "Adjust Top: panel must cover top grade")));
+    EXPECT_EQ(Pn(0)->TotalCourses(), courses);
+    const TWallPanelList stored = Reloaded();
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(stored[i]->TotalCourses(), Pn(i)->TotalCourses()) << i;
+        EXPECT_DOUBLE_EQ(stored[i]->Top(), Pn(i)->Top()) << i;
+    }
+}
+
+TEST_F(DesignControllerTest, SplitAndMergeStoreThePanelsAndDropACopiedPanelMergedAway) {
+    // Split from the last selected panel to the first; a one-half-unit
+    // panel refuses with the panelizer's text, the others still split.
+    const int n = N();
+    Pn(1)->SetHalfUnitWidth(1);
+    Pn(1)->Save();
+    Mark({0, 1, 2});
+    C->SplitPanel();
+    EXPECT_EQ(Shown, (std::vector<std::string>{"Panelize: Cannot split, panel width already a single 1/2 unit"}));
+    EXPECT_EQ(N(), n + 2);
+    {
+        const TWallPanelList stored = Reloaded();
+        ASSERT_EQ(static_cast<int>(stored.size()), N());
+        for (int i = 0; i < N(); ++i) EXPECT_EQ(stored[i]->HalfUnitWidth(), Pn(i)->HalfUnitWidth()) << i;
+    }
+
+    // Merge on the last panel merges nothing but stores the wall's panels.
+    Shown.clear();
+    Current(N() - 1);
+    Pn(0)->SetGroupDesc("kept by the merge");
+    C->MergePanel();
+    EXPECT_TRUE(Shown.empty());
+    EXPECT_EQ(N(), n + 2);
+    EXPECT_EQ(Reloaded()[0]->GroupDesc(), "kept by the merge");
+
+    // Merging away the copied panel drops it: a later paste finds nothing
+    // to copy and asks nothing.
+    Lay(2, {2});
+    Current(2);
+    C->Copy();
+    Current(1);
+    C->MergePanel();
+    EXPECT_EQ(N(), n + 1);
+    EXPECT_EQ(static_cast<int>(Reloaded().size()), n + 1);
+    EXPECT_EQ(C->CopyPanel(), nullptr);
+    Mark({0});
+    C->Paste(TDesignSender::Key);
+    EXPECT_TRUE(Shown.empty());
+}
+
+TEST_F(DesignControllerTest, WithoutAPanelizerThePanelCommandsDoNothing) {
+    Lay(0, {2});
+    Lay(1, {4});
+    TDesignServices s;
+    s.Show = [this](const TMessage& m) {
+        Shown.push_back(m.Text);
+        return mbYes;
+    };
+    s.Beep = [this](TBeep) { ++Beeps; };
+    DesignController none(*Wall, nullptr, s, {});
+    none.Panels().Reset(N(), 1);
+    none.SetPanelIndex(1);
+    none.Panels().ListClick(1, std::vector<bool>(N(), true));
+    none.Copy();
+    const int n = N();
+    const int courses = Pn(1)->TotalCourses();
+    const std::function<void()> commands[] = {
+        [&] { none.CopyFrom(true); },
+        [&] { none.CopyFrom(false); },
+        [&] { none.Extend(false); },
+        [&] { EXPECT_FALSE(none.CopyTo(true)); },
+        [&] { none.Paste(TDesignSender::Key); },
+        [&] { none.Paste(TDesignSender::CrossMenu); },
+        [&] { none.Block(TBlockEdit::AddTop); },
+        [&] { none.Block(TBlockEdit::DeleteBottom); },
+        [&] { none.SplitPanel(); },
+        [&] { none.MergePanel(); },
+        [&] { none.ToggleCourseHeight(); },
+        [&] { none.SplitCourse(); },
+        [&] { none.MergeCourses(); },
+    };
+    for (const auto& command : commands) command();
+    EXPECT_TRUE(Shown.empty());
+    EXPECT_EQ(Beeps, 0);
+    EXPECT_EQ(N(), n);
+    EXPECT_EQ(Pn(1)->TotalCourses(), courses);
+    EXPECT_EQ(Courses(0), (std::vector<int>{2}));
+    ExpectStored({});
 }
 
 TEST_F(DesignControllerTest, GroupsAssignByLetterAndLayoutEditsClearAutomaticGroups) {

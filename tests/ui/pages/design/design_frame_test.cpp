@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTest>
+
+#include <string>
 
 #include "domain/project/project.h"
 #include "domain/project/revision.h"
@@ -17,6 +20,7 @@
 #include "domain/project/wall_srw_unit.h"
 #include "domain/srw_global_data.h"
 #include "tests/ui/support/ui_fixture.h"
+#include "ui/logic/design/analysis_controller.h"
 #include "ui/logic/key_codes.h"
 #include "ui/pages/design/design_frame.h"
 #include "ui/wall_editor/walls_frame.h"
@@ -33,7 +37,7 @@ protected:
         TMainWindowTest::SetUp();
         Main->FirstDisplay();
         Main->show();
-        TProject& project = NewProject("NCMA3", {"North"});
+        TProject& project = NewProject(Code, {"North"});
         Wall = project.ActiveRevision()->Walls()[0];
         auto unit = std::make_unique<TWallSRWUnit>();
         unit->SetName("Block");
@@ -66,9 +70,38 @@ protected:
         return frame->CurrentFrame();
     }
 
+    std::string Code = "NCMA3";
     TWall* Wall = nullptr;
     TDesignFrame* Page = nullptr;
 };
+
+class DesignFrameFitTest : public DesignFrameTest, public testing::WithParamInterface<const char*> {
+protected:
+    void SetUp() override {
+        Code = GetParam();
+        DesignFrameTest::SetUp();
+    }
+};
+
+// The page fits a 1366x768 screen (about 700 pixels under the title bar
+// and the desktop's panel) with each standard's box, and on a 1024-pixel
+// window the drawings keep more width than the analysis pane.
+TEST_P(DesignFrameFitTest, FitsA768PixelScreenAndLeavesTheDrawingsTheirWidth) {
+    EXPECT_LE(Main->minimumSizeHint().height(), 700);
+    EXPECT_LE(Main->minimumSizeHint().width(), 1366);
+    Main->resize(1024, 700);
+    Pump();
+    const QWidget* pane = Page->findChild<QWidget*>("AnalysisHost");
+    const QWidget* elevation = Page->findChild<QWidget*>("WallImageFrame");
+    ASSERT_NE(pane, nullptr);
+    ASSERT_NE(elevation, nullptr);
+    EXPECT_LE(pane->width(), 320);
+    EXPECT_GT(elevation->width(), pane->width());
+    EXPECT_EQ(Page->findChild<QWidget*>("AashtoBox")->isVisible(), std::string(GetParam()) == "AASHTO");
+    EXPECT_EQ(Page->findChild<QWidget*>("AS4678Box")->isVisible(), std::string(GetParam()) == "AS4678");
+}
+
+INSTANTIATE_TEST_SUITE_P(Standards, DesignFrameFitTest, testing::Values("NCMA3", "AASHTO", "AS4678"));
 
 TEST_F(DesignFrameTest, ShowsPanelsAndCoursesAndStepsWithTheKeys) {
     const int n = static_cast<int>(Wall->WallPanels().size());
@@ -95,6 +128,20 @@ TEST_F(DesignFrameTest, ShowsPanelsAndCoursesAndStepsWithTheKeys) {
     };
     Page->ShortcutCommand(kCtrlFlag | (vk::F1 + 8), nullptr);
     EXPECT_EQ(analysed, 1);
+}
+
+TEST_F(DesignFrameTest, TheTotalsFollowABlockAddedAtTheTop) {
+    auto* face = Page->findChild<QLabel*>("FaceLabel");
+    ASSERT_NE(face, nullptr);
+    double area = 0;
+    for (const auto& p : Wall->WallPanels()) area += p->Area();
+    const QString before = face->text();
+    Page->ShortcutCommand(kCtrlFlag | vk::Insert, nullptr);
+    double grown = 0;
+    for (const auto& p : Wall->WallPanels()) grown += p->Area();
+    ASSERT_GT(grown, area + 0.01);
+    EXPECT_NE(face->text(), before);
+    EXPECT_EQ(face->text().toStdString(), WallTotals(*Wall).Face);
 }
 
 TEST_F(DesignFrameTest, EditingKeysTypedInTheLengthFieldChangeNoPanel) {
