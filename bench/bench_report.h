@@ -18,6 +18,7 @@ namespace kelto::bench {
 struct TSummaryRow {
     std::string Figure, Target;
     double Ratio = 0.0;
+    bool HasTarget = true;
 };
 
 // By benchmark name: a benchmark function runs more than once while the
@@ -54,14 +55,27 @@ inline void Summary(const std::string& name, double figure, double target, const
     SummaryRows()[name] = row;
 }
 
+// A row for a figure that has no target: shown for the record, no ratio.
+inline void Record(const std::string& name, double figure, const char* unit) {
+    TSummaryRow row;
+    row.Figure = FormatNumber(figure, unit);
+    row.Target = "(none)";
+    row.HasTarget = false;
+    SummaryRows()[name] = row;
+}
+
 inline void WriteSummary() {
     std::FILE* out = stdout;
     const char* path = std::getenv("KELTO_BENCH_TABLE");
     if (path && *path) out = std::fopen(path, "a");
     if (!out) out = stdout;
-    for (const auto& [name, row] : SummaryRows())
-        std::fprintf(out, "%-44s %-16s %-18s %6.2f\n", name.c_str(), row.Figure.c_str(), row.Target.c_str(),
-                     row.Ratio);
+    for (const auto& [name, row] : SummaryRows()) {
+        if (row.HasTarget)
+            std::fprintf(out, "%-44s %-16s %-18s %6.2f\n", name.c_str(), row.Figure.c_str(), row.Target.c_str(),
+                         row.Ratio);
+        else
+            std::fprintf(out, "%-44s %-16s %-18s %6s\n", name.c_str(), row.Figure.c_str(), row.Target.c_str(), "-");
+    }
     if (out != stdout) std::fclose(out);
 }
 

@@ -92,6 +92,26 @@ std::string CheckValueText(const TAnalysisResult& result) {
     return FormatMeasure(kind, decimals, true, value) + " " + MeasureUnitLabel(kind, false);
 }
 
+void TellApartSharedCaptions(std::vector<TResultRow>& rows) {
+    const auto term = [](const TResultRow& r) -> std::string {
+        const TCriteria* c = r.Result ? CriterionOf(*r.Result) : nullptr;
+        return c ? c->Term() : std::string();
+    };
+    std::vector<bool> shared(rows.size(), false);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (rows[i].Heading) continue;
+        for (std::size_t j = i + 1; j < rows.size(); ++j) {
+            const TResultRow &a = rows[i], &b = rows[j];
+            if (b.Heading || a.Caption != b.Caption || a.Layer != b.Layer || a.Course != b.Course) continue;
+            const std::string ta = term(a), tb = term(b);
+            if (ta.empty() || tb.empty() || ta == tb) continue;
+            shared[i] = shared[j] = true;
+        }
+    }
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (shared[i]) rows[i].Caption += " (" + term(rows[i]) + ")";
+}
+
 std::vector<TResultRow> QuickResultRows(TWallPanel& panel, bool seismic) {
     std::vector<TAnalysisResult*> sorted;
     SortLowestResults(panel.AnalysisResults(), sorted, true);
@@ -113,6 +133,7 @@ std::vector<TResultRow> QuickResultRows(TWallPanel& panel, bool seismic) {
                         .Pass = r->Pass(),
                         .Result = r});
     }
+    TellApartSharedCaptions(rows);
     return rows;
 }
 

@@ -102,6 +102,12 @@ std::string QuickResultsCaption(int itemIndex);
 std::string CheckValueText(const TAnalysisResult& result);
 // Layer or course number, a single blank for 0.
 std::string NumberOrBlank(int value);
+// Two checks of different criteria may carry one description (AS 4678
+// bearing capacity at the minimum and at the maximum vertical load); where
+// such rows would also show the same layer and course, each caption gets
+// its criterion's term, as "Bearing Capacity (CDRbc1)", so the rows can be
+// told apart. Other rows keep their captions.
+void TellApartSharedCaptions(std::vector<TResultRow>& rows);
 // The quick results of a panel: the lowest result of each criterion, static
 // or seismic ones, with a heading at each change of category. Sorts the
 // panel's results in place.

@@ -71,6 +71,7 @@ std::vector<TResultRow> DetailedResultsModel::ResultRows() const {
                         .Pass = r->Pass(),
                         .Result = r});
     }
+    TellApartSharedCaptions(rows);
     return rows;
 }
 

@@ -139,6 +139,9 @@ TDesignAnalysisView::TDesignAnalysisView(QWidget* parent) : QWidget(parent) {
         for (int i = 1; i < list->columnCount(); ++i)
             list->header()->setSectionResizeMode(i, QHeaderView::ResizeToContents);
     }
+    // A shortened caption keeps its end, where a term that tells two checks
+    // of one description apart stands.
+    FSListView->setTextElideMode(Qt::ElideMiddle);
     auto* icsPart = new QWidget(this);
     auto* iv = new QVBoxLayout(icsPart);
     iv->setContentsMargins(0, 0, 0, 0);

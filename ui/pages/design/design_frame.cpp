@@ -541,7 +541,7 @@ void TDesignFrame::AfterShow() {
     FWallDrawing.SetWall(FWall);
     FWallView->SetFit(report::TVirtualFit::fitBoth);
     FCrossDrawing.SetPanel(Panel());
-    FCrossView->SetFit(report::TVirtualFit::fitHeight);
+    FitCross();
     repaint();
     DisplayPanels();
 }
@@ -584,10 +584,19 @@ void TDesignFrame::SelectPanel() {
     panel->SetUseConcreteRein(false);
     SyncSelection();
     FCrossDrawing.SetPanel(panel);
-    FCrossView->SetFit(report::TVirtualFit::fitHeight);
+    FitCross();
     FWallView->Refresh();
     FillCourses();
     if (PanelShown) PanelShown();
+}
+
+void TDesignFrame::FitCross() {
+    FCrossView->SetFit(report::TVirtualFit::fitHeight);
+    // In a view narrower than the section at that scale, the layers' labels
+    // run past the right edge and the info box, which keeps to the
+    // drawing's top right corner, lands on them: the width decides then,
+    // at one scale both ways so the section keeps its proportions.
+    if (FCrossDrawing.ScaledWidth() > FCrossDrawing.LWinWidth()) FCrossView->SetFit(report::TVirtualFit::fitWidth);
 }
 
 void TDesignFrame::FillCourses() {

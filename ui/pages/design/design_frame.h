@@ -95,6 +95,8 @@ private:
     void DisplayPanels();
     void SelectPanel();
     void FillCourses();
+    // Fits the cross-section to the section view.
+    void FitCross();
     void ShowCourse();
     void PanelChanged();
     void SyncSelection();

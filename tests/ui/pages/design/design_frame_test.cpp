@@ -12,14 +12,18 @@
 
 #include <string>
 
+#include "domain/project/layer.h"
 #include "domain/project/project.h"
 #include "domain/project/revision.h"
 #include "domain/project/station.h"
 #include "domain/project/wall.h"
 #include "domain/project/wall_panel.h"
+#include "domain/project/wall_reinforcement.h"
 #include "domain/project/wall_srw_unit.h"
 #include "domain/srw_global_data.h"
+#include "report/drawing/virtual_image.h"
 #include "tests/ui/support/ui_fixture.h"
+#include "ui/drawing/image_frame.h"
 #include "ui/logic/design/analysis_controller.h"
 #include "ui/logic/key_codes.h"
 #include "ui/pages/design/design_frame.h"
@@ -102,6 +106,36 @@ TEST_P(DesignFrameFitTest, FitsA768PixelScreenAndLeavesTheDrawingsTheirWidth) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Standards, DesignFrameFitTest, testing::Values("NCMA3", "AASHTO", "AS4678"));
+
+// In the narrow section view of a 1024-pixel window the whole section, its
+// layers' labels included, stays inside the view; in a wide one the height
+// still decides the scale.
+TEST_F(DesignFrameTest, TheSectionFitsItsViewAtEitherWindowWidth) {
+    TWallReinforcement* rein = Wall->AddReinforcement();
+    rein->SetName("Geogrid HDPE 60");
+    Wall->SaveReinforcements();
+    TWallPanel* panel = Wall->WallPanels()[0];
+    TLayer* layer = panel->AddLayer();
+    layer->SetWallReinforcement(rein);
+    layer->SetCourse(2);
+    layer->SetElevation(0.4);
+    layer->SetWidth(1.5);
+    panel->Save();
+    auto* view = Page->findChild<TVImageFrame*>("CrossImageFrame");
+    ASSERT_NE(view, nullptr);
+    for (const int width : {1024, 2400}) {
+        SCOPED_TRACE(width);
+        Main->resize(width, 700);
+        Pump();
+        Show(6);
+        Show(8);
+        const report::TVirtualImage& image = *view->Image();
+        EXPECT_LE(image.ScaledWidth(), image.LWinWidth());
+        EXPECT_LE(image.ScaledHeight(), image.LWinHeight());
+        EXPECT_EQ(image.VirtualFit(),
+                  width == 1024 ? report::TVirtualFit::fitWidth : report::TVirtualFit::fitHeight);
+    }
+}
 
 TEST_F(DesignFrameTest, ShowsPanelsAndCoursesAndStepsWithTheKeys) {
     const int n = static_cast<int>(Wall->WallPanels().size());
