@@ -259,9 +259,10 @@ void TDesignFrame::BuildControls() {
     FAnalysis = new TDesignAnalysisView(FAnalysisHost);
     hostLayout->addWidget(FAnalysis);
     WireAnalysis();
-    // The drawings take what the window gains; the pane starts narrow.
-    right->setStretchFactor(0, 1);
-    right->setStretchFactor(1, 0);
+    // The pane starts narrow; of what a larger window gains, the drawings
+    // take most and the result lists a quarter, so their captions read whole.
+    right->setStretchFactor(0, 3);
+    right->setStretchFactor(1, 1);
     right->setSizes({700, 310});
     root->addWidget(right, 1);
 
