@@ -282,6 +282,51 @@ TEST_F(ICSParallelTest, AFailedClearingOfEarlierResultsIsReportedAsInTheSequenti
     }
 }
 
+// In a batch the panels are committed in order while later ones are still
+// searched: a commit that fails part way (here the second panel's clearing
+// of its earlier results) leaves the first panel committed and the third
+// untouched, whichever of them was searched first.
+TEST_F(ICSParallelTest, AFailedCommitInABatchStopsItWhereTheSequentialCallsStop) {
+    ICS->Workers = 1;
+    ICS->ExecuteICS(*A);
+    ASSERT_FALSE(A->StabilityResults().empty());
+    Mgr->Execute("DROP TABLE \"StabilityResult\"");
+    const std::vector<TWallPanel*> list = {C, A, B};
+    auto run = [&](EMode mode, int workers) {
+        // Results only in memory, so clearing them needs no table.
+        for (TWallPanel* p : {B, C}) {
+            p->StabilityResults().clear();
+            p->SetStatus("PEND");
+        }
+        TRunState s;
+        ICS->Workers = workers;
+        try {
+            if (mode == EMode::AcrossPanels)
+                ICS->ExecuteICSBatch(list);
+            else
+                for (TWallPanel* p : list) ICS->ExecuteICS(*p);
+            ADD_FAILURE() << "no error";
+        } catch (const std::exception& e) {
+            s.Error = e.what();
+        }
+        for (TWallPanel* p : list) s.Panels.push_back(StateOf(*p));
+        s.Initialised = ICS->Panel();
+        s.Target = Bits(ICS->FSTarget);
+        return s;
+    };
+    const TRunState sequential = run(EMode::Sequential, 1);
+    EXPECT_FALSE(sequential.Panels[0].Rows.empty());
+    EXPECT_TRUE(sequential.Panels[2].Rows.empty());
+    EXPECT_EQ(sequential.Panels[2].Status, "PEND");
+    EXPECT_EQ(sequential.Initialised, A);
+    for (int workers : {2, 3, 8}) {
+        SCOPED_TRACE(workers);
+        const TRunState parallel = run(EMode::AcrossPanels, workers);
+        EXPECT_EQ(parallel.Error, sequential.Error);
+        EXPECT_TRUE(parallel == sequential);
+    }
+}
+
 // Faults and refusals stop a batch where the sequential calls stop, whichever
 // worker meets them first.
 struct TFaultCase {
