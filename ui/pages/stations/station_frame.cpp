@@ -351,7 +351,12 @@ TStationFrame::TStationFrame(QWidget* parent) : TWallPage(parent) {
     connect(FModel, &QAbstractItemModel::dataChanged, this, guarded([this] { FitAndRepaint(); }));
 }
 
-TStationFrame::~TStationFrame() { FModel->SetTable(nullptr); }
+TStationFrame::~TStationFrame() {
+    // The viewer is a child widget and outlives the drawing member: let go
+    // of the drawing before it is destroyed.
+    FView->SetImage(nullptr);
+    FModel->SetTable(nullptr);
+}
 
 QTableView* TStationFrame::Grid() const { return FGrid; }
 
