@@ -138,6 +138,10 @@ std::vector<TResultRow> QuickResultRows(TWallPanel& panel, bool seismic) {
 }
 
 std::vector<TICSRow> QuickICSRows(TWallPanel& panel, bool seismic) {
+    return StabilityRows(panel, seismic, kListLowering, false);
+}
+
+std::vector<TICSRow> StabilityRows(TWallPanel& panel, bool seismic, double lowering, bool criterionUnits) {
     panel.StabilityResults().Sort(TStabilityByLowestComparer());
     std::vector<TICSRow> rows;
     const TWall* wall = panel.Wall();
@@ -147,10 +151,11 @@ std::vector<TICSRow> QuickICSRows(TWallPanel& panel, bool seismic) {
         const TCriteria* c = CriterionOf(*s);
         if (!c || c->Term() != term) continue;
         const bool pass = s->Pass();
+        const mcEnum kind = criterionUnits ? c->MeasureType() : mcnop;
         rows.push_back({.Radius = std::to_string(s->RadiusPoint()),
                         .Entry = std::to_string(s->EntryPoint()),
                         .Exit = std::to_string(s->ExitPoint()),
-                        .FS = FormatMeasure(mcnop, 2, true, s->TestResult() - (pass ? 0.0 : kListLowering)),
+                        .FS = FormatMeasure(kind, 2, true, s->TestResult() - (pass ? 0.0 : lowering)),
                         .Pass = pass,
                         .Result = s.get()});
     }

@@ -116,6 +116,10 @@ std::vector<TResultRow> QuickResultRows(TWallPanel& panel, bool seismic);
 // when seismic and the wall includes seismic loading. Sorts the panel's
 // stability results in place, lowest first.
 std::vector<TICSRow> QuickICSRows(TWallPanel& panel, bool seismic);
+// The same rows with a failing value lowered by lowering and, when
+// criterionUnits, shown in the criterion's measure (the quick list shows
+// plain numbers, the detailed results the criterion's units).
+std::vector<TICSRow> StabilityRows(TWallPanel& panel, bool seismic, double lowering, bool criterionUnits);
 // Face area, reinforcement area and infill volume over the wall's panels.
 TWallTotals WallTotals(const TWall& wall);
 

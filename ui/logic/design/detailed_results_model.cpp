@@ -21,11 +21,6 @@ const TCriteria* CriterionOf(const TBaseAnalysisResult& r) {
     return wc ? wc->Criteria().get() : nullptr;
 }
 
-const TCriteria* CriterionOf(const TBaseStabilityResult& r) {
-    const auto& wc = r.WallCriteria();
-    return wc ? wc->Criteria().get() : nullptr;
-}
-
 // The ICS search's FSTarget for the view: the panel's own target, or 1.4
 // when the panel has none.
 double ICSTarget(const TWallPanel& p, bool seismic) {
@@ -116,24 +111,7 @@ std::vector<TCalcRow> DetailedResultsModel::CalcRows(const TAnalysisResult* resu
 }
 
 std::vector<TICSRow> DetailedResultsModel::ICSRows() const {
-    FPanel.StabilityResults().Sort(TStabilityByLowestComparer());
-    std::vector<TICSRow> rows;
-    const TWall* wall = FPanel.Wall();
-    if (FSeismic && !(wall && wall->IncludeSeismic())) return rows;
-    const char* term = FSeismic ? "FSicsseismic" : "FSics";
-    for (const auto& s : FPanel.StabilityResults()) {
-        const TCriteria* c = CriterionOf(*s);
-        if (!c || c->Term() != term) continue;
-        const bool pass = s->Pass();
-        const mcEnum kind = c->MeasureType();
-        rows.push_back({.Radius = std::to_string(s->RadiusPoint()),
-                        .Entry = std::to_string(s->EntryPoint()),
-                        .Exit = std::to_string(s->ExitPoint()),
-                        .FS = FormatMeasure(kind, 2, true, s->TestResult() - (pass ? 0.0 : kStabilityLowering)),
-                        .Pass = pass,
-                        .Result = s.get()});
-    }
-    return rows;
+    return StabilityRows(FPanel, FSeismic, kStabilityLowering, true);
 }
 
 std::vector<TDetailRow> DetailedResultsModel::ICSDetailRows(const TStabilityResult& result) const {
