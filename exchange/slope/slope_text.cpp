@@ -10,79 +10,26 @@
 #include <cstring>
 
 #include "domain/support/srw_const.h"
+#include "exchange/exchange_text.h"
 
 namespace kelto {
 
 namespace {
 
-constexpr char32_t kBadCharacter = 0xFFFFFFFF;
-
 // The next code point of UTF-8 text; kBadCharacter (one byte consumed) for a
 // malformed sequence.
-char32_t NextCodePoint(std::string_view s, std::size_t& i)
-{
-    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-    const unsigned char lead = byte(i);
-    int extra = 0;
-    char32_t cp = 0;
-    if (lead < 0x80) {
-        ++i;
-        return lead;
-    } else if ((lead & 0xE0) == 0xC0) {
-        extra = 1;
-        cp = lead & 0x1F;
-    } else if ((lead & 0xF0) == 0xE0) {
-        extra = 2;
-        cp = lead & 0x0F;
-    } else if ((lead & 0xF8) == 0xF0) {
-        extra = 3;
-        cp = lead & 0x07;
-    } else {
-        ++i;
-        return kBadCharacter;
-    }
-    if (i + static_cast<std::size_t>(extra) >= s.size()) {
-        ++i;
-        return kBadCharacter;
-    }
-    for (int k = 1; k <= extra; ++k) {
-        if ((byte(i + k) & 0xC0) != 0x80) {
-            ++i;
-            return kBadCharacter;
-        }
-        cp = (cp << 6) | (byte(i + k) & 0x3F);
-    }
-    static constexpr char32_t kSmallest[4] = {0, 0x80, 0x800, 0x10000};
-    if (cp < kSmallest[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-        ++i;
-        return kBadCharacter;
-    }
-    i += static_cast<std::size_t>(extra) + 1;
-    return cp;
-}
+constexpr char32_t kBadCharacter = 0xFFFFFFFF;
 
-// The characters Windows-1252 puts at 0x80..0x9F (0 where it has none).
-constexpr char16_t kHighControls[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
-};
-
-char Windows1252Byte(char32_t cp)
+char32_t NextCharacter(std::string_view s, std::size_t& i)
 {
-    if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF))
-        return static_cast<char>(cp);
-    for (int k = 0; k < 32; ++k)
-        if (kHighControls[k] != 0 && kHighControls[k] == cp)
-            return static_cast<char>(0x80 + k);
-    return '?';
+    return NextCodePoint(s, i).value_or(kBadCharacter);
 }
 
 std::size_t CharacterCount(std::string_view utf8)
 {
     std::size_t n = 0;
     for (std::size_t i = 0; i < utf8.size();) {
-        NextCodePoint(utf8, i);
+        NextCharacter(utf8, i);
         ++n;
     }
     return n;
@@ -110,8 +57,8 @@ std::string EncodeWindows1252(std::string_view utf8)
     std::string bytes;
     bytes.reserve(utf8.size());
     for (std::size_t i = 0; i < utf8.size();) {
-        const char32_t cp = NextCodePoint(utf8, i);
-        bytes += cp == kBadCharacter ? '?' : Windows1252Byte(cp);
+        const char32_t cp = NextCharacter(utf8, i);
+        bytes += static_cast<char>(cp == kBadCharacter ? '?' : Windows1252Byte(cp).value_or('?'));
     }
     return bytes;
 }
@@ -138,7 +85,7 @@ std::string FirstCharacters(std::string_view utf8, std::size_t count)
 {
     std::size_t i = 0;
     for (std::size_t n = 0; n < count && i < utf8.size(); ++n)
-        NextCodePoint(utf8, i);
+        NextCharacter(utf8, i);
     return std::string(utf8.substr(0, i));
 }
 
