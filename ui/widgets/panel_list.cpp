@@ -6,6 +6,7 @@
 
 #include "domain/project/wall.h"
 #include "domain/project/wall_panel.h"
+#include "domain/srw_global_data.h"
 #include "report/drawing/panel_drawing.h"
 #include "ui/logic/panels/panel_selection.h"
 
@@ -74,6 +75,23 @@ void ShowSelectionInList(const PanelSelection& selection, QListWidget* list) {
 void ShowSelectionInDrawing(const PanelSelection& selection, report::TPanelDrawing& drawing) {
     drawing.SelectedItems() = selection.Flags();
     drawing.SetSelectedItem(selection.Anchor());
+}
+
+void ShowPanelSelection(const PanelSelection& selection, QListWidget* list, report::TPanelDrawing& drawing,
+                        bool& filling, bool intoList) {
+    SRWGlobalData().SetPanelIndex(selection.Current());
+    if (intoList) {
+        filling = true;
+        ShowSelectionInList(selection, list);
+        filling = false;
+    }
+    ShowSelectionInDrawing(selection, drawing);
+}
+
+TWallPanel* RememberedPanel(TWall* wall) {
+    const int index = SRWGlobalData().PanelIndex();
+    if (!wall || index < 0 || index >= static_cast<int>(wall->WallPanels().size())) return nullptr;
+    return wall->WallPanels()[static_cast<std::size_t>(index)];
 }
 
 } // namespace kelto::ui

@@ -11,6 +11,7 @@ class QListWidget;
 
 namespace kelto {
 class TWall;
+class TWallPanel;
 }
 
 namespace kelto::report {
@@ -46,5 +47,14 @@ void ShowSelectionInList(const PanelSelection& selection, QListWidget* list);
 
 // The selection's flags and anchor into the drawing.
 void ShowSelectionInDrawing(const PanelSelection& selection, report::TPanelDrawing& drawing);
+
+// The selection made the remembered panel, copied into the list (when
+// intoList, with filling held while the list's signals fire) and into the
+// drawing.
+void ShowPanelSelection(const PanelSelection& selection, QListWidget* list, report::TPanelDrawing& drawing,
+                        bool& filling, bool intoList);
+
+// The wall's panel at the remembered panel index; null without one.
+TWallPanel* RememberedPanel(TWall* wall);
 
 } // namespace kelto::ui

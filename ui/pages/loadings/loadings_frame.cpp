@@ -415,20 +415,12 @@ void TLoadingsFrame::PanelListBoxClick() {
 }
 
 void TLoadingsFrame::ShowSelection(bool intoList) {
-    SRWGlobalData().SetPanelIndex(FSelection.Current());
-    if (intoList) {
-        FFilling = true;
-        ShowSelectionInList(FSelection, FPanelList);
-        FFilling = false;
-    }
-    ShowSelectionInDrawing(FSelection, FWallDrawing);
+    ShowPanelSelection(FSelection, FPanelList, FWallDrawing, FFilling, intoList);
     ShowPanel();
 }
 
 void TLoadingsFrame::ShowPanel() {
-    const int index = SRWGlobalData().PanelIndex();
-    FPanel = (FWall && index >= 0 && index < static_cast<int>(FWall->WallPanels().size())) ? FWall->WallPanels()[index]
-                                                                                           : nullptr;
+    FPanel = RememberedPanel(FWall);
     FFilling = true;
     const TWallPanel* p = FPanel;
     ShowValue(FSlope, mcdeg, 1, p ? p->UpperSlopeAngle() : 0);

@@ -366,20 +366,12 @@ void TPanelsFrame::PanelListBoxClick() {
 }
 
 void TPanelsFrame::ShowSelection(bool intoList) {
-    SRWGlobalData().SetPanelIndex(FSelection.Current());
-    if (intoList) {
-        FFilling = true;
-        ShowSelectionInList(FSelection, FPanelList);
-        FFilling = false;
-    }
-    ShowSelectionInDrawing(FSelection, FDrawing);
+    ShowPanelSelection(FSelection, FPanelList, FDrawing, FFilling, intoList);
     ShowPanel();
 }
 
 void TPanelsFrame::ShowPanel() {
-    const int index = SRWGlobalData().PanelIndex();
-    FPanel = (FWall && index >= 0 && index < static_cast<int>(FWall->WallPanels().size())) ? FWall->WallPanels()[index]
-                                                                                           : nullptr;
+    FPanel = RememberedPanel(FWall);
     if (FPanel && FController) {
         SetControlMeasure(FPanelMinEmbed, FController->EmbedUnits(), 2, false, FPanel->MinEmbedCourses());
         SetControlMeasure(FPanelPCEmbed, mcnop, 2, false, FPanel->PercentEmbedCourses());

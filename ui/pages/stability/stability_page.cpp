@@ -36,6 +36,7 @@
 #include "ui/logic/stability/stability_inputs.h"
 #include "ui/services/message_service.h"
 #include "ui/widgets/measure_edit.h"
+#include "ui/widgets/panel_list.h"
 
 namespace kelto::ui {
 
@@ -304,9 +305,7 @@ void TStabilityFrame::PanelListBoxClick() {
 }
 
 void TStabilityFrame::ShowPanelInputs() {
-    const int index = SRWGlobalData().PanelIndex();
-    FPanel = FWall && index >= 0 && index < static_cast<int>(FWall->WallPanels().size()) ? FWall->WallPanels()[index]
-                                                                                           : nullptr;
+    FPanel = RememberedPanel(FWall);
     FEntryPointsClicked = false;
     FSearchMoved = false;
     FInputsShown = FPanel != nullptr;
