@@ -1,8 +1,10 @@
 #include "ui/widgets/panel_list.h"
 
 #include <QItemSelectionModel>
+#include <QLabel>
 #include <QListWidget>
 #include <QPainter>
+#include <QVBoxLayout>
 
 #include "domain/project/wall.h"
 #include "domain/project/wall_panel.h"
@@ -92,6 +94,20 @@ TWallPanel* RememberedPanel(TWall* wall) {
     const int index = SRWGlobalData().PanelIndex();
     if (!wall || index < 0 || index >= static_cast<int>(wall->WallPanels().size())) return nullptr;
     return wall->WallPanels()[static_cast<std::size_t>(index)];
+}
+
+QListWidget* AddPanelList(QWidget* page, QBoxLayout* root, const TWall* const* wall) {
+    auto* left = new QVBoxLayout;
+    left->addWidget(new QLabel("Panel #", page));
+    auto* list = new QListWidget(page);
+    list->setObjectName("PanelListBox");
+    list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    list->setFixedWidth(page->fontMetrics().horizontalAdvance("0000") + 30);
+    list->setUniformItemSizes(true);
+    list->setItemDelegate(new TPanelListDelegate(list, wall));
+    left->addWidget(list);
+    root->addLayout(left);
+    return list;
 }
 
 } // namespace kelto::ui

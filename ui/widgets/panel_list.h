@@ -7,6 +7,7 @@
 
 #include <vector>
 
+class QBoxLayout;
 class QListWidget;
 
 namespace kelto {
@@ -56,5 +57,9 @@ void ShowPanelSelection(const PanelSelection& selection, QListWidget* list, repo
 
 // The wall's panel at the remembered panel index; null without one.
 TWallPanel* RememberedPanel(TWall* wall);
+
+// The pages' left column: "Panel #" over a multi-select list painted by the
+// delegate, added to root; returns the list.
+QListWidget* AddPanelList(QWidget* page, QBoxLayout* root, const TWall* const* wall);
 
 } // namespace kelto::ui

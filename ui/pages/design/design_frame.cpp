@@ -100,16 +100,7 @@ void TDesignFrame::BuildControls() {
     auto* root = new QHBoxLayout(this);
     root->setContentsMargins(4, 4, 4, 4);
 
-    auto* left = new QVBoxLayout;
-    left->addWidget(new QLabel("Panel #", this));
-    FPanelList = new QListWidget(this);
-    FPanelList->setObjectName("PanelListBox");
-    FPanelList->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    FPanelList->setFixedWidth(fontMetrics().horizontalAdvance("0000") + 30);
-    FPanelList->setUniformItemSizes(true);
-    FPanelList->setItemDelegate(new TPanelListDelegate(FPanelList, &FWall));
-    left->addWidget(FPanelList);
-    root->addLayout(left);
+    FPanelList = AddPanelList(this, root, &FWall);
 
     auto* middle = new QWidget(this);
     middle->setFixedWidth(fontMetrics().horizontalAdvance('X') * 36);

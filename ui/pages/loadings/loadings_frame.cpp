@@ -97,15 +97,7 @@ void TLoadingsFrame::BuildControls() {
     auto* root = new QHBoxLayout(this);
     root->setContentsMargins(4, 4, 4, 4);
 
-    auto* left = new QVBoxLayout;
-    left->addWidget(new QLabel("Panel #", this));
-    FPanelList = new QListWidget(this);
-    FPanelList->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    FPanelList->setFixedWidth(60);
-    FPanelList->setUniformItemSizes(true);
-    FPanelList->setItemDelegate(new TPanelListDelegate(FPanelList, &FWall));
-    left->addWidget(FPanelList);
-    root->addLayout(left);
+    FPanelList = AddPanelList(this, root, &FWall);
 
     auto* fields = new QVBoxLayout;
     auto* slope = new QGroupBox("Slope", this);
