@@ -10,7 +10,9 @@
 #include "domain/catalogue/standard.h"
 #include "domain/project/project.h"
 #include "domain/project/revision.h"
+#include "domain/project/station.h"
 #include "domain/project/wall.h"
+#include "domain/project/wall_srw_unit.h"
 #include "domain/srw_global_data.h"
 #include "ui/wall_editor/walls_frame.h"
 #include "ui/widgets/veto_tab_bar.h"
@@ -77,6 +79,25 @@ void TMainWindowTest::TearDown() {
     EXPECT_FALSE(HasSRWGlobalData());
     EXPECT_EQ(GEngineManager, nullptr);
     TUiTest::TearDown();
+}
+
+void StoreBlockWall(TWall& wall, int unitType) {
+    auto unit = std::make_unique<TWallSRWUnit>();
+    unit->SetName("Block");
+    unit->SetUnitType(unitType);
+    unit->SetHeight(0.2);
+    unit->SetWidth(0.45);
+    unit->SetDepth(0.3);
+    wall.SetWallSRWUnit(std::move(unit));
+    const double rows[][3] = {{0, 1.2, 0}, {6, 2.0, 0}, {12, 1.6, 0.2}};
+    for (const auto& r : rows) {
+        TStation* s = wall.AddStation();
+        s->SetOrigin(r[0]);
+        s->SetTop(r[1]);
+        s->SetBottom(r[2]);
+    }
+    wall.Save();
+    wall.SaveStations();
 }
 
 TProject& TMainWindowTest::NewProject(const std::string& code, const std::vector<std::string>& walls) {

@@ -50,6 +50,11 @@ private:
 };
 
 // The real start-up objects and the main window on the seeded database.
+// Gives wall a block facing unit (0.2 m high, 0.45 m wide, 0.3 m deep, of
+// unitType) and three stations (0 m: top 1.2, bottom 0; 6 m: 2.0, 0; 12 m:
+// 1.6, 0.2), and stores the wall and its stations.
+void StoreBlockWall(TWall& wall, int unitType = 0);
+
 class TMainWindowTest : public TUiTest {
 protected:
     void SetUp() override;

@@ -38,22 +38,7 @@ protected:
         Main->show();
         TProject& project = NewProject(code, {"North"});
         Wall = project.ActiveRevision()->Walls()[0];
-        auto unit = std::make_unique<TWallSRWUnit>();
-        unit->SetName("Block");
-        unit->SetUnitType(0);
-        unit->SetHeight(0.2);
-        unit->SetWidth(0.45);
-        unit->SetDepth(0.3);
-        Wall->SetWallSRWUnit(std::move(unit));
-        const double rows[][3] = {{0, 1.2, 0}, {6, 2.0, 0}, {12, 1.6, 0.2}};
-        for (const auto& r : rows) {
-            TStation* s = Wall->AddStation();
-            s->SetOrigin(r[0]);
-            s->SetTop(r[1]);
-            s->SetBottom(r[2]);
-        }
-        Wall->Save();
-        Wall->SaveStations();
+        StoreBlockWall(*Wall);
         ShowTab(6);  // the panels page cuts the wall into panels
         ASSERT_GE(Wall->WallPanels().size(), 2u);
         for (const auto& p : Wall->WallPanels()) p->SetStatus("PASS");
