@@ -115,12 +115,17 @@ void TellApartSharedCaptions(std::vector<TResultRow>& rows) {
 std::vector<TResultRow> QuickResultRows(TWallPanel& panel, bool seismic) {
     std::vector<TAnalysisResult*> sorted;
     SortLowestResults(panel.AnalysisResults(), sorted, true);
+    return CheckRows(sorted, [seismic](const TAnalysisResult&, const TCriteria& c) { return c.Seismic() == seismic; });
+}
+
+std::vector<TResultRow> CheckRows(const std::vector<TAnalysisResult*>& sorted,
+                                  const std::function<bool(const TAnalysisResult&, const TCriteria&)>& shown) {
     std::vector<TResultRow> rows;
     std::string heading;
     for (TAnalysisResult* r : sorted) {
         const TCriteria* c = CriterionOf(*r);
         // A result without a criterion has neither a category nor a row.
-        if (!c || c->Seismic() != seismic) continue;
+        if (!c || !shown(*r, *c)) continue;
         if (c->Category() != heading) {
             heading = c->Category();
             rows.push_back(HeadingRow(heading));

@@ -15,6 +15,7 @@
 namespace kelto {
 class TAnalysisEngine;
 class TAnalysisEngineManager;
+class TCriteria;
 class TWall;
 class TWallPanel;
 class TAnalysisResult;
@@ -112,6 +113,10 @@ void TellApartSharedCaptions(std::vector<TResultRow>& rows);
 // or seismic ones, with a heading at each change of category. Sorts the
 // panel's results in place.
 std::vector<TResultRow> QuickResultRows(TWallPanel& panel, bool seismic);
+// The rows of already sorted results that shown accepts, with a heading at
+// each change of category; results without a criterion are left out.
+std::vector<TResultRow> CheckRows(const std::vector<TAnalysisResult*>& sorted,
+                                  const std::function<bool(const TAnalysisResult&, const TCriteria&)>& shown);
 // The lowest ICS results of a panel: "FSics" rows, or "FSicsseismic" rows
 // when seismic and the wall includes seismic loading. Sorts the panel's
 // stability results in place, lowest first.

@@ -47,27 +47,10 @@ DetailedResultsModel::DetailedResultsModel(TWallPanel& panel, TICS& ics, TBaseGl
 std::vector<TResultRow> DetailedResultsModel::ResultRows() const {
     std::vector<TAnalysisResult*> sorted;
     SortResultsByLayer(FPanel.AnalysisResults(), sorted);
-    std::vector<TResultRow> rows;
-    std::string heading;
-    for (TAnalysisResult* r : sorted) {
-        const TCriteria* c = CriterionOf(*r);
-        if (!c || c->Category() == "Stability") continue;
-        const bool shown = FSeismic ? (r->Seismic() || c->CriteriaType() == ctEmpirical) : !r->Seismic();
-        if (!shown) continue;
-        if (c->Category() != heading) {
-            heading = c->Category();
-            rows.push_back(HeadingRow(heading));
-        }
-        rows.push_back({.Heading = false,
-                        .Caption = c->Description(),
-                        .Layer = NumberOrBlank(r->LayerNumber()),
-                        .Course = NumberOrBlank(r->CourseNumber()),
-                        .Value = CheckValueText(*r),
-                        .Pass = r->Pass(),
-                        .Result = r});
-    }
-    TellApartSharedCaptions(rows);
-    return rows;
+    return CheckRows(sorted, [this](const TAnalysisResult& r, const TCriteria& c) {
+        if (c.Category() == "Stability") return false;
+        return FSeismic ? (r.Seismic() || c.CriteriaType() == ctEmpirical) : !r.Seismic();
+    });
 }
 
 void DetailedResultsModel::AddCalcRow(std::vector<TCalcRow>& rows, const TCalcDetail& d) const {
