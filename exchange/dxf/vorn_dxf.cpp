@@ -301,15 +301,20 @@ std::string TVornDXF::Num(double v, int decimals) const
     return DisplayNumber(v, decimals, FFormat);
 }
 
-void TVornDXF::WriteLine(int layer, double x1, double y1, double x2, double y2)
+void TVornDXF::BeginEntity(const char* kind, int layer, const char* subclass)
 {
     Add("  0");
-    Add("LINE");
+    Add(kind);
     AddHandle();
     Add("  8");
     Add(LayerNames().at(static_cast<std::size_t>(layer)));
     Add("  100");
-    Add("AcDbLine");
+    Add(subclass);
+}
+
+void TVornDXF::WriteLine(int layer, double x1, double y1, double x2, double y2)
+{
+    BeginEntity("LINE", layer, "AcDbLine");
     Add(" 10");
     Add(X(x1));
     Add(" 20");
@@ -323,13 +328,7 @@ void TVornDXF::WriteLine(int layer, double x1, double y1, double x2, double y2)
 void TVornDXF::WritePolyline(int layer, const TFPoints& points, int lastIndex)
 {
     const int count = std::max(0, std::min(lastIndex + 1, static_cast<int>(points.size())));
-    Add("  0");
-    Add("LWPOLYLINE");
-    AddHandle();
-    Add("  8");
-    Add(LayerNames().at(static_cast<std::size_t>(layer)));
-    Add("  100");
-    Add("AcDbPolyline");
+    BeginEntity("LWPOLYLINE", layer, "AcDbPolyline");
     Add(" 90");
     Add(std::to_string(count));
     Add(" 70");
@@ -345,13 +344,7 @@ void TVornDXF::WritePolyline(int layer, const TFPoints& points, int lastIndex)
 void TVornDXF::WriteMText(int layer, int attachment, double x, double y, double height, const std::string& text,
                           int rotation)
 {
-    Add("  0");
-    Add("MTEXT");
-    AddHandle();
-    Add("  8");
-    Add(LayerNames().at(static_cast<std::size_t>(layer)));
-    Add("  100");
-    Add("AcDbMText");
+    BeginEntity("MTEXT", layer, "AcDbMText");
     Add(" 10");
     Add(X(x));
     Add(" 20");

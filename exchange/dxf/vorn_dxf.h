@@ -81,6 +81,8 @@ private:
     static TFPoints OffsetPoints(TFPoint offset, const TFPoints& points);
     void Add(std::string line) { body.push_back(std::move(line)); }
     void AddHandle();
+    // "0" kind, handle, layer "8" and the "100" subclass of an entity.
+    void BeginEntity(const char* kind, int layer, const char* subclass);
     std::string X(double x) const;
     std::string Y(double y) const;
     std::string Num(double v, int decimals = 2) const;
