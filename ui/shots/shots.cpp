@@ -274,6 +274,25 @@ QImage SectionWithCircles(TShotContext& c, bool seismic) {
                                  ProgramFolder());
 }
 
+// The open wall given four stations along a slope and cut into panels by
+// a first visit to the panels page, which stays shown.
+TWall* PanelizedSampleWall(TShotContext& c) {
+    TWall* wall = c.Project->ActiveRevision()->Walls()[0];
+    const double rows[][3] = {{0, 1.2, 0.0}, {6, 2.6, 0.0}, {14, 3.4, -0.4}, {22, 2.4, -0.2}};
+    for (const auto& r : rows) {
+        TStation* s = wall->AddStation();
+        s->SetOrigin(r[0]);
+        s->SetTop(r[1]);
+        s->SetBottom(r[2]);
+    }
+    wall->SaveStations();
+    TWallsFrame* frame = c.Main->WallsFrame();
+    frame->TabControl()->SelectQuietly(6);
+    frame->TabControlChange();
+    QApplication::processEvents();
+    return wall;
+}
+
 QImage Elevation(TShotContext& c, bool stationsOnly, bool legend = false) {
     report::TPanelDrawing drawing;
     drawing.SetWall(DrawingWall(*c.Project));
@@ -559,36 +578,13 @@ std::vector<TScreen> Screens() {
     screens.push_back({"drawing_elevation_stations", nullptr, [](TShotContext& c) { return Elevation(c, true); }});
     screens.push_back({"panels_page", [](TShotContext& c) -> QWidget* {
                            ShowWallPage(c, "NCMA3", false, 0);
-                           TWall* wall = c.Project->ActiveRevision()->Walls()[0];
-                           const double rows[][3] = {{0, 1.2, 0.0}, {6, 2.6, 0.0}, {14, 3.4, -0.4}, {22, 2.4, -0.2}};
-                           for (const auto& r : rows) {
-                               TStation* s = wall->AddStation();
-                               s->SetOrigin(r[0]);
-                               s->SetTop(r[1]);
-                               s->SetBottom(r[2]);
-                           }
-                           wall->SaveStations();
-                           TWallsFrame* frame = c.Main->WallsFrame();
-                           frame->TabControl()->SelectQuietly(6);
-                           frame->TabControlChange();
-                           QApplication::processEvents();
+                           PanelizedSampleWall(c);
                            return c.Main;
                        }});
     screens.push_back({"loadings_page", [](TShotContext& c) -> QWidget* {
                            ShowWallPage(c, "NCMA3", false, 0);
-                           TWall* wall = c.Project->ActiveRevision()->Walls()[0];
-                           const double rows[][3] = {{0, 1.2, 0.0}, {6, 2.6, 0.0}, {14, 3.4, -0.4}, {22, 2.4, -0.2}};
-                           for (const auto& r : rows) {
-                               TStation* s = wall->AddStation();
-                               s->SetOrigin(r[0]);
-                               s->SetTop(r[1]);
-                               s->SetBottom(r[2]);
-                           }
-                           wall->SaveStations();
+                           TWall* wall = PanelizedSampleWall(c);
                            TWallsFrame* frame = c.Main->WallsFrame();
-                           frame->TabControl()->SelectQuietly(6);
-                           frame->TabControlChange();
-                           QApplication::processEvents();
                            for (const auto& p : wall->WallPanels()) {
                                p->SetUpperSlopeAngle(18.4);
                                p->SetUpperSlopeCrest(1.5);
@@ -613,19 +609,8 @@ std::vector<TScreen> Screens() {
         screens.push_back({w.Name, [w](TShotContext& c) -> QWidget* {
                                const std::string code = w.Code;
                                ShowWallPage(c, code, code == "AASHTO", 0, w.Unit);
-                               TWall* wall = c.Project->ActiveRevision()->Walls()[0];
-                               const double rows[][3] = {{0, 1.2, 0.0}, {6, 2.6, 0.0}, {14, 3.4, -0.4}, {22, 2.4, -0.2}};
-                               for (const auto& r : rows) {
-                                   TStation* s = wall->AddStation();
-                                   s->SetOrigin(r[0]);
-                                   s->SetTop(r[1]);
-                                   s->SetBottom(r[2]);
-                               }
-                               wall->SaveStations();
+                               PanelizedSampleWall(c);
                                TWallsFrame* frame = c.Main->WallsFrame();
-                               frame->TabControl()->SelectQuietly(6);
-                               frame->TabControlChange();
-                               QApplication::processEvents();
                                SRWGlobalData().SetPanelIndex(2);
                                frame->TabControl()->SelectQuietly(8);
                                frame->TabControlChange();
