@@ -33,22 +33,11 @@
 #include "ui/services/file_dialog_service.h"
 #include "ui/services/message_service.h"
 #include "ui/services/prompt_service.h"
+#include "ui/widgets/disabled_while.h"
 
 namespace kelto::ui {
 
 namespace {
-
-// The Export button stays disabled for the length of a scope.
-class TDisabledWhile {
-public:
-    explicit TDisabledWhile(QWidget* w) : FWidget(w) { FWidget->setEnabled(false); }
-    ~TDisabledWhile() { FWidget->setEnabled(true); }
-    TDisabledWhile(const TDisabledWhile&) = delete;
-    TDisabledWhile& operator=(const TDisabledWhile&) = delete;
-
-private:
-    QWidget* FWidget;
-};
 
 QSpinBox* ScaleEdit(QWidget* parent, const char* name)
 {

@@ -30,6 +30,7 @@
 #include "ui/services/file_dialog_service.h"
 #include "ui/services/message_service.h"
 #include "ui/services/prompt_service.h"
+#include "ui/widgets/disabled_while.h"
 
 namespace kelto::ui {
 
@@ -85,18 +86,6 @@ const std::vector<TGroupDef>& Groups() {
     };
     return groups;
 }
-
-// The button panel stays disabled for the length of a scope.
-class TDisabledWhile {
-public:
-    explicit TDisabledWhile(QWidget* w) : FWidget(w) { FWidget->setEnabled(false); }
-    ~TDisabledWhile() { FWidget->setEnabled(true); }
-    TDisabledWhile(const TDisabledWhile&) = delete;
-    TDisabledWhile& operator=(const TDisabledWhile&) = delete;
-
-private:
-    QWidget* FWidget;
-};
 
 void Inform(const std::string& text) {
     TMessage box;

@@ -35,6 +35,7 @@
 #include "ui/logic/message.h"
 #include "ui/logic/stability/stability_inputs.h"
 #include "ui/services/message_service.h"
+#include "ui/widgets/disabled_while.h"
 #include "ui/widgets/measure_edit.h"
 #include "ui/widgets/panel_list.h"
 
@@ -67,13 +68,6 @@ QTreeWidget* ResultList(QWidget* parent, const QString& third) {
     list->headerItem()->setTextAlignment(3, Qt::AlignRight);
     return list;
 }
-
-// Buttons come back whatever the search does.
-struct TDisabled {
-    QWidget* Widget;
-    explicit TDisabled(QWidget* w) : Widget(w) { w->setEnabled(false); }
-    ~TDisabled() { Widget->setEnabled(true); }
-};
 
 void Inform(const std::string& text) {
     TMessage m;
@@ -425,7 +419,7 @@ bool TStabilityFrame::ApplyEdits() {
 
 void TStabilityFrame::AnalyzeICS() {
     if (!FPanel || !GEngineManager || !GEngineManager->ICS()) return;
-    TDisabled disabled(FAnalyzeICS);
+    TDisabledWhile disabled(FAnalyzeICS);
     if (!ApplyEdits()) return;
     FWall->SetIncludeICS(true);
     FWall->SetICSEntryPoints(SRWGlobalData().ICSEntryPoints());
@@ -441,7 +435,7 @@ void TStabilityFrame::AnalyzeICS() {
 
 void TStabilityFrame::AnalyzeGS() {
     if (!FPanel || !GEngineManager || !GEngineManager->GS()) return;
-    TDisabled disabled(FAnalyzeGS);
+    TDisabledWhile disabled(FAnalyzeGS);
     if (!ApplyEdits()) return;
     FWall->Save();
     {
