@@ -16,12 +16,6 @@ constexpr auto SpinTime = std::chrono::microseconds(100);
 // Pauses between looks at the clock.
 constexpr int PausesPerLook = 32;
 
-inline void Pause() {
-#if defined(__x86_64__) || defined(__i386__)
-    __builtin_ia32_pause();
-#endif
-}
-
 // Waits, busy for SpinTime and then asleep, until value differs from old.
 template <class T>
 T WaitWhileEqual(const std::atomic<T>& value, T old) {
@@ -30,7 +24,7 @@ T WaitWhileEqual(const std::atomic<T>& value, T old) {
     const auto until = std::chrono::steady_clock::now() + SpinTime;
     for (;;) {
         for (int k = 0; k < PausesPerLook; ++k) {
-            Pause();
+            CpuPause();
             now = value.load(std::memory_order_acquire);
             if (now != old) return now;
         }

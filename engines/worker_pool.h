@@ -19,6 +19,13 @@
 
 namespace kelto {
 
+// Tells the processor that the thread is in a busy wait.
+inline void CpuPause() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+}
+
 class TWorkerPool {
 public:
     // workers >= 1; one fewer thread is started.

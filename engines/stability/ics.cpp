@@ -1149,6 +1149,10 @@ TOutcome RunSearch(const TSnapshot& s, const TSearchParams& p, TWork& wk, TWorke
 
 } // namespace
 
+struct TICS::TBatchWork {
+    std::vector<TWork> Works;  // per worker
+};
+
 TICS::TICS(const TAnalysisEngineManager* owner) : FOwner(owner) {}
 
 TICS::~TICS() = default;
@@ -1156,7 +1160,12 @@ TICS::~TICS() = default;
 TWorkerPool& TICS::Pool(int workers) {
     if (!FPool || FPool->Size() != workers) {
         FPool.reset();
+        FBatchWork.reset();
         FPool = std::make_unique<TWorkerPool>(workers);
+        // Kept from batch to batch, so that a batch does not allocate and
+        // fault in its workers' memory afresh.
+        FBatchWork = std::make_unique<TBatchWork>();
+        FBatchWork->Works.resize(Index(workers));
     }
     return *FPool;
 }
@@ -1588,15 +1597,25 @@ void TICS::Batch(std::span<TWallPanel* const> panels, bool save) {
     } else if (accepted > 1) {
         // Whole panels per worker, each with its own working state and its
         // share of the budget. Between its panels the calling thread commits
-        // those ready in panel order, so little is left to commit at the end;
-        // once a commit stops the batch, no further panel is started.
+        // those ready in panel order; once no panel is left to start, it
+        // commits each as it comes in rather than all after the last, so
+        // committing overlaps the other workers' last searches. Once a
+        // commit stops the batch, no further panel is started.
         TWorkerPool& pool = Pool(workers);
-        std::vector<TWork> works(Index(workers));
+        std::vector<TWork>& works = FBatchWork->Works;
         std::atomic<std::size_t> next{0};
         std::vector<std::atomic<bool>> searched(accepted);
         std::atomic<bool> stopped{false};
         std::exception_ptr stop;
         const std::size_t share = MaxKeptTerms / Index(workers);
+        auto commitReady = [&] {
+            try {
+                while (committed < accepted && searched[committed].load(std::memory_order_acquire)) commitNext();
+            } catch (...) {
+                stop = std::current_exception();
+                stopped.store(true, std::memory_order_relaxed);
+            }
+        };
         pool.Run([&](int k) {
             for (std::size_t i = next.fetch_add(1); i < accepted && !stopped.load(std::memory_order_relaxed);
                  i = next.fetch_add(1)) {
@@ -1604,13 +1623,19 @@ void TICS::Batch(std::span<TWallPanel* const> panels, bool save) {
                 params.Budget = share;
                 runs[i].Outcome = RunSearch(runs[i].Snap, params, works[Index(k)], nullptr);
                 searched[i].store(true, std::memory_order_release);
-                if (k != 0) continue;
-                try {
-                    while (committed < accepted && searched[committed].load(std::memory_order_acquire))
-                        commitNext();
-                } catch (...) {
-                    stop = std::current_exception();
-                    stopped.store(true, std::memory_order_relaxed);
+                if (k == 0) commitReady();
+            }
+            if (k != 0) return;
+            // The others' last panels take up to a search each: a short
+            // busy wait, with the processor offered now and then.
+            for (int idle = 1; committed < accepted && !stopped.load(std::memory_order_relaxed); ++idle) {
+                if (searched[committed].load(std::memory_order_acquire)) {
+                    commitReady();
+                    idle = 0;
+                } else if (idle % 64 == 0) {
+                    std::this_thread::yield();
+                } else {
+                    CpuPause();
                 }
             }
         });

@@ -148,6 +148,7 @@ public:
 
 private:
     struct TPanelRun;
+    struct TBatchWork;
     TSnapshot MakeSnapshot(TWall& awall, TWallPanel& apnl) const;
     void CheckIndices(int rp, int ep, int crs) const;
     void CheckInitialized() const;
@@ -165,6 +166,8 @@ private:
     bool FSeismic = false;
     TSnapshot FSnap;
     std::unique_ptr<TWorkerPool> FPool;
+    // Each worker's working state for batches, kept with the pool.
+    std::unique_ptr<TBatchWork> FBatchWork;
 };
 
 } // namespace kelto
