@@ -13,8 +13,9 @@
 // either panel by panel with each panel's courses shared, in runs of
 // exit/entry pairs (courses), or whole panels per worker in one batch
 // (panels). Every iteration also searches the wall with one worker, in
-// alternating order, for the speedup (ratio of median times); the target
-// across panels at 8 workers is 6 on a quiet machine.
+// alternating order, for the speedup (ratio of median times, over enough
+// iterations that one slow one on a shared machine does not move it); the
+// target across panels at 8 workers is 6 on a quiet machine.
 //
 // Every search's results (each result bit, status and trial factor) must
 // equal the one-worker search's: a difference fails the run.
@@ -301,7 +302,8 @@ BENCHMARK(BM_ICSWall)
     ->ArgNames({"workers", "panels"})
     ->ArgsProduct({{1, 2, 4, 8}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+    ->UseRealTime()
+    ->MinTime(2.0);
 
 // The peak resident size of this process's memory since it started its
 // program (VmHWM; the resource usage's peak also counts the process it was
