@@ -1,43 +1,8 @@
 #include "engines/worker_pool.h"
 
 #include <algorithm>
-#include <chrono>
 
 namespace kelto {
-
-namespace {
-
-// Waking a sleeping thread costs tens of microseconds, several steps of a
-// search; a worker therefore stays awake, busy, for about this long after a
-// job before it sleeps. That covers the gaps between the steps of a search
-// and between the searches of consecutive panels. Timed rather than counted,
-// as the length of a pause differs widely between processors.
-constexpr auto SpinTime = std::chrono::microseconds(100);
-// Pauses between looks at the clock.
-constexpr int PausesPerLook = 32;
-
-// Waits, busy for SpinTime and then asleep, until value differs from old.
-template <class T>
-T WaitWhileEqual(const std::atomic<T>& value, T old) {
-    T now = value.load(std::memory_order_acquire);
-    if (now != old) return now;
-    const auto until = std::chrono::steady_clock::now() + SpinTime;
-    for (;;) {
-        for (int k = 0; k < PausesPerLook; ++k) {
-            CpuPause();
-            now = value.load(std::memory_order_acquire);
-            if (now != old) return now;
-        }
-        if (std::chrono::steady_clock::now() >= until) break;
-    }
-    for (;;) {
-        value.wait(old, std::memory_order_acquire);
-        now = value.load(std::memory_order_acquire);
-        if (now != old) return now;
-    }
-}
-
-} // namespace
 
 TWorkerPool::TWorkerPool(int workers) : FSize(std::max(workers, 1)), FErrors(static_cast<std::size_t>(FSize)) {
     std::fegetenv(&FEnvironment);

@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <cfenv>
+#include <chrono>
 #include <cstdint>
 #include <exception>
 #include <memory>
@@ -24,6 +25,38 @@ inline void CpuPause() {
 #if defined(__x86_64__) || defined(__i386__)
     __builtin_ia32_pause();
 #endif
+}
+
+// Waking a sleeping thread costs tens of microseconds, several steps of a
+// search; a thread waiting for another (a worker for the next job, the
+// caller for the workers) therefore stays awake, busy, for about this long
+// before it sleeps. That covers the gaps between the steps of a search and
+// between the searches of consecutive panels. Timed rather than counted, as
+// the length of a pause differs widely between processors.
+inline constexpr auto SpinTime = std::chrono::microseconds(100);
+// Pauses between looks at the clock.
+inline constexpr int PausesPerLook = 32;
+
+// Waits, busy for SpinTime and then asleep, until value differs from old;
+// whoever changes value notifies it.
+template <class T>
+T WaitWhileEqual(const std::atomic<T>& value, T old) {
+    T now = value.load(std::memory_order_acquire);
+    if (now != old) return now;
+    const auto until = std::chrono::steady_clock::now() + SpinTime;
+    for (;;) {
+        for (int k = 0; k < PausesPerLook; ++k) {
+            CpuPause();
+            now = value.load(std::memory_order_acquire);
+            if (now != old) return now;
+        }
+        if (std::chrono::steady_clock::now() >= until) break;
+    }
+    for (;;) {
+        value.wait(old, std::memory_order_acquire);
+        now = value.load(std::memory_order_acquire);
+        if (now != old) return now;
+    }
 }
 
 class TWorkerPool {

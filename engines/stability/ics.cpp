@@ -1621,22 +1621,23 @@ void TICS::Batch(std::span<TWallPanel* const> panels, bool save) {
                  i = next.fetch_add(1)) {
                 TSearchParams params = runs[i].Params;
                 params.Budget = share;
-                runs[i].Outcome = RunSearch(runs[i].Snap, params, works[Index(k)], nullptr);
+                // Whatever happens, the panel is marked searched: the
+                // calling thread waits for it.
+                try {
+                    runs[i].Outcome = RunSearch(runs[i].Snap, params, works[Index(k)], nullptr);
+                } catch (...) {
+                    runs[i].Outcome.Error = std::current_exception();
+                }
                 searched[i].store(true, std::memory_order_release);
+                searched[i].notify_one();
                 if (k == 0) commitReady();
             }
             if (k != 0) return;
-            // The others' last panels take up to a search each: a short
-            // busy wait, with the processor offered now and then.
-            for (int idle = 1; committed < accepted && !stopped.load(std::memory_order_relaxed); ++idle) {
-                if (searched[committed].load(std::memory_order_acquire)) {
-                    commitReady();
-                    idle = 0;
-                } else if (idle % 64 == 0) {
-                    std::this_thread::yield();
-                } else {
-                    CpuPause();
-                }
+            // Every panel left has been taken by a worker that searches it
+            // (only this thread stops the batch), so each comes in.
+            while (committed < accepted && !stopped.load(std::memory_order_relaxed)) {
+                WaitWhileEqual(searched[committed], false);
+                commitReady();
             }
         });
         if (stop) std::rethrow_exception(stop);
