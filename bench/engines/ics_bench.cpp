@@ -11,7 +11,8 @@
 //
 // BM_ICSWall: a wall of 40 panels from 4 m to 6 m at 1, 2, 4 and 8 workers,
 // either panel by panel with each panel's courses shared, in runs of
-// exit/entry pairs (courses), or whole panels per worker in one batch
+// exit/entry pairs (courses), or whole panels per worker in one batch, the
+// workers left without a panel sharing the circles of the last ones
 // (panels). Every iteration also searches the wall with one worker, in
 // alternating order, for the speedup (ratio of median times, over enough
 // iterations that one slow one on a shared machine does not move it); the

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <ctime>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -983,6 +984,87 @@ void Judge(const std::vector<TCourseBest>& best, bool seismic, double limit, int
 // cheap beside working it out, few enough to even out the workers' ends.
 constexpr int ChunkPairs = 4;
 
+// Longer than any chunk takes, shorter than the time a busy machine keeps a
+// thread waiting for its processor.
+constexpr auto HelperStall = std::chrono::microseconds(200);
+// The share of the time a worker of a batch must have had its processor to
+// help others.
+constexpr double MinHelperShare = 0.9;
+
+// The processor time the calling thread has had.
+double ThreadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// The step a search without a pool of its own offers to workers that have
+// nothing else left to do: they take chunks of it beside its owner, each
+// with slices of its own sized for it.
+struct THelpStep {
+    void (*Call)(const void*, TSlices&) = nullptr;
+    const void* Job = nullptr;
+    int Wedges = 0;
+    std::size_t BlockSize = 0;
+};
+
+// Where one worker of a batch offers the steps of the panel it searches.
+// The owner opens a step, works on it, then closes it and waits for the
+// helpers that joined before it closed; a helper joins by counting itself
+// in while the step is open and only then reads it, so a step is never
+// read once its owner has moved on. On a line of its own: the owner and its
+// helpers all count on it.
+class alignas(64) THelpSlot {
+public:
+    // Once Off is set, by an owner that found itself waiting for a helper
+    // kept off its processor, no owner offers its steps any more.
+    std::atomic<bool>* Off = nullptr;
+
+    void Open(const THelpStep& step) {
+        FStep = &step;
+        FLeft.store(0, std::memory_order_relaxed);
+        FFailed.store(false, std::memory_order_relaxed);
+        FEntry.store(std::uint64_t{++FGeneration} << 32, std::memory_order_seq_cst);
+    }
+    // Rethrows what a helper's part of the step raised.
+    void Close() {
+        const std::uint64_t entry = FEntry.fetch_or(Closed, std::memory_order_seq_cst);
+        const auto joined = static_cast<std::uint32_t>(entry & (Closed - 1));
+        for (int k = 1; FLeft.load(std::memory_order_acquire) != joined; ++k) {
+            if (k % 64 == 0)
+                std::this_thread::yield();
+            else
+                CpuPause();
+        }
+        if (FFailed.load(std::memory_order_relaxed)) std::rethrow_exception(FError);
+    }
+    // Works on the open step, if there is one; false when there is none.
+    bool Help(TSlices& sl) {
+        std::uint64_t entry = FEntry.load(std::memory_order_acquire);
+        do {
+            if ((entry >> 32) == 0 || (entry & Closed)) return false;
+        } while (!FEntry.compare_exchange_weak(entry, entry + 1, std::memory_order_seq_cst));
+        const THelpStep& step = *FStep;
+        try {
+            sl.Size(step.Wedges, step.BlockSize);
+            step.Call(step.Job, sl);
+        } catch (...) {
+            if (!FFailed.exchange(true, std::memory_order_relaxed)) FError = std::current_exception();
+        }
+        FLeft.fetch_add(1, std::memory_order_release);
+        return true;
+    }
+
+private:
+    static constexpr std::uint64_t Closed = std::uint64_t{1} << 31;
+    std::atomic<std::uint64_t> FEntry{0};
+    std::atomic<std::uint32_t> FLeft{0};
+    std::atomic<bool> FFailed{false};
+    std::uint32_t FGeneration = 0;
+    const THelpStep* FStep = nullptr;
+    std::exception_ptr FError;
+};
+
 // The chunks of a run of pairs a worker starts each step with; others take
 // what is left of it once their own is done. On a line of its own, as its
 // owner counts it up chunk by chunk.
@@ -1000,7 +1082,7 @@ struct alignas(64) TRun {
 // barrier. beforeWork, when given, runs on the calling thread at the start
 // of the work; it must not touch anything the search reads.
 TOutcome RunSearch(const TSnapshot& s, const TSearchParams& p, TWork& wk, TWorkerPool* pool,
-                   const std::function<void()>& beforeWork = {}) {
+                   const std::function<void()>& beforeWork = {}, THelpSlot* help = nullptr) {
     TOutcome out;
     TPassState st[2];
     try {
@@ -1072,9 +1154,7 @@ TOutcome RunSearch(const TSnapshot& s, const TSearchParams& p, TWork& wk, TWorke
                 runs[Index(k)].Next.store(cuts.Run[Index(k)], std::memory_order_relaxed);
                 runs[Index(k)].End = cuts.Run[Index(k) + 1];
             }
-            auto job = [&](int k) {
-                if (first && k == 0 && beforeWork) beforeWork();
-                TSlices& sl = wk.Slices[Index(k)];
+            auto work = [&](int k, TSlices& sl) {
                 TCourseBest r[2], acc[2];
                 for (int v = 0; v < workers; ++v) {
                     TRun& run = runs[Index((k + v) % workers)];
@@ -1096,6 +1176,10 @@ TOutcome RunSearch(const TSnapshot& s, const TSearchParams& p, TWork& wk, TWorke
                     }
                 }
             };
+            auto job = [&](int k) {
+                if (first && k == 0 && beforeWork) beforeWork();
+                work(k, wk.Slices[Index(k)]);
+            };
             if (pool && shared) {
                 // Latecomers skip the step, so a worker the machine keeps
                 // waiting holds back no one unless it has taken a chunk.
@@ -1110,6 +1194,28 @@ TOutcome RunSearch(const TSnapshot& s, const TSearchParams& p, TWork& wk, TWorke
                 });
                 const auto t1 = std::chrono::steady_clock::now();
                 if (t1 - own > own - t0 && ++stalls >= 2) shared = false;
+            } else if (help && !help->Off->load(std::memory_order_relaxed)) {
+                // A helper kept off its processor in the middle of a chunk
+                // holds the owner back for as long as the machine keeps it
+                // waiting: after one such wait no owner offers its steps any
+                // more.
+                auto helperWork = [&](TSlices& sl) { work(0, sl); };
+                const THelpStep offer{[](const void* f, TSlices& sl) {
+                                          (*static_cast<const decltype(helperWork)*>(f))(sl);
+                                      },
+                                      &helperWork, s.wedges, wk.L.Size()};
+                const auto t0 = std::chrono::steady_clock::now();
+                help->Open(offer);
+                try {
+                    job(0);
+                } catch (...) {
+                    help->Close();
+                    throw;
+                }
+                const auto own = std::chrono::steady_clock::now();
+                help->Close();
+                const auto waited = std::chrono::steady_clock::now() - own;
+                if (waited > own - t0 && waited > HelperStall) help->Off->store(true, std::memory_order_relaxed);
             } else {
                 job(0);
             }
@@ -1595,15 +1701,21 @@ void TICS::Batch(std::span<TWallPanel* const> panels, bool save) {
             }
         });
     } else if (accepted > 1) {
-        // Whole panels per worker, each with its own working state and its
-        // share of the budget. Between its panels the calling thread commits
-        // those ready in panel order; once no panel is left to start, it
-        // commits each as it comes in rather than all after the last, so
-        // committing overlaps the other workers' last searches. Once a
+        // Whole panels per worker, in panel order, each with its own working
+        // state and its share of the budget. Between its panels the calling
+        // thread commits those ready in panel order. Once no panel is left
+        // to start, a worker that the machine lets run helps with the steps
+        // of the panels still being searched instead of waiting for them;
+        // the calling thread commits each panel as it comes in. Once a
         // commit stops the batch, no further panel is started.
         TWorkerPool& pool = Pool(workers);
         std::vector<TWork>& works = FBatchWork->Works;
+        std::vector<THelpSlot> slots(Index(workers));
+        std::atomic<bool> helpOff{false};
+        for (THelpSlot& slot : slots) slot.Off = &helpOff;
+        std::vector<TSlices> helperSlices(Index(workers));
         std::atomic<std::size_t> next{0};
+        std::atomic<std::size_t> finished{0};
         std::vector<std::atomic<bool>> searched(accepted);
         std::atomic<bool> stopped{false};
         std::exception_ptr stop;
@@ -1616,7 +1728,23 @@ void TICS::Batch(std::span<TWallPanel* const> panels, bool save) {
                 stopped.store(true, std::memory_order_relaxed);
             }
         };
+        // Lets k work on the open steps of the other workers' panels.
+        // Looking for them is busy waiting: after a few fruitless rounds the
+        // processor is offered to whoever else needs it, as on a busy machine
+        // that may be the worker whose panel is awaited.
+        auto helpOthers = [&](int k, int& idle) {
+            bool helped = false;
+            for (int v = 1; v < workers; ++v) helped |= slots[Index((k + v) % workers)].Help(helperSlices[Index(k)]);
+            if (helped)
+                idle = 0;
+            else if (++idle % 64 == 0)
+                std::this_thread::yield();
+            else
+                CpuPause();
+        };
         pool.Run([&](int k) {
+            const auto wall0 = std::chrono::steady_clock::now();
+            const double cpu0 = ThreadSeconds();
             for (std::size_t i = next.fetch_add(1); i < accepted && !stopped.load(std::memory_order_relaxed);
                  i = next.fetch_add(1)) {
                 TSearchParams params = runs[i].Params;
@@ -1624,17 +1752,39 @@ void TICS::Batch(std::span<TWallPanel* const> panels, bool save) {
                 // Whatever happens, the panel is marked searched: the
                 // calling thread waits for it.
                 try {
-                    runs[i].Outcome = RunSearch(runs[i].Snap, params, works[Index(k)], nullptr);
+                    runs[i].Outcome = RunSearch(runs[i].Snap, params, works[Index(k)], nullptr, {}, &slots[Index(k)]);
                 } catch (...) {
                     runs[i].Outcome.Error = std::current_exception();
                 }
                 searched[i].store(true, std::memory_order_release);
                 searched[i].notify_one();
+                finished.fetch_add(1, std::memory_order_release);
                 if (k == 0) commitReady();
             }
-            if (k != 0) return;
-            // Every panel left has been taken by a worker that searches it
-            // (only this thread stops the batch), so each comes in.
+            // Every panel started is finished by the worker that started it;
+            // helping only speeds it up, so leaving early is harmless. A
+            // worker that has not had its processor nearly all the time so
+            // far is likely to be kept waiting for it again, and as a helper
+            // it would keep an owner waiting too: it helps only when the
+            // machine has let it run.
+            const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
+            const bool mayHelp = ThreadSeconds() - cpu0 >= MinHelperShare * wall;
+            int idle = 0;
+            auto helping = [&] {
+                return mayHelp && !stopped.load(std::memory_order_relaxed) && !helpOff.load(std::memory_order_relaxed);
+            };
+            if (k != 0) {
+                while (helping() && finished.load(std::memory_order_acquire) < std::min(next.load(), accepted))
+                    helpOthers(k, idle);
+                return;
+            }
+            // The calling thread commits the panels as they come in, helping
+            // while it may; every panel left has been taken by a worker that
+            // searches it (only this thread stops the batch), so each comes in.
+            while (committed < accepted && helping()) {
+                helpOthers(0, idle);
+                commitReady();
+            }
             while (committed < accepted && !stopped.load(std::memory_order_relaxed)) {
                 WaitWhileEqual(searched[committed], false);
                 commitReady();

@@ -95,12 +95,13 @@ public:
     void Execute(TWallPanel& aPanel);
     // ExecuteICS (or Execute) over several panels, each worker searching
     // whole panels with its own working state (a single panel has its
-    // circles shared instead). Results are committed in panel order on the
-    // calling thread: a refused panel or a fault stops the batch where the
-    // calls one panel at a time would stop, the panels before it keeping
-    // their results and those after it untouched. Afterwards this instance
-    // holds what those calls leave: the last panel searched is the one
-    // initialised.
+    // circles shared instead); once no panel is left to start, idle workers
+    // share the circles of those still being searched. Results are
+    // committed in panel order on the calling thread: a refused panel or a
+    // fault stops the batch where the calls one panel at a time would stop,
+    // the panels before it keeping their results and those after it
+    // untouched. Afterwards this instance holds what those calls leave: the
+    // last panel searched is the one initialised.
     void ExecuteICSBatch(std::span<TWallPanel* const> panels);
     void ExecuteBatch(std::span<TWallPanel* const> panels);
 

@@ -175,6 +175,21 @@ TEST_F(ICSParallelTest, WorkersChangeNoBitOfAnyPanel) {
     }
 }
 
+// Small panels first and a tall one last: the workers that run out of
+// panels take chunks of the tall one's steps beside its owner.
+TEST_F(ICSParallelTest, WorkersSharingTheLastPanelsChangeNoBit) {
+    TWallPanel& tall = ReinforcedPanel(4.0);
+    tall.SetTop(5.0);
+    tall.SetTotalCourses(25);
+    tall.SetICSEntryPoints(6);
+    tall.SetWedges(12);
+    const std::vector<TWallPanel*> list = {C, A, C, A, C, &tall};
+    const TRunState sequential = Run(list, EMode::Sequential, 1);
+    ASSERT_EQ(sequential.Error, "");
+    ASSERT_EQ(sequential.Panels[5].Rows.size(), 50u);
+    ExpectSameAtAnyWorkerCount(list, sequential);
+}
+
 TEST_F(ICSParallelTest, ABatchOfOnePanelIsTheSingleSearch) {
     ICS->Workers = 1;
     A->SetStatus("PEND");
