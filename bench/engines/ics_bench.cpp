@@ -16,7 +16,9 @@
 // (panels). Every iteration also searches the wall with one worker, in
 // alternating order, for the speedup (ratio of median times, over enough
 // iterations that one slow one on a shared machine does not move it); the
-// target across panels at 8 workers is 6 on a quiet machine.
+// target across panels at 8 workers is 6 on a quiet machine. Beside it, the
+// share of the time the 8 workers had their processors: how quiet the
+// machine was while they ran.
 //
 // Every search's results (each result bit, status and trial factor) must
 // equal the one-worker search's: a difference fails the run.
@@ -51,6 +53,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <new>
@@ -213,12 +216,24 @@ double Median(std::vector<double> v) {
     return n % 2 == 1 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
+// The processor time all threads of this process have had.
+double ProcessSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 // Times search with `workers` and with one worker in turns, the order
 // alternating, checking each search's bits against the first one-worker
-// search's. Returns the medians of the two, in seconds.
+// search's. Returns the medians of the two, in seconds. With share, also
+// the median share of the time the workers had their processors during
+// the searches with `workers` (busy waits count as had): well below 1, the
+// machine was keeping them off, and the speedup says more about the machine
+// than about the search.
 template <class Search>
 std::pair<double, double> Interleaved(benchmark::State& state, TICS& ics, int workers,
-                                      const std::vector<TWallPanel*>& panels, Search search, const char* what) {
+                                      const std::vector<TWallPanel*>& panels, Search search, const char* what,
+                                      double* share = nullptr) {
     ics.Workers = 1;
     search();
     const std::vector<std::uint64_t> expected = Fingerprint(panels);
@@ -226,16 +241,19 @@ std::pair<double, double> Interleaved(benchmark::State& state, TICS& ics, int wo
     search();  // the pool is made outside the timing
     if (Fingerprint(panels) != expected)
         bench::Fail(std::string(what) + ": " + std::to_string(workers) + " workers give other results than one");
-    std::vector<double> many, one;
+    std::vector<double> many, one, shares;
     int round = 0;
     for (auto _ : state) {
         const bool manyFirst = round++ % 2 == 0;
         for (int side = 0; side < 2; ++side) {
             const bool isMany = (side == 0) == manyFirst;
             ics.Workers = isMany ? workers : 1;
+            const double cpu0 = ProcessSeconds();
             const auto t0 = std::chrono::steady_clock::now();
             search();
-            (isMany ? many : one).push_back(Seconds(std::chrono::steady_clock::now() - t0));
+            const double seconds = Seconds(std::chrono::steady_clock::now() - t0);
+            (isMany ? many : one).push_back(seconds);
+            if (isMany) shares.push_back((ProcessSeconds() - cpu0) / (seconds * workers));
             state.PauseTiming();
             if (Fingerprint(panels) != expected)
                 bench::Fail(std::string(what) + ": " + std::to_string(ics.Workers) +
@@ -243,6 +261,7 @@ std::pair<double, double> Interleaved(benchmark::State& state, TICS& ics, int wo
             state.ResumeTiming();
         }
     }
+    if (share) *share = Median(shares);
     return {Median(many), Median(one)};
 }
 
@@ -288,13 +307,17 @@ void BM_ICSWall(benchmark::State& state) {
             else
                 for (TWallPanel* p : panels) ics.ExecuteICS(*p);
         };
-        const auto [many, one] =
-            Interleaved(state, ics, workers, panels, search, acrossPanels ? "wall, across panels" : "wall, courses");
+        double share = 0.0;
+        const auto [many, one] = Interleaved(state, ics, workers, panels, search,
+                                             acrossPanels ? "wall, across panels" : "wall, courses", &share);
+        state.counters["processor_share"] = share;
         state.counters["speedup"] = one / many;
         state.counters["ms_per_panel"] = many * 1000.0 / static_cast<double>(panels.size());
         state.counters["baseline_ms_per_panel"] = one * 1000.0 / static_cast<double>(panels.size());
-        if (workers == 8 && acrossPanels)
+        if (workers == 8 && acrossPanels) {
             bench::Summary("ICS across panels, 8 workers vs 1", one / many, 6.0, "x", true);
+            bench::Record("ICS across panels, workers' processor share", share * 100.0, "%");
+        }
         if (workers == 8 && !acrossPanels)
             bench::Summary("ICS wall by panel shared, 8 workers vs 1", one / many, 1.0, "x", true);
     }
