@@ -1256,7 +1256,9 @@ TOutcome RunSearch(const TSnapshot& s, const TSearchParams& p, TWork& wk, TWorke
 } // namespace
 
 struct TICS::TBatchWork {
-    std::vector<TWork> Works;  // per worker
+    // Per worker: the panels it searches, the steps of others it helps with.
+    std::vector<TWork> Works;
+    std::vector<TSlices> HelperSlices;
 };
 
 TICS::TICS(const TAnalysisEngineManager* owner) : FOwner(owner) {}
@@ -1272,6 +1274,7 @@ TWorkerPool& TICS::Pool(int workers) {
         // fault in its workers' memory afresh.
         FBatchWork = std::make_unique<TBatchWork>();
         FBatchWork->Works.resize(Index(workers));
+        FBatchWork->HelperSlices.resize(Index(workers));
     }
     return *FPool;
 }
@@ -1713,7 +1716,7 @@ void TICS::Batch(std::span<TWallPanel* const> panels, bool save) {
         std::vector<THelpSlot> slots(Index(workers));
         std::atomic<bool> helpOff{false};
         for (THelpSlot& slot : slots) slot.Off = &helpOff;
-        std::vector<TSlices> helperSlices(Index(workers));
+        std::vector<TSlices>& helperSlices = FBatchWork->HelperSlices;
         std::atomic<std::size_t> next{0};
         std::atomic<std::size_t> finished{0};
         std::vector<std::atomic<bool>> searched(accepted);
