@@ -30,6 +30,11 @@
 // functions of this program) and the growth of the process's peak resident
 // size (rss_growth_MB); the target is under 50 MB.
 //
+// BM_ICSMachine: what the machine gives eight workers at the time, the
+// one-worker searches of eight copies of this program at once against one
+// copy alone (8 on a quiet machine): the across-panels speedup cannot be
+// above it and is best read beside it.
+//
 // KELTO_ICS_SEARCHES=n: instead of the benchmarks, searches BM_ICSPanel's
 // panel n times with one worker after one search to warm up, then the 40
 // panels of BM_ICSWall once, and prints the time per panel search and a
@@ -402,28 +407,49 @@ int FixedSearches(int searches) {
     return 0;
 }
 
-// Starts this program again to search the extreme panel with `workers`.
-bool RunExtremeChild(int workers, double& peak, double& rss, double& results) {
+// A copy of this program started with `variable` set to `value`, its
+// standard output coming through Fd.
+struct TChild {
+    pid_t Pid = -1;
+    int Fd = -1;
+};
+
+TChild StartChild(const char* variable, const std::string& value) {
     int fds[2];
-    if (pipe(fds) != 0) return false;
+    if (pipe(fds) != 0) return {};
     const pid_t pid = fork();
-    if (pid < 0) return false;
+    if (pid < 0) {
+        close(fds[0]);
+        close(fds[1]);
+        return {};
+    }
     if (pid == 0) {
         dup2(fds[1], STDOUT_FILENO);
         close(fds[0]);
         close(fds[1]);
-        setenv(ExtremeVariable, std::to_string(workers).c_str(), 1);
+        setenv(variable, value.c_str(), 1);
         execl("/proc/self/exe", "ics_bench", static_cast<char*>(nullptr));
         _exit(127);
     }
     close(fds[1]);
-    std::string text;
+    return {pid, fds[0]};
+}
+
+// Waits for the child; false when it could not start or failed.
+bool FinishChild(const TChild& child, std::string& output) {
+    if (child.Pid < 0) return false;
     char buf[256];
-    for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) text.append(buf, static_cast<std::size_t>(n));
-    close(fds[0]);
+    for (ssize_t n; (n = read(child.Fd, buf, sizeof buf)) > 0;) output.append(buf, static_cast<std::size_t>(n));
+    close(child.Fd);
     int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 &&
+    waitpid(child.Pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Starts this program again to search the extreme panel with `workers`.
+bool RunExtremeChild(int workers, double& peak, double& rss, double& results) {
+    std::string text;
+    return FinishChild(StartChild(ExtremeVariable, std::to_string(workers)), text) &&
            std::sscanf(text.c_str(), "%lf %lf %lf", &peak, &rss, &results) == 3;
 }
 
@@ -443,6 +469,54 @@ void BM_ICSExtreme(benchmark::State& state) {
     if (workers == 8) bench::Summary("ICS extreme panel, peak memory, 8 workers", peak, 50.0, "MB", false);
 }
 BENCHMARK(BM_ICSExtreme)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+// The one-worker searches of KELTO_ICS_SEARCHES in `copies` copies of this
+// program at once: each copy's time per search and the hash of its results.
+bool SearchCopies(int copies, std::vector<double>& ms, std::vector<unsigned long long>& results) {
+    std::vector<TChild> children;
+    for (int k = 0; k < copies; ++k) children.push_back(StartChild(SearchesVariable, "300"));
+    bool ok = true;
+    for (const TChild& child : children) {
+        std::string text;
+        int searches = 0;
+        double each = 0;
+        unsigned long long bits = 0;
+        if (!FinishChild(child, text) ||
+            std::sscanf(text.c_str(), "%d searches, %lf ms per search; results %llx", &searches, &each, &bits) != 3) {
+            ok = false;
+            continue;
+        }
+        ms.push_back(each);
+        results.push_back(bits);
+    }
+    return ok;
+}
+
+// What the machine itself gives eight workers now: the one-worker searches
+// eight processes get through at once against one process alone (8 on a
+// quiet machine). On a shared host some processors run slower while all
+// are busy; the across-panels speedup is best read beside this.
+void BM_ICSMachine(benchmark::State& state) {
+    double capacity = 0;
+    for (auto _ : state) {
+        std::vector<double> alone, together;
+        std::vector<unsigned long long> results;
+        if (!SearchCopies(1, alone, results) || !SearchCopies(8, together, results) ||
+            !SearchCopies(1, alone, results)) {
+            bench::Fail("a copy of the benchmark searching on its own failed");
+            state.SkipWithError("a copy failed");
+            break;
+        }
+        if (std::count(results.begin(), results.end(), results.front()) != static_cast<long>(results.size()))
+            bench::Fail("copies searching the same panel give other results");
+        double rate = 0;
+        for (double ms : together) rate += 1.0 / ms;
+        capacity = (alone[0] + alone[1]) / 2 * rate;
+    }
+    state.counters["searches_at_once_vs_one"] = capacity;
+    bench::Record("ICS, 8 one-worker searches at once vs 1", capacity, "x");
+}
+BENCHMARK(BM_ICSMachine)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 } // namespace
 } // namespace kelto
