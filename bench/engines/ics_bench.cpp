@@ -11,14 +11,17 @@
 //
 // BM_ICSWall: a wall of 40 panels from 4 m to 6 m at 1, 2, 4 and 8 workers,
 // either panel by panel with each panel's courses shared, in runs of
-// exit/entry pairs (courses), or whole panels per worker in one batch, the
-// workers left without a panel sharing the circles of the last ones
-// (panels). Every iteration also searches the wall with one worker, in
+// exit/entry pairs (mode 0), or whole panels per worker in one batch, the
+// workers left without a panel sharing the circles of the last ones (mode 1;
+// mode 2 the same at 8 workers with each thread on a processor of its own).
+// Every iteration also searches the wall with one worker, in
 // alternating order, for the speedup (ratio of median times, over enough
 // iterations that one slow one on a shared machine does not move it); the
 // target across panels at 8 workers is 6 on a quiet machine. Beside it, the
-// share of the time the 8 workers had their processors: how quiet the
-// machine was while they ran.
+// share of the time the 8 workers had their processors (how quiet the
+// machine was while they ran), and the speedup with every thread kept on a
+// processor of its own (no target): a scheduler that packs threads onto
+// fewer processors, as some virtual machines' do, shows as the difference.
 //
 // Every search's results (each result bit, status and trial factor) must
 // equal the one-worker search's: a difference fails the run.
@@ -47,6 +50,7 @@
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -293,10 +297,44 @@ void BM_ICSPanel(benchmark::State& state) {
 }
 BENCHMARK(BM_ICSPanel)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 
+// Puts each thread of this process on a processor of its own, the calling
+// thread on the first, or with spread false lets every thread run on any of
+// the processors this process started with again. False when there are
+// fewer processors than threads.
+bool PlaceThreads(bool spread) {
+    static const cpu_set_t started = [] {
+        cpu_set_t set;
+        CPU_ZERO(&set);
+        sched_getaffinity(0, sizeof set, &set);
+        return set;
+    }();
+    std::vector<pid_t> threads{gettid()};
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) {
+        const pid_t tid = static_cast<pid_t>(std::atoi(entry.path().filename().c_str()));
+        if (tid != threads.front()) threads.push_back(tid);
+    }
+    std::vector<int> processors;
+    for (int c = 0; c < CPU_SETSIZE; ++c)
+        if (CPU_ISSET(c, &started)) processors.push_back(c);
+    if (spread && processors.size() < threads.size()) return false;
+    for (std::size_t k = 0; k < threads.size(); ++k) {
+        cpu_set_t set = started;
+        if (spread) {
+            CPU_ZERO(&set);
+            CPU_SET(processors[k], &set);
+        }
+        sched_setaffinity(threads[k], sizeof set, &set);
+    }
+    return true;
+}
+
+// mode 0: the wall panel by panel, each panel's courses shared; 1: across
+// panels; 2: across panels with every thread on a processor of its own.
 void BM_ICSWall(benchmark::State& state) {
     const int workers = static_cast<int>(state.range(0));
-    const bool acrossPanels = state.range(1) == 1;
-    state.SetLabel(acrossPanels ? "panels" : "courses");
+    const int mode = static_cast<int>(state.range(1));
+    const bool acrossPanels = mode >= 1;
+    state.SetLabel(mode == 0 ? "courses" : mode == 1 ? "panels" : "panels, one thread per processor");
     bench::TBenchDatabase database(false);
     {
         TICSBench b(1);
@@ -312,24 +350,37 @@ void BM_ICSWall(benchmark::State& state) {
             else
                 for (TWallPanel* p : panels) ics.ExecuteICS(*p);
         };
+        if (mode == 2) {
+            // The pool's threads are made, then placed.
+            ics.Workers = workers;
+            search();
+            if (!PlaceThreads(true)) {
+                state.SkipWithError("fewer processors than threads");
+                PlaceThreads(false);
+                return;
+            }
+        }
         double share = 0.0;
         const auto [many, one] = Interleaved(state, ics, workers, panels, search,
                                              acrossPanels ? "wall, across panels" : "wall, courses", &share);
+        if (mode == 2) PlaceThreads(false);
         state.counters["processor_share"] = share;
         state.counters["speedup"] = one / many;
         state.counters["ms_per_panel"] = many * 1000.0 / static_cast<double>(panels.size());
         state.counters["baseline_ms_per_panel"] = one * 1000.0 / static_cast<double>(panels.size());
-        if (workers == 8 && acrossPanels) {
+        if (workers == 8 && mode == 1) {
             bench::Summary("ICS across panels, 8 workers vs 1", one / many, 6.0, "x", true);
             bench::Record("ICS across panels, workers' processor share", share * 100.0, "%");
         }
+        if (workers == 8 && mode == 2) bench::Record("ICS across panels, one thread per processor", one / many, "x");
         if (workers == 8 && !acrossPanels)
             bench::Summary("ICS wall by panel shared, 8 workers vs 1", one / many, 1.0, "x", true);
     }
 }
 BENCHMARK(BM_ICSWall)
-    ->ArgNames({"workers", "panels"})
+    ->ArgNames({"workers", "mode"})
     ->ArgsProduct({{1, 2, 4, 8}, {0, 1}})
+    ->Args({8, 2})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MinTime(2.0);
