@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "domain/project/wall_reinforcement.h"
+#include "tests/report/report_project.h"
 
 namespace kelto::report::test {
 
@@ -14,21 +15,8 @@ double TSectionEngine::CalculateLTDS(const TWallReinforcement& wr, bool nocreep)
 void InputsSectionTest::SetUp() {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     ImperialUnits = false;
-    Standard.SetCode("NCMA3");
+    kelto::test::LinkReportProject(Standard, Project, Revision, Wall, "Ann", 1, 1.2);
     Standard.SetDescription("Design Standard Text");
-    Project.SetName("Quay");
-    Project.SetNumber(17);
-    Project.SetDesigner("Ann");
-    Project.SetStandard(&Standard);
-    Revision.SetRevision(1);
-    Revision.SetProject(&Project);
-    Wall.SetTitle("North");
-    Wall.SetRevision(&Revision);
-    auto unit = std::make_unique<TWallSRWUnit>();
-    unit->SetHeight(0.2);
-    unit->SetWidth(1.2);
-    unit->SetDepth(0.3);
-    Wall.SetWallSRWUnit(std::move(unit));
     Globals.Data.SetCurrentProject(&Project);
     Manager = SectionEngines();
 }

@@ -30,6 +30,7 @@
 #include "report/pdf/recording_pdf_doc.h"
 #include "report/writer/pdf_report.h"
 #include "tests/analysis/stub_engine.h"
+#include "tests/report/report_project.h"
 #include "tests/support/global_data_scope.h"
 #include "tests/support/temp_home.h"
 
@@ -65,26 +66,8 @@ protected:
     void SetUp() override {
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         ImperialUnits = false;
-        Standard.SetCode("NCMA3");
-        Project.SetName("Quay");
-        Project.SetNumber(17);
-        Project.SetDesigner("Zoe");
-        Project.SetStandard(&Standard);
-        Revision.SetRevision(1);
-        Revision.SetProject(&Project);
-        Wall.SetTitle("North");
-        Wall.SetRevision(&Revision);
-        auto unit = std::make_unique<TWallSRWUnit>();
-        unit->SetHeight(0.2);
-        unit->SetWidth(0.4);
-        unit->SetDepth(0.3);
-        Wall.SetWallSRWUnit(std::move(unit));
-        for (int i = 0; i < 3; ++i) {
-            TWallPanel* p = Wall.AddPanel();
-            p->SetLeftSide(i * 2.0);
-            p->SetRightSide(i * 2.0 + 2);
-            p->SetTop(1.0);
-        }
+        kelto::test::LinkReportProject(Standard, Project, Revision, Wall, "Zoe", 1, 0.4);
+        kelto::test::AddThreePanels(Wall);
         Glossary = std::make_shared<TTestGlossary>();
         Globals.Data.SetCurrentProject(&Project);
         auto make = [this](const char* code) {

@@ -20,6 +20,7 @@
 #include "domain/project/wall_panel.h"
 #include "domain/project/wall_srw_unit.h"
 #include "report/pdf/recording_pdf_doc.h"
+#include "tests/report/report_project.h"
 #include "report/writer/pdf_report.h"
 #include "tests/analysis/stub_engine.h"
 #include "tests/report/pdf/pdf_tools.h"
@@ -36,27 +37,9 @@ class PdfReportTest : public kelto::test::TKeltoTest {
 protected:
     void SetUp() override {
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-        Standard.SetCode("NCMA3");
-        Project.SetName("Quay");
-        Project.SetNumber(17);
+        test::LinkReportProject(Standard, Project, Revision, Wall, "Zoë", 2, 0.4);
         Project.SetSite("Harbour");
-        Project.SetDesigner("Zoë");
-        Project.SetStandard(&Standard);
-        Revision.SetRevision(2);
-        Revision.SetProject(&Project);
-        Wall.SetTitle("North");
-        Wall.SetRevision(&Revision);
-        auto unit = std::make_unique<TWallSRWUnit>();
-        unit->SetHeight(0.2);
-        unit->SetWidth(0.4);
-        unit->SetDepth(0.3);
-        Wall.SetWallSRWUnit(std::move(unit));
-        for (int i = 0; i < 3; ++i) {
-            TWallPanel* p = Wall.AddPanel();
-            p->SetLeftSide(i * 2.0);
-            p->SetRightSide(i * 2.0 + 2);
-            p->SetTop(1.0);
-        }
+        test::AddThreePanels(Wall);
         Globals.Data.SetCurrentProject(&Project);
         Manager = std::make_unique<TAnalysisEngineManager>(TEngineTable{{"NCMA3", [this] {
             auto e = std::make_unique<test::TStubEngine>("NCMA3");
