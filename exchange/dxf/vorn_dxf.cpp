@@ -195,23 +195,15 @@ void TVornDXF::ComputeDimensions()
 
 std::string TVornDXF::BuildElevation()
 {
-    CheckWall();
-    ComputeDimensions();
-    BeginFile();
-    Add("  0");
-    Add("SECTION");
-    Add("  2");
-    Add("ENTITIES");
-    EntityNum = 1425;
-    hscale = fhscale;
-    vscale = fvscale;
-    DrawElevation();
-    Add("  0");
-    Add("ENDSEC");
-    return EndFile();
+    return BuildEntities(fhscale, fvscale, &TVornDXF::DrawElevation);
 }
 
 std::string TVornDXF::BuildSections()
+{
+    return BuildEntities(1, 1, &TVornDXF::DrawSections);
+}
+
+std::string TVornDXF::BuildEntities(int h, int v, void (TVornDXF::*draw)())
 {
     CheckWall();
     ComputeDimensions();
@@ -221,9 +213,9 @@ std::string TVornDXF::BuildSections()
     Add("  2");
     Add("ENTITIES");
     EntityNum = 1425;
-    hscale = 1;
-    vscale = 1;
-    DrawSections();
+    hscale = h;
+    vscale = v;
+    (this->*draw)();
     Add("  0");
     Add("ENDSEC");
     return EndFile();

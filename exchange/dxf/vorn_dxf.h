@@ -83,6 +83,8 @@ private:
     void AddHandle();
     // "0" kind, handle, layer "8" and the "100" subclass of an entity.
     void BeginEntity(const char* kind, int layer, const char* subclass);
+    // A whole file whose entities draw writes at the scales h and v.
+    std::string BuildEntities(int h, int v, void (TVornDXF::*draw)());
     std::string X(double x) const;
     std::string Y(double y) const;
     std::string Num(double v, int decimals = 2) const;
