@@ -12,6 +12,7 @@
 #include "domain/project/wall_criteria.h"
 #include "domain/project/wall_panel.h"
 #include "report/sections/section_format.h"
+#include "report/sections/section_support.h"
 #include "report/writer/pdf_report.h"
 
 namespace kelto::report {
@@ -74,10 +75,7 @@ void WriteAnalysisSummary(TPDFReport& rep) {
     rep.WriteText("Analysis Summary", 1, 0, line);
     rep.AdvanceLine(line, 1.5);
 
-    tbl.ClearData();
-    tbl.SetColumnCount(7);
-    tbl.SetShowTitles(true);
-    tbl.SetRowSpacing(0);
+    ResetTable(tbl, 7, true);
     tbl.GetColumn(0).Assign("Test", 0.75, TAlignment::taLeftJustify);
     tbl.GetColumn(1).Assign("Description", 2.0, TAlignment::taLeftJustify);
     tbl.GetColumn(2).Assign("Panel", 0.25, TAlignment::taRightJustify);

@@ -35,10 +35,7 @@ void WriteFacingUnit(TPDFReport& rep) {
     rep.AdvanceLine(rep.line, 1.5);
 
     TPDFTable& tbl = rep.tbl;
-    tbl.ClearData();
-    tbl.SetShowTitles(false);
-    tbl.SetRowSpacing(0);
-    tbl.SetColumnCount(4);
+    ResetTable(tbl, 4, false);
     tbl.GetColumn(0).Assign("", 3.25, TAlignment::taLeftJustify, 0, true);
     tbl.GetColumn(1).Assign("", 0.75, TAlignment::taLeftJustify);
     tbl.GetColumn(2).Assign("", 1.0, TAlignment::taRightJustify);

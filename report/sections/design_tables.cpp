@@ -29,13 +29,6 @@ std::string StandardCode(TPDFReport& rep) {
     return standard ? standard->Code() : std::string();
 }
 
-void ResetTable(TPDFTable& tbl, int columns, bool titles) {
-    tbl.ClearData();
-    tbl.SetShowTitles(titles);
-    tbl.SetRowSpacing(0);
-    tbl.SetColumnCount(columns);
-}
-
 // The wall's criteria rows in list order with their standard criterion.
 template <typename F>
 void ForEachCriterion(TPDFReport& rep, F&& f) {

@@ -15,6 +15,7 @@
 #include "domain/project/wall_reinforcement.h"
 #include "domain/project/wall_srw_panel.h"
 #include "domain/project/wall_srw_unit.h"
+#include "report/sections/section_support.h"
 #include "report/writer/pdf_report.h"
 
 namespace kelto::report {
@@ -44,13 +45,6 @@ private:
     TPDFReport& FRep;
     TWall& FWall;
 };
-
-void ResetTable(TPDFTable& tbl, int columns) {
-    tbl.SetColumnCount(columns);
-    tbl.ClearData();
-    tbl.SetShowTitles(true);
-    tbl.SetRowSpacing(0);
-}
 
 void RenderAt(TPDFReport& rep, double x) {
     rep.SetStyle(0);

@@ -21,6 +21,7 @@
 #include "report/drawing/cross_section_drawing.h"
 #include "report/drawing/render_drawing.h"
 #include "report/sections/section_format.h"
+#include "report/sections/section_support.h"
 #include "report/writer/pdf_report.h"
 
 namespace kelto::report {
@@ -70,10 +71,7 @@ void Render(TPDFReport& rep, double x) {
 }
 
 void CheckColumns(TPDFTable& tbl) {
-    tbl.ClearData();
-    tbl.SetColumnCount(5);
-    tbl.SetShowTitles(true);
-    tbl.SetRowSpacing(0);
+    ResetTable(tbl, 5, true);
     tbl.GetColumn(0).Assign("Check", 1.0, Left);
     tbl.GetColumn(1).Assign("Description", 1.77, Left);
     tbl.GetColumn(2).Assign("Min. Requirement", 1.0, Right);
@@ -102,10 +100,7 @@ void CheckRows(TPDFTable& tbl, TWallPanel& panel, const std::string& category, b
 // The pivot's row heads: one row per layer, or per course joint.
 void PivotRows(TPDFReport& rep, TWallPanel& panel) {
     TPDFTable& tbl = rep.tbl;
-    tbl.ClearData();
-    tbl.SetColumnCount(2);
-    tbl.SetShowTitles(true);
-    tbl.SetRowSpacing(0);
+    ResetTable(tbl, 2, true);
     const bool layers = !panel.Layers().empty();
     tbl.GetColumn(0).Assign(layers ? "Layer" : "Course", 0.5, Left, 0, true);
     tbl.GetColumn(1).Assign(ElevationTitle(), 0.5, Right);
@@ -221,10 +216,7 @@ void WriteCrossDetails(TPDFReport& rep, TWallPanel& panel, int number) {
     rep.AddOutline(title, rep.toc);
     rep.WriteText(title, 2, 0, rep.line);
     rep.AdvanceLine(rep.line, 1.5);
-    tbl.ClearData();
-    tbl.SetColumnCount(4);
-    tbl.SetShowTitles(false);
-    tbl.SetRowSpacing(0);
+    ResetTable(tbl, 4, false);
     tbl.GetColumn(0).Assign("", 1.5, Left, 0, true);
     tbl.GetColumn(1).Assign("", 0.25, Centre);
     tbl.GetColumn(2).Assign("", 1.0, Right);
@@ -295,10 +287,7 @@ void WriteChecks(TPDFReport& rep, TWallPanel& panel) {
         rep.AdvanceLine(rep.line, 1);
         rep.WriteText("10 Lowest Static", 3, 0.375, rep.line);
         rep.AdvanceLine(rep.line, 1);
-        tbl.ClearData();
-        tbl.SetColumnCount(5);
-        tbl.SetShowTitles(true);
-        tbl.SetRowSpacing(0);
+        ResetTable(tbl, 5, true);
         tbl.GetColumn(0).Assign("Radius Point", 0.75, Right);
         tbl.GetColumn(1).Assign("Entry Point", 0.75, Right);
         tbl.GetColumn(2).Assign("Exit Point", 0.75, Right);
@@ -396,10 +385,7 @@ void WriteOnePanel(TPDFReport& rep, TWallPanel& panel, int number, bool as4678) 
 
 void WriteEquationTable(TPDFReport& rep, TWallPanel& panel, EEquationGroup group, bool seismic) {
     TPDFTable& tbl = rep.tbl;
-    tbl.ClearData();
-    tbl.SetColumnCount(5);
-    tbl.SetShowTitles(false);
-    tbl.SetRowSpacing(0);
+    ResetTable(tbl, 5, false);
     tbl.GetColumn(0).Assign("", 3.25, Left, 0, true);
     tbl.GetColumn(1).Assign("", 0.75, Left);
     tbl.GetColumn(2).Assign("", 1.0, Right);
@@ -434,10 +420,7 @@ void WriteCourseEquationTable(TPDFReport& rep, TWallPanel& panel, EEquationGroup
     for (int e = 1; e <= 255; ++e)
         if (set.test(static_cast<std::size_t>(e))) list.push_back(e);
 
-    tbl.ClearData();
-    tbl.SetShowTitles(true);
-    tbl.SetRowSpacing(0);
-    tbl.SetColumnCount(6);
+    ResetTable(tbl, 6, true);
     tbl.GetColumn(0).Assign(layers ? "Layer/|Course" : "Course", 0.5, Centre);
     if (list.empty()) return;
 

@@ -25,13 +25,6 @@ void WriteSubheading(TPDFReport& rep, const std::string& title, double x = 0) {
     rep.AdvanceLine(rep.line, 1.5);
 }
 
-void ResetTable(TPDFTable& tbl, int columns, bool titles) {
-    tbl.ClearData();
-    tbl.SetShowTitles(titles);
-    tbl.SetRowSpacing(0);
-    tbl.SetColumnCount(columns);
-}
-
 void WriteMarkers(TPDFReport& rep, const TWall& wall) {
     WriteSubheading(rep, "Markers");
     TPDFTable& tbl = rep.tbl;

@@ -44,13 +44,6 @@ std::string ResultText(const TCriteria& c, double value, bool convert) {
 // "%0.*f" with two decimals: display units, no separators.
 std::string Plain(mcEnum kind, double value) { return FormatFixedDigits(ToDisplayUnits(kind, value), 2, NumberFormat.DecimalSeparator); }
 
-void ResetTable(TPDFTable& tbl, int columns, bool titles) {
-    tbl.ClearData();
-    tbl.SetShowTitles(titles);
-    tbl.SetRowSpacing(0);
-    tbl.SetColumnCount(columns);
-}
-
 std::string Replaced(std::string s, char from, char to) {
     std::replace(s.begin(), s.end(), from, to);
     return s;

@@ -20,6 +20,7 @@
 #include "report/drawing/cross_section_drawing.h"
 #include "report/drawing/render_drawing.h"
 #include "report/sections/materials_summary.h"
+#include "report/sections/section_support.h"
 #include "report/writer/pdf_report.h"
 
 namespace kelto::report {
@@ -105,13 +106,6 @@ std::string WithUnit(mcEnum kind, double value) {
     return FormatMeasure(kind, 2, true, value) + " " + MeasureUnitLabel(kind, false);
 }
 std::string Count(double value) { return FormatMeasure(mcnop, 0, true, value); }
-
-void ResetTable(TPDFTable& tbl, int columns, bool titles) {
-    tbl.SetColumnCount(columns);
-    tbl.ClearData();
-    tbl.SetShowTitles(titles);
-    tbl.SetRowSpacing(0);
-}
 
 // A table of a bold label column and a right-aligned value column.
 void LabelValueTable(TPDFTable& tbl, double labelWidth, double lead, double valueWidth) {

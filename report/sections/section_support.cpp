@@ -4,6 +4,7 @@
 
 #include "analysis/analysis_engine_manager.h"
 #include "report/drawing/render_drawing.h"
+#include "report/pdf/pdf_table.h"
 #include "report/writer/pdf_report.h"
 
 namespace kelto::report {
@@ -20,6 +21,13 @@ void BeginSection(TPDFReport& rep, const std::string& title) {
     rep.toc = rep.AddOutline(title, -1);
     rep.WriteText(title, 1, 0, rep.line);
     rep.AdvanceLine(rep.line, 2);
+}
+
+void ResetTable(TPDFTable& tbl, int columns, bool titles) {
+    tbl.ClearData();
+    tbl.SetColumnCount(columns);
+    tbl.SetShowTitles(titles);
+    tbl.SetRowSpacing(0);
 }
 
 void PlaceWideDrawing(TPDFReport& rep, TVirtualImage& drawing) {

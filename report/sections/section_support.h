@@ -10,7 +10,12 @@
 namespace kelto::report {
 
 class TPDFReport;
+class TPDFTable;
 class TVirtualImage;
+
+// Empties the table for its next use: `columns` columns (those kept keep
+// their titles and widths), no rows, titles shown or not, no row spacing.
+void ResetTable(TPDFTable& tbl, int columns, bool titles = true);
 
 
 // True when the report's current engine is the AS 4678 engine.

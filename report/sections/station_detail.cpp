@@ -55,10 +55,7 @@ void WriteStationDetail(TPDFReport& rep) {
     const bool crest = wall.UseStationCrestInput();
     const bool toe = wall.UseStationToeInput();
     TPDFTable& tbl = rep.tbl;
-    tbl.ClearData();
-    tbl.SetShowTitles(true);
-    tbl.SetRowSpacing(0);
-    tbl.SetColumnCount(5 + (crest ? 2 : 0) + (toe ? 2 : 0));
+    ResetTable(tbl, 5 + (crest ? 2 : 0) + (toe ? 2 : 0), true);
     tbl.GetColumn(0).Assign("No.", 0.25, TAlignment::taLeftJustify);
     tbl.GetColumn(1).Assign("Station", 0.75, TAlignment::taRightJustify);
     tbl.GetColumn(2).Assign("Top", 0.75, TAlignment::taRightJustify);
