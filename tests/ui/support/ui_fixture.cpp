@@ -12,6 +12,7 @@
 #include "domain/project/revision.h"
 #include "domain/project/station.h"
 #include "domain/project/wall.h"
+#include "domain/project/wall_reinforcement.h"
 #include "domain/project/wall_srw_unit.h"
 #include "domain/srw_global_data.h"
 #include "ui/wall_editor/walls_frame.h"
@@ -98,6 +99,19 @@ void StoreBlockWall(TWall& wall, int unitType) {
     }
     wall.Save();
     wall.SaveStations();
+}
+
+TWallReinforcement& AddUnitAndGrid(TWall& wall) {
+    auto unit = std::make_unique<TWallSRWUnit>();
+    unit->SetHeight(0.2);
+    unit->SetWidth(0.45);
+    unit->SetDepth(0.3);
+    unit->SetMass(59.4);
+    wall.SetWallSRWUnit(std::move(unit));
+    TWallReinforcement* wr = wall.AddReinforcement();
+    wr->SetName("Grid");
+    wr->SetTult(40);
+    return *wr;
 }
 
 TProject& TMainWindowTest::NewProject(const std::string& code, const std::vector<std::string>& walls) {

@@ -19,6 +19,7 @@
 namespace kelto {
 class TProject;
 class TWall;
+class TWallReinforcement;
 } // namespace kelto
 
 namespace kelto::test {
@@ -54,6 +55,10 @@ private:
 // unitType) and three stations (0 m: top 1.2, bottom 0; 6 m: 2.0, 0; 12 m:
 // 1.6, 0.2), and stores the wall and its stations.
 void StoreBlockWall(TWall& wall, int unitType = 0);
+
+// Gives wall a facing unit 0.2 m high, 0.45 m wide and 0.3 m deep of
+// 59.4 kg, and a reinforcement "Grid" of ultimate strength 40; returns it.
+TWallReinforcement& AddUnitAndGrid(TWall& wall);
 
 class TMainWindowTest : public TUiTest {
 protected:

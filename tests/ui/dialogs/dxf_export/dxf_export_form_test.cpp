@@ -40,15 +40,7 @@ protected:
         TProject& project = NewProject("NCMA3", walls);
         project.SetFolder(Folder);
         for (const auto& wall : project.ActiveRevision()->Walls()) {
-            auto unit = std::make_unique<TWallSRWUnit>();
-            unit->SetHeight(0.2);
-            unit->SetWidth(0.45);
-            unit->SetDepth(0.3);
-            unit->SetMass(59.4);
-            wall->SetWallSRWUnit(std::move(unit));
-            TWallReinforcement* wr = wall->AddReinforcement();
-            wr->SetName("Grid");
-            wr->SetTult(40);
+            TWallReinforcement* wr = &AddUnitAndGrid(*wall);
             for (int i = 0; i < panels; ++i) {
                 TWallPanel& p = *wall->AddPanel();
                 p.SetLeftSide(6.0 * i);

@@ -43,15 +43,7 @@ protected:
         TProject& project = NewProject("NCMA3", walls);
         project.SetFolder(Folder);
         for (const auto& wall : project.ActiveRevision()->Walls()) {
-            auto unit = std::make_unique<TWallSRWUnit>();
-            unit->SetHeight(0.2);
-            unit->SetWidth(0.45);
-            unit->SetDepth(0.3);
-            unit->SetMass(59.4);
-            wall->SetWallSRWUnit(std::move(unit));
-            TWallReinforcement* wr = wall->AddReinforcement();
-            wr->SetName("Grid");
-            wr->SetTult(40);
+            TWallReinforcement* wr = &AddUnitAndGrid(*wall);
             wr->SetCreep(1.6);
             wr->SetDurability(1.1);
             wr->SetInstallDamage(1.05);
