@@ -9,7 +9,8 @@
 #include "domain/logging/logging.h"
 #include "domain/project/project.h"
 #include "domain/support/vers_info.h"
-#include "ui/app/error_policy.h"
+#include "ui/services/progress_service.h"
+#include "ui/support/error_policy.h"
 #include "ui/app/single_instance.h"
 #include "ui/app/splash_form.h"
 #include "ui/app/srw_main.h"
@@ -55,6 +56,7 @@ int Run(TKeltoApplication& app, TStartupObjects& objects) {
 int main(int argc, char** argv) {
     InitLogging(argc, argv);
     TKeltoApplication app(argc, argv);
+    InstallStatusBarProgress();
     InstallMessageServiceFromEnvironment();
     SetNumberFormatFromLocale();
 

@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QLabel>
 
-#include "ui/app/pictures.h"
+#include "ui/support/pictures.h"
 #include "ui/logic/message.h"
 #include "ui/services/message_service.h"
 

@@ -21,14 +21,15 @@
 #include "engines/layout/reinforce_manager.h"
 #include "engines/panelize/panelize.h"
 #include "engines/stability/stability_searches.h"
-#include "ui/app/error_policy.h"
+#include "ui/support/error_policy.h"
 #include "ui/app/key_router.h"
-#include "ui/app/pictures.h"
+#include "ui/support/pictures.h"
 #include "ui/dialogs/dxf_export/dxf_export_form.h"
 #include "ui/dialogs/report_options/report_options_form.h"
 #include "ui/dialogs/slope_export/slope_export_form.h"
+#include "ui/pages/page_registry.h"
 #include "ui/pages/project/proj_info_frame.h"
-#include "ui/dialogs/library_actions.h"
+#include "ui/app/library_actions.h"
 #include "ui/dialogs/bdf_import/bdf_import_action.h"
 #include "ui/dialogs/save_template/template_form.h"
 #include "ui/logic/exception_report.h"
@@ -137,7 +138,7 @@ void TSRWMain::BuildManagers(TDataManagerOptions dataOptions) {
 
 void TSRWMain::BuildPages() {
     FProjInfoFrame = new TProjInfoFrame(this, FMainPanel);
-    FWallsFrame = new TWallsFrame(FMainPanel, WallPageFactory);
+    FWallsFrame = new TWallsFrame(FMainPanel, WallPageFactory ? WallPageFactory : TWallsFrame::TPageFactory(MakeWallPage));
     FWallsFrame->ClearEditMenu = [this] { SetEditMenu(nullptr); };
     FMainPanel->addWidget(FProjInfoFrame);
     FMainPanel->addWidget(FWallsFrame);

@@ -14,6 +14,7 @@
 #include "domain/database_manager.h"
 #include "domain/srw_global_data.h"
 #include "ui/app/main_menus.h"
+#include "ui/support/main_window_host.h"
 
 class QLabel;
 class QStackedWidget;
@@ -44,7 +45,7 @@ struct TStartupObjects {
 // Asked at the end of the first display; true ends the program at once.
 inline std::function<bool()> StartupUpdateCheck;
 
-class TSRWMain : public QMainWindow {
+class TSRWMain : public QMainWindow, public IMainWindowHost {
 public:
     // Runs the guarded start-up block; on failure the error box has been
     // shown, StartupFailed() is true and nothing else is built.
@@ -57,18 +58,18 @@ public:
     // and skips the rest, update check included.
     bool FirstDisplay();
 
-    void ShowProjectInfo();
+    void ShowProjectInfo() override;
     // Replaces the Edit menu by copies of menu's items (null: empties it).
-    void SetEditMenu(QMenu* menu);
+    void SetEditMenu(QMenu* menu) override;
     // Saves the page shown: true without a project.
     bool SaveCurrentFrame();
     // Rebuilds the wall tabs after the project tab.
-    void UpdateWallTabs(TRevision* rev);
+    void UpdateWallTabs(TRevision* rev) override;
     void ContentTabChange();
 
     // A command's handler; the action is enabled while its rule holds.
     void SetActionHandler(const std::string& name, std::function<void()> handler);
-    QAction* Action(const std::string& name) const;
+    QAction* Action(const std::string& name) const override;
     // Enabling after the current event, once however often it is asked.
     void ScheduleUpdateActions();
     void UpdateActions();
@@ -79,9 +80,9 @@ public:
 
     // Makes project the open project, which the window then owns; the one
     // open before is freed once nothing shows it any more. Null does nothing.
-    void OpenProject(std::unique_ptr<TProject> project);
+    void OpenProject(std::unique_ptr<TProject> project) override;
     // Opens the open project again (after its active revision changed).
-    void ReopenProject();
+    void ReopenProject() override;
     // The XML copy of the open project in its folder; nothing without a
     // folder that exists or without a bound project-file step.
     void SaveProjectBackup();
@@ -93,7 +94,7 @@ public:
     bool AskWallName(std::string& name);
     // The project-file writer and loader (null: unbound).
     void SetProjectFileStep(IProjectFileStep* step);
-    IProjectFileStep* ProjectFileStep() const { return FProjectFileStep; }
+    IProjectFileStep* ProjectFileStep() const override { return FProjectFileStep; }
     // The open-project dialog; replaced in tests.
     std::function<std::optional<TProjectSelection>()> ChooseProject;
 
@@ -102,8 +103,8 @@ public:
     void OpenProjectClick();
     void LoadFromClick();
     void SaveAsClick();
-    void NewWallClick();
-    void CopyWallClick();
+    void NewWallClick() override;
+    void CopyWallClick() override;
     void RenameWallClick();
     void DeleteWallClick();
     void MoveWallTab(int step);
@@ -118,7 +119,7 @@ public:
     QLabel* StatusPanel(int index) const { return FPanels[index]; }
     TWall* CurrentWall() const { return FCurrentWall; }
     // The layout engines of the program; null before the managers exist.
-    TReinforceManager* ReinforceManager() const { return FReinforceManager.get(); }
+    TReinforceManager* ReinforceManager() const override { return FReinforceManager.get(); }
     // The wall editor is the content shown.
     bool WallEditorShown() const;
     TProject* CurrentProject() const;

@@ -14,7 +14,7 @@
 #include <exception>
 
 #include "report/drawing/scroll_math.h"
-#include "ui/app/error_policy.h"
+#include "ui/support/error_policy.h"
 
 namespace kelto::ui {
 

@@ -62,23 +62,11 @@ TStatusBarProgress& StatusBarForm() {
     return form;
 }
 
-IProgressService* GInstalled = nullptr;
-
 } // namespace
 
-std::string ProgressText(int k, int panel, int total) {
-    return "Panel " + std::to_string(panel) + " (" + std::to_string(k) + " of " + std::to_string(total) + ")";
-}
+void InstallStatusBarProgress() { SetDefaultProgressService(&StatusBarForm()); }
 
-IProgressService& Progress() { return GInstalled ? *GInstalled : StatusBarForm(); }
-
-IProgressService* SetProgressService(IProgressService* service) {
-    IProgressService* old = GInstalled;
-    GInstalled = service;
-    return old;
-}
-
-bool ProgressBusy() { return !GInstalled && StatusBarForm().Busy(); }
+bool ProgressBusy() { return &Progress() == &StatusBarForm() && StatusBarForm().Busy(); }
 
 TStatusBarProgress::TStatusBarProgress() = default;
 TStatusBarProgress::~TStatusBarProgress() = default;

@@ -40,7 +40,8 @@
 #include "domain/project/marker.h"
 #include "domain/project/station.h"
 #include "exchange/xml/kelto_xml.h"
-#include "ui/app/error_policy.h"
+#include "ui/services/progress_service.h"
+#include "ui/support/error_policy.h"
 #include "ui/dialogs/markers/markers_form.h"
 #include "ui/dialogs/station_entry/station_entry_form.h"
 #include "engines/panelize/base_panelize.h"
@@ -789,6 +790,7 @@ int main(int argc, char** argv) {
     for (const char* var : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME", "XDG_CACHE_HOME"})
         setenv(var, (home.path() + "/" + var).toUtf8().constData(), 1);
     TKeltoApplication app(argc, argv);
+    InstallStatusBarProgress();
     app.setFont(QFont("DejaVu Sans", 9));
     TStderrMessageService messages;
     SetMessageService(&messages);

@@ -4,9 +4,8 @@
 #include <QVBoxLayout>
 
 #include "domain/srw_global_data.h"
-#include "ui/app/error_policy.h"
+#include "ui/support/error_policy.h"
 #include "ui/services/message_service.h"
-#include "ui/wall_editor/page_registry.h"
 #include "ui/wall_editor/wall_page.h"
 #include "ui/widgets/veto_tab_bar.h"
 
@@ -43,7 +42,7 @@ TWallsFrame::TWallsFrame(QWidget* parent, const TPageFactory& factory) : QWidget
     layout->addWidget(FHost, 1);
 
     for (const int index : kCreationOrder) {
-        TWallPage* page = factory ? factory(index, FHost) : MakeWallPage(index, FHost);
+        TWallPage* page = factory(index, FHost);
         FPages[static_cast<std::size_t>(index)] = page;
         FHost->addWidget(page);
     }

@@ -27,8 +27,8 @@ public:
     // Makes page index (0..9) with the given parent.
     using TPageFactory = std::function<TWallPage*(int index, QWidget* parent)>;
 
-    // Empty factory: the stub pages.
-    explicit TWallsFrame(QWidget* parent = nullptr, const TPageFactory& factory = {});
+    // factory makes the page at each index (the program's: MakeWallPage).
+    TWallsFrame(QWidget* parent, const TPageFactory& factory);
 
     // Shows awall (also as the global current wall) on the selected tab.
     void InitDisplay(TWall* awall);
@@ -61,7 +61,7 @@ private:
     QStackedWidget* FHost = nullptr;
 };
 
-// The pages the main window's editor is made with; empty: the stub pages.
+// The pages the main window's editor is made with; empty: the program's own.
 inline TWallsFrame::TPageFactory WallPageFactory;
 
 } // namespace kelto::ui

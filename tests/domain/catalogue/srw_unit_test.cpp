@@ -72,7 +72,7 @@ TEST_F(SRWUnitTest, ColumnsRoundTripAndTheCatalogueLoadsBySupplierThenName) {
     TSRWUnit unit;
     FillDistinctValues(unit);
     unit.SetSupplier("Beta");
-    unit.SetName("Keystone");
+    unit.SetName("Kestrel");
     unit.Save();
     StoredUnit("Alpha", "Wall 2");
     StoredUnit("Beta", "Alpine");
@@ -82,7 +82,7 @@ TEST_F(SRWUnitTest, ColumnsRoundTripAndTheCatalogueLoadsBySupplierThenName) {
     TSRWUnit::LoadList(units);
     std::vector<std::string> order;
     for (const auto& u : units) order.push_back(u->Supplier() + "/" + u->Name());
-    EXPECT_EQ(order, (std::vector<std::string>{"Alpha/Wall 10", "Alpha/Wall 2", "Beta/Alpine", "Beta/Keystone"}));
+    EXPECT_EQ(order, (std::vector<std::string>{"Alpha/Wall 10", "Alpha/Wall 2", "Beta/Alpine", "Beta/Kestrel"}));
 
     const TSRWUnit& loaded = *units[3];
     EXPECT_EQ(loaded.OID(), unit.OID()); // the stored identifier replaces the one it was born with

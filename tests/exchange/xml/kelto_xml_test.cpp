@@ -49,7 +49,7 @@ protected:
         for (int w = 0; w < 2; ++w) {
             TWall* wall = rev->AddWall(w == 0 ? "North" : "South");
             auto unit = std::make_unique<TWallSRWUnit>();
-            unit->SetName("Keystone " + std::to_string(w));
+            unit->SetName("Kestrel " + std::to_string(w));
             unit->SetSupplier("Blocks & Co");
             unit->SetHeight(0.2);
             unit->SetWidth(0.45);

@@ -23,7 +23,7 @@
 #include "domain/project/wall.h"
 #include "domain/srw_global_data.h"
 #include "tests/ui/support/ui_fixture.h"
-#include "ui/app/error_policy.h"
+#include "ui/support/error_policy.h"
 #include "ui/pages/project/proj_info_frame.h"
 #include "ui/app/splash_form.h"
 #include "ui/logic/main_action_table.h"

@@ -20,7 +20,7 @@
 #include "tests/ui/support/ui_fixture.h"
 #include "ui/logic/wall_tab_rules.h"
 #include "ui/pages/stability/stability_page.h"
-#include "ui/wall_editor/stub_page.h"
+#include "ui/pages/page_registry.h"
 #include "ui/wall_editor/walls_frame.h"
 #include "ui/widgets/veto_tab_bar.h"
 
@@ -100,30 +100,16 @@ TEST_F(WallsFrame, NineTabsOverTenPagesMadeInTheirOrder) {
     ASSERT_NE(Frame->Page(9), nullptr) << "the stability page exists without a tab";
 }
 
-TEST_F(WallsFrame, StubPagesShowTheirCaptionAndTheWallTitle) {
-    TWallsFrame stubs;
+TEST_F(WallsFrame, TheStabilityPageKeepsTheShortcutArray) {
+    TWallsFrame frame(nullptr, MakeWallPage);
     auto wall = MakeWall(TWallKind::Panelized, "East Wall");
-    stubs.InitDisplay(wall.get());
-    for (int i = 0; i < kWallPageCount; ++i) {
-        SCOPED_TRACE(i);
-        // Pages already built are tested on their own; the stability page is
-        // built and keeps the array.
-        TWallPage* page = stubs.Page(i);
-        if (i == 9) {
-            ASSERT_NE(dynamic_cast<TStabilityFrame*>(page), nullptr);
-        } else if (!dynamic_cast<TStubPage*>(page)) {
-            continue;
-        }
-        TShortcutArray keys{1, 2};
-        page->DefineShortcuts(keys);
-        EXPECT_EQ(keys.empty(), i != 9) << "no keys; the stability page leaves the array";
-        EXPECT_TRUE(page->Save(nullptr));
-    }
-    // Every page is built now; a stub on its own still shows the title.
-    TStubPage stub(8);
-    stub.InitDisplay(wall.get());
-    ASSERT_NE(stub.findChild<QLabel*>("WallTitle"), nullptr);
-    EXPECT_EQ(stub.findChild<QLabel*>("WallTitle")->text().toStdString(), "East Wall");
+    frame.InitDisplay(wall.get());
+    TWallPage* page = frame.Page(9);
+    ASSERT_NE(dynamic_cast<TStabilityFrame*>(page), nullptr);
+    TShortcutArray keys{1, 2};
+    page->DefineShortcuts(keys);
+    EXPECT_EQ(keys, (TShortcutArray{1, 2}));
+    EXPECT_TRUE(page->Save(nullptr));
 }
 
 // The guard used to look at the key or mouse state instead of the target,

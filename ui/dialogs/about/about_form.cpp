@@ -11,8 +11,8 @@
 
 #include "domain/support/srw_const.h"
 #include "domain/support/vers_info.h"
-#include "ui/app/error_policy.h"
-#include "ui/app/pictures.h"
+#include "ui/support/error_policy.h"
+#include "ui/support/pictures.h"
 #include "ui/logic/help/version_notes.h"
 
 namespace kelto::ui {

@@ -12,7 +12,7 @@
 #include "analysis/analysis_engine_manager.h"
 #include "domain/support/srw_const.h"
 #include "engines/stability/ics.h"
-#include "ui/app/error_policy.h"
+#include "ui/support/error_policy.h"
 #include "ui/logic/design/detailed_results_model.h"
 #include "ui/widgets/result_list.h"
 

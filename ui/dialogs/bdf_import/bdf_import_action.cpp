@@ -1,7 +1,7 @@
 #include "ui/dialogs/bdf_import/bdf_import_action.h"
 
 #include "exchange/xml/bdf_import.h"
-#include "ui/app/hourglass.h"
+#include "ui/support/hourglass.h"
 #include "ui/logic/message.h"
 #include "ui/services/file_dialog_service.h"
 #include "ui/services/message_service.h"

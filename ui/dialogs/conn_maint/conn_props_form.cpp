@@ -16,7 +16,7 @@
 #include "domain/catalogue/reinforcement.h"
 #include "domain/catalogue/srw_unit.h"
 #include "domain/srw_global_data.h"
-#include "ui/app/error_policy.h"
+#include "ui/support/error_policy.h"
 #include "ui/logic/catalogue/connection_edit.h"
 #include "ui/services/message_service.h"
 #include "ui/widgets/catalogue_list.h"

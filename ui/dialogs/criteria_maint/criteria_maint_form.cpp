@@ -16,7 +16,7 @@
 #include "domain/catalogue/analysis_type.h"
 #include "domain/catalogue/standard.h"
 #include "domain/srw_global_data.h"
-#include "ui/app/error_policy.h"
+#include "ui/support/error_policy.h"
 #include "ui/services/message_service.h"
 #include "ui/widgets/measure_edit.h"
 

@@ -20,7 +20,7 @@
 #include "domain/persistence/sqlite_io_mgr.h"
 #include "domain/srw_global_data.h"
 #include "domain/support/date_time.h"
-#include "ui/app/error_policy.h"
+#include "ui/support/error_policy.h"
 #include "ui/logic/catalogue/srw_unit_edit.h"
 #include "ui/services/message_service.h"
 #include "ui/widgets/catalogue_list.h"

@@ -12,7 +12,7 @@
 #include "domain/project/marker.h"
 #include "domain/project/wall.h"
 #include "domain/support/srw_const.h"
-#include "ui/app/error_policy.h"
+#include "ui/support/error_policy.h"
 #include "ui/services/message_service.h"
 #include "ui/widgets/decimal_input.h"
 #include "ui/widgets/measure_edit.h"

@@ -16,7 +16,7 @@
 
 #include "domain/logging/user_folders.h"
 #include "domain/project/project.h"
-#include "ui/app/error_policy.h"
+#include "ui/support/error_policy.h"
 #include "ui/logic/open_project/project_rows.h"
 #include "ui/services/message_service.h"
 

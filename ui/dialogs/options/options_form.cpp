@@ -19,7 +19,7 @@
 #include "domain/logging/user_folders.h"
 #include "domain/srw_global_data.h"
 #include "domain/support/srw_const.h"
-#include "ui/app/error_policy.h"
+#include "ui/support/error_policy.h"
 #include "ui/logic/options/options_edit.h"
 #include "ui/services/file_dialog_service.h"
 #include "ui/services/message_service.h"

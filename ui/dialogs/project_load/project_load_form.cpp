@@ -10,8 +10,8 @@
 
 #include "domain/project/project.h"
 #include "exchange/xml/project_load_preview.h"
-#include "ui/app/error_policy.h"
-#include "ui/app/hourglass.h"
+#include "ui/support/error_policy.h"
+#include "ui/support/hourglass.h"
 
 namespace kelto::ui {
 

@@ -20,7 +20,7 @@
 #include "domain/project/wall_srw_unit.h"
 #include "domain/srw_global_data.h"
 #include "domain/support/srw_const.h"
-#include "ui/app/error_policy.h"
+#include "ui/support/error_policy.h"
 #include "ui/logic/message.h"
 #include "ui/services/message_service.h"
 

@@ -21,7 +21,7 @@
 #include "domain/support/srw_const.h"
 #include "exchange/slope/gslope.h"
 #include "exchange/slope/ressa.h"
-#include "ui/app/error_policy.h"
+#include "ui/support/error_policy.h"
 #include "ui/services/file_dialog_service.h"
 #include "ui/services/message_service.h"
 #include "ui/services/prompt_service.h"

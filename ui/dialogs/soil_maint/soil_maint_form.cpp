@@ -11,7 +11,7 @@
 
 #include "domain/catalogue/soil.h"
 #include "domain/srw_global_data.h"
-#include "ui/app/error_policy.h"
+#include "ui/support/error_policy.h"
 #include "ui/dialogs/system_defaults/system_defaults_form.h"
 #include "ui/logic/catalogue/soil_edit.h"
 #include "ui/services/message_service.h"

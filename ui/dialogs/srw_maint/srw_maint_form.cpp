@@ -15,7 +15,7 @@
 #include "domain/catalogue/srw_panel.h"
 #include "domain/catalogue/srw_unit.h"
 #include "domain/srw_global_data.h"
-#include "ui/app/error_policy.h"
+#include "ui/support/error_policy.h"
 #include "ui/services/message_service.h"
 #include "ui/widgets/catalogue_list.h"
 #include "ui/widgets/measure_edit.h"

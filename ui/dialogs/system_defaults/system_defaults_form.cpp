@@ -12,7 +12,7 @@
 #include "domain/catalogue/default_soil.h"
 #include "domain/persistence/sqlite_io_mgr.h"
 #include "domain/srw_global_data.h"
-#include "ui/app/error_policy.h"
+#include "ui/support/error_policy.h"
 #include "ui/widgets/measure_edit.h"
 
 namespace kelto::ui {

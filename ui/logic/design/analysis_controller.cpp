@@ -18,7 +18,7 @@
 #include "domain/srw_global_data.h"
 #include "domain/support/srw_const.h"
 #include "engines/stability/ics.h"
-#include "ui/services/progress_service.h"
+#include "ui/logic/progress.h"
 
 namespace kelto::ui {
 

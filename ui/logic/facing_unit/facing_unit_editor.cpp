@@ -1,7 +1,6 @@
 #include "ui/logic/facing_unit/facing_unit_editor.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -35,17 +34,6 @@ void DropDesign(TWall& wall) {
 }
 
 } // namespace
-
-std::optional<int> ParseWholeNumber(std::string_view text) {
-    const auto first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos) return std::nullopt;
-    text = text.substr(first, text.find_last_not_of(" \t") - first + 1);
-    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-    int value = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
-    return value;
-}
 
 std::vector<std::string> TFacingUnitEditor::Suppliers() {
     std::vector<std::string> suppliers;

@@ -10,6 +10,7 @@
 
 #include "domain/support/srw_const.h"
 #include "ui/logic/wall_pages/user_messages.h"
+#include "ui/logic/wall_pages/whole_numbers.h"
 
 namespace kelto {
 class TSRWUnit;
@@ -42,10 +43,6 @@ enum class TChoiceOutcome {
     Declined,  // the user kept the panels; the lists go back to the wall's
     Changed,
 };
-
-// A whole number as the user typed it: digits with an optional sign, blanks
-// around; nothing for anything else ("12.5", "", "1e3").
-std::optional<int> ParseWholeNumber(std::string_view text);
 
 class TFacingUnitEditor {
 public:

@@ -34,14 +34,6 @@ std::shared_ptr<TWallCriteria> RequiredHemb(const TWall& wall) {
 
 }  // namespace
 
-std::string InvalidNumberText(const std::string& caption) { return "Please enter a valid number for " + caption; }
-
-std::optional<int> ParseWholeNumber(const std::string& text) {
-    const std::optional<double> v = ParseDisplayNumber(text);
-    if (!v || *v != std::floor(*v) || std::abs(*v) > 2147483647.0) return std::nullopt;
-    return static_cast<int>(*v);
-}
-
 PanelsController::PanelsController(TWall& wall, TBasePanelizer* panelizer, TPanelsServices services)
     : FWall(wall), FPanelizer(panelizer), FServices(std::move(services)) {}
 
@@ -75,7 +67,7 @@ bool PanelsController::Generate(const TWallSettingsInput& input, std::optional<d
         Post(kUnresolvedText);
         return false;
     }
-    const std::optional<int> baseStep = ParseWholeNumber(input.BaseStep);
+    const std::optional<int> baseStep = ParseWholeDisplayNumber(input.BaseStep);
     const TWallSRWUnit* unit = FWall.WallSRWUnit();
     const bool block = unit && unit->UnitType() == 0;
     if (block && !baseStep) {

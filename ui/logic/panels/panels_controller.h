@@ -11,6 +11,8 @@
 
 #include "domain/support/srw_const.h"
 #include "engines/panelize/base_panelize.h"
+#include "ui/logic/wall_pages/user_messages.h"
+#include "ui/logic/wall_pages/whole_numbers.h"
 
 namespace kelto {
 class TWall;
@@ -51,10 +53,6 @@ inline constexpr const char* kRightSingleText =
 inline constexpr const char* kApplyViolationText =
     "Entered embedment values violate allowed minimum embedment for one or more selected panels";
 
-// "Please enter a valid number for <caption>".
-std::string InvalidNumberText(const std::string& caption);
-// A whole number as typed; nothing for an empty or fractional text.
-std::optional<int> ParseWholeNumber(const std::string& text);
 
 class PanelsController {
 public:

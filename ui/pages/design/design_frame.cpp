@@ -28,9 +28,9 @@
 #include "domain/project/wall_srw_unit.h"
 #include "domain/srw_global_data.h"
 #include "engines/layout/reinforce_manager.h"
-#include "ui/app/error_policy.h"
-#include "ui/app/hourglass.h"
-#include "ui/app/srw_main.h"
+#include "ui/support/error_policy.h"
+#include "ui/support/hourglass.h"
+#include "ui/support/main_window_host.h"
 #include "ui/dialogs/geo_group_select/geo_group_select_form.h"
 #include "ui/pages/design/design_analysis_view.h"
 #include "ui/drawing/image_frame.h"
@@ -426,7 +426,7 @@ void TDesignFrame::BuildMenus() {
 }
 
 TReinforceManager& TDesignFrame::Manager() {
-    if (auto* main = dynamic_cast<TSRWMain*>(window()); main && main->ReinforceManager())
+    if (auto* main = MainWindowHost(this); main && main->ReinforceManager())
         return *main->ReinforceManager();
     if (!FOwnManager) {
         if (!GEngineManager) throw TKeltoException("No analysis engines are loaded");
@@ -499,7 +499,7 @@ void TDesignFrame::InitDisplay(TWall* awall) {
     } else {
         FUniform->setEnabled(true);
     }
-    if (auto* main = dynamic_cast<TSRWMain*>(window())) main->SetEditMenu(FPopup);
+    if (auto* main = MainWindowHost(this)) main->SetEditMenu(FPopup);
     const int type = awall && awall->WallSRWUnit() ? awall->WallSRWUnit()->UnitType() : -1;
     for (QWidget* b : FNotPanelButtons) b->setVisible(type != 1);
     for (QAction* a : FBlockItems) a->setVisible(type == 0);

@@ -19,7 +19,7 @@
 #include "domain/srw_global_data.h"
 #include "ui/logic/message.h"
 #include "ui/pages/design_criteria/criteria_grid_model.h"
-#include "ui/app/error_policy.h"
+#include "ui/support/error_policy.h"
 #include "ui/services/message_service.h"
 
 namespace kelto::ui {

@@ -16,7 +16,7 @@
 #include "domain/catalogue/standard.h"
 #include "domain/project/project.h"
 #include "domain/project/wall.h"
-#include "ui/app/error_policy.h"
+#include "ui/support/error_policy.h"
 #include "ui/services/message_service.h"
 #include "ui/widgets/measure_edit.h"
 

@@ -21,7 +21,7 @@
 #include "domain/project/wall_srw_unit.h"
 #include "ui/pages/facing_unit/base_diagram_view.h"
 #include "ui/pages/facing_unit/unit_sketch_view.h"
-#include "ui/app/error_policy.h"
+#include "ui/support/error_policy.h"
 #include "ui/services/message_service.h"
 #include "ui/widgets/measure_edit.h"
 

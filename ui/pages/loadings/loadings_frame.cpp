@@ -22,9 +22,9 @@
 #include "domain/project/wall.h"
 #include "domain/project/wall_panel.h"
 #include "domain/srw_global_data.h"
-#include "ui/app/error_policy.h"
-#include "ui/app/hourglass.h"
-#include "ui/app/srw_main.h"
+#include "ui/support/error_policy.h"
+#include "ui/support/hourglass.h"
+#include "ui/support/main_window_host.h"
 #include "ui/drawing/image_frame.h"
 #include "ui/logic/key_codes.h"
 #include "ui/services/message_service.h"
@@ -352,7 +352,7 @@ void TLoadingsFrame::InitDisplay(TWall* awall) {
                      QApplication::palette().color(fromStations ? QPalette::ToolTipBase : QPalette::Base));
         e->setPalette(pal);
     }
-    if (auto* main = dynamic_cast<TSRWMain*>(window())) main->SetEditMenu(FPopup);
+    if (auto* main = MainWindowHost(this)) main->SetEditMenu(FPopup);
     PostAfterShow();
 }
 

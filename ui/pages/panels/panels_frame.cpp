@@ -25,9 +25,9 @@
 #include "domain/project/wall_panel.h"
 #include "domain/project/wall_srw_unit.h"
 #include "domain/srw_global_data.h"
-#include "ui/app/error_policy.h"
-#include "ui/app/hourglass.h"
-#include "ui/app/srw_main.h"
+#include "ui/support/error_policy.h"
+#include "ui/support/hourglass.h"
+#include "ui/support/main_window_host.h"
 #include "ui/dialogs/markers/markers_form.h"
 #include "ui/drawing/image_frame.h"
 #include "ui/logic/key_codes.h"
@@ -280,7 +280,7 @@ void TPanelsFrame::InitDisplay(TWall* awall) {
     const mcEnum units = ratio ? mcmm : mcmeter;
     AddMeasureLabel(FMinEmbed, units, false);
     AddMeasureLabel(FPanelMinEmbed, units, false);
-    if (auto* main = dynamic_cast<TSRWMain*>(window())) main->SetEditMenu(FPopup);
+    if (auto* main = MainWindowHost(this)) main->SetEditMenu(FPopup);
     const bool block = awall && awall->WallSRWUnit() && awall->WallSRWUnit()->UnitType() == 0;
     FPanelGroup->setVisible(block);
     FBasePart->setVisible(block);

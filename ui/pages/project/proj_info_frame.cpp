@@ -31,9 +31,9 @@
 #include "domain/project/revision.h"
 #include "domain/project/wall.h"
 #include "domain/srw_global_data.h"
-#include "ui/app/error_policy.h"
-#include "ui/app/hourglass.h"
-#include "ui/app/srw_main.h"
+#include "ui/support/error_policy.h"
+#include "ui/support/hourglass.h"
+#include "ui/support/main_window_host.h"
 #include "ui/logic/project/proj_info_logic.h"
 #include "ui/logic/project/project_file_step.h"
 #include "ui/services/file_dialog_service.h"
@@ -68,7 +68,7 @@ constexpr int kRevisionRole = Qt::UserRole;
 
 } // namespace
 
-TProjInfoFrame::TProjInfoFrame(TSRWMain* main, QWidget* parent) : QWidget(parent), FMain(main) {
+TProjInfoFrame::TProjInfoFrame(IMainWindowHost* main, QWidget* parent) : QWidget(parent), FMain(main) {
     setObjectName("ProjInfoFrame");
     BuildControls();
     FTemplateCheck->hide();

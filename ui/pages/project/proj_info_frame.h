@@ -20,13 +20,13 @@ class TRevision;
 
 namespace kelto::ui {
 
-class TSRWMain;
+class IMainWindowHost;
 
 class TProjInfoFrame : public QWidget {
 public:
     // main: the window whose commands the page runs (null in page tests
     // that need none of them).
-    explicit TProjInfoFrame(TSRWMain* main, QWidget* parent = nullptr);
+    explicit TProjInfoFrame(IMainWindowHost* main, QWidget* parent = nullptr);
 
     // Shows aproj (null: the page is disabled).
     void InitDisplay(TProject* aproj);
@@ -55,7 +55,7 @@ private:
     void NewWallClick();
     void FollowCopyWallAction();
 
-    TSRWMain* FMain = nullptr;
+    IMainWindowHost* FMain = nullptr;
     TProject* FProject = nullptr;
     TRevision* FSelectedRevision = nullptr;
 

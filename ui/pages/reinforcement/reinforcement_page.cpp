@@ -28,10 +28,10 @@
 #include "domain/project/project.h"
 #include "domain/project/wall.h"
 #include "domain/project/wall_srw_unit.h"
-#include "ui/app/hourglass.h"
+#include "ui/support/hourglass.h"
 #include "ui/pages/reinforcement/load_chart_view.h"
 #include "ui/pages/reinforcement/vertical_caption.h"
-#include "ui/app/error_policy.h"
+#include "ui/support/error_policy.h"
 #include "ui/services/message_service.h"
 #include "ui/widgets/measure_edit.h"
 

@@ -23,8 +23,8 @@
 #include "domain/project/project.h"
 #include "domain/project/wall.h"
 #include "domain/project/wall_soil.h"
-#include "ui/app/hourglass.h"
-#include "ui/app/error_policy.h"
+#include "ui/support/hourglass.h"
+#include "ui/support/error_policy.h"
 #include "ui/services/message_service.h"
 #include "ui/widgets/measure_edit.h"
 

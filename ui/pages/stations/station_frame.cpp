@@ -25,7 +25,7 @@
 
 #include "domain/project/station.h"
 #include "domain/project/wall.h"
-#include "ui/app/error_policy.h"
+#include "ui/support/error_policy.h"
 #include "ui/dialogs/station_entry/station_entry_form.h"
 #include "ui/drawing/image_frame.h"
 #include "ui/logic/stations/station_import.h"

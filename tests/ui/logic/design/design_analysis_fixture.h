@@ -16,7 +16,7 @@
 #include "tests/engines/fake_analysis_engine.h"
 #include "ui/logic/design/analysis_controller.h"
 #include "ui/logic/message.h"
-#include "ui/services/progress_service.h"
+#include "ui/logic/progress.h"
 
 namespace kelto::test {
 

@@ -1,5 +1,5 @@
 // The facing unit page's drawings as numbers (worked out by hand from the
-// box sizes and unit values) and its whole-number reading.
+// box sizes and unit values).
 
 #include <gtest/gtest.h>
 
@@ -60,16 +60,6 @@ TEST(FacingUnitBaseDiagram, StandsTheUnitOnItsPadScaledToTheBox) {
     ImperialUnits = true;
     EXPECT_EQ(BaseDiagramGeometry(300, 100, 0.3, 0.2, 0.15, 0.3).UnitLabel, "< 0.98 ft >");
     ImperialUnits = imperial;
-}
-
-TEST(FacingUnitShearAngle, OnlyAWholeNumberReads) {
-    struct TCase {
-        const char* Text;
-        std::optional<int> Value;
-    };
-    const TCase cases[] = {{"25", 25}, {" 30 ", 30}, {"+7", 7}, {"-3", -3}, {"0", 0},     {"12.5", std::nullopt},
-                           {"", std::nullopt}, {"1e3", std::nullopt}, {"12,", std::nullopt}, {".", std::nullopt}};
-    for (const TCase& c : cases) EXPECT_EQ(ParseWholeNumber(c.Text), c.Value) << c.Text;
 }
 
 } // namespace

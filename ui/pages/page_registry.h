@@ -1,6 +1,6 @@
 #pragma once
-// The page the wall editor shows at each tab index: the built pages, and a
-// stub where a page is still to come.
+// The page the wall editor shows at each index (0 to kWallPageCount - 1; the
+// last, the stability page, has no tab of its own).
 
 class QWidget;
 

@@ -20,7 +20,7 @@
 #include "domain/persistence/sqlite_io_mgr.h"
 #include "domain/support/srw_const.h"
 #include "tests/ui/support/ui_fixture.h"
-#include "ui/app/error_policy.h"
+#include "ui/support/error_policy.h"
 
 namespace kelto::test {
 namespace {

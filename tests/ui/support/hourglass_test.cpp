@@ -7,7 +7,7 @@
 
 #include <stdexcept>
 
-#include "ui/app/hourglass.h"
+#include "ui/support/hourglass.h"
 
 namespace kelto::test {
 namespace {

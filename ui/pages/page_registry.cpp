@@ -1,4 +1,4 @@
-#include "ui/wall_editor/page_registry.h"
+#include "ui/pages/page_registry.h"
 
 #include "ui/pages/stations/station_frame.h"
 #include "ui/pages/design_criteria/design_criteria_page.h"
@@ -10,7 +10,6 @@
 #include "ui/pages/panels/panels_frame.h"
 #include "ui/pages/loadings/loadings_frame.h"
 #include "ui/pages/design/design_frame.h"
-#include "ui/wall_editor/stub_page.h"
 
 namespace kelto::ui {
 
@@ -34,10 +33,8 @@ TWallPage* MakeWallPage(int index, QWidget* parent) {
         return new TLoadingsFrame(parent);
     case 8:
         return new TDesignFrame(parent);
-    case 9:
-        return new TStabilityFrame(parent);
     default:
-        return new TStubPage(index, parent);
+        return new TStabilityFrame(parent);
     }
 }
 

@@ -1,4 +1,4 @@
-#include "ui/app/error_policy.h"
+#include "ui/support/error_policy.h"
 
 #include <QLocale>
 #include <QStyleFactory>

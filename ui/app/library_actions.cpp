@@ -1,4 +1,4 @@
-#include "ui/dialogs/library_actions.h"
+#include "ui/app/library_actions.h"
 
 #include <memory>
 

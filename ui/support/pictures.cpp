@@ -1,4 +1,4 @@
-#include "ui/app/pictures.h"
+#include "ui/support/pictures.h"
 
 #include <stdexcept>
 
