@@ -22,6 +22,7 @@
 #include "bench/bench_report.h"
 #include "bench/bench_wall.h"
 #include "domain/project/project.h"
+#include "domain/project/revision.h"
 #include "domain/project/station.h"
 #include "domain/project/wall.h"
 #include "tests/support/global_data_scope.h"
@@ -51,10 +52,18 @@ std::string Text(bool everyTop) {
     return text;
 }
 
+// A stored project with one stored wall, no facing unit needed.
+TWall& NewWall(TProject& project) {
+    project.SetName("Bench");
+    project.SetClient("Bench");
+    project.Load();
+    TWall& wall = *project.ActiveRevision()->AddWall("Bench");
+    wall.Save();
+    return wall;
+}
+
 struct TImportBench {
-    TImportBench() : Wall(bench::AddBenchWall(Scope, Project)) {
-        Wall.Save();
-    }
+    TImportBench() : Wall(NewWall(Project)) { Scope.Data.SetCurrentProject(&Project); }
     ~TImportBench() { Scope.Data.SetCurrentProject(nullptr); }
 
     // Seconds of one import of text.
