@@ -73,7 +73,9 @@ clean:
 # and undefined-behaviour checks, from a seed corpus written by the core
 # itself. Each runs FUZZ_SECONDS under the default length control, whose
 # inputs grow slowly, then as long again with -len_control=0, which tries
-# long inputs from the start. Not part of test or CI.
+# long inputs from the start. Station texts stop at 256 KB (some 60,000
+# lines, each stored twice per input under the address checks, hence their
+# longer time-out). Not part of test or CI.
 # $(call fuzz_run,fuzzer,corpus,max_len,timeout,extra options)
 fuzz_run = $(FUZZ_BUILD)/fuzz/fuzz_$(1) $(FUZZ_BUILD)/corpus/$(2) -max_len=$(3) -timeout=$(4) \
   -rss_limit_mb=2048 -max_total_time=$(FUZZ_SECONDS) -artifact_prefix=$(FUZZ_BUILD)/artifacts/$(2)- $(5)
