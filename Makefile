@@ -68,9 +68,18 @@ bench: build
 clean:
 	rm -rf $(BUILD)
 
-# The two readers of outside files under libFuzzer with address and
-# undefined-behaviour checks, from a seed corpus written by the core itself.
-# Not part of test or CI.
+# The readers of outside files (project file with the load dialog's preview,
+# block definition file, station import text) under libFuzzer with address
+# and undefined-behaviour checks, from a seed corpus written by the core
+# itself. Each runs FUZZ_SECONDS under the default length control, whose
+# inputs grow slowly, then as long again with -len_control=0, which tries
+# long inputs from the start. Station texts stop at 256 KB (some 60,000
+# lines, each stored twice per input under the address checks, hence their
+# longer time-out). Not part of test or CI.
+# $(call fuzz_run,fuzzer,corpus,max_len,timeout,extra options)
+fuzz_run = $(FUZZ_BUILD)/fuzz/fuzz_$(1) $(FUZZ_BUILD)/corpus/$(2) -max_len=$(3) -timeout=$(4) \
+  -rss_limit_mb=2048 -max_total_time=$(FUZZ_SECONDS) -artifact_prefix=$(FUZZ_BUILD)/artifacts/$(2)- $(5)
+
 fuzz:
 	@missing=""; \
 	for p in $(FUZZ_PACKAGES); do \
@@ -83,9 +92,12 @@ fuzz:
 	fi
 	CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELTO_FUZZ=ON
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
-	mkdir -p $(FUZZ_BUILD)/corpus/project $(FUZZ_BUILD)/corpus/bdf $(FUZZ_BUILD)/artifacts
-	$(FUZZ_BUILD)/fuzz/fuzz_seeds $(FUZZ_BUILD)/corpus/project $(FUZZ_BUILD)/corpus/bdf
-	$(FUZZ_BUILD)/fuzz/fuzz_project_file $(FUZZ_BUILD)/corpus/project -max_len=1048576 -timeout=10 \
-	  -rss_limit_mb=2048 -max_total_time=$(FUZZ_SECONDS) -artifact_prefix=$(FUZZ_BUILD)/artifacts/project-
-	$(FUZZ_BUILD)/fuzz/fuzz_bdf $(FUZZ_BUILD)/corpus/bdf -max_len=1048576 -timeout=10 \
-	  -rss_limit_mb=2048 -max_total_time=$(FUZZ_SECONDS) -artifact_prefix=$(FUZZ_BUILD)/artifacts/bdf-
+	mkdir -p $(FUZZ_BUILD)/corpus/project $(FUZZ_BUILD)/corpus/bdf $(FUZZ_BUILD)/corpus/station \
+	  $(FUZZ_BUILD)/artifacts
+	$(FUZZ_BUILD)/fuzz/fuzz_seeds $(FUZZ_BUILD)/corpus/project $(FUZZ_BUILD)/corpus/bdf $(FUZZ_BUILD)/corpus/station
+	$(call fuzz_run,project_file,project,1048576,10)
+	$(call fuzz_run,project_file,project,1048576,10,-len_control=0)
+	$(call fuzz_run,bdf,bdf,1048576,10)
+	$(call fuzz_run,bdf,bdf,1048576,10,-len_control=0)
+	$(call fuzz_run,station_import,station,262144,30)
+	$(call fuzz_run,station_import,station,262144,30,-len_control=0)

@@ -1,7 +1,6 @@
-// Writes the seed corpus: a project file with a wall, a facing unit, a
-// product, stations, a marker and a panel with courses and layers, and a
-// block definition file of a unit, a product and their connection.
-// Usage: fuzz_seeds <project folder> <bdf folder>
+// Writes the seed corpus: the seed project's file, a block definition file
+// of a unit, a product and their connection, and a station import text.
+// Usage: fuzz_seeds <project folder> <bdf folder> <station folder>
 
 #include <fstream>
 #include <iostream>
@@ -10,17 +9,8 @@
 #include "domain/catalogue/connection.h"
 #include "domain/catalogue/reinforcement.h"
 #include "domain/catalogue/srw_unit.h"
-#include "domain/project/course.h"
-#include "domain/project/layer.h"
-#include "domain/project/marker.h"
-#include "domain/project/project.h"
-#include "domain/project/revision.h"
-#include "domain/project/station.h"
-#include "domain/project/wall.h"
-#include "domain/project/wall_panel.h"
-#include "domain/project/wall_reinforcement.h"
-#include "domain/project/wall_srw_unit.h"
 #include "exchange/xml/kelto_xml.h"
+#include "fuzz/fuzz_seed_project.h"
 
 using namespace kelto;
 
@@ -48,34 +38,13 @@ void SetColumn(TLmDomain& obj, const char* name, const std::string& text) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 3) {
-        std::cerr << "usage: fuzz_seeds <project folder> <bdf folder>\n";
+    if (argc < 4) {
+        std::cerr << "usage: fuzz_seeds <project folder> <bdf folder> <station folder>\n";
         return 2;
     }
-    TProject prj;
-    prj.SetOID(NewID());
-    prj.SetName("Seed");
-    TRevision* rev = prj.Revisions().Add(std::make_unique<TRevision>(&prj));
-    rev->SetOID(NewID());
-    rev->SetRevision(1);
-    prj.SetActiveRevision(rev);
-    TWall* wall = rev->Walls().Add(std::make_unique<TWall>(rev));
-    wall->SetOID(NewID());
-    auto unit = std::make_unique<TWallSRWUnit>();
-    unit->SetHeight(0.2);
-    wall->SetWallSRWUnit(std::move(unit));
-    auto* wr = wall->WallReinforcements().Add(std::make_unique<TWallReinforcement>(wall));
-    wr->SetOID(NewID());
-    for (int i = 0; i < 2; ++i) wall->Stations().Add(std::make_unique<TStation>())->SetOrigin(i * 5.0);
-    wall->Markers().Add(std::make_unique<TMarker>())->SetNote("a\nb");
-    auto* panel = wall->WallPanels().Add(std::make_unique<TWallPanel>());
-    panel->SetOID(NewID());
-    for (int c = 0; c < 3; ++c) panel->Courses().Add(std::make_unique<TCourse>())->SetCourse(c + 1);
-    auto* layer = panel->Layers().Add(std::make_unique<TLayer>());
-    layer->SetCourse(2);
-    layer->SetWallReinforcement(wr);
+    const std::unique_ptr<TProject> prj = fuzz::SeedProject();
     TKeltoXML xml;
-    xml.SaveProject(prj);
+    xml.SaveProject(*prj);
     xml.Save(std::string(argv[1]) + "/seed.klt");
 
     TIOXml bdf("bdf");
@@ -95,5 +64,11 @@ int main(int argc, char** argv) {
     bdf.WriteList<TReinforcement>(bdf.Root(), reins);
     bdf.WriteList<TConnection>(bdf.Root(), conns);
     std::ofstream(std::string(argv[2]) + "/seed.bdf", std::ios::binary) << Base64(bdf.SaveToString());
+
+    // Every kind of line: stations with and without tops, "TBD", crest and
+    // toe fields, quotes, a marker, tabs and a blank line.
+    std::ofstream(std::string(argv[3]) + "/seed.txt", std::ios::binary)
+        << "0,100,90,2,104,1,89\r\n5,TBD,91\n'10','',92\n15,,\n20,110,TBD,,,3,85\n\n25,\"Gate, north\"\n"
+           "30\t112\t93\t1\t45\n40,115,95\n";
     return 0;
 }

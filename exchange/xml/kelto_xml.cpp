@@ -16,6 +16,7 @@
 #include "domain/project/station.h"
 #include "domain/project/wall.h"
 #include "domain/project/wall_criteria.h"
+#include "domain/project/wall_limits.h"
 #include "domain/project/wall_panel.h"
 #include "domain/project/wall_reinforcement.h"
 #include "domain/project/wall_soil.h"
@@ -33,8 +34,8 @@ const char* const kInvalidFile = "This file does not appear to be a valid file, 
 // Counts and values that drive loops and allocations further on.
 constexpr std::size_t kMaxWalls = 1000;
 constexpr std::size_t kMaxPanels = 10000;
-constexpr std::size_t kMaxStations = 100000;
-constexpr std::size_t kMaxMarkers = 10000;
+constexpr std::size_t kMaxStations = kMaxWallStations;
+constexpr std::size_t kMaxMarkers = kMaxWallMarkers;
 constexpr std::size_t kMaxCourses = 1000;
 constexpr std::size_t kMaxLayers = 1000;
 

@@ -3,6 +3,7 @@
 #include "domain/project/marker.h"
 #include "domain/project/station.h"
 #include "domain/project/wall.h"
+#include "domain/project/wall_limits.h"
 #include "domain/project/wall_panel.h"
 #include "domain/support/srw_const.h"
 
@@ -86,6 +87,13 @@ bool MarkerEditor::Save(const std::string& station, const std::string& name, con
              "Marker position must be between " + FormatMeasure(mcmeter, 2, false, first) + " " + unit + " and " +
                  FormatMeasure(mcmeter, 2, false, last) + " " + unit + ".",
              mbYes);
+        return false;
+    }
+    if ((FIsNew || !FMarker) && FWall.Markers().Count() >= kMaxWallMarkers) {
+        Show(TMsgKind::Information, TBeep::Information,
+             "A wall holds at most " + std::to_string(kMaxWallMarkers) +
+                 " markers. Delete a marker before adding another.",
+             mbOK);
         return false;
     }
     if (FIsNew || !FMarker) FMarker = FWall.AddMarker();

@@ -11,6 +11,7 @@
 #include "domain/project/srw_comparers.h"
 #include "domain/project/station.h"
 #include "domain/project/wall.h"
+#include "domain/project/wall_limits.h"
 #include "domain/project/wall_panel.h"
 #include "domain/support/srw_const.h"
 
@@ -154,8 +155,15 @@ std::string Cut(std::string_view s, std::size_t max) {
     return std::string(s.substr(0, i));
 }
 
-TImportFailure Failure(int line, std::string_view asRead) {
-    return {line, std::string(kStationImportInvalid) + "\r\nLine " + std::to_string(line) + ": " + Cut(asRead, 80)};
+TImportFailure Failure(int line, std::string_view asRead, const std::string& what = kStationImportInvalid) {
+    return {line, what + "\r\nLine " + std::to_string(line) + ": " + Cut(asRead, 80)};
+}
+
+// What the project file reader would refuse on reload is refused here.
+TImportFailure TooMany(int line, std::string_view asRead, std::size_t limit, const char* what) {
+    return Failure(line, asRead,
+                   "Station import file holds more than " + std::to_string(limit) + " " + what +
+                       ", the most a wall holds. Split the data over walls or leave lines out, then import again.");
 }
 
 double TanDeg(double degrees) { return std::tan(degrees * std::numbers::pi / 180.0); }
@@ -204,9 +212,12 @@ TImportResult StationImport::Parse(std::string_view text, TEnterAs enterAs) {
         const auto origin = Number(f[0]);
         if (!origin) return Failure(lineNo, asRead);
         if (f.size() == 2) {
+            if (staged.Markers.size() == kMaxWallMarkers) return TooMany(lineNo, asRead, kMaxWallMarkers, "markers");
             staged.Markers.push_back({FromDisplayUnits(mcmeter, *origin), f[1]});
             continue;
         }
+        if (staged.Stations.size() == kMaxWallStations)
+            return TooMany(lineNo, asRead, kMaxWallStations, "stations");
         TStagedStation st;
         st.Origin = FromDisplayUnits(mcmeter, *origin);
         // Top and bottom: empty or "TBD" stay unset.

@@ -2,14 +2,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <numbers>
+#include <vector>
 
 #include "domain/persistence/sqlite_io_mgr.h"
 #include "domain/project/marker.h"
 #include "domain/project/srw_comparers.h"
 #include "domain/project/station.h"
 #include "domain/project/wall.h"
+#include "domain/project/wall_limits.h"
 #include "domain/project/wall_panel.h"
 #include "domain/project/wall_srw_unit.h"
 #include "domain/support/srw_const.h"
@@ -197,15 +200,36 @@ bool StationTable::CommitCell(int row, int col, const std::string& text) {
     return true;
 }
 
-void StationTable::AppendStation() {
+bool StationTable::RoomFor(std::size_t stations, std::size_t markers) {
+    if (FWall.Stations().Count() + stations > kMaxWallStations) {
+        Show(TMsgKind::Information, TBeep::Information,
+             "A wall holds at most " + std::to_string(kMaxWallStations) +
+                 " stations. Delete a station before adding another.",
+             mbOK);
+        return false;
+    }
+    if (FWall.Markers().Count() + markers > kMaxWallMarkers) {
+        Show(TMsgKind::Information, TBeep::Information,
+             "A wall holds at most " + std::to_string(kMaxWallMarkers) +
+                 " markers. Delete a marker before adding a corner or slip joint.",
+             mbOK);
+        return false;
+    }
+    return true;
+}
+
+bool StationTable::AppendStation() {
+    if (!RoomFor(1, 0)) return false;
     FWall.AddStation();
     TTransaction transaction(*IOMgr);
     FWall.ClearPanels();
     FWall.SaveStations();
     transaction.Commit();
+    return true;
 }
 
 int StationTable::Add(int currentRow) {
+    if (!RoomFor(1, 0)) return -1;
     const int before = RowCount();
     TStation* s = FWall.AddStation();
     int row = before;
@@ -223,7 +247,7 @@ int StationTable::Add(int currentRow) {
 
 void StationTable::EnterSpecial(int row, int stationType, double centre, double width) {
     TStation* first = At(row);
-    if (!first) return;
+    if (!first || !RoomFor(1, 1)) return;
     first->SetStationType(stationType);
     first->SetOrigin(centre - width / 2);
     TStation* second = FWall.AddStation();
@@ -359,34 +383,117 @@ namespace {
 double TopOrBottom(const TStation& s, bool top) { return top ? s.Top() : s.Bottom(); }
 void SetTopOrBottom(TStation& s, bool top, double v) { top ? s.SetTop(v) : s.SetBottom(v); }
 
+// The following stations a fill may take a measure from, found in one step
+// each: a run of unset measures is skipped at once instead of being walked
+// again for every station in it, which made an import of many empty tops
+// quadratic. Built from the list before the fill; a fill of station i
+// changes nothing after i, so the look-ups stay true while it runs.
+class TFollowing {
+public:
+    template <class Get>
+    TFollowing(const TStationList& list, Get get) : FFirst(list.Count() + 1), FSpan(list.Count() + 1) {
+        const std::size_t n = list.Count();
+        FFirst[n] = n;
+        for (std::size_t k = n; k-- > 0;) {
+            const TStation& s = *list[k];
+            const double v = get(s);
+            FSpan[k] = FSpan[k + 1];
+            if (v == kUnset) {
+                FFirst[k] = FFirst[k + 1];
+                continue;
+            }
+            FFirst[k] = k;
+            TSpan& span = FSpan[k];
+            // A NaN widens the span to everything, so no bound is claimed.
+            span.Lo = std::isnan(v) ? -kInf : std::min(span.Lo, v);
+            span.Hi = std::isnan(v) ? kInf : std::max(span.Hi, v);
+            span.MinOrigin = std::isnan(s.Origin()) ? -kInf : std::min(span.MinOrigin, s.Origin());
+        }
+    }
+
+    // The first station at index k or later whose measure is set; the
+    // station count when there is none.
+    std::size_t First(std::size_t k) const { return FFirst[k]; }
+
+    // Whether no station from index k on can give a value that survives
+    // limit, interpolated from a previous value a at aOrigin to origin x: true
+    // only when every such value provably lies in one interval whose ends
+    // limit both leaves unset. With x between aOrigin and all their origins
+    // each value is a blend of a and the station's own value, off by a few
+    // roundings at most, which the interval's margin covers many times over.
+    // A limit is a max or min against a fixed value, so it is monotone and
+    // the interval's ends decide for all of it.
+    template <class Limit>
+    bool NoneSurvives(std::size_t k, double aOrigin, double a, double x, Limit limit) const {
+        const TSpan& span = FSpan[k];
+        double lo = span.Lo, hi = span.Hi;
+        if (a != kUnset) {
+            if (std::isnan(a) || !(aOrigin <= x && x <= span.MinOrigin && x - aOrigin <= kHuge)) return false;
+            lo = std::min(lo, a);
+            hi = std::max(hi, a);
+        }
+        // Far from overflow, so no blend becomes infinite; fails on a NaN.
+        const double magnitude = std::max(std::fabs(lo), std::fabs(hi));
+        if (!(magnitude <= kHuge)) return false;
+        const double margin = magnitude * 1e-12 + 1e-300;
+        return limit(lo - margin) == kUnset && limit(hi + margin) == kUnset;
+    }
+
+private:
+    static constexpr double kInf = std::numeric_limits<double>::infinity();
+    static constexpr double kHuge = 1e290;
+    struct TSpan {
+        double Lo = kInf, Hi = -kInf, MinOrigin = kInf;
+    };
+    std::vector<std::size_t> FFirst;
+    std::vector<TSpan> FSpan; // of the set measures from each index on
+};
+
+// Fills the unset measure of list[i] from the following stations in order:
+// interpolated from prev through the first one whose value survives limit,
+// or that station's own value without prev. Returns false when the measure
+// was set already.
+template <class Get, class Set, class Limit>
+bool FillFromFollowing(TStationList& list, std::size_t i, const TStation* prev, const TFollowing& following,
+                       Get get, Set set, Limit limit) {
+    TStation& st = *list[i];
+    if (get(st) != kUnset) return false;
+    const std::size_t n = list.Count();
+    for (std::size_t j = following.First(i + 1); j < n && get(st) == kUnset; j = following.First(j + 1)) {
+        const TStation& f = *list[j];
+        if (!prev) {
+            set(st, get(f));
+            break;
+        }
+        if (following.NoneSurvives(j, prev->Origin(), get(*prev), st.Origin(), limit)) break;
+        set(st, limit(InterpolateMeasure(prev->Origin(), get(*prev), f.Origin(), get(f), st.Origin())));
+    }
+    return true;
+}
+
 } // namespace
 
 bool FillTopBottom(TStationList& list) {
     const std::size_t n = list.Count();
     bool counted = false;
     const TStation* stl = nullptr;
-    // Fills one of top or bottom; limit keeps it on the right side of the
-    // station's other elevation.
-    const auto fill = [&](std::size_t i, bool top, auto limit) {
-        TStation& st = *list[i];
-        if (TopOrBottom(st, top) != kUnset) return;
-        counted = true;
-        for (std::size_t j = i + 1; j < n && TopOrBottom(st, top) == kUnset; ++j) {
-            const TStation& f = *list[j];
-            if (TopOrBottom(f, top) == kUnset) continue;
-            if (stl)
-                SetTopOrBottom(st, top,
-                               limit(InterpolateMeasure(stl->Origin(), TopOrBottom(*stl, top), f.Origin(),
-                                                        TopOrBottom(f, top), st.Origin())));
-            else
-                SetTopOrBottom(st, top, TopOrBottom(f, top));
-        }
-        if (TopOrBottom(st, top) == kUnset && stl) SetTopOrBottom(st, top, TopOrBottom(*stl, top));
-    };
+    const auto get = [](bool top) { return [top](const TStation& s) { return TopOrBottom(s, top); }; };
+    const auto put = [](bool top) { return [top](TStation& s, double v) { SetTopOrBottom(s, top, v); }; };
+    const TFollowing tops(list, get(true)), bottoms(list, get(false));
     for (std::size_t i = 0; i < n; ++i) {
         TStation& st = *list[i];
-        fill(i, true, [&](double y) { return std::max(y, st.Bottom()); });
-        fill(i, false, [&](double y) { return std::min(y, st.Top()); });
+        // Each limit keeps the value on the right side of the station's
+        // other elevation.
+        if (FillFromFollowing(list, i, stl, tops, get(true), put(true),
+                              [&](double y) { return std::max(y, st.Bottom()); })) {
+            counted = true;
+            if (st.Top() == kUnset && stl) st.SetTop(stl->Top());
+        }
+        if (FillFromFollowing(list, i, stl, bottoms, get(false), put(false),
+                              [&](double y) { return std::min(y, st.Top()); })) {
+            counted = true;
+            if (st.Bottom() == kUnset && stl) st.SetBottom(stl->Bottom());
+        }
         stl = &st;
     }
     return counted;
@@ -411,33 +518,31 @@ void StationTable::ResolveCrestToe(bool checkGrade) {
     const std::size_t n = list.Count();
     bool counted = false;
     const TStation* prev = nullptr;
-    const auto fill = [&](std::size_t i, int col, auto limit, double fallback) {
+    const auto get = [this](int col) { return [this, col](const TStation& s) { return Value(s, col); }; };
+    const auto put = [this](int col) { return [this, col](TStation& s, double v) { SetValue(s, col, v); }; };
+    const auto fill = [&](std::size_t i, int col, const TFollowing& following, auto limit, double fallback) {
         TStation& st = *list[i];
-        if (Value(st, col) != kUnset) return;
+        if (!FillFromFollowing(list, i, prev, following, get(col), put(col), limit)) return;
         counted = true;
-        for (std::size_t j = i + 1; j < n && Value(st, col) == kUnset; ++j) {
-            const TStation& f = *list[j];
-            if (Value(f, col) == kUnset) continue;
-            if (prev)
-                SetValue(st, col,
-                         limit(InterpolateMeasure(prev->Origin(), Value(*prev, col), f.Origin(), Value(f, col),
-                                                  st.Origin())));
-            else
-                SetValue(st, col, Value(f, col));
-        }
         if (Value(st, col) == kUnset && i + 1 == n && prev) SetValue(st, col, Value(*prev, col));
         if (Value(st, col) == kUnset) SetValue(st, col, fallback);
     };
+    const bool crest = FWall.UseStationCrestInput(), toe = FWall.UseStationToeInput();
+    const TFollowing none(TStationList{}, get(colCrestElev));
+    const TFollowing crestElevs = crest ? TFollowing(list, get(colCrestElev)) : none;
+    const TFollowing crestOfss = crest ? TFollowing(list, get(colCrestOfs)) : none;
+    const TFollowing toeElevs = toe ? TFollowing(list, get(colToeElev)) : none;
+    const TFollowing toeOfss = toe ? TFollowing(list, get(colToeOfs)) : none;
     const auto atLeastZero = [](double v) { return std::max(v, 0.0); };
     for (std::size_t i = 0; i < n; ++i) {
         TStation& st = *list[i];
-        if (FWall.UseStationCrestInput()) {
-            fill(i, colCrestElev, [&](double v) { return std::max(v, st.Top()); }, st.Top());
-            fill(i, colCrestOfs, atLeastZero, 0.0);
+        if (crest) {
+            fill(i, colCrestElev, crestElevs, [&](double v) { return std::max(v, st.Top()); }, st.Top());
+            fill(i, colCrestOfs, crestOfss, atLeastZero, 0.0);
         }
-        if (FWall.UseStationToeInput()) {
-            fill(i, colToeElev, [&](double v) { return std::min(v, st.Bottom()); }, st.Bottom());
-            fill(i, colToeOfs, atLeastZero, 0.0);
+        if (toe) {
+            fill(i, colToeElev, toeElevs, [&](double v) { return std::min(v, st.Bottom()); }, st.Bottom());
+            fill(i, colToeOfs, toeOfss, atLeastZero, 0.0);
         }
         prev = &st;
     }

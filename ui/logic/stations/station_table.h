@@ -4,6 +4,7 @@
 // validation and fill-in of unset measures. Every change is stored as it is
 // made; boxes go through the asker handed in.
 
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -75,14 +76,18 @@ public:
     // writes nothing.
     bool CommitCell(int row, int col, const std::string& text);
 
-    // Appends a stored, unset station (Tab or Down past the last row).
-    void AppendStation();
+    // Appends a stored, unset station (Tab or Down past the last row); false,
+    // with a box, when the wall is full.
+    bool AppendStation();
     // A new station inserted before currentRow (appended when that is no
-    // station row); stored, panels discarded. Returns its row.
+    // station row); stored, panels discarded. Returns its row, or -1, with a
+    // box, when the wall is full.
     int Add(int currentRow);
     // The corner or slip-joint entry for the station just added at row:
     // typed and placed at centre - width / 2, a plain partner at
     // centre + width / 2, sorted in, a marker at the centre; all stored.
+    // Changes nothing, with a box, when the partner or the marker would
+    // pass the wall's limits.
     void EnterSpecial(int row, int stationType, double centre, double width);
     // Asks and deletes the station at row; true when deleted.
     bool Delete(int row);
@@ -130,6 +135,9 @@ private:
     // them, for settings the compound stability search reads.
     void ClearPanelResults();
     int Show(TMsgKind kind, TBeep beep, const std::string& text, int buttons);
+    // Whether the wall takes that many more stations and markers; a box
+    // names the limit when not.
+    bool RoomFor(std::size_t stations, std::size_t markers);
 
     TWall& FWall;
     TAsker FAsk;

@@ -177,7 +177,7 @@ protected:
                     if (QWidget* editor = indexWidget(current)) commitData(editor);
                 }
                 const int row = table->RowCount();
-                table->AppendStation();
+                if (!table->AppendStation()) return current;
                 FModel->Reset();
                 if (Appended) Appended();
                 return FModel->index(row, tab ? 0 : current.column());
@@ -461,6 +461,7 @@ void TStationFrame::FitAndRepaint() {
 void TStationFrame::AddClick() {
     if (!FTable) return;
     const int row = FTable->Add(FGrid->currentIndex().isValid() ? FGrid->currentIndex().row() : -1);
+    if (row < 0) return;
     FModel->Reset();
     FGrid->setCurrentIndex(FModel->index(row, 0));
     FitAndRepaint();
@@ -469,6 +470,7 @@ void TStationFrame::AddClick() {
 void TStationFrame::AddSpecialClick(int stationType) {
     if (!FTable) return;
     const int row = FTable->Add(FGrid->currentIndex().isValid() ? FGrid->currentIndex().row() : -1);
+    if (row < 0) return;
     FModel->Reset();
     double centre = 0, width = 0;
     if (TStationEntryForm::Execute(stationType, centre, width, this))

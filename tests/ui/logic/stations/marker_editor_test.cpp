@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "domain/project/wall_limits.h"
 #include "tests/ui/logic/stations/station_fixture.h"
 #include "ui/logic/stations/marker_editor.h"
 #include "ui/logic/stations/station_entry.h"
@@ -85,6 +86,22 @@ TEST_F(MarkerEditorTest, NewNamesAreTrimmedAndMustBeUnique) {
     e.Edited();
     EXPECT_TRUE(e.Save("50", "Gate", ""));
     EXPECT_EQ(StoredMarkers(), 2);
+}
+
+TEST_F(MarkerEditorTest, NewMarkersStopAtTheWallLimit) {
+    MarkerEditor e = Editor();
+    while (Wall->Markers().Count() < kMaxWallMarkers - 1)
+        Wall->AddMarker()->SetName("M" + std::to_string(Wall->Markers().Count()));
+    e.New();
+    ASSERT_TRUE(e.Save("50", "Drain", ""));
+    EXPECT_EQ(Wall->Markers().Count(), kMaxWallMarkers);
+    e.New();
+    EXPECT_FALSE(e.Save("60", "Inlet", ""));
+    EXPECT_EQ(Wall->Markers().Count(), kMaxWallMarkers);
+    ASSERT_FALSE(Boxes.Shown.empty());
+    EXPECT_NE(Boxes.Shown.back().Text.find("at most 10000 markers"), std::string::npos);
+    EXPECT_EQ(Rows("Marker", "Name", "Inlet"), 0);
+    EXPECT_EQ(Rows("Marker", "Name", "Drain"), 1);
 }
 
 TEST_F(MarkerEditorTest, AnUnchangedStationTextKeepsTheExactOrigin) {

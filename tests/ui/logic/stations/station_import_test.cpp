@@ -4,6 +4,10 @@
 
 #include <string>
 
+#include "domain/project/project.h"
+#include "domain/project/wall.h"
+#include "domain/project/wall_limits.h"
+#include "exchange/xml/kelto_xml.h"
 #include "tests/ui/logic/stations/station_fixture.h"
 #include "ui/logic/stations/station_import.h"
 
@@ -95,6 +99,35 @@ TEST(StationImportParse, MalformedLinesAreNamedByTheirPhysicalNumber) {
     EXPECT_EQ(f.Message.substr(f.Message.find(": ") + 2), longLine.substr(0, 80));
 }
 
+// A wall's stations and markers: the import takes as many as the project
+// file reader takes back, and refuses the first line past either limit.
+TEST(StationImportParse, StationsAndMarkersStopAtTheWallLimits) {
+    const auto lines = [](std::size_t count, const char* tail) {
+        std::string text;
+        for (std::size_t i = 0; i < count; ++i) text += std::to_string(i) + tail;
+        return text;
+    };
+    struct Case {
+        const char* what;
+        std::size_t limit;
+        const char* tail;
+        const char* named;
+    };
+    for (const Case c : {Case{"stations", kMaxWallStations, ",100,90\n", "more than 100000 stations"},
+                         Case{"markers", kMaxWallMarkers, ",Gate\n", "more than 10000 markers"}}) {
+        SCOPED_TRACE(c.what);
+        const TImportResult at = StationImport::Parse(lines(c.limit, c.tail), TEnterAs::Elevation);
+        ASSERT_TRUE(std::holds_alternative<TStagedImport>(at));
+        const auto& s = std::get<TStagedImport>(at);
+        EXPECT_EQ(s.Stations.size() + s.Markers.size(), c.limit);
+        const TImportResult past = StationImport::Parse(lines(c.limit + 1, c.tail), TEnterAs::Elevation);
+        ASSERT_TRUE(std::holds_alternative<TImportFailure>(past));
+        const auto& f = std::get<TImportFailure>(past);
+        EXPECT_EQ(f.Line, static_cast<int>(c.limit) + 1);
+        EXPECT_NE(f.Message.find(c.named), std::string::npos) << f.Message;
+    }
+}
+
 TEST(StationImportDecode, ByteOrderMarkUtf8AndLatin1GiveOneName) {
     const std::string utf8 = "25,Gr\xC3\xBCn";
     for (const std::string& bytes : {std::string("\xEF\xBB\xBF") + utf8, utf8, std::string("25,Gr\xFCn")}) {
@@ -138,6 +171,68 @@ TEST_F(StationImportApply, UnsortedLinesFillAsTheSortedFileDoes) {
     EXPECT_EQ(Wall->Markers()[0]->Name(), "25");
     EXPECT_EQ(Wall->Markers()[0]->Origin(), 15);
     EXPECT_TRUE(Boxes.Shown.empty());
+}
+
+TEST_F(StationImportApply, RunsOfEmptyAndTbdTopsFillFromTheirNeighbours) {
+    Stations({{0, 100, 90}});
+    StationTable t = Table();
+    // Runs of unset tops at the start (0, 5), in the middle (20, 30) and at
+    // the end (50, 60); the station at 15 lacks both elevations.
+    const auto staged = std::get<TStagedImport>(StationImport::Parse(
+        "0,,80\n5,TBD,81\n10,100,82\n15,,\n20,,83\n30,tbd,84\n40,120,85\n50,,86\n60,TBD,87",
+        TEnterAs::Elevation));
+    StationImport::Apply(t, staged, TEnterAs::Elevation);
+    const auto s = Stored();
+    ASSERT_EQ(s.size(), 9u);
+    // Before the first set top: that top itself, then the blend from 0.
+    EXPECT_DOUBLE_EQ(s[0][1], 100.0);
+    EXPECT_DOUBLE_EQ(s[1][1], 100.0);
+    // At 15 the blend 100 + 20 / 30 * 5 is held up by the unset bottom, so
+    // the previous top stands; the bottom blends 82 to 83.
+    EXPECT_DOUBLE_EQ(s[3][1], 100.0);
+    EXPECT_DOUBLE_EQ(s[3][2], 82.5);
+    // From (15, 100) towards (40, 120): 104 at 20, then from (20, 104): 112.
+    EXPECT_DOUBLE_EQ(s[4][1], 104.0);
+    EXPECT_DOUBLE_EQ(s[5][1], 112.0);
+    // No set top after 40: each takes the one before.
+    EXPECT_DOUBLE_EQ(s[7][1], 120.0);
+    EXPECT_DOUBLE_EQ(s[8][1], 120.0);
+    for (std::size_t i : {0u, 1u, 2u, 4u, 5u, 6u, 7u, 8u}) EXPECT_DOUBLE_EQ(s[i][2], 80.0 + (i < 3 ? i : i - 1));
+
+    // A station without elevations keeps looking past a blend the unset
+    // bottom holds up: (0, 100) towards (20, 5000) gives 2550, towards
+    // (30, 30000) 100 + 29900 / 30 * 10.
+    const auto far = std::get<TStagedImport>(
+        StationImport::Parse("0,100,90\n10,,\n20,5000,80\n30,30000,70", TEnterAs::Elevation));
+    StationImport::Apply(t, far, TEnterAs::Elevation);
+    const auto f = Stored();
+    EXPECT_DOUBLE_EQ(f[1][1], 100.0 + 29900.0 / 30.0 * 10.0);
+    EXPECT_DOUBLE_EQ(f[1][2], 85.0);
+}
+
+// Stations imported past the project file reader's limit used to be stored,
+// and the project's own file was then refused on reload.
+TEST_F(StationImportApply, AnImportAtTheLimitsLoadsBackFromItsProjectFile) {
+    Stations({{0, 100, 90}});
+    std::string text;
+    for (std::size_t i = 0; i < kMaxWallStations; ++i) text += std::to_string(i) + ",100,90\n";
+    for (std::size_t i = 0; i < kMaxWallMarkers; ++i) text += std::to_string(i) + ",M" + std::to_string(i) + "\n";
+    StationTable t = Table();
+    StationImport::Apply(t, std::get<TStagedImport>(StationImport::Parse(text, TEnterAs::Elevation)),
+                         TEnterAs::Elevation);
+    ASSERT_EQ(StoredStations(), static_cast<long long>(kMaxWallStations));
+    ASSERT_EQ(StoredMarkers(), static_cast<long long>(kMaxWallMarkers));
+
+    const std::string path = DatabaseFolder + "/limits.klt";
+    TKeltoXML out;
+    out.SaveProject(*Project);
+    out.Save(path);
+    TKeltoXML in("");
+    const std::unique_ptr<TProject> loaded = in.LoadProject(path, false);
+    ASSERT_TRUE(loaded);
+    const TWall& copy = *loaded->ActiveRevision()->Walls()[0];
+    EXPECT_EQ(Rows("Station", "WallRef", copy.OID()), static_cast<long long>(kMaxWallStations));
+    EXPECT_EQ(Rows("Marker", "WallRef", copy.OID()), static_cast<long long>(kMaxWallMarkers));
 }
 
 TEST_F(StationImportApply, SlopesBecomeElevationsAndFlagsOnlySwitchOn) {

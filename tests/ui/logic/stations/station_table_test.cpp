@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <random>
+#include <vector>
 
+#include "domain/project/wall_limits.h"
 #include "tests/ui/logic/stations/station_fixture.h"
 
 namespace kelto::test {
@@ -282,6 +287,81 @@ TEST_F(StationTableTest, CrestAndToeFillUseTheLimitsAndTheLastStationRule) {
     EXPECT_DOUBLE_EQ(s[3][6], 80.0);
 }
 
+TEST_F(StationTableTest, CrestRunsFillAtTheStartMiddleAndEnd) {
+    Wall->SetUseStationCrestInput(true);
+    Stations({{0, 100, 90, U, U},
+              {10, 100, 90, 2, 104},
+              {20, 100, 90, U, U},
+              {30, 110, 90, U, U},
+              {40, 100, 90, 6, 108},
+              {50, 100, 90, U, U},
+              {60, 100, 90, U, U}});
+    StationTable t = Table();
+    ASSERT_TRUE(t.Validate());
+    const auto s = Stored();
+    // Before the first set crest: its values.
+    EXPECT_DOUBLE_EQ(s[0][3], 2.0);
+    EXPECT_DOUBLE_EQ(s[0][4], 104.0);
+    // (10; 2, 104) towards (40; 6, 108): a third of the way at 20.
+    EXPECT_NEAR(s[2][3], 2.0 + 4.0 / 3.0, 1e-12);
+    EXPECT_NEAR(s[2][4], 104.0 + 4.0 / 3.0, 1e-12);
+    // From 20 half way to 40; the crest is raised to the top 110.
+    EXPECT_NEAR(s[3][3], 2.0 + 8.0 / 3.0, 1e-12);
+    EXPECT_DOUBLE_EQ(s[3][4], 110.0);
+    // Nothing set after 40: the top and offset 0, the last station the
+    // values of the one before it.
+    EXPECT_DOUBLE_EQ(s[5][3], 0.0);
+    EXPECT_DOUBLE_EQ(s[5][4], 100.0);
+    EXPECT_DOUBLE_EQ(s[6][3], 0.0);
+    EXPECT_DOUBLE_EQ(s[6][4], 100.0);
+}
+
+// The fill searched the following stations one by one for every unset
+// measure; it now skips runs of unset ones in one step. Both must give the
+// same values, bit for bit, for any table in any order.
+TEST(StationFill, SkippingRunsGivesWhatTheStationByStationSearchGave) {
+    const auto reference = [](std::vector<std::array<double, 3>> rows) {
+        const std::size_t n = rows.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            for (std::size_t m : {1u, 2u}) {
+                auto& st = rows[i];
+                if (st[m] != U) continue;
+                const auto limit = [&](double y) { return m == 1 ? std::max(y, st[2]) : std::min(y, st[1]); };
+                for (std::size_t j = i + 1; j < n && st[m] == U; ++j) {
+                    if (rows[j][m] == U) continue;
+                    st[m] = i > 0 ? limit(InterpolateMeasure(rows[i - 1][0], rows[i - 1][m], rows[j][0], rows[j][m],
+                                                             st[0]))
+                                  : rows[j][m];
+                }
+                if (st[m] == U && i > 0) st[m] = rows[i - 1][m];
+            }
+        }
+        return rows;
+    };
+    std::mt19937 random(45);
+    const double values[] = {U, U, U, 80, 95.5, 100, 120, 9998.5, 9999.5, 30000, -20};
+    for (int trial = 0; trial < 2000; ++trial) {
+        std::vector<std::array<double, 3>> rows(1 + random() % 12);
+        for (auto& r : rows) r = {static_cast<double>(random() % 40), values[random() % 11], values[random() % 11]};
+        if (trial % 2) std::sort(rows.begin(), rows.end());
+        TStationList list;
+        for (const auto& r : rows) {
+            auto s = std::make_unique<TStation>();
+            s->SetOrigin(r[0]);
+            s->SetTop(r[1]);
+            s->SetBottom(r[2]);
+            list.Add(std::move(s));
+        }
+        FillTopBottom(list);
+        const auto expected = reference(rows);
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            SCOPED_TRACE("trial " + std::to_string(trial) + " row " + std::to_string(i));
+            EXPECT_EQ(list[i]->Top(), expected[i][1]);
+            EXPECT_EQ(list[i]->Bottom(), expected[i][2]);
+        }
+    }
+}
+
 TEST_F(StationTableTest, OfTwoStationsAtOneOriginTheFirstStays) {
     Stations({{0, 100, 90}, {10, 101, 91}, {10, 105, 85}, {20, 103, 92}});
     StationTable t = Table();
@@ -338,6 +418,44 @@ TEST_F(StationTableTest, GradeWarnsPerSteepPairOnPrecastWallsOnly) {
     Wall->WallSRWUnit()->SetUnitType(0);
     StationTable t = Table();
     EXPECT_FALSE(t.CheckGrade());
+}
+
+// A wall filled up to the project file reader's limits takes no more from
+// the grid: one station to the limit is stored, the next one refused.
+TEST_F(StationTableTest, GridAndCornerEntryStopAtTheWallLimits) {
+    Stations({{0, 100, 90}});
+    // Taken as stored and unchanged, so no save writes them: the rows below
+    // count only what the grid stores.
+    const auto fill = [](auto& list, std::size_t to, auto add) {
+        while (list.Count() < to) {
+            auto* item = add();
+            item->SetInDB(true);
+            item->SetModified(false);
+        }
+    };
+    fill(Wall->Stations(), kMaxWallStations - 1, [this] { return Wall->AddStation(); });
+    StationTable t = Table();
+    ASSERT_TRUE(t.AppendStation());
+    EXPECT_EQ(StoredStations(), 2);
+    EXPECT_TRUE(Boxes.Shown.empty());
+
+    EXPECT_FALSE(t.AppendStation());
+    EXPECT_EQ(t.Add(0), -1);
+    EXPECT_EQ(Wall->Stations().Count(), kMaxWallStations);
+    ASSERT_EQ(Boxes.Shown.size(), 2u);
+    EXPECT_NE(Boxes.Shown[0].Text.find("at most 100000 stations"), std::string::npos);
+
+    // The corner entry adds a partner station and a marker.
+    Wall->Stations()[kMaxWallStations - 1]->SetDeleted(true);
+    Wall->SaveStations();
+    Wall->Stations().Delete(kMaxWallStations - 1);
+    fill(Wall->Markers(), kMaxWallMarkers, [this] { return Wall->AddMarker(); });
+    t.EnterSpecial(0, stCorner, 5, 1);
+    EXPECT_EQ(Wall->Stations().Count(), kMaxWallStations - 1);
+    EXPECT_EQ(Wall->Stations()[0]->StationType(), stStation);
+    EXPECT_NE(Boxes.Shown.back().Text.find("at most 10000 markers"), std::string::npos);
+    EXPECT_EQ(StoredStations(), 1);
+    EXPECT_EQ(StoredMarkers(), 1);
 }
 
 TEST_F(StationTableTest, CornerEntryPlacesTwoStationsAndAMarker) {
