@@ -54,6 +54,14 @@ std::string SafeTitle(const std::string& title)
     return UsableFolderPart(safe) ? safe : std::string("_");
 }
 
+// A value that is no finite number, as a user would read it.
+std::string NonFiniteText(double value)
+{
+    if (std::isnan(value))
+        return "NaN";
+    return value < 0 ? "-infinity" : "infinity";
+}
+
 std::string JoinPath(const std::string& folder, const std::string& name)
 {
     if (folder.empty())
@@ -147,6 +155,17 @@ void TVornDXF::CheckWall() const
     int p = 0;
     for (const auto& panel : FWall->WallPanels()) {
         ++p;
+        // A value that is no number would spread through every ruler and
+        // label, and end as "too large to draw", which names nothing.
+        const std::pair<const char*, double> extents[] = {{"top", panel->Top()},
+                                                           {"bottom", panel->Bottom()},
+                                                           {"left side", panel->LeftSide()},
+                                                           {"right side", panel->RightSide()}};
+        for (const auto& [what, value] : extents)
+            if (!std::isfinite(value))
+                throw TKeltoWarning("Panel " + std::to_string(p) + " has a " + what + " of " +
+                                    NonFiniteText(value) + ", so the wall cannot be drawn.\r\nCorrect the panel's " +
+                                    what + " (or the stations it was made from), then export again.");
         int n = 0;
         for (const auto& layer : panel->Layers()) {
             ++n;
@@ -246,13 +265,20 @@ std::vector<std::string> TVornDXF::ReadTemplate(const std::string& name) const
 void TVornDXF::BeginFile()
 {
     header = ReadTemplate("Vorndxf.header");
-    for (std::size_t i = 0; i < header.size(); ++i) {
-        if (!EqualsIgnoringCase(header[i], "$INSUNITS"))
-            continue;
-        if (i >= 1 && i + 2 < header.size())
-            header[i + 2] = !ImperialUnits ? "6" : (FUseInches ? "1" : "2");
-        break;
-    }
+    // The value line stands two below its variable's name.
+    const auto setValue = [this](const char* name, const char* value) {
+        for (std::size_t i = 0; i < header.size(); ++i) {
+            if (!EqualsIgnoringCase(header[i], name))
+                continue;
+            if (i >= 1 && i + 2 < header.size())
+                header[i + 2] = value;
+            return;
+        }
+    };
+    setValue("$INSUNITS", !ImperialUnits ? "6" : (FUseInches ? "1" : "2"));
+    // A reader that goes by the measurement system (linetypes, hatch
+    // patterns) would otherwise take feet and inches for a metric drawing.
+    setValue("$MEASUREMENT", ImperialUnits ? "0" : "1");
     body.clear();
     FGridRecs.clear();
 }

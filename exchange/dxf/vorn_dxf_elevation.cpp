@@ -158,6 +158,11 @@ void TVornDXF::DrawWallOutline()
                 TWallSRWPanel::PolyPoints(*type, 1.0, 1.0,
                                           TFPoint{p->LeftSide(), p->Bottom() + p->ElevationAt(course->Course() - 1)},
                                           outline, false);
+                // The outline's points stop at the lower-left notch; back to
+                // the first one closes the panel.
+                if (!outline.empty() &&
+                    (outline.back().X != outline.front().X || outline.back().Y != outline.front().Y))
+                    outline.push_back(outline.front());
                 WritePolyline(lyPanels, outline);
             }
         } else {

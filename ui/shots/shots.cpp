@@ -16,6 +16,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -45,6 +46,7 @@
 #include "ui/dialogs/markers/markers_form.h"
 #include "ui/dialogs/station_entry/station_entry_form.h"
 #include "engines/panelize/base_panelize.h"
+#include "engines/panelize/panelize.h"
 #include "engines/stability/ics.h"
 #include "analysis/analysis_engine_manager.h"
 #include "report/drawing/cross_section_drawing.h"
@@ -142,7 +144,13 @@ TWall* DrawingWall(TProject& project, int unitType = 0) {
         s->SetTop(st[1]);
         s->SetBottom(st[2]);
     }
-    if (TBasePanelizer* panelizer = SRWGlobalData().GetPanelizer(*wall)) panelizer->Panelize(*wall);
+    // The seeded precast units have no panelizer of their own (none is made
+    // for their unit type), so their wall is cut as a project file could
+    // bring it: by the standard panelizer. Without panels the precast
+    // cross-section was an empty picture.
+    TPanelizer standard;
+    TBasePanelizer* panelizer = SRWGlobalData().GetPanelizer(*wall);
+    (panelizer ? panelizer : &standard)->Panelize(*wall);
     const std::pair<const char*, double> markers[] = {{"Drain", 9.0}, {"Light", 19.5}};
     for (const auto& [name, origin] : markers) {
         TMarker* m = wall->AddMarker();
@@ -171,8 +179,17 @@ QImage Section(TShotContext& c, int unitType) {
         if (panel->Layers().empty())
             for (int l = 1; l <= 3; ++l) {
                 auto layer = std::make_unique<TLayer>(panel);
-                layer->SetCourse(std::min(panel->TotalCourses(), 2 * l));
-                layer->SetElevation(panel->ElevationAt(layer->Course()));
+                // Precast panels are few and tall: one layer halfway up each
+                // of the lowest three, so no two share an elevation.
+                const int courses = panel->TotalCourses();
+                if (unitType != 1) {
+                    layer->SetCourse(std::min(courses, 2 * l));
+                    layer->SetElevation(panel->ElevationAt(layer->Course()));
+                } else {
+                    layer->SetCourse(std::clamp(l, 1, std::max(1, courses)));
+                    layer->SetElevation(panel->ElevationAt(layer->Course() - 1) +
+                                        panel->CourseHeight(layer->Course() - 1) / 2);
+                }
                 layer->SetWidth(0.7 * panel->Height() + 0.1 * l);
                 layer->SetWallReinforcement(wall->WallReinforcements()[0]);
                 panel->Layers().push_back(std::move(layer));

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "domain/project/course.h"
+#include "domain/project/wall_srw_panel.h"
 #include "tests/exchange/dxf/dxf_fixture.h"
 
 namespace kelto::test {
@@ -140,6 +142,43 @@ TEST_F(DxfElevationTest, VerticalScaleHalvesYButLegendRowsStayTwoHeightsApart)
     EXPECT_EQ(notes[1].Text(), "GA");
     EXPECT_EQ(notes[1].Get(20), "-2.70000000");
     EXPECT_EQ(notes[1].Get(10), "0.50000000");
+}
+
+TEST_F(DxfElevationTest, PrecastPanelOutlinesAreClosed)
+{
+    // The edge up the lower-left notch, back to the first point, was never
+    // drawn, so every panel was left open.
+    TWallSRWUnit* unit = Wall->WallSRWUnit();
+    unit->SetUnitType(1);
+    auto type = std::make_unique<TWallSRWPanel>(unit);
+    type->SetPanelType("A");
+    type->SetWidth(1.5);
+    type->SetHeight(0.6);
+    type->SetLeftWidth(0.1);
+    type->SetRightWidth(0.2);
+    type->SetTopHeight(0.05);
+    type->SetBottomHeight(0.04);
+    unit->WallSRWPanels().Add(std::move(type));
+    TWallPanel& panel = *Wall->WallPanels()[1];
+    for (int c = 0; c < 2; ++c) {
+        TCourse* course = panel.AddCourse(c);
+        course->SetHeight(0.6);
+        course->SetPanelType("a");
+    }
+    const auto outlines = OnLayer(Elevation(), "W-WALL-PANELS", "LWPOLYLINE");
+    ASSERT_EQ(outlines.size(), 2u);
+    // The upper course, from (4, 0.6) on panel 2: the twelve notched corners
+    // and then the first corner again.
+    using TVertices = std::vector<std::pair<std::string, std::string>>;
+    const auto v = [](const char* x, const char* y) { return std::pair<std::string, std::string>{x, y}; };
+    EXPECT_EQ(outlines[1].Get(90), "13");
+    EXPECT_EQ(outlines[1].Vertices(),
+              (TVertices{v("4.10000000", "0.60000000"), v("5.30000000", "0.60000000"), v("5.30000000", "0.64000000"),
+                         v("5.50000000", "0.64000000"), v("5.50000000", "1.15000000"), v("5.30000000", "1.15000000"),
+                         v("5.30000000", "1.20000000"), v("4.10000000", "1.20000000"), v("4.10000000", "1.15000000"),
+                         v("4.00000000", "1.15000000"), v("4.00000000", "0.64000000"), v("4.10000000", "0.64000000"),
+                         v("4.10000000", "0.60000000")}));
+    EXPECT_EQ(outlines[0].Vertices().front(), outlines[0].Vertices().back());
 }
 
 TEST_F(DxfElevationTest, MarkerNotesAndProductNamesAreMTextSafe)

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <set>
 
 #include "tests/exchange/dxf/dxf_fixture.h"
@@ -64,21 +65,29 @@ TEST_F(DxfWriterTest, FilesAreWellFormedR2000InWindows1252)
     }
 }
 
-TEST_F(DxfWriterTest, InsUnitsFollowTheUnitSystem)
+TEST_F(DxfWriterTest, InsUnitsAndMeasurementFollowTheUnitSystem)
 {
     struct TCase {
         bool imperial;
         bool inches;
-        const char* value;
+        const char* insunits;
+        // Imperial files used to say metric here.
+        const char* measurement;
     };
-    for (const TCase& c : {TCase{false, false, "6"}, TCase{true, false, "2"}, TCase{true, true, "1"}}) {
+    for (const TCase& c : {TCase{false, false, "6", "1"}, TCase{true, false, "2", "0"}, TCase{true, true, "1", "0"}}) {
         ImperialUnits = c.imperial;
         auto w = Writer();
         w->SetUseInches(c.inches);
-        const auto lines = DxfLines(w->BuildElevation());
-        const auto at = std::find(lines.begin(), lines.end(), "$INSUNITS");
-        ASSERT_NE(at, lines.end());
-        EXPECT_EQ(*(at + 2), c.value);
+        for (const std::string& file : {w->BuildElevation(), w->BuildSections()}) {
+            const auto lines = DxfLines(file);
+            const auto units = std::find(lines.begin(), lines.end(), "$INSUNITS");
+            ASSERT_NE(units, lines.end());
+            EXPECT_EQ(*(units + 2), c.insunits);
+            const auto measurement = std::find(lines.begin(), lines.end(), "$MEASUREMENT");
+            ASSERT_NE(measurement, lines.end());
+            EXPECT_EQ(*(measurement + 1), " 70");
+            EXPECT_EQ(*(measurement + 2), c.measurement);
+        }
     }
 }
 
@@ -176,6 +185,14 @@ INSTANTIATE_TEST_SUITE_P(
         TRefusalCase{"MissingTemplate",
                      [](DxfFixture&, TVornDXF& w) { w.SetTemplateFolder("/nonexistent-kelto"); }, false,
                      "Cannot open file /nonexistent-kelto/Vorndxf.header"},
+        // A top that is no number used to be refused as a wall too large.
+        TRefusalCase{"NaNPanelTop",
+                     [](DxfFixture& f, TVornDXF&) {
+                         f.Wall->WallPanels()[1]->SetTop(std::numeric_limits<double>::quiet_NaN());
+                     },
+                     true,
+                     "Panel 2 has a top of NaN, so the wall cannot be drawn.\r\nCorrect the panel's top (or the "
+                     "stations it was made from), then export again."},
         TRefusalCase{"WallOf1000Km",
                      [](DxfFixture& f, TVornDXF&) { f.Wall->WallPanels()[1]->SetRightSide(1.0e6); }, false,
                      "The wall is too large to draw"}),

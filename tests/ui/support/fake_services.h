@@ -85,9 +85,11 @@ class TFakeDesktop : public ui::IDesktopService {
 public:
     bool OpenPath(const std::string& path) override {
         Opened.push_back(path);
-        return true;
+        return Opens;
     }
     std::vector<std::string> Opened;
+    // False: the desktop has no program for the file.
+    bool Opens = true;
 };
 
 } // namespace kelto::test

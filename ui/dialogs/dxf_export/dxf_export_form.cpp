@@ -32,7 +32,9 @@
 #include "ui/logic/dxf_export/dxf_export_rules.h"
 #include "ui/services/file_dialog_service.h"
 #include "ui/services/message_service.h"
+#include "ui/services/open_saved_file.h"
 #include "ui/services/prompt_service.h"
+#include "ui/widgets/column_list.h"
 #include "ui/widgets/disabled_while.h"
 
 namespace kelto::ui {
@@ -66,15 +68,11 @@ TAutoCADExportForm::TAutoCADExportForm(TRevision& rev, QWidget* parent) : QDialo
     FSectionCheck = new QCheckBox("Include Section View", this);
     FSectionCheck->setObjectName("SectionCheck");
     FSectionCheck->setChecked(true);
-    FPanelList = new QListWidget(this);
+    auto* panelList = new TColumnList(5, this);
+    panelList->SetVisibleRows(5);
+    FPanelList = panelList;
     FPanelList->setObjectName("PanelList");
     FPanelList->setSelectionMode(QAbstractItemView::MultiSelection);
-    FPanelList->setFlow(QListView::LeftToRight);
-    FPanelList->setWrapping(true);
-    FPanelList->setResizeMode(QListView::Adjust);
-    FPanelList->setUniformItemSizes(true);
-    FPanelList->setGridSize(QSize(fontMetrics().horizontalAdvance('X') * 5, fontMetrics().height() + 4));
-    FPanelList->setMinimumHeight(fontMetrics().height() * 6);
 
     // Text scaling stays hidden: the text is always the default size at the
     // middle scale.
@@ -231,7 +229,8 @@ void TAutoCADExportForm::ExportButtonClick()
     for (const QListWidgetItem* item : FPanelList->selectedItems())
         rows.push_back(FPanelList->row(item));
     const std::string folder = FFolderEdit->text().toStdString();
-    const std::string refusal = DxfExportRefusal(FWall != nullptr, FSectionCheck->isChecked(), !rows.empty(), folder);
+    const std::string refusal = DxfExportRefusal(FWall != nullptr, FWall && !FWall->WallPanels().empty(),
+                                                 FSectionCheck->isChecked(), !rows.empty(), folder);
     if (!refusal.empty()) {
         TMessage box;
         box.Kind = TMsgKind::Information;
@@ -251,7 +250,7 @@ void TAutoCADExportForm::ExportButtonClick()
     writer.SetSectionScale(FSectionCheck->isChecked(), FSectionCombo->currentIndex());
     writer.SetUseInches(ImperialUnits && FInches->isChecked());
     std::filesystem::create_directories(folder);
-    writer.Execute(folder, FLaunchCheck->isChecked(), [](const std::string& path) { Desktop().OpenPath(path); });
+    writer.Execute(folder, FLaunchCheck->isChecked(), [](const std::string& path) { OpenSavedFile(path); });
 }
 
 void ShowDxfExport(QWidget* parent)

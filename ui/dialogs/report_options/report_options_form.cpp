@@ -29,7 +29,9 @@
 #include "ui/logic/report_options/report_options_rules.h"
 #include "ui/services/file_dialog_service.h"
 #include "ui/services/message_service.h"
+#include "ui/services/open_saved_file.h"
 #include "ui/services/prompt_service.h"
+#include "ui/widgets/column_list.h"
 #include "ui/widgets/disabled_while.h"
 
 namespace kelto::ui {
@@ -47,31 +49,32 @@ struct TCheckDef {
 // Group boxes and their check boxes in the order they are shown.
 struct TGroupDef {
     const char* title;
+    int column;
     std::vector<TCheckDef> checks;
 };
 
 const std::vector<TGroupDef>& Groups() {
     static const std::vector<TGroupDef> groups{
-        {"Project Information",
+        {"Project Information", 0,
          {{rsProjectInfo, "ProjectDetailsCheck", "Details"},
           {rsProjectComments, "CommentsCheck", "Comments"},
           {rsRevisionComments, "RevisionCommentsCheck", "Revision Comments"},
           {rsTallestPanel, "TallestPanelCheck", "Tallest Panel Drawing"},
           {rsPanelOverview, "PanelOverviewCheck", "Panel Overview"},
           {rsQuantities, "QuantitiesCheck", "Quantities"}}},
-        {"Project Design Inputs",
+        {"Project Design Inputs", 1,
          {{rsStandardInfo, "StandardCheck", "Standards / Factors of Safety"},
           {rsSRWInfo, "SRWCheck", "SRW Unit"},
           {rsSoilInfo, "SoilsCheck", "Soil Conditions"},
           {rsGridInfo, "ReinforcementsCheck", "Reinforcement"}}},
-        {"Panel Geometry",
+        {"Panel Geometry", 1,
          {{rsStationDetail, "StationsCheck", "Station Information"},
           {rsStationDrawing, "StationDrawingCheck", "Station Drawing"},
           {rsPanelDetail, "PanelDetailCheck", "Panelization Details"},
           {rsPanelDrawing, "PanelDrawingCheck", "Panelization Drawing"},
           {rsMarkers, "MarkersCheck", "Markers"},
           {rsGrids, "ReinforcementCheck", "Reinforcement Details"}}},
-        {"Panel Results",
+        {"Panel Results", 2,
          {{rsCrossDetail, "CrossDetailCheck", "Cross-section Detail"},
           {rsCrossDrawing, "CrossDrawingCheck", "Cross-section Drawing"},
           {rsSafetyFactors, "FactorsCheck", "Factors of Safety"},
@@ -80,7 +83,7 @@ const std::vector<TGroupDef>& Groups() {
           {rsStaticICS, "ICSCheck", "ICS Static Drawing"},
           {rsSeismicICS, "ICSSeismicCheck", "ICS Seismic Drawing"},
           {rsSafetyFactorSummary, "FoSSummaryCheck", "Factors of Safety Summary"}}},
-        {"Summary Reports",
+        {"Summary Reports", 0,
          {{rsProjectSummaryReport, "ProjectSummaryCheck", "Project Materials Summary"},
           {rsPanelSummaryReport, "PanelSummaryCheck", "Panel Summary"}}},
     };
@@ -112,12 +115,8 @@ TReportOptionsForm::TReportOptionsForm(QWidget* parent) : QDialog(parent), Print
 
     FWallList = new QListWidget(this);
     FWallList->setObjectName("WallListbox");
-    FPanelList = new QListWidget(this);
+    FPanelList = new TColumnList(3, this);
     FPanelList->setObjectName("PanelList");
-    FPanelList->setFlow(QListView::LeftToRight);
-    FPanelList->setWrapping(true);
-    FPanelList->setResizeMode(QListView::Adjust);
-    FPanelList->setGridSize(QSize(fontMetrics().horizontalAdvance('X') * 6, fontMetrics().height() + 6));
     auto* allButton = new QPushButton("Select All", this);
     allButton->setObjectName("AllButton");
     auto* noneButton = new QPushButton("Select None", this);
@@ -134,8 +133,14 @@ TReportOptionsForm::TReportOptionsForm(QWidget* parent) : QDialog(parent), Print
     lists->setColumnStretch(1, 1);
     lists->setColumnStretch(2, 1);
 
-    auto* boxes = new QGridLayout;
-    int index = 0;
+    // Three columns of group boxes keep the dialog low enough for a
+    // 768-pixel screen: "Panel Results" alone in the last.
+    auto* boxes = new QHBoxLayout;
+    std::array<QVBoxLayout*, 3> columns{};
+    for (QVBoxLayout*& column : columns) {
+        column = new QVBoxLayout;
+        boxes->addLayout(column, 1);
+    }
     for (const TGroupDef& g : Groups()) {
         auto* group = new QGroupBox(g.title, this);
         group->setObjectName(QString(g.title).remove(' ') + "Group");
@@ -148,9 +153,9 @@ TReportOptionsForm::TReportOptionsForm(QWidget* parent) : QDialog(parent), Print
         }
         v->addStretch(1);
         if (std::string(g.title) == "Panel Results") FResultsGroup = group;
-        boxes->addWidget(group, index / 2, index % 2);
-        ++index;
+        columns[static_cast<std::size_t>(g.column)]->addWidget(group);
     }
+    for (QVBoxLayout* column : columns) column->addStretch(1);
 
     FPathEdit = new QLineEdit(this);
     FPathEdit->setObjectName("PathEdit");
@@ -246,7 +251,9 @@ void TReportOptionsForm::FillPanels() {
         item->setCheckState(Qt::Unchecked);
     }
     FPathEdit->setText(QString::fromStdString(ReportPath(FFolder, FWall->Title())));
-    PanelCheckChanged();
+    // A wall with panels opens its results group, so "Factors of Safety
+    // Summary" can be ticked before any panel is.
+    FResultsGroup->setEnabled(FPanelList->count() > 0);
 }
 
 bool TReportOptionsForm::AnyPanelChecked() const {
@@ -324,7 +331,7 @@ bool TReportOptionsForm::SaveReport() {
 }
 
 void TReportOptionsForm::Preview() {
-    if (SaveReport()) Desktop().OpenPath(Path());
+    if (SaveReport()) OpenSavedFile(Path());
 }
 
 void TReportOptionsForm::Print() {

@@ -22,8 +22,10 @@
 #include "exchange/slope/gslope.h"
 #include "exchange/slope/ressa.h"
 #include "ui/support/error_policy.h"
+#include "ui/logic/dxf_export/dxf_export_rules.h"
 #include "ui/services/file_dialog_service.h"
 #include "ui/services/message_service.h"
+#include "ui/services/open_saved_file.h"
 #include "ui/services/prompt_service.h"
 
 namespace kelto::ui {
@@ -160,6 +162,11 @@ void TSlopeExportForm::ExportButtonClick()
         refuse("Please select a wall");
         return;
     }
+    // "Select a panel" would ask for what the list cannot offer.
+    if (FWall->WallPanels().empty()) {
+        refuse(kWallWithoutPanelsText);
+        return;
+    }
     TWallPanel* panel = ChosenPanel();
     const std::string path = FFolderEdit->text().toStdString();
     const std::string refusal = ExportRefusal(FKind, panel, path);
@@ -177,7 +184,7 @@ void TSlopeExportForm::ExportButtonClick()
     std::filesystem::create_directories(FolderOf(path));
     WriteFile(*panel, path);
     if (FLaunchCheck->isChecked())
-        Desktop().OpenPath(path);
+        OpenSavedFile(path);
 }
 
 void TSlopeExportForm::WriteFile(TWallPanel& panel, const std::string& path)

@@ -18,10 +18,14 @@ std::string DefaultDxfTextSize(bool imperial)
     return imperial ? "0.07" : "2.0";
 }
 
-std::string DxfExportRefusal(bool hasWall, bool sections, bool anyPanel, const std::string& folder)
+std::string DxfExportRefusal(bool hasWall, bool hasPanels, bool sections, bool anyPanel, const std::string& folder)
 {
     if (!hasWall)
         return "Please select a wall";
+    // The writer draws nothing for such a wall, and silence would read as
+    // success.
+    if (!hasPanels)
+        return kWallWithoutPanelsText;
     if (sections && !anyPanel)
         return "Please select one or more panels";
     // An empty path would mean the current directory.

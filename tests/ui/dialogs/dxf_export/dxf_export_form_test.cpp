@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include <filesystem>
+#include <set>
 
 #include "domain/project/layer.h"
 #include "domain/project/project.h"
@@ -112,6 +113,19 @@ TEST_F(DxfExportFormTest, OneWallOpensChosenWithItsPanelsAndTheTallestInRed) {
     };
     EXPECT_FALSE(redIn(0));
     EXPECT_TRUE(redIn(2));
+}
+
+TEST_F(DxfExportFormTest, PanelNumbersStandInFiveColumns) {
+    TProject& project = Project({"North"}, 7);
+    auto form = Form(project);
+    Pump();
+    auto* list = Child<QListWidget>(*form, "PanelList");
+    ASSERT_EQ(list->count(), 7);
+    std::set<int> columns;
+    for (int i = 0; i < list->count(); ++i) columns.insert(list->visualItemRect(list->item(i)).x());
+    EXPECT_EQ(columns.size(), 5u);
+    EXPECT_EQ(list->visualItemRect(list->item(5)).x(), list->visualItemRect(list->item(0)).x());
+    EXPECT_GT(list->visualItemRect(list->item(5)).y(), list->visualItemRect(list->item(0)).y());
 }
 
 TEST_F(DxfExportFormTest, RefusalsSayWhatIsMissingAndWriteNothing) {

@@ -11,6 +11,7 @@
 #include <QPushButton>
 
 #include <filesystem>
+#include <set>
 
 #include "domain/project/project.h"
 #include "domain/project/revision.h"
@@ -64,8 +65,14 @@ TEST_F(ReportOptionsFormTest, WallsPanelsAndThePanelResultsGroup) {
     const std::string folder = TempHome.Root() + "/reports";
     EXPECT_EQ(form.Path(), folder + "/North.pdf");
     ASSERT_EQ(Panels(form).count(), 2);
+    // A wall with panels opens the group, so "Factors of Safety Summary"
+    // can be ticked with no panel checked; it used to open disabled.
     auto* results = form.findChild<QGroupBox*>("PanelResultsGroup");
-    EXPECT_FALSE(results->isEnabled());
+    EXPECT_TRUE(results->isEnabled());
+    form.Check(rsSafetyFactorSummary)->click();
+    EXPECT_TRUE(form.CollectOptions().Has(rsSafetyFactorSummary));
+    form.Check(rsSafetyFactorSummary)->click();
+    Messages.Shown.clear();
 
     Click(form, "AllButton");
     EXPECT_TRUE(results->isEnabled());
@@ -91,6 +98,34 @@ TEST_F(ReportOptionsFormTest, WallsPanelsAndThePanelResultsGroup) {
     form.Check(rsSafetyFactorSummary)->click();
     EXPECT_EQ(Texts(), (std::vector<std::string>{"This option requires all panels to be analyzed\r\nwhich may take some "
                                                  "time."}));
+}
+
+TEST_F(ReportOptionsFormTest, FitsA768PixelScreenWithThePanelsInThreeColumns) {
+    TProject& project = Project({"North"});
+    TWall& wall = *project.ActiveRevision()->Walls()[0];
+    for (int i = 2; i < 7; ++i) {
+        TWallPanel& p = *wall.AddPanel();
+        p.SetLeftSide(6.0 * i);
+        p.SetRightSide(6.0 * i + 6.0);
+        p.SetTop(2.0);
+    }
+    ui::TReportOptionsForm form;
+    form.Load(project);
+    // Room left for the title bar and the desktop's panel: the dialog was
+    // taller than the screen and its buttons fell off it.
+    const QSize hint = form.sizeHint();
+    EXPECT_LE(hint.width(), 1024);
+    EXPECT_LE(hint.height(), 768 - 80);
+    form.resize(hint);
+    form.show();
+    Pump();
+    QListWidget& list = Panels(form);
+    ASSERT_EQ(list.count(), 7);
+    std::set<int> columns;
+    for (int i = 0; i < list.count(); ++i) columns.insert(list.visualItemRect(list.item(i)).x());
+    EXPECT_EQ(columns.size(), 3u);
+    EXPECT_EQ(list.visualItemRect(list.item(3)).x(), list.visualItemRect(list.item(0)).x());
+    EXPECT_GT(list.visualItemRect(list.item(3)).y(), list.visualItemRect(list.item(0)).y());
 }
 
 TEST_F(ReportOptionsFormTest, RefusalsWriteNothing) {
@@ -137,6 +172,14 @@ TEST_F(ReportOptionsFormTest, SavePreviewAndPrintReachTheirSeamsWithTheFile) {
     EXPECT_EQ(Desktop.Opened, std::vector<std::string>{path});
     Click(form, "PrintButton");
     EXPECT_EQ(printed, std::vector<std::string>{path});
+
+    // Without a program for PDF files the preview used to do nothing at all.
+    Desktop.Opens = false;
+    Click(form, "PreviewButton");
+    ASSERT_EQ(Messages.Shown.size(), 1u);
+    EXPECT_EQ(Messages.Shown[0].Text, "No program is set to open PDF files on this computer, so the file was not "
+                                      "opened.\r\nIt is saved as:\r\n" +
+                                          path + "\r\nInstall a program for PDF files, or open the file from its folder.");
 }
 
 }  // namespace

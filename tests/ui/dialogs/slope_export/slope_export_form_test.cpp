@@ -25,6 +25,7 @@
 #include "domain/project/wall_srw_unit.h"
 #include "tests/ui/support/ui_fixture.h"
 #include "ui/dialogs/slope_export/slope_export_form.h"
+#include "ui/logic/dxf_export/dxf_export_rules.h"
 
 namespace kelto::test {
 namespace {
@@ -157,8 +158,14 @@ TEST_F(SlopeExportFormTest, RefusalsSayWhatIsMissingAndWriteNothing) {
     moved->WallComboSelect();
     ChoosePanel(*moved, 0);
     Export(*moved); // folder not there
+    // A wall without panels was met with "select a panel" from an empty list.
+    project.ActiveRevision()->Walls()[1]->WallPanels().Clear();
+    Child<QComboBox>(*moved, "WallCombo")->setCurrentIndex(1);
+    moved->WallComboSelect();
+    Export(*moved);
     EXPECT_EQ(Texts(), (std::vector<std::string>{"Please select a wall", "Please select one or more panels",
-                                                 "Please select a panel", "Please select a valid folder"}));
+                                                 "Please select a panel", "Please select a valid folder",
+                                                 ui::kWallWithoutPanelsText}));
     EXPECT_EQ(Messages.Shown[0].Beep, ui::TBeep::Question);
     EXPECT_EQ(Messages.Shown[2].Beep, ui::TBeep::Information);
     EXPECT_TRUE(std::filesystem::is_empty(Folder));

@@ -10,13 +10,16 @@ namespace {
 TEST(DxfExportRulesTest, RefusalsInTheirOrder)
 {
     const std::string here = std::filesystem::temp_directory_path().string();
-    EXPECT_EQ(DxfExportRefusal(false, true, false, ""), "Please select a wall");
-    EXPECT_EQ(DxfExportRefusal(true, true, false, here), "Please select one or more panels");
+    EXPECT_EQ(DxfExportRefusal(false, false, true, false, ""), "Please select a wall");
+    // A wall without panels used to export nothing and say nothing.
+    EXPECT_EQ(DxfExportRefusal(true, false, false, false, here), kWallWithoutPanelsText);
+    EXPECT_EQ(DxfExportRefusal(true, false, true, false, here), kWallWithoutPanelsText);
+    EXPECT_EQ(DxfExportRefusal(true, true, true, false, here), "Please select one or more panels");
     // Only the elevation: no panel needed.
-    EXPECT_EQ(DxfExportRefusal(true, false, false, here), "");
+    EXPECT_EQ(DxfExportRefusal(true, true, false, false, here), "");
     // An empty path is no folder, though it would name the current one.
-    EXPECT_EQ(DxfExportRefusal(true, false, false, ""), "Please select a valid folder");
-    EXPECT_EQ(DxfExportRefusal(true, false, false, here + "/no-such-kelto-folder"), "Please select a valid folder");
+    EXPECT_EQ(DxfExportRefusal(true, true, false, false, ""), "Please select a valid folder");
+    EXPECT_EQ(DxfExportRefusal(true, true, false, false, here + "/no-such-kelto-folder"), "Please select a valid folder");
 }
 
 TEST(DxfExportRulesTest, ScaleListsPickTheMiddleAndSelectionStopsAt255)
