@@ -103,6 +103,13 @@ void TBaseWall::AssignWallSRWUnit(std::unique_ptr<TWallSRWUnit> unit) {
     AssignReference(FWallSRWUnit, std::move(unit), colWallSRWUnitRef);
 }
 
+void TBaseWall::RelinkWallSRWUnit() {
+    // Unchanged, the reference is left alone so that the wall stays unmodified.
+    if (!FWallSRWUnit || FWallSRWUnit->OID() == WallSRWUnitRef()) return;
+    WriteWallSRWUnitRef(FWallSRWUnit->OID());
+    SetModified(true);
+}
+
 TWall::TWall() = default;
 
 TWall::TWall(TRevision* owner) { SetRevision(owner); }
@@ -188,11 +195,11 @@ void TWall::Save() {
     }
     // The row and the children saved with it: all of them or none.
     TTransaction transaction(*IOMgr);
+    // Before the row is written: a unit given a new identifier (a loaded
+    // copy) must take the wall's reference with it in this same save.
+    RelinkWallSRWUnit();
     IOMgr->Save(static_cast<TLmDomain&>(*this));
     if (TWallSRWUnit* unit = WallSRWUnit()) {
-        // The unit has its OID from construction, so the reference is already
-        // right: writing it again must not mark the wall modified.
-        WriteWallSRWUnitRef(unit->OID());
         unit->Save();
         unit->SaveWallSRWPanels();
     }

@@ -223,6 +223,9 @@ public:
     const std::string& WallSRWUnitRef() const { return GetGuid(colWallSRWUnitRef); }
     // The one reference the wall owns.
     TWallSRWUnit* WallSRWUnit() const { return FWallSRWUnit.get(); }
+    // Points the reference column at the owned unit's identifier, marking the
+    // wall modified when that changes it (after the unit got a new identifier).
+    void RelinkWallSRWUnit();
 
 protected:
     // Takes ownership, frees a replaced unit and writes the reference.

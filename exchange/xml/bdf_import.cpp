@@ -1,11 +1,7 @@
 #include "exchange/xml/bdf_import.h"
 
 #include <cctype>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <set>
-#include <system_error>
 #include <vector>
 
 #include "domain/persistence/sqlite_io_mgr.h"
@@ -35,18 +31,19 @@ int Base64Value(char c) {
                         ")");
 }
 
-// The first element of that name in document order, depth first.
+// The first element of that name in document order, depth first. pugixml's
+// walk climbs back through parent links instead of recursing, so a file
+// nested ever so deep cannot exhaust the stack.
 pugi::xml_node FirstElement(pugi::xml_node node, std::string_view name) {
-    for (pugi::xml_node child : node.children()) {
-        if (child.type() != pugi::node_element) continue;
-        const std::string_view own = child.name();
-        bool same = own.size() == name.size();
-        for (std::size_t i = 0; same && i < own.size(); ++i)
-            same = std::tolower(static_cast<unsigned char>(own[i])) == std::tolower(static_cast<unsigned char>(name[i]));
-        if (same) return child;
-        if (pugi::xml_node below = FirstElement(child, name)) return below;
-    }
-    return {};
+    return node.find_node([name](pugi::xml_node n) {
+        if (n.type() != pugi::node_element) return false;
+        const std::string_view own = n.name();
+        if (own.size() != name.size()) return false;
+        for (std::size_t i = 0; i < own.size(); ++i)
+            if (std::tolower(static_cast<unsigned char>(own[i])) != std::tolower(static_cast<unsigned char>(name[i])))
+                return false;
+        return true;
+    });
 }
 
 } // namespace
@@ -99,13 +96,7 @@ void TBDFImport::ReadBDF(const std::string& path) {
     FReins.clear();
     FConns.clear();
     FVendor.clear();
-    std::error_code ec;
-    const std::uintmax_t size = std::filesystem::file_size(path, ec);
-    if (!ec && size > MaxFileBytes)
-        throw TKeltoWarning("The file '" + path + "' is larger than 32 MiB and cannot be imported");
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw TKeltoException("Cannot open file '" + path + "'");
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string text = ReadFileBytes(path, MaxFileBytes);
 
     TIOXml io("bdf");
     io.LoadFromBytes(DecodeBase64(text), "'" + path + "'");
@@ -137,15 +128,21 @@ void TBDFImport::ReadBDF(const std::string& path) {
 
 void TBDFImport::StoreImport() {
     TTransaction transaction(*IOMgr);
+    std::set<std::string> units;
+    for (const auto& unit : FSRWs) units.insert(unit->OID());
+    // A unit the newer file no longer lists goes with its connections, which
+    // would otherwise point at no unit.
+    TObjectList<TSRWUnit> replaced;
+    IOMgr->Query<TSRWUnit>(TSqlCondition("\"Supplier\" = ?", {FVendor}), {}, replaced);
+    for (const auto& old : replaced)
+        if (!units.count(old->OID())) IOMgr->Delete<TConnection>(GuidParam("SRWUnitRef", old->OID()));
     IOMgr->Delete<TSRWUnit>(TSqlCondition("\"Supplier\" = ?", {FVendor}));
 
-    std::set<std::string> units;
     for (const auto& unit : FSRWs) {
         unit->SetReadOnly(true);
         unit->SetModified(true);
         // Still stored under this identifier: listed under another supplier.
         unit->SetInDB(!unit->OID().empty() && IOMgr->QueryGuid<TSRWUnit>(unit->OID()) != nullptr);
-        units.insert(unit->OID());
     }
     IOMgr->Save(FSRWs);
 

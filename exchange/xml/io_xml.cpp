@@ -5,12 +5,11 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
+#include <limits>
 #include <sstream>
 #include <system_error>
 
 #include "domain/support/srw_const.h"
-#include "exchange/exchange_format.h"
 
 namespace kelto {
 
@@ -213,7 +212,10 @@ std::string NodePath(pugi::xml_node node) {
 }
 
 std::string XmlFloatText(double v) {
-    if (!std::isfinite(v)) return FileNumber(v);
+    // A failed outcome is an empty element; an unbounded one is the XML
+    // Schema's "INF". Both read back only into computed values.
+    if (std::isnan(v)) return {};
+    if (std::isinf(v)) return v > 0 ? "INF" : "-INF";
     char buf[64];
     const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific);
     const std::string_view sci(buf, static_cast<std::size_t>(res.ptr - buf));
@@ -236,6 +238,12 @@ std::string XmlFloatText(double v) {
         out += digits[0];
         if (digits.size() > 1) out += "." + digits.substr(1);
         out += "e+" + std::to_string(point - 1);
+        // Within half a unit of the 15th digit of the largest double, the
+        // rounding overshoots it; the exact shortest form still reads back.
+        if (!ReadXmlFloat(out)) {
+            const auto exact = std::to_chars(buf, buf + sizeof buf, v);
+            return std::string(buf, static_cast<std::size_t>(exact.ptr - buf));
+        }
     } else if (point <= 0) {
         out += "0." + std::string(static_cast<std::size_t>(-point), '0') + digits;
     } else if (static_cast<std::size_t>(point) >= digits.size()) {
@@ -256,6 +264,20 @@ std::optional<double> ReadXmlFloat(std::string_view text) {
     const auto res = std::from_chars(t.data(), t.data() + t.size(), v);
     if (res.ec != std::errc() || res.ptr != t.data() + t.size() || !std::isfinite(v)) return std::nullopt;
     return v;
+}
+
+std::optional<double> ReadXmlOutcome(std::string_view text) {
+    std::string t(Trim(text));
+    if (t.empty()) return std::numeric_limits<double>::quiet_NaN();
+    if (const std::optional<double> v = ReadXmlFloat(t)) return v;
+    // "INF", "-INF" and "NaN", and the forms older builds wrote ("inf", "nan").
+    std::string_view rest = t;
+    const bool negative = !rest.empty() && rest.front() == '-';
+    if (!rest.empty() && (rest.front() == '-' || rest.front() == '+')) rest.remove_prefix(1);
+    if (EqualCI(rest, "inf") || EqualCI(rest, "infinity"))
+        return negative ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
+    if (EqualCI(rest, "nan")) return std::numeric_limits<double>::quiet_NaN();
+    return std::nullopt;
 }
 
 std::string XmlDateText(TDateTime v) {
@@ -294,13 +316,38 @@ std::string TIOXml::SaveToString() const {
     return out.str();
 }
 
-void TIOXml::Load(const std::string& path) {
+std::string ReadFileBytes(const std::string& path, std::uintmax_t maxBytes) {
+    const auto tooLarge = [&] {
+        constexpr std::uintmax_t kMiB = 1024u * 1024u;
+        const std::string limit = maxBytes % kMiB == 0 ? std::to_string(maxBytes / kMiB) + " MiB"
+                                                       : std::to_string(maxBytes) + " bytes";
+        return TKeltoWarning("The file '" + path + "' is larger than " + limit + ", cannot import");
+    };
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec))
+        throw TKeltoException("Cannot open file '" + path + "': it is a folder, not a file");
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (!ec && size > maxBytes) throw tooLarge();
     std::ifstream in(path, std::ios::binary);
     if (!in) throw TKeltoException("Cannot open file '" + path + "'");
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string bytes;
+    if (!ec) bytes.reserve(static_cast<std::size_t>(size));
+    // Bounded as well: a file that grew since its size was taken, or a
+    // device that reports none, is never read past the limit.
+    try {
+        char chunk[65536];
+        while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+            bytes.append(chunk, static_cast<std::size_t>(in.gcount()));
+            if (bytes.size() > maxBytes) throw tooLarge();
+        }
+    } catch (const std::ios_base::failure&) {
+        throw TKeltoException("Cannot read file '" + path + "'");
+    }
     if (in.bad()) throw TKeltoException("Cannot read file '" + path + "'");
-    LoadFromBytes(std::move(bytes), "'" + path + "'");
+    return bytes;
 }
+
+void TIOXml::Load(const std::string& path) { LoadFromBytes(ReadFileBytes(path, FFileSizeLimit), "'" + path + "'"); }
 
 void TIOXml::LoadFromBytes(std::string bytes, const std::string& what) {
     pugi::xml_encoding encoding = pugi::encoding_auto;
@@ -421,7 +468,7 @@ void TIOXml::ReadValue(TIOField& field, pugi::xml_node node) {
         break;
     }
     case ioFloat: {
-        const std::optional<double> v = ReadXmlFloat(text);
+        const std::optional<double> v = field.Outcome() ? ReadXmlOutcome(text) : ReadXmlFloat(text);
         if (!v) Refuse("Cannot convert value to float", node);
         field.SetFloat(*v);
         break;

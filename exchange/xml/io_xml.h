@@ -3,6 +3,8 @@
 // the element vocabulary is exactly the database column vocabulary.
 
 #include <cstddef>
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -33,11 +35,20 @@ std::string NodePath(pugi::xml_node node);
 // Value texts of the file format, whatever the process locale.
 // Rounded half away from zero at the 6th decimal, at most 15 significant
 // digits, "." as separator, exponent form only from 1e15 up, never "-0".
+// NaN gives the empty text, an infinity "INF" or "-INF".
 std::string XmlFloatText(double v);
 // Blanks trimmed, "," taken as "."; nothing for anything but one finite number.
 std::optional<double> ReadXmlFloat(std::string_view text);
+// A computed value's text: as ReadXmlFloat, and also an empty text or "NaN"
+// (a failed value, NaN) and "INF" or "-INF" (any case).
+std::optional<double> ReadXmlOutcome(std::string_view text);
 // "YYYY-MM-DD" without a time of day, else "YYYY-MM-DDThh:mm:ss.zzzZ".
 std::string XmlDateText(TDateTime v);
+
+// The whole file at path. The size is checked before a byte is read; a
+// folder, a file that cannot be opened or read, and one of more than maxBytes
+// are refused with a message naming the path.
+std::string ReadFileBytes(const std::string& path, std::uintmax_t maxBytes);
 
 class TIOXml {
 public:
@@ -56,8 +67,11 @@ public:
     // Replaces the document; the root's name is not looked at. The text may
     // be UTF-8, UTF-16/32 with a byte-order mark, or declare ISO-8859-1 or
     // windows-1252; anything else, and text that is not valid UTF-8, is refused.
+    // A file larger than FileSizeLimit() is refused unread.
     void Load(const std::string& path);
     void LoadFromBytes(std::string bytes, const std::string& what);
+    std::uintmax_t FileSizeLimit() const { return FFileSizeLimit; }
+    void SetFileSizeLimit(std::uintmax_t value) { FFileSizeLimit = value; }
 
     // One object element under node (the root when node is empty); nothing
     // for a null object. The element is named after T, not the run-time class.
@@ -123,6 +137,7 @@ private:
     pugi::xml_document FXml;
     TFieldList FFieldList;
     bool FStrict = false;
+    std::uintmax_t FFileSizeLimit = std::numeric_limits<std::uintmax_t>::max();
 };
 
 } // namespace kelto

@@ -1,8 +1,6 @@
 #include "exchange/xml/kelto_xml.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
 #include <vector>
 
 #include "domain/catalogue/criteria.h"
@@ -78,6 +76,10 @@ void LegacyFloat(pugi::xml_node parent, const char* name, void (TWallReinforceme
     (wr.*set)(*v);
 }
 
+std::string StoreFailure(const std::string& what, const std::string& path, const std::string& message) {
+    return "Storing " + what + " from the file '" + path + "' failed: " + message;
+}
+
 } // namespace
 
 void TKeltoXML::SaveProject(const TProject& prj) {
@@ -115,10 +117,6 @@ void TKeltoXML::GetProject(std::unique_ptr<TProject>& prj, std::unique_ptr<TRevi
 
 std::unique_ptr<TProject> TKeltoXML::LoadProject(const std::string& path, bool addrevision) {
     // (a) Build and check everything in memory.
-    std::error_code ec;
-    const std::uintmax_t size = std::filesystem::file_size(path, ec);
-    if (!ec && size > MaxFileBytes)
-        throw TKeltoWarning("The file '" + path + "' is larger than 256 MiB, cannot import");
     Load(path);
 
     pugi::xml_node pnode = ChildCI(Root(), "Project");
@@ -235,38 +233,53 @@ std::unique_ptr<TProject> TKeltoXML::LoadProject(const std::string& path, bool a
         }
     }
 
-    // (b) Store all of it, or nothing.
-    TTransaction transaction(*IOMgr);
-    const std::unique_ptr<TProject> stored = IOMgr->QueryGuid<TProject>(prj->OID());
-    TRevision* revision = rev.get();
-    if (stored && addrevision) {
-        prj->SetInDB(true);
-        prj->SetModified(true);
-        TRevision::LoadList(prj.get(), prj->Revisions());
-        std::int32_t highest = 0;
-        for (const auto& r : prj->Revisions()) highest = std::max(highest, r->Revision());
-        rev->SetRevision(highest + 1);
-    } else {
-        if (stored) prj->SetOID(NewID());
-        rev->SetRevision(1);
-    }
-    rev->SetProject(prj.get());
-    prj->Revisions().Add(std::move(rev));
-    prj->SetActiveRevision(revision);
-    if (stored) RenewOIDs(*revision);
-    // New rows are inserted by their flag alone; left unmodified, the
-    // revision keeps the file's dates instead of taking the load time.
-    revision->SetModified(false);
+    // (b) Store all of it, or nothing. A failure names what was being
+    // stored and the file, beside the database's own text.
+    std::string storing = "the project";
+    try {
+        TTransaction transaction(*IOMgr);
+        const std::unique_ptr<TProject> stored = IOMgr->QueryGuid<TProject>(prj->OID());
+        TRevision* revision = rev.get();
+        if (stored && addrevision) {
+            prj->SetInDB(true);
+            prj->SetModified(true);
+            TRevision::LoadList(prj.get(), prj->Revisions());
+            std::int32_t highest = 0;
+            for (const auto& r : prj->Revisions()) highest = std::max(highest, r->Revision());
+            rev->SetRevision(highest + 1);
+        } else {
+            if (stored) prj->SetOID(NewID());
+            rev->SetRevision(1);
+        }
+        rev->SetProject(prj.get());
+        prj->Revisions().Add(std::move(rev));
+        prj->SetActiveRevision(revision);
+        if (stored) RenewOIDs(*revision);
+        // New rows are inserted by their flag alone; left unmodified, the
+        // revision keeps the file's dates instead of taking the load time.
+        revision->SetModified(false);
 
-    prj->Save();
-    for (const auto& wall : revision->Walls()) {
-        wall->Save();
-        wall->SaveReinforcements();
-        wall->SaveStations();
-        wall->SaveMarkers();
-        wall->SavePanels();
+        storing = "the " + prj->Describe() + " with its walls";
+        prj->Save();
+        for (const auto& wall : revision->Walls()) {
+            const std::string of = " of " + wall->Describe();
+            storing = wall->Describe();
+            wall->Save();
+            storing = "the reinforcements" + of;
+            wall->SaveReinforcements();
+            storing = "the stations" + of;
+            wall->SaveStations();
+            storing = "the markers" + of;
+            wall->SaveMarkers();
+            storing = "the panels" + of;
+            wall->SavePanels();
+        }
+        transaction.Commit();
+    } catch (const EDatabaseError& e) {
+        throw EDatabaseError(StoreFailure(storing, path, e.Message()), e.Table(), e.Code());
+    } catch (const TKeltoException& e) {
+        throw TKeltoException(StoreFailure(storing, path, e.what()));
     }
-    transaction.Commit();
     return prj;
 }
 
@@ -281,6 +294,9 @@ void TKeltoXML::RenewOIDs(TRevision& rev) {
         wall->SetRevision(&rev);
         if (TWallSRWUnit* unit = wall->WallSRWUnit()) {
             unit->SetOID(NewID());
+            // The wall's reference follows, or the copy would share the
+            // original's unit row.
+            wall->RelinkWallSRWUnit();
             for (const auto& t : unit->WallSRWPanels()) {
                 t->SetOID(NewID());
                 t->SetWallSRWUnit(nullptr);

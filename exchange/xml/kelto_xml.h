@@ -14,10 +14,12 @@ class TRevision;
 
 class TKeltoXML : public TIOXml {
 public:
-    explicit TKeltoXML(std::string_view rootname = "KeltoProject") : TIOXml(rootname) {}
-
-    // Largest file the loader reads.
+    // Largest file the loader and the preview read.
     static constexpr std::uintmax_t MaxFileBytes = 256u * 1024u * 1024u;
+
+    explicit TKeltoXML(std::string_view rootname = "KeltoProject") : TIOXml(rootname) {
+        SetFileSizeLimit(MaxFileBytes);
+    }
 
     // Fills the document with prj and its active revision.
     void SaveProject(const TProject& prj);

@@ -186,6 +186,34 @@ TEST_F(TBDFImportTest, MergesTheSupplierAndReimportChangesNothing) {
     TBDFImport().Import(WriteBdf(Encode(FileXml("Acme", false)), "newer.bdf"));
     EXPECT_EQ(Count("SELECT count(*) FROM SRWUnit WHERE oid = ?", {U2}), 0);
     EXPECT_EQ(Count("SELECT count(*) FROM SRWUnit WHERE Supplier = 'Acme'"), 1);
+    // Guards the dropped unit's connection rows staying behind, pointing at no unit.
+    EXPECT_EQ(Count("SELECT count(*) FROM Connection WHERE SRWUnitRef = ?", {U2}), 0);
+    EXPECT_EQ(Count("SELECT count(*) FROM Connection WHERE SRWUnitRef = ?", {U1}), 1);
+    EXPECT_EQ(Count("SELECT count(*) FROM Connection WHERE SRWUnitRef NOT IN (SELECT oid FROM SRWUnit)"), 0);
+}
+
+// Guards the supplier search recursing once per level, so that a file nested
+// some 48,000 elements deep crashed the program.
+TEST_F(TBDFImportTest, DeeplyNestedFileIsSearchedWithoutRecursion) {
+    constexpr int kDepth = 200000;
+    std::string open, close;
+    for (int i = 0; i < kDepth; ++i) {
+        open += "<a>";
+        close += "</a>";
+    }
+    const auto file = [&](const std::string& inner) {
+        return WriteBdf(Encode("<bdf>" + open + inner + close + "</bdf>"), "deep.bdf");
+    };
+    const auto before = test::TableSnapshot(*Mgr);
+    // Found at the bottom: a file of no units imports nothing.
+    EXPECT_NO_THROW(TBDFImport().Import(file("<Supplier>Deep</Supplier>")));
+    try {
+        TBDFImport().Import(file(""));
+        ADD_FAILURE() << "imported";
+    } catch (const TKeltoWarning& e) {
+        EXPECT_NE(std::string(e.what()).find("names no supplier"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(test::TableSnapshot(*Mgr), before);
 }
 
 TEST_F(TBDFImportTest, SupplierWithAQuoteDeletesExactlyItsUnits) {

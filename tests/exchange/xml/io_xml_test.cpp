@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <limits>
+#include <optional>
 #include <string>
 
 #include "domain/catalogue/connection.h"
@@ -61,6 +63,29 @@ TEST(ReadXmlFloatTest, AcceptsCommaAndPointAndRefusesTheRest) {
     EXPECT_EQ(ReadXmlFloat("2e3"), 2000.0);
     for (const char* bad : {"", " ", "nan", "inf", "-inf", "1e999", "1.5x", "1.2.3", "0x10", "abc"})
         EXPECT_FALSE(ReadXmlFloat(bad)) << bad;
+}
+
+// Guards the writer putting "NaN", "inf" and a rounded-up largest double into
+// files that its own reader then refused, losing the whole file.
+TEST(XmlOutcomeTextTest, EveryWrittenValueOfAComputedColumnReadsBack) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const double max = std::numeric_limits<double>::max();
+    EXPECT_EQ(XmlFloatText(std::nan("")), "");
+    EXPECT_EQ(XmlFloatText(inf), "INF");
+    EXPECT_EQ(XmlFloatText(-inf), "-INF");
+    // Exact for the infinities and the largest doubles; a value just below
+    // those reads back within the 15 digits written.
+    for (double v : {inf, -inf, max, -max}) EXPECT_EQ(ReadXmlOutcome(XmlFloatText(v)), v) << v;
+    EXPECT_EQ(ReadXmlOutcome(XmlFloatText(1.797693134862312e308)), 1.79769313486231e308);
+    EXPECT_TRUE(std::isnan(*ReadXmlOutcome("")));
+    // Files written before: "NaN" and "inf" as the general number form gave them.
+    EXPECT_TRUE(std::isnan(*ReadXmlOutcome("NaN")));
+    EXPECT_EQ(ReadXmlOutcome(" inf "), inf);
+    EXPECT_EQ(ReadXmlOutcome("-inf"), -inf);
+    EXPECT_EQ(ReadXmlOutcome("1,5"), 1.5);
+    for (const char* bad : {"1e999", "abc", "infinite", "--inf"}) EXPECT_FALSE(ReadXmlOutcome(bad)) << bad;
+    // Entered values still take finite numbers only.
+    for (const char* bad : {"INF", "-INF", "NaN"}) EXPECT_FALSE(ReadXmlFloat(bad)) << bad;
 }
 
 TEST(XmlDateTextTest, DateAloneOrWithTimeToTheMillisecond) {

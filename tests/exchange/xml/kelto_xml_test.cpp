@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
+#include <limits>
 #include <functional>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -223,6 +226,72 @@ TEST_F(TKeltoXMLTest, AddedRevisionGetsTheNextNumberAndNewIdentifiersThroughout)
     EXPECT_EQ(RowCount("Layer"), 16);
 }
 
+// Guards a loaded copy that kept pointing at the original walls' facing unit
+// rows: editing the copy changed the original, and deleting the original
+// left the copy's walls without a unit.
+TEST_F(TKeltoXMLTest, LoadedRevisionOwnsItsUnitSoilsAndReinforcements) {
+    const std::string path = SaveFile(*Project);
+    const std::string firstRev = Project->ActiveRevision()->OID();
+    std::unique_ptr<TProject> copy = TKeltoXML("").LoadProject(path, true);
+    const std::string copyRev = copy->ActiveRevision()->OID();
+    const auto text = [](const TIOValue& v) { return std::get<std::string>(v); };
+    const auto unitNames = [&](const std::string& rev) {
+        std::vector<std::string> names;
+        for (const auto& row : Mgr->Rows("SELECT u.Name FROM Wall w JOIN WallSRWUnit u ON u.oid = w.WallSRWUnitRef "
+                                         "WHERE w.RevisionRef = ? ORDER BY w.Sequence",
+                                         {rev}))
+            names.push_back(text(row[0]));
+        return names;
+    };
+    // Four walls, four unit rows, each with its own panel type.
+    std::set<std::string> refs;
+    for (const auto& row : Mgr->Rows("SELECT WallSRWUnitRef FROM Wall")) refs.insert(text(row[0]));
+    EXPECT_EQ(refs.size(), 4u);
+    EXPECT_EQ(RowCount("WallSRWUnit"), 4);
+    EXPECT_EQ(RowCount("WallSRWPanel"), 4);
+    EXPECT_EQ(unitNames(copyRev), (std::vector<std::string>{"Keystone 0", "Keystone 1"}));
+
+    // Saved once more, the copy's unit stays its own.
+    TWall& copied = *copy->ActiveRevision()->Walls()[0];
+    copied.WallSRWUnit()->SetName("Edited");
+    copied.Save();
+    EXPECT_EQ(unitNames(firstRev), (std::vector<std::string>{"Keystone 0", "Keystone 1"}));
+    EXPECT_EQ(unitNames(copyRev), (std::vector<std::string>{"Edited", "Keystone 1"}));
+
+    for (const auto& rev : copy->Revisions())
+        if (rev->OID() == firstRev) {
+            copy->DeleteRevision(rev.get());
+            break;
+        }
+    ASSERT_EQ(RowCount("Revision"), 1);
+
+    // Reopened from the database.
+    std::unique_ptr<TProject> fresh = IOMgr->QueryGuid<TProject>(copy->OID());
+    fresh->Load();
+    TRevision* rev = fresh->ActiveRevision();
+    ASSERT_EQ(rev->OID(), copyRev);
+    rev->Load();
+    ASSERT_EQ(rev->Walls().size(), 2u);
+    for (std::size_t w = 0; w < 2; ++w) {
+        TWall& wall = *rev->Walls()[w];
+        SCOPED_TRACE(wall.Title());
+        // Counted before Load, which would put default soils in place of missing ones.
+        EXPECT_EQ(Rows("WallSoil", "WallRef", wall.OID()), 5);
+        wall.Load();
+        ASSERT_TRUE(wall.WallSRWUnit());
+        EXPECT_EQ(wall.WallSRWUnit()->Name(), w == 0 ? "Edited" : "Keystone 1");
+        EXPECT_EQ(wall.WallSRWUnit()->WallSRWPanels().size(), 1u);
+        ASSERT_EQ(wall.WallReinforcements().size(), 2u);
+        EXPECT_EQ(wall.WallPanels().size(), 2u);
+        for (const auto& panel : wall.WallPanels())
+            for (const auto& layer : panel->Layers()) EXPECT_TRUE(layer->WallReinforcement());
+    }
+    EXPECT_EQ(RowCount("WallSRWUnit"), 2);
+    EXPECT_EQ(RowCount("WallSRWPanel"), 2);
+    EXPECT_EQ(RowCount("WallSoil"), 10);
+    EXPECT_EQ(RowCount("WallReinforcement"), 4);
+}
+
 TEST_F(TKeltoXMLTest, NewProjectKeepsTheFileIdentifiersOnlyWhenTheyAreFree) {
     const std::string path = SaveFile(*Project);
     Project->DeleteWithChildren();
@@ -271,10 +340,29 @@ TEST_F(TKeltoXMLTest, LegacyStrengthStoredZeroLayerAndLowerCaseIdentifiers) {
     EXPECT_NEAR(wall.WallPanels()[0]->Layers()[1]->StoredElevation(), 0.6, 1e-12);
 }
 
+// Guards Save As writing "NaN" and "inf" for a failed and an unbounded
+// outcome, which made the whole file unloadable.
+TEST_F(TKeltoXMLTest, FailedAndInfiniteOutcomesSurviveSaveAsAndLoad) {
+    TWallPanel& panel = *Project->ActiveRevision()->Walls()[0]->WallPanels()[1];
+    panel.SetFSTarget(std::numeric_limits<double>::quiet_NaN());
+    panel.SetFSSeismic(std::numeric_limits<double>::infinity());
+    Project->ActiveRevision()->Walls()[0]->SavePanels();
+    const std::string path = SaveFile(*Project);
+    const std::string oid = panel.OID();
+    Project->DeleteWithChildren();
+    TKeltoXML("").LoadProject(path, false);
+    // From the database, as the program reopens it.
+    EXPECT_EQ(Mgr->FirstValue("SELECT FSTarget FROM WallPanel WHERE oid = ?", {oid}), TIOValue());
+    std::unique_ptr<TWallPanel> stored = IOMgr->QueryGuid<TWallPanel>(oid);
+    ASSERT_TRUE(stored);
+    EXPECT_TRUE(std::isnan(stored->FSTarget()));
+    EXPECT_EQ(stored->FSSeismic(), std::numeric_limits<double>::infinity());
+}
+
 struct TBadCase {
     const char* Name;
     std::function<void(std::string&)> Edit; // applied to a valid file's text
-    const char* Message;                    // a part of the message
+    std::string Message;                    // a part of the message
 };
 
 TEST_F(TKeltoXMLTest, BadInputChangesNothingStoredAndSaysWhatAndWhere) {
@@ -323,6 +411,9 @@ TEST_F(TKeltoXMLTest, BadInputChangesNothingStoredAndSaysWhatAndWhere) {
         {"nan", set("<Top>98.6</Top>", "<Top>nan</Top>"), "Cannot convert value to float"},
         {"inf", set("<Top>98.6</Top>", "<Top>inf</Top>"), "Cannot convert value to float"},
         {"1e999", set("<Top>98.6</Top>", "<Top>1e999</Top>"), "Cannot convert value to float"},
+        // Only computed values take these.
+        {"INF input", set("<Top>98.6</Top>", "<Top>INF</Top>"), "Cannot convert value to float"},
+        {"empty input", set("<Top>98.6</Top>", "<Top />"), "Cannot convert value to float"},
         {"integer", set("<Course>1</Course>", "<Course>one</Course>"), "'one' is not a valid integer value"},
         {"beyond 32 bits", set("<Course>1</Course>", "<Course>4294967297</Course>"),
          "'4294967297' is not a valid integer value"},
@@ -366,7 +457,8 @@ TEST_F(TKeltoXMLTest, BadInputChangesNothingStoredAndSaysWhatAndWhere) {
              ASSERT_NE(at, std::string::npos);
              t.replace(at, 18, "<Width>7.75</Width>");
          },
-         "forced layer failure"},
+         // Guards a store failure reaching the user as the database's bare text.
+         "Storing the panels of wall \"South\" from the file '" + Folder + "/bad.klt' failed: forced layer failure"},
     };
     const auto before = Snapshot();
     for (const TBadCase& c : cases) {
@@ -448,26 +540,74 @@ TEST_F(TKeltoXMLTest, PreviewTellsWhetherTheProjectIsStoredAndWhatItWouldBecome)
 #include <filesystem>
 
 #include "exchange/xml/bdf_import.h"
+#include "exchange/xml/project_load_preview.h"
 
 namespace kelto {
 namespace {
 
-// Sparse files: the size is refused before a byte is read.
+// Sparse files: the size is refused before a byte is read. Guards the load
+// dialog's preview reading a file of any size before the cap applied.
 TEST_F(TKeltoXMLTest, FilesBeyondTheSizeLimitsAreRefusedUnread) {
     const std::string big = Folder + "/big.klt";
     { std::ofstream create(big); }
     std::filesystem::resize_file(big, TKeltoXML::MaxFileBytes + 1);
     const auto before = Snapshot();
-    try {
-        TKeltoXML("").LoadProject(big, false);
-        ADD_FAILURE();
-    } catch (const TKeltoWarning& e) {
-        EXPECT_NE(std::string(e.what()).find("larger than 256 MiB"), std::string::npos) << e.what();
-    }
+    const auto refused = [&](const std::function<void()>& load, const char* limit) {
+        try {
+            load();
+            ADD_FAILURE() << "read";
+        } catch (const TKeltoWarning& e) {
+            EXPECT_EQ(std::string(e.what()), "The file '" + big + "' is larger than " + limit + ", cannot import");
+        }
+    };
+    refused([&] { TKeltoXML("").LoadProject(big, false); }, "256 MiB");
+    // The preview's reading, as the load dialog does it.
+    refused([&] { TKeltoXML("").Load(big); }, "256 MiB");
     std::filesystem::resize_file(big, TBDFImport::MaxFileBytes + 1);
-    EXPECT_THROW(TBDFImport().ReadBDF(big), TKeltoWarning);
+    refused([&] { TBDFImport().ReadBDF(big); }, "32 MiB");
     EXPECT_EQ(Snapshot(), before);
     std::filesystem::remove(big);
+}
+
+// Guards a folder given as the file reaching the user as the library's raw
+// "basic_filebuf::underflow" text without the path.
+TEST_F(TKeltoXMLTest, AFolderGivenAsTheFileIsRefusedNamingIt) {
+    const std::string folder = Folder + "/folder.klt";
+    std::filesystem::create_directory(folder);
+    const std::string expected = "Cannot open file '" + folder + "': it is a folder, not a file";
+    const auto before = Snapshot();
+    for (const std::function<void()>& load : std::vector<std::function<void()>>{
+             [&] { TKeltoXML("").Load(folder); }, [&] { TKeltoXML("").LoadProject(folder, true); },
+             [&] { TBDFImport().ReadBDF(folder); }}) {
+        try {
+            load();
+            ADD_FAILURE() << "read";
+        } catch (const TKeltoException& e) {
+            EXPECT_EQ(std::string(e.what()), expected);
+        }
+    }
+    EXPECT_EQ(Snapshot(), before);
+}
+
+// A project file nested far deeper than any stack would take in recursion:
+// unknown elements are passed over, however deep.
+TEST_F(TKeltoXMLTest, DeeplyNestedProjectFileLoads) {
+    constexpr int kDepth = 200000;
+    std::string open, close;
+    for (int i = 0; i < kDepth; ++i) {
+        open += "<a>";
+        close += "</a>";
+    }
+    std::string text = ReadText(SaveFile(*Project));
+    Project->DeleteWithChildren();
+    ReplaceFirst(text, "<Walls>", "<Walls>" + open + close);
+    const std::string path = Folder + "/deep.klt";
+    WriteText(path, text);
+    TKeltoXML preview("");
+    preview.Load(path);
+    EXPECT_TRUE(PreviewProjectFile(preview).Valid);
+    std::unique_ptr<TProject> prj = TKeltoXML("").LoadProject(path, false);
+    EXPECT_EQ(prj->ActiveRevision()->Walls().size(), 2u);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -117,6 +118,24 @@ TEST_F(TProjectLoadFormTest, LoadProjectFromOpensTheLoadedRevisionAndRemembersTh
     EXPECT_EQ(open->OID(), oid);
     EXPECT_EQ(open->ActiveRevision()->Revision(), 2);
     EXPECT_EQ(TIniFile(AppDataFolder() + "/config.ini").ReadString("LastClient", "options", ""), client);
+}
+
+// Guards the preview reading a file of any size before the size cap applied,
+// and a folder coming back as a library text without its path. The large
+// file is sparse: nothing is written to disk.
+TEST_F(TProjectLoadFormTest, AnOversizedFileOrAFolderIsRefusedBeforeTheDialogReadsIt) {
+    const std::string home = std::getenv("HOME");
+    const std::string big = home + "/big.klt";
+    { std::ofstream create(big); }
+    std::filesystem::resize_file(big, TKeltoXML::MaxFileBytes + 1);
+    EXPECT_THROW(ui::TProjectLoadForm{big}, TKeltoWarning);
+    std::filesystem::remove(big);
+    try {
+        ui::TProjectLoadForm form(home);
+        ADD_FAILURE() << "shown";
+    } catch (const TKeltoException& e) {
+        EXPECT_NE(std::string(e.what()).find("'" + home + "'"), std::string::npos) << e.what();
+    }
 }
 
 TEST_F(TProjectLoadFormTest, AFailedLoadIsReportedAndKeepsTheDialogOpenWithNothingStored) {
