@@ -249,14 +249,14 @@ TEST_F(TKeltoXMLTest, LoadedRevisionOwnsItsUnitSoilsAndReinforcements) {
     EXPECT_EQ(refs.size(), 4u);
     EXPECT_EQ(RowCount("WallSRWUnit"), 4);
     EXPECT_EQ(RowCount("WallSRWPanel"), 4);
-    EXPECT_EQ(unitNames(copyRev), (std::vector<std::string>{"Keystone 0", "Keystone 1"}));
+    EXPECT_EQ(unitNames(copyRev), (std::vector<std::string>{"Kestrel 0", "Kestrel 1"}));
 
     // Saved once more, the copy's unit stays its own.
     TWall& copied = *copy->ActiveRevision()->Walls()[0];
     copied.WallSRWUnit()->SetName("Edited");
     copied.Save();
-    EXPECT_EQ(unitNames(firstRev), (std::vector<std::string>{"Keystone 0", "Keystone 1"}));
-    EXPECT_EQ(unitNames(copyRev), (std::vector<std::string>{"Edited", "Keystone 1"}));
+    EXPECT_EQ(unitNames(firstRev), (std::vector<std::string>{"Kestrel 0", "Kestrel 1"}));
+    EXPECT_EQ(unitNames(copyRev), (std::vector<std::string>{"Edited", "Kestrel 1"}));
 
     for (const auto& rev : copy->Revisions())
         if (rev->OID() == firstRev) {
@@ -279,7 +279,7 @@ TEST_F(TKeltoXMLTest, LoadedRevisionOwnsItsUnitSoilsAndReinforcements) {
         EXPECT_EQ(Rows("WallSoil", "WallRef", wall.OID()), 5);
         wall.Load();
         ASSERT_TRUE(wall.WallSRWUnit());
-        EXPECT_EQ(wall.WallSRWUnit()->Name(), w == 0 ? "Edited" : "Keystone 1");
+        EXPECT_EQ(wall.WallSRWUnit()->Name(), w == 0 ? "Edited" : "Kestrel 1");
         EXPECT_EQ(wall.WallSRWUnit()->WallSRWPanels().size(), 1u);
         ASSERT_EQ(wall.WallReinforcements().size(), 2u);
         EXPECT_EQ(wall.WallPanels().size(), 2u);
