@@ -320,7 +320,9 @@ TQorVersion::TFetch TQorVersion::Fetch(const QUrl& url, bool head, int stallMs, 
     result.Length = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
 
     if (FCanceled && stop == TFetchFault::None) stop = TFetchFault::Canceled;
-    if (stop == TFetchFault::None && reply->error() != QNetworkReply::NoError && result.Status == 0) {
+    // A connection lost part way through a 200 answer is a failure too.
+    const bool httpRefusal = result.Status != 0 && result.Status != 200;
+    if (stop == TFetchFault::None && reply->error() != QNetworkReply::NoError && !httpRefusal) {
         const QNetworkReply::NetworkError error = reply->error();
         if (IsConnectionError(error)) stop = TFetchFault::NoConnection;
         else if (error == QNetworkReply::TimeoutError) stop = TFetchFault::TimedOut;

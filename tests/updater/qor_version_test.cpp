@@ -431,6 +431,22 @@ TEST_F(Updater, ASlowServerEndsWithinTheOverallLimit) {
     EXPECT_EQ(log.find("Operation canceled"), std::string::npos) << log;
 }
 
+// Guards against a connection lost part way through being taken for a
+// complete answer (and then for a file that fails its check).
+TEST_F(Updater, AConnectionLostDuringTheDownloadMeansNoConnection) {
+    PublishInstaller(5000);
+    Configure("6.0", StartTrickle("keltosetup.deb"));
+    auto options = Options();
+    options.Progress = [&](qint64 received, qint64) {
+        if (received == 10) Trickles.back()->kill();
+    };
+    TakeLog();
+    EXPECT_EQ(Run(kInstall, options), kExitNoConnection);
+    EXPECT_TRUE(Opened.isEmpty());
+    EXPECT_TRUE(TempEmpty());
+    EXPECT_NE(TakeLog().find("/keltosetup.deb: "), std::string::npos);
+}
+
 TEST_F(Updater, CancelInTheProgressWindowEndsTheRunAndLeavesNothing) {
     PublishInstaller(5000);
     Configure("6.0", StartTrickle("keltosetup.deb"));
