@@ -28,10 +28,12 @@ int main(int argc, char** argv) {
         }
         QApplication app(argc, argv);
         TQorVersionMainForm form;
-        form.show();
         TQorVersionOptions options;
         options.Progress = [&form](qint64 received, qint64 total) { form.HttpWork(received, total); };
-        return TQorVersion(params, std::move(options)).Process();
+        TQorVersion updater(params, std::move(options));
+        form.OnCancel([&updater] { updater.Cancel(); });
+        form.show();
+        return updater.Process();
     } catch (...) {
         LogMessage("Updater: unexpected failure", 0);
     }

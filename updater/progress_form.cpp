@@ -1,12 +1,13 @@
 #include "updater/progress_form.h"
 
 #include <QCoreApplication>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLocale>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QScreen>
-#include <QVBoxLayout>
 
 #include "updater/update_rules.h"
 
@@ -17,14 +18,21 @@ QString SofarText(qint64 received) { return QLocale().toString(static_cast<doubl
 TQorVersionMainForm::TQorVersionMainForm(QWidget* parent) : QDialog(parent) {
     setWindowTitle("QorVersion");
     setFixedSize(425, 97);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel("Downloading update ...", this));
+    auto* layout = new QGridLayout(this);
+    layout->addWidget(new QLabel("Downloading update ...", this), 0, 0, 1, 2);
     FBar = new QProgressBar(this);
+    FBar->setObjectName("ProgressBar");
     FBar->setRange(0, 100);
     FBar->setValue(0);
-    layout->addWidget(FBar);
+    layout->addWidget(FBar, 1, 0);
+    FCancel = new QPushButton("Cancel", this);
+    FCancel->setObjectName("CancelButton");
+    FCancel->setAutoDefault(false);
+    layout->addWidget(FCancel, 1, 1);
     FSofar = new QLabel("bytes", this);
-    layout->addWidget(FSofar);
+    FSofar->setObjectName("SofarLabel");
+    layout->addWidget(FSofar, 2, 0, 1, 2);
+    connect(FCancel, &QPushButton::clicked, this, &QDialog::reject);
     if (QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 }
@@ -38,6 +46,13 @@ void TQorVersionMainForm::HttpWork(qint64 received, qint64 total) {
     }
     FSofar->setText(SofarText(received));
     repaint();
+}
+
+void TQorVersionMainForm::OnCancel(std::function<void()> handler) {
+    connect(this, &QDialog::rejected, this, [this, handler = std::move(handler)] {
+        FCancel->setEnabled(false);
+        if (handler) handler();
+    });
 }
 
 } // namespace kelto::updater

@@ -2,6 +2,7 @@
 
 #include <QCryptographicHash>
 #include <QDesktopServices>
+#include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QNetworkAccessManager>
@@ -9,6 +10,7 @@
 #include <QNetworkRequest>
 #include <QSslConfiguration>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <fcntl.h>
 #include <openssl/evp.h>
@@ -16,7 +18,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <limits>
 #include <filesystem>
 #include <memory>
 
@@ -41,94 +47,83 @@ bool Allowed(const QUrl& url) {
     return url.isValid() && IsAllowedTransport(url.scheme().toStdString(), host.toStdString());
 }
 
-struct TFetch {
-    bool Ok = false;
-    int Status = 0;
-    QByteArray Body;
-    qint64 Length = -1;
+std::string Shown(const QUrl& url) { return url.toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery).toStdString(); }
+
+std::string Seconds(std::int64_t ms) {
+    return ms % 1000 == 0 ? std::to_string(ms / 1000) + " s" : std::to_string(ms) + " ms";
+}
+
+// Errors that mean the server could not be reached at all.
+bool IsConnectionError(QNetworkReply::NetworkError error) {
+    switch (error) {
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::RemoteHostClosedError:
+    case QNetworkReply::HostNotFoundError:
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+    case QNetworkReply::UnknownNetworkError:
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyConnectionClosedError:
+    case QNetworkReply::ProxyNotFoundError:
+    case QNetworkReply::ProxyTimeoutError:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Closes a descriptor on every way out.
+class TFd {
+public:
+    explicit TFd(int fd) : FFd(fd) {}
+    ~TFd() {
+        if (FFd >= 0) ::close(FFd);
+    }
+    TFd(const TFd&) = delete;
+    TFd& operator=(const TFd&) = delete;
+    int Get() const { return FFd; }
+    bool Close() {
+        const int fd = FFd;
+        FFd = -1;
+        return fd < 0 || ::close(fd) == 0;
+    }
+
+private:
+    int FFd;
 };
 
-// One request waited for in a local loop. sink, when given, takes the body
-// as it arrives and returns false to stop; otherwise the body is kept up to
-// maxBytes and a longer one fails.
-TFetch Fetch(const QUrl& url, bool head, int timeoutMs, const QList<QSslCertificate>& extraCas, qint64 maxBytes,
-             const std::function<bool(const QByteArray&, qint64 total)>& sink = {}) {
-    TFetch result;
-    if (!Allowed(url)) {
-        Log("refused address " + url.toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery).toStdString());
-        return result;
-    }
-    QNetworkAccessManager manager;
-    QNetworkRequest request(url);
-    request.setHeader(QNetworkRequest::UserAgentHeader, kUserAgent);
-    request.setTransferTimeout(timeoutMs);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
-    request.setMaximumRedirectsAllowed(kMaxRedirects);
-    if (url.scheme() == "https") {
-        QSslConfiguration conf = QSslConfiguration::defaultConfiguration();
-        if (!extraCas.isEmpty()) conf.addCaCertificates(extraCas);
-        request.setSslConfiguration(conf);
-    }
-    QNetworkReply* reply = head ? manager.head(request) : manager.get(request);
-    std::unique_ptr<QNetworkReply> owner(reply);
-    // The download is streamed to disk; never hold more than this in memory.
-    if (sink) reply->setReadBufferSize(256 * 1024);
-    bool refused = false;
-    QObject::connect(reply, &QNetworkReply::redirected, reply, [&](const QUrl& target) {
-        // Never from https down to plain http, even to this machine.
-        const bool downgrade = url.scheme() == "https" && target.scheme() != "https";
-        if (Allowed(target) && !downgrade) {
-            emit reply->redirectAllowed();
-        } else {
-            refused = true;
-            Log("refused redirect to " + target.toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery).toStdString());
-            reply->abort();
+// The SHA-256 of the whole file behind fd, read from its start; empty when
+// it cannot be read.
+std::string Sha256Of(int fd) {
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    QByteArray buffer(256 * 1024, Qt::Uninitialized);
+    off_t offset = 0;
+    while (true) {
+        const ssize_t n = ::pread(fd, buffer.data(), static_cast<size_t>(buffer.size()), offset);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return {};
         }
-    });
-    qint64 received = 0;
-    QObject::connect(reply, &QNetworkReply::readyRead, reply, [&] {
-        const QByteArray chunk = reply->read(64 * 1024);
-        received += chunk.size();
-        if (sink) {
-            const qint64 total = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
-            if (!sink(chunk, total)) {
-                refused = true;
-                reply->abort();
-            }
-            while (!refused && reply->bytesAvailable() > 0) {
-                const QByteArray more = reply->read(64 * 1024);
-                received += more.size();
-                if (!sink(more, total)) {
-                    refused = true;
-                    reply->abort();
-                }
-            }
-            return;
-        }
-        result.Body += chunk;
-        result.Body += reply->readAll();
-        if (result.Body.size() > maxBytes) {
-            refused = true;
-            Log("reply of " + url.toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery).toStdString() + " too long");
-            reply->abort();
-        }
-    });
-    QEventLoop loop;
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    if (!reply->isFinished()) loop.exec();
-    result.Status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    result.Length = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
-    if (refused) return result;
-    if (reply->error() != QNetworkReply::NoError) {
-        Log(url.toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery).toStdString() + ": " + reply->errorString().toStdString());
-        return result;
+        if (n == 0) break;
+        hash.addData(QByteArrayView(buffer.constData(), n));
+        offset += n;
     }
-    if (result.Status != 200) {
-        Log(url.toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery).toStdString() + ": HTTP status " + std::to_string(result.Status));
-        return result;
+    return hash.result().toHex().toStdString();
+}
+
+bool WriteAllTo(int fd, const QByteArray& chunk) {
+    const char* p = chunk.constData();
+    qsizetype left = chunk.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, static_cast<size_t>(left));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        p += n;
+        left -= n;
     }
-    result.Ok = true;
-    return result;
+    return true;
 }
 
 std::string Lower(std::string s) {
@@ -167,16 +162,35 @@ std::string UserConfigFile(const std::string& configBase, const std::string& pro
     return configBase + "/" + entry + "/" + Lower(product) + ".config";
 }
 
+int InstallExitCode(TFetchFault fault) {
+    switch (fault) {
+    case TFetchFault::NoConnection: return kExitNoConnection;
+    case TFetchFault::TimedOut: return kExitTimedOut;
+    case TFetchFault::HttpStatus: return kExitServerRefused;
+    case TFetchFault::Canceled: return kExitInstallCanceled;
+    default: return kExitInstallFailed;
+    }
+}
+
 TQorVersion::TQorVersion(TUpdaterParams params, TQorVersionOptions options)
     : FParams(std::move(params)), FOptions(std::move(options)) {
     FDefaultsFile = FOptions.DefaultsFile;
     FUserFile = FOptions.UserFile;
 }
 
-std::string TQorVersion::Setting(const std::string& key) const {
-    const std::string user = TIniFile(FUserFile).ReadString("config", key, kMissing);
-    if (user != kMissing) return user;
+void TQorVersion::Cancel() {
+    FCanceled = true;
+    if (FAbort) FAbort();
+}
+
+std::string TQorVersion::Installed(const std::string& key) const {
     return TIniFile(FDefaultsFile).ReadString("config", key, "");
+}
+
+std::string TQorVersion::RecordedSku() const {
+    const std::string user = TIniFile(FUserFile).ReadString("config", "sku", kMissing);
+    if (user != kMissing) return user;
+    return Installed("sku");
 }
 
 int TQorVersion::Process() {
@@ -185,6 +199,11 @@ int TQorVersion::Process() {
         if (!FParams.Complete()) return kExitBadCommandLine;
         if (FDefaultsFile.empty()) FDefaultsFile = ProgramFolder() + "/" + FParams.ProductName + ".config";
         if (FUserFile.empty()) FUserFile = UserConfigFile(XdgConfigHome(), FParams.ProductName.empty() ? "kelto" : FParams.ProductName);
+        // Whoever can write the user's file must not choose what is trusted.
+        const TIniFile user(FUserFile);
+        if (user.ReadString("config", "server", kMissing) != kMissing ||
+            user.ReadString("config", "publickey", kMissing) != kMissing)
+            Log("the server and public key of " + FUserFile + " are ignored; they come from " + FDefaultsFile);
         switch (FParams.Mode) {
         case TOpMode::Check: return DoCheck();
         case TOpMode::Update: return DoUpdate();
@@ -201,96 +220,292 @@ int TQorVersion::Process() {
 }
 
 QUrl TQorVersion::ServerUrl(const QString& name) const {
-    QString base = QString::fromStdString(Setting("server"));
+    QString base = QString::fromStdString(Installed("server"));
     while (base.endsWith('/')) base.chop(1);
     return QUrl(base + "/" + name);
 }
 
-std::optional<std::vector<std::string>> TQorVersion::LoadSkuList() {
-    if (Setting("server").empty() || Setting("publickey").empty()) {
-        Log("no download server or public key set");
+TQorVersion::TFetch TQorVersion::Fetch(const QUrl& url, bool head, int stallMs, std::int64_t limitMs, qint64 maxBytes,
+                                       const std::function<bool(const QByteArray&)>& sink) {
+    TFetch result;
+    const std::string shown = Shown(url);
+    if (FCanceled) {
+        result.Fault = TFetchFault::Canceled;
+        return result;
+    }
+    if (!Allowed(url)) {
+        Log("refused address " + shown);
+        result.Fault = TFetchFault::Refused;
+        return result;
+    }
+    QNetworkAccessManager manager;
+    QNetworkRequest request(url);
+    request.setHeader(QNetworkRequest::UserAgentHeader, kUserAgent);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
+    request.setMaximumRedirectsAllowed(kMaxRedirects);
+    if (url.scheme() == "https") {
+        QSslConfiguration conf = QSslConfiguration::defaultConfiguration();
+        if (!FOptions.ExtraCaCertificates.isEmpty()) conf.addCaCertificates(FOptions.ExtraCaCertificates);
+        request.setSslConfiguration(conf);
+    }
+    QNetworkReply* reply = head ? manager.head(request) : manager.get(request);
+    std::unique_ptr<QNetworkReply> owner(reply);
+    // The download is streamed to disk; never hold more than this in memory.
+    if (sink) reply->setReadBufferSize(256 * 1024);
+
+    // The first reason to stop wins; the reply's own error comes after it.
+    TFetchFault stop = TFetchFault::None;
+    const auto stopWith = [&](TFetchFault why) {
+        if (stop == TFetchFault::None) stop = why;
+        reply->abort();
+    };
+    bool stalled = false;
+    QTimer stall;
+    stall.setSingleShot(true);
+    stall.setInterval(stallMs);
+    QObject::connect(&stall, &QTimer::timeout, reply, [&] {
+        stalled = true;
+        stopWith(TFetchFault::TimedOut);
+    });
+    QTimer overall;
+    overall.setSingleShot(true);
+    overall.setInterval(static_cast<int>(std::clamp<std::int64_t>(limitMs, 1, std::numeric_limits<int>::max())));
+    QObject::connect(&overall, &QTimer::timeout, reply, [&] { stopWith(TFetchFault::TimedOut); });
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, &stall, qOverload<>(&QTimer::start));
+    QObject::connect(reply, &QNetworkReply::encrypted, &stall, qOverload<>(&QTimer::start));
+    struct TAbortHook {
+        std::function<void()>& Slot;
+        ~TAbortHook() { Slot = nullptr; }
+    } hook{FAbort};
+    FAbort = [&] { stopWith(TFetchFault::Canceled); };
+
+    QObject::connect(reply, &QNetworkReply::redirected, reply, [&](const QUrl& target) {
+        // Never from https down to plain http, even to this machine.
+        const bool downgrade = url.scheme() == "https" && target.scheme() != "https";
+        if (Allowed(target) && !downgrade) {
+            emit reply->redirectAllowed();
+        } else {
+            Log("refused redirect to " + Shown(target));
+            stopWith(TFetchFault::Refused);
+        }
+    });
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, [&] {
+        stall.start();
+        // An error page is not the file: it is read away and not counted.
+        if (reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 200) {
+            reply->readAll();
+            return;
+        }
+        while (stop == TFetchFault::None && reply->bytesAvailable() > 0) {
+            const QByteArray chunk = reply->read(64 * 1024);
+            if (sink) {
+                if (!sink(chunk)) stopWith(TFetchFault::Other);
+                continue;
+            }
+            result.Body += chunk;
+            if (result.Body.size() > maxBytes) {
+                Log("reply of " + shown + " is longer than " + std::to_string(maxBytes) + " bytes");
+                stopWith(TFetchFault::TooLong);
+            }
+        }
+    });
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    stall.start();
+    overall.start();
+    if (!reply->isFinished()) loop.exec();
+    stall.stop();
+    overall.stop();
+    result.Status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    result.Length = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
+
+    if (FCanceled && stop == TFetchFault::None) stop = TFetchFault::Canceled;
+    // A connection lost part way through a 200 answer is a failure too.
+    const bool httpRefusal = result.Status != 0 && result.Status != 200;
+    if (stop == TFetchFault::None && reply->error() != QNetworkReply::NoError && !httpRefusal) {
+        const QNetworkReply::NetworkError error = reply->error();
+        if (IsConnectionError(error)) stop = TFetchFault::NoConnection;
+        else if (error == QNetworkReply::TimeoutError) stop = TFetchFault::TimedOut;
+        else if (error == QNetworkReply::SslHandshakeFailedError) stop = TFetchFault::Tls;
+        else stop = TFetchFault::Other;
+        Log(shown + ": " + reply->errorString().toStdString());
+    } else if (stop == TFetchFault::None && result.Status != 200) {
+        const std::string reason = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString().toStdString();
+        Log(shown + (result.Status == 404 ? ": not found on the server" : ": refused by the server") + " (HTTP " +
+            std::to_string(result.Status) + (reason.empty() ? "" : " " + reason) + ")");
+        stop = TFetchFault::HttpStatus;
+    } else if (stop == TFetchFault::TimedOut) {
+        Log(shown + (stalled ? ": time-out, no data for " + Seconds(stallMs)
+                             : ": time-out, not complete within " + Seconds(limitMs)) + "; stopped");
+    } else if (stop == TFetchFault::Canceled) {
+        Log(shown + ": cancelled by the user");
+    }
+    result.Fault = stop;
+    result.Ok = stop == TFetchFault::None;
+    return result;
+}
+
+std::optional<std::vector<std::string>> TQorVersion::LoadSkuList(int& failure) {
+    failure = kExitInstallFailed;
+    if (Installed("server").empty() || Installed("publickey").empty()) {
+        Log("no download server or public key in " + FDefaultsFile);
         return std::nullopt;
     }
-    const TFetch list = Fetch(ServerUrl(kListName), false, FOptions.ListTimeoutMs, FOptions.ExtraCaCertificates,
+    const TFetch list = Fetch(ServerUrl(kListName), false, FOptions.ListTimeoutMs, FOptions.ListLimitMs,
                               static_cast<qint64>(kMaxListBytes));
-    if (!list.Ok) return std::nullopt;
+    if (!list.Ok) {
+        failure = InstallExitCode(list.Fault);
+        return std::nullopt;
+    }
     const TFetch sig = Fetch(ServerUrl(QString(kListName) + ".sig"), false, FOptions.ListTimeoutMs,
-                             FOptions.ExtraCaCertificates, static_cast<qint64>(kSignatureBytes));
-    if (!sig.Ok) return std::nullopt;
+                             FOptions.ListLimitMs, static_cast<qint64>(kSignatureBytes));
+    if (!sig.Ok) {
+        failure = InstallExitCode(sig.Fault);
+        if (sig.Fault == TFetchFault::HttpStatus && sig.Status == 404) {
+            Log("the build list's signature is missing; an unsigned list is not used");
+            failure = kExitSignatureFailed;
+        } else if (sig.Fault == TFetchFault::TooLong) {
+            Log("the build list's signature is not a signature; the list is not used");
+            failure = kExitSignatureFailed;
+        }
+        return std::nullopt;
+    }
     // The signature covers the bytes exactly as received.
-    if (!VerifyEd25519(Setting("publickey"), list.Body, sig.Body)) {
+    if (!VerifyEd25519(Installed("publickey"), list.Body, sig.Body)) {
         Log("the build list's signature does not verify");
+        failure = kExitSignatureFailed;
         return std::nullopt;
     }
     return SkuListLines(list.Body.toStdString());
 }
 
 int TQorVersion::DoCheck() {
-    const std::string sku = Setting("sku");
+    const std::string sku = RecordedSku();
     if (sku.empty()) return kExitSame;
-    const auto lines = LoadSkuList();
+    int failure = 0;
+    const auto lines = LoadSkuList(failure);
     if (!lines) return kExitFailed;
-    return CheckResult(sku, LookUpSku(*lines, FParams.ProductName));
+    const auto listed = LookUpSku(*lines, FParams.ProductName);
+    switch (CompareBuilds(sku, listed)) {
+    case TBuildVerdict::Newer: Log("build " + *listed + " is listed, " + sku + " is installed: update offered"); break;
+    case TBuildVerdict::NotNewer:
+        Log("no update: the listed build " + *listed + " is not newer than the installed " + sku);
+        break;
+    case TBuildVerdict::Missing: Log("no update: the build list names no build of " + FParams.ProductName); break;
+    case TBuildVerdict::Unreadable:
+        Log("no update: the listed build " + *listed + " or the installed " + sku + " is not a version number");
+        break;
+    }
+    return CheckResult(sku, listed);
 }
 
 int TQorVersion::DoUpdate() {
-    const auto lines = LoadSkuList();
+    int failure = 0;
+    const auto lines = LoadSkuList(failure);
     if (!lines) return kExitFailed;
     TIniFile(FUserFile).WriteString("config", "sku", LookUpSku(*lines, FParams.ProductName).value_or(""));
     return kExitSame;
 }
 
 int TQorVersion::DoInstall() {
-    const auto lines = LoadSkuList();
-    if (!lines) return kExitInstallFailed;
+    int failure = kExitInstallFailed;
+    const auto lines = LoadSkuList(failure);
+    if (!lines) return failure;
+    // An old list, validly signed, replayed between the check and this run
+    // must not bring an old installer back.
+    const std::string sku = RecordedSku();
+    if (!FParams.ProductName.empty() && !sku.empty() &&
+        CompareBuilds(sku, LookUpSku(*lines, FParams.ProductName)) != TBuildVerdict::Newer) {
+        Log("the build list names no build of " + FParams.ProductName + " newer than the installed " + sku +
+            "; nothing is downloaded");
+        return kExitInstallFailed;
+    }
     const auto facts = InstallerFacts(*lines, FParams.InstallerName);
     if (!facts) {
         Log("the build list gives no valid hash and size for " + FParams.InstallerName);
         return kExitInstallFailed;
     }
     const QUrl url = ServerUrl(QString::fromStdString(FParams.InstallerName));
-    const TFetch head = Fetch(url, true, FOptions.ListTimeoutMs, FOptions.ExtraCaCertificates, 0);
-    if (!head.Ok) return kExitInstallFailed;
+    const TFetch head = Fetch(url, true, FOptions.ListTimeoutMs, FOptions.ListLimitMs, 0);
+    if (!head.Ok) return InstallExitCode(head.Fault);
     const qint64 total = head.Length > 0 ? head.Length : 0;
 
-    QTemporaryDir dir; // 0700, removed with everything in it unless kept
-    if (!dir.isValid()) {
-        Log("no temporary folder");
-        return kExitInstallFailed;
+    // The download goes into a file without a name, so a run that is killed
+    // or fails leaves nothing; it gets its name only once it is verified.
+    std::unique_ptr<QTemporaryDir> dir; // 0700, removed with everything in it unless kept
+    QString path;
+    int handle = ::open(QFile::encodeName(QDir::tempPath()).constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    const bool unnamed = handle >= 0;
+    if (!unnamed) {
+        // A file system without unnamed files: a named one in a private folder.
+        dir = std::make_unique<QTemporaryDir>();
+        if (!dir->isValid()) {
+            Log("no temporary folder");
+            return kExitInstallFailed;
+        }
+        path = dir->filePath(QString::fromStdString(FParams.InstallerName));
+        handle = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (handle < 0) {
+            Log("cannot create the installer file: " + std::string(std::strerror(errno)));
+            return kExitInstallFailed;
+        }
     }
-    const QString path = dir.filePath(QString::fromStdString(FParams.InstallerName));
-    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        Log("cannot create the installer file");
-        return kExitInstallFailed;
-    }
+    TFd fd(handle);
     qint64 received = 0;
+    bool tooLong = false;
     bool writeFailed = false;
     const qint64 limit = static_cast<qint64>(facts->Size);
-    const TFetch body = Fetch(url, false, FOptions.DownloadTimeoutMs, FOptions.ExtraCaCertificates, 0,
-                              [&](const QByteArray& chunk, qint64) {
-                                  received += chunk.size();
-                                  if (received > limit) return false;
-                                  if (::write(fd, chunk.constData(), static_cast<size_t>(chunk.size())) != chunk.size()) {
-                                      writeFailed = true;
-                                      return false;
-                                  }
-                                  if (FOptions.Progress) FOptions.Progress(received, total);
-                                  return true;
-                              });
-    const bool closed = ::close(fd) == 0;
-    if (!body.Ok || writeFailed || !closed || received != limit) {
-        Log("download of " + FParams.InstallerName + " failed or does not have the listed size");
+    const std::int64_t limitMs = DownloadLimitMs(facts->Size, FOptions.DownloadFloorMs,
+                                                 FOptions.DownloadMinBytesPerSecond, FOptions.DownloadCapMs);
+    const TFetch body = Fetch(url, false, FOptions.DownloadTimeoutMs, limitMs, 0, [&](const QByteArray& chunk) {
+        received += chunk.size();
+        if (received > limit) {
+            tooLong = true;
+            return false;
+        }
+        if (!WriteAllTo(fd.Get(), chunk)) {
+            writeFailed = true;
+            Log("cannot write the installer file: " + std::string(std::strerror(errno)));
+            return false;
+        }
+        if (FOptions.Progress) FOptions.Progress(received, total);
+        return true;
+    });
+    if (tooLong) {
+        Log(FParams.InstallerName + " is longer than the " + std::to_string(limit) + " bytes the build list gives");
+        return kExitSignatureFailed;
+    }
+    if (writeFailed) return kExitInstallFailed;
+    if (!body.Ok) return InstallExitCode(body.Fault);
+    if (received != limit) {
+        Log(FParams.InstallerName + " has " + std::to_string(received) + " bytes, not the " + std::to_string(limit) +
+            " the build list gives");
+        return kExitSignatureFailed;
+    }
+    if (Sha256Of(fd.Get()) != facts->Sha256) {
+        Log("the installer's SHA-256 does not match the build list");
+        return kExitSignatureFailed;
+    }
+    if (unnamed) {
+        dir = std::make_unique<QTemporaryDir>();
+        if (!dir->isValid()) {
+            Log("no temporary folder");
+            return kExitInstallFailed;
+        }
+        path = dir->filePath(QString::fromStdString(FParams.InstallerName));
+        const std::string self = "/proc/self/fd/" + std::to_string(fd.Get());
+        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, QFile::encodeName(path).constData(), AT_SYMLINK_FOLLOW) != 0) {
+            Log("cannot name the installer file: " + std::string(std::strerror(errno)));
+            return kExitInstallFailed;
+        }
+    }
+    if (!fd.Close()) {
+        Log("cannot close the installer file");
         return kExitInstallFailed;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() != limit) return kExitInstallFailed;
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (!hash.addData(&file)) return kExitInstallFailed;
-    file.close();
-    if (hash.result().toHex().toStdString() != facts->Sha256) {
-        Log("the installer's SHA-256 does not match the build list");
-        return kExitInstallFailed;
+    if (FCanceled) {
+        Log("cancelled by the user");
+        return kExitInstallCanceled;
     }
     const bool opened = FOptions.Opener ? FOptions.Opener(path) : QDesktopServices::openUrl(QUrl::fromLocalFile(path));
     if (!opened) {
@@ -298,7 +513,7 @@ int TQorVersion::DoInstall() {
         return kExitInstallFailed;
     }
     // The package handler reads the file after we end.
-    dir.setAutoRemove(false);
+    dir->setAutoRemove(false);
     return kExitSame;
 }
 

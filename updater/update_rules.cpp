@@ -96,9 +96,45 @@ std::optional<std::string> LookUpSku(const std::vector<std::string>& lines, std:
     return std::nullopt;
 }
 
+std::optional<std::vector<std::uint32_t>> ParseBuild(std::string_view sku) {
+    const auto first = sku.find_first_not_of(" \t");
+    if (first == std::string_view::npos) return std::nullopt;
+    sku = sku.substr(first, sku.find_last_not_of(" \t") - first + 1);
+    std::vector<std::uint32_t> parts;
+    std::size_t pos = 0;
+    while (true) {
+        std::size_t end = sku.find('.', pos);
+        if (end == std::string_view::npos) end = sku.size();
+        const std::string_view part = sku.substr(pos, end - pos);
+        if (part.empty() || part.size() > 9 ||
+            !std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            return std::nullopt;
+        std::uint32_t v = 0;
+        std::from_chars(part.data(), part.data() + part.size(), v);
+        parts.push_back(v);
+        if (end == sku.size()) break;
+        pos = end + 1;
+    }
+    return parts;
+}
+
+TBuildVerdict CompareBuilds(std::string_view recordedSku, const std::optional<std::string>& listedSku) {
+    if (!listedSku) return TBuildVerdict::Missing;
+    const auto recorded = ParseBuild(recordedSku);
+    const auto listed = ParseBuild(*listedSku);
+    if (!recorded || !listed) return TBuildVerdict::Unreadable;
+    const std::size_t n = std::max(recorded->size(), listed->size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::uint32_t r = i < recorded->size() ? (*recorded)[i] : 0;
+        const std::uint32_t l = i < listed->size() ? (*listed)[i] : 0;
+        if (l != r) return l > r ? TBuildVerdict::Newer : TBuildVerdict::NotNewer;
+    }
+    return TBuildVerdict::NotNewer;
+}
+
 int CheckResult(std::string_view recordedSku, const std::optional<std::string>& listedSku) {
     if (recordedSku.empty()) return kExitSame;
-    return listedSku && *listedSku == recordedSku ? kExitSame : kExitDiffers;
+    return CompareBuilds(recordedSku, listedSku) == TBuildVerdict::Newer ? kExitDiffers : kExitSame;
 }
 
 std::optional<TInstallerFacts> InstallerFacts(const std::vector<std::string>& lines, std::string_view installer) {
@@ -124,6 +160,14 @@ bool IsAllowedTransport(std::string_view scheme, std::string_view host) {
     if (s == "https") return !host.empty();
     if (s != "http") return false;
     return host == "[::1]" || host == "::1" || IsLoopbackV4(host);
+}
+
+std::int64_t DownloadLimitMs(std::uint64_t size, std::int64_t floorMs, std::uint64_t minBytesPerSecond,
+                             std::int64_t capMs) {
+    const std::uint64_t rate = std::max<std::uint64_t>(minBytesPerSecond, 1);
+    // size is at most 2 GiB, so the product cannot overflow.
+    const auto scaled = static_cast<std::int64_t>(std::min<std::uint64_t>(size, kMaxInstallerBytes) * 1000 / rate);
+    return std::min(floorMs + scaled, std::max(capMs, floorMs));
 }
 
 int ProgressPercent(std::int64_t received, std::int64_t total) {

@@ -14,10 +14,17 @@ enum class TOpMode { None, Check, Install, Update };
 
 // Exit codes the main program reads.
 inline constexpr int kExitSame = 0;
-inline constexpr int kExitDiffers = 1;
+inline constexpr int kExitDiffers = 1;      // check: a newer build is listed
 inline constexpr int kExitFailed = 2;       // check and update
-inline constexpr int kExitInstallFailed = 99;
 inline constexpr int kExitBadCommandLine = -1;
+// Install failures, each with its own text in the main program; 99 is any
+// other failure.
+inline constexpr int kExitTimedOut = 94;
+inline constexpr int kExitSignatureFailed = 95;
+inline constexpr int kExitServerRefused = 96;
+inline constexpr int kExitNoConnection = 97;
+inline constexpr int kExitInstallCanceled = 98;
+inline constexpr int kExitInstallFailed = 99;
 
 inline constexpr std::size_t kMaxValueLength = 99;
 inline constexpr std::size_t kMaxListBytes = 64 * 1024;
@@ -45,7 +52,17 @@ std::vector<std::string> SkuListLines(std::string_view text);
 // regard to case; nullopt when no line names it.
 std::optional<std::string> LookUpSku(const std::vector<std::string>& lines, std::string_view name);
 
-// Check mode once the list is known: a missing product differs.
+// A build identifier as dot-separated whole numbers ("6.21.1"), blanks
+// around it ignored; nullopt when it is anything else.
+std::optional<std::vector<std::uint32_t>> ParseBuild(std::string_view sku);
+
+// How the listed build stands to the recorded one, compared as version
+// numbers part by part (a missing part counts as 0, so "7" equals "7.0").
+enum class TBuildVerdict { Newer, NotNewer, Missing, Unreadable };
+TBuildVerdict CompareBuilds(std::string_view recordedSku, const std::optional<std::string>& listedSku);
+
+// Check mode once the list is known: only a newer build is offered; an
+// older or equal one, a missing product or an unreadable build is no update.
 int CheckResult(std::string_view recordedSku, const std::optional<std::string>& listedSku);
 
 struct TInstallerFacts {
@@ -59,6 +76,11 @@ std::optional<TInstallerFacts> InstallerFacts(const std::vector<std::string>& li
 // A URL may be fetched: https anywhere, plain http only to a literal loopback
 // address (127.0.0.0/8 or [::1]). host is as written in the URL.
 bool IsAllowedTransport(std::string_view scheme, std::string_view host);
+
+// The whole download of an installer of size bytes may take this long: the
+// floor plus the time the size needs at minBytesPerSecond, at most capMs.
+std::int64_t DownloadLimitMs(std::uint64_t size, std::int64_t floorMs, std::uint64_t minBytesPerSecond,
+                             std::int64_t capMs);
 
 // Percentage of the bar, truncated and held within 0..100.
 int ProgressPercent(std::int64_t received, std::int64_t total);

@@ -10,13 +10,18 @@
 #include <QProcess>
 #include <QProgressBar>
 #include <QLabel>
+#include <QElapsedTimer>
+#include <QPushButton>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include "domain/logging/ini_file.h"
+#include "domain/logging/logging.h"
 #include "updater/progress_form.h"
 
 using namespace kelto;
@@ -65,7 +70,9 @@ class Updater : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(Tmp.isValid());
-        for (const char* d : {"www", "config", "tmp"}) QDir(Tmp.path()).mkpath(d);
+        for (const char* d : {"www", "config", "tmp", "prog"}) QDir(Tmp.path()).mkpath(d);
+        Logger = std::make_unique<TLogger>((Tmp.path() + "/updater.log").toStdString(), false);
+        GLogger = Logger.get();
         Root = Tmp.path() + "/www";
         Key = MakeKey("key.pem");
         qputenv("TMPDIR", (Tmp.path() + "/tmp").toUtf8());
@@ -77,11 +84,22 @@ protected:
         ASSERT_GT(Port, 0);
     }
     void TearDown() override {
+        GLogger = nullptr;
         qunsetenv("TMPDIR");
+        for (auto& p : Trickles) {
+            p->kill();
+            p->waitForFinished(5000);
+        }
         if (Server.state() != QProcess::NotRunning) {
             Server.kill();
             Server.waitForFinished(5000);
         }
+    }
+    // The debug log written since the last call.
+    std::string TakeLog() {
+        const QByteArray raw = ReadAll(Tmp.path() + "/updater.log");
+        QFile::remove(Tmp.path() + "/updater.log");
+        return QString::fromUtf16(reinterpret_cast<const char16_t*>(raw.constData()), raw.size() / 2).toStdString();
     }
     QString MakeKey(const QString& name) {
         const QString pem = Tmp.path() + "/" + name;
@@ -92,6 +110,19 @@ protected:
         return Sh("openssl pkey -in '" + pem + "' -pubout -outform DER | base64 -w0").toStdString();
     }
     QString Server_() const { return QString("http://127.0.0.1:%1").arg(Port); }
+    // Another server of Root that sends the file name one byte every 50 ms;
+    // its base URL.
+    std::string StartTrickle(const QString& name) {
+        auto p = std::make_unique<QProcess>();
+        p->setProgram("python3");
+        p->setArguments({"-u", KELTO_TRICKLE_SERVER, Root, name, "0.05"});
+        p->start();
+        EXPECT_TRUE(p->waitForStarted(10000));
+        const int port = ReadPort(*p);
+        EXPECT_GT(port, 0);
+        Trickles.push_back(std::move(p));
+        return QString("http://127.0.0.1:%1").arg(port).toStdString();
+    }
     void PublishList(const QByteArray& text, const QString& signer = {}) {
         WriteAll(Root + "/productSKUs.txt", text);
         Sh("openssl pkeyutl -sign -rawin -inkey '" + (signer.isEmpty() ? Key : signer) + "' -in '" + Root +
@@ -109,14 +140,18 @@ protected:
         return body;
     }
     std::string UserFile() const { return (Tmp.path() + "/config/Kelto/kelto.config").toStdString(); }
-    std::string DefaultsFile() const { return (Tmp.path() + "/defaults.config").toStdString(); }
+    // The installation's defaults, beside the program folder's copy of the
+    // updater that process tests run.
+    std::string DefaultsFile() const { return (Tmp.path() + "/prog/kelto.config").toStdString(); }
+    // The server and key into the installation's defaults, the recorded build
+    // into the user's file.
     void Configure(const std::string& sku, std::string server = "", std::string key = "") {
         if (server.empty()) server = Server_().toStdString();
         if (key.empty()) key = PublicKey(Key);
-        TIniFile user(UserFile());
-        user.WriteString("config", "server", server);
-        user.WriteString("config", "publickey", key);
-        user.WriteString("config", "sku", sku);
+        TIniFile defaults(DefaultsFile());
+        defaults.WriteString("config", "server", server);
+        defaults.WriteString("config", "publickey", key);
+        TIniFile(UserFile()).WriteString("config", "sku", sku);
     }
     TQorVersionOptions Options() {
         TQorVersionOptions o;
@@ -145,6 +180,8 @@ protected:
     int Port = 0;
     QStringList Opened;
     bool OpenResult = true;
+    std::unique_ptr<TLogger> Logger;
+    std::vector<std::unique_ptr<QProcess>> Trickles;
 };
 
 const std::vector<std::string> kCheck = {"/CHECK", "/PRODUCT=Kelto"};
@@ -153,40 +190,74 @@ const std::vector<std::string> kInstall = {"/install", "/product=Kelto", "/insta
 
 } // namespace
 
-TEST_F(Updater, CheckComparesTheRecordedBuildWithTheSignedList) {
+// Guards against a downgrade: a validly signed old list (replayed) named an
+// older build, which was offered because it only "differed".
+TEST_F(Updater, OnlyANewerBuildIsOfferedComparedAsVersionNumbers) {
     struct Case {
         QByteArray list;
         int expected;
+        const char* logged;
     };
     const std::vector<Case> cases = {
-        {"Kelto=6.21\nother=1\n", 0},          // equal, name in another case
-        {"other=1\r\nKELTO=6.21\r\n", 0},      // CR LF
-        {"kelto=6.22\nkelto=6.21\n", 1},        // the first line wins
-        {"other=6.21\n", 1},                    // product missing
-        {"kelto 6.21\n", 1},                    // no '=': dropped
+        {"Kelto=6.21\nother=1\n", 0, "not newer than the installed 6.21"}, // equal, name in another case
+        {"other=1\r\nKELTO=6.21.0\r\n", 0, "not newer"},                   // CR LF; a missing part is 0
+        {"kelto=6.3\n", 0, "the listed build 6.3 is not newer"},            // older, though later as text
+        {"kelto=6.20.9\n", 0, "not newer"},
+        {"kelto=5.99\n", 0, "not newer"},
+        {"kelto=6.100\n", 1, "build 6.100 is listed"},                      // newer, though earlier as text
+        {"kelto=6.21.1\n", 1, "update offered"},
+        {"kelto=7\n", 1, "update offered"},
+        {"kelto=6.22\nkelto=6.21\n", 1, "update offered"}, // the first line wins
+        {"kelto=6.20\nkelto=6.22\n", 0, "not newer"},
+        {"other=6.22\n", 0, "names no build of kelto"},
+        {"kelto 6.22\n", 0, "names no build of kelto"}, // no '=': dropped
+        {"kelto=7.0-beta\n", 0, "is not a version number"},
+        {"kelto=\n", 0, "is not a version number"},
     };
     Configure("6.21");
+    TakeLog();
     for (const auto& c : cases) {
         PublishList(c.list);
         EXPECT_EQ(Run(kCheck), c.expected) << c.list.toStdString();
+        const std::string log = TakeLog();
+        EXPECT_NE(log.find(c.logged), std::string::npos) << c.list.toStdString() << log;
     }
 }
 
-TEST_F(Updater, NoRecordedBuildMeansNoRequest) {
-    PublishList("kelto=7.0\n");
-    // The defaults file records a build; the user's empty key overrides it.
-    TIniFile defaults(DefaultsFile());
-    defaults.WriteString("config", "sku", "6.0");
-    defaults.WriteString("config", "server", Server_().toStdString());
-    defaults.WriteString("config", "publickey", PublicKey(Key));
-    TIniFile(UserFile()).WriteString("config", "sku", "");
-    EXPECT_EQ(Run(kCheck), 0);
-    QFile::remove(QString::fromStdString(UserFile()));
-    EXPECT_EQ(Run(kCheck), 1); // the defaults alone do ask
+// Guards against a key from a file the user can write: the per-user file
+// named its own server and key, and the updater trusted them.
+TEST_F(Updater, AServerAndKeyInTheUserFileAreIgnored) {
+    PublishList("kelto=6.0\n");
+    QDir(Root).mkpath("rogue");
+    const QString rogue = MakeKey("rogue.pem");
+    WriteAll(Root + "/rogue/productSKUs.txt", "kelto=9.0\nkeltosetup.deb.sha256=" + QByteArray(64, 'a') +
+                                                   "\nkeltosetup.deb.size=10\n");
+    Sh("openssl pkeyutl -sign -rawin -inkey '" + rogue + "' -in '" + Root + "/rogue/productSKUs.txt' -out '" + Root +
+       "/rogue/productSKUs.txt.sig'");
+    const auto userNames = [&](const std::string& server, const std::string& key) {
+        TIniFile user(UserFile());
+        user.WriteString("config", "server", server);
+        user.WriteString("config", "publickey", key);
+    };
+
+    Configure("6.0");
+    userNames(Server_().toStdString() + "/rogue", PublicKey(rogue));
+    EXPECT_EQ(Run(kCheck), 0) << "the installation's list names no newer build";
+    EXPECT_NE(TakeLog().find("are ignored"), std::string::npos);
+    EXPECT_EQ(Run(kInstall), 99);
+    EXPECT_TRUE(Opened.isEmpty());
+
+    // Without the installation's server nothing is asked at all.
+    WriteAll(QString::fromStdString(DefaultsFile()), "[config]\n");
+    EXPECT_EQ(Run(kCheck), 2);
+    EXPECT_EQ(Run(kInstall), 99);
+    EXPECT_NE(TakeLog().find("no download server or public key in " + DefaultsFile()), std::string::npos);
+
     Server.kill();
     Server.waitForFinished(5000);
     const QString log = QString::fromUtf8(Server.readAllStandardError());
-    EXPECT_EQ(log.count("GET /productSKUs.txt "), 1) << log.toStdString();
+    EXPECT_FALSE(log.contains("/rogue/")) << log.toStdString();
+    EXPECT_EQ(log.count("GET /productSKUs.txt "), 2) << log.toStdString();
 }
 
 TEST_F(Updater, FailuresOfTheListEndCheckAndUpdateWith2AndWriteNothing) {
@@ -202,7 +273,7 @@ TEST_F(Updater, FailuresOfTheListEndCheckAndUpdateWith2AndWriteNothing) {
         {"a short signature", [&] { PublishList("kelto=7.0\n"); WriteAll(Root + "/productSKUs.txt.sig", "abc"); }},
         {"no signature", [&] { PublishList("kelto=7.0\n"); QFile::remove(Root + "/productSKUs.txt.sig"); }},
         {"an oversize list", [&] { PublishList("kelto=7.0\n" + QByteArray(70000, '#')); }},
-        {"no public key", [&] { PublishList("kelto=7.0\n"); Configure("6.0", "", " "); TIniFile(UserFile()).WriteString("config", "publickey", ""); }},
+        {"no public key", [&] { PublishList("kelto=7.0\n"); TIniFile(DefaultsFile()).WriteString("config", "publickey", ""); }},
         {"plain http to another host", [&] { Configure("6.0", "http://192.0.2.1"); }},
         {"an unreachable server", [&] { Configure("6.0", "http://127.0.0.1:1"); }},
     };
@@ -223,12 +294,13 @@ TEST_F(Updater, UpdateWritesTheListedBuildIntoTheUserFileOnly) {
     ASSERT_TRUE(f.open(QIODevice::Append));
     f.write("; kept\n[other]\nsku=keep\n");
     f.close();
-    WriteAll(QString::fromStdString(DefaultsFile()), "[config]\nsku=5.0\n");
+    TIniFile(DefaultsFile()).WriteString("config", "sku", "5.0");
+    const QByteArray defaults = ReadAll(QString::fromStdString(DefaultsFile()));
     EXPECT_EQ(Run(kUpdate), 0);
     const QByteArray text = ReadAll(QString::fromStdString(UserFile()));
     EXPECT_TRUE(text.contains("sku=7.1\n")) << text.toStdString();
     EXPECT_TRUE(text.contains("; kept\n[other]\nsku=keep\n")) << text.toStdString();
-    EXPECT_EQ(ReadAll(QString::fromStdString(DefaultsFile())), "[config]\nsku=5.0\n");
+    EXPECT_EQ(ReadAll(QString::fromStdString(DefaultsFile())), defaults);
     PublishList("other=1\n");
     EXPECT_EQ(Run(kUpdate), 0);
     EXPECT_EQ(TIniFile(UserFile()).ReadString("config", "sku", "x"), "");
@@ -255,29 +327,59 @@ TEST_F(Updater, AGoodInstallOpensAPrivateVerifiedFile) {
     EXPECT_EQ(steps.back(), std::make_pair(qint64(300000), qint64(300000)));
 }
 
-TEST_F(Updater, ABadInstallerLeavesNothingBehind) {
-    Configure("6.0");
+// Each failure the user can act on has its own exit code (and so its own
+// text in the main program), the log says what happened, and no failure
+// leaves a file behind. Guards against every failure giving one code, a
+// missing signature logged as "too long" and a time-out as "cancelled".
+TEST_F(Updater, EachInstallFailureHasItsCodeAndLogAndLeavesNothingBehind) {
     struct Case {
         const char* what;
         std::function<void()> prepare;
+        int code;
+        std::string logged;
         bool openFails = false;
     };
+    const auto listedBuild = [&](const QByteArray& build) {
+        const QByteArray list = ReadAll(Root + "/productSKUs.txt");
+        PublishList(QByteArray(list).replace("kelto=7.0", "kelto=" + build));
+    };
     const std::vector<Case> cases = {
-        {"hash mismatch", [&] { PublishInstaller(5000, QByteArray(64, 'a')); }},
-        {"listed size smaller: cut off", [&] { PublishInstaller(200000, {}, 1000); }},
-        {"listed size larger", [&] { PublishInstaller(5000, {}, 6000); }},
-        {"no hash line", [&] { PublishInstaller(5000); PublishList("kelto=7.0\nkeltosetup.deb.size=5000\n"); }},
-        {"installer missing (HEAD 404)", [&] { PublishInstaller(5000); QFile::remove(Root + "/keltosetup.deb"); }},
-        {"bad signature", [&] { PublishInstaller(5000); WriteAll(Root + "/productSKUs.txt.sig", QByteArray(64, 'x')); }},
-        {"the desktop cannot open it", [&] { PublishInstaller(5000); }, true},
+        {"no connection", [&] { PublishInstaller(5000); Configure("6.0", "http://127.0.0.1:1"); }, kExitNoConnection,
+         "productSKUs.txt: Connection refused"},
+        {"list missing", [&] { PublishInstaller(5000); QFile::remove(Root + "/productSKUs.txt"); }, kExitServerRefused,
+         "productSKUs.txt: not found on the server (HTTP 404"},
+        {"installer missing (HEAD 404)", [&] { PublishInstaller(5000); QFile::remove(Root + "/keltosetup.deb"); },
+         kExitServerRefused, "keltosetup.deb: not found on the server (HTTP 404"},
+        {"signature missing", [&] { PublishInstaller(5000); QFile::remove(Root + "/productSKUs.txt.sig"); },
+         kExitSignatureFailed, "the build list's signature is missing"},
+        {"bad signature", [&] { PublishInstaller(5000); WriteAll(Root + "/productSKUs.txt.sig", QByteArray(64, 'x')); },
+         kExitSignatureFailed, "signature does not verify"},
+        {"hash mismatch", [&] { PublishInstaller(5000, QByteArray(64, 'a')); }, kExitSignatureFailed,
+         "SHA-256 does not match"},
+        {"listed size smaller: cut off", [&] { PublishInstaller(200000, {}, 1000); }, kExitSignatureFailed,
+         "longer than the 1000 bytes"},
+        {"listed size larger", [&] { PublishInstaller(5000, {}, 6000); }, kExitSignatureFailed,
+         "has 5000 bytes, not the 6000"},
+        {"no hash line", [&] { PublishInstaller(5000); PublishList("kelto=7.0\nkeltosetup.deb.size=5000\n"); },
+         kExitInstallFailed, "no valid hash and size"},
+        {"an old list replayed", [&] { PublishInstaller(5000); listedBuild("5.9"); }, kExitInstallFailed,
+         "no build of kelto newer than the installed 6.0"},
+        {"the same build", [&] { PublishInstaller(5000); listedBuild("6.0"); }, kExitInstallFailed,
+         "newer than the installed"},
+        {"the desktop cannot open it", [&] { PublishInstaller(5000); }, kExitInstallFailed, "could not open", true},
     };
     for (const auto& c : cases) {
+        Configure("6.0");
         c.prepare();
         OpenResult = !c.openFails;
         Opened.clear();
-        EXPECT_EQ(Run(kInstall), 99) << c.what;
+        TakeLog();
+        EXPECT_EQ(Run(kInstall), c.code) << c.what;
         EXPECT_EQ(Opened.size(), c.openFails ? 1 : 0) << c.what;
         EXPECT_TRUE(TempEmpty()) << c.what;
+        const std::string log = TakeLog();
+        EXPECT_NE(log.find(c.logged), std::string::npos) << c.what << "\n" << log;
+        EXPECT_EQ(log.find("longer than 64"), std::string::npos) << c.what << "\n" << log;
     }
 }
 
@@ -288,9 +390,91 @@ TEST_F(Updater, AServerThatNeverAnswersEndsByTheTimeOut) {
     auto options = Options();
     options.ListTimeoutMs = 300;
     options.DownloadTimeoutMs = 300;
+    TakeLog();
     EXPECT_EQ(Run(kCheck, options), 2);
-    EXPECT_EQ(Run(kInstall, options), 99);
+    EXPECT_EQ(Run(kInstall, options), kExitTimedOut);
     EXPECT_TRUE(TempEmpty());
+    const std::string log = TakeLog();
+    EXPECT_NE(log.find("time-out, no data for 300 ms"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Operation canceled"), std::string::npos) << log;
+}
+
+// Guards against a run without end: a server sending a byte now and then
+// kept the list or the download going for ever.
+TEST_F(Updater, ASlowServerEndsWithinTheOverallLimit) {
+    PublishInstaller(5000);
+    auto options = Options();
+    options.ListLimitMs = 1000;
+    options.DownloadFloorMs = 1000;
+    options.DownloadMinBytesPerSecond = 1000000000; // the floor alone
+    QElapsedTimer clock;
+
+    Configure("6.0", StartTrickle("productSKUs.txt"));
+    TakeLog();
+    clock.start();
+    EXPECT_EQ(Run(kCheck, options), 2);
+    EXPECT_EQ(Run(kInstall, options), kExitTimedOut);
+    // Unlimited, the trickle would take minutes; the bounds only show that
+    // each run ended at its limit.
+    EXPECT_LT(clock.elapsed(), 30000);
+    std::string log = TakeLog();
+    EXPECT_NE(log.find("productSKUs.txt: time-out, not complete within 1 s"), std::string::npos) << log;
+
+    Configure("6.0", StartTrickle("keltosetup.deb"));
+    clock.start();
+    EXPECT_EQ(Run(kInstall, options), kExitTimedOut);
+    EXPECT_LT(clock.elapsed(), 30000);
+    EXPECT_TRUE(Opened.isEmpty());
+    EXPECT_TRUE(TempEmpty());
+    log = TakeLog();
+    EXPECT_NE(log.find("keltosetup.deb: time-out, not complete within 1 s"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Operation canceled"), std::string::npos) << log;
+}
+
+// Guards against a connection lost part way through being taken for a
+// complete answer (and then for a file that fails its check).
+TEST_F(Updater, AConnectionLostDuringTheDownloadMeansNoConnection) {
+    PublishInstaller(5000);
+    Configure("6.0", StartTrickle("keltosetup.deb"));
+    auto options = Options();
+    options.Progress = [&](qint64 received, qint64) {
+        if (received == 10) Trickles.back()->kill();
+    };
+    TakeLog();
+    EXPECT_EQ(Run(kInstall, options), kExitNoConnection);
+    EXPECT_TRUE(Opened.isEmpty());
+    EXPECT_TRUE(TempEmpty());
+    EXPECT_NE(TakeLog().find("/keltosetup.deb: "), std::string::npos);
+}
+
+TEST_F(Updater, CancelInTheProgressWindowEndsTheRunAndLeavesNothing) {
+    PublishInstaller(5000);
+    Configure("6.0", StartTrickle("keltosetup.deb"));
+    TQorVersionMainForm form;
+    auto options = Options();
+    qint64 received = 0;
+    options.Progress = [&](qint64 r, qint64 t) {
+        // The user clicks once the first bytes have come; the click is
+        // handled while the download waits for more.
+        if (received == 0) QTimer::singleShot(0, form.CancelButton(), &QPushButton::click);
+        received = r;
+        form.HttpWork(r, t);
+    };
+    TQorVersion updater(ParseParams(kInstall), options);
+    form.OnCancel([&] { updater.Cancel(); });
+    form.show();
+    QElapsedTimer clock;
+    clock.start();
+    TakeLog();
+    EXPECT_EQ(updater.Process(), kExitInstallCanceled);
+    // The trickle would take minutes; the bound only shows the run ended.
+    EXPECT_LT(clock.elapsed(), 30000);
+    EXPECT_GT(received, 0);
+    EXPECT_LT(received, 5000);
+    EXPECT_FALSE(form.CancelButton()->isEnabled());
+    EXPECT_TRUE(Opened.isEmpty());
+    EXPECT_TRUE(TempEmpty());
+    EXPECT_NE(TakeLog().find("keltosetup.deb: cancelled by the user"), std::string::npos);
 }
 
 TEST(UpdaterProgressForm, LabelUsesTheLocaleAndUnknownLengthsShowABusyBar) {
@@ -299,6 +483,7 @@ TEST(UpdaterProgressForm, LabelUsesTheLocaleAndUnknownLengthsShowABusyBar) {
     TQorVersionMainForm form;
     EXPECT_EQ(form.windowTitle(), "QorVersion");
     EXPECT_EQ(form.size(), QSize(425, 97));
+    EXPECT_EQ(form.CancelButton()->text(), "Cancel");
     form.HttpWork(1234567, 1234567);
     EXPECT_EQ(form.SofarLabel()->text(), "1,235 K");
     EXPECT_EQ(form.Bar()->value(), 100);
@@ -312,13 +497,20 @@ TEST(UpdaterProgressForm, LabelUsesTheLocaleAndUnknownLengthsShowABusyBar) {
     QLocale::setDefault(saved);
 }
 
-// The built program, as the main program starts it.
+// The built program, as the main program starts it, from a copy of the
+// program folder whose defaults name the test's server and key.
 class UpdaterProgram : public Updater {
 protected:
-    int Exec(const QStringList& args) {
-        QProcess p;
+    void SetUp() override {
+        Updater::SetUp();
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(QFile::copy(KELTO_UPDATER, Program()));
+    }
+    QString Program() const { return Tmp.path() + "/prog/qorversion"; }
+    void Prepare(QProcess& p) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("XDG_CONFIG_HOME", Tmp.path() + "/config");
+        env.insert("XDG_STATE_HOME", Tmp.path() + "/state");
         env.insert("TMPDIR", Tmp.path() + "/tmp");
         env.insert("QT_QPA_PLATFORM", "offscreen");
         // Qt puts a missing runtime folder into the temporary one.
@@ -326,7 +518,13 @@ protected:
         QDir(Tmp.path()).mkpath("run");
         QFile::setPermissions(Tmp.path() + "/run", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         p.setProcessEnvironment(env);
-        p.start(KELTO_UPDATER, args);
+        p.setProgram(Program());
+    }
+    int Exec(const QStringList& args) {
+        QProcess p;
+        Prepare(p);
+        p.setArguments(args);
+        p.start();
         EXPECT_TRUE(p.waitForFinished(60000));
         return p.exitCode();
     }
@@ -346,9 +544,14 @@ TEST_F(UpdaterProgram, IncompleteOrUnsafeCommandLinesEndWithMinusOne) {
 TEST_F(UpdaterProgram, ChecksUpdatesAndFailsToOpenUnderOffscreen) {
     PublishInstaller(4000);
     Configure("6.0");
+    // The user's file may name another server and key; they are not read.
+    TIniFile user(UserFile());
+    user.WriteString("config", "server", "http://127.0.0.1:1");
+    user.WriteString("config", "publickey", PublicKey(MakeKey("rogue.pem")));
     EXPECT_EQ(Exec({"/CHECK", "/PRODUCT=Kelto"}), 1);
     EXPECT_EQ(Exec({"/update", "/product=Kelto"}), 0);
     EXPECT_EQ(Exec({"/check", "/product=kelto"}), 0);
+    TIniFile(UserFile()).WriteString("config", "sku", "6.0");
     EXPECT_EQ(Exec({"/install", "/product=Kelto", "/installer=keltosetup.deb"}), 99);
     EXPECT_TRUE(TempEmpty());
 }
@@ -424,4 +627,28 @@ TEST_F(UpdaterProgram, NoRecordedBuildAsksNoServer) {
     Server.kill();
     Server.waitForFinished(5000);
     EXPECT_FALSE(QString::fromUtf8(Server.readAllStandardError()).contains("GET "));
+}
+
+TEST_F(UpdaterProgram, AKilledInstallLeavesNoPartialDownload) {
+    PublishInstaller(5000);
+    Configure("6.0", StartTrickle("keltosetup.deb"));
+    QProcess p;
+    Prepare(p);
+    p.setArguments({"/install", "/product=Kelto", "/installer=keltosetup.deb"});
+    p.start();
+    ASSERT_TRUE(p.waitForStarted(10000));
+    // Killed once some bytes of the installer have arrived.
+    QProcess& trickle = *Trickles.back();
+    QByteArray served;
+    QDeadlineTimer deadline(30000);
+    while (!served.contains("GET /keltosetup.deb") && !deadline.hasExpired() && p.state() == QProcess::Running) {
+        trickle.waitForReadyRead(100);
+        served += trickle.readAllStandardError();
+    }
+    ASSERT_TRUE(served.contains("GET /keltosetup.deb")) << served.toStdString();
+    QThread::msleep(500);
+    ASSERT_EQ(p.state(), QProcess::Running);
+    p.kill();
+    ASSERT_TRUE(p.waitForFinished(10000));
+    EXPECT_TRUE(TempEmpty());
 }

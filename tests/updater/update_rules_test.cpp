@@ -53,13 +53,59 @@ TEST(UpdaterList, LinesNamesAndFirstMatch) {
     EXPECT_EQ(SkuListLines("# builds\nKelto=6.21.1\nkelto=6.0\nother = 1\nnothing here\nx=a=b"), lines);
 }
 
+// Only a newer build is offered: an older one (an old list replayed) or a
+// missing or unreadable one is no update.
 TEST(UpdaterList, CheckDecision) {
     EXPECT_EQ(CheckResult("", std::nullopt), kExitSame);
     EXPECT_EQ(CheckResult("", std::string("6.2")), kExitSame);
     EXPECT_EQ(CheckResult("6.2", std::string("6.2")), kExitSame);
     EXPECT_EQ(CheckResult("6.2", std::string("6.3")), kExitDiffers);
-    EXPECT_EQ(CheckResult("6.2", std::nullopt), kExitDiffers);
-    EXPECT_EQ(CheckResult("6.2", std::string("")), kExitDiffers);
+    EXPECT_EQ(CheckResult("6.3", std::string("6.2")), kExitSame);
+    EXPECT_EQ(CheckResult("6.2", std::nullopt), kExitSame);
+    EXPECT_EQ(CheckResult("6.2", std::string("")), kExitSame);
+}
+
+TEST(UpdaterList, BuildsCompareAsVersionNumbers) {
+    struct Case {
+        const char* recorded;
+        std::optional<std::string> listed;
+        TBuildVerdict verdict;
+    };
+    using enum TBuildVerdict;
+    const std::vector<Case> cases = {
+        {"6.21", "6.21", NotNewer},
+        {"6.21", "6.21.0.0", NotNewer},
+        {"6.21.0", "6.21", NotNewer},
+        {"6.21", "6.3", NotNewer},   // later as text, older as a number
+        {"6.21", "6.100", Newer},    // earlier as text, newer as a number
+        {"6.21", "6.21.0.1", Newer},
+        {"6.21", "7", Newer},
+        {"6.21", " 6.22 ", Newer},
+        {"6.21", "06.022", Newer},
+        {"10.0", "9.99", NotNewer},
+        {"6.21", std::nullopt, Missing},
+        {"6.21", "", Unreadable},
+        {"6.21", "6.22-beta", Unreadable},
+        {"6.21", "6..22", Unreadable},
+        {"6.21", "6.22.", Unreadable},
+        {"6.21", "v7", Unreadable},
+        {"6.21", "1234567890", Unreadable}, // a part beyond nine digits
+        {"six", "7.0", Unreadable},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CompareBuilds(c.recorded, c.listed), c.verdict) << c.recorded << " / " << c.listed.value_or("(none)");
+    EXPECT_EQ(ParseBuild("6.21.1"), (std::vector<std::uint32_t>{6, 21, 1}));
+}
+
+TEST(UpdaterDownload, TheLimitGrowsWithTheSizeAboveAFloorUpToACap) {
+    constexpr std::int64_t kFloor = 600000;
+    constexpr std::int64_t kCap = 4 * 3600000;
+    EXPECT_EQ(DownloadLimitMs(1, kFloor, 32 * 1024, kCap), kFloor);
+    // 32 MiB at 32 KiB/s: 1024 s more than the floor.
+    EXPECT_EQ(DownloadLimitMs(32ull << 20, kFloor, 32 * 1024, kCap), kFloor + 1024000);
+    EXPECT_EQ(DownloadLimitMs(kMaxInstallerBytes, kFloor, 32 * 1024, kCap), kCap);
+    EXPECT_EQ(DownloadLimitMs(1000, 50, 1000, 100), 100);
+    EXPECT_EQ(DownloadLimitMs(1000, 50, 0, 10), 50) << "a cap below the floor and a zero rate";
 }
 
 TEST(UpdaterList, InstallerFactsMustBeWellFormed) {

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include "ui/logic/update_check/update_check.h"
+
 namespace kelto::ui {
 
 class IUpdatePrompt;
@@ -12,7 +14,10 @@ class IUpdatePrompt;
 QString DefaultUpdaterPath();
 
 // true: an installer is open and the program ends before its window shows.
-// checkLimitMs bounds the check run; a run still going then is killed.
-bool CheckForUpdate(const QString& updaterPath, IUpdatePrompt& prompt, int checkLimitMs = 30000);
+// Each run is bounded (checkLimitMs, installLimitMs); a run still going then
+// is stopped and start-up goes on. The splash says that updates are being
+// checked, and is hidden before the question or any box of the check.
+bool CheckForUpdate(const QString& updaterPath, IUpdatePrompt& prompt, int checkLimitMs = kCheckWaitMs,
+                    int installLimitMs = kInstallWaitMs);
 
 } // namespace kelto::ui

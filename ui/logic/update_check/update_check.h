@@ -10,6 +10,16 @@ namespace kelto::ui {
 // The product word passed to the updater.
 inline constexpr const char* kUpdateProduct = "Kelto";
 
+// How long start-up waits for each run of the updater before it stops it and
+// goes on. The install run limits its own download (at most four hours for
+// the largest installer) and can be cancelled; this only bounds an updater
+// that hangs.
+inline constexpr int kCheckWaitMs = 30000;
+inline constexpr int kInstallWaitMs = (4 * 60 + 15) * 60 * 1000;
+
+// The splash text while the check runs.
+inline constexpr const char* kCheckingForUpdates = "Checking for updates...";
+
 // "keltosetup" followed by the package suffix of this build (".deb").
 std::string UpdateInstallerName();
 
@@ -23,9 +33,14 @@ std::string DownloadFailedText();
 // (not started, crashed, timed out, any other code) is "no update".
 bool CheckOffersUpdate(bool exitedNormally, int exitCode);
 
-enum class TInstallOutcome { EndProgram, DownloadFailed };
-// 99, a crash or a failure to start: the download failed; otherwise an
-// installer is open and the program ends.
+enum class TInstallOutcome { EndProgram, DownloadFailed, NoConnection, ServerRefused, SignatureFailed, Canceled, TimedOut };
+// 99, a crash or a failure to start: the download failed; 94 to 98: the
+// failures the user can act on; otherwise an installer is open and the
+// program ends.
 TInstallOutcome InstallOutcome(bool exitedNormally, int exitCode);
+
+// The box shown for an outcome that lets start-up go on; empty for
+// EndProgram.
+std::string InstallOutcomeText(TInstallOutcome outcome);
 
 } // namespace kelto::ui

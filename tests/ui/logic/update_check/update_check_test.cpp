@@ -20,5 +20,11 @@ TEST(UpdateCheckCall, ExitCodes) {
 
     EXPECT_EQ(InstallOutcome(true, 99), TInstallOutcome::DownloadFailed);
     EXPECT_EQ(InstallOutcome(false, 0), TInstallOutcome::DownloadFailed);
-    for (int code : {0, 1, 2, 255}) EXPECT_EQ(InstallOutcome(true, code), TInstallOutcome::EndProgram) << code;
+    EXPECT_EQ(InstallOutcome(true, 94), TInstallOutcome::TimedOut);
+    EXPECT_EQ(InstallOutcome(true, 95), TInstallOutcome::SignatureFailed);
+    EXPECT_EQ(InstallOutcome(true, 96), TInstallOutcome::ServerRefused);
+    EXPECT_EQ(InstallOutcome(true, 97), TInstallOutcome::NoConnection);
+    EXPECT_EQ(InstallOutcome(true, 98), TInstallOutcome::Canceled);
+    for (int code : {0, 1, 2, 93, 100, 255}) EXPECT_EQ(InstallOutcome(true, code), TInstallOutcome::EndProgram) << code;
+    EXPECT_EQ(InstallOutcomeText(TInstallOutcome::EndProgram), "");
 }
