@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,8 @@ struct TEditCase {
     std::vector<int> cleared;
     bool all = false;
 };
+
+void PrintTo(const TEditCase& c, std::ostream* os) { *os << c.name; }
 
 class StaleResultsTest : public TPanelizerFixture, public ::testing::WithParamInterface<TEditCase> {
 public:
