@@ -8,6 +8,7 @@
 #include "domain/srw_global_data.h"
 #include "domain/catalogue/standard.h"
 #include "domain/project/wall.h"
+#include "domain/project/panel_results.h"
 #include "domain/project/wall_panel.h"
 
 namespace kelto {
@@ -118,15 +119,16 @@ void TProject::DeleteRevision(TRevision* rev) {
 
 void TProject::ClearAnalysis() {
     if (!FActiveRevision) return;
+    TTransaction transaction(*IOMgr);
     for (const auto& wall : FActiveRevision->Walls()) {
         if (wall->WallPanels().empty()) wall->LoadPanels();
-        for (const auto& panel : wall->WallPanels()) {
-            panel->ClearAnalysisResults();
-            panel->ClearStabilityResults();
-        }
+        // The statuses earned under the old standard go with the results,
+        // in the database too: a reopened project must not show them.
+        for (const auto& panel : wall->WallPanels()) ClearResultsAndStore(*panel);
         IOMgr->Delete<TWallCriteria>(GuidParam("WallRef", wall->OID()));
-        wall->WallCriterias().clear();
     }
+    transaction.Commit();
+    for (const auto& wall : FActiveRevision->Walls()) wall->WallCriterias().clear();
 }
 
 std::string TProject::DefaultFolderPath() const {

@@ -5,6 +5,7 @@
 
 #include "domain/project/analysis_result.h"
 #include "domain/project/calc_detail.h"
+#include "domain/project/levelling_pad.h"
 #include "domain/project/stability_result.h"
 #include "domain/project/marker.h"
 #include "domain/project/project.h"
@@ -78,10 +79,6 @@ const TColumnDef kColumns[] = {
     {"RevisionRef", ioGUID},
     {"WallSRWUnitRef", ioGUID},
 };
-
-// A new facing unit sets a missing base width or thickness to its height,
-// but never below a nominal 6 inch levelling base.
-constexpr double kMinimumBaseSize = 0.1525;
 
 const char* const kSoilUses[] = {"REINFORCED", "RETAINED", "FOUNDATION", "BASE", "DRAINAGE"};
 
@@ -271,8 +268,7 @@ void TWall::SetWallSRWUnit(std::unique_ptr<TWallSRWUnit> unit) {
     const bool assigned = unit != nullptr;
     AssignWallSRWUnit(std::move(unit));
     if (!assigned) return;
-    if (!(BaseWidth() > 0)) SetBaseWidth(std::max(height, kMinimumBaseSize));
-    if (!(BaseThickness() > 0)) SetBaseThickness(std::max(height, kMinimumBaseSize));
+    FitLevellingPad(*this, height);
 }
 
 TProject* TWall::Project() const { return Revision() ? Revision()->Project() : nullptr; }

@@ -271,6 +271,9 @@ bool TSRWMain::AskWallName(std::string& name) {
 }
 
 void TSRWMain::NewWallClick() {
+    // The tabs are rebuilt below: what the visible page holds is stored
+    // first, and the names it holds count for the check.
+    if (!SaveCurrentFrame()) return;
     if (!CanCreateWall()) return;
     std::string name;
     if (!AskWallName(name)) return;
@@ -284,6 +287,9 @@ void TSRWMain::NewWallClick() {
 }
 
 void TSRWMain::CopyWallClick() {
+    // The tabs are rebuilt below: what the visible page holds is stored
+    // first, and the names it holds count for the check.
+    if (!SaveCurrentFrame()) return;
     if (!CanCreateWall()) return;
     std::string name;
     if (!AskWallName(name)) return;

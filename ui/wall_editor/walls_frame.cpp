@@ -76,8 +76,8 @@ bool TWallsFrame::TabControlChanging(int target) {
         Inform(*refusal);
         return false;
     }
-    Save(FWall);
-    return true;
+    // A page that refuses a value keeps the user on it, with the value.
+    return Save(FWall);
 }
 
 void TWallsFrame::TabControlChange() {

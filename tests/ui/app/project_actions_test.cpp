@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -257,12 +258,15 @@ TEST_F(ProjectActions, AskWallNameAsksAgainUntilAValidNameOrCancel) {
 
 TEST_F(ProjectActions, NewWallNeedsClientNameAndStandardAndAddsTheTabLast) {
     TProject& project = NewProject("", {});
-    project.SetClient("");
+    // Typed on the page shown: the page is saved before the check.
+    auto* client = Main->ProjectPage()->findChild<QComboBox*>("ClientCombo");
+    ASSERT_NE(client, nullptr);
+    client->setEditText("");
     Prompts.Answers = {std::string("West")};
     Main->NewWallClick();
     ASSERT_EQ(Messages.Shown.size(), 1u);
     EXPECT_EQ(Messages.Shown[0].Text, "Please select client and project names");
-    project.SetClient("Acme");
+    client->setEditText("Acme");
     Main->NewWallClick();
     ASSERT_EQ(Messages.Shown.size(), 2u);
     EXPECT_EQ(Messages.Shown[1].Text, "Please select a methodology Standard first");

@@ -178,6 +178,10 @@ void TSoilMaintForm::SaveClick() {
     // the catalogue soil as it was.
     const TSoilValues values =
         ReadSoilTexts({S(FCode), S(FDesc), S(FAngle), S(FFactor), S(FWeight), S(FCohesion), S(FBSCohesion)});
+    if (const auto refusal = SoilRefusal(values, SRWGlobalData().Soils(), FMachine.IsNew ? nullptr : FSoil)) {
+        ShowMessage({TMsgKind::Warning, "Kelto", *refusal, mbOK, mbNone, TBeep::Warning});
+        return;
+    }
     if (FMachine.IsNew || !FSoil) FSoil = SRWGlobalData().Soils().Add(std::make_unique<TSoil>());
     ApplySoilValues(*FSoil, values);
     FSoil->Save();

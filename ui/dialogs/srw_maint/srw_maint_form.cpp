@@ -318,7 +318,13 @@ void TSRWMaintForm::NewClick() {
 
 void TSRWMaintForm::SaveClick() {
     const TSRWUnitTexts texts = ReadTexts();
-    if (FMachine.IsNew || !FUnit) {
+    const bool adding = FMachine.IsNew || !FUnit;
+    if (const auto refusal = SRWUnitRefusal(texts, adding ? std::string(kUserDefined) : FUnit->Supplier(),
+                                            SRWGlobalData().SRWUnits(), adding ? nullptr : FUnit)) {
+        ShowMessage({TMsgKind::Warning, "Kelto", *refusal, mbOK, mbNone, TBeep::Warning});
+        return;
+    }
+    if (adding) {
         auto unit = std::make_unique<TSRWUnit>();
         unit->SetSupplier(kUserDefined);
         FUnit = SRWGlobalData().SRWUnits().Add(std::move(unit));

@@ -38,6 +38,16 @@ TSoilValues ReadSoilTexts(const TSoilTexts& texts) {
     return v;
 }
 
+std::optional<std::string> SoilRefusal(const TSoilValues& v, const TObjectList<TSoil>& soils,
+                                       const TBaseSoil* editing) {
+    if (v.Code.find_first_not_of(" \t") == std::string::npos) return std::string("Please enter a Code for the soil");
+    for (const auto& soil : soils)
+        if (soil.get() != editing && !soil->Deleted() && soil->Code() == v.Code)
+            return "The Code " + v.Code + " is already used by another soil, please enter another Code";
+    if (!(v.UnitWeight > 0)) return std::string("Please enter a Unit Weight greater than 0");
+    return std::nullopt;
+}
+
 void ApplySoilValues(TBaseSoil& soil, const TSoilValues& v) {
     soil.SetCode(v.Code);
     soil.SetDescription(v.Description);

@@ -3,6 +3,7 @@
 // (every field checked before the soil is touched), and the default soils
 // a dialog may have to put back.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,11 @@ struct TSoilValues {
 // that is not a number; the measures read 0 when they are no number.
 TSoilValues ReadSoilTexts(const TSoilTexts& texts);
 void ApplySoilValues(TBaseSoil& soil, const TSoilValues& values);
+// Why values may not be stored as a soil of the catalogue soils (editing:
+// the soil they replace, else none): an empty code, a code another soil
+// has, or a unit weight that is not positive. Nothing when they may.
+std::optional<std::string> SoilRefusal(const TSoilValues& values, const TObjectList<TSoil>& soils,
+                                       const TBaseSoil* editing);
 
 std::string DeleteSoilQuestion(const std::string& code);
 // The default soil that points at soil, if any: such a soil stays.

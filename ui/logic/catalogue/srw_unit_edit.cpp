@@ -95,6 +95,21 @@ void ApplySRWUnitTexts(TBaseSRWUnit& u, const TSRWUnitTexts& t) {
     u.SetMaxLayerSeparation(separation == 0 ? 1 : separation);
 }
 
+std::optional<std::string> SRWUnitRefusal(const TSRWUnitTexts& t, const std::string& supplier,
+                                          const TObjectList<TSRWUnit>& units, const TBaseSRWUnit* editing) {
+    if (t.Name.find_first_not_of(" \t") == std::string::npos)
+        return std::string("Please enter a Name for the facing unit");
+    for (const auto& unit : units)
+        if (unit.get() != editing && !unit->Deleted() && unit->Supplier() == supplier && unit->Name() == t.Name)
+            return "The Name " + t.Name + " is already used by another unit of " + supplier +
+                   ", please enter another Name";
+    const std::pair<const char*, const std::string*> sizes[] = {
+        {"Height", &t.Height}, {"Width", &t.Width}, {"Depth", &t.Depth}};
+    for (const auto& [caption, text] : sizes)
+        if (!(Read(mcmm, *text) > 0)) return std::string("Please enter a ") + caption + " greater than 0";
+    return std::nullopt;
+}
+
 std::optional<int> ClampedSeparation(double height, double separation) {
     if (height <= 0 || height * 1000 * separation <= kMaxSeparationMm) return std::nullopt;
     return std::max(1, static_cast<int>(std::trunc(kMaxSeparationMm / (height * 1000))));

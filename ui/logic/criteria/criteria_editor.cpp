@@ -144,8 +144,7 @@ bool TCriteriaEditor::SetUsed(TCriteriaGrid grid, const std::shared_ptr<TWallCri
                 other->Criteria()->AnalysisType() != criteria.AnalysisType())
                 take(*other);
     if (!changed || !FWall) return true;
-    FWall->SaveCriteria();
-    ClearStaleResults(*FWall);
+    StoreWallEdit(*FWall);
     return true;
 }
 

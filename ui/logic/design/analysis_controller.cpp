@@ -19,6 +19,7 @@
 #include "domain/support/srw_const.h"
 #include "engines/stability/ics.h"
 #include "ui/logic/progress.h"
+#include "ui/logic/wall_pages/stale_results.h"
 
 namespace kelto::ui {
 
@@ -209,8 +210,11 @@ void AnalysisController::Inform(const std::string& text, bool topmost) const {
 
 void AnalysisController::SetIncludeICS(bool checked) {
     if (checked && StandardCodeOf(FWall) == "AASHTO") Inform(kICSAashtoNote, true);
+    if (FWall.IncludeICS() == checked) return;
     FWall.SetIncludeICS(checked);
-    FWall.Save();
+    // A status earned with the search on (or off) says nothing about the
+    // other setting.
+    StoreWallEdit(FWall);
 }
 
 void AnalysisController::Analyze(TAnalyzeOrigin origin, const std::vector<int>& selected) {
@@ -279,21 +283,14 @@ bool AnalysisController::SetShearPercent(TWallPanel& panel, int percent) {
     percent = std::clamp(percent, 0, 100);
     if (panel.ShearPercent() == percent) return false;
     panel.SetShearPercent(percent);
-    panel.ClearAnalysisResults();
-    panel.ClearStabilityResults();
-    panel.Save();
+    ClearStaleResults(panel);
     return true;
 }
 
 bool AnalysisController::SetStructureClass(int index) {
     if (index < 0 || index > 2 || FWall.AusStructureClass() == index) return false;
     FWall.SetAusStructureClass(index);
-    FWall.Save();
-    for (const auto& p : FWall.WallPanels()) {
-        p->ClearAnalysisResults();
-        p->ClearStabilityResults();
-        p->Save();
-    }
+    StoreWallEdit(FWall);
     return true;
 }
 

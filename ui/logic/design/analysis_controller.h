@@ -138,8 +138,9 @@ public:
 
     TWall& Wall() const { return FWall; }
 
-    // "Include ICS" changed to checked: the AASHTO note when checking, then
-    // the wall's IncludeICS stored.
+    // "Include ICS" changed to checked: the AASHTO note when checking, then,
+    // when the setting changes, the wall's IncludeICS stored with every panel
+    // of the wall pending and without results.
     void SetIncludeICS(bool checked);
 
     // The whole command: options copied onto the wall, ICS switched off for

@@ -13,6 +13,7 @@
 #include "engines/layout/reinforce_engine.h"
 #include "ui/logic/design/grid_group_report.h"
 #include "ui/logic/key_codes.h"
+#include "ui/logic/wall_pages/stale_results.h"
 
 namespace kelto::ui {
 
@@ -97,16 +98,7 @@ private:
     int FUncaught = std::uncaught_exceptions();
 };
 
-void ClearResults(TWallPanel& panel) {
-    panel.ClearAnalysisResults();
-    panel.ClearStabilityResults();
-}
-
-// Results first, so the pending status is what the save stores.
-void StoreChanged(TWallPanel& panel) {
-    ClearResults(panel);
-    panel.Save();
-}
+void StoreChanged(TWallPanel& panel) { ClearStaleResults(panel); }
 
 }  // namespace
 
@@ -375,8 +367,10 @@ void DesignController::EditGrid(bool lengthButton, int reinIndex, double entered
                     changed = true;
                 }
             }
-            if (changed) ClearResults(*p);
-            p->Save();
+            if (changed)
+                StoreChanged(*p);
+            else
+                p->Save();
         }
     }
     TAnalysisEngine* engine = Analysis();
@@ -433,7 +427,7 @@ void DesignController::ClearLayers(TDesignSender sender) {
     ClearGroupsIfAuto();
     for (TWallPanel* p : Targets(sender)) {
         p->ClearLayers();
-        p->Save();
+        StoreChanged(*p);
     }
     PanelChanged();
 }
@@ -568,9 +562,8 @@ void DesignController::Extend(bool left) {
     const int n = static_cast<int>(FWall.WallPanels().size());
     for (int j = left ? i - 1 : i + 1; j >= 0 && j < n; j += left ? -1 : 1) {
         TWallPanel* p = FWall.WallPanels()[j];
-        ClearResults(*p);
         FPanelizer->CopyPanel(FWall, FPanel, p);
-        p->Save();
+        StoreChanged(*p);
     }
     Beep(TBeep::Information);
     PanelChanged();
@@ -629,8 +622,10 @@ void DesignController::Block(TBlockEdit edit) {
         case TBlockEdit::DeleteBottom: ok = FPanelizer->AdjustBottom(FWall, p, vaUp); break;
         }
         if (!ok) ++refused;
-        if (p->Bottom() != bottom || p->TotalCourses() != total) ClearResults(*p);
-        p->Save();
+        if (p->Bottom() != bottom || p->TotalCourses() != total)
+            StoreChanged(*p);
+        else
+            p->Save();
         TCourse::LoadList(p, p->Courses());
     }
     if (refused > 0) Message(TMsgKind::Information, FPanelizer->ErrorMsg(), TBeep::Information);

@@ -38,8 +38,7 @@ bool TSeismicInputsEditor::Store(const TSeismicFields& f, bool fromSave) {
     if (f.Category >= 0 && f.Category <= 2)
         take(w.AusSeismicCategory(), f.Category, [&](std::int32_t v) { w.SetAusSeismicCategory(v); });
     if (!changed) return true;
-    w.Save();
-    ClearStaleResults(w);
+    StoreWallEdit(w);
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "domain/catalogue/srw_unit.h"
+#include "domain/project/levelling_pad.h"
 #include "domain/project/wall.h"
 #include "domain/project/wall_srw_unit.h"
 #include "domain/srw_global_data.h"
@@ -88,6 +89,7 @@ TChoiceOutcome TFacingUnitEditor::ChooseUnit(TWall& wall, const TSRWUnit& unit) 
     if (!wall.WallPanels().empty() && !AskToLoseDesign(Messages)) return TChoiceOutcome::Declined;
     if (current) {
         current->CopyFrom(unit);
+        FitLevellingPad(wall, current->Height());
     } else {
         auto copy = std::make_unique<TWallSRWUnit>();
         copy->CopyFrom(unit);
@@ -130,8 +132,7 @@ bool TFacingUnitEditor::Store(TWall& wall, const TFacingUnitFields& fields) {
     take(wall.MinCopingDepth(), fields.MinCopingDepth.value_or(0.0), [&](double v) { wall.SetMinCopingDepth(v); });
     take(wall.MaxCopingDepth(), fields.MaxCopingDepth.value_or(0.0), [&](double v) { wall.SetMaxCopingDepth(v); });
     if (!changed) return true;
-    wall.Save();
-    ClearStaleResults(wall);
+    StoreWallEdit(wall);
     return true;
 }
 

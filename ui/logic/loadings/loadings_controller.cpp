@@ -6,6 +6,7 @@
 #include "domain/project/wall.h"
 #include "domain/project/wall_criteria.h"
 #include "domain/project/wall_panel.h"
+#include "ui/logic/wall_pages/stale_results.h"
 
 namespace kelto::ui {
 
@@ -31,9 +32,7 @@ void LoadingsController::ForSelected(const std::vector<bool>& selected, F&& f) {
         if (!selected[i]) continue;
         TWallPanel* p = panels[i];
         f(*p);
-        p->ClearAnalysisResults();
-    p->ClearStabilityResults();
-        p->Save();
+        ClearStaleResults(*p);
     }
 }
 
@@ -64,6 +63,9 @@ bool LoadingsController::SetCrestOffset(const std::vector<bool>& selected, TWall
         if (p.LiveOffset() > 0) p.SetLiveOffset(std::max(c, p.LiveOffset()));
         if (p.DeadOffset() > 0) p.SetDeadOffset(std::max(c, p.DeadOffset()));
     });
+    // The shown panel takes the crest even when it is not among the marks:
+    // its results must go with the old value.
+    if (current->Modified()) ClearStaleResults(*current);
     return true;
 }
 
@@ -119,9 +121,7 @@ void LoadingsController::SetImpact(const std::vector<bool>& selected, bool on) {
         TWallPanel* p = panels[i];
         if (!selected[i] || p->IncludeBarrierImpact() == on) continue;
         p->SetIncludeBarrierImpact(on);
-        p->ClearAnalysisResults();
-        p->ClearStabilityResults();
-        p->Save();
+        ClearStaleResults(*p);
     }
 }
 
@@ -150,9 +150,7 @@ TAbutmentValues LoadingsController::CheckAbutmentFrom(TWallPanel* p, TAbutmentVa
     p->SetBSHorzShear(f.HorzShear);
     if (wasOn != p->BSAbutment() || was.Width != f.Width || was.Offset != f.Offset ||
         was.StripLoad != f.StripLoad || was.HorzShear != f.HorzShear) {
-        p->ClearAnalysisResults();
-        p->ClearStabilityResults();
-        p->Save();
+        ClearStaleResults(*p);
     }
     return f;
 }
@@ -185,9 +183,7 @@ void LoadingsController::CopyLoads(const TWallPanel* from, TWallPanel* to) {
     to->SetIncludeHeq(from->IncludeHeq());
     to->SetHeq(from->Heq());
     to->SetIncludeBarrierImpact(from->IncludeBarrierImpact());
-    to->ClearAnalysisResults();
-    to->ClearStabilityResults();
-    to->Save();
+    ClearStaleResults(*to);
 }
 
 void LoadingsController::CopyFromSide(TWallPanel* current, bool left) {
@@ -240,9 +236,7 @@ void LoadingsController::ClearPanel(TWallPanel* p) {
     p->SetIncludeHeq(false);
     p->SetHeq(0);
     p->SetIncludeBarrierImpact(false);
-    p->ClearAnalysisResults();
-    p->ClearStabilityResults();
-    p->Save();
+    ClearStaleResults(*p);
 }
 
 void LoadingsController::Clear(const std::vector<bool>& selected, const TWallPanel* copied) {

@@ -5,12 +5,14 @@
 #include <memory>
 
 #include "domain/catalogue/option.h"
+#include "domain/persistence/sqlite_io_mgr.h"
 #include "domain/project/layer.h"
 #include "domain/project/wall.h"
 #include "domain/project/wall_panel.h"
 #include "domain/srw_global_data.h"
 #include "domain/support/srw_const.h"
 #include "ui/logic/catalogue/strict_number.h"
+#include "ui/logic/wall_pages/stale_results.h"
 
 namespace kelto::ui {
 
@@ -71,6 +73,13 @@ std::string Trimmed(const std::string& text) {
 }
 
 void StoreOptions(TSRWGlobalData& global, const TOptionsValues& v) {
+    // These four steer every later analysis: a status earned under the old
+    // ones no longer holds.
+    const bool analysisChanged = global.VerticalForcesOption() != v.VerticalForces ||
+                                 global.PassivePressureOption() != v.PassivePressure ||
+                                 global.ICSWedges() != WedgesCount(v.Wedges) ||
+                                 global.ICSEntryPoints() != (v.EntryPoints10 ? 10 : 20);
+    TTransaction transaction(*IOMgr);
     global.SetVerticalForcesOption(v.VerticalForces);
     global.SetPassivePressureOption(v.PassivePressure);
     global.SetICSWedges(WedgesCount(v.Wedges));
@@ -86,6 +95,8 @@ void StoreOptions(TSRWGlobalData& global, const TOptionsValues& v) {
     FindOrAdd(global, "CompanyAddress", "CompanyAddress").SetValue(Trimmed(v.CompanyAddress));
     FindOrAdd(global, "ReportImage", "ReportImage").SetValue(v.ImagePath);
     global.SaveOptions();
+    if (analysisChanged && global.CurrentProject()) ClearStaleResults(*global.CurrentProject());
+    transaction.Commit();
 }
 
 std::string ReportImagePath(const std::string& settingsFolder, const std::string& chosen) {

@@ -29,7 +29,9 @@ TOptionsValues CurrentOptions(const TSRWGlobalData& global);
 // The whole text as a whole number, else 20.
 int WedgesCount(const std::string& text);
 // Sets the global values, then each of the eight option rows (appended
-// when missing), and stores the option list.
+// when missing), and stores the option list. A change of an analysis switch
+// (vertical forces, passive pressure, wedges, entry points) also clears the
+// results of every panel of the open project and stores them pending.
 void StoreOptions(TSRWGlobalData& global, const TOptionsValues& values);
 // Blanks and control characters removed from both ends.
 std::string Trimmed(const std::string& text);

@@ -10,6 +10,7 @@
 #include "domain/project/wall_criteria.h"
 #include "domain/project/wall_panel.h"
 #include "domain/project/wall_srw_unit.h"
+#include "ui/logic/wall_pages/stale_results.h"
 
 namespace kelto::ui {
 
@@ -105,8 +106,7 @@ bool PanelsController::Generate(const TWallSettingsInput& input, std::optional<d
     FWall.SetVerticalBaseAdjust(v);
     if (block) FWall.SetCopingInHeight(input.Coping);
 
-    for (const auto& p : FWall.WallPanels()) p->ClearAnalysisResults();
-    FWall.Save();
+    StoreWallEdit(FWall);
     const bool ok = FPanelizer->Panelize(FWall);
     FWall.SavePanels();
     if (raised) Post(kAdjustedText);
@@ -156,8 +156,10 @@ void PanelsController::EdgeCommand(const std::vector<bool>& selected, TWallPanel
         const int total = pnl->TotalCourses();
         const bool r = top ? FPanelizer->AdjustTop(FWall, pnl, dir) : FPanelizer->AdjustBottom(FWall, pnl, dir);
         ok = ok && r;
-        if (pnl->Bottom() != bottom || pnl->TotalCourses() != total) pnl->ClearAnalysisResults();
-        pnl->Save();
+        if (pnl->Bottom() != bottom || pnl->TotalCourses() != total)
+            ClearStaleResults(*pnl);
+        else
+            pnl->Save();
         TCourse::LoadList(pnl, pnl->Courses());
     }
     if (!ok) Post(FPanelizer->ErrorMsg());
@@ -216,8 +218,10 @@ bool PanelsController::Apply(const std::vector<bool>& selected, TWallPanel* curr
             const double pcEmbed = pnl->PercentEmbedCourses();
             if (!FPanelizer->SetEmbeddedCourses(FWall, pnl, *mincourses, *pccourses)) ok = false;
             if (pnl->Bottom() != bottom || pnl->TotalCourses() != total || pnl->MinEmbedCourses() != minEmbed ||
-                pnl->PercentEmbedCourses() != pcEmbed)
-                pnl->ClearAnalysisResults();
+                pnl->PercentEmbedCourses() != pcEmbed) {
+                ClearStaleResults(*pnl);
+                continue;
+            }
         }
         pnl->Save();
     }
@@ -228,9 +232,7 @@ bool PanelsController::Apply(const std::vector<bool>& selected, TWallPanel* curr
 void PanelsController::SetCopingInHeight(bool value) {
     if (FWall.CopingInHeight() == value) return;
     FWall.SetCopingInHeight(value);
-    for (const auto& p : FWall.WallPanels()) p->ClearAnalysisResults();
-    FWall.Save();
-    FWall.SavePanels();
+    StoreWallEdit(FWall);
 }
 
 }  // namespace kelto::ui

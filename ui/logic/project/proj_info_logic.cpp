@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "domain/catalogue/standard.h"
+#include "domain/persistence/sqlite_io_mgr.h"
 #include "domain/project/project.h"
 #include "domain/project/revision.h"
 #include "domain/project/wall.h"
@@ -61,9 +62,13 @@ void WriteProjInfo(TProject& project, const TProjInfoFields& f, TRevision* selec
 std::string StandardItemText(const TStandard& standard) { return standard.Code() + " - " + standard.Description(); }
 
 void ChangeProjectStandard(TProject& project, TStandard& standard) {
+    // The panels go back to pending with the project that names the new
+    // standard, or neither changes.
+    TTransaction transaction(*IOMgr);
     project.ClearAnalysis();
     project.SetStandard(&standard);
     project.Save();
+    transaction.Commit();
     standard.Load();
     if (TRevision* rev = project.ActiveRevision())
         for (const auto& wall : rev->Walls()) wall->LoadCriteria();

@@ -141,8 +141,7 @@ bool TSiteConditionsEditor::Store(const TSiteFields& f) {
     changed |= Take(w.FilterFabricLapWidth(), f.FilterFabricLapWidth.value_or(0.0),
                     [&](double v) { w.SetFilterFabricLapWidth(v); });
     if (!changed) return true;
-    w.Save();
-    ClearStaleResults(w);
+    StoreWallEdit(w);
     return true;
 }
 
@@ -150,16 +149,14 @@ void TSiteConditionsEditor::ChooseSoil(TSoilRole role, const TSoil& soil) {
     TWallSoil* ws = FWall ? RoleSoil(*FWall, role) : nullptr;
     if (!ws) return;
     ws->CopyFrom(soil);
-    FWall->Save();
-    ClearStaleResults(*FWall);
+    StoreWallEdit(*FWall);
 }
 
 void TSiteConditionsEditor::ResetToDefaults() {
     if (!FWall) return;
     for (int r = 0; r < kSoilRoleCount; ++r)
         if (TWallSoil* ws = RoleSoil(*FWall, static_cast<TSoilRole>(r))) ws->SetDefault();
-    FWall->Save();
-    ClearStaleResults(*FWall);
+    StoreWallEdit(*FWall);
 }
 
 bool TSiteConditionsEditor::ApplyToAllWalls(const TSiteFields& fields) {
@@ -178,8 +175,7 @@ bool TSiteConditionsEditor::ApplyToAllWalls(const TSiteFields& fields) {
             TWallSoil* to = RoleSoil(*other, role);
             if (from && to) to->CopyFrom(*from);
         }
-        other->Save();
-        ClearStaleResults(*other);
+        StoreWallEdit(*other);
     }
     return true;
 }

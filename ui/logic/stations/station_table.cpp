@@ -1,4 +1,5 @@
 #include "ui/logic/stations/station_table.h"
+#include "ui/logic/wall_pages/stale_results.h"
 
 #include <algorithm>
 #include <cmath>
@@ -339,14 +340,7 @@ void StationTable::SetBenchWidth(double metres) {
     transaction.Commit();
 }
 
-void StationTable::ClearPanelResults() {
-    if (FWall.WallPanels().empty()) return;
-    for (const auto& panel : FWall.WallPanels()) {
-        panel->ClearAnalysisResults();
-        panel->ClearStabilityResults();
-    }
-    FWall.SavePanels();
-}
+void StationTable::ClearPanelResults() { ClearStaleResults(FWall); }
 
 void StationTable::EnsureRow() {
     if (FWall.Stations().empty()) FWall.AddStation();

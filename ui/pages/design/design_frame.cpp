@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDate>
+#include <QLocale>
 #include <QCursor>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -16,6 +18,9 @@
 #include <QSplitter>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
 
 #include "analysis/analysis_engine.h"
 #include "analysis/analysis_engine_manager.h"
@@ -43,6 +48,20 @@
 namespace kelto::ui {
 
 namespace {
+
+// A product's name, with its version date where another of the wall's
+// products has the same name.
+QString ReinItemText(const TWall& wall, const TWallReinforcement& rein) {
+    QString text = QString::fromStdString(rein.Name());
+    const bool shared = std::any_of(wall.WallReinforcements().begin(), wall.WallReinforcements().end(),
+                                    [&rein](const auto& other) { return other.get() != &rein && other->Name() == rein.Name(); });
+    if (shared && rein.VersionDate() != 0)
+        text += " (" +
+                QLocale().toString(QDate(1899, 12, 30).addDays(static_cast<qint64>(std::floor(rein.VersionDate()))),
+                                   QLocale::ShortFormat) +
+                ")";
+    return text;
+}
 
 constexpr int kF8 = vk::F1 + 7;
 constexpr int kF9 = vk::F1 + 8;
@@ -488,7 +507,9 @@ void TDesignFrame::InitDisplay(TWall* awall) {
     FFilling = true;
     FReinCombo->clear();
     if (awall)
-        for (const auto& rein : awall->WallReinforcements()) FReinCombo->addItem(QString::fromStdString(rein->Name()));
+        for (const auto& rein : awall->WallReinforcements())
+            FReinCombo->addItem(ReinItemText(*awall, *rein),
+                                QVariant::fromValue(reinterpret_cast<quintptr>(rein.get())));
     FReinCombo->setCurrentIndex(FReinCombo->count() > 0 ? 0 : -1);
     FFilling = false;
     if (FController) FController->SetPanelIndex(0);
@@ -498,6 +519,9 @@ void TDesignFrame::InitDisplay(TWall* awall) {
         FUniform->setEnabled(false);
     } else {
         FUniform->setEnabled(true);
+        // The layout follows the box the user sees, not a setting an earlier
+        // wall left in the engine.
+        if (TAnalysisEngine* engine = CurrentEngine()) engine->SetUniformReinforcement(FUniform->isChecked());
     }
     if (auto* main = MainWindowHost(this)) main->SetEditMenu(FPopup);
     const int type = awall && awall->WallSRWUnit() ? awall->WallSRWUnit()->UnitType() : -1;
@@ -623,10 +647,11 @@ void TDesignFrame::ShowCourse() {
     }
     if (const TBaseLayer* layer = FController ? FController->CourseLayer() : nullptr) {
         SetControlMeasure(FWidth, mcmeter, 2, false, layer->Width());
-        const QString name =
-            layer->WallReinforcement() ? QString::fromStdString(layer->WallReinforcement()->Name()) : QString();
+        // By object: two products of one name differ by their version date.
+        const auto* rein = layer->WallReinforcement();
         FFilling = true;
-        FReinCombo->setCurrentIndex(FReinCombo->findText(name, Qt::MatchExactly));
+        FReinCombo->setCurrentIndex(rein ? FReinCombo->findData(QVariant::fromValue(reinterpret_cast<quintptr>(rein)))
+                                         : -1);
         FFilling = false;
     } else {
         FWidth->clear();

@@ -143,7 +143,8 @@ TEventsFrame::TEventsFrame(QWidget* parent) : TWallPage(parent) {
 }
 
 bool TEventsFrame::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusOut && !FDisplaying && FWall) StoreFields();
+    if (event->type() == QEvent::FocusOut && !FDisplaying && FWall)
+        StoreFields(false, qobject_cast<QWidget*>(watched));
     return TWallPage::eventFilter(watched, event);
 }
 
@@ -211,9 +212,9 @@ TSeismicFields TEventsFrame::ReadFields() const {
     return f;
 }
 
-bool TEventsFrame::StoreFields(bool fromSave) {
+bool TEventsFrame::StoreFields(bool fromSave, QWidget* field) {
     if (!FWall || FDisplaying) return true;
-    const bool stored = FEditor.Store(ReadFields(), fromSave);
+    const bool stored = FRefusal.Store([this, fromSave] { return FEditor.Store(ReadFields(), fromSave); }, field);
     if (stored) ShowCoefficients();
     return stored;
 }

@@ -4,6 +4,7 @@
 
 #include "ui/logic/extreme_events/seismic_inputs_editor.h"
 #include "ui/wall_editor/wall_page.h"
+#include "ui/widgets/refusal_guard.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -29,10 +30,12 @@ private:
     void ShowCoefficients();
     void ShowDeflectionState();
     TSeismicFields ReadFields() const;
-    bool StoreFields(bool fromSave = false);
+    // field: the field whose leaving stores, when known.
+    bool StoreFields(bool fromSave = false, QWidget* field = nullptr);
 
     TSeismicInputsEditor FEditor;
     bool FDisplaying = false;
+    TRefusalGuard FRefusal{this};
     QGroupBox* FSeismic = nullptr;
     QGroupBox* FAusGroup = nullptr;
     QCheckBox* FInclude = nullptr;

@@ -227,7 +227,7 @@ QLineEdit* TWallSRWFrame::AddEdit(const char* name, bool readOnly) {
 }
 
 bool TWallSRWFrame::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusOut && !FFilling && FWall) StoreFields();
+    if (event->type() == QEvent::FocusOut && !FFilling && FWall) StoreFields(qobject_cast<QWidget*>(watched));
     return TWallPage::eventFilter(watched, event);
 }
 
@@ -370,9 +370,9 @@ TFacingUnitFields TWallSRWFrame::ReadFields() const {
     return f;
 }
 
-bool TWallSRWFrame::StoreFields() {
+bool TWallSRWFrame::StoreFields(QWidget* field) {
     if (!FWall || FFilling) return true;
-    return FEditor.Store(*FWall, ReadFields());
+    return FRefusal.Store([this] { return FEditor.Store(*FWall, ReadFields()); }, field);
 }
 
 bool TWallSRWFrame::Save(TWall* awall) {

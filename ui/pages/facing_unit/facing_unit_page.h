@@ -6,6 +6,7 @@
 
 #include "ui/logic/facing_unit/facing_unit_editor.h"
 #include "ui/wall_editor/wall_page.h"
+#include "ui/widgets/refusal_guard.h"
 
 class QCheckBox;
 class QComboBox;
@@ -44,12 +45,14 @@ private:
     void UnitChosen(int index);
     void CopingChosen();
     // Stores the fields the user may change; false when refused.
-    bool StoreFields();
+    // field: the field whose leaving stores, when known.
+    bool StoreFields(QWidget* field = nullptr);
     TFacingUnitFields ReadFields() const;
 
     TFacingUnitEditor FEditor;
     std::vector<TSRWUnit*> FUnits;
     bool FFilling = false;
+    TRefusalGuard FRefusal{this};
 
     QComboBox* FSuppliers = nullptr;
     QComboBox* FUnitList = nullptr;

@@ -27,6 +27,7 @@
 #include "ui/support/main_window_host.h"
 #include "ui/drawing/image_frame.h"
 #include "ui/logic/key_codes.h"
+#include "ui/logic/wall_pages/stale_results.h"
 #include "ui/services/message_service.h"
 #include "ui/widgets/measure_edit.h"
 #include "ui/widgets/panel_list.h"
@@ -587,9 +588,7 @@ void TLoadingsFrame::CopyOffsetButtonClick() {
         TWallPanel* p = FWall->WallPanels()[i];
         if (p->LiveOffset() == p->UpperSlopeCrest()) continue;
         p->SetLiveOffset(p->UpperSlopeCrest());
-        p->ClearAnalysisResults();
-    p->ClearStabilityResults();
-        p->Save();
+        ClearStaleResults(*p);
     }
     FWallView->Refresh();
     ShowPanel();

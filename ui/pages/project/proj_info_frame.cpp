@@ -384,6 +384,9 @@ void TProjInfoFrame::StandardChosen(int index) {
 
 void TProjInfoFrame::CopyRevisionClick() {
     if (!FProject || !FMain || !FMain->ProjectFileStep()) return;
+    // The copy is made from the stored project: the fields typed since the
+    // last save go into it, and into the original.
+    if (!Save(FProject)) return;
     const THourglass wait;
     FSelectedRevision = nullptr;
     QTemporaryFile file(QDir::tempPath() + "/tmpXXXXXX.klt");

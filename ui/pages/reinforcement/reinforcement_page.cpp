@@ -32,6 +32,7 @@
 #include "ui/pages/reinforcement/load_chart_view.h"
 #include "ui/pages/reinforcement/vertical_caption.h"
 #include "ui/support/error_policy.h"
+#include "ui/logic/wall_pages/stale_results.h"
 #include "ui/services/message_service.h"
 #include "ui/widgets/measure_edit.h"
 
@@ -277,7 +278,7 @@ bool TWallReinFrame::eventFilter(QObject* watched, QEvent* event) {
         if (watched == FCoverage || watched == FQFactor)
             StorePanelFacing();
         else
-            StoreCurrent();
+            StoreCurrent(qobject_cast<QWidget*>(watched));
     }
     return TWallPage::eventFilter(watched, event);
 }
@@ -424,12 +425,16 @@ void TWallReinFrame::ShowLTDS() {
         group->Ltds->clear();
 }
 
-bool TWallReinFrame::StoreCurrent() {
+bool TWallReinFrame::StoreCurrent(QWidget* field) {
     if (!FCurrent || FDisplaying) return true;
     const TGroup* group = VisibleGroup();
-    const TFieldValues values = group ? Read(group->Edits, ReinGroupFields(FEditor.Code())) : TFieldValues{};
-    const bool stored = FEditor.Store(*FCurrent, values, Read(FConnection, ReinConnectionFields()),
-                                      Read(FShear, ReinShearFields()));
+    const bool stored = FRefusal.Store(
+        [&] {
+            const TFieldValues values = group ? Read(group->Edits, ReinGroupFields(FEditor.Code())) : TFieldValues{};
+            return FEditor.Store(*FCurrent, values, Read(FConnection, ReinConnectionFields()),
+                                 Read(FShear, ReinShearFields()));
+        },
+        field);
     FChart->update();
     ShowLTDS();
     return stored;
@@ -448,14 +453,16 @@ void TWallReinFrame::StorePanelFacing() {
         FWall->SetQFactor(qf);
         changed = true;
     }
-    if (changed) FWall->Save();
     if (const auto rc = FWall->FindFactor("RC")) {
         const double coverage = GetControlMeasure(FCoverage, mcnop);
         if (rc->TestValue() != coverage) {
             rc->SetTestValue(coverage);
-            rc->Save();
+            changed = true;
         }
     }
+    // The coverage and the factor scale every layer's strength: the results
+    // judged with the old ones go.
+    if (changed) StoreWallEdit(*FWall);
 }
 
 void TWallReinFrame::MultiCreepChosen() {

@@ -10,6 +10,7 @@
 
 #include "ui/logic/reinforcement/wall_reinforcement_editor.h"
 #include "ui/wall_editor/wall_page.h"
+#include "ui/widgets/refusal_guard.h"
 
 class QCheckBox;
 class QComboBox;
@@ -61,7 +62,8 @@ private:
     void ShowReinforcement();
     void ShowLTDS();
     void SelectCatalogueEntry();
-    bool StoreCurrent();
+    // field: the field whose leaving stores, when known.
+    bool StoreCurrent(QWidget* field = nullptr);
     void StorePanelFacing();
     void MultiCreepChosen();
     TFieldValues Read(const std::vector<QLineEdit*>& edits, const std::vector<TReinField>& fields) const;
@@ -71,6 +73,7 @@ private:
     TWallReinforcement* FCurrent = nullptr;
     std::vector<TReinforcement*> FAvailable;
     bool FDisplaying = false;
+    TRefusalGuard FRefusal{this};
 
     QLabel* FUnitLabel = nullptr;
     QComboBox* FSuppliers = nullptr;

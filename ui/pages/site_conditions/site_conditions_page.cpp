@@ -287,7 +287,7 @@ bool TSiteConditionsFrame::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusOut && !FFilling && FWall) {
         if (watched == FCutAngle || watched == FLapWidth) CutAngleLeft();
         if (watched == FElevation) ElevationLeft();
-        if (StoreFields())
+        if (StoreFields(qobject_cast<QWidget*>(watched)))
             for (int r = 0; r < kSoilRoleCount; ++r)
                 if (watched == FRows[static_cast<std::size_t>(r)].Angle) ShowFactored(static_cast<TSoilRole>(r));
     }
@@ -444,9 +444,9 @@ TSiteFields TSiteConditionsFrame::ReadFields() const {
     return f;
 }
 
-bool TSiteConditionsFrame::StoreFields() {
+bool TSiteConditionsFrame::StoreFields(QWidget* field) {
     if (!FWall || FFilling) return true;
-    return FEditor.Store(ReadFields());
+    return FRefusal.Store([this] { return FEditor.Store(ReadFields()); }, field);
 }
 
 void TSiteConditionsFrame::CutAngleLeft() {

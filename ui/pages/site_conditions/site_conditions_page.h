@@ -7,6 +7,7 @@
 
 #include "ui/logic/site_conditions/site_conditions_editor.h"
 #include "ui/wall_editor/wall_page.h"
+#include "ui/widgets/refusal_guard.h"
 
 class QCheckBox;
 class QComboBox;
@@ -50,13 +51,15 @@ private:
     void ShowFactored(TSoilRole role);
     void ShowEnables();
     TSiteFields ReadFields() const;
-    bool StoreFields();
+    // field: the field whose leaving stores, when known.
+    bool StoreFields(QWidget* field = nullptr);
     void CutAngleLeft();
     void PercentChosen();
     void ElevationLeft();
 
     TSiteConditionsEditor FEditor;
     bool FFilling = false;
+    TRefusalGuard FRefusal{this};
     std::array<TRow, kSoilRoleCount> FRows;
     QLabel* FAngleNote = nullptr;
     QCheckBox* FShortTerm = nullptr;

@@ -97,6 +97,48 @@ TEST_F(SoilMaint, NewSavesEditsAndDeletesThroughTheCatalogue) {
     EXPECT_NE(form.Soil(), nullptr) << "the first row is shown again";
 }
 
+// The dialog once stored a soil with an empty code and zero unit weight,
+// and a second soil under a code already taken.
+TEST_F(SoilMaint, AnEmptyOrTakenCodeOrNoUnitWeightIsRefusedAndNothingIsStored) {
+    TSoil* taken = AddSoil("ZT");
+    taken->SetUnitWeight(18);
+    taken->Save();
+    struct TCase {
+        const char* code;
+        const char* weight;
+        const char* text;
+    };
+    const TCase cases[] = {
+        {"", "18", "Please enter a Code for the soil"},
+        {"ZT", "18", "The Code ZT is already used by another soil, please enter another Code"},
+        {"ZN", "0", "Please enter a Unit Weight greater than 0"},
+    };
+    TSoilMaintForm form(nullptr);
+    const std::size_t soils = SRWGlobalData().Soils().size();
+    const auto rows = std::get<std::int64_t>(IOMgr->FirstValue("SELECT count(*) FROM \"Soil\"", {}));
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        Messages.Shown.clear();
+        form.NewClick();
+        Edit(form, "CodeEdit")->setText(c.code);
+        Edit(form, "AngleEdit")->setText("30");
+        Edit(form, "WeightEdit")->setText(c.weight);
+        form.SaveClick();
+        ASSERT_EQ(Messages.Shown.size(), 1u);
+        EXPECT_EQ(Messages.Shown[0].Text, c.text);
+        EXPECT_EQ(SRWGlobalData().Soils().size(), soils);
+        EXPECT_EQ(std::get<std::int64_t>(IOMgr->FirstValue("SELECT count(*) FROM \"Soil\"", {})), rows);
+        form.CancelClick();
+    }
+    // Editing a soil keeps its own code.
+    form.ListView()->setCurrentItem(form.ListView()->findItems("ZT", Qt::MatchExactly)[0]);
+    Messages.Shown.clear();
+    Edit(form, "DescEdit")->setText("still ZT");
+    form.SaveClick();
+    EXPECT_TRUE(Messages.Shown.empty());
+    EXPECT_EQ(IOMgr->QueryGuid<TSoil>(taken->OID())->Description(), "still ZT");
+}
+
 TEST_F(SoilMaint, MinusSignCannotBeTypedOrPasted) {
     TSoilMaintForm form(nullptr);
     QLineEdit* weight = Edit(form, "WeightEdit");

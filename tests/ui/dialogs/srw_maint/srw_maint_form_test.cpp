@@ -61,6 +61,44 @@ TEST_F(SRWMaint, NewUnitIsFiledUnderUserDefinedWithSeparationAtLeastOne) {
     EXPECT_TRUE(Messages.Shown.empty());
 }
 
+// The dialog once stored a unit with no name and zero sizes.
+TEST_F(SRWMaint, AnEmptyNameADuplicateOrANonPositiveSizeIsRefusedAndNothingIsStored) {
+    AddUnit("User defined", "Taken", false);
+    struct TCase {
+        const char* name;
+        const char* height;
+        const char* width;
+        const char* depth;
+        const char* text;
+    };
+    const TCase cases[] = {
+        {"", "200", "450", "300", "Please enter a Name for the facing unit"},
+        {"Taken", "200", "450", "300",
+         "The Name Taken is already used by another unit of User defined, please enter another Name"},
+        {"Mine", "0", "450", "300", "Please enter a Height greater than 0"},
+        {"Mine", "200", "", "300", "Please enter a Width greater than 0"},
+        {"Mine", "200", "450", "0", "Please enter a Depth greater than 0"},
+    };
+    TSRWMaintForm form(nullptr);
+    const std::size_t units = SRWGlobalData().SRWUnits().size();
+    const auto rows = std::get<std::int64_t>(IOMgr->FirstValue("SELECT count(*) FROM \"SRWUnit\"", {}));
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        Messages.Shown.clear();
+        form.NewClick();
+        form.findChild<QLineEdit*>("NameEdit")->setText(c.name);
+        form.Field("HeightEdit")->setText(c.height);
+        form.Field("WidthEdit")->setText(c.width);
+        form.Field("DepthEdit")->setText(c.depth);
+        form.SaveClick();
+        ASSERT_EQ(Messages.Shown.size(), 1u);
+        EXPECT_EQ(Messages.Shown[0].Text, c.text);
+        EXPECT_EQ(SRWGlobalData().SRWUnits().size(), units);
+        EXPECT_EQ(std::get<std::int64_t>(IOMgr->FirstValue("SELECT count(*) FROM \"SRWUnit\"", {})), rows);
+        form.CancelClick();
+    }
+}
+
 TEST_F(SRWMaint, ReadOnlyUnitShowsButCannotBeEditedOrDeleted) {
     AddUnit("Zeta", "Locked", true);
     AddUnit("Zeta", "Open", false);

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QSignalBlocker>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -12,6 +14,8 @@
 
 #include <string>
 
+#include "analysis/analysis_engine.h"
+#include "analysis/analysis_engine_manager.h"
 #include "domain/project/layer.h"
 #include "domain/project/project.h"
 #include "domain/project/revision.h"
@@ -147,6 +151,57 @@ TEST_F(DesignFrameTest, ShowsPanelsAndCoursesAndStepsWithTheKeys) {
     };
     Page->ShortcutCommand(kCtrlFlag | (vk::F1 + 8), nullptr);
     EXPECT_EQ(analysed, 1);
+}
+
+// An AASHTO project once left the engine laying out uniform lengths while
+// the next wall's page showed the box unticked.
+TEST_F(DesignFrameTest, TheEngineFollowsTheUniformBoxTheUserSees) {
+    TAnalysisEngine* engine = GEngineManager->Engine(Code);
+    ASSERT_NE(engine, nullptr);
+    auto* box = Page->findChild<QCheckBox*>("UniformCheck");
+    ASSERT_NE(box, nullptr);
+    for (const bool shown : {false, true}) {
+        {
+            const QSignalBlocker quiet(box);
+            box->setChecked(shown);
+        }
+        engine->SetUniformReinforcement(!shown);
+        Show(6);
+        ASSERT_EQ(Show(8), Page);
+        EXPECT_TRUE(box->isEnabled());
+        EXPECT_EQ(box->isChecked(), shown);
+        EXPECT_EQ(engine->UniformReinforcement(), shown);
+    }
+}
+
+// Two products of one name once matched by name: a layer of the newer one
+// showed the older, and an edit then moved the layer to it.
+TEST_F(DesignFrameTest, ALayerShowsItsOwnProductAmongTwoOfOneName) {
+    TWallReinforcement* older = Wall->AddReinforcement();
+    older->SetName("Twin Grid");
+    older->SetVersionDate(40000);
+    TWallReinforcement* newer = Wall->AddReinforcement();
+    newer->SetName("Twin Grid");
+    newer->SetVersionDate(45000);
+    Wall->SaveReinforcements();
+    TWallPanel* panel = Wall->WallPanels()[0];
+    TLayer* layer = panel->AddLayer();
+    layer->SetCourse(2);
+    layer->SetWidth(1.5);
+    layer->SetWallReinforcement(newer);
+    panel->Save();
+    Show(6);
+    ASSERT_EQ(Show(8), Page);
+    Page->CourseCombo()->setCurrentIndex(1);
+    emit Page->CourseCombo()->activated(1);
+    Pump();
+    auto* combo = Page->findChild<QComboBox*>("ReinCombo");
+    ASSERT_NE(combo, nullptr);
+    const int shown = combo->currentIndex();
+    ASSERT_GE(shown, 0);
+    EXPECT_EQ(combo->itemData(shown).value<quintptr>(), reinterpret_cast<quintptr>(newer));
+    EXPECT_NE(combo->itemText(shown), combo->itemText(combo->findData(QVariant::fromValue(reinterpret_cast<quintptr>(older)))))
+        << "the two are told apart in the list";
 }
 
 TEST_F(DesignFrameTest, TheTotalsFollowABlockAddedAtTheTop) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -115,6 +116,8 @@ TEST_F(ExtremeEventsPage, AnEnteredDeflectionOfOneInchPassesAndLessIsRefusedOnce
         page.findChild<QCheckBox*>("UseDeflection")->click();
         page.findChild<QRadioButton*>("VariableDeflection")->click();
         const double before = Stored()->SeismicDeflectAmount();
+        // The clicks end as the user's would, before the value is typed.
+        QCoreApplication::processEvents();
         Messages.Shown.clear();
         Leave(page.findChild<QLineEdit*>("Deflection"), c.Text);
         const double entered = FromDisplayUnits(mcmm, std::stod(c.Text));

@@ -140,6 +140,25 @@ TEST_F(FacingUnitPage, ChoosingAUnitCopiesItWithThePadAndCopingRules) {
     EXPECT_TRUE(Messages.Shown.empty()) << "a wall without panels is not asked";
 }
 
+// A unit copied onto the wall's existing one once skipped the levelling pad
+// rule, which only the first assignment applied.
+TEST_F(FacingUnitPage, AnotherUnitOnAWallWithAUnitTakesThePadRuleToo) {
+    MakeWall(true, false);
+    Wall->SetBaseWidth(0);
+    Wall->SetBaseThickness(-0.1);
+    Wall->Save();
+    TWallSRWFrame& page = Show();
+    auto* units = page.findChild<QComboBox*>("Units");
+    const int other = units->findText("Generic Block 250 Deep");
+    ASSERT_GE(other, 0);
+    units->setCurrentIndex(other);
+    emit units->activated(other);
+    const auto stored = IOMgr->QueryGuid<TWall>(Wall->OID());
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(stored->BaseWidth(), 0.25);
+    EXPECT_EQ(stored->BaseThickness(), 0.25);
+}
+
 TEST_F(FacingUnitPage, ANewUnitOnAPanelizedWallAsksAndNoLeavesEverything) {
     MakeWall(true, true);
     TWallSRWFrame& page = Show();

@@ -69,6 +69,15 @@ protected:
         return m;
     }
 
+    // The statuses of a fresh load, in panel order.
+    std::vector<std::string> StoredStatuses() {
+        TWallPanelList stored;
+        TWallPanel::LoadList(Wall, stored);
+        std::vector<std::string> out;
+        for (const auto& p : stored) out.push_back(p->Status());
+        return out;
+    }
+
     // Memory and the database agree panel by panel.
     void ExpectStoredAsInMemory() {
         TWallPanelList stored;
@@ -337,7 +346,7 @@ TEST_F(PanelsControllerTest, CopingInHeightIsStoredAtOnceAndPutsEveryPanelBackTo
     EXPECT_EQ(std::get<std::int64_t>(
                   Mgr->FirstValue("SELECT \"CopingInHeight\" FROM \"Wall\" WHERE oid = ?", {Wall->OID()})),
               1);
-    for (const auto& p : Wall->WallPanels()) EXPECT_EQ(p->Status(), "PEND");
+    EXPECT_EQ(StoredStatuses(), std::vector<std::string>(Wall->WallPanels().size(), "PEND"));
     ExpectStoredAsInMemory();
 }
 
@@ -348,8 +357,9 @@ TEST_F(PanelsControllerTest, ApplyPutsBackToPendingOnlyThePanelsItChanged) {
     Wall->SavePanels();
     // A deeper minimum on panel 1 alone.
     EXPECT_TRUE(c.Apply(Marks({0}), &P(0), "600", "10"));
-    EXPECT_EQ(P(0).Status(), "PEND");
-    for (std::size_t i = 1; i < Wall->WallPanels().size(); ++i) EXPECT_EQ(P(i).Status(), "PASS");
+    std::vector<std::string> expected(Wall->WallPanels().size(), "PASS");
+    expected[0] = "PEND";
+    EXPECT_EQ(StoredStatuses(), expected);
     ExpectStoredAsInMemory();
 }
 

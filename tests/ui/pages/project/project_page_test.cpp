@@ -187,9 +187,13 @@ TEST_F(ProjectPage, ChoosingAStandardClearsTheAnalysisAndReplacesTheWallCriteria
     emit combo->activated(target);
     EXPECT_EQ(project.Standard(), aashto);
     EXPECT_EQ(Reload(project.OID())->Standard(), aashto);
+    // The statuses earned under the old standard once stayed in the
+    // database: a reopened project showed them.
     wall = project.ActiveRevision()->Walls()[0];
-    wall->LoadPanels();
-    EXPECT_EQ(wall->WallPanels()[0]->Status(), "PEND");
+    TWallPanelList stored;
+    TWallPanel::LoadList(wall, stored);
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0]->Status(), "PEND");
     ASSERT_FALSE(wall->WallCriterias().empty());
     for (const auto& wc : wall->WallCriterias()) {
         EXPECT_EQ(wc->Criteria()->StandardRef(), aashto->OID());
@@ -290,6 +294,44 @@ TEST_F(ProjectPage, CopyThroughTheProjectFileGivesTheNextRevision) {
     EXPECT_EQ(open->ActiveRevision()->Walls()[0]->Title(), "North");
     EXPECT_EQ(Reload(oid)->Revisions().size(), 2u);
     Main->SetProjectFileStep(nullptr);
+}
+
+// Copy once wrote the project without saving the page: what was typed
+// since the last save was lost from the original and from the copy.
+TEST_F(ProjectPage, CopyStoresTheTypedFieldsFirst) {
+    TProject& project = NewProject("NCMA3", {"North"});
+    const std::string oid = project.OID();
+    TXmlProjectFileStep step;
+    Main->SetProjectFileStep(&step);
+    Find<QLineEdit>("SiteEdit")->setText("Quay 7");
+    Find<QLineEdit>("PreparedEdit")->setText("A. Jones");
+    Find<QPlainTextEdit>("RevisionNote")->setPlainText("typed, not saved");
+    Find<QPushButton>("NewRevisionButton")->click();
+    const auto stored = Reload(oid);
+    EXPECT_EQ(stored->Site(), "Quay 7");
+    EXPECT_EQ(stored->Designer(), "A. Jones");
+    ASSERT_EQ(stored->Revisions().size(), 2u);
+    EXPECT_EQ(stored->Revisions()[0]->Note(), "typed, not saved");
+    EXPECT_EQ(Main->CurrentProject()->Site(), "Quay 7") << "the copy carries them too";
+    Main->SetProjectFileStep(nullptr);
+}
+
+// New Wall and Copy Wall once rebuilt the tabs over the visible page and
+// lost the fields typed on it.
+TEST_F(ProjectPage, NewAndCopyWallStoreTheTypedFieldsFirst) {
+    TProject& project = NewProject("NCMA3", {"North"});
+    const std::string oid = project.OID();
+    for (const char* action : {"aNewWall", "aCopyWall"}) {
+        SCOPED_TRACE(action);
+        const std::string site = std::string("Site of ") + action;
+        Find<QLineEdit>("SiteEdit")->setText(QString::fromStdString(site));
+        Prompts.Answers = {std::string(action)};
+        Main->UpdateActions();
+        Main->Action(action)->trigger();
+        EXPECT_EQ(Reload(oid)->Site(), site);
+        EXPECT_EQ(Find<QLineEdit>("SiteEdit")->text().toStdString(), site);
+    }
+    EXPECT_EQ(Main->ContentTab()->count(), 4);
 }
 
 // Save As writes a file the loader reads back as a project of its own.

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -72,6 +73,8 @@ protected:
         edit->setText(text);
         QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
         QCoreApplication::sendEvent(edit, &out);
+        // The attempt ends as the user's would, before the next one.
+        QCoreApplication::processEvents();
     }
 
     TProject* Project = nullptr;
@@ -133,6 +136,56 @@ TEST_F(SiteConditionsPage, AChangedAngleIsStoredWhenLeftAndAnUnreadableOneIsRefu
     EXPECT_EQ(StoredAngle(*reinforced), 36);
     EXPECT_EQ(StoredStatus(*panel), "PEND");
     EXPECT_TRUE(panel->AnalysisResults().empty());
+}
+
+// A refused value once raised its box twice on every focus change (the box
+// and the Tab both moved the focus), the keys typed meanwhile went to
+// another field, and a tab change left the page with the value unsaved.
+TEST_F(SiteConditionsPage, ARefusedValueGivesOneBoxPerAttemptKeepsTheFocusAndTheTab) {
+    Main->FirstDisplay();
+    TSiteConditionsFrame& page = Show("NCMA3");
+    QApplication::setActiveWindow(Main.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Main.get()));
+    TWallSoil* reinforced = Wall->ReinforcedWallSoil();
+    const std::int32_t before = StoredAngle(*reinforced);
+    auto* angle = page.findChild<QLineEdit*>("ReinforcedAngle");
+    ASSERT_NE(angle, nullptr);
+    angle->setFocus();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), angle);
+    angle->selectAll();
+    QTest::keyClicks(angle, "34.5");
+
+    // Tab: the focus leaves, the box speaks once, the focus comes back.
+    Messages.Shown.clear();
+    QTest::keyClick(angle, Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(Messages.Shown.size(), 1u);
+    EXPECT_EQ(Messages.Shown[0].Text, "Please enter a valid number for Friction Angle");
+    EXPECT_EQ(QApplication::focusWidget(), angle);
+    QTest::keyClicks(QApplication::focusWidget(), "7");
+    EXPECT_EQ(angle->text(), "34.57") << "keys typed after the box go to the refused field";
+
+    // A tab change is a new attempt: one box, and the page stays.
+    auto* tabs = Main->WallsFrame()->TabControl();
+    Messages.Shown.clear();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Messages.Shown.size(), 1u);
+    EXPECT_EQ(tabs->currentIndex(), 3);
+    EXPECT_EQ(Main->WallsFrame()->CurrentFrame(), &page);
+    EXPECT_EQ(QApplication::focusWidget(), angle);
+    EXPECT_EQ(StoredAngle(*reinforced), before);
+
+    // Mended, the value is stored and the tab may change.
+    angle->selectAll();
+    QTest::keyClicks(angle, "36");
+    Messages.Shown.clear();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(Messages.Shown.empty());
+    EXPECT_EQ(StoredAngle(*reinforced), 36);
+    EXPECT_EQ(tabs->currentIndex(), 0);
 }
 
 TEST_F(SiteConditionsPage, DrainageOffTakesTheDrainsWithItAndTheCutAngleIsClamped) {
