@@ -68,9 +68,7 @@ void WriteAnalysisSummary(TPDFReport& rep) {
     double& line = rep.line;
     TPDFTable& tbl = rep.tbl;
 
-    // An empty page (nothing written since it began) is used as it is.
-    if (line > 0) rep.StartPage();
-    line = 0;
+    BeginSectionPage(rep);
     rep.toc = rep.AddOutline("Analysis Summary", -1);
     rep.WriteText("Analysis Summary", 1, 0, line);
     rep.AdvanceLine(line, 1.5);

@@ -65,6 +65,8 @@ void WriteSoils(TPDFReport& rep) {
     rep.WriteText("Selected Soil Types", 2, 0, rep.line);
     rep.AdvanceLine(rep.line, 1.5);
     WriteSoilTable(rep);
+    // The glossary's heading goes with its first line.
+    KeepTogether(rep, 3);
     rep.WriteText("Soil Glossary", 2, 0, rep.line);
     rep.AdvanceLine(rep.line, 1.5);
     if (!HasSRWGlobalData()) return;

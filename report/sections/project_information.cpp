@@ -20,6 +20,7 @@
 #include "report/drawing/cross_section_drawing.h"
 #include "report/drawing/render_drawing.h"
 #include "report/sections/materials_summary.h"
+#include "domain/support/whole_count.h"
 #include "report/sections/section_support.h"
 #include "report/writer/pdf_report.h"
 
@@ -87,8 +88,10 @@ void WriteProjectInformation(TPDFReport& rep) {
         remaining = rep.Pdf().WriteParagraph(Trimmed(revision ? revision->Note() : std::string()),
                                              line + rep.Pdf().TextHeight(), 0.75);
     }
+    // The next text goes below the comments, also when no facing unit
+    // block follows and the next section starts on this line's page.
+    if (paragraph) line = rep.PHeight - remaining;
     if (rep.Has(rsProjectInfo)) {
-        if (paragraph) line = rep.PHeight - remaining;
         rep.AdvanceLine(line, 2);
         rep.WriteText("Selected Facing Unit", 2, 0, line);
         rep.AdvanceLine(line, 1.5);
@@ -273,12 +276,12 @@ void WriteQuantities(TPDFReport& rep, const TWall& wall, const TWallSRWUnit& uni
         double count1 = 0;
         if (unit.FullWidthOnBase()) {
             F -= wall.WallWidth() * h;
-            count1 = std::ceil(wall.WallWidth() / u1);
+            count1 = CeilCount(wall.WallWidth() / u1);
         }
-        count1 += std::ceil(r1 * F / B);
+        count1 += CeilCount(r1 * F / B);
         std::string text = Count(count1);
-        if (u2 > 0) text += ", " + Count(std::ceil(r2 * F / B));
-        if (u3 > 0) text += ", " + Count(std::ceil(r3 * F / B));
+        if (u2 > 0) text += ", " + Count(CeilCount(r2 * F / B));
+        if (u3 > 0) text += ", " + Count(CeilCount(r3 * F / B));
         rep.tbl.AddRow({"Facing Units \u2020", text});
     }
     rep.tbl.AddRow({"Coping Length", WithUnit(mcmeter, t.copingLength) + " "});
@@ -380,7 +383,7 @@ void WriteTallestPanel(TPDFReport& rep, const TSummaryTotals& t) {
 void WriteProjectSummary(TPDFReport& rep) {
     if (!rep.ReportOptions().HasAny({rsTallestPanel, rsPanelOverview, rsQuantities})) return;
     rep.Status("Generating Project Summary");
-    if (rep.line > 0) rep.StartPage();
+    BeginSectionPage(rep);
     rep.toc = rep.AddOutline("Project Summary", -1);
     rep.WriteText("Project Summary", 1, 0, 0);
     rep.AdvanceLine(rep.line, 2);
