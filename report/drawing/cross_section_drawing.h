@@ -5,12 +5,15 @@
 // and a legend. Course k (1-based from the bottom) is item k; layer j is item
 // courses + 1 + j. SelectedItems and SelectedItem are 0-based course indexes.
 
+#include <string>
+
 #include "report/drawing/virtual_image.h"
 
 namespace kelto {
 class TWall;
 class TWallPanel;
 class TWallSRWUnit;
+class TLayer;
 class TAnalysisEngineManager;
 }  // namespace kelto
 
@@ -29,6 +32,11 @@ public:
     explicit TCrossSectionDrawing(TAnalysisEngineManager* engines = nullptr);
 
     void SetCanvas(DrawCanvas* canvas) override;
+    // Room for the layers' labels: each ends inside the picture. Their text
+    // keeps its size while the section scales with the window, so a small
+    // window asks for a larger one (drawn smaller as a whole). Needs the
+    // fit set (window and mode) and the canvas.
+    void MinimumWindow(int& width, int& height) override;
     void SetPanel(TWallPanel* apanel);
     TWallPanel* Panel() const { return FPanel; }
 
@@ -62,6 +70,7 @@ private:
     int X(double m) const;
     int Y(double m) const;
     double ShortestLayer() const;
+    std::string LayerLabel(const TLayer& layer, int reinforcement) const;
     int FailurePlaneEquation() const;
 
     TAnalysisEngineManager* FEngines;

@@ -351,6 +351,10 @@ void WriteCalculations(TPDFReport& rep, TWallPanel& panel, bool as4678) {
         if (!seismic && !rep.Has(rsDetailedCalcs)) continue;
         if (seismic && !(rep.Wall().IncludeSeismic() && rep.Has(rsSeismicCalcs))) continue;
         const char* title = seismic ? "Seismic Calculations" : "Static Calculations";
+        // The pass's title keeps company: a group heading and a table's
+        // titles and first rows must fit under it (seven lines).
+        rep.SetStyle(0);
+        if (rep.PHeight - rep.line < 7 * rep.Pdf().TextHeight()) rep.StartPage();
         rep.toc = rep.AddOutline(title, panelToc);
         rep.WriteText(title, 2, 0, rep.line);
         rep.AdvanceLine(rep.line, 1.5);
