@@ -51,6 +51,8 @@ std::string Replaced(std::string s, char from, char to) {
 
 // The picture's left edge, a fraction of the body's width.
 constexpr double kPictureLeft = 0.667;
+// Pixels drawn per pixel of the placed picture.
+constexpr int kPictureDetail = 2;
 
 double CrossSectionOnPage(TPDFReport& rep, TWallPanel& panel) {
     TCrossSectionDrawing drawing(&rep.Manager());
@@ -58,11 +60,17 @@ double CrossSectionOnPage(TPDFReport& rep, TWallPanel& panel) {
     drawing.IncludeLegend = false;
     drawing.IncludeICS = false;
     drawing.ICSSeismic = false;
+    // The section is drawn as on a picture twice the size and placed at
+    // half, so that its texts, arrows and glyphs, which keep their size
+    // while the section scales, shrink with it instead of crowding a third
+    // of the page width.
     const int side = static_cast<int>(std::trunc(rep.PWidth * 96 * 0.33));
-    const QImage image = RenderDrawing(drawing, TVirtualFit::fitWidth, side, side, ProgramFolder());
+    const QImage image =
+        RenderDrawing(drawing, TVirtualFit::fitWidth, kPictureDetail * side, kPictureDetail * side, ProgramFolder());
     const double left = kPictureLeft * rep.PWidth;
-    rep.Pdf().DrawImageInRect({left, 0, rep.PWidth - left, 0.667 * rep.PWidth}, image);
-    return image.height() / 96.0;
+    const PdfRect box{left, 0, side / 96.0, 0.667 * rep.PWidth};
+    rep.Pdf().DrawImageInRect(box, image);
+    return FitImageRect(box, image.width(), image.height()).h;
 }
 
 }  // namespace
