@@ -183,6 +183,27 @@ void BuildPivot(TPDFReport& rep, TWallPanel& panel, bool seismic) {
         tbl.SetColumnCount(n + 1);
         tbl.GetColumn(n).Assign(symbol + "|>=" + Num(mcnop, c->UsedValue()), 0.75, Right);
     }
+    // Many criteria: the value columns narrow to share the body, but never
+    // below their widest title.
+    const int values = tbl.ColumnCount() - 2;
+    if (values > 0) {
+        constexpr double x = 0.5;
+        const double room = rep.PWidth - x - 2 * (0.5 + TPDFTable::ColumnGap);
+        const double share = room / values - TPDFTable::ColumnGap;
+        if (share < 0.75) {
+            PdfDoc& pdf = rep.Pdf();
+            PdfFont bold = rep.StyleFont(0);
+            bold.bold = true;
+            pdf.SetFont(bold);
+            for (int i = 2; i < tbl.ColumnCount(); ++i) {
+                TPDFTable::TColumn& col = tbl.GetColumn(i);
+                double widest = 0;
+                for (const std::string& t : col.Title) widest = std::max(widest, pdf.TextWidth(t));
+                col.Width = std::max(share, widest);
+            }
+            rep.SetStyle(0);
+        }
+    }
     for (const TAnalysisResult* r : PivotResults(panel, seismic)) {
         const TCriteria* c = CriteriaOf(*r);
         if (c->AnalysisType() != type) continue;

@@ -81,7 +81,9 @@ INSTANTIATE_TEST_SUITE_P(Walls, WholeReportLayoutTest,
                          ::testing::Values(TLayoutCase{"NcmaReinforcedSeismic", "NCMA3", true, 3},
                                            TLayoutCase{"AashtoReinforcedSeismic", "AASHTO", true, 4},
                                            TLayoutCase{"NcmaGravityStatic", "NCMA3", false, 0},
-                                           TLayoutCase{"AashtoGravitySeismic", "AASHTO", true, 0}),
+                                           TLayoutCase{"AashtoGravitySeismic", "AASHTO", true, 0},
+                                           TLayoutCase{"Bs8006ReinforcedSeismic", "BS8006", true, 3},
+                                           TLayoutCase{"As4678ReinforcedStatic", "AS4678", false, 3}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Guards the next section's title printed over a Project Information that

@@ -100,7 +100,8 @@ std::vector<std::string> LayoutFaults(MeasuredRecordingDoc& doc) {
         std::string last;
         for (const auto& [t, b] : list)
             if (b.y == lowest) {
-                allHeadings = allHeadings && Heading(t.font);
+                // The AS 4678 note closes its panel in a heading's style.
+                allHeadings = allHeadings && Heading(t.font) && t.text.rfind("NOTE", 0) != 0;
                 last += (last.empty() ? "\"" : ", \"") + t.text + "\"";
             }
         if (allHeadings) fault(page, "the heading " + last + " ends the page");
