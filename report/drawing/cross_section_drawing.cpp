@@ -120,7 +120,7 @@ std::string TCrossSectionDrawing::LayerLabel(const TLayer& layer, int reinforcem
 
 void TCrossSectionDrawing::MinimumWindow(int& width, int& height) {
     width = height = 0;
-    if (!FWall || !FPanel || !FCanvas || !IncludeLayers || FPanel->Layers().empty()) return;
+    if (!FitLabels || !FWall || !FPanel || !FCanvas || !IncludeLayers || FPanel->Layers().empty()) return;
     const TWallSRWUnit* unit = FWall->WallSRWUnit();
     const int spanX = FVWidth - FFWidth;
     const int spanY = FVHeight - FFHeight;

@@ -32,10 +32,10 @@ public:
     explicit TCrossSectionDrawing(TAnalysisEngineManager* engines = nullptr);
 
     void SetCanvas(DrawCanvas* canvas) override;
-    // Room for the layers' labels: each ends inside the picture. Their text
-    // keeps its size while the section scales with the window, so a small
-    // window asks for a larger one (drawn smaller as a whole). Needs the
-    // fit set (window and mode) and the canvas.
+    // With FitLabels, room for the layers' labels: each ends inside the
+    // picture. Their text keeps its size while the section scales with the
+    // window, so a small window asks for a larger one (drawn smaller as a
+    // whole). Needs the fit set (window and mode) and the canvas.
     void MinimumWindow(int& width, int& height) override;
     void SetPanel(TWallPanel* apanel);
     TWallPanel* Panel() const { return FPanel; }
@@ -45,6 +45,9 @@ public:
     bool ICSSeismic = false;
     bool IncludeDrainage = true;
     bool IncludeLegend = true;
+    // Report pictures: the window must hold every layer label (a view on
+    // screen scrolls to them instead).
+    bool FitLabels = false;
 
     // The failure-plane angle found by the last paint, radians (0: none).
     double Alpha() const { return alpha; }

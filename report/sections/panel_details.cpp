@@ -251,6 +251,7 @@ void WriteCrossSections(TPDFReport& rep, TWallPanel& panel, int number) {
         {
             TCrossSectionDrawing drawing(&rep.Manager());
             drawing.IncludeLegend = false;
+            drawing.FitLabels = true;
             drawing.IncludeICS = v.ics;
             drawing.ICSSeismic = v.seismic;
             drawing.SetPanel(&panel);

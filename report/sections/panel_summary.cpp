@@ -58,6 +58,7 @@ double CrossSectionOnPage(TPDFReport& rep, TWallPanel& panel) {
     TCrossSectionDrawing drawing(&rep.Manager());
     drawing.SetPanel(&panel);
     drawing.IncludeLegend = false;
+    drawing.FitLabels = true;
     drawing.IncludeICS = false;
     drawing.ICSSeismic = false;
     // The section is drawn as on a picture twice the size and placed at

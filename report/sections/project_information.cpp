@@ -376,6 +376,7 @@ void WriteTallestPanel(TPDFReport& rep, const TSummaryTotals& t) {
     if (t.tallest) {
         TCrossSectionDrawing drawing(&rep.Manager());
         drawing.IncludeLegend = false;
+        drawing.FitLabels = true;
         drawing.SetPanel(const_cast<TWallPanel*>(t.tallest));
         const QImage image = RenderDrawing(drawing, TVirtualFit::fitHeight, static_cast<int>(rep.PWidth * 96), 288,
                                            ProgramFolder());

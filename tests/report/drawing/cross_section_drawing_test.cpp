@@ -394,6 +394,7 @@ TEST_F(CrossSectionTest, LayerLabelsDoNotOverlap) {
 TEST_F(CrossSectionTest, SmallPictureLeavesRoomForEveryLabel) {
     for (const auto& wr : wall.WallReinforcements()) wr->SetName("Geogrid PET 35");
     for (const auto& layer : panel->Layers()) layer->SetWidth(1.2);
+    drawing.FitLabels = true;
     constexpr int kPixels = 237;
     auto labelEnds = [&](RecordingCanvas& c) {
         std::vector<int> ends;
