@@ -9,6 +9,7 @@
 #include "domain/project/wall_panel.h"
 #include "domain/project/wall_reinforcement.h"
 #include "domain/project/wall_srw_unit.h"
+#include "domain/support/whole_count.h"
 #include "exchange/dxf/dxf_text.h"
 #include "exchange/dxf/vorn_dxf.h"
 
@@ -86,7 +87,7 @@ void TVornDXF::DrawSections()
         }
         WriteLine(lyGrade, wLeft, yt, xt, yavg);
 
-        const double n = std::floor((p.BottomAverageBase() - p.Bottom()) / unitHeight);
+        const double n = FloorCount((p.BottomAverageBase() - p.Bottom()) / unitHeight);
         double x = xt - FWall->BaseWidth() - n * std::tan(Rad(unit.Batter())) * unitHeight;
         const double xb = x + srwdepth + 2 * FWall->BaseWidth();
         double y = p.Bottom() + d;

@@ -113,6 +113,57 @@ void TCrossSectionDrawing::CalcExtents(int& width, int& height, int& fixedWidth,
     height = 180 + WHeight;
 }
 
+std::string TCrossSectionDrawing::LayerLabel(const TLayer& layer, int reinforcement) const {
+    return "{" + FWall->WallReinforcements()[static_cast<std::size_t>(reinforcement)]->Name() + "} " +
+           FormatMeasure(mcmeter, 2, false, layer.Width()) + " " + MeasureUnitLabel(mcmeter, false);
+}
+
+void TCrossSectionDrawing::MinimumWindow(int& width, int& height) {
+    width = height = 0;
+    if (!FitLabels || !FWall || !FPanel || !FCanvas || !IncludeLayers || FPanel->Layers().empty()) return;
+    const TWallSRWUnit* unit = FWall->WallSRWUnit();
+    const int spanX = FVWidth - FFWidth;
+    const int spanY = FVHeight - FFHeight;
+    if (!unit || spanX <= 0 || spanY <= 0 || FLWidth <= 0 || FLHeight <= 0) return;
+    const double T = std::tan(Rad(unit->Batter()));
+    const double wb = FWall->BaseWidth();
+    const int type = unit->UnitType();
+    DrawFont font = HFont;
+    font.size = kSmallFont;
+    FCanvas->SetFont(font);
+    // A label starts s E + WLeft + 2 from the left, E being its line's end
+    // at scale 1 and s the fit scale, and needs C more units to its right.
+    // With s = (W - fixed) / (extent - fixed) (fit to the width), W >= s E +
+    // C gives W >= (C - fixed a) / (1 - a), a = E / (extent - fixed); fitted
+    // to the height, with W = H x aspect, likewise for H.
+    const bool byHeight = FVirtualFit == TVirtualFit::fitHeight;
+    const double aspect = static_cast<double>(FLWidth) / FLHeight;
+    const auto& reins = FWall->WallReinforcements();
+    double need = 0;
+    for (std::size_t j = 0; j < FPanel->Layers().Count(); ++j) {
+        const TLayer* layer = FPanel->Layers()[j];
+        int index = -1;
+        for (std::size_t r = 0; r < reins.Count(); ++r)
+            if (reins[r] == layer->WallReinforcement()) index = static_cast<int>(r);
+        if (index < 0) continue;
+        double xm = wb + FPanel->ElevationAt(layer->Course() - 1) * T;
+        if (type == 3) xm += unit->Depth();
+        const double E = (xm + layer->Width()) * 100;
+        const double C = WLeft + 2 + (type == 2 ? 12 : 0) + FCanvas->TextWidth(LayerLabel(*layer, index)) + Margin / 2;
+        if (!byHeight) {
+            const double a = E / spanX;
+            if (a < 1) need = std::max(need, (C - FFWidth * a) / (1 - a));
+        } else {
+            const double b = E / spanY;
+            if (b < aspect) need = std::max(need, (C - FFHeight * b) / (aspect - b));
+        }
+    }
+    // However long a label, the picture is drawn no smaller than a third.
+    const int window = byHeight ? FLHeight : FLWidth;
+    const int wanted = static_cast<int>(std::ceil(std::min(need, 3.0 * window)));
+    (byHeight ? height : width) = wanted;
+}
+
 void TCrossSectionDrawing::DoDraw() {
     FClickList.clear();
     // No drawing output depends on the panel drawn before.
@@ -623,8 +674,7 @@ void TCrossSectionDrawing::DrawReinforcement() {
         FCanvas->MoveTo(type == 3 ? x + 16 : x, y);
         FCanvas->LineTo(xe, y);
         DrawWraps(x, y, top, elevation - FPanel->ElevationAt(layer->Course() - 1) > 0.0001);
-        const std::string label = "{" + reins[static_cast<std::size_t>(index)]->Name() + "} " +
-                                  FormatMeasure(mcmeter, 2, false, layer->Width()) + " " + MeasureUnitLabel(mcmeter, false);
+        const std::string label = LayerLabel(*layer, index);
         // A label centred on its line would run into one already written
         // (layers closer than a text line at this scale): it is lifted just
         // clear of it, and a leader joins it to its line's end.

@@ -5,12 +5,15 @@
 // and a legend. Course k (1-based from the bottom) is item k; layer j is item
 // courses + 1 + j. SelectedItems and SelectedItem are 0-based course indexes.
 
+#include <string>
+
 #include "report/drawing/virtual_image.h"
 
 namespace kelto {
 class TWall;
 class TWallPanel;
 class TWallSRWUnit;
+class TLayer;
 class TAnalysisEngineManager;
 }  // namespace kelto
 
@@ -29,6 +32,11 @@ public:
     explicit TCrossSectionDrawing(TAnalysisEngineManager* engines = nullptr);
 
     void SetCanvas(DrawCanvas* canvas) override;
+    // With FitLabels, room for the layers' labels: each ends inside the
+    // picture. Their text keeps its size while the section scales with the
+    // window, so a small window asks for a larger one (drawn smaller as a
+    // whole). Needs the fit set (window and mode) and the canvas.
+    void MinimumWindow(int& width, int& height) override;
     void SetPanel(TWallPanel* apanel);
     TWallPanel* Panel() const { return FPanel; }
 
@@ -37,6 +45,9 @@ public:
     bool ICSSeismic = false;
     bool IncludeDrainage = true;
     bool IncludeLegend = true;
+    // Report pictures: the window must hold every layer label (a view on
+    // screen scrolls to them instead).
+    bool FitLabels = false;
 
     // The failure-plane angle found by the last paint, radians (0: none).
     double Alpha() const { return alpha; }
@@ -62,6 +73,7 @@ private:
     int X(double m) const;
     int Y(double m) const;
     double ShortestLayer() const;
+    std::string LayerLabel(const TLayer& layer, int reinforcement) const;
     int FailurePlaneEquation() const;
 
     TAnalysisEngineManager* FEngines;

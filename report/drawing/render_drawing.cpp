@@ -35,7 +35,9 @@ QImage RenderDrawing(TVirtualImage& drawing, TVirtualFit fit, int w, int h, cons
     // A picture whose fixed parts (margins, rulers, legend) the image cannot
     // hold is drawn on a coarser device: everything shrinks alike, text and
     // pens included, until it fits. Others keep exactly 96 ppi.
-    drawing.GetDrawingExtents();
+    // The fit first: a drawing's minimum window may depend on its mode and
+    // on the window's proportions.
+    drawing.SetFit(fit, w, h);
     int minWidth = 0, minHeight = 0;
     drawing.MinimumWindow(minWidth, minHeight);
     const double k = canvas.PixelsPerUnit();

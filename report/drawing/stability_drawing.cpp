@@ -14,6 +14,7 @@
 #include "domain/project/wall_criteria.h"
 #include "domain/project/wall_panel.h"
 #include "domain/project/wall_srw_unit.h"
+#include "domain/support/whole_count.h"
 #include "engines/engine_numerics.h"
 #include "engines/stability/ics.h"
 #include "report/drawing/draw_colors.h"
@@ -142,7 +143,7 @@ void TStabilityDrawing::DrawGS() {
 
     const double avgBase = FPanel->BottomAverageBase();
     double d = avgBase - FPanel->Bottom();
-    if (FSrw->UnitType() != 4 && FSrw->Height() > 0) d = std::floor(d / FSrw->Height()) * FSrw->Height();
+    if (FSrw->UnitType() != 4 && FSrw->Height() > 0) d = FloorCount(d / FSrw->Height()) * FSrw->Height();
     const int xt = xp(BW) + WLeft + xd(d * to);
     const int yt = yp(avgBase + BT - FPanel->Bottom()) + WBottom_;
     int xb = xt;

@@ -39,7 +39,7 @@ public:
     void GetDrawingExtents();
     // The smallest window, logical units, that shows every fixed part of the
     // picture whole and leaves room for the drawing; 0 where any will do.
-    // Read after GetDrawingExtents, with the canvas set.
+    // Read after SetFit (window, fit mode and extents), with the canvas set.
     virtual void MinimumWindow(int& width, int& height) { width = height = 0; }
     void SetFit(TVirtualFit fit, int winw, int winh);
     void AdjustZoom(double xstep, double ystep);

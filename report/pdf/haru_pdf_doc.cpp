@@ -2,6 +2,7 @@
 
 #include <fontconfig/fontconfig.h>
 #include <hpdf.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
@@ -70,6 +71,23 @@ std::vector<char32_t> DecodeUtf8(std::string_view s) {
     return out;
 }
 
+// The process's file-mode creation mask, read without changing it (the
+// umask(2) round trip would leave a window in which another thread creates
+// files under a zero mask).
+mode_t CurrentUmask() {
+    if (std::FILE* f = std::fopen("/proc/self/status", "r")) {
+        char row[256];
+        unsigned mask = 0;
+        bool found = false;
+        while (!found && std::fgets(row, sizeof row, f)) found = std::sscanf(row, "Umask: %o", &mask) == 1;
+        std::fclose(f);
+        if (found) return static_cast<mode_t>(mask);
+    }
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    return mask;
+}
+
 int FaceIndex(bool bold, bool italic) { return (bold ? 1 : 0) + (italic ? 2 : 0); }
 
 }  // namespace
@@ -114,6 +132,7 @@ struct HaruPdfDoc::Impl {
     std::vector<HPDF_Outline> outlines;
     std::function<void()> frameHandler;
     bool inFrame = false;
+    bool bodyOutput = false;
     PdfFont font;
 
     void Check(const char* what) {
@@ -140,6 +159,7 @@ struct HaruPdfDoc::Impl {
         Check("page set-up");
         pages.push_back(page);
         suppressed.push_back(false);
+        bodyOutput = false;
     }
 
     void FinishPage() {
@@ -215,6 +235,8 @@ void HaruPdfDoc::SuppressPageFrame() {
     d->suppressed.back() = true;
 }
 
+bool HaruPdfDoc::PageHasBodyOutput() const { return d->bodyOutput; }
+
 void HaruPdfDoc::SetPageFrameHandler(std::function<void()> handler) { d->frameHandler = std::move(handler); }
 
 void HaruPdfDoc::SetFont(const PdfFont& font) { d->font = font; }
@@ -248,6 +270,7 @@ void HaruPdfDoc::Text(double x, double y, std::string_view utf8, PdfBand band) {
                       text.c_str());
     HPDF_Page_EndText(page);
     d->Check("text output");
+    if (band == PdfBand::Body) d->bodyOutput = true;
 }
 
 void HaruPdfDoc::Rule(double x1, double y1, double x2, double y2, PdfBand band) {
@@ -258,6 +281,7 @@ void HaruPdfDoc::Rule(double x1, double y1, double x2, double y2, PdfBand band) 
     HPDF_Page_LineTo(page, static_cast<HPDF_REAL>(d->PageX(x2)), static_cast<HPDF_REAL>(d->PageY(top + y2)));
     HPDF_Page_Stroke(page);
     d->Check("rule");
+    if (band == PdfBand::Body) d->bodyOutput = true;
 }
 
 void HaruPdfDoc::DrawImage(double x, double y, const QImage& image, PdfBand band) {
@@ -274,6 +298,7 @@ void HaruPdfDoc::DrawImage(double x, double y, const QImage& image, PdfBand band
     HPDF_Page_DrawImage(page, img, static_cast<HPDF_REAL>(d->PageX(x)), static_cast<HPDF_REAL>(d->PageY(top + h)),
                         static_cast<HPDF_REAL>(d->Points(w)), static_cast<HPDF_REAL>(d->Points(h)));
     d->Check("image placement");
+    if (band == PdfBand::Body) d->bodyOutput = true;
 }
 
 int HaruPdfDoc::AddOutline(const std::string& title, int parent, double y, int page) {
@@ -307,8 +332,17 @@ void HaruPdfDoc::Save(const std::string& path) {
     const int fd = ::mkstemp(tmpl.data());
     if (fd < 0)
         throw TKeltoException("PDF error: cannot write in \"" + folder.string() + "\": " + std::strerror(errno));
+    // mkstemp makes the file private (0600); the report is shared like any
+    // other file the user saves, so it gets the mode a plain create would
+    // give: an existing report keeps its own, a new one 0666 less the umask.
+    struct stat existing {};
+    const mode_t mode = ::stat(path.c_str(), &existing) == 0 ? (existing.st_mode & 0777) : (0666 & ~CurrentUmask());
+    const int modeResult = ::fchmod(fd, mode);
+    const int modeError = errno;
     ::close(fd);
     try {
+        if (modeResult != 0)
+            throw TKeltoException("PDF error: cannot set the mode of \"" + tmpl + "\": " + std::strerror(modeError));
         HPDF_SaveToFile(d->pdf, tmpl.c_str());
         d->Check("saving");
         std::error_code ec;

@@ -21,6 +21,7 @@ public:
     void NewPage() override;
     int PageNumber() override;
     void SuppressPageFrame() override;
+    bool PageHasBodyOutput() const override;
     void SetPageFrameHandler(std::function<void()> handler) override;
     void SetFont(const PdfFont& font) override;
     PdfFont Font() const override;

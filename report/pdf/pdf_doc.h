@@ -102,6 +102,9 @@ public:
     // Marks the current page (beginning it if none) as written without
     // header and footer: the frame handler is not run when it is finished.
     virtual void SuppressPageFrame() = 0;
+    // Whether anything (text, rule or image) was written in the body band
+    // of the current page; false before the first page.
+    virtual bool PageHasBodyOutput() const = 0;
     // Runs on every page as it is finished (NewPage, Save); an empty
     // function removes it. The handler may write text, rules and images in
     // any band; it must not call NewPage.

@@ -85,15 +85,25 @@ void TPDFTable::RenderTitles(PdfDoc& apdf, double X, double& Y, double& spaceLef
     apdf.SetFont(keep);
 }
 
+int TPDFTable::TitleLines() const {
+    int n = 0;
+    if (FShowTitles)
+        for (const auto& c : FColumns) n = std::max(n, static_cast<int>(c.Title.size()));
+    return n;
+}
+
+double TPDFTable::StartHeight(PdfDoc& apdf) const {
+    const double h = apdf.TextHeight();
+    return TitleLines() * h + std::max(FRowSpacing, h) + 0.01;
+}
+
 double TPDFTable::Render(PdfDoc& apdf, double X, double Y) {
     const PdfFont base = apdf.Font();
     const double h = apdf.TextHeight();
     const double rowh = std::max(FRowSpacing, h);
     double spaceLeft = PdfBodyHeight - Y;
 
-    int n = 0;
-    if (FShowTitles)
-        for (const auto& c : FColumns) n = std::max(n, static_cast<int>(c.Title.size()));
+    const int n = TitleLines();
     const double th = n * h;
 
     if (th + rowh + 0.01 > spaceLeft) {

@@ -66,12 +66,18 @@ public:
     bool ShowTitles() const { return FShowTitles; }
     void SetShowTitles(bool v) { FShowTitles = v; }
 
+    // Height the table needs below its top for its titles and first row:
+    // with less room left, Render begins a new page first. In the
+    // document's current font, as Render measures.
+    double StartHeight(PdfDoc& apdf) const;
+
     // Left edge X, top Y (body band, inches); returns the Y below the table.
     double Render(PdfDoc& apdf, double X, double Y);
 
     static constexpr double ColumnGap = 0.02;
 
 private:
+    int TitleLines() const;
     void RenderTitles(PdfDoc& apdf, double X, double& Y, double& spaceLeft, double th, double h, int n);
     double Position(PdfDoc& apdf, const TColumn& c, double x, const std::string& text) const;
 

@@ -40,6 +40,7 @@ void RecordingPdfDoc::NewPage() {
     }
     FinishPage();
     ++pages;
+    bodyOutput_ = false;
     framed.push_back(false);
     suppressed.push_back(false);
 }
@@ -69,17 +70,20 @@ void RecordingPdfDoc::Text(double x, double y, std::string_view utf8, PdfBand ba
     if (utf8.empty()) return;
     EnsurePage();
     texts.push_back({pages, band, x, y, std::string(utf8), font_});
+    if (band == PdfBand::Body) bodyOutput_ = true;
 }
 
 void RecordingPdfDoc::Rule(double x1, double y1, double x2, double y2, PdfBand band) {
     EnsurePage();
     rules.push_back({pages, band, x1, y1, x2, y2});
+    if (band == PdfBand::Body) bodyOutput_ = true;
 }
 
 void RecordingPdfDoc::DrawImage(double x, double y, const QImage& image, PdfBand band) {
     if (image.isNull()) return;
     EnsurePage();
     images.push_back({pages, band, {x, y, image.width() / 96.0, image.height() / 96.0}, image.width(), image.height()});
+    if (band == PdfBand::Body) bodyOutput_ = true;
 }
 
 int RecordingPdfDoc::AddOutline(const std::string& t, int parent, double y, int page) {

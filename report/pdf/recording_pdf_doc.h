@@ -55,6 +55,7 @@ public:
     void NewPage() override;
     int PageNumber() override;
     void SuppressPageFrame() override;
+    bool PageHasBodyOutput() const override { return bodyOutput_; }
     void SetPageFrameHandler(std::function<void()> handler) override;
     void SetFont(const PdfFont& font) override { font_ = font; }
     PdfFont Font() const override { return font_; }
@@ -77,6 +78,7 @@ private:
     PdfFont font_;
     std::function<void()> handler_;
     bool inFrame_ = false;
+    bool bodyOutput_ = false;
 };
 
 }  // namespace kelto::report

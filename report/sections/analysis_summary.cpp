@@ -68,9 +68,7 @@ void WriteAnalysisSummary(TPDFReport& rep) {
     double& line = rep.line;
     TPDFTable& tbl = rep.tbl;
 
-    // An empty page (nothing written since it began) is used as it is.
-    if (line > 0) rep.StartPage();
-    line = 0;
+    BeginSectionPage(rep);
     rep.toc = rep.AddOutline("Analysis Summary", -1);
     rep.WriteText("Analysis Summary", 1, 0, line);
     rep.AdvanceLine(line, 1.5);
@@ -99,13 +97,8 @@ void WriteAnalysisSummary(TPDFReport& rep) {
     for (const TKind& kind : Kinds) {
         if (!present[kind.type]) continue;
         const bool reinforced = kind.type == atReinforced;
-        rep.AddOutline(kind.heading, rep.toc);
-        rep.WriteText(kind.heading, 2, 0.25, line);
-        rep.AdvanceLine(line, 1.5);
         for (int pass = 0; pass < (wall.IncludeSeismic() ? 2 : 1); ++pass) {
             const bool seismic = pass == 1;
-            rep.WriteText(seismic ? "Seismic Analysis" : "Static Analysis", 3, 0.5, line);
-            rep.AdvanceLine(line, 1);
             tbl.ClearData();
             if (reinforced) tbl.GetColumn(3).Assign("Layer/|Course", 0.5, TAlignment::taRightJustify);
             bool any = false;
@@ -120,6 +113,17 @@ void WriteAnalysisSummary(TPDFReport& rep) {
                     break;
                 }
             }
+            // The kind's heading and the pass's label go with the table.
+            rep.SetStyle(0);
+            const double h = rep.Pdf().TextHeight();
+            KeepWithTable(rep, (pass == 0 ? 2.5 : 1) * h);
+            if (pass == 0) {
+                rep.AddOutline(kind.heading, rep.toc);
+                rep.WriteText(kind.heading, 2, 0.25, line);
+                rep.AdvanceLine(line, 1.5);
+            }
+            rep.WriteText(seismic ? "Seismic Analysis" : "Static Analysis", 3, 0.5, line);
+            rep.AdvanceLine(line, 1);
             if (!any) {
                 rep.WriteText("None", 0, 0.75, line);
             } else {
@@ -130,9 +134,6 @@ void WriteAnalysisSummary(TPDFReport& rep) {
         }
     }
 
-    rep.AddOutline("Below Standard Values", rep.toc);
-    rep.WriteText("Below Standard Values", 2, 0, line);
-    rep.AdvanceLine(line, 1.5);
     tbl.ClearData();
     tbl.DeleteColumn(6);
     bool any = false;
@@ -143,6 +144,11 @@ void WriteAnalysisSummary(TPDFReport& rep) {
         tbl.AddRow(cells);
         any = true;
     }
+    rep.SetStyle(0);
+    KeepWithTable(rep, 1.5 * rep.Pdf().TextHeight());
+    rep.AddOutline("Below Standard Values", rep.toc);
+    rep.WriteText("Below Standard Values", 2, 0, line);
+    rep.AdvanceLine(line, 1.5);
     if (!any) {
         rep.WriteText("None", 0, 0.75, line);
     } else {

@@ -60,11 +60,14 @@ void WriteFacingUnit(TPDFReport& rep) {
 
 void WriteSoils(TPDFReport& rep) {
     rep.AdvanceLine(rep.line, 1);
-    KeepTogether(rep, 4);
+    // The heading, the table's three title lines and its first row.
+    KeepTogether(rep, 6.5);
     rep.AddOutline("Selected Soil Types", rep.toc);
     rep.WriteText("Selected Soil Types", 2, 0, rep.line);
     rep.AdvanceLine(rep.line, 1.5);
     WriteSoilTable(rep);
+    // The glossary's heading goes with its first line.
+    KeepTogether(rep, 3);
     rep.WriteText("Soil Glossary", 2, 0, rep.line);
     rep.AdvanceLine(rep.line, 1.5);
     if (!HasSRWGlobalData()) return;

@@ -51,27 +51,74 @@ bool WriteMinimumsPass(TPDFReport& rep, bool seismic, EAnalysisType type, const 
     });
     if (!taken) return false;
 
+    // Each term and value column is as wide as its longest text; the three
+    // description columns share what is left of the body and wrap their
+    // text onto rows of their own, so nothing runs into the next column.
+    PdfDoc& pdf = rep.Pdf();
+    constexpr double x = 0.25;
+    constexpr double lead = 0.15;
+    const char* titles[3] = {"External", "Internal", "Facing"};
+    std::array<double, 3> termW{}, valueW{}, descW{};
+    double fixed = 2 * lead + 9 * TPDFTable::ColumnGap;
+    for (std::size_t g = 0; g < 3; ++g) {
+        rep.SetStyle(4);
+        termW[g] = pdf.TextWidth(titles[g]);
+        valueW[g] = pdf.TextWidth("Value");
+        rep.SetStyle(0);
+        for (const TCells& c : groups[g]) {
+            termW[g] = std::max(termW[g], pdf.TextWidth(c[0]));
+            descW[g] = std::max(descW[g], pdf.TextWidth(c[1]));
+            valueW[g] = std::max(valueW[g], pdf.TextWidth(c[2]));
+        }
+        fixed += termW[g] + valueW[g];
+    }
+    const double room = rep.PWidth - x - fixed;
+    const double wanted = descW[0] + descW[1] + descW[2];
+    if (wanted > room) {
+        // Narrow the widest descriptions first: a column keeps its own
+        // width while that is below an even share of what is left.
+        std::array<std::size_t, 3> order{0, 1, 2};
+        std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return descW[a] < descW[b]; });
+        double left = std::max(room, 0.0);
+        for (std::size_t i = 0; i < 3; ++i) {
+            const std::size_t g = order[i];
+            const double share = left / static_cast<double>(3 - i);
+            descW[g] = std::min(descW[g], share);
+            left -= descW[g];
+        }
+    }
+
     TPDFTable& tbl = rep.tbl;
     ResetTable(tbl, 9, true);
-    const char* titles[3] = {"External", "Internal", "Facing"};
-    for (int g = 0; g < 3; ++g) {
-        tbl.GetColumn(3 * g).Assign(titles[g], 0.7, TAlignment::taLeftJustify, g == 0 ? 0 : 0.15);
-        tbl.GetColumn(3 * g + 1).Assign("", 1.2, TAlignment::taLeftJustify);
-        tbl.GetColumn(3 * g + 2).Assign("Value", 0.4, TAlignment::taRightJustify);
+    for (std::size_t g = 0; g < 3; ++g) {
+        const int c = 3 * static_cast<int>(g);
+        tbl.GetColumn(c).Assign(titles[g], termW[g], TAlignment::taLeftJustify, g == 0 ? 0 : lead);
+        tbl.GetColumn(c + 1).Assign("", descW[g], TAlignment::taLeftJustify);
+        tbl.GetColumn(c + 2).Assign("Value", valueW[g], TAlignment::taRightJustify);
     }
+    // Wrapped descriptions: the term and value on the first line only.
+    std::array<std::vector<TCells>, 3> lines;
+    rep.SetStyle(0);
+    for (std::size_t g = 0; g < 3; ++g)
+        for (const TCells& c : groups[g]) {
+            const std::vector<std::string> wrapped = WrapText(pdf, c[1], descW[g]);
+            for (std::size_t i = 0; i < wrapped.size(); ++i)
+                lines[g].push_back(i == 0 ? TCells{c[0], wrapped[i], c[2]} : TCells{"", wrapped[i], ""});
+        }
     std::size_t rows = 0;
-    for (const auto& g : groups) rows = std::max(rows, g.size());
+    for (const auto& g : lines) rows = std::max(rows, g.size());
     for (std::size_t r = 0; r < rows; ++r) {
         TCells row;
-        for (const auto& g : groups) {
+        for (const auto& g : lines) {
             const TCells cells = r < g.size() ? g[r] : TCells(3);
             row.insert(row.end(), cells.begin(), cells.end());
         }
         tbl.AddRow(row);
     }
-    rep.WriteText(heading, 4, 0.25, rep.line);
+    KeepWithTable(rep, pdf.TextHeight());
+    rep.WriteText(heading, 4, x, rep.line);
     rep.AdvanceLine(rep.line, 1);
-    rep.line = tbl.Render(rep.Pdf(), 0.25, rep.line) + 0.125;
+    rep.line = tbl.Render(pdf, x, rep.line) + 0.125;
     return true;
 }
 
@@ -183,6 +230,7 @@ void WriteStandardFactors(TPDFReport& rep, const TWallPanel* panel, EAnalysisTyp
         });
     }
     if (any) {
+        KeepWithTable(rep, rep.Pdf().TextHeight());
         rep.WriteText("Load and Resistance Factors", 3, 0, rep.line);
         rep.AdvanceLine(rep.line, 1);
         rep.line = tbl.Render(rep.Pdf(), 0.25, rep.line) + 0.125;
@@ -198,6 +246,7 @@ void WriteStandardFactors(TPDFReport& rep, const TWallPanel* panel, EAnalysisTyp
             any = true;
         });
     if (any) {
+        KeepWithTable(rep, rep.Pdf().TextHeight());
         rep.WriteText("Design Factors", 3, 0, rep.line);
         rep.AdvanceLine(rep.line, 1);
         rep.line = tbl.Render(rep.Pdf(), 0.25, rep.line) + 0.25;
@@ -217,24 +266,35 @@ void WriteReinforcementTable(TPDFReport& rep, const TWallPanel* panel) {
     const std::string code = StandardCode(rep);
     TAnalysisEngine& engine = rep.Engine();
 
-    rep.WriteText("Reinforcements", 3, 0, rep.line);
-    rep.AdvanceLine(rep.line, 1);
     TPDFTable& tbl = rep.tbl;
     ResetTable(tbl, 10, true);
     for (int p = 0; p < 5; ++p) {
         tbl.GetColumn(2 * p).Assign("", 0.5, TAlignment::taLeftJustify, p == 0 ? 0 : 0.25);
         tbl.GetColumn(2 * p + 1).Assign("", 0.5, TAlignment::taRightJustify);
     }
+    rep.SetStyle(0);
+    const double h = rep.Pdf().TextHeight();
+    if (products.empty()) {
+        rep.WriteText("Reinforcements", 3, 0, rep.line);
+        rep.AdvanceLine(rep.line, 1);
+    }
+    bool first = true;
     for (const TWallReinforcement* wr : products) {
+        tbl.ClearData();
+        AddPairRows(tbl, ProductRows(code, *wr, engine.CalculateLTDS(*wr, true)));
+        // The product's line (and the block's label above the first) goes
+        // to the next page with its table, never alone at a page's foot.
+        KeepWithTable(rep, (first ? 2 : 1) * h);
+        if (first) {
+            rep.WriteText("Reinforcements", 3, 0, rep.line);
+            rep.AdvanceLine(rep.line, 1);
+            first = false;
+        }
         rep.WriteText(wr->Code() + " - " + wr->Name(), 4, 0.25, rep.line);
         rep.WriteText("Supplier: " + wr->Supplier(), 4, 3, rep.line);
         rep.AdvanceLine(rep.line, 1);
-        tbl.ClearData();
-        AddPairRows(tbl, ProductRows(code, *wr, engine.CalculateLTDS(*wr, true)));
         rep.line = tbl.Render(rep.Pdf(), 0.25, rep.line) + 0.125;
 
-        rep.WriteText("Connection Properties", 4, 0.25, rep.line);
-        rep.AdvanceLine(rep.line, 1);
         tbl.ClearData();
         AddPairRows(tbl, {{{"αcs1", Num(mcper, wr->MinConnectCapacity())},
                            {"IP-1", Num(mcper, wr->LoadIP1())},
@@ -244,6 +304,9 @@ void WriteReinforcementTable(TPDFReport& rep, const TWallPanel* panel) {
                           {{"au", Num(mcper, wr->ShearCapacity())},
                            {"λu", Num(mcdeg, wr->ShearAngle())},
                            {"Vu(max)", Num(mcper, wr->MaxShearCapacity())}}});
+        KeepWithTable(rep, h);
+        rep.WriteText("Connection Properties", 4, 0.25, rep.line);
+        rep.AdvanceLine(rep.line, 1);
         rep.line = tbl.Render(rep.Pdf(), 0.25, rep.line) + 0.125;
     }
 }

@@ -15,6 +15,7 @@
 #include "domain/project/wall_reinforcement.h"
 #include "domain/project/wall_srw_panel.h"
 #include "domain/project/wall_srw_unit.h"
+#include "domain/support/whole_count.h"
 #include "report/sections/section_support.h"
 #include "report/writer/pdf_report.h"
 
@@ -157,9 +158,9 @@ void WriteFacingTable(TPDFReport& rep, const std::vector<TWall*>& walls, const T
         double M = H * W;
         if (unit.Width2() > 0) M += H * unit.Width2();
         if (unit.Width3() > 0) M += H * unit.Width3();
-        const double B = std::ceil(wall->WallWidth() / W);
+        const double B = CeilCount(wall->WallWidth() / W);
         const double R = wall->WallArea() - wall->WallWidth() * unit.CopingHeight() - wall->WallWidth() * H;
-        const double K = std::ceil(R / M);
+        const double K = CeilCount(R / M);
         const double F = B + K;
         const double X = unit.Width2() > 0 || unit.Width3() > 0 ? K : 0;
         width += wall->WallWidth();

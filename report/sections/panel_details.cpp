@@ -1,7 +1,10 @@
 #include "report/sections/panel_details.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <map>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -50,6 +53,16 @@ const TCriteria* CriteriaOf(const TBaseStabilityResult& r) {
 
 std::string ElevationTitle() { return "Elevation| (" + MeasureUnitLabel(mcmeter, false) + ")"; }
 
+// Column title of a calculation value: symbol, "(unit)" for a measure and
+// "[clause]" when the glossary gives one (no empty brackets).
+std::string CalcTitle(TBaseGlossary& g, int eq) {
+    g.Crack(eq);
+    std::string title = g.TermName;
+    if (g.TermMsr != mcnop) title += "|(" + MeasureUnitLabel(g.TermMsr, false) + ")";
+    if (!g.TermEq.empty()) title += "|[" + g.TermEq + "]";
+    return title;
+}
+
 double CourseHeight(const TWall& wall) { return wall.WallSRWUnit() ? wall.WallSRWUnit()->Height() : 0.0; }
 
 // Elevation of a layer numbered from 1; nothing for a number the panel
@@ -68,6 +81,25 @@ void TwoInchTest(TPDFReport& rep) {
 void Render(TPDFReport& rep, double x) {
     rep.SetStyle(0);
     rep.line = rep.tbl.Render(rep.Pdf(), x, rep.line);
+}
+
+// Writes headings (style 3, each followed by one line) that belong to the
+// table built in rep.tbl, on the page where its titles and first row go,
+// then renders the table at x.
+struct THead {
+    const char* text;
+    double x;
+    bool outline;
+};
+void HeadedTable(TPDFReport& rep, std::initializer_list<THead> heads, double x) {
+    rep.SetStyle(0);
+    KeepWithTable(rep, static_cast<double>(heads.size()) * rep.Pdf().TextHeight());
+    for (const THead& h : heads) {
+        if (h.outline) rep.AddOutline(h.text, rep.toc);
+        rep.WriteText(h.text, 3, h.x, rep.line);
+        rep.AdvanceLine(rep.line, 1);
+    }
+    Render(rep, x);
 }
 
 void CheckColumns(TPDFTable& tbl) {
@@ -133,7 +165,8 @@ std::vector<const TAnalysisResult*> PivotResults(TWallPanel& panel, bool seismic
     return out;
 }
 
-void WritePivot(TPDFReport& rep, TWallPanel& panel, bool seismic) {
+// Builds the pivot of one pass into rep.tbl (rendered by the caller).
+void BuildPivot(TPDFReport& rep, TWallPanel& panel, bool seismic) {
     TPDFTable& tbl = rep.tbl;
     const EAnalysisType type = panel.Layers().empty() ? atConventional : atReinforced;
     PivotRows(rep, panel);
@@ -150,6 +183,27 @@ void WritePivot(TPDFReport& rep, TWallPanel& panel, bool seismic) {
         tbl.SetColumnCount(n + 1);
         tbl.GetColumn(n).Assign(symbol + "|>=" + Num(mcnop, c->UsedValue()), 0.75, Right);
     }
+    // Many criteria: the value columns narrow to share the body, but never
+    // below their widest title.
+    const int values = tbl.ColumnCount() - 2;
+    if (values > 0) {
+        constexpr double x = 0.5;
+        const double room = rep.PWidth - x - 2 * (0.5 + TPDFTable::ColumnGap);
+        const double share = room / values - TPDFTable::ColumnGap;
+        if (share < 0.75) {
+            PdfDoc& pdf = rep.Pdf();
+            PdfFont bold = rep.StyleFont(0);
+            bold.bold = true;
+            pdf.SetFont(bold);
+            for (int i = 2; i < tbl.ColumnCount(); ++i) {
+                TPDFTable::TColumn& col = tbl.GetColumn(i);
+                double widest = 0;
+                for (const std::string& t : col.Title) widest = std::max(widest, pdf.TextWidth(t));
+                col.Width = std::max(share, widest);
+            }
+            rep.SetStyle(0);
+        }
+    }
     for (const TAnalysisResult* r : PivotResults(panel, seismic)) {
         const TCriteria* c = CriteriaOf(*r);
         if (c->AnalysisType() != type) continue;
@@ -161,7 +215,6 @@ void WritePivot(TPDFReport& rep, TWallPanel& panel, bool seismic) {
             if (match) col.Values.push_back(value);
         }
     }
-    Render(rep, 0.5);
 }
 
 void WriteStabilityRows(TPDFTable& tbl, TWallPanel& panel, bool seismic) {
@@ -198,6 +251,7 @@ void WriteCrossSections(TPDFReport& rep, TWallPanel& panel, int number) {
         {
             TCrossSectionDrawing drawing(&rep.Manager());
             drawing.IncludeLegend = false;
+            drawing.FitLabels = true;
             drawing.IncludeICS = v.ics;
             drawing.ICSSeismic = v.seismic;
             drawing.SetPanel(&panel);
@@ -244,48 +298,28 @@ void WriteChecks(TPDFReport& rep, TWallPanel& panel) {
     panel.AnalysisResults().Sort(TFSByCatFSComparer());
 
     rep.AdvanceLine(rep.line, 1);
-    rep.AddOutline("Empirical Checks", rep.toc);
-    rep.WriteText("Empirical Checks", 3, 0.25, rep.line);
-    rep.AdvanceLine(rep.line, 1);
     CheckRows(tbl, panel, "", false);
-    Render(rep, 0.5);
+    HeadedTable(rep, {{"Empirical Checks", 0.25, true}}, 0.5);
 
     rep.AdvanceLine(rep.line, 1);
-    rep.AddOutline("External Checks", rep.toc);
-    rep.WriteText("External Checks", 3, 0.25, rep.line);
-    rep.AdvanceLine(rep.line, 1);
-    rep.WriteText("Static", 3, 0.375, rep.line);
-    rep.AdvanceLine(rep.line, 1);
     CheckRows(tbl, panel, "External", false);
-    Render(rep, 0.5);
+    HeadedTable(rep, {{"External Checks", 0.25, true}, {"Static", 0.375, false}}, 0.5);
     if (seismicWall) {
-        rep.WriteText("Seismic", 3, 0.375, rep.line);
-        rep.AdvanceLine(rep.line, 1);
         tbl.SetShowTitles(false);
         CheckRows(tbl, panel, "External", true);
-        Render(rep, 0.5);
+        HeadedTable(rep, {{"Seismic", 0.375, false}}, 0.5);
     }
 
     rep.AdvanceLine(rep.line, 1);
-    rep.AddOutline("Internal and Local Checks", rep.toc);
-    rep.WriteText("Internal and Local Checks", 3, 0.25, rep.line);
-    rep.AdvanceLine(rep.line, 1);
-    rep.WriteText("Static", 3, 0.375, rep.line);
-    rep.AdvanceLine(rep.line, 1);
-    WritePivot(rep, panel, false);
+    BuildPivot(rep, panel, false);
+    HeadedTable(rep, {{"Internal and Local Checks", 0.25, true}, {"Static", 0.375, false}}, 0.5);
     if (seismicWall) {
         rep.AdvanceLine(rep.line, 1);
-        rep.WriteText("Seismic", 3, 0.375, rep.line);
-        rep.AdvanceLine(rep.line, 1);
-        WritePivot(rep, panel, true);
+        BuildPivot(rep, panel, true);
+        HeadedTable(rep, {{"Seismic", 0.375, false}}, 0.5);
     }
 
     if (rep.IncludeICS && !panel.StabilityResults().empty()) {
-        rep.AdvanceLine(rep.line, 1);
-        rep.AddOutline("Internal Compound Stability", rep.toc);
-        rep.WriteText("Internal Compound Stability", 3, 0.25, rep.line);
-        rep.AdvanceLine(rep.line, 1);
-        rep.WriteText("10 Lowest Static", 3, 0.375, rep.line);
         rep.AdvanceLine(rep.line, 1);
         ResetTable(tbl, 5, true);
         tbl.GetColumn(0).Assign("Radius Point", 0.75, Right);
@@ -295,13 +329,11 @@ void WriteChecks(TPDFReport& rep, TWallPanel& panel) {
         tbl.GetColumn(4).Assign("Status", 1.0, Centre);
         panel.StabilityResults().Sort(TStabilityByLowestComparer());
         WriteStabilityRows(tbl, panel, false);
-        Render(rep, 0.5);
+        HeadedTable(rep, {{"Internal Compound Stability", 0.25, true}, {"10 Lowest Static", 0.375, false}}, 0.5);
         if (seismicWall) {
-            rep.WriteText("10 Lowest Seismic", 3, 0.375, rep.line);
-            rep.AdvanceLine(rep.line, 1);
             tbl.SetShowTitles(false);
             WriteStabilityRows(tbl, panel, true);
-            Render(rep, 0.5);
+            HeadedTable(rep, {{"10 Lowest Seismic", 0.375, false}}, 0.5);
         }
     }
 }
@@ -341,26 +373,29 @@ void WriteCalculations(TPDFReport& rep, TWallPanel& panel, bool as4678) {
         if (!seismic && !rep.Has(rsDetailedCalcs)) continue;
         if (seismic && !(rep.Wall().IncludeSeismic() && rep.Has(rsSeismicCalcs))) continue;
         const char* title = seismic ? "Seismic Calculations" : "Static Calculations";
+        // The pass's title keeps company: a group heading and a table's
+        // titles and first rows must fit under it (seven lines).
+        rep.SetStyle(0);
+        if (rep.PHeight - rep.line < 7 * rep.Pdf().TextHeight()) rep.StartPage();
         rep.toc = rep.AddOutline(title, panelToc);
         rep.WriteText(title, 2, 0, rep.line);
         rep.AdvanceLine(rep.line, 1.5);
         for (const TGroup& g : groups) {
             if (!g.applies(layers, panel.UseConcreteRein(), as4678)) continue;
-            rep.AddOutline(g.outline, rep.toc);
-            rep.WriteText(g.heading, 3, 0.25, rep.line);
+            // A group with no line for this panel and pass writes nothing,
+            // not even its heading, so no heading is left under the next.
+            const TEquationGroupTitle groupTitle{g.heading, g.outline};
             if (g.course)
-                WriteCourseEquationTable(rep, panel, g.group, seismic);
+                WriteCourseEquationTable(rep, panel, g.group, seismic, groupTitle);
             else
-                WriteEquationTable(rep, panel, g.group, seismic);
+                WriteEquationTable(rep, panel, g.group, seismic, groupTitle);
         }
     }
 }
 
 void WriteOnePanel(TPDFReport& rep, TWallPanel& panel, int number, bool as4678) {
     rep.Status(Printf("Generating Panel %d Cross-sections", number));
-    // A page nothing was written on yet is used as it is.
-    if (rep.line > 0) rep.StartPage();
-    rep.line = 0;
+    BeginSectionPage(rep);
     const std::string title = Printf("Panel %d Details", number);
     rep.toc = rep.AddOutline(title, -1);
     rep.WriteText(title, 1, 0, rep.line);
@@ -383,98 +418,180 @@ void WriteOnePanel(TPDFReport& rep, TWallPanel& panel, int number, bool as4678) 
 
 }  // namespace
 
-void WriteEquationTable(TPDFReport& rep, TWallPanel& panel, EEquationGroup group, bool seismic) {
-    TPDFTable& tbl = rep.tbl;
-    ResetTable(tbl, 5, false);
-    tbl.GetColumn(0).Assign("", 3.25, Left, 0, true);
-    tbl.GetColumn(1).Assign("", 0.75, Left);
-    tbl.GetColumn(2).Assign("", 1.0, Right);
-    tbl.GetColumn(3).Assign("", 0.25, Left);
-    tbl.GetColumn(4).Assign("", 1.0, Left, 0.25);
-    if (TBaseGlossary* g = rep.FGlossary) {
-        for (const auto& d : panel.CalcDetails()) {
-            if (!g->EqInSet(d->EqNumber(), group) || d->Seismic() != seismic || d->LayerNumber() > 0) continue;
-            g->Crack(d->EqNumber());
-            tbl.AddRow({g->TermDesc, g->TermName, Num(g->TermMsr, d->Value()), MeasureUnitLabel(g->TermMsr, false),
-                        "Eq. " + g->TermEq});
-        }
-    }
-    rep.AdvanceLine(rep.line, 1);
-    Render(rep, 0.75);
-    rep.AdvanceLine(rep.line, 0.5);
+void WriteGroupHeading(TPDFReport& rep, const TEquationGroupTitle& title) {
+    rep.AddOutline(title.outline, rep.toc);
+    rep.WriteText(title.heading, 3, 0.25, rep.line);
 }
 
-void WriteCourseEquationTable(TPDFReport& rep, TWallPanel& panel, EEquationGroup group, bool seismic) {
-    TPDFTable& tbl = rep.tbl;
+bool WriteEquationTable(TPDFReport& rep, TWallPanel& panel, EEquationGroup group, bool seismic,
+                        const TEquationGroupTitle& title) {
     TBaseGlossary* g = rep.FGlossary;
-    const bool layers = !panel.Layers().empty();
-    EqNumSet set;
-    if (g) {
-        set = g->EqGroupSet(group);
-        const EqNumSet seis = g->EqGroupSet(esSeismicSet);
-        const EqNumSet rein = g->EqGroupSet(esReinforcedSet);
-        set &= seismic ? seis : ~seis;
-        set &= layers ? rein : ~rein;
+    if (!g) return false;
+    struct TLine {
+        std::string description, symbol, value, unit, reference;
+    };
+    std::vector<TLine> lines;
+    bool described = false;
+    for (const auto& d : panel.CalcDetails()) {
+        if (!g->EqInSet(d->EqNumber(), group) || d->Seismic() != seismic || d->LayerNumber() > 0) continue;
+        g->Crack(d->EqNumber());
+        lines.push_back({g->TermDesc, g->TermName, Num(g->TermMsr, d->Value()), MeasureUnitLabel(g->TermMsr, false),
+                         g->TermEq.empty() ? std::string() : "Eq. " + g->TermEq});
+        described = described || !g->TermDesc.empty();
     }
+    if (lines.empty()) return false;
+
+    // Columns: description 3.25, symbol 0.75, value 1.0, unit 0.25 and, after
+    // a 0.25 lead, the clause reference as wide as its longest text; when
+    // the table would then pass the body's edge the description column
+    // gives way and its text wraps onto rows of its own.
+    constexpr double x = 0.75;
+    PdfDoc& pdf = rep.Pdf();
+    rep.SetStyle(0);
+    double referenceWidth = 1.0;
+    for (const TLine& l : lines) referenceWidth = std::max(referenceWidth, pdf.TextWidth(l.reference));
+    const double others = 0.75 + 1.0 + 0.25 + 0.25 + referenceWidth + 5 * TPDFTable::ColumnGap;
+    const double descriptionWidth = std::min(3.25, rep.PWidth - x - others);
+
+    TPDFTable& tbl = rep.tbl;
+    // A group whose equations carry no description gets no description
+    // column: a blank 3.25-inch column reads as missing data.
+    const int first = described ? 1 : 0;
+    ResetTable(tbl, 4 + first, false);
+    if (described) tbl.GetColumn(0).Assign("", descriptionWidth, Left, 0, true);
+    tbl.GetColumn(first).Assign("", 0.75, Left, 0, !described);
+    tbl.GetColumn(first + 1).Assign("", 1.0, Right);
+    tbl.GetColumn(first + 2).Assign("", 0.25, Left);
+    tbl.GetColumn(first + 3).Assign("", referenceWidth, Left, 0.25);
+    for (const TLine& l : lines) {
+        if (!described) {
+            tbl.AddRow({l.symbol, l.value, l.unit, l.reference});
+            continue;
+        }
+        PdfFont bold = pdf.Font();
+        bold.bold = true;
+        pdf.SetFont(bold);
+        const std::vector<std::string> wrapped = WrapText(pdf, l.description, descriptionWidth);
+        rep.SetStyle(0);
+        for (std::size_t i = 0; i < wrapped.size(); ++i)
+            tbl.AddRow(i == 0 ? std::vector<std::string>{wrapped[i], l.symbol, l.value, l.unit, l.reference}
+                              : std::vector<std::string>{wrapped[i]});
+    }
+    KeepWithTable(rep, pdf.TextHeight());
+    WriteGroupHeading(rep, title);
+    rep.AdvanceLine(rep.line, 1);
+    Render(rep, x);
+    rep.AdvanceLine(rep.line, 0.5);
+    return true;
+}
+
+bool WriteCourseEquationTable(TPDFReport& rep, TWallPanel& panel, EEquationGroup group, bool seismic,
+                              const TEquationGroupTitle& title) {
+    TBaseGlossary* g = rep.FGlossary;
+    if (!g) return false;
+    const bool layers = !panel.Layers().empty();
+    EqNumSet set = g->EqGroupSet(group);
+    const EqNumSet seis = g->EqGroupSet(esSeismicSet);
+    const EqNumSet rein = g->EqGroupSet(esReinforcedSet);
+    set &= seismic ? seis : ~seis;
+    set &= layers ? rein : ~rein;
     std::vector<int> list;
     for (int e = 1; e <= 255; ++e)
         if (set.test(static_cast<std::size_t>(e))) list.push_back(e);
+    if (list.empty()) return false;
 
-    ResetTable(tbl, 6, true);
-    tbl.GetColumn(0).Assign(layers ? "Layer/|Course" : "Course", 0.5, Centre);
-    if (list.empty()) return;
+    // The lines of this pass only: an engine may record an equation outside
+    // the seismic set in its seismic pass too, and that line must not land
+    // in the static table. Each line goes on the row of its own layer (or
+    // course); lines of the panel as a whole belong to the panel tables.
+    std::vector<const TCalcDetail*> details;
+    for (const auto& d : panel.CalcDetails()) {
+        const int eq = d->EqNumber();
+        if (eq < 1 || eq > 255 || !set.test(static_cast<std::size_t>(eq)) || d->Seismic() != seismic) continue;
+        if (layers ? d->LayerNumber() < 1 : d->CourseNumber() < 1) continue;
+        details.push_back(d.get());
+    }
+    if (details.empty()) return false;
+
+    struct TRow {
+        int layer, course;
+    };
+    std::vector<TRow> rows;
+    std::map<std::pair<int, int>, std::size_t> rowOf;
+    auto keyOf = [&](const TCalcDetail& d) {
+        return layers ? std::make_pair(d.LayerNumber(), d.CourseNumber()) : std::make_pair(0, d.CourseNumber());
+    };
+    for (const TCalcDetail* d : details)
+        if (rowOf.emplace(keyOf(*d), rows.size()).second) rows.push_back({d->LayerNumber(), d->CourseNumber()});
 
     const double courseHeight = CourseHeight(rep.Wall());
+    const std::string passName = seismic ? "seismic" : "static";
+    TPDFTable& tbl = rep.tbl;
+    bool headed = false;
     for (std::size_t start = 0; start < list.size(); start += 4) {
         const std::size_t count = std::min<std::size_t>(4, list.size() - start);
-        std::vector<mcEnum> measure(count);
+        std::vector<std::vector<std::string>> cells(count, std::vector<std::string>(rows.size()));
+        std::vector<std::vector<double>> values(count, std::vector<double>(rows.size()));
+        bool any = false;
         for (std::size_t k = 0; k < count; ++k) {
-            tbl.GetColumn(static_cast<int>(2 + k)).Assign(g->Heading(list[start + k]), 1.2, Right);
-            measure[k] = g->TermMsr;
-        }
-        tbl.GetColumn(1).Assign(ElevationTitle(), 0.75, Right);
-
-        int lastCourse = 0;
-        int lastLayer = 0;
-        std::size_t rows = 0;
-        for (const auto& d : panel.CalcDetails()) {
-            const int eq = d->EqNumber();
-            if (eq < 1 || eq > 255 || !set.test(static_cast<std::size_t>(eq))) continue;
-            if (d->CourseNumber() > lastCourse || d->LayerNumber() > lastLayer) {
-                if (layers) {
-                    char head[32];
-                    std::snprintf(head, sizeof head, "%d/%d", d->LayerNumber(), d->CourseNumber());
-                    double e = 0;
-                    const bool known = LayerElevation(panel, d->LayerNumber(), e);
-                    tbl.GetColumn(0).Values.push_back(head);
-                    tbl.GetColumn(1).Values.push_back(known ? Num(mcmeter, e) : std::string());
-                } else {
-                    tbl.GetColumn(0).Values.push_back(std::to_string(d->CourseNumber()));
-                    tbl.GetColumn(1).Values.push_back(Num(mcmeter, panel.Bottom() + courseHeight * d->CourseNumber()));
+            const int eq = list[start + k];
+            g->Crack(eq);
+            const mcEnum kind = g->TermMsr;
+            for (const TCalcDetail* d : details) {
+                if (d->EqNumber() != eq) continue;
+                const std::size_t r = rowOf.at(keyOf(*d));
+                std::string& cell = cells[k][r];
+                if (!cell.empty()) {
+                    // A second value for one cell has no row to go on; a
+                    // repeat of the same value is no second value.
+                    const double v = values[k][r];
+                    if (v == d->Value() || (std::isnan(v) && std::isnan(d->Value()))) continue;
+                    throw TKeltoException("Equation " + std::to_string(eq) + " has two different " + passName +
+                                          " values for " +
+                                          (layers ? "layer " + std::to_string(d->LayerNumber()) + ", " : std::string()) +
+                                          "course " + std::to_string(d->CourseNumber()) +
+                                          "; the calculation table has one row for them and cannot show both.");
                 }
-                ++rows;
-                lastCourse = d->CourseNumber();
-                lastLayer = d->LayerNumber();
+                cell = Num(kind, d->Value());
+                values[k][r] = d->Value();
+                any = true;
             }
-            const auto it = std::find(list.begin() + static_cast<std::ptrdiff_t>(start),
-                                      list.begin() + static_cast<std::ptrdiff_t>(start + count), eq);
-            if (it == list.begin() + static_cast<std::ptrdiff_t>(start + count) || rows == 0) continue;
-            const std::size_t k = static_cast<std::size_t>(it - (list.begin() + static_cast<std::ptrdiff_t>(start)));
-            // A value goes on the row it belongs to, even when an earlier
-            // row lacked this equation.
-            std::vector<std::string>& cells = tbl.GetColumn(static_cast<int>(2 + k)).Values;
-            if (cells.size() + 1 < rows) cells.resize(rows - 1);
-            cells.push_back(Num(measure[k], d->Value()));
         }
-        for (int i = tbl.ColumnCount() - 1; i >= 1; --i)
-            if (tbl.GetColumn(i).Values.empty()) tbl.DeleteColumn(i);
+        // A block with no value of its own would print row heads only.
+        if (!any) continue;
+        ResetTable(tbl, 2, true);
+        tbl.GetColumn(0).Assign(layers ? "Layer/|Course" : "Course", 0.5, Centre);
+        tbl.GetColumn(1).Assign(ElevationTitle(), 0.75, Right);
+        for (const TRow& row : rows) {
+            if (layers) {
+                char head[32];
+                std::snprintf(head, sizeof head, "%d/%d", row.layer, row.course);
+                double e = 0;
+                const bool known = LayerElevation(panel, row.layer, e);
+                tbl.AddRow({head, known ? Num(mcmeter, e) : std::string()});
+            } else {
+                tbl.AddRow({std::to_string(row.course), Num(mcmeter, panel.Bottom() + courseHeight * row.course)});
+            }
+        }
+        for (std::size_t k = 0; k < count; ++k) {
+            const bool empty = std::all_of(cells[k].begin(), cells[k].end(), [](const std::string& c) { return c.empty(); });
+            if (empty) continue;
+            const int n = tbl.ColumnCount();
+            tbl.SetColumnCount(n + 1);
+            tbl.GetColumn(n).Assign(CalcTitle(*g, list[start + k]), 1.2, Right);
+            tbl.GetColumn(n).Values = cells[k];
+        }
+        if (!headed) {
+            // The heading goes with the first table's titles and row.
+            KeepWithTable(rep, rep.Pdf().TextHeight());
+            WriteGroupHeading(rep, title);
+            headed = true;
+        }
         rep.AdvanceLine(rep.line, 1);
         Render(rep, 0.5);
         rep.AdvanceLine(rep.line, 1);
-        tbl.ClearData();
-        for (int i = 1; i < tbl.ColumnCount(); ++i) tbl.GetColumn(i).Title.clear();
-        tbl.SetColumnCount(6);
     }
+    return headed;
 }
 
 void WritePanelDetails(TPDFReport& rep) {

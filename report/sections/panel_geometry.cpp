@@ -25,8 +25,17 @@ void WriteSubheading(TPDFReport& rep, const std::string& title, double x = 0) {
     rep.AdvanceLine(rep.line, 1.5);
 }
 
+// A sub-heading over the table built in rep.tbl, moved with the table's
+// titles and first row to the next page when they do not fit below it.
+void WriteTableHeading(TPDFReport& rep, const std::string& title) {
+    rep.SetStyle(0);
+    KeepWithTable(rep, 1.5 * rep.Pdf().TextHeight());
+    rep.AddOutline(title, rep.toc);
+    rep.WriteText(title, 2, 0, rep.line);
+    rep.AdvanceLine(rep.line, 1.5);
+}
+
 void WriteMarkers(TPDFReport& rep, const TWall& wall) {
-    WriteSubheading(rep, "Markers");
     TPDFTable& tbl = rep.tbl;
     ResetTable(tbl, 4, true);
     tbl.GetColumn(0).Assign("No.", 0.25, TAlignment::taCenter);
@@ -36,12 +45,12 @@ void WriteMarkers(TPDFReport& rep, const TWall& wall) {
     int number = 0;
     for (const auto& m : wall.Markers())
         tbl.AddRow({std::to_string(++number), Num(mcmeter, m->Origin()), m->Name(), m->Note()});
+    WriteTableHeading(rep, "Markers");
     rep.line = tbl.Render(rep.Pdf(), 0.25, rep.line);
     rep.AdvanceLine(rep.line, 1.5);
 }
 
 void WriteExtents(TPDFReport& rep, const TWall& wall) {
-    WriteSubheading(rep, "Panel Extents");
     const std::string len = InBrackets(mcmeter);
     TPDFTable& tbl = rep.tbl;
     ResetTable(tbl, 9, true);
@@ -56,12 +65,12 @@ void WriteExtents(TPDFReport& rep, const TWall& wall) {
         tbl.AddRow({std::to_string(++number), Num(mcmeter, p->Top()), Num(mcmeter, p->Bottom()),
                     Num(mcmeter, p->LeftSide()), Num(mcmeter, p->RightSide()), Num(p->Width() / unitWidth),
                     Num(mcmeter, p->BottomAverageBase()), Num(p->UpperSlopeAngle()), Num(mcmeter, p->UpperSlopeCrest())});
+    WriteTableHeading(rep, "Panel Extents");
     rep.line = tbl.Render(rep.Pdf(), 0.25, rep.line);
     rep.AdvanceLine(rep.line, 1.5);
 }
 
 void WriteMeasurements(TPDFReport& rep, const TWall& wall) {
-    WriteSubheading(rep, "Panel Measurements");
     const std::string len = InBrackets(mcmeter);
     TPDFTable& tbl = rep.tbl;
     ResetTable(tbl, 7, true);
@@ -81,6 +90,7 @@ void WriteMeasurements(TPDFReport& rep, const TWall& wall) {
                     Num(mcsqm, p->Area()), Num(mcmeter, p->BottomAverageBase() - p->Bottom()), "",
                     Num(mccumy, PanelBaseVolume(wall, *p, concrete))});
     }
+    WriteTableHeading(rep, "Panel Measurements");
     rep.line = tbl.Render(rep.Pdf(), 0.25, rep.line);
     rep.AdvanceLine(rep.line, 1.5);
 
@@ -103,7 +113,6 @@ void WriteMeasurements(TPDFReport& rep, const TWall& wall) {
 }
 
 void WriteReinforcementDetails(TPDFReport& rep, const TWall& wall) {
-    WriteSubheading(rep, "Reinforcement Details");
     TPDFTable& tbl = rep.tbl;
     ResetTable(tbl, 5, true);
     tbl.GetColumn(0).Assign("Panel", 0.5, TAlignment::taCenter);
@@ -123,6 +132,7 @@ void WriteReinforcementDetails(TPDFReport& rep, const TWall& wall) {
             first = false;
         }
     }
+    WriteTableHeading(rep, "Reinforcement Details");
     rep.line = tbl.Render(rep.Pdf(), 0.25, rep.line);
 }
 

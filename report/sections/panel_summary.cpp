@@ -49,17 +49,29 @@ std::string Replaced(std::string s, char from, char to) {
     return s;
 }
 
+// The picture's left edge, a fraction of the body's width.
+constexpr double kPictureLeft = 0.667;
+// Pixels drawn per pixel of the placed picture.
+constexpr int kPictureDetail = 2;
+
 double CrossSectionOnPage(TPDFReport& rep, TWallPanel& panel) {
     TCrossSectionDrawing drawing(&rep.Manager());
     drawing.SetPanel(&panel);
     drawing.IncludeLegend = false;
+    drawing.FitLabels = true;
     drawing.IncludeICS = false;
     drawing.ICSSeismic = false;
+    // The section is drawn as on a picture twice the size and placed at
+    // half, so that its texts, arrows and glyphs, which keep their size
+    // while the section scales, shrink with it instead of crowding a third
+    // of the page width.
     const int side = static_cast<int>(std::trunc(rep.PWidth * 96 * 0.33));
-    const QImage image = RenderDrawing(drawing, TVirtualFit::fitWidth, side, side, ProgramFolder());
-    const double left = 0.667 * rep.PWidth;
-    rep.Pdf().DrawImageInRect({left, 0, rep.PWidth - left, 0.667 * rep.PWidth}, image);
-    return image.height() / 96.0;
+    const QImage image =
+        RenderDrawing(drawing, TVirtualFit::fitWidth, kPictureDetail * side, kPictureDetail * side, ProgramFolder());
+    const double left = kPictureLeft * rep.PWidth;
+    const PdfRect box{left, 0, side / 96.0, 0.667 * rep.PWidth};
+    rep.Pdf().DrawImageInRect(box, image);
+    return FitImageRect(box, image.width(), image.height()).h;
 }
 
 }  // namespace
@@ -121,8 +133,6 @@ void WritePanelSummary(TPDFReport& rep, TWallPanel& panel, int number) {
     rep.WriteText("Soil Parameters", 3, 0, line);
     WriteSoilTable(rep);
 
-    rep.WriteText("Panel Details", 3, 0, line);
-    rep.AdvanceLine(line, 1);
     TPDFTable& tbl = rep.tbl;
     ResetTable(tbl, 6, false);
     for (int p = 0; p < 3; ++p) {
@@ -136,11 +146,23 @@ void WritePanelSummary(TPDFReport& rep, TWallPanel& panel, int number) {
     tbl.AddRow({"Embedded Depth", Plain(mcmeter, panel.BottomAverageBase() - panel.Bottom())});
     if (panel.UseConcreteRein())
         tbl.AddRow({"System Depth", Plain(mcmeter, (unit ? unit->Depth() : 0) + panel.ConcreteDepth())});
+    // Three pairs of columns reach past the picture's left edge: the table
+    // goes below the picture rather than under it.
+    double right = 0.25;
+    for (int c = 0; c < tbl.ColumnCount(); ++c)
+        right += tbl.GetColumn(c).LeadSpace + tbl.GetColumn(c).Width + TPDFTable::ColumnGap;
+    if (right > kPictureLeft * rep.PWidth) line = std::max(line, drawingHeight);
+    KeepWithTable(rep, rep.Pdf().TextHeight());
+    rep.WriteText("Panel Details", 3, 0, line);
+    rep.AdvanceLine(line, 1);
     line = tbl.Render(rep.Pdf(), 0.25, line) + 0.125;
 
     WriteStandardFactors(rep, &panel, at);
     if (!panel.Layers().empty()) WriteReinforcementTable(rep, &panel);
 
+    // The label goes with the first table under it (a title and a row).
+    rep.SetStyle(0);
+    if (3 * rep.Pdf().TextHeight() + 0.01 > rep.PHeight - line) rep.StartPage();
     rep.WriteText("Analysis Results", 3, 0, line);
     rep.AdvanceLine(line, 1);
     panel.AnalysisResults().Sort(TFSByLayerCourseComparer());
@@ -252,11 +274,6 @@ void WritePanelSummary(TPDFReport& rep, TWallPanel& panel, int number) {
     }
 
     if (rep.IncludeICS && !panel.StabilityResults().empty()) {
-        rep.AdvanceLine(line, 1);
-        rep.WriteText("Internal Compound Stability", 3, 0, line);
-        rep.AdvanceLine(line, 1);
-        rep.WriteText("10 Lowest Static", 3, 0.25, line);
-        rep.AdvanceLine(line, 1);
         panel.StabilityResults().Sort(TStabilityByLowestComparer());
         auto circles = [&](bool seismic) {
             tbl.ClearData();
@@ -266,12 +283,11 @@ void WritePanelSummary(TPDFReport& rep, TWallPanel& panel, int number) {
                 if ((c && c->Seismic()) != seismic) continue;
                 if (++n > 10) break;
                 const bool pass = s->Pass();
-                const double shown = pass ? s->TestResult() : s->TestResult() - 0.005;
+                const double shown = pass ? s->TestResult() : FailingShown(s->TestResult());
                 tbl.AddRow({std::to_string(s->RadiusPoint()), std::to_string(s->EntryPoint()),
                             std::to_string(s->ExitPoint()),
                             c ? ResultText(*c, shown, true) : FormatMeasure(mcnop, 2, true, shown), pass ? "Pass" : "Fail"});
             }
-            line = tbl.Render(rep.Pdf(), 0.25, line);
         };
         ResetTable(tbl, 5, true);
         tbl.GetColumn(0).Assign("Radius Point", 0.75, TAlignment::taRightJustify);
@@ -280,10 +296,21 @@ void WritePanelSummary(TPDFReport& rep, TWallPanel& panel, int number) {
         tbl.GetColumn(3).Assign("Result", 1.0, TAlignment::taRightJustify);
         tbl.GetColumn(4).Assign("Status", 1.0, TAlignment::taCenter);
         circles(false);
-        rep.WriteText("10 Lowest Seismic", 3, 0.25, line);
         rep.AdvanceLine(line, 1);
+        // Both headings go with the table's titles and first row.
+        const double h = rep.Pdf().TextHeight();
+        KeepWithTable(rep, 2 * h);
+        rep.WriteText("Internal Compound Stability", 3, 0, line);
+        rep.AdvanceLine(line, 1);
+        rep.WriteText("10 Lowest Static", 3, 0.25, line);
+        rep.AdvanceLine(line, 1);
+        line = tbl.Render(rep.Pdf(), 0.25, line);
         tbl.SetShowTitles(false);
         circles(true);
+        KeepWithTable(rep, h);
+        rep.WriteText("10 Lowest Seismic", 3, 0.25, line);
+        rep.AdvanceLine(line, 1);
+        line = tbl.Render(rep.Pdf(), 0.25, line);
     }
 
     if (as4678) {

@@ -20,6 +20,7 @@
 #include "report/drawing/cross_section_drawing.h"
 #include "report/drawing/render_drawing.h"
 #include "report/sections/materials_summary.h"
+#include "domain/support/whole_count.h"
 #include "report/sections/section_support.h"
 #include "report/writer/pdf_report.h"
 
@@ -87,8 +88,10 @@ void WriteProjectInformation(TPDFReport& rep) {
         remaining = rep.Pdf().WriteParagraph(Trimmed(revision ? revision->Note() : std::string()),
                                              line + rep.Pdf().TextHeight(), 0.75);
     }
+    // The next text goes below the comments, also when no facing unit
+    // block follows and the next section starts on this line's page.
+    if (paragraph) line = rep.PHeight - remaining;
     if (rep.Has(rsProjectInfo)) {
-        if (paragraph) line = rep.PHeight - remaining;
         rep.AdvanceLine(line, 2);
         rep.WriteText("Selected Facing Unit", 2, 0, line);
         rep.AdvanceLine(line, 1.5);
@@ -112,6 +115,17 @@ void LabelValueTable(TPDFTable& tbl, double labelWidth, double lead, double valu
     ResetTable(tbl, 2, false);
     tbl.GetColumn(0).Assign("", labelWidth, TAlignment::taLeftJustify, 0, true);
     tbl.GetColumn(1).Assign("", valueWidth, TAlignment::taRightJustify, lead);
+}
+
+// A sub-heading (style 2, with its outline entry) over the table built in
+// rep.tbl, moved with the table's first row to the next page when they do
+// not fit below it.
+void TableHeading(TPDFReport& rep, const char* title) {
+    rep.SetStyle(0);
+    KeepWithTable(rep, 1.5 * rep.Pdf().TextHeight());
+    rep.AddOutline(title, rep.toc);
+    rep.WriteText(title, 2, 0, rep.line);
+    rep.AdvanceLine(rep.line, 1.5);
 }
 
 void RenderTable(TPDFReport& rep, double x) {
@@ -184,9 +198,6 @@ TSummaryTotals SumPanels(const TWall& wall, const TWallSRWUnit& unit) {
 }
 
 void WritePanelOverview(TPDFReport& rep, const TWall& wall, const TWallSRWUnit& unit, const TSummaryTotals& t) {
-    rep.AddOutline("Panel Overview", rep.toc);
-    rep.WriteText("Panel Overview", 2, 0, rep.line);
-    rep.AdvanceLine(rep.line, 1.5);
     LabelValueTable(rep.tbl, 1.5, 0, 1.0);
     const double area = wall.WallArea();
     const double coping = unit.CopingHeight();
@@ -200,6 +211,7 @@ void WritePanelOverview(TPDFReport& rep, const TWall& wall, const TWallSRWUnit& 
     rep.tbl.AddRow({"Facing Area", WithUnit(mcsqm, area - coping * t.length)});
     rep.tbl.AddRow({"Exposed Area", WithUnit(mcsqm, area - t.embedded)});
     rep.tbl.AddRow({"Embedded Area", WithUnit(mcsqm, t.embedded)});
+    TableHeading(rep, "Panel Overview");
     RenderTable(rep, 0.25);
     rep.AdvanceLine(rep.line, 1.5);
 }
@@ -208,9 +220,6 @@ void WriteGeogroups(TPDFReport& rep, const TWall& wall) {
     std::vector<TGridGroupItem> groups;
     wall.ReportGridGroups(groups);
     if (groups.empty()) return;
-    rep.AddOutline("Geogroups", rep.toc);
-    rep.WriteText("Geogroups", 2, 0, rep.line);
-    rep.AdvanceLine(rep.line, 1.5);
     ResetTable(rep.tbl, 3, true);
     rep.tbl.GetColumn(0).Assign("Geogroup", 0.5, TAlignment::taLeftJustify, 0, true);
     rep.tbl.GetColumn(1).Assign("Layer", 1.0, TAlignment::taRightJustify);
@@ -223,6 +232,7 @@ void WriteGeogroups(TPDFReport& rep, const TWall& wall) {
         const std::string layer = g.Layer == 0 ? "All" : g.Layer == g.Count ? "Lower" : std::to_string(g.Layer);
         rep.tbl.AddRow({letter, layer, FormatMeasure(mcmeter, 2, true, g.Width)});
     }
+    TableHeading(rep, "Geogroups");
     RenderTable(rep, 0.25);
     rep.AdvanceLine(rep.line, 1.5);
 }
@@ -237,9 +247,6 @@ void WriteNote(TPDFReport& rep, const char* label, std::initializer_list<const c
 }
 
 void WriteQuantities(TPDFReport& rep, const TWall& wall, const TWallSRWUnit& unit, const TSummaryTotals& t) {
-    rep.AddOutline("Quantities", rep.toc);
-    rep.WriteText("Quantities", 2, 0, rep.line);
-    rep.AdvanceLine(rep.line, 1.5);
     LabelValueTable(rep.tbl, 1.5, 0, 1.0);
 
     const double h = unit.Height();
@@ -273,12 +280,12 @@ void WriteQuantities(TPDFReport& rep, const TWall& wall, const TWallSRWUnit& uni
         double count1 = 0;
         if (unit.FullWidthOnBase()) {
             F -= wall.WallWidth() * h;
-            count1 = std::ceil(wall.WallWidth() / u1);
+            count1 = CeilCount(wall.WallWidth() / u1);
         }
-        count1 += std::ceil(r1 * F / B);
+        count1 += CeilCount(r1 * F / B);
         std::string text = Count(count1);
-        if (u2 > 0) text += ", " + Count(std::ceil(r2 * F / B));
-        if (u3 > 0) text += ", " + Count(std::ceil(r3 * F / B));
+        if (u2 > 0) text += ", " + Count(CeilCount(r2 * F / B));
+        if (u3 > 0) text += ", " + Count(CeilCount(r3 * F / B));
         rep.tbl.AddRow({"Facing Units \u2020", text});
     }
     rep.tbl.AddRow({"Coping Length", WithUnit(mcmeter, t.copingLength) + " "});
@@ -300,22 +307,22 @@ void WriteQuantities(TPDFReport& rep, const TWall& wall, const TWallSRWUnit& uni
         rep.tbl.AddRow({"Drainage stone within block", WithUnit(mccumy, f * stone)});
         rep.tbl.AddRow({"Concrete fill within block", WithUnit(mccumy, f * concrete)});
     }
+    TableHeading(rep, "Quantities");
     RenderTable(rep, 0.25);
 
     CountPanelTypes(rep);
     if (!rep.SRWPanelDict.empty()) {
         rep.AdvanceLine(rep.line, 1);
-        rep.WriteText("Panel Types", 4, 0.25, rep.line);
-        rep.AdvanceLine(rep.line, 1);
         LabelValueTable(rep.tbl, 0.5, 1.0, 0.5);
         for (const auto& [type, courses] : rep.SRWPanelDict) rep.tbl.AddRow({type, std::to_string(courses)});
+        KeepWithTable(rep, rep.Pdf().TextHeight());
+        rep.WriteText("Panel Types", 4, 0.25, rep.line);
+        rep.AdvanceLine(rep.line, 1);
         RenderTable(rep, 0.5);
     }
 
     const auto& reins = wall.WallReinforcements();
     if (!reins.empty() || t.concrete > 0) {
-        rep.AdvanceLine(rep.line, 1);
-        rep.WriteText("Reinforcement", 4, 0.25, rep.line);
         rep.AdvanceLine(rep.line, 1);
         std::vector<double> areas(reins.size(), 0.0);
         for (const auto& pp : wall.WallPanels()) pp->ReinforcementAreas(areas, false);
@@ -325,6 +332,9 @@ void WriteQuantities(TPDFReport& rep, const TWall& wall, const TWallSRWUnit& uni
             rep.tbl.AddRow({reins[i]->Code() + " - " + reins[i]->Name(), WithUnit(mcsqmy, areas[i])});
         if (t.concrete > 0) rep.tbl.AddRow({"Concrete fill", WithUnit(mccumy, t.concrete)});
         if (t.fabric > 0) rep.tbl.AddRow({"Filter Fabric \u00b6", WithUnit(mcsqmy, t.fabric)});
+        KeepWithTable(rep, rep.Pdf().TextHeight());
+        rep.WriteText("Reinforcement", 4, 0.25, rep.line);
+        rep.AdvanceLine(rep.line, 1);
         RenderTable(rep, 0.5);
     }
 
@@ -366,6 +376,7 @@ void WriteTallestPanel(TPDFReport& rep, const TSummaryTotals& t) {
     if (t.tallest) {
         TCrossSectionDrawing drawing(&rep.Manager());
         drawing.IncludeLegend = false;
+        drawing.FitLabels = true;
         drawing.SetPanel(const_cast<TWallPanel*>(t.tallest));
         const QImage image = RenderDrawing(drawing, TVirtualFit::fitHeight, static_cast<int>(rep.PWidth * 96), 288,
                                            ProgramFolder());
@@ -380,7 +391,7 @@ void WriteTallestPanel(TPDFReport& rep, const TSummaryTotals& t) {
 void WriteProjectSummary(TPDFReport& rep) {
     if (!rep.ReportOptions().HasAny({rsTallestPanel, rsPanelOverview, rsQuantities})) return;
     rep.Status("Generating Project Summary");
-    if (rep.line > 0) rep.StartPage();
+    BeginSectionPage(rep);
     rep.toc = rep.AddOutline("Project Summary", -1);
     rep.WriteText("Project Summary", 1, 0, 0);
     rep.AdvanceLine(rep.line, 2);

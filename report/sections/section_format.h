@@ -23,6 +23,11 @@ inline std::string Num(double value) { return Num(mcnop, value); }
 // conversion without a criterion).
 std::string CriteriaValue(const TWallCriteria& wc, double value);
 
+// The value a failing result is printed from: 0.005 lower, so that it never
+// rounds up to its minimum, but never lowered below 0 (a failing 0 reads
+// 0.00, not -0.01). Zero, negative and NaN values are returned unchanged.
+double FailingShown(double testResult);
+
 // A check's result as printed beside its status: a failing one is lowered
 // by 0.005 before formatting, so a factor that rounds up to its minimum
 // never reads as reaching it.

@@ -4,6 +4,7 @@
 
 #include "analysis/analysis_engine_manager.h"
 #include "report/drawing/render_drawing.h"
+#include "report/pdf/pdf_doc.h"
 #include "report/pdf/pdf_table.h"
 #include "report/writer/pdf_report.h"
 
@@ -15,9 +16,15 @@ bool UsesAS4678Engine(TPDFReport& rep) {
     return as4678 && &rep.Engine() == as4678;
 }
 
-void BeginSection(TPDFReport& rep, const std::string& title) {
-    if (rep.line > 0) rep.StartPage();
+void BeginSectionPage(TPDFReport& rep) {
+    // The line alone does not tell: text placed without advancing it (a
+    // paragraph, a title at the top) still fills the page.
+    if (rep.line > 0 || rep.Pdf().PageHasBodyOutput()) rep.StartPage();
     rep.line = 0;
+}
+
+void BeginSection(TPDFReport& rep, const std::string& title) {
+    BeginSectionPage(rep);
     rep.toc = rep.AddOutline(title, -1);
     rep.WriteText(title, 1, 0, rep.line);
     rep.AdvanceLine(rep.line, 2);
@@ -28,6 +35,60 @@ void ResetTable(TPDFTable& tbl, int columns, bool titles) {
     tbl.SetColumnCount(columns);
     tbl.SetShowTitles(titles);
     tbl.SetRowSpacing(0);
+}
+
+void KeepWithTable(TPDFReport& rep, double above) {
+    rep.SetStyle(0);
+    if (above + rep.tbl.StartHeight(rep.Pdf()) > rep.PHeight - rep.line) rep.StartPage();
+}
+
+namespace {
+// Length of the UTF-8 sequence starting with byte c (1 for a stray byte).
+std::size_t Utf8Length(unsigned char c) {
+    if (c >= 0xF0) return 4;
+    if (c >= 0xE0) return 3;
+    if (c >= 0xC0) return 2;
+    return 1;
+}
+}  // namespace
+
+std::vector<std::string> WrapText(PdfDoc& pdf, const std::string& text, double width) {
+    std::vector<std::string> lines;
+    std::string current;
+    auto push = [&](std::string& s) {
+        lines.push_back(s);
+        s.clear();
+    };
+    std::size_t i = 0;
+    while (i < text.size()) {
+        while (i < text.size() && text[i] == ' ') ++i;
+        std::size_t end = text.find(' ', i);
+        if (end == std::string::npos) end = text.size();
+        if (end == i) break;
+        std::string word = text.substr(i, end - i);
+        i = end;
+        const std::string joined = current.empty() ? word : current + " " + word;
+        if (pdf.TextWidth(joined) <= width) {
+            current = joined;
+            continue;
+        }
+        if (!current.empty()) push(current);
+        // A word too long for a line of its own breaks between characters.
+        while (pdf.TextWidth(word) > width) {
+            std::size_t cut = 0;
+            while (cut < word.size()) {
+                const std::size_t next = cut + Utf8Length(static_cast<unsigned char>(word[cut]));
+                if (cut > 0 && pdf.TextWidth(word.substr(0, next)) > width) break;
+                cut = next;
+            }
+            if (cut >= word.size()) break;
+            lines.push_back(word.substr(0, cut));
+            word.erase(0, cut);
+        }
+        current = word;
+    }
+    if (!current.empty() || lines.empty()) lines.push_back(current);
+    return lines;
 }
 
 void PlaceWideDrawing(TPDFReport& rep, TVirtualImage& drawing) {

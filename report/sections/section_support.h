@@ -3,12 +3,14 @@
 // start and the 3-inch drawing placement.
 
 #include <string>
+#include <vector>
 
 #include "domain/support/srw_const.h"
 #include "report/sections/section_format.h"
 
 namespace kelto::report {
 
+class PdfDoc;
 class TPDFReport;
 class TPDFTable;
 class TVirtualImage;
@@ -21,10 +23,24 @@ void ResetTable(TPDFTable& tbl, int columns, bool titles = true);
 // True when the report's current engine is the AS 4678 engine.
 bool UsesAS4678Engine(TPDFReport& rep);
 
-// Begins a section on a page of its own (a page nothing was written on yet
-// is used as it is), adds its top outline entry into rep.toc and writes its
+// Moves to the top of a fresh page: a new page unless nothing was written
+// in the body of the current one yet; the line becomes 0.
+void BeginSectionPage(TPDFReport& rep);
+
+// Begins a section on a page of its own (BeginSectionPage), adds its top outline entry into rep.toc and writes its
 // title in style 1.
 void BeginSection(TPDFReport& rep, const std::string& title);
+
+// Keeps a heading with the table under it: when `above` inches of heading
+// lines (written next, before the table) and the table's titles and first
+// row do not fit below the line, a new page begins first. Shape and fill
+// the table before calling.
+void KeepWithTable(TPDFReport& rep, double above);
+
+// text broken at blanks into lines no wider than `width` in the document's
+// current font; a word wider than a line is broken between characters.
+// Always at least one line (an empty text gives one empty line).
+std::vector<std::string> WrapText(PdfDoc& pdf, const std::string& text, double width);
 
 // Renders the drawing onto an image Trunc(PWidth x 96) x 288 pixels, fitted
 // in both directions, places it at the current line (3 in high at 96 ppi)

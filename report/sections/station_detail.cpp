@@ -48,9 +48,6 @@ void WriteStationDetail(TPDFReport& rep) {
     if (!rep.Has(rsStationDetail)) return;
 
     rep.AdvanceLine(line, 1.5);
-    rep.AddOutline("Station Layout", rep.toc);
-    rep.WriteText("Station Layout", 2, 0, line);
-    rep.AdvanceLine(line, 1.5);
 
     const bool crest = wall.UseStationCrestInput();
     const bool toe = wall.UseStationToeInput();
@@ -84,6 +81,12 @@ void WriteStationDetail(TPDFReport& rep) {
         }
         tbl.AddRow(row);
     }
+    // The heading goes with the table's titles and first row.
+    rep.SetStyle(0);
+    KeepWithTable(rep, 1.5 * rep.Pdf().TextHeight());
+    rep.AddOutline("Station Layout", rep.toc);
+    rep.WriteText("Station Layout", 2, 0, line);
+    rep.AdvanceLine(line, 1.5);
     line = tbl.Render(rep.Pdf(), 0.25, line);
     rep.AdvanceLine(line, 2);
 

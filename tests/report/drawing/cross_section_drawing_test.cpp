@@ -387,6 +387,46 @@ TEST_F(CrossSectionTest, LayerLabelsDoNotOverlap) {
     EXPECT_GE(labels[1].pts[0].Y - h, labels[0].pts[0].Y);
 }
 
+// Guards the layers' labels running past the right edge of a small picture
+// (the per-panel summary's 237-pixel section): their text keeps its size
+// while the section shrinks to the window, so the drawing asks for a window
+// wide enough, and drawn on it (smaller as a whole) every label ends inside.
+TEST_F(CrossSectionTest, SmallPictureLeavesRoomForEveryLabel) {
+    for (const auto& wr : wall.WallReinforcements()) wr->SetName("Geogrid PET 35");
+    for (const auto& layer : panel->Layers()) layer->SetWidth(1.2);
+    drawing.FitLabels = true;
+    constexpr int kPixels = 237;
+    auto labelEnds = [&](RecordingCanvas& c) {
+        std::vector<int> ends;
+        for (const auto& r : c.Of(DrawOp::Text))
+            if (r.text.rfind("{", 0) == 0) {
+                c.SetFont(r.font);
+                ends.push_back(r.pts[0].X + c.TextWidth(r.text));
+            }
+        return ends;
+    };
+    drawing.SetFit(TVirtualFit::fitWidth, kPixels, kPixels);
+    const int window = drawing.LWinWidth();
+    int width = 0, height = 0;
+    drawing.MinimumWindow(width, height);
+    Draw();
+    const std::vector<int> before = labelEnds(canvas);
+    ASSERT_EQ(before.size(), 2u);
+    EXPECT_GT(*std::max_element(before.begin(), before.end()), window) << "the fixture shows the fault";
+
+    EXPECT_EQ(height, 0);
+    ASSERT_GT(width, window);
+    // The coarser device that makes the same pixels span that window.
+    RecordingCanvas coarse(96.0 * window / width);
+    drawing.SetCanvas(&coarse);
+    drawing.SetFit(TVirtualFit::fitWidth, kPixels, kPixels);
+    drawing.Draw();
+    const std::vector<int> after = labelEnds(coarse);
+    ASSERT_EQ(after.size(), 2u);
+    for (int end : after) EXPECT_LE(end, drawing.LWinWidth()) << "window " << window << ", asked " << width;
+    drawing.SetCanvas(&canvas);
+}
+
 // The batter glyph of tan 0.25 at the top of the facing (q = -245 + 125):
 // its figures keep their places and are written last, on white, so that
 // courses, ground line and circles drawn later cannot cover them.

@@ -7,6 +7,8 @@
 
 #include <QImage>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -175,6 +177,44 @@ TEST_F(HaruPdfDocTest, AFailedSaveLeavesTheEarlierFileAndNoTemporaryFile) {
         doc.Save(path);
     }
     EXPECT_EQ(ReadAll(path).rfind("%PDF", 0), 0u);
+}
+
+// Guards reports saved readable by their owner only (the private mode of
+// the temporary file) while every other file beside them follows the
+// umask: a new report gets 0666 less the umask, a replaced one keeps its
+// mode, as a plain create would give.
+TEST_F(HaruPdfDocTest, SavedFileHasTheModeOfAPlainCreate) {
+    const mode_t previous = ::umask(027);
+    struct Restore {
+        mode_t mask;
+        ~Restore() { ::umask(mask); }
+    } restore{previous};
+    auto modeOf = [](const std::string& p) {
+        struct stat st {};
+        EXPECT_EQ(::stat(p.c_str(), &st), 0) << p;
+        return st.st_mode & 0777;
+    };
+    const std::string fresh = Path("fresh.pdf");
+    {
+        HaruPdfDoc doc;
+        doc.Save(fresh);
+    }
+    EXPECT_EQ(modeOf(fresh), 0640u);
+
+    ::umask(022);
+    const std::string shared = Path("shared.pdf");
+    {
+        HaruPdfDoc doc;
+        doc.Save(shared);
+    }
+    EXPECT_EQ(modeOf(shared), 0644u);
+    ASSERT_EQ(::chmod(shared.c_str(), 0664), 0);
+    {
+        HaruPdfDoc doc;
+        doc.Text(0, 0, "again");
+        doc.Save(shared);
+    }
+    EXPECT_EQ(modeOf(shared), 0664u);
 }
 
 TEST_F(HaruPdfDocTest, OutlineArgumentsOutOfRangeAreClearErrors) {

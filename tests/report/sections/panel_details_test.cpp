@@ -3,6 +3,7 @@
 // values, the internal pivot, the lowest compound circles and the
 // calculation tables of each equation group.
 
+#include "report/sections/section_format.h"
 #include "tests/report/sections/section_fixture.h"
 
 namespace kelto::report::test {
@@ -160,6 +161,25 @@ TEST_F(PanelDetailsTest, ChecksLowerFailingValuesAndPivotInternalResultsByCourse
     EXPECT_EQ(doc.Find("Internal Compound Stability"), nullptr);  // no ICS option
 }
 
+// Guards a failing factor of 0 printed as "-0.01": the lowering that keeps
+// a failing value from rounding up to its minimum stops at 0.
+TEST_F(PanelDetailsTest, FailingValuesAreLoweredButNeverBelowZero) {
+    auto ot = Criterion(atConventional, false, "External", "FSot", 1.5, "Overturning");
+    auto sl = Criterion(atConventional, false, "External", "FSsl", 1.5, "Sliding");
+    ASSERT_FALSE(Result(1, ot, 0.003).Pass());
+    ASSERT_FALSE(Result(1, sl, 0.0).Pass());
+    Doc& doc = Run({rsSafetyFactors}, {1});
+    const auto external = Between(Lines(doc), {"External Checks"}, {"Internal and Local Checks"});
+    const Lines_t want = {{"Static"},
+                          {"Check", "Description", "Min. Requirement", "Result", "Status"},
+                          {"FSot", "Overturning", "1.50", "0.00", "Fail"},
+                          {"FSsl", "Sliding", "1.50", "0.00", "Fail"}};
+    EXPECT_EQ(external, want);
+    EXPECT_DOUBLE_EQ(FailingShown(1.496), 1.491);
+    EXPECT_DOUBLE_EQ(FailingShown(0.003), 0.0);
+    EXPECT_DOUBLE_EQ(FailingShown(-2.0), -2.0);
+}
+
 TEST_F(PanelDetailsTest, TenLowestCompoundCirclesPerPass) {
     Wall.SetIncludeSeismic(true);
     auto ics = Criterion(atConventional, false, "Internal", "FSics", 1.35, "Compound");
@@ -230,16 +250,18 @@ TEST_F(EquationTablesTest, PanelTablesTakePanelLinesAndCourseTablesGoFourEquatio
 
     Doc& doc = Run({rsDetailedCalcs, rsSeismicCalcs}, {1});
     const auto lines = Lines(doc);
-    const auto general = Between(lines, {"General Equations"}, {"Base Sliding"});
+    const auto general = Between(lines, {"General Equations"}, {"Internal Stability"});
     EXPECT_EQ(general, (Lines_t{{"Active force", "Pa", "12.50", "kN/m", "Eq. 6-1"}}));
 
-    // Base Sliding, Overturning and Bearing have no line: each renders an
-    // empty table, then Internal Stability writes two tables.
+    // Base Sliding, Overturning and Bearing have no line and write nothing;
+    // Internal Stability writes two tables. A term without a clause has no
+    // empty brackets under it.
+    for (const char* empty : {"Base Sliding", "Overturning", "Bearing Capacity"}) EXPECT_EQ(doc.Find(empty), nullptr);
     const auto internal = Between(lines, {"Internal Stability"}, {"Seismic Calculations"});
     const Lines_t want = {
         {"z"},
-        {"Elevation", "Ka", "(m)", "a12", "a13"},
-        {"Course", " (m)", "[9-1]", "[9-2]", "[]", "[]"},
+        {"Elevation", "Ka", "(m)"},
+        {"Course", " (m)", "[9-1]", "[9-2]", "a12", "a13"},
         // Course 1 has no line of equation 11: its cell stays empty.
         {"1", "0.30", "10.10", "12.10", "13.10"},
         {"2", "0.50", "10.20", "11.20", "12.20", "13.20"},
@@ -268,23 +290,81 @@ TEST_F(EquationTablesTest, LayeredPanelGroupsOutlineAndAnEmptyGroupWritesNothing
     const auto lines = Lines(doc);
     EXPECT_EQ(FindLine(lines, {"Seismic Calculations"}), -1);
     const auto tensile = Between(lines, {"Tensile Overstress"}, {"none"});
-    ASSERT_GE(tensile.size(), 3u);
+    ASSERT_GE(tensile.size(), 2u);
     // Layer 1 at 0.1 + 0.4, layer 2 at 0.1 + 0.8.
-    EXPECT_EQ(tensile[tensile.size() - 3], (std::vector<std::string>{"1/2", "0.50", "5.00"}));
-    EXPECT_EQ(tensile[tensile.size() - 2], (std::vector<std::string>{"2/4", "0.90", "6.00"}));
-    // Pullout, sliding and connection have no equation here: their
-    // headings share one line with the next heading's.
-    EXPECT_EQ(tensile.back(),
-              (std::vector<std::string>{"Pullout", "Intenal Sliding", "Connection Strength", "Crest Toppling"}));
+    EXPECT_EQ(tensile[tensile.size() - 2], (std::vector<std::string>{"1/2", "0.50", "5.00"}));
+    EXPECT_EQ(tensile[tensile.size() - 1], (std::vector<std::string>{"2/4", "0.90", "6.00"}));
+    // Guards the heading of a group without lines being left behind, with
+    // the next heading printed over it: such a group writes nothing.
+    for (const char* empty : {"Base Sliding", "Overturning", "Bearing Capacity", "Pullout", "Intenal Sliding",
+                              "Connection Strength", "Crest Toppling"})
+        EXPECT_EQ(doc.Find(empty), nullptr) << empty;
     std::vector<std::string> outline;
     for (const auto& o : doc.outlines) outline.push_back(o.title);
-    const std::vector<std::string> want = {"Panel 2 Details",  "Static Calculations", "General Equations",
-                                           "Base Sliding",     "Overturning",         "Bearing Capacity",
-                                           "Tensile Overstress", "Pullout",           "Internal Sliding",
-                                           "Connection Strength", "Crest Toppling"};
+    const std::vector<std::string> want = {"Panel 2 Details", "Static Calculations", "General Equations",
+                                           "Tensile Overstress"};
     EXPECT_EQ(outline, want);
     EXPECT_EQ(doc.outlines[2].parent, 1);
     EXPECT_EQ(doc.outlines[1].parent, 0);
+}
+
+// Guards seismic values printed on the rows of other layers in the static
+// tables: an engine records some equations outside the seismic set in its
+// seismic pass too (as the AASHTO engine does for Tmax), and those lines
+// went on the next free row. Each pass now takes its own lines, on the row
+// of their own layer.
+TEST_F(EquationTablesTest, EachPassListsEveryLayerOnceWithItsOwnValue) {
+    Wall.SetIncludeSeismic(true);
+    AddLayers(2, {0.2, 0.6, 1.0, 1.4});
+    Glossary->Entries[25] = "CDRto|Capacity Demand Ratio||10-4";
+    Glossary->SetGroup(esTensile, {20, 25});
+    Glossary->SetGroup(esSeismicSet, {25});
+    Glossary->SetGroup(esReinforcedSet, {20, 25});
+    for (int l = 1; l <= 4; ++l) {
+        Calc(2, 20, 10.0 * l, l, 2 * l);          // static Tmax
+        Calc(2, 20, 100.0 * l + 1, l, 2 * l, true);  // seismic Tmax, same equation
+        Calc(2, 25, 1.0 + l / 10.0, l, 2 * l, true);
+    }
+    Doc& doc = Run({rsDetailedCalcs, rsSeismicCalcs}, {2});
+    const auto lines = Lines(doc);
+    const int seismicAt = FindLine(lines, {"Seismic Calculations"});
+    ASSERT_GE(seismicAt, 0);
+    const auto staticTable = Between(lines, {"Tensile Overstress"}, {"Seismic Calculations"});
+    const auto seismicTable = Between(Lines_t(lines.begin() + seismicAt, lines.end()), {"Tensile Overstress"}, {"none"});
+    // Elevations: the panel's bottom 0.1 plus the layer's.
+    const Lines_t wantStatic = {{"1/2", "0.30", "10.00"},
+                                {"2/4", "0.70", "20.00"},
+                                {"3/6", "1.10", "30.00"},
+                                {"4/8", "1.50", "40.00"}};
+    const Lines_t wantSeismic = {{"1/2", "0.30", "1.10"},
+                                 {"2/4", "0.70", "1.20"},
+                                 {"3/6", "1.10", "1.30"},
+                                 {"4/8", "1.50", "1.40"}};
+    ASSERT_GE(staticTable.size(), 4u);
+    ASSERT_GE(seismicTable.size(), 4u);
+    // The title lines (three over a measured term, two over a ratio), then
+    // exactly one row per layer.
+    EXPECT_EQ(Lines_t(staticTable.begin() + 3, staticTable.end()), wantStatic);
+    EXPECT_EQ(Lines_t(seismicTable.begin() + 2, seismicTable.end()), wantSeismic);
+}
+
+// A second, different value for one layer's cell has no row to go on: the
+// report stops with a message instead of printing it on another layer.
+TEST_F(EquationTablesTest, TwoValuesForOneLayerCellAreRefused) {
+    AddLayers(2, {0.4, 0.8});
+    Calc(2, 20, 5, 1, 2);
+    Calc(2, 20, 5, 1, 2);  // a repeat of the same value is no second value
+    Calc(2, 20, 6, 2, 4);
+    EXPECT_NO_THROW(Run({rsDetailedCalcs}, {2}));
+    Calc(2, 20, 7, 2, 4);
+    try {
+        Run({rsDetailedCalcs}, {2});
+        FAIL() << "no error";
+    } catch (const TKeltoException& e) {
+        EXPECT_NE(std::string(e.what()).find("Equation 20 has two different static values for layer 2, course 4"),
+                  std::string::npos)
+            << e.what();
+    }
 }
 
 TEST_F(EquationTablesTest, OnlySeismicCalculationsAndTheAs4678Note) {
@@ -303,6 +383,13 @@ TEST_F(EquationTablesTest, OnlySeismicCalculationsAndTheAs4678Note) {
 TEST_F(EquationTablesTest, As4678PanelWithLayersHasNoCrestTopplingAndCitesRw02) {
     Standard.SetCode("AS4678");
     AddLayers(2, {0.4});
+    Glossary->Entries[23] = "Tconn|Connection||11-1";
+    Glossary->Entries[24] = "FScrest|Crest||12-1";
+    Glossary->SetGroup(esConnection, {23});
+    Glossary->SetGroup(esCrestToppling, {24});
+    Glossary->SetGroup(esReinforcedSet, {20, 23, 24});
+    Calc(2, 23, 3, 1, 2);
+    Calc(2, 24, 2);
     Doc& doc = Run({rsDetailedCalcs}, {2});
     EXPECT_NE(doc.Find("Connection Strength"), nullptr);
     EXPECT_EQ(doc.Find("Crest Toppling"), nullptr);

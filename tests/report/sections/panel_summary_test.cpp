@@ -59,13 +59,16 @@ TEST_F(PanelSummaryTest, OnlyPanelSummariesGiveOnePageEachWithTheWallHeader) {
         ASSERT_EQ(header.size(), 2u);
         EXPECT_EQ(header[1].text, "Wall: North");
     }
-    // The square cross-section at its 96-ppi size from two thirds across.
+    // The square cross-section, Trunc(7.5 x 96 x 0.33) = 237 pixels at
+    // 96 ppi from two thirds across (drawn at twice that and resampled, so
+    // that its texts shrink with it).
     const auto images = BodyImages();
     ASSERT_EQ(images.size(), 2u);
-    EXPECT_EQ(images[0].pixelWidth, 237);  // Trunc(7.5 x 96 x 0.33)
+    EXPECT_EQ(images[0].pixelWidth, 237);
     EXPECT_EQ(images[0].pixelHeight, 237);
     EXPECT_DOUBLE_EQ(images[0].rect.x, 0.667 * 7.5);
     EXPECT_DOUBLE_EQ(images[0].rect.w, 237 / 96.0);
+    EXPECT_DOUBLE_EQ(images[0].rect.h, 237 / 96.0);
     EXPECT_EQ(Row("Design"), (Cells{"Design", "Static"}));
     EXPECT_EQ(Row("Seismic PGA"), (Cells{"Seismic PGA", "N/A"}));
     EXPECT_EQ(Row("Unit of Measure"), (Cells{"Unit of Measure", "S.I."}));

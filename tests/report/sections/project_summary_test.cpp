@@ -142,6 +142,36 @@ TEST_F(ProjectSummaryTest, OnlyTheDrawingStillWritesOverviewButNoQuantities) {
     EXPECT_EQ(Run(*North, {rsProjectInfo}).Find("Project Summary"), nullptr);
 }
 
+// Guards one facing unit too many: panels 1.2, 2.4 and 0.6 high on a
+// bottom at elevation 100 leave a face area of 36.00000000000003 in
+// doubles, and a plain ceiling counted a 401st mix unit.
+TEST_F(ProjectSummaryTest, FacingUnitCountAllowsForRoundingInTheAreas) {
+    TWall& west = AddWall("West");
+    auto unit = std::make_unique<TWallSRWUnit>();
+    unit->SetName("Terrace 200");
+    unit->SetHeight(0.2);
+    unit->SetWidth(0.45);
+    unit->SetWidthRatio(1);
+    unit->SetDepth(0.3);
+    unit->SetFullWidthOnBase(true);
+    west.SetWallSRWUnit(std::move(unit));
+    const double heights[3] = {1.2, 2.4, 0.6};
+    for (int i = 0; i < 3; ++i) {
+        TWallPanel& p = AddPanel(west, 10.0 * i, 10.0 * i + 10, 100 + heights[i], 100, 100);
+        p.SetBottom(100);
+    }
+    // Bottom course: ceil(30 / 0.45) = 67 full units. The rest of the face,
+    // 10 x (1.2 + 2.4 + 0.6) - 30 x 0.2 = 36 m², takes 36 / (0.45 x 0.2) =
+    // 400 units exactly: 467 in all.
+    const Doc& doc = Run(west, {rsQuantities});
+    EXPECT_EQ(Row(doc, "Facing Units †"), (Cells{"Facing Units †", "467"}));
+    South->WallSRWUnit()->SetShortHeight(0);  // the materials summary counts by area then
+    const Doc& summary = Run(west, {rsProjectSummaryReport});
+    const Cells row = Row(summary, "West");
+    ASSERT_GE(row.size(), 4u);
+    EXPECT_EQ(row[3], "467; 0");
+}
+
 TEST_F(ProjectSummaryTest, CourseOfAnUnknownPanelTypeEndsTheReportWithoutAFile) {
     South->WallPanels()[0]->Courses()[2]->SetPanelType("t2");  // types compare exactly
     try {

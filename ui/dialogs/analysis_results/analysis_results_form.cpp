@@ -140,11 +140,18 @@ void TAnalysisResultsForm::ShowResults() {
 void TAnalysisResultsForm::ShowCalcDetails(const void* result) {
     CalcListView->setUpdatesEnabled(false);
     CalcListView->clear();
-    for (const TCalcRow& r : FModel->CalcRows(static_cast<const TAnalysisResult*>(result))) {
-        if (r.Heading)
-            CalcListView->AddHeading(r.Description);
-        else
+    const std::vector<TCalcRow> rows = FModel->CalcRows(static_cast<const TAnalysisResult*>(result));
+    // Without any description the column is hidden and headings move to
+    // the Term column.
+    const bool described = AnyDescription(rows);
+    CalcListView->setColumnHidden(0, !described);
+    for (const TCalcRow& r : rows) {
+        if (r.Heading) {
+            QTreeWidgetItem* item = CalcListView->AddHeading(r.Description);
+            if (!described) item->setText(1, item->text(0));
+        } else {
             CalcListView->AddRow({r.Description, r.Term, r.Layer, r.Course, r.Value, r.EqRef});
+        }
     }
     CalcListView->setUpdatesEnabled(true);
 }

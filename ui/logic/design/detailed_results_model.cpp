@@ -37,6 +37,12 @@ TCalcRow CalcHeading(const std::string& caption) {
 
 }  // namespace
 
+bool AnyDescription(const std::vector<TCalcRow>& rows) {
+    for (const TCalcRow& r : rows)
+        if (!r.Heading && !r.Description.empty()) return true;
+    return false;
+}
+
 DetailedResultsModel::DetailedResultsModel(TWallPanel& panel, TICS& ics, TBaseGlossary* glossary)
     : FPanel(panel), FICS(ics), FGlossary(glossary) {
     TWall* wall = panel.Wall();

@@ -28,6 +28,11 @@ struct TCalcRow {
     std::string EqRef;
 };
 
+// Whether any calculation line (headings aside) has a description. Many
+// glossary entries have none; a list without one shows no Description
+// column, which would read as data missing from every line.
+bool AnyDescription(const std::vector<TCalcRow>& rows);
+
 struct TDetailRow {
     std::string Caption;
     std::string Value;

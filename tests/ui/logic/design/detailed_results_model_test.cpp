@@ -112,6 +112,10 @@ TEST_F(DetailedResultsModelTest, CalculationLinesFollowTheChecksLayerViewGroupAn
     EXPECT_EQ(rows[3].Description, "General");
     EXPECT_EQ(rows[4].Term, "αe");
     EXPECT_EQ(rows[4].Value, "30,00 " + MeasureUnitLabel(mcdeg, false));
+    // The page hides the Description column of a list whose lines all lack
+    // one; a heading's caption does not count as a description.
+    EXPECT_TRUE(ui::AnyDescription(rows));
+    EXPECT_FALSE(ui::AnyDescription({rows[0], ui::TCalcRow{.Term = "La(n)"}}));
 
     // A check of no equation group and no check at all: the general lines.
     for (const TAnalysisResult* r : {&empirical, static_cast<TAnalysisResult*>(nullptr)}) {
