@@ -115,7 +115,9 @@ TEST_F(DetailedResultsModelTest, CalculationLinesFollowTheChecksLayerViewGroupAn
     // The page hides the Description column of a list whose lines all lack
     // one; a heading's caption does not count as a description.
     EXPECT_TRUE(ui::AnyDescription(rows));
-    EXPECT_FALSE(ui::AnyDescription({rows[0], ui::TCalcRow{.Term = "La(n)"}}));
+    ui::TCalcRow bare;
+    bare.Term = "La(n)";
+    EXPECT_FALSE(ui::AnyDescription({rows[0], bare}));
 
     // A check of no equation group and no check at all: the general lines.
     for (const TAnalysisResult* r : {&empirical, static_cast<TAnalysisResult*>(nullptr)}) {
