@@ -39,16 +39,7 @@ TWall& StoredWall() {
 }
 
 // Memory back to what the rolled-back database holds.
-void Reload(TWall& wall) {
-    wall.SetUseStationCrestInput(false);
-    wall.SetUseStationToeInput(false);
-    wall.Stations().clear();
-    wall.Markers().clear();
-    wall.WallPanels().clear();
-    wall.LoadStations();
-    wall.LoadMarkers();
-    wall.LoadPanels();
-}
+void Reload(TWall& wall) { ui::StationImport::ReloadStored(wall, false, false); }
 
 } // namespace
 

@@ -68,6 +68,16 @@ Pt RayToGround(Pt a, double ang, double top, const std::vector<Pt>& ground) {
     return end;
 }
 
+// The position of the layer's product in the wall's list (the last of
+// equal entries); -1 when the wall lists it nowhere.
+template <class TList>
+int ReinforcementIndex(const TList& reins, const TLayer* layer) {
+    int index = -1;
+    for (std::size_t r = 0; r < reins.Count(); ++r)
+        if (reins[r] == layer->WallReinforcement()) index = static_cast<int>(r);
+    return index;
+}
+
 }  // namespace
 
 TCrossSectionDrawing::TCrossSectionDrawing(TAnalysisEngineManager* engines) : FEngines(engines) {}
@@ -142,9 +152,7 @@ void TCrossSectionDrawing::MinimumWindow(int& width, int& height) {
     double need = 0;
     for (std::size_t j = 0; j < FPanel->Layers().Count(); ++j) {
         const TLayer* layer = FPanel->Layers()[j];
-        int index = -1;
-        for (std::size_t r = 0; r < reins.Count(); ++r)
-            if (reins[r] == layer->WallReinforcement()) index = static_cast<int>(r);
+        const int index = ReinforcementIndex(reins, layer);
         if (index < 0) continue;
         double xm = wb + FPanel->ElevationAt(layer->Course() - 1) * T;
         if (type == 3) xm += unit->Depth();
@@ -648,9 +656,7 @@ void TCrossSectionDrawing::DrawReinforcement() {
     const auto& reins = FWall->WallReinforcements();
     for (std::size_t j = 0; j < FPanel->Layers().Count(); ++j) {
         const TLayer* layer = FPanel->Layers()[j];
-        int index = -1;
-        for (std::size_t r = 0; r < reins.Count(); ++r)
-            if (reins[r] == layer->WallReinforcement()) index = static_cast<int>(r);
+        const int index = ReinforcementIndex(reins, layer);
         if (index < 0) continue;
         double elevation = layer->StoredElevation();
         if (elevation == 0.0 && type == 0) elevation = FPanel->ElevationAt(layer->Course());

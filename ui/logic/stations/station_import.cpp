@@ -315,16 +315,20 @@ void StationImport::Apply(StationTable& table, const TStagedImport& staged, TEnt
         transaction.Commit();
     } catch (...) {
         // Memory follows the database again.
-        wall.SetUseStationCrestInput(crest);
-        wall.SetUseStationToeInput(toe);
-        wall.Stations().clear();
-        wall.Markers().clear();
-        wall.WallPanels().clear();
-        wall.LoadStations();
-        wall.LoadMarkers();
-        wall.LoadPanels();
+        ReloadStored(wall, crest, toe);
         throw;
     }
+}
+
+void StationImport::ReloadStored(TWall& wall, bool crestInput, bool toeInput) {
+    wall.SetUseStationCrestInput(crestInput);
+    wall.SetUseStationToeInput(toeInput);
+    wall.Stations().clear();
+    wall.Markers().clear();
+    wall.WallPanels().clear();
+    wall.LoadStations();
+    wall.LoadMarkers();
+    wall.LoadPanels();
 }
 
 } // namespace kelto::ui

@@ -57,6 +57,9 @@ public:
     // and stored in one transaction. On a database error the wall's lists
     // are reloaded from the database and the error is raised again.
     static void Apply(StationTable& table, const TStagedImport& staged, TEnterAs enterAs);
+    // The wall's stations, markers and panels as the database holds them,
+    // with the crest and toe input switches set as given.
+    static void ReloadStored(TWall& wall, bool crestInput, bool toeInput);
 };
 
 } // namespace kelto::ui
