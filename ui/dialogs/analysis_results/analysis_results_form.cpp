@@ -91,8 +91,12 @@ TAnalysisResultsForm::TAnalysisResultsForm(QWidget* owner) : QDialog(owner) {
     v->addLayout(top);
     v->addWidget(halves, 1);
 
+    // As wide as the lists like, but never past the main window, so the
+    // last columns stay on the screen at the window's own size.
     const int ch = fontMetrics().averageCharWidth();
-    resize(180 * ch, 50 * fontMetrics().height());
+    QSize size(180 * ch, 50 * fontMetrics().height());
+    if (owner) size = size.boundedTo(owner->window()->size());
+    resize(size);
 
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     auto refill = guarded([this](bool checked) {
@@ -135,6 +139,8 @@ void TAnalysisResultsForm::ShowResults() {
         QTreeWidgetItem* item = ICSListview->AddRow({r.Radius, r.Entry, r.Exit, r.FS}, r.Pass ? 1 : 0);
         item->setData(0, kResultRole, QVariant::fromValue(static_cast<void*>(r.Result)));
     }
+    FSListView->WidenToContents();
+    ICSListview->WidenToContents();
 }
 
 void TAnalysisResultsForm::ShowCalcDetails(const void* result) {
@@ -146,6 +152,7 @@ void TAnalysisResultsForm::ShowCalcDetails(const void* result) {
         else
             CalcListView->AddRow({r.Description, r.Term, r.Layer, r.Course, r.Value, r.EqRef});
     }
+    CalcListView->WidenToContents();
     CalcListView->setUpdatesEnabled(true);
 }
 
@@ -160,6 +167,7 @@ void TAnalysisResultsForm::ICSSelected(QTreeWidgetItem* item) {
     ICSDetailListview->clear();
     for (const TDetailRow& d : FModel->ICSDetailRows(*static_cast<const TStabilityResult*>(r)))
         ICSDetailListview->AddRow({d.Caption, d.Value});
+    ICSDetailListview->WidenToContents();
 }
 
 namespace {

@@ -42,6 +42,10 @@ double InterpolateMeasure(double aOrigin, double a, double bOrigin, double b, do
     return a;
 }
 
+namespace {
+const char* const kDesignLostQuestion = "Current Panelization and Design data will be lost. Continue?";
+} // namespace
+
 StationTable::StationTable(TWall& wall, TAsker ask) : FWall(wall), FAsk(std::move(ask)) {}
 
 int StationTable::Show(TMsgKind kind, TBeep beep, const std::string& text, int buttons) {
@@ -189,6 +193,7 @@ bool StationTable::CommitCell(int row, int col, const std::string& text) {
             v = FromDisplayUnits(mcmeter, number);
         }
     }
+    if (!ConfirmDiscardDesign()) return false;
     SetValue(*s, col, v);
     TTransaction transaction(*IOMgr);
     FWall.ClearPanels();
@@ -197,15 +202,38 @@ bool StationTable::CommitCell(int row, int col, const std::string& text) {
     return true;
 }
 
-void StationTable::AppendStation() {
+namespace {
+
+// What the loadings page's Clear would take off a panel.
+bool CarriesLoads(const TWall& wall, const TWallPanel& p) {
+    if (p.DeadLoad() != 0 || p.LiveLoad() != 0 || p.IncludeHeq() || p.IncludeBarrierImpact()) return true;
+    return !wall.UseStationCrestInput() && (p.UpperSlopeAngle() != 0 || p.UpperSlopeCrest() != 0);
+}
+
+} // namespace
+
+bool StationTable::DesignWouldBeLost() const {
+    for (const auto& p : FWall.WallPanels())
+        if (!p->Layers().empty() || CarriesLoads(FWall, *p)) return true;
+    return false;
+}
+
+bool StationTable::ConfirmDiscardDesign() {
+    return !DesignWouldBeLost() || Show(TMsgKind::Warning, TBeep::Warning, kDesignLostQuestion, mbYes | mbNo) == mbYes;
+}
+
+bool StationTable::AppendStation() {
+    if (!ConfirmDiscardDesign()) return false;
     FWall.AddStation();
     TTransaction transaction(*IOMgr);
     FWall.ClearPanels();
     FWall.SaveStations();
     transaction.Commit();
+    return true;
 }
 
 int StationTable::Add(int currentRow) {
+    if (!ConfirmDiscardDesign()) return -1;
     const int before = RowCount();
     TStation* s = FWall.AddStation();
     int row = before;
@@ -266,8 +294,7 @@ bool StationTable::Delete(int row) {
 
 bool StationTable::Clear() {
     if (!FWall.WallPanels().empty() &&
-        Show(TMsgKind::Warning, TBeep::Warning, "Current Panelization and Design data will be lost. Continue?",
-             mbYes | mbNo) != mbYes)
+        Show(TMsgKind::Warning, TBeep::Warning, kDesignLostQuestion, mbYes | mbNo) != mbYes)
         return false;
     TTransaction transaction(*IOMgr);
     FWall.ClearPanels();

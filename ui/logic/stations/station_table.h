@@ -71,14 +71,16 @@ public:
     std::string HeaderText(int col) const;
 
     // The editor's committed text. Returns true when a value was written
-    // (stored, panels discarded); an unchanged text or a refused slope
-    // writes nothing.
+    // (stored, panels discarded); an unchanged text, a refused slope or a
+    // refused discard of the design writes nothing.
     bool CommitCell(int row, int col, const std::string& text);
 
-    // Appends a stored, unset station (Tab or Down past the last row).
-    void AppendStation();
+    // Appends a stored, unset station (Tab or Down past the last row);
+    // false when the user kept the design.
+    bool AppendStation();
     // A new station inserted before currentRow (appended when that is no
-    // station row); stored, panels discarded. Returns its row.
+    // station row); stored, panels discarded. Returns its row, or -1 when
+    // the user kept the design.
     int Add(int currentRow);
     // The corner or slip-joint entry for the station just added at row:
     // typed and placed at centre - width / 2, a plain partner at
@@ -129,6 +131,10 @@ private:
     // Clears the analysis and stability results of every panel and stores
     // them, for settings the compound stability search reads.
     void ClearPanelResults();
+    // Panels with layers or loads are the user's work, not just a cut of
+    // the stations: discarding them asks first, as Clear does.
+    bool DesignWouldBeLost() const;
+    bool ConfirmDiscardDesign();
     int Show(TMsgKind kind, TBeep beep, const std::string& text, int buttons);
 
     TWall& FWall;

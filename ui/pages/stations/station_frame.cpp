@@ -23,11 +23,14 @@
 #include <fstream>
 #include <sstream>
 
+#include "domain/project/project.h"
 #include "domain/project/station.h"
 #include "domain/project/wall.h"
+#include "domain/srw_global_data.h"
 #include "ui/app/error_policy.h"
 #include "ui/dialogs/station_entry/station_entry_form.h"
 #include "ui/drawing/image_frame.h"
+#include "ui/logic/project/project_names.h"
 #include "ui/logic/stations/station_import.h"
 #include "ui/services/file_dialog_service.h"
 #include "ui/services/message_service.h"
@@ -177,7 +180,8 @@ protected:
                     if (QWidget* editor = indexWidget(current)) commitData(editor);
                 }
                 const int row = table->RowCount();
-                table->AppendStation();
+                // Kept design: the cursor stays on the last row.
+                if (!table->AppendStation()) return current;
                 FModel->Reset();
                 if (Appended) Appended();
                 return FModel->index(row, tab ? 0 : current.column());
@@ -461,6 +465,7 @@ void TStationFrame::FitAndRepaint() {
 void TStationFrame::AddClick() {
     if (!FTable) return;
     const int row = FTable->Add(FGrid->currentIndex().isValid() ? FGrid->currentIndex().row() : -1);
+    if (row < 0) return;
     FModel->Reset();
     FGrid->setCurrentIndex(FModel->index(row, 0));
     FitAndRepaint();
@@ -469,6 +474,7 @@ void TStationFrame::AddClick() {
 void TStationFrame::AddSpecialClick(int stationType) {
     if (!FTable) return;
     const int row = FTable->Add(FGrid->currentIndex().isValid() ? FGrid->currentIndex().row() : -1);
+    if (row < 0) return;
     FModel->Reset();
     double centre = 0, width = 0;
     if (TStationEntryForm::Execute(stationType, centre, width, this))
@@ -545,6 +551,9 @@ void TStationFrame::ImportClick() {
         TOpenFileRequest request;
         request.Title = "Import Stations";
         request.Filters = "Station data (*.csv *.txt)";
+        // Station files come with the project, not from the process's folder.
+        const TProject* project = SRWGlobalData().CurrentProject();
+        if (project && FolderExists(project->Folder())) request.Folder = project->Folder();
         if (const auto file = FileDialogs().OpenFile(request)) {
             std::ifstream in(std::filesystem::path(*file), std::ios::binary);
             std::ostringstream bytes;
