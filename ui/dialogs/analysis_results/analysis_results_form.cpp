@@ -75,7 +75,9 @@ TAnalysisResultsForm::TAnalysisResultsForm(QWidget* owner) : QDialog(owner) {
     auto* upper = new QSplitter(Qt::Horizontal, this);
     upper->addWidget(FSListView);
     upper->addWidget(CalcListView);
-    upper->setStretchFactor(0, 1);
+    // The results keep the width their captions need; the calculation
+    // list, with more columns, gets the rest.
+    upper->setStretchFactor(0, 0);
     upper->setStretchFactor(1, 1);
     FSListView->setMinimumWidth(62 * fontMetrics().averageCharWidth());
     auto* lower = new QSplitter(Qt::Horizontal, this);

@@ -108,7 +108,7 @@ TEST_F(DesignFrameTest, TheSectionFitsItsViewAtEitherWindowWidth) {
     panel->Save();
     auto* view = Page->findChild<TVImageFrame*>("CrossImageFrame");
     ASSERT_NE(view, nullptr);
-    for (const int width : {1024, 2400}) {
+    for (const int width : {1024, 3200}) {
         SCOPED_TRACE(width);
         Main->resize(width, 700);
         Pump();
