@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <QScrollBar>
+
 #include <QHeaderView>
 #include <QPainter>
 #include <QPixmap>
@@ -34,6 +36,13 @@ TResultList::TResultList(QWidget* parent, const QString& objectName,
 void TResultList::WidenToContents() {
     for (int i = 0; i + 1 < columnCount(); ++i)
         setColumnWidth(i, std::max({columnWidth(i), sizeHintForColumn(i), header()->sectionSizeHint(i)}));
+}
+
+int TResultList::ContentsWidth() const {
+    int width = 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
+    for (int i = 0; i < columnCount(); ++i)
+        width += i + 1 < columnCount() ? columnWidth(i) : std::max(sizeHintForColumn(i), header()->sectionSizeHint(i));
+    return width;
 }
 
 QTreeWidgetItem* TResultList::AddHeading(const std::string& caption) {

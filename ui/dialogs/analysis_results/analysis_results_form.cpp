@@ -1,5 +1,7 @@
 #include "ui/dialogs/analysis_results/analysis_results_form.h"
 
+#include <algorithm>
+
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -143,6 +145,8 @@ void TAnalysisResultsForm::ShowResults() {
     }
     FSListView->WidenToContents();
     ICSListview->WidenToContents();
+    // The results list never squeezes its values: it keeps their width.
+    FSListView->setMinimumWidth(std::max(FSListView->minimumWidth(), FSListView->ContentsWidth()));
 }
 
 void TAnalysisResultsForm::ShowCalcDetails(const void* result) {
