@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include <QScrollBar>
-
 #include <QHeaderView>
 #include <QPainter>
 #include <QPixmap>
@@ -34,15 +32,10 @@ TResultList::TResultList(QWidget* parent, const QString& objectName,
 }
 
 void TResultList::WidenToContents() {
+    // A column the header sizes itself is left to it.
     for (int i = 0; i + 1 < columnCount(); ++i)
-        setColumnWidth(i, std::max({columnWidth(i), sizeHintForColumn(i), header()->sectionSizeHint(i)}));
-}
-
-int TResultList::ContentsWidth() const {
-    int width = 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
-    for (int i = 0; i < columnCount(); ++i)
-        width += i + 1 < columnCount() ? columnWidth(i) : std::max(sizeHintForColumn(i), header()->sectionSizeHint(i));
-    return width;
+        if (header()->sectionResizeMode(i) == QHeaderView::Interactive)
+            setColumnWidth(i, std::max({columnWidth(i), sizeHintForColumn(i), header()->sectionSizeHint(i)}));
 }
 
 QTreeWidgetItem* TResultList::AddHeading(const std::string& caption) {

@@ -26,8 +26,6 @@ public:
     // Widens each column but the last to its longest caption, heading or
     // cell, once the rows are in; the list scrolls where the pane is narrower.
     void WidenToContents();
-    // The width that shows every column whole, the last one included.
-    int ContentsWidth() const;
 
     // The state pictures: a green tick disc (passed) and a red cross disc.
     static QIcon StateIcon(bool pass);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <QHeaderView>
+
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -82,6 +84,12 @@ TAnalysisResultsForm::TAnalysisResultsForm(QWidget* owner) : QDialog(owner) {
     upper->setStretchFactor(0, 0);
     upper->setStretchFactor(1, 1);
     FSListView->setMinimumWidth(62 * fontMetrics().averageCharWidth());
+    // Numbers take what they need and the failure modes the rest, so the
+    // values never leave the list's right edge.
+    FSListView->header()->setStretchLastSection(false);
+    FSListView->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    for (int i = 1; i < FSListView->columnCount(); ++i)
+        FSListView->header()->setSectionResizeMode(i, QHeaderView::ResizeToContents);
     auto* lower = new QSplitter(Qt::Horizontal, this);
     lower->addWidget(ICSListview);
     lower->addWidget(ICSDetailListview);
@@ -145,8 +153,6 @@ void TAnalysisResultsForm::ShowResults() {
     }
     FSListView->WidenToContents();
     ICSListview->WidenToContents();
-    // The results list never squeezes its values: it keeps their width.
-    FSListView->setMinimumWidth(std::max(FSListView->minimumWidth(), FSListView->ContentsWidth()));
 }
 
 void TAnalysisResultsForm::ShowCalcDetails(const void* result) {
