@@ -2,7 +2,7 @@
 // Routes the wall page's shortcut keys: a key whose code the shown page
 // lists is taken from Qt's shortcut handling and posted to the page, after
 // the key event. Keys an Edit-menu copy holds are triggered here too, since
-// Qt fires neither of two shortcuts that collide (Alt+S with "&Settings").
+// Qt fires neither of two shortcuts that collide with each other.
 
 #include <QObject>
 

@@ -68,7 +68,7 @@ TMainMenus BuildMainMenus(QWidget* owner, QMenuBar* bar) {
         item->setEnabled(false);
     }
 
-    m.Settings = bar->addMenu("&Settings");
+    m.Settings = bar->addMenu("Se&ttings");
     m.Settings->setObjectName("SettingsMenu");
     m.Settings->addAction(a("aEditSoils"));
     ProxyItem(m.Settings, a("aEditStones"), "Wall &Units");

@@ -127,6 +127,7 @@ TVImageFrame::~TVImageFrame() {
 void TVImageFrame::SetImage(report::TVirtualImage* image) {
     if (FImage && FImage->Canvas() == FCanvas.get()) FImage->SetCanvas(nullptr);
     FImage = image;
+    FAutoFit.reset();
     if (FImage) FImage->SetCanvas(FCanvas.get());
 }
 
@@ -152,6 +153,7 @@ bool TVImageFrame::FitDevice() {
 
 void TVImageFrame::SetFit(TVirtualFit fit) {
     if (!FImage) return;
+    FAutoFit = fit;
     FitDevice();
     FImage->SetFit(fit, FPaintBox->width(), FPaintBox->height());
     UpdateScrollBars();
@@ -174,6 +176,7 @@ void TVImageFrame::Fit(TVirtualFit fit) {
 
 void TVImageFrame::Zoom(double step) {
     if (!FImage) return;
+    FAutoFit.reset();
     FImage->AdjustZoom(step, step);
     FImage->GetWindowExtents(FPaintBox->width(), FPaintBox->height());
     UpdateScrollBars();
@@ -224,6 +227,13 @@ void TVImageFrame::Paint(QPainter& painter) {
 
 void TVImageFrame::Resized() {
     if (!FImage) return;
+    if (FAutoFit) {
+        if (OnRefit)
+            OnRefit();
+        else
+            SetFit(*FAutoFit);
+        return;
+    }
     FitDevice();
     FImage->GetWindowExtents(FPaintBox->width(), FPaintBox->height());
     UpdateScrollBars();

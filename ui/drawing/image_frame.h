@@ -6,7 +6,9 @@
 #include <QPoint>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 #include "report/drawing/qt_draw_canvas.h"
 #include "report/drawing/virtual_image.h"
@@ -24,9 +26,13 @@ public:
 
     void SetImage(report::TVirtualImage* image);
     report::TVirtualImage* Image() const { return FImage; }
-    // Fits the drawing to the paint area; the owner repaints.
+    // Fits the drawing to the paint area, and again whenever the area
+    // changes size until the user zooms; the owner repaints.
     void SetFit(report::TVirtualFit fit);
     void Refresh();
+    // Run in place of repeating the last fit when a fitted drawing's paint
+    // area changes size, for an owner whose fit depends on the drawing.
+    std::function<void()> OnRefit;
 
     QWidget* PaintBox() const { return FPaintBox; }
     QScrollBar* HScrollBar() const { return FHScrollBar; }
@@ -66,6 +72,8 @@ private:
     QToolButton* FWidth = nullptr;
     QToolButton* FHeight = nullptr;
     bool FUpdating = false;
+    // The fit a resize repeats; none once the user has zoomed.
+    std::optional<report::TVirtualFit> FAutoFit;
 };
 
 }  // namespace kelto::ui

@@ -60,8 +60,9 @@ bool ActionEnabled(TActionRule rule, bool hasHandler, const TActionState& state)
 }
 
 std::string ProjectCaption(int number, const std::string& name, int revision) {
-    return "Project " + std::to_string(number) + ": " + name + " [Rev. " + std::to_string(revision) + "] - " +
-           MainTitle;
+    // A new project has no name yet: one blank, not two, before the revision.
+    return "Project " + std::to_string(number) + ": " + (name.empty() ? "" : name + " ") + "[Rev. " +
+           std::to_string(revision) + "] - " + MainTitle;
 }
 
 int StandardPanelColour(const std::string& code) {

@@ -1,6 +1,8 @@
 // Writes a PNG of each named screen into a folder (default build/shots),
 // built on a temporary seeded database so no user file is touched.
-// Usage: kelto-shots [output folder] [screen name ...]
+// Usage: kelto-shots [--captions] [output folder] [screen name ...]
+// With --captions no picture is written: each screen's cut captions are
+// listed instead, and the exit status is 1 when there is any.
 
 #include <QApplication>
 #include <QDir>
@@ -43,6 +45,7 @@
 #include "exchange/xml/kelto_xml.h"
 #include "ui/services/progress_service.h"
 #include "ui/support/error_policy.h"
+#include "ui/shots/caption_fit.h"
 #include "ui/dialogs/markers/markers_form.h"
 #include "ui/dialogs/station_entry/station_entry_form.h"
 #include "engines/panelize/base_panelize.h"
@@ -812,9 +815,13 @@ int main(int argc, char** argv) {
     TStderrMessageService messages;
     SetMessageService(&messages);
 
-    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("shots");
+    std::vector<std::string> args(argv + 1, argv + argc);
+    const bool captions = !args.empty() && args.front() == "--captions";
+    if (captions) args.erase(args.begin());
+    const QString folder = !args.empty() ? QString::fromStdString(args.front()) : QStringLiteral("shots");
     QDir().mkpath(folder);
-    std::vector<std::string> wanted(argv + std::min(argc, 2), argv + argc);
+    std::vector<std::string> wanted(args.begin() + std::min<std::size_t>(args.size(), 1), args.end());
+    int cutCount = 0;
 
     TStartupObjects objects;
     int status = 0;
@@ -832,6 +839,7 @@ int main(int argc, char** argv) {
             if (screen.Name != "splash" && screen.Name != "main_window" && !context.Project)
                 context.Project = OpenSampleProject(objects, main);
             if (screen.Render) {
+                if (captions) continue;
                 const QString file = folder + "/" + QString::fromStdString(screen.Name) + ".png";
                 if (!screen.Render(context).save(file)) {
                     std::cerr << "cannot write " << file.toStdString() << '\n';
@@ -844,6 +852,13 @@ int main(int argc, char** argv) {
             QWidget* widget = screen.Show(context);
             widget->show();
             QApplication::processEvents();
+            if (captions) {
+                for (const TCutCaption& cut : CutCaptions(widget)) {
+                    std::cout << screen.Name << ": " << Describe(cut) << '\n';
+                    ++cutCount;
+                }
+                continue;
+            }
             const QString file = folder + "/" + QString::fromStdString(screen.Name) + ".png";
             if (!widget->grab().save(file)) {
                 std::cerr << "cannot write " << file.toStdString() << '\n';
@@ -856,6 +871,10 @@ int main(int argc, char** argv) {
     }
     objects.Project.reset();
     objects.DataManager.reset();
+    if (captions) {
+        std::cout << cutCount << " cut captions\n";
+        return cutCount == 0 ? status : 1;
+    }
     if ((wanted.empty() || std::find(wanted.begin(), wanted.end(), "report") != wanted.end()) &&
         !WriteSampleReport(folder))
         status = 1;

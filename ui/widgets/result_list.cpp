@@ -1,5 +1,7 @@
 #include "ui/widgets/result_list.h"
 
+#include <algorithm>
+
 #include <QHeaderView>
 #include <QPainter>
 #include <QPixmap>
@@ -27,6 +29,13 @@ TResultList::TResultList(QWidget* parent, const QString& objectName,
         if (columns[static_cast<std::size_t>(i)].second > 0)
             setColumnWidth(i, columns[static_cast<std::size_t>(i)].second * ch);
     for (int i : right) headerItem()->setTextAlignment(i, Qt::AlignRight | Qt::AlignVCenter);
+}
+
+void TResultList::WidenToContents() {
+    // A column the header sizes itself is left to it.
+    for (int i = 0; i + 1 < columnCount(); ++i)
+        if (header()->sectionResizeMode(i) == QHeaderView::Interactive)
+            setColumnWidth(i, std::max({columnWidth(i), sizeHintForColumn(i), header()->sectionSizeHint(i)}));
 }
 
 QTreeWidgetItem* TResultList::AddHeading(const std::string& caption) {

@@ -23,6 +23,10 @@ public:
     // A row of texts; pass: 1 passed, 0 failed, -1 no state picture.
     QTreeWidgetItem* AddRow(const std::vector<std::string>& texts, int pass = -1);
 
+    // Widens each column but the last to its longest caption, heading or
+    // cell, once the rows are in; the list scrolls where the pane is narrower.
+    void WidenToContents();
+
     // The state pictures: a green tick disc (passed) and a red cross disc.
     static QIcon StateIcon(bool pass);
 

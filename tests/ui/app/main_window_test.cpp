@@ -113,7 +113,7 @@ TEST_F(MainWindow, MenusHoldTheirItemsAndShortcuts) {
     EXPECT_EQ(Items(m.WallTabPopup), (std::vector<std::string>{"Move Left", "Move Right", "-", "Rename Wall"}));
     std::vector<std::string> bar;
     for (QAction* a : Main->menuBar()->actions()) bar.push_back(a->text().toStdString());
-    EXPECT_EQ(bar, (std::vector<std::string>{"&File", "&Walls", "&Edit", "&Settings", "&Help"}));
+    EXPECT_EQ(bar, (std::vector<std::string>{"&File", "&Walls", "&Edit", "Se&ttings", "&Help"}));
     EXPECT_FALSE(Main->Action("aTerms")->isVisible());
     EXPECT_FALSE(Main->Action("aSaveTemplate")->isVisible());
     EXPECT_EQ(Main->Action("aEditStones")->text().toStdString(), "SRW &Units");

@@ -100,7 +100,7 @@ TEST_F(ProjectActions, NewProjectStoresRevisionOneAndShowsTheProjectPageWithoutW
     EXPECT_EQ(Main->ContentTab()->count(), 1);
     EXPECT_EQ(Main->ContentTab()->currentIndex(), 0);
     EXPECT_FALSE(Main->WallEditorShown());
-    EXPECT_EQ(Main->windowTitle().toStdString(), "Project 0:  [Rev. 1] -  Kelto Wall Designer");
+    EXPECT_EQ(Main->windowTitle().toStdString(), "Project 0: [Rev. 1] -  Kelto Wall Designer");
 }
 
 TEST_F(ProjectActions, OpenProjectShowsOneTabPerWallAndTheWallEditorOnItsTab) {

@@ -144,6 +144,28 @@ TEST_F(ImageFrameTest, ADoubleClickReportsEveryOverlappingItem) {
 // The elevation's legend box reaches a fixed distance right whatever the
 // scale: a paint area narrower than that draws on a coarser device so the
 // box shows whole, and any drawing that fits keeps the screen's resolution.
+// A fitted drawing kept its old scale when its view changed size, until
+// Fit was pressed again.
+TEST_F(ImageFrameTest, AFittedDrawingRefitsWhenTheViewIsResizedUnlessTheUserZoomed) {
+    for (TVirtualFit fit : {TVirtualFit::fitBoth, TVirtualFit::fitWidth, TVirtualFit::fitHeight}) {
+        frame.resize(400, 300);
+        QApplication::processEvents();
+        frame.SetFit(fit);
+        const double small = drawing.XScale();
+        frame.resize(800, 600);
+        QApplication::processEvents();
+        const double resized = drawing.XScale();
+        EXPECT_GT(resized, small);
+        frame.SetFit(fit);
+        EXPECT_EQ(drawing.XScale(), resized);
+    }
+    frame.ZoomOutButton()->click();
+    const double zoomed = drawing.XScale();
+    frame.resize(600, 450);
+    QApplication::processEvents();
+    EXPECT_EQ(drawing.XScale(), zoomed);
+}
+
 TEST_F(ImageFrameTest, AWindowTooNarrowForTheFixedPartsIsDrawnCoarser) {
     frame.SetFit(TVirtualFit::fitBoth);
     const int screenWidth = drawing.LWinWidth();

@@ -75,6 +75,8 @@ TEST(MainActionTable, AnActionIsEnabledOnlyWithAHandlerAndWhileItsRuleHolds) {
 TEST(MainActionTable, CaptionWithAProjectHasTwoBlanksBeforeKelto) {
     EXPECT_STREQ(MainTitle, " Kelto Wall Designer");
     EXPECT_EQ(ProjectCaption(12, "Dam", 3), "Project 12: Dam [Rev. 3] -  Kelto Wall Designer");
+    // A new project's caption once had two blanks where its empty name stood.
+    EXPECT_EQ(ProjectCaption(0, "", 1), "Project 0: [Rev. 1] -  Kelto Wall Designer");
 }
 
 TEST(MainActionTable, StandardPanelColoursAreTheOriginalColorRefsWithRedAndBlueSwapped) {

@@ -14,6 +14,7 @@
 #include "ui/support/error_policy.h"
 #include "ui/support/pictures.h"
 #include "ui/logic/help/version_notes.h"
+#include "ui/widgets/fixed_dialog.h"
 
 namespace kelto::ui {
 
@@ -35,7 +36,6 @@ QHBoxLayout* ButtonRow(QDialog* dialog, const QString& text, const char* name) {
 TAboutForm::TAboutForm(QWidget* parent) : QDialog(parent) {
     setObjectName("AboutForm");
     setWindowTitle("About");
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     auto* layout = new QVBoxLayout(this);
     FLogo = new QLabel(this);
     FLogo->setObjectName("KeltoLogo");
@@ -55,6 +55,7 @@ TAboutForm::TAboutForm(QWidget* parent) : QDialog(parent) {
     FList->setFixedHeight(QFontMetrics(font).height() * 4 + 8);
     layout->addWidget(FList, 0, Qt::AlignHCenter);
     layout->addLayout(ButtonRow(this, "OK", "OKButton"));
+    MakeFixedDialog(*this, false);
     try {
         FLogo->setPixmap(LoadProgramPicture(AboutPicture));
         FLogo->show();

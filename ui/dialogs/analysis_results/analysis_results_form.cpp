@@ -1,5 +1,9 @@
 #include "ui/dialogs/analysis_results/analysis_results_form.h"
 
+#include <algorithm>
+
+#include <QHeaderView>
+
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -75,9 +79,17 @@ TAnalysisResultsForm::TAnalysisResultsForm(QWidget* owner) : QDialog(owner) {
     auto* upper = new QSplitter(Qt::Horizontal, this);
     upper->addWidget(FSListView);
     upper->addWidget(CalcListView);
-    upper->setStretchFactor(0, 1);
+    // The results keep the width their captions need; the calculation
+    // list, with more columns, gets the rest.
+    upper->setStretchFactor(0, 0);
     upper->setStretchFactor(1, 1);
     FSListView->setMinimumWidth(62 * fontMetrics().averageCharWidth());
+    // Numbers take what they need and the failure modes the rest, so the
+    // values never leave the list's right edge.
+    FSListView->header()->setStretchLastSection(false);
+    FSListView->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    for (int i = 1; i < FSListView->columnCount(); ++i)
+        FSListView->header()->setSectionResizeMode(i, QHeaderView::ResizeToContents);
     auto* lower = new QSplitter(Qt::Horizontal, this);
     lower->addWidget(ICSListview);
     lower->addWidget(ICSDetailListview);
@@ -91,8 +103,12 @@ TAnalysisResultsForm::TAnalysisResultsForm(QWidget* owner) : QDialog(owner) {
     v->addLayout(top);
     v->addWidget(halves, 1);
 
+    // As wide as the lists like, but never past the main window, so the
+    // last columns stay on the screen at the window's own size.
     const int ch = fontMetrics().averageCharWidth();
-    resize(180 * ch, 50 * fontMetrics().height());
+    QSize size(180 * ch, 50 * fontMetrics().height());
+    if (owner) size = size.boundedTo(owner->window()->size());
+    resize(size);
 
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     auto refill = guarded([this](bool checked) {
@@ -135,6 +151,8 @@ void TAnalysisResultsForm::ShowResults() {
         QTreeWidgetItem* item = ICSListview->AddRow({r.Radius, r.Entry, r.Exit, r.FS}, r.Pass ? 1 : 0);
         item->setData(0, kResultRole, QVariant::fromValue(static_cast<void*>(r.Result)));
     }
+    FSListView->WidenToContents();
+    ICSListview->WidenToContents();
 }
 
 void TAnalysisResultsForm::ShowCalcDetails(const void* result) {
@@ -153,6 +171,7 @@ void TAnalysisResultsForm::ShowCalcDetails(const void* result) {
             CalcListView->AddRow({r.Description, r.Term, r.Layer, r.Course, r.Value, r.EqRef});
         }
     }
+    CalcListView->WidenToContents();
     CalcListView->setUpdatesEnabled(true);
 }
 
@@ -167,6 +186,7 @@ void TAnalysisResultsForm::ICSSelected(QTreeWidgetItem* item) {
     ICSDetailListview->clear();
     for (const TDetailRow& d : FModel->ICSDetailRows(*static_cast<const TStabilityResult*>(r)))
         ICSDetailListview->AddRow({d.Caption, d.Value});
+    ICSDetailListview->WidenToContents();
 }
 
 namespace {

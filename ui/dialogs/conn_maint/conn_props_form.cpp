@@ -1,5 +1,7 @@
 #include "ui/dialogs/conn_maint/conn_props_form.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QGridLayout>
@@ -174,6 +176,11 @@ void TConnPropsForm::ChooseGeoSupplier(int index) {
                 SetRowObject(new QTreeWidgetItem(FGeoList, {"", Q(rein->Code()), Q(rein->Name())}), rein.get());
     }
     SetMarks();
+    // The mark and the code never run into the name beside them.
+    const int x = fontMetrics().horizontalAdvance('X');
+    FGeoList->setColumnWidth(0, std::max(x * 3, style()->pixelMetric(QStyle::PM_SmallIconSize) + 2 * x));
+    FGeoList->resizeColumnToContents(1);
+    FGeoList->setColumnWidth(1, std::max(FGeoList->columnWidth(1) + x, x * 8));
     SetBrowse();
 }
 
@@ -236,8 +243,9 @@ void TConnPropsForm::SaveClick() {
     FConn->SetReinforcement(FReinforcement);
     FConn->SetSRWUnit(FUnit);
     FConn->Save();
-    SetBrowse();
     SetMarks();
+    // The stored values, formatted as any shown connection is.
+    ShowConnection();
 }
 
 void TConnPropsForm::CancelClick() { ShowConnection(); }

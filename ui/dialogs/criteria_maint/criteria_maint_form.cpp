@@ -146,6 +146,8 @@ TCriteriaMaintForm::TCriteriaMaintForm(QWidget* parent) : QDialog(parent) {
     restore->setAutoDefault(false);
     auto* close = new QPushButton("Close", this);
     close->setObjectName("CloseButton");
+    // Enter belongs to the grid: it commits a cell, never closes the dialog.
+    close->setAutoDefault(false);
     buttons->addWidget(restore);
     buttons->addStretch(1);
     buttons->addWidget(close);

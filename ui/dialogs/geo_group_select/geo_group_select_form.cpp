@@ -1,4 +1,5 @@
 #include "ui/dialogs/geo_group_select/geo_group_select_form.h"
+#include "ui/widgets/fixed_dialog.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -48,7 +49,7 @@ TGeoGroupSelectForm::TGeoGroupSelectForm(QWidget* parent) : QDialog(parent) {
     grid->addWidget(buttons, 2, 0, 1, 2);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    MakeFixedDialog(*this);
 }
 
 bool TGeoGroupSelectForm::Execute(QWidget* owner, std::string& group, std::string& desc) {

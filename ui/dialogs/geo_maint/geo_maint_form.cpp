@@ -78,6 +78,8 @@ TGeoMaintForm::TGeoMaintForm(QWidget* parent) : QDialog(parent) {
     FNew = button("New", "NewButton");
     FSave = button("Save", "SaveButton");
     FCancel = button("Cancel", "CancelButton");
+    // Enter saves the entry being edited.
+    FSave->setDefault(true);
     FDelete = button("Delete", "DeleteButton");
     FCopy = button("Copy", "CopyButton");
     auto* close = button("Close", "CloseButton");
@@ -377,6 +379,13 @@ void TGeoMaintForm::CopyClick() {
     ShowList();
     SetButtons(TEditState::New);
     FCode->setFocus();
+}
+
+void TGeoMaintForm::reject() {
+    if (FCancel->isEnabled())
+        FCancel->click();
+    else
+        QDialog::reject();
 }
 
 } // namespace kelto::ui

@@ -44,6 +44,9 @@ public:
     void NewClick();
     void SaveClick();
     void CancelClick();
+    // Esc does what Cancel does while an entry is being edited, and
+    // closes the dialog while browsing.
+    void reject() override;
     void DeleteClick();
     void CopyClick();
 

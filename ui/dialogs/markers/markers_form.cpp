@@ -122,8 +122,13 @@ TMarkersForm::TMarkersForm(TWall& wall, QWidget* parent) : QDialog(parent) {
 
 TMarkersForm::~TMarkersForm() = default;
 
+// Esc does what Cancel does while an edit is open, and closes the dialog
+// while browsing, where nothing is unsaved.
 void TMarkersForm::reject() {
-    if (FCancel->isEnabled()) FCancel->click();
+    if (FCancel->isEnabled())
+        FCancel->click();
+    else
+        FClose->click();
 }
 
 void TMarkersForm::FillMarkers() {

@@ -51,6 +51,8 @@ TSlopeExportForm::TSlopeExportForm(TRevision& rev, const TSlopeExportKind& kind,
     FFolderEdit->setReadOnly(true);
     FFolderEdit->setPlaceholderText("Select a Wall");
     FFolderEdit->setMinimumWidth(fontMetrics().horizontalAdvance('X') * 40);
+    // A deep project folder is longer than any edit: the tip shows it whole.
+    connect(FFolderEdit, &QLineEdit::textChanged, FFolderEdit, &QWidget::setToolTip);
     FFolderButton = new QToolButton(this);
     FFolderButton->setObjectName("FolderButton");
     FFolderButton->setText("...");

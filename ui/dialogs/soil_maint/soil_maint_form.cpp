@@ -36,7 +36,8 @@ TSoilMaintForm::TSoilMaintForm(QWidget* parent) : QDialog(parent) {
     FList->setRootIsDecorated(false);
     FList->setSelectionBehavior(QAbstractItemView::SelectRows);
     FList->setColumnWidth(0, fontMetrics().horizontalAdvance('X') * 10);
-    FList->setMinimumWidth(fontMetrics().horizontalAdvance('X') * 44);
+    // Wide enough for the catalogue's longest descriptions beside their codes.
+    FList->setMinimumWidth(fontMetrics().horizontalAdvance('X') * 52);
     top->addWidget(FList, 1);
 
     auto* right = new QVBoxLayout;
@@ -48,6 +49,8 @@ TSoilMaintForm::TSoilMaintForm(QWidget* parent) : QDialog(parent) {
     grid->setColumnMinimumWidth(2, fontMetrics().horizontalAdvance("kN/m³ ") + 8);
     FCode = AddField(grid, 0, "Code", "CodeEdit");
     FDesc = AddField(grid, 1, "Description", "DescEdit");
+    // No unit beside the description: it takes that column's width too.
+    grid->addWidget(FDesc, 1, 1, 1, 2);
     FAngle = AddField(grid, 2, "Friction Angle", "AngleEdit");
     FFactor = AddField(grid, 3, "Friction Factor", "FactorEdit");
     FWeight = AddField(grid, 4, "Unit Weight", "WeightEdit");
@@ -70,6 +73,8 @@ TSoilMaintForm::TSoilMaintForm(QWidget* parent) : QDialog(parent) {
     FNew = button("New", "NewButton");
     FSave = button("Save", "SaveButton");
     FCancel = button("Cancel", "CancelButton");
+    // Enter saves the entry being edited.
+    FSave->setDefault(true);
     FDelete = button("Delete", "DeleteButton");
     auto* defaults = button("Set Soil Defaults", "DefaultsButton");
     auto* close = button("Close", "CloseButton");
@@ -211,6 +216,13 @@ void TSoilMaintForm::DeleteClick() {
     global.Soils().Remove(FSoil);
     FSoil = nullptr;
     ShowList();
+}
+
+void TSoilMaintForm::reject() {
+    if (FCancel->isEnabled())
+        FCancel->click();
+    else
+        QDialog::reject();
 }
 
 } // namespace kelto::ui

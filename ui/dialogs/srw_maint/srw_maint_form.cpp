@@ -172,6 +172,8 @@ TSRWMaintForm::TSRWMaintForm(QWidget* parent) : QDialog(parent) {
     FNew = button("New", "NewButton");
     FSave = button("Save", "SaveButton");
     FCancel = button("Cancel", "CancelButton");
+    // Enter saves the entry being edited.
+    FSave->setDefault(true);
     FDelete = button("Delete", "DeleteButton");
     buttons->addStretch(1);
     auto* close = button("Close", "CloseButton");
@@ -364,6 +366,13 @@ void TSRWMaintForm::DeleteClick() {
     SRWGlobalData().SRWUnits().Remove(FUnit);
     FUnit = nullptr;
     ShowList();
+}
+
+void TSRWMaintForm::reject() {
+    if (FCancel->isEnabled())
+        FCancel->click();
+    else
+        QDialog::reject();
 }
 
 } // namespace kelto::ui

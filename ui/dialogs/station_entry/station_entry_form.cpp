@@ -9,6 +9,7 @@
 #include "ui/logic/stations/station_entry.h"
 #include "ui/widgets/decimal_input.h"
 #include "ui/widgets/measure_edit.h"
+#include "ui/widgets/fixed_dialog.h"
 
 namespace kelto::ui {
 
@@ -48,7 +49,7 @@ TStationEntryForm::TStationEntryForm(int stationType, QWidget* parent) : QDialog
     grid->addWidget(FWidth, 3, 0);
     grid->setColumnMinimumWidth(1, em * 3); // the unit labels
     grid->addWidget(buttons, 4, 0, 1, 2);
-    grid->setSizeConstraint(QLayout::SetFixedSize);
+    MakeFixedDialog(*this);
 
     AddMeasureLabel(FCentre, mcmeter, false);
     AddMeasureLabel(FWidth, mcmeter, false);

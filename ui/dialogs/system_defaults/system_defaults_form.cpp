@@ -90,7 +90,11 @@ TSystemDefaultsForm::TSystemDefaultsForm(QWidget* parent)
             if (g == gBase && soil->Code() != "GW") continue;
             c.Combo->addItem(Q(soil->Code() + " - " + soil->Description()),
                              QVariant::fromValue(reinterpret_cast<quintptr>(soil.get())));
+            // Three groups abreast leave a list too narrow for the longest
+            // descriptions; the tip shows them whole.
+            c.Combo->setItemData(c.Combo->count() - 1, c.Combo->itemText(c.Combo->count() - 1), Qt::ToolTipRole);
         }
+        connect(c.Combo, &QComboBox::currentTextChanged, c.Combo, &QWidget::setToolTip);
         c.Default = global.DefaultSoilByUse(spec.Use);
         connect(c.Combo, &QComboBox::activated, this, guarded([this, g](int index) { Choose(TGroup(g), index); }));
     }

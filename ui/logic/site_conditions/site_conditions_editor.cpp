@@ -72,6 +72,14 @@ TDrainageEnables DrainageEnables(bool include, bool face, bool blanket, bool chi
     return {include, include && face, include && blanket, include && chimney};
 }
 
+void TSiteConditionsEditor::Load(TWall* wall) {
+    FWall = wall;
+    if (!wall || !wall->FindFactor("phitanphi1")) return;
+    for (int i = 0; i < 4; ++i)
+        if (const auto wc = wall->FindFactor("phitanphi" + std::to_string(i + 1)))
+            FKeptFactors[static_cast<std::size_t>(i)] = wc->TestValue();
+}
+
 std::optional<double> TSiteConditionsEditor::FactoredAngle(int ausClass, double angle) const {
     if (ausClass < 0 || ausClass > 3) return std::nullopt;
     const std::string term = "phitanphi" + std::to_string(ausClass + 1);
@@ -79,7 +87,7 @@ std::optional<double> TSiteConditionsEditor::FactoredAngle(int ausClass, double 
     if (FWall)
         if (const auto wc = FWall->FindFactor(term)) factor = wc->TestValue();
     if (!factor && DefaultFactor) factor = DefaultFactor(term);
-    if (!factor) return std::nullopt;
+    if (!factor) factor = FKeptFactors[static_cast<std::size_t>(ausClass)];
     constexpr double rad = std::numbers::pi / 180.0;
     return std::atan(std::tan(angle * rad) * *factor) / rad;
 }

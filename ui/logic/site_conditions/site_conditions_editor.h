@@ -70,11 +70,13 @@ public:
     // The engine's registered default of a factor term; nothing without one.
     std::function<std::optional<double>(std::string_view term)> DefaultFactor;
 
-    void Load(TWall* wall) { FWall = wall; }
+    // A wall with its own "phitanphi1" also gives the kept factors.
+    void Load(TWall* wall);
     TWall* Wall() const { return FWall; }
 
     // arctan(tan(angle) x the wall's "phitanphi<class + 1>" factor, else the
-    // engine's default) in degrees; nothing for no class or no factor.
+    // engine's default, else the kept factor) in degrees; nothing for no
+    // class.
     std::optional<double> FactoredAngle(int ausClass, double angle) const;
 
     // Writes every field into the wall and its soils and stores a change,
@@ -93,6 +95,9 @@ public:
 
 private:
     TWall* FWall = nullptr;
+    // The factors of the last wall shown that had its own, zero at first,
+    // so a wall outside AS 4678 still shows its drainage factored angle.
+    std::array<double, 4> FKeptFactors{};
 };
 
 } // namespace kelto::ui

@@ -46,6 +46,10 @@ double InterpolateMeasure(double aOrigin, double a, double bOrigin, double b, do
     return a;
 }
 
+namespace {
+const char* const kDesignLostQuestion = "Current Panelization and Design data will be lost. Continue?";
+} // namespace
+
 StationTable::StationTable(TWall& wall, TAsker ask) : FWall(wall), FAsk(std::move(ask)) {}
 
 int StationTable::Show(TMsgKind kind, TBeep beep, const std::string& text, int buttons) {
@@ -193,6 +197,7 @@ bool StationTable::CommitCell(int row, int col, const std::string& text) {
             v = FromDisplayUnits(mcmeter, number);
         }
     }
+    if (!ConfirmDiscardDesign()) return false;
     SetValue(*s, col, v);
     TTransaction transaction(*IOMgr);
     FWall.ClearPanels();
@@ -219,8 +224,28 @@ bool StationTable::RoomFor(std::size_t stations, std::size_t markers) {
     return true;
 }
 
+namespace {
+
+// What the loadings page's Clear would take off a panel.
+bool CarriesLoads(const TWall& wall, const TWallPanel& p) {
+    if (p.DeadLoad() != 0 || p.LiveLoad() != 0 || p.IncludeHeq() || p.IncludeBarrierImpact()) return true;
+    return !wall.UseStationCrestInput() && (p.UpperSlopeAngle() != 0 || p.UpperSlopeCrest() != 0);
+}
+
+} // namespace
+
+bool StationTable::DesignWouldBeLost() const {
+    for (const auto& p : FWall.WallPanels())
+        if (!p->Layers().empty() || CarriesLoads(FWall, *p)) return true;
+    return false;
+}
+
+bool StationTable::ConfirmDiscardDesign() {
+    return !DesignWouldBeLost() || Show(TMsgKind::Warning, TBeep::Warning, kDesignLostQuestion, mbYes | mbNo) == mbYes;
+}
+
 bool StationTable::AppendStation() {
-    if (!RoomFor(1, 0)) return false;
+    if (!RoomFor(1, 0) || !ConfirmDiscardDesign()) return false;
     FWall.AddStation();
     TTransaction transaction(*IOMgr);
     FWall.ClearPanels();
@@ -230,7 +255,7 @@ bool StationTable::AppendStation() {
 }
 
 int StationTable::Add(int currentRow) {
-    if (!RoomFor(1, 0)) return -1;
+    if (!RoomFor(1, 0) || !ConfirmDiscardDesign()) return -1;
     const int before = RowCount();
     TStation* s = FWall.AddStation();
     int row = before;
@@ -291,8 +316,7 @@ bool StationTable::Delete(int row) {
 
 bool StationTable::Clear() {
     if (!FWall.WallPanels().empty() &&
-        Show(TMsgKind::Warning, TBeep::Warning, "Current Panelization and Design data will be lost. Continue?",
-             mbYes | mbNo) != mbYes)
+        Show(TMsgKind::Warning, TBeep::Warning, kDesignLostQuestion, mbYes | mbNo) != mbYes)
         return false;
     TTransaction transaction(*IOMgr);
     FWall.ClearPanels();

@@ -72,16 +72,16 @@ public:
     std::string HeaderText(int col) const;
 
     // The editor's committed text. Returns true when a value was written
-    // (stored, panels discarded); an unchanged text or a refused slope
-    // writes nothing.
+    // (stored, panels discarded); an unchanged text, a refused slope or a
+    // refused discard of the design writes nothing.
     bool CommitCell(int row, int col, const std::string& text);
 
     // Appends a stored, unset station (Tab or Down past the last row); false,
-    // with a box, when the wall is full.
+    // with a box, when the wall is full, or when the user kept the design.
     bool AppendStation();
     // A new station inserted before currentRow (appended when that is no
-    // station row); stored, panels discarded. Returns its row, or -1, with a
-    // box, when the wall is full.
+    // station row); stored, panels discarded. Returns its row, or -1 when
+    // the wall is full (with a box) or the user kept the design.
     int Add(int currentRow);
     // The corner or slip-joint entry for the station just added at row:
     // typed and placed at centre - width / 2, a plain partner at
@@ -134,6 +134,10 @@ private:
     // Clears the analysis and stability results of every panel and stores
     // them, for settings the compound stability search reads.
     void ClearPanelResults();
+    // Panels with layers or loads are the user's work, not just a cut of
+    // the stations: discarding them asks first, as Clear does.
+    bool DesignWouldBeLost() const;
+    bool ConfirmDiscardDesign();
     int Show(TMsgKind kind, TBeep beep, const std::string& text, int buttons);
     // Whether the wall takes that many more stations and markers; a box
     // names the limit when not.

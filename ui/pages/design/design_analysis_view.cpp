@@ -156,12 +156,18 @@ TDesignAnalysisView::TDesignAnalysisView(QWidget* parent) : QWidget(parent) {
     split->setStretchFactor(0, 3);
     split->setStretchFactor(1, 2);
 
+    FInputs = new QWidget(this);
+    FInputs->setObjectName("AnalysisInputs");
+    auto* inputs = new QVBoxLayout(FInputs);
+    inputs->setContentsMargins(0, 0, 0, 0);
+    inputs->addWidget(analysis);
+    inputs->addWidget(FAashtoBox);
+    inputs->addWidget(FAusBox);
+    inputs->addWidget(totals);
+
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(0, 0, 0, 0);
-    v->addWidget(analysis);
-    v->addWidget(FAashtoBox);
-    v->addWidget(FAusBox);
-    v->addWidget(totals);
+    v->addWidget(FInputs);
     v->addLayout(header);
     v->addWidget(split, 1);
     FAashtoBox->hide();

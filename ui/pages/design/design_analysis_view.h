@@ -59,7 +59,12 @@ public:
     void ShowQuickResults();
     void ShowQuantities();
 
+    // The Analysis, code and Total Quantities boxes: the design page moves
+    // them into its middle column, leaving the result lists their height.
+    QWidget* InputsPanel() const { return FInputs; }
+
 private:
+    QWidget* FInputs = nullptr;
     AnalysisController Controller();
     void AfterRun();
     template <class F>

@@ -239,41 +239,52 @@ void TDesignFrame::BuildControls() {
     mid->addStretch();
     root->addWidget(middle);
 
-    auto* drawings = new QSplitter(Qt::Vertical, this);
-    auto* wallPart = new QWidget(drawings);
+    // The elevation spans the right side over the section and, beside it,
+    // the result lists, so each gets room to read at the window's own size.
+    auto* right = new QSplitter(Qt::Vertical, this);
+    right->setObjectName("DrawingsSplitter");
+    right->setChildrenCollapsible(false);
+    auto* wallPart = new QWidget(right);
     auto* wl = new QVBoxLayout(wallPart);
     wl->setContentsMargins(0, 0, 0, 0);
     wl->addWidget(new QLabel("Elevation View", wallPart));
     FWallView = new TVImageFrame(wallPart);
     FWallView->setObjectName("WallImageFrame");
+    FWallView->setMinimumHeight(fontMetrics().height() * 14);
     wl->addWidget(FWallView, 1);
-    auto* crossPart = new QWidget(drawings);
+    auto* lower = new QSplitter(Qt::Horizontal, right);
+    lower->setObjectName("SectionSplitter");
+    lower->setChildrenCollapsible(false);
+    auto* crossPart = new QWidget(lower);
     auto* cl = new QVBoxLayout(crossPart);
     cl->setContentsMargins(0, 0, 0, 0);
     cl->addWidget(new QLabel("Section View", crossPart));
     FCrossView = new TVImageFrame(crossPart);
     FCrossView->setObjectName("CrossImageFrame");
+    FCrossView->OnRefit = [this] { FitCross(); };
     cl->addWidget(FCrossView, 1);
-    drawings->addWidget(wallPart);
-    drawings->addWidget(crossPart);
-    drawings->setStretchFactor(0, 2);
-    drawings->setStretchFactor(1, 3);
+    lower->addWidget(crossPart);
+    right->addWidget(wallPart);
+    right->addWidget(lower);
+    right->setStretchFactor(0, 2);
+    right->setStretchFactor(1, 3);
 
-    auto* right = new QSplitter(Qt::Horizontal, this);
-    right->addWidget(drawings);
-    FAnalysisHost = new QWidget(right);
+    FAnalysisHost = new QWidget(lower);
     FAnalysisHost->setObjectName("AnalysisHost");
     auto* hostLayout = new QVBoxLayout(FAnalysisHost);
     hostLayout->setContentsMargins(0, 0, 0, 0);
-    right->addWidget(FAnalysisHost);
+    lower->addWidget(FAnalysisHost);
     FAnalysis = new TDesignAnalysisView(FAnalysisHost);
     hostLayout->addWidget(FAnalysis);
+    // Under the layout controls, as the buttons that drive them.
+    mid->insertWidget(mid->count() - 1, FAnalysis->InputsPanel());
     WireAnalysis();
-    // The pane starts narrow; of what a larger window gains, the drawings
-    // take most and the result lists a quarter, so their captions read whole.
-    right->setStretchFactor(0, 3);
-    right->setStretchFactor(1, 1);
-    right->setSizes({700, 310});
+    // The result lists take the width their longest failure mode needs;
+    // the section gets what is left, and most of any gain.
+    const int em = fontMetrics().horizontalAdvance('X');
+    FAnalysisHost->setMinimumWidth(em * 42);
+    lower->setStretchFactor(0, 3);
+    lower->setStretchFactor(1, 1);
     root->addWidget(right, 1);
 
     setTabOrder(FCourseCombo, FReinCombo);

@@ -1,5 +1,7 @@
 #include "ui/pages/design_criteria/design_criteria_page.h"
 
+#include <algorithm>
+
 #include <QButtonGroup>
 #include <QFont>
 #include <QGridLayout>
@@ -173,9 +175,19 @@ void TWallCriteriaFrame::ShowCriteria() {
     FModels[cgFactors]->Fill(FEditor.Rows(cgFactors, atype, FFactorsSeismic->isChecked()));
     FModels[cgLoadResistance]->Fill(FEditor.Rows(cgLoadResistance, atype, FLRSeismic->isChecked()));
     FModels[cgInputs]->Fill(FEditor.Rows(cgInputs, atype, false));
-    for (int g = 0; g < kCriteriaGridCount; ++g)
-        FGrids[static_cast<std::size_t>(g)]->setCurrentIndex(
-            FModels[static_cast<std::size_t>(g)]->index(0, UsedColumn(static_cast<TCriteriaGrid>(g))));
+    for (int g = 0; g < kCriteriaGridCount; ++g) {
+        QTableView* view = FGrids[static_cast<std::size_t>(g)];
+        view->setCurrentIndex(FModels[static_cast<std::size_t>(g)]->index(0, UsedColumn(static_cast<TCriteriaGrid>(g))));
+        // A column grows to its longest caption; the grid widens with it.
+        int width = 0;
+        const QAbstractItemView* cells = view;
+        for (int c = 0; c < view->model()->columnCount(); ++c) {
+            view->setColumnWidth(c, std::max(view->columnWidth(c), cells->sizeHintForColumn(c)));
+            width += view->columnWidth(c);
+        }
+        view->setMinimumWidth(std::max(view->minimumWidth(), width + view->verticalScrollBar()->sizeHint().width() +
+                                                                 2 * view->frameWidth() + 4));
+    }
 }
 
 bool TWallCriteriaFrame::Save(TWall* awall) { return FEditor.Save(awall); }

@@ -1,5 +1,7 @@
 #include "ui/pages/reinforcement/reinforcement_page.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -344,6 +346,10 @@ void TWallReinFrame::SupplierChosen() {
     for (const TReinforcement* r : FAvailable)
         FAvailableList->addTopLevelItem(
             new QTreeWidgetItem({ItemText(r->Code(), r->Name()), ShortDate(r->VersionDate())}));
+    // Each product's name shows whole; the date takes what is left.
+    const int least = fontMetrics().horizontalAdvance('X') * 20;
+    FAvailableList->resizeColumnToContents(0);
+    FAvailableList->setColumnWidth(0, std::max(least, FAvailableList->columnWidth(0)));
 }
 
 void TWallReinFrame::FillUsed() {

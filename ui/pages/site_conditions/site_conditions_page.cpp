@@ -229,12 +229,15 @@ void TSiteConditionsFrame::MakeRow(QGridLayout* grid, int r, TSoilRole role) {
     if (role != srDrainage) grid->addWidget(Bold(SoilRoleCaption(role)), r, 0);
     row.Soil = new QComboBox(this);
     row.Soil->setObjectName(prefix + "Soil");
-    row.Soil->setFixedWidth(em * 17);
+    FCombowidth = em * 17;
+    row.Soil->setFixedWidth(FCombowidth);
     grid->addWidget(row.Soil, r, 1);
     row.Class = new QComboBox(this);
     row.Class->setObjectName(prefix + "Class");
     for (const char* c : kClasses) row.Class->addItem(c);
-    row.Class->setMaximumWidth(em * 15);
+    // Wide enough for its longest class, and a known width to give the
+    // soil list when the column is hidden.
+    row.Class->setFixedWidth(row.Class->sizeHint().width());
     grid->addWidget(row.Class, r, 2);
     row.ClassColumn.push_back(row.Class);
     row.Angle = NumberEdit(prefix + "Angle");
@@ -307,6 +310,7 @@ void TSiteConditionsFrame::InitDisplay(TWall* awall) {
     for (int r = 0; r < kSoilRoleCount; ++r) {
         TRow& row = FRows[static_cast<std::size_t>(r)];
         for (QWidget* w : row.ClassColumn) w->setVisible(as);
+        row.Soil->setFixedWidth(as ? FCombowidth : FCombowidth + row.Class->width());
         // The drainage row shows its factored angle under every standard.
         for (QWidget* w : row.FactoredColumn) w->setVisible(as || r == srDrainage);
         for (QWidget* w : row.BSColumn) w->setVisible(bs);

@@ -60,6 +60,8 @@ private:
     TSiteConditionsEditor FEditor;
     bool FFilling = false;
     TRefusalGuard FRefusal{this};
+    // The soil lists' width beside a classification list.
+    int FCombowidth = 0;
     std::array<TRow, kSoilRoleCount> FRows;
     QLabel* FAngleNote = nullptr;
     QCheckBox* FShortTerm = nullptr;

@@ -23,11 +23,14 @@
 #include <fstream>
 #include <sstream>
 
+#include "domain/project/project.h"
 #include "domain/project/station.h"
 #include "domain/project/wall.h"
+#include "domain/srw_global_data.h"
 #include "ui/support/error_policy.h"
 #include "ui/dialogs/station_entry/station_entry_form.h"
 #include "ui/drawing/image_frame.h"
+#include "ui/logic/project/project_names.h"
 #include "ui/logic/stations/station_import.h"
 #include "ui/services/file_dialog_service.h"
 #include "ui/services/message_service.h"
@@ -177,6 +180,7 @@ protected:
                     if (QWidget* editor = indexWidget(current)) commitData(editor);
                 }
                 const int row = table->RowCount();
+                // A full wall or a kept design: the cursor stays on the last row.
                 if (!table->AppendStation()) return current;
                 FModel->Reset();
                 if (Appended) Appended();
@@ -547,6 +551,9 @@ void TStationFrame::ImportClick() {
         TOpenFileRequest request;
         request.Title = "Import Stations";
         request.Filters = "Station data (*.csv *.txt)";
+        // Station files come with the project, not from the process's folder.
+        const TProject* project = SRWGlobalData().CurrentProject();
+        if (project && FolderExists(project->Folder())) request.Folder = project->Folder();
         if (const auto file = FileDialogs().OpenFile(request)) {
             std::ifstream in(std::filesystem::path(*file), std::ios::binary);
             std::ostringstream bytes;

@@ -5,8 +5,12 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
+#include <memory>
 #include <random>
 #include <vector>
+
+#include "domain/project/layer.h"
 
 #include "domain/project/wall_limits.h"
 #include "tests/ui/logic/stations/station_fixture.h"
@@ -172,6 +176,63 @@ TEST_F(StationTableTest, ClearAsksWhenPanelsExistAndShowsOneUnsetRow) {
     EXPECT_EQ(StoredPanels(), 0);
     ASSERT_EQ(t.RowCount(), 1);
     EXPECT_EQ(t.Cell(0, 1).Text, "enter");
+}
+
+// Typing in a station cell used to discard panels with their layers and
+// loads without a word, while Clear asked first.
+TEST_F(StationTableTest, AnEditThatWouldDiscardLayersOrLoadsAsksOnceAndKeepsAllOnNo) {
+    const std::vector<std::string> question{"Current Panelization and Design data will be lost. Continue?"};
+    struct Case {
+        const char* what;
+        std::function<void(TWallPanel&)> give;
+        bool asks;
+    };
+    const Case cases[] = {
+        {"bare panel", [](TWallPanel&) {}, false},
+        {"a layer",
+         [](TWallPanel& p) {
+             auto layer = std::make_unique<TLayer>(&p);
+             layer->SetCourse(1);
+             p.Layers().push_back(std::move(layer));
+             p.SaveLayers();
+         },
+         true},
+        {"a dead load", [](TWallPanel& p) { p.SetDeadLoad(5); }, true},
+        {"a live load", [](TWallPanel& p) { p.SetLiveLoad(10); }, true},
+        {"a slope above", [](TWallPanel& p) { p.SetUpperSlopeAngle(18); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Wall->ClearPanels();
+        Wall->ClearStations();
+        Wall->Save();
+        Stations({{0, 100, 90}, {10, 120, 90}});
+        TWallPanel& panel = *Wall->WallPanels()[0];
+        c.give(panel);
+        panel.Save();
+        StationTable t = Table();
+        // Each way of discarding the panels: a typed value, Add, Tab past the end.
+        const std::function<bool()> edits[] = {[&] { return t.CommitCell(0, 2, "101.5"); },
+                                               [&] { return t.Add(1) >= 0; },
+                                               [&] { return t.AppendStation(); }};
+        for (const auto& edit : edits) {
+            Boxes.Shown.clear();
+            Boxes.Answers = {mbNo};
+            EXPECT_EQ(edit(), !c.asks);
+            EXPECT_EQ(Boxes.Texts(), c.asks ? question : std::vector<std::string>{});
+            if (!c.asks) break;
+            EXPECT_EQ(StoredPanels(), 1);
+            EXPECT_EQ(Stored().size(), 2U);
+            EXPECT_EQ(Stored()[0][1], 100);
+        }
+        if (!c.asks) continue;
+        Boxes.Shown.clear();
+        Boxes.Answers = {mbYes};
+        EXPECT_TRUE(t.CommitCell(0, 2, "101.5"));
+        EXPECT_EQ(Boxes.Shown.size(), 1U);
+        EXPECT_EQ(StoredPanels(), 0);
+        EXPECT_EQ(Stored()[0][1], 101.5);
+    }
 }
 
 TEST_F(StationTableTest, GeometryBoxesStoreFlagsAndStationValuesAtOnce) {

@@ -81,15 +81,15 @@ protected:
 // window the drawings keep more width than the analysis pane.
 TEST_P(DesignFrameFitTest, FitsA768PixelScreenAndLeavesTheDrawingsTheirWidth) {
     EXPECT_LE(Main->minimumSizeHint().height(), 700);
-    EXPECT_LE(Main->minimumSizeHint().width(), 1366);
+    EXPECT_LE(Main->minimumSizeHint().width(), 1024);
     Main->resize(1024, 700);
     Pump();
     const QWidget* pane = Page->findChild<QWidget*>("AnalysisHost");
     const QWidget* elevation = Page->findChild<QWidget*>("WallImageFrame");
     ASSERT_NE(pane, nullptr);
     ASSERT_NE(elevation, nullptr);
-    EXPECT_LE(pane->width(), 320);
-    EXPECT_GT(elevation->width(), pane->width());
+    // The elevation spans the section and the result lists below it.
+    EXPECT_GT(elevation->width(), pane->width() + Page->findChild<QWidget*>("CrossImageFrame")->width());
     EXPECT_EQ(Page->findChild<QWidget*>("AashtoBox")->isVisible(), std::string(GetParam()) == "AASHTO");
     EXPECT_EQ(Page->findChild<QWidget*>("AS4678Box")->isVisible(), std::string(GetParam()) == "AS4678");
 }
@@ -112,7 +112,7 @@ TEST_F(DesignFrameTest, TheSectionFitsItsViewAtEitherWindowWidth) {
     panel->Save();
     auto* view = Page->findChild<TVImageFrame*>("CrossImageFrame");
     ASSERT_NE(view, nullptr);
-    for (const int width : {1024, 2400}) {
+    for (const int width : {1024, 3200}) {
         SCOPED_TRACE(width);
         Main->resize(width, 700);
         Pump();

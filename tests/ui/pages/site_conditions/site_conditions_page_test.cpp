@@ -13,6 +13,8 @@
 #include <QTest>
 
 #include <cmath>
+#include <map>
+#include <string>
 #include <numbers>
 
 #include "domain/persistence/sqlite_io_mgr.h"
@@ -98,7 +100,35 @@ TEST_F(SiteConditionsPage, ColumnsFollowTheStandardAndTheDrainageRowShowsItsFact
     EXPECT_EQ(bs.findChild<QComboBox*>("ReinforcedSoil")->count(), 12);
 }
 
-TEST_F(SiteConditionsPage, TheFactoredAngleUsesTheWallsFactorElseTheEnginesDefaultAndNeedsAClass) {
+// Outside AS 4678 the soil lists stayed at their narrow width beside the
+// hidden classification column, cutting soils that had the room to show.
+TEST_F(SiteConditionsPage, SoilListsWidenByTheHiddenClassListAndElideToTheirWidthLess24) {
+    const char* const lists[] = {"ReinforcedSoil", "RetainedSoil", "FoundationSoil", "LevelingPadSoil", "DrainageSoil"};
+    std::map<std::string, std::pair<int, int>> widths; // as, ncma
+    int elidedAS = 0, elidedNCMA = 0;
+    for (const char* code : {"AS4678", "NCMA3"}) {
+        TSiteConditionsFrame& page = Show(code);
+        const bool as = std::string(code) == "AS4678";
+        for (const char* name : lists) {
+            SCOPED_TRACE(std::string(code) + " " + name);
+            auto* list = page.findChild<QComboBox*>(name);
+            ASSERT_NE(list, nullptr);
+            (as ? widths[name].first : widths[name].second) = list->width();
+            const QFontMetrics metrics(list->font());
+            for (int i = 0; i < list->count(); ++i) {
+                EXPECT_LE(metrics.horizontalAdvance(list->itemText(i)), list->width() - 24) << i;
+                if (list->itemText(i).endsWith(QChar(0x2026))) ++(as ? elidedAS : elidedNCMA);
+            }
+        }
+        if (!as) {
+            const int classWidth = page.findChild<QComboBox*>("ReinforcedClass")->width();
+            for (const char* name : lists) EXPECT_EQ(widths[name].second, widths[name].first + classWidth) << name;
+        }
+    }
+    EXPECT_LT(elidedNCMA, elidedAS);
+}
+
+TEST_F(SiteConditionsPage, TheFactoredAngleUsesTheWallsFactorElseTheEnginesDefaultElseTheKeptOneAndNeedsAClass) {
     Show("AS4678");
     const double rad = std::numbers::pi / 180;
     Wall->FindFactor("phitanphi1")->SetTestValue(0.8);
@@ -111,10 +141,15 @@ TEST_F(SiteConditionsPage, TheFactoredAngleUsesTheWallsFactorElseTheEnginesDefau
     EXPECT_NEAR(*page.Editor().FactoredAngle(1, 34), std::atan(0.9 * std::tan(34 * rad)) / rad, 1e-12);
     EXPECT_EQ(page.Editor().FactoredAngle(-1, 34), std::nullopt);
 
-    // The next wall shown is NCMA: no factor of its own, none from its engine.
+    // The next wall shown is NCMA: no factor of its own, none from its
+    // engine, so the page keeps the factors of the last wall that had them;
+    // its drainage row shows a factored angle all the same.
     TSiteConditionsFrame& ncma = Show("NCMA3");
-    EXPECT_EQ(ncma.Editor().FactoredAngle(0, 34), std::nullopt);
-    EXPECT_TRUE(ncma.findChild<QLineEdit*>("DrainageFactored")->text().isEmpty());
+    EXPECT_NEAR(*ncma.Editor().FactoredAngle(0, 34), 28.3516, 1e-4);
+    EXPECT_FALSE(ncma.findChild<QLineEdit*>("DrainageFactored")->text().isEmpty());
+    // A page that never showed a wall with factors keeps zeros.
+    TSiteConditionsEditor fresh;
+    EXPECT_EQ(fresh.FactoredAngle(2, 34), 0.0);
 }
 
 TEST_F(SiteConditionsPage, AChangedAngleIsStoredWhenLeftAndAnUnreadableOneIsRefused) {

@@ -280,9 +280,17 @@ TEST_F(StationFrameTest, MarkersDialogKeysFollowTheButtons) {
     ASSERT_EQ(form.List()->topLevelItemCount(), 1);
     EXPECT_EQ(form.StationEdit()->text(), "40.00");
     EXPECT_FALSE(form.SaveButton()->isEnabled());
-    // Esc with Cancel disabled leaves the dialog open.
+    // Esc once mapped to the disabled Cancel while browsing and left the
+    // dialog open: with nothing unsaved it closes, as Close does.
+    QTest::keyClick(&form, Qt::Key_Escape);
+    EXPECT_FALSE(form.isVisible());
+    form.show();
+    // While editing, Esc does what Cancel does and the dialog stays.
+    QTest::mouseClick(form.NewButton(), Qt::LeftButton);
     QTest::keyClick(&form, Qt::Key_Escape);
     EXPECT_TRUE(form.isVisible());
+    EXPECT_FALSE(form.CancelButton()->isEnabled());
+    EXPECT_EQ(form.StationEdit()->text(), "40.00");
 
     QTest::mouseClick(form.NewButton(), Qt::LeftButton);
     EXPECT_TRUE(form.SaveButton()->isEnabled());
