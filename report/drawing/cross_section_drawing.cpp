@@ -185,6 +185,7 @@ void TCrossSectionDrawing::DoDraw() {
     omega = Rad(FSrw->Batter());
     beta = Rad(FPanel->UpperSlopeAngle());
     WBottom_ = TopMargin - Margin - YDim(WHeight);
+    batterX = BatterGlyphX();
     FCanvas->SetBrush({clWhite, BrushStyle::Solid, {}});
     FCanvas->FillWhite();
     if (FWall->IncludeDrainage() && IncludeDrainage) DrawDrainage();
@@ -246,13 +247,62 @@ void TCrossSectionDrawing::DrawICS() {
     }
 }
 
-// The glyph's figures sit at a fixed distance from the window's left edge,
-// where a drawing fitted small also has its top courses, ground line and
-// circles: they are written last, on white, so they stay readable.
+// The glyph stands left of the facing, its sloped edge a small gap from the
+// courses' faces, but never so far left that a figure leaves the picture.
+// Its figures are still written last, on white: on a drawing fitted small the
+// ground line and circles may cross them.
+int TCrossSectionDrawing::BatterGlyphX() {
+    const int M = Margin;
+    const int preferred = FXOffset + 2 * M;
+    if (omega <= 0) return preferred;
+    const int gap = M / 10;
+    const int a = RoundInt(std::tan(omega) * 3 * M);
+    const int q = Y(FWall->BaseThickness() + FPanel->Height() - FSrw->CopingHeight());
+    HFont.size = kSmallFont;
+    FCanvas->SetFont(HFont);
+    const int oneWidth = FCanvas->TextWidth("1");
+    const int oneHeight = FCanvas->TextHeight("1");
+    VFont.size = kSmallFont;
+    FCanvas->SetFont(VFont);
+    const std::string ratio = FormatMeasure(mcnop, 1, true, 1 / std::tan(omega));
+    const int ratioLow = q - (3 * M - FCanvas->TextWidth("9.9")) / 2;
+    const int ratioHigh = ratioLow + FCanvas->TextWidth(ratio);
+    const int ratioReach = FCanvas->TextHeight(ratio) - 4;  // right of x0, the text turned up
+
+    int x0 = preferred;
+    // A box from (left, bottom) to (right, top), as the courses and coping are.
+    const auto keepClear = [&](int left, int bottom, int top) {
+        if (bottom < q && top > q - 3 * M) {
+            // The sloped edge runs from (x0, q - 3M) to (x0 + a, q): rightmost
+            // at the box's top, rounded towards the box.
+            const int y = std::min(top, q);
+            const int reach = a - (a * (q - y)) / (3 * M);
+            x0 = std::min(x0, left - gap - reach);
+        }
+        if (bottom < q + M && top > q + M - oneHeight) x0 = std::min(x0, left - gap - oneWidth);
+        if (bottom < ratioHigh && top > ratioLow) x0 = std::min(x0, left - gap - ratioReach);
+    };
+    const double T = std::tan(omega);
+    const double tb = FWall->BaseThickness();
+    const double wb = FWall->BaseWidth();
+    const int courses = FPanel->TotalCourses();
+    for (int k = 1; k <= courses; ++k) {
+        const double y0 = tb + FPanel->ElevationAt(k - 1);
+        keepClear(X(wb + FPanel->ElevationAt(k - 1) * T), Y(y0), Y(y0 + FPanel->CourseHeight(k - 1)));
+    }
+    const double coping = FSrw->CopingHeight();
+    if (coping > 0 && FSrw->UnitType() == 0 && courses > 0) {
+        const int bottom = Y(tb + FPanel->ElevationAt(courses));
+        keepClear(X(wb + FPanel->ElevationAt(courses - 1) * T), bottom, bottom + YDim(coping * 100));
+    }
+    // The turned figure starts 4 left of x0.
+    return std::max(x0, FXOffset + 4 + gap);
+}
+
 void TCrossSectionDrawing::DrawBatterLabels() {
     if (omega <= 0) return;
     const int M = Margin;
-    const int x0 = FXOffset + 2 * M;
+    const int x0 = batterX;
     const int q = Y(FWall->BaseThickness() + FPanel->Height() - FSrw->CopingHeight());
     FCanvas->SetBrush({clWhite, BrushStyle::Solid, {}});
     HFont.size = kSmallFont;
@@ -274,7 +324,7 @@ void TCrossSectionDrawing::DrawFacing() {
     const int M = Margin;
 
     if (omega > 0) {
-        const int x0 = FXOffset + 2 * M;
+        const int x0 = batterX;
         const int q = Y(tb + H - coping);
         FCanvas->SetPen({clBlack, 3, PenStyle::Solid});
         FCanvas->Polyline({{x0, q - 3 * M}, {x0, q}, {x0 + RoundInt(T * 3 * M), q}, {x0, q - 3 * M}});

@@ -60,6 +60,7 @@ protected:
 private:
     void DrawFacing();
     void DrawBatterLabels();
+    int BatterGlyphX();
     void DrawUnitShape(int O, int N, int R, int Q, double courseHeight);
     void DrawDrainage();
     void DrawSoils();
@@ -86,6 +87,7 @@ private:
     double beta = 0;
     double omega = 0;
     int WWidth = 0, WHeight = 0, WBottom_ = 0;
+    int batterX = 0;  // the batter glyph's vertical edge, shared by the triangle and its figures
     int Margin = 60, WLeft = 60, TopMargin = -60;
 };
 

@@ -430,6 +430,12 @@ TEST_F(CrossSectionTest, SmallPictureLeavesRoomForEveryLabel) {
 // The batter glyph of tan 0.25 at the top of the facing (q = -245 + 125):
 // its figures keep their places and are written last, on white, so that
 // courses, ground line and circles drawn later cannot cover them.
+// Guards the batter glyph and its figures being printed over the top courses.
+// Batter 1 : 4 gives a = 180 / 4 = 45 and q = Y(1.25) = -120; course k (from
+// 1) spans x 75 + 5 (k - 1) to + 30, y -230 + 20 (k - 1) to + 20 (the short
+// sixth to -120). The sloped edge, 6 clear, reaches each top-left corner at
+// 46 (course 1: 75 - 6 - (45 - 22)); the turned "4.0" (40 wide to the right
+// of x0 - 4, y -180 to -120) keeps 6 clear of course 3 (x 85) at x0 = 43.
 TEST_F(CrossSectionTest, BatterFiguresAreWrittenLastOnWhite) {
     unit->SetBatter(std::atan(0.25) * 180 / M_PI);
     Draw();
@@ -441,18 +447,38 @@ TEST_F(CrossSectionTest, BatterFiguresAreWrittenLastOnWhite) {
     ASSERT_EQ(ratio.op, DrawOp::Text);
     EXPECT_EQ(one.text, "1");
     EXPECT_EQ(ratio.text, "4.0");
-    EXPECT_EQ(Pts(one.pts), (PointList{{120, -120 + 60}}));
+    EXPECT_EQ(Pts(one.pts), (PointList{{43, -120 + 60}}));
     EXPECT_EQ(ratio.font.escapement, 900);
     canvas.SetFont(ratio.font);
-    EXPECT_EQ(Pts(ratio.pts), (PointList{{116, -120 - (180 - canvas.TextWidth("9.9")) / 2}}));
+    EXPECT_EQ(Pts(ratio.pts), (PointList{{39, -120 - (180 - canvas.TextWidth("9.9")) / 2}}));
     for (const DrawRecord* r : {&one, &ratio}) {
         EXPECT_EQ(r->brush.style, BrushStyle::Solid);
         EXPECT_EQ(r->brush.color, clWhite);
     }
-    // The triangle itself stays under the courses.
     const auto lines = canvas.Of(DrawOp::Polyline);
     ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(Pts(lines[0].pts), (PointList{{120, -300}, {120, -120}, {165, -120}, {120, -300}}));
+    EXPECT_EQ(Pts(lines[0].pts), (PointList{{43, -300}, {43, -120}, {88, -120}, {43, -300}}));
+
+    // Nothing of the glyph falls on a course. Boxes are {left, bottom, right, top}.
+    struct Box {
+        int l, b, r, t;
+    };
+    const auto overlaps = [](const Box& p, const Box& c) { return p.l < c.r && p.r > c.l && p.b < c.t && p.t > c.b; };
+    std::vector<Box> courses;
+    for (int k = 0; k < 6; ++k) courses.push_back({75 + 5 * k, -230 + 20 * k, 105 + 5 * k, k < 5 ? -210 + 20 * k : -120});
+    std::vector<Box> glyph;
+    canvas.SetFont(one.font);
+    glyph.push_back({one.pts[0].X, one.pts[0].Y - canvas.TextHeight("1"), one.pts[0].X + canvas.TextWidth("1"), one.pts[0].Y});
+    // Turned up a quarter, the text's height lies to the right, its width upward.
+    canvas.SetFont(ratio.font);
+    glyph.push_back({ratio.pts[0].X, ratio.pts[0].Y, ratio.pts[0].X + canvas.TextHeight(ratio.text),
+                     ratio.pts[0].Y + canvas.TextWidth(ratio.text)});
+    for (const auto& p : lines[0].pts) glyph.push_back({p.X, p.Y, p.X, p.Y});
+    for (const auto& g : glyph)
+        for (const auto& c : courses) {
+            const bool inside = g.l == g.r ? (g.l >= c.l && g.l <= c.r && g.b >= c.b && g.b <= c.t) : overlaps(g, c);
+            EXPECT_FALSE(inside) << g.l << "," << g.b << " on the course at " << c.l << "," << c.b;
+        }
 }
 
 TEST_F(CrossSectionTest, MissingDataPaintsWhiteOrNothing) {
