@@ -77,6 +77,10 @@ TProjectLoadForm::TProjectLoadForm(const std::string& path, QWidget* parent) : Q
     layout->addStretch(1);
     layout->addLayout(buttons);
     resize(529, 193);
+    // Title and close button only. The fixed-size helper would shrink the
+    // dialog to its layout's hint, so the flags are set here.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
 
     connect(FNewProjectButton, &QPushButton::clicked, this, guarded([this] { Load(false); }));
     connect(FNewRevisionButton, &QPushButton::clicked, this, guarded([this] { Load(true); }));

@@ -54,6 +54,10 @@ TEST_F(TProjectLoadFormTest, ThePromptAndTheButtonsFollowWhatIsStored) {
     {
         ui::TProjectLoadForm form(ProjectFile());
         EXPECT_EQ(form.windowTitle(), "Load Project");
+        // No minimise or maximise button, and the dialog keeps its size.
+        EXPECT_FALSE(form.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+        EXPECT_TRUE(form.windowFlags() & Qt::WindowCloseButtonHint);
+        EXPECT_EQ(form.size(), QSize(529, 193));
         EXPECT_EQ(form.findChild<QLabel*>("ClientLabel")->text(), "Acme");
         EXPECT_EQ(form.findChild<QLabel*>("PrjNameLabel")->text(), "Dam [Rev. 1]");
         EXPECT_EQ(form.PromptLabel()->text(),
