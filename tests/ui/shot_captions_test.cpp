@@ -26,10 +26,7 @@ TEST(ShotScreens, EveryCaptionFitsItsWidgetOrCarriesATooltip) {
             continue;
         }
         ++lines;
-        // The report options and DXF export dialogs are laid out anew
-        // elsewhere; their paths are listed, not judged, here.
-        const bool elsewhere = line.starts_with("report_options:") || line.starts_with("dxf_export:");
-        if (line.find(" cut captions") == std::string::npos && !elsewhere) ADD_FAILURE() << line;
+        if (line.find(" cut captions") == std::string::npos) ADD_FAILURE() << line;
         line.clear();
     }
     const int status = pclose(pipe);

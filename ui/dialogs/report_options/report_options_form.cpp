@@ -162,6 +162,8 @@ TReportOptionsForm::TReportOptionsForm(QWidget* parent) : QDialog(parent), Print
     FPathEdit->setReadOnly(true);
     FPathEdit->setPlaceholderText("Select path to save PDF report");
     FPathEdit->setMinimumWidth(fontMetrics().horizontalAdvance('X') * 40);
+    // A long path is cut in the field: the tooltip shows it whole.
+    connect(FPathEdit, &QLineEdit::textChanged, FPathEdit, &QLineEdit::setToolTip);
     auto* folderButton = new QPushButton("...", this);
     folderButton->setObjectName("FolderButton");
     folderButton->setToolTip("Choose the file to save the report to");

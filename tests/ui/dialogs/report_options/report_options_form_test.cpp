@@ -165,6 +165,8 @@ TEST_F(ReportOptionsFormTest, SavePreviewAndPrintReachTheirSeamsWithTheFile) {
     EXPECT_EQ(FileDialogs.Saves[0].FileName, "North.pdf");
     const std::string path = TempHome.Root() + "/chosen/Mine.pdf";
     EXPECT_EQ(form.Path(), path);
+    // The path field is too narrow for a long path: its tooltip follows the text.
+    EXPECT_EQ(form.findChild<QLineEdit*>("PathEdit")->toolTip().toStdString(), path);
 
     Click(form, "PreviewButton");
     EXPECT_TRUE(Messages.Shown.empty()) << (Messages.Shown.empty() ? "" : Messages.Shown[0].Text);
