@@ -207,7 +207,7 @@ void BuildPivot(TPDFReport& rep, TWallPanel& panel, bool seismic) {
     for (const TAnalysisResult* r : PivotResults(panel, seismic)) {
         const TCriteria* c = CriteriaOf(*r);
         if (c->AnalysisType() != type) continue;
-        const std::string value = FormatMeasure(mcnop, c->Decimals(), true, r->TestResult());
+        const std::string value = ResultValue(r->WallCriteria().get(), r->TestResult(), r->Pass());
         for (int i = 1; i < tbl.ColumnCount(); ++i) {
             TPDFTable::TColumn& col = tbl.GetColumn(i);
             const std::string first = col.Title.empty() ? std::string() : col.Title.front();

@@ -36,10 +36,8 @@ const TCriteria* CriteriaOf(const TAnalysisResult& r) {
     return r.WallCriteria() ? r.WallCriteria()->Criteria().get() : nullptr;
 }
 
-// "%.*n": the criterion's decimals, thousands separators.
-std::string ResultText(const TCriteria& c, double value, bool convert) {
-    return FormatMeasure(convert ? c.MeasureType() : mcnop, c.Decimals(), true, value);
-}
+// A result as every table of the report prints it.
+std::string ResultText(const TAnalysisResult& r) { return ResultValue(r.WallCriteria().get(), r.TestResult(), r.Pass()); }
 
 // "%0.*f" with two decimals: display units, no separators.
 std::string Plain(mcEnum kind, double value) { return FormatFixedDigits(ToDisplayUnits(kind, value), 2, NumberFormat.DecimalSeparator); }
@@ -181,7 +179,7 @@ void WritePanelSummary(TPDFReport& rep, TWallPanel& panel, int number) {
         for (const auto* r : results) {
             const TCriteria& c = *CriteriaOf(*r);
             if (c.Category() != "External" || r->Seismic() != seismic) continue;
-            tbl.AddRow({c.Description(), ResultText(c, r->TestResult(), false)});
+            tbl.AddRow({c.Description(), ResultText(*r)});
             any = true;
         }
         return any ? tbl.Render(rep.Pdf(), x, y) + 0.125 : -1;
@@ -236,7 +234,7 @@ void WritePanelSummary(TPDFReport& rep, TWallPanel& panel, int number) {
                 auto& values = tbl.GetColumn(lead + static_cast<int>(it - descriptions.begin())).Values;
                 values.resize(static_cast<std::size_t>(n) - 1 > values.size() ? static_cast<std::size_t>(n) - 1
                                                                                : values.size());
-                values.push_back(ResultText(c, r->TestResult(), true));
+                values.push_back(ResultText(*r));
                 placed = true;
             }
         }
@@ -283,10 +281,9 @@ void WritePanelSummary(TPDFReport& rep, TWallPanel& panel, int number) {
                 if ((c && c->Seismic()) != seismic) continue;
                 if (++n > 10) break;
                 const bool pass = s->Pass();
-                const double shown = pass ? s->TestResult() : FailingShown(s->TestResult());
                 tbl.AddRow({std::to_string(s->RadiusPoint()), std::to_string(s->EntryPoint()),
-                            std::to_string(s->ExitPoint()),
-                            c ? ResultText(*c, shown, true) : FormatMeasure(mcnop, 2, true, shown), pass ? "Pass" : "Fail"});
+                            std::to_string(s->ExitPoint()), ResultValue(s->WallCriteria().get(), s->TestResult(), pass),
+                            pass ? "Pass" : "Fail"});
             }
         };
         ResetTable(tbl, 5, true);

@@ -16,6 +16,7 @@
 #include "domain/project/wall_criteria.h"
 #include "domain/project/wall_panel.h"
 #include "domain/srw_global_data.h"
+#include "domain/support/check_value.h"
 #include "domain/support/srw_const.h"
 #include "engines/stability/ics.h"
 #include "ui/logic/progress.h"
@@ -89,8 +90,9 @@ std::string CheckValueText(const TAnalysisResult& result) {
     const TCriteria* c = CriterionOf(result);
     const mcEnum kind = c ? c->MeasureType() : mcnop;
     const int decimals = c ? c->Decimals() : 2;
-    const double value = result.TestResult() - (result.Pass() ? 0.0 : kListLowering);
-    return FormatMeasure(kind, decimals, true, value) + " " + MeasureUnitLabel(kind, false);
+    const std::string value = FormatCheckValue(kind, decimals, true, result.TestResult(), result.Pass(),
+                                               c ? std::string_view(c->Operation()) : std::string_view(">="));
+    return value + " " + MeasureUnitLabel(kind, false);
 }
 
 void TellApartSharedCaptions(std::vector<TResultRow>& rows) {
@@ -144,10 +146,10 @@ std::vector<TResultRow> CheckRows(const std::vector<TAnalysisResult*>& sorted,
 }
 
 std::vector<TICSRow> QuickICSRows(TWallPanel& panel, bool seismic) {
-    return StabilityRows(panel, seismic, kListLowering, false);
+    return StabilityRows(panel, seismic, false);
 }
 
-std::vector<TICSRow> StabilityRows(TWallPanel& panel, bool seismic, double lowering, bool criterionUnits) {
+std::vector<TICSRow> StabilityRows(TWallPanel& panel, bool seismic, bool criterionUnits) {
     panel.StabilityResults().Sort(TStabilityByLowestComparer());
     std::vector<TICSRow> rows;
     const TWall* wall = panel.Wall();
@@ -161,7 +163,7 @@ std::vector<TICSRow> StabilityRows(TWallPanel& panel, bool seismic, double lower
         rows.push_back({.Radius = std::to_string(s->RadiusPoint()),
                         .Entry = std::to_string(s->EntryPoint()),
                         .Exit = std::to_string(s->ExitPoint()),
-                        .FS = FormatMeasure(kind, 2, true, s->TestResult() - (pass ? 0.0 : lowering)),
+                        .FS = FormatCheckValue(kind, 2, true, s->TestResult(), pass, c->Operation()),
                         .Pass = pass,
                         .Result = s.get()});
     }

@@ -92,14 +92,10 @@ struct TWallTotals {
     std::string Infill;
 };
 
-// A failed check's value is lowered before rounding so that a value just
-// under its limit never reads as the limit itself.
-inline constexpr double kListLowering = 0.00005;
-inline constexpr double kStabilityLowering = 0.005;
-
 // "Panel %d Quick Results" with the list's ItemIndex + 1.
 std::string QuickResultsCaption(int itemIndex);
-// "%.*n %s": the criterion's decimals, the display value and its unit label.
+// "%.*n %s": the criterion's decimals, the display value (a failing one
+// rounded toward failing, FormatCheckValue) and its unit label.
 std::string CheckValueText(const TAnalysisResult& result);
 // Layer or course number, a single blank for 0.
 std::string NumberOrBlank(int value);
@@ -121,10 +117,10 @@ std::vector<TResultRow> CheckRows(const std::vector<TAnalysisResult*>& sorted,
 // when seismic and the wall includes seismic loading. Sorts the panel's
 // stability results in place, lowest first.
 std::vector<TICSRow> QuickICSRows(TWallPanel& panel, bool seismic);
-// The same rows with a failing value lowered by lowering and, when
-// criterionUnits, shown in the criterion's measure (the quick list shows
-// plain numbers, the detailed results the criterion's units).
-std::vector<TICSRow> StabilityRows(TWallPanel& panel, bool seismic, double lowering, bool criterionUnits);
+// The same rows, a failing value rounded toward failing (FormatCheckValue)
+// and, when criterionUnits, shown in the criterion's measure (the quick
+// list shows plain numbers, the detailed results the criterion's units).
+std::vector<TICSRow> StabilityRows(TWallPanel& panel, bool seismic, bool criterionUnits);
 // Face area, reinforcement area and infill volume over the wall's panels.
 TWallTotals WallTotals(const TWall& wall);
 
