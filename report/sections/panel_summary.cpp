@@ -123,10 +123,11 @@ void WritePanelSummary(TPDFReport& rep, TWallPanel& panel, int number) {
         key("Structure Classification", "A" + std::to_string(cls));
         rep.AdvanceLine(line, 1);
         key("Seismic Category", categories[cat]);
-        line = std::max(line, drawingHeight);
     } else {
         rep.AdvanceLine(line, 1);
     }
+    // A soil table of more than six columns reaches under the picture.
+    if (SoilTableIsWide(rep)) line = std::max(line, drawingHeight);
 
     rep.WriteText("Soil Parameters", 3, 0, line);
     WriteSoilTable(rep);

@@ -131,6 +131,40 @@ TEST_F(DesignInputsTest, AS4678SoilTableAddsReductionFactorAndFactoredAngle) {
     EXPECT_NEAR(Report->FactoredAngle(3, 26), 26.0, 1e-9);
 }
 
+// Guards BS 8006 inputs the checks use but the report never echoed: the
+// infill's c' (sliding and tension), the undrained cohesion cu of infill
+// and foundation with the short-term switch, and the product the wall
+// slides on at its base.
+TEST_F(DesignInputsTest, Bs8006EchoesCohesionsTheShortTermSwitchAndTheBaseGrid) {
+    Std->SetCode("BS8006");
+    Wall->ReinforcedWallSoil()->SetCohesion(1.5);
+    Wall->ReinforcedWallSoil()->SetBSCohesion(40);
+    Wall->FoundationWallSoil()->SetBSCohesion(60);
+    Wall->RetainedWallSoil()->SetBSCohesion(99);  // no check reads it
+    Wall->SetBSShortterm(true);
+    for (const char* code : {"G1", "G2", "G3"}) {
+        TWallReinforcement* wr = Wall->AddReinforcement();
+        wr->SetCode(code);
+        wr->SetName("Grid");
+        wr->SetbsUseAtBase(std::string(code) != "G3");  // the last marked, G2, is the one used
+    }
+    Doc& doc = Run({rsSoilInfo, rsGridInfo});
+    EXPECT_EQ(Row("Infill (i)"), (Cells{"Infill (i)", "GRAVEL", "32°", "20.50", "n/a", "1.50", "40.00"}));
+    EXPECT_EQ(Row("Retained (r)"), (Cells{"Retained (r)", "SILT", "28°", "18.50", "n/a", "n/a", "n/a"}));
+    EXPECT_EQ(Row("Foundation (f)"), (Cells{"Foundation (f)", "CLAY", "26°", "19.00", "0.45", "5.00", "60.00"}));
+    EXPECT_NE(doc.Find("Short-term (undrained) checks: included"), nullptr);
+    EXPECT_NE(doc.Find("G2 - Grid (base grid)"), nullptr);
+    EXPECT_NE(doc.Find("G1 - Grid"), nullptr);
+    EXPECT_NE(doc.Find("G3 - Grid"), nullptr);
+
+    // In imperial units: 40 kN/m² x 20.885547 = 835.42 lb/ft².
+    ImperialUnits = true;
+    Wall->SetBSShortterm(false);
+    Doc& imperial = Run({rsSoilInfo});
+    EXPECT_EQ(Row("Infill (i)").back(), "835.42");
+    EXPECT_NE(imperial.Find("Short-term (undrained) checks: not included"), nullptr);
+}
+
 TEST_F(DesignInputsTest, AS4678SoilClassOutOfRangeIsRefusedWithItsValueAndWall) {
     Std->SetCode("AS4678");
     Wall->FoundationWallSoil()->SetAusClass(4);
