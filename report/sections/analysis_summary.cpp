@@ -116,6 +116,10 @@ void WriteAnalysisSummary(TPDFReport& rep) {
                     break;
                 }
             }
+            // A long term (a Quarrimesh check's) widens its column.
+            tbl.GetColumn(0).Width = 0.75;
+            tbl.GetColumn(1).Width = 2.0;
+            FitColumnToText(rep, tbl, 0, 1, 0.75);
             // The kind's heading and the pass's label go with the table.
             rep.SetStyle(0);
             const double h = rep.Pdf().TextHeight();
@@ -178,6 +182,9 @@ void WriteAnalysisSummary(TPDFReport& rep) {
     tbl.DeleteColumn(6);
     const bool any = !failures.empty();
     for (const TFailure& f : failures) tbl.AddRow(f.cells);
+    tbl.GetColumn(0).Width = 0.75;
+    tbl.GetColumn(1).Width = 2.0;
+    FitColumnToText(rep, tbl, 0, 1, 0.75);
     rep.SetStyle(0);
     KeepWithTable(rep, 1.5 * rep.Pdf().TextHeight());
     rep.AddOutline("Below Standard Values", rep.toc);

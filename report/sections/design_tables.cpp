@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -36,8 +37,18 @@ void ForEachCriterion(TPDFReport& rep, F&& f) {
         if (wc && wc->Criteria()) f(*wc, *wc->Criteria());
 }
 
+// A heading waiting for the first table under it: a heading is written
+// only above a table.
+struct TPending {
+    std::string text;
+    int style;
+    double x;
+};
+
 // One pass of the minimums: the three groups fill from the top on their own.
-bool WriteMinimumsPass(TPDFReport& rep, bool seismic, EAnalysisType type, const char* heading) {
+// The pending headings go first, with the pass's own heading, above its table.
+bool WriteMinimumsPass(TPDFReport& rep, bool seismic, EAnalysisType type, const char* heading,
+                       std::vector<TPending>& pending) {
     std::array<std::vector<TCells>, 3> groups;
     bool taken = false;
     ForEachCriterion(rep, [&](const TWallCriteria& wc, const TCriteria& c) {
@@ -115,7 +126,12 @@ bool WriteMinimumsPass(TPDFReport& rep, bool seismic, EAnalysisType type, const 
         }
         tbl.AddRow(row);
     }
-    KeepWithTable(rep, pdf.TextHeight());
+    KeepWithTable(rep, static_cast<double>(pending.size() + 1) * pdf.TextHeight());
+    for (const TPending& p : pending) {
+        rep.WriteText(p.text, p.style, p.x, rep.line);
+        rep.AdvanceLine(rep.line, 1);
+    }
+    pending.clear();
     rep.WriteText(heading, 4, x, rep.line);
     rep.AdvanceLine(rep.line, 1);
     rep.line = tbl.Render(pdf, x, rep.line) + 0.125;
@@ -203,16 +219,16 @@ const char* const kClassRange = "0 to 3";
 void WriteStandardFactors(TPDFReport& rep, const TWallPanel* panel, EAnalysisType at) {
     const std::string code = StandardCode(rep);
     const TWall& wall = rep.Wall();
-    rep.WriteText(code == "NCMA3" ? "Minimum Factors of Safety" : "Minimum Capacity Demand Ratios", 3, 0, rep.line);
-    rep.AdvanceLine(rep.line, 1);
-
-    if (!panel || at == atConventional) WriteMinimumsPass(rep, false, atConventional, "Conventional");
-    if (!panel || at == atReinforced) WriteMinimumsPass(rep, false, atReinforced, "Reinforced");
+    // The block's title and the "Seismic" line stand only above a table (a
+    // Quarrimesh panel has no minimums).
+    std::vector<TPending> pending{
+        {code == "NCMA3" ? "Minimum Factors of Safety" : "Minimum Capacity Demand Ratios", 3, 0}};
+    if (!panel || at == atConventional) WriteMinimumsPass(rep, false, atConventional, "Conventional", pending);
+    if (!panel || at == atReinforced) WriteMinimumsPass(rep, false, atReinforced, "Reinforced", pending);
     if (!panel && wall.IncludeSeismic()) {
-        rep.WriteText("Seismic", 3, 0.125, rep.line);
-        rep.AdvanceLine(rep.line, 1);
-        WriteMinimumsPass(rep, true, atConventional, "Conventional");
-        WriteMinimumsPass(rep, true, atReinforced, "Reinforced");
+        pending.push_back({"Seismic", 3, 0.125});
+        WriteMinimumsPass(rep, true, atConventional, "Conventional", pending);
+        WriteMinimumsPass(rep, true, atReinforced, "Reinforced", pending);
     }
 
     TPDFTable& tbl = rep.tbl;

@@ -300,29 +300,48 @@ void WriteChecks(TPDFReport& rep, TWallPanel& panel) {
     const bool seismicWall = rep.Wall().IncludeSeismic();
     rep.AdvanceLine(rep.line, 1);
     TwoInchTest(rep);
-    CheckColumns(tbl);
     panel.AnalysisResults().Sort(TFSByCatFSComparer());
 
+    // One table of checks under its headings; none, headings included,
+    // without a row.
+    const auto checks = [&](const std::string& category, bool seismic, bool titles,
+                            std::initializer_list<THead> heads) {
+        CheckColumns(tbl);
+        tbl.SetShowTitles(titles);
+        CheckRows(tbl, panel, category, seismic);
+        if (tbl.GetColumn(0).Values.empty()) return false;
+        FitColumnToText(rep, tbl, 0, 1, 0.5);
+        HeadedTable(rep, heads, 0.5);
+        return true;
+    };
     rep.AdvanceLine(rep.line, 1);
-    CheckRows(tbl, panel, "", false);
-    HeadedTable(rep, {{"Empirical Checks", 0.25, true}}, 0.5);
+    checks("", false, true, {{"Empirical Checks", 0.25, true}});
 
     rep.AdvanceLine(rep.line, 1);
-    CheckRows(tbl, panel, "External", false);
-    HeadedTable(rep, {{"External Checks", 0.25, true}, {"Static", 0.375, false}}, 0.5);
+    const bool external = checks("External", false, true, {{"External Checks", 0.25, true}, {"Static", 0.375, false}});
     if (seismicWall) {
-        tbl.SetShowTitles(false);
-        CheckRows(tbl, panel, "External", true);
-        HeadedTable(rep, {{"Seismic", 0.375, false}}, 0.5);
+        if (external)
+            checks("External", true, false, {{"Seismic", 0.375, false}});
+        else
+            checks("External", true, true, {{"External Checks", 0.25, true}, {"Seismic", 0.375, false}});
     }
 
+    // A pivot without a check column (rows of layers or courses only) or
+    // without a row is left out, its headings with it.
     rep.AdvanceLine(rep.line, 1);
     BuildPivot(rep, panel, false);
-    HeadedTable(rep, {{"Internal and Local Checks", 0.25, true}, {"Static", 0.375, false}}, 0.5);
+    const auto filled = [&rep] { return rep.tbl.ColumnCount() > 2 && !rep.tbl.GetColumn(0).Values.empty(); };
+    const bool internal = filled();
+    if (internal) HeadedTable(rep, {{"Internal and Local Checks", 0.25, true}, {"Static", 0.375, false}}, 0.5);
     if (seismicWall) {
-        rep.AdvanceLine(rep.line, 1);
         BuildPivot(rep, panel, true);
-        HeadedTable(rep, {{"Seismic", 0.375, false}}, 0.5);
+        if (filled()) {
+            rep.AdvanceLine(rep.line, 1);
+            if (internal)
+                HeadedTable(rep, {{"Seismic", 0.375, false}}, 0.5);
+            else
+                HeadedTable(rep, {{"Internal and Local Checks", 0.25, true}, {"Seismic", 0.375, false}}, 0.5);
+        }
     }
 
     if (rep.IncludeICS && !panel.StabilityResults().empty()) {
@@ -339,7 +358,7 @@ void WriteChecks(TPDFReport& rep, TWallPanel& panel) {
         if (seismicWall) {
             tbl.SetShowTitles(false);
             WriteStabilityRows(tbl, panel, true);
-            HeadedTable(rep, {{"10 Lowest Seismic", 0.375, false}}, 0.5);
+            if (!tbl.GetColumn(0).Values.empty()) HeadedTable(rep, {{"10 Lowest Seismic", 0.375, false}}, 0.5);
         }
     }
 }

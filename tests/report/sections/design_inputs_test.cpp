@@ -201,14 +201,26 @@ TEST_F(DesignInputsTest, MinimumsGroupsFillFromTheTopOnTheirOwn) {
     EXPECT_GT(doc.Find("Reinforced")->y, doc.Find("E5")->y);
 }
 
-TEST_F(DesignInputsTest, SeismicLineStandsEvenWithoutSeismicRows) {
+// Guards headings printed with nothing under them: the "Seismic" line
+// without a seismic minimum, the minimums' title without any minimum.
+TEST_F(DesignInputsTest, MinimumHeadingsStandOnlyAboveATable) {
     Wall->SetIncludeSeismic(true);
+    Doc& none = Run({rsStandardInfo});
+    EXPECT_EQ(none.Find("Minimum Factors of Safety"), nullptr);
+    EXPECT_EQ(none.Find("Seismic"), nullptr);
+
     Criterion(ctAnalysis, atConventional, false, "External", "FSsl", "Sliding", 1.5);
     Doc& doc = Run({rsStandardInfo});
-    ASSERT_NE(doc.Find("Seismic"), nullptr);
+    ASSERT_NE(doc.Find("Minimum Factors of Safety"), nullptr);
+    EXPECT_EQ(doc.Find("Seismic"), nullptr);
     int conventional = 0;
     for (const auto& t : doc.texts) conventional += t.text == "Conventional";
     EXPECT_EQ(conventional, 1);
+
+    Criterion(ctAnalysis, atReinforced, true, "External", "FSslseis", "Sliding", 1.1);
+    Doc& seismic = Run({rsStandardInfo});
+    ASSERT_NE(seismic.Find("Seismic"), nullptr);
+    EXPECT_LT(seismic.Find("Seismic")->y, seismic.Find("FSslseis")->y);
 }
 
 TEST_F(DesignInputsTest, FactorsLeaveOutPhiTermsAndListSeismicForCategoryOne) {
@@ -232,7 +244,6 @@ TEST_F(DesignInputsTest, FactorsLeaveOutPhiTermsAndListSeismicForCategoryOne) {
     Std->SetCode("AS4678");
     Wall->SetAusSeismicCategory(1);
     Doc& as = Run({rsStandardInfo});
-    EXPECT_NE(as.Find("Minimum Capacity Demand Ratios"), nullptr);
     ASSERT_NE(as.Find("gammaE"), nullptr);
     EXPECT_GT(as.Find("gammaE")->y, as.Find("gammaQ")->y);
 }
@@ -241,6 +252,7 @@ class MinimumsHeadingTest : public DesignInputsTest, public ::testing::WithParam
 
 TEST_P(MinimumsHeadingTest, OnlyNcmaSpeaksOfFactorsOfSafety) {
     Std->SetCode(GetParam());
+    Criterion(ctAnalysis, atConventional, false, "External", "FSsl", "Sliding", 1.5);
     Doc& doc = Run({rsStandardInfo});
     const bool ncma = std::string(GetParam()) == "NCMA3";
     EXPECT_EQ(doc.Find("Minimum Factors of Safety") != nullptr, ncma);
