@@ -27,6 +27,7 @@
 #include "domain/project/wall_criteria.h"
 #include "domain/project/wall_panel.h"
 #include "domain/project/wall_srw_unit.h"
+#include "domain/support/check_value.h"
 #include "report/drawing/cross_section_drawing.h"
 #include "report/drawing/render_drawing.h"
 #include "report/sections/section_format.h"
@@ -363,6 +364,38 @@ void WriteChecks(TPDFReport& rep, TWallPanel& panel) {
     }
 }
 
+// The failing checks' values of a panel, by the value's bits, pass and
+// place, with the check's operation: the calculation line that carries a
+// failing ratio (a plain number at the check's own layer and course) prints
+// it as the check tables do, rounded toward failing, so one ratio reads one
+// value throughout the report.
+using TFailingKey = std::tuple<std::uint64_t, bool, int, int>;
+using TFailingValues = std::map<TFailingKey, std::string>;
+
+std::uint64_t Bits(double v) {
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &v, sizeof bits);
+    return bits;
+}
+
+TFailingValues FailingValues(const TWallPanel& panel) {
+    TFailingValues out;
+    for (const auto& r : panel.AnalysisResults()) {
+        const TCriteria* c = CriteriaOf(*r);
+        if (c && !r->Pass())
+            out.emplace(TFailingKey{Bits(r->TestResult()), r->Seismic(), r->LayerNumber(), r->CourseNumber()},
+                        c->Operation());
+    }
+    return out;
+}
+
+std::string CalcValue(const TFailingValues& failing, mcEnum kind, const TCalcDetail& d) {
+    const auto it = kind == mcnop ? failing.find({Bits(d.Value()), d.Seismic(), d.LayerNumber(), d.CourseNumber()})
+                                  : failing.end();
+    if (it == failing.end()) return Num(kind, d.Value());
+    return FormatCheckValue(kind, 2, true, d.Value(), false, it->second);
+}
+
 // The heading (style 3) and outline entry of an equation group.
 struct TEquationGroupTitle {
     std::string heading;
@@ -376,7 +409,7 @@ void WriteGroupHeading(TPDFReport& rep, const TEquationGroupTitle& title) {
 
 // One table of a group's lines of the panel as a whole, under the group's
 // heading when none was written yet. Nothing for no lines.
-void WriteEquationTable(TPDFReport& rep, const std::vector<const TCalcDetail*>& details,
+void WriteEquationTable(TPDFReport& rep, const std::vector<const TCalcDetail*>& details, const TFailingValues& failing,
                         const TEquationGroupTitle& title, bool& headed) {
     TBaseGlossary* g = rep.FGlossary;
     if (!g || details.empty()) return;
@@ -387,7 +420,7 @@ void WriteEquationTable(TPDFReport& rep, const std::vector<const TCalcDetail*>& 
     bool described = false;
     for (const TCalcDetail* d : details) {
         g->Crack(d->EqNumber());
-        lines.push_back({g->TermDesc, g->TermName, Num(g->TermMsr, d->Value()), MeasureUnitLabel(g->TermMsr, false),
+        lines.push_back({g->TermDesc, g->TermName, CalcValue(failing, g->TermMsr, *d), MeasureUnitLabel(g->TermMsr, false),
                          g->TermEq.empty() ? std::string() : "Eq. " + g->TermEq});
         described = described || !g->TermDesc.empty();
     }
@@ -445,6 +478,7 @@ void WriteEquationTable(TPDFReport& rep, const std::vector<const TCalcDetail*>& 
 // one row with different values has no row to go on and raises
 // TKeltoException.
 void WriteCourseEquationTable(TPDFReport& rep, TWallPanel& panel, const std::vector<const TCalcDetail*>& details,
+                              const TFailingValues& failing,
                               const TEquationGroupTitle& title, bool& headed) {
     TBaseGlossary* g = rep.FGlossary;
     if (!g || details.empty()) return;
@@ -490,7 +524,7 @@ void WriteCourseEquationTable(TPDFReport& rep, TWallPanel& panel, const std::vec
                                           "course " + std::to_string(d->CourseNumber()) +
                                           "; the calculation table has one row for them and cannot show both.");
                 }
-                cell = Num(kind, d->Value());
+                cell = CalcValue(failing, kind, *d);
                 values[k][r] = d->Value();
             }
         }
@@ -588,10 +622,8 @@ std::vector<TCalcLines> LinesByGroup(TBaseGlossary& g, TWallPanel& panel, bool s
     std::set<std::tuple<int, int, int, std::uint64_t, std::string>> seen;
     for (const auto& d : panel.CalcDetails()) {
         if (d->Seismic() != seismic) continue;
-        const double v = d->Value();
-        std::uint64_t bits = 0;
-        std::memcpy(&bits, &v, sizeof bits);
-        if (!seen.emplace(d->EqNumber(), d->LayerNumber(), d->CourseNumber(), bits, d->CriteriaRef()).second) continue;
+        if (!seen.emplace(d->EqNumber(), d->LayerNumber(), d->CourseNumber(), Bits(d->Value()), d->CriteriaRef()).second)
+            continue;
         const int group = GroupOfLine(g, *d);
         if (group >= 0) out[static_cast<std::size_t>(group)].push_back(d.get());
     }
@@ -620,6 +652,7 @@ void WriteCalculations(TPDFReport& rep, TWallPanel& panel) {
         rep.WriteText(title, 2, 0, rep.line);
         rep.AdvanceLine(rep.line, 1.5);
         const std::vector<TCalcLines> byGroup = LinesByGroup(*glossary, panel, seismic);
+        const TFailingValues failing = FailingValues(panel);
         for (int i = 0; i < kCalcGroupCount; ++i) {
             const TCalcGroup& group = kCalcGroups[i];
             // A line of a layer has a row of its own in any group; in a
@@ -631,8 +664,8 @@ void WriteCalculations(TPDFReport& rep, TWallPanel& panel) {
             // not even its heading, so no heading is left under the next.
             const TEquationGroupTitle groupTitle{group.heading, group.outline};
             bool headed = false;
-            WriteEquationTable(rep, whole, groupTitle, headed);
-            WriteCourseEquationTable(rep, panel, placed, groupTitle, headed);
+            WriteEquationTable(rep, whole, failing, groupTitle, headed);
+            WriteCourseEquationTable(rep, panel, placed, failing, groupTitle, headed);
         }
     }
 }

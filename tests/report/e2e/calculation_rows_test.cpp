@@ -7,6 +7,7 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <regex>
@@ -126,7 +127,14 @@ TEST_P(CalculationLinesTest, EveryRecordedLineIsPrintedOnce) {
         for (const auto& d : panel.CalcDetails()) {
             if (d->Seismic() && !shape.Seismic) continue;
             g->Crack(d->EqNumber());
-            const std::string value = FormatMeasure(g->TermMsr, 2, true, d->Value());
+            std::string value = FormatMeasure(g->TermMsr, 2, true, d->Value());
+            // A line that is a failing check's ratio, at its place, reads
+            // as the check does: cut at the hundredth (all are minimums).
+            for (const auto& r : panel.AnalysisResults())
+                if (!r->Pass() && g->TermMsr == mcnop && r->TestResult() == d->Value() &&
+                    r->Seismic() == d->Seismic() && r->LayerNumber() == d->LayerNumber() &&
+                    r->CourseNumber() == d->CourseNumber())
+                    value = FormatMeasure(mcnop, 2, true, std::floor(d->Value() * 100 + 1e-9) / 100);
             if (!lines.emplace(d->EqNumber(), d->LayerNumber(), d->CourseNumber(), d->Seismic(), value,
                                d->CriteriaRef())
                      .second)

@@ -349,6 +349,24 @@ TEST_F(EquationTablesTest, EachPassListsEveryLayerOnceWithItsOwnValue) {
     EXPECT_EQ(Lines_t(seismicTable.begin() + 3, seismicTable.end()), wantSeismic);
 }
 
+// Guards a failing ratio printed 0.32 in its check table and 0.33 in the
+// calculation line that carries it: the line reads as its check. A length
+// of the same value, or the ratio at another place, is printed as it is.
+TEST_F(EquationTablesTest, AFailingRatioReadsAsItsCheckInTheCalculations) {
+    Glossary->Entries[30] = "CDRbc|Bearing ratio||A.20";
+    Glossary->SetGroup(esBearing, {30});
+    auto bc = Criterion(atConventional, false, "External", "CDRbc", 1.0, "Bearing");
+    ASSERT_FALSE(Result(1, bc, 0.3294).Pass());
+    Calc(1, 30, 0.3294);
+    Calc(1, 11, 0.3294, 0, 1);  // z, a length
+    Calc(1, 12, 0.3294, 0, 1);  // a ratio of another place
+    Doc& doc = Run({rsSafetyFactors, rsDetailedCalcs}, {1});
+    const auto lines = Lines(doc);
+    EXPECT_GE(FindLine(lines, {"CDRbc", "Bearing", "1.00", "0.32", "Fail"}), 0);
+    EXPECT_GE(FindLine(lines, {"Bearing ratio", "CDRbc", "0.32", "Eq. A.20"}), 0);
+    EXPECT_GE(FindLine(lines, {"1", "0.30", "0.33", "0.33"}), 0);
+}
+
 // A second, different value for one layer's cell has no row to go on: the
 // report stops with a message instead of printing it on another layer.
 TEST_F(EquationTablesTest, TwoValuesForOneLayerCellAreRefused) {
