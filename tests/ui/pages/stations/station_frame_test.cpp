@@ -65,6 +65,17 @@ protected:
         QTest::keyClicks(editor, text);
     }
 
+    // Stations at 0 and 12 m, stored.
+    void StoreTwoStations() {
+        for (const double origin : {0.0, 12.0}) {
+            TStation* s = Wall->AddStation();
+            s->SetOrigin(origin);
+            s->SetTop(101.0);
+            s->SetBottom(100.0);
+        }
+        Wall->SaveStations();
+    }
+
     long long StoredStations() {
         TStationList list;
         TStation::LoadList(Wall, list);
@@ -88,13 +99,7 @@ TEST_F(StationFrameTest, OpeningShowsOneUnsetRowAndStoresNothing) {
 }
 
 TEST_F(StationFrameTest, TheElevationShowsTheStationsFittedAndForgetsTheWallOnClear) {
-    for (const double origin : {0.0, 12.0}) {
-        TStation* s = Wall->AddStation();
-        s->SetOrigin(origin);
-        s->SetTop(101.0);
-        s->SetBottom(100.0);
-    }
-    Wall->SaveStations();
+    StoreTwoStations();
     TStationFrame* page = ShowPage();
     ASSERT_NE(page, nullptr);
     EXPECT_TRUE(page->Drawing().StationsOnly);
@@ -137,13 +142,7 @@ TEST_F(StationFrameTest, TypingCommitsOnTabAndTabPastTheLastCellAppends) {
 // (undefined behaviour) with the typed value kept in memory and the panels
 // gone from memory while the database still held them.
 TEST_F(StationFrameTest, AValueTheDatabaseRefusesIsReportedOnceAndNothingChanges) {
-    for (const double origin : {0.0, 12.0}) {
-        TStation* s = Wall->AddStation();
-        s->SetOrigin(origin);
-        s->SetTop(101.0);
-        s->SetBottom(100.0);
-    }
-    Wall->SaveStations();
+    StoreTwoStations();
     Wall->AddPanel()->Save();
     TStationFrame* page = ShowPage();
     QTableView* grid = page->Grid();
