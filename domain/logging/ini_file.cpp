@@ -1,13 +1,14 @@
 #include "domain/logging/ini_file.h"
 
-#include <cstdlib>
-#include <unistd.h>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
 #include <system_error>
 #include <utility>
+
+#include "domain/logging/local_io.h"
 
 namespace kelto {
 
@@ -95,16 +96,18 @@ void TIniFile::WriteString(std::string_view section, std::string_view key, std::
         lines.push_back(FText.substr(pos, next - pos));
         pos = next;
     }
-    const auto content = [](const std::string& line) {
+    // As Parse reads them: a byte-order mark counts only at the start of the
+    // file; anywhere else it is part of its line.
+    const auto content = [](const std::string& line, std::size_t index) {
         std::string_view v = line;
         constexpr std::string_view bom = "\xEF\xBB\xBF";
-        if (v.starts_with(bom)) v.remove_prefix(bom.size());
+        if (index == 0 && v.starts_with(bom)) v.remove_prefix(bom.size());
         return Trimmed(v);
     };
     std::ptrdiff_t sectionStart = -1, lastInSection = -1, keyLine = -1;
     bool inWanted = false, seenWanted = false;
     for (std::size_t i = 0; i < lines.size() && keyLine < 0; ++i) {
-        const std::string_view line = content(lines[i]);
+        const std::string_view line = content(lines[i], i);
         if (line.empty() || line.front() == ';' || line.front() == '#') continue;
         if (line.front() == '[') {
             const std::size_t close = line.find(']');
@@ -145,22 +148,8 @@ void TIniFile::WriteString(std::string_view section, std::string_view key, std::
     const std::filesystem::path target(FFileName);
     std::error_code ec;
     if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ec);
-    // A unique name beside the file, so that a failure leaves the old one whole.
-    std::string pattern = FFileName + ".XXXXXX";
-    const int fd = ::mkstemp(pattern.data());
-    if (fd < 0) throw std::runtime_error("Unable to write " + FFileName);
-    const std::filesystem::path temp(pattern);
-    const bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-    const bool closed = ::close(fd) == 0;
-    if (!written || !closed) {
-        std::filesystem::remove(temp, ec);
-        throw std::runtime_error("Unable to write " + FFileName);
-    }
-    std::filesystem::rename(temp, target, ec);
-    if (ec) {
-        std::filesystem::remove(temp, ec);
-        throw std::runtime_error("Unable to write " + FFileName + ": " + ec.message());
-    }
+    if (const int error = ReplaceFile(FFileName, text))
+        throw std::runtime_error("Unable to write " + FFileName + ": " + std::strerror(error));
     FText = std::move(text);
     FEntries.clear();
     Parse(FText);

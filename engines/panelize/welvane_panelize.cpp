@@ -78,9 +78,8 @@ bool TWVPanelizer::FindPieces() {
     }
     // An advance typed far too small would add panels until memory ran out.
     const double length = FWall->Stations().Last()->Origin() - FWall->Stations().First()->Origin();
-    if (!(length / (F2->Width() - F2->LeftWidth()) <= kMaxPanels)) {
-        FErrorMsg = "Panelize: The wall needs more than " + std::to_string(static_cast<int>(kMaxPanels)) +
-                    " panels of panel type F2";
+    if (!(length / (F2->Width() - F2->LeftWidth()) <= static_cast<double>(kMaxWallPanels))) {
+        FErrorMsg = TooManyPanelsText();
         return false;
     }
     TopPanelsAB = {D1A, D1, D2B, T2, F2C, F2T, F3B, F3C};
@@ -106,7 +105,8 @@ bool TWVPanelizer::Panelize(TWall& awall) {
     if (!CheckPanelizeInput()) return false;
     if (!FindPieces()) return false;
     LoadEmbedFactors();
-    awall.ClearPanels();
+    FOverLimit = false;
+    TPanelRebuild rebuild(awall);
 
     const auto& stations = awall.Stations();
     const double last = stations.Last()->Origin();
@@ -147,11 +147,11 @@ bool TWVPanelizer::Panelize(TWall& awall) {
 
     // Middle panels, each staggered half a piece from the one before.
     while (spanRight < last - T2L->Width() - kSpanTolerance) {
-        // FindPieces keeps the count within the bound; the bound stands so
-        // that the loop refuses, never spins.
-        if (static_cast<double>(awall.WallPanels().size()) >= kMaxPanels)
-            throw TKeltoException("Panelize: The wall needs more than " + std::to_string(static_cast<int>(kMaxPanels)) +
-                                  " panels of the facing unit's panel types");
+        // This panel, and the last one still to come.
+        if (awall.WallPanels().size() + 2 > kMaxWallPanels) {
+            FErrorMsg = TooManyPanelsText();
+            return false;
+        }
         const TWallPanel& p = *awall.WallPanels().Last();
         const double spanLeft = p.RightSide();
         spanRight = p.RightSide() + F2->Width() - F2->RightWidth();
@@ -221,10 +221,7 @@ bool TWVPanelizer::Panelize(TWall& awall) {
         const double depth = SpanEmbedDepth(pnl.LeftSide(), pnl.RightSide(), pnl.Top());
         const TBaseWallSRWPanel& filler = i == 0 ? *F2R : (i + 1 == count ? *F2L : *F2);
         while (pnl.Bottom() > g.Bottom - depth + B1->Height() + kPieceTolerance) {
-            if (static_cast<double>(pnl.Courses().size()) >= kMaxPanelCourses)
-                throw TKeltoException("Panelize: A panel needs more than " +
-                                      std::to_string(static_cast<int>(kMaxPanelCourses)) +
-                                      " pieces of the facing unit's panel types");
+            if (!RoomForCourses(pnl, 1)) return false;
             AddBelow(pnl, filler);
             if (pnl.Bottom() < g.Bottom) pnl.SetEmbeddedCourses(pnl.EmbeddedCourses() + 1);
         }
@@ -255,6 +252,10 @@ bool TWVPanelizer::Panelize(TWall& awall) {
     }
     for (const auto& pnl : panels) RenumberCourses(*pnl);
     FillBaseSteps();
+    // The base pieces come on top of the fillers counted above.
+    for (const auto& pnl : panels)
+        if (!RoomForCourses(*pnl, 0)) return false;
+    rebuild.Commit();
     return true;
 }
 

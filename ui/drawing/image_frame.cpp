@@ -15,6 +15,7 @@
 
 #include "report/drawing/scroll_math.h"
 #include "ui/support/error_policy.h"
+#include "ui/support/filling_controls.h"
 
 namespace kelto::ui {
 
@@ -185,7 +186,7 @@ void TVImageFrame::Zoom(double step) {
 
 void TVImageFrame::UpdateScrollBars() {
     if (!FImage || FImage->VirtualWidth() == 0) return;
-    FUpdating = true;
+    TFillingControls updating(FUpdating);
     const auto apply = [](QScrollBar* bar, const report::ScrollBarState& s) {
         bar->setRange(0, std::max(0, s.max - s.pageSize));
         bar->setPageStep(s.pageSize);
@@ -200,7 +201,6 @@ void TVImageFrame::UpdateScrollBars() {
     const auto v = report::UpdateScrollBar(std::max(0, FImage->ScaledHeight()), FImage->LWinHeight());
     apply(FVScrollBar, v);
     if (v.reset) FImage->VScrollTo(0);
-    FUpdating = false;
 }
 
 void TVImageFrame::Scrolled() {
@@ -250,17 +250,19 @@ void TVImageFrame::Move(const QPoint& pos, Qt::MouseButtons buttons, Qt::Keyboar
     FImage->ToLP(pts, 2);
     if (hOn) {
         const int p = report::PanPosition(FHScrollBar->value(), pts[0].X - pts[1].X, FImage->ScaledWidth(), FImage->LWinWidth());
-        FUpdating = true;
-        FHScrollBar->setValue(p);
-        FUpdating = false;
+        {
+            TFillingControls updating(FUpdating);
+            FHScrollBar->setValue(p);
+        }
         FImage->HScrollTo(p);
         FMouse.setX(pos.x());
     }
     if (vOn) {
         const int p = report::PanPosition(FVScrollBar->value(), pts[1].Y - pts[0].Y, FImage->ScaledHeight(), FImage->LWinHeight());
-        FUpdating = true;
-        FVScrollBar->setValue(p);
-        FUpdating = false;
+        {
+            TFillingControls updating(FUpdating);
+            FVScrollBar->setValue(p);
+        }
         FImage->VScrollTo(p);
         FMouse.setY(pos.y());
     }

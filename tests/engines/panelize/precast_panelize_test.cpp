@@ -179,20 +179,19 @@ TEST_F(WelvaneTest, AMissingOrUnusablePieceIsRefusedBeforeAnythingChanges) {
     // ... or would advance by a hair, needing millions of panels.
     Wall->FindPanelType("F2")->SetLeftWidth(Wall->FindPanelType("F2")->Width() - 1e-9);
     EXPECT_FALSE(Panelizer.Panelize(*Wall));
-    EXPECT_EQ(Panelizer.ErrorMsg(), "Panelize: The wall needs more than 100000 panels of panel type F2");
+    EXPECT_EQ(Panelizer.ErrorMsg(), "Panelize: A wall holds at most 10000 panels; divide it into shorter walls or use "
+                                    "fewer changes of height along it");
     EXPECT_EQ(Snapshot(), before);
 
     Wall->FindPanelType("F2")->SetLeftWidth(0.5);
 
-    // Filler pieces a micrometre high: the cut stops at the course bound
-    // with a message instead of filling memory.
+    // Filler pieces a micrometre high: the cut stops at the course limit
+    // with a message instead of filling memory, and the wall keeps its panels.
     for (const char* code : {"F2", "F2L", "F2R"}) Wall->FindPanelType(code)->SetHeight(1e-6);
-    try {
-        Panelizer.Panelize(*Wall);
-        ADD_FAILURE() << "no refusal";
-    } catch (const TKeltoException& e) {
-        EXPECT_STREQ(e.what(), "Panelize: A panel needs more than 10000 pieces of the facing unit's panel types");
-    }
+    EXPECT_FALSE(Panelizer.Panelize(*Wall));
+    EXPECT_EQ(Panelizer.ErrorMsg(), "Panelize: A panel holds at most 1000 courses; lower the wall, or use a taller "
+                                    "facing unit or less embedment");
+    EXPECT_EQ(Snapshot(), before);
 
     Wall->Stations().Delete(1);
     EXPECT_FALSE(Panelizer.Panelize(*Wall));

@@ -503,6 +503,12 @@ TEST_F(TKeltoXMLTest, OtherRootNameAndWindows1252Load) {
 } // namespace kelto
 
 #include "exchange/xml/project_load_preview.h"
+#include "domain/logging/local_io.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 namespace kelto {
 namespace {
@@ -608,6 +614,71 @@ TEST_F(TKeltoXMLTest, DeeplyNestedProjectFileLoads) {
     EXPECT_TRUE(PreviewProjectFile(preview).Valid);
     std::unique_ptr<TProject> prj = TKeltoXML("").LoadProject(path, false);
     EXPECT_EQ(prj->ActiveRevision()->Walls().size(), 2u);
+}
+
+// Folder entries, to see that no partial file is left beside the project.
+std::set<std::string> FolderEntries(const std::string& folder) {
+    std::set<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(folder)) names.insert(e.path().filename().string());
+    return names;
+}
+
+ssize_t DiskFullAfterFirstBlock(int fd, const void* data, std::size_t size) {
+    if (size > 4096) return ::write(fd, data, 4096);
+    errno = ENOSPC;
+    return -1;
+}
+
+// Guards a failed save (a full disk under the backup on close or Save As)
+// leaving the earlier project file cut short where the disk filled, so that
+// it no longer loaded; and a file too large to load again being written.
+TEST_F(TKeltoXMLTest, AFailedSaveKeepsTheEarlierFileWhole) {
+    const std::string path = SaveFile(*Project, "Acme_Dam_Rev1.klt");
+    const std::string earlier = ReadText(path);
+    const std::set<std::string> entries = FolderEntries(Folder);
+    Project->ActiveRevision()->SetNote(std::string(50000, 'n'));
+
+    SetReplaceFileWriteCall(&DiskFullAfterFirstBlock);
+    try {
+        SaveFile(*Project, "Acme_Dam_Rev1.klt");
+        ADD_FAILURE() << "saved on a full disk";
+    } catch (const TKeltoException& e) {
+        EXPECT_EQ(std::string(e.what()), "Cannot write file '" + path + "': " + std::strerror(ENOSPC));
+    }
+    SetReplaceFileWriteCall(nullptr);
+    EXPECT_EQ(ReadText(path), earlier);
+    EXPECT_EQ(FolderEntries(Folder), entries);
+
+    TKeltoXML xml;
+    xml.SaveProject(*Project);
+    xml.SetFileSizeLimit(earlier.size());
+    try {
+        xml.Save(path);
+        ADD_FAILURE() << "saved a file the reader refuses";
+    } catch (const TKeltoWarning& e) {
+        EXPECT_EQ(std::string(e.what()), "Cannot write file '" + path + "': it would be larger than " +
+                                             std::to_string(earlier.size()) +
+                                             " bytes, which is more than can be loaded again");
+    }
+    EXPECT_EQ(ReadText(path), earlier);
+    EXPECT_EQ(FolderEntries(Folder), entries);
+    TKeltoXML back("");
+    back.Load(path);
+    EXPECT_TRUE(PreviewProjectFile(back).Valid);
+}
+
+// Guards the backup copy writing project XML through a link planted in a
+// shared project folder into whatever file the link named.
+TEST_F(TKeltoXMLTest, ALinkAtTheBackupNameIsReplacedNotWrittenThrough) {
+    const std::string victim = Folder + "/victim.txt";
+    WriteText(victim, "not a project");
+    std::filesystem::create_symlink(victim, Folder + "/X_Rev1.klt");
+    const std::string path = SaveFile(*Project, "X_Rev1.klt");
+    EXPECT_EQ(ReadText(victim), "not a project");
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(path)));
+    TKeltoXML back("");
+    back.Load(path);
+    EXPECT_TRUE(PreviewProjectFile(back).Valid);
 }
 
 } // namespace

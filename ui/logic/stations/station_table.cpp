@@ -198,11 +198,20 @@ bool StationTable::CommitCell(int row, int col, const std::string& text) {
         }
     }
     if (!ConfirmDiscardDesign()) return false;
+    const double earlier = Value(*s, col);
     SetValue(*s, col, v);
-    TTransaction transaction(*IOMgr);
-    FWall.ClearPanels();
-    FWall.SaveStations();
-    transaction.Commit();
+    try {
+        // The stations first: ClearPanels empties the list in memory once its
+        // rows are gone, which a later failure could not take back.
+        TTransaction transaction(*IOMgr);
+        FWall.SaveStations();
+        FWall.ClearPanels();
+        transaction.Commit();
+    } catch (...) {
+        // Nothing was stored: the station shows what is stored again.
+        SetValue(*s, col, earlier);
+        throw;
+    }
     return true;
 }
 

@@ -23,6 +23,7 @@
 #include "domain/project/wall_panel.h"
 #include "domain/srw_global_data.h"
 #include "ui/support/error_policy.h"
+#include "ui/support/filling_controls.h"
 #include "ui/support/hourglass.h"
 #include "ui/support/main_window_host.h"
 #include "ui/drawing/image_frame.h"
@@ -342,9 +343,10 @@ void TLoadingsFrame::InitDisplay(TWall* awall) {
     FBS->setVisible(code == "BS8006");
     FPanel = awall && !awall->WallPanels().empty() ? awall->WallPanels()[0] : nullptr;
     FCopyPanel = nullptr;
-    FFilling = true;
-    FPanelList->clear();
-    FFilling = false;
+    {
+        TFillingControls filling(FFilling);
+        FPanelList->clear();
+    }
     const bool fromStations = awall && awall->UseStationCrestInput();
     for (QLineEdit* e : {FSlope, FCrest}) {
         e->setReadOnly(fromStations);
@@ -369,9 +371,10 @@ void TLoadingsFrame::Clear() {
     FCopyPanel = nullptr;
     FController.reset();
     FSelection.Reset(0, -1);
-    FFilling = true;
-    FPanelList->clear();
-    FFilling = false;
+    {
+        TFillingControls filling(FFilling);
+        FPanelList->clear();
+    }
     TWallPage::Clear();
 }
 
@@ -394,9 +397,10 @@ void TLoadingsFrame::AfterShow() {
 void TLoadingsFrame::DisplayPanels() {
     if (!FWall) return;
     const int n = static_cast<int>(FWall->WallPanels().size());
-    FFilling = true;
-    FillPanelRows(FPanelList, n);
-    FFilling = false;
+    {
+        TFillingControls filling(FFilling);
+        FillPanelRows(FPanelList, n);
+    }
     FSelection.Reset(n, SRWGlobalData().PanelIndex());
     ShowSelection(true);
 }
@@ -414,7 +418,7 @@ void TLoadingsFrame::ShowSelection(bool intoList) {
 
 void TLoadingsFrame::ShowPanel() {
     FPanel = RememberedPanel(FWall);
-    FFilling = true;
+    TFillingControls filling(FFilling);
     const TWallPanel* p = FPanel;
     ShowValue(FSlope, mcdeg, 1, p ? p->UpperSlopeAngle() : 0);
     ShowValue(FCrest, mcmeter, 2, p ? p->UpperSlopeCrest() : 0);
@@ -437,7 +441,7 @@ void TLoadingsFrame::ShowPanel() {
     ShowValue(FStripLoad, mcper, 2, p ? p->BSStripLoad() : 0);
     ShowValue(FHorzShear, mcper, 2, p ? p->BSHorzShear() : 0);
     for (QLineEdit* e : findChildren<QLineEdit*>()) e->setModified(false);
-    FFilling = false;
+    filling.End();
     FCrossDrawing.SetPanel(FPanel);
     FCrossView->SetFit(report::TVirtualFit::fitHeight);
     RefreshViews();
@@ -558,13 +562,13 @@ TAbutmentValues TLoadingsFrame::AbutmentFields() const {
 }
 
 void TLoadingsFrame::ShowAbutment(const TAbutmentValues& v) {
-    FFilling = true;
+    TFillingControls filling(FFilling);
     FAbutment->setChecked(FPanel && FPanel->BSAbutment());
     ShowValue(FAbutWidth, mcmeter, 2, v.Width);
     ShowValue(FAbutOffset, mcmeter, 2, v.Offset);
     ShowValue(FStripLoad, mcper, 2, v.StripLoad);
     ShowValue(FHorzShear, mcper, 2, v.HorzShear);
-    FFilling = false;
+    filling.End();
     FCrossView->SetFit(report::TVirtualFit::fitHeight);
     FCrossView->Refresh();
 }

@@ -26,6 +26,7 @@
 #include "domain/project/wall_srw_unit.h"
 #include "domain/srw_global_data.h"
 #include "ui/support/error_policy.h"
+#include "ui/support/filling_controls.h"
 #include "ui/support/hourglass.h"
 #include "ui/support/main_window_host.h"
 #include "ui/dialogs/markers/markers_form.h"
@@ -296,9 +297,10 @@ void TPanelsFrame::Clear() {
     FPanel = nullptr;
     FController.reset();
     FSelection.Reset(0, -1);
-    FFilling = true;
-    FPanelList->clear();
-    FFilling = false;
+    {
+        TFillingControls filling(FFilling);
+        FPanelList->clear();
+    }
     TWallPage::Clear();
 }
 
@@ -335,18 +337,20 @@ void TPanelsFrame::ShowWallSettings() {
 
 void TPanelsFrame::DisplayPanels() {
     if (!FWall) return;
-    FFilling = true;
-    FPanelList->clear();
-    FFilling = false;
+    {
+        TFillingControls filling(FFilling);
+        FPanelList->clear();
+    }
     if (FWall->WallPanels().empty() && FWall->StationsResolved() && FController && FController->HasPanelizer()) {
         THourglass hourglass;
         if (FController->AutoPanelize()) ShowWallSettings();
     }
     const int n = static_cast<int>(FWall->WallPanels().size());
-    FFilling = true;
-    FillPanelRows(FPanelList, n);
-    SetControlMeasure(FWallArea, mcsqm, 2, false, FWall->WallArea());
-    FFilling = false;
+    {
+        TFillingControls filling(FFilling);
+        FillPanelRows(FPanelList, n);
+        SetControlMeasure(FWallArea, mcsqm, 2, false, FWall->WallArea());
+    }
     FSelection.Reset(n, SRWGlobalData().PanelIndex());
     ShowSelection(true);
 }

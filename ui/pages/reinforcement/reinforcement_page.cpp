@@ -34,6 +34,7 @@
 #include "ui/pages/reinforcement/load_chart_view.h"
 #include "ui/pages/reinforcement/vertical_caption.h"
 #include "ui/support/error_policy.h"
+#include "ui/support/filling_controls.h"
 #include "ui/logic/wall_pages/stale_results.h"
 #include "ui/services/message_service.h"
 #include "ui/widgets/measure_edit.h"
@@ -298,7 +299,7 @@ TFieldValues TWallReinFrame::Read(const std::vector<QLineEdit*>& edits, const st
 }
 
 void TWallReinFrame::InitDisplay(TWall* awall) {
-    FDisplaying = true;
+    TFillingControls displaying(FDisplaying);
     TWallPage::InitDisplay(awall);
     const TProject* project = awall ? awall->Project() : nullptr;
     FEditor.Load(awall, project && project->Standard() ? project->Standard()->Code() : std::string());
@@ -317,7 +318,7 @@ void TWallReinFrame::InitDisplay(TWall* awall) {
     FillSuppliers();
     FillUsed();
     FPanelFacing->hide();
-    FDisplaying = false;
+    displaying.End();
     ShowReinforcement();
     if (FCurrent) SelectCatalogueEntry();
 }
@@ -380,8 +381,7 @@ void TWallReinFrame::SelectCatalogueEntry() {
 }
 
 void TWallReinFrame::ShowReinforcement() {
-    const bool displaying = FDisplaying;
-    FDisplaying = true;
+    TFillingControls displaying(FDisplaying);
     const TWallReinforcement blank;
     const TBaseWallReinforcement& wr = FCurrent ? static_cast<const TBaseWallReinforcement&>(*FCurrent) : blank;
     FDescription->setText(FCurrent ? QString::fromStdString(FCurrent->Name()) : QString());
@@ -416,7 +416,7 @@ void TWallReinFrame::ShowReinforcement() {
     for (QLineEdit* e : FConnection) SetReadOnlyLook(e, readOnly);
     for (QLineEdit* e : FShear) SetReadOnlyLook(e, readOnly);
     FChart->SetReinforcement(FCurrent);
-    FDisplaying = displaying;
+    displaying.End();
     ShowLTDS();
 }
 

@@ -25,6 +25,7 @@
 #include "domain/project/wall_soil.h"
 #include "ui/support/hourglass.h"
 #include "ui/support/error_policy.h"
+#include "ui/support/filling_controls.h"
 #include "ui/services/message_service.h"
 #include "ui/widgets/measure_edit.h"
 
@@ -298,7 +299,7 @@ bool TSiteConditionsFrame::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TSiteConditionsFrame::InitDisplay(TWall* awall) {
-    FFilling = true;
+    TFillingControls filling(FFilling);
     TWallPage::InitDisplay(awall);
     FEditor.Load(awall);
     const std::string code = ProjectCode(awall);
@@ -325,7 +326,7 @@ void TSiteConditionsFrame::InitDisplay(TWall* awall) {
     AddMeasureLabel(FCutAngle, mcdeg, false);
     AddMeasureLabel(FAtTop, mcmeter, false);
     FillSoils();
-    FFilling = false;
+    filling.End();
     ShowSoils();
 }
 
@@ -359,8 +360,7 @@ void TSiteConditionsFrame::ShowFactored(TSoilRole role) {
 
 void TSiteConditionsFrame::ShowSoils() {
     if (!FWall) return;
-    const bool filling = FFilling;
-    FFilling = true;
+    TFillingControls filling(FFilling);
     for (int r = 0; r < kSoilRoleCount; ++r) {
         TRow& row = FRows[static_cast<std::size_t>(r)];
         const TWallSoil* soil = RoleSoil(*FWall, static_cast<TSoilRole>(r));
@@ -398,7 +398,6 @@ void TSiteConditionsFrame::ShowSoils() {
     FFilterFabric->setChecked(w.UseFilterFabric());
     SetControlMeasure(FLapWidth, mcmm, 2, false, w.FilterFabricLapWidth());
     ShowEnables();
-    FFilling = filling;
 }
 
 void TSiteConditionsFrame::ShowEnables() {

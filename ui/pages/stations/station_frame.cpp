@@ -97,7 +97,15 @@ public:
 
     bool setData(const QModelIndex& index, const QVariant& value, int role) override {
         if (!FTable || role != Qt::EditRole || !index.isValid()) return false;
-        if (!FTable->CommitCell(index.row(), index.column(), value.toString().toStdString())) return false;
+        try {
+            if (!FTable->CommitCell(index.row(), index.column(), value.toString().toStdString())) return false;
+        } catch (...) {
+            // Nothing may leave a model call. The edit was undone and stored
+            // nothing, so the row shows the stored values again.
+            HandleAppException(std::current_exception());
+            emit dataChanged(this->index(index.row(), 0), this->index(index.row(), kStationColumns - 1));
+            return false;
+        }
         emit dataChanged(this->index(index.row(), 0), this->index(index.row(), kStationColumns - 1));
         return true;
     }

@@ -355,8 +355,8 @@ TEST_F(PanelsControllerTest, ApplyPutsBackToPendingOnlyThePanelsItChanged) {
     ASSERT_TRUE(c.AutoPanelize());
     for (const auto& p : Wall->WallPanels()) p->SetStatus("PASS");
     Wall->SavePanels();
-    // A deeper minimum on panel 1 alone.
-    EXPECT_TRUE(c.Apply(Marks({0}), &P(0), "600", "10"));
+    // A deeper minimum on panel 1 alone (metres: the wall has no MinHemb).
+    EXPECT_TRUE(c.Apply(Marks({0}), &P(0), "1.5", "10"));
     std::vector<std::string> expected(Wall->WallPanels().size(), "PASS");
     expected[0] = "PEND";
     EXPECT_EQ(StoredStatuses(), expected);

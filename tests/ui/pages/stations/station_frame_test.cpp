@@ -20,7 +20,9 @@
 #include "domain/project/project.h"
 #include "domain/project/revision.h"
 #include "domain/project/station.h"
+#include "domain/persistence/sqlite_io_mgr.h"
 #include "domain/project/wall.h"
+#include "domain/project/wall_panel.h"
 #include "tests/ui/support/ui_fixture.h"
 #include "ui/dialogs/markers/markers_form.h"
 #include "ui/dialogs/station_entry/station_entry_form.h"
@@ -63,6 +65,17 @@ protected:
         QTest::keyClicks(editor, text);
     }
 
+    // Stations at 0 and 12 m, stored.
+    void StoreTwoStations() {
+        for (const double origin : {0.0, 12.0}) {
+            TStation* s = Wall->AddStation();
+            s->SetOrigin(origin);
+            s->SetTop(101.0);
+            s->SetBottom(100.0);
+        }
+        Wall->SaveStations();
+    }
+
     long long StoredStations() {
         TStationList list;
         TStation::LoadList(Wall, list);
@@ -86,13 +99,7 @@ TEST_F(StationFrameTest, OpeningShowsOneUnsetRowAndStoresNothing) {
 }
 
 TEST_F(StationFrameTest, TheElevationShowsTheStationsFittedAndForgetsTheWallOnClear) {
-    for (const double origin : {0.0, 12.0}) {
-        TStation* s = Wall->AddStation();
-        s->SetOrigin(origin);
-        s->SetTop(101.0);
-        s->SetBottom(100.0);
-    }
-    Wall->SaveStations();
+    StoreTwoStations();
     TStationFrame* page = ShowPage();
     ASSERT_NE(page, nullptr);
     EXPECT_TRUE(page->Drawing().StationsOnly);
@@ -129,6 +136,41 @@ TEST_F(StationFrameTest, TypingCommitsOnTabAndTabPastTheLastCellAppends) {
     QTest::keyClick(grid, Qt::Key_Down);
     EXPECT_EQ(StoredStations(), 3);
     EXPECT_EQ(grid->currentIndex().row(), 2);
+}
+
+// Guards a failed store escaping the station grid's setData into Qt
+// (undefined behaviour) with the typed value kept in memory and the panels
+// gone from memory while the database still held them.
+TEST_F(StationFrameTest, AValueTheDatabaseRefusesIsReportedOnceAndNothingChanges) {
+    StoreTwoStations();
+    Wall->AddPanel()->Save();
+    TStationFrame* page = ShowPage();
+    QTableView* grid = page->Grid();
+    const QString shown = grid->model()->index(0, 1).data().toString();
+    auto& db = dynamic_cast<TSqliteMgr&>(*IOMgr);
+    db.Execute("CREATE TEMP TRIGGER refuse_station BEFORE UPDATE ON \"Station\" "
+               "BEGIN SELECT RAISE(ABORT, 'station refused'); END");
+    Messages.Answers = {mbYes}; // discard the panels
+    grid->setFocus();
+    grid->setCurrentIndex(grid->model()->index(0, 1));
+    Type(grid, "5");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    Pump();
+    db.Execute("DROP TRIGGER temp.refuse_station");
+
+    int reported = 0;
+    for (const auto& m : Messages.Shown) reported += m.Text.find("station refused") != std::string::npos;
+    EXPECT_EQ(reported, 1);
+    TStationList stored;
+    TStation::LoadList(Wall, stored);
+    ASSERT_EQ(stored.Count(), 2u);
+    EXPECT_EQ(stored[0]->Origin(), 0.0);
+    EXPECT_EQ(Wall->Stations()[0]->Origin(), 0.0);
+    EXPECT_EQ(grid->model()->index(0, 1).data().toString(), shown);
+    EXPECT_EQ(Wall->WallPanels().size(), 1u);
+    EXPECT_EQ(std::get<std::int64_t>(IOMgr->FirstValue("SELECT COUNT(*) FROM \"WallPanel\" WHERE \"WallRef\" = ?",
+                                                       {Wall->OID()})),
+              1);
 }
 
 TEST_F(StationFrameTest, TheLastColumnFollowsCrestAndToeForTabAndDown) {
