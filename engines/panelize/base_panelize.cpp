@@ -37,6 +37,8 @@ bool PositiveLength(double v) { return std::isfinite(v) && v > 0; }
 
 TBasePanelizer::~TBasePanelizer() = default;
 
+std::string TBasePanelizer::UnitRefusal(const TWall&) const { return {}; }
+
 
 bool TBasePanelizer::Split(TWall& awall, TWallPanel*) {
     FWall = &awall;

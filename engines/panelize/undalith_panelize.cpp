@@ -27,6 +27,14 @@ bool TUDPanelizer::Panelize(TWall& awall) {
     return true;
 }
 
+std::string TUDPanelizer::UnitRefusal(const TWall& awall) const {
+    const TWallSRWUnit* unit = awall.WallSRWUnit();
+    if (!unit) return {};
+    return "Facing unit \"" + unit->Name() + "\" is of unit type " + std::to_string(unit->UnitType()) +
+           ", whose panelizer cuts no panels, so this wall cannot be panelized. Choose a facing unit of another "
+           "type on the Wall Unit page.";
+}
+
 double TUDPanelizer::CalcTopHeight(int i) const { return i * 0.1524 + 0.6096 - FSlipHeight + FJointWidth / 2; }
 
 double TUDPanelizer::CalcBotHeight(int j) const {
@@ -60,11 +68,17 @@ void TUDPanelizer::SplitCourse(TWall&, TWallPanel*, int) { throw TKeltoWarning(k
 void TUDPanelizer::MergeCourses(TWall&, TWallPanel*, int, int) { throw TKeltoWarning(kNoMerge); }
 bool TUDPanelizer::AdjustTop(TWall& awall, TWallPanel*, VertAdjust) {
     FWall = &awall;
+    FErrorMsg = kNoHeight;
     return false;
 }
 bool TUDPanelizer::AdjustBottom(TWall& awall, TWallPanel*, VertAdjust) {
     FWall = &awall;
+    FErrorMsg = kNoHeight;
     return false;
+}
+
+TSRWGlobalData::TPanelizerFactory UndalithPanelizerFactory() {
+    return [] { return std::shared_ptr<TBasePanelizer>(std::make_shared<TUDPanelizer>()); };
 }
 
 } // namespace kelto

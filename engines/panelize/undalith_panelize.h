@@ -2,8 +2,10 @@
 // The panelizer of the Undalith system: it works out the system's top and
 // bottom piece heights and removes the wall's panels; it cuts none.
 
+#include <string>
 #include <vector>
 
+#include "domain/srw_global_data.h"
 #include "engines/panelize/base_panelize.h"
 
 namespace kelto {
@@ -13,6 +15,8 @@ public:
     TUDPanelizer();
 
     bool Panelize(TWall& awall) override;
+    // Always a refusal: Panelize leaves the wall without panels.
+    std::string UnitRefusal(const TWall& awall) const override;
     // Nothing to adjust: true.
     bool SetEmbeddedCourses(TWall& awall, TWallPanel* pnl, double mincourses, double pccourses) override;
     // Nothing is copied: false.
@@ -42,5 +46,8 @@ private:
     std::vector<double> FTopHeights;
     std::vector<double> FBotHeights;
 };
+
+// The factory the global data object calls once to make this panelizer.
+TSRWGlobalData::TPanelizerFactory UndalithPanelizerFactory();
 
 } // namespace kelto

@@ -338,7 +338,7 @@ void TPanelsFrame::DisplayPanels() {
     FFilling = true;
     FPanelList->clear();
     FFilling = false;
-    if (FWall->WallPanels().empty() && FWall->StationsResolved() && FController && FController->HasPanelizer()) {
+    if (FWall->WallPanels().empty() && FWall->StationsResolved() && FController) {
         THourglass hourglass;
         if (FController->AutoPanelize()) ShowWallSettings();
     }
@@ -409,7 +409,7 @@ void TPanelsFrame::Reload(bool hadPanel) {
 }
 
 void TPanelsFrame::PanelizeButtonClick() {
-    if (!FController || !FController->HasPanelizer()) return;
+    if (!FController) return;
     TWallSettingsInput input;
     input.BaseStep = FFoundation->text().toStdString();
     const mcEnum generateUnits = FWall->FindFactor("MinHemb") ? mcmm : mcmeter;
