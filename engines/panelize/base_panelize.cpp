@@ -39,6 +39,8 @@ TBasePanelizer::~TBasePanelizer() = default;
 
 std::string TBasePanelizer::UnitRefusal(const TWall&) const { return {}; }
 
+std::string TBasePanelizer::CopyRefusal() const { return {}; }
+
 
 bool TBasePanelizer::Split(TWall& awall, TWallPanel*) {
     FWall = &awall;

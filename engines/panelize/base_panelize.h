@@ -91,6 +91,10 @@ public:
     // that depend on the stations or the criteria come from Panelize.
     virtual std::string UnitRefusal(const TWall& awall) const;
 
+    // Why CopyPanel copies nothing for this panelizer's walls, so that a
+    // page can say so before it changes anything; empty when it copies.
+    virtual std::string CopyRefusal() const;
+
     // The text of the last refusal; a later success does not clear it.
     const std::string& ErrorMsg() const { return FErrorMsg; }
 

@@ -11,6 +11,8 @@ const char* const kNoSplit = "Panels cannot be split";
 const char* const kNoMerge = "Panels cannot be merged";
 const char* const kNoWidth = "Panel widths can not be adjusted";
 const char* const kNoHeight = "Panel heights cannot be changed";
+const char* const kNoCopy =
+    "Reinforcement cannot be copied between precast panels: generate each panel's layout instead";
 } // namespace
 
 TUDPanelizer::TUDPanelizer() : FJointWidth(0.01905), FSlipHeight(0.0381) {}
@@ -57,8 +59,10 @@ bool TUDPanelizer::SetEmbeddedCourses(TWall& awall, TWallPanel*, double, double)
 }
 bool TUDPanelizer::CopyPanel(TWall& awall, TWallPanel*, TWallPanel*) {
     FWall = &awall;
+    FErrorMsg = kNoCopy;
     return false;
 }
+std::string TUDPanelizer::CopyRefusal() const { return kNoCopy; }
 bool TUDPanelizer::Split(TWall&, TWallPanel*) { throw TKeltoWarning(kNoSplit); }
 bool TUDPanelizer::Merge(TWall&, TWallPanel*, TWallPanel*) { throw TKeltoWarning(kNoMerge); }
 bool TUDPanelizer::AdjustLeftSide(TWall&, TWallPanel*, HorzAdjust) { throw TKeltoWarning(kNoWidth); }

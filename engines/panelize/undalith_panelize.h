@@ -19,8 +19,9 @@ public:
     std::string UnitRefusal(const TWall& awall) const override;
     // Nothing to adjust: true.
     bool SetEmbeddedCourses(TWall& awall, TWallPanel* pnl, double mincourses, double pccourses) override;
-    // Nothing is copied: false.
+    // Nothing is copied: false, with CopyRefusal in ErrorMsg.
     bool CopyPanel(TWall& awall, TWallPanel* afrom, TWallPanel* ato) override;
+    std::string CopyRefusal() const override;
     bool Split(TWall& awall, TWallPanel* pnl) override;
     bool Merge(TWall& awall, TWallPanel* pnl1, TWallPanel* pnl2) override;
     bool AdjustLeftSide(TWall& awall, TWallPanel* pnl, HorzAdjust dir) override;

@@ -22,6 +22,8 @@ const char* const kNoSplit = "Panels cannot be split";
 const char* const kNoMerge = "Panels cannot be merged";
 const char* const kNoWidth = "Panel widths can not be adjusted";
 const char* const kNoHeight = "Panel heights cannot be changed";
+const char* const kNoCopy =
+    "Reinforcement cannot be copied between precast panels: generate each panel's layout instead";
 const char* const kNoPiece = "Panelize: Facing unit has no usable panel type ";
 
 // The design top stays this far below the top grade, and may sink this far
@@ -309,8 +311,10 @@ bool TWVPanelizer::SetEmbeddedCourses(TWall& awall, TWallPanel*, double, double)
 }
 bool TWVPanelizer::CopyPanel(TWall& awall, TWallPanel*, TWallPanel*) {
     FWall = &awall;
+    FErrorMsg = kNoCopy;
     return false;
 }
+std::string TWVPanelizer::CopyRefusal() const { return kNoCopy; }
 bool TWVPanelizer::Split(TWall&, TWallPanel*) { throw TKeltoWarning(kNoSplit); }
 bool TWVPanelizer::Merge(TWall&, TWallPanel*, TWallPanel*) { throw TKeltoWarning(kNoMerge); }
 bool TWVPanelizer::AdjustLeftSide(TWall&, TWallPanel*, HorzAdjust) { throw TKeltoWarning(kNoWidth); }

@@ -27,8 +27,9 @@ public:
     static std::vector<std::string> MissingPieces(const TWall& awall);
     // Nothing to adjust: true.
     bool SetEmbeddedCourses(TWall& awall, TWallPanel* pnl, double mincourses, double pccourses) override;
-    // Nothing is copied: false.
+    // Nothing is copied: false, with CopyRefusal in ErrorMsg.
     bool CopyPanel(TWall& awall, TWallPanel* afrom, TWallPanel* ato) override;
+    std::string CopyRefusal() const override;
     // These raise TKeltoWarning.
     bool Split(TWall& awall, TWallPanel* pnl) override;
     bool Merge(TWall& awall, TWallPanel* pnl1, TWallPanel* pnl2) override;
