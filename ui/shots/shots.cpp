@@ -315,12 +315,12 @@ TWall* PanelizedSampleWall(TShotContext& c, bool precast = false) {
     return wall;
 }
 
-// The precast wall on the seeded panel unit, cut by the panels page and
-// laid out by the design page's Generate on its third panel, which the
-// design page then shows.
-TWall* DesignedPrecastWall(TShotContext& c) {
-    ShowWallPage(c, "NCMA3", false, 0, kPrecastUnit);
-    TWall* wall = PanelizedSampleWall(c, true);
+// A wall of the seeded unit under the standard of code, cut by the panels
+// page and laid out by the design page's Generate on its third panel,
+// which the design page then shows.
+TWall* DesignedSampleWall(TShotContext& c, const std::string& code, const std::string& unitName) {
+    ShowWallPage(c, code, code == "AASHTO", 0, unitName);
+    TWall* wall = PanelizedSampleWall(c, unitName == kPrecastUnit);
     TWallsFrame* frame = c.Main->WallsFrame();
     SRWGlobalData().SetPanelIndex(2);
     frame->TabControl()->SelectQuietly(8);
@@ -626,12 +626,8 @@ std::vector<TScreen> Screens() {
                            PanelizedSampleWall(c, true);
                            return c.Main;
                        }});
-    screens.push_back({"design_page_precast", [](TShotContext& c) -> QWidget* {
-                           DesignedPrecastWall(c);
-                           return c.Main;
-                       }});
     screens.push_back({"drawing_section_precast", nullptr, [](TShotContext& c) {
-                           TWall* wall = DesignedPrecastWall(c);
+                           TWall* wall = DesignedSampleWall(c, "NCMA3", kPrecastUnit);
                            report::TCrossSectionDrawing drawing;
                            drawing.SetPanel(wall->WallPanels()[2]);
                            return report::RenderDrawing(drawing, report::TVirtualFit::fitHeight, kReportPictureWidth,
@@ -660,21 +656,11 @@ std::vector<TScreen> Screens() {
     } designWalls[] = {{"design_page_NCMA3", "NCMA3", "Generic Block 200"},
                        {"design_page_AASHTO", "AASHTO", "Generic Block 200"},
                        {"design_page_AS4678", "AS4678", "Generic Block 200"},
-                       {"design_page_wire_mesh", "NCMA3", "Generic Wire Mesh 450"}};
+                       {"design_page_wire_mesh", "NCMA3", "Generic Wire Mesh 450"},
+                       {"design_page_precast", "NCMA3", kPrecastUnit}};
     for (const auto& w : designWalls)
         screens.push_back({w.Name, [w](TShotContext& c) -> QWidget* {
-                               const std::string code = w.Code;
-                               ShowWallPage(c, code, code == "AASHTO", 0, w.Unit);
-                               PanelizedSampleWall(c);
-                               TWallsFrame* frame = c.Main->WallsFrame();
-                               SRWGlobalData().SetPanelIndex(2);
-                               frame->TabControl()->SelectQuietly(8);
-                               frame->TabControlChange();
-                               QApplication::processEvents();
-                               if (auto* page = dynamic_cast<TDesignFrame*>(frame->CurrentFrame())) {
-                                   page->GenerateButtonClick();
-                                   QApplication::processEvents();
-                               }
+                               DesignedSampleWall(c, w.Code, w.Unit);
                                return c.Main;
                            }});
     screens.push_back({"geo_group_select", [](TShotContext& c) { return DialogShot<TGeoGroupSelectForm>(c); }});
