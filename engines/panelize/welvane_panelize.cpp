@@ -26,6 +26,13 @@ const char* const kNoCopy =
     "Reinforcement cannot be copied between precast panels: generate each panel's layout instead";
 const char* const kNoPiece = "Panelize: Facing unit has no usable panel type ";
 
+// The pieces, in the order of the fields they fill.
+constexpr const char* kPieceCodes[] = {
+    "F2",  "F2R",  "F2L",  "T2",   "T2R",  "T2L",  "F2C", "F2CR", "F2CL", "F2T", "F2TR",
+    "F2TL", "F3B", "F3BR", "F3BL", "F3C",  "F3CR", "F3CL", "D2B", "D2BL", "D2BR", "D1",
+    "D1L", "D1R",  "D1A",  "D1AL", "D1AR", "B1",   "B1L",  "B1R", "B2L",  "B2R",
+};
+
 // The design top stays this far below the top grade, and may sink this far
 // below the lowest one before a taller piece is taken.
 constexpr double kBelowTop = 0.05;
@@ -44,25 +51,14 @@ void AddPiece(TWallPanel& pnl, const TBaseWallSRWPanel& piece, int at) {
     course->SetPanelType(piece.PanelType());
 }
 
+bool UsablePiece(const TBaseWallSRWPanel* piece) {
+    return piece && PositiveLength(piece->Height()) && PositiveLength(piece->Width());
+}
+
 // A piece below the panel lowers its bottom by the piece's height.
 void AddBelow(TWallPanel& pnl, const TBaseWallSRWPanel& piece) {
     AddPiece(pnl, piece, 0);
     pnl.SetBottom(pnl.Bottom() - piece.Height());
-}
-
-} // namespace
-
-namespace {
-
-// The pieces in the order of the fields they fill.
-constexpr const char* kPieceCodes[] = {
-    "F2",  "F2R",  "F2L",  "T2",  "T2R",  "T2L",  "F2C", "F2CR", "F2CL", "F2T", "F2TR",
-    "F2TL", "F3B", "F3BR", "F3BL", "F3C", "F3CR", "F3CL", "D2B", "D2BL", "D2BR", "D1",
-    "D1L", "D1R",  "D1A",  "D1AL", "D1AR", "B1",  "B1L",  "B1R", "B2L",  "B2R",
-};
-
-bool UsablePiece(const TBaseWallSRWPanel* piece) {
-    return piece && PositiveLength(piece->Height()) && PositiveLength(piece->Width());
 }
 
 } // namespace
