@@ -295,6 +295,11 @@ void CheckUnits(const TCatalogue& cat, TSeedErrors& errors) {
             gate.Range("Width", u.Width(), 1.2, 1.8, "m");
             gate.Range("Depth", u.Depth(), 0.12, 0.16, "m");
             gate.Range("Mass", u.Weight(), 22, 25, "kN/m3 (unit weight of precast concrete)");
+            // The joints between stacked pieces: the AS 4678 bulging check
+            // of the facing finds no resistance without them.
+            gate.Range("ShearCapacity", u.ShearCapacity(), 10, 40, "kN/m");
+            gate.Range("ShearAngle", u.ShearAngle(), 20, 40, "degrees");
+            gate.Range("MaxShearCapacity", u.MaxShearCapacity(), std::max(30.0, u.ShearCapacity()), 80, "kN/m");
             break;
         case 2:
             gate.Range("Height", u.Height(), 0.45, 0.60, "m");

@@ -63,7 +63,10 @@ protected:
         TMainWindowTest::SetUp();
         Main->FirstDisplay();
         Main->show();
-        TProject& project = NewProject("NCMA3", {"Precast"});
+    }
+
+    void Start(const std::string& code) {
+        TProject& project = NewProject(code, {"Precast"});
         project.SetFolder(TempHome.Root() + "/projects");
         Wall = project.ActiveRevision()->Walls()[0];
     }
@@ -171,6 +174,7 @@ std::string PdfText(const std::string& path) {
 //   0.325 whose neighbours are level (-0.425); B1L under the last, above
 //   its neighbour. Every bottom ends at -0.425, every top at 2.95.
 TEST_F(PrecastWallTest, FromStationsToReportThroughTheWindow) {
+    Start("NCMA3");
     StorePrecastWall();
     SelectContentTab(1);
     auto* panelsPage = dynamic_cast<TPanelsFrame*>(Show(6));
@@ -300,6 +304,34 @@ TEST_F(PrecastWallTest, FromStationsToReportThroughTheWindow) {
     EXPECT_FALSE(ReadFile(folder + "/Precast_Panel2.rsa").empty());
     EXPECT_EQ(TakeMessages(), std::vector<std::string>{});
 }
+
+// Every standard lays out and analyses the same wall. Under AS 4678 the
+// facing's bulging check once found no shear in the seeded panel units, so
+// no layout could pass and Generate failed on every panel.
+class PrecastWallByStandardTest : public PrecastWallTest, public testing::WithParamInterface<const char*> {};
+
+TEST_P(PrecastWallByStandardTest, GenerateAndAnalyzeAllEndWithoutARefusal) {
+    Start(GetParam());
+    StorePrecastWall();
+    SelectContentTab(1);
+    Show(6);
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{});
+    auto* design = dynamic_cast<TDesignFrame*>(Show(8));
+    ASSERT_NE(design, nullptr);
+    design->ShortcutCommand(kCtrlFlag | 'A', nullptr);
+    design->GenerateButtonClick();
+    design->AnalysisView()->Analyze(TAnalyzeOrigin::ElevationAnalyzeAll);
+    Pump();
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{});
+    const TWallPanelList stored = StoredPanels();
+    ASSERT_FALSE(stored.empty());
+    for (const auto& p : stored) {
+        EXPECT_FALSE(p->Layers().empty());
+        EXPECT_EQ(p->Status(), "PASS");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Standards, PrecastWallByStandardTest, testing::Values("AASHTO", "BS8006", "AS4678"));
 
 }  // namespace
 }  // namespace kelto::test
