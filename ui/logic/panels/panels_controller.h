@@ -63,7 +63,6 @@ public:
     PanelsController(TWall& wall, TBasePanelizer* panelizer, TPanelsServices services);
 
     TWall& Wall() const { return FWall; }
-    bool HasPanelizer() const { return FPanelizer != nullptr; }
     // The units of the minimum embedment fields: mm-class when the standard
     // states the embedment as a ratio, metres otherwise.
     mcEnum EmbedUnits() const;
