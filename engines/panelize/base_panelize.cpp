@@ -66,6 +66,10 @@ void TPanelRebuild::Commit() {
 
 TBasePanelizer::~TBasePanelizer() = default;
 
+std::string TBasePanelizer::UnitRefusal(const TWall&) const { return {}; }
+
+std::string TBasePanelizer::CopyRefusal() const { return {}; }
+
 
 bool TBasePanelizer::Split(TWall& awall, TWallPanel*) {
     FWall = &awall;

@@ -106,6 +106,15 @@ public:
     // above the panel bottom is elev within 1e-4; null when none.
     TLayer* FindGrid(TWallPanel* pnl, double elev) const;
 
+    // Why this panelizer can cut no panels from the wall's facing unit, as
+    // the user is told before anything runs; empty when it can. Refusals
+    // that depend on the stations or the criteria come from Panelize.
+    virtual std::string UnitRefusal(const TWall& awall) const;
+
+    // Why CopyPanel copies nothing for this panelizer's walls, so that a
+    // page can say so before it changes anything; empty when it copies.
+    virtual std::string CopyRefusal() const;
+
     // The text of the last refusal; a later success does not clear it.
     const std::string& ErrorMsg() const { return FErrorMsg; }
 

@@ -292,7 +292,10 @@ void TPanelDrawing::DrawPanels() {
                 FCanvas->Polygon(outline);
                 const std::string& name = type->PanelType();
                 const int tx = (L + R) / 2 - FCanvas->TextWidth(name) / 2;
-                if (L < tx) FCanvas->TextOut(tx, yc + h + 4, name);
+                // A name only inside its piece: at a small scale the names
+                // of short pieces ran into their neighbours'.
+                const int yt = PanelY(panel->Bottom() + panel->ElevationAt(course->Course()));
+                if (L < tx && std::abs(yt - yc) >= h + 8) FCanvas->TextOut(tx, yc + h + 4, name);
             }
         } else {
             FCanvas->Rectangle(L, T, R, B);

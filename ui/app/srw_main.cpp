@@ -20,6 +20,8 @@
 #include "domain/support/vers_info.h"
 #include "engines/layout/reinforce_manager.h"
 #include "engines/panelize/panelize.h"
+#include "engines/panelize/undalith_panelize.h"
+#include "engines/panelize/welvane_panelize.h"
 #include "engines/stability/stability_searches.h"
 #include "ui/support/error_policy.h"
 #include "ui/app/key_router.h"
@@ -132,6 +134,7 @@ void TSRWMain::BuildManagers(TDataManagerOptions dataOptions) {
     GEngineManager = FEngineManager.get();
     FReinforceManager = std::make_unique<TReinforceManager>(*FEngineManager);
     FGlobalData = std::make_unique<TSRWGlobalData>(FEngineManager->HasEnginePredicate(), StandardPanelizerFactory());
+    FGlobalData->SetPrecastPanelizerFactories(WelvanePanelizerFactory(), UndalithPanelizerFactory());
     SetSRWGlobalData(FGlobalData.get());
     FGlobalData->Load();
 }

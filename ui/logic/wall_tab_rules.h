@@ -44,4 +44,8 @@ bool PageClearedByEditor(int index);
 
 bool HasPanels(const TWall* wall);
 
+// text, followed on a line of its own by the reason the wall cannot be
+// panelized when there is one (the panels page says the same).
+std::string WithPanelizeRefusal(const std::string& text, const TWall* wall);
+
 } // namespace kelto::ui

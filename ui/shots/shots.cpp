@@ -49,7 +49,6 @@
 #include "ui/dialogs/markers/markers_form.h"
 #include "ui/dialogs/station_entry/station_entry_form.h"
 #include "engines/panelize/base_panelize.h"
-#include "engines/panelize/panelize.h"
 #include "engines/stability/ics.h"
 #include "analysis/analysis_engine_manager.h"
 #include "report/drawing/cross_section_drawing.h"
@@ -147,13 +146,8 @@ TWall* DrawingWall(TProject& project, int unitType = 0) {
         s->SetTop(st[1]);
         s->SetBottom(st[2]);
     }
-    // The seeded precast units have no panelizer of their own (none is made
-    // for their unit type), so their wall is cut as a project file could
-    // bring it: by the standard panelizer. Without panels the precast
-    // cross-section was an empty picture.
-    TPanelizer standard;
-    TBasePanelizer* panelizer = SRWGlobalData().GetPanelizer(*wall);
-    (panelizer ? panelizer : &standard)->Panelize(*wall);
+    // Each facing family by its own panelizer: the precast units' pieces too.
+    if (TBasePanelizer* panelizer = SRWGlobalData().GetPanelizer(*wall)) panelizer->Panelize(*wall);
     const std::pair<const char*, double> markers[] = {{"Drain", 9.0}, {"Light", 19.5}};
     for (const auto& [name, origin] : markers) {
         TMarker* m = wall->AddMarker();
@@ -295,12 +289,19 @@ QImage SectionWithCircles(TShotContext& c, bool seismic) {
                                  ProgramFolder());
 }
 
+QWidget* ShowWallPage(TShotContext& c, const std::string& code, bool imperial, int tab,
+                      const std::string& unitName = "Generic Block 200");
+
+const char* const kPrecastUnit = "Generic Panel 1500 x 140";
+
 // The open wall given four stations along a slope and cut into panels by
-// a first visit to the panels page, which stays shown.
-TWall* PanelizedSampleWall(TShotContext& c) {
+// a first visit to the panels page, which stays shown. A precast wall gets
+// stations a panel system allows (at most 12.5 % between stations).
+TWall* PanelizedSampleWall(TShotContext& c, bool precast = false) {
     TWall* wall = c.Project->ActiveRevision()->Walls()[0];
-    const double rows[][3] = {{0, 1.2, 0.0}, {6, 2.6, 0.0}, {14, 3.4, -0.4}, {22, 2.4, -0.2}};
-    for (const auto& r : rows) {
+    const double sloped[][3] = {{0, 1.2, 0.0}, {6, 2.6, 0.0}, {14, 3.4, -0.4}, {22, 2.4, -0.2}};
+    const double gentle[][3] = {{0, 2.4, 0.0}, {8, 3.2, 0.0}, {16, 3.4, -0.3}, {24, 2.6, 0.0}};
+    for (const auto& r : precast ? gentle : sloped) {
         TStation* s = wall->AddStation();
         s->SetOrigin(r[0]);
         s->SetTop(r[1]);
@@ -311,6 +312,24 @@ TWall* PanelizedSampleWall(TShotContext& c) {
     frame->TabControl()->SelectQuietly(6);
     frame->TabControlChange();
     QApplication::processEvents();
+    return wall;
+}
+
+// A wall of the seeded unit under the standard of code, cut by the panels
+// page and laid out by the design page's Generate on its third panel,
+// which the design page then shows.
+TWall* DesignedSampleWall(TShotContext& c, const std::string& code, const std::string& unitName) {
+    ShowWallPage(c, code, code == "AASHTO", 0, unitName);
+    TWall* wall = PanelizedSampleWall(c, unitName == kPrecastUnit);
+    TWallsFrame* frame = c.Main->WallsFrame();
+    SRWGlobalData().SetPanelIndex(2);
+    frame->TabControl()->SelectQuietly(8);
+    frame->TabControlChange();
+    QApplication::processEvents();
+    if (auto* page = dynamic_cast<TDesignFrame*>(frame->CurrentFrame())) {
+        page->GenerateButtonClick();
+        QApplication::processEvents();
+    }
     return wall;
 }
 
@@ -450,7 +469,7 @@ QWidget* DialogShot(TShotContext& c, int tab = -1) {
 // A project of the standard of code, in imperial display or not, with one
 // wall faced by a block of the seeded catalogue, shown on wall page tab.
 QWidget* ShowWallPage(TShotContext& c, const std::string& code, bool imperial, int tab,
-                      const std::string& unitName = "Generic Block 200") {
+                      const std::string& unitName) {
     // Leave the walls of the project about to be replaced.
     c.Main->ContentTab()->SelectQuietly(0);
     c.Main->ContentTabChange();
@@ -602,6 +621,18 @@ std::vector<TScreen> Screens() {
                            PanelizedSampleWall(c);
                            return c.Main;
                        }});
+    screens.push_back({"panels_page_precast", [](TShotContext& c) -> QWidget* {
+                           ShowWallPage(c, "NCMA3", false, 0, kPrecastUnit);
+                           PanelizedSampleWall(c, true);
+                           return c.Main;
+                       }});
+    screens.push_back({"drawing_section_precast", nullptr, [](TShotContext& c) {
+                           TWall* wall = DesignedSampleWall(c, "NCMA3", kPrecastUnit);
+                           report::TCrossSectionDrawing drawing;
+                           drawing.SetPanel(wall->WallPanels()[2]);
+                           return report::RenderDrawing(drawing, report::TVirtualFit::fitHeight, kReportPictureWidth,
+                                                        kReportPictureHeight, ProgramFolder());
+                       }});
     screens.push_back({"loadings_page", [](TShotContext& c) -> QWidget* {
                            ShowWallPage(c, "NCMA3", false, 0);
                            TWall* wall = PanelizedSampleWall(c);
@@ -625,21 +656,11 @@ std::vector<TScreen> Screens() {
     } designWalls[] = {{"design_page_NCMA3", "NCMA3", "Generic Block 200"},
                        {"design_page_AASHTO", "AASHTO", "Generic Block 200"},
                        {"design_page_AS4678", "AS4678", "Generic Block 200"},
-                       {"design_page_wire_mesh", "NCMA3", "Generic Wire Mesh 450"}};
+                       {"design_page_wire_mesh", "NCMA3", "Generic Wire Mesh 450"},
+                       {"design_page_precast", "NCMA3", kPrecastUnit}};
     for (const auto& w : designWalls)
         screens.push_back({w.Name, [w](TShotContext& c) -> QWidget* {
-                               const std::string code = w.Code;
-                               ShowWallPage(c, code, code == "AASHTO", 0, w.Unit);
-                               PanelizedSampleWall(c);
-                               TWallsFrame* frame = c.Main->WallsFrame();
-                               SRWGlobalData().SetPanelIndex(2);
-                               frame->TabControl()->SelectQuietly(8);
-                               frame->TabControlChange();
-                               QApplication::processEvents();
-                               if (auto* page = dynamic_cast<TDesignFrame*>(frame->CurrentFrame())) {
-                                   page->GenerateButtonClick();
-                                   QApplication::processEvents();
-                               }
+                               DesignedSampleWall(c, w.Code, w.Unit);
                                return c.Main;
                            }});
     screens.push_back({"geo_group_select", [](TShotContext& c) { return DialogShot<TGeoGroupSelectForm>(c); }});

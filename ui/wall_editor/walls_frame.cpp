@@ -84,7 +84,7 @@ void TWallsFrame::TabControlChange() {
     if (ClearEditMenu) ClearEditMenu();
     int index = FTabs->currentIndex();
     if (PageNeedsPanels(index) && !HasPanels(FWall)) {
-        Inform(kNeedPanels);
+        Inform(WithPanelizeRefusal(kNeedPanels, FWall));
         // The criteria page shows the new wall rather than a page that still
         // holds the previous one.
         FTabs->SelectQuietly(0);

@@ -159,10 +159,19 @@ TEST_F(WelvaneTest, AMissingOrUnusablePieceIsRefusedBeforeAnythingChanges) {
     const std::string before = Snapshot();
     auto& pieces = Wall->WallSRWUnit()->WallSRWPanels();
 
+    EXPECT_EQ(Panelizer.UnitRefusal(*Wall), "");
     pieces[0]->SetPanelType("XX"); // D1A
     EXPECT_FALSE(Panelizer.Panelize(*Wall));
     EXPECT_EQ(Panelizer.ErrorMsg(), "Panelize: Facing unit has no usable panel type D1A");
     EXPECT_EQ(Snapshot(), before);
+    // What the pages say before they panelize names every piece missing.
+    Wall->FindPanelType("B2L")->SetWidth(0);
+    EXPECT_EQ(Panelizer.UnitRefusal(*Wall),
+              "Facing unit \"" + Wall->WallSRWUnit()->Name() +
+                  "\" has no usable panel types D1A, B2L: a precast panel wall is cut from these pieces, so this "
+                  "wall cannot be panelized. Import a block definition file that brings them (Settings, Import "
+                  "Block Definition File), then choose the unit again on the Wall Unit page.");
+    Wall->FindPanelType("B2L")->SetWidth(3.0);
     pieces[0]->SetPanelType("D1A");
 
     Wall->FindPanelType("B2R")->SetHeight(0);

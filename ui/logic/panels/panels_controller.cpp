@@ -35,6 +35,18 @@ std::shared_ptr<TWallCriteria> RequiredHemb(const TWall& wall) {
 
 }  // namespace
 
+std::optional<std::string> PanelizeRefusal(const TWall& wall, const TBasePanelizer* panelizer) {
+    const TWallSRWUnit* unit = wall.WallSRWUnit();
+    if (!unit) return std::nullopt;
+    if (!panelizer)
+        return "Facing unit \"" + unit->Name() + "\" (unit type " + std::to_string(unit->UnitType()) +
+               ") has no panelizer, so this wall cannot be panelized. Choose a facing unit of another type on the "
+               "Wall Unit page.";
+    std::string reason = panelizer->UnitRefusal(wall);
+    if (reason.empty()) return std::nullopt;
+    return reason;
+}
+
 PanelsController::PanelsController(TWall& wall, TBasePanelizer* panelizer, TPanelsServices services)
     : FWall(wall), FPanelizer(panelizer), FServices(std::move(services)) {}
 
@@ -50,8 +62,15 @@ void PanelsController::Post(const std::string& text) const {
     if (!blank && FServices.Post) FServices.Post(text);
 }
 
+std::optional<std::string> PanelsController::Refusal() const { return PanelizeRefusal(FWall, FPanelizer); }
+
 bool PanelsController::AutoPanelize() {
-    if (!FPanelizer || !FWall.WallPanels().empty() || !FWall.StationsResolved()) return false;
+    if (!FWall.WallPanels().empty() || !FWall.StationsResolved()) return false;
+    if (const auto refusal = Refusal()) {
+        Post(*refusal);
+        return false;
+    }
+    if (!FPanelizer) return false;
     const auto hemb = RequiredHemb(FWall);
     const auto minHemb = FWall.FindFactor("MinHemb");
     FWall.SetMinEmbedCourses(minHemb ? minHemb->TestValue() : hemb->TestValue());
@@ -63,6 +82,10 @@ bool PanelsController::AutoPanelize() {
 
 bool PanelsController::Generate(const TWallSettingsInput& input, std::optional<double>& shownMinEmbed) {
     shownMinEmbed.reset();
+    if (const auto refusal = Refusal()) {
+        Post(*refusal);
+        return false;
+    }
     if (!FPanelizer) return false;
     if (!FWall.StationsResolved()) {
         Post(kUnresolvedText);

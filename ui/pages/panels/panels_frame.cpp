@@ -341,7 +341,7 @@ void TPanelsFrame::DisplayPanels() {
         TFillingControls filling(FFilling);
         FPanelList->clear();
     }
-    if (FWall->WallPanels().empty() && FWall->StationsResolved() && FController && FController->HasPanelizer()) {
+    if (FWall->WallPanels().empty() && FWall->StationsResolved() && FController) {
         THourglass hourglass;
         if (FController->AutoPanelize()) ShowWallSettings();
     }
@@ -413,7 +413,7 @@ void TPanelsFrame::Reload(bool hadPanel) {
 }
 
 void TPanelsFrame::PanelizeButtonClick() {
-    if (!FController || !FController->HasPanelizer()) return;
+    if (!FController) return;
     TWallSettingsInput input;
     input.BaseStep = FFoundation->text().toStdString();
     const mcEnum generateUnits = FWall->FindFactor("MinHemb") ? mcmm : mcmeter;
