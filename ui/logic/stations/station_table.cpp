@@ -240,8 +240,28 @@ bool StationTable::DesignWouldBeLost() const {
     return false;
 }
 
-bool StationTable::ConfirmDiscardDesign() {
-    return !DesignWouldBeLost() || Show(TMsgKind::Warning, TBeep::Warning, kDesignLostQuestion, mbYes | mbNo) == mbYes;
+bool StationTable::AskDiscardDesign() {
+    TMessage m;
+    m.Kind = TMsgKind::Warning;
+    m.Beep = TBeep::Warning;
+    m.Text = kDesignLostQuestion;
+    m.Buttons = mbYes | mbNo;
+    // Enter must not throw the design away.
+    m.Default = mbNo;
+    return (FAsk ? FAsk(m) : m.DefaultButton()) == mbYes;
+}
+
+bool StationTable::ConfirmDiscardDesign() { return !DesignWouldBeLost() || AskDiscardDesign(); }
+
+bool StationTable::FillPending(bool crestAndToe) const {
+    const bool crest = crestAndToe && FWall.UseStationCrestInput();
+    const bool toe = crestAndToe && FWall.UseStationToeInput();
+    for (const auto& s : FWall.Stations()) {
+        if (s->Top() == kUnset || s->Bottom() == kUnset) return true;
+        if (crest && (s->CrestElev() == kUnset || s->CrestOfs() == kUnset)) return true;
+        if (toe && (s->ToeElev() == kUnset || s->ToeOfs() == kUnset)) return true;
+    }
+    return false;
 }
 
 bool StationTable::AppendStation() {
@@ -304,6 +324,8 @@ bool StationTable::Delete(int row) {
     if (!s) return false;
     const std::string text = "Deleting Station at " + FormatMeasure(mcmeter, 2, true, s->Origin()) + ", are you sure?";
     if (Show(TMsgKind::Information, TBeep::Information, text, mbYes | mbNo) != mbYes) return false;
+    // The question above is about the station; the panels go with it too.
+    if (!ConfirmDiscardDesign()) return false;
     TTransaction transaction(*IOMgr);
     FWall.ClearPanels();
     s->SetDeleted(true);
@@ -315,9 +337,7 @@ bool StationTable::Delete(int row) {
 }
 
 bool StationTable::Clear() {
-    if (!FWall.WallPanels().empty() &&
-        Show(TMsgKind::Warning, TBeep::Warning, kDesignLostQuestion, mbYes | mbNo) != mbYes)
-        return false;
+    if (!FWall.WallPanels().empty() && !AskDiscardDesign()) return false;
     TTransaction transaction(*IOMgr);
     FWall.ClearPanels();
     FWall.ClearStations();
@@ -594,6 +614,9 @@ bool StationTable::CheckGrade() {
 
 bool StationTable::Validate() {
     if (!ValidateStations()) return false;
+    // A fill discards the panels (after ticking a geometry box, say): one
+    // question for both fills, and No stores nothing.
+    if (FillPending(true) && !ConfirmDiscardDesign()) return false;
     ResolveTopBottom();
     ResolveCrestToe();
     return true;
@@ -601,7 +624,7 @@ bool StationTable::Validate() {
 
 bool StationTable::Save(bool crest, bool toe) {
     const bool ok = ValidateStations();
-    if (ok) ResolveTopBottom();
+    if (ok && (!FillPending(false) || ConfirmDiscardDesign())) ResolveTopBottom();
     FWall.SetUseStationCrestInput(crest);
     FWall.SetUseStationToeInput(toe);
     TTransaction transaction(*IOMgr);

@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <string>
 #include <memory>
 #include <random>
 #include <vector>
@@ -14,6 +15,7 @@
 
 #include "domain/project/wall_limits.h"
 #include "tests/ui/logic/stations/station_fixture.h"
+#include "ui/logic/stations/station_import.h"
 
 namespace kelto::test {
 namespace {
@@ -170,6 +172,11 @@ TEST_F(StationTableTest, ClearAsksWhenPanelsExistAndShowsOneUnsetRow) {
     EXPECT_EQ(Boxes.Texts(), std::vector<std::string>{"Current Panelization and Design data will be lost. Continue?"});
     EXPECT_EQ(StoredStations(), 2);
     EXPECT_EQ(StoredPanels(), 1);
+    // Enter answers the default: No, and nothing goes.
+    EXPECT_FALSE(t.Clear());
+    EXPECT_EQ(Boxes.Shown.back().Default, mbNo);
+    EXPECT_EQ(StoredPanels(), 1);
+    Boxes.Answers = {mbYes};
     EXPECT_TRUE(t.Clear());
     EXPECT_EQ(StoredStations(), 0);
     EXPECT_EQ(StoredMarkers(), 0);
@@ -179,13 +186,15 @@ TEST_F(StationTableTest, ClearAsksWhenPanelsExistAndShowsOneUnsetRow) {
 }
 
 // Typing in a station cell used to discard panels with their layers and
-// loads without a word, while Clear asked first.
+// loads without a word, while Clear asked first; so did Delete, Validate
+// after a geometry box and an import. The question once defaulted to Yes.
 TEST_F(StationTableTest, AnEditThatWouldDiscardLayersOrLoadsAsksOnceAndKeepsAllOnNo) {
-    const std::vector<std::string> question{"Current Panelization and Design data will be lost. Continue?"};
+    const std::string question = "Current Panelization and Design data will be lost. Continue?";
     struct Case {
         const char* what;
         std::function<void(TWallPanel&)> give;
         bool asks;
+        bool slopeOnly = false;
     };
     const Case cases[] = {
         {"bare panel", [](TWallPanel&) {}, false},
@@ -199,31 +208,64 @@ TEST_F(StationTableTest, AnEditThatWouldDiscardLayersOrLoadsAsksOnceAndKeepsAllO
          true},
         {"a dead load", [](TWallPanel& p) { p.SetDeadLoad(5); }, true},
         {"a live load", [](TWallPanel& p) { p.SetLiveLoad(10); }, true},
-        {"a slope above", [](TWallPanel& p) { p.SetUpperSlopeAngle(18); }, true},
+        {"a slope above", [](TWallPanel& p) { p.SetUpperSlopeAngle(18); }, true, true},
     };
+    const auto staged = std::get<TStagedImport>(StationImport::Parse("0,100,90\n10,120,90\n", TEnterAs::Elevation));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Wall->ClearPanels();
         Wall->ClearStations();
+        Wall->SetUseStationCrestInput(false);
+        Wall->SetUseStationToeInput(false);
         Wall->Save();
         Stations({{0, 100, 90}, {10, 120, 90}});
         TWallPanel& panel = *Wall->WallPanels()[0];
         c.give(panel);
         panel.Save();
         StationTable t = Table();
-        // Each way of discarding the panels: a typed value, Add, Tab past the end.
-        const std::function<bool()> edits[] = {[&] { return t.CommitCell(0, 2, "101.5"); },
-                                               [&] { return t.Add(1) >= 0; },
-                                               [&] { return t.AppendStation(); }};
-        for (const auto& edit : edits) {
+        struct Path {
+            const char* what;
+            std::function<bool()> run;
+        };
+        // Each way of discarding the panels.
+        const Path paths[] = {
+            {"typed value", [&] { return t.CommitCell(0, 2, "101.5"); }},
+            {"Add", [&] { return t.Add(1) >= 0; }},
+            {"Tab past the end", [&] { return t.AppendStation(); }},
+            {"Delete, after its own question",
+             [&] {
+                 Boxes.Answers.push_front(mbYes);
+                 return t.Delete(1);
+             }},
+            {"Toe Geometry, then Validate",
+             [&] {
+                 t.SetToeGeometry(true);
+                 return t.Validate();
+             }},
+            {"import", [&] { return StationImport::Apply(t, staged, TEnterAs::Elevation); }},
+            {"Crest Geometry, then Validate",
+             [&] {
+                 t.SetCrestGeometry(true);
+                 return t.Validate();
+             }},
+        };
+        for (const Path& path : paths) {
+            SCOPED_TRACE(path.what);
+            // With crest input the stations give the slope: a typed one is
+            // no longer the user's design.
+            if (c.slopeOnly && std::string(path.what).rfind("Crest", 0) == 0) continue;
             Boxes.Shown.clear();
             Boxes.Answers = {mbNo};
-            EXPECT_EQ(edit(), !c.asks);
-            EXPECT_EQ(Boxes.Texts(), c.asks ? question : std::vector<std::string>{});
+            EXPECT_EQ(path.run(), !c.asks);
+            const std::vector<std::string> texts = Boxes.Texts();
+            const auto asked = std::count(texts.begin(), texts.end(), question);
+            EXPECT_EQ(asked, c.asks ? 1 : 0);
             if (!c.asks) break;
+            EXPECT_EQ(Boxes.Shown.back().Default, mbNo);
             EXPECT_EQ(StoredPanels(), 1);
-            EXPECT_EQ(Stored().size(), 2U);
+            ASSERT_EQ(Stored().size(), 2U);
             EXPECT_EQ(Stored()[0][1], 100);
+            EXPECT_EQ(Stored()[1][5], U) << "nothing filled";
         }
         if (!c.asks) continue;
         Boxes.Shown.clear();

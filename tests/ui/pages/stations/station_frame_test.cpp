@@ -5,26 +5,32 @@
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <cstdint>
 #include <fstream>
 
+#include "domain/persistence/sqlite_io_mgr.h"
 #include "domain/project/marker.h"
 #include "domain/project/project.h"
 #include "domain/project/revision.h"
 #include "domain/project/station.h"
 #include "domain/project/wall.h"
+#include "domain/project/wall_panel.h"
 #include "tests/ui/support/ui_fixture.h"
 #include "ui/dialogs/markers/markers_form.h"
 #include "ui/dialogs/station_entry/station_entry_form.h"
 #include "ui/pages/stations/station_frame.h"
+#include "ui/services/message_service.h"
 #include "ui/wall_editor/walls_frame.h"
 #include "ui/widgets/veto_tab_bar.h"
 
@@ -229,6 +235,42 @@ TEST_F(StationFrameTest, ImportReadsTheChosenFileAndRefusesAMalformedOne) {
     EXPECT_EQ(StoredStations(), 2);
     page->ImportClick(); // cancelled
     EXPECT_EQ(StoredStations(), 2);
+}
+
+// The question before a design goes once took Enter for Yes, and Validate
+// after a ticked geometry box discarded the design without asking.
+TEST_F(StationFrameTest, EnterKeepsTheDesignThatValidateWouldDiscard) {
+    for (const double origin : {0.0, 12.0}) {
+        TStation* s = Wall->AddStation();
+        s->SetOrigin(origin);
+        s->SetTop(101.0);
+        s->SetBottom(100.0);
+    }
+    Wall->SaveStations();
+    Wall->AddPanel()->SetDeadLoad(5);
+    Wall->SavePanels();
+    TStationFrame* page = ShowPage();
+    ASSERT_NE(page, nullptr);
+    page->findChild<QCheckBox*>("CrestGeometry")->click();
+    TQtMessageService real;
+    IMessageService* recording = SetMessageService(&real);
+    QString asked;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        asked = box->text();
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    page->findChild<QPushButton*>("ValidateButton")->click();
+    SetMessageService(recording);
+    EXPECT_EQ(asked, "Current Panelization and Design data will be lost. Continue?");
+    const TIOValue panels =
+        IOMgr->FirstValue("SELECT COUNT(*) FROM \"WallPanel\" WHERE \"WallRef\" = ?", {Wall->OID()});
+    EXPECT_EQ(std::get<std::int64_t>(panels), 1);
+    TStationList stored;
+    TStation::LoadList(Wall, stored);
+    ASSERT_EQ(stored.Count(), 2U);
+    EXPECT_EQ(stored[0]->CrestElev(), 9999) << "nothing filled";
 }
 
 TEST_F(StationFrameTest, StationEntryDialogPresetsAndReadsTheWidth) {
