@@ -239,38 +239,26 @@ inline void StillSeismic(TWall& w) {
     w.SetSeismicDeflectAmount(0);
 }
 
+// Seismic loading on (without acceleration when still) and one value of the
+// layers' product 0.
+inline std::function<void(TWall&, TWallPanel&)> Without(void (TWallReinforcement::*set)(double), bool still = false) {
+    return [set, still](TWall& w, TWallPanel& p) {
+        if (still)
+            StillSeismic(w);
+        else
+            w.SetIncludeSeismic(true);
+        (Product(p).*set)(0);
+    };
+}
+
 inline std::vector<TMissingValue> MissingValues(std::string_view code) {
+    using R = TWallReinforcement;
     const std::vector<TMissingValue> all = {
-        {"AASHTO", "connection without Tlot",
-         [](TWall& w, TWallPanel& p) {
-             w.SetIncludeSeismic(true);
-             Product(p).SetaaTlot(0);
-         },
-         {"CDRcsseismic"}},
-        {"AASHTO", "connection without creep reduction",
-         [](TWall& w, TWallPanel& p) {
-             w.SetIncludeSeismic(true);
-             Product(p).SetaaCreepReduction(0);
-         },
-         {"CDRcsseismic"}},
-        {"AASHTO", "tension without installation damage factor",
-         [](TWall& w, TWallPanel& p) {
-             w.SetIncludeSeismic(true);
-             Product(p).SetInstallDamage(0);
-         },
-         {"CDRtoseismic"}},
-        {"AASHTO", "tension without creep factor",
-         [](TWall& w, TWallPanel& p) {
-             w.SetIncludeSeismic(true);
-             Product(p).SetCreep(0);
-         },
-         {"CDRtoseismic"}},
-        {"NCMA3", "tension without creep factor",
-         [](TWall& w, TWallPanel& p) {
-             StillSeismic(w);
-             Product(p).SetCreep(0);
-         },
-         {"FStoseismic"}},
+        {"AASHTO", "connection without Tlot", Without(&R::SetaaTlot), {"CDRcsseismic"}},
+        {"AASHTO", "connection without creep reduction", Without(&R::SetaaCreepReduction), {"CDRcsseismic"}},
+        {"AASHTO", "tension without installation damage factor", Without(&R::SetInstallDamage), {"CDRtoseismic"}},
+        {"AASHTO", "tension without creep factor", Without(&R::SetCreep), {"CDRtoseismic"}},
+        {"NCMA3", "tension without creep factor", Without(&R::SetCreep, true), {"FStoseismic"}},
         {"NCMA3", "crest toppling with nothing pushing",
          [](TWall& w, TWallPanel& p) {
              StillSeismic(w);
@@ -279,18 +267,9 @@ inline std::vector<TMissingValue> MissingValues(std::string_view code) {
              p.SetLiveLoad(0);
          },
          {"FSctseismic"}},
-        {"BS8006", "tension without installation damage factor",
-         [](TWall& w, TWallPanel& p) {
-             w.SetIncludeSeismic(true);
-             Product(p).SetInstallDamage(0);
-         },
+        {"BS8006", "tension without installation damage factor", Without(&R::SetInstallDamage),
          {"CDRtoAseis", "CDRtoBseis"}},
-        {"BS8006", "tension without durability factor",
-         [](TWall& w, TWallPanel& p) {
-             w.SetIncludeSeismic(true);
-             Product(p).SetDurability(0);
-         },
-         {"CDRtoAseis", "CDRtoBseis"}},
+        {"BS8006", "tension without durability factor", Without(&R::SetDurability), {"CDRtoAseis", "CDRtoBseis"}},
     };
     std::vector<TMissingValue> rows;
     for (const TMissingValue& row : all)

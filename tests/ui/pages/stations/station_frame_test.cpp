@@ -69,6 +69,17 @@ protected:
         QTest::keyClicks(editor, text);
     }
 
+    // Stations at 0 and 12 m, top 101, bottom 100, stored.
+    void StoreTwoStations() {
+        for (const double origin : {0.0, 12.0}) {
+            TStation* s = Wall->AddStation();
+            s->SetOrigin(origin);
+            s->SetTop(101.0);
+            s->SetBottom(100.0);
+        }
+        Wall->SaveStations();
+    }
+
     long long StoredStations() {
         TStationList list;
         TStation::LoadList(Wall, list);
@@ -92,13 +103,7 @@ TEST_F(StationFrameTest, OpeningShowsOneUnsetRowAndStoresNothing) {
 }
 
 TEST_F(StationFrameTest, TheElevationShowsTheStationsFittedAndForgetsTheWallOnClear) {
-    for (const double origin : {0.0, 12.0}) {
-        TStation* s = Wall->AddStation();
-        s->SetOrigin(origin);
-        s->SetTop(101.0);
-        s->SetBottom(100.0);
-    }
-    Wall->SaveStations();
+    StoreTwoStations();
     TStationFrame* page = ShowPage();
     ASSERT_NE(page, nullptr);
     EXPECT_TRUE(page->Drawing().StationsOnly);
@@ -240,13 +245,7 @@ TEST_F(StationFrameTest, ImportReadsTheChosenFileAndRefusesAMalformedOne) {
 // The question before a design goes once took Enter for Yes, and Validate
 // after a ticked geometry box discarded the design without asking.
 TEST_F(StationFrameTest, EnterKeepsTheDesignThatValidateWouldDiscard) {
-    for (const double origin : {0.0, 12.0}) {
-        TStation* s = Wall->AddStation();
-        s->SetOrigin(origin);
-        s->SetTop(101.0);
-        s->SetBottom(100.0);
-    }
-    Wall->SaveStations();
+    StoreTwoStations();
     Wall->AddPanel()->SetDeadLoad(5);
     Wall->SavePanels();
     TStationFrame* page = ShowPage();
