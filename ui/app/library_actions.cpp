@@ -12,7 +12,7 @@
 #include "ui/dialogs/geo_maint/geo_maint_form.h"
 #include "ui/dialogs/soil_maint/soil_maint_form.h"
 #include "ui/dialogs/srw_maint/srw_maint_form.h"
-#include "ui/services/prompt_service.h"
+#include "ui/services/open_saved_file.h"
 #include "ui/wall_editor/walls_frame.h"
 
 namespace kelto::ui {
@@ -60,8 +60,7 @@ void RegisterLibraryActions(TSRWMain& main) {
         TTermsForm form(&main);
         form.exec();
     });
-    // A missing help file reports nothing.
-    main.SetActionHandler("aHelpAction", [] { Desktop().OpenPath(ProgramFolder() + "/KeltoHelp.html"); });
+    main.SetActionHandler("aHelpAction", [] { OpenWithDesktop(ProgramFolder() + "/KeltoHelp.html", TOpened::File); });
 }
 
 } // namespace kelto::ui

@@ -610,7 +610,6 @@ void TDesignFrame::SelectPanel() {
     TWallPanel* panel = FController->Panel();
     if (!panel) return;
     panel->LoadResults();
-    panel->SetUseConcreteRein(false);
     SyncSelection();
     FCrossDrawing.SetPanel(panel);
     FitCross();

@@ -132,7 +132,8 @@ void TLoadingsFrame::BuildControls() {
 
     FAashto = new QGroupBox("AASHTO", this);
     auto* ag = new QGridLayout(FAashto);
-    FHeqCheck = new QCheckBox("Equivalent &Traffic Surcharge", FAashto);
+    // Alt+T is the Settings menu's, on every page.
+    FHeqCheck = new QCheckBox("E&quivalent Traffic Surcharge", FAashto);
     ag->addWidget(FHeqCheck, 0, 0, 1, 3);
     FHeq = Edit(FAashto);
     FHeq->setText("0.610");

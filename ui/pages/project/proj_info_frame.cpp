@@ -38,6 +38,7 @@
 #include "ui/logic/project/project_file_step.h"
 #include "ui/services/file_dialog_service.h"
 #include "ui/services/message_service.h"
+#include "ui/services/open_saved_file.h"
 #include "ui/services/prompt_service.h"
 #include "ui/widgets/name_validator.h"
 
@@ -440,7 +441,7 @@ void TProjInfoFrame::OpenFolderClick() {
             ShowMessage(Box(TMsgKind::Error, TBeep::None, kOpenFolderFailed));
             return;
         }
-        Desktop().OpenPath(folder);
+        OpenWithDesktop(folder, TOpened::Folder);
     } catch (const std::exception& e) {
         ShowMessage(Box(TMsgKind::Error, TBeep::None,
                         std::string(kOpenFolderFailed) + ". The system returned error: \r\n" + e.what()));

@@ -16,6 +16,7 @@
 
 #include "analysis/analysis_engine.h"
 #include "analysis/analysis_engine_manager.h"
+#include "domain/persistence/sqlite_io_mgr.h"
 #include "domain/project/layer.h"
 #include "domain/project/project.h"
 #include "domain/project/revision.h"
@@ -202,6 +203,33 @@ TEST_F(DesignFrameTest, ALayerShowsItsOwnProductAmongTwoOfOneName) {
     EXPECT_EQ(combo->itemData(shown).value<quintptr>(), reinterpret_cast<quintptr>(newer));
     EXPECT_NE(combo->itemText(shown), combo->itemText(combo->findData(QVariant::fromValue(reinterpret_cast<quintptr>(older)))))
         << "the two are told apart in the list";
+}
+
+// Showing a panel once switched its concrete facing off and leaving the
+// page stored it so, while the panel kept its PASS of the concrete section.
+TEST_F(DesignFrameTest, ShowingPanelsAndLeavingStoresNoInputOfTheirs) {
+    for (const auto& p : Wall->WallPanels()) {
+        p->SetUseConcreteRein(true);
+        p->SetConcreteDepth(0.3);
+        p->SetStatus("PASS");
+        p->Save();
+    }
+    Show(6);
+    ASSERT_EQ(Show(8), Page);
+    const int n = static_cast<int>(Wall->WallPanels().size());
+    for (int i = 0; i < n; ++i) Page->ShortcutCommand(kCtrlFlag | vk::Right, nullptr);
+    // Leaving by the tab, as the user does, stores the page.
+    TVetoTabBar* tabs = Main->WallsFrame()->TabControl();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(6).center());
+    Pump();
+    ASSERT_EQ(tabs->currentIndex(), 6);
+    for (const auto& p : Wall->WallPanels()) {
+        const std::unique_ptr<TWallPanel> stored = IOMgr->QueryGuid<TWallPanel>(p->OID());
+        ASSERT_TRUE(stored);
+        EXPECT_TRUE(stored->UseConcreteRein());
+        EXPECT_DOUBLE_EQ(stored->ConcreteDepth(), 0.3);
+        EXPECT_EQ(stored->Status(), "PASS");
+    }
 }
 
 TEST_F(DesignFrameTest, TheTotalsFollowABlockAddedAtTheTop) {

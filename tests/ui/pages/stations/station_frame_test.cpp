@@ -5,17 +5,21 @@
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <cstdint>
 #include <fstream>
 
+#include "domain/persistence/sqlite_io_mgr.h"
 #include "domain/project/marker.h"
 #include "domain/project/project.h"
 #include "domain/project/revision.h"
@@ -27,6 +31,7 @@
 #include "ui/dialogs/markers/markers_form.h"
 #include "ui/dialogs/station_entry/station_entry_form.h"
 #include "ui/pages/stations/station_frame.h"
+#include "ui/services/message_service.h"
 #include "ui/wall_editor/walls_frame.h"
 #include "ui/widgets/veto_tab_bar.h"
 
@@ -65,7 +70,7 @@ protected:
         QTest::keyClicks(editor, text);
     }
 
-    // Stations at 0 and 12 m, stored.
+    // Stations at 0 and 12 m, top 101, bottom 100, stored.
     void StoreTwoStations() {
         for (const double origin : {0.0, 12.0}) {
             TStation* s = Wall->AddStation();
@@ -271,6 +276,36 @@ TEST_F(StationFrameTest, ImportReadsTheChosenFileAndRefusesAMalformedOne) {
     EXPECT_EQ(StoredStations(), 2);
     page->ImportClick(); // cancelled
     EXPECT_EQ(StoredStations(), 2);
+}
+
+// The question before a design goes once took Enter for Yes, and Validate
+// after a ticked geometry box discarded the design without asking.
+TEST_F(StationFrameTest, EnterKeepsTheDesignThatValidateWouldDiscard) {
+    StoreTwoStations();
+    Wall->AddPanel()->SetDeadLoad(5);
+    Wall->SavePanels();
+    TStationFrame* page = ShowPage();
+    ASSERT_NE(page, nullptr);
+    page->findChild<QCheckBox*>("CrestGeometry")->click();
+    TQtMessageService real;
+    IMessageService* recording = SetMessageService(&real);
+    QString asked;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        asked = box->text();
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    page->findChild<QPushButton*>("ValidateButton")->click();
+    SetMessageService(recording);
+    EXPECT_EQ(asked, "Current Panelization and Design data will be lost. Continue?");
+    const TIOValue panels =
+        IOMgr->FirstValue("SELECT COUNT(*) FROM \"WallPanel\" WHERE \"WallRef\" = ?", {Wall->OID()});
+    EXPECT_EQ(std::get<std::int64_t>(panels), 1);
+    TStationList stored;
+    TStation::LoadList(Wall, stored);
+    ASSERT_EQ(stored.Count(), 2U);
+    EXPECT_EQ(stored[0]->CrestElev(), 9999) << "nothing filled";
 }
 
 TEST_F(StationFrameTest, StationEntryDialogPresetsAndReadsTheWidth) {
