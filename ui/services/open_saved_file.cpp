@@ -7,7 +7,10 @@
 
 namespace kelto::ui {
 
-std::string NoViewerText(const std::string& path)
+namespace {
+
+// "DXF files" from the first path's extension; "such files" without one.
+std::string FilesOfKind(const std::string& path)
 {
     std::string kind = std::filesystem::path(path).extension().string();
     if (!kind.empty())
@@ -15,20 +18,53 @@ std::string NoViewerText(const std::string& path)
     for (char& c : kind)
         if (c >= 'a' && c <= 'z')
             c = static_cast<char>(c - 'a' + 'A');
-    const std::string files = kind.empty() ? std::string("such files") : kind + " files";
+    return kind.empty() ? std::string("such files") : kind + " files";
+}
+
+void ShowNoViewer(const std::string& text)
+{
+    TMessage box;
+    box.Kind = TMsgKind::Information;
+    box.Text = text;
+    box.Beep = TBeep::Information;
+    ShowMessage(box);
+}
+
+} // namespace
+
+std::string NoViewerText(const std::string& path)
+{
+    const std::string files = FilesOfKind(path);
     return "No program is set to open " + files + " on this computer, so the file was not opened.\r\n"
            "It is saved as:\r\n" + path + "\r\nInstall a program for " + files + ", or open the file from its folder.";
 }
 
+std::string NoViewerText(const std::vector<std::string>& paths)
+{
+    if (paths.size() == 1)
+        return NoViewerText(paths.front());
+    const std::string files = FilesOfKind(paths.empty() ? std::string() : paths.front());
+    std::string text = "No program is set to open " + files + " on this computer, so the files were not opened.\r\n"
+                       "They are saved as:\r\n";
+    for (const std::string& path : paths)
+        text += path + "\r\n";
+    return text + "Install a program for " + files + ", or open the files from their folder.";
+}
+
 void OpenSavedFile(const std::string& path)
 {
-    if (Desktop().OpenPath(path))
-        return;
-    TMessage box;
-    box.Kind = TMsgKind::Information;
-    box.Text = NoViewerText(path);
-    box.Beep = TBeep::Information;
-    ShowMessage(box);
+    if (!Desktop().OpenPath(path))
+        ShowNoViewer(NoViewerText(path));
+}
+
+void OpenSavedFiles(const std::vector<std::string>& paths)
+{
+    std::vector<std::string> unopened;
+    for (const std::string& path : paths)
+        if (!Desktop().OpenPath(path))
+            unopened.push_back(path);
+    if (!unopened.empty())
+        ShowNoViewer(NoViewerText(unopened));
 }
 
 } // namespace kelto::ui

@@ -6,6 +6,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QScreen>
 #include <QListWidget>
 #include <QFont>
 #include <QLineEdit>
@@ -589,7 +591,8 @@ std::vector<TScreen> Screens() {
                            static TStabilityFrame* page = nullptr;
                            delete page;
                            page = new TStabilityFrame();
-                           page->resize(1200, 760);
+                           // The room the wall editor gives its pages.
+                           page->resize(c.Main->WallsFrame()->size());
                            page->show();
                            page->InitDisplay(DrawingWall(*c.Project));
                            QApplication::processEvents();
@@ -624,6 +627,7 @@ std::vector<TScreen> Screens() {
         const char* Unit;
     } designWalls[] = {{"design_page_NCMA3", "NCMA3", "Generic Block 200"},
                        {"design_page_AASHTO", "AASHTO", "Generic Block 200"},
+                       {"design_page_BS8006", "BS8006", "Generic Block 200"},
                        {"design_page_AS4678", "AS4678", "Generic Block 200"},
                        {"design_page_wire_mesh", "NCMA3", "Generic Wire Mesh 450"}};
     for (const auto& w : designWalls)
@@ -673,6 +677,15 @@ std::vector<TScreen> Screens() {
                            form = new TAutoCADExportForm(*c.Project->ActiveRevision(), c.Main);
                            auto* list = form->findChild<QListWidget*>("PanelList");
                            if (list->count() > 1) list->item(1)->setSelected(true);
+                           return form;
+                       }});
+    // In imperial display the dialog adds its unit choice.
+    screens.push_back({"dxf_export_imperial", [](TShotContext& c) -> QWidget* {
+                           ShowWallPage(c, "AASHTO", true, 0, "Generic Wire Mesh 450");
+                           PanelizedSampleWall(c);
+                           static TAutoCADExportForm* form = nullptr;
+                           delete form;
+                           form = new TAutoCADExportForm(*c.Project->ActiveRevision(), c.Main);
                            return form;
                        }});
     screens.push_back({"report_options", [](TShotContext& c) -> QWidget* {
@@ -776,6 +789,19 @@ std::vector<TScreen> Screens() {
                                    return shown;
                                }});
         }
+    // The pages of a panelized wall, each under every standard.
+    const std::pair<const char*, int> panelPages[] = {{"stations", 5}, {"panels", 6}, {"loadings", 7}};
+    for (const auto& [page, tab] : panelPages)
+        for (const auto& w : walls)
+            screens.push_back({std::string("page_") + page + "_" + w.Suffix, [w, tab = tab](TShotContext& c) {
+                                   ShowWallPage(c, w.Code, w.Imperial, 0);
+                                   PanelizedSampleWall(c);
+                                   TWallsFrame* frame = c.Main->WallsFrame();
+                                   frame->TabControl()->SelectQuietly(tab);
+                                   frame->TabControlChange();
+                                   QApplication::processEvents();
+                                   return static_cast<QWidget*>(c.Main);
+                               }});
     return screens;
 }
 
@@ -804,12 +830,26 @@ bool WriteSampleReport(const QString& folder) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QTemporaryDir home;
     if (!home.isValid()) return 1;
+    // Offscreen, the screens are as small as the program is made for: one
+    // of 1024 x 768, where the main window takes its room as on a desktop.
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    if (!platform || std::string(platform) == "offscreen") {
+        const QString screens = home.path() + "/screens.json";
+        QFile file(screens);
+        if (!file.open(QIODevice::WriteOnly) ||
+            file.write(R"({"screens": [{"name": "XGA", "x": 0, "y": 0, "width": 1024, "height": 768}]})") < 0)
+            return 1;
+        file.close();
+        setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + screens).toUtf8().constData(), 1);
+    }
     for (const char* var : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME", "XDG_CACHE_HOME"})
         setenv(var, (home.path() + "/" + var).toUtf8().constData(), 1);
     TKeltoApplication app(argc, argv);
+    // pdftoppm and any other program started here get the plain platform.
+    if (std::getenv("QT_QPA_PLATFORM") && std::string(std::getenv("QT_QPA_PLATFORM")).rfind("offscreen:", 0) == 0)
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
     InstallStatusBarProgress();
     app.setFont(QFont("DejaVu Sans", 9));
     TStderrMessageService messages;
@@ -850,9 +890,22 @@ int main(int argc, char** argv) {
                 continue;
             }
             QWidget* widget = screen.Show(context);
+            // The main window as it opens on this screen, whatever an
+            // earlier screen's page asked of it.
+            if (widget->window() == &main) main.FitToScreen();
             widget->show();
             QApplication::processEvents();
             if (captions) {
+                // A window larger than the screen's room runs off its edge.
+                const QWidget* window = widget->window();
+                const QRect room = window->screen() ? window->screen()->availableGeometry() : QRect();
+                const QSize outer = window->frameGeometry().size();
+                if (room.isValid() && (outer.width() > room.width() || outer.height() > room.height())) {
+                    std::cout << screen.Name << ": window " << outer.width() << " x " << outer.height()
+                              << " px, frame included, is larger than the screen's " << room.width() << " x "
+                              << room.height() << '\n';
+                    ++cutCount;
+                }
                 for (const TCutCaption& cut : CutCaptions(widget)) {
                     std::cout << screen.Name << ": " << Describe(cut) << '\n';
                     ++cutCount;

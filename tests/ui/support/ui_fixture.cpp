@@ -1,5 +1,8 @@
 #include "tests/ui/support/ui_fixture.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+
 #include <QCoreApplication>
 #include <QTest>
 #include <QTimer>
@@ -53,6 +56,12 @@ bool TUiTest::WaitFor(const std::function<bool()>& pred) { return QTest::qWaitFo
 void TUiTest::Pump() {
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
+}
+
+QScreen* TUiTest::SmallScreen() {
+    for (QScreen* screen : QGuiApplication::screens())
+        if (screen->name() == "XGA") return screen;
+    return nullptr;
 }
 
 void TMainWindowTest::SetUp() {

@@ -16,6 +16,8 @@
 #include "tests/ui/support/fake_services.h"
 #include "ui/app/srw_main.h"
 
+class QScreen;
+
 namespace kelto {
 class TProject;
 class TWall;
@@ -33,6 +35,9 @@ protected:
     static bool WaitFor(const std::function<bool()>& pred);
     // Runs the events posted so far.
     static void Pump();
+    // The 1024 x 768 screen beside the one windows open on; null on a
+    // platform the tests did not set up.
+    static QScreen* SmallScreen();
 
     TFakeMessages Messages;
     TFakeFileDialogs FileDialogs;
