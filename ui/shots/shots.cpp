@@ -309,6 +309,13 @@ TWall* PanelizedSampleWall(TShotContext& c) {
         s->SetBottom(r[2]);
     }
     wall->SaveStations();
+    // Markers take the most fixed room above the wall in the elevations.
+    for (const auto& [name, origin] : {std::pair{"Gate", 4.0}, std::pair{"Drain", 15.5}}) {
+        TMarker* m = wall->AddMarker();
+        m->SetName(name);
+        m->SetOrigin(origin);
+    }
+    wall->SaveMarkers();
     TWallsFrame* frame = c.Main->WallsFrame();
     frame->TabControl()->SelectQuietly(6);
     frame->TabControlChange();
