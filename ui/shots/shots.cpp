@@ -773,6 +773,33 @@ std::vector<TScreen> Screens() {
                            }
                            return form;
                        }});
+    // AASHTO's calculation lines carry long descriptions.
+    screens.push_back({"analysis_results_dialog_aashto", [](TShotContext& c) -> QWidget* {
+                           ShowWallPage(c, "AASHTO", true, 0);
+                           PanelizedSampleWall(c);
+                           TWallsFrame* frame = c.Main->WallsFrame();
+                           frame->TabControl()->SelectQuietly(8);
+                           frame->TabControlChange();
+                           QApplication::processEvents();
+                           auto* page = dynamic_cast<TDesignFrame*>(frame->CurrentFrame());
+                           static TAnalysisResultsForm* form = nullptr;
+                           delete form;
+                           form = new TAnalysisResultsForm(c.Main);
+                           try {
+                               page->GenerateButtonClick();
+                               TWallPanel* panel = page->Panel();
+                               TAnalysisEngine& engine = GEngineManager->AnalysisEngine();
+                               engine.SetIncludeDetailedCalcs(true);
+                               engine.AnalyzePanel(*panel);
+                               engine.SetIncludeDetailedCalcs(false);
+                               form->DisplayPanel(*panel, *GEngineManager);
+                               if (form->ResultsList()->topLevelItemCount() > 1)
+                                   form->ResultsList()->setCurrentItem(form->ResultsList()->topLevelItem(1));
+                           } catch (const std::exception& e) {
+                               std::cerr << "detailed results for the shot: " << e.what() << '\n';
+                           }
+                           return form;
+                       }});
     screens.push_back({"about", [](TShotContext& c) { return DialogShot<TAboutForm>(c); }});
     screens.push_back({"version_notes", [](TShotContext& c) { return DialogShot<THistoryForm>(c); }});
     screens.push_back({"terms", [](TShotContext& c) { return DialogShot<TTermsForm>(c); }});
@@ -901,6 +928,9 @@ int main(int argc, char** argv) {
             // earlier screen's page asked of it.
             if (widget->window() == &main) main.FitToScreen();
             widget->show();
+            // Twice: list headers lay out their stretched sections a turn
+            // after the show.
+            QApplication::processEvents();
             QApplication::processEvents();
             if (captions) {
                 // A window larger than the screen's room runs off its edge.
