@@ -14,18 +14,13 @@
 #include <string>
 #include <tuple>
 
-#include "domain/project/layer.h"
 #include "domain/project/marker.h"
 #include "domain/project/project.h"
 #include "domain/project/revision.h"
 #include "domain/project/wall.h"
-#include "domain/project/wall_panel.h"
-#include "domain/project/wall_reinforcement.h"
 #include "report/drawing/virtual_image.h"
 #include "tests/ui/support/ui_fixture.h"
 #include "ui/drawing/image_frame.h"
-#include "ui/wall_editor/walls_frame.h"
-#include "ui/widgets/veto_tab_bar.h"
 
 namespace kelto::test {
 namespace {
@@ -79,30 +74,10 @@ protected:
         }
         Wall->SaveMarkers();
         SelectContentTab(1);
-        Show(6);
+        ShowWallTab(6);
         ASSERT_GE(Wall->WallPanels().size(), 2u);
         // Long layers make each section wider than it is high.
-        TWallReinforcement* rein = Wall->AddReinforcement();
-        rein->SetName("Grid");
-        Wall->SaveReinforcements();
-        for (const auto& panel : Wall->WallPanels()) {
-            for (int course = 2; course <= panel->TotalCourses(); course += 3) {
-                TLayer* layer = panel->AddLayer();
-                layer->SetWallReinforcement(rein);
-                layer->SetCourse(course);
-                layer->SetElevation(panel->ElevationAt(course));
-                layer->SetWidth(3 * panel->Height());
-            }
-            panel->SetStatus("PASS");
-            panel->Save();
-        }
-    }
-
-    void Show(int tab) {
-        TWallsFrame* frame = Main->WallsFrame();
-        frame->TabControl()->SelectQuietly(tab);
-        frame->TabControlChange();
-        Pump();
+        LayOutPassingPanels(*Wall);
     }
 
     TWall* Wall = nullptr;
@@ -113,7 +88,7 @@ protected:
 TEST_P(PagesAtRestTest, EveryPageComesToRestOnceShown) {
     for (int tab = 0; tab < 9; ++tab) {
         SCOPED_TRACE(tab);
-        Show(tab);
+        ShowWallTab(tab);
         QTest::qWait(150);
         std::set<const QObject*> drawings;
         for (TVImageFrame* frame : Main->findChildren<TVImageFrame*>()) {

@@ -16,19 +16,16 @@
 
 #include <string>
 
-#include "domain/project/layer.h"
 #include "domain/project/project.h"
 #include "domain/project/revision.h"
 #include "domain/project/wall.h"
 #include "domain/project/wall_panel.h"
-#include "domain/project/wall_reinforcement.h"
 #include "domain/srw_global_data.h"
 #include "tests/ui/support/ui_fixture.h"
 #include "ui/dialogs/options/options_form.h"
 #include "ui/pages/design/design_frame.h"
 #include "ui/pages/loadings/loadings_frame.h"
 #include "ui/wall_editor/walls_frame.h"
-#include "ui/widgets/veto_tab_bar.h"
 
 namespace kelto::test {
 namespace {
@@ -45,28 +42,9 @@ protected:
         Wall = project.ActiveRevision()->Walls()[0];
         StoreBlockWall(*Wall);
         SelectContentTab(1);
-        Show(6);
+        ShowWallTab(6);
         ASSERT_GE(Wall->WallPanels().size(), 3u);
-        TWallReinforcement* rein = Wall->AddReinforcement();
-        rein->SetName("Grid");
-        Wall->SaveReinforcements();
-        for (const auto& panel : Wall->WallPanels()) {
-            TLayer* layer = panel->AddLayer();
-            layer->SetWallReinforcement(rein);
-            layer->SetCourse(2);
-            layer->SetElevation(panel->ElevationAt(2));
-            layer->SetWidth(2.0);
-            panel->SetStatus("PASS");
-            panel->Save();
-        }
-    }
-
-    QWidget* Show(int tab) {
-        TWallsFrame* frame = Main->WallsFrame();
-        frame->TabControl()->SelectQuietly(tab);
-        frame->TabControlChange();
-        Pump();
-        return frame->CurrentFrame();
+        LayOutPassingPanels(*Wall);
     }
 
     // The colour the screen shows at the middle of row of list, as last
@@ -87,7 +65,7 @@ protected:
 // ICS was ticked, or the options' wedge count changed, until the user left
 // the page and came back.
 TEST_F(StatusShownTest, TheDesignPageShowsPendingPanelsAtOnce) {
-    auto* page = dynamic_cast<TDesignFrame*>(Show(8));
+    auto* page = dynamic_cast<TDesignFrame*>(ShowWallTab(8));
     ASSERT_NE(page, nullptr);
     auto* quick = page->findChild<QTreeWidget*>("FSListView");
     ASSERT_NE(quick, nullptr);
@@ -129,7 +107,7 @@ TEST_F(StatusShownTest, TheLoadingsListRecoloursPanelsAnEditLeftPending) {
     Wall->WallPanels()[1]->SetLiveLoad(12);
     Wall->WallPanels()[1]->Save();
     SRWGlobalData().SetPanelIndex(1);
-    auto* page = dynamic_cast<TLoadingsFrame*>(Show(7));
+    auto* page = dynamic_cast<TLoadingsFrame*>(ShowWallTab(7));
     ASSERT_NE(page, nullptr);
     QListWidget* list = page->PanelListBox();
     ASSERT_EQ(Shown(list, 0), QColor(205, 252, 207)) << "the passed colour";

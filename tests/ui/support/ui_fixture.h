@@ -24,6 +24,10 @@ class TWall;
 class TWallReinforcement;
 } // namespace kelto
 
+namespace kelto::ui {
+class TWallPage;
+} // namespace kelto::ui
+
 namespace kelto::test {
 
 class TUiTest : public TKeltoTest {
@@ -65,6 +69,11 @@ void StoreBlockWall(TWall& wall, int unitType = 0);
 // 59.4 kg, and a reinforcement "Grid" of ultimate strength 40; returns it.
 TWallReinforcement& AddUnitAndGrid(TWall& wall);
 
+// Gives every panel of wall layers of one product "Grid" on every third
+// course from the second, three times the panel's height long, and the
+// status "PASS", and stores them.
+void LayOutPassingPanels(TWall& wall);
+
 class TMainWindowTest : public TUiTest {
 protected:
     void SetUp() override;
@@ -75,6 +84,9 @@ protected:
     TProject& NewProject(const std::string& code, const std::vector<std::string>& walls);
     // Selects content tab index as the user would and runs the change.
     void SelectContentTab(int index);
+    // Shows wall editor page tab as the user would, the posted events run;
+    // returns the page.
+    ui::TWallPage* ShowWallTab(int tab);
     // Builds the main window again (after a change of WallPageFactory, say).
     void RebuildMain(TProgressCallback progress = {});
 
