@@ -109,8 +109,15 @@ TVImageFrame::TVImageFrame(QWidget* parent) : QWidget(parent) {
     grid->addLayout(buttons, 2, 0, 1, 2);
     grid->setRowStretch(0, 1);
     grid->setColumnStretch(0, 1);
-    FHScrollBar->hide();
-    FVScrollBar->hide();
+    // The bars keep their room while hidden: showing one must not change
+    // the paint area, whose change of size refits the drawing, which may
+    // hide the bar again, without end.
+    for (QScrollBar* bar : {FHScrollBar, FVScrollBar}) {
+        QSizePolicy policy = bar->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        bar->setSizePolicy(policy);
+        bar->hide();
+    }
 
     connect(FZoomIn, &QToolButton::clicked, this, [this] { Zoom(0.5); });
     connect(FZoomOut, &QToolButton::clicked, this, [this] { Zoom(-0.5); });
@@ -157,6 +164,7 @@ void TVImageFrame::SetFit(TVirtualFit fit) {
     FAutoFit = fit;
     FitDevice();
     FImage->SetFit(fit, FPaintBox->width(), FPaintBox->height());
+    FFittedSize = FPaintBox->size();
     UpdateScrollBars();
 }
 
@@ -227,6 +235,9 @@ void TVImageFrame::Paint(QPainter& painter) {
 
 void TVImageFrame::Resized() {
     if (!FImage) return;
+    // Only a real change of the room refits: a resize to the size the last
+    // fit used leaves the drawing as it is.
+    if (FAutoFit && FPaintBox->size() == FFittedSize) return;
     if (FAutoFit) {
         if (OnRefit)
             OnRefit();

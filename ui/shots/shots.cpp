@@ -6,6 +6,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QScreen>
 #include <QListWidget>
 #include <QFont>
 #include <QLineEdit>
@@ -308,6 +310,13 @@ TWall* PanelizedSampleWall(TShotContext& c, bool precast = false) {
         s->SetBottom(r[2]);
     }
     wall->SaveStations();
+    // Markers take the most fixed room above the wall in the elevations.
+    for (const auto& [name, origin] : {std::pair{"Gate", 4.0}, std::pair{"Drain", 15.5}}) {
+        TMarker* m = wall->AddMarker();
+        m->SetName(name);
+        m->SetOrigin(origin);
+    }
+    wall->SaveMarkers();
     TWallsFrame* frame = c.Main->WallsFrame();
     frame->TabControl()->SelectQuietly(6);
     frame->TabControlChange();
@@ -608,7 +617,8 @@ std::vector<TScreen> Screens() {
                            static TStabilityFrame* page = nullptr;
                            delete page;
                            page = new TStabilityFrame();
-                           page->resize(1200, 760);
+                           // The room the wall editor gives its pages.
+                           page->resize(c.Main->WallsFrame()->size());
                            page->show();
                            page->InitDisplay(DrawingWall(*c.Project));
                            QApplication::processEvents();
@@ -655,6 +665,7 @@ std::vector<TScreen> Screens() {
         const char* Unit;
     } designWalls[] = {{"design_page_NCMA3", "NCMA3", "Generic Block 200"},
                        {"design_page_AASHTO", "AASHTO", "Generic Block 200"},
+                       {"design_page_BS8006", "BS8006", "Generic Block 200"},
                        {"design_page_AS4678", "AS4678", "Generic Block 200"},
                        {"design_page_wire_mesh", "NCMA3", "Generic Wire Mesh 450"},
                        {"design_page_precast", "NCMA3", kPrecastUnit}};
@@ -694,6 +705,15 @@ std::vector<TScreen> Screens() {
                            form = new TAutoCADExportForm(*c.Project->ActiveRevision(), c.Main);
                            auto* list = form->findChild<QListWidget*>("PanelList");
                            if (list->count() > 1) list->item(1)->setSelected(true);
+                           return form;
+                       }});
+    // In imperial display the dialog adds its unit choice.
+    screens.push_back({"dxf_export_imperial", [](TShotContext& c) -> QWidget* {
+                           ShowWallPage(c, "AASHTO", true, 0, "Generic Wire Mesh 450");
+                           PanelizedSampleWall(c);
+                           static TAutoCADExportForm* form = nullptr;
+                           delete form;
+                           form = new TAutoCADExportForm(*c.Project->ActiveRevision(), c.Main);
                            return form;
                        }});
     screens.push_back({"report_options", [](TShotContext& c) -> QWidget* {
@@ -774,6 +794,33 @@ std::vector<TScreen> Screens() {
                            }
                            return form;
                        }});
+    // AASHTO's calculation lines carry long descriptions.
+    screens.push_back({"analysis_results_dialog_aashto", [](TShotContext& c) -> QWidget* {
+                           ShowWallPage(c, "AASHTO", true, 0);
+                           PanelizedSampleWall(c);
+                           TWallsFrame* frame = c.Main->WallsFrame();
+                           frame->TabControl()->SelectQuietly(8);
+                           frame->TabControlChange();
+                           QApplication::processEvents();
+                           auto* page = dynamic_cast<TDesignFrame*>(frame->CurrentFrame());
+                           static TAnalysisResultsForm* form = nullptr;
+                           delete form;
+                           form = new TAnalysisResultsForm(c.Main);
+                           try {
+                               page->GenerateButtonClick();
+                               TWallPanel* panel = page->Panel();
+                               TAnalysisEngine& engine = GEngineManager->AnalysisEngine();
+                               engine.SetIncludeDetailedCalcs(true);
+                               engine.AnalyzePanel(*panel);
+                               engine.SetIncludeDetailedCalcs(false);
+                               form->DisplayPanel(*panel, *GEngineManager);
+                               if (form->ResultsList()->topLevelItemCount() > 1)
+                                   form->ResultsList()->setCurrentItem(form->ResultsList()->topLevelItem(1));
+                           } catch (const std::exception& e) {
+                               std::cerr << "detailed results for the shot: " << e.what() << '\n';
+                           }
+                           return form;
+                       }});
     screens.push_back({"about", [](TShotContext& c) { return DialogShot<TAboutForm>(c); }});
     screens.push_back({"version_notes", [](TShotContext& c) { return DialogShot<THistoryForm>(c); }});
     screens.push_back({"terms", [](TShotContext& c) { return DialogShot<TTermsForm>(c); }});
@@ -797,6 +844,19 @@ std::vector<TScreen> Screens() {
                                    return shown;
                                }});
         }
+    // The pages of a panelized wall, each under every standard.
+    const std::pair<const char*, int> panelPages[] = {{"stations", 5}, {"panels", 6}, {"loadings", 7}};
+    for (const auto& [page, tab] : panelPages)
+        for (const auto& w : walls)
+            screens.push_back({std::string("page_") + page + "_" + w.Suffix, [w, tab = tab](TShotContext& c) {
+                                   ShowWallPage(c, w.Code, w.Imperial, 0);
+                                   PanelizedSampleWall(c);
+                                   TWallsFrame* frame = c.Main->WallsFrame();
+                                   frame->TabControl()->SelectQuietly(tab);
+                                   frame->TabControlChange();
+                                   QApplication::processEvents();
+                                   return static_cast<QWidget*>(c.Main);
+                               }});
     return screens;
 }
 
@@ -825,12 +885,26 @@ bool WriteSampleReport(const QString& folder) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QTemporaryDir home;
     if (!home.isValid()) return 1;
+    // Offscreen, the screens are as small as the program is made for: one
+    // of 1024 x 768, where the main window takes its room as on a desktop.
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    if (!platform || std::string(platform) == "offscreen") {
+        const QString screens = home.path() + "/screens.json";
+        QFile file(screens);
+        if (!file.open(QIODevice::WriteOnly) ||
+            file.write(R"({"screens": [{"name": "XGA", "x": 0, "y": 0, "width": 1024, "height": 768}]})") < 0)
+            return 1;
+        file.close();
+        setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + screens).toUtf8().constData(), 1);
+    }
     for (const char* var : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME", "XDG_CACHE_HOME"})
         setenv(var, (home.path() + "/" + var).toUtf8().constData(), 1);
     TKeltoApplication app(argc, argv);
+    // pdftoppm and any other program started here get the plain platform.
+    if (std::getenv("QT_QPA_PLATFORM") && std::string(std::getenv("QT_QPA_PLATFORM")).rfind("offscreen:", 0) == 0)
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
     InstallStatusBarProgress();
     app.setFont(QFont("DejaVu Sans", 9));
     TStderrMessageService messages;
@@ -871,9 +945,25 @@ int main(int argc, char** argv) {
                 continue;
             }
             QWidget* widget = screen.Show(context);
+            // The main window as it opens on this screen, whatever an
+            // earlier screen's page asked of it.
+            if (widget->window() == &main) main.FitToScreen();
             widget->show();
+            // Twice: list headers lay out their stretched sections a turn
+            // after the show.
+            QApplication::processEvents();
             QApplication::processEvents();
             if (captions) {
+                // A window larger than the screen's room runs off its edge.
+                const QWidget* window = widget->window();
+                const QRect room = window->screen() ? window->screen()->availableGeometry() : QRect();
+                const QSize outer = window->frameGeometry().size();
+                if (room.isValid() && (outer.width() > room.width() || outer.height() > room.height())) {
+                    std::cout << screen.Name << ": window " << outer.width() << " x " << outer.height()
+                              << " px, frame included, is larger than the screen's " << room.width() << " x "
+                              << room.height() << '\n';
+                    ++cutCount;
+                }
                 for (const TCutCaption& cut : CutCaptions(widget)) {
                     std::cout << screen.Name << ": " << Describe(cut) << '\n';
                     ++cutCount;

@@ -807,12 +807,13 @@ bool StationTable::CheckGrade() {
         if (a.Top() == kUnset || b.Top() == kUnset || a.Origin() == kUnset || b.Origin() == kUnset) continue;
         if (std::fabs(b.Origin() - a.Origin()) < 1e-9) continue;
         const double grade = std::fabs(a.Top() - b.Top()) / (b.Origin() - a.Origin());
-        if (grade > 0.125) {
-            Show(TMsgKind::Warning, TBeep::None,
-                 "Grade too steep for Panel System,\r\nMust be 12.5 degrees or less between stations", mbOK);
-            FGradeExceeded = true;
-        }
+        if (grade > 0.125) FGradeExceeded = true;
     }
+    // One box for the whole check, however many pairs are too steep: the
+    // same text again for each pair said nothing new.
+    if (FGradeExceeded)
+        Show(TMsgKind::Warning, TBeep::None,
+             "Grade too steep for Panel System,\r\nMust be 12.5 degrees or less between stations", mbOK);
     return FGradeExceeded;
 }
 

@@ -113,8 +113,8 @@ public:
     // Runs CheckGrade at the end unless told not to (no box may show while
     // an outer transaction is open).
     void ResolveCrestToe(bool checkGrade = true);
-    // One warning box per neighbouring pair steeper than 1 in 8 on a precast
-    // panel wall; true when any pair was (the grade label shows).
+    // One warning box when any neighbouring pair is steeper than 1 in 8 on a
+    // precast panel wall; true then (the grade label shows).
     bool CheckGrade();
     // The Validate button: true when the stations passed and were filled.
     bool Validate();

@@ -177,6 +177,10 @@ TDesignAnalysisView::TDesignAnalysisView(QWidget* parent) : QWidget(parent) {
                 if (FDisplaying || !FWall || ProgressBusy()) return;
                 Controller().SetIncludeICS(checked);
                 if (IncludeICSChanged) IncludeICSChanged(FWall->IncludeICS());
+                // The wall's panels are pending now: their colours and the
+                // quick results show it at once.
+                ShowQuickResults();
+                if (AnalysisDone) AnalysisDone();
             }));
     connect(FSeismic, &QRadioButton::toggled, this, guarded([this](bool) {
                 ShowQuickResults();

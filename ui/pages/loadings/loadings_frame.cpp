@@ -270,6 +270,7 @@ void TLoadingsFrame::BuildControls() {
     connect(FHeqCheck, &QCheckBox::clicked, this, guarded([this] { HeqCheckClick(); }));
     connect(FImpact, &QCheckBox::clicked, this, guarded([this](bool on) {
                 if (FController) FController->SetImpact(Marks(), on);
+                RefreshViews();
             }));
     connect(FAbutment, &QCheckBox::clicked, this, guarded([this] { AbutmentCheckClick(); }));
     for (QLineEdit* e : {FAbutWidth, FAbutOffset, FStripLoad, FHorzShear})
@@ -449,6 +450,8 @@ void TLoadingsFrame::ShowPanel() {
 }
 
 void TLoadingsFrame::RefreshViews() {
+    // An edit that left panels pending recolours their rows too.
+    FPanelList->viewport()->update();
     FWallView->Refresh();
     FCrossView->Refresh();
 }
@@ -571,7 +574,7 @@ void TLoadingsFrame::ShowAbutment(const TAbutmentValues& v) {
     ShowValue(FHorzShear, mcper, 2, v.HorzShear);
     filling.End();
     FCrossView->SetFit(report::TVirtualFit::fitHeight);
-    FCrossView->Refresh();
+    RefreshViews();
 }
 
 void TLoadingsFrame::AbutmentCheckClick() {
@@ -602,7 +605,7 @@ void TLoadingsFrame::CopyOffsetButtonClick() {
 void TLoadingsFrame::ExtendButtonClick(bool left) {
     if (!FController || !FPanel) return;
     FController->Extend(FPanel, left);
-    FWallView->Refresh();
+    RefreshViews();
 }
 
 void TLoadingsFrame::CopyButtonClick(bool left) {

@@ -455,36 +455,42 @@ void TPanelsFrame::ApplyToPanelButtonClick() {
     if (!FController->Apply(Marks(), FPanel, FPanelMinEmbed->text().toStdString(), FPanelPCEmbed->text().toStdString()))
         return;
     ShowPanel();
-    FView->Refresh();
+    RefreshViews();
     ShowWallSettings();
 }
 
 void TPanelsFrame::TopButtonClick(VertAdjust dir) {
     if (!FController) return;
     FController->AdjustTop(Marks(), FPanel, dir);
-    FView->Refresh();
+    RefreshViews();
     ShowWallSettings();
 }
 
 void TPanelsFrame::BottomButtonClick(VertAdjust dir) {
     if (!FController) return;
     FController->AdjustBottom(Marks(), FPanel, dir);
-    FView->Refresh();
+    RefreshViews();
     ShowWallSettings();
 }
 
 void TPanelsFrame::LeftButtonClick(HorzAdjust dir) {
     if (!FController) return;
     FController->AdjustLeft(Marks(), FPanel, dir);
-    FView->Refresh();
+    RefreshViews();
     ShowWallSettings();
 }
 
 void TPanelsFrame::RightButtonClick(HorzAdjust dir) {
     if (!FController) return;
     FController->AdjustRight(Marks(), FPanel, dir);
-    FView->Refresh();
+    RefreshViews();
     ShowWallSettings();
+}
+
+void TPanelsFrame::RefreshViews() {
+    // An edit that left panels pending recolours their rows too.
+    FPanelList->viewport()->update();
+    FView->Refresh();
 }
 
 void TPanelsFrame::MarkersButtonClick() {

@@ -62,6 +62,9 @@ private:
     TRefusalGuard FRefusal{this};
     // The soil lists' width beside a classification list.
     int FCombowidth = 0;
+    // The soils' grid, whose unit columns of a hidden standard's fields
+    // give up their room.
+    QGridLayout* FSoilGrid = nullptr;
     std::array<TRow, kSoilRoleCount> FRows;
     QLabel* FAngleNote = nullptr;
     QCheckBox* FShortTerm = nullptr;

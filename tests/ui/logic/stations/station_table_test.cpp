@@ -559,7 +559,8 @@ TEST_F(StationTableTest, EqualOriginsInsideAnInterpolationStoreFiniteValues) {
         for (double v : row) EXPECT_TRUE(std::isfinite(v));
 }
 
-TEST_F(StationTableTest, GradeWarnsPerSteepPairOnPrecastWallsOnly) {
+// An import with two steep pairs showed the same warning twice.
+TEST_F(StationTableTest, GradeWarnsOncePerCheckOnPrecastWallsOnly) {
     struct Case {
         const char* what;
         std::vector<TStationRow> rows;
@@ -568,7 +569,7 @@ TEST_F(StationTableTest, GradeWarnsPerSteepPairOnPrecastWallsOnly) {
     const Case cases[] = {
         {"0.13", {{0, 100, 90}, {10, 101.3, 90}}, 1},
         {"exactly 0.125", {{0, 100, 90}, {10, 101.25, 90}}, 0},
-        {"two steep pairs", {{0, 100, 90}, {10, 102, 90}, {20, 100, 90}}, 2},
+        {"two steep pairs", {{0, 100, 90}, {10, 102, 90}, {20, 100, 90}}, 1},
         {"unset top", {{0, 100, 90}, {10, U, 90}}, 0},
         {"equal origins", {{0, 100, 90}, {0, 110, 90}}, 0},
     };
