@@ -67,8 +67,9 @@ void TWallsFrame::Clear() {
     FTabs->SelectQuietly(0);
     FWall = nullptr;
     if (HasSRWGlobalData()) SRWGlobalData().SetCurrentWall(nullptr);
-    for (int i = 0; i < kWallPageCount; ++i)
-        if (PageClearedByEditor(i)) Page(i)->Clear();
+    // Every page lets go: a page still holding a freed wall would store into
+    // it when its field loses the focus.
+    for (int i = 0; i < kWallPageCount; ++i) Page(i)->Clear();
 }
 
 bool TWallsFrame::TabControlChanging(int target) {

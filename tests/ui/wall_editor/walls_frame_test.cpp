@@ -234,7 +234,9 @@ TEST_F(WallsFrame, SaveReachesTheSelectedPageAndPanelPagesOnlyForAPanelizedWall)
         }
 }
 
-TEST_F(WallsFrame, ClearSelectsTheFirstTabForgetsTheWallAndClearsPagesFiveToEight) {
+// Pages 0 to 4 and 9 once kept their wall through Clear, and stored into it
+// after a project load had freed it.
+TEST_F(WallsFrame, ClearSelectsTheFirstTabForgetsTheWallAndClearsEveryPage) {
     auto wall = MakeWall(TWallKind::Panelized);
     Frame->InitDisplay(wall.get());
     Frame->TabControl()->SelectQuietly(6);
@@ -243,7 +245,10 @@ TEST_F(WallsFrame, ClearSelectsTheFirstTabForgetsTheWallAndClearsPagesFiveToEigh
     Frame->Clear();
     EXPECT_EQ(Frame->TabControl()->currentIndex(), 0);
     EXPECT_EQ(Frame->Wall(), nullptr);
-    for (int i = 0; i < kWallPageCount; ++i) EXPECT_EQ(Probe(i).Clears, i >= 5 && i <= 8 ? 1 : 0) << i;
+    for (int i = 0; i < kWallPageCount; ++i) {
+        EXPECT_EQ(Probe(i).Clears, 1) << i;
+        EXPECT_EQ(Probe(i).Wall(), nullptr) << i;
+    }
     EXPECT_EQ(TotalSaves(), 0);
 }
 

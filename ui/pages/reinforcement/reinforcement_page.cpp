@@ -521,4 +521,13 @@ bool TWallReinFrame::Save(TWall*) {
     return true;
 }
 
+void TWallReinFrame::Clear() {
+    TWallPage::Clear();
+    // The product is the wall's: its fields store nothing and the chart
+    // draws nothing once the wall is gone.
+    FCurrent = nullptr;
+    FChart->SetReinforcement(nullptr);
+    FEditor.Load(nullptr, FEditor.Code());
+}
+
 } // namespace kelto::ui

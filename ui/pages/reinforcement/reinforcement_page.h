@@ -31,6 +31,7 @@ public:
 
     void InitDisplay(TWall* awall) override;
     bool Save(TWall* awall) override;
+    void Clear() override;
 
     TWallReinforcementEditor& Editor() { return FEditor; }
     TWallReinforcement* Current() const { return FCurrent; }
