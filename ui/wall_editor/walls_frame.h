@@ -59,6 +59,7 @@ private:
     TShortcutArray FFrameShortCuts;
     TVetoTabBar* FTabs = nullptr;
     QStackedWidget* FHost = nullptr;
+    QWidget* FNoPage = nullptr;
 };
 
 // The pages the main window's editor is made with; empty: the program's own.
