@@ -1,6 +1,8 @@
 #include "tests/ui/support/ui_fixture.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -53,6 +55,23 @@ bool TUiTest::WaitFor(const std::function<bool()>& pred) { return QTest::qWaitFo
 void TUiTest::Pump() {
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
+}
+
+void TUiTest::BoxesTakeTheFocus() {
+    Messages.WhileShown = [] {
+        QWidget* before = QApplication::activeWindow();
+        QPushButton box("OK");
+        box.setWindowFlag(Qt::Dialog);
+        box.show();
+        // The box's own loop handles its activation while it is up.
+        box.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&box));
+        box.hide();
+        if (before) {
+            before->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(before));
+        }
+    };
 }
 
 void TMainWindowTest::SetUp() {

@@ -33,6 +33,10 @@ protected:
     static bool WaitFor(const std::function<bool()>& pred);
     // Runs the events posted so far.
     static void Pump();
+    // Each box then takes the focus as a real one does: a window of its own
+    // becomes active (a focus-out for the field that had the focus) and the
+    // previous window gets it back when the box closes.
+    void BoxesTakeTheFocus();
 
     TFakeMessages Messages;
     TFakeFileDialogs FileDialogs;
