@@ -28,7 +28,6 @@
 #include "ui/support/main_window_host.h"
 #include "ui/drawing/image_frame.h"
 #include "ui/logic/key_codes.h"
-#include "ui/logic/wall_pages/stale_results.h"
 #include "ui/logic/wall_pages/user_messages.h"
 #include "ui/services/message_service.h"
 #include "ui/widgets/measure_edit.h"
@@ -628,14 +627,7 @@ void TLoadingsFrame::AbutmentExit(bool width) {
 
 void TLoadingsFrame::CopyOffsetButtonClick() {
     if (!FWall) return;
-    const auto marks = Marks();
-    for (std::size_t i = 0; i < marks.size(); ++i) {
-        if (!marks[i]) continue;
-        TWallPanel* p = FWall->WallPanels()[i];
-        if (p->LiveOffset() == p->UpperSlopeCrest()) continue;
-        p->SetLiveOffset(p->UpperSlopeCrest());
-        ClearStaleResults(*p);
-    }
+    if (FController) FController->CopyCrestOffsets(Marks());
     FWallView->Refresh();
     ShowPanel();
 }
