@@ -226,9 +226,12 @@ std::unique_ptr<TProject> TKeltoXML::LoadProject(const std::string& path, bool a
                         layer.SetWallReinforcement(wr.get());
                         break;
                     }
-                // The raw column, before any getter resolves it.
-                if (layer.StoredElevation() == 0.0 && wall.WallSRWUnit())
-                    layer.SetElevation(layer.Course() * wall.WallSRWUnit()->Height());
+                // The raw column, before any getter resolves it. Only block
+                // layers are placed by course number at 0; the wire, bag and
+                // gabion layouts put their lowest layer at the panel bottom.
+                const TWallSRWUnit* unit = wall.WallSRWUnit();
+                if (layer.StoredElevation() == 0.0 && unit && unit->UnitType() == utBlock)
+                    layer.SetElevation(layer.Course() * unit->Height());
             }
             panel.SortLayers();
         }

@@ -43,6 +43,5 @@ bool SaveReachesPage(int index, const TWall* wall) {
 
 bool PageDefinesShortcuts(int index) { return index >= 5 && index <= 9; }
 
-bool PageClearedByEditor(int index) { return index >= 5 && index <= 8; }
 
 } // namespace kelto::ui

@@ -39,8 +39,6 @@ bool PageSavesPassedWall(int index);
 bool SaveReachesPage(int index, const TWall* wall);
 // Pages whose keys replace the editor's shortcut array when shown.
 bool PageDefinesShortcuts(int index);
-// Pages the editor's Clear reaches.
-bool PageClearedByEditor(int index);
 
 bool HasPanels(const TWall* wall);
 

@@ -10,6 +10,8 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "domain/project/course.h"
 #include "domain/project/layer.h"
@@ -338,6 +340,79 @@ TEST_F(TKeltoXMLTest, LegacyStrengthStoredZeroLayerAndLowerCaseIdentifiers) {
     EXPECT_EQ(std::get<double>(Mgr->FirstValue("SELECT BaseWidth FROM Wall WHERE oid = ?", {wall.OID()})), 0.0);
     // Course 3 of a 0.2 m unit.
     EXPECT_NEAR(wall.WallPanels()[0]->Layers()[1]->StoredElevation(), 0.6, 1e-12);
+}
+
+// Every project-file load (a revision Copy among them) once moved the lowest
+// wire-mesh, bag and gabion layers from the panel bottom onto the course
+// above: only block layers are placed by course number at elevation 0.
+TEST_F(TKeltoXMLTest, LoadKeepsEveryLayerOfEachFacingFamilyWhereItWas) {
+    struct TFamily {
+        const char* Title;
+        int UnitType;
+        double Height;
+    };
+    const TFamily families[] = {{"Mesh", 2, 0.6}, {"Gabion", 3, 0.5}, {"Bag", 4, 0.15}, {"Block", 0, 0.2}};
+    TRevision* rev = Project->ActiveRevision();
+    for (const TFamily& f : families) {
+        TWall* wall = rev->AddWall(f.Title);
+        auto unit = std::make_unique<TWallSRWUnit>();
+        unit->SetUnitType(f.UnitType);
+        unit->SetHeight(f.Height);
+        wall->SetWallSRWUnit(std::move(unit));
+        TWallReinforcement* grid = wall->AddReinforcement();
+        grid->SetCode("W1");
+        wall->SaveReinforcements();
+        TWallPanel* panel = wall->AddPanel();
+        panel->SetBottom(10.0);
+        panel->SetTop(10.0 + 3 * f.Height);
+        for (int c = 0; c < 3; ++c) panel->AddCourse(c)->SetHeight(f.Height);
+        // As the layouts place them: a block layer on top of its course (the
+        // one on course 2 stored at 0, as older files hold it), the others at
+        // the base of theirs, a gabion's also halfway up.
+        for (int c = 1; c <= 3; ++c) {
+            const double base = (c - 1) * f.Height;
+            std::vector<double> at = {f.UnitType == 0 ? (c == 2 ? 0.0 : c * f.Height) : base};
+            if (f.UnitType == 3) at.push_back(base + f.Height / 2);
+            for (const double e : at) {
+                TLayer* layer = panel->AddLayer();
+                layer->SetCourse(c);
+                layer->SetElevation(e);
+                layer->SetWidth(2.0 + c);
+                layer->SetWallReinforcement(grid);
+            }
+        }
+        StoreWall(*wall);
+    }
+    Project->Save();
+    const std::string path = SaveFile(*Project);
+
+    TKeltoXML loader("");
+    std::unique_ptr<TProject> copy = loader.LoadProject(path, true);
+    for (const TFamily& f : families) {
+        SCOPED_TRACE(f.Title);
+        const TWall* wall = nullptr;
+        for (const auto& w : copy->ActiveRevision()->Walls())
+            if (w->Title() == f.Title) wall = w.get();
+        ASSERT_TRUE(wall);
+        ASSERT_EQ(wall->WallPanels().size(), 1u);
+        // Read back as stored, not from the objects the load built.
+        const auto rows = Mgr->Rows("SELECT Course, Elevation, Width FROM Layer WHERE WallPanelRef = ? "
+                                    "ORDER BY Elevation",
+                                    {wall->WallPanels()[0]->OID()});
+        std::vector<std::tuple<std::int64_t, double, double>> expected;
+        for (int c = 1; c <= 3; ++c) {
+            const double base = (c - 1) * f.Height;
+            expected.emplace_back(c, f.UnitType == 0 ? c * f.Height : base, 2.0 + c);
+            if (f.UnitType == 3) expected.emplace_back(c, base + f.Height / 2, 2.0 + c);
+        }
+        ASSERT_EQ(rows.size(), expected.size());
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(std::get<std::int64_t>(rows[i][0]), std::get<0>(expected[i]));
+            EXPECT_NEAR(std::get<double>(rows[i][1]), std::get<1>(expected[i]), 1e-9);
+            EXPECT_NEAR(std::get<double>(rows[i][2]), std::get<2>(expected[i]), 1e-9);
+        }
+    }
 }
 
 // Guards Save As writing "NaN" and "inf" for a failed and an unbounded

@@ -1,9 +1,10 @@
 #include "tests/ui/support/ui_fixture.h"
 
-#include <QGuiApplication>
-#include <QScreen>
-
+#include <QApplication>
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -64,6 +65,23 @@ QScreen* TUiTest::SmallScreen() {
     for (QScreen* screen : QGuiApplication::screens())
         if (screen->name() == "XGA") return screen;
     return nullptr;
+}
+
+void TUiTest::BoxesTakeTheFocus() {
+    Messages.WhileShown = [] {
+        QWidget* before = QApplication::activeWindow();
+        QPushButton box("OK");
+        box.setWindowFlag(Qt::Dialog);
+        box.show();
+        // The box's own loop handles its activation while it is up.
+        box.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&box));
+        box.hide();
+        if (before) {
+            before->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(before));
+        }
+    };
 }
 
 void TMainWindowTest::SetUp() {

@@ -42,6 +42,10 @@ protected:
     // The 1024 x 768 screen beside the one windows open on; null on a
     // platform the tests did not set up.
     static QScreen* SmallScreen();
+    // Each box then takes the focus as a real one does: a window of its own
+    // becomes active (a focus-out for the field that had the focus) and the
+    // previous window gets it back when the box closes.
+    void BoxesTakeTheFocus();
 
     TFakeMessages Messages;
     TFakeFileDialogs FileDialogs;

@@ -139,9 +139,9 @@ public:
     // of the wall pending and without results.
     void SetIncludeICS(bool checked);
 
-    // The whole command: options copied onto the wall, ICS switched off for
-    // the button and its key, the panels analysed without calculation
-    // details. selected: indexes of the flagged panels. The page refreshes
+    // The whole command, stored in one transaction: options copied onto the
+    // wall, ICS switched off for the button and its key, the panels analysed
+    // without calculation details. selected: indexes of the flagged panels. The page refreshes
     // its lists and then calls SlopeNote.
     void Analyze(TAnalyzeOrigin origin, const std::vector<int>& selected);
     // The note on the alternative seismic method, when the engine used it.
@@ -150,9 +150,12 @@ public:
     // detailed results dialog that follows.
     void FullOutput(const std::vector<int>& selected);
     // Every panel (all) or the selected ones in index order, one at a time
-    // with progress; each analysed panel is stored with its status. An
-    // exception stops the loop: the panels before it keep their results.
-    void AnalyzePanels(bool all, const std::vector<int>& selected);
+    // with progress; each analysed panel is stored with its status, the run
+    // in one transaction. An exception stops the loop: the panels before it
+    // keep their results. Returns how many panels the engine refused.
+    int AnalyzePanels(bool all, const std::vector<int>& selected);
+    // The box for panels the engine refused; nothing for none.
+    void ReportNotAnalyzed(int failed) const;
 
     // The AASHTO percentage of facing shear of a panel; a real change
     // stores the panel with its results cleared. True when it changed.

@@ -1,5 +1,6 @@
 #include "ui/logic/stations/station_table.h"
 #include "ui/logic/wall_pages/stale_results.h"
+#include "ui/logic/wall_pages/user_messages.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,6 +8,7 @@
 #include <limits>
 #include <memory>
 #include <numbers>
+#include <optional>
 #include <vector>
 
 #include "domain/persistence/sqlite_io_mgr.h"
@@ -177,7 +179,14 @@ bool StationTable::CommitCell(int row, int col, const std::string& text) {
     double v = kUnset;
     const std::string trimmed = Trimmed(text);
     if (!trimmed.empty()) {
-        const double number = ParseDisplayNumber(trimmed).value_or(0.0);
+        // An empty cell is a value not entered yet; a mistyped one is never
+        // stored as 0.
+        const std::optional<double> read = ParseDisplayNumber(trimmed);
+        if (!read) {
+            Show(TMsgKind::Information, TBeep::Warning, InvalidNumberText(HeaderText(col)), mbOK);
+            return false;
+        }
+        const double number = *read;
         if (SlopeColumn(col)) {
             if (col == colCrestElev) {
                 if (s->Top() == kUnset || s->CrestOfs() == kUnset) {

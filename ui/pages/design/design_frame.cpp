@@ -41,6 +41,7 @@
 #include "ui/pages/design/design_analysis_view.h"
 #include "ui/drawing/image_frame.h"
 #include "ui/logic/key_codes.h"
+#include "ui/logic/wall_pages/user_messages.h"
 #include "ui/services/message_service.h"
 #include "ui/services/progress_service.h"
 #include "ui/widgets/measure_edit.h"
@@ -759,9 +760,24 @@ void TDesignFrame::CrossItemSelect(int item, const report::SelectInput& input) {
 }
 
 void TDesignFrame::CrossItemDoubleClick(int item) {
-    Run([this, item](DesignController& c) {
-        c.CrossItemDoubleClick(item, FReinCombo->currentIndex(), GetControlMeasure(FWidth, mcmeter));
-    });
+    // Only a course without a layer gets one, of the typed length.
+    const TWallPanel* panel = Panel();
+    const bool adds = panel && std::none_of(panel->Layers().begin(), panel->Layers().end(),
+                                            [item](const auto& layer) { return layer->Course() == item; });
+    const std::optional<double> width = adds ? EnteredWidth() : std::optional<double>(0.0);
+    if (!width) return;
+    Run([this, item, width](DesignController& c) { c.CrossItemDoubleClick(item, FReinCombo->currentIndex(), *width); });
+}
+
+std::optional<double> TDesignFrame::EnteredWidth() {
+    if (const std::optional<double> width = ReadControlMeasure(FWidth, mcmeter)) return width;
+    TMessage m;
+    m.Beep = TBeep::Warning;
+    m.Text = InvalidNumberText("Reinforce. Length");
+    ShowMessage(m);
+    FWidth->setFocus(Qt::OtherFocusReason);
+    FWidth->selectAll();
+    return std::nullopt;
 }
 
 void TDesignFrame::Run(const std::function<void(DesignController&)>& command) {
@@ -777,7 +793,9 @@ void TDesignFrame::Run(const std::function<void(DesignController&)>& command) {
 int TDesignFrame::Bias() const { return FBias->value(); }
 
 void TDesignFrame::AddReinButtonClick() {
-    Run([this](DesignController& c) { c.AddReinforcement(FReinCombo->currentIndex(), GetControlMeasure(FWidth, mcmeter)); });
+    const std::optional<double> width = EnteredWidth();
+    if (!width) return;
+    Run([this, width](DesignController& c) { c.AddReinforcement(FReinCombo->currentIndex(), *width); });
 }
 
 void TDesignFrame::RemoveButtonClick() {
@@ -785,8 +803,10 @@ void TDesignFrame::RemoveButtonClick() {
 }
 
 void TDesignFrame::EditGridButtonClick(bool lengthButton) {
-    Run([this, lengthButton](DesignController& c) {
-        c.EditGrid(lengthButton, FReinCombo->currentIndex(), GetControlMeasure(FWidth, mcmeter));
+    const std::optional<double> width = EnteredWidth();
+    if (!width) return;
+    Run([this, lengthButton, width](DesignController& c) {
+        c.EditGrid(lengthButton, FReinCombo->currentIndex(), *width);
     });
 }
 

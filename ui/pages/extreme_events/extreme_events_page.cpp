@@ -221,4 +221,9 @@ bool TEventsFrame::StoreFields(bool fromSave, QWidget* field) {
 
 bool TEventsFrame::Save(TWall*) { return StoreFields(true); }
 
+void TEventsFrame::Clear() {
+    TWallPage::Clear();
+    FEditor.Load(nullptr, false);
+}
+
 } // namespace kelto::ui

@@ -379,4 +379,11 @@ bool TWallSRWFrame::Save(TWall* awall) {
     return StoreFields();
 }
 
+void TWallSRWFrame::Clear() {
+    TWallPage::Clear();
+    // The drawings read the unit when they paint.
+    FSketch->SetUnit(nullptr);
+    FDiagram->SetUnit(nullptr);
+}
+
 } // namespace kelto::ui

@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSplitter>
 #include <QStyledItemDelegate>
 #include <QToolButton>
@@ -28,7 +29,7 @@
 #include "ui/support/main_window_host.h"
 #include "ui/drawing/image_frame.h"
 #include "ui/logic/key_codes.h"
-#include "ui/logic/wall_pages/stale_results.h"
+#include "ui/logic/wall_pages/user_messages.h"
 #include "ui/services/message_service.h"
 #include "ui/widgets/measure_edit.h"
 #include "ui/widgets/panel_list.h"
@@ -298,6 +299,22 @@ double TLoadingsFrame::ReadValue(const QLineEdit* edit, mcEnum kind) const {
     return GetControlMeasure(edit, kind);
 }
 
+std::optional<double> TLoadingsFrame::ReadEntered(QLineEdit* edit, mcEnum kind, const char* caption) {
+    const auto it = FShown.find(edit);
+    if (it != FShown.end() && it->second.first == edit->text()) return it->second.second;
+    if (const std::optional<double> value = ReadControlMeasure(edit, kind)) return value;
+    FRefused = true;
+    FRefusal.Store(
+        [caption] {
+            Refuse(InvalidNumberText(caption));
+            return false;
+        },
+        edit);
+    // Still edited: leaving it again, or a command, asks again.
+    edit->setModified(true);
+    return std::nullopt;
+}
+
 bool TLoadingsFrame::CommitFocusedEdit() {
     auto* edit = qobject_cast<QLineEdit*>(QApplication::focusWidget());
     if (!edit || !isAncestorOf(edit) || !edit->isModified()) return true;
@@ -475,7 +492,9 @@ void TLoadingsFrame::SelectAll() {
 
 void TLoadingsFrame::SlopeEditExit() {
     if (!FController || !FPanel) return;
-    const double s = ReadValue(FSlope, mcdeg);
+    const std::optional<double> entered = ReadEntered(FSlope, mcdeg, "Slope");
+    if (!entered) return;
+    const double s = *entered;
     if (!FController->SetSlope(Marks(), FPanel, s)) {
         FRefused = true;
         FSlope->setText(s >= 0 ? "34.0" : "0");
@@ -490,7 +509,9 @@ void TLoadingsFrame::SlopeEditExit() {
 
 void TLoadingsFrame::SlopeOffsetEditExit() {
     if (!FController || !FPanel) return;
-    const double c = ReadValue(FCrest, mcmeter);
+    const std::optional<double> entered = ReadEntered(FCrest, mcmeter, "Crest Offset");
+    if (!entered) return;
+    const double c = *entered;
     if (!FController->SetCrestOffset(Marks(), FPanel, c, Aashto())) {
         FRefused = true;
         FCrest->setText("0");
@@ -510,20 +531,26 @@ void TLoadingsFrame::SlopeOffsetEditExit() {
 
 void TLoadingsFrame::LiveLoadEditExit() {
     if (!FController) return;
-    FController->SetLiveLoad(Marks(), ReadValue(FLive, mcper2));
+    const std::optional<double> load = ReadEntered(FLive, mcper2, "Live Load");
+    if (!load) return;
+    FController->SetLiveLoad(Marks(), *load);
     RefreshViews();
 }
 
 void TLoadingsFrame::DeadLoadEditExit() {
     if (!FController) return;
-    FController->SetDeadLoad(Marks(), ReadValue(FDead, mcper2));
+    const std::optional<double> load = ReadEntered(FDead, mcper2, "Dead Load");
+    if (!load) return;
+    FController->SetDeadLoad(Marks(), *load);
     if (FPanel && !(FPanel->DeadLoad() > 0)) FDeadOfs->setText("0");
     RefreshViews();
 }
 
 void TLoadingsFrame::LiveOffsetEditExit() {
     if (!FController || !FPanel) return;
-    if (!FController->SetLiveOffset(Marks(), FPanel, ReadValue(FLiveOfs, mcmeter))) {
+    const std::optional<double> offset = ReadEntered(FLiveOfs, mcmeter, "Live Offset");
+    if (!offset) return;
+    if (!FController->SetLiveOffset(Marks(), FPanel, *offset)) {
         FRefused = true;
         AbutmentExit(false);
     }
@@ -533,7 +560,9 @@ void TLoadingsFrame::LiveOffsetEditExit() {
 
 void TLoadingsFrame::DeadOffsetEditExit() {
     if (!FController || !FPanel) return;
-    if (!FController->SetDeadOffset(Marks(), FPanel, ReadValue(FDeadOfs, mcmeter))) {
+    const std::optional<double> offset = ReadEntered(FDeadOfs, mcmeter, "Dead Offset");
+    if (!offset) return;
+    if (!FController->SetDeadOffset(Marks(), FPanel, *offset)) {
         FRefused = true;
         ShowValue(FDeadOfs, mcmeter, 2, FPanel->DeadOffset());
     }
@@ -555,14 +584,23 @@ void TLoadingsFrame::HeqCheckClick() {
 void TLoadingsFrame::HeqEditExit() {
     if (!FController || !FPanel) return;
     const bool on = FHeqCheck->isChecked();
-    FController->StoreHeq(Marks(), on, on ? ReadValue(FHeq, mcmeter) : 0);
+    const std::optional<double> heq = on ? ReadEntered(FHeq, mcmeter, "Equivalent Traffic Surcharge") : 0.0;
+    if (!heq) return;
+    FController->StoreHeq(Marks(), on, *heq);
     if (!on) FHeq->setText("0");
     RefreshViews();
 }
 
-TAbutmentValues TLoadingsFrame::AbutmentFields() const {
-    return {ReadValue(FAbutWidth, mcmeter), ReadValue(FAbutOffset, mcmeter),
-            ReadValue(FStripLoad, mcper), ReadValue(FHorzShear, mcper)};
+std::optional<TAbutmentValues> TLoadingsFrame::AbutmentFields() {
+    const std::optional<double> width = ReadEntered(FAbutWidth, mcmeter, "Abutment Width");
+    if (!width) return std::nullopt;
+    const std::optional<double> offset = ReadEntered(FAbutOffset, mcmeter, "Abutment Offset");
+    if (!offset) return std::nullopt;
+    const std::optional<double> load = ReadEntered(FStripLoad, mcper, "Strip Load");
+    if (!load) return std::nullopt;
+    const std::optional<double> shear = ReadEntered(FHorzShear, mcper, "Horiz. Shear");
+    if (!shear) return std::nullopt;
+    return TAbutmentValues{*width, *offset, *load, *shear};
 }
 
 void TLoadingsFrame::ShowAbutment(const TAbutmentValues& v) {
@@ -579,25 +617,25 @@ void TLoadingsFrame::ShowAbutment(const TAbutmentValues& v) {
 
 void TLoadingsFrame::AbutmentCheckClick() {
     if (!FController || !FPanel || !FBS->isVisibleTo(this)) return;
-    ShowAbutment(FController->SetAbutment(FPanel, FAbutment->isChecked(), AbutmentFields()));
+    const std::optional<TAbutmentValues> fields = AbutmentFields();
+    if (!fields) {
+        const QSignalBlocker block(FAbutment);
+        FAbutment->setChecked(FPanel->BSAbutment());
+        return;
+    }
+    ShowAbutment(FController->SetAbutment(FPanel, FAbutment->isChecked(), *fields));
 }
 
 void TLoadingsFrame::AbutmentExit(bool width) {
     if (!FController || !FPanel || !FBS->isVisibleTo(this)) return;
-    ShowAbutment(width ? FController->SetAbutmentWidth(FPanel, AbutmentFields())
-                       : FController->CheckAbutment(FPanel, AbutmentFields()));
+    const std::optional<TAbutmentValues> fields = AbutmentFields();
+    if (!fields) return;
+    ShowAbutment(width ? FController->SetAbutmentWidth(FPanel, *fields) : FController->CheckAbutment(FPanel, *fields));
 }
 
 void TLoadingsFrame::CopyOffsetButtonClick() {
     if (!FWall) return;
-    const auto marks = Marks();
-    for (std::size_t i = 0; i < marks.size(); ++i) {
-        if (!marks[i]) continue;
-        TWallPanel* p = FWall->WallPanels()[i];
-        if (p->LiveOffset() == p->UpperSlopeCrest()) continue;
-        p->SetLiveOffset(p->UpperSlopeCrest());
-        ClearStaleResults(*p);
-    }
+    if (FController) FController->CopyCrestOffsets(Marks());
     FWallView->Refresh();
     ShowPanel();
 }

@@ -279,7 +279,7 @@ QGroupBox* TWallReinFrame::MakeGroup(const std::string& code) {
 bool TWallReinFrame::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusOut && !FDisplaying && FCurrent) {
         if (watched == FCoverage || watched == FQFactor)
-            StorePanelFacing();
+            StorePanelFacing(qobject_cast<QWidget*>(watched));
         else
             StoreCurrent(qobject_cast<QWidget*>(watched));
     }
@@ -446,29 +446,36 @@ bool TWallReinFrame::StoreCurrent(QWidget* field) {
     return stored;
 }
 
-void TWallReinFrame::StorePanelFacing() {
-    if (!FWall) return;
+bool TWallReinFrame::StorePanelFacing(QWidget* field) {
+    if (!FWall) return true;
+    const auto rc = FWall->FindFactor("RC");
+    const std::optional<double> qf = ReadControlMeasure(FQFactor, mcnop);
+    const std::optional<double> coverage = rc ? ReadControlMeasure(FCoverage, mcnop) : std::optional<double>(0.0);
+    const bool read = FRefusal.Store(
+        [&] {
+            return NumbersRead(FEditor.Messages,
+                               {{"Coverage Ratio", coverage}, {"QF (applied to quantities)", qf}});
+        },
+        field);
+    if (!read) return false;
     bool changed = false;
     const int layout = std::max(0, FGridWidth->currentIndex());
     if (FWall->GridLayout() != layout) {
         FWall->SetGridLayout(layout);
         changed = true;
     }
-    const double qf = GetControlMeasure(FQFactor, mcnop);
-    if (FWall->QFactor() != qf) {
-        FWall->SetQFactor(qf);
+    if (FWall->QFactor() != *qf) {
+        FWall->SetQFactor(*qf);
         changed = true;
     }
-    if (const auto rc = FWall->FindFactor("RC")) {
-        const double coverage = GetControlMeasure(FCoverage, mcnop);
-        if (rc->TestValue() != coverage) {
-            rc->SetTestValue(coverage);
-            changed = true;
-        }
+    if (rc && rc->TestValue() != *coverage) {
+        rc->SetTestValue(*coverage);
+        changed = true;
     }
     // The coverage and the factor scale every layer's strength: the results
     // judged with the old ones go.
     if (changed) StoreWallEdit(*FWall);
+    return true;
 }
 
 void TWallReinFrame::MultiCreepChosen() {
@@ -517,8 +524,16 @@ void TWallReinFrame::SelectUsed(int row) {
 bool TWallReinFrame::Save(TWall*) {
     if (!FCurrent) return true;
     if (!StoreCurrent()) return false;
-    StorePanelFacing();
-    return true;
+    return StorePanelFacing();
+}
+
+void TWallReinFrame::Clear() {
+    TWallPage::Clear();
+    // The product is the wall's: its fields store nothing and the chart
+    // draws nothing once the wall is gone.
+    FCurrent = nullptr;
+    FChart->SetReinforcement(nullptr);
+    FEditor.Load(nullptr, FEditor.Code());
 }
 
 } // namespace kelto::ui

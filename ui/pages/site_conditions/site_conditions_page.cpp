@@ -490,4 +490,9 @@ bool TSiteConditionsFrame::Save(TWall* awall) {
     return StoreFields();
 }
 
+void TSiteConditionsFrame::Clear() {
+    TWallPage::Clear();
+    FEditor.Load(nullptr);
+}
+
 } // namespace kelto::ui

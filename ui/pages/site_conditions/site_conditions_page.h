@@ -24,6 +24,7 @@ public:
 
     void InitDisplay(TWall* awall) override;
     bool Save(TWall* awall) override;
+    void Clear() override;
 
     TSiteConditionsEditor& Editor() { return FEditor; }
 

@@ -82,7 +82,6 @@ TEST_F(StationTableTest, CommitsStoreAtOnceAndDiscardThePanels) {
         {"metric", 2, "101.5", false, 101.5},
         {"decimal comma", 2, "101,25", false, 101.25},
         {"imperial", 1, "10", true, 3.048},
-        {"not a number", 3, "x", false, 0.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -99,6 +98,20 @@ TEST_F(StationTableTest, CommitsStoreAtOnceAndDiscardThePanels) {
         EXPECT_EQ(StoredPanels(), 0);
         ImperialUnits = false;
         NumberFormat = {};
+    }
+}
+
+// A mistyped cell ("0..15") was stored as 0 and discarded the panels.
+TEST_F(StationTableTest, ACellThatReadsAsNoNumberIsRefusedAndStoresNothing) {
+    Stations({{0, 100, 90}});
+    StationTable t = Table();
+    for (const char* text : {"x", "0..15", "1.2.3"}) {
+        SCOPED_TRACE(text);
+        Boxes.Shown.clear();
+        EXPECT_FALSE(t.CommitCell(0, 3, text));
+        EXPECT_EQ(Boxes.Texts(), std::vector<std::string>{"Please enter a valid number for Bottom"});
+        EXPECT_EQ(Stored()[0][2], 90.0);
+        EXPECT_EQ(StoredPanels(), 1);
     }
 }
 

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTest>
 
 #include <string>
@@ -260,6 +261,35 @@ TEST_F(DesignFrameTest, EditingKeysTypedInTheLengthFieldChangeNoPanel) {
         EXPECT_TRUE(Wall->WallPanels()[i]->Layers().empty());
     }
     EXPECT_NE(Page->WidthEdit()->text(), "1.25") << "the field took the keys";
+}
+
+// A mistyped length ("0..15") was taken as 0: Add laid a layer at the
+// minimum length without a word.
+TEST_F(DesignFrameTest, AMistypedLengthIsRefusedAndLaysNoLayer) {
+    Wall->AddReinforcement()->SetName("Grid");
+    Wall->SaveReinforcements();
+    Show(6);
+    ASSERT_EQ(Show(8), Page);
+    Page->CourseCombo()->setCurrentIndex(1);
+    emit Page->CourseCombo()->activated(1);
+    Pump();
+    const TWallPanel* panel = Page->Panel();
+    ASSERT_NE(panel, nullptr);
+    Page->WidthEdit()->setText("0..15");
+    Messages.Shown.clear();
+    Page->findChild<QPushButton*>("AddReinButton")->click();
+    ASSERT_EQ(Messages.Shown.size(), 1u);
+    EXPECT_EQ(Messages.Shown[0].Text, "Please enter a valid number for Reinforce. Length");
+    EXPECT_TRUE(panel->Layers().empty());
+    EXPECT_EQ(std::get<std::int64_t>(static_cast<TSqliteMgr*>(IOMgr)->FirstValue(
+                  "SELECT count(*) FROM Layer WHERE WallPanelRef = ?", {panel->OID()})),
+              0);
+    // Mended, the same click lays it.
+    Page->WidthEdit()->setText("2.5");
+    Messages.Shown.clear();
+    Page->findChild<QPushButton*>("AddReinButton")->click();
+    EXPECT_TRUE(Messages.Shown.empty());
+    EXPECT_EQ(panel->Layers().size(), 1u);
 }
 
 }  // namespace

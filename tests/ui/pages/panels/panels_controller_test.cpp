@@ -143,6 +143,10 @@ TEST_F(PanelsControllerTest, GenerateChecksEverythingBeforeItWrites) {
     const Case cases[] = {
         {{"", "0.3", "0", "0", false}, false, true, {"Please enter a valid number for Base stepping courses"}, 0},
         {{"1.5", "0.3", "0", "0", false}, false, true, {"Please enter a valid number for Base stepping courses"}, 0},
+        // A mistyped embedment or adjustment once read as 0 and went on.
+        {{"1", "0..3", "0", "0", false}, false, true, {"Please enter a valid number for Min. embedment"}, 0},
+        {{"1", "", "0", "0", false}, false, true, {"Please enter a valid number for Min. embedment"}, 0},
+        {{"1", "0.3", "0", "1..5", false}, false, true, {"Please enter a valid number for Base vertical adj."}, 0},
         // The unit is 0.5 m high: an adjustment of 500 mm is refused.
         {{"1", "0.3", "0", "500", false}, false, true, {"Vertical Adjustment must be less than 500.00 mm"}, 0},
         {{"1", "0.3", "0", "19.69", false}, true, true, {"Vertical Adjustment must be less than 19.69 inch"}, 0},

@@ -382,5 +382,32 @@ TEST_F(StationFrameTest, MarkersDialogKeysFollowTheButtons) {
     EXPECT_TRUE(form.isVisible());
 }
 
+// A bench width that reads as no number ("-", or nothing) was stored as 0,
+// which took the bench off and discarded the panel results.
+TEST_F(StationFrameTest, AMistypedBenchWidthIsRefusedOnceAndStoresNothing) {
+    BoxesTakeTheFocus();
+    Wall->SetUseStationToeInput(true);
+    Wall->SetBenchWidth(0.5);
+    Wall->Save();
+    TStationFrame* page = ShowPage();
+    ASSERT_NE(page, nullptr);
+    auto* bench = page->findChild<QLineEdit*>("BenchEdit");
+    ASSERT_NE(bench, nullptr);
+    for (const char* typed : {"-", ""}) {
+        SCOPED_TRACE(typed);
+        bench->setFocus();
+        bench->selectAll();
+        QTest::keyClick(bench, Qt::Key_Delete);
+        QTest::keyClicks(bench, typed);
+        Messages.Shown.clear();
+        QTest::keyClick(bench, Qt::Key_Tab);
+        Pump();
+        ASSERT_EQ(Messages.Shown.size(), 1u);
+        EXPECT_EQ(Messages.Shown[0].Text, "Please enter a valid number for Bench");
+        EXPECT_EQ(QApplication::focusWidget(), bench);
+        EXPECT_EQ(IOMgr->QueryGuid<TWall>(Wall->OID())->BenchWidth(), 0.5);
+    }
+}
+
 } // namespace
 } // namespace kelto::test
