@@ -150,9 +150,20 @@ private:
     void CheckConnection(int index);
     void CheckInternalSliding();
     void AnalyzeSeismic();
+    void CalcSeismicThrusts();
+    void CheckSeismicSliding();
+    double CheckSeismicOverturning();
+    void CheckSeismicBearing(double ec);
+    double ActiveZoneInertia();
     void CheckSeismicTensileOverstress(int index);
     void CheckSeismicPullout(int index);
     void CheckSeismicConnection(int index);
+
+    void GravityThrusts(double h);
+    void CheckGravitySliding();
+    double CheckGravityOverturning();
+    void CheckGravityBearing(double ecs);
+    void CheckJointSliding();
 
     TWork W;
     bool FInitialized = false;

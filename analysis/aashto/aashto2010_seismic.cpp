@@ -1,0 +1,258 @@
+// The AASHTO reinforced wall's extreme-event pass: the seismic thrusts,
+// external stability, the inertia of the active zone shared among the
+// layers, each layer's checks, and seismic crest toppling.
+
+#include <cmath>
+
+#include "analysis/aashto/aashto2010.h"
+#include "analysis/aashto/aashto2010_formulas.h"
+#include "analysis/nan_safe.h"
+#include "domain/project/wall.h"
+#include "domain/project/wall_reinforcement.h"
+
+namespace kelto {
+
+using aashto::kPi;
+
+void TAASHTOAnalysis::AnalyzeSeismic() {
+    CalcSeismicThrusts();
+    CheckSeismicSliding();
+    const double ec = CheckSeismicOverturning();
+    CheckSeismicBearing(ec);
+    const double pix = ActiveZoneInertia();
+
+    double sumLe = 0;
+    for (int j = 0; j < static_cast<int>(W.layers.size()); ++j) sumLe += AnchoredLength(j);
+    W.TA_cn = 0;
+    W.tmdShared = sumLe > 0;
+    for (int j = 0; j < static_cast<int>(W.layers.size()); ++j) {
+        W.E_n = W.layers[static_cast<std::size_t>(j)].Elevation;
+        const double le = AnchoredLength(j);
+        W.tmd = W.LFEQ * pix * le / sumLe;
+        AddCalc(171, true, le, j);
+        AddCalc(176, true, W.tmd, j);
+        CheckSeismicTensileOverstress(j);
+        W.TA_cn += W.Svn;
+        CheckSeismicPullout(j);
+        if (W.unitType == 0) CheckSeismicConnection(j);
+    }
+}
+
+void TAASHTOAnalysis::CalcSeismicThrusts() {
+    const TGeometry& g = W.g;
+    const TWall& wall = *Wall();
+    const double Ht = g.Ht;
+    const double tb = std::tan(g.beta);
+    W.H2 = Ht + tb * 0.5 * Ht / (1 - 0.5 * tb);
+    if (Ht + g.hs <= W.H2) W.H2 = Ht + g.hs;
+    // The coefficient of the external one, as the published method applies it.
+    const double Am = (1.45 - W.Khext) * W.Khext;
+    W.Pir2 = 0.5 * Am * W.gamma_r * Ht * W.H2 * W.LFEQ;
+    if (g.beta == 0) {
+        W.Pis = 0;
+        W.Pis2 = 0;
+    } else {
+        const double area = tb * 0.5 * W.H2 >= g.hs ? 0.5 * g.boffset * g.hs : W.H2 * (W.H2 - Ht) / 4;
+        W.Pis = W.LFEQ * Am * W.gamma_b * area;
+        W.Pis2 = (g.crest != 0 && 0.5 * W.H2 >= g.boffset)
+                     ? W.LFEQ * Am * W.gamma_b * g.hs * (0.5 * W.H2 - g.boffset)
+                     : 0.0;
+    }
+    W.PIR = W.Pir2 + W.Pis + W.Pis2;
+    W.V1 = g.gridB * W.gamma_r * Ht;
+    AddCalc(147, true, GetkhExt(wall));
+    AddCalc(148, true, GetkhInt(wall));
+    AddCalc(154, true, W.H2);
+    AddCalc(152, true, W.PIR);
+    AddCalc(146, true, Am);
+    AddCalc(150, true, W.Pis);
+    AddCalc(151, true, W.Pis2);
+    CalcSeismicForces();
+}
+
+void TAASHTOAnalysis::CheckSeismicSliding() {
+    const TGeometry& g = W.g;
+    const double mu = SmallestOf(std::tan(W.phi_f), std::tan(g.phi_r));
+    const double sumV = std::sin(W.betaib) * 0.5 * W.PaE + W.V1 + W.V2 + W.V3 + W.F1v;
+    const double rtau = sumV * mu;
+    const double ratio = rtau / W.thf;
+    AddCalc(164, true, sumV);
+    AddCalc(159, true, rtau);
+    AddCalc(72, true, ratio);
+    Result(atReinforced, "External", "CDRslseismic", ratio, true);
+}
+
+double TAASHTOAnalysis::CheckSeismicOverturning() {
+    const TGeometry& g = W.g;
+    const double Ht = g.Ht;
+    const double tb = std::tan(g.beta);
+    const double sb = std::sin(W.betaib);
+    const double cb = std::cos(W.betaib);
+    const double B = g.gridB;
+    const double M = cb * W.F1 * W.hext / 3 - sb * W.F1 * B / 2;
+    const double P = cb * 0.5 * W.PaE * 0.6 * Ht;
+    double ec;
+    if (g.beta == 0)
+        ec = (W.F1 * Ht / 3 + W.Pir2 * Ht / 2 + 0.5 * W.PaE * 3 * Ht / 5) / W.V1;
+    else if (g.crest != 0 && tb * 0.5 * W.H2 > g.hs)
+        ec = (M + Ht / 2 * W.Pir2 + (g.hs / 3 + Ht) * W.Pis + (g.hs / 2 + Ht) * W.Pis2 + P -
+              (W.V2 * (B / 2 - 2.0 / 3.0 * g.boffset) + W.V3 * (B / 2 - (B - g.boffset) / 2))) /
+             (sb * W.F1 + W.V1 + W.V2 + W.V3 + sb * 0.5 * W.PaE);
+    else
+        ec = (M + Ht / 2 * W.Pir2 + ((W.H2 - Ht) / 3 + Ht) * W.Pis + P - B / 6 * W.V2) /
+             (sb * W.F1 + W.V1 + W.V2 + sb * 0.5 * W.PaE);
+    const double emaxs = 0.33 * B;
+    const double ratio = emaxs / std::fabs(ec);
+    AddCalc(161, true, ec);
+    AddCalc(162, true, emaxs);
+    Result(atReinforced, "External", "CDRotseismic", ratio, true);
+    return ec;
+}
+
+// The resistance is taken over the full base.
+void TAASHTOAnalysis::CheckSeismicBearing(double ec) {
+    const double B = W.g.gridB;
+    const double bPrime = SmallestOf(B, B - 2 * ec);
+    const double sigma = (W.V1 + W.V2 + W.V3) / bPrime;
+    const double qr = (W.cohesion * W.Nc + 0.5 * W.gamma_f * B * W.Ngamma) * W.RFBearingRein;
+    const double ratio = bPrime <= 0 ? 0.0 : qr / sigma;
+    AddCalc(163, true, sigma);
+    AddCalc(165, true, qr);
+    AddCalc(167, true, ratio);
+    Result(atReinforced, "External", "CDRbcseismic", ratio, true);
+}
+
+// The horizontal inertia of the active zone and the facing, which the
+// layers share in proportion to their anchored lengths.
+double TAASHTOAnalysis::ActiveZoneInertia() {
+    const TGeometry& g = W.g;
+    const double Ht = g.Ht;
+    const double tb = std::tan(g.beta);
+    const double N = W.useOmegaInWa ? g.omega : g.Pomega;
+    const double ww = W.gamma_u * Ht * W.Wu;
+    const double c = std::tan(kPi / 2 - W.Psi) - std::tan(N);
+    double wa;
+    if (g.beta == 0)
+        wa = ww + c * Ht * 0.5 * W.gamma_r * Ht;
+    else if (g.hs >= W.hint)
+        wa = c * 0.5 * Ht * Ht * W.gamma_r + ww + c * Ht * 0.5 * W.hint * W.gamma_b;
+    else {
+        const double tp = std::tan(W.Psi);
+        const double d = W.hint - g.hs;
+        wa = c * 0.5 * Ht * Ht * W.gamma_r + ww +
+             (W.hint * W.hint / (2 * tb) - W.hint * W.hint / (2 * tp) - (d * d / (2 * tb) - d * d / (2 * tp))) *
+                 W.gamma_b;
+    }
+    const double pix = GetkhInt(*Wall()) * wa;
+    AddCalc(169, true, wa);
+    AddCalc(149, true, W.seismicDeflect);
+    AddCalc(170, true, pix);
+    AddCalc(168, true, W.RFCOMBDYN);
+    return pix;
+}
+
+void TAASHTOAnalysis::CheckSeismicTensileOverstress(int index) {
+    const TGeometry& g = W.g;
+    const TWallReinforcement& rein = *W.layers[static_cast<std::size_t>(index)].Rein;
+    ContributoryHeight(index);
+    const double heq = W.includeLiveLoad ? W.Heq : 0.0;
+    const double seq = Seq();
+    double D;
+    if (g.beta == 0)
+        D = W.Zto + heq;
+    else if (g.boffset > 0)
+        D = seq + W.Zto + heq;
+    else
+        D = seq + W.Zto;
+    W.Tmax = W.Svn * W.Kr * W.EVMax * W.gamma_r * D / W.DFRc;
+    W.TTotal = W.Tmax + W.tmd;
+    const double rfd = LargestOf(rein.Durability(), 1.15);
+    const double srs = rein.Creep() * W.Tmax * rfd * rein.InstallDamage() / (W.RFCOMBDYN * W.DFRc);
+    const double srt = rein.InstallDamage() * W.tmd * rfd / (W.RFCOMBDYN * W.DFRc);
+    // A product without its creep or installation damage factor would lose
+    // the static part of the demand, or all of it into a passing infinity:
+    // the check fails instead (the static strength falls back on Tult).
+    const bool factored = rein.Creep() * rein.InstallDamage() != 0;
+    const double ratio = factored ? rein.Tult() / (srs + srt) : 0.0;
+    AddCalc(95, true, W.Tmax, index);
+    AddCalc(172, true, W.TTotal, index);
+    AddCalc(173, true, srs, index);
+    AddCalc(174, true, srt, index);
+    AddCalc(175, true, srs + srt, index);
+    AddCalc(177, true, ratio, index);
+    Result(atReinforced, "Internal", "CDRtoseismic", W.tmdShared ? ratio : 0.0, true, index);
+}
+
+void TAASHTOAnalysis::CheckSeismicPullout(int index) {
+    const TWallReinforcement& rein = *W.layers[static_cast<std::size_t>(index)].Rein;
+    const double Le = AnchoredLength(index);
+    const double Zp = OverburdenDepth(index, Le);
+    const double fstar = rein.PulloutCoeff() * std::tan(W.g.phi_r);
+    const double pr = Le * rein.aaAlphaCorrection() * W.RFPulloutEQ * fstar * Zp * W.gamma_r * W.DFCFactor;
+    const double ratio = pr / W.TTotal;
+    AddCalc(106, true, fstar, index);
+    AddCalc(103, true, pr, index);
+    AddCalc(104, true, Le, index);
+    AddCalc(105, true, Zp, index);
+    AddCalc(178, true, Zp * W.gamma_r, index);
+    AddCalc(180, true, ratio, index);
+    Result(atReinforced, "Internal", "CDRposeismic", W.tmdShared ? ratio : 0.0, true, index);
+}
+
+void TAASHTOAnalysis::CheckSeismicConnection(int index) {
+    const TGeometry& g = W.g;
+    const TWallReinforcement& rein = *W.layers[static_cast<std::size_t>(index)].Rein;
+    const double N = (g.Ht - W.E_n) * W.gamma_u * W.Wu;
+    const double tconn = ConnectionCurve(rein, N);
+    const double heq = W.includeLiveLoad ? W.Heq : 0.0;
+    const double dprime = g.beta != 0 ? (W.Zto + Seq()) * W.gamma_r : W.gamma_r * (W.Zto + heq);
+    W.Tmax = W.Svn * W.Kr * W.EVMax * dprime / W.DFRc;
+    const double tlot = rein.aaTlotReduction() > 0 ? rein.aaTlot() * rein.aaTlotReduction() : rein.aaTlot();
+    // Without connection data the check fails, as the static one does,
+    // rather than passing on a quotient by zero.
+    const double product = tlot * rein.aaCreepReduction();
+    const double cru = tlot != 0 ? tconn / tlot : 0.0;
+    const double crcr = product != 0 ? tconn / product : 0.0;
+    const double rfd = LargestOf(rein.Durability(), 1.15);
+    W.TTotal = W.Tmax + W.tmd;
+    const double talc = rein.Tult() * crcr / rfd;
+    const double ratio = W.RFTal * talc / W.TTotal;
+    const double srs = W.Tmax * rfd / (crcr * W.RFCOMBDYN * W.DFRc * W.DFRf);
+    const double srt = W.tmd * rfd / (W.DFRf * W.DFRc * W.RFCOMBDYN * cru);
+    AddCalc(129, true, crcr, index);
+    AddCalc(128, true, cru, index);
+    AddCalc(125, true, talc, index);
+    AddCalc(183, true, srs + srt, index);
+    AddCalc(181, true, srs, index);
+    AddCalc(182, true, srt, index);
+    AddCalc(185, true, ratio, index);
+    Result(atReinforced, "Local", "CDRcsseismic", W.tmdShared ? ratio : 0.0, true, index);
+}
+
+bool TAASHTOAnalysis::CalcSeismicCrestToppling(bool noreport) {
+    RequireInitialized();
+    if (!W.includeSeismic) return true;
+    const TGeometry& g = W.g;
+    const double top = W.layers.empty() ? 0.0 : W.layers.back().Elevation;
+    const int course = W.layers.empty() ? 0 : W.layers.back().Course;
+    const double a = ZeroWhenRounding(g.Ht - top);
+    const double eps = W.delta_i - g.Pomega;
+    const double tpo = std::tan(g.Pomega);
+    W.F1h = std::cos(eps) * 0.5 * W.Kaint * W.gamma_r * a * a;
+    W.F1v = std::sin(eps) * 0.5 * W.Kaint * W.gamma_r * a * a;
+    const double w = a * W.gamma_u * W.Wu;
+    const double dP = 0.5 * (0.5 * W.KaEint * W.gamma_r * a * a);
+    const double mr =
+        (tpo * a / 3 + W.Wu) * W.F1v + w * (tpo * a / 2 + W.Gu - 0.5 * W.delta_u) + (a / 2 * tpo + W.Wu) * dP;
+    const double mo = w * W.Khint * a / 2 + a / 3 * W.F1h + a / 2 * dP;
+    const double ratio = mr / mo;
+    if (noreport) return TestCriteria(atReinforced, "External", "CDRctseismic", ratio);
+    AddCalc(133, true, W.F1h, -1, course);
+    AddCalc(134, true, W.F1v, -1, course);
+    AddCalc(135, true, mr, -1, course);
+    AddCalc(136, true, mo, -1, course);
+    AddCalc(137, true, ratio, -1, course);
+    return Result(atReinforced, "External", "CDRctseismic", ratio, true, -1, course);
+}
+
+} // namespace kelto
