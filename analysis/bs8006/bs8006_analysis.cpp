@@ -4,9 +4,9 @@
 #include "analysis/bs8006/bs8006_analysis.h"
 
 #include <cmath>
-#include <numbers>
 #include <string_view>
 
+#include "analysis/bs8006/bs8006_formulas.h"
 #include "analysis/bs8006/bs8006_glossary.h"
 #include "analysis/nan_safe.h"
 #include "domain/project/analysis_result.h"
@@ -22,15 +22,13 @@
 
 namespace kelto {
 
+using bs8006::kDeg;
+using bs8006::kPi;
+using bs8006::Sq;
+
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 constexpr double kRad = kPi / 180.0;
-// Radians to degrees as the recorded lines and the Rankine test use it: this
-// exact product makes π/2 come out as exactly 90.
-constexpr double kDeg = 57.295779513082320877;
-
-double Sq(double x) { return x * x; }
 
 // Factors a recorded check divides by: a zero there would turn a ratio into
 // +infinity, which passes, so they are refused up front.

@@ -5,6 +5,7 @@
 // against a "CDR" criterion; load combinations A and B are tested and C is
 // listed where the code asks for it.
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -78,8 +79,41 @@ private:
     void LoadFactors(const TWall& wall);
     double FactorOrDefault(const TWall& wall, const char* term) const;
     void AddCalc(int eqnum, const std::string& term, double value, bool seismic, int layer, int course);
-    void AnalyzeSeismic();
     double MononobeOkabe() const;
+
+    // The steps of the reinforced wall and its seismic pass, and what they
+    // hand on: the load combinations of the external checks, one layer with
+    // its combinations, the seismic thrusts on the whole height.
+    struct TCombination;
+    struct TLayerCase;
+    struct TSeismicThrusts;
+    void CheckEmpirical();
+    void CalcExternalForces();
+    void CheckBaseSliding(std::span<TCombination, 3> comb);
+    void CheckOverturning(std::span<TCombination, 3> comb);
+    void CheckBearing(std::span<TCombination, 3> comb);
+    void CheckLayer(int j);
+    void CheckLayerTension(TLayerCase& c);
+    void CheckLayerPullout(TLayerCase& c);
+    void CheckLayerConnection(TLayerCase& c);
+    void CheckLayerSliding(const TLayerCase& c);
+    void AnalyzeSeismic();
+    TSeismicThrusts CalcSeismicThrusts();
+    void CheckSeismicSliding(const TSeismicThrusts& s);
+    double CheckSeismicOverturning(const TSeismicThrusts& s);
+    void CheckSeismicBearing(double eseis);
+    double ActiveWedgeWeight();
+    void CheckSeismicLayer(int j, const TSeismicThrusts& s, double pi);
+
+    // The steps of the gravity wall, and the load combinations they share.
+    struct TGravityCombination;
+    void CheckGravitySliding(std::span<TGravityCombination, 3> comb);
+    void CheckGravityOverturning(std::span<const TGravityCombination, 3> comb, double qll, double qdl);
+    void CheckGravityBearing(std::span<const TGravityCombination, 3> comb);
+    void CheckCourseShear(std::span<const TGravityCombination, 3> comb);
+    double CheckSeismicGravity(double qll);
+    void CheckSeismicGravityBearing();
+    void CheckSeismicCourseShear(double kaec);
 
     // Partial factors (one per term; "Phi" stands for the Greek letter).
     double Ffn2 = 0, Ffn3 = 0;

@@ -2,29 +2,30 @@
 // bearing and shear between courses, and their seismic forms.
 
 #include <cmath>
+#include <span>
 #include <string>
 
 #include "analysis/bs8006/bs8006_analysis.h"
+#include "analysis/bs8006/bs8006_formulas.h"
 #include "analysis/nan_safe.h"
 #include "domain/project/wall.h"
 #include "domain/project/wall_panel.h"
 
 namespace kelto {
 
-namespace {
+using bs8006::BearingRatio;
+using bs8006::kDeg;
+using bs8006::Sq;
 
-constexpr double kDeg = 57.295779513082320877;
+// One load combination of the gravity wall's checks: its partial factors
+// and the sliding check worked out under them.
+struct TBS8006Analysis::TGravityCombination {
+    const char* letter;
+    double ffse, fqb, ffsr, fmsPhi, fmsc, fdb, fmscu, fmsbc;
+    double Pd = 0, Rv = 0, Rr = 0, sl = 0;
 
-double Sq(double x) { return x * x; }
-
-// A foundation width of zero or less puts the resultant outside the base:
-// that fails, whatever the signs of the pressures would make of the ratio.
-double BearingRatio(double capacityOverDemand, double effectiveWidth) {
-    if (effectiveWidth <= 0) return 0.0;
-    return capacityOverDemand;
-}
-
-} // namespace
+    std::string Term(const char* stem) const { return std::string(stem) + letter; }
+};
 
 void TBS8006Analysis::DoAnalyzeConventional(TWallPanel& apnl) {
     Initialize(apnl);
@@ -42,18 +43,27 @@ void TBS8006Analysis::DoAnalyzeConventional(TWallPanel& apnl) {
     V1 = gamma_c * H1 * Wu;
     phi_p = SmallestOf(phi_l, phi_f);
 
-    struct TCombination {
-        const char* letter;
-        double ffse, fqb, ffsr, fmsPhi, fmsc, fdb, fmscu, fmsbc;
-        double Pd = 0, Rv = 0, Rr = 0, sl = 0;
-    };
-    TCombination comb[3] = {
+    TGravityCombination comb[3] = {
         {"A", FffseA, FfqbA, FffsrA, FfmsPhiA, FfmscA, FfdbA, FfmscuA, FfmsbcA},
         {"B", FffseB, FfqbB, FffsrB, FfmsPhiB, FfmscB, FfdbB, FfmscuB, FfmsbcB},
         {"C", FffseC, FfqbC, FffsrC, FfmsPhiC, FfmscC, FfdbC, FfmscuC, 0.0},
     };
-    const auto term = [](const char* stem, const TCombination& c) { return std::string(stem) + c.letter; };
-    for (TCombination& c : comb) {
+    CheckGravitySliding(comb);
+    // Surcharges beyond the wall's height tip it over; nearer ones do not.
+    const double qll = panel.LiveOffset() >= H1 ? ql : 0.0;
+    const double qdl = panel.DeadOffset() >= H1 ? qd : 0.0;
+    CheckGravityOverturning(comb, qll, qdl);
+    CheckGravityBearing(comb);
+    CheckCourseShear(comb);
+
+    if (!wall.IncludeSeismic()) return;
+    const double kaec = CheckSeismicGravity(qll);
+    CheckSeismicGravityBearing();
+    CheckSeismicCourseShear(kaec);
+}
+
+void TBS8006Analysis::CheckGravitySliding(std::span<TGravityCombination, 3> comb) {
+    for (TGravityCombination& c : comb) {
         c.Pd = ph * c.ffse + pqlh * c.fqb;
         c.Rv = V1 * c.ffsr;
         c.Rr = std::tan(phi_p) / c.fmsPhi * c.Rv + cPf / c.fmsc * Wu;
@@ -63,66 +73,74 @@ void TBS8006Analysis::DoAnalyzeConventional(TWallPanel& apnl) {
     AddCalc(25, "", pqlh, false, -1, 0);
     AddCalc(26, "", pqdh, false, -1, 0);
     AddCalc(27, "", V1, false, -1, 0);
-    for (int i = 0; i < 3; ++i) AddCalc(28 + i, term("CDRslding1c", comb[i]), comb[i].Pd, false, -1, 0);
-    for (int i = 0; i < 3; ++i) AddCalc(31 + i, term("CDRslding1c", comb[i]), comb[i].Rv, false, -1, 0);
-    for (int i = 0; i < 3; ++i) AddCalc(34 + i, term("CDRslding1c", comb[i]), comb[i].Rr, false, -1, 0);
-    for (int i = 0; i < 2; ++i) AddCalc(37 + i, term("CDRslding1c", comb[i]), comb[i].sl, false, -1, 0);
+    for (int i = 0; i < 3; ++i) AddCalc(28 + i, comb[i].Term("CDRslding1c"), comb[i].Pd, false, -1, 0);
+    for (int i = 0; i < 3; ++i) AddCalc(31 + i, comb[i].Term("CDRslding1c"), comb[i].Rv, false, -1, 0);
+    for (int i = 0; i < 3; ++i) AddCalc(34 + i, comb[i].Term("CDRslding1c"), comb[i].Rr, false, -1, 0);
+    for (int i = 0; i < 2; ++i) AddCalc(37 + i, comb[i].Term("CDRslding1c"), comb[i].sl, false, -1, 0);
     AddTestResult(atConventional, "External", "CDRslding1cA", comb[0].sl, false, -1, 0);
     AddTestResult(atConventional, "External", "CDRslding1cB", comb[1].sl, false, -1, 0);
+}
 
-    // Surcharges beyond the wall's height tip it over; nearer ones do not.
-    const double qll = panel.LiveOffset() >= H1 ? ql : 0.0;
-    const double qdl = panel.DeadOffset() >= H1 ? qd : 0.0;
+void TBS8006Analysis::CheckGravityOverturning(std::span<const TGravityCombination, 3> comb, double qll,
+                                              double qdl) {
+    const double cosI = std::cos(betaI);
     for (int i = 0; i < 2; ++i) {
-        const TCombination& c = comb[i];
+        const TGravityCombination& c = comb[i];
         const double mot = ph * c.ffse * H1 / 3 + Kab_ * qll * H1 * cosI * c.fqb * H1 / 2 +
                            Kab_ * qdl * H1 * cosI * c.fdb * H1 / 2;
         const double mres = Wu / 2 * Ww * c.ffsr;
-        AddCalc(40 + i, term("CDRotc", c), mot, false, -1, 0);
-        AddCalc(43 + i, term("CDRotc", c), mres, false, -1, 0);
-        AddCalc(45 + i, term("CDRotc", c), mres / mot, false, -1, 0);
-        AddTestResult(atConventional, "External", term("CDRotc", c), mres / mot, false, -1, 0);
+        AddCalc(40 + i, c.Term("CDRotc"), mot, false, -1, 0);
+        AddCalc(43 + i, c.Term("CDRotc"), mres, false, -1, 0);
+        AddCalc(45 + i, c.Term("CDRotc"), mres / mot, false, -1, 0);
+        AddTestResult(atConventional, "External", c.Term("CDRotc"), mres / mot, false, -1, 0);
     }
+}
 
-    // Bearing on the levelling pad.
+// Bearing on the levelling pad.
+void TBS8006Analysis::CheckGravityBearing(std::span<const TGravityCombination, 3> comb) {
+    const TWall& wall = *Wall();
     const double bPrime = wall.BaseThickness() + Wu;
     double eff[2], qr[2];
     for (int i = 0; i < 2; ++i) {
-        const TCombination& c = comb[i];
+        const TGravityCombination& c = comb[i];
         const double e = (ph * c.ffse * H1 / 3 + pqlh * c.fqb * H1 / 2) / (V1 * c.ffsr);
         eff[i] = bPrime - 2 * e;
         qr[i] = c.Rv / eff[i];
     }
     if (wall.BSShortterm()) {
         for (int i = 0; i < 2; ++i) {
-            const TCombination& c = comb[i];
+            const TGravityCombination& c = comb[i];
             const double qult = cuf * Nc / c.fmscu + 0.5 * eff[i] * gamma_f * Ngamma;
             const double ratio = BearingRatio(qult / (qr[i] * c.fmsbc), eff[i]);
-            AddCalc(47 + i, term("CDRbc", c) + "stc", qult, false, -1, 0);
-            AddCalc(49 + i, term("CDRbc", c) + "stc", ratio, false, -1, 0);
+            AddCalc(47 + i, c.Term("CDRbc") + "stc", qult, false, -1, 0);
+            AddCalc(49 + i, c.Term("CDRbc") + "stc", ratio, false, -1, 0);
         }
         for (int i = 0; i < 2; ++i) {
-            const TCombination& c = comb[i];
+            const TGravityCombination& c = comb[i];
             const double qult = cuf * Nc / c.fmscu + 0.5 * eff[i] * gamma_f * Ngamma;
-            AddTestResult(atConventional, "External", term("CDRbc", c) + "stc",
+            AddTestResult(atConventional, "External", c.Term("CDRbc") + "stc",
                           BearingRatio(qult / (qr[i] * c.fmsbc), eff[i]), false, -1, 0);
         }
     }
     for (int i = 0; i < 2; ++i) {
-        const TCombination& c = comb[i];
+        const TGravityCombination& c = comb[i];
         const double qult = cPf * Nc / c.fmsc + 0.5 * eff[i] * gamma_f * Ngamma;
         const double ratio = BearingRatio(qult / (qr[i] * c.fmsbc), eff[i]);
-        AddCalc(51 + i, term("CDRbc", c) + "ltc", qult, false, -1, 0);
-        AddCalc(53 + i, term("CDRbc", c) + "ltc", ratio, false, -1, 0);
+        AddCalc(51 + i, c.Term("CDRbc") + "ltc", qult, false, -1, 0);
+        AddCalc(53 + i, c.Term("CDRbc") + "ltc", ratio, false, -1, 0);
     }
     for (int i = 0; i < 2; ++i) {
-        const TCombination& c = comb[i];
+        const TGravityCombination& c = comb[i];
         const double qult = cPf * Nc / c.fmsc + 0.5 * eff[i] * gamma_f * Ngamma;
-        AddTestResult(atConventional, "External", term("CDRbc", c) + "ltc",
+        AddTestResult(atConventional, "External", c.Term("CDRbc") + "ltc",
                       BearingRatio(qult / (qr[i] * c.fmsbc), eff[i]), false, -1, 0);
     }
+}
 
-    // Shear between courses under the units above each joint.
+// Shear between courses under the units above each joint.
+void TBS8006Analysis::CheckCourseShear(std::span<const TGravityCombination, 3> comb) {
+    const TWallPanel& panel = *Panel();
+    const double cosI = std::cos(betaI);
     const int courses = panel.TotalCourses();
     for (int course = 1; course <= courses; ++course) {
         const double z = H1 - panel.ElevationAt(course);
@@ -136,7 +154,7 @@ void TBS8006Analysis::DoAnalyzeConventional(TWallPanel& apnl) {
         const double n = z * gamma_c * Wu;
         double ratio[2];
         for (int i = 0; i < 2; ++i) {
-            const TCombination& c = comb[i];
+            const TGravityCombination& c = comb[i];
             const double ps = psh * c.ffse + pqlhc * c.fqb + pqdhc * c.fdb;
             const double cap = SmallestOf((std::tan(lamda_u) * n + au) / c.fmsPhi, amax / c.fmsPhi);
             ratio[i] = cap / ps;
@@ -147,9 +165,12 @@ void TBS8006Analysis::DoAnalyzeConventional(TWallPanel& apnl) {
         AddTestResult(atConventional, "Internal", "CDRisAci", ratio[0], false, -1, course);
         AddTestResult(atConventional, "Internal", "CDRisBci", ratio[1], false, -1, course);
     }
+}
 
-    if (!wall.IncludeSeismic()) return;
-
+// The seismic thrust, sliding and overturning of the whole column. Returns
+// the seismic coefficient, which the shear between courses takes up again.
+double TBS8006Analysis::CheckSeismicGravity(double qll) {
+    const double cosI = std::cos(betaI);
     const double pirc = Khext_ * Wu * H1 * gamma_c * FffEQ;
     AddCalc(175, "", pirc, true, -1, 0);
     AddCalc(204, "", std::atan(Khext_) * kDeg, true, -1, 0);
@@ -175,7 +196,12 @@ void TBS8006Analysis::DoAnalyzeConventional(TWallPanel& apnl) {
     AddCalc(184, "CDRotcs", mrescs, true, -1, 0);
     AddCalc(185, "CDRotcs", mrescs / motcs, true, -1, 0);
     AddTestResult(atConventional, "External", "CDRotcs", mrescs / motcs, true, -1, 0);
+    return kaec;
+}
 
+void TBS8006Analysis::CheckSeismicGravityBearing() {
+    const TWall& wall = *Wall();
+    const double bPrime = wall.BaseThickness() + Wu;
     const double ec = (H1 / 3 * ph + H1 / 2 * pqdh) / V1;
     const double b2 = bPrime - 2 * ec;
     const double qrc = V1 / b2;
@@ -186,14 +212,17 @@ void TBS8006Analysis::DoAnalyzeConventional(TWallPanel& apnl) {
         AddCalc(190, "CDRbccseisst", ratio, true, -1, 0);
         AddTestResult(atConventional, "External", "CDRbccseisst", ratio, true, -1, 0);
     }
-    {
-        const double qult = cPf * Nc + 0.5 * b2 * gamma_f * Ngamma;
-        const double ratio = BearingRatio(qult / qrc, b2);
-        AddCalc(189, "CDRbccseislt", qult, true, -1, 0);
-        AddCalc(191, "CDRbccseislt", ratio, true, -1, 0);
-        AddTestResult(atConventional, "External", "CDRbccseislt", ratio, true, -1, 0);
-    }
+    const double qult = cPf * Nc + 0.5 * b2 * gamma_f * Ngamma;
+    const double ratio = BearingRatio(qult / qrc, b2);
+    AddCalc(189, "CDRbccseislt", qult, true, -1, 0);
+    AddCalc(191, "CDRbccseislt", ratio, true, -1, 0);
+    AddTestResult(atConventional, "External", "CDRbccseislt", ratio, true, -1, 0);
+}
 
+void TBS8006Analysis::CheckSeismicCourseShear(double kaec) {
+    const TWallPanel& panel = *Panel();
+    const double cosI = std::cos(betaI);
+    const int courses = panel.TotalCourses();
     for (int course = 1; course <= courses; ++course) {
         const double z = H1 - panel.ElevationAt(course);
         if (AboveTheTop(z)) continue;

@@ -1,0 +1,235 @@
+// The BS 8006 reinforced-soil wall's seismic pass: the seismic thrusts,
+// external stability, the inertia of the active wedge shared among the
+// layers, and each layer's checks.
+
+#include <cmath>
+#include <string>
+
+#include "analysis/bs8006/bs8006_analysis.h"
+#include "analysis/bs8006/bs8006_formulas.h"
+#include "analysis/nan_safe.h"
+#include "domain/project/layer.h"
+#include "domain/project/wall_panel.h"
+#include "domain/project/wall_reinforcement.h"
+
+namespace kelto {
+
+using bs8006::BearingRatio;
+using bs8006::kAPbc;
+using bs8006::kDeg;
+using bs8006::kPi;
+using bs8006::Sq;
+
+// The thrusts of the seismic pass on the whole height, which the layers'
+// checks take up again.
+struct TBS8006Analysis::TSeismicThrusts {
+    double hh2 = 0, H2 = 0, pir = 0, pis = 0, pis2 = 0, kae = 0, pae = 0, thf = 0;
+};
+
+double TBS8006Analysis::MononobeOkabe() const {
+    const double xi = std::atan(Khext_);
+    const double psi = kPi / 2 - theta;
+    return Sq(std::cos(phi_b - xi - psi)) /
+           (std::cos(xi) * Sq(std::cos(psi)) * std::cos(xi + delta_e + psi) *
+            Sq(1 + std::sqrt(std::sin(phi_b + delta_e) * std::sin(phi_b - xi - betaI) /
+                             (std::cos(xi + delta_e + psi) * std::cos(betaI - psi)))));
+}
+
+void TBS8006Analysis::AnalyzeSeismic() {
+    const TSeismicThrusts s = CalcSeismicThrusts();
+    CheckSeismicSliding(s);
+    const double eseis = CheckSeismicOverturning(s);
+    CheckSeismicBearing(eseis);
+    const double wa = ActiveWedgeWeight();
+    const double am = (1.45 - Khext_) * Khext_;
+    AddCalc(197, "", am, true, -1, 0);
+    const double pi = wa * am;
+    AddCalc(226, "", pi, true, -1, 0);
+    const int n = static_cast<int>(Panel()->Layers().size());
+    for (int j = 0; j < n; ++j) CheckSeismicLayer(j, s, pi);
+}
+
+TBS8006Analysis::TSeismicThrusts TBS8006Analysis::CalcSeismicThrusts() {
+    TSeismicThrusts s;
+    s.hh2 = std::tan(beta) * H1 / 2;
+    s.H2 = H1 + s.hh2;
+    AddCalc(198, "", s.H2, true, -1, 0);
+    AddCalc(199, "", s.hh2, true, -1, 0);
+    s.pir = 0.5 * H1 * s.H2 * gamma_r * Khext_ * FffEQ;
+    AddCalc(201, "", s.pir, true, -1, 0);
+    const double w = hs > s.hh2 ? s.hh2 * s.H2 / 4 : hs * boffset / 2;
+    s.pis = FffEQ * Khext_ * gamma_b * w;
+    AddCalc(202, "", s.pis, true, -1, 0);
+    s.pis2 = H1 / 2 > boffset ? FffEQ * Khext_ * gamma_b * hs * (H1 / 2 - boffset) : 0.0;
+    AddCalc(203, "", s.pis2, true, -1, 0);
+    const double xi = std::atan(Khext_);
+    AddCalc(204, "", xi * kDeg, true, -1, 0);
+    s.kae = MononobeOkabe();
+    AddCalc(205, "", s.kae, true, -1, 0);
+    s.pae = 0.5 * s.kae * gamma_b * Sq(s.H2) * FffEQ;
+    AddCalc(206, "", s.pae, true, -1, 0);
+    s.thf = 0.5 * s.pae * std::cos(betaI) + ph + pqdh + s.pir + s.pis + s.pis2;
+    AddCalc(207, "", s.thf, true, -1, 0);
+    return s;
+}
+
+// Sliding, unfactored; interface 2 only with a base reinforcement, as in
+// the static pass.
+void TBS8006Analysis::CheckSeismicSliding(const TSeismicThrusts& s) {
+    const double v = V1 + V2 + V3;
+    const double thf = s.thf;
+    const double rr1 = std::tan(phi_p) * v + cP * L;
+    const double rr2 = std::tan(phi_p) * v * aPBase + kAPbc * cP * L;
+    AddCalc(208, "CDRslAseis", rr1, true, -1, 0);
+    if (aPBase != 0) AddCalc(209, "CDRslBseis", rr2, true, -1, 0);
+    AddCalc(210, "CDRslAseis", rr1 / thf, true, -1, 0);
+    if (aPBase != 0) AddCalc(211, "CDRslBseis", rr2 / thf, true, -1, 0);
+    AddTestResult(atReinforced, "External", "CDRslAseis", rr1 / thf, true, -1, 0);
+    if (aPBase != 0) AddTestResult(atReinforced, "External", "CDRslBseis", rr2 / thf, true, -1, 0);
+}
+
+double TBS8006Analysis::CheckSeismicOverturning(const TSeismicThrusts& s) {
+    const double v = V1 + V2 + V3;
+    const double hseis = s.H2 / 2 * std::tan(beta) > hs ? hs : s.H2 - H1;
+    AddCalc(200, "", hseis, true, -1, 0);
+    const double mot = 0.5 * s.pae * std::cos(betaI) * 0.6 * H1 + ph * H1 / 3 + s.pir * H1 / 2 +
+                       s.pis * (hseis / 3 + H1) + s.pis2 * (hseis / 2 + H1);
+    AddCalc(212, "", mot, true, -1, 0);
+    const double mres = (2.0 / 3.0 * V2ofs - L / 2) * V2 + (L / 2 - (L - V2ofs) / 2) * V3;
+    AddCalc(213, "", mres, true, -1, 0);
+    const double eseis = (mot - mres) / v;
+    AddCalc(214, "", eseis, true, -1, 0);
+    const double emax = L / 4;
+    AddCalc(215, "", emax, true, -1, 0);
+    AddCalc(216, "", emax / eseis, true, -1, 0);
+    AddTestResult(atReinforced, "External", "CDRotseis", emax / eseis, true, -1, 0);
+    return eseis;
+}
+
+// Bearing over the width B.
+void TBS8006Analysis::CheckSeismicBearing(double eseis) {
+    const double v = V1 + V2 + V3;
+    const double width = B - 2 * eseis;
+    const double qf = v / width;
+    const double qn = 0.5 * Ngamma * gamma_f * width + cPf * Nc;
+    const double qr = qn / FfmsbcEQ;
+    const double bc = BearingRatio(qr / qf, width);
+    AddCalc(217, "", qf, true, -1, 0);
+    AddCalc(218, "", qn, true, -1, 0);
+    AddCalc(219, "", qr, true, -1, 0);
+    AddCalc(220, "", bc, true, -1, 0);
+    AddTestResult(atReinforced, "External", "CDRbcseis", bc, true, -1, 0);
+}
+
+// The weight of the active wedge behind the facing, with the facing.
+double TBS8006Analysis::ActiveWedgeWeight() {
+    const double k = std::tan(kPi / 4 + phi_r / 2);
+    const double hint = (1 - k * std::tan(omega)) * H1 / (k - std::tan(beta)) * std::tan(beta);
+    const double dint = (H1 + hint) / k - std::tan(omega) * H1;
+    const double dintflat = H1 / k - std::tan(omega) * H1;
+    const double dx = boffset - dintflat;
+    AddCalc(221, "", hint, true, -1, 0);
+    AddCalc(222, "", dint, true, -1, 0);
+    AddCalc(223, "", dintflat, true, -1, 0);
+    AddCalc(224, "", dx, true, -1, 0);
+    const double t = std::tan(kPi / 4 - phi_r / 2);
+    const double w0 = (t - std::tan(omega)) * gamma_r * Sq(H1) / 2 + H1 * Wu * gamma_c;
+    double wa;
+    if (beta == 0)
+        wa = w0;
+    else if (hs > hint)
+        wa = w0 + (t - std::tan(omega)) * H1 * gamma_b * hint / 2;
+    else if (hs == hint && boffset >= dintflat)
+        wa = w0 + gamma_b * (Sq(dintflat) / 2 * std::tan(beta) + std::tan(beta) * dintflat * dx +
+                             Sq(dx) / (2 * std::tan(beta)) - Sq(dx) / (2 * k) - Sq(hs - dx / k) / 2 * t);
+    else
+        wa = w0 + gamma_b * hs * ((dint - dintflat - (hint - hs) / k) / 2 + boffset / 2 + (dintflat - boffset));
+    AddCalc(225, "", wa, true, -1, 0);
+    return wa;
+}
+
+// Layer j's checks under its share of the inertia force pi.
+void TBS8006Analysis::CheckSeismicLayer(int j, const TSeismicThrusts& s, double pi) {
+    const TWallPanel& panel = *Panel();
+    // With the anchored lengths summing to zero or less the share of the
+    // inertia force has no meaning: the checks built on it fail.
+    const bool tmdShared = SumLej > 0;
+    const auto shared = [tmdShared](double ratio) { return tmdShared ? ratio : 0.0; };
+    const auto uj = static_cast<std::size_t>(j);
+    TLayer& layer = *panel.Layers()[j];
+    // Every per-layer value afresh for this layer.
+    const TWallReinforcement& rein = *layer.WallReinforcement();
+    const double e = layer.Elevation();
+    const double z = H1 - e;
+    const double rfw = rein.bsRFw(), rfd = rein.Durability(), rfid = rein.InstallDamage(), rfcr = rein.Creep();
+    const double fmfactor = rein.bsfs() * rfw * rfd * rfid * rfcr;
+    const double mu = std::tan(phi_r) * rein.PulloutCoeff() / FfmsPhiA;
+    const double qdl = layer.Width() > panel.DeadOffset() ? qd : 0.0;
+    const double slidingCoeff = rein.SlidingCoeff();
+    const double cpo = 2;
+
+    const double tmd = FffEQ * pi * Lej[uj] / SumLej;
+    AddCalc(227, "", tmd, true, j, 0);
+    const double fmseis = rein.bsfs() * rfw * rfid * rfcr;
+    const double ta = TAj[uj] * fmfactor / FffscombEQ + tmd * fmseis / FffscombEQ;
+    const double tb = TBj[uj] * fmfactor / FffscombEQ + tmd * fmseis / FffscombEQ;
+    AddCalc(228, "CDRtoAseis", ta, true, j, 0);
+    AddCalc(229, "CDRtoBseis", tb, true, j, 0);
+    // A product missing one of its factors would lose the static part of
+    // the demand, or all of it into a passing infinity: the check fails
+    // (the static strength falls back on Tult).
+    const double toA = fmfactor != 0 ? rein.Tult() / ta : 0.0;
+    const double toB = fmfactor != 0 ? rein.Tult() / tb : 0.0;
+    AddCalc(230, "CDRtoAseis", toA, true, j, 0);
+    AddCalc(231, "CDRtoBseis", toB, true, j, 0);
+    AddTestResult(atReinforced, "Internal", "CDRtoAseis", shared(toA), true, j, 0);
+    AddTestResult(atReinforced, "Internal", "CDRtoBseis", shared(toB), true, j, 0);
+
+    const double aseis = FffscombEQ * cpo * mu * Lej[uj] * (gamma_r * z + qdl);
+    AddCalc(232, "", aseis, true, j, 0);
+    AddCalc(233, "CDRpoAseis", aseis / (tmd + TAj[uj]), true, j, 0);
+    AddCalc(234, "CDRpoBseis", aseis / (tmd + TBj[uj]), true, j, 0);
+    AddTestResult(atReinforced, "Internal", "CDRpoAseis", shared(aseis / (tmd + TAj[uj])), true, j, 0);
+    AddTestResult(atReinforced, "Internal", "CDRpoBseis", shared(aseis / (tmd + TBj[uj])), true, j, 0);
+
+    if (BlockUnit) {
+        const double ca = tconnAj[uj] * FffscombEQ;
+        const double cb = tconnBj[uj] * FffscombEQ;
+        AddCalc(235, "CDRcsAseis", ca, true, j, 0);
+        AddCalc(236, "CDRcsBseis", cb, true, j, 0);
+        AddCalc(237, "CDRcsAseis", ca / (tmd + TAj[uj]), true, j, 0);
+        AddCalc(238, "CDRcsBseis", cb / (tmd + TBj[uj]), true, j, 0);
+        AddTestResult(atReinforced, "Local", "CDRcsAseis", shared(ca / (tmd + TAj[uj])), true, j, 0);
+        AddTestResult(atReinforced, "Local", "CDRcsBseis", shared(cb / (tmd + TBj[uj])), true, j, 0);
+    }
+
+    const double hj = Ht - e;
+    const double psh = 0.5 * Kab_ * gamma_b * Sq(hj) * std::cos(betaI);
+    const double pqlhj = Kab_ * ql * hj * std::cos(betaI);
+    const double pqdhj = Kab_ * qd * hj * std::cos(betaI);
+    const double h2j = s.hh2 + H1 - e;
+    const double pirj = 0.5 * H1 * h2j * gamma_r * Khext_ * FffEQ;
+    const double paej = 0.5 * s.kae * gamma_b * Sq(s.H2 - e) * FffEQ;
+    const double thfj = 0.5 * paej * std::cos(betaI) + psh + pqdhj + s.pis2 + pirj + s.pis;
+    AddCalc(239, "", psh, true, j, 0);
+    AddCalc(240, "", pqlhj, true, j, 0);
+    AddCalc(241, "", pqdhj, true, j, 0);
+    AddCalc(242, "", h2j, true, j, 0);
+    AddCalc(244, "", s.pis, true, j, 0);
+    AddCalc(245, "", s.pis2, true, j, 0);
+    AddCalc(246, "", thfj, true, j, 0);
+    const double rrsA = std::tan(phi_p) * (gamma_r * z * B * FffsrA + (V2 + V3) * FffsbA + qd * FfqoA * L1) *
+                            slidingCoeff / FfmsPhiA +
+                        kAPbc * cP / FfmscA * L;
+    const double rrsB = std::tan(phi_p) * (gamma_r * z * B * FffsrB + (V2 + V3) * FffsbB + qd * FfqoB * L1) *
+                            slidingCoeff / FfmsPhiB +
+                        kAPbc * cP / FfmscB * L;
+    AddCalc(247, "CDRintslAseis", rrsA, true, j, 0);
+    AddCalc(248, "CDRintslBseis", rrsB, true, j, 0);
+    AddCalc(249, "CDRintslAseis", rrsA / thfj, true, j, 0);
+    AddCalc(250, "CDRintslBseis", rrsB / thfj, true, j, 0);
+    AddTestResult(atReinforced, "Internal", "CDRintslAseis", rrsA / thfj, true, j, 0);
+    AddTestResult(atReinforced, "Internal", "CDRintslBseis", rrsB / thfj, true, j, 0);
+}
+
+} // namespace kelto
