@@ -117,6 +117,19 @@ private:
     double LayerElevation(int n) const;
     double LayerWidth(int n) const;
 
+    // The steps of the gravity wall, and the column they check.
+    struct TGravityColumn;
+    TGravityColumn GravityColumn(const TWallPanel& panel);
+    void FillWeights(TGravityColumn& col);
+    void GravityForces(TGravityColumn& col);
+    double CheckGravitySliding(const TGravityColumn& col);
+    void CalcReducedMass(TGravityColumn& col);
+    void CheckSeismicGravitySliding(const TGravityColumn& col, double R);
+    void CheckGravityOverturning(TGravityColumn& col);
+    void CheckGravityBearing(const TGravityColumn& col);
+    void CheckSeismicGravity(const TGravityColumn& col);
+    void CheckJointShear(const TGravityColumn& col);
+
     void AnalyzeSeismic();
     void CheckSeismicTensileOverstress(int n);
     void CheckSeismicPullout(int n);

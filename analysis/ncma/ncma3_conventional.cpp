@@ -14,8 +14,28 @@
 namespace kelto {
 
 namespace {
+
 constexpr double kDeg = std::numbers::pi / 180.0;
+// The coefficient of direct sliding over the fill zone.
+constexpr double kCds = 1.0;
+
 } // namespace
+
+// The column of units and, with the fill, the fill zone behind it: its
+// geometry and the weights on it, as every check of the wall reads them.
+struct TNCMA3Analysis::TGravityColumn {
+    bool conc = false;
+    EAnalysisType at = atConventional;
+    double Dc = 0, Wc = 0, gc = 0, tb = 0, tw = 0;
+    double ext = 0, hbc = 0, Hef = 0, Hs = 0, Hgl = 0, Hgd = 0;
+    double WLFL = 0, WDLF = 0, WbA = 0, WbB = 0, WbC = 0, WbD = 0, SumW = 0;
+    // The vertical thrust that counts against sliding and bearing.
+    double vert = 0;
+    // The reduced mass of the seismic checks.
+    double dWw0 = 0, Wb2P = 0, WbP = 0;
+    // The lever arm of the column's weight.
+    double Xw = 0;
+};
 
 void TNCMA3Analysis::DoAnalyzeConventional(TWallPanel& apnl) {
     Initialize(apnl);
@@ -25,23 +45,57 @@ void TNCMA3Analysis::DoAnalyzeConventional(TWallPanel& apnl) {
     AddCalc(134, true, V.Khext);
     AddCalc(136, true, V.theta_e / kDeg);
 
-    const bool conc = panel.UseConcreteRein();
-    const EAnalysisType at = conc ? atQuarrimesh : atConventional;
-    const double Cds = 1.0;
+    TGravityColumn col = GravityColumn(panel);
+    FillWeights(col);
+    const bool conc = col.conc;
+    AddCalc(conc ? 36 : 4, false, V.delta_c / kDeg);
+    AddCalc(conc ? 40 : 5, false, V.hmaxint);
+    AddCalc(conc ? 43 : 6, false, V.bcon / kDeg);
+
+    AddTestResult(atCommon, "", "Hemb", V.Hemb / (V.Ht - V.Hemb), false, -1, 0);
+    if (conc) {
+        AddTestResult(atQuarrimesh, "", "Quarrimesh L/H Ratio", panel.BaseHeightRatio(), false, -1, 0);
+        AddTestResult(atQuarrimesh, "", "Quarrimesh Depth", col.Dc, false, -1, 0);
+    }
+
+    V.bext = V.bcon;
+    if (conc)
+        CalcKaRein();
+    else
+        CalcKaExternal();
+    V.Alpha_i = CriticalFailurePlane(cfpConventional, panel);
+    AddCalc(2, false, V.Alpha_i / kDeg);
+
+    GravityForces(col);
+    const double R = CheckGravitySliding(col);
+    CalcReducedMass(col);
+    if (V.seismic) CheckSeismicGravitySliding(col, R);
+    CheckGravityOverturning(col);
+    CheckGravityBearing(col);
+    if (V.seismic) CheckSeismicGravity(col);
+    if (!conc) CheckJointShear(col);
+    EndAnalysis();
+}
+
+TNCMA3Analysis::TGravityColumn TNCMA3Analysis::GravityColumn(const TWallPanel& panel) {
+    TGravityColumn col;
+    const bool conc = col.conc = panel.UseConcreteRein();
+    col.at = conc ? atQuarrimesh : atConventional;
     // A plain wall has no fill zone, whatever depth an earlier edit stored.
-    const double Dc = conc ? panel.ConcreteDepth() : 0.0;
-    const double Wc = V.Wu + Dc;
-    const double gc = panel.ConcreteUnitWeight();
+    const double Dc = col.Dc = conc ? panel.ConcreteDepth() : 0.0;
+    const double Wc = col.Wc = V.Wu + Dc;
+    const double gc = col.gc = panel.ConcreteUnitWeight();
     V.Gu = Wc / 2;
     if (conc) V.Ww = V.Ht * gc * Wc;
-    const double tb = std::tan(V.beta);
-    const double tw = std::tan(V.omega);
+    const double tb = col.tb = std::tan(V.beta);
+    const double tw = col.tw = std::tan(V.omega);
 
     const double L11 = tb * Dc * tw / (1 - tw * tb);
-    const double ext = Dc + L11 < V.boffset ? L11 : tw * V.hs;
+    const double ext = col.ext = Dc + L11 < V.boffset ? L11 : tw * V.hs;
     V.Lbeta = Dc + ext;
-    const double hbc = tb * V.Lbeta;
-    const double Hef = V.hs > hbc ? V.Ht + hbc : V.Ht + V.hs;
+    const double hbc = col.hbc = tb * V.Lbeta;
+    const double Hef = col.Hef = V.hs > hbc ? V.Ht + hbc : V.Ht + V.hs;
+    col.Hs = conc ? Hef : V.Ht;
     if (conc) {
         AddCalc(245, false, V.Ww);
         AddCalc(41, false, V.hs);
@@ -59,61 +113,51 @@ void TNCMA3Analysis::DoAnalyzeConventional(TWallPanel& apnl) {
         else
             V.bcon = V.beta;
     }
+    return col;
+}
 
+// The heights the surcharges act over and, with the fill, the weights of
+// the surcharges and of the sloping backfill on the fill zone.
+void TNCMA3Analysis::FillWeights(TGravityColumn& col) {
+    const double Dc = col.Dc, Wc = col.Wc, tb = col.tb, tw = col.tw, hbc = col.hbc, Hef = col.Hef;
     const double LO = V.liveOffset, DO = V.deadOffset;
     const double reach = (V.Ht + V.hs) / 2;
-    const double Hgl = (LO <= Wc || reach > LO - Dc) ? Hef : 0.0;
-    const double Hgd = (DO <= Wc || reach > DO - Dc) ? Hef : 0.0;
+    col.Hgl = (LO <= Wc || reach > LO - Dc) ? Hef : 0.0;
+    col.Hgd = (DO <= Wc || reach > DO - Dc) ? Hef : 0.0;
 
-    double WLFL = 0, WDLF = 0, WbA = 0, WbB = 0, WbC = 0, WbD = 0;
-    if (conc) {
-        WLFL = LO < V.Lbeta ? V.Lbeta * V.ql : 0.0;
-        WDLF = DO < V.Lbeta ? (V.Lbeta - DO) * V.qd : 0.0;
+    if (col.conc) {
+        col.WLFL = LO < V.Lbeta ? V.Lbeta * V.ql : 0.0;
+        col.WDLF = DO < V.Lbeta ? (V.Lbeta - DO) * V.qd : 0.0;
         if (hbc > V.hs) {
-            WbA = 0.5 * V.gamma_r * V.boffset * V.hs;
-            WbB = (Dc - V.boffset) * V.gamma_r * V.hs;
-            WbC = 0.5 * V.gamma_r * V.hs * V.hs * tw;
+            col.WbA = 0.5 * V.gamma_r * V.boffset * V.hs;
+            col.WbB = (Dc - V.boffset) * V.gamma_r * V.hs;
+            col.WbC = 0.5 * V.gamma_r * V.hs * V.hs * tw;
         } else {
-            WbD = tb * Dc * V.Lbeta / 2 * V.gamma_r;
+            col.WbD = tb * Dc * V.Lbeta / 2 * V.gamma_r;
         }
-        AddCalc(224, false, ext);
-        AddCalc(243, false, Hgl);
-        AddCalc(244, false, Hgd);
+        AddCalc(224, false, col.ext);
+        AddCalc(243, false, col.Hgl);
+        AddCalc(244, false, col.Hgd);
         AddCalc(44, false, Hef);
-        AddCalc(226, false, WLFL);
-        AddCalc(227, false, WDLF);
-        AddCalc(229, false, WbA);
-        AddCalc(230, false, WbB);
-        AddCalc(231, false, WbC);
-        AddCalc(232, false, WbD);
+        AddCalc(226, false, col.WLFL);
+        AddCalc(227, false, col.WDLF);
+        AddCalc(229, false, col.WbA);
+        AddCalc(230, false, col.WbB);
+        AddCalc(231, false, col.WbC);
+        AddCalc(232, false, col.WbD);
     }
-    const double SumW = WDLF + WbA + WbB + WbC + WbD;
+    col.SumW = col.WDLF + col.WbA + col.WbB + col.WbC + col.WbD;
+}
 
-    AddCalc(conc ? 36 : 4, false, V.delta_c / kDeg);
-    AddCalc(conc ? 40 : 5, false, V.hmaxint);
-    AddCalc(conc ? 43 : 6, false, V.bcon / kDeg);
-
-    AddTestResult(atCommon, "", "Hemb", V.Hemb / (V.Ht - V.Hemb), false, -1, 0);
-    if (conc) {
-        AddTestResult(atQuarrimesh, "", "Quarrimesh L/H Ratio", panel.BaseHeightRatio(), false, -1, 0);
-        AddTestResult(atQuarrimesh, "", "Quarrimesh Depth", Dc, false, -1, 0);
-    }
-
-    V.bext = V.bcon;
-    if (conc)
-        CalcKaRein();
-    else
-        CalcKaExternal();
-    V.Alpha_i = CriticalFailurePlane(cfpConventional, panel);
-    AddCalc(2, false, V.Alpha_i / kDeg);
-
-    // Forces on the back of the wall (with the fill, of the fill zone).
+// Forces on the back of the wall (with the fill, of the fill zone).
+void TNCMA3Analysis::GravityForces(TGravityColumn& col) {
+    const bool conc = col.conc;
+    const double Hef = col.Hef, Hs = col.Hs;
     const double delta = conc ? V.delta_e : V.delta_c;
     const double c = std::cos(delta - V.omega);
     const double s = std::sin(delta - V.omega);
-    const double Hs = conc ? Hef : V.Ht;
-    const double Hd = conc ? Hgd : V.Ht;
-    const double Hl = conc ? Hgl : V.Ht;
+    const double Hd = conc ? col.Hgd : V.Ht;
+    const double Hl = conc ? col.Hgl : V.Ht;
     V.ps = 0.5 * V.Kaext * V.gamma_r * Hef * Hef;
     V.pq = (V.ql + V.qd) * V.Kaext * V.Ht;
     V.psh = c * V.ps;
@@ -146,54 +190,63 @@ void TNCMA3Analysis::DoAnalyzeConventional(TWallPanel& apnl) {
         int eq = 137;
         for (double v : values) AddCalc(eq++, true, v);
     }
-    const double vert = V.vertical ? V.psv + V.pqdv : 0.0;
+    col.vert = V.vertical ? V.psv + V.pqdv : 0.0;
+}
 
-    // Base sliding.
-    const double N = V.Ww + SumW + vert;
+// Base sliding; returns the resistance, which the seismic check adds to.
+double TNCMA3Analysis::CheckGravitySliding(const TGravityColumn& col) {
+    const double N = V.Ww + col.SumW + col.vert;
     double R;
-    if (conc) {
-        R = SmallestOf(std::tan(V.phi_d) * N * Cds, (std::tan(V.phi_f) * N + V.cf * Wc) * Cds);
+    if (col.conc) {
+        R = SmallestOf(std::tan(V.phi_d) * N * kCds, (std::tan(V.phi_f) * N + V.cf * col.Wc) * kCds);
         AddCalc(68, false, R);
     } else {
-        R = SmallestOf(std::tan(V.phi_d) * N * V.muB, std::tan(V.phi_f) * N + V.cf * Wc);
+        R = SmallestOf(std::tan(V.phi_d) * N * V.muB, std::tan(V.phi_f) * N + V.cf * col.Wc);
         AddCalc(18, false, V.muB);
         AddCalc(17, false, R);
     }
     const double fsl = R / V.Pah;
-    AddCalc(conc ? 69 : 19, false, fsl);
-    AddTestResult(at, "External", "FSsl", fsl, false, -1, 0);
+    AddCalc(col.conc ? 69 : 19, false, fsl);
+    AddTestResult(col.at, "External", "FSsl", fsl, false, -1, 0);
+    return R;
+}
 
-    // Reduced mass for the seismic checks.
+// The reduced mass whose inertia the seismic checks add.
+void TNCMA3Analysis::CalcReducedMass(TGravityColumn& col) {
     const double half = 0.5 * V.Ht - V.Wu;
-    const double dWw0 = V.Ht * V.gamma_u * V.Wu;
-    V.WiPrime = half * V.Ht * gc;
-    const double tbs = std::tan(conc ? V.beta : V.bcon);
+    col.dWw0 = V.Ht * V.gamma_u * V.Wu;
+    V.WiPrime = half * V.Ht * col.gc;
+    const double tbs = std::tan(col.conc ? V.beta : V.bcon);
+    const double tw = col.tw;
     V.LDPrime5 = tbs * half * tw / (1 - tw * tbs);
     V.HPrime = tbs * (half + V.LDPrime5);
-    const double Wb2P = (half - V.boffset) * V.hs * V.gamma_r;
-    const double WbP = V.hs < V.HPrime ? WbA + Wb2P + WbC : half * V.HPrime / 2 * V.gamma_r;
-    V.Pir = (dWw0 + V.WiPrime + WbP) * V.Khext;
+    col.Wb2P = (half - V.boffset) * V.hs * V.gamma_r;
+    col.WbP = V.hs < V.HPrime ? col.WbA + col.Wb2P + col.WbC : half * V.HPrime / 2 * V.gamma_r;
+    V.Pir = (col.dWw0 + V.WiPrime + col.WbP) * V.Khext;
+}
 
-    if (V.seismic) {
-        double Rs, fs;
-        if (conc) {
-            const double Np = V.Ww + SumW + vert + 0.5 * V.PDynV;
-            Rs = SmallestOf(std::tan(V.phi_f) * Np + V.cf * Wc * Cds, std::tan(V.phi_d) * Np * Cds);
-            fs = Rs / (V.Pir + V.psh + V.pqdh + 0.5 * V.PdynH);
-        } else {
-            Rs = R + (V.vertical ? std::tan(V.phi_d) * V.muB * 0.5 * V.PDynV : 0.0);
-            fs = Rs / (V.psh + V.pqdh + 0.5 * V.PdynH + V.Khext * V.Ww);
-        }
-        AddCalc(146, true, Rs);
-        AddCalc(147, true, fs);
-        AddTestResult(at, "External", "FSslseismic", fs, true, -1, 0);
+void TNCMA3Analysis::CheckSeismicGravitySliding(const TGravityColumn& col, double R) {
+    double Rs, fs;
+    if (col.conc) {
+        const double Np = V.Ww + col.SumW + col.vert + 0.5 * V.PDynV;
+        Rs = SmallestOf(std::tan(V.phi_f) * Np + V.cf * col.Wc * kCds, std::tan(V.phi_d) * Np * kCds);
+        fs = Rs / (V.Pir + V.psh + V.pqdh + 0.5 * V.PdynH);
+    } else {
+        Rs = R + (V.vertical ? std::tan(V.phi_d) * V.muB * 0.5 * V.PDynV : 0.0);
+        fs = Rs / (V.psh + V.pqdh + 0.5 * V.PdynH + V.Khext * V.Ww);
     }
+    AddCalc(146, true, Rs);
+    AddCalc(147, true, fs);
+    AddTestResult(col.at, "External", "FSslseismic", fs, true, -1, 0);
+}
 
-    // Overturning.
-    V.ys = Hs / 3;
-    V.yq = Hs / 2;
+void TNCMA3Analysis::CheckGravityOverturning(TGravityColumn& col) {
+    const bool conc = col.conc;
+    const double Dc = col.Dc, Wc = col.Wc, tw = col.tw, Hef = col.Hef;
+    V.ys = col.Hs / 3;
+    V.yq = col.Hs / 2;
     V.Mo = V.psh * V.ys + V.pqlh * V.yq + V.pqdh * V.yq;
-    const double Xw = 0.5 * (tw * V.Ht + Wc) - 0.5 * V.delta_u;
+    const double Xw = col.Xw = 0.5 * (tw * V.Ht + Wc) - 0.5 * V.delta_u;
     double Mb = 0;
     if (conc) {
         const double base = tw * V.Ht + V.Wu;
@@ -201,10 +254,10 @@ void TNCMA3Analysis::DoAnalyzeConventional(TWallPanel& apnl) {
         const double XB = base + V.boffset + (Dc - V.boffset) / 2;
         const double XC = base + Dc + tw * V.hs / 3;
         const double XD = base + 2.0 / 3.0 * Dc;
-        const double XDLF = tw * Hef + Wc - (V.Lbeta - DO) / 2;
+        const double XDLF = tw * Hef + Wc - (V.Lbeta - V.deadOffset) / 2;
         V.Xs = tw * Hef / 3 + Wc;
-        V.Xq = tw * Hgd / 2 + Wc;
-        Mb = WbA * XA + WbB * XB + WbC * XC + WbD * XD + WDLF * XDLF;
+        V.Xq = tw * col.Hgd / 2 + Wc;
+        Mb = col.WbA * XA + col.WbB * XB + col.WbC * XC + col.WbD * XD + col.WDLF * XDLF;
         AddCalc(233, false, XA);
         AddCalc(234, false, XB);
         AddCalc(235, false, XC);
@@ -222,24 +275,27 @@ void TNCMA3Analysis::DoAnalyzeConventional(TWallPanel& apnl) {
         const int plainEq[] = {21, 23, 24, 20, 22, 25};
         for (std::size_t i = 0; i < std::size(values); ++i) AddCalc(conc ? concEq[i] : plainEq[i], false, values[i]);
     }
-    AddTestResult(at, "External", "FSot", fot, false, -1, 0);
+    AddTestResult(col.at, "External", "FSot", fot, false, -1, 0);
+}
 
-    // Bearing.
-    double Nb = SumW + V.Ww;
-    if (V.vertical) Nb += vert;
+void TNCMA3Analysis::CheckGravityBearing(const TGravityColumn& col) {
+    const bool conc = col.conc;
+    const double Wc = col.Wc;
+    double Nb = col.SumW + V.Ww;
+    if (V.vertical) Nb += col.vert;
     double ec, bf, ew = 0;
     if (conc) {
         ec = ZeroWhenNegative(Wc / 2 - (V.Mr - V.Mo) / Nb);
         bf = Wc - 2 * ec;
     } else {
-        ew = Xw - 0.5 * Wc;
+        ew = col.Xw - 0.5 * Wc;
         ec = ZeroWhenNegative((V.Mo - V.Ww * ew) / Nb);
         bf = Wall()->BaseThickness() + Wc - 2 * ec;
     }
-    double Qa = (Nb + WLFL + V.pqlv) / bf;
+    const double Qa = (Nb + col.WLFL + V.pqlv) / bf;
     V.Qult = V.cf * V.Nc + 0.5 * V.gamma_f * bf * V.Ngamma + V.Hemb * V.gamma_f * V.Nq;
     // No bearing width left: the resultant is outside the base.
-    double fbc = bf > 0 ? V.Qult / Qa : 0.0;
+    const double fbc = bf > 0 ? V.Qult / Qa : 0.0;
     if (conc) {
         AddCalc(241, false, Qa);
         AddCalc(79, false, bf);
@@ -253,77 +309,82 @@ void TNCMA3Analysis::DoAnalyzeConventional(TWallPanel& apnl) {
         AddCalc(30, false, V.Qult);
     }
     AddCalc(31, false, fbc);
-    AddTestResult(at, "External", "FSbc", fbc, false, -1, 0);
+    AddTestResult(col.at, "External", "FSbc", fbc, false, -1, 0);
+}
 
-    if (V.seismic) {
-        V.Mr += (tw * V.yq + Wc) * 0.5 * V.PDynV;
-        const double Y1 = V.hs / 3 + V.Ht, Y2 = V.hs / 2 + V.Ht, Y3 = 2.0 / 3.0 * V.hs + V.Ht;
-        const double YP = V.HPrime / 3 + V.Ht;
-        const double MbP = V.hs < V.HPrime ? WbA * Y1 + Wb2P * Y2 + WbC * Y3 : WbP * YP;
-        V.hir = (V.Khext * dWw0 * V.Ht / 2 + V.Khext * V.WiPrime * V.Ht / 2 + V.Khext * MbP) / V.Pir;
-        if (conc)
-            V.Mo = V.psh * V.ys + V.pqdh * V.yq + 0.5 * V.PdynH * V.yq + V.Pir * V.hir;
-        else
-            V.Mo = V.Khext * V.Ww * V.yq + V.psh * V.ys + V.pqdh * V.yq + 0.5 * V.PdynH * V.yq;
-        const double fots = V.Mr / V.Mo;
-        AddCalc(148, true, V.Mr);
-        AddCalc(149, true, V.Mo);
-        AddCalc(150, true, fots);
-        AddTestResult(at, "External", "FSotseismic", fots, true, -1, 0);
+// Seismic overturning and bearing.
+void TNCMA3Analysis::CheckSeismicGravity(const TGravityColumn& col) {
+    const bool conc = col.conc;
+    const double Wc = col.Wc;
+    V.Mr += (col.tw * V.yq + Wc) * 0.5 * V.PDynV;
+    const double Y1 = V.hs / 3 + V.Ht, Y2 = V.hs / 2 + V.Ht, Y3 = 2.0 / 3.0 * V.hs + V.Ht;
+    const double YP = V.HPrime / 3 + V.Ht;
+    const double MbP = V.hs < V.HPrime ? col.WbA * Y1 + col.Wb2P * Y2 + col.WbC * Y3 : col.WbP * YP;
+    V.hir = (V.Khext * col.dWw0 * V.Ht / 2 + V.Khext * V.WiPrime * V.Ht / 2 + V.Khext * MbP) / V.Pir;
+    if (conc)
+        V.Mo = V.psh * V.ys + V.pqdh * V.yq + 0.5 * V.PdynH * V.yq + V.Pir * V.hir;
+    else
+        V.Mo = V.Khext * V.Ww * V.yq + V.psh * V.ys + V.pqdh * V.yq + 0.5 * V.PdynH * V.yq;
+    const double fots = V.Mr / V.Mo;
+    AddCalc(148, true, V.Mr);
+    AddCalc(149, true, V.Mo);
+    AddCalc(150, true, fots);
+    AddTestResult(col.at, "External", "FSotseismic", fots, true, -1, 0);
 
-        if (conc) {
-            const double Ns = V.Ww + WbA + WbB + WbC + WbD + WDLF + V.psv + V.pqdv + 0.5 * V.PDynV;
-            ec = Wc / 2 - (V.Mr - V.Mo) / Ns;
-            bf = Wc - 2 * ec;
-            Qa = Ns / bf;
-            V.Qult = V.cf * V.Nc + 0.5 * V.gamma_f * bf * V.Ngamma + V.Hemb * V.gamma_f * V.Nq;
-        } else {
-            ec = (V.Mo - V.Ww * Xw) / V.Ww;
-            bf = Wall()->BaseThickness() + Wc - 2 * ec;
-            Qa = (V.Ww + V.psv + V.pqdv + 0.5 * V.PDynV) / bf;
-        }
-        fbc = bf > 0 ? V.Qult / Qa : 0.0;
-        AddCalc(conc ? 242 : 82, true, V.Qult);
-        AddCalc(151, true, Qa);
-        AddCalc(152, true, bf);
-        AddCalc(153, true, ec);
-        AddCalc(154, true, fbc);
-        AddTestResult(at, "External", "FSbcseismic", fbc, true, -1, 0);
+    double ec, bf, Qa;
+    if (conc) {
+        const double Ns = V.Ww + col.WbA + col.WbB + col.WbC + col.WbD + col.WDLF + V.psv + V.pqdv + 0.5 * V.PDynV;
+        ec = Wc / 2 - (V.Mr - V.Mo) / Ns;
+        bf = Wc - 2 * ec;
+        Qa = Ns / bf;
+        V.Qult = V.cf * V.Nc + 0.5 * V.gamma_f * bf * V.Ngamma + V.Hemb * V.gamma_f * V.Nq;
+    } else {
+        ec = (V.Mo - V.Ww * col.Xw) / V.Ww;
+        bf = Wall()->BaseThickness() + Wc - 2 * ec;
+        Qa = (V.Ww + V.psv + V.pqdv + 0.5 * V.PDynV) / bf;
     }
+    const double fbc = bf > 0 ? V.Qult / Qa : 0.0;
+    AddCalc(conc ? 242 : 82, true, V.Qult);
+    AddCalc(151, true, Qa);
+    AddCalc(152, true, bf);
+    AddCalc(153, true, ec);
+    AddCalc(154, true, fbc);
+    AddTestResult(col.at, "External", "FSbcseismic", fbc, true, -1, 0);
+}
 
-    if (!conc) {
-        const double cd = std::cos(V.delta_c - V.omega);
-        const int joints = panel.TotalCourses() - 1;
-        for (int k = 0; k < joints; ++k) {
-            const int course = k + 1;
-            V.hs = V.Ht - panel.ElevationAt(k);
-            if (AboveTheTop(V.hs)) continue;
-            V.WwRein = gc * V.hs * Dc;
-            V.Ww = V.hs * V.gamma_u * V.Wu + V.WwRein;
-            const double Vu = V.au + std::tan(V.lamda_u) * V.Ww;
-            V.psh = 0.5 * V.Kaext * V.gamma_r * V.hs * V.hs * cd;
-            V.pqdh = cd * V.qd * V.Kaext * V.hs;
-            V.pqlh = cd * V.ql * V.Kaext * V.hs;
-            V.Pah = V.psh + V.pqdh + V.pqlh;
-            const double fs = V.Pah == 0 ? 0.0 : Vu / V.Pah;
-            AddCalc(33, false, V.Ww, -1, course);
-            AddCalc(32, false, Vu, -1, course);
-            AddCalc(34, false, fs, -1, course);
-            AddTestResult(atConventional, "Internal", "FSsc", fs, false, -1, course);
-            if (V.seismic) {
-                V.psh = 0.5 * V.KaEext * V.gamma_r * V.hs * V.hs * cd;
-                V.PdynH = 0.5 * V.KdynHext * V.gamma_r * V.hs * V.hs;
-                V.PaEH = 0.5 * V.PdynH + V.psh;
-                const double demand = V.Khext * V.Ww + V.PaEH;
-                const double fss = demand == 0 ? 0.0 : Vu / demand;
-                AddCalc(156, true, V.PaEH, -1, course);
-                AddCalc(157, true, Vu, -1, course);
-                AddCalc(155, true, fss, -1, course);
-                AddTestResult(atConventional, "Internal", "FSscseismic", fss, true, -1, course);
-            }
+// Shear at each joint between courses of a plain wall.
+void TNCMA3Analysis::CheckJointShear(const TGravityColumn& col) {
+    const TWallPanel& panel = *Panel();
+    const double cd = std::cos(V.delta_c - V.omega);
+    const int joints = panel.TotalCourses() - 1;
+    for (int k = 0; k < joints; ++k) {
+        const int course = k + 1;
+        V.hs = V.Ht - panel.ElevationAt(k);
+        if (AboveTheTop(V.hs)) continue;
+        V.WwRein = col.gc * V.hs * col.Dc;
+        V.Ww = V.hs * V.gamma_u * V.Wu + V.WwRein;
+        const double Vu = V.au + std::tan(V.lamda_u) * V.Ww;
+        V.psh = 0.5 * V.Kaext * V.gamma_r * V.hs * V.hs * cd;
+        V.pqdh = cd * V.qd * V.Kaext * V.hs;
+        V.pqlh = cd * V.ql * V.Kaext * V.hs;
+        V.Pah = V.psh + V.pqdh + V.pqlh;
+        const double fs = V.Pah == 0 ? 0.0 : Vu / V.Pah;
+        AddCalc(33, false, V.Ww, -1, course);
+        AddCalc(32, false, Vu, -1, course);
+        AddCalc(34, false, fs, -1, course);
+        AddTestResult(atConventional, "Internal", "FSsc", fs, false, -1, course);
+        if (V.seismic) {
+            V.psh = 0.5 * V.KaEext * V.gamma_r * V.hs * V.hs * cd;
+            V.PdynH = 0.5 * V.KdynHext * V.gamma_r * V.hs * V.hs;
+            V.PaEH = 0.5 * V.PdynH + V.psh;
+            const double demand = V.Khext * V.Ww + V.PaEH;
+            const double fss = demand == 0 ? 0.0 : Vu / demand;
+            AddCalc(156, true, V.PaEH, -1, course);
+            AddCalc(157, true, Vu, -1, course);
+            AddCalc(155, true, fss, -1, course);
+            AddTestResult(atConventional, "Internal", "FSscseismic", fss, true, -1, course);
         }
     }
-    EndAnalysis();
 }
 
 } // namespace kelto
