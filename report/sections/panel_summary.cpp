@@ -74,25 +74,13 @@ double CrossSectionOnPage(TPDFReport& rep, TWallPanel& panel) {
     return FitImageRect(box, image.width(), image.height()).h;
 }
 
-}  // namespace
-
-EAnalysisType SummaryAnalysisType(const TWallPanel& panel) {
-    if (panel.UseConcreteRein()) return atQuarrimesh;
-    return panel.Layers().empty() ? atConventional : atReinforced;
-}
-
-void WritePanelSummary(TPDFReport& rep, TWallPanel& panel, int number) {
+// The panel's key values beside the picture.
+void WritePanelKeys(TPDFReport& rep, TWallPanel& panel, int number, bool as4678) {
     TWall& wall = rep.Wall();
     TProject& project = rep.Project();
     const TStandard* standard = project.Standard();
-    const std::string code = standard ? standard->Code() : std::string();
-    const bool as4678 = code == "AS4678";
     const TWallSRWUnit* unit = wall.WallSRWUnit();
-    const EAnalysisType at = SummaryAnalysisType(panel);
     double& line = rep.line;
-
-    const double drawingHeight = CrossSectionOnPage(rep, panel);
-
     line = 0;
     auto key = [&](const char* label, const std::string& value) {
         rep.WriteText(label, 3, 0, line);
@@ -128,6 +116,13 @@ void WritePanelSummary(TPDFReport& rep, TWallPanel& panel, int number) {
     } else {
         rep.AdvanceLine(line, 1);
     }
+}
+
+// The soil parameters and the panel's geometry and loads, below the picture
+// where a table would reach under it.
+void WritePanelDetails(TPDFReport& rep, TWallPanel& panel, double drawingHeight) {
+    const TWallSRWUnit* unit = rep.Wall().WallSRWUnit();
+    double& line = rep.line;
     // A soil table of more than six columns reaches under the picture.
     if (SoilTableIsWide(rep)) line = std::max(line, drawingHeight);
 
@@ -157,71 +152,60 @@ void WritePanelSummary(TPDFReport& rep, TWallPanel& panel, int number) {
     rep.WriteText("Panel Details", 3, 0, line);
     rep.AdvanceLine(line, 1);
     line = tbl.Render(rep.Pdf(), 0.25, line) + 0.125;
+}
 
-    WriteStandardFactors(rep, &panel, at);
-    if (!panel.Layers().empty()) WriteReinforcementTable(rep, &panel);
-
-    // The label goes with the first table under it (a title and a row).
-    rep.SetStyle(0);
-    if (3 * rep.Pdf().TextHeight() + 0.01 > rep.PHeight - line) rep.StartPage();
-    rep.WriteText("Analysis Results", 3, 0, line);
-    rep.AdvanceLine(line, 1);
-    panel.AnalysisResults().Sort(TFSByLayerCourseComparer());
-    std::vector<const TAnalysisResult*> results;
-    for (const auto& r : panel.AnalysisResults()) {
-        const TCriteria* c = CriteriaOf(*r);
-        if (c && c->CriteriaType() == ctAnalysis && c->AnalysisType() == at) results.push_back(r.get());
+// The panel's checks of one analysis type, and the tables they are printed
+// in.
+class TPanelResults {
+public:
+    TPanelResults(TWallPanel& panel, EAnalysisType at) : FPanel(panel) {
+        panel.AnalysisResults().Sort(TFSByLayerCourseComparer());
+        for (const auto& r : panel.AnalysisResults()) {
+            const TCriteria* c = CriteriaOf(*r);
+            if (c && c->CriteriaType() == ctAnalysis && c->AnalysisType() == at) FResults.push_back(r.get());
+        }
     }
 
     // Two checks of one description (AS 4678 bearing at the least and the
     // most vertical load) are told apart by their terms.
-    auto labelOf = [&](const TCriteria& c, const char* category) {
-        for (const auto* r : results) {
+    std::string LabelOf(const TCriteria& c, const char* category) const {
+        for (const auto* r : FResults) {
             const TCriteria& o = *CriteriaOf(*r);
             if (o.Category() == category && o.Description() == c.Description() && o.Term() != c.Term() &&
                 o.Seismic() == c.Seismic())
                 return c.Description() + " (" + c.Term() + ")";
         }
         return c.Description();
-    };
-    // External: static at x 0.25, seismic beside it at x 3.25, from one y;
-    // the pair moves whole to a new page rather than breaking.
-    auto external = [&](bool seismic, const char* title) {
+    }
+
+    TPDFTable External(bool seismic, const char* title) const {
         std::vector<TCells> rows;
-        for (const auto* r : results) {
+        for (const auto* r : FResults) {
             const TCriteria& c = *CriteriaOf(*r);
             if (c.Category() != "External" || r->Seismic() != seismic) continue;
-            rows.push_back({labelOf(c, "External"), ResultText(*r)});
+            rows.push_back({LabelOf(c, "External"), ResultText(*r)});
         }
         TPDFTable table(2, true);
         table.GetColumn(0).Assign(title, 1.0, TAlignment::taLeftJustify);
         table.GetColumn(1).Assign("", 1.25, TAlignment::taRightJustify);
         for (const TCells& row : rows) table.AddRow(row);
         return table;
-    };
-    std::vector<std::pair<TPDFTable, double>> pair;
-    if (TPDFTable t = external(false, "External Static"); t.GetColumn(0).Values.size() > 0) pair.push_back({t, 0.25});
-    if (wall.IncludeSeismic())
-        if (TPDFTable t = external(true, "External Seismic"); t.GetColumn(0).Values.size() > 0)
-            pair.push_back({t, 3.25});
-    rep.SetStyle(0);
-    double tallest = 0;
-    for (auto& [t, x] : pair) tallest = std::max(tallest, t.Height(rep.Pdf()));
-    if (tallest > rep.PHeight - line && tallest <= rep.PHeight) rep.StartPage();
-    rep.lastline = line;
-    for (auto& [t, x] : pair) line = std::max(line, t.Render(rep.Pdf(), x, rep.lastline) + 0.125);
+    }
 
-    auto descriptionsOf = [&](const char* category) {
+    std::vector<std::string> DescriptionsOf(const char* category) const {
         std::set<std::string> set;
-        for (const auto* r : results)
-            if (CriteriaOf(*r)->Category() == category) set.insert(labelOf(*CriteriaOf(*r), category));
+        for (const auto* r : FResults)
+            if (CriteriaOf(*r)->Category() == category) set.insert(LabelOf(*CriteriaOf(*r), category));
         return std::vector<std::string>(set.begin(), set.end());
-    };
+    }
+
     // Rows by layer (reinforced) or course (conventional); a result lands in
     // the column of its description, at the foot of that column's cells.
-    auto pivot = [&](const std::vector<std::string>& descriptions, const std::string& firstTitle, bool layers,
-                     bool seismic, const char* category, bool exactLayer, const char* reinTitle,
-                     const std::function<std::string(const std::string&)>& titleOf) -> bool {
+    // False when no value landed.
+    bool Pivot(TPDFTable& tbl, const std::vector<std::string>& descriptions, const std::string& firstTitle,
+               bool layers, bool seismic, const char* category, bool exactLayer, const char* reinTitle,
+               const std::function<std::string(const std::string&)>& titleOf) const {
+        TWallPanel& panel = FPanel;
         const int lead = layers ? 4 : 2;
         ResetTable(tbl, lead + static_cast<int>(descriptions.size()), true);
         tbl.GetColumn(0).Assign(firstTitle, 0.5, TAlignment::taLeftJustify);
@@ -231,7 +215,8 @@ void WritePanelSummary(TPDFReport& rep, TWallPanel& panel, int number) {
             tbl.GetColumn(3).Assign("Length", 0.5, TAlignment::taRightJustify);
         }
         for (std::size_t d = 0; d < descriptions.size(); ++d)
-            tbl.GetColumn(lead + static_cast<int>(d)).Assign(titleOf(descriptions[d]), 0.75, TAlignment::taRightJustify);
+            tbl.GetColumn(lead + static_cast<int>(d))
+                .Assign(titleOf(descriptions[d]), 0.75, TAlignment::taRightJustify);
         bool placed = false;
         const int rows = layers ? static_cast<int>(panel.Layers().size()) : panel.TotalCourses();
         for (int n = 1; n <= rows; ++n) {
@@ -245,12 +230,12 @@ void WritePanelSummary(TPDFReport& rep, TWallPanel& panel, int number) {
                 row = {std::to_string(n), Num(mcmeter, panel.Bottom() + panel.ElevationAt(n))};
             }
             tbl.AddRow(row);
-            for (const auto* r : results) {
+            for (const auto* r : FResults) {
                 const TCriteria& c = *CriteriaOf(*r);
                 if (c.Category() != category || r->Seismic() != seismic) continue;
                 const int at_ = layers ? r->LayerNumber() : r->CourseNumber();
                 if (!(at_ == n || (!exactLayer && at_ == 0))) continue;
-                const auto it = std::find(descriptions.begin(), descriptions.end(), labelOf(c, category));
+                const auto it = std::find(descriptions.begin(), descriptions.end(), LabelOf(c, category));
                 auto& values = tbl.GetColumn(lead + static_cast<int>(it - descriptions.begin())).Values;
                 values.resize(static_cast<std::size_t>(n) - 1 > values.size() ? static_cast<std::size_t>(n) - 1
                                                                                : values.size());
@@ -264,80 +249,145 @@ void WritePanelSummary(TPDFReport& rep, TWallPanel& panel, int number) {
             if (values.size() < static_cast<std::size_t>(rows)) values.resize(static_cast<std::size_t>(rows));
         }
         return placed;
-    };
+    }
+
+private:
+    TWallPanel& FPanel;
+    std::vector<const TAnalysisResult*> FResults;
+};
+
+// External: static at x 0.25, seismic beside it at x 3.25, from one y; the
+// pair moves whole to a new page rather than breaking.
+void WriteExternalResults(TPDFReport& rep, const TPanelResults& results) {
+    double& line = rep.line;
+    std::vector<std::pair<TPDFTable, double>> pair;
+    if (TPDFTable t = results.External(false, "External Static"); t.GetColumn(0).Values.size() > 0)
+        pair.push_back({t, 0.25});
+    if (rep.Wall().IncludeSeismic())
+        if (TPDFTable t = results.External(true, "External Seismic"); t.GetColumn(0).Values.size() > 0)
+            pair.push_back({t, 3.25});
+    rep.SetStyle(0);
+    double tallest = 0;
+    for (auto& [t, x] : pair) tallest = std::max(tallest, t.Height(rep.Pdf()));
+    if (tallest > rep.PHeight - line && tallest <= rep.PHeight) rep.StartPage();
+    rep.lastline = line;
+    for (auto& [t, x] : pair) line = std::max(line, t.Render(rep.Pdf(), x, rep.lastline) + 0.125);
+}
+
+// The internal (and, reinforced, the facing) checks by layer or course. A
+// pivot is printed only with a value in it.
+void WriteInternalResults(TPDFReport& rep, const TPanelResults& results, EAnalysisType at) {
+    const bool seismic = rep.Wall().IncludeSeismic();
+    TPDFTable& tbl = rep.tbl;
     auto byWord = [](const std::string& d) { return Replaced(d, ' ', '|'); };
-    const std::vector<std::string> internal = descriptionsOf("Internal");
-    // A pivot is printed only with a value in it.
-    auto render = [&] { line = tbl.Render(rep.Pdf(), 0.25, line) + 0.125; };
+    const std::vector<std::string> internal = results.DescriptionsOf("Internal");
+    auto render = [&] { rep.line = tbl.Render(rep.Pdf(), 0.25, rep.line) + 0.125; };
     if (at == atReinforced) {
-        if (pivot(internal, "Internal Static|Layer", true, false, "Internal", false, "Rein", byWord)) render();
-        if (wall.IncludeSeismic() && pivot(internal, "Internal Seismic|Layer", true, true, "Internal", false, "Rein", byWord))
+        if (results.Pivot(tbl, internal, "Internal Static|Layer", true, false, "Internal", false, "Rein", byWord))
             render();
-        const std::vector<std::string> local = descriptionsOf("Local");
+        if (seismic &&
+            results.Pivot(tbl, internal, "Internal Seismic|Layer", true, true, "Internal", false, "Rein", byWord))
+            render();
+        const std::vector<std::string> local = results.DescriptionsOf("Local");
         if (!local.empty()) {
             auto dashed = [](const std::string& d) { return Replaced(" - " + d, ' ', '|'); };
-            if (pivot(local, "Facing Static|Layer", true, false, "Local", true, "Rein.", dashed)) render();
-            if (wall.IncludeSeismic() && pivot(local, "Facing Seismic|Layer", true, true, "Local", true, "Rein.", dashed))
+            if (results.Pivot(tbl, local, "Facing Static|Layer", true, false, "Local", true, "Rein.", dashed)) render();
+            if (seismic &&
+                results.Pivot(tbl, local, "Facing Seismic|Layer", true, true, "Local", true, "Rein.", dashed))
                 render();
         }
     } else if (at == atConventional) {
-        if (pivot(internal, "Internal Static|Course", false, false, "Internal", false, "", byWord)) render();
-        if (wall.IncludeSeismic() && pivot(internal, "Internal Seismic|Course", false, true, "Internal", false, "", byWord))
+        if (results.Pivot(tbl, internal, "Internal Static|Course", false, false, "Internal", false, "", byWord))
+            render();
+        if (seismic &&
+            results.Pivot(tbl, internal, "Internal Seismic|Course", false, true, "Internal", false, "", byWord))
             render();
     }
+}
 
-    if (rep.IncludeICS && !panel.StabilityResults().empty()) {
-        panel.StabilityResults().Sort(TStabilityByLowestComparer());
-        auto circles = [&](bool seismic) {
-            tbl.ClearData();
-            int n = 0;
-            for (const auto& s : panel.StabilityResults()) {
-                const TCriteria* c = s->WallCriteria() ? s->WallCriteria()->Criteria().get() : nullptr;
-                if ((c && c->Seismic()) != seismic) continue;
-                if (++n > 10) break;
-                const bool pass = s->Pass();
-                tbl.AddRow({std::to_string(s->RadiusPoint()), std::to_string(s->EntryPoint()),
-                            std::to_string(s->ExitPoint()), ResultValue(s->WallCriteria().get(), s->TestResult(), pass),
-                            pass ? "Pass" : "Fail"});
-            }
-        };
-        ResetTable(tbl, 5, true);
-        tbl.GetColumn(0).Assign("Radius Point", 0.75, TAlignment::taRightJustify);
-        tbl.GetColumn(1).Assign("Entry Point", 0.75, TAlignment::taRightJustify);
-        tbl.GetColumn(2).Assign("Exit Point", 0.75, TAlignment::taRightJustify);
-        tbl.GetColumn(3).Assign("Result", 1.0, TAlignment::taRightJustify);
-        tbl.GetColumn(4).Assign("Status", 1.0, TAlignment::taCenter);
-        // Each list under its heading only with a circle in it; the seismic
-        // one only for a wall with seismic loading.
-        const double h = rep.Pdf().TextHeight();
-        circles(false);
-        const bool statics = !tbl.GetColumn(0).Values.empty();
-        if (statics) {
-            rep.AdvanceLine(line, 1);
-            // Both headings go with the table's titles and first row.
-            KeepWithTable(rep, 2 * h);
-            rep.WriteText("Internal Compound Stability", 3, 0, line);
-            rep.AdvanceLine(line, 1);
-            rep.WriteText("10 Lowest Static", 3, 0.25, line);
-            rep.AdvanceLine(line, 1);
-            line = tbl.Render(rep.Pdf(), 0.25, line);
+// The ten lowest circles of internal compound stability, static and
+// seismic.
+void WriteStabilityResults(TPDFReport& rep, TWallPanel& panel) {
+    double& line = rep.line;
+    TPDFTable& tbl = rep.tbl;
+    panel.StabilityResults().Sort(TStabilityByLowestComparer());
+    auto circles = [&](bool seismic) {
+        tbl.ClearData();
+        int n = 0;
+        for (const auto& s : panel.StabilityResults()) {
+            const TCriteria* c = s->WallCriteria() ? s->WallCriteria()->Criteria().get() : nullptr;
+            if ((c && c->Seismic()) != seismic) continue;
+            if (++n > 10) break;
+            const bool pass = s->Pass();
+            tbl.AddRow({std::to_string(s->RadiusPoint()), std::to_string(s->EntryPoint()),
+                        std::to_string(s->ExitPoint()), ResultValue(s->WallCriteria().get(), s->TestResult(), pass),
+                        pass ? "Pass" : "Fail"});
         }
-        if (wall.IncludeSeismic()) {
-            tbl.SetShowTitles(!statics);
-            circles(true);
-            if (!tbl.GetColumn(0).Values.empty()) {
-                if (!statics) rep.AdvanceLine(line, 1);
-                KeepWithTable(rep, (statics ? 1 : 2) * h);
-                if (!statics) {
-                    rep.WriteText("Internal Compound Stability", 3, 0, line);
-                    rep.AdvanceLine(line, 1);
-                }
-                rep.WriteText("10 Lowest Seismic", 3, 0.25, line);
-                rep.AdvanceLine(line, 1);
-                line = tbl.Render(rep.Pdf(), 0.25, line);
-            }
-        }
+    };
+    ResetTable(tbl, 5, true);
+    tbl.GetColumn(0).Assign("Radius Point", 0.75, TAlignment::taRightJustify);
+    tbl.GetColumn(1).Assign("Entry Point", 0.75, TAlignment::taRightJustify);
+    tbl.GetColumn(2).Assign("Exit Point", 0.75, TAlignment::taRightJustify);
+    tbl.GetColumn(3).Assign("Result", 1.0, TAlignment::taRightJustify);
+    tbl.GetColumn(4).Assign("Status", 1.0, TAlignment::taCenter);
+    // Each list under its heading only with a circle in it; the seismic
+    // one only for a wall with seismic loading.
+    const double h = rep.Pdf().TextHeight();
+    circles(false);
+    const bool statics = !tbl.GetColumn(0).Values.empty();
+    if (statics) {
+        rep.AdvanceLine(line, 1);
+        // Both headings go with the table's titles and first row.
+        KeepWithTable(rep, 2 * h);
+        rep.WriteText("Internal Compound Stability", 3, 0, line);
+        rep.AdvanceLine(line, 1);
+        rep.WriteText("10 Lowest Static", 3, 0.25, line);
+        rep.AdvanceLine(line, 1);
+        line = tbl.Render(rep.Pdf(), 0.25, line);
     }
+    if (!rep.Wall().IncludeSeismic()) return;
+    tbl.SetShowTitles(!statics);
+    circles(true);
+    if (tbl.GetColumn(0).Values.empty()) return;
+    if (!statics) rep.AdvanceLine(line, 1);
+    KeepWithTable(rep, (statics ? 1 : 2) * h);
+    if (!statics) {
+        rep.WriteText("Internal Compound Stability", 3, 0, line);
+        rep.AdvanceLine(line, 1);
+    }
+    rep.WriteText("10 Lowest Seismic", 3, 0.25, line);
+    rep.AdvanceLine(line, 1);
+    line = tbl.Render(rep.Pdf(), 0.25, line);
+}
+
+}  // namespace
+
+EAnalysisType SummaryAnalysisType(const TWallPanel& panel) {
+    if (panel.UseConcreteRein()) return atQuarrimesh;
+    return panel.Layers().empty() ? atConventional : atReinforced;
+}
+
+void WritePanelSummary(TPDFReport& rep, TWallPanel& panel, int number) {
+    const TStandard* standard = rep.Project().Standard();
+    const bool as4678 = standard && standard->Code() == "AS4678";
+    const EAnalysisType at = SummaryAnalysisType(panel);
+    double& line = rep.line;
+
+    const double drawingHeight = CrossSectionOnPage(rep, panel);
+    WritePanelKeys(rep, panel, number, as4678);
+    WritePanelDetails(rep, panel, drawingHeight);
+    WriteStandardFactors(rep, &panel, at);
+    if (!panel.Layers().empty()) WriteReinforcementTable(rep, &panel);
+
+    // The label goes with the first table under it (a title and a row).
+    rep.SetStyle(0);
+    if (3 * rep.Pdf().TextHeight() + 0.01 > rep.PHeight - line) rep.StartPage();
+    rep.WriteText("Analysis Results", 3, 0, line);
+    rep.AdvanceLine(line, 1);
+    const TPanelResults results(panel, at);
+    WriteExternalResults(rep, results);
+    WriteInternalResults(rep, results, at);
+    if (rep.IncludeICS && !panel.StabilityResults().empty()) WriteStabilityResults(rep, panel);
 
     if (as4678) {
         rep.AdvanceLine(line, 2);
