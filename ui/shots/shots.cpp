@@ -885,6 +885,22 @@ bool WriteSampleReport(const QString& folder) {
 } // namespace
 
 int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            std::cout << "Usage: kelto-shots [--captions] [folder [screen ...]]\n"
+                         "Writes a PNG of each named screen (every screen without names) into folder\n"
+                         "(default: shots). --captions writes no pictures and lists every caption\n"
+                         "wider than its widget that has no tooltip, and every window larger than\n"
+                         "the screen.\n";
+            return 0;
+        }
+        // Anything else that looks like an option is a typing error, not a folder.
+        if (arg.size() > 1 && arg[0] == '-' && arg != "--captions") {
+            std::cerr << "kelto-shots: unknown option " << arg << " (see --help)\n";
+            return 2;
+        }
+    }
     QTemporaryDir home;
     if (!home.isValid()) return 1;
     // Offscreen, the screens are as small as the program is made for: one

@@ -108,7 +108,13 @@ TEST_P(PagesAtRestTest, EveryPageComesToRestOnceShown) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, PagesAtRestTest,
                          testing::Values(std::tuple{"NCMA3", true}, std::tuple{"BS8006", true},
-                                         std::tuple{"AASHTO", false}));
+                                         std::tuple{"AASHTO", false}),
+                         // Named by standard and screen, so the test's name stays
+                         // the same from one run to the next.
+                         [](const testing::TestParamInfo<std::tuple<const char*, bool>>& info) {
+                             return std::string(std::get<0>(info.param)) +
+                                    (std::get<1>(info.param) ? "_SmallScreen" : "_WideScreen");
+                         });
 
 } // namespace
 } // namespace kelto::test

@@ -55,12 +55,13 @@ const char* const kDesignLostQuestion = "Current Panelization and Design data wi
 
 StationTable::StationTable(TWall& wall, TAsker ask) : FWall(wall), FAsk(std::move(ask)) {}
 
-int StationTable::Show(TMsgKind kind, TBeep beep, const std::string& text, int buttons) {
+int StationTable::Show(TMsgKind kind, TBeep beep, const std::string& text, int buttons, int defaultButton) {
     TMessage m;
     m.Kind = kind;
     m.Beep = beep;
     m.Text = text;
     m.Buttons = buttons;
+    m.Default = defaultButton;
     return FAsk ? FAsk(m) : m.DefaultButton();
 }
 
@@ -342,7 +343,8 @@ bool StationTable::Delete(int row) {
     TStation* s = At(row);
     if (!s) return false;
     const std::string text = "Deleting Station at " + FormatMeasure(mcmeter, 2, true, s->Origin()) + ", are you sure?";
-    if (Show(TMsgKind::Information, TBeep::Information, text, mbYes | mbNo) != mbYes) return false;
+    // Enter keeps the station: the question destroys work.
+    if (Show(TMsgKind::Information, TBeep::Information, text, mbYes | mbNo, mbNo) != mbYes) return false;
     // The question above is about the station; the panels go with it too.
     if (!ConfirmDiscardDesign()) return false;
     TTransaction transaction(*IOMgr);

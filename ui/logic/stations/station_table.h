@@ -146,7 +146,7 @@ private:
     // crestAndToe, an unset crest or toe value the wall uses), and so
     // discard the panels.
     bool FillPending(bool crestAndToe) const;
-    int Show(TMsgKind kind, TBeep beep, const std::string& text, int buttons);
+    int Show(TMsgKind kind, TBeep beep, const std::string& text, int buttons, int defaultButton = mbNone);
     // Whether the wall takes that many more stations and markers; a box
     // names the limit when not.
     bool RoomFor(std::size_t stations, std::size_t markers);

@@ -170,6 +170,8 @@ TEST_F(StationTableTest, DeleteRefusesTheOnlyStationAndAsksWithTheOrigin) {
     EXPECT_FALSE(t.Delete(0));
     EXPECT_EQ(Boxes.Shown.back().Text, "Deleting Station at 12.50, are you sure?");
     EXPECT_EQ(Boxes.Shown.back().Buttons, mbYes | mbNo);
+    // Enter must keep the station: the question destroys work.
+    EXPECT_EQ(Boxes.Shown.back().DefaultButton(), mbNo);
     EXPECT_EQ(t.RowCount(), 2);
     EXPECT_TRUE(t.Delete(0));
     ASSERT_EQ(t.RowCount(), 1);
