@@ -114,6 +114,14 @@ double TGSProfile::Height(double x) const {
 
 double GSProfileHeight(const TFPoints& points, double x) { return TGSProfile(points).Height(x); }
 
+// The panel's levels and the ground in front of and behind it.
+struct TGS::TPanelLevels {
+    double toeY = 0, height = 0, top = 0, bottom = 0, bottomGrade = 0, topGrade = 0, hemb = 0, bench = 0;
+    double crest = 0, toeAngle = 0;
+    // The slope's crest distance: twice the height for a slope without one.
+    double c = 0;
+};
+
 void TGS::Initialize(TWall& awall, TWallPanel& apnl) {
     const TWallSRWUnit* unit = awall.WallSRWUnit();
     if (!unit) throw TKeltoException("Global stability: the wall has no facing unit");
@@ -137,7 +145,18 @@ void TGS::Initialize(TWall& awall, TWallPanel& apnl) {
     s.DeadOffset = apnl.DeadOffset();
     s.LiveLoad = apnl.LiveLoad();
     s.LiveOffset = apnl.LiveOffset();
+    SnapshotLayers(s, apnl, engine);
+    const TPanelLevels lv = LevelsOf(awall, apnl, s.beta);
+    CheckInputs(s, lv, unit->Batter());
+    BuildProfile(s, lv);
+    PlaceEntryAndExitPoints(s);
 
+    FWall = &awall;
+    FPanel = &apnl;
+    FSnap = std::move(s);
+}
+
+void TGS::SnapshotLayers(TSnapshot& s, TWallPanel& apnl, const TAnalysisEngine& engine) {
     for (const auto& layer : apnl.Layers()) {
         const TWallReinforcement* wr = layer->WallReinforcement();
         if (!wr) throw TKeltoException("Global stability: a layer has no reinforcement");
@@ -149,33 +168,37 @@ void TGS::Initialize(TWall& awall, TWallPanel& apnl) {
         d.LTDSSeismic = engine.CalculateLTDS(*wr, true);
         s.Layers.push_back(d);
     }
+}
 
-    // The profile: ground surface, facing and base, reinforced zone (only
-    // with layers), foundation, water line.
-    const double toeY = awall.UseStationToeInput() ? apnl.ToeElev() : apnl.BottomGrade();
-    const double height = apnl.Height();
-    const double top = apnl.Top();
-    const double bottom = apnl.Bottom();
-    const double bottomGrade = apnl.BottomGrade();
-    const double hemb = apnl.Hemb();
-    const double bench = awall.BenchWidth();
-    const double crest = apnl.UpperSlopeCrest();
-    const double to = std::tan(s.omega);
-    const double tb = std::tan(s.beta);
-    double c = crest;
-    if (std::fabs(c) <= 1e-4 && s.beta > 0) c = 2 * height;
+TGS::TPanelLevels TGS::LevelsOf(const TWall& awall, TWallPanel& apnl, double beta) {
+    TPanelLevels lv;
+    lv.toeY = awall.UseStationToeInput() ? apnl.ToeElev() : apnl.BottomGrade();
+    lv.height = apnl.Height();
+    lv.top = apnl.Top();
+    lv.bottom = apnl.Bottom();
+    lv.bottomGrade = apnl.BottomGrade();
+    lv.topGrade = apnl.TopGrade();
+    lv.hemb = apnl.Hemb();
+    lv.bench = awall.BenchWidth();
+    lv.crest = apnl.UpperSlopeCrest();
+    lv.toeAngle = apnl.ToeAngle();
+    lv.c = lv.crest;
+    if (std::fabs(lv.c) <= 1e-4 && beta > 0) lv.c = 2 * lv.height;
+    return lv;
+}
 
+void TGS::CheckInputs(const TSnapshot& s, const TPanelLevels& lv, double batter) {
     const double named[] = {s.gsspacing, s.GSEntryStart, s.GSExitStart, s.omega, s.beta, s.Depth,
-                            s.DeadLoad, s.DeadOffset, s.LiveLoad, s.LiveOffset, toeY, top,
-                            bottom, bottomGrade, apnl.TopGrade(), hemb, bench, crest,
-                            apnl.ToeAngle()};
+                            s.DeadLoad, s.DeadOffset, s.LiveLoad, s.LiveOffset, lv.toeY, lv.top,
+                            lv.bottom, lv.bottomGrade, lv.topGrade, lv.hemb, lv.bench, lv.crest,
+                            lv.toeAngle};
     const char* names[] = {"the entry spacing", "the entry start", "the exit start", "the batter",
                            "the upper slope angle", "the unit depth", "the dead load", "the dead load offset",
                            "the live load", "the live load offset", "the toe elevation", "the panel top",
                            "the panel bottom", "the bottom grade", "the top grade", "the embedment",
                            "the bench width", "the slope crest", "the toe angle"};
     for (std::size_t i = 0; i < std::size(named); ++i) RequireNumber(named[i], names[i]);
-    RequireSearchBatter(SearchName, unit->Batter());
+    RequireSearchBatter(SearchName, batter);
     for (const TLayerData& d : s.Layers) {
         RequireNumber(d.Elevation, "a layer elevation");
         RequireNumber(d.Width, "a layer length");
@@ -185,10 +208,18 @@ void TGS::Initialize(TWall& awall, TWallPanel& apnl) {
         RequireSearchNotNegative(SearchName, d.Width, "a layer length");
         RequireSearchNotNegative(SearchName, d.PulloutCoeff, "a pullout coefficient");
     }
-    const double sizes[] = {s.Depth, s.DeadLoad, s.LiveLoad, bench, crest};
+    const double sizes[] = {s.Depth, s.DeadLoad, s.LiveLoad, lv.bench, lv.crest};
     const char* sizeNames[] = {"the unit depth", "the dead load", "the live load", "the bench width", "the slope crest"};
     for (std::size_t i = 0; i < std::size(sizes); ++i) RequireSearchNotNegative(SearchName, sizes[i], sizeNames[i]);
+}
 
+// The profile: ground surface, facing and base, reinforced zone (only with
+// layers), foundation, water line.
+void TGS::BuildProfile(TSnapshot& s, const TPanelLevels& lv) {
+    const double toeY = lv.toeY, height = lv.height, top = lv.top, bottom = lv.bottom;
+    const double bottomGrade = lv.bottomGrade, hemb = lv.hemb, bench = lv.bench, crest = lv.crest, c = lv.c;
+    const double to = std::tan(s.omega);
+    const double tb = std::tan(s.beta);
     auto soil = [&](int n) -> TGSSoilLayer& {
         TGSSoilLayer& r = s.Soils.emplace_back();
         InitSoilLayer(r, n, false);
@@ -202,7 +233,7 @@ void TGS::Initialize(TWall& awall, TWallPanel& apnl) {
         TGSSoilLayer& g = soil(8);
         auto& p = g.Points;
         p[0] = {D(-40), toeY};
-        p[1] = {to * hemb - bench - std::tan(apnl.ToeAngle() * DegToRad) * (bottomGrade - toeY), toeY};
+        p[1] = {to * hemb - bench - std::tan(lv.toeAngle * DegToRad) * (bottomGrade - toeY), toeY};
         p[2] = {to * hemb - bench, bottomGrade};
         p[3] = {to * hemb, bottomGrade};
         p[4] = {to * height, top};
@@ -236,7 +267,7 @@ void TGS::Initialize(TWall& awall, TWallPanel& apnl) {
                 k = d * to * tb + d;
             }
         }
-        p[6] = {height + p[5].X + k, tb * crest + apnl.TopGrade()};
+        p[6] = {height + p[5].X + k, tb * crest + lv.topGrade};
         p[7] = {s.Depth, bottom};
     }
     {
@@ -259,7 +290,9 @@ void TGS::Initialize(TWall& awall, TWallPanel& apnl) {
         p[4] = {D(25), D(-7)};
     }
     for (const TGSSoilLayer& r : s.Soils) s.Profiles.emplace_back(r.Points);
+}
 
+void TGS::PlaceEntryAndExitPoints(TSnapshot& s) {
     const TFPoints& ground = s.Soils[0].Points;
     for (int i = 0; i < s.gsentrypoints; ++i) {
         const double xn = s.GSEntryStart + i * s.gsspacing;
@@ -267,10 +300,6 @@ void TGS::Initialize(TWall& awall, TWallPanel& apnl) {
         s.EntryPts.push_back({xn, InterpolatePoints(ground, xn)});
         s.ExitPts.push_back({xe, InterpolatePoints(ground, xe)});
     }
-
-    FWall = &awall;
-    FPanel = &apnl;
-    FSnap = std::move(s);
 }
 
 void TGS::CheckIndices(int ep, int ex) const {

@@ -19,6 +19,7 @@
 
 namespace kelto {
 
+class TAnalysisEngine;
 class TAnalysisEngineManager;
 class TStabilityResult;
 class TWall;
@@ -132,7 +133,14 @@ private:
     };
     struct TCircle;
     struct TSlices;
+    // What the profile is drawn from: the panel's levels and the ground.
+    struct TPanelLevels;
 
+    static void SnapshotLayers(TSnapshot& s, TWallPanel& apnl, const TAnalysisEngine& engine);
+    static TPanelLevels LevelsOf(const TWall& awall, TWallPanel& apnl, double beta);
+    static void CheckInputs(const TSnapshot& s, const TPanelLevels& lv, double batter);
+    static void BuildProfile(TSnapshot& s, const TPanelLevels& lv);
+    static void PlaceEntryAndExitPoints(TSnapshot& s);
     void CheckIndices(int ep, int ex) const;
     TCircle Circle(int ep, int ex) const;
     TSlices Slices(const TCircle& c) const;

@@ -57,6 +57,7 @@ using ics::SumFGridOf;
 using ics::SumFSOf;
 using ics::TChord;
 using ics::TCircle;
+using ics::TLayerData;
 using ics::TLayout;
 using ics::TOneCircle;
 using ics::TSnapshot;
@@ -82,46 +83,27 @@ void TICS::CheckIndices(int rp, int ep, int crs) const {
                               std::to_string(ep) + ", " + std::to_string(crs) + ")");
 }
 
-TICS::TSnapshot TICS::MakeSnapshot(TWall& awall, TWallPanel& apnl) const {
-    const TWallSRWUnit* unit = awall.WallSRWUnit();
-    if (!unit) throw TKeltoException("Internal compound stability: the wall has no facing unit");
-    RequireCount(apnl.ICSEntryPoints(), "entry points", MaxSearchPoints);
-    RequireCount(apnl.Wedges(), "wedges", MaxSearchPoints);
-    RequireCount(apnl.SearchLimit(), "search limit");
-    RequireCount(awall.ICSRadiusPoints(), "radius points", MaxSearchPoints);
-    RequireCount(apnl.TotalCourses(), "courses", MaxSearchCourses);
-    const TWallSoil* rein = awall.ReinforcedWallSoil();
-    const TWallSoil* ret = awall.RetainedWallSoil();
-    const TWallSoil* base = awall.BaseWallSoil();
-    if (!rein || !ret || !base)
-        throw TKeltoException("Internal compound stability: the wall lacks its reinforced, retained or base soil");
-    if (!FOwner) throw TKeltoException("Internal compound stability: the search has no engine manager");
-    const TAnalysisEngine& engine = FOwner->AnalysisEngine();
+namespace {
 
-    TSnapshot s;
-    s.courses = apnl.TotalCourses() + 1;
-    s.layers = static_cast<int>(apnl.Layers().size());
-    s.entrypoints = apnl.ICSEntryPoints();
-    s.wedges = apnl.Wedges();
-    s.radiuspoints = awall.ICSRadiusPoints();
-    s.search = apnl.SearchLimit();
-
+// The wall's geometry and loads as the search reads them.
+void SnapshotGeometry(TSnapshot& s, TWall& awall, TWallPanel& apnl, const TWallSRWUnit& unit, const TWallSoil& rein,
+                      const TWallSoil& ret, const TAnalysisEngine& engine) {
     s.Ht = apnl.Height();
-    if (!awall.CopingInHeight()) s.Ht = s.Ht - unit->CopingHeight();
-    s.omega = unit->Batter() * DegToRad;
+    if (!awall.CopingInHeight()) s.Ht = s.Ht - unit.CopingHeight();
+    s.omega = unit.Batter() * DegToRad;
     s.beta = apnl.UpperSlopeAngle() * DegToRad;
-    s.Hu = unit->Height();
-    s.Wu = unit->Depth();
+    s.Hu = unit.Height();
+    s.Wu = unit.Depth();
     s.LPrime = s.layers > 0 ? apnl.Layers()[0]->Width() - s.Wu : 0.0;
     const double tb = std::tan(s.beta);
     const double to = std::tan(s.omega);
     s.LDPrime = tb * s.LPrime * to / (1 - to * tb);
     s.hbeta = tb * (s.LPrime + s.LDPrime);
     s.betamax = tb * (s.LPrime + s.LDPrime + s.Ht + s.hbeta);
-    s.phi_i = rein->FrictionAngle() * DegToRad;
-    s.phi_r = ret->FrictionAngle() * DegToRad;
-    s.gamma_i = rein->UnitWeight();
-    s.gamma_r = ret->UnitWeight();
+    s.phi_i = rein.FrictionAngle() * DegToRad;
+    s.phi_r = ret.FrictionAngle() * DegToRad;
+    s.gamma_i = rein.UnitWeight();
+    s.gamma_r = ret.UnitWeight();
     s.TopBlockX = to * (s.Ht - s.Hu);
     s.TopBlockY = s.Ht;
     s.YMaxICS = s.Ht + tb * 2 * s.Ht;
@@ -154,7 +136,9 @@ TICS::TSnapshot TICS::MakeSnapshot(TWall& awall, TWallPanel& apnl) const {
 
     s.Y0.resize(static_cast<std::size_t>(s.courses));
     for (int crs = 1; crs <= s.courses; ++crs) s.Y0[static_cast<std::size_t>(crs - 1)] = apnl.ElevationAt(crs - 1);
+}
 
+void SnapshotLayers(TSnapshot& s, TWallPanel& apnl, const TAnalysisEngine& engine) {
     for (const auto& layer : apnl.Layers()) {
         TLayerData d;
         d.Course = layer->Course();
@@ -167,19 +151,21 @@ TICS::TSnapshot TICS::MakeSnapshot(TWall& awall, TWallPanel& apnl) const {
         d.LTDSSeismic = engine.CalculateLTDS(*wr, true);
         s.Layers.push_back(d);
     }
+}
 
-    // Facing shear capacity across each exit course.
-    const double weight = unit->Weight();
+// The facing's shear capacity across each exit course.
+void FacingCapacities(TSnapshot& s, TWallPanel& apnl, const TWallSRWUnit& unit, const TWallSoil& base) {
+    const double weight = unit.Weight();
     s.FacingCap.resize(static_cast<std::size_t>(s.courses));
     for (int crs = 1; crs <= s.courses; ++crs) {
         double b = 0.0, c = 0.0;
         if (crs == 1) {
-            b = std::tan(base->FrictionAngle() * DegToRad) * base->FrictionFactor() * s.Ht * weight * FacingFactor;
+            b = std::tan(base.FrictionAngle() * DegToRad) * base.FrictionFactor() * s.Ht * weight * FacingFactor;
             c = b;
         } else {
-            double theta = unit->ShearAngle();
-            double a = unit->ShearCapacity();
-            c = unit->MaxShearCapacity();
+            double theta = unit.ShearAngle();
+            double a = unit.ShearCapacity();
+            c = unit.MaxShearCapacity();
             for (const auto& layer : apnl.Layers()) {
                 if (layer->Course() != crs - 1) continue;
                 const TWallReinforcement* wr = layer->WallReinforcement();
@@ -192,7 +178,13 @@ TICS::TSnapshot TICS::MakeSnapshot(TWall& awall, TWallPanel& apnl) const {
         }
         s.FacingCap[static_cast<std::size_t>(crs - 1)] = std::min(c, b);
     }
+}
 
+// Refuses a snapshot with a value that is not a number, or a size below
+// zero.
+void CheckSnapshot(const TSnapshot& s, TWallPanel& apnl, const TWallSRWUnit& unit, const TWallSoil& rein,
+                   const TWallSoil& ret, const TWallSoil& base) {
+    const double weight = unit.Weight();
     const double named[] = {s.Ht, s.Hu, s.Wu, s.omega, s.beta, s.LPrime, s.gamma_i, s.gamma_r, s.Khext,
                             s.boffset, s.DeadLoad, s.DeadOffset, s.LiveLoad, s.LiveOffset};
     const char* names[] = {"the wall height", "the unit height", "the unit depth", "the batter",
@@ -200,20 +192,20 @@ TICS::TSnapshot TICS::MakeSnapshot(TWall& awall, TWallPanel& apnl) const {
                            "the retained soil's unit weight", "the seismic coefficient kh", "the slope crest",
                            "the dead load", "the dead load offset", "the live load", "the live load offset"};
     for (std::size_t i = 0; i < std::size(named); ++i) RequireFiniteInput(named[i], names[i]);
-    RequireSearchBatter(SearchName, unit->Batter());
+    RequireSearchBatter(SearchName, unit.Batter());
     RequireFiniteInput(weight, "the unit weight of the facing");
     // The facing capacity takes the lower of two values, which would drop a
     // capacity that is not a number.
-    RequireFiniteInput(unit->ShearCapacity(), "the facing shear capacity");
-    RequireFiniteInput(unit->MaxShearCapacity(), "the facing shear capacity");
+    RequireFiniteInput(unit.ShearCapacity(), "the facing shear capacity");
+    RequireFiniteInput(unit.MaxShearCapacity(), "the facing shear capacity");
     for (const auto& layer : apnl.Layers()) {
         RequireFiniteInput(layer->WallReinforcement()->ShearCapacity(), "the facing shear capacity");
         RequireFiniteInput(layer->WallReinforcement()->MaxShearCapacity(), "the facing shear capacity");
     }
     const double sizes[] = {s.Ht, s.Hu, s.Wu, s.gamma_i, s.gamma_r, s.DeadLoad, s.LiveLoad, s.boffset, weight,
-                            static_cast<double>(rein->FrictionAngle()), static_cast<double>(ret->FrictionAngle()),
-                            static_cast<double>(base->FrictionAngle()), base->FrictionFactor(),
-                            unit->ShearCapacity(), unit->MaxShearCapacity()};
+                            static_cast<double>(rein.FrictionAngle()), static_cast<double>(ret.FrictionAngle()),
+                            static_cast<double>(base.FrictionAngle()), base.FrictionFactor(),
+                            unit.ShearCapacity(), unit.MaxShearCapacity()};
     const char* sizeNames[] = {"the wall height", "the unit height", "the unit depth",
                                "the reinforced soil's unit weight", "the retained soil's unit weight", "the dead load",
                                "the live load", "the slope crest", "the unit weight of the facing",
@@ -232,9 +224,40 @@ TICS::TSnapshot TICS::MakeSnapshot(TWall& awall, TWallPanel& apnl) const {
         RequireSearchNotNegative(SearchName, d.Width, "a layer length");
         RequireSearchNotNegative(SearchName, d.PulloutCoeff, "a pullout coefficient");
     }
+}
 
-    s.TanOmega = to;
-    s.TanBeta = tb;
+} // namespace
+
+TICS::TSnapshot TICS::MakeSnapshot(TWall& awall, TWallPanel& apnl) const {
+    const TWallSRWUnit* unit = awall.WallSRWUnit();
+    if (!unit) throw TKeltoException("Internal compound stability: the wall has no facing unit");
+    RequireCount(apnl.ICSEntryPoints(), "entry points", MaxSearchPoints);
+    RequireCount(apnl.Wedges(), "wedges", MaxSearchPoints);
+    RequireCount(apnl.SearchLimit(), "search limit");
+    RequireCount(awall.ICSRadiusPoints(), "radius points", MaxSearchPoints);
+    RequireCount(apnl.TotalCourses(), "courses", MaxSearchCourses);
+    const TWallSoil* rein = awall.ReinforcedWallSoil();
+    const TWallSoil* ret = awall.RetainedWallSoil();
+    const TWallSoil* base = awall.BaseWallSoil();
+    if (!rein || !ret || !base)
+        throw TKeltoException("Internal compound stability: the wall lacks its reinforced, retained or base soil");
+    if (!FOwner) throw TKeltoException("Internal compound stability: the search has no engine manager");
+    const TAnalysisEngine& engine = FOwner->AnalysisEngine();
+
+    TSnapshot s;
+    s.courses = apnl.TotalCourses() + 1;
+    s.layers = static_cast<int>(apnl.Layers().size());
+    s.entrypoints = apnl.ICSEntryPoints();
+    s.wedges = apnl.Wedges();
+    s.radiuspoints = awall.ICSRadiusPoints();
+    s.search = apnl.SearchLimit();
+    SnapshotGeometry(s, awall, apnl, *unit, *rein, *ret, engine);
+    SnapshotLayers(s, apnl, engine);
+    FacingCapacities(s, apnl, *unit, *base);
+    CheckSnapshot(s, apnl, *unit, *rein, *ret, *base);
+
+    s.TanOmega = std::tan(s.omega);
+    s.TanBeta = std::tan(s.beta);
     s.TanFace = std::tan(std::numbers::pi / 2 - s.omega);
     s.TanPhiI = std::tan(s.phi_i);
     s.TanPhiR = std::tan(s.phi_r);
