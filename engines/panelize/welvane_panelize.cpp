@@ -131,20 +131,32 @@ bool TWVPanelizer::Panelize(TWall& awall) {
     FOverLimit = false;
     TPanelRebuild rebuild(awall);
 
-    const auto& stations = awall.Stations();
-    const double last = stations.Last()->Origin();
-    const double stagger = F2->Height() / 2;
+    TStagger stagger = AddFirstPanel();
+    if (!AddMiddlePanels(stagger)) return false;
+    AddLastPanel(stagger);
+    if (!FillToEmbedment()) return false;
+    AddBasePieces();
+    auto& panels = awall.WallPanels();
+    for (const auto& pnl : panels) RenumberCourses(*pnl);
+    FillBaseSteps();
+    // The base pieces come on top of the fillers counted above.
+    for (const auto& pnl : panels)
+        if (!RoomForCourses(*pnl, 0)) return false;
+    rebuild.Commit();
+    return true;
+}
 
-    // First panel.
-    TWallPanel* first = awall.AddPanel();
+TWVPanelizer::TStagger TWVPanelizer::AddFirstPanel() {
+    const auto& stations = FWall->Stations();
+    TWallPanel* first = FWall->AddPanel();
     first->SetLeftSide(stations.First()->Origin());
     first->SetRightSide(first->LeftSide() + T2R->Width());
-    double spanRight = first->LeftSide() + F2R->Width();
-    TGrades range = PanelGradeRange(first->LeftSide(), spanRight);
+    TStagger st;
+    st.spanRight = first->LeftSide() + F2R->Width();
+    const TGrades range = PanelGradeRange(first->LeftSide(), st.spanRight);
     double t = FTopleft > FTopright ? range.Top - kBelowTopMost : FTopleft - kBelowTop;
-    t += awall.VerticalBaseAdjust();
-    bool phase = true;
-    const double d = SpanEmbedDepth(first->LeftSide(), spanRight, t);
+    t += FWall->VerticalBaseAdjust();
+    const double d = SpanEmbedDepth(first->LeftSide(), st.spanRight, t);
     double r = t - range.Bottom + d - B1L->Height();
     // Whole F2L pieces go below; r keeps what the top piece must reach.
     const double fillers = r >= 0 ? WholeUnitsFloor(r, F2L->Height()) : Trunc(r / F2L->Height());
@@ -164,26 +176,35 @@ bool TWVPanelizer::Panelize(TWall& awall) {
     first->SetBottom(t - topPiece.Height());
     AddPiece(*first, topPiece, 0);
     if (pos > 3) {
-        phase = false;
+        st.phase = false;
         pos -= 4;
     }
+    st.pos = pos;
+    return st;
+}
 
-    // Middle panels, each staggered half a piece from the one before.
-    while (spanRight < last - T2L->Width() - kSpanTolerance) {
+// Each middle panel is staggered half a piece from the one before.
+bool TWVPanelizer::AddMiddlePanels(TStagger& st) {
+    const auto& stations = FWall->Stations();
+    const double last = stations.Last()->Origin();
+    const double stagger = F2->Height() / 2;
+    bool& phase = st.phase;
+    int& pos = st.pos;
+    while (st.spanRight < last - T2L->Width() - kSpanTolerance) {
         // This panel, and the last one still to come.
-        if (awall.WallPanels().size() + 2 > kMaxWallPanels) {
+        if (FWall->WallPanels().size() + 2 > kMaxWallPanels) {
             FErrorMsg = TooManyPanelsText();
             return false;
         }
-        const TWallPanel& p = *awall.WallPanels().Last();
+        const TWallPanel& p = *FWall->WallPanels().Last();
         const double spanLeft = p.RightSide();
-        spanRight = p.RightSide() + F2->Width() - F2->RightWidth();
-        range = PanelGradeRange(spanLeft, spanRight);
+        st.spanRight = p.RightSide() + F2->Width() - F2->RightWidth();
+        const TGrades range = PanelGradeRange(spanLeft, st.spanRight);
         double lowestTop = std::min(FTopleft, FTopright);
-        for (const auto& st : stations)
-            if (st->Origin() >= spanLeft && st->Origin() < spanRight) lowestTop = std::min(lowestTop, st->Top());
+        for (const auto& s : stations)
+            if (s->Origin() >= spanLeft && s->Origin() < st.spanRight) lowestTop = std::min(lowestTop, s->Top());
 
-        TWallPanel& np = *awall.AddPanel();
+        TWallPanel& np = *FWall->AddPanel();
         np.SetLeftSide(p.RightSide() - F2->LeftWidth());
         np.SetRightSide(np.LeftSide() + F2->Width());
         double bottom = phase ? p.Bottom() - stagger : p.Bottom() + stagger;
@@ -216,21 +237,24 @@ bool TWVPanelizer::Panelize(TWall& awall) {
         np.SetTop(bottom + piece.Height());
         phase = !phase;
     }
+    return true;
+}
 
-    // Last panel.
-    {
-        const TWallPanel& p = *awall.WallPanels().Last();
-        TWallPanel& lp = *awall.AddPanel();
-        lp.SetLeftSide(p.RightSide() - T2L->LeftWidth());
-        lp.SetRightSide(lp.LeftSide() + T2L->Width());
-        const TBaseWallSRWPanel& piece = *TopPanelsL[static_cast<std::size_t>(phase ? pos + 4 : pos)];
-        lp.SetBottom(phase ? p.Bottom() - stagger : p.Bottom() + stagger);
-        AddPiece(lp, piece, 0);
-        lp.SetTop(lp.Bottom() + piece.Height());
-    }
+void TWVPanelizer::AddLastPanel(const TStagger& st) {
+    const double stagger = F2->Height() / 2;
+    const TWallPanel& p = *FWall->WallPanels().Last();
+    TWallPanel& lp = *FWall->AddPanel();
+    lp.SetLeftSide(p.RightSide() - T2L->LeftWidth());
+    lp.SetRightSide(lp.LeftSide() + T2L->Width());
+    const TBaseWallSRWPanel& piece = *TopPanelsL[static_cast<std::size_t>(st.phase ? st.pos + 4 : st.pos)];
+    lp.SetBottom(st.phase ? p.Bottom() - stagger : p.Bottom() + stagger);
+    AddPiece(lp, piece, 0);
+    lp.SetTop(lp.Bottom() + piece.Height());
+}
 
-    // Grades and filler pieces down to the embedment.
-    auto& panels = awall.WallPanels();
+// Grades and filler pieces down to the embedment.
+bool TWVPanelizer::FillToEmbedment() {
+    auto& panels = FWall->WallPanels();
     const std::size_t count = panels.size();
     for (std::size_t i = 0; i < count; ++i) {
         TWallPanel& pnl = *panels[i];
@@ -249,8 +273,12 @@ bool TWVPanelizer::Panelize(TWall& awall) {
             if (pnl.Bottom() < g.Bottom) pnl.SetEmbeddedCourses(pnl.EmbeddedCourses() + 1);
         }
     }
+    return true;
+}
 
-    // Base pieces.
+void TWVPanelizer::AddBasePieces() {
+    auto& panels = FWall->WallPanels();
+    const std::size_t count = panels.size();
     for (std::size_t i = 0; i < count; ++i) {
         TWallPanel& pnl = *panels[i];
         if (i == 0) {
@@ -266,20 +294,13 @@ bool TWVPanelizer::Panelize(TWall& awall) {
             }
         }
         pnl.SetTotalCourses(static_cast<std::int32_t>(pnl.Courses().size()));
-        if (awall.UseStationToeInput()) {
+        if (FWall->UseStationToeInput()) {
             const TSlopeAngles angles = SlopeAngles(pnl.LeftSide(), pnl.RightSide());
             pnl.SetToeElev(angles.ToeElev);
             pnl.SetToeOfs(angles.ToeOfs);
             pnl.SetToeAngle(angles.ToeAngle);
         }
     }
-    for (const auto& pnl : panels) RenumberCourses(*pnl);
-    FillBaseSteps();
-    // The base pieces come on top of the fillers counted above.
-    for (const auto& pnl : panels)
-        if (!RoomForCourses(*pnl, 0)) return false;
-    rebuild.Commit();
-    return true;
 }
 
 void TWVPanelizer::FillBaseSteps() {

@@ -66,6 +66,23 @@ private:
     // Finds the 32 piece types; false with ErrorMsg set when one is missing
     // or unusable.
     bool FindPieces();
+
+    // Where the stagger stands as the panels are laid left to right: the
+    // phase, the top piece's place in its four, and the right end of the
+    // grade span last measured.
+    struct TStagger {
+        bool phase = true;
+        int pos = 0;
+        double spanRight = 0;
+    };
+    // The panel at the first station, its top and its top piece.
+    TStagger AddFirstPanel();
+    // False with ErrorMsg set when the wall would take too many panels.
+    bool AddMiddlePanels(TStagger& st);
+    void AddLastPanel(const TStagger& st);
+    // False when a panel runs out of room for its courses.
+    bool FillToEmbedment();
+    void AddBasePieces();
 };
 
 // The factory the global data object calls once to make this panelizer.

@@ -140,131 +140,150 @@ std::unique_ptr<TProject> TKeltoXML::LoadProject(const std::string& path, bool a
     pugi::xml_node wallsNode = ChildCI(rnode, "Walls");
     ReadList<TWall>(rnode, rev->Walls(), wallNodes);
     CheckCount(wallNodes.size(), kMaxWalls, wallsNode, "walls");
-    for (std::size_t w = 0; w < rev->Walls().size(); ++w) {
-        TWall& wall = *rev->Walls()[w];
-        pugi::xml_node wnode = wallNodes[w];
-        CheckLimits(wall, wnode);
-        std::vector<pugi::xml_node> nodes;
+    for (std::size_t w = 0; w < rev->Walls().size(); ++w) ReadWall(*rev->Walls()[w], wallNodes[w], *prj);
 
-        TWallCriteriaList criteria;
-        TObjectList<TWallCriteria> read;
-        ReadList<TWallCriteria>(wnode, read, nodes);
-        for (auto& c : read) {
-            std::shared_ptr<TWallCriteria> shared(c.release());
-            if (const TStandard* s = prj->Standard())
-                for (const auto& cri : s->Criterias())
-                    if (cri->OID() == shared->CriteriaRef()) shared->SetCriteria(cri);
-            shared->SetWall(&wall);
-            criteria.push_back(std::move(shared));
-        }
-        wall.WallCriterias() = std::move(criteria);
+    // (b) Store all of it, or nothing.
+    StoreProject(*prj, std::move(rev), path, addrevision);
+    return prj;
+}
 
-        pugi::xml_node unode;
-        if (std::unique_ptr<TWallSRWUnit> unit = Read<TWallSRWUnit>(wnode, unode)) {
-            TObjectList<TWallSRWPanel> types;
-            ReadList<TWallSRWPanel>(unode, types, nodes);
-            for (auto& t : types) {
-                t->SetWallSRWUnit(unit.get());
-                unit->WallSRWPanels().Add(std::move(t));
-            }
-            // Taken as read: the columns the assignment rule would fill
-            // (base width, thickness) keep the file's values.
-            TFieldList fields;
-            wall.GetFieldList(fields);
-            std::vector<TIOValue> values;
-            for (const TIOField* f : fields) values.push_back(f->Value());
-            wall.SetWallSRWUnit(std::move(unit));
-            for (std::size_t i = 0; i < fields.size(); ++i)
-                if (std::string_view(fields[i]->Name()) != "WallSRWUnitRef") fields[i]->SetValue(values[i]);
-        }
-
-        ReadList<TWallSoil>(wnode, wall.WallSoils(), nodes);
-        for (const auto& s : wall.WallSoils()) s->SetWall(&wall);
-        ReadList<TWallReinforcement>(wnode, wall.WallReinforcements(), nodes);
-        // Older builds wrote the strength under other names.
-        for (std::size_t i = 0; i < wall.WallReinforcements().size(); ++i) {
-            TWallReinforcement& wr = *wall.WallReinforcements()[i];
-            wr.SetWall(&wall);
-            pugi::xml_node rn = nodes[i];
-            pugi::xml_node tensile = ChildCI(rn, "tensilestrength");
-            if (!tensile) continue;
-            LegacyFloat(rn, "tensilestrength", &TWallReinforcement::SetTult, wr);
-            LegacyFloat(rn, "tlot", &TWallReinforcement::SetaaTlot, wr);
-            LegacyFloat(rn, "AlphaCorrection", &TWallReinforcement::SetaaAlphaCorrection, wr);
-            LegacyFloat(rn, "CreepReduction", &TWallReinforcement::SetaaCreepReduction, wr);
-        }
-        ReadList<TStation>(wnode, wall.Stations(), nodes);
-        CheckCount(nodes.size(), kMaxStations, ChildCI(wnode, "Stations"), "stations");
-        for (const auto& s : wall.Stations()) s->SetWall(&wall);
-        ReadList<TMarker>(wnode, wall.Markers(), nodes);
-        CheckCount(nodes.size(), kMaxMarkers, ChildCI(wnode, "Markers"), "markers");
-        for (const auto& m : wall.Markers()) m->SetWall(&wall);
-
-        std::vector<pugi::xml_node> panelNodes;
-        ReadList<TWallPanel>(wnode, wall.WallPanels(), panelNodes);
-        CheckCount(panelNodes.size(), kMaxPanels, ChildCI(wnode, "WallPanels"), "panels");
-        for (std::size_t p = 0; p < wall.WallPanels().size(); ++p) {
-            TWallPanel& panel = *wall.WallPanels()[p];
-            pugi::xml_node pn = panelNodes[p];
-            CheckLimits(panel, pn);
-            panel.SetWall(&wall);
-            ReadList<TCourse>(pn, panel.Courses(), nodes);
-            CheckCount(nodes.size(), kMaxCourses, ChildCI(pn, "Courses"), "courses");
-            for (std::size_t c = 0; c < panel.Courses().size(); ++c) {
-                CheckLimits(*panel.Courses()[c], nodes[c]);
-                panel.Courses()[c]->SetWallPanel(&panel);
-            }
-            ReadList<TLayer>(pn, panel.Layers(), nodes);
-            CheckCount(nodes.size(), kMaxLayers, ChildCI(pn, "Layers"), "layers");
-            for (std::size_t l = 0; l < panel.Layers().size(); ++l) {
-                TLayer& layer = *panel.Layers()[l];
-                CheckLimits(layer, nodes[l]);
-                layer.SetWallPanel(&panel);
-                const std::string ref = layer.WallReinforcementRef();
-                for (const auto& wr : wall.WallReinforcements())
-                    if (wr->OID() == ref) {
-                        layer.SetWallReinforcement(wr.get());
-                        break;
-                    }
-                // The raw column, before any getter resolves it. Only block
-                // layers are placed by course number at 0; the wire, bag and
-                // gabion layouts put their lowest layer at the panel bottom.
-                const TWallSRWUnit* unit = wall.WallSRWUnit();
-                if (layer.StoredElevation() == 0.0 && unit && unit->UnitType() == utBlock)
-                    layer.SetElevation(layer.Course() * unit->Height());
-            }
-            panel.SortLayers();
-        }
+void TKeltoXML::ReadWall(TWall& wall, pugi::xml_node wnode, const TProject& prj) {
+    CheckLimits(wall, wnode);
+    ReadWallCriteria(wall, wnode, prj);
+    ReadWallUnit(wall, wnode);
+    std::vector<pugi::xml_node> nodes;
+    ReadList<TWallSoil>(wnode, wall.WallSoils(), nodes);
+    for (const auto& s : wall.WallSoils()) s->SetWall(&wall);
+    ReadList<TWallReinforcement>(wnode, wall.WallReinforcements(), nodes);
+    // Older builds wrote the strength under other names.
+    for (std::size_t i = 0; i < wall.WallReinforcements().size(); ++i) {
+        TWallReinforcement& wr = *wall.WallReinforcements()[i];
+        wr.SetWall(&wall);
+        pugi::xml_node rn = nodes[i];
+        pugi::xml_node tensile = ChildCI(rn, "tensilestrength");
+        if (!tensile) continue;
+        LegacyFloat(rn, "tensilestrength", &TWallReinforcement::SetTult, wr);
+        LegacyFloat(rn, "tlot", &TWallReinforcement::SetaaTlot, wr);
+        LegacyFloat(rn, "AlphaCorrection", &TWallReinforcement::SetaaAlphaCorrection, wr);
+        LegacyFloat(rn, "CreepReduction", &TWallReinforcement::SetaaCreepReduction, wr);
     }
+    ReadList<TStation>(wnode, wall.Stations(), nodes);
+    CheckCount(nodes.size(), kMaxStations, ChildCI(wnode, "Stations"), "stations");
+    for (const auto& s : wall.Stations()) s->SetWall(&wall);
+    ReadList<TMarker>(wnode, wall.Markers(), nodes);
+    CheckCount(nodes.size(), kMaxMarkers, ChildCI(wnode, "Markers"), "markers");
+    for (const auto& m : wall.Markers()) m->SetWall(&wall);
 
-    // (b) Store all of it, or nothing. A failure names what was being
-    // stored and the file, beside the database's own text.
+    ReadWallPanels(wall, wnode);
+}
+
+void TKeltoXML::ReadWallCriteria(TWall& wall, pugi::xml_node wnode, const TProject& prj) {
+    std::vector<pugi::xml_node> nodes;
+    TWallCriteriaList criteria;
+    TObjectList<TWallCriteria> read;
+    ReadList<TWallCriteria>(wnode, read, nodes);
+    for (auto& c : read) {
+        std::shared_ptr<TWallCriteria> shared(c.release());
+        if (const TStandard* s = prj.Standard())
+            for (const auto& cri : s->Criterias())
+                if (cri->OID() == shared->CriteriaRef()) shared->SetCriteria(cri);
+        shared->SetWall(&wall);
+        criteria.push_back(std::move(shared));
+    }
+    wall.WallCriterias() = std::move(criteria);
+}
+
+void TKeltoXML::ReadWallUnit(TWall& wall, pugi::xml_node wnode) {
+    std::vector<pugi::xml_node> nodes;
+    pugi::xml_node unode;
+    if (std::unique_ptr<TWallSRWUnit> unit = Read<TWallSRWUnit>(wnode, unode)) {
+        TObjectList<TWallSRWPanel> types;
+        ReadList<TWallSRWPanel>(unode, types, nodes);
+        for (auto& t : types) {
+            t->SetWallSRWUnit(unit.get());
+            unit->WallSRWPanels().Add(std::move(t));
+        }
+        // Taken as read: the columns the assignment rule would fill
+        // (base width, thickness) keep the file's values.
+        TFieldList fields;
+        wall.GetFieldList(fields);
+        std::vector<TIOValue> values;
+        for (const TIOField* f : fields) values.push_back(f->Value());
+        wall.SetWallSRWUnit(std::move(unit));
+        for (std::size_t i = 0; i < fields.size(); ++i)
+            if (std::string_view(fields[i]->Name()) != "WallSRWUnitRef") fields[i]->SetValue(values[i]);
+    }
+}
+
+void TKeltoXML::ReadWallPanels(TWall& wall, pugi::xml_node wnode) {
+    std::vector<pugi::xml_node> nodes;
+    std::vector<pugi::xml_node> panelNodes;
+    ReadList<TWallPanel>(wnode, wall.WallPanels(), panelNodes);
+    CheckCount(panelNodes.size(), kMaxPanels, ChildCI(wnode, "WallPanels"), "panels");
+    for (std::size_t p = 0; p < wall.WallPanels().size(); ++p) {
+        TWallPanel& panel = *wall.WallPanels()[p];
+        pugi::xml_node pn = panelNodes[p];
+        CheckLimits(panel, pn);
+        panel.SetWall(&wall);
+        ReadList<TCourse>(pn, panel.Courses(), nodes);
+        CheckCount(nodes.size(), kMaxCourses, ChildCI(pn, "Courses"), "courses");
+        for (std::size_t c = 0; c < panel.Courses().size(); ++c) {
+            CheckLimits(*panel.Courses()[c], nodes[c]);
+            panel.Courses()[c]->SetWallPanel(&panel);
+        }
+        ReadList<TLayer>(pn, panel.Layers(), nodes);
+        CheckCount(nodes.size(), kMaxLayers, ChildCI(pn, "Layers"), "layers");
+        for (std::size_t l = 0; l < panel.Layers().size(); ++l) {
+            TLayer& layer = *panel.Layers()[l];
+            CheckLimits(layer, nodes[l]);
+            layer.SetWallPanel(&panel);
+            const std::string ref = layer.WallReinforcementRef();
+            for (const auto& wr : wall.WallReinforcements())
+                if (wr->OID() == ref) {
+                    layer.SetWallReinforcement(wr.get());
+                    break;
+                }
+            // The raw column, before any getter resolves it. Only block
+            // layers are placed by course number at 0; the wire, bag and
+            // gabion layouts put their lowest layer at the panel bottom.
+            const TWallSRWUnit* unit = wall.WallSRWUnit();
+            if (layer.StoredElevation() == 0.0 && unit && unit->UnitType() == utBlock)
+                layer.SetElevation(layer.Course() * unit->Height());
+        }
+        panel.SortLayers();
+    }
+}
+
+void TKeltoXML::StoreProject(TProject& prj, std::unique_ptr<TRevision> rev, const std::string& path,
+                             bool addrevision) {
+    // A failure names what was being stored and the file, beside the
+    // database's own text.
     std::string storing = "the project";
     try {
         TTransaction transaction(*IOMgr);
-        const std::unique_ptr<TProject> stored = IOMgr->QueryGuid<TProject>(prj->OID());
+        const std::unique_ptr<TProject> stored = IOMgr->QueryGuid<TProject>(prj.OID());
         TRevision* revision = rev.get();
         if (stored && addrevision) {
-            prj->SetInDB(true);
-            prj->SetModified(true);
-            TRevision::LoadList(prj.get(), prj->Revisions());
+            prj.SetInDB(true);
+            prj.SetModified(true);
+            TRevision::LoadList(&prj, prj.Revisions());
             std::int32_t highest = 0;
-            for (const auto& r : prj->Revisions()) highest = std::max(highest, r->Revision());
+            for (const auto& r : prj.Revisions()) highest = std::max(highest, r->Revision());
             rev->SetRevision(highest + 1);
         } else {
-            if (stored) prj->SetOID(NewID());
+            if (stored) prj.SetOID(NewID());
             rev->SetRevision(1);
         }
-        rev->SetProject(prj.get());
-        prj->Revisions().Add(std::move(rev));
-        prj->SetActiveRevision(revision);
+        rev->SetProject(&prj);
+        prj.Revisions().Add(std::move(rev));
+        prj.SetActiveRevision(revision);
         if (stored) RenewOIDs(*revision);
         // New rows are inserted by their flag alone; left unmodified, the
         // revision keeps the file's dates instead of taking the load time.
         revision->SetModified(false);
 
-        storing = "the " + prj->Describe() + " with its walls";
-        prj->Save();
+        storing = "the " + prj.Describe() + " with its walls";
+        prj.Save();
         for (const auto& wall : revision->Walls()) {
             const std::string of = " of " + wall->Describe();
             storing = wall->Describe();
@@ -284,7 +303,6 @@ std::unique_ptr<TProject> TKeltoXML::LoadProject(const std::string& path, bool a
     } catch (const TKeltoException& e) {
         throw TKeltoException(StoreFailure(storing, path, e.what()));
     }
-    return prj;
 }
 
 void TKeltoXML::RenewOIDs(TRevision& rev) {

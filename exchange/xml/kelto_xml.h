@@ -11,6 +11,7 @@ namespace kelto {
 
 class TProject;
 class TRevision;
+class TWall;
 
 class TKeltoXML : public TIOXml {
 public:
@@ -32,6 +33,13 @@ public:
     std::unique_ptr<TProject> LoadProject(const std::string& path, bool addrevision);
 
 private:
+    // One wall with everything under it, read and checked in memory.
+    void ReadWall(TWall& wall, pugi::xml_node wnode, const TProject& prj);
+    void ReadWallCriteria(TWall& wall, pugi::xml_node wnode, const TProject& prj);
+    void ReadWallUnit(TWall& wall, pugi::xml_node wnode);
+    void ReadWallPanels(TWall& wall, pugi::xml_node wnode);
+    // Stores prj with rev as its new revision, in one transaction.
+    void StoreProject(TProject& prj, std::unique_ptr<TRevision> rev, const std::string& path, bool addrevision);
     void RenewOIDs(TRevision& rev);
 };
 
