@@ -22,6 +22,19 @@ const TColumnDef kColumns[] = {
     {"WallRef", ioGUID},
 };
 
+// The seven values a catalogue soil and a wall's soil have in common; the
+// two keep them in different columns.
+template <class Soil>
+void CopySoilValues(TWallSoil& to, const Soil& soil) {
+    to.SetCode(soil.Code());
+    to.SetDescription(soil.Description());
+    to.SetFrictionAngle(soil.FrictionAngle());
+    to.SetFrictionFactor(soil.FrictionFactor());
+    to.SetUnitWeight(soil.UnitWeight());
+    to.SetCohesion(soil.Cohesion());
+    to.SetBSCohesion(soil.BSCohesion());
+}
+
 } // namespace
 
 const TTableDef TBaseWallSoil::TableDef{"TWallSoil", kColumns, &CreateObject<TWallSoil>};
@@ -35,25 +48,9 @@ TWallSoil::TWallSoil(TBaseWall* awall, std::string_view use) {
 
 void TWallSoil::Save() { IOMgr->Save(*this); }
 
-void TWallSoil::CopyFrom(const TBaseSoil& soil) {
-    SetCode(soil.Code());
-    SetDescription(soil.Description());
-    SetFrictionAngle(soil.FrictionAngle());
-    SetFrictionFactor(soil.FrictionFactor());
-    SetUnitWeight(soil.UnitWeight());
-    SetCohesion(soil.Cohesion());
-    SetBSCohesion(soil.BSCohesion());
-}
+void TWallSoil::CopyFrom(const TBaseSoil& soil) { CopySoilValues(*this, soil); }
 
-void TWallSoil::CopyFrom(const TBaseWallSoil& soil) {
-    SetCode(soil.Code());
-    SetDescription(soil.Description());
-    SetFrictionAngle(soil.FrictionAngle());
-    SetFrictionFactor(soil.FrictionFactor());
-    SetUnitWeight(soil.UnitWeight());
-    SetCohesion(soil.Cohesion());
-    SetBSCohesion(soil.BSCohesion());
-}
+void TWallSoil::CopyFrom(const TBaseWallSoil& soil) { CopySoilValues(*this, soil); }
 
 void TWallSoil::CopyFromWithClass(const TBaseWallSoil& soil) {
     CopyFrom(soil);

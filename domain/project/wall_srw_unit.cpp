@@ -130,16 +130,20 @@ void CopyUnitColumns(TWallSRWUnit& target, const Source& srw) {
 
 } // namespace
 
-void TWallSRWUnit::CopyFrom(const TBaseSRWUnit& srw) {
-    CopyUnitColumns(*this, srw);
-    SetUserModified(false);
-
+template <class Panels>
+void TWallSRWUnit::ReplacePanelTypes(const Panels& sources) {
     DeletePanelTypes();
-    for (const auto& source : srw.SRWPanels()) {
+    for (const auto& source : sources) {
         auto panel = std::make_unique<TWallSRWPanel>(this);
         panel->CopyFrom(*source);
         WallSRWPanels().Add(std::move(panel));
     }
+}
+
+void TWallSRWUnit::CopyFrom(const TBaseSRWUnit& srw) {
+    CopyUnitColumns(*this, srw);
+    SetUserModified(false);
+    ReplacePanelTypes(srw.SRWPanels());
 }
 
 void TWallSRWUnit::CopyFrom(const TBaseWallSRWUnit& srw) {
@@ -147,13 +151,7 @@ void TWallSRWUnit::CopyFrom(const TBaseWallSRWUnit& srw) {
     if (&srw == this) return;
     CopyUnitColumns(*this, srw);
     SetUserModified(srw.UserModified());
-
-    DeletePanelTypes();
-    for (const auto& source : srw.WallSRWPanels()) {
-        auto panel = std::make_unique<TWallSRWPanel>(this);
-        panel->CopyFrom(*source);
-        WallSRWPanels().Add(std::move(panel));
-    }
+    ReplacePanelTypes(srw.WallSRWPanels());
 }
 
 void TWallSRWUnit::DeletePanelTypes() {

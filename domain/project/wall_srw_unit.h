@@ -162,6 +162,10 @@ public:
 private:
     // Deletes the stored rows of the current panel types at once and frees them.
     void DeletePanelTypes();
+    // The panel types become copies of sources, a catalogue unit's or
+    // another wall's.
+    template <class Panels>
+    void ReplacePanelTypes(const Panels& sources);
 };
 
 } // namespace kelto

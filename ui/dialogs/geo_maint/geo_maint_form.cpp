@@ -25,6 +25,7 @@
 #include "ui/services/message_service.h"
 #include "ui/support/filling_controls.h"
 #include "ui/widgets/catalogue_list.h"
+#include "ui/widgets/maint_buttons.h"
 #include "ui/widgets/measure_edit.h"
 
 namespace kelto::ui {
@@ -70,18 +71,12 @@ TGeoMaintForm::TGeoMaintForm(QWidget* parent) : QDialog(parent) {
     FList->setMinimumWidth(x * 30);
     left->addWidget(FList, 1);
     auto* buttons = new QGridLayout;
-    auto button = [this](const char* text, const char* name) {
-        auto* b = new QPushButton(text, this);
-        b->setObjectName(name);
-        b->setAutoDefault(false);
-        return b;
-    };
-    FNew = button("New", "NewButton");
-    FSave = button("Save", "SaveButton");
-    FCancel = button("Cancel", "CancelButton");
-    // Enter saves the entry being edited.
-    FSave->setDefault(true);
-    FDelete = button("Delete", "DeleteButton");
+    const TEditButtons edit = MakeEditButtons(this);
+    FNew = edit.New;
+    FSave = edit.Save;
+    FCancel = edit.Cancel;
+    FDelete = edit.Delete;
+    auto button = [this](const char* text, const char* name) { return MaintButton(this, text, name); };
     FCopy = button("Copy", "CopyButton");
     auto* close = button("Close", "CloseButton");
     buttons->addWidget(FNew, 0, 0);
@@ -382,11 +377,6 @@ void TGeoMaintForm::CopyClick() {
     FCode->setFocus();
 }
 
-void TGeoMaintForm::reject() {
-    if (FCancel->isEnabled())
-        FCancel->click();
-    else
-        QDialog::reject();
-}
+void TGeoMaintForm::reject() { CancelOrClose(*this, FCancel); }
 
 } // namespace kelto::ui

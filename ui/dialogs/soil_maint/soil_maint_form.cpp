@@ -17,6 +17,7 @@
 #include "ui/services/message_service.h"
 #include "ui/support/filling_controls.h"
 #include "ui/widgets/catalogue_list.h"
+#include "ui/widgets/maint_buttons.h"
 #include "ui/widgets/measure_edit.h"
 
 namespace kelto::ui {
@@ -65,18 +66,12 @@ TSoilMaintForm::TSoilMaintForm(QWidget* parent) : QDialog(parent) {
     right->addWidget(FEditPanel);
 
     auto* buttons = new QGridLayout;
-    auto button = [this](const char* text, const char* name) {
-        auto* b = new QPushButton(text, this);
-        b->setObjectName(name);
-        b->setAutoDefault(false);
-        return b;
-    };
-    FNew = button("New", "NewButton");
-    FSave = button("Save", "SaveButton");
-    FCancel = button("Cancel", "CancelButton");
-    // Enter saves the entry being edited.
-    FSave->setDefault(true);
-    FDelete = button("Delete", "DeleteButton");
+    const TEditButtons edit = MakeEditButtons(this);
+    FNew = edit.New;
+    FSave = edit.Save;
+    FCancel = edit.Cancel;
+    FDelete = edit.Delete;
+    auto button = [this](const char* text, const char* name) { return MaintButton(this, text, name); };
     auto* defaults = button("Set Soil Defaults", "DefaultsButton");
     auto* close = button("Close", "CloseButton");
     buttons->addWidget(FNew, 0, 0);
@@ -218,11 +213,6 @@ void TSoilMaintForm::DeleteClick() {
     ShowList();
 }
 
-void TSoilMaintForm::reject() {
-    if (FCancel->isEnabled())
-        FCancel->click();
-    else
-        QDialog::reject();
-}
+void TSoilMaintForm::reject() { CancelOrClose(*this, FCancel); }
 
 } // namespace kelto::ui

@@ -19,6 +19,7 @@
 #include "ui/services/message_service.h"
 #include "ui/support/filling_controls.h"
 #include "ui/widgets/catalogue_list.h"
+#include "ui/widgets/maint_buttons.h"
 #include "ui/widgets/measure_edit.h"
 
 namespace kelto::ui {
@@ -163,21 +164,15 @@ TSRWMaintForm::TSRWMaintForm(QWidget* parent) : QDialog(parent) {
     right->addWidget(FEditPanel);
 
     auto* buttons = new QHBoxLayout;
-    auto button = [this, buttons](const char* text, const char* name) {
-        auto* b = new QPushButton(text, this);
-        b->setObjectName(name);
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-        return b;
-    };
-    FNew = button("New", "NewButton");
-    FSave = button("Save", "SaveButton");
-    FCancel = button("Cancel", "CancelButton");
-    // Enter saves the entry being edited.
-    FSave->setDefault(true);
-    FDelete = button("Delete", "DeleteButton");
+    const TEditButtons edit = MakeEditButtons(this);
+    FNew = edit.New;
+    FSave = edit.Save;
+    FCancel = edit.Cancel;
+    FDelete = edit.Delete;
+    for (QPushButton* b : {FNew, FSave, FCancel, FDelete}) buttons->addWidget(b);
     buttons->addStretch(1);
-    auto* close = button("Close", "CloseButton");
+    auto* close = MaintButton(this, "Close", "CloseButton");
+    buttons->addWidget(close);
     right->addLayout(buttons);
 
     connect(FNew, &QPushButton::clicked, this, guarded([this] { NewClick(); }));
@@ -368,11 +363,6 @@ void TSRWMaintForm::DeleteClick() {
     ShowList();
 }
 
-void TSRWMaintForm::reject() {
-    if (FCancel->isEnabled())
-        FCancel->click();
-    else
-        QDialog::reject();
-}
+void TSRWMaintForm::reject() { CancelOrClose(*this, FCancel); }
 
 } // namespace kelto::ui

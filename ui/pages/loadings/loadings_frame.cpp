@@ -102,6 +102,17 @@ void TLoadingsFrame::BuildControls() {
 
     FPanelList = AddPanelList(this, root, &FWall);
 
+    QVBoxLayout* fields = BuildLoadGroups();
+    BuildCommandButtons(fields);
+    fields->addStretch();
+    root->addLayout(fields);
+    root->addWidget(BuildViews(), 1);
+    BuildPopups();
+    WireFields();
+}
+
+// The slope, the surcharges and each standard's own loads, in groups.
+QVBoxLayout* TLoadingsFrame::BuildLoadGroups() {
     auto* fields = new QVBoxLayout;
     auto* slope = new QGroupBox("Slope", this);
     auto* sg = new QGridLayout(slope);
@@ -162,7 +173,10 @@ void TLoadingsFrame::BuildControls() {
     bg->setColumnMinimumWidth(0, 90);
     bg->setColumnMinimumWidth(2, 50);
     fields->addWidget(FBS);
+    return fields;
+}
 
+void TLoadingsFrame::BuildCommandButtons(QVBoxLayout* fields) {
     auto* copyOffsets = new QPushButton("Copy Crest Offsets", this);
     copyOffsets->setToolTip("Copies Crest Offset to Live Load Offset for all selected panels");
     fields->addWidget(copyOffsets);
@@ -180,9 +194,15 @@ void TLoadingsFrame::BuildControls() {
     commands->addWidget(copyRight, 1, 1);
     commands->addWidget(clear, 2, 0, 1, 2);
     fields->addLayout(commands);
-    fields->addStretch();
-    root->addLayout(fields);
+    connect(copyOffsets, &QPushButton::clicked, this, guarded([this] { CopyOffsetButtonClick(); }));
+    connect(extendLeft, &QPushButton::clicked, this, guarded([this] { ExtendButtonClick(true); }));
+    connect(extendRight, &QPushButton::clicked, this, guarded([this] { ExtendButtonClick(false); }));
+    connect(copyLeft, &QPushButton::clicked, this, guarded([this] { CopyButtonClick(true); }));
+    connect(copyRight, &QPushButton::clicked, this, guarded([this] { CopyButtonClick(false); }));
+    connect(clear, &QPushButton::clicked, this, guarded([this] { ClearButtonClick(); }));
+}
 
+QWidget* TLoadingsFrame::BuildViews() {
     auto* split = new QSplitter(Qt::Vertical, this);
     auto* top = new QWidget(split);
     auto* tl = new QVBoxLayout(top);
@@ -198,8 +218,10 @@ void TLoadingsFrame::BuildControls() {
     bl->addWidget(FCrossView, 1);
     split->addWidget(top);
     split->addWidget(bottom);
-    root->addWidget(split, 1);
+    return split;
+}
 
+void TLoadingsFrame::BuildPopups() {
     // Copy and Paste of the elevation's menu carry their keys into the
     // main window's Edit menu, whose copies are the live shortcuts. Every
     // other item only shows its key: the page's shortcut array carries it,
@@ -245,7 +267,9 @@ void TLoadingsFrame::BuildControls() {
     FCrossView->PaintBox()->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(FCrossView->PaintBox(), &QWidget::customContextMenuRequested, this,
             guarded([this](const QPoint& pos) { FCrossPopup->popup(FCrossView->PaintBox()->mapToGlobal(pos)); }));
+}
 
+void TLoadingsFrame::WireFields() {
     connect(FPanelList, &QListWidget::itemSelectionChanged, this, guarded([this] {
                 if (!FFilling) PanelListBoxClick();
             }));
@@ -280,12 +304,6 @@ void TLoadingsFrame::BuildControls() {
                     e->setModified(false);
                     AbutmentExit(e == FAbutWidth);
                 }));
-    connect(copyOffsets, &QPushButton::clicked, this, guarded([this] { CopyOffsetButtonClick(); }));
-    connect(extendLeft, &QPushButton::clicked, this, guarded([this] { ExtendButtonClick(true); }));
-    connect(extendRight, &QPushButton::clicked, this, guarded([this] { ExtendButtonClick(false); }));
-    connect(copyLeft, &QPushButton::clicked, this, guarded([this] { CopyButtonClick(true); }));
-    connect(copyRight, &QPushButton::clicked, this, guarded([this] { CopyButtonClick(false); }));
-    connect(clear, &QPushButton::clicked, this, guarded([this] { ClearButtonClick(); }));
 }
 
 void TLoadingsFrame::ShowValue(QLineEdit* edit, mcEnum kind, int digits, double value) {

@@ -20,6 +20,7 @@ class QGroupBox;
 class QLineEdit;
 class QListWidget;
 class QMenu;
+class QVBoxLayout;
 
 namespace kelto::ui {
 
@@ -75,6 +76,12 @@ public:
 
 private:
     void BuildControls();
+    QVBoxLayout* BuildLoadGroups();
+    void BuildCommandButtons(QVBoxLayout* fields);
+    QWidget* BuildViews();
+    // The elevation's and the section's context menus.
+    void BuildPopups();
+    void WireFields();
     void DisplayPanels();
     void ShowPanel();
     // Copies the selection into the elevation and, unless the list is where

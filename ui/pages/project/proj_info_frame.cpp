@@ -78,7 +78,25 @@ TProjInfoFrame::TProjInfoFrame(IMainWindowHost* main, QWidget* parent) : QWidget
 
 void TProjInfoFrame::BuildControls() {
     auto* outer = new QHBoxLayout(this);
+    QGroupBox* projectBox = BuildProjectBox();
+    auto* right = new QVBoxLayout;
+    right->addWidget(BuildRevisionsBox(), 1);
+    right->addWidget(BuildFilesBox());
+    right->addWidget(BuildWallsBox());
+    auto* saveRow = new QHBoxLayout;
+    saveRow->addStretch(1);
+    FSaveButton = new QPushButton("Save", this);
+    FSaveButton->setObjectName("SaveButton");
+    FSaveButton->setDefault(true);
+    saveRow->addWidget(FSaveButton);
+    right->addLayout(saveRow);
 
+    outer->addWidget(projectBox, 1);
+    outer->addLayout(right, 1);
+    WireControls();
+}
+
+QGroupBox* TProjInfoFrame::BuildProjectBox() {
     auto* projectBox = new QGroupBox("Project", this);
     auto* grid = new QGridLayout(projectBox);
     int row = 0;
@@ -132,8 +150,10 @@ void TProjInfoFrame::BuildControls() {
     grid->addWidget(FProjectComments, row++, 0, 1, 2);
     grid->setRowStretch(row - 1, 1);
     grid->setColumnStretch(1, 1);
+    return projectBox;
+}
 
-    auto* right = new QVBoxLayout;
+QGroupBox* TProjInfoFrame::BuildRevisionsBox() {
     auto* revisionsBox = new QGroupBox("Revisions", this);
     auto* revLayout = new QVBoxLayout(revisionsBox);
     FRevisionsListView = new QTreeWidget(revisionsBox);
@@ -166,8 +186,10 @@ void TProjInfoFrame::BuildControls() {
     FRevisionNote->setObjectName("RevisionNote");
     noteLabel->setBuddy(FRevisionNote);
     revLayout->addWidget(FRevisionNote, 1);
-    right->addWidget(revisionsBox, 1);
+    return revisionsBox;
+}
 
+QGroupBox* TProjInfoFrame::BuildFilesBox() {
     auto* filesBox = new QGroupBox("Project Files", this);
     auto* filesLayout = new QGridLayout(filesBox);
     auto* folderLabel = new QLabel("Folder Path", filesBox);
@@ -192,8 +214,10 @@ void TProjInfoFrame::BuildControls() {
     filesLayout->addWidget(FChangeFolderButton, 1, 2);
     filesLayout->addWidget(FOpenFolderButton, 1, 3);
     filesLayout->setColumnStretch(1, 1);
-    right->addWidget(filesBox);
+    return filesBox;
+}
 
+QGroupBox* TProjInfoFrame::BuildWallsBox() {
     auto* wallsBox = new QGroupBox("Walls", this);
     auto* wallsLayout = new QHBoxLayout(wallsBox);
     FNewWallButton = new QPushButton("Create Wall", wallsBox);
@@ -205,19 +229,10 @@ void TProjInfoFrame::BuildControls() {
     wallsLayout->addWidget(FNewWallButton);
     wallsLayout->addWidget(FCopyWallCheck, 1);
     wallsLayout->addWidget(FTemplateCheck);
-    right->addWidget(wallsBox);
+    return wallsBox;
+}
 
-    auto* saveRow = new QHBoxLayout;
-    saveRow->addStretch(1);
-    FSaveButton = new QPushButton("Save", this);
-    FSaveButton->setObjectName("SaveButton");
-    FSaveButton->setDefault(true);
-    saveRow->addWidget(FSaveButton);
-    right->addLayout(saveRow);
-
-    outer->addWidget(projectBox, 1);
-    outer->addLayout(right, 1);
-
+void TProjInfoFrame::WireControls() {
     FClientCombo->installEventFilter(this);
     if (FClientCombo->lineEdit()) FClientCombo->lineEdit()->installEventFilter(this);
     FProjectNameEdit->installEventFilter(this);

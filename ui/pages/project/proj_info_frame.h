@@ -7,6 +7,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QGroupBox;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -45,6 +46,12 @@ protected:
 
 private:
     void BuildControls();
+    QGroupBox* BuildProjectBox();
+    QGroupBox* BuildRevisionsBox();
+    QGroupBox* BuildFilesBox();
+    QGroupBox* BuildWallsBox();
+    // Event filters, signals and the tab order, once every control exists.
+    void WireControls();
     void FillRevisions();
     void RevisionSelected();
     void StandardChosen(int index);
