@@ -53,8 +53,6 @@ TGeoMaintForm::TGeoMaintForm(QWidget* parent) : QDialog(parent) {
     setObjectName("GeoMaintForm");
     setWindowTitle("Reinforcement Maintenance");
     const int x = fontMetrics().horizontalAdvance('X');
-    const int fieldWidth = fontMetrics().horizontalAdvance('0') * 10;
-    const int unitWidth = fontMetrics().horizontalAdvance("kN/m ") + 8;
     auto* top = new QHBoxLayout(this);
 
     auto* left = new QVBoxLayout;
@@ -89,6 +87,46 @@ TGeoMaintForm::TGeoMaintForm(QWidget* parent) : QDialog(parent) {
 
     auto* right = new QVBoxLayout;
     top->addLayout(right, 1);
+    BuildGeneralPanel();
+    right->addWidget(FGeneral);
+
+    BuildReinforcementTabs();
+    right->addWidget(FTabs, 1);
+
+    QGroupBox* ltds = BuildLTDSBox();
+    right->addWidget(ltds);
+
+    connect(FNew, &QPushButton::clicked, this, guarded([this] { NewClick(); }));
+    connect(FSave, &QPushButton::clicked, this, guarded([this] { SaveClick(); }));
+    connect(FCancel, &QPushButton::clicked, this, guarded([this] { CancelClick(); }));
+    connect(FDelete, &QPushButton::clicked, this, guarded([this] { DeleteClick(); }));
+    connect(FCopy, &QPushButton::clicked, this, guarded([this] { CopyClick(); }));
+    connect(close, &QPushButton::clicked, this, &QDialog::accept);
+    connect(FSupplier, &QComboBox::activated, this, guarded([this](int index) { ChooseSupplier(index); }));
+    connect(FList, &QTreeWidget::currentItemChanged, this,
+            guarded([this](QTreeWidgetItem* item, QTreeWidgetItem*) { SelectItem(item); }));
+    connect(FTabs, &QTabWidget::currentChanged, this, guarded([this](int) { ShowLTDS(); }));
+    connect(FMultiRFcrd, &QCheckBox::clicked, this, guarded([this](bool) { MultiRFcrdClicked(); }));
+    for (QLineEdit* e : {FCode, FDesc})
+        connect(e, &QLineEdit::textChanged, this, guarded([this](const QString&) { FieldChanged(); }));
+    connect(FComments, &QPlainTextEdit::textChanged, this, guarded([this] { FieldChanged(); }));
+    connect(FDate, &QDateEdit::dateChanged, this, guarded([this](const QDate&) { FieldChanged(); }));
+    for (const auto& [name, edit] : FFields)
+        connect(edit, &QLineEdit::textChanged, this, guarded([this](const QString&) { FieldChanged(); }));
+
+    AddMeasureLabel(FFields.at("ncTult"), mcper, false);
+    for (QLineEdit* edit : FLTDS) AddMeasureLabel(edit, mcper, false);
+    for (const auto& rein : SRWGlobalData().Reinforcements())
+        if (FSupplier->findText(Q(rein->Supplier()), Qt::MatchExactly | Qt::MatchCaseSensitive) < 0)
+            FSupplier->addItem(Q(rein->Supplier()));
+    FSupplier->setCurrentIndex(-1);
+    FTabs->setCurrentIndex(rtNCMA);
+    ShowReinforcement();
+    SetButtons(TEditState::Browse);
+}
+
+// Code, date, name and comments of the reinforcement.
+void TGeoMaintForm::BuildGeneralPanel() {
     FGeneral = new QWidget(this);
     FGeneral->setObjectName("GeneralPanel");
     auto* general = new QGridLayout(FGeneral);
@@ -113,8 +151,12 @@ TGeoMaintForm::TGeoMaintForm(QWidget* parent) : QDialog(parent) {
     FComments->setTabChangesFocus(true);
     FComments->setFixedHeight(fontMetrics().height() * 3 + 10);
     general->addWidget(FComments, 2, 1, 1, 3);
-    right->addWidget(FGeneral);
+}
 
+// A page of values for each standard's reinforcement type.
+void TGeoMaintForm::BuildReinforcementTabs() {
+    const int fieldWidth = fontMetrics().horizontalAdvance('0') * 10;
+    const int unitWidth = fontMetrics().horizontalAdvance("kN/m ") + 8;
     FTabs = new QTabWidget(this);
     FTabs->setObjectName("PageControl");
     for (int t = 0; t < rtCount; ++t) {
@@ -154,8 +196,11 @@ TGeoMaintForm::TGeoMaintForm(QWidget* parent) : QDialog(parent) {
         FTabs->addTab(page, kReinTabNames[t]);
     }
     FTabs->setTabVisible(rtWelvane, false);
-    right->addWidget(FTabs, 1);
+}
 
+QGroupBox* TGeoMaintForm::BuildLTDSBox() {
+    const int fieldWidth = fontMetrics().horizontalAdvance('0') * 10;
+    const int unitWidth = fontMetrics().horizontalAdvance("kN/m ") + 8;
     auto* ltds = new QGroupBox("LTDS", this);
     FLTDSBox = ltds;
     ltds->setObjectName("LTDSBox");
@@ -173,35 +218,7 @@ TGeoMaintForm::TGeoMaintForm(QWidget* parent) : QDialog(parent) {
         lg->setColumnMinimumWidth(2 * i + 1, unitWidth);
         FLTDS[static_cast<std::size_t>(i)] = edit;
     }
-    right->addWidget(ltds);
-
-    connect(FNew, &QPushButton::clicked, this, guarded([this] { NewClick(); }));
-    connect(FSave, &QPushButton::clicked, this, guarded([this] { SaveClick(); }));
-    connect(FCancel, &QPushButton::clicked, this, guarded([this] { CancelClick(); }));
-    connect(FDelete, &QPushButton::clicked, this, guarded([this] { DeleteClick(); }));
-    connect(FCopy, &QPushButton::clicked, this, guarded([this] { CopyClick(); }));
-    connect(close, &QPushButton::clicked, this, &QDialog::accept);
-    connect(FSupplier, &QComboBox::activated, this, guarded([this](int index) { ChooseSupplier(index); }));
-    connect(FList, &QTreeWidget::currentItemChanged, this,
-            guarded([this](QTreeWidgetItem* item, QTreeWidgetItem*) { SelectItem(item); }));
-    connect(FTabs, &QTabWidget::currentChanged, this, guarded([this](int) { ShowLTDS(); }));
-    connect(FMultiRFcrd, &QCheckBox::clicked, this, guarded([this](bool) { MultiRFcrdClicked(); }));
-    for (QLineEdit* e : {FCode, FDesc})
-        connect(e, &QLineEdit::textChanged, this, guarded([this](const QString&) { FieldChanged(); }));
-    connect(FComments, &QPlainTextEdit::textChanged, this, guarded([this] { FieldChanged(); }));
-    connect(FDate, &QDateEdit::dateChanged, this, guarded([this](const QDate&) { FieldChanged(); }));
-    for (const auto& [name, edit] : FFields)
-        connect(edit, &QLineEdit::textChanged, this, guarded([this](const QString&) { FieldChanged(); }));
-
-    AddMeasureLabel(FFields.at("ncTult"), mcper, false);
-    for (QLineEdit* edit : FLTDS) AddMeasureLabel(edit, mcper, false);
-    for (const auto& rein : SRWGlobalData().Reinforcements())
-        if (FSupplier->findText(Q(rein->Supplier()), Qt::MatchExactly | Qt::MatchCaseSensitive) < 0)
-            FSupplier->addItem(Q(rein->Supplier()));
-    FSupplier->setCurrentIndex(-1);
-    FTabs->setCurrentIndex(rtNCMA);
-    ShowReinforcement();
-    SetButtons(TEditState::Browse);
+    return ltds;
 }
 
 void TGeoMaintForm::SelectSupplier(const std::string& supplier) {

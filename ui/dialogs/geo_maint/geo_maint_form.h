@@ -15,6 +15,7 @@
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
+class QGroupBox;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -51,6 +52,9 @@ public:
     void CopyClick();
 
 private:
+    void BuildGeneralPanel();
+    void BuildReinforcementTabs();
+    QGroupBox* BuildLTDSBox();
     void ShowList();
     void SelectItem(QTreeWidgetItem* item);
     void ShowReinforcement();

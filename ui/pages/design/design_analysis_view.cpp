@@ -44,6 +44,33 @@ QLabel* ValueLabel(QWidget* parent, const char* name) {
 TDesignAnalysisView::TDesignAnalysisView(QWidget* parent) : QWidget(parent) {
     setObjectName("DesignAnalysisView");
 
+    QGroupBox* analysis = BuildAnalysisBox();
+    BuildStandardBoxes();
+    QGroupBox* totals = BuildTotalsBox();
+    QHBoxLayout* header = BuildResultsHeader();
+    QSplitter* split = BuildResultLists();
+
+    FInputs = new QWidget(this);
+    FInputs->setObjectName("AnalysisInputs");
+    auto* inputs = new QVBoxLayout(FInputs);
+    inputs->setContentsMargins(0, 0, 0, 0);
+    inputs->addWidget(analysis);
+    inputs->addWidget(FAashtoBox);
+    inputs->addWidget(FAusBox);
+    inputs->addWidget(totals);
+
+    auto* v = new QVBoxLayout(this);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->addWidget(FInputs);
+    v->addLayout(header);
+    v->addWidget(split, 1);
+    FAashtoBox->hide();
+    FAusBox->hide();
+
+    WireControls();
+}
+
+QGroupBox* TDesignAnalysisView::BuildAnalysisBox() {
     auto* analysis = new QGroupBox("Analysis", this);
     analysis->setObjectName("AnalysisBox");
     ICSCheck = new QCheckBox("Include ICS", analysis);
@@ -60,7 +87,11 @@ TDesignAnalysisView::TDesignAnalysisView(QWidget* parent) : QWidget(parent) {
     ag->addWidget(DetailsButton, 0, 1);
     ag->addWidget(AnalyzePanelButton, 1, 0);
     ag->addWidget(AnalyzeAllButton, 1, 1);
+    return analysis;
+}
 
+// The inputs only one standard has, each shown for that standard alone.
+void TDesignAnalysisView::BuildStandardBoxes() {
     FAashtoBox = new QGroupBox("AASHTO", this);
     FAashtoBox->setObjectName("AashtoBox");
     auto* shearLabel = new QLabel("Percentage of Facing Shear", FAashtoBox);
@@ -83,7 +114,9 @@ TDesignAnalysisView::TDesignAnalysisView(QWidget* parent) : QWidget(parent) {
     auto* ah = new QHBoxLayout(FAusBox);
     ah->addWidget(ASStructureCombo);
     ah->addStretch(1);
+}
 
+QGroupBox* TDesignAnalysisView::BuildTotalsBox() {
     auto* totals = new QGroupBox("Total Quantities", this);
     totals->setObjectName("TotalsBox");
     FaceLabel = ValueLabel(totals, "FaceLabel");
@@ -97,7 +130,11 @@ TDesignAnalysisView::TDesignAnalysisView(QWidget* parent) : QWidget(parent) {
     tg->addWidget(new QLabel("Infill Volume:", totals), 2, 0);
     tg->addWidget(InfillLabel, 2, 1);
     tg->setColumnStretch(1, 1);
+    return totals;
+}
 
+// The quick results' caption and the static or seismic choice.
+QHBoxLayout* TDesignAnalysisView::BuildResultsHeader() {
     auto* header = new QHBoxLayout;
     FSCaption = new QLabel(QString::fromStdString(QuickResultsCaption(-1)), this);
     FSCaption->setObjectName("FSCaption");
@@ -113,7 +150,10 @@ TDesignAnalysisView::TDesignAnalysisView(QWidget* parent) : QWidget(parent) {
     header->addStretch(1);
     header->addWidget(FStatic);
     header->addWidget(FSeismic);
+    return header;
+}
 
+QSplitter* TDesignAnalysisView::BuildResultLists() {
     FSListView = new TResultList(this, "FSListView", {{"Failure Mode", 30}, {"Layer", 8}, {"Course", 9}, {"Value", 0}},
                                  {1, 2, 3});
     ICSListview = new TResultList(this, "ICSListview", {{"Radius Point", 15}, {"Entry", 9}, {"Exit", 9}, {"F.S.", 0}},
@@ -132,6 +172,7 @@ TDesignAnalysisView::TDesignAnalysisView(QWidget* parent) : QWidget(parent) {
     auto* icsPart = new QWidget(this);
     auto* iv = new QVBoxLayout(icsPart);
     iv->setContentsMargins(0, 0, 0, 0);
+    QFont bold = FSCaption->font();
     auto* icsHeader = new QLabel("Lowest ICS Results", icsPart);
     icsHeader->setFont(bold);
     iv->addWidget(icsHeader);
@@ -142,24 +183,10 @@ TDesignAnalysisView::TDesignAnalysisView(QWidget* parent) : QWidget(parent) {
     split->addWidget(icsPart);
     split->setStretchFactor(0, 3);
     split->setStretchFactor(1, 2);
+    return split;
+}
 
-    FInputs = new QWidget(this);
-    FInputs->setObjectName("AnalysisInputs");
-    auto* inputs = new QVBoxLayout(FInputs);
-    inputs->setContentsMargins(0, 0, 0, 0);
-    inputs->addWidget(analysis);
-    inputs->addWidget(FAashtoBox);
-    inputs->addWidget(FAusBox);
-    inputs->addWidget(totals);
-
-    auto* v = new QVBoxLayout(this);
-    v->setContentsMargins(0, 0, 0, 0);
-    v->addWidget(FInputs);
-    v->addLayout(header);
-    v->addWidget(split, 1);
-    FAashtoBox->hide();
-    FAusBox->hide();
-
+void TDesignAnalysisView::WireControls() {
     setTabOrder(ICSCheck, AnalyzePanelButton);
     setTabOrder(AnalyzePanelButton, AnalyzeAllButton);
     setTabOrder(AnalyzeAllButton, DetailsButton);

@@ -14,10 +14,12 @@
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QRadioButton;
 class QSpinBox;
+class QSplitter;
 
 namespace kelto {
 class TWall;
@@ -64,6 +66,13 @@ public:
     QWidget* InputsPanel() const { return FInputs; }
 
 private:
+    QGroupBox* BuildAnalysisBox();
+    void BuildStandardBoxes();
+    QGroupBox* BuildTotalsBox();
+    QHBoxLayout* BuildResultsHeader();
+    QSplitter* BuildResultLists();
+    // Tab order and signals, once every control exists.
+    void WireControls();
     QWidget* FInputs = nullptr;
     AnalysisController Controller();
     void AfterRun();

@@ -127,6 +127,27 @@ void TDesignFrame::BuildControls() {
     middle->setFixedWidth(fontMetrics().horizontalAdvance('X') * 36);
     auto* mid = new QVBoxLayout(middle);
     mid->setContentsMargins(0, 0, 0, 0);
+    BuildCourseRow(middle, mid);
+    BuildGridPanel(middle, mid);
+    BuildGenerateButtons(middle, mid);
+    mid->addStretch();
+    root->addWidget(middle);
+    root->addWidget(BuildDrawings(mid), 1);
+
+    connect(FPanelList, &QListWidget::itemSelectionChanged, this, guarded([this] {
+                if (!FFilling) PanelListBoxClick();
+            }));
+    connect(FCourseCombo, &QComboBox::currentIndexChanged, this, guarded([this] {
+                if (!FFilling) CourseComboChange();
+            }));
+}
+
+void TDesignFrame::OnCommand(QPushButton* b, std::function<void(DesignController&)> run) {
+    connect(b, &QPushButton::clicked, this, guarded([this, run] { Run(run); }));
+}
+
+// The course and its elevation, above the layout controls.
+void TDesignFrame::BuildCourseRow(QWidget* middle, QVBoxLayout* mid) {
     auto* top = new QGridLayout;
     top->addWidget(new QLabel("Course:", middle), 0, 0);
     FCourseCombo = new QComboBox(middle);
@@ -145,7 +166,10 @@ void TDesignFrame::BuildControls() {
     top->setColumnMinimumWidth(2, 30);
     top->setColumnStretch(1, 1);
     mid->addLayout(top);
+}
 
+// The reinforcement of the course, its length and the layer commands.
+void TDesignFrame::BuildGridPanel(QWidget* middle, QVBoxLayout* mid) {
     auto* grid = new QWidget(middle);
     grid->setObjectName("GridPanel");
     auto* g = new QGridLayout(grid);
@@ -210,6 +234,29 @@ void TDesignFrame::BuildControls() {
     g->addLayout(biasRow, 5, 0, 1, 2);
     mid->addWidget(grid);
 
+    setTabOrder(FCourseCombo, FReinCombo);
+    setTabOrder(FReinCombo, editType);
+    setTabOrder(editType, FWidth);
+    setTabOrder(FWidth, editLength);
+
+    connect(add, &QPushButton::clicked, this, guarded([this] { AddReinButtonClick(); }));
+    connect(remove, &QPushButton::clicked, this, guarded([this] { RemoveButtonClick(); }));
+    connect(editType, &QPushButton::clicked, this, guarded([this] { EditGridButtonClick(false); }));
+    connect(editLength, &QPushButton::clicked, this, guarded([this] { EditGridButtonClick(true); }));
+    connect(FUniform, &QCheckBox::toggled, this, guarded([](bool on) {
+                if (TAnalysisEngine* engine = CurrentEngine()) engine->SetUniformReinforcement(on);
+            }));
+    OnCommand(moveUp, [](DesignController& c) { c.MoveLayers(+1, TDesignSender::Button); });
+    OnCommand(moveDown, [](DesignController& c) { c.MoveLayers(-1, TDesignSender::Button); });
+    OnCommand(extendLeft, [](DesignController& c) { c.Extend(true); });
+    OnCommand(extendRight, [](DesignController& c) { c.Extend(false); });
+    OnCommand(copyLeft, [](DesignController& c) { c.CopyFrom(true); });
+    OnCommand(copyRight, [](DesignController& c) { c.CopyFrom(false); });
+    OnCommand(minimize, [this](DesignController& c) { c.MinimizeLengths(TDesignSender::Button, FUniform->isChecked()); });
+    OnCommand(clear, [](DesignController& c) { c.ClearLayers(TDesignSender::Button); });
+}
+
+void TDesignFrame::BuildGenerateButtons(QWidget* middle, QVBoxLayout* mid) {
     auto* generateRow = new QHBoxLayout;
     auto* generate = new QPushButton("Generate", middle);
     generate->setObjectName("GenerateButton");
@@ -238,9 +285,15 @@ void TDesignFrame::BuildControls() {
     groups->addWidget(viewGroups, 1, 0);
     groups->addWidget(clearGroups, 1, 1);
     mid->addLayout(groups);
-    mid->addStretch();
-    root->addWidget(middle);
 
+    OnCommand(autoGroup, [](DesignController& c) { c.AutoGroup(); });
+    OnCommand(addGroup, [](DesignController& c) { c.AssignGroup(); });
+    OnCommand(viewGroups, [](DesignController& c) { c.ViewGroups(); });
+    OnCommand(clearGroups, [](DesignController& c) { c.ClearGroups(); });
+    connect(generate, &QPushButton::clicked, this, guarded([this] { GenerateButtonClick(); }));
+}
+
+QSplitter* TDesignFrame::BuildDrawings(QVBoxLayout* mid) {
     // The elevation spans the right side over the section and, beside it,
     // the result lists, so each gets room to read at the window's own size.
     auto* right = new QSplitter(Qt::Vertical, this);
@@ -287,42 +340,7 @@ void TDesignFrame::BuildControls() {
     FAnalysisHost->setMinimumWidth(em * 42);
     lower->setStretchFactor(0, 3);
     lower->setStretchFactor(1, 1);
-    root->addWidget(right, 1);
-
-    setTabOrder(FCourseCombo, FReinCombo);
-    setTabOrder(FReinCombo, editType);
-    setTabOrder(editType, FWidth);
-    setTabOrder(FWidth, editLength);
-
-    connect(FPanelList, &QListWidget::itemSelectionChanged, this, guarded([this] {
-                if (!FFilling) PanelListBoxClick();
-            }));
-    connect(FCourseCombo, &QComboBox::currentIndexChanged, this, guarded([this] {
-                if (!FFilling) CourseComboChange();
-            }));
-    connect(add, &QPushButton::clicked, this, guarded([this] { AddReinButtonClick(); }));
-    connect(remove, &QPushButton::clicked, this, guarded([this] { RemoveButtonClick(); }));
-    connect(editType, &QPushButton::clicked, this, guarded([this] { EditGridButtonClick(false); }));
-    connect(editLength, &QPushButton::clicked, this, guarded([this] { EditGridButtonClick(true); }));
-    connect(FUniform, &QCheckBox::toggled, this, guarded([](bool on) {
-                if (TAnalysisEngine* engine = CurrentEngine()) engine->SetUniformReinforcement(on);
-            }));
-    const auto command = [this](QPushButton* b, std::function<void(DesignController&)> run) {
-        connect(b, &QPushButton::clicked, this, guarded([this, run] { Run(run); }));
-    };
-    command(moveUp, [](DesignController& c) { c.MoveLayers(+1, TDesignSender::Button); });
-    command(moveDown, [](DesignController& c) { c.MoveLayers(-1, TDesignSender::Button); });
-    command(extendLeft, [](DesignController& c) { c.Extend(true); });
-    command(extendRight, [](DesignController& c) { c.Extend(false); });
-    command(copyLeft, [](DesignController& c) { c.CopyFrom(true); });
-    command(copyRight, [](DesignController& c) { c.CopyFrom(false); });
-    command(minimize, [this](DesignController& c) { c.MinimizeLengths(TDesignSender::Button, FUniform->isChecked()); });
-    command(clear, [](DesignController& c) { c.ClearLayers(TDesignSender::Button); });
-    command(autoGroup, [](DesignController& c) { c.AutoGroup(); });
-    command(addGroup, [](DesignController& c) { c.AssignGroup(); });
-    command(viewGroups, [](DesignController& c) { c.ViewGroups(); });
-    command(clearGroups, [](DesignController& c) { c.ClearGroups(); });
-    connect(generate, &QPushButton::clicked, this, guarded([this] { GenerateButtonClick(); }));
+    return right;
 }
 
 void TDesignFrame::BuildMenus() {

@@ -22,6 +22,8 @@ class QListWidget;
 class QMenu;
 class QPushButton;
 class QSlider;
+class QSplitter;
+class QVBoxLayout;
 
 namespace kelto {
 class TReinforceEngine;
@@ -95,6 +97,14 @@ public:
 
 private:
     void BuildControls();
+    void BuildCourseRow(QWidget* middle, QVBoxLayout* mid);
+    void BuildGridPanel(QWidget* middle, QVBoxLayout* mid);
+    void BuildGenerateButtons(QWidget* middle, QVBoxLayout* mid);
+    // The elevation over the section and the result lists; the analysis
+    // inputs go into mid, under the layout controls.
+    QSplitter* BuildDrawings(QVBoxLayout* mid);
+    // b runs command on the page's controller.
+    void OnCommand(QPushButton* b, std::function<void(DesignController&)> command);
     void BuildMenus();
     void DisplayPanels();
     void SelectPanel();

@@ -72,111 +72,12 @@ TWallSRWFrame::TWallSRWFrame(QWidget* parent) : TWallPage(parent) {
     FSelected->setFont(bold);
     FVersionDate->setFont(bold);
 
-    FHeight = AddEdit("Height", true);
-    FShortHeight = AddEdit("ShortHeight", true);
-    FWidth = AddEdit("Width", true);
-    FWidth2 = AddEdit("Width2", true);
-    FWidth3 = AddEdit("Width3", true);
-    FWidthRatio = AddEdit("WidthRatio", true);
-    FWidth2Ratio = AddEdit("Width2Ratio", true);
-    FWidth3Ratio = AddEdit("Width3Ratio", true);
-    FFullWidthOnBase = new QCheckBox("Full Widths on Base Course", this);
-    FFullWidthOnBase->setObjectName("FullWidthOnBase");
-    FFullWidthOnBase->setEnabled(false);
-    FCopingHeight = AddEdit("CopingHeight", true);
-    FDepth = AddEdit("Depth", true);
-    FMass = AddEdit("Mass", true);
-    FWeight = AddEdit("Weight", true);
-    FCenterOfGravity = AddEdit("CenterOfGravity", true);
-    FBatter = AddEdit("Batter", true);
-    FHollowCore = AddEdit("HollowCore", true);
-    FShearCapacity = AddEdit("ShearCapacity", false);
-    // Takes "." like every number field here; the store refuses a fraction.
-    FShearAngle = AddEdit("ShearAngle", false);
-    FMaxShearCapacity = AddEdit("MaxShearCapacity", false);
-    FMaxSeparation = AddEdit("MaxSeparation", false);
-    FBaseWidth = AddEdit("BaseWidth", false);
-    FBaseWidth->setToolTip("Extension in front and behind wall");
-    FBaseThickness = AddEdit("BaseThickness", false);
-
-    auto* grid = new QGridLayout;
-    int row = 0;
-    auto addRow = [&](const char* caption, std::initializer_list<QWidget*> fields) {
-        auto it = fields.begin();
-        grid->addWidget(Caption(caption, *it), row, 0);
-        int column = 1;
-        for (QWidget* field : fields) grid->addWidget(field, row, column++);
-        ++row;
-    };
-    addRow("Face Height:", {FHeight, FShortHeight});
-    addRow("Face Widths:", {FWidth, FWidth2, FWidth3});
-    addRow("Width Ratios:", {FWidthRatio, FWidth2Ratio, FWidth3Ratio});
-    grid->addWidget(FFullWidthOnBase, row++, 1, 1, 3);
-    addRow("Coping Height:", {FCopingHeight});
-    addRow("Depth Front to Back:", {FDepth});
-    addRow("Mass:", {FMass});
-    addRow("Unit Weight:", {FWeight});
-    addRow("Center of Gravity:", {FCenterOfGravity});
-    addRow("Facia Batter (deg):", {FBatter});
-    addRow("Hollow Core %:", {FHollowCore});
-    addRow("Initial Shear Capacity:", {FShearCapacity});
-    addRow("Apparent Shear Angle (deg):", {FShearAngle});
-    addRow("Maximum Shear Capacity:", {FMaxShearCapacity});
-    addRow("Max. Reinforcement Separation:", {FMaxSeparation});
-    auto* courses = new QLabel("courses", this);
-    QPalette navy = courses->palette();
-    navy.setColor(QPalette::WindowText, QColor(0, 0, 128));
-    courses->setPalette(navy);
-    grid->addWidget(courses, row - 1, 2);
-    // Room for the unit labels that sit beside each row's last edit.
-    for (int c = 1; c <= 3; ++c) grid->setColumnMinimumWidth(c, em * 9);
-    grid->setColumnMinimumWidth(4, em * 5);
-
+    CreateUnitEdits();
+    QGridLayout* grid = BuildUnitGrid();
     FSketch = new TUnitSketchView(this);
     FSketch->setMaximumSize(em * 34, em * 24);
-
-    auto* pad = new QGroupBox("Leveling Pad", this);
-    pad->setObjectName("LevelingPad");
-    auto* padGrid = new QGridLayout(pad);
-    padGrid->addWidget(Caption("Base Extent", FBaseWidth), 0, 0);
-    padGrid->addWidget(FBaseWidth, 0, 1);
-    padGrid->addWidget(Caption("Base Thickness", FBaseThickness), 1, 0);
-    padGrid->addWidget(FBaseThickness, 1, 1);
-    padGrid->setColumnMinimumWidth(2, em * 5);
-    FDiagram = new TBaseDiagramView(
-        [this] {
-            return std::pair{ReadControlMeasure(FBaseThickness, mcmm), ReadControlMeasure(FBaseWidth, mcmm)};
-        },
-        pad);
-    padGrid->addWidget(FDiagram, 0, 3, 3, 1);
-    padGrid->setColumnStretch(3, 1);
-    padGrid->setRowStretch(2, 1);
-
-    FCoping = new QGroupBox("Coping", this);
-    FCoping->setObjectName("Coping");
-    FBlocks = new QRadioButton("Blocks", FCoping);
-    FBlocks->setObjectName("CopingBlocks");
-    FBlocks->setChecked(true);
-    FCastInPlace = new QRadioButton("Cast in Place", FCoping);
-    FCastInPlace->setObjectName("CopingCastInPlace");
-    FIncludeInHeight = new QCheckBox("&Include Coping in Height", FCoping);
-    FIncludeInHeight->setObjectName("CopingInHeight");
-    FOverlap = new QCheckBox("&Overlap at each step up/down", FCoping);
-    FOverlap->setObjectName("OverlapCoping");
-    FMinCopingDepth = AddEdit("MinCopingDepth", false);
-    FMaxCopingDepth = AddEdit("MaxCopingDepth", false);
-    FMinCopingDepth->setText("0");
-    FMaxCopingDepth->setText("0");
-    auto* copingGrid = new QGridLayout(FCoping);
-    copingGrid->addWidget(FBlocks, 0, 0);
-    copingGrid->addWidget(FCastInPlace, 0, 1);
-    copingGrid->addWidget(FIncludeInHeight, 1, 0, 1, 2);
-    copingGrid->addWidget(FOverlap, 2, 0, 1, 2);
-    copingGrid->addWidget(Caption("Minimum Depth", FMinCopingDepth), 3, 0);
-    copingGrid->addWidget(FMinCopingDepth, 3, 1);
-    copingGrid->addWidget(Caption("Maximum Depth", FMaxCopingDepth), 4, 0);
-    copingGrid->addWidget(FMaxCopingDepth, 4, 1);
-    FCoping->hide();
+    QGroupBox* pad = BuildPadGroup();
+    BuildCopingGroup();
 
     auto* choice = new QGridLayout;
     choice->addWidget(Caption("Licensors", FSuppliers), 0, 0);
@@ -213,6 +114,122 @@ TWallSRWFrame::TWallSRWFrame(QWidget* parent) : TWallPage(parent) {
         connect(edit, &QLineEdit::returnPressed, this, guarded([this] { StoreFields(); }));
     }
     setTabOrder(FSuppliers, FUnitList);
+}
+
+// The unit's own fields, in their tab order.
+void TWallSRWFrame::CreateUnitEdits() {
+    FHeight = AddEdit("Height", true);
+    FShortHeight = AddEdit("ShortHeight", true);
+    FWidth = AddEdit("Width", true);
+    FWidth2 = AddEdit("Width2", true);
+    FWidth3 = AddEdit("Width3", true);
+    FWidthRatio = AddEdit("WidthRatio", true);
+    FWidth2Ratio = AddEdit("Width2Ratio", true);
+    FWidth3Ratio = AddEdit("Width3Ratio", true);
+    FFullWidthOnBase = new QCheckBox("Full Widths on Base Course", this);
+    FFullWidthOnBase->setObjectName("FullWidthOnBase");
+    FFullWidthOnBase->setEnabled(false);
+    FCopingHeight = AddEdit("CopingHeight", true);
+    FDepth = AddEdit("Depth", true);
+    FMass = AddEdit("Mass", true);
+    FWeight = AddEdit("Weight", true);
+    FCenterOfGravity = AddEdit("CenterOfGravity", true);
+    FBatter = AddEdit("Batter", true);
+    FHollowCore = AddEdit("HollowCore", true);
+    FShearCapacity = AddEdit("ShearCapacity", false);
+    // Takes "." like every number field here; the store refuses a fraction.
+    FShearAngle = AddEdit("ShearAngle", false);
+    FMaxShearCapacity = AddEdit("MaxShearCapacity", false);
+    FMaxSeparation = AddEdit("MaxSeparation", false);
+    FBaseWidth = AddEdit("BaseWidth", false);
+    FBaseWidth->setToolTip("Extension in front and behind wall");
+    FBaseThickness = AddEdit("BaseThickness", false);
+}
+
+QGridLayout* TWallSRWFrame::BuildUnitGrid() {
+    const int em = fontMetrics().horizontalAdvance('X');
+    auto* grid = new QGridLayout;
+    int row = 0;
+    auto addRow = [&](const char* caption, std::initializer_list<QWidget*> fields) {
+        auto it = fields.begin();
+        grid->addWidget(Caption(caption, *it), row, 0);
+        int column = 1;
+        for (QWidget* field : fields) grid->addWidget(field, row, column++);
+        ++row;
+    };
+    addRow("Face Height:", {FHeight, FShortHeight});
+    addRow("Face Widths:", {FWidth, FWidth2, FWidth3});
+    addRow("Width Ratios:", {FWidthRatio, FWidth2Ratio, FWidth3Ratio});
+    grid->addWidget(FFullWidthOnBase, row++, 1, 1, 3);
+    addRow("Coping Height:", {FCopingHeight});
+    addRow("Depth Front to Back:", {FDepth});
+    addRow("Mass:", {FMass});
+    addRow("Unit Weight:", {FWeight});
+    addRow("Center of Gravity:", {FCenterOfGravity});
+    addRow("Facia Batter (deg):", {FBatter});
+    addRow("Hollow Core %:", {FHollowCore});
+    addRow("Initial Shear Capacity:", {FShearCapacity});
+    addRow("Apparent Shear Angle (deg):", {FShearAngle});
+    addRow("Maximum Shear Capacity:", {FMaxShearCapacity});
+    addRow("Max. Reinforcement Separation:", {FMaxSeparation});
+    auto* courses = new QLabel("courses", this);
+    QPalette navy = courses->palette();
+    navy.setColor(QPalette::WindowText, QColor(0, 0, 128));
+    courses->setPalette(navy);
+    grid->addWidget(courses, row - 1, 2);
+    // Room for the unit labels that sit beside each row's last edit.
+    for (int c = 1; c <= 3; ++c) grid->setColumnMinimumWidth(c, em * 9);
+    grid->setColumnMinimumWidth(4, em * 5);
+    return grid;
+}
+
+QGroupBox* TWallSRWFrame::BuildPadGroup() {
+    const int em = fontMetrics().horizontalAdvance('X');
+    auto* pad = new QGroupBox("Leveling Pad", this);
+    pad->setObjectName("LevelingPad");
+    auto* padGrid = new QGridLayout(pad);
+    padGrid->addWidget(Caption("Base Extent", FBaseWidth), 0, 0);
+    padGrid->addWidget(FBaseWidth, 0, 1);
+    padGrid->addWidget(Caption("Base Thickness", FBaseThickness), 1, 0);
+    padGrid->addWidget(FBaseThickness, 1, 1);
+    padGrid->setColumnMinimumWidth(2, em * 5);
+    FDiagram = new TBaseDiagramView(
+        [this] {
+            return std::pair{ReadControlMeasure(FBaseThickness, mcmm), ReadControlMeasure(FBaseWidth, mcmm)};
+        },
+        pad);
+    padGrid->addWidget(FDiagram, 0, 3, 3, 1);
+    padGrid->setColumnStretch(3, 1);
+    padGrid->setRowStretch(2, 1);
+    return pad;
+}
+
+void TWallSRWFrame::BuildCopingGroup() {
+    FCoping = new QGroupBox("Coping", this);
+    FCoping->setObjectName("Coping");
+    FBlocks = new QRadioButton("Blocks", FCoping);
+    FBlocks->setObjectName("CopingBlocks");
+    FBlocks->setChecked(true);
+    FCastInPlace = new QRadioButton("Cast in Place", FCoping);
+    FCastInPlace->setObjectName("CopingCastInPlace");
+    FIncludeInHeight = new QCheckBox("&Include Coping in Height", FCoping);
+    FIncludeInHeight->setObjectName("CopingInHeight");
+    FOverlap = new QCheckBox("&Overlap at each step up/down", FCoping);
+    FOverlap->setObjectName("OverlapCoping");
+    FMinCopingDepth = AddEdit("MinCopingDepth", false);
+    FMaxCopingDepth = AddEdit("MaxCopingDepth", false);
+    FMinCopingDepth->setText("0");
+    FMaxCopingDepth->setText("0");
+    auto* copingGrid = new QGridLayout(FCoping);
+    copingGrid->addWidget(FBlocks, 0, 0);
+    copingGrid->addWidget(FCastInPlace, 0, 1);
+    copingGrid->addWidget(FIncludeInHeight, 1, 0, 1, 2);
+    copingGrid->addWidget(FOverlap, 2, 0, 1, 2);
+    copingGrid->addWidget(Caption("Minimum Depth", FMinCopingDepth), 3, 0);
+    copingGrid->addWidget(FMinCopingDepth, 3, 1);
+    copingGrid->addWidget(Caption("Maximum Depth", FMaxCopingDepth), 4, 0);
+    copingGrid->addWidget(FMaxCopingDepth, 4, 1);
+    FCoping->hide();
 }
 
 QLineEdit* TWallSRWFrame::AddEdit(const char* name, bool readOnly) {

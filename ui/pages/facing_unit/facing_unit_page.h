@@ -10,6 +10,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -38,6 +39,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void CreateUnitEdits();
+    QGridLayout* BuildUnitGrid();
+    QGroupBox* BuildPadGroup();
+    void BuildCopingGroup();
     QLineEdit* AddEdit(const char* name, bool readOnly);
     void FillSuppliers();
     void FillUnits();

@@ -98,7 +98,31 @@ void TPanelsFrame::BuildControls() {
 
     auto* right = new QVBoxLayout;
     auto* groups = new QHBoxLayout;
+    groups->addWidget(BuildWallGroup());
+    groups->addWidget(BuildPanelGroup());
+    groups->addStretch();
+    right->addLayout(groups);
 
+    FView = new TVImageFrame(this);
+    right->addWidget(FView, 1);
+    root->addLayout(right, 1);
+    BuildPopup();
+
+    connect(FPanelList, &QListWidget::itemSelectionChanged, this, guarded([this] {
+                if (!FFilling) PanelListBoxClick();
+            }));
+    connect(FPanelize, &QPushButton::clicked, this, guarded([this] { PanelizeButtonClick(); }));
+    connect(FShowCourses, &QCheckBox::clicked, this, guarded([this](bool on) {
+                FDrawing.IncludeCourses = on;
+                FView->Refresh();
+            }));
+    connect(FCoping, &QCheckBox::clicked, this, guarded([this](bool on) {
+                if (FController) FController->SetCopingInHeight(on);
+            }));
+}
+
+// What the layout is generated from, for the whole wall.
+QGroupBox* TPanelsFrame::BuildWallGroup() {
     auto* wallGroup = new QGroupBox("Wall Settings", this);
     auto* wg = new QGridLayout(wallGroup);
     FBasePart = new QWidget(wallGroup);
@@ -140,8 +164,11 @@ void TPanelsFrame::BuildControls() {
     wg->addWidget(FPanelize, 5, 0, 1, 2, Qt::AlignLeft);
     wg->setColumnMinimumWidth(2, 40);
     wg->setColumnStretch(3, 1);
-    groups->addWidget(wallGroup);
+    return wallGroup;
+}
 
+// The selected panel's edges, blocks and embedment.
+QGroupBox* TPanelsFrame::BuildPanelGroup() {
     FPanelGroup = new QGroupBox("Panel Settings", this);
     auto* pg = new QGridLayout(FPanelGroup);
     auto* top = new QHBoxLayout;
@@ -193,14 +220,23 @@ void TPanelsFrame::BuildControls() {
     FShowCourses->setChecked(true);
     pg->addWidget(FShowCourses, 6, 0, 1, 2);
     pg->setColumnMinimumWidth(2, 40);
-    groups->addWidget(FPanelGroup);
-    groups->addStretch();
-    right->addLayout(groups);
 
-    FView = new TVImageFrame(this);
-    right->addWidget(FView, 1);
-    root->addLayout(right, 1);
+    connect(split, &QPushButton::clicked, this, guarded([this] { SplitPanelButtonClick(); }));
+    connect(merge, &QPushButton::clicked, this, guarded([this] { MergePanelButtonClick(); }));
+    connect(apply, &QPushButton::clicked, this, guarded([this] { ApplyToPanelButtonClick(); }));
+    connect(markers, &QPushButton::clicked, this, guarded([this] { MarkersButtonClick(); }));
+    connect(topUp, &QToolButton::clicked, this, guarded([this] { TopButtonClick(vaUp); }));
+    connect(topDown, &QToolButton::clicked, this, guarded([this] { TopButtonClick(vaDown); }));
+    connect(botUp, &QToolButton::clicked, this, guarded([this] { BottomButtonClick(vaUp); }));
+    connect(botDown, &QToolButton::clicked, this, guarded([this] { BottomButtonClick(vaDown); }));
+    connect(leftL, &QToolButton::clicked, this, guarded([this] { LeftButtonClick(haLeft); }));
+    connect(leftR, &QToolButton::clicked, this, guarded([this] { LeftButtonClick(haRight); }));
+    connect(rightL, &QToolButton::clicked, this, guarded([this] { RightButtonClick(haLeft); }));
+    connect(rightR, &QToolButton::clicked, this, guarded([this] { RightButtonClick(haRight); }));
+    return FPanelGroup;
+}
 
+void TPanelsFrame::BuildPopup() {
     FPopup = new QMenu(this);
     // An item's own shortcut is never live: the Edit menu's copy carries
     // the key (F8, Alt+S, Alt+M). The block keys come through the page's
@@ -228,30 +264,6 @@ void TPanelsFrame::BuildControls() {
     FView->PaintBox()->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(FView->PaintBox(), &QWidget::customContextMenuRequested, this,
             guarded([this](const QPoint& pos) { FPopup->popup(FView->PaintBox()->mapToGlobal(pos)); }));
-
-    connect(FPanelList, &QListWidget::itemSelectionChanged, this, guarded([this] {
-                if (!FFilling) PanelListBoxClick();
-            }));
-    connect(FPanelize, &QPushButton::clicked, this, guarded([this] { PanelizeButtonClick(); }));
-    connect(split, &QPushButton::clicked, this, guarded([this] { SplitPanelButtonClick(); }));
-    connect(merge, &QPushButton::clicked, this, guarded([this] { MergePanelButtonClick(); }));
-    connect(apply, &QPushButton::clicked, this, guarded([this] { ApplyToPanelButtonClick(); }));
-    connect(markers, &QPushButton::clicked, this, guarded([this] { MarkersButtonClick(); }));
-    connect(topUp, &QToolButton::clicked, this, guarded([this] { TopButtonClick(vaUp); }));
-    connect(topDown, &QToolButton::clicked, this, guarded([this] { TopButtonClick(vaDown); }));
-    connect(botUp, &QToolButton::clicked, this, guarded([this] { BottomButtonClick(vaUp); }));
-    connect(botDown, &QToolButton::clicked, this, guarded([this] { BottomButtonClick(vaDown); }));
-    connect(leftL, &QToolButton::clicked, this, guarded([this] { LeftButtonClick(haLeft); }));
-    connect(leftR, &QToolButton::clicked, this, guarded([this] { LeftButtonClick(haRight); }));
-    connect(rightL, &QToolButton::clicked, this, guarded([this] { RightButtonClick(haLeft); }));
-    connect(rightR, &QToolButton::clicked, this, guarded([this] { RightButtonClick(haRight); }));
-    connect(FShowCourses, &QCheckBox::clicked, this, guarded([this](bool on) {
-                FDrawing.IncludeCourses = on;
-                FView->Refresh();
-            }));
-    connect(FCoping, &QCheckBox::clicked, this, guarded([this](bool on) {
-                if (FController) FController->SetCopingInHeight(on);
-            }));
 }
 
 void TPanelsFrame::InitDisplay(TWall* awall) {

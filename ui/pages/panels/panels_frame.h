@@ -71,6 +71,10 @@ public:
 
 private:
     void BuildControls();
+    QGroupBox* BuildWallGroup();
+    QGroupBox* BuildPanelGroup();
+    // The drawing's context menu.
+    void BuildPopup();
     void ShowWallSettings();
     void DisplayPanels();
     void ShowPanel();

@@ -70,84 +70,8 @@ TSiteConditionsFrame::TSiteConditionsFrame(QWidget* parent) : TWallPage(parent) 
     };
     const int em = fontMetrics().horizontalAdvance('X');
 
-    auto* grid = new QGridLayout;
-    const char* headers[] = {"", "", "Classification", "Friction Angle", "", "Factored Angle", "", "Unit Weight", "",
-                             "Frict. Factor", "Cohesion", "", "Undrained Cohesion"};
-    for (int c = 0; c < static_cast<int>(std::size(headers)); ++c) {
-        if (!*headers[c]) continue;
-        QLabel* header = Bold(headers[c]);
-        // A measured column's header spans its unit too, so the caption
-        // does not widen the column past its field.
-        const bool measured = c == 3 || c == 5 || c == 7 || c == 10 || c == 12;
-        grid->addWidget(header, 0, c, 1, measured ? 2 : 1);
-        // The headers of the columns a standard may hide go with them.
-        if (c == 2) FRows[srReinforced].ClassColumn.push_back(header);
-        if (c == 5) FRows[srReinforced].FactoredColumn.push_back(header);
-        if (c == 12) FRows[srReinforced].BSColumn.push_back(header);
-    }
-    int row = 1;
-    for (TSoilRole role : {srReinforced, srRetained, srFoundation, srBase}) MakeRow(grid, row++, role);
-    // Room for the unit labels beside the measured columns.
-    for (int c : {4, 6, 8, 11, 13}) grid->setColumnMinimumWidth(c, em * 5);
-    FSoilGrid = grid;
-
-    auto* drainage = new QGroupBox("Drainage", this);
-    drainage->setObjectName("DrainageGroup");
-    auto* dgrid = new QGridLayout(drainage);
-    MakeRow(dgrid, 0, srDrainage);
-    for (int c : {4, 6, 8, 11, 13}) dgrid->setColumnMinimumWidth(c, em * 5);
-    FInclude = new QCheckBox("Include Drainage", drainage);
-    FInclude->setObjectName("IncludeDrainage");
-    FFace = new QCheckBox("Face Drain", drainage);
-    FFace->setObjectName("FaceDrain");
-    FBlanket = new QCheckBox("Blanket Drain (Reinforced only)", drainage);
-    FBlanket->setObjectName("BlanketDrain");
-    FChimney = new QCheckBox("Chimney Drain (Reinforced only)", drainage);
-    FChimney->setObjectName("ChimneyDrain");
-    FFaceThickness = NumberEdit("FaceThickness");
-    FCapDepth = NumberEdit("FaceCapDepth");
-    FBlanketThickness = NumberEdit("BlanketThickness");
-    FChimneyThickness = NumberEdit("ChimneyThickness");
-    FElevation = NumberEdit("ChimneyElevation");
-    FAtGrade = new QRadioButton("At Grade", drainage);
-    FAtGrade->setObjectName("AtGrade");
-    FAtGrade->setChecked(true);
-    FAtBase = new QRadioButton("At Base", drainage);
-    FAtBase->setObjectName("AtBase");
-    FAtTop = new QRadioButton("At Top", drainage);
-    FAtTop->setObjectName("AtTop");
-    FPercent = new QRadioButton("% of Height:", drainage);
-    FPercent->setObjectName("PercentOfHeight");
-    auto* gradeGroup = new QButtonGroup(drainage);
-    gradeGroup->addButton(FAtGrade);
-    gradeGroup->addButton(FAtBase);
-    auto* topGroup = new QButtonGroup(drainage);
-    topGroup->addButton(FAtTop);
-    topGroup->addButton(FPercent);
-    auto* drains = new QGridLayout;
-    drains->addWidget(FInclude, 0, 0, 1, 2);
-    drains->addWidget(FFace, 1, 0);
-    drains->addWidget(new QLabel("Thickness"), 1, 1);
-    drains->addWidget(FFaceThickness, 1, 2);
-    drains->addWidget(new QLabel("Impervious Cap Depth"), 1, 4);
-    drains->addWidget(FCapDepth, 1, 5);
-    drains->addWidget(FAtGrade, 1, 7);
-    drains->addWidget(FAtBase, 1, 8);
-    drains->addWidget(FBlanket, 2, 0);
-    drains->addWidget(new QLabel("Thickness"), 2, 1);
-    drains->addWidget(FBlanketThickness, 2, 2);
-    drains->addWidget(FChimney, 3, 0);
-    drains->addWidget(new QLabel("Thickness"), 3, 1);
-    drains->addWidget(FChimneyThickness, 3, 2);
-    drains->addWidget(new QLabel("Elevation"), 3, 4);
-    drains->addWidget(FElevation, 3, 5);
-    drains->addWidget(FAtTop, 3, 7, Qt::AlignLeft);
-    drains->addWidget(FPercent, 3, 8);
-    for (int c : {3, 6}) drains->setColumnMinimumWidth(c, em * 5);
-    // Room for the length unit beside "At Top".
-    drains->setColumnMinimumWidth(7, em * 10);
-    drains->setColumnStretch(9, 1);
-    dgrid->addLayout(drains, 1, 0, 1, 14);
+    QGridLayout* grid = BuildSoilGrid();
+    QGroupBox* drainage = BuildDrainageGroup();
 
     FAngleNote = RedNote("* Allowable reinforced friction angle range 34 to 40 degrees");
     FAngleNote->setObjectName("FrictionAngleNote");
@@ -213,6 +137,94 @@ TSiteConditionsFrame::TSiteConditionsFrame(QWidget* parent) : TWallPage(parent) 
         THourglass hourglass;
         if (FEditor.ApplyToAllWalls(ReadFields())) QApplication::beep();
     }));
+}
+
+// A row for each soil the wall uses, under the columns' headers.
+QGridLayout* TSiteConditionsFrame::BuildSoilGrid() {
+    const int em = fontMetrics().horizontalAdvance('X');
+    auto* grid = new QGridLayout;
+    const char* headers[] = {"", "", "Classification", "Friction Angle", "", "Factored Angle", "", "Unit Weight", "",
+                             "Frict. Factor", "Cohesion", "", "Undrained Cohesion"};
+    for (int c = 0; c < static_cast<int>(std::size(headers)); ++c) {
+        if (!*headers[c]) continue;
+        QLabel* header = Bold(headers[c]);
+        // A measured column's header spans its unit too, so the caption
+        // does not widen the column past its field.
+        const bool measured = c == 3 || c == 5 || c == 7 || c == 10 || c == 12;
+        grid->addWidget(header, 0, c, 1, measured ? 2 : 1);
+        // The headers of the columns a standard may hide go with them.
+        if (c == 2) FRows[srReinforced].ClassColumn.push_back(header);
+        if (c == 5) FRows[srReinforced].FactoredColumn.push_back(header);
+        if (c == 12) FRows[srReinforced].BSColumn.push_back(header);
+    }
+    int row = 1;
+    for (TSoilRole role : {srReinforced, srRetained, srFoundation, srBase}) MakeRow(grid, row++, role);
+    // Room for the unit labels beside the measured columns.
+    for (int c : {4, 6, 8, 11, 13}) grid->setColumnMinimumWidth(c, em * 5);
+    FSoilGrid = grid;
+    return grid;
+}
+
+QGroupBox* TSiteConditionsFrame::BuildDrainageGroup() {
+    const int em = fontMetrics().horizontalAdvance('X');
+    auto* drainage = new QGroupBox("Drainage", this);
+    drainage->setObjectName("DrainageGroup");
+    auto* dgrid = new QGridLayout(drainage);
+    MakeRow(dgrid, 0, srDrainage);
+    for (int c : {4, 6, 8, 11, 13}) dgrid->setColumnMinimumWidth(c, em * 5);
+    FInclude = new QCheckBox("Include Drainage", drainage);
+    FInclude->setObjectName("IncludeDrainage");
+    FFace = new QCheckBox("Face Drain", drainage);
+    FFace->setObjectName("FaceDrain");
+    FBlanket = new QCheckBox("Blanket Drain (Reinforced only)", drainage);
+    FBlanket->setObjectName("BlanketDrain");
+    FChimney = new QCheckBox("Chimney Drain (Reinforced only)", drainage);
+    FChimney->setObjectName("ChimneyDrain");
+    FFaceThickness = NumberEdit("FaceThickness");
+    FCapDepth = NumberEdit("FaceCapDepth");
+    FBlanketThickness = NumberEdit("BlanketThickness");
+    FChimneyThickness = NumberEdit("ChimneyThickness");
+    FElevation = NumberEdit("ChimneyElevation");
+    FAtGrade = new QRadioButton("At Grade", drainage);
+    FAtGrade->setObjectName("AtGrade");
+    FAtGrade->setChecked(true);
+    FAtBase = new QRadioButton("At Base", drainage);
+    FAtBase->setObjectName("AtBase");
+    FAtTop = new QRadioButton("At Top", drainage);
+    FAtTop->setObjectName("AtTop");
+    FPercent = new QRadioButton("% of Height:", drainage);
+    FPercent->setObjectName("PercentOfHeight");
+    auto* gradeGroup = new QButtonGroup(drainage);
+    gradeGroup->addButton(FAtGrade);
+    gradeGroup->addButton(FAtBase);
+    auto* topGroup = new QButtonGroup(drainage);
+    topGroup->addButton(FAtTop);
+    topGroup->addButton(FPercent);
+    auto* drains = new QGridLayout;
+    drains->addWidget(FInclude, 0, 0, 1, 2);
+    drains->addWidget(FFace, 1, 0);
+    drains->addWidget(new QLabel("Thickness"), 1, 1);
+    drains->addWidget(FFaceThickness, 1, 2);
+    drains->addWidget(new QLabel("Impervious Cap Depth"), 1, 4);
+    drains->addWidget(FCapDepth, 1, 5);
+    drains->addWidget(FAtGrade, 1, 7);
+    drains->addWidget(FAtBase, 1, 8);
+    drains->addWidget(FBlanket, 2, 0);
+    drains->addWidget(new QLabel("Thickness"), 2, 1);
+    drains->addWidget(FBlanketThickness, 2, 2);
+    drains->addWidget(FChimney, 3, 0);
+    drains->addWidget(new QLabel("Thickness"), 3, 1);
+    drains->addWidget(FChimneyThickness, 3, 2);
+    drains->addWidget(new QLabel("Elevation"), 3, 4);
+    drains->addWidget(FElevation, 3, 5);
+    drains->addWidget(FAtTop, 3, 7, Qt::AlignLeft);
+    drains->addWidget(FPercent, 3, 8);
+    for (int c : {3, 6}) drains->setColumnMinimumWidth(c, em * 5);
+    // Room for the length unit beside "At Top".
+    drains->setColumnMinimumWidth(7, em * 10);
+    drains->setColumnStretch(9, 1);
+    dgrid->addLayout(drains, 1, 0, 1, 14);
+    return drainage;
 }
 
 QLineEdit* TSiteConditionsFrame::NumberEdit(const QString& name) {

@@ -11,6 +11,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QRadioButton;
@@ -32,6 +33,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QGridLayout* BuildSoilGrid();
+    QGroupBox* BuildDrainageGroup();
     struct TRow {
         QComboBox* Soil = nullptr;
         QComboBox* Class = nullptr;

@@ -205,77 +205,9 @@ private:
 
 TStationFrame::TStationFrame(QWidget* parent) : TWallPage(parent) {
     setObjectName("StationFrame");
-    const int em = fontMetrics().horizontalAdvance('M');
-
-    FCrest = new QCheckBox("Crest Geometry", this);
-    FCrest->setObjectName("CrestGeometry");
-    FToe = new QCheckBox("Toe Geometry", this);
-    FToe->setObjectName("ToeGeometry");
-    FElevation = new QRadioButton("Elevation", this);
-    FElevation->setObjectName("EnterElevation");
-    FElevation->setChecked(true);
-    FSlope = new QRadioButton("Slope", this);
-    FSlope->setObjectName("EnterSlope");
-    auto* top = new QHBoxLayout;
-    top->addWidget(FCrest);
-    top->addWidget(FToe);
-    top->addSpacing(em);
-    top->addWidget(new QLabel("Enter as", this));
-    top->addWidget(FElevation);
-    top->addWidget(FSlope);
-    top->addStretch(1);
-
-    FModel = new TStationModel(this);
-    FGrid = new TStationGrid(FModel, this);
-    FGrid->setObjectName("StationGrid");
-    FGrid->setHorizontalHeader(new TStationHeader(FGrid));
-    FGrid->setModel(FModel);
-    FGrid->setItemDelegate(new TStationDelegate(FGrid));
-    FGrid->verticalHeader()->hide();
-    FGrid->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
-    FGrid->setSelectionMode(QAbstractItemView::SingleSelection);
-    FGrid->setSelectionBehavior(QAbstractItemView::SelectItems);
-    FGrid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
-                           QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
-    FGrid->setTabKeyNavigation(true);
-    FGrid->setColumnWidth(0, em * 2);
-    for (int c = 1; c < kStationColumns; ++c) FGrid->setColumnWidth(c, em * 6);
-    FGrid->horizontalHeader()->setStretchLastSection(false);
-    int gridWidth = FGrid->frameWidth() * 2 + em * 2 + em * 6 * (kStationColumns - 1) +
-                    FGrid->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4;
-    FGrid->setMinimumWidth(gridWidth);
-    FGrid->setMaximumWidth(gridWidth);
-    FGrid->Appended = [this] { FitAndRepaint(); };
-
-    FAdd = new QPushButton("&Add", this);
-    FAdd->setObjectName("AddButton");
-    FType = new QComboBox(this);
-    FType->setObjectName("StationType");
-    FType->addItems({"Corner", "Slipjoint"});
-    FType->hide();
-    FDelete = new QPushButton("&Delete", this);
-    FDelete->setObjectName("DeleteButton");
-    FValidate = new QPushButton("&Validate", this);
-    FValidate->setObjectName("ValidateButton");
-    FBench = new QCheckBox("Bench", this);
-    FBench->setObjectName("BenchCheck");
-    FBenchEdit = new QLineEdit("0.00", this);
-    FBenchEdit->setObjectName("BenchEdit");
-    FBenchEdit->setPlaceholderText("Calc");
-    FBenchEdit->setAlignment(Qt::AlignRight);
-    FBenchEdit->setMaximumWidth(em * 6);
-    SetDecimalInput(FBenchEdit, {.Minus = true, .SingleSeparator = true});
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(FAdd);
-    buttons->addWidget(FType);
-    buttons->addWidget(FDelete);
-    buttons->addWidget(FValidate);
-    buttons->addSpacing(em);
-    buttons->addWidget(FBench);
-    buttons->addWidget(FBenchEdit);
-    buttons->addSpacing(em * 2); // room for the unit label
-    buttons->addStretch(1);
-
+    QHBoxLayout* top = BuildGeometryRow();
+    BuildGrid();
+    QHBoxLayout* buttons = BuildGridButtons();
     FGradeLabel = new QLabel("* Grade between 2 or more stations exceeds 12.5 degrees", this);
     FGradeLabel->setObjectName("GradeLabel");
     FGradeLabel->setStyleSheet("color: red; font-weight: bold;");
@@ -316,6 +248,91 @@ TStationFrame::TStationFrame(QWidget* parent) : TWallPage(parent) {
     layout->addLayout(left, 0);
     layout->addWidget(viewBox, 1);
 
+    WireControls();
+}
+
+// What the stations carry, and how their grades are entered.
+QHBoxLayout* TStationFrame::BuildGeometryRow() {
+    const int em = fontMetrics().horizontalAdvance('M');
+    FCrest = new QCheckBox("Crest Geometry", this);
+    FCrest->setObjectName("CrestGeometry");
+    FToe = new QCheckBox("Toe Geometry", this);
+    FToe->setObjectName("ToeGeometry");
+    FElevation = new QRadioButton("Elevation", this);
+    FElevation->setObjectName("EnterElevation");
+    FElevation->setChecked(true);
+    FSlope = new QRadioButton("Slope", this);
+    FSlope->setObjectName("EnterSlope");
+    auto* top = new QHBoxLayout;
+    top->addWidget(FCrest);
+    top->addWidget(FToe);
+    top->addSpacing(em);
+    top->addWidget(new QLabel("Enter as", this));
+    top->addWidget(FElevation);
+    top->addWidget(FSlope);
+    top->addStretch(1);
+    return top;
+}
+
+void TStationFrame::BuildGrid() {
+    const int em = fontMetrics().horizontalAdvance('M');
+    FModel = new TStationModel(this);
+    FGrid = new TStationGrid(FModel, this);
+    FGrid->setObjectName("StationGrid");
+    FGrid->setHorizontalHeader(new TStationHeader(FGrid));
+    FGrid->setModel(FModel);
+    FGrid->setItemDelegate(new TStationDelegate(FGrid));
+    FGrid->verticalHeader()->hide();
+    FGrid->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    FGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+    FGrid->setSelectionBehavior(QAbstractItemView::SelectItems);
+    FGrid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                           QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
+    FGrid->setTabKeyNavigation(true);
+    FGrid->setColumnWidth(0, em * 2);
+    for (int c = 1; c < kStationColumns; ++c) FGrid->setColumnWidth(c, em * 6);
+    FGrid->horizontalHeader()->setStretchLastSection(false);
+    int gridWidth = FGrid->frameWidth() * 2 + em * 2 + em * 6 * (kStationColumns - 1) +
+                    FGrid->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4;
+    FGrid->setMinimumWidth(gridWidth);
+    FGrid->setMaximumWidth(gridWidth);
+    FGrid->Appended = [this] { FitAndRepaint(); };
+}
+
+QHBoxLayout* TStationFrame::BuildGridButtons() {
+    const int em = fontMetrics().horizontalAdvance('M');
+    FAdd = new QPushButton("&Add", this);
+    FAdd->setObjectName("AddButton");
+    FType = new QComboBox(this);
+    FType->setObjectName("StationType");
+    FType->addItems({"Corner", "Slipjoint"});
+    FType->hide();
+    FDelete = new QPushButton("&Delete", this);
+    FDelete->setObjectName("DeleteButton");
+    FValidate = new QPushButton("&Validate", this);
+    FValidate->setObjectName("ValidateButton");
+    FBench = new QCheckBox("Bench", this);
+    FBench->setObjectName("BenchCheck");
+    FBenchEdit = new QLineEdit("0.00", this);
+    FBenchEdit->setObjectName("BenchEdit");
+    FBenchEdit->setPlaceholderText("Calc");
+    FBenchEdit->setAlignment(Qt::AlignRight);
+    FBenchEdit->setMaximumWidth(em * 6);
+    SetDecimalInput(FBenchEdit, {.Minus = true, .SingleSeparator = true});
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(FAdd);
+    buttons->addWidget(FType);
+    buttons->addWidget(FDelete);
+    buttons->addWidget(FValidate);
+    buttons->addSpacing(em);
+    buttons->addWidget(FBench);
+    buttons->addWidget(FBenchEdit);
+    buttons->addSpacing(em * 2); // room for the unit label
+    buttons->addStretch(1);
+    return buttons;
+}
+
+void TStationFrame::WireControls() {
     setTabOrder(FCrest, FToe);
     setTabOrder(FToe, FElevation);
     setTabOrder(FElevation, FSlope);

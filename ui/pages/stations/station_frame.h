@@ -10,6 +10,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -55,6 +56,11 @@ public:
     void AddSpecialClick(int stationType);
 
 private:
+    QHBoxLayout* BuildGeometryRow();
+    void BuildGrid();
+    QHBoxLayout* BuildGridButtons();
+    // Tab order and signals, once every control exists.
+    void WireControls();
     void RefreshGrid();
     void FollowToe();
     void SetEnterAs(TEnterAs enterAs);
