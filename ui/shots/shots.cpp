@@ -522,8 +522,9 @@ QWidget* ShowWallPage(TShotContext& c, const std::string& code, bool imperial, i
     return c.Main;
 }
 
-std::vector<TScreen> Screens() {
-    std::vector<TScreen> screens;
+// The splash, the main window, the project page and its dialogs, and the wall
+// editor's tabs.
+void AddProjectScreens(std::vector<TScreen>& screens) {
     screens.push_back({"splash", [](TShotContext&) -> QWidget* {
                            static TSplashForm* splash = nullptr;
                            delete splash;
@@ -581,6 +582,10 @@ std::vector<TScreen> Screens() {
                            form = new TTemplateForm(TTemplateForm::SaveMode);
                            return form;
                        }});
+}
+
+// The drawings, and the panels and loadings pages that show them.
+void AddDrawingScreens(std::vector<TScreen>& screens) {
     screens.push_back({"drawing_elevation", nullptr, [](TShotContext& c) { return Elevation(c, false); }});
     screens.push_back({"drawing_elevation_legend", nullptr, [](TShotContext& c) { return Elevation(c, false, true); }});
     for (int type = 0; type <= 4; ++type)
@@ -659,6 +664,11 @@ std::vector<TScreen> Screens() {
                            QApplication::processEvents();
                            return c.Main;
                        }});
+}
+
+// The design page under each standard and facing, the stations and the
+// exports and report reached from them.
+void AddDesignScreens(std::vector<TScreen>& screens) {
     const struct {
         const char* Name;
         const char* Code;
@@ -728,6 +738,10 @@ std::vector<TScreen> Screens() {
         screens.push_back({"report_page_" + std::to_string(page), nullptr, [page](TShotContext& c) {
                                return SampleReportPage(c, page);
                            }});
+}
+
+// The catalogue, options and analysis dialogs.
+void AddDialogScreens(std::vector<TScreen>& screens) {
     screens.push_back({"soil_maint", [](TShotContext& c) { return DialogShot<TSoilMaintForm>(c); }});
     screens.push_back({"srw_maint", [](TShotContext& c) {
                            auto* form = static_cast<TSRWMaintForm*>(DialogShot<TSRWMaintForm>(c));
@@ -824,6 +838,10 @@ std::vector<TScreen> Screens() {
     screens.push_back({"about", [](TShotContext& c) { return DialogShot<TAboutForm>(c); }});
     screens.push_back({"version_notes", [](TShotContext& c) { return DialogShot<THistoryForm>(c); }});
     screens.push_back({"terms", [](TShotContext& c) { return DialogShot<TTermsForm>(c); }});
+}
+
+// The wall pages that differ by standard.
+void AddStandardPageScreens(std::vector<TScreen>& screens) {
     const struct {
         const char* Suffix;
         const char* Code;
@@ -857,6 +875,15 @@ std::vector<TScreen> Screens() {
                                    QApplication::processEvents();
                                    return static_cast<QWidget*>(c.Main);
                                }});
+}
+
+std::vector<TScreen> Screens() {
+    std::vector<TScreen> screens;
+    AddProjectScreens(screens);
+    AddDrawingScreens(screens);
+    AddDesignScreens(screens);
+    AddDialogScreens(screens);
+    AddStandardPageScreens(screens);
     return screens;
 }
 
