@@ -14,22 +14,14 @@ inline QPushButton* MaintButton(QWidget* parent, const char* text, const char* n
     return b;
 }
 
-struct TEditButtons {
-    QPushButton* New = nullptr;
-    QPushButton* Save = nullptr;
-    QPushButton* Cancel = nullptr;
-    QPushButton* Delete = nullptr;
-};
-
 // New, Save, Cancel and Delete, made in that order (their tab order).
-inline TEditButtons MakeEditButtons(QWidget* parent) {
-    TEditButtons b;
-    b.New = MaintButton(parent, "New", "NewButton");
-    b.Save = MaintButton(parent, "Save", "SaveButton");
-    b.Cancel = MaintButton(parent, "Cancel", "CancelButton");
-    b.Save->setDefault(true);
-    b.Delete = MaintButton(parent, "Delete", "DeleteButton");
-    return b;
+inline void MakeEditButtons(QWidget* parent, QPushButton*& newButton, QPushButton*& save, QPushButton*& cancel,
+                            QPushButton*& remove) {
+    newButton = MaintButton(parent, "New", "NewButton");
+    save = MaintButton(parent, "Save", "SaveButton");
+    cancel = MaintButton(parent, "Cancel", "CancelButton");
+    save->setDefault(true);
+    remove = MaintButton(parent, "Delete", "DeleteButton");
 }
 
 // Esc does what Cancel does while an entry is being edited, and closes the

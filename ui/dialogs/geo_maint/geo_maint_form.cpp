@@ -69,14 +69,9 @@ TGeoMaintForm::TGeoMaintForm(QWidget* parent) : QDialog(parent) {
     FList->setMinimumWidth(x * 30);
     left->addWidget(FList, 1);
     auto* buttons = new QGridLayout;
-    const TEditButtons edit = MakeEditButtons(this);
-    FNew = edit.New;
-    FSave = edit.Save;
-    FCancel = edit.Cancel;
-    FDelete = edit.Delete;
-    auto button = [this](const char* text, const char* name) { return MaintButton(this, text, name); };
-    FCopy = button("Copy", "CopyButton");
-    auto* close = button("Close", "CloseButton");
+    MakeEditButtons(this, FNew, FSave, FCancel, FDelete);
+    FCopy = MaintButton(this, "Copy", "CopyButton");
+    auto* close = MaintButton(this, "Close", "CloseButton");
     buttons->addWidget(FNew, 0, 0);
     buttons->addWidget(FSave, 0, 1);
     buttons->addWidget(FCancel, 0, 2);

@@ -66,14 +66,9 @@ TSoilMaintForm::TSoilMaintForm(QWidget* parent) : QDialog(parent) {
     right->addWidget(FEditPanel);
 
     auto* buttons = new QGridLayout;
-    const TEditButtons edit = MakeEditButtons(this);
-    FNew = edit.New;
-    FSave = edit.Save;
-    FCancel = edit.Cancel;
-    FDelete = edit.Delete;
-    auto button = [this](const char* text, const char* name) { return MaintButton(this, text, name); };
-    auto* defaults = button("Set Soil Defaults", "DefaultsButton");
-    auto* close = button("Close", "CloseButton");
+    MakeEditButtons(this, FNew, FSave, FCancel, FDelete);
+    auto* defaults = MaintButton(this, "Set Soil Defaults", "DefaultsButton");
+    auto* close = MaintButton(this, "Close", "CloseButton");
     buttons->addWidget(FNew, 0, 0);
     buttons->addWidget(FSave, 0, 1);
     buttons->addWidget(FCancel, 1, 0);

@@ -164,11 +164,7 @@ TSRWMaintForm::TSRWMaintForm(QWidget* parent) : QDialog(parent) {
     right->addWidget(FEditPanel);
 
     auto* buttons = new QHBoxLayout;
-    const TEditButtons edit = MakeEditButtons(this);
-    FNew = edit.New;
-    FSave = edit.Save;
-    FCancel = edit.Cancel;
-    FDelete = edit.Delete;
+    MakeEditButtons(this, FNew, FSave, FCancel, FDelete);
     for (QPushButton* b : {FNew, FSave, FCancel, FDelete}) buttons->addWidget(b);
     buttons->addStretch(1);
     auto* close = MaintButton(this, "Close", "CloseButton");
