@@ -1,22 +1,88 @@
 # Shared build rules for every Kelto target.
 
-# Our own code builds without a single warning.
+# Our own code builds without a single warning, and the build says so by
+# stopping at the first one. KELTO_WARNINGS_AS_ERRORS=OFF only for trying a
+# compiler the code has not met yet.
+option(KELTO_WARNINGS_AS_ERRORS "Stop the build at any compiler warning" ON)
+
 function(kelto_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
+  if(KELTO_WARNINGS_AS_ERRORS)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+  # GCC 12 at -O3 warns that std::string concatenation overlaps itself
+  # (GCC bug 105651, a false positive inside libstdc++); only that compiler
+  # loses the warning.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12
+     AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
 endfunction()
 
-# Core libraries (domain, analysis, engines, exchange) must stay free of Qt so
-# they build and test headless. Fails the configure step when one links Qt.
+# Core libraries (domain, analysis, engines, exchange, the page logic) must
+# stay free of Qt so they build and test headless. The whole link graph is
+# checked once every target is known, so Qt reaching a core library through
+# another library, or a link added after this call, fails the configure step
+# too.
 function(kelto_core_library target)
   kelto_warnings(${target})
-  get_target_property(_libs ${target} LINK_LIBRARIES)
-  if(_libs)
-    foreach(_lib IN LISTS _libs)
-      if(_lib MATCHES "^Qt[0-9]*::")
-        message(FATAL_ERROR "${target} is a core library and must not link ${_lib}")
-      endif()
-    endforeach()
+  set_property(GLOBAL APPEND PROPERTY KELTO_CORE_LIBRARIES ${target})
+  get_property(_deferred GLOBAL PROPERTY KELTO_CORE_CHECK_DEFERRED)
+  if(NOT _deferred)
+    set_property(GLOBAL PROPERTY KELTO_CORE_CHECK_DEFERRED TRUE)
+    cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL kelto_check_core_libraries)
   endif()
+endfunction()
+
+# The link items of a target: what it links and what it passes on, with the
+# generator-expression wrappers that only say how an item is linked removed.
+function(_kelto_link_items target out)
+  set(_items)
+  foreach(_property LINK_LIBRARIES INTERFACE_LINK_LIBRARIES)
+    get_target_property(_libs ${target} ${_property})
+    if(_libs)
+      foreach(_lib IN LISTS _libs)
+        # "::@(...)" items only mark the directory a link was added from.
+        if(_lib MATCHES "^::@")
+          continue()
+        endif()
+        string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" _lib "${_lib}")
+        list(APPEND _items ${_lib})
+      endforeach()
+    endif()
+  endforeach()
+  set(${out} ${_items} PARENT_SCOPE)
+endfunction()
+
+function(kelto_check_core_libraries)
+  get_property(_cores GLOBAL PROPERTY KELTO_CORE_LIBRARIES)
+  foreach(_core IN LISTS _cores)
+    # Breadth first over the link graph, remembering how each item was reached.
+    set(_queue ${_core})
+    set(_seen ${_core})
+    string(MAKE_C_IDENTIFIER "${_core}" _key)
+    set(_via_${_key} ${_core})
+    while(_queue)
+      list(POP_FRONT _queue _current)
+      if(NOT TARGET ${_current})
+        continue()
+      endif()
+      string(MAKE_C_IDENTIFIER "${_current}" _key)
+      set(_path "${_via_${_key}}")
+      _kelto_link_items(${_current} _items)
+      foreach(_item IN LISTS _items)
+        if(_item MATCHES "^Qt[0-9]*::")
+          message(FATAL_ERROR "${_core} is a core library and must not link ${_item} (${_path} -> ${_item})")
+        endif()
+        if(NOT _item IN_LIST _seen)
+          list(APPEND _seen ${_item})
+          list(APPEND _queue ${_item})
+          string(MAKE_C_IDENTIFIER "${_item}" _key)
+          set(_via_${_key} "${_path} -> ${_item}")
+        endif()
+      endforeach()
+    endwhile()
+  endforeach()
 endfunction()
 
 # One GoogleTest executable per library; every test runs headless, and a

@@ -95,16 +95,17 @@ void TIniFile::WriteString(std::string_view section, std::string_view key, std::
         lines.push_back(FText.substr(pos, next - pos));
         pos = next;
     }
-    const auto content = [](const std::string& line) {
+    // A byte-order mark counts only at the start of the file, as in Parse.
+    const auto content = [](const std::string& line, std::size_t index) {
         std::string_view v = line;
         constexpr std::string_view bom = "\xEF\xBB\xBF";
-        if (v.starts_with(bom)) v.remove_prefix(bom.size());
+        if (index == 0 && v.starts_with(bom)) v.remove_prefix(bom.size());
         return Trimmed(v);
     };
     std::ptrdiff_t sectionStart = -1, lastInSection = -1, keyLine = -1;
     bool inWanted = false, seenWanted = false;
     for (std::size_t i = 0; i < lines.size() && keyLine < 0; ++i) {
-        const std::string_view line = content(lines[i]);
+        const std::string_view line = content(lines[i], i);
         if (line.empty() || line.front() == ';' || line.front() == '#') continue;
         if (line.front() == '[') {
             const std::size_t close = line.find(']');

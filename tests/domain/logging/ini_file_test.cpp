@@ -121,5 +121,16 @@ TEST_F(IniFileWriteTest, AddsTheKeyToItsSectionOrAppendsTheSectionAndMakesTheFol
         EXPECT_EQ(entry.path().filename(), "config.ini") << "no temporary file is left";
 }
 
+// Guards a write that did not read back: a byte-order mark inside the file
+// (two files run together) made the writer see a section the reader does
+// not, so the key went under it and was lost.
+TEST_F(IniFileWriteTest, AByteOrderMarkInsideTheFileIsNoSectionForTheWriterEither) {
+    Put("a=1\n\xEF\xBB\xBF[s]\nx=2\n");
+    TIniFile ini(Path());
+    ini.WriteString("s", "k", "v");
+    EXPECT_EQ(TIniFile(Path()).ReadString("s", "k", ""), "v");
+    EXPECT_EQ(Read(), "a=1\n\xEF\xBB\xBF[s]\nx=2\n[s]\nk=v\n");
+}
+
 } // namespace
 } // namespace kelto::test
