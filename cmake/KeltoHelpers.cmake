@@ -1,13 +1,14 @@
 # Shared build rules for every Kelto target.
 
-# Our own code builds without a single warning, and the build says so by
-# stopping at the first one. KELTO_WARNINGS_AS_ERRORS=OFF only for trying a
-# compiler the code has not met yet.
-option(KELTO_WARNINGS_AS_ERRORS "Stop the build at any compiler warning" ON)
+# Our own code builds without a single warning from g++, and the build says
+# so by stopping at the first one. Other compilers (clang in the fuzz build)
+# show their warnings without stopping. KELTO_WARNINGS_AS_ERRORS=OFF only for
+# trying a g++ the code has not met yet.
+option(KELTO_WARNINGS_AS_ERRORS "Stop the build at any g++ warning" ON)
 
 function(kelto_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
-  if(KELTO_WARNINGS_AS_ERRORS)
+  if(KELTO_WARNINGS_AS_ERRORS AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     target_compile_options(${target} PRIVATE -Werror)
   endif()
   # GCC 12 at -O3 warns that std::string concatenation overlaps itself
@@ -85,6 +86,29 @@ function(kelto_check_core_libraries)
   endforeach()
 endfunction()
 
+# Test code (the test programs and their support library, the benchmarks,
+# the fuzz replay, the screenshot tool) keeps line tables only in the
+# RelWithDebInfo build that make test runs: a failure or a backtrace still
+# names file, line and function, and the code under test keeps its full
+# debug information. Full debug information made up about a third of what
+# compiling the tests cost.
+function(kelto_test_code target)
+  target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo>:-g1>)
+endfunction()
+
+# The Qt Widgets headers nearly every unit of the user interface includes,
+# parsed once per target instead of once per unit (further headers as
+# arguments). With g++ 12 a precompiled header pays only where Qt's headers
+# dominate a unit: the standard library's and GoogleTest's alone load from
+# the precompiled file hardly faster than they parse, so the other targets
+# have none.
+set(KELTO_QT_WIDGETS_HEADERS <QApplication> <QCheckBox> <QComboBox> <QDialog> <QGridLayout> <QGroupBox>
+  <QHBoxLayout> <QLabel> <QLineEdit> <QListWidget> <QPushButton> <QTreeWidget> <QVBoxLayout> <QWidget>
+  <algorithm> <functional> <memory> <optional> <string> <vector>)
+function(kelto_precompile_qt_widgets target)
+  target_precompile_headers(${target} PRIVATE ${KELTO_QT_WIDGETS_HEADERS} ${ARGN})
+endfunction()
+
 # One GoogleTest executable per library; every test runs headless, and a
 # test that never ends (a layout loop that does not settle, say) fails after
 # five minutes instead of holding up the suite. OWN_MAIN: the test program
@@ -93,6 +117,7 @@ function(kelto_add_test name)
   cmake_parse_arguments(ARG "OWN_MAIN" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   kelto_warnings(${name})
+  kelto_test_code(${name})
   target_link_libraries(${name} PRIVATE kelto_test_support ${ARG_LIBS} GTest::gtest GTest::gmock)
   if(NOT ARG_OWN_MAIN)
     target_link_libraries(${name} PRIVATE GTest::gtest_main)
