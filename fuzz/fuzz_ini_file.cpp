@@ -5,6 +5,8 @@
 // readable; and every line of the earlier file stays, but the one line the
 // key replaces.
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -13,7 +15,6 @@
 #include <map>
 #include <string>
 #include <string_view>
-#include <unistd.h>
 #include <vector>
 
 #include "domain/logging/ini_file.h"
