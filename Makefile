@@ -11,13 +11,16 @@ FUZZ_BUILD    := build-fuzz
 FUZZ_SECONDS  ?= 600
 FUZZ_TARGETS  := project_file bdf station_import ini_file update_list export_text pdf_text
 
+# The widget tests under AddressSanitizer build in a folder of their own.
+ASAN_BUILD := build-asan
+
 CCACHE   := $(shell command -v ccache 2>/dev/null)
 CMAKE_FLAGS := -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 ifneq ($(CCACHE),)
 CMAKE_FLAGS += -DCMAKE_CXX_COMPILER_LAUNCHER=ccache
 endif
 
-.PHONY: all deps configure build test run shots bench clean fuzz
+.PHONY: all deps configure build test run shots bench clean fuzz asan-ui
 
 all: build
 
@@ -115,3 +118,12 @@ fuzz:
 	$(call fuzz_run,export_text,65536,10,-len_control=0)
 	$(call fuzz_run,pdf_text,16384,30)
 	$(call fuzz_run,pdf_text,16384,30,-len_control=0)
+
+# The widget tests under AddressSanitizer, in one run of their program (a
+# freed object that a page still reads fails the run). Leak reports are off:
+# Qt and fontconfig keep their caches to the end. ARGS passes a gtest filter.
+# Not part of test or CI.
+asan-ui: deps
+	cmake -S . -B $(ASAN_BUILD) $(CMAKE_FLAGS) -DKELTO_ASAN=ON
+	cmake --build $(ASAN_BUILD) -j $(JOBS) --target kelto_ui_tests
+	QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 $(ASAN_BUILD)/tests/ui/kelto_ui_tests $(ARGS)

@@ -20,8 +20,7 @@ TSRWGlobalData* GlobalData = nullptr;
 
 const char* const kSoilUses[] = {"REINFORCED", "RETAINED", "FOUNDATION", "BASE", "DRAINAGE"};
 
-// Precast panel systems with panelizers of their own, which the program does
-// not provide: such walls get no panelizer rather than the wrong one.
+// Precast panel systems with panelizers of their own.
 constexpr int kWelvaneUnitType = 1;
 constexpr int kUndalithUnitType = 5;
 
@@ -69,6 +68,12 @@ TSRWGlobalData::~TSRWGlobalData() = default;
 
 void TSRWGlobalData::SetPanelizerFactory(const TPanelizerFactory& factory) {
     FStandardPanelizer = factory ? factory() : nullptr;
+}
+
+void TSRWGlobalData::SetPrecastPanelizerFactories(const TPanelizerFactory& welvane,
+                                                  const TPanelizerFactory& undalith) {
+    FWVPanelizer = welvane ? welvane() : nullptr;
+    FUDPanelizer = undalith ? undalith() : nullptr;
 }
 
 void TSRWGlobalData::Load() {
@@ -138,7 +143,8 @@ TSRWUnit* TSRWGlobalData::SRWByName(std::string_view name) const {
 TBasePanelizer* TSRWGlobalData::GetPanelizer(const TWall& wall) const {
     const TWallSRWUnit* unit = wall.WallSRWUnit();
     if (!unit) throw TKeltoException("The wall has no facing unit");
-    if (unit->UnitType() == kWelvaneUnitType || unit->UnitType() == kUndalithUnitType) return nullptr;
+    if (unit->UnitType() == kWelvaneUnitType) return FWVPanelizer.get();
+    if (unit->UnitType() == kUndalithUnitType) return FUDPanelizer.get();
     return FStandardPanelizer.get();
 }
 

@@ -40,7 +40,7 @@ public:
     // (TAnalysisEngineManager::HasEnginePredicate); the domain layer knows
     // nothing of the engines.
     using THasEngine = std::function<bool(const std::string& code)>;
-    // Makes the standard panelizer; the handle carries its own deleter.
+    // Makes one panelizer; the handle carries its own deleter.
     using TPanelizerFactory = std::function<std::shared_ptr<TBasePanelizer>()>;
 
     explicit TSRWGlobalData(THasEngine hasEngine = {}, const TPanelizerFactory& panelizerFactory = {});
@@ -49,7 +49,12 @@ public:
     TSRWGlobalData& operator=(const TSRWGlobalData&) = delete;
 
     void SetHasEngine(THasEngine hasEngine) { FHasEngine = std::move(hasEngine); }
+    // The standard panelizer, for every facing-unit type without one of its
+    // own.
     void SetPanelizerFactory(const TPanelizerFactory& factory);
+    // The panelizers of the two precast systems: unit type 1 (named panel
+    // pieces) and unit type 5.
+    void SetPrecastPanelizerFactories(const TPanelizerFactory& welvane, const TPanelizerFactory& undalith);
 
     // Catalogue lists, in catalogue order.
     TObjectList<TSRWUnit>& SRWUnits() { return FSRWUnits; }
@@ -71,8 +76,9 @@ public:
     TOption* FindOption(std::string_view key) const;
     TDefaultSoil* DefaultSoilByUse(std::string_view use) const;
     TSRWUnit* SRWByName(std::string_view name) const;
-    // The panelizer for the wall's facing-unit type: none for the precast
-    // systems 1 and 5, the standard one otherwise. Raises without a unit.
+    // The panelizer for the wall's facing-unit type: the precast systems'
+    // own for types 1 and 5, the standard one otherwise; null when the one
+    // due was never made. Raises without a unit.
     TBasePanelizer* GetPanelizer(const TWall& wall) const;
 
     // Client queries on the database. Clients match in any letter case.
@@ -133,6 +139,8 @@ private:
     std::string FCompanyAddress;
     std::string FCompanyLogo;
     std::shared_ptr<TBasePanelizer> FStandardPanelizer;
+    std::shared_ptr<TBasePanelizer> FWVPanelizer;
+    std::shared_ptr<TBasePanelizer> FUDPanelizer;
     TOptionList FOptions;
     TWall* FCurrentWall = nullptr;
     TProjectTemplateList FTemplates;

@@ -165,6 +165,7 @@ std::string UserConfigFile(const std::string& configBase, const std::string& pro
 int InstallExitCode(TFetchFault fault) {
     switch (fault) {
     case TFetchFault::NoConnection: return kExitNoConnection;
+    case TFetchFault::CutOff: return kExitCutOff;
     case TFetchFault::TimedOut: return kExitTimedOut;
     case TFetchFault::HttpStatus: return kExitServerRefused;
     case TFetchFault::Canceled: return kExitInstallCanceled;
@@ -188,9 +189,7 @@ std::string TQorVersion::Installed(const std::string& key) const {
 }
 
 std::string TQorVersion::RecordedSku() const {
-    const std::string user = TIniFile(FUserFile).ReadString("config", "sku", kMissing);
-    if (user != kMissing) return user;
-    return Installed("sku");
+    return RecordedBuild(Installed("sku"), TIniFile(FUserFile).ReadString("config", "sku", ""));
 }
 
 int TQorVersion::Process() {
@@ -324,7 +323,9 @@ TQorVersion::TFetch TQorVersion::Fetch(const QUrl& url, bool head, int stallMs, 
     const bool httpRefusal = result.Status != 0 && result.Status != 200;
     if (stop == TFetchFault::None && reply->error() != QNetworkReply::NoError && !httpRefusal) {
         const QNetworkReply::NetworkError error = reply->error();
-        if (IsConnectionError(error)) stop = TFetchFault::NoConnection;
+        // Once the server has begun a 200 answer it was reached: the
+        // connection broke off on the way.
+        if (IsConnectionError(error)) stop = result.Status == 200 ? TFetchFault::CutOff : TFetchFault::NoConnection;
         else if (error == QNetworkReply::TimeoutError) stop = TFetchFault::TimedOut;
         else if (error == QNetworkReply::SslHandshakeFailedError) stop = TFetchFault::Tls;
         else stop = TFetchFault::Other;

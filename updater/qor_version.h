@@ -40,7 +40,8 @@ struct TQorVersionOptions {
 };
 
 // Why a request ended without its answer.
-enum class TFetchFault { None, Refused, NoConnection, TimedOut, HttpStatus, TooLong, Tls, Canceled, Other };
+// CutOff: the connection was lost after the server had begun its answer.
+enum class TFetchFault { None, Refused, NoConnection, CutOff, TimedOut, HttpStatus, TooLong, Tls, Canceled, Other };
 
 class TQorVersion {
 public:

@@ -132,6 +132,19 @@ TBuildVerdict CompareBuilds(std::string_view recordedSku, const std::optional<st
     return TBuildVerdict::NotNewer;
 }
 
+std::string RecordedBuild(std::string_view installed, std::string_view user) {
+    const bool noUser = user.find_first_not_of(" \t") == std::string_view::npos;
+    const bool noInstalled = installed.find_first_not_of(" \t") == std::string_view::npos;
+    if (noUser) return std::string(installed);
+    if (noInstalled) return std::string(user);
+    const bool userReadable = ParseBuild(user).has_value();
+    const bool installedReadable = ParseBuild(installed).has_value();
+    if (userReadable && installedReadable)
+        return std::string(CompareBuilds(installed, std::string(user)) == TBuildVerdict::Newer ? user : installed);
+    // With neither a version number, the user's, as it always was.
+    return std::string(installedReadable ? installed : user);
+}
+
 int CheckResult(std::string_view recordedSku, const std::optional<std::string>& listedSku) {
     if (recordedSku.empty()) return kExitSame;
     return CompareBuilds(recordedSku, listedSku) == TBuildVerdict::Newer ? kExitDiffers : kExitSame;

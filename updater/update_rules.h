@@ -19,6 +19,7 @@ inline constexpr int kExitFailed = 2;       // check and update
 inline constexpr int kExitBadCommandLine = -1;
 // Install failures, each with its own text in the main program; 99 is any
 // other failure.
+inline constexpr int kExitCutOff = 93; // the connection broke off during the download
 inline constexpr int kExitTimedOut = 94;
 inline constexpr int kExitSignatureFailed = 95;
 inline constexpr int kExitServerRefused = 96;
@@ -60,6 +61,14 @@ std::optional<std::vector<std::uint32_t>> ParseBuild(std::string_view sku);
 // numbers part by part (a missing part counts as 0, so "7" equals "7.0").
 enum class TBuildVerdict { Newer, NotNewer, Missing, Unreadable };
 TBuildVerdict CompareBuilds(std::string_view recordedSku, const std::optional<std::string>& listedSku);
+
+// The build recorded as installed, from the installation's file and the
+// user's: the newer of the two decides, so a stale lower value in the user's
+// file neither offers the installed build again nor lets an older list's
+// installer through. An empty user value (what update mode writes for a list
+// without the product) counts as absent; a value that is not a version number
+// gives way to one that is.
+std::string RecordedBuild(std::string_view installed, std::string_view user);
 
 // Check mode once the list is known: only a newer build is offered; an
 // older or equal one, a missing product or an unreadable build is no update.

@@ -1027,7 +1027,11 @@ void TAASHTOAnalysis::CheckSeismicTensileOverstress(int index) {
     const double rfd = LargestOf(rein.Durability(), 1.15);
     const double srs = rein.Creep() * W.Tmax * rfd * rein.InstallDamage() / (W.RFCOMBDYN * W.DFRc);
     const double srt = rein.InstallDamage() * W.tmd * rfd / (W.RFCOMBDYN * W.DFRc);
-    const double ratio = rein.Tult() / (srs + srt);
+    // A product without its creep or installation damage factor would lose
+    // the static part of the demand, or all of it into a passing infinity:
+    // the check fails instead (the static strength falls back on Tult).
+    const bool factored = rein.Creep() * rein.InstallDamage() != 0;
+    const double ratio = factored ? rein.Tult() / (srs + srt) : 0.0;
     AddCalc(95, true, W.Tmax, index);
     AddCalc(172, true, W.TTotal, index);
     AddCalc(173, true, srs, index);
@@ -1062,8 +1066,11 @@ void TAASHTOAnalysis::CheckSeismicConnection(int index) {
     const double dprime = g.beta != 0 ? (W.Zto + Seq()) * W.gamma_r : W.gamma_r * (W.Zto + heq);
     W.Tmax = W.Svn * W.Kr * W.EVMax * dprime / W.DFRc;
     const double tlot = rein.aaTlotReduction() > 0 ? rein.aaTlot() * rein.aaTlotReduction() : rein.aaTlot();
-    const double cru = tconn / tlot;
-    const double crcr = cru / rein.aaCreepReduction();
+    // Without connection data the check fails, as the static one does,
+    // rather than passing on a quotient by zero.
+    const double product = tlot * rein.aaCreepReduction();
+    const double cru = tlot != 0 ? tconn / tlot : 0.0;
+    const double crcr = product != 0 ? tconn / product : 0.0;
     const double rfd = LargestOf(rein.Durability(), 1.15);
     W.TTotal = W.Tmax + W.tmd;
     const double talc = rein.Tult() * crcr / rfd;

@@ -13,7 +13,9 @@ TAASHTOGlossary::TAASHTOGlossary()
     FGroupSets[esOverturning] = MakeEqNumSet({{20, 22}, {73, 75}, {161, 162}});
     FGroupSets[esBearing] = MakeEqNumSet({{23, 27}, {76, 84}, {163, 167}});
     FGroupSets[esInternalStability] = MakeEqNumSet({{168, 172}});
-    FGroupSets[esInternalSliding] = MakeEqNumSet({{28, 37}, {116, 123}});
+    // The friction coefficient of the bottom layer's sliding check is
+    // recorded under 71, the base's symbol; it belongs to internal sliding too.
+    FGroupSets[esInternalSliding] = MakeEqNumSet({{28, 37}, {71, 71}, {116, 123}});
     FGroupSets[esTensile] = MakeEqNumSet({{91, 99}, {173, 177}});
     FGroupSets[esTensileImp] = MakeEqNumSet({{100, 101}, {173, 177}});
     FGroupSets[esPullout] = MakeEqNumSet({{102, 112}, {176, 176}, {178, 180}});

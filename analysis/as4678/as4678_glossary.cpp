@@ -26,7 +26,9 @@ std::string_view AS4678EarthquakeCategoryName(int category)
 
 TAS4678Glossary::TAS4678Glossary()
 {
-    FGroupSets[esGeneral] = MakeEqNumSet({{1, 13}, {48, 74}});
+    // 14 and 15, the horizontal soil and surcharge forces of a gravity wall,
+    // stand with the other forces of the wall.
+    FGroupSets[esGeneral] = MakeEqNumSet({{1, 15}, {48, 74}});
     FGroupSets[esBaseSliding] = MakeEqNumSet({{16, 22}, {75, 77}});
     FGroupSets[esOverturning] = MakeEqNumSet({{23, 31}, {78, 88}});
     FGroupSets[esBearing] = MakeEqNumSet({{32, 47}, {89, 104}});

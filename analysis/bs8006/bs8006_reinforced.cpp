@@ -533,10 +533,15 @@ void TBS8006Analysis::AnalyzeSeismic() {
         const double tb = TBj[uj] * fmfactor / FffscombEQ + tmd * fmseis / FffscombEQ;
         AddCalc(228, "CDRtoAseis", ta, true, j, 0);
         AddCalc(229, "CDRtoBseis", tb, true, j, 0);
-        AddCalc(230, "CDRtoAseis", rein.Tult() / ta, true, j, 0);
-        AddCalc(231, "CDRtoBseis", rein.Tult() / tb, true, j, 0);
-        AddTestResult(atReinforced, "Internal", "CDRtoAseis", shared(rein.Tult() / ta), true, j, 0);
-        AddTestResult(atReinforced, "Internal", "CDRtoBseis", shared(rein.Tult() / tb), true, j, 0);
+        // A product missing one of its factors would lose the static part of
+        // the demand, or all of it into a passing infinity: the check fails
+        // (the static strength falls back on Tult).
+        const double toA = fmfactor != 0 ? rein.Tult() / ta : 0.0;
+        const double toB = fmfactor != 0 ? rein.Tult() / tb : 0.0;
+        AddCalc(230, "CDRtoAseis", toA, true, j, 0);
+        AddCalc(231, "CDRtoBseis", toB, true, j, 0);
+        AddTestResult(atReinforced, "Internal", "CDRtoAseis", shared(toA), true, j, 0);
+        AddTestResult(atReinforced, "Internal", "CDRtoBseis", shared(toB), true, j, 0);
 
         const double aseis = FffscombEQ * cpo * mu * Lej[uj] * (gamma_r * z + qdl);
         AddCalc(232, "", aseis, true, j, 0);

@@ -446,7 +446,7 @@ double TNCMA3Analysis::WedgeSearch() {
     AddCalc(213, true, OA);
     AddCalc(214, true, OC);
     AddCalc(215, true, OB);
-    AddCalc(216, true, AChoriz);
+    AddCalc(216, true, AChoriz / kDeg);
     AddCalc(217, true, critA);
     AddCalc(218, true, critOD);
     AddCalc(219, true, critArea);

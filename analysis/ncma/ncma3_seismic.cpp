@@ -191,7 +191,9 @@ void TNCMA3Analysis::CheckSeismicTensileOverstress(int n) {
     // has it.
     const double finto = V.Khint * dWw + Fgstat * RFcr + Fdyn;
     V.Fin = V.Khint * dWw + Fgstat + Fdyn;
-    const double fs = V.T_an / finto;
+    // Without a creep factor the demand loses its static part (all of it
+    // under no acceleration): the check fails rather than passing on that.
+    const double fs = RFcr != 0 ? V.T_an / finto : 0.0;
     AddCalc(192, true, V.Fin, n);
     AddCalc(193, true, finto, n);
     AddCalc(194, true, Fgstat, n);
@@ -276,7 +278,8 @@ bool TNCMA3Analysis::CalcSeismicCrestToppling(bool noreport) {
     double Mr = W * Xw + (tw * z / 3 + V.Wu) * V.psv;
     if (V.vertical) Mr += (tw * z / 2 + V.Wu) * (0.5 * dPdynV + V.pqdv);
     const double Mo = W * V.Khint * z / 2 + z / 3 * V.psh + z / 2 * V.pqdh + z / 2 * 0.5 * dPdynH;
-    const double fs = Mr / Mo;
+    // Nothing overturning is judged as in the static check: it fails.
+    const double fs = Mo == 0 ? 0.0 : Mr / Mo;
     if (noreport) return TestCriteria(atReinforced, "External", "FSctseismic", fs);
     AddCalc(208, true, dPdynH, -1, crs);
     AddCalc(209, true, dPdynV, -1, crs);

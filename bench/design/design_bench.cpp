@@ -20,6 +20,12 @@
 // The page's own progress form also runs the event loop once per step; that
 // cost is not part of these figures. A panel left neither passed nor failed
 // by the analysis fails the run.
+//
+// BM_DesignLoadingsEdit: one live-load edit of the loadings page with 100
+// panels marked (a 120 m wall of the same block), through the page's own
+// controller, on a database whose commits reach the disk: the edit that
+// follows a single keystroke and Tab. Every marked panel must come back from
+// the database with the new load, pending.
 
 #include <benchmark/benchmark.h>
 
@@ -27,6 +33,7 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <utility>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -50,6 +57,7 @@
 #include "tests/support/global_data_scope.h"
 #include "ui/logic/design/analysis_controller.h"
 #include "ui/logic/design/design_controller.h"
+#include "ui/logic/loadings/loadings_controller.h"
 #include "ui/services/progress_service.h"
 
 namespace kelto {
@@ -58,6 +66,9 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr double kStepTarget = 0.250;
+// One loadings edit is answered while the user is still typing.
+constexpr double kLoadingsEditTarget = 0.100;
+constexpr int kLoadingsPanels = 100;
 
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
@@ -291,8 +302,67 @@ void BM_DesignAnalyzeAll(benchmark::State& state) {
                    "\n  stability search workers: " + std::to_string(ics ? ics->Workers : 0));
 }
 
+void BM_DesignLoadingsEdit(benchmark::State& state) {
+    bench::TBenchDatabase database{true};
+    test::TGlobalDataScope scope;
+    const auto engines = MakeEngineManager({{"NCMA3", [] { return std::make_unique<TNCMA3Analysis>(); }}});
+    TProject project;
+    TWall& wall = bench::AddBenchWall(scope, project);
+    // Up 50 courses and down again: a panel for every course the grade
+    // crosses.
+    for (const auto& [x, top] : {std::pair{0.0, 0.6}, std::pair{60.0, 10.8}, std::pair{120.0, 0.6}}) {
+        TStation& st = *wall.AddStation();
+        st.SetOrigin(x);
+        st.SetBottom(0.0);
+        st.SetTop(top);
+    }
+    TPanelizer panelizer;
+    panelizer.Panelize(wall);
+    const std::size_t count = wall.WallPanels().size();
+    if (count < kLoadingsPanels) {
+        bench::Fail("the loadings wall has " + std::to_string(count) + " panels, fewer than 100");
+        state.SkipWithError("too few panels");
+        scope.Data.SetCurrentProject(nullptr);
+        return;
+    }
+    for (const auto& panel : wall.WallPanels()) panel->SetStatus(PanelPass);
+    wall.Save();
+    wall.SaveStations();
+    wall.SavePanels();
+    std::vector<bool> marks(count, false);
+    std::fill_n(marks.begin(), kLoadingsPanels, true);
+    ui::LoadingsController loadings(
+        wall, {[](const std::string& text) { bench::Fail("the loadings edit was refused: " + text); }, [] {},
+               [](const std::string&) { return true; }});
+    double total = 0.0;
+    int runs = 0;
+    double load = 10.0;
+    for (auto _ : state) {
+        // A real change every time, so every marked row is written.
+        load = load == 10.0 ? 12.5 : 10.0;
+        const auto t0 = Clock::now();
+        loadings.SetLiveLoad(marks, load);
+        total += Seconds(Clock::now() - t0);
+        ++runs;
+    }
+    const auto stored =
+        IOMgr->FirstValue("SELECT count(*) FROM \"WallPanel\" WHERE \"LiveLoad\" = ? AND \"Status\" = ?",
+                          {load, std::string(PanelPending)});
+    if (std::get<std::int64_t>(stored) != kLoadingsPanels)
+        bench::Fail("the loadings edit did not store every marked panel pending with its load");
+    scope.Data.SetCurrentProject(nullptr);
+    if (runs == 0) return;
+    const double mean = total / runs;
+    bench::Summary("Design loadings edit, 100 panels", mean * 1e3, kLoadingsEditTarget * 1e3, "ms", false);
+    std::printf("Design loadings edit: %.1f ms for one live-load edit of %d marked panels of %zu "
+                "(target %.0f ms: %s)\n",
+                mean * 1e3, kLoadingsPanels, count, kLoadingsEditTarget * 1e3,
+                mean < kLoadingsEditTarget ? "met" : "exceeded");
+}
+
 BENCHMARK(BM_DesignGenerate)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DesignAnalyzeAll)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DesignLoadingsEdit)->Iterations(10)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace kelto

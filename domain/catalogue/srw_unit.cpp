@@ -7,6 +7,7 @@
 #include <numbers>
 #include <utility>
 
+#include "domain/catalogue/connection.h"
 #include "domain/persistence/child_lists.h"
 #include "domain/persistence/sqlite_io_mgr.h"
 
@@ -51,7 +52,16 @@ const TTableDef TBaseSRWUnit::TableDef{"TSRWUnit", kColumns, &CreateObject<TSRWU
 
 TSRWUnit::TSRWUnit() { SetOID(NewID()); }
 
-void TSRWUnit::Save() { IOMgr->Save(*this); }
+void TSRWUnit::Save() {
+    if (!Deleted() || !InDB()) {
+        IOMgr->Save(*this);
+        return;
+    }
+    TTransaction transaction(*IOMgr);
+    DeleteDependents(OID());
+    IOMgr->Save(*this);
+    transaction.Commit();
+}
 
 void TSRWUnit::CopyFrom(const TBaseSRWUnit& srw) {
     SetName(srw.Name());
@@ -139,6 +149,12 @@ void TSRWUnit::PolyPoints(const TBaseSRWUnit& srw, PolyType pt, double xscale, d
 
 void TSRWUnit::LoadList(TObjectList<TSRWUnit>& list) {
     IOMgr->Query<TSRWUnit>({}, "\"Supplier\", \"Name\"", list);
+}
+
+void TSRWUnit::DeleteDependents(std::string_view oid) {
+    const TSqlCondition owner = GuidParam("SRWUnitRef", oid);
+    IOMgr->Delete<TSRWPanel>(owner);
+    IOMgr->Delete<TConnection>(owner);
 }
 
 void TSRWUnit::DeleteSupplier(std::string_view supplier) {

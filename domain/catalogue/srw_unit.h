@@ -117,7 +117,8 @@ public:
     // stored one over it: a set OID does not mean "stored".
     TSRWUnit();
 
-    // Stores the unit's own row only.
+    // Stores the unit's own row only; a deleted unit takes its stored panel
+    // types and connections with it (DeleteDependents), in one transaction.
     void Save() override;
 
     // Copies every value but ReportRef and ReadOnly, and the panel types when
@@ -144,6 +145,11 @@ public:
     // Deletes the stored units of one supplier; their panel types stay, for a
     // re-imported unit of the same identifier to find.
     static void DeleteSupplier(std::string_view supplier);
+    // Deletes the stored panel types and connections of the unit with this
+    // identifier, which would otherwise refer to no unit. Not a cascade of
+    // the unit's row: the block definition import stores a supplier's units
+    // again under the same identifiers, and only those that go lose theirs.
+    static void DeleteDependents(std::string_view oid);
 };
 
 } // namespace kelto

@@ -1,13 +1,14 @@
 #include "domain/logging/ini_file.h"
 
-#include <cstdlib>
-#include <unistd.h>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
 #include <system_error>
 #include <utility>
+
+#include "domain/logging/local_io.h"
 
 namespace kelto {
 
@@ -95,7 +96,8 @@ void TIniFile::WriteString(std::string_view section, std::string_view key, std::
         lines.push_back(FText.substr(pos, next - pos));
         pos = next;
     }
-    // A byte-order mark counts only at the start of the file, as in Parse.
+    // As Parse reads them: a byte-order mark counts only at the start of the
+    // file; anywhere else it is part of its line.
     const auto content = [](const std::string& line, std::size_t index) {
         std::string_view v = line;
         constexpr std::string_view bom = "\xEF\xBB\xBF";
@@ -146,22 +148,8 @@ void TIniFile::WriteString(std::string_view section, std::string_view key, std::
     const std::filesystem::path target(FFileName);
     std::error_code ec;
     if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ec);
-    // A unique name beside the file, so that a failure leaves the old one whole.
-    std::string pattern = FFileName + ".XXXXXX";
-    const int fd = ::mkstemp(pattern.data());
-    if (fd < 0) throw std::runtime_error("Unable to write " + FFileName);
-    const std::filesystem::path temp(pattern);
-    const bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-    const bool closed = ::close(fd) == 0;
-    if (!written || !closed) {
-        std::filesystem::remove(temp, ec);
-        throw std::runtime_error("Unable to write " + FFileName);
-    }
-    std::filesystem::rename(temp, target, ec);
-    if (ec) {
-        std::filesystem::remove(temp, ec);
-        throw std::runtime_error("Unable to write " + FFileName + ": " + ec.message());
-    }
+    if (const int error = ReplaceFile(FFileName, text))
+        throw std::runtime_error("Unable to write " + FFileName + ": " + std::strerror(error));
     FText = std::move(text);
     FEntries.clear();
     Parse(FText);

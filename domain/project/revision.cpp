@@ -4,6 +4,9 @@
 #include "domain/persistence/child_lists.h"
 #include "domain/persistence/sqlite_io_mgr.h"
 #include "domain/project/wall.h"
+#include "domain/project/wall_criteria.h"
+#include "domain/project/wall_reinforcement.h"
+#include "domain/project/wall_srw_unit.h"
 
 namespace kelto {
 
@@ -70,6 +73,36 @@ TWall* TRevision::AddWall(const std::string& title) {
     wall->SetTitle(title);
     wall->SetSequence(static_cast<std::int32_t>(Walls().size()));
     wall->Load();
+    return wall;
+}
+
+TWall* TRevision::AddWallCopy(const std::string& title, TWall& from) {
+    TWall* wall = nullptr;
+    try {
+        TTransaction transaction(*IOMgr, TTransaction::Whole);
+        wall = AddWall(title);
+        wall->CopySoils(from);
+        if (const TWallSRWUnit* unit = from.WallSRWUnit()) {
+            if (!wall->WallSRWUnit()) wall->SetWallSRWUnit(std::make_unique<TWallSRWUnit>());
+            wall->WallSRWUnit()->CopyFrom(*unit);
+        }
+        for (const auto& rein : from.WallReinforcements()) wall->AddReinforcement()->CopyForWallCopy(*rein);
+        // The criteria the new wall was given make way for the source's.
+        for (const auto& criteria : wall->WallCriterias()) criteria->SetDeleted(true);
+        wall->SaveCriteria();
+        wall->WallCriterias().clear();
+        for (const auto& criteria : from.WallCriterias())
+            wall->WallCriterias().push_back(
+                std::make_shared<TWallCriteria>(wall, criteria->Criteria(), criteria->TestValue()));
+        wall->CopySettings(from);
+        wall->Save();
+        wall->SaveReinforcements();
+        transaction.Commit();
+    } catch (...) {
+        // The transaction has rolled back by now: the wall goes from memory too.
+        if (wall) Walls().Remove(wall);
+        throw;
+    }
     return wall;
 }
 

@@ -67,6 +67,12 @@ public:
     void SaveWalls();
     // A new wall, stored at once with its default soils and criteria.
     TWall* AddWall(const std::string& title);
+    // Copy Wall: adds a wall titled title that takes from `from` its soils,
+    // its facing unit with the unit's panel types, its reinforcements, its
+    // criteria test values and its settings (TWall::CopySettings). All of it
+    // is stored in one transaction: on a failure nothing of the copy is
+    // stored, the revision holds no new wall, and the error is raised.
+    TWall* AddWallCopy(const std::string& title, TWall& from);
 };
 
 } // namespace kelto

@@ -474,6 +474,49 @@ void TWall::CopySoils(TWall& other) {
     for (const auto& [mine, theirs] : pairs) mine->CopyFromWithClass(*theirs);
 }
 
+void TWall::CopySettings(const TWall& from) {
+#define KELTO_COPY(name) Set##name(from.name())
+    KELTO_COPY(MaxLayerSeparation);
+    KELTO_COPY(BaseStepCourses);
+    KELTO_COPY(MinEmbedCourses);
+    KELTO_COPY(PercentEmbedCourses);
+    KELTO_COPY(VerticalBaseAdjust);
+    KELTO_COPY(VerticalForces);
+    KELTO_COPY(CopingInHeight);
+    KELTO_COPY(UseOmegaInWa);
+    KELTO_COPY(IncludeLiveLoad);
+    KELTO_COPY(BlocksFromTop);
+    KELTO_COPY(UseStationCrestInput);
+    KELTO_COPY(UseStationToeInput);
+    KELTO_COPY(OverlapCoping);
+    KELTO_COPY(AutoGroup);
+    KELTO_COPY(BenchWidth);
+    KELTO_COPY(BaseWidth);
+    KELTO_COPY(BaseThickness);
+    KELTO_COPY(IncludeICS);
+    KELTO_COPY(IncludeSeismic);
+    KELTO_COPY(SeismicPeakAccel);
+    KELTO_COPY(SeismicDeflectAmount);
+    KELTO_COPY(VariableDeflect);
+    KELTO_COPY(IncludeDrainage);
+    KELTO_COPY(UseFaceDrain);
+    KELTO_COPY(FaceThickness);
+    KELTO_COPY(FaceCapDepth);
+    KELTO_COPY(UseBlanketDrain);
+    KELTO_COPY(BlanketThickness);
+    KELTO_COPY(BlanketAtBase);
+    KELTO_COPY(UseChimneyDrain);
+    KELTO_COPY(ChimneyThickness);
+    KELTO_COPY(ChimneyTopElevation);
+    KELTO_COPY(ChimneyElevIsPC);
+    KELTO_COPY(CutAngle);
+    KELTO_COPY(BSShortterm);
+    KELTO_COPY(QFactor);
+    KELTO_COPY(UseFilterFabric);
+    KELTO_COPY(FilterFabricLapWidth);
+#undef KELTO_COPY
+}
+
 void TWall::DeleteWithChildren() {
     if (OID().empty()) return;
     const bool wasDeleted = Deleted();

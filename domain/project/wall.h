@@ -313,6 +313,9 @@ public:
     void RemoveReinFromUse(const TWallReinforcement& rein);
     // Copies the other wall's five use soils onto this wall's (nothing saved).
     void CopySoils(TWall& other);
+    // The settings a copied wall takes from its source (nothing saved);
+    // stations, panels, markers and the stability settings stay its own.
+    void CopySettings(const TWall& from);
     // Puts every panel in no group; AutoGroup stays.
     void ClearGridGroups();
     // Numbers runs of neighbouring panels with the same layers 1, 2, ...;

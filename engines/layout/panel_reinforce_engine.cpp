@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "domain/project/analysis_result.h"
@@ -41,6 +42,11 @@ void TPanelReinforceEngine::FindPanelTypes() {
 }
 
 const TBaseWallSRWPanel& TPanelReinforceEngine::CourseType(const TCourse& course) const {
+    // A course without a type was cut by a panelizer that names no pieces:
+    // only a new panelization gives it one.
+    if (course.PanelType().empty())
+        throw TKeltoWarning("Course " + std::to_string(course.Course()) +
+                            " of this panel has no panel type: generate the wall's panels again on the Panels page");
     const TBaseWallSRWPanel* type = FWall->FindPanelType(course.PanelType());
     if (!type) throw TKeltoWarning("Facing unit has no panel type " + course.PanelType());
     return *type;

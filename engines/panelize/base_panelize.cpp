@@ -35,7 +35,40 @@ const char* const kNoUnitText = "Panelize: Must assign an SRW Unit";
 
 bool PositiveLength(double v) { return std::isfinite(v) && v > 0; }
 
+std::string TooManyPanelsText() {
+    return "Panelize: A wall holds at most " + std::to_string(kMaxWallPanels) +
+           " panels; divide it into shorter walls or use fewer changes of height along it";
+}
+
+std::string TooManyCoursesText() {
+    return "Panelize: A panel holds at most " + std::to_string(kMaxPanelCourses) +
+           " courses; lower the wall, or use a taller facing unit or less embedment";
+}
+
+TPanelRebuild::TPanelRebuild(TWall& wall) : FWall(wall), FEarlier(std::move(wall.WallPanels())) {
+    FWall.WallPanels().clear();
+}
+
+TPanelRebuild::~TPanelRebuild() {
+    if (FDone) return;
+    FWall.WallPanels() = std::move(FEarlier);
+}
+
+void TPanelRebuild::Commit() {
+    TObjectList<TWallPanel> made = std::move(FWall.WallPanels());
+    FWall.WallPanels() = std::move(FEarlier);
+    // From here the earlier panels are back in place whatever happens: a
+    // failed removal rolls back and leaves them stored.
+    FDone = true;
+    FWall.ClearPanels();
+    FWall.WallPanels() = std::move(made);
+}
+
 TBasePanelizer::~TBasePanelizer() = default;
+
+std::string TBasePanelizer::UnitRefusal(const TWall&) const { return {}; }
+
+std::string TBasePanelizer::CopyRefusal() const { return {}; }
 
 
 bool TBasePanelizer::Split(TWall& awall, TWallPanel*) {
@@ -239,6 +272,29 @@ bool TBasePanelizer::CheckPanelizeInput() {
         return false;
     }
     return true;
+}
+
+std::size_t TBasePanelizer::LiveCourseCount(const TWallPanel& panel) {
+    return static_cast<std::size_t>(std::count_if(panel.Courses().begin(), panel.Courses().end(),
+                                                  [](const auto& course) { return !course->Deleted(); }));
+}
+
+bool TBasePanelizer::RoomForPanel(const TWall& wall) {
+    if (wall.WallPanels().size() < kMaxWallPanels) return true;
+    const auto live = std::count_if(wall.WallPanels().begin(), wall.WallPanels().end(),
+                                    [](const auto& panel) { return !panel->Deleted(); });
+    if (static_cast<std::size_t>(live) < kMaxWallPanels) return true;
+    FErrorMsg = TooManyPanelsText();
+    FOverLimit = true;
+    return false;
+}
+
+bool TBasePanelizer::RoomForCourses(const TWallPanel& panel, std::size_t added) {
+    const std::size_t live = LiveCourseCount(panel);
+    if (live <= kMaxPanelCourses && added <= kMaxPanelCourses - live) return true;
+    FErrorMsg = TooManyCoursesText();
+    FOverLimit = true;
+    return false;
 }
 
 void TBasePanelizer::RenumberCourses(TWallPanel& panel) {

@@ -7,6 +7,9 @@
 #include <memory>
 #include <string>
 
+#include "domain/persistence/object_list.h"
+#include "domain/project/wall_limits.h"
+
 namespace kelto {
 
 class TLayer;
@@ -20,10 +23,27 @@ extern const char* const kNoUnitText;
 // A length that can measure something: positive and finite.
 bool PositiveLength(double v);
 
-// Beyond these a cut would exhaust memory (one course object per course)
-// long before it ended; no sound wall comes near them.
-inline constexpr double kMaxPanelCourses = 10000;
-inline constexpr double kMaxPanels = 100000;
+// The refusals at the limits of wall_limits.h, which name the limit.
+std::string TooManyPanelsText();
+std::string TooManyCoursesText();
+
+// The wall's panels while a cut makes new ones: the earlier panels are set
+// aside and come back unless Commit is reached, so a refused cut leaves the
+// wall as it was, in memory and in the database. Commit removes the earlier
+// panels' stored rows and keeps the new panels.
+class TPanelRebuild {
+public:
+    explicit TPanelRebuild(TWall& wall);
+    ~TPanelRebuild();
+    TPanelRebuild(const TPanelRebuild&) = delete;
+    TPanelRebuild& operator=(const TPanelRebuild&) = delete;
+    void Commit();
+
+private:
+    TWall& FWall;
+    TObjectList<TWallPanel> FEarlier;
+    bool FDone = false;
+};
 
 // Direction in which AdjustLeftSide and AdjustRightSide move a panel edge.
 enum HorzAdjust { haLeft, haRight };
@@ -86,6 +106,15 @@ public:
     // above the panel bottom is elev within 1e-4; null when none.
     TLayer* FindGrid(TWallPanel* pnl, double elev) const;
 
+    // Why this panelizer can cut no panels from the wall's facing unit, as
+    // the user is told before anything runs; empty when it can. Refusals
+    // that depend on the stations or the criteria come from Panelize.
+    virtual std::string UnitRefusal(const TWall& awall) const;
+
+    // Why CopyPanel copies nothing for this panelizer's walls, so that a
+    // page can say so before it changes anything; empty when it copies.
+    virtual std::string CopyRefusal() const;
+
     // The text of the last refusal; a later success does not clear it.
     const std::string& ErrorMsg() const { return FErrorMsg; }
 
@@ -106,6 +135,12 @@ protected:
     double EmbedmentRatio(double toeAngle) const;
     double RequiredEmbedment(double ratio, double minDepth, double base, double top) const;
     static void RenumberCourses(TWallPanel& panel);
+    // The courses of the panel not marked deleted.
+    static std::size_t LiveCourseCount(const TWallPanel& panel);
+    // False, with the refusal in ErrorMsg, when the wall has no room for one
+    // more panel, or the panel none for `added` more courses.
+    bool RoomForPanel(const TWall& wall);
+    bool RoomForCourses(const TWallPanel& panel, std::size_t added);
 
     // What every Panelize checks before it changes anything: a facing unit
     // of positive size and at least two resolved stations at increasing
@@ -117,6 +152,8 @@ protected:
 
     TWall* FWall = nullptr;
     std::string FErrorMsg;
+    // Set by a refusal at a limit, so that a cut sees one made by the edits it calls.
+    bool FOverLimit = false;
     std::shared_ptr<TWallCriteria> FMinHemb;
     std::shared_ptr<TWallCriteria> FHemb;
     std::shared_ptr<TWallCriteria> FHemb2;

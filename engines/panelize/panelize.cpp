@@ -32,6 +32,9 @@ constexpr double kGridTolerance = 1e-4;
 constexpr double kLineTolerance = 0.005;
 // A course this close to the short height counts as short.
 constexpr double kShortTolerance = 0.001;
+// The steps a cut takes along a wall, one per half unit; far beyond any
+// wall the panel limit lets through.
+constexpr double kMaxHalfUnits = 10.0 * static_cast<double>(kMaxWallPanels);
 
 const char* const kSteepSlope = "Slope Above the Wall Exceeds 34.0 degree Limit\r\nPlease Revise";
 const char* const kSingleHalfUnit = "Panelize: Cannot split, panel width already a single 1/2 unit";
@@ -56,11 +59,6 @@ std::string NumberText(double v) {
     const auto [end, ec] = plain ? std::to_chars(buf.data(), buf.data() + buf.size(), v, std::chars_format::fixed)
                                  : std::to_chars(buf.data(), buf.data() + buf.size(), v);
     return ec == std::errc() ? std::string(buf.data(), end) : std::string("?");
-}
-
-std::string TooManyCourses(double wallHeight, double unitHeight) {
-    return "Panelize: A wall height of " + NumberText(wallHeight) + " with its embedment and adjustments needs more than " +
-           NumberText(kMaxPanelCourses) + " courses of unit height " + NumberText(unitHeight);
 }
 
 // Whole-unit counts stay defined for any input: a quotient that is not a
@@ -173,10 +171,8 @@ TPanelizer::TStep TPanelizer::EvaluateStep(double maxTop, double left, double ri
     s.Count = std::max(1, CountCeil(s.T - s.GB, h));
     s.B = s.T - s.Count * h;
     if (FWall->CopingInHeight()) s.B -= unit.CopingHeight();
-    // CheckCutInput keeps this within the bound; the bound stands in case a
-    // value it did not foresee gets through, so the loop refuses, never spins.
-    while (s.B - s.GB > kLengthTolerance) {
-        if (s.Count >= kMaxPanelCourses) throw TKeltoException(TooManyCourses(s.T - s.GB, h));
+    // Past the limit the count no longer matters: the cut refuses the panel.
+    while (s.B - s.GB > kLengthTolerance && s.Count <= static_cast<int>(kMaxPanelCourses)) {
         s.B -= h;
         ++s.Count;
     }
@@ -209,7 +205,8 @@ bool TPanelizer::Panelize(TWall& awall) {
     const double half = unit.Width() / 2;
     const auto& stations = awall.Stations();
 
-    awall.ClearPanels();
+    FOverLimit = false;
+    TPanelRebuild rebuild(awall);
 
     double maxTop = 0.0;
     for (const auto& st : stations)
@@ -226,6 +223,7 @@ bool TPanelizer::Panelize(TWall& awall) {
     bool result = true;
     long k = 0;
     while (edge(k) < last - kLengthTolerance) {
+        if (!RoomForPanel(awall)) return false;
         TWallPanel& pnl = *awall.AddPanel();
         const double x = edge(k);
         double xr = edge(k + 1);
@@ -235,6 +233,11 @@ bool TPanelizer::Panelize(TWall& awall) {
         pnl.SetBottomRightBase(StationGradesAt(xr).Bottom);
 
         const TStep s = EvaluateStep(maxTop, x, xr);
+        // Counted before a course object is made: a count in the millions
+        // must be refused, not built.
+        const auto courses = [](int n) { return n > 0 ? static_cast<std::size_t>(n) : std::size_t{0}; };
+        if (!RoomForCourses(pnl, courses(s.Count) + courses(s.Embedded) + (s.ShortBottom && s.ExtraShort ? 1 : 0)))
+            return false;
         pnl.SetTop(s.T);
         pnl.SetBottom(s.B);
         pnl.SetTotalCourses(s.Count);
@@ -278,9 +281,15 @@ bool TPanelizer::Panelize(TWall& awall) {
             pnl.SetBottomRightBase(next.BMin);
         }
         if (!FinishPanel(pnl, maxTop)) result = false;
+        if (FOverLimit) return false;
     }
 
     if (unit.UnitType() == utBlock && awall.BaseStepCourses() >= 2) AdjustBaseSteps(awall);
+    if (FOverLimit) {
+        FErrorMsg = TooManyCoursesText();
+        return false;
+    }
+    rebuild.Commit();
     return result;
 }
 
@@ -302,39 +311,15 @@ bool TPanelizer::CheckCutInput() {
     if (!std::isfinite(FHemb->TestValue())) return notNumber("Criteria Hemb");
     if (FMinHemb && !std::isfinite(FMinHemb->TestValue())) return notNumber("Criteria MinHemb");
     if (hemb2 && !std::isfinite(FHemb2->TestValue())) return notNumber("Criteria Hemb2");
-    if (unit.UnitType() == utBlock && wall.BaseStepCourses() > kMaxPanelCourses)
-        return refuse("Panelize: Base step courses must be at most " + NumberText(kMaxPanelCourses));
-
-    // How many courses a panel can hold at most: every top a step can take
-    // lies within the station grades moved by the coping and the adjustments
-    // (and at most a course beyond), every bottom likewise, and the embedment
-    // adds at most twice the deepest depth a ratio or a minimum asks for.
-    const double h = unit.Height();
-    double hiTop = 0.0;
-    double hi = 0.0;
-    double lo = 0.0;
-    double loBottom = std::numeric_limits<double>::infinity();
-    for (const auto& st : wall.Stations()) {
-        hiTop = std::max(hiTop, st->Top());
-        loBottom = std::min(loBottom, st->Bottom());
-        hi = std::max({hi, st->Top(), st->Bottom()});
-        lo = std::min({lo, st->Top(), st->Bottom()});
-    }
-    const double pad = std::fabs(wall.VerticalBaseAdjust()) + std::fabs(unit.CopingHeight()) +
-                       (wall.PouredCoping() ? std::fabs(wall.MinCopingDepth()) : 0.0) + 2 * h;
-    const double extent = hi - lo + 2 * pad;
-    double ratio = std::max(std::fabs(FHemb->TestValue()), std::fabs(wall.PercentEmbedCourses()) / 100);
-    if (hemb2) ratio = std::max(ratio, std::fabs(FHemb2->TestValue()));
-    double depth = std::max(extent * ratio, std::fabs(wall.MinEmbedCourses()));
-    if (FMinHemb) depth = std::max(depth, std::fabs(FMinHemb->TestValue()));
-    const double height = extent + 2 * depth;
-    if (!(height / h + 10 <= kMaxPanelCourses)) return refuse(TooManyCourses(hiTop - loBottom, h));
+    if (unit.UnitType() == utBlock && wall.BaseStepCourses() > static_cast<double>(kMaxPanelCourses))
+        return refuse("Panelize: Base step courses must be at most " + std::to_string(kMaxPanelCourses));
 
     const double half = unit.Width() / 2;
     const double length = wall.Stations().Last()->Origin() - wall.Stations().First()->Origin();
-    if (!(length / half <= kMaxPanels))
-        return refuse("Panelize: A wall length of " + NumberText(length) + " needs more than " + NumberText(kMaxPanels) +
-                      " panels of half unit width " + NumberText(half));
+    // Each half unit is one step of the cut, whether or not it starts a panel.
+    if (!(length / half <= kMaxHalfUnits))
+        return refuse("Panelize: A wall length of " + NumberText(length) + " is more than " +
+                      NumberText(kMaxHalfUnits) + " half units of width " + NumberText(half));
     return true;
 }
 
@@ -361,6 +346,7 @@ bool TPanelizer::FinishPanel(TWallPanel& pnl, double maxTop) {
     double ratio = 0.0;
     const double d = RequiredDepth(angles.ToeAngle, t, gb, &ratio);
     const int e = std::max(0, CountCeil(d - (gb - pnl.Bottom()), h));
+    if (e > 0 && !RoomForCourses(pnl, static_cast<std::size_t>(e))) return false;
     if (e > 0) {
         pnl.SetBottom(pnl.Bottom() - e * h);
         for (int i = 0; i < e; ++i) pnl.AddCourse(0)->SetHeight(h);
@@ -456,8 +442,9 @@ bool TPanelizer::SetEmbeddedCourses(TWall& awall, TWallPanel* pnl, double mincou
     // A mistyped depth would add a course object per unit height until memory
     // runs out: refuse it before the panel changes.
     if (std::isfinite(target) && std::isfinite(pnl->Bottom()) &&
-        !((pnl->Bottom() - target) / h + static_cast<double>(pnl->Courses().size()) <= kMaxPanelCourses)) {
-        FErrorMsg = TooManyCourses(pnl->Top() - target, h);
+        !((pnl->Bottom() - target) / h + static_cast<double>(LiveCourseCount(*pnl)) <=
+          static_cast<double>(kMaxPanelCourses))) {
+        FErrorMsg = TooManyCoursesText();
         return false;
     }
     if (plainRatio) pnl->SetPercentEmbedCourses(percent);
@@ -492,6 +479,7 @@ bool TPanelizer::Split(TWall& awall, TWallPanel* pnl) {
         FErrorMsg = kSingleHalfUnit;
         return false;
     }
+    if (!RoomForPanel(awall)) return false;
     TWallPanel& np = *awall.InsertPanelAfter(pnl);
     const std::int32_t right = pnl->HalfUnitWidth() / 2;
     np.SetHalfUnitWidth(right);
@@ -531,6 +519,13 @@ bool TPanelizer::Merge(TWall& awall, TWallPanel* pnl1, TWallPanel* pnl2) {
     }
     const TWallSRWUnit* unit = Unit();
     if (!unit || !PositiveLength(unit->Height())) return false;
+    // The courses the first panel takes on to reach the second one's top and
+    // bottom, at most one more each way than whole units cover.
+    const auto reach = [h = unit->Height()](double gap) {
+        return gap > kLengthTolerance ? static_cast<std::size_t>(std::min(std::ceil(gap / h), 1e9)) + 1 : 0u;
+    };
+    if (!RoomForCourses(*pnl1, reach(pnl2->Top() - pnl1->Top()) + reach(pnl1->Bottom() - pnl2->Bottom())))
+        return false;
 
     // Each call must move the edge; one that cannot ends the loop.
     while (pnl1->Top() < pnl2->Top() - kLengthTolerance) {
@@ -644,6 +639,7 @@ bool TPanelizer::AdjustTop(TWall& awall, TWallPanel* pnl, VertAdjust dir) {
         if (live.empty()) return false;
         TCourse& top = *pnl->Courses()[live.back()];
         if (top.Height() == h) {
+            if (!RoomForCourses(*pnl, 1)) return false;
             pnl->SetTop(pnl->Top() + step);
             pnl->AddCourse(static_cast<int>(pnl->Courses().size()))->SetHeight(step);
             pnl->SetTotalCourses(pnl->TotalCourses() + 1);
@@ -688,6 +684,7 @@ bool TPanelizer::AdjustBottom(TWall& awall, TWallPanel* pnl, VertAdjust dir) {
         }
     } else {
         if (course.Height() == h) {
+            if (!RoomForCourses(*pnl, 1)) return false;
             pnl->SetBottom(pnl->Bottom() - step);
             pnl->SetTotalCourses(pnl->TotalCourses() + 1);
             pnl->AddCourse(0)->SetHeight(step);
@@ -712,8 +709,10 @@ void TPanelizer::ToggleCourseHeight(TWall& awall, TWallPanel* pnl, int acourse) 
     if (!inList || acourse < 1 || acourse > pnl->TotalCourses() - 2 || acourse > 255)
         throw TKeltoWarning(kTopOrBottomCourse);
 
-    TLayer* layer = FindGrid(pnl, pnl->ElevationAt(acourse + 1));
     TCourse& course = *pnl->Courses()[static_cast<std::size_t>(acourse)];
+    // A course made short lowers the top, which may take one more course.
+    if (course.Height() != sh && !RoomForCourses(*pnl, 1)) throw TKeltoWarning(FErrorMsg);
+    TLayer* layer = FindGrid(pnl, pnl->ElevationAt(acourse + 1));
     if (course.Height() != sh) {
         course.SetHeight(sh);
         pnl->SetTop(pnl->Top() - (h - sh));
@@ -738,6 +737,8 @@ void TPanelizer::SplitCourse(TWall& awall, TWallPanel* apnl, int acourse) {
         throw TKeltoWarning(kTopOrBottomCourse);
     TCourse* old = apnl->Courses()[static_cast<std::size_t>(acourse)];
     if (CompareValue(old->Height(), sh, kLineTolerance) == 0) throw TKeltoWarning(kAlreadyShort);
+    // The split course, and perhaps one more at the top.
+    if (!RoomForCourses(*apnl, 2)) throw TKeltoWarning(FErrorMsg);
 
     TLayer* layer = FindGrid(apnl, apnl->ElevationAt(acourse + 1));
     auto owners = LayerCourses(*apnl);

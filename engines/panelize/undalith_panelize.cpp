@@ -11,6 +11,8 @@ const char* const kNoSplit = "Panels cannot be split";
 const char* const kNoMerge = "Panels cannot be merged";
 const char* const kNoWidth = "Panel widths can not be adjusted";
 const char* const kNoHeight = "Panel heights cannot be changed";
+const char* const kNoCopy =
+    "Reinforcement cannot be copied between precast panels: generate each panel's layout instead";
 } // namespace
 
 TUDPanelizer::TUDPanelizer() : FJointWidth(0.01905), FSlipHeight(0.0381) {}
@@ -25,6 +27,14 @@ bool TUDPanelizer::Panelize(TWall& awall) {
     LoadEmbedFactors();
     awall.ClearPanels();
     return true;
+}
+
+std::string TUDPanelizer::UnitRefusal(const TWall& awall) const {
+    const TWallSRWUnit* unit = awall.WallSRWUnit();
+    if (!unit) return {};
+    return "Facing unit \"" + unit->Name() + "\" is of unit type " + std::to_string(unit->UnitType()) +
+           ", whose panelizer cuts no panels, so this wall cannot be panelized. Choose a facing unit of another "
+           "type on the Wall Unit page.";
 }
 
 double TUDPanelizer::CalcTopHeight(int i) const { return i * 0.1524 + 0.6096 - FSlipHeight + FJointWidth / 2; }
@@ -49,8 +59,10 @@ bool TUDPanelizer::SetEmbeddedCourses(TWall& awall, TWallPanel*, double, double)
 }
 bool TUDPanelizer::CopyPanel(TWall& awall, TWallPanel*, TWallPanel*) {
     FWall = &awall;
+    FErrorMsg = kNoCopy;
     return false;
 }
+std::string TUDPanelizer::CopyRefusal() const { return kNoCopy; }
 bool TUDPanelizer::Split(TWall&, TWallPanel*) { throw TKeltoWarning(kNoSplit); }
 bool TUDPanelizer::Merge(TWall&, TWallPanel*, TWallPanel*) { throw TKeltoWarning(kNoMerge); }
 bool TUDPanelizer::AdjustLeftSide(TWall&, TWallPanel*, HorzAdjust) { throw TKeltoWarning(kNoWidth); }
@@ -60,11 +72,17 @@ void TUDPanelizer::SplitCourse(TWall&, TWallPanel*, int) { throw TKeltoWarning(k
 void TUDPanelizer::MergeCourses(TWall&, TWallPanel*, int, int) { throw TKeltoWarning(kNoMerge); }
 bool TUDPanelizer::AdjustTop(TWall& awall, TWallPanel*, VertAdjust) {
     FWall = &awall;
+    FErrorMsg = kNoHeight;
     return false;
 }
 bool TUDPanelizer::AdjustBottom(TWall& awall, TWallPanel*, VertAdjust) {
     FWall = &awall;
+    FErrorMsg = kNoHeight;
     return false;
+}
+
+TSRWGlobalData::TPanelizerFactory UndalithPanelizerFactory() {
+    return [] { return std::shared_ptr<TBasePanelizer>(std::make_shared<TUDPanelizer>()); };
 }
 
 } // namespace kelto

@@ -2,8 +2,10 @@
 // The panelizer of the Undalith system: it works out the system's top and
 // bottom piece heights and removes the wall's panels; it cuts none.
 
+#include <string>
 #include <vector>
 
+#include "domain/srw_global_data.h"
 #include "engines/panelize/base_panelize.h"
 
 namespace kelto {
@@ -13,10 +15,13 @@ public:
     TUDPanelizer();
 
     bool Panelize(TWall& awall) override;
+    // Always a refusal: Panelize leaves the wall without panels.
+    std::string UnitRefusal(const TWall& awall) const override;
     // Nothing to adjust: true.
     bool SetEmbeddedCourses(TWall& awall, TWallPanel* pnl, double mincourses, double pccourses) override;
-    // Nothing is copied: false.
+    // Nothing is copied: false, with CopyRefusal in ErrorMsg.
     bool CopyPanel(TWall& awall, TWallPanel* afrom, TWallPanel* ato) override;
+    std::string CopyRefusal() const override;
     bool Split(TWall& awall, TWallPanel* pnl) override;
     bool Merge(TWall& awall, TWallPanel* pnl1, TWallPanel* pnl2) override;
     bool AdjustLeftSide(TWall& awall, TWallPanel* pnl, HorzAdjust dir) override;
@@ -42,5 +47,8 @@ private:
     std::vector<double> FTopHeights;
     std::vector<double> FBotHeights;
 };
+
+// The factory the global data object calls once to make this panelizer.
+TSRWGlobalData::TPanelizerFactory UndalithPanelizerFactory();
 
 } // namespace kelto

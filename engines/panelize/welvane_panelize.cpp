@@ -22,7 +22,16 @@ const char* const kNoSplit = "Panels cannot be split";
 const char* const kNoMerge = "Panels cannot be merged";
 const char* const kNoWidth = "Panel widths can not be adjusted";
 const char* const kNoHeight = "Panel heights cannot be changed";
+const char* const kNoCopy =
+    "Reinforcement cannot be copied between precast panels: generate each panel's layout instead";
 const char* const kNoPiece = "Panelize: Facing unit has no usable panel type ";
+
+// The pieces, in the order of the fields they fill.
+constexpr const char* kPieceCodes[] = {
+    "F2",  "F2R",  "F2L",  "T2",   "T2R",  "T2L",  "F2C", "F2CR", "F2CL", "F2T", "F2TR",
+    "F2TL", "F3B", "F3BR", "F3BL", "F3C",  "F3CR", "F3CL", "D2B", "D2BL", "D2BR", "D1",
+    "D1L", "D1R",  "D1A",  "D1AL", "D1AR", "B1",   "B1L",  "B1R", "B2L",  "B2R",
+};
 
 // The design top stays this far below the top grade, and may sink this far
 // below the lowest one before a taller piece is taken.
@@ -42,6 +51,10 @@ void AddPiece(TWallPanel& pnl, const TBaseWallSRWPanel& piece, int at) {
     course->SetPanelType(piece.PanelType());
 }
 
+bool UsablePiece(const TBaseWallSRWPanel* piece) {
+    return piece && PositiveLength(piece->Height()) && PositiveLength(piece->Width());
+}
+
 // A piece below the panel lowers its bottom by the piece's height.
 void AddBelow(TWallPanel& pnl, const TBaseWallSRWPanel& piece) {
     AddPiece(pnl, piece, 0);
@@ -50,37 +63,46 @@ void AddBelow(TWallPanel& pnl, const TBaseWallSRWPanel& piece) {
 
 } // namespace
 
-bool TWVPanelizer::FindPieces() {
-    struct TSlot {
-        const TBaseWallSRWPanel** Field;
-        const char* Code;
-    };
-    const TSlot slots[] = {
-        {&F2, "F2"},     {&F2R, "F2R"},   {&F2L, "F2L"},   {&T2, "T2"},     {&T2R, "T2R"},   {&T2L, "T2L"},
-        {&F2C, "F2C"},   {&F2CR, "F2CR"}, {&F2CL, "F2CL"}, {&F2T, "F2T"},   {&F2TR, "F2TR"}, {&F2TL, "F2TL"},
-        {&F3B, "F3B"},   {&F3BR, "F3BR"}, {&F3BL, "F3BL"}, {&F3C, "F3C"},   {&F3CR, "F3CR"}, {&F3CL, "F3CL"},
-        {&D2B, "D2B"},   {&D2BL, "D2BL"}, {&D2BR, "D2BR"}, {&D1, "D1"},     {&D1L, "D1L"},   {&D1R, "D1R"},
-        {&D1A, "D1A"},   {&D1AL, "D1AL"}, {&D1AR, "D1AR"}, {&B1, "B1"},     {&B1L, "B1L"},   {&B1R, "B1R"},
-        {&B2L, "B2L"},   {&B2R, "B2R"},
-    };
-    for (const TSlot& slot : slots) {
-        const TBaseWallSRWPanel* piece = FWall->FindPanelType(slot.Code);
-        if (!piece || !PositiveLength(piece->Height()) || !PositiveLength(piece->Width())) {
-            FErrorMsg = std::string(kNoPiece) + slot.Code;
-            return false;
-        }
-        *slot.Field = piece;
-    }
+std::vector<std::string> TWVPanelizer::MissingPieces(const TWall& awall) {
+    std::vector<std::string> out;
+    for (const char* code : kPieceCodes)
+        if (!UsablePiece(awall.FindPanelType(code))) out.emplace_back(code);
     // The middle panels must advance along the wall.
-    if (!(F2->Width() - F2->LeftWidth() > 0)) {
-        FErrorMsg = std::string(kNoPiece) + "F2";
+    const TBaseWallSRWPanel* f2 = awall.FindPanelType("F2");
+    if (UsablePiece(f2) && !(f2->Width() - f2->LeftWidth() > 0)) out.insert(out.begin(), "F2");
+    return out;
+}
+
+std::string TWVPanelizer::UnitRefusal(const TWall& awall) const {
+    const TWallSRWUnit* unit = awall.WallSRWUnit();
+    if (!unit) return {};
+    const std::vector<std::string> missing = MissingPieces(awall);
+    if (missing.empty()) return {};
+    std::string codes;
+    for (const std::string& code : missing) codes += (codes.empty() ? "" : ", ") + code;
+    return "Facing unit \"" + unit->Name() + "\" has no usable panel type" + (missing.size() > 1 ? "s " : " ") +
+           codes +
+           ": a precast panel wall is cut from these pieces, so this wall cannot be panelized. Import a block "
+           "definition file that brings them (Settings, Import Block Definition File), then choose the unit "
+           "again on the Wall Unit page.";
+}
+
+bool TWVPanelizer::FindPieces() {
+    if (const std::vector<std::string> missing = MissingPieces(*FWall); !missing.empty()) {
+        FErrorMsg = std::string(kNoPiece) + missing.front();
         return false;
     }
+    const TBaseWallSRWPanel** fields[] = {
+        &F2,  &F2R,  &F2L,  &T2,  &T2R,  &T2L,  &F2C, &F2CR, &F2CL, &F2T, &F2TR,
+        &F2TL, &F3B, &F3BR, &F3BL, &F3C, &F3CR, &F3CL, &D2B, &D2BL, &D2BR, &D1,
+        &D1L, &D1R,  &D1A,  &D1AL, &D1AR, &B1,  &B1L,  &B1R, &B2L,  &B2R,
+    };
+    static_assert(std::size(fields) == std::size(kPieceCodes));
+    for (std::size_t i = 0; i < std::size(fields); ++i) *fields[i] = FWall->FindPanelType(kPieceCodes[i]);
     // An advance typed far too small would add panels until memory ran out.
     const double length = FWall->Stations().Last()->Origin() - FWall->Stations().First()->Origin();
-    if (!(length / (F2->Width() - F2->LeftWidth()) <= kMaxPanels)) {
-        FErrorMsg = "Panelize: The wall needs more than " + std::to_string(static_cast<int>(kMaxPanels)) +
-                    " panels of panel type F2";
+    if (!(length / (F2->Width() - F2->LeftWidth()) <= static_cast<double>(kMaxWallPanels))) {
+        FErrorMsg = TooManyPanelsText();
         return false;
     }
     TopPanelsAB = {D1A, D1, D2B, T2, F2C, F2T, F3B, F3C};
@@ -106,7 +128,8 @@ bool TWVPanelizer::Panelize(TWall& awall) {
     if (!CheckPanelizeInput()) return false;
     if (!FindPieces()) return false;
     LoadEmbedFactors();
-    awall.ClearPanels();
+    FOverLimit = false;
+    TPanelRebuild rebuild(awall);
 
     const auto& stations = awall.Stations();
     const double last = stations.Last()->Origin();
@@ -147,11 +170,11 @@ bool TWVPanelizer::Panelize(TWall& awall) {
 
     // Middle panels, each staggered half a piece from the one before.
     while (spanRight < last - T2L->Width() - kSpanTolerance) {
-        // FindPieces keeps the count within the bound; the bound stands so
-        // that the loop refuses, never spins.
-        if (static_cast<double>(awall.WallPanels().size()) >= kMaxPanels)
-            throw TKeltoException("Panelize: The wall needs more than " + std::to_string(static_cast<int>(kMaxPanels)) +
-                                  " panels of the facing unit's panel types");
+        // This panel, and the last one still to come.
+        if (awall.WallPanels().size() + 2 > kMaxWallPanels) {
+            FErrorMsg = TooManyPanelsText();
+            return false;
+        }
         const TWallPanel& p = *awall.WallPanels().Last();
         const double spanLeft = p.RightSide();
         spanRight = p.RightSide() + F2->Width() - F2->RightWidth();
@@ -221,10 +244,7 @@ bool TWVPanelizer::Panelize(TWall& awall) {
         const double depth = SpanEmbedDepth(pnl.LeftSide(), pnl.RightSide(), pnl.Top());
         const TBaseWallSRWPanel& filler = i == 0 ? *F2R : (i + 1 == count ? *F2L : *F2);
         while (pnl.Bottom() > g.Bottom - depth + B1->Height() + kPieceTolerance) {
-            if (static_cast<double>(pnl.Courses().size()) >= kMaxPanelCourses)
-                throw TKeltoException("Panelize: A panel needs more than " +
-                                      std::to_string(static_cast<int>(kMaxPanelCourses)) +
-                                      " pieces of the facing unit's panel types");
+            if (!RoomForCourses(pnl, 1)) return false;
             AddBelow(pnl, filler);
             if (pnl.Bottom() < g.Bottom) pnl.SetEmbeddedCourses(pnl.EmbeddedCourses() + 1);
         }
@@ -255,6 +275,10 @@ bool TWVPanelizer::Panelize(TWall& awall) {
     }
     for (const auto& pnl : panels) RenumberCourses(*pnl);
     FillBaseSteps();
+    // The base pieces come on top of the fillers counted above.
+    for (const auto& pnl : panels)
+        if (!RoomForCourses(*pnl, 0)) return false;
+    rebuild.Commit();
     return true;
 }
 
@@ -284,8 +308,10 @@ bool TWVPanelizer::SetEmbeddedCourses(TWall& awall, TWallPanel*, double, double)
 }
 bool TWVPanelizer::CopyPanel(TWall& awall, TWallPanel*, TWallPanel*) {
     FWall = &awall;
+    FErrorMsg = kNoCopy;
     return false;
 }
+std::string TWVPanelizer::CopyRefusal() const { return kNoCopy; }
 bool TWVPanelizer::Split(TWall&, TWallPanel*) { throw TKeltoWarning(kNoSplit); }
 bool TWVPanelizer::Merge(TWall&, TWallPanel*, TWallPanel*) { throw TKeltoWarning(kNoMerge); }
 bool TWVPanelizer::AdjustLeftSide(TWall&, TWallPanel*, HorzAdjust) { throw TKeltoWarning(kNoWidth); }
@@ -293,13 +319,21 @@ bool TWVPanelizer::AdjustRightSide(TWall&, TWallPanel*, HorzAdjust) { throw TKel
 void TWVPanelizer::ToggleCourseHeight(TWall&, TWallPanel*, int) { throw TKeltoWarning(kNoHeight); }
 void TWVPanelizer::SplitCourse(TWall&, TWallPanel*, int) { throw TKeltoWarning(kNoSplit); }
 void TWVPanelizer::MergeCourses(TWall&, TWallPanel*, int, int) { throw TKeltoWarning(kNoMerge); }
+// Refused with a text of their own, so that a page never shows the text of
+// an earlier refusal.
 bool TWVPanelizer::AdjustTop(TWall& awall, TWallPanel*, VertAdjust) {
     FWall = &awall;
+    FErrorMsg = kNoHeight;
     return false;
 }
 bool TWVPanelizer::AdjustBottom(TWall& awall, TWallPanel*, VertAdjust) {
     FWall = &awall;
+    FErrorMsg = kNoHeight;
     return false;
+}
+
+TSRWGlobalData::TPanelizerFactory WelvanePanelizerFactory() {
+    return [] { return std::shared_ptr<TBasePanelizer>(std::make_shared<TWVPanelizer>()); };
 }
 
 } // namespace kelto

@@ -5,7 +5,9 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
+#include "domain/srw_global_data.h"
 #include "engines/panelize/base_panelize.h"
 
 namespace kelto {
@@ -17,10 +19,17 @@ public:
     TWVPanelizer() = default;
 
     bool Panelize(TWall& awall) override;
+    // Names the pieces the unit lacks.
+    std::string UnitRefusal(const TWall& awall) const override;
+    // The codes of the pieces that are missing or have no size, in the
+    // order the fields list them (F2 first when its pieces would not
+    // advance along the wall).
+    static std::vector<std::string> MissingPieces(const TWall& awall);
     // Nothing to adjust: true.
     bool SetEmbeddedCourses(TWall& awall, TWallPanel* pnl, double mincourses, double pccourses) override;
-    // Nothing is copied: false.
+    // Nothing is copied: false, with CopyRefusal in ErrorMsg.
     bool CopyPanel(TWall& awall, TWallPanel* afrom, TWallPanel* ato) override;
+    std::string CopyRefusal() const override;
     // These raise TKeltoWarning.
     bool Split(TWall& awall, TWallPanel* pnl) override;
     bool Merge(TWall& awall, TWallPanel* pnl1, TWallPanel* pnl2) override;
@@ -29,7 +38,7 @@ public:
     void ToggleCourseHeight(TWall& awall, TWallPanel* pnl, int acourse) override;
     void SplitCourse(TWall& awall, TWallPanel* apnl, int acourse) override;
     void MergeCourses(TWall& awall, TWallPanel* apnl, int acourse1, int acourse2) override;
-    // These do nothing: false.
+    // These change nothing: false, with the refusal in ErrorMsg.
     bool AdjustTop(TWall& awall, TWallPanel* pnl, VertAdjust dir) override;
     bool AdjustBottom(TWall& awall, TWallPanel* pnl, VertAdjust dir) override;
 
@@ -58,5 +67,8 @@ private:
     // or unusable.
     bool FindPieces();
 };
+
+// The factory the global data object calls once to make this panelizer.
+TSRWGlobalData::TPanelizerFactory WelvanePanelizerFactory();
 
 } // namespace kelto

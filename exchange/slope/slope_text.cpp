@@ -1,14 +1,10 @@
 #include "exchange/slope/slope_text.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 
+#include "domain/logging/local_io.h"
 #include "domain/support/srw_const.h"
 #include "exchange/exchange_text.h"
 
@@ -121,42 +117,8 @@ void WriteFileAtomically(const std::string& path, std::string_view bytes)
 {
     if (path.empty())
         throw TKeltoException("Cannot write a file without a name");
-    std::string temp = path + ".XXXXXX";
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0)
-        RefuseWrite(path, errno);
-    const auto fail = [&](int error) {
-        ::close(fd);
-        ::unlink(temp.c_str());
+    if (const int error = ReplaceFile(path, bytes))
         RefuseWrite(path, error);
-    };
-    // mkstemp makes the file private; give it the mode a new file gets.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    if (::fchmod(fd, 0666 & ~mask) != 0)
-        fail(errno);
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            fail(errno);
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    if (::fsync(fd) != 0)
-        fail(errno);
-    if (::close(fd) != 0) {
-        const int error = errno;
-        ::unlink(temp.c_str());
-        RefuseWrite(path, error);
-    }
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
-        const int error = errno;
-        ::unlink(temp.c_str());
-        RefuseWrite(path, error);
-    }
 }
 
 } // namespace kelto

@@ -49,9 +49,9 @@ private:
     std::vector<std::string> FLines;
 };
 
-// Writes the bytes to path through a temporary file beside it that is then
-// renamed over it, so the file is either the old one or the whole new one.
-// A path that cannot be written raises TKeltoException naming it.
+// Writes the bytes to path through ReplaceFile, so the file is either the old
+// one or the whole new one. A path that cannot be written raises
+// TKeltoException naming it.
 void WriteFileAtomically(const std::string& path, std::string_view bytes);
 
 } // namespace kelto

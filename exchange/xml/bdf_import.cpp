@@ -130,12 +130,13 @@ void TBDFImport::StoreImport() {
     TTransaction transaction(*IOMgr);
     std::set<std::string> units;
     for (const auto& unit : FSRWs) units.insert(unit->OID());
-    // A unit the newer file no longer lists goes with its connections, which
-    // would otherwise point at no unit.
+    // A unit the newer file no longer lists goes with its panel types and
+    // connections, which would otherwise point at no unit; those of a unit
+    // stored again under its identifier stay.
     TObjectList<TSRWUnit> replaced;
     IOMgr->Query<TSRWUnit>(TSqlCondition("\"Supplier\" = ?", {FVendor}), {}, replaced);
     for (const auto& old : replaced)
-        if (!units.count(old->OID())) IOMgr->Delete<TConnection>(GuidParam("SRWUnitRef", old->OID()));
+        if (!units.count(old->OID())) TSRWUnit::DeleteDependents(old->OID());
     IOMgr->Delete<TSRWUnit>(TSqlCondition("\"Supplier\" = ?", {FVendor}));
 
     for (const auto& unit : FSRWs) {

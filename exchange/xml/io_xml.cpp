@@ -3,17 +3,25 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <limits>
 #include <sstream>
 #include <system_error>
 
+#include "domain/logging/local_io.h"
 #include "domain/support/srw_const.h"
 
 namespace kelto {
 
 namespace {
+
+// "256 MiB", or the bytes when not a whole number of MiB.
+std::string SizeText(std::uintmax_t bytes) {
+    constexpr std::uintmax_t kMiB = 1024u * 1024u;
+    return bytes % kMiB == 0 ? std::to_string(bytes / kMiB) + " MiB" : std::to_string(bytes) + " bytes";
+}
 
 char FoldAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -303,11 +311,14 @@ TIOXml::TIOXml(std::string_view rootname) {
 }
 
 void TIOXml::Save(const std::string& path) const {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) throw TKeltoException("Cannot create file '" + path + "'");
-    out << SaveToString();
-    out.close();
-    if (!out) throw TKeltoException("Cannot write file '" + path + "'");
+    const std::string bytes = SaveToString();
+    // Never write what Load would refuse: the user would keep a file that
+    // cannot be opened again.
+    if (bytes.size() > FFileSizeLimit)
+        throw TKeltoWarning("Cannot write file '" + path + "': it would be larger than " + SizeText(FFileSizeLimit) +
+                            ", which is more than can be loaded again");
+    if (const int error = ReplaceFile(path, bytes))
+        throw TKeltoException("Cannot write file '" + path + "': " + std::strerror(error));
 }
 
 std::string TIOXml::SaveToString() const {
@@ -318,10 +329,7 @@ std::string TIOXml::SaveToString() const {
 
 std::string ReadFileBytes(const std::string& path, std::uintmax_t maxBytes) {
     const auto tooLarge = [&] {
-        constexpr std::uintmax_t kMiB = 1024u * 1024u;
-        const std::string limit = maxBytes % kMiB == 0 ? std::to_string(maxBytes / kMiB) + " MiB"
-                                                       : std::to_string(maxBytes) + " bytes";
-        return TKeltoWarning("The file '" + path + "' is larger than " + limit + ", cannot import");
+        return TKeltoWarning("The file '" + path + "' is larger than " + SizeText(maxBytes) + ", cannot import");
     };
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec))

@@ -31,10 +31,10 @@ const char* const kInvalidFile = "This file does not appear to be a valid file, 
 
 // Counts and values that drive loops and allocations further on.
 constexpr std::size_t kMaxWalls = 1000;
-constexpr std::size_t kMaxPanels = 10000;
+constexpr std::size_t kMaxPanels = kMaxWallPanels;
 constexpr std::size_t kMaxStations = kMaxWallStations;
 constexpr std::size_t kMaxMarkers = kMaxWallMarkers;
-constexpr std::size_t kMaxCourses = 1000;
+constexpr std::size_t kMaxCourses = kMaxPanelCourses;
 constexpr std::size_t kMaxLayers = 1000;
 
 void CheckCount(std::size_t count, std::size_t limit, pugi::xml_node container, const char* what) {
@@ -56,7 +56,8 @@ void CheckLimits(TLmDomain& obj, pugi::xml_node element) {
         const char* Column;
         double Max;
     };
-    static const TLimit kLimits[] = {{"TotalCourses", 1000},   {"EmbeddedCourses", 1000}, {"Course", 1000},
+    constexpr double courses = static_cast<double>(kMaxCourses);
+    static const TLimit kLimits[] = {{"TotalCourses", courses},  {"EmbeddedCourses", courses}, {"Course", courses},
                                      {"ICSRadiusPoints", 10000}, {"ICSEntryPoints", 10000}, {"Wedges", 10000},
                                      {"SearchLimit", 10000},     {"GSEntryPoints", 10000}, {"ICSWedges", 10000}};
     TFieldList fields;
@@ -225,9 +226,12 @@ std::unique_ptr<TProject> TKeltoXML::LoadProject(const std::string& path, bool a
                         layer.SetWallReinforcement(wr.get());
                         break;
                     }
-                // The raw column, before any getter resolves it.
-                if (layer.StoredElevation() == 0.0 && wall.WallSRWUnit())
-                    layer.SetElevation(layer.Course() * wall.WallSRWUnit()->Height());
+                // The raw column, before any getter resolves it. Only block
+                // layers are placed by course number at 0; the wire, bag and
+                // gabion layouts put their lowest layer at the panel bottom.
+                const TWallSRWUnit* unit = wall.WallSRWUnit();
+                if (layer.StoredElevation() == 0.0 && unit && unit->UnitType() == utBlock)
+                    layer.SetElevation(layer.Course() * unit->Height());
             }
             panel.SortLayers();
         }

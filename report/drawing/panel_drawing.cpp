@@ -292,7 +292,10 @@ void TPanelDrawing::DrawPanels() {
                 FCanvas->Polygon(outline);
                 const std::string& name = type->PanelType();
                 const int tx = (L + R) / 2 - FCanvas->TextWidth(name) / 2;
-                if (L < tx) FCanvas->TextOut(tx, yc + h + 4, name);
+                // A name only inside its piece: at a small scale the names
+                // of short pieces ran into their neighbours'.
+                const int yt = PanelY(panel->Bottom() + panel->ElevationAt(course->Course()));
+                if (L < tx && std::abs(yt - yc) >= h + 8) FCanvas->TextOut(tx, yc + h + 4, name);
             }
         } else {
             FCanvas->Rectangle(L, T, R, B);
@@ -427,6 +430,8 @@ void TPanelDrawing::DrawStations() {
 
 // The legend box reaches at least this far right.
 constexpr int kLegendRightFloor = 2900;
+// The least room, logical units, the wall keeps beside the fixed parts.
+constexpr int kWallRoom = 150;
 
 std::vector<TPanelDrawing::TLegendColumn> TPanelDrawing::LegendColumns(const TWallPanel& panel) const {
     const std::string len = MeasureUnitLabel(mcmeter, false);
@@ -466,14 +471,19 @@ int TPanelDrawing::LegendTextEnd(const std::vector<TLegendColumn>& columns) {
 
 void TPanelDrawing::MinimumWindow(int& width, int& height) {
     width = height = 0;
-    if (!IncludeLegend || StationsOnly || !FWall || !FCanvas || !LowPnl) return;
+    if (!FWall || !FCanvas || FWall->Stations().empty() || !FWall->StationsResolved()) return;
+    // The rulers, slope and marker names take a fixed height whatever the
+    // scale: the wall keeps a strip of its own beside and below them.
+    width = FFWidth + kWallRoom;
+    height = FFHeight + kWallRoom;
+    if (!IncludeLegend || StationsOnly || !LowPnl) return;
     const auto& panels = FWall->WallPanels();
     if (FSelectedItem < 0 || FSelectedItem >= static_cast<int>(panels.Count())) return;
     const int end = LegendTextEnd(LegendColumns(*panels[static_cast<std::size_t>(FSelectedItem)]));
     // The box's right edge stays clear of the window's edge by the left
     // margin, or by one margin without rulers.
-    width = std::max(kLegendRightFloor, end + FMargin) + std::max(FLeftMargin, FMargin);
-    height = FFHeight + FFHeight / 2;
+    width = std::max(width, std::max(kLegendRightFloor, end + FMargin) + std::max(FLeftMargin, FMargin));
+    height = std::max(height, FFHeight + FFHeight / 2);
 }
 
 void TPanelDrawing::DrawLegend() {

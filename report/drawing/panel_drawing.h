@@ -28,8 +28,9 @@ public:
     TPanelDrawing();
 
     void SetCanvas(DrawCanvas* canvas) override;
-    // With the legend: wide enough for its texts, and high enough that the
-    // wall keeps a third of the picture.
+    // Room for the fixed parts and a strip of wall; with the legend, wide
+    // enough for its texts, and high enough that the wall keeps a third of
+    // the picture.
     void MinimumWindow(int& width, int& height) override;
     void SetWall(TWall* awall);
     TWall* Wall() const { return FWall; }

@@ -8,6 +8,10 @@ namespace kelto::report {
 
 namespace {
 constexpr double kZoomFloor = 0.25;
+// A window smaller than the fixed margins gives a quotient of zero or
+// below, which would draw the model upside down: the fit keeps a small
+// positive scale instead, far below any fit of a real wall.
+constexpr float kFitFloor = 0.001f;
 
 int RoundInt(double v) { return static_cast<int>(Round(v)); }
 
@@ -63,8 +67,8 @@ void TVirtualImage::SetFit(TVirtualFit fit, int winw, int winh) {
             break;
     }
     if (!ok) sx = sy = 1.0f;
-    F100x = sx;
-    F100y = sy;
+    F100x = std::max(sx, kFitFloor);
+    F100y = std::max(sy, kFitFloor);
     FXScale = F100x;
     FYScale = F100y;
 }

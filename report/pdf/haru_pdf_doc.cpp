@@ -2,17 +2,14 @@
 
 #include <fontconfig/fontconfig.h>
 #include <hpdf.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <array>
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <vector>
 
+#include "domain/logging/local_io.h"
 #include "domain/support/srw_const.h"
 
 namespace kelto::report {
@@ -69,23 +66,6 @@ std::vector<char32_t> DecodeUtf8(std::string_view s) {
         i += static_cast<std::size_t>(n) + 1;
     }
     return out;
-}
-
-// The process's file-mode creation mask, read without changing it (the
-// umask(2) round trip would leave a window in which another thread creates
-// files under a zero mask).
-mode_t CurrentUmask() {
-    if (std::FILE* f = std::fopen("/proc/self/status", "r")) {
-        char row[256];
-        unsigned mask = 0;
-        bool found = false;
-        while (!found && std::fgets(row, sizeof row, f)) found = std::sscanf(row, "Umask: %o", &mask) == 1;
-        std::fclose(f);
-        if (found) return static_cast<mode_t>(mask);
-    }
-    const mode_t mask = ::umask(022);
-    ::umask(mask);
-    return mask;
 }
 
 int FaceIndex(bool bold, bool italic) { return (bold ? 1 : 0) + (italic ? 2 : 0); }
@@ -325,34 +305,17 @@ void HaruPdfDoc::Save(const std::string& path) {
     d->Page();
     d->FinishPage();
 
-    namespace fs = std::filesystem;
-    const fs::path target(path);
-    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    std::string tmpl = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
-    const int fd = ::mkstemp(tmpl.data());
-    if (fd < 0)
-        throw TKeltoException("PDF error: cannot write in \"" + folder.string() + "\": " + std::strerror(errno));
-    // mkstemp makes the file private (0600); the report is shared like any
-    // other file the user saves, so it gets the mode a plain create would
-    // give: an existing report keeps its own, a new one 0666 less the umask.
-    struct stat existing {};
-    const mode_t mode = ::stat(path.c_str(), &existing) == 0 ? (existing.st_mode & 0777) : (0666 & ~CurrentUmask());
-    const int modeResult = ::fchmod(fd, mode);
-    const int modeError = errno;
-    ::close(fd);
-    try {
-        if (modeResult != 0)
-            throw TKeltoException("PDF error: cannot set the mode of \"" + tmpl + "\": " + std::strerror(modeError));
-        HPDF_SaveToFile(d->pdf, tmpl.c_str());
-        d->Check("saving");
-        std::error_code ec;
-        fs::rename(tmpl, target, ec);
-        if (ec) throw TKeltoException("PDF error: cannot write \"" + path + "\": " + ec.message());
-    } catch (...) {
-        std::error_code ignored;
-        fs::remove(tmpl, ignored);
-        throw;
-    }
+    // Built in memory first: the file is replaced only by a whole report.
+    HPDF_SaveToStream(d->pdf);
+    d->Check("saving");
+    std::string bytes(HPDF_GetStreamSize(d->pdf), '\0');
+    HPDF_UINT32 size = static_cast<HPDF_UINT32>(bytes.size());
+    HPDF_ResetStream(d->pdf);
+    HPDF_ReadFromStream(d->pdf, reinterpret_cast<HPDF_BYTE*>(bytes.data()), &size);
+    d->Check("saving");
+    bytes.resize(size);
+    if (const int error = ReplaceFile(path, bytes))
+        throw TKeltoException("PDF error: cannot write \"" + path + "\": " + std::strerror(error));
 }
 
 }  // namespace kelto::report

@@ -97,6 +97,12 @@ double TPDFTable::StartHeight(PdfDoc& apdf) const {
     return TitleLines() * h + std::max(FRowSpacing, h) + 0.01;
 }
 
+double TPDFTable::Height(PdfDoc& apdf) const {
+    const double h = apdf.TextHeight();
+    const std::size_t rows = FColumns.empty() ? 0 : FColumns.front().Values.size();
+    return TitleLines() * h + (FShowTitles ? 0.01 : 0.0) + static_cast<double>(rows) * std::max(FRowSpacing, h);
+}
+
 double TPDFTable::Render(PdfDoc& apdf, double X, double Y) {
     const PdfFont base = apdf.Font();
     const double h = apdf.TextHeight();

@@ -70,6 +70,9 @@ public:
     // with less room left, Render begins a new page first. In the
     // document's current font, as Render measures.
     double StartHeight(PdfDoc& apdf) const;
+    // Height of the whole table, titles and every row, when it does not
+    // break over a page; measured as StartHeight.
+    double Height(PdfDoc& apdf) const;
 
     // Left edge X, top Y (body band, inches); returns the Y below the table.
     double Render(PdfDoc& apdf, double X, double Y);

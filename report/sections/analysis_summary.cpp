@@ -1,6 +1,8 @@
 #include "report/sections/analysis_summary.h"
 
 #include <algorithm>
+#include <cmath>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -8,6 +10,7 @@
 #include "domain/catalogue/criteria.h"
 #include "domain/project/analysis_result.h"
 #include "domain/project/srw_comparers.h"
+#include "domain/project/stability_result.h"
 #include "domain/project/wall.h"
 #include "domain/project/wall_criteria.h"
 #include "domain/project/wall_panel.h"
@@ -113,6 +116,10 @@ void WriteAnalysisSummary(TPDFReport& rep) {
                     break;
                 }
             }
+            // A long term (a Quarrimesh check's) widens its column.
+            tbl.GetColumn(0).Width = 0.75;
+            tbl.GetColumn(1).Width = 2.0;
+            FitColumnToText(rep, tbl, 0, 1, 0.75);
             // The kind's heading and the pass's label go with the table.
             rep.SetStyle(0);
             const double h = rep.Pdf().TextHeight();
@@ -134,16 +141,50 @@ void WriteAnalysisSummary(TPDFReport& rep) {
         }
     }
 
-    tbl.ClearData();
-    tbl.DeleteColumn(6);
-    bool any = false;
+    // The failures: every failing check, and the lowest failing circle of
+    // each course the compound stability search found failing, lowest
+    // first.
+    struct TFailure {
+        std::vector<std::string> cells;
+        double value;
+    };
+    std::vector<TFailure> failures;
     for (const TEntry& e : working) {
         if (e.result->Pass()) continue;
         std::vector<std::string> cells = Row(e, true);
         cells.pop_back();
-        tbl.AddRow(cells);
-        any = true;
+        failures.push_back({std::move(cells), e.result->TestResult()});
     }
+    number = 0;
+    for (const auto& panel : wall.WallPanels()) {
+        ++number;
+        std::map<std::pair<const TWallCriteria*, int>, const TStabilityResult*> lowest;
+        for (const auto& s : panel->StabilityResults()) {
+            if (s->Pass() || !s->WallCriteria()) continue;
+            const TStabilityResult*& low = lowest[{s->WallCriteria().get(), s->ExitPoint()}];
+            if (!low || s->TestResult() < low->TestResult()) low = s.get();
+        }
+        for (const auto& [key, s] : lowest) {
+            const TWallCriteria& wc = *s->WallCriteria();
+            const TCriteria* c = wc.Criteria().get();
+            failures.push_back({{c ? c->Term() : std::string(), c ? c->Description() : std::string(),
+                                 std::to_string(number), s->ExitPoint() >= 1 ? std::to_string(s->ExitPoint()) : "",
+                                 CriteriaValue(wc, wc.TestValue()), ResultValue(&wc, s->TestResult(), false)},
+                                s->TestResult()});
+        }
+    }
+    // A NaN heads the list, as in the sorted working list.
+    std::stable_sort(failures.begin(), failures.end(), [](const TFailure& a, const TFailure& b) {
+        const bool na = std::isnan(a.value), nb = std::isnan(b.value);
+        return na || nb ? na && !nb : a.value < b.value;
+    });
+    tbl.ClearData();
+    tbl.DeleteColumn(6);
+    const bool any = !failures.empty();
+    for (const TFailure& f : failures) tbl.AddRow(f.cells);
+    tbl.GetColumn(0).Width = 0.75;
+    tbl.GetColumn(1).Width = 2.0;
+    FitColumnToText(rep, tbl, 0, 1, 0.75);
     rep.SetStyle(0);
     KeepWithTable(rep, 1.5 * rep.Pdf().TextHeight());
     rep.AddOutline("Below Standard Values", rep.toc);

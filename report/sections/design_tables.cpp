@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -36,8 +37,18 @@ void ForEachCriterion(TPDFReport& rep, F&& f) {
         if (wc && wc->Criteria()) f(*wc, *wc->Criteria());
 }
 
+// A heading waiting for the first table under it: a heading is written
+// only above a table.
+struct TPending {
+    std::string text;
+    int style;
+    double x;
+};
+
 // One pass of the minimums: the three groups fill from the top on their own.
-bool WriteMinimumsPass(TPDFReport& rep, bool seismic, EAnalysisType type, const char* heading) {
+// The pending headings go first, with the pass's own heading, above its table.
+bool WriteMinimumsPass(TPDFReport& rep, bool seismic, EAnalysisType type, const char* heading,
+                       std::vector<TPending>& pending) {
     std::array<std::vector<TCells>, 3> groups;
     bool taken = false;
     ForEachCriterion(rep, [&](const TWallCriteria& wc, const TCriteria& c) {
@@ -115,7 +126,12 @@ bool WriteMinimumsPass(TPDFReport& rep, bool seismic, EAnalysisType type, const 
         }
         tbl.AddRow(row);
     }
-    KeepWithTable(rep, pdf.TextHeight());
+    KeepWithTable(rep, static_cast<double>(pending.size() + 1) * pdf.TextHeight());
+    for (const TPending& p : pending) {
+        rep.WriteText(p.text, p.style, p.x, rep.line);
+        rep.AdvanceLine(rep.line, 1);
+    }
+    pending.clear();
     rep.WriteText(heading, 4, x, rep.line);
     rep.AdvanceLine(rep.line, 1);
     rep.line = tbl.Render(pdf, x, rep.line) + 0.125;
@@ -203,16 +219,16 @@ const char* const kClassRange = "0 to 3";
 void WriteStandardFactors(TPDFReport& rep, const TWallPanel* panel, EAnalysisType at) {
     const std::string code = StandardCode(rep);
     const TWall& wall = rep.Wall();
-    rep.WriteText(code == "NCMA3" ? "Minimum Factors of Safety" : "Minimum Capacity Demand Ratios", 3, 0, rep.line);
-    rep.AdvanceLine(rep.line, 1);
-
-    if (!panel || at == atConventional) WriteMinimumsPass(rep, false, atConventional, "Conventional");
-    if (!panel || at == atReinforced) WriteMinimumsPass(rep, false, atReinforced, "Reinforced");
+    // The block's title and the "Seismic" line stand only above a table (a
+    // Quarrimesh panel has no minimums).
+    std::vector<TPending> pending{
+        {code == "NCMA3" ? "Minimum Factors of Safety" : "Minimum Capacity Demand Ratios", 3, 0}};
+    if (!panel || at == atConventional) WriteMinimumsPass(rep, false, atConventional, "Conventional", pending);
+    if (!panel || at == atReinforced) WriteMinimumsPass(rep, false, atReinforced, "Reinforced", pending);
     if (!panel && wall.IncludeSeismic()) {
-        rep.WriteText("Seismic", 3, 0.125, rep.line);
-        rep.AdvanceLine(rep.line, 1);
-        WriteMinimumsPass(rep, true, atConventional, "Conventional");
-        WriteMinimumsPass(rep, true, atReinforced, "Reinforced");
+        pending.push_back({"Seismic", 3, 0.125});
+        WriteMinimumsPass(rep, true, atConventional, "Conventional", pending);
+        WriteMinimumsPass(rep, true, atReinforced, "Reinforced", pending);
     }
 
     TPDFTable& tbl = rep.tbl;
@@ -265,6 +281,11 @@ void WriteReinforcementTable(TPDFReport& rep, const TWallPanel* panel) {
     }
     const std::string code = StandardCode(rep);
     TAnalysisEngine& engine = rep.Engine();
+    // BS 8006 slides the wall on the last product marked for its base.
+    const TWallReinforcement* baseGrid = nullptr;
+    if (code == "BS8006")
+        for (const auto& wr : rep.Wall().WallReinforcements())
+            if (wr->bsUseAtBase()) baseGrid = wr.get();
 
     TPDFTable& tbl = rep.tbl;
     ResetTable(tbl, 10, true);
@@ -290,7 +311,7 @@ void WriteReinforcementTable(TPDFReport& rep, const TWallPanel* panel) {
             rep.AdvanceLine(rep.line, 1);
             first = false;
         }
-        rep.WriteText(wr->Code() + " - " + wr->Name(), 4, 0.25, rep.line);
+        rep.WriteText(wr->Code() + " - " + wr->Name() + (wr == baseGrid ? " (base grid)" : ""), 4, 0.25, rep.line);
         rep.WriteText("Supplier: " + wr->Supplier(), 4, 3, rep.line);
         rep.AdvanceLine(rep.line, 1);
         rep.line = tbl.Render(rep.Pdf(), 0.25, rep.line) + 0.125;
@@ -311,11 +332,16 @@ void WriteReinforcementTable(TPDFReport& rep, const TWallPanel* panel) {
     }
 }
 
+bool SoilTableIsWide(TPDFReport& rep) { return UsesAS4678Engine(rep) || StandardCode(rep) == "BS8006"; }
+
 void WriteSoilTable(TPDFReport& rep) {
     const TWall& wall = rep.Wall();
     const bool as4678 = UsesAS4678Engine(rep);
+    // BS 8006 checks the infill's c' (sliding, tension) and, for short-term
+    // bearing and sliding, the undrained cohesion of infill and foundation.
+    const bool bs8006 = !as4678 && StandardCode(rep) == "BS8006";
     TPDFTable& tbl = rep.tbl;
-    ResetTable(tbl, as4678 ? 8 : 6, true);
+    ResetTable(tbl, as4678 ? 8 : bs8006 ? 7 : 6, true);
     tbl.GetColumn(0).Assign("Soil Zone", 0.75, TAlignment::taLeftJustify);
     tbl.GetColumn(1).Assign("Soil Type", 0.5, TAlignment::taCenter);
     tbl.GetColumn(2).Assign("Friction|Angle φ", 0.75, TAlignment::taRightJustify);
@@ -327,16 +353,20 @@ void WriteSoilTable(TPDFReport& rep) {
         tbl.GetColumn(6).Assign("Reduction|Factor", 0.75, TAlignment::taRightJustify);
         tbl.GetColumn(7).Assign("Factored|Angle φ", 0.75, TAlignment::taRightJustify);
     }
-    enum { kNone, kFactor, kFactorAndCohesion };
+    if (bs8006)
+        tbl.GetColumn(6).Assign("Undrained|Cohesion cu|[" + MeasureUnitLabel(mcper2, false) + "]", 0.75,
+                                TAlignment::taRightJustify);
+    enum { kNone, kFactor, kFactorAndCohesion, kCohesion };
     auto row = [&](const char* zone, const TWallSoil* soil, int shows) {
         // A zone without a soil keeps its row, with nothing to print in it.
         if (!soil) {
             tbl.AddRow({zone});
             return;
         }
+        const bool factor = shows == kFactor || shows == kFactorAndCohesion;
+        const bool cohesion = shows == kFactorAndCohesion || shows == kCohesion;
         TCells cells{zone, soil->Code(), std::to_string(soil->FrictionAngle()) + "°", Num(mcper3, soil->UnitWeight()),
-                     shows == kNone ? "n/a" : Num(soil->FrictionFactor()),
-                     shows == kFactorAndCohesion ? Num(mcper2, soil->Cohesion()) : "n/a"};
+                     factor ? Num(soil->FrictionFactor()) : "n/a", cohesion ? Num(mcper2, soil->Cohesion()) : "n/a"};
         if (as4678) {
             const int cls = soil->AusClass();
             if (cls < 0 || cls > 3)
@@ -345,14 +375,22 @@ void WriteSoilTable(TPDFReport& rep) {
             cells.push_back(Num(rep.phitan[static_cast<std::size_t>(cls)]));
             cells.push_back(Num(rep.FactoredAngle(cls, soil->FrictionAngle())));
         }
+        if (bs8006) cells.push_back(cohesion ? Num(mcper2, soil->BSCohesion()) : "n/a");
         tbl.AddRow(cells);
     };
-    row("Infill (i)", wall.ReinforcedWallSoil(), kNone);
+    row("Infill (i)", wall.ReinforcedWallSoil(), bs8006 ? kCohesion : kNone);
     row("Retained (r)", wall.RetainedWallSoil(), kNone);
     row("Foundation (f)", wall.FoundationWallSoil(), kFactorAndCohesion);
     row("Base (b)", wall.BaseWallSoil(), kFactor);
     if (wall.IncludeDrainage()) row("Drainage (d)", wall.DrainageWallSoil(), kFactor);
     rep.line = tbl.Render(rep.Pdf(), 0.25, rep.line);
+    if (bs8006) {
+        // The switch on which the short-term rows of the checks rest.
+        rep.SetStyle(0);
+        rep.WriteText(std::string("Short-term (undrained) checks: ") + (wall.BSShortterm() ? "included" : "not included"),
+                      0, 0.25, rep.line);
+        rep.AdvanceLine(rep.line, 1);
+    }
     rep.AdvanceLine(rep.line, 1);
 }
 

@@ -26,8 +26,13 @@ void WriteStandardFactors(TPDFReport& rep, const TWallPanel* panel = nullptr, EA
 void WriteReinforcementTable(TPDFReport& rep, const TWallPanel* panel = nullptr);
 
 // The wall's zone soils; under the AS 4678 engine with the reduction
-// factor of each soil's class and the factored angle. Raises
+// factor of each soil's class and the factored angle; under BS 8006 with
+// the infill's cohesion, the undrained cohesion of infill and foundation
+// and, below the table, whether the short-term checks are made. Raises
 // TKeltoException for a soil class outside 0..3.
 void WriteSoilTable(TPDFReport& rep);
+
+// Whether the soil table has more than its six common columns.
+bool SoilTableIsWide(TPDFReport& rep);
 
 }  // namespace kelto::report

@@ -2,12 +2,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <iterator>
 #include <map>
+#include <set>
+#include <tuple>
 #include <utility>
 #include <string>
 #include <vector>
 
+#include "analysis/base_glossary.h"
 #include "domain/catalogue/criteria.h"
 #include "domain/catalogue/standard.h"
 #include "domain/logging/user_folders.h"
@@ -21,6 +27,7 @@
 #include "domain/project/wall_criteria.h"
 #include "domain/project/wall_panel.h"
 #include "domain/project/wall_srw_unit.h"
+#include "domain/support/check_value.h"
 #include "report/drawing/cross_section_drawing.h"
 #include "report/drawing/render_drawing.h"
 #include "report/sections/section_format.h"
@@ -207,7 +214,7 @@ void BuildPivot(TPDFReport& rep, TWallPanel& panel, bool seismic) {
     for (const TAnalysisResult* r : PivotResults(panel, seismic)) {
         const TCriteria* c = CriteriaOf(*r);
         if (c->AnalysisType() != type) continue;
-        const std::string value = FormatMeasure(mcnop, c->Decimals(), true, r->TestResult());
+        const std::string value = ResultValue(r->WallCriteria().get(), r->TestResult(), r->Pass());
         for (int i = 1; i < tbl.ColumnCount(); ++i) {
             TPDFTable::TColumn& col = tbl.GetColumn(i);
             const std::string first = col.Title.empty() ? std::string() : col.Title.front();
@@ -294,29 +301,48 @@ void WriteChecks(TPDFReport& rep, TWallPanel& panel) {
     const bool seismicWall = rep.Wall().IncludeSeismic();
     rep.AdvanceLine(rep.line, 1);
     TwoInchTest(rep);
-    CheckColumns(tbl);
     panel.AnalysisResults().Sort(TFSByCatFSComparer());
 
+    // One table of checks under its headings; none, headings included,
+    // without a row.
+    const auto checks = [&](const std::string& category, bool seismic, bool titles,
+                            std::initializer_list<THead> heads) {
+        CheckColumns(tbl);
+        tbl.SetShowTitles(titles);
+        CheckRows(tbl, panel, category, seismic);
+        if (tbl.GetColumn(0).Values.empty()) return false;
+        FitColumnToText(rep, tbl, 0, 1, 0.5);
+        HeadedTable(rep, heads, 0.5);
+        return true;
+    };
     rep.AdvanceLine(rep.line, 1);
-    CheckRows(tbl, panel, "", false);
-    HeadedTable(rep, {{"Empirical Checks", 0.25, true}}, 0.5);
+    checks("", false, true, {{"Empirical Checks", 0.25, true}});
 
     rep.AdvanceLine(rep.line, 1);
-    CheckRows(tbl, panel, "External", false);
-    HeadedTable(rep, {{"External Checks", 0.25, true}, {"Static", 0.375, false}}, 0.5);
+    const bool external = checks("External", false, true, {{"External Checks", 0.25, true}, {"Static", 0.375, false}});
     if (seismicWall) {
-        tbl.SetShowTitles(false);
-        CheckRows(tbl, panel, "External", true);
-        HeadedTable(rep, {{"Seismic", 0.375, false}}, 0.5);
+        if (external)
+            checks("External", true, false, {{"Seismic", 0.375, false}});
+        else
+            checks("External", true, true, {{"External Checks", 0.25, true}, {"Seismic", 0.375, false}});
     }
 
+    // A pivot without a check column (rows of layers or courses only) or
+    // without a row is left out, its headings with it.
     rep.AdvanceLine(rep.line, 1);
     BuildPivot(rep, panel, false);
-    HeadedTable(rep, {{"Internal and Local Checks", 0.25, true}, {"Static", 0.375, false}}, 0.5);
+    const auto filled = [&rep] { return rep.tbl.ColumnCount() > 2 && !rep.tbl.GetColumn(0).Values.empty(); };
+    const bool internal = filled();
+    if (internal) HeadedTable(rep, {{"Internal and Local Checks", 0.25, true}, {"Static", 0.375, false}}, 0.5);
     if (seismicWall) {
-        rep.AdvanceLine(rep.line, 1);
         BuildPivot(rep, panel, true);
-        HeadedTable(rep, {{"Seismic", 0.375, false}}, 0.5);
+        if (filled()) {
+            rep.AdvanceLine(rep.line, 1);
+            if (internal)
+                HeadedTable(rep, {{"Seismic", 0.375, false}}, 0.5);
+            else
+                HeadedTable(rep, {{"Internal and Local Checks", 0.25, true}, {"Seismic", 0.375, false}}, 0.5);
+        }
     }
 
     if (rep.IncludeICS && !panel.StabilityResults().empty()) {
@@ -333,113 +359,71 @@ void WriteChecks(TPDFReport& rep, TWallPanel& panel) {
         if (seismicWall) {
             tbl.SetShowTitles(false);
             WriteStabilityRows(tbl, panel, true);
-            HeadedTable(rep, {{"10 Lowest Seismic", 0.375, false}}, 0.5);
+            if (!tbl.GetColumn(0).Values.empty()) HeadedTable(rep, {{"10 Lowest Seismic", 0.375, false}}, 0.5);
         }
     }
 }
 
-void WriteCalculations(TPDFReport& rep, TWallPanel& panel, bool as4678) {
-    panel.AnalysisResults().Sort(TFSByCatFSComparer());
-    rep.AdvanceLine(rep.line, 1);
-    TwoInchTest(rep);
-    const int panelToc = rep.toc;
-    panel.CalcDetails().Sort(TCalcComparer());
-    const bool layers = !panel.Layers().empty();
+// The failing checks' values of a panel, by the value's bits, pass and
+// place, with the check's operation: the calculation line that carries a
+// failing ratio (a plain number at the check's own layer and course) prints
+// it as the check tables do, rounded toward failing, so one ratio reads one
+// value throughout the report.
+using TFailingKey = std::tuple<std::uint64_t, bool, int, int>;
+using TFailingValues = std::map<TFailingKey, std::string>;
 
-    struct TGroup {
-        const char* heading;
-        const char* outline;
-        bool course;
-        EEquationGroup group;
-        bool (*applies)(bool layers, bool concrete, bool as4678);
-    };
-    static const TGroup groups[] = {
-        {"General Equations", "General Equations", false, esGeneral, [](bool, bool, bool) { return true; }},
-        {"Base Sliding", "Base Sliding", false, esBaseSliding, [](bool, bool, bool) { return true; }},
-        {"Overturning", "Overturning", false, esOverturning, [](bool, bool, bool) { return true; }},
-        {"Bearing Capacity", "Bearing Capacity", false, esBearing, [](bool, bool, bool) { return true; }},
-        {"Internal Stability", "Internal Stability", true, esInternalStability,
-         [](bool l, bool concrete, bool) { return !l && !concrete; }},
-        {"Tensile Overstress", "Tensile Overstress", true, esTensile, [](bool l, bool, bool) { return l; }},
-        {"Pullout", "Pullout", true, esPullout, [](bool l, bool, bool) { return l; }},
-        // The printed heading has always read so; the outline is spelled right.
-        {"Intenal Sliding", "Internal Sliding", true, esInternalSliding, [](bool l, bool, bool) { return l; }},
-        {"Connection Strength", "Connection Strength", true, esConnection, [](bool l, bool, bool) { return l; }},
-        {"Crest Toppling", "Crest Toppling", false, esCrestToppling, [](bool l, bool, bool as) { return l && !as; }},
-    };
-
-    for (int pass = 0; pass < 2; ++pass) {
-        const bool seismic = pass == 1;
-        if (!seismic && !rep.Has(rsDetailedCalcs)) continue;
-        if (seismic && !(rep.Wall().IncludeSeismic() && rep.Has(rsSeismicCalcs))) continue;
-        const char* title = seismic ? "Seismic Calculations" : "Static Calculations";
-        // The pass's title keeps company: a group heading and a table's
-        // titles and first rows must fit under it (seven lines).
-        rep.SetStyle(0);
-        if (rep.PHeight - rep.line < 7 * rep.Pdf().TextHeight()) rep.StartPage();
-        rep.toc = rep.AddOutline(title, panelToc);
-        rep.WriteText(title, 2, 0, rep.line);
-        rep.AdvanceLine(rep.line, 1.5);
-        for (const TGroup& g : groups) {
-            if (!g.applies(layers, panel.UseConcreteRein(), as4678)) continue;
-            // A group with no line for this panel and pass writes nothing,
-            // not even its heading, so no heading is left under the next.
-            const TEquationGroupTitle groupTitle{g.heading, g.outline};
-            if (g.course)
-                WriteCourseEquationTable(rep, panel, g.group, seismic, groupTitle);
-            else
-                WriteEquationTable(rep, panel, g.group, seismic, groupTitle);
-        }
-    }
+std::uint64_t Bits(double v) {
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &v, sizeof bits);
+    return bits;
 }
 
-void WriteOnePanel(TPDFReport& rep, TWallPanel& panel, int number, bool as4678) {
-    rep.Status(Printf("Generating Panel %d Cross-sections", number));
-    BeginSectionPage(rep);
-    const std::string title = Printf("Panel %d Details", number);
-    rep.toc = rep.AddOutline(title, -1);
-    rep.WriteText(title, 1, 0, rep.line);
-    rep.AdvanceLine(rep.line, 2);
-
-    if (rep.ReportOptions().HasAny({rsCrossDrawing, rsStaticICS, rsSeismicICS})) WriteCrossSections(rep, panel, number);
-    rep.AdvanceLine(rep.line, 1);
-    TwoInchTest(rep);
-    if (rep.Has(rsCrossDetail)) WriteCrossDetails(rep, panel, number);
-    if (rep.Has(rsSafetyFactors)) WriteChecks(rep, panel);
-    if (rep.ReportOptions().HasAny({rsDetailedCalcs, rsSeismicCalcs})) WriteCalculations(rep, panel, as4678);
-    if (as4678) {
-        rep.AdvanceLine(rep.line, 2);
-        rep.WriteText(Printf("NOTE A:  Equations were utilized from document RW0%d by Concrete Masonry Association of "
-                             "Australia (CMAA).",
-                             panel.Layers().empty() ? 3 : 2),
-                      3, 0.25, rep.line);
+TFailingValues FailingValues(const TWallPanel& panel) {
+    TFailingValues out;
+    for (const auto& r : panel.AnalysisResults()) {
+        const TCriteria* c = CriteriaOf(*r);
+        if (c && !r->Pass())
+            out.emplace(TFailingKey{Bits(r->TestResult()), r->Seismic(), r->LayerNumber(), r->CourseNumber()},
+                        c->Operation());
     }
+    return out;
 }
 
-}  // namespace
+std::string CalcValue(const TFailingValues& failing, mcEnum kind, const TCalcDetail& d) {
+    const auto it = kind == mcnop ? failing.find({Bits(d.Value()), d.Seismic(), d.LayerNumber(), d.CourseNumber()})
+                                  : failing.end();
+    if (it == failing.end()) return Num(kind, d.Value());
+    return FormatCheckValue(kind, 2, true, d.Value(), false, it->second);
+}
+
+// The heading (style 3) and outline entry of an equation group.
+struct TEquationGroupTitle {
+    std::string heading;
+    std::string outline;
+};
 
 void WriteGroupHeading(TPDFReport& rep, const TEquationGroupTitle& title) {
     rep.AddOutline(title.outline, rep.toc);
     rep.WriteText(title.heading, 3, 0.25, rep.line);
 }
 
-bool WriteEquationTable(TPDFReport& rep, TWallPanel& panel, EEquationGroup group, bool seismic,
-                        const TEquationGroupTitle& title) {
+// One table of a group's lines of the panel as a whole, under the group's
+// heading when none was written yet. Nothing for no lines.
+void WriteEquationTable(TPDFReport& rep, const std::vector<const TCalcDetail*>& details, const TFailingValues& failing,
+                        const TEquationGroupTitle& title, bool& headed) {
     TBaseGlossary* g = rep.FGlossary;
-    if (!g) return false;
+    if (!g || details.empty()) return;
     struct TLine {
         std::string description, symbol, value, unit, reference;
     };
     std::vector<TLine> lines;
     bool described = false;
-    for (const auto& d : panel.CalcDetails()) {
-        if (!g->EqInSet(d->EqNumber(), group) || d->Seismic() != seismic || d->LayerNumber() > 0) continue;
+    for (const TCalcDetail* d : details) {
         g->Crack(d->EqNumber());
-        lines.push_back({g->TermDesc, g->TermName, Num(g->TermMsr, d->Value()), MeasureUnitLabel(g->TermMsr, false),
+        lines.push_back({g->TermDesc, g->TermName, CalcValue(failing, g->TermMsr, *d), MeasureUnitLabel(g->TermMsr, false),
                          g->TermEq.empty() ? std::string() : "Eq. " + g->TermEq});
         described = described || !g->TermDesc.empty();
     }
-    if (lines.empty()) return false;
 
     // Columns: description 3.25, symbol 0.75, value 1.0, unit 0.25 and, after
     // a 0.25 lead, the clause reference as wide as its longest text; when
@@ -477,41 +461,32 @@ bool WriteEquationTable(TPDFReport& rep, TWallPanel& panel, EEquationGroup group
             tbl.AddRow(i == 0 ? std::vector<std::string>{wrapped[i], l.symbol, l.value, l.unit, l.reference}
                               : std::vector<std::string>{wrapped[i]});
     }
-    KeepWithTable(rep, pdf.TextHeight());
-    WriteGroupHeading(rep, title);
+    if (!headed) {
+        KeepWithTable(rep, pdf.TextHeight());
+        WriteGroupHeading(rep, title);
+        headed = true;
+    }
     rep.AdvanceLine(rep.line, 1);
     Render(rep, x);
     rep.AdvanceLine(rep.line, 0.5);
-    return true;
 }
 
-bool WriteCourseEquationTable(TPDFReport& rep, TWallPanel& panel, EEquationGroup group, bool seismic,
-                              const TEquationGroupTitle& title) {
+// A group's lines at a layer or course, four equations a table, one row per
+// layer and course (a line of the panel as a whole at a course, such as a
+// check along the bottom layer, keeps a row "0/course" of its own), under
+// the group's heading when none was written yet. A line recorded twice for
+// one row with different values has no row to go on and raises
+// TKeltoException.
+void WriteCourseEquationTable(TPDFReport& rep, TWallPanel& panel, const std::vector<const TCalcDetail*>& details,
+                              const TFailingValues& failing,
+                              const TEquationGroupTitle& title, bool& headed) {
     TBaseGlossary* g = rep.FGlossary;
-    if (!g) return false;
+    if (!g || details.empty()) return;
     const bool layers = !panel.Layers().empty();
-    EqNumSet set = g->EqGroupSet(group);
-    const EqNumSet seis = g->EqGroupSet(esSeismicSet);
-    const EqNumSet rein = g->EqGroupSet(esReinforcedSet);
-    set &= seismic ? seis : ~seis;
-    set &= layers ? rein : ~rein;
     std::vector<int> list;
-    for (int e = 1; e <= 255; ++e)
-        if (set.test(static_cast<std::size_t>(e))) list.push_back(e);
-    if (list.empty()) return false;
-
-    // The lines of this pass only: an engine may record an equation outside
-    // the seismic set in its seismic pass too, and that line must not land
-    // in the static table. Each line goes on the row of its own layer (or
-    // course); lines of the panel as a whole belong to the panel tables.
-    std::vector<const TCalcDetail*> details;
-    for (const auto& d : panel.CalcDetails()) {
-        const int eq = d->EqNumber();
-        if (eq < 1 || eq > 255 || !set.test(static_cast<std::size_t>(eq)) || d->Seismic() != seismic) continue;
-        if (layers ? d->LayerNumber() < 1 : d->CourseNumber() < 1) continue;
-        details.push_back(d.get());
-    }
-    if (details.empty()) return false;
+    for (const TCalcDetail* d : details) list.push_back(d->EqNumber());
+    std::sort(list.begin(), list.end());
+    list.erase(std::unique(list.begin(), list.end()), list.end());
 
     struct TRow {
         int layer, course;
@@ -525,14 +500,11 @@ bool WriteCourseEquationTable(TPDFReport& rep, TWallPanel& panel, EEquationGroup
         if (rowOf.emplace(keyOf(*d), rows.size()).second) rows.push_back({d->LayerNumber(), d->CourseNumber()});
 
     const double courseHeight = CourseHeight(rep.Wall());
-    const std::string passName = seismic ? "seismic" : "static";
     TPDFTable& tbl = rep.tbl;
-    bool headed = false;
     for (std::size_t start = 0; start < list.size(); start += 4) {
         const std::size_t count = std::min<std::size_t>(4, list.size() - start);
         std::vector<std::vector<std::string>> cells(count, std::vector<std::string>(rows.size()));
         std::vector<std::vector<double>> values(count, std::vector<double>(rows.size()));
-        bool any = false;
         for (std::size_t k = 0; k < count; ++k) {
             const int eq = list[start + k];
             g->Crack(eq);
@@ -546,36 +518,32 @@ bool WriteCourseEquationTable(TPDFReport& rep, TWallPanel& panel, EEquationGroup
                     // repeat of the same value is no second value.
                     const double v = values[k][r];
                     if (v == d->Value() || (std::isnan(v) && std::isnan(d->Value()))) continue;
-                    throw TKeltoException("Equation " + std::to_string(eq) + " has two different " + passName +
-                                          " values for " +
+                    throw TKeltoException("Equation " + std::to_string(eq) + " has two different " +
+                                          (d->Seismic() ? "seismic" : "static") + " values for " +
                                           (layers ? "layer " + std::to_string(d->LayerNumber()) + ", " : std::string()) +
                                           "course " + std::to_string(d->CourseNumber()) +
                                           "; the calculation table has one row for them and cannot show both.");
                 }
-                cell = Num(kind, d->Value());
+                cell = CalcValue(failing, kind, *d);
                 values[k][r] = d->Value();
-                any = true;
             }
         }
-        // A block with no value of its own would print row heads only.
-        if (!any) continue;
         ResetTable(tbl, 2, true);
         tbl.GetColumn(0).Assign(layers ? "Layer/|Course" : "Course", 0.5, Centre);
         tbl.GetColumn(1).Assign(ElevationTitle(), 0.75, Right);
         for (const TRow& row : rows) {
+            double e = panel.Bottom() + courseHeight * row.course;
+            bool known = row.course >= 1;
+            if (layers && row.layer >= 1) known = LayerElevation(panel, row.layer, e);
             if (layers) {
                 char head[32];
                 std::snprintf(head, sizeof head, "%d/%d", row.layer, row.course);
-                double e = 0;
-                const bool known = LayerElevation(panel, row.layer, e);
                 tbl.AddRow({head, known ? Num(mcmeter, e) : std::string()});
             } else {
-                tbl.AddRow({std::to_string(row.course), Num(mcmeter, panel.Bottom() + courseHeight * row.course)});
+                tbl.AddRow({std::to_string(row.course), Num(mcmeter, e)});
             }
         }
         for (std::size_t k = 0; k < count; ++k) {
-            const bool empty = std::all_of(cells[k].begin(), cells[k].end(), [](const std::string& c) { return c.empty(); });
-            if (empty) continue;
             const int n = tbl.ColumnCount();
             tbl.SetColumnCount(n + 1);
             tbl.GetColumn(n).Assign(CalcTitle(*g, list[start + k]), 1.2, Right);
@@ -591,8 +559,141 @@ bool WriteCourseEquationTable(TPDFReport& rep, TWallPanel& panel, EEquationGroup
         Render(rep, 0.5);
         rep.AdvanceLine(rep.line, 1);
     }
-    return headed;
 }
+
+// The groups of the calculation tables, in printing order. A group whose
+// equations are looked up course by course prints its lines at a layer or
+// course on rows of their own; the others print a table of panel lines.
+struct TCalcGroup {
+    const char* heading;
+    const char* outline;
+    EEquationGroup group;
+    bool course;
+};
+constexpr TCalcGroup kCalcGroups[] = {
+    {"General Equations", "General Equations", esGeneral, false},
+    {"Base Sliding", "Base Sliding", esBaseSliding, false},
+    {"Overturning", "Overturning", esOverturning, false},
+    {"Bearing Capacity", "Bearing Capacity", esBearing, false},
+    {"Internal Stability", "Internal Stability", esInternalStability, true},
+    {"Tensile Overstress", "Tensile Overstress", esTensile, true},
+    {"Impact Tensile Overstress", "Impact Tensile Overstress", esTensileImp, true},
+    {"Pullout", "Pullout", esPullout, true},
+    {"Impact Pullout", "Impact Pullout", esPulloutImp, true},
+    // The printed heading has always read so; the outline is spelled right.
+    {"Intenal Sliding", "Internal Sliding", esInternalSliding, true},
+    {"Connection Strength", "Connection Strength", esConnection, true},
+    {"Bulging", "Bulging", esBulging, true},
+    {"Crest Toppling", "Crest Toppling", esCrestToppling, false},
+};
+constexpr int kCalcGroupCount = static_cast<int>(std::size(kCalcGroups));
+// Which group claims a line that several groups list: a line at a layer or
+// course goes to the per-layer checks first (the tension before the checks
+// that reuse it), a panel line to the panel groups first.
+constexpr int kPositionClaim[kCalcGroupCount] = {5, 6, 7, 8, 10, 9, 4, 11, 0, 1, 2, 3, 12};
+constexpr int kPanelClaim[kCalcGroupCount] = {0, 1, 2, 3, 12, 5, 6, 7, 8, 10, 9, 4, 11};
+
+using TCalcLines = std::vector<const TCalcDetail*>;
+
+bool InSet(const EqNumSet& set, int eq) { return eq >= 1 && eq <= 255 && set.test(static_cast<std::size_t>(eq)); }
+
+bool AtPosition(const TCalcDetail& d) { return d.LayerNumber() >= 1 || d.CourseNumber() >= 1; }
+
+// The group a line is printed under: the group of the check it was
+// recorded for when that group lists its equation, else the first group of
+// the claim order that lists it; -1 when no group lists it.
+int GroupOfLine(TBaseGlossary& g, const TCalcDetail& d) {
+    const int eq = d.EqNumber();
+    if (const TCriteria* c = d.Criteria().get()) {
+        const EEquationGroup own = g.TermInEqGroup(c->Category(), c->Term());
+        if (own != esEmpty && InSet(g.EqGroupSet(own), eq))
+            for (int i = 0; i < kCalcGroupCount; ++i)
+                if (kCalcGroups[i].group == own) return i;
+    }
+    for (const int i : AtPosition(d) ? kPositionClaim : kPanelClaim)
+        if (InSet(g.EqGroupSet(kCalcGroups[i].group), eq)) return i;
+    return -1;
+}
+
+// The lines of one pass by group. A line the engine recorded twice alike
+// (same equation, place, value and check) is printed once.
+std::vector<TCalcLines> LinesByGroup(TBaseGlossary& g, TWallPanel& panel, bool seismic) {
+    std::vector<TCalcLines> out(kCalcGroupCount);
+    std::set<std::tuple<int, int, int, std::uint64_t, std::string>> seen;
+    for (const auto& d : panel.CalcDetails()) {
+        if (d->Seismic() != seismic) continue;
+        if (!seen.emplace(d->EqNumber(), d->LayerNumber(), d->CourseNumber(), Bits(d->Value()), d->CriteriaRef()).second)
+            continue;
+        const int group = GroupOfLine(g, *d);
+        if (group >= 0) out[static_cast<std::size_t>(group)].push_back(d.get());
+    }
+    return out;
+}
+
+void WriteCalculations(TPDFReport& rep, TWallPanel& panel) {
+    panel.AnalysisResults().Sort(TFSByCatFSComparer());
+    rep.AdvanceLine(rep.line, 1);
+    TwoInchTest(rep);
+    const int panelToc = rep.toc;
+    panel.CalcDetails().Sort(TCalcComparer());
+    TBaseGlossary* glossary = rep.FGlossary;
+    if (!glossary) return;
+
+    for (int pass = 0; pass < 2; ++pass) {
+        const bool seismic = pass == 1;
+        if (!seismic && !rep.Has(rsDetailedCalcs)) continue;
+        if (seismic && !(rep.Wall().IncludeSeismic() && rep.Has(rsSeismicCalcs))) continue;
+        const char* title = seismic ? "Seismic Calculations" : "Static Calculations";
+        // The pass's title keeps company: a group heading and a table's
+        // titles and first rows must fit under it (seven lines).
+        rep.SetStyle(0);
+        if (rep.PHeight - rep.line < 7 * rep.Pdf().TextHeight()) rep.StartPage();
+        rep.toc = rep.AddOutline(title, panelToc);
+        rep.WriteText(title, 2, 0, rep.line);
+        rep.AdvanceLine(rep.line, 1.5);
+        const std::vector<TCalcLines> byGroup = LinesByGroup(*glossary, panel, seismic);
+        const TFailingValues failing = FailingValues(panel);
+        for (int i = 0; i < kCalcGroupCount; ++i) {
+            const TCalcGroup& group = kCalcGroups[i];
+            // A line of a layer has a row of its own in any group; in a
+            // course group so has every line at a course.
+            TCalcLines whole, placed;
+            for (const TCalcDetail* d : byGroup[static_cast<std::size_t>(i)])
+                (d->LayerNumber() >= 1 || (group.course && AtPosition(*d)) ? placed : whole).push_back(d);
+            // A group with no line for this panel and pass writes nothing,
+            // not even its heading, so no heading is left under the next.
+            const TEquationGroupTitle groupTitle{group.heading, group.outline};
+            bool headed = false;
+            WriteEquationTable(rep, whole, failing, groupTitle, headed);
+            WriteCourseEquationTable(rep, panel, placed, failing, groupTitle, headed);
+        }
+    }
+}
+
+void WriteOnePanel(TPDFReport& rep, TWallPanel& panel, int number, bool as4678) {
+    rep.Status(Printf("Generating Panel %d Cross-sections", number));
+    BeginSectionPage(rep);
+    const std::string title = Printf("Panel %d Details", number);
+    rep.toc = rep.AddOutline(title, -1);
+    rep.WriteText(title, 1, 0, rep.line);
+    rep.AdvanceLine(rep.line, 2);
+
+    if (rep.ReportOptions().HasAny({rsCrossDrawing, rsStaticICS, rsSeismicICS})) WriteCrossSections(rep, panel, number);
+    rep.AdvanceLine(rep.line, 1);
+    TwoInchTest(rep);
+    if (rep.Has(rsCrossDetail)) WriteCrossDetails(rep, panel, number);
+    if (rep.Has(rsSafetyFactors)) WriteChecks(rep, panel);
+    if (rep.ReportOptions().HasAny({rsDetailedCalcs, rsSeismicCalcs})) WriteCalculations(rep, panel);
+    if (as4678) {
+        rep.AdvanceLine(rep.line, 2);
+        rep.WriteText(Printf("NOTE A:  Equations were utilized from document RW0%d by Concrete Masonry Association of "
+                             "Australia (CMAA).",
+                             panel.Layers().empty() ? 3 : 2),
+                      3, 0.25, rep.line);
+    }
+}
+
+}  // namespace
 
 void WritePanelDetails(TPDFReport& rep) {
     if (!rep.ReportOptions().HasAny({rsCrossDetail, rsCrossDrawing, rsSafetyFactors, rsDetailedCalcs, rsSeismicCalcs,

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <functional>
 #include <set>
+#include <utility>
+#include <vector>
 
 #include "domain/catalogue/standard.h"
 #include "domain/logging/user_folders.h"
@@ -36,10 +38,8 @@ const TCriteria* CriteriaOf(const TAnalysisResult& r) {
     return r.WallCriteria() ? r.WallCriteria()->Criteria().get() : nullptr;
 }
 
-// "%.*n": the criterion's decimals, thousands separators.
-std::string ResultText(const TCriteria& c, double value, bool convert) {
-    return FormatMeasure(convert ? c.MeasureType() : mcnop, c.Decimals(), true, value);
-}
+// A result as every table of the report prints it.
+std::string ResultText(const TAnalysisResult& r) { return ResultValue(r.WallCriteria().get(), r.TestResult(), r.Pass()); }
 
 // "%0.*f" with two decimals: display units, no separators.
 std::string Plain(mcEnum kind, double value) { return FormatFixedDigits(ToDisplayUnits(kind, value), 2, NumberFormat.DecimalSeparator); }
@@ -125,10 +125,11 @@ void WritePanelSummary(TPDFReport& rep, TWallPanel& panel, int number) {
         key("Structure Classification", "A" + std::to_string(cls));
         rep.AdvanceLine(line, 1);
         key("Seismic Category", categories[cat]);
-        line = std::max(line, drawingHeight);
     } else {
         rep.AdvanceLine(line, 1);
     }
+    // A soil table of more than six columns reaches under the picture.
+    if (SoilTableIsWide(rep)) line = std::max(line, drawingHeight);
 
     rep.WriteText("Soil Parameters", 3, 0, line);
     WriteSoilTable(rep);
@@ -172,31 +173,48 @@ void WritePanelSummary(TPDFReport& rep, TWallPanel& panel, int number) {
         if (c && c->CriteriaType() == ctAnalysis && c->AnalysisType() == at) results.push_back(r.get());
     }
 
-    // External: static at x 0.25, seismic beside it at x 3.25.
-    auto external = [&](bool seismic, const char* title, double x, double y) -> double {
-        ResetTable(tbl, 2, true);
-        tbl.GetColumn(0).Assign(title, 1.0, TAlignment::taLeftJustify);
-        tbl.GetColumn(1).Assign("", 1.25, TAlignment::taRightJustify);
-        bool any = false;
+    // Two checks of one description (AS 4678 bearing at the least and the
+    // most vertical load) are told apart by their terms.
+    auto labelOf = [&](const TCriteria& c, const char* category) {
+        for (const auto* r : results) {
+            const TCriteria& o = *CriteriaOf(*r);
+            if (o.Category() == category && o.Description() == c.Description() && o.Term() != c.Term() &&
+                o.Seismic() == c.Seismic())
+                return c.Description() + " (" + c.Term() + ")";
+        }
+        return c.Description();
+    };
+    // External: static at x 0.25, seismic beside it at x 3.25, from one y;
+    // the pair moves whole to a new page rather than breaking.
+    auto external = [&](bool seismic, const char* title) {
+        std::vector<TCells> rows;
         for (const auto* r : results) {
             const TCriteria& c = *CriteriaOf(*r);
             if (c.Category() != "External" || r->Seismic() != seismic) continue;
-            tbl.AddRow({c.Description(), ResultText(c, r->TestResult(), false)});
-            any = true;
+            rows.push_back({labelOf(c, "External"), ResultText(*r)});
         }
-        return any ? tbl.Render(rep.Pdf(), x, y) + 0.125 : -1;
+        TPDFTable table(2, true);
+        table.GetColumn(0).Assign(title, 1.0, TAlignment::taLeftJustify);
+        table.GetColumn(1).Assign("", 1.25, TAlignment::taRightJustify);
+        for (const TCells& row : rows) table.AddRow(row);
+        return table;
     };
+    std::vector<std::pair<TPDFTable, double>> pair;
+    if (TPDFTable t = external(false, "External Static"); t.GetColumn(0).Values.size() > 0) pair.push_back({t, 0.25});
+    if (wall.IncludeSeismic())
+        if (TPDFTable t = external(true, "External Seismic"); t.GetColumn(0).Values.size() > 0)
+            pair.push_back({t, 3.25});
+    rep.SetStyle(0);
+    double tallest = 0;
+    for (auto& [t, x] : pair) tallest = std::max(tallest, t.Height(rep.Pdf()));
+    if (tallest > rep.PHeight - line && tallest <= rep.PHeight) rep.StartPage();
     rep.lastline = line;
-    if (const double end = external(false, "External Static", 0.25, line); end >= 0) line = end;
-    if (wall.IncludeSeismic()) {
-        if (const double end = external(true, "External Seismic", 3.25, rep.lastline); end >= 0) rep.lastline = end;
-        line = std::max(rep.lastline, line);
-    }
+    for (auto& [t, x] : pair) line = std::max(line, t.Render(rep.Pdf(), x, rep.lastline) + 0.125);
 
     auto descriptionsOf = [&](const char* category) {
         std::set<std::string> set;
         for (const auto* r : results)
-            if (CriteriaOf(*r)->Category() == category) set.insert(CriteriaOf(*r)->Description());
+            if (CriteriaOf(*r)->Category() == category) set.insert(labelOf(*CriteriaOf(*r), category));
         return std::vector<std::string>(set.begin(), set.end());
     };
     // Rows by layer (reinforced) or course (conventional); a result lands in
@@ -232,11 +250,11 @@ void WritePanelSummary(TPDFReport& rep, TWallPanel& panel, int number) {
                 if (c.Category() != category || r->Seismic() != seismic) continue;
                 const int at_ = layers ? r->LayerNumber() : r->CourseNumber();
                 if (!(at_ == n || (!exactLayer && at_ == 0))) continue;
-                const auto it = std::find(descriptions.begin(), descriptions.end(), c.Description());
+                const auto it = std::find(descriptions.begin(), descriptions.end(), labelOf(c, category));
                 auto& values = tbl.GetColumn(lead + static_cast<int>(it - descriptions.begin())).Values;
                 values.resize(static_cast<std::size_t>(n) - 1 > values.size() ? static_cast<std::size_t>(n) - 1
                                                                                : values.size());
-                values.push_back(ResultText(c, r->TestResult(), true));
+                values.push_back(ResultText(*r));
                 placed = true;
             }
         }
@@ -249,28 +267,23 @@ void WritePanelSummary(TPDFReport& rep, TWallPanel& panel, int number) {
     };
     auto byWord = [](const std::string& d) { return Replaced(d, ' ', '|'); };
     const std::vector<std::string> internal = descriptionsOf("Internal");
+    // A pivot is printed only with a value in it.
+    auto render = [&] { line = tbl.Render(rep.Pdf(), 0.25, line) + 0.125; };
     if (at == atReinforced) {
-        pivot(internal, "Internal Static|Layer", true, false, "Internal", false, "Rein", byWord);
-        line = tbl.Render(rep.Pdf(), 0.25, line) + 0.125;
-        if (wall.IncludeSeismic()) {
-            pivot(internal, "Internal Seismic|Layer", true, true, "Internal", false, "Rein", byWord);
-            line = tbl.Render(rep.Pdf(), 0.25, line) + 0.125;
-        }
+        if (pivot(internal, "Internal Static|Layer", true, false, "Internal", false, "Rein", byWord)) render();
+        if (wall.IncludeSeismic() && pivot(internal, "Internal Seismic|Layer", true, true, "Internal", false, "Rein", byWord))
+            render();
         const std::vector<std::string> local = descriptionsOf("Local");
         if (!local.empty()) {
             auto dashed = [](const std::string& d) { return Replaced(" - " + d, ' ', '|'); };
-            pivot(local, "Facing Static|Layer", true, false, "Local", true, "Rein.", dashed);
-            line = tbl.Render(rep.Pdf(), 0.25, line) + 0.125;
-            if (wall.IncludeSeismic()) {
-                pivot(local, "Facing Seismic|Layer", true, true, "Local", true, "Rein.", dashed);
-                line = tbl.Render(rep.Pdf(), 0.25, line) + 0.125;
-            }
+            if (pivot(local, "Facing Static|Layer", true, false, "Local", true, "Rein.", dashed)) render();
+            if (wall.IncludeSeismic() && pivot(local, "Facing Seismic|Layer", true, true, "Local", true, "Rein.", dashed))
+                render();
         }
     } else if (at == atConventional) {
-        if (pivot(internal, "Internal Static|Course", false, false, "Internal", false, "", byWord))
-            line = tbl.Render(rep.Pdf(), 0.25, line) + 0.125;
+        if (pivot(internal, "Internal Static|Course", false, false, "Internal", false, "", byWord)) render();
         if (wall.IncludeSeismic() && pivot(internal, "Internal Seismic|Course", false, true, "Internal", false, "", byWord))
-            line = tbl.Render(rep.Pdf(), 0.25, line) + 0.125;
+            render();
     }
 
     if (rep.IncludeICS && !panel.StabilityResults().empty()) {
@@ -283,10 +296,9 @@ void WritePanelSummary(TPDFReport& rep, TWallPanel& panel, int number) {
                 if ((c && c->Seismic()) != seismic) continue;
                 if (++n > 10) break;
                 const bool pass = s->Pass();
-                const double shown = pass ? s->TestResult() : FailingShown(s->TestResult());
                 tbl.AddRow({std::to_string(s->RadiusPoint()), std::to_string(s->EntryPoint()),
-                            std::to_string(s->ExitPoint()),
-                            c ? ResultText(*c, shown, true) : FormatMeasure(mcnop, 2, true, shown), pass ? "Pass" : "Fail"});
+                            std::to_string(s->ExitPoint()), ResultValue(s->WallCriteria().get(), s->TestResult(), pass),
+                            pass ? "Pass" : "Fail"});
             }
         };
         ResetTable(tbl, 5, true);
@@ -295,22 +307,36 @@ void WritePanelSummary(TPDFReport& rep, TWallPanel& panel, int number) {
         tbl.GetColumn(2).Assign("Exit Point", 0.75, TAlignment::taRightJustify);
         tbl.GetColumn(3).Assign("Result", 1.0, TAlignment::taRightJustify);
         tbl.GetColumn(4).Assign("Status", 1.0, TAlignment::taCenter);
-        circles(false);
-        rep.AdvanceLine(line, 1);
-        // Both headings go with the table's titles and first row.
+        // Each list under its heading only with a circle in it; the seismic
+        // one only for a wall with seismic loading.
         const double h = rep.Pdf().TextHeight();
-        KeepWithTable(rep, 2 * h);
-        rep.WriteText("Internal Compound Stability", 3, 0, line);
-        rep.AdvanceLine(line, 1);
-        rep.WriteText("10 Lowest Static", 3, 0.25, line);
-        rep.AdvanceLine(line, 1);
-        line = tbl.Render(rep.Pdf(), 0.25, line);
-        tbl.SetShowTitles(false);
-        circles(true);
-        KeepWithTable(rep, h);
-        rep.WriteText("10 Lowest Seismic", 3, 0.25, line);
-        rep.AdvanceLine(line, 1);
-        line = tbl.Render(rep.Pdf(), 0.25, line);
+        circles(false);
+        const bool statics = !tbl.GetColumn(0).Values.empty();
+        if (statics) {
+            rep.AdvanceLine(line, 1);
+            // Both headings go with the table's titles and first row.
+            KeepWithTable(rep, 2 * h);
+            rep.WriteText("Internal Compound Stability", 3, 0, line);
+            rep.AdvanceLine(line, 1);
+            rep.WriteText("10 Lowest Static", 3, 0.25, line);
+            rep.AdvanceLine(line, 1);
+            line = tbl.Render(rep.Pdf(), 0.25, line);
+        }
+        if (wall.IncludeSeismic()) {
+            tbl.SetShowTitles(!statics);
+            circles(true);
+            if (!tbl.GetColumn(0).Values.empty()) {
+                if (!statics) rep.AdvanceLine(line, 1);
+                KeepWithTable(rep, (statics ? 1 : 2) * h);
+                if (!statics) {
+                    rep.WriteText("Internal Compound Stability", 3, 0, line);
+                    rep.AdvanceLine(line, 1);
+                }
+                rep.WriteText("10 Lowest Seismic", 3, 0.25, line);
+                rep.AdvanceLine(line, 1);
+                line = tbl.Render(rep.Pdf(), 0.25, line);
+            }
+        }
     }
 
     if (as4678) {

@@ -1,9 +1,8 @@
 #include "report/sections/section_format.h"
 
-#include <algorithm>
-
 #include "domain/catalogue/criteria.h"
 #include "domain/project/wall_criteria.h"
+#include "domain/support/check_value.h"
 
 namespace kelto::report {
 
@@ -15,17 +14,10 @@ std::string CriteriaValue(const TWallCriteria& wc, double value) {
     return FormatMeasure(c->MeasureType(), c->Decimals(), true, value);
 }
 
-double FailingShown(double testResult) {
-    // The lowering only keeps a failing value from rounding up to its
-    // minimum; below 0 it would print a sign no result has.
-    if (!(testResult > 0)) return testResult;
-    return std::max(testResult - 0.005, 0.0);
-}
-
 std::string ResultValue(const TWallCriteria* wc, double testResult, bool pass) {
-    const double shown = pass ? testResult : FailingShown(testResult);
-    if (!wc) return FormatMeasure(mcnop, 2, true, shown);
-    return CriteriaValue(*wc, shown);
+    const TCriteria* c = wc ? wc->Criteria().get() : nullptr;
+    if (!c) return FormatCheckValue(mcnop, 2, true, testResult, pass, ">=");
+    return FormatCheckValue(c->MeasureType(), c->Decimals(), true, testResult, pass, c->Operation());
 }
 
 bool SameWallCriteria(const TWallCriteria* a, const TWallCriteria* b) {

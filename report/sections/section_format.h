@@ -1,7 +1,6 @@
 #pragma once
-// Number cells shared by the analysis summary and the panel details: the
-// criterion's decimals and display units, and the lowered value a failing
-// check prints beside its "Fail".
+// Number cells shared by the report's sections: the criterion's decimals
+// and display units, and the value a failing check prints.
 
 #include <string>
 
@@ -23,14 +22,11 @@ inline std::string Num(double value) { return Num(mcnop, value); }
 // conversion without a criterion).
 std::string CriteriaValue(const TWallCriteria& wc, double value);
 
-// The value a failing result is printed from: 0.005 lower, so that it never
-// rounds up to its minimum, but never lowered below 0 (a failing 0 reads
-// 0.00, not -0.01). Zero, negative and NaN values are returned unchanged.
-double FailingShown(double testResult);
-
-// A check's result as printed beside its status: a failing one is lowered
-// by 0.005 before formatting, so a factor that rounds up to its minimum
-// never reads as reaching it.
+// A check's result as printed wherever it is printed, beside its status or
+// not: in display units of the criterion's measure with its decimals, a
+// failing one rounded toward its failing side (FormatCheckValue), so one
+// result reads the same in every table. Two decimals and no conversion
+// without a criterion.
 std::string ResultValue(const TWallCriteria* wc, double testResult, bool pass);
 
 // Whether two wall criteria are the same row: the same object, or the same

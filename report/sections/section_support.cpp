@@ -1,5 +1,6 @@
 #include "report/sections/section_support.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "analysis/analysis_engine_manager.h"
@@ -40,6 +41,48 @@ void ResetTable(TPDFTable& tbl, int columns, bool titles) {
 void KeepWithTable(TPDFReport& rep, double above) {
     rep.SetStyle(0);
     if (above + rep.tbl.StartHeight(rep.Pdf()) > rep.PHeight - rep.line) rep.StartPage();
+}
+
+void FitColumnToText(TPDFReport& rep, TPDFTable& tbl, int fit, int wrap, double x) {
+    PdfDoc& pdf = rep.Pdf();
+    rep.SetStyle(0);
+    PdfFont bold = pdf.Font();
+    bold.bold = true;
+    TPDFTable::TColumn& column = tbl.GetColumn(fit);
+    double widest = column.Width;
+    pdf.SetFont(bold);
+    for (const std::string& t : column.Title) widest = std::max(widest, pdf.TextWidth(t));
+    rep.SetStyle(0);
+    if (column.Bold) pdf.SetFont(bold);
+    for (const std::string& v : column.Values) widest = std::max(widest, pdf.TextWidth(v));
+    rep.SetStyle(0);
+    column.Width = widest;
+
+    double right = x;
+    for (int c = 0; c < tbl.ColumnCount(); ++c)
+        right += tbl.GetColumn(c).LeadSpace + tbl.GetColumn(c).Width + TPDFTable::ColumnGap;
+    if (right <= rep.PWidth) return;
+    TPDFTable::TColumn& give = tbl.GetColumn(wrap);
+    give.Width = std::max(0.5, give.Width - (right - rep.PWidth));
+    if (give.Bold) pdf.SetFont(bold);
+    std::vector<std::vector<std::string>> rows;
+    const std::size_t count = tbl.GetColumn(0).Values.size();
+    for (std::size_t r = 0; r < count; ++r) {
+        const std::vector<std::string> lines =
+            WrapText(pdf, r < give.Values.size() ? give.Values[r] : std::string(), give.Width);
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            std::vector<std::string> row(static_cast<std::size_t>(tbl.ColumnCount()));
+            for (int c = 0; c < tbl.ColumnCount(); ++c) {
+                const auto& values = tbl.GetColumn(c).Values;
+                if (c == wrap) row[static_cast<std::size_t>(c)] = lines[i];
+                else if (i == 0 && r < values.size()) row[static_cast<std::size_t>(c)] = values[r];
+            }
+            rows.push_back(std::move(row));
+        }
+    }
+    rep.SetStyle(0);
+    tbl.ClearData();
+    for (const auto& row : rows) tbl.AddRow(row);
 }
 
 namespace {

@@ -37,6 +37,13 @@ void BeginSection(TPDFReport& rep, const std::string& title);
 // the table before calling.
 void KeepWithTable(TPDFReport& rep, double above);
 
+// Widens column `fit` to its widest text (title lines bold, cells in the
+// body style) so no text runs into the next column; when the table, placed
+// at x, then passes the body's right edge, column `wrap` gives way and its
+// texts wrap onto rows of their own (the other cells stay on the first).
+// Fill the table before calling.
+void FitColumnToText(TPDFReport& rep, TPDFTable& tbl, int fit, int wrap, double x);
+
 // text broken at blanks into lines no wider than `width` in the document's
 // current font; a word wider than a line is broken between characters.
 // Always at least one line (an empty text gives one empty line).

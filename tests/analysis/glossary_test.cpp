@@ -427,7 +427,8 @@ TEST(Glossary, CheckEquationsAsPrinted)
     bs.Crack(127);
     EXPECT_EQ(bs.TermName, "Q");
     EXPECT_EQ(bs.TermDesc, "Horizontal Shear");
-    EXPECT_EQ(bs.TermMsr, mcmeter);
+    // A factor per metre of depth: no measure of the list converts it.
+    EXPECT_EQ(bs.TermMsr, mcnop);
 
     TAS4678Glossary as;
     as.Crack(138);
@@ -463,10 +464,10 @@ TEST(Glossary, SpotChecksOfGroupsAndSeismicEquations)
 
     TAS4678Glossary as;
     EXPECT_TRUE(as.EqInSet(110, esPullout));
-    for (int g = 0; g < EquationGroupCount; ++g) {
-        EXPECT_FALSE(as.EqGroupSet(static_cast<EEquationGroup>(g)).test(14)) << g;
-        EXPECT_FALSE(as.EqGroupSet(static_cast<EEquationGroup>(g)).test(15)) << g;
-    }
+    // Guards the gravity wall's horizontal forces printed in no table:
+    // 14 and 15 are general equations like the other forces.
+    EXPECT_TRUE(as.EqInSet(14, esGeneral));
+    EXPECT_TRUE(as.EqInSet(15, esGeneral));
     EXPECT_TRUE(as.EqGroupSet(esSeismicSet).none());
 
     TNCMAGlossary ncma;
@@ -597,7 +598,7 @@ TEST(Glossary, HeadingCarriesTheUnitOfTheCurrentSystem)
         {&ncma, 26, "Qac|(kN/m\xC2\xB2)|[]", "Qac|(lb/ft\xC2\xB2)|[]"},
         {&aashto, 149, "d|(mm)|[]", "d|(inch)|[]"},
         {&aashto, 3, "\xCE\xA8 external|(deg)|[-]", "\xCE\xA8 external|(deg)|[-]"},
-        {&bs, 127, "Q|(m)|[]", "Q|(ft)|[]"},
+        {&bs, 13, "ql|(kN/m\xC2\xB2)|[]", "ql|(lb/ft\xC2\xB2)|[]"},
         {&ncma, 0, "|[]", "|[]"},
     };
     for (const bool imperial : {false, true}) {
@@ -614,6 +615,45 @@ TEST(Glossary, HeadingLeavesTheEquationCracked)
     bs.Heading(37);
     EXPECT_EQ(bs.TermName, "CDRsl1cA");
     EXPECT_EQ(bs.TermDesc, "Factored sliding resistance CDR");
+}
+
+// Guards pressures, unit weights and moments printed with the measure of a
+// force per metre: one term of each kind, cracked and shown in imperial
+// units, against the value converted by hand (lb/ft² = kN/m² x 20.885547,
+// lb/ft³ = kN/m³ x 6.36588, lb-ft = kN-m x 224.8089431, lb/ft = kN/m x
+// 68.521789, ft = m x 3.28083989501).
+TEST(Glossary, EachKindOfTermConvertsToItsImperialUnit)
+{
+    TNCMAGlossary ncma;
+    TAASHTOGlossary aashto;
+    TBS6000Glossary bs;
+    TAS4678Glossary as;
+    struct TCase {
+        TBaseGlossary* Glossary;
+        int Number;
+        double Metric;
+        const char* Shown;
+    };
+    const TCase cases[] = {
+        {&bs, 13, 10.0, "208.86 lb/ft\xC2\xB2"},           // ql, live load
+        {&bs, 114, 1583.56, "33,073.52 lb/ft\xC2\xB2"},    // qultAlt, bearing capacity
+        {&as, 8, 21.93, "139.60 lb/ft\xC2\xB3"},           // γcomp, unit weight
+        {&bs, 170, 4.75, "1,067.84 lb-ft"},                // MresotA, restoring moment
+        {&as, 24, 10.0, "2,248.09 lb-ft"},                 // MuvR, moment of the units
+        {&bs, 24, 10.0, "685.22 lb/ft"},                   // Pch, force per metre
+        {&as, 110, 1.5, "4.92 ft"},                        // Laj, length
+        {&ncma, 216, 56.76, "56.76 deg"},                  // AChoriz, angle
+        {&aashto, 81, 30.14, "30.14 "},                    // Nc, a factor
+        {&as, 45, 0.85, "0.85 "},                          // ζqi1, a factor
+    };
+    const TUnitsGuard units(true);
+    for (const TCase& c : cases) {
+        c.Glossary->Crack(c.Number);
+        EXPECT_EQ(FormatMeasure(c.Glossary->TermMsr, 2, true, c.Metric) + " " +
+                      MeasureUnitLabel(c.Glossary->TermMsr, false),
+                  c.Shown)
+            << c.Glossary->TermName;
+    }
 }
 
 // Exposes the entry-text reader to the tests.

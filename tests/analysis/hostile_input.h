@@ -6,16 +6,21 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "analysis/analysis_engine.h"
+#include "domain/catalogue/criteria.h"
 #include "domain/project/analysis_result.h"
 #include "domain/project/layer.h"
 #include "domain/project/wall.h"
+#include "domain/project/wall_criteria.h"
 #include "domain/project/wall_panel.h"
 #include "domain/project/wall_reinforcement.h"
 #include "domain/project/wall_soil.h"
@@ -211,6 +216,91 @@ inline void ExpectRefusals(TAnalysisEngine& engine, TWall& wall, TWallPanel& pan
         EXPECT_EQ(storedStatus(), stored);
     }
     restore();
+}
+
+// Values a catalogue product or a wall may lack (stored as 0), each with the
+// seismic check whose static or sibling check already guards that value.
+// Every row of Terms must fail with 0, never pass on an infinite quotient.
+struct TMissingValue {
+    const char* Code; // the standard whose engine holds the guard
+    const char* Name;
+    std::function<void(TWall&, TWallPanel&)> Spoil;
+    std::vector<std::string> Terms;
+};
+
+inline void PrintTo(const TMissingValue& row, std::ostream* os) { *os << row.Code << ": " << row.Name; }
+
+inline TWallReinforcement& Product(TWallPanel& p) { return *p.Layers()[0]->WallReinforcement(); }
+
+// Seismic loading on, without acceleration: the dynamic demand is 0.
+inline void StillSeismic(TWall& w) {
+    w.SetIncludeSeismic(true);
+    w.SetSeismicPeakAccel(0);
+    w.SetSeismicDeflectAmount(0);
+}
+
+// Seismic loading on (without acceleration when still) and one value of the
+// layers' product 0.
+inline std::function<void(TWall&, TWallPanel&)> Without(void (TWallReinforcement::*set)(double), bool still = false) {
+    return [set, still](TWall& w, TWallPanel& p) {
+        if (still)
+            StillSeismic(w);
+        else
+            w.SetIncludeSeismic(true);
+        (Product(p).*set)(0);
+    };
+}
+
+inline std::vector<TMissingValue> MissingValues(std::string_view code) {
+    using R = TWallReinforcement;
+    const std::vector<TMissingValue> all = {
+        {"AASHTO", "connection without Tlot", Without(&R::SetaaTlot), {"CDRcsseismic"}},
+        {"AASHTO", "connection without creep reduction", Without(&R::SetaaCreepReduction), {"CDRcsseismic"}},
+        {"AASHTO", "tension without installation damage factor", Without(&R::SetInstallDamage), {"CDRtoseismic"}},
+        {"AASHTO", "tension without creep factor", Without(&R::SetCreep), {"CDRtoseismic"}},
+        {"NCMA3", "tension without creep factor", Without(&R::SetCreep, true), {"FStoseismic"}},
+        {"NCMA3", "crest toppling with nothing pushing",
+         [](TWall& w, TWallPanel& p) {
+             StillSeismic(w);
+             w.ReinforcedWallSoil()->SetUnitWeight(0);
+             p.SetDeadLoad(0);
+             p.SetLiveLoad(0);
+         },
+         {"FSctseismic"}},
+        {"BS8006", "tension without installation damage factor", Without(&R::SetInstallDamage),
+         {"CDRtoAseis", "CDRtoBseis"}},
+        {"BS8006", "tension without durability factor", Without(&R::SetDurability), {"CDRtoAseis", "CDRtoBseis"}},
+    };
+    std::vector<TMissingValue> rows;
+    for (const TMissingValue& row : all)
+        if (code == row.Code) rows.push_back(row);
+    return rows;
+}
+
+inline std::string MissingValueName(const ::testing::TestParamInfo<TMissingValue>& info) {
+    std::string name;
+    for (const char c : std::string(info.param.Name)) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    return name;
+}
+
+// Analyses the spoilt panel: each seismic row of the case's terms is there
+// and fails with 0.
+inline void ExpectMissingValueFails(TAnalysisEngine& engine, TWall& wall, TWallPanel& panel,
+                                    const TMissingValue& row) {
+    row.Spoil(wall, panel);
+    engine.AnalyzePanel(panel);
+    for (const std::string& term : row.Terms) {
+        SCOPED_TRACE(term);
+        int rows = 0;
+        for (const auto& r : panel.AnalysisResults()) {
+            if (r->WallCriteria()->Criteria()->Term() != term || !r->Seismic()) continue;
+            ++rows;
+            EXPECT_EQ(r->TestResult(), 0.0) << "layer " << r->LayerNumber();
+            EXPECT_FALSE(r->Pass()) << "layer " << r->LayerNumber();
+        }
+        EXPECT_GT(rows, 0);
+    }
+    EXPECT_EQ(panel.Status(), "FAIL");
 }
 
 } // namespace kelto::test::hostile

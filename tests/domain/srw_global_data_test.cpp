@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "domain/project/project.h"
 #include "domain/project/revision.h"
 #include "domain/support/srw_const.h"
@@ -159,17 +161,25 @@ TEST_F(GlobalDataTest, CompanyOptionsAndTheirRoundTrip) {
 }
 
 TEST_F(GlobalDataTest, PanelizerByFacingUnitType) {
-    auto panelizer = std::make_shared<TBasePanelizer>();
-    TSRWGlobalData data({}, [&] { return panelizer; });
+    auto standard = std::make_shared<TBasePanelizer>();
+    auto welvane = std::make_shared<TBasePanelizer>();
+    auto undalith = std::make_shared<TBasePanelizer>();
+    TSRWGlobalData data({}, [&] { return standard; });
     TWall wall;
     EXPECT_THROW(data.GetPanelizer(wall), TKeltoException);
-    for (int type = 0; type <= 5; ++type) {
-        auto unit = std::make_unique<TWallSRWUnit>();
-        unit->SetUnitType(type);
-        wall.SetWallSRWUnit(std::move(unit));
-        const bool own = type == 1 || type == 5;
-        EXPECT_EQ(data.GetPanelizer(wall), own ? nullptr : panelizer.get()) << type;
-    }
+    const auto expect = [&](const std::vector<TBasePanelizer*>& byType) {
+        for (int type = 0; type <= 6; ++type) {
+            auto unit = std::make_unique<TWallSRWUnit>();
+            unit->SetUnitType(type);
+            wall.SetWallSRWUnit(std::move(unit));
+            EXPECT_EQ(data.GetPanelizer(wall), byType[static_cast<std::size_t>(type)]) << type;
+        }
+    };
+    // Until the precast systems' panelizers are made, their walls get none.
+    TBasePanelizer* s = standard.get();
+    expect({s, nullptr, s, s, s, nullptr, s});
+    data.SetPrecastPanelizerFactories([&] { return welvane; }, [&] { return undalith; });
+    expect({s, welvane.get(), s, s, s, undalith.get(), s});
     TSRWGlobalData none;
     EXPECT_EQ(none.GetPanelizer(wall), nullptr);
 }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -120,7 +121,14 @@ TEST_F(BuiltSeedDatabase, HasEveryClassColumnAndOneVersionRowAt6021) {
               1);
 }
 
-TEST_F(BuiltSeedDatabase, FacingUnitsOfEveryTypeAndTheEightPanelTypesOnPanelUnits) {
+TEST_F(BuiltSeedDatabase, FacingUnitsOfEveryTypeAndEveryPrecastPieceOnPanelUnits) {
+    // The precast panelizer's 32 pieces and the four-point types the
+    // layout swaps in.
+    const std::set<std::string> codes = {
+        "F2",  "F2R", "F2L",  "T2",   "T2R",  "T2L", "F2C", "F2CR", "F2CL", "F2T", "F2TR", "F2TL",
+        "F3B", "F3BR", "F3BL", "F3C", "F3CR", "F3CL", "D2B", "D2BL", "D2BR", "D1",  "D1L",  "D1R",
+        "D1A", "D1AL", "D1AR", "B1",  "B1L",  "B1R",  "B2L", "B2R",  "F4",   "F4L", "F4R",  "B2"};
+    ASSERT_EQ(codes.size(), 36u);
     TObjectList<TSRWUnit> units;
     TSRWUnit::LoadList(units);
     std::map<int, int> perType;
@@ -132,13 +140,23 @@ TEST_F(BuiltSeedDatabase, FacingUnitsOfEveryTypeAndTheEightPanelTypesOnPanelUnit
             EXPECT_TRUE(unit->SRWPanels().empty()) << unit->Name();
             continue;
         }
-        std::map<std::string, std::string> types;
-        for (const auto& panel : unit->SRWPanels()) types[panel->PanelType()] = panel->Attachpoints();
-        EXPECT_EQ(types.size(), 8u) << unit->Name();
-        for (const char* two : {"B1", "F2", "F2L", "F2R"})
-            EXPECT_EQ(std::count(types[two].begin(), types[two].end(), ','), 1) << unit->Name() << " " << two;
-        for (const char* four : {"B2", "F4", "F4L", "F4R"})
-            EXPECT_EQ(std::count(types[four].begin(), types[four].end(), ','), 3) << unit->Name() << " " << four;
+        std::set<std::string> have;
+        std::map<std::string, double> height;
+        for (const auto& panel : unit->SRWPanels()) {
+            have.insert(panel->PanelType());
+            height[panel->PanelType()] = panel->Height();
+            // As many attach points as the digit in the code says.
+            const std::string& points = panel->Attachpoints();
+            const auto digit = std::find_if(panel->PanelType().begin(), panel->PanelType().end(),
+                                            [](char c) { return c >= '0' && c <= '9'; });
+            ASSERT_NE(digit, panel->PanelType().end());
+            EXPECT_EQ(std::count(points.begin(), points.end(), ',') + 1, *digit - '0')
+                << unit->Name() << " " << panel->PanelType();
+        }
+        EXPECT_EQ(have, codes) << unit->Name();
+        EXPECT_EQ(height["F2"], unit->Height()) << unit->Name();
+        for (const auto& [two, four] : {std::pair{"B1", "B2"}, {"F2", "F4"}, {"F2L", "F4L"}, {"F2R", "F4R"}})
+            EXPECT_EQ(height[two], height[four]) << unit->Name() << " " << four;
     }
     for (int type = 0; type <= 4; ++type) EXPECT_GE(perType[type], 2) << "unit type " << type;
 }
@@ -456,6 +474,15 @@ const TJunkCase kJunk[] = {
          s.Edit("panel_types.tsv", [f4r](std::vector<std::string>& lines) { lines.erase(lines.begin() + f4r - 1); });
          // The first F4R belongs to the first panel unit.
          return panel;
+     }},
+    // A four-point type taller than its two-point partner put layers above
+    // the course it was swapped into.
+    {"B2 taller than B1", "panel_types.tsv", "Height",
+     [](const TSources& s) {
+         const int b2 = s.LineOf("panel_types.tsv", "PanelType", "B2");
+         s.Set("panel_types.tsv", b2, "Height", "1.5");
+         s.Set("panel_types.tsv", b2, "Mass", "771");
+         return b2;
      }},
     {"name twice for one supplier", "products.tsv", "Name",
      [](const TSources& s) {

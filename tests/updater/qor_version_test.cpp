@@ -224,6 +224,36 @@ TEST_F(Updater, OnlyANewerBuildIsOfferedComparedAsVersionNumbers) {
     }
 }
 
+// The user's file once decided alone: the empty build that update mode
+// writes for a list without the product stopped every later check, a stale
+// lower one offered the installed build at every start, and with it an old
+// list replayed before the install handed over its installer.
+TEST_F(Updater, TheNewerOfTheInstallationsAndTheUsersBuildDecides) {
+    struct Case {
+        const char* installed;
+        const char* user;
+        bool install; // else check, against the list naming 7.0
+        int expected;
+        const char* logged;
+    };
+    const std::vector<Case> cases = {
+        {"6.21", "", false, 1, "build 7.0 is listed, 6.21 is installed"},
+        {"7.0", "6.21", false, 0, "not newer than the installed 7.0"},
+        {"6.21", "7.0", false, 0, "not newer than the installed 7.0"},
+        {"7.0", "6.21", true, 99, "newer than the installed 7.0; nothing is downloaded"},
+    };
+    PublishInstaller(1000);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.installed) + " / " + c.user);
+        Configure(c.user);
+        TIniFile(DefaultsFile()).WriteString("config", "sku", c.installed);
+        TakeLog();
+        EXPECT_EQ(Run(c.install ? kInstall : kCheck), c.expected);
+        EXPECT_NE(TakeLog().find(c.logged), std::string::npos);
+        EXPECT_TRUE(Opened.isEmpty());
+    }
+}
+
 // Guards against a key from a file the user can write: the per-user file
 // named its own server and key, and the updater trusted them.
 TEST_F(Updater, AServerAndKeyInTheUserFileAreIgnored) {
@@ -433,7 +463,9 @@ TEST_F(Updater, ASlowServerEndsWithinTheOverallLimit) {
 
 // Guards against a connection lost part way through being taken for a
 // complete answer (and then for a file that fails its check).
-TEST_F(Updater, AConnectionLostDuringTheDownloadMeansNoConnection) {
+// A connection lost part way through the download was once reported as a
+// server that could not be reached.
+TEST_F(Updater, AConnectionLostDuringTheDownloadIsACutOffDownload) {
     PublishInstaller(5000);
     Configure("6.0", StartTrickle("keltosetup.deb"));
     auto options = Options();
@@ -441,7 +473,7 @@ TEST_F(Updater, AConnectionLostDuringTheDownloadMeansNoConnection) {
         if (received == 10) Trickles.back()->kill();
     };
     TakeLog();
-    EXPECT_EQ(Run(kInstall, options), kExitNoConnection);
+    EXPECT_EQ(Run(kInstall, options), kExitCutOff);
     EXPECT_TRUE(Opened.isEmpty());
     EXPECT_TRUE(TempEmpty());
     EXPECT_NE(TakeLog().find("/keltosetup.deb: "), std::string::npos);

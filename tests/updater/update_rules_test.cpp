@@ -97,6 +97,31 @@ TEST(UpdaterList, BuildsCompareAsVersionNumbers) {
     EXPECT_EQ(ParseBuild("6.21.1"), (std::vector<std::uint32_t>{6, 21, 1}));
 }
 
+// The user's file once decided alone whenever it named a build, even an
+// empty one (which no check then ran past) or one older than the installation's.
+TEST(UpdaterList, TheRecordedBuildIsTheNewerOfTheTwoFiles) {
+    struct Case {
+        const char* installed;
+        const char* user;
+        const char* recorded;
+    };
+    const std::vector<Case> cases = {
+        {"6.21", "", "6.21"},       // update mode's empty value counts as absent
+        {"6.21", "  ", "6.21"},
+        {"", "6.21", "6.21"},
+        {"", "", ""},
+        {"6.22", "6.21", "6.22"},   // a stale lower user value
+        {"6.21", "6.22", "6.22"},   // the update mode's record of a newer build
+        {"6.21", "6.100", "6.100"}, // compared as numbers, not as text
+        {"7.0", "7", "7.0"},
+        {"6.21", "beta", "6.21"},   // not a version number
+        {"beta", "6.21", "6.21"},
+        {"alpha", "beta", "beta"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(RecordedBuild(c.installed, c.user), c.recorded) << c.installed << " / " << c.user;
+}
+
 TEST(UpdaterDownload, TheLimitGrowsWithTheSizeAboveAFloorUpToACap) {
     constexpr std::int64_t kFloor = 600000;
     constexpr std::int64_t kCap = 4 * 3600000;

@@ -150,10 +150,19 @@ private:
 constexpr std::array<std::string_view, 5> kUses = {"REINFORCED", "RETAINED", "FOUNDATION", "BASE", "DRAINAGE"};
 constexpr std::array<std::string_view, 12> kRequiredSoils = {"GW", "GP", "GM", "GC", "SW", "SP",
                                                              "SM", "SC", "ML", "CL", "MH", "CH"};
-// The panel types the panel layout looks up, with their number of
-// reinforcement attachment points.
-constexpr std::array<std::pair<std::string_view, int>, 8> kPanelTypes = {{
-    {"B1", 2}, {"B2", 4}, {"F2", 2}, {"F4", 4}, {"F2L", 2}, {"F4L", 4}, {"F2R", 2}, {"F4R", 4},
+// The panel types the precast panelizer and the panel layout look up, with
+// their number of reinforcement attachment points (the digit in the code).
+constexpr std::array<std::pair<std::string_view, int>, 36> kPanelTypes = {{
+    {"B1", 1},   {"B1L", 1},  {"B1R", 1},  {"B2", 2},   {"B2L", 2},  {"B2R", 2},  {"F2", 2},   {"F2L", 2},
+    {"F2R", 2},  {"F4", 4},   {"F4L", 4},  {"F4R", 4},  {"D1A", 1},  {"D1AL", 1}, {"D1AR", 1}, {"D1", 1},
+    {"D1L", 1},  {"D1R", 1},  {"D2B", 2},  {"D2BL", 2}, {"D2BR", 2}, {"T2", 2},   {"T2L", 2},  {"T2R", 2},
+    {"F2C", 2},  {"F2CL", 2}, {"F2CR", 2}, {"F2T", 2},  {"F2TL", 2}, {"F2TR", 2}, {"F3B", 3},  {"F3BL", 3},
+    {"F3BR", 3}, {"F3C", 3},  {"F3CL", 3}, {"F3CR", 3},
+}};
+// The layout swaps a course between these types without changing its
+// height, so the attach points of either must fit the course.
+constexpr std::array<std::pair<std::string_view, std::string_view>, 4> kPanelTypePartners = {{
+    {"B1", "B2"}, {"F2", "F4"}, {"F2L", "F4L"}, {"F2R", "F4R"},
 }};
 constexpr std::array<std::string_view, 4> kRequiredOptions = {"verticalforces", "wedges", "entrypoints",
                                                               "projectroot"};
@@ -286,6 +295,11 @@ void CheckUnits(const TCatalogue& cat, TSeedErrors& errors) {
             gate.Range("Width", u.Width(), 1.2, 1.8, "m");
             gate.Range("Depth", u.Depth(), 0.12, 0.16, "m");
             gate.Range("Mass", u.Weight(), 22, 25, "kN/m3 (unit weight of precast concrete)");
+            // The joints between stacked pieces: the AS 4678 bulging check
+            // of the facing finds no resistance without them.
+            gate.Range("ShearCapacity", u.ShearCapacity(), 10, 40, "kN/m");
+            gate.Range("ShearAngle", u.ShearAngle(), 20, 40, "degrees");
+            gate.Range("MaxShearCapacity", u.MaxShearCapacity(), std::max(30.0, u.ShearCapacity()), 80, "kN/m");
             break;
         case 2:
             gate.Range("Height", u.Height(), 0.45, 0.60, "m");
@@ -330,6 +344,8 @@ void CheckPanelTypes(const TCatalogue& cat, TSeedErrors& errors) {
     std::map<std::string, const TSourceRow<TSRWUnit>*> units;
     for (const auto& row : cat.Units.Rows) units.emplace(row.Obj->OID(), &row);
     std::map<std::string, std::set<std::string>> typesOfUnit;
+    // Unit, code: height and line.
+    std::map<std::pair<std::string, std::string>, std::pair<double, int>> heights;
     for (const auto& row : cat.PanelTypes.Rows) {
         TSRWPanel& p = *row.Obj;
         TGate gate(errors, cat.PanelTypes.File, row.Line);
@@ -346,11 +362,12 @@ void CheckPanelTypes(const TCatalogue& cat, TSeedErrors& errors) {
         const auto known = std::find_if(kPanelTypes.begin(), kPanelTypes.end(),
                                         [&](const auto& t) { return t.first == p.PanelType(); });
         gate.Require(known != kPanelTypes.end(), "PanelType",
-                     "\"" + p.PanelType() + "\" is none of B1, B2, F2, F4, F2L, F4L, F2R, F4R");
+                     "\"" + p.PanelType() + "\" is no panel type the precast panelizer or the panel layout reads");
         gate.Require(typesOfUnit[owner.OID()].insert(p.PanelType()).second, "PanelType",
                      p.PanelType() + " appears twice for \"" + owner.Name() + "\"");
         gate.Range("Height", p.Height(), 0.3, 2.0, "m");
         gate.Range("Width", p.Width(), 0.3, 2.0, "m");
+        heights[{owner.OID(), p.PanelType()}] = {p.Height(), row.Line};
         gate.Range("LeftWidth", p.LeftWidth(), 0, 0.5 * p.Width() - 1e-9, "m (less than half the panel)");
         gate.Range("RightWidth", p.RightWidth(), 0, 0.5 * p.Width() - 1e-9, "m (less than half the panel)");
         gate.Range("TopHeight", p.TopHeight(), 0, 0.5 * p.Height() - 1e-9, "m (less than half the panel)");
@@ -371,6 +388,15 @@ void CheckPanelTypes(const TCatalogue& cat, TSeedErrors& errors) {
             ordered = ordered && (*points)[i] > (i ? (*points)[i - 1] : 0.0) && (*points)[i] < p.Height() * 1000;
         gate.Require(ordered, "Attachpoints", "heights must ascend and lie inside the panel height");
     }
+    for (const auto& [two, four] : kPanelTypePartners)
+        for (const auto& row : cat.Units.Rows) {
+            const auto a = heights.find({row.Obj->OID(), std::string(two)});
+            const auto b = heights.find({row.Obj->OID(), std::string(four)});
+            if (a == heights.end() || b == heights.end() || a->second.first == b->second.first) continue;
+            errors.Add(cat.PanelTypes.File, b->second.second, "Height",
+                       std::string(four) + " must be as high as " + std::string(two) + " (" +
+                           NumberText(a->second.first) + " m): the layout swaps one for the other in a course");
+        }
     for (const auto& row : cat.Units.Rows) {
         if (row.Obj->UnitType() != 1) continue;
         const std::set<std::string>& have = typesOfUnit[row.Obj->OID()];

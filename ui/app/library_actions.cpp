@@ -1,8 +1,10 @@
 #include "ui/app/library_actions.h"
 
 #include <memory>
+#include <tuple>
 
 #include "domain/logging/user_folders.h"
+#include "domain/srw_global_data.h"
 #include "ui/pages/project/proj_info_frame.h"
 #include "ui/app/srw_main.h"
 #include "ui/dialogs/about/about_form.h"
@@ -12,7 +14,7 @@
 #include "ui/dialogs/geo_maint/geo_maint_form.h"
 #include "ui/dialogs/soil_maint/soil_maint_form.h"
 #include "ui/dialogs/srw_maint/srw_maint_form.h"
-#include "ui/services/prompt_service.h"
+#include "ui/services/open_saved_file.h"
 #include "ui/wall_editor/walls_frame.h"
 
 namespace kelto::ui {
@@ -45,8 +47,17 @@ void RegisterLibraryActions(TSRWMain& main) {
     // The wall page shows criteria of its project's standard.
     main.SetActionHandler("aCriteria", [&main] { RunLibraryDialog<TCriteriaMaintForm>(main); });
     main.SetActionHandler("aOptions", [&main] {
+        const auto analysisOptions = [] {
+            const TSRWGlobalData& g = SRWGlobalData();
+            return std::tuple{g.VerticalForcesOption(), g.PassivePressureOption(), g.ICSWedges(), g.ICSEntryPoints()};
+        };
+        const auto before = analysisOptions();
         TOptionsForm form(&main);
-        if (form.exec() == QDialog::Accepted && main.CurrentProject()) main.ProjectPage()->ShowFolder();
+        if (form.exec() != QDialog::Accepted || !main.CurrentProject()) return;
+        main.ProjectPage()->ShowFolder();
+        // New analysis options left the project's panels pending: the page
+        // shown gives up the colours and results it showed.
+        if (analysisOptions() != before) RefreshWallPage(main);
     });
     main.SetActionHandler("aAbout", [&main] {
         TAboutForm form(&main);
@@ -60,8 +71,7 @@ void RegisterLibraryActions(TSRWMain& main) {
         TTermsForm form(&main);
         form.exec();
     });
-    // A missing help file reports nothing.
-    main.SetActionHandler("aHelpAction", [] { Desktop().OpenPath(ProgramFolder() + "/KeltoHelp.html"); });
+    main.SetActionHandler("aHelpAction", [] { OpenWithDesktop(ProgramFolder() + "/KeltoHelp.html", TOpened::File); });
 }
 
 } // namespace kelto::ui

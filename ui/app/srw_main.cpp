@@ -6,10 +6,15 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QScreen>
+#include <QShowEvent>
+#include <QStyle>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "analysis/analysis_engine_manager.h"
 #include "domain/project/project.h"
@@ -20,6 +25,8 @@
 #include "domain/support/vers_info.h"
 #include "engines/layout/reinforce_manager.h"
 #include "engines/panelize/panelize.h"
+#include "engines/panelize/undalith_panelize.h"
+#include "engines/panelize/welvane_panelize.h"
 #include "engines/stability/stability_searches.h"
 #include "ui/support/error_policy.h"
 #include "ui/app/key_router.h"
@@ -132,6 +139,7 @@ void TSRWMain::BuildManagers(TDataManagerOptions dataOptions) {
     GEngineManager = FEngineManager.get();
     FReinforceManager = std::make_unique<TReinforceManager>(*FEngineManager);
     FGlobalData = std::make_unique<TSRWGlobalData>(FEngineManager->HasEnginePredicate(), StandardPanelizerFactory());
+    FGlobalData->SetPrecastPanelizerFactories(WelvanePanelizerFactory(), UndalithPanelizerFactory());
     SetSRWGlobalData(FGlobalData.get());
     FGlobalData->Load();
 }
@@ -169,7 +177,8 @@ TSRWMain::~TSRWMain() {
 bool TSRWMain::FirstDisplay() {
     try {
         setWindowTitle(MainTitle);
-        resize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
+        FitToScreen();
+        FRefitOnShow = true;
         FContentTab->SelectQuietly(0);
         FLogo->setPixmap(LoadProgramPicture("images/mainkelto.png"));
         FMainPanel->setCurrentWidget(FLogo);
@@ -306,6 +315,44 @@ void TSRWMain::UpdateActions() {
         action->setEnabled(enabled);
         if (spec.Checkable && !enabled) action->setChecked(false);
     }
+}
+
+void TSRWMain::FitToScreen() {
+    const QScreen* shown = screen();
+    const QRect room = shown ? shown->availableGeometry() : QRect();
+    const QRect outer = frameGeometry();
+    const QRect inner = geometry();
+    QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                   outer.bottom() - inner.bottom());
+    if (frame.isNull() && !isVisible()) {
+        // Before the window is on screen its frame is not known: a title
+        // bar and thin borders, as most desktops draw them.
+        const int border = style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, this);
+        frame = QMargins(border, style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this) + border, border, border);
+    }
+    int w = kClientWidth;
+    int h = kClientHeight + menuBar()->sizeHint().height();
+    if (room.isValid()) {
+        w = std::min(w, room.width() - frame.left() - frame.right());
+        h = std::min(h, room.height() - frame.top() - frame.bottom());
+    }
+    resize(w, h);
+    FFittedSize = size();
+    if (!room.isValid()) return;
+    const int outerW = width() + frame.left() + frame.right();
+    const int outerH = height() + frame.top() + frame.bottom();
+    move(room.x() + std::max(0, (room.width() - outerW) / 2), room.y() + std::max(0, (room.height() - outerH) / 2));
+}
+
+void TSRWMain::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (!FRefitOnShow || event->spontaneous()) return;
+    FRefitOnShow = false;
+    // The frame is known once the window is on screen: fit again with it,
+    // unless someone sized the window in the meantime.
+    QTimer::singleShot(0, this, [this] {
+        if (size() == FFittedSize) FitToScreen();
+    });
 }
 
 void TSRWMain::closeEvent(QCloseEvent* event) {

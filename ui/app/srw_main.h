@@ -57,6 +57,10 @@ public:
     // check; true when the program is to end now. An exception is reported
     // and skips the rest, update check included.
     bool FirstDisplay();
+    // The window, frame included, within the available area of its screen:
+    // the client keeps its 1024 x 768 where the screen has room, less where
+    // it has not, and the frame is centred.
+    void FitToScreen();
 
     void ShowProjectInfo() override;
     // Replaces the Edit menu by copies of menu's items (null: empties it).
@@ -126,6 +130,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void BuildManagers(TDataManagerOptions dataOptions);
@@ -155,6 +160,10 @@ private:
     TWall* FCurrentWall = nullptr;
     std::function<void()> FBackupHook;
     IProjectFileStep* FProjectFileStep = nullptr;
+    // The size the first fit gave; the fit is taken again once the window
+    // is on screen and its frame known, unless the size was changed since.
+    QSize FFittedSize;
+    bool FRefitOnShow = false;
 };
 
 } // namespace kelto::ui

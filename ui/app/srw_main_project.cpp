@@ -10,9 +10,6 @@
 #include "domain/project/project.h"
 #include "domain/project/revision.h"
 #include "domain/project/wall.h"
-#include "domain/project/wall_criteria.h"
-#include "domain/project/wall_reinforcement.h"
-#include "domain/project/wall_srw_unit.h"
 #include "domain/logging/user_folders.h"
 #include "domain/srw_global_data.h"
 #include "domain/logging/ini_file.h"
@@ -46,51 +43,6 @@ TMessage Box(TMsgKind kind, TBeep beep, std::string title, std::string text, int
     m.Buttons = buttons;
     m.Default = defaultButton;
     return m;
-}
-
-// The wall settings a copied wall takes from the first wall; stations,
-// panels, markers and the stability settings stay the new wall's own.
-void CopyWallSettings(TWall& to, const TWall& from) {
-#define KELTO_COPY(name) to.Set##name(from.name())
-    KELTO_COPY(MaxLayerSeparation);
-    KELTO_COPY(BaseStepCourses);
-    KELTO_COPY(MinEmbedCourses);
-    KELTO_COPY(PercentEmbedCourses);
-    KELTO_COPY(VerticalBaseAdjust);
-    KELTO_COPY(VerticalForces);
-    KELTO_COPY(CopingInHeight);
-    KELTO_COPY(UseOmegaInWa);
-    KELTO_COPY(IncludeLiveLoad);
-    KELTO_COPY(BlocksFromTop);
-    KELTO_COPY(UseStationCrestInput);
-    KELTO_COPY(UseStationToeInput);
-    KELTO_COPY(OverlapCoping);
-    KELTO_COPY(AutoGroup);
-    KELTO_COPY(BenchWidth);
-    KELTO_COPY(BaseWidth);
-    KELTO_COPY(BaseThickness);
-    KELTO_COPY(IncludeICS);
-    KELTO_COPY(IncludeSeismic);
-    KELTO_COPY(SeismicPeakAccel);
-    KELTO_COPY(SeismicDeflectAmount);
-    KELTO_COPY(VariableDeflect);
-    KELTO_COPY(IncludeDrainage);
-    KELTO_COPY(UseFaceDrain);
-    KELTO_COPY(FaceThickness);
-    KELTO_COPY(FaceCapDepth);
-    KELTO_COPY(UseBlanketDrain);
-    KELTO_COPY(BlanketThickness);
-    KELTO_COPY(BlanketAtBase);
-    KELTO_COPY(UseChimneyDrain);
-    KELTO_COPY(ChimneyThickness);
-    KELTO_COPY(ChimneyTopElevation);
-    KELTO_COPY(ChimneyElevIsPC);
-    KELTO_COPY(CutAngle);
-    KELTO_COPY(BSShortterm);
-    KELTO_COPY(QFactor);
-    KELTO_COPY(UseFilterFabric);
-    KELTO_COPY(FilterFabricLapWidth);
-#undef KELTO_COPY
 }
 
 } // namespace
@@ -297,27 +249,10 @@ void TSRWMain::CopyWallClick() {
     FWallsFrame->TabControl()->SelectQuietly(0);
     FCurrentWall = nullptr;
     TRevision* rev = CurrentProject()->ActiveRevision();
-    TWall* first = rev->Walls().First();
-    TWall* wall = rev->AddWall(name);
-    wall->Save();
-    if (first) {
-        wall->CopySoils(*first);
-        if (const TWallSRWUnit* unit = first->WallSRWUnit()) {
-            if (!wall->WallSRWUnit()) wall->SetWallSRWUnit(std::make_unique<TWallSRWUnit>());
-            wall->WallSRWUnit()->CopyFrom(*unit);
-        }
-        for (const auto& rein : first->WallReinforcements()) wall->AddReinforcement()->CopyForWallCopy(*rein);
-        wall->SaveReinforcements();
-        for (const auto& criteria : wall->WallCriterias()) criteria->SetDeleted(true);
-        wall->SaveCriteria();
-        wall->WallCriterias().clear();
-        for (const auto& criteria : first->WallCriterias())
-            wall->WallCriterias().push_back(
-                std::make_shared<TWallCriteria>(wall, criteria->Criteria(), criteria->TestValue()));
-        wall->SaveCriteria();
-        CopyWallSettings(*wall, *first);
-    }
-    wall->Save();
+    if (TWall* first = rev->Walls().First())
+        rev->AddWallCopy(name, *first);
+    else
+        rev->AddWall(name)->Save();
     ContentTabChange();
     UpdateWallTabs(rev);
 }

@@ -15,6 +15,7 @@
 
 #include "report/drawing/scroll_math.h"
 #include "ui/support/error_policy.h"
+#include "ui/support/filling_controls.h"
 
 namespace kelto::ui {
 
@@ -108,8 +109,15 @@ TVImageFrame::TVImageFrame(QWidget* parent) : QWidget(parent) {
     grid->addLayout(buttons, 2, 0, 1, 2);
     grid->setRowStretch(0, 1);
     grid->setColumnStretch(0, 1);
-    FHScrollBar->hide();
-    FVScrollBar->hide();
+    // The bars keep their room while hidden: showing one must not change
+    // the paint area, whose change of size refits the drawing, which may
+    // hide the bar again, without end.
+    for (QScrollBar* bar : {FHScrollBar, FVScrollBar}) {
+        QSizePolicy policy = bar->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        bar->setSizePolicy(policy);
+        bar->hide();
+    }
 
     connect(FZoomIn, &QToolButton::clicked, this, [this] { Zoom(0.5); });
     connect(FZoomOut, &QToolButton::clicked, this, [this] { Zoom(-0.5); });
@@ -156,6 +164,7 @@ void TVImageFrame::SetFit(TVirtualFit fit) {
     FAutoFit = fit;
     FitDevice();
     FImage->SetFit(fit, FPaintBox->width(), FPaintBox->height());
+    FFittedSize = FPaintBox->size();
     UpdateScrollBars();
 }
 
@@ -185,7 +194,7 @@ void TVImageFrame::Zoom(double step) {
 
 void TVImageFrame::UpdateScrollBars() {
     if (!FImage || FImage->VirtualWidth() == 0) return;
-    FUpdating = true;
+    TFillingControls updating(FUpdating);
     const auto apply = [](QScrollBar* bar, const report::ScrollBarState& s) {
         bar->setRange(0, std::max(0, s.max - s.pageSize));
         bar->setPageStep(s.pageSize);
@@ -200,7 +209,6 @@ void TVImageFrame::UpdateScrollBars() {
     const auto v = report::UpdateScrollBar(std::max(0, FImage->ScaledHeight()), FImage->LWinHeight());
     apply(FVScrollBar, v);
     if (v.reset) FImage->VScrollTo(0);
-    FUpdating = false;
 }
 
 void TVImageFrame::Scrolled() {
@@ -227,6 +235,9 @@ void TVImageFrame::Paint(QPainter& painter) {
 
 void TVImageFrame::Resized() {
     if (!FImage) return;
+    // Only a real change of the room refits: a resize to the size the last
+    // fit used leaves the drawing as it is.
+    if (FAutoFit && FPaintBox->size() == FFittedSize) return;
     if (FAutoFit) {
         if (OnRefit)
             OnRefit();
@@ -250,17 +261,19 @@ void TVImageFrame::Move(const QPoint& pos, Qt::MouseButtons buttons, Qt::Keyboar
     FImage->ToLP(pts, 2);
     if (hOn) {
         const int p = report::PanPosition(FHScrollBar->value(), pts[0].X - pts[1].X, FImage->ScaledWidth(), FImage->LWinWidth());
-        FUpdating = true;
-        FHScrollBar->setValue(p);
-        FUpdating = false;
+        {
+            TFillingControls updating(FUpdating);
+            FHScrollBar->setValue(p);
+        }
         FImage->HScrollTo(p);
         FMouse.setX(pos.x());
     }
     if (vOn) {
         const int p = report::PanPosition(FVScrollBar->value(), pts[1].Y - pts[0].Y, FImage->ScaledHeight(), FImage->LWinHeight());
-        FUpdating = true;
-        FVScrollBar->setValue(p);
-        FUpdating = false;
+        {
+            TFillingControls updating(FUpdating);
+            FVScrollBar->setValue(p);
+        }
         FImage->VScrollTo(p);
         FMouse.setY(pos.y());
     }

@@ -4,6 +4,7 @@
 // OnItemSelect and OnItemDoubleClick handlers and the frame forwards clicks.
 
 #include <QPoint>
+#include <QSize>
 #include <QWidget>
 
 #include <functional>
@@ -74,6 +75,8 @@ private:
     bool FUpdating = false;
     // The fit a resize repeats; none once the user has zoomed.
     std::optional<report::TVirtualFit> FAutoFit;
+    // The paint area's size at the last fit.
+    QSize FFittedSize;
 };
 
 }  // namespace kelto::ui

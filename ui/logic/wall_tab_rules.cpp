@@ -1,10 +1,18 @@
 #include "ui/logic/wall_tab_rules.h"
 
 #include "domain/project/wall.h"
+#include "domain/srw_global_data.h"
+#include "ui/logic/panels/panels_controller.h"
 
 namespace kelto::ui {
 
 bool HasPanels(const TWall* wall) { return wall && !wall->WallPanels().empty(); }
+
+std::string WithPanelizeRefusal(const std::string& text, const TWall* wall) {
+    if (!wall || !wall->WallSRWUnit() || !HasSRWGlobalData()) return text;
+    const auto refusal = PanelizeRefusal(*wall, SRWGlobalData().GetPanelizer(*wall));
+    return refusal ? text + "\r\n" + *refusal : text;
+}
 
 std::optional<std::string> WallTabRefusal(int target, const TWall* wall) {
     switch (target) {
@@ -17,7 +25,7 @@ std::optional<std::string> WallTabRefusal(int target, const TWall* wall) {
     case 7:
     case 8:
     case 9:
-        if (!HasPanels(wall)) return kNeedPanelsToProceed;
+        if (!HasPanels(wall)) return WithPanelizeRefusal(kNeedPanelsToProceed, wall);
         return std::nullopt;
     default:
         return std::nullopt;
@@ -35,6 +43,5 @@ bool SaveReachesPage(int index, const TWall* wall) {
 
 bool PageDefinesShortcuts(int index) { return index >= 5 && index <= 9; }
 
-bool PageClearedByEditor(int index) { return index >= 5 && index <= 8; }
 
 } // namespace kelto::ui

@@ -39,9 +39,11 @@ bool PageSavesPassedWall(int index);
 bool SaveReachesPage(int index, const TWall* wall);
 // Pages whose keys replace the editor's shortcut array when shown.
 bool PageDefinesShortcuts(int index);
-// Pages the editor's Clear reaches.
-bool PageClearedByEditor(int index);
 
 bool HasPanels(const TWall* wall);
+
+// text, followed on a line of its own by the reason the wall cannot be
+// panelized when there is one (the panels page says the same).
+std::string WithPanelizeRefusal(const std::string& text, const TWall* wall);
 
 } // namespace kelto::ui

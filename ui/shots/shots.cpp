@@ -6,6 +6,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QScreen>
 #include <QListWidget>
 #include <QFont>
 #include <QLineEdit>
@@ -49,7 +51,6 @@
 #include "ui/dialogs/markers/markers_form.h"
 #include "ui/dialogs/station_entry/station_entry_form.h"
 #include "engines/panelize/base_panelize.h"
-#include "engines/panelize/panelize.h"
 #include "engines/stability/ics.h"
 #include "analysis/analysis_engine_manager.h"
 #include "report/drawing/cross_section_drawing.h"
@@ -147,13 +148,8 @@ TWall* DrawingWall(TProject& project, int unitType = 0) {
         s->SetTop(st[1]);
         s->SetBottom(st[2]);
     }
-    // The seeded precast units have no panelizer of their own (none is made
-    // for their unit type), so their wall is cut as a project file could
-    // bring it: by the standard panelizer. Without panels the precast
-    // cross-section was an empty picture.
-    TPanelizer standard;
-    TBasePanelizer* panelizer = SRWGlobalData().GetPanelizer(*wall);
-    (panelizer ? panelizer : &standard)->Panelize(*wall);
+    // Each facing family by its own panelizer: the precast units' pieces too.
+    if (TBasePanelizer* panelizer = SRWGlobalData().GetPanelizer(*wall)) panelizer->Panelize(*wall);
     const std::pair<const char*, double> markers[] = {{"Drain", 9.0}, {"Light", 19.5}};
     for (const auto& [name, origin] : markers) {
         TMarker* m = wall->AddMarker();
@@ -295,22 +291,54 @@ QImage SectionWithCircles(TShotContext& c, bool seismic) {
                                  ProgramFolder());
 }
 
+QWidget* ShowWallPage(TShotContext& c, const std::string& code, bool imperial, int tab,
+                      const std::string& unitName = "Generic Block 200");
+
+const char* const kPrecastUnit = "Generic Panel 1500 x 140";
+
 // The open wall given four stations along a slope and cut into panels by
-// a first visit to the panels page, which stays shown.
-TWall* PanelizedSampleWall(TShotContext& c) {
+// a first visit to the panels page, which stays shown. A precast wall gets
+// stations a panel system allows (at most 12.5 % between stations).
+TWall* PanelizedSampleWall(TShotContext& c, bool precast = false) {
     TWall* wall = c.Project->ActiveRevision()->Walls()[0];
-    const double rows[][3] = {{0, 1.2, 0.0}, {6, 2.6, 0.0}, {14, 3.4, -0.4}, {22, 2.4, -0.2}};
-    for (const auto& r : rows) {
+    const double sloped[][3] = {{0, 1.2, 0.0}, {6, 2.6, 0.0}, {14, 3.4, -0.4}, {22, 2.4, -0.2}};
+    const double gentle[][3] = {{0, 2.4, 0.0}, {8, 3.2, 0.0}, {16, 3.4, -0.3}, {24, 2.6, 0.0}};
+    for (const auto& r : precast ? gentle : sloped) {
         TStation* s = wall->AddStation();
         s->SetOrigin(r[0]);
         s->SetTop(r[1]);
         s->SetBottom(r[2]);
     }
     wall->SaveStations();
+    // Markers take the most fixed room above the wall in the elevations.
+    for (const auto& [name, origin] : {std::pair{"Gate", 4.0}, std::pair{"Drain", 15.5}}) {
+        TMarker* m = wall->AddMarker();
+        m->SetName(name);
+        m->SetOrigin(origin);
+    }
+    wall->SaveMarkers();
     TWallsFrame* frame = c.Main->WallsFrame();
     frame->TabControl()->SelectQuietly(6);
     frame->TabControlChange();
     QApplication::processEvents();
+    return wall;
+}
+
+// A wall of the seeded unit under the standard of code, cut by the panels
+// page and laid out by the design page's Generate on its third panel,
+// which the design page then shows.
+TWall* DesignedSampleWall(TShotContext& c, const std::string& code, const std::string& unitName) {
+    ShowWallPage(c, code, code == "AASHTO", 0, unitName);
+    TWall* wall = PanelizedSampleWall(c, unitName == kPrecastUnit);
+    TWallsFrame* frame = c.Main->WallsFrame();
+    SRWGlobalData().SetPanelIndex(2);
+    frame->TabControl()->SelectQuietly(8);
+    frame->TabControlChange();
+    QApplication::processEvents();
+    if (auto* page = dynamic_cast<TDesignFrame*>(frame->CurrentFrame())) {
+        page->GenerateButtonClick();
+        QApplication::processEvents();
+    }
     return wall;
 }
 
@@ -450,7 +478,7 @@ QWidget* DialogShot(TShotContext& c, int tab = -1) {
 // A project of the standard of code, in imperial display or not, with one
 // wall faced by a block of the seeded catalogue, shown on wall page tab.
 QWidget* ShowWallPage(TShotContext& c, const std::string& code, bool imperial, int tab,
-                      const std::string& unitName = "Generic Block 200") {
+                      const std::string& unitName) {
     // Leave the walls of the project about to be replaced.
     c.Main->ContentTab()->SelectQuietly(0);
     c.Main->ContentTabChange();
@@ -589,7 +617,8 @@ std::vector<TScreen> Screens() {
                            static TStabilityFrame* page = nullptr;
                            delete page;
                            page = new TStabilityFrame();
-                           page->resize(1200, 760);
+                           // The room the wall editor gives its pages.
+                           page->resize(c.Main->WallsFrame()->size());
                            page->show();
                            page->InitDisplay(DrawingWall(*c.Project));
                            QApplication::processEvents();
@@ -601,6 +630,18 @@ std::vector<TScreen> Screens() {
                            ShowWallPage(c, "NCMA3", false, 0);
                            PanelizedSampleWall(c);
                            return c.Main;
+                       }});
+    screens.push_back({"panels_page_precast", [](TShotContext& c) -> QWidget* {
+                           ShowWallPage(c, "NCMA3", false, 0, kPrecastUnit);
+                           PanelizedSampleWall(c, true);
+                           return c.Main;
+                       }});
+    screens.push_back({"drawing_section_precast", nullptr, [](TShotContext& c) {
+                           TWall* wall = DesignedSampleWall(c, "NCMA3", kPrecastUnit);
+                           report::TCrossSectionDrawing drawing;
+                           drawing.SetPanel(wall->WallPanels()[2]);
+                           return report::RenderDrawing(drawing, report::TVirtualFit::fitHeight, kReportPictureWidth,
+                                                        kReportPictureHeight, ProgramFolder());
                        }});
     screens.push_back({"loadings_page", [](TShotContext& c) -> QWidget* {
                            ShowWallPage(c, "NCMA3", false, 0);
@@ -624,22 +665,13 @@ std::vector<TScreen> Screens() {
         const char* Unit;
     } designWalls[] = {{"design_page_NCMA3", "NCMA3", "Generic Block 200"},
                        {"design_page_AASHTO", "AASHTO", "Generic Block 200"},
+                       {"design_page_BS8006", "BS8006", "Generic Block 200"},
                        {"design_page_AS4678", "AS4678", "Generic Block 200"},
-                       {"design_page_wire_mesh", "NCMA3", "Generic Wire Mesh 450"}};
+                       {"design_page_wire_mesh", "NCMA3", "Generic Wire Mesh 450"},
+                       {"design_page_precast", "NCMA3", kPrecastUnit}};
     for (const auto& w : designWalls)
         screens.push_back({w.Name, [w](TShotContext& c) -> QWidget* {
-                               const std::string code = w.Code;
-                               ShowWallPage(c, code, code == "AASHTO", 0, w.Unit);
-                               PanelizedSampleWall(c);
-                               TWallsFrame* frame = c.Main->WallsFrame();
-                               SRWGlobalData().SetPanelIndex(2);
-                               frame->TabControl()->SelectQuietly(8);
-                               frame->TabControlChange();
-                               QApplication::processEvents();
-                               if (auto* page = dynamic_cast<TDesignFrame*>(frame->CurrentFrame())) {
-                                   page->GenerateButtonClick();
-                                   QApplication::processEvents();
-                               }
+                               DesignedSampleWall(c, w.Code, w.Unit);
                                return c.Main;
                            }});
     screens.push_back({"geo_group_select", [](TShotContext& c) { return DialogShot<TGeoGroupSelectForm>(c); }});
@@ -673,6 +705,15 @@ std::vector<TScreen> Screens() {
                            form = new TAutoCADExportForm(*c.Project->ActiveRevision(), c.Main);
                            auto* list = form->findChild<QListWidget*>("PanelList");
                            if (list->count() > 1) list->item(1)->setSelected(true);
+                           return form;
+                       }});
+    // In imperial display the dialog adds its unit choice.
+    screens.push_back({"dxf_export_imperial", [](TShotContext& c) -> QWidget* {
+                           ShowWallPage(c, "AASHTO", true, 0, "Generic Wire Mesh 450");
+                           PanelizedSampleWall(c);
+                           static TAutoCADExportForm* form = nullptr;
+                           delete form;
+                           form = new TAutoCADExportForm(*c.Project->ActiveRevision(), c.Main);
                            return form;
                        }});
     screens.push_back({"report_options", [](TShotContext& c) -> QWidget* {
@@ -753,6 +794,33 @@ std::vector<TScreen> Screens() {
                            }
                            return form;
                        }});
+    // AASHTO's calculation lines carry long descriptions.
+    screens.push_back({"analysis_results_dialog_aashto", [](TShotContext& c) -> QWidget* {
+                           ShowWallPage(c, "AASHTO", true, 0);
+                           PanelizedSampleWall(c);
+                           TWallsFrame* frame = c.Main->WallsFrame();
+                           frame->TabControl()->SelectQuietly(8);
+                           frame->TabControlChange();
+                           QApplication::processEvents();
+                           auto* page = dynamic_cast<TDesignFrame*>(frame->CurrentFrame());
+                           static TAnalysisResultsForm* form = nullptr;
+                           delete form;
+                           form = new TAnalysisResultsForm(c.Main);
+                           try {
+                               page->GenerateButtonClick();
+                               TWallPanel* panel = page->Panel();
+                               TAnalysisEngine& engine = GEngineManager->AnalysisEngine();
+                               engine.SetIncludeDetailedCalcs(true);
+                               engine.AnalyzePanel(*panel);
+                               engine.SetIncludeDetailedCalcs(false);
+                               form->DisplayPanel(*panel, *GEngineManager);
+                               if (form->ResultsList()->topLevelItemCount() > 1)
+                                   form->ResultsList()->setCurrentItem(form->ResultsList()->topLevelItem(1));
+                           } catch (const std::exception& e) {
+                               std::cerr << "detailed results for the shot: " << e.what() << '\n';
+                           }
+                           return form;
+                       }});
     screens.push_back({"about", [](TShotContext& c) { return DialogShot<TAboutForm>(c); }});
     screens.push_back({"version_notes", [](TShotContext& c) { return DialogShot<THistoryForm>(c); }});
     screens.push_back({"terms", [](TShotContext& c) { return DialogShot<TTermsForm>(c); }});
@@ -776,6 +844,19 @@ std::vector<TScreen> Screens() {
                                    return shown;
                                }});
         }
+    // The pages of a panelized wall, each under every standard.
+    const std::pair<const char*, int> panelPages[] = {{"stations", 5}, {"panels", 6}, {"loadings", 7}};
+    for (const auto& [page, tab] : panelPages)
+        for (const auto& w : walls)
+            screens.push_back({std::string("page_") + page + "_" + w.Suffix, [w, tab = tab](TShotContext& c) {
+                                   ShowWallPage(c, w.Code, w.Imperial, 0);
+                                   PanelizedSampleWall(c);
+                                   TWallsFrame* frame = c.Main->WallsFrame();
+                                   frame->TabControl()->SelectQuietly(tab);
+                                   frame->TabControlChange();
+                                   QApplication::processEvents();
+                                   return static_cast<QWidget*>(c.Main);
+                               }});
     return screens;
 }
 
@@ -804,12 +885,42 @@ bool WriteSampleReport(const QString& folder) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            std::cout << "Usage: kelto-shots [--captions] [folder [screen ...]]\n"
+                         "Writes a PNG of each named screen (every screen without names) into folder\n"
+                         "(default: shots). --captions writes no pictures and lists every caption\n"
+                         "wider than its widget that has no tooltip, and every window larger than\n"
+                         "the screen.\n";
+            return 0;
+        }
+        // Anything else that looks like an option is a typing error, not a folder.
+        if (arg.size() > 1 && arg[0] == '-' && arg != "--captions") {
+            std::cerr << "kelto-shots: unknown option " << arg << " (see --help)\n";
+            return 2;
+        }
+    }
     QTemporaryDir home;
     if (!home.isValid()) return 1;
+    // Offscreen, the screens are as small as the program is made for: one
+    // of 1024 x 768, where the main window takes its room as on a desktop.
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    if (!platform || std::string(platform) == "offscreen") {
+        const QString screens = home.path() + "/screens.json";
+        QFile file(screens);
+        if (!file.open(QIODevice::WriteOnly) ||
+            file.write(R"({"screens": [{"name": "XGA", "x": 0, "y": 0, "width": 1024, "height": 768}]})") < 0)
+            return 1;
+        file.close();
+        setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + screens).toUtf8().constData(), 1);
+    }
     for (const char* var : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME", "XDG_CACHE_HOME"})
         setenv(var, (home.path() + "/" + var).toUtf8().constData(), 1);
     TKeltoApplication app(argc, argv);
+    // pdftoppm and any other program started here get the plain platform.
+    if (std::getenv("QT_QPA_PLATFORM") && std::string(std::getenv("QT_QPA_PLATFORM")).rfind("offscreen:", 0) == 0)
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
     InstallStatusBarProgress();
     app.setFont(QFont("DejaVu Sans", 9));
     TStderrMessageService messages;
@@ -850,9 +961,25 @@ int main(int argc, char** argv) {
                 continue;
             }
             QWidget* widget = screen.Show(context);
+            // The main window as it opens on this screen, whatever an
+            // earlier screen's page asked of it.
+            if (widget->window() == &main) main.FitToScreen();
             widget->show();
+            // Twice: list headers lay out their stretched sections a turn
+            // after the show.
+            QApplication::processEvents();
             QApplication::processEvents();
             if (captions) {
+                // A window larger than the screen's room runs off its edge.
+                const QWidget* window = widget->window();
+                const QRect room = window->screen() ? window->screen()->availableGeometry() : QRect();
+                const QSize outer = window->frameGeometry().size();
+                if (room.isValid() && (outer.width() > room.width() || outer.height() > room.height())) {
+                    std::cout << screen.Name << ": window " << outer.width() << " x " << outer.height()
+                              << " px, frame included, is larger than the screen's " << room.width() << " x "
+                              << room.height() << '\n';
+                    ++cutCount;
+                }
                 for (const TCutCaption& cut : CutCaptions(widget)) {
                     std::cout << screen.Name << ": " << Describe(cut) << '\n';
                     ++cutCount;

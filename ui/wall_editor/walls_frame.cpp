@@ -38,6 +38,11 @@ TWallsFrame::TWallsFrame(QWidget* parent, const TPageFactory& factory) : QWidget
     for (int i = 0; i < kWallTabCount; ++i) FTabs->addTab(kWallPageCaptions[static_cast<std::size_t>(i)]);
     FHost = new QStackedWidget(this);
     FHost->setObjectName("HostPanel");
+    // Shown while a page takes its wall, so that a page still holding the
+    // previous wall is never on screen, even when taking the new one fails.
+    FNoPage = new QWidget(FHost);
+    FNoPage->setObjectName("NoPage");
+    FHost->addWidget(FNoPage);
     layout->addWidget(FTabs);
     layout->addWidget(FHost, 1);
 
@@ -67,8 +72,9 @@ void TWallsFrame::Clear() {
     FTabs->SelectQuietly(0);
     FWall = nullptr;
     if (HasSRWGlobalData()) SRWGlobalData().SetCurrentWall(nullptr);
-    for (int i = 0; i < kWallPageCount; ++i)
-        if (PageClearedByEditor(i)) Page(i)->Clear();
+    // Every page lets go: a page still holding a freed wall would store into
+    // it when its field loses the focus.
+    for (int i = 0; i < kWallPageCount; ++i) Page(i)->Clear();
 }
 
 bool TWallsFrame::TabControlChanging(int target) {
@@ -83,13 +89,15 @@ bool TWallsFrame::TabControlChanging(int target) {
 void TWallsFrame::TabControlChange() {
     if (ClearEditMenu) ClearEditMenu();
     int index = FTabs->currentIndex();
-    if (PageNeedsPanels(index) && !HasPanels(FWall)) {
-        Inform(kNeedPanels);
-        // The criteria page shows the new wall rather than a page that still
-        // holds the previous one.
+    // A wall that cannot show the selected page (a wall tab chosen while
+    // another wall's page was selected) gets the criteria page, rather than
+    // a page that still holds the previous wall.
+    if (const auto refusal = WallTabRefusal(index, FWall)) {
+        Inform(PageNeedsPanels(index) ? WithPanelizeRefusal(kNeedPanels, FWall) : *refusal);
         FTabs->SelectQuietly(0);
         index = 0;
     }
+    FHost->setCurrentWidget(FNoPage);
     FCurrentFrame = Page(index);
     FCurrentFrame->InitDisplay(FWall);
     if (PageDefinesShortcuts(index))

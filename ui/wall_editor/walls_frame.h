@@ -35,7 +35,7 @@ public:
     // Saves the page of the selected tab; pages 7 to 9 only for a given wall
     // with a panel (true otherwise).
     bool Save(TWall* awall);
-    // Selects tab 0, forgets the wall and clears pages 5 to 8.
+    // Selects tab 0, forgets the wall and clears every page.
     void Clear();
     // The change step: shows the page of the selected tab.
     void TabControlChange();
@@ -59,6 +59,7 @@ private:
     TShortcutArray FFrameShortCuts;
     TVetoTabBar* FTabs = nullptr;
     QStackedWidget* FHost = nullptr;
+    QWidget* FNoPage = nullptr;
 };
 
 // The pages the main window's editor is made with; empty: the program's own.

@@ -11,6 +11,7 @@
 #include "domain/srw_global_data.h"
 #include "report/drawing/panel_drawing.h"
 #include "ui/logic/panels/panel_selection.h"
+#include "ui/support/filling_controls.h"
 
 namespace kelto::ui {
 
@@ -83,9 +84,8 @@ void ShowPanelSelection(const PanelSelection& selection, QListWidget* list, repo
                         bool& filling, bool intoList) {
     SRWGlobalData().SetPanelIndex(selection.Current());
     if (intoList) {
-        filling = true;
+        TFillingControls guard(filling);
         ShowSelectionInList(selection, list);
-        filling = false;
     }
     ShowSelectionInDrawing(selection, drawing);
 }

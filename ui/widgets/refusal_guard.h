@@ -17,16 +17,18 @@ class TRefusalGuard {
 public:
     explicit TRefusalGuard(QWidget* page) : FPage(page) {}
 
-    // Runs store unless this attempt was refused already (false then,
-    // without running it). On a refusal the focus returns to field, or to
-    // the page's focused field when none is given, once the events of this
-    // attempt are handled.
+    // Runs store unless this attempt was refused already or a store is
+    // still running (false then, without running it: the box a store raises
+    // takes the focus, and the focus-out that sends comes back here). On a
+    // refusal the focus returns to field, or to the page's focused field
+    // when none is given, once the events of this attempt are handled.
     bool Store(const std::function<bool()>& store, QWidget* field = nullptr);
     // True from a refusal until the focus is back on its field.
     bool Refusing() const { return FRefusing; }
 
 private:
     QWidget* FPage;
+    bool FStoring = false;
     bool FRefusing = false;
 };
 

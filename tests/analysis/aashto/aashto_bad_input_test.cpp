@@ -181,5 +181,17 @@ TEST_F(AASHTOBadInput, NoInputValueCrashesOrPassesWhenItMustBeRefused) {
     hostile::Sweep(*Engine, *Wall, *Panel, [this] { return StoredStatus(); });
 }
 
+
+// A product without connection data or a reduction factor once passed the
+// seismic checks on an infinite quotient while the static ones guarded it.
+class AASHTOMissingValue : public AASHTOFixture, public testing::WithParamInterface<hostile::TMissingValue> {};
+
+TEST_P(AASHTOMissingValue, FailsTheSeismicCheckItsStaticSiblingGuards) {
+    hostile::ExpectMissingValueFails(*Engine, *Wall, *Panel, GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Guards, AASHTOMissingValue, testing::ValuesIn(hostile::MissingValues("AASHTO")),
+                         hostile::MissingValueName);
+
 } // namespace
 } // namespace kelto::test

@@ -512,5 +512,18 @@ TEST_F(BS8006EdgeTest, CoursesAboveTheDesignHeightGetNoShearRows) {
     EXPECT_EQ(seismic.size(), 15u);
 }
 
+
+// A product missing one of its factors once passed the seismic tension
+// checks on an infinite or a static-free quotient while the static ones
+// guarded it.
+class BS8006MissingValue : public BS8006Fixture, public testing::WithParamInterface<hostile::TMissingValue> {};
+
+TEST_P(BS8006MissingValue, FailsTheSeismicCheckItsStaticSiblingGuards) {
+    hostile::ExpectMissingValueFails(*Engine, *Wall, *Panel, GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Guards, BS8006MissingValue, testing::ValuesIn(hostile::MissingValues("BS8006")),
+                         hostile::MissingValueName);
+
 } // namespace
 } // namespace kelto::test

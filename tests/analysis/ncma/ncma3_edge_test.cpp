@@ -529,5 +529,18 @@ TEST_F(NCMA3Edges, ATopLayerOnTheTopCourseHasNoHeightAboveItToTopple) {
     EXPECT_EQ(seen, 2);
 }
 
+
+// A missing creep factor, or a crest with nothing pushing on it, once passed
+// the seismic checks on an infinite quotient while the static ones guarded it.
+class NCMA3MissingValue : public NCMA3Fixture, public testing::WithParamInterface<hostile::TMissingValue> {};
+
+TEST_P(NCMA3MissingValue, FailsTheSeismicCheckItsStaticSiblingGuards) {
+    TWallPanel& panel = ReinforcedPanel(0.0);
+    hostile::ExpectMissingValueFails(*Engine, *Wall, panel, GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Guards, NCMA3MissingValue, testing::ValuesIn(hostile::MissingValues("NCMA3")),
+                         hostile::MissingValueName);
+
 } // namespace
 } // namespace kelto::test

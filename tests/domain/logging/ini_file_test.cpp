@@ -121,15 +121,18 @@ TEST_F(IniFileWriteTest, AddsTheKeyToItsSectionOrAppendsTheSectionAndMakesTheFol
         EXPECT_EQ(entry.path().filename(), "config.ini") << "no temporary file is left";
 }
 
-// Guards a write that did not read back: a byte-order mark inside the file
-// (two files run together) made the writer see a section the reader does
-// not, so the key went under it and was lost.
-TEST_F(IniFileWriteTest, AByteOrderMarkInsideTheFileIsNoSectionForTheWriterEither) {
-    Put("a=1\n\xEF\xBB\xBF[s]\nx=2\n");
+// Guards a byte-order mark at the start of a later line: the reader took
+// "[Next]" there for text, the writer for the section, so a value written
+// into it was lost on the next read.
+TEST_F(IniFileWriteTest, AByteOrderMarkCountsOnlyAtTheStartOfTheFile) {
+    Put("\xEF\xBB\xBF[options]\nwedges=25\n\xEF\xBB\xBF[Next]\nkey=v\n");
     TIniFile ini(Path());
-    ini.WriteString("s", "k", "v");
-    EXPECT_EQ(TIniFile(Path()).ReadString("s", "k", ""), "v");
-    EXPECT_EQ(Read(), "a=1\n\xEF\xBB\xBF[s]\nx=2\n[s]\nk=v\n");
+    ini.WriteString("Next", "key", "w");
+    ini.WriteString("options", "wedges", "30");
+    const TIniFile back(Path());
+    EXPECT_EQ(back.ReadString("next", "key", ""), "w");
+    EXPECT_EQ(back.ReadString("options", "wedges", ""), "30");
+    EXPECT_EQ(Read(), "\xEF\xBB\xBF[options]\nwedges=30\n\xEF\xBB\xBF[Next]\nkey=v\n[Next]\nkey=w\n");
 }
 
 } // namespace

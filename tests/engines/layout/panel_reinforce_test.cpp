@@ -170,6 +170,16 @@ TEST_F(PanelReinforceTest, UnknownPanelTypeAndUnhandledFailure) {
         EXPECT_STREQ(e.what(), "Facing unit has no panel type X9");
     }
     EXPECT_EQ(P->Layers().size(), 5u);
+    // A course cut without a panel type once gave a text with no name in it.
+    P->Courses()[2]->SetPanelType("");
+    try {
+        Engine.ReinforceWall(Wall, P, 1, 0);
+        FAIL() << "no warning";
+    } catch (const TKeltoWarning& e) {
+        EXPECT_STREQ(e.what(),
+                     "Course 3 of this panel has no panel type: generate the wall's panels again on the Panels page");
+    }
+    EXPECT_EQ(P->Layers().size(), 5u);
 
     // Connection strength has no remedy here: the repeated pass ends the loop.
     P->Courses()[2]->SetPanelType("F2");

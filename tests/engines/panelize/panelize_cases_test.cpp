@@ -366,6 +366,8 @@ TEST_F(PanelizeHostileTest, ValuesThatReachALoopOrACountAreRefusedBeforeAnything
     const double inf = std::numeric_limits<double>::infinity();
     const char* const unresolved = "Stations have unresolved coordinates, please complete first";
     const char* const batter = "Panelize: Facing unit batter must be between -90 and 90 degrees";
+    const char* const tooManyCourses =
+        "Panelize: A panel holds at most 1000 courses; lower the wall, or use a taller facing unit or less embedment";
     struct Case {
         const char* What;
         std::function<void()> Break;
@@ -417,21 +419,17 @@ TEST_F(PanelizeHostileTest, ValuesThatReachALoopOrACountAreRefusedBeforeAnything
          "Panelize: Facing unit short height is not a number"},
         // Sizes that once filled the memory with one course object per course.
         {"unit height of a nanometre", [this] { Wall->WallSRWUnit()->SetHeight(1e-9); },
-         "Panelize: A wall height of 1.4 with its embedment and adjustments needs more than 10000 courses of unit "
-         "height 1e-09"},
+         tooManyCourses},
         {"station top of a thousand kilometres", [this] { Wall->Stations()[1]->SetTop(1e6); },
-         "Panelize: A wall height of 1000000 with its embedment and adjustments needs more than 10000 courses of "
-         "unit height 0.2"},
+         tooManyCourses},
         {"huge vertical base adjustment", [this] { Wall->SetVerticalBaseAdjust(1e300); },
-         "Panelize: A wall height of 1.4 with its embedment and adjustments needs more than 10000 courses of unit "
-         "height 0.2"},
+         tooManyCourses},
         {"huge minimum embedment", [this] { Wall->SetMinEmbedCourses(1e6); },
-         "Panelize: A wall height of 1.4 with its embedment and adjustments needs more than 10000 courses of unit "
-         "height 0.2"},
+         tooManyCourses},
         {"unit width of a nanometre", [this] { Wall->WallSRWUnit()->SetWidth(1e-9); },
-         "Panelize: A wall length of 3.7 needs more than 100000 panels of half unit width 5e-10"},
+         "Panelize: A wall length of 3.7 is more than 100000 half units of width 5e-10"},
         {"base step courses beyond any wall", [this] { Wall->SetBaseStepCourses(2000000000); },
-         "Panelize: Base step courses must be at most 10000"},
+         "Panelize: Base step courses must be at most 1000"},
         // tan 90° is finite, so only the range tells a horizontal face.
         {"batter of 90 degrees", [this] { Wall->WallSRWUnit()->SetBatter(90); }, batter},
         {"batter of -90 degrees", [this] { Wall->WallSRWUnit()->SetBatter(-90); }, batter},
@@ -450,6 +448,68 @@ TEST_F(PanelizeHostileTest, ValuesThatReachALoopOrACountAreRefusedBeforeAnything
     ASSERT_TRUE(BoundedPanelize("the good wall"));
     Wall->SavePanels();
     EXPECT_EQ(Snapshot(), Before);
+}
+
+// Guards the cut making walls the project file reader refuses: a 210 m wall
+// of 0.2 m units gave panels of 1,050 courses, a long wall of alternating
+// tops 42,001 panels. A wall past either limit is refused and keeps the
+// panels it had, in memory and in the database.
+TEST_F(PanelizeHostileTest, AWallPastALimitIsRefusedAndKeepsItsPanels) {
+    const auto level = [this](double top) {
+        Restore();
+        SetUnit(utBlock, 0.2, 0.0, 1.0);
+        Wall->Stations().clear();
+        AddStation(0, top, 0.0);
+        AddStation(2, top, 0.0);
+    };
+    // 200 m of 0.2 m units without embedment: 1000 courses, the most a panel holds.
+    level(200.0);
+    ASSERT_TRUE(BoundedPanelize("at the limit"));
+    Wall->SavePanels();
+    ASSERT_EQ(Wall->WallPanels().size(), 1u);
+    EXPECT_EQ(LiveCourses(P(0)), 1000);
+    EXPECT_EQ(RowCount("Course"), 1000);
+    const std::string atLimit = Snapshot();
+
+    const char* const courses =
+        "Panelize: A panel holds at most 1000 courses; lower the wall, or use a taller facing unit or less embedment";
+    const char* const panels =
+        "Panelize: A wall holds at most 10000 panels; divide it into shorter walls or use fewer changes of height "
+        "along it";
+    struct Case {
+        const char* What;
+        std::function<void()> Make;
+        const char* Text;
+    };
+    const Case cases[] = {
+        {"one course more", [&] { level(200.2); }, courses},
+        {"a 210 m wall", [&] { level(210.0); }, courses},
+        {"a wall at the limit needing embedment",
+         [&] {
+             level(200.0);
+             Wall->SetMinEmbedCourses(0.3);
+         },
+         courses},
+        // Stations in the middle of each half unit, 3 m and 4 m high in turn:
+        // no two neighbouring steps share a top, so each is a panel.
+        {"10,050 half units of alternating tops",
+         [&] {
+             level(3.0);
+             Wall->Stations().clear();
+             constexpr int kSteps = 10050;
+             AddStation(0, 3.0, 0.0);
+             for (int k = 0; k < kSteps; ++k) AddStation((k + 0.5) * 0.5, k % 2 ? 4.0 : 3.0, 0.0);
+             AddStation(kSteps * 0.5, 3.0, 0.0);
+         },
+         panels},
+    };
+    for (const Case& c : cases) {
+        c.Make();
+        EXPECT_FALSE(BoundedPanelize(c.What)) << c.What;
+        EXPECT_EQ(Panelizer.ErrorMsg(), c.Text) << c.What;
+        Wall->SavePanels();
+        EXPECT_EQ(Snapshot(), atLimit) << c.What;
+    }
 }
 
 // Every input the cut reads, spoilt with a value that is not a number, is

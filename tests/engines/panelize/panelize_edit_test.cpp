@@ -429,11 +429,41 @@ TEST_F(PanelEditTest, SetEmbeddedCoursesRefusesADepthBeyondTheCourseLimitAndChan
     const auto before = Snapshot();
     const double percent = A->PercentEmbedCourses(), minimum = A->MinEmbedCourses();
     EXPECT_FALSE(Panelizer.SetEmbeddedCourses(*Wall, A, 2e9, 5));
-    EXPECT_NE(Panelizer.ErrorMsg().find("needs more than 10000 courses of unit height 0.2"), std::string::npos)
-        << Panelizer.ErrorMsg();
+    EXPECT_EQ(Panelizer.ErrorMsg(), "Panelize: A panel holds at most 1000 courses; lower the wall, or use a taller "
+                                    "facing unit or less embedment");
     EXPECT_EQ(Snapshot(), before);
     EXPECT_EQ(A->PercentEmbedCourses(), percent);
     EXPECT_EQ(A->MinEmbedCourses(), minimum);
+}
+
+// Guards the panel edits growing a panel or a wall past what the project
+// file reader takes: the course that would be the 1001st, and the panel that
+// would be the 10001st, are refused and nothing stored changes.
+TEST_F(PanelEditTest, EditsRefuseToGrowAPanelOrAWallPastTheLimits) {
+    Wall->WallPanels().clear();
+    TWallPanel& full = MakePanel(0, 4, std::vector<double>(1000, 0.2));
+    Wall->SavePanels();
+    const std::string before = Snapshot();
+    const std::string courses =
+        "Panelize: A panel holds at most 1000 courses; lower the wall, or use a taller facing unit or less embedment";
+    EXPECT_FALSE(Panelizer.AdjustTop(*Wall, &full, vaUp));
+    EXPECT_EQ(Panelizer.ErrorMsg(), courses);
+    EXPECT_FALSE(Panelizer.AdjustBottom(*Wall, &full, vaDown));
+    EXPECT_EQ(Panelizer.ErrorMsg(), courses);
+    ExpectWarning([&] { Panelizer.SplitCourse(*Wall, &full, 5); }, courses);
+    ExpectWarning([&] { Panelizer.ToggleCourseHeight(*Wall, &full, 5); }, courses);
+    TWallPanel& low = MakePanel(2, 2, std::vector<double>(10, 0.2), 198.0);
+    EXPECT_FALSE(Panelizer.Merge(*Wall, &full, &low)) << "reaching the neighbour's higher top takes a course more";
+    EXPECT_EQ(Panelizer.ErrorMsg(), courses);
+    Wall->WallPanels().Remove(&low);
+    Wall->SavePanels();
+    EXPECT_EQ(Snapshot(), before);
+
+    while (Wall->WallPanels().size() < 10000) MakePanel(200, 1, {0.2});
+    EXPECT_FALSE(Panelizer.Split(*Wall, &full));
+    EXPECT_EQ(Panelizer.ErrorMsg(), "Panelize: A wall holds at most 10000 panels; divide it into shorter walls or use "
+                                    "fewer changes of height along it");
+    EXPECT_EQ(Wall->WallPanels().size(), 10000u);
 }
 
 TEST_F(PanelEditTest, FindGridMatchesWithinATenthOfAMillimetre) {

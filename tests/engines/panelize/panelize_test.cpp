@@ -8,6 +8,8 @@
 #include "domain/support/srw_const.h"
 #include "domain/srw_global_data.h"
 #include "engines/panelize/panelize.h"
+#include "engines/panelize/undalith_panelize.h"
+#include "engines/panelize/welvane_panelize.h"
 #include "tests/engines/panelize/panelizer_fixture.h"
 #include "tests/support/statement_trace.h"
 
@@ -185,23 +187,24 @@ TEST_F(PanelizeTest, BaseStepsDeepenStepsDownRemoveStepsUpAndMergeLevelNeighbour
     EXPECT_EQ(P(2).TotalCourses(), 4);
 }
 
-TEST(StandardPanelizerFactory, GlobalDataHandsOutTheStandardPanelizerExceptForPrecastSystems) {
+TEST(StandardPanelizerFactory, GlobalDataHandsOutEachFacingUnitTypeItsPanelizer) {
     TSRWGlobalData data({}, StandardPanelizerFactory());
+    data.SetPrecastPanelizerFactories(WelvanePanelizerFactory(), UndalithPanelizerFactory());
     TWall wall;
     for (int type = 0; type <= 5; ++type) {
         auto unit = std::make_unique<TWallSRWUnit>();
         unit->SetUnitType(type);
         wall.SetWallSRWUnit(std::move(unit));
         TBasePanelizer* p = data.GetPanelizer(wall);
-        if (type == 1 || type == 5) {
-            EXPECT_EQ(p, nullptr) << type;
+        if (type == 1) {
+            EXPECT_NE(dynamic_cast<TWVPanelizer*>(p), nullptr);
+        } else if (type == 5) {
+            EXPECT_NE(dynamic_cast<TUDPanelizer*>(p), nullptr);
         } else {
             EXPECT_NE(dynamic_cast<TPanelizer*>(p), nullptr) << type;
         }
         // One panelizer serves every wall.
-        if (type == 2) {
-            EXPECT_EQ(p, data.GetPanelizer(wall));
-        }
+        EXPECT_EQ(p, data.GetPanelizer(wall));
     }
 }
 

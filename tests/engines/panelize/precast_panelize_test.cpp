@@ -159,10 +159,19 @@ TEST_F(WelvaneTest, AMissingOrUnusablePieceIsRefusedBeforeAnythingChanges) {
     const std::string before = Snapshot();
     auto& pieces = Wall->WallSRWUnit()->WallSRWPanels();
 
+    EXPECT_EQ(Panelizer.UnitRefusal(*Wall), "");
     pieces[0]->SetPanelType("XX"); // D1A
     EXPECT_FALSE(Panelizer.Panelize(*Wall));
     EXPECT_EQ(Panelizer.ErrorMsg(), "Panelize: Facing unit has no usable panel type D1A");
     EXPECT_EQ(Snapshot(), before);
+    // What the pages say before they panelize names every piece missing.
+    Wall->FindPanelType("B2L")->SetWidth(0);
+    EXPECT_EQ(Panelizer.UnitRefusal(*Wall),
+              "Facing unit \"" + Wall->WallSRWUnit()->Name() +
+                  "\" has no usable panel types D1A, B2L: a precast panel wall is cut from these pieces, so this "
+                  "wall cannot be panelized. Import a block definition file that brings them (Settings, Import "
+                  "Block Definition File), then choose the unit again on the Wall Unit page.");
+    Wall->FindPanelType("B2L")->SetWidth(3.0);
     pieces[0]->SetPanelType("D1A");
 
     Wall->FindPanelType("B2R")->SetHeight(0);
@@ -179,20 +188,19 @@ TEST_F(WelvaneTest, AMissingOrUnusablePieceIsRefusedBeforeAnythingChanges) {
     // ... or would advance by a hair, needing millions of panels.
     Wall->FindPanelType("F2")->SetLeftWidth(Wall->FindPanelType("F2")->Width() - 1e-9);
     EXPECT_FALSE(Panelizer.Panelize(*Wall));
-    EXPECT_EQ(Panelizer.ErrorMsg(), "Panelize: The wall needs more than 100000 panels of panel type F2");
+    EXPECT_EQ(Panelizer.ErrorMsg(), "Panelize: A wall holds at most 10000 panels; divide it into shorter walls or use "
+                                    "fewer changes of height along it");
     EXPECT_EQ(Snapshot(), before);
 
     Wall->FindPanelType("F2")->SetLeftWidth(0.5);
 
-    // Filler pieces a micrometre high: the cut stops at the course bound
-    // with a message instead of filling memory.
+    // Filler pieces a micrometre high: the cut stops at the course limit
+    // with a message instead of filling memory, and the wall keeps its panels.
     for (const char* code : {"F2", "F2L", "F2R"}) Wall->FindPanelType(code)->SetHeight(1e-6);
-    try {
-        Panelizer.Panelize(*Wall);
-        ADD_FAILURE() << "no refusal";
-    } catch (const TKeltoException& e) {
-        EXPECT_STREQ(e.what(), "Panelize: A panel needs more than 10000 pieces of the facing unit's panel types");
-    }
+    EXPECT_FALSE(Panelizer.Panelize(*Wall));
+    EXPECT_EQ(Panelizer.ErrorMsg(), "Panelize: A panel holds at most 1000 courses; lower the wall, or use a taller "
+                                    "facing unit or less embedment");
+    EXPECT_EQ(Snapshot(), before);
 
     Wall->Stations().Delete(1);
     EXPECT_FALSE(Panelizer.Panelize(*Wall));

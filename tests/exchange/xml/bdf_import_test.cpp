@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "domain/catalogue/srw_panel.h"
 #include "domain/srw_global_data.h"
 #include "domain/support/srw_const.h"
 #include "exchange/xml/io_xml.h"
@@ -178,6 +179,13 @@ TEST_F(TBDFImportTest, MergesTheSupplierAndReimportChangesNothing) {
     EXPECT_EQ(Scope.Data.SRWUnits()[2]->Supplier(), "Other");
     EXPECT_EQ(Scope.Data.Reinforcements().size(), 2u);
 
+    // Panel types of the library's units, which no file carries: a re-import
+    // stores the units again under their identifiers and keeps them.
+    for (const std::string& unit : {U1, U2}) {
+        auto panel = std::make_unique<TSRWPanel>();
+        SetColumn(*panel, "SRWUnitRef", unit);
+        IOMgr->Save(*panel);
+    }
     const auto after = test::TableSnapshot(*Mgr);
     TBDFImport().Import(WriteBdf(Encode(xml, 76), "wrapped.bdf"));
     EXPECT_EQ(test::TableSnapshot(*Mgr), after);
@@ -190,6 +198,9 @@ TEST_F(TBDFImportTest, MergesTheSupplierAndReimportChangesNothing) {
     EXPECT_EQ(Count("SELECT count(*) FROM Connection WHERE SRWUnitRef = ?", {U2}), 0);
     EXPECT_EQ(Count("SELECT count(*) FROM Connection WHERE SRWUnitRef = ?", {U1}), 1);
     EXPECT_EQ(Count("SELECT count(*) FROM Connection WHERE SRWUnitRef NOT IN (SELECT oid FROM SRWUnit)"), 0);
+    // Guards the dropped unit's panel types staying behind the same way.
+    EXPECT_EQ(Count("SELECT count(*) FROM SRWPanel WHERE SRWUnitRef = ?", {U2}), 0);
+    EXPECT_EQ(Count("SELECT count(*) FROM SRWPanel WHERE SRWUnitRef = ?", {U1}), 1);
 }
 
 // Guards the supplier search recursing once per level, so that a file nested

@@ -10,6 +10,8 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "domain/project/course.h"
 #include "domain/project/layer.h"
@@ -340,6 +342,79 @@ TEST_F(TKeltoXMLTest, LegacyStrengthStoredZeroLayerAndLowerCaseIdentifiers) {
     EXPECT_NEAR(wall.WallPanels()[0]->Layers()[1]->StoredElevation(), 0.6, 1e-12);
 }
 
+// Every project-file load (a revision Copy among them) once moved the lowest
+// wire-mesh, bag and gabion layers from the panel bottom onto the course
+// above: only block layers are placed by course number at elevation 0.
+TEST_F(TKeltoXMLTest, LoadKeepsEveryLayerOfEachFacingFamilyWhereItWas) {
+    struct TFamily {
+        const char* Title;
+        int UnitType;
+        double Height;
+    };
+    const TFamily families[] = {{"Mesh", 2, 0.6}, {"Gabion", 3, 0.5}, {"Bag", 4, 0.15}, {"Block", 0, 0.2}};
+    TRevision* rev = Project->ActiveRevision();
+    for (const TFamily& f : families) {
+        TWall* wall = rev->AddWall(f.Title);
+        auto unit = std::make_unique<TWallSRWUnit>();
+        unit->SetUnitType(f.UnitType);
+        unit->SetHeight(f.Height);
+        wall->SetWallSRWUnit(std::move(unit));
+        TWallReinforcement* grid = wall->AddReinforcement();
+        grid->SetCode("W1");
+        wall->SaveReinforcements();
+        TWallPanel* panel = wall->AddPanel();
+        panel->SetBottom(10.0);
+        panel->SetTop(10.0 + 3 * f.Height);
+        for (int c = 0; c < 3; ++c) panel->AddCourse(c)->SetHeight(f.Height);
+        // As the layouts place them: a block layer on top of its course (the
+        // one on course 2 stored at 0, as older files hold it), the others at
+        // the base of theirs, a gabion's also halfway up.
+        for (int c = 1; c <= 3; ++c) {
+            const double base = (c - 1) * f.Height;
+            std::vector<double> at = {f.UnitType == 0 ? (c == 2 ? 0.0 : c * f.Height) : base};
+            if (f.UnitType == 3) at.push_back(base + f.Height / 2);
+            for (const double e : at) {
+                TLayer* layer = panel->AddLayer();
+                layer->SetCourse(c);
+                layer->SetElevation(e);
+                layer->SetWidth(2.0 + c);
+                layer->SetWallReinforcement(grid);
+            }
+        }
+        StoreWall(*wall);
+    }
+    Project->Save();
+    const std::string path = SaveFile(*Project);
+
+    TKeltoXML loader("");
+    std::unique_ptr<TProject> copy = loader.LoadProject(path, true);
+    for (const TFamily& f : families) {
+        SCOPED_TRACE(f.Title);
+        const TWall* wall = nullptr;
+        for (const auto& w : copy->ActiveRevision()->Walls())
+            if (w->Title() == f.Title) wall = w.get();
+        ASSERT_TRUE(wall);
+        ASSERT_EQ(wall->WallPanels().size(), 1u);
+        // Read back as stored, not from the objects the load built.
+        const auto rows = Mgr->Rows("SELECT Course, Elevation, Width FROM Layer WHERE WallPanelRef = ? "
+                                    "ORDER BY Elevation",
+                                    {wall->WallPanels()[0]->OID()});
+        std::vector<std::tuple<std::int64_t, double, double>> expected;
+        for (int c = 1; c <= 3; ++c) {
+            const double base = (c - 1) * f.Height;
+            expected.emplace_back(c, f.UnitType == 0 ? c * f.Height : base, 2.0 + c);
+            if (f.UnitType == 3) expected.emplace_back(c, base + f.Height / 2, 2.0 + c);
+        }
+        ASSERT_EQ(rows.size(), expected.size());
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(std::get<std::int64_t>(rows[i][0]), std::get<0>(expected[i]));
+            EXPECT_NEAR(std::get<double>(rows[i][1]), std::get<1>(expected[i]), 1e-9);
+            EXPECT_NEAR(std::get<double>(rows[i][2]), std::get<2>(expected[i]), 1e-9);
+        }
+    }
+}
+
 // Guards Save As writing "NaN" and "inf" for a failed and an unbounded
 // outcome, which made the whole file unloadable.
 TEST_F(TKeltoXMLTest, FailedAndInfiniteOutcomesSurviveSaveAsAndLoad) {
@@ -503,6 +578,12 @@ TEST_F(TKeltoXMLTest, OtherRootNameAndWindows1252Load) {
 } // namespace kelto
 
 #include "exchange/xml/project_load_preview.h"
+#include "domain/logging/local_io.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 namespace kelto {
 namespace {
@@ -608,6 +689,71 @@ TEST_F(TKeltoXMLTest, DeeplyNestedProjectFileLoads) {
     EXPECT_TRUE(PreviewProjectFile(preview).Valid);
     std::unique_ptr<TProject> prj = TKeltoXML("").LoadProject(path, false);
     EXPECT_EQ(prj->ActiveRevision()->Walls().size(), 2u);
+}
+
+// Folder entries, to see that no partial file is left beside the project.
+std::set<std::string> FolderEntries(const std::string& folder) {
+    std::set<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(folder)) names.insert(e.path().filename().string());
+    return names;
+}
+
+ssize_t DiskFullAfterFirstBlock(int fd, const void* data, std::size_t size) {
+    if (size > 4096) return ::write(fd, data, 4096);
+    errno = ENOSPC;
+    return -1;
+}
+
+// Guards a failed save (a full disk under the backup on close or Save As)
+// leaving the earlier project file cut short where the disk filled, so that
+// it no longer loaded; and a file too large to load again being written.
+TEST_F(TKeltoXMLTest, AFailedSaveKeepsTheEarlierFileWhole) {
+    const std::string path = SaveFile(*Project, "Acme_Dam_Rev1.klt");
+    const std::string earlier = ReadText(path);
+    const std::set<std::string> entries = FolderEntries(Folder);
+    Project->ActiveRevision()->SetNote(std::string(50000, 'n'));
+
+    SetReplaceFileWriteCall(&DiskFullAfterFirstBlock);
+    try {
+        SaveFile(*Project, "Acme_Dam_Rev1.klt");
+        ADD_FAILURE() << "saved on a full disk";
+    } catch (const TKeltoException& e) {
+        EXPECT_EQ(std::string(e.what()), "Cannot write file '" + path + "': " + std::strerror(ENOSPC));
+    }
+    SetReplaceFileWriteCall(nullptr);
+    EXPECT_EQ(ReadText(path), earlier);
+    EXPECT_EQ(FolderEntries(Folder), entries);
+
+    TKeltoXML xml;
+    xml.SaveProject(*Project);
+    xml.SetFileSizeLimit(earlier.size());
+    try {
+        xml.Save(path);
+        ADD_FAILURE() << "saved a file the reader refuses";
+    } catch (const TKeltoWarning& e) {
+        EXPECT_EQ(std::string(e.what()), "Cannot write file '" + path + "': it would be larger than " +
+                                             std::to_string(earlier.size()) +
+                                             " bytes, which is more than can be loaded again");
+    }
+    EXPECT_EQ(ReadText(path), earlier);
+    EXPECT_EQ(FolderEntries(Folder), entries);
+    TKeltoXML back("");
+    back.Load(path);
+    EXPECT_TRUE(PreviewProjectFile(back).Valid);
+}
+
+// Guards the backup copy writing project XML through a link planted in a
+// shared project folder into whatever file the link named.
+TEST_F(TKeltoXMLTest, ALinkAtTheBackupNameIsReplacedNotWrittenThrough) {
+    const std::string victim = Folder + "/victim.txt";
+    WriteText(victim, "not a project");
+    std::filesystem::create_symlink(victim, Folder + "/X_Rev1.klt");
+    const std::string path = SaveFile(*Project, "X_Rev1.klt");
+    EXPECT_EQ(ReadText(victim), "not a project");
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(path)));
+    TKeltoXML back("");
+    back.Load(path);
+    EXPECT_TRUE(PreviewProjectFile(back).Valid);
 }
 
 } // namespace

@@ -338,12 +338,14 @@ TEST_F(ElevationTest, LegendOnlyWithASelectedPanelInImperialUnits) {
 // its columns start at 360 and end at 2424 ("Toe Slope: 0.00\u00B0", 17 bytes,
 // from 2016), short of the box's floor at 2900; the left margin 240 comes on
 // top. The fixed part with the legend is 720 high, and the wall keeps a
-// third of the window: 1080.
+// third of the window: 1080. Without the legend the fixed part (rulers 240
+// + 120 wide; rulers 60, marker names 240 and 120 high) and a strip of 150
+// for the wall: a lower window drew the wall upside down.
 TEST_F(ElevationTest, MinimumWindowHoldsTheLegend) {
     int w = -1, h = -1;
     drawing.GetDrawingExtents();
     drawing.MinimumWindow(w, h);
-    EXPECT_EQ(std::make_pair(w, h), std::make_pair(0, 0));
+    EXPECT_EQ(std::make_pair(w, h), std::make_pair(360 + 150, 420 + 150));
     drawing.IncludeLegend = true;
     drawing.SetSelectedItem(1);
     drawing.GetDrawingExtents();

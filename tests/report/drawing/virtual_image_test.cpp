@@ -51,6 +51,12 @@ TEST(VirtualImageFit, ModesQuotientsAndFallback) {
         {"zero scaled width", TVirtualFit::fitWidth, 100, 500, 100, 60, 800, 288, 1, 1},
         {"zero scaled height in both", TVirtualFit::fitBoth, 1000, 60, 100, 60, 800, 288, 1, 1},
         {"empty extents become 100", TVirtualFit::fitWidth, 0, -5, 0, 0, 800, 288, 2117.0L / 100, 2117.0L / 100},
+        // A window lower than the margins ((762 - 800) / 200 < 0) drew the
+        // model upside down; it keeps the smallest scale, 0.001.
+        {"height below the margins", TVirtualFit::fitHeight, 1000, 1000, 100, 800, 800, 288, 0.001L, 0.001L},
+        {"both, height below the margins", TVirtualFit::fitBoth, 1000, 1000, 100, 800, 800, 288, 2017.0L / 900,
+         0.001L},
+        {"width just the margins", TVirtualFit::fitWidth, 3000, 500, 2117, 60, 800, 288, 0.001L, 0.001L},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -66,10 +72,10 @@ TEST(VirtualImageFit, ModesQuotientsAndFallback) {
         EXPECT_EQ(d.XScale(), static_cast<double>(static_cast<float>(c.sx)));
         EXPECT_EQ(d.YScale(), static_cast<double>(static_cast<float>(c.sy)));
         EXPECT_EQ(d.VirtualFit(), c.fit);
-        if (c.fit != TVirtualFit::fitHeight && c.sx != 1) {
+        if (c.fit != TVirtualFit::fitHeight && c.sx != 1 && c.sx > 0.001L) {
             EXPECT_EQ(d.ScaledWidth(), 2117);
         }
-        if (c.fit != TVirtualFit::fitWidth && c.sy != 1) {
+        if (c.fit != TVirtualFit::fitWidth && c.sy != 1 && c.sy > 0.001L) {
             EXPECT_EQ(d.ScaledHeight(), 762);
         }
     }

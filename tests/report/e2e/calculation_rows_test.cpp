@@ -1,21 +1,27 @@
-// The calculation tables of an AASHTO reinforced panel of four layers under
-// the real engine: in the static and the seismic pass, each layer has one
-// row in every per-layer table, and its cells are the values the engine
-// recorded for that layer in that pass.
+// The calculation tables of walls under the real engines: every line an
+// engine records is printed once, and a check of the panel as a whole at a
+// course keeps a row of its own.
 
 #include <gtest/gtest.h>
 
 #include <QLocale>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <regex>
+#include <set>
+#include <tuple>
 #include <string>
 #include <vector>
 
 #include "analysis/base_glossary.h"
+#include "domain/catalogue/criteria.h"
+#include "domain/project/analysis_result.h"
 #include "domain/project/calc_detail.h"
+#include "domain/project/layer.h"
+#include "domain/project/wall_criteria.h"
 #include "report/pdf/recording_pdf_doc.h"
 #include "report/writer/pdf_report.h"
 #include "tests/report/e2e/sample_report_wall.h"
@@ -45,110 +51,167 @@ std::vector<std::vector<Doc::TextItem>> Lines(const Doc& doc) {
     return out;
 }
 
-// Per layer, the cells after the layer and elevation columns of every row
-// of the tables under heading within one pass, in table order; and how
-// many rows each layer had in each table block.
-struct TGroupRows {
-    std::map<int, std::vector<std::string>> cells;
-    std::map<int, int> rowsPerBlock;  // layer -> largest count in any block
-    int blocks = 0;
-};
-
-TGroupRows RowsUnder(const std::vector<std::vector<Doc::TextItem>>& lines, std::size_t from, std::size_t to,
-                     const std::string& heading) {
-    TGroupRows out;
-    static const std::regex head("(\\d+)/(\\d+)");
-    std::size_t i = from;
-    while (i < to && !(lines[i].size() == 1 && lines[i][0].text == heading)) ++i;
-    if (i == to) return out;
-    std::map<int, int> inBlock;
-    bool inRows = false;
-    for (++i; i < to; ++i) {
-        const auto& l = lines[i];
-        std::smatch m;
-        const bool row = !l.empty() && std::regex_match(l[0].text, m, head);
-        if (!row) {
-            // A title line after rows starts the next block; a lone bold
-            // navy line is the next group's heading.
-            if (l.size() == 1 && l[0].font.color == PdfNavy) break;
-            if (inRows) {
-                for (const auto& [layer, n] : inBlock) out.rowsPerBlock[layer] = std::max(out.rowsPerBlock[layer], n);
-                inBlock.clear();
-                inRows = false;
-            }
-            continue;
-        }
-        if (!inRows) ++out.blocks;
-        inRows = true;
-        const int layer = std::stoi(m[1]);
-        ++inBlock[layer];
-        for (std::size_t c = 2; c < l.size(); ++c) out.cells[layer].push_back(l[c].text);
-    }
-    for (const auto& [layer, n] : inBlock) out.rowsPerBlock[layer] = std::max(out.rowsPerBlock[layer], n);
-    return out;
-}
-
 class CalculationRowsTest : public kelto::test::TKeltoTest {
 protected:
     void SetUp() override { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+
+    // The calculation pages of the sample's panels 1 (no layers) and 2.
+    const Doc& Write(TSampleReportWall& sample) {
+        Report = std::make_unique<TPDFReport>(sample.Manager.get(), [] { return std::make_unique<Doc>(); },
+                                              [] { return QDate(2024, 3, 5); });
+        Report->SetReportOptions({rsDetailedCalcs, rsSeismicCalcs});
+        Report->Execute(*sample.Wall, TempHome.Root() + "/calc.pdf", {1, 2});
+        return static_cast<Doc&>(Report->Pdf());
+    }
+
+    std::unique_ptr<TPDFReport> Report;
 };
 
-TEST_F(CalculationRowsTest, AashtoStaticAndSeismicTablesListEveryLayerOnceWithItsOwnValue) {
+// The body lines of one panel's pages: from its "Panel n Details" heading to
+// the next panel's.
+std::vector<std::vector<Doc::TextItem>> PanelLines(const Doc& doc, int panel) {
+    const auto lines = Lines(doc);
+    const std::string heading = "Panel " + std::to_string(panel) + " Details";
+    const std::string next = "Panel " + std::to_string(panel + 1) + " Details";
+    std::vector<std::vector<Doc::TextItem>> out;
+    bool in = false;
+    for (const auto& l : lines) {
+        if (l.size() == 1 && l[0].text == next) break;
+        if (l.size() == 1 && l[0].text == heading) in = true;
+        if (in) out.push_back(l);
+    }
+    return out;
+}
+
+struct TCountCase {
+    const char* name;
+    const char* code;
+    bool seismic;
+};
+
+class CalculationLinesTest : public CalculationRowsTest, public ::testing::WithParamInterface<TCountCase> {};
+
+// Guards calculation lines printed in no table (a group the report skipped
+// for the panel, or an equation the engine records in its seismic pass
+// outside the seismic set) and lines printed twice: every line the engine
+// recorded for the panel, in every pass that the report prints, is one
+// value cell; the other number cells are the elevations of the course rows.
+TEST_P(CalculationLinesTest, EveryRecordedLineIsPrintedOnce) {
+    TSampleShape shape;
+    shape.Code = GetParam().code;
+    shape.Seismic = GetParam().seismic;
+    shape.Panels = 2;
+    shape.Layers = 4;
+    shape.FirstCourses = 14;
+    TSampleReportWall sample(shape);
+    const Doc& doc = Write(sample);
+    TBaseGlossary* g = Report->FGlossary;
+    ASSERT_NE(g, nullptr);
+    static const std::regex number("-?[0-9][0-9,]*\\.[0-9]+|-?INF|NAN");
+    static const std::regex rowHead("-?[0-9]+(/-?[0-9]+)?");
+    for (int n = 1; n <= 2; ++n) {
+        SCOPED_TRACE("panel " + std::to_string(n));
+        TWallPanel& panel = sample.Panel(n);
+        std::multiset<std::string> printed;
+        int rows = 0;
+        bool calculations = false;
+        for (const auto& l : PanelLines(doc, n))
+            for (const auto& t : l) {
+                calculations = calculations || t.text == "Static Calculations" || t.text == "Seismic Calculations";
+                if (!calculations) continue;
+                if (std::regex_match(t.text, number)) printed.insert(t.text);
+                if (std::regex_match(t.text, rowHead)) ++rows;
+            }
+        // Each distinct line once: a line recorded twice alike is one line.
+        std::set<std::tuple<int, int, int, bool, std::string, std::string>> lines;
+        for (const auto& d : panel.CalcDetails()) {
+            if (d->Seismic() && !shape.Seismic) continue;
+            g->Crack(d->EqNumber());
+            std::string value = FormatMeasure(g->TermMsr, 2, true, d->Value());
+            // A line that is a failing check's ratio, at its place, reads
+            // as the check does: cut at the hundredth (all are minimums).
+            for (const auto& r : panel.AnalysisResults())
+                if (!r->Pass() && g->TermMsr == mcnop && r->TestResult() == d->Value() &&
+                    r->Seismic() == d->Seismic() && r->LayerNumber() == d->LayerNumber() &&
+                    r->CourseNumber() == d->CourseNumber())
+                    value = FormatMeasure(mcnop, 2, true, std::floor(d->Value() * 100 + 1e-9) / 100);
+            if (!lines.emplace(d->EqNumber(), d->LayerNumber(), d->CourseNumber(), d->Seismic(), value,
+                               d->CriteriaRef())
+                     .second)
+                continue;
+            const auto it = printed.find(value);
+            EXPECT_NE(it, printed.end()) << "equation " << d->EqNumber() << " layer " << d->LayerNumber() << " course "
+                                         << d->CourseNumber() << (d->Seismic() ? " seismic " : " static ") << value;
+            if (it != printed.end()) printed.erase(it);
+        }
+        ASSERT_GT(lines.size(), 20u);
+        EXPECT_EQ(static_cast<int>(printed.size()), rows) << "number cells left beside the rows' elevations";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Standards, CalculationLinesTest,
+                         ::testing::Values(TCountCase{"Ncma", "NCMA3", true}, TCountCase{"Aashto", "AASHTO", true},
+                                           TCountCase{"Bs8006", "BS8006", true},
+                                           TCountCase{"As4678", "AS4678", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Guards the internal sliding table of an AASHTO wall dropped from the
+// report: the check along the bottom layer is recorded for the panel as a
+// whole at the bottom layer's course, and keeps a row "0/course" of its
+// own, whose ratio is its resistance over its demand and is the check's
+// result.
+TEST_F(CalculationRowsTest, AashtoInternalSlidingHasItsRowAtTheBottomLayersCourse) {
     TSampleShape shape;
     shape.Code = "AASHTO";
     shape.Panels = 2;
     shape.Layers = 4;
     shape.FirstCourses = 14;
     TSampleReportWall sample(shape);
+    const Doc& doc = Write(sample);
     TWallPanel& panel = sample.Panel(2);
-    ASSERT_EQ(panel.Layers().size(), 4u);
-
-    TPDFReport rep(sample.Manager.get(), [] { return std::make_unique<Doc>(); }, [] { return QDate(2024, 3, 5); });
-    rep.SetReportOptions({rsDetailedCalcs, rsSeismicCalcs});
-    rep.Execute(*sample.Wall, TempHome.Root() + "/calc.pdf", {2});
-    const Doc& doc = static_cast<Doc&>(rep.Pdf());
-    TBaseGlossary* g = rep.FGlossary;
-    ASSERT_NE(g, nullptr);
-
-    const auto lines = Lines(doc);
-    std::size_t seismicAt = 0;
-    for (std::size_t i = 0; i < lines.size(); ++i)
-        if (lines[i].size() == 1 && lines[i][0].text == "Seismic Calculations") seismicAt = i;
-    ASSERT_GT(seismicAt, 0u);
-
-    struct TGroup {
-        const char* heading;
-        EEquationGroup group;
-    };
-    const TGroup groups[] = {{"Tensile Overstress", esTensile}, {"Pullout", esPullout},
-                             {"Connection Strength", esConnection}};
-    for (const bool seismic : {false, true}) {
-        for (const TGroup& grp : groups) {
-            SCOPED_TRACE(std::string(seismic ? "seismic " : "static ") + grp.heading);
-            // Expected: per layer, the engine's line of each equation of the
-            // group in this pass, in equation order.
-            EqNumSet set = g->EqGroupSet(grp.group) & g->EqGroupSet(esReinforcedSet);
-            set &= seismic ? g->EqGroupSet(esSeismicSet) : ~g->EqGroupSet(esSeismicSet);
-            std::map<int, std::vector<std::string>> want;
-            for (int eq = 1; eq <= 255; ++eq) {
-                if (!set.test(static_cast<std::size_t>(eq))) continue;
-                g->Crack(eq);
-                const mcEnum kind = g->TermMsr;
-                for (int layer = 1; layer <= 4; ++layer)
-                    for (const auto& d : panel.CalcDetails())
-                        if (d->EqNumber() == eq && d->LayerNumber() == layer && d->Seismic() == seismic) {
-                            want[layer].push_back(FormatMeasure(kind, 2, true, d->Value()));
-                            break;
-                        }
-            }
-            ASSERT_EQ(want.size(), 4u) << "the engine records every layer in this group";
-            const TGroupRows got = seismic ? RowsUnder(lines, seismicAt, lines.size(), grp.heading)
-                                           : RowsUnder(lines, 0, seismicAt, grp.heading);
-            EXPECT_GE(got.blocks, 1);
-            EXPECT_EQ(got.cells, want);
-            for (int layer = 1; layer <= 4; ++layer) EXPECT_EQ(got.rowsPerBlock.at(layer), 1) << "layer " << layer;
+    const int course = panel.Layers()[0]->Course();
+    const auto lines = PanelLines(doc, 2);
+    // The group's tables (one a block of four equations) up to the next
+    // group's heading: their title texts and the cells of the row.
+    std::vector<std::string> titles, row;
+    bool in = false;
+    for (const auto& l : lines) {
+        if (l.size() == 1 && l[0].text == "Seismic Calculations") break;
+        if (in && l.size() == 1 && l[0].font.color == PdfNavy) break;
+        if (l.size() == 1 && l[0].text == "Intenal Sliding") {
+            in = true;
+            continue;
         }
+        if (!in) continue;
+        for (const auto& t : l) titles.push_back(t.text);
+        if (!l.empty() && l[0].text == "0/" + std::to_string(course))
+            for (const auto& t : l) row.push_back(t.text);
     }
+    ASSERT_FALSE(row.empty()) << "no row 0/" << course;
+    const auto has = [&](const char* t) { return std::find(titles.begin(), titles.end(), t) != titles.end(); };
+    for (const char* t : {"Pd(n)", "Rr(min)(n)", "CDRsl(n)"}) EXPECT_TRUE(has(t)) << t;
+    double pd = 0, rr = 0, cdr = 0;
+    for (const auto& d : panel.CalcDetails()) {
+        if (d->Seismic() || d->LayerNumber() != 0 || d->CourseNumber() != course) continue;
+        if (d->EqNumber() == 121) pd = d->Value();
+        if (d->EqNumber() == 122) rr = d->Value();
+        if (d->EqNumber() == 123) cdr = d->Value();
+    }
+    ASSERT_GT(pd, 0);
+    EXPECT_NEAR(cdr, rr / pd, 1e-9);
+    const auto shown = [](double v) { return FormatMeasure(mcper, 2, true, v); };
+    for (const std::string& cell : {shown(pd), shown(rr), FormatMeasure(mcnop, 2, true, cdr)})
+        EXPECT_NE(std::find(row.begin(), row.end(), cell), row.end()) << cell;
+    // The row's ratio is the internal sliding check's result.
+    bool checked = false;
+    for (const auto& r : panel.AnalysisResults()) {
+        const TCriteria* c = r->WallCriteria()->Criteria().get();
+        if (c->Category() != "Internal" || c->Term() != "CDRsl" || r->Seismic()) continue;
+        EXPECT_EQ(r->CourseNumber(), course);
+        EXPECT_DOUBLE_EQ(r->TestResult(), cdr);
+        checked = true;
+    }
+    EXPECT_TRUE(checked);
 }
 
 }  // namespace

@@ -279,11 +279,14 @@ TEST_F(FullReportTest, InputsStationsAndGeometryPrintTheValuesWorkedByHand) {
 const TCriteria& CriteriaOf(const TAnalysisResult& r) { return *r.WallCriteria()->Criteria(); }
 
 std::string Printed(const TAnalysisResult& r) {
-    // A failing value is printed 0.005 lower, but never below 0.
+    // A failing value is cut at its last printed digit (these are minimums),
+    // so it never reads as reaching its limit.
+    const int d = CriteriaOf(r).Decimals();
+    const double scale = std::pow(10.0, d);
     const double t = r.TestResult();
-    const double v = r.Pass() || !(t > 0) ? t : std::max(t - 0.005, 0.0);
+    const double v = r.Pass() ? t : std::floor(t * scale + 1e-9) / scale;
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%.*f", CriteriaOf(r).Decimals(), v);
+    std::snprintf(buf, sizeof buf, "%.*f", d, v);
     return buf;
 }
 
@@ -355,7 +358,7 @@ TEST_F(FullReportTest, PanelDetailsPrintChecksPivotsAndTheLowestCircles) {
                 for (const auto& r : panel.AnalysisResults())
                     if (!r->Seismic() && CriteriaOf(*r).Term() == term &&
                         r->LayerNumber() == static_cast<int>(l + 1))
-                        row += " " + F2(r->TestResult());
+                        row += " " + Printed(*r);
             EXPECT_TRUE(Has(text, row)) << row;
         }
         // The ten lowest static circles, lowest first.

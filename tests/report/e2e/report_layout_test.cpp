@@ -60,6 +60,7 @@ struct TLayoutCase {
     std::string code;
     bool seismic;
     int layers;
+    bool quarrimesh = false;
 };
 
 class WholeReportLayoutTest : public ReportLayoutTest, public ::testing::WithParamInterface<TLayoutCase> {};
@@ -70,6 +71,7 @@ TEST_P(WholeReportLayoutTest, NoTextOverAnotherOffItsBandOrUnderAPictureAndNoHea
     shape.Code = c.code;
     shape.Seismic = c.seismic;
     shape.Layers = c.layers;
+    shape.Quarrimesh = c.quarrimesh;
     TSampleReportWall sample(shape);
     sample.Project->SetComments("Founded on the old quay wall; see the survey of March.");
     MeasuredRecordingDoc& doc = Write(sample, kEveryOption, AllPanels(sample));
@@ -83,7 +85,9 @@ INSTANTIATE_TEST_SUITE_P(Walls, WholeReportLayoutTest,
                                            TLayoutCase{"NcmaGravityStatic", "NCMA3", false, 0},
                                            TLayoutCase{"AashtoGravitySeismic", "AASHTO", true, 0},
                                            TLayoutCase{"Bs8006ReinforcedSeismic", "BS8006", true, 3},
-                                           TLayoutCase{"As4678ReinforcedStatic", "AS4678", false, 3}),
+                                           TLayoutCase{"As4678ReinforcedStatic", "AS4678", false, 3},
+                                           TLayoutCase{"As4678QuarrimeshAndReinforced", "AS4678", false, 3, true},
+                                           TLayoutCase{"Bs8006GravityAndReinforcedStatic", "BS8006", false, 3}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Guards the next section's title printed over a Project Information that

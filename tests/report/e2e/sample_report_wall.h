@@ -15,6 +15,7 @@
 #include <string>
 
 #include "analysis/analysis_engine_manager.h"
+#include "domain/catalogue/criteria.h"
 #include "domain/catalogue/standard.h"
 #include "domain/logging/user_folders.h"
 #include "domain/persistence/sqlite_io_mgr.h"
@@ -46,6 +47,8 @@ struct TSampleShape {
     bool Seismic = true;
     // The first panel without layers, so the wall has a conventional panel.
     bool PlainFirst = true;
+    // That panel faced with Quarrimesh (concrete behind the units) instead.
+    bool Quarrimesh = false;
 };
 
 class TSampleReportWall {
@@ -94,11 +97,30 @@ private:
         soil->SetFrictionFactor(0.67);
     }
 
+    // The rows the shipped database gives the Quarrimesh analysis (the
+    // engines register none of them).
+    static void AddQuarrimeshCriteria(TStandard& standard) {
+        auto add = [&](ECriteriaType type, const char* cat, const char* term, const char* desc, double value,
+                       mcEnum measure) {
+            standard.Criterias().push_back(std::make_shared<TCriteria>(&standard, type, atQuarrimesh, false, cat, term,
+                                                                       desc, value, ">=", measure));
+        };
+        const bool ncma = standard.Code() == "NCMA3";
+        const char* const terms[3][2] = {{"FSsl", "CDRbsc"}, {"FSot", "CDRot"}, {"FSbc", "CDRbc"}};
+        const char* const descriptions[3] = {"Base Sliding", "Overturning", "Bearing Capacity"};
+        for (int i = 0; i < 3; ++i)
+            add(ctAnalysis, "External", terms[i][ncma ? 0 : 1], descriptions[i], ncma ? 1.5 : 1.0, mcnop);
+        add(ctEmpirical, "", "Quarrimesh L/H Ratio", "Quarrimesh Length to Height Ratio", 0.3, mcnop);
+        add(ctEmpirical, "", "Quarrimesh Depth", "Quarrimesh Depth", 0.3, mcmeter);
+        standard.Save();
+    }
+
     void Build() {
         auto stored = IOMgr->QueryOne<TStandard>(TSqlCondition("\"Code\" = ?", {Shape.Code}));
         if (!stored) throw std::runtime_error("no stored standard " + Shape.Code);
         stored->Load();
         TStandard* standard = Scope.Data.Standards().Add(std::move(stored));
+        if (Shape.Quarrimesh) AddQuarrimeshCriteria(*standard);
 
         Project = std::make_unique<TProject>();
         Project->SetName("Harbour Steps");
@@ -194,6 +216,10 @@ private:
         p.SetSearchLimit(6);
         p.SetShearPercent(100);
         const int layers = index == 0 && Shape.PlainFirst ? 0 : std::min(Shape.Layers, courses / 2);
+        if (index == 0 && Shape.PlainFirst && Shape.Quarrimesh) {
+            p.SetUseConcreteRein(true);
+            p.SetConcreteDepth(0.6);
+        }
         const int spacing = std::max(1, (courses - 2) / std::max(layers, 1));
         for (int l = 0; l < layers; ++l) {
             TLayer* layer = p.AddLayer();

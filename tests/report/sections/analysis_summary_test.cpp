@@ -1,10 +1,14 @@
 // The lowest value of every criterion over the whole wall, grouped by panel
 // kind and pass, and the failures of every panel, on the recording document.
 
+#include <utility>
+
 #include "tests/report/sections/section_fixture.h"
 
 namespace kelto::report::test {
 namespace {
+
+using Lines_t = std::vector<std::vector<std::string>>;
 
 class AnalysisSummaryTest : public SectionTest {
 protected:
@@ -132,6 +136,34 @@ TEST_F(AnalysisSummaryTest, NoFailureReadsNoneAndTheSectionFollowsOnlyItsOption)
 
     Doc& without = Run({rsProjectInfo});
     EXPECT_EQ(without.Find("Analysis Summary"), nullptr);
+}
+
+// Guards a wall whose only failures are compound stability circles reading
+// "None" below its standard values: each course with a failing circle gives
+// one row, its lowest, among the failing checks, lowest first.
+TEST_F(AnalysisSummaryTest, FailingCirclesAreListedOncePerCourse) {
+    auto sl = Criterion(atReinforced, false, "External", "FSsl", 1.5, "Sliding");
+    auto ics = Criterion(atReinforced, false, "Stability", "FSics", 1.3, "Compound stability");
+    auto to = Criterion(atReinforced, false, "Internal", "FSto", 1.5, "Tensile");
+    Result(2, sl, 1.7);
+    Result(2, to, 1.254, 1, 2);  // fails between the two circles
+    TWallPanel& p = Panel(2);
+    for (const auto& [fs, course] : {std::pair{1.25, 3}, std::pair{1.2345, 3}, std::pair{1.28, 4}, std::pair{1.4, 5}}) {
+        auto s = std::make_unique<TStabilityResult>(&p, ics, false);
+        s->SetTestResult(fs);
+        s->SetExitPoint(course);
+        p.StabilityResults().push_back(std::move(s));
+    }
+    Doc& doc = Run({rsSafetyFactorSummary});
+    const auto lines = Lines(doc);
+    const int below = FindLine(lines, {"Below Standard Values"});
+    ASSERT_GE(below, 0);
+    const Lines_t want = {{"FSics", "Compound stability", "2", "3", "1.30", "1.23"},
+                          {"FSto", "Tensile", "2", "1", "1.50", "1.25"},
+                          {"FSics", "Compound stability", "2", "4", "1.30", "1.28"}};
+    EXPECT_EQ(Lines_t(lines.end() - 3, lines.end()), want);
+    // Circles are never among the lowest values.
+    for (int i = 0; i < below; ++i) EXPECT_NE(lines[static_cast<std::size_t>(i)].front(), "FSics");
 }
 
 TEST_F(AnalysisSummaryTest, WallWithoutPanelsHasOnlyTheFailurePartReadingNone) {

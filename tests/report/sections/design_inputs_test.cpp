@@ -131,6 +131,40 @@ TEST_F(DesignInputsTest, AS4678SoilTableAddsReductionFactorAndFactoredAngle) {
     EXPECT_NEAR(Report->FactoredAngle(3, 26), 26.0, 1e-9);
 }
 
+// Guards BS 8006 inputs the checks use but the report never echoed: the
+// infill's c' (sliding and tension), the undrained cohesion cu of infill
+// and foundation with the short-term switch, and the product the wall
+// slides on at its base.
+TEST_F(DesignInputsTest, Bs8006EchoesCohesionsTheShortTermSwitchAndTheBaseGrid) {
+    Std->SetCode("BS8006");
+    Wall->ReinforcedWallSoil()->SetCohesion(1.5);
+    Wall->ReinforcedWallSoil()->SetBSCohesion(40);
+    Wall->FoundationWallSoil()->SetBSCohesion(60);
+    Wall->RetainedWallSoil()->SetBSCohesion(99);  // no check reads it
+    Wall->SetBSShortterm(true);
+    for (const char* code : {"G1", "G2", "G3"}) {
+        TWallReinforcement* wr = Wall->AddReinforcement();
+        wr->SetCode(code);
+        wr->SetName("Grid");
+        wr->SetbsUseAtBase(std::string(code) != "G3");  // the last marked, G2, is the one used
+    }
+    Doc& doc = Run({rsSoilInfo, rsGridInfo});
+    EXPECT_EQ(Row("Infill (i)"), (Cells{"Infill (i)", "GRAVEL", "32°", "20.50", "n/a", "1.50", "40.00"}));
+    EXPECT_EQ(Row("Retained (r)"), (Cells{"Retained (r)", "SILT", "28°", "18.50", "n/a", "n/a", "n/a"}));
+    EXPECT_EQ(Row("Foundation (f)"), (Cells{"Foundation (f)", "CLAY", "26°", "19.00", "0.45", "5.00", "60.00"}));
+    EXPECT_NE(doc.Find("Short-term (undrained) checks: included"), nullptr);
+    EXPECT_NE(doc.Find("G2 - Grid (base grid)"), nullptr);
+    EXPECT_NE(doc.Find("G1 - Grid"), nullptr);
+    EXPECT_NE(doc.Find("G3 - Grid"), nullptr);
+
+    // In imperial units: 40 kN/m² x 20.885547 = 835.42 lb/ft².
+    ImperialUnits = true;
+    Wall->SetBSShortterm(false);
+    Doc& imperial = Run({rsSoilInfo});
+    EXPECT_EQ(Row("Infill (i)").back(), "835.42");
+    EXPECT_NE(imperial.Find("Short-term (undrained) checks: not included"), nullptr);
+}
+
 TEST_F(DesignInputsTest, AS4678SoilClassOutOfRangeIsRefusedWithItsValueAndWall) {
     Std->SetCode("AS4678");
     Wall->FoundationWallSoil()->SetAusClass(4);
@@ -167,14 +201,26 @@ TEST_F(DesignInputsTest, MinimumsGroupsFillFromTheTopOnTheirOwn) {
     EXPECT_GT(doc.Find("Reinforced")->y, doc.Find("E5")->y);
 }
 
-TEST_F(DesignInputsTest, SeismicLineStandsEvenWithoutSeismicRows) {
+// Guards headings printed with nothing under them: the "Seismic" line
+// without a seismic minimum, the minimums' title without any minimum.
+TEST_F(DesignInputsTest, MinimumHeadingsStandOnlyAboveATable) {
     Wall->SetIncludeSeismic(true);
+    Doc& none = Run({rsStandardInfo});
+    EXPECT_EQ(none.Find("Minimum Factors of Safety"), nullptr);
+    EXPECT_EQ(none.Find("Seismic"), nullptr);
+
     Criterion(ctAnalysis, atConventional, false, "External", "FSsl", "Sliding", 1.5);
     Doc& doc = Run({rsStandardInfo});
-    ASSERT_NE(doc.Find("Seismic"), nullptr);
+    ASSERT_NE(doc.Find("Minimum Factors of Safety"), nullptr);
+    EXPECT_EQ(doc.Find("Seismic"), nullptr);
     int conventional = 0;
     for (const auto& t : doc.texts) conventional += t.text == "Conventional";
     EXPECT_EQ(conventional, 1);
+
+    Criterion(ctAnalysis, atReinforced, true, "External", "FSslseis", "Sliding", 1.1);
+    Doc& seismic = Run({rsStandardInfo});
+    ASSERT_NE(seismic.Find("Seismic"), nullptr);
+    EXPECT_LT(seismic.Find("Seismic")->y, seismic.Find("FSslseis")->y);
 }
 
 TEST_F(DesignInputsTest, FactorsLeaveOutPhiTermsAndListSeismicForCategoryOne) {
@@ -198,7 +244,6 @@ TEST_F(DesignInputsTest, FactorsLeaveOutPhiTermsAndListSeismicForCategoryOne) {
     Std->SetCode("AS4678");
     Wall->SetAusSeismicCategory(1);
     Doc& as = Run({rsStandardInfo});
-    EXPECT_NE(as.Find("Minimum Capacity Demand Ratios"), nullptr);
     ASSERT_NE(as.Find("gammaE"), nullptr);
     EXPECT_GT(as.Find("gammaE")->y, as.Find("gammaQ")->y);
 }
@@ -207,6 +252,7 @@ class MinimumsHeadingTest : public DesignInputsTest, public ::testing::WithParam
 
 TEST_P(MinimumsHeadingTest, OnlyNcmaSpeaksOfFactorsOfSafety) {
     Std->SetCode(GetParam());
+    Criterion(ctAnalysis, atConventional, false, "External", "FSsl", "Sliding", 1.5);
     Doc& doc = Run({rsStandardInfo});
     const bool ncma = std::string(GetParam()) == "NCMA3";
     EXPECT_EQ(doc.Find("Minimum Factors of Safety") != nullptr, ncma);

@@ -175,9 +175,6 @@ TEST_F(PanelDetailsTest, FailingValuesAreLoweredButNeverBelowZero) {
                           {"FSot", "Overturning", "1.50", "0.00", "Fail"},
                           {"FSsl", "Sliding", "1.50", "0.00", "Fail"}};
     EXPECT_EQ(external, want);
-    EXPECT_DOUBLE_EQ(FailingShown(1.496), 1.491);
-    EXPECT_DOUBLE_EQ(FailingShown(0.003), 0.0);
-    EXPECT_DOUBLE_EQ(FailingShown(-2.0), -2.0);
 }
 
 TEST_F(PanelDetailsTest, TenLowestCompoundCirclesPerPass) {
@@ -245,7 +242,6 @@ TEST_F(EquationTablesTest, PanelTablesTakePanelLinesAndCourseTablesGoFourEquatio
             if (!(eq == 11 && c == 1)) Calc(1, eq, eq + c / 10.0, 0, c);
     Calc(1, 15, 7.5, 0, 1, true);
     Calc(1, 1, 12.5);
-    Calc(1, 2, 99, 1);  // a layer's line: never in the panel table
     Calc(1, 3, 0.125, 0, 0, true);
 
     Doc& doc = Run({rsDetailedCalcs, rsSeismicCalcs}, {1});
@@ -286,9 +282,14 @@ TEST_F(EquationTablesTest, LayeredPanelGroupsOutlineAndAnEmptyGroupWritesNothing
     Calc(2, 20, 5, 1, 2);
     Calc(2, 20, 6, 2, 4);
     Calc(2, 1, 12.5);
+    Calc(2, 2, 99, 1, 2);  // a layer's line of a panel group: on its layer's row
     Doc& doc = Run({rsDetailedCalcs, rsSeismicCalcs}, {2});  // no seismic on the wall
     const auto lines = Lines(doc);
     EXPECT_EQ(FindLine(lines, {"Seismic Calculations"}), -1);
+    const auto general = Between(lines, {"General Equations"}, {"Tensile Overstress"});
+    ASSERT_FALSE(general.empty());
+    EXPECT_EQ(general.front(), (std::vector<std::string>{"Active force", "Pa", "12.50", "kN/m", "Eq. 6-1"}));
+    EXPECT_EQ(general.back(), (std::vector<std::string>{"1/2", "0.50", "99.00"}));
     const auto tensile = Between(lines, {"Tensile Overstress"}, {"none"});
     ASSERT_GE(tensile.size(), 2u);
     // Layer 1 at 0.1 + 0.4, layer 2 at 0.1 + 0.8.
@@ -309,10 +310,10 @@ TEST_F(EquationTablesTest, LayeredPanelGroupsOutlineAndAnEmptyGroupWritesNothing
 }
 
 // Guards seismic values printed on the rows of other layers in the static
-// tables: an engine records some equations outside the seismic set in its
-// seismic pass too (as the AASHTO engine does for Tmax), and those lines
-// went on the next free row. Each pass now takes its own lines, on the row
-// of their own layer.
+// tables, and then dropped from the seismic ones: an engine records some
+// equations outside the seismic set in its seismic pass too (as the AASHTO
+// engine does for Tmax and Pr). Each pass takes its own lines, on the row of
+// their own layer.
 TEST_F(EquationTablesTest, EachPassListsEveryLayerOnceWithItsOwnValue) {
     Wall.SetIncludeSeismic(true);
     AddLayers(2, {0.2, 0.6, 1.0, 1.4});
@@ -336,16 +337,34 @@ TEST_F(EquationTablesTest, EachPassListsEveryLayerOnceWithItsOwnValue) {
                                 {"2/4", "0.70", "20.00"},
                                 {"3/6", "1.10", "30.00"},
                                 {"4/8", "1.50", "40.00"}};
-    const Lines_t wantSeismic = {{"1/2", "0.30", "1.10"},
-                                 {"2/4", "0.70", "1.20"},
-                                 {"3/6", "1.10", "1.30"},
-                                 {"4/8", "1.50", "1.40"}};
+    const Lines_t wantSeismic = {{"1/2", "0.30", "101.00", "1.10"},
+                                 {"2/4", "0.70", "201.00", "1.20"},
+                                 {"3/6", "1.10", "301.00", "1.30"},
+                                 {"4/8", "1.50", "401.00", "1.40"}};
     ASSERT_GE(staticTable.size(), 4u);
     ASSERT_GE(seismicTable.size(), 4u);
-    // The title lines (three over a measured term, two over a ratio), then
-    // exactly one row per layer.
+    // The title lines (three over a measured term), then exactly one row
+    // per layer.
     EXPECT_EQ(Lines_t(staticTable.begin() + 3, staticTable.end()), wantStatic);
-    EXPECT_EQ(Lines_t(seismicTable.begin() + 2, seismicTable.end()), wantSeismic);
+    EXPECT_EQ(Lines_t(seismicTable.begin() + 3, seismicTable.end()), wantSeismic);
+}
+
+// Guards a failing ratio printed 0.32 in its check table and 0.33 in the
+// calculation line that carries it: the line reads as its check. A length
+// of the same value, or the ratio at another place, is printed as it is.
+TEST_F(EquationTablesTest, AFailingRatioReadsAsItsCheckInTheCalculations) {
+    Glossary->Entries[30] = "CDRbc|Bearing ratio||A.20";
+    Glossary->SetGroup(esBearing, {30});
+    auto bc = Criterion(atConventional, false, "External", "CDRbc", 1.0, "Bearing");
+    ASSERT_FALSE(Result(1, bc, 0.3294).Pass());
+    Calc(1, 30, 0.3294);
+    Calc(1, 11, 0.3294, 0, 1);  // z, a length
+    Calc(1, 12, 0.3294, 0, 1);  // a ratio of another place
+    Doc& doc = Run({rsSafetyFactors, rsDetailedCalcs}, {1});
+    const auto lines = Lines(doc);
+    EXPECT_GE(FindLine(lines, {"CDRbc", "Bearing", "1.00", "0.32", "Fail"}), 0);
+    EXPECT_GE(FindLine(lines, {"Bearing ratio", "CDRbc", "0.32", "Eq. A.20"}), 0);
+    EXPECT_GE(FindLine(lines, {"1", "0.30", "0.33", "0.33"}), 0);
 }
 
 // A second, different value for one layer's cell has no row to go on: the
@@ -380,16 +399,14 @@ TEST_F(EquationTablesTest, OnlySeismicCalculationsAndTheAs4678Note) {
     EXPECT_DOUBLE_EQ(note->x, 0.25);
 }
 
+// The AS 4678 glossary has no crest toppling group, so its panels print none.
 TEST_F(EquationTablesTest, As4678PanelWithLayersHasNoCrestTopplingAndCitesRw02) {
     Standard.SetCode("AS4678");
     AddLayers(2, {0.4});
     Glossary->Entries[23] = "Tconn|Connection||11-1";
-    Glossary->Entries[24] = "FScrest|Crest||12-1";
     Glossary->SetGroup(esConnection, {23});
-    Glossary->SetGroup(esCrestToppling, {24});
-    Glossary->SetGroup(esReinforcedSet, {20, 23, 24});
+    Glossary->SetGroup(esReinforcedSet, {20, 23});
     Calc(2, 23, 3, 1, 2);
-    Calc(2, 24, 2);
     Doc& doc = Run({rsDetailedCalcs}, {2});
     EXPECT_NE(doc.Find("Connection Strength"), nullptr);
     EXPECT_EQ(doc.Find("Crest Toppling"), nullptr);

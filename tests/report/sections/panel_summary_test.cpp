@@ -119,6 +119,62 @@ TEST_F(PanelSummaryTest, QuarrimeshPanelHasNoMinimumsAndNoInternalTables) {
     EXPECT_EQ(Row("Panel Height"), (Cells{"Panel Height", "0.60", "Back Slope", "0.00", "LL Surcharge", "0.00"}));
 }
 
+// Guards the two AS 4678 bearing ratios printed under one label, and a
+// failing ratio reading otherwise than in the other tables of the report.
+TEST_F(PanelSummaryTest, ChecksOfOneDescriptionAreToldApartByTheirTerms) {
+    UseStandard("AS4678");
+    TWallPanel* p = Wall.WallPanels()[0];
+    auto bc1 = Criterion(atConventional, false, "External", "CDRbc1", "Bearing Capacity", 1.0);
+    auto bc2 = Criterion(atConventional, false, "External", "CDRbc2", "Bearing Capacity", 1.0);
+    Result(p, bc1, false, 0, 0.3294);  // fails: 0.32, as in every table
+    Result(p, bc2, false, 0, 1.456);
+    Run({rsPanelSummaryReport}, {1});
+    EXPECT_EQ(Row("Bearing Capacity (CDRbc1)"), (Cells{"Bearing Capacity (CDRbc1)", "0.32"}));
+    EXPECT_EQ(Row("Bearing Capacity (CDRbc2)"), (Cells{"Bearing Capacity (CDRbc2)", "1.46"}));
+}
+
+// Guards the static and seismic external tables splitting over a page
+// break, the seismic one placed at a height taken from the page before:
+// wherever the pair falls on the page, both start on one page at one height
+// and end there.
+TEST_F(PanelSummaryTest, ExternalPairMovesWholeToTheNextPage) {
+    Wall.SetIncludeSeismic(true);
+    TWallPanel* p = Wall.WallPanels()[0];
+    for (int i = 1; i <= 8; ++i) {
+        Result(p, Criterion(atConventional, false, "External", ("S" + std::to_string(i)).c_str(),
+                            ("Static check " + std::to_string(i)).c_str(), 1.0),
+               false, 0, 1.5);
+        Result(p, Criterion(atConventional, true, "External", ("E" + std::to_string(i)).c_str(),
+                            ("Seismic check " + std::to_string(i)).c_str(), 1.0),
+               true, 0, 1.5);
+    }
+    bool broke = false;
+    for (int factors = 0; factors < 40; ++factors) {
+        SCOPED_TRACE(std::to_string(factors) + " factors");
+        auto cri = std::make_shared<TCriteria>(&Standard, ctFactor, atConventional, false, "", "F" + std::to_string(factors),
+                                               "A load factor", 1.0, ">=", mcnop);
+        Wall.WallCriterias().push_back(std::make_shared<TWallCriteria>(&Wall, cri, 1.0));
+        Doc& doc = Run({rsPanelSummaryReport}, {1});
+        const auto* staticTitle = doc.Find("External Static");
+        const auto* seismicTitle = doc.Find("External Seismic");
+        ASSERT_NE(staticTitle, nullptr);
+        ASSERT_NE(seismicTitle, nullptr);
+        EXPECT_EQ(staticTitle->page, seismicTitle->page);
+        EXPECT_DOUBLE_EQ(staticTitle->y, seismicTitle->y);
+        broke = broke || staticTitle->page > 1;
+        // The pair's rows (the minimums table lists the same descriptions
+        // elsewhere on the page).
+        for (const auto& t : doc.texts) {
+            const bool row = (t.x == 0.25 && t.text.starts_with("Static check")) ||
+                             (t.x == 3.25 && t.text.starts_with("Seismic check"));
+            if (row) {
+                EXPECT_EQ(t.page, staticTitle->page) << t.text;
+            }
+        }
+    }
+    EXPECT_TRUE(broke) << "the pair never reached the page's foot";
+}
+
 TEST_F(PanelSummaryTest, AS4678LinesSoilTableBelowTheDrawingAndNote) {
     UseStandard("AS4678");
     Wall.SetAusStructureClass(1);

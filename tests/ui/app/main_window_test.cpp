@@ -9,6 +9,9 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QStatusBar>
 #include <QTimer>
 
 #include <map>
@@ -68,6 +71,37 @@ TEST_F(MainWindow, FirstDisplayShowsTheTitleVersionLogoAndProjectTab) {
     EXPECT_FALSE(logo->pixmap().isNull());
     EXPECT_EQ(logo->alignment(), Qt::AlignCenter);
     EXPECT_TRUE(Messages.Shown.empty());
+}
+
+// On a 1024 x 768 screen the window with its frame was 807 pixels high:
+// the status bar and the pages' lowest buttons fell below the edge.
+TEST_F(MainWindow, TheWindowAndItsFrameFitTheScreenAndStandCentred) {
+    QScreen* small = SmallScreen();
+    ASSERT_NE(small, nullptr);
+    for (QScreen* screen : {QGuiApplication::primaryScreen(), small}) {
+        SCOPED_TRACE(screen->name().toStdString());
+        RebuildMain();
+        Main->setScreen(screen);
+        ASSERT_FALSE(Main->FirstDisplay());
+        Main->show();
+        Pump();
+        Pump();
+        const QRect room = screen->availableGeometry();
+        const QRect outer = Main->frameGeometry();
+        EXPECT_TRUE(room.contains(outer)) << outer.width() << " x " << outer.height();
+        const QRect status(Main->statusBar()->mapToGlobal(QPoint(0, 0)), Main->statusBar()->size());
+        EXPECT_TRUE(room.contains(status));
+        if (screen == small) {
+            // All the room there is, frame included.
+            EXPECT_EQ(outer.size(), room.size());
+        } else {
+            // The client keeps its size where the screen has room.
+            EXPECT_EQ(Main->width(), 1024);
+            EXPECT_EQ(Main->height() - Main->menuBar()->sizeHint().height(), 768);
+            EXPECT_NEAR(outer.left() - room.left(), room.right() - outer.right(), 1);
+            EXPECT_NEAR(outer.top() - room.top(), room.bottom() - outer.bottom(), 1);
+        }
+    }
 }
 
 TEST_F(MainWindow, TheDatabaseCheckReportsItsProgressOnTheSplash) {

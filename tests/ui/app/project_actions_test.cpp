@@ -10,8 +10,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTest>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -30,6 +33,7 @@
 #include "ui/logic/project/project_file_step.h"
 #include "ui/logic/project/project_names.h"
 #include "ui/pages/project/proj_info_frame.h"
+#include "ui/logic/wall_tab_rules.h"
 #include "ui/wall_editor/walls_frame.h"
 #include "ui/widgets/veto_tab_bar.h"
 
@@ -426,6 +430,61 @@ TEST_F(ProjectActions, TheOutputSaveStepsSaveTheProjectPageAndTheWallPageOnAWall
     Main->SaveBeforeOutput();
     // The visible page, then the wall editor's own save of the same page.
     EXPECT_EQ(pages[0]->Saves, before + 2);
+}
+
+// A revision Copy once freed the walls while the criteria to extreme events
+// pages still held one: the next focus-out on such a page (the one the Walls
+// menu sends) stored into the freed wall.
+TEST_F(ProjectActions, ACopiedRevisionLeavesNoPageHoldingAFreedWall) {
+    Main->FirstDisplay();
+    Main->show();
+    QApplication::setActiveWindow(Main.get());
+    NewProject("AASHTO", {"North"});
+    SelectContentTab(1);
+    TWallsFrame* editor = Main->WallsFrame();
+    editor->TabControl()->SelectQuietly(4);
+    editor->TabControlChange();
+    auto* peak = editor->CurrentFrame()->findChild<QLineEdit*>("PeakAccel");
+    ASSERT_NE(peak, nullptr);
+    peak->setFocus();
+    peak->selectAll();
+    QTest::keyClicks(peak, "0.15");
+
+    Prompts.Answers = {std::string("South")};
+    Trigger("aNewWall");
+    ASSERT_EQ(Main->ContentTab()->currentIndex(), 0);
+    Main->ProjectPage()->findChild<QPlainTextEdit*>("RevisionNote")->setPlainText("before the copy");
+    Main->ProjectPage()->findChild<QPushButton*>("NewRevisionButton")->click();
+    ASSERT_EQ(Step.Loaded.size(), 1u);
+    TRevision* rev = Main->CurrentProject()->ActiveRevision();
+    Prompts.Answers = {std::string("East")};
+    Main->ProjectPage()->findChild<QPushButton*>("NewWallButton")->click();
+    ASSERT_EQ(Main->ContentTab()->count(), static_cast<int>(rev->Walls().size()) + 1);
+    TVetoTabBar* tabs = Main->ContentTab();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(tabs->count() - 1).center());
+    ASSERT_TRUE(Main->WallEditorShown());
+
+    const auto ownWall = [rev](const TWall* wall) {
+        return std::any_of(rev->Walls().begin(), rev->Walls().end(), [wall](const auto& w) { return w.get() == wall; });
+    };
+    for (int i = 0; i < kWallPageCount; ++i) {
+        const TWall* held = editor->Page(i)->Wall();
+        EXPECT_TRUE(!held || ownWall(held)) << "page " << i << " holds a wall of no open revision";
+    }
+    // The Walls menu takes the focus from whichever field holds it; every
+    // field of every page meets that focus-out here.
+    auto* menu = Main->findChild<QMenu*>("WallsMenu");
+    ASSERT_NE(menu, nullptr);
+    menu->popup(Main->mapToGlobal(QPoint(10, 10)));
+    Pump();
+    for (int i = 0; i < kWallPageCount; ++i)
+        for (QLineEdit* field : editor->Page(i)->findChildren<QLineEdit*>()) {
+            QFocusEvent out(QEvent::FocusOut, Qt::PopupFocusReason);
+            QApplication::sendEvent(field, &out);
+        }
+    menu->close();
+    Pump();
+    EXPECT_TRUE(Messages.Shown.empty()) << Messages.Shown.front().Text;
 }
 
 } // namespace

@@ -24,6 +24,8 @@ using report::TVirtualFit;
 class SquareDrawing : public report::TVirtualImage {
 public:
     int size = 2000;
+    // Width over height; the section of a tall panel is wide.
+    int aspect = 1;
     // The window its fixed parts need, as a legend box asks for one.
     int minWidth = 0;
 
@@ -34,7 +36,8 @@ public:
 
 protected:
     void CalcExtents(int& width, int& height, int& fixedWidth, int& fixedHeight) override {
-        width = height = size;
+        width = size * aspect;
+        height = size;
         fixedWidth = fixedHeight = 0;
     }
     void DoDraw() override {
@@ -164,6 +167,39 @@ TEST_F(ImageFrameTest, AFittedDrawingRefitsWhenTheViewIsResizedUnlessTheUserZoom
     frame.resize(600, 450);
     QApplication::processEvents();
     EXPECT_EQ(drawing.XScale(), zoomed);
+}
+
+// A refit that showed a scroll bar changed the paint area's size, which
+// refitted again and hid the bar: the view never came to rest and kept a
+// core busy.
+TEST_F(ImageFrameTest, AFittedViewSettlesAfterAResizeWhateverItsBarsDo) {
+    drawing.aspect = 3;
+    int refits = 0;
+    // The section view's own refit: the height decides unless the drawing
+    // is then wider than the view.
+    frame.OnRefit = [&] {
+        ++refits;
+        frame.SetFit(TVirtualFit::fitHeight);
+        if (drawing.ScaledWidth() > drawing.LWinWidth()) frame.SetFit(TVirtualFit::fitWidth);
+    };
+    frame.SetFit(TVirtualFit::fitHeight);
+    const QSize area = frame.PaintBox()->size();
+    for (const QSize size : {QSize(700, 300), QSize(500, 300), QSize(900, 320)}) {
+        SCOPED_TRACE(size.width());
+        refits = 0;
+        frame.resize(size);
+        for (int i = 0; i < 20; ++i) QApplication::processEvents();
+        EXPECT_EQ(refits, 1);
+        // The bars keep their room whether shown or not.
+        EXPECT_EQ(frame.PaintBox()->width() - area.width(), size.width() - 400);
+        EXPECT_EQ(frame.PaintBox()->height() - area.height(), size.height() - 300);
+    }
+    // A repaint or a bar shown again is no change of size.
+    refits = 0;
+    frame.Refresh();
+    frame.UpdateScrollBars();
+    for (int i = 0; i < 20; ++i) QApplication::processEvents();
+    EXPECT_EQ(refits, 0);
 }
 
 TEST_F(ImageFrameTest, AWindowTooNarrowForTheFixedPartsIsDrawnCoarser) {

@@ -104,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
         // The embedment apply once cleared the analysis results only, and
         // the stale stability factors reached the design page and report.
         TEditCase{"PanelsApplyEmbedment",
-                  [](StaleResultsTest& t) { t.Panels().Apply(t.Marks({0}), &t.P(0), "600", "10"); },
+                  [](StaleResultsTest& t) { t.Panels().Apply(t.Marks({0}), &t.P(0), "1.5", "10"); },
                   {0}},
         TEditCase{"PanelsCopingInHeight", [](StaleResultsTest& t) { t.Panels().SetCopingInHeight(true); }, {}, true},
         TEditCase{"PanelsAddCourseAtTop",

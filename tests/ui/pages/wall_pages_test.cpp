@@ -15,13 +15,16 @@
 #include "domain/project/wall.h"
 #include "domain/project/wall_panel.h"
 #include "domain/project/wall_reinforcement.h"
+#include "domain/persistence/sqlite_io_mgr.h"
 #include "domain/project/wall_srw_unit.h"
 #include "domain/srw_global_data.h"
 #include "tests/ui/support/ui_fixture.h"
+#include "ui/pages/loadings/loadings_frame.h"
 #include "ui/wall_editor/wall_page.h"
 #include "ui/wall_editor/walls_frame.h"
 #include "ui/widgets/veto_tab_bar.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QTest>
 
@@ -111,6 +114,89 @@ TEST_F(WallPages, SwitchingAmongTheFirstFivePagesWithoutEditsStoresNothing) {
 
 namespace kelto::test {
 namespace {
+
+// A mistyped number ("0..15") was stored as 0 on some pages (a peak
+// acceleration of 0 with seismic still on) and refused on others: every page
+// now refuses it alike, with one box, the focus kept and nothing stored.
+TEST_F(WallPages, AMistypedNumberIsRefusedAlikeOnEveryPage) {
+    BoxesTakeTheFocus();
+    Main->FirstDisplay();
+    Main->show();
+    SelectContentTab(0);
+    TProject& project = NewProject("AASHTO", {"North"});
+    TWall* wall = project.ActiveRevision()->Walls()[0];
+    StoreBlockWall(*wall);
+    for (const auto& r : SRWGlobalData().Reinforcements())
+        if (r->Name() == "Geogrid PET 110") {
+            auto copy = std::make_unique<TWallReinforcement>(wall);
+            copy->CopyFrom(*r);
+            copy->CopyFromForSoil(0, *r);
+            wall->WallReinforcements().Add(std::move(copy));
+        }
+    wall->SaveReinforcements();
+    wall->SetIncludeSeismic(true);
+    wall->SetSeismicPeakAccel(0.15);
+    wall->Save();
+    SelectContentTab(1);
+    auto* frame = Main->WallsFrame();
+    const auto show = [frame](int tab) {
+        frame->TabControl()->SelectQuietly(tab);
+        frame->TabControlChange();
+        Pump();
+    };
+    show(6);
+    ASSERT_FALSE(wall->WallPanels().empty());
+    QApplication::setActiveWindow(Main.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Main.get()));
+
+    struct TCase {
+        int Tab;
+        const char* Field;
+        const char* Caption;
+    };
+    const TCase cases[] = {
+        {1, "ShearCapacity", "Initial Shear Capacity"},
+        {1, "MaxSeparation", "Max. Reinforcement Separation"},
+        {2, "aaTult", "Tult"},
+        {2, "LoadIP1", "Normal Load (IP-1)"},
+        {3, "ReinforcedWeight", "Reinforced Unit Weight"},
+        {3, "FoundationCohesion", "Foundation Cohesion"},
+        {4, "PeakAccel", "Peak Acceleration"},
+        {7, "Slope", "Slope"},
+        {7, "CrestOffset", "Crest Offset"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Field);
+        show(c.Tab);
+        QLineEdit* field = frame->CurrentFrame()->findChild<QLineEdit*>(c.Field);
+        if (auto* loadings = dynamic_cast<ui::TLoadingsFrame*>(frame->CurrentFrame()))
+            field = std::string(c.Field) == "Slope" ? loadings->SlopeEdit() : loadings->SlopeOffsetEdit();
+        ASSERT_NE(field, nullptr);
+        const std::string before = Snapshot();
+        field->setFocus();
+        Pump();
+        field->selectAll();
+        QTest::keyClicks(field, "0..15");
+        Messages.Shown.clear();
+        QTest::keyClick(field, Qt::Key_Tab);
+        Pump();
+        ASSERT_EQ(Messages.Shown.size(), 1u);
+        EXPECT_EQ(Messages.Shown[0].Text, std::string("Please enter a valid number for ") + c.Caption);
+        EXPECT_EQ(QApplication::focusWidget(), field);
+        EXPECT_EQ(field->text(), "0..15");
+        EXPECT_EQ(Snapshot(), before);
+        // Mended, it is taken; the next case starts from what is stored.
+        field->selectAll();
+        QTest::keyClicks(field, "1");
+        Messages.Shown.clear();
+        QTest::keyClick(field, Qt::Key_Tab);
+        Pump();
+        EXPECT_TRUE(Messages.Shown.empty()) << Messages.Shown.front().Text;
+    }
+    // The stored peak acceleration is what was typed last, never 0.
+    EXPECT_EQ(IOMgr->QueryGuid<TWall>(wall->OID())->SeismicPeakAccel(), 1.0);
+    EXPECT_TRUE(IOMgr->QueryGuid<TWall>(wall->OID())->IncludeSeismic());
+}
 
 TEST_F(WallPages, AFocusedNumberFieldKeepsItsEditingKeys) {
     SelectContentTab(0);

@@ -2,6 +2,7 @@
 // Recording stand-ins for the UI services, answering from a script.
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@ class TFakeMessages : public ui::IMessageService {
 public:
     int Show(const ui::TMessage& message) override {
         Shown.push_back(message);
+        if (WhileShown) WhileShown();
         if (Answers.empty()) return message.DefaultButton();
         const int answer = Answers.front();
         Answers.pop_front();
@@ -25,6 +27,8 @@ public:
     std::vector<ui::TMessage> Shown;
     // Buttons pressed in turn; the default button once they run out.
     std::deque<int> Answers;
+    // Runs while each box is up (see TUiTest::BoxesTakeTheFocus).
+    std::function<void()> WhileShown;
 };
 
 // Records a run's progress as "begin <caption> <total>", "step <k> <panel>"

@@ -1,6 +1,10 @@
 #include "tests/ui/support/ui_fixture.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -8,10 +12,12 @@
 
 #include "analysis/analysis_engine_manager.h"
 #include "domain/catalogue/standard.h"
+#include "domain/project/layer.h"
 #include "domain/project/project.h"
 #include "domain/project/revision.h"
 #include "domain/project/station.h"
 #include "domain/project/wall.h"
+#include "domain/project/wall_panel.h"
 #include "domain/project/wall_reinforcement.h"
 #include "domain/project/wall_srw_unit.h"
 #include "domain/srw_global_data.h"
@@ -53,6 +59,29 @@ bool TUiTest::WaitFor(const std::function<bool()>& pred) { return QTest::qWaitFo
 void TUiTest::Pump() {
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
+}
+
+QScreen* TUiTest::SmallScreen() {
+    for (QScreen* screen : QGuiApplication::screens())
+        if (screen->name() == "XGA") return screen;
+    return nullptr;
+}
+
+void TUiTest::BoxesTakeTheFocus() {
+    Messages.WhileShown = [] {
+        QWidget* before = QApplication::activeWindow();
+        QPushButton box("OK");
+        box.setWindowFlag(Qt::Dialog);
+        box.show();
+        // The box's own loop handles its activation while it is up.
+        box.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&box));
+        box.hide();
+        if (before) {
+            before->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(before));
+        }
+    };
 }
 
 void TMainWindowTest::SetUp() {
@@ -134,6 +163,31 @@ TProject& TMainWindowTest::NewProject(const std::string& code, const std::vector
 void TMainWindowTest::SelectContentTab(int index) {
     Main->ContentTab()->SelectQuietly(index);
     Main->ContentTabChange();
+}
+
+ui::TWallPage* TMainWindowTest::ShowWallTab(int tab) {
+    ui::TWallsFrame* frame = Main->WallsFrame();
+    frame->TabControl()->SelectQuietly(tab);
+    frame->TabControlChange();
+    Pump();
+    return frame->CurrentFrame();
+}
+
+void LayOutPassingPanels(TWall& wall) {
+    TWallReinforcement* rein = wall.AddReinforcement();
+    rein->SetName("Grid");
+    wall.SaveReinforcements();
+    for (const auto& panel : wall.WallPanels()) {
+        for (int course = 2; course <= panel->TotalCourses(); course += 3) {
+            TLayer* layer = panel->AddLayer();
+            layer->SetWallReinforcement(rein);
+            layer->SetCourse(course);
+            layer->SetElevation(panel->ElevationAt(course));
+            layer->SetWidth(3 * panel->Height());
+        }
+        panel->SetStatus("PASS");
+        panel->Save();
+    }
 }
 
 } // namespace kelto::test

@@ -16,11 +16,17 @@
 #include "tests/ui/support/fake_services.h"
 #include "ui/app/srw_main.h"
 
+class QScreen;
+
 namespace kelto {
 class TProject;
 class TWall;
 class TWallReinforcement;
 } // namespace kelto
+
+namespace kelto::ui {
+class TWallPage;
+} // namespace kelto::ui
 
 namespace kelto::test {
 
@@ -33,6 +39,13 @@ protected:
     static bool WaitFor(const std::function<bool()>& pred);
     // Runs the events posted so far.
     static void Pump();
+    // The 1024 x 768 screen beside the one windows open on; null on a
+    // platform the tests did not set up.
+    static QScreen* SmallScreen();
+    // Each box then takes the focus as a real one does: a window of its own
+    // becomes active (a focus-out for the field that had the focus) and the
+    // previous window gets it back when the box closes.
+    void BoxesTakeTheFocus();
 
     TFakeMessages Messages;
     TFakeFileDialogs FileDialogs;
@@ -60,6 +73,11 @@ void StoreBlockWall(TWall& wall, int unitType = 0);
 // 59.4 kg, and a reinforcement "Grid" of ultimate strength 40; returns it.
 TWallReinforcement& AddUnitAndGrid(TWall& wall);
 
+// Gives every panel of wall layers of one product "Grid" on every third
+// course from the second, three times the panel's height long, and the
+// status "PASS", and stores them.
+void LayOutPassingPanels(TWall& wall);
+
 class TMainWindowTest : public TUiTest {
 protected:
     void SetUp() override;
@@ -70,6 +88,9 @@ protected:
     TProject& NewProject(const std::string& code, const std::vector<std::string>& walls);
     // Selects content tab index as the user would and runs the change.
     void SelectContentTab(int index);
+    // Shows wall editor page tab as the user would, the posted events run;
+    // returns the page.
+    ui::TWallPage* ShowWallTab(int tab);
     // Builds the main window again (after a change of WallPageFactory, say).
     void RebuildMain(TProgressCallback progress = {});
 

@@ -9,6 +9,7 @@
 #include <QWheelEvent>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -196,24 +197,67 @@ TEST_F(WallsFrame, AnAllowedChangeSavesThePageLeftOnceAndEmptiesTheEditMenu) {
     EXPECT_EQ(TotalSaves(), 0);
 }
 
-// The previous page used to show again, still holding the previous wall.
-TEST_F(WallsFrame, AWallWithoutPanelsOnAPanelPageFallsBackToTheCriteriaPageWithTheNewWall) {
-    auto panelized = MakeWall(TWallKind::Panelized, "Old");
-    Frame->InitDisplay(panelized.get());
+// The previous page used to show again under the new wall's tab, still
+// holding the previous wall, and took the edits made there.
+TEST_F(WallsFrame, AWallThatCannotShowTheSelectedPageGetsTheCriteriaPageWithItsOwnWall) {
+    struct TCase {
+        int Tab;
+        TWallKind Kind;
+        const char* Text;
+    };
+    const TCase cases[] = {
+        {2, TWallKind::NoUnit, "Please select a Facing Unit"},
+        {6, TWallKind::NoStations, "Facing and Stations both need to be entered before Panelizing"},
+        {8, TWallKind::NoPanels, "Wall must be panelized first"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Tab);
+        auto panelized = MakeWall(TWallKind::Panelized, "Old");
+        Frame->InitDisplay(panelized.get());
+        Frame->TabControl()->SelectQuietly(c.Tab);
+        Frame->TabControlChange();
+        ASSERT_EQ(Frame->CurrentFrame(), Frame->Page(c.Tab));
+        ResetCounts();
+
+        auto fresh = MakeWall(c.Kind, "New");
+        Frame->InitDisplay(fresh.get());
+        ASSERT_EQ(Messages.Shown.size(), 1u);
+        EXPECT_EQ(Messages.Shown[0].Text, c.Text);
+        EXPECT_EQ(Messages.Shown[0].Beep, TBeep::Information);
+        EXPECT_EQ(Frame->TabControl()->currentIndex(), 0);
+        EXPECT_EQ(Frame->CurrentFrame(), Frame->Page(0));
+        EXPECT_TRUE(Frame->Page(0)->isVisible());
+        EXPECT_FALSE(Frame->Page(c.Tab)->isVisible());
+        EXPECT_EQ(Probe(0).Wall(), fresh.get());
+        EXPECT_EQ(Probe(c.Tab).InitDisplays, 0);
+    }
+}
+
+// A page whose taking of the new wall failed stayed on screen with the
+// previous wall, under the new wall's tab.
+TEST_F(WallsFrame, APageThatFailsToTakeTheNewWallIsNotLeftShowingThePreviousOne) {
+    struct TFailingPage : TProbePage {
+        using TProbePage::TProbePage;
+        void InitDisplay(TWall* awall) override {
+            if (awall && awall->Title() == "Bad") throw std::runtime_error("cannot show");
+            TProbePage::InitDisplay(awall);
+        }
+    };
+    Frame = std::make_unique<TWallsFrame>(nullptr, [this](int index, QWidget* parent) -> TWallPage* {
+        auto* page = index == 8 ? new TFailingPage(index, parent) : new TProbePage(index, parent);
+        Pages[static_cast<std::size_t>(index)] = page;
+        return page;
+    });
+    Frame->show();
+    auto good = MakeWall(TWallKind::Panelized, "Good");
+    Frame->InitDisplay(good.get());
     Frame->TabControl()->SelectQuietly(8);
     Frame->TabControlChange();
-    ASSERT_EQ(Frame->CurrentFrame(), Frame->Page(8));
-    ResetCounts();
-
-    auto fresh = MakeWall(TWallKind::NoPanels, "New");
-    Frame->InitDisplay(fresh.get());
-    ASSERT_EQ(Messages.Shown.size(), 1u);
-    EXPECT_EQ(Messages.Shown[0].Text, "Wall must be panelized first");
-    EXPECT_EQ(Messages.Shown[0].Beep, TBeep::Information);
-    EXPECT_EQ(Frame->TabControl()->currentIndex(), 0);
-    EXPECT_EQ(Frame->CurrentFrame(), Frame->Page(0));
-    EXPECT_EQ(Probe(0).Wall(), fresh.get());
-    EXPECT_EQ(Probe(8).InitDisplays, 0);
+    ASSERT_TRUE(Frame->Page(8)->isVisible());
+    auto bad = MakeWall(TWallKind::Panelized, "Bad");
+    EXPECT_THROW(Frame->InitDisplay(bad.get()), std::runtime_error);
+    EXPECT_EQ(Probe(8).Wall(), good.get());
+    EXPECT_FALSE(Frame->Page(8)->isVisible());
 }
 
 TEST_F(WallsFrame, SaveReachesTheSelectedPageAndPanelPagesOnlyForAPanelizedWall) {
@@ -234,7 +278,9 @@ TEST_F(WallsFrame, SaveReachesTheSelectedPageAndPanelPagesOnlyForAPanelizedWall)
         }
 }
 
-TEST_F(WallsFrame, ClearSelectsTheFirstTabForgetsTheWallAndClearsPagesFiveToEight) {
+// Pages 0 to 4 and 9 once kept their wall through Clear, and stored into it
+// after a project load had freed it.
+TEST_F(WallsFrame, ClearSelectsTheFirstTabForgetsTheWallAndClearsEveryPage) {
     auto wall = MakeWall(TWallKind::Panelized);
     Frame->InitDisplay(wall.get());
     Frame->TabControl()->SelectQuietly(6);
@@ -243,7 +289,10 @@ TEST_F(WallsFrame, ClearSelectsTheFirstTabForgetsTheWallAndClearsPagesFiveToEigh
     Frame->Clear();
     EXPECT_EQ(Frame->TabControl()->currentIndex(), 0);
     EXPECT_EQ(Frame->Wall(), nullptr);
-    for (int i = 0; i < kWallPageCount; ++i) EXPECT_EQ(Probe(i).Clears, i >= 5 && i <= 8 ? 1 : 0) << i;
+    for (int i = 0; i < kWallPageCount; ++i) {
+        EXPECT_EQ(Probe(i).Clears, 1) << i;
+        EXPECT_EQ(Probe(i).Wall(), nullptr) << i;
+    }
     EXPECT_EQ(TotalSaves(), 0);
 }
 

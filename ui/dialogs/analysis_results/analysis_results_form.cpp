@@ -90,6 +90,13 @@ TAnalysisResultsForm::TAnalysisResultsForm(QWidget* owner) : QDialog(owner) {
     FSListView->header()->setSectionResizeMode(0, QHeaderView::Stretch);
     for (int i = 1; i < FSListView->columnCount(); ++i)
         FSListView->header()->setSectionResizeMode(i, QHeaderView::ResizeToContents);
+    // The same for the calculation lines: a long description gives way to
+    // the terms, values and equation references, and shows whole on
+    // hovering.
+    CalcListView->header()->setStretchLastSection(false);
+    CalcListView->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    for (int i = 1; i < CalcListView->columnCount(); ++i)
+        CalcListView->header()->setSectionResizeMode(i, QHeaderView::ResizeToContents);
     auto* lower = new QSplitter(Qt::Horizontal, this);
     lower->addWidget(ICSListview);
     lower->addWidget(ICSDetailListview);
@@ -162,13 +169,23 @@ void TAnalysisResultsForm::ShowCalcDetails(const void* result) {
     // Without any description the column is hidden and headings move to
     // the Term column.
     const bool described = AnyDescription(rows);
+    // Without it the references take what is left, the other columns sized
+    // by hand: beside a hidden column, columns sized to their contents keep
+    // a stretched one from filling the list.
+    QHeaderView* header = CalcListView->header();
+    const int last = CalcListView->columnCount() - 1;
+    header->setSectionResizeMode(0, described ? QHeaderView::Stretch : QHeaderView::Interactive);
+    for (int i = 1; i < last; ++i)
+        header->setSectionResizeMode(i, described ? QHeaderView::ResizeToContents : QHeaderView::Interactive);
+    header->setSectionResizeMode(last, described ? QHeaderView::ResizeToContents : QHeaderView::Stretch);
     CalcListView->setColumnHidden(0, !described);
     for (const TCalcRow& r : rows) {
         if (r.Heading) {
             QTreeWidgetItem* item = CalcListView->AddHeading(r.Description);
             if (!described) item->setText(1, item->text(0));
         } else {
-            CalcListView->AddRow({r.Description, r.Term, r.Layer, r.Course, r.Value, r.EqRef});
+            QTreeWidgetItem* item = CalcListView->AddRow({r.Description, r.Term, r.Layer, r.Course, r.Value, r.EqRef});
+            if (!r.Description.empty()) item->setToolTip(0, QString::fromStdString(r.Description));
         }
     }
     CalcListView->WidenToContents();

@@ -21,6 +21,7 @@
 #include "ui/support/error_policy.h"
 #include "ui/logic/catalogue/connection_edit.h"
 #include "ui/services/message_service.h"
+#include "ui/support/filling_controls.h"
 #include "ui/widgets/catalogue_list.h"
 #include "ui/widgets/measure_edit.h"
 
@@ -208,9 +209,10 @@ void TConnPropsForm::SelectReinforcement(QTreeWidgetItem* item) {
 
 void TConnPropsForm::ShowConnection() {
     if (FUnit && FReinforcement) FConn = TConnection::GetConnection(FReinforcement, FUnit);
-    FFilling = true;
-    for (const auto& [name, text] : ConnectionTexts(FConn.get())) FFields.at(name)->setText(Q(text));
-    FFilling = false;
+    {
+        TFillingControls filling(FFilling);
+        for (const auto& [name, text] : ConnectionTexts(FConn.get())) FFields.at(name)->setText(Q(text));
+    }
     SetBrowse();
 }
 

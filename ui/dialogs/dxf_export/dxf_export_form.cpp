@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <vector>
 
 #include "domain/project/project.h"
 #include "domain/project/revision.h"
@@ -113,6 +114,8 @@ TAutoCADExportForm::TAutoCADExportForm(TRevision& rev, QWidget* parent) : QDialo
     FFolderEdit->setReadOnly(true);
     FFolderEdit->setPlaceholderText("Select a Wall");
     FFolderEdit->setMinimumWidth(fontMetrics().horizontalAdvance('X') * 40);
+    // A project folder deep in the tree is longer than the field.
+    connect(FFolderEdit, &QLineEdit::textChanged, FFolderEdit, &QWidget::setToolTip);
     FFolderButton = new QPushButton("...", this);
     FFolderButton->setObjectName("FolderButton");
     FLaunchCheck = new QCheckBox("Open saved file", this);
@@ -250,7 +253,11 @@ void TAutoCADExportForm::ExportButtonClick()
     writer.SetSectionScale(FSectionCheck->isChecked(), FSectionCombo->currentIndex());
     writer.SetUseInches(ImperialUnits && FInches->isChecked());
     std::filesystem::create_directories(folder);
-    writer.Execute(folder, FLaunchCheck->isChecked(), [](const std::string& path) { OpenSavedFile(path); });
+    // The files of one export are opened together, with one box for those
+    // no program opens.
+    std::vector<std::string> written;
+    writer.Execute(folder, FLaunchCheck->isChecked(), [&written](const std::string& path) { written.push_back(path); });
+    OpenSavedFiles(written);
 }
 
 void ShowDxfExport(QWidget* parent)

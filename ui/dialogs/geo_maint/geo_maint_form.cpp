@@ -23,6 +23,7 @@
 #include "ui/support/error_policy.h"
 #include "ui/logic/catalogue/srw_unit_edit.h"
 #include "ui/services/message_service.h"
+#include "ui/support/filling_controls.h"
 #include "ui/widgets/catalogue_list.h"
 #include "ui/widgets/measure_edit.h"
 
@@ -249,7 +250,7 @@ void TGeoMaintForm::SelectItem(QTreeWidgetItem* item) {
 }
 
 void TGeoMaintForm::ShowReinforcement() {
-    FFilling = true;
+    TFillingControls filling(FFilling);
     const TReinTexts texts = ReinforcementTexts(FRein);
     for (const auto& [name, text] : texts) FFields.at(name)->setText(Q(text));
     FCode->setText(FRein ? Q(FRein->Code()) : QString());
@@ -259,7 +260,7 @@ void TGeoMaintForm::ShowReinforcement() {
     const bool multi = FRein && FRein->UseMultiRFcrd();
     FMultiRFcrd->setChecked(multi);
     for (const char* name : kWelvaneFields) SetInfoColour(FFields.at(name), !multi);
-    FFilling = false;
+    filling.End();
     ShowLTDS();
 }
 
@@ -297,26 +298,26 @@ void TGeoMaintForm::FieldChanged() {
 
 void TGeoMaintForm::MultiRFcrdClicked() {
     const bool multi = FMultiRFcrd->isChecked();
-    FFilling = true;
+    TFillingControls filling(FFilling);
     for (const char* name : kWelvaneFields) {
         QLineEdit* edit = FFields.at(name);
         SetInfoColour(edit, !multi);
         if (!multi) edit->setText("0");
     }
-    FFilling = false;
+    filling.End();
     SetButtons(TEditState::Edited);
 }
 
 void TGeoMaintForm::NewClick() {
     FMachine.IsNew = true;
-    FFilling = true;
+    TFillingControls filling(FFilling);
     for (const auto& [name, text] : ReinforcementTexts(nullptr)) FFields.at(name)->setText(Q(text));
     FCode->clear();
     FDesc->clear();
     FComments->clear();
     FDate->setDate(ToQDate(Date()));
     for (QLineEdit* edit : FLTDS) edit->setText("0.00");
-    FFilling = false;
+    filling.End();
     SetButtons(TEditState::New);
     FCode->setFocus();
 }

@@ -14,6 +14,7 @@
 #include "domain/support/srw_const.h"
 #include "ui/support/error_policy.h"
 #include "ui/services/message_service.h"
+#include "ui/support/filling_controls.h"
 #include "ui/widgets/decimal_input.h"
 #include "ui/widgets/measure_edit.h"
 
@@ -94,11 +95,12 @@ TMarkersForm::TMarkersForm(TWall& wall, QWidget* parent) : QDialog(parent) {
                 }));
     connect(FNew, &QPushButton::clicked, this, guarded([this] {
         FEditor->New();
-        FLoading = true;
-        FStation->clear();
-        FName->clear();
-        FNote->clear();
-        FLoading = false;
+        {
+            TFillingControls loading(FLoading);
+            FStation->clear();
+            FName->clear();
+            FNote->clear();
+        }
         FPanel->setEnabled(true);
         SetButtons();
         FStation->setFocus();
@@ -132,7 +134,7 @@ void TMarkersForm::reject() {
 }
 
 void TMarkersForm::FillMarkers() {
-    FLoading = true;
+    TFillingControls loading(FLoading);
     FList->clear();
     QTreeWidgetItem* selected = nullptr;
     for (const auto& m : FEditor->Wall().Markers()) {
@@ -145,12 +147,12 @@ void TMarkersForm::FillMarkers() {
         if (m.get() == FEditor->Current()) selected = item;
     }
     if (selected) FList->setCurrentItem(selected);
-    FLoading = false;
+    loading.End();
     ShowMarker();
 }
 
 void TMarkersForm::ShowMarker() {
-    FLoading = true;
+    TFillingControls loading(FLoading);
     if (const TMarker* m = FEditor->Current()) {
         FStation->setText(QString::fromStdString(MarkerEditor::StationText(*m)));
         FName->setText(QString::fromStdString(m->Name()));
@@ -160,7 +162,7 @@ void TMarkersForm::ShowMarker() {
         FName->clear();
         FNote->clear();
     }
-    FLoading = false;
+    loading.End();
     SetButtons();
 }
 

@@ -1,7 +1,6 @@
 #include "ui/dialogs/options/options_form.h"
 
 #include <QCheckBox>
-#include <QFile>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -16,6 +15,9 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <cstring>
+
+#include "domain/logging/local_io.h"
 #include "domain/logging/user_folders.h"
 #include "domain/srw_global_data.h"
 #include "domain/support/srw_const.h"
@@ -287,10 +289,8 @@ void TOptionsForm::SaveScheduleClick() {
     request.PromptOverwrite = true;
     const auto file = FileDialogs().SaveFile(request);
     if (!file) return;
-    QFile out(Q(*file));
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        out.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()))
-        throw TKeltoException("Cannot write file \"" + *file + "\"");
+    if (const int error = ReplaceFile(*file, text))
+        throw TKeltoException("Cannot write file \"" + *file + "\": " + std::strerror(error));
 }
 
 } // namespace kelto::ui

@@ -13,9 +13,11 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QStatusBar>
+#include <QTemporaryFile>
 #include <QVBoxLayout>
 
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include "domain/logging/user_folders.h"
@@ -308,9 +310,8 @@ bool TReportOptionsForm::SaveReport() {
     const THourglass hourglass;
     const TDisabledWhile disabled(FButtonPanel);
     const std::string path = Path();
-    const bool anyPanel = AnyPanelChecked();
-    const TReportOptions options = CollectOptions();
-    const std::string refusal = SaveReportRefusal(path, anyPanel, options.Has(rsPanelSummaryReport));
+    const std::string refusal =
+        SaveReportRefusal(path, AnyPanelChecked(), CollectOptions().Has(rsPanelSummaryReport));
     if (!refusal.empty() || !FWall) {
         Inform(refusal.empty() ? "Please select a wall" : refusal);
         return false;
@@ -321,6 +322,37 @@ bool TReportOptionsForm::SaveReport() {
         Inform("The folder \"" + FFolder + "\" could not be created: " + ec.message());
         return false;
     }
+    WriteReport(path);
+    return true;
+}
+
+std::optional<std::string> TReportOptionsForm::WritePreview() {
+    const THourglass hourglass;
+    const TDisabledWhile disabled(FButtonPanel);
+    // The path field does not matter here: a preview never lands on it.
+    const std::string refusal =
+        SaveReportRefusal("preview", AnyPanelChecked(), CollectOptions().Has(rsPanelSummaryReport));
+    if (!refusal.empty() || !FWall) {
+        Inform(refusal.empty() ? "Please select a wall" : refusal);
+        return std::nullopt;
+    }
+    // A file of its own, left for the viewer that opens it after this
+    // returns; the report the user saved is never written over.
+    QTemporaryFile file(QDir::tempPath() + "/kelto-preview-XXXXXX.pdf");
+    file.setAutoRemove(false);
+    if (!file.open()) {
+        Inform("A preview file could not be made in " + QDir::tempPath().toStdString() + ": " +
+               file.errorString().toStdString());
+        return std::nullopt;
+    }
+    file.close();
+    const std::string path = file.fileName().toStdString();
+    WriteReport(path);
+    return path;
+}
+
+void TReportOptionsForm::WriteReport(const std::string& path) {
+    const TReportOptions options = CollectOptions();
     std::vector<int> panels;
     for (int i = 0; i < FPanelList->count(); ++i)
         if (FPanelList->item(i)->checkState() == Qt::Checked) panels.push_back(i + 1);
@@ -329,11 +361,10 @@ bool TReportOptionsForm::SaveReport() {
     report.SetOnStatus([this](const std::string& msg) { ReportStatus(msg); });
     report.Execute(*FWall, path, panels);
     ReportStatus("Report written to " + path);
-    return true;
 }
 
 void TReportOptionsForm::Preview() {
-    if (SaveReport()) OpenSavedFile(Path());
+    if (const std::optional<std::string> path = WritePreview()) OpenSavedFile(*path);
 }
 
 void TReportOptionsForm::Print() {

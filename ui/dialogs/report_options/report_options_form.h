@@ -1,12 +1,14 @@
 #pragma once
 // The report options dialog: a wall of the active revision, its panels, the
-// sections of the design report and the file; Save, Preview and Print write
-// the report and leave the dialog open for the next one.
+// sections of the design report and the file; Save and Print write the
+// report to the chosen file, Preview to a temporary file of its own, and each
+// leaves the dialog open for the next one.
 
 #include <QDialog>
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,8 +49,10 @@ public:
     void PanelCheckChanged();
     void SelectAll(bool checked);
     void FolderButtonClick();
-    // Writes the report; false after a refusal.
+    // Writes the report to the path field; false after a refusal.
     bool SaveReport();
+    // Writes the report to a new temporary file and opens that, never the
+    // file in the path field.
     void Preview();
     void Print();
     void ReportStatus(const std::string& msg);
@@ -57,6 +61,9 @@ public:
     std::function<void(const std::string& path)> PrintFile;
 
 private:
+    // The preview's own file, written; nothing after a refusal.
+    std::optional<std::string> WritePreview();
+    void WriteReport(const std::string& path);
     void FillPanels();
     bool AnyPanelChecked() const;
 

@@ -15,6 +15,7 @@
 #include "ui/dialogs/system_defaults/system_defaults_form.h"
 #include "ui/logic/catalogue/soil_edit.h"
 #include "ui/services/message_service.h"
+#include "ui/support/filling_controls.h"
 #include "ui/widgets/catalogue_list.h"
 #include "ui/widgets/measure_edit.h"
 
@@ -146,7 +147,7 @@ void TSoilMaintForm::ShowSoil() {
 }
 
 void TSoilMaintForm::ShowTexts(const TSoilTexts& t) {
-    FFilling = true;
+    TFillingControls filling(FFilling);
     FCode->setText(Q(t.Code));
     FDesc->setText(Q(t.Description));
     FAngle->setText(Q(t.Angle));
@@ -154,7 +155,6 @@ void TSoilMaintForm::ShowTexts(const TSoilTexts& t) {
     FWeight->setText(Q(t.Weight));
     FCohesion->setText(Q(t.Cohesion));
     FBSCohesion->setText(Q(t.BSCohesion));
-    FFilling = false;
 }
 
 void TSoilMaintForm::SetButtons(TEditState state) {

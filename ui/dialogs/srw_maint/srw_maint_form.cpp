@@ -17,6 +17,7 @@
 #include "domain/srw_global_data.h"
 #include "ui/support/error_policy.h"
 #include "ui/services/message_service.h"
+#include "ui/support/filling_controls.h"
 #include "ui/widgets/catalogue_list.h"
 #include "ui/widgets/measure_edit.h"
 
@@ -251,7 +252,7 @@ void TSRWMaintForm::SelectItem(QTreeWidgetItem* item) {
 }
 
 void TSRWMaintForm::ShowTexts(const TSRWUnitTexts& t) {
-    FFilling = true;
+    TFillingControls filling(FFilling);
     FName->setText(Q(t.Name));
     const std::pair<const char*, const std::string*> texts[] = {
         {"HeightEdit", &t.Height},       {"ShortHeightEdit", &t.ShortHeight}, {"CopingHeightEdit", &t.CopingHeight},
@@ -264,7 +265,6 @@ void TSRWMaintForm::ShowTexts(const TSRWUnitTexts& t) {
     for (const auto& [name, text] : texts) FFields.at(name)->setText(Q(*text));
     FFullOnBase->setChecked(t.FullOnBase);
     FUnitType = t.UnitType;
-    FFilling = false;
 }
 
 TSRWUnitTexts TSRWMaintForm::ReadTexts() const {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
+#include <vector>
 
 #include "domain/catalogue/analysis_type.h"
 #include "domain/catalogue/standard.h"
@@ -130,11 +132,12 @@ bool TCriteriaEditor::SetUsed(TCriteriaGrid grid, const std::shared_ptr<TWallCri
     }
     const TCriteria& criteria = *row->Criteria();
     const double value = FromDisplayUnits(KindOf(criteria), *typed);
-    bool changed = false;
+    // What each changed row held, so that a failed store leaves them as stored.
+    std::vector<std::pair<TWallCriteria*, double>> earlier;
     auto take = [&](TWallCriteria& wc) {
         if (wc.TestValue() == value) return;
+        earlier.emplace_back(&wc, wc.TestValue());
         wc.SetTestValue(value);
-        changed = true;
     };
     take(*row);
     // An empirical check holds one value across analysis types.
@@ -143,8 +146,13 @@ bool TCriteriaEditor::SetUsed(TCriteriaGrid grid, const std::shared_ptr<TWallCri
             if (other != row && other->Criteria()->Term() == criteria.Term() &&
                 other->Criteria()->AnalysisType() != criteria.AnalysisType())
                 take(*other);
-    if (!changed || !FWall) return true;
-    StoreWallEdit(*FWall);
+    if (earlier.empty() || !FWall) return true;
+    try {
+        StoreWallEdit(*FWall);
+    } catch (...) {
+        for (const auto& [wc, old] : earlier) wc->SetTestValue(old);
+        throw;
+    }
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include "analysis/analysis_engine_manager.h"
 #include "domain/catalogue/criteria.h"
 #include "domain/catalogue/standard.h"
+#include "domain/persistence/sqlite_io_mgr.h"
 #include "domain/project/analysis_result.h"
 #include "domain/project/project.h"
 #include "domain/project/srw_comparers.h"
@@ -16,6 +17,7 @@
 #include "domain/project/wall_criteria.h"
 #include "domain/project/wall_panel.h"
 #include "domain/srw_global_data.h"
+#include "domain/support/check_value.h"
 #include "domain/support/srw_const.h"
 #include "engines/stability/ics.h"
 #include "ui/logic/progress.h"
@@ -33,6 +35,25 @@ const TCriteria* CriterionOf(const TAnalysisResult& r) {
 const TCriteria* CriterionOf(const TStabilityResult& r) {
     const auto& wc = r.WallCriteria();
     return wc ? wc->Criteria().get() : nullptr;
+}
+
+// A run stores in one transaction, not with a disk sync per panel. It is
+// committed also when work throws: the panels stored before the failure
+// keep their results, as they did when each panel committed on its own.
+template <class F>
+void StoreInOneCommit(F&& work) {
+    TTransaction transaction(*IOMgr);
+    try {
+        work();
+    } catch (...) {
+        try {
+            transaction.Commit();
+        } catch (...) {
+            // The run's own failure is the one to report.
+        }
+        throw;
+    }
+    transaction.Commit();
 }
 
 // Begin and End of a run on every exit path; nothing without a service.
@@ -89,8 +110,9 @@ std::string CheckValueText(const TAnalysisResult& result) {
     const TCriteria* c = CriterionOf(result);
     const mcEnum kind = c ? c->MeasureType() : mcnop;
     const int decimals = c ? c->Decimals() : 2;
-    const double value = result.TestResult() - (result.Pass() ? 0.0 : kListLowering);
-    return FormatMeasure(kind, decimals, true, value) + " " + MeasureUnitLabel(kind, false);
+    const std::string value = FormatCheckValue(kind, decimals, true, result.TestResult(), result.Pass(),
+                                               c ? std::string_view(c->Operation()) : std::string_view(">="));
+    return value + " " + MeasureUnitLabel(kind, false);
 }
 
 void TellApartSharedCaptions(std::vector<TResultRow>& rows) {
@@ -144,10 +166,10 @@ std::vector<TResultRow> CheckRows(const std::vector<TAnalysisResult*>& sorted,
 }
 
 std::vector<TICSRow> QuickICSRows(TWallPanel& panel, bool seismic) {
-    return StabilityRows(panel, seismic, kListLowering, false);
+    return StabilityRows(panel, seismic, false);
 }
 
-std::vector<TICSRow> StabilityRows(TWallPanel& panel, bool seismic, double lowering, bool criterionUnits) {
+std::vector<TICSRow> StabilityRows(TWallPanel& panel, bool seismic, bool criterionUnits) {
     panel.StabilityResults().Sort(TStabilityByLowestComparer());
     std::vector<TICSRow> rows;
     const TWall* wall = panel.Wall();
@@ -161,7 +183,7 @@ std::vector<TICSRow> StabilityRows(TWallPanel& panel, bool seismic, double lower
         rows.push_back({.Radius = std::to_string(s->RadiusPoint()),
                         .Entry = std::to_string(s->EntryPoint()),
                         .Exit = std::to_string(s->ExitPoint()),
-                        .FS = FormatMeasure(kind, 2, true, s->TestResult() - (pass ? 0.0 : lowering)),
+                        .FS = FormatCheckValue(kind, 2, true, s->TestResult(), pass, c->Operation()),
                         .Pass = pass,
                         .Result = s.get()});
     }
@@ -218,13 +240,22 @@ void AnalysisController::SetIncludeICS(bool checked) {
 }
 
 void AnalysisController::Analyze(TAnalyzeOrigin origin, const std::vector<int>& selected) {
-    FWall.SetICSEntryPoints(SRWGlobalData().ICSEntryPoints());
-    FWall.SetVerticalForces(SRWGlobalData().VerticalForcesOption());
-    FWall.Save();
-    if (SwitchesICSOff(origin) && FWall.IncludeICS()) SetIncludeICS(false);
-    TAnalysisEngine& engine = Engine();
-    engine.SetIncludeDetailedCalcs(false);
-    AnalyzePanels(AnalyzesAll(origin), selected);
+    int failed = 0;
+    StoreInOneCommit([&] {
+        FWall.SetICSEntryPoints(SRWGlobalData().ICSEntryPoints());
+        FWall.SetVerticalForces(SRWGlobalData().VerticalForcesOption());
+        FWall.Save();
+        if (SwitchesICSOff(origin) && FWall.IncludeICS()) SetIncludeICS(false);
+        TAnalysisEngine& engine = Engine();
+        engine.SetIncludeDetailedCalcs(false);
+        failed = AnalyzePanels(AnalyzesAll(origin), selected);
+    });
+    // Told once everything is stored: no box waits on an open transaction.
+    ReportNotAnalyzed(failed);
+}
+
+void AnalysisController::ReportNotAnalyzed(int failed) const {
+    if (failed > 0) Inform(StandardCodeOf(FWall) == "AS4678" ? kNotAnalyzedAS4678 : kNotAnalyzed);
 }
 
 void AnalysisController::SlopeNote() const {
@@ -238,10 +269,10 @@ void AnalysisController::SlopeNote() const {
 
 void AnalysisController::FullOutput(const std::vector<int>& selected) {
     Engine().SetIncludeDetailedCalcs(true);
-    AnalyzePanels(false, selected);
+    ReportNotAnalyzed(AnalyzePanels(false, selected));
 }
 
-void AnalysisController::AnalyzePanels(bool all, const std::vector<int>& selected) {
+int AnalysisController::AnalyzePanels(bool all, const std::vector<int>& selected) {
     auto& list = FWall.WallPanels();
     const int count = static_cast<int>(list.size());
     std::vector<int> indexes;
@@ -258,25 +289,27 @@ void AnalysisController::AnalyzePanels(bool all, const std::vector<int>& selecte
     {
         TRunGuard run(FServices.Progress, static_cast<int>(indexes.size()));
         int k = 0;
-        for (int i : indexes) {
-            run.Step(++k, i + 1);
-            TWallPanel& panel = *list[static_cast<std::size_t>(i)];
-            if (engine.AnalyzePanel(panel)) {
-                if (FWall.IncludeICS()) {
-                    TICS* ics = FManager.ICS();
-                    if (!ics) throw TKeltoException("The internal compound stability search is not available.");
-                    ics->ExecuteICS(panel);
+        StoreInOneCommit([&] {
+            for (int i : indexes) {
+                run.Step(++k, i + 1);
+                TWallPanel& panel = *list[static_cast<std::size_t>(i)];
+                if (engine.AnalyzePanel(panel)) {
+                    if (FWall.IncludeICS()) {
+                        TICS* ics = FManager.ICS();
+                        if (!ics) throw TKeltoException("The internal compound stability search is not available.");
+                        ics->ExecuteICS(panel);
+                    } else {
+                        panel.ClearStabilityResults();
+                    }
+                    panel.Save();
+                    panel.SaveResults();
                 } else {
-                    panel.ClearStabilityResults();
+                    ++failed;
                 }
-                panel.Save();
-                panel.SaveResults();
-            } else {
-                ++failed;
             }
-        }
+        });
     }
-    if (failed > 0) Inform(StandardCodeOf(FWall) == "AS4678" ? kNotAnalyzedAS4678 : kNotAnalyzed);
+    return failed;
 }
 
 bool AnalysisController::SetShearPercent(TWallPanel& panel, int percent) {

@@ -92,14 +92,10 @@ struct TWallTotals {
     std::string Infill;
 };
 
-// A failed check's value is lowered before rounding so that a value just
-// under its limit never reads as the limit itself.
-inline constexpr double kListLowering = 0.00005;
-inline constexpr double kStabilityLowering = 0.005;
-
 // "Panel %d Quick Results" with the list's ItemIndex + 1.
 std::string QuickResultsCaption(int itemIndex);
-// "%.*n %s": the criterion's decimals, the display value and its unit label.
+// "%.*n %s": the criterion's decimals, the display value (a failing one
+// rounded toward failing, FormatCheckValue) and its unit label.
 std::string CheckValueText(const TAnalysisResult& result);
 // Layer or course number, a single blank for 0.
 std::string NumberOrBlank(int value);
@@ -121,10 +117,10 @@ std::vector<TResultRow> CheckRows(const std::vector<TAnalysisResult*>& sorted,
 // when seismic and the wall includes seismic loading. Sorts the panel's
 // stability results in place, lowest first.
 std::vector<TICSRow> QuickICSRows(TWallPanel& panel, bool seismic);
-// The same rows with a failing value lowered by lowering and, when
-// criterionUnits, shown in the criterion's measure (the quick list shows
-// plain numbers, the detailed results the criterion's units).
-std::vector<TICSRow> StabilityRows(TWallPanel& panel, bool seismic, double lowering, bool criterionUnits);
+// The same rows, a failing value rounded toward failing (FormatCheckValue)
+// and, when criterionUnits, shown in the criterion's measure (the quick
+// list shows plain numbers, the detailed results the criterion's units).
+std::vector<TICSRow> StabilityRows(TWallPanel& panel, bool seismic, bool criterionUnits);
 // Face area, reinforcement area and infill volume over the wall's panels.
 TWallTotals WallTotals(const TWall& wall);
 
@@ -143,9 +139,9 @@ public:
     // of the wall pending and without results.
     void SetIncludeICS(bool checked);
 
-    // The whole command: options copied onto the wall, ICS switched off for
-    // the button and its key, the panels analysed without calculation
-    // details. selected: indexes of the flagged panels. The page refreshes
+    // The whole command, stored in one transaction: options copied onto the
+    // wall, ICS switched off for the button and its key, the panels analysed
+    // without calculation details. selected: indexes of the flagged panels. The page refreshes
     // its lists and then calls SlopeNote.
     void Analyze(TAnalyzeOrigin origin, const std::vector<int>& selected);
     // The note on the alternative seismic method, when the engine used it.
@@ -154,9 +150,12 @@ public:
     // detailed results dialog that follows.
     void FullOutput(const std::vector<int>& selected);
     // Every panel (all) or the selected ones in index order, one at a time
-    // with progress; each analysed panel is stored with its status. An
-    // exception stops the loop: the panels before it keep their results.
-    void AnalyzePanels(bool all, const std::vector<int>& selected);
+    // with progress; each analysed panel is stored with its status, the run
+    // in one transaction. An exception stops the loop: the panels before it
+    // keep their results. Returns how many panels the engine refused.
+    int AnalyzePanels(bool all, const std::vector<int>& selected);
+    // The box for panels the engine refused; nothing for none.
+    void ReportNotAnalyzed(int failed) const;
 
     // The AASHTO percentage of facing shear of a panel; a real change
     // stores the panel with its results cleared. True when it changed.

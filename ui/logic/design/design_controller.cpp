@@ -538,8 +538,15 @@ void DesignController::StepGridLength(int direction) {
 
 // --- panel commands ---------------------------------------------------------
 
+bool DesignController::CopyRefused() const {
+    const std::string refusal = FPanelizer->CopyRefusal();
+    if (refusal.empty()) return false;
+    Message(TMsgKind::Information, refusal, TBeep::Information);
+    return true;
+}
+
 void DesignController::CopyFrom(bool left) {
-    if (!FPanelizer || !FPanel) return;
+    if (!FPanelizer || !FPanel || CopyRefused()) return;
     if (!FPanel->Layers().empty() && !Confirm(kReplaceDesignText)) return;
     const int i = PanelPosition(FPanel);
     const int n = static_cast<int>(FWall.WallPanels().size());
@@ -552,7 +559,7 @@ void DesignController::CopyFrom(bool left) {
 }
 
 void DesignController::Extend(bool left) {
-    if (!FPanelizer) return;
+    if (!FPanelizer || CopyRefused()) return;
     const bool others = std::any_of(FWall.WallPanels().begin(), FWall.WallPanels().end(),
                                     [this](const auto& p) { return p.get() != FPanel && !p->Layers().empty(); });
     if (others && !Confirm(kExtendText)) return;
@@ -570,7 +577,7 @@ void DesignController::Extend(bool left) {
 }
 
 bool DesignController::CopyTo(bool left) {
-    if (!FPanelizer || !FPanel) return false;
+    if (!FPanelizer || !FPanel || CopyRefused()) return false;
     const int j = PanelPosition(FPanel) + (left ? -1 : 1);
     if (j < 0 || j >= static_cast<int>(FWall.WallPanels().size())) return false;
     ClearGroupsIfAuto();
@@ -585,7 +592,7 @@ void DesignController::Copy() { FCopyPanel = FPanel; }
 
 void DesignController::Paste(TDesignSender sender) {
     DropStale();
-    if (!FPanelizer) return;
+    if (!FPanelizer || CopyRefused()) return;
     if (sender == TDesignSender::CrossMenu) {
         if (!FPanel) return;
         ClearGroupsIfAuto();

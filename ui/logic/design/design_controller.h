@@ -184,6 +184,9 @@ private:
     bool Ask(const std::string& text) const;
     void Beep(TBeep beep) const;
     void ClearGroupsIfAuto();
+    // Says why the wall's panelizer copies no reinforcement, before a copy
+    // changes anything; false when it copies.
+    bool CopyRefused() const;
     void PanelChanged();
     void RunView(const std::function<void()>& step) const;
     std::vector<TWallPanel*> Targets(TDesignSender sender) const;

@@ -100,7 +100,7 @@ std::vector<TCalcRow> DetailedResultsModel::CalcRows(const TAnalysisResult* resu
 }
 
 std::vector<TICSRow> DetailedResultsModel::ICSRows() const {
-    return StabilityRows(FPanel, FSeismic, kStabilityLowering, true);
+    return StabilityRows(FPanel, FSeismic, true);
 }
 
 std::vector<TDetailRow> DetailedResultsModel::ICSDetailRows(const TStabilityResult& result) const {

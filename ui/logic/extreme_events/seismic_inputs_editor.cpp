@@ -8,6 +8,8 @@ namespace kelto::ui {
 bool TSeismicInputsEditor::Store(const TSeismicFields& f, bool fromSave) {
     if (!FWall) return true;
     const bool variable = f.UseDeflection && f.VariableDeflection;
+    if (!NumbersRead(Messages, {{kPeakAccelCaption, f.PeakAccel}})) return false;
+    if (variable && !NumbersRead(Messages, {{kDeflectionCaption, f.Deflection}})) return false;
     const double entered = f.Deflection.value_or(0.0);
     if (variable && entered < kMinimumDeflection - kDeflectionTolerance) {
         if (!(fromSave && FLastRefused == entered)) {
@@ -29,7 +31,7 @@ bool TSeismicInputsEditor::Store(const TSeismicFields& f, bool fromSave) {
         changed = true;
     };
     take(w.IncludeSeismic(), f.IncludeSeismic && !FAS4678, [&](bool v) { w.SetIncludeSeismic(v); });
-    take(w.SeismicPeakAccel(), f.PeakAccel.value_or(0.0), [&](double v) { w.SetSeismicPeakAccel(v); });
+    take(w.SeismicPeakAccel(), *f.PeakAccel, [&](double v) { w.SetSeismicPeakAccel(v); });
     take(w.VariableDeflect(), f.VariableDeflection, [&](bool v) { w.SetVariableDeflect(v); });
     const double amount = !f.UseDeflection ? 0.0 : variable ? entered : kDefaultDeflection;
     take(w.SeismicDeflectAmount(), amount, [&](double v) { w.SetSeismicDeflectAmount(v); });

@@ -19,6 +19,8 @@ inline constexpr double kDefaultDeflection = 0.0762;
 inline constexpr double kMinimumDeflection = 0.0254;
 inline constexpr double kDeflectionTolerance = 1e-6;
 inline constexpr const char* DeflectionMessage = "Deformation must be at least 1\" (2.54cm)";
+inline constexpr const char* kPeakAccelCaption = "Peak Acceleration";
+inline constexpr const char* kDeflectionCaption = "Variable Deflection";
 
 struct TSeismicFields {
     bool IncludeSeismic = false;
@@ -44,8 +46,9 @@ public:
     }
 
     // Writes fields into the wall and stores a change, clearing the panel
-    // results. An entered deflection under 1 inch is refused with a box and
-    // nothing is written; fromSave shows no second box for the deflection
+    // results. A peak acceleration (or a variable deflection) that reads as
+    // no number, or an entered deflection under 1 inch, is refused with a box
+    // and nothing is written; fromSave shows no second box for the deflection
     // just refused. False when refused.
     bool Store(const TSeismicFields& fields, bool fromSave = false);
 

@@ -110,6 +110,14 @@ bool TFacingUnitEditor::Store(TWall& wall, const TFacingUnitFields& fields) {
         Messages.Refuse(InvalidNumberText(kShearAngleCaption));
         return false;
     }
+    if (!NumbersRead(Messages, {{"Initial Shear Capacity", fields.ShearCapacity},
+                                {"Maximum Shear Capacity", fields.MaxShearCapacity},
+                                {"Max. Reinforcement Separation", fields.MaxLayerSeparation},
+                                {"Base Extent", fields.BaseWidth},
+                                {"Base Thickness", fields.BaseThickness},
+                                {"Minimum Coping Depth", fields.MinCopingDepth},
+                                {"Maximum Coping Depth", fields.MaxCopingDepth}}))
+        return false;
     bool changed = false;
     // Only a real change is written, so leaving the page stores nothing.
     auto take = [&changed](auto current, auto value, auto&& apply) {

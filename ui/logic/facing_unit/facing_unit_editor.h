@@ -69,8 +69,9 @@ public:
 
     // Writes fields into the wall's unit and the wall and stores them when
     // anything changed, clearing the panel results; nothing without a facing
-    // unit. A shear angle that is not a whole number is refused with a box
-    // and nothing is written. False when refused.
+    // unit. A shear angle that is not a whole number, or a measure that
+    // reads as no number, is refused with a box and nothing is written.
+    // False when refused.
     bool Store(TWall& wall, const TFacingUnitFields& fields);
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "domain/persistence/sqlite_io_mgr.h"
 #include "domain/project/wall.h"
 #include "domain/project/wall_criteria.h"
 #include "domain/project/wall_panel.h"
@@ -26,14 +27,25 @@ int LoadingsController::IndexOf(const TWallPanel* panel) const {
 }
 
 template <class F>
+void LoadingsController::InOneCommit(F&& f) {
+    // One edit of many panels is one transaction: a disk sync per panel made
+    // an edit on a long wall take seconds.
+    TTransaction transaction(*IOMgr);
+    f();
+    transaction.Commit();
+}
+
+template <class F>
 void LoadingsController::ForSelected(const std::vector<bool>& selected, F&& f) {
-    const auto& panels = FWall.WallPanels();
-    for (std::size_t i = 0; i < panels.size() && i < selected.size(); ++i) {
-        if (!selected[i]) continue;
-        TWallPanel* p = panels[i];
-        f(*p);
-        ClearStaleResults(*p);
-    }
+    InOneCommit([&] {
+        const auto& panels = FWall.WallPanels();
+        for (std::size_t i = 0; i < panels.size() && i < selected.size(); ++i) {
+            if (!selected[i]) continue;
+            TWallPanel* p = panels[i];
+            f(*p);
+            ClearStaleResults(*p);
+        }
+    });
 }
 
 bool LoadingsController::SetSlope(const std::vector<bool>& selected, TWallPanel* current, double s) {
@@ -56,16 +68,18 @@ bool LoadingsController::SetCrestOffset(const std::vector<bool>& selected, TWall
         FServices.Refuse(kCrestNegativeText);
         return false;
     }
-    current->SetUpperSlopeCrest(c);
-    ForSelected(selected, [c, aashto](TWallPanel& p) {
-        p.SetUpperSlopeCrest(c);
-        if (aashto) p.SetLiveOffset(c);
-        if (p.LiveOffset() > 0) p.SetLiveOffset(std::max(c, p.LiveOffset()));
-        if (p.DeadOffset() > 0) p.SetDeadOffset(std::max(c, p.DeadOffset()));
+    InOneCommit([&] {
+        current->SetUpperSlopeCrest(c);
+        ForSelected(selected, [c, aashto](TWallPanel& p) {
+            p.SetUpperSlopeCrest(c);
+            if (aashto) p.SetLiveOffset(c);
+            if (p.LiveOffset() > 0) p.SetLiveOffset(std::max(c, p.LiveOffset()));
+            if (p.DeadOffset() > 0) p.SetDeadOffset(std::max(c, p.DeadOffset()));
+        });
+        // The shown panel takes the crest even when it is not among the
+        // marks: its results must go with the old value.
+        if (current->Modified()) ClearStaleResults(*current);
     });
-    // The shown panel takes the crest even when it is not among the marks:
-    // its results must go with the old value.
-    if (current->Modified()) ClearStaleResults(*current);
     return true;
 }
 
@@ -116,13 +130,27 @@ bool LoadingsController::HeqCriterion(double& value) const {
 }
 
 void LoadingsController::SetImpact(const std::vector<bool>& selected, bool on) {
-    const auto& panels = FWall.WallPanels();
-    for (std::size_t i = 0; i < panels.size() && i < selected.size(); ++i) {
-        TWallPanel* p = panels[i];
-        if (!selected[i] || p->IncludeBarrierImpact() == on) continue;
-        p->SetIncludeBarrierImpact(on);
-        ClearStaleResults(*p);
-    }
+    InOneCommit([&] {
+        const auto& panels = FWall.WallPanels();
+        for (std::size_t i = 0; i < panels.size() && i < selected.size(); ++i) {
+            TWallPanel* p = panels[i];
+            if (!selected[i] || p->IncludeBarrierImpact() == on) continue;
+            p->SetIncludeBarrierImpact(on);
+            ClearStaleResults(*p);
+        }
+    });
+}
+
+void LoadingsController::CopyCrestOffsets(const std::vector<bool>& selected) {
+    InOneCommit([&] {
+        const auto& panels = FWall.WallPanels();
+        for (std::size_t i = 0; i < panels.size() && i < selected.size(); ++i) {
+            TWallPanel* p = panels[i];
+            if (!selected[i] || p->LiveOffset() == p->UpperSlopeCrest()) continue;
+            p->SetLiveOffset(p->UpperSlopeCrest());
+            ClearStaleResults(*p);
+        }
+    });
 }
 
 TAbutmentValues LoadingsController::CheckAbutment(TWallPanel* p, TAbutmentValues f) {
@@ -206,11 +234,13 @@ void LoadingsController::Extend(TWallPanel* current, bool left) {
     const int i = IndexOf(current);
     if (i < 0) return;
     const auto& panels = FWall.WallPanels();
-    if (left) {
-        for (int j = 0; j < i; ++j) CopyLoads(current, panels[j]);
-    } else {
-        for (int j = i + 1; j < static_cast<int>(panels.size()); ++j) CopyLoads(current, panels[j]);
-    }
+    InOneCommit([&] {
+        if (left) {
+            for (int j = 0; j < i; ++j) CopyLoads(current, panels[j]);
+        } else {
+            for (int j = i + 1; j < static_cast<int>(panels.size()); ++j) CopyLoads(current, panels[j]);
+        }
+    });
     if (FServices.Done) FServices.Done();
 }
 
@@ -218,8 +248,10 @@ void LoadingsController::Paste(const std::vector<bool>& selected, const TWallPan
     if (!copied || IndexOf(copied) < 0) return;
     if (!FServices.Confirm(kPasteQuestionText)) return;
     const auto& panels = FWall.WallPanels();
-    for (std::size_t i = 0; i < panels.size() && i < selected.size(); ++i)
-        if (selected[i] && panels[i] != copied) CopyLoads(copied, panels[i]);
+    InOneCommit([&] {
+        for (std::size_t i = 0; i < panels.size() && i < selected.size(); ++i)
+            if (selected[i] && panels[i] != copied) CopyLoads(copied, panels[i]);
+    });
     if (FServices.Done) FServices.Done();
 }
 
@@ -241,8 +273,10 @@ void LoadingsController::ClearPanel(TWallPanel* p) {
 
 void LoadingsController::Clear(const std::vector<bool>& selected, const TWallPanel* copied) {
     const auto& panels = FWall.WallPanels();
-    for (std::size_t i = 0; i < panels.size() && i < selected.size(); ++i)
-        if (selected[i] && panels[i] != copied) ClearPanel(panels[i]);
+    InOneCommit([&] {
+        for (std::size_t i = 0; i < panels.size() && i < selected.size(); ++i)
+            if (selected[i] && panels[i] != copied) ClearPanel(panels[i]);
+    });
     if (FServices.Done) FServices.Done();
 }
 

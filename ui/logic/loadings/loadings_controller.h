@@ -2,7 +2,7 @@
 // The loadings page's edits over one wall, free of any toolkit: slope,
 // crest offset, surcharges and their offsets, the traffic surcharge, and
 // copying loads between panels. Every edit is stored at once and puts the
-// panels it changes back to pending.
+// panels it changes back to pending, all of one edit in one transaction.
 
 #include <functional>
 #include <string>
@@ -69,6 +69,9 @@ public:
 
     // Barrier impact on the selected panels; a real change is stored.
     void SetImpact(const std::vector<bool>& selected, bool on);
+    // "Copy Crest Offsets": each selected panel's live offset takes its
+    // crest offset; a real change is stored.
+    void CopyCrestOffsets(const std::vector<bool>& selected);
     // The abutment check on the current panel with what the fields hold;
     // returns what the fields show afterwards. A real change is stored.
     TAbutmentValues CheckAbutment(TWallPanel* current, TAbutmentValues fields);
@@ -91,6 +94,9 @@ public:
 private:
     int IndexOf(const TWallPanel* panel) const;
     TAbutmentValues CheckAbutmentFrom(TWallPanel* p, TAbutmentValues f, bool wasOn);
+    // Runs f, storing every panel it changes in one transaction.
+    template <class F>
+    void InOneCommit(F&& f);
     template <class F>
     void ForSelected(const std::vector<bool>& selected, F&& f);
 

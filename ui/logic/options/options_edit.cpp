@@ -1,10 +1,14 @@
 #include "ui/logic/options/options_edit.h"
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 
 #include "domain/catalogue/option.h"
+#include "domain/logging/local_io.h"
 #include "domain/persistence/sqlite_io_mgr.h"
 #include "domain/project/layer.h"
 #include "domain/project/wall.h"
@@ -108,7 +112,12 @@ void CopyReportImage(const std::string& source, const std::string& target) {
     std::error_code ec;
     if (fs::exists(target, ec) && fs::equivalent(source, target, ec)) return;
     fs::create_directories(fs::path(target).parent_path(), ec);
-    fs::copy_file(source, target, fs::copy_options::overwrite_existing);
+    // Read whole and replaced, so a failed copy keeps the picture the report used.
+    std::ifstream in(source, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in.is_open() || in.bad()) throw TKeltoException("Cannot read file \"" + source + "\"");
+    if (const int error = ReplaceFile(target, bytes))
+        throw TKeltoException("Cannot write file \"" + target + "\": " + std::strerror(error));
 }
 
 std::vector<TSchedulePanel> SchedulePanels(TWall& wall) {

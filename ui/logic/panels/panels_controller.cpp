@@ -25,8 +25,6 @@ int SelectedCount(const std::vector<bool>& selected) {
 bool IsSelected(const std::vector<bool>& selected, std::size_t i) { return i < selected.size() && selected[i]; }
 
 // A lenient field: a text that is no number reads 0.
-double Lenient(const std::string& text) { return ParseDisplayNumber(text).value_or(0.0); }
-
 std::shared_ptr<TWallCriteria> RequiredHemb(const TWall& wall) {
     auto hemb = wall.FindFactor("Hemb");
     if (!hemb) throw TKeltoException("Unable to find criteria Hemb");
@@ -34,6 +32,18 @@ std::shared_ptr<TWallCriteria> RequiredHemb(const TWall& wall) {
 }
 
 }  // namespace
+
+std::optional<std::string> PanelizeRefusal(const TWall& wall, const TBasePanelizer* panelizer) {
+    const TWallSRWUnit* unit = wall.WallSRWUnit();
+    if (!unit) return std::nullopt;
+    if (!panelizer)
+        return "Facing unit \"" + unit->Name() + "\" (unit type " + std::to_string(unit->UnitType()) +
+               ") has no panelizer, so this wall cannot be panelized. Choose a facing unit of another type on the "
+               "Wall Unit page.";
+    std::string reason = panelizer->UnitRefusal(wall);
+    if (reason.empty()) return std::nullopt;
+    return reason;
+}
 
 PanelsController::PanelsController(TWall& wall, TBasePanelizer* panelizer, TPanelsServices services)
     : FWall(wall), FPanelizer(panelizer), FServices(std::move(services)) {}
@@ -50,8 +60,15 @@ void PanelsController::Post(const std::string& text) const {
     if (!blank && FServices.Post) FServices.Post(text);
 }
 
+std::optional<std::string> PanelsController::Refusal() const { return PanelizeRefusal(FWall, FPanelizer); }
+
 bool PanelsController::AutoPanelize() {
-    if (!FPanelizer || !FWall.WallPanels().empty() || !FWall.StationsResolved()) return false;
+    if (!FWall.WallPanels().empty() || !FWall.StationsResolved()) return false;
+    if (const auto refusal = Refusal()) {
+        Post(*refusal);
+        return false;
+    }
+    if (!FPanelizer) return false;
     const auto hemb = RequiredHemb(FWall);
     const auto minHemb = FWall.FindFactor("MinHemb");
     FWall.SetMinEmbedCourses(minHemb ? minHemb->TestValue() : hemb->TestValue());
@@ -63,6 +80,10 @@ bool PanelsController::AutoPanelize() {
 
 bool PanelsController::Generate(const TWallSettingsInput& input, std::optional<double>& shownMinEmbed) {
     shownMinEmbed.reset();
+    if (const auto refusal = Refusal()) {
+        Post(*refusal);
+        return false;
+    }
     if (!FPanelizer) return false;
     if (!FWall.StationsResolved()) {
         Post(kUnresolvedText);
@@ -77,21 +98,34 @@ bool PanelsController::Generate(const TWallSettingsInput& input, std::optional<d
     }
     const auto hemb = RequiredHemb(FWall);
     const auto minHemb = FWall.FindFactor("MinHemb");
+    // Every field is read before anything changes: a mistyped value is
+    // refused, never taken as 0.
+    const std::optional<double> minText = ParseDisplayNumber(input.MinEmbed);
+    const std::optional<double> percentText =
+        minHemb ? ParseDisplayNumber(input.PercentEmbed) : std::optional<double>(0.0);
+    const std::optional<double> vertText = ParseDisplayNumber(input.VertAdj);
+    for (const auto& [caption, value] : {std::pair{"Min. embedment", &minText},
+                                         std::pair{"Min. Embedment %", &percentText},
+                                         std::pair{"Base vertical adj.", &vertText}})
+        if (!*value) {
+            Post(InvalidNumberText(caption));
+            return false;
+        }
     const mcEnum units = minHemb ? mcmm : mcmeter;
     const double m = minHemb ? minHemb->TestValue() : hemb->TestValue();
-    const double e = FromDisplayUnits(units, Lenient(input.MinEmbed));
+    const double e = FromDisplayUnits(units, *minText);
     const double minEmbed = std::max(m, e);
     bool raised = m - e > kRaiseTolerance;
     double percent = 0.0;
     if (minHemb) {
-        const double p = Lenient(input.PercentEmbed) / 100;
+        const double p = *percentText / 100;
         const double h = hemb->TestValue();
         percent = 100 * std::max(h, p);
         raised = raised || h - p > kRaiseTolerance;
     }
     shownMinEmbed = ToDisplayUnits(units, minEmbed);
 
-    const double v = FromDisplayUnits(mcmm, Lenient(input.VertAdj));
+    const double v = FromDisplayUnits(mcmm, *vertText);
     const double unitHeight = unit ? unit->Height() : 0.0;
     if (v >= unitHeight) {
         Post("Vertical Adjustment must be less than " + FormatMeasure(mcmm, 2, false, unitHeight) + " " +

@@ -53,21 +53,27 @@ inline constexpr const char* kRightSingleText =
 inline constexpr const char* kApplyViolationText =
     "Entered embedment values violate allowed minimum embedment for one or more selected panels";
 
+// Why the wall cannot be panelized, whatever its stations: its facing unit
+// has no panelizer, or one that cannot cut the unit. Nothing when it can be
+// panelized (or has no facing unit to judge).
+std::optional<std::string> PanelizeRefusal(const TWall& wall, const TBasePanelizer* panelizer);
 
 class PanelsController {
 public:
     PanelsController(TWall& wall, TBasePanelizer* panelizer, TPanelsServices services);
 
     TWall& Wall() const { return FWall; }
-    bool HasPanelizer() const { return FPanelizer != nullptr; }
     // The units of the minimum embedment fields: mm-class when the standard
     // states the embedment as a ratio, metres otherwise.
     mcEnum EmbedUnits() const;
     // True when the standard states the embedment as a ratio.
     bool EmbedIsRatio() const;
 
+    // PanelizeRefusal for this page's wall and panelizer.
+    std::optional<std::string> Refusal() const;
+
     // The first display's panelization of a wall without panels; true when
-    // it ran.
+    // it ran. A wall that cannot be panelized gets the reason posted.
     bool AutoPanelize();
 
     // Generate. Reads and checks every field before writing anything; the

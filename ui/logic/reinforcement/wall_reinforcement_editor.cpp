@@ -20,52 +20,51 @@ namespace {
 using W = TBaseWallReinforcement;
 
 const std::vector<TReinField> kNcma{
-    {"ncTult", "Tult", &W::Tult, &W::SetTult, mcper, false, true},
-    {"ncRFcr", "RFcr", &W::Creep, &W::SetCreep, mcnop, true, true},
-    {"ncRFd", "RFd", &W::Durability, &W::SetDurability, mcnop, true, true},
-    {"ncRFid", "RFid", &W::InstallDamage, &W::SetInstallDamage, mcnop, true, true},
-    {"ncCds", "Cds", &W::SlidingCoeff, &W::SetSlidingCoeff, mcnop, true, true},
-    {"ncCi", "Ci", &W::PulloutCoeff, &W::SetPulloutCoeff, mcnop, true, true},
+    {"ncTult", "Tult", &W::Tult, &W::SetTult, mcper, true},
+    {"ncRFcr", "RFcr", &W::Creep, &W::SetCreep, mcnop, true},
+    {"ncRFd", "RFd", &W::Durability, &W::SetDurability, mcnop, true},
+    {"ncRFid", "RFid", &W::InstallDamage, &W::SetInstallDamage, mcnop, true},
+    {"ncCds", "Cds", &W::SlidingCoeff, &W::SetSlidingCoeff, mcnop, true},
+    {"ncCi", "Ci", &W::PulloutCoeff, &W::SetPulloutCoeff, mcnop, true},
 };
 const std::vector<TReinField> kAashto{
-    {"aaTult", "Tult", &W::Tult, &W::SetTult, mcper, false, true},
-    {"aaRFcr", "RFcr", &W::Creep, &W::SetCreep, mcnop, true, true},
-    {"aaRFd", "RFd", &W::Durability, &W::SetDurability, mcnop, true, true},
-    {"aaRFid", "RFid", &W::InstallDamage, &W::SetInstallDamage, mcnop, true, true},
-    {"aaCds", "Cds", &W::SlidingCoeff, &W::SetSlidingCoeff, mcnop, true, true},
-    {"aaCi", "Ci", &W::PulloutCoeff, &W::SetPulloutCoeff, mcnop, true, true},
-    {"aaTlot", "Tlot", &W::aaTlot, &W::SetaaTlot, mcper, false, false},
-    {"aaTlotReduction", "Tlot Reduction", &W::aaTlotReduction, &W::SetaaTlotReduction, mcnop, false, false},
-    {"aaCreepReduction", "Creep Reduct. at Conn.", &W::aaCreepReduction, &W::SetaaCreepReduction, mcnop, false,
-     false},
-    {"aaAlphaCorrection", "Alpha Correction", &W::aaAlphaCorrection, &W::SetaaAlphaCorrection, mcnop, false, false},
+    {"aaTult", "Tult", &W::Tult, &W::SetTult, mcper, true},
+    {"aaRFcr", "RFcr", &W::Creep, &W::SetCreep, mcnop, true},
+    {"aaRFd", "RFd", &W::Durability, &W::SetDurability, mcnop, true},
+    {"aaRFid", "RFid", &W::InstallDamage, &W::SetInstallDamage, mcnop, true},
+    {"aaCds", "Cds", &W::SlidingCoeff, &W::SetSlidingCoeff, mcnop, true},
+    {"aaCi", "Ci", &W::PulloutCoeff, &W::SetPulloutCoeff, mcnop, true},
+    {"aaTlot", "Tlot", &W::aaTlot, &W::SetaaTlot, mcper, false},
+    {"aaTlotReduction", "Tlot Reduction", &W::aaTlotReduction, &W::SetaaTlotReduction, mcnop, false},
+    {"aaCreepReduction", "Creep Reduct. at Conn.", &W::aaCreepReduction, &W::SetaaCreepReduction, mcnop, false},
+    {"aaAlphaCorrection", "Alpha Correction", &W::aaAlphaCorrection, &W::SetaaAlphaCorrection, mcnop, false},
 };
 const std::vector<TReinField> kBs{
-    {"bsTult", "Tult", &W::Tult, &W::SetTult, mcper, false, true},
-    {"bsfs", "fs", &W::bsfs, &W::Setbsfs, mcnop, false, true},
-    {"bsRFcr", "RFcr", &W::Creep, &W::SetCreep, mcnop, false, true},
-    {"bsRFch", "RFch", &W::Durability, &W::SetDurability, mcnop, false, true},
-    {"bsRFw", "RFw", &W::bsRFw, &W::SetbsRFw, mcnop, false, true},
-    {"bsRFid", "RFid", &W::InstallDamage, &W::SetInstallDamage, mcnop, false, true},
-    {"bsCds", "Cds", &W::SlidingCoeff, &W::SetSlidingCoeff, mcnop, true, true},
-    {"bsCi", "Ci", &W::PulloutCoeff, &W::SetPulloutCoeff, mcnop, true, true},
+    {"bsTult", "Tult", &W::Tult, &W::SetTult, mcper, true},
+    {"bsfs", "fs", &W::bsfs, &W::Setbsfs, mcnop, true},
+    {"bsRFcr", "RFcr", &W::Creep, &W::SetCreep, mcnop, true},
+    {"bsRFch", "RFch", &W::Durability, &W::SetDurability, mcnop, true},
+    {"bsRFw", "RFw", &W::bsRFw, &W::SetbsRFw, mcnop, true},
+    {"bsRFid", "RFid", &W::InstallDamage, &W::SetInstallDamage, mcnop, true},
+    {"bsCds", "Cds", &W::SlidingCoeff, &W::SetSlidingCoeff, mcnop, true},
+    {"bsCi", "Ci", &W::PulloutCoeff, &W::SetPulloutCoeff, mcnop, true},
 };
 const std::vector<TReinField> kAs{
-    {"auTult", "Tult", &W::Tult, &W::SetTult, mcper, false, true},
-    {"auphiup", "φup", &W::auphiup, &W::Setauphiup, mcnop, false, true},
-    {"auphirc", "φrc", &W::auphirc, &W::Setauphirc, mcnop, false, true},
-    {"auphiue", "φue", &W::auphiue, &W::Setauphiue, mcnop, false, true},
-    {"auphirt", "φrt", &W::auphirt, &W::Setauphirt, mcnop, false, true},
-    {"auphirs", "φrs", &W::auphirs, &W::Setauphirs, mcnop, false, true},
-    {"auphirst", "φrst", &W::auphirst, &W::Setauphirst, mcnop, false, true},
-    {"auphiud", "φud", &W::auphiud, &W::Setauphiud, mcnop, false, true},
-    {"auphislide", "φslide", &W::auphislide, &W::Setauphislide, mcnop, false, false},
-    {"auphiupull1", "φpull1", &W::auphiupull1, &W::Setauphiupull1, mcnop, false, false},
-    {"auphiupull2", "φpull2", &W::auphiupull2, &W::Setauphiupull2, mcnop, false, false},
-    {"auphiuconn", "φuconn", &W::auphiuconn, &W::Setauphiuconn, mcnop, false, false},
-    {"auphiri", "φri", &W::InstallDamage, &W::SetInstallDamage, mcnop, false, true},
-    {"aukslide", "kslide", &W::SlidingCoeff, &W::SetSlidingCoeff, mcnop, true, true},
-    {"aukpull", "kpull", &W::PulloutCoeff, &W::SetPulloutCoeff, mcnop, true, true},
+    {"auTult", "Tult", &W::Tult, &W::SetTult, mcper, true},
+    {"auphiup", "φup", &W::auphiup, &W::Setauphiup, mcnop, true},
+    {"auphirc", "φrc", &W::auphirc, &W::Setauphirc, mcnop, true},
+    {"auphiue", "φue", &W::auphiue, &W::Setauphiue, mcnop, true},
+    {"auphirt", "φrt", &W::auphirt, &W::Setauphirt, mcnop, true},
+    {"auphirs", "φrs", &W::auphirs, &W::Setauphirs, mcnop, true},
+    {"auphirst", "φrst", &W::auphirst, &W::Setauphirst, mcnop, true},
+    {"auphiud", "φud", &W::auphiud, &W::Setauphiud, mcnop, true},
+    {"auphislide", "φslide", &W::auphislide, &W::Setauphislide, mcnop, false},
+    {"auphiupull1", "φpull1", &W::auphiupull1, &W::Setauphiupull1, mcnop, false},
+    {"auphiupull2", "φpull2", &W::auphiupull2, &W::Setauphiupull2, mcnop, false},
+    {"auphiuconn", "φuconn", &W::auphiuconn, &W::Setauphiuconn, mcnop, false},
+    {"auphiri", "φri", &W::InstallDamage, &W::SetInstallDamage, mcnop, true},
+    {"aukslide", "kslide", &W::SlidingCoeff, &W::SetSlidingCoeff, mcnop, true},
+    {"aukpull", "kpull", &W::PulloutCoeff, &W::SetPulloutCoeff, mcnop, true},
 };
 const std::vector<TReinField> kNone;
 
@@ -93,11 +92,11 @@ bool Assign(TWallReinforcement& wr, const std::vector<TReinField>& fields, const
     return changed;
 }
 
-// The first strict field without a number, or none.
+// The first field without a number (of those the LTDS takes, with
+// ltdsOnly), or none.
 const TReinField* Unread(const std::vector<TReinField>& fields, const TFieldValues& values, bool ltdsOnly) {
     for (std::size_t i = 0; i < fields.size(); ++i)
-        if (fields[i].Strict && (!ltdsOnly || fields[i].Ltds) && (i >= values.size() || !values[i]))
-            return &fields[i];
+        if ((!ltdsOnly || fields[i].Ltds) && (i >= values.size() || !values[i])) return &fields[i];
     return nullptr;
 }
 
@@ -127,23 +126,21 @@ const std::vector<TReinField>& ReinGroupFields(std::string_view code) {
 const std::vector<TReinField>& ReinConnectionFields() {
     static const std::vector<TReinField> fields{
         {"MinConnectCapacity", "Min. Connection Capacity", &W::MinConnectCapacity, &W::SetMinConnectCapacity, mcper,
-         false, false},
-        {"LoadIP1", "Normal Load (IP-1)", &W::LoadIP1, &W::SetLoadIP1, mcper, false, false},
-        {"LoadIP2", "Normal Load (IP-2)", &W::LoadIP2, &W::SetLoadIP2, mcper, false, false},
-        {"ConnectCapacity", "Conn. Capacity (IP-1)", &W::ConnectCapacity, &W::SetConnectCapacity, mcper, false,
          false},
+        {"LoadIP1", "Normal Load (IP-1)", &W::LoadIP1, &W::SetLoadIP1, mcper, false},
+        {"LoadIP2", "Normal Load (IP-2)", &W::LoadIP2, &W::SetLoadIP2, mcper, false},
+        {"ConnectCapacity", "Conn. Capacity (IP-1)", &W::ConnectCapacity, &W::SetConnectCapacity, mcper, false},
         {"MaxConnectCapacity", "Max. Conn Capacity (IP-2)", &W::MaxConnectCapacity, &W::SetMaxConnectCapacity, mcper,
-         false, false},
+         false},
     };
     return fields;
 }
 
 const std::vector<TReinField>& ReinShearFields() {
     static const std::vector<TReinField> fields{
-        {"ReinShearCapacity", "Initial Shear", &W::ShearCapacity, &W::SetShearCapacity, mcper, false, false},
-        {"ReinShearAngle", "Shear Angle", &W::ShearAngle, &W::SetShearAngle, mcdeg, false, false},
-        {"ReinMaxShearCapacity", "Maximum Shear", &W::MaxShearCapacity, &W::SetMaxShearCapacity, mcper, false,
-         false},
+        {"ReinShearCapacity", "Initial Shear", &W::ShearCapacity, &W::SetShearCapacity, mcper, false},
+        {"ReinShearAngle", "Shear Angle", &W::ShearAngle, &W::SetShearAngle, mcdeg, false},
+        {"ReinMaxShearCapacity", "Maximum Shear", &W::MaxShearCapacity, &W::SetMaxShearCapacity, mcper, false},
     };
     return fields;
 }
@@ -309,10 +306,13 @@ void TWallReinforcementEditor::ApplyMultiCreep(const TWallReinforcement* current
 bool TWallReinforcementEditor::Store(TWallReinforcement& wr, const TFieldValues& group, const TFieldValues& connection,
                                      const TFieldValues& shear) {
     const auto& fields = ReinGroupFields(FCode);
-    if (const TReinField* bad = Unread(fields, group, false)) {
-        Messages.Refuse(InvalidNumberText(bad->Caption));
-        return false;
-    }
+    // Every field of the three groups is read before anything is written.
+    for (const auto& [list, values] : {std::pair{&fields, &group}, std::pair{&ReinConnectionFields(), &connection},
+                                       std::pair{&ReinShearFields(), &shear}})
+        if (const TReinField* bad = Unread(*list, *values, false)) {
+            Messages.Refuse(InvalidNumberText(bad->Caption));
+            return false;
+        }
     bool changed = Assign(wr, fields, group);
     if (changed && FCode != "AS4678") wr.SetUserModified(true);
     changed = Assign(wr, ReinConnectionFields(), connection) || changed;

@@ -23,16 +23,15 @@ class TWall;
 
 namespace kelto::ui {
 
-// One number field of a reinforcement: strict fields must read as a
-// number; lenient ones read 0 for anything else. Ltds marks the values the
-// engine's LTDS takes from the group.
+// One number field of a reinforcement; each must read as a number for the
+// product to be stored. Ltds marks the values the engine's LTDS takes from
+// the group.
 struct TReinField {
     const char* Name;
     const char* Caption;
     double (TBaseWallReinforcement::*Get)() const;
     void (TBaseWallReinforcement::*Set)(double);
     mcEnum Kind;
-    bool Strict;
     bool Ltds;
 };
 
@@ -90,8 +89,8 @@ public:
     void ApplyMultiCreep(const TWallReinforcement* current, int years, int temperature);
 
     // Writes the group, connection and shear values into wr and stores a
-    // change, clearing the results of the panels that use it. A strict
-    // field that does not read refuses it all with a box. False when refused.
+    // change, clearing the results of the panels that use it. A field that
+    // does not read as a number refuses it all with a box. False when refused.
     bool Store(TWallReinforcement& wr, const TFieldValues& group, const TFieldValues& connection,
                const TFieldValues& shear);
     // The LTDS of the group values; nothing while a strict one does not read

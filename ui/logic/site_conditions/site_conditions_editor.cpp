@@ -104,10 +104,28 @@ bool TSiteConditionsEditor::Store(const TSiteFields& f) {
         }
         angles[static_cast<std::size_t>(r)] = *angle;
     }
-    if (f.ChimneyElevIsPC && !f.ChimneyTopElevation) {
-        Messages.Refuse(InvalidNumberText(kElevationCaption));
-        return false;
+    for (int r = 0; r < kSoilRoleCount; ++r) {
+        const TSoilRowFields& row = f.Rows[static_cast<std::size_t>(r)];
+        const std::string role = SoilRoleCaption(static_cast<TSoilRole>(r));
+        const std::string weight = role + " Unit Weight";
+        if (!NumbersRead(Messages, {{weight, row.UnitWeight}})) return false;
+        if (r == srFoundation || r == srBase || r == srDrainage) {
+            const std::string factor = role + " Frict. Factor";
+            if (!NumbersRead(Messages, {{factor, row.FrictionFactor}})) return false;
+        }
+        if (r == srFoundation) {
+            const std::string cohesion = role + " Cohesion", undrained = role + " Undrained Cohesion";
+            if (!NumbersRead(Messages, {{cohesion, row.Cohesion}, {undrained, row.BSCohesion}})) return false;
+        }
     }
+    if (!NumbersRead(Messages, {{"Face Drain Thickness", f.FaceThickness},
+                                {"Impervious Cap Depth", f.FaceCapDepth},
+                                {"Blanket Drain Thickness", f.BlanketThickness},
+                                {"Chimney Drain Thickness", f.ChimneyThickness},
+                                {kElevationCaption, f.ChimneyTopElevation},
+                                {"Retained Fill Cut Angle", f.CutAngle},
+                                {"Filter Lap Width", f.FilterFabricLapWidth}}))
+        return false;
     TWall& w = *FWall;
     bool changed = false;
     for (int r = 0; r < kSoilRoleCount; ++r) {

@@ -25,12 +25,13 @@ MarkerEditor::MarkerEditor(TWall& wall, TAsker ask) : FWall(wall), FAsk(std::mov
     Select(nullptr);
 }
 
-int MarkerEditor::Show(TMsgKind kind, TBeep beep, const std::string& text, int buttons) {
+int MarkerEditor::Show(TMsgKind kind, TBeep beep, const std::string& text, int buttons, int defaultButton) {
     TMessage m;
     m.Kind = kind;
     m.Beep = beep;
     m.Text = text;
     m.Buttons = buttons;
+    m.Default = defaultButton;
     return FAsk ? FAsk(m) : m.DefaultButton();
 }
 
@@ -114,7 +115,7 @@ void MarkerEditor::Cancel() {
 bool MarkerEditor::Delete() {
     if (!FMarker) return false;
     if (Show(TMsgKind::Question, TBeep::Question, "Are you sure you wish to delete marker " + FMarker->Name() + "?",
-             mbYes | mbNo) != mbYes)
+             mbYes | mbNo, mbNo) != mbYes)
         return false;
     FMarker->SetDeleted(true);
     FWall.SaveMarkers();

@@ -48,7 +48,7 @@ public:
     bool Delete();
 
 private:
-    int Show(TMsgKind kind, TBeep beep, const std::string& text, int buttons);
+    int Show(TMsgKind kind, TBeep beep, const std::string& text, int buttons, int defaultButton = mbNone);
 
     TWall& FWall;
     TAsker FAsk;

@@ -275,7 +275,8 @@ TImportResult StationImport::Parse(std::string_view text, TEnterAs enterAs) {
     return staged;
 }
 
-void StationImport::Apply(StationTable& table, const TStagedImport& staged, TEnterAs enterAs) {
+bool StationImport::Apply(StationTable& table, const TStagedImport& staged, TEnterAs enterAs) {
+    if (!table.ConfirmDiscardDesign()) return false;
     TWall& wall = table.Wall();
     const bool crest = wall.UseStationCrestInput();
     const bool toe = wall.UseStationToeInput();
@@ -318,6 +319,7 @@ void StationImport::Apply(StationTable& table, const TStagedImport& staged, TEnt
         ReloadStored(wall, crest, toe);
         throw;
     }
+    return true;
 }
 
 void StationImport::ReloadStored(TWall& wall, bool crestInput, bool toeInput) {

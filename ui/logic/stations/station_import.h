@@ -54,9 +54,10 @@ public:
     // gives its failure.
     static TImportResult Parse(std::string_view text, TEnterAs enterAs);
     // Replaces the wall's panels, stations and markers by staged, resolved
-    // and stored in one transaction. On a database error the wall's lists
-    // are reloaded from the database and the error is raised again.
-    static void Apply(StationTable& table, const TStagedImport& staged, TEnterAs enterAs);
+    // and stored in one transaction; false, with nothing changed, when the
+    // user keeps a design the panels carry. On a database error the wall's
+    // lists are reloaded from the database and the error is raised again.
+    static bool Apply(StationTable& table, const TStagedImport& staged, TEnterAs enterAs);
     // The wall's stations, markers and panels as the database holds them,
     // with the crest and toe input switches set as given.
     static void ReloadStored(TWall& wall, bool crestInput, bool toeInput);

@@ -1,11 +1,14 @@
 #include "ui/logic/stations/station_table.h"
 #include "ui/logic/wall_pages/stale_results.h"
+#include "ui/logic/wall_pages/user_messages.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <memory>
 #include <numbers>
+#include <optional>
 #include <vector>
 
 #include "domain/persistence/sqlite_io_mgr.h"
@@ -52,12 +55,13 @@ const char* const kDesignLostQuestion = "Current Panelization and Design data wi
 
 StationTable::StationTable(TWall& wall, TAsker ask) : FWall(wall), FAsk(std::move(ask)) {}
 
-int StationTable::Show(TMsgKind kind, TBeep beep, const std::string& text, int buttons) {
+int StationTable::Show(TMsgKind kind, TBeep beep, const std::string& text, int buttons, int defaultButton) {
     TMessage m;
     m.Kind = kind;
     m.Beep = beep;
     m.Text = text;
     m.Buttons = buttons;
+    m.Default = defaultButton;
     return FAsk ? FAsk(m) : m.DefaultButton();
 }
 
@@ -176,7 +180,14 @@ bool StationTable::CommitCell(int row, int col, const std::string& text) {
     double v = kUnset;
     const std::string trimmed = Trimmed(text);
     if (!trimmed.empty()) {
-        const double number = ParseDisplayNumber(trimmed).value_or(0.0);
+        // An empty cell is a value not entered yet; a mistyped one is never
+        // stored as 0.
+        const std::optional<double> read = ParseDisplayNumber(trimmed);
+        if (!read) {
+            Show(TMsgKind::Information, TBeep::Warning, InvalidNumberText(HeaderText(col)), mbOK);
+            return false;
+        }
+        const double number = *read;
         if (SlopeColumn(col)) {
             if (col == colCrestElev) {
                 if (s->Top() == kUnset || s->CrestOfs() == kUnset) {
@@ -198,11 +209,20 @@ bool StationTable::CommitCell(int row, int col, const std::string& text) {
         }
     }
     if (!ConfirmDiscardDesign()) return false;
+    const double earlier = Value(*s, col);
     SetValue(*s, col, v);
-    TTransaction transaction(*IOMgr);
-    FWall.ClearPanels();
-    FWall.SaveStations();
-    transaction.Commit();
+    try {
+        // The stations first: ClearPanels empties the list in memory once its
+        // rows are gone, which a later failure could not take back.
+        TTransaction transaction(*IOMgr);
+        FWall.SaveStations();
+        FWall.ClearPanels();
+        transaction.Commit();
+    } catch (...) {
+        // Nothing was stored: the station shows what is stored again.
+        SetValue(*s, col, earlier);
+        throw;
+    }
     return true;
 }
 
@@ -240,8 +260,28 @@ bool StationTable::DesignWouldBeLost() const {
     return false;
 }
 
-bool StationTable::ConfirmDiscardDesign() {
-    return !DesignWouldBeLost() || Show(TMsgKind::Warning, TBeep::Warning, kDesignLostQuestion, mbYes | mbNo) == mbYes;
+bool StationTable::AskDiscardDesign() {
+    TMessage m;
+    m.Kind = TMsgKind::Warning;
+    m.Beep = TBeep::Warning;
+    m.Text = kDesignLostQuestion;
+    m.Buttons = mbYes | mbNo;
+    // Enter must not throw the design away.
+    m.Default = mbNo;
+    return (FAsk ? FAsk(m) : m.DefaultButton()) == mbYes;
+}
+
+bool StationTable::ConfirmDiscardDesign() { return !DesignWouldBeLost() || AskDiscardDesign(); }
+
+bool StationTable::FillPending(bool crestAndToe) const {
+    const bool crest = crestAndToe && FWall.UseStationCrestInput();
+    const bool toe = crestAndToe && FWall.UseStationToeInput();
+    for (const auto& s : FWall.Stations()) {
+        if (s->Top() == kUnset || s->Bottom() == kUnset) return true;
+        if (crest && (s->CrestElev() == kUnset || s->CrestOfs() == kUnset)) return true;
+        if (toe && (s->ToeElev() == kUnset || s->ToeOfs() == kUnset)) return true;
+    }
+    return false;
 }
 
 bool StationTable::AppendStation() {
@@ -303,7 +343,10 @@ bool StationTable::Delete(int row) {
     TStation* s = At(row);
     if (!s) return false;
     const std::string text = "Deleting Station at " + FormatMeasure(mcmeter, 2, true, s->Origin()) + ", are you sure?";
-    if (Show(TMsgKind::Information, TBeep::Information, text, mbYes | mbNo) != mbYes) return false;
+    // Enter keeps the station: the question destroys work.
+    if (Show(TMsgKind::Information, TBeep::Information, text, mbYes | mbNo, mbNo) != mbYes) return false;
+    // The question above is about the station; the panels go with it too.
+    if (!ConfirmDiscardDesign()) return false;
     TTransaction transaction(*IOMgr);
     FWall.ClearPanels();
     s->SetDeleted(true);
@@ -315,9 +358,7 @@ bool StationTable::Delete(int row) {
 }
 
 bool StationTable::Clear() {
-    if (!FWall.WallPanels().empty() &&
-        Show(TMsgKind::Warning, TBeep::Warning, kDesignLostQuestion, mbYes | mbNo) != mbYes)
-        return false;
+    if (!FWall.WallPanels().empty() && !AskDiscardDesign()) return false;
     TTransaction transaction(*IOMgr);
     FWall.ClearPanels();
     FWall.ClearStations();
@@ -401,6 +442,181 @@ namespace {
 double TopOrBottom(const TStation& s, bool top) { return top ? s.Top() : s.Bottom(); }
 void SetTopOrBottom(TStation& s, bool top, double v) { top ? s.SetTop(v) : s.SetBottom(v); }
 
+// What a fill keeps its value to: at or above (Up) or at or below the
+// station's other elevation, or 0 for an offset. A bound that is itself
+// unset passes only a value beyond 9999.
+struct TBound {
+    bool Up;
+    double C;
+    double operator()(double y) const { return Up ? std::max(y, C) : std::min(y, C); }
+};
+
+// The set values of one measure as points (origin, value) in a segment tree
+// whose nodes keep the upper and lower convex hulls of their points. A fill
+// against an unset bound passes only with a blend beyond 9999, which a walk
+// might look for past every following station, for every station filled
+// (many stations with neither top nor bottom before tops above 9999 made
+// that quadratic). The hulls give, for a whole node, the highest (lowest)
+// blend any of its points makes with a previous value, so the search skips
+// every node that cannot pass and meets only the stations that may.
+class THullTree {
+public:
+    template <class Get>
+    THullTree(const TStationList& list, Get get)
+        : FCount(list.Count()), FX(FCount), FY(FCount), FSet(FCount),
+          FNodes(FCount > kLeaf ? 4 * (FCount / kLeaf + 1) : 0) {
+        for (std::size_t j = 0; j < FCount; ++j) {
+            FX[j] = list[j]->Origin();
+            FY[j] = get(*list[j]);
+            FSet[j] = FY[j] != kUnset;
+        }
+        if (FCount > kLeaf) Build(0, 0, FCount);
+    }
+
+    // The first set index at or after from for which pass holds, or the
+    // count when none does. pass is tried on every index that a node's
+    // extremes cannot rule out: the blend of (aOrigin, a) with the point,
+    // taken at x, kept to bound (an unset one).
+    template <class Pass>
+    std::size_t First(std::size_t from, double aOrigin, double a, double x, const TBound& bound, Pass pass) const {
+        const TQuery q{aOrigin, a, x, bound};
+        return Find(0, 0, FCount, from, q, pass);
+    }
+
+private:
+    static constexpr std::size_t kLeaf = 32;
+    static constexpr double kHuge = 1e290;
+    static constexpr double kInf = std::numeric_limits<double>::infinity();
+
+    struct TNode {
+        double MinX = kInf, Lo = kInf, Hi = -kInf;
+        // A point whose origin or value is not a modest finite number: the
+        // node is never skipped.
+        bool Wild = false;
+        std::uint32_t Upper = 0, UpperEnd = 0, Lower = 0, LowerEnd = 0;
+    };
+    struct TQuery {
+        double AOrigin, A, X;
+        TBound Bound;
+    };
+
+    static bool Modest(double v) { return std::fabs(v) <= kHuge; }
+
+    double Cross(std::uint32_t o, std::uint32_t a, std::uint32_t b) const {
+        return (FX[a] - FX[o]) * (FY[b] - FY[o]) - (FY[a] - FY[o]) * (FX[b] - FX[o]);
+    }
+
+    void Build(std::size_t node, std::size_t l, std::size_t r) {
+        TNode& n = FNodes[node];
+        std::vector<std::uint32_t> points;
+        for (std::size_t j = l; j < r; ++j) {
+            if (!FSet[j]) continue;
+            if (!Modest(FX[j]) || !Modest(FY[j])) {
+                n.Wild = true;
+                continue;
+            }
+            points.push_back(static_cast<std::uint32_t>(j));
+            n.MinX = std::min(n.MinX, FX[j]);
+            n.Lo = std::min(n.Lo, FY[j]);
+            n.Hi = std::max(n.Hi, FY[j]);
+        }
+        const auto byXY = [this](std::uint32_t p, std::uint32_t q) {
+            return FX[p] < FX[q] || (FX[p] == FX[q] && FY[p] < FY[q]);
+        };
+        // A list sorted by origin gives them in order already.
+        if (!std::is_sorted(points.begin(), points.end(), byXY)) std::sort(points.begin(), points.end(), byXY);
+        const auto chain = [&](bool upper, std::uint32_t& begin, std::uint32_t& end) {
+            begin = static_cast<std::uint32_t>(FHull.size());
+            for (const std::uint32_t p : points) {
+                while (FHull.size() >= begin + 2) {
+                    const double c = Cross(FHull[FHull.size() - 2], FHull.back(), p);
+                    if (upper ? c < 0 : c > 0) break;
+                    FHull.pop_back();
+                }
+                FHull.push_back(p);
+            }
+            end = static_cast<std::uint32_t>(FHull.size());
+        };
+        if (!n.Wild) {
+            chain(true, n.Upper, n.UpperEnd);
+            chain(false, n.Lower, n.LowerEnd);
+        }
+        const std::size_t mid = l + (r - l) / 2;
+        if (mid - l > kLeaf) Build(2 * node + 1, l, mid);
+        if (r - mid > kLeaf) Build(2 * node + 2, mid, r);
+    }
+
+    // The steepest (Up) or flattest slope from (aOrigin, a) to a vertex of
+    // the node's upper (lower) hull, all of whose points lie to its right:
+    // along the hull the slope rises to one peak (falls to one trough).
+    double ExtremeSlope(const TNode& n, double aOrigin, double a, bool up) const {
+        const std::uint32_t begin = up ? n.Upper : n.Lower;
+        const std::uint32_t end = up ? n.UpperEnd : n.LowerEnd;
+        const auto slope = [&](std::uint32_t k) { return (FY[FHull[k]] - a) / (FX[FHull[k]] - aOrigin); };
+        const auto better = [up](double s, double t) { return up ? s > t : s < t; };
+        std::uint32_t lo = begin, hi = end - 1;
+        while (lo < hi) {
+            const std::uint32_t mid = lo + (hi - lo) / 2;
+            if (better(slope(mid + 1), slope(mid)))
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
+        // Neighbours too, in case rounding misled a comparison near the peak.
+        double best = slope(lo);
+        if (lo > begin && better(slope(lo - 1), best)) best = slope(lo - 1);
+        if (lo + 1 < end && better(slope(lo + 1), best)) best = slope(lo + 1);
+        return best;
+    }
+
+    // Whether no point of the node can pass: its most favourable blend,
+    // widened by far more than the roundings of a blend, stays unset.
+    bool Skip(const TNode& n, const TQuery& q) const {
+        if (n.Wild) return false;
+        if (n.Lo > n.Hi) return true; // no set point
+        const bool up = q.Bound.Up;
+        double extreme;
+        if (q.A == kUnset) {
+            // Without a previous value each point gives its own.
+            extreme = up ? n.Hi : n.Lo;
+        } else if (!(q.AOrigin <= q.X && q.X <= n.MinX && Modest(q.AOrigin) && Modest(q.A))) {
+            // The blends lie between the two values only with the station
+            // between the previous one and every point.
+            return false;
+        } else if (n.MinX - q.AOrigin < 1e-9) {
+            // A point this close gives a itself; any other a blend with a
+            // weight of at most 1.
+            extreme = up ? std::max(q.A, n.Hi) : std::min(q.A, n.Lo);
+        } else {
+            extreme = q.A + ExtremeSlope(n, q.AOrigin, q.A, up) * (q.X - q.AOrigin);
+        }
+        const double margin = 1e-9 * (std::fabs(q.A) + std::fabs(extreme - q.A)) + 1e-300;
+        if (!std::isfinite(extreme)) return false;
+        return q.Bound(up ? extreme + margin : extreme - margin) == kUnset;
+    }
+
+    template <class Pass>
+    std::size_t Find(std::size_t node, std::size_t l, std::size_t r, std::size_t from, const TQuery& q,
+                     Pass& pass) const {
+        if (r <= from) return FCount;
+        if (r - l <= kLeaf) {
+            for (std::size_t j = std::max(l, from); j < r; ++j)
+                if (FSet[j] && pass(j)) return j;
+            return FCount;
+        }
+        if (l >= from && Skip(FNodes[node], q)) return FCount;
+        const std::size_t mid = l + (r - l) / 2;
+        const std::size_t left = Find(2 * node + 1, l, mid, from, q, pass);
+        return left != FCount ? left : Find(2 * node + 2, mid, r, from, q, pass);
+    }
+
+    std::size_t FCount;
+    std::vector<double> FX, FY;
+    std::vector<char> FSet;
+    std::vector<TNode> FNodes;
+    std::vector<std::uint32_t> FHull;
+};
+
 // The following stations a fill may take a measure from, found in one step
 // each: a run of unset measures is skipped at once instead of being walked
 // again for every station in it, which made an import of many empty tops
@@ -434,15 +650,14 @@ public:
     std::size_t First(std::size_t k) const { return FFirst[k]; }
 
     // Whether no station from index k on can give a value that survives
-    // limit, interpolated from a previous value a at aOrigin to origin x: true
+    // bound, interpolated from a previous value a at aOrigin to origin x: true
     // only when every such value provably lies in one interval whose ends
-    // limit both leaves unset. With x between aOrigin and all their origins
+    // bound both leaves unset. With x between aOrigin and all their origins
     // each value is a blend of a and the station's own value, off by a few
     // roundings at most, which the interval's margin covers many times over.
-    // A limit is a max or min against a fixed value, so it is monotone and
+    // A bound is a max or min against a fixed value, so it is monotone and
     // the interval's ends decide for all of it.
-    template <class Limit>
-    bool NoneSurvives(std::size_t k, double aOrigin, double a, double x, Limit limit) const {
+    bool NoneSurvives(std::size_t k, double aOrigin, double a, double x, const TBound& bound) const {
         const TSpan& span = FSpan[k];
         double lo = span.Lo, hi = span.Hi;
         if (a != kUnset) {
@@ -454,7 +669,15 @@ public:
         const double magnitude = std::max(std::fabs(lo), std::fabs(hi));
         if (!(magnitude <= kHuge)) return false;
         const double margin = magnitude * 1e-12 + 1e-300;
-        return limit(lo - margin) == kUnset && limit(hi + margin) == kUnset;
+        return bound(lo - margin) == kUnset && bound(hi + margin) == kUnset;
+    }
+
+    // The hull tree of the same measure, built on first use (only a fill
+    // against an unset bound needs it).
+    template <class Get>
+    const THullTree& Hulls(const TStationList& list, Get get) const {
+        if (!FHulls) FHulls = std::make_shared<const THullTree>(list, get);
+        return *FHulls;
     }
 
 private:
@@ -465,26 +688,40 @@ private:
     };
     std::vector<std::size_t> FFirst;
     std::vector<TSpan> FSpan; // of the set measures from each index on
+    mutable std::shared_ptr<const THullTree> FHulls;
 };
 
 // Fills the unset measure of list[i] from the following stations in order:
-// interpolated from prev through the first one whose value survives limit,
+// interpolated from prev through the first one whose value survives bound,
 // or that station's own value without prev. Returns false when the measure
 // was set already.
-template <class Get, class Set, class Limit>
+template <class Get, class Set>
 bool FillFromFollowing(TStationList& list, std::size_t i, const TStation* prev, const TFollowing& following,
-                       Get get, Set set, Limit limit) {
+                       Get get, Set set, const TBound& bound) {
     TStation& st = *list[i];
     if (get(st) != kUnset) return false;
     const std::size_t n = list.Count();
-    for (std::size_t j = following.First(i + 1); j < n && get(st) == kUnset; j = following.First(j + 1)) {
+    const std::size_t first = following.First(i + 1);
+    if (first == n) return true;
+    if (!prev) {
+        set(st, get(*list[first]));
+        return true;
+    }
+    const double a = get(*prev);
+    const auto blend = [&](std::size_t j) {
         const TStation& f = *list[j];
-        if (!prev) {
-            set(st, get(f));
-            break;
-        }
-        if (following.NoneSurvives(j, prev->Origin(), get(*prev), st.Origin(), limit)) break;
-        set(st, limit(InterpolateMeasure(prev->Origin(), get(*prev), f.Origin(), get(f), st.Origin())));
+        return bound(InterpolateMeasure(prev->Origin(), a, f.Origin(), get(f), st.Origin()));
+    };
+    if (bound.C == kUnset) {
+        const auto passes = [&](std::size_t j) { return blend(j) != kUnset; };
+        const std::size_t j = following.Hulls(list, get).First(first, prev->Origin(), a, st.Origin(), bound, passes);
+        if (j < n) set(st, blend(j));
+        return true;
+    }
+    // Against a set bound nearly every blend passes: the walk ends at once.
+    for (std::size_t j = first; j < n && get(st) == kUnset; j = following.First(j + 1)) {
+        if (following.NoneSurvives(j, prev->Origin(), a, st.Origin(), bound)) break;
+        set(st, blend(j));
     }
     return true;
 }
@@ -502,13 +739,11 @@ bool FillTopBottom(TStationList& list) {
         TStation& st = *list[i];
         // Each limit keeps the value on the right side of the station's
         // other elevation.
-        if (FillFromFollowing(list, i, stl, tops, get(true), put(true),
-                              [&](double y) { return std::max(y, st.Bottom()); })) {
+        if (FillFromFollowing(list, i, stl, tops, get(true), put(true), TBound{true, st.Bottom()})) {
             counted = true;
             if (st.Top() == kUnset && stl) st.SetTop(stl->Top());
         }
-        if (FillFromFollowing(list, i, stl, bottoms, get(false), put(false),
-                              [&](double y) { return std::min(y, st.Top()); })) {
+        if (FillFromFollowing(list, i, stl, bottoms, get(false), put(false), TBound{false, st.Top()})) {
             counted = true;
             if (st.Bottom() == kUnset && stl) st.SetBottom(stl->Bottom());
         }
@@ -538,9 +773,9 @@ void StationTable::ResolveCrestToe(bool checkGrade) {
     const TStation* prev = nullptr;
     const auto get = [this](int col) { return [this, col](const TStation& s) { return Value(s, col); }; };
     const auto put = [this](int col) { return [this, col](TStation& s, double v) { SetValue(s, col, v); }; };
-    const auto fill = [&](std::size_t i, int col, const TFollowing& following, auto limit, double fallback) {
+    const auto fill = [&](std::size_t i, int col, const TFollowing& following, TBound bound, double fallback) {
         TStation& st = *list[i];
-        if (!FillFromFollowing(list, i, prev, following, get(col), put(col), limit)) return;
+        if (!FillFromFollowing(list, i, prev, following, get(col), put(col), bound)) return;
         counted = true;
         if (Value(st, col) == kUnset && i + 1 == n && prev) SetValue(st, col, Value(*prev, col));
         if (Value(st, col) == kUnset) SetValue(st, col, fallback);
@@ -551,15 +786,15 @@ void StationTable::ResolveCrestToe(bool checkGrade) {
     const TFollowing crestOfss = crest ? TFollowing(list, get(colCrestOfs)) : none;
     const TFollowing toeElevs = toe ? TFollowing(list, get(colToeElev)) : none;
     const TFollowing toeOfss = toe ? TFollowing(list, get(colToeOfs)) : none;
-    const auto atLeastZero = [](double v) { return std::max(v, 0.0); };
+    const TBound atLeastZero{true, 0.0};
     for (std::size_t i = 0; i < n; ++i) {
         TStation& st = *list[i];
         if (crest) {
-            fill(i, colCrestElev, crestElevs, [&](double v) { return std::max(v, st.Top()); }, st.Top());
+            fill(i, colCrestElev, crestElevs, TBound{true, st.Top()}, st.Top());
             fill(i, colCrestOfs, crestOfss, atLeastZero, 0.0);
         }
         if (toe) {
-            fill(i, colToeElev, toeElevs, [&](double v) { return std::min(v, st.Bottom()); }, st.Bottom());
+            fill(i, colToeElev, toeElevs, TBound{false, st.Bottom()}, st.Bottom());
             fill(i, colToeOfs, toeOfss, atLeastZero, 0.0);
         }
         prev = &st;
@@ -583,17 +818,21 @@ bool StationTable::CheckGrade() {
         if (a.Top() == kUnset || b.Top() == kUnset || a.Origin() == kUnset || b.Origin() == kUnset) continue;
         if (std::fabs(b.Origin() - a.Origin()) < 1e-9) continue;
         const double grade = std::fabs(a.Top() - b.Top()) / (b.Origin() - a.Origin());
-        if (grade > 0.125) {
-            Show(TMsgKind::Warning, TBeep::None,
-                 "Grade too steep for Panel System,\r\nMust be 12.5 degrees or less between stations", mbOK);
-            FGradeExceeded = true;
-        }
+        if (grade > 0.125) FGradeExceeded = true;
     }
+    // One box for the whole check, however many pairs are too steep: the
+    // same text again for each pair said nothing new.
+    if (FGradeExceeded)
+        Show(TMsgKind::Warning, TBeep::None,
+             "Grade too steep for Panel System,\r\nMust be 12.5 degrees or less between stations", mbOK);
     return FGradeExceeded;
 }
 
 bool StationTable::Validate() {
     if (!ValidateStations()) return false;
+    // A fill discards the panels (after ticking a geometry box, say): one
+    // question for both fills, and No stores nothing.
+    if (FillPending(true) && !ConfirmDiscardDesign()) return false;
     ResolveTopBottom();
     ResolveCrestToe();
     return true;
@@ -601,7 +840,7 @@ bool StationTable::Validate() {
 
 bool StationTable::Save(bool crest, bool toe) {
     const bool ok = ValidateStations();
-    if (ok) ResolveTopBottom();
+    if (ok && (!FillPending(false) || ConfirmDiscardDesign())) ResolveTopBottom();
     FWall.SetUseStationCrestInput(crest);
     FWall.SetUseStationToeInput(toe);
     TTransaction transaction(*IOMgr);

@@ -113,13 +113,18 @@ public:
     // Runs CheckGrade at the end unless told not to (no box may show while
     // an outer transaction is open).
     void ResolveCrestToe(bool checkGrade = true);
-    // One warning box per neighbouring pair steeper than 1 in 8 on a precast
-    // panel wall; true when any pair was (the grade label shows).
+    // One warning box when any neighbouring pair is steeper than 1 in 8 on a
+    // precast panel wall; true then (the grade label shows).
     bool CheckGrade();
     // The Validate button: true when the stations passed and were filled.
     bool Validate();
     // The page's Save on leaving: the validation's result.
     bool Save(bool crest, bool toe);
+
+    // Panels with layers or loads are the user's work, not just a cut of
+    // the stations: a path that discards them asks this first (No as the
+    // default) and goes on only on Yes. True at once without such panels.
+    bool ConfirmDiscardDesign();
 
     // Whether the grade label shows since the last CheckGrade.
     bool GradeExceeded() const { return FGradeExceeded; }
@@ -134,11 +139,14 @@ private:
     // Clears the analysis and stability results of every panel and stores
     // them, for settings the compound stability search reads.
     void ClearPanelResults();
-    // Panels with layers or loads are the user's work, not just a cut of
-    // the stations: discarding them asks first, as Clear does.
     bool DesignWouldBeLost() const;
-    bool ConfirmDiscardDesign();
-    int Show(TMsgKind kind, TBeep beep, const std::string& text, int buttons);
+    // The one question before panels go; true on Yes.
+    bool AskDiscardDesign();
+    // Whether a fill would find an unset top or bottom (and, with
+    // crestAndToe, an unset crest or toe value the wall uses), and so
+    // discard the panels.
+    bool FillPending(bool crestAndToe) const;
+    int Show(TMsgKind kind, TBeep beep, const std::string& text, int buttons, int defaultButton = mbNone);
     // Whether the wall takes that many more stations and markers; a box
     // names the limit when not.
     bool RoomFor(std::size_t stations, std::size_t markers);

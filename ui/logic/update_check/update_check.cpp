@@ -25,6 +25,7 @@ bool CheckOffersUpdate(bool exitedNormally, int exitCode) { return exitedNormall
 TInstallOutcome InstallOutcome(bool exitedNormally, int exitCode) {
     if (!exitedNormally) return TInstallOutcome::DownloadFailed;
     switch (exitCode) {
+    case 93: return TInstallOutcome::CutOff;
     case 94: return TInstallOutcome::TimedOut;
     case 95: return TInstallOutcome::SignatureFailed;
     case 96: return TInstallOutcome::ServerRefused;
@@ -43,6 +44,11 @@ std::string InstallOutcomeText(TInstallOutcome outcome) {
     case TInstallOutcome::DownloadFailed: return DownloadFailedText();
     case TInstallOutcome::NoConnection:
         return DownloadFailedText() + ": the download server could not be reached. Check the network connection." + again;
+    case TInstallOutcome::CutOff:
+        return DownloadFailedText() +
+               ": the connection to the download server broke off before the download was complete. Nothing was "
+               "installed." +
+               again;
     case TInstallOutcome::ServerRefused:
         return DownloadFailedText() + ": the download server refused the request. Try again later." + again;
     case TInstallOutcome::SignatureFailed:

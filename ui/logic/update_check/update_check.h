@@ -33,8 +33,17 @@ std::string DownloadFailedText();
 // (not started, crashed, timed out, any other code) is "no update".
 bool CheckOffersUpdate(bool exitedNormally, int exitCode);
 
-enum class TInstallOutcome { EndProgram, DownloadFailed, NoConnection, ServerRefused, SignatureFailed, Canceled, TimedOut };
-// 99, a crash or a failure to start: the download failed; 94 to 98: the
+enum class TInstallOutcome {
+    EndProgram,
+    DownloadFailed,
+    NoConnection,
+    CutOff,
+    ServerRefused,
+    SignatureFailed,
+    Canceled,
+    TimedOut
+};
+// 99, a crash or a failure to start: the download failed; 93 to 98: the
 // failures the user can act on; otherwise an installer is open and the
 // program ends.
 TInstallOutcome InstallOutcome(bool exitedNormally, int exitCode);

@@ -14,4 +14,13 @@ std::string InvalidNumberText(std::string_view caption) {
     return "Please enter a valid number for " + std::string(caption);
 }
 
+bool NumbersRead(const TUserMessages& messages, std::initializer_list<TReadNumber> fields) {
+    for (const TReadNumber& field : fields)
+        if (!field.Value) {
+            messages.Refuse(InvalidNumberText(field.Caption));
+            return false;
+        }
+    return true;
+}
+
 } // namespace kelto::ui

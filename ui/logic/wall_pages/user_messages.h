@@ -4,6 +4,8 @@
 // its default button.
 
 #include <functional>
+#include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -27,5 +29,16 @@ private:
 // The refusal of a store whose field does not read as a number; caption
 // is the field's caption without its colon.
 std::string InvalidNumberText(std::string_view caption);
+
+// A number field as read: nothing for text that is no number.
+struct TReadNumber {
+    std::string_view Caption;
+    const std::optional<double>& Value;
+};
+
+// The one rule of every page for a typed number: true when each field reads
+// as a number; else the first that does not is refused with one box and the
+// caller stores nothing (a mistyped value is never stored as 0).
+bool NumbersRead(const TUserMessages& messages, std::initializer_list<TReadNumber> fields);
 
 } // namespace kelto::ui

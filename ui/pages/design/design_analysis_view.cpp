@@ -18,6 +18,7 @@
 #include "domain/project/wall_panel.h"
 #include "domain/support/srw_const.h"
 #include "ui/support/error_policy.h"
+#include "ui/support/filling_controls.h"
 #include "ui/support/hourglass.h"
 #include "ui/dialogs/analysis_results/analysis_results_form.h"
 #include "ui/logic/key_codes.h"
@@ -30,20 +31,6 @@ namespace kelto::ui {
 namespace {
 
 constexpr int kF9 = vk::F1 + 8;
-
-// Set while the view fills its own controls, so showing a wall never
-// writes back into it.
-class TDisplaying {
-public:
-    explicit TDisplaying(bool& flag) : FFlag(flag), FOld(flag) { FFlag = true; }
-    ~TDisplaying() { FFlag = FOld; }
-    TDisplaying(const TDisplaying&) = delete;
-    TDisplaying& operator=(const TDisplaying&) = delete;
-
-private:
-    bool& FFlag;
-    bool FOld;
-};
 
 QLabel* ValueLabel(QWidget* parent, const char* name) {
     auto* l = new QLabel("0.00", parent);
@@ -190,6 +177,10 @@ TDesignAnalysisView::TDesignAnalysisView(QWidget* parent) : QWidget(parent) {
                 if (FDisplaying || !FWall || ProgressBusy()) return;
                 Controller().SetIncludeICS(checked);
                 if (IncludeICSChanged) IncludeICSChanged(FWall->IncludeICS());
+                // The wall's panels are pending now: their colours and the
+                // quick results show it at once.
+                ShowQuickResults();
+                if (AnalysisDone) AnalysisDone();
             }));
     connect(FSeismic, &QRadioButton::toggled, this, guarded([this](bool) {
                 ShowQuickResults();
@@ -218,7 +209,7 @@ AnalysisController TDesignAnalysisView::Controller() {
 }
 
 void TDesignAnalysisView::SetWall(TWall* wall) {
-    TDisplaying displaying(FDisplaying);
+    TFillingControls displaying(FDisplaying);
     FWall = wall;
     FPanel = nullptr;
     const std::string code = wall ? StandardCodeOf(*wall) : std::string();
@@ -242,7 +233,7 @@ void TDesignAnalysisView::SetWall(TWall* wall) {
 void TDesignAnalysisView::ShowPanel(TWallPanel* panel) {
     FPanel = panel;
     if (panel) {
-        TDisplaying displaying(FDisplaying);
+        TFillingControls displaying(FDisplaying);
         ShearPercentEdit->setValue(panel->ShearPercent());
     }
     ShowQuickResults();
@@ -319,7 +310,7 @@ bool TDesignAnalysisView::SeismicChecked() const { return FSeismic->isChecked();
 
 void TDesignAnalysisView::AfterRun() {
     if (FWall) {
-        TDisplaying displaying(FDisplaying);
+        TFillingControls displaying(FDisplaying);
         ICSCheck->setChecked(FWall->IncludeICS());
         if (IncludeICSChanged) IncludeICSChanged(FWall->IncludeICS());
     }

@@ -34,12 +34,14 @@
 #include "domain/srw_global_data.h"
 #include "engines/layout/reinforce_manager.h"
 #include "ui/support/error_policy.h"
+#include "ui/support/filling_controls.h"
 #include "ui/support/hourglass.h"
 #include "ui/support/main_window_host.h"
 #include "ui/dialogs/geo_group_select/geo_group_select_form.h"
 #include "ui/pages/design/design_analysis_view.h"
 #include "ui/drawing/image_frame.h"
 #include "ui/logic/key_codes.h"
+#include "ui/logic/wall_pages/user_messages.h"
 #include "ui/services/message_service.h"
 #include "ui/services/progress_service.h"
 #include "ui/widgets/measure_edit.h"
@@ -515,14 +517,14 @@ void TDesignFrame::InitDisplay(TWall* awall) {
     AddMeasureLabel(FElevation, mcmeter, false);
     FWallDrawing.IncludeMarkers = awall && !awall->Markers().empty();
     FCrossDrawing.IncludeICS = awall && awall->IncludeICS();
-    FFilling = true;
+    TFillingControls filling(FFilling);
     FReinCombo->clear();
     if (awall)
         for (const auto& rein : awall->WallReinforcements())
             FReinCombo->addItem(ReinItemText(*awall, *rein),
                                 QVariant::fromValue(reinterpret_cast<quintptr>(rein.get())));
     FReinCombo->setCurrentIndex(FReinCombo->count() > 0 ? 0 : -1);
-    FFilling = false;
+    filling.End();
     if (FController) FController->SetPanelIndex(0);
     if (code == "AASHTO") {
         FUniform->setChecked(true);
@@ -538,9 +540,10 @@ void TDesignFrame::InitDisplay(TWall* awall) {
     const int type = awall && awall->WallSRWUnit() ? awall->WallSRWUnit()->UnitType() : -1;
     for (QWidget* b : FNotPanelButtons) b->setVisible(type != 1);
     for (QAction* a : FBlockItems) a->setVisible(type == 0);
-    FFilling = true;
-    FPanelList->clear();
-    FFilling = false;
+    {
+        TFillingControls filling(FFilling);
+        FPanelList->clear();
+    }
     PostAfterShow();
 }
 
@@ -554,10 +557,11 @@ void TDesignFrame::Clear() {
     FWallDrawing.SetWall(nullptr);
     FController.reset();
     FAnalysis->SetWall(nullptr);
-    FFilling = true;
-    FPanelList->clear();
-    FCourseCombo->clear();
-    FFilling = false;
+    {
+        TFillingControls filling(FFilling);
+        FPanelList->clear();
+        FCourseCombo->clear();
+    }
     TWallPage::Clear();
 }
 
@@ -576,18 +580,17 @@ void TDesignFrame::AfterShow() {
 void TDesignFrame::DisplayPanels() {
     if (!FWall || !FController || FWall->WallPanels().empty()) return;
     const int n = static_cast<int>(FWall->WallPanels().size());
-    FDisplaying = true;
-    FFilling = true;
+    TFillingControls displaying(FDisplaying);
+    TFillingControls filling(FFilling);
     FPanelList->clear();
     FillPanelRows(FPanelList, n);
     FController->Panels().Reset(n, SRWGlobalData().PanelIndex());
     ShowSelectionInList(FController->Panels(), FPanelList);
-    FFilling = false;
+    filling.End();
     FWallDrawing.SetWall(FWall);
     PanelListBoxClick();
     CourseComboChange();
     FCrossDrawing.IncludeICS = FWall->IncludeICS();
-    FDisplaying = false;
 }
 
 void TDesignFrame::PanelListBoxClick() {
@@ -608,7 +611,6 @@ void TDesignFrame::SelectPanel() {
     TWallPanel* panel = FController->Panel();
     if (!panel) return;
     panel->LoadResults();
-    panel->SetUseConcreteRein(false);
     SyncSelection();
     FCrossDrawing.SetPanel(panel);
     FitCross();
@@ -629,12 +631,12 @@ void TDesignFrame::FitCross() {
 void TDesignFrame::FillCourses() {
     TWallPanel* panel = Panel();
     if (!panel) return;
-    FFilling = true;
+    TFillingControls filling(FFilling);
     FCourseCombo->clear();
     for (int i = 1; i <= panel->TotalCourses(); ++i) FCourseCombo->addItem(QString::number(i));
     const int course = FController->Course();
     FCourseCombo->setCurrentIndex(course >= 0 && course < FCourseCombo->count() ? course : -1);
-    FFilling = false;
+    filling.End();
     CourseComboChange();
 }
 
@@ -660,10 +662,9 @@ void TDesignFrame::ShowCourse() {
         SetControlMeasure(FWidth, mcmeter, 2, false, layer->Width());
         // By object: two products of one name differ by their version date.
         const auto* rein = layer->WallReinforcement();
-        FFilling = true;
+        TFillingControls filling(FFilling);
         FReinCombo->setCurrentIndex(rein ? FReinCombo->findData(QVariant::fromValue(reinterpret_cast<quintptr>(rein)))
                                          : -1);
-        FFilling = false;
     } else {
         FWidth->clear();
     }
@@ -674,11 +675,12 @@ void TDesignFrame::SyncSelection() {
     if (!FController) return;
     const PanelSelection& panels = FController->Panels();
     ShowSelectionInDrawing(panels, FWallDrawing);
-    FFilling = true;
-    ShowSelectionInList(panels, FPanelList);
-    const int row = FController->CourseRow();
-    if (FCourseCombo->currentIndex() != row && row < FCourseCombo->count()) FCourseCombo->setCurrentIndex(row);
-    FFilling = false;
+    {
+        TFillingControls filling(FFilling);
+        ShowSelectionInList(panels, FPanelList);
+        const int row = FController->CourseRow();
+        if (FCourseCombo->currentIndex() != row && row < FCourseCombo->count()) FCourseCombo->setCurrentIndex(row);
+    }
     FCrossDrawing.SelectedItems() = FController->Courses().Flags();
     FCrossDrawing.SetSelectedItem(FController->Course());
     FCrossDrawing.SetSelectedGrid(FController->SelectedGrid());
@@ -758,9 +760,24 @@ void TDesignFrame::CrossItemSelect(int item, const report::SelectInput& input) {
 }
 
 void TDesignFrame::CrossItemDoubleClick(int item) {
-    Run([this, item](DesignController& c) {
-        c.CrossItemDoubleClick(item, FReinCombo->currentIndex(), GetControlMeasure(FWidth, mcmeter));
-    });
+    // Only a course without a layer gets one, of the typed length.
+    const TWallPanel* panel = Panel();
+    const bool adds = panel && std::none_of(panel->Layers().begin(), panel->Layers().end(),
+                                            [item](const auto& layer) { return layer->Course() == item; });
+    const std::optional<double> width = adds ? EnteredWidth() : std::optional<double>(0.0);
+    if (!width) return;
+    Run([this, item, width](DesignController& c) { c.CrossItemDoubleClick(item, FReinCombo->currentIndex(), *width); });
+}
+
+std::optional<double> TDesignFrame::EnteredWidth() {
+    if (const std::optional<double> width = ReadControlMeasure(FWidth, mcmeter)) return width;
+    TMessage m;
+    m.Beep = TBeep::Warning;
+    m.Text = InvalidNumberText("Reinforce. Length");
+    ShowMessage(m);
+    FWidth->setFocus(Qt::OtherFocusReason);
+    FWidth->selectAll();
+    return std::nullopt;
 }
 
 void TDesignFrame::Run(const std::function<void(DesignController&)>& command) {
@@ -776,7 +793,9 @@ void TDesignFrame::Run(const std::function<void(DesignController&)>& command) {
 int TDesignFrame::Bias() const { return FBias->value(); }
 
 void TDesignFrame::AddReinButtonClick() {
-    Run([this](DesignController& c) { c.AddReinforcement(FReinCombo->currentIndex(), GetControlMeasure(FWidth, mcmeter)); });
+    const std::optional<double> width = EnteredWidth();
+    if (!width) return;
+    Run([this, width](DesignController& c) { c.AddReinforcement(FReinCombo->currentIndex(), *width); });
 }
 
 void TDesignFrame::RemoveButtonClick() {
@@ -784,8 +803,10 @@ void TDesignFrame::RemoveButtonClick() {
 }
 
 void TDesignFrame::EditGridButtonClick(bool lengthButton) {
-    Run([this, lengthButton](DesignController& c) {
-        c.EditGrid(lengthButton, FReinCombo->currentIndex(), GetControlMeasure(FWidth, mcmeter));
+    const std::optional<double> width = EnteredWidth();
+    if (!width) return;
+    Run([this, lengthButton, width](DesignController& c) {
+        c.EditGrid(lengthButton, FReinCombo->currentIndex(), *width);
     });
 }
 

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "report/drawing/cross_section_drawing.h"
 #include "report/drawing/panel_drawing.h"
@@ -84,6 +85,9 @@ public:
     void WallItemSelect(int item, const report::SelectInput& input);
     void CrossItemSelect(int item, const report::SelectInput& input);
     void CrossItemDoubleClick(int item);
+    // The typed reinforcement length; text that is no number is refused
+    // with one box and the field takes the focus.
+    std::optional<double> EnteredWidth();
     void AddReinButtonClick();
     void RemoveButtonClick();
     void EditGridButtonClick(bool lengthButton);

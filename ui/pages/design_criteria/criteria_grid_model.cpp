@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QPalette>
 
+#include "ui/support/error_policy.h"
+
 namespace kelto::ui {
 
 TCriteriaGridModel::TCriteriaGridModel(TCriteriaEditor& editor, TCriteriaGrid grid, QObject* parent)
@@ -55,7 +57,15 @@ bool TCriteriaGridModel::setData(const QModelIndex& index, const QVariant& value
     if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable)) return false;
     auto& row = FRows[static_cast<std::size_t>(index.row())];
     const std::string shown = row.Cells[static_cast<std::size_t>(UsedColumn(FGrid))];
-    if (!FEditor.SetUsed(FGrid, row.WallCriteria, value.toString().toStdString(), shown)) return false;
+    try {
+        if (!FEditor.SetUsed(FGrid, row.WallCriteria, value.toString().toStdString(), shown)) return false;
+    } catch (...) {
+        // Nothing may leave a model call. The edit was undone and stored
+        // nothing, so the cell shows the stored value again.
+        HandleAppException(std::current_exception());
+        emit dataChanged(index, index);
+        return false;
+    }
     // The value as stored, shown again in its own format.
     const TCriteria& c = *row.WallCriteria->Criteria();
     const mcEnum kind = static_cast<int>(c.MeasureType()) < 0 ? mcnop : c.MeasureType();

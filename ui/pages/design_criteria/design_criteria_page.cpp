@@ -22,6 +22,7 @@
 #include "ui/logic/message.h"
 #include "ui/pages/design_criteria/criteria_grid_model.h"
 #include "ui/support/error_policy.h"
+#include "ui/support/filling_controls.h"
 #include "ui/services/message_service.h"
 
 namespace kelto::ui {
@@ -147,7 +148,7 @@ void TWallCriteriaFrame::InitDisplay(TWall* awall) {
     TWallPage::InitDisplay(awall);
     const TProject* project = HasSRWGlobalData() ? SRWGlobalData().CurrentProject() : nullptr;
     if (!project) return;
-    FFilling = true;
+    TFillingControls filling(FFilling);
     const std::string code = project->Standard() ? project->Standard()->Code() : std::string();
     FTabs->setTabVisible(kLoadResistanceTab, ShowsLoadResistance(code));
     FTabs->setTabText(kFactorsTab, QString::fromStdString(FactorsCaption(code)));
@@ -159,7 +160,7 @@ void TWallCriteriaFrame::InitDisplay(TWall* awall) {
     for (const auto& [typeCode, description] : FEditor.AnalysisTypes())
         FAnalysisTypes->addItem(QString::fromStdString(description));
     if (FAnalysisTypes->count() > 0) FAnalysisTypes->setCurrentRow(0);
-    FFilling = false;
+    filling.End();
     ShowCriteria();
 }
 

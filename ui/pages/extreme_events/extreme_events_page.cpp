@@ -17,6 +17,7 @@
 #include "domain/project/project.h"
 #include "domain/project/wall.h"
 #include "ui/support/error_policy.h"
+#include "ui/support/filling_controls.h"
 #include "ui/services/message_service.h"
 #include "ui/widgets/measure_edit.h"
 
@@ -161,7 +162,7 @@ void TEventsFrame::InitDisplay(TWall* awall) {
 
 void TEventsFrame::Display() {
     if (!FWall) return;
-    FDisplaying = true;
+    TFillingControls displaying(FDisplaying);
     const TWall& w = *FWall;
     SetControlMeasure(FPeak, mcnop, 2, false, w.SeismicPeakAccel());
     SetControlMeasure(FDeflection, mcmm, 2, false, w.SeismicDeflectAmount());
@@ -175,7 +176,6 @@ void TEventsFrame::Display() {
     if (category >= 0 && category <= 2) FCategory[category]->setChecked(true);
     ShowDeflectionState();
     ShowCoefficients();
-    FDisplaying = false;
 }
 
 void TEventsFrame::ShowDeflectionState() {
@@ -220,5 +220,10 @@ bool TEventsFrame::StoreFields(bool fromSave, QWidget* field) {
 }
 
 bool TEventsFrame::Save(TWall*) { return StoreFields(true); }
+
+void TEventsFrame::Clear() {
+    TWallPage::Clear();
+    FEditor.Load(nullptr, false);
+}
 
 } // namespace kelto::ui

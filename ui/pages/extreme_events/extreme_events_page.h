@@ -19,6 +19,7 @@ public:
 
     void InitDisplay(TWall* awall) override;
     bool Save(TWall* awall) override;
+    void Clear() override;
 
     TSeismicInputsEditor& Editor() { return FEditor; }
 

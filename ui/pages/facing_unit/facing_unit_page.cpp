@@ -22,6 +22,7 @@
 #include "ui/pages/facing_unit/base_diagram_view.h"
 #include "ui/pages/facing_unit/unit_sketch_view.h"
 #include "ui/support/error_policy.h"
+#include "ui/support/filling_controls.h"
 #include "ui/services/message_service.h"
 #include "ui/widgets/measure_edit.h"
 
@@ -232,7 +233,7 @@ bool TWallSRWFrame::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TWallSRWFrame::InitDisplay(TWall* awall) {
-    FFilling = true;
+    TFillingControls filling(FFilling);
     FCoping->hide();
     TWallPage::InitDisplay(awall);
     RemoveMeasureLabels(this);
@@ -247,7 +248,7 @@ void TWallSRWFrame::InitDisplay(TWall* awall) {
     AddMeasureLabel(FMaxShearCapacity, mcper, false);
     FillSuppliers();
     FillUnits();
-    FFilling = false;
+    filling.End();
     ShowUnit();
 }
 
@@ -269,8 +270,7 @@ void TWallSRWFrame::FillUnits() {
 }
 
 void TWallSRWFrame::ShowUnit() {
-    const bool filling = FFilling;
-    FFilling = true;
+    TFillingControls filling(FFilling);
     const TWallSRWUnit* unit = FWall ? FWall->WallSRWUnit() : nullptr;
     auto show = [](QLineEdit* e, mcEnum kind, int decimals, double value) {
         SetControlMeasure(e, kind, decimals, false, value);
@@ -318,7 +318,6 @@ void TWallSRWFrame::ShowUnit() {
     }
     FSketch->SetUnit(unit);
     FDiagram->SetUnit(unit);
-    FFilling = filling;
 }
 
 void TWallSRWFrame::SupplierChosen(int) {
@@ -378,6 +377,13 @@ bool TWallSRWFrame::StoreFields(QWidget* field) {
 bool TWallSRWFrame::Save(TWall* awall) {
     if (!awall || awall != FWall) return true;
     return StoreFields();
+}
+
+void TWallSRWFrame::Clear() {
+    TWallPage::Clear();
+    // The drawings read the unit when they paint.
+    FSketch->SetUnit(nullptr);
+    FDiagram->SetUnit(nullptr);
 }
 
 } // namespace kelto::ui

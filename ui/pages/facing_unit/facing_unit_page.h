@@ -30,6 +30,7 @@ public:
 
     void InitDisplay(TWall* awall) override;
     bool Save(TWall* awall) override;
+    void Clear() override;
 
     TFacingUnitEditor& Editor() { return FEditor; }
 

@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSplitter>
 #include <QStyledItemDelegate>
 #include <QToolButton>
@@ -23,11 +24,12 @@
 #include "domain/project/wall_panel.h"
 #include "domain/srw_global_data.h"
 #include "ui/support/error_policy.h"
+#include "ui/support/filling_controls.h"
 #include "ui/support/hourglass.h"
 #include "ui/support/main_window_host.h"
 #include "ui/drawing/image_frame.h"
 #include "ui/logic/key_codes.h"
-#include "ui/logic/wall_pages/stale_results.h"
+#include "ui/logic/wall_pages/user_messages.h"
 #include "ui/services/message_service.h"
 #include "ui/widgets/measure_edit.h"
 #include "ui/widgets/panel_list.h"
@@ -131,7 +133,8 @@ void TLoadingsFrame::BuildControls() {
 
     FAashto = new QGroupBox("AASHTO", this);
     auto* ag = new QGridLayout(FAashto);
-    FHeqCheck = new QCheckBox("Equivalent &Traffic Surcharge", FAashto);
+    // Alt+T is the Settings menu's, on every page.
+    FHeqCheck = new QCheckBox("E&quivalent Traffic Surcharge", FAashto);
     ag->addWidget(FHeqCheck, 0, 0, 1, 3);
     FHeq = Edit(FAashto);
     FHeq->setText("0.610");
@@ -268,6 +271,7 @@ void TLoadingsFrame::BuildControls() {
     connect(FHeqCheck, &QCheckBox::clicked, this, guarded([this] { HeqCheckClick(); }));
     connect(FImpact, &QCheckBox::clicked, this, guarded([this](bool on) {
                 if (FController) FController->SetImpact(Marks(), on);
+                RefreshViews();
             }));
     connect(FAbutment, &QCheckBox::clicked, this, guarded([this] { AbutmentCheckClick(); }));
     for (QLineEdit* e : {FAbutWidth, FAbutOffset, FStripLoad, FHorzShear})
@@ -293,6 +297,22 @@ double TLoadingsFrame::ReadValue(const QLineEdit* edit, mcEnum kind) const {
     const auto it = FShown.find(edit);
     if (it != FShown.end() && it->second.first == edit->text()) return it->second.second;
     return GetControlMeasure(edit, kind);
+}
+
+std::optional<double> TLoadingsFrame::ReadEntered(QLineEdit* edit, mcEnum kind, const char* caption) {
+    const auto it = FShown.find(edit);
+    if (it != FShown.end() && it->second.first == edit->text()) return it->second.second;
+    if (const std::optional<double> value = ReadControlMeasure(edit, kind)) return value;
+    FRefused = true;
+    FRefusal.Store(
+        [caption] {
+            Refuse(InvalidNumberText(caption));
+            return false;
+        },
+        edit);
+    // Still edited: leaving it again, or a command, asks again.
+    edit->setModified(true);
+    return std::nullopt;
 }
 
 bool TLoadingsFrame::CommitFocusedEdit() {
@@ -342,9 +362,10 @@ void TLoadingsFrame::InitDisplay(TWall* awall) {
     FBS->setVisible(code == "BS8006");
     FPanel = awall && !awall->WallPanels().empty() ? awall->WallPanels()[0] : nullptr;
     FCopyPanel = nullptr;
-    FFilling = true;
-    FPanelList->clear();
-    FFilling = false;
+    {
+        TFillingControls filling(FFilling);
+        FPanelList->clear();
+    }
     const bool fromStations = awall && awall->UseStationCrestInput();
     for (QLineEdit* e : {FSlope, FCrest}) {
         e->setReadOnly(fromStations);
@@ -369,9 +390,10 @@ void TLoadingsFrame::Clear() {
     FCopyPanel = nullptr;
     FController.reset();
     FSelection.Reset(0, -1);
-    FFilling = true;
-    FPanelList->clear();
-    FFilling = false;
+    {
+        TFillingControls filling(FFilling);
+        FPanelList->clear();
+    }
     TWallPage::Clear();
 }
 
@@ -394,9 +416,10 @@ void TLoadingsFrame::AfterShow() {
 void TLoadingsFrame::DisplayPanels() {
     if (!FWall) return;
     const int n = static_cast<int>(FWall->WallPanels().size());
-    FFilling = true;
-    FillPanelRows(FPanelList, n);
-    FFilling = false;
+    {
+        TFillingControls filling(FFilling);
+        FillPanelRows(FPanelList, n);
+    }
     FSelection.Reset(n, SRWGlobalData().PanelIndex());
     ShowSelection(true);
 }
@@ -414,7 +437,7 @@ void TLoadingsFrame::ShowSelection(bool intoList) {
 
 void TLoadingsFrame::ShowPanel() {
     FPanel = RememberedPanel(FWall);
-    FFilling = true;
+    TFillingControls filling(FFilling);
     const TWallPanel* p = FPanel;
     ShowValue(FSlope, mcdeg, 1, p ? p->UpperSlopeAngle() : 0);
     ShowValue(FCrest, mcmeter, 2, p ? p->UpperSlopeCrest() : 0);
@@ -437,13 +460,15 @@ void TLoadingsFrame::ShowPanel() {
     ShowValue(FStripLoad, mcper, 2, p ? p->BSStripLoad() : 0);
     ShowValue(FHorzShear, mcper, 2, p ? p->BSHorzShear() : 0);
     for (QLineEdit* e : findChildren<QLineEdit*>()) e->setModified(false);
-    FFilling = false;
+    filling.End();
     FCrossDrawing.SetPanel(FPanel);
     FCrossView->SetFit(report::TVirtualFit::fitHeight);
     RefreshViews();
 }
 
 void TLoadingsFrame::RefreshViews() {
+    // An edit that left panels pending recolours their rows too.
+    FPanelList->viewport()->update();
     FWallView->Refresh();
     FCrossView->Refresh();
 }
@@ -467,7 +492,9 @@ void TLoadingsFrame::SelectAll() {
 
 void TLoadingsFrame::SlopeEditExit() {
     if (!FController || !FPanel) return;
-    const double s = ReadValue(FSlope, mcdeg);
+    const std::optional<double> entered = ReadEntered(FSlope, mcdeg, "Slope");
+    if (!entered) return;
+    const double s = *entered;
     if (!FController->SetSlope(Marks(), FPanel, s)) {
         FRefused = true;
         FSlope->setText(s >= 0 ? "34.0" : "0");
@@ -482,7 +509,9 @@ void TLoadingsFrame::SlopeEditExit() {
 
 void TLoadingsFrame::SlopeOffsetEditExit() {
     if (!FController || !FPanel) return;
-    const double c = ReadValue(FCrest, mcmeter);
+    const std::optional<double> entered = ReadEntered(FCrest, mcmeter, "Crest Offset");
+    if (!entered) return;
+    const double c = *entered;
     if (!FController->SetCrestOffset(Marks(), FPanel, c, Aashto())) {
         FRefused = true;
         FCrest->setText("0");
@@ -502,20 +531,26 @@ void TLoadingsFrame::SlopeOffsetEditExit() {
 
 void TLoadingsFrame::LiveLoadEditExit() {
     if (!FController) return;
-    FController->SetLiveLoad(Marks(), ReadValue(FLive, mcper2));
+    const std::optional<double> load = ReadEntered(FLive, mcper2, "Live Load");
+    if (!load) return;
+    FController->SetLiveLoad(Marks(), *load);
     RefreshViews();
 }
 
 void TLoadingsFrame::DeadLoadEditExit() {
     if (!FController) return;
-    FController->SetDeadLoad(Marks(), ReadValue(FDead, mcper2));
+    const std::optional<double> load = ReadEntered(FDead, mcper2, "Dead Load");
+    if (!load) return;
+    FController->SetDeadLoad(Marks(), *load);
     if (FPanel && !(FPanel->DeadLoad() > 0)) FDeadOfs->setText("0");
     RefreshViews();
 }
 
 void TLoadingsFrame::LiveOffsetEditExit() {
     if (!FController || !FPanel) return;
-    if (!FController->SetLiveOffset(Marks(), FPanel, ReadValue(FLiveOfs, mcmeter))) {
+    const std::optional<double> offset = ReadEntered(FLiveOfs, mcmeter, "Live Offset");
+    if (!offset) return;
+    if (!FController->SetLiveOffset(Marks(), FPanel, *offset)) {
         FRefused = true;
         AbutmentExit(false);
     }
@@ -525,7 +560,9 @@ void TLoadingsFrame::LiveOffsetEditExit() {
 
 void TLoadingsFrame::DeadOffsetEditExit() {
     if (!FController || !FPanel) return;
-    if (!FController->SetDeadOffset(Marks(), FPanel, ReadValue(FDeadOfs, mcmeter))) {
+    const std::optional<double> offset = ReadEntered(FDeadOfs, mcmeter, "Dead Offset");
+    if (!offset) return;
+    if (!FController->SetDeadOffset(Marks(), FPanel, *offset)) {
         FRefused = true;
         ShowValue(FDeadOfs, mcmeter, 2, FPanel->DeadOffset());
     }
@@ -547,49 +584,58 @@ void TLoadingsFrame::HeqCheckClick() {
 void TLoadingsFrame::HeqEditExit() {
     if (!FController || !FPanel) return;
     const bool on = FHeqCheck->isChecked();
-    FController->StoreHeq(Marks(), on, on ? ReadValue(FHeq, mcmeter) : 0);
+    const std::optional<double> heq = on ? ReadEntered(FHeq, mcmeter, "Equivalent Traffic Surcharge") : 0.0;
+    if (!heq) return;
+    FController->StoreHeq(Marks(), on, *heq);
     if (!on) FHeq->setText("0");
     RefreshViews();
 }
 
-TAbutmentValues TLoadingsFrame::AbutmentFields() const {
-    return {ReadValue(FAbutWidth, mcmeter), ReadValue(FAbutOffset, mcmeter),
-            ReadValue(FStripLoad, mcper), ReadValue(FHorzShear, mcper)};
+std::optional<TAbutmentValues> TLoadingsFrame::AbutmentFields() {
+    const std::optional<double> width = ReadEntered(FAbutWidth, mcmeter, "Abutment Width");
+    if (!width) return std::nullopt;
+    const std::optional<double> offset = ReadEntered(FAbutOffset, mcmeter, "Abutment Offset");
+    if (!offset) return std::nullopt;
+    const std::optional<double> load = ReadEntered(FStripLoad, mcper, "Strip Load");
+    if (!load) return std::nullopt;
+    const std::optional<double> shear = ReadEntered(FHorzShear, mcper, "Horiz. Shear");
+    if (!shear) return std::nullopt;
+    return TAbutmentValues{*width, *offset, *load, *shear};
 }
 
 void TLoadingsFrame::ShowAbutment(const TAbutmentValues& v) {
-    FFilling = true;
+    TFillingControls filling(FFilling);
     FAbutment->setChecked(FPanel && FPanel->BSAbutment());
     ShowValue(FAbutWidth, mcmeter, 2, v.Width);
     ShowValue(FAbutOffset, mcmeter, 2, v.Offset);
     ShowValue(FStripLoad, mcper, 2, v.StripLoad);
     ShowValue(FHorzShear, mcper, 2, v.HorzShear);
-    FFilling = false;
+    filling.End();
     FCrossView->SetFit(report::TVirtualFit::fitHeight);
-    FCrossView->Refresh();
+    RefreshViews();
 }
 
 void TLoadingsFrame::AbutmentCheckClick() {
     if (!FController || !FPanel || !FBS->isVisibleTo(this)) return;
-    ShowAbutment(FController->SetAbutment(FPanel, FAbutment->isChecked(), AbutmentFields()));
+    const std::optional<TAbutmentValues> fields = AbutmentFields();
+    if (!fields) {
+        const QSignalBlocker block(FAbutment);
+        FAbutment->setChecked(FPanel->BSAbutment());
+        return;
+    }
+    ShowAbutment(FController->SetAbutment(FPanel, FAbutment->isChecked(), *fields));
 }
 
 void TLoadingsFrame::AbutmentExit(bool width) {
     if (!FController || !FPanel || !FBS->isVisibleTo(this)) return;
-    ShowAbutment(width ? FController->SetAbutmentWidth(FPanel, AbutmentFields())
-                       : FController->CheckAbutment(FPanel, AbutmentFields()));
+    const std::optional<TAbutmentValues> fields = AbutmentFields();
+    if (!fields) return;
+    ShowAbutment(width ? FController->SetAbutmentWidth(FPanel, *fields) : FController->CheckAbutment(FPanel, *fields));
 }
 
 void TLoadingsFrame::CopyOffsetButtonClick() {
     if (!FWall) return;
-    const auto marks = Marks();
-    for (std::size_t i = 0; i < marks.size(); ++i) {
-        if (!marks[i]) continue;
-        TWallPanel* p = FWall->WallPanels()[i];
-        if (p->LiveOffset() == p->UpperSlopeCrest()) continue;
-        p->SetLiveOffset(p->UpperSlopeCrest());
-        ClearStaleResults(*p);
-    }
+    if (FController) FController->CopyCrestOffsets(Marks());
     FWallView->Refresh();
     ShowPanel();
 }
@@ -597,7 +643,7 @@ void TLoadingsFrame::CopyOffsetButtonClick() {
 void TLoadingsFrame::ExtendButtonClick(bool left) {
     if (!FController || !FPanel) return;
     FController->Extend(FPanel, left);
-    FWallView->Refresh();
+    RefreshViews();
 }
 
 void TLoadingsFrame::CopyButtonClick(bool left) {

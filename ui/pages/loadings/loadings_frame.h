@@ -4,6 +4,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "ui/logic/panels/panel_selection.h"
 #include "ui/logic/loadings/loadings_controller.h"
 #include "ui/wall_editor/wall_page.h"
+#include "ui/widgets/refusal_guard.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -93,7 +95,11 @@ private:
     // The remembered value while the field still shows its text, else
     // what was typed (0 for a non-number).
     double ReadValue(const QLineEdit* edit, mcEnum kind) const;
-    TAbutmentValues AbutmentFields() const;
+    // The same for a field being stored: text that is no number is refused
+    // with one box, the field keeps the focus and its edit, and nothing.
+    std::optional<double> ReadEntered(QLineEdit* edit, mcEnum kind, const char* caption);
+    // The four abutment fields; nothing after a refusal.
+    std::optional<TAbutmentValues> AbutmentFields();
     void ShowAbutment(const TAbutmentValues& v);
 
     std::unique_ptr<LoadingsController> FController;
@@ -105,6 +111,7 @@ private:
     bool FFilling = false;
     // Set by a field handler that refused the value typed.
     bool FRefused = false;
+    TRefusalGuard FRefusal{this};
     std::map<const QLineEdit*, std::pair<QString, double>> FShown;
 
     QListWidget* FPanelList = nullptr;

@@ -26,6 +26,7 @@
 #include "domain/project/wall_srw_unit.h"
 #include "domain/srw_global_data.h"
 #include "ui/support/error_policy.h"
+#include "ui/support/filling_controls.h"
 #include "ui/support/hourglass.h"
 #include "ui/support/main_window_host.h"
 #include "ui/dialogs/markers/markers_form.h"
@@ -296,9 +297,10 @@ void TPanelsFrame::Clear() {
     FPanel = nullptr;
     FController.reset();
     FSelection.Reset(0, -1);
-    FFilling = true;
-    FPanelList->clear();
-    FFilling = false;
+    {
+        TFillingControls filling(FFilling);
+        FPanelList->clear();
+    }
     TWallPage::Clear();
 }
 
@@ -335,18 +337,20 @@ void TPanelsFrame::ShowWallSettings() {
 
 void TPanelsFrame::DisplayPanels() {
     if (!FWall) return;
-    FFilling = true;
-    FPanelList->clear();
-    FFilling = false;
-    if (FWall->WallPanels().empty() && FWall->StationsResolved() && FController && FController->HasPanelizer()) {
+    {
+        TFillingControls filling(FFilling);
+        FPanelList->clear();
+    }
+    if (FWall->WallPanels().empty() && FWall->StationsResolved() && FController) {
         THourglass hourglass;
         if (FController->AutoPanelize()) ShowWallSettings();
     }
     const int n = static_cast<int>(FWall->WallPanels().size());
-    FFilling = true;
-    FillPanelRows(FPanelList, n);
-    SetControlMeasure(FWallArea, mcsqm, 2, false, FWall->WallArea());
-    FFilling = false;
+    {
+        TFillingControls filling(FFilling);
+        FillPanelRows(FPanelList, n);
+        SetControlMeasure(FWallArea, mcsqm, 2, false, FWall->WallArea());
+    }
     FSelection.Reset(n, SRWGlobalData().PanelIndex());
     ShowSelection(true);
 }
@@ -409,7 +413,7 @@ void TPanelsFrame::Reload(bool hadPanel) {
 }
 
 void TPanelsFrame::PanelizeButtonClick() {
-    if (!FController || !FController->HasPanelizer()) return;
+    if (!FController) return;
     TWallSettingsInput input;
     input.BaseStep = FFoundation->text().toStdString();
     const mcEnum generateUnits = FWall->FindFactor("MinHemb") ? mcmm : mcmeter;
@@ -451,36 +455,42 @@ void TPanelsFrame::ApplyToPanelButtonClick() {
     if (!FController->Apply(Marks(), FPanel, FPanelMinEmbed->text().toStdString(), FPanelPCEmbed->text().toStdString()))
         return;
     ShowPanel();
-    FView->Refresh();
+    RefreshViews();
     ShowWallSettings();
 }
 
 void TPanelsFrame::TopButtonClick(VertAdjust dir) {
     if (!FController) return;
     FController->AdjustTop(Marks(), FPanel, dir);
-    FView->Refresh();
+    RefreshViews();
     ShowWallSettings();
 }
 
 void TPanelsFrame::BottomButtonClick(VertAdjust dir) {
     if (!FController) return;
     FController->AdjustBottom(Marks(), FPanel, dir);
-    FView->Refresh();
+    RefreshViews();
     ShowWallSettings();
 }
 
 void TPanelsFrame::LeftButtonClick(HorzAdjust dir) {
     if (!FController) return;
     FController->AdjustLeft(Marks(), FPanel, dir);
-    FView->Refresh();
+    RefreshViews();
     ShowWallSettings();
 }
 
 void TPanelsFrame::RightButtonClick(HorzAdjust dir) {
     if (!FController) return;
     FController->AdjustRight(Marks(), FPanel, dir);
-    FView->Refresh();
+    RefreshViews();
     ShowWallSettings();
+}
+
+void TPanelsFrame::RefreshViews() {
+    // An edit that left panels pending recolours their rows too.
+    FPanelList->viewport()->update();
+    FView->Refresh();
 }
 
 void TPanelsFrame::MarkersButtonClick() {

@@ -74,6 +74,8 @@ private:
     void ShowWallSettings();
     void DisplayPanels();
     void ShowPanel();
+    // Repaints the elevation and the panel list after an edit.
+    void RefreshViews();
     void Reload(bool hadPanel);
     void DrawingItemSelect(report::TVirtualImage& image, int item, const report::SelectInput& input);
     // Copies the selection into the drawing and, unless the list is where

@@ -38,6 +38,7 @@
 #include "ui/logic/project/project_file_step.h"
 #include "ui/services/file_dialog_service.h"
 #include "ui/services/message_service.h"
+#include "ui/services/open_saved_file.h"
 #include "ui/services/prompt_service.h"
 #include "ui/widgets/name_validator.h"
 
@@ -224,7 +225,10 @@ void TProjInfoFrame::BuildControls() {
     // The Save button only takes the focus, which runs the exit handlers.
     connect(FSaveButton, &QPushButton::clicked, this, [this] { FSaveButton->setFocus(); });
     connect(FStandardCombo, qOverload<int>(&QComboBox::activated), this,
-            guarded([this](int index) { StandardChosen(index); }));
+            guarded([this](int index) {
+                StandardChosen(index);
+                ShowStandardTip();
+            }));
     connect(FRevisionsListView, &QTreeWidget::itemSelectionChanged, this, guarded([this] { RevisionSelected(); }));
     connect(FNewRevisionButton, &QPushButton::clicked, this, guarded([this] { CopyRevisionClick(); }));
     connect(FActivateButton, &QPushButton::clicked, this, guarded([this] { ActivateClick(); }));
@@ -283,6 +287,7 @@ void TProjInfoFrame::InitDisplay(TProject* aproj) {
                                         QVariant::fromValue(reinterpret_cast<quintptr>(standard.get())));
         if (FStandardCombo->count() == 1) FStandardCombo->setCurrentIndex(0);
     }
+    ShowStandardTip();
     {
         const QSignalBlocker blocker(FClientCombo);
         FClientCombo->clear();
@@ -297,6 +302,10 @@ void TProjInfoFrame::InitDisplay(TProject* aproj) {
     FollowCopyWallAction();
 }
 
+// The standards' names are long, longer than the box at the window's
+// smallest size: the whole name shows on hovering.
+void TProjInfoFrame::ShowStandardTip() { FStandardCombo->setToolTip(FStandardCombo->currentText()); }
+
 void TProjInfoFrame::DisplayProject() {
     setEnabled(FProject != nullptr);
     if (!FProject) return;
@@ -310,6 +319,7 @@ void TProjInfoFrame::DisplayProject() {
         const auto key = QVariant::fromValue(reinterpret_cast<quintptr>(FProject->Standard()));
         FStandardCombo->setCurrentIndex(FProject->Standard() ? FStandardCombo->findData(key) : -1);
     }
+    ShowStandardTip();
     (FProject->Imperial() ? FImperialButton : FMetricButton)->setChecked(true);
     FProjectComments->setPlainText(Q(FProject->Comments()));
     FFolderEdit->setText(Q(FProject->Folder()));
@@ -440,7 +450,7 @@ void TProjInfoFrame::OpenFolderClick() {
             ShowMessage(Box(TMsgKind::Error, TBeep::None, kOpenFolderFailed));
             return;
         }
-        Desktop().OpenPath(folder);
+        OpenWithDesktop(folder, TOpened::Folder);
     } catch (const std::exception& e) {
         ShowMessage(Box(TMsgKind::Error, TBeep::None,
                         std::string(kOpenFolderFailed) + ". The system returned error: \r\n" + e.what()));

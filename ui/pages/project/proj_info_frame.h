@@ -30,6 +30,7 @@ public:
 
     // Shows aproj (null: the page is disabled).
     void InitDisplay(TProject* aproj);
+    void ShowStandardTip();
     void DisplayProject();
     // Writes every control into the project and stores it; always true.
     bool Save(TProject* aProject);

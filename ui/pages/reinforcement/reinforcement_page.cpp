@@ -34,6 +34,7 @@
 #include "ui/pages/reinforcement/load_chart_view.h"
 #include "ui/pages/reinforcement/vertical_caption.h"
 #include "ui/support/error_policy.h"
+#include "ui/support/filling_controls.h"
 #include "ui/logic/wall_pages/stale_results.h"
 #include "ui/services/message_service.h"
 #include "ui/widgets/measure_edit.h"
@@ -278,7 +279,7 @@ QGroupBox* TWallReinFrame::MakeGroup(const std::string& code) {
 bool TWallReinFrame::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusOut && !FDisplaying && FCurrent) {
         if (watched == FCoverage || watched == FQFactor)
-            StorePanelFacing();
+            StorePanelFacing(qobject_cast<QWidget*>(watched));
         else
             StoreCurrent(qobject_cast<QWidget*>(watched));
     }
@@ -298,7 +299,7 @@ TFieldValues TWallReinFrame::Read(const std::vector<QLineEdit*>& edits, const st
 }
 
 void TWallReinFrame::InitDisplay(TWall* awall) {
-    FDisplaying = true;
+    TFillingControls displaying(FDisplaying);
     TWallPage::InitDisplay(awall);
     const TProject* project = awall ? awall->Project() : nullptr;
     FEditor.Load(awall, project && project->Standard() ? project->Standard()->Code() : std::string());
@@ -317,7 +318,7 @@ void TWallReinFrame::InitDisplay(TWall* awall) {
     FillSuppliers();
     FillUsed();
     FPanelFacing->hide();
-    FDisplaying = false;
+    displaying.End();
     ShowReinforcement();
     if (FCurrent) SelectCatalogueEntry();
 }
@@ -380,8 +381,7 @@ void TWallReinFrame::SelectCatalogueEntry() {
 }
 
 void TWallReinFrame::ShowReinforcement() {
-    const bool displaying = FDisplaying;
-    FDisplaying = true;
+    TFillingControls displaying(FDisplaying);
     const TWallReinforcement blank;
     const TBaseWallReinforcement& wr = FCurrent ? static_cast<const TBaseWallReinforcement&>(*FCurrent) : blank;
     FDescription->setText(FCurrent ? QString::fromStdString(FCurrent->Name()) : QString());
@@ -416,7 +416,7 @@ void TWallReinFrame::ShowReinforcement() {
     for (QLineEdit* e : FConnection) SetReadOnlyLook(e, readOnly);
     for (QLineEdit* e : FShear) SetReadOnlyLook(e, readOnly);
     FChart->SetReinforcement(FCurrent);
-    FDisplaying = displaying;
+    displaying.End();
     ShowLTDS();
 }
 
@@ -446,29 +446,36 @@ bool TWallReinFrame::StoreCurrent(QWidget* field) {
     return stored;
 }
 
-void TWallReinFrame::StorePanelFacing() {
-    if (!FWall) return;
+bool TWallReinFrame::StorePanelFacing(QWidget* field) {
+    if (!FWall) return true;
+    const auto rc = FWall->FindFactor("RC");
+    const std::optional<double> qf = ReadControlMeasure(FQFactor, mcnop);
+    const std::optional<double> coverage = rc ? ReadControlMeasure(FCoverage, mcnop) : std::optional<double>(0.0);
+    const bool read = FRefusal.Store(
+        [&] {
+            return NumbersRead(FEditor.Messages,
+                               {{"Coverage Ratio", coverage}, {"QF (applied to quantities)", qf}});
+        },
+        field);
+    if (!read) return false;
     bool changed = false;
     const int layout = std::max(0, FGridWidth->currentIndex());
     if (FWall->GridLayout() != layout) {
         FWall->SetGridLayout(layout);
         changed = true;
     }
-    const double qf = GetControlMeasure(FQFactor, mcnop);
-    if (FWall->QFactor() != qf) {
-        FWall->SetQFactor(qf);
+    if (FWall->QFactor() != *qf) {
+        FWall->SetQFactor(*qf);
         changed = true;
     }
-    if (const auto rc = FWall->FindFactor("RC")) {
-        const double coverage = GetControlMeasure(FCoverage, mcnop);
-        if (rc->TestValue() != coverage) {
-            rc->SetTestValue(coverage);
-            changed = true;
-        }
+    if (rc && rc->TestValue() != *coverage) {
+        rc->SetTestValue(*coverage);
+        changed = true;
     }
     // The coverage and the factor scale every layer's strength: the results
     // judged with the old ones go.
     if (changed) StoreWallEdit(*FWall);
+    return true;
 }
 
 void TWallReinFrame::MultiCreepChosen() {
@@ -517,8 +524,16 @@ void TWallReinFrame::SelectUsed(int row) {
 bool TWallReinFrame::Save(TWall*) {
     if (!FCurrent) return true;
     if (!StoreCurrent()) return false;
-    StorePanelFacing();
-    return true;
+    return StorePanelFacing();
+}
+
+void TWallReinFrame::Clear() {
+    TWallPage::Clear();
+    // The product is the wall's: its fields store nothing and the chart
+    // draws nothing once the wall is gone.
+    FCurrent = nullptr;
+    FChart->SetReinforcement(nullptr);
+    FEditor.Load(nullptr, FEditor.Code());
 }
 
 } // namespace kelto::ui

@@ -31,6 +31,7 @@ public:
 
     void InitDisplay(TWall* awall) override;
     bool Save(TWall* awall) override;
+    void Clear() override;
 
     TWallReinforcementEditor& Editor() { return FEditor; }
     TWallReinforcement* Current() const { return FCurrent; }
@@ -64,7 +65,8 @@ private:
     void SelectCatalogueEntry();
     // field: the field whose leaving stores, when known.
     bool StoreCurrent(QWidget* field = nullptr);
-    void StorePanelFacing();
+    // field: the field whose leaving stores, when known.
+    bool StorePanelFacing(QWidget* field = nullptr);
     void MultiCreepChosen();
     TFieldValues Read(const std::vector<QLineEdit*>& edits, const std::vector<TReinField>& fields) const;
     const TGroup* VisibleGroup() const;

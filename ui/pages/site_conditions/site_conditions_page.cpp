@@ -25,6 +25,7 @@
 #include "domain/project/wall_soil.h"
 #include "ui/support/hourglass.h"
 #include "ui/support/error_policy.h"
+#include "ui/support/filling_controls.h"
 #include "ui/services/message_service.h"
 #include "ui/widgets/measure_edit.h"
 
@@ -75,7 +76,10 @@ TSiteConditionsFrame::TSiteConditionsFrame(QWidget* parent) : TWallPage(parent) 
     for (int c = 0; c < static_cast<int>(std::size(headers)); ++c) {
         if (!*headers[c]) continue;
         QLabel* header = Bold(headers[c]);
-        grid->addWidget(header, 0, c);
+        // A measured column's header spans its unit too, so the caption
+        // does not widen the column past its field.
+        const bool measured = c == 3 || c == 5 || c == 7 || c == 10 || c == 12;
+        grid->addWidget(header, 0, c, 1, measured ? 2 : 1);
         // The headers of the columns a standard may hide go with them.
         if (c == 2) FRows[srReinforced].ClassColumn.push_back(header);
         if (c == 5) FRows[srReinforced].FactoredColumn.push_back(header);
@@ -85,6 +89,7 @@ TSiteConditionsFrame::TSiteConditionsFrame(QWidget* parent) : TWallPage(parent) 
     for (TSoilRole role : {srReinforced, srRetained, srFoundation, srBase}) MakeRow(grid, row++, role);
     // Room for the unit labels beside the measured columns.
     for (int c : {4, 6, 8, 11, 13}) grid->setColumnMinimumWidth(c, em * 5);
+    FSoilGrid = grid;
 
     auto* drainage = new QGroupBox("Drainage", this);
     drainage->setObjectName("DrainageGroup");
@@ -298,7 +303,7 @@ bool TSiteConditionsFrame::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TSiteConditionsFrame::InitDisplay(TWall* awall) {
-    FFilling = true;
+    TFillingControls filling(FFilling);
     TWallPage::InitDisplay(awall);
     FEditor.Load(awall);
     const std::string code = ProjectCode(awall);
@@ -307,6 +312,9 @@ void TSiteConditionsFrame::InitDisplay(TWall* awall) {
     FAngleNote->setVisible(code == "AASHTO");
     FShortTerm->setVisible(bs);
     RemoveMeasureLabels(this);
+    const int em = fontMetrics().horizontalAdvance('X');
+    FSoilGrid->setColumnMinimumWidth(6, as ? em * 5 : 0);
+    FSoilGrid->setColumnMinimumWidth(13, bs ? em * 5 : 0);
     for (int r = 0; r < kSoilRoleCount; ++r) {
         TRow& row = FRows[static_cast<std::size_t>(r)];
         for (QWidget* w : row.ClassColumn) w->setVisible(as);
@@ -325,7 +333,7 @@ void TSiteConditionsFrame::InitDisplay(TWall* awall) {
     AddMeasureLabel(FCutAngle, mcdeg, false);
     AddMeasureLabel(FAtTop, mcmeter, false);
     FillSoils();
-    FFilling = false;
+    filling.End();
     ShowSoils();
 }
 
@@ -359,8 +367,7 @@ void TSiteConditionsFrame::ShowFactored(TSoilRole role) {
 
 void TSiteConditionsFrame::ShowSoils() {
     if (!FWall) return;
-    const bool filling = FFilling;
-    FFilling = true;
+    TFillingControls filling(FFilling);
     for (int r = 0; r < kSoilRoleCount; ++r) {
         TRow& row = FRows[static_cast<std::size_t>(r)];
         const TWallSoil* soil = RoleSoil(*FWall, static_cast<TSoilRole>(r));
@@ -398,7 +405,6 @@ void TSiteConditionsFrame::ShowSoils() {
     FFilterFabric->setChecked(w.UseFilterFabric());
     SetControlMeasure(FLapWidth, mcmm, 2, false, w.FilterFabricLapWidth());
     ShowEnables();
-    FFilling = filling;
 }
 
 void TSiteConditionsFrame::ShowEnables() {
@@ -482,6 +488,11 @@ void TSiteConditionsFrame::ElevationLeft() {
 bool TSiteConditionsFrame::Save(TWall* awall) {
     if (!awall || awall != FWall) return true;
     return StoreFields();
+}
+
+void TSiteConditionsFrame::Clear() {
+    TWallPage::Clear();
+    FEditor.Load(nullptr);
 }
 
 } // namespace kelto::ui

@@ -24,6 +24,7 @@ public:
 
     void InitDisplay(TWall* awall) override;
     bool Save(TWall* awall) override;
+    void Clear() override;
 
     TSiteConditionsEditor& Editor() { return FEditor; }
 
@@ -62,6 +63,9 @@ private:
     TRefusalGuard FRefusal{this};
     // The soil lists' width beside a classification list.
     int FCombowidth = 0;
+    // The soils' grid, whose unit columns of a hidden standard's fields
+    // give up their room.
+    QGridLayout* FSoilGrid = nullptr;
     std::array<TRow, kSoilRoleCount> FRows;
     QLabel* FAngleNote = nullptr;
     QCheckBox* FShortTerm = nullptr;

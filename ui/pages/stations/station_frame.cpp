@@ -32,6 +32,7 @@
 #include "ui/drawing/image_frame.h"
 #include "ui/logic/project/project_names.h"
 #include "ui/logic/stations/station_import.h"
+#include "ui/logic/wall_pages/user_messages.h"
 #include "ui/services/file_dialog_service.h"
 #include "ui/services/message_service.h"
 #include "ui/widgets/decimal_input.h"
@@ -97,7 +98,15 @@ public:
 
     bool setData(const QModelIndex& index, const QVariant& value, int role) override {
         if (!FTable || role != Qt::EditRole || !index.isValid()) return false;
-        if (!FTable->CommitCell(index.row(), index.column(), value.toString().toStdString())) return false;
+        try {
+            if (!FTable->CommitCell(index.row(), index.column(), value.toString().toStdString())) return false;
+        } catch (...) {
+            // Nothing may leave a model call. The edit was undone and stored
+            // nothing, so the row shows the stored values again.
+            HandleAppException(std::current_exception());
+            emit dataChanged(this->index(index.row(), 0), this->index(index.row(), kStationColumns - 1));
+            return false;
+        }
         emit dataChanged(this->index(index.row(), 0), this->index(index.row(), kStationColumns - 1));
         return true;
     }
@@ -453,8 +462,21 @@ void TStationFrame::SetEnterAs(TEnterAs enterAs) {
 void TStationFrame::BenchLeft() {
     if (!FTable || FBenchEdit->isReadOnly()) return;
     if (FBenchEdit->text() == FBenchShown) return;
+    const std::optional<double> width = ReadControlMeasure(FBenchEdit, mcmeter);
+    if (!width) {
+        FRefusal.Store(
+            [] {
+                TMessage m;
+                m.Beep = TBeep::Warning;
+                m.Text = InvalidNumberText("Bench");
+                ShowMessage(m);
+                return false;
+            },
+            FBenchEdit);
+        return;
+    }
     FBenchShown = FBenchEdit->text();
-    FTable->SetBenchWidth(GetControlMeasure(FBenchEdit, mcmeter));
+    FTable->SetBenchWidth(*width);
 }
 
 void TStationFrame::FitAndRepaint() {

@@ -6,6 +6,7 @@
 #include "report/drawing/panel_drawing.h"
 #include "ui/logic/stations/station_table.h"
 #include "ui/wall_editor/wall_page.h"
+#include "ui/widgets/refusal_guard.h"
 
 class QCheckBox;
 class QComboBox;
@@ -84,6 +85,7 @@ private:
     report::TPanelDrawing FDrawing;
     TVImageFrame* FView = nullptr;
     QString FBenchShown;
+    TRefusalGuard FRefusal{this};
 };
 
 } // namespace kelto::ui

@@ -995,7 +995,7 @@ def wedge(Ht, W0, beta_deg, crest, A, defl, layers=True):
         a += 0.1
     P, a, OD, area, W = best
     KaE = P / (0.5 * g_r * Hb * Hb)
-    return n, KaE, [(213, OA), (214, OC), (215, OB), (216, ach), (217, a), (218, OD), (219, area), (220, W),
+    return n, KaE, [(213, OA), (214, OC), (215, OB), (216, math.degrees(ach)), (217, a), (218, OD), (219, area), (220, W),
                     (221, P)]
 
 

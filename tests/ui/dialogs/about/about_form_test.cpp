@@ -62,8 +62,18 @@ TEST_F(HelpDialogs, HelpContentsHandsTheHelpPageToTheDesktop) {
     Main->UpdateActions();
     Main->Action("aHelpAction")->trigger();
     ASSERT_EQ(Desktop.Opened.size(), 1u);
-    EXPECT_EQ(Desktop.Opened[0], ProgramFolder() + "/KeltoHelp.html");
+    const std::string help = ProgramFolder() + "/KeltoHelp.html";
+    EXPECT_EQ(Desktop.Opened[0], help);
     EXPECT_TRUE(Messages.Shown.empty());
+
+    // Without a program for it, Help once did nothing at all.
+    Desktop.Opens = false;
+    Main->Action("aHelpAction")->trigger();
+    ASSERT_EQ(Messages.Shown.size(), 1u);
+    EXPECT_EQ(Messages.Shown[0].Text, "No program is set to open HTML files on this computer, so the file was not "
+                                      "opened.\r\nIt is:\r\n" +
+                                          help + "\r\nInstall a program for HTML files, or open the file from its folder.");
+    EXPECT_EQ(Messages.Shown[0].Kind, TMsgKind::Information);
 }
 
 } // namespace

@@ -97,6 +97,8 @@ TEST_F(DxfExportFormTest, OneWallOpensChosenWithItsPanelsAndTheTallestInRed) {
     auto* list = Child<QListWidget>(*form, "PanelList");
     ASSERT_EQ(list->count(), 3);
     EXPECT_EQ(Child<QLineEdit>(*form, "FolderEdit")->text().toStdString(), Folder);
+    // A deep folder is longer than the field: the tip shows it whole.
+    EXPECT_EQ(Child<QLineEdit>(*form, "FolderEdit")->toolTip().toStdString(), Folder);
 
     // The delegate paints the tallest panel's number red: grab the list and
     // look for red pixels in its last row only.
@@ -185,6 +187,24 @@ TEST_F(DxfExportFormTest, WhatIsCheckedIsWrittenAndOpenedOncePerFileOnlyWhenAske
     EXPECT_EQ(Desktop.Opened, (std::vector<std::string>{Folder + "/North-Elevation.dxf", Folder + "/North-Sections.dxf"}));
     EXPECT_TRUE(form->isVisible());
     EXPECT_TRUE(Child<QPushButton>(*form, "ExportButton")->isEnabled());
+}
+
+// Without a program for DXF files each written file showed its own box.
+TEST_F(DxfExportFormTest, WithoutADxfProgramOneBoxNamesEveryFileOfTheExport) {
+    TProject& project = Project({"North"}, 2);
+    auto form = Form(project);
+    Child<QListWidget>(*form, "PanelList")->item(0)->setSelected(true);
+    Desktop.Opens = false;
+    Export(*form);
+    const std::string elevation = Folder + "/North-Elevation.dxf";
+    const std::string sections = Folder + "/North-Sections.dxf";
+    EXPECT_EQ(Desktop.Opened, (std::vector<std::string>{elevation, sections}));
+    ASSERT_EQ(Messages.Shown.size(), 1u);
+    EXPECT_EQ(Messages.Shown[0].Text,
+              "No program is set to open DXF files on this computer, so the files were not opened.\r\n"
+              "They are saved as:\r\n" + elevation + "\r\n" + sections +
+                  "\r\nInstall a program for DXF files, or open the files from their folder.");
+    EXPECT_EQ(Messages.Shown[0].Kind, ui::TMsgKind::Information);
 }
 
 TEST_F(DxfExportFormTest, ALetterTypedIntoTheTextSizeHasNoEffect) {

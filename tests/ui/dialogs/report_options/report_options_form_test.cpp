@@ -11,6 +11,8 @@
 #include <QPushButton>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 
 #include "domain/project/project.h"
@@ -25,6 +27,11 @@ namespace kelto::test {
 namespace {
 
 using namespace kelto::report;
+
+std::string ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
 
 class ReportOptionsFormTest : public TMainWindowTest {
 protected:
@@ -168,20 +175,41 @@ TEST_F(ReportOptionsFormTest, SavePreviewAndPrintReachTheirSeamsWithTheFile) {
     // The path field is too narrow for a long path: its tooltip follows the text.
     EXPECT_EQ(form.findChild<QLineEdit*>("PathEdit")->toolTip().toStdString(), path);
 
-    Click(form, "PreviewButton");
+    Click(form, "SaveButton");
     EXPECT_TRUE(Messages.Shown.empty()) << (Messages.Shown.empty() ? "" : Messages.Shown[0].Text);
-    EXPECT_TRUE(std::filesystem::exists(path));
-    EXPECT_EQ(Desktop.Opened, std::vector<std::string>{path});
+    ASSERT_TRUE(std::filesystem::exists(path));
     Click(form, "PrintButton");
     EXPECT_EQ(printed, std::vector<std::string>{path});
+
+    // A preview once wrote over the saved report: a 124-page report became a
+    // 2-page preview. It now writes and opens a temporary file of its own.
+    const std::string saved = ReadBytes(path);
+    form.Check(rsProjectInfo)->setChecked(false);
+    form.Check(rsStandardInfo)->setChecked(true);
+    Click(form, "PreviewButton");
+    EXPECT_TRUE(Messages.Shown.empty()) << (Messages.Shown.empty() ? "" : Messages.Shown[0].Text);
+    ASSERT_EQ(Desktop.Opened.size(), 1u);
+    const std::string preview = Desktop.Opened[0];
+    EXPECT_NE(preview, path);
+    EXPECT_EQ(std::filesystem::path(preview).parent_path(), std::filesystem::temp_directory_path());
+    EXPECT_EQ(std::filesystem::path(preview).extension(), ".pdf");
+    EXPECT_EQ(ReadBytes(preview).substr(0, 5), "%PDF-");
+    EXPECT_NE(ReadBytes(preview), saved);
+    EXPECT_EQ(ReadBytes(path), saved) << "the saved report is left as it was";
+    Click(form, "PreviewButton");
+    ASSERT_EQ(Desktop.Opened.size(), 2u);
+    EXPECT_NE(Desktop.Opened[1], preview) << "each preview has a file of its own";
 
     // Without a program for PDF files the preview used to do nothing at all.
     Desktop.Opens = false;
     Click(form, "PreviewButton");
     ASSERT_EQ(Messages.Shown.size(), 1u);
+    ASSERT_EQ(Desktop.Opened.size(), 3u);
     EXPECT_EQ(Messages.Shown[0].Text, "No program is set to open PDF files on this computer, so the file was not "
                                       "opened.\r\nIt is saved as:\r\n" +
-                                          path + "\r\nInstall a program for PDF files, or open the file from its folder.");
+                                          Desktop.Opened[2] +
+                                          "\r\nInstall a program for PDF files, or open the file from its folder.");
+    for (const std::string& p : Desktop.Opened) std::filesystem::remove(p);
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include "domain/catalogue/connection.h"
+#include "domain/catalogue/srw_panel.h"
 #include "domain/catalogue/srw_unit.h"
 #include "domain/persistence/sqlite_io_mgr.h"
 #include "domain/project/project.h"
@@ -112,6 +114,37 @@ TEST_F(SRWMaint, ReadOnlyUnitShowsButCannotBeEditedOrDeleted) {
     form.ListView()->setCurrentItem(form.ListView()->topLevelItem(1));
     EXPECT_TRUE(form.findChild<QWidget*>("EditPanel")->isEnabled());
     EXPECT_TRUE(form.findChild<QPushButton*>("DeleteButton")->isEnabled());
+}
+
+// Deleting a unit once left its library panel types and connections
+// behind, pointing at no unit.
+TEST_F(SRWMaint, DeletingAUnitDeletesItsPanelTypesAndConnections) {
+    TSRWUnit* gone = AddUnit("Zeta", "Gone", false);
+    TSRWUnit* kept = AddUnit("Zeta", "Kept", false);
+    const std::string goneOid = gone->OID(), keptOid = kept->OID();
+    for (TSRWUnit* unit : {gone, kept}) {
+        TSRWPanel panel(unit);
+        IOMgr->Save(panel);
+        TConnection connection;
+        connection.SetSRWUnit(unit);
+        IOMgr->Save(connection);
+    }
+    const auto rows = [](const char* table, const std::string& unit) {
+        return std::get<std::int64_t>(IOMgr->FirstValue(
+            std::string("SELECT count(*) FROM \"") + table + "\" WHERE \"SRWUnitRef\" = ?", {unit}));
+    };
+    ASSERT_EQ(rows("SRWPanel", goneOid), 1);
+    ASSERT_EQ(rows("Connection", goneOid), 1);
+    TSRWMaintForm form(nullptr);
+    Choose(form, "Zeta");
+    ASSERT_EQ(form.Unit(), gone);
+    Messages.Answers = {mbYes};
+    form.DeleteClick();
+    EXPECT_EQ(IOMgr->QueryGuid<TSRWUnit>(goneOid), nullptr);
+    EXPECT_EQ(rows("SRWPanel", goneOid), 0);
+    EXPECT_EQ(rows("Connection", goneOid), 0);
+    EXPECT_EQ(rows("SRWPanel", keptOid), 1);
+    EXPECT_EQ(rows("Connection", keptOid), 1);
 }
 
 TEST_F(SRWMaint, MassChangeUpdatesTheWeightAtOnce) {

@@ -11,6 +11,7 @@
 #include "domain/catalogue/criteria.h"
 #include "domain/project/analysis_result.h"
 #include "domain/project/wall_criteria.h"
+#include "tests/support/commit_counter.h"
 #include "tests/ui/logic/design/design_analysis_fixture.h"
 
 namespace kelto::test {
@@ -97,6 +98,18 @@ TEST_F(AnalysisControllerTest, AnExceptionStopsTheLoopAndTheEarlierPanelsKeepThe
     EXPECT_EQ(StoredStatus(Panel(2)), "PEND");
     // The run ends on every exit path.
     EXPECT_EQ(Progress.Calls, (std::vector<std::string>{"begin Analyzing 3", "step 1 1", "step 2 2", "end"}));
+}
+
+// Analyze All once stored panel by panel, a disk sync each, and kept the
+// window busy after the screen had settled.
+TEST_F(AnalysisControllerTest, AnalyzeAllStoresTheWallAndEveryPanelInOneCommit) {
+    {
+        const TCommitCounter counter(*Mgr);
+        Controller().Analyze(TAnalyzeOrigin::AllButton, {});
+        EXPECT_EQ(counter.Commits(), 1);
+    }
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(StoredStatus(Panel(i)), "PASS") << i;
+    EXPECT_EQ(Mgr->TransactionDepth(), 0);
 }
 
 TEST_F(AnalysisControllerTest, ARefusedPanelIsNotStoredAndTheBoxNamesTheStandard) {

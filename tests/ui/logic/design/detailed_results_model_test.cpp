@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "analysis/ncma/ncma_glossary.h"
@@ -130,22 +131,25 @@ TEST_F(DetailedResultsModelTest, CalculationLinesFollowTheChecksLayerViewGroupAn
     EXPECT_EQ(m.CalcRows(nullptr)[1].Value, "99,00 " + MeasureUnitLabel(mcdeg, false));
 }
 
-TEST_F(DetailedResultsModelTest, IcsFactorsAreLoweredMoreThanInTheQuickList) {
+// Guards the detailed results' stability list keeping a lowering of its
+// own: a failing factor reads the same there as in the quick list and the
+// report, rounded toward failing.
+TEST_F(DetailedResultsModelTest, IcsFactorsReadAsInTheQuickList) {
     Factor("Stability", "FSics")->SetTestValue(1.5);
     AddICS(1.3999);
     ui::DetailedResultsModel m(Panel(0), *Manager->ICS(), &Glossary);
-    // Failed: 1.3999 - 0.005 = 1.3949.
     EXPECT_EQ(m.ICSRows()[0].FS, "1,39");
     Factor("Stability", "FSics")->SetTestValue(1.3);
     EXPECT_EQ(m.ICSRows()[0].FS, "1,40");
 
-    // Near a rounding boundary the two amounts part: 1.2275 failed is
-    // 1.22745 in the quick list and 1.2225 here.
+    // A failing 1.2275 is 1.22 in both lists; a failing 0 is 0,00, not -0,01.
     Factor("Stability", "FSics")->SetTestValue(1.5);
-    Panel(0).StabilityResults().Clear();
-    AddICS(1.2275);
-    EXPECT_EQ(ui::QuickICSRows(Panel(0), false)[0].FS, "1,23");
-    EXPECT_EQ(m.ICSRows()[0].FS, "1,22");
+    for (const auto& [fs, shown] : {std::pair{1.2275, "1,22"}, std::pair{0.0, "0,00"}}) {
+        Panel(0).StabilityResults().Clear();
+        AddICS(fs);
+        EXPECT_EQ(ui::QuickICSRows(Panel(0), false)[0].FS, shown);
+        EXPECT_EQ(m.ICSRows()[0].FS, shown);
+    }
     // No seismic rows on a wall without seismic loading.
     m.SetSeismic(true);
     EXPECT_TRUE(m.ICSRows().empty());

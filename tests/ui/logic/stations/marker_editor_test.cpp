@@ -120,6 +120,8 @@ TEST_F(MarkerEditorTest, DeleteAsksAndTheLastLeavesNothingSelected) {
     Boxes.Answers = {mbNo, mbYes};
     EXPECT_FALSE(e.Delete());
     EXPECT_EQ(Boxes.Texts(), std::vector<std::string>{"Are you sure you wish to delete marker Gate?"});
+    // Enter must keep the marker: the question destroys work.
+    EXPECT_EQ(Boxes.Shown.back().DefaultButton(), mbNo);
     EXPECT_TRUE(e.Delete());
     EXPECT_EQ(e.Current(), nullptr);
     EXPECT_FALSE(e.Buttons().Delete);

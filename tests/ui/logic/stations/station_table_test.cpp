@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <string>
 #include <memory>
 #include <random>
 #include <vector>
@@ -14,6 +15,7 @@
 
 #include "domain/project/wall_limits.h"
 #include "tests/ui/logic/stations/station_fixture.h"
+#include "ui/logic/stations/station_import.h"
 
 namespace kelto::test {
 namespace {
@@ -80,7 +82,6 @@ TEST_F(StationTableTest, CommitsStoreAtOnceAndDiscardThePanels) {
         {"metric", 2, "101.5", false, 101.5},
         {"decimal comma", 2, "101,25", false, 101.25},
         {"imperial", 1, "10", true, 3.048},
-        {"not a number", 3, "x", false, 0.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -97,6 +98,20 @@ TEST_F(StationTableTest, CommitsStoreAtOnceAndDiscardThePanels) {
         EXPECT_EQ(StoredPanels(), 0);
         ImperialUnits = false;
         NumberFormat = {};
+    }
+}
+
+// A mistyped cell ("0..15") was stored as 0 and discarded the panels.
+TEST_F(StationTableTest, ACellThatReadsAsNoNumberIsRefusedAndStoresNothing) {
+    Stations({{0, 100, 90}});
+    StationTable t = Table();
+    for (const char* text : {"x", "0..15", "1.2.3"}) {
+        SCOPED_TRACE(text);
+        Boxes.Shown.clear();
+        EXPECT_FALSE(t.CommitCell(0, 3, text));
+        EXPECT_EQ(Boxes.Texts(), std::vector<std::string>{"Please enter a valid number for Bottom"});
+        EXPECT_EQ(Stored()[0][2], 90.0);
+        EXPECT_EQ(StoredPanels(), 1);
     }
 }
 
@@ -155,6 +170,8 @@ TEST_F(StationTableTest, DeleteRefusesTheOnlyStationAndAsksWithTheOrigin) {
     EXPECT_FALSE(t.Delete(0));
     EXPECT_EQ(Boxes.Shown.back().Text, "Deleting Station at 12.50, are you sure?");
     EXPECT_EQ(Boxes.Shown.back().Buttons, mbYes | mbNo);
+    // Enter must keep the station: the question destroys work.
+    EXPECT_EQ(Boxes.Shown.back().DefaultButton(), mbNo);
     EXPECT_EQ(t.RowCount(), 2);
     EXPECT_TRUE(t.Delete(0));
     ASSERT_EQ(t.RowCount(), 1);
@@ -170,6 +187,11 @@ TEST_F(StationTableTest, ClearAsksWhenPanelsExistAndShowsOneUnsetRow) {
     EXPECT_EQ(Boxes.Texts(), std::vector<std::string>{"Current Panelization and Design data will be lost. Continue?"});
     EXPECT_EQ(StoredStations(), 2);
     EXPECT_EQ(StoredPanels(), 1);
+    // Enter answers the default: No, and nothing goes.
+    EXPECT_FALSE(t.Clear());
+    EXPECT_EQ(Boxes.Shown.back().Default, mbNo);
+    EXPECT_EQ(StoredPanels(), 1);
+    Boxes.Answers = {mbYes};
     EXPECT_TRUE(t.Clear());
     EXPECT_EQ(StoredStations(), 0);
     EXPECT_EQ(StoredMarkers(), 0);
@@ -179,13 +201,15 @@ TEST_F(StationTableTest, ClearAsksWhenPanelsExistAndShowsOneUnsetRow) {
 }
 
 // Typing in a station cell used to discard panels with their layers and
-// loads without a word, while Clear asked first.
+// loads without a word, while Clear asked first; so did Delete, Validate
+// after a geometry box and an import. The question once defaulted to Yes.
 TEST_F(StationTableTest, AnEditThatWouldDiscardLayersOrLoadsAsksOnceAndKeepsAllOnNo) {
-    const std::vector<std::string> question{"Current Panelization and Design data will be lost. Continue?"};
+    const std::string question = "Current Panelization and Design data will be lost. Continue?";
     struct Case {
         const char* what;
         std::function<void(TWallPanel&)> give;
         bool asks;
+        bool slopeOnly = false;
     };
     const Case cases[] = {
         {"bare panel", [](TWallPanel&) {}, false},
@@ -199,31 +223,64 @@ TEST_F(StationTableTest, AnEditThatWouldDiscardLayersOrLoadsAsksOnceAndKeepsAllO
          true},
         {"a dead load", [](TWallPanel& p) { p.SetDeadLoad(5); }, true},
         {"a live load", [](TWallPanel& p) { p.SetLiveLoad(10); }, true},
-        {"a slope above", [](TWallPanel& p) { p.SetUpperSlopeAngle(18); }, true},
+        {"a slope above", [](TWallPanel& p) { p.SetUpperSlopeAngle(18); }, true, true},
     };
+    const auto staged = std::get<TStagedImport>(StationImport::Parse("0,100,90\n10,120,90\n", TEnterAs::Elevation));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Wall->ClearPanels();
         Wall->ClearStations();
+        Wall->SetUseStationCrestInput(false);
+        Wall->SetUseStationToeInput(false);
         Wall->Save();
         Stations({{0, 100, 90}, {10, 120, 90}});
         TWallPanel& panel = *Wall->WallPanels()[0];
         c.give(panel);
         panel.Save();
         StationTable t = Table();
-        // Each way of discarding the panels: a typed value, Add, Tab past the end.
-        const std::function<bool()> edits[] = {[&] { return t.CommitCell(0, 2, "101.5"); },
-                                               [&] { return t.Add(1) >= 0; },
-                                               [&] { return t.AppendStation(); }};
-        for (const auto& edit : edits) {
+        struct Path {
+            const char* what;
+            std::function<bool()> run;
+        };
+        // Each way of discarding the panels.
+        const Path paths[] = {
+            {"typed value", [&] { return t.CommitCell(0, 2, "101.5"); }},
+            {"Add", [&] { return t.Add(1) >= 0; }},
+            {"Tab past the end", [&] { return t.AppendStation(); }},
+            {"Delete, after its own question",
+             [&] {
+                 Boxes.Answers.push_front(mbYes);
+                 return t.Delete(1);
+             }},
+            {"Toe Geometry, then Validate",
+             [&] {
+                 t.SetToeGeometry(true);
+                 return t.Validate();
+             }},
+            {"import", [&] { return StationImport::Apply(t, staged, TEnterAs::Elevation); }},
+            {"Crest Geometry, then Validate",
+             [&] {
+                 t.SetCrestGeometry(true);
+                 return t.Validate();
+             }},
+        };
+        for (const Path& path : paths) {
+            SCOPED_TRACE(path.what);
+            // With crest input the stations give the slope: a typed one is
+            // no longer the user's design.
+            if (c.slopeOnly && std::string(path.what).rfind("Crest", 0) == 0) continue;
             Boxes.Shown.clear();
             Boxes.Answers = {mbNo};
-            EXPECT_EQ(edit(), !c.asks);
-            EXPECT_EQ(Boxes.Texts(), c.asks ? question : std::vector<std::string>{});
+            EXPECT_EQ(path.run(), !c.asks);
+            const std::vector<std::string> texts = Boxes.Texts();
+            const auto asked = std::count(texts.begin(), texts.end(), question);
+            EXPECT_EQ(asked, c.asks ? 1 : 0);
             if (!c.asks) break;
+            EXPECT_EQ(Boxes.Shown.back().Default, mbNo);
             EXPECT_EQ(StoredPanels(), 1);
-            EXPECT_EQ(Stored().size(), 2U);
+            ASSERT_EQ(Stored().size(), 2U);
             EXPECT_EQ(Stored()[0][1], 100);
+            EXPECT_EQ(Stored()[1][5], U) << "nothing filled";
         }
         if (!c.asks) continue;
         Boxes.Shown.clear();
@@ -401,10 +458,21 @@ TEST(StationFill, SkippingRunsGivesWhatTheStationByStationSearchGave) {
     };
     std::mt19937 random(45);
     const double values[] = {U, U, U, 80, 95.5, 100, 120, 9998.5, 9999.5, 30000, -20};
-    for (int trial = 0; trial < 2000; ++trial) {
-        std::vector<std::array<double, 3>> rows(1 + random() % 12);
-        for (auto& r : rows) r = {static_cast<double>(random() % 40), values[random() % 11], values[random() % 11]};
-        if (trial % 2) std::sort(rows.begin(), rows.end());
+    // Long lists reach the search that skips whole runs of stations against
+    // an unset bound: many stations with neither top nor bottom, values on
+    // both sides of 9999 and close to it, origins close together.
+    const double wide[] = {U, U, U, U, U, 100, 9998.999, 9999.001, 10000, 2e4, 5e6, -3e5, 9999 + 1e-9};
+    for (int trial = 0; trial < 2400; ++trial) {
+        const bool longList = trial >= 2000;
+        std::vector<std::array<double, 3>> rows(longList ? 40 + random() % 400 : 1 + random() % 12);
+        for (auto& r : rows) {
+            if (longList)
+                r = {static_cast<double>(random() % 1000) * (trial % 3 ? 1.0 : 1e-10), wide[random() % 13],
+                     random() % 4 ? U : wide[random() % 13]};
+            else
+                r = {static_cast<double>(random() % 40), values[random() % 11], values[random() % 11]};
+        }
+        if (trial % 2 || (longList && trial % 5)) std::sort(rows.begin(), rows.end());
         TStationList list;
         for (const auto& r : rows) {
             auto s = std::make_unique<TStation>();
@@ -419,6 +487,70 @@ TEST(StationFill, SkippingRunsGivesWhatTheStationByStationSearchGave) {
             SCOPED_TRACE("trial " + std::to_string(trial) + " row " + std::to_string(i));
             EXPECT_EQ(list[i]->Top(), expected[i][1]);
             EXPECT_EQ(list[i]->Bottom(), expected[i][2]);
+        }
+    }
+}
+
+// The crest and toe fill shares that search; its bounds are the station's
+// top and bottom, unset on a wall without them, and its fall-backs differ.
+TEST_F(StationTableTest, CrestAndToeFillGiveWhatTheStationByStationSearchGave) {
+    // Columns: origin, top, bottom, crest offset, crest, toe offset, toe.
+    using TRow = std::array<double, 7>;
+    const auto reference = [](std::vector<TRow> rows) {
+        const std::size_t n = rows.size();
+        const auto fill = [&](std::size_t i, std::size_t m, const std::function<double(double)>& limit,
+                              double fallback) {
+            auto& st = rows[i];
+            if (st[m] != U) return;
+            for (std::size_t j = i + 1; j < n && st[m] == U; ++j) {
+                if (rows[j][m] == U) continue;
+                st[m] = i > 0 ? limit(InterpolateMeasure(rows[i - 1][0], rows[i - 1][m], rows[j][0], rows[j][m],
+                                                         st[0]))
+                              : rows[j][m];
+            }
+            if (st[m] == U && i + 1 == n && i > 0) st[m] = rows[i - 1][m];
+            if (st[m] == U) st[m] = fallback;
+        };
+        for (std::size_t i = 0; i < n; ++i) {
+            auto& st = rows[i];
+            fill(i, 4, [&](double v) { return std::max(v, st[1]); }, st[1]);
+            fill(i, 3, [](double v) { return std::max(v, 0.0); }, 0.0);
+            fill(i, 6, [&](double v) { return std::min(v, st[2]); }, st[2]);
+            fill(i, 5, [](double v) { return std::max(v, 0.0); }, 0.0);
+        }
+        return rows;
+    };
+    std::mt19937 random(51);
+    const double values[] = {U, U, U, U, 100, 9998.999, 9999.001, 10000, 2e4, -3e5, 0};
+    Wall->SetUseStationCrestInput(true);
+    Wall->SetUseStationToeInput(true);
+    for (int trial = 0; trial < 40; ++trial) {
+        SCOPED_TRACE("trial " + std::to_string(trial));
+        std::vector<TRow> rows(40 + random() % 200);
+        for (auto& r : rows) {
+            r[0] = static_cast<double>(random() % 1000);
+            // Half the walls have no tops or bottoms: unset bounds.
+            for (std::size_t m = 1; m < 7; ++m) r[m] = m < 3 && trial % 2 ? U : values[random() % 11];
+        }
+        std::sort(rows.begin(), rows.end());
+        Wall->ClearStations();
+        for (const TRow& r : rows) {
+            TStation* s = Wall->AddStation();
+            s->SetOrigin(r[0]);
+            s->SetTop(r[1]);
+            s->SetBottom(r[2]);
+            s->SetCrestOfs(r[3]);
+            s->SetCrestElev(r[4]);
+            s->SetToeOfs(r[5]);
+            s->SetToeElev(r[6]);
+        }
+        StationTable t = Table();
+        t.ResolveCrestToe(false);
+        const auto expected = reference(rows);
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const TStation& s = *Wall->Stations()[i];
+            const double got[] = {s.CrestOfs(), s.CrestElev(), s.ToeOfs(), s.ToeElev()};
+            for (std::size_t m = 3; m < 7; ++m) ASSERT_EQ(got[m - 3], expected[i][m]) << "row " << i << " column " << m;
         }
     }
 }
@@ -442,7 +574,8 @@ TEST_F(StationTableTest, EqualOriginsInsideAnInterpolationStoreFiniteValues) {
         for (double v : row) EXPECT_TRUE(std::isfinite(v));
 }
 
-TEST_F(StationTableTest, GradeWarnsPerSteepPairOnPrecastWallsOnly) {
+// An import with two steep pairs showed the same warning twice.
+TEST_F(StationTableTest, GradeWarnsOncePerCheckOnPrecastWallsOnly) {
     struct Case {
         const char* what;
         std::vector<TStationRow> rows;
@@ -451,7 +584,7 @@ TEST_F(StationTableTest, GradeWarnsPerSteepPairOnPrecastWallsOnly) {
     const Case cases[] = {
         {"0.13", {{0, 100, 90}, {10, 101.3, 90}}, 1},
         {"exactly 0.125", {{0, 100, 90}, {10, 101.25, 90}}, 0},
-        {"two steep pairs", {{0, 100, 90}, {10, 102, 90}, {20, 100, 90}}, 2},
+        {"two steep pairs", {{0, 100, 90}, {10, 102, 90}, {20, 100, 90}}, 1},
         {"unset top", {{0, 100, 90}, {10, U, 90}}, 0},
         {"equal origins", {{0, 100, 90}, {0, 110, 90}}, 0},
     };

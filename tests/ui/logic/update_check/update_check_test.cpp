@@ -25,6 +25,12 @@ TEST(UpdateCheckCall, ExitCodes) {
     EXPECT_EQ(InstallOutcome(true, 96), TInstallOutcome::ServerRefused);
     EXPECT_EQ(InstallOutcome(true, 97), TInstallOutcome::NoConnection);
     EXPECT_EQ(InstallOutcome(true, 98), TInstallOutcome::Canceled);
-    for (int code : {0, 1, 2, 93, 100, 255}) EXPECT_EQ(InstallOutcome(true, code), TInstallOutcome::EndProgram) << code;
+    // A download cut off part way was once told as a server that could not
+    // be reached.
+    EXPECT_EQ(InstallOutcome(true, 93), TInstallOutcome::CutOff);
+    EXPECT_EQ(InstallOutcomeText(TInstallOutcome::CutOff),
+              "Unable to download installation file keltosetup.deb: the connection to the download server broke off "
+              "before the download was complete. Nothing was installed. You will be asked again at the next start.");
+    for (int code : {0, 1, 2, 92, 100, 255}) EXPECT_EQ(InstallOutcome(true, code), TInstallOutcome::EndProgram) << code;
     EXPECT_EQ(InstallOutcomeText(TInstallOutcome::EndProgram), "");
 }

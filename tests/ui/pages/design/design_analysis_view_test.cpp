@@ -117,7 +117,8 @@ TEST_F(DesignAnalysisViewTest, PageKeysRunTheirCommandsOnTheFlaggedPanels) {
     EXPECT_GT(Find<QTreeWidget>("ICSListview")->topLevelItemCount(), 0);
 
     EXPECT_FALSE(View->HandleKey(ui::kCtrlFlag | 'Q'));
-    EXPECT_EQ(Done, 2);
+    // Both runs, and the ICS box, which left the panels pending.
+    EXPECT_EQ(Done, 3);
 }
 
 TEST_F(DesignAnalysisViewTest, AnEngineExceptionIsReportedAndTheEarlierPanelsKeepTheirResults) {

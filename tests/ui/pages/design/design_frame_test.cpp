@@ -10,12 +10,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTest>
 
 #include <string>
 
 #include "analysis/analysis_engine.h"
 #include "analysis/analysis_engine_manager.h"
+#include "domain/persistence/sqlite_io_mgr.h"
 #include "domain/project/layer.h"
 #include "domain/project/project.h"
 #include "domain/project/revision.h"
@@ -204,6 +206,33 @@ TEST_F(DesignFrameTest, ALayerShowsItsOwnProductAmongTwoOfOneName) {
         << "the two are told apart in the list";
 }
 
+// Showing a panel once switched its concrete facing off and leaving the
+// page stored it so, while the panel kept its PASS of the concrete section.
+TEST_F(DesignFrameTest, ShowingPanelsAndLeavingStoresNoInputOfTheirs) {
+    for (const auto& p : Wall->WallPanels()) {
+        p->SetUseConcreteRein(true);
+        p->SetConcreteDepth(0.3);
+        p->SetStatus("PASS");
+        p->Save();
+    }
+    Show(6);
+    ASSERT_EQ(Show(8), Page);
+    const int n = static_cast<int>(Wall->WallPanels().size());
+    for (int i = 0; i < n; ++i) Page->ShortcutCommand(kCtrlFlag | vk::Right, nullptr);
+    // Leaving by the tab, as the user does, stores the page.
+    TVetoTabBar* tabs = Main->WallsFrame()->TabControl();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(6).center());
+    Pump();
+    ASSERT_EQ(tabs->currentIndex(), 6);
+    for (const auto& p : Wall->WallPanels()) {
+        const std::unique_ptr<TWallPanel> stored = IOMgr->QueryGuid<TWallPanel>(p->OID());
+        ASSERT_TRUE(stored);
+        EXPECT_TRUE(stored->UseConcreteRein());
+        EXPECT_DOUBLE_EQ(stored->ConcreteDepth(), 0.3);
+        EXPECT_EQ(stored->Status(), "PASS");
+    }
+}
+
 TEST_F(DesignFrameTest, TheTotalsFollowABlockAddedAtTheTop) {
     auto* face = Page->findChild<QLabel*>("FaceLabel");
     ASSERT_NE(face, nullptr);
@@ -232,6 +261,35 @@ TEST_F(DesignFrameTest, EditingKeysTypedInTheLengthFieldChangeNoPanel) {
         EXPECT_TRUE(Wall->WallPanels()[i]->Layers().empty());
     }
     EXPECT_NE(Page->WidthEdit()->text(), "1.25") << "the field took the keys";
+}
+
+// A mistyped length ("0..15") was taken as 0: Add laid a layer at the
+// minimum length without a word.
+TEST_F(DesignFrameTest, AMistypedLengthIsRefusedAndLaysNoLayer) {
+    Wall->AddReinforcement()->SetName("Grid");
+    Wall->SaveReinforcements();
+    Show(6);
+    ASSERT_EQ(Show(8), Page);
+    Page->CourseCombo()->setCurrentIndex(1);
+    emit Page->CourseCombo()->activated(1);
+    Pump();
+    const TWallPanel* panel = Page->Panel();
+    ASSERT_NE(panel, nullptr);
+    Page->WidthEdit()->setText("0..15");
+    Messages.Shown.clear();
+    Page->findChild<QPushButton*>("AddReinButton")->click();
+    ASSERT_EQ(Messages.Shown.size(), 1u);
+    EXPECT_EQ(Messages.Shown[0].Text, "Please enter a valid number for Reinforce. Length");
+    EXPECT_TRUE(panel->Layers().empty());
+    EXPECT_EQ(std::get<std::int64_t>(static_cast<TSqliteMgr*>(IOMgr)->FirstValue(
+                  "SELECT count(*) FROM Layer WHERE WallPanelRef = ?", {panel->OID()})),
+              0);
+    // Mended, the same click lays it.
+    Page->WidthEdit()->setText("2.5");
+    Messages.Shown.clear();
+    Page->findChild<QPushButton*>("AddReinButton")->click();
+    EXPECT_TRUE(Messages.Shown.empty());
+    EXPECT_EQ(panel->Layers().size(), 1u);
 }
 
 }  // namespace

@@ -134,6 +134,29 @@ TEST_F(DesignCriteriaPage, ATypedUsedValueIsStoredAndClearsThePanelResults) {
     EXPECT_EQ(model->Rows()[0].Cells[static_cast<std::size_t>(UsedColumn(cgFactors))], "2.75");
 }
 
+// Guards a failed store escaping the grid model's setData into Qt (undefined
+// behaviour) with the typed value kept in memory and shown as if stored.
+TEST_F(DesignCriteriaPage, AValueTheDatabaseRefusesIsReportedOnceAndNothingChanges) {
+    TWallCriteriaFrame& page = Show("NCMA3");
+    auto* model = page.Model(cgFactors);
+    ASSERT_FALSE(model->Rows().empty());
+    const auto wc = model->Rows()[0].WallCriteria;
+    const double before = wc->TestValue();
+    const std::string shown = model->Rows()[0].Cells[static_cast<std::size_t>(UsedColumn(cgFactors))];
+    auto& db = dynamic_cast<TSqliteMgr&>(*IOMgr);
+    db.Execute("CREATE TEMP TRIGGER refuse_criteria BEFORE UPDATE ON \"WallCriteria\" "
+               "BEGIN SELECT RAISE(ABORT, 'criteria refused'); END");
+    TypeUsed(page.Grid(cgFactors), UsedColumn(cgFactors), "2.75");
+    db.Execute("DROP TRIGGER temp.refuse_criteria");
+
+    ASSERT_EQ(Messages.Shown.size(), 1u);
+    EXPECT_NE(Messages.Shown[0].Text.find("criteria refused"), std::string::npos) << Messages.Shown[0].Text;
+    EXPECT_EQ(IOMgr->QueryGuid<TWallCriteria>(wc->OID())->TestValue(), before);
+    EXPECT_EQ(wc->TestValue(), before);
+    EXPECT_EQ(model->index(0, UsedColumn(cgFactors)).data().toString().toStdString(), shown);
+    EXPECT_EQ(StoredStatus(), "PASS");
+}
+
 TEST_F(DesignCriteriaPage, AnEmpiricalValueTypedInImperialIsSharedAcrossAnalysisTypesAndStored) {
     TWallCriteriaFrame& page = Show("NCMA3");
     ImperialUnits = true;

@@ -19,6 +19,8 @@
 #include "domain/project/revision.h"
 #include "domain/project/wall.h"
 #include "domain/project/wall_panel.h"
+#include "domain/support/srw_const.h"
+#include "tests/engines/fake_analysis_engine.h"
 #include "tests/ui/support/ui_fixture.h"
 #include "ui/pages/extreme_events/extreme_events_page.h"
 #include "ui/wall_editor/walls_frame.h"
@@ -156,6 +158,30 @@ TEST_F(ExtremeEventsPage, WithoutAnEngineTheCoefficientsStayEmpty) {
     EXPECT_TRUE(Stored()->IncludeSeismic());
     EXPECT_TRUE(page.findChild<QLineEdit*>("KhExt")->text().isEmpty());
     EXPECT_TRUE(Messages.Shown.empty());
+}
+
+// An engine whose coefficient fails, as any step of showing a wall may.
+class TFailingCoefficients : public TFakeAnalysisEngine {
+public:
+    double GetkhExt(const TWall&) const override { throw TKeltoException("coefficient failed"); }
+};
+
+// Guards an exception while the page filled its controls leaving it marked
+// as filling for good, so that no later edit on it was stored.
+TEST_F(ExtremeEventsPage, AnErrorWhileShowingAWallDoesNotSilenceLaterEdits) {
+    Show("NCMA3");
+    {
+        TAnalysisEngineManager failing(
+            TEngineTable{{"NCMA3", [] { return std::make_unique<TFailingCoefficients>(); }}});
+        TAnalysisEngineManager* const previous = GEngineManager;
+        GEngineManager = &failing;
+        EXPECT_THROW(Reshow(), TKeltoException);
+        GEngineManager = previous;
+    }
+    auto* page = dynamic_cast<TEventsFrame*>(Main->WallsFrame()->CurrentFrame());
+    ASSERT_NE(page, nullptr);
+    Leave(page->findChild<QLineEdit*>("PeakAccel"), "0.3");
+    EXPECT_DOUBLE_EQ(Stored()->SeismicPeakAccel(), 0.3);
 }
 
 } // namespace

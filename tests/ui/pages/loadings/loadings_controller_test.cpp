@@ -3,11 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "domain/project/wall_panel.h"
 #include "engines/panelize/panelize.h"
+#include "tests/support/commit_counter.h"
 #include "tests/engines/panelize/panelizer_fixture.h"
 #include "ui/logic/loadings/loadings_controller.h"
 #include "ui/logic/panels/panels_controller.h"
@@ -258,6 +260,49 @@ TEST_F(LoadingsControllerTest, ImpactStoresOnlyARealChange) {
     ExpectChanged({0, 1});
 }
 
+
+// One edit with every panel marked once committed panel by panel: on a long
+// wall each keystroke's edit took seconds of disk syncs.
+TEST_F(LoadingsControllerTest, AnEditOfEveryMarkedPanelIsOneCommit) {
+    LoadingsController c = Controller();
+    const int n = static_cast<int>(Wall->WallPanels().size());
+    std::vector<int> all, but0;
+    for (int i = 0; i < n; ++i) {
+        all.push_back(i);
+        if (i > 0) but0.push_back(i);
+    }
+    const auto marks = Marks(all);
+    struct TCase {
+        const char* Name;
+        std::function<void()> Edit;
+        std::vector<int> Changed;
+    };
+    const TCase cases[] = {
+        {"slope", [&] { EXPECT_TRUE(c.SetSlope(marks, Pn(0), 10)); }, all},
+        {"crest", [&] { EXPECT_TRUE(c.SetCrestOffset(marks, Pn(0), 0.5, false)); }, all},
+        {"copy crest offsets", [&] { c.CopyCrestOffsets(marks); }, all},
+        {"live load", [&] { c.SetLiveLoad(marks, 12); }, all},
+        {"traffic surcharge", [&] { c.StoreHeq(marks, true, 0.6); }, all},
+        {"impact", [&] { c.SetImpact(marks, true); }, all},
+        {"paste", [&] { c.Paste(marks, Pn(0)); }, but0},
+        {"extend", [&] { c.Extend(Pn(0), false); }, but0},
+        {"clear", [&] { c.Clear(marks, nullptr); }, all},
+    };
+    for (const TCase& k : cases) {
+        SCOPED_TRACE(k.Name);
+        for (auto& p : Wall->WallPanels()) {
+            p->SetStatus("PASS");
+            p->Save();
+        }
+        {
+            const TCommitCounter counter(*Mgr);
+            k.Edit();
+            EXPECT_EQ(counter.Commits(), 1);
+        }
+        ExpectChanged(k.Changed);
+    }
+    EXPECT_EQ(Pn(n - 1)->LiveOffset(), 0.0) << "the clear reached the last panel";
+}
 
 TEST_F(LoadingsControllerTest, NothingChangesWithoutACurrentPanelOrANeighbour) {
     Pn(1)->SetLiveLoad(9);

@@ -143,6 +143,10 @@ TEST_F(PanelsControllerTest, GenerateChecksEverythingBeforeItWrites) {
     const Case cases[] = {
         {{"", "0.3", "0", "0", false}, false, true, {"Please enter a valid number for Base stepping courses"}, 0},
         {{"1.5", "0.3", "0", "0", false}, false, true, {"Please enter a valid number for Base stepping courses"}, 0},
+        // A mistyped embedment or adjustment once read as 0 and went on.
+        {{"1", "0..3", "0", "0", false}, false, true, {"Please enter a valid number for Min. embedment"}, 0},
+        {{"1", "", "0", "0", false}, false, true, {"Please enter a valid number for Min. embedment"}, 0},
+        {{"1", "0.3", "0", "1..5", false}, false, true, {"Please enter a valid number for Base vertical adj."}, 0},
         // The unit is 0.5 m high: an adjustment of 500 mm is refused.
         {{"1", "0.3", "0", "500", false}, false, true, {"Vertical Adjustment must be less than 500.00 mm"}, 0},
         {{"1", "0.3", "0", "19.69", false}, true, true, {"Vertical Adjustment must be less than 19.69 inch"}, 0},
@@ -355,8 +359,8 @@ TEST_F(PanelsControllerTest, ApplyPutsBackToPendingOnlyThePanelsItChanged) {
     ASSERT_TRUE(c.AutoPanelize());
     for (const auto& p : Wall->WallPanels()) p->SetStatus("PASS");
     Wall->SavePanels();
-    // A deeper minimum on panel 1 alone.
-    EXPECT_TRUE(c.Apply(Marks({0}), &P(0), "600", "10"));
+    // A deeper minimum on panel 1 alone (metres: the wall has no MinHemb).
+    EXPECT_TRUE(c.Apply(Marks({0}), &P(0), "1.5", "10"));
     std::vector<std::string> expected(Wall->WallPanels().size(), "PASS");
     expected[0] = "PEND";
     EXPECT_EQ(StoredStatuses(), expected);

@@ -19,9 +19,13 @@
 #include "domain/project/wall_panel.h"
 #include "domain/project/wall_srw_unit.h"
 #include "domain/srw_global_data.h"
+#include "engines/panelize/panelize.h"
+#include "engines/panelize/undalith_panelize.h"
+#include "engines/panelize/welvane_panelize.h"
 #include "tests/ui/support/ui_fixture.h"
 #include "ui/drawing/image_frame.h"
 #include "ui/logic/key_codes.h"
+#include "ui/logic/wall_tab_rules.h"
 #include "ui/pages/panels/panels_frame.h"
 #include "ui/wall_editor/walls_frame.h"
 #include "ui/widgets/veto_tab_bar.h"
@@ -282,6 +286,69 @@ TEST_F(PanelsFrameTest, AMarkerClickShowsItsBalloonAndLeavesTheSelection) {
     EXPECT_EQ(page->Panel(), Wall->WallPanels()[0]);
     QToolTip::hideText();
 }
+
+// Which panelizer each facing-unit type gets, and what the page says when
+// the wall cannot be panelized. A precast wall's Generate once did nothing
+// and said nothing.
+struct TPanelizerCase {
+    int UnitType;
+    const char* Panelizer;
+    const char* Refusal;  // null: the page panelizes the wall
+};
+
+class PanelizerByUnitTypeTest : public PanelsFrameTest, public testing::WithParamInterface<TPanelizerCase> {};
+
+TEST_P(PanelizerByUnitTypeTest, ThePageSaysWhyAWallCannotBePanelizedOnOpeningAndOnGenerate) {
+    const TPanelizerCase& c = GetParam();
+    // A 0.2 m unit named "Block" of the type, without panel types.
+    BlockWall(c.UnitType);
+    const TBasePanelizer* panelizer = SRWGlobalData().GetPanelizer(*Wall);
+    const std::string kind = dynamic_cast<const TPanelizer*>(panelizer)     ? "standard"
+                             : dynamic_cast<const TWVPanelizer*>(panelizer) ? "precast pieces"
+                             : dynamic_cast<const TUDPanelizer*>(panelizer) ? "no panels"
+                                                                            : "none";
+    EXPECT_EQ(kind, c.Panelizer);
+
+    TPanelsFrame* page = ShowPage();
+    ASSERT_NE(page, nullptr);
+    Pump();
+    if (!c.Refusal) {
+        EXPECT_TRUE(Messages.Shown.empty());
+        EXPECT_GT(StoredPanels(), 0);
+        return;
+    }
+    for (const char* when : {"opening", "Generate"}) {
+        SCOPED_TRACE(when);
+        if (std::string(when) == "Generate") {
+            Messages.Shown.clear();
+            page->PanelizeButtonClick();
+            Pump();
+        }
+        ASSERT_EQ(Messages.Shown.size(), 1u);
+        EXPECT_EQ(Messages.Shown[0].Text, c.Refusal);
+        EXPECT_EQ(Messages.Shown[0].Kind, TMsgKind::Information);
+        EXPECT_EQ(page->PanelListBox()->count(), 0);
+        EXPECT_EQ(StoredPanels(), 0);
+    }
+    // The design tab names the same reason.
+    EXPECT_EQ(WallTabRefusal(8, Wall), std::string(kNeedPanelsToProceed) + "\r\n" + c.Refusal);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    UnitTypes, PanelizerByUnitTypeTest,
+    testing::Values(
+        TPanelizerCase{0, "standard", nullptr},
+        TPanelizerCase{1, "precast pieces",
+                       "Facing unit \"Block\" has no usable panel types F2, F2R, F2L, T2, T2R, T2L, F2C, F2CR, F2CL, "
+                       "F2T, F2TR, F2TL, F3B, F3BR, F3BL, F3C, F3CR, F3CL, D2B, D2BL, D2BR, D1, D1L, D1R, D1A, D1AL, "
+                       "D1AR, B1, B1L, B1R, B2L, B2R: a precast panel wall is cut from these pieces, so this wall "
+                       "cannot be panelized. Import a block definition file that brings them (Settings, Import "
+                       "Block Definition File), then choose the unit again on the Wall Unit page."},
+        TPanelizerCase{2, "standard", nullptr}, TPanelizerCase{3, "standard", nullptr},
+        TPanelizerCase{4, "standard", nullptr},
+        TPanelizerCase{5, "no panels",
+                       "Facing unit \"Block\" is of unit type 5, whose panelizer cuts no panels, so this wall "
+                       "cannot be panelized. Choose a facing unit of another type on the Wall Unit page."}));
 
 }  // namespace
 }  // namespace kelto::test

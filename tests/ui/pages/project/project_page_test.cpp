@@ -360,13 +360,23 @@ TEST_F(ProjectPage, OpenHandsTheFolderToTheDesktopAndReportsAnUncreatableOne) {
     Find<QPushButton>("OpenFolderButton")->click();
     EXPECT_TRUE(std::filesystem::is_directory(folder));
     EXPECT_EQ(Desktop.Opened, std::vector<std::string>{folder});
+    // Without a file manager the button once did nothing at all.
+    Desktop.Opens = false;
+    Find<QPushButton>("OpenFolderButton")->click();
+    ASSERT_EQ(Messages.Shown.size(), 1u);
+    EXPECT_EQ(Messages.Shown[0].Text, "No program is set to open folders on this computer, so the folder was not "
+                                      "opened.\r\nIt is:\r\n" +
+                                          folder + "\r\nInstall a file manager, or open the folder from one.");
+    Messages.Shown.clear();
+    Desktop.Opens = true;
+    Desktop.Opened.clear();
 
     FileDialogs.Answers = {std::string("/nonexistent-root-kelto/a/b")};
     Find<QPushButton>("ChangeFolderButton")->click();
     Find<QPushButton>("OpenFolderButton")->click();
     ASSERT_EQ(Messages.Shown.size(), 1u);
     EXPECT_EQ(Messages.Shown[0].Text, "Unable to open folder, please check the path");
-    EXPECT_EQ(Desktop.Opened.size(), 1u);
+    EXPECT_TRUE(Desktop.Opened.empty());
 }
 
 TEST_F(ProjectPage, CreateWallRunsNewOrCopyWallAndTheCheckFollowsTheCopyAction) {

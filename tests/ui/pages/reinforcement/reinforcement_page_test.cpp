@@ -12,6 +12,8 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <array>
+
 #include "domain/catalogue/reinforcement.h"
 #include "domain/catalogue/srw_unit.h"
 #include "domain/persistence/sqlite_io_mgr.h"
@@ -171,40 +173,34 @@ TEST_F(ReinforcementPage, RemovingAProductInUseAsksAndYesTakesItsLayersAndResult
     (void)panelOid;
 }
 
-TEST_F(ReinforcementPage, EveryStrictFieldRefusesTextThatIsNoNumberAndEveryLenientOneStoresZero) {
+// The lenient fields (Tult, the connection and shear values, most factors)
+// once stored a mistyped value as 0; every field now refuses it alike.
+TEST_F(ReinforcementPage, EveryFieldRefusesTextThatIsNoNumberAndStoresNothing) {
     for (const std::string& code : ReinStandardCodes()) {
         SCOPED_TRACE(code);
         TWallReinFrame& page = Show(code);
         TWallReinforcement* wr = page.Editor().Add(*Catalogue("Geogrid PET 55"));
         ASSERT_NE(wr, nullptr);
-        const auto& fields = ReinGroupFields(code);
-        TFieldValues shown;
-        for (const TReinField& f : fields) shown.push_back((wr->*f.Get)());
-        TFieldValues connection, shear;
-        for (const TReinField& f : ReinConnectionFields()) connection.push_back((wr->*f.Get)());
-        for (const TReinField& f : ReinShearFields()) shear.push_back((wr->*f.Get)());
-        for (std::size_t i = 0; i < fields.size(); ++i) {
-            SCOPED_TRACE(fields[i].Caption);
-            TWallReinforcement before;
-            before.CopyFrom(*wr);
-            TFieldValues values = shown;
-            values[i] = std::nullopt; // "", "1.2.3" and "abc" all read as no number
-            Messages.Shown.clear();
-            const bool stored = page.Editor().Store(*wr, values, connection, shear);
-            if (fields[i].Strict) {
-                EXPECT_FALSE(stored);
+        const std::vector<TReinField>* lists[] = {&ReinGroupFields(code), &ReinConnectionFields(),
+                                                   &ReinShearFields()};
+        std::array<TFieldValues, 3> shown;
+        for (std::size_t l = 0; l < 3; ++l)
+            for (const TReinField& f : *lists[l]) shown[l].push_back((wr->*f.Get)());
+        for (std::size_t l = 0; l < 3; ++l)
+            for (std::size_t i = 0; i < lists[l]->size(); ++i) {
+                const TReinField& field = (*lists[l])[i];
+                SCOPED_TRACE(field.Caption);
+                std::array<TFieldValues, 3> values = shown;
+                values[l][i] = std::nullopt; // "", "1.2.3" and "abc" all read as no number
+                Messages.Shown.clear();
+                EXPECT_FALSE(page.Editor().Store(*wr, values[0], values[1], values[2]));
                 ASSERT_EQ(Messages.Shown.size(), 1u);
-                EXPECT_EQ(Messages.Shown[0].Text, std::string("Please enter a valid number for ") + fields[i].Caption);
-                EXPECT_EQ((wr->*fields[i].Get)(), *shown[i]);
-                EXPECT_FALSE(page.Editor().LTDS(values).has_value() && fields[i].Ltds);
-            } else {
-                EXPECT_TRUE(stored);
-                EXPECT_TRUE(Messages.Shown.empty());
-                EXPECT_EQ((wr->*fields[i].Get)(), 0.0);
-                (wr->*fields[i].Set)(*shown[i]);
-                wr->Save();
+                EXPECT_EQ(Messages.Shown[0].Text, std::string("Please enter a valid number for ") + field.Caption);
+                EXPECT_EQ((IOMgr->QueryGuid<TWallReinforcement>(wr->OID()).get()->*field.Get)(), *shown[l][i]);
+                if (l == 0 && field.Ltds) {
+                    EXPECT_FALSE(page.Editor().LTDS(values[0]).has_value());
+                }
             }
-        }
         EXPECT_FALSE(ParseDisplayNumber("1.2.3").has_value());
         EXPECT_FALSE(ParseDisplayNumber("").has_value());
     }

@@ -176,7 +176,10 @@ TEST_F(SiteConditionsPage, AChangedAngleIsStoredWhenLeftAndAnUnreadableOneIsRefu
 // A refused value once raised its box twice on every focus change (the box
 // and the Tab both moved the focus), the keys typed meanwhile went to
 // another field, and a tab change left the page with the value unsaved.
+// The boxes here take the focus as real ones do: the focus-out the first box
+// sends from the next field reached the store again while it was running.
 TEST_F(SiteConditionsPage, ARefusedValueGivesOneBoxPerAttemptKeepsTheFocusAndTheTab) {
+    BoxesTakeTheFocus();
     Main->FirstDisplay();
     TSiteConditionsFrame& page = Show("NCMA3");
     QApplication::setActiveWindow(Main.get());

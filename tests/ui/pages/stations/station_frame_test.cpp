@@ -5,26 +5,33 @@
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <cstdint>
 #include <fstream>
 
+#include "domain/persistence/sqlite_io_mgr.h"
 #include "domain/project/marker.h"
 #include "domain/project/project.h"
 #include "domain/project/revision.h"
 #include "domain/project/station.h"
+#include "domain/persistence/sqlite_io_mgr.h"
 #include "domain/project/wall.h"
+#include "domain/project/wall_panel.h"
 #include "tests/ui/support/ui_fixture.h"
 #include "ui/dialogs/markers/markers_form.h"
 #include "ui/dialogs/station_entry/station_entry_form.h"
 #include "ui/pages/stations/station_frame.h"
+#include "ui/services/message_service.h"
 #include "ui/wall_editor/walls_frame.h"
 #include "ui/widgets/veto_tab_bar.h"
 
@@ -63,6 +70,17 @@ protected:
         QTest::keyClicks(editor, text);
     }
 
+    // Stations at 0 and 12 m, top 101, bottom 100, stored.
+    void StoreTwoStations() {
+        for (const double origin : {0.0, 12.0}) {
+            TStation* s = Wall->AddStation();
+            s->SetOrigin(origin);
+            s->SetTop(101.0);
+            s->SetBottom(100.0);
+        }
+        Wall->SaveStations();
+    }
+
     long long StoredStations() {
         TStationList list;
         TStation::LoadList(Wall, list);
@@ -86,13 +104,7 @@ TEST_F(StationFrameTest, OpeningShowsOneUnsetRowAndStoresNothing) {
 }
 
 TEST_F(StationFrameTest, TheElevationShowsTheStationsFittedAndForgetsTheWallOnClear) {
-    for (const double origin : {0.0, 12.0}) {
-        TStation* s = Wall->AddStation();
-        s->SetOrigin(origin);
-        s->SetTop(101.0);
-        s->SetBottom(100.0);
-    }
-    Wall->SaveStations();
+    StoreTwoStations();
     TStationFrame* page = ShowPage();
     ASSERT_NE(page, nullptr);
     EXPECT_TRUE(page->Drawing().StationsOnly);
@@ -129,6 +141,41 @@ TEST_F(StationFrameTest, TypingCommitsOnTabAndTabPastTheLastCellAppends) {
     QTest::keyClick(grid, Qt::Key_Down);
     EXPECT_EQ(StoredStations(), 3);
     EXPECT_EQ(grid->currentIndex().row(), 2);
+}
+
+// Guards a failed store escaping the station grid's setData into Qt
+// (undefined behaviour) with the typed value kept in memory and the panels
+// gone from memory while the database still held them.
+TEST_F(StationFrameTest, AValueTheDatabaseRefusesIsReportedOnceAndNothingChanges) {
+    StoreTwoStations();
+    Wall->AddPanel()->Save();
+    TStationFrame* page = ShowPage();
+    QTableView* grid = page->Grid();
+    const QString shown = grid->model()->index(0, 1).data().toString();
+    auto& db = dynamic_cast<TSqliteMgr&>(*IOMgr);
+    db.Execute("CREATE TEMP TRIGGER refuse_station BEFORE UPDATE ON \"Station\" "
+               "BEGIN SELECT RAISE(ABORT, 'station refused'); END");
+    Messages.Answers = {mbYes}; // discard the panels
+    grid->setFocus();
+    grid->setCurrentIndex(grid->model()->index(0, 1));
+    Type(grid, "5");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    Pump();
+    db.Execute("DROP TRIGGER temp.refuse_station");
+
+    int reported = 0;
+    for (const auto& m : Messages.Shown) reported += m.Text.find("station refused") != std::string::npos;
+    EXPECT_EQ(reported, 1);
+    TStationList stored;
+    TStation::LoadList(Wall, stored);
+    ASSERT_EQ(stored.Count(), 2u);
+    EXPECT_EQ(stored[0]->Origin(), 0.0);
+    EXPECT_EQ(Wall->Stations()[0]->Origin(), 0.0);
+    EXPECT_EQ(grid->model()->index(0, 1).data().toString(), shown);
+    EXPECT_EQ(Wall->WallPanels().size(), 1u);
+    EXPECT_EQ(std::get<std::int64_t>(IOMgr->FirstValue("SELECT COUNT(*) FROM \"WallPanel\" WHERE \"WallRef\" = ?",
+                                                       {Wall->OID()})),
+              1);
 }
 
 TEST_F(StationFrameTest, TheLastColumnFollowsCrestAndToeForTabAndDown) {
@@ -231,6 +278,36 @@ TEST_F(StationFrameTest, ImportReadsTheChosenFileAndRefusesAMalformedOne) {
     EXPECT_EQ(StoredStations(), 2);
 }
 
+// The question before a design goes once took Enter for Yes, and Validate
+// after a ticked geometry box discarded the design without asking.
+TEST_F(StationFrameTest, EnterKeepsTheDesignThatValidateWouldDiscard) {
+    StoreTwoStations();
+    Wall->AddPanel()->SetDeadLoad(5);
+    Wall->SavePanels();
+    TStationFrame* page = ShowPage();
+    ASSERT_NE(page, nullptr);
+    page->findChild<QCheckBox*>("CrestGeometry")->click();
+    TQtMessageService real;
+    IMessageService* recording = SetMessageService(&real);
+    QString asked;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        asked = box->text();
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    page->findChild<QPushButton*>("ValidateButton")->click();
+    SetMessageService(recording);
+    EXPECT_EQ(asked, "Current Panelization and Design data will be lost. Continue?");
+    const TIOValue panels =
+        IOMgr->FirstValue("SELECT COUNT(*) FROM \"WallPanel\" WHERE \"WallRef\" = ?", {Wall->OID()});
+    EXPECT_EQ(std::get<std::int64_t>(panels), 1);
+    TStationList stored;
+    TStation::LoadList(Wall, stored);
+    ASSERT_EQ(stored.Count(), 2U);
+    EXPECT_EQ(stored[0]->CrestElev(), 9999) << "nothing filled";
+}
+
 TEST_F(StationFrameTest, StationEntryDialogPresetsAndReadsTheWidth) {
     TStationEntryForm corner(2);
     EXPECT_EQ(corner.windowTitle(), "Enter Slipjoint");
@@ -303,6 +380,33 @@ TEST_F(StationFrameTest, MarkersDialogKeysFollowTheButtons) {
     EXPECT_EQ(form.List()->topLevelItemCount(), 2);
     EXPECT_FALSE(form.CancelButton()->isEnabled());
     EXPECT_TRUE(form.isVisible());
+}
+
+// A bench width that reads as no number ("-", or nothing) was stored as 0,
+// which took the bench off and discarded the panel results.
+TEST_F(StationFrameTest, AMistypedBenchWidthIsRefusedOnceAndStoresNothing) {
+    BoxesTakeTheFocus();
+    Wall->SetUseStationToeInput(true);
+    Wall->SetBenchWidth(0.5);
+    Wall->Save();
+    TStationFrame* page = ShowPage();
+    ASSERT_NE(page, nullptr);
+    auto* bench = page->findChild<QLineEdit*>("BenchEdit");
+    ASSERT_NE(bench, nullptr);
+    for (const char* typed : {"-", ""}) {
+        SCOPED_TRACE(typed);
+        bench->setFocus();
+        bench->selectAll();
+        QTest::keyClick(bench, Qt::Key_Delete);
+        QTest::keyClicks(bench, typed);
+        Messages.Shown.clear();
+        QTest::keyClick(bench, Qt::Key_Tab);
+        Pump();
+        ASSERT_EQ(Messages.Shown.size(), 1u);
+        EXPECT_EQ(Messages.Shown[0].Text, "Please enter a valid number for Bench");
+        EXPECT_EQ(QApplication::focusWidget(), bench);
+        EXPECT_EQ(IOMgr->QueryGuid<TWall>(Wall->OID())->BenchWidth(), 0.5);
+    }
 }
 
 } // namespace
