@@ -88,6 +88,11 @@ clean:
 fuzz_run = $(FUZZ_BUILD)/fuzz/fuzz_$(1) $(FUZZ_BUILD)/corpus/$(1) $(wildcard fuzz/seeds/$(1) fuzz/regression/$(1)) \
   -max_len=$(2) -timeout=$(3) -rss_limit_mb=2048 -max_total_time=$(FUZZ_SECONDS) \
   -artifact_prefix=$(FUZZ_BUILD)/artifacts/$(1)- $(4)
+# $(call fuzz_both,target,max_len,timeout): both runs of one target
+define fuzz_both
+	$(call fuzz_run,$(1),$(2),$(3))
+	$(call fuzz_run,$(1),$(2),$(3),-len_control=0)
+endef
 
 fuzz:
 	@missing=""; \
@@ -104,20 +109,13 @@ fuzz:
 	mkdir -p $(FUZZ_BUILD)/artifacts $(addprefix $(FUZZ_BUILD)/corpus/,$(FUZZ_TARGETS))
 	$(FUZZ_BUILD)/fuzz/fuzz_seeds $(FUZZ_BUILD)/corpus/project_file $(FUZZ_BUILD)/corpus/bdf \
 	  $(FUZZ_BUILD)/corpus/station_import
-	$(call fuzz_run,project_file,1048576,10)
-	$(call fuzz_run,project_file,1048576,10,-len_control=0)
-	$(call fuzz_run,bdf,1048576,10)
-	$(call fuzz_run,bdf,1048576,10,-len_control=0)
-	$(call fuzz_run,station_import,262144,30)
-	$(call fuzz_run,station_import,262144,30,-len_control=0)
-	$(call fuzz_run,ini_file,65536,10)
-	$(call fuzz_run,ini_file,65536,10,-len_control=0)
-	$(call fuzz_run,update_list,65600,10)
-	$(call fuzz_run,update_list,65600,10,-len_control=0)
-	$(call fuzz_run,export_text,65536,10)
-	$(call fuzz_run,export_text,65536,10,-len_control=0)
-	$(call fuzz_run,pdf_text,16384,30)
-	$(call fuzz_run,pdf_text,16384,30,-len_control=0)
+	$(call fuzz_both,project_file,1048576,10)
+	$(call fuzz_both,bdf,1048576,10)
+	$(call fuzz_both,station_import,262144,30)
+	$(call fuzz_both,ini_file,65536,10)
+	$(call fuzz_both,update_list,65600,10)
+	$(call fuzz_both,export_text,65536,10)
+	$(call fuzz_both,pdf_text,16384,30)
 
 # The widget tests under AddressSanitizer, in one run of their program (a
 # freed object that a page still reads fails the run). Leak reports are off:
