@@ -109,15 +109,33 @@ function(kelto_precompile_qt_widgets target)
   target_precompile_headers(${target} PRIVATE ${KELTO_QT_WIDGETS_HEADERS} ${ARGN})
 endfunction()
 
+# Test files compile a few at a time as one unit: the Qt, GoogleTest and
+# standard headers every test file includes are then parsed once per batch
+# instead of once per file, which was most of what the tests cost to build.
+# Each file keeps its own tests; helpers in a file's anonymous namespace
+# share the batch, so they need names no other test file uses. g++ flags
+# such a helper used as a test's base class once the file is no longer the
+# main file of its unit, which says nothing about a test program.
+function(kelto_unity_tests target)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 6)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
+endfunction()
+
 # One GoogleTest executable per library; every test runs headless, and a
 # test that never ends (a layout loop that does not settle, say) fails after
 # five minutes instead of holding up the suite. OWN_MAIN: the test program
-# brings its own main (one that creates the QApplication, say).
+# brings its own main (one that creates the QApplication, say). UNITY: the
+# test files compile in batches (kelto_unity_tests).
 function(kelto_add_test name)
-  cmake_parse_arguments(ARG "OWN_MAIN" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "OWN_MAIN;UNITY" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   kelto_warnings(${name})
   kelto_test_code(${name})
+  if(ARG_UNITY)
+    kelto_unity_tests(${name})
+  endif()
   target_link_libraries(${name} PRIVATE kelto_test_support ${ARG_LIBS} GTest::gtest GTest::gmock)
   if(NOT ARG_OWN_MAIN)
     target_link_libraries(${name} PRIVATE GTest::gtest_main)
