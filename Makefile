@@ -9,6 +9,7 @@ ARGS     ?=
 FUZZ_PACKAGES := clang libclang-rt-14-dev
 FUZZ_BUILD    := build-fuzz
 FUZZ_SECONDS  ?= 600
+FUZZ_TARGETS  := project_file bdf station_import ini_file update_list export_text pdf_text
 
 # The widget tests under AddressSanitizer build in a folder of their own.
 ASAN_BUILD := build-asan
@@ -71,17 +72,27 @@ bench: build
 clean:
 	rm -rf $(BUILD)
 
-# The readers of outside files (project file with the load dialog's preview,
-# block definition file, station import text) under libFuzzer with address
-# and undefined-behaviour checks, from a seed corpus written by the core
-# itself. Each runs FUZZ_SECONDS under the default length control, whose
-# inputs grow slowly, then as long again with -len_control=0, which tries
-# long inputs from the start. Station texts stop at 256 KB (some 60,000
-# lines, each stored twice per input under the address checks, hence their
-# longer time-out). Not part of test or CI.
-# $(call fuzz_run,fuzzer,corpus,max_len,timeout,extra options)
-fuzz_run = $(FUZZ_BUILD)/fuzz/fuzz_$(1) $(FUZZ_BUILD)/corpus/$(2) -max_len=$(3) -timeout=$(4) \
-  -rss_limit_mb=2048 -max_total_time=$(FUZZ_SECONDS) -artifact_prefix=$(FUZZ_BUILD)/artifacts/$(2)- $(5)
+# The readers of outside input (project file with the load dialog's
+# preview, block definition file, station import text, settings file, the
+# updater's build list and signature) and the text encoders of the DXF,
+# slope and PDF files under libFuzzer with address and undefined-behaviour
+# checks, from a seed corpus written by the core itself (fuzz_seeds), the
+# files in fuzz/seeds/<target>/ and the inputs kept in
+# fuzz/regression/<target>/. Each runs FUZZ_SECONDS under the default length
+# control, whose inputs grow slowly, then as long again with
+# -len_control=0, which tries long inputs from the start. Station texts stop
+# at 256 KB (some 60,000 lines, each stored twice per input under the
+# address checks, hence their longer time-out). Not part of test or CI: the
+# ordinary build replays every corpus as a test instead.
+# $(call fuzz_run,target,max_len,timeout,extra options)
+fuzz_run = $(FUZZ_BUILD)/fuzz/fuzz_$(1) $(FUZZ_BUILD)/corpus/$(1) $(wildcard fuzz/seeds/$(1) fuzz/regression/$(1)) \
+  -max_len=$(2) -timeout=$(3) -rss_limit_mb=2048 -max_total_time=$(FUZZ_SECONDS) \
+  -artifact_prefix=$(FUZZ_BUILD)/artifacts/$(1)- $(4)
+# $(call fuzz_both,target,max_len,timeout): both runs of one target
+define fuzz_both
+	$(call fuzz_run,$(1),$(2),$(3))
+	$(call fuzz_run,$(1),$(2),$(3),-len_control=0)
+endef
 
 fuzz:
 	@missing=""; \
@@ -95,15 +106,16 @@ fuzz:
 	fi
 	CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELTO_FUZZ=ON
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
-	mkdir -p $(FUZZ_BUILD)/corpus/project $(FUZZ_BUILD)/corpus/bdf $(FUZZ_BUILD)/corpus/station \
-	  $(FUZZ_BUILD)/artifacts
-	$(FUZZ_BUILD)/fuzz/fuzz_seeds $(FUZZ_BUILD)/corpus/project $(FUZZ_BUILD)/corpus/bdf $(FUZZ_BUILD)/corpus/station
-	$(call fuzz_run,project_file,project,1048576,10)
-	$(call fuzz_run,project_file,project,1048576,10,-len_control=0)
-	$(call fuzz_run,bdf,bdf,1048576,10)
-	$(call fuzz_run,bdf,bdf,1048576,10,-len_control=0)
-	$(call fuzz_run,station_import,station,262144,30)
-	$(call fuzz_run,station_import,station,262144,30,-len_control=0)
+	mkdir -p $(FUZZ_BUILD)/artifacts $(addprefix $(FUZZ_BUILD)/corpus/,$(FUZZ_TARGETS))
+	$(FUZZ_BUILD)/fuzz/fuzz_seeds $(FUZZ_BUILD)/corpus/project_file $(FUZZ_BUILD)/corpus/bdf \
+	  $(FUZZ_BUILD)/corpus/station_import
+	$(call fuzz_both,project_file,1048576,10)
+	$(call fuzz_both,bdf,1048576,10)
+	$(call fuzz_both,station_import,262144,30)
+	$(call fuzz_both,ini_file,65536,10)
+	$(call fuzz_both,update_list,65600,10)
+	$(call fuzz_both,export_text,65536,10)
+	$(call fuzz_both,pdf_text,16384,30)
 
 # The widget tests under AddressSanitizer, in one run of their program (a
 # freed object that a page still reads fails the run). Leak reports are off:

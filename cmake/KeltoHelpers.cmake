@@ -1,32 +1,141 @@
 # Shared build rules for every Kelto target.
 
-# Our own code builds without a single warning.
+# Our own code builds without a single warning from g++, and the build says
+# so by stopping at the first one. Other compilers (clang in the fuzz build)
+# show their warnings without stopping. KELTO_WARNINGS_AS_ERRORS=OFF only for
+# trying a g++ the code has not met yet.
+option(KELTO_WARNINGS_AS_ERRORS "Stop the build at any g++ warning" ON)
+
 function(kelto_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
+  if(KELTO_WARNINGS_AS_ERRORS AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+  # GCC 12 at -O3 warns that std::string concatenation overlaps itself
+  # (GCC bug 105651, a false positive inside libstdc++); only that compiler
+  # loses the warning.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12
+     AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
 endfunction()
 
-# Core libraries (domain, analysis, engines, exchange) must stay free of Qt so
-# they build and test headless. Fails the configure step when one links Qt.
+# Core libraries (domain, analysis, engines, exchange, the page logic) must
+# stay free of Qt so they build and test headless. The whole link graph is
+# checked once every target is known, so Qt reaching a core library through
+# another library, or a link added after this call, fails the configure step
+# too.
 function(kelto_core_library target)
   kelto_warnings(${target})
-  get_target_property(_libs ${target} LINK_LIBRARIES)
-  if(_libs)
-    foreach(_lib IN LISTS _libs)
-      if(_lib MATCHES "^Qt[0-9]*::")
-        message(FATAL_ERROR "${target} is a core library and must not link ${_lib}")
+  set_property(GLOBAL APPEND PROPERTY KELTO_CORE_LIBRARIES ${target})
+  get_property(_deferred GLOBAL PROPERTY KELTO_CORE_CHECK_DEFERRED)
+  if(NOT _deferred)
+    set_property(GLOBAL PROPERTY KELTO_CORE_CHECK_DEFERRED TRUE)
+    cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL kelto_check_core_libraries)
+  endif()
+endfunction()
+
+# The link items of a target: what it links and what it passes on, with the
+# generator-expression wrappers that only say how an item is linked removed.
+function(_kelto_link_items target out)
+  set(_items)
+  foreach(_property LINK_LIBRARIES INTERFACE_LINK_LIBRARIES)
+    get_target_property(_libs ${target} ${_property})
+    if(_libs)
+      foreach(_lib IN LISTS _libs)
+        # "::@(...)" items only mark the directory a link was added from.
+        if(_lib MATCHES "^::@")
+          continue()
+        endif()
+        string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" _lib "${_lib}")
+        list(APPEND _items ${_lib})
+      endforeach()
+    endif()
+  endforeach()
+  set(${out} ${_items} PARENT_SCOPE)
+endfunction()
+
+function(kelto_check_core_libraries)
+  get_property(_cores GLOBAL PROPERTY KELTO_CORE_LIBRARIES)
+  foreach(_core IN LISTS _cores)
+    # Breadth first over the link graph, remembering how each item was reached.
+    set(_queue ${_core})
+    set(_seen ${_core})
+    string(MAKE_C_IDENTIFIER "${_core}" _key)
+    set(_via_${_key} ${_core})
+    while(_queue)
+      list(POP_FRONT _queue _current)
+      if(NOT TARGET ${_current})
+        continue()
       endif()
-    endforeach()
+      string(MAKE_C_IDENTIFIER "${_current}" _key)
+      set(_path "${_via_${_key}}")
+      _kelto_link_items(${_current} _items)
+      foreach(_item IN LISTS _items)
+        if(_item MATCHES "^Qt[0-9]*::")
+          message(FATAL_ERROR "${_core} is a core library and must not link ${_item} (${_path} -> ${_item})")
+        endif()
+        if(NOT _item IN_LIST _seen)
+          list(APPEND _seen ${_item})
+          list(APPEND _queue ${_item})
+          string(MAKE_C_IDENTIFIER "${_item}" _key)
+          set(_via_${_key} "${_path} -> ${_item}")
+        endif()
+      endforeach()
+    endwhile()
+  endforeach()
+endfunction()
+
+# Test code (the test programs and their support library, the benchmarks,
+# the fuzz replay, the screenshot tool) keeps line tables only in the
+# RelWithDebInfo build that make test runs: a failure or a backtrace still
+# names file, line and function, and the code under test keeps its full
+# debug information. Full debug information made up about a third of what
+# compiling the tests cost.
+function(kelto_test_code target)
+  target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo>:-g1>)
+endfunction()
+
+# The Qt Widgets headers nearly every unit of the user interface includes,
+# parsed once per target instead of once per unit (further headers as
+# arguments). With g++ 12 a precompiled header pays only where Qt's headers
+# dominate a unit: the standard library's and GoogleTest's alone load from
+# the precompiled file hardly faster than they parse, so the other targets
+# have none.
+set(KELTO_QT_WIDGETS_HEADERS <QApplication> <QCheckBox> <QComboBox> <QDialog> <QGridLayout> <QGroupBox>
+  <QHBoxLayout> <QLabel> <QLineEdit> <QListWidget> <QPushButton> <QTreeWidget> <QVBoxLayout> <QWidget>
+  <algorithm> <functional> <memory> <optional> <string> <vector>)
+function(kelto_precompile_qt_widgets target)
+  target_precompile_headers(${target} PRIVATE ${KELTO_QT_WIDGETS_HEADERS} ${ARGN})
+endfunction()
+
+# Test files compile a few at a time as one unit: the Qt, GoogleTest and
+# standard headers every test file includes are then parsed once per batch
+# instead of once per file, which was most of what the tests cost to build.
+# Each file keeps its own tests; helpers in a file's anonymous namespace
+# share the batch, so they need names no other test file uses. g++ flags
+# such a helper used as a test's base class once the file is no longer the
+# main file of its unit, which says nothing about a test program.
+function(kelto_unity_tests target)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 6)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
   endif()
 endfunction()
 
 # One GoogleTest executable per library; every test runs headless, and a
 # test that never ends (a layout loop that does not settle, say) fails after
 # five minutes instead of holding up the suite. OWN_MAIN: the test program
-# brings its own main (one that creates the QApplication, say).
+# brings its own main (one that creates the QApplication, say). UNITY: the
+# test files compile in batches (kelto_unity_tests).
 function(kelto_add_test name)
-  cmake_parse_arguments(ARG "OWN_MAIN" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "OWN_MAIN;UNITY" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   kelto_warnings(${name})
+  kelto_test_code(${name})
+  if(ARG_UNITY)
+    kelto_unity_tests(${name})
+  endif()
   target_link_libraries(${name} PRIVATE kelto_test_support ${ARG_LIBS} GTest::gtest GTest::gmock)
   if(NOT ARG_OWN_MAIN)
     target_link_libraries(${name} PRIVATE GTest::gtest_main)

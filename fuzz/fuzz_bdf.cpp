@@ -4,8 +4,9 @@
 
 #include "exchange/xml/bdf_import.h"
 #include "fuzz/fuzz_database.h"
+#include "fuzz/fuzz_target.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t size) {
+KELTO_FUZZ_TARGET(bdf) {
     using namespace kelto;
     fuzz::OpenFuzzDatabase();
     const std::string path = fuzz::InputFile(data, size);

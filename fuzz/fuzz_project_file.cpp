@@ -17,6 +17,7 @@
 #include "exchange/xml/project_load_preview.h"
 #include "fuzz/fuzz_database.h"
 #include "fuzz/fuzz_seed_project.h"
+#include "fuzz/fuzz_target.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ void StoreSeedProject() {
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t size) {
+KELTO_FUZZ_TARGET(project_file) {
     using namespace kelto;
     fuzz::OpenFuzzDatabase();
     StoreSeedProject();

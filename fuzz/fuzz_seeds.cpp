@@ -1,7 +1,9 @@
-// Writes the seed corpus: the seed project's file, a block definition file
-// of a unit, a product and their connection, and a station import text.
+// Writes the seed corpus of the readers whose inputs the core can make.
 // Usage: fuzz_seeds <project folder> <bdf folder> <station folder>
 
+#include "fuzz/fuzz_seeds.h"
+
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -12,7 +14,7 @@
 #include "exchange/xml/kelto_xml.h"
 #include "fuzz/fuzz_seed_project.h"
 
-using namespace kelto;
+namespace kelto::fuzz {
 
 namespace {
 
@@ -37,15 +39,16 @@ void SetColumn(TLmDomain& obj, const char* name, const std::string& text) {
 
 } // namespace
 
-int main(int argc, char** argv) {
-    if (argc < 4) {
+int WriteSeeds(const std::vector<std::string>& folders) {
+    if (folders.size() != 3) {
         std::cerr << "usage: fuzz_seeds <project folder> <bdf folder> <station folder>\n";
         return 2;
     }
-    const std::unique_ptr<TProject> prj = fuzz::SeedProject();
+    for (const std::string& folder : folders) std::filesystem::create_directories(folder);
+    const std::unique_ptr<TProject> prj = SeedProject();
     TKeltoXML xml;
     xml.SaveProject(*prj);
-    xml.Save(std::string(argv[1]) + "/seed.klt");
+    xml.Save(folders[0] + "/seed.klt");
 
     TIOXml bdf("bdf");
     bdf.Root().append_child("Supplier").text().set("Seed");
@@ -63,12 +66,18 @@ int main(int argc, char** argv) {
     bdf.WriteList<TSRWUnit>(bdf.Root(), units);
     bdf.WriteList<TReinforcement>(bdf.Root(), reins);
     bdf.WriteList<TConnection>(bdf.Root(), conns);
-    std::ofstream(std::string(argv[2]) + "/seed.bdf", std::ios::binary) << Base64(bdf.SaveToString());
+    std::ofstream(folders[1] + "/seed.bdf", std::ios::binary) << Base64(bdf.SaveToString());
 
     // Every kind of line: stations with and without tops, "TBD", crest and
     // toe fields, quotes, a marker, tabs and a blank line.
-    std::ofstream(std::string(argv[3]) + "/seed.txt", std::ios::binary)
+    std::ofstream(folders[2] + "/seed.txt", std::ios::binary)
         << "0,100,90,2,104,1,89\r\n5,TBD,91\n'10','',92\n15,,\n20,110,TBD,,,3,85\n\n25,\"Gate, north\"\n"
            "30\t112\t93\t1\t45\n40,115,95\n";
     return 0;
 }
+
+} // namespace kelto::fuzz
+
+#ifndef KELTO_FUZZ_REPLAY
+int main(int argc, char** argv) { return kelto::fuzz::WriteSeeds(std::vector<std::string>(argv + 1, argv + argc)); }
+#endif

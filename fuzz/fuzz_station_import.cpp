@@ -15,6 +15,7 @@
 #include "domain/project/wall.h"
 #include "fuzz/fuzz_database.h"
 #include "fuzz/fuzz_seed_project.h"
+#include "fuzz/fuzz_target.h"
 #include "ui/logic/stations/station_import.h"
 #include "ui/logic/stations/station_table.h"
 
@@ -43,7 +44,7 @@ void Reload(TWall& wall) { ui::StationImport::ReloadStored(wall, false, false); 
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t size) {
+KELTO_FUZZ_TARGET(station_import) {
     fuzz::OpenFuzzDatabase();
     TWall& wall = StoredWall();
     const std::string text = ui::StationImport::Decode(std::string_view(reinterpret_cast<const char*>(data), size));

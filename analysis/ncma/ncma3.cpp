@@ -165,8 +165,8 @@ void TNCMA3Analysis::CheckInputs(const TWallPanel& apnl) const {
         const TWallSoil& soil = RequireWallSoil(wall, use);
         const std::pair<double, const char*> values[] = {
             {soil.UnitWeight(), "unit weight"}, {soil.Cohesion(), "cohesion"}, {soil.FrictionFactor(), "friction factor"}};
-        for (const auto& [v, what] : values)
-            finite(v, [&] { return std::string("The ") + use + " soil's " + what; });
+        for (const auto& value : values)
+            finite(value.first, [&] { return std::string("The ") + use + " soil's " + value.second; });
     }
     RequireFinite(unit.Height(), "The facing unit's height");
     RequireFinite(unit.CopingHeight(), "The facing unit's coping height");

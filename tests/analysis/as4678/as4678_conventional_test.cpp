@@ -307,6 +307,26 @@ TEST_F(AS4678ConventionalTest, APassingWallIsPassedInMemoryOnly) {
     EXPECT_EQ(StoredStatus(*panel), "PEND");
 }
 
+TEST_F(AS4678ConventionalTest, AGravityWallOnAFrictionlessFoundationHasTheLimitingBearingCapacity) {
+    // Clay: no friction, cohesion 60. The limit of the bearing factors as
+    // the angle vanishes, and the written formula at 1e-6 degrees.
+    TWallPanel* panel = GravityPanel(0.7, 1.0, 2.0);
+    Scope.Data.SetPassivePressureOption(false);
+    Wall->FoundationWallSoil()->SetCohesion(60);
+    const auto bearing = [&] {
+        for (const auto& r : panel->AnalysisResults())
+            if (r->WallCriteria()->Criteria()->Term() == "CDRbc") return r->TestResult();
+        ADD_FAILURE() << "no bearing result";
+        return 0.0;
+    };
+    Wall->FoundationWallSoil()->SetFrictionAngle(0);
+    EXPECT_TRUE(Engine->AnalyzePanel(*panel));
+    EXPECT_TRUE(Near(bearing(), 12.491191753049025));
+    Wall->FoundationWallSoil()->SetFrictionAngle(1e-6);
+    EXPECT_TRUE(Engine->AnalyzePanel(*panel));
+    EXPECT_NEAR(bearing(), 12.491192089444567, 1e-4 * 12.5);
+}
+
 TEST_F(AS4678ConventionalTest, AResultantOutsideTheBaseLeavesNoBearing) {
     TWallPanel* panel = GravityPanel(1.3, 5.0, 10.0);
     Engine->SetIncludeDetailedCalcs(true);
