@@ -28,7 +28,7 @@
 #include "tests/support/statement_trace.h"
 
 namespace kelto::test {
-namespace {
+namespace analysis_engine_test {
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
@@ -631,5 +631,5 @@ TEST(NanSafe, ANaNInEitherPositionGivesNaN) {
     EXPECT_TRUE(std::isnan(most.Value()));
 }
 
-} // namespace
+} // namespace analysis_engine_test
 } // namespace kelto::test

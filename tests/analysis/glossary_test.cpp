@@ -19,7 +19,7 @@
 #include "tests/analysis/glossary_expected.h"
 
 namespace kelto {
-namespace {
+namespace glossary_test {
 
 namespace gx = glossary_expected;
 
@@ -733,5 +733,5 @@ TEST(Glossary, AS4678EarthquakeCategoryNames)
     EXPECT_THROW(AS4678EarthquakeCategoryName(3), TKeltoException);
 }
 
-} // namespace
+} // namespace glossary_test
 } // namespace kelto

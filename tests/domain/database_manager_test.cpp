@@ -27,7 +27,7 @@
 #include "tests/support/temp_home.h"
 
 namespace kelto::test {
-namespace {
+namespace database_manager_test {
 
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
@@ -416,5 +416,5 @@ TEST_F(DataManagerTest, LoadProjectRevisionLoadsTheWallsInListOrderWithTheirChil
     EXPECT_LT(firstOfSecond, statements.size());
 }
 
-} // namespace
+} // namespace database_manager_test
 } // namespace kelto::test

@@ -12,7 +12,7 @@
 #include "tests/support/temp_home.h"
 
 namespace kelto::test {
-namespace {
+namespace db_version_test {
 
 class FreshDatabaseTest : public TKeltoTest {};
 
@@ -231,5 +231,5 @@ TEST_F(VersionCheckTest, DuplicateCriteriaKeepTheFirstStored) {
     EXPECT_EQ(kept, (std::vector<double>{1.1, 3.3, 5.5, 6.6}));
 }
 
-} // namespace
+} // namespace db_version_test
 } // namespace kelto::test

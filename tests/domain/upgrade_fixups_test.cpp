@@ -8,7 +8,7 @@
 #include "tests/support/temp_home.h"
 
 namespace kelto::test {
-namespace {
+namespace upgrade_fixups_test {
 
 const std::string kNcma = "{411D2138-4E11-47A9-94F7-9302D493E484}";
 const std::string kAashto = "{411D2138-4E11-47A9-94F8-9302D493E485}";
@@ -180,5 +180,5 @@ TEST_F(FixupTest, CatalogueRowsAreCorrectedOnceAndStaySo) {
     }
 }
 
-} // namespace
+} // namespace upgrade_fixups_test
 } // namespace kelto::test

@@ -17,7 +17,7 @@
 #include "tests/support/temp_home.h"
 
 namespace kelto::test {
-namespace {
+namespace upgrade_old_schema_test {
 
 constexpr int kFixups = 28; // added or removed by the start-up fix-ups
 constexpr int kKept = 99;   // never removed
@@ -475,5 +475,5 @@ TEST_F(OldSchemaTest, AFailingStepLeavesTheDatabaseAsItWas) {
     EXPECT_EQ(Snapshot(Db), before);
 }
 
-} // namespace
+} // namespace upgrade_old_schema_test
 } // namespace kelto::test

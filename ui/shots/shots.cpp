@@ -769,8 +769,8 @@ void AddDialogScreens(std::vector<TScreen>& screens) {
                                auto* form = static_cast<TCriteriaMaintForm*>(DialogShot<TCriteriaMaintForm>(c));
                                // A standard with load and resistance factors shows that tab.
                                const int aashto = form->StandardsCombo()->findText("AASHTO", Qt::MatchStartsWith);
-                               if (tab == cgLR && aashto >= 0) form->ChooseStandard(aashto);
-                               if (tab != cgLR && form->ATypeListBox()->count() > 1) form->ChooseAnalysisType(1);
+                               if (tab == cgLoadResistance && aashto >= 0) form->ChooseStandard(aashto);
+                               if (tab != cgLoadResistance && form->ATypeListBox()->count() > 1) form->ChooseAnalysisType(1);
                                form->PageControl()->setCurrentIndex(tab);
                                return static_cast<QWidget*>(form);
                            }});

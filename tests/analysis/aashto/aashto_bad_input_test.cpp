@@ -9,7 +9,7 @@
 #include "tests/analysis/hostile_input.h"
 
 namespace kelto::test {
-namespace {
+namespace aashto_bad_input_test {
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
@@ -193,5 +193,5 @@ TEST_P(AASHTOMissingValue, FailsTheSeismicCheckItsStaticSiblingGuards) {
 INSTANTIATE_TEST_SUITE_P(Guards, AASHTOMissingValue, testing::ValuesIn(hostile::MissingValues("AASHTO")),
                          hostile::MissingValueName);
 
-} // namespace
+} // namespace aashto_bad_input_test
 } // namespace kelto::test

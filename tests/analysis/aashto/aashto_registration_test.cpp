@@ -11,7 +11,7 @@
 #include "tests/support/database_test.h"
 
 namespace kelto::test {
-namespace {
+namespace aashto_registration_test {
 
 constexpr const char* kOID = "{411D2138-4E11-47A9-94F8-9302D493E485}";
 
@@ -157,5 +157,5 @@ TEST_F(AASHTORegistration, TheProductionManagerServesAASHTOWithThisEngine) {
     EXPECT_EQ(StoredCriteria().size(), 64u);
 }
 
-} // namespace
+} // namespace aashto_registration_test
 } // namespace kelto::test

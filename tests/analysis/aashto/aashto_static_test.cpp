@@ -3,7 +3,7 @@
 #include "tests/analysis/aashto/aashto_fixture.h"
 
 namespace kelto::test {
-namespace {
+namespace aashto_static_test {
 
 // Worked by hand in tests/analysis/aashto/reference/aashto_static_reinforced.py.
 const std::vector<TExpectedLine> kStaticLines = {
@@ -305,5 +305,5 @@ TEST_F(AASHTOStaticReinforced, WithoutDetailedCalculationsTheResultsAreTheSameAn
     EXPECT_EQ(StoredStatus(), "FAIL");
 }
 
-} // namespace
+} // namespace aashto_static_test
 } // namespace kelto::test

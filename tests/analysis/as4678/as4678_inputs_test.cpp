@@ -17,7 +17,7 @@
 #include "tests/analysis/hostile_input.h"
 
 namespace kelto::test {
-namespace {
+namespace as4678_inputs_test {
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
@@ -442,5 +442,5 @@ TEST_F(AS4678InputsTest, NoInputValueCrashesOrPassesWhenItMustBeRefused) {
     hostile::Sweep(*Engine, *Wall, *Panel, [this] { return StoredStatus(*Panel); });
 }
 
-} // namespace
+} // namespace as4678_inputs_test
 } // namespace kelto::test

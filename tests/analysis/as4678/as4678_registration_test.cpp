@@ -13,7 +13,7 @@
 #include "tests/support/global_data_scope.h"
 
 namespace kelto::test {
-namespace {
+namespace as4678_registration_test {
 
 constexpr const char* kOid = "{411D2138-4E11-47A9-94F7-9302D493E487}";
 
@@ -161,5 +161,5 @@ TEST_F(AS4678RegistrationTest, TheManagerServesTheCodeExactly) {
     EXPECT_EQ(engine->Registration(), &AS4678Registration());
 }
 
-} // namespace
+} // namespace as4678_registration_test
 } // namespace kelto::test

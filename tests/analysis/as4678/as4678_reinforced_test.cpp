@@ -6,7 +6,7 @@
 #include "tests/analysis/as4678/as4678_fixture.h"
 
 namespace kelto::test {
-namespace {
+namespace as4678_reinforced_test {
 
 // The level panel of the fixture worked through by the reference script:
 // every calculation line and check, in the order the method takes them.
@@ -399,5 +399,5 @@ TEST_F(AS4678ReinforcedTest, APanelWithoutLayersCannotBeAnalysedAsReinforced) {
     EXPECT_EQ(panel->Status(), "PEND");
 }
 
-} // namespace
+} // namespace as4678_reinforced_test
 } // namespace kelto::test

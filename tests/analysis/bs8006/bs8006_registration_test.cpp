@@ -14,7 +14,7 @@
 #include "tests/support/global_data_scope.h"
 
 namespace kelto::test {
-namespace {
+namespace bs8006_registration_test {
 
 constexpr const char* kOid = "{411D2138-4E11-47A9-94F8-9302D493E486}";
 
@@ -189,5 +189,5 @@ TEST_F(BS8006RegistrationTest, TheManagerMakesTheEngineAndServesBS8006Projects) 
     EXPECT_EQ(RowCount("Criteria"), rows);
 }
 
-} // namespace
+} // namespace bs8006_registration_test
 } // namespace kelto::test

@@ -13,7 +13,7 @@
 #include "tests/analysis/hostile_input.h"
 
 namespace kelto::test {
-namespace {
+namespace ncma3_edge_test {
 
 constexpr double kNan = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
@@ -542,5 +542,5 @@ TEST_P(NCMA3MissingValue, FailsTheSeismicCheckItsStaticSiblingGuards) {
 INSTANTIATE_TEST_SUITE_P(Guards, NCMA3MissingValue, testing::ValuesIn(hostile::MissingValues("NCMA3")),
                          hostile::MissingValueName);
 
-} // namespace
+} // namespace ncma3_edge_test
 } // namespace kelto::test

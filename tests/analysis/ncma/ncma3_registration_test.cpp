@@ -13,7 +13,7 @@
 #include "tests/support/statement_trace.h"
 
 namespace kelto::test {
-namespace {
+namespace ncma3_registration_test {
 
 class NCMA3RegistrationTest : public TDatabaseTest {};
 
@@ -137,5 +137,5 @@ TEST_F(NCMA3RegistrationTest, AStoredStandardIsNeverTouched) {
               0);
 }
 
-} // namespace
+} // namespace ncma3_registration_test
 } // namespace kelto::test

@@ -13,7 +13,7 @@
 #include "tests/support/database_test.h"
 
 namespace kelto::test {
-namespace {
+namespace srw_unit_test {
 
 using PolyType = TSRWUnit::PolyType;
 using TXY = std::pair<int, int>;
@@ -336,5 +336,5 @@ TEST_F(SRWUnitTest, DeletingASupplierLeavesItsPanelTypesForTheReimportedUnit) {
     EXPECT_EQ(reimported.SRWPanels().size(), 2u);
 }
 
-} // namespace
+} // namespace srw_unit_test
 } // namespace kelto::test

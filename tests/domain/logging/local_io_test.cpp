@@ -15,7 +15,7 @@
 #include "tests/support/temp_home.h"
 
 namespace kelto::test {
-namespace {
+namespace local_io_test {
 
 namespace fs = std::filesystem;
 
@@ -109,5 +109,5 @@ TEST_F(ReplaceFileTest, RefusesAFolderAndAMissingFolder) {
     EXPECT_EQ(Entries(), std::vector<std::string>{"folder"});
 }
 
-} // namespace
+} // namespace local_io_test
 } // namespace kelto::test

@@ -20,7 +20,7 @@
 #include "tests/support/database_test.h"
 
 namespace kelto::test {
-namespace {
+namespace float_values_test {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
@@ -133,5 +133,5 @@ INSTANTIATE_TEST_SUITE_P(
         Column<TStation>("StationTop", "Top", "The station value \"Top\" is not a number; nothing was saved")),
     [](const auto& info) { return std::string(info.param.Name); });
 
-} // namespace
+} // namespace float_values_test
 } // namespace kelto::test

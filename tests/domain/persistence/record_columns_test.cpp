@@ -6,7 +6,7 @@
 #include "domain/srw_classes.h"
 
 namespace kelto::test {
-namespace {
+namespace record_columns_test {
 
 // Reads the column called name through the field list, so that an accessor
 // bound to the wrong column index shows up.
@@ -104,5 +104,5 @@ TEST(RecordColumns, AccessorsAddressTheColumnsTheyAreNamedAfter) {
     EXPECT_EQ(Text(std, "EngineName"), "LRFD");
 }
 
-} // namespace
+} // namespace record_columns_test
 } // namespace kelto::test

@@ -13,7 +13,7 @@
 #include "tests/support/database_test.h"
 
 namespace kelto::test {
-namespace {
+namespace analysis_result_test {
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
@@ -210,5 +210,5 @@ TEST_F(ResultTableTest, WallCriterionStoresItsReferences) {
     EXPECT_EQ(loaded->Criteria(), nullptr); // loading links nothing by itself
 }
 
-} // namespace
+} // namespace analysis_result_test
 } // namespace kelto::test

@@ -8,7 +8,7 @@
 #include "domain/project/srw_comparers.h"
 
 namespace kelto::test {
-namespace {
+namespace srw_comparers_test {
 
 std::shared_ptr<TCriteria> Criterion(const char* category, const char* term, ECriteriaType type = ctAnalysis,
                                      const char* description = "") {
@@ -273,5 +273,5 @@ TEST_F(ResultSortTest, ByLayerSortsByCriterionThenLayerAndCourse) {
     EXPECT_TRUE(Out.empty());
 }
 
-} // namespace
+} // namespace srw_comparers_test
 } // namespace kelto::test

@@ -13,7 +13,7 @@
 #include "tests/support/statement_trace.h"
 
 namespace kelto::test {
-namespace {
+namespace wall_criteria_test {
 
 // The fixture's criteria by category ("" < "External" < "Internal"), then
 // description, with the leading empirical run ("Length to height ratio",
@@ -179,5 +179,5 @@ TEST_F(WallCriteriaTest, WithoutAStandardTheStoredRowsLoadAsTheyAre) {
     EXPECT_EQ(Rows("WallCriteria", "WallRef", wall->OID()), 2);
 }
 
-} // namespace
+} // namespace wall_criteria_test
 } // namespace kelto::test

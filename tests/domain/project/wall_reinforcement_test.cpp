@@ -16,7 +16,7 @@
 #include "tests/support/global_data_scope.h"
 
 namespace kelto::test {
-namespace {
+namespace wall_reinforcement_test {
 
 const TIOField& FieldNamed(const TLmDomain& obj, std::string_view name) {
     for (std::size_t i = 0; i < obj.FieldCount(); ++i)
@@ -389,5 +389,5 @@ TEST_F(WallReinforcementDbTest, LoadListGivesTheWallsRowsWithTheirWallSet) {
     EXPECT_TRUE(list.empty());
 }
 
-} // namespace
+} // namespace wall_reinforcement_test
 } // namespace kelto::test

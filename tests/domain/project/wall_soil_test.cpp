@@ -13,7 +13,7 @@
 #include "tests/support/global_data_scope.h"
 
 namespace kelto::test {
-namespace {
+namespace wall_soil_test {
 
 const std::vector<std::string> kCopiedColumns = {"Code",     "Description", "FrictionAngle", "FrictionFactor",
                                                  "UnitWeight", "Cohesion",  "BSCohesion"};
@@ -176,5 +176,5 @@ TEST_F(WallSoilDefaultTest, FirstDefaultOfTheUseDecidesEvenWithoutASoil) {
     }
 }
 
-} // namespace
+} // namespace wall_soil_test
 } // namespace kelto::test

@@ -16,7 +16,7 @@
 #include "tests/support/statement_trace.h"
 
 namespace kelto::test {
-namespace {
+namespace wall_srw_unit_test {
 
 using PolyType = TWallSRWUnit::PolyType;
 using TXY = std::pair<int, int>;
@@ -395,5 +395,5 @@ TEST(WallSRWPanelOutline, TwelveNotchedPointsInMetresTimesTheScale) {
                            {3.5, 1.75}, {2.15, 1.75}, {2.15, 1.73}, {2.1, 1.73}, {2.1, 1.03}, {2.15, 1.03}});
 }
 
-} // namespace
+} // namespace wall_srw_unit_test
 } // namespace kelto::test

@@ -20,7 +20,7 @@
 #include "tests/support/statement_trace.h"
 
 namespace kelto::test {
-namespace {
+namespace wall_test {
 
 const std::vector<std::string> kUses = {"REINFORCED", "RETAINED", "FOUNDATION", "BASE", "DRAINAGE"};
 
@@ -478,11 +478,11 @@ TEST_F(WallReinforcementCopyTest, ConnectionValuesComeThroughTheWallsFacingUnit)
     EXPECT_EQ(second->aaCreepReduction(), 1.0);
 }
 
-} // namespace
+} // namespace wall_test
 } // namespace kelto::test
 
 namespace kelto::test {
-namespace {
+namespace wall_test {
 
 TEST(WallPanelInsertTest, InsertsRightAfterTheGivenPanelOrAppends) {
     TWall wall;
@@ -502,5 +502,5 @@ TEST(WallPanelInsertTest, InsertsRightAfterTheGivenPanelOrAppends) {
     EXPECT_FALSE(b->InDB());
 }
 
-} // namespace
+} // namespace wall_test
 } // namespace kelto::test

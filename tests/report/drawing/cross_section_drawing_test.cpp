@@ -25,7 +25,7 @@
 #include "report/drawing/recording_canvas.h"
 
 namespace kelto::report {
-namespace {
+namespace cross_section_drawing_test {
 
 using PointList = std::vector<std::pair<int, int>>;
 
@@ -502,5 +502,5 @@ TEST_F(CrossSectionTest, NoAlphaWithoutAFailurePlaneDetail) {
     for (const auto& r : canvas.Of(DrawOp::Text)) EXPECT_EQ(r.text.rfind("Alpha", 0), std::string::npos);
 }
 
-}  // namespace
+}  // namespace cross_section_drawing_test
 }  // namespace kelto::report

@@ -32,7 +32,7 @@
 #include "report/drawing/render_drawing.h"
 
 namespace kelto::report {
-namespace {
+namespace panel_drawing_test {
 
 struct PanelSpec {
     double left, right, bottom, top;
@@ -439,5 +439,5 @@ TEST_F(ElevationTest, OneStationOrUnresolvedStations) {
     EXPECT_TRUE(drawing.ClickList().empty());
 }
 
-}  // namespace
+}  // namespace panel_drawing_test
 }  // namespace kelto::report

@@ -27,7 +27,7 @@
 #include "tests/report/e2e/sample_report_wall.h"
 
 namespace kelto::report {
-namespace {
+namespace calculation_rows_test {
 
 using test::TSampleReportWall;
 using test::TSampleShape;
@@ -214,5 +214,5 @@ TEST_F(CalculationRowsTest, AashtoInternalSlidingHasItsRowAtTheBottomLayersCours
     EXPECT_TRUE(checked);
 }
 
-}  // namespace
+}  // namespace calculation_rows_test
 }  // namespace kelto::report

@@ -28,7 +28,7 @@
 #include "tests/report/pdf/pdf_tools.h"
 
 namespace kelto::report {
-namespace {
+namespace full_report_test {
 
 using namespace kelto::report::testing;
 using test::TSampleReportWall;
@@ -404,5 +404,5 @@ TEST_F(FullReportTest, DrawingsAreAtTheirPixelSizeAndNinetySixPpi) {
     EXPECT_EQ(squares, 3);
 }
 
-}  // namespace
+}  // namespace full_report_test
 }  // namespace kelto::report

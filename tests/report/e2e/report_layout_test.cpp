@@ -19,7 +19,7 @@
 #include "tests/report/pdf/report_layout.h"
 
 namespace kelto::report {
-namespace {
+namespace report_layout_test {
 
 using testing::MeasuredRecordingDoc;
 using test::TSampleReportWall;
@@ -137,5 +137,5 @@ TEST_F(ReportLayoutTest, EachProductLineStaysWithItsTable) {
     }
 }
 
-}  // namespace
+}  // namespace report_layout_test
 }  // namespace kelto::report

@@ -19,7 +19,7 @@
 #include "tests/report/pdf/pdf_tools.h"
 
 namespace kelto::report {
-namespace {
+namespace report_variants_test {
 
 using namespace kelto::report::testing;
 using test::TSampleReportWall;
@@ -143,5 +143,5 @@ TEST_F(ReportVariantTest, AS4678ClassOutsideItsRangeIsRefusedWithoutAFile) {
     EXPECT_FALSE(std::filesystem::exists(path));
 }
 
-}  // namespace
+}  // namespace report_variants_test
 }  // namespace kelto::report

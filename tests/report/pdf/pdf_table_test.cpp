@@ -8,7 +8,7 @@
 #include "report/pdf/recording_pdf_doc.h"
 
 namespace kelto::report {
-namespace {
+namespace pdf_table_test {
 
 constexpr double H = 0.125;  // "X" height of the 8-pt body font
 
@@ -155,5 +155,5 @@ TEST(PdfTable, TitleSplitsOnlyAtBars) {
     EXPECT_EQ(c.Title, (std::vector<std::string>{"Crest", "Elevation \"x\" y", ""}));
 }
 
-}  // namespace
+}  // namespace pdf_table_test
 }  // namespace kelto::report

@@ -6,7 +6,7 @@
 #include "tests/report/sections/section_fixture.h"
 
 namespace kelto::report::test {
-namespace {
+namespace analysis_summary_test {
 
 using Lines_t = std::vector<std::vector<std::string>>;
 
@@ -177,5 +177,5 @@ TEST_F(AnalysisSummaryTest, WallWithoutPanelsHasOnlyTheFailurePartReadingNone) {
     EXPECT_EQ(lines.back(), std::vector<std::string>{"None"});
 }
 
-}  // namespace
+}  // namespace analysis_summary_test
 }  // namespace kelto::report::test

@@ -16,7 +16,7 @@
 #include "tests/report/sections/inputs_fixture.h"
 
 namespace kelto::report::test {
-namespace {
+namespace design_inputs_test {
 
 using Cells = std::vector<std::string>;
 
@@ -349,5 +349,5 @@ TEST_F(DesignInputsTest, BlocksComeInTheirFixedOrderUnderOneOutlineEntry) {
                               "Selected Reinforcement Types", "Selected Soil Types"}));
 }
 
-}  // namespace
+}  // namespace design_inputs_test
 }  // namespace kelto::report::test

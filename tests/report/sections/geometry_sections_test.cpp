@@ -14,7 +14,7 @@
 #include "tests/report/sections/inputs_fixture.h"
 
 namespace kelto::report::test {
-namespace {
+namespace geometry_sections_test {
 
 using Cells = std::vector<std::string>;
 
@@ -262,5 +262,5 @@ TEST_F(PanelGeometryTest, PanelDrawingAndOutlineOrder) {
     EXPECT_EQ(titles, (Cells{"Panel Geometry", "Panel Drawing", "Panel Extents", "Panel Measurements"}));
 }
 
-}  // namespace
+}  // namespace geometry_sections_test
 }  // namespace kelto::report::test

@@ -8,7 +8,7 @@
 #include "tests/report/sections/two_wall_fixture.h"
 
 namespace kelto::report::testing {
-namespace {
+namespace materials_summary_test {
 
 using Doc = RecordingPdfDoc;
 using Cells = std::vector<std::string>;
@@ -107,5 +107,5 @@ TEST_F(MaterialsSummaryTest, ImperialVolumesAndAreasInYards) {
     EXPECT_NE(doc.Find("[yd³]"), nullptr);
 }
 
-}  // namespace
+}  // namespace materials_summary_test
 }  // namespace kelto::report::testing

@@ -7,7 +7,7 @@
 #include "tests/report/sections/section_fixture.h"
 
 namespace kelto::report::test {
-namespace {
+namespace panel_details_test {
 
 class PanelDetailsTest : public SectionTest {
 protected:
@@ -415,13 +415,13 @@ TEST_F(EquationTablesTest, As4678PanelWithLayersHasNoCrestTopplingAndCitesRw02) 
               nullptr);
 }
 
-}  // namespace
+}  // namespace panel_details_test
 }  // namespace kelto::report::test
 
 #include "tests/report/pdf/pdf_tools.h"
 
 namespace kelto::report::test {
-namespace {
+namespace panel_details_test {
 
 // The real document: the misspelt heading and its outline entry on the same
 // page, the lowered failing value, and the cross-section at its pixel size.
@@ -466,5 +466,5 @@ TEST_F(EquationTablesTest, RealFileCarriesHeadingsValuesOutlineAndPicture) {
     EXPECT_NE(images.out.find("720   288"), std::string::npos) << images.out;
 }
 
-}  // namespace
+}  // namespace panel_details_test
 }  // namespace kelto::report::test

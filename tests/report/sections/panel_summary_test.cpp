@@ -12,7 +12,7 @@
 #include "tests/report/sections/inputs_fixture.h"
 
 namespace kelto::report::test {
-namespace {
+namespace panel_summary_test {
 
 using Cells = std::vector<std::string>;
 
@@ -199,5 +199,5 @@ TEST_F(PanelSummaryTest, AS4678LinesSoilTableBelowTheDrawingAndNote) {
     }
 }
 
-}  // namespace
+}  // namespace panel_summary_test
 }  // namespace kelto::report::test

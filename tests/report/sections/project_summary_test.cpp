@@ -9,7 +9,7 @@
 #include "tests/report/sections/two_wall_fixture.h"
 
 namespace kelto::report::testing {
-namespace {
+namespace project_summary_test {
 
 using Doc = RecordingPdfDoc;
 using Cells = std::vector<std::string>;
@@ -189,5 +189,5 @@ TEST_F(ProjectSummaryTest, CourseOfAnUnknownPanelTypeEndsTheReportWithoutAFile) 
     EXPECT_THROW(Run(*South, {rsQuantities}), TKeltoException);
 }
 
-}  // namespace
+}  // namespace project_summary_test
 }  // namespace kelto::report::testing

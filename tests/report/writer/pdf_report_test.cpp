@@ -28,7 +28,7 @@
 #include "tests/support/temp_home.h"
 
 namespace kelto::report {
-namespace {
+namespace pdf_report_test {
 
 namespace fs = std::filesystem;
 using Doc = RecordingPdfDoc;
@@ -37,12 +37,12 @@ class PdfReportTest : public kelto::test::TKeltoTest {
 protected:
     void SetUp() override {
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-        test::LinkReportProject(Standard, Project, Revision, Wall, "Zoë", 2, 0.4);
+        kelto::test::LinkReportProject(Standard, Project, Revision, Wall, "Zoë", 2, 0.4);
         Project.SetSite("Harbour");
-        test::AddThreePanels(Wall);
+        kelto::test::AddThreePanels(Wall);
         Globals.Data.SetCurrentProject(&Project);
         Manager = std::make_unique<TAnalysisEngineManager>(TEngineTable{{"NCMA3", [this] {
-            auto e = std::make_unique<test::TStubEngine>("NCMA3");
+            auto e = std::make_unique<kelto::test::TStubEngine>("NCMA3");
             Engine = e.get();
             return e;
         }}});
@@ -59,13 +59,13 @@ protected:
         return static_cast<Doc&>(Report->Pdf());
     }
 
-    test::TGlobalDataScope Globals;
+    kelto::test::TGlobalDataScope Globals;
     TStandard Standard;
     TProject Project;
     TRevision Revision;
     TWall Wall;
     std::unique_ptr<TAnalysisEngineManager> Manager;
-    test::TStubEngine* Engine = nullptr;
+    kelto::test::TStubEngine* Engine = nullptr;
     std::unique_ptr<TPDFReport> Report;
     std::vector<std::string> StatusTexts;
 };
@@ -114,7 +114,7 @@ TEST_F(PdfReportTest, OnlyTheMaterialsSummaryWritesNoTitlePageAndReadsSummary) {
 
 TEST_F(PdfReportTest, ChosenPanelLackingResultsIsAnalysedBeforeTheFirstPage) {
     std::vector<int> analysed;
-    Engine->Conventional = [&](test::TStubEngine&) { analysed.push_back(Engine->IncludeDetailedCalcs() ? 1 : 0); };
+    Engine->Conventional = [&](kelto::test::TStubEngine&) { analysed.push_back(Engine->IncludeDetailedCalcs() ? 1 : 0); };
     Run({rsProjectInfo}, {3});
     ASSERT_EQ(StatusTexts.size(), 2u);
     EXPECT_EQ(StatusTexts[0], "Analyzing panel 3 ...");
@@ -144,7 +144,7 @@ TEST_F(PdfReportTest, AFailedRunLeavesTheEarlierReportUntouched) {
     const std::string path = TempHome.Root() + "/North.pdf";
     Report = std::make_unique<TPDFReport>(Manager.get(), TPDFReport::TDocFactory{}, [] { return QDate(2024, 3, 5); });
     Report->SetReportOptions({rsProjectInfo, rsProjectComments});
-    Engine->Conventional = [](test::TStubEngine&) {};
+    Engine->Conventional = [](kelto::test::TStubEngine&) {};
     Report->Execute(Wall, path, {1});
     ASSERT_TRUE(testing::QpdfCheck(path));
     const std::string text = testing::PdfText(path);
@@ -154,7 +154,7 @@ TEST_F(PdfReportTest, AFailedRunLeavesTheEarlierReportUntouched) {
     std::stringstream before;
     before << in.rdbuf();
 
-    Engine->Conventional = [](test::TStubEngine&) { throw TKeltoException("engine failed"); };
+    Engine->Conventional = [](kelto::test::TStubEngine&) { throw TKeltoException("engine failed"); };
     Wall.WallPanels()[1]->AnalysisResults().clear();
     EXPECT_THROW(Report->Execute(Wall, path, {2}), TKeltoException);
     std::ifstream again(path, std::ios::binary);
@@ -206,11 +206,11 @@ TEST_F(PdfReportTest, AChosenCompoundStabilityDrawingRunsTheSearchFirst) {
     EXPECT_FALSE(fs::exists(TempHome.Root() + "/ics.pdf"));
 }
 
-}  // namespace
+}  // namespace pdf_report_test
 }  // namespace kelto::report
 
 namespace kelto::report {
-namespace {
+namespace pdf_report_test {
 
 TEST_F(PdfReportTest, ProjectInformationRowsAndTheFacingUnitBlock) {
     Project.SetClient("Port Authority");
@@ -251,5 +251,5 @@ TEST_F(PdfReportTest, CommentsParagraphPushesTheFacingUnitBlockDown) {
     EXPECT_DOUBLE_EQ(doc.Find("Selected Facing Unit")->y, rowsEnd + 2 * h + 2 * h);
 }
 
-}  // namespace
+}  // namespace pdf_report_test
 }  // namespace kelto::report

@@ -11,7 +11,7 @@
 #include "ui/logic/exception_report.h"
 
 namespace kelto::test {
-namespace {
+namespace exception_report_test {
 
 using namespace kelto::ui;
 
@@ -71,5 +71,5 @@ TEST(Message, ShownTextTurnsEveryCrLfIntoOneLineBreakAndKeepsLoneCarriageReturns
     EXPECT_EQ(ShownText("a\rb\n"), "a\rb\n");
 }
 
-} // namespace
+} // namespace exception_report_test
 } // namespace kelto::test

@@ -60,7 +60,7 @@ public:
 
 private:
     QTableWidget* FGridOf(const QModelIndex& index) const {
-        for (int g = 0; g < cgCount; ++g)
+        for (int g = 0; g < kCriteriaGridCount; ++g)
             if (FForm->Grid(TCriteriaGrid(g))->model() == index.model()) return FForm->Grid(TCriteriaGrid(g));
         return nullptr;
     }
@@ -68,13 +68,13 @@ private:
     bool FEmpirical;
 };
 
-const QStringList kHeaders[cgCount] = {
+const QStringList kHeaders[kCriteriaGridCount] = {
     {"Term", "Name", "Default", "Used"},
     {"Category", "Term", "Name", "Default", "Used"},
     {"Term", "Name", "Default", "Used"},
     {"Term", "Name", "Default", "Used"},
 };
-const int kWidths[cgCount][5] = {{80, 250, 60, 60}, {75, 80, 200, 60, 60}, {80, 250, 60, 60}, {80, 250, 60, 60}};
+const int kWidths[kCriteriaGridCount][5] = {{80, 250, 60, 60}, {75, 80, 200, 60, 60}, {80, 250, 60, 60}, {80, 250, 60, 60}};
 
 } // namespace
 
@@ -102,20 +102,20 @@ TCriteriaMaintForm::TCriteriaMaintForm(QWidget* parent) : QDialog(parent) {
 
     FTabs = new QTabWidget(this);
     FTabs->setObjectName("PageControl");
-    const char* names[cgCount] = {"EmpGrid", "FactorsGrid", "LRGrid", "InputsGrid"};
-    const char* tabs[cgCount] = {"Empirical Checks", "Factors of Safety", "Load && Resistance Factors", "Design Inputs"};
+    const char* names[kCriteriaGridCount] = {"EmpGrid", "FactorsGrid", "LRGrid", "InputsGrid"};
+    const char* tabs[kCriteriaGridCount] = {"Empirical Checks", "Factors of Safety", "Load && Resistance Factors", "Design Inputs"};
     const double unit = fontMetrics().horizontalAdvance('X') / 7.0;
-    for (int g = 0; g < cgCount; ++g) {
+    for (int g = 0; g < kCriteriaGridCount; ++g) {
         auto* page = new QWidget;
         auto* layout = new QVBoxLayout(page);
-        if (g == cgFactors || g == cgLR) {
+        if (g == cgFactors || g == cgLoadResistance) {
             auto* radios = new QHBoxLayout;
             auto* stat = new QRadioButton("Static", page);
-            stat->setObjectName(g == cgLR ? "LRStaticButton" : "StaticButton");
+            stat->setObjectName(g == cgLoadResistance ? "LRStaticButton" : "StaticButton");
             stat->setChecked(true);
             auto* seis = new QRadioButton("Seismic", page);
-            seis->setObjectName(g == cgLR ? "LRSeismicButton" : "SeismicButton");
-            (g == cgLR ? FLRSeismic : FFactorsSeismic) = seis;
+            seis->setObjectName(g == cgLoadResistance ? "LRSeismicButton" : "SeismicButton");
+            (g == cgLoadResistance ? FLRSeismic : FFactorsSeismic) = seis;
             radios->addWidget(stat);
             radios->addWidget(seis);
             radios->addStretch(1);
@@ -188,7 +188,7 @@ void TCriteriaMaintForm::ShowStandard() {
     }
     const std::string code = FStandard ? FStandard->Code() : std::string();
     FTabs->setTabText(cgFactors, Q(SecondTabName(code)));
-    FTabs->setTabVisible(cgLR, UsesLRFactors(code));
+    FTabs->setTabVisible(cgLoadResistance, UsesLRFactors(code));
     if (FATypes->count() > 0) {
         const QSignalBlocker blocker(FATypes);
         FATypes->setCurrentRow(0);
@@ -209,7 +209,7 @@ void TCriteriaMaintForm::ShowCriteria() {
     TCriteriaRows rows;
     if (FStandard && type >= 0) rows = CriteriaRows(*FStandard, type, FFactorsSeismic->isChecked(), FLRSeismic->isChecked());
     const QColor info = palette().color(QPalette::ToolTipBase);
-    for (int g = 0; g < cgCount; ++g) {
+    for (int g = 0; g < kCriteriaGridCount; ++g) {
         QTableWidget* grid = FGrids[g];
         const auto& list = rows.Grid[g];
         const QSignalBlocker blocker(grid);

@@ -30,7 +30,7 @@ public:
     QListWidget* ATypeListBox() const { return FATypes; }
     QTabWidget* PageControl() const { return FTabs; }
     QTableWidget* Grid(TCriteriaGrid grid) const { return FGrids[grid]; }
-    QRadioButton* SeismicButton(TCriteriaGrid grid) const { return grid == cgLR ? FLRSeismic : FFactorsSeismic; }
+    QRadioButton* SeismicButton(TCriteriaGrid grid) const { return grid == cgLoadResistance ? FLRSeismic : FFactorsSeismic; }
     TStandard* Standard() const { return FStandard; }
 
     // As the user chooses them.
@@ -52,8 +52,8 @@ private:
     QComboBox* FStandards = nullptr;
     QListWidget* FATypes = nullptr;
     QTabWidget* FTabs = nullptr;
-    std::array<QTableWidget*, cgCount> FGrids{};
-    std::array<QWidget*, cgCount> FPages{};
+    std::array<QTableWidget*, kCriteriaGridCount> FGrids{};
+    std::array<QWidget*, kCriteriaGridCount> FPages{};
     QRadioButton* FFactorsSeismic = nullptr;
     QRadioButton* FLRSeismic = nullptr;
 };

@@ -30,7 +30,7 @@ TCriteriaRows CriteriaRows(const TStandard& standard, int analysisType, bool fac
             if (c->Seismic() == factorsSeismic && c->Term() != "FSGlobal") rows.Grid[cgFactors].push_back(c);
             break;
         case ctFactor:
-            if (c->Seismic() == lrSeismic) rows.Grid[cgLR].push_back(c);
+            if (c->Seismic() == lrSeismic) rows.Grid[cgLoadResistance].push_back(c);
             break;
         case ctDesign:
             rows.Grid[cgInputs].push_back(c);

@@ -7,15 +7,14 @@
 
 #include "domain/catalogue/criteria.h"
 #include "domain/catalogue/standard.h"
+#include "ui/logic/criteria/criteria_editor.h"
 
 namespace kelto::ui {
-
-enum TCriteriaGrid : int { cgEmpirical, cgFactors, cgLR, cgInputs, cgCount };
 
 // Rows of the four grids for one analysis type; the seismic flags choose
 // the static or seismic rows of the factors and load-and-resistance grids.
 struct TCriteriaRows {
-    std::vector<TCriteria*> Grid[cgCount];
+    std::vector<TCriteria*> Grid[kCriteriaGridCount];
 };
 TCriteriaRows CriteriaRows(const TStandard& standard, int analysisType, bool factorsSeismic, bool lrSeismic);
 

@@ -61,10 +61,10 @@ TEST_F(CriteriaMaint, TabsFollowTheStandardsCode) {
     ASSERT_GE(aashto, 0);
     form.ChooseStandard(ncma);
     EXPECT_EQ(form.PageControl()->tabText(cgFactors), "Factors of Safety");
-    EXPECT_FALSE(form.PageControl()->isTabVisible(cgLR));
+    EXPECT_FALSE(form.PageControl()->isTabVisible(cgLoadResistance));
     form.ChooseStandard(aashto);
     EXPECT_EQ(form.PageControl()->tabText(cgFactors), "Capacity Demand Ratios");
-    EXPECT_TRUE(form.PageControl()->isTabVisible(cgLR));
+    EXPECT_TRUE(form.PageControl()->isTabVisible(cgLoadResistance));
     EXPECT_EQ(form.Grid(cgFactors)->horizontalHeaderItem(0)->text(), "Category");
 }
 
@@ -77,7 +77,7 @@ TEST_F(CriteriaMaint, ExcludedTermsNeverShowAndEmptyGridsKeepOneRow) {
             form.ChooseAnalysisType(t);
             for (bool seismic : {false, true}) {
                 form.SeismicButton(cgFactors)->setChecked(seismic);
-                for (int g = 0; g < cgCount; ++g) {
+                for (int g = 0; g < kCriteriaGridCount; ++g) {
                     QTableWidget* grid = form.Grid(TCriteriaGrid(g));
                     EXPECT_GE(grid->rowCount(), 1);
                     if (!Row(form, TCriteriaGrid(g), 0)) {

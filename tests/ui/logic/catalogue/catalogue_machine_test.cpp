@@ -6,7 +6,7 @@
 #include "ui/logic/catalogue/catalogue_machine.h"
 
 namespace kelto::ui {
-namespace {
+namespace catalogue_machine_test {
 
 struct TCase {
     TEditState State;
@@ -55,5 +55,5 @@ TEST(CatalogueMachine, EditedKeepsThePanelTheBrowseStateGave) {
     EXPECT_EQ(machine.State(), TEditState::Edited);
 }
 
-} // namespace
+} // namespace catalogue_machine_test
 } // namespace kelto::ui

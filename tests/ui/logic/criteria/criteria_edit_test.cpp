@@ -43,11 +43,11 @@ TEST_F(CriteriaEdit, GridsFilterByTypeAnalysisAndSeismicFlag) {
     TCriteriaRows rows = CriteriaRows(Standard, 0, false, false);
     EXPECT_EQ(Terms(rows.Grid[cgEmpirical]), V{"Hmax"}) << "RSTOP and RSBOTTOM in any case never appear";
     EXPECT_EQ(Terms(rows.Grid[cgFactors]), V{"FSot"}) << "FSGlobal never appears";
-    EXPECT_EQ(Terms(rows.Grid[cgLR]), V{"gEV"});
+    EXPECT_EQ(Terms(rows.Grid[cgLoadResistance]), V{"gEV"});
     EXPECT_EQ(Terms(rows.Grid[cgInputs]), V{"Lmin"});
     rows = CriteriaRows(Standard, 0, true, true);
     EXPECT_EQ(Terms(rows.Grid[cgFactors]), V{"FSotSeis"});
-    EXPECT_EQ(Terms(rows.Grid[cgLR]), V{"gEQ"});
+    EXPECT_EQ(Terms(rows.Grid[cgLoadResistance]), V{"gEQ"});
     EXPECT_TRUE(CriteriaRows(Standard, 3, false, false).Grid[cgInputs].empty());
     EXPECT_EQ(SecondTabName("NCMA3"), "Factors of Safety");
     EXPECT_EQ(SecondTabName("AASHTO"), "Capacity Demand Ratios");

@@ -12,7 +12,7 @@
 #include "ui/logic/stations/station_import.h"
 
 namespace kelto::test {
-namespace {
+namespace station_import_test {
 
 using namespace kelto::ui;
 
@@ -251,11 +251,11 @@ TEST_F(StationImportApply, SlopesBecomeElevationsAndFlagsOnlySwitchOn) {
     EXPECT_EQ(WallColumn("UseStationToeInput"), 1);
 }
 
-} // namespace
+} // namespace station_import_test
 } // namespace kelto::test
 
 namespace kelto::test {
-namespace {
+namespace station_import_test {
 
 using namespace kelto::ui;
 
@@ -280,5 +280,5 @@ TEST_F(StationImportApply, ADatabaseErrorRollsBackAndReloads) {
     EXPECT_FALSE(Wall->UseStationCrestInput());
 }
 
-} // namespace
+} // namespace station_import_test
 } // namespace kelto::test

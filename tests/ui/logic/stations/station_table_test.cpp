@@ -18,7 +18,7 @@
 #include "ui/logic/stations/station_import.h"
 
 namespace kelto::test {
-namespace {
+namespace station_table_test {
 
 using namespace kelto::ui;
 
@@ -688,5 +688,5 @@ TEST_F(StationTableTest, PageSaveValidatesResolvesAndStoresTheFlags) {
     EXPECT_EQ(Boxes.Shown.back().Text, "All stations must have a valid Origin");
 }
 
-} // namespace
+} // namespace station_table_test
 } // namespace kelto::test
