@@ -37,8 +37,8 @@ std::string WithoutBlanks(std::string_view text) {
     return out;
 }
 
-void CheckParagraph(std::string_view text, const PdfFont& font, double indent) {
-    RecordingPdfDoc doc;
+void CheckParagraph(std::string_view text, const TPdfFont& font, double indent) {
+    TRecordingPdfDoc doc;
     doc.SetFont(font);
     doc.WriteParagraph(text, 0, indent);
     const double width = PdfBodyWidth - indent;
@@ -53,15 +53,15 @@ void CheckParagraph(std::string_view text, const PdfFont& font, double indent) {
     KELTO_FUZZ_CHECK(WithoutBlanks(written) == WithoutBlanks(text));
 }
 
-std::uintmax_t DocumentSize(const std::string& text, const PdfFont& font, double indent) {
+std::uintmax_t DocumentSize(const std::string& text, const TPdfFont& font, double indent) {
     static const std::string path =
         std::filesystem::temp_directory_path().string() + "/kelto-fuzz-" + std::to_string(::getpid()) + ".pdf";
     {
-        HaruPdfDoc doc;
+        THaruPdfDoc doc;
         doc.SetFont(font);
         doc.SetInfo(text, text, text);
         doc.WriteParagraph(text, 0, indent);
-        doc.Text(0, 0, text, PdfBand::Header);
+        doc.Text(0, 0, text, TPdfBand::Header);
         doc.TextWidth(text);
         doc.AddOutline(text, -1, 0, 1);
         doc.Save(path);
@@ -76,7 +76,7 @@ std::uintmax_t DocumentSize(const std::string& text, const PdfFont& font, double
 
 KELTO_FUZZ_TARGET(pdf_text) {
     if (size == 0) return 0;
-    PdfFont font;
+    TPdfFont font;
     font.size = 6 + data[0] % 16;
     font.bold = data[0] & 0x10;
     font.italic = data[0] & 0x20;
@@ -85,7 +85,7 @@ KELTO_FUZZ_TARGET(pdf_text) {
     CheckParagraph(text, font, indent);
 
     // The fonts alone, then at most a few hundred bytes per byte of text.
-    static const std::uintmax_t empty = DocumentSize("", PdfFont{}, 0);
+    static const std::uintmax_t empty = DocumentSize("", TPdfFont{}, 0);
     const std::uintmax_t bytes = DocumentSize(text, font, indent);
     KELTO_FUZZ_CHECK(bytes > 0 && bytes <= empty + 256 * text.size() + 4096);
     return 0;

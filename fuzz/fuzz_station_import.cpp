@@ -40,23 +40,23 @@ TWall& StoredWall() {
 }
 
 // Memory back to what the rolled-back database holds.
-void Reload(TWall& wall) { ui::StationImport::ReloadStored(wall, false, false); }
+void Reload(TWall& wall) { ui::TStationImport::ReloadStored(wall, false, false); }
 
 } // namespace
 
 KELTO_FUZZ_TARGET(station_import) {
     fuzz::OpenFuzzDatabase();
     TWall& wall = StoredWall();
-    const std::string text = ui::StationImport::Decode(std::string_view(reinterpret_cast<const char*>(data), size));
-    ui::StationImport::HasLines(text);
+    const std::string text = ui::TStationImport::Decode(std::string_view(reinterpret_cast<const char*>(data), size));
+    ui::TStationImport::HasLines(text);
     for (ui::TEnterAs enterAs : {ui::TEnterAs::Elevation, ui::TEnterAs::Slope}) {
         TTransaction outer(*IOMgr);
         try {
-            const ui::TImportResult read = ui::StationImport::Parse(text, enterAs);
+            const ui::TImportResult read = ui::TStationImport::Parse(text, enterAs);
             if (const auto* staged = std::get_if<ui::TStagedImport>(&read)) {
-                ui::StationTable table(wall, [](const ui::TMessage& m) { return m.DefaultButton(); });
+                ui::TStationTable table(wall, [](const ui::TMessage& m) { return m.DefaultButton(); });
                 table.EnterAs = enterAs;
-                ui::StationImport::Apply(table, *staged, enterAs);
+                ui::TStationImport::Apply(table, *staged, enterAs);
                 for (int row = 0; row < std::min(table.RowCount(), 1000); ++row)
                     for (int col = 0; col < ui::kStationColumns; ++col) {
                         table.Cell(row, col);

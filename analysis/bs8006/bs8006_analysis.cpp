@@ -67,11 +67,11 @@ void TBS8006Analysis::LoadFactors(const TWall& wall) {
         const double v = FactorOrDefault(wall, term);
         if (!(std::isfinite(v) && v > 0)) throw TKeltoException("Factor " + std::string(term) + " must be greater than 0");
     }
-    struct Slot {
+    struct TSlot {
         const char* term;
         double TBS8006Analysis::*field;
     };
-    static constexpr Slot slots[] = {
+    static constexpr TSlot slots[] = {
         {"fn2", &TBS8006Analysis::Ffn2},         {"fn3", &TBS8006Analysis::Ffn3},
         {"fmsΦA", &TBS8006Analysis::FfmsPhiA},   {"fmsΦB", &TBS8006Analysis::FfmsPhiB},
         {"fmsΦC", &TBS8006Analysis::FfmsPhiC},   {"fmscA", &TBS8006Analysis::FfmscA},
@@ -104,7 +104,7 @@ void TBS8006Analysis::LoadFactors(const TWall& wall) {
         {"fqTB", &TBS8006Analysis::FfqTB},       {"ffEQ", &TBS8006Analysis::FffEQ},
         {"fmsbcEQ", &TBS8006Analysis::FfmsbcEQ}, {"ffscombEQ", &TBS8006Analysis::FffscombEQ},
     };
-    for (const Slot& s : slots) this->*s.field = FactorOrDefault(wall, s.term);
+    for (const TSlot& s : slots) this->*s.field = FactorOrDefault(wall, s.term);
     const auto& rc = BoundFactor(wall, atReinforced, "", "RC");
     DFRc = rc ? rc->TestValue() : 1.0;
 }
@@ -259,9 +259,9 @@ double TBS8006Analysis::GetkhInt(const TWall& wall) const {
 
 void TBS8006Analysis::CalcKaRein() {
     if (theta * kDeg == 90)
-        Kaint_ = Sq(std::tan(kPi / 4 - phi_r / 2));
+        FKaint = Sq(std::tan(kPi / 4 - phi_r / 2));
     else
-        Kaint_ = Sq(std::sin(theta + phi_r)) /
+        FKaint = Sq(std::sin(theta + phi_r)) /
                  (std::pow(std::sin(theta), 3) * Sq(1 + std::sin(phi_r) / std::sin(theta)));
 }
 

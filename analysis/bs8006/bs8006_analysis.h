@@ -54,7 +54,7 @@ public:
 
     // Working values a caller may want to read after an analysis.
     double Kab() const { return Kab_; }
-    double Kaint() const { return Kaint_; }
+    double Kaint() const { return FKaint; }
     double Khext() const { return Khext_; }
 
     // Writes the standard when the database lacks a usable one (a stored
@@ -154,7 +154,7 @@ private:
     bool BlockUnit = false;
 
     // Values of the static reinforced pass that the seismic pass reads.
-    double Kaint_ = 0;
+    double FKaint = 0;
     double ph = 0, pv = 0, pqlh = 0, pqdh = 0, pqlv = 0, pqdv = 0;
     double V1 = 0, V2 = 0, V3 = 0, V2ofs = 0;
     double phi_p = 0, cP = 0, cu = 0;

@@ -67,7 +67,7 @@ void TBS8006Analysis::DoAnalyzeReinforced(TWallPanel& apnl) {
     CheckBearing(comb);
 
     CalcKaRein();
-    AddCalc(174, "", Kaint_, false, -1, 0);
+    AddCalc(174, "", FKaint, false, -1, 0);
     const auto n = Panel()->Layers().size();
     Lej.assign(n, 0.0);
     TAj.assign(n, 0.0);
@@ -292,7 +292,7 @@ void TBS8006Analysis::CheckLayerTension(TLayerCase& c) {
     for (TLayerCase::TComb& k : lc) {
         const double sigma = k.ffsr * gamma_r * z + k.fqo * c.qll + k.fdo * c.qdl;
         const double h = k.ffse * gamma_b * z + 3 * (k.fqb * ql + k.fdb * qd);
-        k.Tp = Kaint_ * sv * sigma / (1 - Sq(z / L) * Kab_ * h / (3 * sigma));
+        k.Tp = FKaint * sv * sigma / (1 - Sq(z / L) * Kab_ * h / (3 * sigma));
     }
     AddCalc(120, "CDRtoA", lc[0].Tp, false, j, 0);
     AddCalc(121, "CDRtoB", lc[1].Tp, false, j, 0);
@@ -301,7 +301,7 @@ void TBS8006Analysis::CheckLayerTension(TLayerCase& c) {
         const double d = panel.BSAbutmentOffset();
         const double depth = z <= 2 * b - d ? z + d : (z + d) / 2 + b;
         AddCalc(124, "", depth, false, j, 0);
-        for (TLayerCase::TComb& k : lc) k.Ts = Kaint_ * sv * k.fqo * panel.BSStripLoad() / depth;
+        for (TLayerCase::TComb& k : lc) k.Ts = FKaint * sv * k.fqo * panel.BSStripLoad() / depth;
         AddCalc(125, "CDRtoA", lc[0].Ts, false, j, 0);
         AddCalc(126, "CDRtoB", lc[1].Ts, false, j, 0);
         const double q = std::tan(kPi / 4 - phi_r / 2) / (d / 2 + b);
@@ -311,7 +311,7 @@ void TBS8006Analysis::CheckLayerTension(TLayerCase& c) {
         AddCalc(128, "CDRtoA", lc[0].Tf, false, j, 0);
         AddCalc(129, "CDRtoB", lc[1].Tf, false, j, 0);
     }
-    for (TLayerCase::TComb& k : lc) k.Tc = std::sqrt(Kaint_) * 2 * sv * cPr / k.fmsc;
+    for (TLayerCase::TComb& k : lc) k.Tc = std::sqrt(FKaint) * 2 * sv * cPr / k.fmsc;
     AddCalc(130, "CDRtoA", lc[0].Tc, false, j, 0);
     AddCalc(131, "CDRtoB", lc[1].Tc, false, j, 0);
     for (TLayerCase::TComb& k : lc) k.T = (k.Tp + k.Ts + k.Tf + k.Tc) / DFRc;
@@ -424,11 +424,11 @@ bool TBS8006Analysis::CalcCrestToppling(bool noreport) {
     if (panel.Layers().empty()) return false;
     TLayer& top = *panel.Layers()[panel.Layers().size() - 1];
     const double hto = ZeroWhenRounding(H1 - top.Elevation());
-    const double pto = 0.5 * Kaint_ * gamma_r * Sq(hto) * std::cos(beta);
+    const double pto = 0.5 * FKaint * gamma_r * Sq(hto) * std::cos(beta);
     const double qlto = panel.LiveOffset() < hto ? ql : 0.0;
     const double qdto = panel.DeadOffset() < hto ? qd : 0.0;
-    const double pqlto = Kaint_ * qlto * hto * std::cos(beta);
-    const double pqdto = Kaint_ * qdto * hto * std::cos(beta);
+    const double pqlto = FKaint * qlto * hto * std::cos(beta);
+    const double pqdto = FKaint * qdto * hto * std::cos(beta);
     const double motA = pto * FffseA * hto / 3 + pqlto * FfqbA * hto / 2 + pqdto * Fffbr1A * hto / 2;
     const double motB = pto * FffseB * hto / 3 + pqlto * FfqbB * hto / 2 + pqdto * Fffbr1B * hto / 2;
     const double wwto = hto * Wu * gamma_c;

@@ -153,7 +153,7 @@ struct TDesignBench {
         services.EndRun = [this] { Progress.End(); };
         services.Layout = [this](TWall& wall) -> TReinforceEngine& { return Layouts.ReinforceEngine(wall); };
         services.Analysis = [this] { return &Engines->AnalysisEngine(); };
-        Design = std::make_unique<ui::DesignController>(Wall, nullptr, services);
+        Design = std::make_unique<ui::TDesignController>(Wall, nullptr, services);
         Design->Panels().Reset(static_cast<int>(Wall.WallPanels().size()), 0);
         Design->SetPanelIndex(0);
     }
@@ -204,7 +204,7 @@ struct TDesignBench {
     TProject Project;
     TWall& Wall;
     TTimedProgress Progress;
-    std::unique_ptr<ui::DesignController> Design;
+    std::unique_ptr<ui::TDesignController> Design;
 };
 
 std::string Numbers(const std::vector<int>& v) {
@@ -283,7 +283,7 @@ void BM_DesignAnalyzeAll(benchmark::State& state) {
     TDesignBench bench;
     std::vector<int> unresolved;
     bench.Resolving(unresolved);
-    ui::AnalysisController analysis(bench.Wall, *bench.Engines, {[](const ui::TMessage&) {}, &bench.Progress});
+    ui::TAnalysisController analysis(bench.Wall, *bench.Engines, {[](const ui::TMessage&) {}, &bench.Progress});
     TRunFigures figures;
     for (auto _ : state) {
         const auto t0 = Clock::now();
@@ -331,7 +331,7 @@ void BM_DesignLoadingsEdit(benchmark::State& state) {
     wall.SavePanels();
     std::vector<bool> marks(count, false);
     std::fill_n(marks.begin(), kLoadingsPanels, true);
-    ui::LoadingsController loadings(
+    ui::TLoadingsController loadings(
         wall, {[](const std::string& text) { bench::Fail("the loadings edit was refused: " + text); }, [] {},
                [](const std::string&) { return true; }});
     double total = 0.0;

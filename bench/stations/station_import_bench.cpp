@@ -93,14 +93,14 @@ struct TImportBench {
 
     // Seconds of one import of text.
     double Import(const std::string& text, TShape shape) {
-        ui::StationTable table(Wall, [](const ui::TMessage& m) { return m.DefaultButton(); });
+        ui::TStationTable table(Wall, [](const ui::TMessage& m) { return m.DefaultButton(); });
         const Clock::time_point start = Clock::now();
-        const ui::TImportResult staged = ui::StationImport::Parse(text, ui::TEnterAs::Elevation);
+        const ui::TImportResult staged = ui::TStationImport::Parse(text, ui::TEnterAs::Elevation);
         if (!std::holds_alternative<ui::TStagedImport>(staged)) {
             bench::Fail("the import text was refused: " + std::get<ui::TImportFailure>(staged).Message);
             return 0.0;
         }
-        ui::StationImport::Apply(table, std::get<ui::TStagedImport>(staged), ui::TEnterAs::Elevation);
+        ui::TStationImport::Apply(table, std::get<ui::TStagedImport>(staged), ui::TEnterAs::Elevation);
         const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
         Check(shape);
         return seconds;

@@ -212,15 +212,15 @@ TLmDomain::TLmDomain(const TTableDef& table) : FTable(&table) {
         field.FDef = &def;
         if (IsTextKind(def.IOType)) {
             field.FData.T = &FTexts[text++];
-            if (def.Default.DefaultKind == TIODefault::Kind::Text) field.FData.T->assign(def.Default.Text);
+            if (def.Default.DefaultKind == TIODefault::TKind::Text) field.FData.T->assign(def.Default.Text);
             return;
         }
         field.FData.I = 0;
         switch (def.Default.DefaultKind) {
-        case TIODefault::Kind::Number:
+        case TIODefault::TKind::Number:
             field.SetFloat(def.Default.Number);
             break;
-        case TIODefault::Kind::Boolean:
+        case TIODefault::TKind::Boolean:
             field.SetNumber(def.Default.Boolean ? 1 : 0);
             break;
         default:
@@ -588,7 +588,7 @@ void TIOMgr::Save(TLmDomain& obj) {
 
 // ---- TTransaction ----------------------------------------------------------
 
-TTransaction::TTransaction(TIOMgr& mgr, EUnit unit) : FMgr(mgr) {
+TTransaction::TTransaction(TIOMgr& mgr, TUnit unit) : FMgr(mgr) {
     FJoined = WholeFrame(&FMgr) != nullptr;
     if (!FJoined) FMgr.StartTransaction();
     if (!tJournal) tJournal = new std::vector<TJournalFrame>();

@@ -39,17 +39,17 @@ using TIOValue = std::variant<std::monostate, std::string, std::int32_t, std::in
 
 // The explicit default of a column, stored without going through a setter.
 struct TIODefault {
-    enum class Kind { None, Number, Boolean, Text };
-    Kind DefaultKind = Kind::None;
+    enum class TKind { None, Number, Boolean, Text };
+    TKind DefaultKind = TKind::None;
     double Number = 0.0;
     bool Boolean = false;
     const char* Text = "";
 
     constexpr TIODefault() = default;
-    constexpr TIODefault(int v) : DefaultKind(Kind::Number), Number(v) {}
-    constexpr TIODefault(double v) : DefaultKind(Kind::Number), Number(v) {}
-    constexpr TIODefault(bool v) : DefaultKind(Kind::Boolean), Boolean(v) {}
-    constexpr TIODefault(const char* v) : DefaultKind(Kind::Text), Text(v) {}
+    constexpr TIODefault(int v) : DefaultKind(TKind::Number), Number(v) {}
+    constexpr TIODefault(double v) : DefaultKind(TKind::Number), Number(v) {}
+    constexpr TIODefault(bool v) : DefaultKind(TKind::Boolean), Boolean(v) {}
+    constexpr TIODefault(const char* v) : DefaultKind(TKind::Text), Text(v) {}
 };
 
 // One column of a persisted class's table.
@@ -409,8 +409,8 @@ private:
 // transaction is Whole too.
 class TTransaction {
 public:
-    enum EUnit { Nested, Whole };
-    explicit TTransaction(TIOMgr& mgr, EUnit unit = Nested);
+    enum TUnit { Nested, Whole };
+    explicit TTransaction(TIOMgr& mgr, TUnit unit = Nested);
     ~TTransaction();
     TTransaction(const TTransaction&) = delete;
     TTransaction& operator=(const TTransaction&) = delete;

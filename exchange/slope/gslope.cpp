@@ -33,7 +33,7 @@ TGSlope::TGSlope(std::string decimalSeparator) : FSeparator(std::move(decimalSep
 
 std::string TGSlope::Build(TWallPanel& panel, const std::string& path)
 {
-    const TSlopeExportSources src = CheckSlopeExport(panel, ESlopeFile::GSlope);
+    const TSlopeExportSources src = CheckSlopeExport(panel, TSlopeFile::GSlope);
     const TProject& project = *src.Project;
     const TWall& wall = *src.Wall;
     const TWallSRWUnit& unit = *src.Unit;

@@ -48,7 +48,7 @@ TRessa::TRessa(std::string decimalSeparator) : FSeparator(std::move(decimalSepar
 
 std::string TRessa::Build(TWallPanel& panel)
 {
-    const TSlopeExportSources src = CheckSlopeExport(panel, ESlopeFile::ReSSA);
+    const TSlopeExportSources src = CheckSlopeExport(panel, TSlopeFile::ReSSA);
     const TProject& project = *src.Project;
     const TWall& wall = *src.Wall;
     const TWallSRWUnit& unit = *src.Unit;

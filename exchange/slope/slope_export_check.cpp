@@ -31,7 +31,7 @@ int PanelNumberInWall(const TWallPanel& panel)
     return 0;
 }
 
-TSlopeExportSources CheckSlopeExport(TWallPanel& panel, ESlopeFile file)
+TSlopeExportSources CheckSlopeExport(TWallPanel& panel, TSlopeFile file)
 {
     TSlopeExportSources s;
     s.Wall = panel.Wall();
@@ -73,7 +73,7 @@ TSlopeExportSources CheckSlopeExport(TWallPanel& panel, ESlopeFile file)
     s.Reinforced = s.Wall->ReinforcedWallSoil();
     s.Retained = s.Wall->RetainedWallSoil();
     s.Foundation = s.Wall->FoundationWallSoil();
-    if (file == ESlopeFile::GSlope)
+    if (file == TSlopeFile::GSlope)
         s.Base = s.Wall->BaseWallSoil();
     if (!s.Reinforced)
         throw TKeltoWarning("The wall has no reinforced soil");
@@ -81,10 +81,10 @@ TSlopeExportSources CheckSlopeExport(TWallPanel& panel, ESlopeFile file)
         throw TKeltoWarning("The wall has no retained soil");
     if (!s.Foundation)
         throw TKeltoWarning("The wall has no foundation soil");
-    if (file == ESlopeFile::GSlope && !s.Base)
+    if (file == TSlopeFile::GSlope && !s.Base)
         throw TKeltoWarning("The wall has no base soil");
 
-    if (file == ESlopeFile::ReSSA) {
+    if (file == TSlopeFile::ReSSA) {
         n = 0;
         for (const auto& layer : panel.Layers()) {
             ++n;

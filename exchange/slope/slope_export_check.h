@@ -13,7 +13,7 @@ class TWallPanel;
 class TWallSoil;
 class TWallSRWUnit;
 
-enum class ESlopeFile { GSlope, ReSSA };
+enum class TSlopeFile { GSlope, ReSSA };
 
 // The objects a file is built from, all present once the check passed.
 struct TSlopeExportSources {
@@ -33,7 +33,7 @@ struct TSlopeExportSources {
 // width, a layer without its reinforcement product, no analysis engine for
 // the project's standard, a soil of a role the file uses; for ReSSA also a
 // product whose long-term design strength is not a positive number.
-TSlopeExportSources CheckSlopeExport(TWallPanel& panel, ESlopeFile file);
+TSlopeExportSources CheckSlopeExport(TWallPanel& panel, TSlopeFile file);
 
 // The panel's number in its wall (1-based; 0 when it is in none).
 int PanelNumberInWall(const TWallPanel& panel);

@@ -32,31 +32,31 @@ namespace {
 int RoundInt(double v) { return static_cast<int>(Round(v)); }
 double Rad(double deg) { return deg * M_PI / 180.0; }
 
-constexpr DrawColor kGradeColor = FromBGR(0x13458B);
-constexpr DrawColor kCutColor = FromBGR(0x404080);
+constexpr TDrawColor kGradeColor = FromBGR(0x13458B);
+constexpr TDrawColor kCutColor = FromBGR(0x404080);
 // The chimney drain stops a foot below the panel top, whatever the display.
 constexpr double kChimneyClearance = 0.3048;
 
-struct LayerLook {
-    DrawColor color;
-    PenStyle style;
+struct TLayerLook {
+    TDrawColor color;
+    TPenStyle style;
 };
-constexpr LayerLook kLayerLooks[3] = {
-    {clMaroon, PenStyle::Dash}, {clPurple, PenStyle::DashDot}, {clTeal, PenStyle::DashDotDot}};
+constexpr TLayerLook kLayerLooks[3] = {
+    {clMaroon, TPenStyle::Dash}, {clPurple, TPenStyle::DashDot}, {clTeal, TPenStyle::DashDotDot}};
 
-struct Pt {
+struct TPt {
     double x, y;
 };
 
 // Where the ray from a at angle ang (radians above the horizontal), running
 // up to the height top, first crosses the polyline ground; the end at top
 // when it does not.
-Pt RayToGround(Pt a, double ang, double top, const std::vector<Pt>& ground) {
+TPt RayToGround(TPt a, double ang, double top, const std::vector<TPt>& ground) {
     const double t = std::tan(ang);
     if (!(t > 0)) return a;
-    Pt end{a.x + (top - a.y) / t, top};
+    TPt end{a.x + (top - a.y) / t, top};
     for (std::size_t i = 0; i + 1 < ground.size(); ++i) {
-        const Pt p = ground[i], q = ground[i + 1];
+        const TPt p = ground[i], q = ground[i + 1];
         // Solve a + s (end - a) = p + u (q - p).
         const double rx = end.x - a.x, ry = end.y - a.y, sx = q.x - p.x, sy = q.y - p.y;
         const double den = rx * sy - ry * sx;
@@ -82,7 +82,7 @@ int ReinforcementIndex(const TList& reins, const TLayer* layer) {
 
 TCrossSectionDrawing::TCrossSectionDrawing(TAnalysisEngineManager* engines) : FEngines(engines) {}
 
-void TCrossSectionDrawing::SetCanvas(DrawCanvas* canvas) {
+void TCrossSectionDrawing::SetCanvas(TDrawCanvas* canvas) {
     TVirtualImage::SetCanvas(canvas);
     DrawingFonts(canvas, VFont, HFont);
 }
@@ -138,7 +138,7 @@ void TCrossSectionDrawing::MinimumWindow(int& width, int& height) {
     const double T = std::tan(Rad(unit->Batter()));
     const double wb = FWall->BaseWidth();
     const int type = unit->UnitType();
-    DrawFont font = HFont;
+    TDrawFont font = HFont;
     font.size = kSmallFont;
     FCanvas->SetFont(font);
     // A label starts s E + WLeft + 2 from the left, E being its line's end
@@ -186,7 +186,7 @@ void TCrossSectionDrawing::DoDraw() {
     beta = Rad(FPanel->UpperSlopeAngle());
     WBottom_ = TopMargin - Margin - YDim(WHeight);
     batterX = BatterGlyphX();
-    FCanvas->SetBrush({clWhite, BrushStyle::Solid, {}});
+    FCanvas->SetBrush({clWhite, TBrushStyle::Solid, {}});
     FCanvas->FillWhite();
     if (FWall->IncludeDrainage() && IncludeDrainage) DrawDrainage();
     DrawFacing();
@@ -224,7 +224,7 @@ void TCrossSectionDrawing::DrawICS() {
     for (const auto& result : FPanel->StabilityResults()) {
         const auto& wc = result->WallCriteria();
         if (!wc || !wc->Criteria() || wc->Criteria()->Term() != term) continue;
-        const DrawColor color = result->Pass() ? clGreen : clRed;
+        const TDrawColor color = result->Pass() ? clGreen : clRed;
         const int rp = result->RadiusPoint(), ep = result->EntryPoint(), crs = result->ExitPoint();
         const double xc = wb + D + ics->XCircle(rp, ep, crs);
         const double yc = tb + ics->YCircle(rp, ep, crs);
@@ -235,9 +235,9 @@ void TCrossSectionDrawing::DrawICS() {
         const int cx = X(xc), cy = Y(yc), r = XDim(radius * 100);
         // A move to the start first, or a stray line runs from the previous
         // position.
-        FCanvas->SetPen({color, 1, PenStyle::Clear});
+        FCanvas->SetPen({color, 1, TPenStyle::Clear});
         FCanvas->AngleArc(cx, cy, r, 90 - c, 0);
-        FCanvas->SetPen({color, 1, PenStyle::Solid});
+        FCanvas->SetPen({color, 1, TPenStyle::Solid});
         FCanvas->AngleArc(cx, cy, r, 90 - c, -std::min(a, 90 - c));
         if (yc < yt) {
             const double xr = xc + radius;
@@ -304,14 +304,14 @@ void TCrossSectionDrawing::DrawBatterLabels() {
     const int M = Margin;
     const int x0 = batterX;
     const int q = Y(FWall->BaseThickness() + FPanel->Height() - FSrw->CopingHeight());
-    FCanvas->SetBrush({clWhite, BrushStyle::Solid, {}});
+    FCanvas->SetBrush({clWhite, TBrushStyle::Solid, {}});
     HFont.size = kSmallFont;
     FCanvas->SetFont(HFont);
     FCanvas->TextOut(x0, q + M, "1");
     VFont.size = kSmallFont;
     FCanvas->SetFont(VFont);
     FCanvas->TextOut(x0 - 4, q - (3 * M - FCanvas->TextWidth("9.9")) / 2, FormatMeasure(mcnop, 1, true, 1 / std::tan(omega)));
-    FCanvas->SetBrush({clWhite, BrushStyle::Clear, {}});
+    FCanvas->SetBrush({clWhite, TBrushStyle::Clear, {}});
 }
 
 void TCrossSectionDrawing::DrawFacing() {
@@ -326,12 +326,12 @@ void TCrossSectionDrawing::DrawFacing() {
     if (omega > 0) {
         const int x0 = batterX;
         const int q = Y(tb + H - coping);
-        FCanvas->SetPen({clBlack, 3, PenStyle::Solid});
+        FCanvas->SetPen({clBlack, 3, TPenStyle::Solid});
         FCanvas->Polyline({{x0, q - 3 * M}, {x0, q}, {x0 + RoundInt(T * 3 * M), q}, {x0, q - 3 * M}});
     }
 
-    FCanvas->SetPen({clBlack, 2, PenStyle::Solid});
-    FCanvas->SetBrush({kGradeColor, BrushStyle::BDiagonal, {}});
+    FCanvas->SetPen({clBlack, 2, TPenStyle::Solid});
+    FCanvas->SetBrush({kGradeColor, TBrushStyle::BDiagonal, {}});
     FCanvas->Rectangle(X(0), Y(0), X(D + 2 * wb), Y(tb));
 
     const int courses = FPanel->TotalCourses();
@@ -345,20 +345,20 @@ void TCrossSectionDrawing::DrawFacing() {
         const TPoint box[4] = {{L, B}, {L, Tp}, {R, Tp}, {R, B}};
         ClickableItem(entry, k, box, 3);
         FClickList.push_back(std::move(entry));
-        FCanvas->SetPen({clBlue, 1, PenStyle::Solid});
+        FCanvas->SetPen({clBlue, 1, TPenStyle::Solid});
         if (k - 1 == FSelectedItem)
-            FCanvas->SetBrush({clBlue, BrushStyle::FDiagonal, {}});
+            FCanvas->SetBrush({clBlue, TBrushStyle::FDiagonal, {}});
         else if (k - 1 < static_cast<int>(FSelectedItems.size()) && FSelectedItems[k - 1])
-            FCanvas->SetBrush({clAqua, BrushStyle::FDiagonal, {}});
+            FCanvas->SetBrush({clAqua, TBrushStyle::FDiagonal, {}});
         else
-            FCanvas->SetBrush({clWhite, BrushStyle::Solid, {}});
+            FCanvas->SetBrush({clWhite, TBrushStyle::Solid, {}});
         DrawUnitShape(L, B, XDim(D * 100), YDim(ch * 100), ch);
         x = wb + FPanel->ElevationAt(k) * T;
     }
 
     if (coping > 0 && FSrw->UnitType() == 0 && courses > 0) {
-        FCanvas->SetPen({clBlue, 1, PenStyle::Solid});
-        FCanvas->SetBrush({clWhite, BrushStyle::Solid, {}});
+        FCanvas->SetPen({clBlue, 1, TPenStyle::Solid});
+        FCanvas->SetBrush({clWhite, TBrushStyle::Solid, {}});
         const double lastX = wb + FPanel->ElevationAt(courses - 1) * T;
         PointArray outline;
         TWallSRWUnit::PolyPoints(*FSrw, TWallSRWUnit::PolyType::Coping, 0.1 * FXScale, 0.1 * FYScale,
@@ -381,15 +381,15 @@ void TCrossSectionDrawing::DrawUnitShape(int O, int N, int R, int Q, double cour
         }
         case 1: FCanvas->Rectangle(O, N, O + R, N + Q); break;
         case 2: {
-            const DrawPen pen = FCanvas->Pen();
-            const DrawBrush brush = FCanvas->Brush();
-            FCanvas->SetPen({pen.color, 1, PenStyle::Clear});
-            FCanvas->SetBrush({clBlack, BrushStyle::Pattern, kRocks});
+            const TDrawPen pen = FCanvas->Pen();
+            const TDrawBrush brush = FCanvas->Brush();
+            FCanvas->SetPen({pen.color, 1, TPenStyle::Clear});
+            FCanvas->SetBrush({clBlack, TBrushStyle::Pattern, kRocks});
             FCanvas->Polygon({{O + 10, N + 10}, {O + TQ + 10, N + Q}, {O + R - TQ, N + Q}, {O + R, N + 10}});
             FCanvas->SetPen(pen);
-            FCanvas->SetBrush({pen.color, BrushStyle::Solid, {}});
+            FCanvas->SetBrush({pen.color, TBrushStyle::Solid, {}});
             FCanvas->Polygon({{O, N}, {O + R, N}, {O + R, N + 10}, {O + 10, N + 10}, {O + TQ + 10, N + Q}, {O + TQ, N + Q}, {O, N}});
-            FCanvas->SetPen({pen.color, 6, PenStyle::Solid});
+            FCanvas->SetPen({pen.color, 6, TPenStyle::Solid});
             FCanvas->MoveTo(O + R, N + 10);
             FCanvas->LineTo(O + TQ + 10, N + Q - 10);
             FCanvas->SetPen(pen);
@@ -420,18 +420,18 @@ void TCrossSectionDrawing::DrawUnitShape(int O, int N, int R, int Q, double cour
             break;
         }
         case 4: {
-            const DrawPen pen = FCanvas->Pen();
+            const TDrawPen pen = FCanvas->Pen();
             FCanvas->Polygon({{O, N}, {O + TQ, N + Q}, {O + TQ + R, N + Q}, {O + R, N}});
-            FCanvas->SetBrush({clBlack, BrushStyle::Pattern, kSand});
+            FCanvas->SetBrush({clBlack, TBrushStyle::Pattern, kSand});
             for (int k = 0; k < 4; ++k) {
                 const int ex = O + 16 + k * RoundInt(T * Q / 4.0);
                 const int ey = N + 1 + k * Q / 4;
                 FCanvas->Ellipse(ex, ey, ex + R / 2, ey + Q / 4);
             }
-            FCanvas->SetPen({clGray, 1, PenStyle::Solid});
-            FCanvas->SetBrush({clBlack, BrushStyle::Pattern, kRocks});
+            FCanvas->SetPen({clGray, 1, TPenStyle::Solid});
+            FCanvas->SetBrush({clBlack, TBrushStyle::Pattern, kRocks});
             FCanvas->Polygon({{O + R / 2 + 8, N + 2}, {O + R / 2 + 8 + TQ, N + Q - 2}, {O + R - 2 + TQ, N + Q - 2}, {O + R - 2, N + 2}});
-            FCanvas->SetPen({clGreen, 9, PenStyle::Solid});
+            FCanvas->SetPen({clGreen, 9, TPenStyle::Solid});
             FCanvas->MoveTo(O - 12, N);
             FCanvas->LineTo(O + TQ - 12, N + Q);
             FCanvas->SetPen(pen);
@@ -462,8 +462,8 @@ void TCrossSectionDrawing::DrawDrainage() {
     const bool faceBlanket = FWall->UseFaceDrain() && FWall->BlanketAtBase();
     const double c = FWall->UseFaceDrain() && !FWall->BlanketAtBase() ? FPanel->BottomAverageBase() - FPanel->Bottom() : 0;
     const double bt = FWall->BlanketThickness();
-    FCanvas->SetPen({clOlive, 2, PenStyle::Solid});
-    FCanvas->SetBrush({clOlive, BrushStyle::FDiagonal, {}});
+    FCanvas->SetPen({clOlive, 2, TPenStyle::Solid});
+    FCanvas->SetBrush({clOlive, TBrushStyle::FDiagonal, {}});
     const auto quad = [&](double x0, double y0, double lean, double height, double thick) {
         FCanvas->Polygon({{X(x0), Y(y0)}, {X(x0 + lean), Y(y0 + height)}, {X(x0 + lean + thick), Y(y0 + height)}, {X(x0 + thick), Y(y0)}});
     };
@@ -520,12 +520,12 @@ void TCrossSectionDrawing::DrawSoils() {
     if (beta > 0) {
         const int x = X(xs);
         const int y = FYOffset - 2 * M;
-        FCanvas->SetPen({clNavy, 3, PenStyle::Solid});
+        FCanvas->SetPen({clNavy, 3, TPenStyle::Solid});
         FCanvas->Polyline({{x, y}, {x + 3 * M, y}, {x, y - RoundInt(std::tan(beta) * 3 * M)}, {x, y}});
         HFont.size = kSmallFont;
         HFont.color = clNavy;
         FCanvas->SetFont(HFont);
-        FCanvas->SetBrush({clWhite, BrushStyle::Clear, {}});
+        FCanvas->SetBrush({clWhite, TBrushStyle::Clear, {}});
         FCanvas->TextOut(x - M / 2, y, "1");
         const std::string ratio = FormatMeasure(mcnop, 1, true, 1 / std::tan(beta));
         FCanvas->TextOut(x + (3 * M - FCanvas->TextWidth(ratio)) / 2, FYOffset - M, ratio);
@@ -539,25 +539,25 @@ void TCrossSectionDrawing::DrawSoils() {
     if (type == 1) {
         const double band = std::max(FPanel->TopLeftGrade(), FPanel->TopRightGrade()) - FPanel->Top();
         if (band > 0) {
-            FCanvas->SetPen({clBlack, 2, PenStyle::Solid});
-            FCanvas->SetBrush({kGradeColor, BrushStyle::BDiagonal, {}});
+            FCanvas->SetPen({clBlack, 2, TPenStyle::Solid});
+            FCanvas->SetBrush({kGradeColor, TBrushStyle::BDiagonal, {}});
             FCanvas->Rectangle(X(xs - D), Y(yt), X(xs), Y(yt + band));
         }
     }
 
-    std::vector<Pt> ground = {{xs, yt}, {xs + L, yt + r}};
-    FCanvas->SetPen({clGreen, kLineWidth, PenStyle::Solid});
+    std::vector<TPt> ground = {{xs, yt}, {xs + L, yt + r}};
+    FCanvas->SetPen({clGreen, kLineWidth, TPenStyle::Solid});
     FCanvas->MoveTo(X(xs), Y(yt));
     FCanvas->LineTo(X(xs + L), Y(yt + r));
     if (crest > 0 && L <= 2 * Hp) {
         ground.push_back({xs + 2 * Hp, yt + r});
         FCanvas->LineTo(X(xs + 2 * Hp), Y(yt + r));
-        FCanvas->SetPen({clGray, 1, PenStyle::Dash});
+        FCanvas->SetPen({clGray, 1, TPenStyle::Dash});
         FCanvas->LineTo(X(xs), Y(yt));
         HFont.size = kSmallFont;
         HFont.color = clBlack;
         FCanvas->SetFont(HFont);
-        FCanvas->SetBrush({clWhite, BrushStyle::Clear, {}});
+        FCanvas->SetBrush({clWhite, TBrushStyle::Clear, {}});
         FCanvas->TextOut(X(xs + 2 * Hp) - FCanvas->TextWidth("2"), Y(yt + r) + FCanvas->TextHeight("X"), "2H");
     }
 
@@ -565,8 +565,8 @@ void TCrossSectionDrawing::DrawSoils() {
         // A slab 15 units thick hanging from the crest level.
         const double off = FPanel->BSAbutmentOffset();
         const double half = FPanel->BSAbutmentWidth() / 2;
-        FCanvas->SetPen({clBlack, 2, PenStyle::Solid});
-        FCanvas->SetBrush({kGradeColor, BrushStyle::BDiagonal, {}});
+        FCanvas->SetPen({clBlack, 2, TPenStyle::Solid});
+        FCanvas->SetBrush({kGradeColor, TBrushStyle::BDiagonal, {}});
         const int top = Y(yt + r);
         FCanvas->Rectangle(X(xs + (off - half)), top, X(xs + (off + half)), top - 15);
     }
@@ -578,7 +578,7 @@ void TCrossSectionDrawing::DrawSoils() {
     const double unitH = FSrw->Height();
     const double whole = unitH > 0 ? std::floor(emb / unitH + 1e-9) : 0;
     const double xf = type == 4 ? wb + emb * T : wb + T * unitH * whole;
-    std::vector<Pt> front = {{xf, tb + emb}};
+    std::vector<TPt> front = {{xf, tb + emb}};
     const double leftEdge = -WLeft / 100.0 / std::max(FXScale, 1e-9);
     if (FWall->UseStationToeInput()) {
         const double benchX = xf - FWall->BenchWidth();
@@ -593,15 +593,15 @@ void TCrossSectionDrawing::DrawSoils() {
     } else {
         front.push_back({leftEdge, tb + emb});
     }
-    const auto drawProfile = [&](Pt start, double dy) {
+    const auto drawProfile = [&](TPt start, double dy) {
         std::vector<TPoint> pts = {{X(start.x), Y(start.y)}};
         for (std::size_t i = 1; i < front.size(); ++i) pts.push_back({X(front[i].x), Y(front[i].y + dy)});
         FCanvas->Polyline(pts);
     };
-    FCanvas->SetPen({clGreen, kLineWidth, PenStyle::Solid});
+    FCanvas->SetPen({clGreen, kLineWidth, TPenStyle::Solid});
     drawProfile(front[0], 0);
     // The same profile from the pad top, lowered by the embedment.
-    FCanvas->SetPen({clBlack, 1, PenStyle::Dot});
+    FCanvas->SetPen({clBlack, 1, TPenStyle::Dot});
     drawProfile({wb, tb}, -emb);
 
     // The failure plane of the design code; any error here leaves it out.
@@ -611,8 +611,8 @@ void TCrossSectionDrawing::DrawSoils() {
             for (const auto& detail : FPanel->CalcDetails()) {
                 if (detail->EqNumber() != eq) continue;
                 alpha = Rad(detail->Value());
-                const Pt end = RayToGround({wb + D, tb}, alpha, yt + r, ground);
-                FCanvas->SetPen({clPurple, kLineWidth, PenStyle::Solid});
+                const TPt end = RayToGround({wb + D, tb}, alpha, yt + r, ground);
+                FCanvas->SetPen({clPurple, kLineWidth, TPenStyle::Solid});
                 FCanvas->MoveTo(X(wb + D), Y(tb));
                 FCanvas->LineTo(X(end.x), Y(end.y));
                 break;
@@ -623,8 +623,8 @@ void TCrossSectionDrawing::DrawSoils() {
 
     if (FWall->CutAngle() > 0) {
         const double x0 = FPanel->Layers().empty() ? wb + D : wb + FPanel->Layers().First()->Width();
-        const Pt end = RayToGround({x0, tb}, Rad(FWall->CutAngle()), yt + r, ground);
-        FCanvas->SetPen({kCutColor, kLineWidth, PenStyle::Solid});
+        const TPt end = RayToGround({x0, tb}, Rad(FWall->CutAngle()), yt + r, ground);
+        FCanvas->SetPen({kCutColor, kLineWidth, TPenStyle::Solid});
         FCanvas->MoveTo(X(x0), Y(tb));
         FCanvas->LineTo(X(end.x), Y(end.y));
     }
@@ -656,16 +656,16 @@ void TCrossSectionDrawing::DrawLoads(double xs, double yt, double L, double r, d
         FCanvas->MoveTo(x, g + M / 3);
         FCanvas->LineTo(x + 7, g + 40);
     };
-    FCanvas->SetBrush({clBlack, BrushStyle::Solid, {}});
+    FCanvas->SetBrush({clBlack, TBrushStyle::Solid, {}});
     const bool dead = FPanel->DeadLoad() > 0;
     const int xd = X(xs + FPanel->DeadOffset());
     if (dead) {
-        FCanvas->SetPen({clGray, kLineWidth, PenStyle::Solid});
+        FCanvas->SetPen({clGray, kLineWidth, TPenStyle::Solid});
         loadLine(xd, M + 10);
         for (int x = xd; x <= xEnd; x += M) arrow(x, M + 10);
     }
     if (FPanel->LiveLoad() > 0) {
-        FCanvas->SetPen({clBlack, kLineWidth, PenStyle::Solid});
+        FCanvas->SetPen({clBlack, kLineWidth, TPenStyle::Solid});
         const int xl = X(xs + FPanel->LiveOffset());
         loadLine(xl, M);
         // Beside a dead load every other live arrow is left out and the rest
@@ -696,13 +696,13 @@ void TCrossSectionDrawing::DrawReinforcement() {
     HFont.size = kSmallFont;
     HFont.color = clBlack;
     FCanvas->SetFont(HFont);
-    FCanvas->SetBrush({clWhite, BrushStyle::Clear, {}});
+    FCanvas->SetBrush({clWhite, TBrushStyle::Clear, {}});
     const int h = FCanvas->TextHeight("X");
     const int top = Y(tb + FPanel->Height());
-    struct LabelBox {
+    struct TLabelBox {
         int left, right, top;
     };
-    std::vector<LabelBox> placed;
+    std::vector<TLabelBox> placed;
     const auto& reins = FWall->WallReinforcements();
     for (std::size_t j = 0; j < FPanel->Layers().Count(); ++j) {
         const TLayer* layer = FPanel->Layers()[j];
@@ -722,9 +722,9 @@ void TCrossSectionDrawing::DrawReinforcement() {
         const TPoint box[4] = {{x, y - 20}, {x, y + 20}, {xe, y + 20}, {xe, y - 20}};
         ClickableItem(entry, item, box, 3);
         FClickList.push_back(std::move(entry));
-        const LayerLook look = kLayerLooks[index % 3];
+        const TLayerLook look = kLayerLooks[index % 3];
         if (item == FSelectedGrid)
-            FCanvas->SetPen({look.color, kLineWidth, PenStyle::Solid});
+            FCanvas->SetPen({look.color, kLineWidth, TPenStyle::Solid});
         else
             FCanvas->SetPen({look.color, 1, look.style});
         FCanvas->MoveTo(type == 3 ? x + 16 : x, y);
@@ -745,7 +745,7 @@ void TCrossSectionDrawing::DrawReinforcement() {
                 }
         }
         if (labelTop != y + h / 2) {
-            FCanvas->SetPen({look.color, 1, PenStyle::Solid});
+            FCanvas->SetPen({look.color, 1, TPenStyle::Solid});
             FCanvas->MoveTo(xe, y);
             FCanvas->LineTo(xe + 2, labelTop - h / 2);
         }
@@ -767,13 +767,13 @@ void TCrossSectionDrawing::DrawWraps(int x, int y, int top, bool aboveCourseBott
     const int h2 = YDim(unitH / 2 * 100);
     const int G = XDim(FPanel->SecondaryGridLength() * 100);
     const int Dp = XDim(FSrw->Depth() * 100);
-    const DrawPen layerPen = FCanvas->Pen();
+    const TDrawPen layerPen = FCanvas->Pen();
     const auto tq = [&](double v) { return RoundInt(T * v); };
     const auto polyline = [&](std::vector<TPoint> pts) { FCanvas->Polyline(pts); };
     if (type == 2) {
         const int yr = y + std::max(0, r - 14);
         polyline({{x, y}, {x + tq(r), yr}, {x + G, yr}});
-        FCanvas->SetPen({clBlack, 1, PenStyle::Solid});
+        FCanvas->SetPen({clBlack, 1, TPenStyle::Solid});
         const int f = x - 12;
         const int back = f + XDim((FSrw->Depth() + 0.2) * 100);
         const int yb = y + std::max(0, r - 20);
@@ -783,7 +783,7 @@ void TCrossSectionDrawing::DrawWraps(int x, int y, int top, bool aboveCourseBott
             if (y + h2 - 32 < top) polyline({{x + 16, y}, {x + 16, y + h2 - 32}, {x + G, y + h2 - 32}});
         } else {
             const int yc = y - 12;
-            FCanvas->SetPen({clBlack, 5, PenStyle::Solid});
+            FCanvas->SetPen({clBlack, 5, TPenStyle::Solid});
             polyline({{x, yc}, {x + G, yc}});
             if (yc + 20 < top) {
                 const int w = std::min(top - 12, yc + u - 12);
@@ -793,7 +793,7 @@ void TCrossSectionDrawing::DrawWraps(int x, int y, int top, bool aboveCourseBott
     } else {
         polyline({{x, y}, {x + tq(r), y + r - 8}, {x + G + tq(r), y + r - 8}});
         if (h2 < r) polyline({{x + tq(u / 2.0), y + u / 2}, {x + tq(u / 2.0) + G, y + u / 2}});
-        FCanvas->SetPen({clBlack, 5, PenStyle::Solid});
+        FCanvas->SetPen({clBlack, 5, TPenStyle::Solid});
         const int b = x + Dp + 12;
         const int s = std::min(r, h2) - 16;
         polyline({{b + XDim(100), y + 8}, {b, y + 8}, {b + tq(s), y + s}, {b + XDim(100) + tq(s), y + s}});
@@ -816,14 +816,14 @@ void TCrossSectionDrawing::DrawConcrete() {
     const double hc = FPanel->Height() - (FWall->CopingInHeight() ? 0 : FSrw->CopingHeight());
     const double cd = FPanel->ConcreteDepth();
     const double lean = omega * hc;  // omega x h in radians, as the drains lean
-    FCanvas->SetPen({clGray, 2, PenStyle::Solid});
-    FCanvas->SetBrush({clGray, BrushStyle::BDiagonal, {}});
+    FCanvas->SetPen({clGray, 2, TPenStyle::Solid});
+    FCanvas->SetBrush({clGray, TBrushStyle::BDiagonal, {}});
     FCanvas->Polygon({{X(wb + D), Y(tb)}, {X(wb + D + lean), Y(tb + hc)}, {X(wb + D + lean + cd), Y(tb + hc)}, {X(wb + D + cd), Y(tb)}});
     HFont.size = kSmallFont;
     HFont.color = clBlack;
     FCanvas->SetFont(HFont);
     // An opaque white background keeps the label readable over the hatch.
-    FCanvas->SetBrush({clWhite, BrushStyle::Solid, {}});
+    FCanvas->SetBrush({clWhite, TBrushStyle::Solid, {}});
     const std::string label = FormatMeasure(mcmeter, 2, true, cd) + " " + MeasureUnitLabel(mcmeter, false);
     const int h = FCanvas->TextHeight("X");
     const int mid = (X(wb + D) + X(wb + D + cd)) / 2;
@@ -839,11 +839,11 @@ void TCrossSectionDrawing::DrawLegend() {
     const int h = FCanvas->TextHeight("X");
     const std::string len = " " + MeasureUnitLabel(mcmeter, false);
     const double hemb = FPanel->Hemb();
-    struct Line {
+    struct TLine {
         std::string text;
-        DrawColor color;
+        TDrawColor color;
     };
-    std::vector<Line> lines = {
+    std::vector<TLine> lines = {
         {"Left: " + FormatMeasure(mcmeter, 2, true, FPanel->LeftSide()) + len, clBlack},
         {"Right: " + FormatMeasure(mcmeter, 2, true, FPanel->RightSide()) + len, clBlack},
         {"Height: " + FormatMeasure(mcmeter, 2, true, FPanel->Height()) + len, clBlack},
@@ -856,8 +856,8 @@ void TCrossSectionDrawing::DrawLegend() {
     for (int i = 2; i <= 4; ++i) widest = std::max(widest, FCanvas->TextWidth(lines[i].text));
     const int x = FLWidth - M - widest;
     const int y1 = M + 7 * h - FLHeight;
-    FCanvas->SetPen({clBlack, 1, PenStyle::Solid});
-    FCanvas->SetBrush({clWindow, BrushStyle::Solid, {}});
+    FCanvas->SetPen({clBlack, 1, TPenStyle::Solid});
+    FCanvas->SetBrush({clWindow, TBrushStyle::Solid, {}});
     FCanvas->Rectangle(x - M / 2, y1 + M / 2, x + widest + M / 2, M / 2 - FLHeight);
     int y = y1;
     for (const auto& line : lines) {

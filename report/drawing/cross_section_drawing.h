@@ -31,7 +31,7 @@ public:
     // program's global one.
     explicit TCrossSectionDrawing(TAnalysisEngineManager* engines = nullptr);
 
-    void SetCanvas(DrawCanvas* canvas) override;
+    void SetCanvas(TDrawCanvas* canvas) override;
     // With FitLabels, room for the layers' labels: each ends inside the
     // picture. Their text keeps its size while the section scales with the
     // window, so a small window asks for a larger one (drawn smaller as a
@@ -81,8 +81,8 @@ private:
     TWallPanel* FPanel = nullptr;
     TWall* FWall = nullptr;
     TWallSRWUnit* FSrw = nullptr;
-    DrawFont VFont;
-    DrawFont HFont;
+    TDrawFont VFont;
+    TDrawFont HFont;
     double alpha = 0;
     double beta = 0;
     double omega = 0;

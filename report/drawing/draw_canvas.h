@@ -2,8 +2,8 @@
 // The one canvas every drawing paints on. Coordinates are logical units of a
 // 0.1 mm map mode: x grows to the right, y grows upward, the origin is the
 // top-left corner of the window, so everything visible lies at y <= 0.
-// Implementations: QtDrawCanvas (a widget's paint area or a report image)
-// and RecordingCanvas (every primitive recorded, for tests).
+// Implementations: TQtDrawCanvas (a widget's paint area or a report image)
+// and TRecordingCanvas (every primitive recorded, for tests).
 
 #include <cstdint>
 #include <string>
@@ -13,50 +13,50 @@
 
 namespace kelto::report {
 
-struct DrawColor {
+struct TDrawColor {
     std::uint8_t r = 0;
     std::uint8_t g = 0;
     std::uint8_t b = 0;
     // The window colour: white on report images, the palette's base colour
     // on screen; the canvas decides.
     bool window = false;
-    friend bool operator==(const DrawColor&, const DrawColor&) = default;
+    friend bool operator==(const TDrawColor&, const TDrawColor&) = default;
 };
 
-enum class PenStyle { Solid, Dash, Dot, DashDot, DashDotDot, Clear };
+enum class TPenStyle { Solid, Dash, Dot, DashDot, DashDotDot, Clear };
 
-struct DrawPen {
-    DrawColor color{};
+struct TDrawPen {
+    TDrawColor color{};
     int width = 1;  // logical units
-    PenStyle style = PenStyle::Solid;
-    friend bool operator==(const DrawPen&, const DrawPen&) = default;
+    TPenStyle style = TPenStyle::Solid;
+    friend bool operator==(const TDrawPen&, const TDrawPen&) = default;
 };
 
-enum class BrushStyle { Solid, Clear, FDiagonal, BDiagonal, Cross, Pattern };
+enum class TBrushStyle { Solid, Clear, FDiagonal, BDiagonal, Cross, Pattern };
 
-struct DrawBrush {
-    DrawColor color{255, 255, 255};
-    BrushStyle style = BrushStyle::Solid;
+struct TDrawBrush {
+    TDrawColor color{255, 255, 255};
+    TBrushStyle style = TBrushStyle::Solid;
     // Pattern brushes: the picture file tiled in device pixels.
     std::string pattern;
-    friend bool operator==(const DrawBrush&, const DrawBrush&) = default;
+    friend bool operator==(const TDrawBrush&, const TDrawBrush&) = default;
 };
 
-struct DrawFont {
+struct TDrawFont {
     std::string name = "Arial";
     int size = 10;         // points: an em of size * 96 / 72 logical units
     int escapement = 0;    // tenths of a degree; 900 reads bottom to top
     bool bold = false;
-    DrawColor color{};
-    friend bool operator==(const DrawFont&, const DrawFont&) = default;
+    TDrawColor color{};
+    friend bool operator==(const TDrawFont&, const TDrawFont&) = default;
 };
 
 // The em of a font size in logical units.
 int FontEm(int size);
 
-class DrawCanvas {
+class TDrawCanvas {
 public:
-    virtual ~DrawCanvas() = default;
+    virtual ~TDrawCanvas() = default;
 
     // Device pixels per logical unit.
     virtual double PixelsPerUnit() const = 0;
@@ -67,12 +67,12 @@ public:
     void ToLP(TPoint* pts, int count) const;
     void ToDP(TPoint* pts, int count) const;
 
-    virtual void SetPen(const DrawPen& pen) { pen_ = pen; }
-    virtual void SetBrush(const DrawBrush& brush) { brush_ = brush; }
-    virtual void SetFont(const DrawFont& font) { font_ = font; }
-    const DrawPen& Pen() const { return pen_; }
-    const DrawBrush& Brush() const { return brush_; }
-    const DrawFont& Font() const { return font_; }
+    virtual void SetPen(const TDrawPen& pen) { FPen = pen; }
+    virtual void SetBrush(const TDrawBrush& brush) { FBrush = brush; }
+    virtual void SetFont(const TDrawFont& font) { FFont = font; }
+    const TDrawPen& Pen() const { return FPen; }
+    const TDrawBrush& Brush() const { return FBrush; }
+    const TDrawFont& Font() const { return FFont; }
 
     // Text with its reference point at the top-left of the text cell; a solid
     // brush gives it an opaque background of the brush colour.
@@ -81,7 +81,7 @@ public:
     // Ascent plus descent of the current font, logical units.
     virtual int TextHeight(const std::string& text) = 0;
 
-    virtual void MoveTo(int x, int y) { pos_ = {x, y}; }
+    virtual void MoveTo(int x, int y) { FPos = {x, y}; }
     virtual void LineTo(int x, int y) = 0;
     virtual void Polyline(const std::vector<TPoint>& pts) = 0;
     // Filled by the odd-even rule, outlined with the pen.
@@ -97,21 +97,21 @@ public:
     // Fills the whole device area white.
     virtual void FillWhite() = 0;
 
-    TPoint Position() const { return pos_; }
+    TPoint Position() const { return FPos; }
 
 protected:
-    DrawPen pen_{};
-    DrawBrush brush_{};
-    DrawFont font_{};
-    TPoint pos_{};
+    TDrawPen FPen{};
+    TDrawBrush FBrush{};
+    TDrawFont FFont{};
+    TPoint FPos{};
 };
 
 // The arc of AngleArc as points, in steps of at most one degree (start and
 // end included); the end point rounded to whole units is the new position.
-struct ArcPoint {
+struct TArcPoint {
     double x;
     double y;
 };
-std::vector<ArcPoint> ArcPoints(int cx, int cy, int r, double start, double sweep);
+std::vector<TArcPoint> ArcPoints(int cx, int cy, int r, double start, double sweep);
 
 }  // namespace kelto::report

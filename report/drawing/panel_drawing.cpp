@@ -25,20 +25,20 @@ namespace {
 
 int RoundInt(double v) { return static_cast<int>(Round(v)); }
 
-constexpr DrawColor kGroupColor = FromBGR(0x0080FF);
+constexpr TDrawColor kGroupColor = FromBGR(0x0080FF);
 
-DrawColor StatusColor(const std::string& status) {
+TDrawColor StatusColor(const std::string& status) {
     if (status == "PEND") return clBlue;
     if (status == "PASS") return clGreen;
     return clRed;
 }
 
-struct LayerLook {
-    DrawColor color;
-    PenStyle style;
+struct TLayerLook {
+    TDrawColor color;
+    TPenStyle style;
 };
-constexpr LayerLook kLayerLooks[3] = {
-    {clMaroon, PenStyle::Dash}, {clPurple, PenStyle::DashDot}, {clTeal, PenStyle::DashDotDot}};
+constexpr TLayerLook kLayerLooks[3] = {
+    {clMaroon, TPenStyle::Dash}, {clPurple, TPenStyle::DashDot}, {clTeal, TPenStyle::DashDotDot}};
 
 // A length for the rulers and markers: display units, 2 decimals, no
 // thousands separator.
@@ -57,7 +57,7 @@ std::string LegendValue(mcEnum kind, double value) { return FormatMeasure(kind, 
 
 TPanelDrawing::TPanelDrawing() { FMultiselect = true; }
 
-void TPanelDrawing::SetCanvas(DrawCanvas* canvas) {
+void TPanelDrawing::SetCanvas(TDrawCanvas* canvas) {
     TVirtualImage::SetCanvas(canvas);
     DrawingFonts(canvas, VFont, HFont);
 }
@@ -130,7 +130,7 @@ void TPanelDrawing::DoDraw() {
     if (!FWall || FWall->Stations().empty() || !FWall->StationsResolved()) return;
     if (!StationsOnly && FWall->WallPanels().empty()) return;
 
-    FCanvas->SetBrush({clWhite, BrushStyle::Solid, {}});
+    FCanvas->SetBrush({clWhite, TBrushStyle::Solid, {}});
     FCanvas->FillWhite();
     if (FWall->Stations().Count() < 2) return;
 
@@ -157,12 +157,12 @@ void TPanelDrawing::DoDraw() {
 
 void TPanelDrawing::DrawScales() {
     const int w = kLineWidth;
-    FCanvas->SetPen({clBlack, w, PenStyle::Solid});
+    FCanvas->SetPen({clBlack, w, TPenStyle::Solid});
     HFont.size = kLargeFont;
     HFont.bold = false;
     HFont.color = clBlack;
     FCanvas->SetFont(HFont);
-    FCanvas->SetBrush({clWhite, BrushStyle::Clear, {}});
+    FCanvas->SetBrush({clWhite, TBrushStyle::Clear, {}});
     const int h = FCanvas->TextHeight("X");
     const int yb = FTopMargin - YDim(WHeight) + FYOffset;
     const int ys = yb - FMargin;
@@ -199,7 +199,7 @@ void TPanelDrawing::DrawScales() {
     FCanvas->TextOut(xr - FCanvas->TextWidth(right), ys - w, right);
 
     if (StationsOnly || !LowPnl) return;
-    FCanvas->SetPen({kGroupColor, w, PenStyle::Solid});
+    FCanvas->SetPen({kGroupColor, w, TPenStyle::Solid});
     HFont.color = kGroupColor;
     FCanvas->SetFont(HFont);
     const auto& panels = FWall->WallPanels();
@@ -232,7 +232,7 @@ void TPanelDrawing::DrawPanels() {
     TWallSRWUnit* unit = FWall->WallSRWUnit();
     TWallPanel* tallest = panels.Count() > 1 ? FWall->TallestPanel() : nullptr;
     const double firstLeft = panels.First()->LeftSide();
-    FCanvas->SetBrush({clWhite, BrushStyle::Clear, {}});
+    FCanvas->SetBrush({clWhite, TBrushStyle::Clear, {}});
 
     for (std::size_t i = 0; i < panels.Count(); ++i) {
         TWallPanel* panel = panels[i];
@@ -250,8 +250,8 @@ void TPanelDrawing::DrawPanels() {
             // Joints offset by half a unit from course to course, counted from
             // the wall's lowest course and first panel, so the bond runs on
             // across neighbouring panels.
-            FCanvas->SetPen({clSilver, 1, PenStyle::Solid});
-            FCanvas->SetBrush({clWhite, BrushStyle::Clear, {}});
+            FCanvas->SetPen({clSilver, 1, TPenStyle::Solid});
+            FCanvas->SetBrush({clWhite, TBrushStyle::Clear, {}});
             const int u = XDim(unit->Width() * 100);
             const int nb = RoundInt((panel->Bottom() - LowPnl->Bottom()) / unit->Height());
             const int po = RoundInt((panel->LeftSide() - firstLeft) / (unit->Width() / 2));
@@ -269,12 +269,12 @@ void TPanelDrawing::DrawPanels() {
             }
         }
 
-        const DrawColor status = StatusColor(panel->Status());
-        FCanvas->SetPen({status, w, PenStyle::Solid});
+        const TDrawColor status = StatusColor(panel->Status());
+        FCanvas->SetPen({status, w, TPenStyle::Solid});
         if (IsSelected(item))
-            FCanvas->SetBrush({item == FSelectedItem ? status : clAqua, BrushStyle::FDiagonal, {}});
+            FCanvas->SetBrush({item == FSelectedItem ? status : clAqua, TBrushStyle::FDiagonal, {}});
         else
-            FCanvas->SetBrush({clWhite, BrushStyle::Clear, {}});
+            FCanvas->SetBrush({clWhite, TBrushStyle::Clear, {}});
 
         if (unit && unit->UnitType() == 1) {
             HFont.size = kSmallFont;
@@ -303,21 +303,21 @@ void TPanelDrawing::DrawPanels() {
 
         if (panel == tallest) {
             const int mid = (L + R) / 2;
-            FCanvas->SetPen({clBlack, 1, PenStyle::Solid});
-            FCanvas->SetBrush({clBlack, BrushStyle::Solid, {}});
+            FCanvas->SetPen({clBlack, 1, TPenStyle::Solid});
+            FCanvas->SetBrush({clBlack, TBrushStyle::Solid, {}});
             FCanvas->Polygon({{mid - FMargin / 4, B - FMargin / 2}, {mid + FMargin / 4, B - FMargin / 2}, {mid, B - FMargin / 4}});
         }
 
         if (IncludeLayers) {
             const auto& reins = FWall->WallReinforcements();
-            FCanvas->SetBrush({clWhite, BrushStyle::Solid, {}});
+            FCanvas->SetBrush({clWhite, TBrushStyle::Solid, {}});
             for (std::size_t l = 0; l < panel->Layers().Count(); ++l) {
                 TLayer* layer = panel->Layers()[l];
                 int index = -1;
                 for (std::size_t r = 0; r < reins.Count(); ++r)
                     if (reins[r] == layer->WallReinforcement()) index = static_cast<int>(r);
                 if (index < 0) continue;
-                const LayerLook look = kLayerLooks[index % 3];
+                const TLayerLook look = kLayerLooks[index % 3];
                 FCanvas->SetPen({look.color, 1, look.style});
                 const int y = PanelY(panel->Bottom() + LayerElevation(*panel, *layer, unit));
                 FCanvas->MoveTo(L, y);
@@ -329,13 +329,13 @@ void TPanelDrawing::DrawPanels() {
             const bool dead = panel->DeadLoad() > 0;
             const bool live = panel->LiveLoad() > 0;
             const int y0 = T + FMargin;
-            FCanvas->SetBrush({clBlack, BrushStyle::Solid, {}});
+            FCanvas->SetBrush({clBlack, TBrushStyle::Solid, {}});
             int last = L + 10;
             int k = 0;
             for (int x = L + 10; x <= R - FMargin / 2; x += FMargin, ++k) {
-                DrawColor color = live && !dead ? clBlack : clGray;
+                TDrawColor color = live && !dead ? clBlack : clGray;
                 if (dead && live) color = k % 2 == 0 ? clBlack : clGray;
-                FCanvas->SetPen({color, 7, PenStyle::Solid});
+                FCanvas->SetPen({color, 7, TPenStyle::Solid});
                 const int tip = y0 - 2 * FMargin / 3;
                 FCanvas->MoveTo(x, y0);
                 FCanvas->LineTo(x, tip);
@@ -344,14 +344,14 @@ void TPanelDrawing::DrawPanels() {
                 FCanvas->LineTo(x + 7, y0 - 25);
                 last = x;
             }
-            FCanvas->SetPen({clBlack, 7, PenStyle::Solid});
+            FCanvas->SetPen({clBlack, 7, TPenStyle::Solid});
             FCanvas->MoveTo(L + 10, y0);
             FCanvas->LineTo(last, y0);
         }
 
         if (IncludeSlope && panel->UpperSlopeAngle() > 0) {
-            FCanvas->SetPen({clGreen, 1, PenStyle::Solid});
-            FCanvas->SetBrush({clGreen, BrushStyle::Solid, {}});
+            FCanvas->SetPen({clGreen, 1, TPenStyle::Solid});
+            FCanvas->SetBrush({clGreen, TBrushStyle::Solid, {}});
             const int y0 = T + FMargin + 40;
             const int step = std::max(1, XDim(10));
             int last = L + 1;
@@ -364,13 +364,13 @@ void TPanelDrawing::DrawPanels() {
             FCanvas->MoveTo(L + 1, y0);
             FCanvas->LineTo(last, y0);
         }
-        FCanvas->SetBrush({clWhite, BrushStyle::Clear, {}});
+        FCanvas->SetBrush({clWhite, TBrushStyle::Clear, {}});
     }
 }
 
 void TPanelDrawing::DrawMarkers() {
-    FCanvas->SetBrush({clWhite, BrushStyle::Clear, {}});
-    FCanvas->SetPen({clBlack, 1, PenStyle::Dot});
+    FCanvas->SetBrush({clWhite, TBrushStyle::Clear, {}});
+    FCanvas->SetPen({clBlack, 1, TPenStyle::Dot});
     VFont.size = kSmallFont;
     VFont.color = clBlue;
     FCanvas->SetFont(VFont);
@@ -406,7 +406,7 @@ void TPanelDrawing::DrawStations() {
     for (std::size_t k = 0; k < stations.Count(); ++k) {
         const TStation* s = stations[k];
         const int x = sx(s);
-        FCanvas->SetPen({clBlack, width, PenStyle::Solid});
+        FCanvas->SetPen({clBlack, width, TPenStyle::Solid});
         FCanvas->MoveTo(x, sy(s->Top()));
         FCanvas->LineTo(x, sy(s->Bottom()));
         if (StationsOnly) {
@@ -418,10 +418,10 @@ void TPanelDrawing::DrawStations() {
         }
         if (k > 0 && s->Origin() != stations.First()->Origin()) {
             const TStation* prev = stations[k - 1];
-            FCanvas->SetPen({clGreen, width, PenStyle::Solid});
+            FCanvas->SetPen({clGreen, width, TPenStyle::Solid});
             FCanvas->MoveTo(sx(prev), sy(prev->Top()));
             FCanvas->LineTo(x, sy(s->Top()));
-            FCanvas->SetPen({clMaroon, width, PenStyle::Solid});
+            FCanvas->SetPen({clMaroon, width, TPenStyle::Solid});
             FCanvas->MoveTo(sx(prev), sy(prev->Bottom()));
             FCanvas->LineTo(x, sy(s->Bottom()));
         }
@@ -489,8 +489,8 @@ void TPanelDrawing::MinimumWindow(int& width, int& height) {
 void TPanelDrawing::DrawLegend() {
     const int w = kLineWidth;
     TWallPanel* panel = FWall->WallPanels()[static_cast<std::size_t>(FSelectedItem)];
-    FCanvas->SetBrush({clWhite, BrushStyle::Solid, {}});
-    FCanvas->SetPen({clBlack, w, PenStyle::Solid});
+    FCanvas->SetBrush({clWhite, TBrushStyle::Solid, {}});
+    FCanvas->SetPen({clBlack, w, TPenStyle::Solid});
     HFont.size = kLargeFont;
     HFont.bold = true;
     HFont.color = clBlack;

@@ -27,7 +27,7 @@ public:
 
     TPanelDrawing();
 
-    void SetCanvas(DrawCanvas* canvas) override;
+    void SetCanvas(TDrawCanvas* canvas) override;
     // Room for the fixed parts and a strip of wall; with the legend, wide
     // enough for its texts, and high enough that the wall keeps a third of
     // the picture.
@@ -72,8 +72,8 @@ private:
     int PanelY(double elevation) const;
 
     TWall* FWall = nullptr;
-    DrawFont VFont;
-    DrawFont HFont;
+    TDrawFont VFont;
+    TDrawFont HFont;
     int WWidth = 0, WHeight = 0, WBottom_ = 0;
     int SWidth = 0, SHeight = 0, SBottom = 0;
     int FMargin = 0, FLeftMargin = 0, FTopMargin = 0;

@@ -1,5 +1,5 @@
 #pragma once
-// DrawCanvas over a QPainter, with the semantics of the 0.1 mm GDI map mode
+// TDrawCanvas over a QPainter, with the semantics of the 0.1 mm GDI map mode
 // the drawings were laid out for: k = dpi / 254 device pixels per logical
 // unit, y flipped, cosmetic pens, device-space hatches and pattern tiles,
 // text cells hung from their top-left corner. Everything GDI-like lives here.
@@ -20,21 +20,21 @@
 
 namespace kelto::report {
 
-class QtDrawCanvas : public DrawCanvas {
+class TQtDrawCanvas : public TDrawCanvas {
 public:
     // report: the window colour is white; otherwise the palette's base colour.
-    QtDrawCanvas(const QPaintDevice* device, bool report);
+    TQtDrawCanvas(const QPaintDevice* device, bool report);
 
     void Begin(QPainter* painter);
     void End();
-    QPainter* Painter() const { return painter_; }
+    QPainter* Painter() const { return FPainter; }
 
     double PixelsPerUnit() const override;
     // Draws as on a device of this fraction of the paint device's
     // resolution (1 by default): text, pens and shapes shrink alike, and
     // the window holds that many more logical units.
-    void SetDeviceScale(double scale) { device_scale_ = scale; }
-    double DeviceScale() const { return device_scale_; }
+    void SetDeviceScale(double scale) { FDeviceScale = scale; }
+    double DeviceScale() const { return FDeviceScale; }
     void SetMapMode() override;
 
     void TextOut(int x, int y, const std::string& text) override;
@@ -50,9 +50,9 @@ public:
     void FillWhite() override;
 
     // Where pattern pictures are looked up (file names are relative to it).
-    void SetPatternFolder(const std::string& folder) { pattern_folder_ = folder; }
+    void SetPatternFolder(const std::string& folder) { FPatternFolder = folder; }
 
-    QColor ToQColor(const DrawColor& c) const;
+    QColor ToQColor(const TDrawColor& c) const;
 
 private:
     QPen MakePen() const;
@@ -60,12 +60,12 @@ private:
     QFont LogicalFont() const;
     const QImage* Pattern(const std::string& name);
 
-    const QPaintDevice* device_;
-    bool report_;
-    double device_scale_ = 1.0;
-    QPainter* painter_ = nullptr;
-    std::string pattern_folder_;
-    std::map<std::string, QImage> patterns_;
+    const QPaintDevice* FDevice;
+    bool FReport;
+    double FDeviceScale = 1.0;
+    QPainter* FPainter = nullptr;
+    std::string FPatternFolder;
+    std::map<std::string, QImage> FPatterns;
 };
 
 }  // namespace kelto::report

@@ -4,57 +4,57 @@
 
 namespace kelto::report {
 
-DrawRecord& RecordingCanvas::Add(DrawOp op) {
-    DrawRecord rec{op, {}, {}, pen_, brush_, font_};
-    records_.push_back(std::move(rec));
-    return records_.back();
+TDrawRecord& TRecordingCanvas::Add(TDrawOp op) {
+    TDrawRecord rec{op, {}, {}, FPen, FBrush, FFont};
+    FRecords.push_back(std::move(rec));
+    return FRecords.back();
 }
 
-void RecordingCanvas::TextOut(int x, int y, const std::string& text) {
-    auto& rec = Add(DrawOp::Text);
+void TRecordingCanvas::TextOut(int x, int y, const std::string& text) {
+    auto& rec = Add(TDrawOp::Text);
     rec.pts = {{x, y}};
     rec.text = text;
 }
 
-int RecordingCanvas::TextWidth(const std::string& text) {
-    return static_cast<int>(Round(static_cast<double>(text.size()) * FontEm(font_.size) / 2.0));
+int TRecordingCanvas::TextWidth(const std::string& text) {
+    return static_cast<int>(Round(static_cast<double>(text.size()) * FontEm(FFont.size) / 2.0));
 }
 
-int RecordingCanvas::TextHeight(const std::string&) { return FontEm(font_.size); }
+int TRecordingCanvas::TextHeight(const std::string&) { return FontEm(FFont.size); }
 
-void RecordingCanvas::LineTo(int x, int y) {
-    Add(DrawOp::Line).pts = {pos_, {x, y}};
-    pos_ = {x, y};
+void TRecordingCanvas::LineTo(int x, int y) {
+    Add(TDrawOp::Line).pts = {FPos, {x, y}};
+    FPos = {x, y};
 }
 
-void RecordingCanvas::Polyline(const std::vector<TPoint>& pts) { Add(DrawOp::Polyline).pts = pts; }
+void TRecordingCanvas::Polyline(const std::vector<TPoint>& pts) { Add(TDrawOp::Polyline).pts = pts; }
 
-void RecordingCanvas::Polygon(const std::vector<TPoint>& pts) { Add(DrawOp::Polygon).pts = pts; }
+void TRecordingCanvas::Polygon(const std::vector<TPoint>& pts) { Add(TDrawOp::Polygon).pts = pts; }
 
-void RecordingCanvas::Rectangle(int x1, int y1, int x2, int y2) {
-    Add(DrawOp::Rectangle).pts = {{x1, y1}, {x2, y2}};
+void TRecordingCanvas::Rectangle(int x1, int y1, int x2, int y2) {
+    Add(TDrawOp::Rectangle).pts = {{x1, y1}, {x2, y2}};
 }
 
-void RecordingCanvas::Ellipse(int x1, int y1, int x2, int y2) { Add(DrawOp::Ellipse).pts = {{x1, y1}, {x2, y2}}; }
+void TRecordingCanvas::Ellipse(int x1, int y1, int x2, int y2) { Add(TDrawOp::Ellipse).pts = {{x1, y1}, {x2, y2}}; }
 
-void RecordingCanvas::AngleArc(int cx, int cy, int r, double start, double sweep) {
-    auto& rec = Add(DrawOp::Arc);
+void TRecordingCanvas::AngleArc(int cx, int cy, int r, double start, double sweep) {
+    auto& rec = Add(TDrawOp::Arc);
     rec.centre = {cx, cy};
     rec.radius = r;
     rec.start = start;
     rec.sweep = sweep;
     const auto pts = ArcPoints(cx, cy, r, start, sweep);
-    rec.pts = {pos_};
-    pos_ = {static_cast<int>(Round(pts.back().x)), static_cast<int>(Round(pts.back().y))};
+    rec.pts = {FPos};
+    FPos = {static_cast<int>(Round(pts.back().x)), static_cast<int>(Round(pts.back().y))};
 }
 
-void RecordingCanvas::FillRect(int x1, int y1, int x2, int y2) { Add(DrawOp::FillRect).pts = {{x1, y1}, {x2, y2}}; }
+void TRecordingCanvas::FillRect(int x1, int y1, int x2, int y2) { Add(TDrawOp::FillRect).pts = {{x1, y1}, {x2, y2}}; }
 
-void RecordingCanvas::FillWhite() { Add(DrawOp::FillWhite); }
+void TRecordingCanvas::FillWhite() { Add(TDrawOp::FillWhite); }
 
-std::vector<DrawRecord> RecordingCanvas::Of(DrawOp op) const {
-    std::vector<DrawRecord> out;
-    for (const auto& r : records_)
+std::vector<TDrawRecord> TRecordingCanvas::Of(TDrawOp op) const {
+    std::vector<TDrawRecord> out;
+    for (const auto& r : FRecords)
         if (r.op == op) out.push_back(r);
     return out;
 }

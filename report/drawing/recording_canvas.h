@@ -11,15 +11,15 @@
 
 namespace kelto::report {
 
-enum class DrawOp { Text, Line, Polyline, Polygon, Rectangle, Ellipse, Arc, FillRect, FillWhite };
+enum class TDrawOp { Text, Line, Polyline, Polygon, Rectangle, Ellipse, Arc, FillRect, FillWhite };
 
-struct DrawRecord {
-    DrawOp op;
+struct TDrawRecord {
+    TDrawOp op;
     std::vector<TPoint> pts;  // lines: from, to; rectangles and ellipses: the two corners
     std::string text;
-    DrawPen pen;
-    DrawBrush brush;
-    DrawFont font;
+    TDrawPen pen;
+    TDrawBrush brush;
+    TDrawFont font;
     // Arcs.
     TPoint centre{};
     int radius = 0;
@@ -27,11 +27,11 @@ struct DrawRecord {
     double sweep = 0;
 };
 
-class RecordingCanvas : public DrawCanvas {
+class TRecordingCanvas : public TDrawCanvas {
 public:
-    explicit RecordingCanvas(double dpi = 96.0) : dpi_(dpi) {}
+    explicit TRecordingCanvas(double dpi = 96.0) : FDpi(dpi) {}
 
-    double PixelsPerUnit() const override { return dpi_ / 254.0; }
+    double PixelsPerUnit() const override { return FDpi / 254.0; }
 
     void TextOut(int x, int y, const std::string& text) override;
     int TextWidth(const std::string& text) override;
@@ -45,16 +45,16 @@ public:
     void FillRect(int x1, int y1, int x2, int y2) override;
     void FillWhite() override;
 
-    const std::vector<DrawRecord>& Records() const { return records_; }
-    void Clear() { records_.clear(); }
+    const std::vector<TDrawRecord>& Records() const { return FRecords; }
+    void Clear() { FRecords.clear(); }
     // Records of one kind, in order.
-    std::vector<DrawRecord> Of(DrawOp op) const;
+    std::vector<TDrawRecord> Of(TDrawOp op) const;
 
 private:
-    DrawRecord& Add(DrawOp op);
+    TDrawRecord& Add(TDrawOp op);
 
-    double dpi_;
-    std::vector<DrawRecord> records_;
+    double FDpi;
+    std::vector<TDrawRecord> FRecords;
 };
 
 }  // namespace kelto::report

@@ -15,10 +15,10 @@ constexpr int kReportDotsPerMetre = 3780;
 constexpr int kReportDpi = 96;
 
 // Puts the drawing's own canvas back however the render ends.
-struct CanvasRestore {
+struct TCanvasRestore {
     TVirtualImage& drawing;
-    DrawCanvas* previous;
-    ~CanvasRestore() { drawing.SetCanvas(previous); }
+    TDrawCanvas* previous;
+    ~TCanvasRestore() { drawing.SetCanvas(previous); }
 };
 }  // namespace
 
@@ -27,9 +27,9 @@ QImage RenderDrawing(TVirtualImage& drawing, TVirtualFit fit, int w, int h, cons
     image.setDotsPerMeterX(kReportDotsPerMetre);
     image.setDotsPerMeterY(kReportDotsPerMetre);
     image.fill(Qt::white);
-    QtDrawCanvas canvas(&image, true);
+    TQtDrawCanvas canvas(&image, true);
     canvas.SetPatternFolder(patternFolder);
-    CanvasRestore restore{drawing, drawing.Canvas()};
+    TCanvasRestore restore{drawing, drawing.Canvas()};
     drawing.SetCanvas(&canvas);
 
     // A picture whose fixed parts (margins, rulers, legend) the image cannot

@@ -6,7 +6,7 @@
 
 namespace kelto::report {
 
-struct ScrollBarState {
+struct TScrollBarState {
     int max = 0;
     int pageSize = 0;
     int singleStep = 0;
@@ -16,8 +16,8 @@ struct ScrollBarState {
 };
 
 // A bar for a drawing of scaled size in a window of window units.
-inline ScrollBarState UpdateScrollBar(int scaled, int window) {
-    ScrollBarState s;
+inline TScrollBarState UpdateScrollBar(int scaled, int window) {
+    TScrollBarState s;
     s.max = std::max(0, scaled);
     s.pageSize = std::min(window, s.max);
     s.singleStep = s.pageSize / 10;

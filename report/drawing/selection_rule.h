@@ -10,7 +10,7 @@ namespace kelto::report {
 
 // What the user held and did with a selection step: the frame passes what it
 // saw with the click, keyboard steps pass click = false.
-struct SelectInput {
+struct TSelectInput {
     bool shift = false;
     bool ctrl = false;
     bool click = false;
@@ -21,7 +21,7 @@ using BoolArray = std::vector<bool>;
 // Shift marks the range from the anchor to item; a Ctrl click toggles item
 // and leaves the anchor; a Ctrl step moves the anchor onto item alone; a
 // plain step or click marks item alone and makes it the anchor.
-inline void ApplySelectionRule(BoolArray& flags, int& anchor, int item, int count, const SelectInput& input) {
+inline void ApplySelectionRule(BoolArray& flags, int& anchor, int item, int count, const TSelectInput& input) {
     const int n = std::max(0, count);
     flags.resize(n, false);
     const auto inRange = [n](int i) { return i >= 0 && i < n; };

@@ -26,11 +26,11 @@ int RoundInt(double v) { return static_cast<int>(Round(v)); }
 double Rad(double deg) { return deg * M_PI / 180.0; }
 }  // namespace
 
-const DrawColor TStabilityDrawing::kSoilColor = FromBGR(0xB5E4FF);
+const TDrawColor TStabilityDrawing::kSoilColor = FromBGR(0xB5E4FF);
 
 TStabilityDrawing::TStabilityDrawing(TAnalysisEngineManager* engines) : FEngines(engines) {}
 
-void TStabilityDrawing::SetCanvas(DrawCanvas* canvas) {
+void TStabilityDrawing::SetCanvas(TDrawCanvas* canvas) {
     TVirtualImage::SetCanvas(canvas);
     DrawingFonts(canvas, VFont, HFont);
 }
@@ -91,7 +91,7 @@ void TStabilityDrawing::DoDraw() {
     if (!FWall || !FPanel) return;
     WBottom_ = TopMargin - Margin - YDim(WHeight);
     if (IncludeGS) WBottom_ += YDim(FFoundationHeight);
-    FCanvas->SetBrush({clWhite, BrushStyle::Solid, {}});
+    FCanvas->SetBrush({clWhite, TBrushStyle::Solid, {}});
     FCanvas->FillWhite();
     if (!FSrw) return;
     DrawGS();
@@ -116,8 +116,8 @@ void TStabilityDrawing::DrawGS() {
     const auto xd = [this](double m) { return XDim(m * 100); };
     const auto yd = [this](double m) { return YDim(m * 100); };
 
-    FCanvas->SetPen({kSoilColor, 1, PenStyle::Solid});
-    FCanvas->SetBrush({kSoilColor, BrushStyle::Cross, {}});
+    FCanvas->SetPen({kSoilColor, 1, TPenStyle::Solid});
+    FCanvas->SetBrush({kSoilColor, TBrushStyle::Cross, {}});
     if (IncludeGS) {
         const int x1 = xp(depth + BW + b) + WLeft;
         const int y1 = YOff + WBottom_;
@@ -163,7 +163,7 @@ void TStabilityDrawing::DrawGS() {
                           {xb, yt}, {xt, yt}, {xp(BW) + WLeft, baseY}, {x0, baseY}});
     }
 
-    FCanvas->SetPen({clGreen, kLineWidth, PenStyle::Solid});
+    FCanvas->SetPen({clGreen, kLineWidth, TPenStyle::Solid});
     FCanvas->MoveTo(xt, yt);
     if (toe) {
         FCanvas->LineTo(xb, yt);
@@ -173,7 +173,7 @@ void TStabilityDrawing::DrawGS() {
         FCanvas->LineTo(XOff, yt);
     }
 
-    FCanvas->SetPen({clBlack, 1, PenStyle::Dot});
+    FCanvas->SetPen({clBlack, 1, TPenStyle::Dot});
     const int baseY = yp(BT) + WBottom_;
     FCanvas->MoveTo(xp(BW) + WLeft, baseY);
     if (toe) {
@@ -217,7 +217,7 @@ void TStabilityDrawing::DrawICS() {
     for (const auto& result : FPanel->StabilityResults()) {
         const auto& wc = result->WallCriteria();
         if (!wc || !wc->Criteria() || wc->Criteria()->Term() != term) continue;
-        const DrawColor color = result->Pass() ? clGreen : clRed;
+        const TDrawColor color = result->Pass() ? clGreen : clRed;
         const int rp = result->RadiusPoint(), ep = result->EntryPoint(), crs = result->ExitPoint();
         const double xc = ics->XCircle(rp, ep, crs);
         const double yc = ics->YCircle(rp, ep, crs);
@@ -227,9 +227,9 @@ void TStabilityDrawing::DrawICS() {
         // The search gives its angles in radians; the arc takes degrees.
         const double c = ics->AngleCenter(rp, ep, crs) * 180 / M_PI;
         const double a = ics->AlphaCircle(rp, ep, crs) * 180 / M_PI;
-        FCanvas->SetPen({color, 1, PenStyle::Clear});
+        FCanvas->SetPen({color, 1, TPenStyle::Clear});
         FCanvas->AngleArc(cx, cy, r, -(270 + c), 0);
-        FCanvas->SetPen({color, 1, PenStyle::Solid});
+        FCanvas->SetPen({color, 1, TPenStyle::Solid});
         FCanvas->AngleArc(cx, cy, r, -(270 + c), -std::min(a, 90 - c));
         if (yd(yc) + WBottom_ < ytop + rise) {
             const int xr = xd(xc) + xf + r;

@@ -21,13 +21,13 @@ class TStabilityDrawing : public TVirtualImage {
 public:
     static constexpr int kLineWidth = 6;
     // Soil regions: brush and pen $B5E4FF with a cross hatch.
-    static const DrawColor kSoilColor;
+    static const TDrawColor kSoilColor;
 
     // The engine manager supplies the compound-stability search; null means
     // the program's global one.
     explicit TStabilityDrawing(TAnalysisEngineManager* engines = nullptr);
 
-    void SetCanvas(DrawCanvas* canvas) override;
+    void SetCanvas(TDrawCanvas* canvas) override;
     void SetPanel(TWallPanel* apnl);
     TWallPanel* Panel() const { return FPanel; }
 
@@ -52,8 +52,8 @@ private:
     TWallPanel* FPanel = nullptr;
     TWall* FWall = nullptr;
     TWallSRWUnit* FSrw = nullptr;
-    DrawFont VFont;
-    DrawFont HFont;
+    TDrawFont VFont;
+    TDrawFont HFont;
     double beta = 0;
     double omega = 0;
     int WWidth = 0, WHeight = 0, WBottom_ = 0;

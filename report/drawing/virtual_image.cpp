@@ -125,7 +125,7 @@ bool PolygonContains(const std::vector<TPoint>& pts, TPoint pt) {
     return inside;
 }
 
-void TVirtualImage::SelectItemAt(TPoint pt, const SelectInput& input) {
+void TVirtualImage::SelectItemAt(TPoint pt, const TSelectInput& input) {
     if (!OnItemSelect) return;
     for (const auto& entry : FClickList) {
         if (PolygonContains(entry.FPts, pt)) {
@@ -135,7 +135,7 @@ void TVirtualImage::SelectItemAt(TPoint pt, const SelectInput& input) {
     }
 }
 
-void TVirtualImage::DoubleClickItemAt(TPoint pt, const SelectInput& input) {
+void TVirtualImage::DoubleClickItemAt(TPoint pt, const TSelectInput& input) {
     if (!OnItemDoubleClick) return;
     // The handler may repaint and rebuild the list; walk a copy.
     const auto list = FClickList;
@@ -143,7 +143,7 @@ void TVirtualImage::DoubleClickItemAt(TPoint pt, const SelectInput& input) {
         if (PolygonContains(entry.FPts, pt)) OnItemDoubleClick(*this, entry.FItem, input);
 }
 
-void TVirtualImage::SetSelectedItems(int item, int count, const SelectInput& input) {
+void TVirtualImage::SetSelectedItems(int item, int count, const TSelectInput& input) {
     ApplySelectionRule(FSelectedItems, FSelectedItem, item, count, input);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The base of every vector drawing: scale, scroll offsets, fit modes and the
 // fixed (unscaled) part of the extents; the clickable polygons with their
-// hit test; the selection of items. Plain C++ over DrawCanvas, so all of it
+// hit test; the selection of items. Plain C++ over TDrawCanvas, so all of it
 // runs without a widget.
 
 #include <functional>
@@ -20,7 +20,7 @@ struct TClickableItem {
 };
 
 class TVirtualImage;
-using TOnItemSelect = std::function<void(TVirtualImage& sender, int item, const SelectInput& input)>;
+using TOnItemSelect = std::function<void(TVirtualImage& sender, int item, const TSelectInput& input)>;
 
 // Fills an entry with the first last + 1 points and the item number.
 void ClickableItem(TClickableItem& entry, int item, const TPoint* pts, int last);
@@ -32,8 +32,8 @@ public:
     TVirtualImage(const TVirtualImage&) = delete;
     TVirtualImage& operator=(const TVirtualImage&) = delete;
 
-    virtual void SetCanvas(DrawCanvas* canvas) { FCanvas = canvas; }
-    DrawCanvas* Canvas() const { return FCanvas; }
+    virtual void SetCanvas(TDrawCanvas* canvas) { FCanvas = canvas; }
+    TDrawCanvas* Canvas() const { return FCanvas; }
 
     void GetWindowExtents(int w, int h);
     void GetDrawingExtents();
@@ -58,9 +58,9 @@ public:
 
     void Draw();
 
-    void SelectItemAt(TPoint pt, const SelectInput& input = {});
-    void DoubleClickItemAt(TPoint pt, const SelectInput& input = {});
-    void SetSelectedItems(int item, int count, const SelectInput& input);
+    void SelectItemAt(TPoint pt, const TSelectInput& input = {});
+    void DoubleClickItemAt(TPoint pt, const TSelectInput& input = {});
+    void SetSelectedItems(int item, int count, const TSelectInput& input);
 
     int FixedWidth() const { return FFWidth; }
     void SetFixedWidth(int v) { FFWidth = v; }
@@ -97,7 +97,7 @@ protected:
     // Whether item is selected: its flag is set or it is the current item.
     bool IsSelected(int item) const;
 
-    DrawCanvas* FCanvas = nullptr;
+    TDrawCanvas* FCanvas = nullptr;
     float F100x = 1.0f;
     float F100y = 1.0f;
     int FLWidth = 0;
@@ -123,8 +123,8 @@ bool PolygonContains(const std::vector<TPoint>& pts, TPoint pt);
 
 // The drawings' two text fonts from the canvas font: Arial, turned 90° for
 // vertical texts and upright for the rest.
-inline void DrawingFonts(const DrawCanvas* canvas, DrawFont& vertical, DrawFont& horizontal) {
-    const DrawFont base = canvas ? canvas->Font() : DrawFont{};
+inline void DrawingFonts(const TDrawCanvas* canvas, TDrawFont& vertical, TDrawFont& horizontal) {
+    const TDrawFont base = canvas ? canvas->Font() : TDrawFont{};
     vertical = base;
     vertical.name = "Arial";
     vertical.escapement = 900;

@@ -16,7 +16,7 @@ namespace kelto::report {
 
 namespace {
 
-struct HaruError {
+struct THaruError {
     HPDF_STATUS code = 0;
     HPDF_STATUS detail = 0;
 };
@@ -25,7 +25,7 @@ struct HaruError {
 // call returns. Throwing through the library's frames would leave it in an
 // undefined state.
 void HPDF_STDCALL RecordError(HPDF_STATUS code, HPDF_STATUS detail, void* user) {
-    auto* e = static_cast<HaruError*>(user);
+    auto* e = static_cast<THaruError*>(user);
     if (e->code == 0) {
         e->code = code;
         e->detail = detail;
@@ -101,8 +101,8 @@ std::string ArialFontFile(bool bold, bool italic) {
     return file;
 }
 
-struct HaruPdfDoc::Impl {
-    HaruError error;
+struct THaruPdfDoc::Impl {
+    THaruError error;
     HPDF_Doc pdf = nullptr;
     std::array<HPDF_Font, 4> fonts{};
     std::array<double, 4> ascent{};
@@ -113,7 +113,7 @@ struct HaruPdfDoc::Impl {
     std::function<void()> frameHandler;
     bool inFrame = false;
     bool bodyOutput = false;
-    PdfFont font;
+    TPdfFont font;
 
     void Check(const char* what) {
         if (error.code == 0) return;
@@ -144,7 +144,7 @@ struct HaruPdfDoc::Impl {
 
     void FinishPage() {
         if (pages.empty() || suppressed.back() || !frameHandler || inFrame) return;
-        const PdfFont keep = font;
+        const TPdfFont keep = font;
         inFrame = true;
         try {
             frameHandler();
@@ -162,7 +162,7 @@ struct HaruPdfDoc::Impl {
     double PageY(double yFromTop) const { return Points(PdfPageHeight - yFromTop); }
 };
 
-HaruPdfDoc::HaruPdfDoc() : d(std::make_unique<Impl>()) {
+THaruPdfDoc::THaruPdfDoc() : d(std::make_unique<Impl>()) {
     d->pdf = HPDF_New(RecordError, &d->error);
     if (!d->pdf) throw TKeltoException("PDF error: the document could not be created");
     HPDF_SetCompressionMode(d->pdf, HPDF_COMP_ALL);
@@ -184,11 +184,11 @@ HaruPdfDoc::HaruPdfDoc() : d(std::make_unique<Impl>()) {
         }
 }
 
-HaruPdfDoc::~HaruPdfDoc() {
+THaruPdfDoc::~THaruPdfDoc() {
     if (d->pdf) HPDF_Free(d->pdf);
 }
 
-void HaruPdfDoc::SetInfo(const std::string& title, const std::string& author, const std::string& subject) {
+void THaruPdfDoc::SetInfo(const std::string& title, const std::string& author, const std::string& subject) {
     HPDF_SetInfoAttr(d->pdf, HPDF_INFO_TITLE, title.c_str());
     HPDF_SetInfoAttr(d->pdf, HPDF_INFO_AUTHOR, author.c_str());
     HPDF_SetInfoAttr(d->pdf, HPDF_INFO_SUBJECT, subject.c_str());
@@ -196,7 +196,7 @@ void HaruPdfDoc::SetInfo(const std::string& title, const std::string& author, co
     d->Check("document information");
 }
 
-void HaruPdfDoc::NewPage() {
+void THaruPdfDoc::NewPage() {
     if (d->pages.empty()) {
         d->AddPage();
         return;
@@ -205,25 +205,25 @@ void HaruPdfDoc::NewPage() {
     d->AddPage();
 }
 
-int HaruPdfDoc::PageNumber() {
+int THaruPdfDoc::PageNumber() {
     d->Page();
     return static_cast<int>(d->pages.size());
 }
 
-void HaruPdfDoc::SuppressPageFrame() {
+void THaruPdfDoc::SuppressPageFrame() {
     d->Page();
     d->suppressed.back() = true;
 }
 
-bool HaruPdfDoc::PageHasBodyOutput() const { return d->bodyOutput; }
+bool THaruPdfDoc::PageHasBodyOutput() const { return d->bodyOutput; }
 
-void HaruPdfDoc::SetPageFrameHandler(std::function<void()> handler) { d->frameHandler = std::move(handler); }
+void THaruPdfDoc::SetPageFrameHandler(std::function<void()> handler) { d->frameHandler = std::move(handler); }
 
-void HaruPdfDoc::SetFont(const PdfFont& font) { d->font = font; }
+void THaruPdfDoc::SetFont(const TPdfFont& font) { d->font = font; }
 
-PdfFont HaruPdfDoc::Font() const { return d->font; }
+TPdfFont THaruPdfDoc::Font() const { return d->font; }
 
-double HaruPdfDoc::TextWidth(std::string_view utf8) {
+double THaruPdfDoc::TextWidth(std::string_view utf8) {
     HPDF_Font font = d->fonts[FaceIndex(d->font.bold, d->font.italic)];
     double sum = 0;
     for (char32_t cp : DecodeUtf8(utf8)) sum += HPDF_Font_GetUnicodeWidth(font, static_cast<HPDF_UNICODE>(cp > 0xFFFF ? 0xFFFD : cp));
@@ -231,12 +231,12 @@ double HaruPdfDoc::TextWidth(std::string_view utf8) {
     return PdfWidthInches(d->font.size, sum);
 }
 
-double HaruPdfDoc::TextHeight() {
+double THaruPdfDoc::TextHeight() {
     const int i = FaceIndex(d->font.bold, d->font.italic);
     return PdfTextHeightInches(d->font.size, d->ascent[i], d->descent[i]);
 }
 
-void HaruPdfDoc::Text(double x, double y, std::string_view utf8, PdfBand band) {
+void THaruPdfDoc::Text(double x, double y, std::string_view utf8, TPdfBand band) {
     if (utf8.empty()) return;
     HPDF_Page page = d->Page();
     const int i = FaceIndex(d->font.bold, d->font.italic);
@@ -250,10 +250,10 @@ void HaruPdfDoc::Text(double x, double y, std::string_view utf8, PdfBand band) {
                       text.c_str());
     HPDF_Page_EndText(page);
     d->Check("text output");
-    if (band == PdfBand::Body) d->bodyOutput = true;
+    if (band == TPdfBand::Body) d->bodyOutput = true;
 }
 
-void HaruPdfDoc::Rule(double x1, double y1, double x2, double y2, PdfBand band) {
+void THaruPdfDoc::Rule(double x1, double y1, double x2, double y2, TPdfBand band) {
     HPDF_Page page = d->Page();
     const double top = PdfBandTop(band);
     HPDF_Page_SetRGBStroke(page, 0, 0, 0);
@@ -261,10 +261,10 @@ void HaruPdfDoc::Rule(double x1, double y1, double x2, double y2, PdfBand band) 
     HPDF_Page_LineTo(page, static_cast<HPDF_REAL>(d->PageX(x2)), static_cast<HPDF_REAL>(d->PageY(top + y2)));
     HPDF_Page_Stroke(page);
     d->Check("rule");
-    if (band == PdfBand::Body) d->bodyOutput = true;
+    if (band == TPdfBand::Body) d->bodyOutput = true;
 }
 
-void HaruPdfDoc::DrawImage(double x, double y, const QImage& image, PdfBand band) {
+void THaruPdfDoc::DrawImage(double x, double y, const QImage& image, TPdfBand band) {
     if (image.isNull()) return;
     HPDF_Page page = d->Page();
     const std::string rgb = PackedRgb(image);
@@ -278,10 +278,10 @@ void HaruPdfDoc::DrawImage(double x, double y, const QImage& image, PdfBand band
     HPDF_Page_DrawImage(page, img, static_cast<HPDF_REAL>(d->PageX(x)), static_cast<HPDF_REAL>(d->PageY(top + h)),
                         static_cast<HPDF_REAL>(d->Points(w)), static_cast<HPDF_REAL>(d->Points(h)));
     d->Check("image placement");
-    if (band == PdfBand::Body) d->bodyOutput = true;
+    if (band == TPdfBand::Body) d->bodyOutput = true;
 }
 
-int HaruPdfDoc::AddOutline(const std::string& title, int parent, double y, int page) {
+int THaruPdfDoc::AddOutline(const std::string& title, int parent, double y, int page) {
     d->Page();
     if (page < 1 || page > static_cast<int>(d->pages.size()))
         throw TKeltoException("PDF error: outline entry \"" + title + "\" names page " + std::to_string(page) +
@@ -293,7 +293,7 @@ int HaruPdfDoc::AddOutline(const std::string& title, int parent, double y, int p
     d->Check("outline");
     HPDF_Destination dest = HPDF_Page_CreateDestination(d->pages[static_cast<std::size_t>(page - 1)]);
     // Fit-horizontal at the entry's line; libharu refuses an XYZ zoom of 0.
-    HPDF_Destination_SetFitH(dest, static_cast<HPDF_REAL>(d->PageY(PdfBandTop(PdfBand::Body) + y)));
+    HPDF_Destination_SetFitH(dest, static_cast<HPDF_REAL>(d->PageY(PdfBandTop(TPdfBand::Body) + y)));
     HPDF_Outline_SetDestination(outline, dest);
     HPDF_Outline_SetOpened(outline, HPDF_TRUE);
     d->Check("outline destination");
@@ -301,7 +301,7 @@ int HaruPdfDoc::AddOutline(const std::string& title, int parent, double y, int p
     return static_cast<int>(d->outlines.size()) - 1;
 }
 
-void HaruPdfDoc::Save(const std::string& path) {
+void THaruPdfDoc::Save(const std::string& path) {
     d->Page();
     d->FinishPage();
 

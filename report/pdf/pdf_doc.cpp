@@ -6,11 +6,11 @@
 
 namespace kelto::report {
 
-double PdfBandTop(PdfBand band) {
+double PdfBandTop(TPdfBand band) {
     switch (band) {
-    case PdfBand::Header: return PdfMarginTop;
-    case PdfBand::Body: return PdfMarginTop + PdfHeaderHeight;
-    case PdfBand::Footer: return PdfMarginTop + PdfHeaderHeight + PdfBodyHeight;
+    case TPdfBand::Header: return PdfMarginTop;
+    case TPdfBand::Body: return PdfMarginTop + PdfHeaderHeight;
+    case TPdfBand::Footer: return PdfMarginTop + PdfHeaderHeight + PdfBodyHeight;
     }
     return 0;
 }
@@ -30,7 +30,7 @@ double PdfWidthInches(double size, double advanceThousandths) {
     return static_cast<double>(std::lround(advanceThousandths * PdfEmPixels(size) / 1000.0)) / 96.0;
 }
 
-PdfRect FitImageRect(const PdfRect& box, int pixelWidth, int pixelHeight) {
+TPdfRect FitImageRect(const TPdfRect& box, int pixelWidth, int pixelHeight) {
     if (pixelWidth <= 0 || pixelHeight <= 0) return {box.x, box.y, 0, 0};
     const double w = pixelWidth / 96.0;
     const double h = pixelHeight / 96.0;
@@ -38,8 +38,8 @@ PdfRect FitImageRect(const PdfRect& box, int pixelWidth, int pixelHeight) {
     return {box.x, box.y, w * std::max(scale, 0.0), h * std::max(scale, 0.0)};
 }
 
-void PdfDoc::DrawImageInRect(const PdfRect& rect, const QImage& image, PdfBand band) {
-    const PdfRect r = FitImageRect(rect, image.width(), image.height());
+void TPdfDoc::DrawImageInRect(const TPdfRect& rect, const QImage& image, TPdfBand band) {
+    const TPdfRect r = FitImageRect(rect, image.width(), image.height());
     if (r.w <= 0 || r.h <= 0) return;
     if (std::fabs(r.w - image.width() / 96.0) < 1e-9) {
         DrawImage(r.x, r.y, image, band);
@@ -89,7 +89,7 @@ std::vector<std::string> SplitLines(std::string_view text) {
 
 }  // namespace
 
-double PdfDoc::WriteParagraph(std::string_view utf8, double beforeSpace, double indent) {
+double TPdfDoc::WriteParagraph(std::string_view utf8, double beforeSpace, double indent) {
     const double h = TextHeight();
     const double width = PdfBodyWidth - indent;
     if (utf8.empty()) return PdfBodyHeight - beforeSpace;
@@ -144,7 +144,7 @@ double PdfDoc::WriteParagraph(std::string_view utf8, double beforeSpace, double 
     return PdfBodyHeight - y;
 }
 
-std::string PdfDoc::PackedRgb(const QImage& image) {
+std::string TPdfDoc::PackedRgb(const QImage& image) {
     const QImage src = image.convertToFormat(QImage::Format_ARGB32);
     QImage flat(image.size(), QImage::Format_RGB888);
     {

@@ -2,8 +2,8 @@
 // The PDF document as the report sections see it: Letter pages in inches,
 // three bands (header, body, footer), text in four Arial-metric faces
 // measured as on a 96-ppi canvas, rules, images, wrapped paragraphs and the
-// outline. Two implementations: HaruPdfDoc writes a real file through
-// libharu; RecordingPdfDoc records every call with fixed metrics for layout
+// outline. Two implementations: THaruPdfDoc writes a real file through
+// libharu; TRecordingPdfDoc records every call with fixed metrics for layout
 // tests.
 //
 // How a section writes (all lengths in inches):
@@ -53,10 +53,10 @@ inline constexpr double PdfBodyHeight =
     PdfPageHeight - PdfMarginTop - PdfMarginBottom - PdfHeaderHeight - PdfFooterHeight;
 
 // The band a position is measured in.
-enum class PdfBand { Header, Body, Footer };
+enum class TPdfBand { Header, Body, Footer };
 
 // Distance of a band's top edge below the page top, inches.
-double PdfBandTop(PdfBand band);
+double PdfBandTop(TPdfBand band);
 
 // Colours as 0xRRGGBB.
 inline constexpr std::uint32_t PdfBlack = 0x000000;
@@ -65,12 +65,12 @@ inline constexpr std::uint32_t PdfTeal = 0x008080;
 
 // The current font: one of the four Arial-metric faces, a size in points
 // and a colour.
-struct PdfFont {
+struct TPdfFont {
     double size = 8;
     bool bold = false;
     bool italic = false;
     std::uint32_t color = PdfBlack;
-    bool operator==(const PdfFont&) const = default;
+    bool operator==(const TPdfFont&) const = default;
 };
 
 // Text metrics as on a 96-ppi canvas, from a face's ascent and descent
@@ -82,14 +82,14 @@ double PdfWidthInches(double size, double advanceThousandths);
 
 // Where an image of w x h pixels goes inside a rectangle: proportions kept,
 // anchored top-left, never larger than the image at 96 ppi.
-struct PdfRect {
+struct TPdfRect {
     double x = 0, y = 0, w = 0, h = 0;
 };
-PdfRect FitImageRect(const PdfRect& box, int pixelWidth, int pixelHeight);
+TPdfRect FitImageRect(const TPdfRect& box, int pixelWidth, int pixelHeight);
 
-class PdfDoc {
+class TPdfDoc {
 public:
-    virtual ~PdfDoc() = default;
+    virtual ~TPdfDoc() = default;
 
     // Document information (UTF-8).
     virtual void SetInfo(const std::string& title, const std::string& author, const std::string& subject) = 0;
@@ -111,18 +111,18 @@ public:
     virtual void SetPageFrameHandler(std::function<void()> handler) = 0;
 
     // Fonts and measurement (current font).
-    virtual void SetFont(const PdfFont& font) = 0;
-    virtual PdfFont Font() const = 0;
+    virtual void SetFont(const TPdfFont& font) = 0;
+    virtual TPdfFont Font() const = 0;
     virtual double TextWidth(std::string_view utf8) = 0;
     virtual double TextHeight() = 0;
 
     // Output on the current page.
-    virtual void Text(double x, double y, std::string_view utf8, PdfBand band = PdfBand::Body) = 0;
-    virtual void Rule(double x1, double y1, double x2, double y2, PdfBand band = PdfBand::Body) = 0;
+    virtual void Text(double x, double y, std::string_view utf8, TPdfBand band = TPdfBand::Body) = 0;
+    virtual void Rule(double x1, double y1, double x2, double y2, TPdfBand band = TPdfBand::Body) = 0;
     // The image at 96 ppi with its top-left corner at (x, y).
-    virtual void DrawImage(double x, double y, const QImage& image, PdfBand band = PdfBand::Body) = 0;
+    virtual void DrawImage(double x, double y, const QImage& image, TPdfBand band = TPdfBand::Body) = 0;
     // The image fitted into the rectangle by FitImageRect.
-    void DrawImageInRect(const PdfRect& rect, const QImage& image, PdfBand band = PdfBand::Body);
+    void DrawImageInRect(const TPdfRect& rect, const QImage& image, TPdfBand band = TPdfBand::Body);
 
     // Outline entry to (page, y in the body band); parent -1 for a
     // top-level entry. Returns the entry's index.

@@ -54,7 +54,7 @@ void TPDFTable::ClearData() {
     FSummaryExists = false;
 }
 
-double TPDFTable::Position(PdfDoc& apdf, const TColumn& c, double x, const std::string& text) const {
+double TPDFTable::Position(TPdfDoc& apdf, const TColumn& c, double x, const std::string& text) const {
     switch (c.Align) {
     case TAlignment::taLeftJustify: return x;
     case TAlignment::taRightJustify: return x + c.Width - apdf.TextWidth(text);
@@ -63,9 +63,9 @@ double TPDFTable::Position(PdfDoc& apdf, const TColumn& c, double x, const std::
     return x;
 }
 
-void TPDFTable::RenderTitles(PdfDoc& apdf, double X, double& Y, double& spaceLeft, double th, double h, int n) {
-    const PdfFont keep = apdf.Font();
-    PdfFont bold = keep;
+void TPDFTable::RenderTitles(TPdfDoc& apdf, double X, double& Y, double& spaceLeft, double th, double h, int n) {
+    const TPdfFont keep = apdf.Font();
+    TPdfFont bold = keep;
     bold.bold = true;
     apdf.SetFont(bold);
     spaceLeft -= th + 0.01;
@@ -92,19 +92,19 @@ int TPDFTable::TitleLines() const {
     return n;
 }
 
-double TPDFTable::StartHeight(PdfDoc& apdf) const {
+double TPDFTable::StartHeight(TPdfDoc& apdf) const {
     const double h = apdf.TextHeight();
     return TitleLines() * h + std::max(FRowSpacing, h) + 0.01;
 }
 
-double TPDFTable::Height(PdfDoc& apdf) const {
+double TPDFTable::Height(TPdfDoc& apdf) const {
     const double h = apdf.TextHeight();
     const std::size_t rows = FColumns.empty() ? 0 : FColumns.front().Values.size();
     return TitleLines() * h + (FShowTitles ? 0.01 : 0.0) + static_cast<double>(rows) * std::max(FRowSpacing, h);
 }
 
-double TPDFTable::Render(PdfDoc& apdf, double X, double Y) {
-    const PdfFont base = apdf.Font();
+double TPDFTable::Render(TPdfDoc& apdf, double X, double Y) {
+    const TPdfFont base = apdf.Font();
     const double h = apdf.TextHeight();
     const double rowh = std::max(FRowSpacing, h);
     double spaceLeft = PdfBodyHeight - Y;
@@ -135,7 +135,7 @@ double TPDFTable::Render(PdfDoc& apdf, double X, double Y) {
         for (const auto& c : FColumns) {
             x += c.LeadSpace;
             if (r < c.Values.size()) {
-                PdfFont f = base;
+                TPdfFont f = base;
                 f.bold = c.Bold || summaryRow || base.bold;
                 apdf.SetFont(f);
                 const std::string& text = c.Values[r];

@@ -69,20 +69,20 @@ public:
     // Height the table needs below its top for its titles and first row:
     // with less room left, Render begins a new page first. In the
     // document's current font, as Render measures.
-    double StartHeight(PdfDoc& apdf) const;
+    double StartHeight(TPdfDoc& apdf) const;
     // Height of the whole table, titles and every row, when it does not
     // break over a page; measured as StartHeight.
-    double Height(PdfDoc& apdf) const;
+    double Height(TPdfDoc& apdf) const;
 
     // Left edge X, top Y (body band, inches); returns the Y below the table.
-    double Render(PdfDoc& apdf, double X, double Y);
+    double Render(TPdfDoc& apdf, double X, double Y);
 
     static constexpr double ColumnGap = 0.02;
 
 private:
     int TitleLines() const;
-    void RenderTitles(PdfDoc& apdf, double X, double& Y, double& spaceLeft, double th, double h, int n);
-    double Position(PdfDoc& apdf, const TColumn& c, double x, const std::string& text) const;
+    void RenderTitles(TPdfDoc& apdf, double X, double& Y, double& spaceLeft, double th, double h, int n);
+    double Position(TPdfDoc& apdf, const TColumn& c, double x, const std::string& text) const;
 
     double FRowSpacing = 0;
     std::vector<TColumn> FColumns;

@@ -65,7 +65,7 @@ bool WriteMinimumsPass(TPDFReport& rep, bool seismic, EAnalysisType type, const 
     // Each term and value column is as wide as its longest text; the three
     // description columns share what is left of the body and wrap their
     // text onto rows of their own, so nothing runs into the next column.
-    PdfDoc& pdf = rep.Pdf();
+    TPdfDoc& pdf = rep.Pdf();
     constexpr double x = 0.25;
     constexpr double lead = 0.15;
     const char* titles[3] = {"External", "Internal", "Facing"};

@@ -198,8 +198,8 @@ void BuildPivot(TPDFReport& rep, TWallPanel& panel, bool seismic) {
         const double room = rep.PWidth - x - 2 * (0.5 + TPDFTable::ColumnGap);
         const double share = room / values - TPDFTable::ColumnGap;
         if (share < 0.75) {
-            PdfDoc& pdf = rep.Pdf();
-            PdfFont bold = rep.StyleFont(0);
+            TPdfDoc& pdf = rep.Pdf();
+            TPdfFont bold = rep.StyleFont(0);
             bold.bold = true;
             pdf.SetFont(bold);
             for (int i = 2; i < tbl.ColumnCount(); ++i) {
@@ -430,7 +430,7 @@ void WriteEquationTable(TPDFReport& rep, const std::vector<const TCalcDetail*>& 
     // the table would then pass the body's edge the description column
     // gives way and its text wraps onto rows of its own.
     constexpr double x = 0.75;
-    PdfDoc& pdf = rep.Pdf();
+    TPdfDoc& pdf = rep.Pdf();
     rep.SetStyle(0);
     double referenceWidth = 1.0;
     for (const TLine& l : lines) referenceWidth = std::max(referenceWidth, pdf.TextWidth(l.reference));
@@ -452,7 +452,7 @@ void WriteEquationTable(TPDFReport& rep, const std::vector<const TCalcDetail*>& 
             tbl.AddRow({l.symbol, l.value, l.unit, l.reference});
             continue;
         }
-        PdfFont bold = pdf.Font();
+        TPdfFont bold = pdf.Font();
         bold.bold = true;
         pdf.SetFont(bold);
         const std::vector<std::string> wrapped = WrapText(pdf, l.description, descriptionWidth);

@@ -69,7 +69,7 @@ double CrossSectionOnPage(TPDFReport& rep, TWallPanel& panel) {
     const QImage image =
         RenderDrawing(drawing, TVirtualFit::fitWidth, kPictureDetail * side, kPictureDetail * side, ProgramFolder());
     const double left = kPictureLeft * rep.PWidth;
-    const PdfRect box{left, 0, side / 96.0, 0.667 * rep.PWidth};
+    const TPdfRect box{left, 0, side / 96.0, 0.667 * rep.PWidth};
     rep.Pdf().DrawImageInRect(box, image);
     return FitImageRect(box, image.width(), image.height()).h;
 }

@@ -44,9 +44,9 @@ void KeepWithTable(TPDFReport& rep, double above) {
 }
 
 void FitColumnToText(TPDFReport& rep, TPDFTable& tbl, int fit, int wrap, double x) {
-    PdfDoc& pdf = rep.Pdf();
+    TPdfDoc& pdf = rep.Pdf();
     rep.SetStyle(0);
-    PdfFont bold = pdf.Font();
+    TPdfFont bold = pdf.Font();
     bold.bold = true;
     TPDFTable::TColumn& column = tbl.GetColumn(fit);
     double widest = column.Width;
@@ -95,7 +95,7 @@ std::size_t Utf8Length(unsigned char c) {
 }
 }  // namespace
 
-std::vector<std::string> WrapText(PdfDoc& pdf, const std::string& text, double width) {
+std::vector<std::string> WrapText(TPdfDoc& pdf, const std::string& text, double width) {
     std::vector<std::string> lines;
     std::string current;
     auto push = [&](std::string& s) {

@@ -10,7 +10,7 @@
 
 namespace kelto::report {
 
-class PdfDoc;
+class TPdfDoc;
 class TPDFReport;
 class TPDFTable;
 class TVirtualImage;
@@ -47,7 +47,7 @@ void FitColumnToText(TPDFReport& rep, TPDFTable& tbl, int fit, int wrap, double 
 // text broken at blanks into lines no wider than `width` in the document's
 // current font; a word wider than a line is broken between characters.
 // Always at least one line (an empty text gives one empty line).
-std::vector<std::string> WrapText(PdfDoc& pdf, const std::string& text, double width);
+std::vector<std::string> WrapText(TPdfDoc& pdf, const std::string& text, double width);
 
 // Renders the drawing onto an image Trunc(PWidth x 96) x 288 pixels, fitted
 // in both directions, places it at the current line (3 in high at 96 ppi)

@@ -49,7 +49,7 @@ QImage MakeIcon() {
 
 TPDFReport::TPDFReport(TAnalysisEngineManager* manager, TDocFactory docFactory, TClock clock)
     : FManager(manager), FDocFactory(std::move(docFactory)), FClock(std::move(clock)), FIcon(MakeIcon()) {
-    if (!FDocFactory) FDocFactory = [] { return std::make_unique<HaruPdfDoc>(); };
+    if (!FDocFactory) FDocFactory = [] { return std::make_unique<THaruPdfDoc>(); };
     if (!FClock) FClock = [] { return QDate::currentDate(); };
 }
 
@@ -80,7 +80,7 @@ void TPDFReport::Status(const std::string& msg) {
     if (FOnStatus) FOnStatus(msg);
 }
 
-PdfFont TPDFReport::StyleFont(int style) {
+TPdfFont TPDFReport::StyleFont(int style) {
     switch (style) {
     case 1: return {12, true, false, PdfBlack};
     case 2: return {10, true, false, PdfTeal};
@@ -209,20 +209,20 @@ void TPDFReport::WriteHeaderFooter() {
     const int rev = FWall->Revision() ? FWall->Revision()->Revision() : 0;
     std::snprintf(head, sizeof head, "%d", project.Number());
     const std::string left = "Project: " + std::string(head) + " - " + project.Name() + " [Rev. " + std::to_string(rev) + "]";
-    FPDF->Text(0, 0, left, PdfBand::Header);
+    FPDF->Text(0, 0, left, TPdfBand::Header);
     const std::string right = InSummary ? std::string("Summary") : "Wall: " + FWall->Title();
-    FPDF->Text(PWidth - FPDF->TextWidth(right), 0, right, PdfBand::Header);
+    FPDF->Text(PWidth - FPDF->TextWidth(right), 0, right, TPdfBand::Header);
     const double ry = 1.5 * FPDF->TextHeight();
-    FPDF->Rule(0, ry, PWidth, ry, PdfBand::Header);
+    FPDF->Rule(0, ry, PWidth, ry, TPdfBand::Header);
 
-    FPDF->Rule(0, 0.1, PWidth, 0.1, PdfBand::Footer);
+    FPDF->Rule(0, 0.1, PWidth, 0.1, TPdfBand::Footer);
     const std::string page = "Page " + std::to_string(FPDF->PageNumber());
-    FPDF->Text((PWidth - FPDF->TextWidth(page)) / 2, 0.125, page, PdfBand::Footer);
+    FPDF->Text((PWidth - FPDF->TextWidth(page)) / 2, 0.125, page, TPdfBand::Footer);
     const std::string printed = "Printed " + Today();
-    FPDF->Text(PWidth - FPDF->TextWidth(printed), 0.125, printed, PdfBand::Footer);
-    FPDF->DrawImage(0, 0.125, FIcon, PdfBand::Footer);
+    FPDF->Text(PWidth - FPDF->TextWidth(printed), 0.125, printed, TPdfBand::Footer);
+    FPDF->DrawImage(0, 0.125, FIcon, TPdfBand::Footer);
     SetStyle(6);
-    FPDF->Text(0.4, 0.125, "Powered by Kelto", PdfBand::Footer);
+    FPDF->Text(0.4, 0.125, "Powered by Kelto", TPdfBand::Footer);
     SetStyle(0);
 }
 

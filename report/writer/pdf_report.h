@@ -50,11 +50,11 @@ namespace kelto::report {
 
 class TPDFReport {
 public:
-    using TDocFactory = std::function<std::unique_ptr<PdfDoc>()>;
+    using TDocFactory = std::function<std::unique_ptr<TPdfDoc>()>;
     using TClock = std::function<QDate()>;
 
     // manager: the engines (null: GEngineManager at Execute). docFactory:
-    // the document to write (default: HaruPdfDoc). clock: "today".
+    // the document to write (default: THaruPdfDoc). clock: "today".
     explicit TPDFReport(TAnalysisEngineManager* manager = nullptr, TDocFactory docFactory = {}, TClock clock = {});
     ~TPDFReport();
 
@@ -66,7 +66,7 @@ public:
     void Execute(TWall& awall, const std::string& apath, const std::vector<int>& apanels);
 
     // ---- What the sections use ----------------------------------------
-    PdfDoc& Pdf() { return *FPDF; }
+    TPdfDoc& Pdf() { return *FPDF; }
     TWall& Wall() { return *FWall; }
     // Points the report at another wall (the materials summary walks all).
     void SetWall(TWall& w) { FWall = &w; }
@@ -81,7 +81,7 @@ public:
     void WriteText(const std::string& text, int style, double X, double Y);
     // Sets the style without writing (style 0 is the body text).
     void SetStyle(int style);
-    static PdfFont StyleFont(int style);
+    static TPdfFont StyleFont(int style);
     double AdvanceLine(double& y, double lines);
     void StartPage();
     // Outline entry at the current page and line.
@@ -119,7 +119,7 @@ private:
     TAnalysisEngineManager* FManager;
     TDocFactory FDocFactory;
     TClock FClock;
-    std::unique_ptr<PdfDoc> FPDF;
+    std::unique_ptr<TPdfDoc> FPDF;
     TWall* FWall = nullptr;
     std::string FPath;
     TReportOptions FOptions = DefaultReportOptions;

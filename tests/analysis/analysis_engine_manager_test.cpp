@@ -67,11 +67,11 @@ TEST_F(EngineManagerTest, MakesTheEnginesInTableOrderAndRegistersEach) {
 
 TEST_F(EngineManagerTest, LookupIsExactAndOnlyForEnginesThatExist) {
     TAnalysisEngineManager manager(Table({"NCMA3", "AS4678"}));
-    struct Case {
+    struct TCase {
         const char* code;
         TAnalysisEngine* engine;
     };
-    const Case cases[] = {
+    const TCase cases[] = {
         {"NCMA3", manager.EngineList()[0].get()},
         {"AS4678", manager.EngineList()[1].get()},
         {"as4678", nullptr},
@@ -80,7 +80,7 @@ TEST_F(EngineManagerTest, LookupIsExactAndOnlyForEnginesThatExist) {
         {"", nullptr},
         {"BS8006", nullptr}, // a standard whose engine does not exist yet
     };
-    for (const Case& c : cases) {
+    for (const TCase& c : cases) {
         SCOPED_TRACE(c.code);
         EXPECT_EQ(manager.Engine(c.code), c.engine);
         EXPECT_EQ(manager.IsLoaded(c.code), c.engine != nullptr);

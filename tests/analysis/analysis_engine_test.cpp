@@ -68,18 +68,18 @@ protected:
 TEST_F(AnalysisEngineTest, LayerAndCourseOfResultsAndLines) {
     Engine.SetIncludeDetailedCalcs(true);
     Engine.Initialize(*Panel);
-    struct Case {
+    struct TCase {
         int layer, course;
         int layerNumber, resultCourse, lineCourse;
     };
-    const Case cases[] = {
+    const TCase cases[] = {
         {2, 0, 3, 9, 9},  // no course: the layer's
         {2, 7, 3, 7, 9},  // a result keeps a passed course, a line takes the layer's
         {0, -1, 1, 2, 2}, // a negative course is no course
         {-1, 4, 0, 4, 4}, // whole panel: the passed course
         {-1, 0, 0, 0, 0},
     };
-    for (const Case& c : cases) {
+    for (const TCase& c : cases) {
         SCOPED_TRACE(std::to_string(c.layer) + "/" + std::to_string(c.course));
         Engine.AddTestResult(atReinforced, "External", "FSsl", 2.0, true, c.layer, c.course);
         Engine.AddCalcDetail(17, nullptr, 0.25, true, c.layer, c.course);
@@ -346,19 +346,19 @@ TEST_F(AnalysisEngineTest, ALayerOutsideThePanelRaisesBeforeRecording) {
 
 TEST_F(AnalysisEngineTest, NaNFailsEveryCheckAndInfinityIsANumber) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    struct Case {
+    struct TCase {
         const char* category;
         const char* term; // FSsl asks for >= 1.5, Lmax for <= 10
         double value;
         bool pass;
     };
-    const Case cases[] = {
+    const TCase cases[] = {
         {"External", "FSsl", nan, false}, {"", "Lmax", nan, false},  {"External", "FSsl", kInf, true},
         {"", "Lmax", kInf, false},        {"External", "FSsl", -kInf, false}, {"", "Lmax", -kInf, true},
         {"External", "FSsl", 1.49991, true}, {"", "Lmax", 10.00009, true}, // within 1e-4
         {"External", "FSsl", 1.4998, false}, {"", "Lmax", 10.0002, false},
     };
-    for (const Case& c : cases) {
+    for (const TCase& c : cases) {
         SCOPED_TRACE(std::string(c.term) + " " + std::to_string(c.value));
         Engine.Initialize(*Panel);
         EXPECT_EQ(Engine.TestCriteria(atReinforced, c.category, c.term, c.value), c.pass);
@@ -462,12 +462,12 @@ TEST_F(AnalysisEngineTest, FactorsComeFromTheWallElseFromTheRegistrationTable) {
 }
 
 TEST_F(AnalysisEngineTest, InputReadersNameWhatIsMissing) {
-    struct Case {
+    struct TCase {
         std::function<void()> read;
         const char* message;
     };
     TWallPanel orphan;
-    const Case cases[] = {
+    const TCase cases[] = {
         {[&] { RequireWall(orphan); }, "The panel belongs to no wall"},
         {[&] { RequireFacingUnit(*Wall); }, "The wall has no facing unit"},
         {[&] { RequireWallSoil(*Wall, "reinforced"); }, "The wall has no reinforced soil"},
@@ -476,7 +476,7 @@ TEST_F(AnalysisEngineTest, InputReadersNameWhatIsMissing) {
         {[&] { RequireFinite(kInf, "The wall height"); }, "The wall height is not a finite number"},
         {[&] { RequireFinite(std::nan(""), "The live load"); }, "The live load is not a finite number"},
     };
-    for (const Case& c : cases) {
+    for (const TCase& c : cases) {
         try {
             c.read();
             ADD_FAILURE() << "no exception for " << c.message;
@@ -512,13 +512,13 @@ TEST(FindFactor, MatchesAnalysisTypeCategoryAndTermExactly) {
     add(atReinforced, "", "L");              // 3
     add(atReinforced, "Internal", "FSpo");   // 4
 
-    struct Case {
+    struct TCase {
         EAnalysisType at;
         const char* cat;
         const char* term;
         int row; // -1: none
     };
-    const Case cases[] = {
+    const TCase cases[] = {
         {atReinforced, "External", "FSsl", 0},   {atConventional, "External", "FSsl", 2},
         {atCommon, "External", "FSsl", -1},      {atReinforced, "external", "FSsl", -1},
         {atReinforced, "External", "fssl", -1},  {atReinforced, "External ", "FSsl", -1},
@@ -527,7 +527,7 @@ TEST(FindFactor, MatchesAnalysisTypeCategoryAndTermExactly) {
         {atReinforced, " ", "L", -1},            {atReinforced, "", "", -1},
         {atReinforced, "Internal", "FSpo", 4},   {atReinforced, "", "FSpo", -1},
     };
-    for (const Case& c : cases) {
+    for (const TCase& c : cases) {
         SCOPED_TRACE(std::string(c.cat) + "/" + c.term + " type " + std::to_string(c.at));
         const auto found = TAnalysisEngine::FindFactor(wall, c.at, c.cat, c.term);
         EXPECT_EQ(found, c.row < 0 ? nullptr : rows[static_cast<std::size_t>(c.row)]);

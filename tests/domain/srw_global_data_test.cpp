@@ -108,14 +108,14 @@ TEST_F(GlobalDataTest, MissingDefaultSoilsAreAddedInUseOrderWithoutSoil) {
 }
 
 TEST_F(GlobalDataTest, OptionValues) {
-    struct Case {
+    struct TCase {
         std::vector<std::pair<std::string, std::string>> Rows;
         bool Vertical;
         int Wedges;
         int Entry;
         std::string Root; // "" for the documents folder
     };
-    const Case cases[] = {
+    const TCase cases[] = {
         {{}, false, 20, 20, ""},
         {{{"wedges", "abc"}, {"entrypoints", "35abc"}}, false, 20, 20, ""},
         {{{"wedges", "35"}, {"entrypoints", " 12 "}}, false, 35, 12, ""},
@@ -125,7 +125,7 @@ TEST_F(GlobalDataTest, OptionValues) {
         {{{"projectroot", "   "}}, false, 20, 20, ""},
         {{{"projectroot", " /srv/o'neil/Prøjects "}}, false, 20, 20, "/srv/o'neil/Prøjects"},
     };
-    for (const Case& c : cases) {
+    for (const TCase& c : cases) {
         IOMgr->Delete<TOption>(TSqlCondition());
         for (const auto& [key, value] : c.Rows) AddOption(key, value);
         TSRWGlobalData data;

@@ -193,12 +193,12 @@ const std::vector<std::string> kInstall = {"/install", "/product=Kelto", "/insta
 // Guards against a downgrade: a validly signed old list (replayed) named an
 // older build, which was offered because it only "differed".
 TEST_F(Updater, OnlyANewerBuildIsOfferedComparedAsVersionNumbers) {
-    struct Case {
+    struct TCase {
         QByteArray list;
         int expected;
         const char* logged;
     };
-    const std::vector<Case> cases = {
+    const std::vector<TCase> cases = {
         {"Kelto=6.21\nother=1\n", 0, "not newer than the installed 6.21"}, // equal, name in another case
         {"other=1\r\nKELTO=6.21.0\r\n", 0, "not newer"},                   // CR LF; a missing part is 0
         {"kelto=6.3\n", 0, "the listed build 6.3 is not newer"},            // older, though later as text
@@ -229,14 +229,14 @@ TEST_F(Updater, OnlyANewerBuildIsOfferedComparedAsVersionNumbers) {
 // lower one offered the installed build at every start, and with it an old
 // list replayed before the install handed over its installer.
 TEST_F(Updater, TheNewerOfTheInstallationsAndTheUsersBuildDecides) {
-    struct Case {
+    struct TCase {
         const char* installed;
         const char* user;
         bool install; // else check, against the list naming 7.0
         int expected;
         const char* logged;
     };
-    const std::vector<Case> cases = {
+    const std::vector<TCase> cases = {
         {"6.21", "", false, 1, "build 7.0 is listed, 6.21 is installed"},
         {"7.0", "6.21", false, 0, "not newer than the installed 7.0"},
         {"6.21", "7.0", false, 0, "not newer than the installed 7.0"},
@@ -293,11 +293,11 @@ TEST_F(Updater, AServerAndKeyInTheUserFileAreIgnored) {
 TEST_F(Updater, FailuresOfTheListEndCheckAndUpdateWith2AndWriteNothing) {
     PublishList("kelto=7.0\n");
     const QString other = MakeKey("other.pem");
-    struct Case {
+    struct TCase {
         const char* what;
         std::function<void()> prepare;
     };
-    const std::vector<Case> cases = {
+    const std::vector<TCase> cases = {
         {"another key", [&] { PublishList("kelto=7.0\n", other); }},
         {"a changed list", [&] { PublishList("kelto=7.0\n"); WriteAll(Root + "/productSKUs.txt", "kelto=6.0\n"); }},
         {"a short signature", [&] { PublishList("kelto=7.0\n"); WriteAll(Root + "/productSKUs.txt.sig", "abc"); }},
@@ -362,7 +362,7 @@ TEST_F(Updater, AGoodInstallOpensAPrivateVerifiedFile) {
 // leaves a file behind. Guards against every failure giving one code, a
 // missing signature logged as "too long" and a time-out as "cancelled".
 TEST_F(Updater, EachInstallFailureHasItsCodeAndLogAndLeavesNothingBehind) {
-    struct Case {
+    struct TCase {
         const char* what;
         std::function<void()> prepare;
         int code;
@@ -373,7 +373,7 @@ TEST_F(Updater, EachInstallFailureHasItsCodeAndLogAndLeavesNothingBehind) {
         const QByteArray list = ReadAll(Root + "/productSKUs.txt");
         PublishList(QByteArray(list).replace("kelto=7.0", "kelto=" + build));
     };
-    const std::vector<Case> cases = {
+    const std::vector<TCase> cases = {
         {"no connection", [&] { PublishInstaller(5000); Configure("6.0", "http://127.0.0.1:1"); }, kExitNoConnection,
          "productSKUs.txt: Connection refused"},
         {"list missing", [&] { PublishInstaller(5000); QFile::remove(Root + "/productSKUs.txt"); }, kExitServerRefused,

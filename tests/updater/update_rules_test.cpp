@@ -17,10 +17,10 @@ TEST(UpdaterParams, SwitchesAndValuesAreLowerCasedAndTheLastWins) {
 }
 
 TEST(UpdaterParams, AMissingModeOrValueIsIncomplete) {
-    struct Case {
+    struct TCase {
         std::vector<std::string> args;
     };
-    const std::vector<Case> cases = {
+    const std::vector<TCase> cases = {
         {{}},
         {{"/product=kelto"}},
         {{"/check"}},
@@ -66,13 +66,13 @@ TEST(UpdaterList, CheckDecision) {
 }
 
 TEST(UpdaterList, BuildsCompareAsVersionNumbers) {
-    struct Case {
+    struct TCase {
         const char* recorded;
         std::optional<std::string> listed;
         TBuildVerdict verdict;
     };
     using enum TBuildVerdict;
-    const std::vector<Case> cases = {
+    const std::vector<TCase> cases = {
         {"6.21", "6.21", NotNewer},
         {"6.21", "6.21.0.0", NotNewer},
         {"6.21.0", "6.21", NotNewer},
@@ -100,12 +100,12 @@ TEST(UpdaterList, BuildsCompareAsVersionNumbers) {
 // The user's file once decided alone whenever it named a build, even an
 // empty one (which no check then ran past) or one older than the installation's.
 TEST(UpdaterList, TheRecordedBuildIsTheNewerOfTheTwoFiles) {
-    struct Case {
+    struct TCase {
         const char* installed;
         const char* user;
         const char* recorded;
     };
-    const std::vector<Case> cases = {
+    const std::vector<TCase> cases = {
         {"6.21", "", "6.21"},       // update mode's empty value counts as absent
         {"6.21", "  ", "6.21"},
         {"", "6.21", "6.21"},

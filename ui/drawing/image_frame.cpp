@@ -79,7 +79,7 @@ QToolButton* Button(QWidget* parent, int glyph, const QString& tip) {
     return b;
 }
 
-report::SelectInput InputOf(Qt::KeyboardModifiers mods) {
+report::TSelectInput InputOf(Qt::KeyboardModifiers mods) {
     return {mods.testFlag(Qt::ShiftModifier), mods.testFlag(Qt::ControlModifier), true};
 }
 
@@ -87,7 +87,7 @@ report::SelectInput InputOf(Qt::KeyboardModifiers mods) {
 
 TVImageFrame::TVImageFrame(QWidget* parent) : QWidget(parent) {
     FPaintBox = new PaintArea(this);
-    FCanvas = std::make_unique<report::QtDrawCanvas>(FPaintBox, false);
+    FCanvas = std::make_unique<report::TQtDrawCanvas>(FPaintBox, false);
     FHScrollBar = new QScrollBar(Qt::Horizontal, this);
     FVScrollBar = new QScrollBar(Qt::Vertical, this);
     FZoomIn = Button(this, 0, tr("Zoom in"));
@@ -195,7 +195,7 @@ void TVImageFrame::Zoom(double step) {
 void TVImageFrame::UpdateScrollBars() {
     if (!FImage || FImage->VirtualWidth() == 0) return;
     TFillingControls updating(FUpdating);
-    const auto apply = [](QScrollBar* bar, const report::ScrollBarState& s) {
+    const auto apply = [](QScrollBar* bar, const report::TScrollBarState& s) {
         bar->setRange(0, std::max(0, s.max - s.pageSize));
         bar->setPageStep(s.pageSize);
         bar->setSingleStep(std::max(1, s.singleStep));

@@ -62,7 +62,7 @@ private:
     void Scrolled();
 
     report::TVirtualImage* FImage = nullptr;
-    std::unique_ptr<report::QtDrawCanvas> FCanvas;
+    std::unique_ptr<report::TQtDrawCanvas> FCanvas;
     QPoint FMouse;
     QWidget* FPaintBox = nullptr;
     QScrollBar* FHScrollBar = nullptr;

@@ -410,11 +410,11 @@ TWall* StationWall(TShotContext& c) {
     // The page's unset row of an empty wall is in memory only.
     if (!wall->Stations().empty() && wall->Stations()[0]->Origin() != UnresolvedStationMeasure) return wall;
     wall->Stations().clear();
-    struct Row {
+    struct TRow {
         double origin, top, bottom, crestOfs, crestElev, toeOfs, toeElev;
         int type;
     };
-    const Row rows[] = {
+    const TRow rows[] = {
         {0.0, 101.2, 100.0, 3.0, 102.2, 2.0, 99.8, stStation},
         {8.5, 102.1, 100.0, 3.0, 103.4, 2.0, 99.7, stStation},
         {15.77, 102.9, 100.3, 3.5, 104.5, 2.5, 99.9, stCorner},
@@ -423,7 +423,7 @@ TWall* StationWall(TShotContext& c) {
         {36.25, 102.6, 100.6, 4.0, 104.1, 2.0, 100.4, stStation},
         {48.0, 101.4, 100.2, 9999, 9999, 2.0, 100.0, stStation},
     };
-    for (const Row& r : rows) {
+    for (const TRow& r : rows) {
         TStation* s = wall->AddStation();
         s->SetOrigin(r.origin);
         s->SetTop(r.top);

@@ -55,7 +55,7 @@ std::vector<bool> PanelListMarks(const QListWidget* list) {
     return marks;
 }
 
-void ShowSelectionInList(const PanelSelection& selection, QListWidget* list) {
+void ShowSelectionInList(const TPanelSelectionState& selection, QListWidget* list) {
     QItemSelectionModel* model = list->selectionModel();
     const int rows = list->count();
     // The current row moves without touching the marks: setCurrentRow would
@@ -75,12 +75,12 @@ void ShowSelectionInList(const PanelSelection& selection, QListWidget* list) {
     model->select(marked, QItemSelectionModel::ClearAndSelect);
 }
 
-void ShowSelectionInDrawing(const PanelSelection& selection, report::TPanelDrawing& drawing) {
+void ShowSelectionInDrawing(const TPanelSelectionState& selection, report::TPanelDrawing& drawing) {
     drawing.SelectedItems() = selection.Flags();
     drawing.SetSelectedItem(selection.Anchor());
 }
 
-void ShowPanelSelection(const PanelSelection& selection, QListWidget* list, report::TPanelDrawing& drawing,
+void ShowPanelSelection(const TPanelSelectionState& selection, QListWidget* list, report::TPanelDrawing& drawing,
                         bool& filling, bool intoList) {
     SRWGlobalData().SetPanelIndex(selection.Current());
     if (intoList) {

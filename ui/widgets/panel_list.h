@@ -21,7 +21,7 @@ class TPanelDrawing;
 
 namespace kelto::ui {
 
-class PanelSelection;
+class TPanelSelectionState;
 
 class TPanelListDelegate : public QStyledItemDelegate {
 public:
@@ -44,15 +44,15 @@ std::vector<bool> PanelListMarks(const QListWidget* list);
 // The selection's current row (the marks left as they are) and its marks
 // into the list. The list emits its change signals: callers hold their
 // filling flag.
-void ShowSelectionInList(const PanelSelection& selection, QListWidget* list);
+void ShowSelectionInList(const TPanelSelectionState& selection, QListWidget* list);
 
 // The selection's flags and anchor into the drawing.
-void ShowSelectionInDrawing(const PanelSelection& selection, report::TPanelDrawing& drawing);
+void ShowSelectionInDrawing(const TPanelSelectionState& selection, report::TPanelDrawing& drawing);
 
 // The selection made the remembered panel, copied into the list (when
 // intoList, with filling held while the list's signals fire) and into the
 // drawing.
-void ShowPanelSelection(const PanelSelection& selection, QListWidget* list, report::TPanelDrawing& drawing,
+void ShowPanelSelection(const TPanelSelectionState& selection, QListWidget* list, report::TPanelDrawing& drawing,
                         bool& filling, bool intoList);
 
 // The wall's panel at the remembered panel index; null without one.

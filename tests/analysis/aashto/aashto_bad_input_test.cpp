@@ -16,14 +16,14 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 using AASHTOBadInput = AASHTOFixture;
 
 TEST_F(AASHTOBadInput, ImpossibleInputsFailTheirChecksOrRaiseAClearMessage) {
-    struct Case {
+    struct TCase {
         const char* name;
         std::function<void(AASHTOBadInput&)> change;
         // Either the message of the exception, or the checks to inspect.
         const char* message;
         std::function<void(AASHTOBadInput&)> verify;
     };
-    const Case cases[] = {
+    const TCase cases[] = {
         {"zero design height", [](AASHTOBadInput& t) { t.Panel->SetTop(0.1); },
          "The panel at 0 has no height", {}},
         {"NaN slope angle", [](AASHTOBadInput& t) { t.Panel->SetUpperSlopeAngle(std::nan("")); },
@@ -114,7 +114,7 @@ TEST_F(AASHTOBadInput, ImpossibleInputsFailTheirChecksOrRaiseAClearMessage) {
              EXPECT_EQ(t.Panel->Status(), "FAIL");
          }},
     };
-    for (const Case& c : cases) {
+    for (const TCase& c : cases) {
         SCOPED_TRACE(c.name);
         ApplyDefaults();
         c.change(*this);

@@ -38,12 +38,12 @@ TEST_F(AASHTOChecks, FactorsComeFromTheWallOrTheCodeDefaults) {
 }
 
 TEST_F(AASHTOChecks, ContributoryHeightsAndBarrierLoads) {
-    struct Case {
+    struct TCase {
         std::vector<double> elev;
         std::vector<double> sv, z;
         std::vector<double> tensionLoad, pulloutLoad; // the barrier loads added to each layer's tension
     };
-    const Case cases[] = {
+    const TCase cases[] = {
         {{0.2, 0.8, 1.4}, {0.5, 0.6, 0.9}, {1.75, 1.2, 0.45}, {0, 8.8, 33.5}, {0, 8.8, 19.0}},
         {{0.6}, {2.0}, {1.0}, {33.5}, {19.0}},
         {{0.4, 1.2}, {0.8, 1.2}, {1.6, 0.6}, {8.8, 33.5}, {8.8, 19.0}},
@@ -52,7 +52,7 @@ TEST_F(AASHTOChecks, ContributoryHeightsAndBarrierLoads) {
     Panel->SetBottomLeftBase(0.3);
     Panel->SetBottomRightBase(0.3);
     Engine->SetIncludeDetailedCalcs(true);
-    for (const Case& c : cases) {
+    for (const TCase& c : cases) {
         SCOPED_TRACE(std::to_string(c.elev.size()) + " layers");
         std::vector<double> width(c.elev.size(), 3.0);
         std::vector<int> course;

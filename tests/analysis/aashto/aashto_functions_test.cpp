@@ -16,16 +16,16 @@ constexpr double kDeg = std::numbers::pi / 180;
 using AASHTOFunctions = AASHTOFixture;
 
 TEST_F(AASHTOFunctions, LongTermDesignStrengthDividesByEveryFactorUnlessOneIsZero) {
-    struct Case {
+    struct TCase {
         double tult, creep, durability, damage, expected;
     };
-    const Case cases[] = {
+    const TCase cases[] = {
         {50, 1.5, 1.1, 1.2, 50 / 1.98},
         {50, 0, 1.1, 1.2, 50},
         {50, 1.5, 0, 1.2, 50},
         {50, 1.5, 1.1, 0, 50},
     };
-    for (const Case& c : cases) {
+    for (const TCase& c : cases) {
         Rein->SetTult(c.tult);
         Rein->SetCreep(c.creep);
         Rein->SetDurability(c.durability);
@@ -38,14 +38,14 @@ TEST_F(AASHTOFunctions, LongTermDesignStrengthDividesByEveryFactorUnlessOneIsZer
 TEST_F(AASHTOFunctions, ConnectionCapacityFollowsTheCurveOfTheFacingLoad) {
     // Worked in reference/aashto_class_functions.py (facing 21.596 kN/m3,
     // 0.3 m deep, design height 4.0 m; curve 10/20/26 kN/m at 15 and 60 kN/m).
-    struct Case {
+    struct TCase {
         const char* name;
         double batter;
         int layer;
         std::function<void(TWallReinforcement&)> change;
         double expected;
     };
-    const Case cases[] = {
+    const TCase cases[] = {
         {"first segment", 0, 4, {}, 13.455407407407407},
         {"second segment", 0, 0, {}, 21.282637037037038},
         {"third segment", 0, 0, [](TWallReinforcement& r) { r.SetLoadIP2(20); }, 26},
@@ -55,7 +55,7 @@ TEST_F(AASHTOFunctions, ConnectionCapacityFollowsTheCurveOfTheFacingLoad) {
         {"no first segment", 12, 4, [](TWallReinforcement& r) { r.SetLoadIP1(0); }, 10},
         {"9 degrees keeps the wall height", 9, 1, {}, 20.764325925925927},
     };
-    for (const Case& c : cases) {
+    for (const TCase& c : cases) {
         SCOPED_TRACE(c.name);
         Rein->SetLoadIP1(15);
         Rein->SetLoadIP2(60);
@@ -68,15 +68,15 @@ TEST_F(AASHTOFunctions, ConnectionCapacityFollowsTheCurveOfTheFacingLoad) {
 }
 
 TEST_F(AASHTOFunctions, SeismicCoefficients) {
-    struct Case {
+    struct TCase {
         double accel, deflection, ext, in;
     };
-    const Case cases[] = {
+    const TCase cases[] = {
         {0.3, 0.05, 0.13870733681647895, 0.345},
         {0.3, 0.0, 0.345, 0.345},
         {0.4, 0.0, 0.42, 0.42},
     };
-    for (const Case& c : cases) {
+    for (const TCase& c : cases) {
         Wall->SetSeismicPeakAccel(c.accel);
         Wall->SetSeismicDeflectAmount(c.deflection);
         EXPECT_TRUE(Near(Engine->GetkhExt(*Wall), c.ext));
@@ -90,14 +90,14 @@ TEST_F(AASHTOFunctions, CriticalFailurePlanes) {
     other->SetUpperSlopeAngle(10);
     other->SetUpperSlopeCrest(0);
     Engine->Initialize(*Panel);
-    struct Case {
+    struct TCase {
         const char* name;
         cfpType cfp;
         double batter;
         TWallPanel* panel;
         double expected;
     };
-    const Case cases[] = {
+    const TCase cases[] = {
         {"internal, 8 degree batter: Rankine plane", cfpInternal, 8, Panel, 62 * kDeg},
         {"internal, 10 degree batter: still Rankine", cfpInternal, 10, Panel, 62 * kDeg},
         {"internal, 12 degree batter: general formula", cfpInternal, 12, Panel, 0.9773843811168247},
@@ -105,7 +105,7 @@ TEST_F(AASHTOFunctions, CriticalFailurePlanes) {
         {"external of a panel not initialised", cfpExternal, 0, other, 1.0114934396709878},
         {"conventional, level retained soil", cfpConventional, 0, Panel, 60 * kDeg},
     };
-    for (const Case& c : cases) {
+    for (const TCase& c : cases) {
         SCOPED_TRACE(c.name);
         Wall->WallSRWUnit()->SetBatter(c.batter);
         EXPECT_TRUE(Near(Engine->CriticalFailurePlane(c.cfp, *c.panel), c.expected));

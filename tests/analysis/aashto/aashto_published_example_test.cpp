@@ -50,17 +50,17 @@ TEST_F(AASHTOFixture, PublishedGeogridExamplePulloutTable) {
     Engine->SetIncludeDetailedCalcs(true);
     Engine->AnalyzePanel(*Panel);
 
-    struct Row {
+    struct TRow {
         double z, le, zp, pr; // ft, ft, ft, lb/ft
     };
-    const Row published[] = {
+    const TRow published[] = {
         {0.67, 7.72, 7.74, 5378},     {2.67, 8.78, 9.47, 7483},     {4.67, 9.84, 11.21, 9928},
         {6.67, 10.91, 12.94, 12706},  {8.67, 11.97, 14.68, 15815},  {10.67, 13.04, 16.41, 19259},
         {12.67, 14.10, 18.14, 23020}, {14.67, 15.16, 19.88, 27124}, {16.67, 16.23, 21.61, 31566},
         {18.67, 17.29, 23.35, 36335}, {19.33, 17.64, 23.92, 37975},
     };
     for (std::size_t i = 0; i < std::size(published); ++i) {
-        const Row& row = published[i];
+        const TRow& row = published[i];
         const int layerNumber = 11 - static_cast<int>(i); // the shallowest layer is the top one
         SCOPED_TRACE("Z = " + std::to_string(row.z));
         EXPECT_NEAR(LineValue(104, layerNumber) / kFt, row.le, 0.01);

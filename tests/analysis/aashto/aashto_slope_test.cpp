@@ -9,12 +9,12 @@ using AASHTOSlopes = AASHTOFixture;
 
 TEST_F(AASHTOSlopes, EachBackSlopeCaseTakesItsHeightsWeightsAndEccentricityForm) {
     // Worked in reference/aashto_slope_cases.py.
-    struct Case {
+    struct TCase {
         const char* form;
         double beta, crest;
         double hs, betaibDeg, hext, F2, V1, V2, V3, ec;
     };
-    const Case cases[] = {
+    const TCase cases[] = {
         {"level", 0, 0, 0.0, 0.0, 4.0, 16.000000000000004, 264.0, 0.0, 0.0, 0.5959595959595961},
         {"no crest", 15, 0, 2.1435935394489816, 14.999999999999998, 4.803847577293368, 21.499131283034064, 264.0, 22.909655952860987, 0.0, 0.6581411997550449},
         {"crest within L", 15, 2.0, 0.5358983848622454, 3.832363985964413, 4.535898384862246, 18.26640780133253, 264.0, 10.182069312382662, 10.182069312382662, 0.653260223224518},
@@ -22,7 +22,7 @@ TEST_F(AASHTOSlopes, EachBackSlopeCaseTakesItsHeightsWeightsAndEccentricityForm)
         {"crest beyond L", 15, 9.0, 2.4115427318801044, 14.999999999999998, 4.803847577293368, 0.0, 264.0, 22.909655952860987, 0.0, 0.38420765642350113},
     };
     Engine->SetIncludeDetailedCalcs(true);
-    for (const Case& c : cases) {
+    for (const TCase& c : cases) {
         SCOPED_TRACE(std::string(c.form) + " crest " + std::to_string(c.crest));
         Panel->SetUpperSlopeAngle(c.beta);
         Panel->SetUpperSlopeCrest(c.crest);

@@ -1078,18 +1078,18 @@ TEST_F(AASHTOVariants, SeismicWithDeflectionSmallBatterAndDistantCrest) {
 // reference/aashto_trial_wedge.py (the second case limits the wedge at the
 // crest beyond the reinforcement).
 TEST_F(AASHTOVariants, TrialWedgeAndTheSlopeNote) {
-    struct Case {
+    struct TCase {
         double beta, crest, KaEext;
         bool note;
     };
-    const Case cases[] = {
+    const TCase cases[] = {
         {15, 0.0, 0.9083924357895935, true},
         {15, 5.0, 0.7531112098394364, false},
         {12, 2.0, 0.6199344672896088, false},
     };
     Wall->SetIncludeSeismic(true);
     Engine->SetIncludeDetailedCalcs(true);
-    for (const Case& c : cases) {
+    for (const TCase& c : cases) {
         SCOPED_TRACE(std::to_string(c.beta) + " crest " + std::to_string(c.crest));
         Panel->SetUpperSlopeAngle(c.beta);
         Panel->SetUpperSlopeCrest(c.crest);

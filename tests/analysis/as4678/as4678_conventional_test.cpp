@@ -278,13 +278,13 @@ protected:
 TEST_F(AS4678ConventionalTest, AGravityWallWithAndWithoutPassiveResistance) {
     TWallPanel* panel = GravityPanel(0.7, 1.0, 2.0);
     Engine->SetIncludeDetailedCalcs(true);
-    struct Case {
+    struct TCase {
         bool passive;
         std::span<const TResult> results;
         std::span<const TLine> lines;
     };
-    for (const Case& c : {Case{false, kPassiveOffResults, kPassiveOffLines},
-                          Case{true, kPassiveOnResults, kPassiveOnLines}}) {
+    for (const TCase& c : {TCase{false, kPassiveOffResults, kPassiveOffLines},
+                          TCase{true, kPassiveOnResults, kPassiveOnLines}}) {
         SCOPED_TRACE(c.passive ? "passive on" : "passive off");
         Scope.Data.SetPassivePressureOption(c.passive);
         EXPECT_TRUE(Engine->AnalyzePanel(*panel));

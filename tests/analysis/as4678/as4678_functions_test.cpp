@@ -13,18 +13,18 @@ namespace {
 class AS4678FunctionsTest : public TAS4678Fixture {};
 
 TEST_F(AS4678FunctionsTest, LongTermDesignStrengthIsTheProductOfTheReductionFactors) {
-    struct Case {
+    struct TCase {
         const char* name;
         double up, rc, ue, rt, rs, rst, ud, damage, tult, expected;
     };
-    const Case cases[] = {
+    const TCase cases[] = {
         // 0.9 x 0.6 x 0.95 x 1 x 0.9 x 1 x 0.95 x 0.9 = 0.3947535
         {"all eight factors", 0.9, 0.6, 0.95, 1.0, 0.9, 1.0, 0.95, 0.9, 50.0, 19.737675},
         {"each factor counts once", 0.5, 1, 1, 1, 1, 1, 1, 0.8, 100.0, 40.0},
         {"a zero product leaves the strength unreduced", 0.9, 0.6, 0.0, 1.0, 0.9, 1.0, 0.95, 0.9, 50.0, 50.0},
         {"no damage factor entered", 0.9, 0.6, 0.95, 1.0, 0.9, 1.0, 0.95, 0.0, 80.0, 80.0},
     };
-    for (const Case& c : cases) {
+    for (const TCase& c : cases) {
         SCOPED_TRACE(c.name);
         TWallReinforcement r(Wall);
         r.Setauphiup(c.up);
@@ -47,13 +47,13 @@ TEST_F(AS4678FunctionsTest, ConnectionCapacityFollowsTheLoadCurve) {
     // The curve: 8 at no load, 14 at the first load step, 20 at the second.
     TLayer* layer = Panel->Layers()[0];
     const TWallSRWUnit& unit = *Wall->WallSRWUnit();
-    struct Case {
+    struct TCase {
         const char* name;
         double elevation;
         int structureClass;
         double ip1, ip2, conn, expected; // ip1 < 0: exactly the layer's normal load
     };
-    const Case cases[] = {
+    const TCase cases[] = {
         // N = 19.992: 14 + 9.992 x 6 / 20 = 16.9976, times 0.9 and class B 1.0
         {"between the load steps", 0.2, 1, 10, 30, 0.9, 15.29784},
         {"class A", 0.2, 0, 10, 30, 0.9, 16.9976 * 0.9 * 1.1},
@@ -67,7 +67,7 @@ TEST_F(AS4678FunctionsTest, ConnectionCapacityFollowsTheLoadCurve) {
         // At the top of the wall there is no load: the curve's start.
         {"no first step and no load", 3.6, 1, 0, 30, 0.9, 7.2},
     };
-    for (const Case& c : cases) {
+    for (const TCase& c : cases) {
         SCOPED_TRACE(c.name);
         Wall->SetAusStructureClass(c.structureClass);
         layer->SetElevation(c.elevation);
@@ -98,13 +98,13 @@ TEST_F(AS4678FunctionsTest, FailurePlanesComeFromThePanelAsked) {
 
     // The level panel is the one initialised; the others are asked after it.
     Engine->Initialize(*Panel);
-    struct Case {
+    struct TCase {
         const char* name;
         TWallPanel* panel;
         cfpType cfp;
         double expected;
     };
-    const Case cases[] = {
+    const TCase cases[] = {
         {"level, conventional", Panel, cfpConventional, 0.9302963631811159},
         {"level, internal", Panel, cfpInternal, 0.9581797918451671},
         {"level, external", Panel, cfpExternal, 0.8786890023189708},
@@ -113,7 +113,7 @@ TEST_F(AS4678FunctionsTest, FailurePlanesComeFromThePanelAsked) {
         {"slope ending, external", sloped, cfpExternal, 0.8786890023189708},
         {"continuous slope, conventional", continuous, cfpConventional, 0.7876679504068417},
     };
-    for (const Case& c : cases) {
+    for (const TCase& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_TRUE(Near(Engine->CriticalFailurePlane(c.cfp, *c.panel), c.expected));
     }
@@ -125,13 +125,13 @@ TEST_F(AS4678FunctionsTest, FailurePlanesComeFromThePanelAsked) {
 }
 
 TEST_F(AS4678FunctionsTest, PredicatesOverEveryRegisteredTerm) {
-    struct Case {
+    struct TCase {
         EAnalysisType at;
         const char* cat;
         const char* term;
         bool empirical, external, internal, sliding, pullout, geo, connection, tensile;
     };
-    const Case cases[] = {
+    const TCase cases[] = {
         {atCommon, "", "Hemb", true, false, false, false, false, false, false, false},
         {atCommon, "", "MinHemb", true, false, false, false, false, false, false, false},
         {atConventional, "External", "CDRbsc", false, false, false, false, false, false, false, false},
@@ -155,7 +155,7 @@ TEST_F(AS4678FunctionsTest, PredicatesOverEveryRegisteredTerm) {
         {atCommon, "", "Glo", false, false, false, false, false, false, false, false},
         {atCommon, "", "RC", false, false, false, false, false, false, false, false},
     };
-    for (const Case& c : cases) {
+    for (const TCase& c : cases) {
         SCOPED_TRACE(c.term);
         const auto wc = Criterion(c.at, c.cat, c.term);
         ASSERT_NE(wc, nullptr);

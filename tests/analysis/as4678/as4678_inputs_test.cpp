@@ -113,11 +113,11 @@ TEST_F(AS4678InputsTest, MissingOrNonFiniteInputsAreRefusedBeforeAnythingChanges
     Engine->AnalyzePanel(*Panel);
     const TSnapshot before = Snapshot(*Panel);
     const std::string stored = StoredStatus(*Panel);
-    struct Case {
+    struct TCase {
         const char* message;
         std::function<void()> spoil, mend;
     };
-    const Case cases[] = {
+    const TCase cases[] = {
         {"The wall has no facing unit", [&] { Wall->SetWallSRWUnit(nullptr); },
          [&] { Wall->SetWallSRWUnit(BlockUnit()); }},
         {"Reinforcement layer 3 has no reinforcement product",
@@ -145,7 +145,7 @@ TEST_F(AS4678InputsTest, MissingOrNonFiniteInputsAreRefusedBeforeAnythingChanges
         {"The criterion Gdo is not a finite number", [&] { Criterion(atCommon, "", "Gdo")->SetTestValue(kInf); },
          [&] { Criterion(atCommon, "", "Gdo")->SetTestValue(1.25); }},
     };
-    for (const Case& c : cases) {
+    for (const TCase& c : cases) {
         SCOPED_TRACE(c.message);
         c.spoil();
         try {
@@ -179,11 +179,11 @@ TEST_F(AS4678InputsTest, TheBoundaryClassesAnalyse) {
 TEST_F(AS4678InputsTest, PulloutUsesTheSecondFactorForUncontrolledAndNaturalFill) {
     // Only the factor of the soil's class is non-zero, so every pullout ratio
     // is positive exactly when the right one was taken.
-    struct Case {
+    struct TCase {
         int cls;
         double pull1, pull2;
     };
-    for (const Case& c : {Case{0, 0.85, 0.0}, Case{1, 0.85, 0.0}, Case{2, 0.0, 0.75}, Case{3, 0.0, 0.75}}) {
+    for (const TCase& c : {TCase{0, 0.85, 0.0}, TCase{1, 0.85, 0.0}, TCase{2, 0.0, 0.75}, TCase{3, 0.0, 0.75}}) {
         SCOPED_TRACE(c.cls);
         Wall->ReinforcedWallSoil()->SetAusClass(c.cls);
         Rein->Setauphiupull1(c.pull1);
@@ -196,11 +196,11 @@ TEST_F(AS4678InputsTest, PulloutUsesTheSecondFactorForUncontrolledAndNaturalFill
 TEST_F(AS4678InputsTest, FactorsComeFromTheWallOrTheRegistration) {
     Criterion(atCommon, "", "Gdo")->SetTestValue(1.35);
     Criterion(atCommon, "", "phic2")->SetTestValue(0.6);
-    struct Case {
+    struct TCase {
         int category;
         double gdo;
     };
-    for (const Case& c : {Case{0, 1.35}, Case{1, 1.5}, Case{2, 1.35}}) {
+    for (const TCase& c : {TCase{0, 1.35}, TCase{1, 1.5}, TCase{2, 1.35}}) {
         SCOPED_TRACE(c.category);
         Wall->SetAusSeismicCategory(c.category);
         Engine->Initialize(*Panel);
@@ -220,10 +220,10 @@ TEST_F(AS4678InputsTest, FactorsComeFromTheWallOrTheRegistration) {
 
 TEST_F(AS4678InputsTest, ALoadExactlyTwiceTheHeightBehindTheFaceStillActs) {
     const double twiceHeight = 2 * (3.7 - 0.1);
-    struct Case {
+    struct TCase {
         double offset, qd, ql;
     };
-    for (const Case& c : {Case{twiceHeight, 15, 10}, Case{std::nextafter(twiceHeight, 99.0), 0, 0}}) {
+    for (const TCase& c : {TCase{twiceHeight, 15, 10}, TCase{std::nextafter(twiceHeight, 99.0), 0, 0}}) {
         SCOPED_TRACE(c.offset);
         Panel->SetDeadOffset(c.offset);
         Panel->SetLiveOffset(c.offset);
@@ -264,18 +264,18 @@ TEST_F(AS4678InputsTest, ResultsDoNotDependOnThePanelAnalysedBefore) {
     const TSnapshot alone[] = {fresh(*ends), fresh(*continues), fresh(*Panel)};
     ASSERT_NE(alone[0].Lines, alone[1].Lines);
 
-    struct Case {
+    struct TCase {
         const char* name;
         TWallPanel* first;
         TWallPanel* second;
         int expected;
     };
-    const Case cases[] = {
+    const TCase cases[] = {
         {"slope ending after a slope continuing", continues, ends, 0},
         {"slope continuing after a slope ending", ends, continues, 1},
         {"reinforced after conventional", gravity, Panel, 2},
     };
-    for (const Case& c : cases) {
+    for (const TCase& c : cases) {
         SCOPED_TRACE(c.name);
         TAS4678Analysis engine;
         engine.SetIncludeDetailedCalcs(true);
@@ -298,7 +298,7 @@ TEST_F(AS4678InputsTest, AFrictionlessFoundationHasTheLimitingBearingCapacity) {
     EXPECT_NEAR(ResultOf(*Panel, "CDRbc2"), 1.6265354582070888, 1e-4 * 1.63);
 }
 
-enum class EBadInput {
+enum class TBadInput {
     FrictionlessNoCohesion,
     NoPulloutCoefficient,
     NoConnectionData,
@@ -309,56 +309,56 @@ enum class EBadInput {
 
 struct TBadInputCase {
     const char* Name;
-    EBadInput Input;
+    TBadInput Input;
     std::vector<std::pair<std::string, int>> Failing; // term, layer number
     const char* Message;                              // when it must stop
 };
 
 const TBadInputCase kBadInput[] = {
-    {"FrictionlessFoundationWithoutCohesion", EBadInput::FrictionlessNoCohesion, {{"CDRbc1", 0}, {"CDRbc2", 0}},
+    {"FrictionlessFoundationWithoutCohesion", TBadInput::FrictionlessNoCohesion, {{"CDRbc1", 0}, {"CDRbc2", 0}},
      nullptr},
-    {"NoPulloutCoefficient", EBadInput::NoPulloutCoefficient, {{"CDRpo", 1}, {"CDRpo", 2}, {"CDRpo", 3}, {"CDRpo", 4}},
+    {"NoPulloutCoefficient", TBadInput::NoPulloutCoefficient, {{"CDRpo", 1}, {"CDRpo", 2}, {"CDRpo", 3}, {"CDRpo", 4}},
      nullptr},
-    {"NoConnectionDataOnABlockWall", EBadInput::NoConnectionData,
+    {"NoConnectionDataOnABlockWall", TBadInput::NoConnectionData,
      {{"CDRconn", 1}, {"CDRconn", 2}, {"CDRconn", 3}, {"CDRconn", 4}}, nullptr},
     // Without weight nothing resists sliding, and under the resisting loads
     // alone (live load not counted) nothing bears: the resultant leaves the base.
-    {"NoUnitWeights", EBadInput::NoUnitWeights, {{"CDRsl", 0}, {"CDRbc1", 0}}, nullptr},
+    {"NoUnitWeights", TBadInput::NoUnitWeights, {{"CDRsl", 0}, {"CDRbc1", 0}}, nullptr},
     // Refused before anything is recorded.
-    {"NoDesignHeight", EBadInput::NoHeight, {}, "The panel at 0 has no height"},
-    {"ALiveLoadThatIsNotANumber", EBadInput::NaNLoad, {}, "The live load is not a finite number"},
+    {"NoDesignHeight", TBadInput::NoHeight, {}, "The panel at 0 has no height"},
+    {"ALiveLoadThatIsNotANumber", TBadInput::NaNLoad, {}, "The live load is not a finite number"},
 };
 
 void PrintTo(const TBadInputCase& c, std::ostream* os) { *os << c.Name; }
 
 class AS4678BadInputTest : public TAS4678Fixture, public ::testing::WithParamInterface<TBadInputCase> {
 protected:
-    void Apply(EBadInput input) {
+    void Apply(TBadInput input) {
         switch (input) {
-        case EBadInput::FrictionlessNoCohesion:
+        case TBadInput::FrictionlessNoCohesion:
             Wall->FoundationWallSoil()->SetFrictionAngle(0);
             Wall->FoundationWallSoil()->SetCohesion(0);
             break;
-        case EBadInput::NoPulloutCoefficient:
+        case TBadInput::NoPulloutCoefficient:
             Rein->SetPulloutCoeff(0);
             break;
-        case EBadInput::NoConnectionData:
+        case TBadInput::NoConnectionData:
             Rein->SetMinConnectCapacity(0);
             Rein->SetConnectCapacity(0);
             Rein->SetMaxConnectCapacity(0);
             Rein->SetLoadIP1(0);
             Rein->SetLoadIP2(0);
             break;
-        case EBadInput::NoUnitWeights:
+        case TBadInput::NoUnitWeights:
             for (TWallSoil* s : {Wall->ReinforcedWallSoil(), Wall->RetainedWallSoil(), Wall->FoundationWallSoil(),
                                  Wall->BaseWallSoil()})
                 s->SetUnitWeight(0);
             Wall->WallSRWUnit()->SetMass(0);
             break;
-        case EBadInput::NoHeight:
+        case TBadInput::NoHeight:
             Panel->SetTop(0.1);
             break;
-        case EBadInput::NaNLoad:
+        case TBadInput::NaNLoad:
             Panel->SetLiveLoad(std::nan(""));
             break;
         }

@@ -225,10 +225,10 @@ TEST_F(AS4678SlopeTest, ASlopeEndingAboveTheBlockReproducesEveryLineAndCheck) {
 TEST_F(AS4678SlopeTest, TheFiveBackSlopeCasesInTheirOrder) {
     // slope, crest distance; then the expected hs, hbeta, hbetamax, bext,
     // hext, Lbeta, hh, bint, bcon (angles in radians).
-    struct Case {
+    struct TCase {
         double slope, crest, hs, hbeta, hbetamax, bext, hext, Lbeta, hh, bint, bcon;
     };
-    const Case cases[] = {
+    const TCase cases[] = {
         {0.0, 3.0,
          0.0, 0.0, 0.0,
          0.0, 3.6, 2.5,
@@ -253,7 +253,7 @@ TEST_F(AS4678SlopeTest, TheFiveBackSlopeCasesInTheirOrder) {
     const char* const names[] = {"level", "slope continues", "slope ends above the block",
                                  "broken back within reach", "broken back beyond reach"};
     int i = 0;
-    for (const Case& c : cases) {
+    for (const TCase& c : cases) {
         SCOPED_TRACE(names[i++]);
         Slope(*Panel, c.slope, c.crest);
         Engine->Initialize(*Panel);
@@ -276,10 +276,10 @@ TEST_F(AS4678SlopeTest, TheFiveBackSlopeCasesInTheirOrder) {
 
 TEST_F(AS4678SlopeTest, ASlopeSteeperThanTheRetainedSoilStopsBeforeAnyCheck) {
     // The retained soil's design angle is atan(0.9 tan 28) = 25.6 degrees.
-    struct Case {
+    struct TCase {
         double slope, crest;
     };
-    for (const Case& c : {Case{30.0, 0.0}, Case{26.0, 0.0}}) {
+    for (const TCase& c : {TCase{30.0, 0.0}, TCase{26.0, 0.0}}) {
         SCOPED_TRACE(c.slope);
         Slope(*Panel, c.slope, c.crest);
         try {

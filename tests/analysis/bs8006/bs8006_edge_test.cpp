@@ -53,13 +53,13 @@ TEST_F(BS8006EdgeTest, StaticResultOrderOfTheExampleWall) {
 }
 
 TEST_F(BS8006EdgeTest, ResultsThatMustBeAbsent) {
-    struct Case {
+    struct TCase {
         const char* name;
         std::function<void()> setup;
         std::vector<const char*> absent;
         std::vector<const char*> present;
     };
-    const Case cases[] = {
+    const TCase cases[] = {
         {"one layer", [&] { Panel->Layers().Delete(2); Panel->Layers().Delete(1); }, {"Rs"}, {"La", "CDRtoA", "CDRctA"}},
         {"panel units",
          [&] {
@@ -88,7 +88,7 @@ TEST_F(BS8006EdgeTest, ResultsThatMustBeAbsent) {
          {"CDRsl1C", "CDRsl2C", "CDRsl3C", "CDRsl4C"},
          {"CDRsl2A", "CDRsl2B", "CDRsl4A", "CDRsl4B", "CDRslBseis"}},
     };
-    for (const Case& c : cases) {
+    for (const TCase& c : cases) {
         SCOPED_TRACE(c.name);
         BuildWall();
         c.setup();
@@ -176,14 +176,14 @@ TEST_F(BS8006EdgeTest, AMissingCriterionStopsTheAnalysisAndRestoresTheFloatingPo
 }
 
 TEST_F(BS8006EdgeTest, BadInputFailsOrRefusesNeverPassesSilently) {
-    struct Case {
+    struct TCase {
         const char* name;
         std::function<void()> setup;
         const char* term; // a result that must fail
         int layer;
         bool seismic;
     };
-    const Case cases[] = {
+    const TCase cases[] = {
         {"slope steeper than the fill",
          [&] {
              Panel->SetUpperSlopeAngle(40);
@@ -222,7 +222,7 @@ TEST_F(BS8006EdgeTest, BadInputFailsOrRefusesNeverPassesSilently) {
          },
          "CDRbcltA", 0, false},
     };
-    for (const Case& c : cases) {
+    for (const TCase& c : cases) {
         SCOPED_TRACE(c.name);
         BuildWall();
         c.setup();
@@ -306,7 +306,7 @@ TEST_F(BS8006EdgeTest, ALevelFrictionlessFoundationUsesTheLimitOfNc) {
 }
 
 TEST_F(BS8006EdgeTest, SwitchesOfTheSharedValues) {
-    struct Case {
+    struct TCase {
         const char* name;
         std::function<void()> setup;
         int eq;
@@ -314,7 +314,7 @@ TEST_F(BS8006EdgeTest, SwitchesOfTheSharedValues) {
     };
     const double pi = std::numbers::pi;
     const double rankine = std::pow(std::tan(pi / 4 - 14 * pi / 180), 2); // φb = 28°
-    const Case cases[] = {
+    const TCase cases[] = {
         {"level top: Rankine", [&] { Panel->SetUpperSlopeAngle(0); }, 23, rankine},
         {"level top: hs", [&] { Panel->SetUpperSlopeAngle(0); }, 8, 0.0},
         {"level top: Ht", [&] { Panel->SetUpperSlopeAngle(0); }, 6, 3.0},
@@ -326,7 +326,7 @@ TEST_F(BS8006EdgeTest, SwitchesOfTheSharedValues) {
         {"L + Wu > 3: B = L", [&] { Panel->Layers()[0]->SetWidth(2.75); }, 11, 2.75},
         {"crest 0: infinite slope", [&] { Panel->SetUpperSlopeCrest(0); }, 12, 15.0},
     };
-    for (const Case& c : cases) {
+    for (const TCase& c : cases) {
         SCOPED_TRACE(c.name);
         BuildWall();
         c.setup();
@@ -339,15 +339,15 @@ TEST_F(BS8006EdgeTest, SwitchesOfTheSharedValues) {
 TEST_F(BS8006EdgeTest, BatterSwitchesTheRankineCoefficientOfTheFill) {
     // 20° is still a vertical back; 20.5° leans it (Coulomb form).
     const double pi = std::numbers::pi;
-    struct Case {
+    struct TCase {
         double batter, kaint;
     };
-    const Case cases[] = {
+    const TCase cases[] = {
         {20.0, std::pow(std::tan(pi / 4 - 16 * pi / 180), 2)},
         {0.0, std::pow(std::tan(pi / 4 - 16 * pi / 180), 2)},
         {20.5, 0.1839451452390723},
     };
-    for (const Case& c : cases) {
+    for (const TCase& c : cases) {
         SCOPED_TRACE(c.batter);
         Wall->WallSRWUnit()->SetBatter(c.batter);
         Engine->SetIncludeDetailedCalcs(true);
@@ -375,17 +375,17 @@ TEST_F(BS8006EdgeTest, CrestTopplingForTheLayoutEnginesRecordsNothing) {
 TEST_F(BS8006EdgeTest, MissingInputIsRefusedBeforeTheResultsAreCleared) {
     Engine->AnalyzePanel(*Panel);
     const std::size_t before = Panel->AnalysisResults().size();
-    struct Case {
+    struct TCase {
         const char* message;
         std::function<void()> spoil;
         std::function<void()> mend;
     };
-    const Case cases[] = {
+    const TCase cases[] = {
         {"Reinforcement layer 3 has no reinforcement product", [&] { Panel->Layers()[2]->SetWallReinforcement(nullptr); },
          [&] { Panel->Layers()[2]->SetWallReinforcement(Rein); }},
         {"The wall has no facing unit", [&] { Wall->SetWallSRWUnit(nullptr); }, [] {}},
     };
-    for (const Case& c : cases) {
+    for (const TCase& c : cases) {
         SCOPED_TRACE(c.message);
         c.spoil();
         try {

@@ -20,16 +20,16 @@ constexpr double kRad = std::numbers::pi / 180;
 using BS8006FunctionsTest = BS8006Fixture;
 
 TEST_F(BS8006FunctionsTest, DesignStrengthDividesByEveryReductionFactor) {
-    struct Case {
+    struct TCase {
         double rfw, rfd, rfid, rfcr, fs, expected;
     };
-    const Case cases[] = {
+    const TCase cases[] = {
         {1.05, 1.1, 1.15, 1.6, 1.0, 18.82175795219273}, // 40 / 2.1252
         {1, 1, 1, 1, 1, 40},
         {1.05, 1.1, 1.15, 0, 1.0, 40}, // a zero factor: Tult
         {2, 1, 1, 1, 1.25, 16},
     };
-    for (const Case& c : cases) {
+    for (const TCase& c : cases) {
         SCOPED_TRACE(c.expected);
         Rein->SetbsRFw(c.rfw);
         Rein->SetDurability(c.rfd);
@@ -61,16 +61,16 @@ TEST_F(BS8006FunctionsTest, ConnectionCapacityIsBilinearInTheFacingLoad) {
 }
 
 TEST_F(BS8006FunctionsTest, SeismicCoefficients) {
-    struct Case {
+    struct TCase {
         double accel, deflect, khExt, khInt;
     };
-    const Case cases[] = {
+    const TCase cases[] = {
         {0.3, 0.0, 0.15, 0.345},
         {0.4, 1 / 39.37, 0.235400135715047, 0.42},
         {0.3, 0.05, 0.13870733681647895, 0.345},
         {0.0, 0.05, 0.0, 0.0},
     };
-    for (const Case& c : cases) {
+    for (const TCase& c : cases) {
         SCOPED_TRACE(c.accel);
         Wall->SetSeismicPeakAccel(c.accel);
         Wall->SetSeismicDeflectAmount(c.deflect);

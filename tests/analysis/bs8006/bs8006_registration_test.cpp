@@ -82,7 +82,7 @@ TEST_F(BS8006RegistrationTest, DistinctiveRowsAreStoredExactly) {
     TBS8006Analysis engine;
     const auto std = Stored();
     ASSERT_NE(std, nullptr);
-    struct Case {
+    struct TCase {
         EAnalysisType at;
         const char* term;
         int type;
@@ -93,7 +93,7 @@ TEST_F(BS8006RegistrationTest, DistinctiveRowsAreStoredExactly) {
         int decimals;
         bool seismic;
     };
-    const Case cases[] = {
+    const TCase cases[] = {
         {atConventional, "FSics", ctAnalysis, "Stability", 1.5, ">=", "mcnop", 2, false},
         {atReinforced, "FSics", ctAnalysis, "Stability", 1.3, ">=", "mcnop", 2, false},
         {atConventional, "FSGlobal", ctAnalysis, "Stability", 1.5, ">=", "mcnop", 2, false},
@@ -115,7 +115,7 @@ TEST_F(BS8006RegistrationTest, DistinctiveRowsAreStoredExactly) {
         {atReinforced, "fsA", ctFactor, "", 1.3, ">=", "mcnop", 2, false},
         {atCommon, "ffscombEQ", ctFactor, "", 1.2, ">=", "mcnop", 2, true},
     };
-    for (const Case& c : cases) {
+    for (const TCase& c : cases) {
         SCOPED_TRACE(c.term);
         const TCriteria* row = Find(*std, c.at, c.term);
         ASSERT_NE(row, nullptr);

@@ -144,16 +144,16 @@ TEST_F(NCMA3FillWall, ConcreteReinforcedWallUsesItsOwnRowsAndEquations) {
 // (a trial wedge without layers).
 TEST_F(NCMA3FillWall, WorkedExamples) {
     Engine->SetIncludeDetailedCalcs(true);
-    struct Case {
+    struct TCase {
         double crest, slope;
         std::span<const TExpectedResult> results;
         std::span<const TExpectedLine> lines;
         const char* status;
     };
-    const Case cases[] = {{1.0, 10.0, kFillResults, kFillLines, kFillStatus},
+    const TCase cases[] = {{1.0, 10.0, kFillResults, kFillLines, kFillStatus},
                           {0.3, 10.0, kFillNearCrestResults, kFillNearCrestLines, kFillNearCrestStatus},
                           {1.0, 25.0, kFillSteepResults, kFillSteepLines, kFillSteepStatus}};
-    for (const Case& c : cases) {
+    for (const TCase& c : cases) {
         SCOPED_TRACE(c.crest);
         TWallPanel& panel = ConventionalPanel();
         panel.SetUseConcreteRein(true);
@@ -204,16 +204,16 @@ TEST_F(NCMA3Edges, APlainWallIgnoresAStaleFillDepth) {
 }
 
 TEST_F(NCMA3Edges, EmpiricalLimitsOfSingleAndUnorderedLayers) {
-    struct Case {
+    struct TCase {
         std::vector<double> elevations;
         double rs;
     };
-    const Case cases[] = {
+    const TCase cases[] = {
         {{0.6}, 0.6},            // one layer: its own elevation
         {{0.4, 2.0, 1.0}, 1.6},  // list order, not elevation order
         {{2.0, 0.4, 1.0}, 2.0},  // negative gaps never raise it
     };
-    for (const Case& c : cases) {
+    for (const TCase& c : cases) {
         SCOPED_TRACE(c.elevations.size());
         TWallPanel& panel = *Wall->AddPanel();
         panel.SetTop(3.0);
@@ -375,11 +375,11 @@ TEST_F(NCMA3Edges, BadInputIsRefusedBeforeTheResultsAreCleared) {
     Engine->AnalyzePanel(panel);
     const std::size_t kept = panel.AnalysisResults().size();
     ASSERT_GT(kept, 0u);
-    struct Case {
+    struct TCase {
         std::function<void()> spoil, mend;
         const char* message;
     };
-    const Case cases[] = {
+    const TCase cases[] = {
         {[&] { panel.SetDeadLoad(kNan); }, [&] { panel.SetDeadLoad(5.0); }, "The dead load is not a finite number"},
         {[&] { Rein->SetTult(kInf); }, [&] { Rein->SetTult(40.0); },
          "Reinforcement layer 1's ultimate strength is not a finite number"},
@@ -394,7 +394,7 @@ TEST_F(NCMA3Edges, BadInputIsRefusedBeforeTheResultsAreCleared) {
         {[&] { panel.Layers()[1]->SetWallReinforcement(nullptr); },
          [&] { panel.Layers()[1]->SetWallReinforcement(Rein); }, "Reinforcement layer 2 has no reinforcement product"},
     };
-    for (const Case& c : cases) {
+    for (const TCase& c : cases) {
         SCOPED_TRACE(c.message);
         c.spoil();
         try {

@@ -53,7 +53,7 @@ TEST_F(NCMA3Examples, SeismicReinforcedPanelOnTheMononobeOkabePath) {
 // weights, static and seismic) and once unbounded (the internal wedge past
 // its limit shares its inertia among the layers).
 TEST_F(NCMA3Examples, SeismicPanelsBehindASteepSlope) {
-    struct Case {
+    struct TCase {
         double crest;
         const TExpectedResult* results;
         std::size_t resultCount;
@@ -61,7 +61,7 @@ TEST_F(NCMA3Examples, SeismicPanelsBehindASteepSlope) {
         std::size_t lineCount;
         const char* status;
     };
-    const Case cases[] = {
+    const TCase cases[] = {
         {1.0, kNearCrestResults, std::size(kNearCrestResults), kNearCrestLines, std::size(kNearCrestLines),
          kNearCrestStatus},
         {0.0, kSteepSeismicResults, std::size(kSteepSeismicResults), kSteepSeismicLines,
@@ -71,7 +71,7 @@ TEST_F(NCMA3Examples, SeismicPanelsBehindASteepSlope) {
     Wall->SetSeismicPeakAccel(0.3);
     Wall->SetSeismicDeflectAmount(0.05);
     Engine->SetIncludeDetailedCalcs(true);
-    for (const Case& c : cases) {
+    for (const TCase& c : cases) {
         SCOPED_TRACE(c.crest);
         TWallPanel& panel = ReinforcedPanel(0.0);
         panel.SetUpperSlopeAngle(25.0);

@@ -19,16 +19,16 @@ double LineValue(const TWallPanel& p, int eq) {
 }
 
 TEST_F(NCMA3Methods, LongTermDesignStrengthIgnoresTheNoCreepFlag) {
-    struct Case {
+    struct TCase {
         double creep, durability, damage, expected;
     };
-    const Case cases[] = {
+    const TCase cases[] = {
         {1.0, 1.0, 1.0, 40.0},
         {0.0, 1.1, 1.05, 40.0}, // a zero factor: no reduction at all
         {1.6, 1.1, 1.05, 40.0 / 1.848},
         {2.0, 1.0, 1.25, 16.0},
     };
-    for (const Case& c : cases) {
+    for (const TCase& c : cases) {
         SCOPED_TRACE(std::to_string(c.creep) + " " + std::to_string(c.durability) + " " + std::to_string(c.damage));
         Rein->SetCreep(c.creep);
         Rein->SetDurability(c.durability);
@@ -43,12 +43,12 @@ TEST_F(NCMA3Methods, ConnectionCapacityFollowsTheCurve) {
     const double perMetre = 59.4 / (0.45 * 0.2 * 0.3) * 9.8 / 1000 * 0.3;
     TWallPanel& panel = ReinforcedPanel(0.0);
     TLayer& layer = *panel.Layers()[0];
-    struct Case {
+    struct TCase {
         double load, expected;
     };
     // Curve: 5 at no load, 8 at 10, 12 at 20 and beyond.
-    const Case cases[] = {{0.0, 5.0}, {4.0, 6.2}, {10.0, 8.0}, {15.0, 10.0}, {20.0, 12.0}, {25.0, 12.0}};
-    for (const Case& c : cases) {
+    const TCase cases[] = {{0.0, 5.0}, {4.0, 6.2}, {10.0, 8.0}, {15.0, 10.0}, {20.0, 12.0}, {25.0, 12.0}};
+    for (const TCase& c : cases) {
         SCOPED_TRACE(c.load);
         layer.SetElevation(3.0 - c.load / perMetre);
         EXPECT_TRUE(Near(Engine->CalcTConn(layer), c.expected, 1e-9));
@@ -67,11 +67,11 @@ TEST_F(NCMA3Methods, ConnectionCapacityFollowsTheCurve) {
 }
 
 TEST_F(NCMA3Methods, SeismicCoefficients) {
-    struct Case {
+    struct TCase {
         double accel, deflection, ext, in;
         double rel;
     };
-    const Case cases[] = {
+    const TCase cases[] = {
         {0.4, 0.0, 0.2, 0.42, 1e-12},
         {0.4, -0.01, 0.2, 0.42, 1e-12},
         // 0.0508 m is 2 in only to within the 39.37 conversion.
@@ -79,7 +79,7 @@ TEST_F(NCMA3Methods, SeismicCoefficients) {
         {0.0, 0.05, 0.0, 0.0, 0.0},
         {1.0, 0.0, 0.5, 0.45, 1e-12},
     };
-    for (const Case& c : cases) {
+    for (const TCase& c : cases) {
         SCOPED_TRACE(std::to_string(c.accel) + " " + std::to_string(c.deflection));
         Wall->SetSeismicPeakAccel(c.accel);
         Wall->SetSeismicDeflectAmount(c.deflection);
@@ -92,12 +92,12 @@ TEST_F(NCMA3Methods, BackSlopeCases) {
     // The reinforced example's layout under a 4° batter, where the batter
     // over the slope height and the extension under the slope differ
     // (reference script, back_slope_cases).
-    struct Case {
+    struct TCase {
         const char* name;
         double slope, crest;
         double bextDeg, hext, lbeta;
     };
-    const Case cases[] = {
+    const TCase cases[] = {
         {"level", 0.0, 0.0, 0.0, 3.0, 1.9139853623887022},
         {"infinite slope", 10.0, 0.0, 10.0, 3.341700420660077, 1.987965264112109},
         {"crest over the zone, hs = h", 10.0, 1.9378793834452177, 0.0, 3.341700420660077, 1.9378793834452177},
@@ -107,7 +107,7 @@ TEST_F(NCMA3Methods, BackSlopeCases) {
     };
     TWallPanel& panel = ReinforcedPanel(4.0);
     Engine->SetIncludeDetailedCalcs(true);
-    for (const Case& c : cases) {
+    for (const TCase& c : cases) {
         SCOPED_TRACE(c.name);
         panel.SetUpperSlopeAngle(c.slope);
         panel.SetUpperSlopeCrest(c.crest);
@@ -127,12 +127,12 @@ TEST_F(NCMA3Methods, FailurePlanesFollowThePanelAskedFor) {
     steep.SetUpperSlopeCrest(0.0);
     // Level ground, no batter: the Coulomb planes of the 34° and 28° soils
     // (reference script, level_planes).
-    struct Case {
+    struct TCase {
         cfpType cfp;
         double levelDeg;
     };
-    const Case cases[] = {{cfpInternal, 58.352319680885685}, {cfpExternal, 53.114091507569995}, {cfpConventional, 54.79539846481211}};
-    for (const Case& c : cases) {
+    const TCase cases[] = {{cfpInternal, 58.352319680885685}, {cfpExternal, 53.114091507569995}, {cfpConventional, 54.79539846481211}};
+    for (const TCase& c : cases) {
         SCOPED_TRACE(c.cfp);
         Engine->Initialize(steep);
         const double asked = Engine->CriticalFailurePlane(c.cfp, level);

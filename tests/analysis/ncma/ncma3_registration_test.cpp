@@ -24,7 +24,7 @@ std::int64_t Int(const TIOValue& v) {
     return std::get<std::int32_t>(v);
 }
 
-struct ExpectedRow {
+struct TExpectedRow {
     const char* term;
     const char* description;
     const char* category;
@@ -38,7 +38,7 @@ struct ExpectedRow {
 };
 
 // Written out from the method's table, not from the engine's.
-const ExpectedRow kExpected[] = {
+const TExpectedRow kExpected[] = {
     {"Hemb", "Minimum Embedment %", "", atCommon, false, ctEmpirical, ">=", 0.1, "mcnop", 4},
     {"Hemb2", "Minimum Embedment % over 18.4\u00B0 toe", "", atCommon, false, ctEmpirical, ">=", 0.1428, "mcnop", 4},
     {"MinHemb", "Minimum Embedment", "", atCommon, false, ctEmpirical, ">=", 0.152399, "mcnop", 4},
@@ -103,7 +103,7 @@ TEST_F(NCMA3RegistrationTest, AnEmptyDatabaseGetsTheStandardItsTypesAndEveryCrit
         "FROM \"Criteria\" ORDER BY rowid");
     ASSERT_EQ(rows.size(), std::size(kExpected));
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        const ExpectedRow& e = kExpected[i];
+        const TExpectedRow& e = kExpected[i];
         const auto& r = rows[i];
         SCOPED_TRACE(std::to_string(i + 1) + " " + e.term);
         EXPECT_EQ(Text(r[0]), e.term);

@@ -190,7 +190,7 @@ TEST(SRWUnitWeight, IsMassOverVolumeInKilonewtonsPerCubicMetre) {
     EXPECT_NEAR(unit.Weight(), expected, 1e-12);
 }
 
-struct OutlineCase {
+struct TOutlineCase {
     const char* Title;
     PolyType Pt;
     const char* Text;
@@ -203,7 +203,7 @@ struct OutlineCase {
 TEST(SRWUnitOutline, PointsFollowTheTextOrTheDefaultRectangle) {
     // A 200 mm unit, 300 mm deep, 100 mm short, 50 mm coping, 5° batter:
     // the coping's default sits back by -Round(tan 5° x 200) = -Round(17.497) = -17.
-    const std::vector<OutlineCase> cases = {
+    const std::vector<TOutlineCase> cases = {
         {"five points, scaled and moved", PolyType::Normal, "0,0|300,0|300,200|0,200|0,0", false, 0.5, 0.25,
          {10, 20}, {{10, 20}, {160, 20}, {160, 70}, {10, 70}, {10, 20}}},
         {"trailing bar: four entries, three points", PolyType::Normal, "0,0|300,0|300,200|", false, 1, 1, {0, 0},
@@ -228,7 +228,7 @@ TEST(SRWUnitOutline, PointsFollowTheTextOrTheDefaultRectangle) {
         {"an empty entry stops reading", PolyType::Normal, "10,10||300,0|300,200", false, 1, 1, {5, 5},
          {{15, 15}, {0, 0}, {0, 0}, {0, 0}}},
     };
-    for (const OutlineCase& c : cases) {
+    for (const TOutlineCase& c : cases) {
         SCOPED_TRACE(c.Title);
         TSRWUnit unit;
         unit.SetHeight(0.2);

@@ -188,14 +188,14 @@ TEST(CriteriaCreate, SetsEveryColumnThroughTheSetters) {
 }
 
 TEST(CriteriaCreate, OperationAndDecimalsFollowTheRow) {
-    struct Case {
+    struct TCase {
         ECriteriaType type;
         mcEnum measure;
         const char* oper;
         const char* operation;
         int decimals;
     };
-    const Case cases[] = {
+    const TCase cases[] = {
         {ctEmpirical, mcdeg, "", ">=", 2},   // angles keep 2
         {ctEmpirical, mcnop, "<=", "<=", 4}, // empirical ratios and lengths get 4
         {ctEmpirical, mcmeter, ">=", ">=", 4},
@@ -203,7 +203,7 @@ TEST(CriteriaCreate, OperationAndDecimalsFollowTheRow) {
         {ctFactor, mcnop, "", ">=", 2},
         {ctDesign, mcmm, "<=", "<=", 2},
     };
-    for (const Case& c : cases) {
+    for (const TCase& c : cases) {
         SCOPED_TRACE(std::string(mcEnumName(c.measure)) + " " + c.oper);
         const TCriteria cri(nullptr, c.type, atCommon, false, "", "T", "D", 0.3, c.oper, c.measure);
         EXPECT_EQ(cri.Operation(), c.operation);

@@ -141,12 +141,12 @@ TEST_F(LoggingTest, WritesOnlyMessagesUpToLevel) {
 }
 
 TEST_F(LoggingTest, FileLocation) {
-    struct Case {
+    struct TCase {
         std::string name;
         bool userPath;
         std::string expected; // "@" stands for $XDG_STATE_HOME/Kelto
     };
-    const Case cases[] = {
+    const TCase cases[] = {
         {"", true, "@/kelto_domain_tests.log"},
         {"   ", true, "@/kelto_domain_tests.log"},
         {"\\debug.log", true, "@/debug.log"},
@@ -154,7 +154,7 @@ TEST_F(LoggingTest, FileLocation) {
         {"\\\\two.log", true, "@/\\two.log"},
         {" plain.log\t", false, "plain.log"},
     };
-    for (const Case& c : cases) {
+    for (const TCase& c : cases) {
         std::string expected = c.expected;
         if (expected.front() == '@')
             expected = StateKelto() + expected.substr(1);

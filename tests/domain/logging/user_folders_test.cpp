@@ -51,12 +51,12 @@ TEST_F(UserFoldersTest, RelativeHomeFallsBackToPasswordDatabase) {
 }
 
 TEST_F(UserFoldersTest, DocumentsFolder) {
-    struct Case {
+    struct TCase {
         const char* userDirs; // nullptr: no user-dirs.dirs
         bool documentsExists;
         std::string expected; // "~" stands for HOME
     };
-    const Case cases[] = {
+    const TCase cases[] = {
         {"XDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n", false, "~/Dokumente/Kelto"},
         {"# comment\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\n  XDG_DOCUMENTS_DIR = \"/srv/my docs/\"\n", false,
          "/srv/my docs/Kelto"},
@@ -68,7 +68,7 @@ TEST_F(UserFoldersTest, DocumentsFolder) {
         {nullptr, true, "~/Documents/Kelto"},
         {nullptr, false, "~/Kelto"},
     };
-    for (const Case& c : cases) {
+    for (const TCase& c : cases) {
         fs::remove_all(Root() + "/config");
         fs::remove_all(Home() + "/Documents");
         if (c.userDirs) {

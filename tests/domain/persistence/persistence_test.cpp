@@ -299,11 +299,11 @@ TEST_F(PersistenceTest, GuidConditionsBindAndRefuseAnythingElse) {
 }
 
 TEST(GuidText, CanonicalFormAcceptsOnlyGuids) {
-    struct Case {
+    struct TCase {
         const char* Text;
         const char* Canonical; // nullptr: refused
     };
-    const Case cases[] = {
+    const TCase cases[] = {
         {"{0A1B2C3D-4E5F-4A6B-8C7D-8E9FA0B1C2D3}", "{0A1B2C3D-4E5F-4A6B-8C7D-8E9FA0B1C2D3}"},
         {"0a1b2c3d-4e5f-4a6b-8c7d-8e9fa0b1c2d3", "{0A1B2C3D-4E5F-4A6B-8C7D-8E9FA0B1C2D3}"},
         {"  {0a1b2c3d-4e5f-4a6b-8c7d-8e9fa0b1c2d3} ", "{0A1B2C3D-4E5F-4A6B-8C7D-8E9FA0B1C2D3}"},
@@ -313,7 +313,7 @@ TEST(GuidText, CanonicalFormAcceptsOnlyGuids) {
         {"x' or '1'='1", nullptr},
         {"", nullptr},
     };
-    for (const Case& c : cases) {
+    for (const TCase& c : cases) {
         const auto result = CanonicalGuid(c.Text);
         if (c.Canonical) {
             ASSERT_TRUE(result) << c.Text;

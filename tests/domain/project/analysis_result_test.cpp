@@ -25,13 +25,13 @@ std::shared_ptr<TWallCriteria> WallCriterion(const char* operation, double testV
 }
 
 TEST(CriteriaPass, JudgesWithAnAbsoluteToleranceOnTheStoredValues) {
-    struct Case {
+    struct TCase {
         const char* op;
         double r;
         double v;
         bool pass;
     };
-    const Case cases[] = {
+    const TCase cases[] = {
         {">=", 1.5, 1.5, true},
         {">=", 1.4999, 1.5, true}, // shortfall 0.0001 minus a representation error
         {">=", 1.4998, 1.5, false},
@@ -65,7 +65,7 @@ TEST(CriteriaPass, JudgesWithAnAbsoluteToleranceOnTheStoredValues) {
         {">=", kInf, kInf, true},
         {"<=", kInf, kInf, true},
     };
-    for (const Case& c : cases) {
+    for (const TCase& c : cases) {
         SCOPED_TRACE(std::string(c.op) + " r=" + std::to_string(c.r) + " v=" + std::to_string(c.v));
         EXPECT_EQ(CriteriaPass(c.r, c.v, c.op), c.pass);
 

@@ -121,19 +121,19 @@ TEST_F(ProjectTest, StandardIsLinkedFromTheCatalogue) {
     unknown.SetOID(NewID()); // never in the catalogue
     TStandard* second = nullptr;
 
-    struct Case {
+    struct TCase {
         const char* name;
         bool several;
         int refTo; // 0 none, 1 the fixture's standard, 2 the second one, 3 unknown
         int expected;
     };
-    const Case cases[] = {
+    const TCase cases[] = {
         {"single, empty ref", false, 0, 1},  {"single, unknown ref", false, 3, 1},
         {"single, its own ref", false, 1, 1}, {"several, second's ref", true, 2, 2},
         {"several, first's ref", true, 1, 1}, {"several, unknown ref", true, 3, 0},
         {"several, empty ref", true, 0, 0},
     };
-    for (const Case& c : cases) {
+    for (const TCase& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.several && !second) second = NewStandard("AASHTO");
         TStandard* refs[] = {nullptr, Std, second, &unknown};
@@ -235,7 +235,7 @@ TEST_F(ProjectTest, ClearAnalysisDeletesTheActiveRevisionsWallCriteria) {
 
 TEST(ProjectFolder, DefaultFolderPathJoinsRootClientAndName) {
     TGlobalDataScope scope;
-    struct Case {
+    struct TCase {
         const char* root;
         const char* client;
         const char* name;
@@ -243,7 +243,7 @@ TEST(ProjectFolder, DefaultFolderPathJoinsRootClientAndName) {
     };
     // Stored names reach the path made safe: a slash cannot add a level and
     // dots cannot climb out of the root; no root gives no folder.
-    const Case cases[] = {
+    const TCase cases[] = {
         {"/data/Projects", "ACME", "North Wall", "/data/Projects/ACME/North Wall"},
         {"/data/Projects/", "ACME", "North Wall", "/data/Projects/ACME/North Wall"},
         {"/data/Projects", "ACME/", "North Wall", "/data/Projects/ACME_/North Wall"},
@@ -253,7 +253,7 @@ TEST(ProjectFolder, DefaultFolderPathJoinsRootClientAndName) {
         {"/data/Projects", "", "North Wall", ""},
         {"", "ACME", "North Wall", ""},
     };
-    for (const Case& c : cases) {
+    for (const TCase& c : cases) {
         SCOPED_TRACE(std::string(c.root) + " + " + c.client + " + " + c.name);
         scope.Data.SetProjectRoot(c.root);
         TProject project;

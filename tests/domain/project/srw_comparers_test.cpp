@@ -149,17 +149,17 @@ TEST(Comparers, NaNComesBeforeEveryNumber) {
 }
 
 TEST(SortWallCriteria, EmpiricalLeadingRunMovesBehindTheRest) {
-    struct Row {
+    struct TRow {
         const char* category;
         const char* description;
         ECriteriaType type;
     };
-    struct Case {
+    struct TCase {
         const char* name;
-        std::vector<Row> rows;
+        std::vector<TRow> rows;
         std::vector<std::string> expected; // by description
     };
-    const Case cases[] = {
+    const TCase cases[] = {
         {"leading run moves",
          {{"Internal", "Pullout", ctAnalysis},
           {"", "Min embedment", ctEmpirical},
@@ -189,10 +189,10 @@ TEST(SortWallCriteria, EmpiricalLeadingRunMovesBehindTheRest) {
          {"Sliding", "Shear", "Outer"}},
         {"empty list", {}, {}},
     };
-    for (const Case& c : cases) {
+    for (const TCase& c : cases) {
         SCOPED_TRACE(c.name);
         TWallCriteriaList list;
-        for (const Row& row : c.rows) list.push_back(WallCriterion(Criterion(row.category, "T", row.type, row.description)));
+        for (const TRow& row : c.rows) list.push_back(WallCriterion(Criterion(row.category, "T", row.type, row.description)));
         SortWallCriteria(list);
         std::vector<std::string> got;
         for (const auto& wc : list) got.push_back(wc->Criteria()->Description());

@@ -43,19 +43,19 @@ TEST(Station, AddedStationsAreUnresolvedButConstructedOnesHoldZeros) {
 }
 
 TEST(Station, ResolvedLooksOnlyAtTopAndBottom) {
-    struct Case {
+    struct TCase {
         const char* what;
         double top, bottom, others;
         bool resolved;
     };
-    const Case cases[] = {
+    const TCase cases[] = {
         {"all set", 10, 8, 0, true},
         {"crest and toe unresolved", 10, 8, 9999, true},
         {"top unresolved", 9999, 8, 0, false},
         {"bottom unresolved", 10, 9999, 0, false},
         {"near 9999 is a value", 9999.0001, 8, 0, true},
     };
-    for (const Case& c : cases) {
+    for (const TCase& c : cases) {
         SCOPED_TRACE(c.what);
         TStationList stations;
         TStation* good = TStation::AddStation(nullptr, stations);

@@ -51,7 +51,7 @@ const char* const kConnectionColumns[] = {"MinConnectCapacity", "MaxConnectCapac
                                           "LoadIP1",            "LoadIP2",            "ShearCapacity",
                                           "ShearAngle",         "MaxShearCapacity"};
 
-struct CodeCase {
+struct TCodeCase {
     const char* code;
     // Product columns for Tult, Creep, Durability, then the prefixes of the
     // per-class installation damage, sliding and pullout columns.
@@ -59,7 +59,7 @@ struct CodeCase {
     std::array<const char*, 3> perClass;
 };
 
-const CodeCase kCodes[] = {
+const TCodeCase kCodes[] = {
     {"NCMA3", {"ncTult", "ncRFcr", "ncRFd"}, {"ncRFid", "ncCds", "ncCi"}},
     {"AASHTO", {"aaTult", "aaRFcr", "aaRFd"}, {"aaRFid", "aaCds", "aaCi"}},
     {"BS8006", {"bsTult", "bsRFcr", "bsRFch"}, {"bsRFid", "bsCds", "bsCi"}},
@@ -67,12 +67,12 @@ const CodeCase kCodes[] = {
 };
 
 TEST(WallReinforcement, ColumnsAndDefaults) {
-    struct Col {
+    struct TCol {
         const char* name;
         TIOType kind;
         double def;
     };
-    const Col expected[] = {
+    const TCol expected[] = {
         {"oid", ioGUID, 0}, {"Code", ioString, 0}, {"Name", ioString, 0}, {"Supplier", ioString, 0},
         {"VersionDate", ioDate, 0}, {"ReadOnly", ioBoolean, 0}, {"SoilIndex", ioInteger, 0},
         {"aaTlot", ioFloat, 0}, {"aaTlotReduction", ioFloat, 1}, {"aaAlphaCorrection", ioFloat, 0.8},
@@ -108,7 +108,7 @@ TEST(WallReinforcement, ColumnsAndDefaults) {
 TEST(WallReinforcement, CatalogueCopyTakesTheSixValuesOfTheStandard) {
     TReinforcement product;
     FillDistinctValues(product);
-    for (const CodeCase& c : kCodes) {
+    for (const TCodeCase& c : kCodes) {
         SCOPED_TRACE(c.code);
         TWallReinforcement copy; // a scratch copy: no wall, so no connection values
         copy.SetaaTlotReduction(0.9);
@@ -178,7 +178,7 @@ TEST(WallReinforcement, StrengthFollowsTheCodeAndUnknownCodesLeaveTheSix) {
 TEST(WallReinforcement, FillClassNTakesTheColumnsEndingNPlusOne) {
     TReinforcement product;
     FillDistinctValues(product);
-    for (const CodeCase& c : kCodes) {
+    for (const TCodeCase& c : kCodes) {
         for (int index = 0; index <= 3; ++index) {
             SCOPED_TRACE(std::string(c.code) + " class " + std::to_string(index));
             TWallReinforcement copy;

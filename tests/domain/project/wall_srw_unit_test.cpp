@@ -280,7 +280,7 @@ TEST(WallSRWUnitWeight, IsMassOverVolumeInKilonewtonsPerCubicMetre) {
     EXPECT_THROW(orphan.Weight(), TKeltoException);
 }
 
-struct OutlineCase {
+struct TOutlineCase {
     const char* Title;
     PolyType Pt;
     const char* Text;
@@ -294,7 +294,7 @@ struct OutlineCase {
 TEST(WallSRWUnitOutline, IntegerPointsFollowTheTextOrTheDefaultRectangle) {
     // A unit 200 mm high, 300 mm deep, 100 mm short, 50 mm coping, 5° batter:
     // tan 5° x 200 = 17.497, so the coping's default sits back by 17 mm.
-    const std::vector<OutlineCase> cases = {
+    const std::vector<TOutlineCase> cases = {
         {"five points, scaled and moved", PolyType::Normal, "0,0|300,0|300,200|0,200|0,0", false, 0.5, -0.5,
          {10, 100}, {}, {{10, 100}, {160, 100}, {160, 0}, {10, 0}, {10, 100}}},
         {"trailing bar counts as a fourth entry, then drops", PolyType::Normal, "0,0|300,0|300,200|", false, 1, 1,
@@ -319,7 +319,7 @@ TEST(WallSRWUnitOutline, IntegerPointsFollowTheTextOrTheDefaultRectangle) {
         {"unreadable coordinates read 0", PolyType::Normal, "abc,100|300,x|3e2,nan|40", false, 1, 1, {0, 0}, {},
          {{0, 100}, {300, 0}, {300, 0}, {0, 40}}},
     };
-    for (const OutlineCase& c : cases) {
+    for (const TOutlineCase& c : cases) {
         SCOPED_TRACE(c.Title);
         TWallSRWUnit unit;
         unit.SetHeight(0.2);

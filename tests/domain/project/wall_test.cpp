@@ -120,19 +120,19 @@ TEST_F(WallTest, AddWallStoresTheWallWithItsSoilsAndCriteria) {
 }
 
 TEST_F(WallTest, MinimumEmbedmentComesFromMinHembElseHemb) {
-    struct Case {
+    struct TCase {
         const char* name;
         bool minHemb;
         bool hemb;
         double expected;
     };
-    const Case cases[] = {
+    const TCase cases[] = {
         {"both", true, true, 0.6},
         {"Hemb only", false, true, 0.3},
         {"neither", false, false, 0.1523999}, // the column default stays
     };
     TStandard* other = NewStandard("AS4678");
-    for (const Case& c : cases) {
+    for (const TCase& c : cases) {
         SCOPED_TRACE(c.name);
         other->Criterias().clear();
         AddCriterion(*other, ctAnalysis, "External", "FSsl", "Sliding", 1.5, 1.5);
@@ -268,18 +268,18 @@ TEST_F(WallTest, SaveStoresTheWallUnitCriteriaAndSoilsOnly) {
 }
 
 TEST(WallUnit, AssigningAUnitFillsABaseSizeThatIsNotPositive) {
-    struct Case {
+    struct TCase {
         double width, thickness, height;
         double expectedWidth, expectedThickness;
     };
-    const Case cases[] = {
+    const TCase cases[] = {
         {0.0, 0.3, 0.2, 0.2, 0.3},
         {0.0, 0.3, 0.1, 0.1525, 0.3},       // never below the nominal base
         {-0.1, 0.0, 0.1525, 0.1525, 0.1525}, // negative counts as missing
         {0.0, 0.0, 0.0, 0.1525, 0.1525},
         {0.4, 0.25, 0.2, 0.4, 0.25}, // positive values stay
     };
-    for (const Case& c : cases) {
+    for (const TCase& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.width << "/" << c.thickness << " height " << c.height);
         TWall wall;
         wall.SetBaseWidth(c.width);

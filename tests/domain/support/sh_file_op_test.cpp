@@ -84,12 +84,12 @@ TEST_F(ShellFileOpTest, WildcardCopyIntoMissingFolderWithAutoMakeDir) {
 
 TEST_F(ShellFileOpTest, WildcardPatternsAndFilesOnly) {
     Write(Src / "dir.db" / "x", "X");
-    struct Case {
+    struct TCase {
         std::string pattern;
         bool filesOnly;
         std::set<std::string> expected;
     };
-    const Case cases[] = {
+    const TCase cases[] = {
         {"*", false, {"a.db", "b.txt", "dir.db", "sub"}},
         {"*.*", true, {"a.db", "b.txt"}},
         {"*.db", false, {"a.db", "dir.db"}},
@@ -98,7 +98,7 @@ TEST_F(ShellFileOpTest, WildcardPatternsAndFilesOnly) {
         {"*.none", false, {}},
     };
     int run = 0;
-    for (const Case& c : cases) {
+    for (const TCase& c : cases) {
         const fs::path out = Path("out" + std::to_string(run++));
         fs::create_directory(out);
         Op.FilesOnly = c.filesOnly;

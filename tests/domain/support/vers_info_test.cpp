@@ -84,12 +84,12 @@ namespace kelto {
 namespace {
 
 TEST(ProgramNumber, MajorTimesThousandPlusMinor) {
-    struct Case {
+    struct TCase {
         const char* Text;
         int Number;
     };
-    const Case cases[] = {{"6.21.0.0", 6021}, {"1.32.3.5602", 1032}, {"7", 7000}, {"", 0}, {"12.3b", 12003}};
-    for (const Case& c : cases) EXPECT_EQ(ProgramNumber(c.Text), c.Number) << c.Text;
+    const TCase cases[] = {{"6.21.0.0", 6021}, {"1.32.3.5602", 1032}, {"7", 7000}, {"", 0}, {"12.3b", 12003}};
+    for (const TCase& c : cases) EXPECT_EQ(ProgramNumber(c.Text), c.Number) << c.Text;
 }
 
 } // namespace

@@ -46,11 +46,11 @@ TEST_F(PanelizeCasesTest, InterpolationAtBetweenAndBeyondStations) {
     AddStation(2, 3, 1);
     AddStation(4, 3, 5);
     Panelizer.Use(*Wall);
-    struct Case {
+    struct TCase {
         const char* What;
         double X, Top, Bottom;
     };
-    const Case cases[] = {
+    const TCase cases[] = {
         // Within 1e-5 of a station: the following interval, so the station's
         // own values (the interval before would give 3.000005).
         {"at a station", 2.0 + 5e-6, 3.0, 1.0 + 2.0 * 5e-6},
@@ -58,7 +58,7 @@ TEST_F(PanelizeCasesTest, InterpolationAtBetweenAndBeyondStations) {
         {"past the last station: clamped", 5.0, 3.0, 5.0},
         {"before the first station: extrapolated", -1.0, 0.0, -0.5},
     };
-    for (const Case& c : cases) {
+    for (const TCase& c : cases) {
         const TGrades g = Panelizer.StationGradesAt(c.X);
         EXPECT_TRUE(Near(g.Top, c.Top, 1e-12)) << c.What;
         EXPECT_TRUE(Near(g.Bottom, c.Bottom, 1e-12)) << c.What;
@@ -73,21 +73,21 @@ TEST_F(PanelizeCasesTest, InterpolationAtBetweenAndBeyondStations) {
 
 TEST_F(PanelizeCasesTest, SlopeAnglesTakeTheSteeperEndAndTheRightOneOnATie) {
     SetUnit(utWireMesh, 0.5, 0, 2.0);
-    struct Case {
+    struct TCase {
         const char* What;
         double LeftCrest, LeftOfs, RightCrest, RightOfs;
         double LeftToe, LeftToeOfs, RightToe, RightToeOfs;
         double Angle, CrestOfs, ToeAngle, ToeOfs;
     };
     // Tops 1 and 3, bottoms 0 and 0.
-    const Case cases[] = {
+    const TCase cases[] = {
         {"equal angles: right end", 2, 1, 5, 2, 0, 0, 0, 0, 45, 2, 0, 0},
         {"left steeper", 3, 1, 5, 2, 0, 0, 0, 0, Deg(std::atan(2.0)), 1, 0, 0},
         {"crest offsets 0 and below", 2, 0, 5, -1, 0, 0, 0, 0, 0, -1, 0, 0},
         {"negative toe offset", 0, 0, 0, 0, 1, -2, 0, 0, 0, 0, Deg(std::atan(0.5)), -2},
         {"equal toes: right end", 0, 0, 0, 0, -1, 1, -2, 2, 0, 0, 45, 2},
     };
-    for (const Case& c : cases) {
+    for (const TCase& c : cases) {
         Wall->Stations().clear();
         AddStation(0, 1, 0, c.LeftCrest, c.LeftOfs, c.LeftToe, c.LeftToeOfs);
         AddStation(10, 3, 0, c.RightCrest, c.RightOfs, c.RightToe, c.RightToeOfs);
@@ -143,16 +143,16 @@ TEST_F(PanelizeCasesTest, EqualTopAndBottomButDifferentCrestCountsStartANewPanel
 // n = floor((2.0 - g + 1e-5)/0.5) = 0 for g > 1.5, so T = 2.0; the short top
 // course needs T - 0.5 + 0.25 = 1.75 above g (by more than 1e-5).
 TEST_F(PanelizeCasesTest, ShortTopCourseOnlyWhileStillAboveTheGrade) {
-    struct Case {
+    struct TCase {
         double Grade, ShortHeight, Top, TopCourse;
     };
-    const Case cases[] = {
+    const TCase cases[] = {
         {1.6, 0.25, 1.75, 0.25},
         {1.75, 0.25, 2.0, 0.5}, // equal is not above
         {1.8, 0.25, 2.0, 0.5},
         {1.6, 0.0, 2.0, 0.5}, // no short course: all full
     };
-    for (const Case& c : cases) {
+    for (const TCase& c : cases) {
         Wall->Stations().clear();
         SetUnit(utWireMesh, 0.5, c.ShortHeight, 2.0);
         AddStation(0, c.Grade, 0);
@@ -214,7 +214,7 @@ TEST_F(PanelizeCasesTest, SteepToeTakesTheSecondEmbedmentRatio) {
 
 // Exact quotients that are whole where the binary ones are not.
 TEST_F(PanelizeCasesTest, WholeUnitCountsDoNotLoseOrGainAUnitToRounding) {
-    struct Case {
+    struct TCase {
         const char* What;
         double H, W, Top, Length, MinEmbed;
         double FarTop; // a far station setting maxTop, or NaN for none
@@ -222,7 +222,7 @@ TEST_F(PanelizeCasesTest, WholeUnitCountsDoNotLoseOrGainAUnitToRounding) {
         int Total, Embedded, HalfUnits;
     };
     const double none = std::numeric_limits<double>::quiet_NaN();
-    const Case cases[] = {
+    const TCase cases[] = {
         // count = ceil(1.2192/0.2032): the binary quotient is 6.000000000000001.
         {"courses to the grade", 0.2032, 1.0, 1.2192, 1.0, 0, none, 1.2192, 0, 6, 0, 2},
         // e = ceil(1.2192/0.2032) below a 0.8128 wall.
@@ -233,7 +233,7 @@ TEST_F(PanelizeCasesTest, WholeUnitCountsDoNotLoseOrGainAUnitToRounding) {
         {"half units of a 0.45 m unit", 0.2, 0.45, 1.0, 9.45, 0, none, 1.0, 0, 5, 0, 42},
         {"half units of a 0.3 m unit", 0.2, 0.3, 1.2, 6.15, 0, none, 1.2, 0, 6, 0, 41},
     };
-    for (const Case& c : cases) {
+    for (const TCase& c : cases) {
         Wall->Stations().clear();
         SetUnit(utWireMesh, c.H, 0, c.W);
         Wall->SetMinEmbedCourses(c.MinEmbed);
@@ -292,12 +292,12 @@ protected:
 
 TEST_F(PanelizeInputTest, BadInputIsRefusedBeforeAnythingChanges) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    struct Case {
+    struct TCase {
         const char* What;
         std::function<void(TWall&)> Break;
         const char* Text;
     };
-    const Case cases[] = {
+    const TCase cases[] = {
         {"no unit", [](TWall& w) { w.SetWallSRWUnit(nullptr); }, "Panelize: Must assign an SRW Unit"},
         {"zero height", [](TWall& w) { w.WallSRWUnit()->SetHeight(0); }, "Panelize: Must assign an SRW Unit"},
         {"negative width", [](TWall& w) { w.WallSRWUnit()->SetWidth(-1); }, "Panelize: Must assign an SRW Unit"},
@@ -316,7 +316,7 @@ TEST_F(PanelizeInputTest, BadInputIsRefusedBeforeAnythingChanges) {
         {"bottom not a number", [nan](TWall& w) { w.Stations()[2]->SetBottom(nan); },
          "Stations have unresolved coordinates, please complete first"},
     };
-    for (const Case& c : cases) {
+    for (const TCase& c : cases) {
         // Each case breaks a fresh copy of the good input.
         Wall->Stations().clear();
         AddStation(0, 1.0, 0);
@@ -368,12 +368,12 @@ TEST_F(PanelizeHostileTest, ValuesThatReachALoopOrACountAreRefusedBeforeAnything
     const char* const batter = "Panelize: Facing unit batter must be between -90 and 90 degrees";
     const char* const tooManyCourses =
         "Panelize: A panel holds at most 1000 courses; lower the wall, or use a taller facing unit or less embedment";
-    struct Case {
+    struct TCase {
         const char* What;
         std::function<void()> Break;
         std::string Text;
     };
-    const Case cases[] = {
+    const TCase cases[] = {
         // Each of these three once spun in the loop that lowers the bottom course.
         {"vertical base adjustment not a number", [this, nan] { Wall->SetVerticalBaseAdjust(nan); },
          "Panelize: Vertical base adjustment is not a number"},
@@ -436,7 +436,7 @@ TEST_F(PanelizeHostileTest, ValuesThatReachALoopOrACountAreRefusedBeforeAnything
         {"batter beyond the horizontal", [this] { Wall->WallSRWUnit()->SetBatter(135); }, batter},
         {"batter not a number", [this, nan] { Wall->WallSRWUnit()->SetBatter(nan); }, batter},
     };
-    for (const Case& c : cases) {
+    for (const TCase& c : cases) {
         Restore();
         c.Break();
         EXPECT_FALSE(BoundedPanelize(c.What)) << c.What;
@@ -476,12 +476,12 @@ TEST_F(PanelizeHostileTest, AWallPastALimitIsRefusedAndKeepsItsPanels) {
     const char* const panels =
         "Panelize: A wall holds at most 10000 panels; divide it into shorter walls or use fewer changes of height "
         "along it";
-    struct Case {
+    struct TCase {
         const char* What;
         std::function<void()> Make;
         const char* Text;
     };
-    const Case cases[] = {
+    const TCase cases[] = {
         {"one course more", [&] { level(200.2); }, courses},
         {"a 210 m wall", [&] { level(210.0); }, courses},
         {"a wall at the limit needing embedment",
@@ -503,7 +503,7 @@ TEST_F(PanelizeHostileTest, AWallPastALimitIsRefusedAndKeepsItsPanels) {
          },
          panels},
     };
-    for (const Case& c : cases) {
+    for (const TCase& c : cases) {
         c.Make();
         EXPECT_FALSE(BoundedPanelize(c.What)) << c.What;
         EXPECT_EQ(Panelizer.ErrorMsg(), c.Text) << c.What;

@@ -158,7 +158,7 @@ TEST_F(PanelEditTest, MergeRefusesAnythingButTheRightHandNeighbour) {
 }
 
 TEST_F(PanelEditTest, MovingASharedEdgeByHalfAUnit) {
-    struct Case {
+    struct TCase {
         bool LeftSide;
         int Panel;
         HorzAdjust Dir;
@@ -166,7 +166,7 @@ TEST_F(PanelEditTest, MovingASharedEdgeByHalfAUnit) {
         int Halves[3];
         double Edges[2]; // A.Right = B.Left, B.Right = C.Left
     };
-    const Case cases[] = {
+    const TCase cases[] = {
         {true, 0, haLeft, "Adjust Left Side: left edge of wall cannot be adjusted", {}, {}},
         {true, 2, haRight, "Adjust Left Side: this or adjacent panel already only 1/2 unit wide", {}, {}},
         {true, 1, haLeft, nullptr, {3, 3, 1}, {1.5, 3.0}},
@@ -176,7 +176,7 @@ TEST_F(PanelEditTest, MovingASharedEdgeByHalfAUnit) {
         {false, 1, haLeft, nullptr, {4, 1, 2}, {2.0, 2.5}},
         {false, 0, haRight, nullptr, {5, 1, 1}, {2.5, 3.0}},
     };
-    for (const Case& c : cases) {
+    for (const TCase& c : cases) {
         SCOPED_TRACE(std::string(c.LeftSide ? "left" : "right") + " side of panel " + std::to_string(c.Panel));
         Reset();
         const std::string before = Snapshot();
@@ -204,14 +204,14 @@ TEST_F(PanelEditTest, MovingASharedEdgeByHalfAUnit) {
 
 // A sequence of top and bottom moves on A (grade top 1.0, bottom 0).
 TEST_F(PanelEditTest, TopAndBottomMoveByShortAndFullCoursesAndKeepTheGradesCovered) {
-    struct Step {
+    struct TStep {
         bool Top;
         VertAdjust Dir;
         const char* Refusal;
         double ExpectTop, ExpectBottom;
         std::vector<double> Heights;
     };
-    const Step steps[] = {
+    const TStep steps[] = {
         {true, vaDown, "Adjust Top: panel must cover top grade", 1.0, -0.2, kCut},
         // A full top course: a short course goes on top.
         {true, vaUp, nullptr, 1.1, -0.2, {0.1, 0.1, 0.2, 0.2, 0.2, 0.2, 0.2, 0.1}},
@@ -229,7 +229,7 @@ TEST_F(PanelEditTest, TopAndBottomMoveByShortAndFullCoursesAndKeepTheGradesCover
         {false, vaDown, nullptr, 1.0, -0.2, {0.1, 0.1, 0.2, 0.2, 0.2, 0.2, 0.2}},
     };
     int n = 0;
-    for (const Step& s : steps) {
+    for (const TStep& s : steps) {
         SCOPED_TRACE("step " + std::to_string(++n));
         const std::string before = Snapshot();
         A->SetStatus("PASS");
@@ -379,7 +379,7 @@ TEST_F(PanelEditTest, CopyPanelAlignsCoursesAndCopiesLayersByElevation) {
 // row says otherwise. d = RequiredEmbedment, and the bottom then moves by
 // whole 0.2 courses to within 1e-5 of -d.
 TEST_F(PanelEditTest, SetEmbeddedCoursesRaisesLowValuesAndMovesTheBottom) {
-    struct Case {
+    struct TCase {
         const char* What;
         double MinHemb; // < 0: none
         mcEnum HembMeasure;
@@ -387,7 +387,7 @@ TEST_F(PanelEditTest, SetEmbeddedCoursesRaisesLowValuesAndMovesTheBottom) {
         bool Result;
         double ExpectPercent, ExpectMin, ExpectBottom;
     };
-    const Case cases[] = {
+    const TCase cases[] = {
         // Both raised: 10 % from Hemb, 0.3 m from MinHemb; d = max(0.3, 0.1) -> -0.4.
         {"raised", 0.3, mcnop, 200, 5, false, 10, 0.3, -0.4},
         // 400 mm and 20 %: d = max(0.4, 0.2) -> -0.4.
@@ -400,7 +400,7 @@ TEST_F(PanelEditTest, SetEmbeddedCoursesRaisesLowValuesAndMovesTheBottom) {
         // A deep panel comes up: d = 0.1 (ratio 10 % of 1.0 m)... -> -0.2.
         {"raised bottom", 0.05, mcnop, 50, 10, true, 10, 0.05, -0.2},
     };
-    for (const Case& c : cases) {
+    for (const TCase& c : cases) {
         SCOPED_TRACE(c.What);
         Reset();
         SetFactor("Hemb", 0.1, c.HembMeasure);

@@ -82,11 +82,11 @@ protected:
 //   (last) above P4: B1L (-0.55). FillBaseSteps: P3's neighbours are level.
 TEST_F(WelvaneTest, HandWorkedWallOfStaggeredPieces) {
     ASSERT_TRUE(Panelizer.Panelize(*Wall)) << Panelizer.ErrorMsg();
-    struct Expect {
+    struct TExpect {
         double Left, Right, Top, Bottom;
         std::vector<std::string> Pieces;
     };
-    const Expect expected[] = {
+    const TExpect expected[] = {
         {0.0, 3.0, 2.95, -0.55, {"B1R", "F2R", "D1R"}},
         {2.5, 5.5, 3.95, -1.05, {"F2", "F2T"}},
         {5.0, 8.0, 2.45, -0.55, {"B1", "F2", "D1A"}},
@@ -115,11 +115,11 @@ TEST_F(WelvaneTest, HandWorkedWallOfStaggeredPieces) {
 // levels gets a B2 piece on the side of the lower one.
 TEST_F(WelvaneTest, BaseStepsGetTheSecondBasePiece) {
     ASSERT_TRUE(Panelizer.Panelize(*Wall));
-    struct Case {
+    struct TCase {
         double Prev, Mid, Next;
         const char* Added; // null: none
     };
-    const Case cases[] = {
+    const TCase cases[] = {
         {0.0, 1.0, -1.0, "B2R"}, // the previous is higher: 1.0 - (-1.0) >= 0.5
         {-1.0, 1.0, 0.0, "B2L"}, // the previous is lower: 1.0 - (-1.0) >= 0.5
         {0.0, 0.3, -1.0, "B2R"},
@@ -127,7 +127,7 @@ TEST_F(WelvaneTest, BaseStepsGetTheSecondBasePiece) {
         {0.0, 1.0, 0.0, nullptr}, // level neighbours
         {-0.2, 0.2, 0.0, nullptr}, // the previous is lower by only 0.4
     };
-    for (const Case& c : cases) {
+    for (const TCase& c : cases) {
         SCOPED_TRACE(std::to_string(c.Prev) + " " + std::to_string(c.Mid) + " " + std::to_string(c.Next));
         Wall->WallPanels().clear();
         const double bottoms[] = {c.Prev, c.Mid, c.Next};
@@ -262,16 +262,16 @@ TEST_F(UndalithTest, PieceHeightsAndAWallLeftWithoutPanels) {
     Wall->SavePanels();
     ASSERT_FALSE(Wall->WallPanels().empty());
 
-    struct Case {
+    struct TCase {
         const char* Name;
         std::vector<double> Bottoms;
     };
     const double b = 0.5 + 0.0381 + 0.009525;
-    const Case cases[] = {
+    const TCase cases[] = {
         {"Unit", {b, b - 0.771525, b - 0.771525 / 2, b + 0.771525 / 2}}, // a small "n" does not count
         {"N-Series", {b, b - 0.762, b - 0.381, b + 0.381}},
     };
-    for (const Case& c : cases) {
+    for (const TCase& c : cases) {
         Wall->WallSRWUnit()->SetName(c.Name);
         ASSERT_TRUE(Panelizer.Panelize(*Wall));
         EXPECT_TRUE(Wall->WallPanels().empty());

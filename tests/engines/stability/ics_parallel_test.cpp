@@ -60,7 +60,7 @@ TPanelState StateOf(const TWallPanel& p) {
     return s;
 }
 
-enum class EMode { Sequential, AcrossCourses, AcrossPanels };
+enum class TMode { Sequential, AcrossCourses, AcrossPanels };
 
 } // namespace icsparallel
 
@@ -105,7 +105,7 @@ protected:
 
     // Clears what an earlier run left, runs list in mode and records the
     // outcome. A caller searching panel by panel stops at the first error.
-    TRunState Run(const std::vector<TWallPanel*>& list, EMode mode, int workers) {
+    TRunState Run(const std::vector<TWallPanel*>& list, TMode mode, int workers) {
         for (TWallPanel* p : list) {
             p->ClearStabilityResults();
             p->SetStatus("PEND");
@@ -113,9 +113,9 @@ protected:
             p->SetFSSeismic(0.0);
         }
         TRunState s;
-        ICS->Workers = mode == EMode::Sequential ? 1 : workers;
+        ICS->Workers = mode == TMode::Sequential ? 1 : workers;
         try {
-            if (mode == EMode::AcrossPanels) {
+            if (mode == TMode::AcrossPanels) {
                 ICS->ExecuteICSBatch(list);
             } else {
                 for (TWallPanel* p : list) ICS->ExecuteICS(*p);
@@ -139,9 +139,9 @@ protected:
     // workers, twice, gives what the sequential calls give.
     void ExpectSameAtAnyWorkerCount(const std::vector<TWallPanel*>& list, const TRunState& sequential) {
         for (int round = 0; round < 2; ++round)
-            for (EMode mode : {EMode::AcrossCourses, EMode::AcrossPanels})
+            for (TMode mode : {TMode::AcrossCourses, TMode::AcrossPanels})
                 for (int workers : {1, 2, 3, 8}) {
-                    SCOPED_TRACE(std::string(mode == EMode::AcrossCourses ? "courses" : "panels") + " shared by " +
+                    SCOPED_TRACE(std::string(mode == TMode::AcrossCourses ? "courses" : "panels") + " shared by " +
                                  std::to_string(workers) + " workers, round " + std::to_string(round));
                     const TRunState parallel = Run(list, mode, workers);
                     EXPECT_EQ(parallel.Error, sequential.Error);
@@ -158,7 +158,7 @@ protected:
 TEST_F(ICSParallelTest, WorkersChangeNoBitOfAnyPanel) {
     // A twice: its second search starts from the status the first left.
     const std::vector<TWallPanel*> list = {A, B, C, A};
-    const TRunState sequential = Run(list, EMode::Sequential, 1);
+    const TRunState sequential = Run(list, TMode::Sequential, 1);
     ASSERT_EQ(sequential.Error, "");
     ASSERT_EQ(sequential.Panels[1].Rows.size(), 40u);
     EXPECT_EQ(sequential.Initialised, A);
@@ -169,9 +169,9 @@ TEST_F(ICSParallelTest, WorkersChangeNoBitOfAnyPanel) {
     for (std::size_t budget : {std::size_t{0}, std::size_t{2000}}) {
         SCOPED_TRACE("budget " + std::to_string(budget));
         ICS->MaxKeptTerms = budget;
-        EXPECT_TRUE(Run(list, EMode::AcrossCourses, 3) == sequential);
-        EXPECT_TRUE(Run(list, EMode::AcrossPanels, 3) == sequential);
-        EXPECT_TRUE(Run(list, EMode::Sequential, 1) == sequential);
+        EXPECT_TRUE(Run(list, TMode::AcrossCourses, 3) == sequential);
+        EXPECT_TRUE(Run(list, TMode::AcrossPanels, 3) == sequential);
+        EXPECT_TRUE(Run(list, TMode::Sequential, 1) == sequential);
     }
 }
 
@@ -184,7 +184,7 @@ TEST_F(ICSParallelTest, WorkersSharingTheLastPanelsChangeNoBit) {
     tall.SetICSEntryPoints(6);
     tall.SetWedges(12);
     const std::vector<TWallPanel*> list = {C, A, C, A, C, &tall};
-    const TRunState sequential = Run(list, EMode::Sequential, 1);
+    const TRunState sequential = Run(list, TMode::Sequential, 1);
     ASSERT_EQ(sequential.Error, "");
     ASSERT_EQ(sequential.Panels[5].Rows.size(), 50u);
     ExpectSameAtAnyWorkerCount(list, sequential);
@@ -239,14 +239,14 @@ TEST_P(ICSPassStopTest, IsReportedAsTheSequentialPassesReportIt) {
     const TPassStopCase& c = GetParam();
     Wall->SetSeismicPeakAccel(c.accel);
     ICS->MaxRepetitions = c.bound;
-    const TRunState sequential = Run({A}, EMode::Sequential, 1);
+    const TRunState sequential = Run({A}, TMode::Sequential, 1);
     ASSERT_EQ(sequential.Error, c.error);
     EXPECT_EQ(sequential.Seismic, c.seismic);
     EXPECT_EQ(sequential.Panels[0].Status, "FAIL");
     EXPECT_TRUE(sequential.Panels[0].Rows.empty());
     ExpectSameAtAnyWorkerCount({A}, sequential);
     // In a batch, after a panel that searches to the end.
-    ExpectSameAtAnyWorkerCount({C, A}, Run({C, A}, EMode::Sequential, 1));
+    ExpectSameAtAnyWorkerCount({C, A}, Run({C, A}, TMode::Sequential, 1));
 }
 
 INSTANTIATE_TEST_SUITE_P(ICSParallel, ICSPassStopTest, ::testing::ValuesIn(kPassStops),
@@ -307,7 +307,7 @@ TEST_F(ICSParallelTest, AFailedCommitInABatchStopsItWhereTheSequentialCallsStop)
     ASSERT_FALSE(A->StabilityResults().empty());
     Mgr->Execute("DROP TABLE \"StabilityResult\"");
     const std::vector<TWallPanel*> list = {C, A, B};
-    auto run = [&](EMode mode, int workers) {
+    auto run = [&](TMode mode, int workers) {
         // Results only in memory, so clearing them needs no table.
         for (TWallPanel* p : {B, C}) {
             p->StabilityResults().clear();
@@ -316,7 +316,7 @@ TEST_F(ICSParallelTest, AFailedCommitInABatchStopsItWhereTheSequentialCallsStop)
         TRunState s;
         ICS->Workers = workers;
         try {
-            if (mode == EMode::AcrossPanels)
+            if (mode == TMode::AcrossPanels)
                 ICS->ExecuteICSBatch(list);
             else
                 for (TWallPanel* p : list) ICS->ExecuteICS(*p);
@@ -329,14 +329,14 @@ TEST_F(ICSParallelTest, AFailedCommitInABatchStopsItWhereTheSequentialCallsStop)
         s.Target = Bits(ICS->FSTarget);
         return s;
     };
-    const TRunState sequential = run(EMode::Sequential, 1);
+    const TRunState sequential = run(TMode::Sequential, 1);
     EXPECT_FALSE(sequential.Panels[0].Rows.empty());
     EXPECT_TRUE(sequential.Panels[2].Rows.empty());
     EXPECT_EQ(sequential.Panels[2].Status, "PEND");
     EXPECT_EQ(sequential.Initialised, A);
     for (int workers : {2, 3, 8}) {
         SCOPED_TRACE(workers);
-        const TRunState parallel = run(EMode::AcrossPanels, workers);
+        const TRunState parallel = run(TMode::AcrossPanels, workers);
         EXPECT_EQ(parallel.Error, sequential.Error);
         EXPECT_TRUE(parallel == sequential);
     }
@@ -423,7 +423,7 @@ class ICSParallelFaultTest : public ICSParallelTest, public ::testing::WithParam
 TEST_P(ICSParallelFaultTest, IsReportedAsTheSequentialCallsReportIt) {
     const TFaultCase& c = GetParam();
     const std::vector<TWallPanel*> list = c.make(*Wall, *A, *B, *C);
-    const TRunState sequential = Run(list, EMode::Sequential, 1);
+    const TRunState sequential = Run(list, TMode::Sequential, 1);
     ASSERT_EQ(sequential.Error, c.error);
     ExpectSameAtAnyWorkerCount(list, sequential);
 }

@@ -23,14 +23,14 @@ TEST(SlopeTextTest, LineBreaksOfEveryKindBecomeOneBlank) {
 }
 
 TEST(SlopeTextTest, NumbersRoundAsDisplayedValuesAndTakeTheGivenSeparator) {
-    struct Case {
+    struct TCase {
         double Value;
         int Decimals;
         int Width;
         const char* Separator;
         const char* Text;
     };
-    const Case cases[] = {
+    const TCase cases[] = {
         {0.125, 2, 0, ".", "0.13"},       // exact binary tie: away from zero
         {-0.125, 2, 0, ".", "-0.13"},
         {2.675, 2, 0, ".", "2.67"},       // below the tie in binary
@@ -39,7 +39,7 @@ TEST(SlopeTextTest, NumbersRoundAsDisplayedValuesAndTakeTheGivenSeparator) {
         {49.557, 2, 9, ",", "    49,56"},
         {0.0, 2, 9, ".", "     0.00"},
     };
-    for (const Case& c : cases) {
+    for (const TCase& c : cases) {
         TSlopeLines lines("GSlope", c.Separator);
         EXPECT_EQ(lines.Fixed(c.Value, c.Decimals, c.Width), c.Text) << c.Value;
     }

@@ -63,13 +63,13 @@ protected:
 
 TEST_F(CircleDrawingTest, StabilityDrawingCirclesFromTheRecordedResults) {
     ASSERT_FALSE(Static.empty());
-    RecordingCanvas canvas;
+    TRecordingCanvas canvas;
     TStabilityDrawing drawing(Manager.get());
     drawing.SetCanvas(&canvas);
     drawing.IncludeICS = true;
     drawing.SetPanel(Panel);
     drawing.Draw();
-    const auto arcs = canvas.Of(DrawOp::Arc);
+    const auto arcs = canvas.Of(TDrawOp::Arc);
     ASSERT_EQ(arcs.size(), 2 * Static.size());
 
     const TWallSRWUnit& unit = *Wall->WallSRWUnit();
@@ -85,13 +85,13 @@ TEST_F(CircleDrawingTest, StabilityDrawingCirclesFromTheRecordedResults) {
         const int cx = R(ICS->XCircle(rp, ep, crs) * 100) + xf;
         const int cy = R(ICS->YCircle(rp, ep, crs) * 100) + R(Wall->BaseThickness() * 100) + drawing.WBottom();
         const int r = R(ICS->RadiusCircle(rp, ep, crs) * 100);
-        const DrawRecord& move = arcs[2 * i];
-        const DrawRecord& arc = arcs[2 * i + 1];
-        EXPECT_EQ(move.pen.style, PenStyle::Clear);
+        const TDrawRecord& move = arcs[2 * i];
+        const TDrawRecord& arc = arcs[2 * i + 1];
+        EXPECT_EQ(move.pen.style, TPenStyle::Clear);
         EXPECT_EQ(move.sweep, 0);
-        EXPECT_EQ(arc.pen.style, PenStyle::Solid);
+        EXPECT_EQ(arc.pen.style, TPenStyle::Solid);
         EXPECT_EQ(arc.pen.color, res.Pass() ? clGreen : clRed);
-        for (const DrawRecord* rec : {&move, &arc}) {
+        for (const TDrawRecord* rec : {&move, &arc}) {
             EXPECT_EQ(rec->centre.X, cx);
             EXPECT_EQ(rec->centre.Y, cy);
             EXPECT_EQ(rec->radius, r);
@@ -104,22 +104,22 @@ TEST_F(CircleDrawingTest, StabilityDrawingCirclesFromTheRecordedResults) {
     drawing.ICSSeismic = true;
     canvas.Clear();
     drawing.Draw();
-    EXPECT_TRUE(canvas.Of(DrawOp::Arc).empty());
+    EXPECT_TRUE(canvas.Of(TDrawOp::Arc).empty());
 }
 
 TEST_F(CircleDrawingTest, CrossSectionCirclesOnlyWhenIncluded) {
     ASSERT_FALSE(Static.empty());
-    RecordingCanvas canvas;
+    TRecordingCanvas canvas;
     TCrossSectionDrawing drawing(Manager.get());
     drawing.SetCanvas(&canvas);
     drawing.SetPanel(Panel);
     drawing.Draw();
-    EXPECT_TRUE(canvas.Of(DrawOp::Arc).empty());
+    EXPECT_TRUE(canvas.Of(TDrawOp::Arc).empty());
 
     drawing.IncludeICS = true;
     canvas.Clear();
     drawing.Draw();
-    const auto arcs = canvas.Of(DrawOp::Arc);
+    const auto arcs = canvas.Of(TDrawOp::Arc);
     ASSERT_EQ(arcs.size(), 2 * Static.size());
     const TWallSRWUnit& unit = *Wall->WallSRWUnit();
     ICS->Initialize(*Wall, *Panel);
@@ -142,17 +142,17 @@ TEST_F(CircleDrawingTest, FailurePlaneByEngineClassAndNoStaleAlpha) {
         detail->SetValue(eq == 88 ? 55.0 : 30.0);
         Panel->CalcDetails().push_back(std::move(detail));
     }
-    RecordingCanvas canvas;
+    TRecordingCanvas canvas;
     TCrossSectionDrawing drawing(Manager.get());
     drawing.SetCanvas(&canvas);
     drawing.SetPanel(Panel);
     drawing.Draw();
     EXPECT_DOUBLE_EQ(drawing.Alpha(), 55.0 * M_PI / 180.0);
     int purple = 0;
-    for (const auto& r : canvas.Of(DrawOp::Line)) purple += r.pen.color == clPurple && r.pen.width == 6 ? 1 : 0;
+    for (const auto& r : canvas.Of(TDrawOp::Line)) purple += r.pen.color == clPurple && r.pen.width == 6 ? 1 : 0;
     EXPECT_EQ(purple, 1);
     bool alphaLine = false;
-    for (const auto& r : canvas.Of(DrawOp::Text)) alphaLine |= r.text == "Alpha: 55.00\u00B0";
+    for (const auto& r : canvas.Of(TDrawOp::Text)) alphaLine |= r.text == "Alpha: 55.00\u00B0";
     EXPECT_TRUE(alphaLine);
 
     TWallPanel& other = ReinforcedPanel(3.0);
@@ -160,7 +160,7 @@ TEST_F(CircleDrawingTest, FailurePlaneByEngineClassAndNoStaleAlpha) {
     canvas.Clear();
     drawing.Draw();
     EXPECT_EQ(drawing.Alpha(), 0);
-    for (const auto& r : canvas.Of(DrawOp::Text)) EXPECT_NE(r.text.rfind("Alpha", 0), 0u);
+    for (const auto& r : canvas.Of(TDrawOp::Text)) EXPECT_NE(r.text.rfind("Alpha", 0), 0u);
 }
 
 // The engine of the project's standard picks the failure plane: equation 88
@@ -175,11 +175,11 @@ TEST_F(CircleDrawingTest, FailurePlaneEquationOfEachEngine) {
         detail->SetValue(deg);
         Panel->CalcDetails().push_back(std::move(detail));
     }
-    struct Case {
+    struct TCase {
         const char* code;
         double degrees;  // 0: no failure plane
     };
-    const Case cases[] = {{"NCMA3", 55.0}, {"BS8006", 30.0}, {"AASHTO", 40.0}, {"AS4678", 0.0}};
+    const TCase cases[] = {{"NCMA3", 55.0}, {"BS8006", 30.0}, {"AASHTO", 40.0}, {"AS4678", 0.0}};
     auto manager = MakeEngineManager();
     TStandard* const own = Project->Standard();
     std::vector<std::shared_ptr<TStandard>> standards;
@@ -189,14 +189,14 @@ TEST_F(CircleDrawingTest, FailurePlaneEquationOfEachEngine) {
         auto standard = standards.emplace_back(std::make_shared<TStandard>());
         standard->SetCode(c.code);
         Project->SetStandard(standard.get());
-        RecordingCanvas canvas;
+        TRecordingCanvas canvas;
         TCrossSectionDrawing drawing(manager.get());
         drawing.SetCanvas(&canvas);
         drawing.SetPanel(Panel);
         drawing.Draw();
         EXPECT_DOUBLE_EQ(drawing.Alpha(), c.degrees * M_PI / 180.0);
-        std::vector<DrawRecord> planes;
-        for (const auto& r : canvas.Of(DrawOp::Line))
+        std::vector<TDrawRecord> planes;
+        for (const auto& r : canvas.Of(TDrawOp::Line))
             if (r.pen.color == clPurple && r.pen.width == 6) planes.push_back(r);
         ASSERT_EQ(planes.size(), c.degrees > 0 ? 1u : 0u);
         if (planes.empty()) continue;

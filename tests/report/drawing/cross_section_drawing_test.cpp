@@ -80,8 +80,8 @@ protected:
     }
 
     // Shapes drawn with the course pen.
-    std::vector<DrawRecord> CourseShapes(DrawOp op) const {
-        std::vector<DrawRecord> out;
+    std::vector<TDrawRecord> CourseShapes(TDrawOp op) const {
+        std::vector<TDrawRecord> out;
         for (const auto& r : canvas.Of(op))
             if (r.pen.color == clBlue) out.push_back(r);
         return out;
@@ -90,18 +90,18 @@ protected:
     TWall wall;
     TWallSRWUnit* unit = nullptr;
     TWallPanel* panel = nullptr;
-    RecordingCanvas canvas;
+    TRecordingCanvas canvas;
     TCrossSectionDrawing drawing;
 };
 
 TEST_F(CrossSectionTest, ExtentsWorkedByHand) {
-    struct Case {
+    struct TCase {
         const char* name;
         double slope, crest, coping;
         int width, height;
     };
     // tan 45 deg x 1.65 m = 165; x 2H = 220; a coping 0.1 adds 10.
-    const Case cases[] = {
+    const TCase cases[] = {
         {"level", 0, 0, 0, 385, 305},
         {"slope with a crest at 1.5 H", 45, 1.65, 0, 385, 470},
         {"slope without a crest runs 2 H", 45, 0, 0, 385, 525},
@@ -133,9 +133,9 @@ TEST_F(CrossSectionTest, ClickItemsCoursesThenLayersAndTheSelectedCourse) {
     EXPECT_EQ(drawing.ClickList()[7].FItem, 8);
     EXPECT_EQ(drawing.SelectedItems().size(), 6u);
 
-    const auto shapes = CourseShapes(DrawOp::Polygon);
+    const auto shapes = CourseShapes(TDrawOp::Polygon);
     ASSERT_EQ(shapes.size(), 6u);
-    for (int k = 0; k < 6; ++k) EXPECT_EQ(shapes[k].brush.style, k == 2 ? BrushStyle::FDiagonal : BrushStyle::Solid) << k;
+    for (int k = 0; k < 6; ++k) EXPECT_EQ(shapes[k].brush.style, k == 2 ? TBrushStyle::FDiagonal : TBrushStyle::Solid) << k;
 }
 
 TEST_F(CrossSectionTest, ShapesOfEachFacingFamily) {
@@ -143,9 +143,9 @@ TEST_F(CrossSectionTest, ShapesOfEachFacingFamily) {
     // short for the 0.1 course, and the coping on top.
     unit->SetCopingHeight(0.1);
     Draw();
-    auto blocks = CourseShapes(DrawOp::Polygon);
+    auto blocks = CourseShapes(TDrawOp::Polygon);
     ASSERT_EQ(blocks.size(), 7u);
-    const auto height = [](const DrawRecord& r) {
+    const auto height = [](const TDrawRecord& r) {
         const auto [lo, hi] = std::minmax_element(r.pts.begin(), r.pts.end(), [](TPoint a, TPoint b) { return a.Y < b.Y; });
         return hi->Y - lo->Y;
     };
@@ -159,14 +159,14 @@ TEST_F(CrossSectionTest, ShapesOfEachFacingFamily) {
 
     unit->SetUnitType(1);
     Draw();
-    EXPECT_EQ(CourseShapes(DrawOp::Rectangle).size(), 6u);
+    EXPECT_EQ(CourseShapes(TDrawOp::Rectangle).size(), 6u);
 
     unit->SetUnitType(2);
     Draw();
     int rocks = 0;
-    for (const auto& r : canvas.Of(DrawOp::Polygon))
-        if (r.brush.style == BrushStyle::Pattern && r.brush.pattern == "rocks.bmp") {
-            EXPECT_EQ(r.pen.style, PenStyle::Clear);
+    for (const auto& r : canvas.Of(TDrawOp::Polygon))
+        if (r.brush.style == TBrushStyle::Pattern && r.brush.pattern == "rocks.bmp") {
+            EXPECT_EQ(r.pen.style, TPenStyle::Clear);
             ++rocks;
         }
     EXPECT_EQ(rocks, 6);
@@ -175,13 +175,13 @@ TEST_F(CrossSectionTest, ShapesOfEachFacingFamily) {
     unit->SetUnitType(3);
     Draw();
     int hexagons = 0;
-    for (const auto& r : CourseShapes(DrawOp::Polygon)) hexagons += r.pts.size() == 6 ? 1 : 0;
+    for (const auto& r : CourseShapes(TDrawOp::Polygon)) hexagons += r.pts.size() == 6 ? 1 : 0;
     EXPECT_EQ(hexagons, 5 * 11 * 8 + 6 * 8);
 
     unit->SetUnitType(4);
     Draw();
     int bags = 0;
-    for (const auto& r : canvas.Of(DrawOp::Ellipse)) {
+    for (const auto& r : canvas.Of(TDrawOp::Ellipse)) {
         EXPECT_EQ(r.brush.pattern, "sand.bmp");
         ++bags;
     }
@@ -189,8 +189,8 @@ TEST_F(CrossSectionTest, ShapesOfEachFacingFamily) {
 
     unit->SetUnitType(5);
     Draw();
-    EXPECT_TRUE(CourseShapes(DrawOp::Polygon).empty());
-    EXPECT_TRUE(CourseShapes(DrawOp::Rectangle).empty());
+    EXPECT_TRUE(CourseShapes(TDrawOp::Polygon).empty());
+    EXPECT_TRUE(CourseShapes(TDrawOp::Rectangle).empty());
     EXPECT_EQ(drawing.ClickList().size(), 8u);
 }
 
@@ -200,22 +200,22 @@ TEST_F(CrossSectionTest, CrestAtOneAndAHalfHeightsGivesTheLevelRunAndTheTwoHLine
     Draw();
     // WHeight 290: WBottom = -410. Wall top (0.45, 1.25) -> (105, -285);
     // crest (2.10, 2.90) -> (270, -120); 2H at x 2.65 -> 325.
-    std::vector<DrawRecord> ground, dashed;
-    for (const auto& r : canvas.Of(DrawOp::Line)) {
+    std::vector<TDrawRecord> ground, dashed;
+    for (const auto& r : canvas.Of(TDrawOp::Line)) {
         if (r.pen.color == clGreen && r.pen.width == 6) ground.push_back(r);
-        if (r.pen.color == clGray && r.pen.style == PenStyle::Dash) dashed.push_back(r);
+        if (r.pen.color == clGray && r.pen.style == TPenStyle::Dash) dashed.push_back(r);
     }
     ASSERT_GE(ground.size(), 2u);
     EXPECT_EQ(Pts(ground[0].pts), (PointList{{105, -285}, {270, -120}}));
     EXPECT_EQ(Pts(ground[1].pts), (PointList{{270, -120}, {325, -120}}));
     ASSERT_EQ(dashed.size(), 1u);
     EXPECT_EQ(Pts(dashed[0].pts), (PointList{{325, -120}, {105, -285}}));
-    const auto texts = canvas.Of(DrawOp::Text);
-    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const DrawRecord& r) { return r.text == "2H"; }));
+    const auto texts = canvas.Of(TDrawOp::Text);
+    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const TDrawRecord& r) { return r.text == "2H"; }));
 
     panel->SetUpperSlopeCrest(0);  // no crest: one rising line over 2 H, no dashes
     Draw();
-    for (const auto& r : canvas.Of(DrawOp::Line)) EXPECT_FALSE(r.pen.color == clGray && r.pen.style == PenStyle::Dash);
+    for (const auto& r : canvas.Of(TDrawOp::Line)) EXPECT_FALSE(r.pen.color == clGray && r.pen.style == TPenStyle::Dash);
 }
 
 TEST_F(CrossSectionTest, ChimneyDrainIsTheSameInEveryDisplay) {
@@ -227,7 +227,7 @@ TEST_F(CrossSectionTest, ChimneyDrainIsTheSameInEveryDisplay) {
     // min(1.1 - 0.3048, 5) = 0.7952 m from the pad top: to y = -245 + [94.52] = -150.
     const auto chimney = [&] {
         Draw();
-        for (const auto& r : canvas.Of(DrawOp::Polygon))
+        for (const auto& r : canvas.Of(TDrawOp::Polygon))
             if (r.pen.color == clOlive) return Pts(r.pts);
         return PointList{};
     };
@@ -248,20 +248,20 @@ TEST_F(CrossSectionTest, ConcreteReinforcementAndAbutment) {
     Draw();
     // Behind the unit (0.45 m) from the pad top (-230) to the top 1.25 m
     // (-120), 25 units deep; no batter, so no lean.
-    std::vector<DrawRecord> concrete;
-    for (const auto& r : canvas.Of(DrawOp::Polygon))
-        if (r.pen.color == clGray && r.brush.style == BrushStyle::BDiagonal) concrete.push_back(r);
+    std::vector<TDrawRecord> concrete;
+    for (const auto& r : canvas.Of(TDrawOp::Polygon))
+        if (r.pen.color == clGray && r.brush.style == TBrushStyle::BDiagonal) concrete.push_back(r);
     ASSERT_EQ(concrete.size(), 1u);
     EXPECT_EQ(Pts(concrete[0].pts), (PointList{{105, -230}, {105, -120}, {130, -120}, {130, -230}}));
-    const auto texts = canvas.Of(DrawOp::Text);
-    const auto label = std::find_if(texts.begin(), texts.end(), [](const DrawRecord& r) { return r.text == "0.25 m"; });
+    const auto texts = canvas.Of(TDrawOp::Text);
+    const auto label = std::find_if(texts.begin(), texts.end(), [](const TDrawRecord& r) { return r.text == "0.25 m"; });
     ASSERT_NE(label, texts.end());
-    EXPECT_EQ(label->brush.style, BrushStyle::Solid);  // opaque over the hatch
+    EXPECT_EQ(label->brush.style, TBrushStyle::Solid);  // opaque over the hatch
     // The slab: 0.7 .. 1.3 m behind the wall top's back (0.45 m), from the
     // crest level (level ground: the wall top, -120) 15 units down.
-    std::vector<DrawRecord> slabs;
-    for (const auto& r : canvas.Of(DrawOp::Rectangle))
-        if (r.brush.style == BrushStyle::BDiagonal && r.pen.width == 2 && r.pts[0].Y == -120) slabs.push_back(r);
+    std::vector<TDrawRecord> slabs;
+    for (const auto& r : canvas.Of(TDrawOp::Rectangle))
+        if (r.brush.style == TBrushStyle::BDiagonal && r.pen.width == 2 && r.pts[0].Y == -120) slabs.push_back(r);
     ASSERT_EQ(slabs.size(), 1u);
     EXPECT_EQ(Pts(slabs[0].pts), (PointList{{175, -120}, {235, -135}}));
 }
@@ -272,12 +272,12 @@ TEST_F(CrossSectionTest, ConcreteReinforcementAndAbutment) {
 // above it. Beside a dead load the live arrows skip every other place and
 // land on the dead arrows' places.
 TEST_F(CrossSectionTest, LoadArrowsDeadLiveAndAlternating) {
-    struct Case {
+    struct TCase {
         const char* name;
         double dead, deadOffset, live, liveOffset;
         std::vector<int> gray, black;
     };
-    const Case cases[] = {
+    const TCase cases[] = {
         {"dead only", 5, 0.0, 0, 0.0, {105, 165, 225, 285}, {}},
         {"live only", 0, 0.0, 10, 0.6, {}, {165, 225, 285}},
         {"live on every other dead arrow", 5, 0.0, 10, 0.6, {105, 165, 225, 285}, {165, 285}},
@@ -291,7 +291,7 @@ TEST_F(CrossSectionTest, LoadArrowsDeadLiveAndAlternating) {
         panel->SetLiveOffset(c.liveOffset);
         Draw();
         std::vector<int> gray, black;
-        for (const auto& r : canvas.Of(DrawOp::Line)) {
+        for (const auto& r : canvas.Of(TDrawOp::Line)) {
             if (r.pen.width != 6 || r.pts[0].X != r.pts[1].X || r.pts[1].Y != -100) continue;
             if (r.pen.color == clGray) {
                 EXPECT_EQ(r.pts[0].Y, -50);
@@ -307,11 +307,11 @@ TEST_F(CrossSectionTest, LoadArrowsDeadLiveAndAlternating) {
         const int first = c.dead > 0 ? 105 : c.black.front();
         const int tail = c.dead > 0 ? -50 : -60;
         bool left = false, right = false, line = false;
-        for (const auto& r : canvas.Of(DrawOp::Line)) {
+        for (const auto& r : canvas.Of(TDrawOp::Line)) {
             left |= Pts(r.pts) == PointList{{first, -100}, {first - 10, -80}};
             right |= Pts(r.pts) == PointList{{first, -100}, {first + 7, -80}};
         }
-        for (const auto& r : canvas.Of(DrawOp::Polyline))
+        for (const auto& r : canvas.Of(TDrawOp::Polyline))
             line |= r.pen.width == 6 && Pts(r.pts) == PointList{{first, tail}, {325, tail}};
         EXPECT_TRUE(left && right && line);
     }
@@ -322,14 +322,14 @@ TEST_F(CrossSectionTest, LoadArrowsDeadLiveAndAlternating) {
 // 0.6 m: r = min(50, top - y), h2 = 25, G = 60, D' = 30, and T r, T h2
 // rounded half to even ([12.5] = 12, [6.25] = 6, [2.25] = 2).
 TEST_F(CrossSectionTest, WrapsOfWireMeshGabionsAndBags) {
-    struct Case {
+    struct TCase {
         const char* name;
         int type;
         double elevation;
         std::vector<PointList> layerPen, blackPen;
         int blackWidth;
     };
-    const Case cases[] = {
+    const TCase cases[] = {
         // Face at x 80 (0.15 + 0.2 x 0.25), moved 12 right and up: (92, -178);
         // f = 80 and f + XDim(D + 0.2) = 130.
         {"wire mesh", 2, 0.4,
@@ -359,9 +359,9 @@ TEST_F(CrossSectionTest, WrapsOfWireMeshGabionsAndBags) {
         panel->Layers()[0]->SetElevation(c.elevation);
         Draw();
         std::vector<PointList> layerPen, blackPen;
-        for (const auto& r : canvas.Of(DrawOp::Polyline)) {
+        for (const auto& r : canvas.Of(TDrawOp::Polyline)) {
             if (r.pen.color == clMaroon && r.pen.width == 1) layerPen.push_back(Pts(r.pts));
-            if (r.pen.color == clBlack && r.pen.width == c.blackWidth && r.pen.style == PenStyle::Solid)
+            if (r.pen.color == clBlack && r.pen.width == c.blackWidth && r.pen.style == TPenStyle::Solid)
                 blackPen.push_back(Pts(r.pts));
         }
         EXPECT_EQ(layerPen, c.layerPen);
@@ -375,8 +375,8 @@ TEST_F(CrossSectionTest, LayerLabelsDoNotOverlap) {
     panel->Layers()[1]->SetElevation(0.45);  // 5 units above the first line
     panel->Layers()[1]->SetWidth(2.1);
     Draw();
-    std::vector<DrawRecord> labels;
-    for (const auto& r : canvas.Of(DrawOp::Text))
+    std::vector<TDrawRecord> labels;
+    for (const auto& r : canvas.Of(TDrawOp::Text))
         if (r.text.rfind("{", 0) == 0) labels.push_back(r);
     ASSERT_EQ(labels.size(), 2u);
     const int h = canvas.TextHeight("X");
@@ -396,9 +396,9 @@ TEST_F(CrossSectionTest, SmallPictureLeavesRoomForEveryLabel) {
     for (const auto& layer : panel->Layers()) layer->SetWidth(1.2);
     drawing.FitLabels = true;
     constexpr int kPixels = 237;
-    auto labelEnds = [&](RecordingCanvas& c) {
+    auto labelEnds = [&](TRecordingCanvas& c) {
         std::vector<int> ends;
-        for (const auto& r : c.Of(DrawOp::Text))
+        for (const auto& r : c.Of(TDrawOp::Text))
             if (r.text.rfind("{", 0) == 0) {
                 c.SetFont(r.font);
                 ends.push_back(r.pts[0].X + c.TextWidth(r.text));
@@ -417,7 +417,7 @@ TEST_F(CrossSectionTest, SmallPictureLeavesRoomForEveryLabel) {
     EXPECT_EQ(height, 0);
     ASSERT_GT(width, window);
     // The coarser device that makes the same pixels span that window.
-    RecordingCanvas coarse(96.0 * window / width);
+    TRecordingCanvas coarse(96.0 * window / width);
     drawing.SetCanvas(&coarse);
     drawing.SetFit(TVirtualFit::fitWidth, kPixels, kPixels);
     drawing.Draw();
@@ -441,32 +441,32 @@ TEST_F(CrossSectionTest, BatterFiguresAreWrittenLastOnWhite) {
     Draw();
     const auto& records = canvas.Records();
     ASSERT_GE(records.size(), 2u);
-    const DrawRecord& one = records[records.size() - 2];
-    const DrawRecord& ratio = records.back();
-    ASSERT_EQ(one.op, DrawOp::Text);
-    ASSERT_EQ(ratio.op, DrawOp::Text);
+    const TDrawRecord& one = records[records.size() - 2];
+    const TDrawRecord& ratio = records.back();
+    ASSERT_EQ(one.op, TDrawOp::Text);
+    ASSERT_EQ(ratio.op, TDrawOp::Text);
     EXPECT_EQ(one.text, "1");
     EXPECT_EQ(ratio.text, "4.0");
     EXPECT_EQ(Pts(one.pts), (PointList{{43, -120 + 60}}));
     EXPECT_EQ(ratio.font.escapement, 900);
     canvas.SetFont(ratio.font);
     EXPECT_EQ(Pts(ratio.pts), (PointList{{39, -120 - (180 - canvas.TextWidth("9.9")) / 2}}));
-    for (const DrawRecord* r : {&one, &ratio}) {
-        EXPECT_EQ(r->brush.style, BrushStyle::Solid);
+    for (const TDrawRecord* r : {&one, &ratio}) {
+        EXPECT_EQ(r->brush.style, TBrushStyle::Solid);
         EXPECT_EQ(r->brush.color, clWhite);
     }
-    const auto lines = canvas.Of(DrawOp::Polyline);
+    const auto lines = canvas.Of(TDrawOp::Polyline);
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(Pts(lines[0].pts), (PointList{{43, -300}, {43, -120}, {88, -120}, {43, -300}}));
 
     // Nothing of the glyph falls on a course. Boxes are {left, bottom, right, top}.
-    struct Box {
+    struct TBox {
         int l, b, r, t;
     };
-    const auto overlaps = [](const Box& p, const Box& c) { return p.l < c.r && p.r > c.l && p.b < c.t && p.t > c.b; };
-    std::vector<Box> courses;
+    const auto overlaps = [](const TBox& p, const TBox& c) { return p.l < c.r && p.r > c.l && p.b < c.t && p.t > c.b; };
+    std::vector<TBox> courses;
     for (int k = 0; k < 6; ++k) courses.push_back({75 + 5 * k, -230 + 20 * k, 105 + 5 * k, k < 5 ? -210 + 20 * k : -120});
-    std::vector<Box> glyph;
+    std::vector<TBox> glyph;
     canvas.SetFont(one.font);
     glyph.push_back({one.pts[0].X, one.pts[0].Y - canvas.TextHeight("1"), one.pts[0].X + canvas.TextWidth("1"), one.pts[0].Y});
     // Turned up a quarter, the text's height lies to the right, its width upward.
@@ -488,7 +488,7 @@ TEST_F(CrossSectionTest, MissingDataPaintsWhiteOrNothing) {
     drawing.SetPanel(p);
     Draw();
     ASSERT_EQ(canvas.Records().size(), 1u);
-    EXPECT_EQ(canvas.Records()[0].op, DrawOp::FillWhite);
+    EXPECT_EQ(canvas.Records()[0].op, TDrawOp::FillWhite);
     drawing.SetPanel(nullptr);
     Draw();
     EXPECT_TRUE(canvas.Records().empty());
@@ -499,7 +499,7 @@ TEST_F(CrossSectionTest, NoAlphaWithoutAFailurePlaneDetail) {
     drawing.IncludeLegend = true;
     Draw();
     EXPECT_EQ(drawing.Alpha(), 0);
-    for (const auto& r : canvas.Of(DrawOp::Text)) EXPECT_EQ(r.text.rfind("Alpha", 0), std::string::npos);
+    for (const auto& r : canvas.Of(TDrawOp::Text)) EXPECT_EQ(r.text.rfind("Alpha", 0), std::string::npos);
 }
 
 }  // namespace cross_section_drawing_test

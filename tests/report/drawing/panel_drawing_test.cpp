@@ -34,7 +34,7 @@
 namespace kelto::report {
 namespace panel_drawing_test {
 
-struct PanelSpec {
+struct TPanelSpec {
     double left, right, bottom, top;
     int group;
     const char* status;
@@ -57,7 +57,7 @@ protected:
             st->SetBottom(bottoms[i]);
             wall.Stations().push_back(std::move(st));
         }
-        const PanelSpec specs[5] = {{0, 2, 0.4, 3.0, 0, "PASS"},
+        const TPanelSpec specs[5] = {{0, 2, 0.4, 3.0, 0, "PASS"},
                                     {2, 4, 0.2, 3.2, 1, "PEND"},
                                     {4, 6, 0.0, 3.4, 1, "FAIL"},
                                     {6, 8, 0.0, 3.0, 0, "PASS"},
@@ -95,7 +95,7 @@ protected:
 
     TWallPanel& P(int i) { return *wall.WallPanels()[i]; }
 
-    std::vector<DrawRecord> Draw() {
+    std::vector<TDrawRecord> Draw() {
         canvas.Clear();
         drawing.Draw();
         return canvas.Records();
@@ -110,28 +110,28 @@ protected:
     }
 
     // The panel outlines: rectangles drawn with the status pen width.
-    std::vector<DrawRecord> Outlines() const {
-        std::vector<DrawRecord> out;
-        for (const auto& r : canvas.Of(DrawOp::Rectangle))
+    std::vector<TDrawRecord> Outlines() const {
+        std::vector<TDrawRecord> out;
+        for (const auto& r : canvas.Of(TDrawOp::Rectangle))
             if (r.pen.width == TPanelDrawing::kLineWidth) out.push_back(r);
         return out;
     }
 
     TWall wall;
     TWallReinforcement foreign;
-    RecordingCanvas canvas;
+    TRecordingCanvas canvas;
     TPanelDrawing drawing;
 };
 
 using PointList = std::vector<std::pair<int, int>>;
 
 TEST_F(ElevationTest, ExtentsWorkedByHand) {
-    struct Case {
+    struct TCase {
         const char* name;
         bool slope, surcharge, legend, stationsOnly, markers;
         int width, height, fixedWidth, fixedHeight, topMargin;
     };
-    const Case cases[] = {
+    const TCase cases[] = {
         {"defaults with markers", false, false, false, false, true, 1360, 760, 360, 420, -300},
         {"slope and surcharge", true, true, false, false, true, 1360, 880, 360, 540, -420},
         {"legend", false, false, true, false, true, 1360, 1060, 360, 720, -300},
@@ -174,8 +174,8 @@ TEST_F(ElevationTest, ClickEntriesPanelsThenMarkers) {
     EXPECT_EQ(drawing.ClickList()[6].FItem, 6);
     EXPECT_EQ(Entry(6)[0].X, 1050 - 90);
     // The marker line runs from its label down to the top margin, dotted.
-    const auto texts = canvas.Of(DrawOp::Text);
-    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const DrawRecord& r) {
+    const auto texts = canvas.Of(TDrawOp::Text);
+    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const TDrawRecord& r) {
         return r.text == "M1:3.00 m" && r.pts[0].X == 600 && r.pts[0].Y == -60 - 180 && r.font.escapement == 900 &&
                r.font.color == clBlue;
     }));
@@ -190,15 +190,15 @@ TEST_F(ElevationTest, StationsOnlyDrawsRulersAndClickableStations) {
     EXPECT_EQ(drawing.ClickList()[5].FItem, 5);
     EXPECT_TRUE(Outlines().empty());
     int stationLines = 0;
-    for (const auto& r : canvas.Of(DrawOp::Line))
+    for (const auto& r : canvas.Of(TDrawOp::Line))
         if (r.pen.color == clBlack && r.pts[0].X == r.pts[1].X && r.pts[0].X >= 300 && r.pts[0].Y - r.pts[1].Y > 20) {
             EXPECT_EQ(r.pen.width, 8);
             ++stationLines;
         }
     EXPECT_EQ(stationLines, 6);
     // Crest (green) and toe (maroon) join neighbouring stations at their true heights.
-    const auto lines = canvas.Of(DrawOp::Line);
-    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const DrawRecord& r) {
+    const auto lines = canvas.Of(TDrawOp::Line);
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const TDrawRecord& r) {
         return r.pen.color == clMaroon && r.pts[0].X == 300 && r.pts[0].Y == -360 && r.pts[1].X == 500 &&
                r.pts[1].Y == -380;
     }));
@@ -210,25 +210,25 @@ TEST_F(ElevationTest, StatusColoursAndSelectionHatches) {
     Draw();
     const auto outlines = Outlines();
     ASSERT_EQ(outlines.size(), 5u);
-    const DrawColor pens[5] = {clGreen, clBlue, clRed, clGreen, clBlue};
+    const TDrawColor pens[5] = {clGreen, clBlue, clRed, clGreen, clBlue};
     for (int i = 0; i < 5; ++i) EXPECT_EQ(outlines[i].pen.color, pens[i]) << i;
-    EXPECT_EQ(outlines[1].brush.style, BrushStyle::FDiagonal);
+    EXPECT_EQ(outlines[1].brush.style, TBrushStyle::FDiagonal);
     EXPECT_EQ(outlines[1].brush.color, clBlue);  // the current panel, in its status colour
-    EXPECT_EQ(outlines[3].brush.style, BrushStyle::FDiagonal);
+    EXPECT_EQ(outlines[3].brush.style, TBrushStyle::FDiagonal);
     EXPECT_EQ(outlines[3].brush.color, clAqua);  // another selected panel
-    for (int i : {0, 2, 4}) EXPECT_EQ(outlines[i].brush.style, BrushStyle::Clear) << i;
+    for (int i : {0, 2, 4}) EXPECT_EQ(outlines[i].brush.style, TBrushStyle::Clear) << i;
 }
 
 TEST_F(ElevationTest, GroupBracketOverPanelsTwoAndThreeOnly) {
     Draw();
     // ys = -640 - 60 = -700, d = 300, w = 6: the run spans 2..6 m.
-    std::vector<DrawRecord> brackets;
-    for (const auto& r : canvas.Of(DrawOp::Polyline))
+    std::vector<TDrawRecord> brackets;
+    for (const auto& r : canvas.Of(TDrawOp::Polyline))
         if (r.pen.color == FromBGR(0x0080FF)) brackets.push_back(r);
     ASSERT_EQ(brackets.size(), 1u);
     EXPECT_EQ(Pts(brackets[0].pts), (PointList{{500, -676}, {512, -688}, {888, -688}, {900, -676}}));
     int letters = 0;
-    for (const auto& r : canvas.Of(DrawOp::Text))
+    for (const auto& r : canvas.Of(TDrawOp::Text))
         if (r.font.color == FromBGR(0x0080FF)) {
             EXPECT_EQ(r.text, "A");
             EXPECT_EQ(r.pts[0].X, 700 - 12);  // centred: "A" is 24 units wide at em 48
@@ -244,7 +244,7 @@ TEST_F(ElevationTest, RunningBondContinuesAcrossPanels) {
     // 300 + 40 k + 20... measured from the wall's first panel and lowest course:
     // x = 20 (mod 40) on even courses, 0 (mod 40) on odd ones, in every panel.
     int joints = 0;
-    for (const auto& r : canvas.Of(DrawOp::Line)) {
+    for (const auto& r : canvas.Of(TDrawOp::Line)) {
         if (r.pen.color != clSilver || r.pts[0].X != r.pts[1].X) continue;
         const int course = (r.pts[1].Y + 640) / 20;  // the joint's bottom
         EXPECT_EQ(((r.pts[0].X % 40) + 40) % 40, course % 2 == 0 ? 20 : 0) << r.pts[0].X << " " << course;
@@ -255,8 +255,8 @@ TEST_F(ElevationTest, RunningBondContinuesAcrossPanels) {
 
 TEST_F(ElevationTest, TallestPanelTriangleOnlyWithMoreThanOnePanel) {
     Draw();
-    std::vector<DrawRecord> triangles;
-    for (const auto& r : canvas.Of(DrawOp::Polygon))
+    std::vector<TDrawRecord> triangles;
+    for (const auto& r : canvas.Of(TDrawOp::Polygon))
         if (r.pts.size() == 3) triangles.push_back(r);
     ASSERT_EQ(triangles.size(), 1u);
     EXPECT_EQ(Pts(triangles[0].pts), (PointList{{785, -670}, {815, -670}, {800, -655}}));
@@ -271,20 +271,20 @@ TEST_F(ElevationTest, TallestPanelTriangleOnlyWithMoreThanOnePanel) {
     p->SetTop(1);
     drawing.SetWall(&single);
     Draw();
-    for (const auto& r : canvas.Of(DrawOp::Polygon)) EXPECT_NE(r.pts.size(), 3u);
+    for (const auto& r : canvas.Of(TDrawOp::Polygon)) EXPECT_NE(r.pts.size(), 3u);
 }
 
 TEST_F(ElevationTest, LayersByReinforcementIndexModThree) {
     Draw();
     // Layers of panel 2 (x 500..700) at 0.6, 1.0, 1.4, 1.8 m; the fifth is skipped.
-    std::vector<DrawRecord> layers;
-    for (const auto& r : canvas.Of(DrawOp::Line))
-        if (r.pen.width == 1 && r.pen.style != PenStyle::Solid && r.pen.style != PenStyle::Dot) layers.push_back(r);
+    std::vector<TDrawRecord> layers;
+    for (const auto& r : canvas.Of(TDrawOp::Line))
+        if (r.pen.width == 1 && r.pen.style != TPenStyle::Solid && r.pen.style != TPenStyle::Dot) layers.push_back(r);
     ASSERT_EQ(layers.size(), 4u);
-    const std::pair<DrawColor, PenStyle> looks[4] = {{clMaroon, PenStyle::Dash},
-                                                     {clPurple, PenStyle::DashDot},
-                                                     {clTeal, PenStyle::DashDotDot},
-                                                     {clMaroon, PenStyle::Dash}};
+    const std::pair<TDrawColor, TPenStyle> looks[4] = {{clMaroon, TPenStyle::Dash},
+                                                     {clPurple, TPenStyle::DashDot},
+                                                     {clTeal, TPenStyle::DashDotDot},
+                                                     {clMaroon, TPenStyle::Dash}};
     for (int l = 0; l < 4; ++l) {
         EXPECT_EQ(layers[l].pen.color, looks[l].first) << l;
         EXPECT_EQ(layers[l].pen.style, looks[l].second) << l;
@@ -300,11 +300,11 @@ TEST_F(ElevationTest, SurchargeArrowColours) {
     drawing.IncludeSurcharge = true;
     Draw();
     // Shafts 40 long pointing down, every 60 from left + 10 while x <= right - 30.
-    std::vector<std::pair<int, DrawColor>> shafts;
-    for (const auto& r : canvas.Of(DrawOp::Line))
+    std::vector<std::pair<int, TDrawColor>> shafts;
+    for (const auto& r : canvas.Of(TDrawOp::Line))
         if (r.pen.width == 7 && r.pts[0].X == r.pts[1].X && r.pts[0].Y - r.pts[1].Y == 40)
             shafts.emplace_back(r.pts[0].X, r.pen.color);
-    const std::vector<std::pair<int, DrawColor>> expected = {
+    const std::vector<std::pair<int, TDrawColor>> expected = {
         {310, clGray},  {370, clGray}, {430, clGray},  {510, clBlack}, {570, clBlack},
         {630, clBlack}, {710, clBlack}, {770, clGray}, {830, clBlack}};
     EXPECT_EQ(shafts, expected);
@@ -314,16 +314,16 @@ TEST_F(ElevationTest, LegendOnlyWithASelectedPanelInImperialUnits) {
     drawing.IncludeLegend = true;
     drawing.SetSelectedItem(-1);
     Draw();
-    for (const auto& r : canvas.Of(DrawOp::Text)) EXPECT_NE(r.text.rfind("Panel ", 0), 0u) << r.text;
+    for (const auto& r : canvas.Of(TDrawOp::Text)) EXPECT_NE(r.text.rfind("Panel ", 0), 0u) << r.text;
 
-    struct Imperial {
-        Imperial() { ImperialUnits = true; }
-        ~Imperial() { ImperialUnits = false; }
+    struct TImperial {
+        TImperial() { ImperialUnits = true; }
+        ~TImperial() { ImperialUnits = false; }
     } imperial;
     drawing.SetSelectedItem(1);
     Draw();
     std::vector<std::string> texts;
-    for (const auto& r : canvas.Of(DrawOp::Text)) texts.push_back(r.text);
+    for (const auto& r : canvas.Of(TDrawOp::Text)) texts.push_back(r.text);
     const auto has = [&](const std::string& t) { return std::find(texts.begin(), texts.end(), t) != texts.end(); };
     EXPECT_TRUE(has("Panel 2"));
     EXPECT_TRUE(has("Width: 6.56 ft"));        // 2 m
@@ -405,12 +405,12 @@ TEST_F(ElevationTest, PrecastCoursesDrawTheirPanelTypes) {
         p0.Courses().push_back(std::move(course));
     }
     Draw();
-    std::vector<DrawRecord> outlines;
-    for (const auto& r : canvas.Of(DrawOp::Polygon))
+    std::vector<TDrawRecord> outlines;
+    for (const auto& r : canvas.Of(TDrawOp::Polygon))
         if (r.pts.size() == 12) outlines.push_back(r);
     ASSERT_EQ(outlines.size(), 2u);
     // Panel 1 starts at x 300, bottom 0.4 m -> -600; course 3 starts 0.4 m up.
-    const auto box = [](const DrawRecord& r) {
+    const auto box = [](const TDrawRecord& r) {
         int x0 = r.pts[0].X, x1 = x0, y0 = r.pts[0].Y, y1 = y0;
         for (const auto& p : r.pts) {
             x0 = std::min(x0, p.X), x1 = std::max(x1, p.X), y0 = std::min(y0, p.Y), y1 = std::max(y1, p.Y);
@@ -429,7 +429,7 @@ TEST_F(ElevationTest, OneStationOrUnresolvedStations) {
     while (wall.Stations().Count() > 1) wall.Stations().Delete(1);
     auto records = Draw();
     ASSERT_EQ(records.size(), 1u);
-    EXPECT_EQ(records[0].op, DrawOp::FillWhite);
+    EXPECT_EQ(records[0].op, TDrawOp::FillWhite);
 
     wall.Stations()[0]->SetTop(UnresolvedStationMeasure);
     records = Draw();

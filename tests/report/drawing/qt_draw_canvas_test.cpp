@@ -16,9 +16,9 @@
 namespace kelto::report {
 namespace {
 
-class LambdaDrawing : public TVirtualImage {
+class TLambdaDrawing : public TVirtualImage {
 public:
-    std::function<void(DrawCanvas&)> paint;
+    std::function<void(TDrawCanvas&)> paint;
     int w = 2000, h = 1000;
 
 protected:
@@ -34,8 +34,8 @@ protected:
     }
 };
 
-QImage Render(std::function<void(DrawCanvas&)> paint, const std::string& folder = {}) {
-    LambdaDrawing d;
+QImage Render(std::function<void(TDrawCanvas&)> paint, const std::string& folder = {}) {
+    TLambdaDrawing d;
     d.paint = std::move(paint);
     return RenderDrawing(d, TVirtualFit::fitWidth, 400, 300, folder);
 }
@@ -50,8 +50,8 @@ int InkInColumn(const QImage& img, int x) {
 }
 
 TEST(QtDrawCanvas, ReportImageIsWhite96Ppi) {
-    LambdaDrawing d;
-    d.paint = [](DrawCanvas&) {};
+    TLambdaDrawing d;
+    d.paint = [](TDrawCanvas&) {};
     const QImage img = RenderDrawing(d, TVirtualFit::fitWidth, 400, 300);
     EXPECT_EQ(img.size(), QSize(400, 300));
     EXPECT_EQ(img.logicalDpiX(), 96);
@@ -63,9 +63,9 @@ TEST(QtDrawCanvas, ReportImageIsWhite96Ppi) {
 
 TEST(QtDrawCanvas, FilledRectangleLandsWhereKAndTheFlipPutIt) {
     // Logical (100, -100)..(200, -200) is device 37.8..75.6 on both axes.
-    const QImage img = Render([](DrawCanvas& c) {
-        c.SetPen({clBlack, 1, PenStyle::Clear});
-        c.SetBrush({clRed, BrushStyle::Solid, {}});
+    const QImage img = Render([](TDrawCanvas& c) {
+        c.SetPen({clBlack, 1, TPenStyle::Clear});
+        c.SetBrush({clRed, TBrushStyle::Solid, {}});
         c.Rectangle(100, -100, 200, -200);
     });
     EXPECT_EQ(img.pixel(56, 56), qRgb(255, 0, 0));
@@ -85,8 +85,8 @@ TEST(QtDrawCanvas, TextHangsFromItsTopLeftAndRotatedTextReadsUpward) {
                 if (!IsWhite(img, x, y)) box |= QRect(x, y, 1, 1);
         return box;
     };
-    const QImage flat = Render([](DrawCanvas& c) {
-        c.SetBrush({clWhite, BrushStyle::Clear, {}});
+    const QImage flat = Render([](TDrawCanvas& c) {
+        c.SetBrush({clWhite, TBrushStyle::Clear, {}});
         c.SetFont({"Arial", 36, 0, false, clBlack});
         c.TextOut(300, -400, "HEL");
     });
@@ -96,8 +96,8 @@ TEST(QtDrawCanvas, TextHangsFromItsTopLeftAndRotatedTextReadsUpward) {
     EXPECT_GE(f.top(), 151);
     EXPECT_GT(f.width(), f.height());
 
-    const QImage up = Render([](DrawCanvas& c) {
-        c.SetBrush({clWhite, BrushStyle::Clear, {}});
+    const QImage up = Render([](TDrawCanvas& c) {
+        c.SetBrush({clWhite, TBrushStyle::Clear, {}});
         c.SetFont({"Arial", 36, 900, false, clBlack});
         c.TextOut(300, -400, "HEL");
     });
@@ -110,7 +110,7 @@ TEST(QtDrawCanvas, TextHangsFromItsTopLeftAndRotatedTextReadsUpward) {
 
 TEST(QtDrawCanvas, TextMetricsAreLogicalUnits) {
     QImage img(10, 10, QImage::Format_RGB32);
-    QtDrawCanvas canvas(&img, true);
+    TQtDrawCanvas canvas(&img, true);
     canvas.SetFont({"Arial", 36, 0, false, clBlack});
     // An em of 48 units: "X" is about 55 units high in a sans face.
     EXPECT_GT(canvas.TextHeight("X"), 48);
@@ -125,9 +125,9 @@ TEST(QtDrawCanvas, PatternTilesRepeatAtThePicturesPixelSize) {
     tile.setPixel(0, 0, qRgb(0, 0, 0));
     ASSERT_TRUE(tile.save(dir.filePath("dots.bmp")));
     const QImage img = Render(
-        [](DrawCanvas& c) {
-            c.SetPen({clBlack, 1, PenStyle::Clear});
-            c.SetBrush({clBlack, BrushStyle::Pattern, "dots.bmp"});
+        [](TDrawCanvas& c) {
+            c.SetPen({clBlack, 1, TPenStyle::Clear});
+            c.SetBrush({clBlack, TBrushStyle::Pattern, "dots.bmp"});
             c.Rectangle(0, 0, 800, -600);
         },
         dir.path().toStdString());
@@ -142,23 +142,23 @@ TEST(QtDrawCanvas, PatternTilesRepeatAtThePicturesPixelSize) {
             }
     EXPECT_GT(black, 500);  // about one dot in each 8 x 8 pixels
     // A missing picture fills nothing and raises nothing.
-    const QImage none = Render([](DrawCanvas& c) {
-        c.SetPen({clBlack, 1, PenStyle::Clear});
-        c.SetBrush({clBlack, BrushStyle::Pattern, "/nonexistent/rocks.bmp"});
+    const QImage none = Render([](TDrawCanvas& c) {
+        c.SetPen({clBlack, 1, TPenStyle::Clear});
+        c.SetBrush({clBlack, TBrushStyle::Pattern, "/nonexistent/rocks.bmp"});
         c.Rectangle(0, 0, 800, -600);
     });
     EXPECT_EQ(InkInColumn(none, 100), 0);
 }
 
 TEST(QtDrawCanvas, PenWidthsInDevicePixels) {
-    const QImage thin = Render([](DrawCanvas& c) {
-        c.SetPen({clBlack, 1, PenStyle::Solid});
+    const QImage thin = Render([](TDrawCanvas& c) {
+        c.SetPen({clBlack, 1, TPenStyle::Solid});
         c.MoveTo(0, -300);
         c.LineTo(800, -300);
     });
     EXPECT_EQ(InkInColumn(thin, 150), 1);
-    const QImage wide = Render([](DrawCanvas& c) {
-        c.SetPen({clBlack, 6, PenStyle::Solid});  // 6 * 0.378 = 2.3 px
+    const QImage wide = Render([](TDrawCanvas& c) {
+        c.SetPen({clBlack, 6, TPenStyle::Solid});  // 6 * 0.378 = 2.3 px
         c.MoveTo(0, -300);
         c.LineTo(800, -300);
     });
@@ -170,7 +170,7 @@ TEST(QtDrawCanvas, AngleArcRunsFromTheCurrentPositionAndEndsAtTheArcsEnd) {
     QImage img(400, 300, QImage::Format_RGB32);
     img.setDotsPerMeterX(3780);
     img.setDotsPerMeterY(3780);
-    QtDrawCanvas canvas(&img, true);
+    TQtDrawCanvas canvas(&img, true);
     canvas.MoveTo(0, -100);
     canvas.AngleArc(500, -500, 200, 0, -90);  // start (700, -500), end (500, -300)
     EXPECT_EQ(canvas.Position().X, 500);

@@ -38,14 +38,14 @@ protected:
 
     int SoilRegions() const {
         int n = 0;
-        for (const auto& r : canvas.Of(DrawOp::Polygon))
-            n += r.brush.style == BrushStyle::Cross && r.brush.color == TStabilityDrawing::kSoilColor ? 1 : 0;
+        for (const auto& r : canvas.Of(TDrawOp::Polygon))
+            n += r.brush.style == TBrushStyle::Cross && r.brush.color == TStabilityDrawing::kSoilColor ? 1 : 0;
         return n;
     }
 
     TWall wall;
     TWallPanel* panel = nullptr;
-    RecordingCanvas canvas;
+    TRecordingCanvas canvas;
     TStabilityDrawing drawing;
 };
 
@@ -74,9 +74,9 @@ TEST_F(StabilityDrawingTest, DefaultExtentsWithAndWithoutTheGlobalSearch) {
     EXPECT_EQ(SoilRegions(), 0);
     // Still the ground in front and the dotted base line.
     int ground = 0, base = 0;
-    for (const auto& r : canvas.Of(DrawOp::Line)) {
+    for (const auto& r : canvas.Of(TDrawOp::Line)) {
         ground += r.pen.color == clGreen && r.pen.width == 6 ? 1 : 0;
-        base += r.pen.style == PenStyle::Dot ? 1 : 0;
+        base += r.pen.style == TPenStyle::Dot ? 1 : 0;
     }
     EXPECT_EQ(ground, 1);
     EXPECT_EQ(base, 1);
@@ -96,7 +96,7 @@ TEST_F(StabilityDrawingTest, IcsOffDrawsNoCircles) {
     drawing.IncludeICS = false;
     canvas.Clear();
     drawing.Draw();
-    EXPECT_TRUE(canvas.Of(DrawOp::Arc).empty());
+    EXPECT_TRUE(canvas.Of(TDrawOp::Arc).empty());
 }
 
 }  // namespace

@@ -12,7 +12,7 @@
 namespace kelto::report {
 namespace {
 
-class BoxDrawing : public TVirtualImage {
+class TBoxDrawing : public TVirtualImage {
 public:
     int w = 1000, h = 500, fw = 100, fh = 60;
     std::vector<TClickableItem> items;
@@ -34,7 +34,7 @@ TClickableItem Square(int item, int x1, int y1, int x2, int y2) {
     return entry;
 }
 
-struct FitCase {
+struct TFitCase {
     const char* name;
     TVirtualFit fit;
     int w, h, fw, fh;          // extents at scale 1
@@ -44,7 +44,7 @@ struct FitCase {
 
 // 800 px are 800 * 254 / 96 = 2116.67 -> 2117 units; 288 px are exactly 762.
 TEST(VirtualImageFit, ModesQuotientsAndFallback) {
-    const FitCase cases[] = {
+    const TFitCase cases[] = {
         {"width", TVirtualFit::fitWidth, 1000, 500, 100, 60, 800, 288, 2017.0L / 900, 2017.0L / 900},
         {"height", TVirtualFit::fitHeight, 1000, 500, 100, 60, 800, 288, 702.0L / 440, 702.0L / 440},
         {"both", TVirtualFit::fitBoth, 1000, 500, 100, 60, 800, 288, 2017.0L / 900, 702.0L / 440},
@@ -60,8 +60,8 @@ TEST(VirtualImageFit, ModesQuotientsAndFallback) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        RecordingCanvas canvas;
-        BoxDrawing d;
+        TRecordingCanvas canvas;
+        TBoxDrawing d;
         d.w = c.w, d.h = c.h, d.fw = c.fw, d.fh = c.fh;
         d.SetCanvas(&canvas);
         d.AdjustZoom(1.0, 1.0);  // a fit starts from scale 1 whatever came before
@@ -82,8 +82,8 @@ TEST(VirtualImageFit, ModesQuotientsAndFallback) {
 }
 
 TEST(VirtualImageFit, QuotientIsSinglePrecision) {
-    RecordingCanvas canvas;
-    BoxDrawing d;
+    TRecordingCanvas canvas;
+    TBoxDrawing d;
     d.SetCanvas(&canvas);
     d.SetFit(TVirtualFit::fitWidth, 800, 288);
     EXPECT_NE(d.XScale(), 2017.0 / 900);
@@ -91,7 +91,7 @@ TEST(VirtualImageFit, QuotientIsSinglePrecision) {
 }
 
 TEST(VirtualImageZoom, FloorAndRelativeZoom) {
-    BoxDrawing d;
+    TBoxDrawing d;
     d.AdjustZoom(-0.4, -0.4);
     EXPECT_DOUBLE_EQ(d.XScale(), 0.6);
     d.AdjustZoom(-0.5, -0.5);
@@ -106,7 +106,7 @@ TEST(VirtualImageZoom, FloorAndRelativeZoom) {
 }
 
 TEST(VirtualImageScale, RoundsHalvesToEven) {
-    BoxDrawing d;
+    TBoxDrawing d;
     EXPECT_EQ(d.XDim(2.5), 2);
     EXPECT_EQ(d.XDim(3.5), 4);
     EXPECT_EQ(d.YDim(-2.5), -2);
@@ -124,8 +124,8 @@ TEST(VirtualImageScale, RoundsHalvesToEven) {
 }
 
 TEST(VirtualImageHitTest, ClickFirstDoubleClickAllNoHandlerNothing) {
-    RecordingCanvas canvas;
-    BoxDrawing d;
+    TRecordingCanvas canvas;
+    TBoxDrawing d;
     d.SetCanvas(&canvas);
     // A pentagram: its centre is outside by the odd-even rule.
     const TPoint star[5] = {{0, 100}, {59, -81}, {-95, 31}, {95, 31}, {-59, -81}};
@@ -137,8 +137,8 @@ TEST(VirtualImageHitTest, ClickFirstDoubleClickAllNoHandlerNothing) {
     std::vector<int> clicked, doubled;
     d.SelectItemAt({75, -75});  // no handler: nothing happens
     d.DoubleClickItemAt({75, -75});
-    d.OnItemSelect = [&](TVirtualImage&, int item, const SelectInput&) { clicked.push_back(item); };
-    d.OnItemDoubleClick = [&](TVirtualImage&, int item, const SelectInput&) { doubled.push_back(item); };
+    d.OnItemSelect = [&](TVirtualImage&, int item, const TSelectInput&) { clicked.push_back(item); };
+    d.OnItemDoubleClick = [&](TVirtualImage&, int item, const TSelectInput&) { doubled.push_back(item); };
     d.SelectItemAt({75, -75});
     d.DoubleClickItemAt({75, -75});
     EXPECT_EQ(clicked, std::vector<int>{4});
@@ -152,21 +152,21 @@ TEST(VirtualImageHitTest, ClickFirstDoubleClickAllNoHandlerNothing) {
     EXPECT_EQ(clicked, (std::vector<int>{7, 9}));
 }
 
-struct SelectCase {
+struct TSelectCase {
     const char* name;
     std::vector<bool> before;
     int anchor;
     int item, count;
-    SelectInput input;
+    TSelectInput input;
     std::vector<bool> after;
     int anchorAfter;
 };
 
 TEST(VirtualImageSelection, EveryBranch) {
-    const SelectInput plain{}, click{false, false, true}, shift{true, false, true}, ctrlClick{false, true, true},
+    const TSelectInput plain{}, click{false, false, true}, shift{true, false, true}, ctrlClick{false, true, true},
         ctrlKey{false, true, false};
     const std::vector<bool> none6(6, false);
-    const SelectCase cases[] = {
+    const TSelectCase cases[] = {
         {"plain click", {0, 1, 0, 0, 0, 0}, 1, 3, 6, click, {0, 0, 0, 1, 0, 0}, 3},
         {"plain negative counts as 0", {0, 1, 0}, 1, -1, 3, plain, {1, 0, 0}, 0},
         {"plain with no items", {}, 2, 1, 0, plain, {}, 2},
@@ -182,7 +182,7 @@ TEST(VirtualImageSelection, EveryBranch) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        BoxDrawing d;
+        TBoxDrawing d;
         d.SelectedItems() = c.before;
         d.SetSelectedItem(c.anchor);
         d.SetSelectedItems(c.item, c.count, c.input);
@@ -192,7 +192,7 @@ TEST(VirtualImageSelection, EveryBranch) {
 }
 
 TEST(DrawCanvasMapping, DeviceAndLogicalPointsRoundTrip) {
-    RecordingCanvas canvas;  // 96 ppi
+    TRecordingCanvas canvas;  // 96 ppi
     TPoint pts[2] = {{96, 96}, {0, 0}};
     canvas.ToLP(pts, 2);
     EXPECT_EQ(pts[0].X, 254);

@@ -31,19 +31,19 @@ namespace calculation_rows_test {
 
 using test::TSampleReportWall;
 using test::TSampleShape;
-using Doc = RecordingPdfDoc;
+using Doc = TRecordingPdfDoc;
 
 // Body texts grouped into lines (same page and y), in reading order.
-std::vector<std::vector<Doc::TextItem>> Lines(const Doc& doc) {
-    std::vector<Doc::TextItem> items;
+std::vector<std::vector<Doc::TTextItem>> Lines(const Doc& doc) {
+    std::vector<Doc::TTextItem> items;
     for (const auto& t : doc.texts)
-        if (t.band == PdfBand::Body) items.push_back(t);
+        if (t.band == TPdfBand::Body) items.push_back(t);
     std::stable_sort(items.begin(), items.end(), [](const auto& a, const auto& b) {
         if (a.page != b.page) return a.page < b.page;
         if (a.y != b.y) return a.y < b.y;
         return a.x < b.x;
     });
-    std::vector<std::vector<Doc::TextItem>> out;
+    std::vector<std::vector<Doc::TTextItem>> out;
     for (std::size_t i = 0; i < items.size(); ++i) {
         if (i == 0 || items[i].page != items[i - 1].page || items[i].y != items[i - 1].y) out.emplace_back();
         out.back().push_back(items[i]);
@@ -69,11 +69,11 @@ protected:
 
 // The body lines of one panel's pages: from its "Panel n Details" heading to
 // the next panel's.
-std::vector<std::vector<Doc::TextItem>> PanelLines(const Doc& doc, int panel) {
+std::vector<std::vector<Doc::TTextItem>> PanelLines(const Doc& doc, int panel) {
     const auto lines = Lines(doc);
     const std::string heading = "Panel " + std::to_string(panel) + " Details";
     const std::string next = "Panel " + std::to_string(panel + 1) + " Details";
-    std::vector<std::vector<Doc::TextItem>> out;
+    std::vector<std::vector<Doc::TTextItem>> out;
     bool in = false;
     for (const auto& l : lines) {
         if (l.size() == 1 && l[0].text == next) break;

@@ -129,20 +129,20 @@ TEST_F(FullReportTest, DocumentIsLetterWithTheWallsIdentityAndEveryPageFramedBut
     EXPECT_TRUE(Has(Page(panelSummaries), "Report Date March 05, 2024"));
 }
 
-std::vector<std::string> Titles(const std::vector<PdfOutline>& list) {
+std::vector<std::string> Titles(const std::vector<TPdfOutline>& list) {
     std::vector<std::string> out;
     for (const auto& e : list) out.push_back(e.title);
     return out;
 }
 
-const PdfOutline* Child(const std::vector<PdfOutline>& list, const std::string& title) {
+const TPdfOutline* Child(const std::vector<TPdfOutline>& list, const std::string& title) {
     for (const auto& e : list)
         if (e.title == title) return &e;
     return nullptr;
 }
 
 TEST_F(FullReportTest, OutlineTreeIsInReportOrderAndEveryEntryLandsOnItsTitlesPage) {
-    const std::vector<PdfOutline> tree = PdfOutlines(Path);
+    const std::vector<TPdfOutline> tree = PdfOutlines(Path);
     EXPECT_EQ(Titles(tree), (std::vector<std::string>{"Project Information", "Project Summary",
                                                       "Project Design Inputs", "Station Detail", "Panel Geometry",
                                                       "Analysis Summary", "Panel 1 Details", "Panel 2 Details",
@@ -156,11 +156,11 @@ TEST_F(FullReportTest, OutlineTreeIsInReportOrderAndEveryEntryLandsOnItsTitlesPa
         {"Analysis Summary", {"Lowest Values - Conventional", "Lowest Values - Reinforced", "Below Standard Values"}},
     };
     for (const auto& [title, want] : kids) {
-        const PdfOutline* e = Child(tree, title);
+        const TPdfOutline* e = Child(tree, title);
         ASSERT_NE(e, nullptr) << title;
         EXPECT_EQ(Titles(e->kids), want) << title;
     }
-    if (const PdfOutline* summary = Child(tree, "Project Summary"); summary && !summary->kids.empty()) {
+    if (const TPdfOutline* summary = Child(tree, "Project Summary"); summary && !summary->kids.empty()) {
         std::vector<std::string> order{"Panel Overview", "Geogroups", "Quantities", "Tallest Panel"};
         std::vector<std::string> got = Titles(summary->kids);
         std::vector<std::string> known;
@@ -173,7 +173,7 @@ TEST_F(FullReportTest, OutlineTreeIsInReportOrderAndEveryEntryLandsOnItsTitlesPa
     // panel with layers, and both calculation groups with their equations.
     for (int n = 1; n <= 3; ++n) {
         SCOPED_TRACE("panel " + std::to_string(n));
-        const PdfOutline* panel = Child(tree, "Panel " + std::to_string(n) + " Details");
+        const TPdfOutline* panel = Child(tree, "Panel " + std::to_string(n) + " Details");
         ASSERT_NE(panel, nullptr);
         std::vector<std::string> want{"Panel " + std::to_string(n) + " Cross-section Details", "Empirical Checks",
                                       "External Checks", "Internal and Local Checks"};
@@ -182,7 +182,7 @@ TEST_F(FullReportTest, OutlineTreeIsInReportOrderAndEveryEntryLandsOnItsTitlesPa
         want.push_back("Seismic Calculations");
         EXPECT_EQ(Titles(panel->kids), want);
         for (const char* calc : {"Static Calculations", "Seismic Calculations"}) {
-            const PdfOutline* group = Child(panel->kids, calc);
+            const TPdfOutline* group = Child(panel->kids, calc);
             ASSERT_NE(group, nullptr);
             EXPECT_NE(Child(group->kids, "General Equations"), nullptr);
             EXPECT_NE(Child(group->kids, "Base Sliding"), nullptr);
@@ -197,7 +197,7 @@ TEST_F(FullReportTest, OutlineTreeIsInReportOrderAndEveryEntryLandsOnItsTitlesPa
 
     // Every entry at any depth points at a page printing its title; the
     // sliding group's heading keeps its old spelling.
-    std::function<void(const std::vector<PdfOutline>&)> walk = [&](const std::vector<PdfOutline>& list) {
+    std::function<void(const std::vector<TPdfOutline>&)> walk = [&](const std::vector<TPdfOutline>& list) {
         for (const auto& e : list) {
             ASSERT_GE(e.page, 1) << e.title;
             ASSERT_LE(e.page, Pages) << e.title;
@@ -209,7 +209,7 @@ TEST_F(FullReportTest, OutlineTreeIsInReportOrderAndEveryEntryLandsOnItsTitlesPa
     walk(tree);
     // Entries are in page order.
     int last = 0;
-    std::function<void(const std::vector<PdfOutline>&)> order = [&](const std::vector<PdfOutline>& list) {
+    std::function<void(const std::vector<TPdfOutline>&)> order = [&](const std::vector<TPdfOutline>& list) {
         for (const auto& e : list) {
             EXPECT_GE(e.page, last) << e.title;
             last = e.page;

@@ -21,7 +21,7 @@
 namespace kelto::report {
 namespace report_layout_test {
 
-using testing::MeasuredRecordingDoc;
+using testing::TMeasuredRecordingDoc;
 using test::TSampleReportWall;
 using test::TSampleShape;
 
@@ -37,13 +37,13 @@ class ReportLayoutTest : public kelto::test::TKeltoTest {
 protected:
     void SetUp() override { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
 
-    MeasuredRecordingDoc& Write(TSampleReportWall& sample, TReportOptions options, const std::vector<int>& panels) {
+    TMeasuredRecordingDoc& Write(TSampleReportWall& sample, TReportOptions options, const std::vector<int>& panels) {
         Report = std::make_unique<TPDFReport>(
-            sample.Manager.get(), [] { return std::make_unique<MeasuredRecordingDoc>(); },
+            sample.Manager.get(), [] { return std::make_unique<TMeasuredRecordingDoc>(); },
             [] { return QDate(2024, 3, 5); });
         Report->SetReportOptions(options);
         Report->Execute(*sample.Wall, TempHome.Root() + "/layout.pdf", panels);
-        return static_cast<MeasuredRecordingDoc&>(Report->Pdf());
+        return static_cast<TMeasuredRecordingDoc&>(Report->Pdf());
     }
 
     static std::vector<int> AllPanels(TSampleReportWall& sample) {
@@ -74,7 +74,7 @@ TEST_P(WholeReportLayoutTest, NoTextOverAnotherOffItsBandOrUnderAPictureAndNoHea
     shape.Quarrimesh = c.quarrimesh;
     TSampleReportWall sample(shape);
     sample.Project->SetComments("Founded on the old quay wall; see the survey of March.");
-    MeasuredRecordingDoc& doc = Write(sample, kEveryOption, AllPanels(sample));
+    TMeasuredRecordingDoc& doc = Write(sample, kEveryOption, AllPanels(sample));
     ASSERT_GT(doc.pages, 10);
     EXPECT_EQ(Joined(testing::LayoutFaults(doc)), "");
 }
@@ -99,7 +99,7 @@ TEST_F(ReportLayoutTest, CommentsAloneKeepTheNextSectionsOffThem) {
     for (int i = 0; i < 12; ++i) comments += "Line " + std::to_string(i + 1) + " of the design notes.\r\n";
     sample.Project->SetComments(comments);
     sample.Wall->Revision()->SetNote("Issued for construction.");
-    MeasuredRecordingDoc& doc =
+    TMeasuredRecordingDoc& doc =
         Write(sample, {rsProjectComments, rsRevisionComments, rsStandardInfo, rsStationDetail, rsPanelDetail}, {});
     EXPECT_EQ(Joined(testing::LayoutFaults(doc)), "");
     const auto* comments1 = doc.Find("Line 1 of the design notes.");
@@ -123,7 +123,7 @@ TEST_F(ReportLayoutTest, EachProductLineStaysWithItsTable) {
         wr->SetName("Product " + std::to_string(products));
         wr->SetSupplier("Gridmakers");
         wr->SetTult(40.0 + products);
-        MeasuredRecordingDoc& doc = Write(sample, {rsStandardInfo, rsSRWInfo, rsGridInfo, rsSoilInfo}, {});
+        TMeasuredRecordingDoc& doc = Write(sample, {rsStandardInfo, rsSRWInfo, rsGridInfo, rsSoilInfo}, {});
         SCOPED_TRACE(std::to_string(products) + " products");
         EXPECT_EQ(Joined(testing::LayoutFaults(doc)), "");
         for (const auto& t : doc.texts) {
@@ -131,7 +131,7 @@ TEST_F(ReportLayoutTest, EachProductLineStaysWithItsTable) {
             // The product's first table row is on the same page, below it.
             bool row = false;
             for (const auto& u : doc.texts)
-                row = row || (u.page == t.page && u.band == PdfBand::Body && u.text == "Tult" && u.y > t.y);
+                row = row || (u.page == t.page && u.band == TPdfBand::Body && u.text == "Tult" && u.y > t.y);
             EXPECT_TRUE(row) << "the line of " << wr->Code() << " on page " << t.page << " has no table under it";
         }
     }

@@ -117,9 +117,9 @@ TEST_F(ReportVariantTest, AS4678WallPrintsFactoredSoilsCapacityRatiosAndItsClass
     EXPECT_TRUE(Has(text, "RW03"));
     EXPECT_TRUE(Has(text, "Structure Classification A2"));
     EXPECT_TRUE(Has(text, "Seismic Category Ce"));
-    for (const PdfOutline& top : PdfOutlines(path))
-        for (const PdfOutline& kid : top.kids)
-            for (const PdfOutline& group : kid.kids) EXPECT_NE(group.title, "Crest Toppling") << top.title;
+    for (const TPdfOutline& top : PdfOutlines(path))
+        for (const TPdfOutline& kid : top.kids)
+            for (const TPdfOutline& group : kid.kids) EXPECT_NE(group.title, "Crest Toppling") << top.title;
 }
 
 TEST_F(ReportVariantTest, AS4678ClassOutsideItsRangeIsRefusedWithoutAFile) {

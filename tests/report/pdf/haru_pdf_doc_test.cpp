@@ -38,7 +38,7 @@ protected:
 };
 
 TEST_F(HaruPdfDocTest, MetricsAreThoseOfTheArialFaceOnA96PpiCanvas) {
-    HaruPdfDoc doc;
+    THaruPdfDoc doc;
     doc.SetFont({8, false, false, PdfBlack});
     // Liberation Sans: ascent 905, descent 212; 8 pt is an 11-px em:
     // round(9.955) + round(2.332) = 12 px.
@@ -54,12 +54,12 @@ TEST_F(HaruPdfDocTest, MetricsAreThoseOfTheArialFaceOnA96PpiCanvas) {
 TEST_F(HaruPdfDocTest, SampleDocumentReadsBackThroughTheTools) {
     const std::string path = Path("sample.pdf");
     {
-        HaruPdfDoc doc;
+        THaruPdfDoc doc;
         doc.SetInfo("Wall Design", "Zoë Ångström", "Wall ΑΒΓ");
         doc.SetPageFrameHandler([&doc] {
             doc.SetFont({8, false, false, PdfBlack});
-            doc.Text(0, 0, "HeaderText", PdfBand::Header);
-            doc.Text(0, 0.125, "FooterText", PdfBand::Footer);
+            doc.Text(0, 0, "HeaderText", TPdfBand::Header);
+            doc.Text(0, 0.125, "FooterText", TPdfBand::Footer);
         });
         doc.SetFont({8, false, false, PdfBlack});
         const int top = doc.AddOutline("Chapter", -1, 0, doc.PageNumber());
@@ -90,14 +90,14 @@ TEST_F(HaruPdfDocTest, SampleDocumentReadsBackThroughTheTools) {
     }
     ASSERT_TRUE(QpdfCheck(path));
 
-    const ToolResult info = RunTool("pdfinfo", {"-enc", "UTF-8", path});
+    const TToolResult info = RunTool("pdfinfo", {"-enc", "UTF-8", path});
     EXPECT_NE(info.out.find("612 x 792 pts (letter)"), std::string::npos) << info.out;
     EXPECT_NE(info.out.find("Title:           Wall Design"), std::string::npos) << info.out;
     EXPECT_NE(info.out.find("Author:          Zoë Ångström"), std::string::npos) << info.out;
     EXPECT_NE(info.out.find("Subject:         Wall ΑΒΓ"), std::string::npos) << info.out;
     EXPECT_NE(info.out.find("Pages:           2"), std::string::npos) << info.out;
 
-    const ToolResult fonts = RunTool("pdffonts", {path});
+    const TToolResult fonts = RunTool("pdffonts", {path});
     for (const char* face : {"LiberationSans ", "LiberationSans-Bold,", "LiberationSans-Italic,", "LiberationSans-BoldItalic,"})
         EXPECT_NE(fonts.out.find(std::string("+") + face), std::string::npos) << face << "\n" << fonts.out;
     EXPECT_EQ(fonts.out.find(" no  "), std::string::npos) << "every font embedded:\n" << fonts.out;
@@ -106,19 +106,19 @@ TEST_F(HaruPdfDocTest, SampleDocumentReadsBackThroughTheTools) {
     EXPECT_NE(text.find("Greek αβγδΩ and †‡§¶Δ°"), std::string::npos) << text;
 
     const auto words = PdfWords(path);
-    auto word = [&](const std::string& t, int page) -> const PdfWord* {
+    auto word = [&](const std::string& t, int page) -> const TPdfWord* {
         for (const auto& w : words)
             if (w.text == t && w.page == page) return &w;
         return nullptr;
     };
-    const PdfWord* body = word("BodyStart", 1);
+    const TPdfWord* body = word("BodyStart", 1);
     ASSERT_NE(body, nullptr);
     EXPECT_NEAR(body->xMin, 36, 0.5);  // 0.5 in
     EXPECT_GE(body->yMin, 36 - 0.5);   // body band from 0.5 in
     EXPECT_LE(body->yMax, 36 + 12);
     for (int page : {1, 2}) {
-        const PdfWord* header = word("HeaderText", page);
-        const PdfWord* footer = word("FooterText", page);
+        const TPdfWord* header = word("HeaderText", page);
+        const TPdfWord* footer = word("FooterText", page);
         ASSERT_NE(header, nullptr) << page;
         ASSERT_NE(footer, nullptr) << page;
         EXPECT_GE(header->yMin, 18 - 0.5);  // header band 0.25 .. 0.5 in
@@ -128,12 +128,12 @@ TEST_F(HaruPdfDocTest, SampleDocumentReadsBackThroughTheTools) {
     }
     // The paragraph: line 8 is the top line of page 2's body.
     ASSERT_NE(word("Line7", 1), nullptr);
-    const PdfWord* cont = word("Line8", 2);
+    const TPdfWord* cont = word("Line8", 2);
     ASSERT_NE(cont, nullptr);
     EXPECT_NEAR(cont->xMin, (0.5 + 0.75) * 72, 0.5);
     EXPECT_LT(cont->yMin, 36 + 4);
 
-    const ToolResult images = RunTool("pdfimages", {"-list", path});
+    const TToolResult images = RunTool("pdfimages", {"-list", path});
     EXPECT_NE(images.out.find("   96    48  rgb     3   8  "), std::string::npos) << images.out;
     EXPECT_NE(images.out.find("    96    96 "), std::string::npos) << images.out;
 
@@ -148,7 +148,7 @@ TEST_F(HaruPdfDocTest, SampleDocumentReadsBackThroughTheTools) {
 
 TEST_F(HaruPdfDocTest, AnEmptyDocumentStillHasOnePage) {
     const std::string path = Path("empty.pdf");
-    HaruPdfDoc doc;
+    THaruPdfDoc doc;
     doc.Save(path);
     ASSERT_TRUE(QpdfCheck(path));
     EXPECT_NE(RunTool("pdfinfo", {path}).out.find("Pages:           1"), std::string::npos);
@@ -160,7 +160,7 @@ TEST_F(HaruPdfDocTest, AFailedSaveLeavesTheEarlierFileAndNoTemporaryFile) {
         std::ofstream(path) << "earlier report";
     }
     {
-        HaruPdfDoc doc;
+        THaruPdfDoc doc;
         doc.Text(0, 0, "new");
         // A folder in the way of the rename: the write fails at the end.
         const std::string blocked = Path("blocked.pdf");
@@ -172,7 +172,7 @@ TEST_F(HaruPdfDocTest, AFailedSaveLeavesTheEarlierFileAndNoTemporaryFile) {
         EXPECT_EQ(e.path().filename().string().rfind(".", 0), std::string::npos) << e.path();
     // A successful save replaces it.
     {
-        HaruPdfDoc doc;
+        THaruPdfDoc doc;
         doc.Text(0, 0, "new");
         doc.Save(path);
     }
@@ -185,9 +185,9 @@ TEST_F(HaruPdfDocTest, AFailedSaveLeavesTheEarlierFileAndNoTemporaryFile) {
 // mode, as a plain create would give.
 TEST_F(HaruPdfDocTest, SavedFileHasTheModeOfAPlainCreate) {
     const mode_t previous = ::umask(027);
-    struct Restore {
+    struct TRestore {
         mode_t mask;
-        ~Restore() { ::umask(mask); }
+        ~TRestore() { ::umask(mask); }
     } restore{previous};
     auto modeOf = [](const std::string& p) {
         struct stat st {};
@@ -196,7 +196,7 @@ TEST_F(HaruPdfDocTest, SavedFileHasTheModeOfAPlainCreate) {
     };
     const std::string fresh = Path("fresh.pdf");
     {
-        HaruPdfDoc doc;
+        THaruPdfDoc doc;
         doc.Save(fresh);
     }
     EXPECT_EQ(modeOf(fresh), 0640u);
@@ -204,13 +204,13 @@ TEST_F(HaruPdfDocTest, SavedFileHasTheModeOfAPlainCreate) {
     ::umask(022);
     const std::string shared = Path("shared.pdf");
     {
-        HaruPdfDoc doc;
+        THaruPdfDoc doc;
         doc.Save(shared);
     }
     EXPECT_EQ(modeOf(shared), 0644u);
     ASSERT_EQ(::chmod(shared.c_str(), 0664), 0);
     {
-        HaruPdfDoc doc;
+        THaruPdfDoc doc;
         doc.Text(0, 0, "again");
         doc.Save(shared);
     }
@@ -218,7 +218,7 @@ TEST_F(HaruPdfDocTest, SavedFileHasTheModeOfAPlainCreate) {
 }
 
 TEST_F(HaruPdfDocTest, OutlineArgumentsOutOfRangeAreClearErrors) {
-    HaruPdfDoc doc;
+    THaruPdfDoc doc;
     EXPECT_THROW(doc.AddOutline("x", -1, 0, 3), TKeltoException);
     EXPECT_THROW(doc.AddOutline("x", 5, 0, 1), TKeltoException);
 }

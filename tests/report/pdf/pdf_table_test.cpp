@@ -12,12 +12,12 @@ namespace pdf_table_test {
 
 constexpr double H = 0.125;  // "X" height of the 8-pt body font
 
-using Doc = RecordingPdfDoc;
+using Doc = TRecordingPdfDoc;
 
-const Doc::TextItem& At(const Doc& doc, const std::string& text) {
+const Doc::TTextItem& At(const Doc& doc, const std::string& text) {
     const auto* t = doc.Find(text);
     EXPECT_NE(t, nullptr) << text;
-    static Doc::TextItem none{};
+    static Doc::TTextItem none{};
     return t ? *t : none;
 }
 

@@ -9,12 +9,12 @@
 
 namespace kelto::report::testing {
 
-ToolResult RunTool(const std::string& program, const std::vector<std::string>& args) {
+TToolResult RunTool(const std::string& program, const std::vector<std::string>& args) {
     QStringList list;
     for (const auto& a : args) list << QString::fromStdString(a);
     QProcess p;
     p.start(QString::fromStdString(program), list);
-    ToolResult r;
+    TToolResult r;
     if (!p.waitForStarted(10000) || !p.waitForFinished(60000)) return r;
     r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
     r.out = p.readAllStandardOutput().toStdString();
@@ -29,9 +29,9 @@ std::string PdfText(const std::string& path, int page) {
     return RunTool("pdftotext", args).out;
 }
 
-std::vector<PdfWord> PdfWords(const std::string& path) {
+std::vector<TPdfWord> PdfWords(const std::string& path) {
     const std::string html = RunTool("pdftotext", {"-bbox", "-enc", "UTF-8", path, "-"}).out;
-    std::vector<PdfWord> words;
+    std::vector<TPdfWord> words;
     int page = 0;
     static const QRegularExpression word(
         R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="([0-9.]+)">([^<]*)</word>)re");
@@ -48,11 +48,11 @@ std::vector<PdfWord> PdfWords(const std::string& path) {
 }
 
 namespace {
-std::vector<PdfOutline> ReadOutlines(const QJsonArray& array) {
-    std::vector<PdfOutline> out;
+std::vector<TPdfOutline> ReadOutlines(const QJsonArray& array) {
+    std::vector<TPdfOutline> out;
     for (const auto& v : array) {
         const QJsonObject o = v.toObject();
-        PdfOutline e;
+        TPdfOutline e;
         e.title = o.value("title").toString().toStdString();
         e.page = o.value("destpageposfrom1").toInt();
         e.kids = ReadOutlines(o.value("kids").toArray());
@@ -62,8 +62,8 @@ std::vector<PdfOutline> ReadOutlines(const QJsonArray& array) {
 }
 }  // namespace
 
-std::vector<PdfOutline> PdfOutlines(const std::string& path) {
-    const ToolResult r = RunTool("qpdf", {"--json", "--json-key=outlines", path});
+std::vector<TPdfOutline> PdfOutlines(const std::string& path) {
+    const TToolResult r = RunTool("qpdf", {"--json", "--json-key=outlines", path});
     const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(r.out));
     return ReadOutlines(doc.object().value("outlines").toArray());
 }

@@ -9,7 +9,7 @@
 
 namespace kelto::report::testing {
 
-struct ToolResult {
+struct TToolResult {
     int exitCode = -1;
     std::string out;
     std::string err;
@@ -17,27 +17,27 @@ struct ToolResult {
 
 // Runs program with args; exitCode -1 when it could not start or did not
 // finish within 60 s.
-ToolResult RunTool(const std::string& program, const std::vector<std::string>& args);
+TToolResult RunTool(const std::string& program, const std::vector<std::string>& args);
 
 // pdftotext -layout of the whole file (or of one page when page > 0).
 std::string PdfText(const std::string& path, int page = 0);
 
 // One word of `pdftotext -bbox`: page (1-based) and box in points from the
 // top-left of the page.
-struct PdfWord {
+struct TPdfWord {
     int page;
     double xMin, yMin, xMax, yMax;
     std::string text;
 };
-std::vector<PdfWord> PdfWords(const std::string& path);
+std::vector<TPdfWord> PdfWords(const std::string& path);
 
 // An outline entry read through qpdf --json: title, 1-based page, children.
-struct PdfOutline {
+struct TPdfOutline {
     std::string title;
     int page = 0;
-    std::vector<PdfOutline> kids;
+    std::vector<TPdfOutline> kids;
 };
-std::vector<PdfOutline> PdfOutlines(const std::string& path);
+std::vector<TPdfOutline> PdfOutlines(const std::string& path);
 
 // qpdf --check passes.
 bool QpdfCheck(const std::string& path);

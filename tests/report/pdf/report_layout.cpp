@@ -15,29 +15,29 @@ constexpr double kSlack = 0.003;
 // nothing under it has lost what it heads to the next page.
 constexpr double kFoot = 1.0;
 
-std::string Where(const RecordingPdfDoc::TextItem& t, const PdfRect& b) {
+std::string Where(const TRecordingPdfDoc::TTextItem& t, const TPdfRect& b) {
     char buf[96];
     std::snprintf(buf, sizeof buf, " at (%.3f, %.3f)-(%.3f, %.3f)", b.x, b.y, b.x + b.w, b.y + b.h);
     return "\"" + t.text + "\"" + buf;
 }
 
-const char* BandName(PdfBand band) {
+const char* BandName(TPdfBand band) {
     switch (band) {
-    case PdfBand::Header: return "header";
-    case PdfBand::Footer: return "footer";
-    case PdfBand::Body: return "body";
+    case TPdfBand::Header: return "header";
+    case TPdfBand::Footer: return "footer";
+    case TPdfBand::Body: return "body";
     }
     return "?";
 }
 
-bool Overlap(const PdfRect& a, const PdfRect& b) {
+bool Overlap(const TPdfRect& a, const TPdfRect& b) {
     const double w = std::min(a.x + a.w, b.x + b.w) - std::max(a.x, b.x);
     const double h = std::min(a.y + a.h, b.y + b.h) - std::max(a.y, b.y);
     return w > kSlack && h > kSlack;
 }
 
 // The report's heading styles: section titles, sub-headings and labels.
-bool Heading(const PdfFont& f) {
+bool Heading(const TPdfFont& f) {
     return f.bold && !f.italic &&
            ((f.size == 12 && f.color == PdfBlack) || (f.size == 10 && f.color == PdfTeal) ||
             (f.size == 8 && f.color == PdfNavy));
@@ -45,28 +45,28 @@ bool Heading(const PdfFont& f) {
 
 }  // namespace
 
-double MeasuredRecordingDoc::TextWidth(std::string_view utf8) {
+double TMeasuredRecordingDoc::TextWidth(std::string_view utf8) {
     FMetrics.SetFont(Font());
     return FMetrics.TextWidth(utf8);
 }
 
-PdfRect MeasuredRecordingDoc::Box(const TextItem& t) {
+TPdfRect TMeasuredRecordingDoc::Box(const TTextItem& t) {
     FMetrics.SetFont(t.font);
     return {t.x, t.y, FMetrics.TextWidth(t.text), PdfTextHeightInches(t.font.size, Ascent, Descent)};
 }
 
-std::vector<std::string> LayoutFaults(MeasuredRecordingDoc& doc) {
+std::vector<std::string> LayoutFaults(TMeasuredRecordingDoc& doc) {
     std::vector<std::string> faults;
     auto fault = [&](int page, const std::string& what) {
         faults.push_back("page " + std::to_string(page) + ": " + what);
     };
-    std::map<std::pair<int, PdfBand>, std::vector<std::pair<RecordingPdfDoc::TextItem, PdfRect>>> runs;
+    std::map<std::pair<int, TPdfBand>, std::vector<std::pair<TRecordingPdfDoc::TTextItem, TPdfRect>>> runs;
     for (const auto& t : doc.texts) {
-        const PdfRect b = doc.Box(t);
+        const TPdfRect b = doc.Box(t);
         // Body text stays in the body; the page frame's texts stay on the
         // page (the footer's product line reaches into the bottom margin).
-        const double top = t.band == PdfBand::Body ? 0 : -PdfBandTop(t.band);
-        const double bottom = t.band == PdfBand::Body ? PdfBodyHeight : PdfPageHeight - PdfBandTop(t.band);
+        const double top = t.band == TPdfBand::Body ? 0 : -PdfBandTop(t.band);
+        const double bottom = t.band == TPdfBand::Body ? PdfBodyHeight : PdfPageHeight - PdfBandTop(t.band);
         if (b.x < -kSlack || b.y < top - kSlack || b.x + b.w > PdfBodyWidth + kSlack || b.y + b.h > bottom + kSlack)
             fault(t.page, Where(t, b) + " leaves the " + BandName(t.band));
         runs[{t.page, t.band}].emplace_back(t, b);
@@ -78,22 +78,22 @@ std::vector<std::string> LayoutFaults(MeasuredRecordingDoc& doc) {
                     fault(key.first, Where(list[i].first, list[i].second) + " overlaps " +
                                          Where(list[j].first, list[j].second));
     for (const auto& img : doc.images) {
-        if (img.band != PdfBand::Body) continue;
-        for (const auto& [t, b] : runs[{img.page, PdfBand::Body}])
+        if (img.band != TPdfBand::Body) continue;
+        for (const auto& [t, b] : runs[{img.page, TPdfBand::Body}])
             if (Overlap(img.rect, b)) fault(img.page, Where(t, b) + " lies under a picture");
     }
     // A heading ends a page when it is the last text at the page's foot
     // and the report goes on: what it heads went to the next page. (The
     // title page has no headings.)
     for (int page = 1; page < doc.pages; ++page) {
-        const auto& list = runs[{page, PdfBand::Body}];
+        const auto& list = runs[{page, TPdfBand::Body}];
         if (list.empty() || doc.suppressed[static_cast<std::size_t>(page - 1)]) continue;
         double lowest = 0;
         for (const auto& [t, b] : list) lowest = std::max(lowest, b.y);
         if (lowest < PdfBodyHeight - kFoot) continue;
         // A picture below the heading is what the heading introduces.
         const bool picture = std::any_of(doc.images.begin(), doc.images.end(), [&](const auto& img) {
-            return img.page == page && img.band == PdfBand::Body && img.rect.y >= lowest;
+            return img.page == page && img.band == TPdfBand::Body && img.rect.y >= lowest;
         });
         if (picture) continue;
         bool allHeadings = true;

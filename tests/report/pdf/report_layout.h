@@ -15,18 +15,18 @@ namespace kelto::report::testing {
 
 // A recording document whose text widths are those of the fonts the real
 // file embeds, so boxes are where a reader sees the text.
-class MeasuredRecordingDoc : public RecordingPdfDoc {
+class TMeasuredRecordingDoc : public TRecordingPdfDoc {
 public:
     double TextWidth(std::string_view utf8) override;
     // The box of a recorded text: x, y of its top-left corner, width, height.
-    PdfRect Box(const TextItem& t);
+    TPdfRect Box(const TTextItem& t);
 
 private:
-    HaruPdfDoc FMetrics;
+    THaruPdfDoc FMetrics;
 };
 
 // One line per fault, naming the page and the texts; empty when the layout
 // is sound.
-std::vector<std::string> LayoutFaults(MeasuredRecordingDoc& doc);
+std::vector<std::string> LayoutFaults(TMeasuredRecordingDoc& doc);
 
 }  // namespace kelto::report::testing

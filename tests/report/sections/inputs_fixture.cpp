@@ -34,17 +34,17 @@ Doc& InputsSectionTest::Run(TReportOptions options, std::vector<int> panels) {
     return static_cast<Doc&>(Report->Pdf());
 }
 
-std::vector<Doc::ImageItem> BodyImagesOf(const Doc& doc) {
-    std::vector<Doc::ImageItem> images;
+std::vector<Doc::TImageItem> BodyImagesOf(const Doc& doc) {
+    std::vector<Doc::TImageItem> images;
     for (const auto& i : doc.images)
-        if (i.band == PdfBand::Body) images.push_back(i);
+        if (i.band == TPdfBand::Body) images.push_back(i);
     return images;
 }
 
 std::vector<std::string> PrintedRowAt(const Doc& doc, int page, double y) {
-    std::vector<const Doc::TextItem*> items;
+    std::vector<const Doc::TTextItem*> items;
     for (const auto& t : doc.texts)
-        if (t.page == page && t.band == PdfBand::Body && std::fabs(t.y - y) < 1e-9) items.push_back(&t);
+        if (t.page == page && t.band == TPdfBand::Body && std::fabs(t.y - y) < 1e-9) items.push_back(&t);
     std::stable_sort(items.begin(), items.end(), [](auto* a, auto* b) { return a->x < b->x; });
     std::vector<std::string> row;
     for (auto* t : items) row.push_back(t->text);
@@ -52,7 +52,7 @@ std::vector<std::string> PrintedRowAt(const Doc& doc, int page, double y) {
 }
 
 std::vector<std::string> PrintedRow(const Doc& doc, const std::string& label) {
-    const Doc::TextItem* item = doc.Find(label);
+    const Doc::TTextItem* item = doc.Find(label);
     if (!item) return {};
     return PrintedRowAt(doc, item->page, item->y);
 }

@@ -26,7 +26,7 @@
 
 namespace kelto::report::test {
 
-using Doc = RecordingPdfDoc;
+using Doc = TRecordingPdfDoc;
 
 // The engine a section test runs under: its code is the project's standard.
 class TSectionEngine : public kelto::test::TStubEngine {
@@ -41,7 +41,7 @@ public:
 // recorded); PrintedRow finds the line by the first text equal to label.
 std::vector<std::string> PrintedRowAt(const Doc& doc, int page, double y);
 std::vector<std::string> PrintedRow(const Doc& doc, const std::string& label);
-std::vector<Doc::ImageItem> BodyImagesOf(const Doc& doc);
+std::vector<Doc::TImageItem> BodyImagesOf(const Doc& doc);
 // A manager with a section engine for each of the four standard codes.
 std::unique_ptr<TAnalysisEngineManager> SectionEngines();
 
@@ -60,7 +60,7 @@ protected:
     std::vector<std::string> Row(const std::string& label) const { return PrintedRow(Recorded(), label); }
     const Doc& Recorded() const { return static_cast<const Doc&>(Report->Pdf()); }
     // The images placed in the body band, in order.
-    std::vector<Doc::ImageItem> BodyImages() const { return BodyImagesOf(Recorded()); }
+    std::vector<Doc::TImageItem> BodyImages() const { return BodyImagesOf(Recorded()); }
 
     kelto::test::TGlobalDataScope Globals;
     TStandard Standard;

@@ -10,7 +10,7 @@
 namespace kelto::report::testing {
 namespace materials_summary_test {
 
-using Doc = RecordingPdfDoc;
+using Doc = TRecordingPdfDoc;
 using Cells = std::vector<std::string>;
 
 class MaterialsSummaryTest : public TwoWallFixture {};

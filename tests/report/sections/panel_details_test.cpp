@@ -74,7 +74,7 @@ TEST_F(PanelDetailsTest, OnlyCrossDetailsGiveHeadingAndTableOnANewPagePerPanel) 
     EXPECT_EQ(doc.outlines[1].title, "Panel 2 Cross-section Details");
     EXPECT_EQ(doc.outlines[1].parent, 0);
     EXPECT_EQ(doc.outlines[3].parent, 2);
-    for (const auto& img : doc.images) EXPECT_NE(img.band, PdfBand::Body);
+    for (const auto& img : doc.images) EXPECT_NE(img.band, TPdfBand::Body);
 }
 
 TEST_F(PanelDetailsTest, CrossSectionsAre96PpiPicturesAndTheSeismicOneNeedsASeismicWall) {
@@ -83,9 +83,9 @@ TEST_F(PanelDetailsTest, CrossSectionsAre96PpiPicturesAndTheSeismicOneNeedsASeis
     circle->SetTestResult(1.5);
     Panel(1).StabilityResults().push_back(std::move(circle));
     Doc& doc = Run({rsCrossDrawing, rsSeismicICS}, {1});
-    std::vector<Doc::ImageItem> body;
+    std::vector<Doc::TImageItem> body;
     for (const auto& img : doc.images)
-        if (img.band == PdfBand::Body) body.push_back(img);
+        if (img.band == TPdfBand::Body) body.push_back(img);
     ASSERT_EQ(body.size(), 1u);  // no seismic view on a wall without seismic
     EXPECT_NE(doc.Find("Panel 1 Cross-section"), nullptr);
     EXPECT_EQ(doc.Find("Panel 1 Seismic ICS Cross-section"), nullptr);
@@ -448,8 +448,8 @@ TEST_F(EquationTablesTest, RealFileCarriesHeadingsValuesOutlineAndPicture) {
     EXPECT_NE(text.find("1.49"), std::string::npos);
     EXPECT_NE(text.find("Below Standard Values"), std::string::npos);
 
-    std::function<const testing::PdfOutline*(const std::vector<testing::PdfOutline>&)> find =
-        [&](const std::vector<testing::PdfOutline>& list) -> const testing::PdfOutline* {
+    std::function<const testing::TPdfOutline*(const std::vector<testing::TPdfOutline>&)> find =
+        [&](const std::vector<testing::TPdfOutline>& list) -> const testing::TPdfOutline* {
         for (const auto& o : list) {
             if (o.title == "Internal Sliding") return &o;
             if (const auto* k = find(o.kids)) return k;
@@ -457,7 +457,7 @@ TEST_F(EquationTablesTest, RealFileCarriesHeadingsValuesOutlineAndPicture) {
         return nullptr;
     };
     const auto outlines = testing::PdfOutlines(path);
-    const testing::PdfOutline* sliding = find(outlines);
+    const testing::TPdfOutline* sliding = find(outlines);
     ASSERT_NE(sliding, nullptr);
     EXPECT_NE(testing::PdfText(path, sliding->page).find("Intenal Sliding"), std::string::npos);
 

@@ -55,7 +55,7 @@ TEST_F(PanelSummaryTest, OnlyPanelSummariesGiveOnePageEachWithTheWallHeader) {
     ASSERT_NE(fourth, nullptr);
     EXPECT_EQ(fourth->page, 2);
     for (int page = 1; page <= 2; ++page) {
-        const auto header = doc.TextsOn(page, PdfBand::Header);
+        const auto header = doc.TextsOn(page, TPdfBand::Header);
         ASSERT_EQ(header.size(), 2u);
         EXPECT_EQ(header[1].text, "Wall: North");
     }

@@ -11,15 +11,15 @@
 namespace kelto::report::testing {
 namespace project_summary_test {
 
-using Doc = RecordingPdfDoc;
+using Doc = TRecordingPdfDoc;
 using Cells = std::vector<std::string>;
 
 class ProjectSummaryTest : public TwoWallFixture {};
 
-std::vector<Doc::ImageItem> BodyImages(const Doc& doc) {
-    std::vector<Doc::ImageItem> out;
+std::vector<Doc::TImageItem> BodyImages(const Doc& doc) {
+    std::vector<Doc::TImageItem> out;
     for (const auto& i : doc.images)
-        if (i.band == PdfBand::Body) out.push_back(i);
+        if (i.band == TPdfBand::Body) out.push_back(i);
     return out;
 }
 
@@ -78,7 +78,7 @@ TEST_F(ProjectSummaryTest, OverviewAndQuantitiesOfTheNorthWall) {
                                                 "Tallest Panel"}));
     for (std::size_t i = 1; i < doc.outlines.size(); ++i) {
         EXPECT_EQ(doc.outlines[i].parent, 0);
-        const Doc::TextItem* title = nullptr;
+        const Doc::TTextItem* title = nullptr;
         for (const auto& t : doc.texts)
             if (t.text == doc.outlines[i].title && t.font.size == 10) title = &t;
         ASSERT_NE(title, nullptr) << doc.outlines[i].title;

@@ -61,7 +61,7 @@ public:
 
 class SectionTest : public kelto::test::TKeltoTest {
 protected:
-    using Doc = RecordingPdfDoc;
+    using Doc = TRecordingPdfDoc;
 
     void SetUp() override {
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
@@ -146,10 +146,10 @@ protected:
     // The body texts of the document grouped into lines (same page and y),
     // in page, y and x order.
     static std::vector<std::vector<std::string>> Lines(const Doc& doc) {
-        std::vector<Doc::TextItem> items;
+        std::vector<Doc::TTextItem> items;
         for (const auto& t : doc.texts)
-            if (t.band == PdfBand::Body) items.push_back(t);
-        std::stable_sort(items.begin(), items.end(), [](const Doc::TextItem& a, const Doc::TextItem& b) {
+            if (t.band == TPdfBand::Body) items.push_back(t);
+        std::stable_sort(items.begin(), items.end(), [](const Doc::TTextItem& a, const Doc::TTextItem& b) {
             if (a.page != b.page) return a.page < b.page;
             if (a.y != b.y) return a.y < b.y;
             return a.x < b.x;

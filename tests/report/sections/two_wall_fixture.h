@@ -174,22 +174,22 @@ protected:
         p.SetConcreteDepth(0.4);
     }
 
-    RecordingPdfDoc& Run(TWall& wall, TReportOptions options) {
+    TRecordingPdfDoc& Run(TWall& wall, TReportOptions options) {
         Report = std::make_unique<TPDFReport>(
-            Manager.get(), [] { return std::make_unique<RecordingPdfDoc>(); }, [] { return QDate(2024, 3, 5); });
+            Manager.get(), [] { return std::make_unique<TRecordingPdfDoc>(); }, [] { return QDate(2024, 3, 5); });
         Report->SetReportOptions(options);
         Report->Execute(wall, TempHome.Root() + "/r.pdf", {});
-        return static_cast<RecordingPdfDoc&>(Report->Pdf());
+        return static_cast<TRecordingPdfDoc&>(Report->Pdf());
     }
 
     // The non-empty texts of the body line on which the n-th (0-based) body
     // text equal to first is written, left to right.
-    static std::vector<std::string> Row(const RecordingPdfDoc& doc, const std::string& first, int n = 0) {
+    static std::vector<std::string> Row(const TRecordingPdfDoc& doc, const std::string& first, int n = 0) {
         for (const auto& t : doc.texts) {
-            if (t.band != PdfBand::Body || t.text != first || n-- > 0) continue;
-            std::vector<const RecordingPdfDoc::TextItem*> cells;
+            if (t.band != TPdfBand::Body || t.text != first || n-- > 0) continue;
+            std::vector<const TRecordingPdfDoc::TTextItem*> cells;
             for (const auto& u : doc.texts)
-                if (u.band == PdfBand::Body && u.page == t.page && u.y == t.y && !u.text.empty()) cells.push_back(&u);
+                if (u.band == TPdfBand::Body && u.page == t.page && u.y == t.y && !u.text.empty()) cells.push_back(&u);
             std::stable_sort(cells.begin(), cells.end(), [](auto* a, auto* b) { return a->x < b->x; });
             std::vector<std::string> row;
             for (auto* c : cells) row.push_back(c->text);

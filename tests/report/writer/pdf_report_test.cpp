@@ -31,7 +31,7 @@ namespace kelto::report {
 namespace pdf_report_test {
 
 namespace fs = std::filesystem;
-using Doc = RecordingPdfDoc;
+using Doc = TRecordingPdfDoc;
 
 class PdfReportTest : public kelto::test::TKeltoTest {
 protected:
@@ -73,20 +73,20 @@ protected:
 TEST_F(PdfReportTest, TitlePageHasNoFrameAndLaterPagesHaveHeaderAndFooter) {
     Doc& doc = Run({rsProjectInfo});
     ASSERT_EQ(doc.pages, 2);
-    EXPECT_TRUE(doc.TextsOn(1, PdfBand::Header).empty());
-    EXPECT_TRUE(doc.TextsOn(1, PdfBand::Footer).empty());
+    EXPECT_TRUE(doc.TextsOn(1, TPdfBand::Header).empty());
+    EXPECT_TRUE(doc.TextsOn(1, TPdfBand::Footer).empty());
     ASSERT_NE(doc.Find("Project: 17 - Quay"), nullptr);
     EXPECT_EQ(doc.Find("Project: 17 - Quay")->page, 1);
     EXPECT_DOUBLE_EQ(doc.Find("Project: 17 - Quay")->font.size, 20);
     EXPECT_NE(doc.Find("Date: 3/5/24"), nullptr);
 
-    const auto header = doc.TextsOn(2, PdfBand::Header);
+    const auto header = doc.TextsOn(2, TPdfBand::Header);
     ASSERT_EQ(header.size(), 2u);
     EXPECT_EQ(header[0].text, "Project: 17 - Quay [Rev. 2]");
     EXPECT_DOUBLE_EQ(header[0].x, 0);
     EXPECT_EQ(header[1].text, "Wall: North");
     EXPECT_DOUBLE_EQ(header[1].x + doc.TextWidth("Wall: North"), PdfBodyWidth);
-    const auto footer = doc.TextsOn(2, PdfBand::Footer);
+    const auto footer = doc.TextsOn(2, TPdfBand::Footer);
     ASSERT_EQ(footer.size(), 3u);
     EXPECT_EQ(footer[0].text, "Page 2");
     EXPECT_EQ(footer[1].text, "Printed 3/5/24");
@@ -106,7 +106,7 @@ TEST_F(PdfReportTest, ProjectNumberBelowOneIsLeftOutOfTheTitle) {
 TEST_F(PdfReportTest, OnlyTheMaterialsSummaryWritesNoTitlePageAndReadsSummary) {
     Doc& doc = Run({rsProjectSummaryReport});
     ASSERT_EQ(doc.pages, 1);
-    const auto header = doc.TextsOn(1, PdfBand::Header);
+    const auto header = doc.TextsOn(1, TPdfBand::Header);
     ASSERT_EQ(header.size(), 2u);
     EXPECT_EQ(header[1].text, "Summary");
     EXPECT_EQ(doc.Find("Wall: North"), nullptr);

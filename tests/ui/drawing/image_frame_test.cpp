@@ -21,7 +21,7 @@ using report::TVirtualFit;
 
 // A square drawing 2000 x 2000 units with two overlapping boxes at its
 // top-left corner, drawn through XPos/YPos so they follow the scrolling.
-class SquareDrawing : public report::TVirtualImage {
+class TSquareDrawing : public report::TVirtualImage {
 public:
     int size = 2000;
     // Width over height; the section of a tall panel is wide.
@@ -60,8 +60,8 @@ protected:
         frame.show();
         QApplication::processEvents();
         frame.SetImage(&drawing);
-        drawing.OnItemSelect = [this](report::TVirtualImage&, int item, const report::SelectInput&) { clicks.push_back(item); };
-        drawing.OnItemDoubleClick = [this](report::TVirtualImage&, int item, const report::SelectInput&) { doubles.push_back(item); };
+        drawing.OnItemSelect = [this](report::TVirtualImage&, int item, const report::TSelectInput&) { clicks.push_back(item); };
+        drawing.OnItemDoubleClick = [this](report::TVirtualImage&, int item, const report::TSelectInput&) { doubles.push_back(item); };
     }
 
     void Mouse(QEvent::Type type, QPoint at, Qt::MouseButtons buttons, Qt::KeyboardModifiers mods = {}) {
@@ -70,7 +70,7 @@ protected:
         QApplication::sendEvent(frame.PaintBox(), &e);
     }
 
-    SquareDrawing drawing;
+    TSquareDrawing drawing;
     TVImageFrame frame;
     std::vector<int> clicks, doubles;
 };

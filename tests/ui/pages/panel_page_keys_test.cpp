@@ -76,7 +76,7 @@ public:
         if (auto* p = dynamic_cast<TPanelsFrame*>(Page)) return p->ImageFrame();
         return dynamic_cast<TLoadingsFrame*>(Page)->WallImageFrame();
     }
-    const PanelSelection& Selection() const {
+    const TPanelSelectionState& Selection() const {
         if (auto* p = dynamic_cast<TPanelsFrame*>(Page)) return p->Selection();
         return dynamic_cast<TLoadingsFrame*>(Page)->Selection();
     }
@@ -166,7 +166,7 @@ constexpr int kF8 = vk::F1 + 7;
 constexpr int kAltS = kAltFlag | 'S';
 constexpr int kAltM = kAltFlag | 'M';
 
-struct KeyCase {
+struct TKeyCase {
     const char* name;
     int tab;
     int code;
@@ -178,7 +178,7 @@ struct KeyCase {
 
 TEST_F(PanelPageKeysTest, EveryCodeOfBothPagesThroughEachPagesDispatch) {
     using T = PanelPageKeysTest;
-    const auto steps = [](int tab, std::vector<KeyCase>& out) {
+    const auto steps = [](int tab, std::vector<TKeyCase>& out) {
         out.push_back({"Ctrl+Left wraps to the last panel alone", tab, kCtrlLeft, {}, [](T& t, int) {
                            EXPECT_EQ(t.List()->currentRow(), t.N - 1);
                            EXPECT_EQ(t.ListMarks(), t.Only({t.N - 1}));
@@ -199,7 +199,7 @@ TEST_F(PanelPageKeysTest, EveryCodeOfBothPagesThroughEachPagesDispatch) {
                            EXPECT_EQ(T::Bits(t.Selection().Flags()), t.Only({0, 1}));
                        }});
     };
-    std::vector<KeyCase> cases;
+    std::vector<TKeyCase> cases;
     steps(kPanelsTab, cases);
     const auto press = [](int code) { return [code](T& t) { t.Press(code); }; };
     cases.push_back({"Ctrl+A does nothing on the panels page", kPanelsTab, kCtrlA, {}, {}});
@@ -259,7 +259,7 @@ TEST_F(PanelPageKeysTest, EveryCodeOfBothPagesThroughEachPagesDispatch) {
     for (int code : {kCtrlIns, kCtrlDel, kCtrlShiftIns, kCtrlShiftDel, kF8, kAltS, kAltM})
         cases.push_back({"a panels key does nothing on the loadings page", kLoadingsTab, code, {}, {}});
 
-    for (const KeyCase& c : cases) {
+    for (const TKeyCase& c : cases) {
         SCOPED_TRACE(std::string(c.name) + ", code " + std::to_string(c.code));
         TearDown();
         SetUp();

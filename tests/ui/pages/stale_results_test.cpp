@@ -61,15 +61,15 @@ public:
         Wall->SavePanels();
     }
 
-    ui::PanelsController Panels() {
-        return ui::PanelsController(*Wall, &Panelizer, {[](const std::string&) {}, [] {}, [](const std::string&) {
+    ui::TPanelsController Panels() {
+        return ui::TPanelsController(*Wall, &Panelizer, {[](const std::string&) {}, [] {}, [](const std::string&) {
                                                             return true;
                                                         }});
     }
-    ui::LoadingsController Loadings() {
-        return ui::LoadingsController(*Wall, {[](const std::string&) {}, [] {}, [](const std::string&) { return true; }});
+    ui::TLoadingsController Loadings() {
+        return ui::TLoadingsController(*Wall, {[](const std::string&) {}, [] {}, [](const std::string&) { return true; }});
     }
-    ui::AnalysisController Analysis() { return ui::AnalysisController(*Wall, Engines, {}); }
+    ui::TAnalysisController Analysis() { return ui::TAnalysisController(*Wall, Engines, {}); }
     TWallPanel& P(std::size_t i) { return TPanelizerFixture::P(i); }
 
     std::vector<bool> Marks(std::vector<int> rows) {

@@ -67,39 +67,39 @@ TAnalysisResultsForm::TAnalysisResultsForm(QWidget* owner) : QDialog(owner) {
     top->addStretch(1);
     top->addWidget(close);
 
-    FSListView = new TResultList(this, "FSListView", {{"Failure Mode", 30}, {"Layer", 9}, {"Course", 9}, {"Value", 0}},
+    FSafetyList = new TResultList(this, "FSListView", {{"Failure Mode", 30}, {"Layer", 9}, {"Course", 9}, {"Value", 0}},
                                  {1, 2, 3});
-    CalcListView = new TResultList(
+    FCalcList = new TResultList(
         this, "CalcListView",
         {{"Description", 40}, {"Term", 12}, {"Layer", 8}, {"Course", 8}, {"Value", 14}, {"Eq. Ref.", 0}}, {2, 3, 4});
-    ICSListview = new TResultList(this, "ICSListview",
+    FICSList = new TResultList(this, "ICSListview",
                                   {{"Radius Point", 16}, {"Entry Point", 12}, {"Course", 10}, {"F.S.", 0}}, {1, 2, 3});
-    ICSDetailListview = new TResultList(this, "ICSDetailListview", {{"Description", 24}, {"Value", 0}}, {1});
+    FICSDetailList = new TResultList(this, "ICSDetailListview", {{"Description", 24}, {"Value", 0}}, {1});
 
     auto* upper = new QSplitter(Qt::Horizontal, this);
-    upper->addWidget(FSListView);
-    upper->addWidget(CalcListView);
+    upper->addWidget(FSafetyList);
+    upper->addWidget(FCalcList);
     // The results keep the width their captions need; the calculation
     // list, with more columns, gets the rest.
     upper->setStretchFactor(0, 0);
     upper->setStretchFactor(1, 1);
-    FSListView->setMinimumWidth(62 * fontMetrics().averageCharWidth());
+    FSafetyList->setMinimumWidth(62 * fontMetrics().averageCharWidth());
     // Numbers take what they need and the failure modes the rest, so the
     // values never leave the list's right edge.
-    FSListView->header()->setStretchLastSection(false);
-    FSListView->header()->setSectionResizeMode(0, QHeaderView::Stretch);
-    for (int i = 1; i < FSListView->columnCount(); ++i)
-        FSListView->header()->setSectionResizeMode(i, QHeaderView::ResizeToContents);
+    FSafetyList->header()->setStretchLastSection(false);
+    FSafetyList->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    for (int i = 1; i < FSafetyList->columnCount(); ++i)
+        FSafetyList->header()->setSectionResizeMode(i, QHeaderView::ResizeToContents);
     // The same for the calculation lines: a long description gives way to
     // the terms, values and equation references, and shows whole on
     // hovering.
-    CalcListView->header()->setStretchLastSection(false);
-    CalcListView->header()->setSectionResizeMode(0, QHeaderView::Stretch);
-    for (int i = 1; i < CalcListView->columnCount(); ++i)
-        CalcListView->header()->setSectionResizeMode(i, QHeaderView::ResizeToContents);
+    FCalcList->header()->setStretchLastSection(false);
+    FCalcList->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    for (int i = 1; i < FCalcList->columnCount(); ++i)
+        FCalcList->header()->setSectionResizeMode(i, QHeaderView::ResizeToContents);
     auto* lower = new QSplitter(Qt::Horizontal, this);
-    lower->addWidget(ICSListview);
-    lower->addWidget(ICSDetailListview);
+    lower->addWidget(FICSList);
+    lower->addWidget(FICSDetailList);
     lower->setStretchFactor(0, 2);
     lower->setStretchFactor(1, 3);
     auto* halves = new QSplitter(Qt::Vertical, this);
@@ -125,9 +125,9 @@ TAnalysisResultsForm::TAnalysisResultsForm(QWidget* owner) : QDialog(owner) {
     });
     connect(FStatic, &QRadioButton::toggled, this, refill);
     connect(FSeismic, &QRadioButton::toggled, this, refill);
-    connect(FSListView, &QTreeWidget::currentItemChanged, this,
+    connect(FSafetyList, &QTreeWidget::currentItemChanged, this,
             guarded([this](QTreeWidgetItem* item, QTreeWidgetItem*) { ResultSelected(item); }));
-    connect(ICSListview, &QTreeWidget::currentItemChanged, this,
+    connect(FICSList, &QTreeWidget::currentItemChanged, this,
             guarded([this](QTreeWidgetItem* item, QTreeWidgetItem*) { ICSSelected(item); }));
 }
 
@@ -136,35 +136,35 @@ TAnalysisResultsForm::~TAnalysisResultsForm() = default;
 void TAnalysisResultsForm::DisplayPanel(TWallPanel& panel, TAnalysisEngineManager& manager) {
     TICS* ics = manager.ICS();
     if (!ics) throw TKeltoException("The internal compound stability search is not available.");
-    FModel = std::make_unique<DetailedResultsModel>(panel, *ics, manager.AnalysisEngine().Glossary());
+    FModel = std::make_unique<TDetailedResultsModel>(panel, *ics, manager.AnalysisEngine().Glossary());
     ShowResults();
     ShowCalcDetails(nullptr);
 }
 
 void TAnalysisResultsForm::ShowResults() {
     FModel->SetSeismic(FSeismic->isChecked());
-    FSListView->clear();
+    FSafetyList->clear();
     for (const TResultRow& r : FModel->ResultRows()) {
         if (r.Heading) {
-            FSListView->AddHeading(r.Caption);
+            FSafetyList->AddHeading(r.Caption);
             continue;
         }
-        QTreeWidgetItem* item = FSListView->AddRow({r.Caption, r.Layer, r.Course, r.Value}, r.Pass ? 1 : 0);
+        QTreeWidgetItem* item = FSafetyList->AddRow({r.Caption, r.Layer, r.Course, r.Value}, r.Pass ? 1 : 0);
         item->setData(0, kResultRole, QVariant::fromValue(static_cast<void*>(r.Result)));
     }
-    ICSListview->clear();
-    ICSDetailListview->clear();
+    FICSList->clear();
+    FICSDetailList->clear();
     for (const TICSRow& r : FModel->ICSRows()) {
-        QTreeWidgetItem* item = ICSListview->AddRow({r.Radius, r.Entry, r.Exit, r.FS}, r.Pass ? 1 : 0);
+        QTreeWidgetItem* item = FICSList->AddRow({r.Radius, r.Entry, r.Exit, r.FS}, r.Pass ? 1 : 0);
         item->setData(0, kResultRole, QVariant::fromValue(static_cast<void*>(r.Result)));
     }
-    FSListView->WidenToContents();
-    ICSListview->WidenToContents();
+    FSafetyList->WidenToContents();
+    FICSList->WidenToContents();
 }
 
 void TAnalysisResultsForm::ShowCalcDetails(const void* result) {
-    CalcListView->setUpdatesEnabled(false);
-    CalcListView->clear();
+    FCalcList->setUpdatesEnabled(false);
+    FCalcList->clear();
     const std::vector<TCalcRow> rows = FModel->CalcRows(static_cast<const TAnalysisResult*>(result));
     // Without any description the column is hidden and headings move to
     // the Term column.
@@ -172,24 +172,24 @@ void TAnalysisResultsForm::ShowCalcDetails(const void* result) {
     // Without it the references take what is left, the other columns sized
     // by hand: beside a hidden column, columns sized to their contents keep
     // a stretched one from filling the list.
-    QHeaderView* header = CalcListView->header();
-    const int last = CalcListView->columnCount() - 1;
+    QHeaderView* header = FCalcList->header();
+    const int last = FCalcList->columnCount() - 1;
     header->setSectionResizeMode(0, described ? QHeaderView::Stretch : QHeaderView::Interactive);
     for (int i = 1; i < last; ++i)
         header->setSectionResizeMode(i, described ? QHeaderView::ResizeToContents : QHeaderView::Interactive);
     header->setSectionResizeMode(last, described ? QHeaderView::ResizeToContents : QHeaderView::Stretch);
-    CalcListView->setColumnHidden(0, !described);
+    FCalcList->setColumnHidden(0, !described);
     for (const TCalcRow& r : rows) {
         if (r.Heading) {
-            QTreeWidgetItem* item = CalcListView->AddHeading(r.Description);
+            QTreeWidgetItem* item = FCalcList->AddHeading(r.Description);
             if (!described) item->setText(1, item->text(0));
         } else {
-            QTreeWidgetItem* item = CalcListView->AddRow({r.Description, r.Term, r.Layer, r.Course, r.Value, r.EqRef});
+            QTreeWidgetItem* item = FCalcList->AddRow({r.Description, r.Term, r.Layer, r.Course, r.Value, r.EqRef});
             if (!r.Description.empty()) item->setToolTip(0, QString::fromStdString(r.Description));
         }
     }
-    CalcListView->WidenToContents();
-    CalcListView->setUpdatesEnabled(true);
+    FCalcList->WidenToContents();
+    FCalcList->setUpdatesEnabled(true);
 }
 
 void TAnalysisResultsForm::ResultSelected(QTreeWidgetItem* item) {
@@ -200,10 +200,10 @@ void TAnalysisResultsForm::ResultSelected(QTreeWidgetItem* item) {
 void TAnalysisResultsForm::ICSSelected(QTreeWidgetItem* item) {
     void* r = ItemResult(item);
     if (!r || !FModel) return;
-    ICSDetailListview->clear();
+    FICSDetailList->clear();
     for (const TDetailRow& d : FModel->ICSDetailRows(*static_cast<const TStabilityResult*>(r)))
-        ICSDetailListview->AddRow({d.Caption, d.Value});
-    ICSDetailListview->WidenToContents();
+        FICSDetailList->AddRow({d.Caption, d.Value});
+    FICSDetailList->WidenToContents();
 }
 
 namespace {

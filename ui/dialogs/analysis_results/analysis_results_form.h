@@ -17,7 +17,7 @@ class TWallPanel;
 
 namespace kelto::ui {
 
-class DetailedResultsModel;
+class TDetailedResultsModel;
 class TResultList;
 
 class TAnalysisResultsForm : public QDialog {
@@ -29,10 +29,10 @@ public:
     // current engine's glossary; the caller shows it.
     void DisplayPanel(TWallPanel& panel, TAnalysisEngineManager& manager);
 
-    TResultList* ResultsList() const { return FSListView; }
-    TResultList* CalcList() const { return CalcListView; }
-    TResultList* ICSList() const { return ICSListview; }
-    TResultList* ICSDetailList() const { return ICSDetailListview; }
+    TResultList* ResultsList() const { return FSafetyList; }
+    TResultList* CalcList() const { return FCalcList; }
+    TResultList* ICSList() const { return FICSList; }
+    TResultList* ICSDetailList() const { return FICSDetailList; }
 
 private:
     void ShowResults();
@@ -40,13 +40,13 @@ private:
     void ResultSelected(QTreeWidgetItem* item);
     void ICSSelected(QTreeWidgetItem* item);
 
-    std::unique_ptr<DetailedResultsModel> FModel;
+    std::unique_ptr<TDetailedResultsModel> FModel;
     QRadioButton* FStatic = nullptr;
     QRadioButton* FSeismic = nullptr;
-    TResultList* FSListView = nullptr;
-    TResultList* CalcListView = nullptr;
-    TResultList* ICSListview = nullptr;
-    TResultList* ICSDetailListview = nullptr;
+    TResultList* FSafetyList = nullptr;
+    TResultList* FCalcList = nullptr;
+    TResultList* FICSList = nullptr;
+    TResultList* FICSDetailList = nullptr;
 };
 
 // Shows the detailed results of a panel; replaceable so tests never block.

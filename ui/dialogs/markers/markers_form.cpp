@@ -24,7 +24,7 @@ TMarkersForm::TMarkersForm(TWall& wall, QWidget* parent) : QDialog(parent) {
     setObjectName("MarkersForm");
     setWindowTitle("Markers");
     const int em = fontMetrics().horizontalAdvance('M');
-    FEditor = std::make_unique<MarkerEditor>(wall, [](const TMessage& m) { return ShowMessage(m); });
+    FEditor = std::make_unique<TMarkerEditor>(wall, [](const TMessage& m) { return ShowMessage(m); });
 
     FList = new QTreeWidget(this);
     FList->setObjectName("MarkerList");
@@ -139,7 +139,7 @@ void TMarkersForm::FillMarkers() {
     QTreeWidgetItem* selected = nullptr;
     for (const auto& m : FEditor->Wall().Markers()) {
         auto* item = new QTreeWidgetItem(FList);
-        item->setText(0, QString::fromStdString(MarkerEditor::StationText(*m)));
+        item->setText(0, QString::fromStdString(TMarkerEditor::StationText(*m)));
         item->setTextAlignment(0, Qt::AlignRight | Qt::AlignVCenter);
         item->setText(1, QString::fromStdString(m->Name()));
         item->setText(2, QString::fromStdString(m->Note()));
@@ -154,7 +154,7 @@ void TMarkersForm::FillMarkers() {
 void TMarkersForm::ShowMarker() {
     TFillingControls loading(FLoading);
     if (const TMarker* m = FEditor->Current()) {
-        FStation->setText(QString::fromStdString(MarkerEditor::StationText(*m)));
+        FStation->setText(QString::fromStdString(TMarkerEditor::StationText(*m)));
         FName->setText(QString::fromStdString(m->Name()));
         FNote->setText(QString::fromStdString(m->Note()));
     } else {

@@ -23,7 +23,7 @@ public:
     TMarkersForm(TWall& wall, QWidget* parent = nullptr);
     ~TMarkersForm() override;
 
-    MarkerEditor& Editor() const { return *FEditor; }
+    TMarkerEditor& Editor() const { return *FEditor; }
     QTreeWidget* List() const { return FList; }
     QLineEdit* StationEdit() const { return FStation; }
     QLineEdit* NameEdit() const { return FName; }
@@ -41,7 +41,7 @@ private:
     void ShowMarker();
     void SetButtons();
 
-    std::unique_ptr<MarkerEditor> FEditor;
+    std::unique_ptr<TMarkerEditor> FEditor;
     QTreeWidget* FList = nullptr;
     QWidget* FPanel = nullptr;
     QLineEdit* FStation = nullptr;

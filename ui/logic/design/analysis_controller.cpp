@@ -214,12 +214,12 @@ std::string StandardCodeOf(const TWall& wall) {
     return project->Standard()->Code();
 }
 
-AnalysisController::AnalysisController(TWall& wall, TAnalysisEngineManager& manager, TAnalysisServices services)
+TAnalysisController::TAnalysisController(TWall& wall, TAnalysisEngineManager& manager, TAnalysisServices services)
     : FWall(wall), FManager(manager), FServices(std::move(services)) {}
 
-TAnalysisEngine& AnalysisController::Engine() const { return FManager.AnalysisEngine(); }
+TAnalysisEngine& TAnalysisController::Engine() const { return FManager.AnalysisEngine(); }
 
-void AnalysisController::Inform(const std::string& text, bool topmost) const {
+void TAnalysisController::Inform(const std::string& text, bool topmost) const {
     if (!FServices.Show) return;
     TMessage m;
     m.Kind = TMsgKind::Information;
@@ -230,7 +230,7 @@ void AnalysisController::Inform(const std::string& text, bool topmost) const {
     FServices.Show(m);
 }
 
-void AnalysisController::SetIncludeICS(bool checked) {
+void TAnalysisController::SetIncludeICS(bool checked) {
     if (checked && StandardCodeOf(FWall) == "AASHTO") Inform(kICSAashtoNote, true);
     if (FWall.IncludeICS() == checked) return;
     FWall.SetIncludeICS(checked);
@@ -239,7 +239,7 @@ void AnalysisController::SetIncludeICS(bool checked) {
     StoreWallEdit(FWall);
 }
 
-void AnalysisController::Analyze(TAnalyzeOrigin origin, const std::vector<int>& selected) {
+void TAnalysisController::Analyze(TAnalyzeOrigin origin, const std::vector<int>& selected) {
     int failed = 0;
     StoreInOneCommit([&] {
         FWall.SetICSEntryPoints(SRWGlobalData().ICSEntryPoints());
@@ -254,11 +254,11 @@ void AnalysisController::Analyze(TAnalyzeOrigin origin, const std::vector<int>& 
     ReportNotAnalyzed(failed);
 }
 
-void AnalysisController::ReportNotAnalyzed(int failed) const {
+void TAnalysisController::ReportNotAnalyzed(int failed) const {
     if (failed > 0) Inform(StandardCodeOf(FWall) == "AS4678" ? kNotAnalyzedAS4678 : kNotAnalyzed);
 }
 
-void AnalysisController::SlopeNote() const {
+void TAnalysisController::SlopeNote() const {
     if (Engine().SlopeAngleExceeded()) {
         TMessage m;
         m.Kind = TMsgKind::Information;
@@ -267,12 +267,12 @@ void AnalysisController::SlopeNote() const {
     }
 }
 
-void AnalysisController::FullOutput(const std::vector<int>& selected) {
+void TAnalysisController::FullOutput(const std::vector<int>& selected) {
     Engine().SetIncludeDetailedCalcs(true);
     ReportNotAnalyzed(AnalyzePanels(false, selected));
 }
 
-int AnalysisController::AnalyzePanels(bool all, const std::vector<int>& selected) {
+int TAnalysisController::AnalyzePanels(bool all, const std::vector<int>& selected) {
     auto& list = FWall.WallPanels();
     const int count = static_cast<int>(list.size());
     std::vector<int> indexes;
@@ -312,7 +312,7 @@ int AnalysisController::AnalyzePanels(bool all, const std::vector<int>& selected
     return failed;
 }
 
-bool AnalysisController::SetShearPercent(TWallPanel& panel, int percent) {
+bool TAnalysisController::SetShearPercent(TWallPanel& panel, int percent) {
     percent = std::clamp(percent, 0, 100);
     if (panel.ShearPercent() == percent) return false;
     panel.SetShearPercent(percent);
@@ -320,7 +320,7 @@ bool AnalysisController::SetShearPercent(TWallPanel& panel, int percent) {
     return true;
 }
 
-bool AnalysisController::SetStructureClass(int index) {
+bool TAnalysisController::SetStructureClass(int index) {
     if (index < 0 || index > 2 || FWall.AusStructureClass() == index) return false;
     FWall.SetAusStructureClass(index);
     StoreWallEdit(FWall);

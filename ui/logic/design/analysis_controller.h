@@ -128,9 +128,9 @@ TWallTotals WallTotals(const TWall& wall);
 // wall has none); empty without a standard.
 std::string StandardCodeOf(const TWall& wall);
 
-class AnalysisController {
+class TAnalysisController {
 public:
-    AnalysisController(TWall& wall, TAnalysisEngineManager& manager, TAnalysisServices services);
+    TAnalysisController(TWall& wall, TAnalysisEngineManager& manager, TAnalysisServices services);
 
     TWall& Wall() const { return FWall; }
 

@@ -10,12 +10,12 @@
 
 namespace kelto::ui {
 
-class CourseSelection {
+class TCourseSelection {
 public:
     // count entries; course alone marked (none when out of range).
     void Reset(int count, int course);
     // A click, a key step or a fill on course with the input held.
-    void Apply(int course, int count, const report::SelectInput& input);
+    void Apply(int course, int count, const report::TSelectInput& input);
     void ClearAll();
 
     const std::vector<bool>& Flags() const { return FFlags; }

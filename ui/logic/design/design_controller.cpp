@@ -55,16 +55,16 @@ constexpr int kCtrlSubtract = kCtrlFlag | vk::Subtract;
 constexpr double kElevationTolerance = 1e-4;
 
 // Ends a long run however the loop is left.
-class RunGuard {
+class TRunGuard {
 public:
-    RunGuard(const TDesignServices& s, const std::string& caption, int total) : FServices(s) {
+    TRunGuard(const TDesignServices& s, const std::string& caption, int total) : FServices(s) {
         if (FServices.BeginRun) FServices.BeginRun(caption, total);
     }
-    ~RunGuard() {
+    ~TRunGuard() {
         if (FServices.EndRun) FServices.EndRun();
     }
-    RunGuard(const RunGuard&) = delete;
-    RunGuard& operator=(const RunGuard&) = delete;
+    TRunGuard(const TRunGuard&) = delete;
+    TRunGuard& operator=(const TRunGuard&) = delete;
     void Step(int k, int panel) const {
         if (FServices.StepRun) FServices.StepRun(k, panel);
     }
@@ -77,10 +77,10 @@ private:
 // fault inside the closing step itself must not end the program while
 // another exception is on its way.
 template <typename F>
-class Finally {
+class TFinally {
 public:
-    explicit Finally(F f) : FStep(std::move(f)) {}
-    ~Finally() {
+    explicit TFinally(F f) : FStep(std::move(f)) {}
+    ~TFinally() {
         if (std::uncaught_exceptions() > FUncaught) {
             try {
                 FStep();
@@ -90,8 +90,8 @@ public:
             FStep();
         }
     }
-    Finally(const Finally&) = delete;
-    Finally& operator=(const Finally&) = delete;
+    TFinally(const TFinally&) = delete;
+    TFinally& operator=(const TFinally&) = delete;
 
 private:
     F FStep;
@@ -123,15 +123,15 @@ double RoundUpLength(double metres, bool imperial) {
 
 double LengthStep(bool imperial) { return imperial ? 0.1524 : 0.2; }
 
-DesignController::DesignController(TWall& wall, TBasePanelizer* panelizer, TDesignServices services,
+TDesignController::TDesignController(TWall& wall, TBasePanelizer* panelizer, TDesignServices services,
                                    TDesignView view)
     : FWall(wall), FPanelizer(panelizer), FServices(std::move(services)), FView(std::move(view)) {}
 
-TReinforceEngine& DesignController::Layout() const { return FServices.Layout(FWall); }
+TReinforceEngine& TDesignController::Layout() const { return FServices.Layout(FWall); }
 
-TAnalysisEngine* DesignController::Analysis() const { return FServices.Analysis ? FServices.Analysis() : nullptr; }
+TAnalysisEngine* TDesignController::Analysis() const { return FServices.Analysis ? FServices.Analysis() : nullptr; }
 
-void DesignController::Message(TMsgKind kind, const std::string& text, TBeep beep, const std::string& title) const {
+void TDesignController::Message(TMsgKind kind, const std::string& text, TBeep beep, const std::string& title) const {
     TMessage m;
     m.Kind = kind;
     m.Title = title;
@@ -140,7 +140,7 @@ void DesignController::Message(TMsgKind kind, const std::string& text, TBeep bee
     if (FServices.Show) FServices.Show(m);
 }
 
-bool DesignController::Confirm(const std::string& text) const {
+bool TDesignController::Confirm(const std::string& text) const {
     TMessage m;
     m.Kind = TMsgKind::Question;
     m.Title = "Confirm";
@@ -152,7 +152,7 @@ bool DesignController::Confirm(const std::string& text) const {
     return FServices.Show && FServices.Show(m) == mbYes;
 }
 
-bool DesignController::Ask(const std::string& text) const {
+bool TDesignController::Ask(const std::string& text) const {
     TMessage m;
     m.Kind = TMsgKind::Question;
     m.Text = text;
@@ -160,34 +160,34 @@ bool DesignController::Ask(const std::string& text) const {
     return FServices.Show && FServices.Show(m) == mbYes;
 }
 
-void DesignController::Beep(TBeep beep) const {
+void TDesignController::Beep(TBeep beep) const {
     if (FServices.Beep) FServices.Beep(beep);
 }
 
-void DesignController::RunView(const std::function<void()>& step) const {
+void TDesignController::RunView(const std::function<void()>& step) const {
     if (step) step();
 }
 
-bool DesignController::Stored(const TWallPanel* panel) const {
+bool TDesignController::Stored(const TWallPanel* panel) const {
     if (!panel) return false;
     for (const auto& p : FWall.WallPanels())
         if (p.get() == panel) return true;
     return false;
 }
 
-void DesignController::DropStale() {
+void TDesignController::DropStale() {
     if (!Stored(FPanel)) FPanel = nullptr;
     if (!Stored(FCopyPanel)) FCopyPanel = nullptr;
 }
 
-int DesignController::PanelPosition(const TWallPanel* panel) const {
+int TDesignController::PanelPosition(const TWallPanel* panel) const {
     const auto& panels = FWall.WallPanels();
     for (std::size_t i = 0; i < panels.size(); ++i)
         if (panels[i] == panel) return static_cast<int>(i);
     return -1;
 }
 
-std::vector<TWallPanel*> DesignController::SelectedPanels() const {
+std::vector<TWallPanel*> TDesignController::SelectedPanels() const {
     std::vector<TWallPanel*> out;
     const auto& panels = FWall.WallPanels();
     for (std::size_t i = 0; i < panels.size(); ++i)
@@ -195,26 +195,26 @@ std::vector<TWallPanel*> DesignController::SelectedPanels() const {
     return out;
 }
 
-std::vector<TWallPanel*> DesignController::Targets(TDesignSender sender) const {
+std::vector<TWallPanel*> TDesignController::Targets(TDesignSender sender) const {
     if (sender == TDesignSender::CrossMenu) return FPanel ? std::vector<TWallPanel*>{FPanel} : std::vector<TWallPanel*>{};
     return SelectedPanels();
 }
 
-void DesignController::SetPanelIndex(int index) {
+void TDesignController::SetPanelIndex(int index) {
     const auto& panels = FWall.WallPanels();
     FPanel = index >= 0 && index < static_cast<int>(panels.size()) ? panels[index] : nullptr;
     if (!Stored(FCopyPanel)) FCopyPanel = nullptr;
     FSelectedGrid = 0;
 }
 
-void DesignController::CourseRowChange(int row) {
+void TDesignController::CourseRowChange(int row) {
     const int total = FPanel ? FPanel->TotalCourses() : 0;
     FCourse = row >= 0 && row < total ? row : -1;
     FCourseRow = FCourse;
     FCourses.Reset(total, FCourse);
 }
 
-bool DesignController::CrossItemSelect(int item, const report::SelectInput& input) {
+bool TDesignController::CrossItemSelect(int item, const report::TSelectInput& input) {
     if (!FPanel || item < 1) return false;
     const int total = FPanel->TotalCourses();
     if (item <= total) {
@@ -236,7 +236,7 @@ bool DesignController::CrossItemSelect(int item, const report::SelectInput& inpu
     return true;
 }
 
-void DesignController::CrossItemDoubleClick(int item, int reinIndex, double width) {
+void TDesignController::CrossItemDoubleClick(int item, int reinIndex, double width) {
     if (!FPanel || item < 1 || item > FPanel->TotalCourses()) return;
     FCourse = item - 1;
     const bool has = std::any_of(FPanel->Layers().begin(), FPanel->Layers().end(),
@@ -247,14 +247,14 @@ void DesignController::CrossItemDoubleClick(int item, int reinIndex, double widt
         AddReinforcement(reinIndex, width);
 }
 
-TBaseLayer* DesignController::CourseLayer() const {
+TBaseLayer* TDesignController::CourseLayer() const {
     if (!FPanel || FCourse < 0) return nullptr;
     for (const auto& layer : FPanel->Layers())
         if (layer->Course() == FCourse + 1) return layer.get();
     return nullptr;
 }
 
-TBaseLayer* DesignController::SelectedLayer() const {
+TBaseLayer* TDesignController::SelectedLayer() const {
     if (!FPanel) return nullptr;
     const int index = FSelectedGrid - FPanel->TotalCourses() - 1;
     if (FSelectedGrid <= FPanel->TotalCourses() || index < 0 || index >= static_cast<int>(FPanel->Layers().size()))
@@ -262,7 +262,7 @@ TBaseLayer* DesignController::SelectedLayer() const {
     return FPanel->Layers()[index];
 }
 
-void DesignController::ClearGroupsIfAuto() {
+void TDesignController::ClearGroupsIfAuto() {
     if (!FWall.AutoGroup()) return;
     const bool any = std::any_of(FWall.WallPanels().begin(), FWall.WallPanels().end(),
                                  [](const auto& p) { return p->GeoGroup() != 0; });
@@ -272,17 +272,17 @@ void DesignController::ClearGroupsIfAuto() {
     if (any) FWall.SavePanels();
 }
 
-void DesignController::PanelChanged() {
+void TDesignController::PanelChanged() {
     if (FPanel) StoreChanged(*FPanel);
     RunView(FView.PanelChanged);
 }
 
-double DesignController::AdjustedLength(const TBaseLayer& layer, bool minonly, double entered) {
+double TDesignController::AdjustedLength(const TBaseLayer& layer, bool minonly, double entered) {
     const double required = FPanel ? Layout().CalcReinforcementLength(FWall, *FPanel, layer.Course(), minonly) : 0.0;
     return RoundUpLength(std::max(entered, required), ImperialUnits);
 }
 
-void DesignController::AddReinforcement(int reinIndex, double width) {
+void TDesignController::AddReinforcement(int reinIndex, double width) {
     if (!FPanel) return;
     if (FCourse < 0) {
         Message(TMsgKind::Information, kSelectCourseText, TBeep::Warning);
@@ -306,14 +306,14 @@ void DesignController::AddReinforcement(int reinIndex, double width) {
     PanelChanged();
 }
 
-void DesignController::RemoveReinforcement() {
+void TDesignController::RemoveReinforcement() {
     if (!FPanel) return;
     ClearGroupsIfAuto();
     for (int c : FCourses.Selected(FPanel->TotalCourses())) Layout().RemoveGrid(*FPanel, c);
     PanelChanged();
 }
 
-void DesignController::EditGrid(bool lengthButton, int reinIndex, double entered) {
+void TDesignController::EditGrid(bool lengthButton, int reinIndex, double entered) {
     if (!FPanel) return;
     const std::vector<TWallPanel*> selected = SelectedPanels();
     const bool many = selected.size() >= 2;
@@ -383,7 +383,7 @@ void DesignController::EditGrid(bool lengthButton, int reinIndex, double entered
     PanelChanged();
 }
 
-void DesignController::ShiftLayers(TWallPanel& panel, int direction) {
+void TDesignController::ShiftLayers(TWallPanel& panel, int direction) {
     const int total = panel.TotalCourses();
     for (const auto& layer : panel.Layers()) {
         if (layer->Deleted()) continue;
@@ -399,13 +399,13 @@ void DesignController::ShiftLayers(TWallPanel& panel, int direction) {
     StoreChanged(panel);
 }
 
-void DesignController::MoveLayers(int direction, TDesignSender sender) {
+void TDesignController::MoveLayers(int direction, TDesignSender sender) {
     ClearGroupsIfAuto();
     for (TWallPanel* p : Targets(sender)) ShiftLayers(*p, direction);
     PanelChanged();
 }
 
-void DesignController::MinimizeLengths(TDesignSender sender, bool uniformChecked) {
+void TDesignController::MinimizeLengths(TDesignSender sender, bool uniformChecked) {
     if (!FPanel) return;
     ClearGroupsIfAuto();
     TAnalysisEngine* engine = Analysis();
@@ -423,7 +423,7 @@ void DesignController::MinimizeLengths(TDesignSender sender, bool uniformChecked
     PanelChanged();
 }
 
-void DesignController::ClearLayers(TDesignSender sender) {
+void TDesignController::ClearLayers(TDesignSender sender) {
     ClearGroupsIfAuto();
     for (TWallPanel* p : Targets(sender)) {
         p->ClearLayers();
@@ -432,7 +432,7 @@ void DesignController::ClearLayers(TDesignSender sender) {
     PanelChanged();
 }
 
-void DesignController::Generate(TDesignSender sender, int bias) {
+void TDesignController::Generate(TDesignSender sender, int bias) {
     if (!FPanel) return;
     if (FWall.WallReinforcements().empty() && !FPanel->UseConcreteRein()) {
         TMessage m;
@@ -448,7 +448,7 @@ void DesignController::Generate(TDesignSender sender, int bias) {
     RunView([this] {
         if (FView.Working) FView.Working(true);
     });
-    const Finally closing([this] {
+    const TFinally closing([this] {
         RunView(FView.SelectPanel);
         if (FView.Working) FView.Working(false);
         TAnalysisEngine* engine = Analysis();
@@ -462,7 +462,7 @@ void DesignController::Generate(TDesignSender sender, int bias) {
     const std::vector<TWallPanel*> targets = Targets(sender);
     TWallPanel* current = FPanel;
     {
-        RunGuard run(FServices, "Generate", static_cast<int>(targets.size()));
+        TRunGuard run(FServices, "Generate", static_cast<int>(targets.size()));
         // One commit for the whole run: each panel's generation nests in it.
         // A warning or fault at one panel still commits what the earlier
         // panels stored, as the guard commits on every way out.
@@ -483,11 +483,11 @@ void DesignController::Generate(TDesignSender sender, int bias) {
     RunView(FView.PanelChanged);
 }
 
-void DesignController::GenerateFromSelectedCourse(int bias) {
+void TDesignController::GenerateFromSelectedCourse(int bias) {
     FStartAt = FCourseRow + 1;
-    struct Reset {
+    struct TReset {
         int& v;
-        ~Reset() { v = 0; }
+        ~TReset() { v = 0; }
     } reset{FStartAt};
     Generate(TDesignSender::Button, bias);
     // Without a course the engine chose the top itself: nothing to check.
@@ -499,7 +499,7 @@ void DesignController::GenerateFromSelectedCourse(int bias) {
     if (above) Message(TMsgKind::Information, kTopLayerText, TBeep::Information);
 }
 
-void DesignController::MoveCourseLayer(int direction) {
+void TDesignController::MoveCourseLayer(int direction) {
     if (!FPanel || FCourse < 0) return;
     const int total = FPanel->TotalCourses();
     if (direction > 0 && !(FCourse + 1 < total - 1)) return;
@@ -519,7 +519,7 @@ void DesignController::MoveCourseLayer(int direction) {
     PanelChanged();
 }
 
-void DesignController::StepGridLength(int direction) {
+void TDesignController::StepGridLength(int direction) {
     TBaseLayer* layer = SelectedLayer();
     if (!layer) return;
     const double step = LengthStep(ImperialUnits);
@@ -538,14 +538,14 @@ void DesignController::StepGridLength(int direction) {
 
 // --- panel commands ---------------------------------------------------------
 
-bool DesignController::CopyRefused() const {
+bool TDesignController::CopyRefused() const {
     const std::string refusal = FPanelizer->CopyRefusal();
     if (refusal.empty()) return false;
     Message(TMsgKind::Information, refusal, TBeep::Information);
     return true;
 }
 
-void DesignController::CopyFrom(bool left) {
+void TDesignController::CopyFrom(bool left) {
     if (!FPanelizer || !FPanel || CopyRefused()) return;
     if (!FPanel->Layers().empty() && !Confirm(kReplaceDesignText)) return;
     const int i = PanelPosition(FPanel);
@@ -558,7 +558,7 @@ void DesignController::CopyFrom(bool left) {
     PanelChanged();
 }
 
-void DesignController::Extend(bool left) {
+void TDesignController::Extend(bool left) {
     if (!FPanelizer || CopyRefused()) return;
     const bool others = std::any_of(FWall.WallPanels().begin(), FWall.WallPanels().end(),
                                     [this](const auto& p) { return p.get() != FPanel && !p->Layers().empty(); });
@@ -576,7 +576,7 @@ void DesignController::Extend(bool left) {
     PanelChanged();
 }
 
-bool DesignController::CopyTo(bool left) {
+bool TDesignController::CopyTo(bool left) {
     if (!FPanelizer || !FPanel || CopyRefused()) return false;
     const int j = PanelPosition(FPanel) + (left ? -1 : 1);
     if (j < 0 || j >= static_cast<int>(FWall.WallPanels().size())) return false;
@@ -588,9 +588,9 @@ bool DesignController::CopyTo(bool left) {
     return true;
 }
 
-void DesignController::Copy() { FCopyPanel = FPanel; }
+void TDesignController::Copy() { FCopyPanel = FPanel; }
 
-void DesignController::Paste(TDesignSender sender) {
+void TDesignController::Paste(TDesignSender sender) {
     DropStale();
     if (!FPanelizer || CopyRefused()) return;
     if (sender == TDesignSender::CrossMenu) {
@@ -603,7 +603,7 @@ void DesignController::Paste(TDesignSender sender) {
     if (!FCopyPanel) return;
     if (!FCopyPanel->Layers().empty() && !Confirm(kPasteText)) return;
     ClearGroupsIfAuto();
-    const Finally closing([this] {
+    const TFinally closing([this] {
         Beep(TBeep::Information);
         PanelChanged();
     });
@@ -614,7 +614,7 @@ void DesignController::Paste(TDesignSender sender) {
     }
 }
 
-void DesignController::Block(TBlockEdit edit) {
+void TDesignController::Block(TBlockEdit edit) {
     if (!FPanelizer || !FPanel) return;
     ClearGroupsIfAuto();
     int refused = 0;
@@ -639,7 +639,7 @@ void DesignController::Block(TBlockEdit edit) {
     RunView(FView.SelectPanel);
 }
 
-void DesignController::SplitPanel() {
+void TDesignController::SplitPanel() {
     if (!FPanelizer || !FPanel) return;
     ClearGroupsIfAuto();
     const std::vector<TWallPanel*> targets = SelectedPanels();
@@ -651,7 +651,7 @@ void DesignController::SplitPanel() {
     RunView(FView.DisplayPanels);
 }
 
-void DesignController::MergePanel() {
+void TDesignController::MergePanel() {
     if (!FPanelizer) return;
     if (SelectedPanels().size() >= 2) {
         Message(TMsgKind::Information, kMergeOneText, TBeep::Information);
@@ -674,7 +674,7 @@ void DesignController::MergePanel() {
     FWall.SavePanels();
 }
 
-void DesignController::ToggleCourseHeight() {
+void TDesignController::ToggleCourseHeight() {
     if (!FPanelizer || !FPanel) return;
     ClearGroupsIfAuto();
     for (int c : FCourses.Selected(FPanel->TotalCourses())) FPanelizer->ToggleCourseHeight(FWall, FPanel, c);
@@ -683,7 +683,7 @@ void DesignController::ToggleCourseHeight() {
     RunView(FView.FillCourses);
 }
 
-void DesignController::SplitCourse() {
+void TDesignController::SplitCourse() {
     if (!FPanelizer || !FPanel) return;
     ClearGroupsIfAuto();
     for (int c : FCourses.Selected(FPanel->TotalCourses())) FPanelizer->SplitCourse(FWall, FPanel, c);
@@ -692,7 +692,7 @@ void DesignController::SplitCourse() {
     RunView(FView.FillCourses);
 }
 
-void DesignController::MergeCourses() {
+void TDesignController::MergeCourses() {
     if (!FPanelizer || !FPanel) return;
     const std::vector<int> selected = FCourses.Selected(FPanel->TotalCourses());
     if (selected.size() > 2) throw TKeltoWarning(kMergeCoursesText);
@@ -705,7 +705,7 @@ void DesignController::MergeCourses() {
     RunView(FView.FillCourses);
 }
 
-void DesignController::AutoGroup() {
+void TDesignController::AutoGroup() {
     if (!Ask(kAutoGroupText)) return;
     FWall.CalcGridGroups();
     FWall.Save();
@@ -713,13 +713,13 @@ void DesignController::AutoGroup() {
     RunView(FView.Refresh);
 }
 
-void DesignController::ClearGroups() {
+void TDesignController::ClearGroups() {
     FWall.ClearGridGroups();
     FWall.SavePanels();
     RunView(FView.Refresh);
 }
 
-void DesignController::AssignGroup() {
+void TDesignController::AssignGroup() {
     if (!FWall.IsValidPanelGroup(FPanels.Flags())) {
         Message(TMsgKind::Information, kSelectPanelsText, TBeep::Information);
         return;
@@ -730,21 +730,21 @@ void DesignController::AssignGroup() {
     if (FWall.AssignPanelGroup(FPanels.Flags(), group, desc)) RunView(FView.DisplayPanels);
 }
 
-void DesignController::ViewGroups() {
+void TDesignController::ViewGroups() {
     std::vector<TGridGroupItem> items;
     FWall.ReportGridGroups(items);
-    Message(TMsgKind::Information, GridGroupReport::Text(items, FWall.AutoGroup()), TBeep::None);
+    Message(TMsgKind::Information, TGridGroupReport::Text(items, FWall.AutoGroup()), TBeep::None);
 }
 
 // --- keys --------------------------------------------------------------------
 
-void DesignController::StepPanel(int delta, bool ctrl, bool listFocused) {
+void TDesignController::StepPanel(int delta, bool ctrl, bool listFocused) {
     if (!FPanels.Step(delta, ctrl, listFocused)) return;
     SetPanelIndex(FPanels.Current());
     RunView(FView.SelectPanel);
 }
 
-void DesignController::StepCourseRow(int delta) {
+void TDesignController::StepCourseRow(int delta) {
     if (!FPanel) return;
     const int total = FPanel->TotalCourses();
     if (total <= 0) return;
@@ -752,11 +752,11 @@ void DesignController::StepCourseRow(int delta) {
     if (delta > 0 && row >= total) row = 0;
     if (delta < 0 && FCourseRow <= 0) row = total - 1;
     FCourseRow = row;
-    FCourses.Apply(row, total, report::SelectInput{true, false, false});
+    FCourses.Apply(row, total, report::TSelectInput{true, false, false});
     RunView(FView.Refresh);
 }
 
-bool DesignController::Key(int code, TDesignSender sender, int bias, bool listFocused, bool uniformChecked) {
+bool TDesignController::Key(int code, TDesignSender sender, int bias, bool listFocused, bool uniformChecked) {
     switch (code) {
     case kCtrlLeft: StepPanel(-1, true, listFocused); return true;
     case kCtrlRight: StepPanel(+1, true, listFocused); return true;

@@ -94,9 +94,9 @@ double LengthStep(bool imperial);
 // The block edits at a panel's top or bottom.
 enum class TBlockEdit { AddTop, DeleteTop, AddBottom, DeleteBottom };
 
-class DesignController {
+class TDesignController {
 public:
-    DesignController(TWall& wall, TBasePanelizer* panelizer, TDesignServices services, TDesignView view = {});
+    TDesignController(TWall& wall, TBasePanelizer* panelizer, TDesignServices services, TDesignView view = {});
 
     TWall& Wall() const { return FWall; }
     bool HasPanelizer() const { return FPanelizer != nullptr; }
@@ -107,10 +107,10 @@ public:
     // Makes the panel at index current (none when out of range); drops a
     // copied panel that left the wall.
     void SetPanelIndex(int index);
-    PanelSelection& Panels() { return FPanels; }
-    const PanelSelection& Panels() const { return FPanels; }
-    CourseSelection& Courses() { return FCourses; }
-    const CourseSelection& Courses() const { return FCourses; }
+    TPanelSelectionState& Panels() { return FPanels; }
+    const TPanelSelectionState& Panels() const { return FPanels; }
+    TCourseSelection& Courses() { return FCourses; }
+    const TCourseSelection& Courses() const { return FCourses; }
     int Course() const { return FCourse; }
     // The course list's row; differs from Course() after Shift+Up/Down.
     int CourseRow() const { return FCourseRow; }
@@ -124,7 +124,7 @@ public:
     void CourseRowChange(int row);
     // A cross-section click on item (courses 1..n, then layers); false when
     // the item is neither.
-    bool CrossItemSelect(int item, const report::SelectInput& input);
+    bool CrossItemSelect(int item, const report::TSelectInput& input);
     // A double click on a course adds or removes on the marked courses.
     void CrossItemDoubleClick(int item, int reinIndex, double width);
     // The first layer at the current course, or null.
@@ -200,8 +200,8 @@ private:
     TDesignView FView;
     TWallPanel* FPanel = nullptr;
     TWallPanel* FCopyPanel = nullptr;
-    PanelSelection FPanels;
-    CourseSelection FCourses;
+    TPanelSelectionState FPanels;
+    TCourseSelection FCourses;
     int FCourse = 0;
     int FCourseRow = 0;
     int FSelectedGrid = 0;

@@ -43,14 +43,14 @@ bool AnyDescription(const std::vector<TCalcRow>& rows) {
     return false;
 }
 
-DetailedResultsModel::DetailedResultsModel(TWallPanel& panel, TICS& ics, TBaseGlossary* glossary)
+TDetailedResultsModel::TDetailedResultsModel(TWallPanel& panel, TICS& ics, TBaseGlossary* glossary)
     : FPanel(panel), FICS(ics), FGlossary(glossary) {
     TWall* wall = panel.Wall();
     if (!wall) throw TKeltoException("The panel belongs to no wall.");
     FICS.Initialize(*wall, panel);
 }
 
-std::vector<TResultRow> DetailedResultsModel::ResultRows() const {
+std::vector<TResultRow> TDetailedResultsModel::ResultRows() const {
     std::vector<TAnalysisResult*> sorted;
     SortResultsByLayer(FPanel.AnalysisResults(), sorted);
     return CheckRows(sorted, [this](const TAnalysisResult& r, const TCriteria& c) {
@@ -59,7 +59,7 @@ std::vector<TResultRow> DetailedResultsModel::ResultRows() const {
     });
 }
 
-void DetailedResultsModel::AddCalcRow(std::vector<TCalcRow>& rows, const TCalcDetail& d) const {
+void TDetailedResultsModel::AddCalcRow(std::vector<TCalcRow>& rows, const TCalcDetail& d) const {
     FGlossary->Crack(d.EqNumber());
     const mcEnum kind = FGlossary->TermMsr;
     rows.push_back({.Heading = false,
@@ -71,7 +71,7 @@ void DetailedResultsModel::AddCalcRow(std::vector<TCalcRow>& rows, const TCalcDe
                     .EqRef = FGlossary->TermEq});
 }
 
-std::vector<TCalcRow> DetailedResultsModel::CalcRows(const TAnalysisResult* result) const {
+std::vector<TCalcRow> TDetailedResultsModel::CalcRows(const TAnalysisResult* result) const {
     std::vector<TCalcRow> rows;
     if (FGlossary && result) {
         const TCriteria* c = CriterionOf(*result);
@@ -99,11 +99,11 @@ std::vector<TCalcRow> DetailedResultsModel::CalcRows(const TAnalysisResult* resu
     return rows;
 }
 
-std::vector<TICSRow> DetailedResultsModel::ICSRows() const {
+std::vector<TICSRow> TDetailedResultsModel::ICSRows() const {
     return StabilityRows(FPanel, FSeismic, true);
 }
 
-std::vector<TDetailRow> DetailedResultsModel::ICSDetailRows(const TStabilityResult& result) const {
+std::vector<TDetailRow> TDetailedResultsModel::ICSDetailRows(const TStabilityResult& result) const {
     FICS.SetSeismic(FSeismic);
     FICS.FSTarget = ICSTarget(FPanel, FSeismic);
     const int crs = result.ExitPoint();

@@ -38,11 +38,11 @@ struct TDetailRow {
     std::string Value;
 };
 
-class DetailedResultsModel {
+class TDetailedResultsModel {
 public:
     // Initialises ics for the panel (its values then depend on the panel
     // alone); glossary is the current engine's, for the calculation lines.
-    DetailedResultsModel(TWallPanel& panel, TICS& ics, TBaseGlossary* glossary);
+    TDetailedResultsModel(TWallPanel& panel, TICS& ics, TBaseGlossary* glossary);
 
     TWallPanel& Panel() const { return FPanel; }
     bool Seismic() const { return FSeismic; }

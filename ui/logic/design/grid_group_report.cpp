@@ -4,7 +4,7 @@
 
 namespace kelto::ui {
 
-std::string GridGroupReport::Text(const std::vector<TGridGroupItem>& items, bool autoGroup) {
+std::string TGridGroupReport::Text(const std::vector<TGridGroupItem>& items, bool autoGroup) {
     if (items.empty()) return kNoGridGroupsText;
     std::string text;
     for (const TGridGroupItem& item : items) {

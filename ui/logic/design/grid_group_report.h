@@ -12,7 +12,7 @@ namespace kelto::ui {
 
 inline constexpr const char* kNoGridGroupsText = "There are no Grid Groups defined";
 
-class GridGroupReport {
+class TGridGroupReport {
 public:
     // Lengths in display units with the user's separators.
     static std::string Text(const std::vector<TGridGroupItem>& items, bool autoGroup);

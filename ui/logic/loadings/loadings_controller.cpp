@@ -16,10 +16,10 @@ double Round4(double v) {
     return v < 0 ? -r : r;
 }
 
-LoadingsController::LoadingsController(TWall& wall, TLoadingsServices services)
+TLoadingsController::TLoadingsController(TWall& wall, TLoadingsServices services)
     : FWall(wall), FServices(std::move(services)) {}
 
-int LoadingsController::IndexOf(const TWallPanel* panel) const {
+int TLoadingsController::IndexOf(const TWallPanel* panel) const {
     const auto& panels = FWall.WallPanels();
     for (std::size_t i = 0; i < panels.size(); ++i)
         if (panels[i] == panel) return static_cast<int>(i);
@@ -27,7 +27,7 @@ int LoadingsController::IndexOf(const TWallPanel* panel) const {
 }
 
 template <class F>
-void LoadingsController::InOneCommit(F&& f) {
+void TLoadingsController::InOneCommit(F&& f) {
     // One edit of many panels is one transaction: a disk sync per panel made
     // an edit on a long wall take seconds.
     TTransaction transaction(*IOMgr);
@@ -36,7 +36,7 @@ void LoadingsController::InOneCommit(F&& f) {
 }
 
 template <class F>
-void LoadingsController::ForSelected(const std::vector<bool>& selected, F&& f) {
+void TLoadingsController::ForSelected(const std::vector<bool>& selected, F&& f) {
     InOneCommit([&] {
         const auto& panels = FWall.WallPanels();
         for (std::size_t i = 0; i < panels.size() && i < selected.size(); ++i) {
@@ -48,7 +48,7 @@ void LoadingsController::ForSelected(const std::vector<bool>& selected, F&& f) {
     });
 }
 
-bool LoadingsController::SetSlope(const std::vector<bool>& selected, TWallPanel* current, double s) {
+bool TLoadingsController::SetSlope(const std::vector<bool>& selected, TWallPanel* current, double s) {
     if (!current) return false;
     if (s - 34.0 > 0.0001 || s < 0) {
         FServices.Refuse(kSlopeRangeText);
@@ -61,7 +61,7 @@ bool LoadingsController::SetSlope(const std::vector<bool>& selected, TWallPanel*
     return true;
 }
 
-bool LoadingsController::SetCrestOffset(const std::vector<bool>& selected, TWallPanel* current, double c,
+bool TLoadingsController::SetCrestOffset(const std::vector<bool>& selected, TWallPanel* current, double c,
                                         bool aashto) {
     if (!current) return false;
     if (c < 0) {
@@ -83,18 +83,18 @@ bool LoadingsController::SetCrestOffset(const std::vector<bool>& selected, TWall
     return true;
 }
 
-void LoadingsController::SetLiveLoad(const std::vector<bool>& selected, double load) {
+void TLoadingsController::SetLiveLoad(const std::vector<bool>& selected, double load) {
     ForSelected(selected, [load](TWallPanel& p) { p.SetLiveLoad(load); });
 }
 
-void LoadingsController::SetDeadLoad(const std::vector<bool>& selected, double load) {
+void TLoadingsController::SetDeadLoad(const std::vector<bool>& selected, double load) {
     ForSelected(selected, [load](TWallPanel& p) {
         p.SetDeadLoad(load);
         if (!(p.DeadLoad() > 0)) p.SetDeadOffset(0);
     });
 }
 
-bool LoadingsController::SetLiveOffset(const std::vector<bool>& selected, TWallPanel* current, double v) {
+bool TLoadingsController::SetLiveOffset(const std::vector<bool>& selected, TWallPanel* current, double v) {
     if (!current) return false;
     if (v > 0 && Round4(current->UpperSlopeCrest()) > Round4(v)) {
         FServices.Refuse(kLiveOffsetText);
@@ -104,7 +104,7 @@ bool LoadingsController::SetLiveOffset(const std::vector<bool>& selected, TWallP
     return true;
 }
 
-bool LoadingsController::SetDeadOffset(const std::vector<bool>& selected, TWallPanel* current, double v) {
+bool TLoadingsController::SetDeadOffset(const std::vector<bool>& selected, TWallPanel* current, double v) {
     if (!current) return false;
     if (v > 0 && v < Round4(current->UpperSlopeCrest())) {
         FServices.Refuse(kDeadOffsetText);
@@ -114,7 +114,7 @@ bool LoadingsController::SetDeadOffset(const std::vector<bool>& selected, TWallP
     return true;
 }
 
-void LoadingsController::StoreHeq(const std::vector<bool>& selected, bool on, double heq) {
+void TLoadingsController::StoreHeq(const std::vector<bool>& selected, bool on, double heq) {
     ForSelected(selected, [on, heq](TWallPanel& p) {
         p.SetIncludeHeq(on);
         p.SetHeq(on ? heq : 0);
@@ -122,14 +122,14 @@ void LoadingsController::StoreHeq(const std::vector<bool>& selected, bool on, do
     });
 }
 
-bool LoadingsController::HeqCriterion(double& value) const {
+bool TLoadingsController::HeqCriterion(double& value) const {
     const auto c = FWall.FindFactor("HEQ");
     if (!c) return false;
     value = c->TestValue();
     return true;
 }
 
-void LoadingsController::SetImpact(const std::vector<bool>& selected, bool on) {
+void TLoadingsController::SetImpact(const std::vector<bool>& selected, bool on) {
     InOneCommit([&] {
         const auto& panels = FWall.WallPanels();
         for (std::size_t i = 0; i < panels.size() && i < selected.size(); ++i) {
@@ -141,7 +141,7 @@ void LoadingsController::SetImpact(const std::vector<bool>& selected, bool on) {
     });
 }
 
-void LoadingsController::CopyCrestOffsets(const std::vector<bool>& selected) {
+void TLoadingsController::CopyCrestOffsets(const std::vector<bool>& selected) {
     InOneCommit([&] {
         const auto& panels = FWall.WallPanels();
         for (std::size_t i = 0; i < panels.size() && i < selected.size(); ++i) {
@@ -153,11 +153,11 @@ void LoadingsController::CopyCrestOffsets(const std::vector<bool>& selected) {
     });
 }
 
-TAbutmentValues LoadingsController::CheckAbutment(TWallPanel* p, TAbutmentValues f) {
+TAbutmentValues TLoadingsController::CheckAbutment(TWallPanel* p, TAbutmentValues f) {
     return p ? CheckAbutmentFrom(p, f, p->BSAbutment()) : f;
 }
 
-TAbutmentValues LoadingsController::CheckAbutmentFrom(TWallPanel* p, TAbutmentValues f, bool wasOn) {
+TAbutmentValues TLoadingsController::CheckAbutmentFrom(TWallPanel* p, TAbutmentValues f, bool wasOn) {
     const TAbutmentValues was{p->BSAbutmentWidth(), p->BSAbutmentOffset(), p->BSStripLoad(), p->BSHorzShear()};
     if (p->UpperSlopeAngle() > 0 && p->UpperSlopeCrest() == 0 && p->BSAbutment()) {
         p->SetBSAbutment(false);
@@ -183,21 +183,21 @@ TAbutmentValues LoadingsController::CheckAbutmentFrom(TWallPanel* p, TAbutmentVa
     return f;
 }
 
-TAbutmentValues LoadingsController::SetAbutment(TWallPanel* p, bool on, TAbutmentValues f) {
+TAbutmentValues TLoadingsController::SetAbutment(TWallPanel* p, bool on, TAbutmentValues f) {
     if (!p) return f;
     const bool was = p->BSAbutment();
     p->SetBSAbutment(on);
     return CheckAbutmentFrom(p, f, was);
 }
 
-TAbutmentValues LoadingsController::SetAbutmentWidth(TWallPanel* p, TAbutmentValues f) {
+TAbutmentValues TLoadingsController::SetAbutmentWidth(TWallPanel* p, TAbutmentValues f) {
     if (!p) return f;
     const double least = f.Width / 2 + p->UpperSlopeCrest();
     if (p->BSAbutmentOffset() < least) f.Offset = least;
     return CheckAbutment(p, f);
 }
 
-void LoadingsController::CopyLoads(const TWallPanel* from, TWallPanel* to) {
+void TLoadingsController::CopyLoads(const TWallPanel* from, TWallPanel* to) {
     if (!from || !to) return;
     if (!FWall.UseStationCrestInput()) {
         to->SetUpperSlopeAngle(from->UpperSlopeAngle());
@@ -214,7 +214,7 @@ void LoadingsController::CopyLoads(const TWallPanel* from, TWallPanel* to) {
     ClearStaleResults(*to);
 }
 
-void LoadingsController::CopyFromSide(TWallPanel* current, bool left) {
+void TLoadingsController::CopyFromSide(TWallPanel* current, bool left) {
     const int i = IndexOf(current);
     if (i < 0) return;
     const int j = left ? i - 1 : i + 1;
@@ -222,7 +222,7 @@ void LoadingsController::CopyFromSide(TWallPanel* current, bool left) {
     CopyLoads(FWall.WallPanels()[j], current);
 }
 
-void LoadingsController::CopyToSide(TWallPanel* current, bool left) {
+void TLoadingsController::CopyToSide(TWallPanel* current, bool left) {
     const int i = IndexOf(current);
     if (i < 0) return;
     const int j = left ? i - 1 : i + 1;
@@ -230,7 +230,7 @@ void LoadingsController::CopyToSide(TWallPanel* current, bool left) {
     CopyLoads(current, FWall.WallPanels()[j]);
 }
 
-void LoadingsController::Extend(TWallPanel* current, bool left) {
+void TLoadingsController::Extend(TWallPanel* current, bool left) {
     const int i = IndexOf(current);
     if (i < 0) return;
     const auto& panels = FWall.WallPanels();
@@ -244,7 +244,7 @@ void LoadingsController::Extend(TWallPanel* current, bool left) {
     if (FServices.Done) FServices.Done();
 }
 
-void LoadingsController::Paste(const std::vector<bool>& selected, const TWallPanel* copied) {
+void TLoadingsController::Paste(const std::vector<bool>& selected, const TWallPanel* copied) {
     if (!copied || IndexOf(copied) < 0) return;
     if (!FServices.Confirm(kPasteQuestionText)) return;
     const auto& panels = FWall.WallPanels();
@@ -255,7 +255,7 @@ void LoadingsController::Paste(const std::vector<bool>& selected, const TWallPan
     if (FServices.Done) FServices.Done();
 }
 
-void LoadingsController::ClearPanel(TWallPanel* p) {
+void TLoadingsController::ClearPanel(TWallPanel* p) {
     if (!p) return;
     if (!FWall.UseStationCrestInput()) {
         p->SetUpperSlopeAngle(0);
@@ -271,7 +271,7 @@ void LoadingsController::ClearPanel(TWallPanel* p) {
     ClearStaleResults(*p);
 }
 
-void LoadingsController::Clear(const std::vector<bool>& selected, const TWallPanel* copied) {
+void TLoadingsController::Clear(const std::vector<bool>& selected, const TWallPanel* copied) {
     const auto& panels = FWall.WallPanels();
     InOneCommit([&] {
         for (std::size_t i = 0; i < panels.size() && i < selected.size(); ++i)

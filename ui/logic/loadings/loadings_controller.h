@@ -48,9 +48,9 @@ inline constexpr double kHeqLoadFactor = 19.67;
 // Half away from zero to four decimals.
 double Round4(double v);
 
-class LoadingsController {
+class TLoadingsController {
 public:
-    LoadingsController(TWall& wall, TLoadingsServices services);
+    TLoadingsController(TWall& wall, TLoadingsServices services);
 
     TWall& Wall() const { return FWall; }
 

@@ -11,7 +11,7 @@
 
 namespace kelto::ui {
 
-class PanelSelection {
+class TPanelSelectionState {
 public:
     // A wall of count panels shown with remembered as the current panel
     // (the first when out of range): that panel alone is marked.
@@ -21,7 +21,7 @@ public:
     void ListClick(int row, const std::vector<bool>& marks);
     // A click on drawing item; false (nothing changed) when the item is not a
     // panel, such as a marker past the panels.
-    bool DrawingClick(int item, const report::SelectInput& input);
+    bool DrawingClick(int item, const report::TSelectInput& input);
     // Ctrl or Shift with Left (delta -1) or Right (+1): moves the current
     // panel with wrap-around at both ends. With the list focused the list
     // keeps the key to itself and nothing changes. True when it moved.

@@ -45,24 +45,24 @@ std::optional<std::string> PanelizeRefusal(const TWall& wall, const TBasePaneliz
     return reason;
 }
 
-PanelsController::PanelsController(TWall& wall, TBasePanelizer* panelizer, TPanelsServices services)
+TPanelsController::TPanelsController(TWall& wall, TBasePanelizer* panelizer, TPanelsServices services)
     : FWall(wall), FPanelizer(panelizer), FServices(std::move(services)) {}
 
-bool PanelsController::EmbedIsRatio() const {
+bool TPanelsController::EmbedIsRatio() const {
     const auto hemb = FWall.FindFactor("Hemb");
     return hemb && hemb->Criteria() && hemb->Criteria()->MeasureType() == mcnop;
 }
 
-mcEnum PanelsController::EmbedUnits() const { return EmbedIsRatio() ? mcmm : mcmeter; }
+mcEnum TPanelsController::EmbedUnits() const { return EmbedIsRatio() ? mcmm : mcmeter; }
 
-void PanelsController::Post(const std::string& text) const {
+void TPanelsController::Post(const std::string& text) const {
     const bool blank = std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isspace(c); });
     if (!blank && FServices.Post) FServices.Post(text);
 }
 
-std::optional<std::string> PanelsController::Refusal() const { return PanelizeRefusal(FWall, FPanelizer); }
+std::optional<std::string> TPanelsController::Refusal() const { return PanelizeRefusal(FWall, FPanelizer); }
 
-bool PanelsController::AutoPanelize() {
+bool TPanelsController::AutoPanelize() {
     if (!FWall.WallPanels().empty() || !FWall.StationsResolved()) return false;
     if (const auto refusal = Refusal()) {
         Post(*refusal);
@@ -78,7 +78,7 @@ bool PanelsController::AutoPanelize() {
     return true;
 }
 
-bool PanelsController::Generate(const TWallSettingsInput& input, std::optional<double>& shownMinEmbed) {
+bool TPanelsController::Generate(const TWallSettingsInput& input, std::optional<double>& shownMinEmbed) {
     shownMinEmbed.reset();
     if (const auto refusal = Refusal()) {
         Post(*refusal);
@@ -148,7 +148,7 @@ bool PanelsController::Generate(const TWallSettingsInput& input, std::optional<d
     return true;
 }
 
-void PanelsController::Split(const std::vector<bool>& selected, TWallPanel* current) {
+void TPanelsController::Split(const std::vector<bool>& selected, TWallPanel* current) {
     if (!FPanelizer || !current) return;
     // Collected first: each split inserts a panel after the one it cuts.
     std::vector<TWallPanel*> targets;
@@ -160,7 +160,7 @@ void PanelsController::Split(const std::vector<bool>& selected, TWallPanel* curr
     FWall.SavePanels();
 }
 
-void PanelsController::Merge(const std::vector<bool>& selected, TWallPanel* current) {
+void TPanelsController::Merge(const std::vector<bool>& selected, TWallPanel* current) {
     if (!FPanelizer) return;
     if (SelectedCount(selected) >= 2) {
         Post(kMergeSingleText);
@@ -179,7 +179,7 @@ void PanelsController::Merge(const std::vector<bool>& selected, TWallPanel* curr
     FWall.SavePanels();
 }
 
-void PanelsController::EdgeCommand(const std::vector<bool>& selected, TWallPanel* current, bool top,
+void TPanelsController::EdgeCommand(const std::vector<bool>& selected, TWallPanel* current, bool top,
                                    VertAdjust dir) {
     if (!FPanelizer || !current) return;
     bool ok = true;
@@ -199,15 +199,15 @@ void PanelsController::EdgeCommand(const std::vector<bool>& selected, TWallPanel
     if (!ok) Post(FPanelizer->ErrorMsg());
 }
 
-void PanelsController::AdjustTop(const std::vector<bool>& selected, TWallPanel* current, VertAdjust dir) {
+void TPanelsController::AdjustTop(const std::vector<bool>& selected, TWallPanel* current, VertAdjust dir) {
     EdgeCommand(selected, current, true, dir);
 }
 
-void PanelsController::AdjustBottom(const std::vector<bool>& selected, TWallPanel* current, VertAdjust dir) {
+void TPanelsController::AdjustBottom(const std::vector<bool>& selected, TWallPanel* current, VertAdjust dir) {
     EdgeCommand(selected, current, false, dir);
 }
 
-void PanelsController::SideCommand(const std::vector<bool>& selected, TWallPanel* current, bool left,
+void TPanelsController::SideCommand(const std::vector<bool>& selected, TWallPanel* current, bool left,
                                    HorzAdjust dir) {
     if (!FPanelizer) return;
     if (SelectedCount(selected) >= 2) {
@@ -221,15 +221,15 @@ void PanelsController::SideCommand(const std::vector<bool>& selected, TWallPanel
     FWall.SavePanels();
 }
 
-void PanelsController::AdjustLeft(const std::vector<bool>& selected, TWallPanel* current, HorzAdjust dir) {
+void TPanelsController::AdjustLeft(const std::vector<bool>& selected, TWallPanel* current, HorzAdjust dir) {
     SideCommand(selected, current, true, dir);
 }
 
-void PanelsController::AdjustRight(const std::vector<bool>& selected, TWallPanel* current, HorzAdjust dir) {
+void TPanelsController::AdjustRight(const std::vector<bool>& selected, TWallPanel* current, HorzAdjust dir) {
     SideCommand(selected, current, false, dir);
 }
 
-bool PanelsController::Apply(const std::vector<bool>& selected, TWallPanel* current, const std::string& minText,
+bool TPanelsController::Apply(const std::vector<bool>& selected, TWallPanel* current, const std::string& minText,
                              const std::string& pcText) {
     if (!FPanelizer || !current) return false;
     const std::optional<double> mincourses = ParseDisplayNumber(minText);
@@ -263,7 +263,7 @@ bool PanelsController::Apply(const std::vector<bool>& selected, TWallPanel* curr
     return true;
 }
 
-void PanelsController::SetCopingInHeight(bool value) {
+void TPanelsController::SetCopingInHeight(bool value) {
     if (FWall.CopingInHeight() == value) return;
     FWall.SetCopingInHeight(value);
     StoreWallEdit(FWall);

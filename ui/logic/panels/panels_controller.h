@@ -58,9 +58,9 @@ inline constexpr const char* kApplyViolationText =
 // panelized (or has no facing unit to judge).
 std::optional<std::string> PanelizeRefusal(const TWall& wall, const TBasePanelizer* panelizer);
 
-class PanelsController {
+class TPanelsController {
 public:
-    PanelsController(TWall& wall, TBasePanelizer* panelizer, TPanelsServices services);
+    TPanelsController(TWall& wall, TBasePanelizer* panelizer, TPanelsServices services);
 
     TWall& Wall() const { return FWall; }
     // The units of the minimum embedment fields: mm-class when the standard

@@ -20,12 +20,12 @@ std::string Trimmed(const std::string& text) {
 
 } // namespace
 
-MarkerEditor::MarkerEditor(TWall& wall, TAsker ask) : FWall(wall), FAsk(std::move(ask)) {
+TMarkerEditor::TMarkerEditor(TWall& wall, TAsker ask) : FWall(wall), FAsk(std::move(ask)) {
     if (FWall.Markers().empty()) FWall.LoadMarkers();
     Select(nullptr);
 }
 
-int MarkerEditor::Show(TMsgKind kind, TBeep beep, const std::string& text, int buttons, int defaultButton) {
+int TMarkerEditor::Show(TMsgKind kind, TBeep beep, const std::string& text, int buttons, int defaultButton) {
     TMessage m;
     m.Kind = kind;
     m.Beep = beep;
@@ -35,31 +35,31 @@ int MarkerEditor::Show(TMsgKind kind, TBeep beep, const std::string& text, int b
     return FAsk ? FAsk(m) : m.DefaultButton();
 }
 
-TMarkerButtons MarkerEditor::Buttons() const {
+TMarkerButtons TMarkerEditor::Buttons() const {
     if (FState == TMarkerState::Browse) return {true, false, false, !FWall.Markers().empty()};
     return {false, true, true, false};
 }
 
-void MarkerEditor::Select(TMarker* marker) {
+void TMarkerEditor::Select(TMarker* marker) {
     if (!marker || FWall.Markers().IndexOf(marker) < 0) marker = FWall.Markers().First();
     FMarker = marker;
     FState = TMarkerState::Browse;
 }
 
-std::string MarkerEditor::StationText(const TMarker& marker) {
+std::string TMarkerEditor::StationText(const TMarker& marker) {
     return FormatMeasure(mcmeter, 2, false, marker.Origin());
 }
 
-void MarkerEditor::New() {
+void TMarkerEditor::New() {
     FIsNew = true;
     FState = TMarkerState::New;
 }
 
-void MarkerEditor::Edited() {
+void TMarkerEditor::Edited() {
     if (FState == TMarkerState::Browse) FState = TMarkerState::Edited;
 }
 
-bool MarkerEditor::Save(const std::string& station, const std::string& name, const std::string& note) {
+bool TMarkerEditor::Save(const std::string& station, const std::string& name, const std::string& note) {
     const std::string trimmed = Trimmed(name);
     if (FIsNew) {
         for (const auto& m : FWall.Markers()) {
@@ -107,12 +107,12 @@ bool MarkerEditor::Save(const std::string& station, const std::string& name, con
     return true;
 }
 
-void MarkerEditor::Cancel() {
+void TMarkerEditor::Cancel() {
     FIsNew = false;
     Select(FMarker);
 }
 
-bool MarkerEditor::Delete() {
+bool TMarkerEditor::Delete() {
     if (!FMarker) return false;
     if (Show(TMsgKind::Question, TBeep::Question, "Are you sure you wish to delete marker " + FMarker->Name() + "?",
              mbYes | mbNo, mbNo) != mbYes)

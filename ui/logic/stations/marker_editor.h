@@ -20,10 +20,10 @@ struct TMarkerButtons {
     bool operator==(const TMarkerButtons&) const = default;
 };
 
-class MarkerEditor {
+class TMarkerEditor {
 public:
     // Loads the wall's markers when its list is empty.
-    MarkerEditor(TWall& wall, TAsker ask);
+    TMarkerEditor(TWall& wall, TAsker ask);
 
     TWall& Wall() const { return FWall; }
     TMarker* Current() const { return FMarker; }

@@ -170,7 +170,7 @@ double TanDeg(double degrees) { return std::tan(degrees * std::numbers::pi / 180
 
 } // namespace
 
-std::string StationImport::Decode(std::string_view bytes) {
+std::string TStationImport::Decode(std::string_view bytes) {
     if (bytes.starts_with("\xEF\xBB\xBF")) return std::string(bytes.substr(3));
     if (ValidUtf8(bytes)) return std::string(bytes);
     std::string out;
@@ -187,13 +187,13 @@ std::string StationImport::Decode(std::string_view bytes) {
     return out;
 }
 
-bool StationImport::HasLines(std::string_view text) {
+bool TStationImport::HasLines(std::string_view text) {
     for (const std::string_view line : Lines(text))
         if (!Trim(line).empty()) return true;
     return false;
 }
 
-TImportResult StationImport::Parse(std::string_view text, TEnterAs enterAs) {
+TImportResult TStationImport::Parse(std::string_view text, TEnterAs enterAs) {
     TStagedImport staged;
     std::vector<int> stationLines;
     std::vector<std::string_view> stationText;
@@ -275,7 +275,7 @@ TImportResult StationImport::Parse(std::string_view text, TEnterAs enterAs) {
     return staged;
 }
 
-bool StationImport::Apply(StationTable& table, const TStagedImport& staged, TEnterAs enterAs) {
+bool TStationImport::Apply(TStationTable& table, const TStagedImport& staged, TEnterAs enterAs) {
     if (!table.ConfirmDiscardDesign()) return false;
     TWall& wall = table.Wall();
     const bool crest = wall.UseStationCrestInput();
@@ -322,7 +322,7 @@ bool StationImport::Apply(StationTable& table, const TStagedImport& staged, TEnt
     return true;
 }
 
-void StationImport::ReloadStored(TWall& wall, bool crestInput, bool toeInput) {
+void TStationImport::ReloadStored(TWall& wall, bool crestInput, bool toeInput) {
     wall.SetUseStationCrestInput(crestInput);
     wall.SetUseStationToeInput(toeInput);
     wall.Stations().clear();

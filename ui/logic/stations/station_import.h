@@ -43,7 +43,7 @@ struct TImportFailure {
 
 using TImportResult = std::variant<TStagedImport, TImportFailure>;
 
-class StationImport {
+class TStationImport {
 public:
     // UTF-8 text of the bytes: a UTF-8 byte-order mark is dropped, valid
     // UTF-8 stays, anything else is read as Latin-1.
@@ -57,7 +57,7 @@ public:
     // and stored in one transaction; false, with nothing changed, when the
     // user keeps a design the panels carry. On a database error the wall's
     // lists are reloaded from the database and the error is raised again.
-    static bool Apply(StationTable& table, const TStagedImport& staged, TEnterAs enterAs);
+    static bool Apply(TStationTable& table, const TStagedImport& staged, TEnterAs enterAs);
     // The wall's stations, markers and panels as the database holds them,
     // with the crest and toe input switches set as given.
     static void ReloadStored(TWall& wall, bool crestInput, bool toeInput);

@@ -53,9 +53,9 @@ namespace {
 const char* const kDesignLostQuestion = "Current Panelization and Design data will be lost. Continue?";
 } // namespace
 
-StationTable::StationTable(TWall& wall, TAsker ask) : FWall(wall), FAsk(std::move(ask)) {}
+TStationTable::TStationTable(TWall& wall, TAsker ask) : FWall(wall), FAsk(std::move(ask)) {}
 
-int StationTable::Show(TMsgKind kind, TBeep beep, const std::string& text, int buttons, int defaultButton) {
+int TStationTable::Show(TMsgKind kind, TBeep beep, const std::string& text, int buttons, int defaultButton) {
     TMessage m;
     m.Kind = kind;
     m.Beep = beep;
@@ -65,14 +65,14 @@ int StationTable::Show(TMsgKind kind, TBeep beep, const std::string& text, int b
     return FAsk ? FAsk(m) : m.DefaultButton();
 }
 
-int StationTable::RowCount() const { return static_cast<int>(FWall.Stations().Count()); }
+int TStationTable::RowCount() const { return static_cast<int>(FWall.Stations().Count()); }
 
-TStation* StationTable::At(int row) const {
+TStation* TStationTable::At(int row) const {
     if (row < 0 || row >= RowCount()) return nullptr;
     return FWall.Stations()[static_cast<std::size_t>(row)];
 }
 
-double StationTable::Value(const TStation& s, int col) const {
+double TStationTable::Value(const TStation& s, int col) const {
     switch (col) {
     case colOrigin: return s.Origin();
     case colTop: return s.Top();
@@ -85,7 +85,7 @@ double StationTable::Value(const TStation& s, int col) const {
     }
 }
 
-void StationTable::SetValue(TStation& s, int col, double v) {
+void TStationTable::SetValue(TStation& s, int col, double v) {
     switch (col) {
     case colOrigin: s.SetOrigin(v); break;
     case colTop: s.SetTop(v); break;
@@ -98,23 +98,23 @@ void StationTable::SetValue(TStation& s, int col, double v) {
     }
 }
 
-bool StationTable::SlopeColumn(int col) const {
+bool TStationTable::SlopeColumn(int col) const {
     return EnterAs == TEnterAs::Slope && (col == colCrestElev || col == colToeElev);
 }
 
-bool StationTable::ColumnOff(int col) const {
+bool TStationTable::ColumnOff(int col) const {
     if (col == colCrestOfs || col == colCrestElev) return !FWall.UseStationCrestInput();
     if (col == colToeOfs || col == colToeElev) return !FWall.UseStationToeInput();
     return false;
 }
 
 // Slopes read with the offset as the run: 0 for a zero offset.
-double StationTable::Angle(const TStation& s, int col) const {
+double TStationTable::Angle(const TStation& s, int col) const {
     if (col == colCrestElev) return ArcTanDeg(s.CrestOfs(), s.CrestElev() - s.Top());
     return ArcTanDeg(s.ToeOfs(), s.Bottom() - s.ToeElev());
 }
 
-TRowKind StationTable::RowKind(int row) const {
+TRowKind TStationTable::RowKind(int row) const {
     const TStation* s = At(row);
     if (!s) return TRowKind::Station;
     if (s->StationType() == stCorner) return TRowKind::Corner;
@@ -122,7 +122,7 @@ TRowKind StationTable::RowKind(int row) const {
     return TRowKind::Station;
 }
 
-TStationCell StationTable::Cell(int row, int col) const {
+TStationCell TStationTable::Cell(int row, int col) const {
     const TStation* s = At(row);
     if (!s || col < 0 || col >= kStationColumns) return {};
     if (col == 0) {
@@ -145,9 +145,9 @@ TStationCell StationTable::Cell(int row, int col) const {
     return {FormatMeasure(mcmeter, 2, true, v), TCellKind::Value};
 }
 
-bool StationTable::CellEditable(int col) const { return col >= 1 && col < kStationColumns && !ColumnOff(col); }
+bool TStationTable::CellEditable(int col) const { return col >= 1 && col < kStationColumns && !ColumnOff(col); }
 
-std::string StationTable::EditorText(int row, int col) const {
+std::string TStationTable::EditorText(int row, int col) const {
     const TStationCell cell = Cell(row, col);
     if (col == 0 || cell.Kind != TCellKind::Value) return {};
     const TStation* s = At(row);
@@ -155,13 +155,13 @@ std::string StationTable::EditorText(int row, int col) const {
     return FormatMeasure(mcmeter, 2, false, Value(*s, col));
 }
 
-int StationTable::LastColumn() const {
+int TStationTable::LastColumn() const {
     if (FWall.UseStationToeInput()) return colToeElev;
     if (FWall.UseStationCrestInput()) return colCrestElev;
     return colBottom;
 }
 
-std::string StationTable::HeaderText(int col) const { return StationHeaderText(col, EnterAs); }
+std::string TStationTable::HeaderText(int col) const { return StationHeaderText(col, EnterAs); }
 
 std::string StationHeaderText(int col, TEnterAs enterAs) {
     static const char* const titles[] = {"",           "Station",         "Top",        "Bottom",
@@ -172,7 +172,7 @@ std::string StationHeaderText(int col, TEnterAs enterAs) {
     return titles[col];
 }
 
-bool StationTable::CommitCell(int row, int col, const std::string& text) {
+bool TStationTable::CommitCell(int row, int col, const std::string& text) {
     TStation* s = At(row);
     if (!s || !CellEditable(col)) return false;
     // Opening and leaving a cell must not round what is stored.
@@ -226,7 +226,7 @@ bool StationTable::CommitCell(int row, int col, const std::string& text) {
     return true;
 }
 
-bool StationTable::RoomFor(std::size_t stations, std::size_t markers) {
+bool TStationTable::RoomFor(std::size_t stations, std::size_t markers) {
     if (FWall.Stations().Count() + stations > kMaxWallStations) {
         Show(TMsgKind::Information, TBeep::Information,
              "A wall holds at most " + std::to_string(kMaxWallStations) +
@@ -254,13 +254,13 @@ bool CarriesLoads(const TWall& wall, const TWallPanel& p) {
 
 } // namespace
 
-bool StationTable::DesignWouldBeLost() const {
+bool TStationTable::DesignWouldBeLost() const {
     for (const auto& p : FWall.WallPanels())
         if (!p->Layers().empty() || CarriesLoads(FWall, *p)) return true;
     return false;
 }
 
-bool StationTable::AskDiscardDesign() {
+bool TStationTable::AskDiscardDesign() {
     TMessage m;
     m.Kind = TMsgKind::Warning;
     m.Beep = TBeep::Warning;
@@ -271,9 +271,9 @@ bool StationTable::AskDiscardDesign() {
     return (FAsk ? FAsk(m) : m.DefaultButton()) == mbYes;
 }
 
-bool StationTable::ConfirmDiscardDesign() { return !DesignWouldBeLost() || AskDiscardDesign(); }
+bool TStationTable::ConfirmDiscardDesign() { return !DesignWouldBeLost() || AskDiscardDesign(); }
 
-bool StationTable::FillPending(bool crestAndToe) const {
+bool TStationTable::FillPending(bool crestAndToe) const {
     const bool crest = crestAndToe && FWall.UseStationCrestInput();
     const bool toe = crestAndToe && FWall.UseStationToeInput();
     for (const auto& s : FWall.Stations()) {
@@ -284,7 +284,7 @@ bool StationTable::FillPending(bool crestAndToe) const {
     return false;
 }
 
-bool StationTable::AppendStation() {
+bool TStationTable::AppendStation() {
     if (!RoomFor(1, 0) || !ConfirmDiscardDesign()) return false;
     FWall.AddStation();
     TTransaction transaction(*IOMgr);
@@ -294,7 +294,7 @@ bool StationTable::AppendStation() {
     return true;
 }
 
-int StationTable::Add(int currentRow) {
+int TStationTable::Add(int currentRow) {
     if (!RoomFor(1, 0) || !ConfirmDiscardDesign()) return -1;
     const int before = RowCount();
     TStation* s = FWall.AddStation();
@@ -311,7 +311,7 @@ int StationTable::Add(int currentRow) {
     return row;
 }
 
-void StationTable::EnterSpecial(int row, int stationType, double centre, double width) {
+void TStationTable::EnterSpecial(int row, int stationType, double centre, double width) {
     TStation* first = At(row);
     if (!first || !RoomFor(1, 1)) return;
     first->SetStationType(stationType);
@@ -335,7 +335,7 @@ void StationTable::EnterSpecial(int row, int stationType, double centre, double 
     transaction.Commit();
 }
 
-bool StationTable::Delete(int row) {
+bool TStationTable::Delete(int row) {
     if (RowCount() < 2) {
         Show(TMsgKind::Information, TBeep::Information, "Cannot delete only station", mbOK);
         return false;
@@ -357,7 +357,7 @@ bool StationTable::Delete(int row) {
     return true;
 }
 
-bool StationTable::Clear() {
+bool TStationTable::Clear() {
     if (!FWall.WallPanels().empty() && !AskDiscardDesign()) return false;
     TTransaction transaction(*IOMgr);
     FWall.ClearPanels();
@@ -368,7 +368,7 @@ bool StationTable::Clear() {
     return true;
 }
 
-void StationTable::SetCrestGeometry(bool on) {
+void TStationTable::SetCrestGeometry(bool on) {
     FWall.SetUseStationCrestInput(on);
     for (const auto& s : FWall.Stations()) {
         s->SetCrestElev(on ? kUnset : 0.0);
@@ -380,7 +380,7 @@ void StationTable::SetCrestGeometry(bool on) {
     transaction.Commit();
 }
 
-void StationTable::SetToeGeometry(bool on) {
+void TStationTable::SetToeGeometry(bool on) {
     const bool changed = FWall.UseStationToeInput() != on;
     FWall.SetUseStationToeInput(on);
     for (const auto& s : FWall.Stations()) {
@@ -394,9 +394,9 @@ void StationTable::SetToeGeometry(bool on) {
     transaction.Commit();
 }
 
-void StationTable::UncheckBench() { SetBenchWidth(0.0); }
+void TStationTable::UncheckBench() { SetBenchWidth(0.0); }
 
-void StationTable::SetBenchWidth(double metres) {
+void TStationTable::SetBenchWidth(double metres) {
     if (FWall.BenchWidth() == metres) return;
     FWall.SetBenchWidth(metres);
     TTransaction transaction(*IOMgr);
@@ -405,13 +405,13 @@ void StationTable::SetBenchWidth(double metres) {
     transaction.Commit();
 }
 
-void StationTable::ClearPanelResults() { ClearStaleResults(FWall); }
+void TStationTable::ClearPanelResults() { ClearStaleResults(FWall); }
 
-void StationTable::EnsureRow() {
+void TStationTable::EnsureRow() {
     if (FWall.Stations().empty()) FWall.AddStation();
 }
 
-bool StationTable::ValidateStations() {
+bool TStationTable::ValidateStations() {
     FWall.Stations().Sort(TStationComparer());
     const auto fail = [this](const char* text) {
         Show(TMsgKind::Information, TBeep::Information, text, mbOK);
@@ -752,7 +752,7 @@ bool FillTopBottom(TStationList& list) {
     return counted;
 }
 
-void StationTable::ResolveTopBottom() {
+void TStationTable::ResolveTopBottom() {
     auto& list = FWall.Stations();
     const bool counted = FillTopBottom(list);
     const std::size_t n = list.Count();
@@ -766,7 +766,7 @@ void StationTable::ResolveTopBottom() {
         if (list[i]->Deleted()) list.Delete(i);
 }
 
-void StationTable::ResolveCrestToe(bool checkGrade) {
+void TStationTable::ResolveCrestToe(bool checkGrade) {
     auto& list = FWall.Stations();
     const std::size_t n = list.Count();
     bool counted = false;
@@ -806,7 +806,7 @@ void StationTable::ResolveCrestToe(bool checkGrade) {
     if (checkGrade) CheckGrade();
 }
 
-bool StationTable::CheckGrade() {
+bool TStationTable::CheckGrade() {
     FGradeExceeded = false;
     const TWallSRWUnit* unit = FWall.WallSRWUnit();
     const auto& list = FWall.Stations();
@@ -828,7 +828,7 @@ bool StationTable::CheckGrade() {
     return FGradeExceeded;
 }
 
-bool StationTable::Validate() {
+bool TStationTable::Validate() {
     if (!ValidateStations()) return false;
     // A fill discards the panels (after ticking a geometry box, say): one
     // question for both fills, and No stores nothing.
@@ -838,7 +838,7 @@ bool StationTable::Validate() {
     return true;
 }
 
-bool StationTable::Save(bool crest, bool toe) {
+bool TStationTable::Save(bool crest, bool toe) {
     const bool ok = ValidateStations();
     if (ok && (!FillPending(false) || ConfirmDiscardDesign())) ResolveTopBottom();
     FWall.SetUseStationCrestInput(crest);

@@ -51,9 +51,9 @@ std::string StationHeaderText(int col, TEnterAs enterAs);
 // true when anything was unset. Stores nothing.
 bool FillTopBottom(TStationList& list);
 
-class StationTable {
+class TStationTable {
 public:
-    StationTable(TWall& wall, TAsker ask);
+    TStationTable(TWall& wall, TAsker ask);
 
     TWall& Wall() const { return FWall; }
     TEnterAs EnterAs = TEnterAs::Elevation;

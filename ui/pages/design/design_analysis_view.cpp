@@ -73,20 +73,20 @@ TDesignAnalysisView::TDesignAnalysisView(QWidget* parent) : QWidget(parent) {
 QGroupBox* TDesignAnalysisView::BuildAnalysisBox() {
     auto* analysis = new QGroupBox("Analysis", this);
     analysis->setObjectName("AnalysisBox");
-    ICSCheck = new QCheckBox("Include ICS", analysis);
-    ICSCheck->setObjectName("ICSCheck");
-    AnalyzePanelButton = new QPushButton("Analyze Panel", analysis);
-    AnalyzePanelButton->setObjectName("AnalyzePanelButton");
-    AnalyzeAllButton = new QPushButton("Analyze All", analysis);
-    AnalyzeAllButton->setObjectName("AnalyzeAllButton");
-    DetailsButton = new QPushButton("Full Output", analysis);
-    DetailsButton->setObjectName("DetailsButton");
+    FICSCheck = new QCheckBox("Include ICS", analysis);
+    FICSCheck->setObjectName("ICSCheck");
+    FAnalyzePanelButton = new QPushButton("Analyze Panel", analysis);
+    FAnalyzePanelButton->setObjectName("AnalyzePanelButton");
+    FAnalyzeAllButton = new QPushButton("Analyze All", analysis);
+    FAnalyzeAllButton->setObjectName("AnalyzeAllButton");
+    FDetailsButton = new QPushButton("Full Output", analysis);
+    FDetailsButton->setObjectName("DetailsButton");
     auto* ag = new QGridLayout(analysis);
     // Two columns, so the pane leaves the drawings their width.
-    ag->addWidget(ICSCheck, 0, 0);
-    ag->addWidget(DetailsButton, 0, 1);
-    ag->addWidget(AnalyzePanelButton, 1, 0);
-    ag->addWidget(AnalyzeAllButton, 1, 1);
+    ag->addWidget(FICSCheck, 0, 0);
+    ag->addWidget(FDetailsButton, 0, 1);
+    ag->addWidget(FAnalyzePanelButton, 1, 0);
+    ag->addWidget(FAnalyzeAllButton, 1, 1);
     return analysis;
 }
 
@@ -95,40 +95,40 @@ void TDesignAnalysisView::BuildStandardBoxes() {
     FAashtoBox = new QGroupBox("AASHTO", this);
     FAashtoBox->setObjectName("AashtoBox");
     auto* shearLabel = new QLabel("Percentage of Facing Shear", FAashtoBox);
-    ShearPercentEdit = new QSpinBox(FAashtoBox);
-    ShearPercentEdit->setObjectName("ShearPercentEdit");
-    ShearPercentEdit->setRange(0, 100);
-    ShearPercentEdit->setValue(100);
-    ShearPercentEdit->setAlignment(Qt::AlignRight);
-    shearLabel->setBuddy(ShearPercentEdit);
+    FShearPercentEdit = new QSpinBox(FAashtoBox);
+    FShearPercentEdit->setObjectName("ShearPercentEdit");
+    FShearPercentEdit->setRange(0, 100);
+    FShearPercentEdit->setValue(100);
+    FShearPercentEdit->setAlignment(Qt::AlignRight);
+    shearLabel->setBuddy(FShearPercentEdit);
     auto* sh = new QHBoxLayout(FAashtoBox);
     sh->addWidget(shearLabel);
-    sh->addWidget(ShearPercentEdit);
+    sh->addWidget(FShearPercentEdit);
     sh->addStretch(1);
 
     FAusBox = new QGroupBox("AS4678", this);
     FAusBox->setObjectName("AS4678Box");
-    ASStructureCombo = new QComboBox(FAusBox);
-    ASStructureCombo->setObjectName("ASStructureCombo");
-    ASStructureCombo->addItems({"Structure Class A", "Structure Class B", "Structure Class C"});
+    FASStructureCombo = new QComboBox(FAusBox);
+    FASStructureCombo->setObjectName("ASStructureCombo");
+    FASStructureCombo->addItems({"Structure Class A", "Structure Class B", "Structure Class C"});
     auto* ah = new QHBoxLayout(FAusBox);
-    ah->addWidget(ASStructureCombo);
+    ah->addWidget(FASStructureCombo);
     ah->addStretch(1);
 }
 
 QGroupBox* TDesignAnalysisView::BuildTotalsBox() {
     auto* totals = new QGroupBox("Total Quantities", this);
     totals->setObjectName("TotalsBox");
-    FaceLabel = ValueLabel(totals, "FaceLabel");
-    ReinAreaLabel = ValueLabel(totals, "ReinAreaLabel");
-    InfillLabel = ValueLabel(totals, "InfillLabel");
+    FFaceLabel = ValueLabel(totals, "FaceLabel");
+    FReinAreaLabel = ValueLabel(totals, "ReinAreaLabel");
+    FInfillLabel = ValueLabel(totals, "InfillLabel");
     auto* tg = new QGridLayout(totals);
     tg->addWidget(new QLabel("Face Area:", totals), 0, 0);
-    tg->addWidget(FaceLabel, 0, 1);
+    tg->addWidget(FFaceLabel, 0, 1);
     tg->addWidget(new QLabel("Reinforcement Area:", totals), 1, 0);
-    tg->addWidget(ReinAreaLabel, 1, 1);
+    tg->addWidget(FReinAreaLabel, 1, 1);
     tg->addWidget(new QLabel("Infill Volume:", totals), 2, 0);
-    tg->addWidget(InfillLabel, 2, 1);
+    tg->addWidget(FInfillLabel, 2, 1);
     tg->setColumnStretch(1, 1);
     return totals;
 }
@@ -136,17 +136,17 @@ QGroupBox* TDesignAnalysisView::BuildTotalsBox() {
 // The quick results' caption and the static or seismic choice.
 QHBoxLayout* TDesignAnalysisView::BuildResultsHeader() {
     auto* header = new QHBoxLayout;
-    FSCaption = new QLabel(QString::fromStdString(QuickResultsCaption(-1)), this);
-    FSCaption->setObjectName("FSCaption");
-    QFont bold = FSCaption->font();
+    FSafetyCaption = new QLabel(QString::fromStdString(QuickResultsCaption(-1)), this);
+    FSafetyCaption->setObjectName("FSCaption");
+    QFont bold = FSafetyCaption->font();
     bold.setBold(true);
-    FSCaption->setFont(bold);
+    FSafetyCaption->setFont(bold);
     FStatic = new QRadioButton("Static", this);
     FStatic->setObjectName("StaticRadio");
     FStatic->setChecked(true);
     FSeismic = new QRadioButton("Seismic", this);
     FSeismic->setObjectName("SeismicRadio");
-    header->addWidget(FSCaption);
+    header->addWidget(FSafetyCaption);
     header->addStretch(1);
     header->addWidget(FStatic);
     header->addWidget(FSeismic);
@@ -154,13 +154,13 @@ QHBoxLayout* TDesignAnalysisView::BuildResultsHeader() {
 }
 
 QSplitter* TDesignAnalysisView::BuildResultLists() {
-    FSListView = new TResultList(this, "FSListView", {{"Failure Mode", 30}, {"Layer", 8}, {"Course", 9}, {"Value", 0}},
+    FSafetyList = new TResultList(this, "FSListView", {{"Failure Mode", 30}, {"Layer", 8}, {"Course", 9}, {"Value", 0}},
                                  {1, 2, 3});
-    ICSListview = new TResultList(this, "ICSListview", {{"Radius Point", 15}, {"Entry", 9}, {"Exit", 9}, {"F.S.", 0}},
+    FICSList = new TResultList(this, "ICSListview", {{"Radius Point", 15}, {"Entry", 9}, {"Exit", 9}, {"F.S.", 0}},
                                   {1, 2, 3});
     // Numbers take what they need; the names get the rest and show in
     // full as a tip where the pane is too narrow for them.
-    for (TResultList* list : {FSListView, ICSListview}) {
+    for (TResultList* list : {FSafetyList, FICSList}) {
         list->header()->setStretchLastSection(false);
         list->header()->setSectionResizeMode(0, QHeaderView::Stretch);
         for (int i = 1; i < list->columnCount(); ++i)
@@ -168,18 +168,18 @@ QSplitter* TDesignAnalysisView::BuildResultLists() {
     }
     // A shortened caption keeps its end, where a term that tells two checks
     // of one description apart stands.
-    FSListView->setTextElideMode(Qt::ElideMiddle);
+    FSafetyList->setTextElideMode(Qt::ElideMiddle);
     auto* icsPart = new QWidget(this);
     auto* iv = new QVBoxLayout(icsPart);
     iv->setContentsMargins(0, 0, 0, 0);
-    QFont bold = FSCaption->font();
+    QFont bold = FSafetyCaption->font();
     auto* icsHeader = new QLabel("Lowest ICS Results", icsPart);
     icsHeader->setFont(bold);
     iv->addWidget(icsHeader);
-    iv->addWidget(ICSListview);
+    iv->addWidget(FICSList);
     auto* split = new QSplitter(Qt::Vertical, this);
     split->setObjectName("QuickResultsSplitter");
-    split->addWidget(FSListView);
+    split->addWidget(FSafetyList);
     split->addWidget(icsPart);
     split->setStretchFactor(0, 3);
     split->setStretchFactor(1, 2);
@@ -187,20 +187,20 @@ QSplitter* TDesignAnalysisView::BuildResultLists() {
 }
 
 void TDesignAnalysisView::WireControls() {
-    setTabOrder(ICSCheck, AnalyzePanelButton);
-    setTabOrder(AnalyzePanelButton, AnalyzeAllButton);
-    setTabOrder(AnalyzeAllButton, DetailsButton);
-    setTabOrder(DetailsButton, ShearPercentEdit);
-    setTabOrder(ShearPercentEdit, ASStructureCombo);
-    setTabOrder(ASStructureCombo, FStatic);
-    setTabOrder(FStatic, FSListView);
-    setTabOrder(FSListView, ICSListview);
+    setTabOrder(FICSCheck, FAnalyzePanelButton);
+    setTabOrder(FAnalyzePanelButton, FAnalyzeAllButton);
+    setTabOrder(FAnalyzeAllButton, FDetailsButton);
+    setTabOrder(FDetailsButton, FShearPercentEdit);
+    setTabOrder(FShearPercentEdit, FASStructureCombo);
+    setTabOrder(FASStructureCombo, FStatic);
+    setTabOrder(FStatic, FSafetyList);
+    setTabOrder(FSafetyList, FICSList);
 
-    connect(AnalyzePanelButton, &QPushButton::clicked, this, [this] { Analyze(TAnalyzeOrigin::PanelButton); });
-    connect(AnalyzeAllButton, &QPushButton::clicked, this, [this] { Analyze(TAnalyzeOrigin::AllButton); });
-    connect(DetailsButton, &QPushButton::clicked, this, [this] { FullOutput(); });
+    connect(FAnalyzePanelButton, &QPushButton::clicked, this, [this] { Analyze(TAnalyzeOrigin::PanelButton); });
+    connect(FAnalyzeAllButton, &QPushButton::clicked, this, [this] { Analyze(TAnalyzeOrigin::AllButton); });
+    connect(FDetailsButton, &QPushButton::clicked, this, [this] { FullOutput(); });
     // A real change of the box only, never while the view fills it.
-    connect(ICSCheck, &QCheckBox::toggled, this, guarded([this](bool checked) {
+    connect(FICSCheck, &QCheckBox::toggled, this, guarded([this](bool checked) {
                 if (FDisplaying || !FWall || ProgressBusy()) return;
                 Controller().SetIncludeICS(checked);
                 if (IncludeICSChanged) IncludeICSChanged(FWall->IncludeICS());
@@ -213,14 +213,14 @@ void TDesignAnalysisView::WireControls() {
                 ShowQuickResults();
                 if (SeismicShown) SeismicShown(SeismicChecked());
             }));
-    connect(ShearPercentEdit, &QSpinBox::valueChanged, this, guarded([this](int value) {
+    connect(FShearPercentEdit, &QSpinBox::valueChanged, this, guarded([this](int value) {
                 if (FDisplaying || !FWall || !FPanel || ProgressBusy()) return;
                 if (Controller().SetShearPercent(*FPanel, value)) {
                     ShowQuickResults();
                     if (AnalysisDone) AnalysisDone();
                 }
             }));
-    connect(ASStructureCombo, &QComboBox::currentIndexChanged, this, guarded([this](int index) {
+    connect(FASStructureCombo, &QComboBox::currentIndexChanged, this, guarded([this](int index) {
                 if (FDisplaying || !FWall || ProgressBusy()) return;
                 if (Controller().SetStructureClass(index)) {
                     ShowQuickResults();
@@ -229,9 +229,9 @@ void TDesignAnalysisView::WireControls() {
             }));
 }
 
-AnalysisController TDesignAnalysisView::Controller() {
+TAnalysisController TDesignAnalysisView::Controller() {
     if (!GEngineManager) throw TKeltoException("No analysis engine is available.");
-    return AnalysisController(*FWall, *GEngineManager,
+    return TAnalysisController(*FWall, *GEngineManager,
                               {[](const TMessage& m) { ShowMessage(m); }, &Progress()});
 }
 
@@ -242,26 +242,26 @@ void TDesignAnalysisView::SetWall(TWall* wall) {
     const std::string code = wall ? StandardCodeOf(*wall) : std::string();
     FAashtoBox->setVisible(code == "AASHTO");
     FAusBox->setVisible(code == "AS4678");
-    ICSCheck->setChecked(wall && wall->IncludeICS());
+    FICSCheck->setChecked(wall && wall->IncludeICS());
     if (wall) {
         const int cls = wall->AusStructureClass();
-        ASStructureCombo->setCurrentIndex(cls >= 0 && cls <= 2 ? cls : 0);
+        FASStructureCombo->setCurrentIndex(cls >= 0 && cls <= 2 ? cls : 0);
     }
-    for (QWidget* w : std::initializer_list<QWidget*>{ICSCheck, AnalyzePanelButton, AnalyzeAllButton, DetailsButton})
+    for (QWidget* w : std::initializer_list<QWidget*>{FICSCheck, FAnalyzePanelButton, FAnalyzeAllButton, FDetailsButton})
         w->setEnabled(wall != nullptr);
-    FSListView->clear();
-    ICSListview->clear();
+    FSafetyList->clear();
+    FICSList->clear();
     if (wall)
         ShowQuantities();
     else
-        for (QLabel* l : {FaceLabel, ReinAreaLabel, InfillLabel}) l->setText("0.00");
+        for (QLabel* l : {FFaceLabel, FReinAreaLabel, FInfillLabel}) l->setText("0.00");
 }
 
 void TDesignAnalysisView::ShowPanel(TWallPanel* panel) {
     FPanel = panel;
     if (panel) {
         TFillingControls displaying(FDisplaying);
-        ShearPercentEdit->setValue(panel->ShearPercent());
+        FShearPercentEdit->setValue(panel->ShearPercent());
     }
     ShowQuickResults();
 }
@@ -328,17 +328,17 @@ void TDesignAnalysisView::FullOutput() {
 }
 
 void TDesignAnalysisView::ToggleIncludeICS() {
-    if (FWall && !ProgressBusy()) ICSCheck->toggle();
+    if (FWall && !ProgressBusy()) FICSCheck->toggle();
 }
 
-bool TDesignAnalysisView::IncludeICSChecked() const { return ICSCheck->isChecked(); }
+bool TDesignAnalysisView::IncludeICSChecked() const { return FICSCheck->isChecked(); }
 
 bool TDesignAnalysisView::SeismicChecked() const { return FSeismic->isChecked(); }
 
 void TDesignAnalysisView::AfterRun() {
     if (FWall) {
         TFillingControls displaying(FDisplaying);
-        ICSCheck->setChecked(FWall->IncludeICS());
+        FICSCheck->setChecked(FWall->IncludeICS());
         if (IncludeICSChanged) IncludeICSChanged(FWall->IncludeICS());
     }
     try {
@@ -355,30 +355,30 @@ void TDesignAnalysisView::ShowQuickResults() {
     int index = -1;
     if (FWall && FPanel) index = FWall->WallPanels().IndexOf(FPanel);
     if (index < 0) FPanel = nullptr;
-    FSCaption->setText(QString::fromStdString(QuickResultsCaption(index)));
-    FSListView->setUpdatesEnabled(false);
-    FSListView->clear();
-    ICSListview->clear();
+    FSafetyCaption->setText(QString::fromStdString(QuickResultsCaption(index)));
+    FSafetyList->setUpdatesEnabled(false);
+    FSafetyList->clear();
+    FICSList->clear();
     if (FPanel) {
         for (const TResultRow& r : QuickResultRows(*FPanel, SeismicChecked())) {
             if (r.Heading)
-                FSListView->AddHeading(r.Caption);
+                FSafetyList->AddHeading(r.Caption);
             else
-                FSListView->AddRow({r.Caption, r.Layer, r.Course, r.Value}, r.Pass ? 1 : 0)
+                FSafetyList->AddRow({r.Caption, r.Layer, r.Course, r.Value}, r.Pass ? 1 : 0)
                     ->setToolTip(0, QString::fromStdString(r.Caption));
         }
         for (const TICSRow& r : QuickICSRows(*FPanel, SeismicChecked()))
-            ICSListview->AddRow({r.Radius, r.Entry, r.Exit, r.FS}, r.Pass ? 1 : 0);
+            FICSList->AddRow({r.Radius, r.Entry, r.Exit, r.FS}, r.Pass ? 1 : 0);
     }
-    FSListView->setUpdatesEnabled(true);
+    FSafetyList->setUpdatesEnabled(true);
 }
 
 void TDesignAnalysisView::ShowQuantities() {
     if (!FWall) return;
     const TWallTotals t = WallTotals(*FWall);
-    FaceLabel->setText(QString::fromStdString(t.Face));
-    ReinAreaLabel->setText(QString::fromStdString(t.ReinforcementArea));
-    InfillLabel->setText(QString::fromStdString(t.Infill));
+    FFaceLabel->setText(QString::fromStdString(t.Face));
+    FReinAreaLabel->setText(QString::fromStdString(t.ReinforcementArea));
+    FInfillLabel->setText(QString::fromStdString(t.Infill));
 }
 
 } // namespace kelto::ui

@@ -74,7 +74,7 @@ private:
     // Tab order and signals, once every control exists.
     void WireControls();
     QWidget* FInputs = nullptr;
-    AnalysisController Controller();
+    TAnalysisController Controller();
     void AfterRun();
     template <class F>
     void Run(F&& f);
@@ -84,22 +84,22 @@ private:
     std::function<std::vector<int>()> FSelected;
     bool FDisplaying = false;
 
-    QCheckBox* ICSCheck = nullptr;
-    QPushButton* AnalyzePanelButton = nullptr;
-    QPushButton* AnalyzeAllButton = nullptr;
-    QPushButton* DetailsButton = nullptr;
+    QCheckBox* FICSCheck = nullptr;
+    QPushButton* FAnalyzePanelButton = nullptr;
+    QPushButton* FAnalyzeAllButton = nullptr;
+    QPushButton* FDetailsButton = nullptr;
     QGroupBox* FAashtoBox = nullptr;
-    QSpinBox* ShearPercentEdit = nullptr;
+    QSpinBox* FShearPercentEdit = nullptr;
     QGroupBox* FAusBox = nullptr;
-    QComboBox* ASStructureCombo = nullptr;
-    QLabel* FaceLabel = nullptr;
-    QLabel* ReinAreaLabel = nullptr;
-    QLabel* InfillLabel = nullptr;
-    QLabel* FSCaption = nullptr;
+    QComboBox* FASStructureCombo = nullptr;
+    QLabel* FFaceLabel = nullptr;
+    QLabel* FReinAreaLabel = nullptr;
+    QLabel* FInfillLabel = nullptr;
+    QLabel* FSafetyCaption = nullptr;
     QRadioButton* FStatic = nullptr;
     QRadioButton* FSeismic = nullptr;
-    TResultList* FSListView = nullptr;
-    TResultList* ICSListview = nullptr;
+    TResultList* FSafetyList = nullptr;
+    TResultList* FICSList = nullptr;
 };
 
 } // namespace kelto::ui

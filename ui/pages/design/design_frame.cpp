@@ -96,13 +96,13 @@ TDesignFrame::TDesignFrame(QWidget* parent) : TWallPage(parent) {
     FWallDrawing.IncludeCourses = true;
     FWallView->SetImage(&FWallDrawing);
     FCrossView->SetImage(&FCrossDrawing);
-    FWallDrawing.OnItemSelect = [this](report::TVirtualImage&, int item, const report::SelectInput& input) {
+    FWallDrawing.OnItemSelect = [this](report::TVirtualImage&, int item, const report::TSelectInput& input) {
         WallItemSelect(item, input);
     };
-    FCrossDrawing.OnItemSelect = [this](report::TVirtualImage&, int item, const report::SelectInput& input) {
+    FCrossDrawing.OnItemSelect = [this](report::TVirtualImage&, int item, const report::TSelectInput& input) {
         CrossItemSelect(item, input);
     };
-    FCrossDrawing.OnItemDoubleClick = [this](report::TVirtualImage&, int item, const report::SelectInput&) {
+    FCrossDrawing.OnItemDoubleClick = [this](report::TVirtualImage&, int item, const report::TSelectInput&) {
         CrossItemDoubleClick(item);
     };
     GroupPrompt = [this](std::string& group, std::string& desc) {
@@ -142,7 +142,7 @@ void TDesignFrame::BuildControls() {
             }));
 }
 
-void TDesignFrame::OnCommand(QPushButton* b, std::function<void(DesignController&)> run) {
+void TDesignFrame::OnCommand(QPushButton* b, std::function<void(TDesignController&)> run) {
     connect(b, &QPushButton::clicked, this, guarded([this, run] { Run(run); }));
 }
 
@@ -246,14 +246,14 @@ void TDesignFrame::BuildGridPanel(QWidget* middle, QVBoxLayout* mid) {
     connect(FUniform, &QCheckBox::toggled, this, guarded([](bool on) {
                 if (TAnalysisEngine* engine = CurrentEngine()) engine->SetUniformReinforcement(on);
             }));
-    OnCommand(moveUp, [](DesignController& c) { c.MoveLayers(+1, TDesignSender::Button); });
-    OnCommand(moveDown, [](DesignController& c) { c.MoveLayers(-1, TDesignSender::Button); });
-    OnCommand(extendLeft, [](DesignController& c) { c.Extend(true); });
-    OnCommand(extendRight, [](DesignController& c) { c.Extend(false); });
-    OnCommand(copyLeft, [](DesignController& c) { c.CopyFrom(true); });
-    OnCommand(copyRight, [](DesignController& c) { c.CopyFrom(false); });
-    OnCommand(minimize, [this](DesignController& c) { c.MinimizeLengths(TDesignSender::Button, FUniform->isChecked()); });
-    OnCommand(clear, [](DesignController& c) { c.ClearLayers(TDesignSender::Button); });
+    OnCommand(moveUp, [](TDesignController& c) { c.MoveLayers(+1, TDesignSender::Button); });
+    OnCommand(moveDown, [](TDesignController& c) { c.MoveLayers(-1, TDesignSender::Button); });
+    OnCommand(extendLeft, [](TDesignController& c) { c.Extend(true); });
+    OnCommand(extendRight, [](TDesignController& c) { c.Extend(false); });
+    OnCommand(copyLeft, [](TDesignController& c) { c.CopyFrom(true); });
+    OnCommand(copyRight, [](TDesignController& c) { c.CopyFrom(false); });
+    OnCommand(minimize, [this](TDesignController& c) { c.MinimizeLengths(TDesignSender::Button, FUniform->isChecked()); });
+    OnCommand(clear, [](TDesignController& c) { c.ClearLayers(TDesignSender::Button); });
 }
 
 void TDesignFrame::BuildGenerateButtons(QWidget* middle, QVBoxLayout* mid) {
@@ -286,10 +286,10 @@ void TDesignFrame::BuildGenerateButtons(QWidget* middle, QVBoxLayout* mid) {
     groups->addWidget(clearGroups, 1, 1);
     mid->addLayout(groups);
 
-    OnCommand(autoGroup, [](DesignController& c) { c.AutoGroup(); });
-    OnCommand(addGroup, [](DesignController& c) { c.AssignGroup(); });
-    OnCommand(viewGroups, [](DesignController& c) { c.ViewGroups(); });
-    OnCommand(clearGroups, [](DesignController& c) { c.ClearGroups(); });
+    OnCommand(autoGroup, [](TDesignController& c) { c.AutoGroup(); });
+    OnCommand(addGroup, [](TDesignController& c) { c.AssignGroup(); });
+    OnCommand(viewGroups, [](TDesignController& c) { c.ViewGroups(); });
+    OnCommand(clearGroups, [](TDesignController& c) { c.ClearGroups(); });
     connect(generate, &QPushButton::clicked, this, guarded([this] { GenerateButtonClick(); }));
 }
 
@@ -365,7 +365,7 @@ void TDesignFrame::BuildMenus() {
         return item(menu, text, keys, live, [this, code](QAction* a) { ShortcutCommand(code, a); });
     };
     const auto direct = [this, item](QMenu* menu, const QString& text, const QKeySequence& keys,
-                                     std::function<void(DesignController&)> run, bool live = false) {
+                                     std::function<void(TDesignController&)> run, bool live = false) {
         return item(menu, text, keys, live, [this, run](QAction*) { Run(run); });
     };
     const auto analysis = [this, item](QMenu* menu, const QString& text, const QKeySequence& keys, int code) {
@@ -386,30 +386,30 @@ void TDesignFrame::BuildMenus() {
     QAction* b3 = menuItem(e, "Add Block at Bottom", ctrlShiftIns, codeShiftIns);
     QAction* b4 = menuItem(e, "Delete Block at Bottom", ctrlShiftDel, codeShiftDel);
     QAction* toLeft = direct(e, "Copy To Left", QKeySequence(Qt::ALT | Qt::Key_Left),
-                             [](DesignController& c) { c.CopyTo(true); });
-    QAction* extL = direct(e, "Extend Left", {}, [](DesignController& c) { c.Extend(true); });
+                             [](TDesignController& c) { c.CopyTo(true); });
+    QAction* extL = direct(e, "Extend Left", {}, [](TDesignController& c) { c.Extend(true); });
     QAction* toRight = direct(e, "Copy To Right", QKeySequence(Qt::ALT | Qt::Key_Right),
-                              [](DesignController& c) { c.CopyTo(false); });
-    QAction* extR = direct(e, "Extend Right", {}, [](DesignController& c) { c.Extend(false); });
-    QAction* fromL = direct(e, "Copy From Left", {}, [](DesignController& c) { c.CopyFrom(true); });
-    QAction* fromR = direct(e, "Copy From Right", {}, [](DesignController& c) { c.CopyFrom(false); });
+                              [](TDesignController& c) { c.CopyTo(false); });
+    QAction* extR = direct(e, "Extend Right", {}, [](TDesignController& c) { c.Extend(false); });
+    QAction* fromL = direct(e, "Copy From Left", {}, [](TDesignController& c) { c.CopyFrom(true); });
+    QAction* fromR = direct(e, "Copy From Right", {}, [](TDesignController& c) { c.CopyFrom(false); });
     direct(e, "Clear Selected Panels", QKeySequence(Qt::SHIFT | Qt::Key_Delete),
-           [](DesignController& c) { c.ClearLayers(TDesignSender::ElevationMenu); });
+           [](TDesignController& c) { c.ClearLayers(TDesignSender::ElevationMenu); });
     QAction* split = direct(e, "&Split Panel", QKeySequence(Qt::ALT | Qt::Key_S),
-                            [](DesignController& c) { c.SplitPanel(); }, true);
+                            [](TDesignController& c) { c.SplitPanel(); }, true);
     QAction* merge = direct(e, "&Merge Panel", QKeySequence(Qt::ALT | Qt::Key_M),
-                            [](DesignController& c) { c.MergePanel(); }, true);
+                            [](TDesignController& c) { c.MergePanel(); }, true);
     e->addSeparator();
     QAction* up = direct(e, "Move Up", QKeySequence(Qt::CTRL | Qt::Key_U),
-                         [](DesignController& c) { c.MoveLayers(+1, TDesignSender::ElevationMenu); });
+                         [](TDesignController& c) { c.MoveLayers(+1, TDesignSender::ElevationMenu); });
     QAction* down = direct(e, "Move Down", QKeySequence(Qt::CTRL | Qt::Key_D),
-                           [](DesignController& c) { c.MoveLayers(-1, TDesignSender::ElevationMenu); });
-    direct(e, "Minimize Lengths", QKeySequence(Qt::CTRL | Qt::Key_L), [this](DesignController& c) {
+                           [](TDesignController& c) { c.MoveLayers(-1, TDesignSender::ElevationMenu); });
+    direct(e, "Minimize Lengths", QKeySequence(Qt::CTRL | Qt::Key_L), [this](TDesignController& c) {
         c.MinimizeLengths(TDesignSender::ElevationMenu, FUniform->isChecked());
     });
     analysis(e, "Include ICS", QKeySequence(Qt::CTRL | Qt::Key_I), kCtrlFlag | 'I');
-    direct(e, "Auto Group", QKeySequence(Qt::CTRL | Qt::Key_G), [](DesignController& c) { c.AutoGroup(); });
-    direct(e, "Assign Group", QKeySequence(Qt::CTRL | Qt::Key_M), [](DesignController& c) { c.AssignGroup(); },
+    direct(e, "Auto Group", QKeySequence(Qt::CTRL | Qt::Key_G), [](TDesignController& c) { c.AutoGroup(); });
+    direct(e, "Assign Group", QKeySequence(Qt::CTRL | Qt::Key_M), [](TDesignController& c) { c.AssignGroup(); },
            true);
     menuItem(e, "Clear Grid Groups", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_G), kCtrlFlag | kShiftFlag | 'G');
     item(e, "Generate", QKeySequence(Qt::Key_F8), false, [this](QAction*) {
@@ -428,38 +428,38 @@ void TDesignFrame::BuildMenus() {
     QAction* x3 = menuItem(x, "Add Block at Bottom", ctrlShiftIns, codeShiftIns);
     QAction* x4 = menuItem(x, "Delete Block at Bottom", ctrlShiftDel, codeShiftDel);
     QAction* toggle = direct(x, "Toggle Full/Short Block Height", QKeySequence(Qt::CTRL | Qt::Key_T),
-                             [](DesignController& c) { c.ToggleCourseHeight(); });
+                             [](TDesignController& c) { c.ToggleCourseHeight(); });
     // The keys shown are the ones engineers know; the page binds Ctrl+Shift,
     // since Ctrl+Alt is AltGr on many keyboards.
     QAction* splitCourse = direct(x, "Split Selected Course into Short Courses",
                                   QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_S),
-                                  [](DesignController& c) { c.SplitCourse(); });
+                                  [](TDesignController& c) { c.SplitCourse(); });
     QAction* mergeCourse = direct(x, "Merge selected Courses to Full Course",
                                   QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_M),
-                                  [](DesignController& c) { c.MergeCourses(); });
+                                  [](TDesignController& c) { c.MergeCourses(); });
     QAction* xtoLeft = direct(x, "Copy To Left", QKeySequence(Qt::ALT | Qt::Key_Left),
-                              [](DesignController& c) { c.CopyTo(true); });
-    QAction* xextL = direct(x, "Extend Left", {}, [](DesignController& c) { c.Extend(true); });
+                              [](TDesignController& c) { c.CopyTo(true); });
+    QAction* xextL = direct(x, "Extend Left", {}, [](TDesignController& c) { c.Extend(true); });
     QAction* xtoRight = direct(x, "Copy To Right", QKeySequence(Qt::ALT | Qt::Key_Right),
-                               [](DesignController& c) { c.CopyTo(false); });
-    QAction* xextR = direct(x, "Extend Right", {}, [](DesignController& c) { c.Extend(false); });
-    QAction* xfromL = direct(x, "Copy From Left", {}, [](DesignController& c) { c.CopyFrom(true); });
-    QAction* xfromR = direct(x, "Copy From Right", {}, [](DesignController& c) { c.CopyFrom(false); });
+                               [](TDesignController& c) { c.CopyTo(false); });
+    QAction* xextR = direct(x, "Extend Right", {}, [](TDesignController& c) { c.Extend(false); });
+    QAction* xfromL = direct(x, "Copy From Left", {}, [](TDesignController& c) { c.CopyFrom(true); });
+    QAction* xfromR = direct(x, "Copy From Right", {}, [](TDesignController& c) { c.CopyFrom(false); });
     direct(x, "Clear", QKeySequence(Qt::SHIFT | Qt::Key_Delete),
-           [](DesignController& c) { c.ClearLayers(TDesignSender::CrossMenu); });
+           [](TDesignController& c) { c.ClearLayers(TDesignSender::CrossMenu); });
     QAction* xup = direct(x, "Move Up", QKeySequence(Qt::CTRL | Qt::Key_U),
-                          [](DesignController& c) { c.MoveLayers(+1, TDesignSender::CrossMenu); });
+                          [](TDesignController& c) { c.MoveLayers(+1, TDesignSender::CrossMenu); });
     QAction* xdown = direct(x, "Move Down", QKeySequence(Qt::CTRL | Qt::Key_D),
-                            [](DesignController& c) { c.MoveLayers(-1, TDesignSender::CrossMenu); });
-    direct(x, "Minimize Lengths", QKeySequence(Qt::CTRL | Qt::Key_L), [this](DesignController& c) {
+                            [](TDesignController& c) { c.MoveLayers(-1, TDesignSender::CrossMenu); });
+    direct(x, "Minimize Lengths", QKeySequence(Qt::CTRL | Qt::Key_L), [this](TDesignController& c) {
         c.MinimizeLengths(TDesignSender::CrossMenu, FUniform->isChecked());
     });
     analysis(x, "Include ICS", QKeySequence(Qt::CTRL | Qt::Key_I), kCtrlFlag | 'I');
-    direct(x, "Generate", QKeySequence(Qt::Key_F8), [this](DesignController& c) {
+    direct(x, "Generate", QKeySequence(Qt::Key_F8), [this](TDesignController& c) {
         c.Generate(TDesignSender::CrossMenu, Bias());
     });
     QAction* fromCourse = direct(x, "Generate From Selected Course", QKeySequence(Qt::SHIFT | Qt::Key_QuoteDbl),
-                                 [this](DesignController& c) { c.GenerateFromSelectedCourse(Bias()); });
+                                 [this](TDesignController& c) { c.GenerateFromSelectedCourse(Bias()); });
     analysis(x, "Analyze", QKeySequence(Qt::Key_F9), kF9);
 
     FBlockItems = {copy,  paste, b1,     b2,      b3,   b4,    toLeft, extL,  toRight,     extR,
@@ -526,7 +526,7 @@ void TDesignFrame::InitDisplay(TWall* awall) {
                 FWorking->hide();
             }
         };
-        FController = std::make_unique<DesignController>(
+        FController = std::make_unique<TDesignController>(
             *awall, HasSRWGlobalData() ? SRWGlobalData().GetPanelizer(*awall) : nullptr, std::move(services),
             std::move(view));
     }
@@ -691,7 +691,7 @@ void TDesignFrame::ShowCourse() {
 
 void TDesignFrame::SyncSelection() {
     if (!FController) return;
-    const PanelSelection& panels = FController->Panels();
+    const TPanelSelectionState& panels = FController->Panels();
     ShowSelectionInDrawing(panels, FWallDrawing);
     {
         TFillingControls filling(FFilling);
@@ -762,7 +762,7 @@ void TDesignFrame::AnalysisMenuCommand(int code, TDesignSender from) {
     }
 }
 
-void TDesignFrame::WallItemSelect(int item, const report::SelectInput& input) {
+void TDesignFrame::WallItemSelect(int item, const report::TSelectInput& input) {
     if (!FWall || !FController) return;
     if (!FController->Panels().DrawingClick(item, input)) return;
     SRWGlobalData().SetPanelIndex(item);
@@ -771,7 +771,7 @@ void TDesignFrame::WallItemSelect(int item, const report::SelectInput& input) {
     SelectPanel();
 }
 
-void TDesignFrame::CrossItemSelect(int item, const report::SelectInput& input) {
+void TDesignFrame::CrossItemSelect(int item, const report::TSelectInput& input) {
     if (!FController || !FController->CrossItemSelect(item, input)) return;
     SyncSelection();
     ShowCourse();
@@ -784,7 +784,7 @@ void TDesignFrame::CrossItemDoubleClick(int item) {
                                             [item](const auto& layer) { return layer->Course() == item; });
     const std::optional<double> width = adds ? EnteredWidth() : std::optional<double>(0.0);
     if (!width) return;
-    Run([this, item, width](DesignController& c) { c.CrossItemDoubleClick(item, FReinCombo->currentIndex(), *width); });
+    Run([this, item, width](TDesignController& c) { c.CrossItemDoubleClick(item, FReinCombo->currentIndex(), *width); });
 }
 
 std::optional<double> TDesignFrame::EnteredWidth() {
@@ -798,7 +798,7 @@ std::optional<double> TDesignFrame::EnteredWidth() {
     return std::nullopt;
 }
 
-void TDesignFrame::Run(const std::function<void(DesignController&)>& command) {
+void TDesignFrame::Run(const std::function<void(TDesignController&)>& command) {
     if (!FController || ProgressBusy()) return;
     TCommandScope scope;
     {
@@ -813,23 +813,23 @@ int TDesignFrame::Bias() const { return FBias->value(); }
 void TDesignFrame::AddReinButtonClick() {
     const std::optional<double> width = EnteredWidth();
     if (!width) return;
-    Run([this, width](DesignController& c) { c.AddReinforcement(FReinCombo->currentIndex(), *width); });
+    Run([this, width](TDesignController& c) { c.AddReinforcement(FReinCombo->currentIndex(), *width); });
 }
 
 void TDesignFrame::RemoveButtonClick() {
-    Run([](DesignController& c) { c.RemoveReinforcement(); });
+    Run([](TDesignController& c) { c.RemoveReinforcement(); });
 }
 
 void TDesignFrame::EditGridButtonClick(bool lengthButton) {
     const std::optional<double> width = EnteredWidth();
     if (!width) return;
-    Run([this, lengthButton, width](DesignController& c) {
+    Run([this, lengthButton, width](TDesignController& c) {
         c.EditGrid(lengthButton, FReinCombo->currentIndex(), *width);
     });
 }
 
 void TDesignFrame::GenerateButtonClick() {
-    Run([this](DesignController& c) { c.Generate(TDesignSender::Button, Bias()); });
+    Run([this](TDesignController& c) { c.Generate(TDesignSender::Button, Bias()); });
 }
 
 TDesignSender TDesignFrame::SenderOf(QObject* sender) const {
@@ -848,7 +848,7 @@ void TDesignFrame::ShortcutCommand(int code, QObject* sender) {
     }
     const TDesignSender from = SenderOf(sender);
     const bool listFocused = FPanelList->hasFocus();
-    Run([&](DesignController& c) { c.Key(code, from, Bias(), listFocused, FUniform->isChecked()); });
+    Run([&](TDesignController& c) { c.Key(code, from, Bias(), listFocused, FUniform->isChecked()); });
 }
 
 }  // namespace kelto::ui

@@ -62,7 +62,7 @@ public:
     std::function<bool(std::string& group, std::string& desc)> GroupPrompt;
 
     TWallPanel* Panel() const { return FController ? FController->Panel() : nullptr; }
-    DesignController* Controller() const { return FController.get(); }
+    TDesignController* Controller() const { return FController.get(); }
     QListWidget* PanelListBox() const { return FPanelList; }
     QComboBox* CourseCombo() const { return FCourseCombo; }
     QLineEdit* ElevationEdit() const { return FElevation; }
@@ -84,8 +84,8 @@ public:
     // The handlers, also for tests.
     void PanelListBoxClick();
     void CourseComboChange();
-    void WallItemSelect(int item, const report::SelectInput& input);
-    void CrossItemSelect(int item, const report::SelectInput& input);
+    void WallItemSelect(int item, const report::TSelectInput& input);
+    void CrossItemSelect(int item, const report::TSelectInput& input);
     void CrossItemDoubleClick(int item);
     // The typed reinforcement length; text that is no number is refused
     // with one box and the field takes the focus.
@@ -104,7 +104,7 @@ private:
     // inputs go into mid, under the layout controls.
     QSplitter* BuildDrawings(QVBoxLayout* mid);
     // b runs command on the page's controller.
-    void OnCommand(QPushButton* b, std::function<void(DesignController&)> command);
+    void OnCommand(QPushButton* b, std::function<void(TDesignController&)> command);
     void BuildMenus();
     void DisplayPanels();
     void SelectPanel();
@@ -115,14 +115,14 @@ private:
     void PanelChanged();
     void SyncSelection();
     void RefreshViews();
-    void Run(const std::function<void(DesignController&)>& command);
+    void Run(const std::function<void(TDesignController&)>& command);
     TDesignSender SenderOf(QObject* sender) const;
     void WireAnalysis();
     void AnalysisMenuCommand(int code, TDesignSender from);
     int Bias() const;
     TReinforceManager& Manager();
 
-    std::unique_ptr<DesignController> FController;
+    std::unique_ptr<TDesignController> FController;
     std::unique_ptr<TReinforceManager> FOwnManager;
     report::TPanelDrawing FWallDrawing;
     report::TCrossSectionDrawing FCrossDrawing;

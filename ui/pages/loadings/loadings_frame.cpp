@@ -84,7 +84,7 @@ TLoadingsFrame::TLoadingsFrame(QWidget* parent) : TWallPage(parent) {
     FWallDrawing.IncludeCourses = true;
     FWallView->SetImage(&FWallDrawing);
     FCrossView->SetImage(&FCrossDrawing);
-    FWallDrawing.OnItemSelect = [this](report::TVirtualImage& image, int item, const report::SelectInput& input) {
+    FWallDrawing.OnItemSelect = [this](report::TVirtualImage& image, int item, const report::TSelectInput& input) {
         DrawingItemSelect(image, item, input);
     };
 }
@@ -359,7 +359,7 @@ void TLoadingsFrame::InitDisplay(TWall* awall) {
         m.StayOnTop = true;
         return ShowMessage(m) == mbYes;
     };
-    FController = awall ? std::make_unique<LoadingsController>(*awall, std::move(services)) : nullptr;
+    FController = awall ? std::make_unique<TLoadingsController>(*awall, std::move(services)) : nullptr;
     RemoveMeasureLabels(this);
     AddMeasureLabel(FSlope, mcdeg, false);
     AddMeasureLabel(FCrest, mcmeter, false);
@@ -491,7 +491,7 @@ void TLoadingsFrame::RefreshViews() {
     FCrossView->Refresh();
 }
 
-void TLoadingsFrame::DrawingItemSelect(report::TVirtualImage&, int item, const report::SelectInput& input) {
+void TLoadingsFrame::DrawingItemSelect(report::TVirtualImage&, int item, const report::TSelectInput& input) {
     if (!FWall || item < 0 || item >= FSelection.Count()) return;
     if (!CommitFocusedEdit()) return;
     if (FSelection.DrawingClick(item, input)) ShowSelection(true);

@@ -40,7 +40,7 @@ public:
 
     TWallPanel* Panel() const { return FPanel; }
     TWallPanel* CopyPanel() const { return FCopyPanel; }
-    const PanelSelection& Selection() const { return FSelection; }
+    const TPanelSelectionState& Selection() const { return FSelection; }
     QListWidget* PanelListBox() const { return FPanelList; }
     QLineEdit* SlopeEdit() const { return FSlope; }
     QLineEdit* SlopeOffsetEdit() const { return FCrest; }
@@ -91,7 +91,7 @@ private:
     void SelectAll();
     void RefreshViews();
     const std::vector<bool>& Marks() const { return FSelection.Flags(); }
-    void DrawingItemSelect(report::TVirtualImage& image, int item, const report::SelectInput& input);
+    void DrawingItemSelect(report::TVirtualImage& image, int item, const report::TSelectInput& input);
     bool Aashto() const;
     // Runs the focused field's pending edit, as leaving it would: menus and
     // the drawing take no focus, so its edit would land on a new selection.
@@ -109,12 +109,12 @@ private:
     std::optional<TAbutmentValues> AbutmentFields();
     void ShowAbutment(const TAbutmentValues& v);
 
-    std::unique_ptr<LoadingsController> FController;
+    std::unique_ptr<TLoadingsController> FController;
     TWallPanel* FPanel = nullptr;
     TWallPanel* FCopyPanel = nullptr;
     report::TPanelDrawing FWallDrawing;
     report::TCrossSectionDrawing FCrossDrawing;
-    PanelSelection FSelection;
+    TPanelSelectionState FSelection;
     bool FFilling = false;
     // Set by a field handler that refused the value typed.
     bool FRefused = false;

@@ -80,7 +80,7 @@ TPanelsFrame::TPanelsFrame(QWidget* parent) : TWallPage(parent) {
     FDrawing.IncludeSurcharge = true;
     FDrawing.IncludeLegend = true;
     FView->SetImage(&FDrawing);
-    FDrawing.OnItemSelect = [this](report::TVirtualImage& image, int item, const report::SelectInput& input) {
+    FDrawing.OnItemSelect = [this](report::TVirtualImage& image, int item, const report::TSelectInput& input) {
         DrawingItemSelect(image, item, input);
     };
 }
@@ -280,7 +280,7 @@ void TPanelsFrame::InitDisplay(TWall* awall) {
         m.Beep = TBeep::Question;
         return ShowMessage(m) == mbYes;
     };
-    FController = awall ? std::make_unique<PanelsController>(
+    FController = awall ? std::make_unique<TPanelsController>(
                               *awall, HasSRWGlobalData() ? SRWGlobalData().GetPanelizer(*awall) : nullptr,
                               std::move(services))
                         : nullptr;
@@ -390,7 +390,7 @@ void TPanelsFrame::ShowPanel() {
     FView->Refresh();
 }
 
-void TPanelsFrame::DrawingItemSelect(report::TVirtualImage&, int item, const report::SelectInput& input) {
+void TPanelsFrame::DrawingItemSelect(report::TVirtualImage&, int item, const report::TSelectInput& input) {
     if (!FWall) return;
     if (FSelection.DrawingClick(item, input)) {
         ShowSelection(true);

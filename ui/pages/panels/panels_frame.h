@@ -41,7 +41,7 @@ public:
     void ShortcutCommand(int code, QObject* sender) override;
 
     TWallPanel* Panel() const { return FPanel; }
-    PanelsController* Controller() const { return FController.get(); }
+    TPanelsController* Controller() const { return FController.get(); }
     QListWidget* PanelListBox() const { return FPanelList; }
     QLineEdit* FoundationEdit() const { return FFoundation; }
     QLineEdit* MinEmbedCoursesEdit() const { return FMinEmbed; }
@@ -55,7 +55,7 @@ public:
     QMenu* PopupMenu() const { return FPopup; }
     TVImageFrame* ImageFrame() const { return FView; }
     const report::TPanelDrawing& Drawing() const { return FDrawing; }
-    const PanelSelection& Selection() const { return FSelection; }
+    const TPanelSelectionState& Selection() const { return FSelection; }
 
     // The commands, also for tests.
     void PanelizeButtonClick();
@@ -81,7 +81,7 @@ private:
     // Repaints the elevation and the panel list after an edit.
     void RefreshViews();
     void Reload(bool hadPanel);
-    void DrawingItemSelect(report::TVirtualImage& image, int item, const report::SelectInput& input);
+    void DrawingItemSelect(report::TVirtualImage& image, int item, const report::TSelectInput& input);
     // Copies the selection into the drawing and, unless the list is where
     // it came from, into the list; the current panel follows it.
     void ShowSelection(bool intoList);
@@ -90,10 +90,10 @@ private:
     // Drops FPanel when a command removed it from the wall.
     void DropStalePanel();
 
-    std::unique_ptr<PanelsController> FController;
+    std::unique_ptr<TPanelsController> FController;
     TWallPanel* FPanel = nullptr;
     report::TPanelDrawing FDrawing;
-    PanelSelection FSelection;
+    TPanelSelectionState FSelection;
     bool FFilling = false;
     // The exact values the wall-setting fields were filled with, read back
     // while the user leaves a field unedited.

@@ -181,7 +181,7 @@ TStabilityFrame::TStabilityFrame(QWidget* parent) : TWallPage(parent) {
     FStabilityDrawing->IncludeGS = true;
     FCrossFrame->SetImage(FStabilityDrawing.get());
 
-    FWallDrawing->OnItemSelect = [this](report::TVirtualImage& image, int item, const report::SelectInput& input) {
+    FWallDrawing->OnItemSelect = [this](report::TVirtualImage& image, int item, const report::TSelectInput& input) {
         if (!FWall || item < 0 || item >= static_cast<int>(FWall->WallPanels().size())) return;
         SRWGlobalData().SetPanelIndex(item);
         image.SetSelectedItems(item, static_cast<int>(FWall->WallPanels().size()), input);

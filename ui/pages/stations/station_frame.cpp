@@ -46,7 +46,7 @@ class TStationModel : public QAbstractTableModel {
 public:
     explicit TStationModel(QObject* parent) : QAbstractTableModel(parent) {}
 
-    void SetTable(StationTable* table) {
+    void SetTable(TStationTable* table) {
         beginResetModel();
         FTable = table;
         endResetModel();
@@ -55,7 +55,7 @@ public:
         beginResetModel();
         endResetModel();
     }
-    StationTable* Table() const { return FTable; }
+    TStationTable* Table() const { return FTable; }
 
     int rowCount(const QModelIndex& parent = {}) const override {
         return parent.isValid() || !FTable ? 0 : FTable->RowCount();
@@ -112,7 +112,7 @@ public:
     }
 
 private:
-    StationTable* FTable = nullptr;
+    TStationTable* FTable = nullptr;
 };
 
 namespace {
@@ -179,7 +179,7 @@ public:
 
 protected:
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override {
-        StationTable* table = FModel->Table();
+        TStationTable* table = FModel->Table();
         const QModelIndex current = currentIndex();
         if (table && current.isValid() && current.row() == table->RowCount() - 1) {
             const bool tab = action == MoveNext && current.column() >= table->LastColumn();
@@ -401,7 +401,7 @@ void TStationFrame::InitDisplay(TWall* awall) {
     FTable.reset();
     if (!awall) return;
     if (awall->Stations().empty()) awall->LoadStations();
-    FTable = std::make_unique<StationTable>(*awall, [](const TMessage& m) { return ShowMessage(m); });
+    FTable = std::make_unique<TStationTable>(*awall, [](const TMessage& m) { return ShowMessage(m); });
     FTable->EnterAs = FSlope->isChecked() ? TEnterAs::Slope : TEnterAs::Elevation;
     FollowToe();
     PostAfterShow();
@@ -568,11 +568,11 @@ bool TStationFrame::ConfirmImport() {
 }
 
 void TStationFrame::ImportText(const std::string& bytes) {
-    const std::string text = StationImport::Decode(bytes);
+    const std::string text = TStationImport::Decode(bytes);
     // A text without a line would replace every station with nothing.
-    if (!StationImport::HasLines(text)) return;
+    if (!TStationImport::HasLines(text)) return;
     const TEnterAs enterAs = FTable->EnterAs;
-    const TImportResult result = StationImport::Parse(text, enterAs);
+    const TImportResult result = TStationImport::Parse(text, enterAs);
     if (const auto* failure = std::get_if<TImportFailure>(&result)) {
         TMessage box;
         box.Kind = TMsgKind::Information;
@@ -581,7 +581,7 @@ void TStationFrame::ImportText(const std::string& bytes) {
         ShowMessage(box);
         return;
     }
-    StationImport::Apply(*FTable, std::get<TStagedImport>(result), enterAs);
+    TStationImport::Apply(*FTable, std::get<TStagedImport>(result), enterAs);
 }
 
 void TStationFrame::ImportClick() {

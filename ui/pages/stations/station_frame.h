@@ -40,7 +40,7 @@ public:
     void ShortcutCommand(int code, QObject* sender) override;
 
     // The rules behind the grid; null while no wall is shown.
-    StationTable* Table() const { return FTable.get(); }
+    TStationTable* Table() const { return FTable.get(); }
     QTableView* Grid() const;
     const report::TPanelDrawing& Drawing() const { return FDrawing; }
     void ShowStations();
@@ -70,7 +70,7 @@ private:
     bool ConfirmImport();
     void ImportText(const std::string& bytes);
 
-    std::unique_ptr<StationTable> FTable;
+    std::unique_ptr<TStationTable> FTable;
     TStationModel* FModel = nullptr;
     TStationGrid* FGrid = nullptr;
     QCheckBox* FCrest = nullptr;

@@ -84,8 +84,8 @@ protected:
         }
     }
 
-    ui::AnalysisController Controller() {
-        return ui::AnalysisController(*Wall, *Manager,
+    ui::TAnalysisController Controller() {
+        return ui::TAnalysisController(*Wall, *Manager,
                                       {[this](const ui::TMessage& m) { Shown.push_back(m); }, &Progress});
     }
 

@@ -75,7 +75,7 @@ TEST_F(DetailedResultsModelTest, EachViewListsItsChecksWithoutTheStabilityOnes) 
     Add("Internal", "FSposeismic", 1.2, 1, true);
     Add("Stability", "FSics", 1.5, 0, false);
     Add("", "L", 2.5, 0, false);
-    ui::DetailedResultsModel m(Panel(0), *Manager->ICS(), &Glossary);
+    ui::TDetailedResultsModel m(Panel(0), *Manager->ICS(), &Glossary);
     EXPECT_EQ(Captions(m.ResultRows()),
               (std::vector<std::string>{"# Internal", "Pullout", "# ", "Min. Reinforcement Length"}));
     m.SetSeismic(true);
@@ -95,7 +95,7 @@ TEST_F(DetailedResultsModelTest, CalculationLinesFollowTheChecksLayerViewGroupAn
     Detail(96, 1, false, 1.75, "FSpo");  // this criterion's line
     Detail(2, 0, false, 30.0);           // αe: general
     Detail(2, 0, true, 99.0);            // general, seismic
-    ui::DetailedResultsModel m(Panel(0), *Manager->ICS(), &Glossary);
+    ui::TDetailedResultsModel m(Panel(0), *Manager->ICS(), &Glossary);
 
     const auto rows = m.CalcRows(&po);
     ASSERT_EQ(rows.size(), 5u);
@@ -137,7 +137,7 @@ TEST_F(DetailedResultsModelTest, CalculationLinesFollowTheChecksLayerViewGroupAn
 TEST_F(DetailedResultsModelTest, IcsFactorsReadAsInTheQuickList) {
     Factor("Stability", "FSics")->SetTestValue(1.5);
     AddICS(1.3999);
-    ui::DetailedResultsModel m(Panel(0), *Manager->ICS(), &Glossary);
+    ui::TDetailedResultsModel m(Panel(0), *Manager->ICS(), &Glossary);
     EXPECT_EQ(m.ICSRows()[0].FS, "1,39");
     Factor("Stability", "FSics")->SetTestValue(1.3);
     EXPECT_EQ(m.ICSRows()[0].FS, "1,40");
@@ -158,13 +158,13 @@ TEST_F(DetailedResultsModelTest, IcsFactorsReadAsInTheQuickList) {
 TEST_F(DetailedResultsModelTest, TheCircleValuesAreTheSearchsOwnAtTheTargetOfTheView) {
     Wall->SetIncludeICS(true);
     Wall->Save();
-    ui::AnalysisController c = Controller();
+    ui::TAnalysisController c = Controller();
     c.AnalyzePanels(false, {0});
     ASSERT_FALSE(Panel(0).StabilityResults().empty());
     // The search leaves its own target on the panel; without one, 1.4.
     Panel(0).SetFSTarget(0.0);
     TICS& ics = *Manager->ICS();
-    ui::DetailedResultsModel m(Panel(0), ics, &Glossary);
+    ui::TDetailedResultsModel m(Panel(0), ics, &Glossary);
     const auto rows = m.ICSRows();
     ASSERT_FALSE(rows.empty());
     const TStabilityResult& s = *rows[0].Result;

@@ -25,13 +25,13 @@ TEST(ReportOptionsRules, PanelResultsNeedAPanelButTheFoSSummaryDoesNot) {
 }
 
 TEST(ReportOptionsRules, TheFileStaysInsideTheOutputFolder) {
-    struct Case {
+    struct TCase {
         const char* title;
         const char* name;
     };
-    for (const Case& c : {Case{"North", "North"}, Case{"../x/y", ".._x_y"}, Case{"a\\b", "a_b"},
-                          Case{"tab\there", "tab_here"}, Case{"", "Report"}, Case{".", "Report"},
-                          Case{"..", "Report"}, Case{"Wall Ω", "Wall Ω"}})
+    for (const TCase& c : {TCase{"North", "North"}, TCase{"../x/y", ".._x_y"}, TCase{"a\\b", "a_b"},
+                          TCase{"tab\there", "tab_here"}, TCase{"", "Report"}, TCase{".", "Report"},
+                          TCase{"..", "Report"}, TCase{"Wall Ω", "Wall Ω"}})
         EXPECT_EQ(ReportFileName(c.title), c.name) << c.title;
     EXPECT_EQ(ReportPath("/home/u/Kelto", "../x/y"), "/home/u/Kelto/.._x_y.pdf");
 }

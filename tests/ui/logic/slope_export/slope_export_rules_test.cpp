@@ -6,17 +6,17 @@ namespace kelto::test {
 namespace {
 
 TEST(SlopeExportRulesTest, TitlesBecomeSafeFileNameComponents) {
-    struct Case {
+    struct TCase {
         const char* Title;
         const char* Safe;
     };
-    const Case cases[] = {
+    const TCase cases[] = {
         {"North wall", "North wall"}, {"A\\B/C:D*E?F\"G<H>I|J", "A_B_C_D_E_F_G_H_I_J"},
         {"tab\there", "tab_here"},    {"", "_"},
         {"..", "_"},                  {"..a", "..a"},
         {"M\xC3\xBCller", "M\xC3\xBCller"},
     };
-    for (const Case& c : cases) EXPECT_EQ(ui::SafeFileNameComponent(c.Title), c.Safe) << c.Title;
+    for (const TCase& c : cases) EXPECT_EQ(ui::SafeFileNameComponent(c.Title), c.Safe) << c.Title;
 }
 
 TEST(SlopeExportRulesTest, ProposedNamesAndTheirParts) {

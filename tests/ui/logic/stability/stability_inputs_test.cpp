@@ -8,12 +8,12 @@ namespace kelto::ui {
 namespace {
 
 TEST(StabilityInputs, CountsAreWholeNumbersOfAtLeastOne) {
-    struct Case {
+    struct TCase {
         const char* text;
         std::optional<int> value;
         const char* refusal;
     };
-    const Case cases[] = {
+    const TCase cases[] = {
         {"5", 5, ""},
         {" 12 ", 12, ""},
         {"0", std::nullopt, "Entry/Exits must be at least 1"},

@@ -19,14 +19,14 @@ protected:
         TStationFixture::TearDown();
     }
     // Stations 0 and 100 with the fixture's marker "Gate" at 0.
-    MarkerEditor Editor() {
+    TMarkerEditor Editor() {
         Stations({{0, 100, 90}, {100, 100, 90}});
-        return MarkerEditor(*Wall, Boxes.Asker());
+        return TMarkerEditor(*Wall, Boxes.Asker());
     }
 };
 
 TEST_F(MarkerEditorTest, ButtonStatesFollowTheState) {
-    MarkerEditor e = Editor();
+    TMarkerEditor e = Editor();
     EXPECT_EQ(e.State(), TMarkerState::Browse);
     EXPECT_EQ(e.Buttons(), (TMarkerButtons{true, false, false, true}));
     e.Edited();
@@ -40,21 +40,21 @@ TEST_F(MarkerEditorTest, ButtonStatesFollowTheState) {
 }
 
 TEST_F(MarkerEditorTest, PositionMustLieWithinTheStations) {
-    struct Case {
+    struct TCase {
         const char* station;
         bool imperial;
         bool saved;
         const char* message;
     };
-    const Case cases[] = {
+    const TCase cases[] = {
         {"100", false, true, nullptr},
         {"100.01", false, false, "Marker position must be between 0.00 m and 100.00 m."},
         {"328.09", true, false, "Marker position must be between 0.00 ft and 328.08 ft."},
         {"abc", false, true, nullptr}, // reads 0, the first station
     };
-    MarkerEditor e = Editor();
+    TMarkerEditor e = Editor();
     int n = 0;
-    for (const Case& c : cases) {
+    for (const TCase& c : cases) {
         SCOPED_TRACE(c.station);
         ImperialUnits = c.imperial;
         Boxes.Shown.clear();
@@ -75,7 +75,7 @@ TEST_F(MarkerEditorTest, PositionMustLieWithinTheStations) {
 }
 
 TEST_F(MarkerEditorTest, NewNamesAreTrimmedAndMustBeUnique) {
-    MarkerEditor e = Editor();
+    TMarkerEditor e = Editor();
     e.New();
     EXPECT_FALSE(e.Save("50", "  Gate ", ""));
     EXPECT_EQ(Boxes.Texts(), std::vector<std::string>{"Another marker already has name Gate"});
@@ -89,7 +89,7 @@ TEST_F(MarkerEditorTest, NewNamesAreTrimmedAndMustBeUnique) {
 }
 
 TEST_F(MarkerEditorTest, NewMarkersStopAtTheWallLimit) {
-    MarkerEditor e = Editor();
+    TMarkerEditor e = Editor();
     while (Wall->Markers().Count() < kMaxWallMarkers - 1)
         Wall->AddMarker()->SetName("M" + std::to_string(Wall->Markers().Count()));
     e.New();
@@ -105,10 +105,10 @@ TEST_F(MarkerEditorTest, NewMarkersStopAtTheWallLimit) {
 }
 
 TEST_F(MarkerEditorTest, AnUnchangedStationTextKeepsTheExactOrigin) {
-    MarkerEditor e = Editor();
+    TMarkerEditor e = Editor();
     e.Current()->SetOrigin(12.3456);
     e.Edited();
-    EXPECT_TRUE(e.Save(MarkerEditor::StationText(*e.Current()), "Gate", "new note"));
+    EXPECT_TRUE(e.Save(TMarkerEditor::StationText(*e.Current()), "Gate", "new note"));
     EXPECT_EQ(e.Current()->Origin(), 12.3456);
     e.Edited();
     EXPECT_TRUE(e.Save("12.5", "Gate", ""));
@@ -116,7 +116,7 @@ TEST_F(MarkerEditorTest, AnUnchangedStationTextKeepsTheExactOrigin) {
 }
 
 TEST_F(MarkerEditorTest, DeleteAsksAndTheLastLeavesNothingSelected) {
-    MarkerEditor e = Editor();
+    TMarkerEditor e = Editor();
     Boxes.Answers = {mbNo, mbYes};
     EXPECT_FALSE(e.Delete());
     EXPECT_EQ(Boxes.Texts(), std::vector<std::string>{"Are you sure you wish to delete marker Gate?"});
@@ -129,7 +129,7 @@ TEST_F(MarkerEditorTest, DeleteAsksAndTheLastLeavesNothingSelected) {
 }
 
 TEST_F(MarkerEditorTest, SaveOnAWallWithoutStationsIsRefused) {
-    MarkerEditor e(*Wall, Boxes.Asker());
+    TMarkerEditor e(*Wall, Boxes.Asker());
     e.New();
     EXPECT_FALSE(e.Save("0", "Gate", ""));
     EXPECT_EQ(Boxes.Texts(), std::vector<std::string>{"The wall has no stations"});

@@ -81,7 +81,7 @@ protected:
         return out;
     }
 
-    ui::StationTable Table() { return ui::StationTable(*Wall, Boxes.Asker()); }
+    ui::TStationTable Table() { return ui::TStationTable(*Wall, Boxes.Asker()); }
 
     TWall* Wall = nullptr;
     TRecordedBoxes Boxes;

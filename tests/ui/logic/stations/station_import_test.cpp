@@ -19,14 +19,14 @@ using namespace kelto::ui;
 constexpr double U = 9999;
 
 TEST(StationImportParse, LinesFieldsAndNumbers) {
-    struct Case {
+    struct TCase {
         const char* what;
         std::string text;
         std::size_t stations, markers;
         double top, bottom; // of the first station
         bool crest, toe;
     };
-    const Case cases[] = {
+    const TCase cases[] = {
         {"TBD top", "10,TBD,95.5", 1, 0, U, 95.5, false, false},
         {"marker", "25,Gate", 0, 1, 0, 0, false, false},
         {"single quotes", "'10','100','90'", 1, 0, 100, 90, false, false},
@@ -40,9 +40,9 @@ TEST(StationImportParse, LinesFieldsAndNumbers) {
         {"toe elevation", "10,100,90,,,,88", 1, 0, 100, 90, false, true},
         {"exponent and sign", "+1e1,-1.5E2,-2e2", 1, 0, -150, -200, false, false},
     };
-    for (const Case& c : cases) {
+    for (const TCase& c : cases) {
         SCOPED_TRACE(c.what);
-        const TImportResult r = StationImport::Parse(c.text, TEnterAs::Elevation);
+        const TImportResult r = TStationImport::Parse(c.text, TEnterAs::Elevation);
         ASSERT_TRUE(std::holds_alternative<TStagedImport>(r)) << std::get<TImportFailure>(r).Message;
         const auto& s = std::get<TStagedImport>(r);
         EXPECT_EQ(s.Stations.size(), c.stations);
@@ -54,21 +54,21 @@ TEST(StationImportParse, LinesFieldsAndNumbers) {
         EXPECT_EQ(s.Crest, c.crest);
         EXPECT_EQ(s.Toe, c.toe);
     }
-    const auto quoted = std::get<TStagedImport>(StationImport::Parse("10,\"Gate, north\"", TEnterAs::Elevation));
+    const auto quoted = std::get<TStagedImport>(TStationImport::Parse("10,\"Gate, north\"", TEnterAs::Elevation));
     EXPECT_EQ(quoted.Markers[0].Name, "Gate, north");
-    EXPECT_EQ(std::get<TStagedImport>(StationImport::Parse("25, Gate ", TEnterAs::Elevation)).Markers[0].Name,
+    EXPECT_EQ(std::get<TStagedImport>(TStationImport::Parse("25, Gate ", TEnterAs::Elevation)).Markers[0].Name,
               " Gate ");
 }
 
 TEST(StationImportParse, MalformedLinesAreNamedByTheirPhysicalNumber) {
-    struct Case {
+    struct TCase {
         const char* what;
         std::string text;
         TEnterAs enterAs;
         int line;
         const char* shown;
     };
-    const Case cases[] = {
+    const TCase cases[] = {
         {"header", "Station,Top,Bottom\n10,100,90", TEnterAs::Elevation, 1, "Station,Top,Bottom"},
         {"empty origin", "10,100,90\n\n,100,90", TEnterAs::Elevation, 3, ",100,90"},
         {"abc top", "10,abc,90", TEnterAs::Elevation, 1, "10,abc,90"},
@@ -84,9 +84,9 @@ TEST(StationImportParse, MalformedLinesAreNamedByTheirPhysicalNumber) {
         {"slope on a top left unset", "10,TBD,90,2,30\n20,TBD,85", TEnterAs::Slope, 1, "10,TBD,90,2,30"},
         {"toe slope without toe offset", "0,100,90\n10,100,90,,,,20", TEnterAs::Slope, 2, "10,100,90,,,,20"},
     };
-    for (const Case& c : cases) {
+    for (const TCase& c : cases) {
         SCOPED_TRACE(c.what);
-        const TImportResult r = StationImport::Parse(c.text, c.enterAs);
+        const TImportResult r = TStationImport::Parse(c.text, c.enterAs);
         ASSERT_TRUE(std::holds_alternative<TImportFailure>(r));
         const auto& f = std::get<TImportFailure>(r);
         EXPECT_EQ(f.Line, c.line);
@@ -95,7 +95,7 @@ TEST(StationImportParse, MalformedLinesAreNamedByTheirPhysicalNumber) {
     }
     // The quoted line is cut to 80 characters.
     const std::string longLine = "10,100,90,1,2,3,4,x" + std::string(100, '9');
-    const TImportFailure f = std::get<TImportFailure>(StationImport::Parse(longLine, TEnterAs::Elevation));
+    const TImportFailure f = std::get<TImportFailure>(TStationImport::Parse(longLine, TEnterAs::Elevation));
     EXPECT_EQ(f.Message.substr(f.Message.find(": ") + 2), longLine.substr(0, 80));
 }
 
@@ -107,20 +107,20 @@ TEST(StationImportParse, StationsAndMarkersStopAtTheWallLimits) {
         for (std::size_t i = 0; i < count; ++i) text += std::to_string(i) + tail;
         return text;
     };
-    struct Case {
+    struct TCase {
         const char* what;
         std::size_t limit;
         const char* tail;
         const char* named;
     };
-    for (const Case c : {Case{"stations", kMaxWallStations, ",100,90\n", "more than 100000 stations"},
-                         Case{"markers", kMaxWallMarkers, ",Gate\n", "more than 10000 markers"}}) {
+    for (const TCase c : {TCase{"stations", kMaxWallStations, ",100,90\n", "more than 100000 stations"},
+                         TCase{"markers", kMaxWallMarkers, ",Gate\n", "more than 10000 markers"}}) {
         SCOPED_TRACE(c.what);
-        const TImportResult at = StationImport::Parse(lines(c.limit, c.tail), TEnterAs::Elevation);
+        const TImportResult at = TStationImport::Parse(lines(c.limit, c.tail), TEnterAs::Elevation);
         ASSERT_TRUE(std::holds_alternative<TStagedImport>(at));
         const auto& s = std::get<TStagedImport>(at);
         EXPECT_EQ(s.Stations.size() + s.Markers.size(), c.limit);
-        const TImportResult past = StationImport::Parse(lines(c.limit + 1, c.tail), TEnterAs::Elevation);
+        const TImportResult past = TStationImport::Parse(lines(c.limit + 1, c.tail), TEnterAs::Elevation);
         ASSERT_TRUE(std::holds_alternative<TImportFailure>(past));
         const auto& f = std::get<TImportFailure>(past);
         EXPECT_EQ(f.Line, static_cast<int>(c.limit) + 1);
@@ -131,11 +131,11 @@ TEST(StationImportParse, StationsAndMarkersStopAtTheWallLimits) {
 TEST(StationImportDecode, ByteOrderMarkUtf8AndLatin1GiveOneName) {
     const std::string utf8 = "25,Gr\xC3\xBCn";
     for (const std::string& bytes : {std::string("\xEF\xBB\xBF") + utf8, utf8, std::string("25,Gr\xFCn")}) {
-        const auto s = std::get<TStagedImport>(StationImport::Parse(StationImport::Decode(bytes), TEnterAs::Elevation));
+        const auto s = std::get<TStagedImport>(TStationImport::Parse(TStationImport::Decode(bytes), TEnterAs::Elevation));
         EXPECT_EQ(s.Markers.at(0).Name, "Gr\xC3\xBCn");
     }
-    EXPECT_FALSE(StationImport::HasLines(" \r\n\t\n"));
-    EXPECT_TRUE(StationImport::HasLines("\n1,2"));
+    EXPECT_FALSE(TStationImport::HasLines(" \r\n\t\n"));
+    EXPECT_TRUE(TStationImport::HasLines("\n1,2"));
 }
 
 class StationImportApply : public TStationFixture {};
@@ -144,7 +144,7 @@ TEST_F(StationImportApply, MalformedInputChangesNothing) {
     Wall->SetUseStationCrestInput(false);
     Stations({{0, 100, 90}, {10, 110, 90}});
     const auto before = Stored();
-    const TImportResult r = StationImport::Parse("5,101,91,1\n7,abc,90", TEnterAs::Elevation);
+    const TImportResult r = TStationImport::Parse("5,101,91,1\n7,abc,90", TEnterAs::Elevation);
     ASSERT_TRUE(std::holds_alternative<TImportFailure>(r));
     EXPECT_EQ(Stored(), before);
     EXPECT_EQ(Wall->Stations().Count(), 2u);
@@ -155,14 +155,14 @@ TEST_F(StationImportApply, MalformedInputChangesNothing) {
 
 TEST_F(StationImportApply, UnsortedLinesFillAsTheSortedFileDoes) {
     Stations({{0, 100, 90}});
-    StationTable t = Table();
+    TStationTable t = Table();
     const auto sorted = std::get<TStagedImport>(
-        StationImport::Parse("0,100,90\n5,TBD,95\n10,120,TBD\n15,25\n20,125,92", TEnterAs::Elevation));
-    StationImport::Apply(t, sorted, TEnterAs::Elevation);
+        TStationImport::Parse("0,100,90\n5,TBD,95\n10,120,TBD\n15,25\n20,125,92", TEnterAs::Elevation));
+    TStationImport::Apply(t, sorted, TEnterAs::Elevation);
     const auto fromSorted = Stored();
     const auto unsorted = std::get<TStagedImport>(
-        StationImport::Parse("20,125,92\n15,25\n5,TBD,95\n0,100,90\n10,120,TBD", TEnterAs::Elevation));
-    StationImport::Apply(t, unsorted, TEnterAs::Elevation);
+        TStationImport::Parse("20,125,92\n15,25\n5,TBD,95\n0,100,90\n10,120,TBD", TEnterAs::Elevation));
+    TStationImport::Apply(t, unsorted, TEnterAs::Elevation);
     EXPECT_EQ(Stored(), fromSorted);
     EXPECT_DOUBLE_EQ(fromSorted[1][1], 110.0);
     EXPECT_DOUBLE_EQ(fromSorted[2][2], 94.0);
@@ -175,13 +175,13 @@ TEST_F(StationImportApply, UnsortedLinesFillAsTheSortedFileDoes) {
 
 TEST_F(StationImportApply, RunsOfEmptyAndTbdTopsFillFromTheirNeighbours) {
     Stations({{0, 100, 90}});
-    StationTable t = Table();
+    TStationTable t = Table();
     // Runs of unset tops at the start (0, 5), in the middle (20, 30) and at
     // the end (50, 60); the station at 15 lacks both elevations.
-    const auto staged = std::get<TStagedImport>(StationImport::Parse(
+    const auto staged = std::get<TStagedImport>(TStationImport::Parse(
         "0,,80\n5,TBD,81\n10,100,82\n15,,\n20,,83\n30,tbd,84\n40,120,85\n50,,86\n60,TBD,87",
         TEnterAs::Elevation));
-    StationImport::Apply(t, staged, TEnterAs::Elevation);
+    TStationImport::Apply(t, staged, TEnterAs::Elevation);
     const auto s = Stored();
     ASSERT_EQ(s.size(), 9u);
     // Before the first set top: that top itself, then the blend from 0.
@@ -203,8 +203,8 @@ TEST_F(StationImportApply, RunsOfEmptyAndTbdTopsFillFromTheirNeighbours) {
     // bottom holds up: (0, 100) towards (20, 5000) gives 2550, towards
     // (30, 30000) 100 + 29900 / 30 * 10.
     const auto far = std::get<TStagedImport>(
-        StationImport::Parse("0,100,90\n10,,\n20,5000,80\n30,30000,70", TEnterAs::Elevation));
-    StationImport::Apply(t, far, TEnterAs::Elevation);
+        TStationImport::Parse("0,100,90\n10,,\n20,5000,80\n30,30000,70", TEnterAs::Elevation));
+    TStationImport::Apply(t, far, TEnterAs::Elevation);
     const auto f = Stored();
     EXPECT_DOUBLE_EQ(f[1][1], 100.0 + 29900.0 / 30.0 * 10.0);
     EXPECT_DOUBLE_EQ(f[1][2], 85.0);
@@ -217,8 +217,8 @@ TEST_F(StationImportApply, AnImportAtTheLimitsLoadsBackFromItsProjectFile) {
     std::string text;
     for (std::size_t i = 0; i < kMaxWallStations; ++i) text += std::to_string(i) + ",100,90\n";
     for (std::size_t i = 0; i < kMaxWallMarkers; ++i) text += std::to_string(i) + ",M" + std::to_string(i) + "\n";
-    StationTable t = Table();
-    StationImport::Apply(t, std::get<TStagedImport>(StationImport::Parse(text, TEnterAs::Elevation)),
+    TStationTable t = Table();
+    TStationImport::Apply(t, std::get<TStagedImport>(TStationImport::Parse(text, TEnterAs::Elevation)),
                          TEnterAs::Elevation);
     ASSERT_EQ(StoredStations(), static_cast<long long>(kMaxWallStations));
     ASSERT_EQ(StoredMarkers(), static_cast<long long>(kMaxWallMarkers));
@@ -239,10 +239,10 @@ TEST_F(StationImportApply, SlopesBecomeElevationsAndFlagsOnlySwitchOn) {
     Wall->SetUseStationToeInput(true);
     Wall->Save();
     Stations({{0, 100, 90}});
-    StationTable t = Table();
+    TStationTable t = Table();
     const auto staged =
-        std::get<TStagedImport>(StationImport::Parse("0,100,90,2,45\n10,110,90", TEnterAs::Slope));
-    StationImport::Apply(t, staged, TEnterAs::Slope);
+        std::get<TStagedImport>(TStationImport::Parse("0,100,90,2,45\n10,110,90", TEnterAs::Slope));
+    TStationImport::Apply(t, staged, TEnterAs::Slope);
     const auto s = Stored();
     EXPECT_NEAR(s[0][4], 102.0, 1e-12);
     // Filled by the crest resolution: the last station takes the previous.
@@ -266,9 +266,9 @@ TEST_F(StationImportApply, ADatabaseErrorRollsBackAndReloads) {
     const auto before = Stored();
     Mgr->Execute("CREATE TEMP TRIGGER refuse_station BEFORE INSERT ON \"Station\" "
                  "BEGIN SELECT RAISE(ABORT, 'refused'); END");
-    StationTable t = Table();
-    const auto staged = std::get<TStagedImport>(StationImport::Parse("5,101,91,1\n7,TBD,90", TEnterAs::Elevation));
-    EXPECT_ANY_THROW(StationImport::Apply(t, staged, TEnterAs::Elevation));
+    TStationTable t = Table();
+    const auto staged = std::get<TStagedImport>(TStationImport::Parse("5,101,91,1\n7,TBD,90", TEnterAs::Elevation));
+    EXPECT_ANY_THROW(TStationImport::Apply(t, staged, TEnterAs::Elevation));
     Mgr->Execute("DROP TRIGGER temp.refuse_station");
     EXPECT_EQ(Stored(), before);
     ASSERT_EQ(Wall->Stations().Count(), 2u);

@@ -34,7 +34,7 @@ protected:
 };
 
 TEST_F(StationTableTest, WallWithoutStationsShowsOneUnsetRowAndStoresNothing) {
-    StationTable t = Table();
+    TStationTable t = Table();
     t.EnsureRow();
     ASSERT_EQ(t.RowCount(), 1);
     EXPECT_EQ(t.Cell(0, 1).Text, "enter");
@@ -50,7 +50,7 @@ TEST_F(StationTableTest, CellsShowDisplayUnitsAndSlopesWithTheOffsetAsRun) {
     Wall->SetUseStationToeInput(true);
     Stations({{1234.5, 100, 90, 2, 102, 0, 90}});
     Wall->Stations()[0]->SetStationType(stCorner);
-    StationTable t = Table();
+    TStationTable t = Table();
     EXPECT_EQ(t.Cell(0, 0).Text, "C");
     EXPECT_EQ(t.RowKind(0), TRowKind::Corner);
     EXPECT_EQ(t.Cell(0, 1).Text, "1,234.50");
@@ -70,20 +70,20 @@ TEST_F(StationTableTest, CellsShowDisplayUnitsAndSlopesWithTheOffsetAsRun) {
 
 TEST_F(StationTableTest, CommitsStoreAtOnceAndDiscardThePanels) {
     Stations({{0, 100, 90}, {10, 120, 90}});
-    struct Case {
+    struct TCase {
         const char* what;
         int col;
         const char* text;
         bool imperial;
         double stored;
     };
-    const Case cases[] = {
+    const TCase cases[] = {
         {"blank", 2, "  ", false, U},
         {"metric", 2, "101.5", false, 101.5},
         {"decimal comma", 2, "101,25", false, 101.25},
         {"imperial", 1, "10", true, 3.048},
     };
-    for (const Case& c : cases) {
+    for (const TCase& c : cases) {
         SCOPED_TRACE(c.what);
         if (StoredPanels() == 0) {
             Wall->AddPanel();
@@ -91,7 +91,7 @@ TEST_F(StationTableTest, CommitsStoreAtOnceAndDiscardThePanels) {
         }
         ImperialUnits = c.imperial;
         NumberFormat = {std::string(c.what) == std::string("decimal comma") ? "," : ".", ","};
-        StationTable t = Table();
+        TStationTable t = Table();
         ASSERT_TRUE(t.CommitCell(0, c.col, c.text));
         const auto stored = Stored();
         EXPECT_NEAR(stored[0][static_cast<std::size_t>(c.col - 1)], c.stored, 1e-9);
@@ -104,7 +104,7 @@ TEST_F(StationTableTest, CommitsStoreAtOnceAndDiscardThePanels) {
 // A mistyped cell ("0..15") was stored as 0 and discarded the panels.
 TEST_F(StationTableTest, ACellThatReadsAsNoNumberIsRefusedAndStoresNothing) {
     Stations({{0, 100, 90}});
-    StationTable t = Table();
+    TStationTable t = Table();
     for (const char* text : {"x", "0..15", "1.2.3"}) {
         SCOPED_TRACE(text);
         Boxes.Shown.clear();
@@ -117,7 +117,7 @@ TEST_F(StationTableTest, ACellThatReadsAsNoNumberIsRefusedAndStoresNothing) {
 
 TEST_F(StationTableTest, AnUnchangedCommitWritesNothingAndKeepsThePanels) {
     Stations({{0, 10.004, 9}});
-    StationTable t = Table();
+    TStationTable t = Table();
     EXPECT_FALSE(t.CommitCell(0, 2, t.EditorText(0, 2)));
     EXPECT_EQ(Wall->Stations()[0]->Top(), 10.004);
     EXPECT_EQ(StoredPanels(), 1);
@@ -127,7 +127,7 @@ TEST_F(StationTableTest, SlopeCommitsConvertAndRefuseOverUnsetValues) {
     Wall->SetUseStationCrestInput(true);
     Wall->SetUseStationToeInput(true);
     Stations({{0, 100, 90, 2, U, U, U}});
-    StationTable t = Table();
+    TStationTable t = Table();
     t.EnterAs = TEnterAs::Slope;
     ASSERT_TRUE(t.CommitCell(0, 5, "45"));
     EXPECT_NEAR(Stored()[0][4], 102.0, 1e-12);
@@ -147,7 +147,7 @@ TEST_F(StationTableTest, SlopeCommitsConvertAndRefuseOverUnsetValues) {
 
 TEST_F(StationTableTest, AddInsertsBeforeTheCurrentRowAndAppendStores) {
     Stations({{0, 100, 90}, {10, 120, 90}});
-    StationTable t = Table();
+    TStationTable t = Table();
     EXPECT_EQ(t.Add(1), 1);
     EXPECT_EQ(Wall->Stations()[1]->Origin(), U);
     EXPECT_EQ(Wall->Stations()[2]->Origin(), 10);
@@ -160,7 +160,7 @@ TEST_F(StationTableTest, AddInsertsBeforeTheCurrentRowAndAppendStores) {
 
 TEST_F(StationTableTest, DeleteRefusesTheOnlyStationAndAsksWithTheOrigin) {
     Stations({{12.5, 100, 90}});
-    StationTable t = Table();
+    TStationTable t = Table();
     EXPECT_FALSE(t.Delete(0));
     EXPECT_EQ(Boxes.Texts(), std::vector<std::string>{"Cannot delete only station"});
 
@@ -181,7 +181,7 @@ TEST_F(StationTableTest, DeleteRefusesTheOnlyStationAndAsksWithTheOrigin) {
 
 TEST_F(StationTableTest, ClearAsksWhenPanelsExistAndShowsOneUnsetRow) {
     Stations({{0, 100, 90}, {10, 120, 90}});
-    StationTable t = Table();
+    TStationTable t = Table();
     Boxes.Answers = {mbNo};
     EXPECT_FALSE(t.Clear());
     EXPECT_EQ(Boxes.Texts(), std::vector<std::string>{"Current Panelization and Design data will be lost. Continue?"});
@@ -205,13 +205,13 @@ TEST_F(StationTableTest, ClearAsksWhenPanelsExistAndShowsOneUnsetRow) {
 // after a geometry box and an import. The question once defaulted to Yes.
 TEST_F(StationTableTest, AnEditThatWouldDiscardLayersOrLoadsAsksOnceAndKeepsAllOnNo) {
     const std::string question = "Current Panelization and Design data will be lost. Continue?";
-    struct Case {
+    struct TCase {
         const char* what;
         std::function<void(TWallPanel&)> give;
         bool asks;
         bool slopeOnly = false;
     };
-    const Case cases[] = {
+    const TCase cases[] = {
         {"bare panel", [](TWallPanel&) {}, false},
         {"a layer",
          [](TWallPanel& p) {
@@ -225,8 +225,8 @@ TEST_F(StationTableTest, AnEditThatWouldDiscardLayersOrLoadsAsksOnceAndKeepsAllO
         {"a live load", [](TWallPanel& p) { p.SetLiveLoad(10); }, true},
         {"a slope above", [](TWallPanel& p) { p.SetUpperSlopeAngle(18); }, true, true},
     };
-    const auto staged = std::get<TStagedImport>(StationImport::Parse("0,100,90\n10,120,90\n", TEnterAs::Elevation));
-    for (const Case& c : cases) {
+    const auto staged = std::get<TStagedImport>(TStationImport::Parse("0,100,90\n10,120,90\n", TEnterAs::Elevation));
+    for (const TCase& c : cases) {
         SCOPED_TRACE(c.what);
         Wall->ClearPanels();
         Wall->ClearStations();
@@ -237,13 +237,13 @@ TEST_F(StationTableTest, AnEditThatWouldDiscardLayersOrLoadsAsksOnceAndKeepsAllO
         TWallPanel& panel = *Wall->WallPanels()[0];
         c.give(panel);
         panel.Save();
-        StationTable t = Table();
-        struct Path {
+        TStationTable t = Table();
+        struct TPath {
             const char* what;
             std::function<bool()> run;
         };
         // Each way of discarding the panels.
-        const Path paths[] = {
+        const TPath paths[] = {
             {"typed value", [&] { return t.CommitCell(0, 2, "101.5"); }},
             {"Add", [&] { return t.Add(1) >= 0; }},
             {"Tab past the end", [&] { return t.AppendStation(); }},
@@ -257,14 +257,14 @@ TEST_F(StationTableTest, AnEditThatWouldDiscardLayersOrLoadsAsksOnceAndKeepsAllO
                  t.SetToeGeometry(true);
                  return t.Validate();
              }},
-            {"import", [&] { return StationImport::Apply(t, staged, TEnterAs::Elevation); }},
+            {"import", [&] { return TStationImport::Apply(t, staged, TEnterAs::Elevation); }},
             {"Crest Geometry, then Validate",
              [&] {
                  t.SetCrestGeometry(true);
                  return t.Validate();
              }},
         };
-        for (const Path& path : paths) {
+        for (const TPath& path : paths) {
             SCOPED_TRACE(path.what);
             // With crest input the stations give the slope: a typed one is
             // no longer the user's design.
@@ -296,7 +296,7 @@ TEST_F(StationTableTest, GeometryBoxesStoreFlagsAndStationValuesAtOnce) {
     Stations({{0, 100, 90}, {10, 120, 90}});
     Wall->WallPanels()[0]->SetStatus("PASS");
     Wall->SavePanels();
-    StationTable t = Table();
+    TStationTable t = Table();
     t.SetToeGeometry(true);
     EXPECT_EQ(WallColumn("UseStationToeInput"), 1);
     EXPECT_EQ(Stored()[0][5], U);
@@ -316,12 +316,12 @@ TEST_F(StationTableTest, GeometryBoxesStoreFlagsAndStationValuesAtOnce) {
 }
 
 TEST_F(StationTableTest, ValidateReportsTheFirstFailureInWalkOrder) {
-    struct Case {
+    struct TCase {
         const char* what;
         std::vector<TStationRow> rows;
         const char* message; // null: passes
     };
-    const Case cases[] = {
+    const TCase cases[] = {
         {"unset origin", {{0, 100, 90}, {U, 100, 90}}, "All stations must have a valid Origin"},
         {"no elevations", {{0, U, U}}, "Either top or bottom elevation must be entered"},
         {"bottom above top", {{0, 90, 100}}, "Top elevation must be higher than bottom"},
@@ -336,7 +336,7 @@ TEST_F(StationTableTest, ValidateReportsTheFirstFailureInWalkOrder) {
         // Sorted first: the unset origin is last in the walk.
         {"walk order", {{U, 100, 90}, {5, 90, 100}}, "Top elevation must be higher than bottom"},
     };
-    for (const Case& c : cases) {
+    for (const TCase& c : cases) {
         SCOPED_TRACE(c.what);
         Wall->ClearStations();
         Boxes.Shown.clear();
@@ -346,7 +346,7 @@ TEST_F(StationTableTest, ValidateReportsTheFirstFailureInWalkOrder) {
             s->SetTop(r.Top);
             s->SetBottom(r.Bottom);
         }
-        StationTable t = Table();
+        TStationTable t = Table();
         EXPECT_EQ(t.ValidateStations(), c.message == nullptr);
         if (c.message) {
             ASSERT_EQ(Boxes.Shown.size(), 1u);
@@ -362,7 +362,7 @@ TEST_F(StationTableTest, FillInInterpolatesTopsAndBottoms) {
     // Tops 100 and 120 at 0 and 10: 110 at 5 by the blend; with the
     // station's own bottom at 115 the top is raised to it.
     Stations({{0, 100, 90}, {5, U, 95}, {10, 120, 90}, {20, 125, U}});
-    StationTable t = Table();
+    TStationTable t = Table();
     ASSERT_TRUE(t.Validate());
     auto stored = Stored();
     EXPECT_DOUBLE_EQ(stored[1][1], 110.0);
@@ -378,7 +378,7 @@ TEST_F(StationTableTest, FillInInterpolatesTopsAndBottoms) {
 TEST_F(StationTableTest, BottomIsLoweredToTheStationsOwnTop) {
     // Bottoms 90 and 110 at 0 and 10 give 100 at 5; the top there is 95.
     Stations({{0, 120, 90}, {5, 95, U}, {10, 130, 110}});
-    StationTable t = Table();
+    TStationTable t = Table();
     ASSERT_TRUE(t.Validate());
     EXPECT_DOUBLE_EQ(Stored()[1][2], 95.0);
 }
@@ -390,7 +390,7 @@ TEST_F(StationTableTest, CrestAndToeFillUseTheLimitsAndTheLastStationRule) {
               {10, 110, 90, U, U, U, U},
               {20, 100, 90, 4, 100, 3, 80},
               {30, 100, 90, U, U, U, U}});
-    StationTable t = Table();
+    TStationTable t = Table();
     ASSERT_TRUE(t.Validate());
     const auto s = Stored();
     // At 10, half way: crest offset 3, crest 102 raised to the top 110,
@@ -414,7 +414,7 @@ TEST_F(StationTableTest, CrestRunsFillAtTheStartMiddleAndEnd) {
               {40, 100, 90, 6, 108},
               {50, 100, 90, U, U},
               {60, 100, 90, U, U}});
-    StationTable t = Table();
+    TStationTable t = Table();
     ASSERT_TRUE(t.Validate());
     const auto s = Stored();
     // Before the first set crest: its values.
@@ -544,7 +544,7 @@ TEST_F(StationTableTest, CrestAndToeFillGiveWhatTheStationByStationSearchGave) {
             s->SetToeOfs(r[5]);
             s->SetToeElev(r[6]);
         }
-        StationTable t = Table();
+        TStationTable t = Table();
         t.ResolveCrestToe(false);
         const auto expected = reference(rows);
         for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -557,7 +557,7 @@ TEST_F(StationTableTest, CrestAndToeFillGiveWhatTheStationByStationSearchGave) {
 
 TEST_F(StationTableTest, OfTwoStationsAtOneOriginTheFirstStays) {
     Stations({{0, 100, 90}, {10, 101, 91}, {10, 105, 85}, {20, 103, 92}});
-    StationTable t = Table();
+    TStationTable t = Table();
     ASSERT_TRUE(t.Validate());
     const auto s = Stored();
     ASSERT_EQ(s.size(), 3u);
@@ -568,7 +568,7 @@ TEST_F(StationTableTest, OfTwoStationsAtOneOriginTheFirstStays) {
 TEST_F(StationTableTest, EqualOriginsInsideAnInterpolationStoreFiniteValues) {
     EXPECT_EQ(InterpolateMeasure(5, 100, 5, 120, 5), 100);
     Stations({{5, 100, 90}, {5, U, 95}, {5, 120, 90}});
-    StationTable t = Table();
+    TStationTable t = Table();
     t.ResolveTopBottom();
     for (const auto& row : Stored())
         for (double v : row) EXPECT_TRUE(std::isfinite(v));
@@ -576,12 +576,12 @@ TEST_F(StationTableTest, EqualOriginsInsideAnInterpolationStoreFiniteValues) {
 
 // An import with two steep pairs showed the same warning twice.
 TEST_F(StationTableTest, GradeWarnsOncePerCheckOnPrecastWallsOnly) {
-    struct Case {
+    struct TCase {
         const char* what;
         std::vector<TStationRow> rows;
         std::size_t boxes;
     };
-    const Case cases[] = {
+    const TCase cases[] = {
         {"0.13", {{0, 100, 90}, {10, 101.3, 90}}, 1},
         {"exactly 0.125", {{0, 100, 90}, {10, 101.25, 90}}, 0},
         {"two steep pairs", {{0, 100, 90}, {10, 102, 90}, {20, 100, 90}}, 1},
@@ -589,7 +589,7 @@ TEST_F(StationTableTest, GradeWarnsOncePerCheckOnPrecastWallsOnly) {
         {"equal origins", {{0, 100, 90}, {0, 110, 90}}, 0},
     };
     PrecastUnit();
-    for (const Case& c : cases) {
+    for (const TCase& c : cases) {
         SCOPED_TRACE(c.what);
         Wall->ClearStations();
         Boxes.Shown.clear();
@@ -599,7 +599,7 @@ TEST_F(StationTableTest, GradeWarnsOncePerCheckOnPrecastWallsOnly) {
             s->SetTop(r.Top);
             s->SetBottom(r.Bottom);
         }
-        StationTable t = Table();
+        TStationTable t = Table();
         EXPECT_EQ(t.CheckGrade(), c.boxes > 0);
         ASSERT_EQ(Boxes.Shown.size(), c.boxes);
         for (const auto& m : Boxes.Shown) {
@@ -610,7 +610,7 @@ TEST_F(StationTableTest, GradeWarnsOncePerCheckOnPrecastWallsOnly) {
     }
     Wall->Stations()[1]->SetTop(200);
     Wall->WallSRWUnit()->SetUnitType(0);
-    StationTable t = Table();
+    TStationTable t = Table();
     EXPECT_FALSE(t.CheckGrade());
 }
 
@@ -628,7 +628,7 @@ TEST_F(StationTableTest, GridAndCornerEntryStopAtTheWallLimits) {
         }
     };
     fill(Wall->Stations(), kMaxWallStations - 1, [this] { return Wall->AddStation(); });
-    StationTable t = Table();
+    TStationTable t = Table();
     ASSERT_TRUE(t.AppendStation());
     EXPECT_EQ(StoredStations(), 2);
     EXPECT_TRUE(Boxes.Shown.empty());
@@ -654,7 +654,7 @@ TEST_F(StationTableTest, GridAndCornerEntryStopAtTheWallLimits) {
 
 TEST_F(StationTableTest, CornerEntryPlacesTwoStationsAndAMarker) {
     Stations({{0, 100, 90, 1, 2, 3, 4}, {20, 110, 95}});
-    StationTable t = Table();
+    TStationTable t = Table();
     const int row = t.Add(1);
     t.EnterSpecial(row, stCorner, 10, 0.4572);
     ASSERT_EQ(t.RowCount(), 4);
@@ -677,7 +677,7 @@ TEST_F(StationTableTest, CornerEntryPlacesTwoStationsAndAMarker) {
 
 TEST_F(StationTableTest, PageSaveValidatesResolvesAndStoresTheFlags) {
     Stations({{0, 100, 90}, {5, U, 95}, {10, 120, 90}});
-    StationTable t = Table();
+    TStationTable t = Table();
     EXPECT_TRUE(t.Save(true, false));
     EXPECT_DOUBLE_EQ(Stored()[1][1], 110.0);
     EXPECT_EQ(WallColumn("UseStationCrestInput"), 1);

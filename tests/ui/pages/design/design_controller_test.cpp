@@ -89,7 +89,7 @@ protected:
         for (int i = 0; i <= 4; ++i) AddStation(2.0 * i, 1.2 + 0.2 * i, 0.0);
         Wall->Save();
         Wall->SaveStations();
-        PanelsController pc(*Wall, &Panelizer, {[](const std::string&) {}, [] {}, [](const std::string&) {
+        TPanelsController pc(*Wall, &Panelizer, {[](const std::string&) {}, [] {}, [](const std::string&) {
                                                     return true;
                                                 }});
         ASSERT_TRUE(pc.AutoPanelize());
@@ -124,7 +124,7 @@ protected:
         TDesignView v;
         v.Working = [this](bool on) { Working.push_back(on); };
         v.DisplayPanels = [this] { ++Displayed; };
-        C = std::make_unique<DesignController>(*Wall, &Panelizer, s, v);
+        C = std::make_unique<TDesignController>(*Wall, &Panelizer, s, v);
         C->Panels().Reset(N(), 0);
         C->SetPanelIndex(0);
         C->CourseRowChange(0);
@@ -193,7 +193,7 @@ protected:
     TPanelizer Panelizer;
     TScriptedLayout Layout;
     TFakeAnalysisEngine Engine;
-    std::unique_ptr<DesignController> C;
+    std::unique_ptr<TDesignController> C;
     std::vector<std::string> Shown;
     std::vector<int> Answers;
     std::vector<std::string> Runs;
@@ -204,7 +204,7 @@ protected:
 };
 
 TEST(DesignLengthRounding, RaisesToTheNextDisplayStepAndKeepsLengthsJustAboveOne) {
-    struct Case {
+    struct TCase {
         double input;  // metres
         bool imperial;
         double expected;  // metres
@@ -214,7 +214,7 @@ TEST(DesignLengthRounding, RaisesToTheNextDisplayStepAndKeepsLengthsJustAboveOne
         {5.1 * 0.3048, true, 5.25 * 0.3048}, {5.0 * 0.3048, true, 5.0 * 0.3048},
         {5.004 * 0.3048, true, 5.0 * 0.3048}, {5.006 * 0.3048, true, 5.25 * 0.3048},
     };
-    for (const Case& c : cases) {
+    for (const TCase& c : cases) {
         SCOPED_TRACE(c.input);
         const bool saved = ImperialUnits;
         ImperialUnits = c.imperial;
@@ -429,10 +429,10 @@ TEST_F(DesignControllerTest, KeysWrapPanelsAndCoursesAndBlockLayerMovesAtTheEnds
 // status) and where the selection went.
 TEST_F(DesignControllerTest, EveryCodeFromEveryOriginActsOnTheRightPanels) {
     // CopiedLeft/Right: the neighbour and the current panel (PanelChanged).
-    enum Acts { None, CurrentOnly, Selected, CrossNarrows, CurrentAtMost, CopiedLeft, CopiedRight };
-    struct Row {
+    enum TActs { None, CurrentOnly, Selected, CrossNarrows, CurrentAtMost, CopiedLeft, CopiedRight };
+    struct TRow {
         int code;
-        Acts acts;
+        TActs acts;
         bool handled;
         std::function<void()> check;  // after the command, on any origin
     };
@@ -446,7 +446,7 @@ TEST_F(DesignControllerTest, EveryCodeFromEveryOriginActsOnTheRightPanels) {
         std::sort(c.begin(), c.end());
         return c;
     };
-    const std::vector<Row> rows = {
+    const std::vector<TRow> rows = {
         {kCtrlFlag | vk::Left, None, true, currentIs(0)},
         {kCtrlFlag | vk::Right, None, true, currentIs(2)},
         {F8, CrossNarrows, true, asked(kReplaceDesignText)},
@@ -498,24 +498,24 @@ TEST_F(DesignControllerTest, EveryCodeFromEveryOriginActsOnTheRightPanels) {
     };
     ASSERT_EQ(rows.size(), 34u);
     for (const int code : DesignShortcuts())
-        EXPECT_EQ(std::count_if(rows.begin(), rows.end(), [code](const Row& r) { return r.code == code; }), 1) << code;
+        EXPECT_EQ(std::count_if(rows.begin(), rows.end(), [code](const TRow& r) { return r.code == code; }), 1) << code;
 
-    struct Snapshot {
+    struct TSnapshot {
         int courses;
         std::string status;
         std::vector<std::pair<int, double>> layers;
-        bool operator==(const Snapshot&) const = default;
+        bool operator==(const TSnapshot&) const = default;
     };
     const auto snapshot = [this] {
-        std::vector<Snapshot> out;
+        std::vector<TSnapshot> out;
         for (int i = 0; i < N(); ++i) {
-            Snapshot s{Pn(i)->TotalCourses(), Pn(i)->Status(), {}};
+            TSnapshot s{Pn(i)->TotalCourses(), Pn(i)->Status(), {}};
             for (const auto& l : Pn(i)->Layers()) s.layers.emplace_back(l->Course(), l->Width());
             out.push_back(s);
         }
         return out;
     };
-    for (const Row& row : rows) {
+    for (const TRow& row : rows) {
         for (TDesignSender sender :
              {TDesignSender::Key, TDesignSender::ElevationMenu, TDesignSender::CrossMenu, TDesignSender::EditMenu}) {
             SCOPED_TRACE("code " + std::to_string(row.code) + " sender " + std::to_string(static_cast<int>(sender)));
@@ -796,7 +796,7 @@ TEST_F(DesignControllerTest, WithoutAPanelizerThePanelCommandsDoNothing) {
         return mbYes;
     };
     s.Beep = [this](TBeep) { ++Beeps; };
-    DesignController none(*Wall, nullptr, s, {});
+    TDesignController none(*Wall, nullptr, s, {});
     none.Panels().Reset(N(), 1);
     none.SetPanelIndex(1);
     none.Panels().ListClick(1, std::vector<bool>(N(), true));
@@ -854,14 +854,14 @@ TEST_F(DesignControllerTest, GroupsAssignByLetterAndLayoutEditsClearAutomaticGro
 }
 
 TEST(GridGroupReportText, NamesLettersLayersAndLengths) {
-    EXPECT_EQ(GridGroupReport::Text({}, false), kNoGridGroupsText);
+    EXPECT_EQ(TGridGroupReport::Text({}, false), kNoGridGroupsText);
     const bool imperial = ImperialUnits;
     ImperialUnits = false;
     std::vector<TGridGroupItem> items = {{1, 0, 3, 2.5, ""}, {2, 3, 3, 1234.5, ""}, {2, 1, 3, 1.0, ""}};
-    EXPECT_EQ(GridGroupReport::Text(items, true),
+    EXPECT_EQ(TGridGroupReport::Text(items, true),
               "\r\nA:  Layer: All  Length: 2.50 m\r\nB:  Layer: Lower  Length: 1,234.50 m"
               "\r\nB:  Layer: 1  Length: 1.00 m");
-    EXPECT_EQ(GridGroupReport::Text({{3, 0, 1, 2.0, "North run"}}, false), "\r\nC:  North run");
+    EXPECT_EQ(TGridGroupReport::Text({{3, 0, 1, 2.0, "North run"}}, false), "\r\nC:  North run");
     ImperialUnits = imperial;
 }
 

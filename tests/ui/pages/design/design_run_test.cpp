@@ -331,7 +331,7 @@ TEST_F(DesignRunTest, AnalysisMenuItemsCarryTheirOrigin) {
         ADD_FAILURE() << text;
         return static_cast<QAction*>(nullptr);
     };
-    struct Case {
+    struct TCase {
         const char* what;
         std::function<void()> start;
         std::size_t analysed;
@@ -341,11 +341,11 @@ TEST_F(DesignRunTest, AnalysisMenuItemsCarryTheirOrigin) {
         {"Analyze All button", [&] { Start(TRun::AnalyzeAll); }, kPanels, false},
         {"elevation Analyze", [&] { item("Analyze")->trigger(); }, 2, true},
     };
-    for (const Case& c : cases) {
+    for (const TCase& c : cases) {
         SCOPED_TRACE(c.what);
         // Panels 2 and 3 marked with a click and a Shift-click.
-        Page->WallItemSelect(1, report::SelectInput{false, false, true});
-        Page->WallItemSelect(2, report::SelectInput{true, false, true});
+        Page->WallItemSelect(1, report::TSelectInput{false, false, true});
+        Page->WallItemSelect(2, report::TSelectInput{true, false, true});
         ASSERT_EQ(Page->Controller()->SelectedPanels().size(), 2u);
         Wall->SetIncludeICS(true);
         Wall->Save();

@@ -17,7 +17,7 @@
 namespace kelto::test {
 namespace {
 
-using ui::LoadingsController;
+using ui::TLoadingsController;
 
 class LoadingsControllerTest : public TPanelizerFixture {
 protected:
@@ -28,7 +28,7 @@ protected:
         SetFactor("Hemb", 0.1);
         Wall->Save();
         Wall->SaveStations();
-        ui::PanelsController pc(*Wall, &Panelizer, {[](const std::string&) {}, [] {}, [](const std::string&) {
+        ui::TPanelsController pc(*Wall, &Panelizer, {[](const std::string&) {}, [] {}, [](const std::string&) {
                                                         return true;
                                                     }});
         ASSERT_TRUE(pc.AutoPanelize());
@@ -39,8 +39,8 @@ protected:
         }
     }
 
-    LoadingsController Controller() {
-        return LoadingsController(*Wall, {[this](const std::string& t) { Refused.push_back(t); }, [this] { ++Done; },
+    TLoadingsController Controller() {
+        return TLoadingsController(*Wall, {[this](const std::string& t) { Refused.push_back(t); }, [this] { ++Done; },
                                           [this](const std::string& t) {
                                               Asked.push_back(t);
                                               return Answer;
@@ -89,7 +89,7 @@ TEST_F(LoadingsControllerTest, SlopeLimits) {
     for (const TCase& c : {TCase{35, false}, TCase{-5, false}, TCase{34.00005, true}, TCase{20, true}}) {
         SCOPED_TRACE(c.slope);
         Refused.clear();
-        LoadingsController lc = Controller();
+        TLoadingsController lc = Controller();
         const double before = Pn(0)->UpperSlopeAngle();
         EXPECT_EQ(lc.SetSlope(Marks({0, 1}), Pn(0), c.slope), c.accepted);
         EXPECT_EQ(Pn(0)->UpperSlopeAngle(), c.accepted ? c.slope : before);
@@ -100,7 +100,7 @@ TEST_F(LoadingsControllerTest, SlopeLimits) {
 
 TEST_F(LoadingsControllerTest, ZeroSlopeZeroesTheCrestOfEverySelectedPanel) {
     for (int i : {0, 1, 2}) Pn(i)->SetUpperSlopeCrest(1.5);
-    LoadingsController lc = Controller();
+    TLoadingsController lc = Controller();
     lc.SetSlope(Marks({0, 2}), Pn(0), 0);
     EXPECT_EQ(Pn(0)->UpperSlopeCrest(), 0);
     EXPECT_EQ(Pn(1)->UpperSlopeCrest(), 1.5);
@@ -108,7 +108,7 @@ TEST_F(LoadingsControllerTest, ZeroSlopeZeroesTheCrestOfEverySelectedPanel) {
 }
 
 TEST_F(LoadingsControllerTest, CrestOffsetRules) {
-    LoadingsController lc = Controller();
+    TLoadingsController lc = Controller();
     EXPECT_FALSE(lc.SetCrestOffset(Marks({0}), Pn(0), -1, false));
     EXPECT_EQ(Refused, std::vector<std::string>{ui::kCrestNegativeText});
     ExpectChanged({});
@@ -140,7 +140,7 @@ TEST_F(LoadingsControllerTest, OffsetRulesRoundHalfAwayFromZero) {
         SCOPED_TRACE(testing::Message() << c.live << " " << c.crest << " " << c.offset);
         Refused.clear();
         Pn(0)->SetUpperSlopeCrest(c.crest);
-        LoadingsController lc = Controller();
+        TLoadingsController lc = Controller();
         const bool ok = c.live ? lc.SetLiveOffset(Marks({0}), Pn(0), c.offset)
                                : lc.SetDeadOffset(Marks({0}), Pn(0), c.offset);
         EXPECT_EQ(ok, c.accepted);
@@ -151,7 +151,7 @@ TEST_F(LoadingsControllerTest, OffsetRulesRoundHalfAwayFromZero) {
 }
 
 TEST_F(LoadingsControllerTest, LoadsAndHeq) {
-    LoadingsController lc = Controller();
+    TLoadingsController lc = Controller();
     Pn(1)->SetDeadOffset(2.0);
     lc.SetDeadLoad(Marks({1}), 0);
     EXPECT_EQ(Pn(1)->DeadOffset(), 0);
@@ -179,7 +179,7 @@ TEST_F(LoadingsControllerTest, CopyLoadsFollowsStationCrestInputAndLeavesTheAbut
     Pn(0)->SetDeadLoad(5);
     Pn(0)->SetDeadOffset(2);
     Pn(2)->SetBSAbutmentWidth(1.25);
-    LoadingsController lc = Controller();
+    TLoadingsController lc = Controller();
     lc.Extend(Pn(0), false);
     EXPECT_EQ(Done, 1);
     for (int i = 1; i < static_cast<int>(Wall->WallPanels().size()); ++i) {
@@ -204,7 +204,7 @@ TEST_F(LoadingsControllerTest, PasteAndClearSkipTheCopiedPanel) {
     Pn(1)->Save();
     std::vector<int> all;
     for (int i = 0; i < n; ++i) all.push_back(i);
-    LoadingsController lc = Controller();
+    TLoadingsController lc = Controller();
     Answer = false;
     lc.Paste(Marks(all), Pn(1));
     EXPECT_EQ(Asked, std::vector<std::string>{ui::kPasteQuestionText});
@@ -224,7 +224,7 @@ TEST_F(LoadingsControllerTest, PasteAndClearSkipTheCopiedPanel) {
 
 
 TEST_F(LoadingsControllerTest, AbutmentTextsAndCorrections) {
-    LoadingsController lc = Controller();
+    TLoadingsController lc = Controller();
     // On an infinite slope the abutment is switched off and its values zeroed.
     Pn(0)->SetUpperSlopeAngle(20);
     Pn(0)->SetUpperSlopeCrest(0);
@@ -252,7 +252,7 @@ TEST_F(LoadingsControllerTest, AbutmentTextsAndCorrections) {
 }
 
 TEST_F(LoadingsControllerTest, ImpactStoresOnlyARealChange) {
-    LoadingsController lc = Controller();
+    TLoadingsController lc = Controller();
     lc.SetImpact(Marks({0, 1}), false);
     ExpectChanged({});
     lc.SetImpact(Marks({0, 1}), true);
@@ -264,7 +264,7 @@ TEST_F(LoadingsControllerTest, ImpactStoresOnlyARealChange) {
 // One edit with every panel marked once committed panel by panel: on a long
 // wall each keystroke's edit took seconds of disk syncs.
 TEST_F(LoadingsControllerTest, AnEditOfEveryMarkedPanelIsOneCommit) {
-    LoadingsController c = Controller();
+    TLoadingsController c = Controller();
     const int n = static_cast<int>(Wall->WallPanels().size());
     std::vector<int> all, but0;
     for (int i = 0; i < n; ++i) {
@@ -308,7 +308,7 @@ TEST_F(LoadingsControllerTest, NothingChangesWithoutACurrentPanelOrANeighbour) {
     Pn(1)->SetLiveLoad(9);
     Pn(1)->Save();
     const int last = static_cast<int>(Wall->WallPanels().size()) - 1;
-    LoadingsController lc = Controller();
+    TLoadingsController lc = Controller();
     EXPECT_FALSE(lc.SetSlope(Marks({0, 1}), nullptr, 10));
     EXPECT_FALSE(lc.SetCrestOffset(Marks({0, 1}), nullptr, 1, false));
     EXPECT_FALSE(lc.SetLiveOffset(Marks({0, 1}), nullptr, 1));

@@ -14,7 +14,7 @@
 namespace kelto::test {
 namespace {
 
-using ui::PanelsController;
+using ui::TPanelsController;
 using ui::TWallSettingsInput;
 
 // The real panelizer, except that it refuses every edge move of one panel.
@@ -54,8 +54,8 @@ protected:
         TPanelizerFixture::TearDown();
     }
 
-    PanelsController Controller() {
-        return PanelsController(*Wall, &Panelizer,
+    TPanelsController Controller() {
+        return TPanelsController(*Wall, &Panelizer,
                                 {[this](const std::string& t) { Posted.push_back(t); }, [this] { ++Beeps; },
                                  [this](const std::string& t) {
                                      Asked.push_back(t);
@@ -107,7 +107,7 @@ protected:
 
 TEST_F(PanelsControllerTest, FirstDisplayPanelizesWithTheCriteriaEmbedmentAndStores) {
     SetFactor("MinHemb", 0.25, mcmm);
-    PanelsController c = Controller();
+    TPanelsController c = Controller();
     ASSERT_TRUE(c.AutoPanelize());
     EXPECT_EQ(Wall->MinEmbedCourses(), 0.25);
     EXPECT_DOUBLE_EQ(Wall->PercentEmbedCourses(), 10.0);
@@ -121,7 +121,7 @@ TEST_F(PanelsControllerTest, FirstDisplayPanelizesWithTheCriteriaEmbedmentAndSto
 
 TEST_F(PanelsControllerTest, UnresolvedStationsAreNotPanelizedAndGenerateSaysWhy) {
     Wall->Stations()[1]->SetTop(UnresolvedStationMeasure);
-    PanelsController c = Controller();
+    TPanelsController c = Controller();
     EXPECT_FALSE(c.AutoPanelize());
     EXPECT_TRUE(Wall->WallPanels().empty());
     std::optional<double> shown;
@@ -130,17 +130,17 @@ TEST_F(PanelsControllerTest, UnresolvedStationsAreNotPanelizedAndGenerateSaysWhy
 }
 
 TEST_F(PanelsControllerTest, GenerateChecksEverythingBeforeItWrites) {
-    PanelsController c = Controller();
+    TPanelsController c = Controller();
     ASSERT_TRUE(c.AutoPanelize());
     const std::string before = Snapshot();
-    struct Case {
+    struct TCase {
         TWallSettingsInput input;
         bool imperial;
         bool answer;
         std::vector<std::string> posted;
         std::size_t asked;
     };
-    const Case cases[] = {
+    const TCase cases[] = {
         {{"", "0.3", "0", "0", false}, false, true, {"Please enter a valid number for Base stepping courses"}, 0},
         {{"1.5", "0.3", "0", "0", false}, false, true, {"Please enter a valid number for Base stepping courses"}, 0},
         // A mistyped embedment or adjustment once read as 0 and went on.
@@ -152,7 +152,7 @@ TEST_F(PanelsControllerTest, GenerateChecksEverythingBeforeItWrites) {
         {{"1", "0.3", "0", "19.69", false}, true, true, {"Vertical Adjustment must be less than 19.69 inch"}, 0},
         {{"1", "0.3", "0", "100", false}, false, false, {}, 1},
     };
-    for (const Case& k : cases) {
+    for (const TCase& k : cases) {
         SCOPED_TRACE(k.input.BaseStep + " " + k.input.VertAdj);
         ImperialUnits = k.imperial;
         Posted.clear();
@@ -172,7 +172,7 @@ TEST_F(PanelsControllerTest, GenerateChecksEverythingBeforeItWrites) {
 }
 
 TEST_F(PanelsControllerTest, GenerateRaisesTheEmbedmentAndReportsItAfterThePanelization) {
-    PanelsController c = Controller();
+    TPanelsController c = Controller();
     ASSERT_TRUE(c.AutoPanelize());
     std::optional<double> shown;
     // Without MinHemb the field is in metres and Hemb (0.1) is its minimum.
@@ -188,7 +188,7 @@ TEST_F(PanelsControllerTest, GenerateRaisesTheEmbedmentAndReportsItAfterThePanel
 }
 
 TEST_F(PanelsControllerTest, MergeRefusesManyBeepsWithoutAPanelAndStoresOtherwise) {
-    PanelsController c = Controller();
+    TPanelsController c = Controller();
     ASSERT_TRUE(c.AutoPanelize());
     ASSERT_GE(Wall->WallPanels().size(), 2u);
     const std::size_t n = Wall->WallPanels().size();
@@ -205,7 +205,7 @@ TEST_F(PanelsControllerTest, MergeRefusesManyBeepsWithoutAPanelAndStoresOtherwis
 }
 
 TEST_F(PanelsControllerTest, SplitCutsEverySelectedPanelAndReportsARefusalOnce) {
-    PanelsController c = Controller();
+    TPanelsController c = Controller();
     ASSERT_TRUE(c.AutoPanelize());
     const std::size_t n = Wall->WallPanels().size();
     // Panel 1 is two half units wide, panels 2 and 3 one: those refuse.
@@ -222,7 +222,7 @@ TEST_F(PanelsControllerTest, SplitCutsEverySelectedPanelAndReportsARefusalOnce) 
 }
 
 TEST_F(PanelsControllerTest, SideEdgesNeedASingleSelection) {
-    PanelsController c = Controller();
+    TPanelsController c = Controller();
     ASSERT_TRUE(c.AutoPanelize());
     const std::string before = Snapshot();
     c.AdjustLeft(Marks({0, 1}), &P(0), haRight);
@@ -232,7 +232,7 @@ TEST_F(PanelsControllerTest, SideEdgesNeedASingleSelection) {
 }
 
 TEST_F(PanelsControllerTest, TopEdgeOnEverySelectedPanelWithAtMostOneBox) {
-    PanelsController c = Controller();
+    TPanelsController c = Controller();
     ASSERT_TRUE(c.AutoPanelize());
     std::vector<int> all;
     std::vector<int> courses;
@@ -254,7 +254,7 @@ TEST_F(PanelsControllerTest, TopEdgeOnEverySelectedPanelWithAtMostOneBox) {
     EXPECT_EQ(Snapshot(), before);
 }
 
-struct EdgeCommand {
+struct TEdgeCommand {
     const char* name;
     bool top;
     VertAdjust dir;
@@ -263,23 +263,23 @@ struct EdgeCommand {
 // The minimum embedment fields are in millimetres where the standard states
 // the embedment as a ratio, in metres otherwise; the edge commands do the
 // same on both.
-struct EmbedVariant {
+struct TEmbedVariant {
     const char* code;
     mcEnum hembMeasure;
     mcEnum fieldUnits;
 };
 
-void PrintTo(const EdgeCommand& k, std::ostream* os) { *os << k.name; }
-void PrintTo(const EmbedVariant& v, std::ostream* os) { *os << v.code; }
+void PrintTo(const TEdgeCommand& k, std::ostream* os) { *os << k.name; }
+void PrintTo(const TEmbedVariant& v, std::ostream* os) { *os << v.code; }
 
 class PanelsEdgeTest : public PanelsControllerTest,
-                       public ::testing::WithParamInterface<std::tuple<EdgeCommand, EmbedVariant>> {};
+                       public ::testing::WithParamInterface<std::tuple<TEdgeCommand, TEmbedVariant>> {};
 
 TEST_P(PanelsEdgeTest, ThreeSelectedPanelsShowOneBoxWhenOneRefuses) {
     const auto& [k, v] = GetParam();
     Project->SetStandard(NewStandard(v.code));
     SetFactor("Hemb", 0.1, v.hembMeasure);
-    PanelsController c = Controller();
+    TPanelsController c = Controller();
     EXPECT_EQ(c.EmbedUnits(), v.fieldUnits);
     ASSERT_TRUE(c.AutoPanelize());
     ASSERT_GE(Wall->WallPanels().size(), 3u);
@@ -313,17 +313,17 @@ TEST_P(PanelsEdgeTest, ThreeSelectedPanelsShowOneBoxWhenOneRefuses) {
 
 INSTANTIATE_TEST_SUITE_P(
     EdgesAndStandards, PanelsEdgeTest,
-    ::testing::Combine(::testing::Values(EdgeCommand{"AddAtTop", true, vaUp, +1},
-                                         EdgeCommand{"DeleteAtTop", true, vaDown, -1},
-                                         EdgeCommand{"AddAtBottom", false, vaDown, +1},
-                                         EdgeCommand{"DeleteAtBottom", false, vaUp, -1}),
-                       ::testing::Values(EmbedVariant{"AASHTO", mcnop, mcmm}, EmbedVariant{"BS8006", mcmeter, mcmeter})),
+    ::testing::Combine(::testing::Values(TEdgeCommand{"AddAtTop", true, vaUp, +1},
+                                         TEdgeCommand{"DeleteAtTop", true, vaDown, -1},
+                                         TEdgeCommand{"AddAtBottom", false, vaDown, +1},
+                                         TEdgeCommand{"DeleteAtBottom", false, vaUp, -1}),
+                       ::testing::Values(TEmbedVariant{"AASHTO", mcnop, mcmm}, TEmbedVariant{"BS8006", mcmeter, mcmeter})),
     [](const auto& info) {
         return std::string(std::get<0>(info.param).name) + std::get<1>(info.param).code;
     });
 
 TEST_F(PanelsControllerTest, ApplyRefusesANonNumberAndStoresEveryPanelOtherwise) {
-    PanelsController c = Controller();
+    TPanelsController c = Controller();
     ASSERT_TRUE(c.AutoPanelize());
     const std::string before = Snapshot();
     EXPECT_FALSE(c.Apply(Marks({0}), &P(0), "", "10"));
@@ -338,7 +338,7 @@ TEST_F(PanelsControllerTest, ApplyRefusesANonNumberAndStoresEveryPanelOtherwise)
 }
 
 TEST_F(PanelsControllerTest, CopingInHeightIsStoredAtOnceAndPutsEveryPanelBackToPending) {
-    PanelsController c = Controller();
+    TPanelsController c = Controller();
     ASSERT_TRUE(c.AutoPanelize());
     for (const auto& p : Wall->WallPanels()) p->SetStatus("PASS");
     Wall->SavePanels();
@@ -355,7 +355,7 @@ TEST_F(PanelsControllerTest, CopingInHeightIsStoredAtOnceAndPutsEveryPanelBackTo
 }
 
 TEST_F(PanelsControllerTest, ApplyPutsBackToPendingOnlyThePanelsItChanged) {
-    PanelsController c = Controller();
+    TPanelsController c = Controller();
     ASSERT_TRUE(c.AutoPanelize());
     for (const auto& p : Wall->WallPanels()) p->SetStatus("PASS");
     Wall->SavePanels();
@@ -369,7 +369,7 @@ TEST_F(PanelsControllerTest, ApplyPutsBackToPendingOnlyThePanelsItChanged) {
 
 TEST_F(PanelsControllerTest, WithoutAHembCriterionNothingIsPanelized) {
     DropFactor("Hemb");
-    PanelsController c = Controller();
+    TPanelsController c = Controller();
     EXPECT_EQ(c.EmbedUnits(), mcmeter);
     const std::string before = Snapshot();
     try {

@@ -223,7 +223,7 @@ TEST_F(PanelsFrameTest, ListDrawingAndKeysShareOneSelection) {
     EXPECT_EQ(page->Panel(), Wall->WallPanels()[2]);
     // A Shift-click in the elevation ranges from the anchor; the list follows.
     auto& drawing = const_cast<report::TPanelDrawing&>(page->Drawing());
-    drawing.OnItemSelect(drawing, 1, report::SelectInput{true, false, true});
+    drawing.OnItemSelect(drawing, 1, report::TSelectInput{true, false, true});
     EXPECT_EQ(listMarks(), ".xx");
     EXPECT_EQ(drawn(), ".xx");
     EXPECT_EQ(list->currentRow(), 1);
@@ -279,7 +279,7 @@ TEST_F(PanelsFrameTest, AMarkerClickShowsItsBalloonAndLeavesTheSelection) {
     const auto flags = page->Selection().Flags();
     auto& drawing = const_cast<report::TPanelDrawing&>(page->Drawing());
     ASSERT_TRUE(drawing.OnItemSelect);
-    drawing.OnItemSelect(drawing, n, report::SelectInput{false, false, true});
+    drawing.OnItemSelect(drawing, n, report::TSelectInput{false, false, true});
     ASSERT_TRUE(QToolTip::isVisible());
     EXPECT_EQ(QToolTip::text(), "<b>Drain:9.00 m</b><br>Outlet &lt;east&gt;");
     EXPECT_EQ(page->Selection().Flags(), flags);

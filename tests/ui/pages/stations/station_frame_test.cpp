@@ -179,11 +179,11 @@ TEST_F(StationFrameTest, AValueTheDatabaseRefusesIsReportedOnceAndNothingChanges
 }
 
 TEST_F(StationFrameTest, TheLastColumnFollowsCrestAndToeForTabAndDown) {
-    struct Case {
+    struct TCase {
         bool crest, toe;
         int last;
     };
-    for (const Case c : {Case{false, false, 3}, Case{true, false, 5}, Case{true, true, 7}, Case{false, true, 7}}) {
+    for (const TCase c : {TCase{false, false, 3}, TCase{true, false, 5}, TCase{true, true, 7}, TCase{false, true, 7}}) {
         SCOPED_TRACE(c.last);
         Wall->SetUseStationCrestInput(c.crest);
         Wall->SetUseStationToeInput(c.toe);
