@@ -219,8 +219,7 @@ bool TAnalysisEngine::FactorIndexHolds(const TBaseWall& wall) const {
 }
 
 const std::shared_ptr<TWallCriteria>& TAnalysisEngine::BoundFactor(const TBaseWall& wall, EAnalysisType atype,
-                                                                    std::string_view acat,
-                                                                    std::string_view afos) const {
+                                                                   std::string_view acat, std::string_view afos) const {
     if (!FInRun) {
         FUnkeptFactor = FindFactor(wall, atype, acat, afos);
         return FUnkeptFactor;
@@ -264,8 +263,8 @@ int TAnalysisEngine::LayerCourse(int layer) const {
     return panel.Layers()[static_cast<std::size_t>(layer)]->Course();
 }
 
-void TAnalysisEngine::AddCalcDetail(int eqnum, const TBaseWallCriteria* criteria, double value, bool seismic,
-                                    int layer, int course) {
+void TAnalysisEngine::AddCalcDetail(int eqnum, const TBaseWallCriteria* criteria, double value, bool seismic, int layer,
+                                    int course) {
     if (!FIncludeDetailedCalcs) return;
     TWallPanel& panel = RequirePanel();
     if (layer != -1) course = LayerCourse(layer);
@@ -279,8 +278,8 @@ void TAnalysisEngine::AddCalcDetail(int eqnum, const TBaseWallCriteria* criteria
     panel.CalcDetails().Add(std::move(line));
 }
 
-bool TAnalysisEngine::AddTestResult(EAnalysisType atype, std::string_view category, std::string_view term,
-                                    double value, bool seismic, int layer, int course) {
+bool TAnalysisEngine::AddTestResult(EAnalysisType atype, std::string_view category, std::string_view term, double value,
+                                    bool seismic, int layer, int course) {
     TWallPanel& panel = RequirePanel();
     std::shared_ptr<TWallCriteria> wc = BoundFactor(*FWall, atype, category, term);
     if (!wc) MissingCriteria(term);

@@ -119,8 +119,8 @@ public:
     // matches only an empty one); null when none. The pointer shares the
     // wall's row: after a criteria reload it is no longer the wall's, so do
     // not keep it across analyses.
-    static std::shared_ptr<TWallCriteria> FindFactor(const TBaseWall& wall, EAnalysisType atype,
-                                                     std::string_view acat, std::string_view afos);
+    static std::shared_ptr<TWallCriteria> FindFactor(const TBaseWall& wall, EAnalysisType atype, std::string_view acat,
+                                                     std::string_view afos);
 
     bool IncludeDetailedCalcs() const { return FIncludeDetailedCalcs; }
     void SetIncludeDetailedCalcs(bool value) { FIncludeDetailedCalcs = value; }
@@ -167,8 +167,7 @@ protected:
     // is the 0-based index in the panel's layers, or -1 for the whole panel;
     // with a layer the line takes that layer's course whatever course says.
     // criteria may be null; the line keeps its standard criterion.
-    void AddCalcDetail(int eqnum, const TBaseWallCriteria* criteria, double value, bool seismic, int layer,
-                       int course);
+    void AddCalcDetail(int eqnum, const TBaseWallCriteria* criteria, double value, bool seismic, int layer, int course);
     // Records one check against the wall's criterion (always, whatever
     // IncludeDetailedCalcs). With a layer and no course (<= 0) the result
     // takes that layer's course; a positive course stays. A failing check
@@ -194,8 +193,8 @@ protected:
 
     // FindFactor, answered from an index of wall's criteria while a public
     // entry point runs; the reference is valid until the next look-up.
-    const std::shared_ptr<TWallCriteria>& BoundFactor(const TBaseWall& wall, EAnalysisType atype,
-                                                      std::string_view acat, std::string_view afos) const;
+    const std::shared_ptr<TWallCriteria>& BoundFactor(const TBaseWall& wall, EAnalysisType atype, std::string_view acat,
+                                                      std::string_view afos) const;
 
     // The standard criterion of a result, or null: for the predicates.
     static const TCriteria* CriteriaOf(const TBaseAnalysisResult& tr);

@@ -108,8 +108,7 @@ public:
     virtual EqNumSet EqGroupSet(EEquationGroup eg) const { return GroupSet(eg); }
     // The group of a result row from its criteria category and term;
     // esEmpty when no rule holds. Comparisons are exact and byte-wise.
-    virtual EEquationGroup TermInEqGroup(const std::string& category,
-                                         const std::string& term) const = 0;
+    virtual EEquationGroup TermInEqGroup(const std::string& category, const std::string& term) const = 0;
 
     // The dictionary record of eqnum, or an empty record (0, empty texts,
     // mcnop) when there is none.
@@ -138,8 +137,7 @@ protected:
 
     // Crack for a glossary kept as entry texts indexed by number.
     template <std::size_t N>
-    void CrackText(const std::array<std::string_view, N>& texts, BaseEqEnum eqnum)
-    {
+    void CrackText(const std::array<std::string_view, N>& texts, BaseEqEnum eqnum) {
         if (eqnum < 1 || eqnum > AllEquationCount() || static_cast<std::size_t>(eqnum) >= N)
             ClearTerm();
         else
@@ -156,14 +154,11 @@ protected:
 
     // The group of the first rule that holds, else esEmpty.
     template <std::size_t N>
-    static EEquationGroup MatchTermRules(const std::array<TTermRule, N>& rules,
-                                         std::string_view category, std::string_view term)
-    {
+    static EEquationGroup MatchTermRules(const std::array<TTermRule, N>& rules, std::string_view category,
+                                         std::string_view term) {
         for (const TTermRule& rule : rules) {
-            if (rule.ExternalOnly && category != "External")
-                continue;
-            if (term.starts_with(rule.Prefix))
-                return rule.Group;
+            if (rule.ExternalOnly && category != "External") continue;
+            if (term.starts_with(rule.Prefix)) return rule.Group;
         }
         return esEmpty;
     }

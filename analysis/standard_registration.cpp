@@ -28,12 +28,12 @@ std::unique_ptr<TStandard> RegisterStandard(const TStandardRegistration& reg) {
     // The bare row first: the list rows refer to it.
     standard->Save();
     for (const TAnalysisTypeRegistration& row : reg.AnalysisTypes)
-        standard->AnalysisTypes().Add(std::make_unique<TAnalysisType>(standard.get(), row.AnalysisType, row.Description));
+        standard->AnalysisTypes().Add(
+            std::make_unique<TAnalysisType>(standard.get(), row.AnalysisType, row.Description));
     for (const TCriteriaRegistration& row : reg.Criteria)
-        standard->Criterias().push_back(std::make_shared<TCriteria>(standard.get(), row.CriteriaType, row.AnalysisType,
-                                                                    row.Seismic, row.Category, row.Term,
-                                                                    row.Description, row.Value, row.Operation,
-                                                                    row.Measure));
+        standard->Criterias().push_back(
+            std::make_shared<TCriteria>(standard.get(), row.CriteriaType, row.AnalysisType, row.Seismic, row.Category,
+                                        row.Term, row.Description, row.Value, row.Operation, row.Measure));
     IOMgr->Save(standard->AnalysisTypes());
     IOMgr->Save(standard->Criterias());
     transaction.Commit();

@@ -90,5 +90,5 @@ inline int Main(int argc, char** argv) {
 
 } // namespace kelto::bench
 
-#define KELTO_BENCH_MAIN()                                                        \
+#define KELTO_BENCH_MAIN()                                                                                             \
     int main(int argc, char** argv) { return ::kelto::bench::Main(argc, argv); }

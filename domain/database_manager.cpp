@@ -78,7 +78,8 @@ void RequireShippedDatabase(const fs::path& resources) {
     if (folder.type() == fs::file_type::not_found)
         throw TKeltoException(prefix + " (there is no folder " + resources.string() + ")" + remedy);
     if (ec) Fail("Cannot examine the database files folder", resources, ec);
-    if (!fs::is_directory(folder)) throw TKeltoException(prefix + " (" + resources.string() + " is not a folder)" + remedy);
+    if (!fs::is_directory(folder))
+        throw TKeltoException(prefix + " (" + resources.string() + " is not a folder)" + remedy);
     const fs::file_status file = fs::status(shipped, ec);
     if (file.type() == fs::file_type::not_found) throw TKeltoException(prefix + remedy);
     if (ec) Fail("Cannot examine the shipped database", shipped, ec);
@@ -317,8 +318,8 @@ void TDataManager::SeedDataFolder(const std::string& dataFolder, const std::stri
         if (completing)
             throw TKeltoException("Cannot copy the shipped database " + shipped.string() + " into the data folder " +
                                   data.string() + ": " + reason);
-        throw TKeltoException("Cannot create the data folder " + data.string() + " from " + resources.string() +
-                              ": " + reason);
+        throw TKeltoException("Cannot create the data folder " + data.string() + " from " + resources.string() + ": " +
+                              reason);
     }
 }
 
@@ -338,17 +339,12 @@ std::string Remedy(int code, const fs::path& data) {
     case SQLITE_CANTOPEN:
     case SQLITE_PERM:
         return "Make sure the file and its folder can be read and written by your user, then start again.";
-    case SQLITE_FULL:
-        return "There is not enough space on the disk: free some space, then start again.";
-    case SQLITE_IOERR:
-        return "The disk reported an error: check the disk; if the error stays, " + startAgain + ".";
+    case SQLITE_FULL: return "There is not enough space on the disk: free some space, then start again.";
+    case SQLITE_IOERR: return "The disk reported an error: check the disk; if the error stays, " + startAgain + ".";
     case SQLITE_CORRUPT:
-    case SQLITE_NOTADB:
-        return "The file is damaged: " + startAgain + ".";
-    case SQLITE_ERROR:
-        return "If the file was changed outside Kelto, " + startAgain + ".";
-    default:
-        return {};
+    case SQLITE_NOTADB: return "The file is damaged: " + startAgain + ".";
+    case SQLITE_ERROR: return "If the file was changed outside Kelto, " + startAgain + ".";
+    default: return {};
     }
 }
 

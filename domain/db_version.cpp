@@ -24,7 +24,6 @@ const std::string kAashto = "{411D2138-4E11-47A9-94F8-9302D493E485}";
 const std::string kBs8006 = "{411D2138-4E11-47A9-94F8-9302D493E486}";
 const std::string kAs4678 = "{411D2138-4E11-47A9-94F7-9302D493E487}";
 
-
 bool SameName(std::string_view a, std::string_view b) {
     return std::ranges::equal(a, b, [](char x, char y) {
         return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
@@ -50,7 +49,8 @@ void RunAll(TVersionMgr& mgr, const TActions& actions) {
 
 void AddColumn(TVersionMgr& mgr, const std::string& table, const std::string& column, TIOType type,
                std::optional<double> def) {
-    std::string sql = "ALTER TABLE " + QuoteIdentifier(table) + " ADD COLUMN " + QuoteIdentifier(column) + " " + SqlColumnType(type);
+    std::string sql =
+        "ALTER TABLE " + QuoteIdentifier(table) + " ADD COLUMN " + QuoteIdentifier(column) + " " + SqlColumnType(type);
     if (def) sql += " DEFAULT " + NumberText(*def);
     mgr.Conn().Execute(sql);
 }
@@ -90,7 +90,8 @@ TAction WhenNoTable(std::string table, TActions group) {
 TAction Rename(std::string table, std::string from, std::string to) {
     return [=](TVersionMgr& mgr) {
         if (!mgr.FieldMissing(table, from) && mgr.FieldMissing(table, to))
-            mgr.Conn().Execute("ALTER TABLE " + QuoteIdentifier(table) + " RENAME COLUMN " + QuoteIdentifier(from) + " TO " + QuoteIdentifier(to));
+            mgr.Conn().Execute("ALTER TABLE " + QuoteIdentifier(table) + " RENAME COLUMN " + QuoteIdentifier(from) +
+                               " TO " + QuoteIdentifier(to));
     };
 }
 
@@ -134,11 +135,11 @@ TAction InsertInternal(std::string term, std::string description, double value, 
 void InsertLimit(TVersionMgr& mgr, const std::string& term, const std::string& description, const std::string& op,
                  double value, int decimals, int analysisType, const std::string& standard,
                  const std::string& measure = "mcnop") {
-    mgr.Conn().Execute("INSERT INTO criteria (oid, category, term, description, operation, defaultvalue, "
-                       "usedvalue, measure, decimals, analysistype, criteriatype, seismic, standardref) "
-                       "VALUES (NEWGUID(), '', ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, ?)",
-                       {term, description, op, value, value, measure, std::int32_t{decimals},
-                        std::int32_t{analysisType}, standard});
+    mgr.Conn().Execute(
+        "INSERT INTO criteria (oid, category, term, description, operation, defaultvalue, "
+        "usedvalue, measure, decimals, analysistype, criteriatype, seismic, standardref) "
+        "VALUES (NEWGUID(), '', ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, ?)",
+        {term, description, op, value, value, measure, std::int32_t{decimals}, std::int32_t{analysisType}, standard});
 }
 
 void InsertMinHemb(TVersionMgr& mgr) {
@@ -166,8 +167,8 @@ TAction HollowCore(std::string unit, double percent) {
 }
 
 // The same additions on several tables.
-TActions AddEach(std::initializer_list<std::string> tables, std::initializer_list<std::string> columns,
-                 TIOType type, double def) {
+TActions AddEach(std::initializer_list<std::string> tables, std::initializer_list<std::string> columns, TIOType type,
+                 double def) {
     TActions out;
     for (const std::string& table : tables)
         for (const std::string& column : columns) out.push_back(Add(table, column, type, def));
@@ -196,8 +197,8 @@ std::vector<std::pair<int, int>> Shared(int key1000, int key6000) {
 // The auphi factors of the Australian code, added to both reinforcement tables.
 TActions AustralianFactors(const std::string& table) {
     static const std::pair<const char*, double> factors[] = {
-        {"auphiup", 1},      {"auphirc", 0.5},    {"auphiue", 0.91},       {"auphiri", 0.85},
-        {"auphirt", 0.9},    {"auphirs", 0.7},    {"auphirst", 1},         {"auphiud", 0.8},
+        {"auphiup", 1},      {"auphirc", 0.5},     {"auphiue", 0.91},     {"auphiri", 0.85},
+        {"auphirt", 0.9},    {"auphirs", 0.7},     {"auphirst", 1},       {"auphiud", 0.8},
         {"auphislide", 0.8}, {"auphiupull1", 0.8}, {"auphiupull2", 0.75}, {"auphiuconn", 0.75},
     };
     TActions out;
@@ -322,12 +323,10 @@ const std::vector<TStep>& Steps() {
           AddMissing("wallpanel", "SearchLimit", ioInteger, 9), CreateTable("StabilityResult")}},
         {Shared(1019, 6012),
          {AddMissing("SRWUnit", "WidthRatio", ioInteger, 1), AddMissing("SRWUnit", "Width2Ratio", ioInteger, 1),
-                AddMissing("SRWUnit", "Width3Ratio", ioInteger, 1),
-                AddMissing("SRWUnit", "FullWidthOnBase", ioBoolean, 1),
-                AddMissing("WallSRWUnit", "WidthRatio", ioInteger, 1),
-                AddMissing("WallSRWUnit", "Width2Ratio", ioInteger, 1),
-                AddMissing("WallSRWUnit", "Width3Ratio", ioInteger, 1),
-                AddMissing("WallSRWUnit", "FullWidthOnBase", ioBoolean, 1)}},
+          AddMissing("SRWUnit", "Width3Ratio", ioInteger, 1), AddMissing("SRWUnit", "FullWidthOnBase", ioBoolean, 1),
+          AddMissing("WallSRWUnit", "WidthRatio", ioInteger, 1), AddMissing("WallSRWUnit", "Width2Ratio", ioInteger, 1),
+          AddMissing("WallSRWUnit", "Width3Ratio", ioInteger, 1),
+          AddMissing("WallSRWUnit", "FullWidthOnBase", ioBoolean, 1)}},
         {Shared(1020, 6013),
          {CreateTable("SRWPanel"),
           WhenNoTable("WallSRWPanel", {CreateTable("WallSRWPanel"), AddMissing("course", "paneltype", ioString)}),
@@ -352,9 +351,9 @@ const std::vector<TStep>& Steps() {
           WhenLacks("WallPanel", "GSEntryStart",
                     {Add("WallPanel", "GSEntryStart", ioFloat, 0), Add("WallPanel", "GSExitStart", ioFloat, 0)})}},
         {Shared(1025, 6018),
-         {WhenLacks("WallPanel", "SecondaryGridLength",
-                    {Add("wallpanel", "SecondaryGridLength", ioFloat, 2),
-                     Add("wall", "GridCoverageRatio", ioFloat, 1)})}},
+         {WhenLacks(
+             "WallPanel", "SecondaryGridLength",
+             {Add("wallpanel", "SecondaryGridLength", ioFloat, 2), Add("wall", "GridCoverageRatio", ioFloat, 1)})}},
         {{{1026, 1028}, {1027, 6021}, {6019, 6021}, {6020, 6021}},
          {WhenLacks("Wall", "UseFilterFabric",
                     {Add("wall", "UseFilterFabric", ioBoolean, 0), Add("wall", "FilterFabricLapWidth", ioFloat, 0)}),
@@ -384,9 +383,7 @@ const TTableDef* PersistedClassTable(std::string_view table) {
     return nullptr;
 }
 
-const TTableDef* TableDefinition(const std::string& table) {
-    return PersistedClassTable(table);
-}
+const TTableDef* TableDefinition(const std::string& table) { return PersistedClassTable(table); }
 
 } // namespace
 
@@ -564,7 +561,7 @@ void TVersionMgr::ApplyFixups() {
     };
 
     static const char* const kNcRenames[][2] = {
-        {"tensilestrength", "ncTult"}, {"creep", "ncRFcr"},          {"durability", "ncRFd"},
+        {"tensilestrength", "ncTult"}, {"creep", "ncRFcr"},           {"durability", "ncRFd"},
         {"installdamage1", "ncRFid1"}, {"installdamage2", "ncRFid2"}, {"installdamage3", "ncRFid3"},
         {"installdamage4", "ncRFid4"}, {"slidingcoeff1", "ncCds1"},   {"slidingcoeff2", "ncCds2"},
         {"slidingcoeff3", "ncCds3"},   {"slidingcoeff4", "ncCds4"},   {"pulloutcoeff1", "ncCi1"},
@@ -580,8 +577,8 @@ void TVersionMgr::ApplyFixups() {
     perCode.push_back(Rename("reinforcement", "alphacorrection", "aaAlphaCorrection"));
     perCode.push_back(Add("reinforcement", "bsTult", ioFloat, 0.0));
     perCode.push_back(Rename("reinforcement", "bsfm21", "bsfm211"));
-    for (const char* column : {"bsfm212", "bsfm213", "bsfm214", "bsCds1", "bsCds2", "bsCds3", "bsCds4", "bsCi1",
-                               "bsCi2", "bsCi3", "bsCi4"})
+    for (const char* column :
+         {"bsfm212", "bsfm213", "bsfm214", "bsCds1", "bsCds2", "bsCds3", "bsCds4", "bsCi1", "bsCi2", "bsCi3", "bsCi4"})
         perCode.push_back(Add("reinforcement", column, ioFloat, 1.0));
     perCode.push_back(Add("reinforcement", "auTult", ioFloat, 0.0));
     perCode.push_back(Rename("reinforcement", "auphiri", "auphiri1"));

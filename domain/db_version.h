@@ -32,9 +32,9 @@ using TOptionSource = std::function<std::string(const std::string& key, const st
 
 // What one CheckVersion did, for logging and tests.
 struct TUpgradeTrail {
-    int StoredVersion = 0;       // the number read from the version row (0 without one)
-    std::vector<int> Steps;      // keys of the upgrade steps that ran, in order
-    std::vector<int> Versions;   // every number the schema passed through, stored first
+    int StoredVersion = 0;     // the number read from the version row (0 without one)
+    std::vector<int> Steps;    // keys of the upgrade steps that ran, in order
+    std::vector<int> Versions; // every number the schema passed through, stored first
 };
 
 // Brings a database of any older schema to the program's number, then applies

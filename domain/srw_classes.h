@@ -30,4 +30,3 @@
 #include "domain/project/course.h"
 #include "domain/project/layer.h"
 #include "domain/project/soil_layer.h"
-

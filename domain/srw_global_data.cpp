@@ -70,8 +70,7 @@ void TSRWGlobalData::SetPanelizerFactory(const TPanelizerFactory& factory) {
     FStandardPanelizer = factory ? factory() : nullptr;
 }
 
-void TSRWGlobalData::SetPrecastPanelizerFactories(const TPanelizerFactory& welvane,
-                                                  const TPanelizerFactory& undalith) {
+void TSRWGlobalData::SetPrecastPanelizerFactories(const TPanelizerFactory& welvane, const TPanelizerFactory& undalith) {
     FWVPanelizer = welvane ? welvane() : nullptr;
     FUDPanelizer = undalith ? undalith() : nullptr;
 }
@@ -152,19 +151,19 @@ void TSRWGlobalData::UniqueClients(std::vector<std::string>& list) const {
     for (const auto& row : IOMgr->Rows("SELECT DISTINCT \"Client\" FROM \"Project\" ORDER BY \"Client\"")) {
         const auto* client = std::get_if<std::string>(&row[0]);
         if (!client) continue;
-        const bool known = std::any_of(list.begin(), list.end(),
-                                       [&](const std::string& c) { return EqualsIgnoringCase(c, *client); });
+        const bool known =
+            std::any_of(list.begin(), list.end(), [&](const std::string& c) { return EqualsIgnoringCase(c, *client); });
         if (!known) list.push_back(*client);
     }
 }
 
 void TSRWGlobalData::ProjectsByClient(const std::string& client, std::vector<TProjectSelection>& list) const {
     list.clear();
-    const auto rows = IOMgr->Rows(
-        "SELECT p.\"oid\", p.\"Name\", p.\"Site\", r.\"CreateDate\", r.\"ModifyDate\" FROM \"Project\" p "
-        "JOIN \"Revision\" r ON r.\"ProjectRef\" = p.\"oid\" "
-        "WHERE upper(p.\"Client\") = upper(?) AND r.\"IsActive\" = 1",
-        {client});
+    const auto rows =
+        IOMgr->Rows("SELECT p.\"oid\", p.\"Name\", p.\"Site\", r.\"CreateDate\", r.\"ModifyDate\" FROM \"Project\" p "
+                    "JOIN \"Revision\" r ON r.\"ProjectRef\" = p.\"oid\" "
+                    "WHERE upper(p.\"Client\") = upper(?) AND r.\"IsActive\" = 1",
+                    {client});
     const auto text = [](const TIOValue& v) {
         const auto* s = std::get_if<std::string>(&v);
         return s ? *s : std::string();

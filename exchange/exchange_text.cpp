@@ -15,8 +15,7 @@ constexpr std::array<char32_t, 32> kHighTable = {
 
 } // namespace
 
-std::optional<char32_t> NextCodePoint(std::string_view utf8, std::size_t& pos)
-{
+std::optional<char32_t> NextCodePoint(std::string_view utf8, std::size_t& pos) {
     const auto lead = static_cast<unsigned char>(utf8[pos]);
     if (lead < 0x80) {
         ++pos;
@@ -58,13 +57,10 @@ std::optional<char32_t> NextCodePoint(std::string_view utf8, std::size_t& pos)
     return cp;
 }
 
-std::optional<unsigned char> Windows1252Byte(char32_t cp)
-{
-    if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF))
-        return static_cast<unsigned char>(cp);
+std::optional<unsigned char> Windows1252Byte(char32_t cp) {
+    if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) return static_cast<unsigned char>(cp);
     for (std::size_t i = 0; i < kHighTable.size(); ++i)
-        if (kHighTable[i] != 0 && kHighTable[i] == cp)
-            return static_cast<unsigned char>(0x80 + i);
+        if (kHighTable[i] != 0 && kHighTable[i] == cp) return static_cast<unsigned char>(0x80 + i);
     return std::nullopt;
 }
 

@@ -57,9 +57,12 @@ std::optional<std::u32string> Shown(std::string_view text) {
             continue;
         }
         const auto cp = NextCodePoint(text, pos);
-        if (!cp) shown += U'?';
-        else if (*cp > 0xFFFF) return std::nullopt;
-        else if (!IsControl(*cp) || *cp == U'\t') shown += *cp;
+        if (!cp)
+            shown += U'?';
+        else if (*cp > 0xFFFF)
+            return std::nullopt;
+        else if (!IsControl(*cp) || *cp == U'\t')
+            shown += *cp;
     }
     return shown;
 }

@@ -27,8 +27,8 @@ void StoreSeedProject() {
     static bool stored = false;
     if (stored) return;
     stored = true;
-    const std::string path = std::filesystem::temp_directory_path().string() + "/kelto-fuzz-seed-" +
-                             std::to_string(::getpid()) + ".klt";
+    const std::string path =
+        std::filesystem::temp_directory_path().string() + "/kelto-fuzz-seed-" + std::to_string(::getpid()) + ".klt";
     TKeltoXML out;
     out.SaveProject(*fuzz::SeedProject());
     out.Save(path);

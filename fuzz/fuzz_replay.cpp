@@ -42,7 +42,8 @@ std::vector<std::filesystem::path> Inputs(const std::vector<std::string>& names)
 int main(int argc, char** argv) {
     using namespace kelto::fuzz;
     const std::vector<std::string> args(argv + 1, argv + argc);
-    if (!args.empty() && args[0] == "--seeds") return WriteSeeds(std::vector<std::string>(args.begin() + 1, args.end()));
+    if (!args.empty() && args[0] == "--seeds")
+        return WriteSeeds(std::vector<std::string>(args.begin() + 1, args.end()));
     const auto target = args.empty() ? Targets().end() : Targets().find(args[0]);
     if (target == Targets().end()) {
         std::cerr << "usage: kelto_fuzz_replay <target> <file or folder> ...\ntargets:";

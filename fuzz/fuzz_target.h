@@ -33,16 +33,16 @@ inline bool RegisterTarget(const char* name, TFuzzEntry entry) {
 
 } // namespace kelto::fuzz
 
-#define KELTO_FUZZ_CHECK(condition)                                                                         \
-    do {                                                                                                    \
-        if (!(condition)) ::kelto::fuzz::Broken(#condition, __FILE__, __LINE__);                            \
+#define KELTO_FUZZ_CHECK(condition)                                                                                    \
+    do {                                                                                                               \
+        if (!(condition)) ::kelto::fuzz::Broken(#condition, __FILE__, __LINE__);                                       \
     } while (false)
 
 #ifdef KELTO_FUZZ_REPLAY
-#define KELTO_FUZZ_TARGET(name)                                                                             \
-    static int KeltoFuzzTarget(const unsigned char* data, std::size_t size);                                \
-    [[maybe_unused]] static const bool kKeltoFuzzTargetRegistered =                                         \
-        ::kelto::fuzz::RegisterTarget(#name, &KeltoFuzzTarget);                                             \
+#define KELTO_FUZZ_TARGET(name)                                                                                        \
+    static int KeltoFuzzTarget(const unsigned char* data, std::size_t size);                                           \
+    [[maybe_unused]] static const bool kKeltoFuzzTargetRegistered =                                                    \
+        ::kelto::fuzz::RegisterTarget(#name, &KeltoFuzzTarget);                                                        \
     static int KeltoFuzzTarget(const unsigned char* data, std::size_t size)
 #else
 #define KELTO_FUZZ_TARGET(name) extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t size)

@@ -65,10 +65,8 @@ bool IsConnectionError(QNetworkReply::NetworkError error) {
     case QNetworkReply::ProxyConnectionRefusedError:
     case QNetworkReply::ProxyConnectionClosedError:
     case QNetworkReply::ProxyNotFoundError:
-    case QNetworkReply::ProxyTimeoutError:
-        return true;
-    default:
-        return false;
+    case QNetworkReply::ProxyTimeoutError: return true;
+    default: return false;
     }
 }
 
@@ -135,8 +133,8 @@ std::string Lower(std::string s) {
 
 bool VerifyEd25519(const std::string& publicKeyBase64, const QByteArray& data, const QByteArray& signature) {
     if (signature.size() != static_cast<qsizetype>(kSignatureBytes)) return false;
-    const QByteArray der = QByteArray::fromBase64(QByteArray::fromStdString(publicKeyBase64),
-                                                  QByteArray::AbortOnBase64DecodingErrors);
+    const QByteArray der =
+        QByteArray::fromBase64(QByteArray::fromStdString(publicKeyBase64), QByteArray::AbortOnBase64DecodingErrors);
     if (der.isEmpty()) return false;
     const unsigned char* p = reinterpret_cast<const unsigned char*>(der.constData());
     std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key(d2i_PUBKEY(nullptr, &p, der.size()), &EVP_PKEY_free);
@@ -197,7 +195,8 @@ int TQorVersion::Process() {
     try {
         if (!FParams.Complete()) return kExitBadCommandLine;
         if (FDefaultsFile.empty()) FDefaultsFile = ProgramFolder() + "/" + FParams.ProductName + ".config";
-        if (FUserFile.empty()) FUserFile = UserConfigFile(XdgConfigHome(), FParams.ProductName.empty() ? "kelto" : FParams.ProductName);
+        if (FUserFile.empty())
+            FUserFile = UserConfigFile(XdgConfigHome(), FParams.ProductName.empty() ? "kelto" : FParams.ProductName);
         // Whoever can write the user's file must not choose what is trusted.
         const TIniFile user(FUserFile);
         if (user.ReadString("config", "server", kMissing) != kMissing ||
@@ -325,19 +324,26 @@ TQorVersion::TFetch TQorVersion::Fetch(const QUrl& url, bool head, int stallMs, 
         const QNetworkReply::NetworkError error = reply->error();
         // Once the server has begun a 200 answer it was reached: the
         // connection broke off on the way.
-        if (IsConnectionError(error)) stop = result.Status == 200 ? TFetchFault::CutOff : TFetchFault::NoConnection;
-        else if (error == QNetworkReply::TimeoutError) stop = TFetchFault::TimedOut;
-        else if (error == QNetworkReply::SslHandshakeFailedError) stop = TFetchFault::Tls;
-        else stop = TFetchFault::Other;
+        if (IsConnectionError(error))
+            stop = result.Status == 200 ? TFetchFault::CutOff : TFetchFault::NoConnection;
+        else if (error == QNetworkReply::TimeoutError)
+            stop = TFetchFault::TimedOut;
+        else if (error == QNetworkReply::SslHandshakeFailedError)
+            stop = TFetchFault::Tls;
+        else
+            stop = TFetchFault::Other;
         Log(shown + ": " + reply->errorString().toStdString());
     } else if (stop == TFetchFault::None && result.Status != 200) {
-        const std::string reason = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString().toStdString();
+        const std::string reason =
+            reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString().toStdString();
         Log(shown + (result.Status == 404 ? ": not found on the server" : ": refused by the server") + " (HTTP " +
             std::to_string(result.Status) + (reason.empty() ? "" : " " + reason) + ")");
         stop = TFetchFault::HttpStatus;
     } else if (stop == TFetchFault::TimedOut) {
-        Log(shown + (stalled ? ": time-out, no data for " + Seconds(stallMs)
-                             : ": time-out, not complete within " + Seconds(limitMs)) + "; stopped");
+        Log(shown +
+            (stalled ? ": time-out, no data for " + Seconds(stallMs)
+                     : ": time-out, not complete within " + Seconds(limitMs)) +
+            "; stopped");
     } else if (stop == TFetchFault::Canceled) {
         Log(shown + ": cancelled by the user");
     }

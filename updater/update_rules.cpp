@@ -63,11 +63,16 @@ TUpdaterParams ParseParams(const std::vector<std::string>& args) {
     TUpdaterParams params;
     for (const std::string& raw : args) {
         const std::string arg = Lower(raw);
-        if (arg == "/check") params.Mode = TOpMode::Check;
-        else if (arg == "/install") params.Mode = TOpMode::Install;
-        else if (arg == "/update") params.Mode = TOpMode::Update;
-        else if (StartsWith(arg, "/installer=")) params.InstallerName = ValueAfter(arg, "/installer=");
-        else if (StartsWith(arg, "/product=")) params.ProductName = ValueAfter(arg, "/product=");
+        if (arg == "/check")
+            params.Mode = TOpMode::Check;
+        else if (arg == "/install")
+            params.Mode = TOpMode::Install;
+        else if (arg == "/update")
+            params.Mode = TOpMode::Update;
+        else if (StartsWith(arg, "/installer="))
+            params.InstallerName = ValueAfter(arg, "/installer=");
+        else if (StartsWith(arg, "/product="))
+            params.ProductName = ValueAfter(arg, "/product=");
     }
     return params;
 }
@@ -157,8 +162,8 @@ std::optional<TInstallerFacts> InstallerFacts(const std::vector<std::string>& li
     if (!hash || !size) return std::nullopt;
     TInstallerFacts facts;
     facts.Sha256 = Lower(*hash);
-    if (facts.Sha256.size() != 64 ||
-        !std::all_of(facts.Sha256.begin(), facts.Sha256.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); }))
+    if (facts.Sha256.size() != 64 || !std::all_of(facts.Sha256.begin(), facts.Sha256.end(),
+                                                  [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); }))
         return std::nullopt;
     const std::string& s = *size;
     if (s.empty() || s.size() > 12 || !std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; }))

@@ -14,8 +14,8 @@ enum class TOpMode { None, Check, Install, Update };
 
 // Exit codes the main program reads.
 inline constexpr int kExitSame = 0;
-inline constexpr int kExitDiffers = 1;      // check: a newer build is listed
-inline constexpr int kExitFailed = 2;       // check and update
+inline constexpr int kExitDiffers = 1; // check: a newer build is listed
+inline constexpr int kExitFailed = 2;  // check and update
 inline constexpr int kExitBadCommandLine = -1;
 // Install failures, each with its own text in the main program; 99 is any
 // other failure.

@@ -20,9 +20,9 @@
 
 namespace kelto {
 
+using aashto::Deg;
 using aashto::kPi;
 using aashto::Rad;
-using aashto::Deg;
 
 namespace {
 
@@ -229,7 +229,6 @@ void TAASHTOAnalysis::LoadFactors(TWork& w, const TWall& wall) const {
     w.RFpoCombImp = reinforced("COMBIMPPO");
     // No conventional bearing row is registered: the code's 0.55 applies.
     w.RFBearingConv = FactorOf(wall, atConventional, "", "BEARING", 0.55);
-
 }
 
 void TAASHTOAnalysis::RequireInitialized() const {
@@ -240,8 +239,8 @@ void TAASHTOAnalysis::AddCalc(int eqnum, bool seismic, double value, int layer, 
     AddCalcDetail(eqnum, nullptr, value, seismic, layer, course);
 }
 
-bool TAASHTOAnalysis::Result(EAnalysisType atype, const char* category, const char* term, double value,
-                             bool seismic, int layer, int course) {
+bool TAASHTOAnalysis::Result(EAnalysisType atype, const char* category, const char* term, double value, bool seismic,
+                             int layer, int course) {
     return AddTestResult(atype, category, term, value, seismic, layer, course);
 }
 
@@ -359,17 +358,13 @@ bool TAASHTOAnalysis::IsExternal(const TBaseAnalysisResult& tr) const {
     return TermIs(tr, {"CDRot", "CDRotseismic", "CDRbc", "CDRbcseismic"});
 }
 
-bool TAASHTOAnalysis::IsInternal(const TBaseAnalysisResult& tr) const {
-    return IsInternalSliding(tr) || IsPullout(tr);
-}
+bool TAASHTOAnalysis::IsInternal(const TBaseAnalysisResult& tr) const { return IsInternalSliding(tr) || IsPullout(tr); }
 
 bool TAASHTOAnalysis::IsInternalSliding(const TBaseAnalysisResult& tr) const {
     return TermIs(tr, {"CDRsl", "CDRslseismic"}) && tr.LayerNumber() > 0;
 }
 
-bool TAASHTOAnalysis::IsPullout(const TBaseAnalysisResult& tr) const {
-    return TermIs(tr, {"CDRpo", "CDRposeismic"});
-}
+bool TAASHTOAnalysis::IsPullout(const TBaseAnalysisResult& tr) const { return TermIs(tr, {"CDRpo", "CDRposeismic"}); }
 
 bool TAASHTOAnalysis::IsGeoInternal(const TBaseAnalysisResult& tr) const {
     return IsConnectionStrength(tr) || IsTensileOverstress(tr);

@@ -55,13 +55,13 @@ public:
     // The geometry of a panel that every failure plane and back-slope case
     // starts from, worked out from the panel and its wall alone.
     struct TGeometry {
-        double BatterDeg = 0;  // facing unit batter, degrees
-        double omega = 0;      // batter, radians
-        double Pomega = 0;     // batter used for the face geometry
-        double Ht = 0;         // design height
-        double beta = 0;       // upper slope, radians
-        double crest = 0;      // the panel's raw UpperSlopeCrest
-        double boffset = 0;    // crest distance, 0 without a rising slope
+        double BatterDeg = 0; // facing unit batter, degrees
+        double omega = 0;     // batter, radians
+        double Pomega = 0;    // batter used for the face geometry
+        double Ht = 0;        // design height
+        double beta = 0;      // upper slope, radians
+        double crest = 0;     // the panel's raw UpperSlopeCrest
+        double boffset = 0;   // crest distance, 0 without a rising slope
         double hmaxint = 0;
         double hs = 0;
         double gridB = 0;
@@ -127,8 +127,8 @@ private:
     };
 
     void AddCalc(int eqnum, bool seismic, double value, int layer = -1, int course = 0);
-    bool Result(EAnalysisType atype, const char* category, const char* term, double value, bool seismic,
-                int layer = -1, int course = 0);
+    bool Result(EAnalysisType atype, const char* category, const char* term, double value, bool seismic, int layer = -1,
+                int course = 0);
     void LoadFactors(TWork& w, const TWall& wall) const;
     void RequireInitialized() const;
 

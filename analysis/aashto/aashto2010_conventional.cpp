@@ -131,9 +131,8 @@ void TAASHTOAnalysis::CheckGravityBearing(double ecs) {
     const double Wu = W.Wu;
     const double tpo = std::tan(W.g.Pomega);
     const double load = W.EVMax * W.V1 + W.EHMax * W.F1v + W.LFLL * W.F2v;
-    const double eb = ZeroWhenNegative((W.EHMax * W.F1h * Ht / 3 + W.LFLL * W.F2h * Ht / 2 -
-                                        W.EHMax * W.F1v * Wu / 2 - W.LFLL * W.F2v * Wu / 2 -
-                                        tpo * (Ht / 2) * W.EVMin * W.V1) /
+    const double eb = ZeroWhenNegative((W.EHMax * W.F1h * Ht / 3 + W.LFLL * W.F2h * Ht / 2 - W.EHMax * W.F1v * Wu / 2 -
+                                        W.LFLL * W.F2v * Wu / 2 - tpo * (Ht / 2) * W.EVMin * W.V1) /
                                        load);
     const double width = Wu - 2 * eb;
     const double sigma = load / width;

@@ -13,9 +13,9 @@
 
 namespace kelto {
 
+using aashto::Deg;
 using aashto::kPi;
 using aashto::Rad;
-using aashto::Deg;
 
 void TAASHTOAnalysis::ContributoryHeight(int index) {
     const double Ht = W.g.Ht;
@@ -171,8 +171,8 @@ void TAASHTOAnalysis::CheckInternalSliding() {
     else
         pd = FH * W.EHMax + FH2 * W.LFLS;
     const double mu = bottom.Rein->SlidingCoeff() * std::tan(g.phi_r);
-    const double rr = ((W.V1 + W.V2 + W.V3) * W.EVMin - a * W.EVMin * g.gridB * W.gamma_r + W.EHMin * FV) *
-                      W.RFSliding * mu;
+    const double rr =
+        ((W.V1 + W.V2 + W.V3) * W.EVMin - a * W.EVMin * g.gridB * W.gamma_r + W.EHMin * FV) * W.RFSliding * mu;
     const double ratio = rr / pd;
     AddCalc(117, false, FH, -1, course);
     AddCalc(118, false, FH2, -1, course);

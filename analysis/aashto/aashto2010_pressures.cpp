@@ -10,9 +10,9 @@
 
 namespace kelto {
 
+using aashto::Deg;
 using aashto::kPi;
 using aashto::Rad;
-using aashto::Deg;
 
 namespace {
 
@@ -68,8 +68,8 @@ double TAASHTOAnalysis::TrialWedgeKaEext() {
         else
             A = 0.5 * (Hw / std::tan(rho)) * Hw - 0.5 * (Hw - W.hext) * xs;
         const double weight = ZeroWhenNegative(A * W.gamma_b);
-        const double P = weight * std::sin(rho + W.Xi - g.phi_b) / std::cos(W.Xi) /
-                         std::sin((kPi / 2 - rho) + g.phi_b + g.beta);
+        const double P =
+            weight * std::sin(rho + W.Xi - g.phi_b) / std::cos(W.Xi) / std::sin((kPi / 2 - rho) + g.phi_b + g.beta);
         if (std::isnan(P)) continue;
         pmax = LargestOf(pmax, P);
         any = true;
@@ -90,15 +90,15 @@ void TAASHTOAnalysis::CalcKaRein() {
         const double d = W.delta;
         const double root =
             std::sqrt(std::sin(pb + d) * std::sin(pb - W.betaib) / (std::sin(th - d) * std::sin(th + W.betaib)));
-        W.Kaext = std::pow(std::sin(th + pb), 2) /
-                  (std::pow(std::sin(th), 2) * std::sin(th - d) * std::pow(1 + root, 2));
+        W.Kaext =
+            std::pow(std::sin(th + pb), 2) / (std::pow(std::sin(th), 2) * std::sin(th - d) * std::pow(1 + root, 2));
     }
     const double pr = g.phi_r;
     if (g.BatterDeg < 10)
         W.Kaint = std::pow(std::tan(kPi / 4 - pr / 2), 2);
     else
-        W.Kaint = std::pow(std::sin(th + pr), 2) /
-                  (std::pow(std::sin(th), 3) * std::pow(1 + std::sin(pr) / std::sin(th), 2));
+        W.Kaint =
+            std::pow(std::sin(th + pr), 2) / (std::pow(std::sin(th), 3) * std::pow(1 + std::sin(pr) / std::sin(th), 2));
     W.KaRatio = 1.0;
     W.Kr = W.Kaint * W.KaRatio;
     if (!W.layers.empty()) {
@@ -118,16 +118,16 @@ void TAASHTOAnalysis::CalcKaRein() {
     {
         const double root = std::sqrt(std::sin(pr + de) * std::sin(pr - xi - g.beta) /
                                       (std::cos(de + kPi / 2 - th + xi) * std::cos(g.beta - kPi / 2 + th)));
-        W.KaEint = std::pow(std::cos(pr - xi - kPi / 2 + th), 2) /
-                   (std::cos(xi) * std::pow(std::cos(kPi / 2 - th), 2) * std::cos(di + kPi / 2 - th + xi) *
-                    std::pow(1 + root, 2));
+        W.KaEint =
+            std::pow(std::cos(pr - xi - kPi / 2 + th), 2) / (std::cos(xi) * std::pow(std::cos(kPi / 2 - th), 2) *
+                                                             std::cos(di + kPi / 2 - th + xi) * std::pow(1 + root, 2));
     }
     if (pb - g.beta >= xi) {
         const double root = std::sqrt(std::sin(pb + de) * std::sin(pb - xi - W.betaib) /
                                       (std::cos(de + kPi / 2 - th + xi) * std::cos(W.betaib - kPi / 2 + th)));
-        W.KaEext = std::pow(std::cos(pb - xi - kPi / 2 + th), 2) /
-                   (std::cos(xi) * std::pow(std::cos(kPi / 2 - th), 2) * std::cos(de + kPi / 2 - th + xi) *
-                    std::pow(1 + root, 2));
+        W.KaEext =
+            std::pow(std::cos(pb - xi - kPi / 2 + th), 2) / (std::cos(xi) * std::pow(std::cos(kPi / 2 - th), 2) *
+                                                             std::cos(de + kPi / 2 - th + xi) * std::pow(1 + root, 2));
     } else {
         if (pr - std::atan(W.Khint) < W.bint) SetSlopeAngleExceeded(true);
         W.KaEext = TrialWedgeKaEext();

@@ -10,8 +10,8 @@
 
 namespace kelto {
 
-using aashto::kPi;
 using aashto::Deg;
+using aashto::kPi;
 
 void TAASHTOAnalysis::DoAnalyzeReinforced(TWallPanel& apnl) {
     Initialize(apnl);
@@ -70,8 +70,7 @@ void TAASHTOAnalysis::CheckEmpirical() {
     Result(atReinforced, "", "La", la.Value(), false);
     if (W.layers.size() >= 2) {
         TRunningMax rs(0.0);
-        for (std::size_t i = 0; i + 1 < W.layers.size(); ++i)
-            rs.Add(W.layers[i + 1].Elevation - W.layers[i].Elevation);
+        for (std::size_t i = 0; i + 1 < W.layers.size(); ++i) rs.Add(W.layers[i + 1].Elevation - W.layers[i].Elevation);
         Result(atReinforced, "", "Rs", rs.Value(), false);
     }
 }

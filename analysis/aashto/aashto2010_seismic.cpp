@@ -54,9 +54,8 @@ void TAASHTOAnalysis::CalcSeismicThrusts() {
     } else {
         const double area = tb * 0.5 * W.H2 >= g.hs ? 0.5 * g.boffset * g.hs : W.H2 * (W.H2 - Ht) / 4;
         W.Pis = W.LFEQ * Am * W.gamma_b * area;
-        W.Pis2 = (g.crest != 0 && 0.5 * W.H2 >= g.boffset)
-                     ? W.LFEQ * Am * W.gamma_b * g.hs * (0.5 * W.H2 - g.boffset)
-                     : 0.0;
+        W.Pis2 =
+            (g.crest != 0 && 0.5 * W.H2 >= g.boffset) ? W.LFEQ * Am * W.gamma_b * g.hs * (0.5 * W.H2 - g.boffset) : 0.0;
     }
     W.PIR = W.Pir2 + W.Pis + W.Pis2;
     W.V1 = g.gridB * W.gamma_r * Ht;

@@ -4,12 +4,9 @@
 
 namespace kelto {
 
-TAASHTOGlossary::TAASHTOGlossary()
-{
-    FGroupSets[esGeneral] = MakeEqNumSet(
-        {{1, 15}, {38, 69}, {85, 90}, {110, 110}, {138, 158}, {168, 170}});
-    FGroupSets[esBaseSliding] =
-        MakeEqNumSet({{16, 19}, {70, 72}, {120, 120}, {157, 157}, {159, 160}});
+TAASHTOGlossary::TAASHTOGlossary() {
+    FGroupSets[esGeneral] = MakeEqNumSet({{1, 15}, {38, 69}, {85, 90}, {110, 110}, {138, 158}, {168, 170}});
+    FGroupSets[esBaseSliding] = MakeEqNumSet({{16, 19}, {70, 72}, {120, 120}, {157, 157}, {159, 160}});
     FGroupSets[esOverturning] = MakeEqNumSet({{20, 22}, {73, 75}, {161, 162}});
     FGroupSets[esBearing] = MakeEqNumSet({{23, 27}, {76, 84}, {163, 167}});
     FGroupSets[esInternalStability] = MakeEqNumSet({{168, 172}});
@@ -26,21 +23,14 @@ TAASHTOGlossary::TAASHTOGlossary()
     FGroupSets[esReinforcedSet] = MakeEqNumSet({{38, 137}, {168, 185}});
 }
 
-void TAASHTOGlossary::Crack(BaseEqEnum eqnum)
-{
-    CrackText(glossary_data::AASHTOEquationTexts, eqnum);
-}
+void TAASHTOGlossary::Crack(BaseEqEnum eqnum) { CrackText(glossary_data::AASHTOEquationTexts, eqnum); }
 
-bool TAASHTOGlossary::EqInSet(int eqnum, EEquationGroup eqset) const
-{
-    if (eqset < esGeneral || eqset > esCrestToppling)
-        return false;
+bool TAASHTOGlossary::EqInSet(int eqnum, EEquationGroup eqset) const {
+    if (eqset < esGeneral || eqset > esCrestToppling) return false;
     return InGroupSet(eqnum, eqset);
 }
 
-EEquationGroup TAASHTOGlossary::TermInEqGroup(const std::string& category,
-                                              const std::string& term) const
-{
+EEquationGroup TAASHTOGlossary::TermInEqGroup(const std::string& category, const std::string& term) const {
     // A prefix that begins another ("CDRto" of "CDRtoIMP") comes after it.
     static constexpr std::array<TTermRule, 11> Rules = {{
         {true, "CDRsl", esBaseSliding},

@@ -15,8 +15,7 @@ public:
     // reinforced set is read through EqGroupSet.
     bool EqInSet(int eqnum, EEquationGroup eqset) const override;
     int AllEquationCount() const override { return 185; }
-    EEquationGroup TermInEqGroup(const std::string& category,
-                                 const std::string& term) const override;
+    EEquationGroup TermInEqGroup(const std::string& category, const std::string& term) const override;
 };
 
 } // namespace kelto

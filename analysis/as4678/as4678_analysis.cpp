@@ -322,9 +322,7 @@ bool TAS4678Analysis::IsExternal(const TBaseAnalysisResult& tr) const {
     return term && (*term == "CDRsl" || *term == "CDRot" || *term == "CDRbc1" || *term == "CDRbc2");
 }
 
-bool TAS4678Analysis::IsInternal(const TBaseAnalysisResult& tr) const {
-    return IsInternalSliding(tr) || IsPullout(tr);
-}
+bool TAS4678Analysis::IsInternal(const TBaseAnalysisResult& tr) const { return IsInternalSliding(tr) || IsPullout(tr); }
 
 bool TAS4678Analysis::IsInternalSliding(const TBaseAnalysisResult& tr) const {
     const std::string* term = TermOf(CriteriaOf(tr));

@@ -116,11 +116,10 @@ void TAS4678Analysis::DoAnalyzeConventional(TWallPanel& apnl) {
     const as4678::TInclination i = as4678::Inclination(pbH, pV, lb, W.cfdb, std::tan(W.phi_fd), W.Nc);
     // A resultant outside the base leaves no bearing width: no capacity.
     const bool noWidth = lb <= 0;
-    const double pVcap = (i.NoStrength || noWidth)
-                             ? 0.0
-                             : (baseThickness * W.gamma_f * W.Nq * i.zq + W.cfdb * W.Nc * i.zc +
-                                W.Ngamma * W.gamma_f * bGamma / 2 * i.zg) *
-                                   W.phieta * lb;
+    const double pVcap = (i.NoStrength || noWidth) ? 0.0
+                                                   : (baseThickness * W.gamma_f * W.Nq * i.zq + W.cfdb * W.Nc * i.zc +
+                                                      W.Ngamma * W.gamma_f * bGamma / 2 * i.zg) *
+                                                         W.phieta * lb;
     const double fsBc = noWidth ? 0.0 : pVcap / pV;
     AddCalc(39, xuvbc);
     AddCalc(40, muvrbc);

@@ -7,8 +7,8 @@ namespace kelto::as4678 {
 
 // Coulomb's active coefficient for a batter omega.
 inline double Coulomb(double phi, double delta, double beta, double omega) {
-    const double root = std::sqrt(std::sin(phi + delta) * std::sin(phi - beta) /
-                                  (std::cos(omega - delta) * std::cos(omega + beta)));
+    const double root =
+        std::sqrt(std::sin(phi + delta) * std::sin(phi - beta) / (std::cos(omega - delta) * std::cos(omega + beta)));
     const double c = std::cos(phi + omega);
     const double co = std::cos(omega);
     return c * c / (co * co * std::cos(omega - delta) * (1 + root) * (1 + root));

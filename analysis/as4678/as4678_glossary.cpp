@@ -16,16 +16,13 @@ constexpr std::string_view EarthquakeCategoryNames[AS4678EarthquakeCategoryCount
 
 } // namespace
 
-std::string_view AS4678EarthquakeCategoryName(int category)
-{
+std::string_view AS4678EarthquakeCategoryName(int category) {
     if (category < 0 || category >= AS4678EarthquakeCategoryCount)
-        throw TKeltoException("Invalid AS 4678 earthquake design category "
-                              + std::to_string(category));
+        throw TKeltoException("Invalid AS 4678 earthquake design category " + std::to_string(category));
     return EarthquakeCategoryNames[category];
 }
 
-TAS4678Glossary::TAS4678Glossary()
-{
+TAS4678Glossary::TAS4678Glossary() {
     // 14 and 15, the horizontal soil and surcharge forces of a gravity wall,
     // stand with the other forces of the wall.
     FGroupSets[esGeneral] = MakeEqNumSet({{1, 15}, {48, 74}});
@@ -40,13 +37,9 @@ TAS4678Glossary::TAS4678Glossary()
     FGroupSets[esBulging] = MakeEqNumSet({{134, 138}});
 }
 
-void TAS4678Glossary::Crack(BaseEqEnum eqnum)
-{
-    CrackText(glossary_data::AS4678EquationTexts, eqnum);
-}
+void TAS4678Glossary::Crack(BaseEqEnum eqnum) { CrackText(glossary_data::AS4678EquationTexts, eqnum); }
 
-bool TAS4678Glossary::EqInSet(int eqnum, EEquationGroup eqset) const
-{
+bool TAS4678Glossary::EqInSet(int eqnum, EEquationGroup eqset) const {
     switch (eqset) {
     case esGeneral:
     case esBaseSliding:
@@ -57,16 +50,12 @@ bool TAS4678Glossary::EqInSet(int eqnum, EEquationGroup eqset) const
     case esPullout:
     case esConnection:
     case esReinforcedSet:
-    case esBulging:
-        return InGroupSet(eqnum, eqset);
-    default:
-        return false;
+    case esBulging: return InGroupSet(eqnum, eqset);
+    default: return false;
     }
 }
 
-EEquationGroup TAS4678Glossary::TermInEqGroup(const std::string& category,
-                                              const std::string& term) const
-{
+EEquationGroup TAS4678Glossary::TermInEqGroup(const std::string& category, const std::string& term) const {
     // Only base sliding depends on the category.
     static constexpr std::array<TTermRule, 10> Rules = {{
         {true, "CDRsl", esBaseSliding},

@@ -23,8 +23,7 @@ public:
     bool EqInSet(int eqnum, EEquationGroup eqset) const override;
     bool IsSeismic(int) const override { return false; }
     int AllEquationCount() const override { return 138; }
-    EEquationGroup TermInEqGroup(const std::string& category,
-                                 const std::string& term) const override;
+    EEquationGroup TermInEqGroup(const std::string& category, const std::string& term) const override;
 };
 
 } // namespace kelto

@@ -271,8 +271,8 @@ void TAS4678Analysis::LayerChecks() {
             const double pah1 = pqh1 + psh1;
             const double wr = ls * W.FacGdr * W.gamma_i * (W.Ht - e);
             const double qr = lb1 * (W.FacGdr * W.qdr + W.FacGlr * W.ql);
-            const double rs = rein.SlidingCoeff() * rein.auphislide() * (W.Wrbeta * W.FacGdr + wr + qr) * tanphiid *
-                              W.phieta;
+            const double rs =
+                rein.SlidingCoeff() * rein.auphislide() * (W.Wrbeta * W.FacGdr + wr + qr) * tanphiid * W.phieta;
             const double ww1 = (W.Ht - e) * W.gamma_u * W.Wu;
             const double vv1 = (std::tan(W.lamda_u) * ww1 + W.au) * rein.auphislide() * W.phieta;
             const double rt1 = rs + vv1;

@@ -33,8 +33,8 @@ constexpr double kRad = kPi / 180.0;
 // Factors a recorded check divides by: a zero there would turn a ratio into
 // +infinity, which passes, so they are refused up front.
 constexpr const char* kDivisorFactors[] = {
-    "fmsΦA", "fmsΦB", "fmscA", "fmscB", "fmscuA", "fmscuB", "fsA", "fsB",
-    "fpA",   "fpB",   "fmsbcA", "fmsbcB", "fn3", "fmsbcEQ", "ffscombEQ",
+    "fmsΦA", "fmsΦB", "fmscA",  "fmscB",  "fmscuA", "fmscuB",  "fsA",       "fsB",
+    "fpA",   "fpB",   "fmsbcA", "fmsbcB", "fn3",    "fmsbcEQ", "ffscombEQ",
 };
 
 bool StartsWith(const std::string& text, std::string_view prefix) { return text.rfind(prefix, 0) == 0; }
@@ -65,7 +65,8 @@ double TBS8006Analysis::FactorOrDefault(const TWall& wall, const char* term) con
 void TBS8006Analysis::LoadFactors(const TWall& wall) {
     for (const char* term : kDivisorFactors) {
         const double v = FactorOrDefault(wall, term);
-        if (!(std::isfinite(v) && v > 0)) throw TKeltoException("Factor " + std::string(term) + " must be greater than 0");
+        if (!(std::isfinite(v) && v > 0))
+            throw TKeltoException("Factor " + std::string(term) + " must be greater than 0");
     }
     struct TSlot {
         const char* term;
@@ -120,8 +121,7 @@ TBS8006Analysis::TGeometry TBS8006Analysis::GeometryOf(TWallPanel& panel) {
     g.beta = panel.UpperSlopeAngle() * kRad;
     g.boffset = g.beta > 0 ? panel.UpperSlopeCrest() : 0.0;
     g.hmaxint = 2 * g.H1 * std::tan(g.beta);
-    if (g.beta != 0)
-        g.hs = panel.UpperSlopeCrest() != 0 ? std::tan(g.beta) * g.boffset : 2 * g.H1 * std::tan(g.beta);
+    if (g.beta != 0) g.hs = panel.UpperSlopeCrest() != 0 ? std::tan(g.beta) * g.boffset : 2 * g.H1 * std::tan(g.beta);
     g.betaI = g.hs >= g.hmaxint ? g.beta : std::atan(g.hs / (2 * g.H1));
     g.L = panel.Layers().empty() ? unit.Depth() : panel.Layers()[0]->Width();
     g.hh = std::tan(g.beta) * g.L;
@@ -214,15 +214,19 @@ void TBS8006Analysis::Initialize(TWallPanel& apnl) {
         int eq;
         double value;
     } lines[] = {
-        {19, phirf * kDeg}, {20, phibf * kDeg}, {21, phiff * kDeg}, {5, H1},          {10, hh},   {8, hs},
-        {9, hmaxint},       {11, B},            {12, betaI * kDeg}, {13, ql},         {14, qd},   {17, delta_e * kDeg},
-        {18, p * kDeg},     {22, bext * kDeg},  {23, Kab_},         {6, Ht},
+        {19, phirf * kDeg}, {20, phibf * kDeg},
+        {21, phiff * kDeg}, {5, H1},
+        {10, hh},           {8, hs},
+        {9, hmaxint},       {11, B},
+        {12, betaI * kDeg}, {13, ql},
+        {14, qd},           {17, delta_e * kDeg},
+        {18, p * kDeg},     {22, bext * kDeg},
+        {23, Kab_},         {6, Ht},
     };
     for (const auto& line : lines) AddCalc(line.eq, "", line.value, false, -1, 0);
 }
 
-void TBS8006Analysis::AddCalc(int eqnum, const std::string& term, double value, bool seismic, int layer,
-                              int course) {
+void TBS8006Analysis::AddCalc(int eqnum, const std::string& term, double value, bool seismic, int layer, int course) {
     if (!IncludeDetailedCalcs()) return;
     const auto wc = term.empty() ? nullptr : Wall()->FindFactor(term);
     AddCalcDetail(eqnum, wc.get(), value, seismic, layer, course);
@@ -261,8 +265,8 @@ void TBS8006Analysis::CalcKaRein() {
     if (theta * kDeg == 90)
         FKaint = Sq(std::tan(kPi / 4 - phi_r / 2));
     else
-        FKaint = Sq(std::sin(theta + phi_r)) /
-                 (std::pow(std::sin(theta), 3) * Sq(1 + std::sin(phi_r) / std::sin(theta)));
+        FKaint =
+            Sq(std::sin(theta + phi_r)) / (std::pow(std::sin(theta), 3) * Sq(1 + std::sin(phi_r) / std::sin(theta)));
 }
 
 double TBS8006Analysis::CriticalFailurePlane(cfpType cfp, TWallPanel& apanel) {

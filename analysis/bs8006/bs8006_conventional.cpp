@@ -81,13 +81,12 @@ void TBS8006Analysis::CheckGravitySliding(std::span<TGravityCombination, 3> comb
     AddTestResult(atConventional, "External", "CDRslding1cB", comb[1].sl, false, -1, 0);
 }
 
-void TBS8006Analysis::CheckGravityOverturning(std::span<const TGravityCombination, 3> comb, double qll,
-                                              double qdl) {
+void TBS8006Analysis::CheckGravityOverturning(std::span<const TGravityCombination, 3> comb, double qll, double qdl) {
     const double cosI = std::cos(betaI);
     for (int i = 0; i < 2; ++i) {
         const TGravityCombination& c = comb[i];
-        const double mot = ph * c.ffse * H1 / 3 + Kab_ * qll * H1 * cosI * c.fqb * H1 / 2 +
-                           Kab_ * qdl * H1 * cosI * c.fdb * H1 / 2;
+        const double mot =
+            ph * c.ffse * H1 / 3 + Kab_ * qll * H1 * cosI * c.fqb * H1 / 2 + Kab_ * qdl * H1 * cosI * c.fdb * H1 / 2;
         const double mres = Wu / 2 * Ww * c.ffsr;
         AddCalc(40 + i, c.Term("CDRotc"), mot, false, -1, 0);
         AddCalc(43 + i, c.Term("CDRotc"), mres, false, -1, 0);

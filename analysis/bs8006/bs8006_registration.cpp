@@ -107,8 +107,10 @@ const TCriteriaRegistration kCriteria[] = {
     {ctEmpirical, atReinforced, false, "", "Rs", "Max. Reinforcement Separation", 0.8128, "<=", mcmeter},
     {ctEmpirical, atReinforced, false, "", "RsTop", "Max. multiple of Wu at top", 1.5, "<=", mcnop},
     {ctEmpirical, atReinforced, false, "", "RsBottom", "Max. multiple of Wu at bottom", 1, "<=", mcnop},
-    {ctFactor, atCommon, false, "", "fn2", "Category of Structure Depending on Ramification of Failure", 1, ">=", mcnop},
-    {ctFactor, atCommon, false, "", "fn3", "Category of Structure Depending on Ramification of Failure", 1.1, ">=", mcnop},
+    {ctFactor, atCommon, false, "", "fn2", "Category of Structure Depending on Ramification of Failure", 1,
+     ">=", mcnop},
+    {ctFactor, atCommon, false, "", "fn3", "Category of Structure Depending on Ramification of Failure", 1.1,
+     ">=", mcnop},
     {ctFactor, atCommon, false, "", "fmsΦA", "Soil Material Factors applied to Φp", 1, ">=", mcnop},
     {ctFactor, atCommon, false, "", "fmsΦB", "Soil Material Factors applied to Φp", 1, ">=", mcnop},
     {ctFactor, atCommon, false, "", "fmsΦC", "Soil Material Factors applied to Φp", 1, ">=", mcnop},
@@ -129,9 +131,12 @@ const TCriteriaRegistration kCriteria[] = {
     {ctFactor, atCommon, false, "", "ffsrA", "Mass of Reinforced Soil Body", 1.5, ">=", mcnop},
     {ctFactor, atCommon, false, "", "ffsrB", "Mass of Reinforced Soil Body", 1, ">=", mcnop},
     {ctFactor, atCommon, false, "", "ffsrC", "Mass of Reinforced Soil Body", 1, ">=", mcnop},
-    {ctFactor, atCommon, false, "", "ffsbA", "Mass of the backfill on the reinforced Soil, mass of wall for conventional", 1.5, ">=", mcnop},
-    {ctFactor, atCommon, false, "", "ffsbB", "Mass of the backfill on the reinforced Soil, mass of wall for conventional", 1, ">=", mcnop},
-    {ctFactor, atCommon, false, "", "ffsbC", "Mass of the backfill on the reinforced Soil, mass of wall for conventional", 1, ">=", mcnop},
+    {ctFactor, atCommon, false, "", "ffsbA",
+     "Mass of the backfill on the reinforced Soil, mass of wall for conventional", 1.5, ">=", mcnop},
+    {ctFactor, atCommon, false, "", "ffsbB",
+     "Mass of the backfill on the reinforced Soil, mass of wall for conventional", 1, ">=", mcnop},
+    {ctFactor, atCommon, false, "", "ffsbC",
+     "Mass of the backfill on the reinforced Soil, mass of wall for conventional", 1, ">=", mcnop},
     {ctFactor, atCommon, false, "", "ffseA", "Earth Pressure behind the Structure", 1.5, ">=", mcnop},
     {ctFactor, atCommon, false, "", "ffseB", "Earth Pressure behind the Structure", 1.5, ">=", mcnop},
     {ctFactor, atCommon, false, "", "ffseC", "Earth Pressure behind the Structure", 1, ">=", mcnop},
@@ -172,8 +177,12 @@ const TCriteriaRegistration kCriteria[] = {
 };
 
 const TStandardRegistration kRegistration{
-    "{411D2138-4E11-47A9-94F8-9302D493E486}", "BS8006", "British Standard 8006-1 2010", "bs8006.dll",
-    kAnalysisTypes, kCriteria,
+    "{411D2138-4E11-47A9-94F8-9302D493E486}",
+    "BS8006",
+    "British Standard 8006-1 2010",
+    "bs8006.dll",
+    kAnalysisTypes,
+    kCriteria,
 };
 
 } // namespace

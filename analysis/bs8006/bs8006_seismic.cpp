@@ -29,10 +29,9 @@ struct TBS8006Analysis::TSeismicThrusts {
 double TBS8006Analysis::MononobeOkabe() const {
     const double xi = std::atan(Khext_);
     const double psi = kPi / 2 - theta;
-    return Sq(std::cos(phi_b - xi - psi)) /
-           (std::cos(xi) * Sq(std::cos(psi)) * std::cos(xi + delta_e + psi) *
-            Sq(1 + std::sqrt(std::sin(phi_b + delta_e) * std::sin(phi_b - xi - betaI) /
-                             (std::cos(xi + delta_e + psi) * std::cos(betaI - psi)))));
+    return Sq(std::cos(phi_b - xi - psi)) / (std::cos(xi) * Sq(std::cos(psi)) * std::cos(xi + delta_e + psi) *
+                                             Sq(1 + std::sqrt(std::sin(phi_b + delta_e) * std::sin(phi_b - xi - betaI) /
+                                                              (std::cos(xi + delta_e + psi) * std::cos(betaI - psi)))));
 }
 
 void TBS8006Analysis::AnalyzeSeismic() {
@@ -218,12 +217,12 @@ void TBS8006Analysis::CheckSeismicLayer(int j, const TSeismicThrusts& s, double 
     AddCalc(244, "", s.pis, true, j, 0);
     AddCalc(245, "", s.pis2, true, j, 0);
     AddCalc(246, "", thfj, true, j, 0);
-    const double rrsA = std::tan(phi_p) * (gamma_r * z * B * FffsrA + (V2 + V3) * FffsbA + qd * FfqoA * L1) *
-                            slidingCoeff / FfmsPhiA +
-                        kAPbc * cP / FfmscA * L;
-    const double rrsB = std::tan(phi_p) * (gamma_r * z * B * FffsrB + (V2 + V3) * FffsbB + qd * FfqoB * L1) *
-                            slidingCoeff / FfmsPhiB +
-                        kAPbc * cP / FfmscB * L;
+    const double rrsA =
+        std::tan(phi_p) * (gamma_r * z * B * FffsrA + (V2 + V3) * FffsbA + qd * FfqoA * L1) * slidingCoeff / FfmsPhiA +
+        kAPbc * cP / FfmscA * L;
+    const double rrsB =
+        std::tan(phi_p) * (gamma_r * z * B * FffsrB + (V2 + V3) * FffsbB + qd * FfqoB * L1) * slidingCoeff / FfmsPhiB +
+        kAPbc * cP / FfmscB * L;
     AddCalc(247, "CDRintslAseis", rrsA, true, j, 0);
     AddCalc(248, "CDRintslBseis", rrsB, true, j, 0);
     AddCalc(249, "CDRintslAseis", rrsA / thfj, true, j, 0);

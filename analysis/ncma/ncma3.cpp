@@ -72,8 +72,11 @@ const TCriteriaRegistration kCriteria[] = {
     {ctEmpirical, atReinforced, false, "", "Rs", "Max. Reinforcement Separation", 0.8128, "<=", mcmeter},
 };
 
-const TStandardRegistration kStandard{TNCMA3Analysis::StandardOID, "NCMA3",
-                                      "National Concrete Masonry Association 3rd Edition", "ncma3.dll", kTypes,
+const TStandardRegistration kStandard{TNCMA3Analysis::StandardOID,
+                                      "NCMA3",
+                                      "National Concrete Masonry Association 3rd Edition",
+                                      "ncma3.dll",
+                                      kTypes,
                                       kCriteria};
 
 // The standard is looked up by its code; an existing one is left exactly as
@@ -163,8 +166,9 @@ void TNCMA3Analysis::CheckInputs(const TWallPanel& apnl) const {
     const char* const uses[] = {"REINFORCED", "RETAINED", "FOUNDATION", "BASE"};
     for (const char* use : uses) {
         const TWallSoil& soil = RequireWallSoil(wall, use);
-        const std::pair<double, const char*> values[] = {
-            {soil.UnitWeight(), "unit weight"}, {soil.Cohesion(), "cohesion"}, {soil.FrictionFactor(), "friction factor"}};
+        const std::pair<double, const char*> values[] = {{soil.UnitWeight(), "unit weight"},
+                                                         {soil.Cohesion(), "cohesion"},
+                                                         {soil.FrictionFactor(), "friction factor"}};
         for (const auto& value : values)
             finite(value.first, [&] { return std::string("The ") + use + " soil's " + value.second; });
     }
@@ -354,8 +358,7 @@ void TNCMA3Analysis::CalcInternalHeights() {
 double TNCMA3Analysis::K(double phi, double delta, double b) const {
     const double w = V.omega;
     const double root = std::sqrt(std::sin(phi + delta) * std::sin(phi - b) / (std::cos(w - delta) * std::cos(w + b)));
-    return std::pow(std::cos(phi + w), 2) /
-           (std::pow(std::cos(w), 2) * std::cos(w - delta) * std::pow(1 + root, 2));
+    return std::pow(std::cos(phi + w), 2) / (std::pow(std::cos(w), 2) * std::cos(w - delta) * std::pow(1 + root, 2));
 }
 
 double TNCMA3Analysis::KE(double phi, double delta, double b, double theta) const {
@@ -424,9 +427,8 @@ double TNCMA3Analysis::WedgeSearch() {
         ++trials;
         const double a = adeg * kDeg;
         const double OD = OA / std::tan(a);
-        const double area = a > AChoriz
-                                ? 0.5 * Hb * Hb * std::sin(kHalfPi - a) * cb / std::sin(a - V.beta)
-                                : 0.5 * OD * OA - 0.5 * OB * OC;
+        const double area = a > AChoriz ? 0.5 * Hb * Hb * std::sin(kHalfPi - a) * cb / std::sin(a - V.beta)
+                                        : 0.5 * OD * OA - 0.5 * OB * OC;
         const double W = ZeroWhenNegative(area * V.gamma_r);
         const double P = W * (std::sin(a + V.theta_e - V.phi_r) / ct) / std::sin(kHalfPi - a + V.phi_r + V.beta);
         if (std::isnan(P)) continue; // an impossible wedge
@@ -474,8 +476,8 @@ void TNCMA3Analysis::CalcForces() {
     V.Pav = V.psv + V.pqdv + V.pqlv;
     V.Xs = tw * H / 3 + V.W0;
     V.Xq = tw * H / 2 + V.W0;
-    const double lines[] = {V.ps, V.pq, V.psh, V.pqdh, V.pqlh, V.Pah, V.ys,
-                            V.yq, V.psv, V.pqdv, V.pqlv, V.Pav, V.Xs, V.Xq};
+    const double lines[] = {V.ps, V.pq,  V.psh,  V.pqdh, V.pqlh, V.Pah, V.ys,
+                            V.yq, V.psv, V.pqdv, V.pqlv, V.Pav,  V.Xs,  V.Xq};
     int eq = 46;
     for (double v : lines) AddCalc(eq++, false, v);
 }
@@ -666,7 +668,8 @@ void TNCMA3Analysis::CheckPullout(int n) {
     const TWallReinforcement& wr = RequireWallReinforcement(*Panel(), n);
     const double E = LayerElevation(n);
     const double Le = AnchorageLength(n);
-    const double hsP = NotMoreThan((Le / 2 + E / std::tan(V.Alpha_i) - std::tan(V.omega) * V.Ht) * std::tan(V.beta), V.hs);
+    const double hsP =
+        NotMoreThan((Le / 2 + E / std::tan(V.Alpha_i) - std::tan(V.omega) * V.Ht) * std::tan(V.beta), V.hs);
     const double d = V.Ht - E + hsP;
     const double AC = 2 * Le * wr.PulloutCoeff() * (d * V.gamma_i + V.qdr) * std::tan(V.phi_i);
     const double fs = AC / V.F_gn;
@@ -695,8 +698,7 @@ void TNCMA3Analysis::CheckInternalSliding(int n) {
     double N = Wri + V.qdr * V.Lbetaq + V.Wrbeta;
     if (V.vertical) N += V.psv + V.pqdv;
     const double Rs = std::tan(V.phi_i) * wr.SlidingCoeff() * N;
-    const double Vu =
-        NotMoreThan(std::tan(V.lamda_u) * (V.Ht - E) * V.gamma_u * V.Wu + V.au, wr.MaxShearCapacity());
+    const double Vu = NotMoreThan(std::tan(V.lamda_u) * (V.Ht - E) * V.gamma_u * V.Wu + V.au, wr.MaxShearCapacity());
     const double fs = (Rs + Vu) / V.Pah;
     const double lines[] = {V.psh, V.pqdh, V.pqlh, V.psv, V.pqdv, V.pqlv, V.Pah, V.Pav, Rs, Wri, Vu, fs};
     int eq = 97;

@@ -53,8 +53,8 @@ void TNCMA3Analysis::CalcSeismicForces() {
     AddCalc(130, true, V.KaV);
     AddCalc(131, true, V.psh);
     AddCalc(132, true, V.psv);
-    const double lines[] = {V.KaEHext, V.KdynHext, V.PaEH,    V.PdynH, V.PaEHext,
-                            V.KaEV,    V.KdynVext, V.PaEV,    V.PDynV, V.PaEVext};
+    const double lines[] = {V.KaEHext, V.KdynHext, V.PaEH, V.PdynH, V.PaEHext,
+                            V.KaEV,    V.KdynVext, V.PaEV, V.PDynV, V.PaEVext};
     int eq = 160;
     for (double v : lines) AddCalc(eq++, true, v);
 }

@@ -13,8 +13,7 @@ public:
     void Crack(BaseEqEnum eqnum) override;
     bool EqInSet(int eqnum, EEquationGroup eqset) const override;
     int AllEquationCount() const override { return 245; }
-    EEquationGroup TermInEqGroup(const std::string& category,
-                                 const std::string& term) const override;
+    EEquationGroup TermInEqGroup(const std::string& category, const std::string& term) const override;
 
 protected:
     void FillDictionary() override;

@@ -53,8 +53,11 @@ struct TBenchWall {
             const char* use;
             int phi;
             double gamma, cohesion, ff;
-        } soils[] = {{"REINFORCED", 34, 20, 0, 0.67}, {"RETAINED", 30, 19, 0, 0.5},
-                     {"FOUNDATION", 30, 18.5, 5, 0.45}, {"BASE", 40, 22, 0, 0.8}, {"DRAINAGE", 38, 17.5, 0, 0.7}};
+        } soils[] = {{"REINFORCED", 34, 20, 0, 0.67},
+                     {"RETAINED", 30, 19, 0, 0.5},
+                     {"FOUNDATION", 30, 18.5, 5, 0.45},
+                     {"BASE", 40, 22, 0, 0.8},
+                     {"DRAINAGE", 38, 17.5, 0, 0.7}};
         for (const auto& s : soils) {
             auto soil = std::make_unique<TSoil>();
             soil->SetCode(s.use);
@@ -160,8 +163,8 @@ void AnalyseWall(benchmark::State& state, bool detailed) {
     state.counters["panels/s"] = benchmark::Counter(kPanels, benchmark::Counter::kIsIterationInvariantRate);
     kelto::bench::RequireAnalysed(*bench.Wall, "AASHTO");
     if (!detailed)
-        kelto::bench::Summary("AASHTO analyses/s, one core", static_cast<double>(state.iterations() * kPanels) / elapsed,
-                       10'000, "/s", true);
+        kelto::bench::Summary("AASHTO analyses/s, one core",
+                              static_cast<double>(state.iterations() * kPanels) / elapsed, 10'000, "/s", true);
 }
 
 void BM_AASHTOWall(benchmark::State& state) { AnalyseWall(state, false); }

@@ -93,10 +93,10 @@ public:
         }
         TWallReinforcement* rein = wall->AddReinforcement();
         rein->SetTult(80.0);
-        for (auto set : {&TWallReinforcement::Setauphiup, &TWallReinforcement::Setauphirc,
-                         &TWallReinforcement::Setauphiue, &TWallReinforcement::Setauphiud,
-                         &TWallReinforcement::Setauphislide, &TWallReinforcement::Setauphiupull1,
-                         &TWallReinforcement::Setauphiupull2, &TWallReinforcement::Setauphiuconn})
+        for (auto set :
+             {&TWallReinforcement::Setauphiup, &TWallReinforcement::Setauphirc, &TWallReinforcement::Setauphiue,
+              &TWallReinforcement::Setauphiud, &TWallReinforcement::Setauphislide, &TWallReinforcement::Setauphiupull1,
+              &TWallReinforcement::Setauphiupull2, &TWallReinforcement::Setauphiuconn})
             (rein->*set)(0.9);
         rein->SetInstallDamage(0.9);
         rein->SetSlidingCoeff(0.8);
@@ -166,12 +166,11 @@ void Analyze(benchmark::State& state, bool detailed) {
         bench.AnalyzeAll();
         elapsed += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     }
-    state.counters["panels/s"] =
-        benchmark::Counter(kPanels, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["panels/s"] = benchmark::Counter(kPanels, benchmark::Counter::kIsIterationInvariantRate);
     kelto::bench::RequireAnalysed(*bench.Wall, "AS 4678");
     if (!detailed)
-        kelto::bench::Summary("AS 4678 analyses/s, one core", static_cast<double>(state.iterations() * kPanels) / elapsed,
-                       10'000, "/s", true);
+        kelto::bench::Summary("AS 4678 analyses/s, one core",
+                              static_cast<double>(state.iterations() * kPanels) / elapsed, 10'000, "/s", true);
 }
 
 void BM_AS4678Panels(benchmark::State& state) { Analyze(state, false); }

@@ -65,8 +65,8 @@ struct TBenchWall {
         unit->SetMass(40.0);
         unit->SetCopingHeight(0.1);
         Wall->SetWallSRWUnit(std::move(unit));
-        for (TWallSoil* soil : {Wall->ReinforcedWallSoil(), Wall->RetainedWallSoil(), Wall->FoundationWallSoil(),
-                                Wall->BaseWallSoil()}) {
+        for (TWallSoil* soil :
+             {Wall->ReinforcedWallSoil(), Wall->RetainedWallSoil(), Wall->FoundationWallSoil(), Wall->BaseWallSoil()}) {
             soil->SetFrictionAngle(32);
             soil->SetUnitWeight(19.0);
             soil->SetCohesion(2.0);

@@ -75,8 +75,8 @@ void BM_NCMA3Wall(benchmark::State& state) {
         const auto panels = static_cast<std::int64_t>(wall.WallPanels().size());
         state.SetItemsProcessed(state.iterations() * panels);
         bench::RequireAnalysed(wall, "NCMA");
-        bench::Summary("NCMA analyses/s, one core", static_cast<double>(state.iterations() * panels) / elapsed,
-                       10'000, "/s", true);
+        bench::Summary("NCMA analyses/s, one core", static_cast<double>(state.iterations() * panels) / elapsed, 10'000,
+                       "/s", true);
         scope.Data.SetCurrentProject(nullptr);
     }
 }

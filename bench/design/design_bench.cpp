@@ -91,7 +91,7 @@ public:
     struct TLongest {
         double Seconds = 0.0;
         int Panel = 0;
-        bool Last = false;  // the run's last step: its interval ends with the run
+        bool Last = false; // the run's last step: its interval ends with the run
     };
     // The longest interval of the last run and its panel.
     TLongest Longest() const {
@@ -125,8 +125,8 @@ void AddStations(TWall& wall) {
 // both page controllers wired to the timed progress.
 struct TDesignBench {
     TDesignBench()
-        : Engines(MakeEngineManager({{"NCMA3", [] { return std::make_unique<TNCMA3Analysis>(); }}})),
-          Layouts(*Engines), Wall(bench::AddBenchWall(Scope, Project)) {
+        : Engines(MakeEngineManager({{"NCMA3", [] { return std::make_unique<TNCMA3Analysis>(); }}})), Layouts(*Engines),
+          Wall(bench::AddBenchWall(Scope, Project)) {
         ImperialUnits = false;
         Wall.SetIncludeSeismic(false);
         Wall.SetIncludeICS(true);
@@ -364,7 +364,7 @@ BENCHMARK(BM_DesignGenerate)->Iterations(5)->Unit(benchmark::kMillisecond)->UseR
 BENCHMARK(BM_DesignAnalyzeAll)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DesignLoadingsEdit)->Iterations(10)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-}  // namespace
-}  // namespace kelto
+} // namespace
+} // namespace kelto
 
 KELTO_BENCH_MAIN()

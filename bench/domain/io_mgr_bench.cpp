@@ -24,9 +24,9 @@ namespace {
 constexpr int kRows = 100'000;
 
 const TColumnDef kRowColumns[] = {
-    {"Name", ioString},   {"Code", ioString},    {"Count", ioInteger}, {"Height", ioFloat},
-    {"Width", ioFloat},   {"Depth", ioFloat},    {"Weight", ioFloat},  {"Active", ioBoolean},
-    {"Made", ioDate},     {"Notes", ioMemo},     {"Supplier", ioString}, {"WallRef", ioGUID},
+    {"Name", ioString}, {"Code", ioString}, {"Count", ioInteger},   {"Height", ioFloat},
+    {"Width", ioFloat}, {"Depth", ioFloat}, {"Weight", ioFloat},    {"Active", ioBoolean},
+    {"Made", ioDate},   {"Notes", ioMemo},  {"Supplier", ioString}, {"WallRef", ioGUID},
 };
 
 class TBenchRow : public TLmDomain {
@@ -197,7 +197,7 @@ void BM_IOMgrAgainstRaw(benchmark::State& state) {
             if (mgr) {
                 TObjectList<TBenchRow> loaded;
                 db.Mgr.Query<TBenchRow>(TSqlCondition(), "", loaded);
-                (mgr ? loadMgr : loadRaw).push_back(Seconds(t0));  // freeing is not part of loading
+                (mgr ? loadMgr : loadRaw).push_back(Seconds(t0)); // freeing is not part of loading
                 count = loaded.size();
             } else {
                 auto loaded = RawSelect(db.Mgr.Handle());

@@ -247,7 +247,7 @@ std::pair<double, double> Interleaved(benchmark::State& state, TICS& ics, int wo
     search();
     const std::vector<std::uint64_t> expected = Fingerprint(panels);
     ics.Workers = workers;
-    search();  // the pool is made outside the timing
+    search(); // the pool is made outside the timing
     if (Fingerprint(panels) != expected)
         bench::Fail(std::string(what) + ": " + std::to_string(workers) + " workers give other results than one");
     std::vector<double> many, one, shares;
@@ -291,8 +291,7 @@ void BM_ICSPanel(benchmark::State& state) {
         state.counters["one_worker_ms"] = one * 1000.0;
         state.counters["speedup"] = one / many;
         if (workers == 1) bench::Summary("ICS 30-course panel, one worker", one * 1000.0, 2.5, "ms", false);
-        if (workers == 8)
-            bench::Summary("ICS one panel shared, 8 workers vs 1", one / many, 1.0, "x", true);
+        if (workers == 8) bench::Summary("ICS one panel shared, 8 workers vs 1", one / many, 1.0, "x", true);
     }
 }
 BENCHMARK(BM_ICSPanel)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
@@ -574,7 +573,6 @@ BENCHMARK(BM_ICSMachine)->Unit(benchmark::kMillisecond)->UseRealTime()->Iteratio
 
 int main(int argc, char** argv) {
     if (const char* workers = std::getenv(kelto::ExtremeVariable)) return kelto::ExtremeChild(std::atoi(workers));
-    if (const char* searches = std::getenv(kelto::SearchesVariable))
-        return kelto::FixedSearches(std::atoi(searches));
+    if (const char* searches = std::getenv(kelto::SearchesVariable)) return kelto::FixedSearches(std::atoi(searches));
     return kelto::bench::Main(argc, argv);
 }

@@ -79,8 +79,8 @@ std::unique_ptr<TWall> MakeWall(std::shared_ptr<TCriteria> hemb, std::shared_ptr
 
 void BM_PanelizeBlockWall(benchmark::State& state) {
     TBenchDatabase db;
-    auto hemb = std::make_shared<TCriteria>(nullptr, ctEmpirical, atCommon, false, "", "Hemb", "Embedment", 0.1,
-                                            ">=", mcnop);
+    auto hemb =
+        std::make_shared<TCriteria>(nullptr, ctEmpirical, atCommon, false, "", "Hemb", "Embedment", 0.1, ">=", mcnop);
     auto minHemb = std::make_shared<TCriteria>(nullptr, ctEmpirical, atCommon, false, "", "MinHemb",
                                                "Minimum embedment", 0.15, ">=", mcnop);
     auto wall = MakeWall(hemb, minHemb);

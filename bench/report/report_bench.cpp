@@ -90,17 +90,13 @@ void Run(benchmark::State& state, bool withResults, const char* row) {
     if (runs > 0) bench::Summary(row, seconds / runs, 5.0, "s", false);
 }
 
-void BM_FullReportFromScratch(benchmark::State& state) {
-    Run(state, false, "Report 40 panels, analysing");
-}
-void BM_FullReportWithResults(benchmark::State& state) {
-    Run(state, true, "Report 40 panels, results present");
-}
+void BM_FullReportFromScratch(benchmark::State& state) { Run(state, false, "Report 40 panels, analysing"); }
+void BM_FullReportWithResults(benchmark::State& state) { Run(state, true, "Report 40 panels, results present"); }
 BENCHMARK(BM_FullReportFromScratch)->Iterations(2)->Unit(benchmark::kSecond)->UseRealTime();
 BENCHMARK(BM_FullReportWithResults)->Iterations(2)->Unit(benchmark::kSecond)->UseRealTime();
 
-}  // namespace
-}  // namespace kelto
+} // namespace
+} // namespace kelto
 
 int main(int argc, char** argv) {
     if (!std::getenv("QT_QPA_PLATFORM")) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);

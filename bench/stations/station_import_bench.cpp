@@ -118,8 +118,8 @@ struct TImportBench {
                 const double top = i < kNeither ? 100.0 : HighTopAt(i);
                 if (s.Top() != top || s.Bottom() != 90.0)
                     bench::Fail("station " + std::to_string(i) + " has top " + std::to_string(s.Top()) +
-                                " and bottom " + std::to_string(s.Bottom()) + ", expected " +
-                                std::to_string(top) + " and 90");
+                                " and bottom " + std::to_string(s.Bottom()) + ", expected " + std::to_string(top) +
+                                " and 90");
             }
             return;
         }
@@ -155,8 +155,7 @@ void Run(benchmark::State& state, TShape shape) {
     const double mean = total / runs;
     const char* const rows[] = {"Station import 100,000, every top", "Station import 100,000, empty tops",
                                 "Station import 100,000, none then high"};
-    const char* const ratios[] = {"", "Station import, empty / every top",
-                                  "Station import, none-high / every top"};
+    const char* const ratios[] = {"", "Station import, empty / every top", "Station import, none-high / every top"};
     const int k = static_cast<int>(shape);
     bench::Record(rows[k], mean, "s");
     if (shape == TShape::EveryTop) {

@@ -16,9 +16,20 @@ class TSRWUnit;
 
 class TBaseConnection : public TLmDomain {
 public:
-    enum : int { colMinConnectCapacity = 1, colMaxConnectCapacity, colConnectCapacity, colLoadIP1, colLoadIP2,
-                 colUserDefined, colShearCapacity, colShearAngle, colMaxShearCapacity, colCreepReduction,
-                 colReinforcementRef, colSRWUnitRef };
+    enum : int {
+        colMinConnectCapacity = 1,
+        colMaxConnectCapacity,
+        colConnectCapacity,
+        colLoadIP1,
+        colLoadIP2,
+        colUserDefined,
+        colShearCapacity,
+        colShearAngle,
+        colMaxShearCapacity,
+        colCreepReduction,
+        colReinforcementRef,
+        colSRWUnitRef
+    };
     static const TTableDef TableDef;
     TBaseConnection() : TLmDomain(TableDef) {}
 

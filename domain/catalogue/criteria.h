@@ -98,8 +98,7 @@ public:
     // A default row as an engine registers it: not stored, modified, with
     // DefaultValue and UsedValue both avalue.
     TCriteria(TStandard* astd, ECriteriaType critype, EAnalysisType analtype, bool aseismic, std::string_view acat,
-              std::string_view aterm, std::string_view adesc, double avalue, std::string_view oper,
-              mcEnum ameasure);
+              std::string_view aterm, std::string_view adesc, double avalue, std::string_view oper, mcEnum ameasure);
 
     // The kind named by Measure, ignoring case; mcEnum(-1) for a name that
     // is no kind.

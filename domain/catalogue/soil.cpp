@@ -7,13 +7,8 @@ namespace kelto {
 namespace {
 
 const TColumnDef kColumns[] = {
-    {"Code", ioString},
-    {"Description", ioString},
-    {"FrictionAngle", ioInteger},
-    {"FrictionFactor", ioFloat},
-    {"UnitWeight", ioFloat},
-    {"Cohesion", ioFloat},
-    {"BSCohesion", ioFloat},
+    {"Code", ioString},      {"Description", ioString}, {"FrictionAngle", ioInteger}, {"FrictionFactor", ioFloat},
+    {"UnitWeight", ioFloat}, {"Cohesion", ioFloat},     {"BSCohesion", ioFloat},
 };
 
 } // namespace

@@ -14,8 +14,15 @@ class TSoil;
 
 class TBaseSoil : public TLmDomain {
 public:
-    enum : int { colCode = 1, colDescription, colFrictionAngle, colFrictionFactor, colUnitWeight, colCohesion,
-                 colBSCohesion };
+    enum : int {
+        colCode = 1,
+        colDescription,
+        colFrictionAngle,
+        colFrictionFactor,
+        colUnitWeight,
+        colCohesion,
+        colBSCohesion
+    };
     static const TTableDef TableDef;
     TBaseSoil() : TLmDomain(TableDef) {}
 

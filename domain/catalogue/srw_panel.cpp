@@ -78,8 +78,8 @@ void TSRWPanel::PolyPoints(const TBaseSRWPanel& srw, double xscale, double yscal
     const double t = srw.TopHeight();
     const double b = srw.BottomHeight();
     const double corners[12][2] = {
-        {l, 0},          {w - r, 0},  {w - r, b},  {w, b},      {w, hp - t}, {w - r, hp - t},
-        {w - r, hp},     {l, hp},     {l, hp - t}, {0, hp - t}, {0, b},      {l, b},
+        {l, 0},      {w - r, 0}, {w - r, b},  {w, b},      {w, hp - t}, {w - r, hp - t},
+        {w - r, hp}, {l, hp},    {l, hp - t}, {0, hp - t}, {0, b},      {l, b},
     };
     list.clear();
     for (const auto& c : corners) list.push_back(OutlinePoint(startpt, c[0] * 1000 * xscale, c[1] * 1000 * yscale));

@@ -20,8 +20,18 @@ class TSRWUnit;
 
 class TBaseSRWPanel : public TLmDomain {
 public:
-    enum : int { colPanelType = 1, colHeight, colWidth, colLeftWidth, colRightWidth, colTopHeight, colBottomHeight,
-                 colMass, colAttachpoints, colSRWUnitRef };
+    enum : int {
+        colPanelType = 1,
+        colHeight,
+        colWidth,
+        colLeftWidth,
+        colRightWidth,
+        colTopHeight,
+        colBottomHeight,
+        colMass,
+        colAttachpoints,
+        colSRWUnitRef
+    };
     static const TTableDef TableDef;
     TBaseSRWPanel() : TLmDomain(TableDef) {}
 

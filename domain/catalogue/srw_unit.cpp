@@ -147,9 +147,7 @@ void TSRWUnit::PolyPoints(const TBaseSRWUnit& srw, PolyType pt, double xscale, d
     }
 }
 
-void TSRWUnit::LoadList(TObjectList<TSRWUnit>& list) {
-    IOMgr->Query<TSRWUnit>({}, "\"Supplier\", \"Name\"", list);
-}
+void TSRWUnit::LoadList(TObjectList<TSRWUnit>& list) { IOMgr->Query<TSRWUnit>({}, "\"Supplier\", \"Name\"", list); }
 
 void TSRWUnit::DeleteDependents(std::string_view oid) {
     const TSqlCondition owner = GuidParam("SRWUnitRef", oid);

@@ -18,11 +18,36 @@ namespace kelto {
 
 class TBaseSRWUnit : public TLmDomain {
 public:
-    enum : int { colName = 1, colSupplier, colVersionDate, colReportRef, colReadOnly, colUnitType, colHeight,
-                 colShortHeight, colWidth, colWidth2, colWidth3, colWidthRatio, colWidth2Ratio, colWidth3Ratio,
-                 colFullWidthOnBase, colDepth, colMass, colBatter, colCenterOfGravity, colCopingHeight,
-                 colShearCapacity, colShearAngle, colMaxShearCapacity, colMaxLayerSeparation, colHollowCorePercent,
-                 colPolyNormal, colPolyCoping, colPolyShort };
+    enum : int {
+        colName = 1,
+        colSupplier,
+        colVersionDate,
+        colReportRef,
+        colReadOnly,
+        colUnitType,
+        colHeight,
+        colShortHeight,
+        colWidth,
+        colWidth2,
+        colWidth3,
+        colWidthRatio,
+        colWidth2Ratio,
+        colWidth3Ratio,
+        colFullWidthOnBase,
+        colDepth,
+        colMass,
+        colBatter,
+        colCenterOfGravity,
+        colCopingHeight,
+        colShearCapacity,
+        colShearAngle,
+        colMaxShearCapacity,
+        colMaxLayerSeparation,
+        colHollowCorePercent,
+        colPolyNormal,
+        colPolyCoping,
+        colPolyShort
+    };
     static const TTableDef TableDef;
     TBaseSRWUnit() : TLmDomain(TableDef) {}
 

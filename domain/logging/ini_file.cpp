@@ -65,13 +65,12 @@ void TIniFile::Parse(std::string_view text) {
         }
         const std::size_t equals = line.find('=');
         if (equals == std::string_view::npos) continue;
-        FEntries.push_back({section, Folded(Trimmed(line.substr(0, equals))),
-                            std::string(Trimmed(line.substr(equals + 1)))});
+        FEntries.push_back(
+            {section, Folded(Trimmed(line.substr(0, equals))), std::string(Trimmed(line.substr(equals + 1)))});
     }
 }
 
-std::string TIniFile::ReadString(std::string_view section, std::string_view key,
-                                 std::string_view defaultValue) const {
+std::string TIniFile::ReadString(std::string_view section, std::string_view key, std::string_view defaultValue) const {
     const std::string wantedSection = Folded(Trimmed(section));
     const std::string wantedKey = Folded(Trimmed(key));
     for (const TEntry& entry : FEntries)
@@ -112,7 +111,8 @@ void TIniFile::WriteString(std::string_view section, std::string_view key, std::
         if (line.front() == '[') {
             const std::size_t close = line.find(']');
             const bool match =
-                Folded(Trimmed(line.substr(1, close == std::string_view::npos ? line.npos : close - 1))) == wantedSection;
+                Folded(Trimmed(line.substr(1, close == std::string_view::npos ? line.npos : close - 1))) ==
+                wantedSection;
             if (inWanted) break; // only the first matching section is used
             inWanted = match && !seenWanted;
             if (inWanted) {

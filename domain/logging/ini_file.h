@@ -21,8 +21,7 @@ public:
     // first matching key in file order wins. The value is the text after the
     // first '=' with the blanks around it removed, otherwise unchanged (quotes
     // and apostrophes included).
-    std::string ReadString(std::string_view section, std::string_view key,
-                           std::string_view defaultValue) const;
+    std::string ReadString(std::string_view section, std::string_view key, std::string_view defaultValue) const;
 
     // Sets key in section and writes the file at once: the first matching
     // key of the first matching section is replaced, else the key is added

@@ -25,10 +25,8 @@ bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
 std::string Trimmed(const std::string& text) {
     std::size_t first = 0;
     std::size_t last = text.size();
-    while (first < last && IsBlank(text[first]))
-        ++first;
-    while (last > first && IsBlank(text[last - 1]))
-        --last;
+    while (first < last && IsBlank(text[first])) ++first;
+    while (last > first && IsBlank(text[last - 1])) --last;
     return text.substr(first, last - first);
 }
 
@@ -102,18 +100,15 @@ int OpenForAppend(const std::string& path, bool& created) {
             created = true;
             return fd;
         }
-        if (errno == EINTR)
-            continue;
-        if (errno != EEXIST)
-            return -1;
+        if (errno == EINTR) continue;
+        if (errno != EEXIST) return -1;
         fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
         if (fd >= 0) {
             created = false;
             return fd;
         }
         // ENOENT: removed between the two calls, so create it after all.
-        if (errno != EINTR && errno != ENOENT)
-            return -1;
+        if (errno != EINTR && errno != ENOENT) return -1;
     }
 }
 
@@ -121,18 +116,14 @@ int OpenForAppend(const std::string& path, bool& created) {
 
 std::string LogFileNameFor(const std::string& programFileName) {
     std::filesystem::path name = std::filesystem::path(programFileName).filename();
-    if (name.empty())
-        name = "kelto";
+    if (name.empty()) name = "kelto";
     return name.replace_extension(".log").string();
 }
 
-TLogger::TLogger(const std::string& logfilename, bool useUserAppDataPath)
-    : FFileName(Trimmed(logfilename)) {
-    if (FFileName.empty())
-        FFileName = LogFileNameFor(ProgramFileName());
+TLogger::TLogger(const std::string& logfilename, bool useUserAppDataPath) : FFileName(Trimmed(logfilename)) {
+    if (FFileName.empty()) FFileName = LogFileNameFor(ProgramFileName());
     if (useUserAppDataPath) {
-        if (FFileName.front() == '/' || FFileName.front() == '\\')
-            FFileName.erase(0, 1);
+        if (FFileName.front() == '/' || FFileName.front() == '\\') FFileName.erase(0, 1);
         const std::string folder = LogFolder();
         std::error_code ec;
         std::filesystem::create_directories(folder, ec);
@@ -141,8 +132,7 @@ TLogger::TLogger(const std::string& logfilename, bool useUserAppDataPath)
 }
 
 void TLogger::Log(const std::string& msg, int msglevel) noexcept {
-    if (FLevel < msglevel)
-        return;
+    if (FLevel < msglevel) return;
     try {
         std::string bytes;
         AppendUtf16Le(bytes, LocalTimeText(' ') + ": ");
@@ -151,10 +141,8 @@ void TLogger::Log(const std::string& msg, int msglevel) noexcept {
 
         bool created = false;
         const int fd = OpenForAppend(FFileName, created);
-        if (fd < 0)
-            return;
-        if (created)
-            bytes.insert(0, "\xFF\xFE", 2);
+        if (fd < 0) return;
+        if (created) bytes.insert(0, "\xFF\xFE", 2);
         // One write with O_APPEND keeps a line whole even when another
         // process appends to the same file.
         WriteAll(fd, bytes);
@@ -166,8 +154,7 @@ void TLogger::Log(const std::string& msg, int msglevel) noexcept {
 }
 
 void LogMessage(const std::string& msg, int msglevel) noexcept {
-    if (GLogger)
-        GLogger->Log(msg, msglevel);
+    if (GLogger) GLogger->Log(msg, msglevel);
 }
 
 bool IsDebugSwitch(std::string_view arg) {
@@ -178,14 +165,11 @@ bool IsDebugSwitch(std::string_view arg) {
     else
         return false;
     constexpr std::string_view name = "debug";
-    if (arg.size() != name.size())
-        return false;
+    if (arg.size() != name.size()) return false;
     for (std::size_t i = 0; i < name.size(); ++i) {
         char c = arg[i];
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-        if (c != name[i])
-            return false;
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c != name[i]) return false;
     }
     return true;
 }

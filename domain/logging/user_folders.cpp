@@ -20,15 +20,13 @@ bool IsAbsolute(const char* value) { return value && value[0] == '/'; }
 
 // "/a/b/" -> "/a/b", but "/" stays "/".
 std::string WithoutTrailingSeparator(std::string path) {
-    while (path.size() > 1 && path.back() == '/')
-        path.pop_back();
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
     return path;
 }
 
 // Joins without doubling the separator when the base is the root folder.
 std::string Join(const std::string& base, const std::string& name) {
-    if (!base.empty() && base.back() == '/')
-        return base + name;
+    if (!base.empty() && base.back() == '/') return base + name;
     return base + "/" + name;
 }
 
@@ -39,8 +37,7 @@ std::string PasswordHome() {
     passwd* result = nullptr;
     while (getpwuid_r(geteuid(), &entry, buffer.data(), buffer.size(), &result) == ERANGE)
         buffer.resize(buffer.size() * 2);
-    if (result && IsAbsolute(result->pw_dir))
-        return result->pw_dir;
+    if (result && IsAbsolute(result->pw_dir)) return result->pw_dir;
     return "/";
 }
 
@@ -48,8 +45,7 @@ std::string PasswordHome() {
 // failing to make it is left to whoever writes below it.
 std::string XdgBase(const char* variable, const char* defaultBelowHome) {
     const char* value = std::getenv(variable);
-    std::string folder = IsAbsolute(value) ? WithoutTrailingSeparator(value)
-                                           : Join(HomeFolder(), defaultBelowHome);
+    std::string folder = IsAbsolute(value) ? WithoutTrailingSeparator(value) : Join(HomeFolder(), defaultBelowHome);
     std::error_code ec;
     fs::create_directories(folder, ec);
     return folder;
@@ -64,21 +60,17 @@ std::string DocumentsFromUserDirs() {
     for (std::string line; std::getline(in, line);) {
         std::size_t pos = line.find_first_not_of(" \t");
         const std::string key = "XDG_DOCUMENTS_DIR";
-        if (pos == std::string::npos || line.compare(pos, key.size(), key) != 0)
-            continue;
+        if (pos == std::string::npos || line.compare(pos, key.size(), key) != 0) continue;
         pos = line.find_first_not_of(" \t", pos + key.size());
-        if (pos == std::string::npos || line[pos] != '=')
-            continue;
+        if (pos == std::string::npos || line[pos] != '=') continue;
         pos = line.find_first_not_of(" \t", pos + 1);
-        if (pos == std::string::npos || line[pos] != '"')
-            continue;
+        if (pos == std::string::npos || line[pos] != '"') continue;
         ++pos;
 
         std::string value;
         if (line.compare(pos, 5, "$HOME") == 0) {
             pos += 5;
-            if (pos >= line.size() || (line[pos] != '/' && line[pos] != '"'))
-                continue;
+            if (pos >= line.size() || (line[pos] != '/' && line[pos] != '"')) continue;
             value = HomeFolder();
         } else if (pos >= line.size() || line[pos] != '/') {
             continue;
@@ -90,12 +82,10 @@ std::string DocumentsFromUserDirs() {
                 closed = true;
                 break;
             }
-            if (line[pos] == '\\' && pos + 1 < line.size())
-                ++pos;
+            if (line[pos] == '\\' && pos + 1 < line.size()) ++pos;
             value += line[pos];
         }
-        if (closed)
-            found = WithoutTrailingSeparator(value);
+        if (closed) found = WithoutTrailingSeparator(value);
     }
     return found;
 }
@@ -104,8 +94,7 @@ std::string DocumentsFromUserDirs() {
 
 std::string HomeFolder() {
     const char* home = std::getenv("HOME");
-    if (IsAbsolute(home))
-        return WithoutTrailingSeparator(home);
+    if (IsAbsolute(home)) return WithoutTrailingSeparator(home);
     return WithoutTrailingSeparator(PasswordHome());
 }
 
@@ -118,8 +107,7 @@ std::string DocumentsFolder() {
     if (documents.empty()) {
         // xdg-user-dir falls back on the variable when the file is silent.
         const char* value = std::getenv("XDG_DOCUMENTS_DIR");
-        if (IsAbsolute(value))
-            documents = WithoutTrailingSeparator(value);
+        if (IsAbsolute(value)) documents = WithoutTrailingSeparator(value);
     }
     if (documents.empty()) {
         std::string candidate = Join(HomeFolder(), "Documents");
@@ -147,8 +135,7 @@ std::string ProgramFolder() {
     fs::path folder = fs::path(ProgramFileName()).parent_path();
     std::error_code ec;
     fs::path installed = (folder / ".." / "share" / "kelto").lexically_normal();
-    if (!folder.empty() && fs::is_directory(installed, ec))
-        return WithoutTrailingSeparator(installed.string());
+    if (!folder.empty() && fs::is_directory(installed, ec)) return WithoutTrailingSeparator(installed.string());
     return WithoutTrailingSeparator(folder.string());
 }
 

@@ -27,9 +27,7 @@ std::string_view Trim(std::string_view text) {
     return text;
 }
 
-bool IsHex(char c) {
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
+bool IsHex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
 bool IsPlainName(std::string_view name) {
     if (name.empty()) return false;
@@ -83,7 +81,8 @@ void RestoreFrame(TJournalFrame& frame) {
 // Drops the frames from index on, and the journal with the last of them.
 void PopFrames(std::size_t index) {
     if (!tJournal) return;
-    if (index < tJournal->size()) tJournal->erase(tJournal->begin() + static_cast<std::ptrdiff_t>(index), tJournal->end());
+    if (index < tJournal->size())
+        tJournal->erase(tJournal->begin() + static_cast<std::ptrdiff_t>(index), tJournal->end());
     if (tJournal->empty()) {
         delete tJournal;
         tJournal = nullptr;
@@ -113,21 +112,15 @@ TIOValue TIOField::Value() const {
     switch (IOType()) {
     case ioString:
     case ioMemo:
-    case ioGUID:
-        return *FData.T;
-    case ioInteger:
-        return static_cast<std::int32_t>(FData.I);
-    case ioInt64:
-        return FData.I;
+    case ioGUID: return *FData.T;
+    case ioInteger: return static_cast<std::int32_t>(FData.I);
+    case ioInt64: return FData.I;
     case ioFloat:
     case ioDate:
     case ioTime:
-    case ioTimeStamp:
-        return FData.F;
-    case ioBoolean:
-        return FData.I != 0;
-    case ioBlob:
-        break;
+    case ioTimeStamp: return FData.F;
+    case ioBoolean: return FData.I != 0;
+    case ioBlob: break;
     }
     return std::monostate{};
 }
@@ -156,23 +149,14 @@ void TIOField::SetText(std::string_view value) {
 
 void TIOField::SetNumber(std::int64_t value) {
     switch (IOType()) {
-    case ioInteger:
-        FData.I = static_cast<std::int32_t>(value);
-        break;
-    case ioInt64:
-        FData.I = value;
-        break;
-    case ioBoolean:
-        FData.I = value != 0 ? 1 : 0;
-        break;
+    case ioInteger: FData.I = static_cast<std::int32_t>(value); break;
+    case ioInt64: FData.I = value; break;
+    case ioBoolean: FData.I = value != 0 ? 1 : 0; break;
     case ioFloat:
     case ioDate:
     case ioTime:
-    case ioTimeStamp:
-        FData.F = static_cast<double>(value);
-        break;
-    default:
-        break;
+    case ioTimeStamp: FData.F = static_cast<double>(value); break;
+    default: break;
     }
 }
 
@@ -181,16 +165,11 @@ void TIOField::SetFloat(double value) {
     case ioFloat:
     case ioDate:
     case ioTime:
-    case ioTimeStamp:
-        FData.F = value;
-        break;
+    case ioTimeStamp: FData.F = value; break;
     case ioInteger:
     case ioInt64:
-    case ioBoolean:
-        SetNumber(static_cast<std::int64_t>(value));
-        break;
-    default:
-        break;
+    case ioBoolean: SetNumber(static_cast<std::int64_t>(value)); break;
+    default: break;
     }
 }
 
@@ -202,7 +181,8 @@ TLmDomain::TLmDomain(const TTableDef& table) : FTable(&table) {
     for (const TColumnDef& def : table.Columns) FTextCount += IsTextKind(def.IOType) ? 1 : 0;
 
     static_assert(alignof(std::string) <= alignof(std::max_align_t) && alignof(TIOField) <= alignof(std::string));
-    FStorage = std::make_unique_for_overwrite<std::byte[]>(FTextCount * sizeof(std::string) + FFieldCount * sizeof(TIOField));
+    FStorage =
+        std::make_unique_for_overwrite<std::byte[]>(FTextCount * sizeof(std::string) + FFieldCount * sizeof(TIOField));
     FTexts = reinterpret_cast<std::string*>(FStorage.get());
     std::uninitialized_default_construct_n(FTexts, FTextCount);
     FFields = reinterpret_cast<TIOField*>(FStorage.get() + FTextCount * sizeof(std::string));
@@ -217,12 +197,8 @@ TLmDomain::TLmDomain(const TTableDef& table) : FTable(&table) {
         }
         field.FData.I = 0;
         switch (def.Default.DefaultKind) {
-        case TIODefault::TKind::Number:
-            field.SetFloat(def.Default.Number);
-            break;
-        case TIODefault::TKind::Boolean:
-            field.SetNumber(def.Default.Boolean ? 1 : 0);
-            break;
+        case TIODefault::TKind::Number: field.SetFloat(def.Default.Number); break;
+        case TIODefault::TKind::Boolean: field.SetNumber(def.Default.Boolean ? 1 : 0); break;
         default:
             if (def.IOType != ioInteger && def.IOType != ioInt64 && def.IOType != ioBoolean) field.FData.F = 0.0;
             break;
@@ -318,8 +294,8 @@ void TLmDomain::SetGuid(int col, std::string_view guid) {
     if (!Trim(guid).empty()) {
         auto parsed = CanonicalGuid(guid);
         if (!parsed)
-            throw TKeltoException("Invalid GUID for \"" + std::string(FFields[col].Name()) + "\": " +
-                                  std::string(guid));
+            throw TKeltoException("Invalid GUID for \"" + std::string(FFields[col].Name()) +
+                                  "\": " + std::string(guid));
         canonical = std::move(*parsed);
     }
     SetString(col, canonical);
@@ -408,8 +384,7 @@ TSqlCondition GuidParam(std::string_view fld, std::string_view guid) {
     TIOValue value; // an empty GUID binds NULL, which equals nothing
     if (!Trim(guid).empty()) {
         auto canonical = CanonicalGuid(guid);
-        if (!canonical)
-            throw TKeltoException("Invalid GUID for \"" + std::string(fld) + "\": " + std::string(guid));
+        if (!canonical) throw TKeltoException("Invalid GUID for \"" + std::string(fld) + "\": " + std::string(guid));
         value = std::move(*canonical);
     }
     return TSqlCondition("\"" + std::string(fld) + "\" = ?", {std::move(value)});

@@ -108,15 +108,12 @@ public:
         switch (IOType()) {
         case ioInteger:
         case ioInt64:
-        case ioBoolean:
-            return FData.I;
+        case ioBoolean: return FData.I;
         case ioFloat:
         case ioDate:
         case ioTime:
-        case ioTimeStamp:
-            return static_cast<std::int64_t>(FData.F);
-        default:
-            return 0;
+        case ioTimeStamp: return static_cast<std::int64_t>(FData.F);
+        default: return 0;
         }
     }
     double AsFloat() const {
@@ -124,14 +121,11 @@ public:
         case ioFloat:
         case ioDate:
         case ioTime:
-        case ioTimeStamp:
-            return FData.F;
+        case ioTimeStamp: return FData.F;
         case ioInteger:
         case ioInt64:
-        case ioBoolean:
-            return static_cast<double>(FData.I);
-        default:
-            return 0.0;
+        case ioBoolean: return static_cast<double>(FData.I);
+        default: return 0.0;
         }
     }
     bool AsBoolean() const { return AsInt64() != 0; }
@@ -369,7 +363,7 @@ public:
     // transaction: all deletes, then all updates, then all inserts, each in
     // list order. An empty list opens no transaction.
     template <class Range>
-        requires std::ranges::range<Range>
+    requires std::ranges::range<Range>
     void Save(const Range& list) {
         std::vector<TLmDomain*> objects;
         for (const auto& item : list)

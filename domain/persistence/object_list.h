@@ -43,9 +43,7 @@ public:
     }
 
     // Removes and frees the item at index.
-    void Delete(std::size_t index) {
-        FItems.erase(FItems.begin() + static_cast<std::ptrdiff_t>(index));
-    }
+    void Delete(std::size_t index) { FItems.erase(FItems.begin() + static_cast<std::ptrdiff_t>(index)); }
 
     // Removes and frees item; false when the list does not hold it.
     bool Remove(const T* item) {
@@ -88,8 +86,7 @@ public:
 
 private:
     typename std::vector<value_type>::iterator Find(const T* item) {
-        return std::find_if(FItems.begin(), FItems.end(),
-                            [item](const value_type& p) { return p.get() == item; });
+        return std::find_if(FItems.begin(), FItems.end(), [item](const value_type& p) { return p.get() == item; });
     }
 
     std::vector<value_type> FItems;

@@ -79,7 +79,6 @@ public:
 
 TSqliteQuery& AsSqlite(TQuery& query) { return static_cast<TSqliteQuery&>(query); }
 
-
 bool EndsWithRef(std::string_view name) {
     if (name.size() < 3) return false;
     std::string_view tail = name.substr(name.size() - 3);
@@ -125,17 +124,14 @@ void BindValue(sqlite3_stmt* stmt, int index, const TIOValue& value) {
 
 TIOValue ColumnValue(sqlite3_stmt* stmt, int col) {
     switch (sqlite3_column_type(stmt, col)) {
-    case SQLITE_INTEGER:
-        return static_cast<std::int64_t>(sqlite3_column_int64(stmt, col));
-    case SQLITE_FLOAT:
-        return sqlite3_column_double(stmt, col);
+    case SQLITE_INTEGER: return static_cast<std::int64_t>(sqlite3_column_int64(stmt, col));
+    case SQLITE_FLOAT: return sqlite3_column_double(stmt, col);
     case SQLITE_TEXT:
     case SQLITE_BLOB: {
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, col));
         return std::string(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt, col)));
     }
-    default:
-        return std::monostate{};
+    default: return std::monostate{};
     }
 }
 
@@ -154,10 +150,8 @@ std::string QuoteIdentifier(std::string_view name) {
 // ---- EDatabaseError --------------------------------------------------------
 
 EDatabaseError::EDatabaseError(const std::string& message, const std::string& table, int code)
-    : std::runtime_error(table.empty() ? message : message + " (table \"" + table + "\")"),
-      FMessage(message),
-      FTable(table),
-      FCode(code) {}
+    : std::runtime_error(table.empty() ? message : message + " (table \"" + table + "\")"), FMessage(message),
+      FTable(table), FCode(code) {}
 
 // ---- Schema ----------------------------------------------------------------
 
@@ -165,19 +159,15 @@ const char* SqlColumnType(TIOType type) {
     switch (type) {
     case ioInteger:
     case ioInt64:
-    case ioBoolean:
-        return "INTEGER";
-    case ioFloat:
-        return "REAL";
-    case ioBlob:
-        return "BLOB";
+    case ioBoolean: return "INTEGER";
+    case ioFloat: return "REAL";
+    case ioBlob: return "BLOB";
     case ioString:
     case ioMemo:
     case ioGUID:
     case ioDate:
     case ioTime:
-    case ioTimeStamp:
-        break;
+    case ioTimeStamp: break;
     }
     return "TEXT";
 }
@@ -191,8 +181,8 @@ std::vector<std::string> CreateTableStatements(const TTableDef& table) {
         if (col.CascadeParent)
             create += " REFERENCES " + QuoteIdentifier(col.CascadeParent) + "(\"oid\") ON DELETE CASCADE";
         if (col.IOType == ioGUID && EndsWithRef(col.Name))
-            indexes.push_back("CREATE INDEX " + QuoteIdentifier(name + "_" + col.Name) + " ON " + QuoteIdentifier(name) + " (" +
-                              QuoteIdentifier(col.Name) + ")");
+            indexes.push_back("CREATE INDEX " + QuoteIdentifier(name + "_" + col.Name) + " ON " +
+                              QuoteIdentifier(name) + " (" + QuoteIdentifier(col.Name) + ")");
     }
     create += ")";
     std::vector<std::string> out{create};
@@ -248,8 +238,7 @@ void TSqliteMgr::ConnectFile(const std::string& fileName) {
     // from one thread only, so SQLite's per-call locking is left out.
     const int rc = sqlite3_open_v2(FFileName.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
-        FOpenError = "Cannot open database \"" + FFileName + "\": " +
-                     (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+        FOpenError = "Cannot open database \"" + FFileName + "\": " + (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
         FOpenCode = rc;
         sqlite3_close(db);
         return;
@@ -393,8 +382,7 @@ void BindCondition(sqlite3* db, TSqliteQuery& query, const TSqlCondition& where)
 
 } // namespace
 
-void TSqliteMgr::PrepareSelect(TQuery& q, const TTableDef& table, const TSqlCondition& where,
-                               std::string_view order) {
+void TSqliteMgr::PrepareSelect(TQuery& q, const TTableDef& table, const TSqlCondition& where, std::string_view order) {
     auto& query = AsSqlite(q);
     std::string sql = "SELECT " + ColumnList(table) + " FROM " + QuoteIdentifier(table.TableName());
     if (!where.Empty()) sql += " WHERE " + where.Text();
@@ -491,23 +479,17 @@ void TSqliteMgr::SetParams(TQuery& q, const TFieldList& fields) {
             } else {
                 auto canonical = CanonicalGuid(text);
                 if (!canonical)
-                    throw TKeltoException("Invalid GUID for \"" + std::string(field.Name()) + "\" of \"" +
-                                          query.Table + "\": " + text);
+                    throw TKeltoException("Invalid GUID for \"" + std::string(field.Name()) + "\" of \"" + query.Table +
+                                          "\": " + text);
                 query.Scratch[i] = std::move(*canonical);
-                sqlite3_bind_text(stmt, index, query.Scratch[i].data(),
-                                  static_cast<int>(query.Scratch[i].size()), SQLITE_STATIC);
+                sqlite3_bind_text(stmt, index, query.Scratch[i].data(), static_cast<int>(query.Scratch[i].size()),
+                                  SQLITE_STATIC);
             }
             break;
         }
-        case ioInteger:
-            sqlite3_bind_int(stmt, index, field.AsInteger());
-            break;
-        case ioInt64:
-            sqlite3_bind_int64(stmt, index, field.AsInt64());
-            break;
-        case ioFloat:
-            sqlite3_bind_double(stmt, index, field.AsFloat());
-            break;
+        case ioInteger: sqlite3_bind_int(stmt, index, field.AsInteger()); break;
+        case ioInt64: sqlite3_bind_int64(stmt, index, field.AsInt64()); break;
+        case ioFloat: sqlite3_bind_double(stmt, index, field.AsFloat()); break;
         case ioDate:
         case ioTime:
         case ioTimeStamp: {
@@ -515,15 +497,12 @@ void TSqliteMgr::SetParams(TQuery& q, const TFieldList& fields) {
             if (query.Scratch[i].empty())
                 sqlite3_bind_null(stmt, index);
             else
-                sqlite3_bind_text(stmt, index, query.Scratch[i].data(),
-                                  static_cast<int>(query.Scratch[i].size()), SQLITE_STATIC);
+                sqlite3_bind_text(stmt, index, query.Scratch[i].data(), static_cast<int>(query.Scratch[i].size()),
+                                  SQLITE_STATIC);
             break;
         }
-        case ioBoolean:
-            sqlite3_bind_int(stmt, index, field.AsBoolean() ? 1 : 0);
-            break;
-        case ioBlob:
-            break;
+        case ioBoolean: sqlite3_bind_int(stmt, index, field.AsBoolean() ? 1 : 0); break;
+        case ioBlob: break;
         }
     }
 }
@@ -570,12 +549,8 @@ void TSqliteMgr::FillFields(TQuery& q, const TFieldList& fields) {
             field.SetText(text ? std::string_view(text, size) : std::string_view());
             break;
         }
-        case ioInteger:
-            field.SetNumber(sqlite3_column_int64(stmt, col));
-            break;
-        case ioInt64:
-            field.SetNumber(sqlite3_column_int64(stmt, col));
-            break;
+        case ioInteger: field.SetNumber(sqlite3_column_int64(stmt, col)); break;
+        case ioInt64: field.SetNumber(sqlite3_column_int64(stmt, col)); break;
         case ioFloat:
             // SQLite stores NaN as NULL. In a computed value NULL is that NaN;
             // in an entered value (older stores, added columns) it stays 0.
@@ -591,9 +566,9 @@ void TSqliteMgr::FillFields(TQuery& q, const TFieldList& fields) {
             const int type = sqlite3_column_type(stmt, col);
             if (type == SQLITE_TEXT) {
                 const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, col));
-                value = TextToDateTime(std::string_view(text, static_cast<std::size_t>(
-                                                                  sqlite3_column_bytes(stmt, col))))
-                            .value_or(0.0);
+                value =
+                    TextToDateTime(std::string_view(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, col))))
+                        .value_or(0.0);
             } else if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) {
                 value = sqlite3_column_double(stmt, col);
             }
@@ -603,8 +578,7 @@ void TSqliteMgr::FillFields(TQuery& q, const TFieldList& fields) {
         case ioBoolean:
             field.SetNumber(sqlite3_column_int64(stmt, col) != 0 ? 1 : 0); // NULL reads 0
             break;
-        case ioBlob:
-            break;
+        case ioBlob: break;
         }
     }
 }
@@ -667,8 +641,8 @@ std::vector<std::vector<TIOValue>> TSqliteMgr::Rows(const std::string& sql, cons
 }
 
 bool TSqliteMgr::TableExists(const std::string& name) {
-    const TIOValue found = FirstValue(
-        "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = ? COLLATE NOCASE", {name});
+    const TIOValue found =
+        FirstValue("SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = ? COLLATE NOCASE", {name});
     const auto* count = std::get_if<std::int64_t>(&found);
     return count && *count > 0;
 }

@@ -53,8 +53,7 @@ public:
     void SetParams(TQuery& query, const TFieldList& fields) override;
     // Opens conn/kelto.db, which must exist: it is never created here. Never
     // raises: an open failure is kept and raised by every later operation.
-    void Connect(const std::string& conn, const std::string& user = {},
-                 const std::string& psw = {}) override;
+    void Connect(const std::string& conn, const std::string& user = {}, const std::string& psw = {}) override;
     // The same for a database file of any name (the seed tool, tests).
     void ConnectFile(const std::string& fileName);
     void Disconnect() override;
@@ -76,8 +75,7 @@ public:
     void Execute(const std::string& sql, const std::vector<TIOValue>& values = {});
     // First column of the first row; monostate when there is no row.
     TIOValue FirstValue(const std::string& sql, const std::vector<TIOValue>& values = {});
-    std::vector<std::vector<TIOValue>> Rows(const std::string& sql,
-                                            const std::vector<TIOValue>& values = {});
+    std::vector<std::vector<TIOValue>> Rows(const std::string& sql, const std::vector<TIOValue>& values = {});
     bool TableExists(const std::string& name);
     std::vector<TColumnInfo> Columns(const std::string& table);
     std::vector<std::string> TableNames();
@@ -95,8 +93,7 @@ public:
 
     // Creates a new database file holding the tables of the persisted classes
     // and of extraTables. Refuses to overwrite an existing file.
-    static void CreateDatabase(const std::string& path,
-                               std::span<const TTableDef* const> extraTables = {});
+    static void CreateDatabase(const std::string& path, std::span<const TTableDef* const> extraTables = {});
 
     // The cache of compiled statements; defined with the manager.
     struct TStatementCache;

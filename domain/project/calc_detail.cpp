@@ -9,12 +9,8 @@ namespace kelto {
 namespace {
 
 const TColumnDef kColumns[] = {
-    {"LayerNumber", ioInteger, 0},
-    {"CourseNumber", ioInteger, 0},
-    {"EqNumber", ioInteger, 0},
-    {"Seismic", ioBoolean, false},
-    {"Value", ioFloat, 0, nullptr, kOutcome},
-    {"WallPanelRef", ioGUID},
+    {"LayerNumber", ioInteger, 0}, {"CourseNumber", ioInteger, 0},           {"EqNumber", ioInteger, 0},
+    {"Seismic", ioBoolean, false}, {"Value", ioFloat, 0, nullptr, kOutcome}, {"WallPanelRef", ioGUID},
     {"CriteriaRef", ioGUID},
 };
 

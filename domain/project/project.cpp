@@ -16,9 +16,8 @@ namespace kelto {
 namespace {
 
 const TColumnDef kColumns[] = {
-    {"Number", ioInteger},  {"Name", ioString},   {"Site", ioString},     {"Designer", ioString},
-    {"Imperial", ioBoolean}, {"Comments", ioMemo}, {"Client", ioString},   {"Folder", ioString},
-    {"StandardRef", ioGUID},
+    {"Number", ioInteger}, {"Name", ioString},   {"Site", ioString},   {"Designer", ioString},  {"Imperial", ioBoolean},
+    {"Comments", ioMemo},  {"Client", ioString}, {"Folder", ioString}, {"StandardRef", ioGUID},
 };
 
 std::string WithTrailingSlash(const std::string& path) {

@@ -13,8 +13,8 @@ namespace kelto {
 namespace {
 
 const TColumnDef kColumns[] = {
-    {"Revision", ioInteger, 1},    {"Note", ioMemo},          {"IsActive", ioBoolean},
-    {"CreateDate", ioTimeStamp},   {"ModifyDate", ioTimeStamp}, {"ProjectRef", ioGUID},
+    {"Revision", ioInteger, 1},  {"Note", ioMemo},       {"IsActive", ioBoolean}, {"CreateDate", ioTimeStamp},
+    {"ModifyDate", ioTimeStamp}, {"ProjectRef", ioGUID},
 };
 
 } // namespace

@@ -9,12 +9,8 @@ namespace kelto {
 namespace {
 
 const TColumnDef kColumns[] = {
-    {"Phi", ioFloat},
-    {"Gamma", ioFloat},
-    {"CValue", ioFloat},
-    {"Points", ioMemo},
-    {"IsWater", ioBoolean},
-    {"WallPanelRef", ioGUID},
+    {"Phi", ioFloat},   {"Gamma", ioFloat},     {"CValue", ioFloat},
+    {"Points", ioMemo}, {"IsWater", ioBoolean}, {"WallPanelRef", ioGUID},
 };
 
 } // namespace

@@ -135,7 +135,8 @@ void SortWallCriteria(TWallCriteriaList& criteria) {
     const TWallCriteriaComparer comparer;
     std::stable_sort(criteria.begin(), criteria.end(),
                      [&comparer](const auto& a, const auto& b) { return comparer.Compare(*a, *b) < 0; });
-    MoveEmpiricalLast(criteria, [](const std::shared_ptr<TWallCriteria>& wc) { return IsEmpirical(CriteriaOf(wc.get())); });
+    MoveEmpiricalLast(criteria,
+                      [](const std::shared_ptr<TWallCriteria>& wc) { return IsEmpirical(CriteriaOf(wc.get())); });
 }
 
 } // namespace kelto

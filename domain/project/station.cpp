@@ -10,15 +10,9 @@ namespace kelto {
 namespace {
 
 const TColumnDef kColumns[] = {
-    {"Origin", ioFloat, 0},
-    {"Top", ioFloat, 0},
-    {"Bottom", ioFloat, 0},
-    {"CrestElev", ioFloat, 0},
-    {"CrestOfs", ioFloat, 0},
-    {"ToeElev", ioFloat, 0},
-    {"ToeOfs", ioFloat, 0},
-    {"StationType", ioInteger, 0},
-    {"WallRef", ioGUID},
+    {"Origin", ioFloat, 0},    {"Top", ioFloat, 0},           {"Bottom", ioFloat, 0},
+    {"CrestElev", ioFloat, 0}, {"CrestOfs", ioFloat, 0},      {"ToeElev", ioFloat, 0},
+    {"ToeOfs", ioFloat, 0},    {"StationType", ioInteger, 0}, {"WallRef", ioGUID},
 };
 
 } // namespace
@@ -50,8 +44,7 @@ TStation* TStation::AddStation(TWall* awall, TStationList& list) {
 
 bool TStation::StationsResolved(const TStationList& list) {
     for (const auto& station : list)
-        if (station->Top() == UnresolvedStationMeasure || station->Bottom() == UnresolvedStationMeasure)
-            return false;
+        if (station->Top() == UnresolvedStationMeasure || station->Bottom() == UnresolvedStationMeasure) return false;
     return true;
 }
 

@@ -404,8 +404,7 @@ bool TWall::IsValidPanelGroup(const std::vector<bool>& selection) const {
     return false;
 }
 
-bool TWall::AssignPanelGroup(const std::vector<bool>& selection, std::string_view group,
-                             std::string_view description) {
+bool TWall::AssignPanelGroup(const std::vector<bool>& selection, std::string_view group, std::string_view description) {
     if (!IsValidPanelGroup(selection)) return false;
     if (group.empty() || group.front() < 'A' || group.front() > 'Z') return false;
     if (AutoGroup()) {
@@ -466,10 +465,11 @@ void TWall::ReportGridGroups(std::vector<TGridGroupItem>& list) const {
 void TWall::CopySoils(TWall& other) {
     if (!FReinforcedWallSoil) LoadSoils();
     if (!other.FReinforcedWallSoil) other.LoadSoils();
-    const std::pair<TWallSoil*, const TWallSoil*> pairs[] = {
-        {FReinforcedWallSoil, other.FReinforcedWallSoil}, {FRetainedWallSoil, other.FRetainedWallSoil},
-        {FFoundationWallSoil, other.FFoundationWallSoil}, {FBaseWallSoil, other.FBaseWallSoil},
-        {FDrainageWallSoil, other.FDrainageWallSoil}};
+    const std::pair<TWallSoil*, const TWallSoil*> pairs[] = {{FReinforcedWallSoil, other.FReinforcedWallSoil},
+                                                             {FRetainedWallSoil, other.FRetainedWallSoil},
+                                                             {FFoundationWallSoil, other.FFoundationWallSoil},
+                                                             {FBaseWallSoil, other.FBaseWallSoil},
+                                                             {FDrainageWallSoil, other.FDrainageWallSoil}};
     // A copied wall must analyse exactly as its source: the soil class too.
     for (const auto& [mine, theirs] : pairs) mine->CopyFromWithClass(*theirs);
 }

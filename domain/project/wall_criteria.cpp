@@ -63,8 +63,8 @@ void TWallCriteria::LoadList(TWall* wall, TWallCriteriaList& list) {
 
     TWallCriteriaList added;
     for (const auto& c : criteria) {
-        const bool present = std::any_of(list.begin(), list.end(),
-                                         [&](const auto& row) { return row->CriteriaRef() == c->OID(); });
+        const bool present =
+            std::any_of(list.begin(), list.end(), [&](const auto& row) { return row->CriteriaRef() == c->OID(); });
         if (!present) added.push_back(std::make_shared<TWallCriteria>(wall, c, c->UsedValue()));
     }
     if (!added.empty()) {

@@ -326,7 +326,8 @@ void TWallPanel::SortLayers() {
 }
 
 double TWallPanel::CourseHeight(int crs) const {
-    if (crs >= 0 && static_cast<std::size_t>(crs) < Courses().size()) return Courses()[static_cast<std::size_t>(crs)]->Height();
+    if (crs >= 0 && static_cast<std::size_t>(crs) < Courses().size())
+        return Courses()[static_cast<std::size_t>(crs)]->Height();
     return RequireFacingUnit().Height();
 }
 
@@ -349,9 +350,7 @@ double TWallPanel::Distance(int c1, int c2) const {
 
 double TWallPanel::BottomAverageBase() const { return (BottomLeftBase() + BottomRightBase()) / 2; }
 
-double TWallPanel::Hemb() const {
-    return std::fabs(NanOrMin(BottomRightBase(), BottomLeftBase()) - Bottom());
-}
+double TWallPanel::Hemb() const { return std::fabs(NanOrMin(BottomRightBase(), BottomLeftBase()) - Bottom()); }
 
 double TWallPanel::BaseHeightRatio() const {
     const bool copingIn = Wall() && Wall()->CopingInHeight();

@@ -108,11 +108,10 @@ const TCodeColumns* FindCode(std::string_view code) {
 
 // Product columns copied under their own names, whatever the standard.
 constexpr const char* kSameNamedColumns[] = {
-    "Code", "Name", "Supplier", "VersionDate", "ReadOnly",
-    "aaTlot", "aaAlphaCorrection", "bsRFw", "bsfs",
-    "auphiup", "auphirc", "auphiue", "auphirt", "auphirs", "auphirst", "auphiud", "auphislide",
-    "auphiupull1", "auphiupull2", "auphiuconn",
-    "UseMultiRFcrd", "RFcr60Y20C", "RFcr60Y30C", "RFcr120Y20C", "RFcr120Y30C", "RFd60Y", "RFd120Y",
+    "Code",       "Name",       "Supplier",    "VersionDate", "ReadOnly",    "aaTlot",     "aaAlphaCorrection",
+    "bsRFw",      "bsfs",       "auphiup",     "auphirc",     "auphiue",     "auphirt",    "auphirs",
+    "auphirst",   "auphiud",    "auphislide",  "auphiupull1", "auphiupull2", "auphiuconn", "UseMultiRFcrd",
+    "RFcr60Y20C", "RFcr60Y30C", "RFcr120Y20C", "RFcr120Y30C", "RFd60Y",      "RFd120Y",
 };
 
 // Connection column to wall reinforcement column.
@@ -172,25 +171,14 @@ void TBaseWallReinforcement::CopyColumn(const TLmDomain& source, int sourceCol, 
                                Field(static_cast<std::size_t>(col)).Name());
     switch (kind) {
     case ioString:
-    case ioMemo:
-        SetString(col, from.AsString());
-        break;
-    case ioGUID:
-        SetGuid(col, from.AsString());
-        break;
-    case ioInteger:
-        SetInteger(col, from.AsInteger());
-        break;
-    case ioBoolean:
-        SetBoolean(col, from.AsBoolean());
-        break;
+    case ioMemo: SetString(col, from.AsString()); break;
+    case ioGUID: SetGuid(col, from.AsString()); break;
+    case ioInteger: SetInteger(col, from.AsInteger()); break;
+    case ioBoolean: SetBoolean(col, from.AsBoolean()); break;
     case ioFloat:
     case ioDate:
-    case ioTimeStamp:
-        SetFloat(col, from.AsFloat());
-        break;
-    default:
-        throw std::logic_error(std::string("Column kind not copied: ") + from.Name());
+    case ioTimeStamp: SetFloat(col, from.AsFloat()); break;
+    default: throw std::logic_error(std::string("Column kind not copied: ") + from.Name());
     }
 }
 
@@ -206,7 +194,8 @@ void TWallReinforcement::CopyFrom(TBaseReinforcement& rein) {
 void TWallReinforcement::CopyFrom(TBaseReinforcement& rein, const std::string& code,
                                   const TObjectList<TSRWUnit>& units) {
     const TTableDef& product = TBaseReinforcement::TableDef;
-    for (const char* name : kSameNamedColumns) CopyColumn(rein, ColumnIndex(product, name), ColumnIndex(TableDef, name));
+    for (const char* name : kSameNamedColumns)
+        CopyColumn(rein, ColumnIndex(product, name), ColumnIndex(TableDef, name));
 
     if (const TCodeColumns* columns = FindCode(code)) {
         CopyColumn(rein, ColumnIndex(product, columns->Tult), colTult);

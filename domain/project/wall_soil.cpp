@@ -10,16 +10,9 @@ namespace kelto {
 namespace {
 
 const TColumnDef kColumns[] = {
-    {"Code", ioString},
-    {"Description", ioString},
-    {"FrictionAngle", ioInteger},
-    {"FrictionFactor", ioFloat},
-    {"UnitWeight", ioFloat},
-    {"Cohesion", ioFloat},
-    {"UseType", ioString},
-    {"BSCohesion", ioFloat},
-    {"AusClass", ioInteger},
-    {"WallRef", ioGUID},
+    {"Code", ioString},      {"Description", ioString}, {"FrictionAngle", ioInteger}, {"FrictionFactor", ioFloat},
+    {"UnitWeight", ioFloat}, {"Cohesion", ioFloat},     {"UseType", ioString},        {"BSCohesion", ioFloat},
+    {"AusClass", ioInteger}, {"WallRef", ioGUID},
 };
 
 // The seven values a catalogue soil and a wall's soil have in common; the

@@ -19,8 +19,18 @@ using TWallSoilList = TObjectList<TWallSoil>;
 
 class TBaseWallSoil : public TLmDomain {
 public:
-    enum : int { colCode = 1, colDescription, colFrictionAngle, colFrictionFactor, colUnitWeight, colCohesion,
-                 colUseType, colBSCohesion, colAusClass, colWallRef };
+    enum : int {
+        colCode = 1,
+        colDescription,
+        colFrictionAngle,
+        colFrictionFactor,
+        colUnitWeight,
+        colCohesion,
+        colUseType,
+        colBSCohesion,
+        colAusClass,
+        colWallRef
+    };
     static const TTableDef TableDef;
     TBaseWallSoil() : TLmDomain(TableDef) {}
 

@@ -91,13 +91,12 @@ void TWallSRWPanel::PolyPoints(const TBaseWallSRWPanel& srw, double xscale, doub
         list[i] = OutlinePoint(startpt, (corners[i].X + s) * xscale, corners[i].Y * yscale);
 }
 
-void TWallSRWPanel::PolyPoints(const TBaseWallSRWPanel& srw, double /*xscale*/, double /*yscale*/,
-                               TFPoint startpt, PointFArray& list, bool /*raw*/) {
+void TWallSRWPanel::PolyPoints(const TBaseWallSRWPanel& srw, double /*xscale*/, double /*yscale*/, TFPoint startpt,
+                               PointFArray& list, bool /*raw*/) {
     const double s = Shift(srw);
     const std::vector<TCorner> corners = Corners(srw);
     list.resize(corners.size());
-    for (std::size_t i = 0; i < corners.size(); ++i)
-        list[i] = {startpt.X + corners[i].X + s, startpt.Y + corners[i].Y};
+    for (std::size_t i = 0; i < corners.size(); ++i) list[i] = {startpt.X + corners[i].X + s, startpt.Y + corners[i].Y};
 }
 
 } // namespace kelto

@@ -21,8 +21,18 @@ class TWallSRWUnit;
 
 class TBaseWallSRWPanel : public TLmDomain {
 public:
-    enum : int { colPanelType = 1, colHeight, colWidth, colLeftWidth, colRightWidth, colTopHeight, colBottomHeight,
-                 colMass, colAttachpoints, colWallSRWUnitRef };
+    enum : int {
+        colPanelType = 1,
+        colHeight,
+        colWidth,
+        colLeftWidth,
+        colRightWidth,
+        colTopHeight,
+        colBottomHeight,
+        colMass,
+        colAttachpoints,
+        colWallSRWUnitRef
+    };
     static const TTableDef TableDef;
     TBaseWallSRWPanel() : TLmDomain(TableDef) {}
 
@@ -84,8 +94,8 @@ public:
     // metres times the scale (not millimetres, unlike the catalogue's), moved
     // to startpt. Only the exact code "B2R" is shifted right by RightWidth.
     // raw changes nothing.
-    static void PolyPoints(const TBaseWallSRWPanel& srw, double xscale, double yscale, TPoint startpt,
-                           PointArray& list, bool raw);
+    static void PolyPoints(const TBaseWallSRWPanel& srw, double xscale, double yscale, TPoint startpt, PointArray& list,
+                           bool raw);
     // The same in metres; the scales and raw are not used.
     static void PolyPoints(const TBaseWallSRWPanel& srw, double xscale, double yscale, TFPoint startpt,
                            PointFArray& list, bool raw);

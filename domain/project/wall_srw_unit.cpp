@@ -168,9 +168,7 @@ void TWallSRWUnit::Load() {
 
 void TWallSRWUnit::SaveWallSRWPanels() { IOMgr->Save(WallSRWPanels()); }
 
-void TWallSRWUnit::ClearWallSRWPanels() {
-    ClearChildList<TWallSRWPanel>("WallSRWUnitRef", *this, WallSRWPanels());
-}
+void TWallSRWUnit::ClearWallSRWPanels() { ClearChildList<TWallSRWPanel>("WallSRWUnitRef", *this, WallSRWPanels()); }
 
 TBaseWallSRWPanel* TWallSRWUnit::FindPanelType(std::string_view type) const {
     for (const auto& panel : WallSRWPanels())
@@ -184,8 +182,8 @@ double TWallSRWUnit::Weight() const {
     return 0;
 }
 
-void TWallSRWUnit::PolyPoints(const TBaseWallSRWUnit& srw, PolyType pt, double xscale, double yscale,
-                              TPoint startpt, PointArray& list, bool raw) {
+void TWallSRWUnit::PolyPoints(const TBaseWallSRWUnit& srw, PolyType pt, double xscale, double yscale, TPoint startpt,
+                              PointArray& list, bool raw) {
     const auto scaled = [&](TOutlineEntry p) { return OutlinePoint(startpt, p.X * xscale, p.Y * yscale); };
     if (const auto entries = OutlineEntries(OutlineText(srw, pt))) {
         FillFromEntries(*entries, list, scaled);

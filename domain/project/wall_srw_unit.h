@@ -17,11 +17,36 @@ namespace kelto {
 
 class TBaseWallSRWUnit : public TLmDomain {
 public:
-    enum : int { colName = 1, colSupplier, colVersionDate, colReadOnly, colUnitType, colHeight, colShortHeight,
-                 colWidth, colDepth, colMass, colBatter, colCenterOfGravity, colCopingHeight, colShearCapacity,
-                 colMaxShearCapacity, colShearAngle, colMaxLayerSeparation, colPolyNormal, colPolyShort,
-                 colPolyCoping, colUserModified, colHollowCorePercent, colWidth2, colWidth3, colWidthRatio,
-                 colWidth2Ratio, colWidth3Ratio, colFullWidthOnBase };
+    enum : int {
+        colName = 1,
+        colSupplier,
+        colVersionDate,
+        colReadOnly,
+        colUnitType,
+        colHeight,
+        colShortHeight,
+        colWidth,
+        colDepth,
+        colMass,
+        colBatter,
+        colCenterOfGravity,
+        colCopingHeight,
+        colShearCapacity,
+        colMaxShearCapacity,
+        colShearAngle,
+        colMaxLayerSeparation,
+        colPolyNormal,
+        colPolyShort,
+        colPolyCoping,
+        colUserModified,
+        colHollowCorePercent,
+        colWidth2,
+        colWidth3,
+        colWidthRatio,
+        colWidth2Ratio,
+        colWidth3Ratio,
+        colFullWidthOnBase
+    };
     static const TTableDef TableDef;
     TBaseWallSRWUnit() : TLmDomain(TableDef) {}
 

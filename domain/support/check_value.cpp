@@ -52,7 +52,7 @@ double Directed(double value, int decimals, bool down) {
     return out;
 }
 
-}  // namespace
+} // namespace
 
 std::string FormatCheckValue(mcEnum kind, int decimals, bool thousands, double value, bool pass,
                              std::string_view operation) {
@@ -65,4 +65,4 @@ std::string FormatCheckValue(mcEnum kind, int decimals, bool thousands, double v
     return FormatMeasure(mcnop, digits, thousands, Directed(display, digits, operation != "<="));
 }
 
-}  // namespace kelto
+} // namespace kelto

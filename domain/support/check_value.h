@@ -21,4 +21,4 @@ namespace kelto {
 std::string FormatCheckValue(mcEnum kind, int decimals, bool thousands, double value, bool pass,
                              std::string_view operation);
 
-}  // namespace kelto
+} // namespace kelto

@@ -79,12 +79,9 @@ bool Expect(std::string_view text, std::size_t& pos, char c) {
 
 } // namespace
 
-TDateTime EncodeDateTime(int year, int month, int day, int hour, int minute, int second,
-                         int millisecond) {
-    const long long days = DaysFromCivil(year, static_cast<unsigned>(month),
-                                         static_cast<unsigned>(day)) - kEpochOffset;
-    const long long ms = ((static_cast<long long>(hour) * 60 + minute) * 60 + second) * 1000 +
-                         millisecond;
+TDateTime EncodeDateTime(int year, int month, int day, int hour, int minute, int second, int millisecond) {
+    const long long days = DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) - kEpochOffset;
+    const long long ms = ((static_cast<long long>(hour) * 60 + minute) * 60 + second) * 1000 + millisecond;
     return FromDayAndMs(days, ms);
 }
 
@@ -92,12 +89,11 @@ TDateTime Now() {
     const auto now = std::chrono::system_clock::now();
     const auto since = now.time_since_epoch();
     const std::time_t secs = std::chrono::duration_cast<std::chrono::seconds>(since).count();
-    const long long ms =
-        std::chrono::duration_cast<std::chrono::milliseconds>(since).count() % 1000;
+    const long long ms = std::chrono::duration_cast<std::chrono::milliseconds>(since).count() % 1000;
     std::tm local{};
     localtime_r(&secs, &local);
-    return EncodeDateTime(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
-                          local.tm_min, local.tm_sec, static_cast<int>(ms < 0 ? ms + 1000 : ms));
+    return EncodeDateTime(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
+                          local.tm_sec, static_cast<int>(ms < 0 ? ms + 1000 : ms));
 }
 
 TDateTime Date() {
@@ -151,8 +147,7 @@ std::optional<TDateTime> TextToDateTime(std::string_view text) {
             if (pos < text.size()) {
                 if (!Expect(text, pos, '.')) return std::nullopt;
                 const std::size_t digits = text.size() - pos;
-                if (digits == 0 || digits > 3 || !ReadNumber(text, pos, digits, ms))
-                    return std::nullopt;
+                if (digits == 0 || digits > 3 || !ReadNumber(text, pos, digits, ms)) return std::nullopt;
                 for (std::size_t i = digits; i < 3; ++i) ms *= 10;
             }
         }

@@ -11,8 +11,8 @@ namespace kelto {
 using TDateTime = double;
 
 // Day number of a calendar date plus a time of day in milliseconds.
-TDateTime EncodeDateTime(int year, int month, int day, int hour = 0, int minute = 0,
-                         int second = 0, int millisecond = 0);
+TDateTime EncodeDateTime(int year, int month, int day, int hour = 0, int minute = 0, int second = 0,
+                         int millisecond = 0);
 
 // The current local time, to the millisecond.
 TDateTime Now();

@@ -35,14 +35,11 @@ namespace {
 // "folder/" names the folder itself.
 fs::path WithoutTrailingSeparator(const std::string& text) {
     fs::path path(text);
-    while (!path.has_filename() && path.has_relative_path())
-        path = path.parent_path();
+    while (!path.has_filename() && path.has_relative_path()) path = path.parent_path();
     return path;
 }
 
-bool HasWildcard(const std::string& name) {
-    return name.find_first_of("*?") != std::string::npos;
-}
+bool HasWildcard(const std::string& name) { return name.find_first_of("*?") != std::string::npos; }
 
 // '*' matches any run of characters, '?' exactly one.
 bool MatchesPattern(std::string_view name, std::string_view pattern) {
@@ -61,8 +58,7 @@ bool MatchesPattern(std::string_view name, std::string_view pattern) {
             return false;
         }
     }
-    while (p < pattern.size() && pattern[p] == '*')
-        ++p;
+    while (p < pattern.size() && pattern[p] == '*') ++p;
     return p == pattern.size();
 }
 
@@ -83,46 +79,37 @@ fs::path UniqueName(const fs::path& target) {
     const std::string extension = folder ? std::string() : target.extension().string();
     for (int n = 2;; ++n) {
         fs::path candidate = target.parent_path() / (stem + " (" + std::to_string(n) + ")" + extension);
-        if (!Exists(candidate))
-            return candidate;
+        if (!Exists(candidate)) return candidate;
     }
 }
 
 void CopyTree(const fs::path& source, const fs::path& target) {
     std::error_code ec;
     const fs::file_status status = fs::symlink_status(source, ec);
-    if (ec)
-        Fail("copy", source, ec);
+    if (ec) Fail("copy", source, ec);
 
     if (fs::is_symlink(status)) {
-        if (Exists(target) && !IsRealFolder(target))
-            fs::remove(target, ec);
+        if (Exists(target) && !IsRealFolder(target)) fs::remove(target, ec);
         fs::copy_symlink(source, target, ec);
     } else if (fs::is_directory(status)) {
         bool created = false;
         if (!IsRealFolder(target)) {
-            if (Exists(target))
-                Fail("copy", source, "a file named " + target.string() + " is in the way");
+            if (Exists(target)) Fail("copy", source, "a file named " + target.string() + " is in the way");
             // Made writable first: a read-only source folder gets its
             // permissions only once its content is in.
             fs::create_directory(target, ec);
-            if (ec)
-                Fail("copy", source.string() + " to " + target.string(), ec);
+            if (ec) Fail("copy", source.string() + " to " + target.string(), ec);
             created = true;
         }
         fs::directory_iterator it(source, ec);
-        if (ec)
-            Fail("copy", source, ec);
+        if (ec) Fail("copy", source, ec);
         std::vector<fs::path> children;
         for (; it != fs::directory_iterator(); it.increment(ec)) {
-            if (ec)
-                break;
+            if (ec) break;
             children.push_back(it->path());
         }
-        if (ec)
-            Fail("copy", source, ec);
-        for (const fs::path& child : children)
-            CopyTree(child, target / child.filename());
+        if (ec) Fail("copy", source, ec);
+        for (const fs::path& child : children) CopyTree(child, target / child.filename());
         if (created) {
             std::error_code ignored;
             fs::permissions(target, status.permissions(), ignored);
@@ -139,8 +126,7 @@ void CopyTree(const fs::path& source, const fs::path& target) {
     } else {
         Fail("copy", source, "not a file or folder");
     }
-    if (ec)
-        Fail("copy", source.string() + " to " + target.string(), ec);
+    if (ec) Fail("copy", source.string() + " to " + target.string(), ec);
 }
 
 // rename(), falling back on copy and remove across file systems.
@@ -151,26 +137,21 @@ void MovePath(const fs::path& source, const fs::path& target, const std::string&
         CopyTree(source, target);
         fs::remove_all(source, ec);
     }
-    if (ec)
-        Fail(what, source.string() + " to " + target.string(), ec);
+    if (ec) Fail(what, source.string() + " to " + target.string(), ec);
 }
 
 // Moving a folder onto an existing folder merges the two, like a copy does.
 void MoveTree(const fs::path& source, const fs::path& target) {
     if (IsRealFolder(source) && IsRealFolder(target)) {
         std::error_code ec;
-        if (fs::equivalent(source, target, ec))
-            return;
+        if (fs::equivalent(source, target, ec)) return;
         std::vector<fs::path> children;
         for (fs::directory_iterator it(source, ec); !ec && it != fs::directory_iterator(); it.increment(ec))
             children.push_back(it->path());
-        if (ec)
-            Fail("move", source, ec);
-        for (const fs::path& child : children)
-            MoveTree(child, target / child.filename());
+        if (ec) Fail("move", source, ec);
+        for (const fs::path& child : children) MoveTree(child, target / child.filename());
         fs::remove(source, ec);
-        if (ec)
-            Fail("move", source, ec);
+        if (ec) Fail("move", source, ec);
         return;
     }
     MovePath(source, target, "move");
@@ -189,8 +170,8 @@ std::string PercentEncoded(const std::string& path) {
     static const char hex[] = "0123456789ABCDEF";
     std::string out;
     for (unsigned char c : path) {
-        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-            c == '-' || c == '_' || c == '.' || c == '~' || c == '/') {
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
+            c == '.' || c == '~' || c == '/') {
             out += static_cast<char>(c);
         } else {
             out += '%';
@@ -207,36 +188,31 @@ std::string PercentEncoded(const std::string& path) {
 void MoveToTrash(const fs::path& source) {
     std::error_code ec;
     const fs::path original = fs::absolute(source, ec).lexically_normal();
-    if (ec)
-        Fail("recycle", source, ec);
+    if (ec) Fail("recycle", source, ec);
 
     const fs::path trash = fs::path(XdgDataHome()) / "Trash";
     const fs::path files = trash / "files";
     const fs::path info = trash / "info";
     const bool fresh = !Exists(trash);
     fs::create_directories(files, ec);
-    if (!ec)
-        fs::create_directories(info, ec);
-    if (ec)
-        Fail("recycle", source, ec);
-    if (fresh)
-        fs::permissions(trash, fs::perms::owner_all, ec);
+    if (!ec) fs::create_directories(info, ec);
+    if (ec) Fail("recycle", source, ec);
+    if (fresh) fs::permissions(trash, fs::perms::owner_all, ec);
 
-    const std::string contents = "[Trash Info]\nPath=" + PercentEncoded(original.string()) +
-                                 "\nDeletionDate=" + LocalTimeText('T') + "\n";
+    const std::string contents =
+        "[Trash Info]\nPath=" + PercentEncoded(original.string()) + "\nDeletionDate=" + LocalTimeText('T') + "\n";
     const fs::path name = original.filename();
     for (int n = 1;; ++n) {
         fs::path candidate = name;
         if (n > 1) {
             const bool folder = IsRealFolder(original);
-            candidate = (folder ? name.string() : name.stem().string()) + " (" +
-                        std::to_string(n) + ")" + (folder ? std::string() : name.extension().string());
+            candidate = (folder ? name.string() : name.stem().string()) + " (" + std::to_string(n) + ")" +
+                        (folder ? std::string() : name.extension().string());
         }
         const fs::path infoFile = info / (candidate.string() + ".trashinfo");
         const int fd = ::open(infoFile.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd < 0) {
-            if (errno == EEXIST || errno == EINTR)
-                continue;
+            if (errno == EEXIST || errno == EINTR) continue;
             Fail("recycle", source, std::error_code(errno, std::generic_category()));
         }
         const bool written = WriteAll(fd, contents);
@@ -266,9 +242,7 @@ void MoveToTrash(const fs::path& source) {
 
 void TShellFileOp::AddTarget(const std::string& fname) { FFileList.insert(fname); }
 
-void TShellFileOp::AddTargets(const std::vector<std::string>& flist) {
-    FFileList.insert(flist.begin(), flist.end());
-}
+void TShellFileOp::AddTargets(const std::vector<std::string>& flist) { FFileList.insert(flist.begin(), flist.end()); }
 
 bool TShellFileOp::CopyFiles(const std::string& dest) {
     FDestination = dest;
@@ -296,8 +270,7 @@ bool TShellFileOp::RecycleFiles() {
 }
 
 bool TShellFileOp::Run(TOperation operation) {
-    if (FFileList.empty())
-        return false;
+    if (FFileList.empty()) return false;
     // Taken out first so that the list is empty however the operation ends.
     const std::set<std::string> entries = std::exchange(FFileList, {});
 
@@ -322,22 +295,17 @@ bool TShellFileOp::Run(TOperation operation) {
             std::vector<fs::path> matches;
             for (fs::directory_iterator it(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
                 const std::string candidate = it->path().filename().string();
-                if (!everything && !MatchesPattern(candidate, name))
-                    continue;
+                if (!everything && !MatchesPattern(candidate, name)) continue;
                 std::error_code statusError;
-                if (FilesOnly && !it->is_regular_file(statusError))
-                    continue;
+                if (FilesOnly && !it->is_regular_file(statusError)) continue;
                 matches.push_back(folder / candidate);
             }
-            if (ec)
-                Fail(what, entry, ec);
+            if (ec) Fail(what, entry, ec);
             std::sort(matches.begin(), matches.end());
             sources.insert(sources.end(), matches.begin(), matches.end());
         } else {
-            if (!Exists(path))
-                Fail(what, entry, std::errc::no_such_file_or_directory);
-            if (path.empty() || path == path.root_path())
-                Fail(what, entry, std::errc::invalid_argument);
+            if (!Exists(path)) Fail(what, entry, std::errc::no_such_file_or_directory);
+            if (path.empty() || path == path.root_path()) Fail(what, entry, std::errc::invalid_argument);
             sources.push_back(path);
         }
     }
@@ -349,53 +317,40 @@ bool TShellFileOp::Run(TOperation operation) {
             } else {
                 std::error_code ec;
                 fs::remove_all(source, ec);
-                if (ec)
-                    Fail(what, source, ec);
+                if (ec) Fail(what, source, ec);
             }
         }
         return false;
     }
 
     const fs::path destination = WithoutTrailingSeparator(FDestination);
-    if (destination.empty())
-        Fail(what, "to an empty path", std::errc::invalid_argument);
+    if (destination.empty()) Fail(what, "to an empty path", std::errc::invalid_argument);
 
     const auto ensureFolder = [&](const fs::path& folder) {
-        if (folder.empty() || IsRealFolder(folder))
-            return;
+        if (folder.empty() || IsRealFolder(folder)) return;
         std::error_code ec;
-        if (fs::is_directory(folder, ec))
-            return;
-        if (Exists(folder))
-            Fail(what, "to " + folder.string(), std::errc::not_a_directory);
-        if (!AutoMakeDir)
-            Fail(what, "to " + folder.string(), std::errc::no_such_file_or_directory);
+        if (fs::is_directory(folder, ec)) return;
+        if (Exists(folder)) Fail(what, "to " + folder.string(), std::errc::not_a_directory);
+        if (!AutoMakeDir) Fail(what, "to " + folder.string(), std::errc::no_such_file_or_directory);
         fs::create_directories(folder, ec);
-        if (ec)
-            Fail(what, "to " + folder.string(), ec);
+        if (ec) Fail(what, "to " + folder.string(), ec);
     };
 
     const auto transfer = [&](const fs::path& source, fs::path target) {
-        if (RenameOnCollision && Exists(target))
-            target = UniqueName(target);
+        if (RenameOnCollision && Exists(target)) target = UniqueName(target);
         switch (operation) {
         case TOperation::Copy:
             if (IsRealFolder(source) && IsInside(target, source))
                 Fail(what, source, "the target lies inside the folder");
             CopyTree(source, target);
             break;
-        case TOperation::Move:
-            MoveTree(source, target);
-            break;
-        default:
-            MovePath(source, target, what);
-            break;
+        case TOperation::Move: MoveTree(source, target); break;
+        default: MovePath(source, target, what); break;
         }
     };
 
     if (operation == TOperation::Rename) {
-        if (sources.size() != 1)
-            Fail(what, *entries.begin(), "only one entry can be renamed at a time");
+        if (sources.size() != 1) Fail(what, *entries.begin(), "only one entry can be renamed at a time");
         ensureFolder(destination.parent_path());
         transfer(sources.front(), destination);
         return false;
@@ -405,8 +360,7 @@ bool TShellFileOp::Run(TOperation operation) {
     const bool intoFolder = fs::is_directory(destination, ec) || entries.size() > 1 || wildcard;
     if (intoFolder) {
         ensureFolder(destination);
-        for (const fs::path& source : sources)
-            transfer(source, destination / source.filename());
+        for (const fs::path& source : sources) transfer(source, destination / source.filename());
     } else {
         ensureFolder(destination.parent_path());
         transfer(sources.front(), destination);

@@ -49,8 +49,8 @@ enum mcEnum : int {
 inline constexpr int mcEnumCount = 14;
 
 inline constexpr std::string_view mcEnumNames[mcEnumCount] = {
-    "mcnop",  "mcdeg",  "mcmeter", "mcmm",   "mcsqm", "mccum",  "mcwgt",
-    "mcper",  "mcper2", "mcper3",  "mckgm3", "mcmo",  "mcsqmy", "mccumy",
+    "mcnop", "mcdeg",  "mcmeter", "mcmm",   "mcsqm", "mccum",  "mcwgt",
+    "mcper", "mcper2", "mcper3",  "mckgm3", "mcmo",  "mcsqmy", "mccumy",
 };
 
 // The member name of a kind; empty for a value outside the enumeration.

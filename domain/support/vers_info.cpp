@@ -34,15 +34,13 @@ bool EqualIgnoringCase(const std::string& a, const char* b) {
     const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
     std::size_t i = 0;
     for (; i < a.size() && b[i] != '\0'; ++i) {
-        if (lower(a[i]) != lower(b[i]))
-            return false;
+        if (lower(a[i]) != lower(b[i])) return false;
     }
     return i == a.size() && b[i] == '\0';
 }
 
 bool IsRunningProgram(const std::string& name) {
-    if (name.empty())
-        return true;
+    if (name.empty()) return true;
     std::error_code ec;
     return std::filesystem::equivalent(name, ProgramFileName(), ec) && !ec;
 }
@@ -59,18 +57,15 @@ void TVersionInfo::Close() {
 }
 
 std::string TVersionInfo::GetKey(const std::string& KName) const {
-    if (!FHasInfo)
-        return {};
+    if (!FHasInfo) return {};
     for (const TVersionKey& key : kVersionKeys) {
-        if (EqualIgnoringCase(KName, key.Name))
-            return key.Value;
+        if (EqualIgnoringCase(KName, key.Name)) return key.Value;
     }
     return {};
 }
 
 std::string TVersionInfo::GetInfoByIndex(int index) const {
-    if (index < 1 || index > static_cast<int>(kVersionKeys.size()))
-        return {};
+    if (index < 1 || index > static_cast<int>(kVersionKeys.size())) return {};
     return GetKey(kVersionKeys[static_cast<std::size_t>(index - 1)].Name);
 }
 

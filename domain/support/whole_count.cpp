@@ -9,7 +9,7 @@ bool NearWhole(double units, double& nearest) {
     nearest = std::nearbyint(units);
     return std::fabs(units - nearest) <= kWholeUnitSlack;
 }
-}  // namespace
+} // namespace
 
 double CeilCount(double units) {
     double nearest = 0;
@@ -21,4 +21,4 @@ double FloorCount(double units) {
     return NearWhole(units, nearest) ? nearest : std::floor(units);
 }
 
-}  // namespace kelto
+} // namespace kelto

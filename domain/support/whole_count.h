@@ -15,4 +15,4 @@ double CeilCount(double units);
 // Whole units that fit in `units`: the whole number below.
 double FloorCount(double units);
 
-}  // namespace kelto
+} // namespace kelto

@@ -48,8 +48,7 @@ bool TBlockReinforceEngine::ReinforceWall(TWall* wall, TWallPanel* bpnl, int bia
     TReinlistScope reinlistScope(FReinlist);
     if (!bpnl) throw TKeltoWarning(NoPanelForReinforcementMessage);
     RequireUnit(wall);
-    if (wall->WallReinforcements().empty() && !bpnl->UseConcreteRein())
-        throw TKeltoWarning(NoReinforcementTypeMessage);
+    if (wall->WallReinforcements().empty() && !bpnl->UseConcreteRein()) throw TKeltoWarning(NoReinforcementTypeMessage);
     AnalysisEngine->ReinforceLog().clear();
     FWall = wall;
     FPanel = bpnl;
@@ -244,7 +243,8 @@ void TBlockReinforceEngine::OptimizeLayers(int startat, int spacing) {
         TLayer* layer = at(j);
         const int count = static_cast<int>(layers.size());
         const int next = j + 1 < count ? at(j + 1)->Course() : T;
-        const bool removable = layer != protectedTop && (j == 0 ? spacing >= next : spacing >= next - at(j - 1)->Course());
+        const bool removable =
+            layer != protectedTop && (j == 0 ? spacing >= next : spacing >= next - at(j - 1)->Course());
         if (removable) {
             std::unique_ptr<TLayer> out = layers.Extract(layer);
             FPanel->SaveLayers();

@@ -100,8 +100,7 @@ bool TPanelReinforceEngine::ReinforceWall(TWall* wall, TWallPanel* bpnl, int bia
     TReinlistScope reinlistScope(FReinlist);
     if (!bpnl) throw TKeltoWarning(NoPanelForReinforcementMessage);
     RequireUnit(wall);
-    if (wall->WallReinforcements().empty() && !bpnl->UseConcreteRein())
-        throw TKeltoWarning(NoReinforcementTypeMessage);
+    if (wall->WallReinforcements().empty() && !bpnl->UseConcreteRein()) throw TKeltoWarning(NoReinforcementTypeMessage);
     FWall = wall;
     FPanel = bpnl;
     FindPanelTypes();

@@ -180,9 +180,7 @@ int TReinforceEngine::ProductPosition(const TWallReinforcement* wr) const {
 
 bool TReinforceEngine::ImperialDisplay() { return ToDisplayUnits(mcmeter, 1.0) != 1.0; }
 
-double TReinforceEngine::LengtheningStep() {
-    return ImperialDisplay() ? FromDisplayUnits(mcmeter, 0.5) : 0.2;
-}
+double TReinforceEngine::LengtheningStep() { return ImperialDisplay() ? FromDisplayUnits(mcmeter, 0.5) : 0.2; }
 
 double TReinforceEngine::RequiredLength(int course, bool minonly) {
     const TWallSRWUnit& unit = RequireUnit(FWall);
@@ -312,12 +310,11 @@ TReinforceEngine::TLoopEnd TReinforceEngine::RunLayoutLoop(int bias) {
         };
         bool fixed = false;
 
-        if (std::any_of(failed.begin(), failed.end(), [](const TFailedResult& f) { return f.Empirical; }))
-            stop = true;
+        if (std::any_of(failed.begin(), failed.end(), [](const TFailedResult& f) { return f.Empirical; })) stop = true;
 
         if (!stop) {
-            auto crest = std::find_if(failed.begin(), failed.end(),
-                                      [](const TFailedResult& f) { return f.CrestToppling; });
+            auto crest =
+                std::find_if(failed.begin(), failed.end(), [](const TFailedResult& f) { return f.CrestToppling; });
             if (crest != failed.end()) stop = !HandleCrestToppling(*crest);
         }
 

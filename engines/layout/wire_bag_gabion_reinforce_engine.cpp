@@ -43,8 +43,7 @@ bool TWireBagGabionReinforceEngine::ReinforceWall(TWall* wall, TWallPanel* bpnl,
     TReinlistScope reinlistScope(FReinlist);
     if (!bpnl) throw TKeltoWarning(NoPanelForReinforcementMessage);
     RequireUnit(wall);
-    if (wall->WallReinforcements().empty() && !bpnl->UseConcreteRein())
-        throw TKeltoWarning(NoReinforcementTypeMessage);
+    if (wall->WallReinforcements().empty() && !bpnl->UseConcreteRein()) throw TKeltoWarning(NoReinforcementTypeMessage);
     FWall = wall;
     FPanel = bpnl;
     GetReinforcements();

@@ -70,7 +70,6 @@ std::string TBasePanelizer::UnitRefusal(const TWall&) const { return {}; }
 
 std::string TBasePanelizer::CopyRefusal() const { return {}; }
 
-
 bool TBasePanelizer::Split(TWall& awall, TWallPanel*) {
     FWall = &awall;
     return false;
@@ -173,8 +172,8 @@ TGrades TBasePanelizer::PanelGradeRange(double left, double right) {
     TGrades range{std::max(FTopright, FTopleft), std::min(FBotright, FBotleft)};
     const auto& stations = FWall->Stations();
     // Stations are in chainage order: start at the first one not before left.
-    auto first = std::partition_point(stations.begin(), stations.end(),
-                                      [left](const auto& st) { return st->Origin() < left; });
+    auto first =
+        std::partition_point(stations.begin(), stations.end(), [left](const auto& st) { return st->Origin() < left; });
     for (auto it = first; it != stations.end() && (*it)->Origin() < right; ++it) {
         range.Top = std::max(range.Top, (*it)->Top());
         range.Bottom = std::min(range.Bottom, (*it)->Bottom());

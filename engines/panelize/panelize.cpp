@@ -70,9 +70,7 @@ bool CountableQuotient(double length, double unit) {
 int CountFloor(double length, double unit) {
     return CountableQuotient(length, unit) ? WholeUnitsFloor(length, unit) : 0;
 }
-int CountCeil(double length, double unit) {
-    return CountableQuotient(length, unit) ? WholeUnitsCeil(length, unit) : 0;
-}
+int CountCeil(double length, double unit) { return CountableQuotient(length, unit) ? WholeUnitsCeil(length, unit) : 0; }
 
 // The short height, 0 for a unit without a usable one.
 double ShortOf(const TWallSRWUnit& unit) { return unit.ShortHeight() > 0 ? unit.ShortHeight() : 0.0; }
@@ -115,21 +113,21 @@ double Line(const TWallPanel& pnl, int n) { return pnl.Bottom() + pnl.ElevationA
 } // namespace
 
 struct TPanelizer::TStep {
-    double TMax = 0.0;   // highest top grade
-    double BMin = 0.0;   // lowest bottom grade
-    double GB = 0.0;     // grade the courses reach down to
-    double T = 0.0;      // course-aligned top
-    int Count = 0;       // full courses from T down to the grade
-    double B = 0.0;      // bottom of those courses
-    double Ratio = 0.0;  // embedment ratio
-    double Depth = 0.0;  // required embedment depth
-    int Embedded = 0;    // courses added below for the embedment
+    double TMax = 0.0;  // highest top grade
+    double BMin = 0.0;  // lowest bottom grade
+    double GB = 0.0;    // grade the courses reach down to
+    double T = 0.0;     // course-aligned top
+    int Count = 0;      // full courses from T down to the grade
+    double B = 0.0;     // bottom of those courses
+    double Ratio = 0.0; // embedment ratio
+    double Depth = 0.0; // required embedment depth
+    int Embedded = 0;   // courses added below for the embedment
     double CrestElev = 0.0;
     bool ShortTop = false;
     bool ShortBottom = false;
     bool ExtraShort = false; // one more short course to reach the depth
-    double Top = 0.0;    // after the short top course
-    double Bottom = 0.0; // after embedment and the short bottom courses
+    double Top = 0.0;        // after the short top course
+    double Bottom = 0.0;     // after embedment and the short bottom courses
 };
 
 double TPanelizer::CourseAlignedTop(double maxTop, double tMax, double tLeft) const {
@@ -300,7 +298,9 @@ bool TPanelizer::CheckCutInput() {
         FErrorMsg = text;
         return false;
     };
-    const auto notNumber = [&refuse](const std::string& what) { return refuse("Panelize: " + what + " is not a number"); };
+    const auto notNumber = [&refuse](const std::string& what) {
+        return refuse("Panelize: " + what + " is not a number");
+    };
     if (!std::isfinite(unit.ShortHeight())) return notNumber("Facing unit short height");
     if (!std::isfinite(unit.CopingHeight())) return notNumber("Facing unit coping height");
     if (!std::isfinite(wall.VerticalBaseAdjust())) return notNumber("Vertical base adjustment");
@@ -524,8 +524,7 @@ bool TPanelizer::Merge(TWall& awall, TWallPanel* pnl1, TWallPanel* pnl2) {
     const auto reach = [h = unit->Height()](double gap) {
         return gap > kLengthTolerance ? static_cast<std::size_t>(std::min(std::ceil(gap / h), 1e9)) + 1 : 0u;
     };
-    if (!RoomForCourses(*pnl1, reach(pnl2->Top() - pnl1->Top()) + reach(pnl1->Bottom() - pnl2->Bottom())))
-        return false;
+    if (!RoomForCourses(*pnl1, reach(pnl2->Top() - pnl1->Top()) + reach(pnl1->Bottom() - pnl2->Bottom()))) return false;
 
     // Each call must move the edge; one that cannot ends the loop.
     while (pnl1->Top() < pnl2->Top() - kLengthTolerance) {
@@ -849,7 +848,8 @@ bool TPanelizer::CopyPanel(TWall& awall, TWallPanel* afrom, TWallPanel* ato) {
                 const double a = afrom->Bottom() + layer->Elevation();
                 if (CompareValue(a, base, kGridTolerance) < 0 || CompareValue(a, top, kGridTolerance) > 0) continue;
                 if (!block && CompareValue(a, top, kGridTolerance) == 0) continue;
-                if (block && (CompareValue(a, base, kGridTolerance) == 0 || CompareValue(a, atoTop, kGridTolerance) == 0))
+                if (block &&
+                    (CompareValue(a, base, kGridTolerance) == 0 || CompareValue(a, atoTop, kGridTolerance) == 0))
                     continue;
                 TLayer* copy = ato->AddLayer();
                 copy->SetCourse(to.Course());

@@ -28,9 +28,9 @@ const char* const kNoPiece = "Panelize: Facing unit has no usable panel type ";
 
 // The pieces, in the order of the fields they fill.
 constexpr const char* kPieceCodes[] = {
-    "F2",  "F2R",  "F2L",  "T2",   "T2R",  "T2L",  "F2C", "F2CR", "F2CL", "F2T", "F2TR",
-    "F2TL", "F3B", "F3BR", "F3BL", "F3C",  "F3CR", "F3CL", "D2B", "D2BL", "D2BR", "D1",
-    "D1L", "D1R",  "D1A",  "D1AL", "D1AR", "B1",   "B1L",  "B1R", "B2L",  "B2R",
+    "F2",   "F2R", "F2L",  "T2",   "T2R",  "T2L",  "F2C",  "F2CR", "F2CL", "F2T",  "F2TR",
+    "F2TL", "F3B", "F3BR", "F3BL", "F3C",  "F3CR", "F3CL", "D2B",  "D2BL", "D2BR", "D1",
+    "D1L",  "D1R", "D1A",  "D1AL", "D1AR", "B1",   "B1L",  "B1R",  "B2L",  "B2R",
 };
 
 // The design top stays this far below the top grade, and may sink this far
@@ -80,8 +80,7 @@ std::string TWVPanelizer::UnitRefusal(const TWall& awall) const {
     if (missing.empty()) return {};
     std::string codes;
     for (const std::string& code : missing) codes += (codes.empty() ? "" : ", ") + code;
-    return "Facing unit \"" + unit->Name() + "\" has no usable panel type" + (missing.size() > 1 ? "s " : " ") +
-           codes +
+    return "Facing unit \"" + unit->Name() + "\" has no usable panel type" + (missing.size() > 1 ? "s " : " ") + codes +
            ": a precast panel wall is cut from these pieces, so this wall cannot be panelized. Import a block "
            "definition file that brings them (Settings, Import Block Definition File), then choose the unit "
            "again on the Wall Unit page.";
@@ -93,9 +92,8 @@ bool TWVPanelizer::FindPieces() {
         return false;
     }
     const TBaseWallSRWPanel** fields[] = {
-        &F2,  &F2R,  &F2L,  &T2,  &T2R,  &T2L,  &F2C, &F2CR, &F2CL, &F2T, &F2TR,
-        &F2TL, &F3B, &F3BR, &F3BL, &F3C, &F3CR, &F3CL, &D2B, &D2BL, &D2BR, &D1,
-        &D1L, &D1R,  &D1A,  &D1AL, &D1AR, &B1,  &B1L,  &B1R, &B2L,  &B2R,
+        &F2,   &F2R,  &F2L, &T2,   &T2R,  &T2L, &F2C, &F2CR, &F2CL, &F2T,  &F2TR, &F2TL, &F3B, &F3BR, &F3BL, &F3C,
+        &F3CR, &F3CL, &D2B, &D2BL, &D2BR, &D1,  &D1L, &D1R,  &D1A,  &D1AL, &D1AR, &B1,   &B1L, &B1R,  &B2L,  &B2R,
     };
     static_assert(std::size(fields) == std::size(kPieceCodes));
     for (std::size_t i = 0; i < std::size(fields); ++i) *fields[i] = FWall->FindPanelType(kPieceCodes[i]);

@@ -188,15 +188,15 @@ TGS::TPanelLevels TGS::LevelsOf(const TWall& awall, TWallPanel& apnl, double bet
 }
 
 void TGS::CheckInputs(const TSnapshot& s, const TPanelLevels& lv, double batter) {
-    const double named[] = {s.gsspacing, s.GSEntryStart, s.GSExitStart, s.omega, s.beta, s.Depth,
-                            s.DeadLoad, s.DeadOffset, s.LiveLoad, s.LiveOffset, lv.toeY, lv.top,
-                            lv.bottom, lv.bottomGrade, lv.topGrade, lv.hemb, lv.bench, lv.crest,
-                            lv.toeAngle};
-    const char* names[] = {"the entry spacing", "the entry start", "the exit start", "the batter",
-                           "the upper slope angle", "the unit depth", "the dead load", "the dead load offset",
-                           "the live load", "the live load offset", "the toe elevation", "the panel top",
-                           "the panel bottom", "the bottom grade", "the top grade", "the embedment",
-                           "the bench width", "the slope crest", "the toe angle"};
+    const double named[] = {s.gsspacing, s.GSEntryStart, s.GSExitStart, s.omega,        s.beta,
+                            s.Depth,     s.DeadLoad,     s.DeadOffset,  s.LiveLoad,     s.LiveOffset,
+                            lv.toeY,     lv.top,         lv.bottom,     lv.bottomGrade, lv.topGrade,
+                            lv.hemb,     lv.bench,       lv.crest,      lv.toeAngle};
+    const char* names[] = {"the entry spacing",     "the entry start",      "the exit start",    "the batter",
+                           "the upper slope angle", "the unit depth",       "the dead load",     "the dead load offset",
+                           "the live load",         "the live load offset", "the toe elevation", "the panel top",
+                           "the panel bottom",      "the bottom grade",     "the top grade",     "the embedment",
+                           "the bench width",       "the slope crest",      "the toe angle"};
     for (std::size_t i = 0; i < std::size(named); ++i) RequireNumber(named[i], names[i]);
     RequireSearchBatter(SearchName, batter);
     for (const TLayerData& d : s.Layers) {
@@ -209,7 +209,8 @@ void TGS::CheckInputs(const TSnapshot& s, const TPanelLevels& lv, double batter)
         RequireSearchNotNegative(SearchName, d.PulloutCoeff, "a pullout coefficient");
     }
     const double sizes[] = {s.Depth, s.DeadLoad, s.LiveLoad, lv.bench, lv.crest};
-    const char* sizeNames[] = {"the unit depth", "the dead load", "the live load", "the bench width", "the slope crest"};
+    const char* sizeNames[] = {"the unit depth", "the dead load", "the live load", "the bench width",
+                               "the slope crest"};
     for (std::size_t i = 0; i < std::size(sizes); ++i) RequireSearchNotNegative(SearchName, sizes[i], sizeNames[i]);
 }
 
@@ -303,11 +304,10 @@ void TGS::PlaceEntryAndExitPoints(TSnapshot& s) {
 }
 
 void TGS::CheckIndices(int ep, int ex) const {
-    if (!FPanel || FSnap.gsentrypoints < 1)
-        throw TKeltoException("Global stability: no panel has been initialised");
+    if (!FPanel || FSnap.gsentrypoints < 1) throw TKeltoException("Global stability: no panel has been initialised");
     if (ep < 1 || ep > FSnap.gsentrypoints || ex < 1 || ex > FSnap.gsentrypoints)
-        throw TKeltoException("Global stability: no trial circle (" + std::to_string(ep) + ", " +
-                              std::to_string(ex) + ")");
+        throw TKeltoException("Global stability: no trial circle (" + std::to_string(ep) + ", " + std::to_string(ex) +
+                              ")");
 }
 
 // Geometry of one trial circle, in the order its quantities build on each
@@ -537,8 +537,7 @@ double TGS::GlobalFS(int ep, int ex) const {
 }
 
 std::vector<std::unique_ptr<TStabilityResult>> TGS::RunPass(TWallPanel& panel,
-                                                            const std::shared_ptr<TWallCriteria>& crit,
-                                                            bool seismic) {
+                                                            const std::shared_ptr<TWallCriteria>& crit, bool seismic) {
     FSeismic = seismic;
     const int n = FSnap.gsentrypoints;
     for (int repetition = 1; repetition <= MaxRepetitions; ++repetition) {
@@ -560,8 +559,7 @@ std::vector<std::unique_ptr<TStabilityResult>> TGS::RunPass(TWallPanel& panel,
             // No circle of this exit point gave a number: it must not pass
             // as 999.
             if (!number) r->SetTestResult(NaN);
-            if (panel.Status() != "FAIL")
-                panel.SetStatus(r->TestResult() >= crit->TestValue() ? "PASS" : "FAIL");
+            if (panel.Status() != "FAIL") panel.SetStatus(r->TestResult() >= crit->TestValue() ? "PASS" : "FAIL");
             results.push_back(std::move(r));
         }
         std::stable_sort(results.begin(), results.end(),
@@ -574,8 +572,7 @@ std::vector<std::unique_ptr<TStabilityResult>> TGS::RunPass(TWallPanel& panel,
         FSTarget = seismic ? lowest : std::max(lowest, 0.0);
         if (delta <= Settled) return results;
     }
-    throw TKeltoException("Global stability did not converge in " + std::to_string(MaxRepetitions) +
-                          " iterations");
+    throw TKeltoException("Global stability did not converge in " + std::to_string(MaxRepetitions) + " iterations");
 }
 
 void TGS::Execute(TWallPanel& aPanel) {

@@ -29,9 +29,9 @@ class TWallPanel;
 // One record of the global profile: a polyline (metres) with its soil.
 struct TGSSoilLayer {
     bool water = false;
-    double Phi = 0.0;    // radians
-    double Gamma = 0.0;  // unit weight, kN/m3
-    double C = 0.0;      // cohesion
+    double Phi = 0.0;   // radians
+    double Gamma = 0.0; // unit weight, kN/m3
+    double C = 0.0;     // cohesion
     TFPoints Points;
 };
 
@@ -118,17 +118,17 @@ private:
         double Elevation = 0.0;
         double Width = 0.0;
         double PulloutCoeff = 0.0;
-        double LTDSStatic = 0.0;   // nocreep false
-        double LTDSSeismic = 0.0;  // nocreep true
+        double LTDSStatic = 0.0;  // nocreep false
+        double LTDSSeismic = 0.0; // nocreep true
     };
     struct TSnapshot {
         int wedges = 0, search = 0, gsentrypoints = 0;
         double gsspacing = 0, GSEntryStart = 0, GSExitStart = 0, omega = 0, beta = 0;
         double Depth = 0, DeadLoad = 0, DeadOffset = 0, LiveLoad = 0, LiveOffset = 0;
         std::vector<TGSSoilLayer> Soils;
-        std::vector<TGSProfile> Profiles;  // one per soil record
-        int Reinforced = -1;             // the reinforced-zone record, -1 without layers
-        std::vector<TLayerData> Layers;  // panel order
+        std::vector<TGSProfile> Profiles; // one per soil record
+        int Reinforced = -1;              // the reinforced-zone record, -1 without layers
+        std::vector<TLayerData> Layers;   // panel order
         TFPoints EntryPts, ExitPts;
     };
     struct TCircle;
@@ -153,8 +153,7 @@ private:
     // One pass: the repetitions until the lowest settles; the results in
     // ascending order.
     std::vector<std::unique_ptr<TStabilityResult>> RunPass(TWallPanel& panel,
-                                                           const std::shared_ptr<TWallCriteria>& crit,
-                                                           bool seismic);
+                                                           const std::shared_ptr<TWallCriteria>& crit, bool seismic);
 
     const TAnalysisEngineManager* FOwner = nullptr;
     TWall* FWall = nullptr;

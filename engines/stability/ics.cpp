@@ -174,7 +174,8 @@ void FacingCapacities(TSnapshot& s, TWallPanel& apnl, const TWallSRWUnit& unit, 
                 c = wr->MaxShearCapacity();
                 break;
             }
-            b = (s.Ht - s.Y0[static_cast<std::size_t>(crs - 1)]) * weight * FacingFactor * std::tan(theta * DegToRad) + a;
+            b = (s.Ht - s.Y0[static_cast<std::size_t>(crs - 1)]) * weight * FacingFactor * std::tan(theta * DegToRad) +
+                a;
         }
         s.FacingCap[static_cast<std::size_t>(crs - 1)] = std::min(c, b);
     }
@@ -185,12 +186,22 @@ void FacingCapacities(TSnapshot& s, TWallPanel& apnl, const TWallSRWUnit& unit, 
 void CheckSnapshot(const TSnapshot& s, TWallPanel& apnl, const TWallSRWUnit& unit, const TWallSoil& rein,
                    const TWallSoil& ret, const TWallSoil& base) {
     const double weight = unit.Weight();
-    const double named[] = {s.Ht, s.Hu, s.Wu, s.omega, s.beta, s.LPrime, s.gamma_i, s.gamma_r, s.Khext,
-                            s.boffset, s.DeadLoad, s.DeadOffset, s.LiveLoad, s.LiveOffset};
-    const char* names[] = {"the wall height", "the unit height", "the unit depth", "the batter",
-                           "the upper slope angle", "the first layer's length", "the reinforced soil's unit weight",
-                           "the retained soil's unit weight", "the seismic coefficient kh", "the slope crest",
-                           "the dead load", "the dead load offset", "the live load", "the live load offset"};
+    const double named[] = {s.Ht,      s.Hu,    s.Wu,      s.omega,    s.beta,       s.LPrime,   s.gamma_i,
+                            s.gamma_r, s.Khext, s.boffset, s.DeadLoad, s.DeadOffset, s.LiveLoad, s.LiveOffset};
+    const char* names[] = {"the wall height",
+                           "the unit height",
+                           "the unit depth",
+                           "the batter",
+                           "the upper slope angle",
+                           "the first layer's length",
+                           "the reinforced soil's unit weight",
+                           "the retained soil's unit weight",
+                           "the seismic coefficient kh",
+                           "the slope crest",
+                           "the dead load",
+                           "the dead load offset",
+                           "the live load",
+                           "the live load offset"};
     for (std::size_t i = 0; i < std::size(named); ++i) RequireFiniteInput(named[i], names[i]);
     RequireSearchBatter(SearchName, unit.Batter());
     RequireFiniteInput(weight, "the unit weight of the facing");
@@ -202,16 +213,36 @@ void CheckSnapshot(const TSnapshot& s, TWallPanel& apnl, const TWallSRWUnit& uni
         RequireFiniteInput(layer->WallReinforcement()->ShearCapacity(), "the facing shear capacity");
         RequireFiniteInput(layer->WallReinforcement()->MaxShearCapacity(), "the facing shear capacity");
     }
-    const double sizes[] = {s.Ht, s.Hu, s.Wu, s.gamma_i, s.gamma_r, s.DeadLoad, s.LiveLoad, s.boffset, weight,
-                            static_cast<double>(rein.FrictionAngle()), static_cast<double>(ret.FrictionAngle()),
-                            static_cast<double>(base.FrictionAngle()), base.FrictionFactor(),
-                            unit.ShearCapacity(), unit.MaxShearCapacity()};
-    const char* sizeNames[] = {"the wall height", "the unit height", "the unit depth",
-                               "the reinforced soil's unit weight", "the retained soil's unit weight", "the dead load",
-                               "the live load", "the slope crest", "the unit weight of the facing",
-                               "the reinforced soil's friction angle", "the retained soil's friction angle",
-                               "the base soil's friction angle", "the base soil's friction factor",
-                               "the facing shear capacity", "the facing shear capacity"};
+    const double sizes[] = {s.Ht,
+                            s.Hu,
+                            s.Wu,
+                            s.gamma_i,
+                            s.gamma_r,
+                            s.DeadLoad,
+                            s.LiveLoad,
+                            s.boffset,
+                            weight,
+                            static_cast<double>(rein.FrictionAngle()),
+                            static_cast<double>(ret.FrictionAngle()),
+                            static_cast<double>(base.FrictionAngle()),
+                            base.FrictionFactor(),
+                            unit.ShearCapacity(),
+                            unit.MaxShearCapacity()};
+    const char* sizeNames[] = {"the wall height",
+                               "the unit height",
+                               "the unit depth",
+                               "the reinforced soil's unit weight",
+                               "the retained soil's unit weight",
+                               "the dead load",
+                               "the live load",
+                               "the slope crest",
+                               "the unit weight of the facing",
+                               "the reinforced soil's friction angle",
+                               "the retained soil's friction angle",
+                               "the base soil's friction angle",
+                               "the base soil's friction factor",
+                               "the facing shear capacity",
+                               "the facing shear capacity"};
     for (std::size_t i = 0; i < std::size(sizes); ++i) RequireSearchNotNegative(SearchName, sizes[i], sizeNames[i]);
     for (double y : s.Y0) RequireFiniteInput(y, "a course elevation");
     for (double f : s.FacingCap) RequireFiniteInput(f, "the facing shear capacity");

@@ -126,8 +126,8 @@ public:
         double Width = 0.0;
         double Elevation = 0.0;
         double PulloutCoeff = 0.0;
-        double LTDSStatic = 0.0;   // nocreep false
-        double LTDSSeismic = 0.0;  // nocreep true
+        double LTDSStatic = 0.0;  // nocreep false
+        double LTDSSeismic = 0.0; // nocreep true
     };
 
     struct TSnapshot {
@@ -142,9 +142,9 @@ public:
         // Tangents the slices use over and over: tan(omega), tan(beta),
         // tan(90 degrees - omega), tan(phi_i) and tan(phi_r).
         double TanOmega = 0, TanBeta = 0, TanFace = 0, TanPhiI = 0, TanPhiR = 0;
-        std::vector<double> Y0;            // index crs - 1, crs 1..courses
-        std::vector<double> FacingCap;     // min(c, b) per crs, index crs - 1
-        std::vector<TLayerData> Layers;    // panel order
+        std::vector<double> Y0;         // index crs - 1, crs 1..courses
+        std::vector<double> FacingCap;  // min(c, b) per crs, index crs - 1
+        std::vector<TLayerData> Layers; // panel order
     };
 
 private:

@@ -16,8 +16,8 @@ constexpr double StartTarget = 1.4;
 constexpr double Settled = 0.01;
 
 std::string Where(bool seismic, int crs, int ep, int rp) {
-    return std::string(seismic ? "seismic" : "static") + " pass, course " + std::to_string(crs) +
-           ", entry point " + std::to_string(ep) + ", radius point " + std::to_string(rp);
+    return std::string(seismic ? "seismic" : "static") + " pass, course " + std::to_string(crs) + ", entry point " +
+           std::to_string(ep) + ", radius point " + std::to_string(rp);
 }
 
 // Folds the next run of circles, in search order, into best: the first
@@ -196,8 +196,8 @@ std::vector<int> RunBounds(const TSnapshot& s, int workers) {
 // The workers' runs cut into chunks of at most size pairs within one
 // course.
 struct TCuts {
-    std::vector<int> Start;  // first pair of each chunk, then pairs
-    std::vector<int> Run;    // first chunk of each worker's run, then the count
+    std::vector<int> Start; // first pair of each chunk, then pairs
+    std::vector<int> Run;   // first chunk of each worker's run, then the count
 };
 
 TCuts CutRuns(const std::vector<int>& bounds, int E, int size) {
@@ -267,8 +267,8 @@ bool RunShared(TWorkerPool& pool, const Job& job, int& stalls) {
 // wait no owner offers its steps any more.
 template <class Job, class HelperWork>
 void RunOffered(THelpSlot& help, const Job& job, const HelperWork& helperWork, const TSnapshot& s, const TWork& wk) {
-    const THelpStep offer{[](const void* f, TSlices& sl) { (*static_cast<const HelperWork*>(f))(sl); },
-                          &helperWork, s.wedges, wk.L.Size()};
+    const THelpStep offer{[](const void* f, TSlices& sl) { (*static_cast<const HelperWork*>(f))(sl); }, &helperWork,
+                          s.wedges, wk.L.Size()};
     const auto t0 = std::chrono::steady_clock::now();
     help.Open(offer);
     try {
@@ -329,9 +329,8 @@ TOutcome RunSearch(const TSnapshot& s, const TSearchParams& p, TWork& wk, TWorke
         wk.Begin(s, passes, p.Budget, workers);
         for (int pass = 0; pass < passes; ++pass) st[pass].Active = true;
         if (p.MaxRepetitions < 1) {
-            st[0].Error = std::make_exception_ptr(TKeltoException(
-                "Internal compound stability did not converge in " + std::to_string(p.MaxRepetitions) +
-                " iterations"));
+            st[0].Error = std::make_exception_ptr(TKeltoException("Internal compound stability did not converge in " +
+                                                                  std::to_string(p.MaxRepetitions) + " iterations"));
             st[0].Active = st[1].Active = false;
         }
         // A worker keeps its run in every step, so the terms it keeps stay

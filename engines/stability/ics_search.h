@@ -23,14 +23,14 @@ struct TCourseBest {
 };
 
 struct TSearchParams {
-    bool Seismic = false;  // the seismic pass runs
+    bool Seismic = false; // the seismic pass runs
     double StaticLimit = 0, SeismicLimit = 0;
     int MaxRepetitions = 100;
     std::size_t Budget = 0;
 };
 
 struct TPassOutcome {
-    std::vector<TCourseBest> Rows;  // ascending
+    std::vector<TCourseBest> Rows; // ascending
     double Settled = 0;
 };
 
@@ -97,9 +97,7 @@ public:
     }
 
     double* Kept(int crs, std::size_t k) { return FKept.get() + Offset[Index(crs - 1)] + k * L.Size(); }
-    const double* Kept(int crs, std::size_t k) const {
-        return FKept.get() + Offset[Index(crs - 1)] + k * L.Size();
-    }
+    const double* Kept(int crs, std::size_t k) const { return FKept.get() + Offset[Index(crs - 1)] + k * L.Size(); }
     // The kept terms of the pair (crs, ep), whose first circle is kept:
     // its live loads, dead loads and static tan phi, L.n each.
     double* PairStore(int crs, int ep) {
@@ -112,9 +110,9 @@ public:
 
     TLayout L;
     bool AllKept = true;
-    std::vector<std::size_t> KeptCircles;  // per course
-    std::vector<std::size_t> Offset;       // per course
-    std::vector<TSlices> Slices;           // per worker
+    std::vector<std::size_t> KeptCircles; // per course
+    std::vector<std::size_t> Offset;      // per course
+    std::vector<TSlices> Slices;          // per worker
 
 private:
     std::unique_ptr<double[]> FKept;

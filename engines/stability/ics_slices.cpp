@@ -275,8 +275,8 @@ double FacingOf(const TSnapshot& s, const TCircle& c, int crs) {
     return s.FacingCap[Index(crs - 1)] * c.VMomentArm / c.RadiusCircle;
 }
 
-void SumFGridOf(const TSnapshot& s, const TChord& ch, const TCircle& c, const TSlices& sl, int crs,
-                double& staticSum, double& seismicSum) {
+void SumFGridOf(const TSnapshot& s, const TChord& ch, const TCircle& c, const TSlices& sl, int crs, double& staticSum,
+                double& seismicSum) {
     double statics = 0.0;
     double seismics = 0.0;
     const double to = s.TanOmega;
@@ -436,9 +436,8 @@ using TFour = double __attribute__((vector_size(32), aligned(8)));
 using TFourMask = long long __attribute__((vector_size(32), aligned(8)));
 
 template <bool Seismic>
-inline __attribute__((always_inline)) double ResistingSumOf(const double* block, const TLayout& L,
-                                                            const TPairTerms& pt, double tanI, double tanR,
-                                                            double target) {
+inline __attribute__((always_inline)) double ResistingSumOf(const double* block, const TLayout& L, const TPairTerms& pt,
+                                                            double tanI, double tanR, double target) {
     const std::size_t n = L.n;
     const double* cosA = block + L.Cos();
     const double* sinT = block + L.SinT();
@@ -501,9 +500,8 @@ inline __attribute__((always_inline)) double ResistingSumOf(const double* block,
 
 // FSicsOf of a circle: (SumFR + SumFGrid + facing) / den, 0 where den is 0.
 template <bool Seismic>
-inline __attribute__((always_inline)) double FSicsKernel(const double* block, const TLayout& L,
-                                                         const TPairTerms& pt, double tanI, double tanR,
-                                                         double target) {
+inline __attribute__((always_inline)) double FSicsKernel(const double* block, const TLayout& L, const TPairTerms& pt,
+                                                         double tanI, double tanR, double target) {
     const double* P = block + L.Pass(Seismic ? 1 : 0);
     const double den = P[0];
     if (den == 0) return 0.0;
@@ -526,13 +524,13 @@ double FSicsPlain(const double* block, const TLayout& L, const TPairTerms& pt, d
 #if defined(__x86_64__)
 template <bool Seismic>
 __attribute__((target("avx2"))) double ResistingSumAVX2(const double* block, const TLayout& L, const TPairTerms& pt,
-                                                       double tanI, double tanR, double target) {
+                                                        double tanI, double tanR, double target) {
     return ResistingSumOf<Seismic>(block, L, pt, tanI, tanR, target);
 }
 
 template <bool Seismic>
 __attribute__((target("avx2"))) double FSicsAVX2(const double* block, const TLayout& L, const TPairTerms& pt,
-                                                double tanI, double tanR, double target) {
+                                                 double tanI, double tanR, double target) {
     return FSicsKernel<Seismic>(block, L, pt, tanI, tanR, target);
 }
 #endif

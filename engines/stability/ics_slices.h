@@ -43,8 +43,8 @@ TCircle CircleOf(const TSnapshot& s, const TChord& ch, int rp);
 // a search keeps about half as much per circle and its later repetitions
 // read that much less.
 struct TLayout {
-    std::size_t n = 0;  // slices
-    int passes = 1;     // 0 static, 1 seismic
+    std::size_t n = 0; // slices
+    int passes = 1;    // 0 static, 1 seismic
     std::size_t Facing() const { return 0; }
     std::size_t Cos() const { return 1; }
     std::size_t SinT() const { return 1 + n; }
@@ -72,8 +72,8 @@ struct TSlices {
     // takes it (from the exit point for w = 1), dxDiv the same with 1 where
     // it is 0, so that the slope can be divided out without a division by
     // zero.
-    double *x = nullptr, *top = nullptr, *D = nullptr, *Q = nullptr, *gamma = nullptr, *tanM = nullptr,
-           *tanS = nullptr, *dx = nullptr, *dxDiv = nullptr;
+    double *x = nullptr, *top = nullptr, *D = nullptr, *Q = nullptr, *gamma = nullptr, *tanM = nullptr, *tanS = nullptr,
+           *dx = nullptr, *dxDiv = nullptr;
     // Of the circle: h is top - bot, slope dy / dx of the base, dyn the
     // slice's seismic driving force.
     double *bot = nullptr, *alpha = nullptr, *W = nullptr, *cosA = nullptr, *sinA = nullptr, *sinT = nullptr,
@@ -101,8 +101,8 @@ struct TSlices {
         hits = FHits.data();
         double* p = FStore.data();
         p += (line - reinterpret_cast<std::uintptr_t>(p) / sizeof(double) % line) % line;
-        for (double** v : {&x, &top, &D, &Q, &gamma, &tanM, &tanS, &dx, &dxDiv, &bot, &alpha, &W, &cosA, &sinA,
-                           &sinT, &h, &slope, &dyn, &lo, &hi}) {
+        for (double** v : {&x,     &top, &D,    &Q,    &gamma, &tanM, &tanS,  &dx,  &dxDiv, &bot,
+                           &alpha, &W,   &cosA, &sinA, &sinT,  &h,    &slope, &dyn, &lo,    &hi}) {
             *v = p;
             p += n;
         }
@@ -136,8 +136,8 @@ double FacingOf(const TSnapshot& s, const TCircle& c, int crs);
 // layer can cross two slices where a base took the 0 sentinel, and a
 // subtotal per layer would then round differently). The passes differ only
 // in the design strength.
-void SumFGridOf(const TSnapshot& s, const TChord& ch, const TCircle& c, const TSlices& sl, int crs,
-                double& staticSum, double& seismicSum);
+void SumFGridOf(const TSnapshot& s, const TChord& ch, const TCircle& c, const TSlices& sl, int crs, double& staticSum,
+                double& seismicSum);
 
 // Fills the terms of one circle into block: the shared ones, and those of
 // the passes asked for.
@@ -158,8 +158,8 @@ struct TCircleSums {
 
 extern const TCircleSums CircleSums;
 
-inline double ResistingSum(const TSnapshot& s, const double* block, const TLayout& L, int pass,
-                           const TPairTerms& pt, double target) {
+inline double ResistingSum(const TSnapshot& s, const double* block, const TLayout& L, int pass, const TPairTerms& pt,
+                           double target) {
     return CircleSums.Resisting[pass](block, L, pt, s.TanPhiI, s.TanPhiR, target);
 }
 

@@ -20,75 +20,59 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-std::string Hex4(int value)
-{
+std::string Hex4(int value) {
     static constexpr char kHex[] = "0123456789ABCDEF";
     std::string hex;
-    for (unsigned v = static_cast<unsigned>(value); v != 0; v >>= 4)
-        hex.insert(hex.begin(), kHex[v & 0xF]);
-    while (hex.size() < 4)
-        hex.insert(hex.begin(), '0');
+    for (unsigned v = static_cast<unsigned>(value); v != 0; v >>= 4) hex.insert(hex.begin(), kHex[v & 0xF]);
+    while (hex.size() < 4) hex.insert(hex.begin(), '0');
     return hex;
 }
 
-bool EqualsIgnoringCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
         char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z')
-            x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z')
-            y = static_cast<char>(y - 'A' + 'a');
-        if (x != y)
-            return false;
+        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+        if (x != y) return false;
     }
     return true;
 }
 
-std::string SafeTitle(const std::string& title)
-{
+std::string SafeTitle(const std::string& title) {
     // Never a separator, never a name that climbs out of the folder.
     std::string safe = SafePathPart(title);
     return UsableFolderPart(safe) ? safe : std::string("_");
 }
 
 // A value that is no finite number, as a user would read it.
-std::string NonFiniteText(double value)
-{
-    if (std::isnan(value))
-        return "NaN";
+std::string NonFiniteText(double value) {
+    if (std::isnan(value)) return "NaN";
     return value < 0 ? "-infinity" : "infinity";
 }
 
-std::string JoinPath(const std::string& folder, const std::string& name)
-{
-    if (folder.empty())
-        return name;
+std::string JoinPath(const std::string& folder, const std::string& name) {
+    if (folder.empty()) return name;
     return folder.back() == '/' ? folder + name : folder + "/" + name;
 }
 
 } // namespace
 
-const std::vector<std::string>& TVornDXF::LayerNames()
-{
+const std::vector<std::string>& TVornDXF::LayerNames() {
     static const std::vector<std::string> names = {
-        "W-GRAD-FNSH", "W-STN-FNSH",  "W-GRID-TYP1", "W-GRID-TYP2",   "W-GRID-TYP3", "W-SOIL-DVSN",
-        "W-BLOK-OTLN", "W-TEXT-TITL", "W-TEXT-NOTE", "W-WALL-TOP",    "W-WALL-BASE", "W-WALL-CAPS",
-        "W-WALL-PANELS", "COURSES",   "MARKERS",     "W-WALL-ELEVATIONS",
+        "W-GRAD-FNSH",   "W-STN-FNSH",  "W-GRID-TYP1", "W-GRID-TYP2",       "W-GRID-TYP3", "W-SOIL-DVSN",
+        "W-BLOK-OTLN",   "W-TEXT-TITL", "W-TEXT-NOTE", "W-WALL-TOP",        "W-WALL-BASE", "W-WALL-CAPS",
+        "W-WALL-PANELS", "COURSES",     "MARKERS",     "W-WALL-ELEVATIONS",
     };
     return names;
 }
 
-const std::vector<double>& TVornDXF::MetricTextScales()
-{
+const std::vector<double>& TVornDXF::MetricTextScales() {
     static const std::vector<double> scales = {1, 5, 10, 20, 50, 100, 200, 500};
     return scales;
 }
 
-const std::vector<double>& TVornDXF::ImperialTextScales()
-{
+const std::vector<double>& TVornDXF::ImperialTextScales() {
     static const std::vector<double> scales = {0.0254, 0.1016, 0.2032, 0.3048, 0.4064, 0.6096, 0.8128,
                                                1.2192, 1.524,  1.6256, 2.4384, 4.8768, 9.7536};
     return scales;
@@ -96,76 +80,62 @@ const std::vector<double>& TVornDXF::ImperialTextScales()
 
 TVornDXF::TVornDXF() : FFormat(NumberFormat), FTemplateFolder(ProgramFolder()) {}
 
-void TVornDXF::SetPanels(TWall* awall, const TPanelSelection& pnls)
-{
+void TVornDXF::SetPanels(TWall* awall, const TPanelSelection& pnls) {
     FWall = awall;
     FPanels = pnls;
 }
 
-void TVornDXF::SetTextHeight(double ht)
-{
-    FTextHeight = ImperialUnits ? ht : ht / 1000;
-}
+void TVornDXF::SetTextHeight(double ht) { FTextHeight = ImperialUnits ? ht : ht / 1000; }
 
 namespace {
 
-double TextScale(int index)
-{
+double TextScale(int index) {
     const auto& table = ImperialUnits ? TVornDXF::ImperialTextScales() : TVornDXF::MetricTextScales();
-    if (index < 0 || index >= static_cast<int>(table.size()))
-        throw TKeltoException("Unknown drawing scale");
+    if (index < 0 || index >= static_cast<int>(table.size())) throw TKeltoException("Unknown drawing scale");
     return table[static_cast<std::size_t>(index)];
 }
 
 } // namespace
 
-void TVornDXF::SetElevationScale(bool include, int h, int v, int textScaleIndex)
-{
+void TVornDXF::SetElevationScale(bool include, int h, int v, int textScaleIndex) {
     FElevation = include;
     fhscale = std::max(1, h);
     fvscale = std::max(1, v);
     FElevTextHeight = FTextHeight * TextScale(textScaleIndex);
 }
 
-void TVornDXF::SetSectionScale(bool include, int textScaleIndex)
-{
+void TVornDXF::SetSectionScale(bool include, int textScaleIndex) {
     FSection = include;
     FSectionTextHeight = FTextHeight * TextScale(textScaleIndex);
 }
 
-std::string TVornDXF::ElevationPath(const std::string& folder) const
-{
+std::string TVornDXF::ElevationPath(const std::string& folder) const {
     return JoinPath(folder, SafeTitle(FWall ? FWall->Title() : std::string()) + "-Elevation.dxf");
 }
 
-std::string TVornDXF::SectionsPath(const std::string& folder) const
-{
+std::string TVornDXF::SectionsPath(const std::string& folder) const {
     return JoinPath(folder, SafeTitle(FWall ? FWall->Title() : std::string()) + "-Sections.dxf");
 }
 
-void TVornDXF::CheckWall() const
-{
+void TVornDXF::CheckWall() const {
     const TWallSRWUnit* unit = FWall->WallSRWUnit();
-    if (!unit)
-        throw TKeltoWarning("The wall has no facing unit");
-    if (!(unit->Height() > 0))
-        throw TKeltoWarning("The facing unit's height is not positive");
-    if (!(unit->Width() > 0))
-        throw TKeltoWarning("The facing unit's width is not positive");
+    if (!unit) throw TKeltoWarning("The wall has no facing unit");
+    if (!(unit->Height() > 0)) throw TKeltoWarning("The facing unit's height is not positive");
+    if (!(unit->Width() > 0)) throw TKeltoWarning("The facing unit's width is not positive");
     int p = 0;
     for (const auto& panel : FWall->WallPanels()) {
         ++p;
         // A value that is no number would spread through every ruler and
         // label, and end as "too large to draw", which names nothing.
         const std::pair<const char*, double> extents[] = {{"top", panel->Top()},
-                                                           {"bottom", panel->Bottom()},
-                                                           {"left side", panel->LeftSide()},
-                                                           {"right side", panel->RightSide()}};
+                                                          {"bottom", panel->Bottom()},
+                                                          {"left side", panel->LeftSide()},
+                                                          {"right side", panel->RightSide()}};
         for (const auto& [what, value] : extents)
             if (!std::isfinite(value))
-                throw TKeltoWarning("Panel " + std::to_string(p) + " has a " + what + " of " +
-                                    NonFiniteText(value) + ", so the wall cannot be drawn.\r\nCorrect the panel's " +
-                                    what + " (or the stations it was made from), then export again.");
+                throw TKeltoWarning("Panel " + std::to_string(p) + " has a " + what + " of " + NonFiniteText(value) +
+                                    ", so the wall cannot be drawn.\r\nCorrect the panel's " + what +
+                                    " (or the stations it was made from), then export again.");
         int n = 0;
         for (const auto& layer : panel->Layers()) {
             ++n;
@@ -176,19 +146,15 @@ void TVornDXF::CheckWall() const
     }
 }
 
-void TVornDXF::Execute(const std::string& folder, bool launch, const TOpener& opener)
-{
-    if (!FWall || FWall->WallPanels().size() == 0)
-        return;
+void TVornDXF::Execute(const std::string& folder, bool launch, const TOpener& opener) {
+    if (!FWall || FWall->WallPanels().size() == 0) return;
     const TFloatingPointGuard guard;
     CheckWall();
     // Both files are built before either is written, so a failure leaves
     // nothing behind.
     std::string elevation, sections;
-    if (FElevation)
-        elevation = BuildElevation();
-    if (FSection)
-        sections = BuildSections();
+    if (FElevation) elevation = BuildElevation();
+    if (FSection) sections = BuildSections();
     std::vector<std::string> written;
     if (FElevation) {
         WriteFileAtomically(ElevationPath(folder), elevation);
@@ -199,12 +165,10 @@ void TVornDXF::Execute(const std::string& folder, bool launch, const TOpener& op
         written.push_back(SectionsPath(folder));
     }
     if (launch && opener)
-        for (const std::string& path : written)
-            opener(path);
+        for (const std::string& path : written) opener(path);
 }
 
-void TVornDXF::ComputeDimensions()
-{
+void TVornDXF::ComputeDimensions() {
     const TWallSRWUnit& unit = *FWall->WallSRWUnit();
     srwdepth = unit.Depth();
     pbatter = std::tan(unit.Batter() * kPi / 180) * unit.Height();
@@ -212,18 +176,11 @@ void TVornDXF::ComputeDimensions()
     FImperialUnit = FUseInches ? mcmm : mcmeter;
 }
 
-std::string TVornDXF::BuildElevation()
-{
-    return BuildEntities(fhscale, fvscale, &TVornDXF::DrawElevation);
-}
+std::string TVornDXF::BuildElevation() { return BuildEntities(fhscale, fvscale, &TVornDXF::DrawElevation); }
 
-std::string TVornDXF::BuildSections()
-{
-    return BuildEntities(1, 1, &TVornDXF::DrawSections);
-}
+std::string TVornDXF::BuildSections() { return BuildEntities(1, 1, &TVornDXF::DrawSections); }
 
-std::string TVornDXF::BuildEntities(int h, int v, void (TVornDXF::*draw)())
-{
+std::string TVornDXF::BuildEntities(int h, int v, void (TVornDXF::*draw)()) {
     CheckWall();
     ComputeDimensions();
     BeginFile();
@@ -240,38 +197,31 @@ std::string TVornDXF::BuildEntities(int h, int v, void (TVornDXF::*draw)())
     return EndFile();
 }
 
-std::vector<std::string> TVornDXF::ReadTemplate(const std::string& name) const
-{
+std::vector<std::string> TVornDXF::ReadTemplate(const std::string& name) const {
     const std::string path = JoinPath(FTemplateFolder, name);
     std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw TKeltoException("Cannot open file " + path);
+    if (!in) throw TKeltoException("Cannot open file " + path);
     const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     std::vector<std::string> lines;
     std::size_t start = 0;
     while (start < text.size()) {
         std::size_t end = text.find('\n', start);
-        if (end == std::string::npos)
-            end = text.size();
+        if (end == std::string::npos) end = text.size();
         std::string line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
+        if (!line.empty() && line.back() == '\r') line.pop_back();
         lines.push_back(std::move(line));
         start = end + 1;
     }
     return lines;
 }
 
-void TVornDXF::BeginFile()
-{
+void TVornDXF::BeginFile() {
     header = ReadTemplate("Vorndxf.header");
     // The value line stands two below its variable's name.
     const auto setValue = [this](const char* name, const char* value) {
         for (std::size_t i = 0; i < header.size(); ++i) {
-            if (!EqualsIgnoringCase(header[i], name))
-                continue;
-            if (i >= 1 && i + 2 < header.size())
-                header[i + 2] = value;
+            if (!EqualsIgnoringCase(header[i], name)) continue;
+            if (i >= 1 && i + 2 < header.size()) header[i + 2] = value;
             return;
         }
     };
@@ -283,8 +233,7 @@ void TVornDXF::BeginFile()
     FGridRecs.clear();
 }
 
-std::string TVornDXF::EndFile()
-{
+std::string TVornDXF::EndFile() {
     std::vector<std::string> trailer = ReadTemplate("Vorndxf.trailer");
     std::string out;
     for (const std::vector<std::string>* lines : {&header, &body, &trailer})
@@ -296,31 +245,24 @@ std::string TVornDXF::EndFile()
     return out;
 }
 
-void TVornDXF::AddHandle()
-{
+void TVornDXF::AddHandle() {
     Add("  5");
     Add(Hex4(EntityNum++));
     Add("  100");
     Add("AcDbEntity");
 }
 
-std::string TVornDXF::X(double x) const
-{
+std::string TVornDXF::X(double x) const {
     return DxfFixed(RoundDxfCoordinate(ToDisplayUnits(FImperialUnit, x)) / hscale);
 }
 
-std::string TVornDXF::Y(double y) const
-{
+std::string TVornDXF::Y(double y) const {
     return DxfFixed(RoundDxfCoordinate(ToDisplayUnits(FImperialUnit, y)) / vscale);
 }
 
-std::string TVornDXF::Num(double v, int decimals) const
-{
-    return DisplayNumber(v, decimals, FFormat);
-}
+std::string TVornDXF::Num(double v, int decimals) const { return DisplayNumber(v, decimals, FFormat); }
 
-void TVornDXF::BeginEntity(const char* kind, int layer, const char* subclass)
-{
+void TVornDXF::BeginEntity(const char* kind, int layer, const char* subclass) {
     Add("  0");
     Add(kind);
     AddHandle();
@@ -330,8 +272,7 @@ void TVornDXF::BeginEntity(const char* kind, int layer, const char* subclass)
     Add(subclass);
 }
 
-void TVornDXF::WriteLine(int layer, double x1, double y1, double x2, double y2)
-{
+void TVornDXF::WriteLine(int layer, double x1, double y1, double x2, double y2) {
     BeginEntity("LINE", layer, "AcDbLine");
     Add(" 10");
     Add(X(x1));
@@ -343,8 +284,7 @@ void TVornDXF::WriteLine(int layer, double x1, double y1, double x2, double y2)
     Add(Y(y2));
 }
 
-void TVornDXF::WritePolyline(int layer, const TFPoints& points, int lastIndex)
-{
+void TVornDXF::WritePolyline(int layer, const TFPoints& points, int lastIndex) {
     const int count = std::max(0, std::min(lastIndex + 1, static_cast<int>(points.size())));
     BeginEntity("LWPOLYLINE", layer, "AcDbPolyline");
     Add(" 90");
@@ -360,8 +300,7 @@ void TVornDXF::WritePolyline(int layer, const TFPoints& points, int lastIndex)
 }
 
 void TVornDXF::WriteMText(int layer, int attachment, double x, double y, double height, const std::string& text,
-                          int rotation)
-{
+                          int rotation) {
     BeginEntity("MTEXT", layer, "AcDbMText");
     Add(" 10");
     Add(X(x));
@@ -382,8 +321,7 @@ void TVornDXF::WriteMText(int layer, int attachment, double x, double y, double 
     }
 }
 
-TFPoints TVornDXF::OffsetPoints(TFPoint offset, const TFPoints& points)
-{
+TFPoints TVornDXF::OffsetPoints(TFPoint offset, const TFPoints& points) {
     TFPoints moved = points;
     for (TFPoint& p : moved) {
         p.X += offset.X;
@@ -392,27 +330,22 @@ TFPoints TVornDXF::OffsetPoints(TFPoint offset, const TFPoints& points)
     return moved;
 }
 
-int TVornDXF::GridLayer(const TWallReinforcement* wr) const
-{
+int TVornDXF::GridLayer(const TWallReinforcement* wr) const {
     int index = 0;
     for (const auto& candidate : FWall->WallReinforcements()) {
-        if (&*candidate == wr)
-            break;
+        if (&*candidate == wr) break;
         ++index;
     }
     return 2 + std::min(index, 2);
 }
 
-bool TVornDXF::HasGridRec(const TBaseWallPanel* panel, const TBaseLayer* layer) const
-{
+bool TVornDXF::HasGridRec(const TBaseWallPanel* panel, const TBaseLayer* layer) const {
     for (const auto& rec : FGridRecs)
-        if (rec.first == panel && rec.second == layer)
-            return true;
+        if (rec.first == panel && rec.second == layer) return true;
     return false;
 }
 
-void TVornDXF::AddGridRec(const TBaseWallPanel* panel, const TBaseLayer* layer)
-{
+void TVornDXF::AddGridRec(const TBaseWallPanel* panel, const TBaseLayer* layer) {
     FGridRecs.emplace_back(panel, layer);
 }
 

@@ -28,46 +28,43 @@ namespace kelto {
 namespace {
 
 enum : int {
-    lyGrade = 0, lyStation = 1, lySoil = 5, lyBlock = 6, lyTitle = 7, lyNote = 8, lyWallTop = 9,
-    lyWallBase = 10, lyCaps = 11, lyPanels = 12, lyCourses = 13, lyMarkers = 14, lyElevations = 15,
+    lyGrade = 0,
+    lyStation = 1,
+    lySoil = 5,
+    lyBlock = 6,
+    lyTitle = 7,
+    lyNote = 8,
+    lyWallTop = 9,
+    lyWallBase = 10,
+    lyCaps = 11,
+    lyPanels = 12,
+    lyCourses = 13,
+    lyMarkers = 14,
+    lyElevations = 15,
 };
 
 // A ruler that would need more ticks than this is a wall no sheet can hold
 // (or a value that never lets the loop end).
 constexpr long kMaxSteps = 100000;
 
-[[noreturn]] void TooLarge()
-{
-    throw TKeltoException("The wall is too large to draw");
-}
+[[noreturn]] void TooLarge() { throw TKeltoException("The wall is too large to draw"); }
 
-double Disp(double v)
-{
-    return ToDisplayUnits(mcmeter, v);
-}
+double Disp(double v) { return ToDisplayUnits(mcmeter, v); }
 
-double FromDisp(double v)
-{
-    return FromDisplayUnits(mcmeter, v);
-}
+double FromDisp(double v) { return FromDisplayUnits(mcmeter, v); }
 
 // The glossary of the open project's engine; null when no engine serves.
-TBaseGlossary* CurrentGlossary()
-{
-    if (!GEngineManager || !HasSRWGlobalData())
-        return nullptr;
+TBaseGlossary* CurrentGlossary() {
+    if (!GEngineManager || !HasSRWGlobalData()) return nullptr;
     const TProject* project = SRWGlobalData().CurrentProject();
-    if (!project || !project->Standard() || !GEngineManager->IsLoaded(project->Standard()->Code()))
-        return nullptr;
+    if (!project || !project->Standard() || !GEngineManager->IsLoaded(project->Standard()->Code())) return nullptr;
     return GEngineManager->AnalysisEngine().Glossary();
 }
 
 // The label name of a product: its code on panel walls, else its name with
 // a supplier's prefix taken off, in capitals.
-std::string GridName(const TWallReinforcement& wr, int unitType)
-{
-    if (unitType == 1)
-        return wr.Code();
+std::string GridName(const TWallReinforcement& wr, int unitType) {
+    if (unitType == 1) return wr.Code();
     std::string name = wr.Name();
     if (name.find("Mirafi") != std::string::npos)
         name = DropFirstCharacters(name, 7);
@@ -78,8 +75,7 @@ std::string GridName(const TWallReinforcement& wr, int unitType)
 
 } // namespace
 
-void TVornDXF::DrawElevation()
-{
+void TVornDXF::DrawElevation() {
     const auto& panels = FWall->WallPanels();
     wLeft = panels[0]->LeftSide();
     wRight = panels[panels.size() - 1]->RightSide();
@@ -100,8 +96,7 @@ void TVornDXF::DrawElevation()
     DrawLegends();
 }
 
-void TVornDXF::DrawStationLines()
-{
+void TVornDXF::DrawStationLines() {
     TFPoints tops, bottoms;
     for (const auto& st : FWall->Stations()) {
         WriteLine(lyStation, st->Origin(), st->Top(), st->Origin(), st->Bottom());
@@ -112,8 +107,7 @@ void TVornDXF::DrawStationLines()
     WritePolyline(lyGrade, bottoms);
 }
 
-void TVornDXF::DrawWallOutline()
-{
+void TVornDXF::DrawWallOutline() {
     const TWallSRWUnit& unit = *FWall->WallSRWUnit();
     const auto& panels = FWall->WallPanels();
     const int ut = unit.UnitType();
@@ -125,14 +119,12 @@ void TVornDXF::DrawWallOutline()
 
     if (ut == 0) {
         TFPoints caps;
-        if (!inHeight)
-            caps.push_back({first.LeftSide(), first.Top() - C});
+        if (!inHeight) caps.push_back({first.LeftSide(), first.Top() - C});
         for (const auto& p : panels) {
             caps.push_back({p->LeftSide(), p->Top()});
             caps.push_back({p->RightSide(), p->Top()});
         }
-        if (!inHeight)
-            caps.push_back({last.RightSide(), last.Top() - C});
+        if (!inHeight) caps.push_back({last.RightSide(), last.Top() - C});
         WritePolyline(lyCaps, caps);
     }
     if (ut != 1) {
@@ -152,8 +144,7 @@ void TVornDXF::DrawWallOutline()
         if (ut == 1) {
             for (const auto& course : p->Courses()) {
                 const TBaseWallSRWPanel* type = unit.FindPanelType(course->PanelType());
-                if (!type)
-                    continue;
+                if (!type) continue;
                 TFPoints outline;
                 TWallSRWPanel::PolyPoints(*type, 1.0, 1.0,
                                           TFPoint{p->LeftSide(), p->Bottom() + p->ElevationAt(course->Course() - 1)},
@@ -171,8 +162,7 @@ void TVornDXF::DrawWallOutline()
                                      {p->LeftSide(), p->Bottom()},
                                      {p->RightSide(), p->Bottom()},
                                      {p->RightSide(), p->Top()}});
-            if (p->TotalCourses() > kMaxSteps)
-                TooLarge();
+            if (p->TotalCourses() > kMaxSteps) TooLarge();
             double y = p->Bottom();
             for (int i = 0; i < p->TotalCourses(); ++i) {
                 y += p->CourseHeight(i);
@@ -188,8 +178,7 @@ void TVornDXF::DrawWallOutline()
     }
 }
 
-void TVornDXF::DrawGridLayers()
-{
+void TVornDXF::DrawGridLayers() {
     const double h = 0.125;
     const auto& panels = FWall->WallPanels();
     const std::size_t count = panels.size();
@@ -198,8 +187,7 @@ void TVornDXF::DrawGridLayers()
     for (std::size_t a = 0; a < count;) {
         const int group = panels[a]->GeoGroup();
         std::size_t b = a;
-        while (b + 1 < count && panels[b + 1]->GeoGroup() == group)
-            ++b;
+        while (b + 1 < count && panels[b + 1]->GeoGroup() == group) ++b;
         if (group > 0) {
             const TWallPanel& pa = *panels[a];
             const TWallPanel& pb = *panels[b];
@@ -221,15 +209,13 @@ void TVornDXF::DrawGridLayers()
     for (std::size_t mi = 0; mi < count; ++mi) {
         TWallPanel& m = *panels[mi];
         for (const auto& layer : m.Layers()) {
-            if (HasGridRec(&m, layer.get()))
-                continue;
+            if (HasGridRec(&m, layer.get())) continue;
             AddGridRec(&m, layer.get());
             const double e = m.Bottom() + layer->Elevation();
             const TWallPanel* end = &m;
             for (std::size_t si = mi + 1; si < count; ++si) {
                 TWallPanel& s = *panels[si];
-                if (s.GeoGroup() != m.GeoGroup())
-                    break;
+                if (s.GeoGroup() != m.GeoGroup()) break;
                 TLayer* match = nullptr;
                 for (const auto& other : s.Layers()) {
                     if (std::fabs(s.Bottom() + other->Elevation() - e) <= 0.005 &&
@@ -239,8 +225,7 @@ void TVornDXF::DrawGridLayers()
                         break;
                     }
                 }
-                if (!match)
-                    break;
+                if (!match) break;
                 AddGridRec(&s, match);
                 end = &s;
             }
@@ -253,8 +238,7 @@ void TVornDXF::DrawGridLayers()
     }
 }
 
-void TVornDXF::DrawAnnotations()
-{
+void TVornDXF::DrawAnnotations() {
     tickw = 0.025;
     const std::string scales = std::to_string(hscale) + "H:" + std::to_string(vscale) + "V)";
     WriteMText(lyTitle, 7, wLeft - 0.25, ptop + 0.25, FElevTextHeight,
@@ -278,8 +262,7 @@ void TVornDXF::DrawAnnotations()
         // would be lost.
         const double top = std::nearbyint(Disp(ptop));
         const double bottom = std::nearbyint(Disp(pbottom));
-        if (!std::isfinite(top) || !std::isfinite(bottom) || top - bottom >= kMaxSteps)
-            TooLarge();
+        if (!std::isfinite(top) || !std::isfinite(bottom) || top - bottom >= kMaxSteps) TooLarge();
         double foot = top;
         do {
             levelTick(FromDisp(foot));
@@ -288,8 +271,7 @@ void TVornDXF::DrawAnnotations()
     } else {
         // Half metres from a whole metre are exact in binary.
         do {
-            if (++steps > kMaxSteps)
-                TooLarge();
+            if (++steps > kMaxSteps) TooLarge();
             levelTick(s);
             s -= 0.5;
         } while (!(s < pbottom));
@@ -299,8 +281,7 @@ void TVornDXF::DrawAnnotations()
     s = std::floor(wLeft);
     steps = 0;
     while (!(s > wRight)) {
-        if (++steps > kMaxSteps)
-            TooLarge();
+        if (++steps > kMaxSteps) TooLarge();
         sign = s >= 0 ? "+" : "";
         WriteLine(lyTitle, s, pbottom - tickw, s, pbottom);
         const auto k = static_cast<long long>(std::nearbyint(Disp(s)));
@@ -326,8 +307,7 @@ void TVornDXF::DrawAnnotations()
     }
 }
 
-void TVornDXF::DrawLegends()
-{
+void TVornDXF::DrawLegends() {
     const double t = FElevTextHeight;
     const double x = wLeft / hscale;
     const auto text = [&](double dx, double y, const std::string& s) { WriteMText(lyNote, 1, x + dx, y, t, s); };
@@ -364,14 +344,11 @@ void TVornDXF::DrawLegends()
         text(40 * t, y, Num(Disp(p->LeftSide())));
         text(50 * t, y, Num(Disp(p->RightSide())));
         text(60 * t, y, Num(p->Width() / unitWidth));
-        if (!glossary)
-            continue;
+        if (!glossary) continue;
         for (const auto& detail : p->CalcDetails()) {
-            if (detail->Seismic())
-                continue;
+            if (detail->Seismic()) continue;
             glossary->Crack(detail->EqNumber());
-            if (glossary->TermName != "Qa")
-                continue;
+            if (glossary->TermName != "Qa") continue;
             text(80 * t, y, Num(ToDisplayUnits(mcper2, detail->Value())) + " " + MeasureUnitLabel(mcper2, false));
         }
     }
@@ -393,8 +370,7 @@ void TVornDXF::DrawLegends()
 
     std::vector<TGridGroupItem> rows;
     FWall->ReportGridGroups(rows);
-    if (rows.empty())
-        return;
+    if (rows.empty()) return;
     const bool autoGroup = FWall->AutoGroup();
     y -= 3 * t * vscale;
     text(0, y, "Geogroups");
@@ -413,8 +389,9 @@ void TVornDXF::DrawLegends()
         text(5 * t, y, firstOfGroup ? ColumnLetters(row.Group) : std::string());
         if (autoGroup) {
             text(20 * t, y,
-                 row.Layer == 0 ? std::string("All")
-                                : row.Layer == row.Count ? std::string("Lower") : std::to_string(row.Layer));
+                 row.Layer == 0           ? std::string("All")
+                 : row.Layer == row.Count ? std::string("Lower")
+                                          : std::to_string(row.Layer));
             text(30 * t, y, Num(Disp(row.Width)));
         } else {
             text(20 * t, y, row.Description);

@@ -22,27 +22,19 @@ enum : int { lyGrade = 0, lySoil = 5, lyBlock = 6, lyTitle = 7 };
 constexpr double kPi = 3.14159265358979323846;
 constexpr long kMaxSteps = 100000;
 
-double Rad(double degrees)
-{
-    return degrees * kPi / 180;
-}
+double Rad(double degrees) { return degrees * kPi / 180; }
 
-double Disp(double v)
-{
-    return ToDisplayUnits(mcmeter, v);
-}
+double Disp(double v) { return ToDisplayUnits(mcmeter, v); }
 
 // Equal within 1e-12 of the smaller magnitude, never below 1e-12.
-bool SameValue(double a, double b)
-{
+bool SameValue(double a, double b) {
     const double eps = std::fmax(1e-12 * std::fmin(std::fabs(a), std::fabs(b)), 1e-12);
     return std::fabs(a - b) <= eps;
 }
 
 } // namespace
 
-void TVornDXF::DrawSections()
-{
+void TVornDXF::DrawSections() {
     using PolyType = TWallSRWUnit::PolyType;
     const TWallSRWUnit& unit = *FWall->WallSRWUnit();
     const auto& panels = FWall->WallPanels();
@@ -58,13 +50,11 @@ void TVornDXF::DrawSections()
     double rise = 0;
     double toe = wBottom;
     for (const auto& p : panels) {
-        if (!(p->UpperSlopeAngle() > 0))
-            continue;
+        if (!(p->UpperSlopeAngle() > 0)) continue;
         const double r = p->UpperSlopeCrest() > 0 ? std::tan(Rad(p->UpperSlopeAngle())) * p->UpperSlopeCrest()
                                                   : std::tan(Rad(p->UpperSlopeAngle())) * 2 * p->Height();
         rise = std::max(rise, r);
-        if (FWall->UseStationToeInput())
-            toe = std::min(toe, p->ToeElev());
+        if (FWall->UseStationToeInput()) toe = std::min(toe, p->ToeElev());
     }
     wTop += rise;
     wheight = wTop - toe;
@@ -73,8 +63,7 @@ void TVornDXF::DrawSections()
     wLeft = 0;
 
     for (std::size_t k = 0; k < panels.size() && k < FPanels.size(); ++k) {
-        if (!FPanels.test(k))
-            continue;
+        if (!FPanels.test(k)) continue;
         TWallPanel& p = *panels[k];
         const double H = p.Height();
 
@@ -97,8 +86,7 @@ void TVornDXF::DrawSections()
         const double xface = x + FWall->BaseWidth();
         x = xface;
         double xback = x + srwdepth;
-        if (p.TotalCourses() > kMaxSteps)
-            throw TKeltoException("The wall is too large to draw");
+        if (p.TotalCourses() > kMaxSteps) throw TKeltoException("The wall is too large to draw");
         for (int c = 1; c <= p.TotalCourses(); ++c) {
             xback = x + srwdepth;
             const double y0 = y;
@@ -119,8 +107,7 @@ void TVornDXF::DrawSections()
 
         x = xback;
         y -= FWall->VerticalBaseAdjust();
-        if (!FWall->CopingInHeight())
-            y -= unit.CopingHeight();
+        if (!FWall->CopingInHeight()) y -= unit.CopingHeight();
 
         const double angle = p.UpperSlopeAngle();
         const double crest = p.UpperSlopeCrest();
@@ -128,8 +115,7 @@ void TVornDXF::DrawSections()
             const double run = std::min(crest, 2 * H);
             sttop = std::tan(Rad(angle)) * run;
             WriteLine(lyGrade, x, y, x + run, y + sttop);
-            if (run < 2 * H)
-                WriteLine(lyGrade, x + run, y + sttop, x + 2 * H, y + sttop);
+            if (run < 2 * H) WriteLine(lyGrade, x + run, y + sttop, x + 2 * H, y + sttop);
         } else if (angle > 0) {
             sttop = std::tan(Rad(angle)) * 2 * H;
             WriteLine(lyGrade, x, y, x + 2 * H, y + sttop);

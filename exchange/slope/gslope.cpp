@@ -31,8 +31,7 @@ double Len(double metres) { return ToDisplayUnits(mcmeter, metres); }
 
 TGSlope::TGSlope(std::string decimalSeparator) : FSeparator(std::move(decimalSeparator)) {}
 
-std::string TGSlope::Build(TWallPanel& panel, const std::string& path)
-{
+std::string TGSlope::Build(TWallPanel& panel, const std::string& path) {
     const TSlopeExportSources src = CheckSlopeExport(panel, TSlopeFile::GSlope);
     const TProject& project = *src.Project;
     const TWall& wall = *src.Wall;
@@ -44,8 +43,8 @@ std::string TGSlope::Build(TWallPanel& panel, const std::string& path)
     const double E = Len(panel.Hemb());
     const double X = H - E;
     const double U = Len(unit.Depth());
-    const double Lp = hasLayers ? Len(panel.Layers()[0]->Width()) - U
-                                : (panel.UseConcreteRein() ? Len(panel.ConcreteDepth()) : 0.0);
+    const double Lp =
+        hasLayers ? Len(panel.Layers()[0]->Width()) - U : (panel.UseConcreteRein() ? Len(panel.ConcreteDepth()) : 0.0);
     const double tw = std::tan(unit.Batter() * kDegree);
     const double tb = std::tan(panel.UpperSlopeAngle() * kDegree);
     const double c = Len(panel.UpperSlopeCrest());
@@ -68,14 +67,12 @@ std::string TGSlope::Build(TWallPanel& panel, const std::string& path)
     out.Add("1");
     out.Add(" 0");
     out.Add(hasLayers || panel.UseConcreteRein() ? " 5" : " 4");
-    for (int i = 0; i < 4; ++i)
-        out.Add(" 0");
+    for (int i = 0; i < 4; ++i) out.Add(" 0");
     out.Add(ImperialUnits ? " 62.4" : " 9.81");
 
     double q = hasLayers ? 9999.0 : src.Base->FrictionFactor();
     for (const auto& layer : panel.Layers())
-        if (layer->WallReinforcement()->SlidingCoeff() < q)
-            q = layer->WallReinforcement()->SlidingCoeff();
+        if (layer->WallReinforcement()->SlidingCoeff() < q) q = layer->WallReinforcement()->SlidingCoeff();
 
     const auto soilType = [&](const std::string& name, const std::string& weightLine) {
         out.SetSection("soil type " + name);
@@ -107,28 +104,23 @@ std::string TGSlope::Build(TWallPanel& panel, const std::string& path)
         out.SetSection("region " + name);
         out.Add(name);
         out.Add(TSlopeLines::Int(static_cast<long long>(points.size())));
-        for (const TFPoint& p : points)
-            out.Add(out.Fixed(p.X, 2) + "    " + out.Fixed(p.Y, 2));
+        for (const TFPoint& p : points) out.Add(out.Fixed(p.X, 2) + "    " + out.Fixed(p.Y, 2));
     };
     const double top = X + G;
     const double farX = X * tw + U + 2 * H;
     // The toe of the section, shared by every region below the facing.
     std::vector<TFPoint> toe{{-50, T}};
-    if (O != 0)
-        toe.push_back({-B - O, T});
+    if (O != 0) toe.push_back({-B - O, T});
     toe.push_back({-E * tw - B - 0.01, G});
-    if (B > 0)
-        toe.push_back({-E * tw - 0.01, G});
+    if (B > 0) toe.push_back({-E * tw - 0.01, G});
     toe.push_back({-E * tw, G - E});
     const auto crestAndFar = [&](std::vector<TFPoint>& pts) {
-        if (c > 0)
-            pts.push_back({c + X * tw + U, top + rc});
+        if (c > 0) pts.push_back({c + X * tw + U, top + rc});
         pts.push_back({farX, top + rE});
     };
 
     std::vector<TFPoint> facing{{-50, T}};
-    if (O != 0)
-        facing.push_back({-B - O, T});
+    if (O != 0) facing.push_back({-B - O, T});
     facing.push_back({-E * tw - B - 0.01, G});
     facing.push_back({0, G});
     facing.push_back({X * tw, top});
@@ -151,8 +143,7 @@ std::string TGSlope::Build(TWallPanel& panel, const std::string& path)
     region("Retained Soil", retained);
 
     std::vector<TFPoint> foundation{{-50, T}, {-B - O, T}, {-E * tw - B - 0.01, G}};
-    if (B > 0)
-        foundation.push_back({-E * tw - 0.01, G});
+    if (B > 0) foundation.push_back({-E * tw - 0.01, G});
     foundation.push_back({-E * tw, G - E});
     foundation.push_back({farX, G - E});
     region("Foundation", foundation);
@@ -162,8 +153,7 @@ std::string TGSlope::Build(TWallPanel& panel, const std::string& path)
     region("Top Surface of", {{0, 0}, {0, 0}});
 
     out.SetSection("settings");
-    for (const char* line : {"95.1", ".8", "10", "775.", ".9", "10", "755", "1", ""})
-        out.Add(line);
+    for (const char* line : {"95.1", ".8", "10", "775.", ".9", "10", "755", "1", ""}) out.Add(line);
     out.Add("80            0             73            0             5             0             0             0");
 
     out.Add(TSlopeLines::Int(static_cast<long long>(panel.Layers().size())) + " reinforcement layers");
@@ -181,8 +171,7 @@ std::string TGSlope::Build(TWallPanel& panel, const std::string& path)
     return out.Bytes();
 }
 
-void TGSlope::Execute(TWallPanel& panel, const std::string& path)
-{
+void TGSlope::Execute(TWallPanel& panel, const std::string& path) {
     const std::string bytes = Build(panel, path);
     WriteFileAtomically(path, bytes);
 }

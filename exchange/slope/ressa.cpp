@@ -26,28 +26,22 @@ constexpr std::size_t kCommentsLength = 100;
 double Len(double metres) { return ToDisplayUnits(mcmeter, metres); }
 
 // The distinct products of the layers, in the order of first use.
-std::vector<const TWallReinforcement*> ReinforcementTypes(const TWallPanel& panel)
-{
+std::vector<const TWallReinforcement*> ReinforcementTypes(const TWallPanel& panel) {
     std::vector<const TWallReinforcement*> types;
     for (const auto& layer : panel.Layers()) {
         const TWallReinforcement* wr = layer->WallReinforcement();
-        if (wr && std::find(types.begin(), types.end(), wr) == types.end())
-            types.push_back(wr);
+        if (wr && std::find(types.begin(), types.end(), wr) == types.end()) types.push_back(wr);
     }
     return types;
 }
 
 } // namespace
 
-int ReinforcementTypeCount(const TWallPanel& panel)
-{
-    return static_cast<int>(ReinforcementTypes(panel).size());
-}
+int ReinforcementTypeCount(const TWallPanel& panel) { return static_cast<int>(ReinforcementTypes(panel).size()); }
 
 TRessa::TRessa(std::string decimalSeparator) : FSeparator(std::move(decimalSeparator)) {}
 
-std::string TRessa::Build(TWallPanel& panel)
-{
+std::string TRessa::Build(TWallPanel& panel) {
     const TSlopeExportSources src = CheckSlopeExport(panel, TSlopeFile::ReSSA);
     const TProject& project = *src.Project;
     const TWall& wall = *src.Wall;
@@ -57,15 +51,14 @@ std::string TRessa::Build(TWallPanel& panel)
     const double H = Len(panel.Height());
     const double E = Len(panel.Hemb());
     const double U = Len(unit.Depth());
-    const double W = hasLayers ? Len(panel.Layers()[0]->Width())
-                               : (panel.UseConcreteRein() ? U + Len(panel.ConcreteDepth()) : U);
+    const double W =
+        hasLayers ? Len(panel.Layers()[0]->Width()) : (panel.UseConcreteRein() ? U + Len(panel.ConcreteDepth()) : U);
     const double tw = std::tan(unit.Batter() * kDegree);
     const double tb = std::tan(panel.UpperSlopeAngle() * kDegree);
     const double c = Len(panel.UpperSlopeCrest());
     const double rc = tb * c;
     double rL = tb * (W - U);
-    if (rc > 0)
-        rL = std::min(rc, rL);
+    if (rc > 0) rL = std::min(rc, rL);
     const double b = c == 0 ? tb * 2 * H : rc;
     const bool toeInput = wall.UseStationToeInput();
     const double e = toeInput ? Len(panel.ToeElev()) : Len(panel.BottomAverageBase());
@@ -75,13 +68,11 @@ std::string TRessa::Build(TWallPanel& panel)
     const double farX = std::max(c, 2 * H) + H * tw + U;
 
     std::vector<TFPoint> reinPts{{x0, l}, {-0.01, E}, {0, 0}, {H * tw, H}};
-    if (rc > 0)
-        reinPts.push_back({c + H * tw + U, rc + H});
+    if (rc > 0) reinPts.push_back({c + H * tw + U, rc + H});
     reinPts.push_back({farX, H + b});
-    std::vector<TFPoint> retPts{{x0, l - 0.01}, {-0.01, E - 0.01}, {0, -0.01}, {W, -0.01},
-                                {W + tw * (H + rL), H + rL - 0.01}};
-    if (rc > rL)
-        retPts.push_back({c + H * tw + U, rc + H - 0.01});
+    std::vector<TFPoint> retPts{
+        {x0, l - 0.01}, {-0.01, E - 0.01}, {0, -0.01}, {W, -0.01}, {W + tw * (H + rL), H + rL - 0.01}};
+    if (rc > rL) retPts.push_back({c + H * tw + U, rc + H - 0.01});
     retPts.push_back({farX, H + b - 0.01});
     const std::vector<TFPoint> fndPts{{x0, l - 0.02}, {-0.01, E - 0.02}, {0, -0.02}};
 
@@ -106,8 +97,8 @@ std::string TRessa::Build(TWallPanel& panel)
         soilLine(reinPts.size(), unit.Weight(), reinforced.FrictionAngle(), reinforced.Cohesion(), "Block (Block)");
     soilLine(retPts.size(), src.Retained->UnitWeight(), src.Retained->FrictionAngle(), src.Retained->Cohesion(),
              "Retained Soil (" + OneLine(src.Retained->Code()) + ")");
-    soilLine(fndPts.size(), src.Foundation->UnitWeight(), src.Foundation->FrictionAngle(),
-             src.Foundation->Cohesion(), "Foundation Soil (" + OneLine(src.Foundation->Code()) + ")");
+    soilLine(fndPts.size(), src.Foundation->UnitWeight(), src.Foundation->FrictionAngle(), src.Foundation->Cohesion(),
+             "Foundation Soil (" + OneLine(src.Foundation->Code()) + ")");
 
     const auto pointLines = [&](const std::vector<TFPoint>& points, const std::string& label) {
         out.SetSection(label + " points");
@@ -172,8 +163,7 @@ std::string TRessa::Build(TWallPanel& panel)
     return out.Bytes();
 }
 
-void TRessa::Execute(TWallPanel& panel, const std::string& path)
-{
+void TRessa::Execute(TWallPanel& panel, const std::string& path) {
     const std::string bytes = Build(panel);
     WriteFileAtomically(path, bytes);
 }

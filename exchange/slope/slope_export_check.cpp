@@ -18,40 +18,29 @@
 
 namespace kelto {
 
-int PanelNumberInWall(const TWallPanel& panel)
-{
-    if (!panel.Wall())
-        return 0;
+int PanelNumberInWall(const TWallPanel& panel) {
+    if (!panel.Wall()) return 0;
     int n = 0;
     for (const auto& p : panel.Wall()->WallPanels()) {
         ++n;
-        if (&*p == &panel)
-            return n;
+        if (&*p == &panel) return n;
     }
     return 0;
 }
 
-TSlopeExportSources CheckSlopeExport(TWallPanel& panel, TSlopeFile file)
-{
+TSlopeExportSources CheckSlopeExport(TWallPanel& panel, TSlopeFile file) {
     TSlopeExportSources s;
     s.Wall = panel.Wall();
-    if (!s.Wall)
-        throw TKeltoWarning("The panel belongs to no wall");
+    if (!s.Wall) throw TKeltoWarning("The panel belongs to no wall");
     s.PanelNumber = PanelNumberInWall(panel);
-    if (s.Wall->Revision())
-        s.Project = s.Wall->Revision()->Project();
-    if (!s.Project && HasSRWGlobalData())
-        s.Project = SRWGlobalData().CurrentProject();
-    if (!s.Project)
-        throw TKeltoWarning("The wall belongs to no project");
+    if (s.Wall->Revision()) s.Project = s.Wall->Revision()->Project();
+    if (!s.Project && HasSRWGlobalData()) s.Project = SRWGlobalData().CurrentProject();
+    if (!s.Project) throw TKeltoWarning("The wall belongs to no project");
 
     s.Unit = s.Wall->WallSRWUnit();
-    if (!s.Unit)
-        throw TKeltoWarning("The wall has no facing unit");
-    if (!(s.Unit->Height() > 0))
-        throw TKeltoWarning("The facing unit's height is not positive");
-    if (!(s.Unit->Width() > 0))
-        throw TKeltoWarning("The facing unit's width is not positive");
+    if (!s.Unit) throw TKeltoWarning("The wall has no facing unit");
+    if (!(s.Unit->Height() > 0)) throw TKeltoWarning("The facing unit's height is not positive");
+    if (!(s.Unit->Width() > 0)) throw TKeltoWarning("The facing unit's width is not positive");
 
     int n = 0;
     for (const auto& layer : panel.Layers()) {
@@ -62,27 +51,20 @@ TSlopeExportSources CheckSlopeExport(TWallPanel& panel, TSlopeFile file)
     }
 
     // The strengths come from the engine of the open project, as everywhere.
-    const TProject* current = HasSRWGlobalData() && SRWGlobalData().CurrentProject()
-                                  ? SRWGlobalData().CurrentProject()
-                                  : s.Project;
+    const TProject* current =
+        HasSRWGlobalData() && SRWGlobalData().CurrentProject() ? SRWGlobalData().CurrentProject() : s.Project;
     const std::string code = current->Standard() ? current->Standard()->Code() : std::string();
     s.Engine = GEngineManager ? GEngineManager->Engine(code) : nullptr;
-    if (!s.Engine)
-        throw TKeltoWarning("No analysis engine for design standard " + code);
+    if (!s.Engine) throw TKeltoWarning("No analysis engine for design standard " + code);
 
     s.Reinforced = s.Wall->ReinforcedWallSoil();
     s.Retained = s.Wall->RetainedWallSoil();
     s.Foundation = s.Wall->FoundationWallSoil();
-    if (file == TSlopeFile::GSlope)
-        s.Base = s.Wall->BaseWallSoil();
-    if (!s.Reinforced)
-        throw TKeltoWarning("The wall has no reinforced soil");
-    if (!s.Retained)
-        throw TKeltoWarning("The wall has no retained soil");
-    if (!s.Foundation)
-        throw TKeltoWarning("The wall has no foundation soil");
-    if (file == TSlopeFile::GSlope && !s.Base)
-        throw TKeltoWarning("The wall has no base soil");
+    if (file == TSlopeFile::GSlope) s.Base = s.Wall->BaseWallSoil();
+    if (!s.Reinforced) throw TKeltoWarning("The wall has no reinforced soil");
+    if (!s.Retained) throw TKeltoWarning("The wall has no retained soil");
+    if (!s.Foundation) throw TKeltoWarning("The wall has no foundation soil");
+    if (file == TSlopeFile::GSlope && !s.Base) throw TKeltoWarning("The wall has no base soil");
 
     if (file == TSlopeFile::ReSSA) {
         n = 0;

@@ -16,13 +16,9 @@ namespace {
 // malformed sequence.
 constexpr char32_t kBadCharacter = 0xFFFFFFFF;
 
-char32_t NextCharacter(std::string_view s, std::size_t& i)
-{
-    return NextCodePoint(s, i).value_or(kBadCharacter);
-}
+char32_t NextCharacter(std::string_view s, std::size_t& i) { return NextCodePoint(s, i).value_or(kBadCharacter); }
 
-std::size_t CharacterCount(std::string_view utf8)
-{
+std::size_t CharacterCount(std::string_view utf8) {
     std::size_t n = 0;
     for (std::size_t i = 0; i < utf8.size();) {
         NextCharacter(utf8, i);
@@ -31,8 +27,7 @@ std::size_t CharacterCount(std::string_view utf8)
     return n;
 }
 
-std::string Pad(std::string text, int width, bool leftAlign)
-{
+std::string Pad(std::string text, int width, bool leftAlign) {
     const std::size_t length = CharacterCount(text);
     if (width > 0 && length < static_cast<std::size_t>(width)) {
         const std::string blanks(static_cast<std::size_t>(width) - length, ' ');
@@ -41,15 +36,13 @@ std::string Pad(std::string text, int width, bool leftAlign)
     return text;
 }
 
-[[noreturn]] void RefuseWrite(const std::string& path, int error)
-{
+[[noreturn]] void RefuseWrite(const std::string& path, int error) {
     throw TKeltoException("Cannot write the file " + path + ": " + std::strerror(error));
 }
 
 } // namespace
 
-std::string EncodeWindows1252(std::string_view utf8)
-{
+std::string EncodeWindows1252(std::string_view utf8) {
     std::string bytes;
     bytes.reserve(utf8.size());
     for (std::size_t i = 0; i < utf8.size();) {
@@ -59,14 +52,12 @@ std::string EncodeWindows1252(std::string_view utf8)
     return bytes;
 }
 
-std::string OneLine(std::string_view text)
-{
+std::string OneLine(std::string_view text) {
     std::string line;
     line.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '\r') {
-            if (i + 1 < text.size() && text[i + 1] == '\n')
-                ++i;
+            if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
             line += ' ';
         } else if (text[i] == '\n') {
             line += ' ';
@@ -77,34 +68,27 @@ std::string OneLine(std::string_view text)
     return line;
 }
 
-std::string FirstCharacters(std::string_view utf8, std::size_t count)
-{
+std::string FirstCharacters(std::string_view utf8, std::size_t count) {
     std::size_t i = 0;
-    for (std::size_t n = 0; n < count && i < utf8.size(); ++n)
-        NextCharacter(utf8, i);
+    for (std::size_t n = 0; n < count && i < utf8.size(); ++n) NextCharacter(utf8, i);
     return std::string(utf8.substr(0, i));
 }
 
 TSlopeLines::TSlopeLines(std::string fileKind, std::string decimalSeparator)
-    : FFileKind(std::move(fileKind)), FSeparator(std::move(decimalSeparator))
-{
-}
+    : FFileKind(std::move(fileKind)), FSeparator(std::move(decimalSeparator)) {}
 
-std::string TSlopeLines::Fixed(double value, int decimals, int width) const
-{
+std::string TSlopeLines::Fixed(double value, int decimals, int width) const {
     if (!std::isfinite(value))
         throw TKeltoWarning("The " + FFileKind + " file cannot be written: line " + std::to_string(FLines.size() + 1) +
                             " (" + FSection + ") would hold a value that is not a number");
     return Pad(FormatFixedDigits(value, decimals, FSeparator), width, false);
 }
 
-std::string TSlopeLines::Int(long long value, int width, bool leftAlign)
-{
+std::string TSlopeLines::Int(long long value, int width, bool leftAlign) {
     return Pad(std::to_string(value), width, leftAlign);
 }
 
-std::string TSlopeLines::Bytes() const
-{
+std::string TSlopeLines::Bytes() const {
     std::string text;
     for (const std::string& line : FLines) {
         text += line;
@@ -113,12 +97,9 @@ std::string TSlopeLines::Bytes() const
     return EncodeWindows1252(text);
 }
 
-void WriteFileAtomically(const std::string& path, std::string_view bytes)
-{
-    if (path.empty())
-        throw TKeltoException("Cannot write a file without a name");
-    if (const int error = ReplaceFile(path, bytes))
-        RefuseWrite(path, error);
+void WriteFileAtomically(const std::string& path, std::string_view bytes) {
+    if (path.empty()) throw TKeltoException("Cannot write a file without a name");
+    if (const int error = ReplaceFile(path, bytes)) RefuseWrite(path, error);
 }
 
 } // namespace kelto

@@ -27,8 +27,7 @@ int Base64Value(char c) {
 }
 
 [[noreturn]] void Damaged(std::size_t position) {
-    throw TKeltoWarning("This BDF file is damaged (invalid base64 text at position " + std::to_string(position) +
-                        ")");
+    throw TKeltoWarning("This BDF file is damaged (invalid base64 text at position " + std::to_string(position) + ")");
 }
 
 // The first element of that name in document order, depth first. pugixml's

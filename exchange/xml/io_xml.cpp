@@ -184,8 +184,7 @@ std::string DeclaredEncoding(std::string_view bytes) {
 bool HasUnicodeMark(std::string_view b) {
     const auto starts = [b](std::string_view p) { return b.substr(0, p.size()) == p; };
     using namespace std::string_view_literals;
-    return starts("\xEF\xBB\xBF"sv) || starts("\xFF\xFE"sv) || starts("\xFE\xFF"sv) ||
-           starts("\x00\x00\xFE\xFF"sv);
+    return starts("\xEF\xBB\xBF"sv) || starts("\xFF\xFE"sv) || starts("\xFE\xFF"sv) || starts("\x00\x00\xFE\xFF"sv);
 }
 
 } // namespace
@@ -257,8 +256,7 @@ std::string XmlFloatText(double v) {
     } else if (static_cast<std::size_t>(point) >= digits.size()) {
         out += digits + std::string(static_cast<std::size_t>(point) - digits.size(), '0');
     } else {
-        out += digits.substr(0, static_cast<std::size_t>(point)) + "." +
-               digits.substr(static_cast<std::size_t>(point));
+        out += digits.substr(0, static_cast<std::size_t>(point)) + "." + digits.substr(static_cast<std::size_t>(point));
     }
     return out;
 }
@@ -369,24 +367,22 @@ void TIOXml::LoadFromBytes(std::string bytes, const std::string& what) {
         } else if (declared.empty() || EqualCI(declared, "utf-8") || EqualCI(declared, "utf8")) {
             encoding = pugi::encoding_utf8;
         } else {
-            throw TKeltoWarning("The file " + what + " declares the encoding '" + declared +
-                                "', which cannot be read");
+            throw TKeltoWarning("The file " + what + " declares the encoding '" + declared + "', which cannot be read");
         }
         if (encoding == pugi::encoding_utf8) {
             const std::size_t bad = InvalidUtf8At(bytes);
             if (bad != std::string::npos)
-                throw TKeltoWarning("The file " + what + " is not valid UTF-8 text (at offset " +
-                                    std::to_string(bad) + ")");
+                throw TKeltoWarning("The file " + what + " is not valid UTF-8 text (at offset " + std::to_string(bad) +
+                                    ")");
         }
     }
     pugi::xml_document doc;
     const pugi::xml_parse_result res =
         doc.load_buffer(bytes.data(), bytes.size(), pugi::parse_default | pugi::parse_ws_pcdata_single, encoding);
     if (!res)
-        throw TKeltoException("The file " + what + " is not well-formed XML: " + res.description() +
-                              " at offset " + std::to_string(res.offset));
-    if (!doc.document_element())
-        throw TKeltoException("The file " + what + " is not well-formed XML: no root element");
+        throw TKeltoException("The file " + what + " is not well-formed XML: " + res.description() + " at offset " +
+                              std::to_string(res.offset));
+    if (!doc.document_element()) throw TKeltoException("The file " + what + " is not well-formed XML: no root element");
     FXml.reset(doc);
 }
 
@@ -400,26 +396,15 @@ pugi::xml_node TIOXml::WriteObject(pugi::xml_node node, const std::string& name,
         switch (f->IOType()) {
         case ioString:
         case ioMemo:
-        case ioGUID:
-            text = f->AsString();
-            break;
+        case ioGUID: text = f->AsString(); break;
         case ioInteger:
-        case ioInt64:
-            text = std::to_string(f->AsInt64());
-            break;
-        case ioFloat:
-            text = XmlFloatText(f->AsFloat());
-            break;
+        case ioInt64: text = std::to_string(f->AsInt64()); break;
+        case ioFloat: text = XmlFloatText(f->AsFloat()); break;
         case ioDate:
         case ioTime:
-        case ioTimeStamp:
-            text = XmlDateText(f->AsFloat());
-            break;
-        case ioBoolean:
-            text = f->AsBoolean() ? "true" : "false";
-            break;
-        case ioBlob:
-            break;
+        case ioTimeStamp: text = XmlDateText(f->AsFloat()); break;
+        case ioBoolean: text = f->AsBoolean() ? "true" : "false"; break;
+        case ioBlob: break;
         }
         if (!text.empty()) col.text().set(text.c_str());
     }
@@ -446,9 +431,7 @@ void TIOXml::ReadValue(TIOField& field, pugi::xml_node node) {
     const std::string_view text = node.child_value();
     switch (field.IOType()) {
     case ioString:
-    case ioMemo:
-        field.SetText(text);
-        break;
+    case ioMemo: field.SetText(text); break;
     case ioGUID: {
         if (Trim(text).empty()) {
             field.SetText("");
@@ -468,8 +451,8 @@ void TIOXml::ReadValue(TIOField& field, pugi::xml_node node) {
         std::string number(t.substr(0, t.size()));
         if (!number.empty() && number.front() == '+') number.erase(0, 1);
         const auto res = std::from_chars(number.data(), number.data() + number.size(), v);
-        const bool whole = !digits.empty() && digits.front() >= '0' && digits.front() <= '9' &&
-                           res.ec == std::errc() && res.ptr == number.data() + number.size();
+        const bool whole = !digits.empty() && digits.front() >= '0' && digits.front() <= '9' && res.ec == std::errc() &&
+                           res.ptr == number.data() + number.size();
         const bool fits = field.IOType() == ioInt64 || (v >= INT32_MIN && v <= INT32_MAX);
         if (!whole || !fits) Refuse("'" + std::string(text) + "' is not a valid integer value", node);
         field.SetNumber(v);
@@ -509,8 +492,7 @@ void TIOXml::ReadValue(TIOField& field, pugi::xml_node node) {
             Refuse("Cannot convert value to bool", node);
         break;
     }
-    case ioBlob:
-        break;
+    case ioBlob: break;
     }
 }
 

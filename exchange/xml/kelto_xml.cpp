@@ -58,8 +58,8 @@ void CheckLimits(TLmDomain& obj, pugi::xml_node element) {
     };
     constexpr double courses = static_cast<double>(kMaxCourses);
     static const TLimit kLimits[] = {{"TotalCourses", courses},  {"EmbeddedCourses", courses}, {"Course", courses},
-                                     {"ICSRadiusPoints", 10000}, {"ICSEntryPoints", 10000}, {"Wedges", 10000},
-                                     {"SearchLimit", 10000},     {"GSEntryPoints", 10000}, {"ICSWedges", 10000}};
+                                     {"ICSRadiusPoints", 10000}, {"ICSEntryPoints", 10000},    {"Wedges", 10000},
+                                     {"SearchLimit", 10000},     {"GSEntryPoints", 10000},     {"ICSWedges", 10000}};
     TFieldList fields;
     obj.GetFieldList(fields);
     for (const TIOField* f : fields)
@@ -254,8 +254,7 @@ void TKeltoXML::ReadWallPanels(TWall& wall, pugi::xml_node wnode) {
     }
 }
 
-void TKeltoXML::StoreProject(TProject& prj, std::unique_ptr<TRevision> rev, const std::string& path,
-                             bool addrevision) {
+void TKeltoXML::StoreProject(TProject& prj, std::unique_ptr<TRevision> rev, const std::string& path, bool addrevision) {
     // A failure names what was being stored and the file, beside the
     // database's own text.
     std::string storing = "the project";

@@ -78,7 +78,7 @@ int ReinforcementIndex(const TList& reins, const TLayer* layer) {
     return index;
 }
 
-}  // namespace
+} // namespace
 
 TCrossSectionDrawing::TCrossSectionDrawing(TAnalysisEngineManager* engines) : FEngines(engines) {}
 
@@ -267,7 +267,7 @@ int TCrossSectionDrawing::BatterGlyphX() {
     const std::string ratio = FormatMeasure(mcnop, 1, true, 1 / std::tan(omega));
     const int ratioLow = q - (3 * M - FCanvas->TextWidth("9.9")) / 2;
     const int ratioHigh = ratioLow + FCanvas->TextWidth(ratio);
-    const int ratioReach = FCanvas->TextHeight(ratio) - 4;  // right of x0, the text turned up
+    const int ratioReach = FCanvas->TextHeight(ratio) - 4; // right of x0, the text turned up
 
     int x0 = preferred;
     // A box from (left, bottom) to (right, top), as the courses and coping are.
@@ -310,7 +310,8 @@ void TCrossSectionDrawing::DrawBatterLabels() {
     FCanvas->TextOut(x0, q + M, "1");
     VFont.size = kSmallFont;
     FCanvas->SetFont(VFont);
-    FCanvas->TextOut(x0 - 4, q - (3 * M - FCanvas->TextWidth("9.9")) / 2, FormatMeasure(mcnop, 1, true, 1 / std::tan(omega)));
+    FCanvas->TextOut(x0 - 4, q - (3 * M - FCanvas->TextWidth("9.9")) / 2,
+                     FormatMeasure(mcnop, 1, true, 1 / std::tan(omega)));
     FCanvas->SetBrush({clWhite, TBrushStyle::Clear, {}});
 }
 
@@ -371,73 +372,75 @@ void TCrossSectionDrawing::DrawUnitShape(int O, int N, int R, int Q, double cour
     const double T = std::tan(omega);
     const int TQ = RoundInt(T * Q);
     switch (FSrw->UnitType()) {
-        case 0: {
-            const bool isShort = std::abs(courseHeight - FSrw->ShortHeight()) < 0.0001;
-            PointArray outline;
-            TWallSRWUnit::PolyPoints(*FSrw, isShort ? TWallSRWUnit::PolyType::Short : TWallSRWUnit::PolyType::Normal,
-                                     0.1 * FXScale, 0.1 * FYScale, TPoint{O, N}, outline, false);
-            FCanvas->Polygon(outline);
-            break;
-        }
-        case 1: FCanvas->Rectangle(O, N, O + R, N + Q); break;
-        case 2: {
-            const TDrawPen pen = FCanvas->Pen();
-            const TDrawBrush brush = FCanvas->Brush();
-            FCanvas->SetPen({pen.color, 1, TPenStyle::Clear});
-            FCanvas->SetBrush({clBlack, TBrushStyle::Pattern, kRocks});
-            FCanvas->Polygon({{O + 10, N + 10}, {O + TQ + 10, N + Q}, {O + R - TQ, N + Q}, {O + R, N + 10}});
-            FCanvas->SetPen(pen);
-            FCanvas->SetBrush({pen.color, TBrushStyle::Solid, {}});
-            FCanvas->Polygon({{O, N}, {O + R, N}, {O + R, N + 10}, {O + 10, N + 10}, {O + TQ + 10, N + Q}, {O + TQ, N + Q}, {O, N}});
-            FCanvas->SetPen({pen.color, 6, TPenStyle::Solid});
-            FCanvas->MoveTo(O + R, N + 10);
-            FCanvas->LineTo(O + TQ + 10, N + Q - 10);
-            FCanvas->SetPen(pen);
-            FCanvas->SetBrush(brush);
-            break;
-        }
-        case 3: {
-            FCanvas->Rectangle(O, N, O + R, N + Q);
-            const bool isShort = std::abs(courseHeight - FSrw->ShortHeight()) < 0.0001;
-            const int p = R / 16;
-            const int c = isShort ? Q / 8 : Q / 16;
-            const int rows = isShort ? 6 : 11;
-            const double t30 = std::tan(M_PI / 6);
-            for (int u = 0; u < rows; ++u)
-                for (int k = 1; k <= 8; ++k) {
-                    int x0 = O + 2 * k * p;
-                    const int y0 = N + 2 * c * u - RoundInt(c * t30) * u;
-                    if (u % 2 == 1) x0 -= p;
-                    const int a = std::min(p, O + R - x0);
-                    const int e = y0 + 2 * c > N + Q ? N + Q - y0 - c : c;
-                    FCanvas->Polygon({{x0, y0},
-                                      {x0 + a, y0 + RoundInt(a * t30)},
-                                      {x0 + a, y0 + c + e - RoundInt(a * t30)},
-                                      {x0, y0 + c + e},
-                                      {x0 - p, y0 + c + e - RoundInt(p * t30)},
-                                      {x0 - p, y0 + RoundInt(p * t30)}});
-                }
-            break;
-        }
-        case 4: {
-            const TDrawPen pen = FCanvas->Pen();
-            FCanvas->Polygon({{O, N}, {O + TQ, N + Q}, {O + TQ + R, N + Q}, {O + R, N}});
-            FCanvas->SetBrush({clBlack, TBrushStyle::Pattern, kSand});
-            for (int k = 0; k < 4; ++k) {
-                const int ex = O + 16 + k * RoundInt(T * Q / 4.0);
-                const int ey = N + 1 + k * Q / 4;
-                FCanvas->Ellipse(ex, ey, ex + R / 2, ey + Q / 4);
+    case 0: {
+        const bool isShort = std::abs(courseHeight - FSrw->ShortHeight()) < 0.0001;
+        PointArray outline;
+        TWallSRWUnit::PolyPoints(*FSrw, isShort ? TWallSRWUnit::PolyType::Short : TWallSRWUnit::PolyType::Normal,
+                                 0.1 * FXScale, 0.1 * FYScale, TPoint{O, N}, outline, false);
+        FCanvas->Polygon(outline);
+        break;
+    }
+    case 1: FCanvas->Rectangle(O, N, O + R, N + Q); break;
+    case 2: {
+        const TDrawPen pen = FCanvas->Pen();
+        const TDrawBrush brush = FCanvas->Brush();
+        FCanvas->SetPen({pen.color, 1, TPenStyle::Clear});
+        FCanvas->SetBrush({clBlack, TBrushStyle::Pattern, kRocks});
+        FCanvas->Polygon({{O + 10, N + 10}, {O + TQ + 10, N + Q}, {O + R - TQ, N + Q}, {O + R, N + 10}});
+        FCanvas->SetPen(pen);
+        FCanvas->SetBrush({pen.color, TBrushStyle::Solid, {}});
+        FCanvas->Polygon(
+            {{O, N}, {O + R, N}, {O + R, N + 10}, {O + 10, N + 10}, {O + TQ + 10, N + Q}, {O + TQ, N + Q}, {O, N}});
+        FCanvas->SetPen({pen.color, 6, TPenStyle::Solid});
+        FCanvas->MoveTo(O + R, N + 10);
+        FCanvas->LineTo(O + TQ + 10, N + Q - 10);
+        FCanvas->SetPen(pen);
+        FCanvas->SetBrush(brush);
+        break;
+    }
+    case 3: {
+        FCanvas->Rectangle(O, N, O + R, N + Q);
+        const bool isShort = std::abs(courseHeight - FSrw->ShortHeight()) < 0.0001;
+        const int p = R / 16;
+        const int c = isShort ? Q / 8 : Q / 16;
+        const int rows = isShort ? 6 : 11;
+        const double t30 = std::tan(M_PI / 6);
+        for (int u = 0; u < rows; ++u)
+            for (int k = 1; k <= 8; ++k) {
+                int x0 = O + 2 * k * p;
+                const int y0 = N + 2 * c * u - RoundInt(c * t30) * u;
+                if (u % 2 == 1) x0 -= p;
+                const int a = std::min(p, O + R - x0);
+                const int e = y0 + 2 * c > N + Q ? N + Q - y0 - c : c;
+                FCanvas->Polygon({{x0, y0},
+                                  {x0 + a, y0 + RoundInt(a * t30)},
+                                  {x0 + a, y0 + c + e - RoundInt(a * t30)},
+                                  {x0, y0 + c + e},
+                                  {x0 - p, y0 + c + e - RoundInt(p * t30)},
+                                  {x0 - p, y0 + RoundInt(p * t30)}});
             }
-            FCanvas->SetPen({clGray, 1, TPenStyle::Solid});
-            FCanvas->SetBrush({clBlack, TBrushStyle::Pattern, kRocks});
-            FCanvas->Polygon({{O + R / 2 + 8, N + 2}, {O + R / 2 + 8 + TQ, N + Q - 2}, {O + R - 2 + TQ, N + Q - 2}, {O + R - 2, N + 2}});
-            FCanvas->SetPen({clGreen, 9, TPenStyle::Solid});
-            FCanvas->MoveTo(O - 12, N);
-            FCanvas->LineTo(O + TQ - 12, N + Q);
-            FCanvas->SetPen(pen);
-            break;
+        break;
+    }
+    case 4: {
+        const TDrawPen pen = FCanvas->Pen();
+        FCanvas->Polygon({{O, N}, {O + TQ, N + Q}, {O + TQ + R, N + Q}, {O + R, N}});
+        FCanvas->SetBrush({clBlack, TBrushStyle::Pattern, kSand});
+        for (int k = 0; k < 4; ++k) {
+            const int ex = O + 16 + k * RoundInt(T * Q / 4.0);
+            const int ey = N + 1 + k * Q / 4;
+            FCanvas->Ellipse(ex, ey, ex + R / 2, ey + Q / 4);
         }
-        default: break;
+        FCanvas->SetPen({clGray, 1, TPenStyle::Solid});
+        FCanvas->SetBrush({clBlack, TBrushStyle::Pattern, kRocks});
+        FCanvas->Polygon(
+            {{O + R / 2 + 8, N + 2}, {O + R / 2 + 8 + TQ, N + Q - 2}, {O + R - 2 + TQ, N + Q - 2}, {O + R - 2, N + 2}});
+        FCanvas->SetPen({clGreen, 9, TPenStyle::Solid});
+        FCanvas->MoveTo(O - 12, N);
+        FCanvas->LineTo(O + TQ - 12, N + Q);
+        FCanvas->SetPen(pen);
+        break;
+    }
+    default: break;
     }
 }
 
@@ -458,14 +461,18 @@ void TCrossSectionDrawing::DrawDrainage() {
     const double wb = FWall->BaseWidth();
     const double D = FSrw->Depth();
     const double coping = FSrw->CopingHeight();
-    const double w = omega;  // the lean runs omega x h, omega in radians
+    const double w = omega; // the lean runs omega x h, omega in radians
     const bool faceBlanket = FWall->UseFaceDrain() && FWall->BlanketAtBase();
-    const double c = FWall->UseFaceDrain() && !FWall->BlanketAtBase() ? FPanel->BottomAverageBase() - FPanel->Bottom() : 0;
+    const double c =
+        FWall->UseFaceDrain() && !FWall->BlanketAtBase() ? FPanel->BottomAverageBase() - FPanel->Bottom() : 0;
     const double bt = FWall->BlanketThickness();
     FCanvas->SetPen({clOlive, 2, TPenStyle::Solid});
     FCanvas->SetBrush({clOlive, TBrushStyle::FDiagonal, {}});
     const auto quad = [&](double x0, double y0, double lean, double height, double thick) {
-        FCanvas->Polygon({{X(x0), Y(y0)}, {X(x0 + lean), Y(y0 + height)}, {X(x0 + lean + thick), Y(y0 + height)}, {X(x0 + thick), Y(y0)}});
+        FCanvas->Polygon({{X(x0), Y(y0)},
+                          {X(x0 + lean), Y(y0 + height)},
+                          {X(x0 + lean + thick), Y(y0 + height)},
+                          {X(x0 + thick), Y(y0)}});
     };
     if (FWall->UseFaceDrain() && !FPanel->UseConcreteRein()) {
         const double top = tb + H - FWall->FaceCapDepth() - (FWall->CopingInHeight() ? 0 : coping);
@@ -802,7 +809,9 @@ void TCrossSectionDrawing::DrawWraps(int x, int y, int top, bool aboveCourseBott
             const int s2 = std::max(0, std::min(top - y - h2, h2) - 16);
             const int y2 = y + h2;
             if (s2 >= 1)
-                polyline({{b + P + XDim(100), y2 + 8}, {b + P, y2 + 8}, {b + P + tq(s2), y2 + s2},
+                polyline({{b + P + XDim(100), y2 + 8},
+                          {b + P, y2 + 8},
+                          {b + P + tq(s2), y2 + s2},
                           {b + P + XDim(100) + tq(s2), y2 + s2}});
         }
     }
@@ -815,10 +824,13 @@ void TCrossSectionDrawing::DrawConcrete() {
     const double D = FSrw->Depth();
     const double hc = FPanel->Height() - (FWall->CopingInHeight() ? 0 : FSrw->CopingHeight());
     const double cd = FPanel->ConcreteDepth();
-    const double lean = omega * hc;  // omega x h in radians, as the drains lean
+    const double lean = omega * hc; // omega x h in radians, as the drains lean
     FCanvas->SetPen({clGray, 2, TPenStyle::Solid});
     FCanvas->SetBrush({clGray, TBrushStyle::BDiagonal, {}});
-    FCanvas->Polygon({{X(wb + D), Y(tb)}, {X(wb + D + lean), Y(tb + hc)}, {X(wb + D + lean + cd), Y(tb + hc)}, {X(wb + D + cd), Y(tb)}});
+    FCanvas->Polygon({{X(wb + D), Y(tb)},
+                      {X(wb + D + lean), Y(tb + hc)},
+                      {X(wb + D + lean + cd), Y(tb + hc)},
+                      {X(wb + D + cd), Y(tb)}});
     HFont.size = kSmallFont;
     HFont.color = clBlack;
     FCanvas->SetFont(HFont);
@@ -850,8 +862,10 @@ void TCrossSectionDrawing::DrawLegend() {
         {"- Exposed: " + FormatMeasure(mcmeter, 2, true, FPanel->Height() - hemb) + len, clBlack},
         {"- Embedded: " + FormatMeasure(mcmeter, 2, true, hemb) + len, clBlack},
     };
-    if (alpha != 0) lines.push_back({"Alpha: " + FormatMeasure(mcdeg, 2, true, alpha * 180 / M_PI) + "\xC2\xB0", clPurple});
-    if (FWall->CutAngle() != 0) lines.push_back({"Cut Angle: " + FormatMeasure(mcdeg, 2, true, FWall->CutAngle()) + "\xC2\xB0", kCutColor});
+    if (alpha != 0)
+        lines.push_back({"Alpha: " + FormatMeasure(mcdeg, 2, true, alpha * 180 / M_PI) + "\xC2\xB0", clPurple});
+    if (FWall->CutAngle() != 0)
+        lines.push_back({"Cut Angle: " + FormatMeasure(mcdeg, 2, true, FWall->CutAngle()) + "\xC2\xB0", kCutColor});
     int widest = 0;
     for (int i = 2; i <= 4; ++i) widest = std::max(widest, FCanvas->TextWidth(lines[i].text));
     const int x = FLWidth - M - widest;
@@ -870,4 +884,4 @@ void TCrossSectionDrawing::DrawLegend() {
     FCanvas->SetFont(HFont);
 }
 
-}  // namespace kelto::report
+} // namespace kelto::report

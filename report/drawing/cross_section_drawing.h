@@ -15,7 +15,7 @@ class TWallPanel;
 class TWallSRWUnit;
 class TLayer;
 class TAnalysisEngineManager;
-}  // namespace kelto
+} // namespace kelto
 
 namespace kelto::report {
 
@@ -87,8 +87,8 @@ private:
     double beta = 0;
     double omega = 0;
     int WWidth = 0, WHeight = 0, WBottom_ = 0;
-    int batterX = 0;  // the batter glyph's vertical edge, shared by the triangle and its figures
+    int batterX = 0; // the batter glyph's vertical edge, shared by the triangle and its figures
     int Margin = 60, WLeft = 60, TopMargin = -60;
 };
 
-}  // namespace kelto::report
+} // namespace kelto::report

@@ -43,4 +43,4 @@ std::vector<TArcPoint> ArcPoints(int cx, int cy, int r, double start, double swe
     return pts;
 }
 
-}  // namespace kelto::report
+} // namespace kelto::report

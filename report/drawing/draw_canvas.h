@@ -27,7 +27,7 @@ enum class TPenStyle { Solid, Dash, Dot, DashDot, DashDotDot, Clear };
 
 struct TDrawPen {
     TDrawColor color{};
-    int width = 1;  // logical units
+    int width = 1; // logical units
     TPenStyle style = TPenStyle::Solid;
     friend bool operator==(const TDrawPen&, const TDrawPen&) = default;
 };
@@ -44,8 +44,8 @@ struct TDrawBrush {
 
 struct TDrawFont {
     std::string name = "Arial";
-    int size = 10;         // points: an em of size * 96 / 72 logical units
-    int escapement = 0;    // tenths of a degree; 900 reads bottom to top
+    int size = 10;      // points: an em of size * 96 / 72 logical units
+    int escapement = 0; // tenths of a degree; 900 reads bottom to top
     bool bold = false;
     TDrawColor color{};
     friend bool operator==(const TDrawFont&, const TDrawFont&) = default;
@@ -114,4 +114,4 @@ struct TArcPoint {
 };
 std::vector<TArcPoint> ArcPoints(int cx, int cy, int r, double start, double sweep);
 
-}  // namespace kelto::report
+} // namespace kelto::report

@@ -10,7 +10,7 @@ namespace kelto::report {
 
 constexpr TDrawColor FromBGR(std::uint32_t bgr) {
     return TDrawColor{static_cast<std::uint8_t>(bgr & 0xFF), static_cast<std::uint8_t>((bgr >> 8) & 0xFF),
-                     static_cast<std::uint8_t>((bgr >> 16) & 0xFF), false};
+                      static_cast<std::uint8_t>((bgr >> 16) & 0xFF), false};
 }
 
 inline constexpr TDrawColor clBlack = FromBGR(0x000000);
@@ -31,4 +31,4 @@ inline constexpr TDrawColor clAqua = FromBGR(0xFFFF00);
 inline constexpr TDrawColor clWhite = FromBGR(0xFFFFFF);
 inline constexpr TDrawColor clWindow{255, 255, 255, true};
 
-}  // namespace kelto::report
+} // namespace kelto::report

@@ -53,7 +53,7 @@ double LayerElevation(const TWallPanel& panel, const TLayer& layer, const TWallS
 
 std::string LegendValue(mcEnum kind, double value) { return FormatMeasure(kind, 2, true, value); }
 
-}  // namespace
+} // namespace
 
 TPanelDrawing::TPanelDrawing() { FMultiselect = true; }
 
@@ -205,7 +205,7 @@ void TPanelDrawing::DrawScales() {
     const auto& panels = FWall->WallPanels();
     const int n = static_cast<int>(panels.Count());
     const int d = FLeftMargin + FMargin - XDim(panels.First()->LeftSide() * 100);
-    const int yBase = ys - FYOffset;  // ys already carries the offset
+    const int yBase = ys - FYOffset; // ys already carries the offset
     for (int i = 0; i < n - 1;) {
         const int group = panels[i]->GeoGroup();
         if (group <= 0) {
@@ -219,9 +219,11 @@ void TPanelDrawing::DrawScales() {
         const int xL = XPos(left) + d;
         const int xR = XPos(right) + d;
         const int y = yBase + FYOffset;
-        FCanvas->Polyline({{xL, y + 4 * w}, {XPos(left + 2 * w) + d, y + 2 * w}, {xR - 2 * w, y + 2 * w}, {xR, y + 4 * w}});
+        FCanvas->Polyline(
+            {{xL, y + 4 * w}, {XPos(left + 2 * w) + d, y + 2 * w}, {xR - 2 * w, y + 2 * w}, {xR, y + 4 * w}});
         const std::string letters = ColumnLetters(group);
-        FCanvas->TextOut((xL + xR) / 2 - FCanvas->TextWidth(letters) / 2, y + 2 * w + FCanvas->TextHeight("A"), letters);
+        FCanvas->TextOut((xL + xR) / 2 - FCanvas->TextWidth(letters) / 2, y + 2 * w + FCanvas->TextHeight("A"),
+                         letters);
         i = j + 1;
     }
 }
@@ -305,7 +307,8 @@ void TPanelDrawing::DrawPanels() {
             const int mid = (L + R) / 2;
             FCanvas->SetPen({clBlack, 1, TPenStyle::Solid});
             FCanvas->SetBrush({clBlack, TBrushStyle::Solid, {}});
-            FCanvas->Polygon({{mid - FMargin / 4, B - FMargin / 2}, {mid + FMargin / 4, B - FMargin / 2}, {mid, B - FMargin / 4}});
+            FCanvas->Polygon(
+                {{mid - FMargin / 4, B - FMargin / 2}, {mid + FMargin / 4, B - FMargin / 2}, {mid, B - FMargin / 4}});
         }
 
         if (IncludeLayers) {
@@ -411,7 +414,9 @@ void TPanelDrawing::DrawStations() {
         FCanvas->LineTo(x, sy(s->Bottom()));
         if (StationsOnly) {
             TClickableItem entry;
-            const TPoint box[4] = {{x - 100, sy(s->Top())}, {x + 100, sy(s->Top())}, {x + 100, sy(s->Bottom())},
+            const TPoint box[4] = {{x - 100, sy(s->Top())},
+                                   {x + 100, sy(s->Top())},
+                                   {x + 100, sy(s->Bottom())},
                                    {x - 100, sy(s->Bottom())}};
             ClickableItem(entry, static_cast<int>(k), box, 3);
             FClickList.push_back(std::move(entry));
@@ -440,12 +445,14 @@ std::vector<TPanelDrawing::TLegendColumn> TPanelDrawing::LegendColumns(const TWa
     double grid = 0;
     for (std::size_t l = 0; l < panel.Layers().Count(); ++l) grid += panel.Width() * panel.Layers()[l]->Width();
     std::vector<TLegendColumn> columns = {
-        {"Top: " + LegendValue(mcmeter, panel.Top()) + " " + len, "Base: " + LegendValue(mcmeter, panel.Bottom()) + " " + len},
+        {"Top: " + LegendValue(mcmeter, panel.Top()) + " " + len,
+         "Base: " + LegendValue(mcmeter, panel.Bottom()) + " " + len},
         {"Width: " + LegendValue(mcmeter, panel.Width()) + " " + len,
          "Height: " + LegendValue(mcmeter, panel.Height()) + " " + len},
         {"Left: " + LegendValue(mcmeter, panel.LeftSide()) + " " + len,
          "Right: " + LegendValue(mcmeter, panel.RightSide()) + " " + len},
-        {"Area: " + LegendValue(mcsqm, panel.Area()) + " " + area, "Grid Area: " + LegendValue(mcsqmy, grid) + " " + gridArea},
+        {"Area: " + LegendValue(mcsqm, panel.Area()) + " " + area,
+         "Grid Area: " + LegendValue(mcsqmy, grid) + " " + gridArea},
         {"Top Slope " + LegendValue(mcdeg, panel.UpperSlopeAngle()) + "\xC2\xB0",
          "Toe Slope: " + LegendValue(mcdeg, panel.ToeAngle()) + "\xC2\xB0"},
     };
@@ -512,4 +519,4 @@ void TPanelDrawing::DrawLegend() {
     }
 }
 
-}  // namespace kelto::report
+} // namespace kelto::report

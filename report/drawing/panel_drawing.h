@@ -14,7 +14,7 @@ namespace kelto {
 class TWall;
 class TStation;
 class TWallPanel;
-}  // namespace kelto
+} // namespace kelto
 
 namespace kelto::report {
 
@@ -83,4 +83,4 @@ private:
     TWallPanel* HighPnl = nullptr;
 };
 
-}  // namespace kelto::report
+} // namespace kelto::report

@@ -46,11 +46,11 @@ QPen TQtDrawCanvas::MakePen() const {
     // Dash patterns in device pixels (a cosmetic pen of width 1 measures its
     // pattern in pixels), not Qt's width-relative ones.
     switch (FPen.style) {
-        case TPenStyle::Dash: pen.setDashPattern({18, 6}); break;
-        case TPenStyle::Dot: pen.setDashPattern({3, 3}); break;
-        case TPenStyle::DashDot: pen.setDashPattern({9, 6, 3, 6}); break;
-        case TPenStyle::DashDotDot: pen.setDashPattern({9, 3, 3, 3, 3, 3}); break;
-        default: break;
+    case TPenStyle::Dash: pen.setDashPattern({18, 6}); break;
+    case TPenStyle::Dot: pen.setDashPattern({3, 3}); break;
+    case TPenStyle::DashDot: pen.setDashPattern({9, 6, 3, 6}); break;
+    case TPenStyle::DashDotDot: pen.setDashPattern({9, 3, 3, 3, 3, 3}); break;
+    default: break;
     }
     if (FPen.style != TPenStyle::Solid) pen.setCapStyle(Qt::FlatCap);
     return pen;
@@ -69,20 +69,20 @@ const QImage* TQtDrawCanvas::Pattern(const std::string& name) {
 QBrush TQtDrawCanvas::MakeBrush() {
     const QColor c = ToQColor(FBrush.color);
     switch (FBrush.style) {
-        case TBrushStyle::Solid: return QBrush(c);
-        case TBrushStyle::Clear: return QBrush(Qt::NoBrush);
-        case TBrushStyle::FDiagonal: return QBrush(c, Qt::FDiagPattern);
-        case TBrushStyle::BDiagonal: return QBrush(c, Qt::BDiagPattern);
-        case TBrushStyle::Cross: return QBrush(c, Qt::CrossPattern);
-        case TBrushStyle::Pattern: {
-            // A missing or unreadable picture gives no fill and no error.
-            const QImage* img = Pattern(FBrush.pattern);
-            if (!img) return QBrush(Qt::NoBrush);
-            QBrush brush(*img);
-            // Tiles stay in device pixels: cancel the world transform.
-            if (FPainter) brush.setTransform(FPainter->worldTransform().inverted());
-            return brush;
-        }
+    case TBrushStyle::Solid: return QBrush(c);
+    case TBrushStyle::Clear: return QBrush(Qt::NoBrush);
+    case TBrushStyle::FDiagonal: return QBrush(c, Qt::FDiagPattern);
+    case TBrushStyle::BDiagonal: return QBrush(c, Qt::BDiagPattern);
+    case TBrushStyle::Cross: return QBrush(c, Qt::CrossPattern);
+    case TBrushStyle::Pattern: {
+        // A missing or unreadable picture gives no fill and no error.
+        const QImage* img = Pattern(FBrush.pattern);
+        if (!img) return QBrush(Qt::NoBrush);
+        QBrush brush(*img);
+        // Tiles stay in device pixels: cancel the world transform.
+        if (FPainter) brush.setTransform(FPainter->worldTransform().inverted());
+        return brush;
+    }
     }
     return QBrush(Qt::NoBrush);
 }
@@ -119,7 +119,8 @@ void TQtDrawCanvas::TextOut(int x, int y, const std::string& text) {
     FPainter->setPen(ToQColor(FFont.color));
     const QString s = QString::fromStdString(text);
     const QFontMetrics fm(f);
-    if (FBrush.style == TBrushStyle::Solid) FPainter->fillRect(QRectF(0, 0, fm.horizontalAdvance(s), fm.height()), ToQColor(FBrush.color));
+    if (FBrush.style == TBrushStyle::Solid)
+        FPainter->fillRect(QRectF(0, 0, fm.horizontalAdvance(s), fm.height()), ToQColor(FBrush.color));
     FPainter->drawText(QPointF(0, fm.ascent()), s);
     FPainter->restore();
 }
@@ -140,7 +141,7 @@ QPolygonF ToPolygon(const std::vector<TPoint>& pts) {
     return poly;
 }
 QRectF ToRect(int x1, int y1, int x2, int y2) { return QRectF(QPointF(x1, y1), QPointF(x2, y2)).normalized(); }
-}  // namespace
+} // namespace
 
 void TQtDrawCanvas::Polyline(const std::vector<TPoint>& pts) {
     if (!FPainter || pts.empty()) return;
@@ -194,4 +195,4 @@ void TQtDrawCanvas::FillWhite() {
     FPainter->restore();
 }
 
-}  // namespace kelto::report
+} // namespace kelto::report

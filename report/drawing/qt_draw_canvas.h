@@ -68,4 +68,4 @@ private:
     std::map<std::string, QImage> FPatterns;
 };
 
-}  // namespace kelto::report
+} // namespace kelto::report

@@ -31,9 +31,7 @@ void TRecordingCanvas::Polyline(const std::vector<TPoint>& pts) { Add(TDrawOp::P
 
 void TRecordingCanvas::Polygon(const std::vector<TPoint>& pts) { Add(TDrawOp::Polygon).pts = pts; }
 
-void TRecordingCanvas::Rectangle(int x1, int y1, int x2, int y2) {
-    Add(TDrawOp::Rectangle).pts = {{x1, y1}, {x2, y2}};
-}
+void TRecordingCanvas::Rectangle(int x1, int y1, int x2, int y2) { Add(TDrawOp::Rectangle).pts = {{x1, y1}, {x2, y2}}; }
 
 void TRecordingCanvas::Ellipse(int x1, int y1, int x2, int y2) { Add(TDrawOp::Ellipse).pts = {{x1, y1}, {x2, y2}}; }
 
@@ -59,4 +57,4 @@ std::vector<TDrawRecord> TRecordingCanvas::Of(TDrawOp op) const {
     return out;
 }
 
-}  // namespace kelto::report
+} // namespace kelto::report

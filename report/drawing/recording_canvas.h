@@ -15,7 +15,7 @@ enum class TDrawOp { Text, Line, Polyline, Polygon, Rectangle, Ellipse, Arc, Fil
 
 struct TDrawRecord {
     TDrawOp op;
-    std::vector<TPoint> pts;  // lines: from, to; rectangles and ellipses: the two corners
+    std::vector<TPoint> pts; // lines: from, to; rectangles and ellipses: the two corners
     std::string text;
     TDrawPen pen;
     TDrawBrush brush;
@@ -57,4 +57,4 @@ private:
     std::vector<TDrawRecord> FRecords;
 };
 
-}  // namespace kelto::report
+} // namespace kelto::report

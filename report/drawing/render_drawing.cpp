@@ -20,7 +20,7 @@ struct TCanvasRestore {
     TDrawCanvas* previous;
     ~TCanvasRestore() { drawing.SetCanvas(previous); }
 };
-}  // namespace
+} // namespace
 
 QImage RenderDrawing(TVirtualImage& drawing, TVirtualFit fit, int w, int h, const std::string& patternFolder) {
     QImage image(w, h, QImage::Format_RGB32);
@@ -64,4 +64,4 @@ QImage RenderDrawing(TVirtualImage& drawing, TVirtualFit fit, int w, int h, cons
     return image;
 }
 
-}  // namespace kelto::report
+} // namespace kelto::report

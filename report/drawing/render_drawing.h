@@ -14,4 +14,4 @@ namespace kelto::report {
 // previous canvas is restored afterwards. Exceptions propagate.
 QImage RenderDrawing(TVirtualImage& drawing, TVirtualFit fit, int w, int h, const std::string& patternFolder = {});
 
-}  // namespace kelto::report
+} // namespace kelto::report

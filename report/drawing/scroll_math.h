@@ -31,4 +31,4 @@ inline int PanPosition(int position, int delta, int max, int window) {
     return std::max(0, std::min(position + delta, max - window));
 }
 
-}  // namespace kelto::report
+} // namespace kelto::report

@@ -53,4 +53,4 @@ inline void ApplySelectionRule(BoolArray& flags, int& anchor, int item, int coun
     }
 }
 
-}  // namespace kelto::report
+} // namespace kelto::report

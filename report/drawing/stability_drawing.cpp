@@ -24,7 +24,7 @@ namespace kelto::report {
 namespace {
 int RoundInt(double v) { return static_cast<int>(Round(v)); }
 double Rad(double deg) { return deg * M_PI / 180.0; }
-}  // namespace
+} // namespace
 
 const TDrawColor TStabilityDrawing::kSoilColor = FromBGR(0xB5E4FF);
 
@@ -159,8 +159,16 @@ void TStabilityDrawing::DrawGS() {
         const int x2 = x0 + xd((h - ht) * to + depth + BW + 2 * h);
         const int yf = WBottom_ - YPos(FFoundationHeight);
         const int baseY = yp(BT) + WBottom_;
-        FCanvas->Polygon({{x0, y0}, {x2, y0}, {x2, yf}, {XOff, yf}, {XOff, yg}, {xb - xd(FPanel->ToeOfs()), yg},
-                          {xb, yt}, {xt, yt}, {xp(BW) + WLeft, baseY}, {x0, baseY}});
+        FCanvas->Polygon({{x0, y0},
+                          {x2, y0},
+                          {x2, yf},
+                          {XOff, yf},
+                          {XOff, yg},
+                          {xb - xd(FPanel->ToeOfs()), yg},
+                          {xb, yt},
+                          {xt, yt},
+                          {xp(BW) + WLeft, baseY},
+                          {x0, baseY}});
     }
 
     FCanvas->SetPen({clGreen, kLineWidth, TPenStyle::Solid});
@@ -240,4 +248,4 @@ void TStabilityDrawing::DrawICS() {
     }
 }
 
-}  // namespace kelto::report
+} // namespace kelto::report

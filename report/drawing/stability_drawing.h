@@ -13,7 +13,7 @@ class TWallPanel;
 class TWallSRWUnit;
 class TAnalysisEngineManager;
 class TICS;
-}  // namespace kelto
+} // namespace kelto
 
 namespace kelto::report {
 
@@ -61,4 +61,4 @@ private:
     int FFoundationHeight = 0;
 };
 
-}  // namespace kelto::report
+} // namespace kelto::report

@@ -23,7 +23,7 @@ bool FitQuotient(int window, int fixed, int extent, float& out) {
     out = static_cast<float>((static_cast<long double>(window) - fixed) / scaled);
     return true;
 }
-}  // namespace
+} // namespace
 
 void ClickableItem(TClickableItem& entry, int item, const TPoint* pts, int last) {
     entry.FPts.assign(pts, pts + last + 1);
@@ -54,17 +54,17 @@ void TVirtualImage::SetFit(TVirtualFit fit, int winw, int winh) {
     float sy = 1.0f;
     bool ok = true;
     switch (fit) {
-        case TVirtualFit::fitWidth:
-            ok = FitQuotient(FLWidth, FFWidth, FVWidth, sx);
-            sy = sx;
-            break;
-        case TVirtualFit::fitHeight:
-            ok = FitQuotient(FLHeight, FFHeight, FVHeight, sy);
-            sx = sy;
-            break;
-        case TVirtualFit::fitBoth:
-            ok = FitQuotient(FLWidth, FFWidth, FVWidth, sx) && FitQuotient(FLHeight, FFHeight, FVHeight, sy);
-            break;
+    case TVirtualFit::fitWidth:
+        ok = FitQuotient(FLWidth, FFWidth, FVWidth, sx);
+        sy = sx;
+        break;
+    case TVirtualFit::fitHeight:
+        ok = FitQuotient(FLHeight, FFHeight, FVHeight, sy);
+        sx = sy;
+        break;
+    case TVirtualFit::fitBoth:
+        ok = FitQuotient(FLWidth, FFWidth, FVWidth, sx) && FitQuotient(FLHeight, FFHeight, FVHeight, sy);
+        break;
     }
     if (!ok) sx = sy = 1.0f;
     F100x = std::max(sx, kFitFloor);
@@ -152,4 +152,4 @@ bool TVirtualImage::IsSelected(int item) const {
     return item >= 0 && item < static_cast<int>(FSelectedItems.size()) && FSelectedItems[item];
 }
 
-}  // namespace kelto::report
+} // namespace kelto::report

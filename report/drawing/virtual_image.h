@@ -15,7 +15,7 @@ namespace kelto::report {
 enum class TVirtualFit { fitWidth, fitHeight, fitBoth };
 
 struct TClickableItem {
-    std::vector<TPoint> FPts;  // closed polygon exactly as drawn, scroll offsets included
+    std::vector<TPoint> FPts; // closed polygon exactly as drawn, scroll offsets included
     int FItem = 0;
 };
 
@@ -133,4 +133,4 @@ inline void DrawingFonts(const TDrawCanvas* canvas, TDrawFont& vertical, TDrawFo
     horizontal.escapement = 0;
 }
 
-}  // namespace kelto::report
+} // namespace kelto::report

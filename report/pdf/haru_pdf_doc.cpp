@@ -70,7 +70,7 @@ std::vector<char32_t> DecodeUtf8(std::string_view s) {
 
 int FaceIndex(bool bold, bool italic) { return (bold ? 1 : 0) + (italic ? 2 : 0); }
 
-}  // namespace
+} // namespace
 
 std::string ArialFontFile(bool bold, bool italic) {
     FcConfig* config = FcInitLoadConfigAndFonts();
@@ -226,7 +226,8 @@ TPdfFont THaruPdfDoc::Font() const { return d->font; }
 double THaruPdfDoc::TextWidth(std::string_view utf8) {
     HPDF_Font font = d->fonts[FaceIndex(d->font.bold, d->font.italic)];
     double sum = 0;
-    for (char32_t cp : DecodeUtf8(utf8)) sum += HPDF_Font_GetUnicodeWidth(font, static_cast<HPDF_UNICODE>(cp > 0xFFFF ? 0xFFFD : cp));
+    for (char32_t cp : DecodeUtf8(utf8))
+        sum += HPDF_Font_GetUnicodeWidth(font, static_cast<HPDF_UNICODE>(cp > 0xFFFF ? 0xFFFD : cp));
     d->Check("text width");
     return PdfWidthInches(d->font.size, sum);
 }
@@ -318,4 +319,4 @@ void THaruPdfDoc::Save(const std::string& path) {
         throw TKeltoException("PDF error: cannot write \"" + path + "\": " + std::strerror(error));
 }
 
-}  // namespace kelto::report
+} // namespace kelto::report

@@ -43,4 +43,4 @@ private:
 // or Arial.
 std::string ArialFontFile(bool bold, bool italic);
 
-}  // namespace kelto::report
+} // namespace kelto::report

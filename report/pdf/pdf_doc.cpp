@@ -17,9 +17,7 @@ double PdfBandTop(TPdfBand band) {
 
 int PdfEmPixels(double size) { return static_cast<int>(std::lround(size * 96.0 / 72.0)); }
 
-int PdfAscentPixels(double size, double ascent) {
-    return static_cast<int>(std::lround(PdfEmPixels(size) * ascent));
-}
+int PdfAscentPixels(double size, double ascent) { return static_cast<int>(std::lround(PdfEmPixels(size) * ascent)); }
 
 double PdfTextHeightInches(double size, double ascent, double descent) {
     const int em = PdfEmPixels(size);
@@ -48,8 +46,8 @@ void TPdfDoc::DrawImageInRect(const TPdfRect& rect, const QImage& image, TPdfBan
     // Scaled down: resample to the rectangle's size at 96 ppi, so every
     // report picture lands at the same resolution.
     const QImage scaled = image.scaled(std::max(1, static_cast<int>(std::lround(r.w * 96))),
-                                       std::max(1, static_cast<int>(std::lround(r.h * 96))),
-                                       Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+                                       std::max(1, static_cast<int>(std::lround(r.h * 96))), Qt::IgnoreAspectRatio,
+                                       Qt::SmoothTransformation);
     DrawImage(r.x, r.y, scaled, band);
 }
 
@@ -61,9 +59,12 @@ std::vector<std::string> Utf8Chars(std::string_view s) {
     for (std::size_t i = 0; i < s.size();) {
         std::size_t n = 1;
         const auto c = static_cast<unsigned char>(s[i]);
-        if (c >= 0xF0) n = 4;
-        else if (c >= 0xE0) n = 3;
-        else if (c >= 0xC0) n = 2;
+        if (c >= 0xF0)
+            n = 4;
+        else if (c >= 0xE0)
+            n = 3;
+        else if (c >= 0xC0)
+            n = 2;
         n = std::min(n, s.size() - i);
         out.emplace_back(s.substr(i, n));
         i += n;
@@ -87,7 +88,7 @@ std::vector<std::string> SplitLines(std::string_view text) {
     return lines;
 }
 
-}  // namespace
+} // namespace
 
 double TPdfDoc::WriteParagraph(std::string_view utf8, double beforeSpace, double indent) {
     const double h = TextHeight();
@@ -165,4 +166,4 @@ std::string TPdfDoc::PackedRgb(const QImage& image) {
     return out;
 }
 
-}  // namespace kelto::report
+} // namespace kelto::report

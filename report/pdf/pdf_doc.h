@@ -148,4 +148,4 @@ protected:
     static std::string PackedRgb(const QImage& image);
 };
 
-}  // namespace kelto::report
+} // namespace kelto::report

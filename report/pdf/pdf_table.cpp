@@ -6,8 +6,7 @@
 
 namespace kelto::report {
 
-void TPDFTable::TColumn::Assign(const std::string& aTitle, double aWidth, TAlignment aAlign, double aLead,
-                                bool aBold) {
+void TPDFTable::TColumn::Assign(const std::string& aTitle, double aWidth, TAlignment aAlign, double aLead, bool aBold) {
     Title.clear();
     std::string part;
     for (char c : aTitle) {
@@ -152,4 +151,4 @@ double TPDFTable::Render(TPdfDoc& apdf, double X, double Y) {
     return Y;
 }
 
-}  // namespace kelto::report
+} // namespace kelto::report

@@ -31,12 +31,12 @@ class TPDFTable {
 public:
     class TColumn {
     public:
-        double Width = 0;      // width of the text box, inches
-        double LeadSpace = 0;  // space before the box, inches
+        double Width = 0;     // width of the text box, inches
+        double LeadSpace = 0; // space before the box, inches
         TAlignment Align = TAlignment::taLeftJustify;
-        std::vector<std::string> Title;   // title lines
+        std::vector<std::string> Title; // title lines
         bool Bold = false;
-        std::vector<std::string> Values;  // one text per row
+        std::vector<std::string> Values; // one text per row
 
         // Title split at every "|" (strictly: blanks and quotes are text),
         // then width, alignment, lead space and bold.
@@ -90,4 +90,4 @@ private:
     bool FSummaryExists = false;
 };
 
-}  // namespace kelto::report
+} // namespace kelto::report

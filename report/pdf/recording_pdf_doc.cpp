@@ -114,4 +114,4 @@ const TRecordingPdfDoc::TTextItem* TRecordingPdfDoc::Find(std::string_view s) co
     return nullptr;
 }
 
-}  // namespace kelto::report
+} // namespace kelto::report

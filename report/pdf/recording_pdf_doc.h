@@ -31,7 +31,7 @@ public:
     struct TImageItem {
         int page;
         TPdfBand band;
-        TPdfRect rect;  // where it lands, inches
+        TPdfRect rect; // where it lands, inches
         int pixelWidth, pixelHeight;
     };
     struct TOutlineItem {
@@ -46,10 +46,10 @@ public:
     std::vector<TRuleItem> rules;
     std::vector<TImageItem> images;
     std::vector<TOutlineItem> outlines;
-    int pages = 0;                          // pages begun so far
-    std::vector<bool> framed;               // per page: the frame handler ran
-    std::vector<bool> suppressed;           // per page: marked without frame
-    std::string savedPath;                  // set by Save
+    int pages = 0;                // pages begun so far
+    std::vector<bool> framed;     // per page: the frame handler ran
+    std::vector<bool> suppressed; // per page: marked without frame
+    std::string savedPath;        // set by Save
 
     void SetInfo(const std::string& t, const std::string& a, const std::string& s) override;
     void NewPage() override;
@@ -81,4 +81,4 @@ private:
     bool FBodyOutput = false;
 };
 
-}  // namespace kelto::report
+} // namespace kelto::report

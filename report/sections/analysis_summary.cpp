@@ -63,7 +63,7 @@ std::vector<std::string> Row(const TEntry& e, bool layerFirst) {
             r.Pass() ? "Pass" : "Fail"};
 }
 
-}  // namespace
+} // namespace
 
 void WriteAnalysisSummary(TPDFReport& rep) {
     if (!rep.Has(rsSafetyFactorSummary)) return;
@@ -198,4 +198,4 @@ void WriteAnalysisSummary(TPDFReport& rep) {
     }
 }
 
-}  // namespace kelto::report
+} // namespace kelto::report

@@ -8,4 +8,4 @@ class TPDFReport;
 
 void WriteAnalysisSummary(TPDFReport& rep);
 
-}  // namespace kelto::report
+} // namespace kelto::report

@@ -78,7 +78,7 @@ void WriteSoils(TPDFReport& rep) {
     }
 }
 
-}  // namespace
+} // namespace
 
 double FacingSetback(const TWallSRWUnit& unit) {
     constexpr double rad = 3.14159265358979323846 / 180.0;
@@ -112,4 +112,4 @@ void WriteProjectDesignInputs(TPDFReport& rep) {
     if (rep.Has(rsSoilInfo)) WriteSoils(rep);
 }
 
-}  // namespace kelto::report
+} // namespace kelto::report

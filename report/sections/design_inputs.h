@@ -16,4 +16,4 @@ void WriteProjectDesignInputs(TPDFReport& rep);
 // Horizontal setback of one course: Tan(Batter) x Height (metres).
 double FacingSetback(const TWallSRWUnit& unit);
 
-}  // namespace kelto::report
+} // namespace kelto::report

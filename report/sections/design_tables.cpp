@@ -55,9 +55,12 @@ bool WriteMinimumsPass(TPDFReport& rep, bool seismic, EAnalysisType type, const 
         if (c.CriteriaType() != ctAnalysis || c.Seismic() != seismic || c.AnalysisType() != type) return;
         taken = true;
         int g = -1;
-        if (c.Category() == "External") g = 0;
-        else if (c.Category() == "Internal") g = 1;
-        else if (c.Category() == "Local") g = 2;
+        if (c.Category() == "External")
+            g = 0;
+        else if (c.Category() == "Internal")
+            g = 1;
+        else if (c.Category() == "Local")
+            g = 2;
         if (g >= 0) groups[static_cast<std::size_t>(g)].push_back({c.Term(), c.Description(), Num(wc.TestValue())});
     });
     if (!taken) return false;
@@ -214,7 +217,7 @@ std::vector<std::vector<TPair>> ProductRows(const std::string& code, const TWall
 
 const char* const kClassRange = "0 to 3";
 
-}  // namespace
+} // namespace
 
 void WriteStandardFactors(TPDFReport& rep, const TWallPanel* panel, EAnalysisType at) {
     const std::string code = StandardCode(rep);
@@ -365,8 +368,12 @@ void WriteSoilTable(TPDFReport& rep) {
         }
         const bool factor = shows == kFactor || shows == kFactorAndCohesion;
         const bool cohesion = shows == kFactorAndCohesion || shows == kCohesion;
-        TCells cells{zone, soil->Code(), std::to_string(soil->FrictionAngle()) + "°", Num(mcper3, soil->UnitWeight()),
-                     factor ? Num(soil->FrictionFactor()) : "n/a", cohesion ? Num(mcper2, soil->Cohesion()) : "n/a"};
+        TCells cells{zone,
+                     soil->Code(),
+                     std::to_string(soil->FrictionAngle()) + "°",
+                     Num(mcper3, soil->UnitWeight()),
+                     factor ? Num(soil->FrictionFactor()) : "n/a",
+                     cohesion ? Num(mcper2, soil->Cohesion()) : "n/a"};
         if (as4678) {
             const int cls = soil->AusClass();
             if (cls < 0 || cls > 3)
@@ -387,11 +394,12 @@ void WriteSoilTable(TPDFReport& rep) {
     if (bs8006) {
         // The switch on which the short-term rows of the checks rest.
         rep.SetStyle(0);
-        rep.WriteText(std::string("Short-term (undrained) checks: ") + (wall.BSShortterm() ? "included" : "not included"),
+        rep.WriteText(std::string("Short-term (undrained) checks: ") +
+                          (wall.BSShortterm() ? "included" : "not included"),
                       0, 0.25, rep.line);
         rep.AdvanceLine(rep.line, 1);
     }
     rep.AdvanceLine(rep.line, 1);
 }
 
-}  // namespace kelto::report
+} // namespace kelto::report

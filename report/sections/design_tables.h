@@ -35,4 +35,4 @@ void WriteSoilTable(TPDFReport& rep);
 // Whether the soil table has more than its six common columns.
 bool SoilTableIsWide(TPDFReport& rep);
 
-}  // namespace kelto::report
+} // namespace kelto::report

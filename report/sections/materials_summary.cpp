@@ -118,10 +118,11 @@ void WriteNotes(TPDFReport& rep) {
           {"hollow core is not defined then the drainage stone within block will not be calculated.", 2}});
     if (wall.CutAngle() > 0)
         note("Note \u00a7:", {{"Retained soil values are calculated based on the the entered Cut Angle. ", 1},
-                               {"Actual retained soil values may be significantly higher.", 2}});
+                              {"Actual retained soil values may be significantly higher.", 2}});
     if (wall.UseFilterFabric())
         note("Note \u00b6:",
-             {{"For geogrid reinforced or gravity walls, the filter fabric quantity is based on the total facing area", 1},
+             {{"For geogrid reinforced or gravity walls, the filter fabric quantity is based on the total facing area",
+               1},
               {"plus the user defined overlap length at each layer of reinforcement to calculate the area between the",
                1},
               {"face drain and reinforced infill soil.", 1}});
@@ -176,15 +177,18 @@ void WriteFacingTable(TPDFReport& rep, const std::vector<TWall*>& walls, const T
                     const double n = p->Width() / W;
                     // Course heights are copied from the unit; allow the
                     // last bit a stored round trip may change.
-                    if (std::fabs(course->Height() - H) < 1e-6) f += n;
-                    else if (course->Course() == 1 && unit.UnitType() == 0) fd += n;
-                    else s += n;
+                    if (std::fabs(course->Height() - H) < 1e-6)
+                        f += n;
+                    else if (course->Course() == 1 && unit.UnitType() == 0)
+                        fd += n;
+                    else
+                        s += n;
                 }
             full += f;
             shortUnits += s;
             foundation += fd;
-            tbl.AddRow({wall->Title(), unit.Name(), length, Whole(mcnop, f), Whole(mcnop, s), Whole(mcnop, fd),
-                        faceArea});
+            tbl.AddRow(
+                {wall->Title(), unit.Name(), length, Whole(mcnop, f), Whole(mcnop, s), Whole(mcnop, fd), faceArea});
         } else {
             std::string text = Whole(mcnop, F);
             if (flags.width2) text += "; " + Whole(mcnop, X);
@@ -311,10 +315,11 @@ void WriteReinforcementTable(TPDFReport& rep, const std::vector<TWall*>& all, co
                         break;
                     }
             if (wall->UseFilterFabric()) {
-                sums.back() += p.UseConcreteRein() ? p.Width() * (TPDFReport::EffectiveConcreteDepth(p) + unit.Depth())
-                                                   : p.Area();
+                sums.back() +=
+                    p.UseConcreteRein() ? p.Width() * (TPDFReport::EffectiveConcreteDepth(p) + unit.Depth()) : p.Area();
                 if (!p.Layers().empty())
-                    sums.back() += 2 * static_cast<double>(p.Layers().size()) * p.Width() * wall->FilterFabricLapWidth();
+                    sums.back() +=
+                        2 * static_cast<double>(p.Layers().size()) * p.Width() * wall->FilterFabricLapWidth();
             }
         }
         std::vector<std::string> row{wall->Title()};
@@ -330,7 +335,7 @@ void WriteReinforcementTable(TPDFReport& rep, const std::vector<TWall*>& all, co
     RenderAt(rep, 0.25);
 }
 
-}  // namespace
+} // namespace
 
 void WriteMaterialsSummary(TPDFReport& rep) {
     TWallScope scope(rep);
@@ -390,4 +395,4 @@ void CountPanelTypes(TPDFReport& rep) {
     }
 }
 
-}  // namespace kelto::report
+} // namespace kelto::report

@@ -14,4 +14,4 @@ void WriteMaterialsSummary(TPDFReport& rep);
 // TKeltoException for a course of an unknown type or two types of one name.
 void CountPanelTypes(TPDFReport& rep);
 
-}  // namespace kelto::report
+} // namespace kelto::report

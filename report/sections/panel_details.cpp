@@ -165,10 +165,12 @@ std::vector<const TAnalysisResult*> PivotResults(TWallPanel& panel, bool seismic
     std::vector<const TAnalysisResult*> out;
     for (const auto& r : panel.AnalysisResults()) {
         const TCriteria* c = CriteriaOf(*r);
-        if (c && InternalOrLocal(*c) && c->Seismic() == seismic && !Contains(c->Term(), "FSics")) out.push_back(r.get());
+        if (c && InternalOrLocal(*c) && c->Seismic() == seismic && !Contains(c->Term(), "FSics"))
+            out.push_back(r.get());
     }
     const TFSByLayerCourseComparer order;
-    std::stable_sort(out.begin(), out.end(), [&](const TAnalysisResult* a, const TAnalysisResult* b) { return order(*a, *b); });
+    std::stable_sort(out.begin(), out.end(),
+                     [&](const TAnalysisResult* a, const TAnalysisResult* b) { return order(*a, *b); });
     return out;
 }
 
@@ -390,8 +392,8 @@ TFailingValues FailingValues(const TWallPanel& panel) {
 }
 
 std::string CalcValue(const TFailingValues& failing, mcEnum kind, const TCalcDetail& d) {
-    const auto it = kind == mcnop ? failing.find({Bits(d.Value()), d.Seismic(), d.LayerNumber(), d.CourseNumber()})
-                                  : failing.end();
+    const auto it =
+        kind == mcnop ? failing.find({Bits(d.Value()), d.Seismic(), d.LayerNumber(), d.CourseNumber()}) : failing.end();
     if (it == failing.end()) return Num(kind, d.Value());
     return FormatCheckValue(kind, 2, true, d.Value(), false, it->second);
 }
@@ -420,8 +422,8 @@ void WriteEquationTable(TPDFReport& rep, const std::vector<const TCalcDetail*>& 
     bool described = false;
     for (const TCalcDetail* d : details) {
         g->Crack(d->EqNumber());
-        lines.push_back({g->TermDesc, g->TermName, CalcValue(failing, g->TermMsr, *d), MeasureUnitLabel(g->TermMsr, false),
-                         g->TermEq.empty() ? std::string() : "Eq. " + g->TermEq});
+        lines.push_back({g->TermDesc, g->TermName, CalcValue(failing, g->TermMsr, *d),
+                         MeasureUnitLabel(g->TermMsr, false), g->TermEq.empty() ? std::string() : "Eq. " + g->TermEq});
         described = described || !g->TermDesc.empty();
     }
 
@@ -478,8 +480,7 @@ void WriteEquationTable(TPDFReport& rep, const std::vector<const TCalcDetail*>& 
 // one row with different values has no row to go on and raises
 // TKeltoException.
 void WriteCourseEquationTable(TPDFReport& rep, TWallPanel& panel, const std::vector<const TCalcDetail*>& details,
-                              const TFailingValues& failing,
-                              const TEquationGroupTitle& title, bool& headed) {
+                              const TFailingValues& failing, const TEquationGroupTitle& title, bool& headed) {
     TBaseGlossary* g = rep.FGlossary;
     if (!g || details.empty()) return;
     const bool layers = !panel.Layers().empty();
@@ -518,11 +519,12 @@ void WriteCourseEquationTable(TPDFReport& rep, TWallPanel& panel, const std::vec
                     // repeat of the same value is no second value.
                     const double v = values[k][r];
                     if (v == d->Value() || (std::isnan(v) && std::isnan(d->Value()))) continue;
-                    throw TKeltoException("Equation " + std::to_string(eq) + " has two different " +
-                                          (d->Seismic() ? "seismic" : "static") + " values for " +
-                                          (layers ? "layer " + std::to_string(d->LayerNumber()) + ", " : std::string()) +
-                                          "course " + std::to_string(d->CourseNumber()) +
-                                          "; the calculation table has one row for them and cannot show both.");
+                    throw TKeltoException(
+                        "Equation " + std::to_string(eq) + " has two different " +
+                        (d->Seismic() ? "seismic" : "static") + " values for " +
+                        (layers ? "layer " + std::to_string(d->LayerNumber()) + ", " : std::string()) + "course " +
+                        std::to_string(d->CourseNumber()) +
+                        "; the calculation table has one row for them and cannot show both.");
                 }
                 cell = CalcValue(failing, kind, *d);
                 values[k][r] = d->Value();
@@ -622,7 +624,8 @@ std::vector<TCalcLines> LinesByGroup(TBaseGlossary& g, TWallPanel& panel, bool s
     std::set<std::tuple<int, int, int, std::uint64_t, std::string>> seen;
     for (const auto& d : panel.CalcDetails()) {
         if (d->Seismic() != seismic) continue;
-        if (!seen.emplace(d->EqNumber(), d->LayerNumber(), d->CourseNumber(), Bits(d->Value()), d->CriteriaRef()).second)
+        if (!seen.emplace(d->EqNumber(), d->LayerNumber(), d->CourseNumber(), Bits(d->Value()), d->CriteriaRef())
+                 .second)
             continue;
         const int group = GroupOfLine(g, *d);
         if (group >= 0) out[static_cast<std::size_t>(group)].push_back(d.get());
@@ -693,7 +696,7 @@ void WriteOnePanel(TPDFReport& rep, TWallPanel& panel, int number, bool as4678) 
     }
 }
 
-}  // namespace
+} // namespace
 
 void WritePanelDetails(TPDFReport& rep) {
     if (!rep.ReportOptions().HasAny({rsCrossDetail, rsCrossDrawing, rsSafetyFactors, rsDetailedCalcs, rsSeismicCalcs,
@@ -709,4 +712,4 @@ void WritePanelDetails(TPDFReport& rep) {
     }
 }
 
-}  // namespace kelto::report
+} // namespace kelto::report

@@ -9,4 +9,4 @@ class TPDFReport;
 
 void WritePanelDetails(TPDFReport& rep);
 
-}  // namespace kelto::report
+} // namespace kelto::report

@@ -55,16 +55,17 @@ void WriteExtents(TPDFReport& rep, const TWall& wall) {
     TPDFTable& tbl = rep.tbl;
     ResetTable(tbl, 9, true);
     tbl.GetColumn(0).Assign("Panel", 0.25, TAlignment::taCenter);
-    const std::string titles[8] = {"Top|Elevation|" + len,        "Base|Elevation|" + len, "Left Side|" + len,
-                                   "Right Side|" + len,           "Width|in Blocks",       "Avg. Bottom|Elevation|" + len,
-                                   "Slope|" + InBrackets(mcdeg), "Crest|Offset|" + len};
+    const std::string titles[8] = {
+        "Top|Elevation|" + len, "Base|Elevation|" + len,        "Left Side|" + len,           "Right Side|" + len,
+        "Width|in Blocks",      "Avg. Bottom|Elevation|" + len, "Slope|" + InBrackets(mcdeg), "Crest|Offset|" + len};
     for (int c = 0; c < 8; ++c) tbl.GetColumn(c + 1).Assign(titles[c], 0.75, TAlignment::taRightJustify);
     const double unitWidth = wall.WallSRWUnit() ? wall.WallSRWUnit()->Width() : 0;
     int number = 0;
     for (const auto& p : wall.WallPanels())
         tbl.AddRow({std::to_string(++number), Num(mcmeter, p->Top()), Num(mcmeter, p->Bottom()),
                     Num(mcmeter, p->LeftSide()), Num(mcmeter, p->RightSide()), Num(p->Width() / unitWidth),
-                    Num(mcmeter, p->BottomAverageBase()), Num(p->UpperSlopeAngle()), Num(mcmeter, p->UpperSlopeCrest())});
+                    Num(mcmeter, p->BottomAverageBase()), Num(p->UpperSlopeAngle()),
+                    Num(mcmeter, p->UpperSlopeCrest())});
     WriteTableHeading(rep, "Panel Extents");
     rep.line = tbl.Render(rep.Pdf(), 0.25, rep.line);
     rep.AdvanceLine(rep.line, 1.5);
@@ -75,9 +76,12 @@ void WriteMeasurements(TPDFReport& rep, const TWall& wall) {
     TPDFTable& tbl = rep.tbl;
     ResetTable(tbl, 7, true);
     tbl.GetColumn(0).Assign("Panel", 0.25, TAlignment::taCenter);
-    const std::string titles[6] = {"Height|" + len,      "Width|" + len,
-                                   "Face Area|" + InBrackets(mcsqm), "Avg. Embed.|" + len,
-                                   "Infill Volume|" + InBrackets(mccumy), "Base Volume|" + InBrackets(mccumy)};
+    const std::string titles[6] = {"Height|" + len,
+                                   "Width|" + len,
+                                   "Face Area|" + InBrackets(mcsqm),
+                                   "Avg. Embed.|" + len,
+                                   "Infill Volume|" + InBrackets(mccumy),
+                                   "Base Volume|" + InBrackets(mccumy)};
     for (int c = 0; c < 6; ++c) tbl.GetColumn(c + 1).Assign(titles[c], 1.0, TAlignment::taRightJustify);
     // Only the AS 4678 base takes the concrete behind the units; the stored
     // ConcreteDepth of a panel without concrete reinforcement is left alone
@@ -136,7 +140,7 @@ void WriteReinforcementDetails(TPDFReport& rep, const TWall& wall) {
     rep.line = tbl.Render(rep.Pdf(), 0.25, rep.line);
 }
 
-}  // namespace
+} // namespace
 
 TPanelTotals SumPanels(const TWall& wall) {
     TPanelTotals t;
@@ -180,4 +184,4 @@ void WritePanelGeometry(TPDFReport& rep) {
     if (rep.Has(rsGrids) && !wall.WallReinforcements().empty()) WriteReinforcementDetails(rep, wall);
 }
 
-}  // namespace kelto::report
+} // namespace kelto::report

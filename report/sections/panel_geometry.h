@@ -6,7 +6,7 @@
 namespace kelto {
 class TWall;
 class TWallPanel;
-}  // namespace kelto
+} // namespace kelto
 
 namespace kelto::report {
 
@@ -28,4 +28,4 @@ TPanelTotals SumPanels(const TWall& wall);
 // (2 BaseWidth + unit depth + concreteDepth).
 double PanelBaseVolume(const TWall& wall, const TWallPanel& panel, double concreteDepth);
 
-}  // namespace kelto::report
+} // namespace kelto::report

@@ -39,10 +39,14 @@ const TCriteria* CriteriaOf(const TAnalysisResult& r) {
 }
 
 // A result as every table of the report prints it.
-std::string ResultText(const TAnalysisResult& r) { return ResultValue(r.WallCriteria().get(), r.TestResult(), r.Pass()); }
+std::string ResultText(const TAnalysisResult& r) {
+    return ResultValue(r.WallCriteria().get(), r.TestResult(), r.Pass());
+}
 
 // "%0.*f" with two decimals: display units, no separators.
-std::string Plain(mcEnum kind, double value) { return FormatFixedDigits(ToDisplayUnits(kind, value), 2, NumberFormat.DecimalSeparator); }
+std::string Plain(mcEnum kind, double value) {
+    return FormatFixedDigits(ToDisplayUnits(kind, value), 2, NumberFormat.DecimalSeparator);
+}
 
 std::string Replaced(std::string s, char from, char to) {
     std::replace(s.begin(), s.end(), from, to);
@@ -202,8 +206,8 @@ public:
     // Rows by layer (reinforced) or course (conventional); a result lands in
     // the column of its description, at the foot of that column's cells.
     // False when no value landed.
-    bool Pivot(TPDFTable& tbl, const std::vector<std::string>& descriptions, const std::string& firstTitle,
-               bool layers, bool seismic, const char* category, bool exactLayer, const char* reinTitle,
+    bool Pivot(TPDFTable& tbl, const std::vector<std::string>& descriptions, const std::string& firstTitle, bool layers,
+               bool seismic, const char* category, bool exactLayer, const char* reinTitle,
                const std::function<std::string(const std::string&)>& titleOf) const {
         TWallPanel& panel = FPanel;
         const int lead = layers ? 4 : 2;
@@ -238,7 +242,7 @@ public:
                 const auto it = std::find(descriptions.begin(), descriptions.end(), LabelOf(c, category));
                 auto& values = tbl.GetColumn(lead + static_cast<int>(it - descriptions.begin())).Values;
                 values.resize(static_cast<std::size_t>(n) - 1 > values.size() ? static_cast<std::size_t>(n) - 1
-                                                                               : values.size());
+                                                                              : values.size());
                 values.push_back(ResultText(*r));
                 placed = true;
             }
@@ -360,7 +364,7 @@ void WriteStabilityResults(TPDFReport& rep, TWallPanel& panel) {
     line = tbl.Render(rep.Pdf(), 0.25, line);
 }
 
-}  // namespace
+} // namespace
 
 EAnalysisType SummaryAnalysisType(const TWallPanel& panel) {
     if (panel.UseConcreteRein()) return atQuarrimesh;
@@ -398,4 +402,4 @@ void WritePanelSummary(TPDFReport& rep, TWallPanel& panel, int number) {
     }
 }
 
-}  // namespace kelto::report
+} // namespace kelto::report

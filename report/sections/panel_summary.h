@@ -20,4 +20,4 @@ void WritePanelSummary(TPDFReport& rep, TWallPanel& panel, int number);
 // reinforcement, reinforced with layers, conventional otherwise.
 EAnalysisType SummaryAnalysisType(const TWallPanel& panel);
 
-}  // namespace kelto::report
+} // namespace kelto::report

@@ -28,7 +28,7 @@ namespace kelto::report {
 
 namespace {
 std::string Trimmed(const std::string& s) { return QString::fromStdString(s).trimmed().toStdString(); }
-}  // namespace
+} // namespace
 
 void WriteProjectInformation(TPDFReport& rep) {
     rep.Status("Generating Project Information");
@@ -261,9 +261,12 @@ void WriteQuantities(TPDFReport& rep, const TWall& wall, const TWallSRWUnit& uni
                 const double n = p.Width() / u1;
                 // Heights come from the unit; a stored round trip may leave
                 // the last bit, so equality allows a micrometre.
-                if (std::fabs(course->Height() - h) < 1e-6) full += n;
-                else if (course->Course() == 1) foundation += n;
-                else shortUnits += n;
+                if (std::fabs(course->Height() - h) < 1e-6)
+                    full += n;
+                else if (course->Course() == 1)
+                    foundation += n;
+                else
+                    shortUnits += n;
             }
             lockbar += p.Width() * static_cast<double>(p.Layers().size());
         }
@@ -378,15 +381,15 @@ void WriteTallestPanel(TPDFReport& rep, const TSummaryTotals& t) {
         drawing.IncludeLegend = false;
         drawing.FitLabels = true;
         drawing.SetPanel(const_cast<TWallPanel*>(t.tallest));
-        const QImage image = RenderDrawing(drawing, TVirtualFit::fitHeight, static_cast<int>(rep.PWidth * 96), 288,
-                                           ProgramFolder());
+        const QImage image =
+            RenderDrawing(drawing, TVirtualFit::fitHeight, static_cast<int>(rep.PWidth * 96), 288, ProgramFolder());
         rep.Pdf().DrawImageInRect({0, rep.line, rep.PWidth, 3}, image);
     }
     rep.line += 3;
     rep.AdvanceLine(rep.line, 1);
 }
 
-}  // namespace
+} // namespace
 
 void WriteProjectSummary(TPDFReport& rep) {
     if (!rep.ReportOptions().HasAny({rsTallestPanel, rsPanelOverview, rsQuantities})) return;
@@ -406,4 +409,4 @@ void WriteProjectSummary(TPDFReport& rep) {
     WriteTallestPanel(rep, totals);
 }
 
-}  // namespace kelto::report
+} // namespace kelto::report

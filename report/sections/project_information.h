@@ -12,4 +12,4 @@ void WriteProjectInformation(TPDFReport& rep);
 // Any of rsTallestPanel, rsPanelOverview, rsQuantities.
 void WriteProjectSummary(TPDFReport& rep);
 
-}  // namespace kelto::report
+} // namespace kelto::report

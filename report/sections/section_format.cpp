@@ -26,4 +26,4 @@ bool SameWallCriteria(const TWallCriteria* a, const TWallCriteria* b) {
     return !a->OID().empty() && a->OID() == b->OID();
 }
 
-}  // namespace kelto::report
+} // namespace kelto::report

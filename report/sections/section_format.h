@@ -33,4 +33,4 @@ std::string ResultValue(const TWallCriteria* wc, double testResult, bool pass);
 // stored identity (a reload of the criteria replaces the objects).
 bool SameWallCriteria(const TWallCriteria* a, const TWallCriteria* b);
 
-}  // namespace kelto::report
+} // namespace kelto::report

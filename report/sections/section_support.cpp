@@ -11,7 +11,6 @@
 
 namespace kelto::report {
 
-
 bool UsesAS4678Engine(TPDFReport& rep) {
     TAnalysisEngine* as4678 = rep.Manager().AS4678Engine();
     return as4678 && &rep.Engine() == as4678;
@@ -74,8 +73,10 @@ void FitColumnToText(TPDFReport& rep, TPDFTable& tbl, int fit, int wrap, double 
             std::vector<std::string> row(static_cast<std::size_t>(tbl.ColumnCount()));
             for (int c = 0; c < tbl.ColumnCount(); ++c) {
                 const auto& values = tbl.GetColumn(c).Values;
-                if (c == wrap) row[static_cast<std::size_t>(c)] = lines[i];
-                else if (i == 0 && r < values.size()) row[static_cast<std::size_t>(c)] = values[r];
+                if (c == wrap)
+                    row[static_cast<std::size_t>(c)] = lines[i];
+                else if (i == 0 && r < values.size())
+                    row[static_cast<std::size_t>(c)] = values[r];
             }
             rows.push_back(std::move(row));
         }
@@ -93,7 +94,7 @@ std::size_t Utf8Length(unsigned char c) {
     if (c >= 0xC0) return 2;
     return 1;
 }
-}  // namespace
+} // namespace
 
 std::vector<std::string> WrapText(TPdfDoc& pdf, const std::string& text, double width) {
     std::vector<std::string> lines;
@@ -144,4 +145,4 @@ void PlaceWideDrawing(TPDFReport& rep, TVirtualImage& drawing) {
     rep.line += 3;
 }
 
-}  // namespace kelto::report
+} // namespace kelto::report

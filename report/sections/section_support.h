@@ -19,7 +19,6 @@ class TVirtualImage;
 // their titles and widths), no rows, titles shown or not, no row spacing.
 void ResetTable(TPDFTable& tbl, int columns, bool titles = true);
 
-
 // True when the report's current engine is the AS 4678 engine.
 bool UsesAS4678Engine(TPDFReport& rep);
 
@@ -54,4 +53,4 @@ std::vector<std::string> WrapText(TPdfDoc& pdf, const std::string& text, double 
 // and moves the line down 3 in. The image lives only for this call.
 void PlaceWideDrawing(TPDFReport& rep, TVirtualImage& drawing);
 
-}  // namespace kelto::report
+} // namespace kelto::report

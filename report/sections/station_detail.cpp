@@ -42,7 +42,8 @@ void WriteStationDetail(TPDFReport& rep) {
         drawing.StationsOnly = true;
         PlaceWideDrawing(rep, drawing);
         rep.AdvanceLine(line, 1);
-        rep.WriteText("Note: Station Layout is the face view of the wall, looking at it from left to right", 0, 0, line);
+        rep.WriteText("Note: Station Layout is the face view of the wall, looking at it from left to right", 0, 0,
+                      line);
         rep.AdvanceLine(line, 1.5);
     }
     if (!rep.Has(rsStationDetail)) return;
@@ -104,4 +105,4 @@ void WriteStationDetail(TPDFReport& rep) {
     line = tbl.Render(rep.Pdf(), 0.25, line);
 }
 
-}  // namespace kelto::report
+} // namespace kelto::report

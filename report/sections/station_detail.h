@@ -20,4 +20,4 @@ struct TStationSummary {
 };
 TStationSummary SummariseStations(const TWall& wall);
 
-}  // namespace kelto::report
+} // namespace kelto::report

@@ -40,12 +40,11 @@ QImage MakeIcon() {
     icon.fill(qRgb(255, 255, 255));
     for (int row = 0; row < 4; ++row)
         for (int y = row * 4; y < row * 4 + 3; ++y)
-            for (int x = (row % 2) * 2; x < 16 - ((row + 1) % 2) * 2; ++x)
-                icon.setPixel(x, y, qRgb(0, 128, 128));
+            for (int x = (row % 2) * 2; x < 16 - ((row + 1) % 2) * 2; ++x) icon.setPixel(x, y, qRgb(0, 128, 128));
     return icon;
 }
 
-}  // namespace
+} // namespace
 
 TPDFReport::TPDFReport(TAnalysisEngineManager* manager, TDocFactory docFactory, TClock clock)
     : FManager(manager), FDocFactory(std::move(docFactory)), FClock(std::move(clock)), FIcon(MakeIcon()) {
@@ -208,7 +207,8 @@ void TPDFReport::WriteHeaderFooter() {
     char head[64];
     const int rev = FWall->Revision() ? FWall->Revision()->Revision() : 0;
     std::snprintf(head, sizeof head, "%d", project.Number());
-    const std::string left = "Project: " + std::string(head) + " - " + project.Name() + " [Rev. " + std::to_string(rev) + "]";
+    const std::string left =
+        "Project: " + std::string(head) + " - " + project.Name() + " [Rev. " + std::to_string(rev) + "]";
     FPDF->Text(0, 0, left, TPdfBand::Header);
     const std::string right = InSummary ? std::string("Summary") : "Wall: " + FWall->Title();
     FPDF->Text(PWidth - FPDF->TextWidth(right), 0, right, TPdfBand::Header);
@@ -335,4 +335,4 @@ void TPDFReport::Execute(TWall& awall, const std::string& apath, const std::vect
     FPDF->Save(FPath);
 }
 
-}  // namespace kelto::report
+} // namespace kelto::report

@@ -44,7 +44,7 @@ class TBaseGlossary;
 class TProject;
 class TWall;
 class TWallPanel;
-}  // namespace kelto
+} // namespace kelto
 
 namespace kelto::report {
 
@@ -128,4 +128,4 @@ private:
     QImage FIcon;
 };
 
-}  // namespace kelto::report
+} // namespace kelto::report

@@ -69,4 +69,4 @@ inline constexpr TReportOptions DefaultReportOptions{0xFFFFE7u};
 // Progress texts ("Analyzing panel 3 ...", "Generating Project Summary").
 using TOnReportStatus = std::function<void(const std::string& msg)>;
 
-}  // namespace kelto::report
+} // namespace kelto::report

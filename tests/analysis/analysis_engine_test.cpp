@@ -234,9 +234,9 @@ TEST_F(AnalysisSaveTest, AnUnchangedPanelWritesOnlyItsRowInOneTransaction) {
 // Guards against a failed closing save leaving a panel half stored: its
 // status updated, its old results deleted, but a course not written.
 TEST_F(AnalysisSaveTest, AFailedSaveLeavesThePanelsStoredRowsAsTheyWere) {
-    Mgr->Execute("INSERT INTO \"AnalysisResult\" (\"oid\", \"WallPanelRef\") VALUES (?, ?)",
-                 {NewID(), Panel->OID()});
-    Mgr->Execute("CREATE TRIGGER \"RefuseCourse\" BEFORE UPDATE ON \"Course\" BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    Mgr->Execute("INSERT INTO \"AnalysisResult\" (\"oid\", \"WallPanelRef\") VALUES (?, ?)", {NewID(), Panel->OID()});
+    Mgr->Execute(
+        "CREATE TRIGGER \"RefuseCourse\" BEFORE UPDATE ON \"Course\" BEGIN SELECT RAISE(ABORT, 'refused'); END");
     ASSERT_EQ(StoredStatus(), "FAIL");
     Value = 2.0;
     Panel->Courses()[1]->SetHeight(0.25);
@@ -353,8 +353,8 @@ TEST_F(AnalysisEngineTest, NaNFailsEveryCheckAndInfinityIsANumber) {
         bool pass;
     };
     const TCase cases[] = {
-        {"External", "FSsl", nan, false}, {"", "Lmax", nan, false},  {"External", "FSsl", kInf, true},
-        {"", "Lmax", kInf, false},        {"External", "FSsl", -kInf, false}, {"", "Lmax", -kInf, true},
+        {"External", "FSsl", nan, false},    {"", "Lmax", nan, false},           {"External", "FSsl", kInf, true},
+        {"", "Lmax", kInf, false},           {"External", "FSsl", -kInf, false}, {"", "Lmax", -kInf, true},
         {"External", "FSsl", 1.49991, true}, {"", "Lmax", 10.00009, true}, // within 1e-4
         {"External", "FSsl", 1.4998, false}, {"", "Lmax", 10.0002, false},
     };
@@ -506,11 +506,11 @@ TEST(FindFactor, MatchesAnalysisTypeCategoryAndTermExactly) {
         wall.WallCriterias().push_back(rows.back());
     };
     wall.WallCriterias().push_back(std::make_shared<TWallCriteria>()); // no criterion: never matches
-    add(atReinforced, "External", "FSsl");   // 0
-    add(atReinforced, "External", "FSsl");   // 1: a duplicate, never reached
-    add(atConventional, "External", "FSsl"); // 2
-    add(atReinforced, "", "L");              // 3
-    add(atReinforced, "Internal", "FSpo");   // 4
+    add(atReinforced, "External", "FSsl");                             // 0
+    add(atReinforced, "External", "FSsl");                             // 1: a duplicate, never reached
+    add(atConventional, "External", "FSsl");                           // 2
+    add(atReinforced, "", "L");                                        // 3
+    add(atReinforced, "Internal", "FSpo");                             // 4
 
     struct TCase {
         EAnalysisType at;
@@ -519,13 +519,20 @@ TEST(FindFactor, MatchesAnalysisTypeCategoryAndTermExactly) {
         int row; // -1: none
     };
     const TCase cases[] = {
-        {atReinforced, "External", "FSsl", 0},   {atConventional, "External", "FSsl", 2},
-        {atCommon, "External", "FSsl", -1},      {atReinforced, "external", "FSsl", -1},
-        {atReinforced, "External", "fssl", -1},  {atReinforced, "External ", "FSsl", -1},
-        {atReinforced, "Internal", "FSsl", -1},  {atReinforced, "", "FSsl", -1},
-        {atReinforced, "", "L", 3},              {atReinforced, "External", "L", -1},
-        {atReinforced, " ", "L", -1},            {atReinforced, "", "", -1},
-        {atReinforced, "Internal", "FSpo", 4},   {atReinforced, "", "FSpo", -1},
+        {atReinforced, "External", "FSsl", 0},
+        {atConventional, "External", "FSsl", 2},
+        {atCommon, "External", "FSsl", -1},
+        {atReinforced, "external", "FSsl", -1},
+        {atReinforced, "External", "fssl", -1},
+        {atReinforced, "External ", "FSsl", -1},
+        {atReinforced, "Internal", "FSsl", -1},
+        {atReinforced, "", "FSsl", -1},
+        {atReinforced, "", "L", 3},
+        {atReinforced, "External", "L", -1},
+        {atReinforced, " ", "L", -1},
+        {atReinforced, "", "", -1},
+        {atReinforced, "Internal", "FSpo", 4},
+        {atReinforced, "", "FSpo", -1},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(std::string(c.cat) + "/" + c.term + " type " + std::to_string(c.at));

@@ -27,42 +27,34 @@ namespace gx = glossary_expected;
 // Readers of the printed equation lists. They work on the lists as printed,
 // independently of how the glossaries store their texts.
 
-std::string Trim(std::string_view s)
-{
+std::string Trim(std::string_view s) {
     const auto first = s.find_first_not_of(" \t\n");
-    if (first == std::string_view::npos)
-        return {};
+    if (first == std::string_view::npos) return {};
     const auto last = s.find_last_not_of(" \t\n");
     return std::string(s.substr(first, last - first + 1));
 }
 
 // A symbol is printed inside backticks when it holds a double quote.
-std::string Unquote(std::string s)
-{
-    if (s.size() >= 2 && s.front() == '`' && s.back() == '`')
-        return s.substr(1, s.size() - 2);
+std::string Unquote(std::string s) {
+    if (s.size() >= 2 && s.front() == '`' && s.back() == '`') return s.substr(1, s.size() - 2);
     return s;
 }
 
-std::vector<std::string> Split(std::string_view s, char sep)
-{
+std::vector<std::string> Split(std::string_view s, char sep) {
     std::vector<std::string> parts;
     std::size_t start = 0;
     for (;;) {
         const std::size_t at = s.find(sep, start);
         parts.emplace_back(s.substr(start, at == std::string_view::npos ? at : at - start));
-        if (at == std::string_view::npos)
-            return parts;
+        if (at == std::string_view::npos) return parts;
         start = at + 1;
     }
 }
 
 // "1 LTDS; 2 αe; ... 245 Ww." to number -> symbol.
-std::map<int, std::string> ParseSymbols(std::string text)
-{
+std::map<int, std::string> ParseSymbols(std::string text) {
     for (char& c : text)
-        if (c == '\n')
-            c = ' ';
+        if (c == '\n') c = ' ';
     text = Trim(text);
     EXPECT_EQ(text.back(), '.');
     text.pop_back();
@@ -78,23 +70,20 @@ std::map<int, std::string> ParseSymbols(std::string text)
 }
 
 // "3, 18-19, 25" to the numbers it names.
-std::set<int> ParseRanges(std::string_view text)
-{
+std::set<int> ParseRanges(std::string_view text) {
     std::set<int> numbers;
     for (const std::string& part : Split(text, ',')) {
         const std::string item = Trim(part);
         const std::size_t dash = item.find('-');
         const int first = std::stoi(item.substr(0, dash));
         const int last = dash == std::string::npos ? first : std::stoi(item.substr(dash + 1));
-        for (int n = first; n <= last; ++n)
-            numbers.insert(n);
+        for (int n = first; n <= last; ++n) numbers.insert(n);
     }
     return numbers;
 }
 
 // "- `mcnop`: 3, 18-19, ..." lines to number -> kind.
-std::map<int, mcEnum> ParseMeasures(std::string_view text)
-{
+std::map<int, mcEnum> ParseMeasures(std::string_view text) {
     std::map<int, mcEnum> measures;
     for (const std::string& line : Split(text, '\n')) {
         const std::size_t open = line.find('`');
@@ -110,16 +99,14 @@ std::map<int, mcEnum> ParseMeasures(std::string_view text)
 }
 
 // Rows of a printed table, cells trimmed, header and rule left out.
-std::vector<std::vector<std::string>> ParseTable(std::string_view text)
-{
+std::vector<std::vector<std::string>> ParseTable(std::string_view text) {
     std::vector<std::vector<std::string>> rows;
     const std::vector<std::string> lines = Split(text, '\n');
     for (std::size_t i = 2; i < lines.size(); ++i) {
         std::vector<std::string> cells = Split(Trim(lines[i]), '|');
         cells.erase(cells.begin());
         cells.pop_back();
-        for (std::string& cell : cells)
-            cell = Unquote(Trim(cell));
+        for (std::string& cell : cells) cell = Unquote(Trim(cell));
         rows.push_back(cells);
     }
     return rows;
@@ -127,17 +114,14 @@ std::vector<std::vector<std::string>> ParseTable(std::string_view text)
 
 // The group names as the documents print them, in enumeration order.
 const std::vector<std::string> GroupNames = {
-    "esEmpty",         "esGeneral",       "esBaseSliding",  "esOverturning",
-    "esBearing",       "esInternalStability", "esInternalSliding", "esTensile",
-    "esTensileImp",    "esPullout",       "esPulloutImp",   "esConnection",
-    "esCrestToppling", "esSeismicSet",    "esReinforcedSet", "esBulging",
+    "esEmpty",           "esGeneral",    "esBaseSliding",   "esOverturning", "esBearing",    "esInternalStability",
+    "esInternalSliding", "esTensile",    "esTensileImp",    "esPullout",     "esPulloutImp", "esConnection",
+    "esCrestToppling",   "esSeismicSet", "esReinforcedSet", "esBulging",
 };
 
-EEquationGroup GroupNamed(const std::string& name)
-{
+EEquationGroup GroupNamed(const std::string& name) {
     for (std::size_t i = 0; i < GroupNames.size(); ++i)
-        if (GroupNames[i] == name)
-            return static_cast<EEquationGroup>(i);
+        if (GroupNames[i] == name) return static_cast<EEquationGroup>(i);
     ADD_FAILURE() << "unknown group " << name;
     return esEmpty;
 }
@@ -149,8 +133,7 @@ struct TCheckRow {
     std::string Clause;
 };
 
-std::map<int, TCheckRow> ParseChecks(std::string_view text)
-{
+std::map<int, TCheckRow> ParseChecks(std::string_view text) {
     std::map<int, TCheckRow> checks;
     for (const auto& cells : ParseTable(text)) {
         const std::string clause = cells[4] == "(empty)" ? "" : cells[4];
@@ -159,11 +142,9 @@ std::map<int, TCheckRow> ParseChecks(std::string_view text)
     return checks;
 }
 
-std::map<EEquationGroup, std::set<int>> ParseGroups(std::string_view text)
-{
+std::map<EEquationGroup, std::set<int>> ParseGroups(std::string_view text) {
     std::map<EEquationGroup, std::set<int>> groups;
-    for (const auto& cells : ParseTable(text))
-        groups[GroupNamed(cells[0])] = ParseRanges(cells[1]);
+    for (const auto& cells : ParseTable(text)) groups[GroupNamed(cells[0])] = ParseRanges(cells[1]);
     return groups;
 }
 
@@ -187,42 +168,58 @@ struct TGlossaryCase {
     std::map<int, TDescClause> Named; // texts given outside the check tables
 };
 
-std::set<int> Span(int first, int last)
-{
+std::set<int> Span(int first, int last) {
     std::set<int> s;
-    for (int n = first; n <= last; ++n)
-        s.insert(n);
+    for (int n = first; n <= last; ++n) s.insert(n);
     return s;
 }
 
-std::vector<TGlossaryCase> GlossaryCases()
-{
-    std::map<int, TDescClause> ncmaNamed = {
-        {1, {"", "2-3"}}, {2, {"", "5-5"}}, {223, {"", "AASHTO 11.10.7.2-1"}}};
-    for (int n : {226, 227, 228, 237, 238, 239, 240, 241, 242, 243, 244, 245})
-        ncmaNamed[n] = {"", "Quarrimesh"};
+std::vector<TGlossaryCase> GlossaryCases() {
+    std::map<int, TDescClause> ncmaNamed = {{1, {"", "2-3"}}, {2, {"", "5-5"}}, {223, {"", "AASHTO 11.10.7.2-1"}}};
+    for (int n : {226, 227, 228, 237, 238, 239, 240, 241, 242, 243, 244, 245}) ncmaNamed[n] = {"", "Quarrimesh"};
     return {
-        {"NCMA", [] { return std::make_unique<TNCMAGlossary>(); }, 245, gx::NCMASymbols,
-         gx::NCMAMeasures, gx::NCMAChecks, gx::NCMAGroups,
-         {esGeneral, esBaseSliding, esOverturning, esBearing, esInternalStability, esTensile,
+        {"NCMA",
+         [] { return std::make_unique<TNCMAGlossary>(); },
+         245,
+         gx::NCMASymbols,
+         gx::NCMAMeasures,
+         gx::NCMAChecks,
+         gx::NCMAGroups,
+         {esGeneral, esBaseSliding, esOverturning, esBearing, esInternalStability, esTensile, esPullout, esConnection,
+          esCrestToppling, esReinforcedSet},
+         Span(127, 223),
+         ncmaNamed},
+        {"AASHTO",
+         [] { return std::make_unique<TAASHTOGlossary>(); },
+         185,
+         gx::AASHTOSymbols,
+         gx::AASHTOMeasures,
+         gx::AASHTOChecks,
+         gx::AASHTOGroups,
+         {esGeneral, esBaseSliding, esOverturning, esBearing, esInternalStability, esInternalSliding, esTensile,
+          esTensileImp, esPullout, esPulloutImp, esConnection, esCrestToppling},
+         Span(138, 185),
+         {{3, {"", "-"}}}},
+        {"BS8006",
+         [] { return std::make_unique<TBS6000Glossary>(); },
+         250,
+         gx::BS8006Symbols,
+         gx::BS8006Measures,
+         gx::BS8006Checks,
+         gx::BS8006Groups,
+         {esGeneral, esBaseSliding, esOverturning, esBearing, esInternalStability, esInternalSliding, esTensile,
           esPullout, esConnection, esCrestToppling, esReinforcedSet},
-         Span(127, 223), ncmaNamed},
-        {"AASHTO", [] { return std::make_unique<TAASHTOGlossary>(); }, 185, gx::AASHTOSymbols,
-         gx::AASHTOMeasures, gx::AASHTOChecks, gx::AASHTOGroups,
-         {esGeneral, esBaseSliding, esOverturning, esBearing, esInternalStability,
-          esInternalSliding, esTensile, esTensileImp, esPullout, esPulloutImp, esConnection,
-          esCrestToppling},
-         Span(138, 185), {{3, {"", "-"}}}},
-        {"BS8006", [] { return std::make_unique<TBS6000Glossary>(); }, 250, gx::BS8006Symbols,
-         gx::BS8006Measures, gx::BS8006Checks, gx::BS8006Groups,
-         {esGeneral, esBaseSliding, esOverturning, esBearing, esInternalStability,
-          esInternalSliding, esTensile, esPullout, esConnection, esCrestToppling,
-          esReinforcedSet},
-         Span(174, 250), {{127, {"Horizontal Shear", ""}}}},
-        {"AS4678", [] { return std::make_unique<TAS4678Glossary>(); }, 138, gx::AS4678Symbols,
-         gx::AS4678Measures, gx::AS4678Checks, gx::AS4678Groups,
-         {esGeneral, esBaseSliding, esOverturning, esBearing, esInternalSliding, esTensile,
-          esPullout, esConnection, esReinforcedSet, esBulging},
+         Span(174, 250),
+         {{127, {"Horizontal Shear", ""}}}},
+        {"AS4678",
+         [] { return std::make_unique<TAS4678Glossary>(); },
+         138,
+         gx::AS4678Symbols,
+         gx::AS4678Measures,
+         gx::AS4678Checks,
+         gx::AS4678Groups,
+         {esGeneral, esBaseSliding, esOverturning, esBearing, esInternalSliding, esTensile, esPullout, esConnection,
+          esReinforcedSet, esBulging},
          {},
          {{2, {"Depth of Quarrimesh", ""}},
           {8, {"Composite Unit Weight of Wall and Quarrimesh", ""}},
@@ -231,15 +228,11 @@ std::vector<TGlossaryCase> GlossaryCases()
 }
 
 // Names a case in test listings instead of dumping its bytes.
-void PrintTo(const TGlossaryCase& c, std::ostream* os)
-{
-    *os << c.Name;
-}
+void PrintTo(const TGlossaryCase& c, std::ostream* os) { *os << c.Name; }
 
 class GlossaryTable : public ::testing::TestWithParam<TGlossaryCase> {};
 
-TEST_P(GlossaryTable, PrintedListsAreComplete)
-{
+TEST_P(GlossaryTable, PrintedListsAreComplete) {
     // Guards the readers above: every number 1..count is listed exactly once.
     const TGlossaryCase& c = GetParam();
     const auto symbols = ParseSymbols(c.Symbols);
@@ -252,8 +245,7 @@ TEST_P(GlossaryTable, PrintedListsAreComplete)
     EXPECT_EQ(measures.rbegin()->first, c.Count);
 }
 
-TEST_P(GlossaryTable, EveryEquationCracksToItsPrintedEntry)
-{
+TEST_P(GlossaryTable, EveryEquationCracksToItsPrintedEntry) {
     const TGlossaryCase& c = GetParam();
     const auto glossary = c.Make();
     ASSERT_EQ(glossary->AllEquationCount(), c.Count);
@@ -282,8 +274,7 @@ TEST_P(GlossaryTable, EveryEquationCracksToItsPrintedEntry)
     }
 }
 
-TEST_P(GlossaryTable, NumbersOutsideTheTableCrackEmpty)
-{
+TEST_P(GlossaryTable, NumbersOutsideTheTableCrackEmpty) {
     const TGlossaryCase& c = GetParam();
     const auto glossary = c.Make();
     for (int n : {0, -1, c.Count + 1, 255, 256, 1000}) {
@@ -297,8 +288,7 @@ TEST_P(GlossaryTable, NumbersOutsideTheTableCrackEmpty)
     }
 }
 
-TEST_P(GlossaryTable, GroupSetsAreThePrintedOnes)
-{
+TEST_P(GlossaryTable, GroupSetsAreThePrintedOnes) {
     const TGlossaryCase& c = GetParam();
     const auto glossary = c.Make();
     auto groups = ParseGroups(c.Groups);
@@ -310,13 +300,11 @@ TEST_P(GlossaryTable, GroupSetsAreThePrintedOnes)
         SCOPED_TRACE(GroupNames[static_cast<std::size_t>(g)]);
         const std::set<int>& expected = groups[group]; // empty when not printed
         const EqNumSet actual = glossary->EqGroupSet(group);
-        for (int n = 0; n < 256; ++n)
-            EXPECT_EQ(actual.test(static_cast<std::size_t>(n)), expected.contains(n)) << n;
+        for (int n = 0; n < 256; ++n) EXPECT_EQ(actual.test(static_cast<std::size_t>(n)), expected.contains(n)) << n;
     }
 }
 
-TEST_P(GlossaryTable, EqInSetAnswersOnlyItsGroupsAndIsSeismicTheSeismicSet)
-{
+TEST_P(GlossaryTable, EqInSetAnswersOnlyItsGroupsAndIsSeismicTheSeismicSet) {
     const TGlossaryCase& c = GetParam();
     const auto glossary = c.Make();
     auto groups = ParseGroups(c.Groups);
@@ -327,12 +315,10 @@ TEST_P(GlossaryTable, EqInSetAnswersOnlyItsGroupsAndIsSeismicTheSeismicSet)
         for (int n = -1; n <= 256; ++n)
             EXPECT_EQ(glossary->EqInSet(n, group), answered && groups[group].contains(n)) << n;
     }
-    for (int n = -1; n <= 256; ++n)
-        EXPECT_EQ(glossary->IsSeismic(n), c.Seismic.contains(n)) << n;
+    for (int n = -1; n <= 256; ++n) EXPECT_EQ(glossary->IsSeismic(n), c.Seismic.contains(n)) << n;
 }
 
-TEST_P(GlossaryTable, OnlyNcmaFillsItsDictionary)
-{
+TEST_P(GlossaryTable, OnlyNcmaFillsItsDictionary) {
     const TGlossaryCase& c = GetParam();
     const auto glossary = c.Make();
     const bool ncma = std::string_view(c.Name) == "NCMA";
@@ -356,8 +342,7 @@ INSTANTIATE_TEST_SUITE_P(Glossaries, GlossaryTable, ::testing::ValuesIn(Glossary
 
 // ---------------------------------------------------------------------------
 
-TEST(Glossary, SymbolsKeepTheirExactBytes)
-{
+TEST(Glossary, SymbolsKeepTheirExactBytes) {
     // Typed by hand with escapes, independent of the printed lists: Greek
     // letters in UTF-8, ASCII quotes, inner spaces and the known typos.
     struct TCase {
@@ -370,8 +355,12 @@ TEST(Glossary, SymbolsKeepTheirExactBytes)
     const auto bs = [] { return std::make_unique<TBS6000Glossary>(); };
     const auto as = [] { return std::make_unique<TAS4678Glossary>(); };
     const TCase cases[] = {
-        {ncma, 2, "\xCE\xB1" "e"},
-        {ncma, 18, "\xCE\xBC" "b"},
+        {ncma, 2,
+         "\xCE\xB1"
+         "e"},
+        {ncma, 18,
+         "\xCE\xBC"
+         "b"},
         {ncma, 37, "L'"},
         {ncma, 38, "L\""},
         {ncma, 42, "Ls\""},
@@ -381,7 +370,9 @@ TEST(Glossary, SymbolsKeepTheirExactBytes)
         {aashto, 3, "\xCE\xA8 external"},
         {aashto, 12, "F1von"},
         {aashto, 55, "\xCE\xB3 EHmax"},
-        {aashto, 78, "\xCE\xA6" "bearing"},
+        {aashto, 78,
+         "\xCE\xA6"
+         "bearing"},
         {aashto, 106, "F*"},
         {aashto, 141, "\xCE\xBE"},
         {bs, 18, "\xCF\x81"},
@@ -400,8 +391,7 @@ TEST(Glossary, SymbolsKeepTheirExactBytes)
     }
 }
 
-TEST(Glossary, CheckEquationsAsPrinted)
-{
+TEST(Glossary, CheckEquationsAsPrinted) {
     // A few entries typed out in full, odd texts included.
     TNCMAGlossary ncma;
     ncma.Crack(69);
@@ -441,8 +431,7 @@ TEST(Glossary, CheckEquationsAsPrinted)
     EXPECT_EQ(as.TermEq, "Echeck");
 }
 
-TEST(Glossary, NcmaRecordsCarryAllFiveValues)
-{
+TEST(Glossary, NcmaRecordsCarryAllFiveValues) {
     TNCMAGlossary ncma;
     const TEquationEntry entry = ncma.Get(197);
     EXPECT_EQ(entry.eqid, 197);
@@ -453,8 +442,7 @@ TEST(Glossary, NcmaRecordsCarryAllFiveValues)
     EXPECT_EQ(ncma.Get(219).eqMeasure, mcsqm);
 }
 
-TEST(Glossary, SpotChecksOfGroupsAndSeismicEquations)
-{
+TEST(Glossary, SpotChecksOfGroupsAndSeismicEquations) {
     TAASHTOGlossary aashto;
     EXPECT_TRUE(aashto.EqGroupSet(esReinforcedSet).test(100));
     EXPECT_FALSE(aashto.EqInSet(100, esReinforcedSet));
@@ -480,20 +468,29 @@ TEST(Glossary, SpotChecksOfGroupsAndSeismicEquations)
     EXPECT_TRUE(ncma.EqInSet(192, esInternalStability));
 }
 
-TEST(Glossary, GroupHeadings)
-{
+TEST(Glossary, GroupHeadings) {
     const char* expected[EquationGroupCount] = {
-        "<empty>",           "General",           "Base Sliding",       "Overturning",
-        "Bearing Capacity",  "Internal Stability", "Internal Sliding",  "Tensile Overstress",
-        "Tensile Overstress", "Pullout",          "Pullout",            "Connection Strength",
-        "Crest Toppling",    "Seismic equations", "Reinforced equations", "Bulging equations",
+        "<empty>",
+        "General",
+        "Base Sliding",
+        "Overturning",
+        "Bearing Capacity",
+        "Internal Stability",
+        "Internal Sliding",
+        "Tensile Overstress",
+        "Tensile Overstress",
+        "Pullout",
+        "Pullout",
+        "Connection Strength",
+        "Crest Toppling",
+        "Seismic equations",
+        "Reinforced equations",
+        "Bulging equations",
     };
-    for (int g = 0; g < EquationGroupCount; ++g)
-        EXPECT_EQ(EquationGroupHeading[g], expected[g]) << g;
+    for (int g = 0; g < EquationGroupCount; ++g) EXPECT_EQ(EquationGroupHeading[g], expected[g]) << g;
 }
 
-TEST(Glossary, TermInEqGroupRules)
-{
+TEST(Glossary, TermInEqGroupRules) {
     TNCMAGlossary ncma;
     TAASHTOGlossary aashto;
     TBS6000Glossary bs;
@@ -517,7 +514,7 @@ TEST(Glossary, TermInEqGroupRules)
         {&ncma, "Internal", "FStoseismic", esTensile},
         {&ncma, "Internal", "FSpo", esPullout},
         {&ncma, "Internal", "FScs", esConnection},
-        {&ncma, "External", "fssl", esEmpty}, // exact case
+        {&ncma, "External", "fssl", esEmpty},  // exact case
         {&ncma, "External", "xFSsl", esEmpty}, // prefix at the first character only
         {&ncma, "External", "FS", esEmpty},
         {&ncma, "External", "", esEmpty},
@@ -560,8 +557,7 @@ TEST(Glossary, TermInEqGroupRules)
         {&as, "Internal", "CDRcs", esEmpty},
     };
     for (const TCase& c : cases)
-        EXPECT_EQ(c.Glossary->TermInEqGroup(c.Category, c.Term), c.Expected)
-            << c.Category << " / " << c.Term;
+        EXPECT_EQ(c.Glossary->TermInEqGroup(c.Category, c.Term), c.Expected) << c.Category << " / " << c.Term;
 }
 
 // ImperialUnits is a process global; every test that changes it puts it back.
@@ -576,8 +572,7 @@ private:
     bool FSaved = ImperialUnits;
 };
 
-TEST(Glossary, HeadingCarriesTheUnitOfTheCurrentSystem)
-{
+TEST(Glossary, HeadingCarriesTheUnitOfTheCurrentSystem) {
     TNCMAGlossary ncma;
     TAASHTOGlossary aashto;
     TBS6000Glossary bs;
@@ -592,7 +587,11 @@ TEST(Glossary, HeadingCarriesTheUnitOfTheCurrentSystem)
         {&ncma, 3, "KaCon|[]", "KaCon|[]"},
         {&ncma, 1, "LTDS|(kN/m)|[2-3]", "LTDS|(lb/ft)|[2-3]"},
         {&ncma, 5, "hmaxcon|(m)|[]", "hmaxcon|(ft)|[]"},
-        {&ncma, 2, "\xCE\xB1" "e|(deg)|[5-5]", "\xCE\xB1" "e|(deg)|[5-5]"},
+        {&ncma, 2,
+         "\xCE\xB1"
+         "e|(deg)|[5-5]",
+         "\xCE\xB1"
+         "e|(deg)|[5-5]"},
         {&ncma, 219, "AREA|(m\xC2\xB2)|[]", "AREA|(ft\xC2\xB2)|[]"},
         {&ncma, 20, "Mr|(kN-m)|[]", "Mr|(lb-ft)|[]"},
         {&ncma, 26, "Qac|(kN/m\xC2\xB2)|[]", "Qac|(lb/ft\xC2\xB2)|[]"},
@@ -609,8 +608,7 @@ TEST(Glossary, HeadingCarriesTheUnitOfTheCurrentSystem)
     }
 }
 
-TEST(Glossary, HeadingLeavesTheEquationCracked)
-{
+TEST(Glossary, HeadingLeavesTheEquationCracked) {
     TBS6000Glossary bs;
     bs.Heading(37);
     EXPECT_EQ(bs.TermName, "CDRsl1cA");
@@ -622,8 +620,7 @@ TEST(Glossary, HeadingLeavesTheEquationCracked)
 // units, against the value converted by hand (lb/ft² = kN/m² x 20.885547,
 // lb/ft³ = kN/m³ x 6.36588, lb-ft = kN-m x 224.8089431, lb/ft = kN/m x
 // 68.521789, ft = m x 3.28083989501).
-TEST(Glossary, EachKindOfTermConvertsToItsImperialUnit)
-{
+TEST(Glossary, EachKindOfTermConvertsToItsImperialUnit) {
     TNCMAGlossary ncma;
     TAASHTOGlossary aashto;
     TBS6000Glossary bs;
@@ -635,16 +632,16 @@ TEST(Glossary, EachKindOfTermConvertsToItsImperialUnit)
         const char* Shown;
     };
     const TCase cases[] = {
-        {&bs, 13, 10.0, "208.86 lb/ft\xC2\xB2"},           // ql, live load
-        {&bs, 114, 1583.56, "33,073.52 lb/ft\xC2\xB2"},    // qultAlt, bearing capacity
-        {&as, 8, 21.93, "139.60 lb/ft\xC2\xB3"},           // γcomp, unit weight
-        {&bs, 170, 4.75, "1,067.84 lb-ft"},                // MresotA, restoring moment
-        {&as, 24, 10.0, "2,248.09 lb-ft"},                 // MuvR, moment of the units
-        {&bs, 24, 10.0, "685.22 lb/ft"},                   // Pch, force per metre
-        {&as, 110, 1.5, "4.92 ft"},                        // Laj, length
-        {&ncma, 216, 56.76, "56.76 deg"},                  // AChoriz, angle
-        {&aashto, 81, 30.14, "30.14 "},                    // Nc, a factor
-        {&as, 45, 0.85, "0.85 "},                          // ζqi1, a factor
+        {&bs, 13, 10.0, "208.86 lb/ft\xC2\xB2"},        // ql, live load
+        {&bs, 114, 1583.56, "33,073.52 lb/ft\xC2\xB2"}, // qultAlt, bearing capacity
+        {&as, 8, 21.93, "139.60 lb/ft\xC2\xB3"},        // γcomp, unit weight
+        {&bs, 170, 4.75, "1,067.84 lb-ft"},             // MresotA, restoring moment
+        {&as, 24, 10.0, "2,248.09 lb-ft"},              // MuvR, moment of the units
+        {&bs, 24, 10.0, "685.22 lb/ft"},                // Pch, force per metre
+        {&as, 110, 1.5, "4.92 ft"},                     // Laj, length
+        {&ncma, 216, 56.76, "56.76 deg"},               // AChoriz, angle
+        {&aashto, 81, 30.14, "30.14 "},                 // Nc, a factor
+        {&as, 45, 0.85, "0.85 "},                       // ζqi1, a factor
     };
     const TUnitsGuard units(true);
     for (const TCase& c : cases) {
@@ -665,14 +662,10 @@ public:
     bool IsSeismic(int) const override { return false; }
     int AllEquationCount() const override { return 0; }
     EqNumSet EqGroupSet(EEquationGroup) const override { return {}; }
-    EEquationGroup TermInEqGroup(const std::string&, const std::string&) const override
-    {
-        return esEmpty;
-    }
+    EEquationGroup TermInEqGroup(const std::string&, const std::string&) const override { return esEmpty; }
 };
 
-TEST(Glossary, SetTermSplitsTheFourFields)
-{
+TEST(Glossary, SetTermSplitsTheFourFields) {
     struct TCase {
         std::string Text;
         const char* Name;
@@ -685,9 +678,9 @@ TEST(Glossary, SetTermSplitsTheFourFields)
          "Capacity Demand Ratio - Bearing Capacity", mcnop, "A.20"},
         {"h||mcmeter|", "h", "", mcmeter, ""},
         {"x|d|mcper2|a|b", "x", "d", mcper2, "a|b"}, // the clause is the rest
-        {"x|d|mcfoot|1", "x", "d", mcnop, "1"},       // no such kind
+        {"x|d|mcfoot|1", "x", "d", mcnop, "1"},      // no such kind
         {"x|d||1", "x", "d", mcnop, "1"},
-        {"x|d|mcmeter", "x", "d", mcmeter, ""},       // missing fields are empty
+        {"x|d|mcmeter", "x", "d", mcmeter, ""}, // missing fields are empty
         {"x", "x", "", mcnop, ""},
         {"", "", "", mcnop, ""},
     };
@@ -701,8 +694,7 @@ TEST(Glossary, SetTermSplitsTheFourFields)
     }
 }
 
-TEST(Glossary, SetTermCutsTheClauseAt255BytesOnACharacterBoundary)
-{
+TEST(Glossary, SetTermCutsTheClauseAt255BytesOnACharacterBoundary) {
     const std::string alpha = "\xCE\xB1"; // two bytes
     const std::string ascii255(255, 'c');
     struct TCase {
@@ -724,8 +716,7 @@ TEST(Glossary, SetTermCutsTheClauseAt255BytesOnACharacterBoundary)
     }
 }
 
-TEST(Glossary, AS4678EarthquakeCategoryNames)
-{
+TEST(Glossary, AS4678EarthquakeCategoryNames) {
     EXPECT_EQ(AS4678EarthquakeCategoryName(0), "Ae, Be");
     EXPECT_EQ(AS4678EarthquakeCategoryName(1), "Ce");
     EXPECT_EQ(AS4678EarthquakeCategoryName(2), "De, Ee");

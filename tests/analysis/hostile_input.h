@@ -43,8 +43,8 @@ inline TWallSoil& Soil(TWall& w, int i) {
 
 inline std::vector<TInput> Inputs() {
     std::vector<TInput> in = {
-#define UNIT(name, getter, setter, neg, zero)                                                                      \
-    {name, [](TWall& w, TWallPanel&) { return double(w.WallSRWUnit()->getter()); },                              \
+#define UNIT(name, getter, setter, neg, zero)                                                                          \
+    {name, [](TWall& w, TWallPanel&) { return double(w.WallSRWUnit()->getter()); },                                    \
      [](TWall& w, TWallPanel&, double v) { w.WallSRWUnit()->setter(v); }, neg, zero}
         UNIT("unit height", Height, SetHeight, true, true),
         UNIT("unit depth", Depth, SetDepth, true, true),
@@ -56,8 +56,8 @@ inline std::vector<TInput> Inputs() {
         UNIT("maximum shear capacity", MaxShearCapacity, SetMaxShearCapacity, true, false),
         UNIT("batter", Batter, SetBatter, false, false),
 #undef UNIT
-#define PANEL(name, getter, setter, neg, zero)                                                                     \
-    {name, [](TWall&, TWallPanel& p) { return p.getter(); }, [](TWall&, TWallPanel& p, double v) { p.setter(v); }, \
+#define PANEL(name, getter, setter, neg, zero)                                                                         \
+    {name, [](TWall&, TWallPanel& p) { return p.getter(); }, [](TWall&, TWallPanel& p, double v) { p.setter(v); },     \
      neg, zero}
         PANEL("panel top", Top, SetTop, true, true),
         PANEL("dead load", DeadLoad, SetDeadLoad, true, false),
@@ -71,8 +71,8 @@ inline std::vector<TInput> Inputs() {
         PANEL("left base", BottomLeftBase, SetBottomLeftBase, false, false),
         PANEL("right base", BottomRightBase, SetBottomRightBase, false, false),
 #undef PANEL
-#define WALL(name, getter, setter, neg)                                                                            \
-    {name, [](TWall& w, TWallPanel&) { return w.getter(); }, [](TWall& w, TWallPanel&, double v) { w.setter(v); }, \
+#define WALL(name, getter, setter, neg)                                                                                \
+    {name, [](TWall& w, TWallPanel&) { return w.getter(); }, [](TWall& w, TWallPanel&, double v) { w.setter(v); },     \
      neg, false}
         WALL("base thickness", BaseThickness, SetBaseThickness, true),
         WALL("peak acceleration", SeismicPeakAccel, SetSeismicPeakAccel, true),
@@ -91,14 +91,13 @@ inline std::vector<TInput> Inputs() {
                   [](TWall&, TWallPanel& p, double v) { p.Layers()[0]->SetWidth(v); }, true, false});
     in.push_back({"layer elevation", [](TWall&, TWallPanel& p) { return p.Layers()[0]->StoredElevation(); },
                   [](TWall&, TWallPanel& p, double v) { p.Layers()[0]->SetElevation(v); }, false, false});
-    in.push_back({"ultimate strength",
-                  [](TWall&, TWallPanel& p) { return p.Layers()[0]->WallReinforcement()->Tult(); },
+    in.push_back({"ultimate strength", [](TWall&, TWallPanel& p) { return p.Layers()[0]->WallReinforcement()->Tult(); },
                   [](TWall&, TWallPanel& p, double v) { p.Layers()[0]->WallReinforcement()->SetTult(v); }, true,
                   false});
     in.push_back({"pullout coefficient",
                   [](TWall&, TWallPanel& p) { return p.Layers()[0]->WallReinforcement()->PulloutCoeff(); },
-                  [](TWall&, TWallPanel& p, double v) { p.Layers()[0]->WallReinforcement()->SetPulloutCoeff(v); },
-                  true, false});
+                  [](TWall&, TWallPanel& p, double v) { p.Layers()[0]->WallReinforcement()->SetPulloutCoeff(v); }, true,
+                  false});
     return in;
 }
 
@@ -259,7 +258,8 @@ inline std::vector<TMissingValue> MissingValues(std::string_view code) {
         {"AASHTO", "tension without installation damage factor", Without(&R::SetInstallDamage), {"CDRtoseismic"}},
         {"AASHTO", "tension without creep factor", Without(&R::SetCreep), {"CDRtoseismic"}},
         {"NCMA3", "tension without creep factor", Without(&R::SetCreep, true), {"FStoseismic"}},
-        {"NCMA3", "crest toppling with nothing pushing",
+        {"NCMA3",
+         "crest toppling with nothing pushing",
          [](TWall& w, TWallPanel& p) {
              StillSeismic(w);
              w.ReinforcedWallSoil()->SetUnitWeight(0);
@@ -267,7 +267,9 @@ inline std::vector<TMissingValue> MissingValues(std::string_view code) {
              p.SetLiveLoad(0);
          },
          {"FSctseismic"}},
-        {"BS8006", "tension without installation damage factor", Without(&R::SetInstallDamage),
+        {"BS8006",
+         "tension without installation damage factor",
+         Without(&R::SetInstallDamage),
          {"CDRtoAseis", "CDRtoBseis"}},
         {"BS8006", "tension without durability factor", Without(&R::SetDurability), {"CDRtoAseis", "CDRtoBseis"}},
     };
@@ -285,8 +287,7 @@ inline std::string MissingValueName(const ::testing::TestParamInfo<TMissingValue
 
 // Analyses the spoilt panel: each seismic row of the case's terms is there
 // and fails with 0.
-inline void ExpectMissingValueFails(TAnalysisEngine& engine, TWall& wall, TWallPanel& panel,
-                                    const TMissingValue& row) {
+inline void ExpectMissingValueFails(TAnalysisEngine& engine, TWall& wall, TWallPanel& panel, const TMissingValue& row) {
     row.Spoil(wall, panel);
     engine.AnalyzePanel(panel);
     for (const std::string& term : row.Terms) {

@@ -303,14 +303,18 @@ TEST_F(DataManagerTest, ResourcesWithoutTheShippedDatabaseCreateNothing) {
     const TCase cases[] = {
         {"no folder", [](const std::string&) {}, false},
         {"empty folder", [](const std::string& r) { fs::create_directories(r); }, false},
-        {"other files only", [](const std::string& r) {
+        {"other files only",
+         [](const std::string& r) {
              fs::create_directories(r);
              std::ofstream(r + "/readme.txt") << "no database";
-         }, false},
-        {"empty database file", [](const std::string& r) {
+         },
+         false},
+        {"empty database file",
+         [](const std::string& r) {
              fs::create_directories(r);
              std::ofstream(r + "/kelto.db");
-         }, false},
+         },
+         false},
         {"data folder without database", [](const std::string& r) { fs::create_directories(r); }, true},
     };
     for (const TCase& c : cases) {

@@ -86,8 +86,8 @@ protected:
     std::int64_t StoredVersion() { return Count("SELECT \"VersionNum\" FROM \"Version\""); }
 
     TUpgradeTrail Check(const TOptionSource& options = {}) {
-        return TVersionMgr::CheckVersion(Db, 6021, [this](const std::string& text) { Messages.push_back(text); },
-                                         options);
+        return TVersionMgr::CheckVersion(
+            Db, 6021, [this](const std::string& text) { Messages.push_back(text); }, options);
     }
 
     TSqliteMgr Db;

@@ -47,8 +47,8 @@ TEST_F(GlobalDataTest, LoadFillsTheCatalogueAndKeepsOnlyStandardsWithAnEngine) {
         soil.SetCode(code);
         soil.Save();
     }
-    for (const auto& [supplier, name] : std::vector<std::pair<std::string, std::string>>{
-             {"Zeta", "A"}, {"Alpha", "B"}, {"Alpha", "A"}}) {
+    for (const auto& [supplier, name] :
+         std::vector<std::pair<std::string, std::string>>{{"Zeta", "A"}, {"Alpha", "B"}, {"Alpha", "A"}}) {
         TSRWUnit unit;
         unit.SetSupplier(supplier);
         unit.SetName(name);

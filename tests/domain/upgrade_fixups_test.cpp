@@ -96,9 +96,7 @@ const std::vector<TFixupCase> kCases = {
      {{kCount, {kNcma, std::string("RC")}, 1},
       {kUsed, {kNcma, std::string("RC")}, 0.7},
       {kCount, {kBs8006, std::string("RC")}, 2},
-      {"SELECT count(*) FROM criteria WHERE standardref = ? AND term = 'RC' AND usedvalue IN (0.9, 0.8)",
-       {kBs8006},
-       2},
+      {"SELECT count(*) FROM criteria WHERE standardref = ? AND term = 'RC' AND usedvalue IN (0.9, 0.8)", {kBs8006}, 2},
       {"SELECT count(*) FROM criteria WHERE standardref = ? AND term = 'RC' AND category = 'Local' "
        "AND criteriatype = 2 AND analysistype = 1",
        {kAs4678},

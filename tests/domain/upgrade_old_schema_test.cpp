@@ -114,14 +114,13 @@ const std::vector<THistory>& History() {
         each({"SRWUnit", "WallSRWUnit"}, {"WidthRatio", "Width2Ratio", "Width3Ratio"}, ioInteger, 20);
         each({"SRWUnit", "WallSRWUnit"}, {"FullWidthOnBase"}, ioBoolean, 20);
         each({"SRWUnit", "WallSRWUnit"}, {"UnitType"}, ioInteger, 23);
-        each({"Reinforcement", "WallReinforcement"}, {"BSfm11", "BSfm12", "BSfm21", "BSfm22"}, ioFloat, 15,
-             kFixups);
+        each({"Reinforcement", "WallReinforcement"}, {"BSfm11", "BSfm12", "BSfm21", "BSfm22"}, ioFloat, 15, kFixups);
         each({"Reinforcement", "WallReinforcement"}, {"UseMultiRFcrd"}, ioBoolean, 23);
         each({"Reinforcement", "WallReinforcement"},
              {"RFcr60Y20C", "RFcr60Y30C", "RFcr120Y20C", "RFcr120Y30C", "RFd60Y", "RFd120Y"}, ioFloat, 23);
         each({"Reinforcement", "WallReinforcement"},
-             {"auphiup", "auphirc", "auphiue", "auphirt", "auphirs", "auphirst", "auphiud", "auphislide",
-              "auphiupull1", "auphiupull2", "auphiuconn"},
+             {"auphiup", "auphirc", "auphiue", "auphirt", "auphirs", "auphirst", "auphiud", "auphislide", "auphiupull1",
+              "auphiupull2", "auphiuconn"},
              ioFloat, 27);
         each({"WallReinforcement"}, {"auphiri"}, ioFloat, 27); // left behind, unmapped
         each({"Wall"},
@@ -147,8 +146,7 @@ const std::vector<THistory>& History() {
             each({"Reinforcement"}, {"ncRFid" + n, "aaRFid" + n, "bsRFid" + n, "auphiri" + n}, ioFloat, kFixups);
             each({"Reinforcement"}, {"aukslide" + n, "aukpull" + n}, ioFloat, kFixups);
         }
-        each({"Reinforcement"}, {"aaTlot", "aaAlphaCorrection", "bsRFw", "bsRFch", "bsRFcr", "bsfs"}, ioFloat,
-             kFixups);
+        each({"Reinforcement"}, {"aaTlot", "aaAlphaCorrection", "bsRFw", "bsRFch", "bsRFcr", "bsfs"}, ioFloat, kFixups);
         each({"WallReinforcement"},
              {"Tult", "aaTlot", "aaAlphaCorrection", "aaCreepReduction", "bsRFw", "bsfs", "aaTlotReduction"}, ioFloat,
              kFixups);
@@ -159,8 +157,8 @@ const std::vector<THistory>& History() {
 
 // Tables that an upgrade step or fix-up creates, with that step.
 const std::map<std::string, int> kCreated = {
-    {"option", 10},          {"course", 16},      {"stabilityresult", 19}, {"srwpanel", 21},
-    {"wallsrwpanel", 21},    {"soillayer", kFixups}, {"projecttemplate", kFixups},
+    {"option", 10},       {"course", 16},         {"stabilityresult", 19},      {"srwpanel", 21},
+    {"wallsrwpanel", 21}, {"soillayer", kFixups}, {"projecttemplate", kFixups},
 };
 
 // The CREATE TABLE statements of the schema after stepsDone steps.
@@ -255,9 +253,8 @@ protected:
         else
             Db.Execute("INSERT INTO version (versionnum, versiondate) VALUES (?, ?)",
                        {std::int32_t{storedVersion}, date});
-        Db.Execute(
-            "INSERT INTO standard (oid, code, description) VALUES (?, 'NCMA', 'NCMA'), (?, 'AASHTO', 'AASHTO')",
-            {kNcma, kAashto});
+        Db.Execute("INSERT INTO standard (oid, code, description) VALUES (?, 'NCMA', 'NCMA'), (?, 'AASHTO', 'AASHTO')",
+                   {kNcma, kAashto});
         Db.Execute("INSERT INTO analysistype (oid, code, description, standardref) VALUES "
                    "('{6A3C1F0E-1111-4A2B-9C3D-0000000000A1}', 1, 'Reinforced', ?)",
                    {kNcma});
@@ -399,12 +396,18 @@ TEST_F(OldSchemaTest, From1000TheStandardsAreStoredAgainByTheEngines) {
         criteria.push_back(Text(row[0]) + " " + (Text(row[1]) == "'" + kNcma + "'" ? "NCMA" : "AASHTO") + " " +
                            Text(row[2]) + " " + Text(row[3]) + " " + Text(row[4]) + " " + Text(row[5]));
     const std::vector<std::string> expected = {
-        "'FSGlobal' NCMA 0 1.5 0 'Stability'",         "'FSGlobal' NCMA 1 1.3 0 'Stability'",
-        "'FSGlobal' AASHTO 0 1.5 0 'Stability'",       "'FSGlobal' AASHTO 1 1.3 0 'Stability'",
-        "'FSGlobalSeismic' NCMA 0 1.5 1 'Stability'",   "'FSGlobalSeismic' NCMA 1 1.3 1 'Stability'",
-        "'FSGlobalSeismic' AASHTO 0 1.5 1 'Stability'", "'FSGlobalSeismic' AASHTO 1 1.3 1 'Stability'",
-        "'Hemb2' NCMA 2 0.1428 0 ''",                   "'MinHemb' NCMA 2 0.152399 0 ''",
-        "'RsBottom' NCMA 1 2.5 0 ''",                   "'RsTop' NCMA 1 2.5 0 ''",
+        "'FSGlobal' NCMA 0 1.5 0 'Stability'",
+        "'FSGlobal' NCMA 1 1.3 0 'Stability'",
+        "'FSGlobal' AASHTO 0 1.5 0 'Stability'",
+        "'FSGlobal' AASHTO 1 1.3 0 'Stability'",
+        "'FSGlobalSeismic' NCMA 0 1.5 1 'Stability'",
+        "'FSGlobalSeismic' NCMA 1 1.3 1 'Stability'",
+        "'FSGlobalSeismic' AASHTO 0 1.5 1 'Stability'",
+        "'FSGlobalSeismic' AASHTO 1 1.3 1 'Stability'",
+        "'Hemb2' NCMA 2 0.1428 0 ''",
+        "'MinHemb' NCMA 2 0.152399 0 ''",
+        "'RsBottom' NCMA 1 2.5 0 ''",
+        "'RsTop' NCMA 1 2.5 0 ''",
     };
     EXPECT_EQ(criteria, expected);
     EXPECT_EQ(Number("SELECT count(*) FROM analysistype WHERE code = 2 AND description = 'Common Criteria' "

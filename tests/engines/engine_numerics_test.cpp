@@ -12,9 +12,8 @@ TEST(EngineNumerics, WholeUnitCountsForgiveTheLastBit) {
     };
     // Exact quotients are whole; the binary quotients are not.
     const TCase cases[] = {
-        {0.6, 0.2, 3, 3},       {1.2, 0.2, 6, 6},   {1.2192, 0.2032, 6, 6},
-        {4.5, 0.225, 20, 20},   {3.0, 0.15, 20, 20}, {0.65, 0.2, 3, 4},
-        {0.0, 0.2, 0, 0},
+        {0.6, 0.2, 3, 3},    {1.2, 0.2, 6, 6},  {1.2192, 0.2032, 6, 6}, {4.5, 0.225, 20, 20},
+        {3.0, 0.15, 20, 20}, {0.65, 0.2, 3, 4}, {0.0, 0.2, 0, 0},
     };
     for (const TCase& c : cases) {
         EXPECT_EQ(WholeUnitsFloor(c.Length, c.Unit), c.Floor) << c.Length << "/" << c.Unit;

@@ -25,15 +25,15 @@ public:
     TFakeAnalysisEngine() : TAnalysisEngine(&TNCMA3Analysis::StandardTable()) {}
 
     // Rules; a zero leaves the check passing.
-    double Psi = std::numbers::pi / 4;  // failure plane, radians
-    double PulloutWidth = 0;            // a layer passes pullout from this width
-    double TensileStrength = 0;         // ... tensile overstress from this product strength (Tult)
-    int CrestCourse = 0;                // crest toppling passes from this top-layer course
-    double ExternalWidth = 0;           // sliding passes once the bottom layer is this long
-    bool EmpiricalFails = false;        // the "L" check fails
-    int ConnectionFailsLayer = 0;       // this layer number always fails connection strength
-    bool Seismic = false;               // also record seismic pullout
-    double ConcreteDepthNeeded = 0;     // the conventional analysis passes from this depth
+    double Psi = std::numbers::pi / 4; // failure plane, radians
+    double PulloutWidth = 0;           // a layer passes pullout from this width
+    double TensileStrength = 0;        // ... tensile overstress from this product strength (Tult)
+    int CrestCourse = 0;               // crest toppling passes from this top-layer course
+    double ExternalWidth = 0;          // sliding passes once the bottom layer is this long
+    bool EmpiricalFails = false;       // the "L" check fails
+    int ConnectionFailsLayer = 0;      // this layer number always fails connection strength
+    bool Seismic = false;              // also record seismic pullout
+    double ConcreteDepthNeeded = 0;    // the conventional analysis passes from this depth
     // Extra checks after the scripted ones.
     std::function<void(TFakeAnalysisEngine&, TWallPanel&)> Extra;
 
@@ -87,8 +87,8 @@ protected:
         ++Analyses;
         Initialize(apnl);
         ConcreteDepthsTried.push_back(apnl.ConcreteDepth());
-        AddTestResult(atConventional, "External", "FSsl", Fs(apnl.ConcreteDepth() >= ConcreteDepthNeeded - 1e-9),
-                      false, -1, 0);
+        AddTestResult(atConventional, "External", "FSsl", Fs(apnl.ConcreteDepth() >= ConcreteDepthNeeded - 1e-9), false,
+                      -1, 0);
         EndAnalysis();
     }
     void DoAnalyzeReinforced(TWallPanel& apnl) override {
@@ -97,16 +97,16 @@ protected:
         if (EmpiricalFails) AddTestResult(atReinforced, "", "L", 0.0, false, -1, 0);
         const auto& layers = apnl.Layers();
         if (!layers.empty() && ExternalWidth > 0)
-            AddTestResult(atReinforced, "External", "FSsl", Fs(layers[0]->Width() >= ExternalWidth - 1e-9), false,
-                          -1, 0);
+            AddTestResult(atReinforced, "External", "FSsl", Fs(layers[0]->Width() >= ExternalWidth - 1e-9), false, -1,
+                          0);
         for (int i = 0; i < static_cast<int>(layers.size()); ++i) {
             TLayer& l = *layers[static_cast<std::size_t>(i)];
             const double tult = l.WallReinforcement() ? l.WallReinforcement()->Tult() : 0;
             AddTestResult(atReinforced, "Internal", "FSto", Fs(tult >= TensileStrength), false, i, 0);
             AddTestResult(atReinforced, "Internal", "FSpo", Fs(l.Width() >= PulloutWidth - 1e-9), false, i, 0);
             if (Seismic)
-                AddTestResult(atReinforced, "Internal", "FSposeismic", Fs(l.Width() >= PulloutWidth - 1e-9), true,
-                              i, 0);
+                AddTestResult(atReinforced, "Internal", "FSposeismic", Fs(l.Width() >= PulloutWidth - 1e-9), true, i,
+                              0);
             if (ConnectionFailsLayer == i + 1) AddTestResult(atReinforced, "Local", "FScs", 0.5, false, i, 0);
         }
         if (!layers.empty())

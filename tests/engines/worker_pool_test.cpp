@@ -27,9 +27,7 @@ TEST(WorkerPoolTest, EachJobRunsOnceOnEveryWorkerAndEndsInABarrier) {
         for (int step = 1; step <= 50; ++step) {
             pool.Run([&](int k) { slot[static_cast<std::size_t>(k)] += step; });
             // Every worker of the next step sees what all wrote in this one.
-            pool.Run([&](int k) {
-                seen[static_cast<std::size_t>(k)] = std::accumulate(slot.begin(), slot.end(), 0);
-            });
+            pool.Run([&](int k) { seen[static_cast<std::size_t>(k)] = std::accumulate(slot.begin(), slot.end(), 0); });
             const int expected = size * step * (step + 1) / 2;
             for (int v : seen) ASSERT_EQ(v, expected) << "step " << step;
         }
@@ -62,7 +60,7 @@ TEST(WorkerPoolTest, SleepingWorkersAndASleepingCallerAreWoken) {
     TWorkerPool pool(4);
     std::vector<int> slot(4, 0);
     for (int round = 1; round <= 3; ++round) {
-        std::this_thread::sleep_for(5ms);  // the workers sleep by now
+        std::this_thread::sleep_for(5ms); // the workers sleep by now
         pool.Run([&](int k) { slot[static_cast<std::size_t>(k)] = round; });
         for (int v : slot) ASSERT_EQ(v, round);
         // The last worker finishes long after the caller stopped waiting busy.

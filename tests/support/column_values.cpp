@@ -10,26 +10,15 @@ void FillDistinctValues(TLmDomain& obj) {
         const auto n = static_cast<std::int64_t>(i);
         switch (field.IOType()) {
         case ioString:
-        case ioMemo:
-            field.SetText("text " + std::to_string(i));
-            break;
+        case ioMemo: field.SetText("text " + std::to_string(i)); break;
         case ioInteger:
-        case ioInt64:
-            field.SetNumber(n * 10 + 3);
-            break;
-        case ioBoolean:
-            field.SetNumber(field.AsBoolean() ? 0 : 1);
-            break;
-        case ioFloat:
-            field.SetFloat(static_cast<double>(n) + 0.125);
-            break;
+        case ioInt64: field.SetNumber(n * 10 + 3); break;
+        case ioBoolean: field.SetNumber(field.AsBoolean() ? 0 : 1); break;
+        case ioFloat: field.SetFloat(static_cast<double>(n) + 0.125); break;
         case ioDate:
         case ioTimeStamp:
-        case ioTime:
-            field.SetFloat(45000.0 + static_cast<double>(n));
-            break;
-        default:
-            break;
+        case ioTime: field.SetFloat(45000.0 + static_cast<double>(n)); break;
+        default: break;
         }
     }
 }

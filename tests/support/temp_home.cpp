@@ -9,16 +9,14 @@ namespace kelto::test {
 
 namespace {
 
-const char* const kIsolatedVariables[] = {
-    "HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME",
-    "XDG_CACHE_HOME", "XDG_DOCUMENTS_DIR", "XDG_CONFIG_DIRS", "XDG_DATA_DIRS"};
+const char* const kIsolatedVariables[] = {"HOME",           "XDG_CONFIG_HOME",   "XDG_DATA_HOME",   "XDG_STATE_HOME",
+                                          "XDG_CACHE_HOME", "XDG_DOCUMENTS_DIR", "XDG_CONFIG_DIRS", "XDG_DATA_DIRS"};
 
 } // namespace
 
 TTempHome::TTempHome() {
     std::string pattern = (std::filesystem::temp_directory_path() / "kelto-test-XXXXXX").string();
-    if (!mkdtemp(pattern.data()))
-        throw std::runtime_error("cannot create a temporary folder");
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create a temporary folder");
     FRoot = pattern;
     std::filesystem::create_directory(Home());
 
@@ -46,11 +44,10 @@ TTempHome::~TTempHome() {
     for (auto it = std::filesystem::recursive_directory_iterator(
              FRoot, std::filesystem::directory_options::skip_permission_denied, ec);
          !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
-        std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
-                                     std::filesystem::perm_options::add, ec);
+        std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all, std::filesystem::perm_options::add,
+                                     ec);
     }
-    std::filesystem::permissions(FRoot, std::filesystem::perms::owner_all,
-                                 std::filesystem::perm_options::add, ec);
+    std::filesystem::permissions(FRoot, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ec);
     std::filesystem::remove_all(FRoot, ec);
 }
 

@@ -8,15 +8,9 @@ namespace kelto::test {
 namespace {
 
 const TColumnDef kThingColumns[] = {
-    {"Name", ioString},
-    {"Count", ioInteger},
-    {"Big", ioInt64},
-    {"Ratio", ioFloat, 2.5},
-    {"Made", ioDate},
-    {"Stamp", ioTimeStamp},
-    {"Active", ioBoolean, true},
-    {"Notes", ioMemo},
-    {"Picture", ioBlob},
+    {"Name", ioString},          {"Count", ioInteger}, {"Big", ioInt64},
+    {"Ratio", ioFloat, 2.5},     {"Made", ioDate},     {"Stamp", ioTimeStamp},
+    {"Active", ioBoolean, true}, {"Notes", ioMemo},    {"Picture", ioBlob},
     {"ParentRef", ioGUID},
 };
 

@@ -15,8 +15,18 @@ class TTestParent;
 
 class TBaseTestThing : public TLmDomain {
 public:
-    enum : int { colName = 1, colCount, colBig, colRatio, colMade, colStamp, colActive, colNotes, colPicture,
-                 colParentRef };
+    enum : int {
+        colName = 1,
+        colCount,
+        colBig,
+        colRatio,
+        colMade,
+        colStamp,
+        colActive,
+        colNotes,
+        colPicture,
+        colParentRef
+    };
     static const TTableDef TableDef;
     TBaseTestThing() : TLmDomain(TableDef) {}
 

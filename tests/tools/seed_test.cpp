@@ -109,25 +109,26 @@ TEST_F(BuiltSeedDatabase, HasEveryClassColumnAndOneVersionRowAt6021) {
         std::set<std::string> have;
         for (const TColumnInfo& c : Conn().Columns(std::string(def->TableName()))) have.insert(c.Name);
         EXPECT_TRUE(have.contains("oid")) << def->TableName();
-        for (const TColumnDef& c : def->Columns) EXPECT_TRUE(have.contains(c.Name)) << def->TableName() << "." << c.Name;
+        for (const TColumnDef& c : def->Columns)
+            EXPECT_TRUE(have.contains(c.Name)) << def->TableName() << "." << c.Name;
     }
     EXPECT_EQ(Count(Conn(), "SELECT count(*) FROM Version"), 1);
     EXPECT_EQ(Count(Conn(), "SELECT count(*) FROM Version WHERE VersionNum = 6021"), 1);
     // One file, nothing left beside it.
     EXPECT_FALSE(fs::exists(std::string(KELTO_SEED_DATABASE) + "-journal"));
     EXPECT_FALSE(fs::exists(std::string(KELTO_SEED_DATABASE) + "-wal"));
-    EXPECT_EQ(std::distance(fs::directory_iterator(fs::path(KELTO_SEED_DATABASE).parent_path()),
-                            fs::directory_iterator()),
-              1);
+    EXPECT_EQ(
+        std::distance(fs::directory_iterator(fs::path(KELTO_SEED_DATABASE).parent_path()), fs::directory_iterator()),
+        1);
 }
 
 TEST_F(BuiltSeedDatabase, FacingUnitsOfEveryTypeAndEveryPrecastPieceOnPanelUnits) {
     // The precast panelizer's 32 pieces and the four-point types the
     // layout swaps in.
-    const std::set<std::string> codes = {
-        "F2",  "F2R", "F2L",  "T2",   "T2R",  "T2L", "F2C", "F2CR", "F2CL", "F2T", "F2TR", "F2TL",
-        "F3B", "F3BR", "F3BL", "F3C", "F3CR", "F3CL", "D2B", "D2BL", "D2BR", "D1",  "D1L",  "D1R",
-        "D1A", "D1AL", "D1AR", "B1",  "B1L",  "B1R",  "B2L", "B2R",  "F4",   "F4L", "F4R",  "B2"};
+    const std::set<std::string> codes = {"F2",  "F2R",  "F2L",  "T2",  "T2R",  "T2L",  "F2C", "F2CR", "F2CL",
+                                         "F2T", "F2TR", "F2TL", "F3B", "F3BR", "F3BL", "F3C", "F3CR", "F3CL",
+                                         "D2B", "D2BL", "D2BR", "D1",  "D1L",  "D1R",  "D1A", "D1AL", "D1AR",
+                                         "B1",  "B1L",  "B1R",  "B2L", "B2R",  "F4",   "F4L", "F4R",  "B2"};
     ASSERT_EQ(codes.size(), 36u);
     TObjectList<TSRWUnit> units;
     TSRWUnit::LoadList(units);
@@ -218,15 +219,20 @@ TEST_F(BuiltSeedDatabase, RegisteredStandardsHoldTheirFinalCriteria) {
         return Count(Conn(), "SELECT count(*) FROM Standard WHERE Code = ?", {code}) > 0;
     };
     const auto rows = [&](const std::string& code, const std::string& where) {
-        return Count(Conn(), "SELECT count(*) FROM Criteria c JOIN Standard s ON c.StandardRef = s.oid "
-                             "WHERE s.Code = ? AND " + where, {code});
+        return Count(Conn(),
+                     "SELECT count(*) FROM Criteria c JOIN Standard s ON c.StandardRef = s.oid "
+                     "WHERE s.Code = ? AND " +
+                         where,
+                     {code});
     };
     EXPECT_EQ(Count(Conn(), "SELECT count(*) FROM Criteria WHERE (Term GLOB 'FSics*' OR Term GLOB 'FSGlobal*') "
                             "AND Category <> 'Stability'"),
               0);
     const auto types = [&](const std::string& code, int type) {
-        return Count(Conn(), "SELECT count(*) FROM AnalysisType a JOIN Standard s ON a.StandardRef = s.oid "
-                             "WHERE s.Code = ? AND a.Code = ?", {code, std::int32_t{type}});
+        return Count(Conn(),
+                     "SELECT count(*) FROM AnalysisType a JOIN Standard s ON a.StandardRef = s.oid "
+                     "WHERE s.Code = ? AND a.Code = ?",
+                     {code, std::int32_t{type}});
     };
     // Registered rows, the rows the start-up adds, and the sources' extras.
     int checked = 0;
@@ -493,7 +499,8 @@ const TJunkCase kJunk[] = {
     {"fifth use missing", "default_soils.tsv", "UseType",
      [](const TSources& s) {
          const int line = s.LineOf("default_soils.tsv", "UseType", "DRAINAGE");
-         s.Edit("default_soils.tsv", [line](std::vector<std::string>& lines) { lines.erase(lines.begin() + line - 1); });
+         s.Edit("default_soils.tsv",
+                [line](std::vector<std::string>& lines) { lines.erase(lines.begin() + line - 1); });
          return s.HeaderLine("default_soils.tsv");
      }},
 };
@@ -507,8 +514,8 @@ TEST_F(SeedTool, JunkFailsWithFileLineAndColumnAndLeavesNoDatabase) {
         std::ofstream(Output) << "stale";
         const int line = junk.Edit(Sources);
         EXPECT_EQ(Run(), 1);
-        const std::string expected = (Sources.Folder / junk.File).string() + ":" + std::to_string(line) + ": " +
-                                     junk.Column + ": ";
+        const std::string expected =
+            (Sources.Folder / junk.File).string() + ":" + std::to_string(line) + ": " + junk.Column + ": ";
         EXPECT_NE(Errors.find(expected), std::string::npos) << "expected " << expected << "\ngot:\n" << Errors;
         EXPECT_TRUE(OutFolderContent().empty());
         EXPECT_FALSE(WorkFolderLeft());
@@ -540,8 +547,8 @@ const TCriteriaRegistration kUnsettledAashtoRows[] = {
 };
 const TStandardRegistration kNcma{kNcmaOid.c_str(), "NCMA3", "NCMA", "NCMA", kTypes, kNcmaRows};
 const TStandardRegistration kAashto{kAashtoOid.c_str(), "AASHTO", "AASHTO", "AASHTO", kTypes, kAashtoRows};
-const TStandardRegistration kUnsettledAashto{kAashtoOid.c_str(), "AASHTO", "AASHTO", "AASHTO", kTypes,
-                                             kUnsettledAashtoRows};
+const TStandardRegistration kUnsettledAashto{kAashtoOid.c_str(), "AASHTO", "AASHTO",
+                                             "AASHTO",           kTypes,   kUnsettledAashtoRows};
 const TStandardRegistration kAs4678{kAs4678Oid.c_str(), "AS4678", "AS 4678", "AS4678", kTypes, kAs4678Rows};
 
 TEngineTableRow Engine(const TStandardRegistration& reg) {
@@ -571,14 +578,16 @@ TEST_F(SeedWithStandards, ExtraRowsJoinRegisteredStandardsInTheirFinalForm) {
     EXPECT_EQ(rows(kAashtoOid, "Term = 'COMBIMPTO' AND DefaultValue = 1.2"), 1);
 
     for (const std::string& oid : {kNcmaOid, kAashtoOid}) {
-        EXPECT_EQ(Count(db.Conn, "SELECT count(*) FROM AnalysisType WHERE StandardRef = ? AND Code = 2 AND "
-                                 "Description = 'Common Criteria'",
+        EXPECT_EQ(Count(db.Conn,
+                        "SELECT count(*) FROM AnalysisType WHERE StandardRef = ? AND Code = 2 AND "
+                        "Description = 'Common Criteria'",
                         {oid}),
                   1);
         for (const char* term : {"FSGlobal", "FSGlobalSeismic"}) {
             const std::string seismic = std::string(term) == "FSGlobal" ? "0" : "1";
-            const std::string base = "Term = '" + std::string(term) + "' AND Category = 'Stability' AND Seismic = " +
-                                     seismic + " AND CriteriaType = 1 AND Operation = '>=' AND Measure = 'mcnop' AND ";
+            const std::string base = "Term = '" + std::string(term) +
+                                     "' AND Category = 'Stability' AND Seismic = " + seismic +
+                                     " AND CriteriaType = 1 AND Operation = '>=' AND Measure = 'mcnop' AND ";
             EXPECT_EQ(rows(oid, base + "AnalysisType = 0 AND DefaultValue = 1.5 AND UsedValue = 1.5"), 1) << term;
             EXPECT_EQ(rows(oid, base + "AnalysisType = 1 AND DefaultValue = 1.3 AND UsedValue = 1.3"), 1) << term;
         }
@@ -685,9 +694,9 @@ void FirstStart::StartTwice(const TEngineTable& table) {
             const char* Code;
             double Tult, Creep, Durability, InstallDamage;
         };
-        for (const TCodeValues& c : {TCodeValues{"NCMA3", 55, 1.6, 1.1, 1.05}, TCodeValues{"AASHTO", 55, 1.6, 1.1, 1.05},
-                                     TCodeValues{"BS8006", 55, 1.6, 1.05, 1.05},
-                                     TCodeValues{"AS4678", 55, 0.625, 0.8, 0.95}}) {
+        for (const TCodeValues& c :
+             {TCodeValues{"NCMA3", 55, 1.6, 1.1, 1.05}, TCodeValues{"AASHTO", 55, 1.6, 1.1, 1.05},
+              TCodeValues{"BS8006", 55, 1.6, 1.05, 1.05}, TCodeValues{"AS4678", 55, 0.625, 0.8, 0.95}}) {
             SCOPED_TRACE(c.Code);
             TWallReinforcement copy;
             copy.CopyFrom(*pet55, c.Code, global.SRWUnits());

@@ -133,8 +133,9 @@ TEST_F(ProgramStart, AStartWaitsWhileAnotherProcessHoldsTheWriteLock) {
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open_v2(Database().c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
     std::unique_ptr<sqlite3, int (*)(sqlite3*)> guard(db, &sqlite3_close);
-    ASSERT_EQ(sqlite3_exec(db, "BEGIN IMMEDIATE; UPDATE Version SET VersionNum = VersionNum", nullptr, nullptr, nullptr),
-              SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_exec(db, "BEGIN IMMEDIATE; UPDATE Version SET VersionNum = VersionNum", nullptr, nullptr, nullptr),
+        SQLITE_OK);
 
     TProgramStart start(Folder());
     // Long enough for the start to reach the lock; it failed within
@@ -182,14 +183,19 @@ TEST_F(ProgramStart, AnUnusableDatabaseStopsTheStartNamesTheFileAndIsLeftAsItWas
         bool ReadOnly = false;
     };
     const TCase cases[] = {
-        {"newer", [](const std::string& file) { Sql(file, "UPDATE Version SET VersionNum = 7000"); },
+        {"newer",
+         [](const std::string& file) { Sql(file, "UPDATE Version SET VersionNum = 7000"); },
          {"This database was made by a newer version of Kelto (7000). Install that version or later to open it."}},
-        {"zero bytes", [](const std::string& file) { fs::resize_file(file, 0); },
+        {"zero bytes",
+         [](const std::string& file) { fs::resize_file(file, 0); },
          {"the file is empty", "from a backup", "remove the data folder"}},
-        {"damaged page", &CorruptAPageTheStartDoesNotRead,
+        {"damaged page",
+         &CorruptAPageTheStartDoesNotRead,
          {"the file is damaged", "from a backup", "remove the data folder"}},
-        {"read-only", [](const std::string& file) { fs::permissions(file, fs::perms::owner_read); },
-         {"cannot be written", "make the file and its folder writable"}, true},
+        {"read-only",
+         [](const std::string& file) { fs::permissions(file, fs::perms::owner_read); },
+         {"cannot be written", "make the file and its folder writable"},
+         true},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);

@@ -135,8 +135,8 @@ protected:
         WriteAll(Root + "/keltosetup.deb", body);
         const QByteArray hash =
             listedHash.isEmpty() ? QCryptographicHash::hash(body, QCryptographicHash::Sha256).toHex() : listedHash;
-        PublishList("kelto=7.0\nkeltosetup.deb.sha256=" + hash + "\nkeltosetup.deb.size=" +
-                    QByteArray::number(listedSize < 0 ? bytes : listedSize) + "\n");
+        PublishList("kelto=7.0\nkeltosetup.deb.sha256=" + hash +
+                    "\nkeltosetup.deb.size=" + QByteArray::number(listedSize < 0 ? bytes : listedSize) + "\n");
         return body;
     }
     std::string UserFile() const { return (Tmp.path() + "/config/Kelto/kelto.config").toStdString(); }
@@ -168,7 +168,8 @@ protected:
     }
     int Run(const std::vector<std::string>& args) { return Run(args, Options()); }
     bool TempEmpty() const {
-        const QStringList left = QDir(Tmp.path() + "/tmp").entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+        const QStringList left =
+            QDir(Tmp.path() + "/tmp").entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
         EXPECT_TRUE(left.isEmpty()) << left.join(' ').toStdString();
         return left.isEmpty();
     }
@@ -201,10 +202,10 @@ TEST_F(Updater, OnlyANewerBuildIsOfferedComparedAsVersionNumbers) {
     const std::vector<TCase> cases = {
         {"Kelto=6.21\nother=1\n", 0, "not newer than the installed 6.21"}, // equal, name in another case
         {"other=1\r\nKELTO=6.21.0\r\n", 0, "not newer"},                   // CR LF; a missing part is 0
-        {"kelto=6.3\n", 0, "the listed build 6.3 is not newer"},            // older, though later as text
+        {"kelto=6.3\n", 0, "the listed build 6.3 is not newer"},           // older, though later as text
         {"kelto=6.20.9\n", 0, "not newer"},
         {"kelto=5.99\n", 0, "not newer"},
-        {"kelto=6.100\n", 1, "build 6.100 is listed"},                      // newer, though earlier as text
+        {"kelto=6.100\n", 1, "build 6.100 is listed"}, // newer, though earlier as text
         {"kelto=6.21.1\n", 1, "update offered"},
         {"kelto=7\n", 1, "update offered"},
         {"kelto=6.22\nkelto=6.21\n", 1, "update offered"}, // the first line wins
@@ -260,8 +261,8 @@ TEST_F(Updater, AServerAndKeyInTheUserFileAreIgnored) {
     PublishList("kelto=6.0\n");
     QDir(Root).mkpath("rogue");
     const QString rogue = MakeKey("rogue.pem");
-    WriteAll(Root + "/rogue/productSKUs.txt", "kelto=9.0\nkeltosetup.deb.sha256=" + QByteArray(64, 'a') +
-                                                   "\nkeltosetup.deb.size=10\n");
+    WriteAll(Root + "/rogue/productSKUs.txt",
+             "kelto=9.0\nkeltosetup.deb.sha256=" + QByteArray(64, 'a') + "\nkeltosetup.deb.size=10\n");
     Sh("openssl pkeyutl -sign -rawin -inkey '" + rogue + "' -in '" + Root + "/rogue/productSKUs.txt' -out '" + Root +
        "/rogue/productSKUs.txt.sig'");
     const auto userNames = [&](const std::string& server, const std::string& key) {
@@ -299,11 +300,27 @@ TEST_F(Updater, FailuresOfTheListEndCheckAndUpdateWith2AndWriteNothing) {
     };
     const std::vector<TCase> cases = {
         {"another key", [&] { PublishList("kelto=7.0\n", other); }},
-        {"a changed list", [&] { PublishList("kelto=7.0\n"); WriteAll(Root + "/productSKUs.txt", "kelto=6.0\n"); }},
-        {"a short signature", [&] { PublishList("kelto=7.0\n"); WriteAll(Root + "/productSKUs.txt.sig", "abc"); }},
-        {"no signature", [&] { PublishList("kelto=7.0\n"); QFile::remove(Root + "/productSKUs.txt.sig"); }},
+        {"a changed list",
+         [&] {
+             PublishList("kelto=7.0\n");
+             WriteAll(Root + "/productSKUs.txt", "kelto=6.0\n");
+         }},
+        {"a short signature",
+         [&] {
+             PublishList("kelto=7.0\n");
+             WriteAll(Root + "/productSKUs.txt.sig", "abc");
+         }},
+        {"no signature",
+         [&] {
+             PublishList("kelto=7.0\n");
+             QFile::remove(Root + "/productSKUs.txt.sig");
+         }},
         {"an oversize list", [&] { PublishList("kelto=7.0\n" + QByteArray(70000, '#')); }},
-        {"no public key", [&] { PublishList("kelto=7.0\n"); TIniFile(DefaultsFile()).WriteString("config", "publickey", ""); }},
+        {"no public key",
+         [&] {
+             PublishList("kelto=7.0\n");
+             TIniFile(DefaultsFile()).WriteString("config", "publickey", "");
+         }},
         {"plain http to another host", [&] { Configure("6.0", "http://192.0.2.1"); }},
         {"an unreachable server", [&] { Configure("6.0", "http://127.0.0.1:1"); }},
     };
@@ -374,15 +391,35 @@ TEST_F(Updater, EachInstallFailureHasItsCodeAndLogAndLeavesNothingBehind) {
         PublishList(QByteArray(list).replace("kelto=7.0", "kelto=" + build));
     };
     const std::vector<TCase> cases = {
-        {"no connection", [&] { PublishInstaller(5000); Configure("6.0", "http://127.0.0.1:1"); }, kExitNoConnection,
-         "productSKUs.txt: Connection refused"},
-        {"list missing", [&] { PublishInstaller(5000); QFile::remove(Root + "/productSKUs.txt"); }, kExitServerRefused,
-         "productSKUs.txt: not found on the server (HTTP 404"},
-        {"installer missing (HEAD 404)", [&] { PublishInstaller(5000); QFile::remove(Root + "/keltosetup.deb"); },
+        {"no connection",
+         [&] {
+             PublishInstaller(5000);
+             Configure("6.0", "http://127.0.0.1:1");
+         },
+         kExitNoConnection, "productSKUs.txt: Connection refused"},
+        {"list missing",
+         [&] {
+             PublishInstaller(5000);
+             QFile::remove(Root + "/productSKUs.txt");
+         },
+         kExitServerRefused, "productSKUs.txt: not found on the server (HTTP 404"},
+        {"installer missing (HEAD 404)",
+         [&] {
+             PublishInstaller(5000);
+             QFile::remove(Root + "/keltosetup.deb");
+         },
          kExitServerRefused, "keltosetup.deb: not found on the server (HTTP 404"},
-        {"signature missing", [&] { PublishInstaller(5000); QFile::remove(Root + "/productSKUs.txt.sig"); },
+        {"signature missing",
+         [&] {
+             PublishInstaller(5000);
+             QFile::remove(Root + "/productSKUs.txt.sig");
+         },
          kExitSignatureFailed, "the build list's signature is missing"},
-        {"bad signature", [&] { PublishInstaller(5000); WriteAll(Root + "/productSKUs.txt.sig", QByteArray(64, 'x')); },
+        {"bad signature",
+         [&] {
+             PublishInstaller(5000);
+             WriteAll(Root + "/productSKUs.txt.sig", QByteArray(64, 'x'));
+         },
          kExitSignatureFailed, "signature does not verify"},
         {"hash mismatch", [&] { PublishInstaller(5000, QByteArray(64, 'a')); }, kExitSignatureFailed,
          "SHA-256 does not match"},
@@ -390,12 +427,24 @@ TEST_F(Updater, EachInstallFailureHasItsCodeAndLogAndLeavesNothingBehind) {
          "longer than the 1000 bytes"},
         {"listed size larger", [&] { PublishInstaller(5000, {}, 6000); }, kExitSignatureFailed,
          "has 5000 bytes, not the 6000"},
-        {"no hash line", [&] { PublishInstaller(5000); PublishList("kelto=7.0\nkeltosetup.deb.size=5000\n"); },
+        {"no hash line",
+         [&] {
+             PublishInstaller(5000);
+             PublishList("kelto=7.0\nkeltosetup.deb.size=5000\n");
+         },
          kExitInstallFailed, "no valid hash and size"},
-        {"an old list replayed", [&] { PublishInstaller(5000); listedBuild("5.9"); }, kExitInstallFailed,
-         "no build of kelto newer than the installed 6.0"},
-        {"the same build", [&] { PublishInstaller(5000); listedBuild("6.0"); }, kExitInstallFailed,
-         "newer than the installed"},
+        {"an old list replayed",
+         [&] {
+             PublishInstaller(5000);
+             listedBuild("5.9");
+         },
+         kExitInstallFailed, "no build of kelto newer than the installed 6.0"},
+        {"the same build",
+         [&] {
+             PublishInstaller(5000);
+             listedBuild("6.0");
+         },
+         kExitInstallFailed, "newer than the installed"},
         {"the desktop cannot open it", [&] { PublishInstaller(5000); }, kExitInstallFailed, "could not open", true},
     };
     for (const auto& c : cases) {
@@ -548,7 +597,8 @@ protected:
         // Qt puts a missing runtime folder into the temporary one.
         env.insert("XDG_RUNTIME_DIR", Tmp.path() + "/run");
         QDir(Tmp.path()).mkpath("run");
-        QFile::setPermissions(Tmp.path() + "/run", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QFile::setPermissions(Tmp.path() + "/run",
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         p.setProcessEnvironment(env);
         p.setProgram(Program());
     }
@@ -596,7 +646,8 @@ protected:
         Updater::SetUp();
         if (HasFatalFailure()) return;
         const QString d = Tmp.path();
-        Sh("cd '" + d + "' && openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 2 "
+        Sh("cd '" + d +
+           "' && openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 2 "
            "-subj /CN=TestCA -keyout ca.key -out ca.pem 2>/dev/null && "
            "openssl req -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -subj /CN=127.0.0.1 "
            "-keyout srv.key -out srv.csr 2>/dev/null && printf 'subjectAltName=IP:127.0.0.1\\n' > ext.cnf && "

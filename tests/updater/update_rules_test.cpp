@@ -73,23 +73,15 @@ TEST(UpdaterList, BuildsCompareAsVersionNumbers) {
     };
     using enum TBuildVerdict;
     const std::vector<TCase> cases = {
-        {"6.21", "6.21", NotNewer},
-        {"6.21", "6.21.0.0", NotNewer},
-        {"6.21.0", "6.21", NotNewer},
-        {"6.21", "6.3", NotNewer},   // later as text, older as a number
-        {"6.21", "6.100", Newer},    // earlier as text, newer as a number
-        {"6.21", "6.21.0.1", Newer},
-        {"6.21", "7", Newer},
-        {"6.21", " 6.22 ", Newer},
-        {"6.21", "06.022", Newer},
-        {"10.0", "9.99", NotNewer},
-        {"6.21", std::nullopt, Missing},
-        {"6.21", "", Unreadable},
-        {"6.21", "6.22-beta", Unreadable},
-        {"6.21", "6..22", Unreadable},
-        {"6.21", "6.22.", Unreadable},
-        {"6.21", "v7", Unreadable},
-        {"6.21", "1234567890", Unreadable}, // a part beyond nine digits
+        {"6.21", "6.21", NotNewer},    {"6.21", "6.21.0.0", NotNewer},
+        {"6.21.0", "6.21", NotNewer},  {"6.21", "6.3", NotNewer}, // later as text, older as a number
+        {"6.21", "6.100", Newer},                                 // earlier as text, newer as a number
+        {"6.21", "6.21.0.1", Newer},   {"6.21", "7", Newer},
+        {"6.21", " 6.22 ", Newer},     {"6.21", "06.022", Newer},
+        {"10.0", "9.99", NotNewer},    {"6.21", std::nullopt, Missing},
+        {"6.21", "", Unreadable},      {"6.21", "6.22-beta", Unreadable},
+        {"6.21", "6..22", Unreadable}, {"6.21", "6.22.", Unreadable},
+        {"6.21", "v7", Unreadable},    {"6.21", "1234567890", Unreadable}, // a part beyond nine digits
         {"six", "7.0", Unreadable},
     };
     for (const auto& c : cases)
@@ -106,17 +98,13 @@ TEST(UpdaterList, TheRecordedBuildIsTheNewerOfTheTwoFiles) {
         const char* recorded;
     };
     const std::vector<TCase> cases = {
-        {"6.21", "", "6.21"},       // update mode's empty value counts as absent
-        {"6.21", "  ", "6.21"},
-        {"", "6.21", "6.21"},
-        {"", "", ""},
-        {"6.22", "6.21", "6.22"},   // a stale lower user value
-        {"6.21", "6.22", "6.22"},   // the update mode's record of a newer build
-        {"6.21", "6.100", "6.100"}, // compared as numbers, not as text
-        {"7.0", "7", "7.0"},
-        {"6.21", "beta", "6.21"},   // not a version number
-        {"beta", "6.21", "6.21"},
-        {"alpha", "beta", "beta"},
+        {"6.21", "", "6.21"}, // update mode's empty value counts as absent
+        {"6.21", "  ", "6.21"},     {"", "6.21", "6.21"},      {"", "", ""},
+        {"6.22", "6.21", "6.22"},                             // a stale lower user value
+        {"6.21", "6.22", "6.22"},                             // the update mode's record of a newer build
+        {"6.21", "6.100", "6.100"},                           // compared as numbers, not as text
+        {"7.0", "7", "7.0"},        {"6.21", "beta", "6.21"}, // not a version number
+        {"beta", "6.21", "6.21"},   {"alpha", "beta", "beta"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(RecordedBuild(c.installed, c.user), c.recorded) << c.installed << " / " << c.user;
@@ -135,21 +123,22 @@ TEST(UpdaterDownload, TheLimitGrowsWithTheSizeAboveAFloorUpToACap) {
 
 TEST(UpdaterList, InstallerFactsMustBeWellFormed) {
     const std::string hash(64, 'a');
-    auto ok = InstallerFacts(SkuListLines("KeltoSetup.deb.SHA256=" + std::string(64, 'A') + "\nkeltosetup.deb.size=1234567\n"),
-                             "keltosetup.deb");
+    auto ok = InstallerFacts(
+        SkuListLines("KeltoSetup.deb.SHA256=" + std::string(64, 'A') + "\nkeltosetup.deb.size=1234567\n"),
+        "keltosetup.deb");
     ASSERT_TRUE(ok);
     EXPECT_EQ(ok->Sha256, hash);
     EXPECT_EQ(ok->Size, 1234567u);
 
     const std::vector<std::string> bad = {
-        "k.deb.size=10",                                               // no hash
-        "k.deb.sha256=" + hash,                                        // no size
-        "k.deb.sha256=" + hash.substr(1) + "\nk.deb.size=10",          // short hash
-        "k.deb.sha256=" + hash.substr(1) + "g\nk.deb.size=10",         // not hex
-        "k.deb.sha256=" + hash + "\nk.deb.size=0",                     // empty
-        "k.deb.sha256=" + hash + "\nk.deb.size=-5",                    // sign
-        "k.deb.sha256=" + hash + "\nk.deb.size=2147483649",            // over 2 GiB
-        "k.deb.sha256=" + hash + "\nk.deb.size=1e3",                   // not decimal
+        "k.deb.size=10",                                       // no hash
+        "k.deb.sha256=" + hash,                                // no size
+        "k.deb.sha256=" + hash.substr(1) + "\nk.deb.size=10",  // short hash
+        "k.deb.sha256=" + hash.substr(1) + "g\nk.deb.size=10", // not hex
+        "k.deb.sha256=" + hash + "\nk.deb.size=0",             // empty
+        "k.deb.sha256=" + hash + "\nk.deb.size=-5",            // sign
+        "k.deb.sha256=" + hash + "\nk.deb.size=2147483649",    // over 2 GiB
+        "k.deb.sha256=" + hash + "\nk.deb.size=1e3",           // not decimal
     };
     for (const auto& text : bad) EXPECT_FALSE(InstallerFacts(SkuListLines(text), "k.deb")) << text;
     EXPECT_TRUE(InstallerFacts(SkuListLines("k.deb.sha256=" + hash + "\nk.deb.size=2147483648"), "k.deb"));

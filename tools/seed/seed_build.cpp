@@ -108,10 +108,10 @@ void AddStandardRows(const TCatalogue& cat, TStandardList& standards, std::ostre
                 have->Term() == src.Term())
                 throw ESeedFailure{cat.Criteria.File + ":" + std::to_string(row.Line) + ": Term: " + std->Code() +
                                    " already has \"" + src.Term() + "\" for this analysis type and category"};
-        auto cri = std::make_shared<TCriteria>(
-            std, static_cast<ECriteriaType>(src.CriteriaType()), static_cast<EAnalysisType>(src.AnalysisType()),
-            src.Seismic(), src.Category(), src.Term(), src.Description(), src.DefaultValue(), src.Operation(),
-            src.MeasureType());
+        auto cri = std::make_shared<TCriteria>(std, static_cast<ECriteriaType>(src.CriteriaType()),
+                                               static_cast<EAnalysisType>(src.AnalysisType()), src.Seismic(),
+                                               src.Category(), src.Term(), src.Description(), src.DefaultValue(),
+                                               src.Operation(), src.MeasureType());
         cri->SetOID(src.OID());
         std->Criterias().push_back(std::move(cri));
         changed.insert(std);
@@ -218,7 +218,8 @@ void CheckDatabase(TSqliteMgr& conn, int programNumber) {
         std::set<std::string> have;
         for (const TColumnInfo& c : conn.Columns(table)) have.insert(c.Name);
         require(have.contains("oid"), "table " + table + " lacks column oid");
-        for (const TColumnDef& c : def->Columns) require(have.contains(c.Name), "table " + table + " lacks column " + c.Name);
+        for (const TColumnDef& c : def->Columns)
+            require(have.contains(c.Name), "table " + table + " lacks column " + c.Name);
     }
     require(Count(conn, "SELECT count(*) FROM Version") == 1, "not exactly one version row");
     require(Count(conn, "SELECT count(*) FROM Version WHERE VersionNum = ?", {std::int32_t{programNumber}}) == 1,
@@ -238,7 +239,8 @@ void CheckDatabase(TSqliteMgr& conn, int programNumber) {
                      all);
     };
     if (registered("NCMA3"))
-        require(rows("NCMA3", "AnalysisType = 0 AND CriteriaType = 1 AND Term = 'FSot' AND DefaultValue <> 1.5", {}) == 0,
+        require(rows("NCMA3", "AnalysisType = 0 AND CriteriaType = 1 AND Term = 'FSot' AND DefaultValue <> 1.5", {}) ==
+                    0,
                 "NCMA3 conventional FSot is not 1.5");
     if (registered("AASHTO")) {
         require(rows("AASHTO", "Term = 'COMBIMPTO' AND DefaultValue <> 1.2", {}) == 0, "AASHTO COMBIMPTO is not 1.2");

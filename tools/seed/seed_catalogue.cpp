@@ -40,9 +40,7 @@ void SetCell(TLmDomain& obj, std::size_t index, const std::string& cell, const s
     }
     switch (field.IOType()) {
     case ioString:
-    case ioMemo:
-        field.SetText(cell);
-        return;
+    case ioMemo: field.SetText(cell); return;
     case ioGUID:
         if (!IsCanonicalGuid(cell)) return fail("\"" + cell + "\" is not a canonical GUID (braced, upper case)");
         field.SetText(cell);
@@ -71,14 +69,13 @@ void SetCell(TLmDomain& obj, std::size_t index, const std::string& cell, const s
         field.SetFloat(*value);
         return;
     }
-    default:
-        return fail("this column cannot be written from a source file");
+    default: return fail("this column cannot be written from a source file");
     }
 }
 
 template <class T>
-TSourceTable<T> ReadTable(const std::string& folder, const char* name, std::set<std::string>& oids,
-                          TSeedErrors& errors, std::initializer_list<std::string_view> programColumns = {}) {
+TSourceTable<T> ReadTable(const std::string& folder, const char* name, std::set<std::string>& oids, TSeedErrors& errors,
+                          std::initializer_list<std::string_view> programColumns = {}) {
     const TTsvTable tsv = ReadTsv(folder + "/" + name, errors);
     TSourceTable<T> table;
     table.File = tsv.File;
@@ -126,8 +123,8 @@ public:
 
     void Range(std::string_view column, double value, double lo, double hi, std::string_view unit = {}) {
         if (value >= lo && value <= hi) return;
-        std::string what = NumberText(value) + " is outside the plausible range " + NumberText(lo) + " to " +
-                           NumberText(hi);
+        std::string what =
+            NumberText(value) + " is outside the plausible range " + NumberText(lo) + " to " + NumberText(hi);
         if (!unit.empty()) what.append(" ").append(unit);
         FErrors.Add(FFile, FLine, column, what);
     }
@@ -153,19 +150,20 @@ constexpr std::array<std::string_view, 12> kRequiredSoils = {"GW", "GP", "GM", "
 // The panel types the precast panelizer and the panel layout look up, with
 // their number of reinforcement attachment points (the digit in the code).
 constexpr std::array<std::pair<std::string_view, int>, 36> kPanelTypes = {{
-    {"B1", 1},   {"B1L", 1},  {"B1R", 1},  {"B2", 2},   {"B2L", 2},  {"B2R", 2},  {"F2", 2},   {"F2L", 2},
-    {"F2R", 2},  {"F4", 4},   {"F4L", 4},  {"F4R", 4},  {"D1A", 1},  {"D1AL", 1}, {"D1AR", 1}, {"D1", 1},
-    {"D1L", 1},  {"D1R", 1},  {"D2B", 2},  {"D2BL", 2}, {"D2BR", 2}, {"T2", 2},   {"T2L", 2},  {"T2R", 2},
-    {"F2C", 2},  {"F2CL", 2}, {"F2CR", 2}, {"F2T", 2},  {"F2TL", 2}, {"F2TR", 2}, {"F3B", 3},  {"F3BL", 3},
-    {"F3BR", 3}, {"F3C", 3},  {"F3CL", 3}, {"F3CR", 3},
+    {"B1", 1},  {"B1L", 1},  {"B1R", 1},  {"B2", 2},  {"B2L", 2},  {"B2R", 2},  {"F2", 2},  {"F2L", 2},  {"F2R", 2},
+    {"F4", 4},  {"F4L", 4},  {"F4R", 4},  {"D1A", 1}, {"D1AL", 1}, {"D1AR", 1}, {"D1", 1},  {"D1L", 1},  {"D1R", 1},
+    {"D2B", 2}, {"D2BL", 2}, {"D2BR", 2}, {"T2", 2},  {"T2L", 2},  {"T2R", 2},  {"F2C", 2}, {"F2CL", 2}, {"F2CR", 2},
+    {"F2T", 2}, {"F2TL", 2}, {"F2TR", 2}, {"F3B", 3}, {"F3BL", 3}, {"F3BR", 3}, {"F3C", 3}, {"F3CL", 3}, {"F3CR", 3},
 }};
 // The layout swaps a course between these types without changing its
 // height, so the attach points of either must fit the course.
 constexpr std::array<std::pair<std::string_view, std::string_view>, 4> kPanelTypePartners = {{
-    {"B1", "B2"}, {"F2", "F4"}, {"F2L", "F4L"}, {"F2R", "F4R"},
+    {"B1", "B2"},
+    {"F2", "F4"},
+    {"F2L", "F4L"},
+    {"F2R", "F4R"},
 }};
-constexpr std::array<std::string_view, 4> kRequiredOptions = {"verticalforces", "wedges", "entrypoints",
-                                                              "projectroot"};
+constexpr std::array<std::string_view, 4> kRequiredOptions = {"verticalforces", "wedges", "entrypoints", "projectroot"};
 
 bool IsFineSoil(std::string_view code) { return !code.empty() && (code[0] == 'M' || code[0] == 'C'); }
 
@@ -268,15 +266,16 @@ void CheckUnits(const TCatalogue& cat, TSeedErrors& errors) {
                      "must be at least 0 and less than the unit height");
         gate.Require(u.ShortHeight() >= 0 && u.ShortHeight() < u.Height(), "ShortHeight",
                      "must be at least 0 and less than the unit height");
-        gate.Require(u.Width2() >= 0 && u.Width2() <= u.Width() && u.Width3() >= 0 && u.Width3() <= u.Width(),
-                     "Width2", "second and third widths lie between 0 and the first width");
+        gate.Require(u.Width2() >= 0 && u.Width2() <= u.Width() && u.Width3() >= 0 && u.Width3() <= u.Width(), "Width2",
+                     "second and third widths lie between 0 and the first width");
         gate.Require(u.WidthRatio() >= 1 && u.Width2Ratio() >= 1 && u.Width3Ratio() >= 1, "WidthRatio",
                      "ratios are whole numbers from 1");
-        gate.Range("CenterOfGravity", u.CenterOfGravity(), 0.4 * u.Depth(), 0.6 * u.Depth(), "m (about half the depth)");
+        gate.Range("CenterOfGravity", u.CenterOfGravity(), 0.4 * u.Depth(), 0.6 * u.Depth(),
+                   "m (about half the depth)");
         gate.Range("HollowCorePercent", u.HollowCorePercent(), 0, 60, "%");
-        for (const auto& [column, outline] : {std::pair{"PolyNormal", &u.PolyNormal()},
-                                              std::pair{"PolyCoping", &u.PolyCoping()},
-                                              std::pair{"PolyShort", &u.PolyShort()}})
+        for (const auto& [column, outline] :
+             {std::pair{"PolyNormal", &u.PolyNormal()}, std::pair{"PolyCoping", &u.PolyCoping()},
+              std::pair{"PolyShort", &u.PolyShort()}})
             gate.Require(outline->empty() || ValidOutline(*outline), column,
                          "an outline is at least four points \"x,y\" in millimetres separated by \"|\"");
         switch (u.UnitType()) {
@@ -458,7 +457,8 @@ void CheckProducts(const TCatalogue& cat, TSeedErrors& errors) {
             gate.AboveUpTo("aukpull" + n, v["aukpull" + n], 0, 1);
         }
         if (r.UseMultiRFcrd()) {
-            for (const char* f : {"RFcr60Y20C", "RFcr60Y30C", "RFcr120Y20C", "RFcr120Y30C"}) gate.Range(f, v[f], 1.4, 3.0);
+            for (const char* f : {"RFcr60Y20C", "RFcr60Y30C", "RFcr120Y20C", "RFcr120Y30C"})
+                gate.Range(f, v[f], 1.4, 3.0);
             for (const char* f : {"RFd60Y", "RFd120Y"}) gate.Range(f, v[f], 1.0, 1.15);
             gate.Require(v["RFcr120Y20C"] >= v["RFcr60Y20C"] && v["RFcr120Y30C"] >= v["RFcr60Y30C"], "RFcr120Y20C",
                          "120-year creep factors must be at least the 60-year ones");
@@ -522,7 +522,8 @@ void CheckStandardRows(const TCatalogue& cat, TSeedErrors& errors) {
         TGate gate(errors, cat.AnalysisTypes.File, row.Line);
         gate.Range("Code", a.Code(), atConventional, atQuarrimesh);
         gate.Require(!a.Description().empty(), "Description", "empty");
-        gate.Require(types.emplace(a.StandardRef(), a.Code()).second, "Code", "a second row for this standard and code");
+        gate.Require(types.emplace(a.StandardRef(), a.Code()).second, "Code",
+                     "a second row for this standard and code");
     }
     // The key under which the schema upgrade keeps only one row.
     std::set<std::tuple<std::string, int, std::string, std::string>> keys;
@@ -534,8 +535,8 @@ void CheckStandardRows(const TCatalogue& cat, TSeedErrors& errors) {
         gate.Require(!c.Term().empty(), "Term", "empty");
         gate.Require(c.Operation() == ">=" || c.Operation() == "<=", "Operation", "must be \">=\" or \"<=\"");
         gate.Require(c.MeasureType() != mcEnum(-1), "Measure", "\"" + c.Measure() + "\" is no measure kind");
-        gate.Require(keys.emplace(c.StandardRef(), c.AnalysisType(), c.Category(), c.Term()).second,
-                     "Term", "a second row for this standard, analysis type, category and term");
+        gate.Require(keys.emplace(c.StandardRef(), c.AnalysisType(), c.Category(), c.Term()).second, "Term",
+                     "a second row for this standard, analysis type, category and term");
     }
 }
 

@@ -54,8 +54,10 @@ TTsvTable ReadTsv(const std::string& file, TSeedErrors& errors) {
             table.HeaderLine = lineNo;
             std::set<std::string> seen;
             for (const std::string& name : cells) {
-                if (name.empty()) errors.Add(file, lineNo, "empty column name in the header");
-                else if (!seen.insert(name).second) errors.Add(file, lineNo, name, "column named twice");
+                if (name.empty())
+                    errors.Add(file, lineNo, "empty column name in the header");
+                else if (!seen.insert(name).second)
+                    errors.Add(file, lineNo, name, "column named twice");
             }
             table.Columns = std::move(cells);
             continue;

@@ -17,7 +17,7 @@ struct TTsvRow {
 };
 
 struct TTsvTable {
-    std::string File;    // as given, for messages
+    std::string File; // as given, for messages
     int HeaderLine = 0;
     std::vector<std::string> Columns;
     std::vector<TTsvRow> Rows;

@@ -18,8 +18,7 @@ constexpr int kWaitTop = 384;
 constexpr int kWaitHeight = 16;
 } // namespace
 
-TSplashForm::TSplashForm()
-    : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
+TSplashForm::TSplashForm() : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
     setObjectName("SplashForm");
     setAttribute(Qt::WA_TranslucentBackground);
     setFixedSize(kWidth, kHeight);

@@ -146,16 +146,16 @@ void TSRWMain::BuildManagers(TDataManagerOptions dataOptions) {
 
 void TSRWMain::BuildPages() {
     FProjInfoFrame = new TProjInfoFrame(this, FMainPanel);
-    FWallsFrame = new TWallsFrame(FMainPanel, WallPageFactory ? WallPageFactory : TWallsFrame::TPageFactory(MakeWallPage));
+    FWallsFrame =
+        new TWallsFrame(FMainPanel, WallPageFactory ? WallPageFactory : TWallsFrame::TPageFactory(MakeWallPage));
     FWallsFrame->ClearEditMenu = [this] { SetEditMenu(nullptr); };
     FMainPanel->addWidget(FProjInfoFrame);
     FMainPanel->addWidget(FWallsFrame);
     FContentTab->CanChange = [this](int) { return SaveCurrentFrame(); };
     connect(FContentTab, &QTabBar::currentChanged, this, guarded([this](int) { ContentTabChange(); }));
     qApp->installEventFilter(new TKeyRouter(*this));
-    connect(FContentTab, &QWidget::customContextMenuRequested, this, guarded([this](const QPoint& pos) {
-                FMenus.WallTabPopup->popup(FContentTab->mapToGlobal(pos));
-            }));
+    connect(FContentTab, &QWidget::customContextMenuRequested, this,
+            guarded([this](const QPoint& pos) { FMenus.WallTabPopup->popup(FContentTab->mapToGlobal(pos)); }));
 }
 
 TSRWMain::~TSRWMain() {
@@ -205,7 +205,8 @@ void TSRWMain::ShowProjectInfo() {
     TStandard* standard = project ? project->Standard() : nullptr;
     if (project) {
         const TRevision* rev = project->ActiveRevision();
-        setWindowTitle(QString::fromStdString(ProjectCaption(project->Number(), project->Name(), rev ? rev->Revision() : 0)));
+        setWindowTitle(
+            QString::fromStdString(ProjectCaption(project->Number(), project->Name(), rev ? rev->Revision() : 0)));
     } else {
         setWindowTitle(MainTitle);
     }
@@ -328,7 +329,8 @@ void TSRWMain::FitToScreen() {
         // Before the window is on screen its frame is not known: a title
         // bar and thin borders, as most desktops draw them.
         const int border = style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, this);
-        frame = QMargins(border, style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this) + border, border, border);
+        frame =
+            QMargins(border, style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this) + border, border, border);
     }
     int w = kClientWidth;
     int h = kClientHeight + menuBar()->sizeHint().height();

@@ -175,8 +175,8 @@ void TSRWMain::SaveAsClick() {
     request.Title = "Save As";
     request.Filters = kProjectSaveFilter;
     request.Folder = FolderExists(project->Folder()) ? project->Folder() : SRWGlobalData().ProjectRoot();
-    request.FileName = SaveAsFileName(project->Client(), project->Name(), rev ? rev->Revision() : 0,
-                                      rev ? rev->ModifyDate() : 0);
+    request.FileName =
+        SaveAsFileName(project->Client(), project->Name(), rev ? rev->Revision() : 0, rev ? rev->ModifyDate() : 0);
     request.DefaultSuffix = "klt";
     request.PromptOverwrite = true;
     const std::optional<std::string> path = FileDialogs().SaveFile(request);
@@ -216,8 +216,7 @@ bool TSRWMain::AskWallName(std::string& name) {
             name = *answer;
             return true;
         }
-        if (!answer->empty())
-            ShowMessage(Box(TMsgKind::Warning, TBeep::Warning, "Kelto", InvalidWallNameText()));
+        if (!answer->empty()) ShowMessage(Box(TMsgKind::Warning, TBeep::Warning, "Kelto", InvalidWallNameText()));
         shown = *answer;
     }
 }
@@ -278,8 +277,8 @@ void TSRWMain::DeleteWallClick() {
         return;
     }
     if (ShowMessage(Box(TMsgKind::Question, TBeep::Question, "Delete Wall",
-                        "Deleting wall " + wall->Title() + ". Are you sure (cannot be undone)?", mbYes | mbNo,
-                        mbNo)) != mbYes)
+                        "Deleting wall " + wall->Title() + ". Are you sure (cannot be undone)?", mbYes | mbNo, mbNo)) !=
+        mbYes)
         return;
     // The wall's page is saved while the wall is still whole; nothing is
     // written for it after its rows are gone.
@@ -312,8 +311,7 @@ void TSRWMain::MoveWallTab(int step) {
     }
     rev->SaveWalls();
     if (FCurrentWall)
-        FPanels[2]->setText(
-            QString("Editing Wall %1 %2").arg(to).arg(QString::fromStdString(FCurrentWall->Title())));
+        FPanels[2]->setText(QString("Editing Wall %1 %2").arg(to).arg(QString::fromStdString(FCurrentWall->Title())));
 }
 
 } // namespace kelto::ui

@@ -75,8 +75,9 @@ bool CheckForUpdate(const QString& updaterPath, IUpdatePrompt& prompt, int check
     const TInstallOutcome outcome = timedOut ? TInstallOutcome::TimedOut : InstallOutcome(installEnded, code);
     if (outcome == TInstallOutcome::EndProgram) return true;
     TMessage box;
-    box.Kind = outcome == TInstallOutcome::DownloadFailed || outcome == TInstallOutcome::Canceled ? TMsgKind::Information
-                                                                                                   : TMsgKind::Warning;
+    box.Kind = outcome == TInstallOutcome::DownloadFailed || outcome == TInstallOutcome::Canceled
+                   ? TMsgKind::Information
+                   : TMsgKind::Warning;
     box.Text = InstallOutcomeText(outcome);
     ShowMessage(box);
     return false;

@@ -61,11 +61,26 @@ QIcon Glyph(int kind) {
     QPainter p(&pix);
     p.setPen(QPen(Qt::black, 2));
     switch (kind) {
-        case 0: p.drawLine(3, 8, 13, 8); p.drawLine(8, 3, 8, 13); break;
-        case 1: p.drawLine(3, 8, 13, 8); break;
-        case 2: p.drawRect(3, 3, 10, 10); break;
-        case 3: p.drawLine(2, 8, 14, 8); p.drawLine(2, 8, 5, 5); p.drawLine(2, 8, 5, 11); p.drawLine(14, 8, 11, 5); p.drawLine(14, 8, 11, 11); break;
-        default: p.drawLine(8, 2, 8, 14); p.drawLine(8, 2, 5, 5); p.drawLine(8, 2, 11, 5); p.drawLine(8, 14, 5, 11); p.drawLine(8, 14, 11, 11); break;
+    case 0:
+        p.drawLine(3, 8, 13, 8);
+        p.drawLine(8, 3, 8, 13);
+        break;
+    case 1: p.drawLine(3, 8, 13, 8); break;
+    case 2: p.drawRect(3, 3, 10, 10); break;
+    case 3:
+        p.drawLine(2, 8, 14, 8);
+        p.drawLine(2, 8, 5, 5);
+        p.drawLine(2, 8, 5, 11);
+        p.drawLine(14, 8, 11, 5);
+        p.drawLine(14, 8, 11, 11);
+        break;
+    default:
+        p.drawLine(8, 2, 8, 14);
+        p.drawLine(8, 2, 5, 5);
+        p.drawLine(8, 2, 11, 5);
+        p.drawLine(8, 14, 5, 11);
+        p.drawLine(8, 14, 11, 11);
+        break;
     }
     return QIcon(pix);
 }
@@ -83,7 +98,7 @@ report::TSelectInput InputOf(Qt::KeyboardModifiers mods) {
     return {mods.testFlag(Qt::ShiftModifier), mods.testFlag(Qt::ControlModifier), true};
 }
 
-}  // namespace
+} // namespace
 
 TVImageFrame::TVImageFrame(QWidget* parent) : QWidget(parent) {
     FPaintBox = new PaintArea(this);
@@ -260,7 +275,8 @@ void TVImageFrame::Move(const QPoint& pos, Qt::MouseButtons buttons, Qt::Keyboar
     TPoint pts[2] = {{FMouse.x(), FMouse.y()}, {hOn ? pos.x() : FMouse.x(), vOn ? pos.y() : FMouse.y()}};
     FImage->ToLP(pts, 2);
     if (hOn) {
-        const int p = report::PanPosition(FHScrollBar->value(), pts[0].X - pts[1].X, FImage->ScaledWidth(), FImage->LWinWidth());
+        const int p =
+            report::PanPosition(FHScrollBar->value(), pts[0].X - pts[1].X, FImage->ScaledWidth(), FImage->LWinWidth());
         {
             TFillingControls updating(FUpdating);
             FHScrollBar->setValue(p);
@@ -269,7 +285,8 @@ void TVImageFrame::Move(const QPoint& pos, Qt::MouseButtons buttons, Qt::Keyboar
         FMouse.setX(pos.x());
     }
     if (vOn) {
-        const int p = report::PanPosition(FVScrollBar->value(), pts[1].Y - pts[0].Y, FImage->ScaledHeight(), FImage->LWinHeight());
+        const int p = report::PanPosition(FVScrollBar->value(), pts[1].Y - pts[0].Y, FImage->ScaledHeight(),
+                                          FImage->LWinHeight());
         {
             TFillingControls updating(FUpdating);
             FVScrollBar->setValue(p);
@@ -296,4 +313,4 @@ void TVImageFrame::DoubleClick(const QPoint& pos, Qt::KeyboardModifiers mods) {
     FImage->DoubleClickItemAt(pt, InputOf(mods));
 }
 
-}  // namespace kelto::ui
+} // namespace kelto::ui

@@ -79,4 +79,4 @@ private:
     QSize FFittedSize;
 };
 
-}  // namespace kelto::ui
+} // namespace kelto::ui

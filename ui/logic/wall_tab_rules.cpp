@@ -27,8 +27,7 @@ std::optional<std::string> WallTabRefusal(int target, const TWall* wall) {
     case 9:
         if (!HasPanels(wall)) return WithPanelizeRefusal(kNeedPanelsToProceed, wall);
         return std::nullopt;
-    default:
-        return std::nullopt;
+    default: return std::nullopt;
     }
 }
 
@@ -42,6 +41,5 @@ bool SaveReachesPage(int index, const TWall* wall) {
 }
 
 bool PageDefinesShortcuts(int index) { return index >= 5 && index <= 9; }
-
 
 } // namespace kelto::ui

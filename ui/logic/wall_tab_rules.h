@@ -17,8 +17,8 @@ inline constexpr int kWallPageCount = 10;
 inline constexpr int kWallTabCount = 9;
 
 inline constexpr std::array<const char*, kWallPageCount> kWallPageCaptions{
-    "Design Criteria", "Wall Unit",          "Reinforcement", "Site Conditions", "Extreme Events",
-    "Stations",        "Panels",             "Loading Conditions", "Design",    "ICS/Global Stability"};
+    "Design Criteria", "Wall Unit", "Reinforcement",      "Site Conditions", "Extreme Events",
+    "Stations",        "Panels",    "Loading Conditions", "Design",          "ICS/Global Stability"};
 
 inline constexpr const char* kNeedFacingUnit = "Please select a Facing Unit";
 inline constexpr const char* kNeedFacingAndStations = "Facing and Stations both need to be entered before Panelizing";

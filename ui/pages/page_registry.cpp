@@ -15,26 +15,16 @@ namespace kelto::ui {
 
 TWallPage* MakeWallPage(int index, QWidget* parent) {
     switch (index) {
-    case 0:
-        return new TWallCriteriaFrame(parent);
-    case 1:
-        return new TWallSRWFrame(parent);
-    case 2:
-        return new TWallReinFrame(parent);
-    case 3:
-        return new TSiteConditionsFrame(parent);
-    case 4:
-        return new TEventsFrame(parent);
-    case 5:
-        return new TStationFrame(parent);
-    case 6:
-        return new TPanelsFrame(parent);
-    case 7:
-        return new TLoadingsFrame(parent);
-    case 8:
-        return new TDesignFrame(parent);
-    default:
-        return new TStabilityFrame(parent);
+    case 0: return new TWallCriteriaFrame(parent);
+    case 1: return new TWallSRWFrame(parent);
+    case 2: return new TWallReinFrame(parent);
+    case 3: return new TSiteConditionsFrame(parent);
+    case 4: return new TEventsFrame(parent);
+    case 5: return new TStationFrame(parent);
+    case 6: return new TPanelsFrame(parent);
+    case 7: return new TLoadingsFrame(parent);
+    case 8: return new TDesignFrame(parent);
+    default: return new TStabilityFrame(parent);
     }
 }
 

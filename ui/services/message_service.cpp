@@ -69,8 +69,8 @@ int TQtMessageService::Show(const TMessage& message) {
 }
 
 int TStderrMessageService::Show(const TMessage& message) {
-    std::cerr << "[" << KindName(message.Kind) << " box, beep " << BeepName(message.Beep) << "] "
-              << message.Title << ": " << ShownText(message.Text) << std::endl;
+    std::cerr << "[" << KindName(message.Kind) << " box, beep " << BeepName(message.Beep) << "] " << message.Title
+              << ": " << ShownText(message.Text) << std::endl;
     return message.DefaultButton();
 }
 

@@ -43,10 +43,8 @@ public:
         case QEvent::KeyRelease:
         case QEvent::Shortcut:
         case QEvent::ShortcutOverride:
-        case QEvent::ContextMenu:
-            return true;
-        default:
-            return QObject::eventFilter(watched, event);
+        case QEvent::ContextMenu: return true;
+        default: return QObject::eventFilter(watched, event);
         }
     }
 };
@@ -105,7 +103,13 @@ void TStatusBarProgress::ReleaseHeld() {
     std::vector<QPointer<QWidget>> held;
     held.swap(filter->HeldCloses);
     for (const QPointer<QWidget>& w : held)
-        if (w) QMetaObject::invokeMethod(w.data(), [w] { if (w) w->close(); }, Qt::QueuedConnection);
+        if (w)
+            QMetaObject::invokeMethod(
+                w.data(),
+                [w] {
+                    if (w) w->close();
+                },
+                Qt::QueuedConnection);
 }
 
 TCommandScope::TCommandScope() { ++StatusBarForm().Scopes(); }

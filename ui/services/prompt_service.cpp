@@ -14,9 +14,9 @@ public:
     std::optional<std::string> AskText(const std::string& title, const std::string& label,
                                        const std::string& initial) override {
         bool ok = false;
-        const QString text =
-            QInputDialog::getText(QApplication::activeWindow(), QString::fromStdString(title),
-                                  QString::fromStdString(label), QLineEdit::Normal, QString::fromStdString(initial), &ok);
+        const QString text = QInputDialog::getText(QApplication::activeWindow(), QString::fromStdString(title),
+                                                   QString::fromStdString(label), QLineEdit::Normal,
+                                                   QString::fromStdString(initial), &ok);
         if (!ok) return std::nullopt;
         return text.toStdString();
     }

@@ -52,8 +52,8 @@ std::string Name(const QWidget* w) {
 void CheckLabel(QLabel* label, std::vector<TCutCaption>& out) {
     const QString text = label->text();
     if (text.isEmpty() || !label->pixmap().isNull()) return;
-    const bool rich = label->textFormat() == Qt::RichText ||
-                      (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(text));
+    const bool rich =
+        label->textFormat() == Qt::RichText || (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(text));
     QString plain = text;
     if (rich) {
         QTextDocument doc;
@@ -67,8 +67,8 @@ void CheckLabel(QLabel* label, std::vector<TCutCaption>& out) {
     const int needed = label->wordWrap() ? LongestWord(fm, plain) : LongestLine(fm, plain);
     if (needed > available) out.push_back({Name(label), plain.toStdString(), needed, available});
     if (label->wordWrap() && label->heightForWidth(label->width()) > label->height())
-        out.push_back({Name(label) + " (height)", plain.toStdString(), label->heightForWidth(label->width()),
-                       label->height()});
+        out.push_back(
+            {Name(label) + " (height)", plain.toStdString(), label->heightForWidth(label->width()), label->height()});
 }
 
 void CheckButton(QAbstractButton* button, std::vector<TCutCaption>& out) {
@@ -136,7 +136,8 @@ void CheckItemView(QAbstractItemView* view, std::vector<TCutCaption>& out) {
             const int available = std::min(rect.right(), port.right()) - rect.left() + 1;
             // The style's text margin on each side of a cell.
             int needed = LongestLine(fm, text) + 6;
-            if (!index.data(Qt::DecorationRole).isNull()) needed += view->iconSize().isValid() ? view->iconSize().width() + 4 : 20;
+            if (!index.data(Qt::DecorationRole).isNull())
+                needed += view->iconSize().isValid() ? view->iconSize().width() + 4 : 20;
             if (Elided(text)) needed = std::max(needed, available + 1);
             if (needed > available)
                 out.push_back({Name(view) + " row " + std::to_string(r) + " column " + std::to_string(c),
@@ -180,13 +181,20 @@ std::vector<TCutCaption> CutCaptions(QWidget* root) {
         if (!w->isVisibleTo(window) || !w->toolTip().isEmpty()) continue;
         // Widgets inside a closed menu or a hidden page are not on screen.
         if (w->window() != window) continue;
-        if (auto* label = qobject_cast<QLabel*>(w)) CheckLabel(label, out);
-        else if (auto* button = qobject_cast<QAbstractButton*>(w)) CheckButton(button, out);
-        else if (auto* box = qobject_cast<QGroupBox*>(w)) CheckGroupBox(box, out);
-        else if (auto* header = qobject_cast<QHeaderView*>(w)) CheckHeader(header, out);
-        else if (auto* view = qobject_cast<QAbstractItemView*>(w)) CheckItemView(view, out);
-        else if (auto* combo = qobject_cast<QComboBox*>(w)) CheckCombo(combo, out);
-        else if (auto* edit = qobject_cast<QLineEdit*>(w)) CheckLineEdit(edit, out);
+        if (auto* label = qobject_cast<QLabel*>(w))
+            CheckLabel(label, out);
+        else if (auto* button = qobject_cast<QAbstractButton*>(w))
+            CheckButton(button, out);
+        else if (auto* box = qobject_cast<QGroupBox*>(w))
+            CheckGroupBox(box, out);
+        else if (auto* header = qobject_cast<QHeaderView*>(w))
+            CheckHeader(header, out);
+        else if (auto* view = qobject_cast<QAbstractItemView*>(w))
+            CheckItemView(view, out);
+        else if (auto* combo = qobject_cast<QComboBox*>(w))
+            CheckCombo(combo, out);
+        else if (auto* edit = qobject_cast<QLineEdit*>(w))
+            CheckLineEdit(edit, out);
     }
     return out;
 }

@@ -233,8 +233,12 @@ TWallPanel* AnalysedPanel(TShotContext& c) {
             const char* Term;
             double Value;
             int Layer;
-        } rows[] = {{"External", "FSsl", 1.62, 0}, {"External", "FSot", 2.41, 0}, {"External", "FSbc", 3.05, 0},
-                    {"Internal", "FSto", 1.49996, 1}, {"Internal", "FSpo", 2.87, 2}, {"Local", "FScs", 1.71, 3},
+        } rows[] = {{"External", "FSsl", 1.62, 0},
+                    {"External", "FSot", 2.41, 0},
+                    {"External", "FSbc", 3.05, 0},
+                    {"Internal", "FSto", 1.49996, 1},
+                    {"Internal", "FSpo", 2.87, 2},
+                    {"Local", "FScs", 1.71, 3},
                     {"", "L", 2.2, 0}};
         for (const auto& r : rows) {
             auto wc = TAnalysisEngine::FindFactor(*wall, atReinforced, r.Cat, r.Term);
@@ -267,7 +271,7 @@ TWallPanel* CircleSearchedPanel(TShotContext& c) {
     static bool searched = false;
     if (panel && !searched && GEngineManager && GEngineManager->ICS()) {
         searched = true;
-        Section(c, 0);  // lays out the panel's layers
+        Section(c, 0); // lays out the panel's layers
         wall->SetIncludeICS(true);
         wall->SetIncludeSeismic(true);
         wall->SetSeismicPeakAccel(0.3);
@@ -477,8 +481,7 @@ QWidget* DialogShot(TShotContext& c, int tab = -1) {
 
 // A project of the standard of code, in imperial display or not, with one
 // wall faced by a block of the seeded catalogue, shown on wall page tab.
-QWidget* ShowWallPage(TShotContext& c, const std::string& code, bool imperial, int tab,
-                      const std::string& unitName) {
+QWidget* ShowWallPage(TShotContext& c, const std::string& code, bool imperial, int tab, const std::string& unitName) {
     // Leave the walls of the project about to be replaced.
     c.Main->ContentTab()->SelectQuietly(0);
     c.Main->ContentTabChange();
@@ -533,7 +536,8 @@ void AddProjectScreens(std::vector<TScreen>& screens) {
                            return splash;
                        }});
     screens.push_back({"main_window", [](TShotContext& c) -> QWidget* { return c.Main; }});
-    screens.push_back({"product_update_dialog", [](TShotContext& c) -> QWidget* { return DialogShot<TProductUpdateForm>(c); }});
+    screens.push_back(
+        {"product_update_dialog", [](TShotContext& c) -> QWidget* { return DialogShot<TProductUpdateForm>(c); }});
     screens.push_back({"project_page", [](TShotContext& c) -> QWidget* {
                            c.Main->ContentTab()->SelectQuietly(0);
                            c.Main->ContentTabChange();
@@ -589,11 +593,12 @@ void AddDrawingScreens(std::vector<TScreen>& screens) {
     screens.push_back({"drawing_elevation", nullptr, [](TShotContext& c) { return Elevation(c, false); }});
     screens.push_back({"drawing_elevation_legend", nullptr, [](TShotContext& c) { return Elevation(c, false, true); }});
     for (int type = 0; type <= 4; ++type)
-        screens.push_back({"drawing_section_" + std::to_string(type), nullptr,
-                           [type](TShotContext& c) { return Section(c, type); }});
-    screens.push_back({"drawing_section_circles", nullptr, [](TShotContext& c) { return SectionWithCircles(c, false); }});
-    screens.push_back({"drawing_section_circles_seismic", nullptr,
-                       [](TShotContext& c) { return SectionWithCircles(c, true); }});
+        screens.push_back(
+            {"drawing_section_" + std::to_string(type), nullptr, [type](TShotContext& c) { return Section(c, type); }});
+    screens.push_back(
+        {"drawing_section_circles", nullptr, [](TShotContext& c) { return SectionWithCircles(c, false); }});
+    screens.push_back(
+        {"drawing_section_circles_seismic", nullptr, [](TShotContext& c) { return SectionWithCircles(c, true); }});
     screens.push_back({"drawing_frame", [](TShotContext& c) -> QWidget* {
                            static report::TPanelDrawing* drawing = nullptr;
                            static TVImageFrame* frame = nullptr;
@@ -735,9 +740,8 @@ void AddDesignScreens(std::vector<TScreen>& screens) {
                        }});
     // The first pages of a sample report, rendered as a reader sees them.
     for (int page : {2, 3})
-        screens.push_back({"report_page_" + std::to_string(page), nullptr, [page](TShotContext& c) {
-                               return SampleReportPage(c, page);
-                           }});
+        screens.push_back({"report_page_" + std::to_string(page), nullptr,
+                           [page](TShotContext& c) { return SampleReportPage(c, page); }});
 }
 
 // The catalogue, options and analysis dialogs.
@@ -760,8 +764,10 @@ void AddDialogScreens(std::vector<TScreen>& screens) {
                            if (form->SRWSupplierCombo()->currentIndex() < 0 && form->SRWSupplierCombo()->count() > 0)
                                form->ChooseSRWSupplier(0);
                            if (form->GeoSupplierCombo()->count() > 0) form->ChooseGeoSupplier(0);
-                           if (auto* unit = form->SRWListView()->topLevelItem(0)) form->SRWListView()->setCurrentItem(unit);
-                           if (auto* rein = form->GeoListView()->topLevelItem(0)) form->GeoListView()->setCurrentItem(rein);
+                           if (auto* unit = form->SRWListView()->topLevelItem(0))
+                               form->SRWListView()->setCurrentItem(unit);
+                           if (auto* rein = form->GeoListView()->topLevelItem(0))
+                               form->GeoListView()->setCurrentItem(rein);
                            return static_cast<QWidget*>(form);
                        }});
     for (int tab = 0; tab < 4; ++tab)
@@ -770,14 +776,15 @@ void AddDialogScreens(std::vector<TScreen>& screens) {
                                // A standard with load and resistance factors shows that tab.
                                const int aashto = form->StandardsCombo()->findText("AASHTO", Qt::MatchStartsWith);
                                if (tab == cgLoadResistance && aashto >= 0) form->ChooseStandard(aashto);
-                               if (tab != cgLoadResistance && form->ATypeListBox()->count() > 1) form->ChooseAnalysisType(1);
+                               if (tab != cgLoadResistance && form->ATypeListBox()->count() > 1)
+                                   form->ChooseAnalysisType(1);
                                form->PageControl()->setCurrentIndex(tab);
                                return static_cast<QWidget*>(form);
                            }});
     screens.push_back({"soil_defaults", [](TShotContext& c) { return DialogShot<TSystemDefaultsForm>(c); }});
     for (int tab = 0; tab < 3; ++tab)
-        screens.push_back({"options_" + std::to_string(tab),
-                           [tab](TShotContext& c) { return DialogShot<TOptionsForm>(c, tab); }});
+        screens.push_back(
+            {"options_" + std::to_string(tab), [tab](TShotContext& c) { return DialogShot<TOptionsForm>(c, tab); }});
     screens.push_back({"design_analysis_view", [](TShotContext& c) -> QWidget* {
                            static QWidget* host = nullptr;
                            delete host;
@@ -846,7 +853,9 @@ void AddStandardPageScreens(std::vector<TScreen>& screens) {
         const char* Suffix;
         const char* Code;
         bool Imperial;
-    } walls[] = {{"ncma", "NCMA3", false}, {"aashto_imperial", "AASHTO", true}, {"bs8006", "BS8006", false},
+    } walls[] = {{"ncma", "NCMA3", false},
+                 {"aashto_imperial", "AASHTO", true},
+                 {"bs8006", "BS8006", false},
                  {"as4678", "AS4678", false}};
     const char* pages[] = {"criteria", "facing_unit", "reinforcement", "site_conditions", "extreme_events"};
     for (int tab = 0; tab < static_cast<int>(std::size(pages)); ++tab)

@@ -24,9 +24,7 @@ void reportExceptionLater(std::exception_ptr error);
 // Wraps fn for a signal connection: whatever fn throws is reported.
 template <class F>
 auto guarded(F fn) {
-    return [fn = std::move(fn)](auto&&... args) mutable
-        requires std::invocable<F&, decltype(args)...>
-    {
+    return [fn = std::move(fn)](auto&&... args) mutable requires std::invocable<F&, decltype(args)...> {
         try {
             fn(std::forward<decltype(args)>(args)...);
         } catch (...) {

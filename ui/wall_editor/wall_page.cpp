@@ -22,9 +22,7 @@ void TWallPage::DefineShortcuts(TShortcutArray& scuts) { scuts.clear(); }
 
 void TWallPage::PostAfterShow() { QCoreApplication::postEvent(this, new QEvent(kAfterShowEvent)); }
 
-void TWallPage::PostPanelInfo(const std::string& text) {
-    QCoreApplication::postEvent(this, new TPanelInfoEvent(text));
-}
+void TWallPage::PostPanelInfo(const std::string& text) { QCoreApplication::postEvent(this, new TPanelInfoEvent(text)); }
 
 bool TWallPage::event(QEvent* event) {
     switch (static_cast<int>(event->type())) {
@@ -46,8 +44,7 @@ bool TWallPage::event(QEvent* event) {
         ShowMessage(box);
         return true;
     }
-    default:
-        return QWidget::event(event);
+    default: return QWidget::event(event);
     }
 }
 

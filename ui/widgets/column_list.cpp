@@ -13,8 +13,7 @@ int RowHeight(const QWidget& w) { return w.fontMetrics().height() + 6; }
 
 } // namespace
 
-TColumnList::TColumnList(int columns, QWidget* parent) : QListWidget(parent), FColumns(std::max(1, columns))
-{
+TColumnList::TColumnList(int columns, QWidget* parent) : QListWidget(parent), FColumns(std::max(1, columns)) {
     setFlow(QListView::LeftToRight);
     setWrapping(true);
     setResizeMode(QListView::Adjust);
@@ -26,27 +25,23 @@ TColumnList::TColumnList(int columns, QWidget* parent) : QListWidget(parent), FC
     FitGrid();
 }
 
-QSize TColumnList::sizeHint() const
-{
+QSize TColumnList::sizeHint() const {
     const int em = fontMetrics().horizontalAdvance('X');
     const int frame = 2 * frameWidth();
     return {em * 5 * FColumns + verticalScrollBar()->sizeHint().width() + frame, RowHeight(*this) * FRows + frame};
 }
 
-void TColumnList::resizeEvent(QResizeEvent* event)
-{
+void TColumnList::resizeEvent(QResizeEvent* event) {
     QListWidget::resizeEvent(event);
     FitGrid();
 }
 
-void TColumnList::FitGrid()
-{
+void TColumnList::FitGrid() {
     // The view wraps an item whose cell would reach the last pixel of the
     // row, so the cells share one pixel less than the width.
     const int width = std::max(1, (viewport()->width() - 1) / FColumns);
     const QSize grid(width, RowHeight(*this));
-    if (gridSize() != grid)
-        setGridSize(grid);
+    if (gridSize() != grid) setGridSize(grid);
 }
 
 } // namespace kelto::ui

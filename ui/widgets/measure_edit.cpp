@@ -96,7 +96,9 @@ std::optional<double> ReadControlMeasure(const QLineEdit* edit, mcEnum kind) {
 
 double GetControlMeasure(const QLineEdit* edit, mcEnum kind) { return ReadControlMeasure(edit, kind).value_or(0.0); }
 
-void SetNumberInput(QLineEdit* edit, bool wholeNumbers) { edit->setValidator(new TNumberValidator(wholeNumbers, edit)); }
+void SetNumberInput(QLineEdit* edit, bool wholeNumbers) {
+    edit->setValidator(new TNumberValidator(wholeNumbers, edit));
+}
 
 QLabel* AddMeasureLabel(QWidget* control, mcEnum kind, bool below) {
     if (kind == mcnop || !control->parentWidget()) return nullptr;

@@ -13,7 +13,7 @@ class QListWidget;
 namespace kelto {
 class TWall;
 class TWallPanel;
-}
+} // namespace kelto
 
 namespace kelto::report {
 class TPanelDrawing;

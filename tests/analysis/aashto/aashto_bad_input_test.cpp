@@ -24,10 +24,11 @@ TEST_F(AASHTOBadInput, ImpossibleInputsFailTheirChecksOrRaiseAClearMessage) {
         std::function<void(AASHTOBadInput&)> verify;
     };
     const TCase cases[] = {
-        {"zero design height", [](AASHTOBadInput& t) { t.Panel->SetTop(0.1); },
-         "The panel at 0 has no height", {}},
-        {"NaN slope angle", [](AASHTOBadInput& t) { t.Panel->SetUpperSlopeAngle(std::nan("")); },
-         "The upper slope angle is not a finite number", {}},
+        {"zero design height", [](AASHTOBadInput& t) { t.Panel->SetTop(0.1); }, "The panel at 0 has no height", {}},
+        {"NaN slope angle",
+         [](AASHTOBadInput& t) { t.Panel->SetUpperSlopeAngle(std::nan("")); },
+         "The upper slope angle is not a finite number",
+         {}},
         {"no foundation friction, no cohesion",
          [](AASHTOBadInput& t) {
              t.Wall->FoundationWallSoil()->SetFrictionAngle(0);
@@ -76,8 +77,7 @@ TEST_F(AASHTOBadInput, ImpossibleInputsFailTheirChecksOrRaiseAClearMessage) {
                  EXPECT_FALSE(t.ResultOf("CDRpo", layer)->Pass());
              }
          }},
-        {"no creep reduction of the connection", [](AASHTOBadInput& t) { t.Rein->SetaaCreepReduction(0); },
-         nullptr,
+        {"no creep reduction of the connection", [](AASHTOBadInput& t) { t.Rein->SetaaCreepReduction(0); }, nullptr,
          [](AASHTOBadInput& t) {
              for (int layer = 1; layer <= 5; ++layer) EXPECT_FALSE(t.ResultOf("CDRcs", layer)->Pass());
          }},
@@ -180,7 +180,6 @@ TEST_F(AASHTOBadInput, NoInputValueCrashesOrPassesWhenItMustBeRefused) {
     Panel->ClearLayers();
     hostile::Sweep(*Engine, *Wall, *Panel, [this] { return StoredStatus(); });
 }
-
 
 // A product without connection data or a reduction factor once passed the
 // seismic checks on an infinite quotient while the static ones guarded it.

@@ -31,8 +31,8 @@ TEST_F(AASHTOChecks, FactorsComeFromTheWallOrTheCodeDefaults) {
     DropRow(*Wall, "COMBIMPTO");
     Row(*Wall, atReinforced, "", "BEARING")->SetTestValue(0.7);
     Engine->AnalyzePanel(*Panel);
-    EXPECT_EQ(LineValue(68), 1.35);                        // the registered value
-    EXPECT_EQ(LineValue(78), 0.7);                         // the reinforced bearing factor only
+    EXPECT_EQ(LineValue(68), 1.35); // the registered value
+    EXPECT_EQ(LineValue(78), 0.7);  // the reinforced bearing factor only
     EXPECT_TRUE(Near(ResultOf("CDRbc")->TestResult(), bearing * 0.7 / 0.65));
     EXPECT_TRUE(Near(ResultOf("CDRtoIMP", 1)->TestResult(), impact * 1.2)); // the code's 1.2 without a row
 }

@@ -120,8 +120,8 @@ TEST_F(AASHTOConventional, ReproducesTheHandWorkedGravityPanel) {
 }
 
 TEST_F(AASHTOConventional, AConventionalBearingRowReplacesTheCodeFactor) {
-    auto cri = std::make_shared<TCriteria>(AStd, ctFactor, atConventional, false, "", "BEARING", "Bearing", 0.7,
-                                           ">=", mcnop);
+    auto cri =
+        std::make_shared<TCriteria>(AStd, ctFactor, atConventional, false, "", "BEARING", "Bearing", 0.7, ">=", mcnop);
     Wall->WallCriterias().push_back(std::make_shared<TWallCriteria>(Wall, cri, 0.7));
     Engine->AnalyzePanel(*Panel);
     EXPECT_TRUE(Near(ResultOf("CDRbc")->TestResult(), 3.3816466886910184 * 0.7 / 0.55));

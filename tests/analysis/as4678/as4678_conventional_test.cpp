@@ -283,8 +283,8 @@ TEST_F(AS4678ConventionalTest, AGravityWallWithAndWithoutPassiveResistance) {
         std::span<const TResult> results;
         std::span<const TLine> lines;
     };
-    for (const TCase& c : {TCase{false, kPassiveOffResults, kPassiveOffLines},
-                          TCase{true, kPassiveOnResults, kPassiveOnLines}}) {
+    for (const TCase& c :
+         {TCase{false, kPassiveOffResults, kPassiveOffLines}, TCase{true, kPassiveOnResults, kPassiveOnLines}}) {
         SCOPED_TRACE(c.passive ? "passive on" : "passive off");
         Scope.Data.SetPassivePressureOption(c.passive);
         EXPECT_TRUE(Engine->AnalyzePanel(*panel));

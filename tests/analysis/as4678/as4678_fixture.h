@@ -50,7 +50,7 @@ struct TResult {
 // Equal within a relative 1e-6; an expected 0 asks for (almost) exactly 0,
 // infinities and NaN for the same.
 inline ::testing::AssertionResult Near(double actual, double expected) {
-    if (std::isnan(expected) ? std::isnan(actual)
+    if (std::isnan(expected)   ? std::isnan(actual)
         : std::isinf(expected) ? actual == expected
         : expected == 0        ? std::fabs(actual) <= 1e-12
                                : std::fabs(actual - expected) <= 1e-6 * std::fabs(expected))

@@ -92,8 +92,8 @@ TEST_F(AS4678InputsTest, ClassNumbersOutOfRangeAreRefusedBeforeAnythingChanges) 
     for (const auto& [soil, name] : soils) {
         const int good = soil->AusClass();
         for (int bad : {-1, 4}) {
-            const std::string message = "Invalid AS 4678 soil class " + std::to_string(bad) + " for the " +
-                                        name + " soil (expected 0 to 3)";
+            const std::string message =
+                "Invalid AS 4678 soil class " + std::to_string(bad) + " for the " + name + " soil (expected 0 to 3)";
             SCOPED_TRACE(message);
             soil->SetAusClass(bad);
             ExpectRefused(message);
@@ -315,12 +315,18 @@ struct TBadInputCase {
 };
 
 const TBadInputCase kBadInput[] = {
-    {"FrictionlessFoundationWithoutCohesion", TBadInput::FrictionlessNoCohesion, {{"CDRbc1", 0}, {"CDRbc2", 0}},
+    {"FrictionlessFoundationWithoutCohesion",
+     TBadInput::FrictionlessNoCohesion,
+     {{"CDRbc1", 0}, {"CDRbc2", 0}},
      nullptr},
-    {"NoPulloutCoefficient", TBadInput::NoPulloutCoefficient, {{"CDRpo", 1}, {"CDRpo", 2}, {"CDRpo", 3}, {"CDRpo", 4}},
+    {"NoPulloutCoefficient",
+     TBadInput::NoPulloutCoefficient,
+     {{"CDRpo", 1}, {"CDRpo", 2}, {"CDRpo", 3}, {"CDRpo", 4}},
      nullptr},
-    {"NoConnectionDataOnABlockWall", TBadInput::NoConnectionData,
-     {{"CDRconn", 1}, {"CDRconn", 2}, {"CDRconn", 3}, {"CDRconn", 4}}, nullptr},
+    {"NoConnectionDataOnABlockWall",
+     TBadInput::NoConnectionData,
+     {{"CDRconn", 1}, {"CDRconn", 2}, {"CDRconn", 3}, {"CDRconn", 4}},
+     nullptr},
     // Without weight nothing resists sliding, and under the resisting loads
     // alone (live load not counted) nothing bears: the resultant leaves the base.
     {"NoUnitWeights", TBadInput::NoUnitWeights, {{"CDRsl", 0}, {"CDRbc1", 0}}, nullptr},
@@ -339,9 +345,7 @@ protected:
             Wall->FoundationWallSoil()->SetFrictionAngle(0);
             Wall->FoundationWallSoil()->SetCohesion(0);
             break;
-        case TBadInput::NoPulloutCoefficient:
-            Rein->SetPulloutCoeff(0);
-            break;
+        case TBadInput::NoPulloutCoefficient: Rein->SetPulloutCoeff(0); break;
         case TBadInput::NoConnectionData:
             Rein->SetMinConnectCapacity(0);
             Rein->SetConnectCapacity(0);
@@ -355,12 +359,8 @@ protected:
                 s->SetUnitWeight(0);
             Wall->WallSRWUnit()->SetMass(0);
             break;
-        case TBadInput::NoHeight:
-            Panel->SetTop(0.1);
-            break;
-        case TBadInput::NaNLoad:
-            Panel->SetLiveLoad(std::nan(""));
-            break;
+        case TBadInput::NoHeight: Panel->SetTop(0.1); break;
+        case TBadInput::NaNLoad: Panel->SetLiveLoad(std::nan("")); break;
         }
     }
 };

@@ -46,8 +46,8 @@ TEST_F(BS8006EdgeTest, StaticResultOrderOfTheExampleWall) {
                                               "CDRsl3B", "CDRotA", "CDRotB", "CDRotC", "CDRbcltA", "CDRbcltB",
                                               "CDRbcstA", "CDRbcstB"}));
     const std::vector<std::string> layer(terms.begin() + 16, terms.begin() + 24);
-    EXPECT_EQ(layer, (std::vector<std::string>{"CDRtoA", "CDRtoB", "CDRpoA", "CDRpoB", "CDRcsA", "CDRcsB",
-                                               "CDRintslA", "CDRintslB"}));
+    EXPECT_EQ(layer, (std::vector<std::string>{"CDRtoA", "CDRtoB", "CDRpoA", "CDRpoB", "CDRcsA", "CDRcsB", "CDRintslA",
+                                               "CDRintslB"}));
     EXPECT_EQ(terms[terms.size() - 2], "CDRctA");
     EXPECT_EQ(terms.back(), "CDRctB");
 }
@@ -60,7 +60,13 @@ TEST_F(BS8006EdgeTest, ResultsThatMustBeAbsent) {
         std::vector<const char*> present;
     };
     const TCase cases[] = {
-        {"one layer", [&] { Panel->Layers().Delete(2); Panel->Layers().Delete(1); }, {"Rs"}, {"La", "CDRtoA", "CDRctA"}},
+        {"one layer",
+         [&] {
+             Panel->Layers().Delete(2);
+             Panel->Layers().Delete(1);
+         },
+         {"Rs"},
+         {"La", "CDRtoA", "CDRctA"}},
         {"panel units",
          [&] {
              Wall->WallSRWUnit()->SetUnitType(utPanel);
@@ -68,9 +74,15 @@ TEST_F(BS8006EdgeTest, ResultsThatMustBeAbsent) {
          },
          {"CDRcsA", "CDRcsB", "CDRctA", "CDRctB", "CDRcsAseis", "CDRcsBseis"},
          {"CDRtoA", "CDRintslB", "CDRtoAseis"}},
-        {"no short term", [&] { Wall->SetBSShortterm(false); }, {"CDRsl3A", "CDRsl3B", "CDRbcstA", "CDRbcstB"}, {"CDRbcltA"}},
+        {"no short term",
+         [&] { Wall->SetBSShortterm(false); },
+         {"CDRsl3A", "CDRsl3B", "CDRbcstA", "CDRbcstB"},
+         {"CDRbcltA"}},
         {"no seismic", [] {}, {"CDRslAseis", "CDRotseis", "CDRtoAseis"}, {"CDRsl1A"}},
-        {"seismic without base reinforcement", [&] { Wall->SetIncludeSeismic(true); }, {"CDRslBseis", "CDRsl2A", "CDRsl4A"}, {"CDRslAseis", "CDRbcseis"}},
+        {"seismic without base reinforcement",
+         [&] { Wall->SetIncludeSeismic(true); },
+         {"CDRslBseis", "CDRsl2A", "CDRsl4A"},
+         {"CDRslAseis", "CDRbcseis"}},
         {"gravity wall without short term",
          [&] {
              Panel->ClearLayers();
@@ -381,7 +393,8 @@ TEST_F(BS8006EdgeTest, MissingInputIsRefusedBeforeTheResultsAreCleared) {
         std::function<void()> mend;
     };
     const TCase cases[] = {
-        {"Reinforcement layer 3 has no reinforcement product", [&] { Panel->Layers()[2]->SetWallReinforcement(nullptr); },
+        {"Reinforcement layer 3 has no reinforcement product",
+         [&] { Panel->Layers()[2]->SetWallReinforcement(nullptr); },
          [&] { Panel->Layers()[2]->SetWallReinforcement(Rein); }},
         {"The wall has no facing unit", [&] { Wall->SetWallSRWUnit(nullptr); }, [] {}},
     };
@@ -511,7 +524,6 @@ TEST_F(BS8006EdgeTest, CoursesAboveTheDesignHeightGetNoShearRows) {
     EXPECT_EQ(courses.back(), 15);
     EXPECT_EQ(seismic.size(), 15u);
 }
-
 
 // A product missing one of its factors once passed the seismic tension
 // checks on an infinite or a static-free quotient while the static ones

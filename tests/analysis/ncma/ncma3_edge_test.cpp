@@ -119,20 +119,20 @@ TEST_F(NCMA3FillWall, ConcreteReinforcedWallUsesItsOwnRowsAndEquations) {
     panel.SetConcreteDepth(0.5);
     Engine->SetIncludeDetailedCalcs(true);
     ASSERT_TRUE(Engine->AnalyzePanel(panel));
-    const std::vector<int> equations = {
-        127, 133, 134, 136, 245, 41,  45,  224, 243, 244, 44,  226, 227, 229, 230, 231, 232, 36,
-        40,  43,  35,  84,  158, 191, 2,   46,  48,  237, 238, 51,  54,  239, 240, 57,  137, 138,
-        139, 140, 141, 142, 143, 144, 145, 68,  69,  146, 147, 233, 234, 235, 236, 71,  52,  53,
-        70,  77,  78,  241, 79,  80,  82,  31,  148, 149, 150, 242, 151, 152, 153, 154};
+    const std::vector<int> equations = {127, 133, 134, 136, 245, 41,  45,  224, 243, 244, 44,  226, 227, 229,
+                                        230, 231, 232, 36,  40,  43,  35,  84,  158, 191, 2,   46,  48,  237,
+                                        238, 51,  54,  239, 240, 57,  137, 138, 139, 140, 141, 142, 143, 144,
+                                        145, 68,  69,  146, 147, 233, 234, 235, 236, 71,  52,  53,  70,  77,
+                                        78,  241, 79,  80,  82,  31,  148, 149, 150, 242, 151, 152, 153, 154};
     EXPECT_EQ(Equations(panel), equations);
     std::vector<std::string> rows;
     for (const auto& r : panel.AnalysisResults()) {
         const TCriteria& c = *r->WallCriteria()->Criteria();
         rows.push_back(c.Term() + "/" + std::to_string(c.AnalysisType()));
     }
-    const std::vector<std::string> expected = {"Hemb/2",        "Quarrimesh L/H Ratio/3", "Quarrimesh Depth/3",
-                                               "FSsl/3",        "FSslseismic/3",          "FSot/3",
-                                               "FSbc/3",        "FSotseismic/3",          "FSbcseismic/3"};
+    const std::vector<std::string> expected = {"Hemb/2", "Quarrimesh L/H Ratio/3", "Quarrimesh Depth/3",
+                                               "FSsl/3", "FSslseismic/3",          "FSot/3",
+                                               "FSbc/3", "FSotseismic/3",          "FSbcseismic/3"};
     EXPECT_EQ(rows, expected);
     EXPECT_EQ(Result(panel, "Quarrimesh Depth")->TestResult(), 0.5);
     // eq 36 carries the fill wall's interface friction, phi_r itself.
@@ -151,8 +151,8 @@ TEST_F(NCMA3FillWall, WorkedExamples) {
         const char* status;
     };
     const TCase cases[] = {{1.0, 10.0, kFillResults, kFillLines, kFillStatus},
-                          {0.3, 10.0, kFillNearCrestResults, kFillNearCrestLines, kFillNearCrestStatus},
-                          {1.0, 25.0, kFillSteepResults, kFillSteepLines, kFillSteepStatus}};
+                           {0.3, 10.0, kFillNearCrestResults, kFillNearCrestLines, kFillNearCrestStatus},
+                           {1.0, 25.0, kFillSteepResults, kFillSteepLines, kFillSteepStatus}};
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.crest);
         TWallPanel& panel = ConventionalPanel();
@@ -169,9 +169,8 @@ TEST_F(NCMA3FillWall, WorkedExamples) {
 }
 
 TEST_F(NCMA3FillWall, WithoutItsRowsAFillWallStops) {
-    std::erase_if(Wall->WallCriterias(), [](const auto& row) {
-        return row->Criteria() && row->Criteria()->Term() == "Quarrimesh Depth";
-    });
+    std::erase_if(Wall->WallCriterias(),
+                  [](const auto& row) { return row->Criteria() && row->Criteria()->Term() == "Quarrimesh Depth"; });
     TWallPanel& panel = ConventionalPanel();
     panel.SetUseConcreteRein(true);
     panel.SetConcreteDepth(0.5);
@@ -209,9 +208,9 @@ TEST_F(NCMA3Edges, EmpiricalLimitsOfSingleAndUnorderedLayers) {
         double rs;
     };
     const TCase cases[] = {
-        {{0.6}, 0.6},            // one layer: its own elevation
-        {{0.4, 2.0, 1.0}, 1.6},  // list order, not elevation order
-        {{2.0, 0.4, 1.0}, 2.0},  // negative gaps never raise it
+        {{0.6}, 0.6},           // one layer: its own elevation
+        {{0.4, 2.0, 1.0}, 1.6}, // list order, not elevation order
+        {{2.0, 0.4, 1.0}, 2.0}, // negative gaps never raise it
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.elevations.size());
@@ -528,7 +527,6 @@ TEST_F(NCMA3Edges, ATopLayerOnTheTopCourseHasNoHeightAboveItToTopple) {
     }
     EXPECT_EQ(seen, 2);
 }
-
 
 // A missing creep factor, or a crest with nothing pushing on it, once passed
 // the seismic checks on an infinite quotient while the static ones guarded it.

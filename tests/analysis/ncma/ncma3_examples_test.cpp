@@ -64,8 +64,8 @@ TEST_F(NCMA3Examples, SeismicPanelsBehindASteepSlope) {
     const TCase cases[] = {
         {1.0, kNearCrestResults, std::size(kNearCrestResults), kNearCrestLines, std::size(kNearCrestLines),
          kNearCrestStatus},
-        {0.0, kSteepSeismicResults, std::size(kSteepSeismicResults), kSteepSeismicLines,
-         std::size(kSteepSeismicLines), kSteepSeismicStatus},
+        {0.0, kSteepSeismicResults, std::size(kSteepSeismicResults), kSteepSeismicLines, std::size(kSteepSeismicLines),
+         kSteepSeismicStatus},
     };
     Wall->SetIncludeSeismic(true);
     Wall->SetSeismicPeakAccel(0.3);

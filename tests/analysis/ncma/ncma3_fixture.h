@@ -34,10 +34,9 @@ protected:
         // registers nothing; the criteria it needs are added here.
         Engine = std::make_unique<TNCMA3Analysis>();
         for (const TCriteriaRegistration& row : TNCMA3Analysis::StandardTable().Criteria)
-            Std->Criterias().push_back(std::make_shared<TCriteria>(Std, row.CriteriaType, row.AnalysisType,
-                                                                   row.Seismic, row.Category, row.Term,
-                                                                   row.Description, row.Value, row.Operation,
-                                                                   row.Measure));
+            Std->Criterias().push_back(std::make_shared<TCriteria>(Std, row.CriteriaType, row.AnalysisType, row.Seismic,
+                                                                   row.Category, row.Term, row.Description, row.Value,
+                                                                   row.Operation, row.Measure));
         if (WithFillRows) AddFillRows();
         Std->Save();
         OpenProject(Std);
@@ -82,8 +81,8 @@ protected:
     // database carries.
     void AddFillRows() {
         auto add = [&](ECriteriaType type, bool seismic, const char* cat, const char* term, double value) {
-            Std->Criterias().push_back(std::make_shared<TCriteria>(Std, type, atQuarrimesh, seismic, cat, term, term,
-                                                                   value, ">=", mcnop));
+            Std->Criterias().push_back(
+                std::make_shared<TCriteria>(Std, type, atQuarrimesh, seismic, cat, term, term, value, ">=", mcnop));
         };
         add(ctEmpirical, false, "", "Quarrimesh L/H Ratio", 0.3);
         add(ctEmpirical, false, "", "Quarrimesh Depth", 0.1);

@@ -131,7 +131,8 @@ TEST_F(NCMA3Methods, FailurePlanesFollowThePanelAskedFor) {
         cfpType cfp;
         double levelDeg;
     };
-    const TCase cases[] = {{cfpInternal, 58.352319680885685}, {cfpExternal, 53.114091507569995}, {cfpConventional, 54.79539846481211}};
+    const TCase cases[] = {
+        {cfpInternal, 58.352319680885685}, {cfpExternal, 53.114091507569995}, {cfpConventional, 54.79539846481211}};
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.cfp);
         Engine->Initialize(steep);
@@ -162,14 +163,30 @@ TEST_F(NCMA3Methods, PredicatesSortEveryTermByLayer) {
     // Flags: E empirical, C crest toppling, X external, I internal,
     // S internal sliding, P pullout, G geo-internal, N connection, T tensile.
     const std::map<std::string, std::pair<std::string, std::string>> expected = {
-        {"Hemb", {"E", "E"}},          {"Hemb2", {"E", "E"}},       {"MinHemb", {"E", "E"}},
-        {"L/H Ratio", {"E", "E"}},     {"L", {"E", "E"}},           {"La", {"E", "E"}},
-        {"Rs", {"E", "E"}},            {"FSsl", {"X", "IS"}},       {"FSslseismic", {"X", "IS"}},
-        {"FSbc", {"X", "X"}},          {"FSbcseismic", {"X", "X"}}, {"FSot", {"X", "X"}},
-        {"FSotseismic", {"X", "X"}},   {"FSsc", {"", ""}},          {"FSscseismic", {"", ""}},
-        {"FSics", {"", ""}},           {"FSicsseismic", {"", ""}},  {"FSto", {"GT", "GT"}},
-        {"FStoseismic", {"GT", "GT"}}, {"FSpo", {"IP", "IP"}},      {"FSposeismic", {"IP", "IP"}},
-        {"FScs", {"GN", "GN"}},        {"FScsseismic", {"GN", "GN"}}, {"FSct", {"C", "C"}},
+        {"Hemb", {"E", "E"}},
+        {"Hemb2", {"E", "E"}},
+        {"MinHemb", {"E", "E"}},
+        {"L/H Ratio", {"E", "E"}},
+        {"L", {"E", "E"}},
+        {"La", {"E", "E"}},
+        {"Rs", {"E", "E"}},
+        {"FSsl", {"X", "IS"}},
+        {"FSslseismic", {"X", "IS"}},
+        {"FSbc", {"X", "X"}},
+        {"FSbcseismic", {"X", "X"}},
+        {"FSot", {"X", "X"}},
+        {"FSotseismic", {"X", "X"}},
+        {"FSsc", {"", ""}},
+        {"FSscseismic", {"", ""}},
+        {"FSics", {"", ""}},
+        {"FSicsseismic", {"", ""}},
+        {"FSto", {"GT", "GT"}},
+        {"FStoseismic", {"GT", "GT"}},
+        {"FSpo", {"IP", "IP"}},
+        {"FSposeismic", {"IP", "IP"}},
+        {"FScs", {"GN", "GN"}},
+        {"FScsseismic", {"GN", "GN"}},
+        {"FSct", {"C", "C"}},
         {"FSctseismic", {"C", "C"}},
     };
     TWallPanel& panel = ReinforcedPanel(0.0);

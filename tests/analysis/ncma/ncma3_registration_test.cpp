@@ -51,7 +51,8 @@ const TExpectedRow kExpected[] = {
     {"FSbcseismic", "Bearing Capacity", "External", atConventional, true, ctAnalysis, ">=", 1.1, "mcnop", 2},
     {"FSotseismic", "Overturning", "External", atConventional, true, ctAnalysis, ">=", 1.1, "mcnop", 2},
     {"FSscseismic", "Shear Capacity", "Internal", atConventional, true, ctAnalysis, ">=", 1.1, "mcnop", 2},
-    {"FSicsseismic", "Internal Compound Stabilty", "Stability", atConventional, true, ctAnalysis, ">=", 1.1, "mcnop", 2},
+    {"FSicsseismic", "Internal Compound Stabilty", "Stability", atConventional, true, ctAnalysis, ">=", 1.1, "mcnop",
+     2},
     {"FSsl", "Base Sliding", "External", atReinforced, false, ctAnalysis, ">=", 1.5, "mcnop", 2},
     {"FSbc", "Bearing Capacity", "External", atReinforced, false, ctAnalysis, ">=", 1.5, "mcnop", 2},
     {"FSot", "Overturning", "External", atReinforced, false, ctAnalysis, ">=", 1.5, "mcnop", 2},
@@ -89,7 +90,8 @@ TEST_F(NCMA3RegistrationTest, AnEmptyDatabaseGetsTheStandardItsTypesAndEveryCrit
     EXPECT_EQ(Text(standards[0][3]), "National Concrete Masonry Association 3rd Edition");
 
     // Insertion order is the table order.
-    const auto types = Mgr->Rows("SELECT \"Description\", \"Code\", \"StandardRef\" FROM \"AnalysisType\" ORDER BY rowid");
+    const auto types =
+        Mgr->Rows("SELECT \"Description\", \"Code\", \"StandardRef\" FROM \"AnalysisType\" ORDER BY rowid");
     ASSERT_EQ(types.size(), 2u);
     EXPECT_EQ(Text(types[0][0]), "Conventional Analysis");
     EXPECT_EQ(Int(types[0][1]), atConventional);
@@ -97,10 +99,10 @@ TEST_F(NCMA3RegistrationTest, AnEmptyDatabaseGetsTheStandardItsTypesAndEveryCrit
     EXPECT_EQ(Int(types[1][1]), atReinforced);
     EXPECT_EQ(Text(types[1][2]), "{411D2138-4E11-47A9-94F7-9302D493E484}");
 
-    const auto rows = Mgr->Rows(
-        "SELECT \"Term\", \"Description\", \"Category\", \"AnalysisType\", \"Seismic\", \"CriteriaType\", "
-        "\"Operation\", \"DefaultValue\", \"UsedValue\", \"Measure\", \"Decimals\", \"StandardRef\" "
-        "FROM \"Criteria\" ORDER BY rowid");
+    const auto rows =
+        Mgr->Rows("SELECT \"Term\", \"Description\", \"Category\", \"AnalysisType\", \"Seismic\", \"CriteriaType\", "
+                  "\"Operation\", \"DefaultValue\", \"UsedValue\", \"Measure\", \"Decimals\", \"StandardRef\" "
+                  "FROM \"Criteria\" ORDER BY rowid");
     ASSERT_EQ(rows.size(), std::size(kExpected));
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const TExpectedRow& e = kExpected[i];
@@ -132,8 +134,8 @@ TEST_F(NCMA3RegistrationTest, AStoredStandardIsNeverTouched) {
     EXPECT_EQ(RowCount("Criteria"), before);
     EXPECT_EQ(RowCount("Standard"), 1);
     EXPECT_EQ(RowCount("AnalysisType"), 2);
-    EXPECT_EQ(std::get<std::int64_t>(Mgr->FirstValue("SELECT count(*) FROM \"Criteria\" WHERE \"Term\" = ?",
-                                                     {std::string("Hemb2")})),
+    EXPECT_EQ(std::get<std::int64_t>(
+                  Mgr->FirstValue("SELECT count(*) FROM \"Criteria\" WHERE \"Term\" = ?", {std::string("Hemb2")})),
               0);
 }
 

@@ -37,7 +37,8 @@ protected:
 TEST_F(ConnectionTest, ANewConnectionStoresBothReferences) {
     TConnection& row = Store(&Product, &Unit, 12.5);
     EXPECT_TRUE(IsCanonicalGuid(row.OID()));
-    const auto stored = Mgr->Rows("SELECT \"ReinforcementRef\", \"SRWUnitRef\", \"ConnectCapacity\" FROM \"Connection\"");
+    const auto stored =
+        Mgr->Rows("SELECT \"ReinforcementRef\", \"SRWUnitRef\", \"ConnectCapacity\" FROM \"Connection\"");
     ASSERT_EQ(stored.size(), 1u);
     EXPECT_EQ(std::get<std::string>(stored[0][0]), Product.OID());
     EXPECT_EQ(std::get<std::string>(stored[0][1]), Unit.OID());

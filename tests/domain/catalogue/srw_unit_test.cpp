@@ -204,28 +204,87 @@ TEST(SRWUnitOutline, PointsFollowTheTextOrTheDefaultRectangle) {
     // A 200 mm unit, 300 mm deep, 100 mm short, 50 mm coping, 5° batter:
     // the coping's default sits back by -Round(tan 5° x 200) = -Round(17.497) = -17.
     const std::vector<TOutlineCase> cases = {
-        {"five points, scaled and moved", PolyType::Normal, "0,0|300,0|300,200|0,200|0,0", false, 0.5, 0.25,
-         {10, 20}, {{10, 20}, {160, 20}, {160, 70}, {10, 70}, {10, 20}}},
-        {"trailing bar: four entries, three points", PolyType::Normal, "0,0|300,0|300,200|", false, 1, 1, {0, 0},
+        {"five points, scaled and moved",
+         PolyType::Normal,
+         "0,0|300,0|300,200|0,200|0,0",
+         false,
+         0.5,
+         0.25,
+         {10, 20},
+         {{10, 20}, {160, 20}, {160, 70}, {10, 70}, {10, 20}}},
+        {"trailing bar: four entries, three points",
+         PolyType::Normal,
+         "0,0|300,0|300,200|",
+         false,
+         1,
+         1,
+         {0, 0},
          {{0, 0}, {300, 0}, {300, 200}}},
-        {"three entries: default rectangle", PolyType::Normal, "0,0|300,0|300,200", false, 1, 1, {0, 0},
+        {"three entries: default rectangle",
+         PolyType::Normal,
+         "0,0|300,0|300,200",
+         false,
+         1,
+         1,
+         {0, 0},
          {{0, 0}, {300, 0}, {300, 200}, {0, 200}, {0, 0}}},
-        {"empty text: default rectangle, scaled", PolyType::Normal, "", false, 0.1, 0.1, {5, 5},
+        {"empty text: default rectangle, scaled",
+         PolyType::Normal,
+         "",
+         false,
+         0.1,
+         0.1,
+         {5, 5},
          {{5, 5}, {35, 5}, {35, 25}, {5, 25}, {5, 5}}},
-        {"short default", PolyType::Short, "", false, 1, 1, {0, 0},
-         {{0, 0}, {300, 0}, {300, 100}, {0, 100}, {0, 0}}},
-        {"coping default set back by the batter", PolyType::Coping, "", false, 1, 1, {0, 0},
+        {"short default", PolyType::Short, "", false, 1, 1, {0, 0}, {{0, 0}, {300, 0}, {300, 100}, {0, 100}, {0, 0}}},
+        {"coping default set back by the batter",
+         PolyType::Coping,
+         "",
+         false,
+         1,
+         1,
+         {0, 0},
          {{-17, 0}, {283, 0}, {283, 50}, {-17, 50}, {-17, 0}}},
         {"raw default: one point, no set-back", PolyType::Coping, "", true, 1, 1, {7, 8}, {{7, 8}}},
-        {"raw leaves a real outline alone", PolyType::Short, "0,0|300,0|300,100|0,100", true, 1, 1, {0, 0},
+        {"raw leaves a real outline alone",
+         PolyType::Short,
+         "0,0|300,0|300,100|0,100",
+         true,
+         1,
+         1,
+         {0, 0},
          {{0, 0}, {300, 0}, {300, 100}, {0, 100}}},
-        {"halves round to even, after scaling", PolyType::Normal, "0.5,1|2.5,3|-1.5,5|-2.5,7", false, 1, 0.5, {0, 0},
+        {"halves round to even, after scaling",
+         PolyType::Normal,
+         "0.5,1|2.5,3|-1.5,5|-2.5,7",
+         false,
+         1,
+         0.5,
+         {0, 0},
          {{0, 0}, {2, 2}, {-2, 2}, {-2, 4}}},
-        {"unreadable coordinates read 0", PolyType::Normal, "abc,100|300,x|3e2,inf|12,|;", false, 1, 1, {0, 0},
+        {"unreadable coordinates read 0",
+         PolyType::Normal,
+         "abc,100|300,x|3e2,inf|12,|;",
+         false,
+         1,
+         1,
+         {0, 0},
          {{0, 100}, {300, 0}, {300, 0}, {12, 0}, {0, 0}}},
-        {"blanks around numbers and a plus sign", PolyType::Normal, " 300 , +200|0,0|0,0|0,0", false, 1, 1, {0, 0},
+        {"blanks around numbers and a plus sign",
+         PolyType::Normal,
+         " 300 , +200|0,0|0,0|0,0",
+         false,
+         1,
+         1,
+         {0, 0},
          {{300, 200}, {0, 0}, {0, 0}, {0, 0}}},
-        {"an empty entry stops reading", PolyType::Normal, "10,10||300,0|300,200", false, 1, 1, {5, 5},
+        {"an empty entry stops reading",
+         PolyType::Normal,
+         "10,10||300,0|300,200",
+         false,
+         1,
+         1,
+         {5, 5},
          {{15, 15}, {0, 0}, {0, 0}, {0, 0}}},
     };
     for (const TOutlineCase& c : cases) {
@@ -251,7 +310,8 @@ TEST(SRWUnitOutline, EachKindReadsItsOwnText) {
     unit.SetPolyCoping("2,2|2,2|2,2|2,2");
     unit.SetPolyShort("3,3|3,3|3,3|3,3");
     std::vector<TPoint> points;
-    for (auto [pt, v] : {std::pair{PolyType::Normal, 1}, std::pair{PolyType::Coping, 2}, std::pair{PolyType::Short, 3}}) {
+    for (auto [pt, v] :
+         {std::pair{PolyType::Normal, 1}, std::pair{PolyType::Coping, 2}, std::pair{PolyType::Short, 3}}) {
         TSRWUnit::PolyPoints(unit, pt, 1, 1, {0, 0}, points, false);
         EXPECT_EQ(XY(points), std::vector<TXY>(4, TXY{v, v}));
     }
@@ -275,7 +335,7 @@ TEST(SRWPanel, OutlineIsTwelvePointsWithNotchedCorners) {
     panel.SetBottomHeight(0.05);
     // Metres to millimetres, times 0.1, from (100, 200).
     const std::vector<TXY> expected = {{110, 200}, {230, 200}, {230, 205}, {250, 205}, {250, 335}, {230, 335},
-                                          {230, 350}, {110, 350}, {110, 335}, {100, 335}, {100, 205}, {110, 205}};
+                                       {230, 350}, {110, 350}, {110, 335}, {100, 335}, {100, 205}, {110, 205}};
     std::vector<TPoint> points{{1, 1}};
     TSRWPanel::PolyPoints(panel, 0.1, 0.1, {100, 200}, points, false);
     EXPECT_EQ(XY(points), expected);

@@ -196,12 +196,10 @@ TEST(CriteriaCreate, OperationAndDecimalsFollowTheRow) {
         int decimals;
     };
     const TCase cases[] = {
-        {ctEmpirical, mcdeg, "", ">=", 2},   // angles keep 2
-        {ctEmpirical, mcnop, "<=", "<=", 4}, // empirical ratios and lengths get 4
-        {ctEmpirical, mcmeter, ">=", ">=", 4},
-        {ctAnalysis, mcmeter, "", ">=", 2},  // only empirical rows get 4
-        {ctFactor, mcnop, "", ">=", 2},
-        {ctDesign, mcmm, "<=", "<=", 2},
+        {ctEmpirical, mcdeg, "", ">=", 2},                                         // angles keep 2
+        {ctEmpirical, mcnop, "<=", "<=", 4},                                       // empirical ratios and lengths get 4
+        {ctEmpirical, mcmeter, ">=", ">=", 4}, {ctAnalysis, mcmeter, "", ">=", 2}, // only empirical rows get 4
+        {ctFactor, mcnop, "", ">=", 2},        {ctDesign, mcmm, "<=", "<=", 2},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(std::string(mcEnumName(c.measure)) + " " + c.oper);

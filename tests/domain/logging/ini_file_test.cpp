@@ -111,7 +111,8 @@ TEST_F(IniFileWriteTest, AddsTheKeyToItsSectionOrAppendsTheSectionAndMakesTheFol
     ini.WriteString("Options", "projectroot", "/data, with comma");
     EXPECT_EQ(Read(), "[options]\nwedges=25\nprojectroot=/data, with comma\n\n[next]\nkey=v");
     ini.WriteString("LastClient", "options", "Acme");
-    EXPECT_EQ(Read(), "[options]\nwedges=25\nprojectroot=/data, with comma\n\n[next]\nkey=v\n[LastClient]\noptions=Acme\n");
+    EXPECT_EQ(Read(),
+              "[options]\nwedges=25\nprojectroot=/data, with comma\n\n[next]\nkey=v\n[LastClient]\noptions=Acme\n");
 
     std::filesystem::remove_all(TempHome.Root() + "/settings");
     TIniFile fresh(Path());

@@ -38,8 +38,7 @@ Bytes Wide(const std::string& ascii) {
 // converted back from UTF-16LE for ASCII text.
 std::vector<std::string> AsciiMessages(const Bytes& file) {
     std::string text;
-    for (std::size_t i = 2; i + 1 < file.size(); i += 2)
-        text += static_cast<char>(file[i]);
+    for (std::size_t i = 2; i + 1 < file.size(); i += 2) text += static_cast<char>(file[i]);
     std::vector<std::string> messages;
     for (std::size_t start = 0; start < text.size();) {
         std::size_t end = text.find("\r\n", start);
@@ -97,8 +96,8 @@ TEST_F(LoggingTest, LineIsUtf16LeWithLocalTimeAndSurrogatePair) {
 
     const Bytes file = ReadBytes(logger.FileName());
     Bytes expectedTail = Wide(": Mur ");
-    expectedTail.insert(expectedTail.end(), {0xE9, 0x00, 0x20, 0x00, 0x34, 0xD8, 0x1E, 0xDD, 0x21, 0x00,
-                                             0x0D, 0x00, 0x0A, 0x00});
+    expectedTail.insert(expectedTail.end(),
+                        {0xE9, 0x00, 0x20, 0x00, 0x34, 0xD8, 0x1E, 0xDD, 0x21, 0x00, 0x0D, 0x00, 0x0A, 0x00});
     ASSERT_EQ(file.size(), 2u + 19u * 2u + expectedTail.size());
     EXPECT_EQ(Bytes(file.begin() + 40, file.end()), expectedTail);
 
@@ -123,8 +122,7 @@ TEST_F(LoggingTest, MalformedUtf8BecomesReplacementCharacter) {
     logger.Log("a\xE9z", 0); // Latin-1 "é", not UTF-8
     const Bytes file = ReadBytes(logger.FileName());
     ASSERT_GE(file.size(), 10u);
-    EXPECT_EQ(Bytes(file.end() - 10, file.end()),
-              (Bytes{0x61, 0x00, 0xFD, 0xFF, 0x7A, 0x00, 0x0D, 0x00, 0x0A, 0x00}));
+    EXPECT_EQ(Bytes(file.end() - 10, file.end()), (Bytes{0x61, 0x00, 0xFD, 0xFF, 0x7A, 0x00, 0x0D, 0x00, 0x0A, 0x00}));
 }
 
 TEST_F(LoggingTest, WritesOnlyMessagesUpToLevel) {
@@ -136,8 +134,7 @@ TEST_F(LoggingTest, WritesOnlyMessagesUpToLevel) {
     logger.SetLevel(2);
     logger.Log("two", 2);
     logger.Log("three", 3);
-    EXPECT_EQ(AsciiMessages(ReadBytes(logger.FileName())),
-              (std::vector<std::string>{"minus", "zero", "two"}));
+    EXPECT_EQ(AsciiMessages(ReadBytes(logger.FileName())), (std::vector<std::string>{"minus", "zero", "two"}));
 }
 
 TEST_F(LoggingTest, FileLocation) {
@@ -147,17 +144,13 @@ TEST_F(LoggingTest, FileLocation) {
         std::string expected; // "@" stands for $XDG_STATE_HOME/Kelto
     };
     const TCase cases[] = {
-        {"", true, "@/kelto_domain_tests.log"},
-        {"   ", true, "@/kelto_domain_tests.log"},
-        {"\\debug.log", true, "@/debug.log"},
-        {" /debug.log ", true, "@/debug.log"},
-        {"\\\\two.log", true, "@/\\two.log"},
-        {" plain.log\t", false, "plain.log"},
+        {"", true, "@/kelto_domain_tests.log"}, {"   ", true, "@/kelto_domain_tests.log"},
+        {"\\debug.log", true, "@/debug.log"},   {" /debug.log ", true, "@/debug.log"},
+        {"\\\\two.log", true, "@/\\two.log"},   {" plain.log\t", false, "plain.log"},
     };
     for (const TCase& c : cases) {
         std::string expected = c.expected;
-        if (expected.front() == '@')
-            expected = StateKelto() + expected.substr(1);
+        if (expected.front() == '@') expected = StateKelto() + expected.substr(1);
         EXPECT_EQ(TLogger(c.name, c.userPath).FileName(), expected) << '"' << c.name << '"';
     }
     EXPECT_TRUE(fs::is_directory(StateKelto()));
@@ -184,8 +177,7 @@ TEST_F(LoggingTest, UnwritableLogLosesLineWithoutException) {
 }
 
 TEST(DebugSwitch, Forms) {
-    for (const char* yes : {"-debug", "/DEBUG", "--Debug", "-dEbUg", "/debug"})
-        EXPECT_TRUE(IsDebugSwitch(yes)) << yes;
+    for (const char* yes : {"-debug", "/DEBUG", "--Debug", "-dEbUg", "/debug"}) EXPECT_TRUE(IsDebugSwitch(yes)) << yes;
     for (const char* no : {"debug", "-debugx", "-debu", "---debug", "\\debug", "- debug", "-", ""})
         EXPECT_FALSE(IsDebugSwitch(no)) << no;
 }

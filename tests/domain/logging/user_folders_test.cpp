@@ -75,11 +75,9 @@ TEST_F(UserFoldersTest, DocumentsFolder) {
             fs::create_directories(Root() + "/config");
             std::ofstream(Root() + "/config/user-dirs.dirs") << c.userDirs;
         }
-        if (c.documentsExists)
-            fs::create_directories(Home() + "/Documents");
+        if (c.documentsExists) fs::create_directories(Home() + "/Documents");
         std::string expected = c.expected;
-        if (expected.front() == '~')
-            expected = Home() + expected.substr(1);
+        if (expected.front() == '~') expected = Home() + expected.substr(1);
         EXPECT_EQ(DocumentsFolder(), expected) << (c.userDirs ? c.userDirs : "(no file)");
     }
 }

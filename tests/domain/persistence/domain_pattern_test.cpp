@@ -101,7 +101,6 @@ TEST_F(ChildListTest, LoadSaveAndClearChildren) {
     EXPECT_EQ(trace.Changes().size(), 3u);
     EXPECT_EQ(RowCount("TestChild"), 3);
 
-
     auto loaded = Mgr->QueryGuid<TTestParent>(parent.OID());
     ASSERT_TRUE(loaded);
     loaded->Children().Add(std::make_unique<TTestChild>()); // freed by the load

@@ -79,8 +79,7 @@ TEST_P(ComputedValueTest, RoundTripsNaNAndReadsANullAsNaN) {
 
     // A NULL written by anything else (an older store) is no number either.
     auto obj = Stored(2.5);
-    Mgr->Execute("UPDATE \"" + TableName() + "\" SET \"" + GetParam().Column + "\" = NULL WHERE oid = ?",
-                 {obj->OID()});
+    Mgr->Execute("UPDATE \"" + TableName() + "\" SET \"" + GetParam().Column + "\" = NULL WHERE oid = ?", {obj->OID()});
     EXPECT_TRUE(std::isnan(Reloaded(*obj)));
 }
 
@@ -125,7 +124,8 @@ TEST_P(EnteredValueTest, RefusesNaNByColumnAndStoresNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Columns, EnteredValueTest,
     ::testing::Values(
-        Column<TSoil>("SoilUnitWeight", "UnitWeight", "The soil value \"UnitWeight\" is not a number; nothing was saved"),
+        Column<TSoil>("SoilUnitWeight", "UnitWeight",
+                      "The soil value \"UnitWeight\" is not a number; nothing was saved"),
         Column<TWallPanel>("PanelDeadLoad", "DeadLoad",
                            "The wall panel value \"DeadLoad\" is not a number; nothing was saved"),
         Column<TWallCriteria>("CriterionTestValue", "TestValue",

@@ -324,7 +324,7 @@ TEST(GuidText, CanonicalFormAcceptsOnlyGuids) {
     }
     const std::string id = NewID();
     EXPECT_TRUE(IsCanonicalGuid(id));
-    EXPECT_EQ(id[15], '4');                          // version 4
+    EXPECT_EQ(id[15], '4');                                         // version 4
     EXPECT_NE(std::string("89AB").find(id[20]), std::string::npos); // RFC variant
 }
 
@@ -408,8 +408,8 @@ TEST_F(PersistenceTest, SchemaFollowsTheColumnTables) {
         auto object = table->Create();
         TFieldList fields;
         object->GetFieldList(fields);
-        const auto info = Mgr->Rows("SELECT name, type, \"notnull\", pk FROM pragma_table_info(?) ORDER BY cid",
-                                    {name});
+        const auto info =
+            Mgr->Rows("SELECT name, type, \"notnull\", pk FROM pragma_table_info(?) ORDER BY cid", {name});
         ASSERT_EQ(info.size(), fields.size());
         ASSERT_EQ(std::string(fields.front()->Name()), "oid");
         for (std::size_t i = 0; i < fields.size(); ++i) {

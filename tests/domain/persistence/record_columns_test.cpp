@@ -45,9 +45,9 @@ TEST(RecordColumns, AccessorsAddressTheColumnsTheyAreNamedAfter) {
     station.SetToeElev(6);
     station.SetToeOfs(7);
     station.SetStationType(2);
-    const std::pair<const char*, double> stationColumns[] = {{"Origin", 1},   {"Top", 2},     {"Bottom", 3},
-                                                             {"CrestElev", 4}, {"CrestOfs", 5}, {"ToeElev", 6},
-                                                             {"ToeOfs", 7},   {"StationType", 2}};
+    const std::pair<const char*, double> stationColumns[] = {{"Origin", 1},    {"Top", 2},        {"Bottom", 3},
+                                                             {"CrestElev", 4}, {"CrestOfs", 5},   {"ToeElev", 6},
+                                                             {"ToeOfs", 7},    {"StationType", 2}};
     for (const auto& [name, value] : stationColumns) EXPECT_EQ(Number(station, name), value) << name;
 
     TCriteria cri(nullptr, ctDesign, atQuarrimesh, true, "Local", "RC", "Coverage", 0.8, "<=", mcmm);

@@ -40,8 +40,8 @@ TEST(PanelChildColumns, TablesDefaultsAndOwnerKeys) {
               (std::vector<std::string>{"oid", "Course", "Height", "BlockDepth", "PanelType", "WallPanelRef"}));
     EXPECT_EQ(ColumnNames(layer), (std::vector<std::string>{"oid", "Course", "Width", "Elevation", "WallPanelRef",
                                                             "WallReinforcementRef"}));
-    EXPECT_EQ(ColumnNames(soil), (std::vector<std::string>{"oid", "Phi", "Gamma", "CValue", "Points", "IsWater",
-                                                           "WallPanelRef"}));
+    EXPECT_EQ(ColumnNames(soil),
+              (std::vector<std::string>{"oid", "Phi", "Gamma", "CValue", "Points", "IsWater", "WallPanelRef"}));
     EXPECT_EQ(TCourse::TableDef.TableName(), "Course");
     EXPECT_EQ(TLayer::TableDef.TableName(), "Layer");
     EXPECT_EQ(TSoilLayer::TableDef.TableName(), "SoilLayer");
@@ -161,7 +161,8 @@ class PanelCourses : public ::testing::Test {
 protected:
     void SetUp() override {
         Panel.SetWall(&Wall);
-        for (double h : {0.20, 0.30, 0.25, 0.15}) Panel.AddCourse(static_cast<int>(Panel.Courses().size()))->SetHeight(h);
+        for (double h : {0.20, 0.30, 0.25, 0.15})
+            Panel.AddCourse(static_cast<int>(Panel.Courses().size()))->SetHeight(h);
         Panel.Courses()[1]->SetDeleted(true);
     }
     void Face(int type) { Wall.SetWallSRWUnit(Unit(type, 0.2)); }
@@ -180,8 +181,8 @@ protected:
 TEST_F(PanelCourses, ElevationAtSkipsDeletedCoursesAndCourseHeightDoesNot) {
     Face(utBlock);
     const std::pair<int, double> tops[] = {
-        {-2, 0.0}, {0, 0.0}, {1, 0.20}, {2, 0.20}, {3, 0.45}, {4, 0.60},
-        {5, 1.00}, // beyond the list: 5 unit heights, the stored courses ignored
+        {-2, 0.0}, {0, 0.0},  {1, 0.20}, {2, 0.20},
+        {3, 0.45}, {4, 0.60}, {5, 1.00}, // beyond the list: 5 unit heights, the stored courses ignored
     };
     for (const auto& [crs, top] : tops) {
         SCOPED_TRACE(crs);

@@ -145,12 +145,8 @@ TEST_F(GridGroupTest, AssignPanelGroupRefusesWithoutASelectionOrALetter) {
         std::vector<bool> selection;
         const char* group;
     } refused[] = {
-        {{}, "A"},
-        {{false, false}, "A"},
-        {{false, false, true}, "A"}, // beyond the panels
-        {{true}, ""},
-        {{true}, "a"},
-        {{true}, "@"},
+        {{}, "A"},     {{false, false}, "A"}, {{false, false, true}, "A"}, // beyond the panels
+        {{true}, ""},  {{true}, "a"},         {{true}, "@"},
         {{true}, "["},
     };
     TStatementTrace trace(Mgr->Handle());

@@ -38,10 +38,8 @@ struct TDefaultSoilValues {
 
 // Distinct per use, so a soil filled from the wrong default shows.
 inline const TDefaultSoilValues kDefaultSoils[] = {
-    {"REINFORCED", "GRAVEL", 34, 0.67, 20.5, 0.0, 1.25},
-    {"RETAINED", "SILT", 28, 0.5, 18.5, 2.0, 3.5},
-    {"FOUNDATION", "CLAY", 26, 0.45, 19.0, 5.0, 25.0},
-    {"BASE", "CRUSHED", 40, 0.8, 22.0, 0.0, 0.0},
+    {"REINFORCED", "GRAVEL", 34, 0.67, 20.5, 0.0, 1.25}, {"RETAINED", "SILT", 28, 0.5, 18.5, 2.0, 3.5},
+    {"FOUNDATION", "CLAY", 26, 0.45, 19.0, 5.0, 25.0},   {"BASE", "CRUSHED", 40, 0.8, 22.0, 0.0, 0.0},
     {"DRAINAGE", "STONE", 38, 0.7, 17.5, 0.0, 0.5},
 };
 

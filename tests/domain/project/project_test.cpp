@@ -128,7 +128,7 @@ TEST_F(ProjectTest, StandardIsLinkedFromTheCatalogue) {
         int expected;
     };
     const TCase cases[] = {
-        {"single, empty ref", false, 0, 1},  {"single, unknown ref", false, 3, 1},
+        {"single, empty ref", false, 0, 1},   {"single, unknown ref", false, 3, 1},
         {"single, its own ref", false, 1, 1}, {"several, second's ref", true, 2, 2},
         {"several, first's ref", true, 1, 1}, {"several, unknown ref", true, 3, 0},
         {"several, empty ref", true, 0, 0},

@@ -116,9 +116,9 @@ TEST_F(WallCopyTest, TheCopyOwnsEveryChildItTakesAndSharesNoneWithItsSource) {
         const char* Table;
         std::size_t Copied;
     };
-    for (const TChild& c : {TChild{"WallSoil", 5}, TChild{"WallReinforcement", 2},
-                            TChild{"WallCriteria", First->WallCriterias().size()}, TChild{"Station", 0},
-                            TChild{"Marker", 0}, TChild{"WallPanel", 0}}) {
+    for (const TChild& c :
+         {TChild{"WallSoil", 5}, TChild{"WallReinforcement", 2}, TChild{"WallCriteria", First->WallCriterias().size()},
+          TChild{"Station", 0}, TChild{"Marker", 0}, TChild{"WallPanel", 0}}) {
         SCOPED_TRACE(c.Table);
         const auto mine = Oids(c.Table, "WallRef", copyOid);
         EXPECT_EQ(mine.size(), c.Copied);
@@ -126,10 +126,10 @@ TEST_F(WallCopyTest, TheCopyOwnsEveryChildItTakesAndSharesNoneWithItsSource) {
     }
     // The source keeps all of its own rows.
     const std::vector<long long> after = Counts();
-    EXPECT_EQ(after[0], before[0] + 1);                                     // Wall
-    EXPECT_EQ(after[1], before[1] + 1);                                     // WallSRWUnit
-    EXPECT_EQ(after[2], before[2] + 2);                                     // WallSRWPanel
-    EXPECT_EQ(after[4], before[4] + 2);                                     // WallReinforcement
+    EXPECT_EQ(after[0], before[0] + 1); // Wall
+    EXPECT_EQ(after[1], before[1] + 1); // WallSRWUnit
+    EXPECT_EQ(after[2], before[2] + 2); // WallSRWPanel
+    EXPECT_EQ(after[4], before[4] + 2); // WallReinforcement
     for (std::size_t i = 6; i < after.size(); ++i) EXPECT_EQ(after[i], before[i]) << i;
     EXPECT_EQ(Oids("WallReinforcement", "WallRef", first).size(), 2u);
 

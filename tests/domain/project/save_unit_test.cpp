@@ -25,9 +25,9 @@ namespace kelto::test {
 namespace {
 
 // Every table a project's tree writes to.
-const char* const kTreeTables[] = {"Project",    "Revision",    "Wall",   "WallSoil", "WallCriteria",
-                                   "WallReinforcement", "Station", "Marker", "WallSRWUnit", "WallSRWPanel",
-                                   "WallPanel", "Course",     "Layer",  "SoilLayer"};
+const char* const kTreeTables[] = {"Project",           "Revision", "Wall",   "WallSoil",    "WallCriteria",
+                                   "WallReinforcement", "Station",  "Marker", "WallSRWUnit", "WallSRWPanel",
+                                   "WallPanel",         "Course",   "Layer",  "SoilLayer"};
 
 class SaveUnitTest : public TProjectFixture {
 protected:
@@ -178,8 +178,7 @@ INSTANTIATE_TEST_SUITE_P(
     Saves, FailingSaveTest,
     ::testing::Values(TFailingSave{"WallWithItsLastSoilRefused", "WallSoil", [](TProject&, TWall& w) { w.Save(); }},
                       TFailingSave{"WallWithItsUnitRefused", "WallSRWUnit", [](TProject&, TWall& w) { w.Save(); }},
-                      TFailingSave{"ProjectWithAWallSoilRefused", "WallSoil",
-                                   [](TProject& p, TWall&) { p.Save(); }}),
+                      TFailingSave{"ProjectWithAWallSoilRefused", "WallSoil", [](TProject& p, TWall&) { p.Save(); }}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 // Guards against an edit vanishing unseen when its row was deleted while the
@@ -220,8 +219,8 @@ TEST_F(StaleRowTest, ACatalogueSoilDeletedByAnotherProgram) {
     soil.Save();
     Other().Execute("DELETE FROM \"Soil\" WHERE oid = ?", {soil.OID()});
     soil.SetUnitWeight(21.0);
-    ExpectRefused(soil, [&] { soil.Save(); },
-                  "The soil \"GRAVEL\" no longer exists in the database; your change was not saved");
+    ExpectRefused(
+        soil, [&] { soil.Save(); }, "The soil \"GRAVEL\" no longer exists in the database; your change was not saved");
 }
 
 TEST_F(StaleRowTest, AWallDeletedWhileItWasHeld) {
@@ -233,8 +232,9 @@ TEST_F(StaleRowTest, AWallDeletedWhileItWasHeld) {
     copy.DeleteWithChildren();
     held.SetTitle("North edited");
     // The wall row is the first statement; its children are never reached.
-    ExpectRefused(held, [&] { held.Save(); },
-                  "The wall \"North edited\" no longer exists in the database; your change was not saved");
+    ExpectRefused(
+        held, [&] { held.Save(); },
+        "The wall \"North edited\" no longer exists in the database; your change was not saved");
 }
 
 TEST_F(StaleRowTest, AStationInAListSaveNamesItsKind) {
@@ -243,8 +243,9 @@ TEST_F(StaleRowTest, AStationInAListSaveNamesItsKind) {
     wall.AddStation();
     wall.Stations()[0]->SetTop(3.0);
     Other().Execute("DELETE FROM \"Station\" WHERE oid = ?", {wall.Stations()[0]->OID()});
-    ExpectRefused(*wall.Stations()[0], [&] { wall.SaveStations(); },
-                  "The station no longer exists in the database; your change was not saved");
+    ExpectRefused(
+        *wall.Stations()[0], [&] { wall.SaveStations(); },
+        "The station no longer exists in the database; your change was not saved");
     EXPECT_FALSE(wall.Stations()[1]->InDB()); // the insert after it was rolled back too
 }
 

@@ -12,8 +12,7 @@ namespace srw_comparers_test {
 
 std::shared_ptr<TCriteria> Criterion(const char* category, const char* term, ECriteriaType type = ctAnalysis,
                                      const char* description = "") {
-    auto cri = std::make_shared<TCriteria>(nullptr, type, atCommon, false, category, term, description, 1.0, "",
-                                           mcnop);
+    auto cri = std::make_shared<TCriteria>(nullptr, type, atCommon, false, category, term, description, 1.0, "", mcnop);
     cri->SetOID(NewID());
     return cri;
 }
@@ -167,8 +166,7 @@ TEST(SortWallCriteria, EmpiricalLeadingRunMovesBehindTheRest) {
           {"", "Max spacing", ctEmpirical},
           {"local", "Shear", ctAnalysis},
           {"Stability", "Compound", ctAnalysis}},
-         {"Sliding", "Pullout", "Compound", "Shear", "Max spacing",
-          "Min embedment"}},
+         {"Sliding", "Pullout", "Compound", "Shear", "Max spacing", "Min embedment"}},
         // A factor row (empty category, not empirical) sorts inside the
         // empirical rows and ends the run: the empirical row after it stays.
         {"factor row ends the run",
@@ -181,7 +179,9 @@ TEST(SortWallCriteria, EmpiricalLeadingRunMovesBehindTheRest) {
          {{"", "Spacing", ctEmpirical}, {"", "Embedment", ctEmpirical}},
          {"Embedment", "Spacing"}},
         {"empirical last element: nothing moves",
-         {{"Stability", "Height ratio", ctEmpirical}, {"", "Embedment", ctEmpirical}, {"External", "Sliding", ctAnalysis}},
+         {{"Stability", "Height ratio", ctEmpirical},
+          {"", "Embedment", ctEmpirical},
+          {"External", "Sliding", ctAnalysis}},
          {"Embedment", "Sliding", "Height ratio"}},
         // Bytes compare unsigned, as SQLite's BINARY order does: UTF-8 after ASCII.
         {"bytes",
@@ -192,7 +192,8 @@ TEST(SortWallCriteria, EmpiricalLeadingRunMovesBehindTheRest) {
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.name);
         TWallCriteriaList list;
-        for (const TRow& row : c.rows) list.push_back(WallCriterion(Criterion(row.category, "T", row.type, row.description)));
+        for (const TRow& row : c.rows)
+            list.push_back(WallCriterion(Criterion(row.category, "T", row.type, row.description)));
         SortWallCriteria(list);
         std::vector<std::string> got;
         for (const auto& wc : list) got.push_back(wc->Criteria()->Description());
@@ -247,8 +248,7 @@ TEST_F(ResultSortTest, LowestResultsGroupByCriterionIdentifierAndPutEmpiricalLas
     Add(nullptr, 7.0);
     Add(nullptr, 6.0);
     SortLowestResults(Results, Out, true);
-    EXPECT_EQ(Describe(Out), (std::vector<std::string>{"- 6 L0C0", "Hemb 0.3 L0C0", "FSsl 1.4 L0C0",
-                                                       "FSpo 2.5 L0C0"}));
+    EXPECT_EQ(Describe(Out), (std::vector<std::string>{"- 6 L0C0", "Hemb 0.3 L0C0", "FSsl 1.4 L0C0", "FSpo 2.5 L0C0"}));
 
     Out.push_back(nullptr); // out is emptied first
     SortLowestResults(Results, Out, false);

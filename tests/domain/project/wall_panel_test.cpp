@@ -82,8 +82,8 @@ protected:
     }
 
     long long RowsOf(const std::string& table, const TWallPanel& panel) {
-        return std::get<std::int64_t>(Mgr->FirstValue(
-            "SELECT count(*) FROM \"" + table + "\" WHERE \"WallPanelRef\" = ?", {panel.OID()}));
+        return std::get<std::int64_t>(
+            Mgr->FirstValue("SELECT count(*) FROM \"" + table + "\" WHERE \"WallPanelRef\" = ?", {panel.OID()}));
     }
 
     void InsertResultRow(const char* table, const TWallPanel& panel) {
@@ -215,19 +215,46 @@ struct TLoadCase {
 TEST_F(WallPanelTest, LoadRenumbersBlockCoursesAndPadsTheList) {
     const TLoadCase cases[] = {
         {"pads at the unit height", utBlock, 0, {1, 2}, {0.15, 0.15}, 4, {1, 2, 3, 4}, {0.15, 0.15, 0.2, 0.2}, true},
-        {"fewer courses wanted than stored", utPanel, 0, {1, 2, 3}, {0.3, 0.3, 0.3}, 1, {1, 2, 3}, {0.3, 0.3, 0.3},
+        {"fewer courses wanted than stored",
+         utPanel,
+         0,
+         {1, 2, 3},
+         {0.3, 0.3, 0.3},
+         1,
+         {1, 2, 3},
+         {0.3, 0.3, 0.3},
          false},
-        {"short block, taller first course", utBlock, 0.1, {4, 6, 9}, {0.2, 0.1, 0.2}, 0, {2, 1, 3},
-         {0.2, 0.1, 0.2}, false},
-        {"short block, short first course", utBlock, 0.1, {4, 6, 9}, {0.1, 0.2, 0.2}, 0, {1, 2, 3},
-         {0.1, 0.2, 0.2}, false},
+        {"short block, taller first course",
+         utBlock,
+         0.1,
+         {4, 6, 9},
+         {0.2, 0.1, 0.2},
+         0,
+         {2, 1, 3},
+         {0.2, 0.1, 0.2},
+         false},
+        {"short block, short first course",
+         utBlock,
+         0.1,
+         {4, 6, 9},
+         {0.1, 0.2, 0.2},
+         0,
+         {1, 2, 3},
+         {0.1, 0.2, 0.2},
+         false},
         {"short block, equal first courses", utBlock, 0.1, {5, 8}, {0.2, 0.2}, 0, {1, 2}, {0.2, 0.2}, false},
         {"short block, one course", utBlock, 0.1, {5}, {0.3}, 0, {1}, {0.3}, false},
-        {"panel facing keeps its numbers", utPanel, 0.1, {4, 6, 9}, {0.2, 0.1, 0.2}, 0, {4, 6, 9},
-         {0.2, 0.1, 0.2}, false},
-        {"wire mesh keeps its numbers", utWireMesh, 0.1, {4, 6}, {0.2, 0.1}, 0, {4, 6}, {0.2, 0.1}, false},
-        {"block without short height", utBlock, 0, {4, 6, 9}, {0.2, 0.1, 0.2}, 0, {4, 6, 9}, {0.2, 0.1, 0.2},
+        {"panel facing keeps its numbers",
+         utPanel,
+         0.1,
+         {4, 6, 9},
+         {0.2, 0.1, 0.2},
+         0,
+         {4, 6, 9},
+         {0.2, 0.1, 0.2},
          false},
+        {"wire mesh keeps its numbers", utWireMesh, 0.1, {4, 6}, {0.2, 0.1}, 0, {4, 6}, {0.2, 0.1}, false},
+        {"block without short height", utBlock, 0, {4, 6, 9}, {0.2, 0.1, 0.2}, 0, {4, 6, 9}, {0.2, 0.1, 0.2}, false},
         {"renumbered, then padded", utBlock, 0.1, {3, 7}, {0.2, 0.1}, 3, {2, 1, 3}, {0.2, 0.1, 0.2}, true},
     };
     for (const TLoadCase& c : cases) {
@@ -266,9 +293,9 @@ TEST_F(WallPanelTest, LoadPlacesUnplacedLayersOnTheCourseTheySitOn) {
         double elevation;
         int placed;
     } layers[] = {
-        {0, 1.2, 2}, {0, 1.2004, 2}, {0, 1.1996, 2}, {0, 0.6, 1}, {0, 1.8, 3},
-        {0, 1.203, 0}, {0, 0.3, 0}, {0, 2.4, 0}, // no course top within 0.001
-        {1, 1.8, 1},                             // already placed: left alone
+        {0, 1.2, 2}, {0, 1.2004, 2}, {0, 1.1996, 2}, {0, 0.6, 1},
+        {0, 1.8, 3}, {0, 1.203, 0},  {0, 0.3, 0},    {0, 2.4, 0}, // no course top within 0.001
+        {1, 1.8, 1},                                              // already placed: left alone
     };
     for (std::size_t i = 0; i < std::size(layers); ++i) {
         TLayer* layer = panel->AddLayer();

@@ -41,15 +41,15 @@ std::vector<TIOValue> Values(const TLmDomain& obj) {
 }
 
 // The Part's product columns that a copy takes under their own names.
-const char* const kSameNamed[] = {"aaTlot",      "aaAlphaCorrection", "bsRFw",       "bsfs",        "auphiup",
-                                  "auphirc",     "auphiue",           "auphirt",     "auphirs",     "auphirst",
-                                  "auphiud",     "auphislide",        "auphiupull1", "auphiupull2", "auphiuconn",
-                                  "RFcr60Y20C",  "RFcr60Y30C",        "RFcr120Y20C", "RFcr120Y30C", "RFd60Y",
-                                  "RFd120Y",     "UseMultiRFcrd",     "ReadOnly",    "VersionDate"};
+const char* const kSameNamed[] = {"aaTlot",     "aaAlphaCorrection", "bsRFw",       "bsfs",        "auphiup",
+                                  "auphirc",    "auphiue",           "auphirt",     "auphirs",     "auphirst",
+                                  "auphiud",    "auphislide",        "auphiupull1", "auphiupull2", "auphiuconn",
+                                  "RFcr60Y20C", "RFcr60Y30C",        "RFcr120Y20C", "RFcr120Y30C", "RFd60Y",
+                                  "RFd120Y",    "UseMultiRFcrd",     "ReadOnly",    "VersionDate"};
 
-const char* const kConnectionColumns[] = {"MinConnectCapacity", "MaxConnectCapacity", "ConnectCapacity",
-                                          "LoadIP1",            "LoadIP2",            "ShearCapacity",
-                                          "ShearAngle",         "MaxShearCapacity"};
+const char* const kConnectionColumns[] = {
+    "MinConnectCapacity", "MaxConnectCapacity", "ConnectCapacity", "LoadIP1", "LoadIP2",
+    "ShearCapacity",      "ShearAngle",         "MaxShearCapacity"};
 
 struct TCodeCase {
     const char* code;
@@ -73,21 +73,54 @@ TEST(WallReinforcement, ColumnsAndDefaults) {
         double def;
     };
     const TCol expected[] = {
-        {"oid", ioGUID, 0}, {"Code", ioString, 0}, {"Name", ioString, 0}, {"Supplier", ioString, 0},
-        {"VersionDate", ioDate, 0}, {"ReadOnly", ioBoolean, 0}, {"SoilIndex", ioInteger, 0},
-        {"aaTlot", ioFloat, 0}, {"aaTlotReduction", ioFloat, 1}, {"aaAlphaCorrection", ioFloat, 0.8},
-        {"aaCreepReduction", ioFloat, 1}, {"bsRFw", ioFloat, 0}, {"bsfs", ioFloat, 0}, {"auphiup", ioFloat, 1},
-        {"auphirc", ioFloat, 0.5}, {"auphiue", ioFloat, 0.91}, {"auphirt", ioFloat, 0.9},
-        {"auphirs", ioFloat, 0.7}, {"auphirst", ioFloat, 1}, {"auphiud", ioFloat, 0.8},
-        {"auphislide", ioFloat, 0.8}, {"auphiupull1", ioFloat, 0.8}, {"auphiupull2", ioFloat, 0.75},
-        {"auphiuconn", ioFloat, 0.75}, {"MinConnectCapacity", ioFloat, 0}, {"MaxConnectCapacity", ioFloat, 0},
-        {"ConnectCapacity", ioFloat, 0}, {"LoadIP1", ioFloat, 0}, {"LoadIP2", ioFloat, 0},
-        {"ShearCapacity", ioFloat, 0}, {"ShearAngle", ioFloat, 0}, {"MaxShearCapacity", ioFloat, 0},
-        {"UserModified", ioBoolean, 0}, {"bsUseAtBase", ioBoolean, 0}, {"Tult", ioFloat, 0},
-        {"Creep", ioFloat, 0}, {"Durability", ioFloat, 0}, {"InstallDamage", ioFloat, 0},
-        {"SlidingCoeff", ioFloat, 0}, {"PulloutCoeff", ioFloat, 0}, {"UseMultiRFcrd", ioBoolean, 0},
-        {"RFcr60Y20C", ioFloat, 0}, {"RFcr60Y30C", ioFloat, 0}, {"RFcr120Y20C", ioFloat, 0},
-        {"RFcr120Y30C", ioFloat, 0}, {"RFd60Y", ioFloat, 0}, {"RFd120Y", ioFloat, 0}, {"WallRef", ioGUID, 0},
+        {"oid", ioGUID, 0},
+        {"Code", ioString, 0},
+        {"Name", ioString, 0},
+        {"Supplier", ioString, 0},
+        {"VersionDate", ioDate, 0},
+        {"ReadOnly", ioBoolean, 0},
+        {"SoilIndex", ioInteger, 0},
+        {"aaTlot", ioFloat, 0},
+        {"aaTlotReduction", ioFloat, 1},
+        {"aaAlphaCorrection", ioFloat, 0.8},
+        {"aaCreepReduction", ioFloat, 1},
+        {"bsRFw", ioFloat, 0},
+        {"bsfs", ioFloat, 0},
+        {"auphiup", ioFloat, 1},
+        {"auphirc", ioFloat, 0.5},
+        {"auphiue", ioFloat, 0.91},
+        {"auphirt", ioFloat, 0.9},
+        {"auphirs", ioFloat, 0.7},
+        {"auphirst", ioFloat, 1},
+        {"auphiud", ioFloat, 0.8},
+        {"auphislide", ioFloat, 0.8},
+        {"auphiupull1", ioFloat, 0.8},
+        {"auphiupull2", ioFloat, 0.75},
+        {"auphiuconn", ioFloat, 0.75},
+        {"MinConnectCapacity", ioFloat, 0},
+        {"MaxConnectCapacity", ioFloat, 0},
+        {"ConnectCapacity", ioFloat, 0},
+        {"LoadIP1", ioFloat, 0},
+        {"LoadIP2", ioFloat, 0},
+        {"ShearCapacity", ioFloat, 0},
+        {"ShearAngle", ioFloat, 0},
+        {"MaxShearCapacity", ioFloat, 0},
+        {"UserModified", ioBoolean, 0},
+        {"bsUseAtBase", ioBoolean, 0},
+        {"Tult", ioFloat, 0},
+        {"Creep", ioFloat, 0},
+        {"Durability", ioFloat, 0},
+        {"InstallDamage", ioFloat, 0},
+        {"SlidingCoeff", ioFloat, 0},
+        {"PulloutCoeff", ioFloat, 0},
+        {"UseMultiRFcrd", ioBoolean, 0},
+        {"RFcr60Y20C", ioFloat, 0},
+        {"RFcr60Y30C", ioFloat, 0},
+        {"RFcr120Y20C", ioFloat, 0},
+        {"RFcr120Y30C", ioFloat, 0},
+        {"RFd60Y", ioFloat, 0},
+        {"RFd120Y", ioFloat, 0},
+        {"WallRef", ioGUID, 0},
     };
     TWallReinforcement rein;
     TFieldList fields;
@@ -320,7 +353,7 @@ TEST_F(WallReinforcementDbTest, ConnectionValuesComeFromTheLastMatchingUnitWithA
     Connect(Product, Unit("North Block", "Standard"), 100);
     Connect(Product, Unit("North Block", "standard"), 200); // names compare exactly
     Connect(Product, Unit("North Block", "Standard"), 300);
-    Unit("North Block", "Standard");                         // matches, but has no row
+    Unit("North Block", "Standard"); // matches, but has no row
     Connect(Product, Unit("South Block", "Standard"), 400);
     Connect(Other, Units[0], 500);
 
@@ -339,8 +372,8 @@ TEST_F(WallReinforcementDbTest, WithoutAConnectionRowTheNineValuesStay) {
     Connect(Product, Unit("North Block", "Standard"), 100);
     Unit("East Block", "Standard"); // no row with any product
 
-    const std::pair<const char*, const char*> misses[] = {{"East Block", "Standard"}, {"West Block", "Standard"},
-                                                          {"North Block", ""}};
+    const std::pair<const char*, const char*> misses[] = {
+        {"East Block", "Standard"}, {"West Block", "Standard"}, {"North Block", ""}};
     for (const auto& [supplier, name] : misses) {
         SCOPED_TRACE(std::string(supplier) + "/" + name);
         TWallReinforcement rein;

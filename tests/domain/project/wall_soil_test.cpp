@@ -15,8 +15,8 @@
 namespace kelto::test {
 namespace wall_soil_test {
 
-const std::vector<std::string> kCopiedColumns = {"Code",     "Description", "FrictionAngle", "FrictionFactor",
-                                                 "UnitWeight", "Cohesion",  "BSCohesion"};
+const std::vector<std::string> kCopiedColumns = {"Code",       "Description", "FrictionAngle", "FrictionFactor",
+                                                 "UnitWeight", "Cohesion",    "BSCohesion"};
 
 TIOValue Column(const TLmDomain& obj, const std::string& name) {
     for (std::size_t i = 0; i < obj.FieldCount(); ++i)

@@ -273,11 +273,9 @@ TEST(WallUnit, AssigningAUnitFillsABaseSizeThatIsNotPositive) {
         double expectedWidth, expectedThickness;
     };
     const TCase cases[] = {
-        {0.0, 0.3, 0.2, 0.2, 0.3},
-        {0.0, 0.3, 0.1, 0.1525, 0.3},       // never below the nominal base
-        {-0.1, 0.0, 0.1525, 0.1525, 0.1525}, // negative counts as missing
-        {0.0, 0.0, 0.0, 0.1525, 0.1525},
-        {0.4, 0.25, 0.2, 0.4, 0.25}, // positive values stay
+        {0.0, 0.3, 0.2, 0.2, 0.3},           {0.0, 0.3, 0.1, 0.1525, 0.3}, // never below the nominal base
+        {-0.1, 0.0, 0.1525, 0.1525, 0.1525},                               // negative counts as missing
+        {0.0, 0.0, 0.0, 0.1525, 0.1525},     {0.4, 0.25, 0.2, 0.4, 0.25},  // positive values stay
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.width << "/" << c.thickness << " height " << c.height);
@@ -308,8 +306,7 @@ TEST(WallUnit, AssigningAUnitFillsABaseSizeThatIsNotPositive) {
 TEST(WallQueries, FindFactorTakesTheFirstExactTerm) {
     TStandard std;
     auto criterion = [&std](const char* term) {
-        return std::make_shared<TCriteria>(&std, ctAnalysis, atCommon, false, "External", term, term, 1.0, ">=",
-                                           mcnop);
+        return std::make_shared<TCriteria>(&std, ctAnalysis, atCommon, false, "External", term, term, 1.0, ">=", mcnop);
     };
     TWall wall;
     auto& rows = wall.WallCriterias();

@@ -13,7 +13,7 @@ struct TCheckValueCase {
     bool imperial;
     mcEnum kind;
     int decimals;
-    double value;  // internal units
+    double value; // internal units
     bool pass;
     const char* operation;
     const char* shown;
@@ -58,5 +58,5 @@ INSTANTIATE_TEST_SUITE_P(
         TCheckValueCase{"NotANumber", false, mcnop, 2, std::numeric_limits<double>::quiet_NaN(), false, ">=", "NAN"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-}  // namespace
-}  // namespace kelto
+} // namespace
+} // namespace kelto

@@ -105,8 +105,7 @@ TEST_F(ShellFileOpTest, WildcardPatternsAndFilesOnly) {
         Op.AddTarget((Src / c.pattern).string());
         Op.CopyFiles(out.string());
         std::set<std::string> copied;
-        for (const auto& entry : fs::directory_iterator(out))
-            copied.insert(entry.path().filename().string());
+        for (const auto& entry : fs::directory_iterator(out)) copied.insert(entry.path().filename().string());
         EXPECT_EQ(copied, c.expected) << c.pattern << " filesOnly=" << c.filesOnly;
     }
 }

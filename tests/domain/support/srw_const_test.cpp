@@ -13,14 +13,12 @@ namespace {
 // changes them puts them back, also when an assertion fails.
 class TDisplayGuard {
 public:
-    TDisplayGuard(bool imperial, const char* decimalSep = ".", const char* thousandSep = ",")
-    {
+    TDisplayGuard(bool imperial, const char* decimalSep = ".", const char* thousandSep = ",") {
         ImperialUnits = imperial;
         NumberFormat.DecimalSeparator = decimalSep;
         NumberFormat.ThousandSeparator = thousandSep;
     }
-    ~TDisplayGuard()
-    {
+    ~TDisplayGuard() {
         ImperialUnits = FImperial;
         NumberFormat = FFormat;
     }
@@ -32,8 +30,7 @@ private:
     TNumberFormat FFormat = NumberFormat;
 };
 
-TEST(SrwConst, StartsMetricWithPointAndComma)
-{
+TEST(SrwConst, StartsMetricWithPointAndComma) {
     EXPECT_FALSE(ImperialUnits);
     EXPECT_EQ(NumberFormat.DecimalSeparator, ".");
     EXPECT_EQ(NumberFormat.ThousandSeparator, ",");
@@ -72,8 +69,7 @@ const TUnitRow UnitRows[] = {
     {14, 1, "", 1, ""},
 };
 
-TEST(SrwConst, FactorsAndLabelsOfEveryKindInBothSystems)
-{
+TEST(SrwConst, FactorsAndLabelsOfEveryKindInBothSystems) {
     for (const TUnitRow& row : UnitRows) {
         SCOPED_TRACE("kind " + std::to_string(row.Kind));
         const auto kind = static_cast<mcEnum>(row.Kind);
@@ -94,15 +90,13 @@ TEST(SrwConst, FactorsAndLabelsOfEveryKindInBothSystems)
     }
 }
 
-TEST(SrwConst, LabelsAreUtf8Superscripts)
-{
+TEST(SrwConst, LabelsAreUtf8Superscripts) {
     TDisplayGuard metric(false);
     EXPECT_EQ(MeasureUnitLabel(mcper2, true), "(kN/m\xC2\xB2)");
     EXPECT_EQ(MeasureUnitLabel(mcper3, false), "kN/m\xC2\xB3");
 }
 
-TEST(SrwConst, ConversionScalesRealValues)
-{
+TEST(SrwConst, ConversionScalesRealValues) {
     {
         TDisplayGuard metric(false);
         EXPECT_DOUBLE_EQ(ToDisplayUnits(mcmm, 0.0762), 76.2);
@@ -153,7 +147,10 @@ const TFormatRow FormatRows[] = {
     {false, ".", ",", mcnop, 0, true, 123456.0, "123,456"},
     {false, ".", ",", mcnop, 1, true, 999.0, "999.0"},
     // A multi-character separator, as some regional settings use.
-    {false, ".", "\xC2\xA0", mcnop, 0, true, 1234567.0, "1\xC2\xA0" "234\xC2\xA0" "567"},
+    {false, ".", "\xC2\xA0", mcnop, 0, true, 1234567.0,
+     "1\xC2\xA0"
+     "234\xC2\xA0"
+     "567"},
     // Exact binary ties go away from zero.
     {false, ".", ",", mcnop, 2, false, 0.125, "0.13"},
     {false, ".", ",", mcnop, 0, false, 2.5, "3"},
@@ -188,8 +185,7 @@ const TFormatRow FormatRows[] = {
     {false, ".", ",", mcnop, 0, false, 4503599627370497.0, "4503599627370497"},
 };
 
-TEST(SrwConst, FormatMeasure)
-{
+TEST(SrwConst, FormatMeasure) {
     for (const TFormatRow& row : FormatRows) {
         SCOPED_TRACE(row.Expected);
         TDisplayGuard guard(row.Imperial, row.DecimalSep, row.ThousandSep);
@@ -197,8 +193,7 @@ TEST(SrwConst, FormatMeasure)
     }
 }
 
-TEST(SrwConst, FormatMeasureOfNonFiniteValues)
-{
+TEST(SrwConst, FormatMeasureOfNonFiniteValues) {
     TDisplayGuard metric(false);
     const double inf = std::numeric_limits<double>::infinity();
     EXPECT_EQ(FormatMeasure(mcnop, 2, false, std::numeric_limits<double>::quiet_NaN()), "NAN");
@@ -206,8 +201,7 @@ TEST(SrwConst, FormatMeasureOfNonFiniteValues)
     EXPECT_EQ(FormatMeasure(mcmeter, 0, true, -inf), "-INF");
 }
 
-TEST(SrwConst, PassFailIndexedByOutcome)
-{
+TEST(SrwConst, PassFailIndexedByOutcome) {
     EXPECT_STREQ(PassFail[true], "PASS");
     EXPECT_STREQ(PassFail[false], "FAIL");
 }
@@ -215,8 +209,7 @@ TEST(SrwConst, PassFailIndexedByOutcome)
 // ---------------------------------------------------------------------------
 // Measure names
 
-TEST(SrwConst, MeasureNameLookup)
-{
+TEST(SrwConst, MeasureNameLookup) {
     for (int i = 0; i < mcEnumCount; ++i) {
         const auto kind = static_cast<mcEnum>(i);
         EXPECT_EQ(mcEnumFromName(mcEnumName(kind)), kind) << mcEnumName(kind);
@@ -237,8 +230,7 @@ TEST(SrwConst, MeasureNameLookup)
 // ---------------------------------------------------------------------------
 // Geometry and text helpers
 
-TEST(SrwConst, IntersectSegmentsCrossing)
-{
+TEST(SrwConst, IntersectSegmentsCrossing) {
     TPoint P;
     EXPECT_TRUE(IntersectSegments({0, 0}, {10, 10}, {0, 10}, {10, 0}, P));
     EXPECT_EQ(P.X, 5);
@@ -250,8 +242,7 @@ TEST(SrwConst, IntersectSegmentsCrossing)
     EXPECT_EQ(P.Y, 10);
 }
 
-TEST(SrwConst, IntersectSegmentsRoundsHalfToEven)
-{
+TEST(SrwConst, IntersectSegmentsRoundsHalfToEven) {
     TPoint P;
     // y = x and y = 5 - x meet at (2.5, 2.5): X rounds to 2, then Y = 2.
     EXPECT_TRUE(IntersectSegments({0, 0}, {10, 10}, {0, 5}, {5, 0}, P));
@@ -268,8 +259,7 @@ TEST(SrwConst, IntersectSegmentsRoundsHalfToEven)
     EXPECT_EQ(P.Y, 3);
 }
 
-TEST(SrwConst, IntersectSegmentsWithoutMeeting)
-{
+TEST(SrwConst, IntersectSegmentsWithoutMeeting) {
     const TPoint untouched{-7, -9};
 
     TPoint P = untouched;
@@ -295,8 +285,7 @@ TEST(SrwConst, IntersectSegmentsWithoutMeeting)
     EXPECT_EQ(P.Y, 5);
 }
 
-TEST(SrwConst, IntersectSegmentsFarCoordinatesDoNotOverflow)
-{
+TEST(SrwConst, IntersectSegmentsFarCoordinatesDoNotOverflow) {
     // Bounding-box products here reach 2^61, beyond 32 bits.
     const int big = 1 << 30;
     TPoint P;
@@ -311,8 +300,7 @@ TEST(SrwConst, IntersectSegmentsFarCoordinatesDoNotOverflow)
     EXPECT_EQ(P.Y, 2);
 }
 
-TEST(SrwConst, InterpolatePoints)
-{
+TEST(SrwConst, InterpolatePoints) {
     const TFPoints tent{{0, 0}, {10, 10}, {20, 0}};
     EXPECT_DOUBLE_EQ(InterpolatePoints(tent, 5), 5);
     EXPECT_DOUBLE_EQ(InterpolatePoints(tent, 15), 5);
@@ -340,21 +328,17 @@ TEST(SrwConst, InterpolatePoints)
     EXPECT_TRUE(std::isnan(InterpolatePoints(tent, std::numeric_limits<double>::quiet_NaN())));
 }
 
-TEST(SrwConst, ColumnLetters)
-{
+TEST(SrwConst, ColumnLetters) {
     const struct {
         int N;
         const char* Expected;
     } rows[] = {
-        {1, "A"},   {2, "B"},   {26, "Z"}, {27, "BA"}, {52, "BZ"},
-        {53, "CA"}, {676, "ZZ"}, {0, ""},  {-1, ""},   {677, ""},
+        {1, "A"}, {2, "B"}, {26, "Z"}, {27, "BA"}, {52, "BZ"}, {53, "CA"}, {676, "ZZ"}, {0, ""}, {-1, ""}, {677, ""},
     };
-    for (const auto& row : rows)
-        EXPECT_EQ(ColumnLetters(row.N), row.Expected) << row.N;
+    for (const auto& row : rows) EXPECT_EQ(ColumnLetters(row.N), row.Expected) << row.N;
 }
 
-TEST(SrwConst, ArcTanDeg)
-{
+TEST(SrwConst, ArcTanDeg) {
     // atan(1/2) = 26.565051177077989351... degrees
     EXPECT_DOUBLE_EQ(ArcTanDeg(2, 1), 26.565051177077990);
     EXPECT_DOUBLE_EQ(ArcTanDeg(-2, 1), -26.56505117707799);
@@ -366,8 +350,7 @@ TEST(SrwConst, ArcTanDeg)
 
 // A typed number is read in the user's format first, then with "." as the
 // decimal point; separators may be several bytes long.
-TEST(SrwConst, ParseDisplayNumber)
-{
+TEST(SrwConst, ParseDisplayNumber) {
     struct TRow {
         const char* Decimal;
         const char* Group;

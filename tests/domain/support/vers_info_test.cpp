@@ -11,8 +11,8 @@
 namespace kelto {
 namespace {
 
-const char* const kKeys[] = {"CompanyName",      "FileDescription", "FileVersion", "InternalName",
-                             "LegalCopyRight",   "OriginalFileName", "ProductName", "ProductVersion"};
+const char* const kKeys[] = {"CompanyName",    "FileDescription",  "FileVersion", "InternalName",
+                             "LegalCopyRight", "OriginalFileName", "ProductName", "ProductVersion"};
 
 TEST(VersionInfo, RunningProgramValues) {
     TVersionInfo info;
@@ -41,12 +41,10 @@ TEST(VersionInfo, KeysIgnoreCaseAndUnknownKeysAreEmpty) {
 
 TEST(VersionInfo, IndexFollowsKeyTableAndIsBounded) {
     TVersionInfo info;
-    for (int i = 1; i <= 8; ++i)
-        EXPECT_EQ(info.GetInfoByIndex(i), info.GetKey(kKeys[i - 1])) << i;
+    for (int i = 1; i <= 8; ++i) EXPECT_EQ(info.GetInfoByIndex(i), info.GetKey(kKeys[i - 1])) << i;
     EXPECT_EQ(info.GetInfoByIndex(3), "6.21.0.0");
     EXPECT_EQ(info.GetInfoByIndex(8), "6.21.0.0");
-    for (int i : {-1, 0, 9, 100})
-        EXPECT_EQ(info.GetInfoByIndex(i), "") << i;
+    for (int i : {-1, 0, 9, 100}) EXPECT_EQ(info.GetInfoByIndex(i), "") << i;
 }
 
 class VersionInfoFileTest : public test::TKeltoTest {};
@@ -58,8 +56,7 @@ TEST_F(VersionInfoFileTest, OtherFileAndCloseGiveEmptyStrings) {
     TVersionInfo info;
     info.SetFileName(other);
     EXPECT_EQ(info.FileName(), other);
-    for (int i = 1; i <= 8; ++i)
-        EXPECT_EQ(info.GetInfoByIndex(i), "") << i;
+    for (int i = 1; i <= 8; ++i) EXPECT_EQ(info.GetInfoByIndex(i), "") << i;
 
     info.SetFileName("");
     EXPECT_FALSE(info.FileName().empty()); // the running program's path
@@ -73,8 +70,7 @@ TEST_F(VersionInfoFileTest, OtherFileAndCloseGiveEmptyStrings) {
     info.OpenFile("");
     info.Close();
     EXPECT_EQ(info.FileName(), "");
-    for (const char* key : kKeys)
-        EXPECT_EQ(info.GetKey(key), "") << key;
+    for (const char* key : kKeys) EXPECT_EQ(info.GetKey(key), "") << key;
 }
 
 } // namespace

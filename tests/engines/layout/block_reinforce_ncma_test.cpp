@@ -83,8 +83,10 @@ protected:
             EXPECT_NEAR(steps, std::round(steps), 1e-6);
             if (i == 0) continue;
             EXPECT_GT(l.Course(), layers[i - 1]->Course());
-            if (uniform) EXPECT_EQ(l.Width(), layers[0]->Width());
-            else EXPECT_GE(l.Width(), layers[i - 1]->Width());
+            if (uniform)
+                EXPECT_EQ(l.Width(), layers[0]->Width());
+            else
+                EXPECT_GE(l.Width(), layers[i - 1]->Width());
         }
 
         Engine->Initialize(p);

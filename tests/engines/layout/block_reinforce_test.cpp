@@ -95,8 +95,8 @@ protected:
         }
     }
     int StoredLayers() {
-        return static_cast<int>(std::get<std::int64_t>(Mgr->FirstValue(
-            "SELECT COUNT(*) FROM \"Layer\" WHERE \"WallPanelRef\" = ?", {Panel->OID()})));
+        return static_cast<int>(std::get<std::int64_t>(
+            Mgr->FirstValue("SELECT COUNT(*) FROM \"Layer\" WHERE \"WallPanelRef\" = ?", {Panel->OID()})));
     }
 
     TFakeAnalysisEngine Fake;
@@ -128,8 +128,8 @@ TEST_F(BlockReinforceTest, LengthRuleWorkedCaseInBothDisplaySystems) {
     constexpr double kWithoutLa = 1.0550162430;
     struct TCase {
         bool Imperial;
-        double Step;     // metres: 1.40 m, or 4.25 ft
-        double Offset;   // hand length − (step + 1e-5)
+        double Step;   // metres: 1.40 m, or 4.25 ft
+        double Offset; // hand length − (step + 1e-5)
         double Expected;
     } cases[] = {
         {false, 1.40, +1e-6, 1.45},
@@ -150,20 +150,20 @@ TEST_F(BlockReinforceTest, LengthRuleWorkedCaseInBothDisplaySystems) {
 TEST_F(BlockReinforceTest, LengthRuleRoundsMinimumLengthToTheDisplayStep) {
     struct TCase {
         bool Imperial;
-        double L;  // metres; < 0 drops the criterion
+        double L; // metres; < 0 drops the criterion
         double Expected;
     } cases[] = {
-        {false, 2.31, 2.35},
-        {false, 2.30, 2.30},
-        {true, 7.1 * 0.3048, 7.25 * 0.3048},
-        {false, -1, 4.0},           // no "L": 4 m
-        {true, -1, 4.0 * 0.3048},   // no "L": 4 ft
+        {false, 2.31, 2.35},      {false, 2.30, 2.30}, {true, 7.1 * 0.3048, 7.25 * 0.3048},
+        {false, -1, 4.0},         // no "L": 4 m
+        {true, -1, 4.0 * 0.3048}, // no "L": 4 ft
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(std::to_string(c.L) + (c.Imperial ? " imperial" : " metric"));
         ImperialUnits = c.Imperial;
-        if (c.L >= 0) Criterion("L")->SetTestValue(c.L);
-        else DropCriterion("L");
+        if (c.L >= 0)
+            Criterion("L")->SetTestValue(c.L);
+        else
+            DropCriterion("L");
         EXPECT_NEAR(Block.CalcReinforcementLength(*Wall, *Panel, 1, true), c.Expected, 1e-6);
     }
 }
@@ -175,7 +175,7 @@ TEST_F(BlockReinforceTest, LengthRuleWithoutCriteriaUsesDefaults) {
     DropCriterion("L/H Ratio");
     // course 1: 0.3 + 0.2 + 1.0 = 1.5 > 2.0 × 0.6 = 1.2
     EXPECT_NEAR(Block.CalcReinforcementLength(*Wall, *Panel, 1, true), 1.50, 1e-9);
-    Panel->SetTop(3.0);  // 3.0 × 0.6 = 1.8 now decides
+    Panel->SetTop(3.0); // 3.0 × 0.6 = 1.8 now decides
     EXPECT_NEAR(Block.CalcReinforcementLength(*Wall, *Panel, 1, true), 1.80, 1e-9);
 }
 
@@ -348,8 +348,8 @@ TEST_F(BlockReinforceTest, AGenerationCommitsOnceAndKeepsItsLayersWhenUnresolved
 // The stored layer courses of a panel, and the courses it holds in memory.
 std::vector<int> StoredCourses(TSqliteMgr& mgr, const TWallPanel& panel) {
     std::vector<int> out;
-    for (const auto& row : mgr.Rows("SELECT \"Course\" FROM \"Layer\" WHERE \"WallPanelRef\" = ? ORDER BY \"Course\"",
-                                    {panel.OID()}))
+    for (const auto& row :
+         mgr.Rows("SELECT \"Course\" FROM \"Layer\" WHERE \"WallPanelRef\" = ? ORDER BY \"Course\"", {panel.OID()}))
         out.push_back(static_cast<int>(std::get<std::int64_t>(row[0])));
     return out;
 }
@@ -457,8 +457,8 @@ TEST_F(BlockReinforceTest, IncurableFailureEndsTheLoopWithTheWarning) {
 TEST_F(BlockReinforceTest, AddGridAndRemoveGrid) {
     Fake.CrestCourse = 8;
     ASSERT_TRUE(Block.ReinforceWall(Wall, Panel, 1, 0));
-    EXPECT_FALSE(Block.AddGrid(*Panel, 9, Rein, 0));   // top course
-    EXPECT_FALSE(Block.AddGrid(*Panel, 10, Rein, 0));  // outside the panel
+    EXPECT_FALSE(Block.AddGrid(*Panel, 9, Rein, 0));  // top course
+    EXPECT_FALSE(Block.AddGrid(*Panel, 10, Rein, 0)); // outside the panel
     EXPECT_EQ(Rows().size(), 3u);
 
     // On top of course index 4 (course 5) the existing layer is reused and
@@ -647,8 +647,7 @@ TEST_F(BlockReinforceTest, InsertLayerBelowAboveBlockedAndNoRoom) {
     };
     EXPECT_THROW(Block.ReinforceWall(Wall, Panel, 1, 0), TKeltoWarning);
     const std::vector<std::vector<int>> expected{
-        {2, 5, 8},          {2, 4, 5, 8},          {2, 4, 5, 6, 8},
-        {2, 4, 5, 6, 7, 8}, {1, 2, 4, 5, 6, 7, 8}, {1, 2, 4, 5, 6, 7, 8, 9},
+        {2, 5, 8}, {2, 4, 5, 8}, {2, 4, 5, 6, 8}, {2, 4, 5, 6, 7, 8}, {1, 2, 4, 5, 6, 7, 8}, {1, 2, 4, 5, 6, 7, 8, 9},
     };
     EXPECT_EQ(seen, expected);
     EXPECT_EQ(StoredLayers(), 8);
@@ -722,7 +721,7 @@ TEST_F(BlockReinforceTest, EachCategoryAppliesItsRemedyInTurn) {
         const char* Category;
         const char* Term;
         bool Seismic;
-        int Layer;  // list position, -1 for the whole wall
+        int Layer; // list position, -1 for the whole wall
     };
     struct TCase {
         const char* Name;
@@ -733,29 +732,36 @@ TEST_F(BlockReinforceTest, EachCategoryAppliesItsRemedyInTurn) {
         // Seismic external lengthens the bottom layer once; static is skipped.
         {"external seismic first",
          {{"External", "FSslseismic", true, -1}, {"External", "FSsl", false, -1}},
-         {2, 5, 8}, {1.45, 1.65, 2.25}},
+         {2, 5, 8},
+         {1.45, 1.65, 2.25}},
         // Seismic pullout fixes course 5; the static one of course 2 waits.
         {"pullout seismic first",
          {{"Internal", "FSposeismic", true, 1}, {"Internal", "FSpo", false, 0}},
-         {2, 5, 8}, {1.25, 1.85, 2.25}},
+         {2, 5, 8},
+         {1.25, 1.85, 2.25}},
         {"every failed pullout",
          {{"Internal", "FSpo", false, 0}, {"Internal", "FSpo", false, 1}},
-         {2, 5, 8}, {1.45, 1.85, 2.25}},
+         {2, 5, 8},
+         {1.45, 1.85, 2.25}},
         // Sorted 5, 2: the one nearest the end is course 2.
         {"internal sliding last only",
          {{"Internal", "FSsl", false, 0}, {"Internal", "FSsl", false, 1}},
-         {2, 5, 8}, {1.45, 1.65, 2.25}},
+         {2, 5, 8},
+         {1.45, 1.65, 2.25}},
         // Sorted 5, 2: the first is course 5, a layer goes halfway below.
         {"connection first only",
          {{"Local", "FScs", false, 0}, {"Local", "FScs", false, 1}},
-         {2, 4, 5, 8}, {1.25, 1.45, 1.65, 2.25}},
+         {2, 4, 5, 8},
+         {1.25, 1.45, 1.65, 2.25}},
         // Sorted 8, 2: the first is course 8; 0.3 + 1.4 + 0.30478 → 2.05.
         {"tensile first only",
          {{"Internal", "FSto", false, 0}, {"Internal", "FSto", false, 2}},
-         {2, 5, 7, 8}, {1.25, 1.65, 2.05, 2.25}},
+         {2, 5, 7, 8},
+         {1.25, 1.65, 2.05, 2.25}},
         {"pullout fixed, tensile waits",
          {{"Internal", "FSpo", false, 0}, {"Internal", "FSto", false, 2}},
-         {2, 5, 8}, {1.45, 1.65, 2.25}},
+         {2, 5, 8},
+         {1.45, 1.65, 2.25}},
     };
     Fake.CrestCourse = 8;
     for (const TCase& c : cases) {
@@ -820,8 +826,8 @@ TEST_F(BlockReinforceTest, AResultBeyondTheLayerListIsNotFixed) {
 TEST_F(BlockReinforceTest, TopAndBottomSpanCriteria) {
     Criterion("Rs")->SetTestValue(0.8);
     for (const auto& [term, value] : {std::pair{"RsTop", 2.0}, std::pair{"RsBottom", 1.0}}) {
-        auto cri = std::make_shared<TCriteria>(Std, ctEmpirical, atReinforced, false, "", term, term, value, "<=",
-                                               mcnop);
+        auto cri =
+            std::make_shared<TCriteria>(Std, ctEmpirical, atReinforced, false, "", term, term, value, "<=", mcnop);
         Wall->WallCriterias().push_back(std::make_shared<TWallCriteria>(Wall, cri, value));
     }
     std::vector<int> first;

@@ -303,7 +303,11 @@ TEST_F(PanelizeInputTest, BadInputIsRefusedBeforeAnythingChanges) {
         {"negative width", [](TWall& w) { w.WallSRWUnit()->SetWidth(-1); }, "Panelize: Must assign an SRW Unit"},
         {"height not a number", [nan](TWall& w) { w.WallSRWUnit()->SetHeight(nan); },
          "Panelize: Must assign an SRW Unit"},
-        {"one station", [](TWall& w) { w.Stations().Delete(1); w.Stations().Delete(1); },
+        {"one station",
+         [](TWall& w) {
+             w.Stations().Delete(1);
+             w.Stations().Delete(1);
+         },
          "Panelize: At least two stations must be defined"},
         {"duplicate origin", [](TWall& w) { w.Stations()[1]->SetOrigin(0.000005); },
          "Panelize: Station positions must increase along the wall"},
@@ -418,14 +422,10 @@ TEST_F(PanelizeHostileTest, ValuesThatReachALoopOrACountAreRefusedBeforeAnything
         {"short height not a number", [this, nan] { Wall->WallSRWUnit()->SetShortHeight(nan); },
          "Panelize: Facing unit short height is not a number"},
         // Sizes that once filled the memory with one course object per course.
-        {"unit height of a nanometre", [this] { Wall->WallSRWUnit()->SetHeight(1e-9); },
-         tooManyCourses},
-        {"station top of a thousand kilometres", [this] { Wall->Stations()[1]->SetTop(1e6); },
-         tooManyCourses},
-        {"huge vertical base adjustment", [this] { Wall->SetVerticalBaseAdjust(1e300); },
-         tooManyCourses},
-        {"huge minimum embedment", [this] { Wall->SetMinEmbedCourses(1e6); },
-         tooManyCourses},
+        {"unit height of a nanometre", [this] { Wall->WallSRWUnit()->SetHeight(1e-9); }, tooManyCourses},
+        {"station top of a thousand kilometres", [this] { Wall->Stations()[1]->SetTop(1e6); }, tooManyCourses},
+        {"huge vertical base adjustment", [this] { Wall->SetVerticalBaseAdjust(1e300); }, tooManyCourses},
+        {"huge minimum embedment", [this] { Wall->SetMinEmbedCourses(1e6); }, tooManyCourses},
         {"unit width of a nanometre", [this] { Wall->WallSRWUnit()->SetWidth(1e-9); },
          "Panelize: A wall length of 3.7 is more than 100000 half units of width 5e-10"},
         {"base step courses beyond any wall", [this] { Wall->SetBaseStepCourses(2000000000); },
@@ -517,8 +517,12 @@ TEST_F(PanelizeHostileTest, AWallPastALimitIsRefusedAndKeepsItsPanels) {
 // changes nothing or makes panels of finite numbers with as many courses of
 // positive height as it counts.
 TEST_F(PanelizeHostileTest, EveryInputOverHostileValuesAnswersWithARefusalOrSoundPanels) {
-    const double values[] = {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
-                             -std::numeric_limits<double>::infinity(), -1.0, 0.0, 1e-300};
+    const double values[] = {std::numeric_limits<double>::quiet_NaN(),
+                             std::numeric_limits<double>::infinity(),
+                             -std::numeric_limits<double>::infinity(),
+                             -1.0,
+                             0.0,
+                             1e-300};
     using Set = std::function<void(double)>;
     const auto crest = [this] { Wall->SetUseStationCrestInput(true); };
     const auto toe = [this] { Wall->SetUseStationToeInput(true); };
@@ -551,7 +555,7 @@ TEST_F(PanelizeHostileTest, EveryInputOverHostileValuesAnswersWithARefusalOrSoun
         {"base step courses",
          [this](double v) {
              Wall->SetBaseStepCourses(std::isfinite(v) && std::fabs(v) < 2e9 ? static_cast<std::int32_t>(v)
-                                                                                 : (v > 0 ? 2000000000 : -2000000000));
+                                                                             : (v > 0 ? 2000000000 : -2000000000));
          }},
         {"first origin", [this](double v) { Wall->Stations().First()->SetOrigin(v); }},
         {"last origin", [this](double v) { Wall->Stations().Last()->SetOrigin(v); }},

@@ -181,7 +181,8 @@ TEST_F(PanelEditTest, MovingASharedEdgeByHalfAUnit) {
         Reset();
         const std::string before = Snapshot();
         TWallPanel* p = &P(c.Panel);
-        const bool done = c.LeftSide ? Panelizer.AdjustLeftSide(*Wall, p, c.Dir) : Panelizer.AdjustRightSide(*Wall, p, c.Dir);
+        const bool done =
+            c.LeftSide ? Panelizer.AdjustLeftSide(*Wall, p, c.Dir) : Panelizer.AdjustRightSide(*Wall, p, c.Dir);
         if (c.Refusal) {
             EXPECT_FALSE(done);
             EXPECT_EQ(Panelizer.ErrorMsg(), c.Refusal);
@@ -257,7 +258,8 @@ TEST_F(PanelEditTest, TopAndBottomMoveByShortAndFullCoursesAndKeepTheGradesCover
 
 TEST_F(PanelEditTest, ToggleCourseHeightCarriesTheLayerOnTopOfTheCourse) {
     for (int bad : {-1, 0, 6, 7, 300})
-        ExpectWarning([&] { Panelizer.ToggleCourseHeight(*Wall, A, bad); }, "Cannot change height of top or bottom course");
+        ExpectWarning([&] { Panelizer.ToggleCourseHeight(*Wall, A, bad); },
+                      "Cannot change height of top or bottom course");
 
     TLayer& layer = AddLayer(*A, 4, 0.6); // on top of index 3
     Panelizer.ToggleCourseHeight(*Wall, A, 3);
@@ -324,7 +326,8 @@ TEST_F(PanelEditTest, CourseSplitAndMergeRefusals) {
     ExpectWarning([&] { Panelizer.MergeCourses(*Wall, A, 2, 4); }, "Can only merge two consecutive course numbers");
     ExpectWarning([&] { Panelizer.MergeCourses(*Wall, A, 7, 8); }, "Can only merge two consecutive course numbers");
     ExpectWarning([&] { Panelizer.MergeCourses(*Wall, A, 1, 0); }, "Cannot merge bottom course");
-    ExpectWarning([&] { Panelizer.MergeCourses(*Wall, A, 1, 2); }, "A selected course is already full height, cannot merge");
+    ExpectWarning([&] { Panelizer.MergeCourses(*Wall, A, 1, 2); },
+                  "A selected course is already full height, cannot merge");
 }
 
 // From A (0.1 0.1 0.2 x 5) onto B (0.1 0.2 0.2 0.2 0.2 0.2 0.1), both from

@@ -106,10 +106,12 @@ protected:
                 << p->HalfUnitWidth() << ' ' << p->TotalCourses() << ' ' << p->EmbeddedCourses() << ' '
                 << p->MinEmbedCourses() << ' ' << p->PercentEmbedCourses() << ' ' << p->BottomLeftBase() << ' '
                 << p->BottomRightBase() << ' ' << p->Status() << " |";
-            for (const auto& c : p->Courses()) out << ' ' << c->Course() << ':' << c->Height() << (c->Deleted() ? "d" : "");
+            for (const auto& c : p->Courses())
+                out << ' ' << c->Course() << ':' << c->Height() << (c->Deleted() ? "d" : "");
             out << " |";
             for (const auto& l : p->Layers())
-                out << ' ' << l->Course() << '@' << l->StoredElevation() << 'w' << l->Width() << (l->Deleted() ? "d" : "");
+                out << ' ' << l->Course() << '@' << l->StoredElevation() << 'w' << l->Width()
+                    << (l->Deleted() ? "d" : "");
             out << '\n';
         }
         out << "rows " << RowCount("WallPanel") << ' ' << RowCount("Course") << ' ' << RowCount("Layer");

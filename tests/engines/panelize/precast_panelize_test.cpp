@@ -87,10 +87,8 @@ TEST_F(WelvaneTest, HandWorkedWallOfStaggeredPieces) {
         std::vector<std::string> Pieces;
     };
     const TExpect expected[] = {
-        {0.0, 3.0, 2.95, -0.55, {"B1R", "F2R", "D1R"}},
-        {2.5, 5.5, 3.95, -1.05, {"F2", "F2T"}},
-        {5.0, 8.0, 2.45, -0.55, {"B1", "F2", "D1A"}},
-        {7.5, 10.5, 3.95, -1.05, {"F2", "F2T"}},
+        {0.0, 3.0, 2.95, -0.55, {"B1R", "F2R", "D1R"}},   {2.5, 5.5, 3.95, -1.05, {"F2", "F2T"}},
+        {5.0, 8.0, 2.45, -0.55, {"B1", "F2", "D1A"}},     {7.5, 10.5, 3.95, -1.05, {"F2", "F2T"}},
         {10.0, 13.0, 2.95, -0.55, {"B1L", "F2L", "D1L"}},
     };
     ASSERT_EQ(Wall->WallPanels().size(), std::size(expected));
@@ -120,12 +118,11 @@ TEST_F(WelvaneTest, BaseStepsGetTheSecondBasePiece) {
         const char* Added; // null: none
     };
     const TCase cases[] = {
-        {0.0, 1.0, -1.0, "B2R"}, // the previous is higher: 1.0 - (-1.0) >= 0.5
-        {-1.0, 1.0, 0.0, "B2L"}, // the previous is lower: 1.0 - (-1.0) >= 0.5
-        {0.0, 0.3, -1.0, "B2R"},
-        {0.8, 0.3, 0.0, nullptr}, // the previous is higher, but 0.3 - 0.0 < 0.5
-        {0.0, 1.0, 0.0, nullptr}, // level neighbours
-        {-0.2, 0.2, 0.0, nullptr}, // the previous is lower by only 0.4
+        {0.0, 1.0, -1.0, "B2R"},                             // the previous is higher: 1.0 - (-1.0) >= 0.5
+        {-1.0, 1.0, 0.0, "B2L"},                             // the previous is lower: 1.0 - (-1.0) >= 0.5
+        {0.0, 0.3, -1.0, "B2R"},   {0.8, 0.3, 0.0, nullptr}, // the previous is higher, but 0.3 - 0.0 < 0.5
+        {0.0, 1.0, 0.0, nullptr},                            // level neighbours
+        {-0.2, 0.2, 0.0, nullptr},                           // the previous is lower by only 0.4
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(std::to_string(c.Prev) + " " + std::to_string(c.Mid) + " " + std::to_string(c.Next));
@@ -209,8 +206,7 @@ TEST_F(WelvaneTest, AMissingOrUnusablePieceIsRefusedBeforeAnythingChanges) {
 
 // Every edit of both precast panelizers raises its text or does nothing.
 template <class TPanelizerClass>
-void ExpectNoEdits(TWall& wall, TWallPanel* a, TWallPanel* b,
-                   const std::function<std::string()>& snapshot) {
+void ExpectNoEdits(TWall& wall, TWallPanel* a, TWallPanel* b, const std::function<std::string()>& snapshot) {
     TPanelizerClass p;
     const std::string before = snapshot();
     const std::pair<std::function<void()>, const char*> raising[] = {
@@ -278,7 +274,8 @@ TEST_F(UndalithTest, PieceHeightsAndAWallLeftWithoutPanels) {
         EXPECT_EQ(RowCount("WallPanel"), 0);
         ASSERT_EQ(Panelizer.BotHeights().size(), 4u);
         for (int j = 0; j < 4; ++j) {
-            EXPECT_TRUE(Near(Panelizer.BotHeights()[static_cast<std::size_t>(j)], c.Bottoms[static_cast<std::size_t>(j)], 1e-12))
+            EXPECT_TRUE(Near(Panelizer.BotHeights()[static_cast<std::size_t>(j)],
+                             c.Bottoms[static_cast<std::size_t>(j)], 1e-12))
                 << c.Name << " " << j;
             EXPECT_EQ(Panelizer.BotHeights()[static_cast<std::size_t>(j)], Panelizer.CalcBotHeight(j));
         }

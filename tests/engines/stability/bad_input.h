@@ -7,7 +7,7 @@
 namespace kelto {
 class TWall;
 class TWallPanel;
-}
+} // namespace kelto
 
 namespace kelto::test {
 

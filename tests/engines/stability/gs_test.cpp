@@ -248,7 +248,8 @@ TEST_F(GSTest, TheFixedProfileIsMetric) {
     EXPECT_NEAR(SoilGamma, 19.950, 5e-4);
     EXPECT_NEAR(WaterGamma, 9.802, 5e-4);
     const TFPoints foundation{{-40 * Ft, -1 * Ft}, {-21 * Ft, -1 * Ft}, {-3 * Ft, -6 * Ft}, {30 * Ft, -6 * Ft}};
-    const TFPoints water{{-20 * Ft, -10 * Ft}, {-5 * Ft, -3 * Ft}, {0, -3 * Ft}, {10 * Ft, -2 * Ft}, {25 * Ft, -7 * Ft}};
+    const TFPoints water{
+        {-20 * Ft, -10 * Ft}, {-5 * Ft, -3 * Ft}, {0, -3 * Ft}, {10 * Ft, -2 * Ft}, {25 * Ft, -7 * Ft}};
     auto same = [](const TFPoints& a, const TFPoints& b) {
         if (a.size() != b.size()) return false;
         for (std::size_t i = 0; i < a.size(); ++i)
@@ -282,16 +283,14 @@ TEST_F(GSTest, TheFixedProfileIsMetric) {
 TEST_F(GSTest, TheSlopedProfileFollowsThePanel) {
     TWallPanel& p = SearchPanel();
     const double to = std::tan(4 * std::numbers::pi / 180), tb = std::tan(10 * std::numbers::pi / 180);
-    const double x5 = to * 3.0 + 0.3;  // the top of the face plus the unit depth
-    const double r5 = to * 0.4 + 2.2;  // the first layer's end
+    const double x5 = to * 3.0 + 0.3; // the top of the face plus the unit depth
+    const double r5 = to * 0.4 + 2.2; // the first layer's end
     // The crest's distance (c), and the reinforced zone's rise behind the
     // layer (k): the crest when it lies within the layer, else
     // d tan(omega) tan(beta) + d with d = (2.2 - 0.3) tan(beta).
     const double d = 1.9 * tb;
     const double kBeyond = d * to * tb + d;
-    const struct {
-        double crest, c, k;
-    } cases[] = {{3.0, 3.0, kBeyond}, {1.5, 1.5, 1.5}, {0.0, 6.0, kBeyond}};
+    const struct { double crest, c, k; } cases[] = {{3.0, 3.0, kBeyond}, {1.5, 1.5, 1.5}, {0.0, 6.0, kBeyond}};
     for (const auto& e : cases) {
         SCOPED_TRACE(e.crest);
         p.SetUpperSlopeCrest(e.crest);
@@ -351,16 +350,17 @@ TEST_F(GSTest, TheGroundInFrontFollowsTheBenchAndTheToe) {
 // The look-up reads the lines of segments up to the last vertex but one: a
 // level run puts its vertex at x 0, and the last segment is never read.
 TEST(GSProfileTest, HeightFollowsTheSegmentLinesUpToTheLastVertex) {
-    const TFPoints water{{-20 * Ft, -10 * Ft}, {-5 * Ft, -3 * Ft}, {0, -3 * Ft}, {10 * Ft, -2 * Ft}, {25 * Ft, -7 * Ft}};
+    const TFPoints water{
+        {-20 * Ft, -10 * Ft}, {-5 * Ft, -3 * Ft}, {0, -3 * Ft}, {10 * Ft, -2 * Ft}, {25 * Ft, -7 * Ft}};
     const double s0 = (7 * Ft) / (15 * Ft);
     const struct {
         double x, height;
     } cases[] = {
-        {-10.0, -10 * Ft + s0 * (-10.0 + 20 * Ft)},  // first segment extended
+        {-10.0, -10 * Ft + s0 * (-10.0 + 20 * Ft)}, // first segment extended
         {-2.0, -10 * Ft + s0 * (-2.0 + 20 * Ft)},
         {-1.0, -3 * Ft},
         {1.0, 0.1 - 3 * Ft},
-        {5.0, -2 * Ft},  // the last vertex's height, not the falling last segment
+        {5.0, -2 * Ft}, // the last vertex's height, not the falling last segment
         {100.0, -2 * Ft},
     };
     for (const auto& c : cases) {
@@ -794,7 +794,8 @@ const TBadInput kBadInputs[] = {
     {"layer length",
      [](TWall&, TWallPanel& p) {
          TLayer* l = p.Layers()[1];
-         return Spoil([l] { return l->Width(); }, [l](double v) { l->SetWidth(v); }, std::numeric_limits<double>::infinity());
+         return Spoil([l] { return l->Width(); }, [l](double v) { l->SetWidth(v); },
+                      std::numeric_limits<double>::infinity());
      },
      "Global stability: a layer length is not a number", false},
 };

@@ -48,7 +48,7 @@ struct TRunState {
     std::uint64_t Target = 0;
     bool Seismic = false;
     int Courses = 0;
-    std::uint64_t Probe = 0;  // FSics of one circle of the initialised panel
+    std::uint64_t Probe = 0; // FSics of one circle of the initialised panel
     bool operator==(const TRunState&) const = default;
 };
 
@@ -210,15 +210,15 @@ TEST_F(ICSParallelTest, ABatchOfOnePanelIsTheSingleSearch) {
 // an earlier repetition.
 struct TPassStopCase {
     const char* name;
-    double accel;    // peak ground acceleration
-    int bound;       // repetitions per pass
+    double accel; // peak ground acceleration
+    int bound;    // repetitions per pass
     const char* error;
-    bool seismic;    // the seismic pass had started when the search stopped
+    bool seismic; // the seismic pass had started when the search stopped
 };
 
 const TPassStopCase kPassStops[] = {
-    {"static bound while the seismic pass runs", 2.0, 3,
-     "Internal compound stability did not converge in 3 iterations", false},
+    {"static bound while the seismic pass runs", 2.0, 3, "Internal compound stability did not converge in 3 iterations",
+     false},
     {"seismic bound after the static pass settled", 2.0, 4,
      "Internal compound stability did not converge in 4 iterations", true},
     // The slice moments overflow, so the seismic factors are 0 from the first
@@ -227,8 +227,8 @@ const TPassStopCase kPassStops[] = {
      "Internal compound stability: a trial factor of safety of 0 in the seismic pass, course 3, entry point 1, "
      "radius point 1",
      true},
-    {"static bound after a seismic fault", 1e300, 2,
-     "Internal compound stability did not converge in 2 iterations", false},
+    {"static bound after a seismic fault", 1e300, 2, "Internal compound stability did not converge in 2 iterations",
+     false},
 };
 
 void PrintTo(const TPassStopCase& c, std::ostream* os) { *os << c.name; }
@@ -348,7 +348,7 @@ struct TFaultCase {
     const char* name;
     // Spoils the panels and returns the list to search.
     std::function<std::vector<TWallPanel*>(TWall&, TWallPanel&, TWallPanel&, TWallPanel&)> make;
-    const char* error;  // the sequential calls' error
+    const char* error; // the sequential calls' error
 };
 
 // A face leaning out (batter -10 degrees) widens the slices of the upper
@@ -438,4 +438,3 @@ INSTANTIATE_TEST_SUITE_P(ICSParallel, ICSParallelFaultTest, ::testing::ValuesIn(
 
 } // namespace
 } // namespace kelto::test
-

@@ -203,8 +203,7 @@ double TReference::XSlice(int ep, int crs, int w) const {
 }
 
 const TReference::TCircleMemo& TReference::Circle(int rp, int ep, int crs) {
-    const std::size_t i =
-        (static_cast<std::size_t>(crs - 1) * entrypoints + (ep - 1)) * radiuspoints + (rp - 1);
+    const std::size_t i = (static_cast<std::size_t>(crs - 1) * entrypoints + (ep - 1)) * radiuspoints + (rp - 1);
     if (FCircles.empty()) FCircles.resize(static_cast<std::size_t>(courses) * entrypoints * radiuspoints);
     TCircleMemo& c = FCircles.at(i);
     if (!c.Ready) {
@@ -256,8 +255,7 @@ double TReference::AlphaSurface(int rp, int ep, int crs, int w) {
 }
 
 double TReference::WedgeArea(int rp, int ep, int crs, int w) {
-    if (w == 1)
-        return (YSliceTop(ep, crs, 1) - YSliceBot(rp, ep, crs, 1)) / 2 * WedgeThickness(ep, crs);
+    if (w == 1) return (YSliceTop(ep, crs, 1) - YSliceBot(rp, ep, crs, 1)) / 2 * WedgeThickness(ep, crs);
     return ((YSliceTop(ep, crs, w) - YSliceBot(rp, ep, crs, w)) +
             (YSliceTop(ep, crs, w - 1) - YSliceBot(rp, ep, crs, w - 1))) /
            2 * WedgeThickness(ep, crs);
@@ -295,8 +293,7 @@ double TReference::WedgeHeight(int rp, int ep, int crs, int w) {
 }
 
 double TReference::YMidPointSliceBot(int rp, int ep, int crs, int w) {
-    if (w < wedges)
-        return YSliceBot(rp, ep, crs, w) + (YSliceBot(rp, ep, crs, w + 1) - YSliceBot(rp, ep, crs, w)) / 2;
+    if (w < wedges) return YSliceBot(rp, ep, crs, w) + (YSliceBot(rp, ep, crs, w + 1) - YSliceBot(rp, ep, crs, w)) / 2;
     return YSliceBot(rp, ep, crs, w) + (Yentry(ep) - YSliceBot(rp, ep, crs, w)) / 2;
 }
 
@@ -427,8 +424,8 @@ double TReference::YOverburden(int ilayer, int rp, int ep, int crs) {
 
 double TReference::TGridPullout(int ilayer, int rp, int ep, int crs) {
     const TLayerIn& layer = FLayers.at(ilayer - 1);
-    return 2 * layer.PulloutCoeff * LGridAnchorage(ilayer, rp, ep, crs) *
-           (YOverburden(ilayer, rp, ep, crs) * gamma_i) * std::tan(phi_i);
+    return 2 * layer.PulloutCoeff * LGridAnchorage(ilayer, rp, ep, crs) * (YOverburden(ilayer, rp, ep, crs) * gamma_i) *
+           std::tan(phi_i);
 }
 
 double TReference::LayerAlpha(int ilayer, int rp, int ep, int crs, int w) {

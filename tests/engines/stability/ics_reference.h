@@ -19,13 +19,13 @@ namespace kelto::test::icsref {
 // Which branch of a formula a call took, so a test can see that its panels
 // reach every one.
 struct TBranches {
-    long FaceTop = 0, SlopeTop = 0, LevelTop = 0;     // ground above a slice
-    long BotOnArc = 0, BotSentinel = 0;               // slice base
-    long LayerCrossed = 0;                            // a layer takes load
-    long LTDSGoverns = 0, PulloutGoverns = 0;         // ... and what limits it
+    long FaceTop = 0, SlopeTop = 0, LevelTop = 0; // ground above a slice
+    long BotOnArc = 0, BotSentinel = 0;           // slice base
+    long LayerCrossed = 0;                        // a layer takes load
+    long LTDSGoverns = 0, PulloutGoverns = 0;     // ... and what limits it
     long OverburdenFace = 0, OverburdenLevel = 0, OverburdenSlope = 0;
-    long FacingFromLayer = 0, FacingFromUnit = 0;     // shear across crs > 1
-    long MAlphaRetained = 0, MAlphaReinforced = 0;    // phi of MAlpha
+    long FacingFromLayer = 0, FacingFromUnit = 0;  // shear across crs > 1
+    long MAlphaRetained = 0, MAlphaReinforced = 0; // phi of MAlpha
     long SeismicFRRetained = 0, SeismicFRReinforced = 0;
     long DeadOn = 0, DeadOff = 0, LiveOn = 0, LiveOff = 0;
 };
@@ -156,7 +156,7 @@ private:
         double ShearAngle = 0, ShearCapacity = 0, MaxShearCapacity = 0;
     };
     std::vector<TLayerIn> FLayers;
-    std::vector<double> FElevation;  // ElevationAt(0..TotalCourses)
+    std::vector<double> FElevation; // ElevationAt(0..TotalCourses)
     double FDeadLoad = 0, FDeadOffset = 0, FLiveLoad = 0, FLiveOffset = 0;
     int FShearPercent = 0;
     double FBaseFrictionFactor = 0, FBasePhi = 0, FUnitWeight = 0;

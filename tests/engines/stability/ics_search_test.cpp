@@ -33,7 +33,7 @@ using icsref::TSearchResult;
 struct TLayerSpec {
     int Course;
     double Elevation, Width;
-    char Product;  // 'w' weak (design strength 21.6 kN/m), 's' strong (216), 'h' shear key
+    char Product; // 'w' weak (design strength 21.6 kN/m), 's' strong (216), 'h' shear key
 };
 
 struct TPanelCase {
@@ -58,7 +58,22 @@ const TPanelCase kPanels[] = {
     // A slope with its crest behind the layers, both surcharges starting
     // inside the sliding mass, three layers of which the lower two cross
     // most circles, courses of three heights and a deleted one.
-    {"SlopeWithCrest", 2.0, 10, 4.0, 15.0, 1.5, 5.0, 0.5, 10.0, 1.0, true, 4, 6, 4, 9, 100,
+    {"SlopeWithCrest",
+     2.0,
+     10,
+     4.0,
+     15.0,
+     1.5,
+     5.0,
+     0.5,
+     10.0,
+     1.0,
+     true,
+     4,
+     6,
+     4,
+     9,
+     100,
      {{2, 0.4, 1.6, 'w'}, {5, 1.0, 1.6, 's'}, {8, 1.6, 1.4, 'w'}},
      {0.2, 0.2, 0.15, -0.2, 0.25, 0.2, 0.2, 0.2, 0.2, 0.2, 0.2}},
     // A plumb face under level ground, no layers and no facing shear. With
@@ -70,17 +85,62 @@ const TPanelCase kPanels[] = {
     // height, long strong layers whose pullout governs near the top, a
     // layer on no course and two layers on one course (the first one gives
     // the facing values above it).
-    {"SteepSlopeStrongLayers", 2.4, 12, 8.0, 20.0, 0.0, 0.0, 0.0, 12.0, 0.3, false, 3, 7, 4, 6, 50,
+    {"SteepSlopeStrongLayers",
+     2.4,
+     12,
+     8.0,
+     20.0,
+     0.0,
+     0.0,
+     0.0,
+     12.0,
+     0.3,
+     false,
+     3,
+     7,
+     4,
+     6,
+     50,
      {{3, 0.6, 2.0, 's'}, {7, 1.4, 1.8, 's'}, {7, 1.4, 1.2, 'w'}, {0, 1.8, 1.8, 's'}, {10, 2.0, 1.8, 'w'}}},
     // A first layer longer than 2 Ht: the entry points run back towards
     // the wall.
-    {"FirstLayerBeyondTwoHt", 1.2, 6, 2.0, 5.0, 0.8, 3.0, 0.0, 4.0, 2.0, true, 3, 5, 3, 9, 100,
+    {"FirstLayerBeyondTwoHt",
+     1.2,
+     6,
+     2.0,
+     5.0,
+     0.8,
+     3.0,
+     0.0,
+     4.0,
+     2.0,
+     true,
+     3,
+     5,
+     3,
+     9,
+     100,
      {{1, 0.2, 3.0, 'w'}, {4, 0.8, 1.0, 's'}}},
     // A batter steep enough for the face to run past the first slices,
     // level ground beyond a short crest, loads starting beyond the mass,
     // and a layer so stiff in shear that no circle of the course above it
     // comes below 999.
-    {"SteepBatterShortCrest", 1.6, 8, 12.0, 10.0, 0.4, 8.0, 5.0, 6.0, 9.0, true, 5, 8, 3, 4, 100,
+    {"SteepBatterShortCrest",
+     1.6,
+     8,
+     12.0,
+     10.0,
+     0.4,
+     8.0,
+     5.0,
+     6.0,
+     9.0,
+     true,
+     5,
+     8,
+     3,
+     4,
+     100,
      {{2, 0.4, 1.4, 's'}, {4, 0.8, 1.4, 'h'}, {6, 1.2, 1.2, 's'}}},
 };
 
@@ -247,29 +307,26 @@ TEST_P(ICSSearchCaseTest, SearchAndEveryCircleEqualTheTranscription) {
         for (int crs = 1; crs <= ref.TotalCourses; ++crs)
             for (int ep = 1; ep <= ref.entrypoints; ++ep)
                 for (int rp = 1; rp <= ref.radiuspoints; ++rp) {
-                    const double got[] = {ICS->XIncCent(rp, ep, crs),     ICS->YIncCent(rp, ep, crs),
-                                          ICS->XCircle(rp, ep, crs),      ICS->YCircle(rp, ep, crs),
-                                          ICS->RadiusCircle(rp, ep, crs), ICS->AngleCenter(rp, ep, crs),
-                                          ICS->AlphaCircle(rp, ep, crs),  ICS->SumFS(rp, ep, crs),
-                                          ICS->SumFR(rp, ep, crs),        ICS->SumFGrid(rp, ep, crs),
-                                          ICS->FacingForces(rp, ep, crs), ICS->SumDynFS(rp, ep, crs),
-                                          ICS->FSics(rp, ep, crs)};
-                    const double want[] = {ref.XIncCent(rp, ep, crs),     ref.YIncCent(rp, ep, crs),
-                                           ref.XCircle(rp, ep, crs),      ref.YCircle(rp, ep, crs),
-                                           ref.RadiusCircle(rp, ep, crs), ref.AngleCenter(rp, ep, crs),
-                                           ref.AlphaCircle(rp, ep, crs),  ref.SumFS(rp, ep, crs),
-                                           ref.SumFR(rp, ep, crs),        ref.SumFGrid(rp, ep, crs),
-                                           ref.FacingForces(rp, ep, crs), ref.SumDynFS(rp, ep, crs),
-                                           ref.FSics(rp, ep, crs)};
-                    static const char* const names[] = {"XIncCent",     "YIncCent",    "XCircle",
-                                                        "YCircle",      "RadiusCircle", "AngleCenter",
-                                                        "AlphaCircle",  "SumFS",       "SumFR",
-                                                        "SumFGrid",     "FacingForces", "SumDynFS",
+                    const double got[] = {
+                        ICS->XIncCent(rp, ep, crs),    ICS->YIncCent(rp, ep, crs),     ICS->XCircle(rp, ep, crs),
+                        ICS->YCircle(rp, ep, crs),     ICS->RadiusCircle(rp, ep, crs), ICS->AngleCenter(rp, ep, crs),
+                        ICS->AlphaCircle(rp, ep, crs), ICS->SumFS(rp, ep, crs),        ICS->SumFR(rp, ep, crs),
+                        ICS->SumFGrid(rp, ep, crs),    ICS->FacingForces(rp, ep, crs), ICS->SumDynFS(rp, ep, crs),
+                        ICS->FSics(rp, ep, crs)};
+                    const double want[] = {
+                        ref.XIncCent(rp, ep, crs),    ref.YIncCent(rp, ep, crs),     ref.XCircle(rp, ep, crs),
+                        ref.YCircle(rp, ep, crs),     ref.RadiusCircle(rp, ep, crs), ref.AngleCenter(rp, ep, crs),
+                        ref.AlphaCircle(rp, ep, crs), ref.SumFS(rp, ep, crs),        ref.SumFR(rp, ep, crs),
+                        ref.SumFGrid(rp, ep, crs),    ref.FacingForces(rp, ep, crs), ref.SumDynFS(rp, ep, crs),
+                        ref.FSics(rp, ep, crs)};
+                    static const char* const names[] = {"XIncCent",     "YIncCent",    "XCircle",      "YCircle",
+                                                        "RadiusCircle", "AngleCenter", "AlphaCircle",  "SumFS",
+                                                        "SumFR",        "SumFGrid",    "FacingForces", "SumDynFS",
                                                         "FSics"};
                     for (std::size_t q = 0; q < std::size(names); ++q)
                         if (Bits(got[q]) != Bits(want[q]) && ++mismatches <= 5)
-                            ADD_FAILURE() << (seismic ? "seismic " : "static ") << names[q] << "(" << rp << ", "
-                                          << ep << ", " << crs << ") = " << got[q] << ", not " << want[q];
+                            ADD_FAILURE() << (seismic ? "seismic " : "static ") << names[q] << "(" << rp << ", " << ep
+                                          << ", " << crs << ") = " << got[q] << ", not " << want[q];
                     for (int l = 1; l <= ref.layers; ++l)
                         if (Bits(ICS->LGridActiveZone(l, rp, ep, crs)) != Bits(ref.LGridActiveZone(l, rp, ep, crs)) &&
                             ++mismatches <= 5)
@@ -280,7 +337,6 @@ TEST_P(ICSSearchCaseTest, SearchAndEveryCircleEqualTheTranscription) {
         EXPECT_EQ(mismatches, 0);
     }
 }
-
 
 // The static pass alone (whose kept terms are laid out for one pass), and
 // both passes with no term kept, so that every repetition works its
@@ -317,15 +373,46 @@ TEST_F(ICSSearchTest, ThePanelsReachEveryBranch) {
                     for (int rp = 1; rp <= (crs == 1 ? 1 : ref.radiuspoints); ++rp) ref.FSics(rp, ep, crs);
         }
         const icsref::TBranches& b = ref.Branches;
-        long* to[] = {&sum.FaceTop, &sum.SlopeTop, &sum.LevelTop, &sum.BotOnArc, &sum.LayerCrossed,
-                      &sum.LTDSGoverns, &sum.PulloutGoverns, &sum.OverburdenFace, &sum.OverburdenLevel,
-                      &sum.OverburdenSlope, &sum.FacingFromLayer, &sum.FacingFromUnit, &sum.MAlphaRetained,
-                      &sum.MAlphaReinforced, &sum.SeismicFRRetained, &sum.SeismicFRReinforced, &sum.DeadOn,
-                      &sum.DeadOff, &sum.LiveOn, &sum.LiveOff};
-        const long from[] = {b.FaceTop, b.SlopeTop, b.LevelTop, b.BotOnArc, b.LayerCrossed, b.LTDSGoverns,
-                             b.PulloutGoverns, b.OverburdenFace, b.OverburdenLevel, b.OverburdenSlope,
-                             b.FacingFromLayer, b.FacingFromUnit, b.MAlphaRetained, b.MAlphaReinforced,
-                             b.SeismicFRRetained, b.SeismicFRReinforced, b.DeadOn, b.DeadOff, b.LiveOn, b.LiveOff};
+        long* to[] = {&sum.FaceTop,
+                      &sum.SlopeTop,
+                      &sum.LevelTop,
+                      &sum.BotOnArc,
+                      &sum.LayerCrossed,
+                      &sum.LTDSGoverns,
+                      &sum.PulloutGoverns,
+                      &sum.OverburdenFace,
+                      &sum.OverburdenLevel,
+                      &sum.OverburdenSlope,
+                      &sum.FacingFromLayer,
+                      &sum.FacingFromUnit,
+                      &sum.MAlphaRetained,
+                      &sum.MAlphaReinforced,
+                      &sum.SeismicFRRetained,
+                      &sum.SeismicFRReinforced,
+                      &sum.DeadOn,
+                      &sum.DeadOff,
+                      &sum.LiveOn,
+                      &sum.LiveOff};
+        const long from[] = {b.FaceTop,
+                             b.SlopeTop,
+                             b.LevelTop,
+                             b.BotOnArc,
+                             b.LayerCrossed,
+                             b.LTDSGoverns,
+                             b.PulloutGoverns,
+                             b.OverburdenFace,
+                             b.OverburdenLevel,
+                             b.OverburdenSlope,
+                             b.FacingFromLayer,
+                             b.FacingFromUnit,
+                             b.MAlphaRetained,
+                             b.MAlphaReinforced,
+                             b.SeismicFRRetained,
+                             b.SeismicFRReinforced,
+                             b.DeadOn,
+                             b.DeadOff,
+                             b.LiveOn,
+                             b.LiveOff};
         for (std::size_t i = 0; i < std::size(from); ++i) *to[i] += from[i];
     }
     EXPECT_GT(sum.FaceTop, 0);
@@ -394,7 +481,22 @@ TEST_F(ICSSearchTest, TheSeismicPassTakesTheStrengthWithoutCreep) {
 // the first entry point must stay.
 TEST_F(ICSSearchTest, EqualFactorsKeepTheFirstEntryPoint) {
     const double Ht = 1.2;
-    const TPanelCase c{"CoincidentEntryPoints", Ht, 6, 3.0, 0.0, 0.0, 4.0, 0.3, 6.0, 0.6, true, 3, 5, 3, 9, 100,
+    const TPanelCase c{"CoincidentEntryPoints",
+                       Ht,
+                       6,
+                       3.0,
+                       0.0,
+                       0.0,
+                       4.0,
+                       0.3,
+                       6.0,
+                       0.6,
+                       true,
+                       3,
+                       5,
+                       3,
+                       9,
+                       100,
                        {{1, 0.2, 2 * Ht + 0.3, 'w'}, {3, 0.6, 1.0, 's'}}};
     TWallPanel& p = Build(c, true);
     ICS->ExecuteICS(p);
@@ -416,7 +518,22 @@ TEST_F(ICSSearchTest, EqualFactorsKeepTheFirstEntryPoint) {
 TEST_F(ICSSearchTest, EqualFactorsKeepCourseOrder) {
     std::vector<double> heights;
     for (int i = 0; i < 25; ++i) heights.push_back(i % 3 == 2 ? -0.1 : 0.1);
-    const TPanelCase c{"DeletedCourses", 1.6, 24, 4.0, 10.0, 1.0, 5.0, 0.2, 5.0, 0.4, true, 2, 4, 2, 9, 100,
+    const TPanelCase c{"DeletedCourses",
+                       1.6,
+                       24,
+                       4.0,
+                       10.0,
+                       1.0,
+                       5.0,
+                       0.2,
+                       5.0,
+                       0.4,
+                       true,
+                       2,
+                       4,
+                       2,
+                       9,
+                       100,
                        {{4, 0.3, 1.4, 's'}, {10, 0.7, 1.2, 's'}, {16, 1.1, 1.2, 's'}, {22, 1.5, 1.0, 's'}},
                        heights};
     TWallPanel& p = Build(c, true);

@@ -45,30 +45,32 @@ std::function<void()> Put(Get get, Set set, double v) {
     return [set, old] { set(old); };
 }
 
-#define PANEL(field) \
-    [](TWall&, TWallPanel& p, double v) { return Put([&p] { return p.field(); }, [&p](double x) { p.Set##field(x); }, v); }
-#define UNIT(field)                                                                                                  \
-    [](TWall& w, TWallPanel&, double v) {                                                                            \
-        TWallSRWUnit* u = w.WallSRWUnit();                                                                           \
-        return Put([u] { return u->field(); }, [u](double x) { u->Set##field(x); }, v);                              \
+#define PANEL(field)                                                                                                   \
+    [](TWall&, TWallPanel& p, double v) {                                                                              \
+        return Put([&p] { return p.field(); }, [&p](double x) { p.Set##field(x); }, v);                                \
     }
-#define SOIL(which, field)                                                                                           \
-    [](TWall& w, TWallPanel&, double v) {                                                                            \
-        TWallSoil* s = w.which();                                                                                    \
-        using T = decltype(s->field());                                                                              \
-        /* A whole number cannot hold a NaN or an infinity: the extremes stand in. */                                 \
-        if (std::is_integral_v<T> && !std::isfinite(v)) v = std::isnan(v) ? 0.0 : (v > 0 ? 1e9 : -1e9);             \
-        return Put([s] { return s->field(); }, [s](double x) { s->Set##field(static_cast<T>(x)); }, v);              \
+#define UNIT(field)                                                                                                    \
+    [](TWall& w, TWallPanel&, double v) {                                                                              \
+        TWallSRWUnit* u = w.WallSRWUnit();                                                                             \
+        return Put([u] { return u->field(); }, [u](double x) { u->Set##field(x); }, v);                                \
     }
-#define LAYER(field)                                                                                                 \
-    [](TWall&, TWallPanel& p, double v) {                                                                            \
-        TLayer* l = p.Layers()[0];                                                                                   \
-        return Put([l] { return l->field(); }, [l](double x) { l->Set##field(x); }, v);                              \
+#define SOIL(which, field)                                                                                             \
+    [](TWall& w, TWallPanel&, double v) {                                                                              \
+        TWallSoil* s = w.which();                                                                                      \
+        using T = decltype(s->field());                                                                                \
+        /* A whole number cannot hold a NaN or an infinity: the extremes stand in. */                                  \
+        if (std::is_integral_v<T> && !std::isfinite(v)) v = std::isnan(v) ? 0.0 : (v > 0 ? 1e9 : -1e9);                \
+        return Put([s] { return s->field(); }, [s](double x) { s->Set##field(static_cast<T>(x)); }, v);                \
     }
-#define REIN(field)                                                                                                  \
-    [](TWall&, TWallPanel& p, double v) {                                                                            \
-        TWallReinforcement* r = p.Layers()[0]->WallReinforcement();                                                  \
-        return Put([r] { return r->field(); }, [r](double x) { r->Set##field(x); }, v);                              \
+#define LAYER(field)                                                                                                   \
+    [](TWall&, TWallPanel& p, double v) {                                                                              \
+        TLayer* l = p.Layers()[0];                                                                                     \
+        return Put([l] { return l->field(); }, [l](double x) { l->Set##field(x); }, v);                                \
+    }
+#define REIN(field)                                                                                                    \
+    [](TWall&, TWallPanel& p, double v) {                                                                              \
+        TWallReinforcement* r = p.Layers()[0]->WallReinforcement();                                                    \
+        return Put([r] { return r->field(); }, [r](double x) { r->Set##field(x); }, v);                                \
     }
 
 const TInput kInputs[] = {

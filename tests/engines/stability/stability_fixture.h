@@ -25,8 +25,7 @@ protected:
     // standard's engine table does not carry them.
     void AddGlobalCriteria() {
         for (bool seismic : {false, true})
-            Std->Criterias().push_back(std::make_shared<TCriteria>(Std, ctAnalysis, atReinforced, seismic,
-                                                                   "Stability",
+            Std->Criterias().push_back(std::make_shared<TCriteria>(Std, ctAnalysis, atReinforced, seismic, "Stability",
                                                                    seismic ? "FSGlobalSeismic" : "FSGlobal",
                                                                    "Global Stability", 1.3, ">=", mcnop));
         Std->Save();

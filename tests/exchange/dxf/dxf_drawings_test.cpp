@@ -14,34 +14,29 @@ protected:
     static TStrings Rotated(const std::vector<TDxfEntity>& all, const std::string& rotation) {
         TStrings out;
         for (const auto& e : OnLayer(all, "W-TEXT-TITL", "MTEXT"))
-            if (e.Get(50) == rotation)
-                out.push_back(e.Text());
+            if (e.Get(50) == rotation) out.push_back(e.Text());
         return out;
     }
 };
 
-TEST_F(DxfElevationTest, RulersRunFromTheRoundedFrameAndStationsEndAtTheWallEnd)
-{
+TEST_F(DxfElevationTest, RulersRunFromTheRoundedFrameAndStationsEndAtTheWallEnd) {
     const auto all = Elevation();
     // Top 0.6 + 3 rounds up to 4; bottom 0 - 3 gives -3.
     const auto frame = OnLayer(all, "W-TEXT-TITL", "LINE");
     ASSERT_GE(frame.size(), 1u);
     EXPECT_EQ(frame[0].Get(20), "4.00000000");
     EXPECT_EQ(frame[0].Get(21), "-3.00000000");
-    EXPECT_EQ(Rotated(all, "270"),
-              (TStrings{"STA 0+000", "STA 0+002", "STA 0+004", "STA 0+006", "STA 0+7.50"}));
+    EXPECT_EQ(Rotated(all, "270"), (TStrings{"STA 0+000", "STA 0+002", "STA 0+004", "STA 0+006", "STA 0+7.50"}));
     TStrings levels;
     for (const auto& e : OnLayer(all, "W-TEXT-TITL", "MTEXT"))
-        if (e.Get(71) == "6")
-            levels.push_back(e.Text());
+        if (e.Get(71) == "6") levels.push_back(e.Text());
     ASSERT_EQ(levels.size(), 15u); // 4.0 down to -3.0 by 0.5
     EXPECT_EQ(levels.front(), "4.0");
     EXPECT_EQ(levels.back(), "-3.0");
     EXPECT_EQ(Texts(all, "W-WALL-PANELS"), (TStrings{"P. 1", "P. 2"}));
 }
 
-TEST_F(DxfElevationTest, ImperialFrameSitsOnWholeFeet)
-{
+TEST_F(DxfElevationTest, ImperialFrameSitsOnWholeFeet) {
     ImperialUnits = true;
     const auto all = Elevation();
     // 0.6 m + 3 m = 11.811 ft, up to 12; 0 - 9.843 ft down to -10.
@@ -50,35 +45,31 @@ TEST_F(DxfElevationTest, ImperialFrameSitsOnWholeFeet)
     EXPECT_EQ(frame[0].Get(21), "-10.00000000");
     TStrings levels;
     for (const auto& e : OnLayer(all, "W-TEXT-TITL", "MTEXT"))
-        if (e.Get(71) == "6")
-            levels.push_back(e.Text());
+        if (e.Get(71) == "6") levels.push_back(e.Text());
     // One tick on every whole foot from 12 down to -10, the frame's bottom
     // foot included.
     TStrings feet;
-    for (int foot = 12; foot >= -10; --foot)
-        feet.push_back(std::to_string(foot));
+    for (int foot = 12; foot >= -10; --foot) feet.push_back(std::to_string(foot));
     EXPECT_EQ(levels, feet);
     // The left ticks end on the frame (x 0); the lowest sits on the bottom.
     TStrings tickYs;
     for (const auto& e : frame)
-        if (e.Get(11) == "0.00000000" && e.Get(10) != e.Get(11))
-            tickYs.push_back(e.Get(20));
+        if (e.Get(11) == "0.00000000" && e.Get(10) != e.Get(11)) tickYs.push_back(e.Get(20));
     ASSERT_EQ(tickYs.size(), 23u);
     EXPECT_EQ(tickYs.front(), "12.00000000");
     EXPECT_EQ(tickYs.back(), "-10.00000000");
     // 7.5 m is 24.606 ft: ticks every 5 ft from 0, then the end.
-    EXPECT_EQ(Rotated(all, "270"), (TStrings{"STA 0+000", "STA 0+005", "STA 0+010", "STA 0+015", "STA 0+020",
-                                              "STA 0+24.61"}));
+    EXPECT_EQ(Rotated(all, "270"),
+              (TStrings{"STA 0+000", "STA 0+005", "STA 0+010", "STA 0+015", "STA 0+020", "STA 0+24.61"}));
 }
 
-TEST_F(DxfElevationTest, EqualLayersOfNeighboursInOneGroupMergeIntoOneLine)
-{
+TEST_F(DxfElevationTest, EqualLayersOfNeighboursInOneGroupMergeIntoOneLine) {
     auto merged = OnLayer(Elevation(), "W-GRID-TYP1");
     // The legend's sample line is the last on the layer.
     ASSERT_EQ(merged.size(), 3u);
     EXPECT_EQ(merged[2].Type, "LINE");
-    EXPECT_EQ(merged[0].Vertices(), (std::vector<std::pair<std::string, std::string>>{
-                                        {"0.00000000", "0.20000000"}, {"7.50000000", "0.20000000"}}));
+    EXPECT_EQ(merged[0].Vertices(), (std::vector<std::pair<std::string, std::string>>{{"0.00000000", "0.20000000"},
+                                                                                      {"7.50000000", "0.20000000"}}));
     EXPECT_EQ(merged[1].Get(10), "3.75000000");
     EXPECT_EQ(merged[1].Get(20), "0.23000000");
     EXPECT_EQ(merged[1].Text(), "GRID A - 2.00 m");
@@ -92,18 +83,17 @@ TEST_F(DxfElevationTest, EqualLayersOfNeighboursInOneGroupMergeIntoOneLine)
     EXPECT_EQ(OnLayer(Elevation(), "W-GRID-TYP1", "LWPOLYLINE").size(), 2u);
 }
 
-TEST_F(DxfElevationTest, AGroupOnTheLastPanelGetsOneBracketAndASeparator)
-{
+TEST_F(DxfElevationTest, AGroupOnTheLastPanelGetsOneBracketAndASeparator) {
     AddPanel(7.5, 10)->SetGeoGroup(1);
     const auto all = Elevation();
     const auto brackets = OnLayer(all, "W-TEXT-NOTE", "LWPOLYLINE");
     ASSERT_EQ(brackets.size(), 1u);
     // ptop 4, h 0.125.
-    EXPECT_EQ(brackets[0].Vertices(), (std::vector<std::pair<std::string, std::string>>{
-                                          {"7.50000000", "3.87500000"},
-                                          {"7.56250000", "3.93750000"},
-                                          {"9.93750000", "3.93750000"},
-                                          {"10.00000000", "3.87500000"}}));
+    EXPECT_EQ(brackets[0].Vertices(),
+              (std::vector<std::pair<std::string, std::string>>{{"7.50000000", "3.87500000"},
+                                                                {"7.56250000", "3.93750000"},
+                                                                {"9.93750000", "3.93750000"},
+                                                                {"10.00000000", "3.87500000"}}));
     const auto notes = Texts(all, "W-TEXT-NOTE");
     EXPECT_EQ(std::count(notes.begin(), notes.end(), "{A}"), 1);
     EXPECT_EQ(std::count(notes.begin(), notes.end(), "*"), 1);
@@ -113,8 +103,7 @@ TEST_F(DxfElevationTest, AGroupOnTheLastPanelGetsOneBracketAndASeparator)
     EXPECT_EQ(separators[0].Get(20), "-2.00000000"); // pbottom + 8h
 }
 
-TEST_F(DxfElevationTest, ThirdAndLaterProductsShareTheThirdGridLayer)
-{
+TEST_F(DxfElevationTest, ThirdAndLaterProductsShareTheThirdGridLayer) {
     TWallReinforcement* b = AddProduct("GB", "Grid B");
     TWallReinforcement* c = AddProduct("GC", "Grid C");
     TWallReinforcement* d = AddProduct("GD", "Grid D");
@@ -128,8 +117,7 @@ TEST_F(DxfElevationTest, ThirdAndLaterProductsShareTheThirdGridLayer)
     (void)c;
 }
 
-TEST_F(DxfElevationTest, VerticalScaleHalvesYButLegendRowsStayTwoHeightsApart)
-{
+TEST_F(DxfElevationTest, VerticalScaleHalvesYButLegendRowsStayTwoHeightsApart) {
     auto w = Writer();
     w->SetElevationScale(true, 1, 2, 4);
     const auto all = DxfEntities(w->BuildElevation());
@@ -144,8 +132,7 @@ TEST_F(DxfElevationTest, VerticalScaleHalvesYButLegendRowsStayTwoHeightsApart)
     EXPECT_EQ(notes[1].Get(10), "0.50000000");
 }
 
-TEST_F(DxfElevationTest, PrecastPanelOutlinesAreClosed)
-{
+TEST_F(DxfElevationTest, PrecastPanelOutlinesAreClosed) {
     // The edge up the lower-left notch, back to the first point, was never
     // drawn, so every panel was left open.
     TWallSRWUnit* unit = Wall->WallSRWUnit();
@@ -181,14 +168,14 @@ TEST_F(DxfElevationTest, PrecastPanelOutlinesAreClosed)
     EXPECT_EQ(outlines[0].Vertices().front(), outlines[0].Vertices().back());
 }
 
-TEST_F(DxfElevationTest, MarkerNotesAndProductNamesAreMTextSafe)
-{
+TEST_F(DxfElevationTest, MarkerNotesAndProductNamesAreMTextSafe) {
     TMarker* m = Wall->AddMarker();
     m->SetName("M1");
     m->SetOrigin(2.5);
     m->SetNote("line one\r\nline two");
     GridA->SetName(std::string(300, 'n'));
-    AddProduct("GB", "Gr\xC3\xA9" "d \xCE\xA9");
+    AddProduct("GB", "Gr\xC3\xA9"
+                     "d \xCE\xA9");
     const auto all = Elevation();
     const auto marker = OnLayer(all, "MARKERS", "MTEXT");
     ASSERT_EQ(marker.size(), 1u);
@@ -196,7 +183,10 @@ TEST_F(DxfElevationTest, MarkerNotesAndProductNamesAreMTextSafe)
     EXPECT_EQ(marker[0].Get(50), "90");
     const auto notes = Texts(all, "W-TEXT-NOTE");
     EXPECT_NE(std::find(notes.begin(), notes.end(), "line one\\Pline two"), notes.end());
-    EXPECT_NE(std::find(notes.begin(), notes.end(), "Gr\xE9" "d \\U+03A9"), notes.end());
+    EXPECT_NE(std::find(notes.begin(), notes.end(),
+                        "Gr\xE9"
+                        "d \\U+03A9"),
+              notes.end());
     bool split = false;
     for (const auto& e : OnLayer(all, "W-TEXT-NOTE", "MTEXT"))
         if (e.Text() == std::string(300, 'n'))
@@ -206,14 +196,12 @@ TEST_F(DxfElevationTest, MarkerNotesAndProductNamesAreMTextSafe)
 
 class DxfSectionsTest : public DxfFixture {};
 
-TEST_F(DxfSectionsTest, OnlyChosenPanelsAreDrawnUnderTheirWallNumber)
-{
+TEST_F(DxfSectionsTest, OnlyChosenPanelsAreDrawnUnderTheirWallNumber) {
     AddPanel(7.5, 10);
     TPanelSelection third;
     third.set(2);
     const auto all = Sections(third);
-    EXPECT_EQ(Texts(all, "W-TEXT-TITL"),
-              (TStrings{"Panel 3 : Station 7.50 - 10.00", "0.60", "-0.15"}));
+    EXPECT_EQ(Texts(all, "W-TEXT-TITL"), (TStrings{"Panel 3 : Station 7.50 - 10.00", "0.60", "-0.15"}));
     // Panel 3 has no layers and no concrete: no reinforcement, no zone line.
     EXPECT_TRUE(OnLayer(all, "W-GRID-TYP1").empty());
     EXPECT_TRUE(OnLayer(all, "W-SOIL-DVSN", "LINE").empty());
@@ -226,8 +214,7 @@ TEST_F(DxfSectionsTest, OnlyChosenPanelsAreDrawnUnderTheirWallNumber)
     EXPECT_EQ(toe[0].Get(21), "-0.60000000");
 }
 
-TEST_F(DxfSectionsTest, AShortCourseUsesTheShortOutline)
-{
+TEST_F(DxfSectionsTest, AShortCourseUsesTheShortOutline) {
     TWallPanel& p = *Wall->WallPanels()[0];
     p.AddCourse(0)->SetHeight(0.1);
     p.AddCourse(1)->SetHeight(0.2);
@@ -248,8 +235,7 @@ TEST_F(DxfSectionsTest, AShortCourseUsesTheShortOutline)
     EXPECT_NEAR(height(blocks[1]), 0.2, 1e-9);
 }
 
-TEST_F(DxfSectionsTest, ACrestBeyondTwiceTheHeightIsCutWithNoFlat)
-{
+TEST_F(DxfSectionsTest, ACrestBeyondTwiceTheHeightIsCutWithNoFlat) {
     TWallPanel& p = *Wall->WallPanels()[0];
     p.SetUpperSlopeAngle(45);
     p.SetUpperSlopeCrest(5.0);
@@ -264,17 +250,14 @@ TEST_F(DxfSectionsTest, ACrestBeyondTwiceTheHeightIsCutWithNoFlat)
     EXPECT_NEAR(climb, 1.2, 1e-8);
 }
 
-TEST_F(DxfSectionsTest, SectionsPastOneHundredContinueOnARowBelow)
-{
+TEST_F(DxfSectionsTest, SectionsPastOneHundredContinueOnARowBelow) {
     // Each section is max(1, toe offset) + 3 x 0.3 + 2 x 0.6 = 3.1 wide:
     // the 33rd ends at 102.3, so the 34th starts a new row at x 0.
-    for (int i = 2; i < 34; ++i)
-        AddPanel(7.5 + i, 8.5 + i);
+    for (int i = 2; i < 34; ++i) AddPanel(7.5 + i, 8.5 + i);
     const auto titles = OnLayer(Sections(), "W-TEXT-TITL", "MTEXT");
     std::vector<TDxfEntity> panelTitles;
     for (const auto& e : titles)
-        if (e.Text().starts_with("Panel "))
-            panelTitles.push_back(e);
+        if (e.Text().starts_with("Panel ")) panelTitles.push_back(e);
     ASSERT_EQ(panelTitles.size(), 34u);
     EXPECT_EQ(panelTitles[0].Get(10), "1.55000000");
     EXPECT_EQ(panelTitles[0].Get(20), "-0.60000000");

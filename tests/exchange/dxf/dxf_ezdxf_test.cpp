@@ -61,35 +61,37 @@ protected:
     void ExpectClean(const std::string& path, int insunits, const TLayerCounts& counts) {
         std::string command = "/usr/bin/python3 '" + Script() + "' '" + path + "' " + std::to_string(insunits);
         for (const auto& [layer, count] : counts)
-            if (count > 0)
-                command += " " + layer + "=" + std::to_string(count);
+            if (count > 0) command += " " + layer + "=" + std::to_string(count);
         EXPECT_EQ(std::system(command.c_str()), 0) << path;
     }
 
     TTempDir Dir;
 };
 
-TEST_F(DxfEzdxfTest, GoldenFilesLoadAndAuditClean)
-{
+TEST_F(DxfEzdxfTest, GoldenFilesLoadAndAuditClean) {
     // Counted from the drawing rules for the golden wall: 15 level ticks of
     // four entities from 4 m down to -3 m (23 from 12 ft to -10 ft), four
     // station ticks and the end (five in feet), and the four tables.
     TLayerCounts elevation = {
-        {"W-STN-FNSH", 3},  {"W-GRAD-FNSH", 2}, {"W-WALL-CAPS", 1},       {"W-WALL-TOP", 1},
-        {"W-WALL-BASE", 1}, {"W-WALL-PANELS", 4}, {"COURSES", 6},        {"MARKERS", 2},
-        {"W-TEXT-NOTE", 2 + 1 + 4 + 1 + 7 + 12 + 1 + 3 + 3 + 1 + 3 + 6},  {"W-GRID-TYP1", 3},
-        {"W-GRID-TYP2", 3}, {"W-TEXT-TITL", 1 + 3 + 15 * 4 + 4 * 2 + 2},   {"W-WALL-ELEVATIONS", 4},
+        {"W-STN-FNSH", 3},        {"W-GRAD-FNSH", 2}, {"W-WALL-CAPS", 1},
+        {"W-WALL-TOP", 1},        {"W-WALL-BASE", 1}, {"W-WALL-PANELS", 4},
+        {"COURSES", 6},           {"MARKERS", 2},     {"W-TEXT-NOTE", 2 + 1 + 4 + 1 + 7 + 12 + 1 + 3 + 3 + 1 + 3 + 6},
+        {"W-GRID-TYP1", 3},       {"W-GRID-TYP2", 3}, {"W-TEXT-TITL", 1 + 3 + 15 * 4 + 4 * 2 + 2},
+        {"W-WALL-ELEVATIONS", 4},
     };
     ExpectClean(GoldenPath("Golden-Elevation.dxf"), 6, elevation);
     elevation["W-TEXT-TITL"] = 1 + 3 + 23 * 4 + 5 * 2 + 2;
     ExpectClean(GoldenPath("Golden-Inches-Elevation.dxf"), 1, elevation);
     ExpectClean(GoldenPath("Golden-Sections.dxf"), 6,
-                {{"W-GRAD-FNSH", 3 + 2}, {"W-SOIL-DVSN", 2 + 2}, {"W-BLOK-OTLN", 6}, {"W-GRID-TYP1", 4},
-                 {"W-GRID-TYP2", 2}, {"W-TEXT-TITL", 2 * 6}});
+                {{"W-GRAD-FNSH", 3 + 2},
+                 {"W-SOIL-DVSN", 2 + 2},
+                 {"W-BLOK-OTLN", 6},
+                 {"W-GRID-TYP1", 4},
+                 {"W-GRID-TYP2", 2},
+                 {"W-TEXT-TITL", 2 * 6}});
 }
 
-TEST_F(DxfEzdxfTest, ALargeWallLoadsAndAuditsClean)
-{
+TEST_F(DxfEzdxfTest, ALargeWallLoadsAndAuditsClean) {
     // The golden wall continued by 200 one-metre panels without layers, ten
     // to a group, and a marker whose name and note need the code page and
     // an escape.
@@ -98,8 +100,7 @@ TEST_F(DxfEzdxfTest, ALargeWallLoadsAndAuditsClean)
     m->SetOrigin(100);
     m->SetNote("first\r\nsecond \xCE\xA9");
     const int extra = 200;
-    for (int i = 0; i < extra; ++i)
-        AddPanel(7.5 + i, 8.5 + i)->SetGeoGroup(2 + i / 10);
+    for (int i = 0; i < extra; ++i) AddPanel(7.5 + i, 8.5 + i)->SetGeoGroup(2 + i / 10);
     const int panels = 2 + extra;
     const int groups = 1 + extra / 10;
     Writer()->Execute(Dir.Path(), false);
@@ -109,21 +110,21 @@ TEST_F(DxfEzdxfTest, ALargeWallLoadsAndAuditsClean)
     // Two rows of the golden group; with automatic groups each new group
     // without layers still has its row.
     const int geogroupRows = 2 + (groups - 1);
-    ExpectClean(Dir.Path() + "/North-Elevation.dxf", 6,
-                {{"W-STN-FNSH", 3},
-                 {"W-GRAD-FNSH", 2 + (groups - 1)},
-                 {"W-WALL-CAPS", 1},
-                 {"W-WALL-TOP", 1},
-                 {"W-WALL-BASE", 1},
-                 {"W-WALL-PANELS", 2 * panels},
-                 {"COURSES", 3 * panels},
-                 {"MARKERS", 2 * 2},
-                 {"W-TEXT-NOTE", 3 * groups - 1 + 1 + 4 + 1 + 7 + 6 * panels + 1 + 3 + 3 * 2 + 1 + 3 +
-                                     3 * geogroupRows},
-                 {"W-GRID-TYP1", 3},
-                 {"W-GRID-TYP2", 3},
-                 {"W-TEXT-TITL", 1 + 3 + 15 * 4 + 104 * 2 + 2},
-                 {"W-WALL-ELEVATIONS", 2 * panels}});
+    ExpectClean(
+        Dir.Path() + "/North-Elevation.dxf", 6,
+        {{"W-STN-FNSH", 3},
+         {"W-GRAD-FNSH", 2 + (groups - 1)},
+         {"W-WALL-CAPS", 1},
+         {"W-WALL-TOP", 1},
+         {"W-WALL-BASE", 1},
+         {"W-WALL-PANELS", 2 * panels},
+         {"COURSES", 3 * panels},
+         {"MARKERS", 2 * 2},
+         {"W-TEXT-NOTE", 3 * groups - 1 + 1 + 4 + 1 + 7 + 6 * panels + 1 + 3 + 3 * 2 + 1 + 3 + 3 * geogroupRows},
+         {"W-GRID-TYP1", 3},
+         {"W-GRID-TYP2", 3},
+         {"W-TEXT-TITL", 1 + 3 + 15 * 4 + 104 * 2 + 2},
+         {"W-WALL-ELEVATIONS", 2 * panels}});
     // Every panel a section; only the first two have layers and only the
     // first a slope with a flat after its crest.
     ExpectClean(Dir.Path() + "/North-Sections.dxf", 6,

@@ -35,8 +35,7 @@ class TTempDir {
 public:
     TTempDir() {
         std::string pattern = (std::filesystem::temp_directory_path() / "kelto-dxf-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            throw std::runtime_error("mkdtemp");
+        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp");
         FPath = pattern;
     }
     ~TTempDir() {

@@ -18,27 +18,23 @@ protected:
     static void ExpectSameFile(const std::string& written, const std::string& goldenName) {
         const std::string golden = ReadBytes(GoldenPath(goldenName));
         ASSERT_FALSE(golden.empty()) << GoldenPath(goldenName);
-        if (written == golden)
-            return;
+        if (written == golden) return;
         const auto a = DxfLines(written);
         const auto b = DxfLines(golden);
         std::size_t i = 0;
-        while (i < a.size() && i < b.size() && a[i] == b[i])
-            ++i;
-        ADD_FAILURE() << goldenName << " differs at line " << i + 1 << ": written '"
-                      << (i < a.size() ? a[i] : "<end>") << "', expected '" << (i < b.size() ? b[i] : "<end>")
-                      << "'" << (i > 0 ? " after '" + a[i - 1] + "'" : std::string());
+        while (i < a.size() && i < b.size() && a[i] == b[i]) ++i;
+        ADD_FAILURE() << goldenName << " differs at line " << i + 1 << ": written '" << (i < a.size() ? a[i] : "<end>")
+                      << "', expected '" << (i < b.size() ? b[i] : "<end>") << "'"
+                      << (i > 0 ? " after '" + a[i - 1] + "'" : std::string());
     }
 };
 
-TEST_F(DxfGoldenTest, MetricElevationAndSectionsMatchTheWorkedFiles)
-{
+TEST_F(DxfGoldenTest, MetricElevationAndSectionsMatchTheWorkedFiles) {
     ExpectSameFile(Writer()->BuildElevation(), "Golden-Elevation.dxf");
     ExpectSameFile(Writer()->BuildSections(), "Golden-Sections.dxf");
 }
 
-TEST_F(DxfGoldenTest, ImperialElevationInInchesMatchesTheWorkedFile)
-{
+TEST_F(DxfGoldenTest, ImperialElevationInInchesMatchesTheWorkedFile) {
     ImperialUnits = true;
     auto w = Writer();
     w->SetUseInches(true);

@@ -15,8 +15,7 @@ struct TDxfEntity {
 
     std::string Get(int code, int nth = 0) const {
         for (const auto& [c, v] : Codes)
-            if (c == code && nth-- == 0)
-                return v;
+            if (c == code && nth-- == 0) return v;
         return "<none>";
     }
     bool Has(int code) const { return Get(code) != "<none>"; }
@@ -25,8 +24,7 @@ struct TDxfEntity {
     std::string Text() const {
         std::string text;
         for (const auto& [c, v] : Codes)
-            if (c == 3 || c == 1)
-                text += v;
+            if (c == 3 || c == 1) text += v;
         return text;
     }
     std::vector<std::pair<std::string, std::string>> Vertices() const {
@@ -44,12 +42,10 @@ inline std::vector<std::string> DxfLines(const std::string& bytes, bool* bad = n
     std::size_t start = 0;
     while (start < bytes.size()) {
         std::size_t end = bytes.find('\n', start);
-        if (end == std::string::npos)
-            end = bytes.size();
+        if (end == std::string::npos) end = bytes.size();
         std::string line = bytes.substr(start, end - start);
         if (line.empty() || line.back() != '\r') {
-            if (bad)
-                *bad = true;
+            if (bad) *bad = true;
         } else {
             line.pop_back();
         }
@@ -67,18 +63,15 @@ inline std::vector<TDxfEntity> DxfEntities(const std::string& bytes) {
         int code = -1;
         const std::string& c = lines[i];
         std::size_t b = c.find_first_not_of(' ');
-        if (b != std::string::npos)
-            std::from_chars(c.data() + b, c.data() + c.size(), code);
+        if (b != std::string::npos) std::from_chars(c.data() + b, c.data() + c.size(), code);
         const std::string& v = lines[i + 1];
         if (code == 2 && v == "ENTITIES") {
             inside = true;
             continue;
         }
-        if (!inside)
-            continue;
+        if (!inside) continue;
         if (code == 0) {
-            if (v == "ENDSEC")
-                break;
+            if (v == "ENDSEC") break;
             out.push_back({v, {}});
         } else if (!out.empty()) {
             out.back().Codes.emplace_back(code, v);
@@ -91,15 +84,13 @@ inline std::vector<TDxfEntity> OnLayer(const std::vector<TDxfEntity>& all, const
                                        const std::string& type = "") {
     std::vector<TDxfEntity> out;
     for (const auto& e : all)
-        if (e.Layer() == layer && (type.empty() || e.Type == type))
-            out.push_back(e);
+        if (e.Layer() == layer && (type.empty() || e.Type == type)) out.push_back(e);
     return out;
 }
 
 inline std::vector<std::string> Texts(const std::vector<TDxfEntity>& all, const std::string& layer) {
     std::vector<std::string> out;
-    for (const auto& e : OnLayer(all, layer, "MTEXT"))
-        out.push_back(e.Text());
+    for (const auto& e : OnLayer(all, layer, "MTEXT")) out.push_back(e.Text());
     return out;
 }
 

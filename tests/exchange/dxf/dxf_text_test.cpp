@@ -13,8 +13,7 @@ struct TCoordCase {
 
 class DxfCoordinateTest : public ::testing::TestWithParam<TCoordCase> {};
 
-TEST_P(DxfCoordinateTest, RoundsAtFiveDecimalsThenScalesAndPrintsEight)
-{
+TEST_P(DxfCoordinateTest, RoundsAtFiveDecimalsThenScalesAndPrintsEight) {
     const TCoordCase& c = GetParam();
     EXPECT_EQ(DxfFixed(RoundDxfCoordinate(c.value) / c.scale), c.text);
 }
@@ -28,19 +27,19 @@ INSTANTIATE_TEST_SUITE_P(Cases, DxfCoordinateTest,
                              TCoordCase{9.999995, 1, "10.00000000"}, TCoordCase{123456.0, 3, "41152.00000000"},
                              TCoordCase{0.0, 1, "0.00000000"}));
 
-TEST(DxfTextTest, EncodesWindows1252AndEscapesTheRest)
-{
+TEST(DxfTextTest, EncodesWindows1252AndEscapesTheRest) {
     EXPECT_EQ(EncodeDxfText("abc"), "abc");
-    EXPECT_EQ(EncodeDxfText("\xC3\xA9"), "\xE9");              // é
-    EXPECT_EQ(EncodeDxfText("\xE2\x82\xAC"), "\x80");          // €
-    EXPECT_EQ(EncodeDxfText("\xE2\x80\x94"), "\x97");          // em dash
-    EXPECT_EQ(EncodeDxfText("\xCE\xA9"), "\\U+03A9");          // Ω
+    EXPECT_EQ(EncodeDxfText("\xC3\xA9"), "\xE9");     // é
+    EXPECT_EQ(EncodeDxfText("\xE2\x82\xAC"), "\x80"); // €
+    EXPECT_EQ(EncodeDxfText("\xE2\x80\x94"), "\x97"); // em dash
+    EXPECT_EQ(EncodeDxfText("\xCE\xA9"), "\\U+03A9"); // Ω
     EXPECT_EQ(EncodeDxfText("kN/m\xC2\xB2"), "kN/m\xB2");
-    EXPECT_EQ(EncodeDxfText("a\xFF" "b"), "a?b");              // malformed byte
+    EXPECT_EQ(EncodeDxfText("a\xFF"
+                            "b"),
+              "a?b"); // malformed byte
 }
 
-TEST(DxfTextTest, MTextBreaksLinesDropsControlsAndSplitsWhole)
-{
+TEST(DxfTextTest, MTextBreaksLinesDropsControlsAndSplitsWhole) {
     EXPECT_EQ(MTextPieces("a\r\nb\rc\nd"), std::vector<std::string>{"a\\Pb\\Pc\\Pd"});
     EXPECT_EQ(MTextPieces("a\x01\tb"), std::vector<std::string>{"a\tb"});
     EXPECT_EQ(MTextPieces("{A}\\x"), std::vector<std::string>{"{A}\\x"});
@@ -58,8 +57,7 @@ TEST(DxfTextTest, MTextBreaksLinesDropsControlsAndSplitsWhole)
     EXPECT_EQ(escaped[1], "\\U+03A9\\P");
 }
 
-TEST(DxfTextTest, DisplayNumbersUseTheGivenSeparators)
-{
+TEST(DxfTextTest, DisplayNumbersUseTheGivenSeparators) {
     const TNumberFormat dot{".", ","};
     const TNumberFormat comma{",", "."};
     EXPECT_EQ(DisplayNumber(1234567.456, 2, dot), "1,234,567.46");
@@ -72,8 +70,7 @@ TEST(DxfTextTest, DisplayNumbersUseTheGivenSeparators)
     EXPECT_EQ(ThreeDigits(1234), "1234");
 }
 
-TEST(DxfTextTest, CharacterCutsCountCharactersNotBytes)
-{
+TEST(DxfTextTest, CharacterCutsCountCharactersNotBytes) {
     EXPECT_EQ(DropFirstCharacters("Mirafi 5XT", 7), "5XT");
     // Indexes 7..14 are " SF35 gr".
     EXPECT_EQ(EraseCharacters("Synteen SF35 grid", 7, 8), "Synteenid");

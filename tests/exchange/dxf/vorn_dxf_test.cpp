@@ -16,8 +16,7 @@ namespace fs = std::filesystem;
 
 bool IsInteger(const std::string& line) {
     const std::size_t b = line.find_first_not_of(' ');
-    if (b == std::string::npos)
-        return false;
+    if (b == std::string::npos) return false;
     int v = 0;
     const auto res = std::from_chars(line.data() + b, line.data() + line.size(), v);
     return res.ec == std::errc() && res.ptr == line.data() + line.size();
@@ -25,9 +24,9 @@ bool IsInteger(const std::string& line) {
 
 class DxfWriterTest : public DxfFixture {};
 
-TEST_F(DxfWriterTest, FilesAreWellFormedR2000InWindows1252)
-{
-    Wall->WallReinforcements()[0]->SetName("Gr\xC3\xA9" "d \xCE\xA9");
+TEST_F(DxfWriterTest, FilesAreWellFormedR2000InWindows1252) {
+    Wall->WallReinforcements()[0]->SetName("Gr\xC3\xA9"
+                                           "d \xCE\xA9");
     for (const std::string& bytes : {Writer()->BuildElevation(), Writer()->BuildSections()}) {
         SCOPED_TRACE(bytes.substr(0, 0));
         ASSERT_FALSE(bytes.starts_with("\xEF\xBB\xBF"));
@@ -40,8 +39,7 @@ TEST_F(DxfWriterTest, FilesAreWellFormedR2000InWindows1252)
         for (std::size_t i = 0; i < lines.size(); i += 2) {
             ASSERT_TRUE(IsInteger(lines[i])) << "line " << i << ": '" << lines[i] << "'";
             const int code = std::atoi(lines[i].c_str());
-            if (code == 2 && i >= 2 && lines[i - 1] == "SECTION")
-                sections.push_back(lines[i + 1]);
+            if (code == 2 && i >= 2 && lines[i - 1] == "SECTION") sections.push_back(lines[i + 1]);
             if (code == 5 || code == 105) {
                 EXPECT_TRUE(handles.insert(lines[i + 1]).second) << "handle " << lines[i + 1] << " twice";
             }
@@ -53,8 +51,7 @@ TEST_F(DxfWriterTest, FilesAreWellFormedR2000InWindows1252)
         ASSERT_GE(entities.size(), 2u);
         EXPECT_EQ(entities[0].Get(5), "0591");
         EXPECT_EQ(entities[1].Get(5), "0592");
-        for (const auto& e : entities)
-            EXPECT_GE(std::stoi(e.Get(5), nullptr, 16), 0x591);
+        for (const auto& e : entities) EXPECT_GE(std::stoi(e.Get(5), nullptr, 16), 0x591);
         for (unsigned char c : bytes)
             EXPECT_TRUE(c != 0x81 && c != 0x8D && c != 0x8F && c != 0x90 && c != 0x9D && c != 0) << int(c);
         // Every layer an entity names is one of the sixteen.
@@ -65,8 +62,7 @@ TEST_F(DxfWriterTest, FilesAreWellFormedR2000InWindows1252)
     }
 }
 
-TEST_F(DxfWriterTest, InsUnitsAndMeasurementFollowTheUnitSystem)
-{
+TEST_F(DxfWriterTest, InsUnitsAndMeasurementFollowTheUnitSystem) {
     struct TCase {
         bool imperial;
         bool inches;
@@ -91,8 +87,7 @@ TEST_F(DxfWriterTest, InsUnitsAndMeasurementFollowTheUnitSystem)
     }
 }
 
-TEST_F(DxfWriterTest, ImperialCoordinatesAreFeetOrInches)
-{
+TEST_F(DxfWriterTest, ImperialCoordinatesAreFeetOrInches) {
     // The frame's left edge stands at the first panel's left side.
     Wall->WallPanels()[0]->SetLeftSide(1.0);
     ImperialUnits = true;
@@ -105,8 +100,7 @@ TEST_F(DxfWriterTest, ImperialCoordinatesAreFeetOrInches)
     }
 }
 
-TEST_F(DxfWriterTest, TextHeightIsTheSizeAtTheChosenScale)
-{
+TEST_F(DxfWriterTest, TextHeightIsTheSizeAtTheChosenScale) {
     auto w = Writer();
     EXPECT_DOUBLE_EQ(w->ElevTextHeight(), 2.0 / 1000 * 50);
     ImperialUnits = true;
@@ -118,8 +112,7 @@ TEST_F(DxfWriterTest, TextHeightIsTheSizeAtTheChosenScale)
     EXPECT_EQ(texts[0].Get(40), "0.18666667");
 }
 
-TEST_F(DxfWriterTest, ExecuteWritesBothFilesUnderASafeNameAndOpensEach)
-{
+TEST_F(DxfWriterTest, ExecuteWritesBothFilesUnderASafeNameAndOpensEach) {
     TTempDir dir;
     for (const char* title : {"../up/..", "..", "a:b"}) {
         Wall->SetTitle(title);
@@ -149,8 +142,7 @@ struct TRefusalCase {
 
 class DxfRefusalTest : public DxfFixture, public ::testing::WithParamInterface<TRefusalCase> {};
 
-TEST_P(DxfRefusalTest, RefusesBeforeWritingAnything)
-{
+TEST_P(DxfRefusalTest, RefusesBeforeWritingAnything) {
     const TRefusalCase& c = GetParam();
     TTempDir dir;
     auto w = Writer();
@@ -177,29 +169,24 @@ INSTANTIATE_TEST_SUITE_P(
                      "The facing unit's height is not positive"},
         TRefusalCase{"ZeroWidth", [](DxfFixture& f, TVornDXF&) { f.Wall->WallSRWUnit()->SetWidth(0); }, true,
                      "The facing unit's width is not positive"},
-        TRefusalCase{"UnlinkedLayer",
-                     [](DxfFixture& f, TVornDXF&) {
-                         DxfFixture::AddLayer(*f.Wall->WallPanels()[1], 2, 0.4, 2.0, nullptr);
-                     },
-                     true, "Layer 2 of panel 2 has no reinforcement product"},
-        TRefusalCase{"MissingTemplate",
-                     [](DxfFixture&, TVornDXF& w) { w.SetTemplateFolder("/nonexistent-kelto"); }, false,
-                     "Cannot open file /nonexistent-kelto/Vorndxf.header"},
+        TRefusalCase{
+            "UnlinkedLayer",
+            [](DxfFixture& f, TVornDXF&) { DxfFixture::AddLayer(*f.Wall->WallPanels()[1], 2, 0.4, 2.0, nullptr); },
+            true, "Layer 2 of panel 2 has no reinforcement product"},
+        TRefusalCase{"MissingTemplate", [](DxfFixture&, TVornDXF& w) { w.SetTemplateFolder("/nonexistent-kelto"); },
+                     false, "Cannot open file /nonexistent-kelto/Vorndxf.header"},
         // A top that is no number used to be refused as a wall too large.
-        TRefusalCase{"NaNPanelTop",
-                     [](DxfFixture& f, TVornDXF&) {
-                         f.Wall->WallPanels()[1]->SetTop(std::numeric_limits<double>::quiet_NaN());
-                     },
-                     true,
-                     "Panel 2 has a top of NaN, so the wall cannot be drawn.\r\nCorrect the panel's top (or the "
-                     "stations it was made from), then export again."},
-        TRefusalCase{"WallOf1000Km",
-                     [](DxfFixture& f, TVornDXF&) { f.Wall->WallPanels()[1]->SetRightSide(1.0e6); }, false,
-                     "The wall is too large to draw"}),
+        TRefusalCase{
+            "NaNPanelTop",
+            [](DxfFixture& f, TVornDXF&) { f.Wall->WallPanels()[1]->SetTop(std::numeric_limits<double>::quiet_NaN()); },
+            true,
+            "Panel 2 has a top of NaN, so the wall cannot be drawn.\r\nCorrect the panel's top (or the "
+            "stations it was made from), then export again."},
+        TRefusalCase{"WallOf1000Km", [](DxfFixture& f, TVornDXF&) { f.Wall->WallPanels()[1]->SetRightSide(1.0e6); },
+                     false, "The wall is too large to draw"}),
     [](const ::testing::TestParamInfo<TRefusalCase>& info) { return std::string(info.param.name); });
 
-TEST_F(DxfWriterTest, AWallWithoutPanelsWritesNothing)
-{
+TEST_F(DxfWriterTest, AWallWithoutPanelsWritesNothing) {
     TTempDir dir;
     Wall->WallPanels().Clear();
     Writer()->Execute(dir.Path(), true, [](const std::string&) { FAIL(); });

@@ -72,8 +72,7 @@ TEST_F(SlopeFilesTest, CommaSeparatorChangesOnlyTheDecimalPointsOfComputedNumber
     const std::string comma = TGSlope(",").Build(panel, "p") + TRessa(",").Build(panel);
     ASSERT_EQ(dot.size(), comma.size());
     for (std::size_t i = 0; i < dot.size(); ++i) {
-        if (dot[i] == comma[i])
-            continue;
+        if (dot[i] == comma[i]) continue;
         EXPECT_EQ(dot[i], '.') << i;
         EXPECT_EQ(comma[i], ',') << i;
         // A formatted number: digits on both sides of its point.
@@ -109,13 +108,11 @@ TEST_F(SlopeFilesTest, BytesAreSingleByteTextWithCrLfAfterEveryLine) {
 TEST_F(SlopeFilesTest, ReSSACommentsAreCutToAHundredCharacters) {
     TWallPanel& panel = SlopedPanel();
     std::string comments;
-    for (int i = 0; i < 40; ++i)
-        comments += "\xC3\xA9\xC3\xA9\r\n"; // two é and a line break: three characters
+    for (int i = 0; i < 40; ++i) comments += "\xC3\xA9\xC3\xA9\r\n"; // two é and a line break: three characters
     Project->SetComments(comments);
     const std::string bytes = TRessa(".").Build(panel);
     std::string expected;
-    for (int i = 0; i < 33; ++i)
-        expected += "\xE9\xE9 ";
+    for (int i = 0; i < 33; ++i) expected += "\xE9\xE9 ";
     expected += "\xE9"; // 100 characters
     EXPECT_TRUE(bytes.ends_with("12.50\r\n" + expected + "\r\n"));
 }
@@ -149,8 +146,7 @@ TEST_F(SlopeFilesTest, ExecuteWritesTheFileAndReplacesAnOldOne) {
     EXPECT_EQ(ReadBytes(rsa), Expected("sloped_metric.rsa"));
     // Nothing but the two files is left in the folder.
     int files = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(TempHome.Root() + "/out"))
-        ++files;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(TempHome.Root() + "/out")) ++files;
     EXPECT_EQ(files, 2);
 }
 
@@ -221,11 +217,10 @@ INSTANTIATE_TEST_SUITE_P(
                  "No analysis engine for design standard NCMA3"},
         TRefusal{"ZeroTult", [](SlopeExportFixture& f, TWallPanel&) { f.GridB->SetTult(0); }, false, true,
                  "The reinforcement product Grid B of layer 2 of panel 1 has no positive long-term design strength"},
-        TRefusal{"NotFinite",
-                 [](SlopeExportFixture& f, TWallPanel&) {
-                     Unit(f).SetBatter(std::numeric_limits<double>::quiet_NaN());
-                 },
-                 true, true, "The "}),
+        TRefusal{
+            "NotFinite",
+            [](SlopeExportFixture& f, TWallPanel&) { Unit(f).SetBatter(std::numeric_limits<double>::quiet_NaN()); },
+            true, true, "The "}),
     [](const ::testing::TestParamInfo<TRefusal>& info) { return std::string(info.param.Name); });
 
 TEST_F(SlopeFilesTest, AWallWithoutItsSoilsIsRefused) {

@@ -10,10 +10,12 @@ namespace {
 
 TEST(SlopeTextTest, Windows1252KeepsLatinLettersAndMarksTheRest) {
     EXPECT_EQ(EncodeWindows1252("M\xC3\xBCller"), "M\xFCller");
-    EXPECT_EQ(EncodeWindows1252("\xE2\x82\xAC 5"), "\x80 5");   // euro sign
+    EXPECT_EQ(EncodeWindows1252("\xE2\x82\xAC 5"), "\x80 5");       // euro sign
     EXPECT_EQ(EncodeWindows1252("\xCE\xA9\xF0\x9F\x98\x80"), "??"); // Greek, emoji
-    EXPECT_EQ(EncodeWindows1252("a\xFF" "b\xC3"), "a?b?");          // malformed bytes
-    EXPECT_EQ(EncodeWindows1252("\xC2\x81"), "?");                  // a C1 control
+    EXPECT_EQ(EncodeWindows1252("a\xFF"
+                                "b\xC3"),
+              "a?b?");                             // malformed bytes
+    EXPECT_EQ(EncodeWindows1252("\xC2\x81"), "?"); // a C1 control
 }
 
 TEST(SlopeTextTest, LineBreaksOfEveryKindBecomeOneBlank) {
@@ -31,10 +33,10 @@ TEST(SlopeTextTest, NumbersRoundAsDisplayedValuesAndTakeTheGivenSeparator) {
         const char* Text;
     };
     const TCase cases[] = {
-        {0.125, 2, 0, ".", "0.13"},       // exact binary tie: away from zero
+        {0.125, 2, 0, ".", "0.13"}, // exact binary tie: away from zero
         {-0.125, 2, 0, ".", "-0.13"},
-        {2.675, 2, 0, ".", "2.67"},       // below the tie in binary
-        {-0.001, 2, 0, ".", "0.00"},      // no sign on a zero
+        {2.675, 2, 0, ".", "2.67"},              // below the tie in binary
+        {-0.001, 2, 0, ".", "0.00"},             // no sign on a zero
         {1234567.891, 3, 9, ",", "1234567,891"}, // wider than the field, no grouping
         {49.557, 2, 9, ",", "    49,56"},
         {0.0, 2, 9, ".", "     0.00"},

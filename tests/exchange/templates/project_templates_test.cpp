@@ -119,9 +119,9 @@ TEST_F(TTemplateManagerTest, ApplyTakesOnlyTheChosenItems) {
         bool Seismic;
     };
     // Without the facing unit neither products nor the seismic flag apply.
-    for (const TCase& c : {TCase{TM::Bit(TM::Reinforcement) | TM::Bit(TM::Seismic), 0, 1, false},
-                           TCase{TM::Bit(TM::WallUnit) | TM::Bit(TM::Seismic), 0, 1, true},
-                           TCase{TM::AllItems, 3, 0, true}}) {
+    for (const TCase& c :
+         {TCase{TM::Bit(TM::Reinforcement) | TM::Bit(TM::Seismic), 0, 1, false},
+          TCase{TM::Bit(TM::WallUnit) | TM::Bit(TM::Seismic), 0, 1, true}, TCase{TM::AllItems, 3, 0, true}}) {
         TM mgr;
         mgr.SetItems(c.Items);
         mgr.ApplyTemplate("T", *Project);

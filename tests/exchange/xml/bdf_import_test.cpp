@@ -24,8 +24,7 @@ std::string Encode(const std::string& bytes, std::size_t wrap = 0) {
     for (std::size_t i = 0; i < bytes.size(); i += 3) {
         const std::size_t n = std::min<std::size_t>(3, bytes.size() - i);
         unsigned v = 0;
-        for (std::size_t k = 0; k < 3; ++k)
-            v = (v << 8) | (k < n ? static_cast<unsigned char>(bytes[i + k]) : 0u);
+        for (std::size_t k = 0; k < 3; ++k) v = (v << 8) | (k < n ? static_cast<unsigned char>(bytes[i + k]) : 0u);
         for (std::size_t k = 0; k < 4; ++k) out += k <= n ? kAlphabet[(v >> (18 - 6 * k)) & 63] : '=';
     }
     if (wrap == 0) return out;
@@ -132,8 +131,7 @@ protected:
         }
         io.WriteList<TReinforcement>(io.Root(), reins);
         TObjectList<TConnection> conns;
-        for (const auto& [unit, rein] :
-             {std::pair{U1, StoredRein}, std::pair{U2, R2}, std::pair{U1, NewID()}}) {
+        for (const auto& [unit, rein] : {std::pair{U1, StoredRein}, std::pair{U2, R2}, std::pair{U1, NewID()}}) {
             auto conn = std::make_unique<TConnection>();
             conn->SetOID(NewID());
             SetColumn(*conn, "SRWUnitRef", unit);
@@ -254,12 +252,14 @@ TEST_F(TBDFImportTest, RefusedFilesLeaveTheLibraryUnchanged) {
         {"blank supplier", Encode(FileXml("  ")), "names no supplier", {}},
         {"missing column", Encode(noColumn), "no longer compatible with this version of Kelto", {}},
         {"not XML", Encode("<bdf><Supplier>x</bdf>"), "not well-formed XML", {}},
-        {"bad value", Encode([&] {
+        {"bad value",
+         Encode([&] {
              std::string t = xml;
              t.replace(t.find("<Height>0.2</Height>"), 20, "<Height>tall</Height>");
              return t;
          }()),
-         "Cannot convert value to float", {}},
+         "Cannot convert value to float",
+         {}},
         {"database failure after the deletes", Encode(xml), "forced connection failure",
          [this] {
              Mgr->Execute("CREATE TRIGGER fail_conn BEFORE INSERT ON Connection "

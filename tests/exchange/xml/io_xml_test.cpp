@@ -51,9 +51,8 @@ INSTANTIATE_TEST_SUITE_P(
                       TFloatCase{3.0, "3"}, TFloatCase{0.0, "0"}, TFloatCase{-0.0, "0"},
                       TFloatCase{0.0000005, "0.000001"}, TFloatCase{-0.0000005, "-0.000001"},
                       // A decimal tie that binary holds just below it still rounds up.
-                      TFloatCase{1.0000005, "1.000001"}, TFloatCase{2.6749995, "2.675"},
-                      TFloatCase{0.1 + 0.2, "0.3"}, TFloatCase{999999.9999996, "1000000"},
-                      TFloatCase{123456789012.1234567, "123456789012.123"},
+                      TFloatCase{1.0000005, "1.000001"}, TFloatCase{2.6749995, "2.675"}, TFloatCase{0.1 + 0.2, "0.3"},
+                      TFloatCase{999999.9999996, "1000000"}, TFloatCase{123456789012.1234567, "123456789012.123"},
                       TFloatCase{999999999999999.0, "999999999999999"}, TFloatCase{1e15, "1e+15"},
                       TFloatCase{-2.5e20, "-2.5e+20"}, TFloatCase{1e-7, "0"}, TFloatCase{9999, "9999"}));
 
@@ -123,7 +122,8 @@ TEST(TIOXmlReadTest, ValueRulesAndTheirMessages) {
         {"Top", "abc", "Cannot convert value to float in KeltoProject/WallPanel/Top"},
         {"Top", "nan", "Cannot convert value to float in KeltoProject/WallPanel/Top"},
         {"Top", "1e999", "Cannot convert value to float in KeltoProject/WallPanel/Top"},
-        {"TotalCourses", "2147483648", "'2147483648' is not a valid integer value in KeltoProject/WallPanel/TotalCourses"},
+        {"TotalCourses", "2147483648",
+         "'2147483648' is not a valid integer value in KeltoProject/WallPanel/TotalCourses"},
         {"TotalCourses", "12a", "'12a' is not a valid integer value in KeltoProject/WallPanel/TotalCourses"},
         {"TotalCourses", "-12", nullptr},
         {"UseConcreteRein", "", "Cannot convert value to bool in KeltoProject/WallPanel/UseConcreteRein"},

@@ -314,11 +314,13 @@ TEST_F(TKeltoXMLTest, LegacyStrengthStoredZeroLayerAndLowerCaseIdentifiers) {
     Project->DeleteWithChildren();
     TKeltoXML doc("");
     doc.LoadFromBytes(text, "test");
-    pugi::xml_node wr = doc.Root().select_node("Project/Revision/Walls/Wall/WallReinforcements/WallReinforcement").node();
+    pugi::xml_node wr =
+        doc.Root().select_node("Project/Revision/Walls/Wall/WallReinforcements/WallReinforcement").node();
     wr.append_child("tensilestrength").text().set("50");
     wr.append_child("tlot").text().set("20");
     wr.append_child("AlphaCorrection").text().set("0,8");
-    pugi::xml_node layer = doc.Root().select_node("Project/Revision/Walls/Wall/WallPanels/WallPanel/Layers/Layer[2]").node();
+    pugi::xml_node layer =
+        doc.Root().select_node("Project/Revision/Walls/Wall/WallPanels/WallPanel/Layers/Layer[2]").node();
     layer.child("Elevation").text().set("0");
     // A read runs no setter rule: a base width of 0 stays 0 beside a facing unit.
     doc.Root().select_node("Project/Revision/Walls/Wall/BaseWidth").node().text().set("0");
@@ -526,9 +528,10 @@ TEST_F(TKeltoXMLTest, BadInputChangesNothingStoredAndSaysWhatAndWhere) {
         {"GS entry points", column("GSEntryPoints", "10001"), "GSEntryPoints lies outside 0..10000"},
         {"EBCDIC", set("encoding=\"UTF-8\"", "encoding=\"EBCDIC\""), "'EBCDIC'"},
         {"invalid UTF-8", set("<Name>Drain</Name>", "<Name>Dr\xC3</Name>"), "is not valid UTF-8"},
-        {"store failure", [](std::string& t) {
-             const std::size_t at = t.rfind("<Width>2.4</Width>") != std::string::npos ? t.rfind("<Width>3.4</Width>")
-                                                                                         : std::string::npos;
+        {"store failure",
+         [](std::string& t) {
+             const std::size_t at =
+                 t.rfind("<Width>2.4</Width>") != std::string::npos ? t.rfind("<Width>3.4</Width>") : std::string::npos;
              ASSERT_NE(at, std::string::npos);
              t.replace(at, 18, "<Width>7.75</Width>");
          },
@@ -571,7 +574,10 @@ TEST_F(TKeltoXMLTest, OtherRootNameAndWindows1252Load) {
     WriteText(Folder + "/cp.klt", text);
     TKeltoXML loader("");
     std::unique_ptr<TProject> prj = loader.LoadProject(Folder + "/cp.klt", false);
-    EXPECT_EQ(Rows("Marker", "Name", "Dr\xC3\xBC" "b"), 1);
+    EXPECT_EQ(Rows("Marker", "Name",
+                   "Dr\xC3\xBC"
+                   "b"),
+              1);
 }
 
 } // namespace
@@ -601,7 +607,8 @@ TEST_F(TKeltoXMLTest, PreviewTellsWhetherTheProjectIsStoredAndWhatItWouldBecome)
     EXPECT_TRUE(stored.Valid);
     EXPECT_EQ(stored.Client, "ACME");
     EXPECT_EQ(stored.ProjectTitle, "North Wall [Rev. 1]");
-    EXPECT_EQ(stored.Prompt, "This project is already on file.\r\n\t- You may add it as Revision 4\r\n\t- or as a new Project.");
+    EXPECT_EQ(stored.Prompt,
+              "This project is already on file.\r\n\t- You may add it as Revision 4\r\n\t- or as a new Project.");
     EXPECT_TRUE(stored.NewProjectEnabled && stored.NewRevisionEnabled);
     Project->DeleteWithChildren();
     TProjectLoadPreview fresh = PreviewProjectFile(xml);

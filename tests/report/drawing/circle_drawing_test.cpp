@@ -177,7 +177,7 @@ TEST_F(CircleDrawingTest, FailurePlaneEquationOfEachEngine) {
     }
     struct TCase {
         const char* code;
-        double degrees;  // 0: no failure plane
+        double degrees; // 0: no failure plane
     };
     const TCase cases[] = {{"NCMA3", 55.0}, {"BS8006", 30.0}, {"AASHTO", 40.0}, {"AS4678", 0.0}};
     auto manager = MakeEngineManager();
@@ -244,5 +244,5 @@ TEST_F(CircleDrawingTest, ReportPicturesHaveTheirSizeAndInk) {
     }
 }
 
-}  // namespace
-}  // namespace kelto::test
+} // namespace
+} // namespace kelto::test

@@ -121,7 +121,7 @@ TEST_F(CrossSectionTest, ExtentsWorkedByHand) {
 }
 
 TEST_F(CrossSectionTest, ClickItemsCoursesThenLayersAndTheSelectedCourse) {
-    drawing.SetSelectedItem(2);  // the third course
+    drawing.SetSelectedItem(2); // the third course
     Draw();
     ASSERT_EQ(drawing.ClickList().size(), 8u);
     for (int k = 1; k <= 6; ++k) EXPECT_EQ(drawing.ClickList()[k - 1].FItem, k);
@@ -135,7 +135,8 @@ TEST_F(CrossSectionTest, ClickItemsCoursesThenLayersAndTheSelectedCourse) {
 
     const auto shapes = CourseShapes(TDrawOp::Polygon);
     ASSERT_EQ(shapes.size(), 6u);
-    for (int k = 0; k < 6; ++k) EXPECT_EQ(shapes[k].brush.style, k == 2 ? TBrushStyle::FDiagonal : TBrushStyle::Solid) << k;
+    for (int k = 0; k < 6; ++k)
+        EXPECT_EQ(shapes[k].brush.style, k == 2 ? TBrushStyle::FDiagonal : TBrushStyle::Solid) << k;
 }
 
 TEST_F(CrossSectionTest, ShapesOfEachFacingFamily) {
@@ -146,15 +147,18 @@ TEST_F(CrossSectionTest, ShapesOfEachFacingFamily) {
     auto blocks = CourseShapes(TDrawOp::Polygon);
     ASSERT_EQ(blocks.size(), 7u);
     const auto height = [](const TDrawRecord& r) {
-        const auto [lo, hi] = std::minmax_element(r.pts.begin(), r.pts.end(), [](TPoint a, TPoint b) { return a.Y < b.Y; });
+        const auto [lo, hi] =
+            std::minmax_element(r.pts.begin(), r.pts.end(), [](TPoint a, TPoint b) { return a.Y < b.Y; });
         return hi->Y - lo->Y;
     };
     EXPECT_EQ(height(blocks[0]), 20);
     EXPECT_EQ(height(blocks[5]), 10);
-    EXPECT_EQ(height(blocks[6]), 10);  // the coping
+    EXPECT_EQ(height(blocks[6]), 10); // the coping
     // The coping adds 10 to WHeight: WBottom -255, the top course ends at
     // 0.15 + 1.1 m -> -130, where the coping sits.
-    EXPECT_EQ(std::min_element(blocks[6].pts.begin(), blocks[6].pts.end(), [](TPoint a, TPoint b) { return a.Y < b.Y; })->Y, -130);
+    EXPECT_EQ(
+        std::min_element(blocks[6].pts.begin(), blocks[6].pts.end(), [](TPoint a, TPoint b) { return a.Y < b.Y; })->Y,
+        -130);
     unit->SetCopingHeight(0);
 
     unit->SetUnitType(1);
@@ -213,9 +217,10 @@ TEST_F(CrossSectionTest, CrestAtOneAndAHalfHeightsGivesTheLevelRunAndTheTwoHLine
     const auto texts = canvas.Of(TDrawOp::Text);
     EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const TDrawRecord& r) { return r.text == "2H"; }));
 
-    panel->SetUpperSlopeCrest(0);  // no crest: one rising line over 2 H, no dashes
+    panel->SetUpperSlopeCrest(0); // no crest: one rising line over 2 H, no dashes
     Draw();
-    for (const auto& r : canvas.Of(TDrawOp::Line)) EXPECT_FALSE(r.pen.color == clGray && r.pen.style == TPenStyle::Dash);
+    for (const auto& r : canvas.Of(TDrawOp::Line))
+        EXPECT_FALSE(r.pen.color == clGray && r.pen.style == TPenStyle::Dash);
 }
 
 TEST_F(CrossSectionTest, ChimneyDrainIsTheSameInEveryDisplay) {
@@ -254,9 +259,10 @@ TEST_F(CrossSectionTest, ConcreteReinforcementAndAbutment) {
     ASSERT_EQ(concrete.size(), 1u);
     EXPECT_EQ(Pts(concrete[0].pts), (PointList{{105, -230}, {105, -120}, {130, -120}, {130, -230}}));
     const auto texts = canvas.Of(TDrawOp::Text);
-    const auto label = std::find_if(texts.begin(), texts.end(), [](const TDrawRecord& r) { return r.text == "0.25 m"; });
+    const auto label =
+        std::find_if(texts.begin(), texts.end(), [](const TDrawRecord& r) { return r.text == "0.25 m"; });
     ASSERT_NE(label, texts.end());
-    EXPECT_EQ(label->brush.style, TBrushStyle::Solid);  // opaque over the hatch
+    EXPECT_EQ(label->brush.style, TBrushStyle::Solid); // opaque over the hatch
     // The slab: 0.7 .. 1.3 m behind the wall top's back (0.45 m), from the
     // crest level (level ground: the wall top, -120) 15 units down.
     std::vector<TDrawRecord> slabs;
@@ -332,21 +338,31 @@ TEST_F(CrossSectionTest, WrapsOfWireMeshGabionsAndBags) {
     const TCase cases[] = {
         // Face at x 80 (0.15 + 0.2 x 0.25), moved 12 right and up: (92, -178);
         // f = 80 and f + XDim(D + 0.2) = 130.
-        {"wire mesh", 2, 0.4,
+        {"wire mesh",
+         2,
+         0.4,
          {{{92, -178}, {104, -142}, {152, -142}}},
-         {{{130, -164}, {110, -164}, {98, -148}, {118, -148}}}, 1},
+         {{{130, -164}, {110, -164}, {98, -148}, {118, -148}}},
+         1},
         // Back of the unit at x 110, y -178: above the course bottom, a rise
         // to y + h2 - 32.
         {"gabion above its course bottom", 3, 0.4, {{{126, -178}, {126, -185}, {170, -185}}}, {}, 5},
         // At the course bottom (y -210 without the 12): the grid along it
         // and a bracket up to min(top - 12, y + 50 - 12) = -172.
-        {"gabion at its course bottom", 3, 0.2, {},
-         {{{110, -210}, {170, -210}}, {{130, -190}, {118, -190}, {118, -172}, {130, -172}}}, 5},
+        {"gabion at its course bottom",
+         3,
+         0.2,
+         {},
+         {{{110, -210}, {170, -210}}, {{130, -190}, {118, -190}, {118, -172}, {130, -172}}},
+         5},
         // Bags from the face at x 80: b = 80 + 30 + 12 = 122, s = 25 - 16 = 9;
         // the second bracket raised by h2 and shifted by [T h2] = 6.
-        {"bags", 4, 0.4,
+        {"bags",
+         4,
+         0.4,
          {{{80, -190}, {92, -148}, {152, -148}}, {{86, -165}, {146, -165}}},
-         {{{222, -182}, {122, -182}, {124, -181}, {224, -181}}, {{228, -157}, {128, -157}, {130, -156}, {230, -156}}}, 5},
+         {{{222, -182}, {122, -182}, {124, -181}, {224, -181}}, {{228, -157}, {128, -157}, {130, -156}, {230, -156}}},
+         5},
     };
     panel->Layers().Delete(1);
     panel->Layers()[0]->SetWidth(2.0);
@@ -372,7 +388,7 @@ TEST_F(CrossSectionTest, WrapsOfWireMeshGabionsAndBags) {
 // Layers closer than a line of text: each label keeps its place right of its
 // line's end unless it would run into one already written.
 TEST_F(CrossSectionTest, LayerLabelsDoNotOverlap) {
-    panel->Layers()[1]->SetElevation(0.45);  // 5 units above the first line
+    panel->Layers()[1]->SetElevation(0.45); // 5 units above the first line
     panel->Layers()[1]->SetWidth(2.1);
     Draw();
     std::vector<TDrawRecord> labels;
@@ -465,10 +481,12 @@ TEST_F(CrossSectionTest, BatterFiguresAreWrittenLastOnWhite) {
     };
     const auto overlaps = [](const TBox& p, const TBox& c) { return p.l < c.r && p.r > c.l && p.b < c.t && p.t > c.b; };
     std::vector<TBox> courses;
-    for (int k = 0; k < 6; ++k) courses.push_back({75 + 5 * k, -230 + 20 * k, 105 + 5 * k, k < 5 ? -210 + 20 * k : -120});
+    for (int k = 0; k < 6; ++k)
+        courses.push_back({75 + 5 * k, -230 + 20 * k, 105 + 5 * k, k < 5 ? -210 + 20 * k : -120});
     std::vector<TBox> glyph;
     canvas.SetFont(one.font);
-    glyph.push_back({one.pts[0].X, one.pts[0].Y - canvas.TextHeight("1"), one.pts[0].X + canvas.TextWidth("1"), one.pts[0].Y});
+    glyph.push_back(
+        {one.pts[0].X, one.pts[0].Y - canvas.TextHeight("1"), one.pts[0].X + canvas.TextWidth("1"), one.pts[0].Y});
     // Turned up a quarter, the text's height lies to the right, its width upward.
     canvas.SetFont(ratio.font);
     glyph.push_back({ratio.pts[0].X, ratio.pts[0].Y, ratio.pts[0].X + canvas.TextHeight(ratio.text),
@@ -502,5 +520,5 @@ TEST_F(CrossSectionTest, NoAlphaWithoutAFailurePlaneDetail) {
     for (const auto& r : canvas.Of(TDrawOp::Text)) EXPECT_EQ(r.text.rfind("Alpha", 0), std::string::npos);
 }
 
-}  // namespace cross_section_drawing_test
-}  // namespace kelto::report
+} // namespace cross_section_drawing_test
+} // namespace kelto::report

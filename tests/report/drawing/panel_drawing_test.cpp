@@ -58,10 +58,10 @@ protected:
             wall.Stations().push_back(std::move(st));
         }
         const TPanelSpec specs[5] = {{0, 2, 0.4, 3.0, 0, "PASS"},
-                                    {2, 4, 0.2, 3.2, 1, "PEND"},
-                                    {4, 6, 0.0, 3.4, 1, "FAIL"},
-                                    {6, 8, 0.0, 3.0, 0, "PASS"},
-                                    {8, 10, 0.4, 2.6, 2, "PEND"}};
+                                     {2, 4, 0.2, 3.2, 1, "PEND"},
+                                     {4, 6, 0.0, 3.4, 1, "FAIL"},
+                                     {6, 8, 0.0, 3.0, 0, "PASS"},
+                                     {8, 10, 0.4, 2.6, 2, "PEND"}};
         for (const auto& s : specs) {
             TWallPanel* p = wall.AddPanel();
             p->SetLeftSide(s.left);
@@ -213,9 +213,9 @@ TEST_F(ElevationTest, StatusColoursAndSelectionHatches) {
     const TDrawColor pens[5] = {clGreen, clBlue, clRed, clGreen, clBlue};
     for (int i = 0; i < 5; ++i) EXPECT_EQ(outlines[i].pen.color, pens[i]) << i;
     EXPECT_EQ(outlines[1].brush.style, TBrushStyle::FDiagonal);
-    EXPECT_EQ(outlines[1].brush.color, clBlue);  // the current panel, in its status colour
+    EXPECT_EQ(outlines[1].brush.color, clBlue); // the current panel, in its status colour
     EXPECT_EQ(outlines[3].brush.style, TBrushStyle::FDiagonal);
-    EXPECT_EQ(outlines[3].brush.color, clAqua);  // another selected panel
+    EXPECT_EQ(outlines[3].brush.color, clAqua); // another selected panel
     for (int i : {0, 2, 4}) EXPECT_EQ(outlines[i].brush.style, TBrushStyle::Clear) << i;
 }
 
@@ -231,7 +231,7 @@ TEST_F(ElevationTest, GroupBracketOverPanelsTwoAndThreeOnly) {
     for (const auto& r : canvas.Of(TDrawOp::Text))
         if (r.font.color == FromBGR(0x0080FF)) {
             EXPECT_EQ(r.text, "A");
-            EXPECT_EQ(r.pts[0].X, 700 - 12);  // centred: "A" is 24 units wide at em 48
+            EXPECT_EQ(r.pts[0].X, 700 - 12); // centred: "A" is 24 units wide at em 48
             EXPECT_EQ(r.pts[0].Y, -688 + 48);
             ++letters;
         }
@@ -246,7 +246,7 @@ TEST_F(ElevationTest, RunningBondContinuesAcrossPanels) {
     int joints = 0;
     for (const auto& r : canvas.Of(TDrawOp::Line)) {
         if (r.pen.color != clSilver || r.pts[0].X != r.pts[1].X) continue;
-        const int course = (r.pts[1].Y + 640) / 20;  // the joint's bottom
+        const int course = (r.pts[1].Y + 640) / 20; // the joint's bottom
         EXPECT_EQ(((r.pts[0].X % 40) + 40) % 40, course % 2 == 0 ? 20 : 0) << r.pts[0].X << " " << course;
         ++joints;
     }
@@ -282,9 +282,9 @@ TEST_F(ElevationTest, LayersByReinforcementIndexModThree) {
         if (r.pen.width == 1 && r.pen.style != TPenStyle::Solid && r.pen.style != TPenStyle::Dot) layers.push_back(r);
     ASSERT_EQ(layers.size(), 4u);
     const std::pair<TDrawColor, TPenStyle> looks[4] = {{clMaroon, TPenStyle::Dash},
-                                                     {clPurple, TPenStyle::DashDot},
-                                                     {clTeal, TPenStyle::DashDotDot},
-                                                     {clMaroon, TPenStyle::Dash}};
+                                                       {clPurple, TPenStyle::DashDot},
+                                                       {clTeal, TPenStyle::DashDotDot},
+                                                       {clMaroon, TPenStyle::Dash}};
     for (int l = 0; l < 4; ++l) {
         EXPECT_EQ(layers[l].pen.color, looks[l].first) << l;
         EXPECT_EQ(layers[l].pen.style, looks[l].second) << l;
@@ -293,9 +293,9 @@ TEST_F(ElevationTest, LayersByReinforcementIndexModThree) {
 }
 
 TEST_F(ElevationTest, SurchargeArrowColours) {
-    P(0).SetDeadLoad(5);   // dead only: gray
-    P(1).SetLiveLoad(5);   // live only: black
-    P(2).SetDeadLoad(5);   // both: black, gray, black
+    P(0).SetDeadLoad(5); // dead only: gray
+    P(1).SetLiveLoad(5); // live only: black
+    P(2).SetDeadLoad(5); // both: black, gray, black
     P(2).SetLiveLoad(5);
     drawing.IncludeSurcharge = true;
     Draw();
@@ -304,9 +304,9 @@ TEST_F(ElevationTest, SurchargeArrowColours) {
     for (const auto& r : canvas.Of(TDrawOp::Line))
         if (r.pen.width == 7 && r.pts[0].X == r.pts[1].X && r.pts[0].Y - r.pts[1].Y == 40)
             shafts.emplace_back(r.pts[0].X, r.pen.color);
-    const std::vector<std::pair<int, TDrawColor>> expected = {
-        {310, clGray},  {370, clGray}, {430, clGray},  {510, clBlack}, {570, clBlack},
-        {630, clBlack}, {710, clBlack}, {770, clGray}, {830, clBlack}};
+    const std::vector<std::pair<int, TDrawColor>> expected = {{310, clGray},  {370, clGray},  {430, clGray},
+                                                              {510, clBlack}, {570, clBlack}, {630, clBlack},
+                                                              {710, clBlack}, {770, clGray},  {830, clBlack}};
     EXPECT_EQ(shafts, expected);
 }
 
@@ -326,8 +326,8 @@ TEST_F(ElevationTest, LegendOnlyWithASelectedPanelInImperialUnits) {
     for (const auto& r : canvas.Of(TDrawOp::Text)) texts.push_back(r.text);
     const auto has = [&](const std::string& t) { return std::find(texts.begin(), texts.end(), t) != texts.end(); };
     EXPECT_TRUE(has("Panel 2"));
-    EXPECT_TRUE(has("Width: 6.56 ft"));        // 2 m
-    EXPECT_TRUE(has("Area: 64.58 ft\u00B2"));  // 2 x 3 m
+    EXPECT_TRUE(has("Width: 6.56 ft"));       // 2 m
+    EXPECT_TRUE(has("Area: 64.58 ft\u00B2")); // 2 x 3 m
     // Five layers 3 m wide on a 2 m panel: 30 m2 = 35.88 yd2.
     EXPECT_TRUE(has("Grid Area: 35.88 yd\u00B2"));
     EXPECT_TRUE(has("Top Slope 0.00\u00B0"));
@@ -439,5 +439,5 @@ TEST_F(ElevationTest, OneStationOrUnresolvedStations) {
     EXPECT_TRUE(drawing.ClickList().empty());
 }
 
-}  // namespace panel_drawing_test
-}  // namespace kelto::report
+} // namespace panel_drawing_test
+} // namespace kelto::report

@@ -57,8 +57,8 @@ TEST(QtDrawCanvas, ReportImageIsWhite96Ppi) {
     EXPECT_EQ(img.logicalDpiX(), 96);
     EXPECT_TRUE(IsWhite(img, 0, 0));
     EXPECT_TRUE(IsWhite(img, 399, 299));
-    EXPECT_EQ(d.Canvas(), nullptr);  // the drawing's own canvas is back
-    EXPECT_EQ(d.LWinWidth(), 1058);  // 400 * 254 / 96 = 1058.3
+    EXPECT_EQ(d.Canvas(), nullptr); // the drawing's own canvas is back
+    EXPECT_EQ(d.LWinWidth(), 1058); // 400 * 254 / 96 = 1058.3
 }
 
 TEST(QtDrawCanvas, FilledRectangleLandsWhereKAndTheFlipPutIt) {
@@ -140,7 +140,7 @@ TEST(QtDrawCanvas, PatternTilesRepeatAtThePicturesPixelSize) {
                             IsWhite(img, x + 4, y + 4))
                     << x << "," << y;
             }
-    EXPECT_GT(black, 500);  // about one dot in each 8 x 8 pixels
+    EXPECT_GT(black, 500); // about one dot in each 8 x 8 pixels
     // A missing picture fills nothing and raises nothing.
     const QImage none = Render([](TDrawCanvas& c) {
         c.SetPen({clBlack, 1, TPenStyle::Clear});
@@ -158,7 +158,7 @@ TEST(QtDrawCanvas, PenWidthsInDevicePixels) {
     });
     EXPECT_EQ(InkInColumn(thin, 150), 1);
     const QImage wide = Render([](TDrawCanvas& c) {
-        c.SetPen({clBlack, 6, TPenStyle::Solid});  // 6 * 0.378 = 2.3 px
+        c.SetPen({clBlack, 6, TPenStyle::Solid}); // 6 * 0.378 = 2.3 px
         c.MoveTo(0, -300);
         c.LineTo(800, -300);
     });
@@ -172,10 +172,10 @@ TEST(QtDrawCanvas, AngleArcRunsFromTheCurrentPositionAndEndsAtTheArcsEnd) {
     img.setDotsPerMeterY(3780);
     TQtDrawCanvas canvas(&img, true);
     canvas.MoveTo(0, -100);
-    canvas.AngleArc(500, -500, 200, 0, -90);  // start (700, -500), end (500, -300)
+    canvas.AngleArc(500, -500, 200, 0, -90); // start (700, -500), end (500, -300)
     EXPECT_EQ(canvas.Position().X, 500);
     EXPECT_EQ(canvas.Position().Y, -300);
 }
 
-}  // namespace
-}  // namespace kelto::report
+} // namespace
+} // namespace kelto::report

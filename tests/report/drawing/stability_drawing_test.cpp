@@ -99,5 +99,5 @@ TEST_F(StabilityDrawingTest, IcsOffDrawsNoCircles) {
     EXPECT_TRUE(canvas.Of(TDrawOp::Arc).empty());
 }
 
-}  // namespace
-}  // namespace kelto::report
+} // namespace
+} // namespace kelto::report

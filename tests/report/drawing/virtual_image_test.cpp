@@ -37,9 +37,9 @@ TClickableItem Square(int item, int x1, int y1, int x2, int y2) {
 struct TFitCase {
     const char* name;
     TVirtualFit fit;
-    int w, h, fw, fh;          // extents at scale 1
-    int winw, winh;            // pixels
-    long double sx, sy;        // fit quotients worked by hand
+    int w, h, fw, fh;   // extents at scale 1
+    int winw, winh;     // pixels
+    long double sx, sy; // fit quotients worked by hand
 };
 
 // 800 px are 800 * 254 / 96 = 2116.67 -> 2117 units; 288 px are exactly 762.
@@ -54,8 +54,7 @@ TEST(VirtualImageFit, ModesQuotientsAndFallback) {
         // A window lower than the margins ((762 - 800) / 200 < 0) drew the
         // model upside down; it keeps the smallest scale, 0.001.
         {"height below the margins", TVirtualFit::fitHeight, 1000, 1000, 100, 800, 800, 288, 0.001L, 0.001L},
-        {"both, height below the margins", TVirtualFit::fitBoth, 1000, 1000, 100, 800, 800, 288, 2017.0L / 900,
-         0.001L},
+        {"both, height below the margins", TVirtualFit::fitBoth, 1000, 1000, 100, 800, 800, 288, 2017.0L / 900, 0.001L},
         {"width just the margins", TVirtualFit::fitWidth, 3000, 500, 2117, 60, 800, 288, 0.001L, 0.001L},
     };
     for (const auto& c : cases) {
@@ -64,7 +63,7 @@ TEST(VirtualImageFit, ModesQuotientsAndFallback) {
         TBoxDrawing d;
         d.w = c.w, d.h = c.h, d.fw = c.fw, d.fh = c.fh;
         d.SetCanvas(&canvas);
-        d.AdjustZoom(1.0, 1.0);  // a fit starts from scale 1 whatever came before
+        d.AdjustZoom(1.0, 1.0); // a fit starts from scale 1 whatever came before
         d.SetFit(c.fit, c.winw, c.winh);
         EXPECT_EQ(d.LWinWidth(), 2117);
         EXPECT_EQ(d.LWinHeight(), 762);
@@ -99,10 +98,10 @@ TEST(VirtualImageZoom, FloorAndRelativeZoom) {
     EXPECT_EQ(d.YScale(), 0.25);
     d.AdjustZoom(0.5, 0.5);
     EXPECT_EQ(d.XScale(), 0.75);
-    d.SetZoom(0.1, 3.0);  // relative to the last fit (1.0 here)
+    d.SetZoom(0.1, 3.0); // relative to the last fit (1.0 here)
     EXPECT_EQ(d.XScale(), 0.25);
     EXPECT_EQ(d.YScale(), 3.0);
-    EXPECT_EQ(d.VirtualWidth(), 1000);  // zoom recalculates the extents
+    EXPECT_EQ(d.VirtualWidth(), 1000); // zoom recalculates the extents
 }
 
 TEST(VirtualImageScale, RoundsHalvesToEven) {
@@ -118,7 +117,7 @@ TEST(VirtualImageScale, RoundsHalvesToEven) {
     EXPECT_EQ(d.XPos(2.5), -8);
     EXPECT_EQ(d.YPos(-0.5), 20);
     d.w = 101, d.fw = 0, d.h = 103, d.fh = 0;
-    d.AdjustZoom(-0.5, -0.5);  // scale 0.5: 50.5 and 51.5
+    d.AdjustZoom(-0.5, -0.5); // scale 0.5: 50.5 and 51.5
     EXPECT_EQ(d.ScaledWidth(), 50);
     EXPECT_EQ(d.ScaledHeight(), 52);
 }
@@ -135,7 +134,7 @@ TEST(VirtualImageHitTest, ClickFirstDoubleClickAllNoHandlerNothing) {
     d.Draw();
 
     std::vector<int> clicked, doubled;
-    d.SelectItemAt({75, -75});  // no handler: nothing happens
+    d.SelectItemAt({75, -75}); // no handler: nothing happens
     d.DoubleClickItemAt({75, -75});
     d.OnItemSelect = [&](TVirtualImage&, int item, const TSelectInput&) { clicked.push_back(item); };
     d.OnItemDoubleClick = [&](TVirtualImage&, int item, const TSelectInput&) { doubled.push_back(item); };
@@ -145,10 +144,10 @@ TEST(VirtualImageHitTest, ClickFirstDoubleClickAllNoHandlerNothing) {
     EXPECT_EQ(doubled, (std::vector<int>{4, 7}));
 
     clicked.clear();
-    d.SelectItemAt({140, -140});  // second square only
-    d.SelectItemAt({500, -500});  // nothing
-    d.SelectItemAt({-2, -2});     // the star's centre: a hole under odd-even
-    d.SelectItemAt({0, 90});      // a star point
+    d.SelectItemAt({140, -140}); // second square only
+    d.SelectItemAt({500, -500}); // nothing
+    d.SelectItemAt({-2, -2});    // the star's centre: a hole under odd-even
+    d.SelectItemAt({0, 90});     // a star point
     EXPECT_EQ(clicked, (std::vector<int>{7, 9}));
 }
 
@@ -192,11 +191,11 @@ TEST(VirtualImageSelection, EveryBranch) {
 }
 
 TEST(DrawCanvasMapping, DeviceAndLogicalPointsRoundTrip) {
-    TRecordingCanvas canvas;  // 96 ppi
+    TRecordingCanvas canvas; // 96 ppi
     TPoint pts[2] = {{96, 96}, {0, 0}};
     canvas.ToLP(pts, 2);
     EXPECT_EQ(pts[0].X, 254);
-    EXPECT_EQ(pts[0].Y, -254);  // an inch is 254 units, y upward
+    EXPECT_EQ(pts[0].Y, -254); // an inch is 254 units, y upward
     canvas.ToDP(pts, 2);
     EXPECT_EQ(pts[0].X, 96);
     EXPECT_EQ(pts[0].Y, 96);
@@ -204,5 +203,5 @@ TEST(DrawCanvasMapping, DeviceAndLogicalPointsRoundTrip) {
     EXPECT_EQ(FontEm(30), 40);
 }
 
-}  // namespace
-}  // namespace kelto::report
+} // namespace
+} // namespace kelto::report

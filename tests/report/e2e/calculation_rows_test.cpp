@@ -57,8 +57,8 @@ protected:
 
     // The calculation pages of the sample's panels 1 (no layers) and 2.
     const Doc& Write(TSampleReportWall& sample) {
-        Report = std::make_unique<TPDFReport>(sample.Manager.get(), [] { return std::make_unique<Doc>(); },
-                                              [] { return QDate(2024, 3, 5); });
+        Report = std::make_unique<TPDFReport>(
+            sample.Manager.get(), [] { return std::make_unique<Doc>(); }, [] { return QDate(2024, 3, 5); });
         Report->SetReportOptions({rsDetailedCalcs, rsSeismicCalcs});
         Report->Execute(*sample.Wall, TempHome.Root() + "/calc.pdf", {1, 2});
         return static_cast<Doc&>(Report->Pdf());
@@ -135,8 +135,8 @@ TEST_P(CalculationLinesTest, EveryRecordedLineIsPrintedOnce) {
                     r->Seismic() == d->Seismic() && r->LayerNumber() == d->LayerNumber() &&
                     r->CourseNumber() == d->CourseNumber())
                     value = FormatMeasure(mcnop, 2, true, std::floor(d->Value() * 100 + 1e-9) / 100);
-            if (!lines.emplace(d->EqNumber(), d->LayerNumber(), d->CourseNumber(), d->Seismic(), value,
-                               d->CriteriaRef())
+            if (!lines
+                     .emplace(d->EqNumber(), d->LayerNumber(), d->CourseNumber(), d->Seismic(), value, d->CriteriaRef())
                      .second)
                 continue;
             const auto it = printed.find(value);
@@ -151,8 +151,7 @@ TEST_P(CalculationLinesTest, EveryRecordedLineIsPrintedOnce) {
 
 INSTANTIATE_TEST_SUITE_P(Standards, CalculationLinesTest,
                          ::testing::Values(TCountCase{"Ncma", "NCMA3", true}, TCountCase{"Aashto", "AASHTO", true},
-                                           TCountCase{"Bs8006", "BS8006", true},
-                                           TCountCase{"As4678", "AS4678", false}),
+                                           TCountCase{"Bs8006", "BS8006", true}, TCountCase{"As4678", "AS4678", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Guards the internal sliding table of an AASHTO wall dropped from the
@@ -214,5 +213,5 @@ TEST_F(CalculationRowsTest, AashtoInternalSlidingHasItsRowAtTheBottomLayersCours
     EXPECT_TRUE(checked);
 }
 
-}  // namespace calculation_rows_test
-}  // namespace kelto::report
+} // namespace calculation_rows_test
+} // namespace kelto::report

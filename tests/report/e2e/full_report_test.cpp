@@ -143,16 +143,16 @@ const TPdfOutline* Child(const std::vector<TPdfOutline>& list, const std::string
 
 TEST_F(FullReportTest, OutlineTreeIsInReportOrderAndEveryEntryLandsOnItsTitlesPage) {
     const std::vector<TPdfOutline> tree = PdfOutlines(Path);
-    EXPECT_EQ(Titles(tree), (std::vector<std::string>{"Project Information", "Project Summary",
-                                                      "Project Design Inputs", "Station Detail", "Panel Geometry",
-                                                      "Analysis Summary", "Panel 1 Details", "Panel 2 Details",
-                                                      "Panel 3 Details"}));
+    EXPECT_EQ(Titles(tree), (std::vector<std::string>{"Project Information", "Project Summary", "Project Design Inputs",
+                                                      "Station Detail", "Panel Geometry", "Analysis Summary",
+                                                      "Panel 1 Details", "Panel 2 Details", "Panel 3 Details"}));
     const std::map<std::string, std::vector<std::string>> kids{
         {"Project Information", {}},
         {"Project Design Inputs",
          {"Design Standard", "Selected Facing Unit", "Selected Reinforcement Types", "Selected Soil Types"}},
         {"Station Detail", {"Station Layout"}},
-        {"Panel Geometry", {"Panel Drawing", "Markers", "Panel Extents", "Panel Measurements", "Reinforcement Details"}},
+        {"Panel Geometry",
+         {"Panel Drawing", "Markers", "Panel Extents", "Panel Measurements", "Reinforcement Details"}},
         {"Analysis Summary", {"Lowest Values - Conventional", "Lowest Values - Reinforced", "Below Standard Values"}},
     };
     for (const auto& [title, want] : kids) {
@@ -346,8 +346,8 @@ TEST_F(FullReportTest, PanelDetailsPrintChecksPivotsAndTheLowestCircles) {
         for (const auto& r : panel.AnalysisResults()) {
             const TCriteria& c = CriteriaOf(*r);
             if (c.CriteriaType() != ctAnalysis || c.Category() != "External") continue;
-            const std::string row = c.Term() + " " + c.Description() + " " + F2(r->WallCriteria()->TestValue()) +
-                                    " " + Printed(*r) + " " + (r->Pass() ? "Pass" : "Fail");
+            const std::string row = c.Term() + " " + c.Description() + " " + F2(r->WallCriteria()->TestValue()) + " " +
+                                    Printed(*r) + " " + (r->Pass() ? "Pass" : "Fail");
             EXPECT_TRUE(Has(text, row)) << row;
         }
         // The static pivot's layer rows: elevation, then the value of each
@@ -356,8 +356,7 @@ TEST_F(FullReportTest, PanelDetailsPrintChecksPivotsAndTheLowestCircles) {
             std::string row = std::to_string(l + 1) + " " + F2(panel.Bottom() + panel.Layers()[l]->Elevation());
             for (const char* term : {"FSsl", "FSpo", "FSto", "FScs"})
                 for (const auto& r : panel.AnalysisResults())
-                    if (!r->Seismic() && CriteriaOf(*r).Term() == term &&
-                        r->LayerNumber() == static_cast<int>(l + 1))
+                    if (!r->Seismic() && CriteriaOf(*r).Term() == term && r->LayerNumber() == static_cast<int>(l + 1))
                         row += " " + Printed(*r);
             EXPECT_TRUE(Has(text, row)) << row;
         }
@@ -366,8 +365,8 @@ TEST_F(FullReportTest, PanelDetailsPrintChecksPivotsAndTheLowestCircles) {
         for (const auto& s : panel.StabilityResults())
             if (!s->WallCriteria()->Criteria()->Seismic()) circles.push_back(s.get());
         ASSERT_FALSE(circles.empty());
-        const TStabilityResult* low = *std::min_element(circles.begin(), circles.end(),
-                                                        [](auto* a, auto* b) { return a->TestResult() < b->TestResult(); });
+        const TStabilityResult* low = *std::min_element(
+            circles.begin(), circles.end(), [](auto* a, auto* b) { return a->TestResult() < b->TestResult(); });
         const std::string circle = std::to_string(low->RadiusPoint()) + " " + std::to_string(low->EntryPoint()) + " " +
                                    std::to_string(low->ExitPoint()) + " ";
         const std::size_t at = text.find("10 Lowest Static");
@@ -389,8 +388,8 @@ TEST_F(FullReportTest, DrawingsAreAtTheirPixelSizeAndNinetySixPpi) {
         if (!(f >> page >> num >> type >> w >> h)) continue;
         std::vector<std::string> rest{std::istream_iterator<std::string>(f), {}};
         ASSERT_GE(rest.size(), 9u) << row;
-        EXPECT_EQ(rest[7], "96") << row;  // x-ppi
-        EXPECT_EQ(rest[8], "96") << row;  // y-ppi
+        EXPECT_EQ(rest[7], "96") << row; // x-ppi
+        EXPECT_EQ(rest[8], "96") << row; // y-ppi
         if (w == 720 && h == 288) ++wide;
         if (w == 237 && h == 237) ++squares;
     }
@@ -404,5 +403,5 @@ TEST_F(FullReportTest, DrawingsAreAtTheirPixelSizeAndNinetySixPpi) {
     EXPECT_EQ(squares, 3);
 }
 
-}  // namespace full_report_test
-}  // namespace kelto::report
+} // namespace full_report_test
+} // namespace kelto::report

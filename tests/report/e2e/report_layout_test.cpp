@@ -21,9 +21,9 @@
 namespace kelto::report {
 namespace report_layout_test {
 
-using testing::TMeasuredRecordingDoc;
 using test::TSampleReportWall;
 using test::TSampleShape;
+using testing::TMeasuredRecordingDoc;
 
 constexpr TReportOptions kEveryOption{(1u << ReportOptionCount) - 1};
 
@@ -137,5 +137,5 @@ TEST_F(ReportLayoutTest, EachProductLineStaysWithItsTable) {
     }
 }
 
-}  // namespace report_layout_test
-}  // namespace kelto::report
+} // namespace report_layout_test
+} // namespace kelto::report

@@ -143,5 +143,5 @@ TEST_F(ReportVariantTest, AS4678ClassOutsideItsRangeIsRefusedWithoutAFile) {
     EXPECT_FALSE(std::filesystem::exists(path));
 }
 
-}  // namespace report_variants_test
-}  // namespace kelto::report
+} // namespace report_variants_test
+} // namespace kelto::report

@@ -235,4 +235,4 @@ private:
     TSqliteMgr* FPrevious = nullptr;
 };
 
-}  // namespace kelto::report::test
+} // namespace kelto::report::test

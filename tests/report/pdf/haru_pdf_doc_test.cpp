@@ -48,7 +48,7 @@ TEST_F(HaruPdfDocTest, MetricsAreThoseOfTheArialFaceOnA96PpiCanvas) {
     // Ten "X": 73.37 px, rounded once over the run.
     EXPECT_DOUBLE_EQ(doc.TextWidth("XXXXXXXXXX"), 73.0 / 96);
     doc.SetFont({12, true, false, PdfBlack});
-    EXPECT_DOUBLE_EQ(doc.TextHeight(), (14.0 + 3.0) / 96);  // em 16
+    EXPECT_DOUBLE_EQ(doc.TextHeight(), (14.0 + 3.0) / 96); // em 16
 }
 
 TEST_F(HaruPdfDocTest, SampleDocumentReadsBackThroughTheTools) {
@@ -98,7 +98,8 @@ TEST_F(HaruPdfDocTest, SampleDocumentReadsBackThroughTheTools) {
     EXPECT_NE(info.out.find("Pages:           2"), std::string::npos) << info.out;
 
     const TToolResult fonts = RunTool("pdffonts", {path});
-    for (const char* face : {"LiberationSans ", "LiberationSans-Bold,", "LiberationSans-Italic,", "LiberationSans-BoldItalic,"})
+    for (const char* face :
+         {"LiberationSans ", "LiberationSans-Bold,", "LiberationSans-Italic,", "LiberationSans-BoldItalic,"})
         EXPECT_NE(fonts.out.find(std::string("+") + face), std::string::npos) << face << "\n" << fonts.out;
     EXPECT_EQ(fonts.out.find(" no  "), std::string::npos) << "every font embedded:\n" << fonts.out;
 
@@ -113,17 +114,17 @@ TEST_F(HaruPdfDocTest, SampleDocumentReadsBackThroughTheTools) {
     };
     const TPdfWord* body = word("BodyStart", 1);
     ASSERT_NE(body, nullptr);
-    EXPECT_NEAR(body->xMin, 36, 0.5);  // 0.5 in
-    EXPECT_GE(body->yMin, 36 - 0.5);   // body band from 0.5 in
+    EXPECT_NEAR(body->xMin, 36, 0.5); // 0.5 in
+    EXPECT_GE(body->yMin, 36 - 0.5);  // body band from 0.5 in
     EXPECT_LE(body->yMax, 36 + 12);
     for (int page : {1, 2}) {
         const TPdfWord* header = word("HeaderText", page);
         const TPdfWord* footer = word("FooterText", page);
         ASSERT_NE(header, nullptr) << page;
         ASSERT_NE(footer, nullptr) << page;
-        EXPECT_GE(header->yMin, 18 - 0.5);  // header band 0.25 .. 0.5 in
+        EXPECT_GE(header->yMin, 18 - 0.5); // header band 0.25 .. 0.5 in
         EXPECT_LE(header->yMax, 36 + 0.5);
-        EXPECT_GE(footer->yMin, 756);       // footer band 10.5 .. 10.75 in
+        EXPECT_GE(footer->yMin, 756); // footer band 10.5 .. 10.75 in
         EXPECT_LE(footer->yMax, 774 + 0.5);
     }
     // The paragraph: line 8 is the top line of page 2's body.
@@ -156,9 +157,7 @@ TEST_F(HaruPdfDocTest, AnEmptyDocumentStillHasOnePage) {
 
 TEST_F(HaruPdfDocTest, AFailedSaveLeavesTheEarlierFileAndNoTemporaryFile) {
     const std::string path = Path("report.pdf");
-    {
-        std::ofstream(path) << "earlier report";
-    }
+    { std::ofstream(path) << "earlier report"; }
     {
         THaruPdfDoc doc;
         doc.Text(0, 0, "new");
@@ -223,5 +222,5 @@ TEST_F(HaruPdfDocTest, OutlineArgumentsOutOfRangeAreClearErrors) {
     EXPECT_THROW(doc.AddOutline("x", 5, 0, 1), TKeltoException);
 }
 
-}  // namespace
-}  // namespace kelto::report
+} // namespace
+} // namespace kelto::report

@@ -10,7 +10,7 @@
 namespace kelto::report {
 namespace pdf_table_test {
 
-constexpr double H = 0.125;  // "X" height of the 8-pt body font
+constexpr double H = 0.125; // "X" height of the 8-pt body font
 
 using Doc = TRecordingPdfDoc;
 
@@ -155,5 +155,5 @@ TEST(PdfTable, TitleSplitsOnlyAtBars) {
     EXPECT_EQ(c.Title, (std::vector<std::string>{"Crest", "Elevation \"x\" y", ""}));
 }
 
-}  // namespace pdf_table_test
-}  // namespace kelto::report
+} // namespace pdf_table_test
+} // namespace kelto::report

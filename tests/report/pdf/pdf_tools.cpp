@@ -60,7 +60,7 @@ std::vector<TPdfOutline> ReadOutlines(const QJsonArray& array) {
     }
     return out;
 }
-}  // namespace
+} // namespace
 
 std::vector<TPdfOutline> PdfOutlines(const std::string& path) {
     const TToolResult r = RunTool("qpdf", {"--json", "--json-key=outlines", path});
@@ -70,4 +70,4 @@ std::vector<TPdfOutline> PdfOutlines(const std::string& path) {
 
 bool QpdfCheck(const std::string& path) { return RunTool("qpdf", {"--check", path}).exitCode == 0; }
 
-}  // namespace kelto::report::testing
+} // namespace kelto::report::testing

@@ -42,4 +42,4 @@ std::vector<TPdfOutline> PdfOutlines(const std::string& path);
 // qpdf --check passes.
 bool QpdfCheck(const std::string& path);
 
-}  // namespace kelto::report::testing
+} // namespace kelto::report::testing

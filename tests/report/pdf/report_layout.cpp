@@ -43,7 +43,7 @@ bool Heading(const TPdfFont& f) {
             (f.size == 8 && f.color == PdfNavy));
 }
 
-}  // namespace
+} // namespace
 
 double TMeasuredRecordingDoc::TextWidth(std::string_view utf8) {
     FMetrics.SetFont(Font());
@@ -75,8 +75,8 @@ std::vector<std::string> LayoutFaults(TMeasuredRecordingDoc& doc) {
         for (std::size_t i = 0; i < list.size(); ++i)
             for (std::size_t j = i + 1; j < list.size(); ++j)
                 if (Overlap(list[i].second, list[j].second))
-                    fault(key.first, Where(list[i].first, list[i].second) + " overlaps " +
-                                         Where(list[j].first, list[j].second));
+                    fault(key.first,
+                          Where(list[i].first, list[i].second) + " overlaps " + Where(list[j].first, list[j].second));
     for (const auto& img : doc.images) {
         if (img.band != TPdfBand::Body) continue;
         for (const auto& [t, b] : runs[{img.page, TPdfBand::Body}])
@@ -109,4 +109,4 @@ std::vector<std::string> LayoutFaults(TMeasuredRecordingDoc& doc) {
     return faults;
 }
 
-}  // namespace kelto::report::testing
+} // namespace kelto::report::testing

@@ -29,4 +29,4 @@ private:
 // is sound.
 std::vector<std::string> LayoutFaults(TMeasuredRecordingDoc& doc);
 
-}  // namespace kelto::report::testing
+} // namespace kelto::report::testing

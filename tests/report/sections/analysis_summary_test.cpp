@@ -31,7 +31,7 @@ TEST_F(AnalysisSummaryTest, LowestPerCriterionOverEveryPanelThenTheFailures) {
     auto sl = Criterion(atConventional, false, "External", "FSsl", 1.5, "Sliding");
     sl->SetOID("{6A1F0000-0000-4000-8000-000000000001}");
     auto slSeis = Criterion(atConventional, true, "External", "FSslseis", 1.5, "Sliding seismic");
-    auto ot = Criterion(atConventional, false, "External", "FSot", 2.0, "Overturning");  // never tested
+    auto ot = Criterion(atConventional, false, "External", "FSot", 2.0, "Overturning"); // never tested
     auto to = Criterion(atReinforced, false, "Internal", "FSto", 2.0, "Tensile");
     auto ics = Criterion(atReinforced, false, "Internal", "FSicsA", 1.3, "Compound");
     auto common = Criterion(atCommon, false, "Design", "FScom", 1.0, "Common");
@@ -41,11 +41,11 @@ TEST_F(AnalysisSummaryTest, LowestPerCriterionOverEveryPanelThenTheFailures) {
     slCopy->SetOID(sl->OID());
     Result(1, sl, 1.8, 0, 0);
     Result(3, slCopy, 1.6, 0, 2);
-    Result(1, slSeis, 1.496, 0, 3, true);  // fails: 1.491 shown
-    Result(1, common, 0.213);               // fails, but is never a lowest row
+    Result(1, slSeis, 1.496, 0, 3, true); // fails: 1.491 shown
+    Result(1, common, 0.213);             // fails, but is never a lowest row
     Result(2, to, 2.5, 1, 2);
     Result(2, to, 2.2, 2, 4);
-    Result(2, ics, 1.213, 1, 2);  // fails: 1.208 shown, only among failures
+    Result(2, ics, 1.213, 1, 2); // fails: 1.208 shown, only among failures
 
     Doc& doc = Run({rsSafetyFactorSummary}, {1});
     const auto lines = Lines(doc);
@@ -106,7 +106,7 @@ TEST_F(AnalysisSummaryTest, WallWithoutSeismicAndWithoutFailuresReadsNone) {
     auto mesh = Criterion(atQuarrimesh, false, "External", "FSbr", 2.0, "Bearing");
     auto meshSeis = Criterion(atQuarrimesh, true, "External", "FSbrseis", 1.5, "Bearing seismic");
     Result(2, mesh, 2.345, 0, 0);
-    Result(2, meshSeis, 0.523, 0, 0, true);  // a seismic pass is not written
+    Result(2, meshSeis, 0.523, 0, 0, true); // a seismic pass is not written
     Wall.SetIncludeSeismic(false);
     // Its failure is still listed below: failures do not depend on the pass.
     Doc& doc = Run({rsSafetyFactorSummary});
@@ -146,7 +146,7 @@ TEST_F(AnalysisSummaryTest, FailingCirclesAreListedOncePerCourse) {
     auto ics = Criterion(atReinforced, false, "Stability", "FSics", 1.3, "Compound stability");
     auto to = Criterion(atReinforced, false, "Internal", "FSto", 1.5, "Tensile");
     Result(2, sl, 1.7);
-    Result(2, to, 1.254, 1, 2);  // fails between the two circles
+    Result(2, to, 1.254, 1, 2); // fails between the two circles
     TWallPanel& p = Panel(2);
     for (const auto& [fs, course] : {std::pair{1.25, 3}, std::pair{1.2345, 3}, std::pair{1.28, 4}, std::pair{1.4, 5}}) {
         auto s = std::make_unique<TStabilityResult>(&p, ics, false);
@@ -177,5 +177,5 @@ TEST_F(AnalysisSummaryTest, WallWithoutPanelsHasOnlyTheFailurePartReadingNone) {
     EXPECT_EQ(lines.back(), std::vector<std::string>{"None"});
 }
 
-}  // namespace analysis_summary_test
-}  // namespace kelto::report::test
+} // namespace analysis_summary_test
+} // namespace kelto::report::test

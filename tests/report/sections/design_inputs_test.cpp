@@ -35,8 +35,8 @@ protected:
         unit->SetHeight(0.2);
         unit->SetWidth(0.4);
         unit->SetDepth(0.3);
-        unit->SetMass(48.0);  // 48 / (0.4 x 0.2 x 0.3) x 9.8 / 1000 = 19.6 kN/m³
-        unit->SetBatter(45);  // setback = height
+        unit->SetMass(48.0); // 48 / (0.4 x 0.2 x 0.3) x 9.8 / 1000 = 19.6 kN/m³
+        unit->SetBatter(45); // setback = height
         unit->SetCopingHeight(0.1);
         unit->SetShearCapacity(5.0);
         unit->SetShearAngle(30);
@@ -125,7 +125,8 @@ TEST_F(DesignInputsTest, AS4678SoilTableAddsReductionFactorAndFactoredAngle) {
     // ArcTan(Tan(phi) x factor): 32° x 0.75 -> 25.1102°, 28° x 0.85 -> 24.3207°, 36° x 0.75 -> 28.5863°.
     EXPECT_EQ(Row("Infill (i)"), (Cells{"Infill (i)", "GRAVEL", "32°", "20.50", "n/a", "n/a", "0.75", "25.11"}));
     EXPECT_EQ(Row("Retained (r)"), (Cells{"Retained (r)", "SILT", "28°", "18.50", "n/a", "n/a", "0.85", "24.32"}));
-    EXPECT_EQ(Row("Foundation (f)"), (Cells{"Foundation (f)", "CLAY", "26°", "19.00", "0.45", "5.00", "1.00", "26.00"}));
+    EXPECT_EQ(Row("Foundation (f)"),
+              (Cells{"Foundation (f)", "CLAY", "26°", "19.00", "0.45", "5.00", "1.00", "26.00"}));
     EXPECT_EQ(Row("Base (b)"), (Cells{"Base (b)", "CRUSHED", "36°", "22.00", "0.80", "n/a", "0.75", "28.59"}));
     EXPECT_NEAR(Report->FactoredAngle(0, 32), 25.11023188762961, 1e-6 * 25.11);
     EXPECT_NEAR(Report->FactoredAngle(3, 26), 26.0, 1e-9);
@@ -140,13 +141,13 @@ TEST_F(DesignInputsTest, Bs8006EchoesCohesionsTheShortTermSwitchAndTheBaseGrid) 
     Wall->ReinforcedWallSoil()->SetCohesion(1.5);
     Wall->ReinforcedWallSoil()->SetBSCohesion(40);
     Wall->FoundationWallSoil()->SetBSCohesion(60);
-    Wall->RetainedWallSoil()->SetBSCohesion(99);  // no check reads it
+    Wall->RetainedWallSoil()->SetBSCohesion(99); // no check reads it
     Wall->SetBSShortterm(true);
     for (const char* code : {"G1", "G2", "G3"}) {
         TWallReinforcement* wr = Wall->AddReinforcement();
         wr->SetCode(code);
         wr->SetName("Grid");
-        wr->SetbsUseAtBase(std::string(code) != "G3");  // the last marked, G2, is the one used
+        wr->SetbsUseAtBase(std::string(code) != "G3"); // the last marked, G2, is the one used
     }
     Doc& doc = Run({rsSoilInfo, rsGridInfo});
     EXPECT_EQ(Row("Infill (i)"), (Cells{"Infill (i)", "GRAVEL", "32°", "20.50", "n/a", "1.50", "40.00"}));
@@ -234,7 +235,7 @@ TEST_F(DesignInputsTest, FactorsLeaveOutPhiTermsAndListSeismicForCategoryOne) {
     EXPECT_EQ(Row("gammaQ"), (Cells{"gammaQ", "Live load factor", "1.50"}));
     EXPECT_EQ(doc.Find("phitanphi1"), nullptr);
     EXPECT_EQ(doc.Find("phiu"), nullptr);
-    EXPECT_EQ(doc.Find("gammaE"), nullptr);  // neither seismic nor category 1
+    EXPECT_EQ(doc.Find("gammaE"), nullptr); // neither seismic nor category 1
     // Design factors: the non-seismic first, the seismic ones always.
     ASSERT_NE(doc.Find("Hmin"), nullptr);
     ASSERT_NE(doc.Find("kvfac"), nullptr);
@@ -268,7 +269,8 @@ TEST_F(DesignInputsTest, FacingUnitRowsInDisplayUnits) {
     EXPECT_EQ(Row("Facing Height"), (Cells{"Facing Height", "Hu", "0.20", "m"}));
     EXPECT_EQ(Row("Facing Weight"), (Cells{"Facing Weight", "Xu", "19.60", MeasureUnitLabel(mcper3, false)}));
     EXPECT_EQ(Row("Setback"), (Cells{"Setback", "Δu", "0.20", "m"}));
-    EXPECT_EQ(Row("Apparent Shear Angle"), (Cells{"Apparent Shear Angle", "λu", "30.00", MeasureUnitLabel(mcdeg, false)}));
+    EXPECT_EQ(Row("Apparent Shear Angle"),
+              (Cells{"Apparent Shear Angle", "λu", "30.00", MeasureUnitLabel(mcdeg, false)}));
     EXPECT_TRUE(doc.Find("Facing Height")->font.bold);
 
     ImperialUnits = true;
@@ -280,7 +282,7 @@ TEST(FacingSetbackTest, TangentOfTheBatterTimesTheHeight) {
     TWallSRWUnit unit;
     unit.SetHeight(0.2);
     unit.SetBatter(4);
-    EXPECT_NEAR(FacingSetback(unit), 0.013985362388702084, 1e-6 * 0.014);  // tan 4° = 0.0699268119
+    EXPECT_NEAR(FacingSetback(unit), 0.013985362388702084, 1e-6 * 0.014); // tan 4° = 0.0699268119
 }
 
 TEST_F(DesignInputsTest, ReinforcementPairsPerStandardWithTheEnginesLtds) {
@@ -310,7 +312,8 @@ TEST_F(DesignInputsTest, ReinforcementPairsPerStandardWithTheEnginesLtds) {
     EXPECT_EQ(Row("Tult"), (Cells{"Tult", "50.00", "RFcr", "1.50", "RFd", "1.10", "LTDS", "37.88"}));
     EXPECT_EQ(Row("RFid"), (Cells{"RFid", "1.20", "Cds", "0.80", "Ci", "0.70"}));
     EXPECT_EQ(EngineOf("NCMA3").LTDSFlags, std::vector<bool>{true});
-    EXPECT_EQ(Row("αcs1"), (Cells{"αcs1", "8.00", "IP-1", "10.00", "αcs2", "14.00", "IP-2", "30.00", "αcs max", "20.00"}));
+    EXPECT_EQ(Row("αcs1"),
+              (Cells{"αcs1", "8.00", "IP-1", "10.00", "αcs2", "14.00", "IP-2", "30.00", "αcs max", "20.00"}));
     EXPECT_EQ(Row("au"), (Cells{"au", "4.00", "λu", "25.00", "Vu(max)", "12.00"}));
     ASSERT_NE(doc.Find("Selected Reinforcement Types"), nullptr);
 
@@ -349,5 +352,5 @@ TEST_F(DesignInputsTest, BlocksComeInTheirFixedOrderUnderOneOutlineEntry) {
                               "Selected Reinforcement Types", "Selected Soil Types"}));
 }
 
-}  // namespace design_inputs_test
-}  // namespace kelto::report::test
+} // namespace design_inputs_test
+} // namespace kelto::report::test

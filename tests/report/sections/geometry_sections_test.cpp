@@ -64,7 +64,7 @@ TEST_F(StationDetailTest, OneStationHasNoLengthAndNoStationsGiveZeros) {
     EXPECT_EQ(Row("Station Wall Length"), (Cells{"Station Wall Length", "0.00", "m"}));
     EXPECT_EQ(Row("Minimum Height"), (Cells{"Minimum Height", "0.00", "m"}));
     EXPECT_EQ(Row("Maximum Height"), (Cells{"Maximum Height", "0.00", "m"}));
-    EXPECT_NE(doc.Find("Height"), nullptr);  // the titles stand alone
+    EXPECT_NE(doc.Find("Height"), nullptr); // the titles stand alone
 }
 
 TEST_F(StationDetailTest, ImperialLengthsAndLabel) {
@@ -91,13 +91,13 @@ TEST_P(StationColumnsTest, CrestAndToePairsFollowTheStationFlags) {
     EXPECT_EQ(doc.Find("Toe") != nullptr, GetParam().toe);
 }
 
-INSTANTIATE_TEST_SUITE_P(Flags, StationColumnsTest,
-                         ::testing::Values(TStationColumns{false, false, {"1", "5.00", "4.00", "1.00", "3.00"}},
-                                           TStationColumns{true, false, {"1", "5.00", "4.00", "1.00", "3.00", "5.00", "0.50"}},
-                                           TStationColumns{false, true, {"1", "5.00", "4.00", "1.00", "3.00", "0.75", "0.75"}},
-                                           TStationColumns{true, true,
-                                                           {"1", "5.00", "4.00", "1.00", "3.00", "5.00", "0.50", "0.75",
-                                                            "0.75"}}));
+INSTANTIATE_TEST_SUITE_P(
+    Flags, StationColumnsTest,
+    ::testing::Values(TStationColumns{false, false, {"1", "5.00", "4.00", "1.00", "3.00"}},
+                      TStationColumns{true, false, {"1", "5.00", "4.00", "1.00", "3.00", "5.00", "0.50"}},
+                      TStationColumns{false, true, {"1", "5.00", "4.00", "1.00", "3.00", "0.75", "0.75"}},
+                      TStationColumns{
+                          true, true, {"1", "5.00", "4.00", "1.00", "3.00", "5.00", "0.50", "0.75", "0.75"}}));
 
 TEST_F(StationDetailTest, DrawingOnlyGivesTheStationsDrawingAndNoteWithoutTable) {
     AddStation(0, 2, 0);
@@ -145,7 +145,7 @@ protected:
         p1->SetUpperSlopeAngle(18);
         p1->SetUpperSlopeCrest(2.5);
         p1->SetUseConcreteRein(false);
-        p1->SetConcreteDepth(0.3);  // stored, but not in use
+        p1->SetConcreteDepth(0.3); // stored, but not in use
         TWallPanel* p2 = Wall.AddPanel();
         p2->SetLeftSide(4.8);
         p2->SetRightSide(7.2);
@@ -202,8 +202,8 @@ TEST_F(PanelGeometryTest, SumsAndBaseVolumeBeforeFormatting) {
 TEST_F(PanelGeometryTest, AS4678BaseTakesTheConcreteInUseAndStoredDepthsStay) {
     UseStandard("AS4678");
     Run({rsPanelDetail});
-    EXPECT_EQ(Row("12.48").back(), "0.65");  // concrete not in use: 0
-    EXPECT_EQ(Row("6.72").back(), "0.38");   // 0.15 x 2.4 x (0.9 + 0.15)
+    EXPECT_EQ(Row("12.48").back(), "0.65"); // concrete not in use: 0
+    EXPECT_EQ(Row("6.72").back(), "0.38");  // 0.15 x 2.4 x (0.9 + 0.15)
     EXPECT_DOUBLE_EQ(Wall.WallPanels()[0]->ConcreteDepth(), 0.3);
     EXPECT_DOUBLE_EQ(Wall.WallPanels()[1]->ConcreteDepth(), 0.15);
 }
@@ -229,7 +229,7 @@ TEST_F(PanelGeometryTest, ReinforcementRowsNumberThePanelOnItsFirstLayerOnly) {
     EXPECT_EQ(Row("2.25"), (Cells{"8", "2.25", "10.80", "G1 - Grid One"}));
     int rows = 0;
     for (const auto& t : doc.texts) rows += t.text == "G1 - Grid One";
-    EXPECT_EQ(rows, 3);  // the second panel has no layers
+    EXPECT_EQ(rows, 3); // the second panel has no layers
     EXPECT_NE(doc.Find("Reinforcement Details"), nullptr);
 }
 
@@ -262,5 +262,5 @@ TEST_F(PanelGeometryTest, PanelDrawingAndOutlineOrder) {
     EXPECT_EQ(titles, (Cells{"Panel Geometry", "Panel Drawing", "Panel Extents", "Panel Measurements"}));
 }
 
-}  // namespace geometry_sections_test
-}  // namespace kelto::report::test
+} // namespace geometry_sections_test
+} // namespace kelto::report::test

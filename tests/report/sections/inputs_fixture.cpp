@@ -64,4 +64,4 @@ std::unique_ptr<TAnalysisEngineManager> SectionEngines() {
     return std::make_unique<TAnalysisEngineManager>(table);
 }
 
-}  // namespace kelto::report::test
+} // namespace kelto::report::test

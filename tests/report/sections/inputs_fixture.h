@@ -71,4 +71,4 @@ protected:
     std::unique_ptr<TPDFReport> Report;
 };
 
-}  // namespace kelto::report::test
+} // namespace kelto::report::test

@@ -16,7 +16,7 @@ using Cells = std::vector<std::string>;
 class MaterialsSummaryTest : public TwoWallFixture {};
 
 TEST_F(MaterialsSummaryTest, ThreeTablesWithTotalsAndStoredDepthsUnchanged) {
-    AddWall("Empty");  // no facing unit, no panels: no row
+    AddWall("Empty"); // no facing unit, no panels: no row
     const Doc& doc = Run(*North, {rsProjectSummaryReport});
 
     // A short-height unit in the project: eight columns for every wall.
@@ -82,7 +82,7 @@ TEST_F(MaterialsSummaryTest, NotesFollowTheReportedWallAndColumnsAnyWall) {
     const Doc& doc = Run(*South, {rsProjectSummaryReport});
     EXPECT_EQ(doc.Find("Note §:"), nullptr);
     EXPECT_EQ(doc.Find("Note ¶:"), nullptr);
-    EXPECT_NE(doc.Find("Retained"), nullptr);  // North has a cut angle
+    EXPECT_NE(doc.Find("Retained"), nullptr); // North has a cut angle
     EXPECT_NE(doc.Find("Filter"), nullptr);
 
     North->SetCutAngle(0);
@@ -107,5 +107,5 @@ TEST_F(MaterialsSummaryTest, ImperialVolumesAndAreasInYards) {
     EXPECT_NE(doc.Find("[yd³]"), nullptr);
 }
 
-}  // namespace materials_summary_test
-}  // namespace kelto::report::testing
+} // namespace materials_summary_test
+} // namespace kelto::report::testing

@@ -52,7 +52,7 @@ TEST_F(PanelDetailsTest, OnlyCrossDetailsGiveHeadingAndTableOnANewPagePerPanel) 
     ASSERT_NE(doc.Find("Panel 2 Details"), nullptr);
     ASSERT_NE(doc.Find("Panel 3 Details"), nullptr);
     EXPECT_EQ(doc.Find("Panel 1 Details"), nullptr);
-    EXPECT_EQ(doc.Find("Panel 7 Details"), nullptr);  // beyond the wall's panels
+    EXPECT_EQ(doc.Find("Panel 7 Details"), nullptr); // beyond the wall's panels
     EXPECT_EQ(doc.Find("Panel 2 Details")->page, 2);
     EXPECT_EQ(doc.Find("Panel 3 Details")->page, 3);
     EXPECT_EQ(doc.pages, 3);
@@ -86,7 +86,7 @@ TEST_F(PanelDetailsTest, CrossSectionsAre96PpiPicturesAndTheSeismicOneNeedsASeis
     std::vector<Doc::TImageItem> body;
     for (const auto& img : doc.images)
         if (img.band == TPdfBand::Body) body.push_back(img);
-    ASSERT_EQ(body.size(), 1u);  // no seismic view on a wall without seismic
+    ASSERT_EQ(body.size(), 1u); // no seismic view on a wall without seismic
     EXPECT_NE(doc.Find("Panel 1 Cross-section"), nullptr);
     EXPECT_EQ(doc.Find("Panel 1 Seismic ICS Cross-section"), nullptr);
     const auto& img = body[0];
@@ -116,13 +116,13 @@ TEST_F(PanelDetailsTest, ChecksLowerFailingValuesAndPivotInternalResultsByCourse
     Result(1, ot, 1.496);
     Result(1, hmax, 0.8);
     Result(1, slSeis, 1.3, 0, 0, true);
-    for (int c = 5; c >= 1; --c) {  // out of order: the pivot sorts by course
+    for (int c = 5; c >= 1; --c) { // out of order: the pivot sorts by course
         Result(1, sh, 2.0 + c / 100.0, 0, c);
         Result(1, shSeis, 1.5 + c / 100.0, 0, c, true);
     }
     Result(1, bu, 3.01, 0, 1);
     Result(1, bu, 3.02, 0, 2);
-    Result(1, ics, 0.9, 0, 3);  // not a pivot column nor value
+    Result(1, ics, 0.9, 0, 3); // not a pivot column nor value
 
     Doc& doc = Run({rsSafetyFactors}, {1});
     const auto lines = Lines(doc);
@@ -158,7 +158,7 @@ TEST_F(PanelDetailsTest, ChecksLowerFailingValuesAndPivotInternalResultsByCourse
                                   {"4", "0.90", "1.54"},
                                   {"5", "1.10", "1.55"}};
     EXPECT_EQ(internal, internalWant);
-    EXPECT_EQ(doc.Find("Internal Compound Stability"), nullptr);  // no ICS option
+    EXPECT_EQ(doc.Find("Internal Compound Stability"), nullptr); // no ICS option
 }
 
 // Guards a failing factor of 0 printed as "-0.01": the lowering that keeps
@@ -202,16 +202,16 @@ TEST_F(PanelDetailsTest, TenLowestCompoundCirclesPerPass) {
     const auto circles = Between(lines, {"10 Lowest Static"}, {"none"});
     Lines_t want = {{"Radius Point", "Entry Point", "Exit Point", "Result", "Status"}};
     for (int i = 1; i <= 10; ++i) {
-        const bool pass = i >= 5;  // 1.35 needed; 1.312 .. 1.342 fail and print 0.005 lower
+        const bool pass = i >= 5; // 1.35 needed; 1.312 .. 1.342 fail and print 0.005 lower
         char value[16];
         std::snprintf(value, sizeof value, "%.2f", 1.302 + i / 100.0 - (pass ? 0 : 0.005));
-        want.push_back({std::to_string(i), std::to_string(100 + i), std::to_string(200 + i), value,
-                        pass ? "Pass" : "Fail"});
+        want.push_back(
+            {std::to_string(i), std::to_string(100 + i), std::to_string(200 + i), value, pass ? "Pass" : "Fail"});
     }
     want.push_back({"10 Lowest Seismic"});
     want.push_back({"7", "8", "9", "1.25", "Pass"});
     EXPECT_EQ(circles, want);
-    EXPECT_EQ(p.StabilityResults()[0]->TestResult(), 1.25);  // sorted in place
+    EXPECT_EQ(p.StabilityResults()[0]->TestResult(), 1.25); // sorted in place
 }
 
 // Glossary: 1 and 2 general (2 recorded for a layer only), 3 general and
@@ -221,11 +221,16 @@ class EquationTablesTest : public PanelDetailsTest {
 protected:
     void SetUp() override {
         PanelDetailsTest::SetUp();
-        Glossary->Entries = {{1, "Pa|Active force|mcper|6-1"},  {2, "Ws|Weight|mcper|6-2"},
-                             {3, "kh|Seismic coefficient||7-1"}, {10, "Ka|Coefficient||9-1"},
-                             {11, "z|Depth|mcmeter|9-2"},        {12, "a12||mcnop|"},
-                             {13, "a13||mcnop|"},                {14, "a14||mcnop|9-5"},
-                             {15, "a15||mcnop|"},                {20, "Tmax|Tension|mcper|10-1"}};
+        Glossary->Entries = {{1, "Pa|Active force|mcper|6-1"},
+                             {2, "Ws|Weight|mcper|6-2"},
+                             {3, "kh|Seismic coefficient||7-1"},
+                             {10, "Ka|Coefficient||9-1"},
+                             {11, "z|Depth|mcmeter|9-2"},
+                             {12, "a12||mcnop|"},
+                             {13, "a13||mcnop|"},
+                             {14, "a14||mcnop|9-5"},
+                             {15, "a15||mcnop|"},
+                             {20, "Tmax|Tension|mcper|10-1"}};
         Glossary->SetGroup(esGeneral, {1, 2, 3});
         Glossary->SetGroup(esInternalStability, {10, 11, 12, 13, 14, 15});
         Glossary->SetGroup(esTensile, {20});
@@ -282,8 +287,8 @@ TEST_F(EquationTablesTest, LayeredPanelGroupsOutlineAndAnEmptyGroupWritesNothing
     Calc(2, 20, 5, 1, 2);
     Calc(2, 20, 6, 2, 4);
     Calc(2, 1, 12.5);
-    Calc(2, 2, 99, 1, 2);  // a layer's line of a panel group: on its layer's row
-    Doc& doc = Run({rsDetailedCalcs, rsSeismicCalcs}, {2});  // no seismic on the wall
+    Calc(2, 2, 99, 1, 2);                                   // a layer's line of a panel group: on its layer's row
+    Doc& doc = Run({rsDetailedCalcs, rsSeismicCalcs}, {2}); // no seismic on the wall
     const auto lines = Lines(doc);
     EXPECT_EQ(FindLine(lines, {"Seismic Calculations"}), -1);
     const auto general = Between(lines, {"General Equations"}, {"Tensile Overstress"});
@@ -322,8 +327,8 @@ TEST_F(EquationTablesTest, EachPassListsEveryLayerOnceWithItsOwnValue) {
     Glossary->SetGroup(esSeismicSet, {25});
     Glossary->SetGroup(esReinforcedSet, {20, 25});
     for (int l = 1; l <= 4; ++l) {
-        Calc(2, 20, 10.0 * l, l, 2 * l);          // static Tmax
-        Calc(2, 20, 100.0 * l + 1, l, 2 * l, true);  // seismic Tmax, same equation
+        Calc(2, 20, 10.0 * l, l, 2 * l);            // static Tmax
+        Calc(2, 20, 100.0 * l + 1, l, 2 * l, true); // seismic Tmax, same equation
         Calc(2, 25, 1.0 + l / 10.0, l, 2 * l, true);
     }
     Doc& doc = Run({rsDetailedCalcs, rsSeismicCalcs}, {2});
@@ -331,12 +336,11 @@ TEST_F(EquationTablesTest, EachPassListsEveryLayerOnceWithItsOwnValue) {
     const int seismicAt = FindLine(lines, {"Seismic Calculations"});
     ASSERT_GE(seismicAt, 0);
     const auto staticTable = Between(lines, {"Tensile Overstress"}, {"Seismic Calculations"});
-    const auto seismicTable = Between(Lines_t(lines.begin() + seismicAt, lines.end()), {"Tensile Overstress"}, {"none"});
+    const auto seismicTable =
+        Between(Lines_t(lines.begin() + seismicAt, lines.end()), {"Tensile Overstress"}, {"none"});
     // Elevations: the panel's bottom 0.1 plus the layer's.
-    const Lines_t wantStatic = {{"1/2", "0.30", "10.00"},
-                                {"2/4", "0.70", "20.00"},
-                                {"3/6", "1.10", "30.00"},
-                                {"4/8", "1.50", "40.00"}};
+    const Lines_t wantStatic = {
+        {"1/2", "0.30", "10.00"}, {"2/4", "0.70", "20.00"}, {"3/6", "1.10", "30.00"}, {"4/8", "1.50", "40.00"}};
     const Lines_t wantSeismic = {{"1/2", "0.30", "101.00", "1.10"},
                                  {"2/4", "0.70", "201.00", "1.20"},
                                  {"3/6", "1.10", "301.00", "1.30"},
@@ -358,8 +362,8 @@ TEST_F(EquationTablesTest, AFailingRatioReadsAsItsCheckInTheCalculations) {
     auto bc = Criterion(atConventional, false, "External", "CDRbc", 1.0, "Bearing");
     ASSERT_FALSE(Result(1, bc, 0.3294).Pass());
     Calc(1, 30, 0.3294);
-    Calc(1, 11, 0.3294, 0, 1);  // z, a length
-    Calc(1, 12, 0.3294, 0, 1);  // a ratio of another place
+    Calc(1, 11, 0.3294, 0, 1); // z, a length
+    Calc(1, 12, 0.3294, 0, 1); // a ratio of another place
     Doc& doc = Run({rsSafetyFactors, rsDetailedCalcs}, {1});
     const auto lines = Lines(doc);
     EXPECT_GE(FindLine(lines, {"CDRbc", "Bearing", "1.00", "0.32", "Fail"}), 0);
@@ -372,7 +376,7 @@ TEST_F(EquationTablesTest, AFailingRatioReadsAsItsCheckInTheCalculations) {
 TEST_F(EquationTablesTest, TwoValuesForOneLayerCellAreRefused) {
     AddLayers(2, {0.4, 0.8});
     Calc(2, 20, 5, 1, 2);
-    Calc(2, 20, 5, 1, 2);  // a repeat of the same value is no second value
+    Calc(2, 20, 5, 1, 2); // a repeat of the same value is no second value
     Calc(2, 20, 6, 2, 4);
     EXPECT_NO_THROW(Run({rsDetailedCalcs}, {2}));
     Calc(2, 20, 7, 2, 4);
@@ -415,8 +419,8 @@ TEST_F(EquationTablesTest, As4678PanelWithLayersHasNoCrestTopplingAndCitesRw02) 
               nullptr);
 }
 
-}  // namespace panel_details_test
-}  // namespace kelto::report::test
+} // namespace panel_details_test
+} // namespace kelto::report::test
 
 #include "tests/report/pdf/pdf_tools.h"
 
@@ -466,5 +470,5 @@ TEST_F(EquationTablesTest, RealFileCarriesHeadingsValuesOutlineAndPicture) {
     EXPECT_NE(images.out.find("720   288"), std::string::npos) << images.out;
 }
 
-}  // namespace panel_details_test
-}  // namespace kelto::report::test
+} // namespace panel_details_test
+} // namespace kelto::report::test

@@ -88,7 +88,7 @@ TEST_F(PanelSummaryTest, ConventionalSeismicPanelHasExternalTablesSideBySideAndB
     Result(p, shearSeis, true, 2, 2.5);
     Doc& doc = Run({rsPanelSummaryReport}, {1});
     EXPECT_EQ(Row("Design"), (Cells{"Design", "Static and Seismic"}));
-    EXPECT_EQ(Row("Seismic PGA"), (Cells{"Seismic PGA", "0.13"}));  // "%0.*f", two decimals
+    EXPECT_EQ(Row("Seismic PGA"), (Cells{"Seismic PGA", "0.13"})); // "%0.*f", two decimals
     EXPECT_EQ(Row("External Static"), (Cells{"External Static", "External Seismic"}));
     EXPECT_EQ(Row("1.76"), (Cells{"Sliding", "1.76", "Sliding", "1.20"}));
     EXPECT_DOUBLE_EQ(doc.Find("External Seismic")->x, 3.25);
@@ -126,7 +126,7 @@ TEST_F(PanelSummaryTest, ChecksOfOneDescriptionAreToldApartByTheirTerms) {
     TWallPanel* p = Wall.WallPanels()[0];
     auto bc1 = Criterion(atConventional, false, "External", "CDRbc1", "Bearing Capacity", 1.0);
     auto bc2 = Criterion(atConventional, false, "External", "CDRbc2", "Bearing Capacity", 1.0);
-    Result(p, bc1, false, 0, 0.3294);  // fails: 0.32, as in every table
+    Result(p, bc1, false, 0, 0.3294); // fails: 0.32, as in every table
     Result(p, bc2, false, 0, 1.456);
     Run({rsPanelSummaryReport}, {1});
     EXPECT_EQ(Row("Bearing Capacity (CDRbc1)"), (Cells{"Bearing Capacity (CDRbc1)", "0.32"}));
@@ -141,18 +141,20 @@ TEST_F(PanelSummaryTest, ExternalPairMovesWholeToTheNextPage) {
     Wall.SetIncludeSeismic(true);
     TWallPanel* p = Wall.WallPanels()[0];
     for (int i = 1; i <= 8; ++i) {
-        Result(p, Criterion(atConventional, false, "External", ("S" + std::to_string(i)).c_str(),
-                            ("Static check " + std::to_string(i)).c_str(), 1.0),
+        Result(p,
+               Criterion(atConventional, false, "External", ("S" + std::to_string(i)).c_str(),
+                         ("Static check " + std::to_string(i)).c_str(), 1.0),
                false, 0, 1.5);
-        Result(p, Criterion(atConventional, true, "External", ("E" + std::to_string(i)).c_str(),
-                            ("Seismic check " + std::to_string(i)).c_str(), 1.0),
+        Result(p,
+               Criterion(atConventional, true, "External", ("E" + std::to_string(i)).c_str(),
+                         ("Seismic check " + std::to_string(i)).c_str(), 1.0),
                true, 0, 1.5);
     }
     bool broke = false;
     for (int factors = 0; factors < 40; ++factors) {
         SCOPED_TRACE(std::to_string(factors) + " factors");
-        auto cri = std::make_shared<TCriteria>(&Standard, ctFactor, atConventional, false, "", "F" + std::to_string(factors),
-                                               "A load factor", 1.0, ">=", mcnop);
+        auto cri = std::make_shared<TCriteria>(&Standard, ctFactor, atConventional, false, "",
+                                               "F" + std::to_string(factors), "A load factor", 1.0, ">=", mcnop);
         Wall.WallCriterias().push_back(std::make_shared<TWallCriteria>(&Wall, cri, 1.0));
         Doc& doc = Run({rsPanelSummaryReport}, {1});
         const auto* staticTitle = doc.Find("External Static");
@@ -187,7 +189,7 @@ TEST_F(PanelSummaryTest, AS4678LinesSoilTableBelowTheDrawingAndNote) {
     EXPECT_NE(doc.Find("NOTE A:  Equations were utilized from document RW03 by Concrete Masonry Association of "
                        "Australia (CMAA)."),
               nullptr);
-    EXPECT_NE(doc.Find("Reduction"), nullptr);  // the 8-column soil table
+    EXPECT_NE(doc.Find("Reduction"), nullptr); // the 8-column soil table
 
     Wall.SetAusStructureClass(3);
     try {
@@ -199,5 +201,5 @@ TEST_F(PanelSummaryTest, AS4678LinesSoilTableBelowTheDrawingAndNote) {
     }
 }
 
-}  // namespace panel_summary_test
-}  // namespace kelto::report::test
+} // namespace panel_summary_test
+} // namespace kelto::report::test

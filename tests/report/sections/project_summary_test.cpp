@@ -33,8 +33,8 @@ TEST_F(ProjectSummaryTest, OverviewAndQuantitiesOfTheNorthWall) {
     EXPECT_EQ(Row(doc, "Total Wall Area"), (Cells{"Total Wall Area", "6.50 m²"}));
     EXPECT_EQ(Row(doc, "Tallest Panel (2):"), (Cells{"Tallest Panel (2):", "1.50 m"}));
     EXPECT_EQ(Row(doc, "Total Wall Length"), (Cells{"Total Wall Length", "5.00 m"}));
-    EXPECT_EQ(Row(doc, "Coping Area"), (Cells{"Coping Area", "0.66 m²"}));        // 0.125 x 5.25
-    EXPECT_EQ(Row(doc, "Facing Area"), (Cells{"Facing Area", "5.88 m²"}));        // 6.5 - 0.125 x 5
+    EXPECT_EQ(Row(doc, "Coping Area"), (Cells{"Coping Area", "0.66 m²"})); // 0.125 x 5.25
+    EXPECT_EQ(Row(doc, "Facing Area"), (Cells{"Facing Area", "5.88 m²"})); // 6.5 - 0.125 x 5
     EXPECT_EQ(Row(doc, "Exposed Area"), (Cells{"Exposed Area", "5.25 m²"}));
     EXPECT_EQ(Row(doc, "Embedded Area"), (Cells{"Embedded Area", "1.25 m²"}));
 
@@ -69,7 +69,7 @@ TEST_F(ProjectSummaryTest, OverviewAndQuantitiesOfTheNorthWall) {
     EXPECT_EQ(Row(doc, "Filter Fabric ¶"), (Cells{"Filter Fabric ¶", "5.50 m²"}));
     for (const char* note : {"Note †:", "Note ‡:", "Note Δ:", "Note §:", "Note ¶:"})
         EXPECT_NE(doc.Find(note), nullptr) << note;
-    EXPECT_EQ(doc.Find("Panel Types"), nullptr);  // a unit without panel types
+    EXPECT_EQ(doc.Find("Panel Types"), nullptr); // a unit without panel types
 
     // Outline: the section with its four children, each at its title.
     std::vector<std::string> titles;
@@ -96,8 +96,8 @@ TEST_F(ProjectSummaryTest, ImperialDisplayInCubicAndSquareYards) {
     ImperialUnits = true;
     const Doc& doc = Run(*North, {rsQuantities});
     EXPECT_EQ(Row(doc, "Total Wall Area"), (Cells{"Total Wall Area", "69.97 ft²"}));  // 6.5 x 10.7639
-    EXPECT_EQ(Row(doc, "Base soil volume"), (Cells{"Base soil volume", "1.02 yd³"}));  // 0.78125 x 35.3147/27
-    EXPECT_EQ(Row(doc, "G1 - Grid One"), (Cells{"G1 - Grid One", "6.58 yd²"}));        // 5.5 x 10.7639/9
+    EXPECT_EQ(Row(doc, "Base soil volume"), (Cells{"Base soil volume", "1.02 yd³"})); // 0.78125 x 35.3147/27
+    EXPECT_EQ(Row(doc, "G1 - Grid One"), (Cells{"G1 - Grid One", "6.58 yd²"}));       // 5.5 x 10.7639/9
     // The same 0.3476 m³ as in metric: the clearance is no display unit.
     EXPECT_EQ(Row(doc, "Chimney Drain"), (Cells{"Chimney Drain", "0.45 yd³"}));
 }
@@ -165,7 +165,7 @@ TEST_F(ProjectSummaryTest, FacingUnitCountAllowsForRoundingInTheAreas) {
     // 400 units exactly: 467 in all.
     const Doc& doc = Run(west, {rsQuantities});
     EXPECT_EQ(Row(doc, "Facing Units †"), (Cells{"Facing Units †", "467"}));
-    South->WallSRWUnit()->SetShortHeight(0);  // the materials summary counts by area then
+    South->WallSRWUnit()->SetShortHeight(0); // the materials summary counts by area then
     const Doc& summary = Run(west, {rsProjectSummaryReport});
     const Cells row = Row(summary, "West");
     ASSERT_GE(row.size(), 4u);
@@ -173,7 +173,7 @@ TEST_F(ProjectSummaryTest, FacingUnitCountAllowsForRoundingInTheAreas) {
 }
 
 TEST_F(ProjectSummaryTest, CourseOfAnUnknownPanelTypeEndsTheReportWithoutAFile) {
-    South->WallPanels()[0]->Courses()[2]->SetPanelType("t2");  // types compare exactly
+    South->WallPanels()[0]->Courses()[2]->SetPanelType("t2"); // types compare exactly
     try {
         Run(*South, {rsQuantities});
         FAIL();
@@ -189,5 +189,5 @@ TEST_F(ProjectSummaryTest, CourseOfAnUnknownPanelTypeEndsTheReportWithoutAFile) 
     EXPECT_THROW(Run(*South, {rsQuantities}), TKeltoException);
 }
 
-}  // namespace project_summary_test
-}  // namespace kelto::report::testing
+} // namespace project_summary_test
+} // namespace kelto::report::testing

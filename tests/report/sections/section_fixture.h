@@ -42,8 +42,10 @@ public:
     std::map<int, std::string> Entries;
     void Crack(BaseEqEnum eqnum) override {
         auto it = Entries.find(eqnum);
-        if (it == Entries.end()) ClearTerm();
-        else SetTerm(it->second);
+        if (it == Entries.end())
+            ClearTerm();
+        else
+            SetTerm(it->second);
     }
     bool EqInSet(int eqnum, EEquationGroup eqset) const override { return InGroupSet(eqnum, eqset); }
     int AllEquationCount() const override { return 255; }
@@ -55,8 +57,8 @@ public:
 
 class TGlossaryEngine : public kelto::test::TStubEngine {
 public:
-    using TStubEngine::TStubEngine;
     using TAnalysisEngine::SetGlossary;
+    using TStubEngine::TStubEngine;
 };
 
 class SectionTest : public kelto::test::TKeltoTest {
@@ -78,7 +80,8 @@ protected:
                 return e;
             };
         };
-        Manager = std::make_unique<TAnalysisEngineManager>(TEngineTable{{"NCMA3", make("NCMA3")}, {"AS4678", make("AS4678")}});
+        Manager = std::make_unique<TAnalysisEngineManager>(
+            TEngineTable{{"NCMA3", make("NCMA3")}, {"AS4678", make("AS4678")}});
     }
     void TearDown() override {
         Globals.Data.SetCurrentProject(nullptr);
@@ -90,8 +93,8 @@ protected:
     // A wall criterion of a new criterion; decimals 2, ">=" unless told.
     std::shared_ptr<TWallCriteria> Criterion(EAnalysisType type, bool seismic, const std::string& category,
                                              const std::string& term, double testValue,
-                                             const std::string& description = "", const std::string& oper = ">=",
-                                             mcEnum measure = mcnop) {
+                                             const std::string& description = "",
+                                             const std::string& oper = ">=", mcEnum measure = mcnop) {
         auto c = std::make_shared<TCriteria>(&Standard, ctAnalysis, type, seismic, category, term, description,
                                              testValue, oper, measure);
         c->SetDecimals(2);
@@ -181,4 +184,4 @@ protected:
     std::unique_ptr<TPDFReport> Report;
 };
 
-}  // namespace kelto::report::test
+} // namespace kelto::report::test

@@ -59,11 +59,12 @@ protected:
         Globals.Data.SetCurrentProject(&Project);
         BuildNorth();
         BuildSouth();
-        Manager = std::make_unique<TAnalysisEngineManager>(TEngineTable{{"NCMA3", [] {
-            auto e = std::make_unique<kelto::test::TStubEngine>("NCMA3");
-            e->Conventional = [](kelto::test::TStubEngine&) {};
-            return e;
-        }}});
+        Manager = std::make_unique<TAnalysisEngineManager>(
+            TEngineTable{{"NCMA3", [] {
+                              auto e = std::make_unique<kelto::test::TStubEngine>("NCMA3");
+                              e->Conventional = [](kelto::test::TStubEngine&) {};
+                              return e;
+                          }}});
     }
     void TearDown() override {
         Globals.Data.SetCurrentProject(nullptr);
@@ -208,4 +209,4 @@ protected:
     std::unique_ptr<TPDFReport> Report;
 };
 
-}  // namespace kelto::report::testing
+} // namespace kelto::report::testing

@@ -41,11 +41,12 @@ protected:
         Project.SetSite("Harbour");
         kelto::test::AddThreePanels(Wall);
         Globals.Data.SetCurrentProject(&Project);
-        Manager = std::make_unique<TAnalysisEngineManager>(TEngineTable{{"NCMA3", [this] {
-            auto e = std::make_unique<kelto::test::TStubEngine>("NCMA3");
-            Engine = e.get();
-            return e;
-        }}});
+        Manager = std::make_unique<TAnalysisEngineManager>(
+            TEngineTable{{"NCMA3", [this] {
+                              auto e = std::make_unique<kelto::test::TStubEngine>("NCMA3");
+                              Engine = e.get();
+                              return e;
+                          }}});
     }
     void TearDown() override { Globals.Data.SetCurrentProject(nullptr); }
 
@@ -114,12 +115,14 @@ TEST_F(PdfReportTest, OnlyTheMaterialsSummaryWritesNoTitlePageAndReadsSummary) {
 
 TEST_F(PdfReportTest, ChosenPanelLackingResultsIsAnalysedBeforeTheFirstPage) {
     std::vector<int> analysed;
-    Engine->Conventional = [&](kelto::test::TStubEngine&) { analysed.push_back(Engine->IncludeDetailedCalcs() ? 1 : 0); };
+    Engine->Conventional = [&](kelto::test::TStubEngine&) {
+        analysed.push_back(Engine->IncludeDetailedCalcs() ? 1 : 0);
+    };
     Run({rsProjectInfo}, {3});
     ASSERT_EQ(StatusTexts.size(), 2u);
     EXPECT_EQ(StatusTexts[0], "Analyzing panel 3 ...");
     EXPECT_EQ(StatusTexts[1], "Generating Project Information");
-    EXPECT_EQ(analysed, std::vector<int>{1});  // with detailed calculations
+    EXPECT_EQ(analysed, std::vector<int>{1}); // with detailed calculations
     EXPECT_FALSE(Engine->IncludeDetailedCalcs());
 
     // The factors-of-safety summary needs every panel.
@@ -206,8 +209,8 @@ TEST_F(PdfReportTest, AChosenCompoundStabilityDrawingRunsTheSearchFirst) {
     EXPECT_FALSE(fs::exists(TempHome.Root() + "/ics.pdf"));
 }
 
-}  // namespace pdf_report_test
-}  // namespace kelto::report
+} // namespace pdf_report_test
+} // namespace kelto::report
 
 namespace kelto::report {
 namespace pdf_report_test {
@@ -251,5 +254,5 @@ TEST_F(PdfReportTest, CommentsParagraphPushesTheFacingUnitBlockDown) {
     EXPECT_DOUBLE_EQ(doc.Find("Selected Facing Unit")->y, rowsEnd + 2 * h + 2 * h);
 }
 
-}  // namespace pdf_report_test
-}  // namespace kelto::report
+} // namespace pdf_report_test
+} // namespace kelto::report

@@ -62,7 +62,8 @@ TEST_F(MainWindow, FirstDisplayShowsTheTitleVersionLogoAndProjectTab) {
     EXPECT_EQ(Main->windowTitle().toStdString(), " Kelto Wall Designer");
     EXPECT_EQ(Main->StatusPanel(0)->text().toStdString(), "Version: 6.21.0.0");
     EXPECT_EQ(Main->width(), 1024);
-    EXPECT_EQ(Main->height() - Main->menuBar()->sizeHint().height(), 768) << "the menu bar lies outside the client area";
+    EXPECT_EQ(Main->height() - Main->menuBar()->sizeHint().height(), 768)
+        << "the menu bar lies outside the client area";
     EXPECT_EQ(Main->ContentTab()->currentIndex(), 0);
     EXPECT_EQ(Main->ContentTab()->tabText(0).toStdString(), "Project");
     EXPECT_TRUE(Main->ContentTab()->isHidden());
@@ -132,17 +133,16 @@ TEST_F(MainWindow, AnUpdateCheckThatRunsAnInstallerEndsTheProgramBeforeTheWindow
 TEST_F(MainWindow, MenusHoldTheirItemsAndShortcuts) {
     const auto& m = Main->Menus();
     EXPECT_EQ(m.File->title().toStdString(), "&File");
-    EXPECT_EQ(Items(m.File), (std::vector<std::string>{"&New Project\tCtrl+N", "&Open Project ...\tCtrl+O",
-                                                       "&Save As ...\tCtrl+S", "&Load Project From ...\tCtrl+L", "-",
-                                                       "&PDF Report ...\tCtrl+P", "Export to &AutoCad ...",
-                                                       "Export to &GSlope ...", "Export to &ReSSA ...", "-", "-",
-                                                       "E&xit"}));
+    EXPECT_EQ(Items(m.File),
+              (std::vector<std::string>{"&New Project\tCtrl+N", "&Open Project ...\tCtrl+O", "&Save As ...\tCtrl+S",
+                                        "&Load Project From ...\tCtrl+L", "-", "&PDF Report ...\tCtrl+P",
+                                        "Export to &AutoCad ...", "Export to &GSlope ...", "Export to &ReSSA ...", "-",
+                                        "-", "E&xit"}));
     EXPECT_EQ(Items(m.Walls), (std::vector<std::string>{"New Wall", "Rename Wall", "-", "Delete Wall"}));
     EXPECT_EQ(Items(m.Edit), (std::vector<std::string>{"&Copy\tCtrl+C", "&Paste\tCtrl+V", "Select All\tCtrl+A"}));
-    EXPECT_EQ(Items(m.Settings),
-              (std::vector<std::string>{"&Soils", "Wall &Units", "&Reinforcements", "&Connection Properties",
-                                        "Criteria &Maintenance", "-", "&Import Block Definition File", "-",
-                                        "&Options"}));
+    EXPECT_EQ(Items(m.Settings), (std::vector<std::string>{"&Soils", "Wall &Units", "&Reinforcements",
+                                                           "&Connection Properties", "Criteria &Maintenance", "-",
+                                                           "&Import Block Definition File", "-", "&Options"}));
     EXPECT_EQ(Items(m.Help), (std::vector<std::string>{"Help Contents\tF1", "-", "&About ...", "Version History..."}));
     EXPECT_EQ(Items(m.WallTabPopup), (std::vector<std::string>{"Move Left", "Move Right", "-", "Rename Wall"}));
     std::vector<std::string> bar;
@@ -156,9 +156,9 @@ TEST_F(MainWindow, MenusHoldTheirItemsAndShortcuts) {
 TEST_F(MainWindow, WithoutAProjectOnlyExitNewOpenLoadProjectImportAndTheLibraryDialogsAreEnabledAtStart) {
     Main->UpdateActions();
     // Terms has a handler but stays hidden, and a hidden action is disabled.
-    const std::set<std::string> enabled{"aExit",       "aEditSoils", "aEditStones", "aReinforcements",
-                                        "aConnections", "aCriteria",  "aOptions",    "aAbout",
-                                        "aHistory",    "aHelpAction", "aNewProject", "aOpenProject", "aBDF",  "aLoadFrom"};
+    const std::set<std::string> enabled{"aExit",       "aEditSoils",   "aEditStones", "aReinforcements", "aConnections",
+                                        "aCriteria",   "aOptions",     "aAbout",      "aHistory",        "aHelpAction",
+                                        "aNewProject", "aOpenProject", "aBDF",        "aLoadFrom"};
     for (const TActionSpec& spec : MainActionTable()) {
         SCOPED_TRACE(spec.Name);
         EXPECT_EQ(Main->Action(spec.Name)->isEnabled(), enabled.count(spec.Name) > 0);
@@ -182,7 +182,11 @@ TEST_F(MainWindow, WithHandlersEachActionIsEnabledExactlyUnderItsRule) {
     const TState states[] = {
         {"no project", [] {}, false, false, false},
         {"project without walls", [&] { NewProject("NCMA3", {}); }, true, false, false},
-        {"project, project tab", [&] { NewProject("NCMA3", {"North", "South"}); }, true, false, true},
+        {"project, project tab",
+         [&] {
+             NewProject("NCMA3", {"North", "South"});
+         },
+         true, false, true},
         {"project with a wall tab",
          [&] {
              NewProject("NCMA3", {"North", "South"});
@@ -194,15 +198,14 @@ TEST_F(MainWindow, WithHandlersEachActionIsEnabledExactlyUnderItsRule) {
         SCOPED_TRACE(s.Name);
         s.Arrange();
         // The update runs after the change, once.
-        ASSERT_TRUE(WaitFor([&] {
-            return Main->Action("aNewWall")->isEnabled() == s.Project;
-        }));
+        ASSERT_TRUE(WaitFor([&] { return Main->Action("aNewWall")->isEnabled() == s.Project; }));
         Pump();
         for (const TActionSpec& spec : MainActionTable()) {
             SCOPED_TRACE(spec.Name);
             // Qt reports a hidden action as disabled.
             EXPECT_EQ(Main->Action(spec.Name)->isEnabled(),
-                      !spec.Hidden && ActionEnabled(spec.Rule, true, TActionState{s.Project, s.Wall, s.RevisionHasWall}));
+                      !spec.Hidden &&
+                          ActionEnabled(spec.Rule, true, TActionState{s.Project, s.Wall, s.RevisionHasWall}));
         }
         EXPECT_EQ(Main->Action("aCopyWall")->isChecked() && !Main->Action("aCopyWall")->isEnabled(), false);
         if (HasSRWGlobalData()) SRWGlobalData().SetCurrentProject(nullptr);
@@ -286,7 +289,10 @@ public:
 TEST_F(MainWindow, ClosingSavesThePageAndRefusesWhenTheSaveOrTheBackupThrows) {
     TSaveProbe::Saves = 0;
     TSaveProbe::Throw = false;
-    WallPageFactory = [](int, QWidget* parent) -> TWallPage* { return new TSaveProbe; (void)parent; };
+    WallPageFactory = [](int, QWidget* parent) -> TWallPage* {
+        return new TSaveProbe;
+        (void)parent;
+    };
     RebuildMain();
     Main->FirstDisplay();
     Main->show();
@@ -305,7 +311,8 @@ TEST_F(MainWindow, ClosingSavesThePageAndRefusesWhenTheSaveOrTheBackupThrows) {
     EXPECT_TRUE(Main->isVisible());
     EXPECT_EQ(backups, 0);
     ASSERT_EQ(Messages.Shown.size(), 1u);
-    EXPECT_EQ(Messages.Shown[0].Text, "Unexpected error encountered:\r\ncannot store\r\n\r\nPress Yes to continue, No to exit");
+    EXPECT_EQ(Messages.Shown[0].Text,
+              "Unexpected error encountered:\r\ncannot store\r\n\r\nPress Yes to continue, No to exit");
 
     TSaveProbe::Throw = false;
     backupThrows = true;

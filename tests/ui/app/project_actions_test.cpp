@@ -375,7 +375,8 @@ TEST_F(ProjectActions, MoveLeftAndRightFollowTheTabAndRenumberTheWalls) {
         int Index;
         bool Left, Right;
     };
-    for (const TCase& c : {TCase{0, false, false}, TCase{1, false, true}, TCase{2, true, true}, TCase{3, true, false}}) {
+    for (const TCase& c :
+         {TCase{0, false, false}, TCase{1, false, true}, TCase{2, true, true}, TCase{3, true, false}}) {
         SCOPED_TRACE(c.Index);
         SelectContentTab(c.Index);
         Main->UpdatePopupItems();

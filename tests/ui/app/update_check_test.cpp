@@ -103,13 +103,16 @@ TEST_F(UpdateCheck, EachInstallFailureShowsItsTextAndStartUpContinues) {
     const std::string again = " You will be asked again at the next start.";
     const std::vector<std::pair<int, std::string>> cases = {
         {94, "Unable to download installation file keltosetup.deb: the download took too long and was stopped. "
-             "Nothing was installed." + again},
+             "Nothing was installed." +
+                 again},
         {95, "The update keltosetup.deb failed its signature check, so it may have been changed on its way. Nothing "
              "was installed. If this happens again, please contact support."},
         {96, "Unable to download installation file keltosetup.deb: the download server refused the request. Try "
-             "again later." + again},
+             "again later." +
+                 again},
         {97, "Unable to download installation file keltosetup.deb: the download server could not be reached. Check "
-             "the network connection." + again},
+             "the network connection." +
+                 again},
         {98, "The download of keltosetup.deb was cancelled. Nothing was installed." + again},
     };
     for (const auto& [code, text] : cases) {
@@ -122,7 +125,8 @@ TEST_F(UpdateCheck, EachInstallFailureShowsItsTextAndStartUpContinues) {
 
 TEST_F(UpdateCheck, AFailedDownloadOrACrashShowsTheMessageAndStartUpContinues) {
     Prompt.Answer = true;
-    for (const auto& [code, body] : std::vector<std::pair<int, QString>>{{99, ""}, {0, "[ \"$1\" = /install ] && kill -SEGV $$"}}) {
+    for (const auto& [code, body] :
+         std::vector<std::pair<int, QString>>{{99, ""}, {0, "[ \"$1\" = /install ] && kill -SEGV $$"}}) {
         Messages.Shown.clear();
         EXPECT_FALSE(CheckForUpdate(Updater(1, code, body), Prompt));
         ASSERT_EQ(Messages.Shown.size(), 1u);

@@ -44,7 +44,8 @@ protected:
         FClickList.clear();
         const auto box = [this](int item, int x1, int x2) {
             TClickableItem e;
-            const TPoint pts[4] = {{XPos(x1), YPos(-x1)}, {XPos(x2), YPos(-x1)}, {XPos(x2), YPos(-x2)}, {XPos(x1), YPos(-x2)}};
+            const TPoint pts[4] = {
+                {XPos(x1), YPos(-x1)}, {XPos(x2), YPos(-x1)}, {XPos(x2), YPos(-x2)}, {XPos(x1), YPos(-x2)}};
             report::ClickableItem(e, item, pts, 3);
             FClickList.push_back(e);
         };
@@ -60,8 +61,12 @@ protected:
         frame.show();
         QApplication::processEvents();
         frame.SetImage(&drawing);
-        drawing.OnItemSelect = [this](report::TVirtualImage&, int item, const report::TSelectInput&) { clicks.push_back(item); };
-        drawing.OnItemDoubleClick = [this](report::TVirtualImage&, int item, const report::TSelectInput&) { doubles.push_back(item); };
+        drawing.OnItemSelect = [this](report::TVirtualImage&, int item, const report::TSelectInput&) {
+            clicks.push_back(item);
+        };
+        drawing.OnItemDoubleClick = [this](report::TVirtualImage&, int item, const report::TSelectInput&) {
+            doubles.push_back(item);
+        };
     }
 
     void Mouse(QEvent::Type type, QPoint at, Qt::MouseButtons buttons, Qt::KeyboardModifiers mods = {}) {
@@ -79,7 +84,7 @@ TEST_F(ImageFrameTest, ADrawingSmallerThanTheWindowHidesBothBars) {
     drawing.size = 100;
     frame.HScrollBar()->setValue(0);
     frame.SetFit(TVirtualFit::fitBoth);
-    drawing.AdjustZoom(-0.75, -0.75);  // scale floor 0.25: far smaller than the window
+    drawing.AdjustZoom(-0.75, -0.75); // scale floor 0.25: far smaller than the window
     frame.UpdateScrollBars();
     EXPECT_FALSE(frame.HScrollBar()->isVisible());
     EXPECT_FALSE(frame.VScrollBar()->isVisible());
@@ -208,7 +213,7 @@ TEST_F(ImageFrameTest, AWindowTooNarrowForTheFixedPartsIsDrawnCoarser) {
     const double screenK = drawing.Canvas()->PixelsPerUnit();
     ASSERT_LT(screenWidth, 2000);
 
-    drawing.minWidth = screenWidth;  // just fits
+    drawing.minWidth = screenWidth; // just fits
     frame.SetFit(TVirtualFit::fitBoth);
     EXPECT_EQ(drawing.LWinWidth(), screenWidth);
     EXPECT_EQ(drawing.Canvas()->PixelsPerUnit(), screenK);
@@ -234,5 +239,5 @@ TEST_F(ImageFrameTest, AWindowTooNarrowForTheFixedPartsIsDrawnCoarser) {
     EXPECT_GT(drawing.LWinWidth(), 3000);
 }
 
-}  // namespace
-}  // namespace kelto::ui
+} // namespace
+} // namespace kelto::ui

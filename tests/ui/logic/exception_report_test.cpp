@@ -33,8 +33,9 @@ TEST(ExceptionReport, EachKindGetsItsBoxBeepAndLogLine) {
         {"failure", std::make_exception_ptr(TKeltoException("Disk full")), "TKeltoException Exception: Disk full",
          TMsgKind::Warning, "Unexpected error encountered:\r\nDisk full\r\n\r\nPress Yes to continue, No to exit",
          mbYes | mbNo, mbYes, TBeep::Warning},
-        {"warning", std::make_exception_ptr(TKeltoWarning("Nothing to copy")), "TKeltoWarning Exception: Nothing to copy",
-         TMsgKind::Information, "Nothing to copy", mbOK, mbOK, TBeep::Information},
+        {"warning", std::make_exception_ptr(TKeltoWarning("Nothing to copy")),
+         "TKeltoWarning Exception: Nothing to copy", TMsgKind::Information, "Nothing to copy", mbOK, mbOK,
+         TBeep::Information},
         {"database", std::make_exception_ptr(EDatabaseError("no such table: Wall")),
          "EDatabaseError Exception: no such table: Wall", TMsgKind::Error,
          "Unexpected error encountered:\r\nno such table: Wall\r\nPlease contact support", mbOK, mbOK, TBeep::Error},
@@ -61,7 +62,8 @@ TEST(ExceptionReport, EachKindGetsItsBoxBeepAndLogLine) {
 TEST(ExceptionReport, StartupFailureIsAPlainErrorBoxWithoutBeep) {
     const TMessage box = StartupFailureBox("Cannot open the database /x/kelto.db: gone");
     EXPECT_EQ(box.Kind, TMsgKind::Error);
-    EXPECT_EQ(box.Text, "Unexpected error encountered:\r\nCannot open the database /x/kelto.db: gone\r\nPlease contact support");
+    EXPECT_EQ(box.Text,
+              "Unexpected error encountered:\r\nCannot open the database /x/kelto.db: gone\r\nPlease contact support");
     EXPECT_EQ(box.Buttons, mbOK);
     EXPECT_EQ(box.Beep, TBeep::None);
 }

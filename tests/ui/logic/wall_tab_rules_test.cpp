@@ -36,16 +36,20 @@ TEST(WallTabRules, EachPrerequisiteRefusesWithItsOwnText) {
         std::optional<std::string> Expected[10];
     };
     const TCase cases[] = {
-        {"no wall", nullptr,
+        {"no wall",
+         nullptr,
          {ok, ok, kNeedFacingUnit, ok, ok, ok, kNeedFacingAndStations, kNeedPanelsToProceed, kNeedPanelsToProceed,
           kNeedPanelsToProceed}},
-        {"no unit", &bare,
+        {"no unit",
+         &bare,
          {ok, ok, kNeedFacingUnit, ok, ok, ok, kNeedFacingAndStations, kNeedPanelsToProceed, kNeedPanelsToProceed,
           kNeedPanelsToProceed}},
-        {"unit, no stations", &withUnit,
+        {"unit, no stations",
+         &withUnit,
          {ok, ok, ok, ok, ok, ok, kNeedFacingAndStations, kNeedPanelsToProceed, kNeedPanelsToProceed,
           kNeedPanelsToProceed}},
-        {"stations, no panels", &withStations,
+        {"stations, no panels",
+         &withStations,
          {ok, ok, ok, ok, ok, ok, ok, kNeedPanelsToProceed, kNeedPanelsToProceed, kNeedPanelsToProceed}},
         {"panels", &withPanels, {ok, ok, ok, ok, ok, ok, ok, ok, ok, ok}},
     };

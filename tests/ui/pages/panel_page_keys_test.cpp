@@ -203,22 +203,26 @@ TEST_F(PanelPageKeysTest, EveryCodeOfBothPagesThroughEachPagesDispatch) {
     steps(kPanelsTab, cases);
     const auto press = [](int code) { return [code](T& t) { t.Press(code); }; };
     cases.push_back({"Ctrl+A does nothing on the panels page", kPanelsTab, kCtrlA, {}, {}});
-    cases.push_back({"Ctrl+Ins adds a course at the top", kPanelsTab, kCtrlIns, {},
-                     [](T& t, int c0) { EXPECT_EQ(t.Courses(0), c0 + 1); }});
+    cases.push_back({"Ctrl+Ins adds a course at the top", kPanelsTab, kCtrlIns, {}, [](T& t, int c0) {
+                         EXPECT_EQ(t.Courses(0), c0 + 1);
+                     }});
     cases.push_back({"Ctrl+Del deletes the course Ctrl+Ins added", kPanelsTab, kCtrlDel, press(kCtrlIns),
                      [](T& t, int c0) { EXPECT_EQ(t.Courses(0), c0 - 1); }});
-    cases.push_back({"Ctrl+Shift+Ins adds a course at the bottom", kPanelsTab, kCtrlShiftIns, {},
-                     [](T& t, int c0) { EXPECT_EQ(t.Courses(0), c0 + 1); }});
-    cases.push_back({"Ctrl+Shift+Del deletes the course at the bottom", kPanelsTab, kCtrlShiftDel,
-                     press(kCtrlShiftIns), [](T& t, int c0) { EXPECT_EQ(t.Courses(0), c0 - 1); }});
+    cases.push_back({"Ctrl+Shift+Ins adds a course at the bottom", kPanelsTab, kCtrlShiftIns, {}, [](T& t, int c0) {
+                         EXPECT_EQ(t.Courses(0), c0 + 1);
+                     }});
+    cases.push_back({"Ctrl+Shift+Del deletes the course at the bottom", kPanelsTab, kCtrlShiftDel, press(kCtrlShiftIns),
+                     [](T& t, int c0) { EXPECT_EQ(t.Courses(0), c0 - 1); }});
     cases.push_back({"F8 asks before generating again", kPanelsTab, kF8, {}, [](T& t, int) {
                          ASSERT_EQ(t.Messages.Shown.size(), 1u);
                          EXPECT_EQ(t.Messages.Shown[0].Text, ui::kRegenerateText);
                      }});
-    cases.push_back({"Alt+S splits the current panel", kPanelsTab, kAltS, {},
-                     [](T& t, int) { EXPECT_EQ(static_cast<int>(t.Wall->WallPanels().size()), t.N + 1); }});
-    cases.push_back({"Alt+M merges the current panel with its neighbour", kPanelsTab, kAltM, {},
-                     [](T& t, int) { EXPECT_EQ(static_cast<int>(t.Wall->WallPanels().size()), t.N - 1); }});
+    cases.push_back({"Alt+S splits the current panel", kPanelsTab, kAltS, {}, [](T& t, int) {
+                         EXPECT_EQ(static_cast<int>(t.Wall->WallPanels().size()), t.N + 1);
+                     }});
+    cases.push_back({"Alt+M merges the current panel with its neighbour", kPanelsTab, kAltM, {}, [](T& t, int) {
+                         EXPECT_EQ(static_cast<int>(t.Wall->WallPanels().size()), t.N - 1);
+                     }});
     for (int code : {kShiftDel, kAltLeft, kAltRight, kCtrlC, kCtrlV})
         cases.push_back({"a loadings key does nothing on the panels page", kPanelsTab, code, {}, {}});
 
@@ -237,7 +241,8 @@ TEST_F(PanelPageKeysTest, EveryCodeOfBothPagesThroughEachPagesDispatch) {
                      },
                      [](T& t, int) { EXPECT_EQ(t.Live(0), 5.0); }});
     cases.push_back({"Alt+Right copies the current panel's loads to its right", kLoadingsTab, kAltRight,
-                     [](T& t) { t.SetLive(0, 5); }, [](T& t, int) {
+                     [](T& t) { t.SetLive(0, 5); },
+                     [](T& t, int) {
                          EXPECT_EQ(t.Live(1), 5.0);
                          EXPECT_EQ(t.Live(2), 0.0);
                      }});
@@ -295,5 +300,5 @@ TEST_F(PanelPageKeysTest, WithTheProjectPageShownNeitherPageTakesItsKeys) {
     }
 }
 
-}  // namespace
-}  // namespace kelto::test
+} // namespace
+} // namespace kelto::test

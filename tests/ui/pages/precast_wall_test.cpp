@@ -217,7 +217,7 @@ TEST_F(PrecastWallTest, FromStationsToReportThroughTheWindow) {
     Trigger(panelsPage->PopupMenu(), "&Merge Panel");
     Pump();
     EXPECT_EQ(TakeMessages(), (std::vector<std::string>{"Panels cannot be split", "Panels cannot be merged",
-                                                         "Panel heights cannot be changed"}));
+                                                        "Panel heights cannot be changed"}));
     EXPECT_EQ(StoredPanels().size(), std::size(cut));
     EXPECT_EQ(StoredStatuses(), statusesBefore);
 
@@ -333,5 +333,5 @@ TEST_P(PrecastWallByStandardTest, GenerateAndAnalyzeAllEndWithoutARefusal) {
 
 INSTANTIATE_TEST_SUITE_P(Standards, PrecastWallByStandardTest, testing::Values("AASHTO", "BS8006", "AS4678"));
 
-}  // namespace
-}  // namespace kelto::test
+} // namespace
+} // namespace kelto::test

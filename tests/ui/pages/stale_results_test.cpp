@@ -62,12 +62,12 @@ public:
     }
 
     ui::TPanelsController Panels() {
-        return ui::TPanelsController(*Wall, &Panelizer, {[](const std::string&) {}, [] {}, [](const std::string&) {
-                                                            return true;
-                                                        }});
+        return ui::TPanelsController(*Wall, &Panelizer,
+                                     {[](const std::string&) {}, [] {}, [](const std::string&) { return true; }});
     }
     ui::TLoadingsController Loadings() {
-        return ui::TLoadingsController(*Wall, {[](const std::string&) {}, [] {}, [](const std::string&) { return true; }});
+        return ui::TLoadingsController(*Wall,
+                                       {[](const std::string&) {}, [] {}, [](const std::string&) { return true; }});
     }
     ui::TAnalysisController Analysis() { return ui::TAnalysisController(*Wall, Engines, {}); }
     TWallPanel& P(std::size_t i) { return TPanelizerFixture::P(i); }
@@ -91,7 +91,8 @@ TEST_P(StaleResultsTest, AnEditClearsBothResultListsAndStoresPendingForThePanels
     ASSERT_EQ(stored.size(), Wall->WallPanels().size());
     for (std::size_t i = 0; i < stored.size(); ++i) {
         SCOPED_TRACE("panel " + std::to_string(i));
-        const bool cleared = c.all || std::find(c.cleared.begin(), c.cleared.end(), static_cast<int>(i)) != c.cleared.end();
+        const bool cleared =
+            c.all || std::find(c.cleared.begin(), c.cleared.end(), static_cast<int>(i)) != c.cleared.end();
         EXPECT_EQ(stored[i]->Status(), cleared ? PanelPending : PanelPass);
         EXPECT_EQ(P(i).AnalysisResults().size(), cleared ? 0u : 1u);
         EXPECT_EQ(P(i).StabilityResults().size(), cleared ? 0u : 1u);
@@ -116,7 +117,9 @@ INSTANTIATE_TEST_SUITE_P(
                   [](StaleResultsTest& t) { t.Loadings().SetCrestOffset(t.Marks({2}), &t.P(0), 1.25, false); },
                   {0, 2}},
         TEditCase{"LoadingsLiveLoadOnMarkedPanels",
-                  [](StaleResultsTest& t) { t.Loadings().SetLiveLoad(t.Marks({1, 2}), 12.0); },
+                  [](StaleResultsTest& t) {
+                      t.Loadings().SetLiveLoad(t.Marks({1, 2}), 12.0);
+                  },
                   {1, 2}},
         // Toggling the search once kept statuses earned under the other setting.
         TEditCase{"DesignIncludeICSOn", [](StaleResultsTest& t) { t.Analysis().SetIncludeICS(true); }, {}, true},

@@ -75,5 +75,5 @@ TEST_F(ProgressServiceTest, RunGuardEndsOnAnException) {
     EXPECT_EQ(ProgressRec.Calls, (std::vector<std::string>{"begin Generate 3", "step 1 4", "end"}));
 }
 
-}  // namespace
-}  // namespace kelto::test
+} // namespace
+} // namespace kelto::test

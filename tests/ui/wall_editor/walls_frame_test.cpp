@@ -95,7 +95,8 @@ protected:
 TEST_F(WallsFrame, NineTabsOverTenPagesMadeInTheirOrder) {
     TVetoTabBar* tabs = Frame->TabControl();
     ASSERT_EQ(tabs->count(), 9);
-    for (int i = 0; i < 9; ++i) EXPECT_EQ(tabs->tabText(i).toStdString(), kWallPageCaptions[static_cast<std::size_t>(i)]);
+    for (int i = 0; i < 9; ++i)
+        EXPECT_EQ(tabs->tabText(i).toStdString(), kWallPageCaptions[static_cast<std::size_t>(i)]);
     EXPECT_EQ(Created, (std::vector<int>{0, 1, 2, 3, 4, 6, 5, 7, 8, 9}));
     EXPECT_EQ(tabs->currentIndex(), 0);
     ASSERT_NE(Frame->Page(9), nullptr) << "the stability page exists without a tab";

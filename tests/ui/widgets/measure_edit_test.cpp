@@ -33,11 +33,8 @@ TEST_F(MeasureEdit, SetAndGetRoundTripInBothUnitSystems) {
         const char* Shown;
     };
     const TCase cases[] = {
-        {false, mcmeter, 1.0, "1.00"},
-        {true, mcmeter, 1.0, "3.28"},
-        {false, mcmm, 0.0762, "76.20"},
-        {true, mcmm, 0.0254, "1.00"},
-        {false, mcdeg, 30.0, "30.00"},
+        {false, mcmeter, 1.0, "1.00"}, {true, mcmeter, 1.0, "3.28"},  {false, mcmm, 0.0762, "76.20"},
+        {true, mcmm, 0.0254, "1.00"},  {false, mcdeg, 30.0, "30.00"},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Shown);

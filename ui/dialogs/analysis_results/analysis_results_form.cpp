@@ -27,9 +27,7 @@ namespace {
 // The row's result, kept on the item.
 constexpr int kResultRole = Qt::UserRole + 1;
 
-void* ItemResult(const QTreeWidgetItem* item) {
-    return item ? item->data(0, kResultRole).value<void*>() : nullptr;
-}
+void* ItemResult(const QTreeWidgetItem* item) { return item ? item->data(0, kResultRole).value<void*>() : nullptr; }
 
 QWidget* WithHeader(const QString& header, QWidget* body, QWidget* parent) {
     auto* box = new QWidget(parent);
@@ -68,12 +66,12 @@ TAnalysisResultsForm::TAnalysisResultsForm(QWidget* owner) : QDialog(owner) {
     top->addWidget(close);
 
     FSafetyList = new TResultList(this, "FSListView", {{"Failure Mode", 30}, {"Layer", 9}, {"Course", 9}, {"Value", 0}},
-                                 {1, 2, 3});
+                                  {1, 2, 3});
     FCalcList = new TResultList(
         this, "CalcListView",
         {{"Description", 40}, {"Term", 12}, {"Layer", 8}, {"Course", 8}, {"Value", 14}, {"Eq. Ref.", 0}}, {2, 3, 4});
     FICSList = new TResultList(this, "ICSListview",
-                                  {{"Radius Point", 16}, {"Entry Point", 12}, {"Course", 10}, {"F.S.", 0}}, {1, 2, 3});
+                               {{"Radius Point", 16}, {"Entry Point", 12}, {"Course", 10}, {"F.S.", 0}}, {1, 2, 3});
     FICSDetailList = new TResultList(this, "ICSDetailListview", {{"Description", 24}, {"Value", 0}}, {1});
 
     auto* upper = new QSplitter(Qt::Horizontal, this);

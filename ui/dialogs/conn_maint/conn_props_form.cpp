@@ -219,8 +219,9 @@ void TConnPropsForm::ShowConnection() {
 void TConnPropsForm::SetBrowse() {
     FSave->setEnabled(false);
     FCancel->setEnabled(false);
-    const bool enabled = ConnectionGroupsEnabled(FUnit != nullptr, FReinforcement != nullptr,
-                                                 FUnit && FUnit->ReadOnly(), FReinforcement && FReinforcement->ReadOnly());
+    const bool enabled =
+        ConnectionGroupsEnabled(FUnit != nullptr, FReinforcement != nullptr, FUnit && FUnit->ReadOnly(),
+                                FReinforcement && FReinforcement->ReadOnly());
     FConnGroup->setEnabled(enabled);
     FShearGroup->setEnabled(enabled);
 }

@@ -36,7 +36,8 @@ TCriteria* RowCriterion(const QTableWidget* grid, int row) {
 // commit only shows the value again, so a refused text is reported once.
 class TUsedDelegate : public QStyledItemDelegate {
 public:
-    TUsedDelegate(TCriteriaMaintForm* form, bool empirical) : QStyledItemDelegate(form), FForm(form), FEmpirical(empirical) {}
+    TUsedDelegate(TCriteriaMaintForm* form, bool empirical)
+        : QStyledItemDelegate(form), FForm(form), FEmpirical(empirical) {}
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override {
         auto* grid = qobject_cast<QTableWidget*>(this->parent() ? FGridOf(index) : nullptr);
@@ -46,7 +47,8 @@ public:
         editor->setObjectName("UsedEditor");
         SetNumberInput(editor, false);
         editor->setText(Q(EditValue(*c, c->UsedValue())));
-        QObject::connect(editor, &QLineEdit::textEdited, FForm, guarded([form = FForm, c, empirical = FEmpirical](const QString& text) {
+        QObject::connect(editor, &QLineEdit::textEdited, FForm,
+                         guarded([form = FForm, c, empirical = FEmpirical](const QString& text) {
                              form->CellTextChanged(c, empirical, text);
                          }));
         return editor;
@@ -74,7 +76,8 @@ const QStringList kHeaders[kCriteriaGridCount] = {
     {"Term", "Name", "Default", "Used"},
     {"Term", "Name", "Default", "Used"},
 };
-const int kWidths[kCriteriaGridCount][5] = {{80, 250, 60, 60}, {75, 80, 200, 60, 60}, {80, 250, 60, 60}, {80, 250, 60, 60}};
+const int kWidths[kCriteriaGridCount][5] = {
+    {80, 250, 60, 60}, {75, 80, 200, 60, 60}, {80, 250, 60, 60}, {80, 250, 60, 60}};
 
 } // namespace
 
@@ -103,7 +106,8 @@ TCriteriaMaintForm::TCriteriaMaintForm(QWidget* parent) : QDialog(parent) {
     FTabs = new QTabWidget(this);
     FTabs->setObjectName("PageControl");
     const char* names[kCriteriaGridCount] = {"EmpGrid", "FactorsGrid", "LRGrid", "InputsGrid"};
-    const char* tabs[kCriteriaGridCount] = {"Empirical Checks", "Factors of Safety", "Load && Resistance Factors", "Design Inputs"};
+    const char* tabs[kCriteriaGridCount] = {"Empirical Checks", "Factors of Safety", "Load && Resistance Factors",
+                                            "Design Inputs"};
     const double unit = fontMetrics().horizontalAdvance('X') / 7.0;
     for (int g = 0; g < kCriteriaGridCount; ++g) {
         auto* page = new QWidget;
@@ -207,7 +211,8 @@ int TCriteriaMaintForm::AnalysisTypeCode() const {
 void TCriteriaMaintForm::ShowCriteria() {
     const int type = AnalysisTypeCode();
     TCriteriaRows rows;
-    if (FStandard && type >= 0) rows = CriteriaRows(*FStandard, type, FFactorsSeismic->isChecked(), FLRSeismic->isChecked());
+    if (FStandard && type >= 0)
+        rows = CriteriaRows(*FStandard, type, FFactorsSeismic->isChecked(), FLRSeismic->isChecked());
     const QColor info = palette().color(QPalette::ToolTipBase);
     for (int g = 0; g < kCriteriaGridCount; ++g) {
         QTableWidget* grid = FGrids[g];
@@ -219,7 +224,8 @@ void TCriteriaMaintForm::ShowCriteria() {
         for (int r = 0; r < grid->rowCount(); ++r)
             for (int c = 0; c <= last; ++c) {
                 auto* item = new QTableWidgetItem;
-                item->setFlags(c == last ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable : Qt::ItemIsEnabled);
+                item->setFlags(c == last ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable
+                                         : Qt::ItemIsEnabled);
                 if (c != last) item->setBackground(info);
                 grid->setItem(r, c, item);
             }

@@ -30,7 +30,9 @@ public:
     QListWidget* ATypeListBox() const { return FATypes; }
     QTabWidget* PageControl() const { return FTabs; }
     QTableWidget* Grid(TCriteriaGrid grid) const { return FGrids[grid]; }
-    QRadioButton* SeismicButton(TCriteriaGrid grid) const { return grid == cgLoadResistance ? FLRSeismic : FFactorsSeismic; }
+    QRadioButton* SeismicButton(TCriteriaGrid grid) const {
+        return grid == cgLoadResistance ? FLRSeismic : FFactorsSeismic;
+    }
     TStandard* Standard() const { return FStandard; }
 
     // As the user chooses them.

@@ -42,8 +42,7 @@ namespace kelto::ui {
 
 namespace {
 
-QSpinBox* ScaleEdit(QWidget* parent, const char* name)
-{
+QSpinBox* ScaleEdit(QWidget* parent, const char* name) {
     auto* edit = new QSpinBox(parent);
     edit->setObjectName(name);
     edit->setRange(1, 10000);
@@ -53,8 +52,7 @@ QSpinBox* ScaleEdit(QWidget* parent, const char* name)
 
 } // namespace
 
-TAutoCADExportForm::TAutoCADExportForm(TRevision& rev, QWidget* parent) : QDialog(parent), FRev(rev)
-{
+TAutoCADExportForm::TAutoCADExportForm(TRevision& rev, QWidget* parent) : QDialog(parent), FRev(rev) {
     setObjectName("AutoCADExportForm");
     setWindowTitle("AutoCad Export");
     const bool imperial = ImperialUnits;
@@ -174,8 +172,7 @@ TAutoCADExportForm::TAutoCADExportForm(TRevision& rev, QWidget* parent) : QDialo
     FSectionCombo->setCurrentIndex(FSectionCombo->count() / 2);
     FSizeEdit->setText(QString::fromStdString(DefaultDxfTextSize(imperial)));
 
-    for (const auto& wall : FRev.Walls())
-        FWallCombo->addItem(QString::fromStdString(wall->Title()));
+    for (const auto& wall : FRev.Walls()) FWallCombo->addItem(QString::fromStdString(wall->Title()));
     FWallCombo->setCurrentIndex(-1);
     if (FRev.Walls().size() == 1) {
         FWallCombo->setCurrentIndex(0);
@@ -191,16 +188,13 @@ TAutoCADExportForm::TAutoCADExportForm(TRevision& rev, QWidget* parent) : QDialo
     connect(FCloseButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void TAutoCADExportForm::WallComboSelect()
-{
+void TAutoCADExportForm::WallComboSelect() {
     const int index = FWallCombo->currentIndex();
     FWall = index >= 0 && index < static_cast<int>(FRev.Walls().size()) ? FRev.Walls()[static_cast<std::size_t>(index)]
-                                                                         : nullptr;
+                                                                        : nullptr;
     FPanelList->clear();
-    if (!FWall)
-        return;
-    if (!FWall->RevisionRef().empty() && FWall->InDB())
-        FWall->LoadPanels();
+    if (!FWall) return;
+    if (!FWall->RevisionRef().empty() && FWall->InDB()) FWall->LoadPanels();
     const TWallPanel* tallest = FWall->TallestPanel();
     for (std::size_t i = 0; i < FWall->WallPanels().size(); ++i) {
         auto* item = new QListWidgetItem(QString::number(i + 1), FPanelList);
@@ -210,27 +204,22 @@ void TAutoCADExportForm::WallComboSelect()
     }
 }
 
-void TAutoCADExportForm::ElevationCheckClick()
-{
+void TAutoCADExportForm::ElevationCheckClick() {
     FHEdit->setEnabled(FElevationCheck->isChecked());
     FVEdit->setEnabled(FElevationCheck->isChecked());
     FPanelList->setEnabled(FSectionCheck->isChecked());
 }
 
-void TAutoCADExportForm::FolderButtonClick()
-{
+void TAutoCADExportForm::FolderButtonClick() {
     const std::optional<std::string> chosen = FileDialogs().ChooseFolder("Select folder to save files", FFolder);
-    if (!chosen)
-        return;
+    if (!chosen) return;
     FFolder = *chosen;
     FFolderEdit->setText(QString::fromStdString(FFolder));
 }
 
-void TAutoCADExportForm::ExportButtonClick()
-{
+void TAutoCADExportForm::ExportButtonClick() {
     std::vector<int> rows;
-    for (const QListWidgetItem* item : FPanelList->selectedItems())
-        rows.push_back(FPanelList->row(item));
+    for (const QListWidgetItem* item : FPanelList->selectedItems()) rows.push_back(FPanelList->row(item));
     const std::string folder = FFolderEdit->text().toStdString();
     const std::string refusal = DxfExportRefusal(FWall != nullptr, FWall && !FWall->WallPanels().empty(),
                                                  FSectionCheck->isChecked(), !rows.empty(), folder);
@@ -260,12 +249,10 @@ void TAutoCADExportForm::ExportButtonClick()
     OpenSavedFiles(written);
 }
 
-void ShowDxfExport(QWidget* parent)
-{
+void ShowDxfExport(QWidget* parent) {
     TProject* project = HasSRWGlobalData() ? SRWGlobalData().CurrentProject() : nullptr;
     TRevision* rev = project ? project->ActiveRevision() : nullptr;
-    if (!rev)
-        return;
+    if (!rev) return;
     TAutoCADExportForm form(*rev, parent);
     form.exec();
 }

@@ -24,7 +24,7 @@ public:
     }
 };
 
-}  // namespace
+} // namespace
 
 TGeoGroupSelectForm::TGeoGroupSelectForm(QWidget* parent) : QDialog(parent) {
     setObjectName("GeoGroupSelectForm");
@@ -60,4 +60,4 @@ bool TGeoGroupSelectForm::Execute(QWidget* owner, std::string& group, std::strin
     return true;
 }
 
-}  // namespace kelto::ui
+} // namespace kelto::ui

@@ -26,4 +26,4 @@ private:
     QLineEdit* FDesc = nullptr;
 };
 
-}  // namespace kelto::ui
+} // namespace kelto::ui

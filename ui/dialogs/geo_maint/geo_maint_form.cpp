@@ -175,7 +175,8 @@ void TGeoMaintForm::BuildReinforcementTabs() {
                 grid->addWidget(edit, f.Row, 1);
             } else {
                 hasClasses = true;
-                if (f.Row == 0) grid->addWidget(new QLabel(QString::fromUtf8(f.Label), page), 0, 4 + f.Column, Qt::AlignCenter);
+                if (f.Row == 0)
+                    grid->addWidget(new QLabel(QString::fromUtf8(f.Label), page), 0, 4 + f.Column, Qt::AlignCenter);
                 grid->addWidget(edit, 1 + f.Row, 4 + f.Column);
             }
         }
@@ -359,8 +360,8 @@ void TGeoMaintForm::CancelClick() {
 
 void TGeoMaintForm::DeleteClick() {
     if (!FRein || FRein->ReadOnly()) return;
-    const TMessage question{TMsgKind::Question, "Confirm", DeleteReinforcementQuestion(FRein->Code()), mbYes | mbNo,
-                            mbNone, TBeep::Question};
+    const TMessage question{TMsgKind::Question, "Confirm", DeleteReinforcementQuestion(FRein->Code()),
+                            mbYes | mbNo,       mbNone,    TBeep::Question};
     if (ShowMessage(question) != mbYes) return;
     FRein->SetDeleted(true);
     FRein->Save();

@@ -84,38 +84,39 @@ TMarkersForm::TMarkersForm(TWall& wall, QWidget* parent) : QDialog(parent) {
     resize(em * 32, em * 22);
 
     connect(FList, &QTreeWidget::currentItemChanged, this, guarded([this](QTreeWidgetItem* item) {
-        if (FLoading || !item) return;
-        FEditor->Select(static_cast<TMarker*>(item->data(0, Qt::UserRole).value<void*>()));
-        ShowMarker();
-    }));
+                if (FLoading || !item) return;
+                FEditor->Select(static_cast<TMarker*>(item->data(0, Qt::UserRole).value<void*>()));
+                ShowMarker();
+            }));
     for (QLineEdit* e : {FStation, FName, FNote})
         connect(e, &QLineEdit::textEdited, this, guarded([this] {
                     FEditor->Edited();
                     SetButtons();
                 }));
     connect(FNew, &QPushButton::clicked, this, guarded([this] {
-        FEditor->New();
-        {
-            TFillingControls loading(FLoading);
-            FStation->clear();
-            FName->clear();
-            FNote->clear();
-        }
-        FPanel->setEnabled(true);
-        SetButtons();
-        FStation->setFocus();
-    }));
-    connect(FSave, &QPushButton::clicked, this, guarded([this] {
-        if (FEditor->Save(FStation->text().toStdString(), FName->text().toStdString(), FNote->text().toStdString()))
-            FillMarkers();
-    }));
+                FEditor->New();
+                {
+                    TFillingControls loading(FLoading);
+                    FStation->clear();
+                    FName->clear();
+                    FNote->clear();
+                }
+                FPanel->setEnabled(true);
+                SetButtons();
+                FStation->setFocus();
+            }));
+    connect(
+        FSave, &QPushButton::clicked, this, guarded([this] {
+            if (FEditor->Save(FStation->text().toStdString(), FName->text().toStdString(), FNote->text().toStdString()))
+                FillMarkers();
+        }));
     connect(FCancel, &QPushButton::clicked, this, guarded([this] {
-        FEditor->Cancel();
-        ShowMarker();
-    }));
+                FEditor->Cancel();
+                ShowMarker();
+            }));
     connect(FDelete, &QPushButton::clicked, this, guarded([this] {
-        if (FEditor->Delete()) FillMarkers();
-    }));
+                if (FEditor->Delete()) FillMarkers();
+            }));
     connect(FClose, &QPushButton::clicked, this, &QDialog::accept);
 
     FPanel->setEnabled(!wall.Markers().empty());

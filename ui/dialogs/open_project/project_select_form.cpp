@@ -82,7 +82,8 @@ TProjectSelectForm::TProjectSelectForm(QWidget* parent, const TProject* openProj
     buttons->addWidget(FCancelButton);
     layout->addLayout(buttons);
 
-    connect(FClientCombo, qOverload<int>(&QComboBox::currentIndexChanged), this, guarded([this](int) { ListProjects(); }));
+    connect(FClientCombo, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            guarded([this](int) { ListProjects(); }));
     connect(FListView, &QTreeWidget::itemDoubleClicked, this, guarded([this] { OkClick(); }));
     connect(FOkButton, &QPushButton::clicked, this, guarded([this] { OkClick(); }));
     connect(FCancelButton, &QPushButton::clicked, this, &QDialog::reject);
@@ -106,8 +107,7 @@ void TProjectSelectForm::FillClients() {
         std::vector<std::string> clients;
         SRWGlobalData().UniqueClients(clients);
         for (const std::string& c : clients) FClientCombo->addItem(QString::fromStdString(c));
-        const auto index =
-            FindClient(clients, FIni.ReadString(kLastClientSection, kLastClientKey, kDefaultClient));
+        const auto index = FindClient(clients, FIni.ReadString(kLastClientSection, kLastClientKey, kDefaultClient));
         FClientCombo->setCurrentIndex(index ? static_cast<int>(*index) : -1);
     }
     ListProjects();

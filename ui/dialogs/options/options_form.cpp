@@ -60,7 +60,8 @@ private:
         if (FImage.isNull())
             clear();
         else
-            setPixmap(QPixmap::fromImage(FImage.scaled(contentsRect().size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+            setPixmap(QPixmap::fromImage(
+                FImage.scaled(contentsRect().size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
     }
     QImage FImage;
 };

@@ -57,26 +57,30 @@ struct TGroupDef {
 
 const std::vector<TGroupDef>& Groups() {
     static const std::vector<TGroupDef> groups{
-        {"Project Information", 0,
+        {"Project Information",
+         0,
          {{rsProjectInfo, "ProjectDetailsCheck", "Details"},
           {rsProjectComments, "CommentsCheck", "Comments"},
           {rsRevisionComments, "RevisionCommentsCheck", "Revision Comments"},
           {rsTallestPanel, "TallestPanelCheck", "Tallest Panel Drawing"},
           {rsPanelOverview, "PanelOverviewCheck", "Panel Overview"},
           {rsQuantities, "QuantitiesCheck", "Quantities"}}},
-        {"Project Design Inputs", 1,
+        {"Project Design Inputs",
+         1,
          {{rsStandardInfo, "StandardCheck", "Standards / Factors of Safety"},
           {rsSRWInfo, "SRWCheck", "SRW Unit"},
           {rsSoilInfo, "SoilsCheck", "Soil Conditions"},
           {rsGridInfo, "ReinforcementsCheck", "Reinforcement"}}},
-        {"Panel Geometry", 1,
+        {"Panel Geometry",
+         1,
          {{rsStationDetail, "StationsCheck", "Station Information"},
           {rsStationDrawing, "StationDrawingCheck", "Station Drawing"},
           {rsPanelDetail, "PanelDetailCheck", "Panelization Details"},
           {rsPanelDrawing, "PanelDrawingCheck", "Panelization Drawing"},
           {rsMarkers, "MarkersCheck", "Markers"},
           {rsGrids, "ReinforcementCheck", "Reinforcement Details"}}},
-        {"Panel Results", 2,
+        {"Panel Results",
+         2,
          {{rsCrossDetail, "CrossDetailCheck", "Cross-section Detail"},
           {rsCrossDrawing, "CrossDrawingCheck", "Cross-section Drawing"},
           {rsSafetyFactors, "FactorsCheck", "Factors of Safety"},
@@ -85,7 +89,8 @@ const std::vector<TGroupDef>& Groups() {
           {rsStaticICS, "ICSCheck", "ICS Static Drawing"},
           {rsSeismicICS, "ICSSeismicCheck", "ICS Seismic Drawing"},
           {rsSafetyFactorSummary, "FoSSummaryCheck", "Factors of Safety Summary"}}},
-        {"Summary Reports", 0,
+        {"Summary Reports",
+         0,
          {{rsProjectSummaryReport, "ProjectSummaryCheck", "Project Materials Summary"},
           {rsPanelSummaryReport, "PanelSummaryCheck", "Panel Summary"}}},
     };
@@ -109,7 +114,7 @@ void PrintWithLp(const std::string& path) {
     QProcess::startDetached("lp", {QString::fromStdString(path)});
 }
 
-}  // namespace
+} // namespace
 
 TReportOptionsForm::TReportOptionsForm(QWidget* parent) : QDialog(parent), PrintFile(PrintWithLp) {
     setObjectName("ReportOptionsForm");
@@ -230,7 +235,7 @@ void TReportOptionsForm::Load(TProject& aproject) {
     FPathEdit->clear();
     if (TRevision* rev = aproject.ActiveRevision())
         for (const auto& w : rev->Walls()) FWallList->addItem(QString::fromStdString(w->Title()));
-    if (FWallList->count() > 0) FWallList->setCurrentRow(0);  // selects the wall
+    if (FWallList->count() > 0) FWallList->setCurrentRow(0); // selects the wall
 }
 
 void TReportOptionsForm::Execute(TProject& aproject) {
@@ -310,8 +315,7 @@ bool TReportOptionsForm::SaveReport() {
     const THourglass hourglass;
     const TDisabledWhile disabled(FButtonPanel);
     const std::string path = Path();
-    const std::string refusal =
-        SaveReportRefusal(path, AnyPanelChecked(), CollectOptions().Has(rsPanelSummaryReport));
+    const std::string refusal = SaveReportRefusal(path, AnyPanelChecked(), CollectOptions().Has(rsPanelSummaryReport));
     if (!refusal.empty() || !FWall) {
         Inform(refusal.empty() ? "Please select a wall" : refusal);
         return false;
@@ -383,4 +387,4 @@ void ShowReportOptions(QWidget* parent) {
     form.Execute(*project);
 }
 
-}  // namespace kelto::ui
+} // namespace kelto::ui

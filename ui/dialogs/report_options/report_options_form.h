@@ -25,7 +25,7 @@ class QWidget;
 namespace kelto {
 class TProject;
 class TWall;
-}  // namespace kelto
+} // namespace kelto
 
 namespace kelto::ui {
 
@@ -82,4 +82,4 @@ private:
 // Opens the dialog for the open project; nothing without one.
 void ShowReportOptions(QWidget* parent);
 
-}  // namespace kelto::ui
+} // namespace kelto::ui

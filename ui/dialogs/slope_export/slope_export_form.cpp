@@ -31,8 +31,7 @@
 namespace kelto::ui {
 
 TSlopeExportForm::TSlopeExportForm(TRevision& rev, const TSlopeExportKind& kind, QWidget* parent)
-    : QDialog(parent), FRev(rev), FKind(kind)
-{
+    : QDialog(parent), FRev(rev), FKind(kind) {
     setObjectName(kind.IsRessa ? "RessaForm" : "GSlopeForm");
     setWindowTitle(QString::fromStdString(kind.Caption));
 
@@ -81,10 +80,8 @@ TSlopeExportForm::TSlopeExportForm(TRevision& rev, const TSlopeExportKind& kind,
     layout->addLayout(grid);
     layout->addWidget(buttons);
 
-    if (FRev.Project())
-        FFolder = StartFolder(*FRev.Project());
-    for (const auto& wall : FRev.Walls())
-        FWallCombo->addItem(QString::fromStdString(wall->Title()));
+    if (FRev.Project()) FFolder = StartFolder(*FRev.Project());
+    for (const auto& wall : FRev.Walls()) FWallCombo->addItem(QString::fromStdString(wall->Title()));
     FWallCombo->setCurrentIndex(-1);
     if (FRev.Walls().size() == 1) {
         FWallCombo->setCurrentIndex(0);
@@ -101,42 +98,36 @@ TSlopeExportForm::TSlopeExportForm(TRevision& rev, const TSlopeExportKind& kind,
     connect(FCloseButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void TSlopeExportForm::WallComboSelect()
-{
+void TSlopeExportForm::WallComboSelect() {
     const int index = FWallCombo->currentIndex();
-    FWall = index >= 0 && index < static_cast<int>(FRev.Walls().size()) ? FRev.Walls()[static_cast<std::size_t>(index)] : nullptr;
+    FWall = index >= 0 && index < static_cast<int>(FRev.Walls().size()) ? FRev.Walls()[static_cast<std::size_t>(index)]
+                                                                        : nullptr;
     FPanelList->clear();
     FFolderEdit->clear();
-    if (!FWall)
-        return;
+    if (!FWall) return;
     const QSignalBlocker block(FPanelList);
-    for (std::size_t i = 0; i < FWall->WallPanels().size(); ++i)
-        FPanelList->addItem(QString::number(i + 1));
+    for (std::size_t i = 0; i < FWall->WallPanels().size(); ++i) FPanelList->addItem(QString::number(i + 1));
     FPanelList->setCurrentRow(-1);
     FPanelList->clearSelection();
 }
 
-TWallPanel* TSlopeExportForm::ChosenPanel() const
-{
-    if (!FWall)
-        return nullptr;
+TWallPanel* TSlopeExportForm::ChosenPanel() const {
+    if (!FWall) return nullptr;
     const auto selected = FPanelList->selectedItems();
-    if (selected.isEmpty())
-        return nullptr;
+    if (selected.isEmpty()) return nullptr;
     const int row = FPanelList->row(selected.front());
-    return row >= 0 && row < static_cast<int>(FWall->WallPanels().size()) ? FWall->WallPanels()[static_cast<std::size_t>(row)] : nullptr;
+    return row >= 0 && row < static_cast<int>(FWall->WallPanels().size())
+               ? FWall->WallPanels()[static_cast<std::size_t>(row)]
+               : nullptr;
 }
 
-void TSlopeExportForm::PanelListClick()
-{
-    if (!FWall || FPanelList->currentRow() < 0)
-        return;
+void TSlopeExportForm::PanelListClick() {
+    if (!FWall || FPanelList->currentRow() < 0) return;
     FFolderEdit->setText(QString::fromStdString(
         ProposedFileName(FFolder, FWall->Title(), FPanelList->currentRow() + 1, FKind.Extension)));
 }
 
-void TSlopeExportForm::FolderButtonClick()
-{
+void TSlopeExportForm::FolderButtonClick() {
     TSaveFileRequest request;
     request.Title = FKind.SaveTitle;
     request.Filters = FKind.Filter;
@@ -145,14 +136,12 @@ void TSlopeExportForm::FolderButtonClick()
     request.DefaultSuffix = FKind.Extension;
     request.PromptOverwrite = true;
     const std::optional<std::string> chosen = FileDialogs().SaveFile(request);
-    if (!chosen)
-        return;
+    if (!chosen) return;
     FFolderEdit->setText(QString::fromStdString(*chosen));
     FFolder = FolderOf(*chosen);
 }
 
-void TSlopeExportForm::ExportButtonClick()
-{
+void TSlopeExportForm::ExportButtonClick() {
     const auto refuse = [&](const std::string& text) {
         TMessage box;
         box.Kind = TMsgKind::Information;
@@ -185,24 +174,20 @@ void TSlopeExportForm::ExportButtonClick()
     }
     std::filesystem::create_directories(FolderOf(path));
     WriteFile(*panel, path);
-    if (FLaunchCheck->isChecked())
-        OpenSavedFile(path);
+    if (FLaunchCheck->isChecked()) OpenSavedFile(path);
 }
 
-void TSlopeExportForm::WriteFile(TWallPanel& panel, const std::string& path)
-{
+void TSlopeExportForm::WriteFile(TWallPanel& panel, const std::string& path) {
     if (FKind.IsRessa)
         TRessa(NumberFormat.DecimalSeparator).Execute(panel, path);
     else
         TGSlope(NumberFormat.DecimalSeparator).Execute(panel, path);
 }
 
-void ShowSlopeExport(QWidget* parent, const TSlopeExportKind& kind)
-{
+void ShowSlopeExport(QWidget* parent, const TSlopeExportKind& kind) {
     TProject* project = HasSRWGlobalData() ? SRWGlobalData().CurrentProject() : nullptr;
     TRevision* rev = project ? project->ActiveRevision() : nullptr;
-    if (!rev)
-        return;
+    if (!rev) return;
     TSlopeExportForm form(*rev, kind, parent);
     form.exec();
 }

@@ -194,11 +194,12 @@ void TSoilMaintForm::DeleteClick() {
     if (!FSoil) return;
     auto& global = SRWGlobalData();
     if (DefaultSoilUsing(global.DefaultSoils(), FSoil)) {
-        ShowMessage({TMsgKind::Information, "Kelto", DefaultSoilRefusal(FSoil->Code()), mbOK, mbNone, TBeep::Information});
+        ShowMessage(
+            {TMsgKind::Information, "Kelto", DefaultSoilRefusal(FSoil->Code()), mbOK, mbNone, TBeep::Information});
         return;
     }
-    const TMessage question{TMsgKind::Question, "Confirm", DeleteSoilQuestion(FSoil->Code()), mbYes | mbNo, mbNone,
-                            TBeep::Question};
+    const TMessage question{TMsgKind::Question, "Confirm", DeleteSoilQuestion(FSoil->Code()),
+                            mbYes | mbNo,       mbNone,    TBeep::Question};
     if (ShowMessage(question) != mbYes) return;
     FSoil->SetDeleted(true);
     FSoil->Save();

@@ -103,8 +103,8 @@ void TUnitOutline::paintEvent(QPaintEvent*) {
     if (FPanel)
         TSRWPanel::PolyPoints(*FPanel, placement->Scale, placement->Scale, placement->Origin, points, false);
     else
-        TSRWUnit::PolyPoints(*FUnit, TSRWUnit::PolyType::Normal, placement->Scale, placement->Scale,
-                             placement->Origin, points, false);
+        TSRWUnit::PolyPoints(*FUnit, TSRWUnit::PolyType::Normal, placement->Scale, placement->Scale, placement->Origin,
+                             points, false);
     QPolygon polygon;
     for (const TPoint& p : points) polygon << QPoint(p.X, p.Y);
     painter.setTransform(QTransform::fromScale(toDevice, -toDevice));
@@ -147,7 +147,8 @@ TSRWMaintForm::TSRWMaintForm(QWidget* parent) : QDialog(parent) {
         if (f.Label) grid->addWidget(new QLabel(f.Label, FEditPanel), f.Row, 0);
         QLineEdit* edit = AddField(grid, f.Row, f.Column, f.Name, f.Kind, f.Whole);
         if (f.Row == 4 || f.Row == 5)
-            edit->setToolTip("Up to 3 widths may be entered. Enter from largest to smallest. Zero means not applicable.");
+            edit->setToolTip(
+                "Up to 3 widths may be entered. Enter from largest to smallest. Zero means not applicable.");
     }
     grid->addWidget(new QLabel("courses", FEditPanel), 16, 2);
     FFullOnBase = new QCheckBox("Full Width on Base Course", FEditPanel);
@@ -182,7 +183,8 @@ TSRWMaintForm::TSRWMaintForm(QWidget* parent) : QDialog(parent) {
     connect(FName, &QLineEdit::textChanged, this, guarded([this](const QString&) { FieldChanged(); }));
     connect(FFullOnBase, &QCheckBox::toggled, this, guarded([this](bool) { FieldChanged(); }));
     for (const auto& [name, edit] : FFields)
-        if (edit != weight) connect(edit, &QLineEdit::textChanged, this, guarded([this](const QString&) { FieldChanged(); }));
+        if (edit != weight)
+            connect(edit, &QLineEdit::textChanged, this, guarded([this](const QString&) { FieldChanged(); }));
 
     for (const TFieldSpec& f : kFields)
         if (Labelled(f.Name)) AddMeasureLabel(FFields.at(f.Name), f.Kind, false);
@@ -223,7 +225,8 @@ void TSRWMaintForm::ShowList() {
         FList->clear();
         if (FSupplier->currentIndex() >= 0)
             for (const auto& unit : SRWGlobalData().SRWUnits())
-                if (unit->Supplier() == supplier) SetRowObject(new QTreeWidgetItem(FList, {Q(unit->Name())}), unit.get());
+                if (unit->Supplier() == supplier)
+                    SetRowObject(new QTreeWidgetItem(FList, {Q(unit->Name())}), unit.get());
     }
     QTreeWidgetItem* item = SelectRowQuietly(FList, FUnit);
     if (item) {
@@ -245,14 +248,25 @@ void TSRWMaintForm::SelectItem(QTreeWidgetItem* item) {
 void TSRWMaintForm::ShowTexts(const TSRWUnitTexts& t) {
     TFillingControls filling(FFilling);
     FName->setText(Q(t.Name));
-    const std::pair<const char*, const std::string*> texts[] = {
-        {"HeightEdit", &t.Height},       {"ShortHeightEdit", &t.ShortHeight}, {"CopingHeightEdit", &t.CopingHeight},
-        {"WidthEdit", &t.Width},         {"Width2Edit", &t.Width2},           {"Width3Edit", &t.Width3},
-        {"RatioEdit", &t.Ratio},         {"Ratio2Edit", &t.Ratio2},           {"Ratio3Edit", &t.Ratio3},
-        {"DepthEdit", &t.Depth},         {"MassEdit", &t.Mass},               {"WeightEdit", &t.Weight},
-        {"HollowPCEdit", &t.HollowCore}, {"BatterEdit", &t.Batter},           {"CoGEdit", &t.CenterOfGravity},
-        {"ShearEdit", &t.Shear},         {"MaxShearEdit", &t.MaxShear},       {"ShearAngleEdit", &t.ShearAngle},
-        {"MaxLayerSepEdit", &t.MaxSeparation}};
+    const std::pair<const char*, const std::string*> texts[] = {{"HeightEdit", &t.Height},
+                                                                {"ShortHeightEdit", &t.ShortHeight},
+                                                                {"CopingHeightEdit", &t.CopingHeight},
+                                                                {"WidthEdit", &t.Width},
+                                                                {"Width2Edit", &t.Width2},
+                                                                {"Width3Edit", &t.Width3},
+                                                                {"RatioEdit", &t.Ratio},
+                                                                {"Ratio2Edit", &t.Ratio2},
+                                                                {"Ratio3Edit", &t.Ratio3},
+                                                                {"DepthEdit", &t.Depth},
+                                                                {"MassEdit", &t.Mass},
+                                                                {"WeightEdit", &t.Weight},
+                                                                {"HollowPCEdit", &t.HollowCore},
+                                                                {"BatterEdit", &t.Batter},
+                                                                {"CoGEdit", &t.CenterOfGravity},
+                                                                {"ShearEdit", &t.Shear},
+                                                                {"MaxShearEdit", &t.MaxShear},
+                                                                {"ShearAngleEdit", &t.ShearAngle},
+                                                                {"MaxLayerSepEdit", &t.MaxSeparation}};
     for (const auto& [name, text] : texts) FFields.at(name)->setText(Q(*text));
     FFullOnBase->setChecked(t.FullOnBase);
     FUnitType = t.UnitType;
@@ -347,8 +361,8 @@ void TSRWMaintForm::CancelClick() {
 
 void TSRWMaintForm::DeleteClick() {
     if (!FUnit || FUnit->ReadOnly()) return;
-    const TMessage question{TMsgKind::Question, "Confirm", DeleteUnitQuestion(FUnit->Name()), mbYes | mbNo, mbNone,
-                            TBeep::Question};
+    const TMessage question{TMsgKind::Question, "Confirm", DeleteUnitQuestion(FUnit->Name()),
+                            mbYes | mbNo,       mbNone,    TBeep::Question};
     if (ShowMessage(question) != mbYes) return;
     FUnit->SetDeleted(true);
     FUnit->Save();

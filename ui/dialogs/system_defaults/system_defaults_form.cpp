@@ -39,8 +39,7 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 } // namespace
 
-TSystemDefaultsForm::TSystemDefaultsForm(QWidget* parent)
-    : QDialog(parent), FSnapshot(SRWGlobalData().DefaultSoils()) {
+TSystemDefaultsForm::TSystemDefaultsForm(QWidget* parent) : QDialog(parent), FSnapshot(SRWGlobalData().DefaultSoils()) {
     setObjectName("SystemDefaultsForm");
     setWindowTitle("Soil Defaults");
     auto& global = SRWGlobalData();

@@ -5,12 +5,9 @@ namespace kelto::ui {
 TCatalogueButtons CatalogueButtons(TEditState state, TCatalogueMember member, const TCatalogueView& view,
                                    bool panelBefore) {
     switch (state) {
-    case TEditState::New:
-        return {false, true, true, false, true};
-    case TEditState::Edited:
-        return {false, true, true, false, panelBefore};
-    case TEditState::Browse:
-        break;
+    case TEditState::New: return {false, true, true, false, true};
+    case TEditState::Edited: return {false, true, true, false, panelBefore};
+    case TEditState::Browse: break;
     }
     bool editable = !view.ListEmpty;
     if (member == TCatalogueMember::ReadOnlyRows) editable = editable && view.HasSelection && !view.SelectedReadOnly;

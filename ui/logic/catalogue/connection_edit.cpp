@@ -15,8 +15,8 @@ const TConnField kFields[] = {
     {"InitShearEdit", "Initial Shear", &C::ShearCapacity, &C::SetShearCapacity, mcper, 1},
     {"ShearEdit", "Shear Angle", &C::ShearAngle, &C::SetShearAngle, mcdeg, 1},
     {"MaxShearEdit", "Maximum Shear", &C::MaxShearCapacity, &C::SetMaxShearCapacity, mcper, 1},
-    {"CreepReductionEdit", "Creep Reduction at Connection (AASHTO)", &C::CreepReduction, &C::SetCreepReduction,
-     mcnop, 2},
+    {"CreepReductionEdit", "Creep Reduction at Connection (AASHTO)", &C::CreepReduction, &C::SetCreepReduction, mcnop,
+     2},
 };
 
 } // namespace

@@ -10,10 +10,10 @@ namespace {
 
 using R = TBaseReinforcement;
 
-#define KELTO_FIELD(tab, row, col, label, prop, kind) \
+#define KELTO_FIELD(tab, row, col, label, prop, kind)                                                                  \
     TReinField { tab, row, col, label, #prop, &R::prop, &R::Set##prop, kind }
-#define KELTO_CLASS(tab, col, label, prop)                                                                      \
-    KELTO_FIELD(tab, 0, col, label, prop##1, mcnop), KELTO_FIELD(tab, 1, col, label, prop##2, mcnop),         \
+#define KELTO_CLASS(tab, col, label, prop)                                                                             \
+    KELTO_FIELD(tab, 0, col, label, prop##1, mcnop), KELTO_FIELD(tab, 1, col, label, prop##2, mcnop),                  \
         KELTO_FIELD(tab, 2, col, label, prop##3, mcnop), KELTO_FIELD(tab, 3, col, label, prop##4, mcnop)
 
 const TReinField kFields[] = {
@@ -127,8 +127,7 @@ std::optional<std::array<double, 4>> LTDSFor(TReinTab tab, const TReinTexts& tex
                                        factor("auphirt") * factor("auphirs") * factor("auphirst") * factor("auphiud");
             break;
         }
-        default:
-            return std::nullopt;
+        default: return std::nullopt;
         }
     }
     return ltds;

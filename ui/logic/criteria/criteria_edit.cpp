@@ -32,11 +32,8 @@ TCriteriaRows CriteriaRows(const TStandard& standard, int analysisType, bool fac
         case ctFactor:
             if (c->Seismic() == lrSeismic) rows.Grid[cgLoadResistance].push_back(c);
             break;
-        case ctDesign:
-            rows.Grid[cgInputs].push_back(c);
-            break;
-        default:
-            break;
+        case ctDesign: rows.Grid[cgInputs].push_back(c); break;
+        default: break;
         }
     }
     return rows;

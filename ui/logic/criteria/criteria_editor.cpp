@@ -62,12 +62,9 @@ const std::vector<std::string>& CriteriaHeaders(TCriteriaGrid grid) {
     static const std::vector<std::string> factors{"Category", "Term", "Name", "Default", "Used"};
     static const std::vector<std::string> others{"Term", "Name", "Default", "Used"};
     switch (grid) {
-    case cgEmpirical:
-        return empirical;
-    case cgFactors:
-        return factors;
-    default:
-        return others;
+    case cgEmpirical: return empirical;
+    case cgFactors: return factors;
+    default: return others;
     }
 }
 

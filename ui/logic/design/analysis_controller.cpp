@@ -75,17 +75,15 @@ private:
     IProgressService* FService;
 };
 
-}  // namespace
+} // namespace
 
 bool AnalyzesAll(TAnalyzeOrigin origin) {
     switch (origin) {
     case TAnalyzeOrigin::AllButton:
     case TAnalyzeOrigin::PageKeyAnalyzeAll:
     case TAnalyzeOrigin::ElevationAnalyzeAll:
-    case TAnalyzeOrigin::EditMenuAnalyzeAll:
-        return true;
-    default:
-        return false;
+    case TAnalyzeOrigin::EditMenuAnalyzeAll: return true;
+    default: return false;
     }
 }
 
@@ -93,9 +91,7 @@ bool SwitchesICSOff(TAnalyzeOrigin origin) {
     return origin == TAnalyzeOrigin::AllButton || origin == TAnalyzeOrigin::PageKeyAnalyzeAll;
 }
 
-std::string QuickResultsCaption(int itemIndex) {
-    return "Panel " + std::to_string(itemIndex + 1) + " Quick Results";
-}
+std::string QuickResultsCaption(int itemIndex) { return "Panel " + std::to_string(itemIndex + 1) + " Quick Results"; }
 
 TResultRow HeadingRow(const std::string& caption) {
     TResultRow r;
@@ -165,9 +161,7 @@ std::vector<TResultRow> CheckRows(const std::vector<TAnalysisResult*>& sorted,
     return rows;
 }
 
-std::vector<TICSRow> QuickICSRows(TWallPanel& panel, bool seismic) {
-    return StabilityRows(panel, seismic, false);
-}
+std::vector<TICSRow> QuickICSRows(TWallPanel& panel, bool seismic) { return StabilityRows(panel, seismic, false); }
 
 std::vector<TICSRow> StabilityRows(TWallPanel& panel, bool seismic, bool criterionUnits) {
     panel.StabilityResults().Sort(TStabilityByLowestComparer());
@@ -327,4 +321,4 @@ bool TAnalysisController::SetStructureClass(int index) {
     return true;
 }
 
-}  // namespace kelto::ui
+} // namespace kelto::ui

@@ -20,7 +20,7 @@ class TWall;
 class TWallPanel;
 class TAnalysisResult;
 class TStabilityResult;
-}  // namespace kelto
+} // namespace kelto
 
 namespace kelto::ui {
 
@@ -29,14 +29,14 @@ class IProgressService;
 // Where an analysis command came from. Only the "Analyze All" button and
 // its key switch the ICS search off; the menus' "Analyze All" items keep it.
 enum class TAnalyzeOrigin {
-    PanelButton,          // "Analyze Panel"
-    AllButton,            // "Analyze All"
-    PageKeyAnalyze,       // F9
-    PageKeyAnalyzeAll,    // Ctrl+F9, the button's own key
-    ElevationAnalyze,     // elevation pop-up "Analyze"
-    ElevationAnalyzeAll,  // elevation pop-up "Analyze All"
-    EditMenuAnalyze,      // the main window's Edit-menu copy of "Analyze"
-    EditMenuAnalyzeAll,   // the Edit-menu copy of "Analyze All", as the pop-up item
+    PanelButton,         // "Analyze Panel"
+    AllButton,           // "Analyze All"
+    PageKeyAnalyze,      // F9
+    PageKeyAnalyzeAll,   // Ctrl+F9, the button's own key
+    ElevationAnalyze,    // elevation pop-up "Analyze"
+    ElevationAnalyzeAll, // elevation pop-up "Analyze All"
+    EditMenuAnalyze,     // the main window's Edit-menu copy of "Analyze"
+    EditMenuAnalyzeAll,  // the Edit-menu copy of "Analyze All", as the pop-up item
 };
 
 bool AnalyzesAll(TAnalyzeOrigin origin);
@@ -173,4 +173,4 @@ private:
     TAnalysisServices FServices;
 };
 
-}  // namespace kelto::ui
+} // namespace kelto::ui

@@ -21,4 +21,4 @@ std::vector<int> TCourseSelection::Selected(int total) const {
     return out;
 }
 
-}  // namespace kelto::ui
+} // namespace kelto::ui

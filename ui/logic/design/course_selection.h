@@ -29,4 +29,4 @@ private:
     int FAnchor = 0;
 };
 
-}  // namespace kelto::ui
+} // namespace kelto::ui

@@ -100,14 +100,14 @@ private:
 
 void StoreChanged(TWallPanel& panel) { ClearStaleResults(panel); }
 
-}  // namespace
+} // namespace
 
 const std::vector<int>& DesignShortcuts() {
     static const std::vector<int> keys = {
-        kCtrlLeft,  kCtrlRight,   kF8,         kF9,       kCtrlF9,  kCtrlR,       kCtrlG,        kCtrlShiftG,
-        kCtrlI,     kShiftDel,    kCtrlU,      kCtrlD,    kCtrlL,   kShiftQuote,  kShiftLeft,    kShiftRight,
-        kCtrlIns,   kCtrlDel,     kCtrlShiftIns, kCtrlShiftDel, kAltLeft, kAltRight, kShiftUp,     kShiftDown,
-        kCtrlT,     kCtrlShiftS,  kCtrlShiftM, kCtrlUp,   kCtrlDown, kCtrlAdd,    kCtrlSubtract};
+        kCtrlLeft, kCtrlRight,  kF8,           kF9,           kCtrlF9,   kCtrlR,      kCtrlG,       kCtrlShiftG,
+        kCtrlI,    kShiftDel,   kCtrlU,        kCtrlD,        kCtrlL,    kShiftQuote, kShiftLeft,   kShiftRight,
+        kCtrlIns,  kCtrlDel,    kCtrlShiftIns, kCtrlShiftDel, kAltLeft,  kAltRight,   kShiftUp,     kShiftDown,
+        kCtrlT,    kCtrlShiftS, kCtrlShiftM,   kCtrlUp,       kCtrlDown, kCtrlAdd,    kCtrlSubtract};
     return keys;
 }
 
@@ -123,8 +123,7 @@ double RoundUpLength(double metres, bool imperial) {
 
 double LengthStep(bool imperial) { return imperial ? 0.1524 : 0.2; }
 
-TDesignController::TDesignController(TWall& wall, TBasePanelizer* panelizer, TDesignServices services,
-                                   TDesignView view)
+TDesignController::TDesignController(TWall& wall, TBasePanelizer* panelizer, TDesignServices services, TDesignView view)
     : FWall(wall), FPanelizer(panelizer), FServices(std::move(services)), FView(std::move(view)) {}
 
 TReinforceEngine& TDesignController::Layout() const { return FServices.Layout(FWall); }
@@ -196,7 +195,8 @@ std::vector<TWallPanel*> TDesignController::SelectedPanels() const {
 }
 
 std::vector<TWallPanel*> TDesignController::Targets(TDesignSender sender) const {
-    if (sender == TDesignSender::CrossMenu) return FPanel ? std::vector<TWallPanel*>{FPanel} : std::vector<TWallPanel*>{};
+    if (sender == TDesignSender::CrossMenu)
+        return FPanel ? std::vector<TWallPanel*>{FPanel} : std::vector<TWallPanel*>{};
     return SelectedPanels();
 }
 
@@ -377,8 +377,7 @@ void TDesignController::EditGrid(bool lengthButton, int reinIndex, double entere
     if (lengthButton && engine && engine->UniformReinforcement()) {
         const double longest = FPanel->LongestLayerWidth();
         for (const auto& layer : FPanel->Layers()) layer->SetWidth(longest);
-        if (entered > 0 && raised > entered)
-            Message(TMsgKind::Information, kAdjustedLengthText, TBeep::Information);
+        if (entered > 0 && raised > entered) Message(TMsgKind::Information, kAdjustedLengthText, TBeep::Information);
     }
     PanelChanged();
 }
@@ -806,4 +805,4 @@ bool TDesignController::Key(int code, TDesignSender sender, int bias, bool listF
     }
 }
 
-}  // namespace kelto::ui
+} // namespace kelto::ui

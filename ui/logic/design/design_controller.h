@@ -21,7 +21,7 @@ class TBaseLayer;
 class TReinforceEngine;
 class TWall;
 class TWallPanel;
-}  // namespace kelto
+} // namespace kelto
 
 namespace kelto::ui {
 
@@ -75,7 +75,8 @@ inline constexpr const char* kNoReinText =
     "Please select one or more reinforcement types or turn on Concrete reinforcement";
 inline constexpr const char* kReplaceDesignText = "About to replace current reinforcement design.\r\nAre you sure?";
 inline constexpr const char* kTopLayerText = "Top layer could not be placed at selected course";
-inline constexpr const char* kExtendText = "This will replace existing reinforcements in other panels.\r\nAre you sure?";
+inline constexpr const char* kExtendText =
+    "This will replace existing reinforcements in other panels.\r\nAre you sure?";
 inline constexpr const char* kPasteText =
     "This will replace existing reinforcements in selected panels.\r\nAre you sure?";
 inline constexpr const char* kMergeOneText =
@@ -208,7 +209,7 @@ private:
     int FStartAt = 0;
 };
 
-}  // namespace kelto::ui
+} // namespace kelto::ui
 
 namespace kelto::ui {
 // The page's 31 key codes, in the order the page array holds them.
@@ -217,4 +218,4 @@ const std::vector<int>& DesignShortcuts();
 inline constexpr int kDesignCtrlA = 16449, kDesignCtrlC = 16451, kDesignCtrlV = 16470;
 // The codes the analysis half of the page handles.
 bool IsDesignAnalysisKey(int code);
-}  // namespace kelto::ui
+} // namespace kelto::ui

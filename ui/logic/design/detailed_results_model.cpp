@@ -35,7 +35,7 @@ TCalcRow CalcHeading(const std::string& caption) {
     return r;
 }
 
-}  // namespace
+} // namespace
 
 bool AnyDescription(const std::vector<TCalcRow>& rows) {
     for (const TCalcRow& r : rows)
@@ -80,8 +80,7 @@ std::vector<TCalcRow> TDetailedResultsModel::CalcRows(const TAnalysisResult* res
             const std::string& criteriaRef = result->WallCriteria()->CriteriaRef();
             bool first = true;
             for (const auto& d : FPanel.CalcDetails()) {
-                if (d->CourseNumber() != result->CourseNumber() || d->LayerNumber() != result->LayerNumber())
-                    continue;
+                if (d->CourseNumber() != result->CourseNumber() || d->LayerNumber() != result->LayerNumber()) continue;
                 if (!PassesView(d->Seismic()) || !FGlossary->EqInSet(d->EqNumber(), group)) continue;
                 if (!d->CriteriaRef().empty() && d->CriteriaRef() != criteriaRef) continue;
                 if (first) {
@@ -99,9 +98,7 @@ std::vector<TCalcRow> TDetailedResultsModel::CalcRows(const TAnalysisResult* res
     return rows;
 }
 
-std::vector<TICSRow> TDetailedResultsModel::ICSRows() const {
-    return StabilityRows(FPanel, FSeismic, true);
-}
+std::vector<TICSRow> TDetailedResultsModel::ICSRows() const { return StabilityRows(FPanel, FSeismic, true); }
 
 std::vector<TDetailRow> TDetailedResultsModel::ICSDetailRows(const TStabilityResult& result) const {
     FICS.SetSeismic(FSeismic);
@@ -131,4 +128,4 @@ std::vector<TDetailRow> TDetailedResultsModel::ICSDetailRows(const TStabilityRes
     };
 }
 
-}  // namespace kelto::ui
+} // namespace kelto::ui

@@ -13,7 +13,7 @@ namespace kelto {
 class TBaseGlossary;
 class TCalcDetail;
 class TICS;
-}  // namespace kelto
+} // namespace kelto
 
 namespace kelto::ui {
 
@@ -69,4 +69,4 @@ private:
     bool FSeismic = false;
 };
 
-}  // namespace kelto::ui
+} // namespace kelto::ui

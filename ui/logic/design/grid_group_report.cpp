@@ -22,4 +22,4 @@ std::string TGridGroupReport::Text(const std::vector<TGridGroupItem>& items, boo
     return text;
 }
 
-}  // namespace kelto::ui
+} // namespace kelto::ui

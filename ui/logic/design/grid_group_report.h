@@ -18,4 +18,4 @@ public:
     static std::string Text(const std::vector<TGridGroupItem>& items, bool autoGroup);
 };
 
-}  // namespace kelto::ui
+} // namespace kelto::ui

@@ -62,7 +62,7 @@ bool TLoadingsController::SetSlope(const std::vector<bool>& selected, TWallPanel
 }
 
 bool TLoadingsController::SetCrestOffset(const std::vector<bool>& selected, TWallPanel* current, double c,
-                                        bool aashto) {
+                                         bool aashto) {
     if (!current) return false;
     if (c < 0) {
         FServices.Refuse(kCrestNegativeText);
@@ -176,8 +176,8 @@ TAbutmentValues TLoadingsController::CheckAbutmentFrom(TWallPanel* p, TAbutmentV
     p->SetBSAbutmentOffset(f.Offset);
     p->SetBSStripLoad(f.StripLoad);
     p->SetBSHorzShear(f.HorzShear);
-    if (wasOn != p->BSAbutment() || was.Width != f.Width || was.Offset != f.Offset ||
-        was.StripLoad != f.StripLoad || was.HorzShear != f.HorzShear) {
+    if (wasOn != p->BSAbutment() || was.Width != f.Width || was.Offset != f.Offset || was.StripLoad != f.StripLoad ||
+        was.HorzShear != f.HorzShear) {
         ClearStaleResults(*p);
     }
     return f;
@@ -280,4 +280,4 @@ void TLoadingsController::Clear(const std::vector<bool>& selected, const TWallPa
     if (FServices.Done) FServices.Done();
 }
 
-}  // namespace kelto::ui
+} // namespace kelto::ui

@@ -11,7 +11,7 @@
 namespace kelto {
 class TWall;
 class TWallPanel;
-}  // namespace kelto
+} // namespace kelto
 
 namespace kelto::ui {
 
@@ -104,4 +104,4 @@ private:
     TLoadingsServices FServices;
 };
 
-}  // namespace kelto::ui
+} // namespace kelto::ui

@@ -79,10 +79,9 @@ std::string Trimmed(const std::string& text) {
 void StoreOptions(TSRWGlobalData& global, const TOptionsValues& v) {
     // These four steer every later analysis: a status earned under the old
     // ones no longer holds.
-    const bool analysisChanged = global.VerticalForcesOption() != v.VerticalForces ||
-                                 global.PassivePressureOption() != v.PassivePressure ||
-                                 global.ICSWedges() != WedgesCount(v.Wedges) ||
-                                 global.ICSEntryPoints() != (v.EntryPoints10 ? 10 : 20);
+    const bool analysisChanged =
+        global.VerticalForcesOption() != v.VerticalForces || global.PassivePressureOption() != v.PassivePressure ||
+        global.ICSWedges() != WedgesCount(v.Wedges) || global.ICSEntryPoints() != (v.EntryPoints10 ? 10 : 20);
     TTransaction transaction(*IOMgr);
     global.SetVerticalForcesOption(v.VerticalForces);
     global.SetPassivePressureOption(v.PassivePressure);

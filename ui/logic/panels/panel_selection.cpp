@@ -45,4 +45,4 @@ void TPanelSelectionState::SelectAll() {
     FMarks = FFlags;
 }
 
-}  // namespace kelto::ui
+} // namespace kelto::ui

@@ -44,4 +44,4 @@ private:
     std::vector<bool> FMarks;
 };
 
-}  // namespace kelto::ui
+} // namespace kelto::ui

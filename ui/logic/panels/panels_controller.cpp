@@ -31,7 +31,7 @@ std::shared_ptr<TWallCriteria> RequiredHemb(const TWall& wall) {
     return hemb;
 }
 
-}  // namespace
+} // namespace
 
 std::optional<std::string> PanelizeRefusal(const TWall& wall, const TBasePanelizer* panelizer) {
     const TWallSRWUnit* unit = wall.WallSRWUnit();
@@ -104,9 +104,9 @@ bool TPanelsController::Generate(const TWallSettingsInput& input, std::optional<
     const std::optional<double> percentText =
         minHemb ? ParseDisplayNumber(input.PercentEmbed) : std::optional<double>(0.0);
     const std::optional<double> vertText = ParseDisplayNumber(input.VertAdj);
-    for (const auto& [caption, value] : {std::pair{"Min. embedment", &minText},
-                                         std::pair{"Min. Embedment %", &percentText},
-                                         std::pair{"Base vertical adj.", &vertText}})
+    for (const auto& [caption, value] :
+         {std::pair{"Min. embedment", &minText}, std::pair{"Min. Embedment %", &percentText},
+          std::pair{"Base vertical adj.", &vertText}})
         if (!*value) {
             Post(InvalidNumberText(caption));
             return false;
@@ -179,8 +179,7 @@ void TPanelsController::Merge(const std::vector<bool>& selected, TWallPanel* cur
     FWall.SavePanels();
 }
 
-void TPanelsController::EdgeCommand(const std::vector<bool>& selected, TWallPanel* current, bool top,
-                                   VertAdjust dir) {
+void TPanelsController::EdgeCommand(const std::vector<bool>& selected, TWallPanel* current, bool top, VertAdjust dir) {
     if (!FPanelizer || !current) return;
     bool ok = true;
     for (std::size_t i = 0; i < FWall.WallPanels().size(); ++i) {
@@ -207,8 +206,7 @@ void TPanelsController::AdjustBottom(const std::vector<bool>& selected, TWallPan
     EdgeCommand(selected, current, false, dir);
 }
 
-void TPanelsController::SideCommand(const std::vector<bool>& selected, TWallPanel* current, bool left,
-                                   HorzAdjust dir) {
+void TPanelsController::SideCommand(const std::vector<bool>& selected, TWallPanel* current, bool left, HorzAdjust dir) {
     if (!FPanelizer) return;
     if (SelectedCount(selected) >= 2) {
         Post(left ? kLeftSingleText : kRightSingleText);
@@ -230,7 +228,7 @@ void TPanelsController::AdjustRight(const std::vector<bool>& selected, TWallPane
 }
 
 bool TPanelsController::Apply(const std::vector<bool>& selected, TWallPanel* current, const std::string& minText,
-                             const std::string& pcText) {
+                              const std::string& pcText) {
     if (!FPanelizer || !current) return false;
     const std::optional<double> mincourses = ParseDisplayNumber(minText);
     if (!mincourses) {
@@ -269,4 +267,4 @@ void TPanelsController::SetCopingInHeight(bool value) {
     StoreWallEdit(FWall);
 }
 
-}  // namespace kelto::ui
+} // namespace kelto::ui

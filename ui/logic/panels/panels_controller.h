@@ -17,7 +17,7 @@
 namespace kelto {
 class TWall;
 class TWallPanel;
-}  // namespace kelto
+} // namespace kelto
 
 namespace kelto::ui {
 
@@ -106,4 +106,4 @@ private:
     TPanelsServices FServices;
 };
 
-}  // namespace kelto::ui
+} // namespace kelto::ui

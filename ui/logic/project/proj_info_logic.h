@@ -56,7 +56,8 @@ std::string NameExit(TProject& project, std::string_view text);
 // An empty text means "do nothing" (no revision selected).
 std::optional<std::string> RevisionDeleteRefusal(const TProject& project, const TRevision* selected);
 inline constexpr const char* kOnlyRevision = "Cannot delete only revision.";
-inline constexpr const char* kActiveRevision = "This is the active revision, please make another revision active first.";
+inline constexpr const char* kActiveRevision =
+    "This is the active revision, please make another revision active first.";
 inline constexpr const char* kDeleteRevisionQuestion =
     "Are you sure you want to delete this revision (it cannot be undone)?";
 

@@ -45,8 +45,7 @@ const std::vector<TReinField>& ReinShearFields();
 
 inline constexpr const char* ReinInUseQuestion =
     "This reinforcement is in use by one or more panels, deleting will require removal of these. Proceed?";
-inline constexpr const char* NoWallUnitText =
-    "A Wall Unit must be assigned before reinforcement types can be selected";
+inline constexpr const char* NoWallUnitText = "A Wall Unit must be assigned before reinforcement types can be selected";
 
 // The values of a row of fields as read; nothing for text that is no number.
 using TFieldValues = std::vector<std::optional<double>>;

@@ -8,7 +8,7 @@ std::string Trim(const std::string& s) {
     if (b == std::string::npos) return {};
     return s.substr(b, s.find_last_not_of(" \t\r\n") - b + 1);
 }
-}  // namespace
+} // namespace
 
 bool NeedsPanels(report::TReportOption o) { return o >= report::rsCrossDetail && o <= report::rsSeismicICS; }
 
@@ -49,4 +49,4 @@ std::string SaveReportRefusal(const std::string& path, bool anyPanel, bool panel
     return {};
 }
 
-}  // namespace kelto::ui
+} // namespace kelto::ui

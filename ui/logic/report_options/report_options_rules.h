@@ -39,4 +39,4 @@ std::string SaveReportRefusal(const std::string& path, bool anyPanel, bool panel
 inline constexpr const char* FoSSummaryNotice =
     "This option requires all panels to be analyzed\r\nwhich may take some time.";
 
-}  // namespace kelto::ui
+} // namespace kelto::ui

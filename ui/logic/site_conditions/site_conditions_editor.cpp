@@ -154,10 +154,10 @@ bool TSiteConditionsEditor::Store(const TSiteFields& f) {
     changed |= Take(w.FaceThickness(), f.FaceThickness.value_or(0.0), [&](double v) { w.SetFaceThickness(v); });
     changed |= Take(w.FaceCapDepth(), f.FaceCapDepth.value_or(0.0), [&](double v) { w.SetFaceCapDepth(v); });
     changed |= Take(w.BlanketAtBase(), f.BlanketAtBase, [&](bool v) { w.SetBlanketAtBase(v); });
-    changed |= Take(w.BlanketThickness(), f.BlanketThickness.value_or(0.0),
-                    [&](double v) { w.SetBlanketThickness(v); });
-    changed |= Take(w.ChimneyThickness(), f.ChimneyThickness.value_or(0.0),
-                    [&](double v) { w.SetChimneyThickness(v); });
+    changed |=
+        Take(w.BlanketThickness(), f.BlanketThickness.value_or(0.0), [&](double v) { w.SetBlanketThickness(v); });
+    changed |=
+        Take(w.ChimneyThickness(), f.ChimneyThickness.value_or(0.0), [&](double v) { w.SetChimneyThickness(v); });
     changed |= Take(w.ChimneyElevIsPC(), f.ChimneyElevIsPC, [&](bool v) { w.SetChimneyElevIsPC(v); });
     changed |= Take(w.ChimneyTopElevation(), f.ChimneyTopElevation.value_or(0.0),
                     [&](double v) { w.SetChimneyTopElevation(v); });

@@ -38,8 +38,8 @@ inline constexpr const char* CutAngleMessage = "Cut Angle must be between 20 and
 std::optional<double> ClampCutAngle(double angle);
 
 struct TDrainageEnables {
-    bool Drains = false;      // the three drain check boxes
-    bool FaceFields = false;  // face thickness, cap depth, at grade / at base
+    bool Drains = false;     // the three drain check boxes
+    bool FaceFields = false; // face thickness, cap depth, at grade / at base
     bool BlanketField = false;
     bool ChimneyFields = false; // chimney thickness, elevation, at top / % of height
 };

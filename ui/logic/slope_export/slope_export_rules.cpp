@@ -12,65 +12,53 @@
 
 namespace kelto::ui {
 
-const TSlopeExportKind& GSlopeExportKind()
-{
+const TSlopeExportKind& GSlopeExportKind() {
     // The GSlope list allows one panel, but its refusal has always said
     // "one or more".
-    static const TSlopeExportKind kind{false, "GSlope Export", "gsl", "Save GSlope file", "GSlope Files (*.gsl)",
-                                       "Please select one or more panels"};
+    static const TSlopeExportKind kind{
+        false, "GSlope Export", "gsl", "Save GSlope file", "GSlope Files (*.gsl)", "Please select one or more panels"};
     return kind;
 }
 
-const TSlopeExportKind& RessaExportKind()
-{
-    static const TSlopeExportKind kind{true, "ReSSA Export", "rsa", "Save ReSSA file", "ReSSA files (*.rsa)",
-                                       "Please select a panel"};
+const TSlopeExportKind& RessaExportKind() {
+    static const TSlopeExportKind kind{
+        true, "ReSSA Export", "rsa", "Save ReSSA file", "ReSSA files (*.rsa)", "Please select a panel"};
     return kind;
 }
 
-std::string SafeFileNameComponent(const std::string& title)
-{
+std::string SafeFileNameComponent(const std::string& title) {
     // An empty or dots-only title would name no file, or climb a folder.
     std::string safe = SafePathPart(title);
     return UsableFolderPart(safe) ? safe : std::string("_");
 }
 
-std::string StartFolder(const TProject& project)
-{
+std::string StartFolder(const TProject& project) {
     return project.Folder().empty() ? project.DefaultFolderPath() : project.Folder();
 }
 
 std::string ProposedFileName(const std::string& folder, const std::string& title, int panelNumber,
-                             const std::string& extension)
-{
+                             const std::string& extension) {
     std::string name = SafeFileNameComponent(title) + "_Panel" + std::to_string(panelNumber) + "." + extension;
-    if (folder.empty())
-        return name;
+    if (folder.empty()) return name;
     return folder.back() == '/' ? folder + name : folder + "/" + name;
 }
 
-std::string FolderOf(const std::string& path)
-{
+std::string FolderOf(const std::string& path) {
     const auto slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return {};
+    if (slash == std::string::npos) return {};
     return slash == 0 ? std::string("/") : path.substr(0, slash);
 }
 
-std::string FileNameOf(const std::string& path)
-{
+std::string FileNameOf(const std::string& path) {
     const auto slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-std::string ExportRefusal(const TSlopeExportKind& kind, const TWallPanel* panel, const std::string& path)
-{
-    if (!panel)
-        return kind.NoPanelText;
+std::string ExportRefusal(const TSlopeExportKind& kind, const TWallPanel* panel, const std::string& path) {
+    if (!panel) return kind.NoPanelText;
     const std::string folder = FolderOf(path);
     std::error_code ec;
-    if (folder.empty() || !std::filesystem::is_directory(folder, ec))
-        return "Please select a valid folder";
+    if (folder.empty() || !std::filesystem::is_directory(folder, ec)) return "Please select a valid folder";
     if (kind.IsRessa) {
         std::vector<const TWallReinforcement*> types;
         for (const auto& layer : panel->Layers())

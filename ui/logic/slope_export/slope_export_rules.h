@@ -17,7 +17,7 @@ struct TSlopeExportKind {
     std::string Caption;
     std::string Extension; // without the dot
     std::string SaveTitle;
-    std::string Filter;    // Qt's form
+    std::string Filter; // Qt's form
     std::string NoPanelText;
 };
 

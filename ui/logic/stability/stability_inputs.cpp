@@ -20,4 +20,4 @@ double GlobalSpacing(bool extentEdited, double newExtent, double storedSpacing, 
     return storedSpacing * storedCount / newCount;
 }
 
-}  // namespace kelto::ui
+} // namespace kelto::ui

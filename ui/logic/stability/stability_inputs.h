@@ -22,4 +22,4 @@ TCountRead ReadCount(std::string_view text, std::string_view caption);
 // over the new count.
 double GlobalSpacing(bool extentEdited, double newExtent, double storedSpacing, int storedCount, int newCount);
 
-}  // namespace kelto::ui
+} // namespace kelto::ui

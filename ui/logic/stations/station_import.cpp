@@ -31,10 +31,14 @@ bool ValidUtf8(std::string_view s) {
             ++i;
             continue;
         }
-        if ((c & 0xE0) == 0xC0) len = 2, cp = c & 0x1F;
-        else if ((c & 0xF0) == 0xE0) len = 3, cp = c & 0x0F;
-        else if ((c & 0xF8) == 0xF0) len = 4, cp = c & 0x07;
-        else return false;
+        if ((c & 0xE0) == 0xC0)
+            len = 2, cp = c & 0x1F;
+        else if ((c & 0xF0) == 0xE0)
+            len = 3, cp = c & 0x0F;
+        else if ((c & 0xF8) == 0xF0)
+            len = 4, cp = c & 0x07;
+        else
+            return false;
         if (i + len > s.size()) return false;
         for (std::size_t k = 1; k < len; ++k) {
             const auto d = static_cast<unsigned char>(s[i + k]);
@@ -216,8 +220,7 @@ TImportResult TStationImport::Parse(std::string_view text, TEnterAs enterAs) {
             staged.Markers.push_back({FromDisplayUnits(mcmeter, *origin), f[1]});
             continue;
         }
-        if (staged.Stations.size() == kMaxWallStations)
-            return TooMany(lineNo, asRead, kMaxWallStations, "stations");
+        if (staged.Stations.size() == kMaxWallStations) return TooMany(lineNo, asRead, kMaxWallStations, "stations");
         TStagedStation st;
         st.Origin = FromDisplayUnits(mcmeter, *origin);
         // Top and bottom: empty or "TBD" stay unset.

@@ -18,8 +18,7 @@ inline constexpr const char* kStationImportInvalid =
 struct TStagedStation {
     // Metres; under Slope the crest and toe elevations still hold angles in
     // degrees. 9999 where the field was empty.
-    double Origin = 0, Top = 9999, Bottom = 9999, CrestOfs = 9999, CrestElev = 9999, ToeOfs = 9999,
-           ToeElev = 9999;
+    double Origin = 0, Top = 9999, Bottom = 9999, CrestOfs = 9999, CrestElev = 9999, ToeOfs = 9999, ToeElev = 9999;
 };
 
 struct TStagedMarker {

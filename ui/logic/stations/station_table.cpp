@@ -164,8 +164,8 @@ int TStationTable::LastColumn() const {
 std::string TStationTable::HeaderText(int col) const { return StationHeaderText(col, EnterAs); }
 
 std::string StationHeaderText(int col, TEnterAs enterAs) {
-    static const char* const titles[] = {"",           "Station",         "Top",        "Bottom",
-                                         "Crest Offset", "Crest Elevation", "Toe Offset", "Toe Elevation"};
+    static const char* const titles[] = {
+        "", "Station", "Top", "Bottom", "Crest Offset", "Crest Elevation", "Toe Offset", "Toe Elevation"};
     if (col < 0 || col >= kStationColumns) return {};
     if (enterAs == TEnterAs::Slope && col == colCrestElev) return "Crest Slope";
     if (enterAs == TEnterAs::Slope && col == colToeElev) return "Toe Slope";
@@ -421,8 +421,7 @@ bool TStationTable::ValidateStations() {
     bool anyTop = false, anyBottom = false;
     for (const auto& s : FWall.Stations()) {
         if (s->Origin() == kUnset) return fail("All stations must have a valid Origin");
-        if (s->Top() == kUnset && s->Bottom() == kUnset)
-            return fail("Either top or bottom elevation must be entered");
+        if (s->Top() == kUnset && s->Bottom() == kUnset) return fail("Either top or bottom elevation must be entered");
         if (s->Top() != kUnset && s->Bottom() != kUnset && s->Bottom() > s->Top())
             return fail("Top elevation must be higher than bottom");
         if (prev && std::fabs(s->Origin() - prev->Origin()) <= 0.001 &&
@@ -696,8 +695,8 @@ private:
 // or that station's own value without prev. Returns false when the measure
 // was set already.
 template <class Get, class Set>
-bool FillFromFollowing(TStationList& list, std::size_t i, const TStation* prev, const TFollowing& following,
-                       Get get, Set set, const TBound& bound) {
+bool FillFromFollowing(TStationList& list, std::size_t i, const TStation* prev, const TFollowing& following, Get get,
+                       Set set, const TBound& bound) {
     TStation& st = *list[i];
     if (get(st) != kUnset) return false;
     const std::size_t n = list.Count();

@@ -43,7 +43,8 @@ std::string InstallOutcomeText(TInstallOutcome outcome) {
     case TInstallOutcome::EndProgram: return {};
     case TInstallOutcome::DownloadFailed: return DownloadFailedText();
     case TInstallOutcome::NoConnection:
-        return DownloadFailedText() + ": the download server could not be reached. Check the network connection." + again;
+        return DownloadFailedText() + ": the download server could not be reached. Check the network connection." +
+               again;
     case TInstallOutcome::CutOff:
         return DownloadFailedText() +
                ": the connection to the download server broke off before the download was complete. Nothing was "

@@ -155,9 +155,9 @@ QHBoxLayout* TDesignAnalysisView::BuildResultsHeader() {
 
 QSplitter* TDesignAnalysisView::BuildResultLists() {
     FSafetyList = new TResultList(this, "FSListView", {{"Failure Mode", 30}, {"Layer", 8}, {"Course", 9}, {"Value", 0}},
-                                 {1, 2, 3});
-    FICSList = new TResultList(this, "ICSListview", {{"Radius Point", 15}, {"Entry", 9}, {"Exit", 9}, {"F.S.", 0}},
                                   {1, 2, 3});
+    FICSList =
+        new TResultList(this, "ICSListview", {{"Radius Point", 15}, {"Entry", 9}, {"Exit", 9}, {"F.S.", 0}}, {1, 2, 3});
     // Numbers take what they need; the names get the rest and show in
     // full as a tip where the pane is too narrow for them.
     for (TResultList* list : {FSafetyList, FICSList}) {
@@ -231,8 +231,7 @@ void TDesignAnalysisView::WireControls() {
 
 TAnalysisController TDesignAnalysisView::Controller() {
     if (!GEngineManager) throw TKeltoException("No analysis engine is available.");
-    return TAnalysisController(*FWall, *GEngineManager,
-                              {[](const TMessage& m) { ShowMessage(m); }, &Progress()});
+    return TAnalysisController(*FWall, *GEngineManager, {[](const TMessage& m) { ShowMessage(m); }, &Progress()});
 }
 
 void TDesignAnalysisView::SetWall(TWall* wall) {
@@ -247,7 +246,8 @@ void TDesignAnalysisView::SetWall(TWall* wall) {
         const int cls = wall->AusStructureClass();
         FASStructureCombo->setCurrentIndex(cls >= 0 && cls <= 2 ? cls : 0);
     }
-    for (QWidget* w : std::initializer_list<QWidget*>{FICSCheck, FAnalyzePanelButton, FAnalyzeAllButton, FDetailsButton})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{FICSCheck, FAnalyzePanelButton, FAnalyzeAllButton, FDetailsButton})
         w->setEnabled(wall != nullptr);
     FSafetyList->clear();
     FICSList->clear();
@@ -272,20 +272,11 @@ void TDesignAnalysisView::SetSelectionSource(std::function<std::vector<int>()> s
 
 bool TDesignAnalysisView::HandleKey(int code) {
     switch (code) {
-    case kF9:
-        Analyze(TAnalyzeOrigin::PageKeyAnalyze);
-        return true;
-    case kCtrlFlag | kF9:
-        Analyze(TAnalyzeOrigin::PageKeyAnalyzeAll);
-        return true;
-    case kCtrlFlag | 'R':
-        FullOutput();
-        return true;
-    case kCtrlFlag | 'I':
-        ToggleIncludeICS();
-        return true;
-    default:
-        return false;
+    case kF9: Analyze(TAnalyzeOrigin::PageKeyAnalyze); return true;
+    case kCtrlFlag | kF9: Analyze(TAnalyzeOrigin::PageKeyAnalyzeAll); return true;
+    case kCtrlFlag | 'R': FullOutput(); return true;
+    case kCtrlFlag | 'I': ToggleIncludeICS(); return true;
+    default: return false;
     }
 }
 

@@ -55,8 +55,9 @@ namespace {
 // products has the same name.
 QString ReinItemText(const TWall& wall, const TWallReinforcement& rein) {
     QString text = QString::fromStdString(rein.Name());
-    const bool shared = std::any_of(wall.WallReinforcements().begin(), wall.WallReinforcements().end(),
-                                    [&rein](const auto& other) { return other.get() != &rein && other->Name() == rein.Name(); });
+    const bool shared =
+        std::any_of(wall.WallReinforcements().begin(), wall.WallReinforcements().end(),
+                    [&rein](const auto& other) { return other.get() != &rein && other->Name() == rein.Name(); });
     if (shared && rein.VersionDate() != 0)
         text += " (" +
                 QLocale().toString(QDate(1899, 12, 30).addDays(static_cast<qint64>(std::floor(rein.VersionDate()))),
@@ -80,7 +81,7 @@ TAnalysisEngine* CurrentEngine() {
 
 QString KeyText(const QKeySequence& keys) { return keys.toString(QKeySequence::NativeText); }
 
-}  // namespace
+} // namespace
 
 TDesignFrame::TDesignFrame(QWidget* parent) : TWallPage(parent) {
     setObjectName("DesignFrame");
@@ -252,7 +253,8 @@ void TDesignFrame::BuildGridPanel(QWidget* middle, QVBoxLayout* mid) {
     OnCommand(extendRight, [](TDesignController& c) { c.Extend(false); });
     OnCommand(copyLeft, [](TDesignController& c) { c.CopyFrom(true); });
     OnCommand(copyRight, [](TDesignController& c) { c.CopyFrom(false); });
-    OnCommand(minimize, [this](TDesignController& c) { c.MinimizeLengths(TDesignSender::Button, FUniform->isChecked()); });
+    OnCommand(minimize,
+              [this](TDesignController& c) { c.MinimizeLengths(TDesignSender::Button, FUniform->isChecked()); });
     OnCommand(clear, [](TDesignController& c) { c.ClearLayers(TDesignSender::Button); });
 }
 
@@ -385,8 +387,8 @@ void TDesignFrame::BuildMenus() {
     QAction* b2 = menuItem(e, "Delete Block at Top", ctrlDel, codeDel);
     QAction* b3 = menuItem(e, "Add Block at Bottom", ctrlShiftIns, codeShiftIns);
     QAction* b4 = menuItem(e, "Delete Block at Bottom", ctrlShiftDel, codeShiftDel);
-    QAction* toLeft = direct(e, "Copy To Left", QKeySequence(Qt::ALT | Qt::Key_Left),
-                             [](TDesignController& c) { c.CopyTo(true); });
+    QAction* toLeft =
+        direct(e, "Copy To Left", QKeySequence(Qt::ALT | Qt::Key_Left), [](TDesignController& c) { c.CopyTo(true); });
     QAction* extL = direct(e, "Extend Left", {}, [](TDesignController& c) { c.Extend(true); });
     QAction* toRight = direct(e, "Copy To Right", QKeySequence(Qt::ALT | Qt::Key_Right),
                               [](TDesignController& c) { c.CopyTo(false); });
@@ -395,26 +397,23 @@ void TDesignFrame::BuildMenus() {
     QAction* fromR = direct(e, "Copy From Right", {}, [](TDesignController& c) { c.CopyFrom(false); });
     direct(e, "Clear Selected Panels", QKeySequence(Qt::SHIFT | Qt::Key_Delete),
            [](TDesignController& c) { c.ClearLayers(TDesignSender::ElevationMenu); });
-    QAction* split = direct(e, "&Split Panel", QKeySequence(Qt::ALT | Qt::Key_S),
-                            [](TDesignController& c) { c.SplitPanel(); }, true);
-    QAction* merge = direct(e, "&Merge Panel", QKeySequence(Qt::ALT | Qt::Key_M),
-                            [](TDesignController& c) { c.MergePanel(); }, true);
+    QAction* split = direct(
+        e, "&Split Panel", QKeySequence(Qt::ALT | Qt::Key_S), [](TDesignController& c) { c.SplitPanel(); }, true);
+    QAction* merge = direct(
+        e, "&Merge Panel", QKeySequence(Qt::ALT | Qt::Key_M), [](TDesignController& c) { c.MergePanel(); }, true);
     e->addSeparator();
     QAction* up = direct(e, "Move Up", QKeySequence(Qt::CTRL | Qt::Key_U),
                          [](TDesignController& c) { c.MoveLayers(+1, TDesignSender::ElevationMenu); });
     QAction* down = direct(e, "Move Down", QKeySequence(Qt::CTRL | Qt::Key_D),
                            [](TDesignController& c) { c.MoveLayers(-1, TDesignSender::ElevationMenu); });
-    direct(e, "Minimize Lengths", QKeySequence(Qt::CTRL | Qt::Key_L), [this](TDesignController& c) {
-        c.MinimizeLengths(TDesignSender::ElevationMenu, FUniform->isChecked());
-    });
+    direct(e, "Minimize Lengths", QKeySequence(Qt::CTRL | Qt::Key_L),
+           [this](TDesignController& c) { c.MinimizeLengths(TDesignSender::ElevationMenu, FUniform->isChecked()); });
     analysis(e, "Include ICS", QKeySequence(Qt::CTRL | Qt::Key_I), kCtrlFlag | 'I');
     direct(e, "Auto Group", QKeySequence(Qt::CTRL | Qt::Key_G), [](TDesignController& c) { c.AutoGroup(); });
-    direct(e, "Assign Group", QKeySequence(Qt::CTRL | Qt::Key_M), [](TDesignController& c) { c.AssignGroup(); },
-           true);
+    direct(
+        e, "Assign Group", QKeySequence(Qt::CTRL | Qt::Key_M), [](TDesignController& c) { c.AssignGroup(); }, true);
     menuItem(e, "Clear Grid Groups", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_G), kCtrlFlag | kShiftFlag | 'G');
-    item(e, "Generate", QKeySequence(Qt::Key_F8), false, [this](QAction*) {
-        ShortcutCommand(kF8, nullptr);
-    });
+    item(e, "Generate", QKeySequence(Qt::Key_F8), false, [this](QAction*) { ShortcutCommand(kF8, nullptr); });
     analysis(e, "Analyze", QKeySequence(Qt::Key_F9), kF9);
     analysis(e, "Analyze All", QKeySequence(Qt::CTRL | Qt::Key_F9), kCtrlFlag | kF9);
     analysis(e, "Full Output", QKeySequence(Qt::CTRL | Qt::Key_R), kCtrlFlag | 'R');
@@ -431,14 +430,14 @@ void TDesignFrame::BuildMenus() {
                              [](TDesignController& c) { c.ToggleCourseHeight(); });
     // The keys shown are the ones engineers know; the page binds Ctrl+Shift,
     // since Ctrl+Alt is AltGr on many keyboards.
-    QAction* splitCourse = direct(x, "Split Selected Course into Short Courses",
-                                  QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_S),
-                                  [](TDesignController& c) { c.SplitCourse(); });
-    QAction* mergeCourse = direct(x, "Merge selected Courses to Full Course",
-                                  QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_M),
-                                  [](TDesignController& c) { c.MergeCourses(); });
-    QAction* xtoLeft = direct(x, "Copy To Left", QKeySequence(Qt::ALT | Qt::Key_Left),
-                              [](TDesignController& c) { c.CopyTo(true); });
+    QAction* splitCourse =
+        direct(x, "Split Selected Course into Short Courses", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_S),
+               [](TDesignController& c) { c.SplitCourse(); });
+    QAction* mergeCourse =
+        direct(x, "Merge selected Courses to Full Course", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_M),
+               [](TDesignController& c) { c.MergeCourses(); });
+    QAction* xtoLeft =
+        direct(x, "Copy To Left", QKeySequence(Qt::ALT | Qt::Key_Left), [](TDesignController& c) { c.CopyTo(true); });
     QAction* xextL = direct(x, "Extend Left", {}, [](TDesignController& c) { c.Extend(true); });
     QAction* xtoRight = direct(x, "Copy To Right", QKeySequence(Qt::ALT | Qt::Key_Right),
                                [](TDesignController& c) { c.CopyTo(false); });
@@ -451,21 +450,19 @@ void TDesignFrame::BuildMenus() {
                           [](TDesignController& c) { c.MoveLayers(+1, TDesignSender::CrossMenu); });
     QAction* xdown = direct(x, "Move Down", QKeySequence(Qt::CTRL | Qt::Key_D),
                             [](TDesignController& c) { c.MoveLayers(-1, TDesignSender::CrossMenu); });
-    direct(x, "Minimize Lengths", QKeySequence(Qt::CTRL | Qt::Key_L), [this](TDesignController& c) {
-        c.MinimizeLengths(TDesignSender::CrossMenu, FUniform->isChecked());
-    });
+    direct(x, "Minimize Lengths", QKeySequence(Qt::CTRL | Qt::Key_L),
+           [this](TDesignController& c) { c.MinimizeLengths(TDesignSender::CrossMenu, FUniform->isChecked()); });
     analysis(x, "Include ICS", QKeySequence(Qt::CTRL | Qt::Key_I), kCtrlFlag | 'I');
-    direct(x, "Generate", QKeySequence(Qt::Key_F8), [this](TDesignController& c) {
-        c.Generate(TDesignSender::CrossMenu, Bias());
-    });
+    direct(x, "Generate", QKeySequence(Qt::Key_F8),
+           [this](TDesignController& c) { c.Generate(TDesignSender::CrossMenu, Bias()); });
     QAction* fromCourse = direct(x, "Generate From Selected Course", QKeySequence(Qt::SHIFT | Qt::Key_QuoteDbl),
                                  [this](TDesignController& c) { c.GenerateFromSelectedCourse(Bias()); });
     analysis(x, "Analyze", QKeySequence(Qt::Key_F9), kF9);
 
-    FBlockItems = {copy,  paste, b1,     b2,      b3,   b4,    toLeft, extL,  toRight,     extR,
-                   fromL, fromR, split,  merge,   up,   down,  xcopy,  xpaste, x1,         x2,
-                   x3,    x4,    toggle, splitCourse, mergeCourse, xtoLeft, xextL, xtoRight, xextR, xfromL,
-                   xfromR, xup,  xdown,  fromCourse};
+    FBlockItems = {copy,     paste, b1,     b2,     b3,     b4,          toLeft,      extL,    toRight,
+                   extR,     fromL, fromR,  split,  merge,  up,          down,        xcopy,   xpaste,
+                   x1,       x2,    x3,     x4,     toggle, splitCourse, mergeCourse, xtoLeft, xextL,
+                   xtoRight, xextR, xfromL, xfromR, xup,    xdown,       fromCourse};
 
     FWallView->PaintBox()->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(FWallView->PaintBox(), &QWidget::customContextMenuRequested, this,
@@ -476,8 +473,7 @@ void TDesignFrame::BuildMenus() {
 }
 
 TReinforceManager& TDesignFrame::Manager() {
-    if (auto* main = MainWindowHost(this); main && main->ReinforceManager())
-        return *main->ReinforceManager();
+    if (auto* main = MainWindowHost(this); main && main->ReinforceManager()) return *main->ReinforceManager();
     if (!FOwnManager) {
         if (!GEngineManager) throw TKeltoException("No analysis engines are loaded");
         FOwnManager = std::make_unique<TReinforceManager>(*GEngineManager);
@@ -784,7 +780,9 @@ void TDesignFrame::CrossItemDoubleClick(int item) {
                                             [item](const auto& layer) { return layer->Course() == item; });
     const std::optional<double> width = adds ? EnteredWidth() : std::optional<double>(0.0);
     if (!width) return;
-    Run([this, item, width](TDesignController& c) { c.CrossItemDoubleClick(item, FReinCombo->currentIndex(), *width); });
+    Run([this, item, width](TDesignController& c) {
+        c.CrossItemDoubleClick(item, FReinCombo->currentIndex(), *width);
+    });
 }
 
 std::optional<double> TDesignFrame::EnteredWidth() {
@@ -851,4 +849,4 @@ void TDesignFrame::ShortcutCommand(int code, QObject* sender) {
     Run([&](TDesignController& c) { c.Key(code, from, Bias(), listFocused, FUniform->isChecked()); });
 }
 
-}  // namespace kelto::ui
+} // namespace kelto::ui

@@ -28,7 +28,7 @@ class QVBoxLayout;
 namespace kelto {
 class TReinforceEngine;
 class TReinforceManager;
-}
+} // namespace kelto
 
 namespace kelto::ui {
 
@@ -149,4 +149,4 @@ private:
     std::vector<QAction*> FBlockItems;
 };
 
-}  // namespace kelto::ui
+} // namespace kelto::ui

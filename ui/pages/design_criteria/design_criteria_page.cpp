@@ -99,8 +99,8 @@ TWallCriteriaFrame::TWallCriteriaFrame(QWidget* parent) : TWallPage(parent) {
     for (QRadioButton* button : findChildren<QRadioButton*>())
         connect(button, &QRadioButton::clicked, this, guarded([this] { ShowCriteria(); }));
     connect(FAnalysisTypes, &QListWidget::currentRowChanged, this, guarded([this] {
-        if (!FFilling) ShowCriteria();
-    }));
+                if (!FFilling) ShowCriteria();
+            }));
 
     auto* left = new QVBoxLayout;
     left->addWidget(typesCaption);
@@ -114,8 +114,7 @@ TWallCriteriaFrame::TWallCriteriaFrame(QWidget* parent) : TWallPage(parent) {
 }
 
 QTableView* TWallCriteriaFrame::MakeGrid(TCriteriaGrid grid) {
-    static const char* names[kCriteriaGridCount] = {"EmpiricalGrid", "FactorsGrid", "LoadResistanceGrid",
-                                                    "InputsGrid"};
+    static const char* names[kCriteriaGridCount] = {"EmpiricalGrid", "FactorsGrid", "LoadResistanceGrid", "InputsGrid"};
     auto* view = new QTableView(this);
     view->setObjectName(names[grid]);
     auto* model = new TCriteriaGridModel(FEditor, grid, view);
@@ -155,8 +154,7 @@ void TWallCriteriaFrame::InitDisplay(TWall* awall) {
     FNotes->setPlainText(QString::fromStdString(ShownText(CriteriaNote(code))));
     FAnalysisTypes->clear();
     FEditor.Load(awall);
-    FStandardLabel->setText(FEditor.Standard() ? QString::fromStdString(FEditor.Standard()->Description())
-                                               : QString());
+    FStandardLabel->setText(FEditor.Standard() ? QString::fromStdString(FEditor.Standard()->Description()) : QString());
     for (const auto& [typeCode, description] : FEditor.AnalysisTypes())
         FAnalysisTypes->addItem(QString::fromStdString(description));
     if (FAnalysisTypes->count() > 0) FAnalysisTypes->setCurrentRow(0);
@@ -178,7 +176,8 @@ void TWallCriteriaFrame::ShowCriteria() {
     FModels[cgInputs]->Fill(FEditor.Rows(cgInputs, atype, false));
     for (int g = 0; g < kCriteriaGridCount; ++g) {
         QTableView* view = FGrids[static_cast<std::size_t>(g)];
-        view->setCurrentIndex(FModels[static_cast<std::size_t>(g)]->index(0, UsedColumn(static_cast<TCriteriaGrid>(g))));
+        view->setCurrentIndex(
+            FModels[static_cast<std::size_t>(g)]->index(0, UsedColumn(static_cast<TCriteriaGrid>(g))));
         // A column grows to its longest caption; the grid widens with it.
         int width = 0;
         const QAbstractItemView* cells = view;

@@ -124,28 +124,26 @@ TEventsFrame::TEventsFrame(QWidget* parent) : TWallPage(parent) {
         connect(box, &QCheckBox::clicked, this, guarded([this] { StoreFields(); }));
     for (QRadioButton* r : {FDefault, FVariable})
         connect(r, &QRadioButton::clicked, this, guarded([this] {
-            if (FDisplaying) return;
-            if (FDefault->isChecked())
-                SetControlMeasure(FDeflection, mcmm, 2, false, kDefaultDeflection);
-            ShowDeflectionState();
-            StoreFields();
-        }));
+                    if (FDisplaying) return;
+                    if (FDefault->isChecked()) SetControlMeasure(FDeflection, mcmm, 2, false, kDefaultDeflection);
+                    ShowDeflectionState();
+                    StoreFields();
+                }));
     connect(FUseDeflection, &QCheckBox::clicked, this, guarded([this](bool checked) {
-        if (FDisplaying) return;
-        if (!checked)
-            FDeflection->clear();
-        else if (FDefault->isChecked())
-            SetControlMeasure(FDeflection, mcmm, 2, false, kDefaultDeflection);
-        else
-            FDeflection->setText("0");
-        ShowDeflectionState();
-        StoreFields();
-    }));
+                if (FDisplaying) return;
+                if (!checked)
+                    FDeflection->clear();
+                else if (FDefault->isChecked())
+                    SetControlMeasure(FDeflection, mcmm, 2, false, kDefaultDeflection);
+                else
+                    FDeflection->setText("0");
+                ShowDeflectionState();
+                StoreFields();
+            }));
 }
 
 bool TEventsFrame::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusOut && !FDisplaying && FWall)
-        StoreFields(false, qobject_cast<QWidget*>(watched));
+    if (event->type() == QEvent::FocusOut && !FDisplaying && FWall) StoreFields(false, qobject_cast<QWidget*>(watched));
     return TWallPage::eventFilter(watched, event);
 }
 

@@ -37,8 +37,8 @@ void TUnitSketchView::paintEvent(QPaintEvent*) {
     const TUnitSketch sketch = UnitSketchGeometry(w, h, FUnit->Depth(), FUnit->Height());
     if (!sketch.Drawn) return;
     PointArray points;
-    TWallSRWUnit::PolyPoints(*FUnit, TWallSRWUnit::PolyType::Normal, sketch.Scale, sketch.Scale, sketch.Start,
-                             points, false);
+    TWallSRWUnit::PolyPoints(*FUnit, TWallSRWUnit::PolyType::Normal, sketch.Scale, sketch.Scale, sketch.Start, points,
+                             false);
     QPolygon polygon;
     for (const TPoint& p : points) polygon << QPoint(p.X, p.Y);
     QPainter painter(this);

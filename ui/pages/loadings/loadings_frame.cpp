@@ -38,16 +38,16 @@ namespace kelto::ui {
 
 namespace {
 
-constexpr int kCtrlLeft = kCtrlFlag | vk::Left;        // 16421
-constexpr int kCtrlRight = kCtrlFlag | vk::Right;      // 16423
-constexpr int kCtrlA = kCtrlFlag | 'A';                // 16449
-constexpr int kShiftDel = kShiftFlag | vk::Delete;     // 8238
-constexpr int kShiftLeft = kShiftFlag | vk::Left;      // 8229
-constexpr int kShiftRight = kShiftFlag | vk::Right;    // 8231
-constexpr int kAltLeft = kAltFlag | vk::Left;          // 32805
-constexpr int kAltRight = kAltFlag | vk::Right;        // 32807
-constexpr int kCtrlC = kCtrlFlag | 'C';                // 16451
-constexpr int kCtrlV = kCtrlFlag | 'V';                // 16470
+constexpr int kCtrlLeft = kCtrlFlag | vk::Left;     // 16421
+constexpr int kCtrlRight = kCtrlFlag | vk::Right;   // 16423
+constexpr int kCtrlA = kCtrlFlag | 'A';             // 16449
+constexpr int kShiftDel = kShiftFlag | vk::Delete;  // 8238
+constexpr int kShiftLeft = kShiftFlag | vk::Left;   // 8229
+constexpr int kShiftRight = kShiftFlag | vk::Right; // 8231
+constexpr int kAltLeft = kAltFlag | vk::Left;       // 32805
+constexpr int kAltRight = kAltFlag | vk::Right;     // 32807
+constexpr int kCtrlC = kCtrlFlag | 'C';             // 16451
+constexpr int kCtrlV = kCtrlFlag | 'V';             // 16470
 
 QLineEdit* Edit(QWidget* parent, const QString& tip = {}) {
     auto* e = new QLineEdit(parent);
@@ -65,7 +65,7 @@ void Refuse(const std::string& text) {
     ShowMessage(m);
 }
 
-}  // namespace
+} // namespace
 
 TLoadingsFrame::TLoadingsFrame(QWidget* parent) : TWallPage(parent) {
     setMinimumWidth(675);
@@ -229,7 +229,8 @@ void TLoadingsFrame::BuildPopups() {
     FPopup = new QMenu(this);
     const auto item = [this](QMenu* menu, const QString& text, const QKeySequence& keys, std::function<void()> run,
                              bool live = false) {
-        QAction* a = menu->addAction(keys.isEmpty() || live ? text : text + "\t" + keys.toString(QKeySequence::NativeText));
+        QAction* a =
+            menu->addAction(keys.isEmpty() || live ? text : text + "\t" + keys.toString(QKeySequence::NativeText));
         if (live) {
             a->setShortcut(keys);
             a->setShortcutContext(Qt::WidgetShortcut);
@@ -238,8 +239,10 @@ void TLoadingsFrame::BuildPopups() {
                     if (CommitFocusedEdit()) run();
                 }));
     };
-    item(FPopup, "&Copy", QKeySequence(Qt::CTRL | Qt::Key_C), [this] { CopyCommand(); }, true);
-    item(FPopup, "&Paste", QKeySequence(Qt::CTRL | Qt::Key_V), [this] { PasteCommand(false); }, true);
+    item(
+        FPopup, "&Copy", QKeySequence(Qt::CTRL | Qt::Key_C), [this] { CopyCommand(); }, true);
+    item(
+        FPopup, "&Paste", QKeySequence(Qt::CTRL | Qt::Key_V), [this] { PasteCommand(false); }, true);
     item(FPopup, "Select &All", QKeySequence(Qt::CTRL | Qt::Key_A), [this] { SelectAll(); });
     FPopup->addSeparator();
     item(FPopup, "Extend Left", {}, [this] { ExtendButtonClick(true); });
@@ -288,10 +291,8 @@ void TLoadingsFrame::WireFields() {
     onExit(FDead, &TLoadingsFrame::DeadLoadEditExit);
     onExit(FDeadOfs, &TLoadingsFrame::DeadOffsetEditExit);
     onExit(FHeq, &TLoadingsFrame::HeqEditExit);
-    connect(FLive, &QLineEdit::textEdited, this,
-            [this] { FLiveOfs->setEnabled(ReadValue(FLive, mcper2) > 0); });
-    connect(FDead, &QLineEdit::textEdited, this,
-            [this] { FDeadOfs->setEnabled(ReadValue(FDead, mcper2) > 0); });
+    connect(FLive, &QLineEdit::textEdited, this, [this] { FLiveOfs->setEnabled(ReadValue(FLive, mcper2) > 0); });
+    connect(FDead, &QLineEdit::textEdited, this, [this] { FDeadOfs->setEnabled(ReadValue(FDead, mcper2) > 0); });
     connect(FHeqCheck, &QCheckBox::clicked, this, guarded([this] { HeqCheckClick(); }));
     connect(FImpact, &QCheckBox::clicked, this, guarded([this](bool on) {
                 if (FController) FController->SetImpact(Marks(), on);
@@ -592,8 +593,7 @@ void TLoadingsFrame::HeqCheckClick() {
     const bool on = FHeqCheck->isChecked();
     FHeq->setEnabled(on);
     double heq = 0;
-    if (on && FPanel && FPanel->Heq() == 0 && FController->HeqCriterion(heq))
-        ShowValue(FHeq, mcmeter, 2, heq);
+    if (on && FPanel && FPanel->Heq() == 0 && FController->HeqCriterion(heq)) ShowValue(FHeq, mcmeter, 2, heq);
     if (!on) FHeq->setText("0");
     HeqEditExit();
     ShowPanel();
@@ -716,4 +716,4 @@ void TLoadingsFrame::ShortcutCommand(int code, QObject*) {
     }
 }
 
-}  // namespace kelto::ui
+} // namespace kelto::ui

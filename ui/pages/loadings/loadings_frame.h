@@ -135,11 +135,13 @@ private:
     QCheckBox* FImpact = nullptr;
     QGroupBox* FBS = nullptr;
     QCheckBox* FAbutment = nullptr;
+
 public:
     QCheckBox* AbutmentCheck() const { return FAbutment; }
     QCheckBox* ImpactCheck() const { return FImpact; }
     QLineEdit* AbutWidthEdit() const { return FAbutWidth; }
     QLineEdit* AbutOffsetEdit() const { return FAbutOffset; }
+
 private:
     QLineEdit* FAbutWidth = nullptr;
     QLineEdit* FAbutOffset = nullptr;
@@ -151,4 +153,4 @@ private:
     TVImageFrame* FCrossView = nullptr;
 };
 
-}  // namespace kelto::ui
+} // namespace kelto::ui

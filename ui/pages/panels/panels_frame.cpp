@@ -40,15 +40,15 @@ namespace kelto::ui {
 
 namespace {
 
-constexpr int kCtrlLeft = kCtrlFlag | vk::Left;                          // 16421
-constexpr int kCtrlRight = kCtrlFlag | vk::Right;                        // 16423
-constexpr int kCtrlA = kCtrlFlag | 'A';                                  // 16449
-constexpr int kShiftLeft = kShiftFlag | vk::Left;                        // 8229
-constexpr int kShiftRight = kShiftFlag | vk::Right;                      // 8231
-constexpr int kCtrlIns = kCtrlFlag | vk::Insert;                         // 16429
-constexpr int kCtrlDel = kCtrlFlag | vk::Delete;                         // 16430
-constexpr int kCtrlShiftIns = kCtrlFlag | kShiftFlag | vk::Insert;       // 24621
-constexpr int kCtrlShiftDel = kCtrlFlag | kShiftFlag | vk::Delete;       // 24622
+constexpr int kCtrlLeft = kCtrlFlag | vk::Left;                    // 16421
+constexpr int kCtrlRight = kCtrlFlag | vk::Right;                  // 16423
+constexpr int kCtrlA = kCtrlFlag | 'A';                            // 16449
+constexpr int kShiftLeft = kShiftFlag | vk::Left;                  // 8229
+constexpr int kShiftRight = kShiftFlag | vk::Right;                // 8231
+constexpr int kCtrlIns = kCtrlFlag | vk::Insert;                   // 16429
+constexpr int kCtrlDel = kCtrlFlag | vk::Delete;                   // 16430
+constexpr int kCtrlShiftIns = kCtrlFlag | kShiftFlag | vk::Insert; // 24621
+constexpr int kCtrlShiftDel = kCtrlFlag | kShiftFlag | vk::Delete; // 24622
 
 QLineEdit* NumberEdit(QWidget* parent, bool wholeNumbers, int width = 70) {
     auto* edit = new QLineEdit(parent);
@@ -67,11 +67,9 @@ QToolButton* Arrow(QWidget* parent, Qt::ArrowType type, const QString& tip) {
 }
 
 // The exact text of a value in display units, for a field left unedited.
-std::string ExactText(mcEnum kind, double value) {
-    return FormatFixedDigits(ToDisplayUnits(kind, value), 12, ".");
-}
+std::string ExactText(mcEnum kind, double value) { return FormatFixedDigits(ToDisplayUnits(kind, value), 12, "."); }
 
-}  // namespace
+} // namespace
 
 TPanelsFrame::TPanelsFrame(QWidget* parent) : TWallPage(parent) {
     setMinimumWidth(675);
@@ -280,10 +278,10 @@ void TPanelsFrame::InitDisplay(TWall* awall) {
         m.Beep = TBeep::Question;
         return ShowMessage(m) == mbYes;
     };
-    FController = awall ? std::make_unique<TPanelsController>(
-                              *awall, HasSRWGlobalData() ? SRWGlobalData().GetPanelizer(*awall) : nullptr,
-                              std::move(services))
-                        : nullptr;
+    FController =
+        awall ? std::make_unique<TPanelsController>(
+                    *awall, HasSRWGlobalData() ? SRWGlobalData().GetPanelizer(*awall) : nullptr, std::move(services))
+              : nullptr;
     RemoveMeasureLabels(this);
     AddMeasureLabel(FVertAdj, mcmm, false);
     AddMeasureLabel(FWallArea, mcsqm, false);
@@ -400,10 +398,12 @@ void TPanelsFrame::DrawingItemSelect(report::TVirtualImage&, int item, const rep
     const int m = item - n;
     if (m < 0 || m >= static_cast<int>(FWall->Markers().size())) return;
     const TMarker* marker = FWall->Markers()[m];
-    const QString title = QString::fromStdString(marker->Name() + ":" + FormatMeasure(mcmeter, 2, false, marker->Origin()) +
-                                                 " " + MeasureUnitLabel(mcmeter, false));
-    QToolTip::showText(QCursor::pos(), "<b>" + title.toHtmlEscaped() + "</b><br>" +
-                                           QString::fromStdString(marker->Note()).toHtmlEscaped(),
+    const QString title =
+        QString::fromStdString(marker->Name() + ":" + FormatMeasure(mcmeter, 2, false, marker->Origin()) + " " +
+                               MeasureUnitLabel(mcmeter, false));
+    QToolTip::showText(QCursor::pos(),
+                       "<b>" + title.toHtmlEscaped() + "</b><br>" +
+                           QString::fromStdString(marker->Note()).toHtmlEscaped(),
                        FView->PaintBox(), {}, 2000);
 }
 
@@ -429,7 +429,8 @@ void TPanelsFrame::PanelizeButtonClick() {
     TWallSettingsInput input;
     input.BaseStep = FFoundation->text().toStdString();
     const mcEnum generateUnits = FWall->FindFactor("MinHemb") ? mcmm : mcmeter;
-    input.MinEmbed = FMinEmbed->isModified() ? FMinEmbed->text().toStdString() : ExactText(generateUnits, FMinEmbedShown);
+    input.MinEmbed =
+        FMinEmbed->isModified() ? FMinEmbed->text().toStdString() : ExactText(generateUnits, FMinEmbedShown);
     input.PercentEmbed = FPCEmbed->isModified() ? FPCEmbed->text().toStdString() : ExactText(mcnop, FPCEmbedShown);
     input.VertAdj = FVertAdj->isModified() ? FVertAdj->text().toStdString() : ExactText(mcmm, FVertAdjShown);
     input.Coping = FCoping->isChecked();
@@ -529,8 +530,8 @@ void TPanelsFrame::ShortcutCommand(int code, QObject*) {
     case kCtrlDel: TopButtonClick(vaDown); break;
     case kCtrlShiftIns: BottomButtonClick(vaDown); break;
     case kCtrlShiftDel: BottomButtonClick(vaUp); break;
-    default: break;  // Ctrl+A among them: taken, bound to nothing.
+    default: break; // Ctrl+A among them: taken, bound to nothing.
     }
 }
 
-}  // namespace kelto::ui
+} // namespace kelto::ui

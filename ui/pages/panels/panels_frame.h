@@ -119,4 +119,4 @@ private:
     TVImageFrame* FView = nullptr;
 };
 
-}  // namespace kelto::ui
+} // namespace kelto::ui

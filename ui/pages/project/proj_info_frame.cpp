@@ -239,8 +239,7 @@ void TProjInfoFrame::WireControls() {
 
     // The Save button only takes the focus, which runs the exit handlers.
     connect(FSaveButton, &QPushButton::clicked, this, [this] { FSaveButton->setFocus(); });
-    connect(FStandardCombo, qOverload<int>(&QComboBox::activated), this,
-            guarded([this](int index) {
+    connect(FStandardCombo, qOverload<int>(&QComboBox::activated), this, guarded([this](int index) {
                 StandardChosen(index);
                 ShowStandardTip();
             }));
@@ -350,9 +349,9 @@ void TProjInfoFrame::FillRevisions() {
         FRevisionsListView->clear();
         QTreeWidgetItem* active = nullptr;
         for (const auto& rev : FProject->Revisions()) {
-            auto* item = new QTreeWidgetItem(FRevisionsListView, {QString::number(rev->Revision()),
-                                                                  ShortDate(rev->CreateDate()),
-                                                                  ShortDate(rev->ModifyDate())});
+            auto* item =
+                new QTreeWidgetItem(FRevisionsListView, {QString::number(rev->Revision()), ShortDate(rev->CreateDate()),
+                                                         ShortDate(rev->ModifyDate())});
             item->setData(0, kRevisionRole, QVariant::fromValue(reinterpret_cast<quintptr>(rev.get())));
             if (rev.get() == FProject->ActiveRevision()) {
                 item->setIcon(0, style()->standardIcon(QStyle::SP_DialogApplyButton));
@@ -373,8 +372,9 @@ void TProjInfoFrame::RevisionSelected() {
     if (!FProject) return;
     Save(FProject);
     const QList<QTreeWidgetItem*> selected = FRevisionsListView->selectedItems();
-    FSelectedRevision =
-        selected.isEmpty() ? nullptr : reinterpret_cast<TRevision*>(selected[0]->data(0, kRevisionRole).value<quintptr>());
+    FSelectedRevision = selected.isEmpty()
+                            ? nullptr
+                            : reinterpret_cast<TRevision*>(selected[0]->data(0, kRevisionRole).value<quintptr>());
     FRevisionNote->setPlainText(FSelectedRevision ? Q(FSelectedRevision->Note()) : QString());
 }
 

@@ -55,8 +55,7 @@ void SetReadOnlyLook(QLineEdit* edit, bool readOnly) {
 
 QString ShortDate(double days) {
     if (days == 0) return {};
-    return QLocale().toString(QDate(1899, 12, 30).addDays(static_cast<qint64>(std::floor(days))),
-                              QLocale::ShortFormat);
+    return QLocale().toString(QDate(1899, 12, 30).addDays(static_cast<qint64>(std::floor(days))), QLocale::ShortFormat);
 }
 
 QString ItemText(const std::string& code, const std::string& name) {
@@ -205,8 +204,7 @@ TWallReinFrame::TWallReinFrame(QWidget* parent) : TWallPage(parent) {
     connect(remove, &QToolButton::clicked, this, guarded([this] { RemoveCurrent(); }));
     connect(FUsed, &QListWidget::itemClicked, this,
             guarded([this](QListWidgetItem* item) { SelectUsed(FUsed->row(item)); }));
-    for (QLineEdit* e : FConnection)
-        connect(e, &QLineEdit::textEdited, FChart, qOverload<>(&QWidget::update));
+    for (QLineEdit* e : FConnection) connect(e, &QLineEdit::textEdited, FChart, qOverload<>(&QWidget::update));
 }
 
 QLineEdit* TWallReinFrame::NumberEdit(const char* name, QWidget* parent) {
@@ -263,15 +261,15 @@ QGroupBox* TWallReinFrame::MakeGroup(const std::string& code) {
         FUseAtBase->setToolTip("Use this reinforcement at base of wall");
         grid->addWidget(FUseAtBase, grid->rowCount(), 0, 1, 3);
         connect(FUseAtBase, &QCheckBox::clicked, this, guarded([this](bool checked) {
-            if (!FCurrent || FDisplaying || !StoreCurrent()) return;
-            FEditor.SetUseAtBase(*FCurrent, checked);
-        }));
+                    if (!FCurrent || FDisplaying || !StoreCurrent()) return;
+                    FEditor.SetUseAtBase(*FCurrent, checked);
+                }));
     }
     connect(group.Soil, &QComboBox::activated, this, guarded([this](int index) {
-        if (!FCurrent || FDisplaying || !StoreCurrent()) return;
-        FEditor.SetSoilCategory(*FCurrent, index);
-        ShowReinforcement();
-    }));
+                if (!FCurrent || FDisplaying || !StoreCurrent()) return;
+                FEditor.SetSoilCategory(*FCurrent, index);
+                ShowReinforcement();
+            }));
     FGroups[code] = group;
     return group.Box;
 }
@@ -453,8 +451,7 @@ bool TWallReinFrame::StorePanelFacing(QWidget* field) {
     const std::optional<double> coverage = rc ? ReadControlMeasure(FCoverage, mcnop) : std::optional<double>(0.0);
     const bool read = FRefusal.Store(
         [&] {
-            return NumbersRead(FEditor.Messages,
-                               {{"Coverage Ratio", coverage}, {"QF (applied to quantities)", qf}});
+            return NumbersRead(FEditor.Messages, {{"Coverage Ratio", coverage}, {"QF (applied to quantities)", qf}});
         },
         field);
     if (!read) return false;

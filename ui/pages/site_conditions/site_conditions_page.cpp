@@ -121,30 +121,41 @@ TSiteConditionsFrame::TSiteConditionsFrame(QWidget* parent) : TWallPage(parent) 
 
     for (QCheckBox* box : {FInclude, FFace, FBlanket, FChimney, FFilterFabric, FShortTerm})
         connect(box, &QCheckBox::clicked, this, guarded([this] {
-            ShowEnables();
-            StoreFields();
-        }));
+                    ShowEnables();
+                    StoreFields();
+                }));
     for (QRadioButton* r : {FAtGrade, FAtBase, FAtTop})
         connect(r, &QRadioButton::clicked, this, guarded([this] { StoreFields(); }));
     connect(FPercent, &QRadioButton::clicked, this, guarded([this] { PercentChosen(); }));
     connect(reset, &QPushButton::clicked, this, guarded([this] {
-        if (!FWall || !StoreFields()) return;
-        FEditor.ResetToDefaults();
-        ShowSoils();
-    }));
+                if (!FWall || !StoreFields()) return;
+                FEditor.ResetToDefaults();
+                ShowSoils();
+            }));
     connect(apply, &QPushButton::clicked, this, guarded([this] {
-        if (!FWall) return;
-        THourglass hourglass;
-        if (FEditor.ApplyToAllWalls(ReadFields())) QApplication::beep();
-    }));
+                if (!FWall) return;
+                THourglass hourglass;
+                if (FEditor.ApplyToAllWalls(ReadFields())) QApplication::beep();
+            }));
 }
 
 // A row for each soil the wall uses, under the columns' headers.
 QGridLayout* TSiteConditionsFrame::BuildSoilGrid() {
     const int em = fontMetrics().horizontalAdvance('X');
     auto* grid = new QGridLayout;
-    const char* headers[] = {"", "", "Classification", "Friction Angle", "", "Factored Angle", "", "Unit Weight", "",
-                             "Frict. Factor", "Cohesion", "", "Undrained Cohesion"};
+    const char* headers[] = {"",
+                             "",
+                             "Classification",
+                             "Friction Angle",
+                             "",
+                             "Factored Angle",
+                             "",
+                             "Unit Weight",
+                             "",
+                             "Frict. Factor",
+                             "Cohesion",
+                             "",
+                             "Undrained Cohesion"};
     for (int c = 0; c < static_cast<int>(std::size(headers)); ++c) {
         if (!*headers[c]) continue;
         QLabel* header = Bold(headers[c]);
@@ -292,15 +303,15 @@ void TSiteConditionsFrame::MakeRow(QGridLayout* grid, int r, TSoilRole role) {
         }
     }
     connect(row.Soil, &QComboBox::activated, this, guarded([this, role](int index) {
-        TRow& rw = FRows[static_cast<std::size_t>(role)];
-        if (!FWall || index < 0 || index >= static_cast<int>(rw.Soils.size()) || !StoreFields()) return;
-        FEditor.ChooseSoil(role, *rw.Soils[static_cast<std::size_t>(index)]);
-        rw.Soil->setToolTip(QString::fromStdString(rw.Soils[static_cast<std::size_t>(index)]->Description()));
-        ShowSoils();
-    }));
+                TRow& rw = FRows[static_cast<std::size_t>(role)];
+                if (!FWall || index < 0 || index >= static_cast<int>(rw.Soils.size()) || !StoreFields()) return;
+                FEditor.ChooseSoil(role, *rw.Soils[static_cast<std::size_t>(index)]);
+                rw.Soil->setToolTip(QString::fromStdString(rw.Soils[static_cast<std::size_t>(index)]->Description()));
+                ShowSoils();
+            }));
     connect(row.Class, &QComboBox::activated, this, guarded([this, role] {
-        if (StoreFields()) ShowFactored(role);
-    }));
+                if (StoreFields()) ShowFactored(role);
+            }));
 }
 
 bool TSiteConditionsFrame::eventFilter(QObject* watched, QEvent* event) {
@@ -359,8 +370,7 @@ void TSiteConditionsFrame::FillSoils() {
         for (const TSoil* soil : row.Soils) {
             const QString text = QString::fromStdString(soil->Code() + " - " + soil->Description());
             row.Soil->addItem(metrics.elidedText(text, Qt::ElideRight, row.Soil->width() - 24));
-            row.Soil->setItemData(row.Soil->count() - 1, QString::fromStdString(soil->Description()),
-                                  Qt::ToolTipRole);
+            row.Soil->setItemData(row.Soil->count() - 1, QString::fromStdString(soil->Description()), Qt::ToolTipRole);
         }
     }
 }
@@ -369,8 +379,7 @@ void TSiteConditionsFrame::ShowFactored(TSoilRole role) {
     TRow& row = FRows[static_cast<std::size_t>(role)];
     const TWallSoil* soil = FWall ? RoleSoil(*FWall, role) : nullptr;
     const std::optional<double> angle = ReadControlMeasure(row.Angle, mcdeg);
-    const auto factored =
-        soil ? FEditor.FactoredAngle(soil->AusClass(), angle.value_or(0.0)) : std::optional<double>{};
+    const auto factored = soil ? FEditor.FactoredAngle(soil->AusClass(), angle.value_or(0.0)) : std::optional<double>{};
     if (factored)
         SetControlMeasure(row.Factored, mcdeg, 2, false, *factored);
     else

@@ -76,7 +76,7 @@ void Inform(const std::string& text) {
     ShowMessage(m);
 }
 
-}  // namespace
+} // namespace
 
 TStabilityFrame::TStabilityFrame(QWidget* parent) : TWallPage(parent) {
     FPanelList = new QListWidget(this);
@@ -187,7 +187,8 @@ TStabilityFrame::TStabilityFrame(QWidget* parent) : TWallPage(parent) {
         image.SetSelectedItems(item, static_cast<int>(FWall->WallPanels().size()), input);
         Displaying = true;
         for (int i = 0; i < FPanelList->count(); ++i)
-            FPanelList->item(i)->setSelected(i < static_cast<int>(image.SelectedItems().size()) && image.SelectedItems()[i]);
+            FPanelList->item(i)->setSelected(i < static_cast<int>(image.SelectedItems().size()) &&
+                                             image.SelectedItems()[i]);
         FPanelList->setCurrentRow(item, QItemSelectionModel::NoUpdate);
         Displaying = false;
         FStabilityDrawing->SelectedItems().clear();
@@ -334,8 +335,9 @@ void TStabilityFrame::FillResultLists() {
     if (!FPanel || !FWall) return;
     std::vector<const TStabilityResult*> sorted;
     for (const auto& r : FPanel->StabilityResults()) sorted.push_back(r.get());
-    std::stable_sort(sorted.begin(), sorted.end(),
-                     [](const TStabilityResult* a, const TStabilityResult* b) { return a->TestResult() < b->TestResult(); });
+    std::stable_sort(sorted.begin(), sorted.end(), [](const TStabilityResult* a, const TStabilityResult* b) {
+        return a->TestResult() < b->TestResult();
+    });
     const bool seismic = FSeismic->isChecked();
     if (seismic && !FWall->IncludeSeismic()) return;
     const std::string icsTerm = seismic ? "FSicsseismic" : "FSics";
@@ -405,7 +407,8 @@ bool TStabilityFrame::ApplyEdits() {
     if (lengths[0].Edited) set(p.GSEntryStart(), lengths[0].Value, [&p](double v) { p.SetGSEntryStart(v); });
     if (lengths[1].Edited) set(p.GSExitStart(), lengths[1].Value, [&p](double v) { p.SetGSExitStart(v); });
     if (lengths[2].Edited || *count.Value != p.GSEntryPoints()) {
-        const double spacing = GlobalSpacing(lengths[2].Edited, lengths[2].Value, p.GSSpacing(), p.GSEntryPoints(), *count.Value);
+        const double spacing =
+            GlobalSpacing(lengths[2].Edited, lengths[2].Value, p.GSSpacing(), p.GSEntryPoints(), *count.Value);
         set(p.GSSpacing(), spacing, [&p](double v) { p.SetGSSpacing(v); });
     }
     set(p.GSEntryPoints(), *count.Value, [&p](int v) { p.SetGSEntryPoints(v); });
@@ -447,4 +450,4 @@ void TStabilityFrame::AnalyzeGS() {
     FillResultLists();
 }
 
-}  // namespace kelto::ui
+} // namespace kelto::ui

@@ -24,7 +24,7 @@ class TWallPanel;
 namespace kelto::report {
 class TPanelDrawing;
 class TStabilityDrawing;
-}  // namespace kelto::report
+} // namespace kelto::report
 
 namespace kelto::ui {
 
@@ -103,4 +103,4 @@ private:
     TVImageFrame* FWallFrame = nullptr;
 };
 
-}  // namespace kelto::ui
+} // namespace kelto::ui

@@ -85,8 +85,7 @@ public:
 
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
         if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
-        return QString::fromStdString(
-            StationHeaderText(section, FTable ? FTable->EnterAs : TEnterAs::Elevation));
+        return QString::fromStdString(StationHeaderText(section, FTable ? FTable->EnterAs : TEnterAs::Elevation));
     }
 
     Qt::ItemFlags flags(const QModelIndex& index) const override {
@@ -348,28 +347,28 @@ void TStationFrame::WireControls() {
 
     // clicked, not toggled: filling the boxes from the wall runs no handler.
     connect(FCrest, &QCheckBox::clicked, this, guarded([this](bool on) {
-        if (!FTable) return;
-        FTable->SetCrestGeometry(on);
-        FollowToe();
-        ShowStations();
-    }));
+                if (!FTable) return;
+                FTable->SetCrestGeometry(on);
+                FollowToe();
+                ShowStations();
+            }));
     connect(FToe, &QCheckBox::clicked, this, guarded([this](bool on) {
-        if (!FTable) return;
-        FTable->SetToeGeometry(on);
-        FollowToe();
-        ShowStations();
-    }));
+                if (!FTable) return;
+                FTable->SetToeGeometry(on);
+                FollowToe();
+                ShowStations();
+            }));
     connect(FElevation, &QRadioButton::clicked, this, guarded([this] { SetEnterAs(TEnterAs::Elevation); }));
     connect(FSlope, &QRadioButton::clicked, this, guarded([this] { SetEnterAs(TEnterAs::Slope); }));
     connect(FBench, &QCheckBox::clicked, this, guarded([this](bool on) {
-        if (!FTable) return;
-        FBenchEdit->setEnabled(on);
-        if (!on) {
-            FBenchEdit->setText("0.00");
-            FBenchShown = FBenchEdit->text();
-            FTable->UncheckBench();
-        }
-    }));
+                if (!FTable) return;
+                FBenchEdit->setEnabled(on);
+                if (!on) {
+                    FBenchEdit->setText("0.00");
+                    FBenchShown = FBenchEdit->text();
+                    FTable->UncheckBench();
+                }
+            }));
     connect(FBenchEdit, &QLineEdit::editingFinished, this, guarded([this] { BenchLeft(); }));
     connect(FAdd, &QPushButton::clicked, this, guarded([this] { AddClick(); }));
     connect(FType, &QComboBox::activated, this, guarded([this](int index) { AddSpecialClick(index + 1); }));

@@ -72,7 +72,8 @@ TEST_F(HelpDialogs, HelpContentsHandsTheHelpPageToTheDesktop) {
     ASSERT_EQ(Messages.Shown.size(), 1u);
     EXPECT_EQ(Messages.Shown[0].Text, "No program is set to open HTML files on this computer, so the file was not "
                                       "opened.\r\nIt is:\r\n" +
-                                          help + "\r\nInstall a program for HTML files, or open the file from its folder.");
+                                          help +
+                                          "\r\nInstall a program for HTML files, or open the file from its folder.");
     EXPECT_EQ(Messages.Shown[0].Kind, TMsgKind::Information);
 }
 

@@ -51,5 +51,5 @@ TEST_F(AnalysisResultsFormTest, OpensOnAnAnalysedPanelAndItsViewsRefillTheLists)
     EXPECT_GT(ics->topLevelItemCount(), 0);
 }
 
-}  // namespace
-}  // namespace kelto::test
+} // namespace
+} // namespace kelto::test

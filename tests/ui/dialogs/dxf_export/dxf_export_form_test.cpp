@@ -133,16 +133,16 @@ TEST_F(DxfExportFormTest, PanelNumbersStandInFiveColumns) {
 TEST_F(DxfExportFormTest, RefusalsSayWhatIsMissingAndWriteNothing) {
     TProject& project = Project({"W", "E"}, 1);
     auto form = Form(project);
-    Export(*form);  // no wall chosen
+    Export(*form); // no wall chosen
     Child<QComboBox>(*form, "WallCombo")->setCurrentIndex(0);
     form->WallComboSelect();
-    Export(*form);  // sections wanted, no panel chosen
+    Export(*form); // sections wanted, no panel chosen
     project.SetFolder(Folder + "/missing");
     auto moved = Form(project);
     Child<QComboBox>(*moved, "WallCombo")->setCurrentIndex(0);
     moved->WallComboSelect();
     Child<QListWidget>(*moved, "PanelList")->item(0)->setSelected(true);
-    Export(*moved);  // folder not there
+    Export(*moved); // folder not there
     EXPECT_EQ(Texts(), (std::vector<std::string>{"Please select a wall", "Please select one or more panels",
                                                  "Please select a valid folder"}));
     EXPECT_EQ(Messages.Shown[0].Beep, ui::TBeep::Question);
@@ -184,7 +184,8 @@ TEST_F(DxfExportFormTest, WhatIsCheckedIsWrittenAndOpenedOncePerFileOnlyWhenAske
     Child<QListWidget>(*form, "PanelList")->item(1)->setSelected(true);
     Export(*form);
     EXPECT_EQ(Written(), (std::vector<std::string>{"North-Elevation.dxf", "North-Sections.dxf"}));
-    EXPECT_EQ(Desktop.Opened, (std::vector<std::string>{Folder + "/North-Elevation.dxf", Folder + "/North-Sections.dxf"}));
+    EXPECT_EQ(Desktop.Opened,
+              (std::vector<std::string>{Folder + "/North-Elevation.dxf", Folder + "/North-Sections.dxf"}));
     EXPECT_TRUE(form->isVisible());
     EXPECT_TRUE(Child<QPushButton>(*form, "ExportButton")->isEnabled());
 }
@@ -202,7 +203,8 @@ TEST_F(DxfExportFormTest, WithoutADxfProgramOneBoxNamesEveryFileOfTheExport) {
     ASSERT_EQ(Messages.Shown.size(), 1u);
     EXPECT_EQ(Messages.Shown[0].Text,
               "No program is set to open DXF files on this computer, so the files were not opened.\r\n"
-              "They are saved as:\r\n" + elevation + "\r\n" + sections +
+              "They are saved as:\r\n" +
+                  elevation + "\r\n" + sections +
                   "\r\nInstall a program for DXF files, or open the files from their folder.");
     EXPECT_EQ(Messages.Shown[0].Kind, ui::TMsgKind::Information);
 }
@@ -217,5 +219,5 @@ TEST_F(DxfExportFormTest, ALetterTypedIntoTheTextSizeHasNoEffect) {
     EXPECT_EQ(size->text(), "2.05");
 }
 
-}  // namespace
-}  // namespace kelto::test
+} // namespace
+} // namespace kelto::test

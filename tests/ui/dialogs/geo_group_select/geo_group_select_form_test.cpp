@@ -61,5 +61,5 @@ TEST_F(GeoGroupSelectFormTest, OkTrimsAndCancelOrCloseLeaveTheArgumentsAlone) {
     EXPECT_EQ(desc, "North run");
 }
 
-}  // namespace
-}  // namespace kelto::test
+} // namespace
+} // namespace kelto::test

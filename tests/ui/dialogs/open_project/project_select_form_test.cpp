@@ -51,12 +51,14 @@ protected:
     }
     static std::vector<std::string> Names(QTreeWidget* list) {
         std::vector<std::string> names;
-        for (int i = 0; i < list->topLevelItemCount(); ++i) names.push_back(list->topLevelItem(i)->text(0).toStdString());
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            names.push_back(list->topLevelItem(i)->text(0).toStdString());
         return names;
     }
     std::map<std::string, long long> Counts() const {
         std::map<std::string, long long> counts;
-        for (const TTableDef* t : PersistedClasses()) counts[std::string(t->TableName())] = Count(std::string(t->TableName()));
+        for (const TTableDef* t : PersistedClasses())
+            counts[std::string(t->TableName())] = Count(std::string(t->TableName()));
         return counts;
     }
     long long Count(const std::string& table) const {

@@ -65,9 +65,10 @@ TEST_F(OptionsForm, OKOnADatabaseWithoutOptionsCreatesTheEightRows) {
     Find<QPlainTextEdit>(form, "AddressMemo")->setPlainText("1 Road\nTown  ");
     form.OKClick();
     EXPECT_EQ(form.result(), QDialog::Accepted);
-    const std::map<std::string, std::string> expected{
-        {"verticalforces", "-1"}, {"passivepressure", "0"}, {"wedges", "99999999999"},         {"entrypoints", "10"},
-        {"projectroot", "/srv/walls"}, {"CompanyName", "Acme"}, {"CompanyAddress", "1 Road\nTown"}, {"ReportImage", ""}};
+    const std::map<std::string, std::string> expected{{"verticalforces", "-1"},           {"passivepressure", "0"},
+                                                      {"wedges", "99999999999"},          {"entrypoints", "10"},
+                                                      {"projectroot", "/srv/walls"},      {"CompanyName", "Acme"},
+                                                      {"CompanyAddress", "1 Road\nTown"}, {"ReportImage", ""}};
     EXPECT_EQ(StoredOptions(), expected);
     EXPECT_EQ(SRWGlobalData().ICSWedges(), 20);
     EXPECT_EQ(SRWGlobalData().ICSEntryPoints(), 10);

@@ -67,7 +67,8 @@ TEST_F(TProjectLoadFormTest, ThePromptAndTheButtonsFollowWhatIsStored) {
     }
     {
         ui::TProjectLoadForm form(ProjectFile([&](std::string& t) { Replace(t, oid, NewID()); }));
-        EXPECT_EQ(form.PromptLabel()->text(), "This project is not currently on file.\n    - You may add it as a new Project.");
+        EXPECT_EQ(form.PromptLabel()->text(),
+                  "This project is not currently on file.\n    - You may add it as a new Project.");
         EXPECT_TRUE(form.NewProjectButton()->isEnabled());
         EXPECT_FALSE(form.NewRevisionButton()->isEnabled());
     }
@@ -144,7 +145,8 @@ TEST_F(TProjectLoadFormTest, AnOversizedFileOrAFolderIsRefusedBeforeTheDialogRea
 
 TEST_F(TProjectLoadFormTest, AFailedLoadIsReportedAndKeepsTheDialogOpenWithNothingStored) {
     NewProject("NCMA3", {"North"});
-    const std::string path = ProjectFile([](std::string& t) { Replace(t, "<Title>North</Title>", "<Title>North</Title><Sequence>x</Sequence>"); });
+    const std::string path = ProjectFile(
+        [](std::string& t) { Replace(t, "<Title>North</Title>", "<Title>North</Title><Sequence>x</Sequence>"); });
     const long long walls = Count("Wall");
     ui::TProjectLoadForm form(path);
     bool stillOpen = false;

@@ -103,8 +103,9 @@ TEST_F(ReportOptionsFormTest, WallsPanelsAndThePanelResultsGroup) {
     Click(form, "AllButton");
     form.Check(rsSafetyFactorSummary)->setChecked(false);
     form.Check(rsSafetyFactorSummary)->click();
-    EXPECT_EQ(Texts(), (std::vector<std::string>{"This option requires all panels to be analyzed\r\nwhich may take some "
-                                                 "time."}));
+    EXPECT_EQ(Texts(),
+              (std::vector<std::string>{"This option requires all panels to be analyzed\r\nwhich may take some "
+                                        "time."}));
 }
 
 TEST_F(ReportOptionsFormTest, FitsA768PixelScreenWithThePanelsInThreeColumns) {
@@ -212,5 +213,5 @@ TEST_F(ReportOptionsFormTest, SavePreviewAndPrintReachTheirSeamsWithTheFile) {
     for (const std::string& p : Desktop.Opened) std::filesystem::remove(p);
 }
 
-}  // namespace
-}  // namespace kelto::test
+} // namespace
+} // namespace kelto::test

@@ -43,9 +43,7 @@ protected:
         Wall->SaveReinforcements();
     }
 
-    long long Templates() {
-        return std::get<std::int64_t>(IOMgr->FirstValue("SELECT count(*) FROM ProjectTemplate"));
-    }
+    long long Templates() { return std::get<std::int64_t>(IOMgr->FirstValue("SELECT count(*) FROM ProjectTemplate")); }
 
     TWall* Wall = nullptr;
 };
@@ -77,9 +75,7 @@ TEST_F(TTemplateFormTest, SaveModeShowsTheProjectAndRefusesAnEmptyName) {
 }
 
 TEST_F(TTemplateFormTest, AnExactNameIsOnlyReplacedAfterYes) {
-    {
-        TTemplateManager().SaveTemplate("Standard", *SRWGlobalData().CurrentProject());
-    }
+    { TTemplateManager().SaveTemplate("Standard", *SRWGlobalData().CurrentProject()); }
     TProjectTemplate::LoadList(SRWGlobalData().Templates());
     ui::TTemplateForm form(ui::TTemplateForm::SaveMode);
     form.NameEdit()->setText("Standard");

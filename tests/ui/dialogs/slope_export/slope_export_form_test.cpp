@@ -79,9 +79,7 @@ protected:
         return w;
     }
 
-    static void ChoosePanel(QWidget& form, int row) {
-        Child<QListWidget>(form, "PanelList")->setCurrentRow(row);
-    }
+    static void ChoosePanel(QWidget& form, int row) { Child<QListWidget>(form, "PanelList")->setCurrentRow(row); }
 
     static void Export(QWidget& form) { QTest::mouseClick(Child<QPushButton>(form, "ExportButton"), Qt::LeftButton); }
 
@@ -230,15 +228,15 @@ TEST_F(SlopeExportFormTest, ReSSATakesFiveProductsAndRefusesSix) {
     layer->SetWidth(2.2);
     layer->SetWallReinforcement(sixth);
     Export(*form);
-    EXPECT_EQ(Texts(), std::vector<std::string>{
-                           "This panel has more than 5 reinforcement types. ReSSA can accept only 5"});
+    EXPECT_EQ(Texts(),
+              std::vector<std::string>{"This panel has more than 5 reinforcement types. ReSSA can accept only 5"});
     EXPECT_FALSE(std::filesystem::exists(Folder + "/W_Panel1.rsa"));
 }
 
 TEST_F(SlopeExportFormTest, TheExportActionsOpenTheirDialogModallyOnTheActiveRevision) {
     Project({"W"}, 1);
-    for (const auto& [action, caption] : {std::pair{"aExportGSlope", "GSlope Export"},
-                                          std::pair{"aExportRessa", "ReSSA Export"}}) {
+    for (const auto& [action, caption] :
+         {std::pair{"aExportGSlope", "GSlope Export"}, std::pair{"aExportRessa", "ReSSA Export"}}) {
         QString seen;
         int panels = -1;
         QTimer::singleShot(0, [&] {

@@ -180,7 +180,8 @@ TEST_F(SoilMaint, DefaultSoilIsRefusedAndTheLastDeleteDisablesThePanel) {
     TDefaultSoil* reinforced = SRWGlobalData().DefaultSoilByUse("REINFORCED");
     ASSERT_TRUE(reinforced && reinforced->Soil());
     auto* used = static_cast<TSoil*>(reinforced->Soil());
-    form.ListView()->setCurrentItem(form.ListView()->findItems(QString::fromStdString(used->Code()), Qt::MatchExactly)[0]);
+    form.ListView()->setCurrentItem(
+        form.ListView()->findItems(QString::fromStdString(used->Code()), Qt::MatchExactly)[0]);
     ASSERT_EQ(form.Soil(), used);
     const std::size_t before = SRWGlobalData().Soils().size();
     form.DeleteClick();
@@ -209,7 +210,8 @@ TEST_F(SoilMaint, DefaultsOfferOnlyGWForThePadSaveAllAndCancelPutsBack) {
         TSystemDefaultsForm form(nullptr);
         QComboBox* pad = form.Combo(TSystemDefaultsForm::gBase);
         ASSERT_GT(pad->count(), 0);
-        for (int i = 0; i < pad->count(); ++i) EXPECT_TRUE(pad->itemText(i).startsWith("GW - ")) << pad->itemText(i).toStdString();
+        for (int i = 0; i < pad->count(); ++i)
+            EXPECT_TRUE(pad->itemText(i).startsWith("GW - ")) << pad->itemText(i).toStdString();
         EXPECT_EQ(pad->currentIndex(), 0);
         QComboBox* combo = form.Combo(TSystemDefaultsForm::gReinforced);
         form.Choose(TSystemDefaultsForm::gReinforced, combo->findText("ZB - Test ZB"));

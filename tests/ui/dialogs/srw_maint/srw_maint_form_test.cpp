@@ -130,8 +130,8 @@ TEST_F(SRWMaint, DeletingAUnitDeletesItsPanelTypesAndConnections) {
         IOMgr->Save(connection);
     }
     const auto rows = [](const char* table, const std::string& unit) {
-        return std::get<std::int64_t>(IOMgr->FirstValue(
-            std::string("SELECT count(*) FROM \"") + table + "\" WHERE \"SRWUnitRef\" = ?", {unit}));
+        return std::get<std::int64_t>(
+            IOMgr->FirstValue(std::string("SELECT count(*) FROM \"") + table + "\" WHERE \"SRWUnitRef\" = ?", {unit}));
     };
     ASSERT_EQ(rows("SRWPanel", goneOid), 1);
     ASSERT_EQ(rows("Connection", goneOid), 1);

@@ -85,8 +85,8 @@ using AnalysisControllerTest = DesignAnalysisFixture;
 TEST_F(AnalysisControllerTest, ThreeFlaggedPanelsAreAnalysedInIndexOrderWithOneProgressStepEach) {
     Controller().Analyze(TAnalyzeOrigin::PageKeyAnalyze, {2, 0, 1, 7, -1});
     EXPECT_EQ(Engine->Analysed, (std::vector<TWallPanel*>{&Panel(0), &Panel(1), &Panel(2)}));
-    EXPECT_EQ(Progress.Calls, (std::vector<std::string>{"begin Analyzing 3", "step 1 1", "step 2 2", "step 3 3",
-                                                        "end"}));
+    EXPECT_EQ(Progress.Calls,
+              (std::vector<std::string>{"begin Analyzing 3", "step 1 1", "step 2 2", "step 3 3", "end"}));
 }
 
 TEST_F(AnalysisControllerTest, AnExceptionStopsTheLoopAndTheEarlierPanelsKeepTheirResults) {
@@ -177,8 +177,8 @@ TEST_F(AnalysisControllerTest, ShearPercentAndStructureClassStoreARealChangeAndC
     EXPECT_FALSE(c.SetStructureClass(3));
     EXPECT_TRUE(c.SetStructureClass(2));
     for (int i = 0; i < 3; ++i) EXPECT_EQ(StoredStatus(Panel(i)), "PEND");
-    EXPECT_EQ(std::get<std::int64_t>(Mgr->FirstValue(
-                  "SELECT \"AusStructureClass\" FROM \"Wall\" WHERE \"oid\" = ?", {Wall->OID()})),
+    EXPECT_EQ(std::get<std::int64_t>(
+                  Mgr->FirstValue("SELECT \"AusStructureClass\" FROM \"Wall\" WHERE \"oid\" = ?", {Wall->OID()})),
               2);
 }
 
@@ -212,10 +212,10 @@ protected:
 TEST_F(ResultRowsTest, QuickRowsKeepTheLowestOfEachCriterionUnderCategoryHeadings) {
     TWallPanel& p = Panel(0);
     Add(p, "Internal", "FSpo", 3.0, 2, 6);
-    Add(p, "Internal", "FSpo", 1.23456, 1, 0);     // the lowest pullout; fails (1.5)
+    Add(p, "Internal", "FSpo", 1.23456, 1, 0);    // the lowest pullout; fails (1.5)
     Add(p, "External", "FSsl", 1234.5, 0, 0);     // thousands separator
-    Add(p, "Internal", "FSposeismic", 1.0, 1, 2);  // seismic only
-    Add(p, "", "L", 2.5, 0, 0);                    // empirical, metres
+    Add(p, "Internal", "FSposeismic", 1.0, 1, 2); // seismic only
+    Add(p, "", "L", 2.5, 0, 0);                   // empirical, metres
 
     const auto rows = ui::QuickResultRows(p, false);
     ASSERT_EQ(rows.size(), 6u);
@@ -266,9 +266,8 @@ TEST_F(ResultRowsTest, AFailedValueIsLoweredBeforeRounding) {
 TEST_F(ResultRowsTest, IcsQuickRowsAreLowestFirstAndSeismicOnlyWithSeismicLoading) {
     TWallPanel& p = Panel(0);
     auto add = [&](const char* term, double fs, int rp, int ep, int crs) {
-        auto s = std::make_unique<TStabilityResult>(&p, TAnalysisEngine::FindFactor(*Wall, atReinforced, "Stability",
-                                                                                     term),
-                                                    false);
+        auto s = std::make_unique<TStabilityResult>(
+            &p, TAnalysisEngine::FindFactor(*Wall, atReinforced, "Stability", term), false);
         s->SetTestResult(fs);
         s->SetRadiusPoint(rp);
         s->SetEntryPoint(ep);
@@ -276,7 +275,7 @@ TEST_F(ResultRowsTest, IcsQuickRowsAreLowestFirstAndSeismicOnlyWithSeismicLoadin
         p.StabilityResults().Add(std::move(s));
     };
     add("FSics", 2.0, 1, 2, 3);
-    add("FSics", 1.22502, 2, 3, 4);  // fails 1.3: shown from 1.22497, not 1.23
+    add("FSics", 1.22502, 2, 3, 4); // fails 1.3: shown from 1.22497, not 1.23
     add("FSicsseismic", 1.5, 1, 1, 1);
     const auto rows = ui::QuickICSRows(p, false);
     ASSERT_EQ(rows.size(), 2u);
@@ -324,5 +323,5 @@ TEST_F(ResultRowsTest, TheCaptionNumbersTheListRowFromOne) {
     EXPECT_EQ(ui::QuickResultsCaption(-1), "Panel 0 Quick Results");
 }
 
-}  // namespace
-}  // namespace kelto::test
+} // namespace
+} // namespace kelto::test

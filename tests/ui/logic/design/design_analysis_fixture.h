@@ -86,7 +86,7 @@ protected:
 
     ui::TAnalysisController Controller() {
         return ui::TAnalysisController(*Wall, *Manager,
-                                      {[this](const ui::TMessage& m) { Shown.push_back(m); }, &Progress});
+                                       {[this](const ui::TMessage& m) { Shown.push_back(m); }, &Progress});
     }
 
     TWallPanel& Panel(int i) { return *Wall->WallPanels()[static_cast<std::size_t>(i)]; }
@@ -94,9 +94,8 @@ protected:
     // A stale stability result, so a test sees whether the panel's were
     // cleared or searched again.
     void AddStaleStability(TWallPanel& p) {
-        auto s = std::make_unique<TStabilityResult>(&p, TAnalysisEngine::FindFactor(*Wall, atReinforced, "Stability",
-                                                                                      "FSics"),
-                                                    false);
+        auto s = std::make_unique<TStabilityResult>(
+            &p, TAnalysisEngine::FindFactor(*Wall, atReinforced, "Stability", "FSics"), false);
         s->SetTestResult(77.0);
         p.StabilityResults().Add(std::move(s));
     }
@@ -112,4 +111,4 @@ protected:
     std::vector<ui::TMessage> Shown;
 };
 
-}  // namespace kelto::test
+} // namespace kelto::test

@@ -88,13 +88,13 @@ TEST_F(DetailedResultsModelTest, EachViewListsItsChecksWithoutTheStabilityOnes) 
 TEST_F(DetailedResultsModelTest, CalculationLinesFollowTheChecksLayerViewGroupAndCriterion) {
     TAnalysisResult& po = Add("Internal", "FSpo", 2.0, 1, false);
     TAnalysisResult& empirical = Add("", "L", 2.5, 0, false);
-    Detail(94, 1, false, 2.2);           // La(n): pullout group, layer 1
-    Detail(94, 2, false, 9.0);           // another layer
-    Detail(94, 1, true, 9.0);            // seismic
-    Detail(96, 1, false, 9.0, "FSto");   // another criterion's line
-    Detail(96, 1, false, 1.75, "FSpo");  // this criterion's line
-    Detail(2, 0, false, 30.0);           // αe: general
-    Detail(2, 0, true, 99.0);            // general, seismic
+    Detail(94, 1, false, 2.2);          // La(n): pullout group, layer 1
+    Detail(94, 2, false, 9.0);          // another layer
+    Detail(94, 1, true, 9.0);           // seismic
+    Detail(96, 1, false, 9.0, "FSto");  // another criterion's line
+    Detail(96, 1, false, 1.75, "FSpo"); // this criterion's line
+    Detail(2, 0, false, 30.0);          // αe: general
+    Detail(2, 0, true, 99.0);           // general, seismic
     ui::TDetailedResultsModel m(Panel(0), *Manager->ICS(), &Glossary);
 
     const auto rows = m.CalcRows(&po);
@@ -205,5 +205,5 @@ TEST_F(DetailedResultsModelTest, TheCircleValuesAreTheSearchsOwnAtTheTargetOfThe
     EXPECT_TRUE(m.ICSDetailRows(none).empty());
 }
 
-}  // namespace
-}  // namespace kelto::test
+} // namespace
+} // namespace kelto::test

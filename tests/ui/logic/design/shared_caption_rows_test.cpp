@@ -87,12 +87,12 @@ TEST_F(SharedCaptionRowsTest, OnlyRowsAlikeInCaptionLayerAndCourseGetTheTerm) {
         Row("Bearing Capacity", "1", "1", nullptr),
     };
     ui::TellApartSharedCaptions(rows);
-    const std::vector<std::string> want{"External", "Bearing Capacity (CDRbc1)", "Bearing Capacity (CDRbc2)",
-                                        "Internal", "Pullout",                   "Pullout",
-                                        "Pullout",  "Bearing Capacity"};
+    const std::vector<std::string> want{
+        "External", "Bearing Capacity (CDRbc1)", "Bearing Capacity (CDRbc2)", "Internal", "Pullout", "Pullout",
+        "Pullout",  "Bearing Capacity"};
     ASSERT_EQ(rows.size(), want.size());
     for (std::size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(rows[i].Caption, want[i]) << i;
 }
 
-}  // namespace
-}  // namespace kelto::test
+} // namespace
+} // namespace kelto::test

@@ -7,8 +7,7 @@
 namespace kelto::ui {
 namespace {
 
-TEST(DxfExportRulesTest, RefusalsInTheirOrder)
-{
+TEST(DxfExportRulesTest, RefusalsInTheirOrder) {
     const std::string here = std::filesystem::temp_directory_path().string();
     EXPECT_EQ(DxfExportRefusal(false, false, true, false, ""), "Please select a wall");
     // A wall without panels used to export nothing and say nothing.
@@ -19,11 +18,11 @@ TEST(DxfExportRulesTest, RefusalsInTheirOrder)
     EXPECT_EQ(DxfExportRefusal(true, true, false, false, here), "");
     // An empty path is no folder, though it would name the current one.
     EXPECT_EQ(DxfExportRefusal(true, true, false, false, ""), "Please select a valid folder");
-    EXPECT_EQ(DxfExportRefusal(true, true, false, false, here + "/no-such-kelto-folder"), "Please select a valid folder");
+    EXPECT_EQ(DxfExportRefusal(true, true, false, false, here + "/no-such-kelto-folder"),
+              "Please select a valid folder");
 }
 
-TEST(DxfExportRulesTest, ScaleListsPickTheMiddleAndSelectionStopsAt255)
-{
+TEST(DxfExportRulesTest, ScaleListsPickTheMiddleAndSelectionStopsAt255) {
     EXPECT_EQ(DxfScaleItems(false).size(), 8u);
     EXPECT_EQ(DxfScaleItems(false)[8 / 2], "1:50m");
     EXPECT_EQ(DxfScaleItems(true).size(), 13u);

@@ -7,7 +7,7 @@ namespace {
 
 TEST(ProjectRows, SortedByNameInByteOrderThenNewestFirstAndStable) {
     std::vector<TProjectSelection> rows = {
-        {"1", "b", "", 0, 10}, {"2", "B", "", 0, 10}, {"3", "a", "", 0, 10}, {"4", "Dam", "", 0, 5},
+        {"1", "b", "", 0, 10},  {"2", "B", "", 0, 10},  {"3", "a", "", 0, 10},   {"4", "Dam", "", 0, 5},
         {"5", "Dam", "", 0, 9}, {"6", "Dam", "", 0, 5}, {"7", "Ärea", "", 0, 1}, {"8", "Zulu", "", 0, 1},
     };
     SortProjectRows(rows);
@@ -29,7 +29,8 @@ TEST(ProjectRows, TheRememberedClientMatchesWithoutRegardToAsciiCase) {
 
 TEST(ProjectRows, QuestionTexts) {
     EXPECT_EQ(DeleteProjectQuestion("Dam"), "Deleting project Dam. Are you sure (cannot be undone)?");
-    EXPECT_EQ(DeleteClientQuestion("Acme"), "Deleting ALL projects for Acme\r\nTHIS CANNOT BE UNDONE!\r\nAre you absolutely sure?");
+    EXPECT_EQ(DeleteClientQuestion("Acme"),
+              "Deleting ALL projects for Acme\r\nTHIS CANNOT BE UNDONE!\r\nAre you absolutely sure?");
     EXPECT_EQ(OpenProjectKeptText("Dam"), "The open project Dam was not deleted.");
 }
 

@@ -35,39 +35,101 @@ struct TCase {
 TEST(PanelSelection, EventsGiveFlagsAnchorCurrentAndListMarks) {
     const std::vector<TCase> cases = {
         {"reset marks the remembered panel", [](TPanelSelectionState& s) { s.Reset(5, 2); }, "..x..", 2, 2, "..x.."},
-        {"reset out of range falls to the first", [](TPanelSelectionState& s) { s.Reset(5, 7); }, "x....", 0, 0, "x...."},
+        {"reset out of range falls to the first", [](TPanelSelectionState& s) { s.Reset(5, 7); }, "x....", 0, 0,
+         "x...."},
         {"shift click ranges to the anchor and keeps it",
-         [](TPanelSelectionState& s) { s.Reset(8, 5); s.DrawingClick(2, Click(true)); }, "..xxxx..", 5, 2, "..xxxx.."},
+         [](TPanelSelectionState& s) {
+             s.Reset(8, 5);
+             s.DrawingClick(2, Click(true));
+         },
+         "..xxxx..", 5, 2, "..xxxx.."},
         {"ctrl click on the anchor changes nothing",
-         [](TPanelSelectionState& s) { s.Reset(8, 5); s.DrawingClick(5, Click(false, true)); }, ".....x..", 5, 5, ".....x.."},
+         [](TPanelSelectionState& s) {
+             s.Reset(8, 5);
+             s.DrawingClick(5, Click(false, true));
+         },
+         ".....x..", 5, 5, ".....x.."},
         {"ctrl click clears a marked panel and still makes it current",
-         [](TPanelSelectionState& s) { s.Reset(8, 5); s.DrawingClick(2, Click(true)); s.DrawingClick(3, Click(false, true)); },
+         [](TPanelSelectionState& s) {
+             s.Reset(8, 5);
+             s.DrawingClick(2, Click(true));
+             s.DrawingClick(3, Click(false, true));
+         },
          "..x.xx..", 5, 3, "..x.xx.."},
         {"ctrl click adds an unmarked panel",
-         [](TPanelSelectionState& s) { s.Reset(5, 0); s.DrawingClick(3, Click(false, true)); }, "x..x.", 0, 3, "x..x."},
+         [](TPanelSelectionState& s) {
+             s.Reset(5, 0);
+             s.DrawingClick(3, Click(false, true));
+         },
+         "x..x.", 0, 3, "x..x."},
         {"plain click marks one and anchors it",
-         [](TPanelSelectionState& s) { s.Reset(5, 0); s.DrawingClick(2, Click(true)); s.DrawingClick(4, Click()); }, "....x", 4,
-         4, "....x"},
+         [](TPanelSelectionState& s) {
+             s.Reset(5, 0);
+             s.DrawingClick(2, Click(true));
+             s.DrawingClick(4, Click());
+         },
+         "....x", 4, 4, "....x"},
         {"a click past the panels is a marker and changes nothing",
-         [](TPanelSelectionState& s) { s.Reset(5, 1); EXPECT_FALSE(s.DrawingClick(5, Click())); }, ".x...", 1, 1, ".x..."},
+         [](TPanelSelectionState& s) {
+             s.Reset(5, 1);
+             EXPECT_FALSE(s.DrawingClick(5, Click()));
+         },
+         ".x...", 1, 1, ".x..."},
         {"list click takes the list's marks",
-         [](TPanelSelectionState& s) { s.Reset(5, 0); s.ListClick(3, FromBits(".x.x.")); }, ".x.x.", 3, 3, ".x.x."},
+         [](TPanelSelectionState& s) {
+             s.Reset(5, 0);
+             s.ListClick(3, FromBits(".x.x."));
+         },
+         ".x.x.", 3, 3, ".x.x."},
         {"ctrl right wraps from the last to the first",
-         [](TPanelSelectionState& s) { s.Reset(5, 4); EXPECT_TRUE(s.Step(+1, true, false)); }, "x....", 0, 0, "x...."},
+         [](TPanelSelectionState& s) {
+             s.Reset(5, 4);
+             EXPECT_TRUE(s.Step(+1, true, false));
+         },
+         "x....", 0, 0, "x...."},
         {"ctrl left wraps from the first to the last",
-         [](TPanelSelectionState& s) { s.Reset(5, 0); s.Step(-1, true, false); }, "....x", 4, 4, "....x"},
+         [](TPanelSelectionState& s) {
+             s.Reset(5, 0);
+             s.Step(-1, true, false);
+         },
+         "....x", 4, 4, "....x"},
         {"shift right widens the drawing's range, not the list's marks",
-         [](TPanelSelectionState& s) { s.Reset(5, 1); s.Step(+1, false, false); }, ".xx..", 1, 2, ".x..."},
+         [](TPanelSelectionState& s) {
+             s.Reset(5, 1);
+             s.Step(+1, false, false);
+         },
+         ".xx..", 1, 2, ".x..."},
         {"shift left from the first wraps and ranges over the wall",
-         [](TPanelSelectionState& s) { s.Reset(5, 0); s.Step(-1, false, false); }, "xxxxx", 0, 4, "x...."},
+         [](TPanelSelectionState& s) {
+             s.Reset(5, 0);
+             s.Step(-1, false, false);
+         },
+         "xxxxx", 0, 4, "x...."},
         {"a focused list keeps the key",
-         [](TPanelSelectionState& s) { s.Reset(5, 2); EXPECT_FALSE(s.Step(+1, true, true)); }, "..x..", 2, 2, "..x.."},
+         [](TPanelSelectionState& s) {
+             s.Reset(5, 2);
+             EXPECT_FALSE(s.Step(+1, true, true));
+         },
+         "..x..", 2, 2, "..x.."},
         {"one panel steps onto itself",
-         [](TPanelSelectionState& s) { s.Reset(1, 0); s.Step(+1, true, false); s.Step(-1, true, false); }, "x", 0, 0, "x"},
+         [](TPanelSelectionState& s) {
+             s.Reset(1, 0);
+             s.Step(+1, true, false);
+             s.Step(-1, true, false);
+         },
+         "x", 0, 0, "x"},
         {"no panels: nothing to step to",
-         [](TPanelSelectionState& s) { s.Reset(0, 3); EXPECT_FALSE(s.Step(+1, true, false)); }, "", -1, -1, ""},
+         [](TPanelSelectionState& s) {
+             s.Reset(0, 3);
+             EXPECT_FALSE(s.Step(+1, true, false));
+         },
+         "", -1, -1, ""},
         {"select all marks every panel and keeps the current one",
-         [](TPanelSelectionState& s) { s.Reset(3, 1); s.SelectAll(); }, "xxx", 1, 1, "xxx"},
+         [](TPanelSelectionState& s) {
+             s.Reset(3, 1);
+             s.SelectAll();
+         },
+         "xxx", 1, 1, "xxx"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -80,5 +142,5 @@ TEST(PanelSelection, EventsGiveFlagsAnchorCurrentAndListMarks) {
     }
 }
 
-}  // namespace
-}  // namespace kelto::ui
+} // namespace
+} // namespace kelto::ui

@@ -29,9 +29,9 @@ TEST(ReportOptionsRules, TheFileStaysInsideTheOutputFolder) {
         const char* title;
         const char* name;
     };
-    for (const TCase& c : {TCase{"North", "North"}, TCase{"../x/y", ".._x_y"}, TCase{"a\\b", "a_b"},
-                          TCase{"tab\there", "tab_here"}, TCase{"", "Report"}, TCase{".", "Report"},
-                          TCase{"..", "Report"}, TCase{"Wall Ω", "Wall Ω"}})
+    for (const TCase& c :
+         {TCase{"North", "North"}, TCase{"../x/y", ".._x_y"}, TCase{"a\\b", "a_b"}, TCase{"tab\there", "tab_here"},
+          TCase{"", "Report"}, TCase{".", "Report"}, TCase{"..", "Report"}, TCase{"Wall Ω", "Wall Ω"}})
         EXPECT_EQ(ReportFileName(c.title), c.name) << c.title;
     EXPECT_EQ(ReportPath("/home/u/Kelto", "../x/y"), "/home/u/Kelto/.._x_y.pdf");
 }
@@ -50,5 +50,5 @@ TEST(ReportOptionsRules, RefusalsBeforeWriting) {
     EXPECT_EQ(SaveReportRefusal("/p/a.pdf", true, true), "");
 }
 
-}  // namespace
-}  // namespace kelto::ui
+} // namespace
+} // namespace kelto::ui

@@ -11,9 +11,12 @@ TEST(SlopeExportRulesTest, TitlesBecomeSafeFileNameComponents) {
         const char* Safe;
     };
     const TCase cases[] = {
-        {"North wall", "North wall"}, {"A\\B/C:D*E?F\"G<H>I|J", "A_B_C_D_E_F_G_H_I_J"},
-        {"tab\there", "tab_here"},    {"", "_"},
-        {"..", "_"},                  {"..a", "..a"},
+        {"North wall", "North wall"},
+        {"A\\B/C:D*E?F\"G<H>I|J", "A_B_C_D_E_F_G_H_I_J"},
+        {"tab\there", "tab_here"},
+        {"", "_"},
+        {"..", "_"},
+        {"..a", "..a"},
         {"M\xC3\xBCller", "M\xC3\xBCller"},
     };
     for (const TCase& c : cases) EXPECT_EQ(ui::SafeFileNameComponent(c.Title), c.Safe) << c.Title;

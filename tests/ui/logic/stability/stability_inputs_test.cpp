@@ -36,5 +36,5 @@ TEST(StabilityInputs, SpacingKeepsTheStoredExtentUnlessEdited) {
     EXPECT_DOUBLE_EQ(GlobalSpacing(true, 8.0, 1.2192, 5, 4), 2.0);
 }
 
-}  // namespace
-}  // namespace kelto::ui
+} // namespace
+} // namespace kelto::ui

@@ -76,8 +76,8 @@ protected:
         TStation::LoadList(Wall, list);
         std::vector<std::vector<double>> out;
         for (const auto& s : list)
-            out.push_back({s->Origin(), s->Top(), s->Bottom(), s->CrestOfs(), s->CrestElev(), s->ToeOfs(),
-                           s->ToeElev()});
+            out.push_back(
+                {s->Origin(), s->Top(), s->Bottom(), s->CrestOfs(), s->CrestElev(), s->ToeOfs(), s->ToeElev()});
         return out;
     }
 

@@ -90,8 +90,8 @@ TEST(StationImportParse, MalformedLinesAreNamedByTheirPhysicalNumber) {
         ASSERT_TRUE(std::holds_alternative<TImportFailure>(r));
         const auto& f = std::get<TImportFailure>(r);
         EXPECT_EQ(f.Line, c.line);
-        EXPECT_EQ(f.Message, std::string(kStationImportInvalid) + "\r\nLine " + std::to_string(c.line) + ": " +
-                                 c.shown);
+        EXPECT_EQ(f.Message,
+                  std::string(kStationImportInvalid) + "\r\nLine " + std::to_string(c.line) + ": " + c.shown);
     }
     // The quoted line is cut to 80 characters.
     const std::string longLine = "10,100,90,1,2,3,4,x" + std::string(100, '9');
@@ -114,7 +114,7 @@ TEST(StationImportParse, StationsAndMarkersStopAtTheWallLimits) {
         const char* named;
     };
     for (const TCase c : {TCase{"stations", kMaxWallStations, ",100,90\n", "more than 100000 stations"},
-                         TCase{"markers", kMaxWallMarkers, ",Gate\n", "more than 10000 markers"}}) {
+                          TCase{"markers", kMaxWallMarkers, ",Gate\n", "more than 10000 markers"}}) {
         SCOPED_TRACE(c.what);
         const TImportResult at = TStationImport::Parse(lines(c.limit, c.tail), TEnterAs::Elevation);
         ASSERT_TRUE(std::holds_alternative<TStagedImport>(at));
@@ -131,7 +131,8 @@ TEST(StationImportParse, StationsAndMarkersStopAtTheWallLimits) {
 TEST(StationImportDecode, ByteOrderMarkUtf8AndLatin1GiveOneName) {
     const std::string utf8 = "25,Gr\xC3\xBCn";
     for (const std::string& bytes : {std::string("\xEF\xBB\xBF") + utf8, utf8, std::string("25,Gr\xFCn")}) {
-        const auto s = std::get<TStagedImport>(TStationImport::Parse(TStationImport::Decode(bytes), TEnterAs::Elevation));
+        const auto s =
+            std::get<TStagedImport>(TStationImport::Parse(TStationImport::Decode(bytes), TEnterAs::Elevation));
         EXPECT_EQ(s.Markers.at(0).Name, "Gr\xC3\xBCn");
     }
     EXPECT_FALSE(TStationImport::HasLines(" \r\n\t\n"));
@@ -179,8 +180,7 @@ TEST_F(StationImportApply, RunsOfEmptyAndTbdTopsFillFromTheirNeighbours) {
     // Runs of unset tops at the start (0, 5), in the middle (20, 30) and at
     // the end (50, 60); the station at 15 lacks both elevations.
     const auto staged = std::get<TStagedImport>(TStationImport::Parse(
-        "0,,80\n5,TBD,81\n10,100,82\n15,,\n20,,83\n30,tbd,84\n40,120,85\n50,,86\n60,TBD,87",
-        TEnterAs::Elevation));
+        "0,,80\n5,TBD,81\n10,100,82\n15,,\n20,,83\n30,tbd,84\n40,120,85\n50,,86\n60,TBD,87", TEnterAs::Elevation));
     TStationImport::Apply(t, staged, TEnterAs::Elevation);
     const auto s = Stored();
     ASSERT_EQ(s.size(), 9u);
@@ -202,8 +202,8 @@ TEST_F(StationImportApply, RunsOfEmptyAndTbdTopsFillFromTheirNeighbours) {
     // A station without elevations keeps looking past a blend the unset
     // bottom holds up: (0, 100) towards (20, 5000) gives 2550, towards
     // (30, 30000) 100 + 29900 / 30 * 10.
-    const auto far = std::get<TStagedImport>(
-        TStationImport::Parse("0,100,90\n10,,\n20,5000,80\n30,30000,70", TEnterAs::Elevation));
+    const auto far =
+        std::get<TStagedImport>(TStationImport::Parse("0,100,90\n10,,\n20,5000,80\n30,30000,70", TEnterAs::Elevation));
     TStationImport::Apply(t, far, TEnterAs::Elevation);
     const auto f = Stored();
     EXPECT_DOUBLE_EQ(f[1][1], 100.0 + 29900.0 / 30.0 * 10.0);
@@ -219,7 +219,7 @@ TEST_F(StationImportApply, AnImportAtTheLimitsLoadsBackFromItsProjectFile) {
     for (std::size_t i = 0; i < kMaxWallMarkers; ++i) text += std::to_string(i) + ",M" + std::to_string(i) + "\n";
     TStationTable t = Table();
     TStationImport::Apply(t, std::get<TStagedImport>(TStationImport::Parse(text, TEnterAs::Elevation)),
-                         TEnterAs::Elevation);
+                          TEnterAs::Elevation);
     ASSERT_EQ(StoredStations(), static_cast<long long>(kMaxWallStations));
     ASSERT_EQ(StoredMarkers(), static_cast<long long>(kMaxWallMarkers));
 
@@ -240,8 +240,7 @@ TEST_F(StationImportApply, SlopesBecomeElevationsAndFlagsOnlySwitchOn) {
     Wall->Save();
     Stations({{0, 100, 90}});
     TStationTable t = Table();
-    const auto staged =
-        std::get<TStagedImport>(TStationImport::Parse("0,100,90,2,45\n10,110,90", TEnterAs::Slope));
+    const auto staged = std::get<TStagedImport>(TStationImport::Parse("0,100,90,2,45\n10,110,90", TEnterAs::Slope));
     TStationImport::Apply(t, staged, TEnterAs::Slope);
     const auto s = Stored();
     EXPECT_NEAR(s[0][4], 102.0, 1e-12);

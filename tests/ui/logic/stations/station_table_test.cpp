@@ -325,13 +325,16 @@ TEST_F(StationTableTest, ValidateReportsTheFirstFailureInWalkOrder) {
         {"unset origin", {{0, 100, 90}, {U, 100, 90}}, "All stations must have a valid Origin"},
         {"no elevations", {{0, U, U}}, "Either top or bottom elevation must be entered"},
         {"bottom above top", {{0, 90, 100}}, "Top elevation must be higher than bottom"},
-        {"close origins, same top", {{10.0, 100, 90}, {10.0005, 100, 80}},
+        {"close origins, same top",
+         {{10.0, 100, 90}, {10.0005, 100, 80}},
          "Duplicate origins exist with same top or bottom"},
-        {"origins 0.001 apart", {{10.0, 100, 90}, {10.001, 101, 90.0009}},
+        {"origins 0.001 apart",
+         {{10.0, 100, 90}, {10.001, 101, 90.0009}},
          "Duplicate origins exist with same top or bottom"},
         {"origins further apart", {{10.0, 100, 90}, {10.0011, 100, 90}}, nullptr},
         {"same origin, other elevations", {{10, 100, 90}, {10, 101, 91}}, nullptr},
-        {"no bottom anywhere", {{0, 100, U}, {10, 101, U}},
+        {"no bottom anywhere",
+         {{0, 100, U}, {10, 101, U}},
          "There must be at least one top and one bottom elevation entered"},
         // Sorted first: the unset origin is last in the walk.
         {"walk order", {{U, 100, 90}, {5, 90, 100}}, "Top elevation must be higher than bottom"},
@@ -447,9 +450,9 @@ TEST(StationFill, SkippingRunsGivesWhatTheStationByStationSearchGave) {
                 const auto limit = [&](double y) { return m == 1 ? std::max(y, st[2]) : std::min(y, st[1]); };
                 for (std::size_t j = i + 1; j < n && st[m] == U; ++j) {
                     if (rows[j][m] == U) continue;
-                    st[m] = i > 0 ? limit(InterpolateMeasure(rows[i - 1][0], rows[i - 1][m], rows[j][0], rows[j][m],
-                                                             st[0]))
-                                  : rows[j][m];
+                    st[m] =
+                        i > 0 ? limit(InterpolateMeasure(rows[i - 1][0], rows[i - 1][m], rows[j][0], rows[j][m], st[0]))
+                              : rows[j][m];
                 }
                 if (st[m] == U && i > 0) st[m] = rows[i - 1][m];
             }
@@ -504,8 +507,7 @@ TEST_F(StationTableTest, CrestAndToeFillGiveWhatTheStationByStationSearchGave) {
             if (st[m] != U) return;
             for (std::size_t j = i + 1; j < n && st[m] == U; ++j) {
                 if (rows[j][m] == U) continue;
-                st[m] = i > 0 ? limit(InterpolateMeasure(rows[i - 1][0], rows[i - 1][m], rows[j][0], rows[j][m],
-                                                         st[0]))
+                st[m] = i > 0 ? limit(InterpolateMeasure(rows[i - 1][0], rows[i - 1][m], rows[j][0], rows[j][m], st[0]))
                               : rows[j][m];
             }
             if (st[m] == U && i + 1 == n && i > 0) st[m] = rows[i - 1][m];
@@ -513,10 +515,14 @@ TEST_F(StationTableTest, CrestAndToeFillGiveWhatTheStationByStationSearchGave) {
         };
         for (std::size_t i = 0; i < n; ++i) {
             auto& st = rows[i];
-            fill(i, 4, [&](double v) { return std::max(v, st[1]); }, st[1]);
-            fill(i, 3, [](double v) { return std::max(v, 0.0); }, 0.0);
-            fill(i, 6, [&](double v) { return std::min(v, st[2]); }, st[2]);
-            fill(i, 5, [](double v) { return std::max(v, 0.0); }, 0.0);
+            fill(
+                i, 4, [&](double v) { return std::max(v, st[1]); }, st[1]);
+            fill(
+                i, 3, [](double v) { return std::max(v, 0.0); }, 0.0);
+            fill(
+                i, 6, [&](double v) { return std::min(v, st[2]); }, st[2]);
+            fill(
+                i, 5, [](double v) { return std::max(v, 0.0); }, 0.0);
         }
         return rows;
     };

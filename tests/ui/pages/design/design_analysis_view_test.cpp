@@ -99,7 +99,7 @@ TEST_F(DesignAnalysisViewTest, AnalyzeAllFromTheButtonSwitchesIcsOffAndShowsTheC
 TEST_F(DesignAnalysisViewTest, PageKeysRunTheirCommandsOnTheFlaggedPanels) {
     Show(1);
     Selected = {0, 2};
-    EXPECT_TRUE(View->HandleKey(ui::vk::F1 + 8));  // F9
+    EXPECT_TRUE(View->HandleKey(ui::vk::F1 + 8)); // F9
     EXPECT_EQ(Engine->Analysed, (std::vector<TWallPanel*>{&Panel(0), &Panel(2)}));
 
     EXPECT_TRUE(View->HandleKey(ui::kCtrlFlag | 'I'));
@@ -157,5 +157,5 @@ TEST_F(DesignAnalysisViewTest, TheCodeBoxesFollowTheStandardAndStoreARealChange)
     EXPECT_EQ(StoredStatus(Panel(1)), "PASS");
 }
 
-}  // namespace
-}  // namespace kelto::test
+} // namespace
+} // namespace kelto::test

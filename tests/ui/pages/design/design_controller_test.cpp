@@ -69,7 +69,7 @@ public:
 
     std::vector<std::string> Calls;
     double MinLength = 1.23;
-    double Slope = 0;  // the full length grows by this much per course number
+    double Slope = 0; // the full length grows by this much per course number
     int ThrowAfter = -1;
     TWallReinforcement* Rein = nullptr;
 
@@ -89,9 +89,8 @@ protected:
         for (int i = 0; i <= 4; ++i) AddStation(2.0 * i, 1.2 + 0.2 * i, 0.0);
         Wall->Save();
         Wall->SaveStations();
-        TPanelsController pc(*Wall, &Panelizer, {[](const std::string&) {}, [] {}, [](const std::string&) {
-                                                    return true;
-                                                }});
+        TPanelsController pc(*Wall, &Panelizer,
+                             {[](const std::string&) {}, [] {}, [](const std::string&) { return true; }});
         ASSERT_TRUE(pc.AutoPanelize());
         ASSERT_GE(Wall->WallPanels().size(), 3u);
         auto rein = std::make_unique<TWallReinforcement>(Wall);
@@ -205,14 +204,20 @@ protected:
 
 TEST(DesignLengthRounding, RaisesToTheNextDisplayStepAndKeepsLengthsJustAboveOne) {
     struct TCase {
-        double input;  // metres
+        double input; // metres
         bool imperial;
-        double expected;  // metres
+        double expected; // metres
     } cases[] = {
-        {2.03, false, 2.05}, {2.004, false, 2.00}, {2.0, false, 2.0}, {2.006, false, 2.05}, {0.01, false, 0.05},
+        {2.03, false, 2.05},
+        {2.004, false, 2.00},
+        {2.0, false, 2.0},
+        {2.006, false, 2.05},
+        {0.01, false, 0.05},
         // 5.1 ft and 5.0 ft; 5.004 ft stays; 5.006 ft rises.
-        {5.1 * 0.3048, true, 5.25 * 0.3048}, {5.0 * 0.3048, true, 5.0 * 0.3048},
-        {5.004 * 0.3048, true, 5.0 * 0.3048}, {5.006 * 0.3048, true, 5.25 * 0.3048},
+        {5.1 * 0.3048, true, 5.25 * 0.3048},
+        {5.0 * 0.3048, true, 5.0 * 0.3048},
+        {5.004 * 0.3048, true, 5.0 * 0.3048},
+        {5.006 * 0.3048, true, 5.25 * 0.3048},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.input);
@@ -275,7 +280,7 @@ TEST_F(DesignControllerTest, EditOnSeveralPanelsAsksAndSetsEveryLayerOfEach) {
 TEST_F(DesignControllerTest, EditOnTheSelectedGridRaisesToTheMinimumAndOutOfRangeGridsCountAsCourses) {
     Lay(0, {2, 4});
     const int total = Pn(0)->TotalCourses();
-    ASSERT_TRUE(C->CrossItemSelect(total + 2, {}));  // the second layer
+    ASSERT_TRUE(C->CrossItemSelect(total + 2, {})); // the second layer
     EXPECT_EQ(C->Course(), 3);
     C->EditGrid(true, 0, 0.5);
     EXPECT_NEAR(Pn(0)->Layers()[1]->Width(), 1.15, 1e-9) << "minonly length 1.13 rounded up";
@@ -434,7 +439,7 @@ TEST_F(DesignControllerTest, EveryCodeFromEveryOriginActsOnTheRightPanels) {
         int code;
         TActs acts;
         bool handled;
-        std::function<void()> check;  // after the command, on any origin
+        std::function<void()> check; // after the command, on any origin
     };
     const int F8 = vk::F1 + 7, F9 = vk::F1 + 8;
     const auto currentIs = [this](int i) { return [this, i] { EXPECT_EQ(C->Panel(), Pn(i)); }; };
@@ -454,13 +459,20 @@ TEST_F(DesignControllerTest, EveryCodeFromEveryOriginActsOnTheRightPanels) {
         {kCtrlFlag | F9, None, false, {}},
         {kCtrlFlag | 'R', None, false, {}},
         {kCtrlFlag | 'G', None, true, asked(kAutoGroupText)},
-        {kCtrlFlag | kShiftFlag | 'G', None, true, [this] {
+        {kCtrlFlag | kShiftFlag | 'G', None, true,
+         [this] {
              for (int i = 0; i < N(); ++i) EXPECT_EQ(Pn(i)->GeoGroup(), 0) << i;
          }},
         {kCtrlFlag | 'I', None, false, {}},
         {kShiftFlag | vk::Delete, CrossNarrows, true, {}},
-        {kCtrlFlag | 'U', CrossNarrows, true, [this] { EXPECT_EQ(Courses(1), (std::vector<int>{3, 5})); }},
-        {kCtrlFlag | 'D', CrossNarrows, true, [this] { EXPECT_EQ(Courses(1), (std::vector<int>{1, 3})); }},
+        {kCtrlFlag | 'U', CrossNarrows, true,
+         [this] {
+             EXPECT_EQ(Courses(1), (std::vector<int>{3, 5}));
+         }},
+        {kCtrlFlag | 'D', CrossNarrows, true,
+         [this] {
+             EXPECT_EQ(Courses(1), (std::vector<int>{1, 3}));
+         }},
         {kCtrlFlag | 'L', CrossNarrows, true, {}},
         // From every origin on the marked panels, from the selected course.
         {8414, Selected, true, [this] { EXPECT_EQ(C->StartAt(), 0); }},
@@ -471,28 +483,36 @@ TEST_F(DesignControllerTest, EveryCodeFromEveryOriginActsOnTheRightPanels) {
         {kCtrlFlag | kShiftFlag | vk::Insert, Selected, true, {}},
         {kCtrlFlag | kShiftFlag | vk::Delete, Selected, true, {}},
         {kAltFlag | vk::Left, CopiedLeft, true, currentIs(0)},
-        {kAltFlag | vk::Right, CopiedRight, true, [this] {
+        {kAltFlag | vk::Right, CopiedRight, true,
+         [this] {
              EXPECT_EQ(C->Panel(), Pn(2));
              EXPECT_EQ(Courses(2), Courses(1)) << "panel 1's design copied to the right";
          }},
-        {kShiftFlag | vk::Up, None, true, [this] {
+        {kShiftFlag | vk::Up, None, true,
+         [this] {
              EXPECT_EQ(C->CourseRow(), 2);
              EXPECT_EQ(C->Course(), 1) << "the current course stays";
          }},
-        {kShiftFlag | vk::Down, None, true, [this] {
+        {kShiftFlag | vk::Down, None, true,
+         [this] {
              EXPECT_EQ(C->CourseRow(), 0);
              EXPECT_EQ(C->Course(), 1);
          }},
         {kCtrlFlag | 'T', CurrentAtMost, true, {}},
         {kCtrlFlag | kShiftFlag | 'S', CurrentAtMost, true, {}},
         {kCtrlFlag | kShiftFlag | 'M', CurrentAtMost, true, {}},
-        {kCtrlFlag | vk::Up, CurrentOnly, true, [sorted] { EXPECT_EQ(sorted(1), (std::vector<int>{3, 4})); }},
-        {kCtrlFlag | vk::Down, CurrentOnly, true, [sorted] { EXPECT_EQ(sorted(1), (std::vector<int>{1, 4})); }},
+        {kCtrlFlag | vk::Up, CurrentOnly, true,
+         [sorted] {
+             EXPECT_EQ(sorted(1), (std::vector<int>{3, 4}));
+         }},
+        {kCtrlFlag | vk::Down, CurrentOnly, true,
+         [sorted] {
+             EXPECT_EQ(sorted(1), (std::vector<int>{1, 4}));
+         }},
         {kCtrlFlag | vk::Add, CurrentOnly, true, [this] { EXPECT_NEAR(Pn(1)->Layers()[0]->Width(), 2.3, 1e-9); }},
         {kCtrlFlag | vk::Subtract, CurrentOnly, true, [this] { EXPECT_NEAR(Pn(1)->Layers()[0]->Width(), 1.9, 1e-9); }},
-        {kDesignCtrlA, None, true, [this] {
-             EXPECT_EQ(C->Panels().Flags(), std::vector<bool>(static_cast<std::size_t>(N()), true));
-         }},
+        {kDesignCtrlA, None, true,
+         [this] { EXPECT_EQ(C->Panels().Flags(), std::vector<bool>(static_cast<std::size_t>(N()), true)); }},
         {kDesignCtrlC, None, true, [this] { EXPECT_EQ(C->CopyPanel(), Pn(1)); }},
         {kDesignCtrlV, CrossNarrows, true, {}},
     };
@@ -865,5 +885,5 @@ TEST(GridGroupReportText, NamesLettersLayersAndLengths) {
     ImperialUnits = imperial;
 }
 
-}  // namespace
-}  // namespace kelto::test
+} // namespace
+} // namespace kelto::test

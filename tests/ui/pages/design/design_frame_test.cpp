@@ -123,8 +123,7 @@ TEST_F(DesignFrameTest, TheSectionFitsItsViewAtEitherWindowWidth) {
         const report::TVirtualImage& image = *view->Image();
         EXPECT_LE(image.ScaledWidth(), image.LWinWidth());
         EXPECT_LE(image.ScaledHeight(), image.LWinHeight());
-        EXPECT_EQ(image.VirtualFit(),
-                  width == 1024 ? report::TVirtualFit::fitWidth : report::TVirtualFit::fitHeight);
+        EXPECT_EQ(image.VirtualFit(), width == 1024 ? report::TVirtualFit::fitWidth : report::TVirtualFit::fitHeight);
     }
 }
 
@@ -202,7 +201,8 @@ TEST_F(DesignFrameTest, ALayerShowsItsOwnProductAmongTwoOfOneName) {
     const int shown = combo->currentIndex();
     ASSERT_GE(shown, 0);
     EXPECT_EQ(combo->itemData(shown).value<quintptr>(), reinterpret_cast<quintptr>(newer));
-    EXPECT_NE(combo->itemText(shown), combo->itemText(combo->findData(QVariant::fromValue(reinterpret_cast<quintptr>(older)))))
+    EXPECT_NE(combo->itemText(shown),
+              combo->itemText(combo->findData(QVariant::fromValue(reinterpret_cast<quintptr>(older)))))
         << "the two are told apart in the list";
 }
 
@@ -292,5 +292,5 @@ TEST_F(DesignFrameTest, AMistypedLengthIsRefusedAndLaysNoLayer) {
     EXPECT_EQ(panel->Layers().size(), 1u);
 }
 
-}  // namespace
-}  // namespace kelto::test
+} // namespace
+} // namespace kelto::test

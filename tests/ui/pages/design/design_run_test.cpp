@@ -153,12 +153,16 @@ protected:
         auto* button = Find<QPushButton>("AnalyzePanelButton");
         const QPointF at = QPointF(button->rect().center());
         const QPointF global = QPointF(button->mapToGlobal(button->rect().center()));
-        if (mouse) QCoreApplication::postEvent(button, new QMouseEvent(QEvent::MouseButtonPress, at, global, Qt::LeftButton,
-                                                            Qt::LeftButton, Qt::NoModifier));
-        if (mouse) QCoreApplication::postEvent(button, new QMouseEvent(QEvent::MouseButtonRelease, at, global, Qt::LeftButton,
-                                                            Qt::NoButton, Qt::NoModifier));
-        if (key) QCoreApplication::postEvent(button, new QKeyEvent(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " "));
-        if (key) QCoreApplication::postEvent(button, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, " "));
+        if (mouse)
+            QCoreApplication::postEvent(button, new QMouseEvent(QEvent::MouseButtonPress, at, global, Qt::LeftButton,
+                                                                Qt::LeftButton, Qt::NoModifier));
+        if (mouse)
+            QCoreApplication::postEvent(button, new QMouseEvent(QEvent::MouseButtonRelease, at, global, Qt::LeftButton,
+                                                                Qt::NoButton, Qt::NoModifier));
+        if (key)
+            QCoreApplication::postEvent(button, new QKeyEvent(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " "));
+        if (key)
+            QCoreApplication::postEvent(button, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, " "));
     }
 
     std::unique_ptr<QMainWindow> Window;
@@ -244,7 +248,8 @@ TEST_F(DesignRunTest, ACloseDuringTheRunWaitsForTheLastPanelAndTheClosingSteps) 
         };
         Hook = [this](int index) {
             if (index == 6)
-                QMetaObject::invokeMethod(Window.get(), [this] { Window->close(); }, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    Window.get(), [this] { Window->close(); }, Qt::QueuedConnection);
         };
         Start(run);
         Hook = nullptr;
@@ -358,5 +363,5 @@ TEST_F(DesignRunTest, AnalysisMenuItemsCarryTheirOrigin) {
     }
 }
 
-}  // namespace
-}  // namespace kelto::test
+} // namespace
+} // namespace kelto::test

@@ -92,7 +92,7 @@ TEST_F(DesignCriteriaPage, TabsAndCaptionsFollowTheStandard) {
     SelectContentTab(0);
     TWallCriteriaFrame& aashto = Show("AASHTO");
     EXPECT_EQ(TabTexts(aashto.Tabs()), (QStringList{"Design Notes", "Empirical Checks", "Capacity Demand Ratios",
-                                                     "Load && Resistance Factors", "Design Inputs"}));
+                                                    "Load && Resistance Factors", "Design Inputs"}));
 }
 
 TEST_F(DesignCriteriaPage, OnlyUsedCellsOfRealRowsAreEditableUnderARealHeader) {

@@ -108,7 +108,7 @@ TEST_F(ExtremeEventsPage, AnEnteredDeflectionOfOneInchPassesAndLessIsRefusedOnce
         const char* Text;
         bool Accepted;
     };
-    const TCase cases[] = {{false, "25.4", true}, {true, "1", true},     {false, "20", false},
+    const TCase cases[] = {{false, "25.4", true},  {true, "1", true},     {false, "20", false},
                            {false, "25.3", false}, {true, "0.99", false}, {false, "26", true}};
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Text);

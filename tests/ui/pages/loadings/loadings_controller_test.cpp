@@ -28,9 +28,8 @@ protected:
         SetFactor("Hemb", 0.1);
         Wall->Save();
         Wall->SaveStations();
-        ui::TPanelsController pc(*Wall, &Panelizer, {[](const std::string&) {}, [] {}, [](const std::string&) {
-                                                        return true;
-                                                    }});
+        ui::TPanelsController pc(*Wall, &Panelizer,
+                                 {[](const std::string&) {}, [] {}, [](const std::string&) { return true; }});
         ASSERT_TRUE(pc.AutoPanelize());
         ASSERT_GE(Wall->WallPanels().size(), 3u);
         for (auto& p : Wall->WallPanels()) {
@@ -41,10 +40,10 @@ protected:
 
     TLoadingsController Controller() {
         return TLoadingsController(*Wall, {[this](const std::string& t) { Refused.push_back(t); }, [this] { ++Done; },
-                                          [this](const std::string& t) {
-                                              Asked.push_back(t);
-                                              return Answer;
-                                          }});
+                                           [this](const std::string& t) {
+                                               Asked.push_back(t);
+                                               return Answer;
+                                           }});
     }
     std::vector<bool> Marks(std::vector<int> rows) {
         std::vector<bool> m(Wall->WallPanels().size(), false);
@@ -135,14 +134,14 @@ TEST_F(LoadingsControllerTest, OffsetRulesRoundHalfAwayFromZero) {
     };
     for (const TCase& c : {TCase{true, 1.5, 1.23, false}, TCase{true, 1.5, 0, true}, TCase{true, 1.5, 1.5, true},
                            TCase{true, 1.50004, 1.5, true}, TCase{true, 1.50005, 1.5, false},
-                           TCase{false, 1.5, 1.23, false}, TCase{false, 1.5, 0, true},
-                           TCase{false, 1.50004, 1.5, true}, TCase{false, 1.50004, 1.49999, false}, TCase{false, 1.50005, 1.50004, false}}) {
+                           TCase{false, 1.5, 1.23, false}, TCase{false, 1.5, 0, true}, TCase{false, 1.50004, 1.5, true},
+                           TCase{false, 1.50004, 1.49999, false}, TCase{false, 1.50005, 1.50004, false}}) {
         SCOPED_TRACE(testing::Message() << c.live << " " << c.crest << " " << c.offset);
         Refused.clear();
         Pn(0)->SetUpperSlopeCrest(c.crest);
         TLoadingsController lc = Controller();
-        const bool ok = c.live ? lc.SetLiveOffset(Marks({0}), Pn(0), c.offset)
-                               : lc.SetDeadOffset(Marks({0}), Pn(0), c.offset);
+        const bool ok =
+            c.live ? lc.SetLiveOffset(Marks({0}), Pn(0), c.offset) : lc.SetDeadOffset(Marks({0}), Pn(0), c.offset);
         EXPECT_EQ(ok, c.accepted);
         EXPECT_EQ(Refused.size(), c.accepted ? 0u : 1u);
     }
@@ -185,7 +184,7 @@ TEST_F(LoadingsControllerTest, CopyLoadsFollowsStationCrestInputAndLeavesTheAbut
     for (int i = 1; i < static_cast<int>(Wall->WallPanels().size()); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(Pn(i)->UpperSlopeAngle(), 20);
-        EXPECT_EQ(Pn(i)->LiveOffset(), 1.0);  // raised to the target's crest
+        EXPECT_EQ(Pn(i)->LiveOffset(), 1.0); // raised to the target's crest
         EXPECT_EQ(Pn(i)->DeadOffset(), 2);
     }
     EXPECT_EQ(Pn(2)->BSAbutmentWidth(), 1.25);
@@ -221,7 +220,6 @@ TEST_F(LoadingsControllerTest, PasteAndClearSkipTheCopiedPanel) {
     EXPECT_EQ(Pn(1)->LiveLoad(), 7);
     EXPECT_EQ(Pn(1)->Status(), "PASS");
 }
-
 
 TEST_F(LoadingsControllerTest, AbutmentTextsAndCorrections) {
     TLoadingsController lc = Controller();
@@ -259,7 +257,6 @@ TEST_F(LoadingsControllerTest, ImpactStoresOnlyARealChange) {
     EXPECT_TRUE(Pn(0)->IncludeBarrierImpact());
     ExpectChanged({0, 1});
 }
-
 
 // One edit with every panel marked once committed panel by panel: on a long
 // wall each keystroke's edit took seconds of disk syncs.
@@ -315,9 +312,9 @@ TEST_F(LoadingsControllerTest, NothingChangesWithoutACurrentPanelOrANeighbour) {
     lc.CopyFromSide(nullptr, true);
     lc.Extend(nullptr, false);
     lc.CopyToSide(nullptr, false);
-    lc.CopyFromSide(Pn(0), true);      // no left neighbour
-    lc.CopyToSide(Pn(last), false);    // no right neighbour
-    lc.Paste(Marks({0, 1}), nullptr);  // nothing copied: no question either
+    lc.CopyFromSide(Pn(0), true);     // no left neighbour
+    lc.CopyToSide(Pn(last), false);   // no right neighbour
+    lc.Paste(Marks({0, 1}), nullptr); // nothing copied: no question either
     EXPECT_TRUE(Asked.empty());
     EXPECT_EQ(Done, 0);
     ExpectChanged({});
@@ -327,5 +324,5 @@ TEST_F(LoadingsControllerTest, NothingChangesWithoutACurrentPanelOrANeighbour) {
     ExpectChanged({2});
 }
 
-}  // namespace
-}  // namespace kelto::test
+} // namespace
+} // namespace kelto::test

@@ -39,7 +39,7 @@ protected:
         TProject& project = NewProject(code, {"North"});
         Wall = project.ActiveRevision()->Walls()[0];
         StoreBlockWall(*Wall);
-        ShowTab(6);  // the panels page cuts the wall into panels
+        ShowTab(6); // the panels page cuts the wall into panels
         ASSERT_GE(Wall->WallPanels().size(), 2u);
         for (const auto& p : Wall->WallPanels()) p->SetStatus("PASS");
         Wall->SavePanels();
@@ -150,7 +150,6 @@ TEST_F(LoadingsFrameTest, ClickingThroughPanelsAndTabbingThroughFieldsStoresNoth
     }
 }
 
-
 TEST_F(LoadingsFrameTest, RetypingTheShownSlopeCopiesItsExactValue) {
     Open("NCMA3");
     Wall->WallPanels()[0]->SetUpperSlopeAngle(26.565051);
@@ -182,14 +181,13 @@ TEST_F(LoadingsFrameTest, PageKeysWithATextFieldFocusedChangeNoPanel) {
     Page->LiveLoadEdit()->setText("0.00");
     Page->LiveLoadEdit()->setModified(false);
     Page->WallImageFrame()->setFocus();
-    Page->ShortcutCommand(kShiftFlag | 0x27, nullptr);  // Shift+Right
+    Page->ShortcutCommand(kShiftFlag | 0x27, nullptr); // Shift+Right
     EXPECT_EQ(Page->Panel(), Wall->WallPanels()[1]);
     Page->ShortcutCommand(kShiftFlag | 0x25, nullptr);
-    Page->ShortcutCommand(kShiftFlag | 0x25, nullptr);  // wraps to the last
+    Page->ShortcutCommand(kShiftFlag | 0x25, nullptr); // wraps to the last
     EXPECT_EQ(Page->Panel(), Wall->WallPanels()[n - 1]);
     EXPECT_EQ(Stored(), before);
 }
-
 
 TEST_F(LoadingsFrameTest, APendingEditLandsOnTheSelectionItWasTypedFor) {
     Open("NCMA3");
@@ -243,7 +241,7 @@ TEST_F(LoadingsFrameTest, ExtendLeftAndAltArrowsWorkFromTheListsCurrentRow) {
     TWallPanel* p1 = Wall->WallPanels()[1];
     TWallPanel* p2 = Wall->WallPanels()[2];
     Page->WallImageFrame()->setFocus();
-    Page->ShortcutCommand(kCtrlFlag | 0x27, nullptr);  // panel 2 current
+    Page->ShortcutCommand(kCtrlFlag | 0x27, nullptr); // panel 2 current
     p1->SetLiveLoad(4);
     p1->Save();
     Page->ExtendButtonClick(true);
@@ -361,5 +359,5 @@ TEST_F(LoadingsFrameTest, BothPanelPagesFitA768PixelScreen) {
     EXPECT_LE(Main->minimumSizeHint().width(), 1366);
 }
 
-}  // namespace
-}  // namespace kelto::test
+} // namespace
+} // namespace kelto::test

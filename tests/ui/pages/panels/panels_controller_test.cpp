@@ -56,11 +56,11 @@ protected:
 
     TPanelsController Controller() {
         return TPanelsController(*Wall, &Panelizer,
-                                {[this](const std::string& t) { Posted.push_back(t); }, [this] { ++Beeps; },
-                                 [this](const std::string& t) {
-                                     Asked.push_back(t);
-                                     return Answer;
-                                 }});
+                                 {[this](const std::string& t) { Posted.push_back(t); }, [this] { ++Beeps; },
+                                  [this](const std::string& t) {
+                                      Asked.push_back(t);
+                                      return Answer;
+                                  }});
     }
 
     std::vector<bool> Marks(std::vector<int> rows) {
@@ -258,7 +258,7 @@ struct TEdgeCommand {
     const char* name;
     bool top;
     VertAdjust dir;
-    int courses;  // change on a panel that takes the command
+    int courses; // change on a panel that takes the command
 };
 // The minimum embedment fields are in millimetres where the standard states
 // the embedment as a ratio, in metres otherwise; the edge commands do the
@@ -311,16 +311,16 @@ TEST_P(PanelsEdgeTest, ThreeSelectedPanelsShowOneBoxWhenOneRefuses) {
     ExpectStoredAsInMemory();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EdgesAndStandards, PanelsEdgeTest,
-    ::testing::Combine(::testing::Values(TEdgeCommand{"AddAtTop", true, vaUp, +1},
-                                         TEdgeCommand{"DeleteAtTop", true, vaDown, -1},
-                                         TEdgeCommand{"AddAtBottom", false, vaDown, +1},
-                                         TEdgeCommand{"DeleteAtBottom", false, vaUp, -1}),
-                       ::testing::Values(TEmbedVariant{"AASHTO", mcnop, mcmm}, TEmbedVariant{"BS8006", mcmeter, mcmeter})),
-    [](const auto& info) {
-        return std::string(std::get<0>(info.param).name) + std::get<1>(info.param).code;
-    });
+INSTANTIATE_TEST_SUITE_P(EdgesAndStandards, PanelsEdgeTest,
+                         ::testing::Combine(::testing::Values(TEdgeCommand{"AddAtTop", true, vaUp, +1},
+                                                              TEdgeCommand{"DeleteAtTop", true, vaDown, -1},
+                                                              TEdgeCommand{"AddAtBottom", false, vaDown, +1},
+                                                              TEdgeCommand{"DeleteAtBottom", false, vaUp, -1}),
+                                            ::testing::Values(TEmbedVariant{"AASHTO", mcnop, mcmm},
+                                                              TEmbedVariant{"BS8006", mcmeter, mcmeter})),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) + std::get<1>(info.param).code;
+                         });
 
 TEST_F(PanelsControllerTest, ApplyRefusesANonNumberAndStoresEveryPanelOtherwise) {
     TPanelsController c = Controller();
@@ -347,9 +347,9 @@ TEST_F(PanelsControllerTest, CopingInHeightIsStoredAtOnceAndPutsEveryPanelBackTo
     EXPECT_EQ(P(0).Status(), "PASS");
     c.SetCopingInHeight(true);
     EXPECT_TRUE(Wall->CopingInHeight());
-    EXPECT_EQ(std::get<std::int64_t>(
-                  Mgr->FirstValue("SELECT \"CopingInHeight\" FROM \"Wall\" WHERE oid = ?", {Wall->OID()})),
-              1);
+    EXPECT_EQ(
+        std::get<std::int64_t>(Mgr->FirstValue("SELECT \"CopingInHeight\" FROM \"Wall\" WHERE oid = ?", {Wall->OID()})),
+        1);
     EXPECT_EQ(StoredStatuses(), std::vector<std::string>(Wall->WallPanels().size(), "PEND"));
     ExpectStoredAsInMemory();
 }
@@ -385,5 +385,5 @@ TEST_F(PanelsControllerTest, WithoutAHembCriterionNothingIsPanelized) {
     EXPECT_EQ(Wall->MinEmbedCourses(), 0.3);
 }
 
-}  // namespace
-}  // namespace kelto::test
+} // namespace
+} // namespace kelto::test

@@ -45,9 +45,7 @@ protected:
         Wall = project.ActiveRevision()->Walls()[0];
     }
 
-    void BlockWall(int unitType = 0) {
-        StoreBlockWall(*Wall, unitType);
-    }
+    void BlockWall(int unitType = 0) { StoreBlockWall(*Wall, unitType); }
 
     TPanelsFrame* ShowPage() {
         SelectContentTab(1);
@@ -111,12 +109,12 @@ TEST_F(PanelsFrameTest, KeysStepTheCurrentPanelWithWrapAndCtrlAIsTakenForNothing
     const int n = page->PanelListBox()->count();
     ASSERT_GE(n, 2);
     page->ImageFrame()->setFocus();
-    page->ShortcutCommand(kCtrlFlag | 0x25, nullptr);  // Ctrl+Left from the first: the last
+    page->ShortcutCommand(kCtrlFlag | 0x25, nullptr); // Ctrl+Left from the first: the last
     EXPECT_EQ(page->PanelListBox()->currentRow(), n - 1);
     EXPECT_EQ(page->Panel(), Wall->WallPanels()[n - 1]);
     EXPECT_TRUE(page->PanelListBox()->item(n - 1)->isSelected());
     EXPECT_FALSE(page->PanelListBox()->item(0)->isSelected());
-    page->ShortcutCommand(kCtrlFlag | 0x27, nullptr);  // and back to the first
+    page->ShortcutCommand(kCtrlFlag | 0x27, nullptr); // and back to the first
     EXPECT_EQ(page->PanelListBox()->currentRow(), 0);
     const std::size_t before = Wall->WallPanels().size();
     page->ShortcutCommand(kCtrlFlag | 'A', nullptr);
@@ -217,7 +215,8 @@ TEST_F(PanelsFrameTest, ListDrawingAndKeysShareOneSelection) {
         return s;
     };
     // A Ctrl-click in the list adds a panel; the elevation follows.
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, list->visualItemRect(list->item(2)).center());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                      list->visualItemRect(list->item(2)).center());
     EXPECT_EQ(listMarks(), "x.x");
     EXPECT_EQ(drawn(), "x.x");
     EXPECT_EQ(page->Panel(), Wall->WallPanels()[2]);
@@ -248,7 +247,8 @@ TEST_F(PanelsFrameTest, ClickingThroughPanelsAndTabbingThroughFieldsStoresNothin
         TWallPanelList list;
         TWallPanel::LoadList(Wall, list);
         for (const auto& p : list)
-            out += p->Status() + " " + std::to_string(p->TotalCourses()) + " " + std::to_string(p->MinEmbedCourses()) + ";";
+            out += p->Status() + " " + std::to_string(p->TotalCourses()) + " " + std::to_string(p->MinEmbedCourses()) +
+                   ";";
         return out + std::to_string(Wall->MinEmbedCourses()) + " " + std::to_string(Wall->CopingInHeight());
     };
     const std::string before = stored();
@@ -293,7 +293,7 @@ TEST_F(PanelsFrameTest, AMarkerClickShowsItsBalloonAndLeavesTheSelection) {
 struct TPanelizerCase {
     int UnitType;
     const char* Panelizer;
-    const char* Refusal;  // null: the page panelizes the wall
+    const char* Refusal; // null: the page panelizes the wall
 };
 
 class PanelizerByUnitTypeTest : public PanelsFrameTest, public testing::WithParamInterface<TPanelizerCase> {};
@@ -350,5 +350,5 @@ INSTANTIATE_TEST_SUITE_P(
                        "Facing unit \"Block\" is of unit type 5, whose panelizer cuts no panels, so this wall "
                        "cannot be panelized. Choose a facing unit of another type on the Wall Unit page."}));
 
-}  // namespace
-}  // namespace kelto::test
+} // namespace
+} // namespace kelto::test

@@ -181,8 +181,7 @@ TEST_F(ReinforcementPage, EveryFieldRefusesTextThatIsNoNumberAndStoresNothing) {
         TWallReinFrame& page = Show(code);
         TWallReinforcement* wr = page.Editor().Add(*Catalogue("Geogrid PET 55"));
         ASSERT_NE(wr, nullptr);
-        const std::vector<TReinField>* lists[] = {&ReinGroupFields(code), &ReinConnectionFields(),
-                                                   &ReinShearFields()};
+        const std::vector<TReinField>* lists[] = {&ReinGroupFields(code), &ReinConnectionFields(), &ReinShearFields()};
         std::array<TFieldValues, 3> shown;
         for (std::size_t l = 0; l < 3; ++l)
             for (const TReinField& f : *lists[l]) shown[l].push_back((wr->*f.Get)());

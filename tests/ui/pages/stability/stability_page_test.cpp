@@ -54,7 +54,7 @@ protected:
         p->SetRightSide(left + 2);
         p->SetTop(1.2);
         p->SetTotalCourses(6);
-        p->SetICSEntryPoints(15);  // neither 10 nor 20
+        p->SetICSEntryPoints(15); // neither 10 nor 20
         p->SetWedges(20);
         p->SetSearchLimit(9);
         p->SetGSEntryPoints(5);
@@ -193,7 +193,7 @@ TEST_F(StabilityPageTest, AnEditIsStoredAtOnceAndSurvivesAPanelSwitch) {
     EXPECT_EQ((*stored)[0]->Wedges(), 7);
     EXPECT_EQ((*stored)[0]->GSEntryPoints(), 4);
     EXPECT_DOUBLE_EQ((*stored)[0]->GSSpacing(), 1.2192 * 5 / 4);
-    EXPECT_EQ((*stored)[0]->GSEntryStart(), 1.23456);  // untouched fields keep their digits
+    EXPECT_EQ((*stored)[0]->GSEntryStart(), 1.23456); // untouched fields keep their digits
 }
 
 // Global stability replaces the panel's compound-stability results too, so
@@ -224,5 +224,5 @@ TEST_F(StabilityPageTest, GlobalSearchEmptiesTheCompoundList) {
     for (const auto& r : p->StabilityResults()) EXPECT_EQ(r->WallCriteria()->Criteria()->Term(), "FSGlobal");
 }
 
-}  // namespace
-}  // namespace kelto::test
+} // namespace
+} // namespace kelto::test

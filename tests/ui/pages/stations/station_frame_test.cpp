@@ -173,8 +173,8 @@ TEST_F(StationFrameTest, AValueTheDatabaseRefusesIsReportedOnceAndNothingChanges
     EXPECT_EQ(Wall->Stations()[0]->Origin(), 0.0);
     EXPECT_EQ(grid->model()->index(0, 1).data().toString(), shown);
     EXPECT_EQ(Wall->WallPanels().size(), 1u);
-    EXPECT_EQ(std::get<std::int64_t>(IOMgr->FirstValue("SELECT COUNT(*) FROM \"WallPanel\" WHERE \"WallRef\" = ?",
-                                                       {Wall->OID()})),
+    EXPECT_EQ(std::get<std::int64_t>(
+                  IOMgr->FirstValue("SELECT COUNT(*) FROM \"WallPanel\" WHERE \"WallRef\" = ?", {Wall->OID()})),
               1);
 }
 
@@ -204,8 +204,7 @@ TEST_F(StationFrameTest, TheLastColumnFollowsCrestAndToeForTabAndDown) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         Pump();
         ASSERT_EQ(Wall->Stations().Count(), 2u);
-        EXPECT_NE(Wall->Stations()[0]->CrestElev() + Wall->Stations()[0]->ToeElev() +
-                      Wall->Stations()[0]->Bottom(),
+        EXPECT_NE(Wall->Stations()[0]->CrestElev() + Wall->Stations()[0]->ToeElev() + Wall->Stations()[0]->Bottom(),
                   3 * 9999.0);
         EXPECT_EQ(StoredStations(), 2);
         // Down with the editor open in the new last row.
