@@ -51,7 +51,10 @@ std::vector<std::string> Items(QMenu* menu) {
             continue;
         }
         std::string item = a->text().toStdString();
-        if (!a->shortcut().isEmpty()) item += "\t" + a->shortcut().toString(QKeySequence::PortableText).toStdString();
+        if (!a->shortcut().isEmpty()) {
+            item += '\t';
+            item += a->shortcut().toString(QKeySequence::PortableText).toStdString();
+        }
         out.push_back(item);
     }
     return out;

@@ -54,7 +54,8 @@ std::string Snapshot() {
                     out += buffer;
                 } else {
                     const unsigned char* text = sqlite3_column_text(stmt, c);
-                    out += "|" + std::string(text ? reinterpret_cast<const char*>(text) : "NULL");
+                    out += '|';
+                    out += text ? reinterpret_cast<const char*>(text) : "NULL";
                 }
             }
             out += "\n";
