@@ -1,6 +1,6 @@
 # Set-up, build, test and run on Debian 12. Run as root, or as a user with sudo.
 
-PACKAGES := g++ cmake ninja-build libsqlite3-dev libgtest-dev libbenchmark-dev qt6-base-dev libhpdf-dev qpdf poppler-utils libfontconfig-dev fonts-dejavu-core fonts-liberation2 libpugixml-dev libxml2-utils libssl-dev python3 openssl python3-ezdxf
+PACKAGES := g++ cmake ninja-build libsqlite3-dev libgtest-dev libbenchmark-dev qt6-base-dev libhpdf-dev qpdf poppler-utils libfontconfig-dev fonts-dejavu-core fonts-liberation2 libpugixml-dev libxml2-utils libssl-dev python3 openssl python3-ezdxf clang-format
 BUILD    := build
 JOBS     := $(shell nproc)
 ARGS     ?=
@@ -20,7 +20,7 @@ ifneq ($(CCACHE),)
 CMAKE_FLAGS += -DCMAKE_CXX_COMPILER_LAUNCHER=ccache
 endif
 
-.PHONY: all deps configure build test run shots bench clean fuzz asan-ui
+.PHONY: all deps configure build test run shots bench clean format fuzz asan-ui
 
 all: build
 
@@ -70,7 +70,12 @@ bench: build
 	cat "$$table"; rm -f "$$table"; exit $$status
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(FUZZ_BUILD) $(ASAN_BUILD)
+
+# Lays out every source as .clang-format says; make test fails on a source
+# that is not laid out so.
+format: deps
+	cmake -DCLANG_FORMAT=$$(command -v clang-format) -DSOURCE_DIR=$(CURDIR) -DFIX=ON -P cmake/CheckFormat.cmake
 
 # The readers of outside input (project file with the load dialog's
 # preview, block definition file, station import text, settings file, the

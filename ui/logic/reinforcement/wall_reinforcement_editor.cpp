@@ -19,7 +19,7 @@ namespace {
 
 using W = TBaseWallReinforcement;
 
-const std::vector<TReinField> kNcma{
+const std::vector<TWallReinField> kNcma{
     {"ncTult", "Tult", &W::Tult, &W::SetTult, mcper, true},
     {"ncRFcr", "RFcr", &W::Creep, &W::SetCreep, mcnop, true},
     {"ncRFd", "RFd", &W::Durability, &W::SetDurability, mcnop, true},
@@ -27,7 +27,7 @@ const std::vector<TReinField> kNcma{
     {"ncCds", "Cds", &W::SlidingCoeff, &W::SetSlidingCoeff, mcnop, true},
     {"ncCi", "Ci", &W::PulloutCoeff, &W::SetPulloutCoeff, mcnop, true},
 };
-const std::vector<TReinField> kAashto{
+const std::vector<TWallReinField> kAashto{
     {"aaTult", "Tult", &W::Tult, &W::SetTult, mcper, true},
     {"aaRFcr", "RFcr", &W::Creep, &W::SetCreep, mcnop, true},
     {"aaRFd", "RFd", &W::Durability, &W::SetDurability, mcnop, true},
@@ -39,7 +39,7 @@ const std::vector<TReinField> kAashto{
     {"aaCreepReduction", "Creep Reduct. at Conn.", &W::aaCreepReduction, &W::SetaaCreepReduction, mcnop, false},
     {"aaAlphaCorrection", "Alpha Correction", &W::aaAlphaCorrection, &W::SetaaAlphaCorrection, mcnop, false},
 };
-const std::vector<TReinField> kBs{
+const std::vector<TWallReinField> kBs{
     {"bsTult", "Tult", &W::Tult, &W::SetTult, mcper, true},
     {"bsfs", "fs", &W::bsfs, &W::Setbsfs, mcnop, true},
     {"bsRFcr", "RFcr", &W::Creep, &W::SetCreep, mcnop, true},
@@ -49,7 +49,7 @@ const std::vector<TReinField> kBs{
     {"bsCds", "Cds", &W::SlidingCoeff, &W::SetSlidingCoeff, mcnop, true},
     {"bsCi", "Ci", &W::PulloutCoeff, &W::SetPulloutCoeff, mcnop, true},
 };
-const std::vector<TReinField> kAs{
+const std::vector<TWallReinField> kAs{
     {"auTult", "Tult", &W::Tult, &W::SetTult, mcper, true},
     {"auphiup", "φup", &W::auphiup, &W::Setauphiup, mcnop, true},
     {"auphirc", "φrc", &W::auphirc, &W::Setauphirc, mcnop, true},
@@ -66,7 +66,7 @@ const std::vector<TReinField> kAs{
     {"aukslide", "kslide", &W::SlidingCoeff, &W::SetSlidingCoeff, mcnop, true},
     {"aukpull", "kpull", &W::PulloutCoeff, &W::SetPulloutCoeff, mcnop, true},
 };
-const std::vector<TReinField> kNone;
+const std::vector<TWallReinField> kNone;
 
 double CatalogueTult(const TReinforcement& r, std::string_view code) {
     if (code == "NCMA3") return r.ncTult();
@@ -81,7 +81,7 @@ bool SameProduct(const TBaseWallReinforcement& wr, const TReinforcement& r) {
 }
 
 // Writes values into wr through fields; true when a value changed.
-bool Assign(TWallReinforcement& wr, const std::vector<TReinField>& fields, const TFieldValues& values) {
+bool Assign(TWallReinforcement& wr, const std::vector<TWallReinField>& fields, const TFieldValues& values) {
     bool changed = false;
     for (std::size_t i = 0; i < fields.size() && i < values.size(); ++i) {
         const double v = values[i].value_or(0.0);
@@ -94,7 +94,7 @@ bool Assign(TWallReinforcement& wr, const std::vector<TReinField>& fields, const
 
 // The first field without a number (of those the LTDS takes, with
 // ltdsOnly), or none.
-const TReinField* Unread(const std::vector<TReinField>& fields, const TFieldValues& values, bool ltdsOnly) {
+const TWallReinField* Unread(const std::vector<TWallReinField>& fields, const TFieldValues& values, bool ltdsOnly) {
     for (std::size_t i = 0; i < fields.size(); ++i)
         if ((!ltdsOnly || fields[i].Ltds) && (i >= values.size() || !values[i])) return &fields[i];
     return nullptr;
@@ -115,7 +115,7 @@ std::string ReinGroupCaption(std::string_view code) {
     return "";
 }
 
-const std::vector<TReinField>& ReinGroupFields(std::string_view code) {
+const std::vector<TWallReinField>& ReinGroupFields(std::string_view code) {
     if (code == "NCMA3") return kNcma;
     if (code == "AASHTO") return kAashto;
     if (code == "BS8006") return kBs;
@@ -123,8 +123,8 @@ const std::vector<TReinField>& ReinGroupFields(std::string_view code) {
     return kNone;
 }
 
-const std::vector<TReinField>& ReinConnectionFields() {
-    static const std::vector<TReinField> fields{
+const std::vector<TWallReinField>& ReinConnectionFields() {
+    static const std::vector<TWallReinField> fields{
         {"MinConnectCapacity", "Min. Connection Capacity", &W::MinConnectCapacity, &W::SetMinConnectCapacity, mcper,
          false},
         {"LoadIP1", "Normal Load (IP-1)", &W::LoadIP1, &W::SetLoadIP1, mcper, false},
@@ -136,8 +136,8 @@ const std::vector<TReinField>& ReinConnectionFields() {
     return fields;
 }
 
-const std::vector<TReinField>& ReinShearFields() {
-    static const std::vector<TReinField> fields{
+const std::vector<TWallReinField>& ReinShearFields() {
+    static const std::vector<TWallReinField> fields{
         {"ReinShearCapacity", "Initial Shear", &W::ShearCapacity, &W::SetShearCapacity, mcper, false},
         {"ReinShearAngle", "Shear Angle", &W::ShearAngle, &W::SetShearAngle, mcdeg, false},
         {"ReinMaxShearCapacity", "Maximum Shear", &W::MaxShearCapacity, &W::SetMaxShearCapacity, mcper, false},
@@ -309,7 +309,7 @@ bool TWallReinforcementEditor::Store(TWallReinforcement& wr, const TFieldValues&
     // Every field of the three groups is read before anything is written.
     for (const auto& [list, values] : {std::pair{&fields, &group}, std::pair{&ReinConnectionFields(), &connection},
                                        std::pair{&ReinShearFields(), &shear}})
-        if (const TReinField* bad = Unread(*list, *values, false)) {
+        if (const TWallReinField* bad = Unread(*list, *values, false)) {
             Messages.Refuse(InvalidNumberText(bad->Caption));
             return false;
         }

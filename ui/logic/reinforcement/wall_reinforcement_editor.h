@@ -26,7 +26,7 @@ namespace kelto::ui {
 // One number field of a reinforcement; each must read as a number for the
 // product to be stored. Ltds marks the values the engine's LTDS takes from
 // the group.
-struct TReinField {
+struct TWallReinField {
     const char* Name;
     const char* Caption;
     double (TBaseWallReinforcement::*Get)() const;
@@ -39,9 +39,9 @@ struct TReinField {
 const std::vector<std::string>& ReinStandardCodes();
 std::string ReinGroupCaption(std::string_view code);
 // The group's fields of the standard of code; none for an unknown code.
-const std::vector<TReinField>& ReinGroupFields(std::string_view code);
-const std::vector<TReinField>& ReinConnectionFields();
-const std::vector<TReinField>& ReinShearFields();
+const std::vector<TWallReinField>& ReinGroupFields(std::string_view code);
+const std::vector<TWallReinField>& ReinConnectionFields();
+const std::vector<TWallReinField>& ReinShearFields();
 
 inline constexpr const char* ReinInUseQuestion =
     "This reinforcement is in use by one or more panels, deleting will require removal of these. Proceed?";

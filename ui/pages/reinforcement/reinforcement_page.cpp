@@ -219,12 +219,12 @@ QLineEdit* TWallReinFrame::NumberEdit(const char* name, QWidget* parent) {
     return edit;
 }
 
-QGroupBox* TWallReinFrame::MakeFieldGroup(const char* caption, const std::vector<TReinField>& fields,
+QGroupBox* TWallReinFrame::MakeFieldGroup(const char* caption, const std::vector<TWallReinField>& fields,
                                           std::vector<QLineEdit*>& edits) {
     auto* box = new QGroupBox(QString::fromUtf8(caption), this);
     auto* grid = new QGridLayout(box);
     int row = 0;
-    for (const TReinField& f : fields) {
+    for (const TWallReinField& f : fields) {
         QLineEdit* edit = NumberEdit(f.Name, box);
         auto* label = new QLabel(QString::fromUtf8(f.Caption), box);
         label->setBuddy(edit);
@@ -289,7 +289,8 @@ const TWallReinFrame::TGroup* TWallReinFrame::VisibleGroup() const {
     return it == FGroups.end() ? nullptr : &it->second;
 }
 
-TFieldValues TWallReinFrame::Read(const std::vector<QLineEdit*>& edits, const std::vector<TReinField>& fields) const {
+TFieldValues TWallReinFrame::Read(const std::vector<QLineEdit*>& edits,
+                                  const std::vector<TWallReinField>& fields) const {
     TFieldValues values;
     for (std::size_t i = 0; i < edits.size() && i < fields.size(); ++i)
         values.push_back(ReadControlMeasure(edits[i], fields[i].Kind));

@@ -55,7 +55,7 @@ private:
 
     QLineEdit* NumberEdit(const char* name, QWidget* parent);
     QGroupBox* MakeGroup(const std::string& code);
-    QGroupBox* MakeFieldGroup(const char* caption, const std::vector<TReinField>& fields,
+    QGroupBox* MakeFieldGroup(const char* caption, const std::vector<TWallReinField>& fields,
                               std::vector<QLineEdit*>& edits);
     void FillSuppliers();
     void SupplierChosen();
@@ -68,7 +68,7 @@ private:
     // field: the field whose leaving stores, when known.
     bool StorePanelFacing(QWidget* field = nullptr);
     void MultiCreepChosen();
-    TFieldValues Read(const std::vector<QLineEdit*>& edits, const std::vector<TReinField>& fields) const;
+    TFieldValues Read(const std::vector<QLineEdit*>& edits, const std::vector<TWallReinField>& fields) const;
     const TGroup* VisibleGroup() const;
 
     TWallReinforcementEditor FEditor;

@@ -135,7 +135,9 @@ TEST_F(DesignCriteriaPage, ATypedUsedValueIsStoredAndClearsThePanelResults) {
 }
 
 // Guards a failed store escaping the grid model's setData into Qt (undefined
-// behaviour) with the typed value kept in memory and shown as if stored.
+// behaviour) with the typed value kept in memory and shown as if stored. The
+// model is called directly: through the view, the application's own
+// catch-all would hide an exception that left setData.
 TEST_F(DesignCriteriaPage, AValueTheDatabaseRefusesIsReportedOnceAndNothingChanges) {
     TWallCriteriaFrame& page = Show("NCMA3");
     auto* model = page.Model(cgFactors);
@@ -146,8 +148,10 @@ TEST_F(DesignCriteriaPage, AValueTheDatabaseRefusesIsReportedOnceAndNothingChang
     auto& db = dynamic_cast<TSqliteMgr&>(*IOMgr);
     db.Execute("CREATE TEMP TRIGGER refuse_criteria BEFORE UPDATE ON \"WallCriteria\" "
                "BEGIN SELECT RAISE(ABORT, 'criteria refused'); END");
-    TypeUsed(page.Grid(cgFactors), UsedColumn(cgFactors), "2.75");
+    bool stored = true;
+    EXPECT_NO_THROW(stored = model->setData(model->index(0, UsedColumn(cgFactors)), QString("2.75"), Qt::EditRole));
     db.Execute("DROP TRIGGER temp.refuse_criteria");
+    EXPECT_FALSE(stored);
 
     ASSERT_EQ(Messages.Shown.size(), 1u);
     EXPECT_NE(Messages.Shown[0].Text.find("criteria refused"), std::string::npos) << Messages.Shown[0].Text;

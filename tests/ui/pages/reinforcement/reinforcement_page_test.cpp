@@ -181,13 +181,14 @@ TEST_F(ReinforcementPage, EveryFieldRefusesTextThatIsNoNumberAndStoresNothing) {
         TWallReinFrame& page = Show(code);
         TWallReinforcement* wr = page.Editor().Add(*Catalogue("Geogrid PET 55"));
         ASSERT_NE(wr, nullptr);
-        const std::vector<TReinField>* lists[] = {&ReinGroupFields(code), &ReinConnectionFields(), &ReinShearFields()};
+        const std::vector<TWallReinField>* lists[] = {&ReinGroupFields(code), &ReinConnectionFields(),
+                                                      &ReinShearFields()};
         std::array<TFieldValues, 3> shown;
         for (std::size_t l = 0; l < 3; ++l)
-            for (const TReinField& f : *lists[l]) shown[l].push_back((wr->*f.Get)());
+            for (const TWallReinField& f : *lists[l]) shown[l].push_back((wr->*f.Get)());
         for (std::size_t l = 0; l < 3; ++l)
             for (std::size_t i = 0; i < lists[l]->size(); ++i) {
-                const TReinField& field = (*lists[l])[i];
+                const TWallReinField& field = (*lists[l])[i];
                 SCOPED_TRACE(field.Caption);
                 std::array<TFieldValues, 3> values = shown;
                 values[l][i] = std::nullopt; // "", "1.2.3" and "abc" all read as no number
@@ -303,7 +304,7 @@ TEST_F(ReinforcementPage, OpeningAndLeavingInImperialKeepsEveryFactorBitForBit) 
     SelectContentTab(0);
     const auto after = IOMgr->QueryGuid<TWallReinforcement>(wr->OID());
     for (const auto& fields : {ReinGroupFields("AASHTO"), ReinConnectionFields(), ReinShearFields()})
-        for (const TReinField& f : fields) EXPECT_EQ(((*after).*f.Get)(), ((*before).*f.Get)()) << f.Name;
+        for (const TWallReinField& f : fields) EXPECT_EQ(((*after).*f.Get)(), ((*before).*f.Get)()) << f.Name;
     EXPECT_TRUE(Messages.Shown.empty());
 }
 
