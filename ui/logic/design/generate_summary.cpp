@@ -18,7 +18,9 @@ namespace kelto::ui {
 namespace {
 
 // More than this many failed checks of one panel are only counted.
-constexpr std::size_t kChecksNamed = 3;
+constexpr std::size_t kChecksNamed = 2;
+// The reasons of more panels than this are left to Full Output.
+constexpr std::size_t kReasonsListed = 4;
 
 std::string WithUnit(mcEnum kind, int decimals, double value) {
     const std::string label = MeasureUnitLabel(kind, false);
@@ -76,10 +78,23 @@ std::string FailedChecksText(TWallPanel& panel, const TBaseGlossary* glossary) {
 }
 
 std::string PanelNumbersText(const std::vector<int>& numbers) {
+    // Runs of three or more consecutive numbers read as "first-last".
+    std::vector<std::string> parts;
+    for (std::size_t i = 0; i < numbers.size();) {
+        std::size_t j = i;
+        while (j + 1 < numbers.size() && numbers[j + 1] == numbers[j] + 1) ++j;
+        if (j - i >= 2) {
+            parts.push_back(std::to_string(numbers[i]) + "-" + std::to_string(numbers[j]));
+            i = j + 1;
+        } else {
+            parts.push_back(std::to_string(numbers[i]));
+            ++i;
+        }
+    }
     std::string text = numbers.size() == 1 ? "panel " : "panels ";
-    for (std::size_t i = 0; i < numbers.size(); ++i) {
-        if (i > 0) text += i + 1 == numbers.size() ? " and " : ", ";
-        text += std::to_string(numbers[i]);
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (i > 0) text += i + 1 == parts.size() ? " and " : ", ";
+        text += parts[i];
     }
     return text;
 }
@@ -101,10 +116,24 @@ std::string GenerateSummaryText(const std::vector<TGenerateOutcome>& outcomes) {
         else
             it->second.push_back(o.Panel);
     }
-    for (const auto& [reason, panels] : reasons) {
+    // A long wall could fill more than the screen: the first reasons stand
+    // for the rest.
+    std::vector<int> unlisted;
+    for (std::size_t i = 0; i < reasons.size(); ++i) {
+        const auto& [reason, panels] = reasons[i];
+        if (i >= kReasonsListed) {
+            unlisted.insert(unlisted.end(), panels.begin(), panels.end());
+            continue;
+        }
         std::string who = PanelNumbersText(panels);
         who[0] = 'P';
         text += "\r\n" + who + ": " + reason;
+    }
+    if (!unlisted.empty()) {
+        std::sort(unlisted.begin(), unlisted.end());
+        std::string who = PanelNumbersText(unlisted);
+        who[0] = 'P';
+        text += "\r\n" + who + ": not listed here.";
     }
     text += "\r\n\r\nFull Output lists every check of a panel. Change the inputs behind the checks named, then "
             "Generate again.";

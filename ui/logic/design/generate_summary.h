@@ -23,16 +23,18 @@ struct TGenerateOutcome {
 };
 
 // The failed checks of a panel, one per criterion with its lowest value,
-// as "Internal Bulging (CDRbulg) 0.00 at layer 1, required >= 1.00"; at most three,
+// as "Internal Bulging (CDRbulg) 0.00 at layer 1, required >= 1.00"; at most two,
 // then how many more. A bulging check also names the facing unit's shear
 // capacity and angle it rests on. Empty when no check failed. glossary:
 // the design-code engine's (null: no bulging note).
 std::string FailedChecksText(TWallPanel& panel, const TBaseGlossary* glossary);
 
 // The text of the closing box; empty when every panel was laid out.
+// Panels that failed alike share a line; past four lines the rest are
+// only numbered, so a long wall's box still fits the screen.
 std::string GenerateSummaryText(const std::vector<TGenerateOutcome>& outcomes);
 
-// "panel 2", "panels 1 and 3", "panels 1, 3 and 4".
+// "panel 2", "panels 1 and 3", "panels 1, 3 and 4", "panels 1-4 and 6".
 std::string PanelNumbersText(const std::vector<int>& numbers);
 
 } // namespace kelto::ui

@@ -46,6 +46,22 @@ TEST(GenerateSummaryText, NamesThePanelsNotLaidOutWithTheirReasonsAndThoseLaidOu
              advice},
     };
     for (const TCase& c : cases) EXPECT_EQ(ui::GenerateSummaryText(c.Outcomes), c.Expected);
+
+    // 84 panels, each failing with its own value: the box names them in
+    // ranges and lists four reasons, the rest by number only, so it fits
+    // the screen.
+    std::vector<ui::TGenerateOutcome> wall;
+    for (int n = 1; n <= 84; ++n) wall.push_back({n, n == 5, "check at " + std::to_string(n)});
+    const std::string text = ui::GenerateSummaryText(wall);
+    EXPECT_EQ(text.substr(0, text.find("\r\n")),
+              "Generate could not lay out panels 1-4 and 6-84. It laid out panel 5.");
+    EXPECT_NE(text.find("\r\nPanel 4: check at 4\r\nPanels 6-84: not listed here.\r\n"), std::string::npos) << text;
+}
+
+TEST(GenerateSummaryText, NumbersRunInRangesOfThreeOrMore) {
+    EXPECT_EQ(ui::PanelNumbersText({2}), "panel 2");
+    EXPECT_EQ(ui::PanelNumbersText({1, 2}), "panels 1 and 2");
+    EXPECT_EQ(ui::PanelNumbersText({1, 2, 3, 5, 7, 8}), "panels 1-3, 5, 7 and 8");
 }
 
 } // namespace generate_summary_test
