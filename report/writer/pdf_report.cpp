@@ -194,8 +194,14 @@ void TPDFReport::SetupDocument() {
         if (IncludeICS && panel.StabilityResults().empty()) {
             TICS* ics = Manager().ICS();
             if (!ics) throw TKeltoException("The compound stability search is not available");
-            FSearched.push_back({&panel, panel.Status(), panel.FSTarget(), panel.FSSeismic(), panel.Modified()});
+            // A wall that includes the search has it in every panel's
+            // analysis, as the design page's Analyze runs and stores it;
+            // for any other wall it serves this report alone.
+            const bool ownSearch = !FWall->IncludeICS();
+            if (ownSearch)
+                FSearched.push_back({&panel, panel.Status(), panel.FSTarget(), panel.FSSeismic(), panel.Modified()});
             ics->ExecuteICS(panel);
+            if (!ownSearch) panel.Save();
         }
     }
     FGlossary = engine.Glossary();

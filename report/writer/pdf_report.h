@@ -118,10 +118,10 @@ private:
     // Gives each panel the report searched back what it held before.
     void RestoreSearchedPanels();
 
-    // A panel the report ran the compound stability search on, with what the
-    // search changes on it. The results serve this report alone: the panel
-    // gets its own back once the report is written, so the pages show what
-    // is stored.
+    // A panel the report ran the compound stability search on for a wall
+    // that does not include it, with what the search changes on it. The
+    // results serve this report alone: the panel gets its own back once the
+    // report is written, so the pages show what is stored.
     struct TSearchedPanel {
         TWallPanel* Panel = nullptr;
         std::string Status;

@@ -23,6 +23,16 @@ namespace design_report_test {
 
 class DesignReportTest : public DesignAnalysisFixture {
 protected:
+    // All three panels with the static and seismic compound stability
+    // cross-sections; the search runs for each first.
+    void WriteReport() {
+        report::TPDFReport writer(Manager.get(), [] { return std::make_unique<report::TRecordingPdfDoc>(); });
+        writer.SetReportOptions({report::rsStaticICS, report::rsSeismicICS});
+        writer.Execute(*Wall, TempHome.Root() + "/ics.pdf", {1, 2, 3});
+        const auto& doc = static_cast<const report::TRecordingPdfDoc&>(writer.Pdf());
+        EXPECT_NE(doc.Find("Panel 1 Static ICS Cross-section"), nullptr);
+    }
+
     std::string StoredStatus(const TWallPanel& panel) {
         return std::get<std::string>(
             Mgr->FirstValue("SELECT \"Status\" FROM \"WallPanel\" WHERE \"oid\" = ?", {panel.OID()}));
@@ -61,12 +71,7 @@ TEST_F(DesignReportTest, AReportWithTheCompoundStabilitySectionsLeavesThePageSho
         p->Save();
     }
     const std::vector<QRgb> before = ListColours(Wall);
-    report::TPDFReport writer(Manager.get(), [] { return std::make_unique<report::TRecordingPdfDoc>(); });
-    writer.SetReportOptions({report::rsStaticICS, report::rsSeismicICS});
-    writer.Execute(*Wall, TempHome.Root() + "/ics.pdf", {1, 2, 3});
-    const auto& doc = static_cast<const report::TRecordingPdfDoc&>(writer.Pdf());
-    EXPECT_NE(doc.Find("Panel 1 Static ICS Cross-section"), nullptr) << "drawn from the report's own search";
-
+    WriteReport();
     for (std::size_t i = 0; i < Wall->WallPanels().size(); ++i) {
         SCOPED_TRACE("panel " + std::to_string(i + 1));
         TWallPanel& shown = *Wall->WallPanels()[i];
@@ -76,6 +81,27 @@ TEST_F(DesignReportTest, AReportWithTheCompoundStabilitySectionsLeavesThePageSho
         EXPECT_TRUE(ui::QuickICSRows(shown, false).empty());
     }
     EXPECT_EQ(ListColours(Wall), before) << "the list is painted as the stored statuses say";
+}
+
+// A wall that includes the search has it in each panel's analysis: the
+// report's search counts as the design page's Analyze would, and what the
+// page shows is what is stored.
+TEST_F(DesignReportTest, ForAWallThatIncludesTheSearchTheReportsSearchIsStoredAsAnAnalysisWould) {
+    Wall->SetIncludeICS(true);
+    Wall->Save();
+    TAnalysisEngine::FindFactor(*Wall, atReinforced, "Stability", "FSics")->SetTestValue(100.0);
+    for (const auto& p : Wall->WallPanels()) {
+        ASSERT_TRUE(Engine->AnalyzePanel(*p));
+        p->Save();
+    }
+    WriteReport();
+    for (std::size_t i = 0; i < Wall->WallPanels().size(); ++i) {
+        SCOPED_TRACE("panel " + std::to_string(i + 1));
+        TWallPanel& shown = *Wall->WallPanels()[i];
+        EXPECT_EQ(shown.Status(), "FAIL");
+        EXPECT_EQ(StoredStatus(shown), "FAIL");
+        EXPECT_FALSE(ui::QuickICSRows(shown, false).empty());
+    }
 }
 
 } // namespace design_report_test
