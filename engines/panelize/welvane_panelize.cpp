@@ -137,6 +137,7 @@ bool TWVPanelizer::Panelize(TWall& awall) {
     auto& panels = awall.WallPanels();
     for (const auto& pnl : panels) RenumberCourses(*pnl);
     FillBaseSteps();
+    if (!FillShortPanels()) return false;
     // The base pieces come on top of the fillers counted above.
     for (const auto& pnl : panels)
         if (!RoomForCourses(*pnl, 0)) return false;
@@ -254,6 +255,7 @@ void TWVPanelizer::AddLastPanel(const TStagger& st) {
 bool TWVPanelizer::FillToEmbedment() {
     auto& panels = FWall->WallPanels();
     const std::size_t count = panels.size();
+    FRequiredBottoms.assign(count, 0.0);
     for (std::size_t i = 0; i < count; ++i) {
         TWallPanel& pnl = *panels[i];
         const TGrades g = PanelGradeRange(pnl.LeftSide(), pnl.RightSide());
@@ -264,12 +266,40 @@ bool TWVPanelizer::FillToEmbedment() {
         pnl.SetTopGrade(g.Top);
         pnl.SetBottomGrade(g.Bottom);
         const double depth = SpanEmbedDepth(pnl.LeftSide(), pnl.RightSide(), pnl.Top());
-        const TBaseWallSRWPanel& filler = i == 0 ? *F2R : (i + 1 == count ? *F2L : *F2);
-        while (pnl.Bottom() > g.Bottom - depth + B1->Height() + kPieceTolerance) {
-            if (!RoomForCourses(pnl, 1)) return false;
-            AddBelow(pnl, filler);
-            if (pnl.Bottom() < g.Bottom) pnl.SetEmbeddedCourses(pnl.EmbeddedCourses() + 1);
-        }
+        FRequiredBottoms[i] = g.Bottom - depth;
+        // The fillers stop one base piece short: the base piece is to reach
+        // the required depth.
+        while (pnl.Bottom() > FRequiredBottoms[i] + B1->Height() + kPieceTolerance)
+            if (!AddFiller(pnl, i, g.Bottom)) return false;
+    }
+    return true;
+}
+
+const TBaseWallSRWPanel& TWVPanelizer::Filler(std::size_t index) const {
+    const std::size_t count = FWall->WallPanels().size();
+    return index == 0 ? *F2R : (index + 1 == count ? *F2L : *F2);
+}
+
+bool TWVPanelizer::AddFiller(TWallPanel& pnl, std::size_t index, double grade) {
+    if (!RoomForCourses(pnl, 1)) return false;
+    AddBelow(pnl, Filler(index));
+    if (pnl.Bottom() < grade) pnl.SetEmbeddedCourses(pnl.EmbeddedCourses() + 1);
+    return true;
+}
+
+// A base piece goes only under a panel that stands above neighbours level
+// with each other, so a panel beside a step in the bottoms can be left
+// short of its depth by up to a base piece's height. It gets fillers of its
+// own until it reaches it; the panels around it keep their pieces.
+bool TWVPanelizer::FillShortPanels() {
+    auto& panels = FWall->WallPanels();
+    for (std::size_t i = 0; i < panels.size(); ++i) {
+        TWallPanel& pnl = *panels[i];
+        if (!(pnl.Bottom() > FRequiredBottoms[i] + kPieceTolerance)) continue;
+        while (pnl.Bottom() > FRequiredBottoms[i] + kPieceTolerance)
+            if (!AddFiller(pnl, i, pnl.BottomGrade())) return false;
+        RenumberCourses(pnl);
+        pnl.SetTotalCourses(static_cast<std::int32_t>(pnl.Courses().size()));
     }
     return true;
 }

@@ -83,6 +83,18 @@ private:
     // False when a panel runs out of room for its courses.
     bool FillToEmbedment();
     void AddBasePieces();
+    // Fillers under every panel whose pieces end above its required depth;
+    // false when a panel runs out of room for its courses.
+    bool FillShortPanels();
+    // The filler piece of the panel at index: F2R first, F2L last, else F2.
+    const TBaseWallSRWPanel& Filler(std::size_t index) const;
+    // One filler under the panel, counted as embedded when it ends below
+    // the grade; false when the panel has no room for it.
+    bool AddFiller(TWallPanel& pnl, std::size_t index, double grade);
+
+    // Each panel's lowest bottom grade less its embedment depth, as the
+    // fillers measured it.
+    std::vector<double> FRequiredBottoms;
 };
 
 // The factory the global data object calls once to make this panelizer.

@@ -194,7 +194,14 @@ void TPDFReport::SetupDocument() {
         if (IncludeICS && panel.StabilityResults().empty()) {
             TICS* ics = Manager().ICS();
             if (!ics) throw TKeltoException("The compound stability search is not available");
+            // A wall that includes the search has it in every panel's
+            // analysis, as the design page's Analyze runs and stores it;
+            // for any other wall it serves this report alone.
+            const bool ownSearch = !FWall->IncludeICS();
+            if (ownSearch)
+                FSearched.push_back({&panel, panel.Status(), panel.FSTarget(), panel.FSSeismic(), panel.Modified()});
             ics->ExecuteICS(panel);
+            if (!ownSearch) panel.Save();
         }
     }
     FGlossary = engine.Glossary();
@@ -285,12 +292,29 @@ void TPDFReport::WriteTitlePage() {
     StartPage();
 }
 
+void TPDFReport::RestoreSearchedPanels() {
+    for (const TSearchedPanel& s : FSearched) {
+        // The search stored nothing but the deletion of rows the panel had
+        // none of, so memory alone changed.
+        s.Panel->StabilityResults().clear();
+        s.Panel->SetStatus(s.Status);
+        s.Panel->SetFSTarget(s.FSTarget);
+        s.Panel->SetFSSeismic(s.FSSeismic);
+        s.Panel->SetModified(s.Modified);
+    }
+    FSearched.clear();
+}
+
 void TPDFReport::Execute(TWall& awall, const std::string& apath, const std::vector<int>& apanels) {
     FWall = &awall;
     FPath = apath;
     fpanels = apanels;
     if (!awall.WallSRWUnit()) throw TKeltoException("The wall has no facing unit");
 
+    struct TRestore {
+        TPDFReport& Report;
+        ~TRestore() { Report.RestoreSearchedPanels(); }
+    } restore{*this};
     FPDF = FDocFactory();
     line = 0;
     toc = -1;

@@ -115,6 +115,20 @@ private:
     void WriteHeaderFooter();
     void WriteTitlePage();
     bool AnyBeyondSummaries() const;
+    // Gives each panel the report searched back what it held before.
+    void RestoreSearchedPanels();
+
+    // A panel the report ran the compound stability search on for a wall
+    // that does not include it, with what the search changes on it. The
+    // results serve this report alone: the panel gets its own back once the
+    // report is written, so the pages show what is stored.
+    struct TSearchedPanel {
+        TWallPanel* Panel = nullptr;
+        std::string Status;
+        double FSTarget = 0;
+        double FSSeismic = 0;
+        bool Modified = false;
+    };
 
     TAnalysisEngineManager* FManager;
     TDocFactory FDocFactory;
@@ -126,6 +140,7 @@ private:
     std::vector<int> fpanels;
     TOnReportStatus FOnStatus;
     QImage FIcon;
+    std::vector<TSearchedPanel> FSearched;
 };
 
 } // namespace kelto::report

@@ -18,6 +18,7 @@
 #include "ui/dialogs/product_update/product_update_form.h"
 #include "ui/app/xml_project_file_step.h"
 #include "ui/logic/exception_report.h"
+#include "ui/logic/report_options/preview_files.h"
 #include "ui/services/message_service.h"
 
 using namespace kelto;
@@ -82,6 +83,9 @@ int main(int argc, char** argv) {
     } catch (...) {
         HandleAppException(std::current_exception());
     }
+    // The viewers may still show them, but the previews are the program's
+    // own files and end with it.
+    RemovePreviewFiles();
     // The main window is gone; the open project and the data manager go last.
     objects.Project.reset();
     objects.DataManager.reset();

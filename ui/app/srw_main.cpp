@@ -29,6 +29,7 @@
 #include "engines/panelize/welvane_panelize.h"
 #include "engines/stability/stability_searches.h"
 #include "ui/support/error_policy.h"
+#include "ui/app/frame_fit.h"
 #include "ui/app/key_router.h"
 #include "ui/support/pictures.h"
 #include "ui/dialogs/dxf_export/dxf_export_form.h"
@@ -178,7 +179,6 @@ bool TSRWMain::FirstDisplay() {
     try {
         setWindowTitle(MainTitle);
         FitToScreen();
-        FRefitOnShow = true;
         FContentTab->SelectQuietly(0);
         FLogo->setPixmap(LoadProgramPicture("images/mainkelto.png"));
         FMainPanel->setCurrentWidget(FLogo);
@@ -319,42 +319,10 @@ void TSRWMain::UpdateActions() {
 }
 
 void TSRWMain::FitToScreen() {
-    const QScreen* shown = screen();
-    const QRect room = shown ? shown->availableGeometry() : QRect();
-    const QRect outer = frameGeometry();
-    const QRect inner = geometry();
-    QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
-                   outer.bottom() - inner.bottom());
-    if (frame.isNull() && !isVisible()) {
-        // Before the window is on screen its frame is not known: a title
-        // bar and thin borders, as most desktops draw them.
-        const int border = style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, this);
-        frame =
-            QMargins(border, style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this) + border, border, border);
-    }
-    int w = kClientWidth;
-    int h = kClientHeight + menuBar()->sizeHint().height();
-    if (room.isValid()) {
-        w = std::min(w, room.width() - frame.left() - frame.right());
-        h = std::min(h, room.height() - frame.top() - frame.bottom());
-    }
-    resize(w, h);
-    FFittedSize = size();
-    if (!room.isValid()) return;
-    const int outerW = width() + frame.left() + frame.right();
-    const int outerH = height() + frame.top() + frame.bottom();
-    move(room.x() + std::max(0, (room.width() - outerW) / 2), room.y() + std::max(0, (room.height() - outerH) / 2));
-}
-
-void TSRWMain::showEvent(QShowEvent* event) {
-    QMainWindow::showEvent(event);
-    if (!FRefitOnShow || event->spontaneous()) return;
-    FRefitOnShow = false;
-    // The frame is known once the window is on screen: fit again with it,
-    // unless someone sized the window in the meantime.
-    QTimer::singleShot(0, this, [this] {
-        if (size() == FFittedSize) FitToScreen();
-    });
+    if (!FFit)
+        FFit = new TFrameFit(*this,
+                             [this] { return QSize(kClientWidth, kClientHeight + menuBar()->sizeHint().height()); });
+    FFit->Fit();
 }
 
 void TSRWMain::closeEvent(QCloseEvent* event) {

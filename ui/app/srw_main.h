@@ -31,6 +31,7 @@ class TWall;
 namespace kelto::ui {
 
 class IProjectFileStep;
+class TFrameFit;
 class TProjInfoFrame;
 class TVetoTabBar;
 class TWallsFrame;
@@ -130,7 +131,6 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
 private:
     void BuildManagers(TDataManagerOptions dataOptions);
@@ -160,10 +160,9 @@ private:
     TWall* FCurrentWall = nullptr;
     std::function<void()> FBackupHook;
     IProjectFileStep* FProjectFileStep = nullptr;
-    // The size the first fit gave; the fit is taken again once the window
-    // is on screen and its frame known, unless the size was changed since.
-    QSize FFittedSize;
-    bool FRefitOnShow = false;
+    // Takes the fit again once the window is on screen and its frame known,
+    // unless the size was changed since.
+    TFrameFit* FFit = nullptr;
 };
 
 } // namespace kelto::ui

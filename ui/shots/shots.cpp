@@ -871,6 +871,10 @@ void AddStandardPageScreens(std::vector<TScreen>& screens) {
                                    return shown;
                                }});
         }
+    // A precast panel is tall and thin: its unit and pad labels stand beside
+    // their shapes.
+    screens.push_back(
+        {"page_facing_unit_precast", [](TShotContext& c) { return ShowWallPage(c, "NCMA3", false, 1, kPrecastUnit); }});
     // The pages of a panelized wall, each under every standard.
     const std::pair<const char*, int> panelPages[] = {{"stations", 5}, {"panels", 6}, {"loadings", 7}};
     for (const auto& [page, tab] : panelPages)

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "domain/project/srw_comparers.h"
 #include "domain/support/srw_const.h"
 #include "engines/panelize/panelize.h"
 #include "engines/panelize/undalith_panelize.h"
@@ -14,7 +15,7 @@
 #include "tests/engines/panelize/panelizer_fixture.h"
 
 namespace kelto::test {
-namespace {
+namespace precast_panelize_test {
 
 class TOpenWVPanelizer : public TWVPanelizer {
 public:
@@ -57,6 +58,31 @@ protected:
         return out;
     }
 
+    struct TExpect {
+        double Left, Right, Top, Bottom;
+        int Embedded;
+        std::vector<std::string> Pieces;
+    };
+
+    void ExpectPanels(const std::vector<TExpect>& expected) {
+        ASSERT_EQ(Wall->WallPanels().size(), expected.size());
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            SCOPED_TRACE("panel " + std::to_string(i + 1));
+            const TWallPanel& p = P(i);
+            EXPECT_TRUE(Near(p.LeftSide(), expected[i].Left));
+            EXPECT_TRUE(Near(p.RightSide(), expected[i].Right));
+            EXPECT_TRUE(Near(p.Top(), expected[i].Top));
+            EXPECT_TRUE(Near(p.Bottom(), expected[i].Bottom));
+            EXPECT_EQ(Pieces(p), expected[i].Pieces);
+            EXPECT_EQ(p.TotalCourses(), static_cast<int>(expected[i].Pieces.size()));
+            EXPECT_EQ(p.EmbeddedCourses(), expected[i].Embedded);
+            std::vector<int> numbers;
+            for (int n = 1; n <= p.TotalCourses(); ++n) numbers.push_back(n);
+            EXPECT_EQ(Numbers(p), numbers);
+            EXPECT_TRUE(Near(p.Top() - p.Bottom(), p.ElevationAt(p.TotalCourses())));
+        }
+    }
+
     TOpenWVPanelizer Panelizer;
 };
 
@@ -82,30 +108,42 @@ protected:
 //   (last) above P4: B1L (-0.55). FillBaseSteps: P3's neighbours are level.
 TEST_F(WelvaneTest, HandWorkedWallOfStaggeredPieces) {
     ASSERT_TRUE(Panelizer.Panelize(*Wall)) << Panelizer.ErrorMsg();
-    struct TExpect {
-        double Left, Right, Top, Bottom;
-        std::vector<std::string> Pieces;
-    };
-    const TExpect expected[] = {
-        {0.0, 3.0, 2.95, -0.55, {"B1R", "F2R", "D1R"}},   {2.5, 5.5, 3.95, -1.05, {"F2", "F2T"}},
-        {5.0, 8.0, 2.45, -0.55, {"B1", "F2", "D1A"}},     {7.5, 10.5, 3.95, -1.05, {"F2", "F2T"}},
-        {10.0, 13.0, 2.95, -0.55, {"B1L", "F2L", "D1L"}},
-    };
-    ASSERT_EQ(Wall->WallPanels().size(), std::size(expected));
-    for (std::size_t i = 0; i < std::size(expected); ++i) {
-        SCOPED_TRACE("panel " + std::to_string(i + 1));
-        const TWallPanel& p = P(i);
-        EXPECT_TRUE(Near(p.LeftSide(), expected[i].Left));
-        EXPECT_TRUE(Near(p.RightSide(), expected[i].Right));
-        EXPECT_TRUE(Near(p.Top(), expected[i].Top));
-        EXPECT_TRUE(Near(p.Bottom(), expected[i].Bottom));
-        EXPECT_EQ(Pieces(p), expected[i].Pieces);
-        EXPECT_EQ(p.TotalCourses(), static_cast<int>(expected[i].Pieces.size()));
-        EXPECT_EQ(p.EmbeddedCourses(), 1);
-        std::vector<int> numbers;
-        for (int n = 1; n <= p.TotalCourses(); ++n) numbers.push_back(n);
-        EXPECT_EQ(Numbers(p), numbers);
-        EXPECT_TRUE(Near(p.Top() - p.Bottom(), p.ElevationAt(p.TotalCourses())));
+    ExpectPanels({
+        {0.0, 3.0, 2.95, -0.55, 1, {"B1R", "F2R", "D1R"}},
+        {2.5, 5.5, 3.95, -1.05, 1, {"F2", "F2T"}},
+        {5.0, 8.0, 2.45, -0.55, 1, {"B1", "F2", "D1A"}},
+        {7.5, 10.5, 3.95, -1.05, 1, {"F2", "F2T"}},
+        {10.0, 13.0, 2.95, -0.55, 1, {"B1L", "F2L", "D1L"}},
+    });
+}
+
+// The same wall over a ground line that dips to -1.0 at 4.0 (stations at
+// 3.0 and 5.0 keep the rest at 0): only P2's span [2.5, 5.5] holds the dip,
+// so its lowest bottom grade is -1.0 and its required bottom -1.4.
+// Tops and stagger are as above. P2's fillers stop at the first bottom not
+// above -1.0 - 0.4 + 0.5 + 0.001 = -0.899: one F2, 0.95 -> -1.05, embedded.
+// The base pieces are decided as above (P2 gets none: P3 at -0.05 is not
+// level with P1 at -0.55), which leaves P2 0.05 into the ground against a
+// depth of 0.4. One more F2 takes it to -3.05 (2 embedded courses); no
+// other panel changes, and P3's neighbours are no longer level but its
+// base piece was laid before P2 was filled.
+TEST_F(WelvaneTest, APanelLeftWithoutABasePieceIsFilledToItsDepth) {
+    AddStation(3.0, 3.0, 0.0);
+    AddStation(4.0, 3.0, -1.0);
+    AddStation(5.0, 3.0, 0.0);
+    Wall->Stations().Sort(TStationComparer());
+    ASSERT_TRUE(Panelizer.Panelize(*Wall)) << Panelizer.ErrorMsg();
+    ExpectPanels({
+        {0.0, 3.0, 2.95, -0.55, 1, {"B1R", "F2R", "D1R"}},
+        {2.5, 5.5, 3.95, -3.05, 2, {"F2", "F2", "F2T"}},
+        {5.0, 8.0, 2.45, -0.55, 1, {"B1", "F2", "D1A"}},
+        {7.5, 10.5, 3.95, -1.05, 1, {"F2", "F2T"}},
+        {10.0, 13.0, 2.95, -0.55, 1, {"B1L", "F2L", "D1L"}},
+    });
+    const double grades[] = {0.0, -1.0, 0.0, 0.0, 0.0};
+    for (std::size_t i = 0; i < std::size(grades); ++i) {
+        EXPECT_TRUE(Near(P(i).BottomGrade(), grades[i])) << "panel " << i + 1;
+        EXPECT_GE(P(i).BottomGrade() - P(i).Bottom(), 0.4 - 1e-9) << "panel " << i + 1 << " short of its depth";
     }
 }
 
@@ -299,5 +337,5 @@ TEST_F(UndalithTest, PieceHeightsAndAWallLeftWithoutPanels) {
     EXPECT_EQ(Panelizer.ErrorMsg(), "Panelize: Must assign an SRW Unit");
 }
 
-} // namespace
+} // namespace precast_panelize_test
 } // namespace kelto::test

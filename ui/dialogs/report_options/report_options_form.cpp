@@ -28,6 +28,7 @@
 #include "report/writer/pdf_report.h"
 #include "ui/support/error_policy.h"
 #include "ui/support/hourglass.h"
+#include "ui/logic/report_options/preview_files.h"
 #include "ui/logic/report_options/report_options_rules.h"
 #include "ui/services/file_dialog_service.h"
 #include "ui/services/message_service.h"
@@ -341,7 +342,8 @@ std::optional<std::string> TReportOptionsForm::WritePreview() {
         return std::nullopt;
     }
     // A file of its own, left for the viewer that opens it after this
-    // returns; the report the user saved is never written over.
+    // returns and removed as the program ends; the report the user saved
+    // is never written over.
     QTemporaryFile file(QDir::tempPath() + "/kelto-preview-XXXXXX.pdf");
     file.setAutoRemove(false);
     if (!file.open()) {
@@ -351,6 +353,7 @@ std::optional<std::string> TReportOptionsForm::WritePreview() {
     }
     file.close();
     const std::string path = file.fileName().toStdString();
+    KeepPreviewFile(path);
     WriteReport(path);
     return path;
 }

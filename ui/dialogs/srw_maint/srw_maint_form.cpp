@@ -60,12 +60,11 @@ constexpr TFieldSpec kFields[] = {
     {"MaxLayerSepEdit", "Max. Reinforcement Separation", 16, 1, mcnop, true},
 };
 
-// Fields whose unit label stands beside them.
-bool Labelled(const std::string& name) {
-    for (const char* n : {"Width3Edit", "DepthEdit", "CopingHeightEdit", "MassEdit", "WeightEdit", "BatterEdit",
-                          "CoGEdit", "ShearAngleEdit", "ShearEdit", "MaxShearEdit"})
-        if (name == n) return true;
-    return false;
+// Every measured field has its unit beside it; the three widths share
+// one, after the third.
+bool Labelled(const TFieldSpec& f) {
+    const std::string name = f.Name;
+    return f.Kind != mcnop && name != "WidthEdit" && name != "Width2Edit";
 }
 
 } // namespace
@@ -187,7 +186,7 @@ TSRWMaintForm::TSRWMaintForm(QWidget* parent) : QDialog(parent) {
             connect(edit, &QLineEdit::textChanged, this, guarded([this](const QString&) { FieldChanged(); }));
 
     for (const TFieldSpec& f : kFields)
-        if (Labelled(f.Name)) AddMeasureLabel(FFields.at(f.Name), f.Kind, false);
+        if (Labelled(f)) AddMeasureLabel(FFields.at(f.Name), f.Kind, false);
     for (const auto& unit : SRWGlobalData().SRWUnits())
         if (FSupplier->findText(Q(unit->Supplier()), Qt::MatchExactly | Qt::MatchCaseSensitive) < 0)
             FSupplier->addItem(Q(unit->Supplier()));

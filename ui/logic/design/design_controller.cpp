@@ -11,6 +11,7 @@
 #include "domain/project/wall_reinforcement.h"
 #include "domain/support/srw_const.h"
 #include "engines/layout/reinforce_engine.h"
+#include "ui/logic/design/generate_summary.h"
 #include "ui/logic/design/grid_group_report.h"
 #include "ui/logic/key_codes.h"
 #include "ui/logic/wall_pages/stale_results.h"
@@ -447,15 +448,17 @@ void TDesignController::Generate(TDesignSender sender, int bias) {
     RunView([this] {
         if (FView.Working) FView.Working(true);
     });
-    const TFinally closing([this] {
+    std::vector<TGenerateOutcome> outcomes;
+    const TFinally closing([this, &outcomes] {
         RunView(FView.SelectPanel);
         if (FView.Working) FView.Working(false);
+        // One box at the end: what could not be laid out and why, then the
+        // engine's own log.
+        std::string text = GenerateSummaryText(outcomes);
         TAnalysisEngine* engine = Analysis();
-        if (engine && !engine->ReinforceLog().empty()) {
-            std::string text;
+        if (engine)
             for (const std::string& line : engine->ReinforceLog()) text += (text.empty() ? "" : "\r\n") + line;
-            Message(TMsgKind::Information, text, TBeep::None);
-        }
+        if (!text.empty()) Message(TMsgKind::Information, text, TBeep::None);
     });
     ClearGroupsIfAuto();
     const std::vector<TWallPanel*> targets = Targets(sender);
@@ -463,8 +466,8 @@ void TDesignController::Generate(TDesignSender sender, int bias) {
     {
         TRunGuard run(FServices, "Generate", static_cast<int>(targets.size()));
         // One commit for the whole run: each panel's generation nests in it.
-        // A warning or fault at one panel still commits what the earlier
-        // panels stored, as the guard commits on every way out.
+        // A fault at one panel still commits what the earlier panels stored,
+        // as the guard commits on every way out.
         TGenerationTransaction generation;
         int k = 0;
         for (TWallPanel* p : targets) {
@@ -474,8 +477,28 @@ void TDesignController::Generate(TDesignSender sender, int bias) {
                 p->SetConcreteUnitWeight(current->ConcreteUnitWeight());
                 p->SetConcreteDepth(current->ConcreteDepth());
             }
-            Layout().ReinforceWall(&FWall, p, bias, FStartAt);
+            // A panel no layout resolves keeps its last layout and its
+            // failed checks; the run goes on with the next panel.
+            TGenerateOutcome outcome;
+            outcome.Panel = PanelPosition(p) + 1;
+            std::string refusal;
+            try {
+                Layout().ReinforceWall(&FWall, p, bias, FStartAt);
+                outcome.LaidOut = p->Status() != PanelFail;
+            } catch (const TKeltoWarning& w) {
+                refusal = w.what();
+            }
+            if (!outcome.LaidOut) {
+                // A refusal before any layout says it all; an unresolved
+                // layout is told by the checks it could not meet.
+                if (refusal.empty() || refusal == GenerationFailedMessage) {
+                    TAnalysisEngine* engine = Analysis();
+                    outcome.Reason = FailedChecksText(*p, engine ? engine->Glossary() : nullptr);
+                }
+                if (outcome.Reason.empty()) outcome.Reason = refusal.empty() ? kNoLayoutText : refusal;
+            }
             p->Save();
+            outcomes.push_back(std::move(outcome));
         }
         generation.Commit();
     }

@@ -85,6 +85,7 @@ inline constexpr const char* kMergeOneText =
 inline constexpr const char* kMergeCoursesText = "Please select only two consecutive courses to merge";
 inline constexpr const char* kAutoGroupText = "This will replace any existing groups, Proceed?";
 inline constexpr const char* kSelectPanelsText = "Please select one or more panels";
+inline constexpr const char* kNoLayoutText = "no layout met every check";
 
 // A length raised to the next multiple of 0.25 ft (imperial) or 0.05 m,
 // a length within 0.005 display units above a multiple staying on it.

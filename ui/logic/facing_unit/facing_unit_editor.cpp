@@ -178,4 +178,23 @@ TBaseDiagram BaseDiagramGeometry(double width, double height, double unitDepth, 
     return d;
 }
 
+TDiagramRect DiagramLabelPlace(const TDiagramRect& shape, double textWidth, double textHeight, double boxWidth,
+                               double boxHeight) {
+    // Room left between the text and the shape's edges, or the gap beside it.
+    constexpr double kMargin = 2;
+    TDiagramRect label{0, 0, textWidth, textHeight};
+    label.Y = shape.Y + (shape.Height - textHeight) / 2;
+    if (textWidth + 2 * kMargin <= shape.Width && textHeight <= shape.Height) {
+        label.X = shape.X + (shape.Width - textWidth) / 2;
+        return label;
+    }
+    const double right = shape.X + shape.Width + 2 * kMargin;
+    if (right + textWidth <= boxWidth)
+        label.X = right;
+    else
+        label.X = std::max(0.0, shape.X - 2 * kMargin - textWidth);
+    label.Y = std::clamp(label.Y, 0.0, std::max(0.0, boxHeight - textHeight));
+    return label;
+}
+
 } // namespace kelto::ui

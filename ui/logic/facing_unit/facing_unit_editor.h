@@ -101,4 +101,13 @@ struct TBaseDiagram {
 TBaseDiagram BaseDiagramGeometry(double width, double height, double unitDepth, double unitHeight,
                                  std::optional<double> t, std::optional<double> e);
 
+// Where a label of textWidth x textHeight goes for a shape of the diagram in
+// a box of boxWidth x boxHeight: centred in the shape when it fits there,
+// else beside it, on the right where the box has room, else on the left,
+// level with the shape's middle and never past the box's top or bottom. A
+// narrow shape (a precast panel 0.14 m deep beside its 1.5 m height) would
+// otherwise cut its label to its own width.
+TDiagramRect DiagramLabelPlace(const TDiagramRect& shape, double textWidth, double textHeight, double boxWidth,
+                               double boxHeight);
+
 } // namespace kelto::ui

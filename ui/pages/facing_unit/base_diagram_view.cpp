@@ -1,5 +1,6 @@
 #include "ui/pages/facing_unit/base_diagram_view.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 
 #include "domain/project/wall_srw_unit.h"
@@ -33,11 +34,15 @@ void TBaseDiagramView::paintEvent(QPaintEvent*) {
     font.setPointSize(6);
     painter.setFont(font);
     painter.setPen(Qt::black);
+    const QFontMetricsF metrics(font, this);
     auto draw = [&](const TDiagramRect& r, const std::string& label, const QColor& fill) {
         const QRectF rect(r.X, r.Y, r.Width, r.Height);
         painter.fillRect(rect, fill);
         painter.drawRect(rect.adjusted(0, 0, -1, -1));
-        painter.drawText(rect, Qt::AlignCenter, QString::fromStdString(label));
+        const QString text = QString::fromStdString(label);
+        const TDiagramRect at =
+            DiagramLabelPlace(r, metrics.horizontalAdvance(text), metrics.height(), width(), height());
+        painter.drawText(QRectF(at.X, at.Y, at.Width, at.Height), Qt::AlignCenter | Qt::TextDontClip, text);
     };
     draw(d.Unit, d.UnitLabel, QColor(192, 192, 192));
     draw(d.Pad, d.PadLabel, QColor(225, 215, 190));

@@ -22,6 +22,7 @@
 #include "domain/project/wall_srw_unit.h"
 #include "tests/ui/support/ui_fixture.h"
 #include "ui/dialogs/report_options/report_options_form.h"
+#include "ui/logic/report_options/preview_files.h"
 
 namespace kelto::test {
 namespace {
@@ -185,6 +186,7 @@ TEST_F(ReportOptionsFormTest, SavePreviewAndPrintReachTheirSeamsWithTheFile) {
     // A preview once wrote over the saved report: a 124-page report became a
     // 2-page preview. It now writes and opens a temporary file of its own.
     const std::string saved = ReadBytes(path);
+    ui::RemovePreviewFiles();
     form.Check(rsProjectInfo)->setChecked(false);
     form.Check(rsStandardInfo)->setChecked(true);
     Click(form, "PreviewButton");
@@ -210,7 +212,14 @@ TEST_F(ReportOptionsFormTest, SavePreviewAndPrintReachTheirSeamsWithTheFile) {
                                       "opened.\r\nIt is saved as:\r\n" +
                                           Desktop.Opened[2] +
                                           "\r\nInstall a program for PDF files, or open the file from its folder.");
-    for (const std::string& p : Desktop.Opened) std::filesystem::remove(p);
+
+    // Each preview stays for its viewer while the program runs, and goes
+    // when the program ends.
+    EXPECT_EQ(ui::PreviewFiles(), Desktop.Opened);
+    for (const std::string& p : Desktop.Opened) EXPECT_TRUE(std::filesystem::exists(p)) << p;
+    ui::RemovePreviewFiles();
+    for (const std::string& p : Desktop.Opened) EXPECT_FALSE(std::filesystem::exists(p)) << p;
+    EXPECT_TRUE(ui::PreviewFiles().empty());
 }
 
 } // namespace

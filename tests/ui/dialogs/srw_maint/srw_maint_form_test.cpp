@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -194,6 +195,26 @@ TEST_F(SRWMaint, OutlineIsSilverInsideTheUnitBoxAndNowhereElse) {
     EXPECT_EQ(outside, 0);
     form.ChooseSupplier(-1);
     EXPECT_EQ(form.Unit(), nullptr);
+}
+
+// Face Height and Short Height once showed no unit where Coping Height
+// did: every measured field now has its own, the three face widths one
+// after the third; counts and ratios have none.
+TEST_F(SRWMaint, EveryMeasuredFieldShowsItsUnit) {
+    TSRWMaintForm form(nullptr);
+    const std::pair<const char*, mcEnum> measured[] = {
+        {"HeightEdit", mcmm}, {"ShortHeightEdit", mcmm}, {"CopingHeightEdit", mcmm}, {"Width3Edit", mcmm},
+        {"DepthEdit", mcmm},  {"MassEdit", mcwgt},       {"WeightEdit", mcper3},     {"BatterEdit", mcdeg},
+        {"CoGEdit", mcmm},    {"ShearEdit", mcper},      {"MaxShearEdit", mcper},    {"ShearAngleEdit", mcdeg},
+    };
+    for (const auto& [name, kind] : measured) {
+        SCOPED_TRACE(name);
+        const QLabel* unit = form.findChild<QLabel*>(QString(name) + "Unit");
+        ASSERT_NE(unit, nullptr);
+        EXPECT_EQ(unit->text().toStdString(), MeasureUnitLabel(kind, false));
+    }
+    for (const char* name : {"WidthEdit", "Width2Edit", "RatioEdit", "HollowPCEdit", "MaxLayerSepEdit"})
+        EXPECT_EQ(form.findChild<QLabel*>(QString(name) + "Unit"), nullptr) << name;
 }
 
 } // namespace

@@ -62,5 +62,30 @@ TEST(FacingUnitBaseDiagram, StandsTheUnitOnItsPadScaledToTheBox) {
     ImperialUnits = imperial;
 }
 
+// A precast panel 0.14 m deep and 1.5 m high on a pad 0.44 m wide drew
+// "< 0.44 m >" inside a pad 27 pixels wide, cut to ".44 m": a label that
+// does not fit its shape stands beside it, inside the box.
+TEST(FacingUnitBaseDiagram, ALabelTooWideForItsShapeStandsBesideIt) {
+    struct TCase {
+        const char* What;
+        TDiagramRect Shape;
+        double X, Y;
+    } cases[] = {
+        {"fits: centred in the shape", {10, 10, 100, 20}, 40, 15},
+        {"too narrow: on the right", {100, 0, 10, 90}, 114, 40},
+        {"no room on the right: on the left", {250, 0, 10, 90}, 206, 40},
+        {"too thin: beside it", {10, 50, 200, 5}, 214, 47.5},
+        {"low in the box: kept above its bottom", {100, 95, 10, 4}, 114, 90},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.What);
+        const TDiagramRect at = DiagramLabelPlace(c.Shape, 40, 10, 300, 100);
+        EXPECT_DOUBLE_EQ(at.X, c.X);
+        EXPECT_DOUBLE_EQ(at.Y, c.Y);
+        EXPECT_DOUBLE_EQ(at.Width, 40);
+        EXPECT_DOUBLE_EQ(at.Height, 10);
+    }
+}
+
 } // namespace
 } // namespace kelto::test

@@ -6,12 +6,16 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "domain/catalogue/criteria.h"
+#include "domain/project/analysis_result.h"
 #include "domain/project/layer.h"
 #include "domain/project/wall_panel.h"
+#include "domain/project/wall_criteria.h"
 #include "domain/project/wall_reinforcement.h"
 #include "engines/layout/reinforce_engine.h"
 #include "engines/panelize/panelize.h"
@@ -58,6 +62,7 @@ public:
     bool ReinforceWall(TWall*, TWallPanel* p, int bias, int startat) override {
         Calls.push_back("generate " + std::to_string(bias) + " " + std::to_string(startat));
         if (--ThrowAfter == 0) throw TKeltoWarning("layout stopped");
+        if (Unresolved && Unresolved(*p)) return false;
         p->ClearLayers();
         const int top = startat > 0 ? startat : p->TotalCourses() - 1;
         for (int c = 1; c <= top; c += 2) AddGrid(*p, c - 1, Rein, 0);
@@ -71,6 +76,9 @@ public:
     double MinLength = 1.23;
     double Slope = 0; // the full length grows by this much per course number
     int ThrowAfter = -1;
+    // Leaves a panel as an engine leaves one it cannot resolve; true when
+    // it did.
+    std::function<bool(TWallPanel&)> Unresolved;
     TWallReinforcement* Rein = nullptr;
 
 protected:
@@ -337,19 +345,71 @@ TEST_F(DesignControllerTest, GenerateAsksOnceAboutTheCurrentPanelAndStepsEachSel
     Runs.clear();
     Working.clear();
     Answers = {mbYes};
-    EXPECT_THROW(C->Generate(TDesignSender::Button, 2), TKeltoWarning);
+    C->Generate(TDesignSender::Button, 2);
     EXPECT_EQ(std::count_if(Layout.Calls.begin(), Layout.Calls.end(),
                             [](const std::string& c) { return c.rfind("generate", 0) == 0; }),
-              2)
-        << "the warning ends the loop";
-    EXPECT_EQ(Pn(0)->Status(), "PEND");
-    EXPECT_EQ(Runs.back(), "end");
+              3)
+        << "a refusal at one panel does not end the run";
+    EXPECT_EQ(Runs, (std::vector<std::string>{"begin Generate 3", "step 1 1", "step 2 2", "step 3 3", "end"}));
     EXPECT_EQ(Working, (std::vector<bool>{true, false}));
+    ASSERT_EQ(Shown.size(), 2u);
+    EXPECT_EQ(Shown[1], "Generate could not lay out panel 2. It laid out panels 1 and 3.\r\n\r\nPanel 2: layout "
+                        "stopped\r\n\r\nFull Output lists every check of a panel. Change the inputs behind the "
+                        "checks named, then Generate again.");
+}
+
+// Three panels, the middle one unresolved as the engines leave one: the
+// bulging check failed at 0, and the panel is FAIL. The run lays out the
+// other two, stores all three, and says once which it could not lay out.
+TEST_F(DesignControllerTest, GenerateGoesOnPastAPanelItCannotLayOutAndNamesItsFailedCheck) {
+    auto bulging = std::make_shared<TCriteria>(Std, ctAnalysis, atReinforced, false, "Local", "CDRbulg",
+                                               "Internal Bulging", 1.0, ">=", mcnop);
+    auto wallBulging = std::make_shared<TWallCriteria>(Wall, bulging, 1.0);
+    auto sliding = std::make_shared<TCriteria>(Std, ctAnalysis, atReinforced, false, "External", "FSsl", "Base Sliding",
+                                               1.5, ">=", mcnop);
+    auto wallSliding = std::make_shared<TWallCriteria>(Wall, sliding, 1.5);
+    for (int i : {0, 1, 2}) {
+        Pn(i)->ClearLayers();
+        Pn(i)->Save();
+    }
+    TWallPanel* middle = Pn(1);
+    Layout.Unresolved = [&](TWallPanel& p) {
+        if (&p != middle) return false;
+        p.ClearLayers();
+        Layout.AddGrid(p, 0, Layout.Rein, 0);
+        auto record = [&](const std::shared_ptr<TWallCriteria>& c, double value, int layer) {
+            auto r = std::make_unique<TAnalysisResult>(&p, c, false);
+            r->SetTestResult(value);
+            r->SetLayerNumber(layer);
+            p.AnalysisResults().push_back(std::move(r));
+        };
+        record(wallSliding, 2.1, 0); // passes: not named
+        record(wallBulging, 0.4, 1);
+        record(wallBulging, 0.0, 1); // the lowest of the criterion is named
+        p.SetStatus(PanelFail);
+        throw TKeltoWarning(GenerationFailedMessage);
+    };
+    Mark({0, 1, 2});
+    C->Generate(TDesignSender::Button, 2);
+
+    ASSERT_EQ(Shown.size(), 1u);
+    EXPECT_EQ(Shown[0], "Generate could not lay out panel 2. It laid out panels 1 and 3.\r\n\r\nPanel 2: Internal "
+                        "Bulging (CDRbulg) 0.00 at layer 1, required >= 1.00\r\n\r\nFull Output lists every check "
+                        "of a panel. Change the inputs behind the checks named, then Generate again.");
+    const TWallPanelList stored = Reloaded();
+    ASSERT_EQ(static_cast<int>(stored.size()), N());
+    for (int i : {0, 2}) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(stored[i]->Layers().size(), Pn(i)->Layers().size());
+        EXPECT_FALSE(stored[i]->Layers().empty()) << "laid out and stored";
+    }
+    EXPECT_EQ(stored[1]->Layers().size(), 1u) << "the unresolved panel keeps its last layout";
+    EXPECT_EQ(stored[1]->Status(), PanelFail);
 }
 
 // Generate over several panels reaches the database in one commit; a
 // warning at one panel still keeps what the panels before it stored.
-TEST_F(DesignControllerTest, GenerateOverSeveralPanelsCommitsOnceAndKeepsTheEarlierPanelsOnAWarning) {
+TEST_F(DesignControllerTest, GenerateOverSeveralPanelsCommitsOnceAndGoesOnPastAWarning) {
     int commits = 0;
     sqlite3_commit_hook(
         Mgr->Handle(),
@@ -370,14 +430,14 @@ TEST_F(DesignControllerTest, GenerateOverSeveralPanelsCommitsOnceAndKeepsTheEarl
     commits = 0;
     Layout.ThrowAfter = 2;
     Answers = {mbYes};
-    EXPECT_THROW(C->Generate(TDesignSender::Button, 1), TKeltoWarning);
+    C->Generate(TDesignSender::Button, 1);
     sqlite3_commit_hook(Mgr->Handle(), nullptr, nullptr);
     EXPECT_EQ(commits, 1);
     EXPECT_EQ(Mgr->TransactionDepth(), 0);
     EXPECT_NE(Courses(0), (std::vector<int>{1})) << "the first panel was laid out";
-    EXPECT_EQ(Courses(1), (std::vector<int>{1}));
-    EXPECT_EQ(Courses(2), (std::vector<int>{1}));
-    ExpectStored({0});
+    EXPECT_EQ(Courses(1), (std::vector<int>{1})) << "the refused panel is left as it was";
+    EXPECT_NE(Courses(2), (std::vector<int>{1})) << "the last panel was laid out";
+    ExpectStored({0, 2});
 }
 
 TEST_F(DesignControllerTest, GenerateRefusesWithoutReinforcementsAndFromACourseResetsStartAt) {
@@ -661,8 +721,13 @@ TEST_F(DesignControllerTest, GenerateShowsTheEngineLogAlsoWhenAWarningEndsTheLoo
     Answers = {mbYes};
     Layout.ThrowAfter = 1;
     Engine.ReinforceLog() = {"stopped at course 3"};
-    EXPECT_THROW(C->Generate(TDesignSender::Button, 2), TKeltoWarning);
-    EXPECT_EQ(Shown, (std::vector<std::string>{kReplaceDesignText, "stopped at course 3"}));
+    C->Generate(TDesignSender::Button, 2);
+    EXPECT_EQ(Shown, (std::vector<std::string>{
+                         kReplaceDesignText,
+                         "Generate could not lay out panel 1. It laid out panel 2.\r\n\r\nPanel 1: layout "
+                         "stopped\r\n\r\nFull Output lists every check of a panel. Change the inputs behind the "
+                         "checks named, then Generate again.\r\nstopped at course 3"}))
+        << "one box: what was not laid out, then the log";
 }
 
 TEST_F(DesignControllerTest, CopyAndExtendAskFirstAndDoNothingPastTheWallsEnds) {

@@ -1,0 +1,68 @@
+// What Generate says at its end: the panels it could not lay out with the
+// checks no layout met, and the panels it laid out.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "domain/project/wall_srw_unit.h"
+#include "tests/analysis/as4678/as4678_fixture.h"
+#include "ui/logic/design/generate_summary.h"
+
+namespace kelto::test {
+namespace generate_summary_test {
+
+class GenerateSummaryTest : public TAS4678Fixture {};
+
+// A facing that carries no shear (capacity 0, angle 0) gives the bulging
+// check (tan 0 x weight + 0) x phi / Pah = 0 whatever the layers: the text
+// names the check, its value and the two inputs that made it 0.
+TEST_F(GenerateSummaryTest, ABulgingCheckAtZeroNamesTheFacingsShearValues) {
+    Wall->WallSRWUnit()->SetShearCapacity(0.0);
+    Wall->WallSRWUnit()->SetShearAngle(0);
+    ASSERT_TRUE(Engine->AnalyzePanel(*Panel));
+    const std::string text = ui::FailedChecksText(*Panel, Engine->Glossary());
+    EXPECT_NE(text.find("Internal Bulging (CDRbulg) 0.00 at layer 1, course 1, required >= 1.00 (facing unit shear "
+                        "capacity 0.00 kN/m, shear angle 0 deg)"),
+              std::string::npos)
+        << text;
+}
+
+TEST(GenerateSummaryText, NamesThePanelsNotLaidOutWithTheirReasonsAndThoseLaidOut) {
+    const std::string advice = "\r\n\r\nFull Output lists every check of a panel. Change the inputs behind the checks "
+                               "named, then Generate again.";
+    struct TCase {
+        std::vector<ui::TGenerateOutcome> Outcomes;
+        std::string Expected;
+    };
+    const TCase cases[] = {
+        {{{1, true, ""}, {2, true, ""}}, ""},
+        {{{1, false, "A 0.50"}}, "Generate could not lay out panel 1.\r\n\r\nPanel 1: A 0.50" + advice},
+        // Panels that failed alike share a line, in the order they came.
+        {{{1, false, "B"}, {2, true, ""}, {3, false, "A"}, {4, true, ""}, {5, false, "B"}, {6, true, ""}},
+         "Generate could not lay out panels 1, 3 and 5. It laid out panels 2, 4 and 6.\r\n\r\nPanels 1 and 5: "
+         "B\r\nPanel 3: A" +
+             advice},
+    };
+    for (const TCase& c : cases) EXPECT_EQ(ui::GenerateSummaryText(c.Outcomes), c.Expected);
+
+    // 84 panels, each failing with its own value: the box names them in
+    // ranges and lists four reasons, the rest by number only, so it fits
+    // the screen.
+    std::vector<ui::TGenerateOutcome> wall;
+    for (int n = 1; n <= 84; ++n) wall.push_back({n, n == 5, "check at " + std::to_string(n)});
+    const std::string text = ui::GenerateSummaryText(wall);
+    EXPECT_EQ(text.substr(0, text.find("\r\n")),
+              "Generate could not lay out panels 1-4 and 6-84. It laid out panel 5.");
+    EXPECT_NE(text.find("\r\nPanel 4: check at 4\r\nPanels 6-84: not listed here.\r\n"), std::string::npos) << text;
+}
+
+TEST(GenerateSummaryText, NumbersRunInRangesOfThreeOrMore) {
+    EXPECT_EQ(ui::PanelNumbersText({2}), "panel 2");
+    EXPECT_EQ(ui::PanelNumbersText({1, 2}), "panels 1 and 2");
+    EXPECT_EQ(ui::PanelNumbersText({1, 2, 3, 5, 7, 8}), "panels 1-3, 5, 7 and 8");
+}
+
+} // namespace generate_summary_test
+} // namespace kelto::test
