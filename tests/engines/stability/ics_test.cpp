@@ -261,9 +261,9 @@ TEST_F(ICSTest, AnAS4678ProjectGetsNoSeismicPass) {
 // A gravity panel is judged against the conventional minimum (NCMA: 1.5
 // static against the reinforced 1.3), a reinforced panel against the
 // reinforced one; a standard without a conventional row leaves the
-// reinforced row to both. The rows are set far apart here (every circle of
-// this panel lies between 1.0 and 3.0), so the status shows which one
-// judged.
+// reinforced row to both. The rows are set far apart here, at 0.5 and 5.0,
+// on either side of every circle of this panel, so each result's pass and
+// the status show which row judged.
 TEST_F(ICSTest, APanelIsJudgedAgainstTheMinimumOfItsOwnAnalysisType) {
     Wall->SetIncludeSeismic(true);
     Wall->SetSeismicPeakAccel(0.3);
