@@ -636,6 +636,9 @@ void TVersionMgr::ApplyFixups() {
         Sql("UPDATE standard SET description = ? WHERE oid = ?", {std::string("AS 4678 (Australia)"), kAs4678}),
         Sql("UPDATE criteria SET seismic = 1 WHERE term = 'Gdos' AND standardref = ?", {kAs4678}),
         AddMissing("station", "stationtype", ioInteger, 0),
+        // The minimum embedment is a length; earlier builds registered it as
+        // a plain number, so imperial pages showed it in metres.
+        Sql("UPDATE criteria SET measure = 'mcmeter' WHERE term = 'MinHemb' AND lower(measure) = 'mcnop'"),
         Custom([](TVersionMgr& mgr) {
             if (HasRow(mgr, "SELECT oid FROM soil WHERE code = 'MH' AND cohesion > 0", {}))
                 mgr.Conn().Execute("UPDATE soil SET cohesion = 0 WHERE code IN ('MH', 'ML', 'CH', 'CL')");

@@ -134,10 +134,13 @@ void TAASHTOAnalysis::CheckGravityBearing(double ecs) {
     const double eb = ZeroWhenNegative((W.EHMax * W.F1h * Ht / 3 + W.LFLL * W.F2h * Ht / 2 - W.EHMax * W.F1v * Wu / 2 -
                                         W.LFLL * W.F2v * Wu / 2 - tpo * (Ht / 2) * W.EVMin * W.V1) /
                                        load);
+    // A resultant outside the unit leaves no width to press on, one outside
+    // the pad no width to bear: no pressure, no capacity, and the check
+    // fails.
     const double width = Wu - 2 * eb;
-    const double sigma = load / width;
-    const double lp = W.baseThickness + Wu - 2 * eb;
-    const double qn = W.cohesion * W.Nc + 0.5 * lp * W.gamma_f * W.Ngamma;
+    const double sigma = width <= 0 ? 0.0 : load / width;
+    const double lp = ZeroWhenNegative(W.baseThickness + Wu - 2 * eb);
+    const double qn = lp <= 0 ? 0.0 : W.cohesion * W.Nc + 0.5 * lp * W.gamma_f * W.Ngamma;
     const double bcRatio = (width <= 0 || lp <= 0) ? 0.0 : qn * W.RFBearingConv / sigma;
     AddCalc(78, false, W.RFBearingConv);
     AddCalc(23, false, eb);
@@ -150,6 +153,8 @@ void TAASHTOAnalysis::CheckGravityBearing(double ecs) {
     if (!W.includeSeismic) return;
 
     const double sumV = W.V1 + W.F1v + W.F2v;
+    // The seismic check takes the static capacity, 0 where the static
+    // check found no width.
     const double widthS = W.baseThickness + Wu - 2 * ecs;
     const double sigmaS = sumV / widthS;
     const double ratio = widthS <= 0 ? 0.0 : qn * W.RFBearingConv / sigmaS;

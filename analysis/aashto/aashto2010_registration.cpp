@@ -12,7 +12,7 @@ constexpr TAnalysisTypeRegistration kAnalysisTypes[] = {
 // Lengths are metres (2 ft and 8 ft rows), angles degrees.
 constexpr TCriteriaRegistration kCriteria[] = {
     {ctEmpirical, atCommon, false, "", "Hemb", "Minimum Embedment %", 0.1, ">=", mcnop},
-    {ctEmpirical, atCommon, false, "", "MinHemb", "Minimum Embedment", 0.6096, ">=", mcnop},
+    {ctEmpirical, atCommon, false, "", "MinHemb", "Minimum Embedment", 0.6096, ">=", mcmeter},
     {ctAnalysis, atConventional, false, "External", "CDRsl", "Base Sliding", 1.0, ">=", mcnop},
     {ctAnalysis, atConventional, false, "External", "CDRbc", "Bearing Capacity", 1.0, ">=", mcnop},
     {ctAnalysis, atConventional, false, "External", "CDRot", "Overturning", 1.0, ">=", mcnop},

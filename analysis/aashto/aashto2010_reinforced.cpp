@@ -150,10 +150,11 @@ void TAASHTOAnalysis::CheckBearing() {
               W.EVMax * W.V3 * (W.Wu / 2 + g.gridL / 2 - (g.gridL - g.boffset) / 2)) /
              load;
     }
-    const double lp = B - 2 * eb;
-    const double sigma = load / lp;
-    const double qn = W.cohesion * W.Nc + 0.5 * lp * W.Ngamma * W.gamma_f;
-    // A resultant outside the base leaves no bearing width: the check fails.
+    // A resultant outside the base leaves no bearing width: no pressure, no
+    // capacity, and the check fails.
+    const double lp = ZeroWhenNegative(B - 2 * eb);
+    const double sigma = lp <= 0 ? 0.0 : load / lp;
+    const double qn = lp <= 0 ? 0.0 : W.cohesion * W.Nc + 0.5 * lp * W.Ngamma * W.gamma_f;
     const double ratio = lp <= 0 ? 0.0 : qn * W.RFBearingRein / sigma;
     AddCalc(78, false, W.RFBearingRein);
     AddCalc(76, false, eb);

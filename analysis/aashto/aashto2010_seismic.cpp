@@ -111,8 +111,10 @@ double TAASHTOAnalysis::CheckSeismicOverturning() {
 // The resistance is taken over the full base.
 void TAASHTOAnalysis::CheckSeismicBearing(double ec) {
     const double B = W.g.gridB;
+    // A resultant outside the base leaves no width: no pressure, and the
+    // check fails.
     const double bPrime = SmallestOf(B, B - 2 * ec);
-    const double sigma = (W.V1 + W.V2 + W.V3) / bPrime;
+    const double sigma = bPrime <= 0 ? 0.0 : (W.V1 + W.V2 + W.V3) / bPrime;
     const double qr = (W.cohesion * W.Nc + 0.5 * W.gamma_f * B * W.Ngamma) * W.RFBearingRein;
     const double ratio = bPrime <= 0 ? 0.0 : qr / sigma;
     AddCalc(163, true, sigma);

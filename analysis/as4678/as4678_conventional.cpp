@@ -108,14 +108,17 @@ void TAS4678Analysis::DoAnalyzeConventional(TWallPanel& apnl) {
     const double mrbc = (pqV * xqvbc + muvrbc + psV * xsvbc) * W.phieta;
     const double econ = ZeroWhenNegative(d / 2 - (mrbc - W.Mo) / pV);
     const double rhv = pbH / pV;
-    const double lb1 = d - 2 * econ;
+    // A resultant outside the unit's base leaves it no width to bear on,
+    // and the pad spreads none: both widths are 0, there is no capacity and
+    // the check fails.
     const double baseThickness = W.BaseThickness;
-    const double lb = baseThickness + lb1;
+    const bool noWidth = d - 2 * econ <= 0 || baseThickness + (d - 2 * econ) <= 0;
+    const double lb1 = noWidth ? 0.0 : d - 2 * econ;
+    const double lb = noWidth ? 0.0 : baseThickness + lb1;
     const double b = d + 2 * baseThickness;
     const double bGamma = SmallestOf(lb, b);
-    const as4678::TInclination i = as4678::Inclination(pbH, pV, lb, W.cfdb, std::tan(W.phi_fd), W.Nc);
-    // A resultant outside the base leaves no bearing width: no capacity.
-    const bool noWidth = lb <= 0;
+    const as4678::TInclination i = noWidth ? as4678::TInclination{0, 0, 0, true}
+                                           : as4678::Inclination(pbH, pV, lb, W.cfdb, std::tan(W.phi_fd), W.Nc);
     const double pVcap = (i.NoStrength || noWidth) ? 0.0
                                                    : (baseThickness * W.gamma_f * W.Nq * i.zq + W.cfdb * W.Nc * i.zc +
                                                       W.Ngamma * W.gamma_f * bGamma / 2 * i.zg) *

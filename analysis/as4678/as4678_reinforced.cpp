@@ -158,13 +158,15 @@ void TAS4678Analysis::Bearing(double L0) {
         TCase& c = cases[k];
         c.pv = pvs[k];
         c.e = ZeroWhenNegative(L0 / 2 - (mrs[k] - W.Mo) / c.pv);
-        c.b = L0 - 2 * c.e;
-        const as4678::TInclination i = as4678::Inclination(W.PH, c.pv, c.b, W.cfdb, tanf, W.Nc);
+        // A resultant outside the base leaves no width: no capacity (nor
+        // factors of one), rather than a capacity and a load that both
+        // change sign.
+        c.b = ZeroWhenNegative(L0 - 2 * c.e);
+        const as4678::TInclination i =
+            c.b <= 0 ? as4678::TInclination{0, 0, 0, true} : as4678::Inclination(W.PH, c.pv, c.b, W.cfdb, tanf, W.Nc);
         c.zq = i.zq;
         c.zc = i.zc;
         c.zg = i.zg;
-        // A resultant outside the base leaves no bearing width: no capacity,
-        // rather than a capacity and a load that both change sign.
         if (i.NoStrength || c.b <= 0)
             c.cap = 0;
         else

@@ -111,8 +111,8 @@ private:
     void CheckGravityOverturning(std::span<const TGravityCombination, 3> comb, double qll, double qdl);
     void CheckGravityBearing(std::span<const TGravityCombination, 3> comb);
     void CheckCourseShear(std::span<const TGravityCombination, 3> comb);
-    double CheckSeismicGravity(double qll);
-    void CheckSeismicGravityBearing();
+    double CheckSeismicGravity(double qll, double& motcs);
+    void CheckSeismicGravityBearing(double motcs);
     void CheckSeismicCourseShear(double kaec);
 
     // Partial factors (one per term; "Phi" stands for the Greek letter).

@@ -57,8 +57,9 @@ void TBS8006Analysis::DoAnalyzeConventional(TWallPanel& apnl) {
     CheckCourseShear(comb);
 
     if (!wall.IncludeSeismic()) return;
-    const double kaec = CheckSeismicGravity(qll);
-    CheckSeismicGravityBearing();
+    double motcs = 0;
+    const double kaec = CheckSeismicGravity(qll, motcs);
+    CheckSeismicGravityBearing(motcs);
     CheckSeismicCourseShear(kaec);
 }
 
@@ -99,38 +100,44 @@ void TBS8006Analysis::CheckGravityOverturning(std::span<const TGravityCombinatio
 void TBS8006Analysis::CheckGravityBearing(std::span<const TGravityCombination, 3> comb) {
     const TWall& wall = *Wall();
     const double bPrime = wall.BaseThickness() + Wu;
+    // A resultant outside the base leaves no width: no pressure and no
+    // capacity, and the ratio fails (BearingRatio).
     double eff[2], qr[2];
+    bool noWidth[2];
     for (int i = 0; i < 2; ++i) {
         const TGravityCombination& c = comb[i];
         const double e = (ph * c.ffse * H1 / 3 + pqlh * c.fqb * H1 / 2) / (V1 * c.ffsr);
         eff[i] = bPrime - 2 * e;
-        qr[i] = c.Rv / eff[i];
+        noWidth[i] = eff[i] <= 0;
+        if (noWidth[i]) eff[i] = 0;
+        qr[i] = noWidth[i] ? 0.0 : c.Rv / eff[i];
     }
+    const auto capacity = [&](int i, double q) { return noWidth[i] ? 0.0 : q + 0.5 * eff[i] * gamma_f * Ngamma; };
     if (wall.BSShortterm()) {
         for (int i = 0; i < 2; ++i) {
             const TGravityCombination& c = comb[i];
-            const double qult = cuf * Nc / c.fmscu + 0.5 * eff[i] * gamma_f * Ngamma;
+            const double qult = capacity(i, cuf * Nc / c.fmscu);
             const double ratio = BearingRatio(qult / (qr[i] * c.fmsbc), eff[i]);
             AddCalc(47 + i, c.Term("CDRbc") + "stc", qult, false, -1, 0);
             AddCalc(49 + i, c.Term("CDRbc") + "stc", ratio, false, -1, 0);
         }
         for (int i = 0; i < 2; ++i) {
             const TGravityCombination& c = comb[i];
-            const double qult = cuf * Nc / c.fmscu + 0.5 * eff[i] * gamma_f * Ngamma;
+            const double qult = capacity(i, cuf * Nc / c.fmscu);
             AddTestResult(atConventional, "External", c.Term("CDRbc") + "stc",
                           BearingRatio(qult / (qr[i] * c.fmsbc), eff[i]), false, -1, 0);
         }
     }
     for (int i = 0; i < 2; ++i) {
         const TGravityCombination& c = comb[i];
-        const double qult = cPf * Nc / c.fmsc + 0.5 * eff[i] * gamma_f * Ngamma;
+        const double qult = capacity(i, cPf * Nc / c.fmsc);
         const double ratio = BearingRatio(qult / (qr[i] * c.fmsbc), eff[i]);
         AddCalc(51 + i, c.Term("CDRbc") + "ltc", qult, false, -1, 0);
         AddCalc(53 + i, c.Term("CDRbc") + "ltc", ratio, false, -1, 0);
     }
     for (int i = 0; i < 2; ++i) {
         const TGravityCombination& c = comb[i];
-        const double qult = cPf * Nc / c.fmsc + 0.5 * eff[i] * gamma_f * Ngamma;
+        const double qult = capacity(i, cPf * Nc / c.fmsc);
         AddTestResult(atConventional, "External", c.Term("CDRbc") + "ltc",
                       BearingRatio(qult / (qr[i] * c.fmsbc), eff[i]), false, -1, 0);
     }
@@ -168,7 +175,7 @@ void TBS8006Analysis::CheckCourseShear(std::span<const TGravityCombination, 3> c
 
 // The seismic thrust, sliding and overturning of the whole column. Returns
 // the seismic coefficient, which the shear between courses takes up again.
-double TBS8006Analysis::CheckSeismicGravity(double qll) {
+double TBS8006Analysis::CheckSeismicGravity(double qll, double& motcs) {
     const double cosI = std::cos(betaI);
     const double pirc = Khext_ * Wu * H1 * gamma_c * FffEQ;
     AddCalc(175, "", pirc, true, -1, 0);
@@ -189,7 +196,7 @@ double TBS8006Analysis::CheckSeismicGravity(double qll) {
     AddTestResult(atConventional, "External", "CDRsl1csA", rrA / thfc, true, -1, 0);
     AddTestResult(atConventional, "External", "CDRsl1csB", rrB / thfc, true, -1, 0);
 
-    const double motcs = 0.5 * paec * cosI * 0.6 * H1 + H1 / 3 * ph + H1 / 2 * Kab_ * qll * H1 * cosI + H1 / 2 * pirc;
+    motcs = 0.5 * paec * cosI * 0.6 * H1 + H1 / 3 * ph + H1 / 2 * Kab_ * qll * H1 * cosI + H1 / 2 * pirc;
     const double mrescs = Wu / 2 * Ww;
     AddCalc(183, "CDRotcs", motcs, true, -1, 0);
     AddCalc(184, "CDRotcs", mrescs, true, -1, 0);
@@ -198,20 +205,25 @@ double TBS8006Analysis::CheckSeismicGravity(double qll) {
     return kaec;
 }
 
-void TBS8006Analysis::CheckSeismicGravityBearing() {
+// The eccentricity takes the seismic pass's own overturning moment, as the
+// static bearing takes the static one: the seismic thrust and the inertia
+// move the resultant too.
+void TBS8006Analysis::CheckSeismicGravityBearing(double motcs) {
     const TWall& wall = *Wall();
     const double bPrime = wall.BaseThickness() + Wu;
-    const double ec = (H1 / 3 * ph + H1 / 2 * pqdh) / V1;
-    const double b2 = bPrime - 2 * ec;
-    const double qrc = V1 / b2;
+    const double ec = motcs / V1;
+    double b2 = bPrime - 2 * ec;
+    const bool noWidth = b2 <= 0;
+    if (noWidth) b2 = 0;
+    const double qrc = noWidth ? 0.0 : V1 / b2;
     if (wall.BSShortterm()) {
-        const double qult = (cuf * Nc + 0.5 * b2 * gamma_f * Ngamma) / FfmsbcEQ;
+        const double qult = noWidth ? 0.0 : (cuf * Nc + 0.5 * b2 * gamma_f * Ngamma) / FfmsbcEQ;
         const double ratio = BearingRatio(qult / qrc, b2);
         AddCalc(188, "CDRbccseisst", qult, true, -1, 0);
         AddCalc(190, "CDRbccseisst", ratio, true, -1, 0);
         AddTestResult(atConventional, "External", "CDRbccseisst", ratio, true, -1, 0);
     }
-    const double qult = cPf * Nc + 0.5 * b2 * gamma_f * Ngamma;
+    const double qult = noWidth ? 0.0 : cPf * Nc + 0.5 * b2 * gamma_f * Ngamma;
     const double ratio = BearingRatio(qult / qrc, b2);
     AddCalc(189, "CDRbccseislt", qult, true, -1, 0);
     AddCalc(191, "CDRbccseislt", ratio, true, -1, 0);

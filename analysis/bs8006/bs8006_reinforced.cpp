@@ -214,12 +214,18 @@ void TBS8006Analysis::CheckOverturning(std::span<TCombination, 3> comb) {
 }
 
 // Bearing on the effective width L - 2e.
+// A resultant outside the base leaves no width: no pressure and no
+// capacity, and the ratio fails (BearingRatio).
 void TBS8006Analysis::CheckBearing(std::span<TCombination, 3> comb) {
-    for (TCombination& c : comb) c.qr = c.Rv / (L - 2 * c.e);
-    const double LPA = L - 2 * comb[0].e;
-    const double LPB = L - 2 * comb[1].e;
-    const double qultAlt = cPf * Nc + 0.5 * LPA * gamma_f * Ngamma;
-    const double qultBlt = cPf * Nc + 0.5 * LPB * gamma_f * Ngamma;
+    for (TCombination& c : comb) {
+        const double width = L - 2 * c.e;
+        c.qr = width <= 0 ? 0.0 : c.Rv / width;
+    }
+    const double LPA = ZeroWhenNegative(L - 2 * comb[0].e);
+    const double LPB = ZeroWhenNegative(L - 2 * comb[1].e);
+    const auto capacity = [&](double width, double q) { return width <= 0 ? 0.0 : q + 0.5 * width * gamma_f * Ngamma; };
+    const double qultAlt = capacity(LPA, cPf * Nc);
+    const double qultBlt = capacity(LPB, cPf * Nc);
     const double bcAlt = BearingRatio(qultAlt / (comb[0].qr * FfmsbcA), LPA);
     const double bcBlt = BearingRatio(qultBlt / (comb[1].qr * FfmsbcB), LPB);
     AddCalc(105, "CDRbcltA", LPA, false, -1, 0);
@@ -233,8 +239,8 @@ void TBS8006Analysis::CheckBearing(std::span<TCombination, 3> comb) {
     if (!Wall()->BSShortterm()) return;
     AddCalc(105, "CDRbcstA", LPA, false, -1, 0);
     AddCalc(106, "CDRbcstB", LPB, false, -1, 0);
-    const double qultAst = cuf * Nc + 0.5 * LPA * gamma_f * Ngamma;
-    const double qultBst = cuf * Nc + 0.5 * LPB * gamma_f * Ngamma;
+    const double qultAst = capacity(LPA, cuf * Nc);
+    const double qultBst = capacity(LPB, cuf * Nc);
     const double bcAst = BearingRatio(qultAst / (comb[0].qr * FfmsbcA), LPA);
     const double bcBst = BearingRatio(qultBst / (comb[1].qr * FfmsbcB), LPB);
     AddCalc(110, "CDRbcstA", qultAst, false, -1, 0);

@@ -108,9 +108,13 @@ double TBS8006Analysis::CheckSeismicOverturning(const TSeismicThrusts& s) {
 // Bearing over the width B.
 void TBS8006Analysis::CheckSeismicBearing(double eseis) {
     const double v = V1 + V2 + V3;
-    const double width = B - 2 * eseis;
-    const double qf = v / width;
-    const double qn = 0.5 * Ngamma * gamma_f * width + cPf * Nc;
+    // A resultant outside the base leaves no width: no pressure and no
+    // capacity, and the ratio fails (BearingRatio).
+    double width = B - 2 * eseis;
+    const bool noWidth = width <= 0;
+    if (noWidth) width = 0;
+    const double qf = noWidth ? 0.0 : v / width;
+    const double qn = noWidth ? 0.0 : 0.5 * Ngamma * gamma_f * width + cPf * Nc;
     const double qr = qn / FfmsbcEQ;
     const double bc = BearingRatio(qr / qf, width);
     AddCalc(217, "", qf, true, -1, 0);

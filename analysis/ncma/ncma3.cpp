@@ -37,7 +37,7 @@ const TAnalysisTypeRegistration kTypes[] = {
 const TCriteriaRegistration kCriteria[] = {
     {ctEmpirical, atCommon, false, "", "Hemb", "Minimum Embedment %", 0.1, ">=", mcnop},
     {ctEmpirical, atCommon, false, "", "Hemb2", "Minimum Embedment % over 18.4\xC2\xB0 toe", 0.1428, ">=", mcnop},
-    {ctEmpirical, atCommon, false, "", "MinHemb", "Minimum Embedment", 0.152399, ">=", mcnop},
+    {ctEmpirical, atCommon, false, "", "MinHemb", "Minimum Embedment", 0.152399, ">=", mcmeter},
     {ctAnalysis, atConventional, false, "External", "FSsl", "Base Sliding", 1.5, ">=", mcnop},
     {ctAnalysis, atConventional, false, "External", "FSbc", "Bearing Capacity", 1.5, ">=", mcnop},
     {ctAnalysis, atConventional, false, "External", "FSot", "Overturning", 2.0, ">=", mcnop},
@@ -617,13 +617,16 @@ void TNCMA3Analysis::CheckBearing() {
     double N = V.wri + V.Wrbeta + V.qd * V.Lbeta;
     if (V.vertical) N += V.psv + V.pqdv;
     const double e = ZeroWhenNegative(V.W0 / 2 - (V.Mr - V.Mo) / N);
-    const double B = V.W0 - 2 * e;
+    // A resultant outside the base leaves no bearing width: no pressure, no
+    // capacity (the seismic check takes this one up), and the check fails
+    // instead of dividing two negative pressures.
+    double B = V.W0 - 2 * e;
+    const bool noWidth = B <= 0;
+    if (noWidth) B = 0;
     double load = V.wri + V.Wrbeta + (V.ql + V.qd) * V.Lbetaq;
     if (V.vertical) load += V.Pav;
-    const double Qa = load / B;
-    V.Qult = V.cf * V.Nc + 0.5 * V.gamma_f * B * V.Ngamma + V.Hemb * V.gamma_f * V.Nq;
-    // A resultant outside the base leaves no bearing width: the check fails
-    // instead of dividing two negative pressures.
+    const double Qa = noWidth ? 0.0 : load / B;
+    V.Qult = noWidth ? 0.0 : V.cf * V.Nc + 0.5 * V.gamma_f * B * V.Ngamma + V.Hemb * V.gamma_f * V.Nq;
     const double fs = B > 0 ? V.Qult / Qa : 0.0;
     AddCalc(80, false, e);
     AddCalc(79, false, B);

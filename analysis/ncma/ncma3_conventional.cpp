@@ -292,9 +292,12 @@ void TNCMA3Analysis::CheckGravityBearing(const TGravityColumn& col) {
         ec = ZeroWhenNegative((V.Mo - V.Ww * ew) / Nb);
         bf = Wall()->BaseThickness() + Wc - 2 * ec;
     }
-    const double Qa = (Nb + col.WLFL + V.pqlv) / bf;
-    V.Qult = V.cf * V.Nc + 0.5 * V.gamma_f * bf * V.Ngamma + V.Hemb * V.gamma_f * V.Nq;
-    // No bearing width left: the resultant is outside the base.
+    // No bearing width left: the resultant is outside the base, so there
+    // is neither a pressure nor a capacity, and the check fails.
+    const bool noWidth = bf <= 0;
+    if (noWidth) bf = 0;
+    const double Qa = noWidth ? 0.0 : (Nb + col.WLFL + V.pqlv) / bf;
+    V.Qult = noWidth ? 0.0 : V.cf * V.Nc + 0.5 * V.gamma_f * bf * V.Ngamma + V.Hemb * V.gamma_f * V.Nq;
     const double fbc = bf > 0 ? V.Qult / Qa : 0.0;
     if (conc) {
         AddCalc(241, false, Qa);
@@ -320,30 +323,42 @@ void TNCMA3Analysis::CheckSeismicGravity(const TGravityColumn& col) {
     const double Y1 = V.hs / 3 + V.Ht, Y2 = V.hs / 2 + V.Ht, Y3 = 2.0 / 3.0 * V.hs + V.Ht;
     const double YP = V.HPrime / 3 + V.Ht;
     const double MbP = V.hs < V.HPrime ? col.WbA * Y1 + col.Wb2P * Y2 + col.WbC * Y3 : col.WbP * YP;
-    V.hir = (V.Khext * col.dWw0 * V.Ht / 2 + V.Khext * V.WiPrime * V.Ht / 2 + V.Khext * MbP) / V.Pir;
+    // A zero inertia force has no arm: the same guard as the reinforced
+    // wall's seismic pass.
+    const bool inertia = V.Khext != 0 && V.Pir != 0;
+    V.hir = inertia ? (V.Khext * col.dWw0 * V.Ht / 2 + V.Khext * V.WiPrime * V.Ht / 2 + V.Khext * MbP) / V.Pir : 0.0;
     if (conc)
         V.Mo = V.psh * V.ys + V.pqdh * V.yq + 0.5 * V.PdynH * V.yq + V.Pir * V.hir;
     else
         V.Mo = V.Khext * V.Ww * V.yq + V.psh * V.ys + V.pqdh * V.yq + 0.5 * V.PdynH * V.yq;
-    const double fots = V.Mr / V.Mo;
+    // The fill zone's seismic moment takes the inertia at its arm; without
+    // one the concrete-backed wall's seismic overturning and bearing fail
+    // with 0, as the joint shear does without a seismic coefficient.
+    const bool judged = !conc || inertia;
+    const double fots = judged ? V.Mr / V.Mo : 0.0;
     AddCalc(148, true, V.Mr);
     AddCalc(149, true, V.Mo);
     AddCalc(150, true, fots);
     AddTestResult(col.at, "External", "FSotseismic", fots, true, -1, 0);
 
-    double ec, bf, Qa;
+    double ec, bf, load;
     if (conc) {
-        const double Ns = V.Ww + col.WbA + col.WbB + col.WbC + col.WbD + col.WDLF + V.psv + V.pqdv + 0.5 * V.PDynV;
-        ec = Wc / 2 - (V.Mr - V.Mo) / Ns;
+        load = V.Ww + col.WbA + col.WbB + col.WbC + col.WbD + col.WDLF + V.psv + V.pqdv + 0.5 * V.PDynV;
+        ec = Wc / 2 - (V.Mr - V.Mo) / load;
         bf = Wc - 2 * ec;
-        Qa = Ns / bf;
-        V.Qult = V.cf * V.Nc + 0.5 * V.gamma_f * bf * V.Ngamma + V.Hemb * V.gamma_f * V.Nq;
     } else {
+        load = V.Ww + V.psv + V.pqdv + 0.5 * V.PDynV;
         ec = (V.Mo - V.Ww * col.Xw) / V.Ww;
         bf = Wall()->BaseThickness() + Wc - 2 * ec;
-        Qa = (V.Ww + V.psv + V.pqdv + 0.5 * V.PDynV) / bf;
     }
-    const double fbc = bf > 0 ? V.Qult / Qa : 0.0;
+    // As in the static check, no width is no pressure and no capacity. The
+    // plain wall keeps the static capacity, which is 0 where the static
+    // check found no width either.
+    const bool noWidth = bf <= 0;
+    if (noWidth) bf = 0;
+    const double Qa = noWidth ? 0.0 : load / bf;
+    if (conc) V.Qult = noWidth ? 0.0 : V.cf * V.Nc + 0.5 * V.gamma_f * bf * V.Ngamma + V.Hemb * V.gamma_f * V.Nq;
+    const double fbc = judged && bf > 0 ? V.Qult / Qa : 0.0;
     AddCalc(conc ? 242 : 82, true, V.Qult);
     AddCalc(151, true, Qa);
     AddCalc(152, true, bf);

@@ -131,8 +131,10 @@ void TNCMA3Analysis::AnalyzeSeismic() {
     double ex = V.wri + V.Wrbeta + V.qd * V.Lbeta;
     if (V.vertical) ex += V.psv + V.pqdv + 0.5 * V.PDynV;
     const double ec = ZeroWhenNegative(V.W0 / 2 - (V.Mr - V.Mo) / ex);
-    const double bf = NotMoreThan(V.W0 - 2 * ec, V.W0);
-    const double Qseismic = ex / bf;
+    double bf = NotMoreThan(V.W0 - 2 * ec, V.W0);
+    const bool noWidth = bf <= 0;
+    if (noWidth) bf = 0;
+    const double Qseismic = noWidth ? 0.0 : ex / bf;
     AddCalc(187, true, ec);
     AddCalc(188, true, bf);
     AddCalc(189, true, Qseismic);

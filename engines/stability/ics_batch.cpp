@@ -81,9 +81,12 @@ void TICS::Prepare(TWallPanel& aPanel, TPanelRun& run) const {
     if (!wall) throw TKeltoException("Internal compound stability: the panel has no wall");
     const TProject* project = wall->Project();
     const bool seismic = wall->IncludeSeismic() && !(project && project->StandardRef() == AS4678Ref);
-    auto staticCrit = RequireStabilityCriteria(*wall, "FSics");
+    // A gravity panel is judged against the conventional minimum, which
+    // the standards set higher than the reinforced one.
+    const EAnalysisType atype = PanelAnalysisType(aPanel);
+    auto staticCrit = RequireStabilityCriteria(*wall, "FSics", atype);
     std::shared_ptr<TWallCriteria> seismicCrit;
-    if (seismic) seismicCrit = RequireStabilityCriteria(*wall, "FSicsseismic");
+    if (seismic) seismicCrit = RequireStabilityCriteria(*wall, "FSicsseismic", atype);
     run.Snap = MakeSnapshot(*wall, aPanel);
     run.Wall = wall;
     run.StaticCrit = std::move(staticCrit);

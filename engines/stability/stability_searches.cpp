@@ -5,6 +5,7 @@
 #include "analysis/analysis_engine.h"
 #include "domain/support/srw_const.h"
 #include "domain/project/wall_criteria.h"
+#include "domain/project/wall_panel.h"
 #include "engines/stability/gs.h"
 #include "engines/stability/ics.h"
 
@@ -30,10 +31,15 @@ void RequireSearchBatter(const char* search, double batter) {
         throw TKeltoException(std::string(search) + ": the batter must be between -90 and 90 degrees");
 }
 
-std::shared_ptr<TWallCriteria> RequireStabilityCriteria(const TBaseWall& wall, const char* term) {
-    auto crit = TAnalysisEngine::FindFactor(wall, atReinforced, "Stability", term);
+std::shared_ptr<TWallCriteria> RequireStabilityCriteria(const TBaseWall& wall, const char* term, EAnalysisType atype) {
+    auto crit = TAnalysisEngine::FindFactor(wall, atype, "Stability", term);
+    if (!crit && atype == atConventional) crit = TAnalysisEngine::FindFactor(wall, atReinforced, "Stability", term);
     if (!crit) throw TKeltoException(std::string("Unable to find criteria ") + term);
     return crit;
+}
+
+EAnalysisType PanelAnalysisType(const TWallPanel& panel) {
+    return panel.Layers().empty() ? atConventional : atReinforced;
 }
 
 TStabilitySearchFactory StabilitySearchFactory() {

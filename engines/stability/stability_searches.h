@@ -12,6 +12,7 @@ namespace kelto {
 
 class TBaseWall;
 class TWallCriteria;
+class TWallPanel;
 
 // Refusals both searches make before anything changes, search naming the
 // search in the message: a count below 1 or above max (a warning the user
@@ -26,9 +27,16 @@ void RequireSearchNotNegative(const char* search, double value, const std::strin
 // The most entry, exit or radius points and wedges a search takes: its work
 // grows with their product, on the calling thread.
 inline constexpr int MaxSearchPoints = 1000;
-// The wall's "Stability" criterion of a reinforced wall named term; raises
-// "Unable to find criteria " + term when the wall has none.
-std::shared_ptr<TWallCriteria> RequireStabilityCriteria(const TBaseWall& wall, const char* term);
+// The wall's "Stability" criterion named term of analysis type atype; raises
+// "Unable to find criteria " + term when the wall has none. A conventional
+// row falls back on the reinforced one only where the standard registers no
+// conventional row of that term.
+std::shared_ptr<TWallCriteria> RequireStabilityCriteria(const TBaseWall& wall, const char* term,
+                                                        EAnalysisType atype = atReinforced);
+
+// The analysis type a panel is judged under: reinforced with layers,
+// conventional without.
+EAnalysisType PanelAnalysisType(const TWallPanel& panel);
 
 // Makes the searches without an owner; BindStabilitySearches gives them one.
 TStabilitySearchFactory StabilitySearchFactory();

@@ -100,7 +100,7 @@ void WriteAnalysisSummary(TPDFReport& rep) {
     for (const TKind& kind : Kinds) {
         if (!present[kind.type]) continue;
         const bool reinforced = kind.type == atReinforced;
-        for (int pass = 0; pass < (wall.IncludeSeismic() ? 2 : 1); ++pass) {
+        for (int pass = 0; pass < (SeismicDesign(rep) ? 2 : 1); ++pass) {
             const bool seismic = pass == 1;
             tbl.ClearData();
             if (reinforced) tbl.GetColumn(3).Assign("Layer/|Course", 0.5, TAlignment::taRightJustify);

@@ -228,7 +228,7 @@ void WriteStandardFactors(TPDFReport& rep, const TWallPanel* panel, EAnalysisTyp
         {code == "NCMA3" ? "Minimum Factors of Safety" : "Minimum Capacity Demand Ratios", 3, 0}};
     if (!panel || at == atConventional) WriteMinimumsPass(rep, false, atConventional, "Conventional", pending);
     if (!panel || at == atReinforced) WriteMinimumsPass(rep, false, atReinforced, "Reinforced", pending);
-    if (!panel && wall.IncludeSeismic()) {
+    if (!panel && SeismicDesign(rep)) {
         pending.push_back({"Seismic", 3, 0.125});
         WriteMinimumsPass(rep, true, atConventional, "Conventional", pending);
         WriteMinimumsPass(rep, true, atReinforced, "Reinforced", pending);
@@ -237,7 +237,7 @@ void WriteStandardFactors(TPDFReport& rep, const TWallPanel* panel, EAnalysisTyp
     TPDFTable& tbl = rep.tbl;
     SetFactorColumns(tbl);
     bool any = false;
-    const bool seismicFactors = wall.IncludeSeismic() || wall.AusSeismicCategory() == 1;
+    const bool seismicFactors = SeismicDesign(rep) || wall.AusSeismicCategory() == 1;
     for (const bool seismic : {false, true}) {
         if (seismic && !seismicFactors) break;
         ForEachCriterion(rep, [&](const TWallCriteria& wc, const TCriteria& c) {

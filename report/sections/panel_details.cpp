@@ -253,7 +253,7 @@ void WriteCrossSections(TPDFReport& rep, TWallPanel& panel, int number) {
     };
     const int w = static_cast<int>(rep.PWidth * 96);
     for (const TView& v : views) {
-        if (!rep.Has(v.option) || (v.seismic && !rep.Wall().IncludeSeismic())) continue;
+        if (!rep.Has(v.option) || (v.seismic && !SeismicDesign(rep))) continue;
         rep.WriteText(Printf(v.heading, number), 2, 0, rep.line);
         rep.AdvanceLine(rep.line, 1.5);
         QImage image;
@@ -300,7 +300,7 @@ void WriteCrossDetails(TPDFReport& rep, TWallPanel& panel, int number) {
 
 void WriteChecks(TPDFReport& rep, TWallPanel& panel) {
     TPDFTable& tbl = rep.tbl;
-    const bool seismicWall = rep.Wall().IncludeSeismic();
+    const bool seismicWall = SeismicDesign(rep);
     rep.AdvanceLine(rep.line, 1);
     TwoInchTest(rep);
     panel.AnalysisResults().Sort(TFSByCatFSComparer());
@@ -645,7 +645,7 @@ void WriteCalculations(TPDFReport& rep, TWallPanel& panel) {
     for (int pass = 0; pass < 2; ++pass) {
         const bool seismic = pass == 1;
         if (!seismic && !rep.Has(rsDetailedCalcs)) continue;
-        if (seismic && !(rep.Wall().IncludeSeismic() && rep.Has(rsSeismicCalcs))) continue;
+        if (seismic && !(SeismicDesign(rep) && rep.Has(rsSeismicCalcs))) continue;
         const char* title = seismic ? "Seismic Calculations" : "Static Calculations";
         // The pass's title keeps company: a group heading and a table's
         // titles and first rows must fit under it (seven lines).

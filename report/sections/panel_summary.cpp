@@ -96,13 +96,13 @@ void WritePanelKeys(TPDFReport& rep, TWallPanel& panel, int number, bool as4678)
     rep.AdvanceLine(line, 1);
     key("Design Standard", standard ? standard->Description() : std::string());
     rep.AdvanceLine(line, 1);
-    key("Design", wall.IncludeSeismic() ? "Static and Seismic" : "Static");
+    key("Design", SeismicDesign(rep) ? "Static and Seismic" : "Static");
     rep.AdvanceLine(line, 1);
     key("Unit of Measure", project.Imperial() ? "Imperial" : "S.I.");
     rep.AdvanceLine(line, 1);
     key("Selected Facing Unit", unit ? unit->Name() : std::string());
     rep.AdvanceLine(line, 1);
-    key("Seismic PGA", wall.IncludeSeismic() ? Plain(mcnop, wall.SeismicPeakAccel()) : "N/A");
+    key("Seismic PGA", SeismicDesign(rep) ? Plain(mcnop, wall.SeismicPeakAccel()) : "N/A");
     if (as4678) {
         const int cls = wall.AusStructureClass();
         const int cat = wall.AusSeismicCategory();
@@ -267,7 +267,7 @@ void WriteExternalResults(TPDFReport& rep, const TPanelResults& results) {
     std::vector<std::pair<TPDFTable, double>> pair;
     if (TPDFTable t = results.External(false, "External Static"); t.GetColumn(0).Values.size() > 0)
         pair.push_back({t, 0.25});
-    if (rep.Wall().IncludeSeismic())
+    if (SeismicDesign(rep))
         if (TPDFTable t = results.External(true, "External Seismic"); t.GetColumn(0).Values.size() > 0)
             pair.push_back({t, 3.25});
     rep.SetStyle(0);
@@ -281,7 +281,7 @@ void WriteExternalResults(TPDFReport& rep, const TPanelResults& results) {
 // The internal (and, reinforced, the facing) checks by layer or course. A
 // pivot is printed only with a value in it.
 void WriteInternalResults(TPDFReport& rep, const TPanelResults& results, EAnalysisType at) {
-    const bool seismic = rep.Wall().IncludeSeismic();
+    const bool seismic = SeismicDesign(rep);
     TPDFTable& tbl = rep.tbl;
     auto byWord = [](const std::string& d) { return Replaced(d, ' ', '|'); };
     const std::vector<std::string> internal = results.DescriptionsOf("Internal");
@@ -349,7 +349,7 @@ void WriteStabilityResults(TPDFReport& rep, TWallPanel& panel) {
         rep.AdvanceLine(line, 1);
         line = tbl.Render(rep.Pdf(), 0.25, line);
     }
-    if (!rep.Wall().IncludeSeismic()) return;
+    if (!SeismicDesign(rep)) return;
     tbl.SetShowTitles(!statics);
     circles(true);
     if (tbl.GetColumn(0).Values.empty()) return;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "analysis/analysis_engine_manager.h"
+#include "domain/project/wall.h"
 #include "report/drawing/render_drawing.h"
 #include "report/pdf/pdf_doc.h"
 #include "report/pdf/pdf_table.h"
@@ -15,6 +16,8 @@ bool UsesAS4678Engine(TPDFReport& rep) {
     TAnalysisEngine* as4678 = rep.Manager().AS4678Engine();
     return as4678 && &rep.Engine() == as4678;
 }
+
+bool SeismicDesign(TPDFReport& rep) { return rep.Wall().IncludeSeismic() && !UsesAS4678Engine(rep); }
 
 void BeginSectionPage(TPDFReport& rep) {
     // The line alone does not tell: text placed without advancing it (a

@@ -22,6 +22,12 @@ void ResetTable(TPDFTable& tbl, int columns, bool titles = true);
 // True when the report's current engine is the AS 4678 engine.
 bool UsesAS4678Engine(TPDFReport& rep);
 
+// True when the report speaks of seismic design: the wall carries seismic
+// loading and its engine has a seismic pass. AS 4678 has none, so a wall
+// that carries the flag from a file, a template or another standard was
+// analysed static only, and its report says so.
+bool SeismicDesign(TPDFReport& rep);
+
 // Moves to the top of a fresh page: a new page unless nothing was written
 // in the body of the current one yet; the line becomes 0.
 void BeginSectionPage(TPDFReport& rep);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -8,6 +9,7 @@
 #include "analysis/analysis_engine_manager.h"
 #include "analysis/standard_registration.h"
 #include "domain/project/project.h"
+#include "domain/catalogue/criteria.h"
 #include "domain/catalogue/standard.h"
 #include "tests/analysis/stub_engine.h"
 #include "tests/support/database_test.h"
@@ -144,6 +146,32 @@ TEST_F(EngineManagerTest, TheGlobalDataKeepsOnlyStandardsWithAnEngine) {
     scope.Data.Load();
     ASSERT_EQ(scope.Data.Standards().size(), 1u);
     EXPECT_EQ(scope.Data.Standards()[0]->Code(), "NCMA3");
+}
+
+// The minimum embedment is a length in every standard, so an imperial page
+// shows it in feet like the reinforcement lengths beside it:
+// 0.152399 m = 0.5 ft, 0.6096 m = 2 ft, 0.45 m = 1.4764 ft, 0.15 m = 0.4921 ft.
+TEST_F(EngineManagerTest, TheMinimumEmbedmentIsALengthInEveryStandard) {
+    TAnalysisEngineManager manager(ProductionEngineTable());
+    TGlobalDataScope scope;
+    scope.Data.SetHasEngine(manager.HasEnginePredicate());
+    scope.Data.Load();
+    const std::map<std::string, std::string> feet = {
+        {"NCMA3", "0.5000"}, {"AASHTO", "2.0000"}, {"BS8006", "1.4764"}, {"AS4678", "0.4921"}};
+    ASSERT_EQ(scope.Data.Standards().size(), feet.size());
+    ImperialUnits = true;
+    for (const auto& standard : scope.Data.Standards()) {
+        SCOPED_TRACE(standard->Code());
+        int found = 0;
+        for (const auto& c : standard->Criterias()) {
+            if (c->Term() != "MinHemb") continue;
+            ++found;
+            EXPECT_EQ(c->MeasureType(), mcmeter);
+            EXPECT_EQ(FormatMeasure(c->MeasureType(), c->Decimals(), true, c->UsedValue()), feet.at(standard->Code()));
+        }
+        EXPECT_EQ(found, 1);
+    }
+    ImperialUnits = false;
 }
 
 TEST(EngineManager, TheProductionTableKeepsTheStandardOrderAndNothingNeedsTheGlobalPointer) {

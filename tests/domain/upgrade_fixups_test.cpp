@@ -22,6 +22,7 @@ struct TCriterionRow {
     int AnalysisType;
     int CriteriaType;
     double Value;
+    std::string Measure = "mcnop";
 };
 
 struct TCheck {
@@ -130,6 +131,18 @@ const std::vector<TFixupCase> kCases = {
       {"SELECT count(*) FROM standard WHERE description = 'AS 4678 (Australia)'", {}, 1},
       {"SELECT seismic FROM criteria WHERE standardref = ? AND term = 'Gdos'", {kAs4678}, 1},
       {"SELECT seismic FROM criteria WHERE standardref = ? AND term = 'Gdos'", {kNcma}, 0}}},
+    {"The minimum embedment stored as a plain number becomes a length",
+     {},
+     {{kNcma, "MinHemb", "", 2, 0, 0.152399},
+      {kAashto, "MinHemb", "", 2, 0, 0.6096, "MCNOP"},
+      {kAs4678, "MinHemb", "", 2, 0, 0.15},
+      {kBs8006, "MinHemb", "", 2, 0, 0.45, "mcmm"},
+      {kNcma, "Hemb", "", 2, 0, 0.1}},
+     {},
+     {{"SELECT count(*) FROM criteria WHERE term = 'MinHemb' AND measure = 'mcmeter'", {}, 3},
+      {"SELECT count(*) FROM criteria WHERE standardref = ? AND measure = 'mcmm'", {kBs8006}, 1},
+      {"SELECT count(*) FROM criteria WHERE term = 'Hemb' AND measure = 'mcnop'", {}, 1},
+      {kUsed, {kAashto, std::string("MinHemb")}, 0.6096}}},
     {"Silts and clays lose their cohesion when some MH soil has any",
      {},
      {},
@@ -158,9 +171,9 @@ TEST_F(FixupTest, CatalogueRowsAreCorrectedOnceAndStaySo) {
             db.Execute("INSERT INTO standard (oid, description) VALUES (?, 'old')", {standard});
         for (const TCriterionRow& row : c.Criteria)
             db.Execute("INSERT INTO criteria (oid, standardref, term, category, analysistype, criteriatype, "
-                       "defaultvalue, usedvalue, seismic) VALUES (NEWGUID(), ?, ?, ?, ?, ?, ?, ?, 0)",
+                       "defaultvalue, usedvalue, seismic, measure) VALUES (NEWGUID(), ?, ?, ?, ?, ?, ?, ?, 0, ?)",
                        {row.Standard, row.Term, row.Category, std::int32_t{row.AnalysisType},
-                        std::int32_t{row.CriteriaType}, row.Value, row.Value});
+                        std::int32_t{row.CriteriaType}, row.Value, row.Value, row.Measure});
         for (const auto& [code, cohesion] : c.Soils)
             db.Execute("INSERT INTO soil (oid, code, cohesion) VALUES (NEWGUID(), ?, ?)", {code, cohesion});
 

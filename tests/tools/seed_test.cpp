@@ -27,7 +27,18 @@
 #include "domain/catalogue/standard.h"
 #include "domain/project/wall.h"
 #include "domain/project/wall_criteria.h"
+#include "domain/project/wall_panel.h"
 #include "domain/project/wall_reinforcement.h"
+#include "domain/project/wall_srw_unit.h"
+#include "domain/project/course.h"
+#include "domain/project/analysis_result.h"
+#include "domain/project/wall_criteria.h"
+#include "domain/catalogue/criteria.h"
+#include "domain/catalogue/srw_unit.h"
+#include "domain/catalogue/reinforcement.h"
+#include "engines/layout/reinforce_engine.h"
+#include "engines/layout/reinforce_manager.h"
+#include "engines/stability/stability_searches.h"
 #include "tests/analysis/stub_engine.h"
 #include "tests/support/temp_home.h"
 #include "tools/seed/seed_build.h"
@@ -457,6 +468,26 @@ const TJunkCase kJunk[] = {
          s.Set("facing_units.tsv", line, "Mass", "110");
          return line;
      }},
+    // Every facing family carries shear between its courses: the AS 4678
+    // bulging check reads it for all of them.
+    {"gabion without shear capacity", "facing_units.tsv", "ShearCapacity",
+     [](const TSources& s) {
+         const int line = s.LineOf("facing_units.tsv", "Name", "Generic Gabion 1000");
+         s.Set("facing_units.tsv", line, "ShearCapacity", "0");
+         return line;
+     }},
+    {"wire mesh without shear angle", "facing_units.tsv", "ShearAngle",
+     [](const TSources& s) {
+         const int line = s.LineOf("facing_units.tsv", "Name", "Generic Wire Mesh 450");
+         s.Set("facing_units.tsv", line, "ShearAngle", "0");
+         return line;
+     }},
+    {"bag without maximum shear", "facing_units.tsv", "MaxShearCapacity",
+     [](const TSources& s) {
+         const int line = s.LineOf("facing_units.tsv", "Name", "Generic Bag 200");
+         s.Set("facing_units.tsv", line, "MaxShearCapacity", "0");
+         return line;
+     }},
     {"outline of three points", "facing_units.tsv", "PolyNormal",
      [](const TSources& s) {
          s.Edit("facing_units.tsv", [](std::vector<std::string>& lines) {
@@ -767,6 +798,73 @@ TEST_F(FirstStart, WithRegisteredStandardsTheFirstWallHasTheFinalCriteria) {
     ASSERT_TRUE(seed::BuildSeedDatabase(KELTO_SEED_SOURCES, Options.ResourcesFolder + "/kelto.db", out, err, table))
         << err.str();
     StartTwice(table);
+}
+
+// A gabion wall of the starter catalogue under AS 4678, on the default
+// soils with a seeded geogrid: the layout finds a passing design. The
+// bulging of the facing, checked for every facing under AS 4678, rests on
+// the units' shear values between courses.
+TEST_F(FirstStart, ASeededGabionWallGetsAPassingLayoutUnderAS4678) {
+    TDataManager data(Options);
+    auto engines = MakeEngineManager();
+    TSRWGlobalData global(engines->HasEnginePredicate());
+    global.Load();
+    SetSRWGlobalData(&global);
+    TStandard* as4678 = nullptr;
+    for (const auto& standard : global.Standards())
+        if (standard->Code() == "AS4678") as4678 = standard.get();
+    const TSRWUnit* gabion = nullptr;
+    for (const auto& unit : global.SRWUnits())
+        if (unit->Name() == "Generic Gabion 500") gabion = unit.get();
+    TReinforcement* grid = nullptr;
+    for (const auto& r : global.Reinforcements())
+        if (r->Name() == "Geogrid PET 55") grid = r.get();
+    ASSERT_TRUE(as4678 && gabion && grid);
+    EXPECT_GT(gabion->ShearCapacity(), 0);
+    EXPECT_GT(gabion->ShearAngle(), 0);
+
+    TProject project;
+    project.SetName("Gabions");
+    project.SetClient("Client");
+    project.SetStandard(as4678);
+    project.Load();
+    global.SetCurrentProject(&project);
+    TWall* wall = project.ActiveRevision()->AddWall("W");
+    wall->SetWallSRWUnit(std::make_unique<TWallSRWUnit>());
+    wall->WallSRWUnit()->CopyFrom(*gabion);
+    TWallReinforcement* rein = wall->AddReinforcement();
+    rein->CopyFrom(*grid);
+    rein->CopyFromForSoil(0, *grid);
+    wall->Save();
+    wall->SaveReinforcements();
+
+    // 3 m of baskets 0.5 m high, the lowest one buried, 10 kPa of live load.
+    TWallPanel& panel = *wall->AddPanel();
+    panel.SetLeftSide(0.0);
+    panel.SetRightSide(2.0);
+    panel.SetBottom(0.0);
+    panel.SetTop(3.0);
+    panel.SetBottomLeftBase(0.5);
+    panel.SetBottomRightBase(0.5);
+    panel.SetTopLeftGrade(3.0);
+    panel.SetTopRightGrade(3.0);
+    panel.SetLiveLoad(10.0);
+    panel.SetTotalCourses(6);
+    for (int i = 0; i < 6; ++i) panel.AddCourse(i)->SetHeight(0.5);
+    panel.Save();
+
+    TReinforceManager layout(*engines);
+    EXPECT_TRUE(layout.ReinforceEngine(*wall).ReinforceWall(wall, &panel, 1, 0));
+    EXPECT_EQ(panel.Status(), "PASS");
+    EXPECT_FALSE(panel.Layers().empty());
+    bool bulging = false;
+    for (const auto& r : panel.AnalysisResults()) {
+        EXPECT_TRUE(r->Pass()) << r->WallCriteria()->Criteria()->Term() << " " << r->TestResult();
+        bulging |= r->WallCriteria()->Criteria()->Term() == "CDRbulg";
+    }
+    EXPECT_TRUE(bulging);
+    global.SetCurrentProject(nullptr);
+    SetSRWGlobalData(nullptr);
 }
 
 } // namespace

@@ -304,18 +304,29 @@ void CheckUnits(const TCatalogue& cat, TSeedErrors& errors) {
             gate.Range("Height", u.Height(), 0.45, 0.60, "m");
             gate.Range("Depth", u.Depth(), 0.30, 0.60, "m (stone-fill zone)");
             gate.Range("Mass", u.Weight(), 14, 20, "kN/m3");
+            // Every facing's shear between courses: the AS 4678 bulging
+            // check reads it for all of them and finds no resistance at 0.
+            gate.Range("ShearCapacity", u.ShearCapacity(), 1, 10, "kN/m");
+            gate.Range("ShearAngle", u.ShearAngle(), 25, 40, "degrees");
+            gate.Range("MaxShearCapacity", u.MaxShearCapacity(), std::max(10.0, u.ShearCapacity()), 60, "kN/m");
             break;
         case 3:
             gate.Range("Height", u.Height(), 0.5, 1.0, "m");
             gate.Range("Depth", u.Depth(), 1.0, 1.0, "m");
             gate.Range("Width", u.Width(), 2.0, 2.0, "m");
             gate.Range("Mass", u.Weight(), 14, 20, "kN/m3");
+            gate.Range("ShearCapacity", u.ShearCapacity(), 1, 10, "kN/m");
+            gate.Range("ShearAngle", u.ShearAngle(), 25, 40, "degrees");
+            gate.Range("MaxShearCapacity", u.MaxShearCapacity(), std::max(20.0, u.ShearCapacity()), 80, "kN/m");
             break;
         case 4:
             gate.Range("Height", u.Height(), 0.15, 0.20, "m");
             gate.Range("Width", u.Width(), 0.3, 1.0, "m");
             gate.Range("Depth", u.Depth(), 0.3, 0.6, "m");
             gate.Range("Mass", u.Weight(), 14, 20, "kN/m3");
+            gate.Range("ShearCapacity", u.ShearCapacity(), 1, 10, "kN/m");
+            gate.Range("ShearAngle", u.ShearAngle(), 20, 35, "degrees");
+            gate.Range("MaxShearCapacity", u.MaxShearCapacity(), std::max(10.0, u.ShearCapacity()), 40, "kN/m");
             break;
         }
     }

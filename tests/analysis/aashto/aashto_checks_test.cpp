@@ -88,13 +88,29 @@ TEST_F(AASHTOChecks, FacingsOtherThanBlocksHaveNoConnectionOrToppling) {
     EXPECT_NE(ResultOf("CDRposeismic", 5, true), nullptr);
 }
 
-TEST_F(AASHTOChecks, AResultantOutsideTheBaseFailsBearingInsteadOfFallingBackToTheFullBase) {
+// A resultant outside the base leaves no width: the pressure on it and the
+// capacity are 0, never negative, and the check fails with 0 rather than
+// fall back to the full base.
+TEST_F(AASHTOChecks, AResultantOutsideTheBaseLeavesNoWidthNoCapacityAndFails) {
+    struct TCase {
+        const char* Name;
+        bool Layers;
+        std::vector<int> Zero; // pressure, width, capacity
+    };
+    const TCase cases[] = {
+        {"reinforced: eb beyond half the 3.3 m base", true, {77, 80}},
+        {"gravity: eb beyond half the unit and the pad", false, {77, 25, 26, 24}},
+    };
     Panel->SetLiveLoad(1000);
     Engine->SetIncludeDetailedCalcs(true);
-    Engine->AnalyzePanel(*Panel);
-    ASSERT_GT(LineValue(76), 3.3 / 2); // eb beyond half the base
-    EXPECT_EQ(ResultOf("CDRbc")->TestResult(), 0.0);
-    EXPECT_FALSE(ResultOf("CDRbc")->Pass());
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        if (!c.Layers) Panel->ClearLayers();
+        Engine->AnalyzePanel(*Panel);
+        for (int eq : c.Zero) EXPECT_EQ(LineValue(eq), 0.0) << eq;
+        EXPECT_EQ(ResultOf("CDRbc")->TestResult(), 0.0);
+        EXPECT_FALSE(ResultOf("CDRbc")->Pass());
+    }
 }
 
 TEST_F(AASHTOChecks, GravityWallWithoutBackfillPressure) {

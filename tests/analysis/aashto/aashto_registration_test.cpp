@@ -19,7 +19,7 @@ constexpr const char* kOID = "{411D2138-4E11-47A9-94F8-9302D493E485}";
 // operation | default | measure, in the order the standard lists them.
 const std::vector<std::string> kCriteriaRows = {
     "0|2|0||Hemb|Minimum Embedment %|>=|0.1|mcnop",
-    "0|2|0||MinHemb|Minimum Embedment|>=|0.6096|mcnop",
+    "0|2|0||MinHemb|Minimum Embedment|>=|0.6096|mcmeter",
     "1|0|0|External|CDRsl|Base Sliding|>=|1.0|mcnop",
     "1|0|0|External|CDRbc|Bearing Capacity|>=|1.0|mcnop",
     "1|0|0|External|CDRot|Overturning|>=|1.0|mcnop",

@@ -179,8 +179,9 @@ const TResult kConcreteResults[] = {
 };
 
 // The gravity wall 1.3 high with loads of 5 and 10 and no concrete: the
-// resultant lies outside the base, so no width bears and the bearing check
-// records 0 instead of a ratio of two negative numbers.
+// resultant lies outside the base (d - 2 econ = -1.11), so no width bears:
+// LB1, LB, the inclination factors, the capacity and the ratio are 0
+// instead of negative widths and a ratio of two negative numbers.
 const TLine kOutsideLines[] = {
     {1, 0, 0, 0.34408490019648724},
     {2, 0, 0, 0.0},
@@ -220,11 +221,11 @@ const TLine kOutsideLines[] = {
     {32, 0, 0, 0.6},
     {33, 0, 0, 1.5368786406713144},
     {34, 0, 0, 0.704882223189426},
-    {35, 0, 0, -1.1097644463788519},
-    {36, 0, 0, -0.9597644463788518},
-    {45, 0, 0, 7.9058114274765705},
-    {46, 0, 0, 8.859130558216199},
-    {47, 0, 0, 22.228987250332448},
+    {35, 0, 0, 0.0},
+    {36, 0, 0, 0.0},
+    {45, 0, 0, 0.0},
+    {46, 0, 0, 0.0},
+    {47, 0, 0, 0.0},
     {37, 0, 0, 0.0},
     {38, 0, 0, 0.0},
 };

@@ -32,7 +32,7 @@ struct TExpectedRow {
 const TExpectedRow kExpected[] = {
     {"Hemb", "Minimum Embedment %", "", "mcnop", ">=", 0.1, atCommon, ctEmpirical},
     {"Hemb2", "Minimum Embedment % over 18.4\u00b0 toe", "", "mcnop", ">=", 0.1428, atCommon, ctEmpirical},
-    {"MinHemb", "Minimum Embedment", "", "mcnop", ">=", 0.15, atCommon, ctEmpirical},
+    {"MinHemb", "Minimum Embedment", "", "mcmeter", ">=", 0.15, atCommon, ctEmpirical},
     {"CDRbsc", "Base Sliding", "External", "mcnop", ">=", 1.0, atConventional, ctAnalysis},
     {"CDRbc", "Bearing Capacity", "External", "mcnop", ">=", 1.0, atConventional, ctAnalysis},
     {"CDRot", "Overturning", "External", "mcnop", ">=", 1.0, atConventional, ctAnalysis},

@@ -246,13 +246,105 @@ TEST_F(BS8006EdgeTest, BadInputFailsOrRefusesNeverPassesSilently) {
     }
 }
 
-TEST_F(BS8006EdgeTest, AnEffectiveBearingWidthOfZeroOrLessFails) {
-    for (const auto& layer : Panel->Layers()) layer->SetWidth(0.35);
+// A resultant outside the base leaves no width: the width, the pressure
+// on it, the capacity and the ratio are 0 (never negative, and never a
+// quotient of two negatives that passes), and the check fails.
+TEST_F(BS8006EdgeTest, AResultantOutsideTheBaseLeavesNoWidthNoCapacityAndFails) {
+    struct TCase {
+        const char* Name;
+        std::function<void()> Setup;
+        std::vector<int> ZeroLines; // widths, pressures and capacities
+        std::vector<std::pair<const char*, bool>> Failing;
+    };
+    const TCase cases[] = {
+        {"reinforced, short layers",
+         [&] {
+             for (const auto& layer : Panel->Layers()) layer->SetWidth(0.35);
+         },
+         {105, 106, 110, 112, 114, 116},
+         {{"CDRbcltA", false}, {"CDRbcltB", false}, {"CDRbcstA", false}, {"CDRbcstB", false}}},
+        {"gravity wall under heavy loads",
+         [&] {
+             Panel->ClearLayers();
+             Panel->SetTop(1.2);
+             Panel->SetTotalCourses(5);
+             Panel->SetLiveLoad(500);
+             Panel->SetDeadLoad(500);
+             Wall->SetIncludeSeismic(true);
+             Wall->SetSeismicPeakAccel(0.2);
+         },
+         {47, 48, 51, 52, 188, 189},
+         {{"CDRbcAltc", false},
+          {"CDRbcBltc", false},
+          {"CDRbcAstc", false},
+          {"CDRbcBstc", false},
+          {"CDRbccseisst", true},
+          {"CDRbccseislt", true}}},
+    };
     Engine->SetIncludeDetailedCalcs(true);
-    Engine->AnalyzePanel(*Panel);
-    ASSERT_LT(Line(105), 0.0); // L - 2e
-    EXPECT_EQ(Result("CDRbcltA")->TestResult(), 0.0);
-    EXPECT_EQ(Result("CDRbcstA")->TestResult(), 0.0);
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        c.Setup();
+        Engine->AnalyzePanel(*Panel);
+        for (int eq : c.ZeroLines) EXPECT_EQ(Line(eq), 0.0) << eq;
+        for (const auto& [term, seismic] : c.Failing) {
+            const TAnalysisResult* r = Result(term, 0, seismic);
+            ASSERT_NE(r, nullptr) << term;
+            EXPECT_EQ(r->TestResult(), 0.0) << term;
+            EXPECT_FALSE(r->Pass()) << term;
+        }
+        EXPECT_EQ(Panel->Status(), "FAIL");
+    }
+}
+
+// The seismic bearing of a gravity wall takes its eccentricity from the
+// seismic overturning moment: ec = Motcs / V1. Worked by hand for the
+// fixture's units (gamma_c = 40 / (0.45 x 0.2 x 0.3) x 0.0098 = 14.5185
+// kN/m3, Wu 0.3, B' = 0.15 + 0.3 = 0.45) on level ground without loads,
+// retained phi 28 (Kab = tan^2 31 = 0.361033), delta 28, A 0.2 (Kh = 0.1,
+// KaEc = 0.396656), foundation phi 30 (Nc = 30.1396, Ngamma = 22.4025),
+// c' 3, cu 40:
+//  - top 0.6, H1 = 0.5: ph = 0.5 x 0.361033 x 18 x 0.25 = 0.812325,
+//    V1 = 14.5185 x 0.5 x 0.3 = 2.17778, PIRc = 0.1 x V1 = 0.217778,
+//    PaEc = 0.5 x 0.396656 x 18 x 0.25 = 0.892475; Motcs = 0.5 PaEc x 0.6
+//    x 0.5 + 0.5/3 ph + 0.5/2 PIRc = 0.323703, so ec = 0.148639 and
+//    B'' = 0.45 - 2 ec = 0.152722; qrc = V1 / B'' = 14.2598;
+//    qult = 3 Nc + 0.5 B'' x 20 x Ngamma = 124.632, ratio 8.74012; short
+//    term (40 Nc + 0.5 B'' x 20 x Ngamma) / 1.3 / qrc = 66.8797. (The static
+//    eccentricity, (H1/3 ph) / V1 = 0.062168, gave 24.43.)
+//  - top 0.8, H1 = 0.7: Motcs = 0.845557 over V1 = 3.04889 gives
+//    ec = 0.277333 and B'' = -0.104666: no width, both fail with 0 (the
+//    static eccentricity, 0.121849, left 0.206 and passed with 9.25).
+TEST_F(BS8006EdgeTest, SeismicBearingOfAGravityWallTakesTheSeismicOverturningMoment) {
+    struct TCase {
+        double Top;
+        int Courses;
+        double Width, LongTerm, ShortTerm;
+    };
+    const TCase cases[] = {{0.6, 3, 0.15272150689212632, 8.740116898311275, 66.87971320952144},
+                           {0.8, 4, 0.0, 0.0, 0.0}};
+    Panel->ClearLayers();
+    Panel->SetUpperSlopeAngle(0.0);
+    Panel->SetUpperSlopeCrest(0.0);
+    Panel->SetLiveLoad(0.0);
+    Panel->SetDeadLoad(0.0);
+    Wall->SetIncludeSeismic(true);
+    Wall->SetSeismicPeakAccel(0.2);
+    Wall->SetSeismicDeflectAmount(0.0);
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Top);
+        Panel->SetTop(c.Top);
+        Panel->SetTotalCourses(c.Courses);
+        Engine->AnalyzePanel(*Panel);
+        const TAnalysisResult* lt = Result("CDRbccseislt", 0, true);
+        const TAnalysisResult* st = Result("CDRbccseisst", 0, true);
+        ASSERT_NE(lt, nullptr);
+        ASSERT_NE(st, nullptr);
+        EXPECT_NEAR(lt->TestResult(), c.LongTerm, 1e-9 * c.LongTerm);
+        EXPECT_NEAR(st->TestResult(), c.ShortTerm, 1e-9 * c.ShortTerm);
+        EXPECT_EQ(lt->Pass(), c.Width > 0);
+        EXPECT_EQ(st->Pass(), c.Width > 0);
+    }
 }
 
 TEST_F(BS8006EdgeTest, AZeroDivisorFactorIsRefusedBeforeAnythingChanges) {
@@ -461,24 +553,6 @@ TEST_F(BS8006EdgeTest, WithoutGroundAccelerationTheDynamicThrustIsTheStaticCoulo
     EXPECT_EQ(Line(201), 0.0);               // PIR
     EXPECT_EQ(Line(227), 0.0);               // Tmd
     EXPECT_NE(Result("CDRbcseis", 0, true), nullptr);
-}
-
-TEST_F(BS8006EdgeTest, AGravityWallWhoseResultantLeavesTheBaseFailsBearing) {
-    Panel->ClearLayers();
-    Panel->SetTop(1.2);
-    Panel->SetTotalCourses(5);
-    Panel->SetLiveLoad(500);
-    Panel->SetDeadLoad(500);
-    Wall->SetIncludeSeismic(true);
-    Wall->SetSeismicPeakAccel(0.2);
-    Engine->SetIncludeDetailedCalcs(true);
-    Engine->AnalyzePanel(*Panel);
-    // Capacity and pressure are both negative here, so their ratio alone is positive.
-    ASSERT_LT(Line(51), 0.0);
-    for (const char* term : {"CDRbcAltc", "CDRbcBltc", "CDRbcAstc", "CDRbcBstc"})
-        EXPECT_EQ(Result(term)->TestResult(), 0.0) << term;
-    for (const char* term : {"CDRbccseisst", "CDRbccseislt"})
-        EXPECT_EQ(Result(term, 0, true)->TestResult(), 0.0) << term;
 }
 
 TEST_F(BS8006EdgeTest, AZeroLoadFactorSwitchesItsLoadOff) {

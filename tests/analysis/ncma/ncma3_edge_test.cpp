@@ -182,15 +182,24 @@ TEST_F(NCMA3FillWall, WithoutItsRowsAFillWallStops) {
     }
 }
 
-TEST_F(NCMA3FillWall, ZeroAccelerationFailsTheFillWallsSeismicOverturning) {
+// Without acceleration there is no inertia force (Pir = 0) and so no arm
+// hir for it: the fill wall's seismic overturning and bearing, whose moment
+// takes Pir at hir, fail with 0, as the joint shear does without a
+// coefficient. Nothing recorded is NaN.
+TEST_F(NCMA3FillWall, ZeroAccelerationFailsTheFillWallsSeismicOverturningWithZero) {
     TWallPanel& panel = ConventionalPanel();
     Seismic(0.0, 0.0);
     panel.SetUseConcreteRein(true);
     panel.SetConcreteDepth(0.5);
+    Engine->SetIncludeDetailedCalcs(true);
     Engine->AnalyzePanel(panel);
-    const TAnalysisResult* r = Result(panel, "FSotseismic", 0, true);
-    ASSERT_NE(r, nullptr);
-    EXPECT_FALSE(r->Pass());
+    for (const char* term : {"FSotseismic", "FSbcseismic"}) {
+        const TAnalysisResult* r = Result(panel, term, 0, true);
+        ASSERT_NE(r, nullptr) << term;
+        EXPECT_EQ(r->TestResult(), 0.0) << term;
+        EXPECT_FALSE(r->Pass()) << term;
+    }
+    for (const auto& line : panel.CalcDetails()) EXPECT_FALSE(std::isnan(line->Value())) << line->EqNumber();
     EXPECT_EQ(panel.Status(), "FAIL");
 }
 
@@ -318,40 +327,67 @@ TEST_F(NCMA3Edges, UndefinedArithmeticNeverPasses) {
     EXPECT_EQ(StoredStatus(steep), "FAIL");
 }
 
-// A resultant behind the heel leaves a negative bearing width, so the bearing
-// pressure and the capacity are both negative and their quotient would pass
-// comfortably: the check fails instead. Worked by hand (Nc = 22.254,
-// Ngamma = 12.539, Nq = 11.854 for 26 degrees):
+// A resultant behind the heel leaves no bearing width: the width, the
+// pressure and the capacity are 0, never negative, and the check fails with
+// 0 where the quotient of the two negative values would pass comfortably.
+// Worked by hand (Nc = 22.254, Ngamma = 12.539, Nq = 11.854 for 26 degrees):
 //  - the reinforced example under a 500 kPa live load: pqlh = 491.35 at
 //    hext/2, Mo = 861.228, Mr = 210.761, N = 170.056, so
-//    e = 1.1 + 650.467 / 170.056 = 4.92501 and B = 2.2 - 2e = -7.65003;
-//    Qa = 1128.81 / B = -147.557 and Qult = 5 Nc + 9.5 B Ngamma + 7.6 Nq
-//    = -709.899: the quotient would be 4.81;
+//    e = 1.1 + 650.467 / 170.056 = 4.92501 and B = 2.2 - 2e = -7.65003 < 0
+//    (Qa = 1128.81 / B and Qult = 5 Nc + 9.5 B Ngamma + 7.6 Nq would be
+//    -147.557 and -709.899: 4.81);
 //  - the gravity example under a 200 kPa dead load: Mo = 19.7191,
 //    Ww ew = 5.1744 x 0.031531, Nb = 16.2256, ec = 1.20525 and
-//    bf = 0.15 + 0.3 - 2 ec = -1.96051; Qa = -8.35774, Qult = 5 Nc
-//    + 9.5 bf Ngamma + 3.8 Nq = -77.2154: 9.24. Under shaking Mo = 19.8635,
-//    ec = (19.8635 - 5.1744 x 0.181531) / 5.1744 = 3.65727, bf = -6.86453,
-//    Qa = 16.3053 / bf = -2.37529 against the same Qult: 32.5.
-TEST_F(NCMA3Edges, AResultantBehindTheHeelFailsBearing) {
+//    bf = 0.15 + 0.3 - 2 ec = -1.96051 < 0 (9.24 from the two negatives).
+//    Under shaking Mo = 19.8635, ec = (19.8635 - 5.1744 x 0.181531) /
+//    5.1744 = 3.65727 and bf = -6.86453 < 0 (32.5 against the same Qult);
+//  - the gravity example under a 10 kPa live load, which the static
+//    overturning moment counts and the seismic one does not: the static
+//    width is gone while the seismic one is left. The seismic check takes
+//    the static capacity, so it fails with 0 instead of dividing a negative
+//    capacity by a positive pressure.
+TEST_F(NCMA3Edges, AResultantBehindTheHeelLeavesNoWidthNoCapacityAndFails) {
+    struct TCase {
+        const char* Name;
+        bool Layers;
+        double Live, Dead;
+        std::vector<std::pair<int, bool>> Zero; // width, pressure, capacity (line, seismic)
+        const char* Term;
+        bool Seismic;
+    };
+    const TCase cases[] = {
+        {"reinforced", true, 500.0, 0.0, {{79, false}, {81, false}, {82, false}}, "FSbc", false},
+        {"gravity", false, 0.0, 200.0, {{27, false}, {26, false}, {30, false}}, "FSbc", false},
+        {"gravity under shaking", false, 0.0, 200.0, {{152, true}, {151, true}}, "FSbcseismic", true},
+        {"gravity under a live load", false, 10.0, 2.0, {{27, false}, {30, false}, {82, true}}, "FSbcseismic", true},
+    };
     Engine->SetIncludeDetailedCalcs(true);
-    TWallPanel& layered = ReinforcedPanel(0.0);
-    layered.SetLiveLoad(500.0);
-    Engine->AnalyzePanel(layered);
-    EXPECT_TRUE(Near(Line(layered, 79), -7.650028130253591));
-    EXPECT_EQ(Result(layered, "FSbc")->TestResult(), 0.0);
-    EXPECT_FALSE(Result(layered, "FSbc")->Pass());
-
-    TWallPanel& plain = ConventionalPanel();
-    plain.SetDeadLoad(200.0);
-    Engine->AnalyzePanel(plain);
-    EXPECT_TRUE(Near(Line(plain, 27), -1.960507540078303));
-    EXPECT_TRUE(Near(Line(plain, 152), -6.864532382970883));
-    for (bool seismic : {false, true}) {
-        const TAnalysisResult* r = Result(plain, seismic ? "FSbcseismic" : "FSbc", 0, seismic);
-        ASSERT_NE(r, nullptr) << seismic;
-        EXPECT_EQ(r->TestResult(), 0.0) << seismic;
-        EXPECT_FALSE(r->Pass()) << seismic;
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TWallPanel& panel = c.Layers ? ReinforcedPanel(0.0) : ConventionalPanel();
+        panel.SetLiveLoad(c.Live);
+        panel.SetDeadLoad(c.Dead);
+        Engine->AnalyzePanel(panel);
+        for (const auto& [eq, seismic] : c.Zero) {
+            bool found = false;
+            for (const auto& line : panel.CalcDetails())
+                if (line->EqNumber() == eq && line->Seismic() == seismic) {
+                    EXPECT_EQ(line->Value(), 0.0) << eq;
+                    found = true;
+                }
+            EXPECT_TRUE(found) << eq;
+        }
+        if (c.Live == 10.0) {
+            for (const auto& line : panel.CalcDetails()) {
+                if (line->EqNumber() == 152 && line->Seismic()) {
+                    EXPECT_GT(line->Value(), 0.0);
+                }
+            }
+        }
+        const TAnalysisResult* r = Result(panel, c.Term, 0, c.Seismic);
+        ASSERT_NE(r, nullptr);
+        EXPECT_EQ(r->TestResult(), 0.0);
+        EXPECT_FALSE(r->Pass());
     }
 }
 

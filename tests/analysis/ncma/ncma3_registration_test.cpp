@@ -41,7 +41,7 @@ struct TExpectedRow {
 const TExpectedRow kExpected[] = {
     {"Hemb", "Minimum Embedment %", "", atCommon, false, ctEmpirical, ">=", 0.1, "mcnop", 4},
     {"Hemb2", "Minimum Embedment % over 18.4\u00B0 toe", "", atCommon, false, ctEmpirical, ">=", 0.1428, "mcnop", 4},
-    {"MinHemb", "Minimum Embedment", "", atCommon, false, ctEmpirical, ">=", 0.152399, "mcnop", 4},
+    {"MinHemb", "Minimum Embedment", "", atCommon, false, ctEmpirical, ">=", 0.152399, "mcmeter", 4},
     {"FSsl", "Base Sliding", "External", atConventional, false, ctAnalysis, ">=", 1.5, "mcnop", 2},
     {"FSbc", "Bearing Capacity", "External", atConventional, false, ctAnalysis, ">=", 1.5, "mcnop", 2},
     {"FSot", "Overturning", "External", atConventional, false, ctAnalysis, ">=", 2.0, "mcnop", 2},

@@ -258,6 +258,49 @@ TEST_F(ICSTest, AnAS4678ProjectGetsNoSeismicPass) {
     EXPECT_EQ(Panel->FSSeismic(), 7.0);
 }
 
+// A gravity panel is judged against the conventional minimum (NCMA: 1.5
+// static against the reinforced 1.3), a reinforced panel against the
+// reinforced one; a standard without a conventional row leaves the
+// reinforced row to both. The rows are set far apart here, at 0.5 and 5.0,
+// on either side of every circle of this panel, so each result's pass and
+// the status show which row judged.
+TEST_F(ICSTest, APanelIsJudgedAgainstTheMinimumOfItsOwnAnalysisType) {
+    Wall->SetIncludeSeismic(true);
+    Wall->SetSeismicPeakAccel(0.3);
+    for (const char* term : {"FSics", "FSicsseismic"}) {
+        TAnalysisEngine::FindFactor(*Wall, atReinforced, "Stability", term)->SetTestValue(0.5);
+        TAnalysisEngine::FindFactor(*Wall, atConventional, "Stability", term)->SetTestValue(5.0);
+    }
+    struct TCase {
+        const char* Name;
+        bool Layers;
+        bool ConventionalRows;
+        EAnalysisType Judged;
+        const char* Status;
+    };
+    const TCase cases[] = {
+        {"reinforced panel", true, true, atReinforced, "PASS"},
+        {"gravity panel", false, true, atConventional, "FAIL"},
+        {"gravity panel, no conventional row", false, false, atReinforced, "PASS"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        if (!c.Layers) Panel->ClearLayers();
+        if (!c.ConventionalRows)
+            std::erase_if(Wall->WallCriterias(), [](const auto& wc) {
+                return wc->Criteria()->Category() == "Stability" && wc->Criteria()->AnalysisType() == atConventional;
+            });
+        Panel->SetStatus("PEND");
+        ICS->ExecuteICS(*Panel);
+        ASSERT_EQ(Panel->StabilityResults().size(), 2 * std::size(kStaticSearch));
+        for (const auto& r : Panel->StabilityResults()) {
+            EXPECT_EQ(r->WallCriteria()->Criteria()->AnalysisType(), c.Judged);
+            EXPECT_EQ(r->Pass(), c.Judged == atReinforced);
+        }
+        EXPECT_EQ(Panel->Status(), c.Status);
+    }
+}
+
 TEST_F(ICSTest, AFailOnEntryStays) {
     // Below the lowest factor (1.06) every course passes.
     TAnalysisEngine::FindFactor(*Wall, atReinforced, "Stability", "FSics")->SetTestValue(1.0);

@@ -390,17 +390,27 @@ TEST_F(EquationTablesTest, TwoValuesForOneLayerCellAreRefused) {
     }
 }
 
+// Only the seismic calculations are asked for. AS 4678 has no seismic pass,
+// so its wall prints none even with the seismic flag set, and its note
+// stands alone.
 TEST_F(EquationTablesTest, OnlySeismicCalculationsAndTheAs4678Note) {
-    Standard.SetCode("AS4678");
     Wall.SetIncludeSeismic(true);
     Calc(1, 3, 0.125, 0, 0, true);
-    Doc& doc = Run({rsSeismicCalcs}, {1});
-    EXPECT_EQ(doc.Find("Static Calculations"), nullptr);
-    ASSERT_NE(doc.Find("Seismic Calculations"), nullptr);
-    const auto* note = doc.Find(
-        "NOTE A:  Equations were utilized from document RW03 by Concrete Masonry Association of Australia (CMAA).");
-    ASSERT_NE(note, nullptr);
-    EXPECT_DOUBLE_EQ(note->x, 0.25);
+    const std::string noteText =
+        "NOTE A:  Equations were utilized from document RW03 by Concrete Masonry Association of Australia (CMAA).";
+    for (const char* code : {"NCMA3", "AS4678"}) {
+        SCOPED_TRACE(code);
+        const bool as4678 = std::string(code) == "AS4678";
+        Standard.SetCode(code);
+        Doc& doc = Run({rsSeismicCalcs}, {1});
+        EXPECT_EQ(doc.Find("Static Calculations"), nullptr);
+        EXPECT_EQ(doc.Find("Seismic Calculations") == nullptr, as4678);
+        const auto* note = doc.Find(noteText);
+        ASSERT_EQ(note != nullptr, as4678);
+        if (note) {
+            EXPECT_DOUBLE_EQ(note->x, 0.25);
+        }
+    }
 }
 
 // The AS 4678 glossary has no crest toppling group, so its panels print none.

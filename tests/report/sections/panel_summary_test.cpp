@@ -7,6 +7,7 @@
 
 #include "domain/project/analysis_result.h"
 #include "domain/project/calc_detail.h"
+#include "domain/project/stability_result.h"
 #include "domain/project/wall_criteria.h"
 #include "report/sections/panel_summary.h"
 #include "tests/report/sections/inputs_fixture.h"
@@ -198,6 +199,40 @@ TEST_F(PanelSummaryTest, AS4678LinesSoilTableBelowTheDrawingAndNote) {
     } catch (const TKeltoException& e) {
         EXPECT_NE(std::string(e.what()).find("3"), std::string::npos);
         EXPECT_NE(std::string(e.what()).find("North"), std::string::npos);
+    }
+}
+
+// AS 4678 has no seismic pass: a wall that carries the seismic flag all the
+// same (from a file, a template or another standard) is reported as the
+// static design it was analysed as, in every section. The same wall under
+// NCMA shows what would otherwise be printed.
+TEST_F(PanelSummaryTest, AnAS4678WallWithTheSeismicFlagIsReportedStaticOnly) {
+    Wall.SetIncludeSeismic(true);
+    Wall.SetSeismicPeakAccel(0.3);
+    TWallPanel* p = Wall.WallPanels()[0];
+    auto sliding = Criterion(atConventional, false, "External", "CDRbsc", "Base Sliding", 1.0);
+    Result(p, sliding, false, 0, 1.3);
+    // Circles on every panel: the report searches none.
+    auto ics = Criterion(atConventional, false, "Stability", "FSics", "Internal Compound Stabilty", 1.5);
+    for (const auto& panel : Wall.WallPanels()) {
+        auto circle = std::make_unique<TStabilityResult>(panel.get(), ics, false);
+        circle->SetTestResult(1.8);
+        panel->StabilityResults().Add(std::move(circle));
+    }
+    // The headings a seismic design prints with these options (the seismic
+    // calculations are the equation tables' own test).
+    const char* const seismicHeadings[] = {"Static and Seismic", "Seismic Analysis",
+                                           "Panel 1 Seismic ICS Cross-section"};
+    const TReportOptions all = {rsPanelSummaryReport, rsSafetyFactorSummary, rsCrossDrawing,
+                                rsStaticICS,          rsSeismicICS,          rsSafetyFactors};
+    for (const char* code : {"NCMA3", "AS4678"}) {
+        SCOPED_TRACE(code);
+        const bool as4678 = std::string(code) == "AS4678";
+        UseStandard(code);
+        Doc& doc = Run(all, {1});
+        EXPECT_EQ(Row("Design"), (Cells{"Design", as4678 ? "Static" : "Static and Seismic"}));
+        EXPECT_EQ(Row("Seismic PGA"), (Cells{"Seismic PGA", as4678 ? "N/A" : "0.30"}));
+        for (const char* heading : seismicHeadings) EXPECT_EQ(doc.Find(heading) == nullptr, as4678) << heading;
     }
 }
 

@@ -199,6 +199,9 @@ QLineEdit* TSRWMaintForm::AddField(QGridLayout* grid, int row, int column, const
     auto* edit = new QLineEdit(FEditPanel);
     edit->setObjectName(name);
     edit->setAlignment(Qt::AlignRight);
+    // Room for a shear capacity in lb/ft (60 kN/m is 4,111.307) beside
+    // the unit labels.
+    edit->setMinimumWidth(fontMetrics().horizontalAdvance("00000.000") + 12);
     edit->setMaximumWidth(fontMetrics().horizontalAdvance('0') * 11);
     SetNumberInput(edit, whole);
     grid->addWidget(edit, row, column);

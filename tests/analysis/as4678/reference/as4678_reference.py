@@ -262,8 +262,10 @@ def reinforced(p, F=FACTORS):
     cs = []
     for Pv, MrK in ((Vmin, MrMin), (PqvMax + Ps1vMax + Ps2vMax, MrMax)):
         e = max(0.0, L0 / 2 - (MrK - Mo) / Pv)
-        B = L0 - 2 * e
-        zq, zc, zg, none = inclination(PH, Pv, B, v["cfdb"], tf, v["Nc"])
+        # A resultant outside the base leaves no width, no capacity and no
+        # factors of one.
+        B = max(0.0, L0 - 2 * e)
+        zq, zc, zg, none = (0.0, 0.0, 0.0, True) if B <= 0 else inclination(PH, Pv, B, v["cfdb"], tf, v["Nc"])
         cap = 0.0 if (none or B <= 0) else (
             v["gf"] * L0 * v["Ngamma"] * zg / 2 + v["cfdb"] * v["Nc"] * zc + v["gf"] * v["He"] * v["Nq"] * zq) * B * eta
         cs.append((Pv, e, B, zq, zc, zg, cap))
@@ -412,12 +414,16 @@ def conventional(p, passive_on, F=FACTORS, quarrimesh_limits=None):
     Mrbc = (PqV * xq + mu + PsV * xs) * eta
     econ = max(0.0, d / 2 - (Mrbc - Mo) / PV)
     Rhv = PbH / PV
-    LB1 = d - 2 * econ
     BT = p["BaseThickness"]
-    LB = BT + LB1
+    # A resultant outside the unit's base leaves no width under it and none
+    # for the pad to spread: both widths 0, no capacity.
+    no_width = d - 2 * econ <= 0 or BT + d - 2 * econ <= 0
+    LB1 = 0.0 if no_width else d - 2 * econ
+    LB = 0.0 if no_width else BT + LB1
     B = d + 2 * BT
     Bg = min(LB, B)
-    zq, zc, zg, none = inclination(PbH, PV, LB, v["cfdb"], math.tan(v["phi_fd"]), v["Nc"])
+    zq, zc, zg, none = (0.0, 0.0, 0.0, True) if no_width else inclination(PbH, PV, LB, v["cfdb"],
+                                                                             math.tan(v["phi_fd"]), v["Nc"])
     cap = 0.0 if (none or LB <= 0) else (BT * v["gf"] * v["Nq"] * zq + v["cfdb"] * v["Nc"] * zc +
                                          v["Ngamma"] * v["gf"] * Bg / 2 * zg) * eta * LB
     bc = 0.0 if LB <= 0 else cap / PV

@@ -127,6 +127,16 @@ def bearing(q, width):
     return 0.0 if width <= 0 else q
 
 
+def width_of(w):
+    """An effective width: a resultant outside the base leaves none."""
+    return max(w, 0.0)
+
+
+def bearing_ratio(capacity, pressure, width):
+    """No width is no pressure, no capacity and a failing ratio of 0."""
+    return 0.0 if width <= 0 else capacity / pressure
+
+
 def reinforced(x):
     rec = Recorder()
     g = common(x, rec, True)
@@ -206,13 +216,13 @@ def reinforced(x):
         rec.c(96 + 2 * k, "CDRot" + X, e[X]); rec.c(97 + 2 * k, "CDRot" + X, ot[X])
     for X in "ABC":
         rec.r("CDRot" + X, ot[X])
-    qr = {X: Rv[X] / (L - 2 * e[X]) for X in "ABC"}
-    LP = {X: L - 2 * e[X] for X in "AB"}
+    LP = {X: width_of(L - 2 * e[X]) for X in "ABC"}
+    qr = {X: 0.0 if LP[X] <= 0 else Rv[X] / LP[X] for X in "ABC"}
     for kind, coh in (("lt", g["cPf"]), ("st", g["cuf"])):
         if kind == "st" and not x["shortTerm"]:
             continue
-        q = {X: coh * g["Nc"] + 0.5 * LP[X] * g["gamma_f"] * g["Ngamma"] for X in "AB"}
-        r = {X: bearing(q[X] / (qr[X] * F["fmsbc" + X]), LP[X]) for X in "AB"}
+        q = {X: 0.0 if LP[X] <= 0 else coh * g["Nc"] + 0.5 * LP[X] * g["gamma_f"] * g["Ngamma"] for X in "AB"}
+        r = {X: bearing_ratio(q[X], qr[X] * F["fmsbc" + X], LP[X]) for X in "AB"}
         base = 114 if kind == "lt" else 110
         rec.c(105, "CDRbc%sA" % kind, LP["A"]); rec.c(106, "CDRbc%sB" % kind, LP["B"])
         if kind == "st":
@@ -370,11 +380,13 @@ def seismic_reinforced(x, g, rec, s):
     es = (Mot - Mres) / V; rec.c(214, "", es, seismic=S)
     rec.c(215, "", L / 4, seismic=S); rec.c(216, "", (L / 4) / es, seismic=S)
     rec.r("CDRotseis", (L / 4) / es, seismic=S)
-    Bw = B - 2 * es
-    Qf = V / Bw; Qn = 0.5 * g["Ngamma"] * g["gamma_f"] * Bw + g["cPf"] * g["Nc"]; Qr = Qn / F["fmsbcEQ"]
-    for eq, v in [(217, Qf), (218, Qn), (219, Qr), (220, bearing(Qr / Qf, Bw))]:
+    Bw = width_of(B - 2 * es)
+    Qf = 0.0 if Bw <= 0 else V / Bw
+    Qn = 0.0 if Bw <= 0 else 0.5 * g["Ngamma"] * g["gamma_f"] * Bw + g["cPf"] * g["Nc"]
+    Qr = Qn / F["fmsbcEQ"]
+    for eq, v in [(217, Qf), (218, Qn), (219, Qr), (220, bearing_ratio(Qr, Qf, Bw))]:
         rec.c(eq, "", v, seismic=S)
-    rec.r("CDRbcseis", bearing(Qr / Qf, Bw), seismic=S)
+    rec.r("CDRbcseis", bearing_ratio(Qr, Qf, Bw), seismic=S)
     pr, om = g["phi_r"], g["omega"]
     K = math.tan(math.pi / 4 + pr / 2)
     hint = (1 - K * math.tan(om)) * H1 / (K - math.tan(beta)) * math.tan(beta)
@@ -473,22 +485,26 @@ def conventional(x):
         rec.r("CDRotc" + X, Mres / Mot)
     Bp = x["baseThickness"] + Wu
     e = {X: (ph * F["ffse" + X] * H1 / 3 + pqlh * F["fqb" + X] * H1 / 2) / (V1 * F["ffsr" + X]) for X in "AB"}
-    qr = {X: Rv[X] / (Bp - 2 * e[X]) for X in "AB"}
+    W = {X: width_of(Bp - 2 * e[X]) for X in "AB"}
+    qr = {X: 0.0 if W[X] <= 0 else Rv[X] / W[X] for X in "AB"}
+
+    def cap(X, q):
+        return 0.0 if W[X] <= 0 else q + 0.5 * W[X] * g["gamma_f"] * g["Ngamma"]
     if x["shortTerm"]:
         for k, X in enumerate("AB"):
-            q = g["cuf"] * g["Nc"] / F["fmscu" + X] + 0.5 * (Bp - 2 * e[X]) * g["gamma_f"] * g["Ngamma"]
+            q = cap(X, g["cuf"] * g["Nc"] / F["fmscu" + X])
             rec.c(47 + k, "CDRbc%sstc" % X, q)
-            rec.c(49 + k, "CDRbc%sstc" % X, bearing(q / (qr[X] * F["fmsbc" + X]), Bp - 2 * e[X]))
+            rec.c(49 + k, "CDRbc%sstc" % X, bearing_ratio(q, qr[X] * F["fmsbc" + X], W[X]))
         for X in "AB":
-            q = g["cuf"] * g["Nc"] / F["fmscu" + X] + 0.5 * (Bp - 2 * e[X]) * g["gamma_f"] * g["Ngamma"]
-            rec.r("CDRbc%sstc" % X, bearing(q / (qr[X] * F["fmsbc" + X]), Bp - 2 * e[X]))
+            q = cap(X, g["cuf"] * g["Nc"] / F["fmscu" + X])
+            rec.r("CDRbc%sstc" % X, bearing_ratio(q, qr[X] * F["fmsbc" + X], W[X]))
     for k, X in enumerate("AB"):
-        q = g["cPf"] * g["Nc"] / F["fmsc" + X] + 0.5 * (Bp - 2 * e[X]) * g["gamma_f"] * g["Ngamma"]
+        q = cap(X, g["cPf"] * g["Nc"] / F["fmsc" + X])
         rec.c(51 + k, "CDRbc%sltc" % X, q)
-        rec.c(53 + k, "CDRbc%sltc" % X, bearing(q / (qr[X] * F["fmsbc" + X]), Bp - 2 * e[X]))
+        rec.c(53 + k, "CDRbc%sltc" % X, bearing_ratio(q, qr[X] * F["fmsbc" + X], W[X]))
     for X in "AB":
-        q = g["cPf"] * g["Nc"] / F["fmsc" + X] + 0.5 * (Bp - 2 * e[X]) * g["gamma_f"] * g["Ngamma"]
-        rec.r("CDRbc%sltc" % X, bearing(q / (qr[X] * F["fmsbc" + X]), Bp - 2 * e[X]))
+        q = cap(X, g["cPf"] * g["Nc"] / F["fmsc" + X])
+        rec.r("CDRbc%sltc" % X, bearing_ratio(q, qr[X] * F["fmsbc" + X], W[X]))
     courses = x["courses"]
     elev = [x["unit"]["height"] * c for c in range(len(courses) + 1)]
     for c in range(1, len(courses) + 1):
@@ -521,15 +537,17 @@ def conventional(x):
     Mrescs = Wu / 2 * g["Ww"]
     rec.c(183, "CDRotcs", Motcs, seismic=S); rec.c(184, "CDRotcs", Mrescs, seismic=S)
     rec.c(185, "CDRotcs", Mrescs / Motcs, seismic=S); rec.r("CDRotcs", Mrescs / Motcs, seismic=S)
-    ec = (H1 / 3 * ph + H1 / 2 * pqdh) / V1
-    B2 = Bp - 2 * ec; qrc = V1 / B2
+    # The seismic eccentricity takes the seismic overturning moment.
+    ec = Motcs / V1
+    B2 = width_of(Bp - 2 * ec); qrc = 0.0 if B2 <= 0 else V1 / B2
     if x["shortTerm"]:
-        q = (g["cuf"] * g["Nc"] + 0.5 * B2 * g["gamma_f"] * g["Ngamma"]) / F["fmsbcEQ"]
-        rec.c(188, "CDRbccseisst", q, seismic=S); rec.c(190, "CDRbccseisst", bearing(q / qrc, B2), seismic=S)
-        rec.r("CDRbccseisst", bearing(q / qrc, B2), seismic=S)
-    q = g["cPf"] * g["Nc"] + 0.5 * B2 * g["gamma_f"] * g["Ngamma"]
-    rec.c(189, "CDRbccseislt", q, seismic=S); rec.c(191, "CDRbccseislt", bearing(q / qrc, B2), seismic=S)
-    rec.r("CDRbccseislt", bearing(q / qrc, B2), seismic=S)
+        q = 0.0 if B2 <= 0 else (g["cuf"] * g["Nc"] + 0.5 * B2 * g["gamma_f"] * g["Ngamma"]) / F["fmsbcEQ"]
+        rec.c(188, "CDRbccseisst", q, seismic=S)
+        rec.c(190, "CDRbccseisst", bearing_ratio(q, qrc, B2), seismic=S)
+        rec.r("CDRbccseisst", bearing_ratio(q, qrc, B2), seismic=S)
+    q = 0.0 if B2 <= 0 else g["cPf"] * g["Nc"] + 0.5 * B2 * g["gamma_f"] * g["Ngamma"]
+    rec.c(189, "CDRbccseislt", q, seismic=S); rec.c(191, "CDRbccseislt", bearing_ratio(q, qrc, B2), seismic=S)
+    rec.r("CDRbccseislt", bearing_ratio(q, qrc, B2), seismic=S)
     for c in range(1, len(courses) + 1):
         z = H1 - elev[c]
         PaE = 0.5 * Kaec * gb * z ** 2 * F["ffEQ"]
@@ -566,6 +584,8 @@ def main():
     print("// tests/analysis/bs8006/reference/bs8006_reference.py from the design formulas.")
     print('#include "tests/analysis/bs8006/bs8006_expected.h"')
     print("namespace kelto::test {")
+    print("// Named apart from the other engines' examples: one test program links them all.")
+    print("namespace bs8006 {")
     x = example_inputs()
     emit("kReinforcedNoBase", reinforced(x), x["layers"])
     x = example_inputs(); x["baseRein"] = 0.7
@@ -585,6 +605,8 @@ def main():
     x["courses"] = [0.2] * 5
     x["seismic"] = True; x["accel"] = 0.3; x["deflect"] = 0.05
     emit("kConventional", conventional(x), [])
+    print("} // namespace bs8006")
+    print("using namespace bs8006;")
     print("} // namespace kelto::test")
 
 
