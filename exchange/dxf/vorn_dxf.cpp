@@ -155,17 +155,15 @@ void TVornDXF::Execute(const std::string& folder, bool launch, const TOpener& op
     std::string elevation, sections;
     if (FElevation) elevation = BuildElevation();
     if (FSection) sections = BuildSections();
-    std::vector<std::string> written;
-    if (FElevation) {
-        WriteFileAtomically(ElevationPath(folder), elevation);
-        written.push_back(ElevationPath(folder));
-    }
-    if (FSection) {
-        WriteFileAtomically(SectionsPath(folder), sections);
-        written.push_back(SectionsPath(folder));
-    }
+    // One export is one drawing set: the two files are replaced together,
+    // never an elevation beside sections of an earlier export.
+    std::vector<TFileReplacement> files;
+    if (FElevation) files.push_back({ElevationPath(folder), elevation});
+    if (FSection) files.push_back({SectionsPath(folder), sections});
+    if (files.empty()) return;
+    WriteFilesTogether(files);
     if (launch && opener)
-        for (const std::string& path : written) opener(path);
+        for (const TFileReplacement& file : files) opener(file.Path);
 }
 
 void TVornDXF::ComputeDimensions() {

@@ -102,4 +102,10 @@ void WriteFileAtomically(const std::string& path, std::string_view bytes) {
     if (const int error = ReplaceFile(path, bytes)) RefuseWrite(path, error);
 }
 
+void WriteFilesTogether(const std::vector<TFileReplacement>& files) {
+    for (const TFileReplacement& file : files)
+        if (file.Path.empty()) throw TKeltoException("Cannot write a file without a name");
+    if (const TReplaceResult result = ReplaceFiles(files); result.Error) RefuseWrite(result.Path, result.Error);
+}
+
 } // namespace kelto

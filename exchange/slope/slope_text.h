@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "domain/logging/local_io.h"
+
 namespace kelto {
 
 // UTF-8 text as Windows-1252 bytes; a character outside that code page (or
@@ -53,5 +55,9 @@ private:
 // one or the whole new one. A path that cannot be written raises
 // TKeltoException naming it.
 void WriteFileAtomically(const std::string& path, std::string_view bytes);
+
+// Writes files that belong together through ReplaceFiles: all of them or, on
+// a failure, none. Raises TKeltoException naming the file that failed.
+void WriteFilesTogether(const std::vector<TFileReplacement>& files);
 
 } // namespace kelto

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "domain/logging/user_folders.h"
@@ -42,6 +43,19 @@ TEST_F(ProgramInstance, ASecondStartIsRefusedUntilTheFirstHasDied) {
     ::kill(first.Pid(), SIGKILL);
     EXPECT_EQ(first.Wait().Status, -1);
     EXPECT_TRUE(RunUntilStarted(Folder()).Printed);
+}
+
+// Not "already running": the start names the folder and the system's reason.
+TEST_F(ProgramInstance, ASettingsFolderWhereNoLockCanBeMadeStopsTheStartWithItsReason) {
+    const std::string file = Folder() + "/config-file";
+    std::ofstream(file) << "not a folder";
+    const TProgramRun run = RunProgram(Folder(), nullptr, WithEnv("XDG_CONFIG_HOME", file));
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_THAT(run.Err, HasSubstr("[error box, beep none] Kelto: Kelto cannot start: it keeps a lock file in the "
+                                   "settings folder " +
+                                   file + "/Kelto so that it runs only once"));
+    EXPECT_THAT(run.Err, HasSubstr("(Not a directory)"));
+    EXPECT_THAT(run.Err, ::testing::Not(HasSubstr("already running")));
 }
 
 TEST_F(ProgramInstance, TheDebugSwitchInEitherFormWritesTheLogAndNoSwitchNone) {

@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
     if (!instance.Acquire()) {
         TMessage box;
         box.Kind = TMsgKind::Error;
-        box.Text = kAlreadyRunning;
+        box.Text = instance.ErrorMsg();
         ShowMessage(box);
         return 1;
     }

@@ -146,7 +146,9 @@ void TSRWMain::LoadFromClick() {
     if (!project) return;
     const std::string client = project->Client();
     OpenProject(std::move(project));
-    TIniFile(AppDataFolder() + "/config.ini").WriteString(kLastClientSection, kLastClientKey, client);
+    TIniFile ini(AppDataFolder() + "/config.ini");
+    if (const auto note = RememberLastClient(ini, client))
+        ShowMessage(Box(TMsgKind::Information, TBeep::Information, "Kelto", *note));
 }
 
 void TSRWMain::SaveProjectBackup() {

@@ -7,7 +7,13 @@
 #include <limits>
 #include <set>
 
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+
 #include "tests/exchange/dxf/dxf_fixture.h"
+#include "tests/support/plain_owner_access.h"
 
 namespace kelto::test {
 namespace {
@@ -194,4 +200,98 @@ TEST_F(DxfWriterTest, AWallWithoutPanelsWritesNothing) {
 }
 
 } // namespace
+
+namespace vorn_dxf_test {
+
+namespace fs = std::filesystem;
+
+// Room for the elevation and the start of the sections, as a disk that fills
+// during the export.
+std::size_t gWriteBudget = 0;
+ssize_t FullAfterBudget(int fd, const void* data, std::size_t size) {
+    if (gWriteBudget == 0) {
+        errno = ENOSPC;
+        return -1;
+    }
+    const std::size_t n = std::min(size, gWriteBudget);
+    gWriteBudget -= n;
+    return ::write(fd, data, n);
+}
+
+int SectionsRenameFails(const char* from, const char* to) {
+    if (std::string_view(to).ends_with("-Sections.dxf")) {
+        errno = EIO;
+        return -1;
+    }
+    return std::rename(from, to);
+}
+
+struct TPairCase {
+    const char* Name;
+    bool Earlier; // both files of an earlier export are there
+    std::function<void(const std::string& sections, std::size_t elevationSize)> Spoil;
+};
+
+// An export refused half way leaves the folder as it was: both earlier
+// files, or none, and nothing beside them.
+TEST_F(DxfWriterTest, BothFilesOfAnExportAreReplacedTogetherOrNotAtAll) {
+    const auto fillDisk = [](const std::string&, std::size_t elevationSize) {
+        gWriteBudget = elevationSize + 100;
+        SetReplaceFileWriteCall(&FullAfterBudget);
+    };
+    const auto failRename = [](const std::string&, std::size_t) { SetReplaceFileRenameCall(&SectionsRenameFails); };
+    const auto protect = [](const std::string& sections, std::size_t) {
+        ASSERT_EQ(::chmod(sections.c_str(), 0444), 0);
+    };
+    const TPairCase cases[] = {{"disk fills in the sections", true, fillDisk},
+                               {"disk fills in the first export", false, fillDisk},
+                               {"sections cannot be renamed", true, failRename},
+                               {"sections cannot be renamed in the first export", false, failRename},
+                               {"sections made read-only by the user", true, protect}};
+    const TPlainOwnerAccess access;
+    const std::size_t elevationSize = Writer()->BuildElevation().size();
+    for (const TPairCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TTempDir dir;
+        auto w = Writer();
+        const std::string elevation = w->ElevationPath(dir.Path());
+        const std::string sections = w->SectionsPath(dir.Path());
+        if (c.Earlier) {
+            std::ofstream(elevation, std::ios::binary) << "earlier elevation";
+            std::ofstream(sections, std::ios::binary) << "earlier sections";
+        }
+        c.Spoil(sections, elevationSize);
+        try {
+            w->Execute(dir.Path(), true, [](const std::string&) { ADD_FAILURE() << "opened"; });
+            ADD_FAILURE() << "no refusal";
+        } catch (const TKeltoException& e) {
+            EXPECT_NE(std::string(e.what()).find(sections), std::string::npos) << e.what();
+        }
+        SetReplaceFileWriteCall(nullptr);
+        SetReplaceFileRenameCall(nullptr);
+
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(dir.Path())) names.push_back(entry.path().string());
+        std::sort(names.begin(), names.end());
+        if (c.Earlier) {
+            EXPECT_EQ(names, (std::vector<std::string>{elevation, sections}));
+            EXPECT_EQ(ReadBytes(elevation), "earlier elevation");
+            EXPECT_EQ(ReadBytes(sections), "earlier sections");
+        } else {
+            EXPECT_TRUE(names.empty());
+        }
+    }
+
+    // Nothing in the way, both are replaced.
+    TTempDir dir;
+    auto w = Writer();
+    std::ofstream(w->ElevationPath(dir.Path()), std::ios::binary) << "earlier elevation";
+    std::ofstream(w->SectionsPath(dir.Path()), std::ios::binary) << "earlier sections";
+    w->Execute(dir.Path(), false);
+    EXPECT_EQ(ReadBytes(w->ElevationPath(dir.Path())), Writer()->BuildElevation());
+    EXPECT_EQ(ReadBytes(w->SectionsPath(dir.Path())), Writer()->BuildSections());
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 2);
+}
+
+} // namespace vorn_dxf_test
 } // namespace kelto::test

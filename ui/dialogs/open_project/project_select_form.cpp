@@ -136,7 +136,13 @@ const TProjectSelection* TProjectSelectForm::SelectedEntry() const {
 void TProjectSelectForm::OkClick() {
     if (const TProjectSelection* entry = SelectedEntry()) {
         FSelectedProject = *entry;
-        FIni.WriteString(kLastClientSection, kLastClientKey, FClientCombo->currentText().toStdString());
+        if (const auto note = RememberLastClient(FIni, FClientCombo->currentText().toStdString())) {
+            TMessage box;
+            box.Kind = TMsgKind::Information;
+            box.Beep = TBeep::Information;
+            box.Text = *note;
+            ShowMessage(box);
+        }
     } else {
         FSelectedProject.reset();
     }

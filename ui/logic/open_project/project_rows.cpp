@@ -1,6 +1,7 @@
 #include "ui/logic/open_project/project_rows.h"
 
 #include <algorithm>
+#include <exception>
 
 namespace kelto::ui {
 
@@ -24,6 +25,16 @@ std::optional<std::size_t> FindClient(const std::vector<std::string>& clients, c
             return i;
     }
     return std::nullopt;
+}
+
+std::optional<std::string> RememberLastClient(TIniFile& ini, const std::string& client) {
+    try {
+        ini.WriteString(kLastClientSection, kLastClientKey, client);
+        return std::nullopt;
+    } catch (const std::exception& e) {
+        return std::string("The project opens, but its client could not be remembered for the next Open Project:\r\n") +
+               e.what() + "\r\nMake the settings file writable to have the client remembered.";
+    }
 }
 
 std::string DeleteProjectQuestion(const std::string& name) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "domain/logging/ini_file.h"
 #include "domain/srw_global_data.h"
 
 namespace kelto::ui {
@@ -21,6 +22,11 @@ std::optional<std::size_t> FindClient(const std::vector<std::string>& clients, c
 inline constexpr const char* kLastClientSection = "LastClient";
 inline constexpr const char* kLastClientKey = "options";
 inline constexpr const char* kDefaultClient = "Inhouse";
+
+// Stores client as the one Open Project selects next time. That is only a
+// convenience, so a settings file that cannot be written stops nothing: the
+// text to tell the user comes back instead, and nothing else happens.
+std::optional<std::string> RememberLastClient(TIniFile& ini, const std::string& client);
 
 std::string DeleteProjectQuestion(const std::string& name);
 std::string DeleteClientQuestion(const std::string& client);

@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -20,6 +22,7 @@
 #include "domain/project/revision.h"
 #include "domain/project/wall.h"
 #include "domain/srw_global_data.h"
+#include "tests/support/plain_owner_access.h"
 #include "tests/ui/support/ui_fixture.h"
 #include "ui/dialogs/open_project/project_select_form.h"
 #include "ui/widgets/veto_tab_bar.h"
@@ -106,6 +109,28 @@ TEST_F(OpenProjectDialog, OkWithARowPicksItAndRemembersTheClientKeepingTheRestOf
     ASSERT_TRUE(form.Pick().has_value());
     EXPECT_EQ(form.Pick()->OID, other->OID());
     EXPECT_EQ(IniText(), "; mine\r\n[options]\r\nwedges=25\r\n[LastClient]\r\noptions=Other\r\n");
+}
+
+// Remembering the client is a convenience: a settings file the user made
+// read-only still lets the project open, with one note, and stays as it was.
+TEST_F(OpenProjectDialog, AnUnwritableSettingsFileStillOpensTheProjectWithOneNote) {
+    auto dam = Stored("Acme", "Dam");
+    const std::string before = "[LastClient]\r\noptions=Acme\r\n";
+    PutIni(before);
+    ASSERT_EQ(::chmod(IniPath().c_str(), 0444), 0);
+    const TPlainOwnerAccess access;
+
+    TProjectSelectForm form(nullptr, nullptr);
+    auto* list = form.findChild<QTreeWidget*>("ListView");
+    list->setCurrentItem(list->topLevelItem(0));
+    form.OkClick();
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    ASSERT_TRUE(form.Pick().has_value());
+    EXPECT_EQ(form.Pick()->OID, dam->OID());
+    ASSERT_EQ(Messages.Shown.size(), 1u);
+    EXPECT_EQ(Messages.Shown[0].Kind, TMsgKind::Information);
+    EXPECT_NE(Messages.Shown[0].Text.find(IniPath()), std::string::npos) << Messages.Shown[0].Text;
+    EXPECT_EQ(IniText(), before);
 }
 
 TEST_F(OpenProjectDialog, DeletingTheOpenProjectIsRefusedAndADeclinedDeleteKeepsTheRow) {
