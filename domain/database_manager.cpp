@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "domain/db_version.h"
-#include "domain/logging/ini_file.h"
+#include "domain/support/ini_file.h"
 #include "domain/project/revision.h"
 #include "domain/support/sh_file_op.h"
 #include "domain/support/srw_const.h"

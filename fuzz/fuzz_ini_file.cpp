@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "domain/logging/ini_file.h"
+#include "domain/support/ini_file.h"
 #include "fuzz/fuzz_target.h"
 
 namespace {

@@ -28,7 +28,7 @@
 
 #include "domain/logging/logging.h"
 #include "domain/logging/user_folders.h"
-#include "domain/logging/ini_file.h"
+#include "domain/support/ini_file.h"
 
 namespace kelto::updater {
 

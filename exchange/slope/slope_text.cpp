@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "domain/logging/local_io.h"
+#include "domain/support/replace_file.h"
 #include "domain/support/srw_const.h"
 #include "exchange/exchange_text.h"
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "domain/logging/local_io.h"
+#include "domain/support/replace_file.h"
 
 namespace kelto {
 

@@ -10,7 +10,7 @@
 #include <sstream>
 #include <system_error>
 
-#include "domain/logging/local_io.h"
+#include "domain/support/replace_file.h"
 #include "domain/support/srw_const.h"
 
 namespace kelto {

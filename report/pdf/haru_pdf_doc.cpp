@@ -9,7 +9,7 @@
 #include <cstring>
 #include <vector>
 
-#include "domain/logging/local_io.h"
+#include "domain/support/replace_file.h"
 #include "domain/support/srw_const.h"
 
 namespace kelto::report {

@@ -9,7 +9,7 @@
 
 #include <cerrno>
 
-#include "domain/logging/local_io.h"
+#include "domain/support/replace_file.h"
 
 namespace kelto::test {
 

@@ -20,7 +20,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "domain/logging/ini_file.h"
+#include "domain/support/ini_file.h"
 #include "domain/logging/logging.h"
 #include "updater/progress_form.h"
 

@@ -12,7 +12,7 @@
 #include "domain/project/wall.h"
 #include "domain/logging/user_folders.h"
 #include "domain/srw_global_data.h"
-#include "domain/logging/ini_file.h"
+#include "domain/support/ini_file.h"
 #include "domain/support/srw_const.h"
 #include "ui/support/error_policy.h"
 #include "ui/support/hourglass.h"

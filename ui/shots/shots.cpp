@@ -68,7 +68,7 @@
 #include "ui/dialogs/dxf_export/dxf_export_form.h"
 #include "ui/dialogs/slope_export/slope_export_form.h"
 #include "ui/dialogs/open_project/project_select_form.h"
-#include "domain/logging/ini_file.h"
+#include "domain/support/ini_file.h"
 #include "ui/dialogs/about/about_form.h"
 #include "ui/dialogs/analysis_results/analysis_results_form.h"
 #include "ui/widgets/result_list.h"

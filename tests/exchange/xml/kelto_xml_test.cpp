@@ -584,7 +584,7 @@ TEST_F(TKeltoXMLTest, OtherRootNameAndWindows1252Load) {
 } // namespace kelto
 
 #include "exchange/xml/project_load_preview.h"
-#include "domain/logging/local_io.h"
+#include "domain/support/replace_file.h"
 
 #include <unistd.h>
 

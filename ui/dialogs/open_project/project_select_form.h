@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "domain/srw_global_data.h"
-#include "domain/logging/ini_file.h"
+#include "domain/support/ini_file.h"
 
 class QComboBox;
 class QPushButton;

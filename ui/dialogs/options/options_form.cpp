@@ -17,7 +17,7 @@
 
 #include <cstring>
 
-#include "domain/logging/local_io.h"
+#include "domain/support/replace_file.h"
 #include "domain/logging/user_folders.h"
 #include "domain/srw_global_data.h"
 #include "domain/support/srw_const.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "domain/logging/ini_file.h"
+#include "domain/support/ini_file.h"
 #include "domain/srw_global_data.h"
 
 namespace kelto::ui {

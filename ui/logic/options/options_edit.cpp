@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "domain/catalogue/option.h"
-#include "domain/logging/local_io.h"
+#include "domain/support/replace_file.h"
 #include "domain/persistence/sqlite_io_mgr.h"
 #include "domain/project/layer.h"
 #include "domain/project/wall.h"

@@ -16,7 +16,7 @@
 #include "domain/project/project.h"
 #include "domain/logging/user_folders.h"
 #include "domain/project/revision.h"
-#include "domain/logging/ini_file.h"
+#include "domain/support/ini_file.h"
 #include "exchange/xml/kelto_xml.h"
 #include "tests/ui/support/ui_fixture.h"
 #include "ui/app/srw_main.h"

@@ -5,7 +5,7 @@
 #include <iterator>
 #include <string>
 
-#include "domain/logging/ini_file.h"
+#include "domain/support/ini_file.h"
 #include "tests/support/temp_home.h"
 
 namespace kelto::test {

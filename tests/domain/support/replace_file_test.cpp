@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "domain/logging/local_io.h"
+#include "domain/support/replace_file.h"
 #include "tests/support/plain_owner_access.h"
 #include "tests/support/temp_home.h"
 
 namespace kelto::test {
-namespace local_io_test {
+namespace replace_file_test {
 
 namespace fs = std::filesystem;
 
@@ -269,5 +269,5 @@ TEST_F(ReplaceFileTest, TheNextWriteRemovesWhatAKilledWriteOfThatTargetLeftAndNo
     }
 }
 
-} // namespace local_io_test
+} // namespace replace_file_test
 } // namespace kelto::test

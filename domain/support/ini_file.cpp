@@ -1,4 +1,4 @@
-#include "domain/logging/ini_file.h"
+#include "domain/support/ini_file.h"
 
 #include <cstring>
 #include <filesystem>
@@ -8,7 +8,7 @@
 #include <system_error>
 #include <utility>
 
-#include "domain/logging/local_io.h"
+#include "domain/support/replace_file.h"
 
 namespace kelto {
 
