@@ -11,11 +11,13 @@
 #include "domain/logging/local_io.h"
 #include "domain/persistence/sqlite_io_mgr.h"
 #include "domain/project/layer.h"
+#include "domain/project/wall_limits.h"
 #include "domain/project/wall.h"
 #include "domain/project/wall_panel.h"
 #include "domain/srw_global_data.h"
 #include "domain/support/srw_const.h"
 #include "ui/logic/catalogue/strict_number.h"
+#include "ui/logic/stability/stability_inputs.h"
 #include "ui/logic/wall_pages/stale_results.h"
 
 namespace kelto::ui {
@@ -69,6 +71,11 @@ int WedgesCount(const std::string& text) {
     }
 }
 
+std::string WedgesRefusal(const std::string& text) {
+    const std::optional<long long> count = WholeNumber(text);
+    return count ? CountRangeRefusal(*count, "Wedges", kMaxSearchWedges) : std::string();
+}
+
 std::string Trimmed(const std::string& text) {
     std::size_t first = 0, last = text.size();
     while (first < last && static_cast<unsigned char>(text[first]) <= ' ') ++first;
@@ -77,6 +84,7 @@ std::string Trimmed(const std::string& text) {
 }
 
 void StoreOptions(TSRWGlobalData& global, const TOptionsValues& v) {
+    if (const std::string refusal = WedgesRefusal(v.Wedges); !refusal.empty()) throw TKeltoWarning(refusal);
     // These four steer every later analysis: a status earned under the old
     // ones no longer holds.
     const bool analysisChanged =
