@@ -90,24 +90,30 @@ void StoreOptions(TSRWGlobalData& global, const TOptionsValues& v) {
     const bool analysisChanged =
         global.VerticalForcesOption() != v.VerticalForces || global.PassivePressureOption() != v.PassivePressure ||
         global.ICSWedges() != WedgesCount(v.Wedges) || global.ICSEntryPoints() != (v.EntryPoints10 ? 10 : 20);
-    TTransaction transaction(*IOMgr);
-    global.SetVerticalForcesOption(v.VerticalForces);
-    global.SetPassivePressureOption(v.PassivePressure);
-    global.SetICSWedges(WedgesCount(v.Wedges));
-    global.SetICSEntryPoints(v.EntryPoints10 ? 10 : 20);
-    global.SetProjectRoot(v.ProjectRoot);
-    // Options are looked up afresh: loading them replaces the objects.
-    FindOrAdd(global, "verticalforces", "verticalforces").SetValue(v.VerticalForces ? "-1" : "0");
-    FindOrAdd(global, "passivepressure", "passivepressure").SetValue(v.PassivePressure ? "-1" : "0");
-    FindOrAdd(global, "wedges", "wedges").SetValue(v.Wedges);
-    FindOrAdd(global, "entrypoints", "entrypoints").SetValue(v.EntryPoints10 ? "10" : "20");
-    FindOrAdd(global, "ProjectRoot", "projectroot").SetValue(Trimmed(v.ProjectRoot));
-    FindOrAdd(global, "CompanyName", "CompanyName").SetValue(Trimmed(v.CompanyName));
-    FindOrAdd(global, "CompanyAddress", "CompanyAddress").SetValue(Trimmed(v.CompanyAddress));
-    FindOrAdd(global, "ReportImage", "ReportImage").SetValue(v.ImagePath);
-    global.SaveOptions();
-    if (analysisChanged && global.CurrentProject()) ClearStaleResults(*global.CurrentProject());
-    transaction.Commit();
+    // A failed store leaves the options and the panels as stored.
+    StoreOrReload(
+        [&] {
+            global.SetVerticalForcesOption(v.VerticalForces);
+            global.SetPassivePressureOption(v.PassivePressure);
+            global.SetICSWedges(WedgesCount(v.Wedges));
+            global.SetICSEntryPoints(v.EntryPoints10 ? 10 : 20);
+            global.SetProjectRoot(v.ProjectRoot);
+            // Options are looked up afresh: loading them replaces the objects.
+            FindOrAdd(global, "verticalforces", "verticalforces").SetValue(v.VerticalForces ? "-1" : "0");
+            FindOrAdd(global, "passivepressure", "passivepressure").SetValue(v.PassivePressure ? "-1" : "0");
+            FindOrAdd(global, "wedges", "wedges").SetValue(v.Wedges);
+            FindOrAdd(global, "entrypoints", "entrypoints").SetValue(v.EntryPoints10 ? "10" : "20");
+            FindOrAdd(global, "ProjectRoot", "projectroot").SetValue(Trimmed(v.ProjectRoot));
+            FindOrAdd(global, "CompanyName", "CompanyName").SetValue(Trimmed(v.CompanyName));
+            FindOrAdd(global, "CompanyAddress", "CompanyAddress").SetValue(Trimmed(v.CompanyAddress));
+            FindOrAdd(global, "ReportImage", "ReportImage").SetValue(v.ImagePath);
+            global.SaveOptions();
+            if (analysisChanged && global.CurrentProject()) ClearStaleResults(*global.CurrentProject());
+        },
+        [&global] {
+            global.LoadOptions();
+            if (global.CurrentProject()) ReloadUnstored(*global.CurrentProject());
+        });
 }
 
 std::string ReportImagePath(const std::string& settingsFolder, const std::string& chosen) {
