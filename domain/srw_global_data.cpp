@@ -106,9 +106,10 @@ void TSRWGlobalData::LoadOptions() {
     option = FindOption("passivepressure");
     FPassivePressureOption = option ? OptionBoolean(option->Value()) : false;
     option = FindOption("wedges");
-    FICSWedges = option ? OptionInteger(option->Value(), 20) : 20;
+    // A count an older build stored past the bound reads as the bound.
+    SetICSWedges(option ? OptionInteger(option->Value(), 20) : 20);
     option = FindOption("entrypoints");
-    FICSEntryPoints = option ? OptionInteger(option->Value(), 20) : 20;
+    SetICSEntryPoints(option ? OptionInteger(option->Value(), 20) : 20);
     // An absent root counts as empty, so projects never land at the top of
     // the file system.
     option = FindOption("projectroot");

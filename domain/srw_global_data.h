@@ -3,6 +3,7 @@
 // the current project, wall and panel, and the panelizer. One object,
 // reached through SRWGlobalData().
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,6 +17,7 @@
 #include "domain/catalogue/soil.h"
 #include "domain/catalogue/srw_unit.h"
 #include "domain/catalogue/standard.h"
+#include "domain/project/wall_limits.h"
 
 namespace kelto {
 
@@ -104,15 +106,16 @@ public:
     void SetPanelIndex(int value) { FPanelIndex = value; }
 
     // Option values; every wall copies the vertical forces, wedges and entry
-    // points when it loads.
+    // points when it loads. The two counts are kept from 1 to what the
+    // searches take, so no wall takes one a project file cannot carry.
     bool VerticalForcesOption() const { return FVerticalForcesOption; }
     void SetVerticalForcesOption(bool value) { FVerticalForcesOption = value; }
     bool PassivePressureOption() const { return FPassivePressureOption; }
     void SetPassivePressureOption(bool value) { FPassivePressureOption = value; }
     int ICSWedges() const { return FICSWedges; }
-    void SetICSWedges(int value) { FICSWedges = value; }
+    void SetICSWedges(int value) { FICSWedges = std::clamp(value, 1, kMaxSearchWedges); }
     int ICSEntryPoints() const { return FICSEntryPoints; }
-    void SetICSEntryPoints(int value) { FICSEntryPoints = value; }
+    void SetICSEntryPoints(int value) { FICSEntryPoints = std::clamp(value, 1, kMaxSearchEntryPoints); }
     const std::string& ProjectRoot() const { return FProjectRoot; }
     void SetProjectRoot(const std::string& value) { FProjectRoot = value; }
     const std::string& CompanyName() const { return FCompanyName; }

@@ -333,7 +333,7 @@ void BM_DesignLoadingsEdit(benchmark::State& state) {
     std::fill_n(marks.begin(), kLoadingsPanels, true);
     ui::TLoadingsController loadings(
         wall, {[](const std::string& text) { bench::Fail("the loadings edit was refused: " + text); }, [] {},
-               [](const std::string&) { return true; }});
+               [](const std::string&) { return true; }, [] {}});
     double total = 0.0;
     int runs = 0;
     double load = 10.0;

@@ -561,6 +561,21 @@ void TIOMgr::Save(TLmDomain& obj) {
     SaveObjects(std::span<TLmDomain* const>(&one, 1));
 }
 
+bool TIOMgr::Reload(TLmDomain& obj) {
+    if (obj.OID().empty()) return false;
+    std::unique_ptr<TLmDomain> stored;
+    QueryObjects(obj.Table(), GuidParam("oid", obj.OID()), {}, [&stored](std::unique_ptr<TLmDomain> row) {
+        stored = std::move(row);
+        return false;
+    });
+    if (!stored) return false;
+    for (std::size_t i = 1; i < obj.FieldCount(); ++i) obj.Field(i).SetValue(stored->Field(i).Value());
+    obj.SetModified(false);
+    obj.SetDeleted(false);
+    obj.SetInDB(true);
+    return true;
+}
+
 // ---- TTransaction ----------------------------------------------------------
 
 TTransaction::TTransaction(TIOMgr& mgr, TUnit unit) : FMgr(mgr) {
@@ -609,6 +624,11 @@ void TTransaction::Commit() {
         for (auto& [obj, flags] : (*tJournal)[FJournal].Before) outer.Before.emplace(obj, flags);
     }
     PopFrames(FJournal);
+}
+
+bool TTransaction::Open(const TIOMgr& mgr) {
+    if (!tJournal) return false;
+    return std::any_of(tJournal->begin(), tJournal->end(), [&mgr](const TJournalFrame& f) { return f.Mgr == &mgr; });
 }
 
 void TTransaction::Rollback() {

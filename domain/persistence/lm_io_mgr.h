@@ -358,6 +358,10 @@ public:
 
     // Stores one object by its flags.
     void Save(TLmDomain& obj);
+    // Reads obj's stored row into obj again, in place, and marks it stored
+    // and unchanged; false, with obj left as it was, when no row has its
+    // OID. For memory that a failed store left ahead of the database.
+    bool Reload(TLmDomain& obj);
 
     // Stores every object of a list (unique, shared or raw pointers) in one
     // transaction: all deletes, then all updates, then all inserts, each in
@@ -411,6 +415,10 @@ public:
 
     void Commit();
     void Rollback();
+
+    // True while a transaction of mgr is open on this thread: what fails
+    // inside it is settled only when the outermost one ends.
+    static bool Open(const TIOMgr& mgr);
 
 private:
     TIOMgr& FMgr;

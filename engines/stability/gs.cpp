@@ -54,10 +54,7 @@ double Root(double v) { return v <= 0 ? 0.0 : std::sqrt(v); }
 
 constexpr const char* SearchName = "Global stability";
 
-// Search limit only divides the centre step, so it needs no upper bound.
-void RequireCount(int value, const char* name, int max = std::numeric_limits<int>::max()) {
-    RequireSearchCount(SearchName, value, name, max);
-}
+void RequireCount(int value, const char* name, int max) { RequireSearchCount(SearchName, value, name, max); }
 
 void RequireNumber(double value, const std::string& name) { RequireSearchNumber(SearchName, value, name); }
 
@@ -125,9 +122,9 @@ struct TGS::TPanelLevels {
 void TGS::Initialize(TWall& awall, TWallPanel& apnl) {
     const TWallSRWUnit* unit = awall.WallSRWUnit();
     if (!unit) throw TKeltoException("Global stability: the wall has no facing unit");
-    RequireCount(apnl.GSEntryPoints(), "entry points", MaxSearchPoints);
-    RequireCount(apnl.Wedges(), "wedges", MaxSearchPoints);
-    RequireCount(apnl.SearchLimit(), "search limit");
+    RequireCount(apnl.GSEntryPoints(), "entry points", kMaxGlobalEntryPoints);
+    RequireCount(apnl.Wedges(), "wedges", kMaxSearchWedges);
+    RequireCount(apnl.SearchLimit(), "search limit", kMaxSearchLimit);
     if (!FOwner) throw TKeltoException("Global stability: the search has no engine manager");
     const TAnalysisEngine& engine = FOwner->AnalysisEngine();
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <numbers>
 #include <string>
 #include <thread>
@@ -30,13 +29,10 @@ constexpr double DegToRad = 0.017453292519943295769;
 constexpr double FacingFactor = 0.30478512648582745;
 
 constexpr const char* SearchName = "Internal compound stability";
-// The most courses the panelizer gives a panel; every course is an exit level.
-constexpr int MaxSearchCourses = 10000;
+// Every course is an exit level.
+constexpr int MaxSearchCourses = static_cast<int>(kMaxPanelCourses);
 
-// Search limit only divides the centre step, so it needs no upper bound.
-void RequireCount(int value, const char* name, int max = std::numeric_limits<int>::max()) {
-    RequireSearchCount(SearchName, value, name, max);
-}
+void RequireCount(int value, const char* name, int max) { RequireSearchCount(SearchName, value, name, max); }
 
 void RequireFiniteInput(double value, const std::string& name) { RequireSearchNumber(SearchName, value, name); }
 
@@ -262,10 +258,10 @@ void CheckSnapshot(const TSnapshot& s, TWallPanel& apnl, const TWallSRWUnit& uni
 TICS::TSnapshot TICS::MakeSnapshot(TWall& awall, TWallPanel& apnl) const {
     const TWallSRWUnit* unit = awall.WallSRWUnit();
     if (!unit) throw TKeltoException("Internal compound stability: the wall has no facing unit");
-    RequireCount(apnl.ICSEntryPoints(), "entry points", MaxSearchPoints);
-    RequireCount(apnl.Wedges(), "wedges", MaxSearchPoints);
-    RequireCount(apnl.SearchLimit(), "search limit");
-    RequireCount(awall.ICSRadiusPoints(), "radius points", MaxSearchPoints);
+    RequireCount(apnl.ICSEntryPoints(), "entry points", kMaxSearchEntryPoints);
+    RequireCount(apnl.Wedges(), "wedges", kMaxSearchWedges);
+    RequireCount(apnl.SearchLimit(), "search limit", kMaxSearchLimit);
+    RequireCount(awall.ICSRadiusPoints(), "radius points", kMaxSearchRadiusPoints);
     RequireCount(apnl.TotalCourses(), "courses", MaxSearchCourses);
     const TWallSoil* rein = awall.ReinforcedWallSoil();
     const TWallSoil* ret = awall.RetainedWallSoil();

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "analysis/analysis_engine_manager.h"
+#include "domain/project/wall_limits.h"
 
 namespace kelto {
 
@@ -24,9 +25,6 @@ void RequireSearchBatter(const char* search, double batter);
 // A size, weight, load or capacity below 0 has no meaning.
 void RequireSearchNotNegative(const char* search, double value, const std::string& name);
 
-// The most entry, exit or radius points and wedges a search takes: its work
-// grows with their product, on the calling thread.
-inline constexpr int MaxSearchPoints = 1000;
 // The wall's "Stability" criterion named term of analysis type atype; raises
 // "Unable to find criteria " + term when the wall has none. A conventional
 // row falls back on the reinforced one only where the standard registers no

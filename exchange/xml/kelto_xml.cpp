@@ -50,21 +50,40 @@ void CheckRange(double value, double limit, const char* column, pugi::xml_node e
                             ", cannot import");
 }
 
-// The columns that size searches and course lists, wherever a class has them.
-void CheckLimits(TLmDomain& obj, pugi::xml_node element) {
-    struct TLimit {
-        const char* Column;
-        double Max;
-    };
-    constexpr double courses = static_cast<double>(kMaxCourses);
-    static const TLimit kLimits[] = {{"TotalCourses", courses},  {"EmbeddedCourses", courses}, {"Course", courses},
-                                     {"ICSRadiusPoints", 10000}, {"ICSEntryPoints", 10000},    {"Wedges", 10000},
-                                     {"SearchLimit", 10000},     {"GSEntryPoints", 10000},     {"ICSWedges", 10000}};
+constexpr int kMaxCourseNumber = static_cast<int>(kMaxCourses);
+
+// The columns that size course lists and searches. A search count past its
+// bound comes from an older build, whose searches never ran with it.
+constexpr TColumnBound kColumnBounds[] = {{"TotalCourses", kMaxCourseNumber, false},
+                                          {"EmbeddedCourses", kMaxCourseNumber, false},
+                                          {"Course", kMaxCourseNumber, false},
+                                          {"ICSRadiusPoints", kMaxSearchRadiusPoints, true},
+                                          {"ICSEntryPoints", kMaxSearchEntryPoints, true},
+                                          {"Wedges", kMaxSearchWedges, true},
+                                          {"SearchLimit", kMaxSearchLimit, true},
+                                          {"GSEntryPoints", kMaxGlobalEntryPoints, true},
+                                          {"ICSWedges", kMaxSearchWedges, true}};
+
+// Keeps obj's bounded columns to their bounds. True when a count a search
+// reads was brought down, so a status judged with it no longer holds: every
+// panel count, and of a wall's only the radius points (its wedges and entry
+// points are copies of the options).
+bool CheckLimits(TLmDomain& obj, pugi::xml_node element) {
+    const bool wall = obj.Table().TableName() == "Wall";
+    bool broughtDown = false;
     TFieldList fields;
     obj.GetFieldList(fields);
-    for (const TIOField* f : fields)
-        for (const TLimit& limit : kLimits)
-            if (std::string_view(f->Name()) == limit.Column) CheckRange(f->AsFloat(), limit.Max, limit.Column, element);
+    for (TIOField* f : fields)
+        for (const TColumnBound& bound : kColumnBounds) {
+            const std::string_view column = bound.Column;
+            if (column != f->Name()) continue;
+            if (bound.BroughtDown && f->AsFloat() > bound.Max) {
+                f->SetNumber(bound.Max);
+                broughtDown = broughtDown || !wall || column == "ICSRadiusPoints";
+            }
+            CheckRange(f->AsFloat(), bound.Max, bound.Column, element);
+        }
+    return broughtDown;
 }
 
 // A float from a legacy element, when the element is there.
@@ -82,6 +101,8 @@ std::string StoreFailure(const std::string& what, const std::string& path, const
 }
 
 } // namespace
+
+std::span<const TColumnBound> ProjectFileColumnBounds() { return kColumnBounds; }
 
 void TKeltoXML::SaveProject(const TProject& prj) {
     pugi::xml_node pnode = Write<TProject>(Root(), &prj);
@@ -148,7 +169,7 @@ std::unique_ptr<TProject> TKeltoXML::LoadProject(const std::string& path, bool a
 }
 
 void TKeltoXML::ReadWall(TWall& wall, pugi::xml_node wnode, const TProject& prj) {
-    CheckLimits(wall, wnode);
+    const bool searchBroughtDown = CheckLimits(wall, wnode);
     ReadWallCriteria(wall, wnode, prj);
     ReadWallUnit(wall, wnode);
     std::vector<pugi::xml_node> nodes;
@@ -175,6 +196,8 @@ void TKeltoXML::ReadWall(TWall& wall, pugi::xml_node wnode, const TProject& prj)
     for (const auto& m : wall.Markers()) m->SetWall(&wall);
 
     ReadWallPanels(wall, wnode);
+    if (searchBroughtDown)
+        for (const auto& panel : wall.WallPanels()) panel->SetStatus(PanelPending);
 }
 
 void TKeltoXML::ReadWallCriteria(TWall& wall, pugi::xml_node wnode, const TProject& prj) {
@@ -223,7 +246,7 @@ void TKeltoXML::ReadWallPanels(TWall& wall, pugi::xml_node wnode) {
     for (std::size_t p = 0; p < wall.WallPanels().size(); ++p) {
         TWallPanel& panel = *wall.WallPanels()[p];
         pugi::xml_node pn = panelNodes[p];
-        CheckLimits(panel, pn);
+        if (CheckLimits(panel, pn)) panel.SetStatus(PanelPending);
         panel.SetWall(&wall);
         ReadList<TCourse>(pn, panel.Courses(), nodes);
         CheckCount(nodes.size(), kMaxCourses, ChildCI(pn, "Courses"), "courses");

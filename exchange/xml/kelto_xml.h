@@ -3,6 +3,7 @@
 // project with everything entered for its walls.
 
 #include <memory>
+#include <span>
 #include <string>
 
 #include "exchange/xml/io_xml.h"
@@ -12,6 +13,16 @@ namespace kelto {
 class TProject;
 class TRevision;
 class TWall;
+
+// A column the loader keeps to 0..Max wherever a class has it. A search
+// count past Max comes from an older build and is brought down to Max;
+// any other value outside is refused and nothing is stored.
+struct TColumnBound {
+    const char* Column;
+    int Max;
+    bool BroughtDown;
+};
+std::span<const TColumnBound> ProjectFileColumnBounds();
 
 class TKeltoXML : public TIOXml {
 public:

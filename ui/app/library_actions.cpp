@@ -8,6 +8,7 @@
 #include "ui/pages/project/proj_info_frame.h"
 #include "ui/app/srw_main.h"
 #include "ui/dialogs/about/about_form.h"
+#include "ui/dialogs/bdf_import/bdf_import_action.h"
 #include "ui/dialogs/options/options_form.h"
 #include "ui/dialogs/conn_maint/conn_props_form.h"
 #include "ui/dialogs/criteria_maint/criteria_maint_form.h"
@@ -21,20 +22,32 @@ namespace kelto::ui {
 
 namespace {
 
-// Wall pages list catalogue soils, units and products that these dialogs
-// may delete, so the page shown is built again from the catalogue.
-void RefreshWallPage(TSRWMain& main) {
-    if (main.WallEditorShown() && main.WallsFrame()) main.WallsFrame()->TabControlChange();
+// Wall pages list catalogue soils, units and products that the library
+// dialogs may delete and the block definition import reads again, so every
+// such command runs here: the pages let go of those rows and the page shown
+// is built again from the catalogue, also when the command failed part way.
+void RefreshWallPages(TSRWMain& main) {
+    if (main.WallsFrame()) main.WallsFrame()->CatalogueChanged(main.WallEditorShown());
+}
+
+template <class F>
+void RunCatalogueCommand(TSRWMain& main, F&& command) {
+    main.SaveCurrentFrame();
+    try {
+        command();
+    } catch (...) {
+        RefreshWallPages(main);
+        throw;
+    }
+    RefreshWallPages(main);
 }
 
 template <class Form>
 void RunLibraryDialog(TSRWMain& main) {
-    main.SaveCurrentFrame();
-    {
+    RunCatalogueCommand(main, [&main] {
         Form form(&main);
         form.exec();
-    }
-    RefreshWallPage(main);
+    });
 }
 
 } // namespace
@@ -46,6 +59,7 @@ void RegisterLibraryActions(TSRWMain& main) {
     main.SetActionHandler("aConnections", [&main] { RunLibraryDialog<TConnPropsForm>(main); });
     // The wall page shows criteria of its project's standard.
     main.SetActionHandler("aCriteria", [&main] { RunLibraryDialog<TCriteriaMaintForm>(main); });
+    main.SetActionHandler("aBDF", [&main] { RunCatalogueCommand(main, [] { ExecuteBDFImport(); }); });
     main.SetActionHandler("aOptions", [&main] {
         const auto analysisOptions = [] {
             const TSRWGlobalData& g = SRWGlobalData();
@@ -57,7 +71,7 @@ void RegisterLibraryActions(TSRWMain& main) {
         main.ProjectPage()->ShowFolder();
         // New analysis options left the project's panels pending: the page
         // shown gives up the colours and results it showed.
-        if (analysisOptions() != before) RefreshWallPage(main);
+        if (analysisOptions() != before) RefreshWallPages(main);
     });
     main.SetActionHandler("aAbout", [&main] {
         TAboutForm form(&main);

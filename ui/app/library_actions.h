@@ -1,6 +1,6 @@
 #pragma once
 // The Settings and Help menus' commands: the library, options, criteria
-// and help dialogs.
+// and help dialogs, and the block definition import.
 
 namespace kelto::ui {
 

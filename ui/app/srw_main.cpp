@@ -38,7 +38,6 @@
 #include "ui/pages/page_registry.h"
 #include "ui/pages/project/proj_info_frame.h"
 #include "ui/app/library_actions.h"
-#include "ui/dialogs/bdf_import/bdf_import_action.h"
 #include "ui/dialogs/save_template/template_form.h"
 #include "ui/logic/exception_report.h"
 #include "ui/logic/main_action_table.h"
@@ -126,7 +125,6 @@ TSRWMain::TSRWMain(TStartupObjects& objects, TDataManagerOptions dataOptions) : 
     });
     RegisterProjectActions();
     RegisterLibraryActions(*this);
-    SetActionHandler("aBDF", [] { ExecuteBDFImport(); });
     SetActionHandler("aSaveTemplate", [] { TTemplateForm::Execute(TTemplateForm::SaveMode); });
 }
 

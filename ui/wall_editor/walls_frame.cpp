@@ -75,6 +75,17 @@ void TWallsFrame::Clear() {
     // Every page lets go: a page still holding a freed wall would store into
     // it when its field loses the focus.
     for (int i = 0; i < kWallPageCount; ++i) Page(i)->Clear();
+    // Nor do its Edit menu commands and keys stay behind, doing nothing.
+    if (ClearEditMenu) ClearEditMenu();
+    FFrameShortCuts.clear();
+    FCurrentFrame = nullptr;
+    FHost->setCurrentWidget(FNoPage);
+}
+
+void TWallsFrame::CatalogueChanged(bool shown) {
+    for (int i = 0; i < kWallPageCount; ++i)
+        if (!shown || Page(i) != FCurrentFrame) Page(i)->Clear();
+    if (shown) TabControlChange();
 }
 
 bool TWallsFrame::TabControlChanging(int target) {

@@ -35,8 +35,13 @@ public:
     // Saves the page of the selected tab; pages 7 to 9 only for a given wall
     // with a panel (true otherwise).
     bool Save(TWall* awall);
-    // Selects tab 0, forgets the wall and clears every page.
+    // Selects tab 0, forgets the wall, clears every page and leaves no page
+    // shown: the Edit menu and the keys are emptied.
     void Clear();
+    // The catalogue lists were changed or read again: every page lets go of
+    // the rows it listed, and the page shown (shown: the editor is on
+    // screen) lists them afresh.
+    void CatalogueChanged(bool shown);
     // The change step: shows the page of the selected tab.
     void TabControlChange();
 

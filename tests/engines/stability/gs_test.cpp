@@ -773,6 +773,11 @@ const TBadInput kBadInputs[] = {
          return Spoil([&p] { return p.Wedges(); }, [&p](int v) { p.SetWedges(v); }, 2000000000);
      },
      "Global stability: wedges must be at most 1000", true},
+    {"search limit beyond the bound",
+     [](TWall&, TWallPanel& p) {
+         return Spoil([&p] { return p.SearchLimit(); }, [&p](int v) { p.SetSearchLimit(v); }, 10001);
+     },
+     "Global stability: search limit must be at most 10000", true},
     // tan 90° is finite in floating point; the range alone tells a flat face.
     {"batter of 90 degrees",
      [](TWall& w, TWallPanel&) {

@@ -492,6 +492,11 @@ const TBadInput kBadInputs[] = {
     {"wedges beyond the bound",
      [](TWall&, TWallPanel& p) { return Spoil([&p] { return p.Wedges(); }, [&p](int v) { p.SetWedges(v); }, 1001); },
      "Internal compound stability: wedges must be at most 1000", true},
+    {"search limit beyond the bound",
+     [](TWall&, TWallPanel& p) {
+         return Spoil([&p] { return p.SearchLimit(); }, [&p](int v) { p.SetSearchLimit(v); }, 10001);
+     },
+     "Internal compound stability: search limit must be at most 10000", true},
     {"radius points beyond the bound",
      [](TWall& w, TWallPanel&) {
          return Spoil([&w] { return w.ICSRadiusPoints(); }, [&w](int v) { w.SetICSRadiusPoints(v); }, 2000000000);
@@ -499,9 +504,9 @@ const TBadInput kBadInputs[] = {
      "Internal compound stability: radius points must be at most 1000", true},
     {"courses beyond what a panel holds",
      [](TWall&, TWallPanel& p) {
-         return Spoil([&p] { return p.TotalCourses(); }, [&p](int v) { p.SetTotalCourses(v); }, 10001);
+         return Spoil([&p] { return p.TotalCourses(); }, [&p](int v) { p.SetTotalCourses(v); }, 1001);
      },
-     "Internal compound stability: courses must be at most 10000", true},
+     "Internal compound stability: courses must be at most 1000", true},
     // tan 90° is finite in floating point; the range alone tells a flat face.
     {"batter of 90 degrees",
      [](TWall& w, TWallPanel&) {

@@ -521,11 +521,11 @@ TEST_F(TKeltoXMLTest, BadInputChangesNothingStoredAndSaysWhatAndWhere) {
         {"too many layers", many("<Layers>", "<Layer/>", 1001), "more than 1000 layers"},
         {"embedded courses", column("EmbeddedCourses", "1000.5"), "EmbeddedCourses lies outside 0..1000"},
         {"layer course", column("Course", "-1", "<Layer>"), "Course lies outside 0..1000"},
-        {"radius points", column("ICSRadiusPoints", "10001"), "ICSRadiusPoints lies outside 0..10000"},
-        {"entry points", column("ICSEntryPoints", "10001"), "ICSEntryPoints lies outside 0..10000"},
-        {"wedges", column("Wedges", "-1"), "Wedges lies outside 0..10000"},
-        {"search limit", column("SearchLimit", "10001"), "SearchLimit lies outside 0..10000"},
-        {"GS entry points", column("GSEntryPoints", "10001"), "GSEntryPoints lies outside 0..10000"},
+        {"radius points", column("ICSRadiusPoints", "-1"), "ICSRadiusPoints lies outside 0..1000"},
+        {"entry points", column("ICSEntryPoints", "-1"), "ICSEntryPoints lies outside 0..1000"},
+        {"wedges", column("Wedges", "-1"), "Wedges lies outside 0..1000"},
+        {"search limit", column("SearchLimit", "-1"), "SearchLimit lies outside 0..10000"},
+        {"GS entry points", column("GSEntryPoints", "-1"), "GSEntryPoints lies outside 0..1000"},
         {"EBCDIC", set("encoding=\"UTF-8\"", "encoding=\"EBCDIC\""), "'EBCDIC'"},
         {"invalid UTF-8", set("<Name>Drain</Name>", "<Name>Dr\xC3</Name>"), "is not valid UTF-8"},
         {"store failure",
@@ -562,6 +562,74 @@ TEST_F(TKeltoXMLTest, BadInputChangesNothingStoredAndSaysWhatAndWhere) {
         EXPECT_NE(std::string(e.what()).find("missing.klt"), std::string::npos);
     }
     EXPECT_EQ(Snapshot(), before);
+}
+
+// Older builds stored search counts past what the searches take (the
+// stability page let 1,000,000 through, the options had no bound): such a
+// file loads with the count at the bound, and a panel whose search setting
+// fell no longer carries the status it had.
+TEST_F(TKeltoXMLTest, SearchCountsPastTheBoundLoadAtTheBoundAndTheirPanelsPending) {
+    for (const auto& wall : Project->ActiveRevision()->Walls())
+        for (const auto& panel : wall->WallPanels()) {
+            panel->SetStatus(PanelPass);
+            panel->Save();
+        }
+    std::string text = ReadText(SaveFile(*Project));
+    const auto set = [&text](const char* column, const char* value, std::size_t after) {
+        const std::string open = std::string("<") + column + ">";
+        const std::size_t at = text.find(open, after);
+        EXPECT_NE(at, std::string::npos) << column;
+        if (at == std::string::npos) return;
+        text.replace(at + open.size(), text.find("</", at) - at - open.size(), value);
+    };
+    const std::size_t south = text.find("<Title>South</Title>");
+    ASSERT_NE(south, std::string::npos);
+    // North: the wall's radius points, read by every panel's search.
+    set("ICSRadiusPoints", "20000", 0);
+    set("ICSWedges", "20000", 0);
+    // South: its wedges copy of the options, read by no search, and the
+    // second panel's wedges and global entry/exits.
+    set("ICSWedges", "5000", south);
+    set("ICSEntryPoints", "1001", south);
+    const std::size_t secondPanel = text.find("<WallPanel>", text.find("<WallPanel>", south) + 1);
+    set("Wedges", "1000000", secondPanel);
+    set("GSEntryPoints", "10000", secondPanel);
+    set("SearchLimit", "10001", secondPanel);
+    const std::string path = Folder + "/older.klt";
+    WriteText(path, text);
+    Project->DeleteWithChildren();
+
+    TKeltoXML loader("");
+    loader.LoadProject(path, false);
+    struct TStoredPanel {
+        int Wedges, GSEntryPoints, SearchLimit;
+        std::string Status;
+    };
+    std::map<std::string, std::vector<TStoredPanel>> panels;
+    // Radius points, wedges and entry points of each wall.
+    std::map<std::string, std::tuple<std::int64_t, std::int64_t, std::int64_t>> walls;
+    for (const auto& row : Mgr->Rows("SELECT w.\"Title\", w.\"ICSRadiusPoints\", w.\"ICSWedges\", "
+                                     "w.\"ICSEntryPoints\" FROM \"Wall\" w"))
+        walls[std::get<std::string>(row[0])] = {std::get<std::int64_t>(row[1]), std::get<std::int64_t>(row[2]),
+                                                std::get<std::int64_t>(row[3])};
+    for (const auto& row :
+         Mgr->Rows("SELECT w.\"Title\", p.\"Wedges\", p.\"GSEntryPoints\", p.\"SearchLimit\", p.\"Status\" "
+                   "FROM \"WallPanel\" p JOIN \"Wall\" w ON p.\"WallRef\" = w.\"oid\" ORDER BY p.\"LeftSide\""))
+        panels[std::get<std::string>(row[0])].push_back(
+            {static_cast<int>(std::get<std::int64_t>(row[1])), static_cast<int>(std::get<std::int64_t>(row[2])),
+             static_cast<int>(std::get<std::int64_t>(row[3])), std::get<std::string>(row[4])});
+    EXPECT_EQ(std::get<0>(walls["North"]), 1000);
+    EXPECT_EQ(std::get<1>(walls["North"]), 1000);
+    EXPECT_EQ(walls["South"], std::make_tuple(10, 1000, 1000));
+    ASSERT_EQ(panels["North"].size(), 2u);
+    ASSERT_EQ(panels["South"].size(), 2u);
+    for (const TStoredPanel& p : panels["North"]) EXPECT_EQ(p.Status, "PEND");
+    EXPECT_EQ(panels["South"][0].Status, "PASS");
+    EXPECT_EQ(panels["South"][0].Wedges, 20);
+    EXPECT_EQ(panels["South"][1].Status, "PEND");
+    EXPECT_EQ(panels["South"][1].Wedges, 1000);
+    EXPECT_EQ(panels["South"][1].GSEntryPoints, 1000);
+    EXPECT_EQ(panels["South"][1].SearchLimit, 10000);
 }
 
 TEST_F(TKeltoXMLTest, OtherRootNameAndWindows1252Load) {

@@ -15,6 +15,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -30,6 +31,7 @@
 #include "domain/srw_global_data.h"
 #include "tests/ui/support/probe_page.h"
 #include "tests/ui/support/ui_fixture.h"
+#include "ui/app/xml_project_file_step.h"
 #include "ui/logic/project/project_file_step.h"
 #include "ui/logic/project/project_names.h"
 #include "ui/pages/project/proj_info_frame.h"
@@ -486,6 +488,55 @@ TEST_F(ProjectActions, ACopiedRevisionLeavesNoPageHoldingAFreedWall) {
     menu->close();
     Pump();
     EXPECT_TRUE(Messages.Shown.empty()) << Messages.Shown.front().Text;
+}
+
+// The Edit menu kept the last page's commands, enabled and doing nothing,
+// once the wall editor was cleared; only a page change emptied it.
+TEST_F(ProjectActions, EveryClearOfTheWallEditorLeavesNoCommandOfItsPage) {
+    TXmlProjectFileStep files;
+    Main->SetProjectFileStep(&files);
+    TProject& project = NewProject("NCMA3", {"North", "South"});
+    for (const auto& wall : project.ActiveRevision()->Walls()) StoreBlockWall(*wall);
+    TWallsFrame* editor = Main->WallsFrame();
+    // The loadings page of the wall on content tab wallTab, its commands in
+    // the Edit menu.
+    const auto showLoadings = [&](int wallTab) {
+        SelectContentTab(wallTab);
+        ShowWallTab(6); // cuts the wall into panels
+        ShowWallTab(7);
+        EXPECT_FALSE(Main->EditMenu()->actions().empty());
+        EXPECT_FALSE(editor->FrameShortCuts().empty());
+    };
+    struct TCase {
+        const char* Name;
+        int WallTab;
+        std::function<void()> Clear;
+    };
+    const TCase cases[] = {
+        {"Project tab", 1, [&] { SelectContentTab(0); }},
+        {"Delete Wall", 2,
+         [&] {
+             Messages.Answers = {mbYes};
+             Trigger("aDeleteWall");
+             ASSERT_EQ(Main->CurrentProject()->ActiveRevision()->Walls().size(), 1u);
+         }},
+        {"revision Copy", 1,
+         [&] {
+             SelectContentTab(0);
+             Main->ProjectPage()->findChild<QPushButton*>("NewRevisionButton")->click();
+             ASSERT_EQ(Main->CurrentProject()->ActiveRevision()->Revision(), 2);
+         }},
+        {"New Project", 1, [&] { Trigger("aNewProject"); }},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        showLoadings(c.WallTab);
+        c.Clear();
+        EXPECT_TRUE(Main->EditMenu()->actions().empty());
+        EXPECT_TRUE(editor->FrameShortCuts().empty());
+        EXPECT_EQ(editor->CurrentFrame(), nullptr);
+    }
+    Main->SetProjectFileStep(&Step);
 }
 
 } // namespace

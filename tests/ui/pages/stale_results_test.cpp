@@ -66,8 +66,8 @@ public:
                                      {[](const std::string&) {}, [] {}, [](const std::string&) { return true; }});
     }
     ui::TLoadingsController Loadings() {
-        return ui::TLoadingsController(*Wall,
-                                       {[](const std::string&) {}, [] {}, [](const std::string&) { return true; }});
+        return ui::TLoadingsController(
+            *Wall, {[](const std::string&) {}, [] {}, [](const std::string&) { return true; }, [] {}});
     }
     ui::TAnalysisController Analysis() { return ui::TAnalysisController(*Wall, Engines, {}); }
     TWallPanel& P(std::size_t i) { return TPanelizerFixture::P(i); }

@@ -257,6 +257,13 @@ void TOptionsForm::ClearImageClick() {
 }
 
 void TOptionsForm::OKClick() {
+    // Checked before the picture is copied: a refusal changes nothing.
+    if (const std::string refusal = WedgesRefusal(FWedges->text().toStdString()); !refusal.empty()) {
+        Inform(refusal);
+        FTabs->setCurrentIndex(0);
+        FWedges->setFocus();
+        return;
+    }
     if (!FImagePath.empty() && !FChosenImage.empty()) CopyReportImage(FChosenImage, FImagePath);
     TOptionsValues v;
     v.VerticalForces = FVertical->isChecked();

@@ -40,20 +40,34 @@ const TCriteria* CriterionOf(const TStabilityResult& r) {
 // A run stores in one transaction, not with a disk sync per panel. It is
 // committed also when work throws: the panels stored before the failure
 // keep their results, as they did when each panel committed on its own.
+// What did not reach the database (the failing panel, or every panel when
+// the commit itself fails) is read back once the outermost transaction has
+// ended, so the page shows what is stored.
 template <class F>
-void StoreInOneCommit(F&& work) {
-    TTransaction transaction(*IOMgr);
+void StoreInOneCommit(TWall& wall, F&& work) {
     try {
-        work();
-    } catch (...) {
+        TTransaction transaction(*IOMgr);
         try {
-            transaction.Commit();
+            work();
         } catch (...) {
-            // The run's own failure is the one to report.
+            try {
+                transaction.Commit();
+            } catch (...) {
+                // The run's own failure is the one to report.
+            }
+            throw;
+        }
+        transaction.Commit();
+    } catch (...) {
+        if (!TTransaction::Open(*IOMgr)) {
+            try {
+                ReloadUnstored(wall);
+            } catch (...) {
+                // The run's own failure is the one to report.
+            }
         }
         throw;
     }
-    transaction.Commit();
 }
 
 // Begin and End of a run on every exit path; nothing without a service.
@@ -235,7 +249,7 @@ void TAnalysisController::SetIncludeICS(bool checked) {
 
 void TAnalysisController::Analyze(TAnalyzeOrigin origin, const std::vector<int>& selected) {
     int failed = 0;
-    StoreInOneCommit([&] {
+    StoreInOneCommit(FWall, [&] {
         FWall.SetICSEntryPoints(SRWGlobalData().ICSEntryPoints());
         FWall.SetVerticalForces(SRWGlobalData().VerticalForcesOption());
         FWall.Save();
@@ -283,22 +297,29 @@ int TAnalysisController::AnalyzePanels(bool all, const std::vector<int>& selecte
     {
         TRunGuard run(FServices.Progress, static_cast<int>(indexes.size()));
         int k = 0;
-        StoreInOneCommit([&] {
+        StoreInOneCommit(FWall, [&] {
             for (int i : indexes) {
                 run.Step(++k, i + 1);
                 TWallPanel& panel = *list[static_cast<std::size_t>(i)];
-                if (engine.AnalyzePanel(panel)) {
-                    if (FWall.IncludeICS()) {
-                        TICS* ics = FManager.ICS();
-                        if (!ics) throw TKeltoException("The internal compound stability search is not available.");
-                        ics->ExecuteICS(panel);
+                try {
+                    if (engine.AnalyzePanel(panel)) {
+                        if (FWall.IncludeICS()) {
+                            TICS* ics = FManager.ICS();
+                            if (!ics) throw TKeltoException("The internal compound stability search is not available.");
+                            ics->ExecuteICS(panel);
+                        } else {
+                            panel.ClearStabilityResults();
+                        }
+                        panel.Save();
+                        panel.SaveResults();
                     } else {
-                        panel.ClearStabilityResults();
+                        ++failed;
                     }
-                    panel.Save();
-                    panel.SaveResults();
-                } else {
-                    ++failed;
+                } catch (...) {
+                    // Whatever the failed run left on the panel is not
+                    // stored: it is read back with the others.
+                    panel.SetModified(true);
+                    throw;
                 }
             }
         });

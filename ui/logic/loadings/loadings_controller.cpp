@@ -30,9 +30,10 @@ template <class F>
 void TLoadingsController::InOneCommit(F&& f) {
     // One edit of many panels is one transaction: a disk sync per panel made
     // an edit on a long wall take seconds.
-    TTransaction transaction(*IOMgr);
-    f();
-    transaction.Commit();
+    StoreOrReload(f, [this] {
+        ReloadUnstored(FWall);
+        if (FServices.Reloaded) FServices.Reloaded();
+    });
 }
 
 template <class F>
@@ -178,7 +179,7 @@ TAbutmentValues TLoadingsController::CheckAbutmentFrom(TWallPanel* p, TAbutmentV
     p->SetBSHorzShear(f.HorzShear);
     if (wasOn != p->BSAbutment() || was.Width != f.Width || was.Offset != f.Offset || was.StripLoad != f.StripLoad ||
         was.HorzShear != f.HorzShear) {
-        ClearStaleResults(*p);
+        InOneCommit([p] { ClearStaleResults(*p); });
     }
     return f;
 }
@@ -211,7 +212,7 @@ void TLoadingsController::CopyLoads(const TWallPanel* from, TWallPanel* to) {
     to->SetIncludeHeq(from->IncludeHeq());
     to->SetHeq(from->Heq());
     to->SetIncludeBarrierImpact(from->IncludeBarrierImpact());
-    ClearStaleResults(*to);
+    InOneCommit([to] { ClearStaleResults(*to); });
 }
 
 void TLoadingsController::CopyFromSide(TWallPanel* current, bool left) {
@@ -268,7 +269,7 @@ void TLoadingsController::ClearPanel(TWallPanel* p) {
     p->SetIncludeHeq(false);
     p->SetHeq(0);
     p->SetIncludeBarrierImpact(false);
-    ClearStaleResults(*p);
+    InOneCommit([p] { ClearStaleResults(*p); });
 }
 
 void TLoadingsController::Clear(const std::vector<bool>& selected, const TWallPanel* copied) {

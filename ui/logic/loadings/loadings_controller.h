@@ -2,7 +2,8 @@
 // The loadings page's edits over one wall, free of any toolkit: slope,
 // crest offset, surcharges and their offsets, the traffic surcharge, and
 // copying loads between panels. Every edit is stored at once and puts the
-// panels it changes back to pending, all of one edit in one transaction.
+// panels it changes back to pending, all of one edit in one transaction;
+// an edit that fails to store leaves every panel as the database holds it.
 
 #include <functional>
 #include <string>
@@ -22,6 +23,9 @@ struct TLoadingsServices {
     std::function<void()> Done;
     // The Yes/No question with its beep; true for Yes.
     std::function<bool(const std::string&)> Confirm;
+    // An edit failed to store and the panels were read back: what the page
+    // shows of them is shown again (before the failure is reported).
+    std::function<void()> Reloaded;
 };
 
 inline constexpr const char* kSlopeRangeText = "Slope must be between 0 and 34.0 degrees.";
@@ -94,7 +98,8 @@ public:
 private:
     int IndexOf(const TWallPanel* panel) const;
     TAbutmentValues CheckAbutmentFrom(TWallPanel* p, TAbutmentValues f, bool wasOn);
-    // Runs f, storing every panel it changes in one transaction.
+    // Runs f, storing every panel it changes in one transaction; should it
+    // fail, the panels are read back and the page is told.
     template <class F>
     void InOneCommit(F&& f);
     template <class F>

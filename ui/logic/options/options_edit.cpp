@@ -11,11 +11,13 @@
 #include "domain/support/replace_file.h"
 #include "domain/persistence/sqlite_io_mgr.h"
 #include "domain/project/layer.h"
+#include "domain/project/wall_limits.h"
 #include "domain/project/wall.h"
 #include "domain/project/wall_panel.h"
 #include "domain/srw_global_data.h"
 #include "domain/support/srw_const.h"
 #include "ui/logic/catalogue/strict_number.h"
+#include "ui/logic/stability/stability_inputs.h"
 #include "ui/logic/wall_pages/stale_results.h"
 
 namespace kelto::ui {
@@ -69,6 +71,11 @@ int WedgesCount(const std::string& text) {
     }
 }
 
+std::string WedgesRefusal(const std::string& text) {
+    const std::optional<long long> count = WholeNumber(text);
+    return count ? CountRangeRefusal(*count, "Wedges", kMaxSearchWedges) : std::string();
+}
+
 std::string Trimmed(const std::string& text) {
     std::size_t first = 0, last = text.size();
     while (first < last && static_cast<unsigned char>(text[first]) <= ' ') ++first;
@@ -77,29 +84,36 @@ std::string Trimmed(const std::string& text) {
 }
 
 void StoreOptions(TSRWGlobalData& global, const TOptionsValues& v) {
+    if (const std::string refusal = WedgesRefusal(v.Wedges); !refusal.empty()) throw TKeltoWarning(refusal);
     // These four steer every later analysis: a status earned under the old
     // ones no longer holds.
     const bool analysisChanged =
         global.VerticalForcesOption() != v.VerticalForces || global.PassivePressureOption() != v.PassivePressure ||
         global.ICSWedges() != WedgesCount(v.Wedges) || global.ICSEntryPoints() != (v.EntryPoints10 ? 10 : 20);
-    TTransaction transaction(*IOMgr);
-    global.SetVerticalForcesOption(v.VerticalForces);
-    global.SetPassivePressureOption(v.PassivePressure);
-    global.SetICSWedges(WedgesCount(v.Wedges));
-    global.SetICSEntryPoints(v.EntryPoints10 ? 10 : 20);
-    global.SetProjectRoot(v.ProjectRoot);
-    // Options are looked up afresh: loading them replaces the objects.
-    FindOrAdd(global, "verticalforces", "verticalforces").SetValue(v.VerticalForces ? "-1" : "0");
-    FindOrAdd(global, "passivepressure", "passivepressure").SetValue(v.PassivePressure ? "-1" : "0");
-    FindOrAdd(global, "wedges", "wedges").SetValue(v.Wedges);
-    FindOrAdd(global, "entrypoints", "entrypoints").SetValue(v.EntryPoints10 ? "10" : "20");
-    FindOrAdd(global, "ProjectRoot", "projectroot").SetValue(Trimmed(v.ProjectRoot));
-    FindOrAdd(global, "CompanyName", "CompanyName").SetValue(Trimmed(v.CompanyName));
-    FindOrAdd(global, "CompanyAddress", "CompanyAddress").SetValue(Trimmed(v.CompanyAddress));
-    FindOrAdd(global, "ReportImage", "ReportImage").SetValue(v.ImagePath);
-    global.SaveOptions();
-    if (analysisChanged && global.CurrentProject()) ClearStaleResults(*global.CurrentProject());
-    transaction.Commit();
+    // A failed store leaves the options and the panels as stored.
+    StoreOrReload(
+        [&] {
+            global.SetVerticalForcesOption(v.VerticalForces);
+            global.SetPassivePressureOption(v.PassivePressure);
+            global.SetICSWedges(WedgesCount(v.Wedges));
+            global.SetICSEntryPoints(v.EntryPoints10 ? 10 : 20);
+            global.SetProjectRoot(v.ProjectRoot);
+            // Options are looked up afresh: loading them replaces the objects.
+            FindOrAdd(global, "verticalforces", "verticalforces").SetValue(v.VerticalForces ? "-1" : "0");
+            FindOrAdd(global, "passivepressure", "passivepressure").SetValue(v.PassivePressure ? "-1" : "0");
+            FindOrAdd(global, "wedges", "wedges").SetValue(v.Wedges);
+            FindOrAdd(global, "entrypoints", "entrypoints").SetValue(v.EntryPoints10 ? "10" : "20");
+            FindOrAdd(global, "ProjectRoot", "projectroot").SetValue(Trimmed(v.ProjectRoot));
+            FindOrAdd(global, "CompanyName", "CompanyName").SetValue(Trimmed(v.CompanyName));
+            FindOrAdd(global, "CompanyAddress", "CompanyAddress").SetValue(Trimmed(v.CompanyAddress));
+            FindOrAdd(global, "ReportImage", "ReportImage").SetValue(v.ImagePath);
+            global.SaveOptions();
+            if (analysisChanged && global.CurrentProject()) ClearStaleResults(*global.CurrentProject());
+        },
+        [&global] {
+            global.LoadOptions();
+            if (global.CurrentProject()) ReloadUnstored(*global.CurrentProject());
+        });
 }
 
 std::string ReportImagePath(const std::string& settingsFolder, const std::string& chosen) {

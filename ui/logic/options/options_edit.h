@@ -28,8 +28,13 @@ struct TOptionsValues {
 TOptionsValues CurrentOptions(const TSRWGlobalData& global);
 // The whole text as a whole number, else 20.
 int WedgesCount(const std::string& text);
+// The refusal of a wedges count outside what the searches take, naming the
+// bound; empty when it stands. Text that is no number stands: it is stored
+// as typed and counts 20.
+std::string WedgesRefusal(const std::string& text);
 // Sets the global values, then each of the eight option rows (appended
-// when missing), and stores the option list. A change of an analysis switch
+// when missing), and stores the option list. A wedges count WedgesRefusal
+// refuses raises TKeltoWarning with its text, and nothing changes. A change of an analysis switch
 // (vertical forces, passive pressure, wedges, entry points) also clears the
 // results of every panel of the open project and stores them pending.
 void StoreOptions(TSRWGlobalData& global, const TOptionsValues& values);

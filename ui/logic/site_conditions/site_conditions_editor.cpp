@@ -94,13 +94,20 @@ std::optional<double> TSiteConditionsEditor::FactoredAngle(int ausClass, double 
 
 bool TSiteConditionsEditor::Store(const TSiteFields& f) {
     if (!FWall) return true;
+    const std::optional<TAngles> angles = FieldsRead(f);
+    if (!angles) return false;
+    Write(f, *angles);
+    return true;
+}
+
+std::optional<TSiteConditionsEditor::TAngles> TSiteConditionsEditor::FieldsRead(const TSiteFields& f) {
     // Every field is read before anything is written.
-    std::array<int, kSoilRoleCount> angles{};
+    TAngles angles{};
     for (int r = 0; r < kSoilRoleCount; ++r) {
         const auto angle = ParseWholeNumber(f.Rows[static_cast<std::size_t>(r)].FrictionAngle);
         if (!angle) {
             Messages.Refuse(InvalidNumberText(kAngleCaption));
-            return false;
+            return std::nullopt;
         }
         angles[static_cast<std::size_t>(r)] = *angle;
     }
@@ -108,14 +115,14 @@ bool TSiteConditionsEditor::Store(const TSiteFields& f) {
         const TSoilRowFields& row = f.Rows[static_cast<std::size_t>(r)];
         const std::string role = SoilRoleCaption(static_cast<TSoilRole>(r));
         const std::string weight = role + " Unit Weight";
-        if (!NumbersRead(Messages, {{weight, row.UnitWeight}})) return false;
+        if (!NumbersRead(Messages, {{weight, row.UnitWeight}})) return std::nullopt;
         if (r == srFoundation || r == srBase || r == srDrainage) {
             const std::string factor = role + " Frict. Factor";
-            if (!NumbersRead(Messages, {{factor, row.FrictionFactor}})) return false;
+            if (!NumbersRead(Messages, {{factor, row.FrictionFactor}})) return std::nullopt;
         }
         if (r == srFoundation) {
             const std::string cohesion = role + " Cohesion", undrained = role + " Undrained Cohesion";
-            if (!NumbersRead(Messages, {{cohesion, row.Cohesion}, {undrained, row.BSCohesion}})) return false;
+            if (!NumbersRead(Messages, {{cohesion, row.Cohesion}, {undrained, row.BSCohesion}})) return std::nullopt;
         }
     }
     if (!NumbersRead(Messages, {{"Face Drain Thickness", f.FaceThickness},
@@ -125,7 +132,11 @@ bool TSiteConditionsEditor::Store(const TSiteFields& f) {
                                 {kElevationCaption, f.ChimneyTopElevation},
                                 {"Retained Fill Cut Angle", f.CutAngle},
                                 {"Filter Lap Width", f.FilterFabricLapWidth}}))
-        return false;
+        return std::nullopt;
+    return angles;
+}
+
+void TSiteConditionsEditor::Write(const TSiteFields& f, const TAngles& angles) {
     TWall& w = *FWall;
     bool changed = false;
     for (int r = 0; r < kSoilRoleCount; ++r) {
@@ -166,9 +177,7 @@ bool TSiteConditionsEditor::Store(const TSiteFields& f) {
     changed |= Take(w.UseFilterFabric(), f.UseFilterFabric, [&](bool v) { w.SetUseFilterFabric(v); });
     changed |= Take(w.FilterFabricLapWidth(), f.FilterFabricLapWidth.value_or(0.0),
                     [&](double v) { w.SetFilterFabricLapWidth(v); });
-    if (!changed) return true;
-    StoreWallEdit(w);
-    return true;
+    if (changed) StoreWallEdit(w);
 }
 
 void TSiteConditionsEditor::ChooseSoil(TSoilRole role, const TSoil& soil) {
@@ -187,22 +196,33 @@ void TSiteConditionsEditor::ResetToDefaults() {
 
 bool TSiteConditionsEditor::ApplyToAllWalls(const TSiteFields& fields) {
     if (!FWall) return true;
-    if (!Store(fields)) return false;
+    const std::optional<TAngles> angles = FieldsRead(fields);
+    if (!angles) return false;
     TRevision* revision = FWall->Revision();
-    if (!revision) return true;
-    for (const auto& owned : revision->Walls()) {
-        TWall* other = owned.get();
-        if (other == FWall) continue;
-        // A wall not shown yet may hold none of its soils and panels in memory.
-        if (other->WallSoils().empty()) other->LoadSoils();
-        if (other->WallPanels().empty() && other->WallSRWUnit()) other->LoadPanels();
-        for (TSoilRole role : {srRetained, srReinforced, srFoundation, srBase}) {
-            TWallSoil* from = RoleSoil(*FWall, role);
-            TWallSoil* to = RoleSoil(*other, role);
-            if (from && to) to->CopyFrom(*from);
-        }
-        StoreWallEdit(*other);
-    }
+    // All walls or none: a failure part way leaves every wall as stored.
+    StoreOrReload(
+        [&] {
+            Write(fields, *angles);
+            if (!revision) return;
+            for (const auto& owned : revision->Walls()) {
+                TWall* other = owned.get();
+                if (other == FWall) continue;
+                // A wall not shown yet may hold none of its soils and panels in memory.
+                if (other->WallSoils().empty()) other->LoadSoils();
+                if (other->WallPanels().empty() && other->WallSRWUnit()) other->LoadPanels();
+                for (TSoilRole role : {srRetained, srReinforced, srFoundation, srBase}) {
+                    TWallSoil* from = RoleSoil(*FWall, role);
+                    TWallSoil* to = RoleSoil(*other, role);
+                    if (from && to) to->CopyFrom(*from);
+                }
+                StoreWallEdit(*other);
+            }
+        },
+        [&] {
+            ReloadUnstored(*FWall);
+            if (revision)
+                for (const auto& wall : revision->Walls()) ReloadUnstored(*wall);
+        });
     return true;
 }
 

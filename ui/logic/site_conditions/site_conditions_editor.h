@@ -90,10 +90,19 @@ public:
     void ResetToDefaults();
     // Stores fields, then gives every other wall of the revision this wall's
     // four soils (not the drainage soil, not the classes) and clears their
-    // panel results. False when the store was refused.
+    // panel results, all in one transaction; should it fail, every wall is
+    // read back as stored. False when the fields were refused.
     bool ApplyToAllWalls(const TSiteFields& fields);
 
 private:
+    using TAngles = std::array<int, kSoilRoleCount>;
+    // The friction angles, once every field reads; a box says which does
+    // not, and nothing.
+    std::optional<TAngles> FieldsRead(const TSiteFields& fields);
+    // Writes the fields that were read into the wall and its soils and
+    // stores a change.
+    void Write(const TSiteFields& fields, const TAngles& angles);
+
     TWall* FWall = nullptr;
     // The factors of the last wall shown that had its own, zero at first,
     // so a wall outside AS 4678 still shows its drainage factored angle.

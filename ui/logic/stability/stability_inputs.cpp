@@ -1,18 +1,35 @@
 #include "ui/logic/stability/stability_inputs.h"
 
 #include <charconv>
+#include <limits>
 
 namespace kelto::ui {
 
-TCountRead ReadCount(std::string_view text, std::string_view caption) {
+std::string CountRangeRefusal(long long value, std::string_view caption, int max) {
+    if (value > max) return std::string(caption) + " must be at most " + std::to_string(max);
+    if (value < 1) return std::string(caption) + " must be at least 1";
+    return {};
+}
+
+std::optional<long long> WholeNumber(std::string_view text) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
     while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
     long long value = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || ec != std::errc() || end != text.data() + text.size() || value > 1000000)
-        return {std::nullopt, "Please enter a valid number for " + std::string(caption)};
-    if (value < 1) return {std::nullopt, std::string(caption) + " must be at least 1"};
-    return {static_cast<int>(value), {}};
+    if (text.empty() || end != text.data() + text.size()) return std::nullopt;
+    // A run of digits too long to read is still a number, past any bound.
+    if (ec == std::errc::result_out_of_range)
+        return text.front() == '-' ? std::numeric_limits<long long>::min() : std::numeric_limits<long long>::max();
+    if (ec != std::errc()) return std::nullopt;
+    return value;
+}
+
+TCountRead ReadCount(std::string_view text, std::string_view caption, int max) {
+    const std::optional<long long> value = WholeNumber(text);
+    if (!value) return {std::nullopt, "Please enter a valid number for " + std::string(caption)};
+    if (std::string refusal = CountRangeRefusal(*value, caption, max); !refusal.empty())
+        return {std::nullopt, std::move(refusal)};
+    return {static_cast<int>(*value), {}};
 }
 
 double GlobalSpacing(bool extentEdited, double newExtent, double storedSpacing, int storedCount, int newCount) {

@@ -1,6 +1,7 @@
 #pragma once
 // The stability page's field rules, without widgets: counts that must be
-// whole numbers of at least 1, and the spacing of the global search.
+// whole numbers within what the searches take, and the spacing of the
+// global search.
 
 #include <optional>
 #include <string>
@@ -14,8 +15,17 @@ struct TCountRead {
     std::string Refusal;
 };
 
-// A whole number of at least 1 typed into the field captioned caption.
-TCountRead ReadCount(std::string_view text, std::string_view caption);
+// The refusal of a whole number outside 1..max typed into the field
+// captioned caption, naming the bound it passed; empty when it stands.
+std::string CountRangeRefusal(long long value, std::string_view caption, int max);
+
+// The text as a whole number (blanks around it allowed); a run of digits
+// too long to read gives the largest (or, negative, the smallest) number.
+// Nothing for any other text.
+std::optional<long long> WholeNumber(std::string_view text);
+
+// A whole number from 1 to max typed into the field captioned caption.
+TCountRead ReadCount(std::string_view text, std::string_view caption, int max);
 
 // The spacing of the global search after an edit: the new extent over the
 // new count when the extent was edited, else the stored extent (unrounded)

@@ -5,37 +5,101 @@
 #include "domain/project/project.h"
 #include "domain/project/revision.h"
 #include "domain/project/wall.h"
+#include "domain/project/wall_criteria.h"
 #include "domain/project/wall_panel.h"
+#include "domain/project/wall_reinforcement.h"
+#include "domain/project/wall_soil.h"
+#include "domain/project/wall_srw_panel.h"
+#include "domain/project/wall_srw_unit.h"
 
 namespace kelto::ui {
 
-void ClearStaleResults(TWallPanel& panel) { ClearResultsAndStore(panel); }
+namespace {
+
+// A row the failed work may have changed in memory only.
+void ReloadIfChanged(TLmDomain& obj) {
+    if (obj.InDB() && obj.Modified()) IOMgr->Reload(obj);
+}
+
+} // namespace
+
+void StoreOrReload(const std::function<void()>& work, const std::function<void()>& reload) {
+    try {
+        TTransaction transaction(*IOMgr);
+        work();
+        transaction.Commit();
+    } catch (...) {
+        if (!TTransaction::Open(*IOMgr)) {
+            try {
+                reload();
+            } catch (...) {
+                // The store's own failure is the one to report.
+            }
+        }
+        throw;
+    }
+}
+
+void ReloadUnstored(TWallPanel& panel) {
+    if (!panel.InDB() || !panel.Modified()) return;
+    IOMgr->Reload(panel);
+    panel.AnalysisResults().clear();
+    panel.StabilityResults().clear();
+    panel.CalcDetails().clear();
+}
+
+void ReloadUnstored(TWall& wall) {
+    ReloadIfChanged(wall);
+    if (TWallSRWUnit* unit = wall.WallSRWUnit()) {
+        ReloadIfChanged(*unit);
+        for (const auto& type : unit->WallSRWPanels()) ReloadIfChanged(*type);
+    }
+    for (const auto& soil : wall.WallSoils()) ReloadIfChanged(*soil);
+    for (const auto& criteria : wall.WallCriterias()) ReloadIfChanged(*criteria);
+    for (const auto& rein : wall.WallReinforcements()) ReloadIfChanged(*rein);
+    for (const auto& panel : wall.WallPanels()) ReloadUnstored(*panel);
+}
+
+void ReloadUnstored(TProject& project) {
+    if (TRevision* revision = project.ActiveRevision())
+        for (const auto& wall : revision->Walls()) ReloadUnstored(*wall);
+}
+
+void ClearStaleResults(TWallPanel& panel) {
+    StoreOrReload([&panel] { ClearResultsAndStore(panel); }, [&panel] { ReloadUnstored(panel); });
+}
 
 void ClearStaleResults(TWall& wall, const std::function<bool(const TWallPanel&)>& affected) {
-    TTransaction transaction(*IOMgr);
-    for (const auto& panel : wall.WallPanels()) {
-        if (affected && !affected(*panel)) continue;
-        ClearResultsAndStore(*panel);
-    }
-    transaction.Commit();
+    StoreOrReload(
+        [&] {
+            for (const auto& panel : wall.WallPanels()) {
+                if (affected && !affected(*panel)) continue;
+                ClearResultsAndStore(*panel);
+            }
+        },
+        [&wall] { ReloadUnstored(wall); });
 }
 
 void ClearStaleResults(TProject& project) {
-    TRevision* revision = project.ActiveRevision();
-    if (!revision) return;
-    TTransaction transaction(*IOMgr);
-    for (const auto& wall : revision->Walls()) {
-        wall->LoadPanels();
-        ClearStaleResults(*wall);
-    }
-    transaction.Commit();
+    StoreOrReload(
+        [&project] {
+            TRevision* revision = project.ActiveRevision();
+            if (!revision) return;
+            for (const auto& wall : revision->Walls()) {
+                wall->LoadPanels();
+                ClearStaleResults(*wall);
+            }
+        },
+        [&project] { ReloadUnstored(project); });
 }
 
 void StoreWallEdit(TWall& wall, const std::function<bool(const TWallPanel&)>& affected) {
-    TTransaction transaction(*IOMgr);
-    wall.Save();
-    ClearStaleResults(wall, affected);
-    transaction.Commit();
+    StoreOrReload(
+        [&] {
+            wall.Save();
+            ClearStaleResults(wall, affected);
+        },
+        [&wall] { ReloadUnstored(wall); });
 }
 
 } // namespace kelto::ui

@@ -3,12 +3,15 @@
 // old value no longer hold: the panels lose them and go back to pending.
 // Every page's edit of a panel's geometry, embedment, height, loads, soils,
 // unit, reinforcement or standard ends here, so no path can keep a status
-// that no longer belongs to its inputs.
+// that no longer belongs to its inputs. An edit that fails to store leaves
+// memory as the database holds it, so the screen never shows a status or a
+// value that is not stored.
 
 #include <functional>
 
 namespace kelto {
 class TProject;
+class TRevision;
 class TWall;
 class TWallPanel;
 } // namespace kelto
@@ -31,5 +34,21 @@ void ClearStaleResults(TProject& project);
 // An edit of the wall's own inputs: the wall row and the stale panels are
 // stored in one transaction.
 void StoreWallEdit(TWall& wall, const std::function<bool(const TWallPanel&)>& affected = {});
+
+// Runs work in one transaction. Should work or the commit fail, the
+// outermost transaction's end (nothing of it stored) runs reload before the
+// failure passes on; inside an enclosing transaction the failure passes on
+// alone, for the enclosing level to settle.
+void StoreOrReload(const std::function<void()>& work, const std::function<void()>& reload);
+
+// After a failed store: the objects of the wall still marked changed (the
+// wall, its facing unit and panel types, soils, criteria, reinforcements
+// and panels) read their stored rows back. A panel read back also drops
+// the results it holds, which are kept in memory only and were not judged
+// on what is stored.
+void ReloadUnstored(TWall& wall);
+void ReloadUnstored(TWallPanel& panel);
+// Every wall of the project's active revision.
+void ReloadUnstored(TProject& project);
 
 } // namespace kelto::ui

@@ -401,6 +401,10 @@ void TWallSRWFrame::Clear() {
     // The drawings read the unit when they paint.
     FSketch->SetUnit(nullptr);
     FDiagram->SetUnit(nullptr);
+    // The catalogue's units may be read again while the page is away.
+    const QSignalBlocker block(FUnitList);
+    FUnitList->clear();
+    FUnits.clear();
 }
 
 } // namespace kelto::ui

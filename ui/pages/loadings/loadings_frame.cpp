@@ -360,6 +360,7 @@ void TLoadingsFrame::InitDisplay(TWall* awall) {
         m.StayOnTop = true;
         return ShowMessage(m) == mbYes;
     };
+    services.Reloaded = [this] { ShowPanel(); };
     FController = awall ? std::make_unique<TLoadingsController>(*awall, std::move(services)) : nullptr;
     RemoveMeasureLabels(this);
     AddMeasureLabel(FSlope, mcdeg, false);

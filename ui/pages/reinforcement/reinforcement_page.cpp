@@ -532,6 +532,10 @@ void TWallReinFrame::Clear() {
     FCurrent = nullptr;
     FChart->SetReinforcement(nullptr);
     FEditor.Load(nullptr, FEditor.Code());
+    // The catalogue's products may be read again while the page is away.
+    const QSignalBlocker block(FAvailableList);
+    FAvailableList->clear();
+    FAvailable.clear();
 }
 
 } // namespace kelto::ui

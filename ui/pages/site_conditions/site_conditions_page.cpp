@@ -135,7 +135,14 @@ TSiteConditionsFrame::TSiteConditionsFrame(QWidget* parent) : TWallPage(parent) 
     connect(apply, &QPushButton::clicked, this, guarded([this] {
                 if (!FWall) return;
                 THourglass hourglass;
-                if (FEditor.ApplyToAllWalls(ReadFields())) QApplication::beep();
+                try {
+                    if (FEditor.ApplyToAllWalls(ReadFields())) QApplication::beep();
+                } catch (...) {
+                    // Nothing was stored and the walls were read back: the
+                    // page shows what is stored before the failure is told.
+                    ShowSoils();
+                    throw;
+                }
             }));
 }
 
@@ -514,6 +521,12 @@ bool TSiteConditionsFrame::Save(TWall* awall) {
 void TSiteConditionsFrame::Clear() {
     TWallPage::Clear();
     FEditor.Load(nullptr);
+    // The catalogue's soils may be deleted while the page is away.
+    for (TRow& row : FRows) {
+        const QSignalBlocker block(row.Soil);
+        row.Soil->clear();
+        row.Soils.clear();
+    }
 }
 
 } // namespace kelto::ui

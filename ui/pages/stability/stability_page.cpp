@@ -23,6 +23,7 @@
 #include "domain/project/stability_result.h"
 #include "domain/project/wall.h"
 #include "domain/project/wall_criteria.h"
+#include "domain/project/wall_limits.h"
 #include "domain/project/wall_panel.h"
 #include "domain/srw_global_data.h"
 #include "engines/stability/gs.h"
@@ -361,12 +362,12 @@ void TStabilityFrame::FillResultLists() {
 bool TStabilityFrame::ApplyEdits() {
     if (!FPanel || !FInputsShown || Displaying) return true;
     // Every field is read and checked before anything is written.
-    const TCountRead wedges = ReadCount(FWedges->text().toStdString(), "Wedges");
+    const TCountRead wedges = ReadCount(FWedges->text().toStdString(), "Wedges", kMaxSearchWedges);
     if (!wedges.Value) {
         Inform(wedges.Refusal);
         return false;
     }
-    const TCountRead count = ReadCount(FGSExits->text().toStdString(), "Entry/Exits");
+    const TCountRead count = ReadCount(FGSExits->text().toStdString(), "Entry/Exits", kMaxGlobalEntryPoints);
     if (!count.Value) {
         Inform(count.Refusal);
         return false;

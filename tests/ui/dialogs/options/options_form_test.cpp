@@ -57,18 +57,22 @@ TEST_F(OptionsForm, OKOnADatabaseWithoutOptionsCreatesTheEightRows) {
     IOMgr->Delete<TOption>({});
     TOptionsForm form(nullptr);
     Find<QCheckBox>(form, "VerticalForcesCheck")->setChecked(true);
-    // Digits only: a number too large to be one stores as typed and counts 20.
-    Find<QLineEdit>(form, "WedgesEdit")->setText("99999999999");
+    // Digits only: a blank field is no number, stores as typed and counts 20.
+    Find<QLineEdit>(form, "WedgesEdit")->setText("");
     Find<QRadioButton>(form, "Entry10Radio")->setChecked(true);
     Find<QLineEdit>(form, "RootEdit")->setText("  /srv/walls ");
     Find<QLineEdit>(form, "CompanyEdit")->setText(" Acme ");
     Find<QPlainTextEdit>(form, "AddressMemo")->setPlainText("1 Road\nTown  ");
     form.OKClick();
     EXPECT_EQ(form.result(), QDialog::Accepted);
-    const std::map<std::string, std::string> expected{{"verticalforces", "-1"},           {"passivepressure", "0"},
-                                                      {"wedges", "99999999999"},          {"entrypoints", "10"},
-                                                      {"projectroot", "/srv/walls"},      {"CompanyName", "Acme"},
-                                                      {"CompanyAddress", "1 Road\nTown"}, {"ReportImage", ""}};
+    const std::map<std::string, std::string> expected{{"verticalforces", "-1"},
+                                                      {"passivepressure", "0"},
+                                                      {"wedges", ""},
+                                                      {"entrypoints", "10"},
+                                                      {"projectroot", "/srv/walls"},
+                                                      {"CompanyName", "Acme"},
+                                                      {"CompanyAddress", "1 Road\nTown"},
+                                                      {"ReportImage", ""}};
     EXPECT_EQ(StoredOptions(), expected);
     EXPECT_EQ(SRWGlobalData().ICSWedges(), 20);
     EXPECT_EQ(SRWGlobalData().ICSEntryPoints(), 10);

@@ -96,8 +96,28 @@ TEST_F(AnalysisControllerTest, AnExceptionStopsTheLoopAndTheEarlierPanelsKeepThe
     EXPECT_EQ(StoredStatus(Panel(0)), "PASS");
     EXPECT_FALSE(Panel(0).AnalysisResults().empty());
     EXPECT_EQ(StoredStatus(Panel(2)), "PEND");
+    // What the failed analysis left on its panel went with it.
+    EXPECT_EQ(Panel(1).Status(), StoredStatus(Panel(1)));
+    EXPECT_TRUE(Panel(1).AnalysisResults().empty());
     // The run ends on every exit path.
     EXPECT_EQ(Progress.Calls, (std::vector<std::string>{"begin Analyzing 3", "step 1 1", "step 2 2", "end"}));
+}
+
+// A panel whose row fails to store once kept its new status and results in
+// memory, and on screen, beside the status the database held.
+TEST_F(AnalysisControllerTest, APanelThatFailsToStoreIsShownAsStoredAndTheEarlierOnesKeepTheirResults) {
+    Mgr->Execute("CREATE TEMP TRIGGER refuse_panel BEFORE UPDATE ON \"WallPanel\" WHEN NEW.oid = '" + Panel(1).OID() +
+                 "' BEGIN SELECT RAISE(ABORT, 'panel refused'); END");
+    EXPECT_THROW(Controller().Analyze(TAnalyzeOrigin::AllButton, {}), std::exception);
+    EXPECT_EQ(StoredStatus(Panel(0)), "PASS");
+    EXPECT_EQ(Panel(0).Status(), "PASS");
+    EXPECT_FALSE(Panel(0).AnalysisResults().empty());
+    EXPECT_EQ(StoredStatus(Panel(1)), "PEND");
+    EXPECT_EQ(Panel(1).Status(), "PEND");
+    EXPECT_TRUE(Panel(1).AnalysisResults().empty());
+    EXPECT_FALSE(Panel(1).Modified());
+    EXPECT_EQ(Panel(2).Status(), StoredStatus(Panel(2)));
+    EXPECT_EQ(Mgr->TransactionDepth(), 0);
 }
 
 // Analyze All once stored panel by panel, a disk sync each, and kept the

@@ -7,7 +7,7 @@
 namespace kelto::ui {
 namespace {
 
-TEST(StabilityInputs, CountsAreWholeNumbersOfAtLeastOne) {
+TEST(StabilityInputs, CountsAreWholeNumbersFromOneToTheBound) {
     struct TCase {
         const char* text;
         std::optional<int> value;
@@ -21,10 +21,15 @@ TEST(StabilityInputs, CountsAreWholeNumbersOfAtLeastOne) {
         {"", std::nullopt, "Please enter a valid number for Entry/Exits"},
         {"2.5", std::nullopt, "Please enter a valid number for Entry/Exits"},
         {"abc", std::nullopt, "Please enter a valid number for Entry/Exits"},
+        {"1000", 1000, ""},
+        {"1001", std::nullopt, "Entry/Exits must be at most 1000"},
+        // Too long to read, but a number all the same.
+        {"99999999999999999999", std::nullopt, "Entry/Exits must be at most 1000"},
+        {"-99999999999999999999", std::nullopt, "Entry/Exits must be at least 1"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        const TCountRead r = ReadCount(c.text, "Entry/Exits");
+        const TCountRead r = ReadCount(c.text, "Entry/Exits", 1000);
         EXPECT_EQ(r.Value, c.value);
         EXPECT_EQ(r.Refusal, c.refusal);
     }

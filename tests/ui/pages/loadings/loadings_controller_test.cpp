@@ -43,7 +43,8 @@ protected:
                                            [this](const std::string& t) {
                                                Asked.push_back(t);
                                                return Answer;
-                                           }});
+                                           },
+                                           [this] { ++Reloads; }});
     }
     std::vector<bool> Marks(std::vector<int> rows) {
         std::vector<bool> m(Wall->WallPanels().size(), false);
@@ -77,6 +78,7 @@ protected:
     std::vector<std::string> Refused;
     std::vector<std::string> Asked;
     int Done = 0;
+    int Reloads = 0;
     bool Answer = true;
 };
 
@@ -299,6 +301,50 @@ TEST_F(LoadingsControllerTest, AnEditOfEveryMarkedPanelIsOneCommit) {
         ExpectChanged(k.Changed);
     }
     EXPECT_EQ(Pn(n - 1)->LiveOffset(), 0.0) << "the clear reached the last panel";
+}
+
+// An edit whose store failed once left its values and "PEND" on the panels
+// in memory, and so on screen, while the database kept the old inputs and
+// their "PASS".
+TEST_F(LoadingsControllerTest, AnEditThatFailsToStoreLeavesEveryPanelAsStored) {
+    const int n = static_cast<int>(Wall->WallPanels().size());
+    std::vector<int> all;
+    for (int i = 0; i < n; ++i) {
+        all.push_back(i);
+        // A crest for Copy Crest Offsets to copy.
+        Pn(i)->SetUpperSlopeCrest(0.5);
+        Pn(i)->Save();
+    }
+    Pn(0)->SetLiveLoad(7);
+    Pn(0)->Save();
+    // The last panel's row refuses, after the others were written.
+    Mgr->Execute("CREATE TEMP TRIGGER refuse_last BEFORE UPDATE ON \"WallPanel\" WHEN NEW.oid = '" + Pn(n - 1)->OID() +
+                 "' BEGIN SELECT RAISE(ABORT, 'panel refused'); END");
+    TLoadingsController c = Controller();
+    const auto marks = Marks(all);
+    struct TCase {
+        const char* Name;
+        std::function<void()> Edit;
+    };
+    const TCase cases[] = {
+        {"slope", [&] { c.SetSlope(marks, Pn(0), 10); }},
+        {"crest", [&] { c.SetCrestOffset(marks, Pn(0), 1.5, true); }},
+        {"copy crest offsets", [&] { c.CopyCrestOffsets(marks); }},
+        {"live load", [&] { c.SetLiveLoad(marks, 12); }},
+        {"paste", [&] { c.Paste(marks, Pn(0)); }},
+        {"extend", [&] { c.Extend(Pn(0), false); }},
+        {"clear", [&] { c.Clear(marks, nullptr); }},
+    };
+    for (const TCase& k : cases) {
+        SCOPED_TRACE(k.Name);
+        Reloads = 0;
+        EXPECT_THROW(k.Edit(), std::exception);
+        EXPECT_EQ(Reloads, 1) << "the page is told once, when all of it has rolled back";
+        ExpectChanged({});
+        EXPECT_EQ(Pn(0)->LiveLoad(), 7);
+        EXPECT_EQ(Pn(n - 1)->UpperSlopeCrest(), 0.5);
+        for (int i = 0; i < n; ++i) EXPECT_FALSE(Pn(i)->Modified()) << i;
+    }
 }
 
 TEST_F(LoadingsControllerTest, NothingChangesWithoutACurrentPanelOrANeighbour) {

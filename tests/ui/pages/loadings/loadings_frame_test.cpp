@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QTest>
 
+#include "domain/persistence/sqlite_io_mgr.h"
 #include "domain/project/project.h"
 #include "domain/project/revision.h"
 #include "domain/project/station.h"
@@ -127,6 +128,30 @@ TEST_F(LoadingsFrameTest, CtrlAThenALiveLoadAppliesToEveryPanel) {
     TWallPanelList list;
     TWallPanel::LoadList(Wall, list);
     for (const auto& p : list) EXPECT_DOUBLE_EQ(p->LiveLoad(), 12.5);
+}
+
+// A live load whose store failed stayed on screen, with "PEND" in the panel
+// list, while the database kept the old load and "PASS".
+TEST_F(LoadingsFrameTest, AnEditThatFailsToStoreShowsWhatIsStored) {
+    Open("NCMA3");
+    const std::string before = Stored();
+    const QString shown = Page->LiveLoadEdit()->text();
+    TWallPanel* last = Wall->WallPanels()[Wall->WallPanels().size() - 1];
+    dynamic_cast<TSqliteMgr&>(*IOMgr).Execute("CREATE TEMP TRIGGER refuse_last BEFORE UPDATE ON \"WallPanel\" WHEN "
+                                              "NEW.oid = '" +
+                                              last->OID() + "' BEGIN SELECT RAISE(ABORT, 'panel refused'); END");
+    Page->WallImageFrame()->setFocus();
+    Page->ShortcutCommand(kCtrlFlag | 'A', nullptr);
+    Messages.Shown.clear();
+    Type(Page->LiveLoadEdit(), "12.5");
+    ASSERT_EQ(Messages.Shown.size(), 1u);
+    EXPECT_NE(Messages.Shown[0].Text.find("panel refused"), std::string::npos) << Messages.Shown[0].Text;
+    EXPECT_EQ(Stored(), before);
+    for (const auto& p : Wall->WallPanels()) {
+        EXPECT_EQ(p->Status(), "PASS");
+        EXPECT_EQ(p->LiveLoad(), 0.0);
+    }
+    EXPECT_EQ(Page->LiveLoadEdit()->text(), shown);
 }
 
 TEST_F(LoadingsFrameTest, ClickingThroughPanelsAndTabbingThroughFieldsStoresNothing) {

@@ -314,5 +314,40 @@ TEST_F(SiteConditionsPage, ApplySoilsCopiesFourRolesToTheOtherWallsAndClearsThei
     EXPECT_EQ(StoredStatus(*southPanel), "PEND");
 }
 
+// Applying the soils stored one wall at a time: a failure on a later wall
+// kept the earlier walls' new soils stored, and the soils and pending
+// panels in memory no longer matched the database.
+TEST_F(SiteConditionsPage, ApplySoilsIsOneStoreAndAFailureLeavesEveryWallAsStored) {
+    Show("NCMA3", {"North", "South", "East"});
+    TWall* south = Project->ActiveRevision()->Walls()[1];
+    TWall* east = Project->ActiveRevision()->Walls()[2];
+    south->SetWallSRWUnit(std::make_unique<TWallSRWUnit>());
+    south->Save();
+    TWallPanel* southPanel = CheckedPanel(south);
+    TSiteConditionsFrame& page = Reshow();
+    TypeAndLeave(page, "RetainedAngle", "31");
+    const std::int32_t southRetained = south->RetainedWallSoil()->FrictionAngle();
+    ASSERT_NE(southRetained, 33);
+    dynamic_cast<TSqliteMgr&>(*IOMgr).Execute(
+        "CREATE TEMP TRIGGER refuse_east BEFORE UPDATE ON \"WallSoil\" WHEN NEW.WallRef = '" + east->OID() +
+        "' BEGIN SELECT RAISE(ABORT, 'soil refused'); END");
+    // Typed and applied at once: the page's own wall is stored with the rest.
+    auto* retained = page.findChild<QLineEdit*>("RetainedAngle");
+    retained->setText("33");
+    page.findChild<QPushButton*>("ApplySoils")->click();
+    ASSERT_EQ(Messages.Shown.size(), 1u);
+    EXPECT_NE(Messages.Shown[0].Text.find("soil refused"), std::string::npos) << Messages.Shown[0].Text;
+    for (TWall* w : {Wall, south, east})
+        for (const auto& soil : w->WallSoils()) {
+            EXPECT_EQ(soil->FrictionAngle(), StoredAngle(*soil)) << w->Title() << " " << soil->UseType();
+            EXPECT_FALSE(soil->Modified());
+        }
+    EXPECT_EQ(Wall->RetainedWallSoil()->FrictionAngle(), 31);
+    EXPECT_EQ(south->RetainedWallSoil()->FrictionAngle(), southRetained);
+    EXPECT_EQ(retained->text(), "31");
+    EXPECT_EQ(StoredStatus(*southPanel), "PASS");
+    EXPECT_EQ(southPanel->Status(), "PASS");
+}
+
 } // namespace
 } // namespace kelto::test

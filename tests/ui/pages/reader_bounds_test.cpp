@@ -1,0 +1,289 @@
+// Every bound the project file reader keeps, walked from the reader's own
+// list: where the same value is typed, the field refuses one past the bound
+// with the bound in its box and stores nothing; where it is computed or
+// copied, it never passes the bound. So nothing the window stores is
+// refused, or changed, when its project file is read back.
+
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSlider>
+
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "domain/catalogue/option.h"
+#include "domain/persistence/sqlite_io_mgr.h"
+#include "domain/project/course.h"
+#include "domain/project/project.h"
+#include "domain/project/revision.h"
+#include "domain/project/wall.h"
+#include "domain/project/wall_limits.h"
+#include "domain/project/wall_panel.h"
+#include "domain/project/wall_srw_unit.h"
+#include "domain/srw_global_data.h"
+#include "engines/panelize/base_panelize.h"
+#include "exchange/xml/kelto_xml.h"
+#include "tests/ui/support/ui_fixture.h"
+#include "ui/app/xml_project_file_step.h"
+#include "ui/dialogs/options/options_form.h"
+#include "ui/pages/project/proj_info_frame.h"
+#include "ui/pages/stability/stability_page.h"
+
+namespace kelto::test {
+
+namespace reader_bounds_test {
+
+// What one attempt past a bound left: the box (or the refusal) it gave, and
+// the value stored afterwards.
+struct TAttempt {
+    std::string Said;
+    long long Stored = 0;
+};
+
+inline long long StoredNumber(const std::string& sql, const std::string& oid) {
+    const TIOValue v = IOMgr->FirstValue(sql, {oid});
+    if (const auto* i = std::get_if<std::int64_t>(&v)) return *i;
+    if (const auto* d = std::get_if<double>(&v)) return static_cast<long long>(*d);
+    return -1;
+}
+
+inline std::string ReadText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+} // namespace reader_bounds_test
+
+namespace {
+
+using namespace kelto::ui;
+using reader_bounds_test::StoredNumber;
+using reader_bounds_test::TAttempt;
+
+class ReaderBounds : public TMainWindowTest {
+protected:
+    void SetUp() override {
+        TMainWindowTest::SetUp();
+        Project = &NewProject("NCMA3", {"North"});
+        Wall = Project->ActiveRevision()->Walls()[0];
+        StoreBlockWall(*Wall);
+        Panel = FullPanel();
+    }
+    void TearDown() override {
+        Stability.reset();
+        TMainWindowTest::TearDown();
+    }
+
+    // A panel of as many courses as a panel holds, stored.
+    TWallPanel* FullPanel() {
+        TWallPanel* p = Wall->AddPanel();
+        p->SetLeftSide(0);
+        p->SetRightSide(2);
+        p->SetBottom(0);
+        p->SetTop(0.2 * static_cast<double>(kMaxPanelCourses));
+        p->SetBottomLeftBase(0);
+        p->SetBottomRightBase(0);
+        for (std::size_t c = 0; c < kMaxPanelCourses; ++c) p->AddCourse(static_cast<int>(c))->SetHeight(0.2);
+        p->SetTotalCourses(static_cast<std::int32_t>(kMaxPanelCourses));
+        p->Save();
+        return p;
+    }
+
+    TStabilityFrame& ShowStability() {
+        Stability = std::make_unique<TStabilityFrame>();
+        Stability->resize(1000, 700);
+        Stability->show();
+        Stability->InitDisplay(Wall);
+        Pump();
+        return *Stability;
+    }
+
+    // Typed and left, as the user does; the box it gave, if any.
+    std::string Type(QLineEdit* edit, const std::string& text) {
+        Messages.Shown.clear();
+        edit->setText(QString::fromStdString(text));
+        emit edit->editingFinished();
+        return Messages.Shown.empty() ? std::string() : Messages.Shown.back().Text;
+    }
+
+    long long StoredPanel(const char* column) {
+        return StoredNumber(std::string("SELECT \"") + column + "\" FROM \"WallPanel\" WHERE \"oid\" = ?",
+                            Panel->OID());
+    }
+    long long StoredWall(const char* column) {
+        return StoredNumber(std::string("SELECT \"") + column + "\" FROM \"Wall\" WHERE \"oid\" = ?", Wall->OID());
+    }
+
+    // The options dialog confirmed with wedges typed; the box, if any.
+    std::string ConfirmOptionsWedges(const std::string& wedges, bool& accepted) {
+        Messages.Shown.clear();
+        TOptionsForm form(nullptr);
+        form.findChild<QLineEdit*>("WedgesEdit")->setText(QString::fromStdString(wedges));
+        form.OKClick();
+        accepted = form.result() == QDialog::Accepted;
+        return Messages.Shown.empty() ? std::string() : Messages.Shown.back().Text;
+    }
+
+    TProject* Project = nullptr;
+    TWall* Wall = nullptr;
+    TWallPanel* Panel = nullptr;
+    std::unique_ptr<TStabilityFrame> Stability;
+};
+
+// Counts one past a search bound sat in older files; the reader brings them
+// down, and every path that types or copies them keeps to the same bound.
+TEST_F(ReaderBounds, EachBoundOfTheReaderIsKeptWhereTheValueIsTypedOrComputed) {
+    TBasePanelizer& panelizer = *SRWGlobalData().GetPanelizer(*Wall);
+    using TEntry = std::function<TAttempt(int onePast)>;
+    const std::map<std::string, TEntry> entries = {
+        // Computed by the panel edits: the course that would be one past.
+        {"TotalCourses",
+         [&](int) {
+             const bool done = panelizer.AdjustTop(*Wall, Panel, vaUp);
+             EXPECT_FALSE(done);
+             return TAttempt{panelizer.ErrorMsg(), StoredPanel("TotalCourses")};
+         }},
+        {"Course",
+         [&](int) {
+             std::string said;
+             try {
+                 panelizer.SplitCourse(*Wall, Panel, 5);
+             } catch (const TKeltoWarning& e) {
+                 said = e.what();
+             }
+             return TAttempt{
+                 said, StoredNumber("SELECT max(\"Course\") FROM \"Course\" WHERE \"WallPanelRef\" = ?", Panel->OID())};
+         }},
+        {"EmbeddedCourses",
+         [&](int) {
+             EXPECT_FALSE(panelizer.SetEmbeddedCourses(*Wall, Panel, 1e6, 0));
+             return TAttempt{panelizer.ErrorMsg(), StoredPanel("EmbeddedCourses")};
+         }},
+        // Typed on the stability page.
+        {"Wedges",
+         [&](int onePast) {
+             TStabilityFrame& page = ShowStability();
+             return TAttempt{Type(page.WedgesEdit(), std::to_string(onePast)), StoredPanel("Wedges")};
+         }},
+        {"GSEntryPoints",
+         [&](int onePast) {
+             TStabilityFrame& page = ShowStability();
+             return TAttempt{Type(page.GSExitsEdit(), std::to_string(onePast)), StoredPanel("GSEntryPoints")};
+         }},
+        // A slider that stops well short of the bound.
+        {"SearchLimit",
+         [&](int onePast) {
+             TStabilityFrame& page = ShowStability();
+             page.SearchTrackBar()->triggerAction(QSlider::SliderToMaximum);
+             page.SearchTrackBar()->setValue(onePast);
+             page.ApplyEdits();
+             return TAttempt{"", StoredPanel("SearchLimit")};
+         }},
+        // Typed in the options dialog; every wall copies it when it loads.
+        {"ICSWedges",
+         [&](int onePast) {
+             bool accepted = true;
+             const std::string said = ConfirmOptionsWedges(std::to_string(onePast), accepted);
+             EXPECT_FALSE(accepted);
+             Wall->Load();
+             Wall->Save();
+             return TAttempt{said, StoredWall("ICSWedges")};
+         }},
+        // Chosen as 10 or 20; an option row an older build stored past the
+        // bound reaches the walls at the bound.
+        {"ICSEntryPoints",
+         [&](int onePast) {
+             TOption* row = SRWGlobalData().FindOption("entrypoints");
+             if (!row) {
+                 row = SRWGlobalData().Options().Add(std::make_unique<TOption>());
+                 row->SetKey("entrypoints");
+             }
+             row->SetValue(std::to_string(onePast));
+             SRWGlobalData().SaveOptions();
+             SRWGlobalData().LoadOptions();
+             Wall->Load();
+             Wall->Save();
+             return TAttempt{"", StoredWall("ICSEntryPoints")};
+         }},
+        // Set by nothing but the project file.
+        {"ICSRadiusPoints",
+         [&](int onePast) {
+             TKeltoXML xml;
+             xml.SaveProject(*Project);
+             const std::string path = TempHome.Root() + "/radius.klt";
+             xml.Save(path);
+             std::string text = reader_bounds_test::ReadText(path);
+             const std::string open = "<ICSRadiusPoints>";
+             const std::size_t at = text.find(open);
+             EXPECT_NE(at, std::string::npos);
+             text.replace(at + open.size(), text.find('<', at + 1) - at - open.size(), std::to_string(onePast));
+             std::ofstream(path, std::ios::binary) << text;
+             std::unique_ptr<TProject> loaded = TKeltoXML("").LoadProject(path, false);
+             return TAttempt{"", StoredNumber("SELECT \"ICSRadiusPoints\" FROM \"Wall\" WHERE \"RevisionRef\" = ?",
+                                              loaded->ActiveRevision()->OID())};
+         }},
+    };
+    for (const TColumnBound& bound : ProjectFileColumnBounds()) {
+        SCOPED_TRACE(bound.Column);
+        const auto entry = entries.find(bound.Column);
+        ASSERT_NE(entry, entries.end()) << "no path checked for a bound the reader keeps";
+        const TAttempt attempt = entry->second(bound.Max + 1);
+        EXPECT_LE(attempt.Stored, bound.Max);
+        EXPECT_GE(attempt.Stored, 0);
+        if (!attempt.Said.empty()) {
+            EXPECT_NE(attempt.Said.find(std::to_string(bound.Max)), std::string::npos) << attempt.Said;
+        }
+    }
+}
+
+TEST_F(ReaderBounds, TypedCountsPastTheBoundSayTheBound) {
+    EXPECT_EQ(Type(ShowStability().WedgesEdit(), "1001"), "Wedges must be at most 1000");
+    // A run of digits too long to be read is past the bound all the same.
+    EXPECT_EQ(Type(ShowStability().GSExitsEdit(), "99999999999"), "Entry/Exits must be at most 1000");
+    EXPECT_EQ(StoredPanel("Wedges"), 20);
+    EXPECT_EQ(StoredPanel("GSEntryPoints"), 5);
+    bool accepted = true;
+    EXPECT_EQ(ConfirmOptionsWedges("99999999999", accepted), "Wedges must be at most 1000");
+    EXPECT_FALSE(accepted);
+    const TOption* stored = SRWGlobalData().FindOption("wedges");
+    EXPECT_TRUE(!stored || stored->Value() != "1001");
+    EXPECT_EQ(SRWGlobalData().ICSWedges(), 20);
+}
+
+// With Options Wedges 20000 the revision copy once said "The value of
+// ICSWedges lies outside 0..10000 ... cannot import" and made no revision.
+TEST_F(ReaderBounds, RevisionCopyAfterTheLargestAcceptedCountsSucceeds) {
+    TStabilityFrame& page = ShowStability();
+    const std::string most = std::to_string(kMaxSearchWedges);
+    EXPECT_EQ(Type(page.WedgesEdit(), most), "");
+    EXPECT_EQ(Type(page.GSExitsEdit(), std::to_string(kMaxGlobalEntryPoints)), "");
+    Stability.reset();
+    bool accepted = false;
+    EXPECT_EQ(ConfirmOptionsWedges(most, accepted), "");
+    ASSERT_TRUE(accepted);
+    Main->ReopenProject();
+    TXmlProjectFileStep files;
+    Main->SetProjectFileStep(&files);
+    Main->ProjectPage()->findChild<QPushButton*>("NewRevisionButton")->click();
+    Main->SetProjectFileStep(nullptr);
+    EXPECT_TRUE(Messages.Shown.empty()) << Messages.Shown.front().Text;
+    TRevision* copy = Main->CurrentProject()->ActiveRevision();
+    ASSERT_EQ(copy->Revision(), 2);
+    ASSERT_EQ(copy->Walls().size(), 1u);
+    const std::string wall = copy->Walls()[0]->OID();
+    EXPECT_EQ(StoredNumber("SELECT \"ICSWedges\" FROM \"Wall\" WHERE \"oid\" = ?", wall), kMaxSearchWedges);
+    EXPECT_EQ(StoredNumber("SELECT max(\"Wedges\") FROM \"WallPanel\" WHERE \"WallRef\" = ?", wall), kMaxSearchWedges);
+    EXPECT_EQ(StoredNumber("SELECT max(\"GSEntryPoints\") FROM \"WallPanel\" WHERE \"WallRef\" = ?", wall),
+              kMaxGlobalEntryPoints);
+}
+
+} // namespace
+} // namespace kelto::test
