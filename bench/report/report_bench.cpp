@@ -8,6 +8,9 @@
 // Target for each: under 5 s. The page count of the last run is reported
 // (pages), so a reviewer sees what was measured; a report of fewer pages
 // than panels fails the run.
+// BM_FullReport99Panels: every section of a 99-panel wall of the same kind,
+// results present, in pages written per second on one core (the search
+// has one worker and nothing is analysed while timed): at least 300.
 
 #include <benchmark/benchmark.h>
 
@@ -28,10 +31,11 @@ namespace kelto {
 namespace {
 
 constexpr int kPanels = 40;
+constexpr int kManyPanels = 99;
 
-report::test::TSampleShape BenchShape() {
+report::test::TSampleShape BenchShape(int panels = kPanels) {
     report::test::TSampleShape shape;
-    shape.Panels = kPanels;
+    shape.Panels = panels;
     shape.Layers = 6;
     shape.FirstCourses = 20;
     shape.CourseStep = 0;
@@ -39,9 +43,9 @@ report::test::TSampleShape BenchShape() {
     return shape;
 }
 
-std::vector<int> EveryPanel() {
+std::vector<int> EveryPanel(int panels = kPanels) {
     std::vector<int> all;
-    for (int n = 1; n <= kPanels; ++n) all.push_back(n);
+    for (int n = 1; n <= panels; ++n) all.push_back(n);
     return all;
 }
 
@@ -54,10 +58,10 @@ void ClearResults(TWall& wall) {
 }
 
 // Writes the report; returns its page count.
-int WriteReport(report::test::TSampleReportWall& sample, const std::string& path) {
+int WriteReport(report::test::TSampleReportWall& sample, const std::string& path, int panels = kPanels) {
     report::TPDFReport rep(sample.Manager.get());
     rep.SetReportOptions(report::TReportOptions{(1u << report::ReportOptionCount) - 1});
-    rep.Execute(*sample.Wall, path, EveryPanel());
+    rep.Execute(*sample.Wall, path, EveryPanel(panels));
     return rep.Pdf().PageNumber();
 }
 
@@ -90,10 +94,36 @@ void Run(benchmark::State& state, bool withResults, const char* row) {
     if (runs > 0) bench::Summary(row, seconds / runs, 5.0, "s", false);
 }
 
+void BM_FullReport99Panels(benchmark::State& state) {
+    const char* row = "Report 99 panels, pages per second";
+    report::test::TSampleReportWall sample(BenchShape(kManyPanels));
+    if (TICS* ics = sample.Manager->ICS()) ics->Workers = 1;
+    const std::string path = sample.Home.Root() + "/bench99.pdf";
+    int pages = 0;
+    double seconds = 0;
+    try {
+        // The analysis and the searches happen here, untimed.
+        WriteReport(sample, path, kManyPanels);
+        for (auto _ : state) {
+            const auto t0 = std::chrono::steady_clock::now();
+            pages = WriteReport(sample, path, kManyPanels);
+            seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        }
+    } catch (const std::exception& e) {
+        bench::Fail(std::string(row) + ": " + e.what());
+        return;
+    }
+    if (pages < kManyPanels) bench::Fail(std::string(row) + ": only " + std::to_string(pages) + " pages");
+    state.counters["pages"] = pages;
+    if (seconds > 0)
+        bench::Summary(row, pages * static_cast<double>(state.iterations()) / seconds, 300, "pages/s", true);
+}
+
 void BM_FullReportFromScratch(benchmark::State& state) { Run(state, false, "Report 40 panels, analysing"); }
 void BM_FullReportWithResults(benchmark::State& state) { Run(state, true, "Report 40 panels, results present"); }
 BENCHMARK(BM_FullReportFromScratch)->Iterations(2)->Unit(benchmark::kSecond)->UseRealTime();
 BENCHMARK(BM_FullReportWithResults)->Iterations(2)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_FullReport99Panels)->Iterations(3)->Unit(benchmark::kSecond)->UseRealTime();
 
 } // namespace
 } // namespace kelto

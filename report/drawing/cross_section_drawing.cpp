@@ -37,6 +37,16 @@ constexpr TDrawColor kCutColor = FromBGR(0x404080);
 // The chimney drain stops a foot below the panel top, whatever the display.
 constexpr double kChimneyClearance = 0.3048;
 
+// Layer labels: the run of the leader to a label moved off its line, the
+// gap between two labels stacked, and their least distance from the
+// drawing's top and bottom edges, logical units.
+constexpr int kLabelLeader = 30;
+constexpr int kLabelGap = 2;
+constexpr int kLabelInset = 20;
+// The smallest part of its own fit a section is drawn at to make room for
+// its labels.
+constexpr double kLabelScaleFloor = 0.5;
+
 struct TLayerLook {
     TDrawColor color;
     TPenStyle style;
@@ -128,48 +138,88 @@ std::string TCrossSectionDrawing::LayerLabel(const TLayer& layer, int reinforcem
            FormatMeasure(mcmeter, 2, false, layer.Width()) + " " + MeasureUnitLabel(mcmeter, false);
 }
 
-void TCrossSectionDrawing::MinimumWindow(int& width, int& height) {
-    width = height = 0;
-    if (!FitLabels || !FWall || !FPanel || !FCanvas || !IncludeLayers || FPanel->Layers().empty()) return;
+std::vector<TCrossSectionDrawing::TLabelSpan> TCrossSectionDrawing::LabelSpans() {
+    std::vector<TLabelSpan> spans;
+    if (!FWall || !FPanel || !FCanvas || !IncludeLayers) return spans;
     const TWallSRWUnit* unit = FWall->WallSRWUnit();
-    const int spanX = FVWidth - FFWidth;
-    const int spanY = FVHeight - FFHeight;
-    if (!unit || spanX <= 0 || spanY <= 0 || FLWidth <= 0 || FLHeight <= 0) return;
+    if (!unit) return spans;
     const double T = std::tan(Rad(unit->Batter()));
     const double wb = FWall->BaseWidth();
     const int type = unit->UnitType();
     TDrawFont font = HFont;
     font.size = kSmallFont;
     FCanvas->SetFont(font);
-    // A label starts s E + WLeft + 2 from the left, E being its line's end
-    // at scale 1 and s the fit scale, and needs C more units to its right.
-    // With s = (W - fixed) / (extent - fixed) (fit to the width), W >= s E +
-    // C gives W >= (C - fixed a) / (1 - a), a = E / (extent - fixed); fitted
-    // to the height, with W = H x aspect, likewise for H.
-    const bool byHeight = FVirtualFit == TVirtualFit::fitHeight;
-    const double aspect = static_cast<double>(FLWidth) / FLHeight;
     const auto& reins = FWall->WallReinforcements();
-    double need = 0;
     for (std::size_t j = 0; j < FPanel->Layers().Count(); ++j) {
         const TLayer* layer = FPanel->Layers()[j];
         const int index = ReinforcementIndex(reins, layer);
         if (index < 0) continue;
         double xm = wb + FPanel->ElevationAt(layer->Course() - 1) * T;
         if (type == 3) xm += unit->Depth();
-        const double E = (xm + layer->Width()) * 100;
-        const double C = WLeft + 2 + (type == 2 ? 12 : 0) + FCanvas->TextWidth(LayerLabel(*layer, index)) + Margin / 2;
+        // One more unit for the rounding of the line's two ends.
+        const int room =
+            (type == 2 ? 12 : 0) + 2 + kLabelLeader + FCanvas->TextWidth(LayerLabel(*layer, index)) + Margin / 2 + 1;
+        spans.push_back({(xm + layer->Width()) * 100, room});
+    }
+    return spans;
+}
+
+double TCrossSectionDrawing::LabelScale(int width) {
+    double scale = 1e9;
+    for (const TLabelSpan& span : LabelSpans())
+        if (span.Reach > 0) scale = std::min(scale, (width - WLeft - span.Room) / span.Reach);
+    return std::max(scale, 0.0);
+}
+
+void TCrossSectionDrawing::LimitFit() {
+    FNarrowed = false;
+    if (!FitLabels || !FCanvas || FLWidth <= 0) return;
+    // A section drawn smaller still would be hard to read: below half its
+    // fit the window has to grow instead (MinimumWindow).
+    const double limit = std::max(LabelScale(FLWidth), kLabelScaleFloor * F100x);
+    if (!(limit < F100x)) return;
+    FNarrowed = true;
+    const double k = limit / F100x;
+    F100x = static_cast<float>(limit);
+    F100y = static_cast<float>(F100y * k);
+    FXScale = F100x;
+    FYScale = F100y;
+}
+
+void TCrossSectionDrawing::MinimumWindow(int& width, int& height) {
+    width = height = 0;
+    if (!FitLabels || !FWall || !FPanel || !FCanvas || !IncludeLayers || FPanel->Layers().empty()) return;
+    const int spanX = FVWidth - FFWidth;
+    const int spanY = FVHeight - FFHeight;
+    if (spanX <= 0 || spanY <= 0 || FLWidth <= 0 || FLHeight <= 0) return;
+    const std::vector<TLabelSpan> spans = LabelSpans();
+    if (spans.empty()) return;
+    // A label ends at WLeft + s f E + R, E its reach and R its room, s the
+    // fit scale and f the floor of LimitFit. With s = (W - fixed) / (extent
+    // - fixed) (fit to the width), W >= that end gives W >= (C - fixed a) /
+    // (1 - a), C = WLeft + R, a = f E / (extent - fixed); fitted to the
+    // height, with W = H x aspect, likewise for H.
+    const bool byHeight = FVirtualFit == TVirtualFit::fitHeight;
+    const double aspect = static_cast<double>(FLWidth) / FLHeight;
+    double need = 0;
+    for (const TLabelSpan& span : spans) {
+        const double C = WLeft + span.Room;
         if (!byHeight) {
-            const double a = E / spanX;
+            const double a = kLabelScaleFloor * span.Reach / spanX;
             if (a < 1) need = std::max(need, (C - FFWidth * a) / (1 - a));
         } else {
-            const double b = E / spanY;
+            const double b = kLabelScaleFloor * span.Reach / spanY;
             if (b < aspect) need = std::max(need, (C - FFHeight * b) / (aspect - b));
         }
     }
-    // However long a label, the picture is drawn no smaller than a third.
+    // The labels stacked one above another, with their margins.
+    const int h = FCanvas->TextHeight("X");
+    const int n = static_cast<int>(spans.size());
+    const double stack = n * h + (n - 1) * kLabelGap + 2 * kLabelInset;
+    // However long the labels, the picture is drawn no smaller than a third.
     const int window = byHeight ? FLHeight : FLWidth;
-    const int wanted = static_cast<int>(std::ceil(std::min(need, 3.0 * window)));
-    (byHeight ? height : width) = wanted;
+    (byHeight ? height : width) = static_cast<int>(std::ceil(std::min(need, 3.0 * window)));
+    height = std::max(height, static_cast<int>(std::ceil(std::min(stack, 3.0 * FLHeight))));
 }
 
 void TCrossSectionDrawing::DoDraw() {
@@ -704,12 +754,8 @@ void TCrossSectionDrawing::DrawReinforcement() {
     HFont.color = clBlack;
     FCanvas->SetFont(HFont);
     FCanvas->SetBrush({clWhite, TBrushStyle::Clear, {}});
-    const int h = FCanvas->TextHeight("X");
     const int top = Y(tb + FPanel->Height());
-    struct TLabelBox {
-        int left, right, top;
-    };
-    std::vector<TLabelBox> placed;
+    std::vector<TLayerLabel> labels;
     const auto& reins = FWall->WallReinforcements();
     for (std::size_t j = 0; j < FPanel->Layers().Count(); ++j) {
         const TLayer* layer = FPanel->Layers()[j];
@@ -737,29 +783,78 @@ void TCrossSectionDrawing::DrawReinforcement() {
         FCanvas->MoveTo(type == 3 ? x + 16 : x, y);
         FCanvas->LineTo(xe, y);
         DrawWraps(x, y, top, elevation - FPanel->ElevationAt(layer->Course() - 1) > 0.0001);
-        const std::string label = LayerLabel(*layer, index);
-        // A label centred on its line would run into one already written
-        // (layers closer than a text line at this scale): it is lifted just
-        // clear of it, and a leader joins it to its line's end.
-        const int wLabel = FCanvas->TextWidth(label);
-        int labelTop = y + h / 2;
-        for (bool moved = true; moved;) {
-            moved = false;
-            for (const auto& p : placed)
-                if (xe + 2 < p.right && p.left < xe + 2 + wLabel && labelTop > p.top - h && p.top > labelTop - h) {
-                    labelTop = p.top + h + 2;
-                    moved = true;
-                }
-        }
-        if (labelTop != y + h / 2) {
-            FCanvas->SetPen({look.color, 1, TPenStyle::Solid});
-            FCanvas->MoveTo(xe, y);
-            FCanvas->LineTo(xe + 2, labelTop - h / 2);
-        }
-        FCanvas->TextOut(xe + 2, labelTop, label);
-        placed.push_back({xe + 2, xe + 2 + wLabel, labelTop});
+        labels.push_back({xe, y, LayerLabel(*layer, index), look.color});
     }
+    DrawLabels(labels);
     if (FPanel->UseConcreteRein()) DrawConcrete();
+}
+
+// Layers closer than a text line at this scale (precast courses, gabion
+// mid-layers) would put their labels on one another. Each label is wanted
+// centred on its line; those that would overlap are stacked a line apart
+// around the middle of their lines, no higher than the drawing's top and
+// no lower than its bottom, and joined to their lines by leaders.
+void TCrossSectionDrawing::DrawLabels(const std::vector<TLayerLabel>& labels) {
+    if (labels.empty()) return;
+    HFont.size = kSmallFont;
+    HFont.color = clBlack;
+    FCanvas->SetFont(HFont);
+    // On white: a label may stand over the ground line or a longer layer.
+    FCanvas->SetBrush({clWhite, TBrushStyle::Solid, {}});
+    const int h = FCanvas->TextHeight("X");
+    const int pitch = h + kLabelGap;
+    // Text tops, y up: the highest and the lowest a label's top may take.
+    const double highest = FYOffset - kLabelInset;
+    const double lowest = FYOffset - std::max(ScaledHeight(), FLHeight) + kLabelInset + h;
+
+    // Top to bottom; layers at one height keep their order.
+    std::vector<std::size_t> order(labels.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return labels[a].y > labels[b].y; });
+    const auto wanted = [&](std::size_t k) { return static_cast<double>(labels[order[k]].y + h / 2); };
+
+    // Runs of labels a pitch apart, each as near its wanted tops as the
+    // edges allow: a run placed over the next one merges with it.
+    struct TRun {
+        std::size_t first, count;
+        double sum; // of the wanted tops, each raised by its place in the run
+        double top;
+    };
+    const auto place = [&](TRun& run) {
+        const double n = static_cast<double>(run.count);
+        run.top = std::min(highest, std::max(run.sum / n, lowest + (n - 1) * pitch));
+    };
+    std::vector<TRun> runs;
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        runs.push_back({k, 1, wanted(k), 0});
+        place(runs.back());
+        while (runs.size() > 1) {
+            TRun& above = runs[runs.size() - 2];
+            const TRun& below = runs.back();
+            if (below.top <= above.top - static_cast<double>(above.count) * pitch) break;
+            for (std::size_t i = 0; i < below.count; ++i)
+                above.sum += wanted(below.first + i) + static_cast<double>(above.count + i) * pitch;
+            above.count += below.count;
+            place(above);
+            runs.pop_back();
+        }
+    }
+
+    for (const TRun& run : runs)
+        for (std::size_t i = 0; i < run.count; ++i) {
+            const TLayerLabel& label = labels[order[run.first + i]];
+            const int labelTop = static_cast<int>(std::lround(run.top)) - static_cast<int>(i) * pitch;
+            int x = label.xe + 2;
+            if (run.count > 1 || labelTop != label.y + h / 2) {
+                FCanvas->SetPen({label.color, 1, TPenStyle::Solid});
+                FCanvas->MoveTo(label.xe, label.y);
+                FCanvas->LineTo(label.xe + kLabelLeader, labelTop - h / 2);
+                x += kLabelLeader;
+            }
+            FCanvas->TextOut(x, labelTop, label.text);
+        }
+    FCanvas->SetBrush({clWhite, TBrushStyle::Clear, {}});
 }
 
 // The wraps of a layer by facing family, in the layer's pen and in a black

@@ -6,6 +6,7 @@
 // courses + 1 + j. SelectedItems and SelectedItem are 0-based course indexes.
 
 #include <string>
+#include <vector>
 
 #include "report/drawing/virtual_image.h"
 
@@ -32,10 +33,12 @@ public:
     explicit TCrossSectionDrawing(TAnalysisEngineManager* engines = nullptr);
 
     void SetCanvas(TDrawCanvas* canvas) override;
-    // With FitLabels, room for the layers' labels: each ends inside the
-    // picture. Their text keeps its size while the section scales with the
-    // window, so a small window asks for a larger one (drawn smaller as a
-    // whole). Needs the fit set (window and mode) and the canvas.
+    // With FitLabels, room for the layers' labels. Their text keeps its size
+    // while the section scales with the window: a fit draws the section
+    // smaller until every label ends inside the window, but no smaller than
+    // half its own fit; a window too narrow for that, or too low for the
+    // labels stacked one above another, asks for a larger one (drawn smaller
+    // as a whole). Needs the fit set (window and mode) and the canvas.
     void MinimumWindow(int& width, int& height) override;
     void SetPanel(TWallPanel* apanel);
     TWallPanel* Panel() const { return FPanel; }
@@ -45,9 +48,12 @@ public:
     bool ICSSeismic = false;
     bool IncludeDrainage = true;
     bool IncludeLegend = true;
-    // Report pictures: the window must hold every layer label (a view on
-    // screen scrolls to them instead).
-    bool FitLabels = false;
+    // The fit keeps every layer label inside the window.
+    bool FitLabels = true;
+
+    // Whether the last fit drew the section smaller than the window alone
+    // allows, to make room for the labels.
+    bool FitNarrowedByLabels() const { return FNarrowed; }
 
     // The failure-plane angle found by the last paint, radians (0: none).
     double Alpha() const { return alpha; }
@@ -56,6 +62,7 @@ public:
 protected:
     void CalcExtents(int& width, int& height, int& fixedWidth, int& fixedHeight) override;
     void DoDraw() override;
+    void LimitFit() override;
 
 private:
     void DrawFacing();
@@ -75,6 +82,25 @@ private:
     int Y(double m) const;
     double ShortestLayer() const;
     std::string LayerLabel(const TLayer& layer, int reinforcement) const;
+    // Where each layer label sits across the picture: its line ends at
+    // WLeft + s Reach (s the x scale) and the label needs Room more units
+    // to its right, leader and margin included. Needs the canvas.
+    struct TLabelSpan {
+        double Reach;
+        int Room;
+    };
+    std::vector<TLabelSpan> LabelSpans();
+    // The largest x scale at which every label ends inside a window width
+    // units wide; a large number without labels.
+    double LabelScale(int width);
+    // Places the labels of the layers drawn, spread both ways from their
+    // lines and kept inside the drawing, with a leader to each moved one.
+    struct TLayerLabel {
+        int xe, y; // the line's end
+        std::string text;
+        TDrawColor color;
+    };
+    void DrawLabels(const std::vector<TLayerLabel>& labels);
     int FailurePlaneEquation() const;
 
     TAnalysisEngineManager* FEngines;
@@ -87,6 +113,7 @@ private:
     double beta = 0;
     double omega = 0;
     int WWidth = 0, WHeight = 0, WBottom_ = 0;
+    bool FNarrowed = false;
     int batterX = 0; // the batter glyph's vertical edge, shared by the triangle and its figures
     int Margin = 60, WLeft = 60, TopMargin = -60;
 };

@@ -71,6 +71,7 @@ void TVirtualImage::SetFit(TVirtualFit fit, int winw, int winh) {
     F100y = std::max(sy, kFitFloor);
     FXScale = F100x;
     FYScale = F100y;
+    LimitFit();
 }
 
 void TVirtualImage::AdjustZoom(double xstep, double ystep) {

@@ -94,6 +94,10 @@ protected:
     // Extents at scale 1 and their fixed part, logical units.
     virtual void CalcExtents(int& width, int& height, int& fixedWidth, int& fixedHeight) = 0;
     virtual void DoDraw() = 0;
+    // The last step of SetFit, the scales set: a drawing whose fixed-size
+    // parts are placed by the model (labels at the ends of lines) may lower
+    // the scales here so that they fit the window too.
+    virtual void LimitFit() {}
     // Whether item is selected: its flag is set or it is the current item.
     bool IsSelected(int item) const;
 

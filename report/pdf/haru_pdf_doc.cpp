@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <unordered_map>
 #include <vector>
 
 #include "domain/support/replace_file.h"
@@ -110,6 +111,11 @@ struct THaruPdfDoc::Impl {
     std::vector<HPDF_Page> pages;
     std::vector<bool> suppressed;
     std::vector<HPDF_Outline> outlines;
+    // Images embedded so far by the QImage they came from: one drawn again
+    // (the footer's icon on every page) is placed by reference. A QImage's
+    // cache key names its pixels and changes when they change.
+    std::unordered_map<qint64, HPDF_Image> images;
+    std::string rgb; // the packed pixels of the image being embedded
     std::function<void()> frameHandler;
     bool inFrame = false;
     bool bodyOutput = false;
@@ -268,11 +274,15 @@ void THaruPdfDoc::Rule(double x1, double y1, double x2, double y2, TPdfBand band
 void THaruPdfDoc::DrawImage(double x, double y, const QImage& image, TPdfBand band) {
     if (image.isNull()) return;
     HPDF_Page page = d->Page();
-    const std::string rgb = PackedRgb(image);
-    HPDF_Image img = HPDF_LoadRawImageFromMem(d->pdf, reinterpret_cast<const HPDF_BYTE*>(rgb.data()),
-                                              static_cast<HPDF_UINT>(image.width()),
-                                              static_cast<HPDF_UINT>(image.height()), HPDF_CS_DEVICE_RGB, 8);
-    d->Check("image");
+    HPDF_Image& img = d->images[image.cacheKey()];
+    if (!img) {
+        PackedRgb(image, d->rgb);
+        const HPDF_Image loaded = HPDF_LoadRawImageFromMem(
+            d->pdf, reinterpret_cast<const HPDF_BYTE*>(d->rgb.data()), static_cast<HPDF_UINT>(image.width()),
+            static_cast<HPDF_UINT>(image.height()), HPDF_CS_DEVICE_RGB, 8);
+        d->Check("image");
+        img = loaded;
+    }
     const double w = image.width() / 96.0;
     const double h = image.height() / 96.0;
     const double top = PdfBandTop(band) + y;

@@ -145,25 +145,37 @@ double TPdfDoc::WriteParagraph(std::string_view utf8, double beforeSpace, double
     return PdfBodyHeight - y;
 }
 
-std::string TPdfDoc::PackedRgb(const QImage& image) {
-    const QImage src = image.convertToFormat(QImage::Format_ARGB32);
-    QImage flat(image.size(), QImage::Format_RGB888);
-    {
-        // Alpha is composed over white; QImage rows are padded, so the
-        // packed copy takes each row's visible bytes only.
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x) {
-                const QRgb p = src.pixel(x, y);
-                const int a = qAlpha(p);
-                auto mix = [a](int c) { return (c * a + 255 * (255 - a) + 127) / 255; };
-                flat.setPixel(x, y, qRgb(mix(qRed(p)), mix(qGreen(p)), mix(qBlue(p))));
+void TPdfDoc::PackedRgb(const QImage& image, std::string& out) {
+    // Read as 32-bit pixels, alpha in the top byte: the report's pictures
+    // are RGB32 already (alpha 255 throughout) and are read in place.
+    QImage src = image;
+    if (src.format() != QImage::Format_RGB32 && src.format() != QImage::Format_ARGB32)
+        src = src.convertToFormat(QImage::Format_ARGB32);
+    const int w = src.width();
+    const int h = src.height();
+    // Every byte is written below: a buffer of the same size as the last
+    // one is reused as it is.
+    out.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 3);
+    auto* o = reinterpret_cast<unsigned char*>(out.data());
+    for (int y = 0; y < h; ++y) {
+        // A row at a time: QImage rows are padded, the packed copy is not.
+        const auto* row = reinterpret_cast<const QRgb*>(src.constScanLine(y));
+        for (int x = 0; x < w; ++x, o += 3) {
+            const QRgb p = row[x];
+            const int a = qAlpha(p);
+            if (a == 255) {
+                o[0] = static_cast<unsigned char>(qRed(p));
+                o[1] = static_cast<unsigned char>(qGreen(p));
+                o[2] = static_cast<unsigned char>(qBlue(p));
+                continue;
             }
+            // Alpha is composed over white.
+            const auto mix = [a](int c) { return static_cast<unsigned char>((c * a + 255 * (255 - a) + 127) / 255); };
+            o[0] = mix(qRed(p));
+            o[1] = mix(qGreen(p));
+            o[2] = mix(qBlue(p));
+        }
     }
-    std::string out;
-    out.reserve(static_cast<std::size_t>(flat.width()) * flat.height() * 3);
-    for (int y = 0; y < flat.height(); ++y)
-        out.append(reinterpret_cast<const char*>(flat.constScanLine(y)), static_cast<std::size_t>(flat.width()) * 3);
-    return out;
 }
 
 } // namespace kelto::report

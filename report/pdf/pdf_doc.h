@@ -144,8 +144,9 @@ public:
     virtual void Save(const std::string& path) = 0;
 
 protected:
-    // The image flattened on white as packed 8-bit RGB rows.
-    static std::string PackedRgb(const QImage& image);
+    // The image flattened on white as packed 8-bit RGB rows, into out
+    // (resized to fit; a caller may reuse one buffer for every image).
+    static void PackedRgb(const QImage& image, std::string& out);
 };
 
 } // namespace kelto::report

@@ -51,6 +51,11 @@ void TPDFTable::AddSummaryRow(const std::vector<std::string>& values) {
 void TPDFTable::ClearData() {
     for (auto& c : FColumns) c.Values.clear();
     FSummaryExists = false;
+    FContinuation = {};
+}
+
+void TPDFTable::SetContinuation(const std::string& text, double x, const TPdfFont& font) {
+    FContinuation = {text, x, font};
 }
 
 double TPDFTable::Position(TPdfDoc& apdf, const TColumn& c, double x, const std::string& text) const {
@@ -84,10 +89,11 @@ void TPDFTable::RenderTitles(TPdfDoc& apdf, double X, double& Y, double& spaceLe
     apdf.SetFont(keep);
 }
 
-int TPDFTable::TitleLines() const {
+int TPDFTable::TitleLines() const { return FShowTitles ? ColumnTitleLines() : 0; }
+
+int TPDFTable::ColumnTitleLines() const {
     int n = 0;
-    if (FShowTitles)
-        for (const auto& c : FColumns) n = std::max(n, static_cast<int>(c.Title.size()));
+    for (const auto& c : FColumns) n = std::max(n, static_cast<int>(c.Title.size()));
     return n;
 }
 
@@ -110,11 +116,24 @@ double TPDFTable::Render(TPdfDoc& apdf, double X, double Y) {
 
     const int n = TitleLines();
     const double th = n * h;
-
-    if (th + rowh + 0.01 > spaceLeft) {
+    // A page the table continues on: under its heading, with its titles.
+    const bool continued = !FContinuation.text.empty();
+    const int nc = continued ? ColumnTitleLines() : n;
+    const auto newPage = [&] {
         apdf.NewPage();
         Y = 0;
         spaceLeft = PdfBodyHeight;
+        if (!continued) return;
+        apdf.SetFont(FContinuation.font);
+        apdf.Text(FContinuation.x, Y, FContinuation.text);
+        apdf.SetFont(base);
+        Y += h;
+        spaceLeft -= h;
+    };
+
+    if (th + rowh + 0.01 > spaceLeft) {
+        newPage();
+        if (continued && !FShowTitles && nc > 0) RenderTitles(apdf, X, Y, spaceLeft, nc * h, h, nc);
     }
     if (FShowTitles) RenderTitles(apdf, X, Y, spaceLeft, th, h, n);
 
@@ -124,10 +143,8 @@ double TPDFTable::Render(TPdfDoc& apdf, double X, double Y) {
     const std::size_t rows = FColumns.empty() ? 0 : FColumns.front().Values.size();
     for (std::size_t r = 0; r < rows; ++r) {
         if (rowh > spaceLeft) {
-            apdf.NewPage();
-            Y = 0;
-            spaceLeft = PdfBodyHeight;
-            if (FShowTitles) RenderTitles(apdf, X, Y, spaceLeft, th, h, n);
+            newPage();
+            if (FShowTitles || nc > 0) RenderTitles(apdf, X, Y, spaceLeft, nc * h, h, nc);
         }
         const bool summaryRow = FSummaryExists && r + 1 == rows;
         double x = X;

@@ -58,8 +58,14 @@ public:
     void AddRow(const std::vector<std::string>& values);
     // The same; the row is the table's bold summary row with a rule above.
     void AddSummaryRow(const std::vector<std::string>& values);
-    // Empties every column's values and clears the summary mark.
+    // Empties every column's values and clears the summary mark and the
+    // continuation heading.
     void ClearData();
+
+    // The heading the table is written under (text, x and font): on every
+    // page the table continues on it is written again at the top, followed
+    // by the column titles, also when the table shows none where it starts.
+    void SetContinuation(const std::string& text, double x, const TPdfFont& font);
 
     double RowSpacing() const { return FRowSpacing; }
     void SetRowSpacing(double v) { FRowSpacing = v; }
@@ -81,6 +87,7 @@ public:
 
 private:
     int TitleLines() const;
+    int ColumnTitleLines() const;
     void RenderTitles(TPdfDoc& apdf, double X, double& Y, double& spaceLeft, double th, double h, int n);
     double Position(TPdfDoc& apdf, const TColumn& c, double x, const std::string& text) const;
 
@@ -88,6 +95,12 @@ private:
     std::vector<TColumn> FColumns;
     bool FShowTitles = true;
     bool FSummaryExists = false;
+    struct TContinuation {
+        std::string text;
+        double x = 0;
+        TPdfFont font;
+    };
+    TContinuation FContinuation;
 };
 
 } // namespace kelto::report

@@ -92,7 +92,8 @@ void Render(TPDFReport& rep, double x) {
 
 // Writes headings (style 3, each followed by one line) that belong to the
 // table built in rep.tbl, on the page where its titles and first row go,
-// then renders the table at x.
+// then renders the table at x; a page it continues on starts with the last
+// heading and the titles again.
 struct THead {
     const char* text;
     double x;
@@ -106,6 +107,8 @@ void HeadedTable(TPDFReport& rep, std::initializer_list<THead> heads, double x) 
         rep.WriteText(h.text, 3, h.x, rep.line);
         rep.AdvanceLine(rep.line, 1);
     }
+    const THead& last = *(heads.end() - 1);
+    rep.tbl.SetContinuation(last.text, last.x, TPDFReport::StyleFont(3));
     Render(rep, x);
 }
 
@@ -617,18 +620,20 @@ int GroupOfLine(TBaseGlossary& g, const TCalcDetail& d) {
     return -1;
 }
 
-// The lines of one pass by group. A line the engine recorded twice alike
-// (same equation, place, value and check) is printed once.
+// The lines of one pass by group. A quantity recorded again for another
+// check (the loads and resistances of each sliding interface, the width of
+// each bearing check) with the same equation, place and value would print
+// the same line again: it is printed once in its group's table.
 std::vector<TCalcLines> LinesByGroup(TBaseGlossary& g, TWallPanel& panel, bool seismic) {
     std::vector<TCalcLines> out(kCalcGroupCount);
-    std::set<std::tuple<int, int, int, std::uint64_t, std::string>> seen;
+    std::set<std::tuple<int, int, int, int, std::uint64_t>> seen;
     for (const auto& d : panel.CalcDetails()) {
         if (d->Seismic() != seismic) continue;
-        if (!seen.emplace(d->EqNumber(), d->LayerNumber(), d->CourseNumber(), Bits(d->Value()), d->CriteriaRef())
-                 .second)
-            continue;
         const int group = GroupOfLine(g, *d);
-        if (group >= 0) out[static_cast<std::size_t>(group)].push_back(d.get());
+        if (group < 0 ||
+            !seen.emplace(group, d->EqNumber(), d->LayerNumber(), d->CourseNumber(), Bits(d->Value())).second)
+            continue;
+        out[static_cast<std::size_t>(group)].push_back(d.get());
     }
     return out;
 }

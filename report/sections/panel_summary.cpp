@@ -347,6 +347,7 @@ void WriteStabilityResults(TPDFReport& rep, TWallPanel& panel) {
         rep.AdvanceLine(line, 1);
         rep.WriteText("10 Lowest Static", 3, 0.25, line);
         rep.AdvanceLine(line, 1);
+        tbl.SetContinuation("10 Lowest Static", 0.25, TPDFReport::StyleFont(3));
         line = tbl.Render(rep.Pdf(), 0.25, line);
     }
     if (!SeismicDesign(rep)) return;
@@ -361,6 +362,7 @@ void WriteStabilityResults(TPDFReport& rep, TWallPanel& panel) {
     }
     rep.WriteText("10 Lowest Seismic", 3, 0.25, line);
     rep.AdvanceLine(line, 1);
+    tbl.SetContinuation("10 Lowest Seismic", 0.25, TPDFReport::StyleFont(3));
     line = tbl.Render(rep.Pdf(), 0.25, line);
 }
 

@@ -177,6 +177,11 @@ bool TVImageFrame::FitDevice() {
 void TVImageFrame::SetFit(TVirtualFit fit) {
     if (!FImage) return;
     FAutoFit = fit;
+    // Fitted at the screen's resolution first: the window a drawing asks for
+    // may depend on the fit's mode, window and scale (the cross-section's
+    // labels), and those left by an earlier fit may be another mode's.
+    FCanvas->SetDeviceScale(1.0);
+    FImage->SetFit(fit, FPaintBox->width(), FPaintBox->height());
     FitDevice();
     FImage->SetFit(fit, FPaintBox->width(), FPaintBox->height());
     FFittedSize = FPaintBox->size();

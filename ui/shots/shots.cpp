@@ -57,6 +57,7 @@
 #include "report/drawing/panel_drawing.h"
 #include "report/drawing/stability_drawing.h"
 #include "domain/project/layer.h"
+#include "domain/project/course.h"
 #include "domain/logging/user_folders.h"
 #include "report/drawing/render_drawing.h"
 #include "ui/drawing/image_frame.h"
@@ -283,6 +284,49 @@ TWallPanel* CircleSearchedPanel(TShotContext& c) {
         }
     }
     return panel;
+}
+
+// A precast panel 6 m high of four 1.5 m pieces with a layer at each of
+// their attach points, 0.375 m apart: more labels than lines of text fit
+// beside them in a report picture.
+QImage SectionWithCloseLayers() {
+    static TWall wall;
+    if (wall.WallPanels().empty()) {
+        auto unit = std::make_unique<TWallSRWUnit>();
+        unit->SetUnitType(1);
+        unit->SetHeight(1.5);
+        unit->SetWidth(1.5);
+        unit->SetDepth(0.14);
+        wall.SetWallSRWUnit(std::move(unit));
+        wall.SetBaseThickness(0.15);
+        wall.SetBaseWidth(0.15);
+        wall.SetCopingInHeight(true);
+        wall.SetIncludeDrainage(false);
+        wall.AddReinforcement()->SetName("Geogrid HDPE 60");
+        TWallPanel* panel = wall.AddPanel();
+        panel->SetRightSide(1.5);
+        panel->SetTop(6);
+        panel->SetTotalCourses(4);
+        for (int k = 0; k < 4; ++k) {
+            auto course = std::make_unique<TCourse>(panel);
+            course->SetCourse(k + 1);
+            course->SetHeight(1.5);
+            panel->Courses().push_back(std::move(course));
+        }
+        for (int k = 0; k < 16; ++k) {
+            auto layer = std::make_unique<TLayer>(panel);
+            layer->SetCourse(k / 4 + 1);
+            layer->SetElevation(0.1875 + 0.375 * k);
+            layer->SetWidth(k < 8 ? 4.2 : 3.6);
+            layer->SetWallReinforcement(wall.WallReinforcements()[0]);
+            panel->Layers().push_back(std::move(layer));
+        }
+    }
+    report::TCrossSectionDrawing drawing;
+    drawing.IncludeLegend = false;
+    drawing.SetPanel(wall.WallPanels()[0]);
+    return report::RenderDrawing(drawing, report::TVirtualFit::fitHeight, kReportPictureWidth, kReportPictureHeight,
+                                 ProgramFolder());
 }
 
 QImage SectionWithCircles(TShotContext& c, bool seismic) {
@@ -595,6 +639,8 @@ void AddDrawingScreens(std::vector<TScreen>& screens) {
     for (int type = 0; type <= 4; ++type)
         screens.push_back(
             {"drawing_section_" + std::to_string(type), nullptr, [type](TShotContext& c) { return Section(c, type); }});
+    screens.push_back(
+        {"drawing_section_close_layers", nullptr, [](TShotContext&) { return SectionWithCloseLayers(); }});
     screens.push_back(
         {"drawing_section_circles", nullptr, [](TShotContext& c) { return SectionWithCircles(c, false); }});
     screens.push_back(

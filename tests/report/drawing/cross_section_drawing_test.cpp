@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -385,32 +386,49 @@ TEST_F(CrossSectionTest, WrapsOfWireMeshGabionsAndBags) {
     }
 }
 
-// Layers closer than a line of text: each label keeps its place right of its
-// line's end unless it would run into one already written.
-TEST_F(CrossSectionTest, LayerLabelsDoNotOverlap) {
-    panel->Layers()[1]->SetElevation(0.45); // 5 units above the first line
+// Layers 5 units apart, closer than a line of text (h 40, a pitch of 42):
+// the two labels are wanted with their tops at -165 (layer 1, y -185) and
+// -170 (layer 0, y -190); stacked a pitch apart around the middle of the
+// two, the upper top is (-165 + (-170 + 42)) / 2 = -146.5, drawn at -147,
+// the lower at -189. Each moved label starts 30 further right, where its
+// leader from its line's end (285 and 275) meets its middle.
+TEST_F(CrossSectionTest, LayerLabelsCloserThanALineSpreadBothWaysWithLeaders) {
+    panel->Layers()[1]->SetElevation(0.45);
     panel->Layers()[1]->SetWidth(2.1);
     Draw();
-    std::vector<TDrawRecord> labels;
+    std::vector<TDrawRecord> labels, leaders;
+    for (const auto& r : canvas.Of(TDrawOp::Text))
+        if (r.text.rfind("{", 0) == 0) labels.push_back(r);
+    for (const auto& r : canvas.Of(TDrawOp::Line))
+        if (r.pen.style == TPenStyle::Solid && r.pen.width == 1 && r.pen.color != clBlack) leaders.push_back(r);
+    ASSERT_EQ(labels.size(), 2u);
+    ASSERT_EQ(canvas.TextHeight("X"), 40);
+    EXPECT_EQ(Pts(labels[0].pts), (PointList{{317, -147}}));
+    EXPECT_EQ(Pts(labels[1].pts), (PointList{{307, -189}}));
+    ASSERT_EQ(leaders.size(), 2u);
+    EXPECT_EQ(Pts(leaders[0].pts), (PointList{{285, -185}, {315, -167}}));
+    EXPECT_EQ(Pts(leaders[1].pts), (PointList{{275, -190}, {305, -209}}));
+
+    // Layers a line apart keep their labels centred on their lines, 2 units
+    // right of their ends, without leaders.
+    panel->Layers()[1]->SetElevation(0.82);
+    Draw();
+    labels.clear();
     for (const auto& r : canvas.Of(TDrawOp::Text))
         if (r.text.rfind("{", 0) == 0) labels.push_back(r);
     ASSERT_EQ(labels.size(), 2u);
-    const int h = canvas.TextHeight("X");
-    // The first centred on its line (y -190), 2 units right of its end.
-    EXPECT_EQ(Pts(labels[0].pts), (PointList{{277, -190 + h / 2}}));
-    // The second starts right of its own end and clears the first.
-    EXPECT_EQ(labels[1].pts[0].X, 287);
-    EXPECT_GE(labels[1].pts[0].Y - h, labels[0].pts[0].Y);
+    EXPECT_EQ(Pts(labels[0].pts), (PointList{{287, -128}}));
+    EXPECT_EQ(Pts(labels[1].pts), (PointList{{277, -170}}));
 }
 
 // Guards the layers' labels running past the right edge of a small picture
 // (the per-panel summary's 237-pixel section): their text keeps its size
-// while the section shrinks to the window, so the drawing asks for a window
-// wide enough, and drawn on it (smaller as a whole) every label ends inside.
+// while the section shrinks to the window, and at half its fit they still
+// pass the edge, so the drawing asks for a window wide enough, and drawn on
+// it (smaller as a whole) every label ends inside.
 TEST_F(CrossSectionTest, SmallPictureLeavesRoomForEveryLabel) {
     for (const auto& wr : wall.WallReinforcements()) wr->SetName("Geogrid PET 35");
     for (const auto& layer : panel->Layers()) layer->SetWidth(1.2);
-    drawing.FitLabels = true;
     constexpr int kPixels = 237;
     auto labelEnds = [&](TRecordingCanvas& c) {
         std::vector<int> ends;
@@ -430,7 +448,7 @@ TEST_F(CrossSectionTest, SmallPictureLeavesRoomForEveryLabel) {
     ASSERT_EQ(before.size(), 2u);
     EXPECT_GT(*std::max_element(before.begin(), before.end()), window) << "the fixture shows the fault";
 
-    EXPECT_EQ(height, 0);
+    EXPECT_LE(height, drawing.LWinHeight());
     ASSERT_GT(width, window);
     // The coarser device that makes the same pixels span that window.
     TRecordingCanvas coarse(96.0 * window / width);
@@ -518,6 +536,158 @@ TEST_F(CrossSectionTest, NoAlphaWithoutAFailurePlaneDetail) {
     Draw();
     EXPECT_EQ(drawing.Alpha(), 0);
     for (const auto& r : canvas.Of(TDrawOp::Text)) EXPECT_EQ(r.text.rfind("Alpha", 0), std::string::npos);
+}
+
+// A precast panel 6 m high of four 1.5 m pieces on a pad 0.15 thick and
+// 0.15 wide, its layers of one product given by elevation, layer k 4.2 + k
+// cm long so that every label reads apart.
+class PrecastLabelsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto u = std::make_unique<TWallSRWUnit>();
+        u->SetUnitType(1);
+        u->SetHeight(1.5);
+        u->SetWidth(1.5);
+        u->SetDepth(0.14);
+        wall.SetWallSRWUnit(std::move(u));
+        wall.SetBaseThickness(0.15);
+        wall.SetBaseWidth(0.15);
+        wall.SetCopingInHeight(true);
+        wall.SetIncludeDrainage(false);
+        wall.AddReinforcement()->SetName("Grid");
+        panel = wall.AddPanel();
+        panel->SetRightSide(1.5);
+        panel->SetTop(6);
+        panel->SetTotalCourses(4);
+        for (int c = 0; c < 4; ++c) {
+            auto course = std::make_unique<TCourse>(panel);
+            course->SetCourse(c + 1);
+            course->SetHeight(1.5);
+            panel->Courses().push_back(std::move(course));
+        }
+        drawing.IncludeLegend = false;
+        drawing.SetPanel(panel);
+    }
+
+    void Layers(const std::vector<double>& elevations) {
+        for (std::size_t k = 0; k < elevations.size(); ++k) {
+            auto layer = std::make_unique<TLayer>(panel);
+            layer->SetCourse(std::min(4, static_cast<int>(elevations[k] / 1.5) + 1));
+            layer->SetElevation(elevations[k]);
+            layer->SetWidth(4.2 + 0.01 * static_cast<double>(k));
+            layer->SetWallReinforcement(wall.WallReinforcements()[0]);
+            panel->Layers().push_back(std::move(layer));
+        }
+    }
+
+    // Drawn as a report picture of w x h pixels is: fitted, and on a coarser
+    // device when the drawing asks for a larger window.
+    void Render(TVirtualFit fit, int w, int h) {
+        canvas = std::make_unique<TRecordingCanvas>();
+        drawing.SetCanvas(canvas.get());
+        drawing.SetFit(fit, w, h);
+        int minWidth = 0, minHeight = 0;
+        drawing.MinimumWindow(minWidth, minHeight);
+        const double k = canvas->PixelsPerUnit();
+        double shrink = 1.0;
+        if (minWidth > 0) shrink = std::min(shrink, w / k / minWidth);
+        if (minHeight > 0) shrink = std::min(shrink, h / k / minHeight);
+        canvas = std::make_unique<TRecordingCanvas>(96.0 * shrink);
+        drawing.SetCanvas(canvas.get());
+        drawing.SetFit(fit, w, h);
+        drawing.Draw();
+    }
+
+    void TearDown() override { drawing.SetCanvas(nullptr); }
+
+    TWall wall;
+    TWallPanel* panel = nullptr;
+    std::unique_ptr<TRecordingCanvas> canvas;
+    TCrossSectionDrawing drawing;
+};
+
+// Guards the labels of layers closer than a text line (precast courses of
+// 0.375 m) being lifted one above another past the top of the picture and,
+// in a narrow one, past its right edge: drawn as the report's 3-inch
+// picture, each label lies inside the picture, clear of every other, and
+// either centred on its line just right of its end or joined to that end by
+// a leader; the labels keep the order of their layers, and where no edge
+// stops them they spread both ways, centred where their lines are.
+TEST_F(PrecastLabelsTest, LayersAThirdOfAMetreApartKeepTheirLabelsInsideAndNextToThem) {
+    std::vector<double> even, underTop;
+    for (int k = 0; k < 16; ++k) even.push_back(0.1875 + 0.375 * k);
+    for (int k = 0; k < 8; ++k) underTop.push_back(5.0 + 0.125 * k);
+    struct TCase {
+        const char* name;
+        std::vector<double> elevations;
+        int pixelsWide;
+        bool edgeStops;
+    };
+    const TCase cases[] = {
+        {"every 0.375 m up the panel", even, 720, false},
+        {"crowded under the panel top", underTop, 720, true},
+        {"every 0.375 m in a narrow picture", even, 300, false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        panel->Layers().clear();
+        Layers(c.elevations);
+        Render(TVirtualFit::fitHeight, c.pixelsWide, 288);
+        const int h = canvas->TextHeight("X");
+        const int right = drawing.LWinWidth(), bottom = -drawing.LWinHeight();
+
+        // Each layer's line, in layer order, and each label by its text.
+        std::vector<TDrawRecord> lines, leaders;
+        for (const auto& r : canvas->Of(TDrawOp::Line)) {
+            if (r.pen.color != clMaroon) continue;
+            (r.pen.style == TPenStyle::Dash ? lines : leaders).push_back(r);
+        }
+        ASSERT_EQ(lines.size(), c.elevations.size());
+        struct TBox {
+            int left, right, top, lineY;
+        };
+        std::vector<TBox> boxes;
+        for (std::size_t k = 0; k < c.elevations.size(); ++k) {
+            char text[32];
+            std::snprintf(text, sizeof text, "{Grid} %.2f m", 4.2 + 0.01 * static_cast<double>(k));
+            const auto texts = canvas->Of(TDrawOp::Text);
+            const auto label =
+                std::find_if(texts.begin(), texts.end(), [&](const TDrawRecord& r) { return r.text == text; });
+            ASSERT_NE(label, texts.end()) << text;
+            const TPoint at = label->pts[0];
+            canvas->SetFont(label->font);
+            const TBox box{at.X, at.X + canvas->TextWidth(text), at.Y, lines[k].pts[0].Y};
+            EXPECT_GE(box.left, 0) << text;
+            EXPECT_LE(box.right, right) << text;
+            EXPECT_LE(box.top, 0) << text;
+            EXPECT_GE(box.top - h, bottom) << text;
+            const TPoint end = lines[k].pts[1];
+            const bool inPlace = at.X == end.X + 2 && at.Y == end.Y + h / 2;
+            const bool led = std::any_of(leaders.begin(), leaders.end(), [&](const TDrawRecord& r) {
+                return Pts(r.pts) == PointList{{end.X, end.Y}, {at.X - 2, at.Y - h / 2}};
+            });
+            EXPECT_TRUE(inPlace || led) << text << " at " << at.X << ", " << at.Y << "; its line ends at " << end.X
+                                        << ", " << end.Y;
+            boxes.push_back(box);
+        }
+        double labelMiddles = 0, lineMiddles = 0;
+        for (std::size_t k = 0; k < boxes.size(); ++k) {
+            labelMiddles += boxes[k].top - h / 2;
+            lineMiddles += boxes[k].lineY;
+            for (std::size_t m = k + 1; m < boxes.size(); ++m) {
+                const bool across = boxes[k].left < boxes[m].right && boxes[m].left < boxes[k].right;
+                const bool up = boxes[k].top - h < boxes[m].top && boxes[m].top - h < boxes[k].top;
+                EXPECT_FALSE(across && up) << "labels " << k << " and " << m;
+            }
+            if (k > 0) {
+                EXPECT_GT(boxes[k].top, boxes[k - 1].top) << "label " << k << " below the one under it";
+            }
+        }
+        const double n = static_cast<double>(boxes.size());
+        if (!c.edgeStops) {
+            EXPECT_NEAR(labelMiddles / n, lineMiddles / n, 1.0);
+        }
+    }
 }
 
 } // namespace cross_section_drawing_test

@@ -122,8 +122,11 @@ TEST_P(CalculationLinesTest, EveryRecordedLineIsPrintedOnce) {
                 if (std::regex_match(t.text, number)) printed.insert(t.text);
                 if (std::regex_match(t.text, rowHead)) ++rows;
             }
-        // Each distinct line once: a line recorded twice alike is one line.
-        std::set<std::tuple<int, int, int, bool, std::string, std::string>> lines;
+        // Each distinct line once in each table it belongs to: a quantity
+        // recorded again alike for another check of the same group (each
+        // sliding interface, say) is one line; for a check of another group
+        // (a tension for pullout and for overstress) it is a line there too.
+        std::set<std::tuple<int, int, int, bool, std::string, int>> lines;
         for (const auto& d : panel.CalcDetails()) {
             if (d->Seismic() && !shape.Seismic) continue;
             g->Crack(d->EqNumber());
@@ -135,9 +138,10 @@ TEST_P(CalculationLinesTest, EveryRecordedLineIsPrintedOnce) {
                     r->Seismic() == d->Seismic() && r->LayerNumber() == d->LayerNumber() &&
                     r->CourseNumber() == d->CourseNumber())
                     value = FormatMeasure(mcnop, 2, true, std::floor(d->Value() * 100 + 1e-9) / 100);
-            if (!lines
-                     .emplace(d->EqNumber(), d->LayerNumber(), d->CourseNumber(), d->Seismic(), value, d->CriteriaRef())
-                     .second)
+            EEquationGroup group = esEmpty;
+            if (const TCriteria* c = d->Criteria().get()) group = g->TermInEqGroup(c->Category(), c->Term());
+            if (!g->EqInSet(d->EqNumber(), group)) group = esEmpty;
+            if (!lines.emplace(d->EqNumber(), d->LayerNumber(), d->CourseNumber(), d->Seismic(), value, group).second)
                 continue;
             const auto it = printed.find(value);
             EXPECT_NE(it, printed.end()) << "equation " << d->EqNumber() << " layer " << d->LayerNumber() << " course "
@@ -211,6 +215,64 @@ TEST_F(CalculationRowsTest, AashtoInternalSlidingHasItsRowAtTheBottomLayersCours
         checked = true;
     }
     EXPECT_TRUE(checked);
+}
+
+// Guards the loads and resistances of BS 8006 base sliding printed once per
+// sliding check (four times each, with nothing to tell the copies apart)
+// and the bearing widths once per bearing check: with the base
+// reinforcement and the short-term checks, a wall has four sliding
+// interfaces, and each quantity is one line of its group's table.
+TEST_F(CalculationRowsTest, Bs8006PrintsEachSlidingAndBearingQuantityOnce) {
+    TSampleShape shape;
+    shape.Code = "BS8006";
+    shape.Seismic = false;
+    shape.Panels = 2;
+    shape.Layers = 4;
+    shape.FirstCourses = 14;
+    TSampleReportWall sample(shape);
+    sample.Wall->SetBSShortterm(true);
+    sample.Rein->SetbsUseAtBase(true);
+    const Doc& doc = Write(sample);
+    // The rows of a group's table: from its heading to the next heading
+    // (a line of one navy text).
+    const auto lines = PanelLines(doc, 2);
+    const auto group = [&](const std::string& heading) {
+        std::vector<std::vector<std::string>> rows;
+        bool in = false;
+        for (const auto& l : lines) {
+            const bool head = l.size() == 1 && l[0].font.color == PdfNavy;
+            if (head && in) break;
+            if (head && l[0].text == heading) {
+                in = true;
+                continue;
+            }
+            if (!in) continue;
+            rows.emplace_back();
+            for (const auto& t : l) rows.back().push_back(t.text);
+        }
+        return rows;
+    };
+    const auto rowsOf = [](const std::vector<std::vector<std::string>>& rows, const std::string& symbol) {
+        std::vector<std::vector<std::string>> out;
+        for (const auto& r : rows)
+            if (std::find(r.begin(), r.end(), symbol) != r.end()) out.push_back(r);
+        return out;
+    };
+    const auto sliding = group("Base Sliding");
+    for (const char* symbol : {"PdA", "PdB", "PdC", "RvA", "RvB", "RvC", "Rr1A", "Rr1B", "Rr1C", "Rr2A", "Rr2B", "Rr2C",
+                               "Rr3A", "Rr3B", "Rr3C", "Rr4A", "Rr4B", "Rr4C"})
+        EXPECT_EQ(rowsOf(sliding, symbol).size(), 1u) << symbol;
+    const auto bearing = group("Bearing Capacity");
+    for (const char* symbol : {"LPA", "LPB"}) EXPECT_EQ(rowsOf(bearing, symbol).size(), 1u) << symbol;
+    // The one line carries the value the engine recorded (68: PdA).
+    const auto pd = rowsOf(sliding, "PdA");
+    ASSERT_EQ(pd.size(), 1u);
+    for (const auto& d : sample.Panel(2).CalcDetails()) {
+        if (d->EqNumber() == 68 && !d->Seismic()) {
+            const std::string value = FormatMeasure(mcper, 2, true, d->Value());
+            EXPECT_NE(std::find(pd[0].begin(), pd[0].end(), value), pd[0].end()) << value;
+        }
+    }
 }
 
 } // namespace calculation_rows_test

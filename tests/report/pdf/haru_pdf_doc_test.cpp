@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -20,7 +21,7 @@
 #include "tests/support/temp_home.h"
 
 namespace kelto::report {
-namespace {
+namespace haru_pdf_doc_test {
 
 namespace fs = std::filesystem;
 using namespace kelto::report::testing;
@@ -216,11 +217,85 @@ TEST_F(HaruPdfDocTest, SavedFileHasTheModeOfAPlainCreate) {
     EXPECT_EQ(modeOf(shared), 0664u);
 }
 
+// Guards the footer's icon stored once per page: an image drawn again is
+// one image object placed by reference, and every picture keeps its pixels,
+// alpha composed over white: a = 128 over white gives (c 128 + 255 127 +
+// 127) / 255, so green 100 reads 177 and blue 255 stays 255; Qt's
+// premultiplied red (128, 0, 0, 128) is (255, 0, 0) at half alpha, and
+// reads (255, 127, 127).
+TEST_F(HaruPdfDocTest, AnImageDrawnAgainIsStoredOnceAndEveryPictureKeepsItsPixels) {
+    const std::string path = Path("images.pdf");
+    QImage icon(16, 16, QImage::Format_RGB32);
+    icon.fill(qRgb(0, 0, 128));
+    icon.setPixel(3, 5, qRgb(250, 10, 20));
+    QImage alpha(2, 1, QImage::Format_ARGB32);
+    alpha.setPixel(0, 0, qRgba(0, 100, 255, 128));
+    alpha.setPixel(1, 0, qRgba(9, 8, 7, 255));
+    QImage premultiplied(1, 1, QImage::Format_ARGB32_Premultiplied);
+    premultiplied.fill(qRgba(128, 0, 0, 128));
+    QImage packed(3, 1, QImage::Format_RGB888);
+    packed.setPixel(0, 0, qRgb(1, 2, 3));
+    packed.setPixel(1, 0, qRgb(40, 50, 60));
+    packed.setPixel(2, 0, qRgb(255, 254, 253));
+    {
+        THaruPdfDoc doc;
+        for (int page = 1; page <= 3; ++page) {
+            if (page > 1) doc.NewPage();
+            doc.DrawImage(0, 0.125, icon, TPdfBand::Footer);
+        }
+        doc.DrawImage(0, 0, alpha);
+        doc.DrawImage(0, 1, premultiplied);
+        doc.DrawImage(0, 2, packed);
+        doc.Save(path);
+    }
+    ASSERT_TRUE(QpdfCheck(path));
+
+    // pdfimages -list: page, num, type, width, height, ..., object ID.
+    std::istringstream list(RunTool("pdfimages", {"-list", path}).out);
+    std::string line;
+    std::vector<std::string> iconObjects;
+    int placements = 0;
+    while (std::getline(list, line)) {
+        std::istringstream fields(line);
+        std::string page, num, type, width, height, color, comp, bpc, enc, interp, object;
+        if (!(fields >> page >> num >> type >> width >> height >> color >> comp >> bpc >> enc >> interp >> object) ||
+            type != "image")
+            continue;
+        ++placements;
+        if (width == "16") iconObjects.push_back(object);
+    }
+    EXPECT_EQ(placements, 6);
+    ASSERT_EQ(iconObjects.size(), 3u);
+    EXPECT_EQ(iconObjects[1], iconObjects[0]);
+    EXPECT_EQ(iconObjects[2], iconObjects[0]);
+
+    const std::string prefix = Path("img");
+    ASSERT_EQ(RunTool("pdfimages", {"-png", path, prefix}).exitCode, 0);
+    const auto read = [&](int n) {
+        char name[16];
+        std::snprintf(name, sizeof name, "-%03d.png", n);
+        return QImage(QString::fromStdString(prefix + name)).convertToFormat(QImage::Format_RGB32);
+    };
+    const QImage iconBack = read(0);
+    ASSERT_EQ(iconBack.size(), QSize(16, 16));
+    EXPECT_EQ(iconBack.pixel(3, 5), qRgb(250, 10, 20));
+    EXPECT_EQ(iconBack.pixel(0, 0), qRgb(0, 0, 128));
+    // Images 1 and 2 are the icon's later placements.
+    const QImage alphaBack = read(3);
+    EXPECT_EQ(alphaBack.pixel(0, 0), qRgb(127, 177, 255));
+    EXPECT_EQ(alphaBack.pixel(1, 0), qRgb(9, 8, 7));
+    EXPECT_EQ(read(4).pixel(0, 0), qRgb(255, 127, 127));
+    const QImage packedBack = read(5);
+    EXPECT_EQ(packedBack.pixel(0, 0), qRgb(1, 2, 3));
+    EXPECT_EQ(packedBack.pixel(1, 0), qRgb(40, 50, 60));
+    EXPECT_EQ(packedBack.pixel(2, 0), qRgb(255, 254, 253));
+}
+
 TEST_F(HaruPdfDocTest, OutlineArgumentsOutOfRangeAreClearErrors) {
     THaruPdfDoc doc;
     EXPECT_THROW(doc.AddOutline("x", -1, 0, 3), TKeltoException);
     EXPECT_THROW(doc.AddOutline("x", 5, 0, 1), TKeltoException);
 }
 
-} // namespace
+} // namespace haru_pdf_doc_test
 } // namespace kelto::report

@@ -214,6 +214,70 @@ TEST_F(PanelDetailsTest, TenLowestCompoundCirclesPerPass) {
     EXPECT_EQ(p.StabilityResults()[0]->TestResult(), 1.25); // sorted in place
 }
 
+// Guards a compound stability list split over two pages going on with
+// neither its heading nor (the seismic one) its column titles: empirical
+// checks push a list to the foot of the page, and its rows that go over
+// start the next page under its heading and the titles again, each row
+// once, in order.
+TEST_F(PanelDetailsTest, ASplitCompoundListRepeatsItsHeadingAndTitles) {
+    struct TCase {
+        const char* name;
+        int checks;
+        const char* heading;
+        int first; // radius point of the list's first row
+    };
+    const TCase cases[] = {{"static list split", 35, "10 Lowest Static", 1},
+                           {"seismic list split", 25, "10 Lowest Seismic", 11}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TWallPanel& p = Panel(1);
+        p.AnalysisResults().clear();
+        p.StabilityResults().clear();
+        Wall.WallCriterias().clear();
+        Wall.SetIncludeSeismic(true);
+        auto empirical = Criterion(atConventional, false, "", "Emp", 1.0, "Empirical");
+        for (int i = 0; i < c.checks; ++i) Result(1, empirical, 2.0);
+        auto ics = Criterion(atConventional, false, "Internal", "FSics", 1.35, "Compound");
+        auto icsSeis = Criterion(atConventional, true, "Internal", "FSicsseis", 1.1, "Compound seismic");
+        // Radius points 1..10 static, 11..20 seismic, results rising.
+        for (int i = 1; i <= 20; ++i) {
+            auto s = std::make_unique<TStabilityResult>(&p, i <= 10 ? ics : icsSeis, false);
+            s->SetTestResult(1.4 + i / 100.0);
+            s->SetRadiusPoint(i);
+            s->SetEntryPoint(100 + i);
+            s->SetExitPoint(200 + i);
+            p.StabilityResults().push_back(std::move(s));
+        }
+        Doc& doc = Run({rsSafetyFactors, rsStaticICS}, {1});
+
+        // Body lines with their page, in reading order.
+        std::map<std::pair<int, double>, std::vector<std::string>> byLine;
+        for (const auto& t : doc.texts)
+            if (t.band == TPdfBand::Body) byLine[{t.page, t.y}].push_back(t.text);
+        const std::vector<std::string> titles = {"Radius Point", "Entry Point", "Exit Point", "Result", "Status"};
+        // The list's rows by page, and what opens each page after the first.
+        std::map<int, std::vector<int>> rows;
+        std::map<int, std::vector<std::vector<std::string>>> opening;
+        for (const auto& [at, texts] : byLine) {
+            const bool number = !texts[0].empty() && texts[0].find_first_not_of("0123456789") == std::string::npos;
+            if (texts.size() == 5 && number) {
+                const int radius = std::stoi(texts[0]);
+                if (radius >= c.first && radius < c.first + 10) rows[at.first].push_back(radius);
+            }
+            if (opening[at.first].size() < 2) opening[at.first].push_back(texts);
+        }
+        ASSERT_EQ(rows.size(), 2u) << "the fixture splits the list";
+        std::vector<int> all;
+        for (const auto& [page, list] : rows) all.insert(all.end(), list.begin(), list.end());
+        std::vector<int> want(10);
+        for (int i = 0; i < 10; ++i) want[static_cast<std::size_t>(i)] = c.first + i;
+        EXPECT_EQ(all, want);
+        const int next = rows.rbegin()->first;
+        const std::vector<std::vector<std::string>> top = {{c.heading}, titles};
+        EXPECT_EQ(opening[next], top);
+    }
+}
+
 // Glossary: 1 and 2 general (2 recorded for a layer only), 3 general and
 // seismic; 10..14 internal stability of a panel without layers, 15 its
 // seismic one; 20 tensile and reinforced.

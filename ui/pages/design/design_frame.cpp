@@ -635,11 +635,11 @@ void TDesignFrame::SelectPanel() {
 
 void TDesignFrame::FitCross() {
     FCrossView->SetFit(report::TVirtualFit::fitHeight);
-    // In a view narrower than the section at that scale, the layers' labels
-    // run past the right edge and the info box, which keeps to the
-    // drawing's top right corner, lands on them: the width decides then,
-    // at one scale both ways so the section keeps its proportions.
-    if (FCrossDrawing.ScaledWidth() > FCrossDrawing.LWinWidth()) FCrossView->SetFit(report::TVirtualFit::fitWidth);
+    // In a view narrower than the section at that scale, or than its layers'
+    // labels, the width decides, at one scale both ways so the section keeps
+    // its proportions (and the labels their size).
+    if (FCrossDrawing.ScaledWidth() > FCrossDrawing.LWinWidth() || FCrossDrawing.FitNarrowedByLabels())
+        FCrossView->SetFit(report::TVirtualFit::fitWidth);
 }
 
 void TDesignFrame::FillCourses() {
