@@ -330,13 +330,16 @@ def reinforced(batter, A=0.0, defl=0.0, seismic=False, slope=10.0, crest=3.0, ve
         R.line(92, Tal / Fg, False, L, crs)
         R.result("atReinforced", "Internal", "FSto", Tal / Fg, False, L, crs)
         TA += Ac
-        Le = Le_of(n)
+        # A layer ending in front of the failure plane has no anchorage:
+        # Le, the capacity and the factor are 0.
+        Le = max(0.0, Le_of(n))
         hsp = min((Le / 2 + E / math.tan(Ai) - tw * Ht) * tb, hs)
         d = Ht - E + hsp
-        AC = 2 * Le * r["Ci"] * (d * g_i + qdr) * math.tan(phi_i)
-        for eq, v in ((93, AC), (94, Le), (95, d), (96, AC / Fg)):
+        AC = 2 * Le * r["Ci"] * (d * g_i + qdr) * math.tan(phi_i) if Le > 0 else 0.0
+        fs = AC / Fg if Le > 0 else 0.0
+        for eq, v in ((93, AC), (94, Le), (95, d), (96, fs)):
             R.line(eq, v, False, L, crs)
-        R.result("atReinforced", "Internal", "FSpo", AC / Fg, False, L, crs)
+        R.result("atReinforced", "Internal", "FSpo", fs, False, L, crs)
         h = hext - E
         i_psh = c * 0.5 * Kaext * g_r * h * h
         i_pqdh = c * qd * Kaext * h
@@ -487,11 +490,12 @@ def reinforced(batter, A=0.0, defl=0.0, seismic=False, slope=10.0, crest=3.0, ve
                 R.line(eq, v, True, L, crs_n)
             R.result("atReinforced", "Internal", "FStoseismic", Tal_s / finto, True, L, crs_n)
             TA += Ac
-            Le = Le_of(n)
+            Le = max(0.0, Le_of(n))
             hsp = min((Le / 2 + E / math.tan(Ai) - tw * Ht) * tb, hs)
-            AC = 2 * Le * r["Ci"] * ((Ht - E + hsp) * g_i + qd) * math.tan(phi_i)
-            R.line(199, AC / Fin, True, L, crs_n)
-            R.result("atReinforced", "Internal", "FSposeismic", AC / Fin, True, L, crs_n)
+            AC = 2 * Le * r["Ci"] * ((Ht - E + hsp) * g_i + qd) * math.tan(phi_i) if Le > 0 else 0.0
+            fs = AC / Fin if Le > 0 else 0.0
+            R.line(199, fs, True, L, crs_n)
+            R.result("atReinforced", "Internal", "FSposeismic", fs, True, L, crs_n)
             Tc = tconn(Ht, E)
             R.line(207, Tc / Fin, True, L, crs_n)
             R.result("atReinforced", "Local", "FScsseismic", Tc / Fin, True, L, crs_n)
