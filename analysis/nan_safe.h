@@ -52,6 +52,16 @@ inline double ZeroWhenNegative(double value) {
     return value < 0 ? 0.0 : value;
 }
 
+// A factor of safety or capacity-demand ratio as it is recorded and
+// printed. A negative quotient (a signed eccentricity behind the centre, a
+// demand that changed sign) is no factor: it is 0, which fails a ">=" check
+// as the negative number did, and a factor below 0 is never printed (-0
+// included). NaN stays NaN.
+inline double FactorOfSafety(double ratio) {
+    if (std::isnan(ratio)) return kNaN;
+    return ratio < 0 || (ratio == 0 && std::signbit(ratio)) ? 0.0 : ratio;
+}
+
 // A height or length worked out as a difference of two elevations (each a
 // sum of its own): a remainder under a nanometre is the rounding of those
 // sums, not a height, and a ratio over it would be a huge number that

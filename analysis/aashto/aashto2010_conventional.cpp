@@ -96,9 +96,10 @@ void TAASHTOAnalysis::CheckGravitySliding() {
     Result(atConventional, "External", "CDRslseismic", ratio, true);
 }
 
-// The signed eccentricity, so a resultant behind the centre fails. Returns
-// the seismic eccentricity, which the seismic bearing check takes (0 without
-// the seismic pass).
+// The signed eccentricity, so a resultant behind the centre fails: with 0,
+// since a negative quotient is no factor (the eccentricity itself is
+// recorded with its sign). Returns the seismic eccentricity, which the
+// seismic bearing check takes (0 without the seismic pass).
 double TAASHTOAnalysis::CheckGravityOverturning() {
     const double Ht = W.g.Ht;
     const double Wu = W.Wu;
@@ -107,7 +108,7 @@ double TAASHTOAnalysis::CheckGravityOverturning() {
                        tpo * (Ht / 2) * W.EVMin * W.V1) /
                       (W.EVMin * W.V1 + W.EHMax * W.F1v + W.LFLL * W.F2v);
     const double emax = 0.25 * Wu;
-    const double otRatio = emax / ec;
+    const double otRatio = FactorOfSafety(emax / ec);
     AddCalc(20, false, ec);
     AddCalc(74, false, emax);
     AddCalc(22, false, otRatio);
@@ -117,7 +118,7 @@ double TAASHTOAnalysis::CheckGravityOverturning() {
     const double sb = std::sin(W.betaib);
     const double X = std::cos(W.betaib) * 0.5 * W.PaE * 0.6 * Ht + Ht / 3 * W.F1h - Wu / 2 * W.F1v + Ht / 2 * W.PIR;
     const double ecs = (X - tpo * Ht / 2 * W.V1) / (sb * 0.5 * W.PaE + W.V1 + W.F1v);
-    const double ratio = (Wu / 3) / ecs;
+    const double ratio = FactorOfSafety((Wu / 3) / ecs);
     AddCalc(161, true, ecs);
     AddCalc(162, true, Wu / 3);
     AddCalc(22, true, ratio);

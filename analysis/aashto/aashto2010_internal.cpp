@@ -66,7 +66,9 @@ void TAASHTOAnalysis::CheckTensileOverstress(int index) {
     else
         D = seq + W.Zto;
     W.Tmax = D * W.gamma_r * W.EVMax * W.Kr * W.Svn / W.DFRc;
-    const double ratio = tr / W.Tmax;
+    // Layers out of order give a negative contributory height, and so a
+    // demand of the wrong sign: no factor.
+    const double ratio = FactorOfSafety(tr / W.Tmax);
     AddCalc(93, false, W.Svn, index);
     AddCalc(94, false, W.Zto, index);
     AddCalc(98, false, tr, index);
@@ -84,7 +86,7 @@ void TAASHTOAnalysis::CheckTensileOverstress(int index) {
             tmaxImp = W.LFCT * W.RFtoBarrier1 + W.Tmax;
         else if (index == n - 2)
             tmaxImp = W.LFCT * W.RFtoBarrier2 + W.Tmax;
-        const double impRatio = tal * W.RFtoCombImp / tmaxImp;
+        const double impRatio = FactorOfSafety(tal * W.RFtoCombImp / tmaxImp);
         AddCalc(100, false, tmaxImp, index);
         AddCalc(101, false, impRatio, index);
         Result(atReinforced, "Internal", "CDRtoIMP", impRatio, false, index);
@@ -94,15 +96,17 @@ void TAASHTOAnalysis::CheckTensileOverstress(int index) {
 void TAASHTOAnalysis::CheckPullout(int index) {
     const TGeometry& g = W.g;
     const TWallReinforcement& rein = *W.layers[static_cast<std::size_t>(index)].Rein;
-    const double Le = AnchoredLength(index);
+    // A layer that ends in front of the failure plane has no anchorage:
+    // its length there is 0, it has no pullout capacity and the check fails.
+    const double Le = ZeroWhenNegative(AnchoredLength(index));
     const double Zp = OverburdenDepth(index, Le);
     const double fstar = rein.PulloutCoeff() * std::tan(g.phi_r);
     const double sigma = g.beta == 0 ? W.Zto * W.gamma_r : (W.Zto + Seq()) * W.gamma_r;
     // The traffic surcharge is left out of the pullout demand.
     const double tmaxPO = W.Svn * W.Kr * W.EVMax * sigma / W.DFRc;
     const double alpha = rein.aaAlphaCorrection();
-    const double pr = Le * alpha * W.RFPullout * fstar * Zp * W.gamma_r * W.DFCFactor;
-    const double ratio = pr / tmaxPO;
+    const double pr = Le <= 0 ? 0.0 : Le * alpha * W.RFPullout * fstar * Zp * W.gamma_r * W.DFCFactor;
+    const double ratio = Le <= 0 ? 0.0 : FactorOfSafety(pr / tmaxPO);
     AddCalc(106, false, fstar, index);
     AddCalc(105, false, Zp, index);
     AddCalc(102, false, tmaxPO, index);
@@ -122,8 +126,9 @@ void TAASHTOAnalysis::CheckPullout(int index) {
             demand = W.LFCT * W.RFpoBarrier1 + W.Tmax;
         else if (index == n - 2)
             demand = W.LFCT * W.RFpoBarrier2 + W.Tmax;
-        const double prImp = Le * alpha * W.RFpoCombImp * fstar * (W.Heq + Zp) * W.gamma_r * W.DFCFactor;
-        const double impRatio = prImp / demand;
+        const double prImp =
+            Le <= 0 ? 0.0 : Le * alpha * W.RFpoCombImp * fstar * (W.Heq + Zp) * W.gamma_r * W.DFCFactor;
+        const double impRatio = Le <= 0 ? 0.0 : FactorOfSafety(prImp / demand);
         AddCalc(113, false, demand, index);
         AddCalc(114, false, prImp, index);
         AddCalc(115, false, impRatio, index);
@@ -141,7 +146,7 @@ void TAASHTOAnalysis::CheckConnection(int index) {
     const double product = tlot * rein.aaCreepReduction();
     const double crcr = product != 0 ? tconn / product : 0.0;
     const double talc = rein.Tult() * crcr / rein.Durability();
-    const double ratio = W.RFTal * talc / W.Tmax;
+    const double ratio = FactorOfSafety(W.RFTal * talc / W.Tmax);
     AddCalc(126, false, rein.Tult(), index);
     AddCalc(130, false, rein.aaCreepReduction(), index);
     AddCalc(132, false, hh, index);

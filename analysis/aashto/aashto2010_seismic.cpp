@@ -174,7 +174,9 @@ void TAASHTOAnalysis::CheckSeismicTensileOverstress(int index) {
     // the static part of the demand, or all of it into a passing infinity:
     // the check fails instead (the static strength falls back on Tult).
     const bool factored = rein.Creep() * rein.InstallDamage() != 0;
-    const double ratio = factored ? rein.Tult() / (srs + srt) : 0.0;
+    // A layer without anchorage takes a negative share of the inertia, which
+    // can turn the demand: no factor then.
+    const double ratio = factored ? FactorOfSafety(rein.Tult() / (srs + srt)) : 0.0;
     AddCalc(95, true, W.Tmax, index);
     AddCalc(172, true, W.TTotal, index);
     AddCalc(173, true, srs, index);
@@ -186,11 +188,14 @@ void TAASHTOAnalysis::CheckSeismicTensileOverstress(int index) {
 
 void TAASHTOAnalysis::CheckSeismicPullout(int index) {
     const TWallReinforcement& rein = *W.layers[static_cast<std::size_t>(index)].Rein;
-    const double Le = AnchoredLength(index);
+    // No anchorage beyond the failure plane, no pullout capacity: as in the
+    // static check.
+    const double Le = ZeroWhenNegative(AnchoredLength(index));
     const double Zp = OverburdenDepth(index, Le);
     const double fstar = rein.PulloutCoeff() * std::tan(W.g.phi_r);
-    const double pr = Le * rein.aaAlphaCorrection() * W.RFPulloutEQ * fstar * Zp * W.gamma_r * W.DFCFactor;
-    const double ratio = pr / W.TTotal;
+    const double pr =
+        Le <= 0 ? 0.0 : Le * rein.aaAlphaCorrection() * W.RFPulloutEQ * fstar * Zp * W.gamma_r * W.DFCFactor;
+    const double ratio = Le <= 0 ? 0.0 : FactorOfSafety(pr / W.TTotal);
     AddCalc(106, true, fstar, index);
     AddCalc(103, true, pr, index);
     AddCalc(104, true, Le, index);
@@ -217,7 +222,7 @@ void TAASHTOAnalysis::CheckSeismicConnection(int index) {
     const double rfd = LargestOf(rein.Durability(), 1.15);
     W.TTotal = W.Tmax + W.tmd;
     const double talc = rein.Tult() * crcr / rfd;
-    const double ratio = W.RFTal * talc / W.TTotal;
+    const double ratio = FactorOfSafety(W.RFTal * talc / W.TTotal);
     const double srs = W.Tmax * rfd / (crcr * W.RFCOMBDYN * W.DFRc * W.DFRf);
     const double srt = W.tmd * rfd / (W.DFRf * W.DFRc * W.RFCOMBDYN * cru);
     AddCalc(129, true, crcr, index);

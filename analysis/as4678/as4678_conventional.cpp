@@ -119,10 +119,12 @@ void TAS4678Analysis::DoAnalyzeConventional(TWallPanel& apnl) {
     const double bGamma = SmallestOf(lb, b);
     const as4678::TInclination i = noWidth ? as4678::TInclination{0, 0, 0, true}
                                            : as4678::Inclination(pbH, pV, lb, W.cfdb, std::tan(W.phi_fd), W.Nc);
-    const double pVcap = (i.NoStrength || noWidth) ? 0.0
-                                                   : (baseThickness * W.gamma_f * W.Nq * i.zq + W.cfdb * W.Nc * i.zc +
-                                                      W.Ngamma * W.gamma_f * bGamma / 2 * i.zg) *
-                                                         W.phieta * lb;
+    // As for a reinforced wall, a capacity is never below 0.
+    const double pVcap = (i.NoStrength || noWidth)
+                             ? 0.0
+                             : ZeroWhenNegative((baseThickness * W.gamma_f * W.Nq * i.zq + W.cfdb * W.Nc * i.zc +
+                                                 W.Ngamma * W.gamma_f * bGamma / 2 * i.zg) *
+                                                W.phieta * lb);
     const double fsBc = noWidth ? 0.0 : pVcap / pV;
     AddCalc(39, xuvbc);
     AddCalc(40, muvrbc);

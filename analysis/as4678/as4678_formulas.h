@@ -27,7 +27,10 @@ inline double FailurePlane(double phi, double delta, double beta, double omega) 
 // vertical load v, an effective width b, a design cohesion c and the design
 // friction tan phi. A frictionless foundation takes the limit of the
 // factors as phi goes to 0, since the written form divides 0 by 0 there;
-// without cohesion as well it has no strength at all.
+// without cohesion as well it has no strength at all. A horizontal load
+// that the friction and cohesion cannot take (1 - h / (v + b c / tan phi)
+// not above 0) leaves no factor and no strength either: the cube of that
+// term would be a negative factor, its square a growing one.
 struct TInclination {
     double zq, zc, zg;
     bool NoStrength;
@@ -36,6 +39,7 @@ struct TInclination {
 inline TInclination Inclination(double h, double v, double b, double c, double tanphi, double nc) {
     if (tanphi == 0) return {1, 1 - 2 * h / (b * c * nc), 1, c == 0};
     const double r = 1 - h / (v + b * c * (1 / tanphi));
+    if (r <= 0) return {0, 0, 0, true};
     const double zq = r * r;
     return {zq, zq - (1 - zq) / (tanphi * nc), r * r * r, false};
 }

@@ -167,11 +167,14 @@ void TAS4678Analysis::Bearing(double L0) {
         c.zq = i.zq;
         c.zc = i.zc;
         c.zg = i.zg;
+        // A cohesion factor below 0 (a steeply inclined load) can outweigh
+        // the rest: a capacity is never below 0.
         if (i.NoStrength || c.b <= 0)
             c.cap = 0;
         else
-            c.cap = (W.gamma_f * L0 * W.Ngamma * c.zg / 2 + W.cfdb * W.Nc * c.zc + W.gamma_f * W.He * W.Nq * c.zq) *
-                    c.b * W.phieta;
+            c.cap = ZeroWhenNegative(
+                (W.gamma_f * L0 * W.Ngamma * c.zg / 2 + W.cfdb * W.Nc * c.zc + W.gamma_f * W.He * W.Nq * c.zq) * c.b *
+                W.phieta);
     }
     AddCalc(89, cases[0].pv);
     AddCalc(90, cases[1].pv);
@@ -236,7 +239,9 @@ void TAS4678Analysis::LayerChecks() {
         const double force =
             cosi * (W.FacGdo * W.gamma_i * d + W.FacGlo * W.ql + W.FacGdo * W.qd) * W.Kaint * ac / W.DFRc;
         fg[static_cast<std::size_t>(j)] = force;
-        const double fsTo = td / force;
+        // Layers out of order give a negative contributory height, and so a
+        // demand of the wrong sign: no factor.
+        const double fsTo = FactorOfSafety(td / force);
         AddCalc(106, ac, j);
         AddCalc(107, d, j);
         AddCalc(74, e, j);
@@ -246,14 +251,17 @@ void TAS4678Analysis::LayerChecks() {
         AddTestResult(atReinforced, "Internal", "CDRto", fsTo, false, j, 0);
         taCn += ac;
 
-        // Pullout beyond the internal failure plane.
-        const double la = layer.Width() - W.Wu - e / tanAlphaI + e * tanw;
+        // Pullout beyond the internal failure plane. A layer that ends in
+        // front of it has no anchorage: no length, no capacity, and the check
+        // fails.
+        const double la = ZeroWhenNegative(layer.Width() - W.Wu - e / tanAlphaI + e * tanw);
         const double x = (e / tanAlphaI - tanw * W.Ht + la / 2) * tanb;
         const double overburden = W.Ht - e + SmallestOf(x, W.hs);
         const double f = W.ReinforcedClass > 1 ? rein.auphiupull2() : rein.auphiupull1();
-        const double capacity =
-            W.phieta * tanphiid * rein.PulloutCoeff() * 2 * la * W.FacGdr * f * (W.qdr + W.gamma_i * overburden);
-        const double fsPo = capacity / force;
+        const double capacity = la <= 0 ? 0.0
+                                        : W.phieta * tanphiid * rein.PulloutCoeff() * 2 * la * W.FacGdr * f *
+                                              (W.qdr + W.gamma_i * overburden);
+        const double fsPo = la <= 0 ? 0.0 : FactorOfSafety(capacity / force);
         AddCalc(112, capacity, j);
         AddCalc(110, la, j);
         AddCalc(111, overburden, j);
@@ -278,7 +286,7 @@ void TAS4678Analysis::LayerChecks() {
             const double ww1 = (W.Ht - e) * W.gamma_u * W.Wu;
             const double vv1 = (std::tan(W.lamda_u) * ww1 + W.au) * rein.auphislide() * W.phieta;
             const double rt1 = rs + vv1;
-            const double fsSl = rt1 / pah1;
+            const double fsSl = FactorOfSafety(rt1 / pah1);
             AddCalc(114, dl, j);
             AddCalc(115, ls, j);
             AddCalc(116, increment, j);
@@ -300,7 +308,7 @@ void TAS4678Analysis::LayerChecks() {
         if (W.BlockFacing) {
             const double tconn = CalcTConn(layer);
             const double pcon = ((W.Ht - e) / W.Ht * 0.25 + 0.75) * force;
-            const double fsCs = tconn / pcon;
+            const double fsCs = FactorOfSafety(tconn / pcon);
             AddCalc(130, (W.Ht - e) * W.gamma_u * W.Wu, j);
             AddCalc(131, tconn, j);
             AddCalc(132, pcon, j);
@@ -317,8 +325,10 @@ void TAS4678Analysis::LayerChecks() {
     double carried = 0;
     for (int j = 1; j < n; ++j) carried += fg[static_cast<std::size_t>(j)];
     const double pahb = pqhb + pshb - carried;
-    const double fsBulg = (std::tan(W.lamda_u) * (W.Ht - e0) * W.gamma_u * W.Wu + W.au) *
-                          RequireWallReinforcement(panel, 0).auphislide() * W.phieta / pahb;
+    // The layers above can carry more than the whole face pressure, which
+    // leaves a demand below 0: no factor, and the check fails as before.
+    const double fsBulg = FactorOfSafety((std::tan(W.lamda_u) * (W.Ht - e0) * W.gamma_u * W.Wu + W.au) *
+                                         RequireWallReinforcement(panel, 0).auphislide() * W.phieta / pahb);
     AddCalc(134, pqhb, 0);
     AddCalc(135, pshb, 0);
     AddCalc(136, pahb, 0);

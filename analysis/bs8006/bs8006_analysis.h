@@ -161,6 +161,10 @@ private:
     // Sliding coefficient of the base reinforcement (0: none).
     double aPBase = 0;
     std::vector<double> Lej, TAj, TBj, tconnAj, tconnBj;
+    // Per layer and combination: no width left under the layer to spread
+    // its vertical stress on, so its tension cannot be worked out and every
+    // check built on it fails.
+    std::vector<char> NoWidthAj, NoWidthBj;
     double SumLej = 0;
 };
 

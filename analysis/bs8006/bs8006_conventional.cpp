@@ -149,8 +149,11 @@ void TBS8006Analysis::CheckCourseShear(std::span<const TGravityCombination, 3> c
     const double cosI = std::cos(betaI);
     const int courses = panel.TotalCourses();
     for (int course = 1; course <= courses; ++course) {
-        const double z = H1 - panel.ElevationAt(course);
+        double z = H1 - panel.ElevationAt(course);
         if (AboveTheTop(z)) continue;
+        // The top course's depth is 0 give or take the rounding of the
+        // elevations; a rounding below 0 is no depth, no thrust either.
+        z = ZeroWhenNegative(z);
         const double pqlhc = Kab_ * ql * z * cosI;
         const double pqdhc = Kab_ * qd * z * cosI;
         const double psh = 0.5 * Kab_ * gamma_b * Sq(z) * cosI;
@@ -235,8 +238,9 @@ void TBS8006Analysis::CheckSeismicCourseShear(double kaec) {
     const double cosI = std::cos(betaI);
     const int courses = panel.TotalCourses();
     for (int course = 1; course <= courses; ++course) {
-        const double z = H1 - panel.ElevationAt(course);
+        double z = H1 - panel.ElevationAt(course);
         if (AboveTheTop(z)) continue;
+        z = ZeroWhenNegative(z);
         const double paecsli = 0.5 * kaec * gamma_b * Sq(z) * FffEQ;
         const double pqdhc = Kab_ * qd * z * cosI;
         const double psh = 0.5 * Kab_ * gamma_b * Sq(z) * cosI;

@@ -45,6 +45,7 @@ struct TBS8006Analysis::TLayerCase {
     struct TComb {
         double ffsr, fqo, fdo, ffse, fqb, fdb, fbr1, fmsc, fmsPhi, fp, fs;
         double Tp = 0, Ts = 0, Tf = 0, Tc = 0, T = 0, to = 0;
+        bool noWidth = false;
     };
     int j = 0;
     TLayer& layer;
@@ -74,6 +75,8 @@ void TBS8006Analysis::DoAnalyzeReinforced(TWallPanel& apnl) {
     TBj.assign(n, 0.0);
     tconnAj.assign(n, 0.0);
     tconnBj.assign(n, 0.0);
+    NoWidthAj.assign(n, 0);
+    NoWidthBj.assign(n, 0);
     SumLej = 0;
     for (std::size_t j = 0; j < n; ++j) CheckLayer(static_cast<int>(j));
 
@@ -203,7 +206,8 @@ void TBS8006Analysis::CheckOverturning(std::span<TCombination, 3> comb) {
         c.e = (ph * c.ffse * H1 / 3 + pqlh * c.fqb * H1 / 2 - V2 * c.ffsb * a -
                V3 * c.ffsb * (L / 2 - (L - boffset) / 2)) /
               ((V1 + V2 + V3) * c.ffsr + c.fqo * L1 * ql);
-        c.ot = (L / 4) / c.e;
+        // Signed: a resultant behind the centre fails, with 0.
+        c.ot = FactorOfSafety((L / 4) / c.e);
     }
     AddCalc(95, "", L / 4, false, -1, 0);
     for (int i = 0; i < 3; ++i) {
@@ -298,7 +302,13 @@ void TBS8006Analysis::CheckLayerTension(TLayerCase& c) {
     for (TLayerCase::TComb& k : lc) {
         const double sigma = k.ffsr * gamma_r * z + k.fqo * c.qll + k.fdo * c.qdl;
         const double h = k.ffse * gamma_b * z + 3 * (k.fqb * ql + k.fdb * qd);
-        k.Tp = FKaint * sv * sigma / (1 - Sq(z / L) * Kab_ * h / (3 * sigma));
+        // The stress spreads over L - 2e, the eccentricity being that of the
+        // thrust above the layer: share is (L - 2e) / L. None left is no
+        // width, as in bearing: no stress and no tension worked from it, and
+        // the layer's checks under this combination fail.
+        const double share = 1 - Sq(z / L) * Kab_ * h / (3 * sigma);
+        k.noWidth = share <= 0;
+        k.Tp = k.noWidth ? 0.0 : FKaint * sv * sigma / share;
     }
     AddCalc(120, "CDRtoA", lc[0].Tp, false, j, 0);
     AddCalc(121, "CDRtoB", lc[1].Tp, false, j, 0);
@@ -323,11 +333,13 @@ void TBS8006Analysis::CheckLayerTension(TLayerCase& c) {
     for (TLayerCase::TComb& k : lc) k.T = (k.Tp + k.Ts + k.Tf + k.Tc) / DFRc;
     TAj[uj] = lc[0].T;
     TBj[uj] = lc[1].T;
+    NoWidthAj[uj] = lc[0].noWidth;
+    NoWidthBj[uj] = lc[1].noWidth;
     AddCalc(132, "CDRtoA", TAj[uj], false, j, 0);
     AddCalc(133, "CDRtoB", TBj[uj], false, j, 0);
 
     const double td = CalculateLTDS(c.rein, false);
-    for (TLayerCase::TComb& k : lc) k.to = td / (k.T * Ffn3);
+    for (TLayerCase::TComb& k : lc) k.to = k.noWidth ? 0.0 : FactorOfSafety(td / (k.T * Ffn3));
     AddCalc(135, "", c.rein.Tult(), false, j, 0);
     AddCalc(134, "", td, false, j, 0);
     AddCalc(136, "CDRtoA", lc[0].to, false, j, 0);
@@ -342,16 +354,21 @@ void TBS8006Analysis::CheckLayerPullout(TLayerCase& c) {
     const int j = c.j;
     const auto uj = static_cast<std::size_t>(j);
     const double e = c.e;
+    // The share of the seismic inertia goes by these lengths as they come;
+    // the pullout takes none where the layer ends in front of the failure
+    // plane: no anchorage, no capacity, and the check fails.
     Lej[uj] = c.layer.Width() - e * std::tan(kPi / 4 - phi_r / 2) + e * std::tan(omega);
-    AddCalc(138, "", Lej[uj], false, j, 0);
+    const double le = ZeroWhenNegative(Lej[uj]);
+    AddCalc(138, "", le, false, j, 0);
     SumLej += Lej[uj];
 
     const double cpo = 2;
     const double mu = std::tan(phi_r) * c.rein.PulloutCoeff() / FfmsPhiA;
     double po[2], poRatio[2];
     for (int i = 0; i < 2; ++i) {
-        po[i] = mu * Lej[uj] * (c.lc[i].ffsr * gamma_r * c.z + c.lc[i].fdo * c.qdl) / (c.lc[i].fp * Ffn3) * cpo;
-        poRatio[i] = po[i] / c.lc[i].T;
+        po[i] =
+            le <= 0 ? 0.0 : mu * le * (c.lc[i].ffsr * gamma_r * c.z + c.lc[i].fdo * c.qdl) / (c.lc[i].fp * Ffn3) * cpo;
+        poRatio[i] = le <= 0 || c.lc[i].noWidth ? 0.0 : FactorOfSafety(po[i] / c.lc[i].T);
     }
     AddCalc(132, "CDRpoA", TAj[uj], false, j, 0);
     AddCalc(133, "CDRpoB", TBj[uj], false, j, 0);
@@ -381,8 +398,8 @@ void TBS8006Analysis::CheckLayerConnection(TLayerCase& c) {
     const double capacity = std::tan(lambda) * wwj + acsj;
     tconnAj[uj] = capacity / FfsA;
     tconnBj[uj] = capacity / FfsB;
-    const double csA = tconnAj[uj] / TAj[uj];
-    const double csB = tconnBj[uj] / TBj[uj];
+    const double csA = c.lc[0].noWidth ? 0.0 : FactorOfSafety(tconnAj[uj] / TAj[uj]);
+    const double csB = c.lc[1].noWidth ? 0.0 : FactorOfSafety(tconnBj[uj] / TBj[uj]);
     AddCalc(143, "", wwj, false, j, 0);
     AddCalc(145, "", acsj, false, j, 0);
     AddCalc(146, "CDRcsA", tconnAj[uj], false, j, 0);

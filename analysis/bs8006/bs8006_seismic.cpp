@@ -100,8 +100,10 @@ double TBS8006Analysis::CheckSeismicOverturning(const TSeismicThrusts& s) {
     AddCalc(214, "", eseis, true, -1, 0);
     const double emax = L / 4;
     AddCalc(215, "", emax, true, -1, 0);
-    AddCalc(216, "", emax / eseis, true, -1, 0);
-    AddTestResult(atReinforced, "External", "CDRotseis", emax / eseis, true, -1, 0);
+    // Signed, as in the static check: behind the centre fails, with 0.
+    const double ratio = FactorOfSafety(emax / eseis);
+    AddCalc(216, "", ratio, true, -1, 0);
+    AddTestResult(atReinforced, "External", "CDRotseis", ratio, true, -1, 0);
     return eseis;
 }
 
@@ -159,6 +161,13 @@ void TBS8006Analysis::CheckSeismicLayer(int j, const TSeismicThrusts& s, double 
     const bool tmdShared = SumLej > 0;
     const auto shared = [tmdShared](double ratio) { return tmdShared ? ratio : 0.0; };
     const auto uj = static_cast<std::size_t>(j);
+    // A combination whose static tension could not be worked out (no width
+    // under the layer) has no seismic one either; nor does a layer without
+    // anchorage have pullout capacity. A share of the inertia that turns a
+    // demand gives no factor.
+    const bool noWidthA = NoWidthAj[uj] != 0, noWidthB = NoWidthBj[uj] != 0;
+    const double le = ZeroWhenNegative(Lej[uj]);
+    const auto factor = [](bool none, double ratio) { return none ? 0.0 : FactorOfSafety(ratio); };
     TLayer& layer = *panel.Layers()[j];
     // Every per-layer value afresh for this layer.
     const TWallReinforcement& rein = *layer.WallReinforcement();
@@ -181,29 +190,33 @@ void TBS8006Analysis::CheckSeismicLayer(int j, const TSeismicThrusts& s, double 
     // A product missing one of its factors would lose the static part of
     // the demand, or all of it into a passing infinity: the check fails
     // (the static strength falls back on Tult).
-    const double toA = fmfactor != 0 ? rein.Tult() / ta : 0.0;
-    const double toB = fmfactor != 0 ? rein.Tult() / tb : 0.0;
+    const double toA = fmfactor != 0 ? factor(noWidthA, rein.Tult() / ta) : 0.0;
+    const double toB = fmfactor != 0 ? factor(noWidthB, rein.Tult() / tb) : 0.0;
     AddCalc(230, "CDRtoAseis", toA, true, j, 0);
     AddCalc(231, "CDRtoBseis", toB, true, j, 0);
     AddTestResult(atReinforced, "Internal", "CDRtoAseis", shared(toA), true, j, 0);
     AddTestResult(atReinforced, "Internal", "CDRtoBseis", shared(toB), true, j, 0);
 
-    const double aseis = FffscombEQ * cpo * mu * Lej[uj] * (gamma_r * z + qdl);
+    const double aseis = le <= 0 ? 0.0 : FffscombEQ * cpo * mu * le * (gamma_r * z + qdl);
+    const double poA = factor(le <= 0 || noWidthA, aseis / (tmd + TAj[uj]));
+    const double poB = factor(le <= 0 || noWidthB, aseis / (tmd + TBj[uj]));
     AddCalc(232, "", aseis, true, j, 0);
-    AddCalc(233, "CDRpoAseis", aseis / (tmd + TAj[uj]), true, j, 0);
-    AddCalc(234, "CDRpoBseis", aseis / (tmd + TBj[uj]), true, j, 0);
-    AddTestResult(atReinforced, "Internal", "CDRpoAseis", shared(aseis / (tmd + TAj[uj])), true, j, 0);
-    AddTestResult(atReinforced, "Internal", "CDRpoBseis", shared(aseis / (tmd + TBj[uj])), true, j, 0);
+    AddCalc(233, "CDRpoAseis", poA, true, j, 0);
+    AddCalc(234, "CDRpoBseis", poB, true, j, 0);
+    AddTestResult(atReinforced, "Internal", "CDRpoAseis", shared(poA), true, j, 0);
+    AddTestResult(atReinforced, "Internal", "CDRpoBseis", shared(poB), true, j, 0);
 
     if (BlockUnit) {
         const double ca = tconnAj[uj] * FffscombEQ;
         const double cb = tconnBj[uj] * FffscombEQ;
         AddCalc(235, "CDRcsAseis", ca, true, j, 0);
         AddCalc(236, "CDRcsBseis", cb, true, j, 0);
-        AddCalc(237, "CDRcsAseis", ca / (tmd + TAj[uj]), true, j, 0);
-        AddCalc(238, "CDRcsBseis", cb / (tmd + TBj[uj]), true, j, 0);
-        AddTestResult(atReinforced, "Local", "CDRcsAseis", shared(ca / (tmd + TAj[uj])), true, j, 0);
-        AddTestResult(atReinforced, "Local", "CDRcsBseis", shared(cb / (tmd + TBj[uj])), true, j, 0);
+        const double csA = factor(noWidthA, ca / (tmd + TAj[uj]));
+        const double csB = factor(noWidthB, cb / (tmd + TBj[uj]));
+        AddCalc(237, "CDRcsAseis", csA, true, j, 0);
+        AddCalc(238, "CDRcsBseis", csB, true, j, 0);
+        AddTestResult(atReinforced, "Local", "CDRcsAseis", shared(csA), true, j, 0);
+        AddTestResult(atReinforced, "Local", "CDRcsBseis", shared(csB), true, j, 0);
     }
 
     const double hj = Ht - e;

@@ -606,7 +606,7 @@ void TNCMA3Analysis::CheckOverturning() {
         AddCalc(74, false, Xrb3);
     }
     V.Mo = V.psh * V.ys + (V.pqdh + V.pqlh) * V.yq;
-    const double fs = V.Mr / V.Mo;
+    const double fs = FactorOfSafety(V.Mr / V.Mo);
     AddCalc(70, false, V.Mr);
     AddCalc(77, false, V.Mo);
     AddCalc(78, false, fs);
@@ -660,7 +660,9 @@ void TNCMA3Analysis::CheckTensileOverstress(int n) {
     AddCalc(126, false, V.E_n, n);
     V.T_an = CalculateLTDS(RequireWallReinforcement(*Panel(), n), false);
     V.F_gn = std::cos(V.delta_i - V.omega) * (V.gamma_i * V.D_n + V.ql + V.qd) * V.Kaint * V.A_cn / V.DFRc;
-    const double fs = V.T_an / V.F_gn;
+    // Layers out of order give a negative contributory height, and so a
+    // demand of the wrong sign: no factor.
+    const double fs = FactorOfSafety(V.T_an / V.F_gn);
     AddCalc(1, false, V.T_an, n);
     AddCalc(91, false, V.F_gn, n);
     AddCalc(92, false, fs, n);
@@ -670,12 +672,14 @@ void TNCMA3Analysis::CheckTensileOverstress(int n) {
 void TNCMA3Analysis::CheckPullout(int n) {
     const TWallReinforcement& wr = RequireWallReinforcement(*Panel(), n);
     const double E = LayerElevation(n);
-    const double Le = AnchorageLength(n);
+    // A layer that ends in front of the failure plane has no anchorage:
+    // its length there is 0, it has no pullout capacity and the check fails.
+    const double Le = ZeroWhenNegative(AnchorageLength(n));
     const double hsP =
         NotMoreThan((Le / 2 + E / std::tan(V.Alpha_i) - std::tan(V.omega) * V.Ht) * std::tan(V.beta), V.hs);
     const double d = V.Ht - E + hsP;
-    const double AC = 2 * Le * wr.PulloutCoeff() * (d * V.gamma_i + V.qdr) * std::tan(V.phi_i);
-    const double fs = AC / V.F_gn;
+    const double AC = Le <= 0 ? 0.0 : 2 * Le * wr.PulloutCoeff() * (d * V.gamma_i + V.qdr) * std::tan(V.phi_i);
+    const double fs = Le <= 0 ? 0.0 : FactorOfSafety(AC / V.F_gn);
     AddCalc(93, false, AC, n);
     AddCalc(94, false, Le, n);
     AddCalc(95, false, d, n);
@@ -714,7 +718,7 @@ void TNCMA3Analysis::CheckConnection(int n) {
     const double qdP = V.E_n >= V.eqdinf ? 0.0 : V.qd;
     const double qlP = V.E_n >= V.eqlinf ? 0.0 : V.ql;
     const double Fg = std::cos(V.delta_i - V.omega) * (V.gamma_i * V.D_n + qlP + qdP) * V.Kaint * V.A_cn;
-    const double fs = Tconn / Fg;
+    const double fs = FactorOfSafety(Tconn / Fg);
     AddCalc(123, false, V.hinfl, n);
     AddCalc(109, false, Fg, n);
     AddCalc(110, false, Tconn, n);

@@ -268,7 +268,7 @@ void TNCMA3Analysis::CheckGravityOverturning(TGravityColumn& col) {
     }
     V.Mr = V.Ww * Xw + Mb;
     if (V.vertical) V.Mr += V.psv * V.Xs + V.pqdv * V.Xq;
-    const double fot = V.Mr / V.Mo;
+    const double fot = FactorOfSafety(V.Mr / V.Mo);
     {
         const double values[] = {Xw, V.ys, V.yq, V.Mr, V.Mo, fot};
         const int concEq[] = {71, 52, 53, 70, 77, 78};
@@ -335,7 +335,7 @@ void TNCMA3Analysis::CheckSeismicGravity(const TGravityColumn& col) {
     // one the concrete-backed wall's seismic overturning and bearing fail
     // with 0, as the joint shear does without a seismic coefficient.
     const bool judged = !conc || inertia;
-    const double fots = judged ? V.Mr / V.Mo : 0.0;
+    const double fots = judged ? FactorOfSafety(V.Mr / V.Mo) : 0.0;
     AddCalc(148, true, V.Mr);
     AddCalc(149, true, V.Mo);
     AddCalc(150, true, fots);

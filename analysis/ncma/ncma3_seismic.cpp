@@ -120,7 +120,7 @@ void TNCMA3Analysis::AnalyzeSeismic() {
                 ? (V.Khext * V.Ww * V.Ht / 2 + V.Khext * V.WiPrime * V.Ht / 2 + V.Khext * V.Mbeta) / V.Pir
                 : 0.0;
     V.Mo = V.psh * V.ys + V.pqdh * V.yq + 0.5 * V.PdynH * V.yq + V.Pir * V.hir;
-    const double fot = V.Mr / V.Mo;
+    const double fot = FactorOfSafety(V.Mr / V.Mo);
     AddCalc(184, true, V.Mbeta);
     AddCalc(185, true, V.hir);
     AddCalc(182, true, V.Mr);
@@ -195,7 +195,9 @@ void TNCMA3Analysis::CheckSeismicTensileOverstress(int n) {
     V.Fin = V.Khint * dWw + Fgstat + Fdyn;
     // Without a creep factor the demand loses its static part (all of it
     // under no acceleration): the check fails rather than passing on that.
-    const double fs = RFcr != 0 ? V.T_an / finto : 0.0;
+    // A layer without anchorage takes a negative share of the inertia above,
+    // which can turn the demand: no factor then.
+    const double fs = RFcr != 0 ? FactorOfSafety(V.T_an / finto) : 0.0;
     AddCalc(192, true, V.Fin, n);
     AddCalc(193, true, finto, n);
     AddCalc(194, true, Fgstat, n);
@@ -209,17 +211,20 @@ void TNCMA3Analysis::CheckSeismicTensileOverstress(int n) {
 void TNCMA3Analysis::CheckSeismicPullout(int n) {
     const TWallReinforcement& wr = RequireWallReinforcement(*Panel(), n);
     const double E = LayerElevation(n);
-    const double Le = AnchorageLength(n);
+    // No anchorage beyond the failure plane, no pullout capacity: as in the
+    // static check.
+    const double Le = ZeroWhenNegative(AnchorageLength(n));
     const double hsP =
         NotMoreThan((Le / 2 + E / std::tan(V.Alpha_i) - std::tan(V.omega) * V.Ht) * std::tan(V.beta), V.hs);
-    const double AC = 2 * Le * wr.PulloutCoeff() * ((V.Ht - E + hsP) * V.gamma_i + V.qd) * std::tan(V.phi_i);
-    const double fs = AC / V.Fin;
+    const double AC =
+        Le <= 0 ? 0.0 : 2 * Le * wr.PulloutCoeff() * ((V.Ht - E + hsP) * V.gamma_i + V.qd) * std::tan(V.phi_i);
+    const double fs = Le <= 0 ? 0.0 : FactorOfSafety(AC / V.Fin);
     AddCalc(199, true, fs, n);
     AddTestResult(atReinforced, "Internal", "FSposeismic", fs, true, n, 0);
 }
 
 void TNCMA3Analysis::CheckSeismicConnection(int n) {
-    const double fs = CalcTConn(*FLayers[static_cast<std::size_t>(n)]) / V.Fin;
+    const double fs = FactorOfSafety(CalcTConn(*FLayers[static_cast<std::size_t>(n)]) / V.Fin);
     AddCalc(207, true, fs, n);
     AddTestResult(atReinforced, "Local", "FScsseismic", fs, true, n, 0);
 }

@@ -577,9 +577,12 @@ void TGS::Execute(TWallPanel& aPanel) {
     TWall* wall = aPanel.Wall();
     if (!wall) throw TKeltoException("Global stability: the panel has no wall");
     const bool seismic = wall->IncludeSeismic();
-    auto staticCrit = RequireStabilityCriteria(*wall, "FSGlobal");
+    // A gravity panel is judged against the conventional minimum, as in the
+    // internal compound search.
+    const EAnalysisType atype = PanelAnalysisType(aPanel);
+    auto staticCrit = RequireStabilityCriteria(*wall, "FSGlobal", atype);
     std::shared_ptr<TWallCriteria> seismicCrit;
-    if (seismic) seismicCrit = RequireStabilityCriteria(*wall, "FSGlobalSeismic");
+    if (seismic) seismicCrit = RequireStabilityCriteria(*wall, "FSGlobalSeismic", atype);
     Initialize(*wall, aPanel);
 
     // Global stability replaces the internal compound results as well.

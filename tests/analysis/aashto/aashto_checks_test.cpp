@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -125,9 +127,100 @@ TEST_F(AASHTOChecks, GravityWallWithoutBackfillPressure) {
     // Nothing drives: an infinite sliding ratio passes.
     EXPECT_EQ(ResultOf("CDRsl")->TestResult(), std::numeric_limits<double>::infinity());
     EXPECT_TRUE(ResultOf("CDRsl")->Pass());
-    // The batter puts the resultant behind the centre: (Wu / 4) / (-tan 12 deg x Ht / 2) fails.
-    EXPECT_TRUE(Near(ResultOf("CDRot")->TestResult(), -1.4113890328435361));
+    // The batter puts the resultant behind the centre: (Wu / 4) / (-tan 12 deg x Ht / 2) is no factor and
+    // fails with 0.
+    EXPECT_EQ(ResultOf("CDRot")->TestResult(), 0.0);
     EXPECT_FALSE(ResultOf("CDRot")->Pass());
+}
+
+// No factor of safety is printed below 0: a quotient by a signed
+// eccentricity behind the centre, or by a layer that ends in front of the
+// failure plane, records 0 and fails; the eccentricity keeps its sign.
+TEST_F(AASHTOChecks, NoFactorIsBelowZero) {
+    struct TLine {
+        int Eq;
+        int Layer;
+        bool Seismic;
+        double Value;
+    };
+    struct TResult {
+        const char* Term;
+        int Layer;
+        bool Seismic;
+    };
+    struct TCase {
+        const char* Name;
+        std::function<void()> Arrange;
+        std::vector<TLine> Lines;
+        std::vector<TResult> Zero;
+    };
+    const double t12 = std::tan(12 * std::numbers::pi / 180);
+    const TCase cases[] = {
+        // Gravity wall, Wu 0.6, Ht 1.0, batter 12 deg, no backfill weight, A
+        // 0.1 without deflection: kh = (1.45 - 0.1) 0.1 = 0.135.
+        // Static: ec = -tan(12) V1 Ht / 2 / V1 = -tan(12) / 2.
+        // Seismic: only the inertia PIR = Ht Wu gu kh drives at Ht / 2, so
+        // ec = Ht / 2 (kh - tan 12) = 0.5 (0.135 - tan 12) < 0.
+        {"gravity wall, resultant behind the centre",
+         [&] {
+             Wall->WallSRWUnit()->SetDepth(0.6);
+             Wall->WallSRWUnit()->SetBatter(12);
+             Wall->RetainedWallSoil()->SetUnitWeight(0);
+             Wall->SetIncludeSeismic(true);
+             Wall->SetSeismicPeakAccel(0.1);
+             Panel->SetTop(1.1);
+             Panel->SetLiveLoad(0);
+             Panel->ClearLayers();
+         },
+         {{20, 0, false, -t12 / 2}, {22, 0, false, 0.0}, {161, 0, true, 0.5 * (0.135 - t12)}, {22, 0, true, 0.0}},
+         {{"CDRot", 0, false}, {"CDRotseismic", 0, true}}},
+        // Top layer at 3.2 m, 1.0 m long, behind a 0.3 m unit; the plane at
+        // 45 + 34 / 2 = 62 deg lies 3.2 / tan 62 = 1.701 m behind the face
+        // there, so Le = 1.0 - 0.3 - 1.701 < 0: Le 0, capacity 0. The
+        // overburden is the depth below the level top, 4.0 - 3.2 = 0.8.
+        {"top layer ending in front of the failure plane",
+         [&] {
+             Wall->SetIncludeSeismic(true);
+             SetLayers({0.2, 0.8, 1.6, 2.4, 3.2}, {3.3, 3.3, 3.3, 3.6, 1.0}, {1, 4, 8, 12, 16});
+         },
+         {{104, 5, false, 0.0},
+          {111, 5, false, 0.0},
+          {105, 5, false, 0.8},
+          {103, 5, false, 0.0},
+          {112, 5, false, 0.0},
+          {114, 5, false, 0.0},
+          {115, 5, false, 0.0},
+          {104, 5, true, 0.0},
+          {105, 5, true, 0.8},
+          {103, 5, true, 0.0},
+          {180, 5, true, 0.0}},
+         {{"CDRpo", 5, false}, {"CDRpoIMP", 5, false}, {"CDRposeismic", 5, true}}},
+    };
+    Engine->SetIncludeDetailedCalcs(true);
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ApplyDefaults();
+        c.Arrange();
+        Engine->AnalyzePanel(*Panel);
+        for (const TLine& l : c.Lines) {
+            const auto& lines = Panel->CalcDetails();
+            const auto it = std::find_if(lines.begin(), lines.end(), [&](const auto& d) {
+                return d->EqNumber() == l.Eq && d->LayerNumber() == l.Layer && d->Seismic() == l.Seismic;
+            });
+            ASSERT_NE(it, lines.end()) << l.Eq;
+            EXPECT_TRUE(Near((*it)->Value(), l.Value)) << l.Eq;
+            if (l.Value == 0) {
+                EXPECT_FALSE(std::signbit((*it)->Value())) << l.Eq;
+            }
+        }
+        for (const TResult& r : c.Zero) {
+            const TAnalysisResult* result = ResultOf(r.Term, r.Layer, r.Seismic);
+            ASSERT_NE(result, nullptr);
+            EXPECT_EQ(result->TestResult(), 0.0) << r.Term;
+            EXPECT_FALSE(std::signbit(result->TestResult())) << r.Term;
+            EXPECT_FALSE(result->Pass()) << r.Term;
+        }
+    }
 }
 
 } // namespace

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
+#include <numbers>
 #include <string>
 
 #include "analysis/as4678/as4678_analysis.h"
+#include "analysis/as4678/as4678_formulas.h"
 #include "domain/project/analysis_result.h"
 #include "tests/analysis/as4678/as4678_fixture.h"
 
@@ -39,6 +42,33 @@ TEST_F(AS4678FunctionsTest, LongTermDesignStrengthIsTheProductOfTheReductionFact
         EXPECT_TRUE(Near(Engine->CalculateLTDS(r, false), c.expected));
         // The report passes nocreep and expects the full product.
         EXPECT_EQ(Engine->CalculateLTDS(r, true), Engine->CalculateLTDS(r, false));
+    }
+}
+
+// The inclination factors of the bearing capacity, r = 1 - h / (v + b c /
+// tan phi): zq = r^2, zg = r^3, zc = zq - (1 - zq) / (tan phi Nc). A
+// horizontal load the soil cannot take (r of 0 or less) leaves no factor
+// and no strength: r^3 would be a negative factor and r^2 a growing one.
+TEST_F(AS4678FunctionsTest, AHorizontalLoadTheSoilCannotTakeLeavesNoStrength) {
+    const double t = std::tan(30 * std::numbers::pi / 180);
+    const double nc = 30.14;
+    struct TCase {
+        const char* Name;
+        double H;
+        as4678::TInclination Expected;
+    };
+    const TCase cases[] = {
+        {"r = 1 - 5 / 10 = 0.5", 5, {0.25, 0.25 - 0.75 / (t * nc), 0.125, false}},
+        {"r = 1 - 10 / 10 = 0", 10, {0, 0, 0, true}},
+        {"r = 1 - 20 / 10 = -1", 20, {0, 0, 0, true}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const as4678::TInclination i = as4678::Inclination(c.H, 10, 1, 0, t, nc);
+        EXPECT_NEAR(i.zq, c.Expected.zq, 1e-12);
+        EXPECT_NEAR(i.zc, c.Expected.zc, 1e-12);
+        EXPECT_NEAR(i.zg, c.Expected.zg, 1e-12);
+        EXPECT_EQ(i.NoStrength, c.Expected.NoStrength);
     }
 }
 

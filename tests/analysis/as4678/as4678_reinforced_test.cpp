@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "domain/support/srw_const.h"
 #include "tests/analysis/as4678/as4678_fixture.h"
@@ -391,6 +394,72 @@ TEST_F(AS4678ReinforcedTest, AClassAStructureOnCohesiveFillUnderASlope) {
     EXPECT_TRUE(Engine->AnalyzePanel(*panel));
     ExpectResults(*panel, kClassAResults);
     EXPECT_EQ(StoredStatus(*panel), "FAIL");
+}
+
+// No factor of safety is printed below 0. The fixture's level panel
+// (Ht 3.6, units 0.3 deep battered 4 degrees, internal plane at 54.9
+// degrees):
+//  - its top layer at 2.6 m cut to 1.0 m ends 1.0 - 0.3 - 2.6 / tan 54.9 +
+//    2.6 tan 4 = -0.94 m beyond the plane: no anchorage, so La, the pullout
+//    capacity and the factor are 0; the overburden is the depth below the
+//    level top, 3.6 - 2.6 = 1.0;
+//  - with a reduction factor RC of 0.1 the layers above the bottom one
+//    carry ten times their share of the face pressure, more than the whole
+//    face takes from the bottom layer up: the bulging demand is below 0
+//    (and stays so), which is no factor: 0, and the check fails.
+TEST_F(AS4678ReinforcedTest, NoFactorIsBelowZero) {
+    struct TLine {
+        int Eq;
+        int Layer;
+        double Value;
+    };
+    struct TCase {
+        const char* Name;
+        std::function<void()> Arrange;
+        std::vector<TLine> Lines;
+        std::vector<int> Negative; // signed demands, on the bottom layer
+        const char* Term;
+        int Layer;
+    };
+    const TCase cases[] = {
+        {"top layer ending in front of the failure plane",
+         [&] { Panel->Layers()[3]->SetWidth(1.0); },
+         {{110, 4, 0.0}, {112, 4, 0.0}, {113, 4, 0.0}, {111, 4, 1.0}},
+         {},
+         "CDRpo",
+         4},
+        {"layers carrying more than the face pressure",
+         [&] { Criterion(atCommon, "", "RC")->SetTestValue(0.1); },
+         {{138, 1, 0.0}},
+         {136},
+         "CDRbulg",
+         1},
+    };
+    Engine->SetIncludeDetailedCalcs(true);
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        c.Arrange();
+        Engine->AnalyzePanel(*Panel);
+        const auto line = [&](int eq, int layer) {
+            for (const auto& l : Panel->CalcDetails())
+                if (l->EqNumber() == eq && l->LayerNumber() == layer) return l->Value();
+            ADD_FAILURE() << "no line " << eq;
+            return std::nan("");
+        };
+        for (const TLine& l : c.Lines) {
+            EXPECT_TRUE(Near(line(l.Eq, l.Layer), l.Value)) << l.Eq;
+            EXPECT_FALSE(std::signbit(line(l.Eq, l.Layer))) << l.Eq;
+        }
+        for (int eq : c.Negative) EXPECT_LT(line(eq, 1), 0.0) << eq;
+        const TAnalysisResult* r = nullptr;
+        for (const auto& result : Panel->AnalysisResults())
+            if (result->WallCriteria()->Criteria()->Term() == c.Term && result->LayerNumber() == c.Layer)
+                r = result.get();
+        ASSERT_NE(r, nullptr);
+        EXPECT_EQ(r->TestResult(), 0.0);
+        EXPECT_FALSE(std::signbit(r->TestResult()));
+        EXPECT_FALSE(r->Pass());
+    }
 }
 
 TEST_F(AS4678ReinforcedTest, APanelWithoutLayersCannotBeAnalysedAsReinforced) {

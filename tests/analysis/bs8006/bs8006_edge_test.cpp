@@ -297,6 +297,103 @@ TEST_F(BS8006EdgeTest, AResultantOutsideTheBaseLeavesNoWidthNoCapacityAndFails) 
     }
 }
 
+// No factor of safety is printed below 0:
+//  - a resultant behind the centre: with no retained weight and no live
+//    load nothing drives, and the slope above the block, crest 1.0 m back
+//    (V2 = gr bo hs, V3 = gr (L - bo) hs, hs < hh), puts the resultant
+//    behind the centre: e = -ffsb gr hs bo (bo / 6) / Rv < 0, so
+//    (L / 4) / e < 0 is no factor, 0, and fails; e keeps its sign;
+//  - layers 0.35 m long: at the bottom layer (z = 3.0 - 0.4 = 2.6) the
+//    vertical stress would spread over (L - 2e) / L = 1 - (z / L)^2 Kab h /
+//    (3 sigma) = 1 - 55.2 Kab h / (3 sigma); the surcharges start beyond
+//    the layer's end, so sigma = ffsr gr z and h / (3 sigma) is at least
+//    ffse 18 / (3 ffsr 19) = 0.32 (A), while Kab = 0.36: nothing is left,
+//    so the layer has no tension Tp (0) and its tension, pullout and
+//    connection checks fail with 0, static and seismic;
+//  - the top layer of those, at 2.2 m, ends 0.35 - 2.2 (tan 29 - tan 5)
+//    = -0.68 m beyond the failure plane: no anchorage, its length and
+//    pullout capacity are 0 and both pullout checks fail, static and
+//    seismic.
+TEST_F(BS8006EdgeTest, NoFactorIsBelowZero) {
+    struct TLine {
+        int Eq;
+        int Layer;
+        bool Seismic;
+    };
+    struct TResult {
+        const char* Term;
+        int Layer;
+        bool Seismic;
+    };
+    struct TCase {
+        const char* Name;
+        std::function<void()> Setup;
+        std::vector<TLine> Zero;
+        std::vector<int> Negative; // signed eccentricities
+        std::vector<TResult> Failing;
+    };
+    const TCase cases[] = {
+        {"resultant behind the centre",
+         [&] {
+             Wall->RetainedWallSoil()->SetUnitWeight(0.0);
+             Panel->SetLiveLoad(0.0);
+         },
+         {{97, 0, false}, {99, 0, false}, {101, 0, false}},
+         {96, 98, 100},
+         {{"CDRotA", 0, false}, {"CDRotB", 0, false}, {"CDRotC", 0, false}}},
+        {"short layers",
+         [&] {
+             Wall->RetainedWallSoil()->SetUnitWeight(18.0);
+             Panel->SetLiveLoad(10.0);
+             for (const auto& layer : Panel->Layers()) layer->SetWidth(0.35);
+             Wall->SetIncludeSeismic(true);
+             Wall->SetSeismicPeakAccel(0.2);
+         },
+         {{120, 1, false}, {121, 1, false}, {138, 3, false}, {139, 3, false}, {141, 3, false}, {232, 3, true}},
+         {},
+         {{"CDRtoA", 1, false},
+          {"CDRtoB", 1, false},
+          {"CDRpoA", 1, false},
+          {"CDRpoB", 1, false},
+          {"CDRcsA", 1, false},
+          {"CDRcsB", 1, false},
+          {"CDRpoA", 3, false},
+          {"CDRpoB", 3, false},
+          {"CDRtoAseis", 1, true},
+          {"CDRtoBseis", 1, true},
+          {"CDRpoAseis", 1, true},
+          {"CDRpoBseis", 1, true},
+          {"CDRcsAseis", 1, true},
+          {"CDRcsBseis", 1, true},
+          {"CDRpoAseis", 3, true},
+          {"CDRpoBseis", 3, true}}},
+    };
+    Engine->SetIncludeDetailedCalcs(true);
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        c.Setup();
+        Engine->AnalyzePanel(*Panel);
+        for (const TLine& l : c.Zero) {
+            bool found = false;
+            for (const auto& line : Panel->CalcDetails())
+                if (line->EqNumber() == l.Eq && line->LayerNumber() == l.Layer && line->Seismic() == l.Seismic) {
+                    EXPECT_EQ(line->Value(), 0.0) << l.Eq;
+                    EXPECT_FALSE(std::signbit(line->Value())) << l.Eq;
+                    found = true;
+                }
+            EXPECT_TRUE(found) << l.Eq;
+        }
+        for (int eq : c.Negative) EXPECT_LT(Line(eq), 0.0) << eq;
+        for (const TResult& f : c.Failing) {
+            const TAnalysisResult* r = Result(f.Term, f.Layer, f.Seismic);
+            ASSERT_NE(r, nullptr) << f.Term << " " << f.Layer;
+            EXPECT_EQ(r->TestResult(), 0.0) << f.Term << " " << f.Layer;
+            EXPECT_FALSE(std::signbit(r->TestResult())) << f.Term;
+            EXPECT_FALSE(r->Pass()) << f.Term << " " << f.Layer;
+        }
+    }
+}
+
 // The seismic bearing of a gravity wall takes its eccentricity from the
 // seismic overturning moment: ec = Motcs / V1. Worked by hand for the
 // fixture's units (gamma_c = 40 / (0.45 x 0.2 x 0.3) x 0.0098 = 14.5185

@@ -390,6 +390,46 @@ TEST_F(NCMA3Edges, AResultantBehindTheHeelLeavesNoWidthNoCapacityAndFails) {
         EXPECT_FALSE(r->Pass());
     }
 }
+// A layer that ends in front of the failure plane has no anchorage: its
+// length there, its pullout capacity and both pullout factors are 0 (never
+// negative) and fail. The reinforced example on level ground, its top layer
+// at 2.2 m cut to 0.5 m: behind the 0.3 m unit only 0.2 m are left, and the
+// internal plane, flatter than 60 degrees, lies more than 2.2 / tan 60 =
+// 1.27 m behind the face there, so Le < 0.2 - 1.27 < 0. The overburden at the plane is the depth
+// below the level top, d = 3.0 - 2.2 = 0.8.
+TEST_F(NCMA3Edges, ALayerEndingInFrontOfTheFailurePlaneHasNoPulloutCapacity) {
+    TWallPanel& panel = ReinforcedPanel(0.0);
+    panel.SetUpperSlopeAngle(0.0);
+    panel.SetUpperSlopeCrest(0.0);
+    panel.Layers()[2]->SetWidth(0.5);
+    Seismic(0.3, 0.0);
+    Engine->SetIncludeDetailedCalcs(true);
+    Engine->AnalyzePanel(panel);
+    struct TLine {
+        int Eq;
+        bool Seismic;
+        double Value;
+    };
+    // Le, the capacity AC, d and FSpo; the seismic FSpo.
+    const TLine expected[] = {{94, false, 0.0}, {93, false, 0.0}, {95, false, 0.8}, {96, false, 0.0}, {199, true, 0.0}};
+    for (const TLine& e : expected) {
+        bool found = false;
+        for (const auto& line : panel.CalcDetails())
+            if (line->EqNumber() == e.Eq && line->LayerNumber() == 3 && line->Seismic() == e.Seismic) {
+                EXPECT_TRUE(Near(line->Value(), e.Value)) << e.Eq;
+                EXPECT_FALSE(std::signbit(line->Value())) << e.Eq;
+                found = true;
+            }
+        EXPECT_TRUE(found) << e.Eq;
+    }
+    for (bool seismic : {false, true}) {
+        const TAnalysisResult* r = Result(panel, seismic ? "FSposeismic" : "FSpo", 3, seismic);
+        ASSERT_NE(r, nullptr) << seismic;
+        EXPECT_EQ(r->TestResult(), 0.0) << seismic;
+        EXPECT_FALSE(std::signbit(r->TestResult())) << seismic;
+        EXPECT_FALSE(r->Pass()) << seismic;
+    }
+}
 
 TEST_F(NCMA3Edges, AGenuinelyZeroDemandPasses) {
     Wall->RetainedWallSoil()->SetUnitWeight(0.0);

@@ -456,6 +456,56 @@ TEST_F(GSTest, TheSeismicPassFollowsTheStaticOneForEveryStandard) {
     EXPECT_EQ(p.FSSeismic(), 8.0);
 }
 
+// A gravity panel is judged against the conventional minimum (BS 8006: 1.5
+// static and 1.3 seismic against the reinforced 1.3 and 1.1), a reinforced
+// panel against the reinforced one; a standard without a conventional row
+// leaves the reinforced row to both. The rows are set far apart here (every
+// circle of this panel, with or without layers, lies between 1.0 and 1.3),
+// so the status shows which one judged.
+TEST_F(GSTest, APanelIsJudgedAgainstTheMinimumOfItsOwnAnalysisType) {
+    TWallPanel& p = SearchPanel();
+    Wall->SetIncludeSeismic(true);
+    Wall->SetSeismicPeakAccel(0.3);
+    for (bool seismic : {false, true})
+        Std->Criterias().push_back(std::make_shared<TCriteria>(Std, ctAnalysis, atConventional, seismic, "Stability",
+                                                               seismic ? "FSGlobalSeismic" : "FSGlobal",
+                                                               "Global Stability", 1.5, ">=", mcnop));
+    Std->Save();
+    Wall->LoadCriteria();
+    for (const char* term : {"FSGlobal", "FSGlobalSeismic"}) {
+        TAnalysisEngine::FindFactor(*Wall, atReinforced, "Stability", term)->SetTestValue(0.5);
+        TAnalysisEngine::FindFactor(*Wall, atConventional, "Stability", term)->SetTestValue(5.0);
+    }
+    struct TCase {
+        const char* Name;
+        bool Layers;
+        bool ConventionalRows;
+        EAnalysisType Judged;
+        const char* Status;
+    };
+    const TCase cases[] = {
+        {"reinforced panel", true, true, atReinforced, "PASS"},
+        {"gravity panel", false, true, atConventional, "FAIL"},
+        {"gravity panel, no conventional row", false, false, atReinforced, "PASS"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        if (!c.Layers) p.ClearLayers();
+        if (!c.ConventionalRows)
+            std::erase_if(Wall->WallCriterias(), [](const auto& wc) {
+                return wc->Criteria()->Category() == "Stability" && wc->Criteria()->AnalysisType() == atConventional;
+            });
+        p.SetStatus("PEND");
+        GS->Execute(p);
+        ASSERT_EQ(p.StabilityResults().size(), 10u);
+        for (const auto& r : p.StabilityResults()) {
+            EXPECT_EQ(r->WallCriteria()->Criteria()->AnalysisType(), c.Judged);
+            EXPECT_EQ(r->Pass(), c.Judged == atReinforced);
+        }
+        EXPECT_EQ(p.Status(), c.Status);
+    }
+}
+
 // The search against a transcription of its iteration over the circles'
 // factors: per exit point the first strictly lower entry point, results
 // sorted with NaN last, the trial factor from the lowest (not below 0 in

@@ -92,12 +92,13 @@ Rs = V1 * mu
 L(153, PIR, True); L(156, PaE, True); L(157, thf, True); L(159, Rs, True); L(72, Rs / thf, True)
 R("atConventional", "External", "CDRslseismic", Rs / thf, True)
 ec = (EHMax * F1 * Ht / 3 + LFLL * F2 * Ht / 2 - tpo * (Ht / 2) * EVMin * V1) / (EVMin * V1)
-L(20, ec); L(74, Wu / 4); L(22, Wu / 4 / ec)
-R("atConventional", "External", "CDRot", Wu / 4 / ec)
+# A resultant behind the centre (ec < 0) fails with 0: no factor is negative.
+L(20, ec); L(74, Wu / 4); L(22, max(0.0, Wu / 4 / ec))
+R("atConventional", "External", "CDRot", max(0.0, Wu / 4 / ec))
 X = 0.5 * PaE * 0.6 * Ht + Ht / 3 * F1 + Ht / 2 * PIR
 ecs = (X - tpo * Ht / 2 * V1) / V1
-L(161, ecs, True); L(162, Wu / 3, True); L(22, Wu / 3 / ecs, True)
-R("atConventional", "External", "CDRotseismic", Wu / 3 / ecs, True)
+L(161, ecs, True); L(162, Wu / 3, True); L(22, max(0.0, Wu / 3 / ecs), True)
+R("atConventional", "External", "CDRotseismic", max(0.0, Wu / 3 / ecs), True)
 load = EVMax * V1
 eb = max(0.0, (EHMax * F1 * Ht / 3 + LFLL * F2 * Ht / 2 - tpo * (Ht / 2) * EVMin * V1) / load)
 sigma = load / (Wu - 2 * eb)

@@ -287,20 +287,22 @@ def run(p):
             L(100, ti, i); L(101, Tal * RFtoC / ti, i)
             R("R", "Internal", "CDRtoIMP", Tal * RFtoC / ti, 1.0, layer=i)
         TA += Sv
-        Le = anchored(i)
+        # A layer ending in front of the failure plane has no anchorage:
+        # Le, the capacity and the factor are 0.
+        Le = max(0.0, anchored(i))
         Zp = zp(i, Le)
         sv = Z * gr if beta == 0 else (Z + Seq) * gr
         TPO = Sv * Kr * EVMax * sv / DFRc
         Pr = Le * p["alpha"] * RFPo * Fs * Zp * gr * CF
         for eq, v in [(106, Fs), (105, Zp), (102, TPO), (110, deg(Psi)), (108, DFRc), (109, RFPo),
-                      (107, p["alpha"]), (103, Pr), (104, Le), (112, Pr / TPO), (111, Le)]:
+                      (107, p["alpha"]), (103, Pr), (104, Le), (112, Pr / TPO if Le > 0 else 0.0), (111, Le)]:
             L(eq, v, i)
-        R("R", "Internal", "CDRpo", Pr / TPO, 1.0, layer=i)
+        R("R", "Internal", "CDRpo", Pr / TPO if Le > 0 else 0.0, 1.0, layer=i)
         if p["impact"]:
             dem = Tmax + 19.0 * LFCT if i == n - 1 else Tmax + 8.8 * LFCT if i == n - 2 else TPO
             PrI = Le * p["alpha"] * RFpoC * Fs * (p["Heq"] + Zp) * gr * CF
-            L(113, dem, i); L(114, PrI, i); L(115, PrI / dem, i)
-            R("R", "Internal", "CDRpoIMP", PrI / dem, 1.0, layer=i)
+            L(113, dem, i); L(114, PrI, i); L(115, PrI / dem if Le > 0 else 0.0, i)
+            R("R", "Internal", "CDRpoIMP", PrI / dem if Le > 0 else 0.0, 1.0, layer=i)
         Hh = 2 * (Wu - Gu) / tan(Pom) if Pom > d(8) else Ht
         Hc2 = 2 * (Wu - Gu) / tan(d(bat)) if bat > 10 else Ht
         T = curve((Hc2 - E[i]) * gu * Wu)
@@ -419,12 +421,15 @@ def run(p):
                 L(eq, v, j, seis=True)
             R("R", "Internal", "CDRtoseismic", p["Tult"] / (Srs + Srt), 1.0, layer=j, seis=True)
             TA += Sv
-            Le = Les[j]
+            # The inertia is shared by the lengths as they are; the pullout
+            # takes none in front of the failure plane.
+            Le = max(0.0, Les[j])
             Zp = zp(j, Le)
             Pr = Le * p["alpha"] * RFPoEQ * Fs * Zp * gr * CF
-            for eq, v in [(106, Fs), (103, Pr), (104, Le), (105, Zp), (178, Zp * gr), (180, Pr / TT)]:
+            po = Pr / TT if Le > 0 else 0.0
+            for eq, v in [(106, Fs), (103, Pr), (104, Le), (105, Zp), (178, Zp * gr), (180, po)]:
                 L(eq, v, j, seis=True)
-            R("R", "Internal", "CDRposeismic", Pr / TT, 1.0, layer=j, seis=True)
+            R("R", "Internal", "CDRposeismic", po, 1.0, layer=j, seis=True)
             T = curve((Ht - E[j]) * gu * Wu)
             Dp = (Z + Seq) * gr if beta != 0 else gr * (Z + heq)
             Tm = Sv * Kr * EVMax * Dp / DFRc

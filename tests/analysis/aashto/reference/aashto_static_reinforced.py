@@ -152,19 +152,19 @@ for i in range(n):
     R("R", "Internal", "CDRtoIMP", Tal * RFtoComb / timp, 1.0, layer=i)
     TA += Sv
 
-    Le = Wd[i] - Wu - E[i] * tan(math.pi / 2 - Psi)
+    Le = max(0.0, Wd[i] - Wu - E[i] * tan(math.pi / 2 - Psi))  # none in front of the plane
     Zp = Ht - E[i]  # level: no slope rise
     Fs = Fcoef * tan(phi_r)
     TPO = Sv * Kr * EVMax * Z * gamma_r / DFRc
     Pr = Le * alpha * RFPullout * Fs * Zp * gamma_r * C_
     for eq, v in [(106, Fs), (105, Zp), (102, TPO), (110, deg(Psi)), (108, DFRc), (109, RFPullout),
-                  (107, alpha), (103, Pr), (104, Le), (112, Pr / TPO), (111, Le)]:
+                  (107, alpha), (103, Pr), (104, Le), (112, Pr / TPO if Le > 0 else 0.0), (111, Le)]:
         L(eq, v, i)
-    R("R", "Internal", "CDRpo", Pr / TPO, 1.0, layer=i)
+    R("R", "Internal", "CDRpo", Pr / TPO if Le > 0 else 0.0, 1.0, layer=i)
     dem = Tmax + 19.0 * LFCT if i == n - 1 else Tmax + 8.8 * LFCT if i == n - 2 else TPO
     PrI = Le * alpha * RFpoComb * Fs * (Heq + Zp) * gamma_r * C_
-    L(113, dem, i); L(114, PrI, i); L(115, PrI / dem, i)
-    R("R", "Internal", "CDRpoIMP", PrI / dem, 1.0, layer=i)
+    L(113, dem, i); L(114, PrI, i); L(115, PrI / dem if Le > 0 else 0.0, i)
+    R("R", "Internal", "CDRpoIMP", PrI / dem if Le > 0 else 0.0, 1.0, layer=i)
 
     N = (Ht - E[i]) * gamma_u * Wu
     if N <= IP1:

@@ -143,6 +143,8 @@ def inclination(h, vload, b, c, tf, nc):
     if tf == 0:
         return 1.0, 1 - 2 * h / (b * c * nc), 1.0, c == 0
     r = 1 - h / (vload + b * c / tf)
+    if r <= 0:  # a horizontal load the soil cannot take: no strength
+        return 0.0, 0.0, 0.0, True
     zq = r * r
     return zq, zq - (1 - zq) / (tf * nc), r ** 3, False
 
@@ -266,8 +268,8 @@ def reinforced(p, F=FACTORS):
         # factors of one.
         B = max(0.0, L0 - 2 * e)
         zq, zc, zg, none = (0.0, 0.0, 0.0, True) if B <= 0 else inclination(PH, Pv, B, v["cfdb"], tf, v["Nc"])
-        cap = 0.0 if (none or B <= 0) else (
-            v["gf"] * L0 * v["Ngamma"] * zg / 2 + v["cfdb"] * v["Nc"] * zc + v["gf"] * v["He"] * v["Nq"] * zq) * B * eta
+        cap = 0.0 if (none or B <= 0) else max(0.0, (
+            v["gf"] * L0 * v["Ngamma"] * zg / 2 + v["cfdb"] * v["Nc"] * zc + v["gf"] * v["He"] * v["Nq"] * zq) * B * eta)
         cs.append((Pv, e, B, zq, zc, zg, cap))
     for k, eq in enumerate(range(89, 103, 2)):
         rec.line(eq, cs[0][k])
@@ -299,18 +301,19 @@ def reinforced(p, F=FACTORS):
             D = Ht - (Ac / 2 + TA)
         Td = ltds(r)
         Fg[j] = ci * (Gdo * gi * D + Glo * v["ql"] + Gdo * v["qd"]) * Kaint * Ac / F["RC"]
-        to = Td / Fg[j]
+        to = max(0.0, Td / Fg[j])
         for eq, val in ((106, Ac), (107, D), (74, E[j]), (105, Td), (108, Fg[j]), (109, to)):
             rec.line(eq, val, j)
         rec.result("atReinforced", "Internal", "CDRto", to, j)
         TA += Ac
-        La = layers[j][1] - Wu - E[j] / math.tan(ai) + E[j] * tw
+        # Ending in front of the failure plane: no anchorage, no capacity.
+        La = max(0.0, layers[j][1] - Wu - E[j] / math.tan(ai) + E[j] * tw)
         x = (E[j] / math.tan(ai) - tw * Ht + La / 2) * math.tan(v["beta"])
         hsp = x if x < hs else hs
         d = Ht - E[j] + hsp
         f = r["phipull2"] if p["soils"]["REINFORCED"]["cls"] > 1 else r["phipull1"]
-        AC = eta * tpi * r["Pullout"] * 2 * La * Gdr * f * (v["qdr"] + gi * d)
-        po = AC / Fg[j]
+        AC = eta * tpi * r["Pullout"] * 2 * La * Gdr * f * (v["qdr"] + gi * d) if La > 0 else 0.0
+        po = max(0.0, AC / Fg[j]) if La > 0 else 0.0
         for eq, val in ((112, AC), (110, La), (111, d), (113, po)):
             rec.line(eq, val, j)
         rec.result("atReinforced", "Internal", "CDRpo", po, j)
@@ -329,7 +332,7 @@ def reinforced(p, F=FACTORS):
             Ww1 = (Ht - E[j]) * v["gu"] * Wu
             Vv1 = (math.tan(v["lu"]) * Ww1 + v["au"]) * r["phislide"] * eta
             RT1 = Rs_ + Vv1
-            isl = RT1 / PaH1
+            isl = max(0.0, RT1 / PaH1)
             for eq, val in ((114, dL), (115, Ls), (116, Lss), (117, Lb1), (118, h1), (119, Wr), (121, Qr),
                             (122, Rs_), (123, Ww1), (124, Vv1), (125, RT1), (126, PqH1), (127, PsH1), (128, PaH1),
                             (129, isl)):
@@ -338,14 +341,15 @@ def reinforced(p, F=FACTORS):
         if p["unit"]["UnitType"] == 0:
             T = tconn(r, p["unit"], Ht, E[j], eta)
             Pcon = ((Ht - E[j]) / Ht * 0.25 + 0.75) * Fg[j]
-            cs_ = T / Pcon
+            cs_ = max(0.0, T / Pcon)
             for eq, val in ((130, (Ht - E[j]) * v["gu"] * Wu), (131, T), (132, Pcon), (133, cs_)):
                 rec.line(eq, val, j)
             rec.result("atReinforced", "Local", "CDRconn", cs_, j)
     PqHb = ci * (Gdo * v["qdr"] + Glo * v["ql"]) * Kaint * (Ht - E[0])
     PsHb = ci * (Ht - E[0]) ** 2 * Kaint / 2 * Gdo * gi
     PaHb = PqHb + PsHb - sum(Fg[1:])
-    bulg = (math.tan(v["lu"]) * (Ht - E[0]) * v["gu"] * Wu + v["au"]) * p["reins"][0]["phislide"] * eta / PaHb
+    # The layers above may carry more than the face pressure: no factor, 0.
+    bulg = max(0.0, (math.tan(v["lu"]) * (Ht - E[0]) * v["gu"] * Wu + v["au"]) * p["reins"][0]["phislide"] * eta / PaHb)
     for eq, val in ((134, PqHb), (135, PsHb), (136, PaHb), (138, bulg)):
         rec.line(eq, val, 0)
     rec.result("atReinforced", "Local", "CDRbulg", bulg, 0)
@@ -424,8 +428,8 @@ def conventional(p, passive_on, F=FACTORS, quarrimesh_limits=None):
     Bg = min(LB, B)
     zq, zc, zg, none = (0.0, 0.0, 0.0, True) if no_width else inclination(PbH, PV, LB, v["cfdb"],
                                                                              math.tan(v["phi_fd"]), v["Nc"])
-    cap = 0.0 if (none or LB <= 0) else (BT * v["gf"] * v["Nq"] * zq + v["cfdb"] * v["Nc"] * zc +
-                                         v["Ngamma"] * v["gf"] * Bg / 2 * zg) * eta * LB
+    cap = 0.0 if (none or LB <= 0) else max(0.0, (BT * v["gf"] * v["Nq"] * zq + v["cfdb"] * v["Nc"] * zc +
+                                                  v["Ngamma"] * v["gf"] * Bg / 2 * zg) * eta * LB)
     bc = 0.0 if LB <= 0 else cap / PV
     for eq, val in ((39, xu), (40, mu), (41, xs), (42, xq), (43, Mrbc), (32, B), (33, Rhv), (34, econ), (35, LB1),
                     (36, LB), (45, zq), (46, zc), (47, zg), (37, cap), (38, bc)):

@@ -137,6 +137,11 @@ def bearing_ratio(capacity, pressure, width):
     return 0.0 if width <= 0 else capacity / pressure
 
 
+def fos(ratio, none=False):
+    """A factor of safety: none, or a negative quotient, is a failing 0."""
+    return 0.0 if none or ratio < 0 else ratio
+
+
 def reinforced(x):
     rec = Recorder()
     g = common(x, rec, True)
@@ -210,7 +215,7 @@ def reinforced(x):
     for X in "ABC":
         e[X] = (ph * F["ffse" + X] * H1 / 3 + pqlh * F["fqb" + X] * H1 / 2 - V2 * F["ffsb" + X] * a
                 - V3 * F["ffsb" + X] * (L / 2 - (L - bo) / 2)) / ((V1 + V2 + V3) * F["ffsr" + X] + F["fqo" + X] * L1 * g["ql"])
-        ot[X] = (L / 4) / e[X]
+        ot[X] = fos((L / 4) / e[X])  # signed: behind the centre fails with 0
     rec.c(95, "", L / 4)
     for k, X in enumerate("ABC"):
         rec.c(96 + 2 * k, "CDRot" + X, e[X]); rec.c(97 + 2 * k, "CDRot" + X, ot[X])
@@ -238,7 +243,7 @@ def reinforced(x):
     rec.c(174, "", Kaint)
 
     ql, qd = g["ql"], g["qd"]
-    Lej = []; TA = []; TB = []; tcA = []; tcB = []
+    Lej = []; TA = []; TB = []; tcA = []; tcB = []; nwA = []; nwB = []
     for j, (E, W, _) in enumerate(layers):
         z = H1 - E
         if n == 1:
@@ -252,11 +257,16 @@ def reinforced(x):
         rec.c(118, "", E, j); rec.c(119, "", Sv, j)
         qll = ql if W > p["liveOffset"] else 0.0
         qdl = qd if W > p["deadOffset"] else 0.0
-        Tp = {}
+        Tp = {}; nw = {}
         for X in "AB":
             sig = F["ffsr" + X] * gr * z + F["fqo" + X] * qll + F["fdo" + X] * qdl
             h = F["ffse" + X] * gb * z + 3 * (F["fqb" + X] * ql + F["fdb" + X] * qd)
-            Tp[X] = Kaint * Sv * sig / (1 - (z / L) ** 2 * Kab * h / (3 * sig))
+            # (L - 2e) / L: none left is no width, no stress, and the
+            # layer's checks under X fail with 0.
+            share = 1 - (z / L) ** 2 * Kab * h / (3 * sig)
+            nw[X] = share <= 0
+            Tp[X] = 0.0 if nw[X] else Kaint * Sv * sig / share
+        nwA.append(nw["A"]); nwB.append(nw["B"])
         rec.c(120, "CDRtoA", Tp["A"], j); rec.c(121, "CDRtoB", Tp["B"], j)
         Ts = {"A": 0.0, "B": 0.0}; Tf = {"A": 0.0, "B": 0.0}
         ab = x.get("abutment")
@@ -277,19 +287,22 @@ def reinforced(x):
         rec.c(132, "CDRtoA", T["A"], j); rec.c(133, "CDRtoB", T["B"], j)
         f = rn["rfw"] * rn["rfd"] * rn["rfid"] * rn["rfcr"] * rn["fs"]
         TD = rn["tult"] / f if f != 0 else rn["tult"]
-        to = {X: TD / (T[X] * F["fn3"]) for X in "AB"}
+        to = {X: fos(TD / (T[X] * F["fn3"]), nw[X]) for X in "AB"}
         rec.c(135, "", rn["tult"], j); rec.c(134, "", TD, j)
         rec.c(136, "CDRtoA", to["A"], j); rec.c(137, "CDRtoB", to["B"], j)
         rec.r("CDRtoA", to["A"], j); rec.r("CDRtoB", to["B"], j)
-        le = W - E * math.tan(math.pi / 4 - pr / 2) + E * math.tan(g["omega"])
-        Lej.append(le)
+        # The inertia share takes the length as it is; the pullout none in
+        # front of the failure plane.
+        Lej.append(W - E * math.tan(math.pi / 4 - pr / 2) + E * math.tan(g["omega"]))
+        le = max(0.0, Lej[-1])
         rec.c(138, "", le, j)
         mu = math.tan(pr) * rn["pullout"] / F["fmsPhiA"]
         Ap = {X: mu * le * (F["ffsr" + X] * gr * z + F["fdo" + X] * qdl) / (F["fp" + X] * F["fn3"]) * 2 for X in "AB"}
+        po = {X: fos(Ap[X] / T[X], le <= 0 or nw[X]) for X in "AB"}
         rec.c(132, "CDRpoA", T["A"], j); rec.c(133, "CDRpoB", T["B"], j)
         rec.c(139, "CDRpoA", Ap["A"], j); rec.c(141, "CDRpoB", Ap["B"], j)
-        rec.c(140, "CDRpoA", Ap["A"] / T["A"], j); rec.c(142, "CDRpoB", Ap["B"] / T["B"], j)
-        rec.r("CDRpoA", Ap["A"] / T["A"], j); rec.r("CDRpoB", Ap["B"] / T["B"], j)
+        rec.c(140, "CDRpoA", po["A"], j); rec.c(142, "CDRpoB", po["B"], j)
+        rec.r("CDRpoA", po["A"], j); rec.r("CDRpoB", po["B"], j)
         l1 = math.atan((rn["c"] - rn["a1"]) / rn["n1"])
         l2 = math.atan((rn["cmax"] - rn["c"]) / (rn["n2"] - rn["n1"])) if rn["n1"] != rn["n2"] else 0.0
         a2 = rn["c"] - math.tan(l2) * rn["n1"]
@@ -299,8 +312,9 @@ def reinforced(x):
         tcA.append(cap / F["fsA"]); tcB.append(cap / F["fsB"])
         rec.c(143, "", Wwj, j); rec.c(145, "", acs, j)
         rec.c(146, "CDRcsA", tcA[j], j); rec.c(147, "CDRcsB", tcB[j], j)
-        rec.c(148, "CDRcsA", tcA[j] / T["A"], j); rec.c(149, "CDRcsB", tcB[j] / T["B"], j)
-        rec.r("CDRcsA", tcA[j] / T["A"], j); rec.r("CDRcsB", tcB[j] / T["B"], j)
+        cs = {"A": fos(tcA[j] / T["A"], nw["A"]), "B": fos(tcB[j] / T["B"], nw["B"])}
+        rec.c(148, "CDRcsA", cs["A"], j); rec.c(149, "CDRcsB", cs["B"], j)
+        rec.r("CDRcsA", cs["A"], j); rec.r("CDRcsB", cs["B"], j)
         hj = Ht - E
         Psh = 0.5 * Kab * gb * hj ** 2 * cosI
         Pqlh = Kab * ql * hj * cosI
@@ -336,7 +350,8 @@ def reinforced(x):
     rec.r("CDRctB", Mres["B"] / Mot["B"], -1, topCourse)
     if x["seismic"]:
         seismic_reinforced(x, g, rec, dict(ph=ph, pqdh=pqdh, V1=V1, V2=V2, V3=V3, V2ofs=V2ofs, phi_p=phi_p,
-                                           cP=cP, aP=aP, Lej=Lej, TA=TA, TB=TB, tcA=tcA, tcB=tcB))
+                                           cP=cP, aP=aP, Lej=Lej, TA=TA, TB=TB, tcA=tcA, tcB=tcB,
+                                           nwA=nwA, nwB=nwB))
     return rec
 
 
@@ -378,8 +393,8 @@ def seismic_reinforced(x, g, rec, s):
     V2ofs = s["V2ofs"]
     Mres = (2 / 3 * V2ofs - L / 2) * s["V2"] + (L / 2 - (L - V2ofs) / 2) * s["V3"]; rec.c(213, "", Mres, seismic=S)
     es = (Mot - Mres) / V; rec.c(214, "", es, seismic=S)
-    rec.c(215, "", L / 4, seismic=S); rec.c(216, "", (L / 4) / es, seismic=S)
-    rec.r("CDRotseis", (L / 4) / es, seismic=S)
+    rec.c(215, "", L / 4, seismic=S); rec.c(216, "", fos((L / 4) / es), seismic=S)
+    rec.r("CDRotseis", fos((L / 4) / es), seismic=S)
     Bw = width_of(B - 2 * es)
     Qf = 0.0 if Bw <= 0 else V / Bw
     Qn = 0.0 if Bw <= 0 else 0.5 * g["Ngamma"] * g["gamma_f"] * Bw + g["cPf"] * g["Nc"]
@@ -420,18 +435,22 @@ def seismic_reinforced(x, g, rec, s):
         TA = s["TA"][j] * fm / F["ffscombEQ"] + Tmd * fmseis / F["ffscombEQ"]
         TB = s["TB"][j] * fm / F["ffscombEQ"] + Tmd * fmseis / F["ffscombEQ"]
         rec.c(228, "CDRtoAseis", TA, j, seismic=S); rec.c(229, "CDRtoBseis", TB, j, seismic=S)
-        rec.c(230, "CDRtoAseis", rn["tult"] / TA, j, seismic=S); rec.c(231, "CDRtoBseis", rn["tult"] / TB, j, seismic=S)
-        rec.r("CDRtoAseis", rn["tult"] / TA, j, seismic=S); rec.r("CDRtoBseis", rn["tult"] / TB, j, seismic=S)
-        As = F["ffscombEQ"] * 2 * mu * s["Lej"][j] * (gr * z + qdl); rec.c(232, "", As, j, seismic=S)
-        rA = As / (Tmd + s["TA"][j]); rB = As / (Tmd + s["TB"][j])
+        nA, nB = s["nwA"][j], s["nwB"][j]
+        toA, toB = fos(rn["tult"] / TA, nA), fos(rn["tult"] / TB, nB)
+        rec.c(230, "CDRtoAseis", toA, j, seismic=S); rec.c(231, "CDRtoBseis", toB, j, seismic=S)
+        rec.r("CDRtoAseis", toA, j, seismic=S); rec.r("CDRtoBseis", toB, j, seismic=S)
+        le = max(0.0, s["Lej"][j])
+        As = F["ffscombEQ"] * 2 * mu * le * (gr * z + qdl); rec.c(232, "", As, j, seismic=S)
+        rA = fos(As / (Tmd + s["TA"][j]), le <= 0 or nA); rB = fos(As / (Tmd + s["TB"][j]), le <= 0 or nB)
         rec.c(233, "CDRpoAseis", rA, j, seismic=S); rec.c(234, "CDRpoBseis", rB, j, seismic=S)
         rec.r("CDRpoAseis", rA, j, seismic=S); rec.r("CDRpoBseis", rB, j, seismic=S)
         ca = s["tcA"][j] * F["ffscombEQ"]; cb = s["tcB"][j] * F["ffscombEQ"]
         rec.c(235, "CDRcsAseis", ca, j, seismic=S); rec.c(236, "CDRcsBseis", cb, j, seismic=S)
-        rec.c(237, "CDRcsAseis", ca / (Tmd + s["TA"][j]), j, seismic=S)
-        rec.c(238, "CDRcsBseis", cb / (Tmd + s["TB"][j]), j, seismic=S)
-        rec.r("CDRcsAseis", ca / (Tmd + s["TA"][j]), j, seismic=S)
-        rec.r("CDRcsBseis", cb / (Tmd + s["TB"][j]), j, seismic=S)
+        csA, csB = fos(ca / (Tmd + s["TA"][j]), nA), fos(cb / (Tmd + s["TB"][j]), nB)
+        rec.c(237, "CDRcsAseis", csA, j, seismic=S)
+        rec.c(238, "CDRcsBseis", csB, j, seismic=S)
+        rec.r("CDRcsAseis", csA, j, seismic=S)
+        rec.r("CDRcsBseis", csB, j, seismic=S)
         hj = g["Ht"] - E
         Psh = 0.5 * Kab * gb * hj ** 2 * cosI
         Pqlh = Kab * g["ql"] * hj * cosI

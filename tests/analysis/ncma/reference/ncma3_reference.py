@@ -11,6 +11,11 @@ import math
 D = math.pi / 180
 
 
+def fos(v):
+    """A factor of safety: a negative quotient is no factor, a failing 0."""
+    return 0.0 if v < 0 else v
+
+
 def nearly(v, c, op):
     if math.isnan(v):
         return False
@@ -284,8 +289,8 @@ def reinforced(batter, A=0.0, defl=0.0, seismic=False, slope=10.0, crest=3.0, ve
     Mo = psh * ys + (pqdh + pqlh) * yq
     R.line(70, Mr)
     R.line(77, Mo)
-    R.line(78, Mr / Mo)
-    R.result("atReinforced", "External", "FSot", Mr / Mo)
+    R.line(78, fos(Mr / Mo))
+    R.result("atReinforced", "External", "FSot", fos(Mr / Mo))
 
     N = wri + Wrbeta + qd * Lbeta + ((psv + pqdv) if vertical else 0.0)
     e = max(0.0, W0 / 2 - (Mr - Mo) / N)
@@ -327,16 +332,19 @@ def reinforced(batter, A=0.0, defl=0.0, seismic=False, slope=10.0, crest=3.0, ve
         Fg = math.cos(delta_i - w) * (g_i * Dn + ql + qd) * Kaint * Ac / DFRc
         R.line(1, Tal, False, L, crs)
         R.line(91, Fg, False, L, crs)
-        R.line(92, Tal / Fg, False, L, crs)
-        R.result("atReinforced", "Internal", "FSto", Tal / Fg, False, L, crs)
+        R.line(92, fos(Tal / Fg), False, L, crs)
+        R.result("atReinforced", "Internal", "FSto", fos(Tal / Fg), False, L, crs)
         TA += Ac
-        Le = Le_of(n)
+        # A layer ending in front of the failure plane has no anchorage:
+        # Le, the capacity and the factor are 0.
+        Le = max(0.0, Le_of(n))
         hsp = min((Le / 2 + E / math.tan(Ai) - tw * Ht) * tb, hs)
         d = Ht - E + hsp
-        AC = 2 * Le * r["Ci"] * (d * g_i + qdr) * math.tan(phi_i)
-        for eq, v in ((93, AC), (94, Le), (95, d), (96, AC / Fg)):
+        AC = 2 * Le * r["Ci"] * (d * g_i + qdr) * math.tan(phi_i) if Le > 0 else 0.0
+        fs = AC / Fg if Le > 0 else 0.0
+        for eq, v in ((93, AC), (94, Le), (95, d), (96, fs)):
             R.line(eq, v, False, L, crs)
-        R.result("atReinforced", "Internal", "FSpo", AC / Fg, False, L, crs)
+        R.result("atReinforced", "Internal", "FSpo", fs, False, L, crs)
         h = hext - E
         i_psh = c * 0.5 * Kaext * g_r * h * h
         i_pqdh = c * qd * Kaext * h
@@ -358,9 +366,9 @@ def reinforced(batter, A=0.0, defl=0.0, seismic=False, slope=10.0, crest=3.0, ve
         qdp = 0 if E >= eqdinf else qd
         qlp = 0 if E >= eqlinf else ql
         Fgp = math.cos(delta_i - w) * (g_i * Dn + qlp + qdp) * Kaint * Ac
-        for eq, v in ((123, hinfl), (109, Fgp), (110, Tc), (111, Tc / Fgp)):
+        for eq, v in ((123, hinfl), (109, Fgp), (110, Tc), (111, fos(Tc / Fgp))):
             R.line(eq, v, False, L, crs)
-        R.result("atReinforced", "Local", "FScs", Tc / Fgp, False, L, crs)
+        R.result("atReinforced", "Local", "FScs", fos(Tc / Fgp), False, L, crs)
 
     crs = layers[-1][0]
     e = 0.2 * crs
@@ -446,9 +454,9 @@ def reinforced(batter, A=0.0, defl=0.0, seismic=False, slope=10.0, crest=3.0, ve
         ys, yq = hext / 3, hext / 2
         hir = (khext * Ww * Ht / 2 + khext * WiP * Ht / 2 + khext * Mbeta) / Pir
         Mo = psh * ys + pqdh * yq + 0.5 * PdynH * yq + Pir * hir
-        for eq, v in ((184, Mbeta), (185, hir), (182, Mr), (183, Mo), (186, Mr / Mo)):
+        for eq, v in ((184, Mbeta), (185, hir), (182, Mr), (183, Mo), (186, fos(Mr / Mo))):
             R.line(eq, v, True)
-        R.result("atReinforced", "External", "FSotseismic", Mr / Mo, True)
+        R.result("atReinforced", "External", "FSotseismic", fos(Mr / Mo), True)
         ex = wri + Wrbeta + qd * Lbeta + ((psv + pqdv + 0.5 * PDynV) if vertical else 0.0)
         ec = max(0.0, W0 / 2 - (Mr - Mo) / ex)
         bf = min(W0 - 2 * ec, W0)
@@ -483,18 +491,19 @@ def reinforced(batter, A=0.0, defl=0.0, seismic=False, slope=10.0, crest=3.0, ve
             finto = khint * dWw + Fgstat * r["RFcr"] + Fdyn
             Fin = khint * dWw + Fgstat + Fdyn
             for eq, v in ((192, Fin), (193, finto), (194, Fgstat), (195, dWw), (196, Fdyn), (198, Tal_s),
-                          (197, Tal_s / finto)):
+                          (197, fos(Tal_s / finto))):
                 R.line(eq, v, True, L, crs_n)
-            R.result("atReinforced", "Internal", "FStoseismic", Tal_s / finto, True, L, crs_n)
+            R.result("atReinforced", "Internal", "FStoseismic", fos(Tal_s / finto), True, L, crs_n)
             TA += Ac
-            Le = Le_of(n)
+            Le = max(0.0, Le_of(n))
             hsp = min((Le / 2 + E / math.tan(Ai) - tw * Ht) * tb, hs)
-            AC = 2 * Le * r["Ci"] * ((Ht - E + hsp) * g_i + qd) * math.tan(phi_i)
-            R.line(199, AC / Fin, True, L, crs_n)
-            R.result("atReinforced", "Internal", "FSposeismic", AC / Fin, True, L, crs_n)
+            AC = 2 * Le * r["Ci"] * ((Ht - E + hsp) * g_i + qd) * math.tan(phi_i) if Le > 0 else 0.0
+            fs = AC / Fin if Le > 0 else 0.0
+            R.line(199, fs, True, L, crs_n)
+            R.result("atReinforced", "Internal", "FSposeismic", fs, True, L, crs_n)
             Tc = tconn(Ht, E)
-            R.line(207, Tc / Fin, True, L, crs_n)
-            R.result("atReinforced", "Local", "FScsseismic", Tc / Fin, True, L, crs_n)
+            R.line(207, fos(Tc / Fin), True, L, crs_n)
+            R.result("atReinforced", "Local", "FScsseismic", fos(Tc / Fin), True, L, crs_n)
             h = hext - E
             s_psh = c * 0.5 * Kaext * g_r * h * h
             s_pqdh = c * qd * Kaext * h
@@ -662,9 +671,9 @@ def conventional(vertical=True):
     Xs = tw * ys + Wu
     Xq = tw * yq + Wu
     Mr = Ww * Xw + ((psv * Xs + pqdv * Xq) if vertical else 0.0)
-    for eq, v in ((21, Xw), (23, ys), (24, yq), (20, Mr), (22, Mo), (25, Mr / Mo)):
+    for eq, v in ((21, Xw), (23, ys), (24, yq), (20, Mr), (22, Mo), (25, fos(Mr / Mo))):
         R.line(eq, v)
-    R.result("atConventional", "External", "FSot", Mr / Mo)
+    R.result("atConventional", "External", "FSot", fos(Mr / Mo))
     Nb = Ww + V
     ew = Xw - 0.5 * Wc
     ec = max(0.0, (Mo - Ww * ew) / Nb)
@@ -680,8 +689,8 @@ def conventional(vertical=True):
     Mo = khext * Ww * yq + psh * ys + pqdh * yq + 0.5 * PdynH * yq
     R.line(148, Mr, True)
     R.line(149, Mo, True)
-    R.line(150, Mr / Mo, True)
-    R.result("atConventional", "External", "FSotseismic", Mr / Mo, True)
+    R.line(150, fos(Mr / Mo), True)
+    R.result("atConventional", "External", "FSotseismic", fos(Mr / Mo), True)
     ec = (Mo - Ww * Xw) / Ww
     bf = Bt + Wc - 2 * ec
     Qa = (Ww + psv + pqdv + 0.5 * PDynV) / bf
@@ -883,9 +892,9 @@ def fill_wall(crest, slope=10.0):
     for eq, v in ((233, XA), (234, XB), (235, XC), (236, XD)):
         R.line(eq, v)
     Mr = Ww * Xw + Mb + psv * Xs + pqdv * Xq
-    for eq, v in ((71, Xw), (52, ys), (53, yq), (70, Mr), (77, Mo), (78, Mr / Mo)):
+    for eq, v in ((71, Xw), (52, ys), (53, yq), (70, Mr), (77, Mo), (78, fos(Mr / Mo))):
         R.line(eq, v)
-    R.result(at, "External", "FSot", Mr / Mo)
+    R.result(at, "External", "FSot", fos(Mr / Mo))
     Nb = SW + Ww + V
     ec = max(0.0, Wc / 2 - (Mr - Mo) / Nb)
     bf = Wc - 2 * ec
@@ -903,8 +912,8 @@ def fill_wall(crest, slope=10.0):
     Mo = psh * ys + pqdh * yq + 0.5 * PdynH * yq + Pir * hir
     R.line(148, Mr, True)
     R.line(149, Mo, True)
-    R.line(150, Mr / Mo, True)
-    R.result(at, "External", "FSotseismic", Mr / Mo, True)
+    R.line(150, fos(Mr / Mo), True)
+    R.result(at, "External", "FSotseismic", fos(Mr / Mo), True)
     Ns = Ww + WA + WB + WC + WD + WDLF + psv + pqdv + 0.5 * PDynV
     ec = Wc / 2 - (Mr - Mo) / Ns
     bf = Wc - 2 * ec
