@@ -142,6 +142,9 @@ TEST_F(ProgramStart, AStartWaitsWhileAnotherProcessHoldsTheWriteLock) {
     // milliseconds before.
     std::this_thread::sleep_for(std::chrono::seconds(1));
     EXPECT_TRUE(start.Running()) << "the start did not wait for the lock";
+    // The waiting start may hold a read lock for a moment, which the commit
+    // must wait out, as the program's own connections do.
+    sqlite3_busy_timeout(db, 60000);
     ASSERT_EQ(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
     EXPECT_TRUE(Started(start.WaitForOutput(kStartedLine)));
 }
