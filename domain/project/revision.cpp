@@ -5,8 +5,10 @@
 #include "domain/persistence/sqlite_io_mgr.h"
 #include "domain/project/wall.h"
 #include "domain/project/wall_criteria.h"
+#include "domain/project/wall_limits.h"
 #include "domain/project/wall_reinforcement.h"
 #include "domain/project/wall_srw_unit.h"
+#include "domain/support/srw_const.h"
 
 namespace kelto {
 
@@ -68,7 +70,15 @@ void TRevision::SaveWalls() {
     transaction.Commit();
 }
 
+std::string TooManyWallsText() {
+    return "A revision holds at most " + std::to_string(kMaxRevisionWalls) +
+           " walls. Delete a wall before adding another, or put further walls in a project of their own.";
+}
+
+bool TRevision::RoomForWall() const { return Walls().size() < kMaxRevisionWalls; }
+
 TWall* TRevision::AddWall(const std::string& title) {
+    if (!RoomForWall()) throw TKeltoWarning(TooManyWallsText());
     TWall* wall = Walls().Add(std::make_unique<TWall>(this));
     wall->SetTitle(title);
     wall->SetSequence(static_cast<std::int32_t>(Walls().size()));

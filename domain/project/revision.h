@@ -12,6 +12,9 @@ class TBaseProject;
 class TProject;
 class TWall;
 
+// The refusal of a wall past the limit, with what to do instead.
+std::string TooManyWallsText();
+
 class TBaseRevision : public TLmDomain {
 public:
     enum : int { colRevision = 1, colNote, colIsActive, colCreateDate, colModifyDate, colProjectRef };
@@ -65,7 +68,11 @@ public:
     // Numbers the walls that are not deleted 1..n and saves every wall, in
     // one transaction.
     void SaveWalls();
+    // Whether the revision takes one more wall: a project file carries at
+    // most kMaxRevisionWalls of them.
+    bool RoomForWall() const;
     // A new wall, stored at once with its default soils and criteria.
+    // Refused with TooManyWallsText, nothing made, when there is no room.
     TWall* AddWall(const std::string& title);
     // Copy Wall: adds a wall titled title that takes from `from` its soils,
     // its facing unit with the unit's panel types, its reinforcements, its

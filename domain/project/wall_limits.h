@@ -1,8 +1,10 @@
 #pragma once
-// The most stations, markers and panels one wall holds, the most courses
-// one panel holds, and the most points the stability searches take. Every
-// path that makes or types them (the stations grid, the markers dialog, the
-// station import, the panelizer, the panel edits, the stability page and
+// The most walls one revision holds, the most stations, markers and panels
+// one wall holds, the most courses and reinforcement layers one panel
+// holds, and the most points the stability searches take. Every path that
+// makes or types them (New Wall and Copy Wall, the stations grid, the
+// markers dialog, the station import, the panelizer, the panel edits, the
+// layout engines and the design page's layer edits, the stability page and
 // the options dialog), the searches themselves and the project file reader
 // keep to them, so whatever a wall stores loads back from its project file
 // and can be searched.
@@ -11,10 +13,12 @@
 
 namespace kelto {
 
+inline constexpr std::size_t kMaxRevisionWalls = 1000;
 inline constexpr std::size_t kMaxWallStations = 100000;
 inline constexpr std::size_t kMaxWallMarkers = 10000;
 inline constexpr std::size_t kMaxWallPanels = 10000;
 inline constexpr std::size_t kMaxPanelCourses = 1000;
+inline constexpr std::size_t kMaxPanelLayers = 1000;
 
 // A search's work grows with the product of its counts, on the calling
 // thread: slices of a trial circle ("Wedges" of a panel, "ICSWedges" of a

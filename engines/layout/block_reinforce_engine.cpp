@@ -9,6 +9,7 @@
 #include "domain/srw_global_data.h"
 #include "domain/project/wall.h"
 #include "domain/project/wall_criteria.h"
+#include "domain/project/wall_limits.h"
 #include "domain/project/wall_panel.h"
 #include "domain/project/wall_reinforcement.h"
 #include "domain/project/wall_srw_unit.h"
@@ -23,6 +24,12 @@ namespace {
 constexpr double kInitialConcreteDepth = 0.3048;
 // A layer this much shorter than the longest keeps its own length.
 constexpr double kUniformWidthTolerance = 0.005;
+
+// A layout lays each layer on a course of its own below the top one, so the
+// course limit keeps every generated layout within the layer limit; only
+// the grid edits, on a panel that also holds layers off the courses, need
+// to count.
+static_assert(kMaxPanelCourses - 1 <= kMaxPanelLayers);
 
 } // namespace
 
@@ -268,6 +275,23 @@ void TBlockReinforceEngine::OptimizeLayers(int startat, int spacing) {
     reanalyse();
 }
 
+std::size_t TBlockReinforceEngine::LayersAfterGridEdit(TWallPanel& apnl, const std::vector<int>& removed,
+                                                       const std::vector<int>& added) {
+    std::size_t count = LiveLayers(apnl);
+    const TLayerList& layers = apnl.Layers();
+    for (const int c : removed) {
+        if (c < 0 || c >= apnl.TotalCourses()) continue;
+        auto it = std::find_if(layers.begin(), layers.end(), [c](const auto& l) { return l->Course() == c + 1; });
+        if (it != layers.end() && !(*it)->Deleted()) --count;
+    }
+    const TBasePanelizer* panelizer = apnl.Wall() ? SRWGlobalData().GetPanelizer(*apnl.Wall()) : nullptr;
+    for (const int c : added) {
+        if (c < 0 || c + 1 >= apnl.TotalCourses()) continue;
+        if (!panelizer || !panelizer->FindGrid(&apnl, apnl.ElevationAt(c + 1))) ++count;
+    }
+    return count;
+}
+
 bool TBlockReinforceEngine::AddGrid(TWallPanel& apnl, int acourse, TWallReinforcement* arein, double alen) {
     TFloatingPointGuard guard;
     FetchEngine();
@@ -282,7 +306,10 @@ bool TBlockReinforceEngine::AddGrid(TWallPanel& apnl, int acourse, TWallReinforc
     TLayer* layer = nullptr;
     if (const TBasePanelizer* panelizer = SRWGlobalData().GetPanelizer(*wall)) layer = panelizer->FindGrid(&apnl, elev);
     const double width = std::max(alen, RequiredLength(acourse + 1, false));
-    if (!layer) layer = apnl.AddLayer();
+    if (!layer) {
+        RefuseLayersPast(LiveLayers(apnl) + 1, RemoveLayersFirstText);
+        layer = apnl.AddLayer();
+    }
     layer->SetWallReinforcement(arein);
     layer->SetCourse(acourse + 1);
     layer->SetElevation(elev);

@@ -18,6 +18,8 @@ public:
     bool AddGrid(TWallPanel& apnl, int acourse, TWallReinforcement* arein, double alen) override;
     bool RemoveGrid(TWallPanel& apnl, int acourse) override;
     bool ReinforceWall(TWall* wall, TWallPanel* bpnl, int bias, int startat) override;
+    std::size_t LayersAfterGridEdit(TWallPanel& apnl, const std::vector<int>& removed,
+                                    const std::vector<int>& added) override;
 
 protected:
     void SortResults() override;

@@ -11,6 +11,7 @@
 #include "domain/project/layer.h"
 #include "domain/support/srw_const.h"
 #include "domain/project/wall.h"
+#include "domain/project/wall_limits.h"
 #include "domain/project/wall_panel.h"
 #include "domain/project/wall_reinforcement.h"
 #include "domain/project/wall_srw_panel.h"
@@ -22,6 +23,8 @@ namespace {
 
 // An attach point this little above the lowest top grade still gets a layer.
 constexpr double kAttachGradeTolerance = 0.001;
+
+const char* const kFewerAttachPoints = "Use panel types with fewer attach points.";
 
 bool ValidCourse(const TWallPanel& pnl, int acourse) {
     return acourse >= 0 && acourse < pnl.TotalCourses() && acourse < static_cast<int>(pnl.Courses().size());
@@ -108,6 +111,8 @@ bool TPanelReinforceEngine::ReinforceWall(TWall* wall, TWallPanel* bpnl, int bia
     GetReinforcements();
     if (FReinlist.empty()) throw TKeltoWarning(NoReinforcementTypeMessage);
     AnalysisEngine->ReinforceLog().clear();
+    // Refused before the panel's layers go.
+    RefuseLayersPast(PlanLayers().size(), kFewerAttachPoints);
 
     TGenerationTransaction transaction(*bpnl);
     bpnl->ClearLayers();
@@ -119,30 +124,52 @@ bool TPanelReinforceEngine::ReinforceWall(TWall* wall, TWallPanel* bpnl, int bia
     return FPanel->Status() == PanelPass;
 }
 
-void TPanelReinforceEngine::LayoutLayers() {
-    FPanel->ClearLayers();
+std::vector<TPanelReinforceEngine::TPlannedLayer>
+TPanelReinforceEngine::PlanLayers(const TCourse* changed, const TBaseWallSRWPanel* changedType) const {
     const double gradeTop = GradeTop();
-    std::vector<std::pair<int, const TBaseWallSRWPanel*>> courses;
-    for (const auto& c : FPanel->Courses()) courses.emplace_back(c->Course(), &CourseType(*c));
-    for (const auto& [number, type] : courses) {
-        const double base = FPanel->ElevationAt(number - 1);
-        for (const double a : AttachPoints(*type)) {
+    std::vector<TPlannedLayer> plan;
+    for (const auto& c : FPanel->Courses()) {
+        const TBaseWallSRWPanel& type = c.get() == changed ? *changedType : CourseType(*c);
+        const double base = FPanel->ElevationAt(c->Course() - 1);
+        for (const double a : AttachPoints(type)) {
             const double elev = a / 1000 + base;
             if (elev > gradeTop + kAttachGradeTolerance) continue;
-            TLayer* layer = FPanel->AddLayer();
-            layer->SetCourse(number);
-            layer->SetElevation(elev);
-            layer->SetWallReinforcement(FReinlist.front());
-            layer->SetWidth(RequiredLength(number, true));
+            plan.push_back({c->Course(), elev});
         }
+    }
+    return plan;
+}
+
+void TPanelReinforceEngine::LayoutLayers() {
+    const std::vector<TPlannedLayer> plan = PlanLayers();
+    FPanel->ClearLayers();
+    for (const TPlannedLayer& planned : plan) {
+        TLayer* layer = FPanel->AddLayer();
+        layer->SetCourse(planned.Course);
+        layer->SetElevation(planned.Elevation);
+        layer->SetWallReinforcement(FReinlist.front());
+        layer->SetWidth(RequiredLength(planned.Course, true));
     }
 }
 
 bool TPanelReinforceEngine::UpgradePanel(int courseIndex) {
     if (courseIndex < 0 || courseIndex >= static_cast<int>(FPanel->Courses().size())) return false;
     TCourse& course = *FPanel->Courses()[static_cast<std::size_t>(courseIndex)];
-    const TBaseWallSRWPanel* four = Partner(&CourseType(course), true);
+    const TBaseWallSRWPanel& two = CourseType(course);
+    const TBaseWallSRWPanel* four = Partner(&two, true);
     if (!four) return false;
+    // The course keeps its type when the new one would take the panel past
+    // the layer limit: the layout loop goes on as when no upgrade exists.
+    if (PlanLayers(&course, four).size() > kMaxPanelLayers) {
+        // Told once, however many failed layers ask for it.
+        const std::string line = "Panel " + std::to_string(FWall->WallPanels().IndexOf(FPanel) + 1) + ": course " +
+                                 std::to_string(course.Course()) + " stays " + two.PanelType() + ", as " +
+                                 four->PanelType() + " would take the panel past the " +
+                                 std::to_string(kMaxPanelLayers) + " reinforcement layers it holds";
+        std::vector<std::string>& log = AnalysisEngine->ReinforceLog();
+        if (std::find(log.begin(), log.end(), line) == log.end()) log.push_back(line);
+        return false;
+    }
     course.SetPanelType(four->PanelType());
     LayoutLayers();
     return true;
@@ -203,6 +230,55 @@ bool TPanelReinforceEngine::HandleTensile(const std::vector<TFailedResult>& list
     return fixed;
 }
 
+std::size_t TPanelReinforceEngine::CourseLayers(const TWallPanel& pnl, int number, bool live) {
+    return static_cast<std::size_t>(std::count_if(pnl.Layers().begin(), pnl.Layers().end(), [&](const auto& l) {
+        return l->Course() == number && !(live && l->Deleted());
+    }));
+}
+
+std::size_t TPanelReinforceEngine::KeptByAddGrid(int acourse) const {
+    const TCourse& course = *FPanel->Courses()[static_cast<std::size_t>(acourse)];
+    const TBaseWallSRWPanel* type = &CourseType(course);
+    if (CourseLayers(*FPanel, acourse + 1, false) > 0)
+        if (const TBaseWallSRWPanel* four = Partner(type, true)) type = four;
+    // Every layer past the type's attach points, and every one above the
+    // grade, goes.
+    const double gradeTop = GradeTop();
+    std::size_t kept = 0;
+    for (const double a : AttachPoints(*type))
+        if (!(FPanel->ElevationAt(acourse) + a / 1000 > gradeTop)) ++kept;
+    return kept;
+}
+
+std::size_t TPanelReinforceEngine::LaidByRemoveGrid(int acourse) const {
+    const TCourse& course = *FPanel->Courses()[static_cast<std::size_t>(acourse)];
+    const TBaseWallSRWPanel* type = &CourseType(course);
+    if (const TBaseWallSRWPanel* two = Partner(type, false)) type = two;
+    const double gradeTop = GradeTop();
+    std::size_t laid = 0;
+    for (const double a : AttachPoints(*type)) {
+        if (FPanel->ElevationAt(acourse) + a / 1000 > gradeTop) break;
+        ++laid;
+    }
+    return laid;
+}
+
+std::size_t TPanelReinforceEngine::LayersAfterGridEdit(TWallPanel& apnl, const std::vector<int>& removed,
+                                                       const std::vector<int>& added) {
+    RequireUnit(apnl.Wall());
+    FWall = apnl.Wall();
+    FPanel = &apnl;
+    FindPanelTypes();
+    std::size_t count = LiveLayers(apnl);
+    const auto change = [&count](std::size_t before, std::size_t after) { count = count - before + after; };
+    for (const int c : removed)
+        if (ValidCourse(apnl, c) && CourseLayers(apnl, c + 1, false) > 0)
+            change(CourseLayers(apnl, c + 1, true), LaidByRemoveGrid(c));
+    for (const int c : added)
+        if (ValidCourse(apnl, c)) change(CourseLayers(apnl, c + 1, true), KeptByAddGrid(c));
+    return count;
+}
+
 bool TPanelReinforceEngine::AddGrid(TWallPanel& apnl, int acourse, TWallReinforcement* arein, double) {
     TFloatingPointGuard guard;
     FetchEngine();
@@ -210,6 +286,7 @@ bool TPanelReinforceEngine::AddGrid(TWallPanel& apnl, int acourse, TWallReinforc
     RequireUnit(wall);
     if (!ValidCourse(apnl, acourse)) return false;
     if (!arein) throw TKeltoWarning(NoReinforcementTypeMessage);
+    RefuseLayersPast(LayersAfterGridEdit(apnl, {}, {acourse}), RemoveLayersFirstText);
     FWall = wall;
     FPanel = &apnl;
     FindPanelTypes();
@@ -259,6 +336,7 @@ bool TPanelReinforceEngine::RemoveGrid(TWallPanel& apnl, int acourse) {
     TWall* wall = apnl.Wall();
     RequireUnit(wall);
     if (!ValidCourse(apnl, acourse)) return false;
+    RefuseLayersPast(LayersAfterGridEdit(apnl, {acourse}, {}), RemoveLayersFirstText);
     FWall = wall;
     FPanel = &apnl;
     FindPanelTypes();

@@ -28,6 +28,8 @@ public:
     // True when the panel ended "PASS". startat plays no part.
     bool ReinforceWall(TWall* wall, TWallPanel* bpnl, int bias, int startat) override;
     double CalcReinforcementLength(TWall& wall, TWallPanel& pnl, int course, bool minonly) override;
+    std::size_t LayersAfterGridEdit(TWallPanel& apnl, const std::vector<int>& removed,
+                                    const std::vector<int>& added) override;
 
 protected:
     void SortResults() override;
@@ -46,8 +48,24 @@ private:
     const TBaseWallSRWPanel* Partner(const TBaseWallSRWPanel* type, bool up) const;
     static std::vector<double> AttachPoints(const TBaseWallSRWPanel& type);
     double GradeTop() const;
+    struct TPlannedLayer {
+        int Course;
+        double Elevation;
+    };
+    // The attach-point layout's layers, course by course, before any is
+    // made; with changed, as if that course were of changedType.
+    std::vector<TPlannedLayer> PlanLayers(const TCourse* changed = nullptr,
+                                          const TBaseWallSRWPanel* changedType = nullptr) const;
     void LayoutLayers();
+    // False when the course has no four-point partner, or when the partner
+    // would take the panel past the layer limit.
     bool UpgradePanel(int courseIndex);
+    // The layers of course number on pnl; live: only those not marked deleted.
+    static std::size_t CourseLayers(const TWallPanel& pnl, int number, bool live);
+    // The layers course index acourse of FPanel holds once AddGrid, or
+    // RemoveGrid, has run on it.
+    std::size_t KeptByAddGrid(int acourse) const;
+    std::size_t LaidByRemoveGrid(int acourse) const;
 
     const TBaseWallSRWPanel* F2R = nullptr;
     const TBaseWallSRWPanel* F4R = nullptr;

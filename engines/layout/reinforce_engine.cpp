@@ -13,6 +13,7 @@
 #include "domain/support/srw_const.h"
 #include "domain/project/wall.h"
 #include "domain/project/wall_criteria.h"
+#include "domain/project/wall_limits.h"
 #include "domain/project/wall_panel.h"
 #include "domain/project/wall_reinforcement.h"
 #include "domain/project/wall_srw_unit.h"
@@ -125,6 +126,11 @@ void TGenerationTransaction::StoreCoveredPanels() {
     if (first) std::rethrow_exception(first);
 }
 
+std::string TooManyLayersMessage(std::size_t needed, const std::string& remedy) {
+    return "A panel holds at most " + std::to_string(kMaxPanelLayers) +
+           " reinforcement layers, and this would give it " + std::to_string(needed) + ". " + remedy;
+}
+
 TReinforceEngine::TReinforceEngine(TAnalysisEngineAccess access) : FAccess(std::move(access)) {}
 
 TReinforceEngine::~TReinforceEngine() = default;
@@ -139,6 +145,19 @@ const TWallSRWUnit& TReinforceEngine::RequireUnit(const TWall* wall) {
     const TWallSRWUnit* unit = wall ? wall->WallSRWUnit() : nullptr;
     if (!unit || !(unit->Height() > 0)) throw TKeltoWarning(NoSRWUnitSelectedMessage);
     return *unit;
+}
+
+std::size_t TReinforceEngine::LayersAfterGridEdit(TWallPanel& apnl, const std::vector<int>&, const std::vector<int>&) {
+    return LiveLayers(apnl);
+}
+
+std::size_t TReinforceEngine::LiveLayers(const TWallPanel& pnl) {
+    return static_cast<std::size_t>(
+        std::count_if(pnl.Layers().begin(), pnl.Layers().end(), [](const auto& layer) { return !layer->Deleted(); }));
+}
+
+void TReinforceEngine::RefuseLayersPast(std::size_t needed, const std::string& remedy) {
+    if (needed > kMaxPanelLayers) throw TKeltoWarning(TooManyLayersMessage(needed, remedy));
 }
 
 void TReinforceEngine::PreparePanel(TWall& wall, TWallPanel& pnl) {

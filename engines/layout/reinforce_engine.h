@@ -31,6 +31,13 @@ inline constexpr const char* NoReinforcementTypeMessage = "No reinforcement type
 inline constexpr const char* GenerationFailedMessage =
     "Generation failed, unable to resolve one or more errors. See Full Details";
 
+// The refusal of a layout or an edit that would leave a panel more
+// reinforcement layers than a project file carries (kMaxPanelLayers): how
+// many it would come to, and what to do instead.
+std::string TooManyLayersMessage(std::size_t needed, const std::string& remedy);
+// The remedy of a grid edit past the limit.
+inline constexpr const char* RemoveLayersFirstText = "Remove layers from other courses first.";
+
 // A failed analysis result as classified right after the analysis: the
 // handlers change the layers and so clear the panel's results while the
 // pass is still working through them.
@@ -69,7 +76,20 @@ public:
     // The products of the last layout, weakest first (empty between layouts).
     const std::vector<TWallReinforcement*>& Reinlist() const { return FReinlist; }
 
+    // The layers apnl holds once RemoveGrid has run on each course index of
+    // removed and then AddGrid on each of added, worked out without changing
+    // anything: an edit of several steps is refused before its first step
+    // when it would pass kMaxPanelLayers. This engine's grid edits add
+    // nothing.
+    virtual std::size_t LayersAfterGridEdit(TWallPanel& apnl, const std::vector<int>& removed,
+                                            const std::vector<int>& added);
+
 protected:
+    // The layers of pnl that are not marked deleted: what it stores.
+    static std::size_t LiveLayers(const TWallPanel& pnl);
+    // Raises TooManyLayersMessage when needed passes kMaxPanelLayers.
+    static void RefuseLayersPast(std::size_t needed, const std::string& remedy);
+
     // Fetches the current design-code engine into AnalysisEngine.
     TAnalysisEngine& FetchEngine();
     // The wall's facing unit, refusing a wall without one or with a unit

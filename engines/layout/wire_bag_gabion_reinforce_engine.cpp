@@ -49,38 +49,44 @@ bool TWireBagGabionReinforceEngine::ReinforceWall(TWall* wall, TWallPanel* bpnl,
     GetReinforcements();
     if (FReinlist.empty()) throw TKeltoWarning(NoReinforcementTypeMessage);
     AnalysisEngine->ReinforceLog().clear();
+    // Refused before the panel's layers go.
+    const std::vector<TPlannedLayer> plan = PlanLayers();
+    RefuseLayersPast(plan.size(), "Use a taller facing unit, so that the panel has fewer courses.");
 
     TGenerationTransaction transaction(*bpnl);
     bpnl->ClearLayers();
     PreparePanel(*wall, *bpnl);
-    LayoutLayers();
+    LayoutLayers(plan);
     const TLoopEnd end = RunLayoutLoop(bias);
     transaction.Commit();
     if (end == TLoopEnd::Repeated) throw TKeltoWarning(GenerationFailedMessage);
     return FPanel->Status() == PanelPass;
 }
 
-void TWireBagGabionReinforceEngine::LayoutLayers() {
+std::vector<TWireBagGabionReinforceEngine::TPlannedLayer> TWireBagGabionReinforceEngine::PlanLayers() const {
     const TWallSRWUnit& unit = RequireUnit(FWall);
-    FPanel->ClearLayers();
     const double gradeTop = std::min(FPanel->TopLeftGrade(), FPanel->TopRightGrade()) - FPanel->Bottom();
-    // The course list grows while layers are added only in the layer list.
-    std::vector<int> courses;
-    for (const auto& c : FPanel->Courses()) courses.push_back(c->Course());
-    for (const int number : courses) {
+    std::vector<TPlannedLayer> plan;
+    for (const auto& c : FPanel->Courses()) {
+        const int number = c->Course();
         const double base = FPanel->ElevationAt(number - 1);
-        auto add = [&](double elevation) {
-            TLayer* layer = FPanel->AddLayer();
-            layer->SetCourse(number);
-            layer->SetElevation(elevation);
-            layer->SetWallReinforcement(FReinlist.front());
-            layer->SetWidth(RequiredLength(number, true));
-        };
-        add(base);
+        plan.push_back({number, base});
         if (unit.UnitType() == utGabion) {
             const double middle = base + unit.Height() / 2;
-            if (!(middle > gradeTop + kGradeTolerance)) add(middle);
+            if (!(middle > gradeTop + kGradeTolerance)) plan.push_back({number, middle});
         }
+    }
+    return plan;
+}
+
+void TWireBagGabionReinforceEngine::LayoutLayers(const std::vector<TPlannedLayer>& plan) {
+    FPanel->ClearLayers();
+    for (const TPlannedLayer& planned : plan) {
+        TLayer* layer = FPanel->AddLayer();
+        layer->SetCourse(planned.Course);
+        layer->SetElevation(planned.Elevation);
+        layer->SetWallReinforcement(FReinlist.front());
+        layer->SetWidth(RequiredLength(planned.Course, true));
     }
 }
 

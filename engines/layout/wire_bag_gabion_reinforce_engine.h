@@ -4,6 +4,8 @@
 // course, a second at mid-height of each gabion, then only longer layers and
 // stronger products until the panel passes. No manual grid edits.
 
+#include <vector>
+
 #include "engines/layout/reinforce_engine.h"
 
 namespace kelto {
@@ -29,7 +31,13 @@ protected:
     void AfterPass() override { CleanUpWidths(); }
 
 private:
-    void LayoutLayers();
+    struct TPlannedLayer {
+        int Course;
+        double Elevation;
+    };
+    // The first layout's layers, course by course, before any is made.
+    std::vector<TPlannedLayer> PlanLayers() const;
+    void LayoutLayers(const std::vector<TPlannedLayer>& plan);
 };
 
 } // namespace kelto

@@ -832,6 +832,9 @@ bool TPanelizer::CopyPanel(TWall& awall, TWallPanel* afrom, TWallPanel* ato) {
         }
     }
 
+    // Each layer of afrom lands at most once, on the course of ato whose base
+    // is its course's base: the copy holds no more layers than its source,
+    // and so keeps to the layer limit as the source does.
     const double atoTop = ato->Bottom() + ato->ElevationAt(ato->TotalCourses());
     for (std::size_t c = 0; c < afrom->Courses().size(); ++c) {
         const TCourse& from = *afrom->Courses()[c];

@@ -29,18 +29,20 @@ namespace {
 
 const char* const kInvalidFile = "This file does not appear to be a valid file, cannot import";
 
-// Counts and values that drive loops and allocations further on.
-constexpr std::size_t kMaxWalls = 1000;
-constexpr std::size_t kMaxPanels = kMaxWallPanels;
-constexpr std::size_t kMaxStations = kMaxWallStations;
-constexpr std::size_t kMaxMarkers = kMaxWallMarkers;
-constexpr std::size_t kMaxCourses = kMaxPanelCourses;
-constexpr std::size_t kMaxLayers = 1000;
+// Counts that drive loops and allocations further on: the bounds of the
+// lists where the program makes them.
+constexpr TCountBound kWalls{"walls", kMaxRevisionWalls};
+constexpr TCountBound kStations{"stations", kMaxWallStations};
+constexpr TCountBound kMarkers{"markers", kMaxWallMarkers};
+constexpr TCountBound kPanels{"panels", kMaxWallPanels};
+constexpr TCountBound kCourses{"courses", kMaxPanelCourses};
+constexpr TCountBound kLayers{"layers", kMaxPanelLayers};
+constexpr TCountBound kCountBounds[] = {kWalls, kStations, kMarkers, kPanels, kCourses, kLayers};
 
-void CheckCount(std::size_t count, std::size_t limit, pugi::xml_node container, const char* what) {
-    if (count > limit)
-        throw TKeltoWarning("The file holds more than " + std::to_string(limit) + " " + what + " in " +
-                            NodePath(container) + ", cannot import");
+void CheckCount(std::size_t count, pugi::xml_node container, const TCountBound& bound) {
+    if (count > bound.Max)
+        throw TKeltoWarning("The file holds more than " + std::to_string(bound.Max) + " " + std::string(bound.What) +
+                            " in " + NodePath(container) + ", cannot import");
 }
 
 void CheckRange(double value, double limit, const char* column, pugi::xml_node element) {
@@ -50,7 +52,7 @@ void CheckRange(double value, double limit, const char* column, pugi::xml_node e
                             ", cannot import");
 }
 
-constexpr int kMaxCourseNumber = static_cast<int>(kMaxCourses);
+constexpr int kMaxCourseNumber = static_cast<int>(kMaxPanelCourses);
 
 // The columns that size course lists and searches. A search count past its
 // bound comes from an older build, whose searches never ran with it.
@@ -103,6 +105,8 @@ std::string StoreFailure(const std::string& what, const std::string& path, const
 } // namespace
 
 std::span<const TColumnBound> ProjectFileColumnBounds() { return kColumnBounds; }
+
+std::span<const TCountBound> ProjectFileCountBounds() { return kCountBounds; }
 
 void TKeltoXML::SaveProject(const TProject& prj) {
     pugi::xml_node pnode = Write<TProject>(Root(), &prj);
@@ -160,7 +164,7 @@ std::unique_ptr<TProject> TKeltoXML::LoadProject(const std::string& path, bool a
     std::vector<pugi::xml_node> wallNodes;
     pugi::xml_node wallsNode = ChildCI(rnode, "Walls");
     ReadList<TWall>(rnode, rev->Walls(), wallNodes);
-    CheckCount(wallNodes.size(), kMaxWalls, wallsNode, "walls");
+    CheckCount(wallNodes.size(), wallsNode, kWalls);
     for (std::size_t w = 0; w < rev->Walls().size(); ++w) ReadWall(*rev->Walls()[w], wallNodes[w], *prj);
 
     // (b) Store all of it, or nothing.
@@ -189,10 +193,10 @@ void TKeltoXML::ReadWall(TWall& wall, pugi::xml_node wnode, const TProject& prj)
         LegacyFloat(rn, "CreepReduction", &TWallReinforcement::SetaaCreepReduction, wr);
     }
     ReadList<TStation>(wnode, wall.Stations(), nodes);
-    CheckCount(nodes.size(), kMaxStations, ChildCI(wnode, "Stations"), "stations");
+    CheckCount(nodes.size(), ChildCI(wnode, "Stations"), kStations);
     for (const auto& s : wall.Stations()) s->SetWall(&wall);
     ReadList<TMarker>(wnode, wall.Markers(), nodes);
-    CheckCount(nodes.size(), kMaxMarkers, ChildCI(wnode, "Markers"), "markers");
+    CheckCount(nodes.size(), ChildCI(wnode, "Markers"), kMarkers);
     for (const auto& m : wall.Markers()) m->SetWall(&wall);
 
     ReadWallPanels(wall, wnode);
@@ -242,20 +246,20 @@ void TKeltoXML::ReadWallPanels(TWall& wall, pugi::xml_node wnode) {
     std::vector<pugi::xml_node> nodes;
     std::vector<pugi::xml_node> panelNodes;
     ReadList<TWallPanel>(wnode, wall.WallPanels(), panelNodes);
-    CheckCount(panelNodes.size(), kMaxPanels, ChildCI(wnode, "WallPanels"), "panels");
+    CheckCount(panelNodes.size(), ChildCI(wnode, "WallPanels"), kPanels);
     for (std::size_t p = 0; p < wall.WallPanels().size(); ++p) {
         TWallPanel& panel = *wall.WallPanels()[p];
         pugi::xml_node pn = panelNodes[p];
         if (CheckLimits(panel, pn)) panel.SetStatus(PanelPending);
         panel.SetWall(&wall);
         ReadList<TCourse>(pn, panel.Courses(), nodes);
-        CheckCount(nodes.size(), kMaxCourses, ChildCI(pn, "Courses"), "courses");
+        CheckCount(nodes.size(), ChildCI(pn, "Courses"), kCourses);
         for (std::size_t c = 0; c < panel.Courses().size(); ++c) {
             CheckLimits(*panel.Courses()[c], nodes[c]);
             panel.Courses()[c]->SetWallPanel(&panel);
         }
         ReadList<TLayer>(pn, panel.Layers(), nodes);
-        CheckCount(nodes.size(), kMaxLayers, ChildCI(pn, "Layers"), "layers");
+        CheckCount(nodes.size(), ChildCI(pn, "Layers"), kLayers);
         for (std::size_t l = 0; l < panel.Layers().size(); ++l) {
             TLayer& layer = *panel.Layers()[l];
             CheckLimits(layer, nodes[l]);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "exchange/xml/io_xml.h"
 
@@ -23,6 +24,14 @@ struct TColumnBound {
     bool BroughtDown;
 };
 std::span<const TColumnBound> ProjectFileColumnBounds();
+
+// A list of which the loader refuses a file with more than Max members
+// ("walls" of a revision, "layers" of a panel, ...); nothing is stored.
+struct TCountBound {
+    std::string_view What;
+    std::size_t Max;
+};
+std::span<const TCountBound> ProjectFileCountBounds();
 
 class TKeltoXML : public TIOXml {
 public:

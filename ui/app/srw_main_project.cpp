@@ -206,6 +206,12 @@ bool TSRWMain::CanCreateWall() {
                         "Please select a methodology Standard first"));
         return false;
     }
+    // Before the name is asked: New Wall and Copy Wall add to the revision.
+    const TRevision* rev = project->ActiveRevision();
+    if (rev && !rev->RoomForWall()) {
+        ShowMessage(Box(TMsgKind::Information, TBeep::Information, "Creating Wall", TooManyWallsText()));
+        return false;
+    }
     return true;
 }
 

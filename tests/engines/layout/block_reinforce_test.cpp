@@ -480,6 +480,29 @@ TEST_F(BlockReinforceTest, AddGridAndRemoveGrid) {
     EXPECT_FALSE(Block.RemoveGrid(*Panel, 3));
 }
 
+// A panel read from a file may hold layers off its courses: here 1000 in
+// the first course, 0.1 mm apart. A grid on course 4 (0.8 m), where none
+// lies, would be the 1001st and is refused with nothing added; once a layer
+// lies at 0.8 m the grid reuses it. The top course takes no grid, so it
+// counts for nothing.
+TEST_F(BlockReinforceTest, GridsOnAFullPanelOnlyReuseItsLayers) {
+    for (int k = 1; k <= 1000; ++k) {
+        TLayer* l = Panel->AddLayer();
+        l->SetElevation(0.0001 * k);
+        l->SetWallReinforcement(Rein);
+        l->SetWidth(2.0);
+    }
+    EXPECT_EQ(Block.LayersAfterGridEdit(*Panel, {}, {3, 4, 9}), 1002u);
+    EXPECT_THROW(Block.AddGrid(*Panel, 3, Rein, 0), TKeltoWarning);
+    EXPECT_EQ(Rows().size(), 1000u);
+
+    Panel->Layers()[999]->SetElevation(0.8);
+    EXPECT_EQ(Block.LayersAfterGridEdit(*Panel, {}, {3}), 1000u);
+    EXPECT_TRUE(Block.AddGrid(*Panel, 3, Rein, 0));
+    EXPECT_EQ(Rows().size(), 1000u);
+    EXPECT_EQ(Panel->Layers()[999]->Course(), 4);
+}
+
 // Imperial display: lengths in 0.25 ft steps, lengthening by 0.5 ft.
 // Courses 2, 5, 8 need 1.00478, 1.60478, 2.20478 m: at least L = 1.219 m
 // (3.9993 ft) → 4.0 ft, 5.2650 ft → 5.5 ft, 7.2335 ft → 7.25 ft. Pullout

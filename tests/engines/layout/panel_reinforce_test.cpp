@@ -258,5 +258,74 @@ TEST_F(PanelReinforceTest, AddGridDeletesTheLayersItCannotPlace) {
     EXPECT_EQ(StoredLayers(), 3);
 }
 
+// F2 courses of 499 attach points and F4 of 500 (1 to 500 mm): the
+// first layout is 1 + 499 + 499 = 999 layers. With 500 on F2 it would be
+// 1001, and is refused before the earlier layers go. With one product too
+// weak every layer fails: course 3 turns F4 (1000 layers), while course 2
+// to F4 and course 1 to B2 would each make 1001, so both keep their types
+// and the log says so once each, however many layers asked.
+TEST_F(PanelReinforceTest, LayoutsAndUpgradesStopAtTheLayerLimit) {
+    const auto points = [this](const char* code, int n) {
+        std::string list;
+        for (int mm = 1; mm <= n; ++mm) list += (mm > 1 ? "," : "") + std::to_string(mm);
+        for (const auto& t : Wall->WallSRWUnit()->WallSRWPanels())
+            if (t->PanelType() == code) t->SetAttachpoints(list);
+    };
+    points("F2", 499);
+    points("F4", 500);
+    ASSERT_TRUE(Engine.ReinforceWall(Wall, P, 1, 0));
+    ASSERT_EQ(StoredLayers(), 999);
+    const int analyses = Fake.Analyses;
+
+    points("F2", 500);
+    try {
+        Engine.ReinforceWall(Wall, P, 1, 0);
+        ADD_FAILURE() << "laid out past the limit";
+    } catch (const TKeltoWarning& w) {
+        EXPECT_STREQ(w.what(), "A panel holds at most 1000 reinforcement layers, and this would give it 1001. Use "
+                               "panel types with fewer attach points.");
+    }
+    EXPECT_EQ(Fake.Analyses, analyses);
+    EXPECT_EQ(P->Layers().size(), 999u);
+    EXPECT_EQ(StoredLayers(), 999);
+
+    points("F2", 499);
+    Fake.TensileStrength = 20;
+    EXPECT_FALSE(Engine.ReinforceWall(Wall, P, 1, 0));
+    EXPECT_EQ(Type(0), "B1");
+    EXPECT_EQ(Type(1), "F2");
+    EXPECT_EQ(Type(2), "F4");
+    EXPECT_EQ(StoredLayers(), 1000);
+    EXPECT_EQ(Fake.ReinforceLog(),
+              (std::vector<std::string>{"Panel 1: course 2 stays F2, as F4 would take the panel past the 1000 "
+                                        "reinforcement layers it holds",
+                                        "Panel 1: course 1 stays B1, as B2 would take the panel past the 1000 "
+                                        "reinforcement layers it holds"}));
+}
+
+// The grid edits count as the layout does. Course 2 turning F4 takes the
+// 999 layers to 1000; course 3 then stays F2 with its layers, refused. A
+// move from course 2 to course 3 (course 2 back to its 499 F2 points,
+// course 3 up to 500) stays at 1000.
+TEST_F(PanelReinforceTest, GridEditsPastTheLayerLimitChangeNothing) {
+    for (const auto& t : Wall->WallSRWUnit()->WallSRWPanels()) {
+        std::string list;
+        const int n = t->PanelType() == "F2" ? 499 : t->PanelType() == "F4" ? 500 : 0;
+        for (int mm = 1; mm <= n; ++mm) list += (mm > 1 ? "," : "") + std::to_string(mm);
+        if (n > 0) t->SetAttachpoints(list);
+    }
+    ASSERT_TRUE(Engine.ReinforceWall(Wall, P, 1, 0));
+    ASSERT_EQ(P->Layers().size(), 999u);
+    EXPECT_EQ(Engine.LayersAfterGridEdit(*P, {}, {1, 2}), 1001u);
+
+    EXPECT_TRUE(Engine.AddGrid(*P, 1, Rein, 0));
+    EXPECT_EQ(Type(1), "F4");
+    EXPECT_EQ(P->Layers().size(), 1000u);
+    EXPECT_THROW(Engine.AddGrid(*P, 2, Rein, 0), TKeltoWarning);
+    EXPECT_EQ(Type(2), "F2");
+    EXPECT_EQ(P->Layers().size(), 1000u);
+    EXPECT_EQ(Engine.LayersAfterGridEdit(*P, {1}, {2}), 1000u);
+}
+
 } // namespace
 } // namespace kelto::test

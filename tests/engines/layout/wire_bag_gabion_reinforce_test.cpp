@@ -134,5 +134,44 @@ TEST_F(WireBagGabionReinforceTest, UniformLengthsAfterEveryPass) {
     for (const auto& l : p.Layers()) EXPECT_NEAR(l->Width(), 1.85, 1e-9);
 }
 
+// Two layers a gabion course: 501 courses whose lowest top grade lies
+// 0.05 m into the top course (its middle, 0.1 m in, above it) take
+// 501 + 500 = 1001 layers, one past what a panel holds. The layout is
+// refused before the earlier layers go; with the grade one course lower,
+// 501 + 499 = 1000 are laid and stored.
+TEST_F(WireBagGabionReinforceTest, GabionLayoutPastTheLayerLimitIsRefusedBeforeAnythingChanges) {
+    TWallPanel& p = Panel(utGabion, 501);
+    TLayer* earlier = p.AddLayer();
+    earlier->SetCourse(1);
+    earlier->SetWallReinforcement(Rein);
+    earlier->SetWidth(2.0);
+    const auto grade = [&p](double g) {
+        p.SetTopLeftGrade(g);
+        p.SetTopRightGrade(g);
+        p.Save();
+    };
+    const auto stored = [this, &p] {
+        return std::get<std::int64_t>(
+            Mgr->FirstValue("SELECT COUNT(*) FROM \"Layer\" WHERE \"WallPanelRef\" = ?", {p.OID()}));
+    };
+    grade(0.2 * 500 + 0.05);
+    try {
+        Engine.ReinforceWall(Wall, &p, 1, 0);
+        ADD_FAILURE() << "laid out past the limit";
+    } catch (const TKeltoWarning& w) {
+        EXPECT_STREQ(w.what(), "A panel holds at most 1000 reinforcement layers, and this would give it 1001. Use a "
+                               "taller facing unit, so that the panel has fewer courses.");
+    }
+    EXPECT_EQ(Fake.Analyses, 0);
+    ASSERT_EQ(p.Layers().size(), 1u);
+    EXPECT_EQ(p.Layers()[0], earlier);
+    EXPECT_EQ(stored(), 1);
+
+    grade(0.2 * 499 + 0.05);
+    EXPECT_TRUE(Engine.ReinforceWall(Wall, &p, 1, 0));
+    EXPECT_EQ(p.Layers().size(), 1000u);
+    EXPECT_EQ(stored(), 1000);
+}
+
 } // namespace
 } // namespace kelto::test

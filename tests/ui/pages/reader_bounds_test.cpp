@@ -1,8 +1,9 @@
 // Every bound the project file reader keeps, walked from the reader's own
-// list: where the same value is typed, the field refuses one past the bound
+// lists: where the same value is typed, the field refuses one past the bound
 // with the bound in its box and stores nothing; where it is computed or
-// copied, it never passes the bound. So nothing the window stores is
-// refused, or changed, when its project file is read back.
+// copied, it never passes the bound; and every path that adds to a list the
+// reader counts refuses the member one past the bound. So nothing the
+// window stores is refused, or changed, when its project file is read back.
 
 #include <gtest/gtest.h>
 
@@ -19,21 +20,32 @@
 
 #include "domain/catalogue/option.h"
 #include "domain/persistence/sqlite_io_mgr.h"
+#include "analysis/analysis_engine_manager.h"
 #include "domain/project/course.h"
+#include "domain/project/layer.h"
+#include "domain/project/marker.h"
 #include "domain/project/project.h"
 #include "domain/project/revision.h"
 #include "domain/project/wall.h"
 #include "domain/project/wall_limits.h"
+#include "domain/project/station.h"
 #include "domain/project/wall_panel.h"
+#include "domain/project/wall_reinforcement.h"
+#include "domain/project/wall_srw_panel.h"
 #include "domain/project/wall_srw_unit.h"
 #include "domain/srw_global_data.h"
+#include "engines/layout/reinforce_manager.h"
 #include "engines/panelize/base_panelize.h"
 #include "exchange/xml/kelto_xml.h"
 #include "tests/ui/support/ui_fixture.h"
 #include "ui/app/xml_project_file_step.h"
 #include "ui/dialogs/options/options_form.h"
+#include "ui/logic/design/design_controller.h"
+#include "ui/logic/stations/marker_editor.h"
+#include "ui/logic/stations/station_table.h"
 #include "ui/pages/project/proj_info_frame.h"
 #include "ui/pages/stability/stability_page.h"
+#include "ui/services/message_service.h"
 
 namespace kelto::test {
 
@@ -60,6 +72,38 @@ inline std::string ReadText(const std::string& path) {
     return s.str();
 }
 
+// Members added to a list up to a count, taken as stored and unchanged so
+// that no save writes them; they leave the list with the filler.
+template <class List>
+class TFiller {
+public:
+    template <class Add>
+    TFiller(List& list, std::size_t count, Add add) : FList(list), FBefore(list.size()) {
+        while (FList.size() < count) {
+            auto* item = add();
+            item->SetInDB(true);
+            item->SetModified(false);
+        }
+    }
+    ~TFiller() {
+        while (FList.size() > FBefore) FList.Delete(FList.size() - 1);
+    }
+    TFiller(const TFiller&) = delete;
+    TFiller& operator=(const TFiller&) = delete;
+
+private:
+    List& FList;
+    std::size_t FBefore;
+};
+
+// One path refused one past a count: what it said, and the members stored
+// before and after.
+struct TCountAttempt {
+    std::string Said;
+    long long Before = 0;
+    long long After = 0;
+};
+
 } // namespace reader_bounds_test
 
 namespace {
@@ -67,6 +111,8 @@ namespace {
 using namespace kelto::ui;
 using reader_bounds_test::StoredNumber;
 using reader_bounds_test::TAttempt;
+using reader_bounds_test::TCountAttempt;
+using reader_bounds_test::TFiller;
 
 class ReaderBounds : public TMainWindowTest {
 protected:
@@ -130,6 +176,51 @@ protected:
         form.OKClick();
         accepted = form.result() == QDialog::Accepted;
         return Messages.Shown.empty() ? std::string() : Messages.Shown.back().Text;
+    }
+
+    long long Stored(const char* table, const char* ref, const std::string& oid) {
+        return StoredNumber(std::string("SELECT count(*) FROM \"") + table + "\" WHERE \"" + ref + "\" = ?", oid);
+    }
+    std::string LastBox() const { return Messages.Shown.empty() ? std::string() : Messages.Shown.back().Text; }
+
+    // A wall of its own, with a facing unit of unitType 0.2 m high and one
+    // product, and a stored panel of courses of 0.2 m (of panel type
+    // courseType) whose lowest top grade lies grade above its bottom.
+    TWallPanel& LayoutWall(const std::string& title, int unitType, int courses, double grade,
+                           const std::string& courseType = "") {
+        TWall& wall = *Project->ActiveRevision()->AddWall(title);
+        StoreBlockWall(wall, unitType);
+        TWallReinforcement* rein = wall.AddReinforcement();
+        rein->SetName("Grid");
+        rein->SetTult(40);
+        wall.SaveReinforcements();
+        TWallPanel& p = *wall.AddPanel();
+        p.SetBottom(0);
+        p.SetTop(0.2 * courses);
+        p.SetTopLeftGrade(grade);
+        p.SetTopRightGrade(grade);
+        p.SetTotalCourses(courses);
+        for (int c = 0; c < courses; ++c) {
+            TCourse* course = p.AddCourse(c);
+            course->SetHeight(0.2);
+            course->SetPanelType(courseType);
+        }
+        p.Save();
+        return p;
+    }
+
+    // The design page's commands on panel, with the window's engines.
+    std::unique_ptr<TDesignController> Design(TWallPanel& panel) {
+        TWall& wall = *panel.Wall();
+        TDesignServices s;
+        s.Show = [](const TMessage& m) { return ShowMessage(m); };
+        s.Layout = [this](TWall& w) -> TReinforceEngine& { return Main->ReinforceManager()->ReinforceEngine(w); };
+        s.Analysis = [] { return GEngineManager->Engine("NCMA3"); };
+        auto c = std::make_unique<TDesignController>(wall, SRWGlobalData().GetPanelizer(wall), s, TDesignView{});
+        const int at = wall.WallPanels().IndexOf(&panel);
+        c->Panels().Reset(static_cast<int>(wall.WallPanels().size()), at);
+        c->SetPanelIndex(at);
+        return c;
     }
 
     TProject* Project = nullptr;
@@ -240,6 +331,160 @@ TEST_F(ReaderBounds, EachBoundOfTheReaderIsKeptWhereTheValueIsTypedOrComputed) {
         EXPECT_GE(attempt.Stored, 0);
         if (!attempt.Said.empty()) {
             EXPECT_NE(attempt.Said.find(std::to_string(bound.Max)), std::string::npos) << attempt.Said;
+        }
+    }
+}
+
+// A file past one of the reader's counts does not open: every path that
+// adds a wall, station, marker, panel, course or layer stops at the count,
+// says it and keeps what was stored. Layouts laid out from a plan are
+// refused before the panel's layers go.
+TEST_F(ReaderBounds, EachCountOfTheReaderIsRefusedOnePastOnItsPaths) {
+    TRevision& rev = *Project->ActiveRevision();
+    TBasePanelizer& panelizer = *SRWGlobalData().GetPanelizer(*Wall);
+    const auto walls = [&](const char* action) {
+        const std::size_t own = rev.Walls().size();
+        TCountAttempt attempt;
+        // Stored: the project page stores the project, walls and all, before
+        // a wall is added.
+        TTransaction storing(*IOMgr);
+        TFiller filler(rev.Walls(), kMaxRevisionWalls, [&] {
+            TWall* wall = rev.Walls().Add(std::make_unique<TWall>(&rev));
+            IOMgr->Save(static_cast<TLmDomain&>(*wall));
+            return wall;
+        });
+        storing.Commit();
+        attempt.Before = Stored("Wall", "RevisionRef", rev.OID());
+        Messages.Shown.clear();
+        Prompts.Asked.clear();
+        Prompts.Answers = {std::string("West")};
+        Main->UpdateActions();
+        Main->Action(action)->trigger();
+        EXPECT_EQ(rev.Walls().size(), kMaxRevisionWalls);
+        EXPECT_TRUE(Prompts.Asked.empty());
+        attempt.Said = LastBox();
+        attempt.After = Stored("Wall", "RevisionRef", rev.OID());
+        // The filling walls' rows go with them.
+        TTransaction removing(*IOMgr);
+        for (std::size_t i = own; i < rev.Walls().size(); ++i) {
+            rev.Walls()[i]->SetDeleted(true);
+            IOMgr->Save(static_cast<TLmDomain&>(*rev.Walls()[i]));
+        }
+        removing.Commit();
+        return attempt;
+    };
+    // A precast panel of 143 courses of seven attach points, laid out but
+    // for course 72: 994 layers, and seven more for any course laid out.
+    const auto precast = [this]() -> TWallPanel& {
+        TWallPanel& p = LayoutWall("Precast", 1, 143, 0.2 * 143, "F2");
+        TWall& wall = *p.Wall();
+        auto type = std::make_unique<TWallSRWPanel>();
+        type->SetPanelType("F2");
+        type->SetAttachpoints("20,40,60,80,100,120,140");
+        wall.WallSRWUnit()->WallSRWPanels().Add(std::move(type));
+        wall.Save();
+        for (int c = 1; c <= 143; ++c) {
+            if (c == 72) continue;
+            for (int a = 1; a <= 7; ++a) {
+                TLayer* layer = p.AddLayer();
+                layer->SetCourse(c);
+                layer->SetElevation(0.2 * (c - 1) + 0.02 * a);
+                layer->SetWallReinforcement(wall.WallReinforcements()[0]);
+                layer->SetWidth(5);
+            }
+        }
+        p.Save();
+        return p;
+    };
+    const auto layers = [this](TWallPanel& p, const std::function<void(TDesignController&)>& edit) {
+        const long long before = Stored("Layer", "WallPanelRef", p.OID());
+        const std::size_t inMemory = p.Layers().size();
+        std::unique_ptr<TDesignController> design = Design(p);
+        Messages.Shown.clear();
+        edit(*design);
+        EXPECT_EQ(p.Layers().size(), inMemory);
+        return TCountAttempt{LastBox(), before, Stored("Layer", "WallPanelRef", p.OID())};
+    };
+    using TPath = std::function<TCountAttempt()>;
+    const std::map<std::string_view, std::vector<std::pair<const char*, TPath>>> paths = {
+        {"walls", {{"New Wall", [&] { return walls("aNewWall"); }}, {"Copy Wall", [&] { return walls("aCopyWall"); }}}},
+        {"stations",
+         {{"station grid",
+           [&] {
+               const long long before = Stored("Station", "WallRef", Wall->OID());
+               TFiller filler(Wall->Stations(), kMaxWallStations, [&] { return Wall->AddStation(); });
+               Messages.Shown.clear();
+               TStationTable grid(*Wall, [](const TMessage& m) { return ShowMessage(m); });
+               EXPECT_FALSE(grid.AppendStation());
+               return TCountAttempt{LastBox(), before, Stored("Station", "WallRef", Wall->OID())};
+           }}}},
+        {"markers",
+         {{"markers dialog",
+           [&] {
+               const long long before = Stored("Marker", "WallRef", Wall->OID());
+               TFiller filler(Wall->Markers(), kMaxWallMarkers, [&] { return Wall->AddMarker(); });
+               Messages.Shown.clear();
+               TMarkerEditor dialog(*Wall, [](const TMessage& m) { return ShowMessage(m); });
+               dialog.New();
+               EXPECT_FALSE(dialog.Save("6", "Drain", ""));
+               return TCountAttempt{LastBox(), before, Stored("Marker", "WallRef", Wall->OID())};
+           }}}},
+        {"panels",
+         {{"split panel",
+           [&] {
+               const long long before = Stored("WallPanel", "WallRef", Wall->OID());
+               TFiller filler(Wall->WallPanels(), kMaxWallPanels, [&] { return Wall->AddPanel(); });
+               Panel->SetHalfUnitWidth(4);
+               EXPECT_FALSE(panelizer.Split(*Wall, Panel));
+               return TCountAttempt{panelizer.ErrorMsg(), before, Stored("WallPanel", "WallRef", Wall->OID())};
+           }}}},
+        {"courses",
+         {{"add block at top",
+           [&] {
+               const long long before = Stored("Course", "WallPanelRef", Panel->OID());
+               EXPECT_FALSE(panelizer.AdjustTop(*Wall, Panel, vaUp));
+               return TCountAttempt{panelizer.ErrorMsg(), before, Stored("Course", "WallPanelRef", Panel->OID())};
+           }}}},
+        {"layers",
+         {// Two layers a gabion course: 501 courses, the middle of the top
+          // one above the grade, take 1001.
+          {"generate gabions",
+           [&] {
+               TWallPanel& p = LayoutWall("Gabion", 3, 501, 0.2 * 500 + 0.05);
+               return layers(p, [](TDesignController& d) { d.Generate(TDesignSender::CrossMenu, 1); });
+           }},
+          {"generate precast",
+           [&] {
+               TWallPanel& p = precast();
+               Messages.Answers = {mbYes};
+               return layers(p, [](TDesignController& d) { d.Generate(TDesignSender::CrossMenu, 1); });
+           }},
+          {"add",
+           [&] {
+               return layers(precast(), [](TDesignController& d) {
+                   d.CourseRowChange(71);
+                   d.AddReinforcement(0, 5);
+               });
+           }},
+          {"move up",
+           [&] {
+               return layers(precast(), [](TDesignController& d) {
+                   d.CourseRowChange(70);
+                   d.MoveCourseLayer(+1);
+               });
+           }}}},
+    };
+    for (const TCountBound& bound : ProjectFileCountBounds()) {
+        SCOPED_TRACE(bound.What);
+        const auto entry = paths.find(bound.What);
+        ASSERT_NE(entry, paths.end()) << "no path checked for a count the reader keeps";
+        for (const auto& [name, path] : entry->second) {
+            SCOPED_TRACE(name);
+            const TCountAttempt attempt = path();
+            EXPECT_NE(attempt.Said.find("at most " + std::to_string(bound.Max) + " "), std::string::npos)
+                << attempt.Said;
+            EXPECT_EQ(attempt.After, attempt.Before);
+            EXPECT_LE(attempt.After, static_cast<long long>(bound.Max));
         }
     }
 }

@@ -7,6 +7,7 @@
 #include "domain/project/course.h"
 #include "domain/project/layer.h"
 #include "domain/project/wall.h"
+#include "domain/project/wall_limits.h"
 #include "domain/project/wall_panel.h"
 #include "domain/project/wall_reinforcement.h"
 #include "domain/support/srw_const.h"
@@ -278,6 +279,15 @@ void TDesignController::PanelChanged() {
     RunView(FView.PanelChanged);
 }
 
+bool TDesignController::LayerLimitRefuses(const std::vector<int>& removed, const std::vector<int>& added) {
+    // Each grid edit refuses on its own too, but only the whole count keeps
+    // an edit of several courses from stopping half way.
+    const std::size_t after = Layout().LayersAfterGridEdit(*FPanel, removed, added);
+    if (after <= kMaxPanelLayers) return false;
+    Message(TMsgKind::Information, TooManyLayersMessage(after, RemoveLayersFirstText), TBeep::Warning);
+    return true;
+}
+
 double TDesignController::AdjustedLength(const TBaseLayer& layer, bool minonly, double entered) {
     const double required = FPanel ? Layout().CalcReinforcementLength(FWall, *FPanel, layer.Course(), minonly) : 0.0;
     return RoundUpLength(std::max(entered, required), ImperialUnits);
@@ -294,8 +304,9 @@ void TDesignController::AddReinforcement(int reinIndex, double width) {
         Message(TMsgKind::Information, kSelectTypeText, TBeep::Warning);
         return;
     }
-    ClearGroupsIfAuto();
     std::vector<int> courses = FCourses.Selected(FPanel->TotalCourses());
+    if (LayerLimitRefuses({}, courses)) return;
+    ClearGroupsIfAuto();
     std::reverse(courses.begin(), courses.end());
     for (int c : courses) {
         if (!Layout().AddGrid(*FPanel, c, reins[reinIndex], width)) {
@@ -533,6 +544,7 @@ void TDesignController::MoveCourseLayer(int direction) {
     for (const auto& layer : layers)
         if (layer->Course() == FCourse + 1) found = layer.get();
     if (!found) return;
+    if (LayerLimitRefuses({FCourse}, {FCourse + direction})) return;
     TWallReinforcement* rein = found->WallReinforcement();
     const double width = found->Width();
     Layout().RemoveGrid(*FPanel, FCourse);

@@ -193,6 +193,10 @@ private:
     void RunView(const std::function<void()>& step) const;
     std::vector<TWallPanel*> Targets(TDesignSender sender) const;
     void ShiftLayers(TWallPanel& panel, int direction);
+    // Says so, and true, when RemoveGrid on the course indexes removed and
+    // then AddGrid on added would take the current panel past the layer
+    // limit.
+    bool LayerLimitRefuses(const std::vector<int>& removed, const std::vector<int>& added);
     void DropStale();
     bool Stored(const TWallPanel* panel) const;
 
