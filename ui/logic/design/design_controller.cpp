@@ -505,6 +505,7 @@ void TDesignController::Generate(TDesignSender sender, int bias) {
                 if (refusal.empty() || refusal == GenerationFailedMessage) {
                     TAnalysisEngine* engine = Analysis();
                     outcome.Reason = FailedChecksText(*p, engine ? engine->Glossary() : nullptr);
+                    outcome.ChecksNamed = !outcome.Reason.empty();
                 }
                 if (outcome.Reason.empty()) outcome.Reason = refusal.empty() ? kNoLayoutText : refusal;
             }

@@ -135,8 +135,15 @@ std::string GenerateSummaryText(const std::vector<TGenerateOutcome>& outcomes) {
         who[0] = 'P';
         text += "\r\n" + who + ": not listed here.";
     }
-    text += "\r\n\r\nFull Output lists every check of a panel. Change the inputs behind the checks named, then "
-            "Generate again.";
+    // A refusal says itself what to mend; failed checks are mended through
+    // the inputs behind them.
+    const bool checks = std::any_of(outcomes.begin(), outcomes.end(),
+                                    [](const TGenerateOutcome& o) { return !o.LaidOut && o.ChecksNamed; });
+    if (checks)
+        text += "\r\n\r\nFull Output lists every check of a panel. Change the inputs behind the checks named, then "
+                "Generate again.";
+    else
+        text += "\r\n\r\nMend what is named above, then Generate again.";
     return text;
 }
 

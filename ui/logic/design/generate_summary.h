@@ -20,6 +20,8 @@ struct TGenerateOutcome {
     bool LaidOut = false;
     // Why it was not: the failed checks, or the engine's refusal.
     std::string Reason;
+    // The reason names checks a layout could not meet (not a refusal).
+    bool ChecksNamed = false;
 };
 
 // The failed checks of a panel, one per criterion with its lowest value,

@@ -38,12 +38,21 @@ TEST(GenerateSummaryText, NamesThePanelsNotLaidOutWithTheirReasonsAndThoseLaidOu
     };
     const TCase cases[] = {
         {{{1, true, ""}, {2, true, ""}}, ""},
-        {{{1, false, "A 0.50"}}, "Generate could not lay out panel 1.\r\n\r\nPanel 1: A 0.50" + advice},
+        {{{1, false, "A 0.50", true}}, "Generate could not lay out panel 1.\r\n\r\nPanel 1: A 0.50" + advice},
         // Panels that failed alike share a line, in the order they came.
-        {{{1, false, "B"}, {2, true, ""}, {3, false, "A"}, {4, true, ""}, {5, false, "B"}, {6, true, ""}},
+        {{{1, false, "B", true},
+          {2, true, ""},
+          {3, false, "A", true},
+          {4, true, ""},
+          {5, false, "B", true},
+          {6, true, ""}},
          "Generate could not lay out panels 1, 3 and 5. It laid out panels 2, 4 and 6.\r\n\r\nPanels 1 and 5: "
          "B\r\nPanel 3: A" +
              advice},
+        // A refusal alone says what to mend; there are no checks to look up.
+        {{{1, false, "Needs 1001 layers", false}, {2, true, ""}},
+         "Generate could not lay out panel 1. It laid out panel 2.\r\n\r\nPanel 1: Needs 1001 layers\r\n\r\nMend what "
+         "is named above, then Generate again."},
     };
     for (const TCase& c : cases) EXPECT_EQ(ui::GenerateSummaryText(c.Outcomes), c.Expected);
 
@@ -51,7 +60,7 @@ TEST(GenerateSummaryText, NamesThePanelsNotLaidOutWithTheirReasonsAndThoseLaidOu
     // ranges and lists four reasons, the rest by number only, so it fits
     // the screen.
     std::vector<ui::TGenerateOutcome> wall;
-    for (int n = 1; n <= 84; ++n) wall.push_back({n, n == 5, "check at " + std::to_string(n)});
+    for (int n = 1; n <= 84; ++n) wall.push_back({n, n == 5, "check at " + std::to_string(n), true});
     const std::string text = ui::GenerateSummaryText(wall);
     EXPECT_EQ(text.substr(0, text.find("\r\n")),
               "Generate could not lay out panels 1-4 and 6-84. It laid out panel 5.");

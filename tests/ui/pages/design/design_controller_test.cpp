@@ -354,8 +354,7 @@ TEST_F(DesignControllerTest, GenerateAsksOnceAboutTheCurrentPanelAndStepsEachSel
     EXPECT_EQ(Working, (std::vector<bool>{true, false}));
     ASSERT_EQ(Shown.size(), 2u);
     EXPECT_EQ(Shown[1], "Generate could not lay out panel 2. It laid out panels 1 and 3.\r\n\r\nPanel 2: layout "
-                        "stopped\r\n\r\nFull Output lists every check of a panel. Change the inputs behind the "
-                        "checks named, then Generate again.");
+                        "stopped\r\n\r\nMend what is named above, then Generate again.");
 }
 
 // Three panels, the middle one unresolved as the engines leave one: the
@@ -725,8 +724,7 @@ TEST_F(DesignControllerTest, GenerateShowsTheEngineLogAlsoWhenAWarningEndsTheLoo
     EXPECT_EQ(Shown, (std::vector<std::string>{
                          kReplaceDesignText,
                          "Generate could not lay out panel 1. It laid out panel 2.\r\n\r\nPanel 1: layout "
-                         "stopped\r\n\r\nFull Output lists every check of a panel. Change the inputs behind the "
-                         "checks named, then Generate again.\r\nstopped at course 3"}))
+                         "stopped\r\n\r\nMend what is named above, then Generate again.\r\nstopped at course 3"}))
         << "one box: what was not laid out, then the log";
 }
 
