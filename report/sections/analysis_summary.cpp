@@ -14,9 +14,9 @@
 #include "domain/project/wall.h"
 #include "domain/project/wall_criteria.h"
 #include "domain/project/wall_panel.h"
+#include "report/sections/report_context.h"
 #include "report/sections/section_format.h"
 #include "report/sections/section_support.h"
-#include "report/writer/pdf_report.h"
 
 namespace kelto::report {
 
@@ -65,16 +65,15 @@ std::vector<std::string> Row(const TEntry& e, bool layerFirst) {
 
 } // namespace
 
-void WriteAnalysisSummary(TPDFReport& rep) {
+void WriteAnalysisSummary(IReportContext& rep) {
     if (!rep.Has(rsSafetyFactorSummary)) return;
     TWall& wall = rep.Wall();
-    double& line = rep.line;
-    TPDFTable& tbl = rep.tbl;
+    TPDFTable& tbl = rep.Table();
 
     BeginSectionPage(rep);
-    rep.toc = rep.AddOutline("Analysis Summary", -1);
-    rep.WriteText("Analysis Summary", 1, 0, line);
-    rep.AdvanceLine(line, 1.5);
+    rep.AddTocOutline("Analysis Summary", -1);
+    rep.WriteText("Analysis Summary", 1, 0, rep.Line());
+    rep.AdvanceLine(1.5);
 
     ResetTable(tbl, 7, true);
     tbl.GetColumn(0).Assign("Test", 0.75, TAlignment::taLeftJustify);
@@ -125,19 +124,19 @@ void WriteAnalysisSummary(TPDFReport& rep) {
             const double h = rep.Pdf().TextHeight();
             KeepWithTable(rep, (pass == 0 ? 2.5 : 1) * h);
             if (pass == 0) {
-                rep.AddOutline(kind.heading, rep.toc);
-                rep.WriteText(kind.heading, 2, 0.25, line);
-                rep.AdvanceLine(line, 1.5);
+                rep.AddOutline(kind.heading, rep.Toc());
+                rep.WriteText(kind.heading, 2, 0.25, rep.Line());
+                rep.AdvanceLine(1.5);
             }
-            rep.WriteText(seismic ? "Seismic Analysis" : "Static Analysis", 3, 0.5, line);
-            rep.AdvanceLine(line, 1);
+            rep.WriteText(seismic ? "Seismic Analysis" : "Static Analysis", 3, 0.5, rep.Line());
+            rep.AdvanceLine(1);
             if (!any) {
-                rep.WriteText("None", 0, 0.75, line);
+                rep.WriteText("None", 0, 0.75, rep.Line());
             } else {
                 rep.SetStyle(0);
-                line = tbl.Render(rep.Pdf(), 0.75, line);
+                rep.SetLine(tbl.Render(rep.Pdf(), 0.75, rep.Line()));
             }
-            rep.AdvanceLine(line, reinforced ? 1.5 : 1);
+            rep.AdvanceLine(reinforced ? 1.5 : 1);
         }
     }
 
@@ -187,14 +186,14 @@ void WriteAnalysisSummary(TPDFReport& rep) {
     FitColumnToText(rep, tbl, 0, 1, 0.75);
     rep.SetStyle(0);
     KeepWithTable(rep, 1.5 * rep.Pdf().TextHeight());
-    rep.AddOutline("Below Standard Values", rep.toc);
-    rep.WriteText("Below Standard Values", 2, 0, line);
-    rep.AdvanceLine(line, 1.5);
+    rep.AddOutline("Below Standard Values", rep.Toc());
+    rep.WriteText("Below Standard Values", 2, 0, rep.Line());
+    rep.AdvanceLine(1.5);
     if (!any) {
-        rep.WriteText("None", 0, 0.75, line);
+        rep.WriteText("None", 0, 0.75, rep.Line());
     } else {
         rep.SetStyle(0);
-        line = tbl.Render(rep.Pdf(), 0.75, line);
+        rep.SetLine(tbl.Render(rep.Pdf(), 0.75, rep.Line()));
     }
 }
 

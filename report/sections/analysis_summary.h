@@ -4,8 +4,8 @@
 
 namespace kelto::report {
 
-class TPDFReport;
+class IReportContext;
 
-void WriteAnalysisSummary(TPDFReport& rep);
+void WriteAnalysisSummary(IReportContext& rep);
 
 } // namespace kelto::report

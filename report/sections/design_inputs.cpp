@@ -10,8 +10,8 @@
 #include "domain/project/wall_srw_unit.h"
 #include "domain/srw_global_data.h"
 #include "report/sections/design_tables.h"
+#include "report/sections/report_context.h"
 #include "report/sections/section_support.h"
-#include "report/writer/pdf_report.h"
 
 namespace kelto::report {
 
@@ -19,22 +19,22 @@ namespace {
 
 // A new page when fewer than `lines` text lines (plus extra inches) of the
 // body remain, so a block's heading never stands alone at the bottom.
-void KeepTogether(TPDFReport& rep, double lines, double extra = 0) {
-    if (rep.PHeight - extra - lines * rep.Pdf().TextHeight() < rep.line) rep.StartPage();
+void KeepTogether(IReportContext& rep, double lines, double extra = 0) {
+    if (rep.PHeight() - extra - lines * rep.Pdf().TextHeight() < rep.Line()) rep.StartPage();
 }
 
-void WriteFacingUnit(TPDFReport& rep) {
+void WriteFacingUnit(IReportContext& rep) {
     const TWallSRWUnit* unit = rep.Wall().WallSRWUnit();
-    rep.AdvanceLine(rep.line, 1);
+    rep.AdvanceLine(1);
     KeepTogether(rep, 3);
-    rep.AddOutline("Selected Facing Unit", rep.toc);
-    rep.WriteText("Selected Facing Unit", 2, 0, rep.line);
-    rep.AdvanceLine(rep.line, 1.5);
-    rep.WriteText(unit->Name(), 3, 0.25, rep.line);
-    rep.WriteText("Licensor: " + unit->Supplier(), 3, 3, rep.line);
-    rep.AdvanceLine(rep.line, 1.5);
+    rep.AddOutline("Selected Facing Unit", rep.Toc());
+    rep.WriteText("Selected Facing Unit", 2, 0, rep.Line());
+    rep.AdvanceLine(1.5);
+    rep.WriteText(unit->Name(), 3, 0.25, rep.Line());
+    rep.WriteText("Licensor: " + unit->Supplier(), 3, 3, rep.Line());
+    rep.AdvanceLine(1.5);
 
-    TPDFTable& tbl = rep.tbl;
+    TPDFTable& tbl = rep.Table();
     ResetTable(tbl, 4, false);
     tbl.GetColumn(0).Assign("", 3.25, TAlignment::taLeftJustify, 0, true);
     tbl.GetColumn(1).Assign("", 0.75, TAlignment::taLeftJustify);
@@ -54,27 +54,27 @@ void WriteFacingUnit(TPDFReport& rep) {
     row("Initial Shear Capacity", "au", unit->ShearCapacity(), mcper);
     row("Apparent Shear Angle", "λu", unit->ShearAngle(), mcdeg);
     row("Maximum Shear Capacity", "Vu(max)", unit->MaxShearCapacity(), mcper);
-    rep.line = tbl.Render(rep.Pdf(), 0.25, rep.line);
-    rep.AdvanceLine(rep.line, 1);
+    rep.SetLine(tbl.Render(rep.Pdf(), 0.25, rep.Line()));
+    rep.AdvanceLine(1);
 }
 
-void WriteSoils(TPDFReport& rep) {
-    rep.AdvanceLine(rep.line, 1);
+void WriteSoils(IReportContext& rep) {
+    rep.AdvanceLine(1);
     // The heading, the table's three title lines and its first row.
     KeepTogether(rep, 6.5);
-    rep.AddOutline("Selected Soil Types", rep.toc);
-    rep.WriteText("Selected Soil Types", 2, 0, rep.line);
-    rep.AdvanceLine(rep.line, 1.5);
+    rep.AddOutline("Selected Soil Types", rep.Toc());
+    rep.WriteText("Selected Soil Types", 2, 0, rep.Line());
+    rep.AdvanceLine(1.5);
     WriteSoilTable(rep);
     // The glossary's heading goes with its first line.
     KeepTogether(rep, 3);
-    rep.WriteText("Soil Glossary", 2, 0, rep.line);
-    rep.AdvanceLine(rep.line, 1.5);
+    rep.WriteText("Soil Glossary", 2, 0, rep.Line());
+    rep.AdvanceLine(1.5);
     if (!HasSRWGlobalData()) return;
     for (const auto& soil : SRWGlobalData().Soils()) {
-        rep.WriteText(soil->Code() + ":", 4, 0.25, rep.line);
-        rep.WriteText(soil->Description(), 0, 1, rep.line);
-        rep.AdvanceLine(rep.line, 1);
+        rep.WriteText(soil->Code() + ":", 4, 0.25, rep.Line());
+        rep.WriteText(soil->Description(), 0, 1, rep.Line());
+        rep.AdvanceLine(1);
     }
 }
 
@@ -85,7 +85,7 @@ double FacingSetback(const TWallSRWUnit& unit) {
     return std::tan(unit.Batter() * rad) * unit.Height();
 }
 
-void WriteProjectDesignInputs(TPDFReport& rep) {
+void WriteProjectDesignInputs(IReportContext& rep) {
     if (!rep.ReportOptions().HasAny({rsStandardInfo, rsSRWInfo, rsSoilInfo, rsGridInfo})) return;
     rep.Status("Generating Project Design Inputs");
     BeginSection(rep, "Project Design Inputs");
@@ -93,20 +93,20 @@ void WriteProjectDesignInputs(TPDFReport& rep) {
 
     if (rep.Has(rsStandardInfo)) {
         const TStandard* standard = rep.Project().Standard();
-        rep.AddOutline("Design Standard", rep.toc);
-        rep.WriteText("Design Standard", 2, 0, rep.line);
-        rep.WriteText(standard ? standard->Description() : std::string(), 2, 1.5, rep.line);
-        rep.AdvanceLine(rep.line, 1.5);
+        rep.AddOutline("Design Standard", rep.Toc());
+        rep.WriteText("Design Standard", 2, 0, rep.Line());
+        rep.WriteText(standard ? standard->Description() : std::string(), 2, 1.5, rep.Line());
+        rep.AdvanceLine(1.5);
         WriteStandardFactors(rep);
     }
     if (rep.Has(rsSRWInfo)) WriteFacingUnit(rep);
     if (rep.Has(rsGridInfo) && !wall.WallReinforcements().empty()) {
-        rep.AdvanceLine(rep.line, 1);
+        rep.AdvanceLine(1);
         const double shown = static_cast<double>(std::min<std::size_t>(4, wall.WallReinforcements().size()));
         KeepTogether(rep, shown, 0.5);
-        rep.AddOutline("Selected Reinforcement Types", rep.toc);
-        rep.WriteText("Selected Reinforcement Types", 2, 0, rep.line);
-        rep.AdvanceLine(rep.line, 1.5);
+        rep.AddOutline("Selected Reinforcement Types", rep.Toc());
+        rep.WriteText("Selected Reinforcement Types", 2, 0, rep.Line());
+        rep.AdvanceLine(1.5);
         WriteReinforcementTable(rep);
     }
     if (rep.Has(rsSoilInfo)) WriteSoils(rep);

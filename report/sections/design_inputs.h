@@ -9,9 +9,9 @@ class TWallSRWUnit;
 
 namespace kelto::report {
 
-class TPDFReport;
+class IReportContext;
 
-void WriteProjectDesignInputs(TPDFReport& rep);
+void WriteProjectDesignInputs(IReportContext& rep);
 
 // Horizontal setback of one course: Tan(Batter) x Height (metres).
 double FacingSetback(const TWallSRWUnit& unit);

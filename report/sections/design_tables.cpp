@@ -16,8 +16,8 @@
 #include "domain/project/wall_panel.h"
 #include "domain/project/wall_reinforcement.h"
 #include "domain/project/wall_soil.h"
+#include "report/sections/report_context.h"
 #include "report/sections/section_support.h"
-#include "report/writer/pdf_report.h"
 
 namespace kelto::report {
 
@@ -25,14 +25,14 @@ namespace {
 
 using TCells = std::vector<std::string>;
 
-std::string StandardCode(TPDFReport& rep) {
+std::string StandardCode(IReportContext& rep) {
     const TStandard* standard = rep.Project().Standard();
     return standard ? standard->Code() : std::string();
 }
 
 // The wall's criteria rows in list order with their standard criterion.
 template <typename F>
-void ForEachCriterion(TPDFReport& rep, F&& f) {
+void ForEachCriterion(IReportContext& rep, F&& f) {
     for (const auto& wc : rep.Wall().WallCriterias())
         if (wc && wc->Criteria()) f(*wc, *wc->Criteria());
 }
@@ -47,7 +47,7 @@ struct TPending {
 
 // One pass of the minimums: the three groups fill from the top on their own.
 // The pending headings go first, with the pass's own heading, above its table.
-bool WriteMinimumsPass(TPDFReport& rep, bool seismic, EAnalysisType type, const char* heading,
+bool WriteMinimumsPass(IReportContext& rep, bool seismic, EAnalysisType type, const char* heading,
                        std::vector<TPending>& pending) {
     std::array<std::vector<TCells>, 3> groups;
     bool taken = false;
@@ -86,7 +86,7 @@ bool WriteMinimumsPass(TPDFReport& rep, bool seismic, EAnalysisType type, const 
         }
         fixed += termW[g] + valueW[g];
     }
-    const double room = rep.PWidth - x - fixed;
+    const double room = rep.PWidth() - x - fixed;
     const double wanted = descW[0] + descW[1] + descW[2];
     if (wanted > room) {
         // Narrow the widest descriptions first: a column keeps its own
@@ -102,7 +102,7 @@ bool WriteMinimumsPass(TPDFReport& rep, bool seismic, EAnalysisType type, const 
         }
     }
 
-    TPDFTable& tbl = rep.tbl;
+    TPDFTable& tbl = rep.Table();
     ResetTable(tbl, 9, true);
     for (std::size_t g = 0; g < 3; ++g) {
         const int c = 3 * static_cast<int>(g);
@@ -131,13 +131,13 @@ bool WriteMinimumsPass(TPDFReport& rep, bool seismic, EAnalysisType type, const 
     }
     KeepWithTable(rep, static_cast<double>(pending.size() + 1) * pdf.TextHeight());
     for (const TPending& p : pending) {
-        rep.WriteText(p.text, p.style, p.x, rep.line);
-        rep.AdvanceLine(rep.line, 1);
+        rep.WriteText(p.text, p.style, p.x, rep.Line());
+        rep.AdvanceLine(1);
     }
     pending.clear();
-    rep.WriteText(heading, 4, x, rep.line);
-    rep.AdvanceLine(rep.line, 1);
-    rep.line = tbl.Render(pdf, x, rep.line) + 0.125;
+    rep.WriteText(heading, 4, x, rep.Line());
+    rep.AdvanceLine(1);
+    rep.SetLine(tbl.Render(pdf, x, rep.Line()) + 0.125);
     return true;
 }
 
@@ -219,7 +219,7 @@ const char* const kClassRange = "0 to 3";
 
 } // namespace
 
-void WriteStandardFactors(TPDFReport& rep, const TWallPanel* panel, EAnalysisType at) {
+void WriteStandardFactors(IReportContext& rep, const TWallPanel* panel, EAnalysisType at) {
     const std::string code = StandardCode(rep);
     const TWall& wall = rep.Wall();
     // The block's title and the "Seismic" line stand only above a table (a
@@ -234,7 +234,7 @@ void WriteStandardFactors(TPDFReport& rep, const TWallPanel* panel, EAnalysisTyp
         WriteMinimumsPass(rep, true, atReinforced, "Reinforced", pending);
     }
 
-    TPDFTable& tbl = rep.tbl;
+    TPDFTable& tbl = rep.Table();
     SetFactorColumns(tbl);
     bool any = false;
     const bool seismicFactors = SeismicDesign(rep) || wall.AusSeismicCategory() == 1;
@@ -250,9 +250,9 @@ void WriteStandardFactors(TPDFReport& rep, const TWallPanel* panel, EAnalysisTyp
     }
     if (any) {
         KeepWithTable(rep, rep.Pdf().TextHeight());
-        rep.WriteText("Load and Resistance Factors", 3, 0, rep.line);
-        rep.AdvanceLine(rep.line, 1);
-        rep.line = tbl.Render(rep.Pdf(), 0.25, rep.line) + 0.125;
+        rep.WriteText("Load and Resistance Factors", 3, 0, rep.Line());
+        rep.AdvanceLine(1);
+        rep.SetLine(tbl.Render(rep.Pdf(), 0.25, rep.Line()) + 0.125);
     }
     if (panel) return;
 
@@ -266,13 +266,13 @@ void WriteStandardFactors(TPDFReport& rep, const TWallPanel* panel, EAnalysisTyp
         });
     if (any) {
         KeepWithTable(rep, rep.Pdf().TextHeight());
-        rep.WriteText("Design Factors", 3, 0, rep.line);
-        rep.AdvanceLine(rep.line, 1);
-        rep.line = tbl.Render(rep.Pdf(), 0.25, rep.line) + 0.25;
+        rep.WriteText("Design Factors", 3, 0, rep.Line());
+        rep.AdvanceLine(1);
+        rep.SetLine(tbl.Render(rep.Pdf(), 0.25, rep.Line()) + 0.25);
     }
 }
 
-void WriteReinforcementTable(TPDFReport& rep, const TWallPanel* panel) {
+void WriteReinforcementTable(IReportContext& rep, const TWallPanel* panel) {
     std::vector<const TWallReinforcement*> products;
     if (panel) {
         for (const auto& layer : panel->Layers()) {
@@ -290,7 +290,7 @@ void WriteReinforcementTable(TPDFReport& rep, const TWallPanel* panel) {
         for (const auto& wr : rep.Wall().WallReinforcements())
             if (wr->bsUseAtBase()) baseGrid = wr.get();
 
-    TPDFTable& tbl = rep.tbl;
+    TPDFTable& tbl = rep.Table();
     ResetTable(tbl, 10, true);
     for (int p = 0; p < 5; ++p) {
         tbl.GetColumn(2 * p).Assign("", 0.5, TAlignment::taLeftJustify, p == 0 ? 0 : 0.25);
@@ -299,8 +299,8 @@ void WriteReinforcementTable(TPDFReport& rep, const TWallPanel* panel) {
     rep.SetStyle(0);
     const double h = rep.Pdf().TextHeight();
     if (products.empty()) {
-        rep.WriteText("Reinforcements", 3, 0, rep.line);
-        rep.AdvanceLine(rep.line, 1);
+        rep.WriteText("Reinforcements", 3, 0, rep.Line());
+        rep.AdvanceLine(1);
     }
     bool first = true;
     for (const TWallReinforcement* wr : products) {
@@ -310,14 +310,14 @@ void WriteReinforcementTable(TPDFReport& rep, const TWallPanel* panel) {
         // to the next page with its table, never alone at a page's foot.
         KeepWithTable(rep, (first ? 2 : 1) * h);
         if (first) {
-            rep.WriteText("Reinforcements", 3, 0, rep.line);
-            rep.AdvanceLine(rep.line, 1);
+            rep.WriteText("Reinforcements", 3, 0, rep.Line());
+            rep.AdvanceLine(1);
             first = false;
         }
-        rep.WriteText(wr->Code() + " - " + wr->Name() + (wr == baseGrid ? " (base grid)" : ""), 4, 0.25, rep.line);
-        rep.WriteText("Supplier: " + wr->Supplier(), 4, 3, rep.line);
-        rep.AdvanceLine(rep.line, 1);
-        rep.line = tbl.Render(rep.Pdf(), 0.25, rep.line) + 0.125;
+        rep.WriteText(wr->Code() + " - " + wr->Name() + (wr == baseGrid ? " (base grid)" : ""), 4, 0.25, rep.Line());
+        rep.WriteText("Supplier: " + wr->Supplier(), 4, 3, rep.Line());
+        rep.AdvanceLine(1);
+        rep.SetLine(tbl.Render(rep.Pdf(), 0.25, rep.Line()) + 0.125);
 
         tbl.ClearData();
         AddPairRows(tbl, {{{"αcs1", Num(mcper, wr->MinConnectCapacity())},
@@ -329,21 +329,21 @@ void WriteReinforcementTable(TPDFReport& rep, const TWallPanel* panel) {
                            {"λu", Num(mcdeg, wr->ShearAngle())},
                            {"Vu(max)", Num(mcper, wr->MaxShearCapacity())}}});
         KeepWithTable(rep, h);
-        rep.WriteText("Connection Properties", 4, 0.25, rep.line);
-        rep.AdvanceLine(rep.line, 1);
-        rep.line = tbl.Render(rep.Pdf(), 0.25, rep.line) + 0.125;
+        rep.WriteText("Connection Properties", 4, 0.25, rep.Line());
+        rep.AdvanceLine(1);
+        rep.SetLine(tbl.Render(rep.Pdf(), 0.25, rep.Line()) + 0.125);
     }
 }
 
-bool SoilTableIsWide(TPDFReport& rep) { return UsesAS4678Engine(rep) || StandardCode(rep) == "BS8006"; }
+bool SoilTableIsWide(IReportContext& rep) { return UsesAS4678Engine(rep) || StandardCode(rep) == "BS8006"; }
 
-void WriteSoilTable(TPDFReport& rep) {
+void WriteSoilTable(IReportContext& rep) {
     const TWall& wall = rep.Wall();
     const bool as4678 = UsesAS4678Engine(rep);
     // BS 8006 checks the infill's c' (sliding, tension) and, for short-term
     // bearing and sliding, the undrained cohesion of infill and foundation.
     const bool bs8006 = !as4678 && StandardCode(rep) == "BS8006";
-    TPDFTable& tbl = rep.tbl;
+    TPDFTable& tbl = rep.Table();
     ResetTable(tbl, as4678 ? 8 : bs8006 ? 7 : 6, true);
     tbl.GetColumn(0).Assign("Soil Zone", 0.75, TAlignment::taLeftJustify);
     tbl.GetColumn(1).Assign("Soil Type", 0.5, TAlignment::taCenter);
@@ -379,7 +379,7 @@ void WriteSoilTable(TPDFReport& rep) {
             if (cls < 0 || cls > 3)
                 throw TKeltoException("Soil class " + std::to_string(cls) + " of soil " + soil->Code() + " of wall " +
                                       wall.Title() + " is outside " + kClassRange);
-            cells.push_back(Num(rep.phitan[static_cast<std::size_t>(cls)]));
+            cells.push_back(Num(rep.PhiTan(cls)));
             cells.push_back(Num(rep.FactoredAngle(cls, soil->FrictionAngle())));
         }
         if (bs8006) cells.push_back(cohesion ? Num(mcper2, soil->BSCohesion()) : "n/a");
@@ -390,16 +390,16 @@ void WriteSoilTable(TPDFReport& rep) {
     row("Foundation (f)", wall.FoundationWallSoil(), kFactorAndCohesion);
     row("Base (b)", wall.BaseWallSoil(), kFactor);
     if (wall.IncludeDrainage()) row("Drainage (d)", wall.DrainageWallSoil(), kFactor);
-    rep.line = tbl.Render(rep.Pdf(), 0.25, rep.line);
+    rep.SetLine(tbl.Render(rep.Pdf(), 0.25, rep.Line()));
     if (bs8006) {
         // The switch on which the short-term rows of the checks rest.
         rep.SetStyle(0);
         rep.WriteText(std::string("Short-term (undrained) checks: ") +
                           (wall.BSShortterm() ? "included" : "not included"),
-                      0, 0.25, rep.line);
-        rep.AdvanceLine(rep.line, 1);
+                      0, 0.25, rep.Line());
+        rep.AdvanceLine(1);
     }
-    rep.AdvanceLine(rep.line, 1);
+    rep.AdvanceLine(1);
 }
 
 } // namespace kelto::report

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "analysis/analysis_engine_manager.h"
 #include "domain/catalogue/standard.h"
@@ -16,8 +17,8 @@
 #include "domain/project/wall_srw_panel.h"
 #include "domain/project/wall_srw_unit.h"
 #include "domain/support/whole_count.h"
+#include "report/sections/report_context.h"
 #include "report/sections/section_support.h"
-#include "report/writer/pdf_report.h"
 
 namespace kelto::report {
 
@@ -37,70 +38,69 @@ std::string Bracketed(mcEnum kind) { return "[" + MeasureUnitLabel(kind, false) 
 // Points the report at each wall in turn and back at the reported one.
 class TWallScope {
 public:
-    explicit TWallScope(TPDFReport& rep) : FRep(rep), FWall(rep.Wall()) {}
+    explicit TWallScope(IReportContext& rep) : FRep(rep), FWall(rep.Wall()) {}
     ~TWallScope() { FRep.SetWall(FWall); }
     TWallScope(const TWallScope&) = delete;
     TWallScope& operator=(const TWallScope&) = delete;
 
 private:
-    TPDFReport& FRep;
+    IReportContext& FRep;
     TWall& FWall;
 };
 
-void RenderAt(TPDFReport& rep, double x) {
+void RenderAt(IReportContext& rep, double x) {
     rep.SetStyle(0);
-    rep.line = rep.tbl.Render(rep.Pdf(), x, rep.line);
+    rep.SetLine(rep.Table().Render(rep.Pdf(), x, rep.Line()));
 }
 
-void WriteHeader(TPDFReport& rep) {
+void WriteHeader(IReportContext& rep) {
     TProject& project = rep.Project();
     const TRevision* revision = rep.Wall().Revision();
-    double& line = rep.line;
-    line = 0;
-    auto label = [&](const char* text, double x) { rep.WriteText(text, 3, x, line); };
-    auto value = [&](const std::string& text, double x) { rep.WriteText(text, 0, x, line); };
+    rep.SetLine(0);
+    auto label = [&](const char* text, double x) { rep.WriteText(text, 3, x, rep.Line()); };
+    auto value = [&](const std::string& text, double x) { rep.WriteText(text, 0, x, rep.Line()); };
     label("Client", 0);
     value(project.Client(), 0.75);
-    rep.AdvanceLine(line, 1.5);
+    rep.AdvanceLine(1.5);
     label("Name", 0);
     value(project.Name(), 0.75);
     label("Number", 5.75);
     value(std::to_string(project.Number()), 6.5);
-    rep.AdvanceLine(line, 1.5);
-    rep.AdvanceLine(line, 1.5);
+    rep.AdvanceLine(1.5);
+    rep.AdvanceLine(1.5);
     label("Site", 0);
     value(project.Site(), 0.75);
     label("Designer", 4);
     value(project.Designer(), 4.75);
-    rep.AdvanceLine(line, 1.5);
+    rep.AdvanceLine(1.5);
     label("Revision", 0);
     value(revision ? std::to_string(revision->Revision()) : std::string(), 0.75);
     label("Created", 2);
     value(revision ? rep.ShortDate(revision->CreateDate()) : std::string(), 2.75);
     label("Modified", 4);
     value(revision ? rep.ShortDate(revision->ModifyDate()) : std::string(), 4.75);
-    rep.AdvanceLine(line, 1.5);
+    rep.AdvanceLine(1.5);
     label("Standard", 0);
     value(project.Standard() ? project.Standard()->Description() : std::string(), 0.75);
-    rep.AdvanceLine(line, 1.5);
+    rep.AdvanceLine(1.5);
 
     const std::string comments = Trimmed(project.Comments());
     if (!comments.empty()) {
         label("Comments", 0);
-        rep.AdvanceLine(line, 1);
+        rep.AdvanceLine(1);
     }
     rep.SetStyle(0);
-    line = rep.PHeight - rep.Pdf().WriteParagraph(comments, line, 0.25);
-    rep.AdvanceLine(line, 1);
+    rep.SetLine(rep.PHeight() - rep.Pdf().WriteParagraph(comments, rep.Line(), 0.25));
+    rep.AdvanceLine(1);
 }
 
-void WriteNotes(TPDFReport& rep) {
+void WriteNotes(IReportContext& rep) {
     const TWall& wall = rep.Wall();
     auto note = [&](const char* marker, std::initializer_list<std::pair<const char*, double>> lines) {
-        rep.WriteText(marker, 5, 0, rep.line);
+        rep.WriteText(marker, 5, 0, rep.Line());
         for (const auto& [text, advance] : lines) {
-            rep.WriteText(text, 5, 0.5, rep.line);
-            rep.AdvanceLine(rep.line, advance);
+            rep.WriteText(text, 5, 0.5, rep.Line());
+            rep.AdvanceLine(advance);
         }
     };
     note("Note \u2020:",
@@ -132,8 +132,8 @@ struct TFlags {
     bool width2 = false, width3 = false, shortUnits = false, concrete = false, cut = false, fabric = false;
 };
 
-void WriteFacingTable(TPDFReport& rep, const std::vector<TWall*>& walls, const TFlags& flags) {
-    TPDFTable& tbl = rep.tbl;
+void WriteFacingTable(IReportContext& rep, const std::vector<TWall*>& walls, const TFlags& flags) {
+    TPDFTable& tbl = rep.Table();
     const std::string area = "Facing and|Cap " + Bracketed(mcsqm);
     ResetTable(tbl, flags.shortUnits ? 8 : 5);
     tbl.GetColumn(0).Assign("Wall", 1.25, TAlignment::taLeftJustify);
@@ -206,11 +206,11 @@ void WriteFacingTable(TPDFReport& rep, const std::vector<TWall*>& walls, const T
         tbl.AddSummaryRow({"Totals:", "", Whole(mcmeter, width), text, Whole(mcsqm, wallArea)});
     }
     RenderAt(rep, 0.25);
-    rep.AdvanceLine(rep.line, 1);
+    rep.AdvanceLine(1);
 }
 
-void WriteVolumesTable(TPDFReport& rep, const std::vector<TWall*>& walls, const TFlags& flags) {
-    TPDFTable& tbl = rep.tbl;
+void WriteVolumesTable(IReportContext& rep, const std::vector<TWall*>& walls, const TFlags& flags) {
+    TPDFTable& tbl = rep.Table();
     const std::string cy = Bracketed(mccumy);
     std::vector<std::string> titles{"Base Material|" + cy, "Infill|" + cy, "Drainage|" + cy, "Stone Fill|" + cy};
     if (flags.concrete) {
@@ -235,7 +235,7 @@ void WriteVolumesTable(TPDFReport& rep, const std::vector<TWall*>& walls, const 
             const TWallPanel& p = *pp;
             const double W = p.Width();
             const double H = p.Height();
-            const double depth = TPDFReport::EffectiveConcreteDepth(p);
+            const double depth = EffectiveConcreteDepth(p);
             infill += p.InfillVolume();
             if (wall->CutAngle() > 0) retained += W * H * H * std::tan((90.0 - wall->CutAngle()) * rad) / 2;
             base += wall->BaseThickness() * W * (2 * wall->BaseWidth() + D + (as4678 ? depth : 0.0));
@@ -276,10 +276,10 @@ void WriteVolumesTable(TPDFReport& rep, const std::vector<TWall*>& walls, const 
     for (double v : totals) row.push_back(Two(mccumy, v));
     tbl.AddSummaryRow(row);
     RenderAt(rep, 0.25);
-    rep.AdvanceLine(rep.line, 1);
+    rep.AdvanceLine(1);
 }
 
-void WriteReinforcementTable(TPDFReport& rep, const std::vector<TWall*>& all, const std::vector<TWall*>& walls,
+void WriteReinforcementTable(IReportContext& rep, const std::vector<TWall*>& all, const std::vector<TWall*>& walls,
                              const TFlags& flags) {
     // Products are told apart by name, the first of each name kept.
     std::vector<const TWallReinforcement*> products;
@@ -289,7 +289,7 @@ void WriteReinforcementTable(TPDFReport& rep, const std::vector<TWall*>& all, co
                              [&](const TWallReinforcement* q) { return q->Name() == r->Name(); }))
                 products.push_back(r.get());
 
-    TPDFTable& tbl = rep.tbl;
+    TPDFTable& tbl = rep.Table();
     const std::string sy = Bracketed(mcsqmy);
     ResetTable(tbl, static_cast<int>(products.size()) + 1 + (flags.fabric ? 1 : 0));
     tbl.GetColumn(0).Assign("Wall", 1.25, TAlignment::taLeftJustify);
@@ -315,8 +315,7 @@ void WriteReinforcementTable(TPDFReport& rep, const std::vector<TWall*>& all, co
                         break;
                     }
             if (wall->UseFilterFabric()) {
-                sums.back() +=
-                    p.UseConcreteRein() ? p.Width() * (TPDFReport::EffectiveConcreteDepth(p) + unit.Depth()) : p.Area();
+                sums.back() += p.UseConcreteRein() ? p.Width() * (EffectiveConcreteDepth(p) + unit.Depth()) : p.Area();
                 if (!p.Layers().empty())
                     sums.back() +=
                         2 * static_cast<double>(p.Layers().size()) * p.Width() * wall->FilterFabricLapWidth();
@@ -337,7 +336,7 @@ void WriteReinforcementTable(TPDFReport& rep, const std::vector<TWall*>& all, co
 
 } // namespace
 
-void WriteMaterialsSummary(TPDFReport& rep) {
+void WriteMaterialsSummary(IReportContext& rep) {
     TWallScope scope(rep);
     WriteHeader(rep);
     WriteNotes(rep);
@@ -359,19 +358,19 @@ void WriteMaterialsSummary(TPDFReport& rep) {
         for (const auto& p : w->WallPanels()) flags.concrete = flags.concrete || p->UseConcreteRein();
     }
 
-    rep.WriteText("Quantities", 2, 0, rep.line);
-    rep.AdvanceLine(rep.line, 1.5);
+    rep.WriteText("Quantities", 2, 0, rep.Line());
+    rep.AdvanceLine(1.5);
     WriteFacingTable(rep, walls, flags);
     WriteVolumesTable(rep, walls, flags);
     WriteReinforcementTable(rep, all, walls, flags);
 }
 
-void CountPanelTypes(TPDFReport& rep) {
-    rep.SRWPanelDict.clear();
+void CountPanelTypes(IReportContext& rep) {
+    rep.SetSRWPanelDict({});
     const TWall& wall = rep.Wall();
     const TWallSRWUnit* unit = wall.WallSRWUnit();
     if (!unit || unit->WallSRWPanels().empty()) return;
-    auto& dict = rep.SRWPanelDict;
+    TPanelTypeCourses dict;
     auto find = [&](const std::string& type) {
         return std::find_if(dict.begin(), dict.end(), [&](const auto& e) { return e.first == type; });
     };
@@ -393,6 +392,7 @@ void CountPanelTypes(TPDFReport& rep) {
             ++it->second;
         }
     }
+    rep.SetSRWPanelDict(std::move(dict));
 }
 
 } // namespace kelto::report

@@ -6,12 +6,12 @@
 
 namespace kelto::report {
 
-class TPDFReport;
+class IReportContext;
 
-void WriteMaterialsSummary(TPDFReport& rep);
-// Fills rep.SRWPanelDict for rep.Wall(): every panel type of the facing
+void WriteMaterialsSummary(IReportContext& rep);
+// Fills rep.SRWPanelDict() for rep.Wall(): every panel type of the facing
 // unit (in its order) with the number of courses of that type. Raises
 // TKeltoException for a course of an unknown type or two types of one name.
-void CountPanelTypes(TPDFReport& rep);
+void CountPanelTypes(IReportContext& rep);
 
 } // namespace kelto::report

@@ -30,9 +30,9 @@
 #include "domain/support/check_value.h"
 #include "report/drawing/cross_section_drawing.h"
 #include "report/drawing/render_drawing.h"
+#include "report/sections/report_context.h"
 #include "report/sections/section_format.h"
 #include "report/sections/section_support.h"
-#include "report/writer/pdf_report.h"
 
 namespace kelto::report {
 
@@ -81,17 +81,17 @@ bool LayerElevation(TWallPanel& panel, int layer, double& elevation) {
 }
 
 // Less than 2 inches left: the next block begins a page.
-void TwoInchTest(TPDFReport& rep) {
-    if (rep.PHeight - rep.line < 2) rep.StartPage();
+void TwoInchTest(IReportContext& rep) {
+    if (rep.PHeight() - rep.Line() < 2) rep.StartPage();
 }
 
-void Render(TPDFReport& rep, double x) {
+void Render(IReportContext& rep, double x) {
     rep.SetStyle(0);
-    rep.line = rep.tbl.Render(rep.Pdf(), x, rep.line);
+    rep.SetLine(rep.Table().Render(rep.Pdf(), x, rep.Line()));
 }
 
 // Writes headings (style 3, each followed by one line) that belong to the
-// table built in rep.tbl, on the page where its titles and first row go,
+// table built in rep.Table(), on the page where its titles and first row go,
 // then renders the table at x; a page it continues on starts with the last
 // heading and the titles again.
 struct THead {
@@ -99,16 +99,16 @@ struct THead {
     double x;
     bool outline;
 };
-void HeadedTable(TPDFReport& rep, std::initializer_list<THead> heads, double x) {
+void HeadedTable(IReportContext& rep, std::initializer_list<THead> heads, double x) {
     rep.SetStyle(0);
     KeepWithTable(rep, static_cast<double>(heads.size()) * rep.Pdf().TextHeight());
     for (const THead& h : heads) {
-        if (h.outline) rep.AddOutline(h.text, rep.toc);
-        rep.WriteText(h.text, 3, h.x, rep.line);
-        rep.AdvanceLine(rep.line, 1);
+        if (h.outline) rep.AddOutline(h.text, rep.Toc());
+        rep.WriteText(h.text, 3, h.x, rep.Line());
+        rep.AdvanceLine(1);
     }
     const THead& last = *(heads.end() - 1);
-    rep.tbl.SetContinuation(last.text, last.x, TPDFReport::StyleFont(3));
+    rep.Table().SetContinuation(last.text, last.x, rep.StyleFont(3));
     Render(rep, x);
 }
 
@@ -140,8 +140,8 @@ void CheckRows(TPDFTable& tbl, TWallPanel& panel, const std::string& category, b
 }
 
 // The pivot's row heads: one row per layer, or per course joint.
-void PivotRows(TPDFReport& rep, TWallPanel& panel) {
-    TPDFTable& tbl = rep.tbl;
+void PivotRows(IReportContext& rep, TWallPanel& panel) {
+    TPDFTable& tbl = rep.Table();
     ResetTable(tbl, 2, true);
     const bool layers = !panel.Layers().empty();
     tbl.GetColumn(0).Assign(layers ? "Layer" : "Course", 0.5, Left, 0, true);
@@ -177,9 +177,9 @@ std::vector<const TAnalysisResult*> PivotResults(TWallPanel& panel, bool seismic
     return out;
 }
 
-// Builds the pivot of one pass into rep.tbl (rendered by the caller).
-void BuildPivot(TPDFReport& rep, TWallPanel& panel, bool seismic) {
-    TPDFTable& tbl = rep.tbl;
+// Builds the pivot of one pass into rep.Table() (rendered by the caller).
+void BuildPivot(IReportContext& rep, TWallPanel& panel, bool seismic) {
+    TPDFTable& tbl = rep.Table();
     const EAnalysisType type = panel.Layers().empty() ? atConventional : atReinforced;
     PivotRows(rep, panel);
     for (const auto& wc : rep.Wall().WallCriterias()) {
@@ -200,7 +200,7 @@ void BuildPivot(TPDFReport& rep, TWallPanel& panel, bool seismic) {
     const int values = tbl.ColumnCount() - 2;
     if (values > 0) {
         constexpr double x = 0.5;
-        const double room = rep.PWidth - x - 2 * (0.5 + TPDFTable::ColumnGap);
+        const double room = rep.PWidth() - x - 2 * (0.5 + TPDFTable::ColumnGap);
         const double share = room / values - TPDFTable::ColumnGap;
         if (share < 0.75) {
             TPdfDoc& pdf = rep.Pdf();
@@ -242,7 +242,7 @@ void WriteStabilityRows(TPDFTable& tbl, TWallPanel& panel, bool seismic) {
     }
 }
 
-void WriteCrossSections(TPDFReport& rep, TWallPanel& panel, int number) {
+void WriteCrossSections(IReportContext& rep, TWallPanel& panel, int number) {
     struct TView {
         TReportOption option;
         const char* heading;
@@ -254,11 +254,11 @@ void WriteCrossSections(TPDFReport& rep, TWallPanel& panel, int number) {
         {rsStaticICS, "Panel %d Static ICS Cross-section", true, false},
         {rsSeismicICS, "Panel %d Seismic ICS Cross-section", true, true},
     };
-    const int w = static_cast<int>(rep.PWidth * 96);
+    const int w = static_cast<int>(rep.PWidth() * 96);
     for (const TView& v : views) {
         if (!rep.Has(v.option) || (v.seismic && !SeismicDesign(rep))) continue;
-        rep.WriteText(Printf(v.heading, number), 2, 0, rep.line);
-        rep.AdvanceLine(rep.line, 1.5);
+        rep.WriteText(Printf(v.heading, number), 2, 0, rep.Line());
+        rep.AdvanceLine(1.5);
         QImage image;
         {
             TCrossSectionDrawing drawing(&rep.Manager());
@@ -271,17 +271,17 @@ void WriteCrossSections(TPDFReport& rep, TWallPanel& panel, int number) {
         }
         // Never scaled up: the 96-ppi picture lands at PWidth x 3 in, so the
         // 3-inch advance is its true height.
-        rep.Pdf().DrawImageInRect({0, rep.line, rep.PWidth, 4}, image);
-        rep.line += 3;
+        rep.Pdf().DrawImageInRect({0, rep.Line(), rep.PWidth(), 4}, image);
+        rep.SetLine(rep.Line() + 3);
     }
 }
 
-void WriteCrossDetails(TPDFReport& rep, TWallPanel& panel, int number) {
-    TPDFTable& tbl = rep.tbl;
+void WriteCrossDetails(IReportContext& rep, TWallPanel& panel, int number) {
+    TPDFTable& tbl = rep.Table();
     const std::string title = Printf("Panel %d Cross-section Details", number);
-    rep.AddOutline(title, rep.toc);
-    rep.WriteText(title, 2, 0, rep.line);
-    rep.AdvanceLine(rep.line, 1.5);
+    rep.AddOutline(title, rep.Toc());
+    rep.WriteText(title, 2, 0, rep.Line());
+    rep.AdvanceLine(1.5);
     ResetTable(tbl, 4, false);
     tbl.GetColumn(0).Assign("", 1.5, Left, 0, true);
     tbl.GetColumn(1).Assign("", 0.25, Centre);
@@ -301,10 +301,10 @@ void WriteCrossDetails(TPDFReport& rep, TWallPanel& panel, int number) {
     Render(rep, 0.25);
 }
 
-void WriteChecks(TPDFReport& rep, TWallPanel& panel) {
-    TPDFTable& tbl = rep.tbl;
+void WriteChecks(IReportContext& rep, TWallPanel& panel) {
+    TPDFTable& tbl = rep.Table();
     const bool seismicWall = SeismicDesign(rep);
-    rep.AdvanceLine(rep.line, 1);
+    rep.AdvanceLine(1);
     TwoInchTest(rep);
     panel.AnalysisResults().Sort(TFSByCatFSComparer());
 
@@ -320,10 +320,10 @@ void WriteChecks(TPDFReport& rep, TWallPanel& panel) {
         HeadedTable(rep, heads, 0.5);
         return true;
     };
-    rep.AdvanceLine(rep.line, 1);
+    rep.AdvanceLine(1);
     checks("", false, true, {{"Empirical Checks", 0.25, true}});
 
-    rep.AdvanceLine(rep.line, 1);
+    rep.AdvanceLine(1);
     const bool external = checks("External", false, true, {{"External Checks", 0.25, true}, {"Static", 0.375, false}});
     if (seismicWall) {
         if (external)
@@ -334,15 +334,15 @@ void WriteChecks(TPDFReport& rep, TWallPanel& panel) {
 
     // A pivot without a check column (rows of layers or courses only) or
     // without a row is left out, its headings with it.
-    rep.AdvanceLine(rep.line, 1);
+    rep.AdvanceLine(1);
     BuildPivot(rep, panel, false);
-    const auto filled = [&rep] { return rep.tbl.ColumnCount() > 2 && !rep.tbl.GetColumn(0).Values.empty(); };
+    const auto filled = [&rep] { return rep.Table().ColumnCount() > 2 && !rep.Table().GetColumn(0).Values.empty(); };
     const bool internal = filled();
     if (internal) HeadedTable(rep, {{"Internal and Local Checks", 0.25, true}, {"Static", 0.375, false}}, 0.5);
     if (seismicWall) {
         BuildPivot(rep, panel, true);
         if (filled()) {
-            rep.AdvanceLine(rep.line, 1);
+            rep.AdvanceLine(1);
             if (internal)
                 HeadedTable(rep, {{"Seismic", 0.375, false}}, 0.5);
             else
@@ -350,8 +350,8 @@ void WriteChecks(TPDFReport& rep, TWallPanel& panel) {
         }
     }
 
-    if (rep.IncludeICS && !panel.StabilityResults().empty()) {
-        rep.AdvanceLine(rep.line, 1);
+    if (rep.IncludeICS() && !panel.StabilityResults().empty()) {
+        rep.AdvanceLine(1);
         ResetTable(tbl, 5, true);
         tbl.GetColumn(0).Assign("Radius Point", 0.75, Right);
         tbl.GetColumn(1).Assign("Entry Point", 0.75, Right);
@@ -407,16 +407,16 @@ struct TEquationGroupTitle {
     std::string outline;
 };
 
-void WriteGroupHeading(TPDFReport& rep, const TEquationGroupTitle& title) {
-    rep.AddOutline(title.outline, rep.toc);
-    rep.WriteText(title.heading, 3, 0.25, rep.line);
+void WriteGroupHeading(IReportContext& rep, const TEquationGroupTitle& title) {
+    rep.AddOutline(title.outline, rep.Toc());
+    rep.WriteText(title.heading, 3, 0.25, rep.Line());
 }
 
 // One table of a group's lines of the panel as a whole, under the group's
 // heading when none was written yet. Nothing for no lines.
-void WriteEquationTable(TPDFReport& rep, const std::vector<const TCalcDetail*>& details, const TFailingValues& failing,
-                        const TEquationGroupTitle& title, bool& headed) {
-    TBaseGlossary* g = rep.FGlossary;
+void WriteEquationTable(IReportContext& rep, const std::vector<const TCalcDetail*>& details,
+                        const TFailingValues& failing, const TEquationGroupTitle& title, bool& headed) {
+    TBaseGlossary* g = rep.Glossary();
     if (!g || details.empty()) return;
     struct TLine {
         std::string description, symbol, value, unit, reference;
@@ -440,9 +440,9 @@ void WriteEquationTable(TPDFReport& rep, const std::vector<const TCalcDetail*>& 
     double referenceWidth = 1.0;
     for (const TLine& l : lines) referenceWidth = std::max(referenceWidth, pdf.TextWidth(l.reference));
     const double others = 0.75 + 1.0 + 0.25 + 0.25 + referenceWidth + 5 * TPDFTable::ColumnGap;
-    const double descriptionWidth = std::min(3.25, rep.PWidth - x - others);
+    const double descriptionWidth = std::min(3.25, rep.PWidth() - x - others);
 
-    TPDFTable& tbl = rep.tbl;
+    TPDFTable& tbl = rep.Table();
     // A group whose equations carry no description gets no description
     // column: a blank 3.25-inch column reads as missing data.
     const int first = described ? 1 : 0;
@@ -471,9 +471,9 @@ void WriteEquationTable(TPDFReport& rep, const std::vector<const TCalcDetail*>& 
         WriteGroupHeading(rep, title);
         headed = true;
     }
-    rep.AdvanceLine(rep.line, 1);
+    rep.AdvanceLine(1);
     Render(rep, x);
-    rep.AdvanceLine(rep.line, 0.5);
+    rep.AdvanceLine(0.5);
 }
 
 // A group's lines at a layer or course, four equations a table, one row per
@@ -482,9 +482,9 @@ void WriteEquationTable(TPDFReport& rep, const std::vector<const TCalcDetail*>& 
 // the group's heading when none was written yet. A line recorded twice for
 // one row with different values has no row to go on and raises
 // TKeltoException.
-void WriteCourseEquationTable(TPDFReport& rep, TWallPanel& panel, const std::vector<const TCalcDetail*>& details,
+void WriteCourseEquationTable(IReportContext& rep, TWallPanel& panel, const std::vector<const TCalcDetail*>& details,
                               const TFailingValues& failing, const TEquationGroupTitle& title, bool& headed) {
-    TBaseGlossary* g = rep.FGlossary;
+    TBaseGlossary* g = rep.Glossary();
     if (!g || details.empty()) return;
     const bool layers = !panel.Layers().empty();
     std::vector<int> list;
@@ -504,7 +504,7 @@ void WriteCourseEquationTable(TPDFReport& rep, TWallPanel& panel, const std::vec
         if (rowOf.emplace(keyOf(*d), rows.size()).second) rows.push_back({d->LayerNumber(), d->CourseNumber()});
 
     const double courseHeight = CourseHeight(rep.Wall());
-    TPDFTable& tbl = rep.tbl;
+    TPDFTable& tbl = rep.Table();
     for (std::size_t start = 0; start < list.size(); start += 4) {
         const std::size_t count = std::min<std::size_t>(4, list.size() - start);
         std::vector<std::vector<std::string>> cells(count, std::vector<std::string>(rows.size()));
@@ -560,9 +560,9 @@ void WriteCourseEquationTable(TPDFReport& rep, TWallPanel& panel, const std::vec
             WriteGroupHeading(rep, title);
             headed = true;
         }
-        rep.AdvanceLine(rep.line, 1);
+        rep.AdvanceLine(1);
         Render(rep, 0.5);
-        rep.AdvanceLine(rep.line, 1);
+        rep.AdvanceLine(1);
     }
 }
 
@@ -638,13 +638,13 @@ std::vector<TCalcLines> LinesByGroup(TBaseGlossary& g, TWallPanel& panel, bool s
     return out;
 }
 
-void WriteCalculations(TPDFReport& rep, TWallPanel& panel) {
+void WriteCalculations(IReportContext& rep, TWallPanel& panel) {
     panel.AnalysisResults().Sort(TFSByCatFSComparer());
-    rep.AdvanceLine(rep.line, 1);
+    rep.AdvanceLine(1);
     TwoInchTest(rep);
-    const int panelToc = rep.toc;
+    const int panelToc = rep.Toc();
     panel.CalcDetails().Sort(TCalcComparer());
-    TBaseGlossary* glossary = rep.FGlossary;
+    TBaseGlossary* glossary = rep.Glossary();
     if (!glossary) return;
 
     for (int pass = 0; pass < 2; ++pass) {
@@ -655,10 +655,10 @@ void WriteCalculations(TPDFReport& rep, TWallPanel& panel) {
         // The pass's title keeps company: a group heading and a table's
         // titles and first rows must fit under it (seven lines).
         rep.SetStyle(0);
-        if (rep.PHeight - rep.line < 7 * rep.Pdf().TextHeight()) rep.StartPage();
-        rep.toc = rep.AddOutline(title, panelToc);
-        rep.WriteText(title, 2, 0, rep.line);
-        rep.AdvanceLine(rep.line, 1.5);
+        if (rep.PHeight() - rep.Line() < 7 * rep.Pdf().TextHeight()) rep.StartPage();
+        rep.AddTocOutline(title, panelToc);
+        rep.WriteText(title, 2, 0, rep.Line());
+        rep.AdvanceLine(1.5);
         const std::vector<TCalcLines> byGroup = LinesByGroup(*glossary, panel, seismic);
         const TFailingValues failing = FailingValues(panel);
         for (int i = 0; i < kCalcGroupCount; ++i) {
@@ -678,32 +678,32 @@ void WriteCalculations(TPDFReport& rep, TWallPanel& panel) {
     }
 }
 
-void WriteOnePanel(TPDFReport& rep, TWallPanel& panel, int number, bool as4678) {
+void WriteOnePanel(IReportContext& rep, TWallPanel& panel, int number, bool as4678) {
     rep.Status(Printf("Generating Panel %d Cross-sections", number));
     BeginSectionPage(rep);
     const std::string title = Printf("Panel %d Details", number);
-    rep.toc = rep.AddOutline(title, -1);
-    rep.WriteText(title, 1, 0, rep.line);
-    rep.AdvanceLine(rep.line, 2);
+    rep.AddTocOutline(title, -1);
+    rep.WriteText(title, 1, 0, rep.Line());
+    rep.AdvanceLine(2);
 
     if (rep.ReportOptions().HasAny({rsCrossDrawing, rsStaticICS, rsSeismicICS})) WriteCrossSections(rep, panel, number);
-    rep.AdvanceLine(rep.line, 1);
+    rep.AdvanceLine(1);
     TwoInchTest(rep);
     if (rep.Has(rsCrossDetail)) WriteCrossDetails(rep, panel, number);
     if (rep.Has(rsSafetyFactors)) WriteChecks(rep, panel);
     if (rep.ReportOptions().HasAny({rsDetailedCalcs, rsSeismicCalcs})) WriteCalculations(rep, panel);
     if (as4678) {
-        rep.AdvanceLine(rep.line, 2);
+        rep.AdvanceLine(2);
         rep.WriteText(Printf("NOTE A:  Equations were utilized from document RW0%d by Concrete Masonry Association of "
                              "Australia (CMAA).",
                              panel.Layers().empty() ? 3 : 2),
-                      3, 0.25, rep.line);
+                      3, 0.25, rep.Line());
     }
 }
 
 } // namespace
 
-void WritePanelDetails(TPDFReport& rep) {
+void WritePanelDetails(IReportContext& rep) {
     if (!rep.ReportOptions().HasAny({rsCrossDetail, rsCrossDrawing, rsSafetyFactors, rsDetailedCalcs, rsSeismicCalcs,
                                      rsStaticICS, rsSeismicICS}))
         return;

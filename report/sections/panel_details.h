@@ -5,8 +5,8 @@
 
 namespace kelto::report {
 
-class TPDFReport;
+class IReportContext;
 
-void WritePanelDetails(TPDFReport& rep);
+void WritePanelDetails(IReportContext& rep);
 
 } // namespace kelto::report

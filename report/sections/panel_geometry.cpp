@@ -10,8 +10,8 @@
 #include "domain/project/wall_reinforcement.h"
 #include "domain/project/wall_srw_unit.h"
 #include "report/drawing/panel_drawing.h"
+#include "report/sections/report_context.h"
 #include "report/sections/section_support.h"
-#include "report/writer/pdf_report.h"
 
 namespace kelto::report {
 
@@ -19,24 +19,24 @@ namespace {
 
 std::string InBrackets(mcEnum kind) { return "[" + MeasureUnitLabel(kind, false) + "]"; }
 
-void WriteSubheading(TPDFReport& rep, const std::string& title, double x = 0) {
-    rep.AddOutline(title, rep.toc);
-    rep.WriteText(title, 2, x, rep.line);
-    rep.AdvanceLine(rep.line, 1.5);
+void WriteSubheading(IReportContext& rep, const std::string& title, double x = 0) {
+    rep.AddOutline(title, rep.Toc());
+    rep.WriteText(title, 2, x, rep.Line());
+    rep.AdvanceLine(1.5);
 }
 
-// A sub-heading over the table built in rep.tbl, moved with the table's
+// A sub-heading over the table built in rep.Table(), moved with the table's
 // titles and first row to the next page when they do not fit below it.
-void WriteTableHeading(TPDFReport& rep, const std::string& title) {
+void WriteTableHeading(IReportContext& rep, const std::string& title) {
     rep.SetStyle(0);
     KeepWithTable(rep, 1.5 * rep.Pdf().TextHeight());
-    rep.AddOutline(title, rep.toc);
-    rep.WriteText(title, 2, 0, rep.line);
-    rep.AdvanceLine(rep.line, 1.5);
+    rep.AddOutline(title, rep.Toc());
+    rep.WriteText(title, 2, 0, rep.Line());
+    rep.AdvanceLine(1.5);
 }
 
-void WriteMarkers(TPDFReport& rep, const TWall& wall) {
-    TPDFTable& tbl = rep.tbl;
+void WriteMarkers(IReportContext& rep, const TWall& wall) {
+    TPDFTable& tbl = rep.Table();
     ResetTable(tbl, 4, true);
     tbl.GetColumn(0).Assign("No.", 0.25, TAlignment::taCenter);
     tbl.GetColumn(1).Assign("Station", 0.75, TAlignment::taLeftJustify);
@@ -46,13 +46,13 @@ void WriteMarkers(TPDFReport& rep, const TWall& wall) {
     for (const auto& m : wall.Markers())
         tbl.AddRow({std::to_string(++number), Num(mcmeter, m->Origin()), m->Name(), m->Note()});
     WriteTableHeading(rep, "Markers");
-    rep.line = tbl.Render(rep.Pdf(), 0.25, rep.line);
-    rep.AdvanceLine(rep.line, 1.5);
+    rep.SetLine(tbl.Render(rep.Pdf(), 0.25, rep.Line()));
+    rep.AdvanceLine(1.5);
 }
 
-void WriteExtents(TPDFReport& rep, const TWall& wall) {
+void WriteExtents(IReportContext& rep, const TWall& wall) {
     const std::string len = InBrackets(mcmeter);
-    TPDFTable& tbl = rep.tbl;
+    TPDFTable& tbl = rep.Table();
     ResetTable(tbl, 9, true);
     tbl.GetColumn(0).Assign("Panel", 0.25, TAlignment::taCenter);
     const std::string titles[8] = {
@@ -67,13 +67,13 @@ void WriteExtents(TPDFReport& rep, const TWall& wall) {
                     Num(mcmeter, p->BottomAverageBase()), Num(p->UpperSlopeAngle()),
                     Num(mcmeter, p->UpperSlopeCrest())});
     WriteTableHeading(rep, "Panel Extents");
-    rep.line = tbl.Render(rep.Pdf(), 0.25, rep.line);
-    rep.AdvanceLine(rep.line, 1.5);
+    rep.SetLine(tbl.Render(rep.Pdf(), 0.25, rep.Line()));
+    rep.AdvanceLine(1.5);
 }
 
-void WriteMeasurements(TPDFReport& rep, const TWall& wall) {
+void WriteMeasurements(IReportContext& rep, const TWall& wall) {
     const std::string len = InBrackets(mcmeter);
-    TPDFTable& tbl = rep.tbl;
+    TPDFTable& tbl = rep.Table();
     ResetTable(tbl, 7, true);
     tbl.GetColumn(0).Assign("Panel", 0.25, TAlignment::taCenter);
     const std::string titles[6] = {"Height|" + len,
@@ -89,14 +89,14 @@ void WriteMeasurements(TPDFReport& rep, const TWall& wall) {
     const bool as4678 = UsesAS4678Engine(rep);
     int number = 0;
     for (const auto& p : wall.WallPanels()) {
-        const double concrete = as4678 ? TPDFReport::EffectiveConcreteDepth(*p) : 0.0;
+        const double concrete = as4678 ? EffectiveConcreteDepth(*p) : 0.0;
         tbl.AddRow({std::to_string(++number), Num(mcmeter, p->Height()), Num(mcmeter, p->Width()),
                     Num(mcsqm, p->Area()), Num(mcmeter, p->BottomAverageBase() - p->Bottom()), "",
                     Num(mccumy, PanelBaseVolume(wall, *p, concrete))});
     }
     WriteTableHeading(rep, "Panel Measurements");
-    rep.line = tbl.Render(rep.Pdf(), 0.25, rep.line);
-    rep.AdvanceLine(rep.line, 1.5);
+    rep.SetLine(tbl.Render(rep.Pdf(), 0.25, rep.Line()));
+    rep.AdvanceLine(1.5);
 
     const TPanelTotals t = SumPanels(wall);
     ResetTable(tbl, 3, false);
@@ -112,12 +112,12 @@ void WriteMeasurements(TPDFReport& rep, const TWall& wall) {
     tbl.AddRow({"Coping Area", Num(mcsqm, t.CopingArea), sq});
     tbl.AddRow({"Exposed Area", Num(mcsqm, t.Area - t.EmbeddedArea), sq});
     tbl.AddRow({"Embedded Area", Num(mcsqm, t.EmbeddedArea), sq});
-    rep.line = tbl.Render(rep.Pdf(), 0.25, rep.line);
-    rep.AdvanceLine(rep.line, 1.5);
+    rep.SetLine(tbl.Render(rep.Pdf(), 0.25, rep.Line()));
+    rep.AdvanceLine(1.5);
 }
 
-void WriteReinforcementDetails(TPDFReport& rep, const TWall& wall) {
-    TPDFTable& tbl = rep.tbl;
+void WriteReinforcementDetails(IReportContext& rep, const TWall& wall) {
+    TPDFTable& tbl = rep.Table();
     ResetTable(tbl, 5, true);
     tbl.GetColumn(0).Assign("Panel", 0.5, TAlignment::taCenter);
     tbl.GetColumn(1).Assign("Course", 0.5, TAlignment::taCenter);
@@ -137,7 +137,7 @@ void WriteReinforcementDetails(TPDFReport& rep, const TWall& wall) {
         }
     }
     WriteTableHeading(rep, "Reinforcement Details");
-    rep.line = tbl.Render(rep.Pdf(), 0.25, rep.line);
+    rep.SetLine(tbl.Render(rep.Pdf(), 0.25, rep.Line()));
 }
 
 } // namespace
@@ -160,7 +160,7 @@ double PanelBaseVolume(const TWall& wall, const TWallPanel& panel, double concre
     return wall.BaseThickness() * panel.Width() * (2 * wall.BaseWidth() + depth + concreteDepth);
 }
 
-void WritePanelGeometry(TPDFReport& rep) {
+void WritePanelGeometry(IReportContext& rep) {
     if (!rep.ReportOptions().HasAny({rsPanelDetail, rsPanelDrawing, rsMarkers, rsGrids})) return;
     rep.Status("Generating Panel Geometry");
     BeginSection(rep, "Panel Geometry");
@@ -174,7 +174,7 @@ void WritePanelGeometry(TPDFReport& rep) {
         drawing.IncludeSurcharge = true;
         drawing.IncludeLegend = false;
         PlaceWideDrawing(rep, drawing);
-        rep.AdvanceLine(rep.line, 2);
+        rep.AdvanceLine(2);
     }
     if (rep.Has(rsMarkers) && !wall.Markers().empty()) WriteMarkers(rep, wall);
     if (rep.Has(rsPanelDetail)) {

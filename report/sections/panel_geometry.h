@@ -10,9 +10,9 @@ class TWallPanel;
 
 namespace kelto::report {
 
-class TPDFReport;
+class IReportContext;
 
-void WritePanelGeometry(TPDFReport& rep);
+void WritePanelGeometry(IReportContext& rep);
 
 // The totals under the panel measurements (metres, square metres).
 struct TPanelTotals {

@@ -25,8 +25,8 @@
 #include "report/drawing/cross_section_drawing.h"
 #include "report/drawing/render_drawing.h"
 #include "report/sections/design_tables.h"
+#include "report/sections/report_context.h"
 #include "report/sections/section_support.h"
-#include "report/writer/pdf_report.h"
 
 namespace kelto::report {
 
@@ -58,7 +58,7 @@ constexpr double kPictureLeft = 0.667;
 // Pixels drawn per pixel of the placed picture.
 constexpr int kPictureDetail = 2;
 
-double CrossSectionOnPage(TPDFReport& rep, TWallPanel& panel) {
+double CrossSectionOnPage(IReportContext& rep, TWallPanel& panel) {
     TCrossSectionDrawing drawing(&rep.Manager());
     drawing.SetPanel(&panel);
     drawing.IncludeLegend = false;
@@ -69,39 +69,38 @@ double CrossSectionOnPage(TPDFReport& rep, TWallPanel& panel) {
     // half, so that its texts, arrows and glyphs, which keep their size
     // while the section scales, shrink with it instead of crowding a third
     // of the page width.
-    const int side = static_cast<int>(std::trunc(rep.PWidth * 96 * 0.33));
+    const int side = static_cast<int>(std::trunc(rep.PWidth() * 96 * 0.33));
     const QImage image =
         RenderDrawing(drawing, TVirtualFit::fitWidth, kPictureDetail * side, kPictureDetail * side, ProgramFolder());
-    const double left = kPictureLeft * rep.PWidth;
-    const TPdfRect box{left, 0, side / 96.0, 0.667 * rep.PWidth};
+    const double left = kPictureLeft * rep.PWidth();
+    const TPdfRect box{left, 0, side / 96.0, 0.667 * rep.PWidth()};
     rep.Pdf().DrawImageInRect(box, image);
     return FitImageRect(box, image.width(), image.height()).h;
 }
 
 // The panel's key values beside the picture.
-void WritePanelKeys(TPDFReport& rep, TWallPanel& panel, int number, bool as4678) {
+void WritePanelKeys(IReportContext& rep, TWallPanel& panel, int number, bool as4678) {
     TWall& wall = rep.Wall();
     TProject& project = rep.Project();
     const TStandard* standard = project.Standard();
     const TWallSRWUnit* unit = wall.WallSRWUnit();
-    double& line = rep.line;
-    line = 0;
+    rep.SetLine(0);
     auto key = [&](const char* label, const std::string& value) {
-        rep.WriteText(label, 3, 0, line);
-        rep.WriteText(value, 0, 1.5, line);
+        rep.WriteText(label, 3, 0, rep.Line());
+        rep.WriteText(value, 0, 1.5, rep.Line());
     };
     key("Panel", "#" + std::to_string(number) + " at Station " + Num(mcmeter, panel.LeftSide()));
-    rep.AdvanceLine(line, 1);
+    rep.AdvanceLine(1);
     key("Report Date", QLocale().toString(rep.TodayDate(), "MMMM dd, yyyy").toStdString());
-    rep.AdvanceLine(line, 1);
+    rep.AdvanceLine(1);
     key("Design Standard", standard ? standard->Description() : std::string());
-    rep.AdvanceLine(line, 1);
+    rep.AdvanceLine(1);
     key("Design", SeismicDesign(rep) ? "Static and Seismic" : "Static");
-    rep.AdvanceLine(line, 1);
+    rep.AdvanceLine(1);
     key("Unit of Measure", project.Imperial() ? "Imperial" : "S.I.");
-    rep.AdvanceLine(line, 1);
+    rep.AdvanceLine(1);
     key("Selected Facing Unit", unit ? unit->Name() : std::string());
-    rep.AdvanceLine(line, 1);
+    rep.AdvanceLine(1);
     key("Seismic PGA", SeismicDesign(rep) ? Plain(mcnop, wall.SeismicPeakAccel()) : "N/A");
     if (as4678) {
         const int cls = wall.AusStructureClass();
@@ -113,27 +112,26 @@ void WritePanelKeys(TPDFReport& rep, TWallPanel& panel, int number, bool as4678)
         if (cat < 0 || cat > 2)
             throw TKeltoException("Seismic category " + std::to_string(cat) + " of wall " + wall.Title() +
                                   " is outside 0 to 2");
-        rep.AdvanceLine(line, 1);
+        rep.AdvanceLine(1);
         key("Structure Classification", "A" + std::to_string(cls));
-        rep.AdvanceLine(line, 1);
+        rep.AdvanceLine(1);
         key("Seismic Category", categories[cat]);
     } else {
-        rep.AdvanceLine(line, 1);
+        rep.AdvanceLine(1);
     }
 }
 
 // The soil parameters and the panel's geometry and loads, below the picture
 // where a table would reach under it.
-void WritePanelDetails(TPDFReport& rep, TWallPanel& panel, double drawingHeight) {
+void WritePanelDetails(IReportContext& rep, TWallPanel& panel, double drawingHeight) {
     const TWallSRWUnit* unit = rep.Wall().WallSRWUnit();
-    double& line = rep.line;
     // A soil table of more than six columns reaches under the picture.
-    if (SoilTableIsWide(rep)) line = std::max(line, drawingHeight);
+    if (SoilTableIsWide(rep)) rep.SetLine(std::max(rep.Line(), drawingHeight));
 
-    rep.WriteText("Soil Parameters", 3, 0, line);
+    rep.WriteText("Soil Parameters", 3, 0, rep.Line());
     WriteSoilTable(rep);
 
-    TPDFTable& tbl = rep.tbl;
+    TPDFTable& tbl = rep.Table();
     ResetTable(tbl, 6, false);
     for (int p = 0; p < 3; ++p) {
         tbl.GetColumn(2 * p).Assign("", 0.75, TAlignment::taLeftJustify, p == 0 ? 0 : 0.25);
@@ -151,11 +149,11 @@ void WritePanelDetails(TPDFReport& rep, TWallPanel& panel, double drawingHeight)
     double right = 0.25;
     for (int c = 0; c < tbl.ColumnCount(); ++c)
         right += tbl.GetColumn(c).LeadSpace + tbl.GetColumn(c).Width + TPDFTable::ColumnGap;
-    if (right > kPictureLeft * rep.PWidth) line = std::max(line, drawingHeight);
+    if (right > kPictureLeft * rep.PWidth()) rep.SetLine(std::max(rep.Line(), drawingHeight));
     KeepWithTable(rep, rep.Pdf().TextHeight());
-    rep.WriteText("Panel Details", 3, 0, line);
-    rep.AdvanceLine(line, 1);
-    line = tbl.Render(rep.Pdf(), 0.25, line) + 0.125;
+    rep.WriteText("Panel Details", 3, 0, rep.Line());
+    rep.AdvanceLine(1);
+    rep.SetLine(tbl.Render(rep.Pdf(), 0.25, rep.Line()) + 0.125);
 }
 
 // The panel's checks of one analysis type, and the tables they are printed
@@ -262,8 +260,7 @@ private:
 
 // External: static at x 0.25, seismic beside it at x 3.25, from one y; the
 // pair moves whole to a new page rather than breaking.
-void WriteExternalResults(TPDFReport& rep, const TPanelResults& results) {
-    double& line = rep.line;
+void WriteExternalResults(IReportContext& rep, const TPanelResults& results) {
     std::vector<std::pair<TPDFTable, double>> pair;
     if (TPDFTable t = results.External(false, "External Static"); t.GetColumn(0).Values.size() > 0)
         pair.push_back({t, 0.25});
@@ -273,19 +270,19 @@ void WriteExternalResults(TPDFReport& rep, const TPanelResults& results) {
     rep.SetStyle(0);
     double tallest = 0;
     for (auto& [t, x] : pair) tallest = std::max(tallest, t.Height(rep.Pdf()));
-    if (tallest > rep.PHeight - line && tallest <= rep.PHeight) rep.StartPage();
-    rep.lastline = line;
-    for (auto& [t, x] : pair) line = std::max(line, t.Render(rep.Pdf(), x, rep.lastline) + 0.125);
+    if (tallest > rep.PHeight() - rep.Line() && tallest <= rep.PHeight()) rep.StartPage();
+    const double top = rep.Line();
+    for (auto& [t, x] : pair) rep.SetLine(std::max(rep.Line(), t.Render(rep.Pdf(), x, top) + 0.125));
 }
 
 // The internal (and, reinforced, the facing) checks by layer or course. A
 // pivot is printed only with a value in it.
-void WriteInternalResults(TPDFReport& rep, const TPanelResults& results, EAnalysisType at) {
+void WriteInternalResults(IReportContext& rep, const TPanelResults& results, EAnalysisType at) {
     const bool seismic = SeismicDesign(rep);
-    TPDFTable& tbl = rep.tbl;
+    TPDFTable& tbl = rep.Table();
     auto byWord = [](const std::string& d) { return Replaced(d, ' ', '|'); };
     const std::vector<std::string> internal = results.DescriptionsOf("Internal");
-    auto render = [&] { rep.line = tbl.Render(rep.Pdf(), 0.25, rep.line) + 0.125; };
+    auto render = [&] { rep.SetLine(tbl.Render(rep.Pdf(), 0.25, rep.Line()) + 0.125); };
     if (at == atReinforced) {
         if (results.Pivot(tbl, internal, "Internal Static|Layer", true, false, "Internal", false, "Rein", byWord))
             render();
@@ -311,9 +308,8 @@ void WriteInternalResults(TPDFReport& rep, const TPanelResults& results, EAnalys
 
 // The ten lowest circles of internal compound stability, static and
 // seismic.
-void WriteStabilityResults(TPDFReport& rep, TWallPanel& panel) {
-    double& line = rep.line;
-    TPDFTable& tbl = rep.tbl;
+void WriteStabilityResults(IReportContext& rep, TWallPanel& panel) {
+    TPDFTable& tbl = rep.Table();
     panel.StabilityResults().Sort(TStabilityByLowestComparer());
     auto circles = [&](bool seismic) {
         tbl.ClearData();
@@ -340,30 +336,30 @@ void WriteStabilityResults(TPDFReport& rep, TWallPanel& panel) {
     circles(false);
     const bool statics = !tbl.GetColumn(0).Values.empty();
     if (statics) {
-        rep.AdvanceLine(line, 1);
+        rep.AdvanceLine(1);
         // Both headings go with the table's titles and first row.
         KeepWithTable(rep, 2 * h);
-        rep.WriteText("Internal Compound Stability", 3, 0, line);
-        rep.AdvanceLine(line, 1);
-        rep.WriteText("10 Lowest Static", 3, 0.25, line);
-        rep.AdvanceLine(line, 1);
-        tbl.SetContinuation("10 Lowest Static", 0.25, TPDFReport::StyleFont(3));
-        line = tbl.Render(rep.Pdf(), 0.25, line);
+        rep.WriteText("Internal Compound Stability", 3, 0, rep.Line());
+        rep.AdvanceLine(1);
+        rep.WriteText("10 Lowest Static", 3, 0.25, rep.Line());
+        rep.AdvanceLine(1);
+        tbl.SetContinuation("10 Lowest Static", 0.25, rep.StyleFont(3));
+        rep.SetLine(tbl.Render(rep.Pdf(), 0.25, rep.Line()));
     }
     if (!SeismicDesign(rep)) return;
     tbl.SetShowTitles(!statics);
     circles(true);
     if (tbl.GetColumn(0).Values.empty()) return;
-    if (!statics) rep.AdvanceLine(line, 1);
+    if (!statics) rep.AdvanceLine(1);
     KeepWithTable(rep, (statics ? 1 : 2) * h);
     if (!statics) {
-        rep.WriteText("Internal Compound Stability", 3, 0, line);
-        rep.AdvanceLine(line, 1);
+        rep.WriteText("Internal Compound Stability", 3, 0, rep.Line());
+        rep.AdvanceLine(1);
     }
-    rep.WriteText("10 Lowest Seismic", 3, 0.25, line);
-    rep.AdvanceLine(line, 1);
-    tbl.SetContinuation("10 Lowest Seismic", 0.25, TPDFReport::StyleFont(3));
-    line = tbl.Render(rep.Pdf(), 0.25, line);
+    rep.WriteText("10 Lowest Seismic", 3, 0.25, rep.Line());
+    rep.AdvanceLine(1);
+    tbl.SetContinuation("10 Lowest Seismic", 0.25, rep.StyleFont(3));
+    rep.SetLine(tbl.Render(rep.Pdf(), 0.25, rep.Line()));
 }
 
 } // namespace
@@ -373,11 +369,10 @@ EAnalysisType SummaryAnalysisType(const TWallPanel& panel) {
     return panel.Layers().empty() ? atConventional : atReinforced;
 }
 
-void WritePanelSummary(TPDFReport& rep, TWallPanel& panel, int number) {
+void WritePanelSummary(IReportContext& rep, TWallPanel& panel, int number) {
     const TStandard* standard = rep.Project().Standard();
     const bool as4678 = standard && standard->Code() == "AS4678";
     const EAnalysisType at = SummaryAnalysisType(panel);
-    double& line = rep.line;
 
     const double drawingHeight = CrossSectionOnPage(rep, panel);
     WritePanelKeys(rep, panel, number, as4678);
@@ -387,20 +382,20 @@ void WritePanelSummary(TPDFReport& rep, TWallPanel& panel, int number) {
 
     // The label goes with the first table under it (a title and a row).
     rep.SetStyle(0);
-    if (3 * rep.Pdf().TextHeight() + 0.01 > rep.PHeight - line) rep.StartPage();
-    rep.WriteText("Analysis Results", 3, 0, line);
-    rep.AdvanceLine(line, 1);
+    if (3 * rep.Pdf().TextHeight() + 0.01 > rep.PHeight() - rep.Line()) rep.StartPage();
+    rep.WriteText("Analysis Results", 3, 0, rep.Line());
+    rep.AdvanceLine(1);
     const TPanelResults results(panel, at);
     WriteExternalResults(rep, results);
     WriteInternalResults(rep, results, at);
-    if (rep.IncludeICS && !panel.StabilityResults().empty()) WriteStabilityResults(rep, panel);
+    if (rep.IncludeICS() && !panel.StabilityResults().empty()) WriteStabilityResults(rep, panel);
 
     if (as4678) {
-        rep.AdvanceLine(line, 2);
+        rep.AdvanceLine(2);
         rep.WriteText(std::string("NOTE A:  Equations were utilized from document RW0") +
                           (panel.Layers().empty() ? "3" : "2") +
                           " by Concrete Masonry Association of Australia (CMAA).",
-                      3, 0.25, line);
+                      3, 0.25, rep.Line());
     }
 }
 

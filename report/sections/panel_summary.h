@@ -11,10 +11,10 @@ class TWallPanel;
 
 namespace kelto::report {
 
-class TPDFReport;
+class IReportContext;
 
 // number: the panel's 1-based number in its wall.
-void WritePanelSummary(TPDFReport& rep, TWallPanel& panel, int number);
+void WritePanelSummary(IReportContext& rep, TWallPanel& panel, int number);
 
 // What the summary reports a panel as: Quarrimesh with concrete
 // reinforcement, reinforced with layers, conventional otherwise.

@@ -11,18 +11,18 @@
 #include "domain/logging/user_folders.h"
 #include "domain/project/course.h"
 #include "domain/project/layer.h"
-#include "domain/project/wall_panel.h"
-#include "domain/project/wall_reinforcement.h"
 #include "domain/project/project.h"
 #include "domain/project/revision.h"
 #include "domain/project/wall.h"
+#include "domain/project/wall_panel.h"
+#include "domain/project/wall_reinforcement.h"
 #include "domain/project/wall_srw_unit.h"
+#include "domain/support/whole_count.h"
 #include "report/drawing/cross_section_drawing.h"
 #include "report/drawing/render_drawing.h"
 #include "report/sections/materials_summary.h"
-#include "domain/support/whole_count.h"
+#include "report/sections/report_context.h"
 #include "report/sections/section_support.h"
-#include "report/writer/pdf_report.h"
 
 namespace kelto::report {
 
@@ -30,40 +30,39 @@ namespace {
 std::string Trimmed(const std::string& s) { return QString::fromStdString(s).trimmed().toStdString(); }
 } // namespace
 
-void WriteProjectInformation(TPDFReport& rep) {
+void WriteProjectInformation(IReportContext& rep) {
     rep.Status("Generating Project Information");
-    rep.line = 0;
+    rep.SetLine(0);
     TProject& project = rep.Project();
     TWall& wall = rep.Wall();
     const TRevision* revision = wall.Revision();
-    double& line = rep.line;
 
     if (rep.Has(rsProjectInfo)) {
         rep.AddOutline("Project Information", -1);
-        rep.WriteText("Project Information", 1, 0, line);
-        rep.AdvanceLine(line, 3);
+        rep.WriteText("Project Information", 1, 0, rep.Line());
+        rep.AdvanceLine(3);
         auto row = [&](const char* label, const std::string& value) {
-            rep.WriteText(label, 3, 0, line);
-            rep.WriteText(value, 0, 0.75, line);
+            rep.WriteText(label, 3, 0, rep.Line());
+            rep.WriteText(value, 0, 0.75, rep.Line());
         };
         row("Client", project.Client());
-        rep.AdvanceLine(line, 1.5);
+        rep.AdvanceLine(1.5);
         row("Name", project.Name());
-        rep.WriteText("Number", 3, 5.75, line);
-        rep.WriteText(std::to_string(project.Number()), 0, 6.5, line);
-        rep.AdvanceLine(line, 1.5);
+        rep.WriteText("Number", 3, 5.75, rep.Line());
+        rep.WriteText(std::to_string(project.Number()), 0, 6.5, rep.Line());
+        rep.AdvanceLine(1.5);
         row("Site", project.Site());
-        rep.WriteText("Designer", 3, 5.75, line);
-        rep.WriteText(project.Designer(), 0, 6.5, line);
-        rep.AdvanceLine(line, 1.5);
+        rep.WriteText("Designer", 3, 5.75, rep.Line());
+        rep.WriteText(project.Designer(), 0, 6.5, rep.Line());
+        rep.AdvanceLine(1.5);
         row("Revision", revision ? std::to_string(revision->Revision()) : std::string());
-        rep.WriteText("Created", 3, 2, line);
-        rep.WriteText(revision ? rep.ShortDate(revision->CreateDate()) : std::string(), 0, 2.75, line);
-        rep.WriteText("Modified", 3, 5.75, line);
-        rep.WriteText(revision ? rep.ShortDate(revision->ModifyDate()) : std::string(), 0, 6.5, line);
-        rep.AdvanceLine(line, 1.5);
+        rep.WriteText("Created", 3, 2, rep.Line());
+        rep.WriteText(revision ? rep.ShortDate(revision->CreateDate()) : std::string(), 0, 2.75, rep.Line());
+        rep.WriteText("Modified", 3, 5.75, rep.Line());
+        rep.WriteText(revision ? rep.ShortDate(revision->ModifyDate()) : std::string(), 0, 6.5, rep.Line());
+        rep.AdvanceLine(1.5);
         row("Standard", project.Standard() ? project.Standard()->Description() : std::string());
-        rep.AdvanceLine(line, 2);
+        rep.AdvanceLine(2);
     }
 
     bool paragraph = false;
@@ -71,34 +70,34 @@ void WriteProjectInformation(TPDFReport& rep) {
     if (rep.Has(rsProjectComments) || rep.Has(rsRevisionComments)) {
         std::string text;
         if (rep.Has(rsProjectComments)) {
-            rep.WriteText("Comments", 3, 0, line);
+            rep.WriteText("Comments", 3, 0, rep.Line());
             text = Trimmed(project.Comments());
         }
         rep.SetStyle(0);
-        remaining = rep.Pdf().WriteParagraph(text, line, 0.75);
+        remaining = rep.Pdf().WriteParagraph(text, rep.Line(), 0.75);
         paragraph = true;
     }
     if (rep.Has(rsRevisionComments)) {
-        line = rep.PHeight - remaining;
-        rep.AdvanceLine(line, 1);
-        rep.WriteText("Revision", 3, 0, line);
-        rep.AdvanceLine(line, 1);
-        rep.WriteText("Note", 3, 0, line);
+        rep.SetLine(rep.PHeight() - remaining);
+        rep.AdvanceLine(1);
+        rep.WriteText("Revision", 3, 0, rep.Line());
+        rep.AdvanceLine(1);
+        rep.WriteText("Note", 3, 0, rep.Line());
         rep.SetStyle(0);
         remaining = rep.Pdf().WriteParagraph(Trimmed(revision ? revision->Note() : std::string()),
-                                             line + rep.Pdf().TextHeight(), 0.75);
+                                             rep.Line() + rep.Pdf().TextHeight(), 0.75);
     }
     // The next text goes below the comments, also when no facing unit
     // block follows and the next section starts on this line's page.
-    if (paragraph) line = rep.PHeight - remaining;
+    if (paragraph) rep.SetLine(rep.PHeight() - remaining);
     if (rep.Has(rsProjectInfo)) {
-        rep.AdvanceLine(line, 2);
-        rep.WriteText("Selected Facing Unit", 2, 0, line);
-        rep.AdvanceLine(line, 1.5);
+        rep.AdvanceLine(2);
+        rep.WriteText("Selected Facing Unit", 2, 0, rep.Line());
+        rep.AdvanceLine(1.5);
         const TWallSRWUnit* unit = wall.WallSRWUnit();
-        rep.WriteText(unit ? unit->Name() : std::string(), 0, 0.25, line);
-        rep.WriteText("Licensor: " + (unit ? unit->Supplier() : std::string()), 0, 2.5, line);
-        rep.AdvanceLine(line, 1);
+        rep.WriteText(unit ? unit->Name() : std::string(), 0, 0.25, rep.Line());
+        rep.WriteText("Licensor: " + (unit ? unit->Supplier() : std::string()), 0, 2.5, rep.Line());
+        rep.AdvanceLine(1);
     }
 }
 
@@ -118,19 +117,19 @@ void LabelValueTable(TPDFTable& tbl, double labelWidth, double lead, double valu
 }
 
 // A sub-heading (style 2, with its outline entry) over the table built in
-// rep.tbl, moved with the table's first row to the next page when they do
+// rep.Table(), moved with the table's first row to the next page when they do
 // not fit below it.
-void TableHeading(TPDFReport& rep, const char* title) {
+void TableHeading(IReportContext& rep, const char* title) {
     rep.SetStyle(0);
     KeepWithTable(rep, 1.5 * rep.Pdf().TextHeight());
-    rep.AddOutline(title, rep.toc);
-    rep.WriteText(title, 2, 0, rep.line);
-    rep.AdvanceLine(rep.line, 1.5);
+    rep.AddOutline(title, rep.Toc());
+    rep.WriteText(title, 2, 0, rep.Line());
+    rep.AdvanceLine(1.5);
 }
 
-void RenderTable(TPDFReport& rep, double x) {
+void RenderTable(IReportContext& rep, double x) {
     rep.SetStyle(0);
-    rep.line = rep.tbl.Render(rep.Pdf(), x, rep.line);
+    rep.SetLine(rep.Table().Render(rep.Pdf(), x, rep.Line()));
 }
 
 // Distance the chimney drain stops below the top of a panel. A fixed
@@ -168,7 +167,7 @@ TSummaryTotals SumPanels(const TWall& wall, const TWallSRWUnit& unit) {
         if (&p == t.tallest) t.tallestNumber = number;
         const double H = p.Height();
         const double W = p.Width();
-        const double depth = TPDFReport::EffectiveConcreteDepth(p);
+        const double depth = EffectiveConcreteDepth(p);
         const double c = wall.BlanketAtBase() ? 0.0 : p.BottomAverageBase() - p.Bottom();
         const bool layers = !p.Layers().empty();
         t.length += W;
@@ -197,57 +196,60 @@ TSummaryTotals SumPanels(const TWall& wall, const TWallSRWUnit& unit) {
     return t;
 }
 
-void WritePanelOverview(TPDFReport& rep, const TWall& wall, const TWallSRWUnit& unit, const TSummaryTotals& t) {
-    LabelValueTable(rep.tbl, 1.5, 0, 1.0);
+void WritePanelOverview(IReportContext& rep, const TWall& wall, const TWallSRWUnit& unit, const TSummaryTotals& t) {
+    TPDFTable& tbl = rep.Table();
+    LabelValueTable(tbl, 1.5, 0, 1.0);
     const double area = wall.WallArea();
     const double coping = unit.CopingHeight();
     char tallest[48];
     std::snprintf(tallest, sizeof tallest, "Tallest Panel (%d):", t.tallestNumber);
-    rep.tbl.AddRow({"Total Panels", std::to_string(wall.WallPanels().size())});
-    rep.tbl.AddRow({"Total Wall Area", WithUnit(mcsqm, area)});
-    rep.tbl.AddRow({tallest, WithUnit(mcmeter, t.tallest ? t.tallest->Height() : 0.0)});
-    rep.tbl.AddRow({"Total Wall Length", WithUnit(mcmeter, t.length)});
-    rep.tbl.AddRow({"Coping Area", WithUnit(mcsqm, coping * t.copingLength)});
-    rep.tbl.AddRow({"Facing Area", WithUnit(mcsqm, area - coping * t.length)});
-    rep.tbl.AddRow({"Exposed Area", WithUnit(mcsqm, area - t.embedded)});
-    rep.tbl.AddRow({"Embedded Area", WithUnit(mcsqm, t.embedded)});
+    tbl.AddRow({"Total Panels", std::to_string(wall.WallPanels().size())});
+    tbl.AddRow({"Total Wall Area", WithUnit(mcsqm, area)});
+    tbl.AddRow({tallest, WithUnit(mcmeter, t.tallest ? t.tallest->Height() : 0.0)});
+    tbl.AddRow({"Total Wall Length", WithUnit(mcmeter, t.length)});
+    tbl.AddRow({"Coping Area", WithUnit(mcsqm, coping * t.copingLength)});
+    tbl.AddRow({"Facing Area", WithUnit(mcsqm, area - coping * t.length)});
+    tbl.AddRow({"Exposed Area", WithUnit(mcsqm, area - t.embedded)});
+    tbl.AddRow({"Embedded Area", WithUnit(mcsqm, t.embedded)});
     TableHeading(rep, "Panel Overview");
     RenderTable(rep, 0.25);
-    rep.AdvanceLine(rep.line, 1.5);
+    rep.AdvanceLine(1.5);
 }
 
-void WriteGeogroups(TPDFReport& rep, const TWall& wall) {
+void WriteGeogroups(IReportContext& rep, const TWall& wall) {
+    TPDFTable& tbl = rep.Table();
     std::vector<TGridGroupItem> groups;
     wall.ReportGridGroups(groups);
     if (groups.empty()) return;
-    ResetTable(rep.tbl, 3, true);
-    rep.tbl.GetColumn(0).Assign("Geogroup", 0.5, TAlignment::taLeftJustify, 0, true);
-    rep.tbl.GetColumn(1).Assign("Layer", 1.0, TAlignment::taRightJustify);
-    rep.tbl.GetColumn(2).Assign("Length (" + MeasureUnitLabel(mcmeter, false) + ")", 1.0, TAlignment::taRightJustify);
+    ResetTable(tbl, 3, true);
+    tbl.GetColumn(0).Assign("Geogroup", 0.5, TAlignment::taLeftJustify, 0, true);
+    tbl.GetColumn(1).Assign("Layer", 1.0, TAlignment::taRightJustify);
+    tbl.GetColumn(2).Assign("Length (" + MeasureUnitLabel(mcmeter, false) + ")", 1.0, TAlignment::taRightJustify);
     int group = -1;
     for (const TGridGroupItem& g : groups) {
         std::string letter;
         if (g.Group != group) letter = std::string(1, static_cast<char>(64 + g.Group));
         group = g.Group;
         const std::string layer = g.Layer == 0 ? "All" : g.Layer == g.Count ? "Lower" : std::to_string(g.Layer);
-        rep.tbl.AddRow({letter, layer, FormatMeasure(mcmeter, 2, true, g.Width)});
+        tbl.AddRow({letter, layer, FormatMeasure(mcmeter, 2, true, g.Width)});
     }
     TableHeading(rep, "Geogroups");
     RenderTable(rep, 0.25);
-    rep.AdvanceLine(rep.line, 1.5);
+    rep.AdvanceLine(1.5);
 }
 
-void WriteNote(TPDFReport& rep, const char* label, std::initializer_list<const char*> lines) {
-    rep.WriteText(label, 5, 0.25, rep.line);
+void WriteNote(IReportContext& rep, const char* label, std::initializer_list<const char*> lines) {
+    rep.WriteText(label, 5, 0.25, rep.Line());
     for (const char* text : lines) {
-        rep.WriteText(text, 5, 0.75, rep.line);
-        rep.AdvanceLine(rep.line, 1);
+        rep.WriteText(text, 5, 0.75, rep.Line());
+        rep.AdvanceLine(1);
     }
-    rep.AdvanceLine(rep.line, 1);
+    rep.AdvanceLine(1);
 }
 
-void WriteQuantities(TPDFReport& rep, const TWall& wall, const TWallSRWUnit& unit, const TSummaryTotals& t) {
-    LabelValueTable(rep.tbl, 1.5, 0, 1.0);
+void WriteQuantities(IReportContext& rep, const TWall& wall, const TWallSRWUnit& unit, const TSummaryTotals& t) {
+    TPDFTable& tbl = rep.Table();
+    LabelValueTable(tbl, 1.5, 0, 1.0);
 
     const double h = unit.Height();
     const double u1 = unit.Width();
@@ -270,10 +272,10 @@ void WriteQuantities(TPDFReport& rep, const TWall& wall, const TWallSRWUnit& uni
             }
             lockbar += p.Width() * static_cast<double>(p.Layers().size());
         }
-        rep.tbl.AddRow({"Facing Full Units", Count(full)});
-        rep.tbl.AddRow({"Facing Short Units", Count(shortUnits)});
-        rep.tbl.AddRow({"Facing Foundation Units", Count(foundation)});
-        rep.tbl.AddRow({"Lockbar", FormatMeasure(mcmeter, 0, true, lockbar) + " " + MeasureUnitLabel(mcmeter, false)});
+        tbl.AddRow({"Facing Full Units", Count(full)});
+        tbl.AddRow({"Facing Short Units", Count(shortUnits)});
+        tbl.AddRow({"Facing Foundation Units", Count(foundation)});
+        tbl.AddRow({"Lockbar", FormatMeasure(mcmeter, 0, true, lockbar) + " " + MeasureUnitLabel(mcmeter, false)});
     } else {
         const double r1 = unit.WidthRatio(), r2 = unit.Width2Ratio(), r3 = unit.Width3Ratio();
         double B = u1 * h * r1;
@@ -289,16 +291,16 @@ void WriteQuantities(TPDFReport& rep, const TWall& wall, const TWallSRWUnit& uni
         std::string text = Count(count1);
         if (u2 > 0) text += ", " + Count(CeilCount(r2 * F / B));
         if (u3 > 0) text += ", " + Count(CeilCount(r3 * F / B));
-        rep.tbl.AddRow({"Facing Units \u2020", text});
+        tbl.AddRow({"Facing Units \u2020", text});
     }
-    rep.tbl.AddRow({"Coping Length", WithUnit(mcmeter, t.copingLength) + " "});
-    rep.tbl.AddRow({"Base soil volume", WithUnit(mccumy, t.baseSoil)});
-    rep.tbl.AddRow({"Infill soil volume \u2021", WithUnit(mccumy, t.infill)});
-    if (wall.CutAngle() > 0) rep.tbl.AddRow({"Retained soil volume \u00a7", WithUnit(mccumy, t.retained)});
+    tbl.AddRow({"Coping Length", WithUnit(mcmeter, t.copingLength) + " "});
+    tbl.AddRow({"Base soil volume", WithUnit(mccumy, t.baseSoil)});
+    tbl.AddRow({"Infill soil volume \u2021", WithUnit(mccumy, t.infill)});
+    if (wall.CutAngle() > 0) tbl.AddRow({"Retained soil volume \u00a7", WithUnit(mccumy, t.retained)});
     if (wall.IncludeDrainage()) {
-        if (wall.UseFaceDrain()) rep.tbl.AddRow({"Face Drain", WithUnit(mccumy, t.faceDrain)});
-        if (wall.UseBlanketDrain()) rep.tbl.AddRow({"Blanket Drain", WithUnit(mccumy, t.blanket)});
-        if (wall.UseChimneyDrain()) rep.tbl.AddRow({"Chimney Drain", WithUnit(mccumy, t.chimney)});
+        if (wall.UseFaceDrain()) tbl.AddRow({"Face Drain", WithUnit(mccumy, t.faceDrain)});
+        if (wall.UseBlanketDrain()) tbl.AddRow({"Blanket Drain", WithUnit(mccumy, t.blanket)});
+        if (wall.UseChimneyDrain()) tbl.AddRow({"Chimney Drain", WithUnit(mccumy, t.chimney)});
     }
     if (unit.HollowCorePercent() > 0) {
         double stone = 0, concrete = 0;
@@ -307,42 +309,42 @@ void WriteQuantities(TPDFReport& rep, const TWall& wall, const TWallSRWUnit& uni
             (pp->UseConcreteRein() ? concrete : stone) += v;
         }
         const double f = unit.HollowCorePercent() / 100;
-        rep.tbl.AddRow({"Drainage stone within block", WithUnit(mccumy, f * stone)});
-        rep.tbl.AddRow({"Concrete fill within block", WithUnit(mccumy, f * concrete)});
+        tbl.AddRow({"Drainage stone within block", WithUnit(mccumy, f * stone)});
+        tbl.AddRow({"Concrete fill within block", WithUnit(mccumy, f * concrete)});
     }
     TableHeading(rep, "Quantities");
     RenderTable(rep, 0.25);
 
     CountPanelTypes(rep);
-    if (!rep.SRWPanelDict.empty()) {
-        rep.AdvanceLine(rep.line, 1);
-        LabelValueTable(rep.tbl, 0.5, 1.0, 0.5);
-        for (const auto& [type, courses] : rep.SRWPanelDict) rep.tbl.AddRow({type, std::to_string(courses)});
+    if (!rep.SRWPanelDict().empty()) {
+        rep.AdvanceLine(1);
+        LabelValueTable(tbl, 0.5, 1.0, 0.5);
+        for (const auto& [type, courses] : rep.SRWPanelDict()) tbl.AddRow({type, std::to_string(courses)});
         KeepWithTable(rep, rep.Pdf().TextHeight());
-        rep.WriteText("Panel Types", 4, 0.25, rep.line);
-        rep.AdvanceLine(rep.line, 1);
+        rep.WriteText("Panel Types", 4, 0.25, rep.Line());
+        rep.AdvanceLine(1);
         RenderTable(rep, 0.5);
     }
 
     const auto& reins = wall.WallReinforcements();
     if (!reins.empty() || t.concrete > 0) {
-        rep.AdvanceLine(rep.line, 1);
+        rep.AdvanceLine(1);
         std::vector<double> areas(reins.size(), 0.0);
         for (const auto& pp : wall.WallPanels()) pp->ReinforcementAreas(areas, false);
-        LabelValueTable(rep.tbl, 0.5, 1.0, 1.0);
-        rep.tbl.GetColumn(0).Bold = false;
+        LabelValueTable(tbl, 0.5, 1.0, 1.0);
+        tbl.GetColumn(0).Bold = false;
         for (std::size_t i = 0; i < reins.size(); ++i)
-            rep.tbl.AddRow({reins[i]->Code() + " - " + reins[i]->Name(), WithUnit(mcsqmy, areas[i])});
-        if (t.concrete > 0) rep.tbl.AddRow({"Concrete fill", WithUnit(mccumy, t.concrete)});
-        if (t.fabric > 0) rep.tbl.AddRow({"Filter Fabric \u00b6", WithUnit(mcsqmy, t.fabric)});
+            tbl.AddRow({reins[i]->Code() + " - " + reins[i]->Name(), WithUnit(mcsqmy, areas[i])});
+        if (t.concrete > 0) tbl.AddRow({"Concrete fill", WithUnit(mccumy, t.concrete)});
+        if (t.fabric > 0) tbl.AddRow({"Filter Fabric \u00b6", WithUnit(mcsqmy, t.fabric)});
         KeepWithTable(rep, rep.Pdf().TextHeight());
-        rep.WriteText("Reinforcement", 4, 0.25, rep.line);
-        rep.AdvanceLine(rep.line, 1);
+        rep.WriteText("Reinforcement", 4, 0.25, rep.Line());
+        rep.AdvanceLine(1);
         RenderTable(rep, 0.5);
     }
 
-    rep.AdvanceLine(rep.line, 1.5);
-    rep.AdvanceLine(rep.line, 1);
+    rep.AdvanceLine(1.5);
+    rep.AdvanceLine(1);
     WriteNote(rep, "Note \u2020:",
               {"Total Facing Unit quantity is based on using full-sized units only on bottom course and an even mix ",
                "of defined facing sizes, as identified elsewhere in this report, on remaining courses of each panel.",
@@ -370,34 +372,34 @@ void WriteQuantities(TPDFReport& rep, const TWall& wall, const TWallSRWUnit& uni
                    "calculate the area on top of the structural backfill."});
 }
 
-void WriteTallestPanel(TPDFReport& rep, const TSummaryTotals& t) {
-    rep.AdvanceLine(rep.line, 2);
-    if (rep.PHeight - 3 < rep.line) rep.StartPage();
-    rep.AddOutline("Tallest Panel", rep.toc);
-    rep.WriteText("Tallest Panel", 2, 0, rep.line);
-    rep.AdvanceLine(rep.line, 1.5);
+void WriteTallestPanel(IReportContext& rep, const TSummaryTotals& t) {
+    rep.AdvanceLine(2);
+    if (rep.PHeight() - 3 < rep.Line()) rep.StartPage();
+    rep.AddOutline("Tallest Panel", rep.Toc());
+    rep.WriteText("Tallest Panel", 2, 0, rep.Line());
+    rep.AdvanceLine(1.5);
     if (t.tallest) {
         TCrossSectionDrawing drawing(&rep.Manager());
         drawing.IncludeLegend = false;
         drawing.FitLabels = true;
         drawing.SetPanel(const_cast<TWallPanel*>(t.tallest));
         const QImage image =
-            RenderDrawing(drawing, TVirtualFit::fitHeight, static_cast<int>(rep.PWidth * 96), 288, ProgramFolder());
-        rep.Pdf().DrawImageInRect({0, rep.line, rep.PWidth, 3}, image);
+            RenderDrawing(drawing, TVirtualFit::fitHeight, static_cast<int>(rep.PWidth() * 96), 288, ProgramFolder());
+        rep.Pdf().DrawImageInRect({0, rep.Line(), rep.PWidth(), 3}, image);
     }
-    rep.line += 3;
-    rep.AdvanceLine(rep.line, 1);
+    rep.SetLine(rep.Line() + 3);
+    rep.AdvanceLine(1);
 }
 
 } // namespace
 
-void WriteProjectSummary(TPDFReport& rep) {
+void WriteProjectSummary(IReportContext& rep) {
     if (!rep.ReportOptions().HasAny({rsTallestPanel, rsPanelOverview, rsQuantities})) return;
     rep.Status("Generating Project Summary");
     BeginSectionPage(rep);
-    rep.toc = rep.AddOutline("Project Summary", -1);
+    rep.AddTocOutline("Project Summary", -1);
     rep.WriteText("Project Summary", 1, 0, 0);
-    rep.AdvanceLine(rep.line, 2);
+    rep.AdvanceLine(2);
 
     const TWall& wall = rep.Wall();
     const TWallSRWUnit* unit = wall.WallSRWUnit();

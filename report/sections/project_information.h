@@ -5,11 +5,11 @@
 
 namespace kelto::report {
 
-class TPDFReport;
+class IReportContext;
 
 // rsProjectInfo, rsProjectComments, rsRevisionComments.
-void WriteProjectInformation(TPDFReport& rep);
+void WriteProjectInformation(IReportContext& rep);
 // Any of rsTallestPanel, rsPanelOverview, rsQuantities.
-void WriteProjectSummary(TPDFReport& rep);
+void WriteProjectSummary(IReportContext& rep);
 
 } // namespace kelto::report

@@ -5,32 +5,33 @@
 
 #include "analysis/analysis_engine_manager.h"
 #include "domain/project/wall.h"
+#include "domain/project/wall_panel.h"
 #include "report/drawing/render_drawing.h"
 #include "report/pdf/pdf_doc.h"
 #include "report/pdf/pdf_table.h"
-#include "report/writer/pdf_report.h"
+#include "report/sections/report_context.h"
 
 namespace kelto::report {
 
-bool UsesAS4678Engine(TPDFReport& rep) {
+bool UsesAS4678Engine(IReportContext& rep) {
     TAnalysisEngine* as4678 = rep.Manager().AS4678Engine();
     return as4678 && &rep.Engine() == as4678;
 }
 
-bool SeismicDesign(TPDFReport& rep) { return rep.Wall().IncludeSeismic() && !UsesAS4678Engine(rep); }
+bool SeismicDesign(IReportContext& rep) { return rep.Wall().IncludeSeismic() && !UsesAS4678Engine(rep); }
 
-void BeginSectionPage(TPDFReport& rep) {
+void BeginSectionPage(IReportContext& rep) {
     // The line alone does not tell: text placed without advancing it (a
     // paragraph, a title at the top) still fills the page.
-    if (rep.line > 0 || rep.Pdf().PageHasBodyOutput()) rep.StartPage();
-    rep.line = 0;
+    if (rep.Line() > 0 || rep.Pdf().PageHasBodyOutput()) rep.StartPage();
+    rep.SetLine(0);
 }
 
-void BeginSection(TPDFReport& rep, const std::string& title) {
+void BeginSection(IReportContext& rep, const std::string& title) {
     BeginSectionPage(rep);
-    rep.toc = rep.AddOutline(title, -1);
-    rep.WriteText(title, 1, 0, rep.line);
-    rep.AdvanceLine(rep.line, 2);
+    rep.AddTocOutline(title, -1);
+    rep.WriteText(title, 1, 0, rep.Line());
+    rep.AdvanceLine(2);
 }
 
 void ResetTable(TPDFTable& tbl, int columns, bool titles) {
@@ -40,12 +41,12 @@ void ResetTable(TPDFTable& tbl, int columns, bool titles) {
     tbl.SetRowSpacing(0);
 }
 
-void KeepWithTable(TPDFReport& rep, double above) {
+void KeepWithTable(IReportContext& rep, double above) {
     rep.SetStyle(0);
-    if (above + rep.tbl.StartHeight(rep.Pdf()) > rep.PHeight - rep.line) rep.StartPage();
+    if (above + rep.Table().StartHeight(rep.Pdf()) > rep.PHeight() - rep.Line()) rep.StartPage();
 }
 
-void FitColumnToText(TPDFReport& rep, TPDFTable& tbl, int fit, int wrap, double x) {
+void FitColumnToText(IReportContext& rep, TPDFTable& tbl, int fit, int wrap, double x) {
     TPdfDoc& pdf = rep.Pdf();
     rep.SetStyle(0);
     TPdfFont bold = pdf.Font();
@@ -63,9 +64,9 @@ void FitColumnToText(TPDFReport& rep, TPDFTable& tbl, int fit, int wrap, double 
     double right = x;
     for (int c = 0; c < tbl.ColumnCount(); ++c)
         right += tbl.GetColumn(c).LeadSpace + tbl.GetColumn(c).Width + TPDFTable::ColumnGap;
-    if (right <= rep.PWidth) return;
+    if (right <= rep.PWidth()) return;
     TPDFTable::TColumn& give = tbl.GetColumn(wrap);
-    give.Width = std::max(0.5, give.Width - (right - rep.PWidth));
+    give.Width = std::max(0.5, give.Width - (right - rep.PWidth()));
     if (give.Bold) pdf.SetFont(bold);
     std::vector<std::vector<std::string>> rows;
     const std::size_t count = tbl.GetColumn(0).Values.size();
@@ -138,14 +139,16 @@ std::vector<std::string> WrapText(TPdfDoc& pdf, const std::string& text, double 
     return lines;
 }
 
-void PlaceWideDrawing(TPDFReport& rep, TVirtualImage& drawing) {
+double EffectiveConcreteDepth(const TWallPanel& p) { return p.UseConcreteRein() ? p.ConcreteDepth() : 0.0; }
+
+void PlaceWideDrawing(IReportContext& rep, TVirtualImage& drawing) {
     constexpr int kDrawingHeight = 288;
-    const int width = static_cast<int>(std::trunc(rep.PWidth * 96));
+    const int width = static_cast<int>(std::trunc(rep.PWidth() * 96));
     {
         const QImage image = RenderDrawing(drawing, TVirtualFit::fitBoth, width, kDrawingHeight);
-        rep.Pdf().DrawImageInRect({0, rep.line, rep.PWidth, 4}, image);
+        rep.Pdf().DrawImageInRect({0, rep.Line(), rep.PWidth(), 4}, image);
     }
-    rep.line += 3;
+    rep.SetLine(rep.Line() + 3);
 }
 
 } // namespace kelto::report

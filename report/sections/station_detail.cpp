@@ -5,8 +5,8 @@
 #include "domain/project/station.h"
 #include "domain/project/wall.h"
 #include "report/drawing/panel_drawing.h"
+#include "report/sections/report_context.h"
 #include "report/sections/section_support.h"
-#include "report/writer/pdf_report.h"
 
 namespace kelto::report {
 
@@ -28,12 +28,11 @@ TStationSummary SummariseStations(const TWall& wall) {
     return s;
 }
 
-void WriteStationDetail(TPDFReport& rep) {
+void WriteStationDetail(IReportContext& rep) {
     if (!rep.ReportOptions().HasAny({rsStationDetail, rsStationDrawing})) return;
     rep.Status("Generating Station Detail");
     BeginSection(rep, "Station Detail");
     TWall& wall = rep.Wall();
-    double& line = rep.line;
 
     if (rep.Has(rsStationDrawing)) {
         TPanelDrawing drawing;
@@ -41,18 +40,18 @@ void WriteStationDetail(TPDFReport& rep) {
         drawing.IncludeLegend = false;
         drawing.StationsOnly = true;
         PlaceWideDrawing(rep, drawing);
-        rep.AdvanceLine(line, 1);
+        rep.AdvanceLine(1);
         rep.WriteText("Note: Station Layout is the face view of the wall, looking at it from left to right", 0, 0,
-                      line);
-        rep.AdvanceLine(line, 1.5);
+                      rep.Line());
+        rep.AdvanceLine(1.5);
     }
     if (!rep.Has(rsStationDetail)) return;
 
-    rep.AdvanceLine(line, 1.5);
+    rep.AdvanceLine(1.5);
 
     const bool crest = wall.UseStationCrestInput();
     const bool toe = wall.UseStationToeInput();
-    TPDFTable& tbl = rep.tbl;
+    TPDFTable& tbl = rep.Table();
     ResetTable(tbl, 5 + (crest ? 2 : 0) + (toe ? 2 : 0), true);
     tbl.GetColumn(0).Assign("No.", 0.25, TAlignment::taLeftJustify);
     tbl.GetColumn(1).Assign("Station", 0.75, TAlignment::taRightJustify);
@@ -85,11 +84,11 @@ void WriteStationDetail(TPDFReport& rep) {
     // The heading goes with the table's titles and first row.
     rep.SetStyle(0);
     KeepWithTable(rep, 1.5 * rep.Pdf().TextHeight());
-    rep.AddOutline("Station Layout", rep.toc);
-    rep.WriteText("Station Layout", 2, 0, line);
-    rep.AdvanceLine(line, 1.5);
-    line = tbl.Render(rep.Pdf(), 0.25, line);
-    rep.AdvanceLine(line, 2);
+    rep.AddOutline("Station Layout", rep.Toc());
+    rep.WriteText("Station Layout", 2, 0, rep.Line());
+    rep.AdvanceLine(1.5);
+    rep.SetLine(tbl.Render(rep.Pdf(), 0.25, rep.Line()));
+    rep.AdvanceLine(2);
 
     const TStationSummary s = SummariseStations(wall);
     const std::string unit = MeasureUnitLabel(mcmeter, false);
@@ -102,7 +101,7 @@ void WriteStationDetail(TPDFReport& rep) {
     tbl.AddRow({"Station Wall Length", Num(mcmeter, s.WallLength), unit});
     tbl.AddRow({"Minimum Height", Num(mcmeter, s.MinHeight), unit});
     tbl.AddRow({"Maximum Height", Num(mcmeter, s.MaxHeight), unit});
-    line = tbl.Render(rep.Pdf(), 0.25, line);
+    rep.SetLine(tbl.Render(rep.Pdf(), 0.25, rep.Line()));
 }
 
 } // namespace kelto::report

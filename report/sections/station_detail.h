@@ -8,9 +8,9 @@ class TWall;
 
 namespace kelto::report {
 
-class TPDFReport;
+class IReportContext;
 
-void WriteStationDetail(TPDFReport& rep);
+void WriteStationDetail(IReportContext& rep);
 
 // The length and height range the station table closes with (metres).
 struct TStationSummary {

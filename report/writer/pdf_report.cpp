@@ -79,7 +79,7 @@ void TPDFReport::Status(const std::string& msg) {
     if (FOnStatus) FOnStatus(msg);
 }
 
-TPdfFont TPDFReport::StyleFont(int style) {
+TPdfFont TPDFReport::StyleFont(int style) const {
     switch (style) {
     case 1: return {12, true, false, PdfBlack};
     case 2: return {10, true, false, PdfTeal};
@@ -99,29 +99,36 @@ void TPDFReport::WriteText(const std::string& text, int style, double X, double 
     SetStyle(0);
 }
 
-double TPDFReport::AdvanceLine(double& y, double lines) {
-    y += lines * FPDF->TextHeight();
-    double left = PHeight - y;
+double TPDFReport::AdvanceLine(double lines) {
+    FLine += lines * FPDF->TextHeight();
+    double left = FPHeight - FLine;
     if (left < 0) {
         FPDF->NewPage();
-        y = 0;
-        left = PHeight;
+        FLine = 0;
+        left = FPHeight;
     }
     return left;
 }
 
 void TPDFReport::StartPage() {
     FPDF->NewPage();
-    line = 0;
+    FLine = 0;
 }
 
 int TPDFReport::AddOutline(const std::string& title, int parent) {
-    return FPDF->AddOutline(title, parent, line, FPDF->PageNumber());
+    return FPDF->AddOutline(title, parent, FLine, FPDF->PageNumber());
 }
+
+int TPDFReport::AddTocOutline(const std::string& title, int parent) {
+    FToc = AddOutline(title, parent);
+    return FToc;
+}
+
+double TPDFReport::PhiTan(int index) const { return FPhiTan.at(static_cast<std::size_t>(index)); }
 
 double TPDFReport::FactoredAngle(int index, double angle) const {
     constexpr double rad = 3.14159265358979323846 / 180.0;
-    return std::atan(std::tan(angle * rad) * phitan.at(static_cast<std::size_t>(index))) / rad;
+    return std::atan(std::tan(angle * rad) * PhiTan(index)) / rad;
 }
 
 std::string TPDFReport::ShortDate(TDateTime d) const {
@@ -130,8 +137,6 @@ std::string TPDFReport::ShortDate(TDateTime d) const {
 }
 
 std::string TPDFReport::Today() const { return QLocale().toString(FClock(), QLocale::ShortFormat).toStdString(); }
-
-double TPDFReport::EffectiveConcreteDepth(const TWallPanel& p) { return p.UseConcreteRein() ? p.ConcreteDepth() : 0.0; }
 
 bool TPDFReport::AnyBeyondSummaries() const {
     TReportOptions rest = FOptions;
@@ -142,12 +147,12 @@ bool TPDFReport::AnyBeyondSummaries() const {
 
 void TPDFReport::ReadPhiTan() {
     static const char* const terms[4] = {"phitanphi1", "phitanphi2", "phitanphi3", "phitanphi4"};
-    phitan = {1, 1, 1, 1};
+    FPhiTan = {1, 1, 1, 1};
     if (!FWall->FindFactor(terms[0])) return;
     const TAnalysisEngine* as4678 = Manager().AS4678Engine();
     for (int i = 0; i < 4; ++i) {
         if (auto c = FWall->FindFactor(terms[i])) {
-            phitan[static_cast<std::size_t>(i)] = c->TestValue();
+            FPhiTan[static_cast<std::size_t>(i)] = c->TestValue();
             continue;
         }
         // A wall missing one of the factors reads the standard's default.
@@ -158,17 +163,17 @@ void TPDFReport::ReadPhiTan() {
                     value = row.Value;
                     break;
                 }
-        phitan[static_cast<std::size_t>(i)] = value;
+        FPhiTan[static_cast<std::size_t>(i)] = value;
     }
 }
 
 void TPDFReport::SetupDocument() {
     TProject& project = Project();
     FPDF->SetInfo("Wall Design", project.Designer(), FWall->Title());
-    PWidth = PdfBodyWidth;
-    PHeight = PdfBodyHeight;
+    FPWidth = PdfBodyWidth;
+    FPHeight = PdfBodyHeight;
     SetStyle(0);
-    IncludeICS = FOptions.HasAny({rsStaticICS, rsSeismicICS});
+    FIncludeICS = FOptions.HasAny({rsStaticICS, rsSeismicICS});
 
     TAnalysisEngine& engine = Engine();
     const bool summary = FOptions.Has(rsSafetyFactorSummary);
@@ -191,7 +196,7 @@ void TPDFReport::SetupDocument() {
             }
             engine.SetIncludeDetailedCalcs(keep);
         }
-        if (IncludeICS && panel.StabilityResults().empty()) {
+        if (FIncludeICS && panel.StabilityResults().empty()) {
             TICS* ics = Manager().ICS();
             if (!ics) throw TKeltoException("The compound stability search is not available");
             // A wall that includes the search has it in every panel's
@@ -217,16 +222,16 @@ void TPDFReport::WriteHeaderFooter() {
     const std::string left =
         "Project: " + std::string(head) + " - " + project.Name() + " [Rev. " + std::to_string(rev) + "]";
     FPDF->Text(0, 0, left, TPdfBand::Header);
-    const std::string right = InSummary ? std::string("Summary") : "Wall: " + FWall->Title();
-    FPDF->Text(PWidth - FPDF->TextWidth(right), 0, right, TPdfBand::Header);
+    const std::string right = FInSummary ? std::string("Summary") : "Wall: " + FWall->Title();
+    FPDF->Text(FPWidth - FPDF->TextWidth(right), 0, right, TPdfBand::Header);
     const double ry = 1.5 * FPDF->TextHeight();
-    FPDF->Rule(0, ry, PWidth, ry, TPdfBand::Header);
+    FPDF->Rule(0, ry, FPWidth, ry, TPdfBand::Header);
 
-    FPDF->Rule(0, 0.1, PWidth, 0.1, TPdfBand::Footer);
+    FPDF->Rule(0, 0.1, FPWidth, 0.1, TPdfBand::Footer);
     const std::string page = "Page " + std::to_string(FPDF->PageNumber());
-    FPDF->Text((PWidth - FPDF->TextWidth(page)) / 2, 0.125, page, TPdfBand::Footer);
+    FPDF->Text((FPWidth - FPDF->TextWidth(page)) / 2, 0.125, page, TPdfBand::Footer);
     const std::string printed = "Printed " + Today();
-    FPDF->Text(PWidth - FPDF->TextWidth(printed), 0.125, printed, TPdfBand::Footer);
+    FPDF->Text(FPWidth - FPDF->TextWidth(printed), 0.125, printed, TPdfBand::Footer);
     FPDF->DrawImage(0, 0.125, FIcon, TPdfBand::Footer);
     SetStyle(6);
     FPDF->Text(0.4, 0.125, "Powered by Kelto", TPdfBand::Footer);
@@ -316,10 +321,10 @@ void TPDFReport::Execute(TWall& awall, const std::string& apath, const std::vect
         ~TRestore() { Report.RestoreSearchedPanels(); }
     } restore{*this};
     FPDF = FDocFactory();
-    line = 0;
-    toc = -1;
+    FLine = 0;
+    FToc = -1;
     SetupDocument();
-    InSummary = true;
+    FInSummary = true;
     FPDF->SetPageFrameHandler([this] { WriteHeaderFooter(); });
 
     if (FOptions.Has(rsProjectSummaryReport)) {
@@ -331,7 +336,7 @@ void TPDFReport::Execute(TWall& awall, const std::string& apath, const std::vect
     FWall = &awall;
 
     if (FOptions.Has(rsPanelSummaryReport)) {
-        InSummary = false;
+        FInSummary = false;
         std::vector<std::pair<int, TWallPanel*>> chosen;
         int number = 0;
         for (const auto& p : awall.WallPanels()) {
@@ -346,7 +351,7 @@ void TPDFReport::Execute(TWall& awall, const std::string& apath, const std::vect
     FWall = &awall;
 
     if (AnyBeyondSummaries()) {
-        InSummary = false;
+        FInSummary = false;
         WriteTitlePage();
         WriteProjectInformation(*this);
         WriteProjectSummary(*this);

@@ -2,23 +2,10 @@
 // The PDF design report of one wall: document set-up with the re-analysis
 // of panels lacking results, the two summary reports, the title page, the
 // page frame (header and footer) and the sections in their fixed order.
-//
-// How a section writes (see report/sections/*.h; each section is a free
-// function taking the report):
-//   - rep.Status("Generating ...") reports progress;
-//   - rep.line is the y of the next text in the body band (inches, 0 at the
-//     top of each page); rep.StartPage() begins a page and sets line 0;
-//   - rep.WriteText(text, style, x, y) writes in one of the styles 0..6 and
-//     returns to style 0; rep.AdvanceLine(rep.line, n) moves down n heights
-//     of "X" in the current font, beginning a new page when it runs past
-//     the body's bottom;
-//   - rep.AddOutline(title, parent) adds a bookmark at the current page and
-//     line (parent -1 for a top entry; keep it in rep.toc for sub-entries);
-//   - rep.tbl is the one table (reset ShowTitles, RowSpacing and columns for
-//     every use), rendered with rep.tbl.Render(rep.Pdf(), x, rep.line);
-//   - rep.Pdf() is the document for paragraphs and images
-//     (Pdf().DrawImageInRect({0, line, PWidth, 3}, image));
-//   - numbers go through Num(...) / FormatMeasure, dates through ShortDate.
+// The sections write through the context the report implements (see
+// report/sections/report_context.h) and reach nothing else of it: the page
+// position, the table, the outline and the values the sections share are
+// the report's own fields, changed only through that context.
 // The report writes nothing to the database. Everything it raises ends the
 // run; the file at the path is then left as it was.
 
@@ -32,10 +19,10 @@
 #include <vector>
 
 #include "domain/support/date_time.h"
-#include "domain/support/srw_const.h"
 #include "report/pdf/pdf_doc.h"
 #include "report/pdf/pdf_table.h"
-#include "report/writer/report_options.h"
+#include "report/sections/report_context.h"
+#include "report/sections/report_options.h"
 
 namespace kelto {
 class TAnalysisEngine;
@@ -48,7 +35,9 @@ class TWallPanel;
 
 namespace kelto::report {
 
-class TPDFReport {
+// The context is a private base: what is public here is what the report's
+// callers use, and the sections see the rest only through the context.
+class TPDFReport : private IReportContext {
 public:
     using TDocFactory = std::function<std::unique_ptr<TPdfDoc>()>;
     using TClock = std::function<QDate()>;
@@ -56,60 +45,53 @@ public:
     // manager: the engines (null: GEngineManager at Execute). docFactory:
     // the document to write (default: THaruPdfDoc). clock: "today".
     explicit TPDFReport(TAnalysisEngineManager* manager = nullptr, TDocFactory docFactory = {}, TClock clock = {});
-    ~TPDFReport();
+    ~TPDFReport() override;
 
-    TReportOptions ReportOptions() const { return FOptions; }
+    TReportOptions ReportOptions() const override { return FOptions; }
     void SetReportOptions(TReportOptions o) { FOptions = o; }
     void SetOnStatus(TOnReportStatus handler) { FOnStatus = std::move(handler); }
 
     // Writes apath for awall and the 1-based panel numbers apanels.
     void Execute(TWall& awall, const std::string& apath, const std::vector<int>& apanels);
 
-    // ---- What the sections use ----------------------------------------
-    TPdfDoc& Pdf() { return *FPDF; }
-    TWall& Wall() { return *FWall; }
-    // Points the report at another wall (the materials summary walks all).
-    void SetWall(TWall& w) { FWall = &w; }
-    TProject& Project();
-    const std::vector<int>& Panels() const { return fpanels; }
-    bool PanelChosen(int number) const;
-    bool Has(TReportOption o) const { return FOptions.Has(o); }
-    TAnalysisEngineManager& Manager();
-    TAnalysisEngine& Engine();
-
-    void Status(const std::string& msg);
-    void WriteText(const std::string& text, int style, double X, double Y);
-    // Sets the style without writing (style 0 is the body text).
-    void SetStyle(int style);
-    static TPdfFont StyleFont(int style);
-    double AdvanceLine(double& y, double lines);
-    void StartPage();
-    // Outline entry at the current page and line.
-    int AddOutline(const std::string& title, int parent);
-    double FactoredAngle(int index, double angle) const;
-    // Short date in the locale's format ("" for no date).
-    std::string ShortDate(TDateTime d) const;
-    std::string Today() const;
-    // "Today" as the report's clock gives it.
-    QDate TodayDate() const { return FClock(); }
-    // Effective concrete depth: 0 when the panel does not use concrete
-    // reinforcement. The stored ConcreteDepth is never changed.
-    static double EffectiveConcreteDepth(const TWallPanel& p);
-
-    double PWidth = PdfBodyWidth;
-    double PHeight = PdfBodyHeight;
-    double line = 0;
-    double lastline = 0;
-    TPDFTable tbl{1, true};
-    int toc = -1;
-    bool InSummary = false;
-    bool IncludeICS = false;
-    // Courses per facing panel type, in the facing unit's type order.
-    std::vector<std::pair<std::string, int>> SRWPanelDict;
-    std::array<double, 4> phitan{1, 1, 1, 1};
-    TBaseGlossary* FGlossary = nullptr;
+    // The document of the last run.
+    TPdfDoc& Pdf() override { return *FPDF; }
+    // The last run's engine glossary and its factored soil angle.
+    TBaseGlossary* Glossary() const override { return FGlossary; }
+    double FactoredAngle(int index, double angle) const override;
 
 private:
+    // ---- The sections' context -----------------------------------------
+    void Status(const std::string& msg) override;
+    TWall& Wall() override { return *FWall; }
+    void SetWall(TWall& w) override { FWall = &w; }
+    TProject& Project() override;
+    bool PanelChosen(int number) const override;
+    bool Has(TReportOption o) const override { return FOptions.Has(o); }
+    TAnalysisEngineManager& Manager() override;
+    TAnalysisEngine& Engine() override;
+    double PWidth() const override { return FPWidth; }
+    double PHeight() const override { return FPHeight; }
+    double Line() const override { return FLine; }
+    void SetLine(double y) override { FLine = y; }
+    double AdvanceLine(double lines) override;
+    void StartPage() override;
+    void WriteText(const std::string& text, int style, double X, double Y) override;
+    void SetStyle(int style) override;
+    TPdfFont StyleFont(int style) const override;
+    TPDFTable& Table() override { return FTable; }
+    int AddOutline(const std::string& title, int parent) override;
+    int AddTocOutline(const std::string& title, int parent) override;
+    int Toc() const override { return FToc; }
+    bool IncludeICS() const override { return FIncludeICS; }
+    double PhiTan(int index) const override;
+    const TPanelTypeCourses& SRWPanelDict() const override { return FSRWPanelDict; }
+    void SetSRWPanelDict(TPanelTypeCourses dict) override { FSRWPanelDict = std::move(dict); }
+    std::string ShortDate(TDateTime d) const override;
+    QDate TodayDate() const override { return FClock(); }
+
+    // ---- The writer's own steps ----------------------------------------
+    std::string Today() const;
     void SetupDocument();
     void ReadPhiTan();
     void WriteHeaderFooter();
@@ -141,6 +123,20 @@ private:
     TOnReportStatus FOnStatus;
     QImage FIcon;
     std::vector<TSearchedPanel> FSearched;
+
+    double FPWidth = PdfBodyWidth;
+    double FPHeight = PdfBodyHeight;
+    // y of the next text in the body band, inches from the page's top.
+    double FLine = 0;
+    TPDFTable FTable{1, true};
+    // Outline entry of the current section: the parent of its sub-entries.
+    int FToc = -1;
+    // The page header says "Summary" instead of naming the wall.
+    bool FInSummary = false;
+    bool FIncludeICS = false;
+    TPanelTypeCourses FSRWPanelDict;
+    std::array<double, 4> FPhiTan{1, 1, 1, 1};
+    TBaseGlossary* FGlossary = nullptr;
 };
 
 } // namespace kelto::report

@@ -105,7 +105,7 @@ TEST_P(CalculationLinesTest, EveryRecordedLineIsPrintedOnce) {
     shape.FirstCourses = 14;
     TSampleReportWall sample(shape);
     const Doc& doc = Write(sample);
-    TBaseGlossary* g = Report->FGlossary;
+    TBaseGlossary* g = Report->Glossary();
     ASSERT_NE(g, nullptr);
     static const std::regex number("-?[0-9][0-9,]*\\.[0-9]+|-?INF|NAN");
     static const std::regex rowHead("-?[0-9]+(/-?[0-9]+)?");

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "report/writer/report_options.h"
+#include "report/sections/report_options.h"
 
 class QCheckBox;
 class QGroupBox;

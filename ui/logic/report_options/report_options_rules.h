@@ -6,7 +6,7 @@
 #include <array>
 #include <string>
 
-#include "report/writer/report_options.h"
+#include "report/sections/report_options.h"
 
 namespace kelto::ui {
 
