@@ -9,7 +9,9 @@
 #include "tests/analysis/aashto/aashto_fixture.h"
 
 namespace kelto::test {
-namespace {
+namespace aashto_checks_test {
+
+using namespace aashto;
 
 using AASHTOChecks = AASHTOFixture;
 
@@ -130,5 +132,5 @@ TEST_F(AASHTOChecks, GravityWallWithoutBackfillPressure) {
     EXPECT_FALSE(ResultOf("CDRot")->Pass());
 }
 
-} // namespace
+} // namespace aashto_checks_test
 } // namespace kelto::test
