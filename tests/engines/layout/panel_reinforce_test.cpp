@@ -21,7 +21,7 @@
 #include "tests/engines/fake_analysis_engine.h"
 
 namespace kelto::test {
-namespace {
+namespace panel_reinforce_test {
 
 class PanelReinforceTest : public NCMA3Fixture {
 protected:
@@ -258,5 +258,5 @@ TEST_F(PanelReinforceTest, AddGridDeletesTheLayersItCannotPlace) {
     EXPECT_EQ(StoredLayers(), 3);
 }
 
-} // namespace
+} // namespace panel_reinforce_test
 } // namespace kelto::test

@@ -18,7 +18,7 @@
 #include "tests/engines/fake_analysis_engine.h"
 
 namespace kelto::test {
-namespace {
+namespace wire_bag_gabion_reinforce_test {
 
 class WireBagGabionReinforceTest : public NCMA3Fixture {
 protected:
@@ -134,5 +134,5 @@ TEST_F(WireBagGabionReinforceTest, UniformLengthsAfterEveryPass) {
     for (const auto& l : p.Layers()) EXPECT_NEAR(l->Width(), 1.85, 1e-9);
 }
 
-} // namespace
+} // namespace wire_bag_gabion_reinforce_test
 } // namespace kelto::test
