@@ -30,7 +30,7 @@
 #include "tests/ui/program_runner.h"
 
 namespace kelto::test {
-namespace {
+namespace program_start_test {
 
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
@@ -247,5 +247,5 @@ TEST_F(ProgramStart, AFirstRunOnAFullDiskSaysSoAndLeavesNoDataFolder) {
     EXPECT_EQ(ReadAll(listing), ".Data.lock\n");
 }
 
-} // namespace
+} // namespace program_start_test
 } // namespace kelto::test

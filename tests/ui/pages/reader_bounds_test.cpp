@@ -62,11 +62,9 @@ inline std::string ReadText(const std::string& path) {
 
 } // namespace reader_bounds_test
 
-namespace {
+namespace reader_bounds_test {
 
 using namespace kelto::ui;
-using reader_bounds_test::StoredNumber;
-using reader_bounds_test::TAttempt;
 
 class ReaderBounds : public TMainWindowTest {
 protected:
@@ -285,5 +283,5 @@ TEST_F(ReaderBounds, RevisionCopyAfterTheLargestAcceptedCountsSucceeds) {
               kMaxGlobalEntryPoints);
 }
 
-} // namespace
+} // namespace reader_bounds_test
 } // namespace kelto::test
