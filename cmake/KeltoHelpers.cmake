@@ -112,12 +112,15 @@ endfunction()
 # Test files compile a few at a time as one unit: the Qt, GoogleTest and
 # standard headers every test file includes are then parsed once per batch
 # instead of once per file, which was most of what the tests cost to build.
-# Each file keeps its own tests; helpers in a file's anonymous namespace
-# share the batch, so they need names no other test file uses. g++ flags
-# such a helper used as a test's base class once the file is no longer the
-# main file of its unit, which says nothing about a test program.
+# An unnamed namespace is shared by the whole batch, so each file keeps its
+# helpers in a namespace named after the file; the test run compiles all of a
+# program's files as one unit to show two files that would clash in some
+# batch (tests/CMakeLists.txt). g++ flags a file's helper used as a test's
+# base class once the file is no longer the main file of its unit, which
+# says nothing about a test program.
 function(kelto_unity_tests target)
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 6)
+  set_property(GLOBAL APPEND PROPERTY KELTO_UNITY_TEST_PROGRAMS ${target})
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
   endif()

@@ -16,7 +16,7 @@
 #include "tests/support/global_data_scope.h"
 
 namespace kelto::test {
-namespace {
+namespace analysis_engine_manager_test {
 
 // Each engine registers its own small standard when it is made, as the
 // engines do, and reports making and freeing into one log.
@@ -189,5 +189,5 @@ TEST(EngineManager, TheProductionTableKeepsTheStandardOrderAndNothingNeedsTheGlo
     EXPECT_EQ(GEngineManager, nullptr);
 }
 
-} // namespace
+} // namespace analysis_engine_manager_test
 } // namespace kelto::test

@@ -18,7 +18,7 @@ class TBasePanelizer {};
 } // namespace kelto
 
 namespace kelto::test {
-namespace {
+namespace srw_global_data_test {
 
 class GlobalDataTest : public TDatabaseTest {
 protected:
@@ -215,5 +215,5 @@ TEST_F(GlobalDataTest, ClientsMatchInAnyLetterCase) {
     EXPECT_EQ(clients, (std::vector<std::string>{"acme", "Other"}));
 }
 
-} // namespace
+} // namespace srw_global_data_test
 } // namespace kelto::test

@@ -3,7 +3,7 @@
 #include "engines/engine_numerics.h"
 
 namespace kelto {
-namespace {
+namespace engine_numerics_test {
 
 TEST(EngineNumerics, WholeUnitCountsForgiveTheLastBit) {
     struct TCase {
@@ -33,5 +33,5 @@ TEST(EngineNumerics, RoundingAndComparison) {
     EXPECT_FALSE(SameValue(1.0, 1.0 + 1e-9));
 }
 
-} // namespace
+} // namespace engine_numerics_test
 } // namespace kelto

@@ -15,7 +15,7 @@
 #include "engines/worker_pool.h"
 
 namespace kelto::test {
-namespace {
+namespace worker_pool_test {
 
 TEST(WorkerPoolTest, EachJobRunsOnceOnEveryWorkerAndEndsInABarrier) {
     for (int size : {1, 3, 8}) {
@@ -116,5 +116,5 @@ TEST(WorkerPoolTest, JobsRunUnderTheCallersRoundingMode) {
     }
 }
 
-} // namespace
+} // namespace worker_pool_test
 } // namespace kelto::test

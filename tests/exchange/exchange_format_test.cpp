@@ -7,7 +7,7 @@
 #include "exchange/exchange_format.h"
 
 namespace kelto::test {
-namespace {
+namespace exchange_format_test {
 
 TEST(FileNumber, RoundTripsWhateverTheLocale) {
     // A comma-decimal locale must not reach file numbers; where the machine
@@ -31,5 +31,5 @@ TEST(FileNumber, ReadsOneNumberOrNothing) {
         EXPECT_FALSE(ReadFileNumber(bad).has_value()) << bad;
 }
 
-} // namespace
+} // namespace exchange_format_test
 } // namespace kelto::test

@@ -43,7 +43,7 @@
 extern char** environ;
 
 namespace kelto::test {
-namespace {
+namespace seed_first_use_test {
 
 namespace fs = std::filesystem;
 
@@ -256,5 +256,5 @@ TEST_F(FirstRun, TheProgramSeedsTheDataFolderAndSaysSo) {
     EXPECT_GT(std::get<std::int64_t>(conn.FirstValue("SELECT count(*) FROM SRWUnit")), 0);
 }
 
-} // namespace
+} // namespace seed_first_use_test
 } // namespace kelto::test

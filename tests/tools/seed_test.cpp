@@ -44,7 +44,7 @@
 #include "tools/seed/seed_build.h"
 
 namespace kelto::test {
-namespace {
+namespace seed_test {
 
 namespace fs = std::filesystem;
 
@@ -867,5 +867,5 @@ TEST_F(FirstStart, ASeededGabionWallGetsAPassingLayoutUnderAS4678) {
     SetSRWGlobalData(nullptr);
 }
 
-} // namespace
+} // namespace seed_test
 } // namespace kelto::test

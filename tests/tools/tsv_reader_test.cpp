@@ -8,7 +8,7 @@
 #include "tests/support/temp_home.h"
 
 namespace kelto::test {
-namespace {
+namespace tsv_reader_test {
 
 using seed::ParseDouble;
 using seed::ParseInteger;
@@ -60,5 +60,5 @@ TEST_F(SeedTsv, ShapeErrorsNameFileAndLine) {
     EXPECT_EQ(missing.Messages(), std::vector<std::string>{TempHome.Root() + "/none.tsv:0: cannot be read"});
 }
 
-} // namespace
+} // namespace tsv_reader_test
 } // namespace kelto::test

@@ -17,7 +17,7 @@
 #include "tests/ui/program_runner.h"
 
 namespace kelto::test {
-namespace {
+namespace program_instance_test {
 
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
@@ -116,5 +116,5 @@ TEST_F(ProgramInstance, AProgramWithoutItsShippedDatabaseStopsWithTheBox) {
     EXPECT_FALSE(fs::exists(DataFolder()));
 }
 
-} // namespace
+} // namespace program_instance_test
 } // namespace kelto::test

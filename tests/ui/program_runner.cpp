@@ -16,7 +16,7 @@ extern char** environ;
 
 namespace kelto::test {
 
-namespace {
+namespace program_runner {
 
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -25,7 +25,7 @@ std::string ReadFile(const std::string& path) {
 
 std::atomic<int> gCounter{0};
 
-} // namespace
+} // namespace program_runner
 
 TProgramStart::TProgramStart(const std::string& folder, std::function<int()> prepare, TProgramOptions options) {
     // Everything the child needs is built before fork.
@@ -34,7 +34,8 @@ TProgramStart::TProgramStart(const std::string& folder, std::function<int()> pre
     std::vector<char*> argv;
     for (std::string& arg : args) argv.push_back(arg.data());
     argv.push_back(nullptr);
-    const std::string stem = folder + "/run-" + std::to_string(::getpid()) + "-" + std::to_string(gCounter++);
+    const std::string stem =
+        folder + "/run-" + std::to_string(::getpid()) + "-" + std::to_string(program_runner::gCounter++);
     FOut = stem + ".out";
     FErr = stem + ".err";
     FPid = ::fork();
@@ -82,14 +83,14 @@ TProgramRun TProgramStart::Wait() {
         FEnded = true;
         FStatus = -1;
     }
-    return {FStatus, ReadFile(FOut), ReadFile(FErr)};
+    return {FStatus, program_runner::ReadFile(FOut), program_runner::ReadFile(FErr)};
 }
 
 TProgramRun TProgramStart::WaitForOutput(const std::string& text, bool end) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
     bool printed = false;
     while (std::chrono::steady_clock::now() < deadline) {
-        printed = ReadFile(FOut).find(text) != std::string::npos;
+        printed = program_runner::ReadFile(FOut).find(text) != std::string::npos;
         if (printed || !Running()) break;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
@@ -99,7 +100,7 @@ TProgramRun TProgramStart::WaitForOutput(const std::string& text, bool end) {
         FEnded = true;
         FStatus = -1;
     }
-    TProgramRun run{FStatus, ReadFile(FOut), ReadFile(FErr)};
+    TProgramRun run{FStatus, program_runner::ReadFile(FOut), program_runner::ReadFile(FErr)};
     run.Printed = run.Out.find(text) != std::string::npos;
     return run;
 }

@@ -13,7 +13,7 @@
 #include "tests/ui/program_runner.h"
 
 namespace kelto::test {
-namespace {
+namespace program_start_stress_test {
 
 namespace fs = std::filesystem;
 
@@ -47,5 +47,5 @@ TEST_F(ProgramStartStress, ThirtyPairsAndTwentyTriplesOfStartsAllWork) {
     }
 }
 
-} // namespace
+} // namespace program_start_stress_test
 } // namespace kelto::test

@@ -30,7 +30,7 @@
 #include "tests/ui/program_runner.h"
 
 namespace kelto::test {
-namespace {
+namespace program_start_test {
 
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
@@ -250,5 +250,5 @@ TEST_F(ProgramStart, AFirstRunOnAFullDiskSaysSoAndLeavesNoDataFolder) {
     EXPECT_EQ(ReadAll(listing), ".Data.lock\n");
 }
 
-} // namespace
+} // namespace program_start_test
 } // namespace kelto::test

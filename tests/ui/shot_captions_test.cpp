@@ -11,7 +11,7 @@
 #include <string>
 
 namespace kelto::test {
-namespace {
+namespace shot_captions_test {
 
 TEST(ShotScreens, EveryCaptionFitsItsWidgetOrCarriesATooltip) {
     const std::string command = std::string("QT_QPA_PLATFORM=offscreen '") + KELTO_SHOTS + "' --captions '" +
@@ -35,5 +35,5 @@ TEST(ShotScreens, EveryCaptionFitsItsWidgetOrCarriesATooltip) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) <= 1) << "status " << status;
 }
 
-} // namespace
+} // namespace shot_captions_test
 } // namespace kelto::test

@@ -24,10 +24,10 @@
 #include "domain/logging/logging.h"
 #include "updater/progress_form.h"
 
-using namespace kelto;
-using namespace kelto::updater;
+namespace kelto::test {
+namespace qor_version_test {
 
-namespace {
+using namespace kelto::updater;
 
 QByteArray ReadAll(const QString& path) {
     QFile f(path);
@@ -188,8 +188,6 @@ protected:
 const std::vector<std::string> kCheck = {"/CHECK", "/PRODUCT=Kelto"};
 const std::vector<std::string> kUpdate = {"/update", "/product=kelto"};
 const std::vector<std::string> kInstall = {"/install", "/product=Kelto", "/installer=KeltoSetup.deb"};
-
-} // namespace
 
 // Guards against a downgrade: a validly signed old list (replayed) named an
 // older build, which was offered because it only "differed".
@@ -735,3 +733,6 @@ TEST_F(UpdaterProgram, AKilledInstallLeavesNoPartialDownload) {
     ASSERT_TRUE(p.waitForFinished(10000));
     EXPECT_TRUE(TempEmpty());
 }
+
+} // namespace qor_version_test
+} // namespace kelto::test

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+namespace kelto::test {
+namespace update_rules_test {
+
 using namespace kelto::updater;
 
 TEST(UpdaterParams, SwitchesAndValuesAreLowerCasedAndTheLastWins) {
@@ -167,3 +170,6 @@ TEST(UpdaterProgress, PercentTruncatedAndClamped) {
     EXPECT_EQ(ProgressPercent(50, 0), 0);
     EXPECT_EQ(ProgressPercent(50, -1), 0);
 }
+
+} // namespace update_rules_test
+} // namespace kelto::test

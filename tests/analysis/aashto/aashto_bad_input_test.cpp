@@ -11,6 +11,8 @@
 namespace kelto::test {
 namespace aashto_bad_input_test {
 
+using namespace aashto;
+
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
 using AASHTOBadInput = AASHTOFixture;

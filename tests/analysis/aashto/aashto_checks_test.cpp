@@ -11,7 +11,9 @@
 #include "tests/analysis/aashto/aashto_fixture.h"
 
 namespace kelto::test {
-namespace {
+namespace aashto_checks_test {
+
+using namespace aashto;
 
 using AASHTOChecks = AASHTOFixture;
 
@@ -223,5 +225,5 @@ TEST_F(AASHTOChecks, NoFactorIsBelowZero) {
     }
 }
 
-} // namespace
+} // namespace aashto_checks_test
 } // namespace kelto::test

@@ -3,7 +3,9 @@
 #include "tests/analysis/aashto/aashto_fixture.h"
 
 namespace kelto::test {
-namespace {
+namespace aashto_conventional_test {
+
+using namespace aashto;
 
 // Worked by hand in tests/analysis/aashto/reference/aashto_conventional.py.
 const std::vector<TExpectedLine> kGravityLines = {
@@ -149,5 +151,5 @@ TEST_F(AASHTOConventional, ASteepSlopeRunsTheTrialWedgeOnThisPanelsPressureHeigh
     EXPECT_TRUE(Engine->SlopeAngleExceeded());
 }
 
-} // namespace
+} // namespace aashto_conventional_test
 } // namespace kelto::test

@@ -27,7 +27,10 @@
 
 namespace kelto::test {
 
+// The example rows and their closeness test, named apart from the other
+// engines' helpers: one test program holds them all.
 namespace aashto {
+
 struct TExpectedLine {
     int Eq;
     int LayerNumber;
@@ -35,10 +38,7 @@ struct TExpectedLine {
     bool Seismic;
     double Value;
 };
-} // namespace aashto
-using aashto::TExpectedLine;
 
-namespace aashto {
 struct TExpectedResult {
     EAnalysisType Type;
     const char* Category;
@@ -49,8 +49,6 @@ struct TExpectedResult {
     double Value;
     bool Pass;
 };
-} // namespace aashto
-using aashto::TExpectedResult;
 
 // Relative closeness; infinities and NaN must match in kind.
 inline ::testing::AssertionResult Near(double actual, double expected, double rel = 1e-6) {
@@ -62,6 +60,8 @@ inline ::testing::AssertionResult Near(double actual, double expected, double re
     if (std::fabs(actual - expected) <= tol) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << actual << " is not " << expected;
 }
+
+} // namespace aashto
 
 class AASHTOFixture : public TProjectFixture {
 public: // the table tests change the panel through their cases
@@ -165,11 +165,11 @@ public: // the table tests change the panel through their cases
             Mgr->FirstValue("SELECT \"Status\" FROM \"WallPanel\" WHERE \"oid\" = ?", {Panel->OID()}));
     }
 
-    void ExpectResults(const std::vector<TExpectedResult>& expected, double rel = 1e-6) {
+    void ExpectResults(const std::vector<aashto::TExpectedResult>& expected, double rel = 1e-6) {
         const auto& results = Panel->AnalysisResults();
         ASSERT_EQ(results.size(), expected.size());
         for (std::size_t i = 0; i < expected.size(); ++i) {
-            const TExpectedResult& e = expected[i];
+            const aashto::TExpectedResult& e = expected[i];
             const TAnalysisResult* r = results[i];
             SCOPED_TRACE("result " + std::to_string(i) + " " + e.Term);
             const TCriteria* c = r->WallCriteria()->Criteria().get();
@@ -179,23 +179,23 @@ public: // the table tests change the panel through their cases
             EXPECT_EQ(r->LayerNumber(), e.LayerNumber);
             EXPECT_EQ(r->CourseNumber(), e.Course);
             EXPECT_EQ(r->Seismic(), e.Seismic);
-            EXPECT_TRUE(Near(r->TestResult(), e.Value, rel));
+            EXPECT_TRUE(aashto::Near(r->TestResult(), e.Value, rel));
             EXPECT_EQ(r->Pass(), e.Pass);
         }
     }
 
-    void ExpectLines(const std::vector<TExpectedLine>& expected, double rel = 1e-6) {
+    void ExpectLines(const std::vector<aashto::TExpectedLine>& expected, double rel = 1e-6) {
         const auto& lines = Panel->CalcDetails();
         ASSERT_EQ(lines.size(), expected.size());
         for (std::size_t i = 0; i < expected.size(); ++i) {
-            const TExpectedLine& e = expected[i];
+            const aashto::TExpectedLine& e = expected[i];
             const TCalcDetail* l = lines[i];
             SCOPED_TRACE("line " + std::to_string(i) + " eq " + std::to_string(e.Eq));
             EXPECT_EQ(l->EqNumber(), e.Eq);
             EXPECT_EQ(l->LayerNumber(), e.LayerNumber);
             EXPECT_EQ(l->CourseNumber(), e.Course);
             EXPECT_EQ(l->Seismic(), e.Seismic);
-            EXPECT_TRUE(Near(l->Value(), e.Value, rel));
+            EXPECT_TRUE(aashto::Near(l->Value(), e.Value, rel));
         }
     }
 

@@ -9,7 +9,9 @@
 #include "tests/analysis/aashto/aashto_fixture.h"
 
 namespace kelto::test {
-namespace {
+namespace aashto_functions_test {
+
+using namespace aashto;
 
 constexpr double kDeg = std::numbers::pi / 180;
 
@@ -200,5 +202,5 @@ TEST_F(AASHTOFunctions, PredicatesOverEveryRegisteredTerm) {
     }
 }
 
-} // namespace
+} // namespace aashto_functions_test
 } // namespace kelto::test

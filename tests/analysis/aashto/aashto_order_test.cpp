@@ -8,7 +8,7 @@
 #include "tests/analysis/aashto/aashto_fixture.h"
 
 namespace kelto::test {
-namespace {
+namespace aashto_order_test {
 
 // Three panels that leave very different working values behind: a seismic
 // reinforced panel and a seismic gravity panel, both on the trial-wedge path,
@@ -121,5 +121,5 @@ TEST_F(AASHTOOrder, LayoutEnginesCanCheckCrestTopplingRightAfterInitialize) {
     EXPECT_EQ(Reinforced->AnalysisResults()[1]->WallCriteria()->Criteria()->Term(), "CDRctseismic");
 }
 
-} // namespace
+} // namespace aashto_order_test
 } // namespace kelto::test

@@ -6,7 +6,7 @@
 #include "tests/analysis/aashto/aashto_fixture.h"
 
 namespace kelto::test {
-namespace {
+namespace aashto_published_example_test {
 
 constexpr double kFt = 0.3048;
 constexpr double kLbPerFt = 4.4482216152605 / kFt / 1000; // kN/m
@@ -69,5 +69,5 @@ TEST_F(AASHTOFixture, PublishedGeogridExamplePulloutTable) {
     }
 }
 
-} // namespace
+} // namespace aashto_published_example_test
 } // namespace kelto::test

@@ -3,7 +3,9 @@
 #include "tests/analysis/aashto/aashto_fixture.h"
 
 namespace kelto::test {
-namespace {
+namespace aashto_slope_test {
+
+using namespace aashto;
 
 using AASHTOSlopes = AASHTOFixture;
 
@@ -60,5 +62,5 @@ TEST_F(AASHTOSlopes, ASlopeSteeperThanTheReinforcedSoilStopsTheAnalysisWithAWarn
     EXPECT_EQ(StoredStatus(), before);
 }
 
-} // namespace
+} // namespace aashto_slope_test
 } // namespace kelto::test

@@ -5,6 +5,8 @@
 namespace kelto::test {
 namespace aashto_static_test {
 
+using namespace aashto;
+
 // Worked by hand in tests/analysis/aashto/reference/aashto_static_reinforced.py.
 const std::vector<TExpectedLine> kStaticLines = {
     {68, 0, 0, false, 1.35},

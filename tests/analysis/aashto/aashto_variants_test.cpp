@@ -6,7 +6,9 @@
 #include "tests/analysis/aashto/aashto_fixture.h"
 
 namespace kelto::test {
-namespace {
+namespace aashto_variants_test {
+
+using namespace aashto;
 
 // Worked by hand in tests/analysis/aashto/reference/aashto_reinforced.py (arguments
 // seismic, battered and batter10).
@@ -1122,5 +1124,5 @@ TEST_F(AASHTOVariants, TheWedgeHeightCapIsTheSameInBothUnitSystems) {
     EXPECT_EQ(values[0], values[1]);
 }
 
-} // namespace
+} // namespace aashto_variants_test
 } // namespace kelto::test

@@ -7,7 +7,9 @@
 #include "tests/analysis/as4678/as4678_fixture.h"
 
 namespace kelto::test {
-namespace {
+namespace as4678_conventional_test {
+
+using namespace as4678;
 
 // A gravity wall of the fixture's units, 0.7 high (0.6 without the coping),
 // under a 10 degree slope ending 1 m behind the face, with a live load of 1
@@ -382,5 +384,5 @@ TEST_F(AS4678ConventionalTest, AStaleConcreteDepthCountsOnlyWithTheSectionOn) {
     EXPECT_EQ(stale, plain);
 }
 
-} // namespace
+} // namespace as4678_conventional_test
 } // namespace kelto::test

@@ -30,6 +30,10 @@
 
 namespace kelto::test {
 
+// The example rows and their closeness test, named apart from the other
+// engines' helpers: one test program holds them all.
+namespace as4678 {
+
 struct TLine {
     int Eq;
     int Layer;
@@ -57,6 +61,8 @@ inline ::testing::AssertionResult Near(double actual, double expected) {
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << actual << " expected " << expected;
 }
+
+} // namespace as4678
 
 class TAS4678Fixture : public TProjectFixture {
 protected:
@@ -177,25 +183,25 @@ protected:
         return wc;
     }
 
-    static void ExpectLines(const TWallPanel& panel, std::span<const TLine> lines) {
+    static void ExpectLines(const TWallPanel& panel, std::span<const as4678::TLine> lines) {
         ASSERT_EQ(panel.CalcDetails().size(), lines.size());
         for (std::size_t i = 0; i < lines.size(); ++i) {
             const TCalcDetail& got = *panel.CalcDetails()[i];
-            const TLine& want = lines[i];
+            const as4678::TLine& want = lines[i];
             SCOPED_TRACE("line " + std::to_string(i) + " eq " + std::to_string(want.Eq));
             EXPECT_EQ(got.EqNumber(), want.Eq);
             EXPECT_EQ(got.LayerNumber(), want.Layer);
             EXPECT_EQ(got.CourseNumber(), want.Course);
             EXPECT_FALSE(got.Seismic());
-            EXPECT_TRUE(Near(got.Value(), want.Value));
+            EXPECT_TRUE(as4678::Near(got.Value(), want.Value));
         }
     }
 
-    static void ExpectResults(const TWallPanel& panel, std::span<const TResult> results) {
+    static void ExpectResults(const TWallPanel& panel, std::span<const as4678::TResult> results) {
         ASSERT_EQ(panel.AnalysisResults().size(), results.size());
         for (std::size_t i = 0; i < results.size(); ++i) {
             const TAnalysisResult& got = *panel.AnalysisResults()[i];
-            const TResult& want = results[i];
+            const as4678::TResult& want = results[i];
             SCOPED_TRACE("result " + std::to_string(i) + " " + want.Term);
             ASSERT_NE(got.WallCriteria(), nullptr);
             const TCriteria& cri = *got.WallCriteria()->Criteria();
@@ -205,7 +211,7 @@ protected:
             EXPECT_EQ(got.LayerNumber(), want.Layer);
             EXPECT_EQ(got.CourseNumber(), want.Course);
             EXPECT_FALSE(got.Seismic());
-            EXPECT_TRUE(Near(got.TestResult(), want.Value));
+            EXPECT_TRUE(as4678::Near(got.TestResult(), want.Value));
             EXPECT_EQ(got.Pass(), want.Pass);
         }
     }

@@ -11,7 +11,9 @@
 #include "tests/analysis/as4678/as4678_fixture.h"
 
 namespace kelto::test {
-namespace {
+namespace as4678_functions_test {
+
+using namespace as4678;
 
 class AS4678FunctionsTest : public TAS4678Fixture {};
 
@@ -207,5 +209,5 @@ TEST_F(AS4678FunctionsTest, PredicatesOverEveryRegisteredTerm) {
     EXPECT_TRUE(Panel->AnalysisResults().empty());
 }
 
-} // namespace
+} // namespace as4678_functions_test
 } // namespace kelto::test

@@ -19,6 +19,8 @@
 namespace kelto::test {
 namespace as4678_inputs_test {
 
+using namespace as4678;
+
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
 // What an analysis left on a panel, with values as bit patterns so that

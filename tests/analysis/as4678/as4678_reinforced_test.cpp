@@ -11,6 +11,8 @@
 namespace kelto::test {
 namespace as4678_reinforced_test {
 
+using namespace as4678;
+
 // The level panel of the fixture worked through by the reference script:
 // every calculation line and check, in the order the method takes them.
 const TLine kStaticLines[] = {

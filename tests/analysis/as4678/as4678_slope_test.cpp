@@ -6,7 +6,9 @@
 #include "tests/analysis/as4678/as4678_fixture.h"
 
 namespace kelto::test {
-namespace {
+namespace as4678_slope_test {
+
+using namespace as4678;
 
 // The fixture's block under a 20 degree slope whose crest is 1.5 m behind
 // the face: the slope ends above the reinforced block, so the soil above the
@@ -297,5 +299,5 @@ TEST_F(AS4678SlopeTest, ASteepSlopeOverAClassOneRetainedFillWarns) {
     EXPECT_THROW(Engine->AnalyzePanel(*Panel), TKeltoWarning);
 }
 
-} // namespace
+} // namespace as4678_slope_test
 } // namespace kelto::test

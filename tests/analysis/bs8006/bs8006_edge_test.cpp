@@ -15,7 +15,7 @@
 #include "tests/analysis/hostile_input.h"
 
 namespace kelto::test {
-namespace {
+namespace bs8006_edge_test {
 
 bool Has(const std::vector<std::string>& terms, const std::string& term) {
     return std::find(terms.begin(), terms.end(), term) != terms.end();
@@ -708,5 +708,5 @@ TEST_P(BS8006MissingValue, FailsTheSeismicCheckItsStaticSiblingGuards) {
 INSTANTIATE_TEST_SUITE_P(Guards, BS8006MissingValue, testing::ValuesIn(hostile::MissingValues("BS8006")),
                          hostile::MissingValueName);
 
-} // namespace
+} // namespace bs8006_edge_test
 } // namespace kelto::test

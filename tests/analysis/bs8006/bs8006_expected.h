@@ -5,9 +5,12 @@
 
 namespace kelto::test {
 
+// Named apart from the other engines' example rows: one test program holds
+// them all.
+namespace bs8006 {
+
 inline constexpr double kInf = std::numeric_limits<double>::infinity();
 
-namespace bs8006 {
 struct TExpectedResult {
     const char* Term;
     int Layer; // layer number (1-based), 0 for the whole panel
@@ -15,10 +18,7 @@ struct TExpectedResult {
     bool Seismic;
     double Value;
 };
-} // namespace bs8006
-using bs8006::TExpectedResult;
 
-namespace bs8006 {
 struct TExpectedLine {
     int Eq;
     const char* Term; // the criterion the line points at; empty for none
@@ -28,6 +28,5 @@ struct TExpectedLine {
     double Value;
 };
 } // namespace bs8006
-using bs8006::TExpectedLine;
 
 } // namespace kelto::test

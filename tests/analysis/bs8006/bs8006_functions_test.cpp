@@ -13,7 +13,7 @@
 #include "tests/analysis/bs8006/bs8006_fixture.h"
 
 namespace kelto::test {
-namespace {
+namespace bs8006_functions_test {
 
 constexpr double kRad = std::numbers::pi / 180;
 
@@ -211,5 +211,5 @@ TEST_F(BS8006FunctionsTest, PredicatesOverEveryRegisteredTerm) {
     EXPECT_EQ(checked, 146);
 }
 
-} // namespace
+} // namespace bs8006_functions_test
 } // namespace kelto::test

@@ -1990,5 +1990,4 @@ inline const TExpectedLine kConventionalLines[] = {
     {196, "CDRiscseisi", 0, 5, true, 35.29669905659659},
 };
 } // namespace bs8006
-using namespace bs8006;
 } // namespace kelto::test

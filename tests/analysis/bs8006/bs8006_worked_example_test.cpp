@@ -12,7 +12,9 @@
 #include "tests/analysis/bs8006/bs8006_reference_values.h"
 
 namespace kelto::test {
-namespace {
+namespace bs8006_worked_example_test {
+
+using namespace bs8006;
 
 ::testing::AssertionResult Near(double actual, double expected) {
     if (std::isinf(expected) && actual == expected) return ::testing::AssertionSuccess();
@@ -138,5 +140,5 @@ TEST_F(BS8006WorkedExampleTest, ConventionalPanelWithItsSeismicChecks) {
     ExpectLines(kConventionalLines);
 }
 
-} // namespace
+} // namespace bs8006_worked_example_test
 } // namespace kelto::test

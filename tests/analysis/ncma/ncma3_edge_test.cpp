@@ -15,6 +15,8 @@
 namespace kelto::test {
 namespace ncma3_edge_test {
 
+using namespace ncma;
+
 constexpr double kNan = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 

@@ -4,7 +4,9 @@
 #include "tests/analysis/ncma/ncma3_fixture.h"
 
 namespace kelto::test {
-namespace {
+namespace ncma3_examples_test {
+
+using namespace ncma;
 
 using NCMA3Examples = NCMA3Fixture;
 
@@ -140,5 +142,5 @@ TEST_F(NCMA3Examples, WithoutDetailedCalculationsTheResultsAreTheSame) {
         EXPECT_TRUE(Near(panel.AnalysisResults()[i]->TestResult(), kReinforcedResults[i].Value)) << i;
 }
 
-} // namespace
+} // namespace ncma3_examples_test
 } // namespace kelto::test

@@ -2408,7 +2408,6 @@ inline const TExpectedLine kFillSteepLines[] = {
 };
 
 } // namespace ncma
-using namespace ncma;
 } // namespace kelto::test
 namespace kelto::test {
 // Named apart from the other engines' examples: one test program links them all.
@@ -2439,5 +2438,4 @@ inline const TExpectedLine kTallWedgeLines[] = {
 };
 
 } // namespace ncma
-using namespace ncma;
 } // namespace kelto::test

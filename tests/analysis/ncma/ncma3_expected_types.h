@@ -16,10 +16,7 @@ struct TExpectedResult {
     bool Seismic;
     bool Pass;
 };
-} // namespace ncma
-using ncma::TExpectedResult;
 
-namespace ncma {
 struct TExpectedLine {
     int EqNumber;
     double Value;
@@ -28,6 +25,5 @@ struct TExpectedLine {
     bool Seismic;
 };
 } // namespace ncma
-using ncma::TExpectedLine;
 
 } // namespace kelto::test

@@ -164,13 +164,13 @@ protected:
         return ::testing::AssertionFailure() << actual << " is not " << expected;
     }
 
-    void ExpectAnalysis(const TWallPanel& p, std::span<const TExpectedResult> results,
-                        std::span<const TExpectedLine> lines) {
+    void ExpectAnalysis(const TWallPanel& p, std::span<const ncma::TExpectedResult> results,
+                        std::span<const ncma::TExpectedLine> lines) {
         const std::size_t NR = results.size();
         const std::size_t NL = lines.size();
         ASSERT_EQ(p.AnalysisResults().size(), NR);
         for (std::size_t i = 0; i < NR; ++i) {
-            const TExpectedResult& e = results[i];
+            const ncma::TExpectedResult& e = results[i];
             const TAnalysisResult& r = *p.AnalysisResults()[i];
             SCOPED_TRACE("result " + std::to_string(i) + " " + e.Term);
             const TCriteria& cri = *r.WallCriteria()->Criteria();
@@ -185,7 +185,7 @@ protected:
         }
         ASSERT_EQ(p.CalcDetails().size(), NL);
         for (std::size_t i = 0; i < NL; ++i) {
-            const TExpectedLine& e = lines[i];
+            const ncma::TExpectedLine& e = lines[i];
             const TCalcDetail& l = *p.CalcDetails()[i];
             SCOPED_TRACE("line " + std::to_string(i) + " eq " + std::to_string(e.EqNumber));
             EXPECT_EQ(l.EqNumber(), e.EqNumber);

@@ -7,7 +7,7 @@
 #include "tests/analysis/ncma/ncma3_fixture.h"
 
 namespace kelto::test {
-namespace {
+namespace ncma3_methods_test {
 
 using NCMA3Methods = NCMA3Fixture;
 
@@ -216,5 +216,5 @@ TEST_F(NCMA3Methods, PredicatesSortEveryTermByLayer) {
     EXPECT_EQ(checked, 70);
 }
 
-} // namespace
+} // namespace ncma3_methods_test
 } // namespace kelto::test

@@ -8,7 +8,7 @@
 #include "tests/support/database_test.h"
 
 namespace kelto::test {
-namespace {
+namespace connection_test {
 
 class ConnectionTest : public TDatabaseTest {
 protected:
@@ -91,5 +91,5 @@ TEST(Connection, ShearAngleKeepsFractionsUnlikeTheUnits) {
     EXPECT_EQ(TSRWUnit::TableDef.Columns[TBaseSRWUnit::colShearAngle - 1].IOType, ioInteger);
 }
 
-} // namespace
+} // namespace connection_test
 } // namespace kelto::test

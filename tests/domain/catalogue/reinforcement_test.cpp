@@ -12,7 +12,7 @@
 #include "tests/support/database_test.h"
 
 namespace kelto::test {
-namespace {
+namespace reinforcement_test {
 
 std::vector<std::string> Names(const char* prefix, int first, int last) {
     std::vector<std::string> names;
@@ -226,5 +226,5 @@ TEST_F(ReinforcementTest, ADatabaseErrorDuringTheConnectionCopyKeepsWhatWasStore
     EXPECT_EQ(Mgr->TransactionDepth(), 0);
 }
 
-} // namespace
+} // namespace reinforcement_test
 } // namespace kelto::test

@@ -8,7 +8,7 @@
 #include "tests/support/database_test.h"
 
 namespace kelto::test {
-namespace {
+namespace soil_test {
 
 class SoilTest : public TDatabaseTest {
 protected:
@@ -136,5 +136,5 @@ TEST_F(SoilTest, SettingNoSoilEmptiesTheReference) {
     EXPECT_EQ(std::get<std::int64_t>(Mgr->FirstValue("SELECT \"SoilRef\" IS NULL FROM \"DefaultSoil\"")), 1);
 }
 
-} // namespace
+} // namespace soil_test
 } // namespace kelto::test

@@ -14,7 +14,7 @@
 #include "tests/support/statement_trace.h"
 
 namespace kelto::test {
-namespace {
+namespace standard_test {
 
 const char* const kStandardOid = "{6F9619FF-8B86-4011-B42D-00C04FC964FF}";
 
@@ -236,5 +236,5 @@ TEST(CriteriaMeasureType, UnknownKindShowsTheValueUnconvertedWithoutLabel) {
     EXPECT_NEAR(feet, 2.5 / 0.3048, 1e-9);
 }
 
-} // namespace
+} // namespace standard_test
 } // namespace kelto::test

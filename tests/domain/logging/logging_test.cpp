@@ -14,7 +14,7 @@
 #include <vector>
 
 namespace kelto {
-namespace {
+namespace logging_test {
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<unsigned char>;
@@ -211,5 +211,5 @@ TEST_F(LoggingTest, InitLoggingSetsGLoggerOnlyWithSwitch) {
     GLogger = nullptr;
 }
 
-} // namespace
+} // namespace logging_test
 } // namespace kelto

@@ -10,7 +10,7 @@
 #include <string>
 
 namespace kelto {
-namespace {
+namespace user_folders_test {
 
 namespace fs = std::filesystem;
 
@@ -89,5 +89,5 @@ TEST_F(UserFoldersTest, ProgramFileAndFolder) {
     EXPECT_EQ(ProgramFolder(), fs::path(exe).parent_path().string());
 }
 
-} // namespace
+} // namespace user_folders_test
 } // namespace kelto

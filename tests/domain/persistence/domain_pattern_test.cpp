@@ -8,7 +8,7 @@
 #include "tests/support/test_classes.h"
 
 namespace kelto::test {
-namespace {
+namespace domain_pattern_test {
 
 TEST(DomainSetters, MarkModifiedOnlyOnChange) {
     TTestThing thing;
@@ -128,5 +128,5 @@ TEST_F(ChildListTest, LoadSaveAndClearChildren) {
     EXPECT_TRUE(lonely.Children().empty());
 }
 
-} // namespace
+} // namespace domain_pattern_test
 } // namespace kelto::test

@@ -12,7 +12,7 @@
 #include "tests/support/test_classes.h"
 
 namespace kelto::test {
-namespace {
+namespace persistence_test {
 
 const char* const kGuidA = "{0A1B2C3D-4E5F-4A6B-8C7D-8E9FA0B1C2D3}";
 const char* const kGuidB = "{11111111-2222-4333-8444-555555555555}";
@@ -486,5 +486,5 @@ TEST(DateTimeText, EncodesAndReadsBack) {
     EXPECT_LE(std::fabs(today - std::floor(now)), 1.0);
 }
 
-} // namespace
+} // namespace persistence_test
 } // namespace kelto::test

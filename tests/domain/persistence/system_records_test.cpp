@@ -13,7 +13,7 @@
 #include "tests/support/statement_trace.h"
 
 namespace kelto::test {
-namespace {
+namespace system_records_test {
 
 class SystemRecordsTest : public TDatabaseTest {
 protected:
@@ -98,5 +98,5 @@ TEST_F(SystemRecordsTest, TemplatesLoadByNameWithTheirItemsAndText) {
     EXPECT_EQ(std::get<std::int64_t>(Mgr->FirstValue("SELECT \"ItemMask\" FROM \"ProjectTemplate\" LIMIT 1")), 18);
 }
 
-} // namespace
+} // namespace system_records_test
 } // namespace kelto::test

@@ -15,7 +15,7 @@
 #include "tests/domain/project/project_fixture.h"
 
 namespace kelto::test {
-namespace {
+namespace client_delete_test {
 
 class ClientDeleteTest : public TProjectFixture {
 protected:
@@ -112,5 +112,5 @@ TEST_F(ClientDeleteTest, AFailureMidwayLeavesEveryRow) {
     EXPECT_EQ(Mgr->TransactionDepth(), 0);
 }
 
-} // namespace
+} // namespace client_delete_test
 } // namespace kelto::test

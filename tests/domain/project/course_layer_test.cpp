@@ -15,7 +15,7 @@
 #include "tests/support/database_test.h"
 
 namespace kelto::test {
-namespace {
+namespace course_layer_test {
 
 std::unique_ptr<TWallSRWUnit> Unit(int type, double height) {
     auto unit = std::make_unique<TWallSRWUnit>();
@@ -265,5 +265,5 @@ TEST_F(PanelCourses, SortLayersByResolvedElevationKeepingTies) {
     EXPECT_NEAR(Panel.Layers()[2]->StoredElevation(), 0.45, 1e-12);
 }
 
-} // namespace
+} // namespace course_layer_test
 } // namespace kelto::test

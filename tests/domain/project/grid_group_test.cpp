@@ -13,7 +13,7 @@
 #include "tests/support/statement_trace.h"
 
 namespace kelto::test {
-namespace {
+namespace grid_group_test {
 
 // A layer as (product, length); lists are given from the bottom layer up.
 struct TLayerSpec {
@@ -253,5 +253,5 @@ TEST_F(GridGroupTest, ReportGivesEachSeparateRunOfAGroupItsRows) {
     ExpectRow(rows[1], 1, 0, 2, 6.0, "");
 }
 
-} // namespace
+} // namespace grid_group_test
 } // namespace kelto::test

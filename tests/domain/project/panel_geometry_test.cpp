@@ -20,7 +20,7 @@
 #include "tests/domain/project/project_fixture.h"
 
 namespace kelto::test {
-namespace {
+namespace panel_geometry_test {
 
 // Relative agreement to 1e-6; a NaN never agrees.
 ::testing::AssertionResult Near(double actual, double expected) {
@@ -414,5 +414,5 @@ TEST_F(PanelGeometryTest, ZeroEffectiveHeightRaisesNamingThePanel) {
     EXPECT_THROW(p.BaseHeightRatio(), TKeltoException);
 }
 
-} // namespace
+} // namespace panel_geometry_test
 } // namespace kelto::test

@@ -22,7 +22,7 @@
 #include "tests/support/statement_trace.h"
 
 namespace kelto::test {
-namespace {
+namespace project_test {
 
 // Stored time stamps are text to the millisecond.
 constexpr double kMillisecond = 1.0 / 86400000.0;
@@ -348,5 +348,5 @@ TEST_F(DeleteRevisionTest, DeletingAnotherRevisionLeavesNoRowOfItsWalls) {
     EXPECT_EQ(RowCount("WallSoil"), 5);
 }
 
-} // namespace
+} // namespace project_test
 } // namespace kelto::test

@@ -20,7 +20,7 @@
 #include "tests/domain/project/project_fixture.h"
 
 namespace kelto::test {
-namespace {
+namespace revision_test {
 
 class WallCopyTest : public TProjectFixture {
 protected:
@@ -169,5 +169,5 @@ TEST_F(WallCopyTest, AFailedCopyStoresNothingAndAddsNoWall) {
     EXPECT_EQ(Rev->Walls().size(), 2u);
 }
 
-} // namespace
+} // namespace revision_test
 } // namespace kelto::test

@@ -22,7 +22,7 @@
 #include "tests/domain/project/project_fixture.h"
 
 namespace kelto::test {
-namespace {
+namespace save_unit_test {
 
 // Every table a project's tree writes to.
 const char* const kTreeTables[] = {"Project",           "Revision", "Wall",   "WallSoil",    "WallCriteria",
@@ -249,5 +249,5 @@ TEST_F(StaleRowTest, AStationInAListSaveNamesItsKind) {
     EXPECT_FALSE(wall.Stations()[1]->InDB()); // the insert after it was rolled back too
 }
 
-} // namespace
+} // namespace save_unit_test
 } // namespace kelto::test

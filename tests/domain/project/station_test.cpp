@@ -10,7 +10,7 @@
 #include "tests/support/database_test.h"
 
 namespace kelto::test {
-namespace {
+namespace station_test {
 
 std::vector<double> Measures(const TStation& s) {
     return {s.Origin(), s.Top(), s.Bottom(), s.CrestElev(), s.CrestOfs(), s.ToeElev(), s.ToeOfs()};
@@ -210,5 +210,5 @@ TEST_F(StationListTest, ListSaveStoresAddedStationsUnderTheWall) {
     EXPECT_FALSE(TStation::StationsResolved(loaded));
 }
 
-} // namespace
+} // namespace station_test
 } // namespace kelto::test

@@ -18,7 +18,7 @@
 #include "tests/support/statement_trace.h"
 
 namespace kelto::test {
-namespace {
+namespace wall_panel_test {
 
 TEST(WallPanelColumns, OrderAndDefaults) {
     TWallPanel panel;
@@ -665,5 +665,5 @@ TEST_F(WallPanelTest, DeletingAWallTakesItsPanelsWithoutLoadingThem) {
     EXPECT_EQ(RowCount("SoilLayer"), 0);
 }
 
-} // namespace
+} // namespace wall_panel_test
 } // namespace kelto::test

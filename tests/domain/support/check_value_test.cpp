@@ -6,7 +6,7 @@
 #include <string>
 
 namespace kelto {
-namespace {
+namespace check_value_test {
 
 struct TCheckValueCase {
     const char* name;
@@ -58,5 +58,5 @@ INSTANTIATE_TEST_SUITE_P(
         TCheckValueCase{"NotANumber", false, mcnop, 2, std::numeric_limits<double>::quiet_NaN(), false, ">=", "NAN"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-} // namespace
+} // namespace check_value_test
 } // namespace kelto

@@ -9,7 +9,7 @@
 #include "tests/support/temp_home.h"
 
 namespace kelto::test {
-namespace {
+namespace ini_file_test {
 
 class IniFileTest : public TKeltoTest {
 protected:
@@ -73,11 +73,11 @@ TEST_F(IniFileTest, MissingOrUnreadableFileReadsAsEmpty) {
     EXPECT_EQ(notAFile.ReadString("options", "wedges", "20"), "20");
 }
 
-} // namespace
+} // namespace ini_file_test
 } // namespace kelto::test
 
 namespace kelto::test {
-namespace {
+namespace ini_file_test {
 
 class IniFileWriteTest : public TKeltoTest {
 protected:
@@ -136,5 +136,5 @@ TEST_F(IniFileWriteTest, AByteOrderMarkCountsOnlyAtTheStartOfTheFile) {
     EXPECT_EQ(Read(), "\xEF\xBB\xBF[options]\nwedges=30\n\xEF\xBB\xBF[Next]\nkey=v\n[Next]\nkey=w\n");
 }
 
-} // namespace
+} // namespace ini_file_test
 } // namespace kelto::test

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace kelto {
-namespace {
+namespace path_names_test {
 
 TEST(PathNames, EveryCharacterInvalidInAFileNameBecomesAnUnderscore) {
     EXPECT_EQ(SafePathPart("A\\B/C:D*E?F\"G<H>I|J"), "A_B_C_D_E_F_G_H_I_J");
@@ -21,5 +21,5 @@ TEST(PathNames, AFolderPartOfDotsOnlyOrEmptyIsNotUsed) {
     EXPECT_TRUE(UsableFolderPart("a.."));
 }
 
-} // namespace
+} // namespace path_names_test
 } // namespace kelto

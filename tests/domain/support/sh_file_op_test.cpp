@@ -12,7 +12,7 @@
 #include <string>
 
 namespace kelto {
-namespace {
+namespace sh_file_op_test {
 
 namespace fs = std::filesystem;
 
@@ -239,5 +239,5 @@ TEST_F(ShellFileOpTest, CopyingAFolderIntoItselfFails) {
     EXPECT_FALSE(fs::exists(Src / "sub" / "deeper" / "sub"));
 }
 
-} // namespace
+} // namespace sh_file_op_test
 } // namespace kelto

@@ -7,7 +7,7 @@
 #include <string>
 
 namespace kelto {
-namespace {
+namespace srw_const_test {
 
 // ImperialUnits and NumberFormat are process globals: every test that
 // changes them puts them back, also when an assertion fails.
@@ -392,5 +392,5 @@ TEST(SrwConst, ParseDisplayNumber) {
     }
 }
 
-} // namespace
+} // namespace srw_const_test
 } // namespace kelto

@@ -9,7 +9,7 @@
 #include <string>
 
 namespace kelto {
-namespace {
+namespace vers_info_test {
 
 const char* const kKeys[] = {"CompanyName",    "FileDescription",  "FileVersion", "InternalName",
                              "LegalCopyRight", "OriginalFileName", "ProductName", "ProductVersion"};
@@ -73,11 +73,11 @@ TEST_F(VersionInfoFileTest, OtherFileAndCloseGiveEmptyStrings) {
     for (const char* key : kKeys) EXPECT_EQ(info.GetKey(key), "") << key;
 }
 
-} // namespace
+} // namespace vers_info_test
 } // namespace kelto
 
 namespace kelto {
-namespace {
+namespace vers_info_test {
 
 TEST(ProgramNumber, MajorTimesThousandPlusMinor) {
     struct TCase {
@@ -88,5 +88,5 @@ TEST(ProgramNumber, MajorTimesThousandPlusMinor) {
     for (const TCase& c : cases) EXPECT_EQ(ProgramNumber(c.Text), c.Number) << c.Text;
 }
 
-} // namespace
+} // namespace vers_info_test
 } // namespace kelto

@@ -21,7 +21,7 @@
 #include "tests/analysis/ncma/ncma3_fixture.h"
 
 namespace kelto::test {
-namespace {
+namespace block_reinforce_ncma_test {
 
 class BlockReinforceNCMATest : public NCMA3Fixture {
 protected:
@@ -199,5 +199,5 @@ TEST_F(BlockReinforceNCMATest, LengthIsThePanelsOwnWhateverWasAnalysedBefore) {
     EXPECT_EQ(engine.CalcReinforcementLength(*Wall, b, 6, true), alone);
 }
 
-} // namespace
+} // namespace block_reinforce_ncma_test
 } // namespace kelto::test

@@ -31,7 +31,7 @@
 #include "tests/engines/fake_analysis_engine.h"
 
 namespace kelto::test {
-namespace {
+namespace block_reinforce_test {
 
 class BlockReinforceTest : public NCMA3Fixture {
 protected:
@@ -921,5 +921,5 @@ TEST_F(BlockReinforceTest, RsMissingEverywhereIsRefused) {
     EXPECT_EQ(Fake.Analyses, 0);
 }
 
-} // namespace
+} // namespace block_reinforce_test
 } // namespace kelto::test

@@ -21,7 +21,7 @@
 #include "tests/engines/fake_analysis_engine.h"
 
 namespace kelto::test {
-namespace {
+namespace panel_reinforce_test {
 
 class PanelReinforceTest : public NCMA3Fixture {
 protected:
@@ -327,5 +327,5 @@ TEST_F(PanelReinforceTest, GridEditsPastTheLayerLimitChangeNothing) {
     EXPECT_EQ(Engine.LayersAfterGridEdit(*P, {1}, {2}), 1000u);
 }
 
-} // namespace
+} // namespace panel_reinforce_test
 } // namespace kelto::test

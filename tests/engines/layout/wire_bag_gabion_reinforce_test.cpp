@@ -18,7 +18,7 @@
 #include "tests/engines/fake_analysis_engine.h"
 
 namespace kelto::test {
-namespace {
+namespace wire_bag_gabion_reinforce_test {
 
 class WireBagGabionReinforceTest : public NCMA3Fixture {
 protected:
@@ -173,5 +173,5 @@ TEST_F(WireBagGabionReinforceTest, GabionLayoutPastTheLayerLimitIsRefusedBeforeA
     EXPECT_EQ(stored(), 1000);
 }
 
-} // namespace
+} // namespace wire_bag_gabion_reinforce_test
 } // namespace kelto::test

@@ -18,7 +18,7 @@
 #include "tests/support/bounded_call.h"
 
 namespace kelto::test {
-namespace {
+namespace panelize_cases_test {
 
 // The shared geometry routines, reachable from a test.
 class TOpenPanelizer : public TPanelizer {
@@ -665,5 +665,5 @@ TEST_F(PanelizeCasesTest, RenumberingSkipsDeletedCourses) {
     EXPECT_EQ(p.Courses()[3]->Course(), 3);
 }
 
-} // namespace
+} // namespace panelize_cases_test
 } // namespace kelto::test

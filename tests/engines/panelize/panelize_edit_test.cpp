@@ -12,7 +12,7 @@
 #include "tests/engines/panelize/panelizer_fixture.h"
 
 namespace kelto::test {
-namespace {
+namespace panelize_edit_test {
 
 const std::vector<double> kCut = {0.1, 0.1, 0.2, 0.2, 0.2, 0.2, 0.2};
 
@@ -479,11 +479,11 @@ TEST_F(PanelEditTest, FindGridMatchesWithinATenthOfAMillimetre) {
     EXPECT_EQ(Panelizer.FindGrid(A, 0.4), nullptr);
 }
 
-} // namespace
+} // namespace panelize_edit_test
 } // namespace kelto::test
 
 namespace kelto::test {
-namespace {
+namespace panelize_edit_test {
 
 // A non-block unit with a short height: the top moves by the short height,
 // the bottom by whole courses.
@@ -500,5 +500,5 @@ TEST_F(PanelEditTest, OnlyTheTopUsesTheShortHeightOfANonBlockUnit) {
     EXPECT_EQ(p.TotalCourses(), 8);
 }
 
-} // namespace
+} // namespace panelize_edit_test
 } // namespace kelto::test

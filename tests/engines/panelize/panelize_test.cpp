@@ -14,7 +14,7 @@
 #include "tests/support/statement_trace.h"
 
 namespace kelto::test {
-namespace {
+namespace panelize_test {
 
 struct TExpectedPanel {
     double Left, Right;
@@ -208,5 +208,5 @@ TEST(StandardPanelizerFactory, GlobalDataHandsOutEachFacingUnitTypeItsPanelizer)
     }
 }
 
-} // namespace
+} // namespace panelize_test
 } // namespace kelto::test

@@ -30,8 +30,8 @@
 #include "tests/engines/stability/bad_input.h"
 #include "tests/engines/stability/stability_fixture.h"
 
-namespace kelto::test::gs {
-namespace {
+namespace kelto::test {
+namespace gs_test {
 
 constexpr double Ft = 0.3048;
 const double SoilGamma = 127.0 / 6.36588;
@@ -950,5 +950,5 @@ TEST(GSOwnershipTest, TheManagerFreesTheEnginesThenICSThenGS) {
     EXPECT_EQ(log, (std::vector<std::string>{"free AASHTO", "free NCMA3", "free ICS", "free GS"}));
 }
 
-} // namespace
-} // namespace kelto::test::gs
+} // namespace gs_test
+} // namespace kelto::test

@@ -24,7 +24,7 @@
 #include "tests/engines/stability/stability_fixture.h"
 
 namespace kelto::test {
-namespace {
+namespace ics_parallel_test {
 
 namespace icsparallel {
 
@@ -436,5 +436,5 @@ INSTANTIATE_TEST_SUITE_P(ICSParallel, ICSParallelFaultTest, ::testing::ValuesIn(
                              return name;
                          });
 
-} // namespace
+} // namespace ics_parallel_test
 } // namespace kelto::test

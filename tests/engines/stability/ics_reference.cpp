@@ -23,7 +23,6 @@
 #include "domain/project/wall_srw_unit.h"
 
 namespace kelto::test::icsref {
-namespace {
 
 constexpr double kDegToRad = 0.017453292519943295769;
 constexpr double kFacing = 0.30478512648582745;
@@ -35,8 +34,6 @@ double TestValueOf(const TWall& wall, const char* term) {
     if (!wc) throw std::runtime_error(std::string("reference: no criteria ") + term);
     return wc->TestValue();
 }
-
-} // namespace
 
 TReference::TReference(TWall& wall, TWallPanel& panel, const TAnalysisEngine& engine) {
     const TWallSRWUnit& unit = *wall.WallSRWUnit();

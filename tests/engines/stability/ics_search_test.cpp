@@ -24,8 +24,8 @@
 #include "tests/engines/stability/ics_reference.h"
 #include "tests/engines/stability/stability_fixture.h"
 
-namespace kelto::test::icssearch {
-namespace {
+namespace kelto::test {
+namespace ics_search_test {
 
 using icsref::TReference;
 using icsref::TSearchResult;
@@ -656,5 +656,5 @@ TEST_F(ICSSearchTest, ARecordedResultRederivesItsCircle) {
     }
 }
 
-} // namespace
-} // namespace kelto::test::icssearch
+} // namespace ics_search_test
+} // namespace kelto::test

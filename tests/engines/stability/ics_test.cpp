@@ -27,7 +27,7 @@
 #include "tests/engines/stability/stability_fixture.h"
 
 namespace kelto::test {
-namespace {
+namespace ics_test {
 
 class ICSTest : public TStabilitySearchFixture {
 protected:
@@ -581,5 +581,5 @@ TEST_F(ICSTest, TheSearchRestoresTheFloatingPointEnvironment) {
     std::fesetenv(&before);
 }
 
-} // namespace
+} // namespace ics_test
 } // namespace kelto::test

@@ -25,7 +25,7 @@
 #include "tests/support/bounded_call.h"
 
 namespace kelto::test {
-namespace {
+namespace search_hostile_test {
 
 struct TInput {
     const char* name;
@@ -174,5 +174,5 @@ TEST_F(SearchHostileTest, GlobalStabilityAnswersEveryHostileInput) {
     Sweep("global", false, [gs](TWallPanel& p) { gs->Execute(p); });
 }
 
-} // namespace
+} // namespace search_hostile_test
 } // namespace kelto::test

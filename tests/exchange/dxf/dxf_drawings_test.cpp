@@ -5,7 +5,7 @@
 #include "tests/exchange/dxf/dxf_fixture.h"
 
 namespace kelto::test {
-namespace {
+namespace dxf_drawings_test {
 
 using TStrings = std::vector<std::string>;
 
@@ -267,5 +267,5 @@ TEST_F(DxfSectionsTest, SectionsPastOneHundredContinueOnARowBelow) {
     EXPECT_EQ(panelTitles[33].Get(20), "-1.60000000");
 }
 
-} // namespace
+} // namespace dxf_drawings_test
 } // namespace kelto::test

@@ -10,7 +10,7 @@
 #include "tests/exchange/dxf/dxf_golden_fixture.h"
 
 namespace kelto::test {
-namespace {
+namespace dxf_ezdxf_test {
 
 using TLayerCounts = std::map<std::string, int>;
 
@@ -136,5 +136,5 @@ TEST_F(DxfEzdxfTest, ALargeWallLoadsAndAuditsClean) {
                  {"W-TEXT-TITL", 6 * panels}});
 }
 
-} // namespace
+} // namespace dxf_ezdxf_test
 } // namespace kelto::test

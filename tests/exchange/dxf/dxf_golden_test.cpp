@@ -8,7 +8,7 @@
 #include "tests/exchange/dxf/dxf_golden_fixture.h"
 
 namespace kelto::test {
-namespace {
+namespace dxf_golden_test {
 
 // The files of the small golden wall, byte for byte. The committed files were
 // worked out from the drawing rules, not written by this program; a
@@ -41,5 +41,5 @@ TEST_F(DxfGoldenTest, ImperialElevationInInchesMatchesTheWorkedFile) {
     ExpectSameFile(w->BuildElevation(), "Golden-Inches-Elevation.dxf");
 }
 
-} // namespace
+} // namespace dxf_golden_test
 } // namespace kelto::test

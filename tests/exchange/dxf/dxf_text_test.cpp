@@ -3,7 +3,7 @@
 #include "exchange/dxf/dxf_text.h"
 
 namespace kelto {
-namespace {
+namespace dxf_text_test {
 
 struct TCoordCase {
     double value;
@@ -78,5 +78,5 @@ TEST(DxfTextTest, CharacterCutsCountCharactersNotBytes) {
     EXPECT_EQ(AsciiUpper("sf35 \xC3\xA9"), "SF35 \xC3\xA9");
 }
 
-} // namespace
+} // namespace dxf_text_test
 } // namespace kelto

@@ -16,7 +16,7 @@
 #include "tests/support/plain_owner_access.h"
 
 namespace kelto::test {
-namespace {
+namespace vorn_dxf_test {
 
 namespace fs = std::filesystem;
 
@@ -199,7 +199,7 @@ TEST_F(DxfWriterTest, AWallWithoutPanelsWritesNothing) {
     EXPECT_TRUE(fs::is_empty(dir.Path()));
 }
 
-} // namespace
+} // namespace vorn_dxf_test
 
 namespace vorn_dxf_test {
 

@@ -20,7 +20,7 @@
 #include "tests/exchange/slope/slope_export_fixture.h"
 
 namespace kelto::test {
-namespace {
+namespace slope_files_test {
 
 class SlopeFilesTest : public SlopeExportFixture {
 protected:
@@ -252,5 +252,5 @@ TEST_F(SlopeFilesTest, ANonFiniteValueIsRefusedNamingItsLine) {
     }
 }
 
-} // namespace
+} // namespace slope_files_test
 } // namespace kelto::test

@@ -6,7 +6,7 @@
 #include "exchange/slope/slope_text.h"
 
 namespace kelto::test {
-namespace {
+namespace slope_text_test {
 
 TEST(SlopeTextTest, Windows1252KeepsLatinLettersAndMarksTheRest) {
     EXPECT_EQ(EncodeWindows1252("M\xC3\xBCller"), "M\xFCller");
@@ -59,5 +59,5 @@ TEST(SlopeTextTest, FormatMeasureKeepsTheUsersSeparatorsAfterTheDigitStepWasShar
     NumberFormat = saved;
 }
 
-} // namespace
+} // namespace slope_text_test
 } // namespace kelto::test

@@ -15,7 +15,7 @@
 #include "tests/domain/project/project_fixture.h"
 
 namespace kelto {
-namespace {
+namespace project_templates_test {
 
 using TM = TTemplateManager;
 
@@ -158,5 +158,5 @@ TEST_F(TTemplateManagerTest, RefusalsStoreNothing) {
     }
 }
 
-} // namespace
+} // namespace project_templates_test
 } // namespace kelto

@@ -15,7 +15,7 @@
 #include "tests/support/global_data_scope.h"
 
 namespace kelto {
-namespace {
+namespace bdf_import_test {
 
 // An encoder of its own, so that the decoder is not checked against itself.
 std::string Encode(const std::string& bytes, std::size_t wrap = 0) {
@@ -285,5 +285,5 @@ TEST_F(TBDFImportTest, RefusedFilesLeaveTheLibraryUnchanged) {
     EXPECT_EQ(Count("SELECT count(*) FROM SRWUnit WHERE Supplier = 'Acme'"), 2);
 }
 
-} // namespace
+} // namespace bdf_import_test
 } // namespace kelto

@@ -32,7 +32,7 @@
 #include "tests/support/temp_home.h"
 
 namespace kelto {
-namespace {
+namespace io_xml_test {
 
 struct TFloatCase {
     double Value;
@@ -327,5 +327,5 @@ TEST(TIOXmlLoadTest, EncodingsAndRefusals) {
     EXPECT_THROW(io.Load("/nonexistent/file.klt"), TKeltoException);
 }
 
-} // namespace
+} // namespace io_xml_test
 } // namespace kelto

@@ -27,7 +27,7 @@
 #include "tests/exchange/xml/table_snapshot.h"
 
 namespace kelto {
-namespace {
+namespace kelto_xml_test {
 
 std::string ReadText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -648,7 +648,7 @@ TEST_F(TKeltoXMLTest, OtherRootNameAndWindows1252Load) {
               1);
 }
 
-} // namespace
+} // namespace kelto_xml_test
 } // namespace kelto
 
 #include "exchange/xml/project_load_preview.h"
@@ -660,7 +660,7 @@ TEST_F(TKeltoXMLTest, OtherRootNameAndWindows1252Load) {
 #include <cstring>
 
 namespace kelto {
-namespace {
+namespace kelto_xml_test {
 
 TEST_F(TKeltoXMLTest, PreviewTellsWhetherTheProjectIsStoredAndWhatItWouldBecome) {
     const std::string path = SaveFile(*Project);
@@ -690,7 +690,7 @@ TEST_F(TKeltoXMLTest, PreviewTellsWhetherTheProjectIsStoredAndWhatItWouldBecome)
     EXPECT_EQ(invalid.Prompt, "This file does not appear to be a valid file, cannot import");
 }
 
-} // namespace
+} // namespace kelto_xml_test
 } // namespace kelto
 
 #include <filesystem>
@@ -699,7 +699,7 @@ TEST_F(TKeltoXMLTest, PreviewTellsWhetherTheProjectIsStoredAndWhatItWouldBecome)
 #include "exchange/xml/project_load_preview.h"
 
 namespace kelto {
-namespace {
+namespace kelto_xml_test {
 
 // Sparse files: the size is refused before a byte is read. Guards the load
 // dialog's preview reading a file of any size before the cap applied.
@@ -831,5 +831,5 @@ TEST_F(TKeltoXMLTest, ALinkAtTheBackupNameIsReplacedNotWrittenThrough) {
     EXPECT_TRUE(PreviewProjectFile(back).Valid);
 }
 
-} // namespace
+} // namespace kelto_xml_test
 } // namespace kelto

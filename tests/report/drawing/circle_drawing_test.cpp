@@ -32,7 +32,7 @@
 #include "tests/engines/stability/stability_fixture.h"
 
 namespace kelto::test {
-namespace {
+namespace circle_drawing_test {
 
 using namespace kelto::report;
 
@@ -244,5 +244,5 @@ TEST_F(CircleDrawingTest, ReportPicturesHaveTheirSizeAndInk) {
     }
 }
 
-} // namespace
+} // namespace circle_drawing_test
 } // namespace kelto::test

@@ -14,7 +14,7 @@
 #include "report/drawing/render_drawing.h"
 
 namespace kelto::report {
-namespace {
+namespace qt_draw_canvas_test {
 
 class TLambdaDrawing : public TVirtualImage {
 public:
@@ -177,5 +177,5 @@ TEST(QtDrawCanvas, AngleArcRunsFromTheCurrentPositionAndEndsAtTheArcsEnd) {
     EXPECT_EQ(canvas.Position().Y, -300);
 }
 
-} // namespace
+} // namespace qt_draw_canvas_test
 } // namespace kelto::report

@@ -13,7 +13,7 @@
 #include "report/drawing/stability_drawing.h"
 
 namespace kelto::report {
-namespace {
+namespace stability_drawing_test {
 
 class StabilityDrawingTest : public ::testing::Test {
 protected:
@@ -99,5 +99,5 @@ TEST_F(StabilityDrawingTest, IcsOffDrawsNoCircles) {
     EXPECT_TRUE(canvas.Of(TDrawOp::Arc).empty());
 }
 
-} // namespace
+} // namespace stability_drawing_test
 } // namespace kelto::report

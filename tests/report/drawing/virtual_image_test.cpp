@@ -10,7 +10,7 @@
 #include "report/drawing/virtual_image.h"
 
 namespace kelto::report {
-namespace {
+namespace virtual_image_test {
 
 class TBoxDrawing : public TVirtualImage {
 public:
@@ -203,5 +203,5 @@ TEST(DrawCanvasMapping, DeviceAndLogicalPointsRoundTrip) {
     EXPECT_EQ(FontEm(30), 40);
 }
 
-} // namespace
+} // namespace virtual_image_test
 } // namespace kelto::report

@@ -47,7 +47,7 @@ std::vector<TPdfWord> PdfWords(const std::string& path) {
     return words;
 }
 
-namespace {
+namespace pdf_tools {
 std::vector<TPdfOutline> ReadOutlines(const QJsonArray& array) {
     std::vector<TPdfOutline> out;
     for (const auto& v : array) {
@@ -60,12 +60,12 @@ std::vector<TPdfOutline> ReadOutlines(const QJsonArray& array) {
     }
     return out;
 }
-} // namespace
+} // namespace pdf_tools
 
 std::vector<TPdfOutline> PdfOutlines(const std::string& path) {
     const TToolResult r = RunTool("qpdf", {"--json", "--json-key=outlines", path});
     const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(r.out));
-    return ReadOutlines(doc.object().value("outlines").toArray());
+    return pdf_tools::ReadOutlines(doc.object().value("outlines").toArray());
 }
 
 bool QpdfCheck(const std::string& path) { return RunTool("qpdf", {"--check", path}).exitCode == 0; }

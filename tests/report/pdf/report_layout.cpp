@@ -6,7 +6,7 @@
 
 namespace kelto::report::testing {
 
-namespace {
+namespace report_layout {
 
 // Runs touching at an edge (rows one text height apart, columns one gap
 // apart) are not an overlap; anything more than this is.
@@ -43,7 +43,7 @@ bool Heading(const TPdfFont& f) {
             (f.size == 8 && f.color == PdfNavy));
 }
 
-} // namespace
+} // namespace report_layout
 
 double TMeasuredRecordingDoc::TextWidth(std::string_view utf8) {
     FMetrics.SetFont(Font());
@@ -56,6 +56,7 @@ TPdfRect TMeasuredRecordingDoc::Box(const TTextItem& t) {
 }
 
 std::vector<std::string> LayoutFaults(TMeasuredRecordingDoc& doc) {
+    using namespace report_layout;
     std::vector<std::string> faults;
     auto fault = [&](int page, const std::string& what) {
         faults.push_back("page " + std::to_string(page) + ": " + what);

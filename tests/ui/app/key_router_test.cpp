@@ -21,7 +21,7 @@
 #include "ui/widgets/veto_tab_bar.h"
 
 namespace kelto::test {
-namespace {
+namespace key_router_test {
 
 using namespace kelto::ui;
 
@@ -184,5 +184,5 @@ TEST_F(KeyRouting, AnAltKeyOfAnEditMenuCopyReachesThePageActionBeforeTheMenuBar)
     EXPECT_TRUE(Probe().Commands.empty());
 }
 
-} // namespace
+} // namespace key_router_test
 } // namespace kelto::test

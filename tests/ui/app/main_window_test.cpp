@@ -35,7 +35,7 @@
 #include "ui/widgets/veto_tab_bar.h"
 
 namespace kelto::test {
-namespace {
+namespace main_window_test {
 
 using namespace kelto::ui;
 
@@ -390,5 +390,5 @@ TEST_F(MainWindow, SetEditMenuCopiesTextAndShortcutAndRunsThePageHandler) {
     EXPECT_EQ(pagePopup.actions().size(), 3);
 }
 
-} // namespace
+} // namespace main_window_test
 } // namespace kelto::test

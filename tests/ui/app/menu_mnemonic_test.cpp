@@ -32,7 +32,7 @@
 #include "ui/widgets/veto_tab_bar.h"
 
 namespace kelto::test {
-namespace {
+namespace menu_mnemonic_test {
 
 using namespace kelto::ui;
 
@@ -115,5 +115,5 @@ TEST_P(MenuMnemonics, NoMenuBarMnemonicIsAKeyOfAnyPage) {
 
 INSTANTIATE_TEST_SUITE_P(Standards, MenuMnemonics, testing::Values("NCMA3", "AASHTO", "BS8006", "AS4678"));
 
-} // namespace
+} // namespace menu_mnemonic_test
 } // namespace kelto::test

@@ -40,6 +40,7 @@
 #include "ui/widgets/veto_tab_bar.h"
 
 namespace kelto::test {
+namespace project_actions_test {
 
 // Writes a marker file and records each call.
 class TFakeProjectFileStep : public ui::IProjectFileStep {
@@ -63,8 +64,6 @@ public:
     std::vector<std::string> Loaded;
     const char* FailWith = nullptr;
 };
-
-namespace {
 
 using namespace kelto::ui;
 
@@ -539,5 +538,5 @@ TEST_F(ProjectActions, EveryClearOfTheWallEditorLeavesNoCommandOfItsPage) {
     Main->SetProjectFileStep(&Step);
 }
 
-} // namespace
+} // namespace project_actions_test
 } // namespace kelto::test

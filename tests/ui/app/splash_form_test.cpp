@@ -12,7 +12,7 @@
 #include "ui/app/splash_form.h"
 
 namespace kelto::test {
-namespace {
+namespace splash_form_test {
 
 using namespace kelto::ui;
 
@@ -45,5 +45,5 @@ TEST_F(Splash, TheApplicationIsNamedKeltoInTheFusionStyleWithoutADisplayName) {
     EXPECT_EQ(QApplication::applicationDisplayName().toStdString(), "Kelto") << "Qt's default, not set";
 }
 
-} // namespace
+} // namespace splash_form_test
 } // namespace kelto::test

@@ -16,10 +16,10 @@
 #include "ui/dialogs/product_update/product_update_form.h"
 #include "ui/logic/update_check/update_check.h"
 
-using namespace kelto;
-using namespace kelto::ui;
+namespace kelto::test {
+namespace update_check_test {
 
-namespace {
+using namespace kelto::ui;
 
 class TScriptedPrompt : public IUpdatePrompt {
 public:
@@ -62,8 +62,6 @@ protected:
 
 const QString kCheckLine = "/check /product=Kelto /installer=keltosetup.deb";
 const QString kInstallLine = "/install /product=Kelto /installer=keltosetup.deb";
-
-} // namespace
 
 TEST_F(UpdateCheck, AbsentUpdaterMeansNoUpdateAndNoMessage) {
     EXPECT_FALSE(CheckForUpdate(Dir.path() + "/none", Prompt));
@@ -204,3 +202,6 @@ TEST_F(UpdateCheck, TheRealDialogAnswersYesByDefault) {
     EXPECT_TRUE(prompt.AskToUpdate());
     EXPECT_TRUE(sawDialog);
 }
+
+} // namespace update_check_test
+} // namespace kelto::test

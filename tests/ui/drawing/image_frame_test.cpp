@@ -14,7 +14,7 @@
 #include "ui/drawing/image_frame.h"
 
 namespace kelto::ui {
-namespace {
+namespace image_frame_test {
 
 using report::TClickableItem;
 using report::TVirtualFit;
@@ -239,5 +239,5 @@ TEST_F(ImageFrameTest, AWindowTooNarrowForTheFixedPartsIsDrawnCoarser) {
     EXPECT_GT(drawing.LWinWidth(), 3000);
 }
 
-} // namespace
+} // namespace image_frame_test
 } // namespace kelto::ui

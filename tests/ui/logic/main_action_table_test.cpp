@@ -9,7 +9,7 @@
 #include "ui/logic/main_action_table.h"
 
 namespace kelto::test {
-namespace {
+namespace main_action_table_test {
 
 using namespace kelto::ui;
 
@@ -89,5 +89,5 @@ TEST(MainActionTable, StandardPanelColoursAreTheOriginalColorRefsWithRedAndBlueS
     EXPECT_EQ(StandardPanelColour(""), -1);
 }
 
-} // namespace
+} // namespace main_action_table_test
 } // namespace kelto::test

@@ -13,7 +13,7 @@
 #include "ui/logic/wall_tab_rules.h"
 
 namespace kelto::test {
-namespace {
+namespace wall_tab_rules_test {
 
 using namespace kelto::ui;
 
@@ -68,5 +68,5 @@ TEST(WallTabRules, EachPrerequisiteRefusesWithItsOwnText) {
     }
 }
 
-} // namespace
+} // namespace wall_tab_rules_test
 } // namespace kelto::test

@@ -23,7 +23,7 @@
 #include "ui/drawing/image_frame.h"
 
 namespace kelto::test {
-namespace {
+namespace pages_at_rest_test {
 
 using namespace kelto::ui;
 
@@ -116,5 +116,5 @@ INSTANTIATE_TEST_SUITE_P(Screens, PagesAtRestTest,
                                     (std::get<1>(info.param) ? "_SmallScreen" : "_WideScreen");
                          });
 
-} // namespace
+} // namespace pages_at_rest_test
 } // namespace kelto::test

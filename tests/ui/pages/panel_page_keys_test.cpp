@@ -29,7 +29,7 @@
 #include "ui/widgets/veto_tab_bar.h"
 
 namespace kelto::test {
-namespace {
+namespace panel_page_keys_test {
 
 using namespace kelto::ui;
 
@@ -300,5 +300,5 @@ TEST_F(PanelPageKeysTest, WithTheProjectPageShownNeitherPageTakesItsKeys) {
     }
 }
 
-} // namespace
+} // namespace panel_page_keys_test
 } // namespace kelto::test

@@ -51,7 +51,7 @@
 #include "ui/widgets/veto_tab_bar.h"
 
 namespace kelto::test {
-namespace {
+namespace precast_wall_test {
 
 using namespace kelto::ui;
 
@@ -333,5 +333,5 @@ TEST_P(PrecastWallByStandardTest, GenerateAndAnalyzeAllEndWithoutARefusal) {
 
 INSTANTIATE_TEST_SUITE_P(Standards, PrecastWallByStandardTest, testing::Values("AASHTO", "BS8006", "AS4678"));
 
-} // namespace
+} // namespace precast_wall_test
 } // namespace kelto::test

@@ -106,13 +106,9 @@ struct TCountAttempt {
 
 } // namespace reader_bounds_test
 
-namespace {
+namespace reader_bounds_test {
 
 using namespace kelto::ui;
-using reader_bounds_test::StoredNumber;
-using reader_bounds_test::TAttempt;
-using reader_bounds_test::TCountAttempt;
-using reader_bounds_test::TFiller;
 
 class ReaderBounds : public TMainWindowTest {
 protected:
@@ -530,5 +526,5 @@ TEST_F(ReaderBounds, RevisionCopyAfterTheLargestAcceptedCountsSucceeds) {
               kMaxGlobalEntryPoints);
 }
 
-} // namespace
+} // namespace reader_bounds_test
 } // namespace kelto::test

@@ -21,7 +21,7 @@
 #include "ui/logic/panels/panels_controller.h"
 
 namespace kelto::test {
-namespace {
+namespace stale_results_test {
 
 class StaleResultsTest;
 
@@ -142,5 +142,5 @@ INSTANTIATE_TEST_SUITE_P(
                   {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-} // namespace
+} // namespace stale_results_test
 } // namespace kelto::test

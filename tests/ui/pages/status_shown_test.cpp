@@ -28,7 +28,7 @@
 #include "ui/wall_editor/walls_frame.h"
 
 namespace kelto::test {
-namespace {
+namespace status_shown_test {
 
 using namespace kelto::ui;
 
@@ -116,5 +116,5 @@ TEST_F(StatusShownTest, TheLoadingsListRecoloursPanelsAnEditLeftPending) {
     EXPECT_EQ(Shown(list, 0), Pending(list));
 }
 
-} // namespace
+} // namespace status_shown_test
 } // namespace kelto::test

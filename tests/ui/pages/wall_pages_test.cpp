@@ -29,7 +29,7 @@
 #include <QTest>
 
 namespace kelto::test {
-namespace {
+namespace wall_pages_test {
 
 // Every row of the tables a wall page may write, as text, from a second
 // connection to the database file.
@@ -110,11 +110,11 @@ TEST_F(WallPages, SwitchingAmongTheFirstFivePagesWithoutEditsStoresNothing) {
     }
 }
 
-} // namespace
+} // namespace wall_pages_test
 } // namespace kelto::test
 
 namespace kelto::test {
-namespace {
+namespace wall_pages_test {
 
 // A mistyped number ("0..15") was stored as 0 on some pages (a peak
 // acceleration of 0 with seismic still on) and refused on others: every page
@@ -230,5 +230,5 @@ TEST_F(WallPages, AFocusedNumberFieldKeepsItsEditingKeys) {
     EXPECT_EQ(frame->CurrentFrame(), frame->Page(1));
 }
 
-} // namespace
+} // namespace wall_pages_test
 } // namespace kelto::test

@@ -7,7 +7,7 @@
 #include "tests/ui/support/ui_fixture.h"
 
 namespace kelto::test {
-namespace {
+namespace open_saved_file_test {
 
 class OpenWithDesktopTest : public TUiTest {};
 
@@ -21,5 +21,5 @@ TEST_F(OpenWithDesktopTest, AMissingFileIsNamedAndTheDesktopNotAsked) {
     EXPECT_EQ(Messages.Shown[0].Text, "The file " + path + " is missing.\r\nInstall the program again to restore it.");
 }
 
-} // namespace
+} // namespace open_saved_file_test
 } // namespace kelto::test

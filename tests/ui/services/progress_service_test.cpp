@@ -10,7 +10,7 @@
 #include "tests/ui/support/ui_fixture.h"
 
 namespace kelto::test {
-namespace {
+namespace progress_service_test {
 
 class ProgressServiceTest : public TUiTest {};
 
@@ -75,5 +75,5 @@ TEST_F(ProgressServiceTest, RunGuardEndsOnAnException) {
     EXPECT_EQ(ProgressRec.Calls, (std::vector<std::string>{"begin Generate 3", "step 1 4", "end"}));
 }
 
-} // namespace
+} // namespace progress_service_test
 } // namespace kelto::test

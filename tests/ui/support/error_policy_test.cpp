@@ -23,7 +23,7 @@
 #include "ui/support/error_policy.h"
 
 namespace kelto::test {
-namespace {
+namespace error_policy_test {
 
 using namespace kelto::ui;
 
@@ -165,5 +165,5 @@ TEST_F(ErrorPolicy, TheRealMessageBoxShowsTheTextAndAnswersTheButtonPressed) {
     SetMessageService(&Messages);
 }
 
-} // namespace
+} // namespace error_policy_test
 } // namespace kelto::test

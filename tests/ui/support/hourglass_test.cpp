@@ -10,7 +10,7 @@
 #include "ui/support/hourglass.h"
 
 namespace kelto::test {
-namespace {
+namespace hourglass_test {
 
 using kelto::ui::THourglass;
 
@@ -30,5 +30,5 @@ TEST(Hourglass, ShowsTheWaitCursorForItsScopeAlsoWhenLeftByAnException) {
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
-} // namespace
+} // namespace hourglass_test
 } // namespace kelto::test

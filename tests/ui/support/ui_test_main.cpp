@@ -16,7 +16,7 @@
 #include "ui/services/progress_service.h"
 #include "ui/support/error_policy.h"
 
-namespace {
+namespace kelto::test::ui_test_main {
 
 // The platform reads its file while the application is built, and only then.
 std::string WriteScreens() {
@@ -30,13 +30,13 @@ std::string WriteScreens() {
     return path;
 }
 
-} // namespace
+} // namespace kelto::test::ui_test_main
 
 int main(int argc, char** argv) {
     const char* platform = std::getenv("QT_QPA_PLATFORM");
     std::string screens;
     if (!platform || std::strcmp(platform, "offscreen") == 0) {
-        screens = WriteScreens();
+        screens = kelto::test::ui_test_main::WriteScreens();
         const std::string value = screens.empty() ? "offscreen" : "offscreen:configfile=" + screens;
         ::setenv("QT_QPA_PLATFORM", value.c_str(), 1);
     }

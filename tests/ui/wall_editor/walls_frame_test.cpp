@@ -26,7 +26,7 @@
 #include "ui/widgets/veto_tab_bar.h"
 
 namespace kelto::test {
-namespace {
+namespace walls_frame_test {
 
 using namespace kelto::ui;
 
@@ -348,5 +348,5 @@ TEST_F(WallsFrame, TwoPanelInfoPostsShowTwoBoxesWithTheirOwnTextsInOrder) {
     }
 }
 
-} // namespace
+} // namespace walls_frame_test
 } // namespace kelto::test

@@ -18,7 +18,7 @@
 #include "ui/widgets/measure_edit.h"
 
 namespace kelto::test {
-namespace {
+namespace measure_edit_test {
 
 using namespace kelto::ui;
 
@@ -149,5 +149,5 @@ TEST_F(MeasureEdit, RemovalTakesEveryMarkedLabelAlsoInNestedPanelsAndNothingElse
     EXPECT_EQ(group->title().toStdString(), "Geometry");
 }
 
-} // namespace
+} // namespace measure_edit_test
 } // namespace kelto::test

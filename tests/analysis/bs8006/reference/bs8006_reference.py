@@ -625,7 +625,6 @@ def main():
     x["seismic"] = True; x["accel"] = 0.3; x["deflect"] = 0.05
     emit("kConventional", conventional(x), [])
     print("} // namespace bs8006")
-    print("using namespace bs8006;")
     print("} // namespace kelto::test")
 
 

@@ -15,7 +15,7 @@
 #include "ui/dialogs/about/about_form.h"
 
 namespace kelto::test {
-namespace {
+namespace about_form_test {
 
 using namespace kelto::ui;
 
@@ -77,5 +77,5 @@ TEST_F(HelpDialogs, HelpContentsHandsTheHelpPageToTheDesktop) {
     EXPECT_EQ(Messages.Shown[0].Kind, TMsgKind::Information);
 }
 
-} // namespace
+} // namespace about_form_test
 } // namespace kelto::test

@@ -11,7 +11,7 @@
 #include "ui/widgets/result_list.h"
 
 namespace kelto::test {
-namespace {
+namespace analysis_results_form_test {
 
 using AnalysisResultsFormTest = DesignAnalysisFixture;
 
@@ -51,5 +51,5 @@ TEST_F(AnalysisResultsFormTest, OpensOnAnAnalysedPanelAndItsViewsRefillTheLists)
     EXPECT_GT(ics->topLevelItemCount(), 0);
 }
 
-} // namespace
+} // namespace analysis_results_form_test
 } // namespace kelto::test

@@ -56,7 +56,7 @@ inline std::string NewcomerFile() {
 
 } // namespace bdf_import_action_test
 
-namespace {
+namespace bdf_import_action_test {
 
 class TBDFImportActionTest : public test::TMainWindowTest {};
 
@@ -180,5 +180,5 @@ TEST_F(TBDFImportActionTest, TheReinforcementPageOpenDuringAnImportAddsFromTheLi
     EXPECT_EQ(Messages.Shown.size(), 1u);
 }
 
-} // namespace
+} // namespace bdf_import_action_test
 } // namespace kelto

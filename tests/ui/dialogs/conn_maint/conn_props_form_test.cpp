@@ -20,7 +20,7 @@
 #include "ui/logic/catalogue/connection_edit.h"
 
 namespace kelto::test {
-namespace {
+namespace conn_props_form_test {
 
 using namespace kelto::ui;
 
@@ -115,5 +115,5 @@ TEST_F(ConnProps, APairOfTwoReadOnlyItemsCannotBeEdited) {
     EXPECT_FALSE(ConnectionGroupsEnabled(true, false, false, false));
 }
 
-} // namespace
+} // namespace conn_props_form_test
 } // namespace kelto::test

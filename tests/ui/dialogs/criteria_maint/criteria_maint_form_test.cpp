@@ -20,7 +20,7 @@
 #include "ui/dialogs/criteria_maint/criteria_maint_form.h"
 
 namespace kelto::test {
-namespace {
+namespace criteria_maint_form_test {
 
 using namespace kelto::ui;
 
@@ -173,5 +173,5 @@ TEST_F(CriteriaMaint, RestoreDefaultsStoresTheDefaultsAndClosingStoresTheStandar
     EXPECT_EQ(Stored("NCMA3", c->Term(), c->AnalysisType()), c->DefaultValue() + 3);
 }
 
-} // namespace
+} // namespace criteria_maint_form_test
 } // namespace kelto::test

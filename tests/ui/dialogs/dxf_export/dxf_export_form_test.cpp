@@ -25,7 +25,7 @@
 #include "ui/dialogs/dxf_export/dxf_export_form.h"
 
 namespace kelto::test {
-namespace {
+namespace dxf_export_form_test {
 
 class DxfExportFormTest : public TMainWindowTest {
 protected:
@@ -219,5 +219,5 @@ TEST_F(DxfExportFormTest, ALetterTypedIntoTheTextSizeHasNoEffect) {
     EXPECT_EQ(size->text(), "2.05");
 }
 
-} // namespace
+} // namespace dxf_export_form_test
 } // namespace kelto::test

@@ -12,7 +12,7 @@
 #include "ui/dialogs/geo_group_select/geo_group_select_form.h"
 
 namespace kelto::test {
-namespace {
+namespace geo_group_select_form_test {
 
 using ui::TGeoGroupSelectForm;
 
@@ -61,5 +61,5 @@ TEST_F(GeoGroupSelectFormTest, OkTrimsAndCancelOrCloseLeaveTheArgumentsAlone) {
     EXPECT_EQ(desc, "North run");
 }
 
-} // namespace
+} // namespace geo_group_select_form_test
 } // namespace kelto::test

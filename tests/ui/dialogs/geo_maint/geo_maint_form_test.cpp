@@ -19,7 +19,7 @@
 #include "ui/dialogs/geo_maint/geo_maint_form.h"
 
 namespace kelto::test {
-namespace {
+namespace geo_maint_form_test {
 
 using namespace kelto::ui;
 
@@ -125,5 +125,5 @@ TEST_F(GeoMaint, ReadOnlyProductIsLockedAndItsCopyIsTheUsersOwn) {
     EXPECT_TRUE(form.findChild<QPushButton*>("DeleteButton")->isEnabled());
 }
 
-} // namespace
+} // namespace geo_maint_form_test
 } // namespace kelto::test

@@ -28,7 +28,7 @@
 #include "ui/widgets/veto_tab_bar.h"
 
 namespace kelto::test {
-namespace {
+namespace project_select_form_test {
 
 using namespace kelto::ui;
 
@@ -217,5 +217,5 @@ TEST_F(OpenProjectDialog, TheMainWindowOpensThePickedProject) {
     EXPECT_EQ(Main->ContentTab()->count(), 2);
 }
 
-} // namespace
+} // namespace project_select_form_test
 } // namespace kelto::test

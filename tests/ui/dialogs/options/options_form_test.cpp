@@ -27,7 +27,7 @@
 #include "ui/logic/options/options_edit.h"
 
 namespace kelto::test {
-namespace {
+namespace options_form_test {
 
 using namespace kelto::ui;
 
@@ -177,5 +177,5 @@ TEST_F(OptionsForm, PanelScheduleRefusalsAndFile) {
     EXPECT_EQ(text.str(), "ABCDEFGH240    4.92      2         0.66      2.62      \r\n");
 }
 
-} // namespace
+} // namespace options_form_test
 } // namespace kelto::test

@@ -22,7 +22,7 @@
 #include "ui/app/srw_main.h"
 
 namespace kelto {
-namespace {
+namespace project_load_form_test {
 
 class TProjectLoadFormTest : public test::TMainWindowTest {
 protected:
@@ -164,5 +164,5 @@ TEST_F(TProjectLoadFormTest, AFailedLoadIsReportedAndKeepsTheDialogOpenWithNothi
     EXPECT_EQ(Count("Wall"), walls);
 }
 
-} // namespace
+} // namespace project_load_form_test
 } // namespace kelto

@@ -25,7 +25,7 @@
 #include "ui/logic/report_options/preview_files.h"
 
 namespace kelto::test {
-namespace {
+namespace report_options_form_test {
 
 using namespace kelto::report;
 
@@ -222,5 +222,5 @@ TEST_F(ReportOptionsFormTest, SavePreviewAndPrintReachTheirSeamsWithTheFile) {
     EXPECT_TRUE(ui::PreviewFiles().empty());
 }
 
-} // namespace
+} // namespace report_options_form_test
 } // namespace kelto::test

@@ -22,7 +22,7 @@
 #include "tests/ui/support/ui_fixture.h"
 
 namespace kelto {
-namespace {
+namespace template_form_test {
 
 class TTemplateFormTest : public test::TMainWindowTest {
 protected:
@@ -111,5 +111,5 @@ TEST_F(TTemplateFormTest, ApplyModeShowsTheChosenTemplateAndAppliesTheCheckedIte
     EXPECT_TRUE(fresh->IncludeSeismic());
 }
 
-} // namespace
+} // namespace template_form_test
 } // namespace kelto

@@ -28,7 +28,7 @@
 #include "ui/logic/dxf_export/dxf_export_rules.h"
 
 namespace kelto::test {
-namespace {
+namespace slope_export_form_test {
 
 class SlopeExportFormTest : public TMainWindowTest {
 protected:
@@ -254,5 +254,5 @@ TEST_F(SlopeExportFormTest, TheExportActionsOpenTheirDialogModallyOnTheActiveRev
     }
 }
 
-} // namespace
+} // namespace slope_export_form_test
 } // namespace kelto::test

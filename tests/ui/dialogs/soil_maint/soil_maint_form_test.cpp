@@ -24,7 +24,7 @@
 #include "ui/wall_editor/walls_frame.h"
 
 namespace kelto::test {
-namespace {
+namespace soil_maint_form_test {
 
 using namespace kelto::ui;
 
@@ -276,5 +276,5 @@ TEST_F(SoilMaint, ActionRunsTheDialogAndRefreshesTheWallPageShown) {
     WallPageFactory = nullptr;
 }
 
-} // namespace
+} // namespace soil_maint_form_test
 } // namespace kelto::test

@@ -19,7 +19,7 @@
 #include "ui/dialogs/srw_maint/srw_maint_form.h"
 
 namespace kelto::test {
-namespace {
+namespace srw_maint_form_test {
 
 using namespace kelto::ui;
 
@@ -217,5 +217,5 @@ TEST_F(SRWMaint, EveryMeasuredFieldShowsItsUnit) {
         EXPECT_EQ(form.findChild<QLabel*>(QString(name) + "Unit"), nullptr) << name;
 }
 
-} // namespace
+} // namespace srw_maint_form_test
 } // namespace kelto::test

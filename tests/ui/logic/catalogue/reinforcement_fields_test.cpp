@@ -9,7 +9,7 @@
 #include "ui/logic/catalogue/strict_number.h"
 
 namespace kelto::ui {
-namespace {
+namespace reinforcement_fields_test {
 
 double Round2(double v) { return std::round(v * 100) / 100; }
 
@@ -74,5 +74,5 @@ TEST(ReinforcementFields, TableCoversEachCodeAndSaveChecksEveryFieldFirst) {
     EXPECT_EQ(DeleteReinforcementQuestion("PET35"), "Are you sure you wish to delete Reinforcement PET35?");
 }
 
-} // namespace
+} // namespace reinforcement_fields_test
 } // namespace kelto::ui

@@ -8,7 +8,7 @@
 #include "ui/logic/catalogue/strict_number.h"
 
 namespace kelto::ui {
-namespace {
+namespace soil_edit_test {
 
 TEST(StrictNumber, ReadsNumbersAndNamesTheTextThatIsNone) {
     EXPECT_EQ(StrToInt("34"), 34);
@@ -100,5 +100,5 @@ TEST(SoilEdit, SnapshotPutsBackEveryDefaultSoil) {
     EXPECT_EQ(DefaultSoilRefusal("GW"), "Soil GW is a default soil and cannot be deleted.");
 }
 
-} // namespace
+} // namespace soil_edit_test
 } // namespace kelto::ui

@@ -6,7 +6,7 @@
 #include "ui/logic/catalogue/srw_unit_edit.h"
 
 namespace kelto::ui {
-namespace {
+namespace srw_unit_edit_test {
 
 TEST(SRWUnitEdit, SeparationIsClampedTo812Point8Millimetres) {
     // 0.2 m courses: 4 courses are 800 mm, 5 are 1000 mm.
@@ -52,5 +52,5 @@ TEST(SRWUnitEdit, OutlineIsCentredAndShrunkWhenTooTall) {
     EXPECT_FALSE(PlaceOutline(2000, -1000, 0.0, 1.0));
 }
 
-} // namespace
+} // namespace srw_unit_edit_test
 } // namespace kelto::ui

@@ -6,7 +6,7 @@
 #include "ui/logic/criteria/criteria_edit.h"
 
 namespace kelto::ui {
-namespace {
+namespace criteria_edit_test {
 
 std::shared_ptr<TCriteria> Make(ECriteriaType type, int analysis, const std::string& term, bool seismic = false) {
     auto c = std::make_shared<TCriteria>();
@@ -81,5 +81,5 @@ TEST_F(CriteriaEdit, EditingSetsUsedValueAndEmpiricalTermsFollow) {
     EXPECT_EQ(lmin1.UsedValue(), 2.0);
 }
 
-} // namespace
+} // namespace criteria_edit_test
 } // namespace kelto::ui

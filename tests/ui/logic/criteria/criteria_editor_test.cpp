@@ -12,7 +12,7 @@
 #include "ui/logic/criteria/criteria_editor.h"
 
 namespace kelto::test {
-namespace {
+namespace criteria_editor_test {
 
 using namespace kelto::ui;
 
@@ -150,5 +150,5 @@ TEST(CriteriaTexts, EmptyWallOrNoneShowsNothing) {
     EXPECT_TRUE(editor.Rows(cgEmpirical, 0, false).empty());
 }
 
-} // namespace
+} // namespace criteria_editor_test
 } // namespace kelto::test

@@ -15,7 +15,7 @@
 #include "tests/ui/logic/design/design_analysis_fixture.h"
 
 namespace kelto::test {
-namespace {
+namespace analysis_controller_test {
 
 using ui::TAnalyzeOrigin;
 
@@ -343,5 +343,5 @@ TEST_F(ResultRowsTest, TheCaptionNumbersTheListRowFromOne) {
     EXPECT_EQ(ui::QuickResultsCaption(-1), "Panel 0 Quick Results");
 }
 
-} // namespace
+} // namespace analysis_controller_test
 } // namespace kelto::test

@@ -18,7 +18,7 @@
 #include "ui/logic/design/detailed_results_model.h"
 
 namespace kelto::test {
-namespace {
+namespace detailed_results_model_test {
 
 class DetailedResultsModelTest : public DesignAnalysisFixture {
 protected:
@@ -205,5 +205,5 @@ TEST_F(DetailedResultsModelTest, TheCircleValuesAreTheSearchsOwnAtTheTargetOfThe
     EXPECT_TRUE(m.ICSDetailRows(none).empty());
 }
 
-} // namespace
+} // namespace detailed_results_model_test
 } // namespace kelto::test

@@ -15,7 +15,7 @@
 #include "ui/logic/design/analysis_controller.h"
 
 namespace kelto::test {
-namespace {
+namespace shared_caption_rows_test {
 
 class SharedCaptionRowsTest : public TAS4678Fixture {};
 
@@ -94,5 +94,5 @@ TEST_F(SharedCaptionRowsTest, OnlyRowsAlikeInCaptionLayerAndCourseGetTheTerm) {
     for (std::size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(rows[i].Caption, want[i]) << i;
 }
 
-} // namespace
+} // namespace shared_caption_rows_test
 } // namespace kelto::test

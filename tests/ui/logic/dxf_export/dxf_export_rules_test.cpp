@@ -5,7 +5,7 @@
 #include "ui/logic/dxf_export/dxf_export_rules.h"
 
 namespace kelto::ui {
-namespace {
+namespace dxf_export_rules_test {
 
 TEST(DxfExportRulesTest, RefusalsInTheirOrder) {
     const std::string here = std::filesystem::temp_directory_path().string();
@@ -32,5 +32,5 @@ TEST(DxfExportRulesTest, ScaleListsPickTheMiddleAndSelectionStopsAt255) {
     EXPECT_EQ(s.count(), 3u);
 }
 
-} // namespace
+} // namespace dxf_export_rules_test
 } // namespace kelto::ui

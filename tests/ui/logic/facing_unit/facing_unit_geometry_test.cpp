@@ -6,7 +6,7 @@
 #include "ui/logic/facing_unit/facing_unit_editor.h"
 
 namespace kelto::test {
-namespace {
+namespace facing_unit_geometry_test {
 
 using namespace kelto::ui;
 
@@ -87,5 +87,5 @@ TEST(FacingUnitBaseDiagram, ALabelTooWideForItsShapeStandsBesideIt) {
     }
 }
 
-} // namespace
+} // namespace facing_unit_geometry_test
 } // namespace kelto::test

@@ -6,7 +6,7 @@
 #include "ui/logic/help/version_notes.h"
 
 namespace kelto::ui {
-namespace {
+namespace version_notes_test {
 
 TStyledRun Title(const std::string& t) { return {t + "\r\n", 18, kNavy}; }
 TStyledRun Heading(const std::string& v) { return {"\r\nVersion " + v + "\r\n", 12, kGreen}; }
@@ -39,5 +39,5 @@ TEST(VersionNotes, ReadsLinesOrNothingForAMissingFile) {
     EXPECT_FALSE(ReadTextLines("/nonexistent-kelto-folder/readme.txt"));
 }
 
-} // namespace
+} // namespace version_notes_test
 } // namespace kelto::ui

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace kelto::ui {
-namespace {
+namespace project_rows_test {
 
 TEST(ProjectRows, SortedByNameInByteOrderThenNewestFirstAndStable) {
     std::vector<TProjectSelection> rows = {
@@ -34,5 +34,5 @@ TEST(ProjectRows, QuestionTexts) {
     EXPECT_EQ(OpenProjectKeptText("Dam"), "The open project Dam was not deleted.");
 }
 
-} // namespace
+} // namespace project_rows_test
 } // namespace kelto::ui

@@ -7,7 +7,7 @@
 #include "ui/logic/options/options_edit.h"
 
 namespace kelto::ui {
-namespace {
+namespace options_edit_test {
 
 TEST(OptionsEdit, WedgesImageAndTrim) {
     EXPECT_EQ(WedgesCount("35"), 35);
@@ -46,5 +46,5 @@ TEST(OptionsEdit, PanelScheduleLinesInTheUsersFormat) {
     EXPECT_EQ(PanelSchedule("ABCDEFGH", {}), "");
 }
 
-} // namespace
+} // namespace options_edit_test
 } // namespace kelto::ui

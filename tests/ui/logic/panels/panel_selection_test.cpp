@@ -7,7 +7,7 @@
 #include <vector>
 
 namespace kelto::ui {
-namespace {
+namespace panel_selection_test {
 
 std::string Bits(const std::vector<bool>& v) {
     std::string s;
@@ -142,5 +142,5 @@ TEST(PanelSelection, EventsGiveFlagsAnchorCurrentAndListMarks) {
     }
 }
 
-} // namespace
+} // namespace panel_selection_test
 } // namespace kelto::ui

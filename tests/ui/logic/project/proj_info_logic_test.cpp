@@ -7,7 +7,7 @@
 #include <string>
 
 namespace kelto::ui {
-namespace {
+namespace proj_info_logic_test {
 
 TEST(ProjInfoLogic, TheNumberIsTheWholeTrimmedTextAsAnIntegerElseZero) {
     struct TCase {
@@ -34,5 +34,5 @@ TEST(ProjInfoLogic, OpeningAFolderCreatesOneMissingLevelOnly) {
     std::filesystem::remove_all(base);
 }
 
-} // namespace
+} // namespace proj_info_logic_test
 } // namespace kelto::ui

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 namespace kelto::ui {
-namespace {
+namespace project_names_test {
 
 TEST(ProjectNames, SaveAsNameCarriesClientNameRevisionAndStamp) {
     EXPECT_EQ(SaveAsFileName("Acme", "Dam", 2, EncodeDateTime(2021, 3, 3, 14, 5, 30, 123)),
@@ -39,5 +39,5 @@ TEST(ProjectNames, AFolderExistsOnlyWhenNamedAndADirectory) {
     EXPECT_FALSE(FolderExists((temp / "kelto-no-such-folder-0f3a").string()));
 }
 
-} // namespace
+} // namespace project_names_test
 } // namespace kelto::ui

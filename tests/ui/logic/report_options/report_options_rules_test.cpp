@@ -6,7 +6,7 @@
 #include "ui/logic/report_options/report_options_rules.h"
 
 namespace kelto::ui {
-namespace {
+namespace report_options_rules_test {
 
 using namespace kelto::report;
 
@@ -50,5 +50,5 @@ TEST(ReportOptionsRules, RefusalsBeforeWriting) {
     EXPECT_EQ(SaveReportRefusal("/p/a.pdf", true, true), "");
 }
 
-} // namespace
+} // namespace report_options_rules_test
 } // namespace kelto::ui

@@ -6,7 +6,7 @@
 #include "ui/logic/site_conditions/site_conditions_editor.h"
 
 namespace kelto::test {
-namespace {
+namespace site_conditions_rules_test {
 
 using namespace kelto::ui;
 
@@ -53,5 +53,5 @@ TEST(SiteConditionsRules, PadAndDrainageTakeOnlyTheirSoils) {
     }
 }
 
-} // namespace
+} // namespace site_conditions_rules_test
 } // namespace kelto::test

@@ -3,7 +3,7 @@
 #include "ui/logic/slope_export/slope_export_rules.h"
 
 namespace kelto::test {
-namespace {
+namespace slope_export_rules_test {
 
 TEST(SlopeExportRulesTest, TitlesBecomeSafeFileNameComponents) {
     struct TCase {
@@ -36,5 +36,5 @@ TEST(SlopeExportRulesTest, AFileWithoutAnExistingFolderIsRefused) {
     EXPECT_EQ(ui::ExportRefusal(ui::RessaExportKind(), nullptr, "/tmp/x.rsa"), "Please select a panel");
 }
 
-} // namespace
+} // namespace slope_export_rules_test
 } // namespace kelto::test

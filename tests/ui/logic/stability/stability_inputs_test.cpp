@@ -5,7 +5,7 @@
 #include "ui/logic/stability/stability_inputs.h"
 
 namespace kelto::ui {
-namespace {
+namespace stability_inputs_test {
 
 TEST(StabilityInputs, CountsAreWholeNumbersFromOneToTheBound) {
     struct TCase {
@@ -41,5 +41,5 @@ TEST(StabilityInputs, SpacingKeepsTheStoredExtentUnlessEdited) {
     EXPECT_DOUBLE_EQ(GlobalSpacing(true, 8.0, 1.2192, 5, 4), 2.0);
 }
 
-} // namespace
+} // namespace stability_inputs_test
 } // namespace kelto::ui

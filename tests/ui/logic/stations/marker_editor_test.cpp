@@ -8,7 +8,7 @@
 #include "ui/logic/stations/station_entry.h"
 
 namespace kelto::test {
-namespace {
+namespace marker_editor_test {
 
 using namespace kelto::ui;
 
@@ -144,5 +144,5 @@ TEST(StationEntry, CaptionAndWidth) {
     EXPECT_EQ(StationEntryWidth("x", "0.46"), 0.0);
 }
 
-} // namespace
+} // namespace marker_editor_test
 } // namespace kelto::test

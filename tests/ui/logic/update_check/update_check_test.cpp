@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+namespace kelto::test {
+namespace update_check_test {
+
 using namespace kelto::ui;
 
 TEST(UpdateCheckCall, ArgumentsAndInstallerName) {
@@ -34,3 +37,6 @@ TEST(UpdateCheckCall, ExitCodes) {
     for (int code : {0, 1, 2, 92, 100, 255}) EXPECT_EQ(InstallOutcome(true, code), TInstallOutcome::EndProgram) << code;
     EXPECT_EQ(InstallOutcomeText(TInstallOutcome::EndProgram), "");
 }
+
+} // namespace update_check_test
+} // namespace kelto::test

@@ -8,7 +8,7 @@
 #include "ui/logic/wall_pages/whole_numbers.h"
 
 namespace kelto::test {
-namespace {
+namespace whole_numbers_test {
 
 using namespace kelto::ui;
 
@@ -41,5 +41,5 @@ TEST(WholeNumbers, TypedAndDisplayedTextsReadByTheirOwnRule) {
     NumberFormat = saved;
 }
 
-} // namespace
+} // namespace whole_numbers_test
 } // namespace kelto::test

@@ -19,7 +19,7 @@
 #include "ui/pages/design/design_analysis_view.h"
 
 namespace kelto::test {
-namespace {
+namespace design_analysis_view_test {
 
 class TRecordedDetails : public ui::IDetailedResultsService {
 public:
@@ -157,5 +157,5 @@ TEST_F(DesignAnalysisViewTest, TheCodeBoxesFollowTheStandardAndStoreARealChange)
     EXPECT_EQ(StoredStatus(Panel(1)), "PASS");
 }
 
-} // namespace
+} // namespace design_analysis_view_test
 } // namespace kelto::test

@@ -27,7 +27,7 @@
 #include "ui/logic/panels/panels_controller.h"
 
 namespace kelto::test {
-namespace {
+namespace design_controller_test {
 
 using namespace kelto::ui;
 
@@ -948,5 +948,5 @@ TEST(GridGroupReportText, NamesLettersLayersAndLengths) {
     ImperialUnits = imperial;
 }
 
-} // namespace
+} // namespace design_controller_test
 } // namespace kelto::test

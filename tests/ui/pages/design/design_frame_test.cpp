@@ -37,7 +37,7 @@
 #include "ui/widgets/veto_tab_bar.h"
 
 namespace kelto::test {
-namespace {
+namespace design_frame_test {
 
 using namespace kelto::ui;
 
@@ -292,5 +292,5 @@ TEST_F(DesignFrameTest, AMistypedLengthIsRefusedAndLaysNoLayer) {
     EXPECT_EQ(panel->Layers().size(), 1u);
 }
 
-} // namespace
+} // namespace design_frame_test
 } // namespace kelto::test

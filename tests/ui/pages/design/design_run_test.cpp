@@ -31,7 +31,7 @@
 #include "ui/services/progress_service.h"
 
 namespace kelto::test {
-namespace {
+namespace design_run_test {
 
 constexpr int kPanels = 40;
 
@@ -363,5 +363,5 @@ TEST_F(DesignRunTest, AnalysisMenuItemsCarryTheirOrigin) {
     }
 }
 
-} // namespace
+} // namespace design_run_test
 } // namespace kelto::test

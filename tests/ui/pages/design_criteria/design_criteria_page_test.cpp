@@ -26,7 +26,7 @@
 #include "ui/wall_editor/walls_frame.h"
 
 namespace kelto::test {
-namespace {
+namespace design_criteria_page_test {
 
 using namespace kelto::ui;
 
@@ -210,5 +210,5 @@ TEST_F(DesignCriteriaPage, AProjectWithoutAStandardShowsEmptyGrids) {
     EXPECT_TRUE(Messages.Shown.empty());
 }
 
-} // namespace
+} // namespace design_criteria_page_test
 } // namespace kelto::test

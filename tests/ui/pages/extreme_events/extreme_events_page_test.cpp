@@ -27,7 +27,7 @@
 #include "ui/widgets/veto_tab_bar.h"
 
 namespace kelto::test {
-namespace {
+namespace extreme_events_page_test {
 
 using namespace kelto::ui;
 
@@ -184,5 +184,5 @@ TEST_F(ExtremeEventsPage, AnErrorWhileShowingAWallDoesNotSilenceLaterEdits) {
     EXPECT_DOUBLE_EQ(Stored()->SeismicPeakAccel(), 0.3);
 }
 
-} // namespace
+} // namespace extreme_events_page_test
 } // namespace kelto::test

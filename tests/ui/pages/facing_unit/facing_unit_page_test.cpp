@@ -25,7 +25,7 @@
 #include "ui/widgets/veto_tab_bar.h"
 
 namespace kelto::test {
-namespace {
+namespace facing_unit_page_test {
 
 using namespace kelto::ui;
 
@@ -246,5 +246,5 @@ TEST_F(FacingUnitPage, OpeningAndLeavingInImperialKeepsEveryValueBitForBit) {
     EXPECT_EQ(PanelStatus(), "PASS");
 }
 
-} // namespace
+} // namespace facing_unit_page_test
 } // namespace kelto::test

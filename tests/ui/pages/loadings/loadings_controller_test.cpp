@@ -15,7 +15,7 @@
 #include "ui/logic/panels/panels_controller.h"
 
 namespace kelto::test {
-namespace {
+namespace loadings_controller_test {
 
 using ui::TLoadingsController;
 
@@ -370,5 +370,5 @@ TEST_F(LoadingsControllerTest, NothingChangesWithoutACurrentPanelOrANeighbour) {
     ExpectChanged({2});
 }
 
-} // namespace
+} // namespace loadings_controller_test
 } // namespace kelto::test

@@ -28,7 +28,7 @@
 #include "ui/widgets/veto_tab_bar.h"
 
 namespace kelto::test {
-namespace {
+namespace loadings_frame_test {
 
 using namespace kelto::ui;
 
@@ -384,5 +384,5 @@ TEST_F(LoadingsFrameTest, BothPanelPagesFitA768PixelScreen) {
     EXPECT_LE(Main->minimumSizeHint().width(), 1366);
 }
 
-} // namespace
+} // namespace loadings_frame_test
 } // namespace kelto::test

@@ -12,7 +12,7 @@
 #include "ui/logic/panels/panels_controller.h"
 
 namespace kelto::test {
-namespace {
+namespace panels_controller_test {
 
 using ui::TPanelsController;
 using ui::TWallSettingsInput;
@@ -385,5 +385,5 @@ TEST_F(PanelsControllerTest, WithoutAHembCriterionNothingIsPanelized) {
     EXPECT_EQ(Wall->MinEmbedCourses(), 0.3);
 }
 
-} // namespace
+} // namespace panels_controller_test
 } // namespace kelto::test

@@ -31,7 +31,7 @@
 #include "ui/widgets/veto_tab_bar.h"
 
 namespace kelto::test {
-namespace {
+namespace panels_frame_test {
 
 using namespace kelto::ui;
 
@@ -350,5 +350,5 @@ INSTANTIATE_TEST_SUITE_P(
                        "Facing unit \"Block\" is of unit type 5, whose panelizer cuts no panels, so this wall "
                        "cannot be panelized. Choose a facing unit of another type on the Wall Unit page."}));
 
-} // namespace
+} // namespace panels_frame_test
 } // namespace kelto::test

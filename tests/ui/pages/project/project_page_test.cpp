@@ -37,7 +37,7 @@
 #include "ui/widgets/veto_tab_bar.h"
 
 namespace kelto::test {
-namespace {
+namespace project_page_test {
 
 using namespace kelto::ui;
 
@@ -396,5 +396,5 @@ TEST_F(ProjectPage, CreateWallRunsNewOrCopyWallAndTheCheckFollowsTheCopyAction) 
     EXPECT_EQ(Main->ContentTab()->tabText(2).toStdString(), "Copy");
 }
 
-} // namespace
+} // namespace project_page_test
 } // namespace kelto::test

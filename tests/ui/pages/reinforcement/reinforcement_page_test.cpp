@@ -32,7 +32,7 @@
 #include "ui/widgets/veto_tab_bar.h"
 
 namespace kelto::test {
-namespace {
+namespace reinforcement_page_test {
 
 using namespace kelto::ui;
 
@@ -355,5 +355,5 @@ TEST_F(ReinforcementPage, LoadChartGeometry) {
     EXPECT_FALSE(LoadChartGeometry(115, 115, wr).Lines);
 }
 
-} // namespace
+} // namespace reinforcement_page_test
 } // namespace kelto::test

@@ -31,7 +31,7 @@
 #include "ui/widgets/veto_tab_bar.h"
 
 namespace kelto::test {
-namespace {
+namespace site_conditions_page_test {
 
 using namespace kelto::ui;
 
@@ -349,5 +349,5 @@ TEST_F(SiteConditionsPage, ApplySoilsIsOneStoreAndAFailureLeavesEveryWallAsStore
     EXPECT_EQ(southPanel->Status(), "PASS");
 }
 
-} // namespace
+} // namespace site_conditions_page_test
 } // namespace kelto::test

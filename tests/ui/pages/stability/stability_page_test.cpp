@@ -25,7 +25,7 @@
 #include "ui/pages/stability/stability_page.h"
 
 namespace kelto::test {
-namespace {
+namespace stability_page_test {
 
 using namespace kelto::ui;
 
@@ -224,5 +224,5 @@ TEST_F(StabilityPageTest, GlobalSearchEmptiesTheCompoundList) {
     for (const auto& r : p->StabilityResults()) EXPECT_EQ(r->WallCriteria()->Criteria()->Term(), "FSGlobal");
 }
 
-} // namespace
+} // namespace stability_page_test
 } // namespace kelto::test

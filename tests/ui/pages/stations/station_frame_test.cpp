@@ -36,7 +36,7 @@
 #include "ui/widgets/veto_tab_bar.h"
 
 namespace kelto::test {
-namespace {
+namespace station_frame_test {
 
 using namespace kelto::ui;
 
@@ -408,5 +408,5 @@ TEST_F(StationFrameTest, AMistypedBenchWidthIsRefusedOnceAndStoresNothing) {
     }
 }
 
-} // namespace
+} // namespace station_frame_test
 } // namespace kelto::test
