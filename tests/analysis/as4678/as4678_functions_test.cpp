@@ -57,7 +57,7 @@ TEST_F(AS4678FunctionsTest, AHorizontalLoadTheSoilCannotTakeLeavesNoStrength) {
     struct TCase {
         const char* Name;
         double H;
-        as4678::TInclination Expected;
+        kelto::as4678::TInclination Expected;
     };
     const TCase cases[] = {
         {"r = 1 - 5 / 10 = 0.5", 5, {0.25, 0.25 - 0.75 / (t * nc), 0.125, false}},
@@ -66,7 +66,7 @@ TEST_F(AS4678FunctionsTest, AHorizontalLoadTheSoilCannotTakeLeavesNoStrength) {
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
-        const as4678::TInclination i = as4678::Inclination(c.H, 10, 1, 0, t, nc);
+        const kelto::as4678::TInclination i = kelto::as4678::Inclination(c.H, 10, 1, 0, t, nc);
         EXPECT_NEAR(i.zq, c.Expected.zq, 1e-12);
         EXPECT_NEAR(i.zc, c.Expected.zc, 1e-12);
         EXPECT_NEAR(i.zg, c.Expected.zg, 1e-12);
