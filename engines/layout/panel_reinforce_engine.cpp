@@ -117,7 +117,7 @@ bool TPanelReinforceEngine::ReinforceWall(TWall* wall, TWallPanel* bpnl, int bia
     TGenerationTransaction transaction(*bpnl);
     bpnl->ClearLayers();
     PreparePanel(*wall, *bpnl);
-    LayoutLayers();
+    PlaceLayers(PlanLayers());
     const TLoopEnd end = RunLayoutLoop(bias);
     transaction.Commit();
     if (end == TLoopEnd::Repeated) throw TKeltoWarning(GenerationFailedMessage);
@@ -140,18 +140,6 @@ TPanelReinforceEngine::PlanLayers(const TCourse* changed, const TBaseWallSRWPane
     return plan;
 }
 
-void TPanelReinforceEngine::LayoutLayers() {
-    const std::vector<TPlannedLayer> plan = PlanLayers();
-    FPanel->ClearLayers();
-    for (const TPlannedLayer& planned : plan) {
-        TLayer* layer = FPanel->AddLayer();
-        layer->SetCourse(planned.Course);
-        layer->SetElevation(planned.Elevation);
-        layer->SetWallReinforcement(FReinlist.front());
-        layer->SetWidth(RequiredLength(planned.Course, true));
-    }
-}
-
 bool TPanelReinforceEngine::UpgradePanel(int courseIndex) {
     if (courseIndex < 0 || courseIndex >= static_cast<int>(FPanel->Courses().size())) return false;
     TCourse& course = *FPanel->Courses()[static_cast<std::size_t>(courseIndex)];
@@ -171,7 +159,7 @@ bool TPanelReinforceEngine::UpgradePanel(int courseIndex) {
         return false;
     }
     course.SetPanelType(four->PanelType());
-    LayoutLayers();
+    PlaceLayers(PlanLayers());
     return true;
 }
 

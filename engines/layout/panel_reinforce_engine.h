@@ -48,15 +48,10 @@ private:
     const TBaseWallSRWPanel* Partner(const TBaseWallSRWPanel* type, bool up) const;
     static std::vector<double> AttachPoints(const TBaseWallSRWPanel& type);
     double GradeTop() const;
-    struct TPlannedLayer {
-        int Course;
-        double Elevation;
-    };
     // The attach-point layout's layers, course by course, before any is
     // made; with changed, as if that course were of changedType.
     std::vector<TPlannedLayer> PlanLayers(const TCourse* changed = nullptr,
                                           const TBaseWallSRWPanel* changedType = nullptr) const;
-    void LayoutLayers();
     // False when the course has no four-point partner, or when the partner
     // would take the panel past the layer limit.
     bool UpgradePanel(int courseIndex);

@@ -232,6 +232,17 @@ double TReinforceEngine::RequiredLength(int course, bool minonly) {
     return rounded;
 }
 
+void TReinforceEngine::PlaceLayers(const std::vector<TPlannedLayer>& plan) {
+    FPanel->ClearLayers();
+    for (const TPlannedLayer& planned : plan) {
+        TLayer* layer = FPanel->AddLayer();
+        layer->SetCourse(planned.Course);
+        layer->SetElevation(planned.Elevation);
+        layer->SetWallReinforcement(FReinlist.front());
+        layer->SetWidth(RequiredLength(planned.Course, true));
+    }
+}
+
 bool TReinforceEngine::LengthenAll() {
     TLayerList& layers = FPanel->Layers();
     if (layers.empty()) return false;

@@ -106,6 +106,14 @@ protected:
 
     // The length rule on the prepared panel, without preparing it again.
     double RequiredLength(int course, bool minonly);
+    // A layer a first layout places, before any is made.
+    struct TPlannedLayer {
+        int Course;
+        double Elevation;
+    };
+    // Replaces the panel's layers by the planned ones, each of the strongest
+    // product at the shortest length its course allows.
+    void PlaceLayers(const std::vector<TPlannedLayer>& plan);
     // 0.5 ft or 0.2 m, by the display system.
     static double LengtheningStep();
     static bool ImperialDisplay();

@@ -56,7 +56,7 @@ bool TWireBagGabionReinforceEngine::ReinforceWall(TWall* wall, TWallPanel* bpnl,
     TGenerationTransaction transaction(*bpnl);
     bpnl->ClearLayers();
     PreparePanel(*wall, *bpnl);
-    LayoutLayers(plan);
+    PlaceLayers(plan);
     const TLoopEnd end = RunLayoutLoop(bias);
     transaction.Commit();
     if (end == TLoopEnd::Repeated) throw TKeltoWarning(GenerationFailedMessage);
@@ -77,17 +77,6 @@ std::vector<TWireBagGabionReinforceEngine::TPlannedLayer> TWireBagGabionReinforc
         }
     }
     return plan;
-}
-
-void TWireBagGabionReinforceEngine::LayoutLayers(const std::vector<TPlannedLayer>& plan) {
-    FPanel->ClearLayers();
-    for (const TPlannedLayer& planned : plan) {
-        TLayer* layer = FPanel->AddLayer();
-        layer->SetCourse(planned.Course);
-        layer->SetElevation(planned.Elevation);
-        layer->SetWallReinforcement(FReinlist.front());
-        layer->SetWidth(RequiredLength(planned.Course, true));
-    }
 }
 
 void TWireBagGabionReinforceEngine::SortResults() {

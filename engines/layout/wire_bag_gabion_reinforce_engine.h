@@ -31,13 +31,8 @@ protected:
     void AfterPass() override { CleanUpWidths(); }
 
 private:
-    struct TPlannedLayer {
-        int Course;
-        double Elevation;
-    };
     // The first layout's layers, course by course, before any is made.
     std::vector<TPlannedLayer> PlanLayers() const;
-    void LayoutLayers(const std::vector<TPlannedLayer>& plan);
 };
 
 } // namespace kelto

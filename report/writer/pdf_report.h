@@ -6,8 +6,11 @@
 // report/sections/report_context.h) and reach nothing else of it: the page
 // position, the table, the outline and the values the sections share are
 // the report's own fields, changed only through that context.
-// The report writes nothing to the database. Everything it raises ends the
-// run; the file at the path is then left as it was.
+// The report writes nothing to the database but this: on a wall that
+// includes the compound stability search, a panel it had to search is
+// stored as Analyze stores it, so the design page shows what the report
+// printed. Everything it raises ends the run; the file at the path is then
+// left as it was.
 
 #include <QDate>
 

@@ -472,38 +472,7 @@ TEST_F(GSTest, APanelIsJudgedAgainstTheMinimumOfItsOwnAnalysisType) {
                                                                "Global Stability", 1.5, ">=", mcnop));
     Std->Save();
     Wall->LoadCriteria();
-    for (const char* term : {"FSGlobal", "FSGlobalSeismic"}) {
-        TAnalysisEngine::FindFactor(*Wall, atReinforced, "Stability", term)->SetTestValue(0.5);
-        TAnalysisEngine::FindFactor(*Wall, atConventional, "Stability", term)->SetTestValue(5.0);
-    }
-    struct TCase {
-        const char* Name;
-        bool Layers;
-        bool ConventionalRows;
-        EAnalysisType Judged;
-        const char* Status;
-    };
-    const TCase cases[] = {
-        {"reinforced panel", true, true, atReinforced, "PASS"},
-        {"gravity panel", false, true, atConventional, "FAIL"},
-        {"gravity panel, no conventional row", false, false, atReinforced, "PASS"},
-    };
-    for (const TCase& c : cases) {
-        SCOPED_TRACE(c.Name);
-        if (!c.Layers) p.ClearLayers();
-        if (!c.ConventionalRows)
-            std::erase_if(Wall->WallCriterias(), [](const auto& wc) {
-                return wc->Criteria()->Category() == "Stability" && wc->Criteria()->AnalysisType() == atConventional;
-            });
-        p.SetStatus("PEND");
-        GS->Execute(p);
-        ASSERT_EQ(p.StabilityResults().size(), 10u);
-        for (const auto& r : p.StabilityResults()) {
-            EXPECT_EQ(r->WallCriteria()->Criteria()->AnalysisType(), c.Judged);
-            EXPECT_EQ(r->Pass(), c.Judged == atReinforced);
-        }
-        EXPECT_EQ(p.Status(), c.Status);
-    }
+    ExpectEachPanelJudgedByItsOwnType(p, "FSGlobal", "FSGlobalSeismic", 10, [&] { GS->Execute(p); });
 }
 
 // The search against a transcription of its iteration over the circles'

@@ -267,38 +267,8 @@ TEST_F(ICSTest, AnAS4678ProjectGetsNoSeismicPass) {
 TEST_F(ICSTest, APanelIsJudgedAgainstTheMinimumOfItsOwnAnalysisType) {
     Wall->SetIncludeSeismic(true);
     Wall->SetSeismicPeakAccel(0.3);
-    for (const char* term : {"FSics", "FSicsseismic"}) {
-        TAnalysisEngine::FindFactor(*Wall, atReinforced, "Stability", term)->SetTestValue(0.5);
-        TAnalysisEngine::FindFactor(*Wall, atConventional, "Stability", term)->SetTestValue(5.0);
-    }
-    struct TCase {
-        const char* Name;
-        bool Layers;
-        bool ConventionalRows;
-        EAnalysisType Judged;
-        const char* Status;
-    };
-    const TCase cases[] = {
-        {"reinforced panel", true, true, atReinforced, "PASS"},
-        {"gravity panel", false, true, atConventional, "FAIL"},
-        {"gravity panel, no conventional row", false, false, atReinforced, "PASS"},
-    };
-    for (const TCase& c : cases) {
-        SCOPED_TRACE(c.Name);
-        if (!c.Layers) Panel->ClearLayers();
-        if (!c.ConventionalRows)
-            std::erase_if(Wall->WallCriterias(), [](const auto& wc) {
-                return wc->Criteria()->Category() == "Stability" && wc->Criteria()->AnalysisType() == atConventional;
-            });
-        Panel->SetStatus("PEND");
-        ICS->ExecuteICS(*Panel);
-        ASSERT_EQ(Panel->StabilityResults().size(), 2 * std::size(kStaticSearch));
-        for (const auto& r : Panel->StabilityResults()) {
-            EXPECT_EQ(r->WallCriteria()->Criteria()->AnalysisType(), c.Judged);
-            EXPECT_EQ(r->Pass(), c.Judged == atReinforced);
-        }
-        EXPECT_EQ(Panel->Status(), c.Status);
-    }
+    ExpectEachPanelJudgedByItsOwnType(*Panel, "FSics", "FSicsseismic", 2 * std::size(kStaticSearch),
+                                      [&] { ICS->ExecuteICS(*Panel); });
 }
 
 TEST_F(ICSTest, AFailOnEntryStays) {
