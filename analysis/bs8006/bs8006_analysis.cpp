@@ -43,6 +43,13 @@ double HeightBelowCoping(const TWallPanel& panel, const TWall& wall, const TWall
     return wall.CopingInHeight() ? panel.Height() : panel.Height() - unit.CopingHeight();
 }
 
+// A load that pushes down on the backfill; a negative one would hold the
+// wall up.
+void RequireNotNegativeLoad(double value, const char* name) {
+    if (!std::isfinite(value)) RequireFinite(value, name);
+    if (value < 0) throw TKeltoException(std::string(name) + " is negative");
+}
+
 } // namespace
 
 TBS8006Analysis::TBS8006Analysis() : TAnalysisEngine(&BS8006Registration(), std::make_shared<TBS6000Glossary>()) {
@@ -145,6 +152,10 @@ void TBS8006Analysis::Initialize(TWallPanel& apnl) {
     LoadFactors(wall);
     const TGeometry g = GeometryOf(apnl);
     RequireSoundPanel(apnl);
+    if (apnl.BSAbutment()) {
+        RequireNotNegativeLoad(apnl.BSStripLoad(), "The abutment's strip load");
+        RequireNotNegativeLoad(apnl.BSHorzShear(), "The abutment's horizontal load");
+    }
 
     BindPanel(apnl);
 
@@ -193,7 +204,9 @@ void TBS8006Analysis::Initialize(TWallPanel& apnl) {
     L = g.L;
     hh = g.hh;
     B = L + Wu > 3 ? L : 3.0;
-    L1 = beta > 0 ? L - boffset : L;
+    // The live load rides on the level ground behind the crest: a crest
+    // beyond the block leaves none of it on the block.
+    L1 = beta > 0 ? ZeroWhenNegative(L - boffset) : L;
     bext = betaI;
     gamma = Sq(1 + std::sqrt(std::sin(phi_b + delta_e) * std::sin(phi_b - bext) /
                              (std::sin(theta - delta_e) * std::sin(theta + bext))));

@@ -111,7 +111,7 @@ private:
     void CheckGravityOverturning(std::span<const TGravityCombination, 3> comb, double qll, double qdl);
     void CheckGravityBearing(std::span<const TGravityCombination, 3> comb);
     void CheckCourseShear(std::span<const TGravityCombination, 3> comb);
-    double CheckSeismicGravity(double qll, double& motcs);
+    double CheckSeismicGravity(double qll, double qdl, double& motcs);
     void CheckSeismicGravityBearing(double motcs);
     void CheckSeismicCourseShear(double kaec);
 
@@ -156,7 +156,10 @@ private:
     // Values of the static reinforced pass that the seismic pass reads.
     double FKaint = 0;
     double ph = 0, pv = 0, pqlh = 0, pqdh = 0, pqlv = 0, pqdv = 0;
-    double V1 = 0, V2 = 0, V3 = 0, V2ofs = 0;
+    double V1 = 0, V2 = 0, V3 = 0;
+    // Levers of the slope's weights V2 and V3 from the base centre,
+    // positive behind it.
+    double V2arm = 0, V3arm = 0;
     double phi_p = 0, cP = 0, cu = 0;
     // Sliding coefficient of the base reinforcement (0: none).
     double aPBase = 0;

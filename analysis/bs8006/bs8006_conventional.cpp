@@ -14,6 +14,7 @@
 namespace kelto {
 
 using bs8006::BearingRatio;
+using bs8006::CapacityOverDemand;
 using bs8006::kDeg;
 using bs8006::Sq;
 
@@ -58,7 +59,7 @@ void TBS8006Analysis::DoAnalyzeConventional(TWallPanel& apnl) {
 
     if (!wall.IncludeSeismic()) return;
     double motcs = 0;
-    const double kaec = CheckSeismicGravity(qll, motcs);
+    const double kaec = CheckSeismicGravity(qll, qdl, motcs);
     CheckSeismicGravityBearing(motcs);
     CheckSeismicCourseShear(kaec);
 }
@@ -68,7 +69,7 @@ void TBS8006Analysis::CheckGravitySliding(std::span<TGravityCombination, 3> comb
         c.Pd = ph * c.ffse + pqlh * c.fqb;
         c.Rv = V1 * c.ffsr;
         c.Rr = std::tan(phi_p) / c.fmsPhi * c.Rv + cPf / c.fmsc * Wu;
-        c.sl = c.Rr / c.Pd;
+        c.sl = CapacityOverDemand(c.Rr, c.Pd);
     }
     AddCalc(24, "", ph, false, -1, 0);
     AddCalc(25, "", pqlh, false, -1, 0);
@@ -91,8 +92,9 @@ void TBS8006Analysis::CheckGravityOverturning(std::span<const TGravityCombinatio
         const double mres = Wu / 2 * Ww * c.ffsr;
         AddCalc(40 + i, c.Term("CDRotc"), mot, false, -1, 0);
         AddCalc(43 + i, c.Term("CDRotc"), mres, false, -1, 0);
-        AddCalc(45 + i, c.Term("CDRotc"), mres / mot, false, -1, 0);
-        AddTestResult(atConventional, "External", c.Term("CDRotc"), mres / mot, false, -1, 0);
+        const double ratio = CapacityOverDemand(mres, mot);
+        AddCalc(45 + i, c.Term("CDRotc"), ratio, false, -1, 0);
+        AddTestResult(atConventional, "External", c.Term("CDRotc"), ratio, false, -1, 0);
     }
 }
 
@@ -117,7 +119,7 @@ void TBS8006Analysis::CheckGravityBearing(std::span<const TGravityCombination, 3
         for (int i = 0; i < 2; ++i) {
             const TGravityCombination& c = comb[i];
             const double qult = capacity(i, cuf * Nc / c.fmscu);
-            const double ratio = BearingRatio(qult / (qr[i] * c.fmsbc), eff[i]);
+            const double ratio = BearingRatio(CapacityOverDemand(qult, qr[i] * c.fmsbc), eff[i]);
             AddCalc(47 + i, c.Term("CDRbc") + "stc", qult, false, -1, 0);
             AddCalc(49 + i, c.Term("CDRbc") + "stc", ratio, false, -1, 0);
         }
@@ -125,13 +127,13 @@ void TBS8006Analysis::CheckGravityBearing(std::span<const TGravityCombination, 3
             const TGravityCombination& c = comb[i];
             const double qult = capacity(i, cuf * Nc / c.fmscu);
             AddTestResult(atConventional, "External", c.Term("CDRbc") + "stc",
-                          BearingRatio(qult / (qr[i] * c.fmsbc), eff[i]), false, -1, 0);
+                          BearingRatio(CapacityOverDemand(qult, qr[i] * c.fmsbc), eff[i]), false, -1, 0);
         }
     }
     for (int i = 0; i < 2; ++i) {
         const TGravityCombination& c = comb[i];
         const double qult = capacity(i, cPf * Nc / c.fmsc);
-        const double ratio = BearingRatio(qult / (qr[i] * c.fmsbc), eff[i]);
+        const double ratio = BearingRatio(CapacityOverDemand(qult, qr[i] * c.fmsbc), eff[i]);
         AddCalc(51 + i, c.Term("CDRbc") + "ltc", qult, false, -1, 0);
         AddCalc(53 + i, c.Term("CDRbc") + "ltc", ratio, false, -1, 0);
     }
@@ -139,7 +141,7 @@ void TBS8006Analysis::CheckGravityBearing(std::span<const TGravityCombination, 3
         const TGravityCombination& c = comb[i];
         const double qult = capacity(i, cPf * Nc / c.fmsc);
         AddTestResult(atConventional, "External", c.Term("CDRbc") + "ltc",
-                      BearingRatio(qult / (qr[i] * c.fmsbc), eff[i]), false, -1, 0);
+                      BearingRatio(CapacityOverDemand(qult, qr[i] * c.fmsbc), eff[i]), false, -1, 0);
     }
 }
 
@@ -152,8 +154,8 @@ void TBS8006Analysis::CheckCourseShear(std::span<const TGravityCombination, 3> c
         double z = H1 - panel.ElevationAt(course);
         if (AboveTheTop(z)) continue;
         // The top course's depth is 0 give or take the rounding of the
-        // elevations; a rounding below 0 is no depth, no thrust either.
-        z = ZeroWhenNegative(z);
+        // elevations, either way: no depth, no thrust, no demand.
+        z = ZeroWhenNegative(ZeroWhenRounding(z));
         const double pqlhc = Kab_ * ql * z * cosI;
         const double pqdhc = Kab_ * qd * z * cosI;
         const double psh = 0.5 * Kab_ * gamma_b * Sq(z) * cosI;
@@ -166,7 +168,7 @@ void TBS8006Analysis::CheckCourseShear(std::span<const TGravityCombination, 3> c
             const TGravityCombination& c = comb[i];
             const double ps = psh * c.ffse + pqlhc * c.fqb + pqdhc * c.fdb;
             const double cap = SmallestOf((std::tan(lamda_u) * n + au) / c.fmsPhi, amax / c.fmsPhi);
-            ratio[i] = cap / ps;
+            ratio[i] = CapacityOverDemand(cap, ps);
             AddCalc(58 + i, i == 0 ? "CDRisAci" : "CDRisBci", ps, false, -1, course);
         }
         AddCalc(60, "CDRisAci", ratio[0], false, -1, course);
@@ -178,7 +180,7 @@ void TBS8006Analysis::CheckCourseShear(std::span<const TGravityCombination, 3> c
 
 // The seismic thrust, sliding and overturning of the whole column. Returns
 // the seismic coefficient, which the shear between courses takes up again.
-double TBS8006Analysis::CheckSeismicGravity(double qll, double& motcs) {
+double TBS8006Analysis::CheckSeismicGravity(double qll, double qdl, double& motcs) {
     const double cosI = std::cos(betaI);
     const double pirc = Khext_ * Wu * H1 * gamma_c * FffEQ;
     AddCalc(175, "", pirc, true, -1, 0);
@@ -194,17 +196,23 @@ double TBS8006Analysis::CheckSeismicGravity(double qll, double& motcs) {
     const double rrB = std::tan(phi_p) / FfmsPhiB * V1 + cPf / FfmscB * Wu;
     AddCalc(179, "CDRsl1csA", rrA, true, -1, 0);
     AddCalc(180, "CDRsl1csB", rrB, true, -1, 0);
-    AddCalc(181, "CDRsl1csA", rrA / thfc, true, -1, 0);
-    AddCalc(182, "CDRsl1csB", rrB / thfc, true, -1, 0);
-    AddTestResult(atConventional, "External", "CDRsl1csA", rrA / thfc, true, -1, 0);
-    AddTestResult(atConventional, "External", "CDRsl1csB", rrB / thfc, true, -1, 0);
+    const double slA = CapacityOverDemand(rrA, thfc);
+    const double slB = CapacityOverDemand(rrB, thfc);
+    AddCalc(181, "CDRsl1csA", slA, true, -1, 0);
+    AddCalc(182, "CDRsl1csB", slB, true, -1, 0);
+    AddTestResult(atConventional, "External", "CDRsl1csA", slA, true, -1, 0);
+    AddTestResult(atConventional, "External", "CDRsl1csB", slB, true, -1, 0);
 
-    motcs = 0.5 * paec * cosI * 0.6 * H1 + H1 / 3 * ph + H1 / 2 * Kab_ * qll * H1 * cosI + H1 / 2 * pirc;
+    // The surcharges that tip the wall statically tip it in an earthquake
+    // too; the dead one pushes on it in the seismic sliding as well.
+    motcs = 0.5 * paec * cosI * 0.6 * H1 + H1 / 3 * ph + H1 / 2 * Kab_ * qll * H1 * cosI +
+            H1 / 2 * Kab_ * qdl * H1 * cosI + H1 / 2 * pirc;
     const double mrescs = Wu / 2 * Ww;
+    const double ot = CapacityOverDemand(mrescs, motcs);
     AddCalc(183, "CDRotcs", motcs, true, -1, 0);
     AddCalc(184, "CDRotcs", mrescs, true, -1, 0);
-    AddCalc(185, "CDRotcs", mrescs / motcs, true, -1, 0);
-    AddTestResult(atConventional, "External", "CDRotcs", mrescs / motcs, true, -1, 0);
+    AddCalc(185, "CDRotcs", ot, true, -1, 0);
+    AddTestResult(atConventional, "External", "CDRotcs", ot, true, -1, 0);
     return kaec;
 }
 
@@ -221,13 +229,13 @@ void TBS8006Analysis::CheckSeismicGravityBearing(double motcs) {
     const double qrc = noWidth ? 0.0 : V1 / b2;
     if (wall.BSShortterm()) {
         const double qult = noWidth ? 0.0 : (cuf * Nc + 0.5 * b2 * gamma_f * Ngamma) / FfmsbcEQ;
-        const double ratio = BearingRatio(qult / qrc, b2);
+        const double ratio = BearingRatio(CapacityOverDemand(qult, qrc), b2);
         AddCalc(188, "CDRbccseisst", qult, true, -1, 0);
         AddCalc(190, "CDRbccseisst", ratio, true, -1, 0);
         AddTestResult(atConventional, "External", "CDRbccseisst", ratio, true, -1, 0);
     }
     const double qult = noWidth ? 0.0 : cPf * Nc + 0.5 * b2 * gamma_f * Ngamma;
-    const double ratio = BearingRatio(qult / qrc, b2);
+    const double ratio = BearingRatio(CapacityOverDemand(qult, qrc), b2);
     AddCalc(189, "CDRbccseislt", qult, true, -1, 0);
     AddCalc(191, "CDRbccseislt", ratio, true, -1, 0);
     AddTestResult(atConventional, "External", "CDRbccseislt", ratio, true, -1, 0);
@@ -240,7 +248,7 @@ void TBS8006Analysis::CheckSeismicCourseShear(double kaec) {
     for (int course = 1; course <= courses; ++course) {
         double z = H1 - panel.ElevationAt(course);
         if (AboveTheTop(z)) continue;
-        z = ZeroWhenNegative(z);
+        z = ZeroWhenNegative(ZeroWhenRounding(z));
         const double paecsli = 0.5 * kaec * gamma_b * Sq(z) * FffEQ;
         const double pqdhc = Kab_ * qd * z * cosI;
         const double psh = 0.5 * Kab_ * gamma_b * Sq(z) * cosI;
@@ -252,8 +260,9 @@ void TBS8006Analysis::CheckSeismicCourseShear(double kaec) {
         AddCalc(55, "CDRiscseisi", psh, true, -1, course);
         AddCalc(193, "CDRiscseisi", pircsli, true, -1, course);
         AddCalc(194, "CDRiscseisi", thf, true, -1, course);
-        AddCalc(196, "CDRiscseisi", cap / thf, true, -1, course);
-        AddTestResult(atConventional, "Internal", "CDRiscseisi", cap / thf, true, -1, course);
+        const double ratio = CapacityOverDemand(cap, thf);
+        AddCalc(196, "CDRiscseisi", ratio, true, -1, course);
+        AddTestResult(atConventional, "Internal", "CDRiscseisi", ratio, true, -1, course);
     }
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // What the BS 8006 analyses share.
 
+#include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace kelto::bs8006 {
@@ -22,6 +24,16 @@ inline double Sq(double x) { return x * x; }
 inline double BearingRatio(double capacityOverDemand, double effectiveWidth) {
     if (effectiveWidth <= 0) return 0.0;
     return capacityOverDemand;
+}
+
+// Capacity over demand where the statics can leave no demand at all
+// (nothing above a joint, no thrust, no inertia): a demand of 0 or less is
+// no load, and the check passes with +infinity whatever the capacity. NaN
+// stays NaN.
+inline double CapacityOverDemand(double capacity, double demand) {
+    if (std::isnan(capacity) || std::isnan(demand)) return std::numeric_limits<double>::quiet_NaN();
+    if (demand <= 0) return std::numeric_limits<double>::infinity();
+    return capacity / demand;
 }
 
 } // namespace kelto::bs8006

@@ -19,6 +19,7 @@
 namespace kelto {
 
 using bs8006::BearingRatio;
+using bs8006::CapacityOverDemand;
 using bs8006::kAPbc;
 using bs8006::kDeg;
 using bs8006::kPi;
@@ -54,7 +55,28 @@ struct TBS8006Analysis::TLayerCase {
     TComb lc[2];
 };
 
+namespace {
+
+// Each layer carries the height half-way to its neighbours: two layers on
+// one elevation, or a list out of order, would leave a layer no height or a
+// negative one, and a tension of 0 that passes or one below 0 that fails
+// with nothing to say why. Checked before anything is cleared.
+void RequireOrderedLayers(const TWallPanel& panel) {
+    const auto& layers = panel.Layers();
+    for (std::size_t j = 1; j < layers.size(); ++j) {
+        const double rise = ZeroWhenRounding(layers[j]->Elevation() - layers[j - 1]->Elevation());
+        if (!(rise <= 0)) continue; // a rise that is not a number is named by the input checks
+        const std::string lower = std::to_string(j), upper = std::to_string(j + 1);
+        if (rise == 0)
+            throw TKeltoException("Reinforcement layers " + lower + " and " + upper + " are at one elevation");
+        throw TKeltoException("Reinforcement layer " + upper + " lies below layer " + lower);
+    }
+}
+
+} // namespace
+
 void TBS8006Analysis::DoAnalyzeReinforced(TWallPanel& apnl) {
+    RequireOrderedLayers(apnl);
     Initialize(apnl);
     CheckEmpirical();
     CalcExternalForces();
@@ -120,12 +142,21 @@ void TBS8006Analysis::CalcExternalForces() {
     pqlv = Kab_ * ql * Ht * std::sin(betaI);
     pqdv = Kab_ * qd * Ht * std::sin(betaI);
     V1 = gamma_r * H1 * B;
-    if (hs > hh) {
-        V2 = gamma_r * L * hs;
+    // The slope's soil on top of the block only. A crest beyond the block,
+    // or none (an endless slope), leaves a triangle rising to hh at the
+    // block's back, its centroid L/6 behind the centre; a crest over the
+    // block, a triangle rising to hs at the crest and a level strip hs high
+    // from there to the back.
+    if (boffset <= 0 || hs > hh) {
+        V2 = 0.5 * gamma_r * L * hh;
         V3 = 0;
+        V2arm = L / 6;
+        V3arm = 0;
     } else {
-        V2 = gamma_r * boffset * hs;
+        V2 = 0.5 * gamma_r * boffset * hs;
         V3 = gamma_r * (L - boffset) * hs;
+        V2arm = 2.0 / 3.0 * boffset - L / 2;
+        V3arm = boffset / 2;
     }
     phi_p = SmallestOf(phi_r, phi_f);
     cP = SmallestOf(cPr, cPf);
@@ -151,7 +182,7 @@ void TBS8006Analysis::CheckBaseSliding(std::span<TCombination, 3> comb) {
         c.Rr[1] = std::tan(phi_p) * aP / c.fmsPhi * c.Rv + kAPbc * cP * L / c.fmsc;
         c.Rr[2] = cu / c.fmsPhi * L;
         c.Rr[3] = aP * kAPbc * cu / c.fmsPhi * L;
-        for (int i = 0; i < 4; ++i) c.ratio[i] = c.Rr[i] / c.Pd;
+        for (int i = 0; i < 4; ++i) c.ratio[i] = CapacityOverDemand(c.Rr[i], c.Pd);
     }
     AddTestResult(atReinforced, "External", "CDRsl1A", comb[0].ratio[0], false, -1, 0);
     AddTestResult(atReinforced, "External", "CDRsl1B", comb[1].ratio[0], false, -1, 0);
@@ -198,16 +229,15 @@ void TBS8006Analysis::CheckBaseSliding(std::span<TCombination, 3> comb) {
     }
 }
 
-// Overturning as the eccentricity of the resultant.
+// Overturning as the eccentricity of the resultant from the base centre,
+// positive in front of it.
 void TBS8006Analysis::CheckOverturning(std::span<TCombination, 3> comb) {
-    V2ofs = boffset > 0 ? boffset : L;
-    const double a = L / 2 > V2ofs ? 2.0 / 3.0 * V2ofs - L / 2 : L / 2 - 2.0 / 3.0 * V2ofs;
     for (TCombination& c : comb) {
-        c.e = (ph * c.ffse * H1 / 3 + pqlh * c.fqb * H1 / 2 - V2 * c.ffsb * a -
-               V3 * c.ffsb * (L / 2 - (L - boffset) / 2)) /
+        c.e = (ph * c.ffse * H1 / 3 + pqlh * c.fqb * H1 / 2 - c.ffsb * (V2 * V2arm + V3 * V3arm)) /
               ((V1 + V2 + V3) * c.ffsr + c.fqo * L1 * ql);
-        // Signed: a resultant behind the centre fails, with 0.
-        c.ot = FactorOfSafety((L / 4) / c.e);
+        // The size counts: a resultant behind the centre is as far off as
+        // one in front.
+        c.ot = (L / 4) / std::fabs(c.e);
     }
     AddCalc(95, "", L / 4, false, -1, 0);
     for (int i = 0; i < 3; ++i) {
@@ -217,21 +247,21 @@ void TBS8006Analysis::CheckOverturning(std::span<TCombination, 3> comb) {
     for (const TCombination& c : comb) AddTestResult(atReinforced, "External", c.Term("CDRot"), c.ot, false, -1, 0);
 }
 
-// Bearing on the effective width L - 2e.
+// Bearing on the effective width L - 2|e|.
 // A resultant outside the base leaves no width: no pressure and no
 // capacity, and the ratio fails (BearingRatio).
 void TBS8006Analysis::CheckBearing(std::span<TCombination, 3> comb) {
     for (TCombination& c : comb) {
-        const double width = L - 2 * c.e;
+        const double width = L - 2 * std::fabs(c.e);
         c.qr = width <= 0 ? 0.0 : c.Rv / width;
     }
-    const double LPA = ZeroWhenNegative(L - 2 * comb[0].e);
-    const double LPB = ZeroWhenNegative(L - 2 * comb[1].e);
+    const double LPA = ZeroWhenNegative(L - 2 * std::fabs(comb[0].e));
+    const double LPB = ZeroWhenNegative(L - 2 * std::fabs(comb[1].e));
     const auto capacity = [&](double width, double q) { return width <= 0 ? 0.0 : q + 0.5 * width * gamma_f * Ngamma; };
     const double qultAlt = capacity(LPA, cPf * Nc);
     const double qultBlt = capacity(LPB, cPf * Nc);
-    const double bcAlt = BearingRatio(qultAlt / (comb[0].qr * FfmsbcA), LPA);
-    const double bcBlt = BearingRatio(qultBlt / (comb[1].qr * FfmsbcB), LPB);
+    const double bcAlt = BearingRatio(CapacityOverDemand(qultAlt, comb[0].qr * FfmsbcA), LPA);
+    const double bcBlt = BearingRatio(CapacityOverDemand(qultBlt, comb[1].qr * FfmsbcB), LPB);
     AddCalc(105, "CDRbcltA", LPA, false, -1, 0);
     AddCalc(106, "CDRbcltB", LPB, false, -1, 0);
     AddCalc(114, "CDRbcltA", qultAlt, false, -1, 0);
@@ -245,8 +275,8 @@ void TBS8006Analysis::CheckBearing(std::span<TCombination, 3> comb) {
     AddCalc(106, "CDRbcstB", LPB, false, -1, 0);
     const double qultAst = capacity(LPA, cuf * Nc);
     const double qultBst = capacity(LPB, cuf * Nc);
-    const double bcAst = BearingRatio(qultAst / (comb[0].qr * FfmsbcA), LPA);
-    const double bcBst = BearingRatio(qultBst / (comb[1].qr * FfmsbcB), LPB);
+    const double bcAst = BearingRatio(CapacityOverDemand(qultAst, comb[0].qr * FfmsbcA), LPA);
+    const double bcBst = BearingRatio(CapacityOverDemand(qultBst, comb[1].qr * FfmsbcB), LPB);
     AddCalc(110, "CDRbcstA", qultAst, false, -1, 0);
     AddCalc(111, "CDRbcstA", bcAst, false, -1, 0);
     AddCalc(112, "CDRbcstB", qultBst, false, -1, 0);
@@ -261,7 +291,9 @@ void TBS8006Analysis::CheckLayer(int j) {
     const int n = static_cast<int>(layers.size());
     TLayer& layer = *layers[j];
     const double e = layer.Elevation();
-    const double z = H1 - e;
+    // A layer at the top has nothing above it, give or take the rounding of
+    // the two heights.
+    const double z = ZeroWhenRounding(H1 - e);
     double sv;
     if (n == 1)
         sv = H1; // the only layer carries the whole height
@@ -306,7 +338,9 @@ void TBS8006Analysis::CheckLayerTension(TLayerCase& c) {
         // thrust above the layer: share is (L - 2e) / L. None left is no
         // width, as in bearing: no stress and no tension worked from it, and
         // the layer's checks under this combination fail.
-        const double share = 1 - Sq(z / L) * Kab_ * h / (3 * sigma);
+        // Nothing above the layer is no thrust to shift the stress: all of
+        // L takes it (the quotient h / sigma would be 0 / 0 there).
+        const double share = z == 0 ? 1.0 : 1 - Sq(z / L) * Kab_ * h / (3 * sigma);
         k.noWidth = share <= 0;
         k.Tp = k.noWidth ? 0.0 : FKaint * sv * sigma / share;
     }
@@ -339,7 +373,7 @@ void TBS8006Analysis::CheckLayerTension(TLayerCase& c) {
     AddCalc(133, "CDRtoB", TBj[uj], false, j, 0);
 
     const double td = CalculateLTDS(c.rein, false);
-    for (TLayerCase::TComb& k : lc) k.to = k.noWidth ? 0.0 : FactorOfSafety(td / (k.T * Ffn3));
+    for (TLayerCase::TComb& k : lc) k.to = k.noWidth ? 0.0 : FactorOfSafety(CapacityOverDemand(td, k.T * Ffn3));
     AddCalc(135, "", c.rein.Tult(), false, j, 0);
     AddCalc(134, "", td, false, j, 0);
     AddCalc(136, "CDRtoA", lc[0].to, false, j, 0);
@@ -354,13 +388,13 @@ void TBS8006Analysis::CheckLayerPullout(TLayerCase& c) {
     const int j = c.j;
     const auto uj = static_cast<std::size_t>(j);
     const double e = c.e;
-    // The share of the seismic inertia goes by these lengths as they come;
-    // the pullout takes none where the layer ends in front of the failure
-    // plane: no anchorage, no capacity, and the check fails.
+    // A layer that ends in front of the failure plane has no anchorage: no
+    // pullout capacity, so the check fails, and no share of the seismic
+    // inertia, which the anchored lengths share.
     Lej[uj] = c.layer.Width() - e * std::tan(kPi / 4 - phi_r / 2) + e * std::tan(omega);
     const double le = ZeroWhenNegative(Lej[uj]);
     AddCalc(138, "", le, false, j, 0);
-    SumLej += Lej[uj];
+    SumLej += le;
 
     const double cpo = 2;
     const double mu = std::tan(phi_r) * c.rein.PulloutCoeff() / FfmsPhiA;
@@ -368,7 +402,7 @@ void TBS8006Analysis::CheckLayerPullout(TLayerCase& c) {
     for (int i = 0; i < 2; ++i) {
         po[i] =
             le <= 0 ? 0.0 : mu * le * (c.lc[i].ffsr * gamma_r * c.z + c.lc[i].fdo * c.qdl) / (c.lc[i].fp * Ffn3) * cpo;
-        poRatio[i] = le <= 0 || c.lc[i].noWidth ? 0.0 : FactorOfSafety(po[i] / c.lc[i].T);
+        poRatio[i] = le <= 0 || c.lc[i].noWidth ? 0.0 : FactorOfSafety(CapacityOverDemand(po[i], c.lc[i].T));
     }
     AddCalc(132, "CDRpoA", TAj[uj], false, j, 0);
     AddCalc(133, "CDRpoB", TBj[uj], false, j, 0);
@@ -398,8 +432,8 @@ void TBS8006Analysis::CheckLayerConnection(TLayerCase& c) {
     const double capacity = std::tan(lambda) * wwj + acsj;
     tconnAj[uj] = capacity / FfsA;
     tconnBj[uj] = capacity / FfsB;
-    const double csA = c.lc[0].noWidth ? 0.0 : FactorOfSafety(tconnAj[uj] / TAj[uj]);
-    const double csB = c.lc[1].noWidth ? 0.0 : FactorOfSafety(tconnBj[uj] / TBj[uj]);
+    const double csA = c.lc[0].noWidth ? 0.0 : FactorOfSafety(CapacityOverDemand(tconnAj[uj], TAj[uj]));
+    const double csB = c.lc[1].noWidth ? 0.0 : FactorOfSafety(CapacityOverDemand(tconnBj[uj], TBj[uj]));
     AddCalc(143, "", wwj, false, j, 0);
     AddCalc(145, "", acsj, false, j, 0);
     AddCalc(146, "CDRcsA", tconnAj[uj], false, j, 0);
@@ -414,7 +448,7 @@ void TBS8006Analysis::CheckLayerConnection(TLayerCase& c) {
 void TBS8006Analysis::CheckLayerSliding(const TLayerCase& c) {
     const int j = c.j;
     const double aPj = c.rein.SlidingCoeff();
-    const double hj = Ht - c.e;
+    const double hj = ZeroWhenRounding(Ht - c.e);
     const double psh = 0.5 * Kab_ * gamma_b * Sq(hj) * std::cos(betaI);
     const double pqlhj = Kab_ * ql * hj * std::cos(betaI);
     const double pqdhj = Kab_ * qd * hj * std::cos(betaI);
@@ -424,7 +458,7 @@ void TBS8006Analysis::CheckLayerSliding(const TLayerCase& c) {
         ps[i] = psh * k.ffse + pqlhj * k.fqb + pqdhj * k.fbr1;
         rvs[i] = gamma_r * c.z * B * k.ffsr + (V2 + V3) * (i == 0 ? FffsbA : FffsbB) + qd * k.fqo * L1;
         rrs[i] = std::tan(phi_p) * rvs[i] * aPj / k.fmsPhi + kAPbc * cP / k.fmsc * L;
-        isl[i] = rrs[i] / ps[i];
+        isl[i] = CapacityOverDemand(rrs[i], ps[i]);
     }
     AddCalc(150, "", psh, false, j, 0);
     AddCalc(151, "", pqlhj, false, j, 0);
@@ -457,8 +491,9 @@ bool TBS8006Analysis::CalcCrestToppling(bool noreport) {
     const double wwto = hto * Wu * gamma_c;
     const double mresA = wwto * Wu / 2 * FffsrA;
     const double mresB = wwto * Wu / 2 * FffsrB;
-    const double ratioA = mresA / motA;
-    const double ratioB = mresB / motB;
+    // The top layer at the top leaves no units above it to topple.
+    const double ratioA = CapacityOverDemand(mresA, motA);
+    const double ratioB = CapacityOverDemand(mresB, motB);
     if (noreport) {
         // Evaluated for the layout engines, which read the criteria only.
         (void)TestCriteria(atReinforced, "External", "CDRctA", ratioA);

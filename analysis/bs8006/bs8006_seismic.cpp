@@ -15,6 +15,7 @@
 namespace kelto {
 
 using bs8006::BearingRatio;
+using bs8006::CapacityOverDemand;
 using bs8006::kAPbc;
 using bs8006::kDeg;
 using bs8006::kPi;
@@ -81,10 +82,12 @@ void TBS8006Analysis::CheckSeismicSliding(const TSeismicThrusts& s) {
     const double rr2 = std::tan(phi_p) * v * aPBase + kAPbc * cP * L;
     AddCalc(208, "CDRslAseis", rr1, true, -1, 0);
     if (aPBase != 0) AddCalc(209, "CDRslBseis", rr2, true, -1, 0);
-    AddCalc(210, "CDRslAseis", rr1 / thf, true, -1, 0);
-    if (aPBase != 0) AddCalc(211, "CDRslBseis", rr2 / thf, true, -1, 0);
-    AddTestResult(atReinforced, "External", "CDRslAseis", rr1 / thf, true, -1, 0);
-    if (aPBase != 0) AddTestResult(atReinforced, "External", "CDRslBseis", rr2 / thf, true, -1, 0);
+    const double slA = CapacityOverDemand(rr1, thf);
+    const double slB = CapacityOverDemand(rr2, thf);
+    AddCalc(210, "CDRslAseis", slA, true, -1, 0);
+    if (aPBase != 0) AddCalc(211, "CDRslBseis", slB, true, -1, 0);
+    AddTestResult(atReinforced, "External", "CDRslAseis", slA, true, -1, 0);
+    if (aPBase != 0) AddTestResult(atReinforced, "External", "CDRslBseis", slB, true, -1, 0);
 }
 
 double TBS8006Analysis::CheckSeismicOverturning(const TSeismicThrusts& s) {
@@ -94,31 +97,32 @@ double TBS8006Analysis::CheckSeismicOverturning(const TSeismicThrusts& s) {
     const double mot = 0.5 * s.pae * std::cos(betaI) * 0.6 * H1 + ph * H1 / 3 + s.pir * H1 / 2 +
                        s.pis * (hseis / 3 + H1) + s.pis2 * (hseis / 2 + H1);
     AddCalc(212, "", mot, true, -1, 0);
-    const double mres = (2.0 / 3.0 * V2ofs - L / 2) * V2 + (L / 2 - (L - V2ofs) / 2) * V3;
+    // The slope's weights on the block, at the levers of the static check.
+    const double mres = V2 * V2arm + V3 * V3arm;
     AddCalc(213, "", mres, true, -1, 0);
     const double eseis = (mot - mres) / v;
     AddCalc(214, "", eseis, true, -1, 0);
     const double emax = L / 4;
     AddCalc(215, "", emax, true, -1, 0);
-    // Signed, as in the static check: behind the centre fails, with 0.
-    const double ratio = FactorOfSafety(emax / eseis);
+    // The size counts, as in the static check.
+    const double ratio = emax / std::fabs(eseis);
     AddCalc(216, "", ratio, true, -1, 0);
     AddTestResult(atReinforced, "External", "CDRotseis", ratio, true, -1, 0);
     return eseis;
 }
 
-// Bearing over the width B.
+// Bearing over the width B - 2|e|.
 void TBS8006Analysis::CheckSeismicBearing(double eseis) {
     const double v = V1 + V2 + V3;
     // A resultant outside the base leaves no width: no pressure and no
     // capacity, and the ratio fails (BearingRatio).
-    double width = B - 2 * eseis;
+    double width = B - 2 * std::fabs(eseis);
     const bool noWidth = width <= 0;
     if (noWidth) width = 0;
     const double qf = noWidth ? 0.0 : v / width;
     const double qn = noWidth ? 0.0 : 0.5 * Ngamma * gamma_f * width + cPf * Nc;
     const double qr = qn / FfmsbcEQ;
-    const double bc = BearingRatio(qr / qf, width);
+    const double bc = BearingRatio(CapacityOverDemand(qr, qf), width);
     AddCalc(217, "", qf, true, -1, 0);
     AddCalc(218, "", qn, true, -1, 0);
     AddCalc(219, "", qr, true, -1, 0);
@@ -156,9 +160,9 @@ double TBS8006Analysis::ActiveWedgeWeight() {
 // Layer j's checks under its share of the inertia force pi.
 void TBS8006Analysis::CheckSeismicLayer(int j, const TSeismicThrusts& s, double pi) {
     const TWallPanel& panel = *Panel();
-    // With the anchored lengths summing to zero or less the share of the
-    // inertia force has no meaning: the checks built on it fail.
-    const bool tmdShared = SumLej > 0;
+    // With no layer anchored nothing holds the wedge's inertia: the checks
+    // built on its share fail. Without inertia there is nothing to share.
+    const bool tmdShared = SumLej > 0 || pi == 0;
     const auto shared = [tmdShared](double ratio) { return tmdShared ? ratio : 0.0; };
     const auto uj = static_cast<std::size_t>(j);
     // A combination whose static tension could not be worked out (no width
@@ -172,7 +176,7 @@ void TBS8006Analysis::CheckSeismicLayer(int j, const TSeismicThrusts& s, double 
     // Every per-layer value afresh for this layer.
     const TWallReinforcement& rein = *layer.WallReinforcement();
     const double e = layer.Elevation();
-    const double z = H1 - e;
+    const double z = ZeroWhenRounding(H1 - e);
     const double rfw = rein.bsRFw(), rfd = rein.Durability(), rfid = rein.InstallDamage(), rfcr = rein.Creep();
     const double fmfactor = rein.bsfs() * rfw * rfd * rfid * rfcr;
     const double mu = std::tan(phi_r) * rein.PulloutCoeff() / FfmsPhiA;
@@ -180,7 +184,10 @@ void TBS8006Analysis::CheckSeismicLayer(int j, const TSeismicThrusts& s, double 
     const double slidingCoeff = rein.SlidingCoeff();
     const double cpo = 2;
 
-    const double tmd = FffEQ * pi * Lej[uj] / SumLej;
+    // The anchored lengths share the inertia of the wedge, a force per
+    // metre of wall; the layer's static tension is per metre of
+    // reinforcement, so its share is too.
+    const double tmd = SumLej > 0 ? FffEQ * pi * le / SumLej / DFRc : 0.0;
     AddCalc(227, "", tmd, true, j, 0);
     const double fmseis = rein.bsfs() * rfw * rfid * rfcr;
     const double ta = TAj[uj] * fmfactor / FffscombEQ + tmd * fmseis / FffscombEQ;
@@ -190,16 +197,16 @@ void TBS8006Analysis::CheckSeismicLayer(int j, const TSeismicThrusts& s, double 
     // A product missing one of its factors would lose the static part of
     // the demand, or all of it into a passing infinity: the check fails
     // (the static strength falls back on Tult).
-    const double toA = fmfactor != 0 ? factor(noWidthA, rein.Tult() / ta) : 0.0;
-    const double toB = fmfactor != 0 ? factor(noWidthB, rein.Tult() / tb) : 0.0;
+    const double toA = fmfactor != 0 ? factor(noWidthA, CapacityOverDemand(rein.Tult(), ta)) : 0.0;
+    const double toB = fmfactor != 0 ? factor(noWidthB, CapacityOverDemand(rein.Tult(), tb)) : 0.0;
     AddCalc(230, "CDRtoAseis", toA, true, j, 0);
     AddCalc(231, "CDRtoBseis", toB, true, j, 0);
     AddTestResult(atReinforced, "Internal", "CDRtoAseis", shared(toA), true, j, 0);
     AddTestResult(atReinforced, "Internal", "CDRtoBseis", shared(toB), true, j, 0);
 
     const double aseis = le <= 0 ? 0.0 : FffscombEQ * cpo * mu * le * (gamma_r * z + qdl);
-    const double poA = factor(le <= 0 || noWidthA, aseis / (tmd + TAj[uj]));
-    const double poB = factor(le <= 0 || noWidthB, aseis / (tmd + TBj[uj]));
+    const double poA = factor(le <= 0 || noWidthA, CapacityOverDemand(aseis, tmd + TAj[uj]));
+    const double poB = factor(le <= 0 || noWidthB, CapacityOverDemand(aseis, tmd + TBj[uj]));
     AddCalc(232, "", aseis, true, j, 0);
     AddCalc(233, "CDRpoAseis", poA, true, j, 0);
     AddCalc(234, "CDRpoBseis", poB, true, j, 0);
@@ -211,21 +218,21 @@ void TBS8006Analysis::CheckSeismicLayer(int j, const TSeismicThrusts& s, double 
         const double cb = tconnBj[uj] * FffscombEQ;
         AddCalc(235, "CDRcsAseis", ca, true, j, 0);
         AddCalc(236, "CDRcsBseis", cb, true, j, 0);
-        const double csA = factor(noWidthA, ca / (tmd + TAj[uj]));
-        const double csB = factor(noWidthB, cb / (tmd + TBj[uj]));
+        const double csA = factor(noWidthA, CapacityOverDemand(ca, tmd + TAj[uj]));
+        const double csB = factor(noWidthB, CapacityOverDemand(cb, tmd + TBj[uj]));
         AddCalc(237, "CDRcsAseis", csA, true, j, 0);
         AddCalc(238, "CDRcsBseis", csB, true, j, 0);
         AddTestResult(atReinforced, "Local", "CDRcsAseis", shared(csA), true, j, 0);
         AddTestResult(atReinforced, "Local", "CDRcsBseis", shared(csB), true, j, 0);
     }
 
-    const double hj = Ht - e;
+    const double hj = ZeroWhenRounding(Ht - e);
     const double psh = 0.5 * Kab_ * gamma_b * Sq(hj) * std::cos(betaI);
     const double pqlhj = Kab_ * ql * hj * std::cos(betaI);
     const double pqdhj = Kab_ * qd * hj * std::cos(betaI);
     const double h2j = s.hh2 + H1 - e;
     const double pirj = 0.5 * H1 * h2j * gamma_r * Khext_ * FffEQ;
-    const double paej = 0.5 * s.kae * gamma_b * Sq(s.H2 - e) * FffEQ;
+    const double paej = 0.5 * s.kae * gamma_b * Sq(ZeroWhenRounding(s.H2 - e)) * FffEQ;
     const double thfj = 0.5 * paej * std::cos(betaI) + psh + pqdhj + s.pis2 + pirj + s.pis;
     AddCalc(239, "", psh, true, j, 0);
     AddCalc(240, "", pqlhj, true, j, 0);
@@ -242,10 +249,12 @@ void TBS8006Analysis::CheckSeismicLayer(int j, const TSeismicThrusts& s, double 
         kAPbc * cP / FfmscB * L;
     AddCalc(247, "CDRintslAseis", rrsA, true, j, 0);
     AddCalc(248, "CDRintslBseis", rrsB, true, j, 0);
-    AddCalc(249, "CDRintslAseis", rrsA / thfj, true, j, 0);
-    AddCalc(250, "CDRintslBseis", rrsB / thfj, true, j, 0);
-    AddTestResult(atReinforced, "Internal", "CDRintslAseis", rrsA / thfj, true, j, 0);
-    AddTestResult(atReinforced, "Internal", "CDRintslBseis", rrsB / thfj, true, j, 0);
+    const double islA = CapacityOverDemand(rrsA, thfj);
+    const double islB = CapacityOverDemand(rrsB, thfj);
+    AddCalc(249, "CDRintslAseis", islA, true, j, 0);
+    AddCalc(250, "CDRintslBseis", islB, true, j, 0);
+    AddTestResult(atReinforced, "Internal", "CDRintslAseis", islA, true, j, 0);
+    AddTestResult(atReinforced, "Internal", "CDRintslBseis", islB, true, j, 0);
 }
 
 } // namespace kelto

@@ -210,13 +210,6 @@ TEST_F(BS8006EdgeTest, BadInputFailsOrRefusesNeverPassesSilently) {
              Wall->SetSeismicPeakAccel(0.3);
          },
          "CDRslAseis", 0, true},
-        {"top layer without surcharge",
-         [&] {
-             Panel->SetLiveLoad(0);
-             Panel->SetDeadLoad(0);
-             Panel->Layers()[2]->SetElevation(3.0);
-         },
-         "CDRtoA", 3, false},
         {"no anchorage length anywhere",
          [&] {
              Panel->Layers().Delete(2);
@@ -298,11 +291,6 @@ TEST_F(BS8006EdgeTest, AResultantOutsideTheBaseLeavesNoWidthNoCapacityAndFails) 
 }
 
 // No factor of safety is printed below 0:
-//  - a resultant behind the centre: with no retained weight and no live
-//    load nothing drives, and the slope above the block, crest 1.0 m back
-//    (V2 = gr bo hs, V3 = gr (L - bo) hs, hs < hh), puts the resultant
-//    behind the centre: e = -ffsb gr hs bo (bo / 6) / Rv < 0, so
-//    (L / 4) / e < 0 is no factor, 0, and fails; e keeps its sign;
 //  - layers 0.35 m long: at the bottom layer (z = 3.0 - 0.4 = 2.6) the
 //    vertical stress would spread over (L - 2e) / L = 1 - (z / L)^2 Kab h /
 //    (3 sigma) = 1 - 55.2 Kab h / (3 sigma); the surcharges start beyond
@@ -329,28 +317,16 @@ TEST_F(BS8006EdgeTest, NoFactorIsBelowZero) {
         const char* Name;
         std::function<void()> Setup;
         std::vector<TLine> Zero;
-        std::vector<int> Negative; // signed eccentricities
         std::vector<TResult> Failing;
     };
     const TCase cases[] = {
-        {"resultant behind the centre",
-         [&] {
-             Wall->RetainedWallSoil()->SetUnitWeight(0.0);
-             Panel->SetLiveLoad(0.0);
-         },
-         {{97, 0, false}, {99, 0, false}, {101, 0, false}},
-         {96, 98, 100},
-         {{"CDRotA", 0, false}, {"CDRotB", 0, false}, {"CDRotC", 0, false}}},
         {"short layers",
          [&] {
-             Wall->RetainedWallSoil()->SetUnitWeight(18.0);
-             Panel->SetLiveLoad(10.0);
              for (const auto& layer : Panel->Layers()) layer->SetWidth(0.35);
              Wall->SetIncludeSeismic(true);
              Wall->SetSeismicPeakAccel(0.2);
          },
          {{120, 1, false}, {121, 1, false}, {138, 3, false}, {139, 3, false}, {141, 3, false}, {232, 3, true}},
-         {},
          {{"CDRtoA", 1, false},
           {"CDRtoB", 1, false},
           {"CDRpoA", 1, false},
@@ -383,7 +359,6 @@ TEST_F(BS8006EdgeTest, NoFactorIsBelowZero) {
                 }
             EXPECT_TRUE(found) << l.Eq;
         }
-        for (int eq : c.Negative) EXPECT_LT(Line(eq), 0.0) << eq;
         for (const TResult& f : c.Failing) {
             const TAnalysisResult* r = Result(f.Term, f.Layer, f.Seismic);
             ASSERT_NE(r, nullptr) << f.Term << " " << f.Layer;

@@ -99,7 +99,9 @@ def common(x, rec, layers_present):
     L = g["L"]
     g["hh"] = math.tan(g["beta"]) * L
     g["B"] = L if L + g["Wu"] > 3 else 3.0
-    g["L1"] = L - g["boffset"] if g["beta"] > 0 else L
+    # The live load on the level ground behind a crest over the block; none
+    # on the block when the crest is beyond it.
+    g["L1"] = max(0.0, L - g["boffset"]) if g["beta"] > 0 else L
     th, pb_, de, be = g["theta"], g["phi_b"], g["delta_e"], g["betaI"]
     gam = (1 + math.sqrt(math.sin(pb_ + de) * math.sin(pb_ - be) / (math.sin(th - de) * math.sin(th + be)))) ** 2
     if g["beta"] == 0:
@@ -168,10 +170,14 @@ def reinforced(x):
     pqdh = Kab * g["qd"] * Ht * cosI
     V1 = gr * H1 * B
     hs, hh, bo = g["hs"], g["hh"], g["boffset"]
-    if hs > hh:
-        V2, V3 = gr * L * hs, 0.0
+    # The slope's soil on the block, with its levers from the base centre
+    # (positive behind it): a crest beyond the block or none leaves a
+    # triangle rising to hh at the back; a crest over the block a triangle to
+    # hs at the crest and a level strip hs high behind it.
+    if bo <= 0 or hs > hh:
+        V2, V3, arm2, arm3 = 0.5 * gr * L * hh, 0.0, L / 6, 0.0
     else:
-        V2, V3 = gr * bo * hs, gr * (L - bo) * hs
+        V2, V3, arm2, arm3 = 0.5 * gr * bo * hs, gr * (L - bo) * hs, 2 / 3 * bo - L / 2, bo / 2
     phi_p = min(g["phi_r"], g["phi_f"]); cP = min(g["cPr"], g["cPf"]); cu = min(g["cur"], g["cuf"])
     aP = x["baseRein"] or 0.0
     Pd = {}; Rv = {}; Rr = {}; R = {}
@@ -209,19 +215,17 @@ def reinforced(x):
         if aP: loads(4)
         resist(3, 81, 91)
         if aP: resist(4, 84, 93)
-    V2ofs = bo if bo > 0 else L
-    a = 2 / 3 * V2ofs - L / 2 if L / 2 > V2ofs else L / 2 - 2 / 3 * V2ofs
     e = {}; ot = {}
     for X in "ABC":
-        e[X] = (ph * F["ffse" + X] * H1 / 3 + pqlh * F["fqb" + X] * H1 / 2 - V2 * F["ffsb" + X] * a
-                - V3 * F["ffsb" + X] * (L / 2 - (L - bo) / 2)) / ((V1 + V2 + V3) * F["ffsr" + X] + F["fqo" + X] * L1 * g["ql"])
-        ot[X] = fos((L / 4) / e[X])  # signed: behind the centre fails with 0
+        e[X] = (ph * F["ffse" + X] * H1 / 3 + pqlh * F["fqb" + X] * H1 / 2 - F["ffsb" + X] * (V2 * arm2 + V3 * arm3)) / (
+            (V1 + V2 + V3) * F["ffsr" + X] + F["fqo" + X] * L1 * g["ql"])
+        ot[X] = (L / 4) / abs(e[X])  # the size counts, on either side of the centre
     rec.c(95, "", L / 4)
     for k, X in enumerate("ABC"):
         rec.c(96 + 2 * k, "CDRot" + X, e[X]); rec.c(97 + 2 * k, "CDRot" + X, ot[X])
     for X in "ABC":
         rec.r("CDRot" + X, ot[X])
-    LP = {X: width_of(L - 2 * e[X]) for X in "ABC"}
+    LP = {X: width_of(L - 2 * abs(e[X])) for X in "ABC"}
     qr = {X: 0.0 if LP[X] <= 0 else Rv[X] / LP[X] for X in "ABC"}
     for kind, coh in (("lt", g["cPf"]), ("st", g["cuf"])):
         if kind == "st" and not x["shortTerm"]:
@@ -294,7 +298,7 @@ def reinforced(x):
         # The inertia share takes the length as it is; the pullout none in
         # front of the failure plane.
         Lej.append(W - E * math.tan(math.pi / 4 - pr / 2) + E * math.tan(g["omega"]))
-        le = max(0.0, Lej[-1])
+        le = max(0.0, Lej[-1])  # no anchorage in front of the failure plane
         rec.c(138, "", le, j)
         mu = math.tan(pr) * rn["pullout"] / F["fmsPhiA"]
         Ap = {X: mu * le * (F["ffsr" + X] * gr * z + F["fdo" + X] * qdl) / (F["fp" + X] * F["fn3"]) * 2 for X in "AB"}
@@ -349,7 +353,7 @@ def reinforced(x):
     rec.r("CDRctA", Mres["A"] / Mot["A"], -1, topCourse)
     rec.r("CDRctB", Mres["B"] / Mot["B"], -1, topCourse)
     if x["seismic"]:
-        seismic_reinforced(x, g, rec, dict(ph=ph, pqdh=pqdh, V1=V1, V2=V2, V3=V3, V2ofs=V2ofs, phi_p=phi_p,
+        seismic_reinforced(x, g, rec, dict(ph=ph, pqdh=pqdh, V1=V1, V2=V2, V3=V3, arm2=arm2, arm3=arm3, phi_p=phi_p,
                                            cP=cP, aP=aP, Lej=Lej, TA=TA, TB=TB, tcA=tcA, tcB=tcB,
                                            nwA=nwA, nwB=nwB))
     return rec
@@ -390,12 +394,11 @@ def seismic_reinforced(x, g, rec, s):
     hseis = hs if H2 / 2 * math.tan(beta) > hs else H2 - H1; rec.c(200, "", hseis, seismic=S)
     Mot = 0.5 * PaE * cosI * 0.6 * H1 + s["ph"] * H1 / 3 + PIR * H1 / 2 + Pis * (hseis / 3 + H1) + Pis2 * (hseis / 2 + H1)
     rec.c(212, "", Mot, seismic=S)
-    V2ofs = s["V2ofs"]
-    Mres = (2 / 3 * V2ofs - L / 2) * s["V2"] + (L / 2 - (L - V2ofs) / 2) * s["V3"]; rec.c(213, "", Mres, seismic=S)
+    Mres = s["V2"] * s["arm2"] + s["V3"] * s["arm3"]; rec.c(213, "", Mres, seismic=S)
     es = (Mot - Mres) / V; rec.c(214, "", es, seismic=S)
-    rec.c(215, "", L / 4, seismic=S); rec.c(216, "", fos((L / 4) / es), seismic=S)
-    rec.r("CDRotseis", fos((L / 4) / es), seismic=S)
-    Bw = width_of(B - 2 * es)
+    rec.c(215, "", L / 4, seismic=S); rec.c(216, "", (L / 4) / abs(es), seismic=S)
+    rec.r("CDRotseis", (L / 4) / abs(es), seismic=S)
+    Bw = width_of(B - 2 * abs(es))
     Qf = 0.0 if Bw <= 0 else V / Bw
     Qn = 0.0 if Bw <= 0 else 0.5 * g["Ngamma"] * g["gamma_f"] * Bw + g["cPf"] * g["Nc"]
     Qr = Qn / F["fmsbcEQ"]
@@ -424,14 +427,16 @@ def seismic_reinforced(x, g, rec, s):
     rec.c(225, "", Wa, seismic=S)
     Am = (1.45 - Kh) * Kh; rec.c(197, "", Am, seismic=S)
     Pi = Wa * Am; rec.c(226, "", Pi, seismic=S)
-    SumLej = sum(s["Lej"])
+    # The anchored lengths share the inertia; a share is per metre of
+    # reinforcement, as the static tension it is added to.
+    SumLej = sum(max(0.0, le) for le in s["Lej"])
     for j, (E, W, _) in enumerate(x["layers"]):
         z = H1 - E
         fm = rn["fs"] * rn["rfw"] * rn["rfd"] * rn["rfid"] * rn["rfcr"]
         fmseis = rn["fs"] * rn["rfw"] * rn["rfid"] * rn["rfcr"]
         mu = math.tan(pr) * rn["pullout"] / F["fmsPhiA"]
         qdl = g["qd"] if W > p["deadOffset"] else 0.0
-        Tmd = F["ffEQ"] * Pi * s["Lej"][j] / SumLej; rec.c(227, "", Tmd, j, seismic=S)
+        Tmd = F["ffEQ"] * Pi * max(0.0, s["Lej"][j]) / SumLej / x.get("RC", 1.0); rec.c(227, "", Tmd, j, seismic=S)
         TA = s["TA"][j] * fm / F["ffscombEQ"] + Tmd * fmseis / F["ffscombEQ"]
         TB = s["TB"][j] * fm / F["ffscombEQ"] + Tmd * fmseis / F["ffscombEQ"]
         rec.c(228, "CDRtoAseis", TA, j, seismic=S); rec.c(229, "CDRtoBseis", TB, j, seismic=S)
@@ -552,7 +557,8 @@ def conventional(x):
     rec.c(179, "CDRsl1csA", RrA, seismic=S); rec.c(180, "CDRsl1csB", RrB, seismic=S)
     rec.c(181, "CDRsl1csA", RrA / Thfc, seismic=S); rec.c(182, "CDRsl1csB", RrB / Thfc, seismic=S)
     rec.r("CDRsl1csA", RrA / Thfc, seismic=S); rec.r("CDRsl1csB", RrB / Thfc, seismic=S)
-    Motcs = 0.5 * PaEc * cosI * 0.6 * H1 + H1 / 3 * ph + H1 / 2 * Kab * qll * H1 * cosI + H1 / 2 * PIRc
+    Motcs = (0.5 * PaEc * cosI * 0.6 * H1 + H1 / 3 * ph + H1 / 2 * Kab * qll * H1 * cosI
+             + H1 / 2 * Kab * qdl * H1 * cosI + H1 / 2 * PIRc)
     Mrescs = Wu / 2 * g["Ww"]
     rec.c(183, "CDRotcs", Motcs, seismic=S); rec.c(184, "CDRotcs", Mrescs, seismic=S)
     rec.c(185, "CDRotcs", Mrescs / Motcs, seismic=S); rec.r("CDRotcs", Mrescs / Motcs, seismic=S)
