@@ -1,0 +1,402 @@
+// The statics under the BS 8006 checks, on the smallest walls that show
+// them, every value worked by hand in the comments: the slope's weight on
+// the block and its lever, the dead load in the gravity wall's seismic
+// overturning, eccentricities judged by their size, and "no demand" told
+// apart from bad input.
+//
+// Shared by the hand work: the fixture's block units (Wu 0.3, batter 5° so
+// a vertical back, theta = 90°, unit weight gc = 40 / (0.45 x 0.2 x 0.3) x
+// 0.0098 = 14.518519), coping 0.1 outside the height, default factors
+// (A: ffsr = ffsb = ffse = fqb = fqo = 1.5; B and C: ffsr = ffsb = 1;
+// fmsbc 1.35; seismic ffEQ 1, fmsbcEQ 1.3). For phi 30: Nc = 30.139628,
+// Ngamma = 22.402486. A peak acceleration of 0.2 with no deflection gives
+// Kh = 0.2 / 2 = 0.1.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "tests/analysis/bs8006/bs8006_fixture.h"
+
+namespace kelto::test {
+namespace bs8006_statics_test {
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+::testing::AssertionResult Near(double actual, double expected) {
+    if (std::isinf(expected) && actual == expected) return ::testing::AssertionSuccess();
+    const double tol = 1e-6 * std::max(1.0, std::fabs(expected));
+    if (std::fabs(actual - expected) <= tol) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << actual << " is not " << expected;
+}
+
+class BS8006StaticsTest : public BS8006Fixture {
+protected:
+    void Analyze() {
+        Engine->SetIncludeDetailedCalcs(true);
+        ASSERT_NO_THROW(Engine->AnalyzePanel(*Panel));
+    }
+
+    // The first line with that equation, layer number (0: none), course
+    // (-1: any) and seismic flag.
+    double Line(int eq, int layer = 0, bool seismic = false, int course = -1) const {
+        for (const auto& line : Panel->CalcDetails())
+            if (line->EqNumber() == eq && line->LayerNumber() == layer && line->Seismic() == seismic &&
+                (course < 0 || line->CourseNumber() == course))
+                return line->Value();
+        ADD_FAILURE() << "no line " << eq << " layer " << layer;
+        return std::nan("");
+    }
+
+    const TAnalysisResult* CourseResult(const std::string& term, int course, bool seismic) const {
+        for (const auto& r : Panel->AnalysisResults())
+            if (r->WallCriteria()->Criteria()->Term() == term && r->CourseNumber() == course && r->Seismic() == seismic)
+                return r.get();
+        return nullptr;
+    }
+
+    void ExpectResult(const char* term, int layer, bool seismic, double expected) const {
+        const TAnalysisResult* r = Result(term, layer, seismic);
+        ASSERT_NE(r, nullptr) << term;
+        EXPECT_TRUE(Near(r->TestResult(), expected)) << term;
+    }
+
+    // Every soil phi 30, gamma 18, no cohesion; no loads.
+    void PlainSoils() {
+        for (TWallSoil* soil :
+             {Wall->ReinforcedWallSoil(), Wall->RetainedWallSoil(), Wall->FoundationWallSoil(), Wall->BaseWallSoil()})
+            SetSoil(*soil, 30, 18.0, 0.0, 0.0);
+        Panel->SetLiveLoad(0.0);
+        Panel->SetDeadLoad(0.0);
+    }
+
+    void Seismic(double accel) {
+        Wall->SetIncludeSeismic(true);
+        Wall->SetSeismicPeakAccel(accel);
+        Wall->SetSeismicDeflectAmount(0.0);
+    }
+};
+
+// Guards the slope's weight on a reinforced block: it was gamma_r L hs (no
+// half, the crest's height) at a lever on the toe's side when the crest lay
+// beyond the block, and the seismic pass took it at a lever out to the
+// crest; every wall with a distant crest failed.
+//
+// The wall: H1 = 3.1 - 0.1 = 3.0, L = 2.4 (B = 3, as L + Wu <= 3), slope
+// 15° (tan 0.267949), all soils phi 30 gamma 18 c' 0, no loads; V1 =
+// 18 x 3.0 x 3 = 162; hh = 2.4 tan 15 = 0.643078. Static A: e = (ph x 1.5 x
+// H1/3 - 1.5 (V2 a2 + V3 a3)) / (1.5 (V1 + V2 + V3)), CDRotA = (L/4) / |e|,
+// LPA = L - 2|e|, qult = 0.5 LPA 18 x 22.402486, qr = RvA / LPA, CDRbcltA =
+// qult / (1.35 qr). Seismic (Kh 0.1, delta 30°): Mres = V2 a2 + V3 a3,
+// eseis = (Mot - Mres) / V, CDRotseis = 0.6 / |eseis|, width 3 - 2|eseis|,
+// CDRbcseis = (0.5 x 22.402486 x 18 x width / 1.3) / (V / width).
+//  - crest 5 m back, beyond the block (the reported wall): hs = 1.339746,
+//    betaI = atan(hs / 6) = 12.587149°, Ht = 3 + hh = 3.643078, Kab =
+//    0.358737, ph = 0.5 Kab 18 Ht² cos betaI = 41.820555; V2 = 0.5 x 18 x
+//    2.4 x 0.643078 = 13.890486 at a2 = L/6 = 0.4, V3 = 0; e = (62.730833 -
+//    8.334292) / 263.835729 = 0.206176 (was 0.752), CDRotA = 2.910138 (was
+//    0.80), LPA = 1.987648, qr = 263.835729 / 1.987648 = 132.737625, qult =
+//    400.754397, CDRbcltA = 2.236405 (was 0.36). Seismic: H2 = 3.401924,
+//    PIR = 9.185194, Pis = 0.615291, Pis2 = 0, Kae = 0.475338, PaE =
+//    49.510195, hseis = 0.401924, Mot = 101.014879, Mres = 5.556194, V =
+//    175.890486, eseis = 0.542717, CDRotseis = 1.105549, width 1.914567,
+//    CDRbcseis = 296.938086 / 91.869599 = 3.232169.
+//  - no crest (an endless slope): hs = 2 x 3 tan 15 = 1.607695, betaI = 15°,
+//    Kab = 0.376005, ph = 43.382786; V2 and a2 as above; e = 0.215058,
+//    CDRotA = 2.789950, LPA = 1.969885, CDRbcltA = 2.196610. Seismic: Pis2 =
+//    0.1 x 18 x 1.607695 x 1.5 = 4.340777, Kae = 0.508393, PaE = 52.953059,
+//    Mot = 119.017401, eseis = 0.645067, CDRotseis = 0.930135, CDRbcseis =
+//    2.577964.
+//  - crest 1 m back, over the block: hs = 0.267949, betaI = 2.557027°, Ht =
+//    3.267949, Kab = 0.307129, ph = 29.490463; V2 = 0.5 x 18 x 1 x 0.267949
+//    = 2.411543 at 2/3 - 1.2 = -0.533333 (in front of the centre), V3 = 18 x
+//    1.4 x 0.267949 = 6.752320 at 0.5; e = (44.235694 - 3.135006) /
+//    256.745794 = 0.160083, CDRotA = 3.748051, LPA = 2.079834, CDRbcltA =
+//    2.516279. Seismic: Pis = Pis2 = 0.241154, Kae = 0.387622, PaE =
+//    40.373835, hseis = 0.267949, Mot = 81.069299, Mres = 2.090004, eseis =
+//    0.461425, CDRotseis = 1.300319, CDRbcseis = 3.909480.
+TEST_F(BS8006StaticsTest, TheSlopesWeightStandsOnTheBlockAtItsOwnLever) {
+    struct TCase {
+        const char* Name;
+        double Crest;
+        double V2, V3, eA, CDRotA, LPA, CDRbcltA;
+        double Mres, eseis, CDRotseis, CDRbcseis;
+    };
+    const TCase cases[] = {
+        {"crest beyond the block", 5.0, 13.890486, 0.0, 0.206176, 2.910138, 1.987648, 2.236405, 5.556194, 0.542717,
+         1.105549, 3.232169},
+        {"endless slope", 0.0, 13.890486, 0.0, 0.215058, 2.789950, 1.969885, 2.196610, 5.556194, 0.645067, 0.930135,
+         2.577964},
+        {"crest over the block", 1.0, 2.411543, 6.752320, 0.160083, 3.748051, 2.079834, 2.516279, 2.090004, 0.461425,
+         1.300319, 3.909480},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        BuildWall();
+        PlainSoils();
+        Panel->SetUpperSlopeCrest(c.Crest);
+        Seismic(0.2);
+        Analyze();
+        // Rounded by hand to six places.
+        const auto near6 = [](double actual, double expected) { return std::fabs(actual - expected) <= 2e-6; };
+        EXPECT_PRED2(near6, Line(66), c.V2);
+        EXPECT_PRED2(near6, Line(67), c.V3);
+        EXPECT_PRED2(near6, Line(96), c.eA);
+        EXPECT_PRED2(near6, Result("CDRotA")->TestResult(), c.CDRotA);
+        EXPECT_PRED2(near6, Line(105), c.LPA);
+        EXPECT_PRED2(near6, Result("CDRbcltA")->TestResult(), c.CDRbcltA);
+        EXPECT_PRED2(near6, Line(213, 0, true), c.Mres);
+        EXPECT_PRED2(near6, Line(214, 0, true), c.eseis);
+        EXPECT_PRED2(near6, Result("CDRotseis", 0, true)->TestResult(), c.CDRotseis);
+        EXPECT_PRED2(near6, Result("CDRbcseis", 0, true)->TestResult(), c.CDRbcseis);
+    }
+}
+
+// Guards the live load on a block under a crest beyond it: L1 = L - boffset
+// went negative and entered the vertical load as a negative load. The wall
+// above with the crest 5 m back and a live load of 10 at 1.5 m: L1 =
+// max(0, 2.4 - 5) = 0, so RvA = 1.5 x 162 + 1.5 x 13.890486 = 263.835729
+// (L1 = -2.6 took 1.5 x 10 x 2.6 = 39 off it); pqlh = Kab 10 Ht cos
+// betaI = 12.754951 moves e to (62.730833 + 1.5 x 12.754951 x 1.5 -
+// 8.334292) / 263.835729 = 0.314950.
+TEST_F(BS8006StaticsTest, ACrestBeyondTheBlockLeavesNoLiveLoadOnIt) {
+    PlainSoils();
+    Panel->SetUpperSlopeCrest(5.0);
+    Panel->SetLiveLoad(10.0);
+    Analyze();
+    EXPECT_TRUE(Near(Line(71), 263.835729));
+    EXPECT_TRUE(Near(Line(96), 0.314950));
+}
+
+// Guards the gravity wall's seismic overturning, which left out the dead
+// load its static overturning and seismic sliding count, and so did the
+// seismic bearing's eccentricity ec = Motcs / V1.
+//
+// H1 = 0.6 - 0.1 = 0.5, level, retained phi 28 (Kab = tan² 31° =
+// 0.361033), Kh 0.1 (KaEc = 0.396656), no live load; a dead load q at 0.8 m
+// (beyond H1, within 2 H1). ph = 0.5 Kab 18 x 0.25 = 0.812325, V1 = gc 0.5
+// x 0.3 = 2.177778, PIRc = 0.217778, PaEc = 0.892475; Mrescs = 0.15 V1 =
+// 0.326667. Motcs = 0.5 PaEc 0.6 x 0.5 + 0.5/3 ph + 0.25 PIRc + 0.25 Kab q
+// x 0.5:
+//  - q = 0: Motcs = 0.323703, CDRotcs = 1.009155; ec = 0.148639, B'' = 0.45 -
+//    2 ec = 0.152722, qrc = 14.259798, long term (0.5 B'' 20 Ngamma + 3 Nc)
+//    / qrc = 8.740117, short term (40 Nc + ...) / 1.3 / qrc = 66.879713;
+//  - q = 1: Motcs = 0.323703 + 0.045129 = 0.368832, CDRotcs = 0.885678 (was
+//    1.009155); ec = 0.169362, B'' = 0.111276, qrc = 19.570898, long term
+//    5.893830 (was 8.740117), short term 48.365133. The static MotA counts
+//    it as before: 0.812325 x 1.5 x 0.5/3 + Kab 1 x 0.5 x 1.2 x 0.25 =
+//    0.257236.
+TEST_F(BS8006StaticsTest, TheDeadLoadTipsTheGravityWallInAnEarthquakeToo) {
+    struct TCase {
+        double Dead;
+        double Motcs, CDRotcs, LongTerm, ShortTerm, MotA;
+    };
+    const TCase cases[] = {
+        {0.0, 0.323703, 1.009155, 8.740117, 66.879713, 0.203081},
+        {1.0, 0.368832, 0.885678, 5.893830, 48.365133, 0.257236},
+    };
+    Panel->ClearLayers();
+    Panel->SetTop(0.6);
+    Panel->SetTotalCourses(3);
+    Panel->SetUpperSlopeAngle(0.0);
+    Panel->SetUpperSlopeCrest(0.0);
+    Panel->SetLiveLoad(0.0);
+    Panel->SetDeadOffset(0.8);
+    Seismic(0.2);
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Dead);
+        Panel->SetDeadLoad(c.Dead);
+        Analyze();
+        const auto near6 = [](double actual, double expected) { return std::fabs(actual - expected) <= 2e-6; };
+        EXPECT_PRED2(near6, Line(183, 0, true), c.Motcs);
+        EXPECT_PRED2(near6, Result("CDRotcs", 0, true)->TestResult(), c.CDRotcs);
+        EXPECT_PRED2(near6, Result("CDRbccseislt", 0, true)->TestResult(), c.LongTerm);
+        EXPECT_PRED2(near6, Result("CDRbccseisst", 0, true)->TestResult(), c.ShortTerm);
+        EXPECT_PRED2(near6, Line(40), c.MotA);
+    }
+}
+
+// Guards a resultant behind the base centre: it failed overturning with a
+// factor of 0 and widened the bearing width past the base (L - 2e with e <
+// 0).
+//
+// The fixture's wall (reinforced phi 32 gamma 19, foundation phi 30 gamma
+// 20 c' 3, slope 15° with its crest 1 m back) without retained weight and
+// live load: nothing drives, and the slope's soil stands behind the centre
+// on balance: V1 = 19 x 3 x 3 = 171, V2 = 0.5 x 19 x 1 x 0.267949 =
+// 2.545517 at -0.533333, V3 = 19 x 1.4 x 0.267949 = 7.127449 at 0.5;
+// V2 a2 + V3 a3 = 2.206115. In every combination ffsb = ffsr, so e =
+// -2.206115 / 180.672966 = -0.012211 and CDRot = 0.6 / 0.012211 = 49.137864.
+// LPA = 2.4 - 2 x 0.012211 = 2.375579 (was 2.424421), RvA = 1.5 x 180.672966
+// = 271.009449, qr = 114.081434, qult = 3 Nc + 0.5 LPA 20 Ngamma =
+// 622.607623, CDRbcltA = 4.042646. Seismic at no acceleration: nothing
+// drives either, eseis = -2.206115 / 180.672966 = -0.012211, CDRotseis =
+// 49.137864, width 3 - 0.024421 = 2.975579 (was 3.024421, wider than the
+// base), Qf = 60.718593, Qn = 757.022541, CDRbcseis = Qn / 1.3 / Qf =
+// 9.590555.
+TEST_F(BS8006StaticsTest, AResultantBehindTheCentreIsJudgedByItsDistance) {
+    Wall->RetainedWallSoil()->SetUnitWeight(0.0);
+    Panel->SetLiveLoad(0.0);
+    Seismic(0.0);
+    Analyze();
+    EXPECT_TRUE(Near(Line(96), -0.01221054299597877));
+    for (const char* term : {"CDRotA", "CDRotB", "CDRotC"}) ExpectResult(term, 0, false, 49.13786390970448);
+    EXPECT_TRUE(Near(Line(105), 2.3755789140080426));
+    ExpectResult("CDRbcltA", 0, false, 4.042645823734458);
+    EXPECT_TRUE(Near(Line(214, 0, true), -0.01221054299597877));
+    ExpectResult("CDRotseis", 0, true, 49.13786390970448);
+    EXPECT_TRUE(Near(Line(217, 0, true), 60.71859327817349));
+    ExpectResult("CDRbcseis", 0, true, 9.59055538268663);
+    EXPECT_TRUE(Result("CDRotA")->Pass());
+    EXPECT_TRUE(Result("CDRotseis", 0, true)->Pass());
+}
+
+// Guards the top course of a gravity wall whose depth comes out of two
+// sums of elevations as 1.1e-16 instead of 0: its shear ratio printed as a
+// number of seventeen digits.
+//
+// Units 0.15 high (gc = 40 / (0.45 x 0.15 x 0.3) x 0.0098 = 19.358025),
+// top 1.0, H1 = 0.9, six courses; level, retained phi 28 (Kab = 0.361033),
+// live 10 at 1.5 m and dead 5 at 0.5 m (both within 2 H1). Course 6: z =
+// 0.9 - 6 x 0.15 = 1.1e-16, no depth, no demand: +infinity, passes, static
+// and seismic. Course 5, z = 0.15: Pqlh = Kab 10 z = 0.541550, Pqdh =
+// 0.270775, Psh = 0.5 Kab 18 z² = 0.073109; PsA = 1.5 Psh + 1.5 Pqlh + 1.2
+// Pqdh = 1.246919; N = z gc 0.3 = 0.871111, cap = min(tan 25° N + 10, 11) =
+// 10.406206; ratio 8.345532. Seismic (Kh 0.1, KaEc 0.396656): PaE = 0.5
+// KaEc 18 z² = 0.080323, Pir = z 0.3 gc 0.1 = 0.087111, THF = 0.5 PaE +
+// Psh + Pqdh + Pir = 0.471157; ratio 10.406206 / 0.471157 = 22.086499.
+TEST_F(BS8006StaticsTest, TheTopCourseOfAGravityWallCarriesNoDemand) {
+    Panel->ClearLayers();
+    Wall->WallSRWUnit()->SetHeight(0.15);
+    Panel->SetTop(1.0);
+    Panel->SetTotalCourses(6);
+    Panel->SetUpperSlopeAngle(0.0);
+    Panel->SetUpperSlopeCrest(0.0);
+    Seismic(0.2);
+    Analyze();
+    ASSERT_GT(0.9 - Panel->ElevationAt(6), 0.0); // the rounding this guards
+    for (const auto& [term, seismic] : {std::pair{"CDRisAci", false}, {"CDRisBci", false}, {"CDRiscseisi", true}}) {
+        const TAnalysisResult* r = CourseResult(term, 6, seismic);
+        ASSERT_NE(r, nullptr) << term;
+        EXPECT_EQ(r->TestResult(), kInf) << term;
+        EXPECT_TRUE(r->Pass()) << term;
+    }
+    EXPECT_TRUE(Near(CourseResult("CDRisAci", 5, false)->TestResult(), 8.345532065152428));
+    EXPECT_TRUE(Near(CourseResult("CDRiscseisi", 5, true)->TestResult(), 22.0864987030786));
+}
+
+// Guards the share of the seismic inertia: a layer ending in front of the
+// failure plane took a negative share, and the others more than the whole;
+// and the share, a force per metre of wall, was added to the static tension
+// per metre of reinforcement.
+//
+// The fixture's wall level (hs = 0), Kh 0.1, the top layer 1.0 m long.
+// Wedge: T = tan(45° - 16°) = 0.554309, Wa = T 19 x 9 / 2 + 3 x 0.3 gc =
+// 60.460091, Am = (1.45 - 0.1) 0.1 = 0.135, Pi = 8.162112. Anchored
+// lengths Le = W - E T: 2.4 - 0.4 T = 2.178276, 2.4 - 1.2 T = 1.734829, 1.0 -
+// 2.2 T = -0.219480, none: 0. Shares of Pi over 3.913106: 4.543536,
+// 3.618576 and 0 (were 4.813519, 3.833596 and -0.485003). With a coverage
+// of 0.8 each share is per metre of reinforcement: 5.679420, 4.523220, 0.
+TEST_F(BS8006StaticsTest, OnlyAnchoredLayersShareTheSeismicInertia) {
+    struct TCase {
+        double Coverage;
+        double Tmd[3];
+    };
+    const TCase cases[] = {
+        {1.0, {4.543536122041612, 3.6185761043519733, 0.0}},
+        {0.8, {4.543536122041612 / 0.8, 3.6185761043519733 / 0.8, 0.0}},
+    };
+    Panel->SetUpperSlopeAngle(0.0);
+    Panel->SetUpperSlopeCrest(0.0);
+    Panel->Layers()[2]->SetWidth(1.0);
+    Seismic(0.2);
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Coverage);
+        if (c.Coverage != 1.0) {
+            auto rc = std::make_shared<TCriteria>(BS, ctFactor, atReinforced, false, "", "RC", "Coverage", c.Coverage,
+                                                  ">=", mcnop);
+            Wall->WallCriterias().push_back(std::make_shared<TWallCriteria>(Wall, rc, c.Coverage));
+        }
+        Analyze();
+        EXPECT_TRUE(Near(Line(226, 0, true), 8.162112226393585));
+        for (int j = 0; j < 3; ++j) EXPECT_TRUE(Near(Line(227, j + 1, true), c.Tmd[j])) << j;
+        EXPECT_EQ(Line(138, 3), 0.0);
+    }
+}
+
+// Guards a top layer at the very top of the wall: nothing above it to
+// topple or to bear down on it, which gave 0 / 0 for the crest toppling
+// and for the share of its vertical stress.
+//
+// The fixture's wall without loads, the top layer at 3.0 = H1: hto = 0,
+// toppling demand 0, so "no load": +infinity, passing. Its tension: no
+// overburden, Tp = 0; the cohesion term Tc = sqrt(Kaint) 2 Sv c' / fmsc =
+// sqrt(tan² 29°) x 2 x 0.9 x 2 / 1.6 = 1.247195 with Sv = (3.0 - 1.2) / 2 +
+// 0 = 0.9; TD = 40 / (1.05 x 1.1 x 1.15 x 1.6) = 18.821758, so CDRtoA =
+// TD / (1.1 Tc) = 13.719333.
+TEST_F(BS8006StaticsTest, ALayerAtTheTopCarriesOnlyWhatActsOnIt) {
+    Panel->SetLiveLoad(0.0);
+    Panel->SetDeadLoad(0.0);
+    Panel->Layers()[2]->SetElevation(3.0);
+    Panel->Layers()[2]->SetCourse(15);
+    Analyze();
+    for (const char* term : {"CDRctA", "CDRctB"}) {
+        const TAnalysisResult* r = CourseResult(term, 15, false);
+        ASSERT_NE(r, nullptr) << term;
+        EXPECT_EQ(r->TestResult(), kInf) << term;
+        EXPECT_TRUE(r->Pass()) << term;
+    }
+    EXPECT_EQ(Line(120, 3), 0.0);
+    ExpectResult("CDRtoA", 3, false, 13.71933340764257);
+}
+
+// Demands only bad input makes are refused with the cause, before anything
+// changes: layers on one elevation or out of order (a layer's share of the
+// height would be 0 or negative), a negative load of an abutment.
+TEST_F(BS8006StaticsTest, BadInputThatWouldMakeADemandIsRefusedWithItsCause) {
+    struct TCase {
+        const char* Message;
+        std::function<void()> Spoil;
+    };
+    const TCase cases[] = {
+        {"Reinforcement layers 2 and 3 are at one elevation", [&] { Panel->Layers()[2]->SetElevation(1.2); }},
+        {"Reinforcement layer 3 lies below layer 2",
+         [&] {
+             Panel->Layers()[1]->SetElevation(2.2);
+             Panel->Layers()[2]->SetElevation(1.2);
+         }},
+        {"The abutment's strip load is negative",
+         [&] {
+             Panel->SetBSAbutment(true);
+             Panel->SetBSAbutmentWidth(1.0);
+             Panel->SetBSAbutmentOffset(0.5);
+             Panel->SetBSStripLoad(-30.0);
+         }},
+        {"The abutment's horizontal load is negative",
+         [&] {
+             Panel->SetBSAbutment(true);
+             Panel->SetBSHorzShear(-12.0);
+         }},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Message);
+        BuildWall();
+        Engine->AnalyzePanel(*Panel);
+        const std::size_t before = Panel->AnalysisResults().size();
+        c.Spoil();
+        try {
+            Engine->AnalyzePanel(*Panel);
+            ADD_FAILURE() << "no error";
+        } catch (const TKeltoException& e) {
+            EXPECT_STREQ(e.what(), c.Message);
+        }
+        EXPECT_EQ(Panel->AnalysisResults().size(), before);
+    }
+}
+
+} // namespace bs8006_statics_test
+} // namespace kelto::test
