@@ -27,12 +27,13 @@ inline double BearingRatio(double capacityOverDemand, double effectiveWidth) {
 }
 
 // Capacity over demand where the statics can leave no demand at all
-// (nothing above a joint, no thrust, no inertia): a demand of 0 or less is
-// no load, and the check passes with +infinity whatever the capacity. NaN
-// stays NaN.
+// (nothing above a joint, no thrust, no inertia): a demand of 0 is no load,
+// and the check passes with +infinity whatever the capacity. No sound input
+// makes a demand below 0; the quotient of one stays as it comes, to fail.
+// NaN stays NaN.
 inline double CapacityOverDemand(double capacity, double demand) {
     if (std::isnan(capacity) || std::isnan(demand)) return std::numeric_limits<double>::quiet_NaN();
-    if (demand <= 0) return std::numeric_limits<double>::infinity();
+    if (demand == 0) return std::numeric_limits<double>::infinity();
     return capacity / demand;
 }
 

@@ -64,8 +64,11 @@ namespace {
 void RequireOrderedLayers(const TWallPanel& panel) {
     const auto& layers = panel.Layers();
     for (std::size_t j = 1; j < layers.size(); ++j) {
-        const double rise = ZeroWhenRounding(layers[j]->Elevation() - layers[j - 1]->Elevation());
-        if (!(rise <= 0)) continue; // a rise that is not a number is named by the input checks
+        const double below = layers[j - 1]->Elevation(), above = layers[j]->Elevation();
+        // An elevation that is not a number is named by the input checks.
+        if (!std::isfinite(below) || !std::isfinite(above)) continue;
+        const double rise = ZeroWhenRounding(above - below);
+        if (rise > 0) continue;
         const std::string lower = std::to_string(j), upper = std::to_string(j + 1);
         if (rise == 0)
             throw TKeltoException("Reinforcement layers " + lower + " and " + upper + " are at one elevation");
