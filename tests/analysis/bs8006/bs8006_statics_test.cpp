@@ -328,6 +328,33 @@ TEST_F(BS8006StaticsTest, OnlyAnchoredLayersShareTheSeismicInertia) {
     }
 }
 
+// Guards a wall without ground acceleration whose layers have no
+// anchorage: with no inertia there is nothing to share, so the seismic
+// tension is the static one, judged on its merits, not a failing 0.
+//
+// Level, no loads, one layer at 2.0 m, 1.0 m long (L = 1.0, B = 3): Le =
+// 1.0 - 2.0 tan 29° = -0.108618, none. z = 1.0, Sv = H1 = 3.0; A: sigma =
+// 1.5 x 19 = 28.5, h = 1.5 x 18 = 27, share = 1 - Kab 27 / 85.5 = 0.885989
+// (Kab = tan² 31° = 0.361033); Tp = tan² 29° x 3 x 28.5 / 0.885989 =
+// 29.651148, Tc = tan 29° x 2 x 3 x 2 / 1.6 = 4.157318, TA = 33.808466;
+// seismic TA = TA x 2.1252 / 1.2 = 59.874794 (2.1252 = 1.05 x 1.1 x 1.15 x
+// 1.6), CDRtoAseis = 40 / 59.874794 = 0.668061.
+TEST_F(BS8006StaticsTest, WithoutInertiaNothingIsSharedAndTheStaticTensionIsJudged) {
+    Panel->SetUpperSlopeAngle(0.0);
+    Panel->SetUpperSlopeCrest(0.0);
+    Panel->SetLiveLoad(0.0);
+    Panel->SetDeadLoad(0.0);
+    Panel->Layers().Delete(2);
+    Panel->Layers().Delete(1);
+    Panel->Layers()[0]->SetElevation(2.0);
+    Panel->Layers()[0]->SetCourse(10);
+    Panel->Layers()[0]->SetWidth(1.0);
+    Seismic(0.0);
+    Analyze();
+    EXPECT_EQ(Line(227, 1, true), 0.0);
+    ExpectResult("CDRtoAseis", 1, true, 0.6680607584004898);
+}
+
 // Guards a top layer at the very top of the wall: nothing above it to
 // topple or to bear down on it, which gave 0 / 0 for the crest toppling
 // and for the share of its vertical stress.
