@@ -102,6 +102,24 @@ TAASHTOAnalysis::TGeometry TAASHTOAnalysis::GeometryOf(TWallPanel& panel) {
     return g;
 }
 
+// Each layer takes the height halfway to its neighbours: two layers at one
+// elevation, or a list out of order, would give a layer a height of 0 or
+// less to carry, a demand only the input makes. Such a panel is refused
+// with the layers named rather than analysed into a silent 0.
+void TAASHTOAnalysis::RequireLayersInOrder(const std::vector<TLayerInput>& layers) {
+    for (std::size_t i = 1; i < layers.size(); ++i) {
+        const double rise = ZeroWhenRounding(layers[i].Elevation - layers[i - 1].Elevation);
+        const std::string lower = std::to_string(i);
+        const std::string upper = std::to_string(i + 1);
+        if (rise == 0)
+            throw TKeltoException("Reinforcement layers " + lower + " and " + upper +
+                                  " are at the same elevation: remove one of them.");
+        if (rise < 0)
+            throw TKeltoException("Reinforcement layer " + upper + " lies below layer " + lower +
+                                  ": the panel's layers are not in order of elevation.");
+    }
+}
+
 void TAASHTOAnalysis::Initialize(TWallPanel& apnl) {
     // Every input is read and checked before the panel's results are cleared.
     TWork w{};
@@ -119,6 +137,7 @@ void TAASHTOAnalysis::Initialize(TWallPanel& apnl) {
         w.layers.push_back({RequireFinite(layer.Elevation(), name + " elevation"),
                             RequireFinite(layer.Width(), name + " length"), layer.Course(), &rein});
     }
+    RequireLayersInOrder(w.layers);
     w.unitType = unit.UnitType();
     w.Hu = RequireFinite(unit.Height(), "The facing unit's height");
     w.Wu = RequireFinite(unit.Depth(), "The facing unit's depth");

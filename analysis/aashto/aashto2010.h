@@ -116,8 +116,9 @@ private:
         double V1 = 0, V2 = 0, V3 = 0;
         // per layer
         double E_n = 0, TA_cn = 0, Svn = 0, Zto = 0, Tmax = 0, tmd = 0, TTotal = 0;
-        // False when the anchored lengths sum to zero or less: the seismic
-        // share tmd then has no meaning and the checks built on it fail.
+        // False when no layer is anchored beyond the failure plane: the
+        // seismic share tmd then has no meaning and the checks built on it
+        // fail.
         bool tmdShared = true;
         // seismic
         double H2 = 0, Pir2 = 0, Pis = 0, Pis2 = 0, PIR = 0;
@@ -130,6 +131,7 @@ private:
     bool Result(EAnalysisType atype, const char* category, const char* term, double value, bool seismic, int layer = -1,
                 int course = 0);
     void LoadFactors(TWork& w, const TWall& wall) const;
+    static void RequireLayersInOrder(const std::vector<TLayerInput>& layers);
     void RequireInitialized() const;
 
     void CalcInternalHeights();
@@ -141,6 +143,9 @@ private:
     void CheckBaseSliding();
     void CheckOverturning();
     void CheckBearing();
+    double CrestTriangleLever() const;
+    bool CrestOverBlock() const;
+    double SlopeWeightMoment() const;
     void ContributoryHeight(int index);
     double Seq() const;
     double AnchoredLength(int index) const;

@@ -11,7 +11,9 @@
 
 namespace kelto {
 
+using aashto::CapacityOverDemand;
 using aashto::Deg;
+using aashto::EffectiveWidth;
 
 void TAASHTOAnalysis::DoAnalyzeConventional(TWallPanel& apnl) {
     Initialize(apnl);
@@ -75,7 +77,7 @@ void TAASHTOAnalysis::CheckGravitySliding() {
     W.V1 = W.Wu * W.gamma_u * Ht;
     const double mu = W.frictionFactorBase * std::tan(W.phi_d);
     const double rr = (W.EVMin * W.V1 + W.EHMin * W.F1v) * W.RFSliding * mu;
-    const double slRatio = rr / W.Pd;
+    const double slRatio = CapacityOverDemand(rr, W.Pd);
     AddCalc(15, false, W.V1);
     AddCalc(16, false, mu);
     AddCalc(17, false, rr);
@@ -87,7 +89,7 @@ void TAASHTOAnalysis::CheckGravitySliding() {
     W.PaE = 0.5 * W.KaEext * W.gamma_b * Ht * Ht * W.LFEQ * std::cos(W.betaib);
     W.thf = 0.5 * W.PaE + W.PIR + W.F1h;
     const double R = (std::sin(W.betaib) * 0.5 * W.PaE + W.V1 + W.F1v) * mu;
-    const double ratio = R / W.thf;
+    const double ratio = CapacityOverDemand(R, W.thf);
     AddCalc(153, true, W.PIR);
     AddCalc(156, true, W.PaE);
     AddCalc(157, true, W.thf);
@@ -96,10 +98,11 @@ void TAASHTOAnalysis::CheckGravitySliding() {
     Result(atConventional, "External", "CDRslseismic", ratio, true);
 }
 
-// The signed eccentricity, so a resultant behind the centre fails: with 0,
-// since a negative quotient is no factor (the eccentricity itself is
-// recorded with its sign). Returns the seismic eccentricity, which the
-// seismic bearing check takes (0 without the seismic pass).
+// An eccentricity is judged by its size: a resultant behind the centre (the
+// batter leans the column back) is as far from the middle third as one in
+// front. The eccentricity itself is recorded with its sign. Returns the
+// seismic eccentricity, which the seismic bearing check takes (0 without the
+// seismic pass).
 double TAASHTOAnalysis::CheckGravityOverturning() {
     const double Ht = W.g.Ht;
     const double Wu = W.Wu;
@@ -108,7 +111,7 @@ double TAASHTOAnalysis::CheckGravityOverturning() {
                        tpo * (Ht / 2) * W.EVMin * W.V1) /
                       (W.EVMin * W.V1 + W.EHMax * W.F1v + W.LFLL * W.F2v);
     const double emax = 0.25 * Wu;
-    const double otRatio = FactorOfSafety(emax / ec);
+    const double otRatio = emax / std::fabs(ec);
     AddCalc(20, false, ec);
     AddCalc(74, false, emax);
     AddCalc(22, false, otRatio);
@@ -118,7 +121,7 @@ double TAASHTOAnalysis::CheckGravityOverturning() {
     const double sb = std::sin(W.betaib);
     const double X = std::cos(W.betaib) * 0.5 * W.PaE * 0.6 * Ht + Ht / 3 * W.F1h - Wu / 2 * W.F1v + Ht / 2 * W.PIR;
     const double ecs = (X - tpo * Ht / 2 * W.V1) / (sb * 0.5 * W.PaE + W.V1 + W.F1v);
-    const double ratio = FactorOfSafety((Wu / 3) / ecs);
+    const double ratio = (Wu / 3) / std::fabs(ecs);
     AddCalc(161, true, ecs);
     AddCalc(162, true, Wu / 3);
     AddCalc(22, true, ratio);
@@ -132,17 +135,18 @@ void TAASHTOAnalysis::CheckGravityBearing(double ecs) {
     const double Wu = W.Wu;
     const double tpo = std::tan(W.g.Pomega);
     const double load = W.EVMax * W.V1 + W.EHMax * W.F1v + W.LFLL * W.F2v;
-    const double eb = ZeroWhenNegative((W.EHMax * W.F1h * Ht / 3 + W.LFLL * W.F2h * Ht / 2 - W.EHMax * W.F1v * Wu / 2 -
-                                        W.LFLL * W.F2v * Wu / 2 - tpo * (Ht / 2) * W.EVMin * W.V1) /
-                                       load);
-    // A resultant outside the unit leaves no width to press on, one outside
+    const double eb = (W.EHMax * W.F1h * Ht / 3 + W.LFLL * W.F2h * Ht / 2 - W.EHMax * W.F1v * Wu / 2 -
+                       W.LFLL * W.F2v * Wu / 2 - tpo * (Ht / 2) * W.EVMin * W.V1) /
+                      load;
+    // A resultant behind the centre narrows both widths as one in front
+    // does. One outside the unit leaves no width to press on, one outside
     // the pad no width to bear: no pressure, no capacity, and the check
     // fails.
-    const double width = Wu - 2 * eb;
+    const double width = EffectiveWidth(Wu, eb);
     const double sigma = width <= 0 ? 0.0 : load / width;
-    const double lp = ZeroWhenNegative(W.baseThickness + Wu - 2 * eb);
+    const double lp = EffectiveWidth(W.baseThickness + Wu, eb);
     const double qn = lp <= 0 ? 0.0 : W.cohesion * W.Nc + 0.5 * lp * W.gamma_f * W.Ngamma;
-    const double bcRatio = (width <= 0 || lp <= 0) ? 0.0 : qn * W.RFBearingConv / sigma;
+    const double bcRatio = (width <= 0 || lp <= 0) ? 0.0 : CapacityOverDemand(qn * W.RFBearingConv, sigma);
     AddCalc(78, false, W.RFBearingConv);
     AddCalc(23, false, eb);
     AddCalc(77, false, sigma);
@@ -156,21 +160,21 @@ void TAASHTOAnalysis::CheckGravityBearing(double ecs) {
     const double sumV = W.V1 + W.F1v + W.F2v;
     // The seismic check takes the static capacity, 0 where the static
     // check found no width.
-    const double widthS = W.baseThickness + Wu - 2 * ecs;
-    const double sigmaS = sumV / widthS;
-    const double ratio = widthS <= 0 ? 0.0 : qn * W.RFBearingConv / sigmaS;
+    const double widthS = EffectiveWidth(W.baseThickness + Wu, ecs);
+    const double ratio = widthS <= 0 ? 0.0 : CapacityOverDemand(qn * W.RFBearingConv, sumV / widthS);
     AddCalc(164, true, sumV);
     AddCalc(27, true, ratio);
     Result(atConventional, "External", "CDRbcseismic", ratio, true);
 }
 
+// Nothing above the joint (a wall of one course) drives nothing: no demand.
 void TAASHTOAnalysis::CheckJointSliding() {
-    const double hj = W.g.Ht - W.Hu;
+    const double hj = ZeroWhenNegative(ZeroWhenRounding(W.g.Ht - W.Hu));
     GravityThrusts(hj);
     W.V1 = W.Wu * W.gamma_u * hj;
     const double vu =
         NotMoreThan((std::tan(W.lamda_u) * (W.EVMin * W.V1 + W.EHMin * W.F1v) + W.au) * W.RFSliding, W.maxau);
-    const double jRatio = vu / W.Pd;
+    const double jRatio = CapacityOverDemand(vu, W.Pd);
     AddCalc(29, false, W.F1);
     AddCalc(30, false, W.F2);
     AddCalc(31, false, W.F1h);

@@ -13,10 +13,14 @@
 
 namespace kelto {
 
+using aashto::CapacityOverDemand;
 using aashto::Deg;
 using aashto::kPi;
 using aashto::Rad;
 
+// The layers stand in order (Initialize refuses any other), so only a top
+// layer above the design height gets a height of 0 or less: nothing above
+// it, no demand.
 void TAASHTOAnalysis::ContributoryHeight(int index) {
     const double Ht = W.g.Ht;
     const int n = static_cast<int>(W.layers.size());
@@ -28,10 +32,10 @@ void TAASHTOAnalysis::ContributoryHeight(int index) {
         W.Svn = (E(1) + E(0)) / 2;
         W.Zto = Ht - W.Svn / 2;
     } else if (index == n - 1) {
-        W.Svn = Ht - (E(n - 2) + E(n - 1)) / 2;
+        W.Svn = ZeroWhenRounding(Ht - (E(n - 2) + E(n - 1)) / 2);
         W.Zto = W.Svn / 2;
     } else {
-        W.Svn = (E(index) + E(index + 1)) / 2 - (E(index - 1) + E(index)) / 2;
+        W.Svn = ZeroWhenRounding((E(index) + E(index + 1)) / 2 - (E(index - 1) + E(index)) / 2);
         W.Zto = Ht - (W.Svn / 2 + W.TA_cn);
     }
 }
@@ -66,9 +70,7 @@ void TAASHTOAnalysis::CheckTensileOverstress(int index) {
     else
         D = seq + W.Zto;
     W.Tmax = D * W.gamma_r * W.EVMax * W.Kr * W.Svn / W.DFRc;
-    // Layers out of order give a negative contributory height, and so a
-    // demand of the wrong sign: no factor.
-    const double ratio = FactorOfSafety(tr / W.Tmax);
+    const double ratio = CapacityOverDemand(tr, W.Tmax);
     AddCalc(93, false, W.Svn, index);
     AddCalc(94, false, W.Zto, index);
     AddCalc(98, false, tr, index);
@@ -86,7 +88,7 @@ void TAASHTOAnalysis::CheckTensileOverstress(int index) {
             tmaxImp = W.LFCT * W.RFtoBarrier1 + W.Tmax;
         else if (index == n - 2)
             tmaxImp = W.LFCT * W.RFtoBarrier2 + W.Tmax;
-        const double impRatio = FactorOfSafety(tal * W.RFtoCombImp / tmaxImp);
+        const double impRatio = CapacityOverDemand(tal * W.RFtoCombImp, tmaxImp);
         AddCalc(100, false, tmaxImp, index);
         AddCalc(101, false, impRatio, index);
         Result(atReinforced, "Internal", "CDRtoIMP", impRatio, false, index);
@@ -97,7 +99,8 @@ void TAASHTOAnalysis::CheckPullout(int index) {
     const TGeometry& g = W.g;
     const TWallReinforcement& rein = *W.layers[static_cast<std::size_t>(index)].Rein;
     // A layer that ends in front of the failure plane has no anchorage:
-    // its length there is 0, it has no pullout capacity and the check fails.
+    // its length there is 0, it has no pullout capacity and the check fails
+    // unless the layer carries no demand.
     const double Le = ZeroWhenNegative(AnchoredLength(index));
     const double Zp = OverburdenDepth(index, Le);
     const double fstar = rein.PulloutCoeff() * std::tan(g.phi_r);
@@ -106,7 +109,7 @@ void TAASHTOAnalysis::CheckPullout(int index) {
     const double tmaxPO = W.Svn * W.Kr * W.EVMax * sigma / W.DFRc;
     const double alpha = rein.aaAlphaCorrection();
     const double pr = Le <= 0 ? 0.0 : Le * alpha * W.RFPullout * fstar * Zp * W.gamma_r * W.DFCFactor;
-    const double ratio = Le <= 0 ? 0.0 : FactorOfSafety(pr / tmaxPO);
+    const double ratio = CapacityOverDemand(pr, tmaxPO);
     AddCalc(106, false, fstar, index);
     AddCalc(105, false, Zp, index);
     AddCalc(102, false, tmaxPO, index);
@@ -128,7 +131,7 @@ void TAASHTOAnalysis::CheckPullout(int index) {
             demand = W.LFCT * W.RFpoBarrier2 + W.Tmax;
         const double prImp =
             Le <= 0 ? 0.0 : Le * alpha * W.RFpoCombImp * fstar * (W.Heq + Zp) * W.gamma_r * W.DFCFactor;
-        const double impRatio = Le <= 0 ? 0.0 : FactorOfSafety(prImp / demand);
+        const double impRatio = CapacityOverDemand(prImp, demand);
         AddCalc(113, false, demand, index);
         AddCalc(114, false, prImp, index);
         AddCalc(115, false, impRatio, index);
@@ -146,7 +149,7 @@ void TAASHTOAnalysis::CheckConnection(int index) {
     const double product = tlot * rein.aaCreepReduction();
     const double crcr = product != 0 ? tconn / product : 0.0;
     const double talc = rein.Tult() * crcr / rein.Durability();
-    const double ratio = FactorOfSafety(W.RFTal * talc / W.Tmax);
+    const double ratio = CapacityOverDemand(W.RFTal * talc, W.Tmax);
     AddCalc(126, false, rein.Tult(), index);
     AddCalc(130, false, rein.aaCreepReduction(), index);
     AddCalc(132, false, hh, index);
@@ -164,7 +167,8 @@ void TAASHTOAnalysis::CheckInternalSliding() {
     const TLayerInput& bottom = W.layers.front();
     const double a = bottom.Elevation;
     const int course = bottom.Course;
-    const double h = W.hext - a;
+    // A bottom layer at or above the pressure height has nothing above it.
+    const double h = ZeroWhenNegative(ZeroWhenRounding(W.hext - a));
     const double FH = std::cos(W.betaib) * 0.5 * W.Kaext * W.gamma_b * h * h;
     const double FV = std::sin(W.betaib) * 0.5 * W.Kaext * W.gamma_b * h * h;
     const double FH2 = std::cos(W.betaib) * W.ql * W.Kaext * h;
@@ -178,7 +182,7 @@ void TAASHTOAnalysis::CheckInternalSliding() {
     const double mu = bottom.Rein->SlidingCoeff() * std::tan(g.phi_r);
     const double rr =
         ((W.V1 + W.V2 + W.V3) * W.EVMin - a * W.EVMin * g.gridB * W.gamma_r + W.EHMin * FV) * W.RFSliding * mu;
-    const double ratio = rr / pd;
+    const double ratio = CapacityOverDemand(rr, pd);
     AddCalc(117, false, FH, -1, course);
     AddCalc(118, false, FH2, -1, course);
     AddCalc(119, false, FV, -1, course);

@@ -10,7 +10,9 @@
 
 namespace kelto {
 
+using aashto::CapacityOverDemand;
 using aashto::Deg;
+using aashto::EffectiveWidth;
 using aashto::kPi;
 
 void TAASHTOAnalysis::DoAnalyzeReinforced(TWallPanel& apnl) {
@@ -90,7 +92,7 @@ void TAASHTOAnalysis::CheckBaseSliding() {
     }
     const double mu = SmallestOf(std::tan(W.phi_f), std::tan(g.phi_r));
     const double rr = ((W.V1 + W.V2 + W.V3) * W.EVMin + W.EHMin * W.F1v) * W.RFSliding * mu;
-    const double ratio = rr / W.Pd;
+    const double ratio = CapacityOverDemand(rr, W.Pd);
     AddCalc(120, false, W.RFSliding);
     AddCalc(65, false, W.V1);
     AddCalc(66, false, W.V2);
@@ -99,6 +101,31 @@ void TAASHTOAnalysis::CheckBaseSliding() {
     AddCalc(70, false, rr);
     AddCalc(72, false, ratio);
     Result(atReinforced, "External", "CDRsl", ratio, false);
+}
+
+// The lever behind the base centre of the slope's triangle on the block
+// when the crest stands over the block: the slope rises from the back of
+// the units, so the triangle's centroid lies 2/3 of the crest offset behind
+// them, in front of the centre for a crest near the face.
+double TAASHTOAnalysis::CrestTriangleLever() const {
+    const TGeometry& g = W.g;
+    return W.Wu / 2 - g.gridL / 2 + 2.0 / 3.0 * g.boffset;
+}
+
+bool TAASHTOAnalysis::CrestOverBlock() const {
+    const TGeometry& g = W.g;
+    return g.beta != 0 && g.crest != 0 && !(g.hs > g.hh);
+}
+
+// The unfactored moment about the base centre of the slope's soil on the
+// block, resisting: the triangle over the reinforced soil 2/3 of its length
+// behind the units, or, for a crest over the block, its triangle and the
+// level soil from the crest to the back of the block.
+double TAASHTOAnalysis::SlopeWeightMoment() const {
+    const TGeometry& g = W.g;
+    if (CrestOverBlock())
+        return W.V2 * CrestTriangleLever() + W.V3 * (W.Wu / 2 + g.gridL / 2 - (g.gridL - g.boffset) / 2);
+    return W.V2 * (W.Wu / 2 + g.gridL / 6);
 }
 
 void TAASHTOAnalysis::CheckOverturning() {
@@ -115,8 +142,7 @@ void TAASHTOAnalysis::CheckOverturning() {
         ec = (A - W.EHMax * W.F1v * B / 2 - W.LFLS * W.F2v * B / 2 - W.EVMin * W.V2 * (W.Wu / 2 + g.gridL / 6)) /
              (sumV + W.EHMax * W.F1v + W.LFLS * W.F2v);
     else
-        ec = (A - W.EHMax * W.F1v * B / 2 - W.LFLS * W.F2v * B / 2 -
-              W.EVMin * W.V2 * (W.Wu / 2 + g.gridL / 2 - 2.0 / 3.0 * g.boffset) -
+        ec = (A - W.EHMax * W.F1v * B / 2 - W.LFLS * W.F2v * B / 2 - W.EVMin * W.V2 * CrestTriangleLever() -
               W.EVMin * W.V3 * (W.Wu / 2 + g.gridL / 2 - (g.gridL - g.boffset) / 2)) /
              (sumV + W.EHMax * W.F1v + W.LFLS * W.F2v);
     const double emax = B * 0.25;
@@ -145,17 +171,17 @@ void TAASHTOAnalysis::CheckBearing() {
         load = (W.V1 + W.V2 + W.V3) * W.EVMax + W.EHMax * W.F1v + W.LFLS * W.F2v;
     } else {
         load = (W.V1 + W.V2 + W.V3) * W.EVMax + W.EHMax * W.F1v + W.LFLS * W.F2v;
-        eb = (A - W.EHMax * W.F1v * B / 2 - W.LFLS * W.F2v * B / 2 -
-              W.EVMax * W.V2 * (W.Wu / 2 + g.gridL / 2 - 2.0 / 3.0 * g.boffset) -
+        eb = (A - W.EHMax * W.F1v * B / 2 - W.LFLS * W.F2v * B / 2 - W.EVMax * W.V2 * CrestTriangleLever() -
               W.EVMax * W.V3 * (W.Wu / 2 + g.gridL / 2 - (g.gridL - g.boffset) / 2)) /
              load;
     }
-    // A resultant outside the base leaves no bearing width: no pressure, no
+    // A resultant behind the centre narrows the width as one in front does;
+    // one outside the base leaves no bearing width: no pressure, no
     // capacity, and the check fails.
-    const double lp = ZeroWhenNegative(B - 2 * eb);
+    const double lp = EffectiveWidth(B, eb);
     const double sigma = lp <= 0 ? 0.0 : load / lp;
     const double qn = lp <= 0 ? 0.0 : W.cohesion * W.Nc + 0.5 * lp * W.Ngamma * W.gamma_f;
-    const double ratio = lp <= 0 ? 0.0 : qn * W.RFBearingRein / sigma;
+    const double ratio = lp <= 0 ? 0.0 : CapacityOverDemand(qn * W.RFBearingRein, sigma);
     AddCalc(78, false, W.RFBearingRein);
     AddCalc(76, false, eb);
     AddCalc(77, false, sigma);
@@ -169,7 +195,8 @@ bool TAASHTOAnalysis::CalcCrestToppling(bool noreport) {
     const TGeometry& g = W.g;
     const double top = W.layers.empty() ? 0.0 : W.layers.back().Elevation;
     const int course = W.layers.empty() ? 0 : W.layers.back().Course;
-    const double a = ZeroWhenRounding(g.Ht - top);
+    // No units above the top layer, nothing to topple: no demand.
+    const double a = ZeroWhenNegative(ZeroWhenRounding(g.Ht - top));
     const double eps = W.delta_i - g.Pomega;
     const double tpo = std::tan(g.Pomega);
     W.F1h = std::cos(eps) * 0.5 * W.Kr * W.gamma_r * a * a;
@@ -178,7 +205,7 @@ bool TAASHTOAnalysis::CalcCrestToppling(bool noreport) {
     const double ww = a * W.gamma_u * W.Wu;
     const double mr = (tpo * a / 3 + W.Wu) * W.F1v + ww * (tpo * a / 2 + W.Gu - 0.5 * W.delta_u);
     const double mo = a / 3 * W.F1h + a / 2 * pqh;
-    const double ratio = mr / mo;
+    const double ratio = CapacityOverDemand(mr, mo);
     if (noreport) return TestCriteria(atReinforced, "External", "CDRct", ratio);
     AddCalc(135, false, mr, -1, course);
     AddCalc(136, false, mo, -1, course);

@@ -12,6 +12,8 @@
 
 namespace kelto {
 
+using aashto::CapacityOverDemand;
+using aashto::EffectiveWidth;
 using aashto::kPi;
 
 void TAASHTOAnalysis::AnalyzeSeismic() {
@@ -21,13 +23,14 @@ void TAASHTOAnalysis::AnalyzeSeismic() {
     CheckSeismicBearing(ec);
     const double pix = ActiveZoneInertia();
 
+    // A layer without anchorage beyond the failure plane takes no share.
     double sumLe = 0;
-    for (int j = 0; j < static_cast<int>(W.layers.size()); ++j) sumLe += AnchoredLength(j);
+    for (int j = 0; j < static_cast<int>(W.layers.size()); ++j) sumLe += ZeroWhenNegative(AnchoredLength(j));
     W.TA_cn = 0;
     W.tmdShared = sumLe > 0;
     for (int j = 0; j < static_cast<int>(W.layers.size()); ++j) {
         W.E_n = W.layers[static_cast<std::size_t>(j)].Elevation;
-        const double le = AnchoredLength(j);
+        const double le = ZeroWhenNegative(AnchoredLength(j));
         W.tmd = W.LFEQ * pix * le / sumLe;
         AddCalc(171, true, le, j);
         AddCalc(176, true, W.tmd, j);
@@ -74,7 +77,7 @@ void TAASHTOAnalysis::CheckSeismicSliding() {
     const double mu = SmallestOf(std::tan(W.phi_f), std::tan(g.phi_r));
     const double sumV = std::sin(W.betaib) * 0.5 * W.PaE + W.V1 + W.V2 + W.V3 + W.F1v;
     const double rtau = sumV * mu;
-    const double ratio = rtau / W.thf;
+    const double ratio = CapacityOverDemand(rtau, W.thf);
     AddCalc(164, true, sumV);
     AddCalc(159, true, rtau);
     AddCalc(72, true, ratio);
@@ -94,12 +97,14 @@ double TAASHTOAnalysis::CheckSeismicOverturning() {
     if (g.beta == 0)
         ec = (W.F1 * Ht / 3 + W.Pir2 * Ht / 2 + 0.5 * W.PaE * 3 * Ht / 5) / W.V1;
     else if (g.crest != 0 && tb * 0.5 * W.H2 > g.hs)
-        ec = (M + Ht / 2 * W.Pir2 + (g.hs / 3 + Ht) * W.Pis + (g.hs / 2 + Ht) * W.Pis2 + P -
-              (W.V2 * (B / 2 - 2.0 / 3.0 * g.boffset) + W.V3 * (B / 2 - (B - g.boffset) / 2))) /
+        ec = (M + Ht / 2 * W.Pir2 + (g.hs / 3 + Ht) * W.Pis + (g.hs / 2 + Ht) * W.Pis2 + P - SlopeWeightMoment()) /
              (sb * W.F1 + W.V1 + W.V2 + W.V3 + sb * 0.5 * W.PaE);
     else
-        ec = (M + Ht / 2 * W.Pir2 + ((W.H2 - Ht) / 3 + Ht) * W.Pis + P - B / 6 * W.V2) /
-             (sb * W.F1 + W.V1 + W.V2 + sb * 0.5 * W.PaE);
+        // The soil beyond a crest over the block (V3) resists here as in
+        // the static check; without such a crest V3 is 0.
+        ec = (M + Ht / 2 * W.Pir2 + ((W.H2 - Ht) / 3 + Ht) * W.Pis + P -
+              (CrestOverBlock() ? SlopeWeightMoment() : B / 6 * W.V2)) /
+             (sb * W.F1 + W.V1 + W.V2 + W.V3 + sb * 0.5 * W.PaE);
     const double emaxs = 0.33 * B;
     const double ratio = emaxs / std::fabs(ec);
     AddCalc(161, true, ec);
@@ -111,12 +116,13 @@ double TAASHTOAnalysis::CheckSeismicOverturning() {
 // The resistance is taken over the full base.
 void TAASHTOAnalysis::CheckSeismicBearing(double ec) {
     const double B = W.g.gridB;
-    // A resultant outside the base leaves no width: no pressure, and the
-    // check fails.
-    const double bPrime = SmallestOf(B, B - 2 * ec);
+    // A resultant behind the centre narrows the width as one in front does;
+    // one outside the base leaves no width: no pressure, and the check
+    // fails.
+    const double bPrime = EffectiveWidth(B, ec);
     const double sigma = bPrime <= 0 ? 0.0 : (W.V1 + W.V2 + W.V3) / bPrime;
     const double qr = (W.cohesion * W.Nc + 0.5 * W.gamma_f * B * W.Ngamma) * W.RFBearingRein;
-    const double ratio = bPrime <= 0 ? 0.0 : qr / sigma;
+    const double ratio = bPrime <= 0 ? 0.0 : CapacityOverDemand(qr, sigma);
     AddCalc(163, true, sigma);
     AddCalc(165, true, qr);
     AddCalc(167, true, ratio);
@@ -165,18 +171,19 @@ void TAASHTOAnalysis::CheckSeismicTensileOverstress(int index) {
         D = seq + W.Zto + heq;
     else
         D = seq + W.Zto;
+    // Tmax is per metre of reinforcement (over the coverage ratio), the
+    // inertia's share tmd per metre of wall: the share goes over the
+    // coverage once before the two are added, and Tmax is not divided again.
     W.Tmax = W.Svn * W.Kr * W.EVMax * W.gamma_r * D / W.DFRc;
-    W.TTotal = W.Tmax + W.tmd;
+    W.TTotal = W.Tmax + W.tmd / W.DFRc;
     const double rfd = LargestOf(rein.Durability(), 1.15);
-    const double srs = rein.Creep() * W.Tmax * rfd * rein.InstallDamage() / (W.RFCOMBDYN * W.DFRc);
+    const double srs = rein.Creep() * W.Tmax * rfd * rein.InstallDamage() / W.RFCOMBDYN;
     const double srt = rein.InstallDamage() * W.tmd * rfd / (W.RFCOMBDYN * W.DFRc);
     // A product without its creep or installation damage factor would lose
     // the static part of the demand, or all of it into a passing infinity:
     // the check fails instead (the static strength falls back on Tult).
     const bool factored = rein.Creep() * rein.InstallDamage() != 0;
-    // A layer without anchorage takes a negative share of the inertia, which
-    // can turn the demand: no factor then.
-    const double ratio = factored ? FactorOfSafety(rein.Tult() / (srs + srt)) : 0.0;
+    const double ratio = factored ? CapacityOverDemand(rein.Tult(), srs + srt) : 0.0;
     AddCalc(95, true, W.Tmax, index);
     AddCalc(172, true, W.TTotal, index);
     AddCalc(173, true, srs, index);
@@ -195,7 +202,7 @@ void TAASHTOAnalysis::CheckSeismicPullout(int index) {
     const double fstar = rein.PulloutCoeff() * std::tan(W.g.phi_r);
     const double pr =
         Le <= 0 ? 0.0 : Le * rein.aaAlphaCorrection() * W.RFPulloutEQ * fstar * Zp * W.gamma_r * W.DFCFactor;
-    const double ratio = Le <= 0 ? 0.0 : FactorOfSafety(pr / W.TTotal);
+    const double ratio = CapacityOverDemand(pr, W.TTotal);
     AddCalc(106, true, fstar, index);
     AddCalc(103, true, pr, index);
     AddCalc(104, true, Le, index);
@@ -220,10 +227,11 @@ void TAASHTOAnalysis::CheckSeismicConnection(int index) {
     const double cru = tlot != 0 ? tconn / tlot : 0.0;
     const double crcr = product != 0 ? tconn / product : 0.0;
     const double rfd = LargestOf(rein.Durability(), 1.15);
-    W.TTotal = W.Tmax + W.tmd;
+    // Per metre of reinforcement, as in the tension check.
+    W.TTotal = W.Tmax + W.tmd / W.DFRc;
     const double talc = rein.Tult() * crcr / rfd;
-    const double ratio = FactorOfSafety(W.RFTal * talc / W.TTotal);
-    const double srs = W.Tmax * rfd / (crcr * W.RFCOMBDYN * W.DFRc * W.DFRf);
+    const double ratio = CapacityOverDemand(W.RFTal * talc, W.TTotal);
+    const double srs = W.Tmax * rfd / (crcr * W.RFCOMBDYN * W.DFRf);
     const double srt = W.tmd * rfd / (W.DFRf * W.DFRc * W.RFCOMBDYN * cru);
     AddCalc(129, true, crcr, index);
     AddCalc(128, true, cru, index);
@@ -241,7 +249,7 @@ bool TAASHTOAnalysis::CalcSeismicCrestToppling(bool noreport) {
     const TGeometry& g = W.g;
     const double top = W.layers.empty() ? 0.0 : W.layers.back().Elevation;
     const int course = W.layers.empty() ? 0 : W.layers.back().Course;
-    const double a = ZeroWhenRounding(g.Ht - top);
+    const double a = ZeroWhenNegative(ZeroWhenRounding(g.Ht - top));
     const double eps = W.delta_i - g.Pomega;
     const double tpo = std::tan(g.Pomega);
     W.F1h = std::cos(eps) * 0.5 * W.Kaint * W.gamma_r * a * a;
@@ -251,7 +259,7 @@ bool TAASHTOAnalysis::CalcSeismicCrestToppling(bool noreport) {
     const double mr =
         (tpo * a / 3 + W.Wu) * W.F1v + w * (tpo * a / 2 + W.Gu - 0.5 * W.delta_u) + (a / 2 * tpo + W.Wu) * dP;
     const double mo = w * W.Khint * a / 2 + a / 3 * W.F1h + a / 2 * dP;
-    const double ratio = mr / mo;
+    const double ratio = CapacityOverDemand(mr, mo);
     if (noreport) return TestCriteria(atReinforced, "External", "CDRctseismic", ratio);
     AddCalc(133, true, W.F1h, -1, course);
     AddCalc(134, true, W.F1v, -1, course);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 namespace kelto {
@@ -52,11 +53,28 @@ double Directed(double value, int decimals, bool down) {
     return out;
 }
 
+// The text of a ratio that prints no digits, or nothing for one that does.
+std::optional<std::string> WordForRatio(mcEnum kind, int decimals, bool thousands, double value) {
+    if (kind != mcnop || std::isnan(value)) return std::nullopt;
+    if (std::isinf(value)) return value > 0 ? std::optional<std::string>(kNoLoadText) : std::nullopt;
+    // The value that rounds to 10,000 at the printed digits is the first
+    // one past the column.
+    const int digits = decimals < 0 ? 0 : decimals;
+    if (value < 10000 - 0.5 * std::pow(10.0, -digits)) return std::nullopt;
+    return "> 9" + (thousands ? NumberFormat.ThousandSeparator : std::string()) + "999";
+}
+
 } // namespace
+
+std::string FormatResultValue(mcEnum kind, int decimals, bool thousands, double value) {
+    if (const auto word = WordForRatio(kind, decimals, thousands, value)) return *word;
+    return FormatMeasure(kind, decimals, thousands, value);
+}
 
 std::string FormatCheckValue(mcEnum kind, int decimals, bool thousands, double value, bool pass,
                              std::string_view operation) {
-    if (pass) return FormatMeasure(kind, decimals, thousands, value);
+    if (pass) return FormatResultValue(kind, decimals, thousands, value);
+    if (const auto word = WordForRatio(kind, decimals, thousands, value)) return *word;
     const double display = ToDisplayUnits(kind, value);
     if (!std::isfinite(display)) return FormatMeasure(kind, decimals, thousands, value);
     const int digits = decimals < 0 ? 0 : decimals;

@@ -397,7 +397,7 @@ TFailingValues FailingValues(const TWallPanel& panel) {
 std::string CalcValue(const TFailingValues& failing, mcEnum kind, const TCalcDetail& d) {
     const auto it =
         kind == mcnop ? failing.find({Bits(d.Value()), d.Seismic(), d.LayerNumber(), d.CourseNumber()}) : failing.end();
-    if (it == failing.end()) return Num(kind, d.Value());
+    if (it == failing.end()) return FormatResultValue(kind, 2, true, d.Value());
     return FormatCheckValue(kind, 2, true, d.Value(), false, it->second);
 }
 

@@ -54,11 +54,12 @@ TEST_F(AASHTOBadInput, ImpossibleInputsFailTheirChecksOrRaiseAClearMessage) {
          nullptr,
          [](AASHTOBadInput& t) {
              EXPECT_FALSE(t.ResultOf("CDRsl")->Pass());
-             // No soil weight, no tension: a zero demand is an infinite ratio, which passes.
+             // No soil weight, no tension and nothing to pull out: no demand,
+             // an infinite ratio, which passes.
              EXPECT_EQ(t.ResultOf("CDRto", 1)->TestResult(), kInf);
              EXPECT_TRUE(t.ResultOf("CDRto", 1)->Pass());
-             EXPECT_TRUE(std::isnan(t.ResultOf("CDRpo", 1)->TestResult()));
-             EXPECT_FALSE(t.ResultOf("CDRpo", 1)->Pass());
+             EXPECT_EQ(t.ResultOf("CDRpo", 1)->TestResult(), kInf);
+             EXPECT_TRUE(t.ResultOf("CDRpo", 1)->Pass());
          }},
         {"weightless retained soil and units",
          [](AASHTOBadInput& t) {
@@ -86,15 +87,16 @@ TEST_F(AASHTOBadInput, ImpossibleInputsFailTheirChecksOrRaiseAClearMessage) {
         {"seismic wall with layers inside the active zone",
          [](AASHTOBadInput& t) {
              t.Wall->SetIncludeSeismic(true);
-             t.SetLayers({0.2, 0.8, 1.6, 2.4, 3.2}, {0.5, 0.5, 0.5, 0.5, 0.5}, {1, 4, 8, 12, 16});
+             // 0.4 - 0.3 - 0.2 tan 28 < 0: not even the bottom layer is anchored.
+             t.SetLayers({0.2, 0.8, 1.6, 2.4, 3.2}, {0.4, 0.4, 0.4, 0.4, 0.4}, {1, 4, 8, 12, 16});
          },
          nullptr,
          [](AASHTOBadInput& t) {
              for (int layer = 1; layer <= 5; ++layer) {
                  EXPECT_FALSE(t.ResultOf("CDRpo", layer)->Pass());
                  EXPECT_FALSE(t.ResultOf("CDRposeismic", layer, true)->Pass());
-                 // The anchored lengths sum below zero: the seismic share has
-                 // no meaning, and the checks built on it fail at 0.
+                 // No layer is anchored: the seismic share has no meaning,
+                 // and the checks built on it fail at 0.
                  for (const char* term : {"CDRtoseismic", "CDRposeismic", "CDRcsseismic"}) {
                      EXPECT_EQ(t.ResultOf(term, layer, true)->TestResult(), 0.0) << term;
                      EXPECT_FALSE(t.ResultOf(term, layer, true)->Pass()) << term;

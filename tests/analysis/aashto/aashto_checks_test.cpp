@@ -4,7 +4,6 @@
 #include <cmath>
 #include <functional>
 #include <limits>
-#include <numbers>
 #include <string>
 #include <vector>
 
@@ -129,15 +128,14 @@ TEST_F(AASHTOChecks, GravityWallWithoutBackfillPressure) {
     // Nothing drives: an infinite sliding ratio passes.
     EXPECT_EQ(ResultOf("CDRsl")->TestResult(), std::numeric_limits<double>::infinity());
     EXPECT_TRUE(ResultOf("CDRsl")->Pass());
-    // The batter puts the resultant behind the centre: (Wu / 4) / (-tan 12 deg x Ht / 2) is no factor and
-    // fails with 0.
-    EXPECT_EQ(ResultOf("CDRot")->TestResult(), 0.0);
-    EXPECT_FALSE(ResultOf("CDRot")->Pass());
+    // The batter puts the resultant behind the centre, judged by its size:
+    // (Wu / 4) / (tan 12 deg x Ht / 2) = 0.15 / 0.1062783 = 1.411389.
+    EXPECT_TRUE(Near(ResultOf("CDRot")->TestResult(), 1.4113890328435361));
+    EXPECT_TRUE(ResultOf("CDRot")->Pass());
 }
 
-// No factor of safety is printed below 0: a quotient by a signed
-// eccentricity behind the centre, or by a layer that ends in front of the
-// failure plane, records 0 and fails; the eccentricity keeps its sign.
+// No factor of safety is printed below 0: a layer that ends in front of the
+// failure plane has no capacity, records 0 and fails.
 TEST_F(AASHTOChecks, NoFactorIsBelowZero) {
     struct TLine {
         int Eq;
@@ -156,26 +154,7 @@ TEST_F(AASHTOChecks, NoFactorIsBelowZero) {
         std::vector<TLine> Lines;
         std::vector<TResult> Zero;
     };
-    const double t12 = std::tan(12 * std::numbers::pi / 180);
     const TCase cases[] = {
-        // Gravity wall, Wu 0.6, Ht 1.0, batter 12 deg, no backfill weight, A
-        // 0.1 without deflection: kh = (1.45 - 0.1) 0.1 = 0.135.
-        // Static: ec = -tan(12) V1 Ht / 2 / V1 = -tan(12) / 2.
-        // Seismic: only the inertia PIR = Ht Wu gu kh drives at Ht / 2, so
-        // ec = Ht / 2 (kh - tan 12) = 0.5 (0.135 - tan 12) < 0.
-        {"gravity wall, resultant behind the centre",
-         [&] {
-             Wall->WallSRWUnit()->SetDepth(0.6);
-             Wall->WallSRWUnit()->SetBatter(12);
-             Wall->RetainedWallSoil()->SetUnitWeight(0);
-             Wall->SetIncludeSeismic(true);
-             Wall->SetSeismicPeakAccel(0.1);
-             Panel->SetTop(1.1);
-             Panel->SetLiveLoad(0);
-             Panel->ClearLayers();
-         },
-         {{20, 0, false, -t12 / 2}, {22, 0, false, 0.0}, {161, 0, true, 0.5 * (0.135 - t12)}, {22, 0, true, 0.0}},
-         {{"CDRot", 0, false}, {"CDRotseismic", 0, true}}},
         // Top layer at 3.2 m, 1.0 m long, behind a 0.3 m unit; the plane at
         // 45 + 34 / 2 = 62 deg lies 3.2 / tan 62 = 1.701 m behind the face
         // there, so Le = 1.0 - 0.3 - 1.701 < 0: Le 0, capacity 0. The

@@ -58,5 +58,58 @@ INSTANTIATE_TEST_SUITE_P(
         TCheckValueCase{"NotANumber", false, mcnop, 2, std::numeric_limits<double>::quiet_NaN(), false, ">=", "NAN"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct TResultValueCase {
+    const char* name;
+    mcEnum kind;
+    int decimals;
+    double value;
+    const char* shown;
+};
+
+class ResultValueTest : public ::testing::TestWithParam<TResultValueCase> {};
+
+// A ratio with no demand or one too wide for its column once printed "INF"
+// or a run of twenty digits: it prints a word or a bound; every other value
+// reads as FormatMeasure writes it, in the lists and the tables alike.
+TEST_P(ResultValueTest, ARatioPrintsAWordOrABoundWhereDigitsWouldMislead) {
+    const TResultValueCase& c = GetParam();
+    EXPECT_EQ(FormatResultValue(c.kind, c.decimals, true, c.value), c.shown);
+    // A passing check reads the same through the check's routine; a failing
+    // one too, where no digit is shown to round.
+    EXPECT_EQ(FormatCheckValue(c.kind, c.decimals, true, c.value, true, ">="), c.shown);
+    if (std::string(c.shown) == kNoLoadText || std::string(c.shown) == "> 9,999") {
+        EXPECT_EQ(FormatCheckValue(c.kind, c.decimals, true, c.value, false, "<="), c.shown);
+    }
+}
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+INSTANTIATE_TEST_SUITE_P(Cases, ResultValueTest,
+                         ::testing::Values(TResultValueCase{"NoDemand", mcnop, 2, kInf, "no load"},
+                                           TResultValueCase{"TooWide", mcnop, 2, 12345.6, "> 9,999"},
+                                           // The first value that would print 10,000.00.
+                                           TResultValueCase{"RoundsToTenThousand", mcnop, 2, 9999.996, "> 9,999"},
+                                           TResultValueCase{"WidestPrinted", mcnop, 2, 9999.99, "9,999.99"},
+                                           TResultValueCase{"OrdinaryRatio", mcnop, 2, 1.496, "1.50"},
+                                           TResultValueCase{"FourDecimals", mcnop, 4, 0.2014, "0.2014"},
+                                           TResultValueCase{"NotANumber", mcnop, 2,
+                                                            std::numeric_limits<double>::quiet_NaN(), "NAN"},
+                                           TResultValueCase{"NegativeInfinity", mcnop, 2, -kInf, "-INF"},
+                                           // Only a pure number is a ratio: a length or a pressure
+                                           // keeps its digits, and its "INF".
+                                           TResultValueCase{"LengthNotARatio", mcmeter, 2, 12345.6, "12,345.60"},
+                                           TResultValueCase{"PressureNotARatio", mcper2, 2, kInf, "INF"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ResultValueSeparators, TheBoundTakesTheUsersThousandsSeparator) {
+    const TNumberFormat saved = NumberFormat;
+    NumberFormat.ThousandSeparator = ".";
+    NumberFormat.DecimalSeparator = ",";
+    EXPECT_EQ(FormatResultValue(mcnop, 2, true, 12345.6), "> 9.999");
+    EXPECT_EQ(FormatResultValue(mcnop, 2, false, 12345.6), "> 9999");
+    EXPECT_EQ(FormatResultValue(mcnop, 2, true, 2.5), "2,50");
+    NumberFormat = saved;
+}
+
 } // namespace check_value_test
 } // namespace kelto

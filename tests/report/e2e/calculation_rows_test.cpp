@@ -22,6 +22,7 @@
 #include "domain/project/calc_detail.h"
 #include "domain/project/layer.h"
 #include "domain/project/wall_criteria.h"
+#include "domain/support/check_value.h"
 #include "report/pdf/recording_pdf_doc.h"
 #include "report/writer/pdf_report.h"
 #include "tests/report/e2e/sample_report_wall.h"
@@ -107,7 +108,7 @@ TEST_P(CalculationLinesTest, EveryRecordedLineIsPrintedOnce) {
     const Doc& doc = Write(sample);
     TBaseGlossary* g = Report->Glossary();
     ASSERT_NE(g, nullptr);
-    static const std::regex number("-?[0-9][0-9,]*\\.[0-9]+|-?INF|NAN");
+    static const std::regex number("-?[0-9][0-9,]*\\.[0-9]+|-?INF|NAN|no load|> 9,999");
     static const std::regex rowHead("-?[0-9]+(/-?[0-9]+)?");
     for (int n = 1; n <= 2; ++n) {
         SCOPED_TRACE("panel " + std::to_string(n));
@@ -130,7 +131,7 @@ TEST_P(CalculationLinesTest, EveryRecordedLineIsPrintedOnce) {
         for (const auto& d : panel.CalcDetails()) {
             if (d->Seismic() && !shape.Seismic) continue;
             g->Crack(d->EqNumber());
-            std::string value = FormatMeasure(g->TermMsr, 2, true, d->Value());
+            std::string value = FormatResultValue(g->TermMsr, 2, true, d->Value());
             // A line that is a failing check's ratio, at its place, reads
             // as the check does: cut at the hundredth (all are minimums).
             for (const auto& r : panel.AnalysisResults())

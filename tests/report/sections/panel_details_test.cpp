@@ -3,6 +3,8 @@
 // values, the internal pivot, the lowest compound circles and the
 // calculation tables of each equation group.
 
+#include <limits>
+
 #include "report/sections/section_format.h"
 #include "tests/report/sections/section_fixture.h"
 
@@ -433,6 +435,27 @@ TEST_F(EquationTablesTest, AFailingRatioReadsAsItsCheckInTheCalculations) {
     EXPECT_GE(FindLine(lines, {"CDRbc", "Bearing", "1.00", "0.32", "Fail"}), 0);
     EXPECT_GE(FindLine(lines, {"Bearing ratio", "CDRbc", "0.32", "Eq. A.20"}), 0);
     EXPECT_GE(FindLine(lines, {"1", "0.30", "0.33", "0.33"}), 0);
+}
+
+// Guards a check without demand printed "INF" in its check table, its
+// calculation line and the summary, and a ratio over a demand that is
+// almost nothing printed in a row of digits wider than its column.
+TEST_F(EquationTablesTest, ANoDemandCheckReadsNoLoadAndAWideRatioABound) {
+    Glossary->Entries[30] = "CDRbc|Bearing ratio||A.20";
+    Glossary->SetGroup(esBearing, {30});
+    auto bc = Criterion(atConventional, false, "External", "CDRbc", 1.0, "Bearing");
+    ASSERT_TRUE(Result(1, bc, std::numeric_limits<double>::infinity()).Pass());
+    Calc(1, 30, std::numeric_limits<double>::infinity());
+    Calc(1, 12, 12345.6, 0, 1);
+    Calc(1, 11, 12345.6, 0, 2); // a length keeps its digits
+    Doc& doc = Run({rsSafetyFactors, rsDetailedCalcs, rsSafetyFactorSummary}, {1});
+    const auto lines = Lines(doc);
+    EXPECT_GE(FindLine(lines, {"CDRbc", "Bearing", "1.00", "no load", "Pass"}), 0);
+    EXPECT_GE(FindLine(lines, {"CDRbc", "Bearing", "1", "1.00", "no load", "Pass"}), 0);
+    EXPECT_GE(FindLine(lines, {"Bearing ratio", "CDRbc", "no load", "Eq. A.20"}), 0);
+    EXPECT_GE(FindLine(lines, {"1", "0.30", "> 9,999"}), 0);
+    EXPECT_GE(FindLine(lines, {"2", "0.50", "12,345.60"}), 0);
+    EXPECT_EQ(doc.Find("INF"), nullptr);
 }
 
 // A second, different value for one layer's cell has no row to go on: the

@@ -9,6 +9,7 @@
 #include "domain/project/wall.h"
 #include "domain/project/wall_criteria.h"
 #include "domain/project/wall_panel.h"
+#include "domain/support/check_value.h"
 #include "domain/support/srw_const.h"
 #include "engines/stability/ics.h"
 
@@ -67,7 +68,7 @@ void TDetailedResultsModel::AddCalcRow(std::vector<TCalcRow>& rows, const TCalcD
                     .Term = FGlossary->TermName,
                     .Layer = NumberOrBlank(d.LayerNumber()),
                     .Course = NumberOrBlank(d.CourseNumber()),
-                    .Value = FormatMeasure(kind, 2, true, d.Value()) + " " + MeasureUnitLabel(kind, false),
+                    .Value = FormatResultValue(kind, 2, true, d.Value()) + " " + MeasureUnitLabel(kind, false),
                     .EqRef = FGlossary->TermEq});
 }
 

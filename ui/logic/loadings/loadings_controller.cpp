@@ -84,15 +84,25 @@ bool TLoadingsController::SetCrestOffset(const std::vector<bool>& selected, TWal
     return true;
 }
 
-void TLoadingsController::SetLiveLoad(const std::vector<bool>& selected, double load) {
+bool TLoadingsController::SetLiveLoad(const std::vector<bool>& selected, double load) {
+    if (load < 0) {
+        FServices.Refuse(kLiveLoadNegativeText);
+        return false;
+    }
     ForSelected(selected, [load](TWallPanel& p) { p.SetLiveLoad(load); });
+    return true;
 }
 
-void TLoadingsController::SetDeadLoad(const std::vector<bool>& selected, double load) {
+bool TLoadingsController::SetDeadLoad(const std::vector<bool>& selected, double load) {
+    if (load < 0) {
+        FServices.Refuse(kDeadLoadNegativeText);
+        return false;
+    }
     ForSelected(selected, [load](TWallPanel& p) {
         p.SetDeadLoad(load);
         if (!(p.DeadLoad() > 0)) p.SetDeadOffset(0);
     });
+    return true;
 }
 
 bool TLoadingsController::SetLiveOffset(const std::vector<bool>& selected, TWallPanel* current, double v) {

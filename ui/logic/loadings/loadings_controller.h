@@ -32,6 +32,8 @@ inline constexpr const char* kSlopeRangeText = "Slope must be between 0 and 34.0
 inline constexpr const char* kCrestNegativeText = "Slope offset must be >= 0.";
 inline constexpr const char* kLiveOffsetText = "Live offset must either be zero or >= Crest offset.";
 inline constexpr const char* kDeadOffsetText = "Dead offset must either be zero or >= Crest offset.";
+inline constexpr const char* kLiveLoadNegativeText = "Live load cannot be negative: enter 0 or a positive load.";
+inline constexpr const char* kDeadLoadNegativeText = "Dead load cannot be negative: enter 0 or a positive load.";
 inline constexpr const char* kPasteQuestionText =
     "This will replace existing slope and load values in selected panels.\r\nAre you sure?";
 inline constexpr const char* kAbutSlopeText = "Abutment not possible on infinte slope";
@@ -62,8 +64,10 @@ public:
     // false when it refused the value and changed nothing.
     bool SetSlope(const std::vector<bool>& selected, TWallPanel* current, double degrees);
     bool SetCrestOffset(const std::vector<bool>& selected, TWallPanel* current, double offset, bool aashto);
-    void SetLiveLoad(const std::vector<bool>& selected, double load);
-    void SetDeadLoad(const std::vector<bool>& selected, double load);
+    // A load pushes down on the backfill: a negative one is refused here,
+    // where it is typed, rather than by the analysis later.
+    bool SetLiveLoad(const std::vector<bool>& selected, double load);
+    bool SetDeadLoad(const std::vector<bool>& selected, double load);
     bool SetLiveOffset(const std::vector<bool>& selected, TWallPanel* current, double offset);
     bool SetDeadOffset(const std::vector<bool>& selected, TWallPanel* current, double offset);
     // The traffic surcharge of the selected panels: on with heq, or off.

@@ -553,7 +553,12 @@ void TLoadingsFrame::LiveLoadEditExit() {
     if (!FController) return;
     const std::optional<double> load = ReadEntered(FLive, mcper2, "Live Load");
     if (!load) return;
-    FController->SetLiveLoad(Marks(), *load);
+    if (!FController->SetLiveLoad(Marks(), *load)) {
+        FRefused = true;
+        ShowValue(FLive, mcper2, 2, FPanel ? FPanel->LiveLoad() : 0);
+        FLiveOfs->setEnabled(FPanel && FPanel->LiveLoad() > 0);
+        return;
+    }
     RefreshViews();
 }
 
@@ -561,7 +566,12 @@ void TLoadingsFrame::DeadLoadEditExit() {
     if (!FController) return;
     const std::optional<double> load = ReadEntered(FDead, mcper2, "Dead Load");
     if (!load) return;
-    FController->SetDeadLoad(Marks(), *load);
+    if (!FController->SetDeadLoad(Marks(), *load)) {
+        FRefused = true;
+        ShowValue(FDead, mcper2, 2, FPanel ? FPanel->DeadLoad() : 0);
+        FDeadOfs->setEnabled(FPanel && FPanel->DeadLoad() > 0);
+        return;
+    }
     if (FPanel && !(FPanel->DeadLoad() > 0)) FDeadOfs->setText("0");
     RefreshViews();
 }

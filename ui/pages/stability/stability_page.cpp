@@ -26,6 +26,7 @@
 #include "domain/project/wall_limits.h"
 #include "domain/project/wall_panel.h"
 #include "domain/srw_global_data.h"
+#include "domain/support/check_value.h"
 #include "engines/stability/gs.h"
 #include "engines/stability/ics.h"
 #include "report/drawing/panel_drawing.h"
@@ -353,7 +354,7 @@ void TStabilityFrame::FillResultLists() {
         item->setText(0, QString::number(r->RadiusPoint()));
         item->setText(1, QString::number(r->EntryPoint()));
         item->setText(2, QString::number(r->ExitPoint()));
-        item->setText(3, QString::fromStdString(FormatMeasure(mcnop, 2, true, r->TestResult())));
+        item->setText(3, QString::fromStdString(FormatResultValue(mcnop, 2, true, r->TestResult())));
         item->setTextAlignment(3, Qt::AlignRight);
         item->setForeground(3, r->Pass() ? QColor(0, 128, 0) : QColor(255, 0, 0));
     }

@@ -92,24 +92,25 @@ Rs = V1 * mu
 L(153, PIR, True); L(156, PaE, True); L(157, thf, True); L(159, Rs, True); L(72, Rs / thf, True)
 R("atConventional", "External", "CDRslseismic", Rs / thf, True)
 ec = (EHMax * F1 * Ht / 3 + LFLL * F2 * Ht / 2 - tpo * (Ht / 2) * EVMin * V1) / (EVMin * V1)
-# A resultant behind the centre (ec < 0) fails with 0: no factor is negative.
-L(20, ec); L(74, Wu / 4); L(22, max(0.0, Wu / 4 / ec))
-R("atConventional", "External", "CDRot", max(0.0, Wu / 4 / ec))
+# An eccentricity is judged by its size: a resultant behind the centre too.
+L(20, ec); L(74, Wu / 4); L(22, Wu / 4 / abs(ec))
+R("atConventional", "External", "CDRot", Wu / 4 / abs(ec))
 X = 0.5 * PaE * 0.6 * Ht + Ht / 3 * F1 + Ht / 2 * PIR
 ecs = (X - tpo * Ht / 2 * V1) / V1
-L(161, ecs, True); L(162, Wu / 3, True); L(22, max(0.0, Wu / 3 / ecs), True)
-R("atConventional", "External", "CDRotseismic", max(0.0, Wu / 3 / ecs), True)
+L(161, ecs, True); L(162, Wu / 3, True); L(22, Wu / 3 / abs(ecs), True)
+R("atConventional", "External", "CDRotseismic", Wu / 3 / abs(ecs), True)
 load = EVMax * V1
-eb = max(0.0, (EHMax * F1 * Ht / 3 + LFLL * F2 * Ht / 2 - tpo * (Ht / 2) * EVMin * V1) / load)
-sigma = load / (Wu - 2 * eb)
-lp = tpad + Wu - 2 * eb
+eb = (EHMax * F1 * Ht / 3 + LFLL * F2 * Ht / 2 - tpo * (Ht / 2) * EVMin * V1) / load
+# Both widths narrow by 2 |eb|: a resultant behind the centre too.
+sigma = load / (Wu - 2 * abs(eb))
+lp = tpad + Wu - 2 * abs(eb)
 Qn = coh * Nc + 0.5 * lp * gamma_f * Ng
-ratio = Qn * RFBconv / sigma if (Wu - 2 * eb > 0 and lp > 0) else 0.0
+ratio = Qn * RFBconv / sigma if (Wu - 2 * abs(eb) > 0 and lp > 0) else 0.0
 for eq, v in [(78, RFBconv), (23, eb), (77, sigma), (25, lp), (26, Qn), (24, Qn * RFBconv), (27, ratio)]:
     L(eq, v)
 R("atConventional", "External", "CDRbc", ratio)
 sumV = V1
-ws = tpad + Wu - 2 * ecs
+ws = tpad + Wu - 2 * abs(ecs)
 rs = Qn * RFBconv / (sumV / ws) if ws > 0 else 0.0
 L(164, sumV, True); L(27, rs, True)
 R("atConventional", "External", "CDRbcseismic", rs, True)

@@ -214,14 +214,17 @@ def run(p):
         if hs > hh:
             return (Aa - EHMax * F1v * B / 2 - LFLS * F2v * B / 2 - EV * V2 * (Wu / 2 + Lg / 6)) / (
                 sv2 + EHMax * F1v + LFLS * F2v)
-        return (Aa - EHMax * F1v * B / 2 - LFLS * F2v * B / 2 - EV * V2 * (Wu / 2 + Lg / 2 - 2 / 3 * boff)
+        # The slope rises from the back of the units: the triangle's centroid
+        # stands 2/3 of the crest offset behind them.
+        return (Aa - EHMax * F1v * B / 2 - LFLS * F2v * B / 2 - EV * V2 * (Wu / 2 - Lg / 2 + 2 / 3 * boff)
                 - EV * V3 * (Wu / 2 + Lg / 2 - (Lg - boff) / 2)) / (sv3 + EHMax * F1v + LFLS * F2v)
 
     ec = ecc(EVMin, False)
     L(73, ec); L(74, B * 0.25); L(75, B * 0.25 / abs(ec))
     R("R", "External", "CDRot", B * 0.25 / abs(ec), 1.0)
     eb = ecc(EVMax, True)
-    lp = B - 2 * eb
+    # A resultant behind the centre narrows the width as one in front does.
+    lp = B - 2 * abs(eb)
     if beta == 0:
         sig = (EVMax * V1 + LFLS * F2) / lp
     elif p["crest"] == 0:
@@ -366,20 +369,25 @@ def run(p):
         Rt = SumV * mu
         L(164, SumV, seis=True); L(159, Rt, seis=True); L(72, Rt / thf, seis=True)
         R("R", "External", "CDRslseismic", Rt / thf, 1.0, seis=True)
+        crest_over_block = beta != 0 and p["crest"] != 0 and not hs > hh
+        # The slope's soil resists at the levers of the static check.
+        if crest_over_block:
+            Mw = V2 * (Wu / 2 - Lg / 2 + 2 / 3 * boff) + V3 * (Wu / 2 + Lg / 2 - (Lg - boff) / 2)
+        else:
+            Mw = V2 * (Wu / 2 + Lg / 6)
         M = cb * F1 * hext / 3 - sb * F1 * B / 2
         P = cb * 0.5 * PaE * 0.6 * Ht
         if beta == 0:
             ecs = (F1 * Ht / 3 + Pir2 * Ht / 2 + 0.5 * PaE * 3 * Ht / 5) / V1
         elif p["crest"] != 0 and tb * 0.5 * H2 > hs:
-            ecs = (M + Ht / 2 * Pir2 + (hs / 3 + Ht) * Pis + (hs / 2 + Ht) * Pis2 + P -
-                   (V2 * (B / 2 - 2 / 3 * boff) + V3 * (B / 2 - (B - boff) / 2))) / (
+            ecs = (M + Ht / 2 * Pir2 + (hs / 3 + Ht) * Pis + (hs / 2 + Ht) * Pis2 + P - Mw) / (
                 sb * F1 + V1 + V2 + V3 + sb * 0.5 * PaE)
         else:
-            ecs = (M + Ht / 2 * Pir2 + ((H2 - Ht) / 3 + Ht) * Pis + P - B / 6 * V2) / (
-                sb * F1 + V1 + V2 + sb * 0.5 * PaE)
+            ecs = (M + Ht / 2 * Pir2 + ((H2 - Ht) / 3 + Ht) * Pis + P - (Mw if crest_over_block else B / 6 * V2)) / (
+                sb * F1 + V1 + V2 + V3 + sb * 0.5 * PaE)
         L(161, ecs, seis=True); L(162, 0.33 * B, seis=True)
         R("R", "External", "CDRotseismic", 0.33 * B / abs(ecs), 1.0, seis=True)
-        Bp = min(B, B - 2 * ecs)
+        Bp = max(0.0, B - 2 * abs(ecs))
         sg = (V1 + V2 + V3) / Bp
         qr = (coh * Nc + 0.5 * gf * B * Ng) * RFB
         r = qr / sg if Bp > 0 else 0.0
@@ -397,7 +405,8 @@ def run(p):
                                                 ((hint - hs) ** 2 / (2 * tb) - (hint - hs) ** 2 / (2 * tP))) * gb
         Pix = khint * Wa
         L(169, Wa, seis=True); L(149, p["defl"], seis=True); L(170, Pix, seis=True); L(168, RFCD, seis=True)
-        Les = [anchored(j) for j in range(n)]
+        # A layer without anchorage takes no share.
+        Les = [max(0.0, anchored(j)) for j in range(n)]
         SumLe = sum(Les)
         TA = 0.0
         heq = p["Heq"] if p["liveload"] else 0.0
@@ -412,18 +421,18 @@ def run(p):
             else:
                 D = Seq + Z
             Tmax = Sv * Kr * EVMax * gr * D / DFRc
-            TT = Tmax + tmd
+            # Per metre of reinforcement: Tmax is, the share tmd goes over
+            # the coverage once.
+            TT = Tmax + tmd / DFRc
             RFd = max(p["Dur"], 1.15)
-            Srs = p["Creep"] * Tmax * RFd * p["ID"] / (RFCD * DFRc)
+            Srs = p["Creep"] * Tmax * RFd * p["ID"] / RFCD
             Srt = p["ID"] * tmd * RFd / (RFCD * DFRc)
             for eq, v in [(95, Tmax), (172, TT), (173, Srs), (174, Srt), (175, Srs + Srt),
                           (177, p["Tult"] / (Srs + Srt))]:
                 L(eq, v, j, seis=True)
             R("R", "Internal", "CDRtoseismic", p["Tult"] / (Srs + Srt), 1.0, layer=j, seis=True)
             TA += Sv
-            # The inertia is shared by the lengths as they are; the pullout
-            # takes none in front of the failure plane.
-            Le = max(0.0, Les[j])
+            Le = Les[j]
             Zp = zp(j, Le)
             Pr = Le * p["alpha"] * RFPoEQ * Fs * Zp * gr * CF
             po = Pr / TT if Le > 0 else 0.0
@@ -435,9 +444,9 @@ def run(p):
             Tm = Sv * Kr * EVMax * Dp / DFRc
             CRu = T / Tlot
             CRcr = CRu / p["RFcr"]
-            TT2 = Tm + tmd
+            TT2 = Tm + tmd / DFRc
             Talc = p["Tult"] * CRcr / RFd
-            Srs = Tm * RFd / (CRcr * RFCD * DFRc * DFRf)
+            Srs = Tm * RFd / (CRcr * RFCD * DFRf)
             Srt = tmd * RFd / (DFRf * DFRc * RFCD * CRu)
             for eq, v in [(129, CRcr), (128, CRu), (125, Talc), (183, Srs + Srt), (181, Srs), (182, Srt),
                           (185, RFTal * Talc / TT2)]:

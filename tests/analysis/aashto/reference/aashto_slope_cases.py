@@ -62,7 +62,9 @@ def case(beta_deg, crest, ql=12.0):
             sv + EHMax * F1v + LFLS * F2v)
     else:
         form = "crest within L"
-        ec = (A - EHMax * F1v * B / 2 - LFLS * F2v * B / 2 - EVMin * V2 * (Wu / 2 + L / 2 - 2 / 3 * boff)
+        # The slope rises from the back of the units: the triangle's centroid
+        # stands 2/3 of the crest offset behind them.
+        ec = (A - EHMax * F1v * B / 2 - LFLS * F2v * B / 2 - EVMin * V2 * (Wu / 2 - L / 2 + 2 / 3 * boff)
               - EVMin * V3 * (Wu / 2 + L / 2 - (L - boff) / 2)) / (sv + EHMax * F1v + LFLS * F2v)
     return form, hs, math.degrees(betaib), hext, F2, V1, V2, V3, ec
 

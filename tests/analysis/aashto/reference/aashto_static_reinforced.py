@@ -125,7 +125,7 @@ R("R", "External", "CDRot", gridB / 4 / abs(ec), 1.0)
 
 load = EVMax * V1 + LFLS * F2
 eb = (EHMax * F1 * Ht / 3 + LFLS * F2 * Ht / 2) / load
-lp = gridB - 2 * eb
+lp = gridB - 2 * abs(eb)  # a resultant behind the centre narrows it too
 sigma = load / lp
 Qn = coh * Nc + 0.5 * lp * Ng * gamma_f
 L(78, RFBearing); L(76, eb); L(77, sigma); L(80, Qn * RFBearing); L(84, Qn * RFBearing / sigma)

@@ -283,6 +283,21 @@ TEST_F(ResultRowsTest, AFailedValueIsLoweredBeforeRounding) {
     EXPECT_EQ(ui::CheckValueText(r), "NAN ");
 }
 
+// Guards a check without demand listed as "INF" and a ratio too wide for
+// the list's column listed in full: the quick results and the detailed
+// results print a word and a bound.
+TEST_F(ResultRowsTest, ANoDemandCheckListsNoLoadAndAWideRatioABound) {
+    TWallPanel& p = Panel(0);
+    TAnalysisResult& none = Add(p, "Internal", "FSpo", std::numeric_limits<double>::infinity(), 1, 0);
+    EXPECT_TRUE(none.Pass());
+    EXPECT_EQ(ui::CheckValueText(none), "no load ");
+    TAnalysisResult& wide = Add(p, "Internal", "FSpo", 12345.6, 2, 0);
+    EXPECT_EQ(ui::CheckValueText(wide), "> 9.999 ");
+    const auto rows = ui::QuickResultRows(p, false);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[1].Value, "> 9.999 ");
+}
+
 TEST_F(ResultRowsTest, IcsQuickRowsAreLowestFirstAndSeismicOnlyWithSeismicLoading) {
     TWallPanel& p = Panel(0);
     auto add = [&](const char* term, double fs, int rp, int ep, int crs) {

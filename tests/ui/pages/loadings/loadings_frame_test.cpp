@@ -259,6 +259,34 @@ TEST_F(LoadingsFrameTest, ARefusedFieldEditStopsThePageCommand) {
     EXPECT_EQ(Stored(), before);
 }
 
+// Guards a negative live or dead load accepted where it was typed and
+// refused only by the analysis later: the field refuses it with the reason,
+// stores nothing and shows the stored load again.
+TEST_F(LoadingsFrameTest, ANegativeLoadIsRefusedWhereItIsTyped) {
+    Open("NCMA3");
+    Type(Page->LiveLoadEdit(), "5");
+    ASSERT_DOUBLE_EQ(Wall->WallPanels()[0]->LiveLoad(), 5.0);
+    const std::string before = Stored();
+    struct TCase {
+        QLineEdit* edit;
+        const char* typed;
+        const char* message;
+        const char* shown;
+    };
+    for (const TCase& c : {TCase{Page->LiveLoadEdit(), "-5", ui::kLiveLoadNegativeText, "5.00"},
+                           TCase{Page->DeadLoadEdit(), "-0.01", ui::kDeadLoadNegativeText, "0.00"}}) {
+        SCOPED_TRACE(c.typed);
+        Messages.Shown.clear();
+        Type(c.edit, c.typed);
+        ASSERT_EQ(Messages.Shown.size(), 1u);
+        EXPECT_EQ(Messages.Shown[0].Text, c.message);
+        EXPECT_EQ(c.edit->text(), c.shown);
+        EXPECT_EQ(Stored(), before);
+    }
+    EXPECT_TRUE(Page->LiveOffsetEdit()->isEnabled());
+    EXPECT_FALSE(Page->DeadOffsetEdit()->isEnabled());
+}
+
 TEST_F(LoadingsFrameTest, ExtendLeftAndAltArrowsWorkFromTheListsCurrentRow) {
     Open("NCMA3");
     ASSERT_GE(Wall->WallPanels().size(), 3u);

@@ -1,0 +1,173 @@
+// The smallest walls that show the statics of an eccentricity, of the
+// inertia's share among the layers and of a check without demand, worked by
+// hand.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "tests/analysis/aashto/aashto_fixture.h"
+
+namespace kelto::test {
+namespace aashto_statics_test {
+
+using namespace aashto;
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+using AASHTOStatics = AASHTOFixture;
+
+// Guards a gravity column leaning back: its resultant behind the centre
+// once failed overturning at 0 and, in the seismic bearing check, pressed on
+// a width wider than its pad.
+//
+// Column of 0.45 x 0.2 x 0.6 m units of 59.5 kg, batter 12 deg, design
+// height Ht = 1.1 - 0.1 coping = 1.0 m, pad 0.15 m, weightless retained
+// soil and no live load, seismic with A = 0.1 and no deflection:
+//   gu = 59.5 / (0.45 x 0.2 x 0.6) x 9.8 / 1000 = 10.798148 kN/m3
+//   V1 = Wu gu Ht = 0.6 x 10.798148 = 6.478889 kN/m
+// Static overturning: only the weight, whose centre leans back by
+// tan 12 x Ht / 2: ec = -tan 12 / 2 = -0.1062783 m;
+//   CDRot = (Wu / 4) / |ec| = 0.15 / 0.1062783 = 1.411389.
+// Seismic: kh = (1.45 - 0.1) 0.1 = 0.135; only PIR = kh V1 drives, at Ht / 2:
+//   ecs = Ht / 2 (kh - tan 12) = 0.5 (0.135 - 0.2125566) = -0.0387783 m;
+//   CDRotseismic = (Wu / 3) / |ecs| = 0.2 / 0.0387783 = 5.157526.
+// Static bearing: eb = -tan 12 / 2 x EVMin / EVMax = -0.1062783 / 1.35
+//   = -0.0787247 m; unit width 0.6 - 2 x 0.0787247 = 0.4425507 m,
+//   sigma = 1.35 V1 / 0.4425507 = 19.763837 kPa; pad width
+//   lp = 0.75 - 0.1574493 = 0.5925507 m; phi_f 30 deg: Nc = 30.139628,
+//   Ngamma = 22.402486; qn = 5 x 30.139628 + 0.5 x 0.5925507 x 18.5 x
+//   22.402486 = 273.48827 kPa; CDRbc = 0.55 x 273.48827 / 19.763837 = 7.610797.
+// Seismic bearing: width 0.75 - 2 x 0.0387783 = 0.6724434 m (not
+//   0.75 + 0.0775566, wider than the pad), sigma = V1 / 0.6724434 =
+//   9.634960 kPa; CDRbcseismic = 0.55 x 273.48827 / 9.634960 = 15.611931.
+TEST_F(AASHTOStatics, AGravityResultantBehindTheCentreIsJudgedByItsSize) {
+    TWallSRWUnit* unit = Wall->WallSRWUnit();
+    unit->SetDepth(0.6);
+    unit->SetBatter(12);
+    Wall->RetainedWallSoil()->SetUnitWeight(0);
+    Wall->SetIncludeSeismic(true);
+    Wall->SetSeismicPeakAccel(0.1);
+    Panel->SetTop(1.1);
+    Panel->SetLiveLoad(0);
+    Panel->ClearLayers();
+    Engine->SetIncludeDetailedCalcs(true);
+    Engine->AnalyzePanel(*Panel);
+
+    struct TCheck {
+        const char* Term;
+        bool Seismic;
+        double Value;
+    };
+    for (const TCheck& c :
+         {TCheck{"CDRot", false, 1.4113890328435361}, TCheck{"CDRotseismic", true, 5.157526215536339},
+          TCheck{"CDRbc", false, 7.610796695853115}, TCheck{"CDRbcseismic", true, 15.611930972499039}}) {
+        SCOPED_TRACE(c.Term);
+        const TAnalysisResult* r = ResultOf(c.Term, 0, c.Seismic);
+        ASSERT_NE(r, nullptr);
+        EXPECT_TRUE(Near(r->TestResult(), c.Value));
+        EXPECT_TRUE(r->Pass());
+    }
+    // The eccentricities keep their sign; the widths are B - 2 |e|.
+    EXPECT_TRUE(Near(LineValue(20), -0.10627828083501106));
+    EXPECT_TRUE(Near(LineValue(23), -0.07872465247037856));
+    EXPECT_TRUE(Near(LineValue(77), 19.76383744879021));
+    EXPECT_TRUE(Near(LineValue(25), 0.5925506950592428));
+}
+
+// Guards the seismic share of a layer that ends in front of the failure
+// plane: it took a negative share (and printed a negative length) that
+// raised every other layer's share.
+//
+// The example wall (Ht = 4.0 m, units 0.3 m deep of 59.5 kg, level
+// backfill, A = 0.3) with its top layer at 3.2 m only 1.0 m long. The
+// plane lies at 45 + 34 / 2 = 62 deg, so a layer at E ends
+// Le = L - 0.3 - E tan 28 behind it (tan 28 = 0.5317094):
+//   Le = 2.8936581, 2.5746325, 2.1492649, 2.0238974 and
+//   1.0 - 0.3 - 1.7014702 = -1.0014702 -> 0 (no anchorage, no share).
+// Active zone: gu = 59.5 / (0.45 x 0.2 x 0.3) x 9.8 / 1000 = 21.596296,
+//   Ww = 21.596296 x 4.0 x 0.3 = 25.915556, Wa = Ww + tan 28 x 4.0 x 0.5 x
+//   20 x 4.0 = 110.989065 kN/m; kh = (1.45 - 0.3) 0.3 = 0.345;
+//   Pix = 38.291227 kN/m shared over 9.6414528 m:
+//   tmd = 11.492222, 10.225205, 8.535850, 8.037950 and 0.
+TEST_F(AASHTOStatics, ATopLayerWithoutAnchorageTakesNoShareOfTheInertia) {
+    Wall->SetIncludeSeismic(true);
+    SetLayers({0.2, 0.8, 1.6, 2.4, 3.2}, {3.3, 3.3, 3.3, 3.6, 1.0}, {1, 4, 8, 12, 16});
+    Engine->SetIncludeDetailedCalcs(true);
+    Engine->AnalyzePanel(*Panel);
+    const double le[] = {2.8936581136677044, 2.574632454670817, 2.149264909341634, 2.023897364012451, 0.0};
+    const double tmd[] = {11.492222423526993, 10.225205489257082, 8.535849576897204, 8.037949804699021, 0.0};
+    const auto seismicLine = [this](int eq, int layer) {
+        for (const auto& l : Panel->CalcDetails())
+            if (l->EqNumber() == eq && l->LayerNumber() == layer && l->Seismic()) return l->Value();
+        ADD_FAILURE() << "no seismic line " << eq << " at layer " << layer;
+        return std::nan("");
+    };
+    for (int j = 0; j < 5; ++j) {
+        SCOPED_TRACE("layer " + std::to_string(j + 1));
+        EXPECT_TRUE(Near(seismicLine(171, j + 1), le[j]));
+        EXPECT_FALSE(std::signbit(seismicLine(171, j + 1)));
+        EXPECT_TRUE(Near(seismicLine(176, j + 1), tmd[j]));
+    }
+    // The short layer still has a static demand and no anchorage: it fails
+    // pullout at 0, a capacity of nothing.
+    EXPECT_EQ(ResultOf("CDRposeismic", 5, true)->TestResult(), 0.0);
+    EXPECT_FALSE(ResultOf("CDRposeismic", 5, true)->Pass());
+}
+
+// Guards the joint above the bottom unit of a one-course column: nothing
+// stands above it, yet Ht - Hu = (0.3 - 0.1) - 0.2 came out -2.8e-17 and
+// its live-load thrust a tiny negative demand. Nothing above the joint is
+// no demand: the check passes at +infinity.
+TEST_F(AASHTOStatics, NothingAboveTheJointIsNoDemand) {
+    Panel->SetTop(0.3);
+    Panel->SetBottomLeftBase(0);
+    Panel->SetBottomRightBase(0);
+    Panel->SetLiveLoad(12);
+    Panel->ClearLayers();
+    Engine->SetIncludeDetailedCalcs(true);
+    Engine->AnalyzePanel(*Panel);
+    const TAnalysisResult* joint = nullptr;
+    for (const auto& r : Panel->AnalysisResults())
+        if (r->WallCriteria()->Criteria()->Category() == "Internal") joint = r.get();
+    ASSERT_NE(joint, nullptr);
+    EXPECT_EQ(joint->TestResult(), kInf);
+    EXPECT_TRUE(joint->Pass());
+    EXPECT_EQ(LineValue(35), 0.0); // Pd'
+}
+
+// Layers at one elevation or out of order give a layer a contributory
+// height of 0 or less, a demand only the input makes: the analysis names
+// the layers and changes nothing.
+TEST_F(AASHTOStatics, LayersAtOneElevationOrOutOfOrderAreRefusedByName) {
+    struct TCase {
+        std::vector<double> Elevations;
+        const char* Message;
+    };
+    const TCase cases[] = {
+        {{0.2, 0.8, 0.8, 2.4, 3.2}, "Reinforcement layers 2 and 3 are at the same elevation: remove one of them."},
+        {{0.2, 0.8, 1.6, 1.2, 3.2},
+         "Reinforcement layer 4 lies below layer 3: the panel's layers are not in order of elevation."},
+    };
+    Engine->AnalyzePanel(*Panel);
+    const std::size_t before = Panel->AnalysisResults().size();
+    const std::string stored = StoredStatus();
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Message);
+        for (std::size_t i = 0; i < c.Elevations.size(); ++i) Panel->Layers()[i]->SetElevation(c.Elevations[i]);
+        try {
+            Engine->AnalyzePanel(*Panel);
+            ADD_FAILURE() << "no exception";
+        } catch (const TKeltoException& e) {
+            EXPECT_STREQ(e.what(), c.Message);
+        }
+        EXPECT_EQ(Panel->AnalysisResults().size(), before);
+        EXPECT_EQ(StoredStatus(), stored);
+    }
+}
+
+} // namespace aashto_statics_test
+} // namespace kelto::test
