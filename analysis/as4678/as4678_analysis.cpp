@@ -59,6 +59,26 @@ double DesignHeight(const TWallPanel& panel, const TWall& wall, const TWallSRWUn
 
 const std::string* TermOf(const TCriteria* cri) { return cri ? &cri->Term() : nullptr; }
 
+// Each layer takes the earth pressure from halfway to the layer below it to
+// halfway to the one above it. Layers on one elevation, out of order, below
+// the base or above the top of the wall would give a layer a height of 0 or
+// less, and so a demand that no wall makes: refused, naming the layers.
+void RequireLayersInOrder(TWallPanel& panel, double height) {
+    const TLayerList& layers = panel.Layers();
+    const auto name = [](std::size_t i) { return std::to_string(i + 1); };
+    for (std::size_t i = 0; i < layers.size(); ++i) {
+        const double e = layers[i]->Elevation();
+        if (e < -1e-9) throw TKeltoException("Reinforcement layer " + name(i) + " lies below the base of the wall");
+        if (AboveTheTop(height - e))
+            throw TKeltoException("Reinforcement layer " + name(i) + " lies above the top of the wall");
+        if (i == 0) continue;
+        const double rise = ZeroWhenRounding(e - layers[i - 1]->Elevation());
+        if (rise == 0)
+            throw TKeltoException("Reinforcement layers " + name(i - 1) + " and " + name(i) + " lie at one elevation");
+        if (rise < 0) throw TKeltoException("Reinforcement layer " + name(i) + " lies below layer " + name(i - 1));
+    }
+}
+
 } // namespace
 
 TAS4678Analysis::TAS4678Analysis() : TAnalysisEngine(&AS4678Registration(), std::make_shared<TAS4678Glossary>()) {
@@ -219,6 +239,7 @@ void TAS4678Analysis::Initialize(TWallPanel& apnl) {
                       "The elevation of reinforcement layer " + std::to_string(i + 1));
     }
     RequireSoundPanel(apnl);
+    RequireLayersInOrder(apnl, w.Ht);
     BindPanel(apnl);
     W = w;
     SetSlopeAngleExceeded(false);

@@ -4,6 +4,7 @@
 // it and does not save the panel.
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "analysis/as4678/as4678_analysis.h"
@@ -39,7 +40,7 @@ void TAS4678Analysis::DoAnalyzeConventional(TWallPanel& apnl) {
     AddCalc(7, W.bcon * 180 / std::numbers::pi);
     if (concrete) AddCalc(8, gammaComp);
 
-    AddTestResult(atCommon, "", "Hemb", W.He / (W.Ht - W.He), false, -1, 0);
+    AddTestResult(atCommon, "", "Hemb", W.He / ZeroWhenRounding(W.Ht - W.He), false, -1, 0);
     if (concrete) {
         AddTestResult(atQuarrimesh, "", "Quarrimesh L/H Ratio", panel.BaseHeightRatio(), false, -1, 0);
         AddTestResult(atQuarrimesh, "", "Quarrimesh Depth", cd, false, -1, 0);
@@ -63,7 +64,7 @@ void TAS4678Analysis::DoAnalyzeConventional(TWallPanel& apnl) {
     const double kpf = (1 + sinf) / (1 - sinf);
     const double passive = SRWGlobalData().PassivePressureOption() ? W.He * W.He * kpf / 2 * W.FacGdo * W.gamma_f : 0.0;
     const double psR = pfr + pba + passive;
-    const double fsSl = psR / pbH;
+    const double fsSl = as4678::CapacityRatio(psR, pbH);
     AddCalc(15, pqH);
     AddCalc(14, psH);
     AddCalc(10, pbH);
@@ -88,7 +89,7 @@ void TAS4678Analysis::DoAnalyzeConventional(TWallPanel& apnl) {
     const double xqV = d + tanw * W.Ht / 2 - d / 6;
     const double muvR = puV * xuV;
     W.Mr = (pqV * xqV + muvR + psV * xsV) * W.phieta;
-    const double fsOt = W.Mr / W.Mo;
+    const double fsOt = as4678::CapacityRatio(W.Mr, W.Mo);
     AddCalc(28, yqh);
     AddCalc(29, ysh);
     AddCalc(23, xuV);
@@ -106,8 +107,11 @@ void TAS4678Analysis::DoAnalyzeConventional(TWallPanel& apnl) {
     const double xsvbc = d + tanw * W.Ht / 3;
     const double xqvbc = d + tanw * W.Ht / 2;
     const double mrbc = (pqV * xqvbc + muvrbc + psV * xsvbc) * W.phieta;
-    const double econ = ZeroWhenNegative(d / 2 - (mrbc - W.Mo) / pV);
-    const double rhv = pbH / pV;
+    // Nothing pushing and nothing bearing is no load at all: no resultant,
+    // so nothing eccentric and nothing inclined.
+    const bool noLoad = pV <= 0 && pbH <= 0;
+    const double econ = noLoad ? 0.0 : ZeroWhenNegative(d / 2 - (mrbc - W.Mo) / pV);
+    const double rhv = noLoad ? 0.0 : pbH / pV;
     // A resultant outside the unit's base leaves it no width to bear on,
     // and the pad spreads none: both widths are 0, there is no capacity and
     // the check fails.
@@ -117,15 +121,16 @@ void TAS4678Analysis::DoAnalyzeConventional(TWallPanel& apnl) {
     const double lb = noWidth ? 0.0 : baseThickness + lb1;
     const double b = d + 2 * baseThickness;
     const double bGamma = SmallestOf(lb, b);
-    const as4678::TInclination i = noWidth ? as4678::TInclination{0, 0, 0, true}
-                                           : as4678::Inclination(pbH, pV, lb, W.cfdb, std::tan(W.phi_fd), W.Nc);
+    const as4678::TInclination i = noLoad    ? as4678::TInclination{1, 1, 1, false}
+                                   : noWidth ? as4678::TInclination{0, 0, 0, true}
+                                             : as4678::Inclination(pbH, pV, lb, W.cfdb, std::tan(W.phi_fd), W.Nc);
     // As for a reinforced wall, a capacity is never below 0.
     const double pVcap = (i.NoStrength || noWidth)
                              ? 0.0
                              : ZeroWhenNegative((baseThickness * W.gamma_f * W.Nq * i.zq + W.cfdb * W.Nc * i.zc +
                                                  W.Ngamma * W.gamma_f * bGamma / 2 * i.zg) *
                                                 W.phieta * lb);
-    const double fsBc = noWidth ? 0.0 : pVcap / pV;
+    const double fsBc = noLoad ? std::numeric_limits<double>::infinity() : noWidth ? 0.0 : pVcap / pV;
     AddCalc(39, xuvbc);
     AddCalc(40, muvrbc);
     AddCalc(41, xsvbc);

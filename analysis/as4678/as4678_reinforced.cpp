@@ -3,6 +3,7 @@
 // layer from the bottom, then bulging of the facing.
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <vector>
 
@@ -44,7 +45,7 @@ void TAS4678Analysis::DoAnalyzeReinforced(TWallPanel& apnl) {
     AddCalc(57, W.Lbeta);
     AddCalc(58, Degrees(W.bint));
 
-    AddTestResult(atCommon, "", "Hemb", W.He / (W.Ht - W.He), false, -1, 0);
+    AddTestResult(atCommon, "", "Hemb", W.He / ZeroWhenRounding(W.Ht - W.He), false, -1, 0);
     AddTestResult(atReinforced, "", "L/H Ratio", panel.BaseHeightRatio(), false, -1, 0);
     AddTestResult(atReinforced, "", "L", panel.ShortestLayerWidth(), false, -1, 0);
 
@@ -101,7 +102,7 @@ void TAS4678Analysis::BaseSliding(double L0) {
     const double resisting = W.PqvMin + W.Ps1vMin + W.Ps2vMin;
     const double rsi = (L0 * W.cid + std::tan(W.phi_id) * resisting * cds) * W.phieta;
     const double rsf = (L0 * W.cfdsl + std::tan(W.phi_fd) * resisting * cds) * W.phieta;
-    const double ratio = SmallestOf(rsi, rsf) / W.PH;
+    const double ratio = as4678::CapacityRatio(SmallestOf(rsi, rsf), W.PH);
     AddCalc(65, W.PqvMin);
     AddCalc(66, W.PqvMax);
     AddCalc(67, W.Ps1vMin);
@@ -132,7 +133,7 @@ void TAS4678Analysis::Overturning(double L0) {
     W.Mr = W.Wrb1 * ys2v1 + W.Wrb2 * ys2v2 + W.Wrb3 * ys2v3;
     W.MrMin = (W.PqvMin * yqv + W.Ps1vMin * ys1v + W.Mr * W.FacGdr) * W.phieta;
     W.MrMax = (W.PqvMax * yqv + W.Ps1vMax * ys1v + W.Mr * W.FacGdo) * W.phieta;
-    const double ratio = W.MrMin / W.Mo;
+    const double ratio = as4678::CapacityRatio(W.MrMin, W.Mo);
     AddCalc(78, yqh);
     AddCalc(79, ysh);
     AddCalc(80, W.Mo);
@@ -150,6 +151,7 @@ void TAS4678Analysis::Overturning(double L0) {
 void TAS4678Analysis::Bearing(double L0) {
     struct TCase {
         double pv, e, b, zq, zc, zg, cap;
+        bool noLoad;
     } cases[2];
     const double pvs[2] = {W.PqvMin + W.Ps1vMin + W.Ps2vMin, W.PqvMax + W.Ps1vMax + W.Ps2vMax};
     const double mrs[2] = {W.MrMin, W.MrMax};
@@ -157,23 +159,28 @@ void TAS4678Analysis::Bearing(double L0) {
     for (int k = 0; k < 2; ++k) {
         TCase& c = cases[k];
         c.pv = pvs[k];
-        c.e = ZeroWhenNegative(L0 / 2 - (mrs[k] - W.Mo) / c.pv);
+        // Nothing pushing and nothing bearing is no load at all: no
+        // resultant, so nothing eccentric and nothing inclined.
+        c.noLoad = c.pv <= 0 && W.PH <= 0;
+        c.e = c.noLoad ? 0.0 : ZeroWhenNegative(L0 / 2 - (mrs[k] - W.Mo) / c.pv);
         // A resultant outside the base leaves no width: no capacity (nor
         // factors of one), rather than a capacity and a load that both
         // change sign.
         c.b = ZeroWhenNegative(L0 - 2 * c.e);
-        const as4678::TInclination i =
-            c.b <= 0 ? as4678::TInclination{0, 0, 0, true} : as4678::Inclination(W.PH, c.pv, c.b, W.cfdb, tanf, W.Nc);
+        const as4678::TInclination i = c.noLoad   ? as4678::TInclination{1, 1, 1, false}
+                                       : c.b <= 0 ? as4678::TInclination{0, 0, 0, true}
+                                                  : as4678::Inclination(W.PH, c.pv, c.b, W.cfdb, tanf, W.Nc);
         c.zq = i.zq;
         c.zc = i.zc;
         c.zg = i.zg;
         // A cohesion factor below 0 (a steeply inclined load) can outweigh
-        // the rest: a capacity is never below 0.
+        // the rest: a capacity is never below 0. The foundation's own weight
+        // resists over the width that bears, as under a gravity wall.
         if (i.NoStrength || c.b <= 0)
             c.cap = 0;
         else
             c.cap = ZeroWhenNegative(
-                (W.gamma_f * L0 * W.Ngamma * c.zg / 2 + W.cfdb * W.Nc * c.zc + W.gamma_f * W.He * W.Nq * c.zq) * c.b *
+                (W.gamma_f * c.b * W.Ngamma * c.zg / 2 + W.cfdb * W.Nc * c.zc + W.gamma_f * W.He * W.Nq * c.zq) * c.b *
                 W.phieta);
     }
     AddCalc(89, cases[0].pv);
@@ -192,7 +199,9 @@ void TAS4678Analysis::Bearing(double L0) {
     AddCalc(102, cases[1].cap);
     const char* const terms[2] = {"CDRbc1", "CDRbc2"};
     for (int k = 0; k < 2; ++k) {
-        const double ratio = cases[k].b <= 0 ? 0.0 : cases[k].cap / cases[k].pv;
+        const double ratio = cases[k].noLoad   ? std::numeric_limits<double>::infinity()
+                             : cases[k].b <= 0 ? 0.0
+                                               : cases[k].cap / cases[k].pv;
         AddCalc(103 + k, ratio);
         AddTestResult(atReinforced, "External", terms[k], ratio, false, -1, 0);
     }
@@ -213,35 +222,36 @@ void TAS4678Analysis::LayerChecks() {
     const double cosr = std::cos(W.delta_r - W.omega);
     const double L0 = layers[0]->Width();
 
-    std::vector<double> fg(static_cast<std::size_t>(n), 0.0);
+    // What each layer takes of the face pressure, per metre of wall; its
+    // force Fg per metre of reinforcement is that over the coverage.
+    std::vector<double> carriedBy(static_cast<std::size_t>(n), 0.0);
     double taCn = 0;
     for (int j = 0; j < n; ++j) {
         TLayer& layer = *layers[static_cast<std::size_t>(j)];
         const TWallReinforcement& rein = RequireWallReinforcement(panel, j);
         const double e = elevation(j);
 
-        // Tensile overstress over the layer's contributory height.
+        // Tensile overstress over the layer's contributory height (a
+        // difference of elevations).
         double ac, d;
         if (n == 1) {
             ac = W.Ht;
             d = ac / 2;
         } else if (j == 0) {
-            ac = (elevation(1) + e) / 2;
+            ac = ZeroWhenRounding((elevation(1) + e) / 2);
             d = W.Ht - ac / 2;
         } else if (j == n - 1) {
-            ac = W.Ht - (elevation(j - 1) + e) / 2;
+            ac = ZeroWhenRounding(W.Ht - (elevation(j - 1) + e) / 2);
             d = ac / 2;
         } else {
-            ac = (elevation(j + 1) + e) / 2 - (elevation(j - 1) + e) / 2;
+            ac = ZeroWhenRounding((elevation(j + 1) + e) / 2 - (elevation(j - 1) + e) / 2);
             d = W.Ht - (ac / 2 + taCn);
         }
         const double td = CalculateLTDS(rein, false);
-        const double force =
-            cosi * (W.FacGdo * W.gamma_i * d + W.FacGlo * W.ql + W.FacGdo * W.qd) * W.Kaint * ac / W.DFRc;
-        fg[static_cast<std::size_t>(j)] = force;
-        // Layers out of order give a negative contributory height, and so a
-        // demand of the wrong sign: no factor.
-        const double fsTo = FactorOfSafety(td / force);
+        const double share = cosi * (W.FacGdo * W.gamma_i * d + W.FacGlo * W.ql + W.FacGdo * W.qd) * W.Kaint * ac;
+        carriedBy[static_cast<std::size_t>(j)] = share;
+        const double force = share / W.DFRc;
+        const double fsTo = as4678::CapacityRatio(td, force);
         AddCalc(106, ac, j);
         AddCalc(107, d, j);
         AddCalc(74, e, j);
@@ -261,7 +271,7 @@ void TAS4678Analysis::LayerChecks() {
         const double capacity = la <= 0 ? 0.0
                                         : W.phieta * tanphiid * rein.PulloutCoeff() * 2 * la * W.FacGdr * f *
                                               (W.qdr + W.gamma_i * overburden);
-        const double fsPo = la <= 0 ? 0.0 : FactorOfSafety(capacity / force);
+        const double fsPo = as4678::CapacityRatio(capacity, force);
         AddCalc(112, capacity, j);
         AddCalc(110, la, j);
         AddCalc(111, overburden, j);
@@ -286,7 +296,7 @@ void TAS4678Analysis::LayerChecks() {
             const double ww1 = (W.Ht - e) * W.gamma_u * W.Wu;
             const double vv1 = (std::tan(W.lamda_u) * ww1 + W.au) * rein.auphislide() * W.phieta;
             const double rt1 = rs + vv1;
-            const double fsSl = FactorOfSafety(rt1 / pah1);
+            const double fsSl = as4678::CapacityRatio(rt1, pah1);
             AddCalc(114, dl, j);
             AddCalc(115, ls, j);
             AddCalc(116, increment, j);
@@ -308,7 +318,7 @@ void TAS4678Analysis::LayerChecks() {
         if (W.BlockFacing) {
             const double tconn = CalcTConn(layer);
             const double pcon = ((W.Ht - e) / W.Ht * 0.25 + 0.75) * force;
-            const double fsCs = FactorOfSafety(tconn / pcon);
+            const double fsCs = as4678::CapacityRatio(tconn, pcon);
             AddCalc(130, (W.Ht - e) * W.gamma_u * W.Wu, j);
             AddCalc(131, tconn, j);
             AddCalc(132, pcon, j);
@@ -318,17 +328,19 @@ void TAS4678Analysis::LayerChecks() {
     }
 
     // Bulging of the facing below the bottom layer: the earth pressure on
-    // the face less what every layer above the bottom one carries.
+    // the face less what every layer above the bottom one carries, both per
+    // metre of wall (the layers' share is RC x Fg, not Fg, so the coverage
+    // does not change the verdict). Layers that carry the whole face
+    // pressure leave no demand on the face.
     const double e0 = elevation(0);
     const double pqhb = cosi * (W.FacGdo * W.qdr + W.FacGlo * W.ql) * W.Kaint * (W.Ht - e0);
     const double pshb = cosi * (W.Ht - e0) * (W.Ht - e0) * W.Kaint / 2 * W.FacGdo * W.gamma_i;
     double carried = 0;
-    for (int j = 1; j < n; ++j) carried += fg[static_cast<std::size_t>(j)];
-    const double pahb = pqhb + pshb - carried;
-    // The layers above can carry more than the whole face pressure, which
-    // leaves a demand below 0: no factor, and the check fails as before.
-    const double fsBulg = FactorOfSafety((std::tan(W.lamda_u) * (W.Ht - e0) * W.gamma_u * W.Wu + W.au) *
-                                         RequireWallReinforcement(panel, 0).auphislide() * W.phieta / pahb);
+    for (int j = 1; j < n; ++j) carried += carriedBy[static_cast<std::size_t>(j)];
+    const double pahb = ZeroWhenNegative(pqhb + pshb - carried);
+    const double fsBulg = as4678::CapacityRatio((std::tan(W.lamda_u) * (W.Ht - e0) * W.gamma_u * W.Wu + W.au) *
+                                                    RequireWallReinforcement(panel, 0).auphislide() * W.phieta,
+                                                pahb);
     AddCalc(134, pqhb, 0);
     AddCalc(135, pshb, 0);
     AddCalc(136, pahb, 0);

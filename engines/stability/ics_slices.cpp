@@ -191,7 +191,7 @@ void CircleSlices(const TSnapshot& s, const TChord& ch, const TCircle& c, TSlice
     }
     // Each function over all the slices before the next one: the calls of
     // one sweep do not wait on each other, where atan, then sin and cos of
-    // its result, then the sine of that times tan phi would wait in turn.
+    // its result would wait in turn.
     // sincos gives the bits of sin and cos: the C library works both out
     // the same way, and the compiler turns sin and cos of one value into
     // this call where it sees them side by side.
@@ -201,9 +201,11 @@ void CircleSlices(const TSnapshot& s, const TChord& ch, const TCircle& c, TSlice
     double* __restrict cosA = sl.cosA;
     double* __restrict sinA = sl.sinA;
     for (i = 1; i <= n; ++i) ::sincos(alpha[i], &sinA[i], &cosA[i]);
+    // Bishop's m-alpha is cos(alpha) + sin(alpha) tan(phi) / F: the product
+    // sin(alpha) tan(phi) does not depend on F, so it is kept per slice.
     double* __restrict sinT = sl.sinT;
     const double* __restrict tanM = sl.tanM;
-    for (i = 1; i <= n; ++i) sinT[i] = std::sin(alpha[i] * tanM[i]);
+    for (i = 1; i <= n; ++i) sinT[i] = sinA[i] * tanM[i];
 }
 
 double SumFSOf(const TSnapshot& s, const TSlices& sl, bool seismic) {

@@ -35,7 +35,7 @@ struct TCircle {
 TCircle CircleOf(const TSnapshot& s, const TChord& ch, int rp);
 
 // Where the terms of one circle sit in a block of doubles: the facing term
-// and per slice cos(alpha), sin(alpha * tan phi) and the weight W; each pass
+// and per slice cos(alpha), sin(alpha) * tan(phi) and the weight W; each pass
 // then has its driving sum and its grid force; last, one bit per slice
 // whose base lies below YEntryBegin (the seismic resistance's choice of
 // phi). The live and dead loads and the static choice of phi are the

@@ -296,8 +296,8 @@ TEST_F(AS4678InputsTest, AFrictionlessFoundationHasTheLimitingBearingCapacity) {
     EXPECT_TRUE(Near(ResultOf(*Panel, "CDRbc1"), 2.144756455155042));
     EXPECT_TRUE(Near(ResultOf(*Panel, "CDRbc2"), 1.6265353895246268));
     // ... agrees with the written formula at 1e-6 degrees.
-    EXPECT_NEAR(ResultOf(*Panel, "CDRbc1"), 2.144756534386991, 1e-4 * 2.15);
-    EXPECT_NEAR(ResultOf(*Panel, "CDRbc2"), 1.6265354582070888, 1e-4 * 1.63);
+    EXPECT_NEAR(ResultOf(*Panel, "CDRbc1"), 2.1447565284975587, 1e-4 * 2.15);
+    EXPECT_NEAR(ResultOf(*Panel, "CDRbc2"), 1.6265354568821184, 1e-4 * 1.63);
 }
 
 enum class TBadInput {
@@ -412,6 +412,83 @@ TEST_F(AS4678InputsTest, AnInfiniteRatioComesOnlyFromNoDemand) {
                 EXPECT_TRUE(r->Pass());
             }
     }
+}
+
+// Each layer takes the pressure from halfway down to the layer below to
+// halfway up to the one above; layers that share an elevation, come out of
+// order or stand outside the wall's height would give one a height of 0 or
+// less, and a failing 0.00 that names nothing. The fixture's layers stand at
+// 0.2, 0.8, 1.6 and 2.6 of a design height of 3.6.
+TEST_F(AS4678InputsTest, LayersOutOfPlaceAreRefusedNamingThem) {
+    struct TCase {
+        int Layer;
+        double Elevation;
+        const char* Message;
+    };
+    const TCase cases[] = {
+        {2, 0.8, "Reinforcement layers 2 and 3 lie at one elevation"},
+        {2, 0.7, "Reinforcement layer 3 lies below layer 2"},
+        {0, -0.2, "Reinforcement layer 1 lies below the base of the wall"},
+        {3, 3.8, "Reinforcement layer 4 lies above the top of the wall"},
+    };
+    Engine->AnalyzePanel(*Panel);
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Message);
+        TLayer& layer = *Panel->Layers()[static_cast<std::size_t>(c.Layer)];
+        const double sound = layer.Elevation();
+        layer.SetElevation(c.Elevation);
+        const TSnapshot before = Snapshot(*Panel);
+        const std::string stored = StoredStatus(*Panel);
+        try {
+            Engine->AnalyzePanel(*Panel);
+            ADD_FAILURE() << "no exception";
+        } catch (const TKeltoException& e) {
+            EXPECT_STREQ(e.what(), c.Message);
+        }
+        EXPECT_EQ(Snapshot(*Panel), before);
+        EXPECT_EQ(StoredStatus(*Panel), stored);
+        layer.SetElevation(sound);
+    }
+    // A layer at the very top still takes half the gap below it.
+    Panel->Layers()[3]->SetElevation(3.6);
+    EXPECT_NO_THROW(Engine->AnalyzePanel(*Panel));
+}
+
+// Guards "no demand" against a NaN or a failing 0: with no soil weight and
+// no load nothing pushes on the block or hangs on a layer, so every demand
+// is 0 and each check holds, +infinity. Before, sliding (0 / 0), overturning
+// (0 / 0), bearing (e = L0 / 2 - 0 / 0) and pullout (0 / 0) were NaN and
+// failed. The geometric checks and the facing's own weight stay.
+TEST_F(AS4678InputsTest, NothingToCarryPassesEveryDemand) {
+    Wall->ReinforcedWallSoil()->SetUnitWeight(0);
+    Wall->RetainedWallSoil()->SetUnitWeight(0);
+    Panel->SetLiveLoad(0);
+    Panel->SetDeadLoad(0);
+    Engine->AnalyzePanel(*Panel);
+    int checks = 0;
+    for (const auto& r : Panel->AnalysisResults()) {
+        const std::string& term = r->WallCriteria()->Criteria()->Term();
+        if (term.rfind("CDR", 0) != 0) continue;
+        SCOPED_TRACE(term + " " + std::to_string(r->LayerNumber()));
+        ++checks;
+        EXPECT_EQ(r->TestResult(), kInf);
+        EXPECT_TRUE(r->Pass());
+    }
+    // Sliding, overturning, two bearing checks; four layers of tension,
+    // pullout and connection, three of internal sliding; bulging.
+    EXPECT_EQ(checks, 20);
+}
+
+// A depth worked out as a difference of elevations rounds to 0 before it
+// divides: a panel 3.3 high with a 0.1 coping outside it (3.2 less 4.4e-16
+// in floating point) embedded 3.2 is embedded over its whole height, not by
+// a ratio of -7.2e15.
+TEST_F(AS4678InputsTest, AnEmbedmentOfTheWholeHeightIsNoHugeRatio) {
+    Panel->SetTop(3.3);
+    Panel->SetBottomLeftBase(3.2);
+    Panel->SetBottomRightBase(3.2);
+    Engine->AnalyzePanel(*Panel);
+    EXPECT_EQ(ResultOf(*Panel, "Hemb"), kInf);
 }
 
 TEST_F(AS4678InputsTest, AMissingCriterionStopsAndDropsTheRunsResults) {

@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <functional>
 #include <string>
-#include <vector>
+#include <utility>
 
 #include "domain/support/srw_const.h"
 #include "tests/analysis/as4678/as4678_fixture.h"
@@ -67,10 +66,10 @@ const TLine kStaticLines[] = {
     {98, 0, 0, 0.617834654950977},
     {99, 0, 0, 0.3192949441880501},
     {100, 0, 0, 0.5413025830745206},
-    {101, 0, 0, 284.9398019255987},
-    {102, 0, 0, 578.916636996286},
-    {103, 0, 0, 1.8597261508301923},
-    {104, 0, 0, 2.0907065258081836},
+    {101, 0, 0, 247.72614256627196},
+    {102, 0, 0, 553.2657769486761},
+    {103, 0, 0, 1.6168425136165414},
+    {104, 0, 0, 1.9980707004285887},
     {106, 1, 1, 0.5},
     {107, 1, 1, 3.35},
     {74, 1, 1, 0.2},
@@ -185,8 +184,8 @@ const TResult kStaticResults[] = {
     {atReinforced, "", "Rs", 0, 0, 1.0, false},
     {atReinforced, "External", "CDRsl", 0, 0, 1.073314932958822, true},
     {atReinforced, "External", "CDRot", 0, 0, 2.9001115217074456, true},
-    {atReinforced, "External", "CDRbc1", 0, 0, 1.8597261508301923, true},
-    {atReinforced, "External", "CDRbc2", 0, 0, 2.0907065258081836, true},
+    {atReinforced, "External", "CDRbc1", 0, 0, 1.6168425136165414, true},
+    {atReinforced, "External", "CDRbc2", 0, 0, 1.9980707004285887, true},
     {atReinforced, "Internal", "CDRto", 1, 1, 1.6622225049548873, true},
     {atReinforced, "Internal", "CDRpo", 1, 1, 8.991472738881665, true},
     {atReinforced, "Internal", "CDRis", 1, 1, 0.8384426238061427, false},
@@ -261,9 +260,9 @@ const TLine kOneLayerLines[] = {
     {98, 0, 0, 0.8103346003619682},
     {99, 0, 0, 0.611192501879039},
     {100, 0, 0, 0.7607365085214666},
-    {101, 0, 0, 392.20966655602695},
+    {101, 0, 0, 376.4242484474621},
     {102, 0, 0, 524.2219060117752},
-    {103, 0, 0, 10.7513614735753},
+    {103, 0, 0, 10.318647161388762},
     {104, 0, 0, 6.354204921354851},
     {106, 1, 2, 1.2},
     {107, 1, 2, 0.6},
@@ -288,7 +287,7 @@ const TResult kOneLayerResults[] = {
     {atReinforced, "", "Rs", 0, 0, 0.4, true},
     {atReinforced, "External", "CDRsl", 0, 0, 1.4929568616344526, true},
     {atReinforced, "External", "CDRot", 0, 0, 7.426400094010419, true},
-    {atReinforced, "External", "CDRbc1", 0, 0, 10.7513614735753, true},
+    {atReinforced, "External", "CDRbc1", 0, 0, 10.318647161388762, true},
     {atReinforced, "External", "CDRbc2", 0, 0, 6.354204921354851, true},
     {atReinforced, "Internal", "CDRto", 1, 2, 2.239087117162344, true},
     {atReinforced, "Internal", "CDRpo", 1, 2, 2.801257039454804, true},
@@ -307,14 +306,19 @@ const TResult kOneLayerResults[] = {
 //   atan(hs / 2Ht)); PH = 62.998 + 132.337 = 195.335; Wrb 5.7274, 18.3277,
 //   0.10731. Sliding through the fill governs: Rsi 245.493 (L0 cid = 6.3 of
 //   it) against Rsf 291.849, so CDRsl = 245.493 / 195.335. Pv1 462.764,
-//   Pv2 751.302, e1 0.50142, e2 0.09409, pvcap1 1123.977, pvcap2 2508.300.
+//   Pv2 751.302, e1 0.50142, e2 0.09409, so B1 = 4.2 - 2 x 0.50142 =
+//   3.19716 and B2 = 4.01181; the foundation's weight term takes B, not L0:
+//   pvcap1 957.307, pvcap2 2433.883.
 //   Connection: N = 0.3 x 5.7 x 19.6 = 33.516 at the bottom layer, past
 //   LoadIP2, T = 20 x 0.9 x 1.1 = 19.8; N = 28.812 at the second,
 //   T = (14 + 18.812 x 6 / 20) x 0.99 = 19.447164; N = 7.644 at the top,
 //   T = (8 + 7.644 x 0.6) x 0.99 = 12.460536.
 //   Bottom layer: Fg 36.9039 (Ac 0.6, D 5.6, divided by RC 0.9), AC 212.733
 //   (La 3.75191, d = 5.7 + hs), PaH1 173.426, Vv1 21.428, R's 117.103;
-//   bulging PaHb = 2.92525 once the four layers above take their share.
+//   bulging: the face takes PqHb + PsHb = 63.8626 + 128.0799 = 191.9425 per
+//   metre of wall, the four layers above 0.9 x their Fg = 170.1155 of it,
+//   so PaHb = 21.8270 and CDRbulg = 21.4284 / 21.8270 = 0.98174.
+// The reference script works the same panel (CLASS_A) and prints the checks.
 const TResult kClassAResults[] = {
     {atCommon, "", "Hemb", 0, 0, 0.07272727272727274, false},
     {atReinforced, "", "L/H Ratio", 0, 0, 0.711864406779661, true},
@@ -323,8 +327,8 @@ const TResult kClassAResults[] = {
     {atReinforced, "", "Rs", 0, 0, 1.3999999999999995, false},
     {atReinforced, "External", "CDRsl", 0, 0, 1.2567761679285914, true},
     {atReinforced, "External", "CDRot", 0, 0, 2.552505996406687, true},
-    {atReinforced, "External", "CDRbc1", 0, 0, 2.428835601337409, true},
-    {atReinforced, "External", "CDRbc2", 0, 0, 3.338605771888398, true},
+    {atReinforced, "External", "CDRbc1", 0, 0, 2.068673009702432, true},
+    {atReinforced, "External", "CDRbc2", 0, 0, 3.2395553796462266, true},
     {atReinforced, "Internal", "CDRto", 1, 1, 0.5348398753924369, false},
     {atReinforced, "Internal", "CDRpo", 1, 1, 5.764526086518628, true},
     {atReinforced, "Internal", "CDRis", 1, 1, 0.7987923804261148, false},
@@ -344,7 +348,7 @@ const TResult kClassAResults[] = {
     {atReinforced, "Internal", "CDRto", 5, 23, 0.46531069159142013, false},
     {atReinforced, "Internal", "CDRpo", 5, 23, 0.3836666217253199, false},
     {atReinforced, "Local", "CDRconn", 5, 23, 0.3648733669325315, false},
-    {atReinforced, "Local", "CDRbulg", 1, 1, 7.325335376392684, true},
+    {atReinforced, "Local", "CDRbulg", 1, 1, 0.9817403949202138, false},
 };
 
 class AS4678ReinforcedTest : public TAS4678Fixture {};
@@ -400,68 +404,104 @@ TEST_F(AS4678ReinforcedTest, AClassAStructureOnCohesiveFillUnderASlope) {
 
 // No factor of safety is printed below 0. The fixture's level panel
 // (Ht 3.6, units 0.3 deep battered 4 degrees, internal plane at 54.9
-// degrees):
-//  - its top layer at 2.6 m cut to 1.0 m ends 1.0 - 0.3 - 2.6 / tan 54.9 +
-//    2.6 tan 4 = -0.94 m beyond the plane: no anchorage, so La, the pullout
-//    capacity and the factor are 0; the overburden is the depth below the
-//    level top, 3.6 - 2.6 = 1.0;
-//  - with a reduction factor RC of 0.1 the layers above the bottom one
-//    carry ten times their share of the face pressure, more than the whole
-//    face takes from the bottom layer up: the bulging demand is below 0
-//    (and stays so), which is no factor: 0, and the check fails.
+// degrees): its top layer at 2.6 m cut to 1.0 m ends 1.0 - 0.3 - 2.6 /
+// tan 54.9 + 2.6 tan 4 = -0.94 m beyond the plane: no anchorage, so La, the
+// pullout capacity and the factor are 0; the overburden is the depth below
+// the level top, 3.6 - 2.6 = 1.0.
 TEST_F(AS4678ReinforcedTest, NoFactorIsBelowZero) {
-    struct TLine {
-        int Eq;
-        int Layer;
-        double Value;
-    };
-    struct TCase {
-        const char* Name;
-        std::function<void()> Arrange;
-        std::vector<TLine> Lines;
-        std::vector<int> Negative; // signed demands, on the bottom layer
-        const char* Term;
-        int Layer;
-    };
-    const TCase cases[] = {
-        {"top layer ending in front of the failure plane",
-         [&] { Panel->Layers()[3]->SetWidth(1.0); },
-         {{110, 4, 0.0}, {112, 4, 0.0}, {113, 4, 0.0}, {111, 4, 1.0}},
-         {},
-         "CDRpo",
-         4},
-        {"layers carrying more than the face pressure",
-         [&] { Criterion(atCommon, "", "RC")->SetTestValue(0.1); },
-         {{138, 1, 0.0}},
-         {136},
-         "CDRbulg",
-         1},
-    };
+    Panel->Layers()[3]->SetWidth(1.0);
     Engine->SetIncludeDetailedCalcs(true);
-    for (const TCase& c : cases) {
-        SCOPED_TRACE(c.Name);
-        c.Arrange();
-        Engine->AnalyzePanel(*Panel);
-        const auto line = [&](int eq, int layer) {
-            for (const auto& l : Panel->CalcDetails())
-                if (l->EqNumber() == eq && l->LayerNumber() == layer) return l->Value();
-            ADD_FAILURE() << "no line " << eq;
-            return std::nan("");
-        };
-        for (const TLine& l : c.Lines) {
-            EXPECT_TRUE(Near(line(l.Eq, l.Layer), l.Value)) << l.Eq;
-            EXPECT_FALSE(std::signbit(line(l.Eq, l.Layer))) << l.Eq;
-        }
-        for (int eq : c.Negative) EXPECT_LT(line(eq, 1), 0.0) << eq;
-        const TAnalysisResult* r = nullptr;
-        for (const auto& result : Panel->AnalysisResults())
-            if (result->WallCriteria()->Criteria()->Term() == c.Term && result->LayerNumber() == c.Layer)
-                r = result.get();
-        ASSERT_NE(r, nullptr);
-        EXPECT_EQ(r->TestResult(), 0.0);
-        EXPECT_FALSE(std::signbit(r->TestResult()));
-        EXPECT_FALSE(r->Pass());
+    Engine->AnalyzePanel(*Panel);
+    const auto line = [&](int eq, int layer) {
+        for (const auto& l : Panel->CalcDetails())
+            if (l->EqNumber() == eq && l->LayerNumber() == layer) return l->Value();
+        ADD_FAILURE() << "no line " << eq;
+        return std::nan("");
+    };
+    const std::pair<int, double> lines[] = {{110, 0.0}, {112, 0.0}, {113, 0.0}, {111, 1.0}};
+    for (const auto& [eq, value] : lines) {
+        EXPECT_TRUE(Near(line(eq, 4), value)) << eq;
+        EXPECT_FALSE(std::signbit(line(eq, 4))) << eq;
     }
+    const TAnalysisResult* r = nullptr;
+    for (const auto& result : Panel->AnalysisResults())
+        if (result->WallCriteria()->Criteria()->Term() == "CDRpo" && result->LayerNumber() == 4) r = result.get();
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->TestResult(), 0.0);
+    EXPECT_FALSE(std::signbit(r->TestResult()));
+    EXPECT_FALSE(r->Pass());
+}
+
+// Guards bulging against taking the layers' forces per metre of
+// reinforcement (Fg, the share over the coverage RC) from the face pressure
+// per metre of wall: the verdict then turned with the coverage, 0.58 FAIL at
+// 1.0, 1.03 PASS at 0.8, a demand below 0 (printed as a failing 0) at 0.6.
+// The fixture's level panel by hand (Ht 3.6, bottom layer at 0.2, cos(delta_i
+// - omega) = cos(20.463 - 4) = 0.959003, Kaint 0.261877, qdr 15, qd 0 beyond
+// twice the height, ql 10, gamma_i 19, Gdo 1.25, Glo 1.5):
+//   face: PqHb = 0.959003 x (1.25 x 15 + 1.5 x 10) x 0.261877 x 3.4 = 28.8184
+//         PsHb = 0.959003 x 3.4^2 x 0.261877 / 2 x 1.25 x 19 = 34.4754
+//   per metre of wall, the layers above take 0.959003 x (1.25 x 19 x D + 15)
+//   x 0.261877 x Ac: 14.1188 (Ac 0.7, D 2.75), 13.8583 (0.9, 1.95) and
+//   12.3609 (1.5, 0.75), together 40.3380, whatever RC; so
+//   PaHb = 63.2938 - 40.3380 = 22.9559 at every coverage, against the facing
+//   (tan 30 x 3.4 x 19.6 x 0.3 + 5) x 0.8 x 1.0 = 13.2339: 0.576493, FAIL.
+// The bottom layer's own force still takes the coverage: Fg = 11.8743 / RC,
+// so CDRto = 19.737675 / Fg = 1.662223 x RC.
+TEST_F(AS4678ReinforcedTest, BulgingDoesNotDependOnTheCoverage) {
+    Engine->SetIncludeDetailedCalcs(true);
+    for (const double rc : {1.0, 0.8, 0.6, 0.1}) {
+        SCOPED_TRACE("RC " + std::to_string(rc));
+        Criterion(atCommon, "", "RC")->SetTestValue(rc);
+        EXPECT_TRUE(Engine->AnalyzePanel(*Panel));
+        for (const auto& l : Panel->CalcDetails()) {
+            if (l->EqNumber() == 136) {
+                EXPECT_TRUE(Near(l->Value(), 22.955871130928053));
+            }
+        }
+        for (const auto& r : Panel->AnalysisResults()) {
+            const std::string& term = r->WallCriteria()->Criteria()->Term();
+            if (term == "CDRbulg") {
+                EXPECT_TRUE(Near(r->TestResult(), 0.5764934464839966));
+                EXPECT_FALSE(r->Pass());
+            }
+            if (term == "CDRto" && r->LayerNumber() == 1) {
+                EXPECT_TRUE(Near(r->TestResult(), 1.6622225049548873 * rc));
+            }
+        }
+    }
+}
+
+// Guards the self-weight term of the reinforced bearing capacity against
+// taking the whole base L0 while the capacity is per the effective width B.
+// The fixture's level panel at the smaller vertical load, by hand:
+//   foundation phi_fd = atan(0.85 tan 26) = 22.518 degrees (tan 0.414573),
+//   c = 0.7 x 10 = 7, gamma_f 19, He 0.4;
+//   Nq = e^(pi 0.414573) tan^2(45 + 11.259) = 8.24397,
+//   Nc = (8.24397 - 1) / 0.414573 = 17.47333, Ngamma = 2 x 9.24397 x
+//   0.414573 = 7.66459;
+//   Pv1 = 153.216, e1 = 2.8 / 2 - (233.7874 - 80.6133) / 153.216 = 0.400273,
+//   B1 = 2.8 - 2 x 0.400273 = 1.999454;
+//   r = 1 - 59.1804 / (153.216 + 1.999454 x 7 / 0.414573) = 0.683488,
+//   zeta_q = r^2 = 0.467155, zeta_gamma = r^3 = 0.319295,
+//   zeta_c = 0.467155 - 0.532845 / (0.414573 x 17.47333) = 0.393598;
+//   pvcap1 = (19 x 1.999454 x 7.66459 x 0.319295 / 2 + 7 x 17.47333 x
+//   0.393598 + 19 x 0.4 x 8.24397 x 0.467155) x 1.999454 x 1.0
+//   = (46.4854 + 48.1423 + 29.2692) x 1.999454 = 247.7261,
+//   CDRbc1 = 247.7261 / 153.216 = 1.616843 (with L0 the first term was
+//   65.0973 and the ratio 1.859726).
+TEST_F(AS4678ReinforcedTest, TheFoundationWeightBearsOverTheEffectiveWidth) {
+    Engine->SetIncludeDetailedCalcs(true);
+    EXPECT_TRUE(Engine->AnalyzePanel(*Panel));
+    const auto line = [&](int eq) {
+        for (const auto& l : Panel->CalcDetails())
+            if (l->EqNumber() == eq) return l->Value();
+        ADD_FAILURE() << "no line " << eq;
+        return std::nan("");
+    };
+    EXPECT_TRUE(Near(line(93), 1.9994540503557499));
+    EXPECT_TRUE(Near(line(101), 247.72614256627196));
+    EXPECT_TRUE(Near(line(103), 1.6168425136165414));
 }
 
 TEST_F(AS4678ReinforcedTest, APanelWithoutLayersCannotBeAnalysedAsReinforced) {

@@ -398,6 +398,10 @@ const TFaultCase kFaults[] = {
          Overflowing(w, b);
          b.SetDeadLoad(1e308);
          Degenerate(w, a);
+         // Under the plumb face the degenerate panel leaves, the good panel's
+         // last slices at two entry points dip steeply and its seismic trial
+         // factor swings for more than 100 repetitions; three settle.
+         c.SetICSEntryPoints(3);
          return std::vector<TWallPanel*>{&c, &a, &b};
      },
      kZeroFactor},

@@ -314,7 +314,7 @@ double TReference::MAlpha(int rp, int ep, int crs, int w) {
         ++Branches.MAlphaReinforced;
         phi = phi_i;
     }
-    return std::cos(alpha) + std::sin(alpha * std::tan(phi)) / FSTarget;
+    return std::cos(alpha) + std::sin(alpha) * std::tan(phi) / FSTarget;
 }
 
 double TReference::FR(int rp, int ep, int crs, int w) {

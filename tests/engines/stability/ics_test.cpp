@@ -58,14 +58,14 @@ struct TCircleCase {
 // layer below course 3 supplies the facing values (no shear capacity).
 // (2, 3, 4): the unit's own shear values.
 const TCircleCase kCircles[] = {
-    {1, 2, 1, 0.0, 5.079456865650379, 5.0794568656503785, 116.90495329572789, 145.9376092240542, 0.0,
-     13.233273793245095, 1.361540965801968},
-    {3, 1, 2, -0.72578818030583, 4.436881248358205, 4.300979842682386, 93.93177731371591, 100.78036967695354,
-     19.69042044684473, 15.389991739187321, 1.4463772085269295},
-    {2, 2, 3, -0.31969382434763977, 6.194458759999881, 5.804879237336266, 100.99301661052819, 124.75702172038915, 0.0,
-     0.0, 1.2353034487672057},
-    {2, 3, 4, -0.28348623973671544, 9.21291076716376, 8.619057059288176, 101.08865788160594, 145.48011865744482, 0.0,
-     14.095217998057057, 1.5785681598661143},
+    {1, 2, 1, 0.0, 5.079456865650379, 5.0794568656503785, 116.90495329572789, 147.78293663177692, 0.0,
+     13.233273793245095, 1.3773258179891519},
+    {3, 1, 2, -0.72578818030583, 4.436881248358205, 4.300979842682386, 93.93177731371591, 102.7278280876963,
+     19.69042044684473, 15.389991739187321, 1.467109898426308},
+    {2, 2, 3, -0.31969382434763977, 6.194458759999881, 5.804879237336266, 100.99301661052819, 125.92431932358511, 0.0,
+     0.0, 1.246861649941625},
+    {2, 3, 4, -0.28348623973671544, 9.21291076716376, 8.619057059288176, 101.08865788160594, 146.12940261704767, 0.0,
+     14.095217998057057, 1.584991075880721},
 };
 
 TEST_F(ICSTest, SingleCirclesMatchTheFormulas) {
@@ -105,12 +105,12 @@ TEST_F(ICSTest, ACircleWithoutLayersOrFacingShear) {
     ICS->SetSeismic(false);
     ICS->FSTarget = 1.4;
     const TCircleCase bare[] = {
-        {1, 2, 1, 0.0, 4.258793583920536, 4.258793583920536, 105.47858114722267, 113.99317065783677, 0.0,
-         13.233273793245093, 1.0807233982293503},
-        {2, 2, 3, -0.31969382434763977, 5.203367556324496, 4.815932985400553, 92.33177051727469, 96.48312309632284, 0.0,
-         14.825267243241164, 1.0449612582515295},
-        {3, 3, 6, -0.4920689529732441, 11.045040228529079, 10.060749098976274, 81.70011253997359, 120.83922623115856,
-         0.0, 12.568075946956938, 1.4790582592164154},
+        {1, 2, 1, 0.0, 4.258793583920536, 4.258793583920536, 105.47858114722267, 116.20799585168982, 0.0,
+         13.233273793245093, 1.1017212649977863},
+        {2, 2, 3, -0.31969382434763977, 5.203367556324496, 4.815932985400553, 92.33177051727469, 97.89209821637598, 0.0,
+         14.825267243241164, 1.060221174877839},
+        {3, 3, 6, -0.4920689529732441, 11.045040228529079, 10.060749098976274, 81.70011253997359, 121.22513617516286,
+         0.0, 12.568075946956938, 1.4837817526365191},
     };
     for (const TCircleCase& c : bare) {
         SCOPED_TRACE("circle " + std::to_string(c.rp) + "," + std::to_string(c.ep) + "," + std::to_string(c.crs));
@@ -126,9 +126,46 @@ TEST_F(ICSTest, ACircleWithoutLayersOrFacingShear) {
     ICS->SetSeismic(true);
     ICS->FSTarget = 1.2;
     EXPECT_TRUE(Near(ICS->SumFS(2, 2, 3), 72.43115684398182));
-    EXPECT_TRUE(Near(ICS->SumFR(2, 2, 3), 94.45522022269873));
+    EXPECT_TRUE(Near(ICS->SumFR(2, 2, 3), 95.64404339767512));
     EXPECT_TRUE(Near(ICS->SumDynFS(2, 2, 3), 10.769168548794976));
-    EXPECT_TRUE(Near(ICS->FSics(2, 2, 3), 1.1352746491890409));
+    EXPECT_TRUE(Near(ICS->FSics(2, 2, 3), 1.149563333390264));
+}
+
+// Guards Bishop's m-alpha, cos(alpha) + sin(alpha) tan(phi) / F, against
+// the sine of the product alpha tan(phi), which is some 10 % off on a slice
+// this steep. A level, unbattered wall 3.0 high without layers, retained soil
+// at 30 degrees, 10 kPa dead load from the face, no live load, one slice per
+// circle, five entry points and a centre step of a whole chord:
+//   entry 1 at (6.0 / 5, 3.0) = (1.2, 3.0); exit at (0, 0); chord 3.23110;
+//   radius point 3 moves the centre 2 chords along the bisector (slope
+//   -0.4) from (0, 1.74) to (-6.0, 4.14); R^2 = 36 + 4.14^2 = 53.1396;
+//   the slice base at x = 1.2 is 4.14 - sqrt(53.1396 - 7.2^2) = 3.0, so
+//   tan(alpha) = 3.0 / 1.2 = 2.5, alpha = 68.199 degrees; the slice holds no
+//   soil (ground and base both at 3.0) and the dead load 10 x 1.2 = 12.
+//   m-alpha = 0.371391 + 0.928477 x 0.577350 / 1.3 = 0.783742
+//   (the product form gives 0.371391 + sin(1.190290 x 0.577350) / 1.3 =
+//   0.859380);
+//   SumFR = 12 / 0.783742 x 0.577350 = 8.839907 (8.061862 by the product);
+//   SumFS = 12 x sin(alpha) = 11.141720.
+TEST_F(ICSTest, ASteepSliceTakesBishopsMAlpha) {
+    Wall->WallSRWUnit()->SetBatter(0.0);
+    Wall->RetainedWallSoil()->SetFrictionAngle(30);
+    Panel->ClearLayers();
+    Panel->SetUpperSlopeAngle(0.0);
+    Panel->SetUpperSlopeCrest(0.0);
+    Panel->SetDeadLoad(10.0);
+    Panel->SetDeadOffset(0.0);
+    Panel->SetLiveLoad(0.0);
+    Panel->SetICSEntryPoints(5);
+    Panel->SetWedges(1);
+    Panel->SetSearchLimit(1);
+    ICS->Initialize(*Wall, *Panel);
+    ICS->SetSeismic(false);
+    ICS->FSTarget = 1.3;
+    EXPECT_TRUE(Near(ICS->XCircle(3, 1, 1), -6.0));
+    EXPECT_TRUE(Near(ICS->YCircle(3, 1, 1), 4.14));
+    EXPECT_TRUE(Near(ICS->SumFS(3, 1, 1), 11.141720290623113));
+    EXPECT_TRUE(Near(ICS->SumFR(3, 1, 1), 8.839906898984953));
 }
 
 TEST_F(ICSTest, PulloutGovernsAStrongLayer) {
@@ -137,7 +174,7 @@ TEST_F(ICSTest, PulloutGovernsAStrongLayer) {
     ICS->SetSeismic(false);
     ICS->FSTarget = 1.4;
     EXPECT_TRUE(Near(ICS->SumFGrid(3, 1, 2), 75.07372298059252));
-    EXPECT_TRUE(Near(ICS->FSics(3, 1, 2), 2.0359892026530186));
+    EXPECT_TRUE(Near(ICS->FSics(3, 1, 2), 2.056721892552397));
 }
 
 TEST_F(ICSTest, SeismicCircleDropsTheLiveLoadAndAddsTheSliceMoments) {
@@ -148,15 +185,15 @@ TEST_F(ICSTest, SeismicCircleDropsTheLiveLoadAndAddsTheSliceMoments) {
     ICS->SetSeismic(true);
     ICS->FSTarget = 1.2;
     EXPECT_TRUE(Near(ICS->SumFS(3, 1, 2), 75.57487893927545));
-    EXPECT_TRUE(Near(ICS->SumFR(3, 1, 2), 84.48140242472347));
+    EXPECT_TRUE(Near(ICS->SumFR(3, 1, 2), 86.04348853654177));
     EXPECT_TRUE(Near(ICS->SumFGrid(3, 1, 2), 19.69042044684473));
     EXPECT_TRUE(Near(ICS->FacingForces(3, 1, 2), 15.389991739187321));
     EXPECT_TRUE(Near(ICS->SumDynFS(3, 1, 2), 8.386594676470581));
-    EXPECT_TRUE(Near(ICS->FSics(3, 1, 2), 1.424008053478626));
+    EXPECT_TRUE(Near(ICS->FSics(3, 1, 2), 1.4426128497565864));
     // Back to the static pass: nothing of the seismic one remains.
     ICS->SetSeismic(false);
     ICS->FSTarget = 1.4;
-    EXPECT_TRUE(Near(ICS->FSics(3, 1, 2), 1.4463772085269295));
+    EXPECT_TRUE(Near(ICS->FSics(3, 1, 2), 1.467109898426308));
 }
 
 struct TExpectedCourse {
@@ -164,14 +201,14 @@ struct TExpectedCourse {
     int crs, ep, rp;
 };
 
-// The recorded repetition ran at 1.0657459137581609; its lowest becomes the
+// The recorded repetition ran at 1.0923358007884514; its lowest becomes the
 // panel's trial factor.
 const TExpectedCourse kStaticSearch[] = {
-    {1.0613664097641362, 3, 1, 3},  {1.0782133237172047, 7, 1, 3}, {1.292176564623596, 1, 2, 1},
-    {1.3360273450579891, 8, 1, 3},  {1.349106100691373, 4, 1, 1},  {1.366735186659546, 2, 1, 3},
-    {1.406133114785601, 9, 1, 3},   {1.4809313876703358, 5, 2, 2}, {1.4809373954490657, 12, 1, 3},
-    {1.5531276440654405, 10, 1, 1}, {1.5818306108946698, 6, 1, 3}, {1.9866088633003656, 13, 1, 3},
-    {1.998549569050218, 11, 1, 1},  {2.303413808570317, 14, 1, 3}, {2.7942428185590513, 15, 1, 1},
+    {1.0887280643760717, 3, 1, 3},  {1.097993532908981, 7, 1, 3},  {1.3155651535120916, 1, 2, 1},
+    {1.3540674887973667, 8, 1, 3},  {1.3755302352182297, 4, 2, 3}, {1.395774924713692, 2, 1, 3},
+    {1.4224776880573908, 9, 1, 3},  {1.492648520513114, 12, 1, 3}, {1.4973601744767913, 5, 2, 2},
+    {1.5691628838574554, 10, 1, 1}, {1.603986101397018, 6, 1, 3},  {1.9969903071261528, 13, 1, 3},
+    {2.012671068547971, 11, 1, 1},  {2.312607850983419, 14, 1, 3}, {2.8025177204298926, 15, 1, 1},
 };
 
 TEST_F(ICSTest, StaticSearchRecordsTheLowestCirclePerCourse) {
@@ -190,23 +227,23 @@ TEST_F(ICSTest, StaticSearchRecordsTheLowestCirclePerCourse) {
         EXPECT_FALSE(r.IsGlobal());
         EXPECT_EQ(r.WallCriteria()->Criteria()->Term(), "FSics");
     }
-    EXPECT_TRUE(Near(Panel->FSTarget(), 1.0613664097641362));
+    EXPECT_TRUE(Near(Panel->FSTarget(), 1.0887280643760717));
     // The lowest is below the criterion of 1.3.
     EXPECT_EQ(Panel->Status(), "FAIL");
     // A recorded result re-derives its circle, as the drawings do.
     const TStabilityResult& worst = *results[0];
     ICS->Initialize(*Wall, *Panel);
     ICS->SetSeismic(false);
-    ICS->FSTarget = 1.0657459137581609;
+    ICS->FSTarget = 1.0923358007884514;
     EXPECT_EQ(ICS->FSics(worst.RadiusPoint(), worst.EntryPoint(), worst.ExitPoint()), worst.TestResult());
 }
 
 const TExpectedCourse kSeismicSearch[] = {
-    {1.034711197883788, 3, 1, 3},   {1.08276779648921, 7, 1, 3},    {1.29496550650479, 4, 2, 3},
-    {1.300432538685258, 1, 2, 1},   {1.374584270487567, 8, 1, 3},   {1.382947696966869, 2, 1, 3},
-    {1.4028944062761906, 5, 2, 2},  {1.4315390568814863, 12, 1, 3}, {1.4434019403414962, 9, 1, 3},
-    {1.5991647870102152, 10, 1, 1}, {1.6066488317474479, 6, 1, 3},  {1.8918333255349338, 11, 2, 1},
-    {2.0350107152085832, 13, 1, 3}, {2.377106766109013, 14, 1, 3},  {2.941988537308268, 15, 1, 1},
+    {1.0584258569740779, 3, 1, 3},  {1.1000928998265318, 7, 1, 3}, {1.3096867226263826, 4, 2, 3},
+    {1.321038207675699, 1, 2, 1},   {1.39023273703704, 8, 1, 3},   {1.4082992551014852, 2, 1, 3},
+    {1.4170157579938163, 5, 2, 2},  {1.441220575980825, 12, 1, 3}, {1.4574293633004796, 9, 1, 3},
+    {1.6126613053692682, 10, 1, 1}, {1.625368863976799, 6, 1, 3},  {1.8997961395323595, 11, 2, 1},
+    {2.0434815744984522, 13, 1, 3}, {2.384530013512129, 14, 1, 3}, {2.94862397654288, 15, 1, 1},
 };
 
 TEST_F(ICSTest, SeismicSearchFollowsTheStaticResults) {
@@ -228,8 +265,8 @@ TEST_F(ICSTest, SeismicSearchFollowsTheStaticResults) {
         EXPECT_EQ(r.EntryPoint(), e.ep);
         EXPECT_EQ(r.RadiusPoint(), e.rp);
     }
-    EXPECT_TRUE(Near(Panel->FSTarget(), 1.0613664097641362));
-    EXPECT_TRUE(Near(Panel->FSSeismic(), 1.034711197883788));
+    EXPECT_TRUE(Near(Panel->FSTarget(), 1.0887280643760717));
+    EXPECT_TRUE(Near(Panel->FSSeismic(), 1.0584258569740779));
 }
 
 TEST_F(ICSTest, WithoutSeismicLoadingOnlyTheStaticPassRuns) {
@@ -272,7 +309,7 @@ TEST_F(ICSTest, APanelIsJudgedAgainstTheMinimumOfItsOwnAnalysisType) {
 }
 
 TEST_F(ICSTest, AFailOnEntryStays) {
-    // Below the lowest factor (1.06) every course passes.
+    // Below the lowest factor (1.09) every course passes.
     TAnalysisEngine::FindFactor(*Wall, atReinforced, "Stability", "FSics")->SetTestValue(1.0);
     Panel->SetStatus("FAIL");
     ICS->ExecuteICS(*Panel);

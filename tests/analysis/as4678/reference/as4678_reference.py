@@ -139,6 +139,16 @@ def inputs(p, F):
     return v, F2
 
 
+def ratio(capacity, demand):
+    """A capacity over its demand. A demand the statics make 0 or less is no
+    demand: the check holds, +infinity. A negative quotient is no factor."""
+    if math.isnan(capacity) or math.isnan(demand):
+        return math.nan
+    if demand <= 0:
+        return math.inf
+    return max(0.0, capacity / demand)
+
+
 def inclination(h, vload, b, c, tf, nc):
     if tf == 0:
         return 1.0, 1 - 2 * h / (b * c * nc), 1.0, c == 0
@@ -234,7 +244,7 @@ def reinforced(p, F=FACTORS):
     Vmin = PqvMin + Ps1vMin + Ps2vMin
     Rsi = (L0 * v["cid"] + math.tan(v["phi_id"]) * Vmin) * eta
     Rsf = (L0 * v["cfdsl"] + math.tan(v["phi_fd"]) * Vmin) * eta
-    sl = min(Rsi, Rsf) / PH
+    sl = ratio(min(Rsi, Rsf), PH)
     for eq, val in zip(range(65, 71), (PqvMin, PqvMax, Ps1vMin, Ps1vMax, Ps2vMin, Ps2vMax)):
         rec.line(eq, val)
     rec.line(75, Rsi)
@@ -255,7 +265,7 @@ def reinforced(p, F=FACTORS):
     Mr = Wrb1 * y1 + Wrb2 * y2 + Wrb3 * y3
     MrMin = (PqvMin * yqv + Ps1vMin * ys1v + Mr * Gdr) * eta
     MrMax = (PqvMax * yqv + Ps1vMax * ys1v + Mr * Gdo) * eta
-    ot = MrMin / Mo
+    ot = ratio(MrMin, Mo)
     for eq, val in zip(range(78, 89), (yqh, ysh, Mo, yqv, ys1v, y1, y2, y3, MrMin, MrMax, ot)):
         rec.line(eq, val)
     rec.result("atReinforced", "External", "CDRot", ot)
@@ -263,21 +273,28 @@ def reinforced(p, F=FACTORS):
     tf = math.tan(v["phi_fd"])
     cs = []
     for Pv, MrK in ((Vmin, MrMin), (PqvMax + Ps1vMax + Ps2vMax, MrMax)):
-        e = max(0.0, L0 / 2 - (MrK - Mo) / Pv)
+        no_load = Pv <= 0 and PH <= 0
+        # No load at all has no resultant: nothing eccentric, no inclination.
+        e = 0.0 if no_load else max(0.0, L0 / 2 - (MrK - Mo) / Pv)
         # A resultant outside the base leaves no width, no capacity and no
         # factors of one.
         B = max(0.0, L0 - 2 * e)
-        zq, zc, zg, none = (0.0, 0.0, 0.0, True) if B <= 0 else inclination(PH, Pv, B, v["cfdb"], tf, v["Nc"])
+        if no_load:
+            zq, zc, zg, none = 1.0, 1.0, 1.0, False
+        else:
+            zq, zc, zg, none = (0.0, 0.0, 0.0, True) if B <= 0 else inclination(PH, Pv, B, v["cfdb"], tf, v["Nc"])
+        # The self-weight term of the foundation acts over the effective
+        # width B, as it does for a gravity wall.
         cap = 0.0 if (none or B <= 0) else max(0.0, (
-            v["gf"] * L0 * v["Ngamma"] * zg / 2 + v["cfdb"] * v["Nc"] * zc + v["gf"] * v["He"] * v["Nq"] * zq) * B * eta)
-        cs.append((Pv, e, B, zq, zc, zg, cap))
+            v["gf"] * B * v["Ngamma"] * zg / 2 + v["cfdb"] * v["Nc"] * zc + v["gf"] * v["He"] * v["Nq"] * zq) * B * eta)
+        cs.append((Pv, e, B, zq, zc, zg, cap, no_load))
     for k, eq in enumerate(range(89, 103, 2)):
         rec.line(eq, cs[0][k])
         rec.line(eq + 1, cs[1][k])
     for k, term in enumerate(("CDRbc1", "CDRbc2")):
-        ratio = 0.0 if cs[k][2] <= 0 else cs[k][6] / cs[k][0]
-        rec.line(103 + k, ratio)
-        rec.result("atReinforced", "External", term, ratio)
+        r = math.inf if cs[k][7] else (0.0 if cs[k][2] <= 0 else cs[k][6] / cs[k][0])
+        rec.line(103 + k, r)
+        rec.result("atReinforced", "External", term, r)
     # layers
     ci = math.cos(v["delta_i"] - w)
     tbi = math.tan(v["bint"])
@@ -301,7 +318,7 @@ def reinforced(p, F=FACTORS):
             D = Ht - (Ac / 2 + TA)
         Td = ltds(r)
         Fg[j] = ci * (Gdo * gi * D + Glo * v["ql"] + Gdo * v["qd"]) * Kaint * Ac / F["RC"]
-        to = max(0.0, Td / Fg[j])
+        to = ratio(Td, Fg[j])
         for eq, val in ((106, Ac), (107, D), (74, E[j]), (105, Td), (108, Fg[j]), (109, to)):
             rec.line(eq, val, j)
         rec.result("atReinforced", "Internal", "CDRto", to, j)
@@ -313,7 +330,7 @@ def reinforced(p, F=FACTORS):
         d = Ht - E[j] + hsp
         f = r["phipull2"] if p["soils"]["REINFORCED"]["cls"] > 1 else r["phipull1"]
         AC = eta * tpi * r["Pullout"] * 2 * La * Gdr * f * (v["qdr"] + gi * d) if La > 0 else 0.0
-        po = max(0.0, AC / Fg[j]) if La > 0 else 0.0
+        po = ratio(AC, Fg[j])
         for eq, val in ((112, AC), (110, La), (111, d), (113, po)):
             rec.line(eq, val, j)
         rec.result("atReinforced", "Internal", "CDRpo", po, j)
@@ -332,7 +349,7 @@ def reinforced(p, F=FACTORS):
             Ww1 = (Ht - E[j]) * v["gu"] * Wu
             Vv1 = (math.tan(v["lu"]) * Ww1 + v["au"]) * r["phislide"] * eta
             RT1 = Rs_ + Vv1
-            isl = max(0.0, RT1 / PaH1)
+            isl = ratio(RT1, PaH1)
             for eq, val in ((114, dL), (115, Ls), (116, Lss), (117, Lb1), (118, h1), (119, Wr), (121, Qr),
                             (122, Rs_), (123, Ww1), (124, Vv1), (125, RT1), (126, PqH1), (127, PsH1), (128, PaH1),
                             (129, isl)):
@@ -341,15 +358,17 @@ def reinforced(p, F=FACTORS):
         if p["unit"]["UnitType"] == 0:
             T = tconn(r, p["unit"], Ht, E[j], eta)
             Pcon = ((Ht - E[j]) / Ht * 0.25 + 0.75) * Fg[j]
-            cs_ = max(0.0, T / Pcon)
+            cs_ = ratio(T, Pcon)
             for eq, val in ((130, (Ht - E[j]) * v["gu"] * Wu), (131, T), (132, Pcon), (133, cs_)):
                 rec.line(eq, val, j)
             rec.result("atReinforced", "Local", "CDRconn", cs_, j)
     PqHb = ci * (Gdo * v["qdr"] + Glo * v["ql"]) * Kaint * (Ht - E[0])
     PsHb = ci * (Ht - E[0]) ** 2 * Kaint / 2 * Gdo * gi
-    PaHb = PqHb + PsHb - sum(Fg[1:])
-    # The layers above may carry more than the face pressure: no factor, 0.
-    bulg = max(0.0, (math.tan(v["lu"]) * (Ht - E[0]) * v["gu"] * Wu + v["au"]) * p["reins"][0]["phislide"] * eta / PaHb)
+    # Fg is per metre of reinforcement (divided by the coverage RC); the face
+    # pressure is per metre of wall: the layers above take RC x Fg of it.
+    # What they take beyond it leaves no demand on the face, not a negative one.
+    PaHb = max(0.0, PqHb + PsHb - F["RC"] * sum(Fg[1:]))
+    bulg = ratio((math.tan(v["lu"]) * (Ht - E[0]) * v["gu"] * Wu + v["au"]) * p["reins"][0]["phislide"] * eta, PaHb)
     for eq, val in ((134, PqHb), (135, PsHb), (136, PaHb), (138, bulg)):
         rec.line(eq, val, 0)
     rec.result("atReinforced", "Local", "CDRbulg", bulg, 0)
@@ -395,7 +414,7 @@ def conventional(p, passive_on, F=FACTORS, quarrimesh_limits=None):
     Kpf = (1 + math.sin(v["phi_fd"])) / (1 - math.sin(v["phi_fd"]))
     passive = v["He"] ** 2 * Kpf / 2 * Gdo * v["gf"] if passive_on else 0.0
     PsR = Pfr + Pba + passive
-    sl = PsR / PbH
+    sl = ratio(PsR, PbH)
     for eq, val in ((15, PqH), (14, PsH), (10, PbH), (11, PqV), (12, PsV), (13, PVa), (16, PuV), (17, PV),
                     (18, Pfr), (19, Pba), (20, Kpf), (21, PsR), (22, sl)):
         rec.line(eq, val)
@@ -407,7 +426,7 @@ def conventional(p, passive_on, F=FACTORS, quarrimesh_limits=None):
     XqV = d + tw * Ht / 2 - d / 6
     MuvR = PuV * XuV
     Mr = (PqV * XqV + MuvR + PsV * XsV) * eta
-    ot = Mr / Mo
+    ot = ratio(Mr, Mo)
     for eq, val in ((28, yqh), (29, ysh), (23, XuV), (24, MuvR), (25, XsV), (26, XqV), (30, Mo), (27, Mr), (31, ot)):
         rec.line(eq, val)
     rec.result(at, "External", "CDRot", ot, limits=limits)
@@ -416,8 +435,9 @@ def conventional(p, passive_on, F=FACTORS, quarrimesh_limits=None):
     xs = d + tw * Ht / 3
     xq = d + tw * Ht / 2
     Mrbc = (PqV * xq + mu + PsV * xs) * eta
-    econ = max(0.0, d / 2 - (Mrbc - Mo) / PV)
-    Rhv = PbH / PV
+    no_load = PV <= 0 and PbH <= 0
+    econ = 0.0 if no_load else max(0.0, d / 2 - (Mrbc - Mo) / PV)
+    Rhv = 0.0 if no_load else PbH / PV
     BT = p["BaseThickness"]
     # A resultant outside the unit's base leaves no width under it and none
     # for the pad to spread: both widths 0, no capacity.
@@ -426,16 +446,27 @@ def conventional(p, passive_on, F=FACTORS, quarrimesh_limits=None):
     LB = 0.0 if no_width else BT + LB1
     B = d + 2 * BT
     Bg = min(LB, B)
-    zq, zc, zg, none = (0.0, 0.0, 0.0, True) if no_width else inclination(PbH, PV, LB, v["cfdb"],
-                                                                             math.tan(v["phi_fd"]), v["Nc"])
+    if no_load:
+        zq, zc, zg, none = 1.0, 1.0, 1.0, False
+    else:
+        zq, zc, zg, none = (0.0, 0.0, 0.0, True) if no_width else inclination(PbH, PV, LB, v["cfdb"],
+                                                                                 math.tan(v["phi_fd"]), v["Nc"])
     cap = 0.0 if (none or LB <= 0) else max(0.0, (BT * v["gf"] * v["Nq"] * zq + v["cfdb"] * v["Nc"] * zc +
                                                   v["Ngamma"] * v["gf"] * Bg / 2 * zg) * eta * LB)
-    bc = 0.0 if LB <= 0 else cap / PV
+    bc = math.inf if no_load else (0.0 if LB <= 0 else cap / PV)
     for eq, val in ((39, xu), (40, mu), (41, xs), (42, xq), (43, Mrbc), (32, B), (33, Rhv), (34, econ), (35, LB1),
                     (36, LB), (45, zq), (46, zc), (47, zg), (37, cap), (38, bc)):
         rec.line(eq, val)
     rec.result(at, "External", "CDRbc", bc, limits=limits)
     return rec, v
+
+
+def emit_results(name, rec):
+    print(f"// {name}: the checks")
+    print("const TResult kResults[] = {")
+    for at, cat, term, layer, course, val, ok in rec.results:
+        print(f'    {{{at}, "{cat}", "{term}", {layer}, {course}, {val!r}, {"true" if ok else "false"}}},')
+    print("};\n")
 
 
 def emit(name, rec):
@@ -495,6 +526,19 @@ ONE_LAYER = dict(STATIC, unit=dict(UNIT, UnitType=1), Height=1.3, layers=[(0.4, 
 OUTSIDE = dict(GRAVITY, Height=1.3, Live=5.0, Dead=10.0)
 
 
+# A taller panel (6.0 high, 5.9 without the coping) on a class A structure
+# whose reinforced fill is cohesive uncontrolled fill (32 degrees, c = 3,
+# class 3) over a 34 degree foundation, with Glr 0.5 and a coverage RC of
+# 0.9, the dead load 3 m behind the face (inside twice the height) and a 15
+# degree slope whose crest is 1.5 m back.
+CLASS_A_FACTORS = dict(FACTORS, Glr=0.5, RC=0.9)
+CLASS_A = dict(STATIC, soils=dict(SOILS, REINFORCED=dict(phi=32, g=19.0, c=3.0, cls=2),
+                                  FOUNDATION=dict(phi=34, g=19.0, c=10.0, cls=3)),
+               StructureClass=0, Height=6.0, DeadOffset=3.0, Slope=15.0, Crest=1.5,
+               layers=[(0.2, 4.2, 1), (1.0, 4.2, 5), (2.0, 4.2, 10), (3.2, 4.5, 16), (4.6, 4.5, 23)],
+               reins=[REIN] * 5)
+
+
 def slope_cases():
     print("// back-slope cases: crest, bext, hext, Lbeta, hh, bint, bcon (slope 20, bottom layer 2.8)")
     for slope, crest in ((0.0, 3.0), (20.0, 0.0), (20.0, 1.5), (20.0, 4.0), (20.0, 7.15)):
@@ -535,5 +579,7 @@ if __name__ == "__main__":
     emit("one layer behind precast panels", rec)
     rec, v = conventional(OUTSIDE, False)
     emit("gravity wall, resultant outside the base", rec)
+    rec, v = reinforced(CLASS_A, CLASS_A_FACTORS)
+    emit_results("class A structure on cohesive fill under a slope", rec)
     slope_cases()
     frictionless_foundation()

@@ -119,7 +119,8 @@ def evaluate(rp, ep, crs, target, verbose=False, seismic=False):
         Dl = dead * t if xs[w] >= dead_off else 0.0
         Ql = live * t if xs[w] >= live_off else 0.0
         a = alpha(w)
-        m = math.cos(a) + math.sin(a * math.tan(phi_r if xs[w] >= XEB else phi_i)) / target
+        # Bishop's m-alpha: cos(alpha) + sin(alpha) tan(phi) / F.
+        m = math.cos(a) + math.sin(a) * math.tan(phi_r if xs[w] >= XEB else phi_i) / target
         if seismic:
             Ql = 0.0
             phi = phi_i if bot(w) < YEB else phi_r
