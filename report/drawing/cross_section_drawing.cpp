@@ -43,6 +43,9 @@ constexpr double kChimneyClearance = 0.3048;
 constexpr int kLabelLeader = 30;
 constexpr int kLabelGap = 2;
 constexpr int kLabelInset = 20;
+// How far, in label pitches, a label may stand from its layer's line: past
+// it the leaders would cross one another into a band.
+constexpr int kLabelReach = 2;
 // The smallest part of its own fit a section is drawn at to make room for
 // its labels.
 constexpr double kLabelScaleFloor = 0.5;
@@ -212,13 +215,16 @@ void TCrossSectionDrawing::MinimumWindow(int& width, int& height) {
             if (b < aspect) need = std::max(need, (C - FFHeight * b) / (aspect - b));
         }
     }
-    // The labels stacked one above another, with their margins.
-    const int h = FCanvas->TextHeight("X");
-    const int n = static_cast<int>(spans.size());
-    const double stack = n * h + (n - 1) * kLabelGap + 2 * kLabelInset;
     // However long the labels, the picture is drawn no smaller than a third.
     const int window = byHeight ? FLHeight : FLWidth;
     (byHeight ? height : width) = static_cast<int>(std::ceil(std::min(need, 3.0 * window)));
+    // A viewer shows fewer labels where they do not all fit beside their
+    // layers; a picture has room for all of them, stacked one above another
+    // with their margins.
+    if (ThinLabels) return;
+    const int h = FCanvas->TextHeight("X");
+    const int n = static_cast<int>(spans.size());
+    const double stack = n * h + (n - 1) * kLabelGap + 2 * kLabelInset;
     height = std::max(height, static_cast<int>(std::ceil(std::min(stack, 3.0 * FLHeight))));
 }
 
@@ -793,26 +799,38 @@ void TCrossSectionDrawing::DrawReinforcement() {
 // mid-layers) would put their labels on one another. Each label is wanted
 // centred on its line; those that would overlap are stacked a line apart
 // around the middle of their lines, no higher than the drawing's top and
-// no lower than its bottom, and joined to their lines by leaders.
+// no lower than its bottom (nor over the legend), and joined to their lines
+// by leaders. With ThinLabels, where that would take a label out of the
+// drawing or more than kLabelReach lines from its layer, only every other
+// layer's label is shown, then every fourth's, counted from the lowest.
 void TCrossSectionDrawing::DrawLabels(const std::vector<TLayerLabel>& labels) {
     if (labels.empty()) return;
+    const TBox legend = IncludeLegend ? LegendBox() : TBox{};
     HFont.size = kSmallFont;
     HFont.color = clBlack;
+    HFont.bold = false;
     FCanvas->SetFont(HFont);
-    // On white: a label may stand over the ground line or a longer layer.
-    FCanvas->SetBrush({clWhite, TBrushStyle::Solid, {}});
     const int h = FCanvas->TextHeight("X");
     const int pitch = h + kLabelGap;
     // Text tops, y up: the highest and the lowest a label's top may take.
     const double highest = FYOffset - kLabelInset;
-    const double lowest = FYOffset - std::max(ScaledHeight(), FLHeight) + kLabelInset + h;
+    double lowest = FYOffset - std::max(ScaledHeight(), FLHeight) + kLabelInset + h;
+    // A label reaching over the legend's columns stands above the legend.
+    if (legend.Right > legend.Left)
+        for (const TLayerLabel& label : labels) {
+            const int left = label.xe + 2, right = left + kLabelLeader + FCanvas->TextWidth(label.text);
+            if (left < legend.Right && right > legend.Left) {
+                lowest = std::max(lowest, static_cast<double>(legend.Top + kLabelGap + h));
+                break;
+            }
+        }
 
     // Top to bottom; layers at one height keep their order.
     std::vector<std::size_t> order(labels.size());
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
     std::stable_sort(order.begin(), order.end(),
                      [&](std::size_t a, std::size_t b) { return labels[a].y > labels[b].y; });
-    const auto wanted = [&](std::size_t k) { return static_cast<double>(labels[order[k]].y + h / 2); };
+    const auto wanted = [&](std::size_t label) { return static_cast<double>(labels[label].y + h / 2); };
 
     // Runs of labels a pitch apart, each as near its wanted tops as the
     // edges allow: a run placed over the next one merges with it.
@@ -825,26 +843,54 @@ void TCrossSectionDrawing::DrawLabels(const std::vector<TLayerLabel>& labels) {
         const double n = static_cast<double>(run.count);
         run.top = std::min(highest, std::max(run.sum / n, lowest + (n - 1) * pitch));
     };
-    std::vector<TRun> runs;
-    for (std::size_t k = 0; k < order.size(); ++k) {
-        runs.push_back({k, 1, wanted(k), 0});
-        place(runs.back());
-        while (runs.size() > 1) {
-            TRun& above = runs[runs.size() - 2];
-            const TRun& below = runs.back();
-            if (below.top <= above.top - static_cast<double>(above.count) * pitch) break;
-            for (std::size_t i = 0; i < below.count; ++i)
-                above.sum += wanted(below.first + i) + static_cast<double>(above.count + i) * pitch;
-            above.count += below.count;
-            place(above);
-            runs.pop_back();
+    // shown: the labels drawn, top to bottom.
+    const auto runsOf = [&](const std::vector<std::size_t>& shown) {
+        std::vector<TRun> runs;
+        for (std::size_t k = 0; k < shown.size(); ++k) {
+            runs.push_back({k, 1, wanted(shown[k]), 0});
+            place(runs.back());
+            while (runs.size() > 1) {
+                TRun& above = runs[runs.size() - 2];
+                const TRun& below = runs.back();
+                if (below.top <= above.top - static_cast<double>(above.count) * pitch) break;
+                for (std::size_t i = 0; i < below.count; ++i)
+                    above.sum += wanted(shown[below.first + i]) + static_cast<double>(above.count + i) * pitch;
+                above.count += below.count;
+                place(above);
+                runs.pop_back();
+            }
         }
+        return runs;
+    };
+    const auto topOf = [&](const TRun& run, std::size_t i) {
+        return static_cast<int>(std::lround(run.top)) - static_cast<int>(i) * pitch;
+    };
+    const auto readable = [&](const std::vector<std::size_t>& shown, const std::vector<TRun>& runs) {
+        for (const TRun& run : runs)
+            for (std::size_t i = 0; i < run.count; ++i) {
+                const int top = topOf(run, i);
+                if (top > highest || top < lowest) return false;
+                if (std::abs(top - wanted(shown[run.first + i])) > kLabelReach * pitch) return false;
+            }
+        return true;
+    };
+
+    std::vector<std::size_t> shown;
+    std::vector<TRun> runs;
+    for (std::size_t stride = 1;; stride *= 2) {
+        shown.clear();
+        for (std::size_t k = 0; k < order.size(); ++k)
+            if ((order.size() - 1 - k) % stride == 0) shown.push_back(order[k]);
+        runs = runsOf(shown);
+        if (!ThinLabels || shown.size() <= 1 || readable(shown, runs)) break;
     }
 
+    // On white: a label may stand over the ground line or a longer layer.
+    FCanvas->SetBrush({clWhite, TBrushStyle::Solid, {}});
     for (const TRun& run : runs)
         for (std::size_t i = 0; i < run.count; ++i) {
-            const TLayerLabel& label = labels[order[run.first + i]];
-            const int labelTop = static_cast<int>(std::lround(run.top)) - static_cast<int>(i) * pitch;
+            const TLayerLabel& label = labels[shown[run.first + i]];
+            const int labelTop = topOf(run, i);
             int x = label.xe + 2;
             if (run.count > 1 || labelTop != label.y + h / 2) {
                 FCanvas->SetPen({label.color, 1, TPenStyle::Solid});
@@ -937,20 +983,10 @@ void TCrossSectionDrawing::DrawConcrete() {
     FCanvas->TextOut(mid - FCanvas->TextWidth(label) / 2, Y(tb) + 2 * h, label);
 }
 
-void TCrossSectionDrawing::DrawLegend() {
-    const int M = Margin;
-    HFont.size = kSmallFont;
-    HFont.color = clBlack;
-    HFont.bold = false;
-    FCanvas->SetFont(HFont);
-    const int h = FCanvas->TextHeight("X");
+std::vector<std::pair<std::string, TDrawColor>> TCrossSectionDrawing::LegendLines() const {
     const std::string len = " " + MeasureUnitLabel(mcmeter, false);
     const double hemb = FPanel->Hemb();
-    struct TLine {
-        std::string text;
-        TDrawColor color;
-    };
-    std::vector<TLine> lines = {
+    std::vector<std::pair<std::string, TDrawColor>> lines = {
         {"Left: " + FormatMeasure(mcmeter, 2, true, FPanel->LeftSide()) + len, clBlack},
         {"Right: " + FormatMeasure(mcmeter, 2, true, FPanel->RightSide()) + len, clBlack},
         {"Height: " + FormatMeasure(mcmeter, 2, true, FPanel->Height()) + len, clBlack},
@@ -961,18 +997,38 @@ void TCrossSectionDrawing::DrawLegend() {
         lines.push_back({"Alpha: " + FormatMeasure(mcdeg, 2, true, alpha * 180 / M_PI) + "\xC2\xB0", clPurple});
     if (FWall->CutAngle() != 0)
         lines.push_back({"Cut Angle: " + FormatMeasure(mcdeg, 2, true, FWall->CutAngle()) + "\xC2\xB0", kCutColor});
+    return lines;
+}
+
+TCrossSectionDrawing::TBox TCrossSectionDrawing::LegendBox() {
+    const int M = Margin;
+    HFont.size = kSmallFont;
+    HFont.bold = false;
+    FCanvas->SetFont(HFont);
+    const int h = FCanvas->TextHeight("X");
+    const auto lines = LegendLines();
     int widest = 0;
-    for (int i = 2; i <= 4; ++i) widest = std::max(widest, FCanvas->TextWidth(lines[i].text));
+    for (int i = 2; i <= 4; ++i) widest = std::max(widest, FCanvas->TextWidth(lines[i].first));
     const int x = FLWidth - M - widest;
     const int y1 = M + 7 * h - FLHeight;
+    return {x - M / 2, y1 + M / 2, x + widest + M / 2, M / 2 - FLHeight};
+}
+
+void TCrossSectionDrawing::DrawLegend() {
+    const TBox box = LegendBox();
+    const int M = Margin;
+    HFont.color = clBlack;
+    FCanvas->SetFont(HFont);
+    const int h = FCanvas->TextHeight("X");
     FCanvas->SetPen({clBlack, 1, TPenStyle::Solid});
     FCanvas->SetBrush({clWindow, TBrushStyle::Solid, {}});
-    FCanvas->Rectangle(x - M / 2, y1 + M / 2, x + widest + M / 2, M / 2 - FLHeight);
-    int y = y1;
-    for (const auto& line : lines) {
-        HFont.color = line.color;
+    FCanvas->Rectangle(box.Left, box.Top, box.Right, box.Bottom);
+    const int x = box.Left + M / 2;
+    int y = box.Top - M / 2;
+    for (const auto& [text, color] : LegendLines()) {
+        HFont.color = color;
         FCanvas->SetFont(HFont);
-        FCanvas->TextOut(x, y, line.text);
+        FCanvas->TextOut(x, y, text);
         y -= h;
     }
     HFont.color = clBlack;

@@ -6,6 +6,7 @@
 // courses + 1 + j. SelectedItems and SelectedItem are 0-based course indexes.
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "report/drawing/virtual_image.h"
@@ -50,6 +51,11 @@ public:
     bool IncludeLegend = true;
     // The fit keeps every layer label inside the window.
     bool FitLabels = true;
+    // A window too low for every label beside its layer shows fewer: every
+    // other layer's, then every fourth's, so no label strays from its layer
+    // and the section keeps the size the window gives it (a viewer). Off,
+    // the drawing asks for a window tall enough for them all (a picture).
+    bool ThinLabels = false;
 
     // Whether the last fit drew the section smaller than the window alone
     // allows, to make room for the labels.
@@ -101,6 +107,13 @@ private:
         TDrawColor color;
     };
     void DrawLabels(const std::vector<TLayerLabel>& labels);
+    // The legend box, logical units, window coordinates; empty without one.
+    struct TBox {
+        int Left = 0, Top = 0, Right = 0, Bottom = 0;
+    };
+    TBox LegendBox();
+    // The legend's lines with their colours.
+    std::vector<std::pair<std::string, TDrawColor>> LegendLines() const;
     int FailurePlaneEquation() const;
 
     TAnalysisEngineManager* FEngines;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "analysis/analysis_engine.h"
+#include "analysis/checks_made.h"
 #include "domain/catalogue/standard.h"
 #include "domain/project/layer.h"
 #include "domain/project/project.h"
@@ -51,8 +52,12 @@ bool WriteMinimumsPass(IReportContext& rep, bool seismic, EAnalysisType type, co
                        std::vector<TPending>& pending) {
     std::array<std::vector<TCells>, 3> groups;
     bool taken = false;
+    const std::string code = StandardCode(rep);
     ForEachCriterion(rep, [&](const TWallCriteria& wc, const TCriteria& c) {
         if (c.CriteriaType() != ctAnalysis || c.Seismic() != seismic || c.AnalysisType() != type) return;
+        // A minimum of a check no analysis of this wall makes (a block
+        // facing's connection behind precast panels) would read as met.
+        if (!MakesCheck(code, c, rep.Wall())) return;
         taken = true;
         int g = -1;
         if (c.Category() == "External")

@@ -62,6 +62,16 @@ void AddDesignScreens(std::vector<TScreen>& screens) {
                                DesignedSampleWall(c, w.Code, w.Unit);
                                return c.Main;
                            }});
+    // A 12.5 m panel with 33 layers, and gabions with their mid-layers: more
+    // labels than fit beside the section at 1024 x 768.
+    screens.push_back({"design_page_many_layers", [](TShotContext& c) -> QWidget* {
+                           ManyLayersWall(c);
+                           return c.Main;
+                       }});
+    screens.push_back({"design_page_gabion_layers", [](TShotContext& c) -> QWidget* {
+                           ManyLayersWall(c, "Generic Gabion 500", 24);
+                           return c.Main;
+                       }});
     screens.push_back({"geo_group_select", [](TShotContext& c) { return DialogShot<TGeoGroupSelectForm>(c); }});
     screens.push_back({"stations_metric", [](TShotContext& c) { return ShowStationsPage(c, false); }});
     screens.push_back({"stations_imperial", [](TShotContext& c) { return ShowStationsPage(c, true); }});

@@ -330,6 +330,41 @@ TWall* DesignedSampleWall(TShotContext& c, const std::string& code, const std::s
     return wall;
 }
 
+TWall* ManyLayersWall(TShotContext& c, const std::string& unitName, int layers) {
+    ShowWallPage(c, "NCMA3", false, 0, unitName);
+    TWall* wall = c.Project->ActiveRevision()->Walls()[0];
+    for (const double origin : {0.0, 6.0, 12.0}) {
+        TStation* s = wall->AddStation();
+        s->SetOrigin(origin);
+        s->SetTop(12.5);
+        s->SetBottom(0.0);
+    }
+    wall->SaveStations();
+    TWallsFrame* frame = c.Main->WallsFrame();
+    frame->TabControl()->SelectQuietly(6);
+    frame->TabControlChange();
+    QApplication::processEvents();
+    if (!wall->WallPanels().empty() && !wall->WallReinforcements().empty()) {
+        TWallPanel* panel = wall->WallPanels()[0];
+        panel->ClearLayers();
+        const int courses = panel->TotalCourses();
+        for (int j = 0; j < layers; ++j) {
+            TLayer* layer = panel->AddLayer();
+            // Evenly up the panel, below its top course.
+            layer->SetCourse(std::clamp((j + 1) * courses / (layers + 1), 1, std::max(1, courses - 1)));
+            layer->SetElevation(panel->ElevationAt(layer->Course()));
+            layer->SetWidth(0.7 * panel->Height());
+            layer->SetWallReinforcement(wall->WallReinforcements()[static_cast<std::size_t>(j % 2)]);
+        }
+        panel->Save();
+    }
+    SRWGlobalData().SetPanelIndex(0);
+    frame->TabControl()->SelectQuietly(8);
+    frame->TabControlChange();
+    QApplication::processEvents();
+    return wall;
+}
+
 QImage Elevation(TShotContext& c, bool stationsOnly, bool legend) {
     report::TPanelDrawing drawing;
     drawing.SetWall(DrawingWall(*c.Project));

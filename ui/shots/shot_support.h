@@ -79,6 +79,11 @@ TWall* PanelizedSampleWall(TShotContext& c, bool precast = false);
 // which the design page then shows.
 TWall* DesignedSampleWall(TShotContext& c, const std::string& code, const std::string& unitName);
 
+// A block wall 12.5 m high cut by the panels page, its first panel given 33
+// layers by hand (more labels than lines of text fit beside them), shown
+// on the design page. unitName: the facing unit of the seeded catalogue.
+TWall* ManyLayersWall(TShotContext& c, const std::string& unitName = "Generic Block 200", int layers = 33);
+
 QImage Elevation(TShotContext& c, bool stationsOnly, bool legend = false);
 
 // One page of a sample report of the drawing wall, through pdftoppm at

@@ -122,6 +122,32 @@ TEST_F(ReportVariantTest, AS4678WallPrintsFactoredSoilsCapacityRatiosAndItsClass
             for (const TPdfOutline& group : kid.kids) EXPECT_NE(group.title, "Crest Toppling") << top.title;
 }
 
+// A precast panel wall printed the minimums of the connection, facing shear
+// and crest toppling checks, which the engines make behind blocks alone
+// (and, for facing shear, not at all).
+TEST_F(ReportVariantTest, MinimumsListOnlyTheChecksTheStandardMakesForTheFacing) {
+    const struct {
+        const char* Code;
+        bool CrestToppling; // the standard has a crest toppling check
+    } standards[] = {{"NCMA3", true}, {"AASHTO", true}, {"BS8006", true}, {"AS4678", false}};
+    for (const auto& standard : standards)
+        for (const int unitType : {0, 1}) {
+            SCOPED_TRACE(std::string(standard.Code) + (unitType == 0 ? " blocks" : " precast panels"));
+            TSampleShape shape;
+            shape.Code = standard.Code;
+            shape.Panels = 1;
+            shape.UnitType = unitType;
+            TSampleReportWall sample(shape);
+            const std::string text = PdfText(Write(sample, {rsStandardInfo}, {}));
+            const bool blocks = unitType == 0;
+            EXPECT_TRUE(Has(text, "Overturning")) << text;
+            EXPECT_TRUE(Has(text, "Pullout"));
+            EXPECT_EQ(Has(text, "Connection Strength"), blocks) << text;
+            EXPECT_EQ(Has(text, "Crest Toppling"), blocks && standard.CrestToppling);
+            EXPECT_FALSE(Has(text, "Facing Shear")) << "no engine checks it";
+        }
+}
+
 TEST_F(ReportVariantTest, AS4678ClassOutsideItsRangeIsRefusedWithoutAFile) {
     TSampleShape shape;
     shape.Code = "AS4678";

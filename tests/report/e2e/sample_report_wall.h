@@ -49,6 +49,9 @@ struct TSampleShape {
     bool PlainFirst = true;
     // That panel faced with Quarrimesh (concrete behind the units) instead.
     bool Quarrimesh = false;
+    // The facing unit's family (0 blocks, 1 precast panels); the unit's
+    // sizes stay those of the block.
+    int UnitType = 0;
 };
 
 class TSampleReportWall {
@@ -136,7 +139,7 @@ private:
         auto unit = std::make_unique<TWallSRWUnit>();
         unit->SetName("Terrace Block 200");
         unit->SetSupplier("Stoneworks");
-        unit->SetUnitType(0);
+        unit->SetUnitType(Shape.UnitType);
         unit->SetHeight(0.2);
         unit->SetDepth(0.3);
         unit->SetWidth(0.45);

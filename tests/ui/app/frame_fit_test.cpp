@@ -1,6 +1,7 @@
 // The main window's fit to its screen when the window manager puts the
 // frame round the window only after it is shown, as openbox does under X:
-// a window whose frame is reported late.
+// a window whose frame is reported late, on a screen whose available area
+// is published late.
 
 #include <gtest/gtest.h>
 
@@ -39,11 +40,13 @@ TEST_F(FrameFitTest, AFrameReportedAfterTheShowIsFittedAgainUntilTheWindowIsSize
     EXPECT_FALSE(fit.FittedFrame().isNull()) << "before the show a frame is assumed";
     EXPECT_LT(window.height(), room.height());
 
-    // Shown, still without a frame: the whole room is the window's.
+    // Shown, still without a frame: the frame assumed stays, as one will
+    // come.
     window.show();
     Pump();
-    EXPECT_EQ(fit.FittedFrame(), QMargins());
-    EXPECT_EQ(window.size(), room.size());
+    const QMargins assumed = fit.FittedFrame();
+    EXPECT_FALSE(assumed.isNull());
+    EXPECT_EQ(window.size(), room.marginsRemoved(assumed).size());
 
     // The frame arrives after the show: a title bar of 30 and borders of 4.
     // The window with it is the room, its title bar on the screen.
@@ -62,6 +65,58 @@ TEST_F(FrameFitTest, AFrameReportedAfterTheShowIsFittedAgainUntilTheWindowIsSize
     Pump();
     EXPECT_EQ(window.size(), QSize(700, 500));
     EXPECT_EQ(fit.FittedFrame(), QMargins(4, 30, 4, 4));
+}
+
+// Under openbox a start could find the screen's available area not yet
+// published: the fit took the window's unbounded size, the window manager
+// centred what it first saw, and the window opened three quarters off the
+// screen, the fit then given up at the first size it had not asked for.
+TEST_F(FrameFitTest, AnAreaAndAFrameThatArriveLateAreFittedAgainAndTheWindowNeverOutgrowsItsScreen) {
+    QScreen* small = SmallScreen();
+    ASSERT_NE(small, nullptr);
+    const QRect whole = small->geometry();
+    QWidget window;
+    window.setScreen(small);
+    const QSize before = window.size();
+    ui::TScreenRoom room; // the screen reports nothing yet
+    QMargins reported;
+    ui::TFrameFit fit(
+        window, [] { return QSize(1024, 800); }, [&](const QWidget&) { return reported; },
+        [&](const QWidget&) { return room; });
+
+    fit.Fit();
+    EXPECT_EQ(window.size(), before) << "no size asked for without a screen to fit";
+
+    // The screen's size arrives, the available area not yet: the whole
+    // screen bounds the window, its assumed frame included.
+    room.Whole = whole;
+    emit small->geometryChanged(whole);
+    ASSERT_EQ(fit.FittedRoom(), whole);
+    EXPECT_TRUE(whole.contains(window.geometry().marginsAdded(fit.FittedFrame())));
+    window.show();
+    Pump();
+    EXPECT_EQ(window.size(), whole.marginsRemoved(fit.FittedFrame()).size()) << "shown, still without a frame";
+
+    // The window manager publishes the area, a panel of 30 along the
+    // bottom taken off.
+    const QRect area = whole.adjusted(0, 0, 0, -30);
+    room.Available = area;
+    emit small->availableGeometryChanged(area);
+    Pump();
+    EXPECT_EQ(fit.FittedRoom(), area);
+    EXPECT_EQ(window.size(), area.marginsRemoved(fit.FittedFrame()).size());
+
+    // Then the frame arrives: the window with its frame is the area.
+    reported = QMargins(4, 30, 4, 4);
+    FrameArrives(window);
+    Pump();
+    EXPECT_EQ(window.geometry(), area.marginsRemoved(reported));
+
+    // A size no one can have chosen by hand, larger than the screen (the
+    // unbounded size a start once took), is fitted again, not given up to.
+    window.setGeometry(QRect(whole.topLeft() + QPoint(511, 374), QSize(1024, 787)));
+    Pump();
+    EXPECT_EQ(window.geometry(), area.marginsRemoved(reported));
 }
 
 // Where the screen has room the client keeps the size it asks for and the

@@ -495,19 +495,31 @@ void TDesignController::Generate(TDesignSender sender, int bias) {
             std::string refusal;
             try {
                 Layout().ReinforceWall(&FWall, p, bias, FStartAt);
-                outcome.LaidOut = p->Status() != PanelFail;
             } catch (const TKeltoWarning& w) {
                 refusal = w.what();
             }
-            if (!outcome.LaidOut) {
+            // A refusal other than an unresolved layout leaves the panel as
+            // it was: no layout of this run. An unresolved one leaves the
+            // engine's last layout on the panel, stored and drawn: laid out,
+            // but failing, unless it placed nothing.
+            const bool unresolved = refusal == GenerationFailedMessage || (refusal.empty() && p->Status() == PanelFail);
+            const bool refused = !refusal.empty() && !unresolved;
+            if (refused)
+                outcome.Result = TGenerateResult::NotLaidOut;
+            else if (!unresolved)
+                outcome.Result = TGenerateResult::LaidOut;
+            else
+                outcome.Result = !p->Layers().empty() || p->UseConcreteRein() ? TGenerateResult::StillFails
+                                                                              : TGenerateResult::NotLaidOut;
+            if (outcome.Result != TGenerateResult::LaidOut) {
                 // A refusal before any layout says it all; an unresolved
                 // layout is told by the checks it could not meet.
-                if (refusal.empty() || refusal == GenerationFailedMessage) {
+                if (unresolved) {
                     TAnalysisEngine* engine = Analysis();
                     outcome.Reason = FailedChecksText(*p, engine ? engine->Glossary() : nullptr);
                     outcome.ChecksNamed = !outcome.Reason.empty();
                 }
-                if (outcome.Reason.empty()) outcome.Reason = refusal.empty() ? kNoLayoutText : refusal;
+                if (outcome.Reason.empty()) outcome.Reason = refused ? refusal : kNoLayoutText;
             }
             p->Save();
             outcomes.push_back(std::move(outcome));

@@ -1,6 +1,7 @@
 #include "ui/logic/design/generate_summary.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "analysis/base_glossary.h"
 #include "domain/catalogue/criteria.h"
@@ -52,6 +53,12 @@ std::string CheckText(const TWallPanel& panel, const TAnalysisResult& r, const T
     return text;
 }
 
+// "panels 1-3" as the start of a line.
+std::string Capitalised(std::string text) {
+    if (!text.empty()) text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+    return text;
+}
+
 } // namespace
 
 std::string FailedChecksText(TWallPanel& panel, const TBaseGlossary* glossary) {
@@ -100,45 +107,69 @@ std::string PanelNumbersText(const std::vector<int>& numbers) {
 }
 
 std::string GenerateSummaryText(const std::vector<TGenerateOutcome>& outcomes) {
-    std::vector<int> failed, laidOut;
-    for (const TGenerateOutcome& o : outcomes) (o.LaidOut ? laidOut : failed).push_back(o.Panel);
-    if (failed.empty()) return {};
-    std::string text = "Generate could not lay out " + PanelNumbersText(failed) + ".";
-    if (!laidOut.empty()) text += " It laid out " + PanelNumbersText(laidOut) + ".";
-    text += "\r\n";
-    // Panels that failed for the same reason share one line.
-    std::vector<std::pair<std::string, std::vector<int>>> reasons;
+    std::vector<int> notLaidOut, stillFail, laidOut;
     for (const TGenerateOutcome& o : outcomes) {
-        if (o.LaidOut) continue;
-        auto it = std::find_if(reasons.begin(), reasons.end(), [&](const auto& r) { return r.first == o.Reason; });
+        switch (o.Result) {
+        case TGenerateResult::LaidOut: laidOut.push_back(o.Panel); break;
+        case TGenerateResult::StillFails: stillFail.push_back(o.Panel); break;
+        case TGenerateResult::NotLaidOut: notLaidOut.push_back(o.Panel); break;
+        }
+    }
+    if (notLaidOut.empty() && stillFail.empty()) return {};
+    std::string text;
+    if (!notLaidOut.empty()) text = "Generate could not lay out " + PanelNumbersText(notLaidOut) + ".";
+    if (!stillFail.empty()) {
+        // A panel left with a failing layout holds layers the user sees:
+        // it was laid out, and the box says so.
+        text += text.empty() ? "Generate laid out " : " It laid out ";
+        text +=
+            PanelNumbersText(stillFail) + (stillFail.size() == 1 ? ", but it still fails." : ", but they still fail.");
+        if (!laidOut.empty())
+            text += " " + Capitalised(PanelNumbersText(laidOut)) + (laidOut.size() == 1 ? " passes." : " pass.");
+    } else if (!laidOut.empty()) {
+        text += " It laid out " + PanelNumbersText(laidOut) + ".";
+    }
+    text += "\r\n";
+    // Panels that came out alike for the same reason share one line; where
+    // the box holds both kinds, each line says which it is.
+    const bool bothKinds = !notLaidOut.empty() && !stillFail.empty();
+    struct TReasonLine {
+        TGenerateResult Result;
+        std::string Reason;
+        std::vector<int> Panels;
+    };
+    std::vector<TReasonLine> reasons;
+    for (const TGenerateOutcome& o : outcomes) {
+        if (o.Result == TGenerateResult::LaidOut) continue;
+        auto it = std::find_if(reasons.begin(), reasons.end(),
+                               [&](const TReasonLine& r) { return r.Result == o.Result && r.Reason == o.Reason; });
         if (it == reasons.end())
-            reasons.push_back({o.Reason, {o.Panel}});
+            reasons.push_back({o.Result, o.Reason, {o.Panel}});
         else
-            it->second.push_back(o.Panel);
+            it->Panels.push_back(o.Panel);
     }
     // A long wall could fill more than the screen: the first reasons stand
     // for the rest.
     std::vector<int> unlisted;
     for (std::size_t i = 0; i < reasons.size(); ++i) {
-        const auto& [reason, panels] = reasons[i];
+        const TReasonLine& line = reasons[i];
         if (i >= kReasonsListed) {
-            unlisted.insert(unlisted.end(), panels.begin(), panels.end());
+            unlisted.insert(unlisted.end(), line.Panels.begin(), line.Panels.end());
             continue;
         }
-        std::string who = PanelNumbersText(panels);
-        who[0] = 'P';
-        text += "\r\n" + who + ": " + reason;
+        std::string who = Capitalised(PanelNumbersText(line.Panels));
+        if (bothKinds) who += line.Result == TGenerateResult::StillFails ? ", laid out but failing" : ", not laid out";
+        text += "\r\n" + who + ": " + line.Reason;
     }
     if (!unlisted.empty()) {
         std::sort(unlisted.begin(), unlisted.end());
-        std::string who = PanelNumbersText(unlisted);
-        who[0] = 'P';
-        text += "\r\n" + who + ": not listed here.";
+        text += "\r\n" + Capitalised(PanelNumbersText(unlisted)) + ": not listed here.";
     }
     // A refusal says itself what to mend; failed checks are mended through
     // the inputs behind them.
-    const bool checks = std::any_of(outcomes.begin(), outcomes.end(),
-                                    [](const TGenerateOutcome& o) { return !o.LaidOut && o.ChecksNamed; });
+    const bool checks = std::any_of(outcomes.begin(), outcomes.end(), [](const TGenerateOutcome& o) {
+        return o.Result != TGenerateResult::LaidOut && o.ChecksNamed;
+    });
     if (checks)
         text += "\r\n\r\nFull Output lists every check of a panel. Change the inputs behind the checks named, then "
                 "Generate again.";

@@ -1,7 +1,8 @@
 #pragma once
 // What Generate tells the user once it has worked through its panels: the
-// panels it could not lay out, each with the checks no layout could meet
-// and their values (or the engine's refusal), and the panels it laid out.
+// panels it could not lay out (with the engine's refusal or the checks no
+// layout could meet), the panels it laid out that still fail (with those
+// checks and their values), and the panels it laid out.
 
 #include <string>
 #include <vector>
@@ -13,12 +14,22 @@ class TWallPanel;
 
 namespace kelto::ui {
 
+// How a panel came out of Generate.
+enum class TGenerateResult {
+    // Laid out, and the layout passes.
+    LaidOut,
+    // Laid out, but the layout the engine left still fails a check.
+    StillFails,
+    // No layout: the engine refused the panel or placed no layer.
+    NotLaidOut,
+};
+
 // One panel of a Generate run.
 struct TGenerateOutcome {
     // The panel's number in the list, from 1.
     int Panel = 0;
-    bool LaidOut = false;
-    // Why it was not: the failed checks, or the engine's refusal.
+    TGenerateResult Result = TGenerateResult::NotLaidOut;
+    // Why it did not pass: the failed checks, or the engine's refusal.
     std::string Reason;
     // The reason names checks a layout could not meet (not a refusal).
     bool ChecksNamed = false;
@@ -31,9 +42,10 @@ struct TGenerateOutcome {
 // the design-code engine's (null: no bulging note).
 std::string FailedChecksText(TWallPanel& panel, const TBaseGlossary* glossary);
 
-// The text of the closing box; empty when every panel was laid out.
-// Panels that failed alike share a line; past four lines the rest are
-// only numbered, so a long wall's box still fits the screen.
+// The text of the closing box; empty when every panel was laid out and
+// passes. Panels that came out alike for the same reason share a line;
+// past four lines the rest are only numbered, so a long wall's box still
+// fits the screen.
 std::string GenerateSummaryText(const std::vector<TGenerateOutcome>& outcomes);
 
 // "panel 2", "panels 1 and 3", "panels 1, 3 and 4", "panels 1-4 and 6".

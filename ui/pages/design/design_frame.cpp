@@ -96,6 +96,9 @@ TDesignFrame::TDesignFrame(QWidget* parent) : TWallPage(parent) {
     FWallDrawing.IncludeSurcharge = true;
     FWallDrawing.IncludeCourses = true;
     FWallView->SetImage(&FWallDrawing);
+    // In the viewer the section keeps its size and shows fewer labels where
+    // they do not all fit beside their layers.
+    FCrossDrawing.ThinLabels = true;
     FCrossView->SetImage(&FCrossDrawing);
     FWallDrawing.OnItemSelect = [this](report::TVirtualImage&, int item, const report::TSelectInput& input) {
         WallItemSelect(item, input);

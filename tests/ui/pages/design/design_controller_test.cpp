@@ -357,10 +357,13 @@ TEST_F(DesignControllerTest, GenerateAsksOnceAboutTheCurrentPanelAndStepsEachSel
                         "stopped\r\n\r\nMend what is named above, then Generate again.");
 }
 
-// Three panels, the middle one unresolved as the engines leave one: the
-// bulging check failed at 0, and the panel is FAIL. The run lays out the
-// other two, stores all three, and says once which it could not lay out.
-TEST_F(DesignControllerTest, GenerateGoesOnPastAPanelItCannotLayOutAndNamesItsFailedCheck) {
+// Three panels: the first unresolved with no layer placed, the second
+// unresolved as the engines leave one (its last layout kept, the bulging
+// check failed at 0, the panel FAIL), the third laid out. The run stores all
+// three and says once which it could not lay out and which it laid out but
+// still fail; the box once said "could not lay out" of a panel that kept
+// the layout drawn on the screen.
+TEST_F(DesignControllerTest, GenerateGoesOnPastAPanelItCannotLayOutAndTellsNoLayoutFromAFailingOne) {
     auto bulging = std::make_shared<TCriteria>(Std, ctAnalysis, atReinforced, false, "Local", "CDRbulg",
                                                "Internal Bulging", 1.0, ">=", mcnop);
     auto wallBulging = std::make_shared<TWallCriteria>(Wall, bulging, 1.0);
@@ -371,20 +374,25 @@ TEST_F(DesignControllerTest, GenerateGoesOnPastAPanelItCannotLayOutAndNamesItsFa
         Pn(i)->ClearLayers();
         Pn(i)->Save();
     }
-    TWallPanel* middle = Pn(1);
+    TWallPanel* bare = Pn(0);
+    TWallPanel* failing = Pn(1);
     Layout.Unresolved = [&](TWallPanel& p) {
-        if (&p != middle) return false;
+        if (&p != bare && &p != failing) return false;
         p.ClearLayers();
-        Layout.AddGrid(p, 0, Layout.Rein, 0);
         auto record = [&](const std::shared_ptr<TWallCriteria>& c, double value, int layer) {
             auto r = std::make_unique<TAnalysisResult>(&p, c, false);
             r->SetTestResult(value);
             r->SetLayerNumber(layer);
             p.AnalysisResults().push_back(std::move(r));
         };
-        record(wallSliding, 2.1, 0); // passes: not named
-        record(wallBulging, 0.4, 1);
-        record(wallBulging, 0.0, 1); // the lowest of the criterion is named
+        if (&p == bare) {
+            record(wallSliding, 1.2, 0);
+        } else {
+            Layout.AddGrid(p, 0, Layout.Rein, 0);
+            record(wallSliding, 2.1, 0); // passes: not named
+            record(wallBulging, 0.4, 1);
+            record(wallBulging, 0.0, 1); // the lowest of the criterion is named
+        }
         p.SetStatus(PanelFail);
         throw TKeltoWarning(GenerationFailedMessage);
     };
@@ -392,18 +400,18 @@ TEST_F(DesignControllerTest, GenerateGoesOnPastAPanelItCannotLayOutAndNamesItsFa
     C->Generate(TDesignSender::Button, 2);
 
     ASSERT_EQ(Shown.size(), 1u);
-    EXPECT_EQ(Shown[0], "Generate could not lay out panel 2. It laid out panels 1 and 3.\r\n\r\nPanel 2: Internal "
-                        "Bulging (CDRbulg) 0.00 at layer 1, required >= 1.00\r\n\r\nFull Output lists every check "
-                        "of a panel. Change the inputs behind the checks named, then Generate again.");
+    EXPECT_EQ(Shown[0], "Generate could not lay out panel 1. It laid out panel 2, but it still fails. Panel 3 "
+                        "passes.\r\n\r\nPanel 1, not laid out: Base Sliding (FSsl) 1.20, required >= 1.50\r\nPanel 2, "
+                        "laid out but failing: Internal Bulging (CDRbulg) 0.00 at layer 1, required >= "
+                        "1.00\r\n\r\nFull Output lists every check of a panel. Change the inputs behind the checks "
+                        "named, then Generate again.");
     const TWallPanelList stored = Reloaded();
     ASSERT_EQ(static_cast<int>(stored.size()), N());
-    for (int i : {0, 2}) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(stored[i]->Layers().size(), Pn(i)->Layers().size());
-        EXPECT_FALSE(stored[i]->Layers().empty()) << "laid out and stored";
-    }
+    EXPECT_TRUE(stored[0]->Layers().empty());
     EXPECT_EQ(stored[1]->Layers().size(), 1u) << "the unresolved panel keeps its last layout";
-    EXPECT_EQ(stored[1]->Status(), PanelFail);
+    EXPECT_FALSE(stored[2]->Layers().empty()) << "laid out and stored";
+    EXPECT_EQ(stored[2]->Layers().size(), Pn(2)->Layers().size());
+    for (int i : {0, 1}) EXPECT_EQ(stored[i]->Status(), PanelFail) << i;
 }
 
 // Generate over several panels reaches the database in one commit; a

@@ -11,9 +11,14 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "analysis/analysis_engine.h"
 #include "analysis/analysis_engine_manager.h"
@@ -27,6 +32,9 @@
 #include "domain/project/wall_reinforcement.h"
 #include "domain/project/wall_srw_unit.h"
 #include "domain/srw_global_data.h"
+#include "report/drawing/cross_section_drawing.h"
+#include "report/drawing/draw_colors.h"
+#include "report/drawing/recording_canvas.h"
 #include "report/drawing/virtual_image.h"
 #include "tests/ui/support/ui_fixture.h"
 #include "ui/drawing/image_frame.h"
@@ -290,6 +298,128 @@ TEST_F(DesignFrameTest, AMistypedLengthIsRefusedAndLaysNoLayer) {
     Page->findChild<QPushButton*>("AddReinButton")->click();
     EXPECT_TRUE(Messages.Shown.empty());
     EXPECT_EQ(panel->Layers().size(), 1u);
+}
+
+// A block panel 12.5 m high with 33 layers on the design page of a window
+// on a 1024 x 768 screen.
+class DesignSectionTest : public TMainWindowTest {
+protected:
+    void SetUp() override {
+        TMainWindowTest::SetUp();
+        QScreen* small = SmallScreen();
+        ASSERT_NE(small, nullptr);
+        Main->setScreen(small);
+        Main->FirstDisplay();
+        Main->show();
+        TProject& project = NewProject("NCMA3", {"North"});
+        Wall = project.ActiveRevision()->Walls()[0];
+        StoreBlockWall(*Wall);
+        for (const auto& s : Wall->Stations()) {
+            s->SetTop(12.5);
+            s->SetBottom(0);
+        }
+        Wall->SaveStations();
+        for (const char* name : {"Geogrid PET 110", "Geogrid HDPE 60"}) Wall->AddReinforcement()->SetName(name);
+        Wall->SaveReinforcements();
+        SelectContentTab(1);
+        Show(6);
+        ASSERT_FALSE(Wall->WallPanels().empty());
+        Panel = Wall->WallPanels()[0];
+        Panel->ClearLayers();
+        const int courses = Panel->TotalCourses();
+        ASSERT_GE(courses, 60);
+        for (int j = 0; j < kLayers; ++j) {
+            TLayer* layer = Panel->AddLayer();
+            layer->SetCourse((j + 1) * courses / (kLayers + 1));
+            layer->SetElevation(Panel->ElevationAt(layer->Course()));
+            // Each label its own text.
+            layer->SetWidth(8.75 + 0.01 * j);
+            layer->SetWallReinforcement(Wall->WallReinforcements()[static_cast<std::size_t>(j % 2)]);
+        }
+        Panel->Save();
+        SRWGlobalData().SetPanelIndex(0);
+        Page = dynamic_cast<TDesignFrame*>(Show(8));
+        ASSERT_NE(Page, nullptr);
+    }
+
+    TWallPage* Show(int tab) {
+        TWallsFrame* frame = Main->WallsFrame();
+        frame->TabControl()->SelectQuietly(tab);
+        frame->TabControlChange();
+        Pump();
+        return frame->CurrentFrame();
+    }
+
+    static constexpr int kLayers = 33;
+    TWall* Wall = nullptr;
+    TWallPanel* Panel = nullptr;
+    TDesignFrame* Page = nullptr;
+};
+
+// Guards the section view at 1024 x 768 drawing a 12.5 m panel's 33 labels
+// far below the wall's base, their leaders merged into a band and the
+// lowest under the legend: the page's section, drawn again at the view's
+// size and resolution, shows the labels of every other layer (or every
+// fourth), each inside the view, clear of the legend and within two lines
+// of text of its layer's line.
+TEST_F(DesignSectionTest, ManyLayersShowFewerLabelsEachInsideTheViewAndBesideItsLayer) {
+    const report::TCrossSectionDrawing& shown = Page->CrossDrawing();
+    ASSERT_EQ(shown.Panel(), Panel);
+    ASSERT_TRUE(shown.ThinLabels);
+    const auto* view = Page->findChild<TVImageFrame*>("CrossImageFrame");
+    ASSERT_NE(view, nullptr);
+    const QSize px = view->PaintBox()->size();
+    ASSERT_GT(shown.LWinWidth(), 0);
+    report::TRecordingCanvas canvas(254.0 * px.width() / shown.LWinWidth());
+    report::TCrossSectionDrawing drawing;
+    drawing.ThinLabels = shown.ThinLabels;
+    drawing.IncludeLegend = shown.IncludeLegend;
+    drawing.SetCanvas(&canvas);
+    drawing.SetPanel(Panel);
+    drawing.SetFit(shown.VirtualFit(), px.width(), px.height());
+    drawing.Draw();
+
+    const int h = canvas.TextHeight("X");
+    const int pitch = h + 2;
+    const int right = drawing.LWinWidth(), bottom = -drawing.LWinHeight();
+    std::vector<report::TDrawRecord> lines;
+    for (const auto& r : canvas.Of(report::TDrawOp::Line))
+        if (r.pen.width == 1 && (r.pen.style == report::TPenStyle::Dash || r.pen.style == report::TPenStyle::DashDot))
+            lines.push_back(r);
+    ASSERT_EQ(lines.size(), static_cast<std::size_t>(kLayers));
+    report::TDrawRecord legend{};
+    for (const auto& r : canvas.Of(report::TDrawOp::Rectangle))
+        if (r.brush.color == report::clWindow) legend = r;
+    ASSERT_EQ(legend.pts.size(), 2u) << "the legend is drawn";
+
+    std::vector<int> labelled;
+    const auto texts = canvas.Of(report::TDrawOp::Text);
+    for (int j = 0; j < kLayers; ++j) {
+        const auto& wr = Wall->WallReinforcements()[static_cast<std::size_t>(j % 2)];
+        char width[16];
+        std::snprintf(width, sizeof width, "%.2f", 8.75 + 0.01 * j);
+        const std::string text = "{" + wr->Name() + "} " + width + " m";
+        const auto label =
+            std::find_if(texts.begin(), texts.end(), [&](const report::TDrawRecord& r) { return r.text == text; });
+        if (label == texts.end()) continue;
+        labelled.push_back(j);
+        SCOPED_TRACE(text);
+        canvas.SetFont(label->font);
+        const int left = label->pts[0].X, top = label->pts[0].Y, end = left + canvas.TextWidth(text);
+        EXPECT_GE(left, 0);
+        EXPECT_LE(end, right);
+        EXPECT_LE(top, 0);
+        EXPECT_GE(top - h, bottom);
+        const bool overLegend = left < legend.pts[1].X && end > legend.pts[0].X && top - h < legend.pts[0].Y;
+        EXPECT_FALSE(overLegend) << "at " << left << ", " << top;
+        EXPECT_LE(std::abs(top - h / 2 - lines[static_cast<std::size_t>(j)].pts[0].Y), 2 * pitch + 1);
+    }
+    // Every other layer's label, or every fourth's, counted from the lowest.
+    ASSERT_GT(labelled.size(), 1u);
+    const int stride = labelled[1] - labelled[0];
+    EXPECT_TRUE(stride == 2 || stride == 4) << stride;
+    for (std::size_t k = 0; k < labelled.size(); ++k) EXPECT_EQ(labelled[k], static_cast<int>(k) * stride);
+    EXPECT_EQ(labelled.size(), static_cast<std::size_t>((kLayers - 1) / stride + 1)) << "none left out between";
 }
 
 } // namespace design_frame_test
