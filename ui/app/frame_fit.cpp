@@ -41,7 +41,7 @@ TFrameFit::TFrameFit(QWidget& window, TWantedSize wanted, TFrameReader frame, TR
 }
 
 void TFrameFit::LookForFrame() {
-    if (!FActive || !FWindow.isVisible()) {
+    if (!FActive || !FWindow.isVisible() || --FLooksLeft < 0) {
         FLookForFrame.stop();
         return;
     }
@@ -116,7 +116,10 @@ bool TFrameFit::eventFilter(QObject* watched, QEvent* event) {
     if (watched != &FWindow || !FActive || FFitting) return false;
     switch (event->type()) {
     case QEvent::Show:
-        if (FReader(FWindow).isNull()) FLookForFrame.start();
+        if (FReader(FWindow).isNull()) {
+            FLooksLeft = kFrameLooks;
+            FLookForFrame.start();
+        }
         // The window has its platform window now: follow it to another
         // screen.
         if (QWindow* handle = FWindow.windowHandle(); handle && !FScreenChanged)

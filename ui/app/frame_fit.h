@@ -89,8 +89,12 @@ private:
     bool FFitting = false;
     QScreen* FScreen = nullptr;
     QMetaObject::Connection FAvailableChanged, FGeometryChanged, FScreenChanged;
-    // Shown without a frame: how often the frame is looked for, ms.
+    // Shown without a frame: how often the frame is looked for, ms, and for
+    // how many looks at most. A desktop with no window manager never gives
+    // one, and a window at rest must not keep waking the processor.
     static constexpr int kFrameLookInterval = 200;
+    static constexpr int kFrameLooks = 50;
+    int FLooksLeft = 0;
     QTimer FLookForFrame;
 };
 
