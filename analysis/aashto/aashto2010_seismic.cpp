@@ -31,7 +31,9 @@ void TAASHTOAnalysis::AnalyzeSeismic() {
     for (int j = 0; j < static_cast<int>(W.layers.size()); ++j) {
         W.E_n = W.layers[static_cast<std::size_t>(j)].Elevation;
         const double le = ZeroWhenNegative(AnchoredLength(j));
-        W.tmd = W.LFEQ * pix * le / sumLe;
+        // With no layer anchored there is nothing to share among, and the
+        // checks below fail on that; the line prints no share rather than 0/0.
+        W.tmd = W.tmdShared ? W.LFEQ * pix * le / sumLe : 0.0;
         AddCalc(171, true, le, j);
         AddCalc(176, true, W.tmd, j);
         CheckSeismicTensileOverstress(j);

@@ -102,6 +102,9 @@ TEST_F(AASHTOBadInput, ImpossibleInputsFailTheirChecksOrRaiseAClearMessage) {
                      EXPECT_FALSE(t.ResultOf(term, layer, true)->Pass()) << term;
                  }
              }
+             // Guards the share line that printed 0/0 when nothing was anchored.
+             for (const auto& line : t.Panel->CalcDetails())
+                 EXPECT_FALSE(std::isnan(line->Value())) << "line " << line->EqNumber();
          }},
         {"level backfill with an inertia angle beyond the retained soil's",
          [](AASHTOBadInput& t) {
