@@ -208,9 +208,43 @@ void TNCMA3Analysis::CheckInputs(const TWallPanel& apnl) const {
     }
 }
 
+// Every contributory height of the method assumes the layers in ascending
+// order, each with some wall to carry. Layers out of order, three on one
+// elevation, or a bottom (top) pair whose middle lies at or below the base
+// (at or above the top) leave a layer a contributory height of 0 or less,
+// and so a demand of 0 or less that no statics make. Such a layout is
+// refused, naming the layers, instead of passing or failing silently. Two
+// layers on one elevation between others still share the wall between them.
+void TNCMA3Analysis::CheckLayerOrder(TWallPanel& apnl) const {
+    const auto& layers = apnl.Layers();
+    const std::size_t count = layers.size();
+    if (count < 2) return;
+    std::vector<double> E;
+    E.reserve(count);
+    for (const auto& layer : layers) E.push_back(layer->Elevation());
+    const auto name = [](std::size_t n) { return std::to_string(n + 1); };
+    for (std::size_t n = 1; n < count; ++n)
+        if (ZeroWhenRounding(E[n] - E[n - 1]) < 0)
+            throw TKeltoException("Reinforcement layer " + name(n) + " lies below layer " + name(n - 1) +
+                                  ": the layers are out of order");
+    for (std::size_t n = 1; n + 1 < count; ++n)
+        if (ZeroWhenRounding(E[n + 1] - E[n - 1]) <= 0)
+            throw TKeltoException("Reinforcement layers " + name(n - 1) + ", " + name(n) + " and " + name(n + 1) +
+                                  " are on one elevation");
+    const TWall& wall = RequireWall(apnl);
+    double Ht = apnl.Height();
+    if (!wall.CopingInHeight()) Ht -= RequireFacingUnit(wall).CopingHeight();
+    if (ZeroWhenRounding((E[1] + E[0]) / 2) <= 0)
+        throw TKeltoException("Reinforcement layers 1 and 2 lie at or below the base of the wall");
+    if (ZeroWhenRounding(Ht - (E[count - 2] + E[count - 1]) / 2) <= 0)
+        throw TKeltoException("Reinforcement layers " + name(count - 2) + " and " + name(count - 1) +
+                              " lie at or above the top of the wall");
+}
+
 void TNCMA3Analysis::Initialize(TWallPanel& apnl) {
     CheckInputs(apnl);
     RequireSoundPanel(apnl);
+    CheckLayerOrder(apnl);
     BindPanel(apnl);
     V = TWorking{};
     FLayers.clear();
@@ -345,7 +379,9 @@ void TNCMA3Analysis::CalcInternalHeights() {
         V.qdr = 0;
         V.Lbetaq = V.Lbeta;
     } else {
-        V.Lbetaq = V.Lbeta - V.deadOffset;
+        // A dead load beyond the zone but inside the wedge loads no length
+        // of the zone: 0, never a negative length and a negative weight.
+        V.Lbetaq = ZeroWhenNegative(V.Lbeta - V.deadOffset);
     }
     AddCalc(60, false, V.hint);
     AddCalc(61, false, V.dint);
@@ -517,7 +553,7 @@ void TNCMA3Analysis::DoAnalyzeReinforced(TWallPanel& apnl) {
     AddCalc(40, false, V.hbetamax);
     AddCalc(86, false, V.hmaxint);
 
-    AddTestResult(atCommon, "", "Hemb", V.Hemb / (V.Ht - V.Hemb), false, -1, 0);
+    AddTestResult(atCommon, "", "Hemb", V.Hemb / ZeroWhenRounding(V.Ht - V.Hemb), false, -1, 0);
     AddTestResult(atReinforced, "", "L/H Ratio", panel.BaseHeightRatio(), false, -1, 0);
     AddTestResult(atReinforced, "", "L", panel.ShortestLayerWidth(), false, -1, 0);
     const int count = static_cast<int>(FLayers.size());
@@ -526,7 +562,9 @@ void TNCMA3Analysis::DoAnalyzeReinforced(TWallPanel& apnl) {
     const double tw = std::tan(V.omega);
     for (int n = 0; n < count; ++n) {
         const double E = LayerElevation(n);
-        la.Add(LayerWidth(n) - (E * cotAi - E * tw + V.Wu));
+        // A layer that ends in front of the plane has no anchorage: 0, as
+        // its pullout check prints it, never a negative length.
+        la.Add(ZeroWhenNegative(LayerWidth(n) - (E * cotAi - E * tw + V.Wu)));
     }
     AddTestResult(atReinforced, "", "La", la.Value(), false, -1, 0);
     if (count > 0) {
@@ -573,7 +611,7 @@ void TNCMA3Analysis::CheckBaseSliding() {
     const double vert = V.vertical ? V.psv + V.pqdv : 0.0;
     const double N = V.qdr * V.Lbetaq + V.wri + V.Wrbeta + vert;
     const double Rs = SmallestOf({N * std::tan(V.phi_i), N * std::tan(V.phi_d), V.cf * V.W0 + N * std::tan(V.phi_f)});
-    const double fs = Rs / V.Pah;
+    const double fs = CapacityRatio(Rs, V.Pah);
     AddCalc(63, false, V.wri);
     AddCalc(67, false, V.Wrbeta);
     AddCalc(68, false, Rs);
@@ -592,12 +630,12 @@ void TNCMA3Analysis::CheckOverturning() {
     if (triangular) {
         const double Xrbeta = tw * V.Ht + V.Wu + 2.0 / 3.0 * V.LPrime;
         AddCalc(75, false, Xrbeta);
-        V.Mr = V.wri * V.xri + V.Wrbeta * Xrbeta + V.qd * V.Lbetaq * V.xqb;
+        V.Mr = V.wri * V.xri + V.Wrbeta * Xrbeta + V.qdr * V.Lbetaq * V.xqb;
     } else {
         Xrb1 = tw * V.Ht + V.Wu + 2.0 / 3.0 * V.boffset;
         Xrb2 = tw * V.Ht + V.Wu + V.boffset + (V.LPrime - V.boffset) / 2;
         Xrb3 = tw * V.Ht + V.Wu + V.LPrime + tw * V.hs / 3;
-        V.Mr = V.wri * V.xri + V.Wrb1 * Xrb1 + V.Wrb2 * Xrb2 + V.Wrb3 * Xrb3 + V.qd * V.Lbetaq * V.xqb;
+        V.Mr = V.wri * V.xri + V.Wrb1 * Xrb1 + V.Wrb2 * Xrb2 + V.Wrb3 * Xrb3 + V.qdr * V.Lbetaq * V.xqb;
     }
     if (V.vertical) V.Mr += V.pqdv * V.Xq + V.psv * V.Xs;
     if (!triangular) {
@@ -606,7 +644,7 @@ void TNCMA3Analysis::CheckOverturning() {
         AddCalc(74, false, Xrb3);
     }
     V.Mo = V.psh * V.ys + (V.pqdh + V.pqlh) * V.yq;
-    const double fs = FactorOfSafety(V.Mr / V.Mo);
+    const double fs = CapacityRatio(V.Mr, V.Mo);
     AddCalc(70, false, V.Mr);
     AddCalc(77, false, V.Mo);
     AddCalc(78, false, fs);
@@ -616,7 +654,8 @@ void TNCMA3Analysis::CheckOverturning() {
 void TNCMA3Analysis::CheckBearing() {
     double N = V.wri + V.Wrbeta + V.qd * V.Lbeta;
     if (V.vertical) N += V.psv + V.pqdv;
-    const double e = ZeroWhenNegative(V.W0 / 2 - (V.Mr - V.Mo) / N);
+    // Without a load on the base there is no resultant to place.
+    const double e = N > 0 ? ZeroWhenNegative(V.W0 / 2 - (V.Mr - V.Mo) / N) : 0.0;
     // A resultant outside the base leaves no bearing width: no pressure, no
     // capacity (the seismic check takes this one up), and the check fails
     // instead of dividing two negative pressures.
@@ -627,7 +666,7 @@ void TNCMA3Analysis::CheckBearing() {
     if (V.vertical) load += V.Pav;
     const double Qa = noWidth ? 0.0 : load / B;
     V.Qult = noWidth ? 0.0 : V.cf * V.Nc + 0.5 * V.gamma_f * B * V.Ngamma + V.Hemb * V.gamma_f * V.Nq;
-    const double fs = B > 0 ? V.Qult / Qa : 0.0;
+    const double fs = noWidth ? 0.0 : CapacityRatio(V.Qult, Qa);
     AddCalc(80, false, e);
     AddCalc(79, false, B);
     AddCalc(81, false, Qa);
@@ -636,20 +675,22 @@ void TNCMA3Analysis::CheckBearing() {
     AddTestResult(atReinforced, "External", "FSbc", fs, false, -1, 0);
 }
 
+// Heights worked out as differences of elevations: a remainder of their
+// rounding is no height (Initialize refuses layers that leave one none).
 void TNCMA3Analysis::ContributoryHeight(int n) {
     const int count = static_cast<int>(FLayers.size());
     if (count <= 1) {
         V.A_cn = V.Ht;
         V.D_n = V.A_cn / 2;
     } else if (n == 0) {
-        V.A_cn = (LayerElevation(1) + LayerElevation(0)) / 2;
-        V.D_n = V.Ht - V.A_cn / 2;
+        V.A_cn = ZeroWhenRounding((LayerElevation(1) + LayerElevation(0)) / 2);
+        V.D_n = ZeroWhenRounding(V.Ht - V.A_cn / 2);
     } else if (n == count - 1) {
-        V.A_cn = V.Ht - (LayerElevation(n - 1) + LayerElevation(n)) / 2;
+        V.A_cn = ZeroWhenRounding(V.Ht - (LayerElevation(n - 1) + LayerElevation(n)) / 2);
         V.D_n = V.A_cn / 2;
     } else {
-        V.A_cn = (LayerElevation(n + 1) - LayerElevation(n - 1)) / 2;
-        V.D_n = V.Ht - (V.A_cn / 2 + V.TA_cn);
+        V.A_cn = ZeroWhenRounding((LayerElevation(n + 1) - LayerElevation(n - 1)) / 2);
+        V.D_n = ZeroWhenRounding(V.Ht - (V.A_cn / 2 + V.TA_cn));
     }
 }
 
@@ -660,9 +701,7 @@ void TNCMA3Analysis::CheckTensileOverstress(int n) {
     AddCalc(126, false, V.E_n, n);
     V.T_an = CalculateLTDS(RequireWallReinforcement(*Panel(), n), false);
     V.F_gn = std::cos(V.delta_i - V.omega) * (V.gamma_i * V.D_n + V.ql + V.qd) * V.Kaint * V.A_cn / V.DFRc;
-    // Layers out of order give a negative contributory height, and so a
-    // demand of the wrong sign: no factor.
-    const double fs = FactorOfSafety(V.T_an / V.F_gn);
+    const double fs = CapacityRatio(V.T_an, V.F_gn);
     AddCalc(1, false, V.T_an, n);
     AddCalc(91, false, V.F_gn, n);
     AddCalc(92, false, fs, n);
@@ -679,7 +718,7 @@ void TNCMA3Analysis::CheckPullout(int n) {
         NotMoreThan((Le / 2 + E / std::tan(V.Alpha_i) - std::tan(V.omega) * V.Ht) * std::tan(V.beta), V.hs);
     const double d = V.Ht - E + hsP;
     const double AC = Le <= 0 ? 0.0 : 2 * Le * wr.PulloutCoeff() * (d * V.gamma_i + V.qdr) * std::tan(V.phi_i);
-    const double fs = Le <= 0 ? 0.0 : FactorOfSafety(AC / V.F_gn);
+    const double fs = CapacityRatio(AC, V.F_gn);
     AddCalc(93, false, AC, n);
     AddCalc(94, false, Le, n);
     AddCalc(95, false, d, n);
@@ -690,7 +729,7 @@ void TNCMA3Analysis::CheckPullout(int n) {
 void TNCMA3Analysis::CheckInternalSliding(int n) {
     const TWallReinforcement& wr = RequireWallReinforcement(*Panel(), n);
     const double E = LayerElevation(n);
-    const double h = V.hext - E;
+    const double h = ZeroWhenRounding(V.hext - E);
     const double c = std::cos(V.delta_e - V.omega);
     const double s = std::sin(V.delta_e - V.omega);
     V.psh = c * 0.5 * V.Kaext * V.gamma_r * h * h;
@@ -706,7 +745,7 @@ void TNCMA3Analysis::CheckInternalSliding(int n) {
     if (V.vertical) N += V.psv + V.pqdv;
     const double Rs = std::tan(V.phi_i) * wr.SlidingCoeff() * N;
     const double Vu = NotMoreThan(std::tan(V.lamda_u) * (V.Ht - E) * V.gamma_u * V.Wu + V.au, wr.MaxShearCapacity());
-    const double fs = (Rs + Vu) / V.Pah;
+    const double fs = CapacityRatio(Rs + Vu, V.Pah);
     const double lines[] = {V.psh, V.pqdh, V.pqlh, V.psv, V.pqdv, V.pqlv, V.Pah, V.Pav, Rs, Wri, Vu, fs};
     int eq = 97;
     for (double v : lines) AddCalc(eq++, false, v, n);
@@ -717,8 +756,10 @@ void TNCMA3Analysis::CheckConnection(int n) {
     const double Tconn = CalcTConn(*FLayers[static_cast<std::size_t>(n)]);
     const double qdP = V.E_n >= V.eqdinf ? 0.0 : V.qd;
     const double qlP = V.E_n >= V.eqlinf ? 0.0 : V.ql;
-    const double Fg = std::cos(V.delta_i - V.omega) * (V.gamma_i * V.D_n + qlP + qdP) * V.Kaint * V.A_cn;
-    const double fs = FactorOfSafety(Tconn / Fg);
+    // The connection capacity is per metre of reinforcement, as the layer's
+    // strength is: the force per metre of wall spreads over the coverage.
+    const double Fg = std::cos(V.delta_i - V.omega) * (V.gamma_i * V.D_n + qlP + qdP) * V.Kaint * V.A_cn / V.DFRc;
+    const double fs = CapacityRatio(Tconn, Fg);
     AddCalc(123, false, V.hinfl, n);
     AddCalc(109, false, Fg, n);
     AddCalc(110, false, Tconn, n);
@@ -730,24 +771,28 @@ bool TNCMA3Analysis::CalcCrestToppling(bool noreport) {
     const int crs = FLayers.empty() ? 0 : FLayers.back()->Course();
     const double e = Panel()->ElevationAt(crs);
     const double z = ZeroWhenRounding(V.Ht - e);
-    if (e >= V.eqdinf) V.qd = 0;
-    if (e > V.eqlinf) V.ql = 0;
+    // A surcharge whose influence starts below the top layer does not bear
+    // on the facing above it. The rule is this check's own: the seismic
+    // pass still carries the dead load on the reinforced mass.
+    const double qd = e >= V.eqdinf ? 0.0 : V.qd;
+    const double ql = e > V.eqlinf ? 0.0 : V.ql;
     const double ci = std::cos(V.delta_i - V.omega);
     const double si = std::sin(V.delta_i - V.omega);
     const double tw = std::tan(V.omega);
     const double Ps = 0.5 * V.Kaint * V.gamma_i * z * z;
-    const double Pq = z * V.Kaint * (V.ql + V.qd);
+    const double Pq = z * V.Kaint * (ql + qd);
     V.psh = ci * Ps;
     V.pqh = ci * Pq;
     V.psv = si * Ps;
-    V.pqdv = si * z * V.qd * V.Kaint;
-    V.pqlv = si * z * V.ql * V.Kaint;
+    V.pqdv = si * z * qd * V.Kaint;
+    V.pqlv = si * z * ql * V.Kaint;
     const double Xw = tw * z / 2 + V.Gu - V.delta_u / 2;
     const double W = z * V.gamma_u * V.Wu;
     double Mr = W * Xw;
     if (V.vertical) Mr += (tw * z / 3 + V.Wu) * V.psv + (tw * z / 2 + V.Wu) * V.pqdv;
     const double Mo = z / 3 * V.psh + z / 2 * V.pqh;
-    const double fs = Mo == 0 ? 0.0 : Mr / Mo;
+    // Nothing above the top layer (or nothing pushing on it): no demand.
+    const double fs = CapacityRatio(Mr, Mo);
     if (noreport) return TestCriteria(atReinforced, "External", "FSct", fs);
     const double lines[] = {Ps, Pq, V.psh, V.pqh, V.psv, V.pqdv, V.pqlv, fs, Mr, Xw, Mo};
     int eq = 112;

@@ -4,11 +4,14 @@
 // a reinforced (geosynthetic) wall, one without is a gravity wall of stacked
 // units, optionally backed by concrete-reinforced fill.
 
+#include <cmath>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "analysis/analysis_engine.h"
+#include "analysis/nan_safe.h"
 
 namespace kelto {
 
@@ -98,6 +101,10 @@ private:
     };
 
     void CheckInputs(const TWallPanel& apnl) const;
+    // Refuses layers whose contributory heights leave a layer no height of
+    // wall to carry: layers out of order, three on one elevation, or the two
+    // top (bottom) layers at or above the top (at or below the base).
+    void CheckLayerOrder(TWallPanel& apnl) const;
     void CalcLoadInfluence();
     void CalcInternalHeights();
     void CalcKaExternal();
@@ -135,6 +142,17 @@ private:
     void CheckSeismicPullout(int n);
     void CheckSeismicConnection(int n);
     void CheckSeismicInternalSliding(int n);
+
+    // A capacity over its demand, as a check records it. A demand the
+    // statics make 0 or less (nothing above a joint or a layer, no load, no
+    // inertia) is no demand: the check passes on +infinity, whatever the
+    // capacity. Otherwise the quotient, 0 for a negative one (no factor).
+    // NaN stays NaN.
+    static double CapacityRatio(double capacity, double demand) {
+        if (std::isnan(capacity) || std::isnan(demand)) return kNaN;
+        if (demand <= 0) return std::numeric_limits<double>::infinity();
+        return FactorOfSafety(capacity / demand);
+    }
 
     // Coulomb active and seismic (Mononobe-Okabe) coefficients.
     double K(double phi, double delta, double b) const;

@@ -52,7 +52,7 @@ void TNCMA3Analysis::DoAnalyzeConventional(TWallPanel& apnl) {
     AddCalc(conc ? 40 : 5, false, V.hmaxint);
     AddCalc(conc ? 43 : 6, false, V.bcon / kDeg);
 
-    AddTestResult(atCommon, "", "Hemb", V.Hemb / (V.Ht - V.Hemb), false, -1, 0);
+    AddTestResult(atCommon, "", "Hemb", V.Hemb / ZeroWhenRounding(V.Ht - V.Hemb), false, -1, 0);
     if (conc) {
         AddTestResult(atQuarrimesh, "", "Quarrimesh L/H Ratio", panel.BaseHeightRatio(), false, -1, 0);
         AddTestResult(atQuarrimesh, "", "Quarrimesh Depth", col.Dc, false, -1, 0);
@@ -205,7 +205,7 @@ double TNCMA3Analysis::CheckGravitySliding(const TGravityColumn& col) {
         AddCalc(18, false, V.muB);
         AddCalc(17, false, R);
     }
-    const double fsl = R / V.Pah;
+    const double fsl = CapacityRatio(R, V.Pah);
     AddCalc(col.conc ? 69 : 19, false, fsl);
     AddTestResult(col.at, "External", "FSsl", fsl, false, -1, 0);
     return R;
@@ -213,14 +213,18 @@ double TNCMA3Analysis::CheckGravitySliding(const TGravityColumn& col) {
 
 // The reduced mass whose inertia the seismic checks add.
 void TNCMA3Analysis::CalcReducedMass(TGravityColumn& col) {
-    const double half = 0.5 * V.Ht - V.Wu;
+    // The reduced mass is 0.5 Ht wide with the facing: a facing deeper than
+    // that leaves it no fill, never a negative width and weight.
+    const double half = ZeroWhenNegative(0.5 * V.Ht - V.Wu);
     col.dWw0 = V.Ht * V.gamma_u * V.Wu;
     V.WiPrime = half * V.Ht * col.gc;
     const double tbs = std::tan(col.conc ? V.beta : V.bcon);
     const double tw = col.tw;
     V.LDPrime5 = tbs * half * tw / (1 - tw * tbs);
     V.HPrime = tbs * (half + V.LDPrime5);
-    col.Wb2P = (half - V.boffset) * V.hs * V.gamma_r;
+    // The slope beyond the crest over the reduced mass: none, not a
+    // negative weight, when the crest lies beyond it.
+    col.Wb2P = ZeroWhenNegative((half - V.boffset) * V.hs * V.gamma_r);
     col.WbP = V.hs < V.HPrime ? col.WbA + col.Wb2P + col.WbC : half * V.HPrime / 2 * V.gamma_r;
     V.Pir = (col.dWw0 + V.WiPrime + col.WbP) * V.Khext;
 }
@@ -230,10 +234,10 @@ void TNCMA3Analysis::CheckSeismicGravitySliding(const TGravityColumn& col, doubl
     if (col.conc) {
         const double Np = V.Ww + col.SumW + col.vert + 0.5 * V.PDynV;
         Rs = SmallestOf(std::tan(V.phi_f) * Np + V.cf * col.Wc * kCds, std::tan(V.phi_d) * Np * kCds);
-        fs = Rs / (V.Pir + V.psh + V.pqdh + 0.5 * V.PdynH);
+        fs = CapacityRatio(Rs, V.Pir + V.psh + V.pqdh + 0.5 * V.PdynH);
     } else {
         Rs = R + (V.vertical ? std::tan(V.phi_d) * V.muB * 0.5 * V.PDynV : 0.0);
-        fs = Rs / (V.psh + V.pqdh + 0.5 * V.PdynH + V.Khext * V.Ww);
+        fs = CapacityRatio(Rs, V.psh + V.pqdh + 0.5 * V.PdynH + V.Khext * V.Ww);
     }
     AddCalc(146, true, Rs);
     AddCalc(147, true, fs);
@@ -268,7 +272,7 @@ void TNCMA3Analysis::CheckGravityOverturning(TGravityColumn& col) {
     }
     V.Mr = V.Ww * Xw + Mb;
     if (V.vertical) V.Mr += V.psv * V.Xs + V.pqdv * V.Xq;
-    const double fot = FactorOfSafety(V.Mr / V.Mo);
+    const double fot = CapacityRatio(V.Mr, V.Mo);
     {
         const double values[] = {Xw, V.ys, V.yq, V.Mr, V.Mo, fot};
         const int concEq[] = {71, 52, 53, 70, 77, 78};
@@ -283,13 +287,16 @@ void TNCMA3Analysis::CheckGravityBearing(const TGravityColumn& col) {
     const double Wc = col.Wc;
     double Nb = col.SumW + V.Ww;
     if (V.vertical) Nb += col.vert;
+    // The eccentricity about the base centre; one behind the centre counts
+    // as 0 (the full base bears), and without a load on the base there is
+    // no resultant to place.
     double ec, bf, ew = 0;
     if (conc) {
-        ec = ZeroWhenNegative(Wc / 2 - (V.Mr - V.Mo) / Nb);
+        ec = Nb > 0 ? ZeroWhenNegative(Wc / 2 - (V.Mr - V.Mo) / Nb) : 0.0;
         bf = Wc - 2 * ec;
     } else {
         ew = col.Xw - 0.5 * Wc;
-        ec = ZeroWhenNegative((V.Mo - V.Ww * ew) / Nb);
+        ec = Nb > 0 ? ZeroWhenNegative((V.Mo - V.Ww * ew) / Nb) : 0.0;
         bf = Wall()->BaseThickness() + Wc - 2 * ec;
     }
     // No bearing width left: the resultant is outside the base, so there
@@ -298,7 +305,7 @@ void TNCMA3Analysis::CheckGravityBearing(const TGravityColumn& col) {
     if (noWidth) bf = 0;
     const double Qa = noWidth ? 0.0 : (Nb + col.WLFL + V.pqlv) / bf;
     V.Qult = noWidth ? 0.0 : V.cf * V.Nc + 0.5 * V.gamma_f * bf * V.Ngamma + V.Hemb * V.gamma_f * V.Nq;
-    const double fbc = bf > 0 ? V.Qult / Qa : 0.0;
+    const double fbc = noWidth ? 0.0 : CapacityRatio(V.Qult, Qa);
     if (conc) {
         AddCalc(241, false, Qa);
         AddCalc(79, false, bf);
@@ -323,42 +330,40 @@ void TNCMA3Analysis::CheckSeismicGravity(const TGravityColumn& col) {
     const double Y1 = V.hs / 3 + V.Ht, Y2 = V.hs / 2 + V.Ht, Y3 = 2.0 / 3.0 * V.hs + V.Ht;
     const double YP = V.HPrime / 3 + V.Ht;
     const double MbP = V.hs < V.HPrime ? col.WbA * Y1 + col.Wb2P * Y2 + col.WbC * Y3 : col.WbP * YP;
-    // A zero inertia force has no arm: the same guard as the reinforced
-    // wall's seismic pass.
-    const bool inertia = V.Khext != 0 && V.Pir != 0;
-    V.hir = inertia ? (V.Khext * col.dWw0 * V.Ht / 2 + V.Khext * V.WiPrime * V.Ht / 2 + V.Khext * MbP) / V.Pir : 0.0;
+    // The moment of the reduced mass's inertia, Pir x hir without the
+    // division: 0 without acceleration, when Pir has no arm.
+    const double Mi = V.Khext * (col.dWw0 * V.Ht / 2 + V.WiPrime * V.Ht / 2 + MbP);
+    V.hir = V.Pir != 0 ? Mi / V.Pir : 0.0;
     if (conc)
-        V.Mo = V.psh * V.ys + V.pqdh * V.yq + 0.5 * V.PdynH * V.yq + V.Pir * V.hir;
+        V.Mo = V.psh * V.ys + V.pqdh * V.yq + 0.5 * V.PdynH * V.yq + Mi;
     else
         V.Mo = V.Khext * V.Ww * V.yq + V.psh * V.ys + V.pqdh * V.yq + 0.5 * V.PdynH * V.yq;
-    // The fill zone's seismic moment takes the inertia at its arm; without
-    // one the concrete-backed wall's seismic overturning and bearing fail
-    // with 0, as the joint shear does without a seismic coefficient.
-    const bool judged = !conc || inertia;
-    const double fots = judged ? FactorOfSafety(V.Mr / V.Mo) : 0.0;
+    const double fots = CapacityRatio(V.Mr, V.Mo);
     AddCalc(148, true, V.Mr);
     AddCalc(149, true, V.Mo);
     AddCalc(150, true, fots);
     AddTestResult(col.at, "External", "FSotseismic", fots, true, -1, 0);
 
+    // The eccentricity about the base centre, as the static check takes it
+    // (one behind the centre counts as 0), under the load the pressure is
+    // taken over; the capacity is that of the width left.
     double ec, bf, load;
     if (conc) {
         load = V.Ww + col.WbA + col.WbB + col.WbC + col.WbD + col.WDLF + V.psv + V.pqdv + 0.5 * V.PDynV;
-        ec = Wc / 2 - (V.Mr - V.Mo) / load;
+        ec = load > 0 ? ZeroWhenNegative(Wc / 2 - (V.Mr - V.Mo) / load) : 0.0;
         bf = Wc - 2 * ec;
     } else {
         load = V.Ww + V.psv + V.pqdv + 0.5 * V.PDynV;
-        ec = (V.Mo - V.Ww * col.Xw) / V.Ww;
+        const double ew = col.Xw - 0.5 * Wc;
+        ec = load > 0 ? ZeroWhenNegative((V.Mo - V.Ww * ew) / load) : 0.0;
         bf = Wall()->BaseThickness() + Wc - 2 * ec;
     }
-    // As in the static check, no width is no pressure and no capacity. The
-    // plain wall keeps the static capacity, which is 0 where the static
-    // check found no width either.
+    // As in the static check, no width is no pressure and no capacity.
     const bool noWidth = bf <= 0;
     if (noWidth) bf = 0;
     const double Qa = noWidth ? 0.0 : load / bf;
-    if (conc) V.Qult = noWidth ? 0.0 : V.cf * V.Nc + 0.5 * V.gamma_f * bf * V.Ngamma + V.Hemb * V.gamma_f * V.Nq;
-    const double fbc = judged && bf > 0 ? V.Qult / Qa : 0.0;
+    V.Qult = noWidth ? 0.0 : V.cf * V.Nc + 0.5 * V.gamma_f * bf * V.Ngamma + V.Hemb * V.gamma_f * V.Nq;
+    const double fbc = noWidth ? 0.0 : CapacityRatio(V.Qult, Qa);
     AddCalc(conc ? 242 : 82, true, V.Qult);
     AddCalc(151, true, Qa);
     AddCalc(152, true, bf);
@@ -374,7 +379,7 @@ void TNCMA3Analysis::CheckJointShear(const TGravityColumn& col) {
     const int joints = panel.TotalCourses() - 1;
     for (int k = 0; k < joints; ++k) {
         const int course = k + 1;
-        V.hs = V.Ht - panel.ElevationAt(k);
+        V.hs = ZeroWhenRounding(V.Ht - panel.ElevationAt(k));
         if (AboveTheTop(V.hs)) continue;
         V.WwRein = col.gc * V.hs * col.Dc;
         V.Ww = V.hs * V.gamma_u * V.Wu + V.WwRein;
@@ -383,7 +388,8 @@ void TNCMA3Analysis::CheckJointShear(const TGravityColumn& col) {
         V.pqdh = cd * V.qd * V.Kaext * V.hs;
         V.pqlh = cd * V.ql * V.Kaext * V.hs;
         V.Pah = V.psh + V.pqdh + V.pqlh;
-        const double fs = V.Pah == 0 ? 0.0 : Vu / V.Pah;
+        // Nothing above the joint pushing on it: no demand.
+        const double fs = CapacityRatio(Vu, V.Pah);
         AddCalc(33, false, V.Ww, -1, course);
         AddCalc(32, false, Vu, -1, course);
         AddCalc(34, false, fs, -1, course);
@@ -391,9 +397,11 @@ void TNCMA3Analysis::CheckJointShear(const TGravityColumn& col) {
         if (V.seismic) {
             V.psh = 0.5 * V.KaEext * V.gamma_r * V.hs * V.hs * cd;
             V.PdynH = 0.5 * V.KdynHext * V.gamma_r * V.hs * V.hs;
-            V.PaEH = 0.5 * V.PdynH + V.psh;
+            // The dead load's thrust stays on, as in the static check and the
+            // seismic sliding; the live load does not enter a seismic check.
+            V.PaEH = 0.5 * V.PdynH + V.psh + V.pqdh;
             const double demand = V.Khext * V.Ww + V.PaEH;
-            const double fss = demand == 0 ? 0.0 : Vu / demand;
+            const double fss = CapacityRatio(Vu, demand);
             AddCalc(156, true, V.PaEH, -1, course);
             AddCalc(157, true, Vu, -1, course);
             AddCalc(155, true, fss, -1, course);

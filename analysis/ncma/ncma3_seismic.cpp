@@ -63,7 +63,9 @@ void TNCMA3Analysis::AnalyzeSeismic() {
     CalcSeismicForces();
     const double tb = std::tan(V.beta);
     const double tw = std::tan(V.omega);
-    const double half = 0.5 * V.Ht - V.Wu;
+    // The reduced mass is 0.5 Ht wide with the facing: a facing deeper than
+    // that leaves it no soil, never a negative width and weight.
+    const double half = ZeroWhenNegative(0.5 * V.Ht - V.Wu);
     V.WiPrime = V.Ht * half * V.gamma_i;
     V.LDPrime5 = tb * half * tw / (1 - tw * tb);
     V.HPrime = tb * (half + V.LDPrime5);
@@ -98,9 +100,11 @@ void TNCMA3Analysis::AnalyzeSeismic() {
     // base interface is taken as fully rough here.
     V.wri = V.W0 * V.gamma_i * V.Ht;
     const double vert = V.vertical ? V.psv + V.pqdv : 0.0;
-    const double N = V.qd * V.Lbetaq + V.wri + V.Wrbeta + vert + 0.5 * V.PDynV;
+    // The dead load on the zone, as the static check counts it: none when
+    // it lies beyond the zone and the wedge.
+    const double N = V.qdr * V.Lbetaq + V.wri + V.Wrbeta + vert + 0.5 * V.PDynV;
     const double Rs = SmallestOf({std::tan(V.phi_i) * N, std::tan(V.phi_d) * N, V.cf * V.W0 + std::tan(V.phi_f) * N});
-    const double fsl = Rs / (V.Pir + V.psh + V.pqdh + 0.5 * V.PdynH);
+    const double fsl = CapacityRatio(Rs, V.Pir + V.psh + V.pqdh + 0.5 * V.PdynH);
     AddCalc(180, true, Rs);
     AddCalc(181, true, fsl);
     AddTestResult(atReinforced, "External", "FSslseismic", fsl, true, -1, 0);
@@ -108,19 +112,18 @@ void TNCMA3Analysis::AnalyzeSeismic() {
     if (V.vertical) V.Mr += (tw * V.hext / 2 + V.W0) * 0.5 * V.PDynV;
     V.ys = V.hext / 3;
     V.yq = V.hext / 2;
-    if (single) {
+    // The moment of the very weights whose inertia Pir is: the middle piece
+    // of slope is 0, not negative, when the crest lies beyond the reduced
+    // mass.
+    if (single)
         V.Mbeta = V.WbetaP * V.Yb1;
-    } else {
-        // Unlike the weight above, the moment takes the middle piece
-        // unclamped: negative when the crest lies beyond the reduced mass.
-        V.Wrb2 = (0.5 * V.Ht - V.Wu - V.boffset) * V.hs * V.gamma_i;
-        V.Mbeta = V.Wrb1 * V.Yb1 + V.Wrb2 * V.Yb2 + V.Wrb3 * V.Yb3;
-    }
+    else
+        V.Mbeta = V.Wrb1 * V.Yb1 + V.wrb2P * V.Yb2 + V.Wrb3 * V.Yb3;
     V.hir = (V.Khext != 0 && V.Pir != 0)
                 ? (V.Khext * V.Ww * V.Ht / 2 + V.Khext * V.WiPrime * V.Ht / 2 + V.Khext * V.Mbeta) / V.Pir
                 : 0.0;
     V.Mo = V.psh * V.ys + V.pqdh * V.yq + 0.5 * V.PdynH * V.yq + V.Pir * V.hir;
-    const double fot = FactorOfSafety(V.Mr / V.Mo);
+    const double fot = CapacityRatio(V.Mr, V.Mo);
     AddCalc(184, true, V.Mbeta);
     AddCalc(185, true, V.hir);
     AddCalc(182, true, V.Mr);
@@ -130,15 +133,19 @@ void TNCMA3Analysis::AnalyzeSeismic() {
 
     double ex = V.wri + V.Wrbeta + V.qd * V.Lbeta;
     if (V.vertical) ex += V.psv + V.pqdv + 0.5 * V.PDynV;
-    const double ec = ZeroWhenNegative(V.W0 / 2 - (V.Mr - V.Mo) / ex);
+    const double ec = ex > 0 ? ZeroWhenNegative(V.W0 / 2 - (V.Mr - V.Mo) / ex) : 0.0;
     double bf = NotMoreThan(V.W0 - 2 * ec, V.W0);
     const bool noWidth = bf <= 0;
     if (noWidth) bf = 0;
     const double Qseismic = noWidth ? 0.0 : ex / bf;
+    // The capacity of the width the seismic load bears on, as the gravity
+    // wall takes it, not that of the wider static width.
+    const double Qult = noWidth ? 0.0 : V.cf * V.Nc + 0.5 * V.gamma_f * bf * V.Ngamma + V.Hemb * V.gamma_f * V.Nq;
     AddCalc(187, true, ec);
     AddCalc(188, true, bf);
+    AddCalc(82, true, Qult);
     AddCalc(189, true, Qseismic);
-    AddTestResult(atReinforced, "External", "FSbcseismic", bf > 0 ? V.Qult / Qseismic : 0.0, true, -1, 0);
+    AddTestResult(atReinforced, "External", "FSbcseismic", noWidth ? 0.0 : CapacityRatio(Qult, Qseismic), true, -1, 0);
 
     const int count = static_cast<int>(FLayers.size());
     V.TA_cn = 0;
@@ -162,7 +169,9 @@ void TNCMA3Analysis::CheckSeismicTensileOverstress(int n) {
         std::cos(V.delta_i - V.omega) * (V.gamma_i * V.D_n * V.Kaint * V.A_cn + V.qd * V.Kaint * V.A_cn) / V.DFRc;
     V.F_gn = Fgstat;
     const double dWw = V.A_cn * V.Wu * V.gamma_u;
-    double Fdyn = 0.5 * V.KdynHint * V.A_cn * V.gamma_i * V.Ht;
+    // The inertia forces are per metre of wall; the layer's strength and
+    // Fgstat are per metre of reinforcement: they spread over the coverage.
+    double Fdyn = 0.5 * V.KdynHint * V.A_cn * V.gamma_i * V.Ht / V.DFRc;
     if (V.bint > V.bintmax) {
         // Beyond the Mononobe-Okabe limit each layer carries its share of
         // the inertia of the whole internal wedge, by anchorage length.
@@ -183,21 +192,24 @@ void TNCMA3Analysis::CheckSeismicTensileOverstress(int n) {
             }
         }
         const double Pi = GetkhInt(*Wall()) * Wa;
+        // Shared by anchorage length: a layer that ends in front of the
+        // plane has none and takes no share. With none anchored at all the
+        // layers share the inertia equally rather than lose it.
+        const int count = static_cast<int>(FLayers.size());
         double S = 0;
-        for (int j = 0; j < static_cast<int>(FLayers.size()); ++j) S += AnchorageLength(j);
-        Fdyn = Pi * AnchorageLength(n) / S;
+        for (int j = 0; j < count; ++j) S += ZeroWhenNegative(AnchorageLength(j));
+        const double share = S > 0 ? ZeroWhenNegative(AnchorageLength(n)) / S : 1.0 / count;
+        Fdyn = Pi * share / V.DFRc;
         AddCalc(222, true, Wa, n);
         AddCalc(223, true, Pi, n);
     }
     // Creep enters the demand as well as the strength here, as the method
     // has it.
-    const double finto = V.Khint * dWw + Fgstat * RFcr + Fdyn;
-    V.Fin = V.Khint * dWw + Fgstat + Fdyn;
+    const double finto = V.Khint * dWw / V.DFRc + Fgstat * RFcr + Fdyn;
+    V.Fin = V.Khint * dWw / V.DFRc + Fgstat + Fdyn;
     // Without a creep factor the demand loses its static part (all of it
     // under no acceleration): the check fails rather than passing on that.
-    // A layer without anchorage takes a negative share of the inertia above,
-    // which can turn the demand: no factor then.
-    const double fs = RFcr != 0 ? FactorOfSafety(V.T_an / finto) : 0.0;
+    const double fs = RFcr != 0 ? CapacityRatio(V.T_an, finto) : 0.0;
     AddCalc(192, true, V.Fin, n);
     AddCalc(193, true, finto, n);
     AddCalc(194, true, Fgstat, n);
@@ -216,15 +228,16 @@ void TNCMA3Analysis::CheckSeismicPullout(int n) {
     const double Le = ZeroWhenNegative(AnchorageLength(n));
     const double hsP =
         NotMoreThan((Le / 2 + E / std::tan(V.Alpha_i) - std::tan(V.omega) * V.Ht) * std::tan(V.beta), V.hs);
+    // The dead load over the anchorage as the static check takes it.
     const double AC =
-        Le <= 0 ? 0.0 : 2 * Le * wr.PulloutCoeff() * ((V.Ht - E + hsP) * V.gamma_i + V.qd) * std::tan(V.phi_i);
-    const double fs = Le <= 0 ? 0.0 : FactorOfSafety(AC / V.Fin);
+        Le <= 0 ? 0.0 : 2 * Le * wr.PulloutCoeff() * ((V.Ht - E + hsP) * V.gamma_i + V.qdr) * std::tan(V.phi_i);
+    const double fs = CapacityRatio(AC, V.Fin);
     AddCalc(199, true, fs, n);
     AddTestResult(atReinforced, "Internal", "FSposeismic", fs, true, n, 0);
 }
 
 void TNCMA3Analysis::CheckSeismicConnection(int n) {
-    const double fs = FactorOfSafety(CalcTConn(*FLayers[static_cast<std::size_t>(n)]) / V.Fin);
+    const double fs = CapacityRatio(CalcTConn(*FLayers[static_cast<std::size_t>(n)]), V.Fin);
     AddCalc(207, true, fs, n);
     AddTestResult(atReinforced, "Local", "FScsseismic", fs, true, n, 0);
 }
@@ -232,7 +245,7 @@ void TNCMA3Analysis::CheckSeismicConnection(int n) {
 void TNCMA3Analysis::CheckSeismicInternalSliding(int n) {
     const TWallReinforcement& wr = RequireWallReinforcement(*Panel(), n);
     const double E = LayerElevation(n);
-    const double h = V.hext - E;
+    const double h = ZeroWhenRounding(V.hext - E);
     const double c = std::cos(V.delta_e - V.omega);
     const double s = std::sin(V.delta_e - V.omega);
     V.psh = c * 0.5 * V.Kaext * V.gamma_r * h * h;
@@ -242,7 +255,7 @@ void TNCMA3Analysis::CheckSeismicInternalSliding(int n) {
     const double dPdynH = 0.5 * V.KdynHext * V.gamma_r * h * h;
     const double dPdynV = 0.5 * V.KdynVext * V.gamma_r * h * h;
     const double Wri = (V.Ht - E) * V.LPrime * V.gamma_i;
-    double N = Wri + V.qd * V.Lbetaq + V.Wrbeta;
+    double N = Wri + V.qdr * V.Lbetaq + V.Wrbeta;
     if (V.vertical) N += V.psv + V.pqdv + 0.5 * dPdynV;
     const double Rs = std::tan(V.phi_i) * wr.SlidingCoeff() * N;
     const double dWw = h * V.gamma_u * V.Wu;
@@ -251,8 +264,11 @@ void TNCMA3Analysis::CheckSeismicInternalSliding(int n) {
     // checks of this panel used.
     const double dPIR = (dWw + dWi + V.WbetaP) * V.Khext;
     V.Pah = V.psh + V.pqdh + 0.5 * dPdynH + dPIR;
-    const double Vu = NotMoreThan(std::tan(V.lamda_u) * dWw + V.au, wr.MaxShearCapacity());
-    const double fs = (Rs + Vu) / V.Pah;
+    // The shear between units takes the weight of the facing above the
+    // layer, Ht - E high as in the static check: the slope over the zone
+    // (in h) is soil, not facing.
+    const double Vu = NotMoreThan(std::tan(V.lamda_u) * (V.Ht - E) * V.gamma_u * V.Wu + V.au, wr.MaxShearCapacity());
+    const double fs = CapacityRatio(Rs + Vu, V.Pah);
     AddCalc(200, true, dPdynH, n);
     AddCalc(201, true, dPdynV, n);
     AddCalc(202, true, Rs, n);
@@ -269,13 +285,13 @@ bool TNCMA3Analysis::CalcSeismicCrestToppling(bool noreport) {
     const int crs = FLayers.empty() ? 0 : FLayers.back()->Course();
     const double e = Panel()->ElevationAt(crs);
     const double z = ZeroWhenRounding(V.Ht - e);
-    if (e >= V.eqdinf) V.qd = 0;
-    if (e > V.eqlinf) V.ql = 0;
+    // The static check's own surcharge rule (the live load does not enter).
+    const double qd = e >= V.eqdinf ? 0.0 : V.qd;
     const double ci = std::cos(V.delta_i - V.omega);
     const double si = std::sin(V.delta_i - V.omega);
     const double tw = std::tan(V.omega);
-    V.pqdh = ci * z * V.qd * V.Kaint;
-    V.pqdv = si * z * V.qd * V.Kaint;
+    V.pqdh = ci * z * qd * V.Kaint;
+    V.pqdv = si * z * qd * V.Kaint;
     V.psh = ci * 0.5 * z * z * V.Kaint * V.gamma_i;
     V.psv = si * 0.5 * z * z * V.Kaint * V.gamma_i;
     const double dPdynH = 0.5 * V.KdynHint * V.gamma_i * z * z;
@@ -285,8 +301,8 @@ bool TNCMA3Analysis::CalcSeismicCrestToppling(bool noreport) {
     double Mr = W * Xw + (tw * z / 3 + V.Wu) * V.psv;
     if (V.vertical) Mr += (tw * z / 2 + V.Wu) * (0.5 * dPdynV + V.pqdv);
     const double Mo = W * V.Khint * z / 2 + z / 3 * V.psh + z / 2 * V.pqdh + z / 2 * 0.5 * dPdynH;
-    // Nothing overturning is judged as in the static check: it fails.
-    const double fs = Mo == 0 ? 0.0 : Mr / Mo;
+    // Nothing above the top layer, or nothing pushing on it: no demand.
+    const double fs = CapacityRatio(Mr, Mo);
     if (noreport) return TestCriteria(atReinforced, "External", "FSctseismic", fs);
     AddCalc(208, true, dPdynH, -1, crs);
     AddCalc(209, true, dPdynV, -1, crs);

@@ -258,15 +258,6 @@ inline std::vector<TMissingValue> MissingValues(std::string_view code) {
         {"AASHTO", "tension without installation damage factor", Without(&R::SetInstallDamage), {"CDRtoseismic"}},
         {"AASHTO", "tension without creep factor", Without(&R::SetCreep), {"CDRtoseismic"}},
         {"NCMA3", "tension without creep factor", Without(&R::SetCreep, true), {"FStoseismic"}},
-        {"NCMA3",
-         "crest toppling with nothing pushing",
-         [](TWall& w, TWallPanel& p) {
-             StillSeismic(w);
-             w.ReinforcedWallSoil()->SetUnitWeight(0);
-             p.SetDeadLoad(0);
-             p.SetLiveLoad(0);
-         },
-         {"FSctseismic"}},
         {"BS8006",
          "tension without installation damage factor",
          Without(&R::SetInstallDamage),

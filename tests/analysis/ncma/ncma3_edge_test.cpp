@@ -184,11 +184,17 @@ TEST_F(NCMA3FillWall, WithoutItsRowsAFillWallStops) {
     }
 }
 
-// Without acceleration there is no inertia force (Pir = 0) and so no arm
-// hir for it: the fill wall's seismic overturning and bearing, whose moment
-// takes Pir at hir, fail with 0, as the joint shear does without a
-// coefficient. Nothing recorded is NaN.
-TEST_F(NCMA3FillWall, ZeroAccelerationFailsTheFillWallsSeismicOverturningWithZero) {
+// Without acceleration there is no inertia force (Pir = 0) and no inertia
+// moment either: the fill wall's seismic overturning and bearing are judged
+// on the static forces that remain (no live load) and pass as the static
+// checks do, never a failing 0. The values, worked by hand, are in the
+// statics table test (NCMA3Statics); here the fixture's sloped example:
+// at no acceleration KaE = Ka, so the seismic moments are the static ones
+// less the live load's (Mr 7.51004, Mo 0.814432, 9.2212), and the
+// eccentricity Wc/2 - (Mr - Mo) / Ns = 0.4 - 6.69561 / 16.1649 = -0.0142
+// lies behind the centre: 0, and the whole 0.8 m base bears (it was 0.828,
+// wider than the base, before). Nothing recorded is NaN.
+TEST_F(NCMA3FillWall, ZeroAccelerationJudgesTheFillWallsSeismicChecksOnTheStaticForces) {
     TWallPanel& panel = ConventionalPanel();
     Seismic(0.0, 0.0);
     panel.SetUseConcreteRein(true);
@@ -198,11 +204,14 @@ TEST_F(NCMA3FillWall, ZeroAccelerationFailsTheFillWallsSeismicOverturningWithZer
     for (const char* term : {"FSotseismic", "FSbcseismic"}) {
         const TAnalysisResult* r = Result(panel, term, 0, true);
         ASSERT_NE(r, nullptr) << term;
-        EXPECT_EQ(r->TestResult(), 0.0) << term;
-        EXPECT_FALSE(r->Pass()) << term;
+        EXPECT_GT(r->TestResult(), 1.1) << term;
+        EXPECT_TRUE(r->Pass()) << term;
     }
+    EXPECT_TRUE(Near(Result(panel, "FSotseismic", 0, true)->TestResult(), 7.51004 / 0.814432, 1e-5));
+    EXPECT_EQ(Line(panel, 153), 0.0);
+    EXPECT_EQ(Line(panel, 152), 0.8);
     for (const auto& line : panel.CalcDetails()) EXPECT_FALSE(std::isnan(line->Value())) << line->EqNumber();
-    EXPECT_EQ(panel.Status(), "FAIL");
+    EXPECT_EQ(panel.Status(), "PASS");
 }
 
 TEST_F(NCMA3Edges, APlainWallIgnoresAStaleFillDepth) {
@@ -213,15 +222,17 @@ TEST_F(NCMA3Edges, APlainWallIgnoresAStaleFillDepth) {
     ExpectAnalysis(panel, kConventionalResults, kConventionalLines);
 }
 
-TEST_F(NCMA3Edges, EmpiricalLimitsOfSingleAndUnorderedLayers) {
+// Layers out of order are refused (see the statics table test); in order
+// the largest gap counts, the bottom layer's elevation among them.
+TEST_F(NCMA3Edges, EmpiricalLimitsOfSingleAndOrderedLayers) {
     struct TCase {
         std::vector<double> elevations;
         double rs;
     };
     const TCase cases[] = {
         {{0.6}, 0.6},           // one layer: its own elevation
-        {{0.4, 2.0, 1.0}, 1.6}, // list order, not elevation order
-        {{2.0, 0.4, 1.0}, 2.0}, // negative gaps never raise it
+        {{0.4, 1.0, 2.0}, 1.0}, // the largest gap
+        {{0.8, 1.0, 1.4}, 0.8}, // the bottom layer's elevation
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.elevations.size());
@@ -232,7 +243,7 @@ TEST_F(NCMA3Edges, EmpiricalLimitsOfSingleAndUnorderedLayers) {
         panel.Save();
         Engine->SetIncludeDetailedCalcs(true);
         Engine->AnalyzePanel(panel);
-        EXPECT_EQ(Result(panel, "Rs")->TestResult(), c.rs);
+        EXPECT_TRUE(Near(Result(panel, "Rs")->TestResult(), c.rs, 1e-12));
         if (c.elevations.size() == 1) {
             // The anchorage limit is the layer's own length beyond the plane.
             EXPECT_TRUE(Near(Result(panel, "La")->TestResult(), Line(panel, 94), 1e-12));
@@ -292,15 +303,17 @@ TEST_F(NCMA3Edges, UndefinedArithmeticNeverPasses) {
     Wall->FoundationWallSoil()->SetFrictionAngle(26);
     Wall->FoundationWallSoil()->SetCohesion(5.0);
 
-    // The top layer at the top of the facing: nothing to topple, both fail.
+    // The top layer at the top of the facing: nothing above it to topple,
+    // no demand, and both checks pass on +infinity, never on 0/0.
     Seismic(0.2, 0.05);
     TWallPanel& top = ReinforcedPanel(0.0);
     top.Layers()[2]->SetCourse(15);
     top.Layers()[2]->SetElevation(3.0);
     Engine->AnalyzePanel(top);
-    EXPECT_EQ(Result(top, "FSct", 0)->TestResult(), 0.0);
-    EXPECT_FALSE(Result(top, "FSct", 0)->Pass());
-    EXPECT_FALSE(Result(top, "FSctseismic", 0, true)->Pass());
+    EXPECT_EQ(Result(top, "FSct", 0)->TestResult(), kInf);
+    EXPECT_TRUE(Result(top, "FSct", 0)->Pass());
+    EXPECT_EQ(Result(top, "FSctseismic", 0, true)->TestResult(), kInf);
+    EXPECT_TRUE(Result(top, "FSctseismic", 0, true)->Pass());
 
     // Shaking beyond the retained soil's friction on level ground leaves no
     // trial wedge that is a number: the seismic checks fail, none passes on
@@ -341,13 +354,16 @@ TEST_F(NCMA3Edges, UndefinedArithmeticNeverPasses) {
 //  - the gravity example under a 200 kPa dead load: Mo = 19.7191,
 //    Ww ew = 5.1744 x 0.031531, Nb = 16.2256, ec = 1.20525 and
 //    bf = 0.15 + 0.3 - 2 ec = -1.96051 < 0 (9.24 from the two negatives).
-//    Under shaking Mo = 19.8635, ec = (19.8635 - 5.1744 x 0.181531) /
-//    5.1744 = 3.65727 and bf = -6.86453 < 0 (32.5 against the same Qult);
+//    Under shaking Mo = 19.8635 about the base, and about its centre
+//    ec = (19.8635 - 5.1744 x 0.031531) / Ns = 19.7003 / 16.3054 = 1.20822
+//    (Ns = Ww + psv + pqdv + PDynV / 2) and bf = 0.45 - 2 ec = -1.96644 < 0;
 //  - the gravity example under a 10 kPa live load, which the static
 //    overturning moment counts and the seismic one does not: the static
-//    width is gone while the seismic one is left. The seismic check takes
-//    the static capacity, so it fails with 0 instead of dividing a negative
-//    capacity by a positive pressure.
+//    width is gone (fails with 0) while the seismic one is left, and the
+//    seismic check is judged on the capacity of its own width: 0.45 - 2 x
+//    0.160428 = 0.129144 m, Qult = 156.318 + 119.119 x 0.129144 = 171.702,
+//    Qa = 5.75495 / 0.129144 = 44.5623, 3.853 (the gravity example's, the
+//    live load being out of the seismic checks).
 TEST_F(NCMA3Edges, AResultantBehindTheHeelLeavesNoWidthNoCapacityAndFails) {
     struct TCase {
         const char* Name;
@@ -361,7 +377,7 @@ TEST_F(NCMA3Edges, AResultantBehindTheHeelLeavesNoWidthNoCapacityAndFails) {
         {"reinforced", true, 500.0, 0.0, {{79, false}, {81, false}, {82, false}}, "FSbc", false},
         {"gravity", false, 0.0, 200.0, {{27, false}, {26, false}, {30, false}}, "FSbc", false},
         {"gravity under shaking", false, 0.0, 200.0, {{152, true}, {151, true}}, "FSbcseismic", true},
-        {"gravity under a live load", false, 10.0, 2.0, {{27, false}, {30, false}, {82, true}}, "FSbcseismic", true},
+        {"gravity under a live load", false, 10.0, 2.0, {{27, false}, {30, false}}, "FSbc", false},
     };
     Engine->SetIncludeDetailedCalcs(true);
     for (const TCase& c : cases) {
@@ -382,9 +398,15 @@ TEST_F(NCMA3Edges, AResultantBehindTheHeelLeavesNoWidthNoCapacityAndFails) {
         if (c.Live == 10.0) {
             for (const auto& line : panel.CalcDetails()) {
                 if (line->EqNumber() == 152 && line->Seismic()) {
-                    EXPECT_GT(line->Value(), 0.0);
+                    EXPECT_TRUE(Near(line->Value(), 0.129144, 1e-5));
+                }
+                if (line->EqNumber() == 82 && line->Seismic()) {
+                    EXPECT_TRUE(Near(line->Value(), 171.702, 1e-5));
                 }
             }
+            const TAnalysisResult* seismic = Result(panel, "FSbcseismic", 0, true);
+            EXPECT_TRUE(Near(seismic->TestResult(), 171.702 / 44.5623, 1e-5));
+            EXPECT_TRUE(seismic->Pass());
         }
         const TAnalysisResult* r = Result(panel, c.Term, 0, c.Seismic);
         ASSERT_NE(r, nullptr);
@@ -584,7 +606,9 @@ TEST_F(NCMA3Edges, NoInputValueCrashesOrPassesWhenItMustBeRefused) {
 
 // Guards the top layer on the top course: the design height and the course
 // sum are different sums of the same elevations, and their rounding
-// remainder once gave crest-toppling factors near 1e28 that passed.
+// remainder once gave crest-toppling factors near 1e28. The remainder is no
+// height: nothing above the layer, no demand, the same +infinity as an exact
+// zero.
 TEST_F(NCMA3Edges, ATopLayerOnTheTopCourseHasNoHeightAboveItToTopple) {
     Seismic(0.3, 0.05);
     TWallPanel& panel = ReinforcedPanel(0.0);
@@ -598,16 +622,15 @@ TEST_F(NCMA3Edges, ATopLayerOnTheTopCourseHasNoHeightAboveItToTopple) {
         const std::string& term = r->WallCriteria()->Criteria()->Term();
         if (term != "FSct" && term != "FSctseismic") continue;
         ++seen;
-        EXPECT_FALSE(r->Pass()) << term << " " << r->TestResult();
-        if (term == "FSct") {
-            EXPECT_EQ(r->TestResult(), 0.0);
-        }
+        EXPECT_TRUE(r->Pass()) << term << " " << r->TestResult();
+        EXPECT_EQ(r->TestResult(), kInf) << term;
     }
     EXPECT_EQ(seen, 2);
 }
 
-// A missing creep factor, or a crest with nothing pushing on it, once passed
-// the seismic checks on an infinite quotient while the static ones guarded it.
+// A missing creep factor once passed the seismic tension check on an
+// infinite quotient. (A crest with nothing pushing on it is no demand and
+// passes both toppling checks: see the statics table test.)
 class NCMA3MissingValue : public NCMA3Fixture, public testing::WithParamInterface<hostile::TMissingValue> {};
 
 TEST_P(NCMA3MissingValue, FailsTheSeismicCheckItsStaticSiblingGuards) {

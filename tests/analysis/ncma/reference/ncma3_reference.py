@@ -16,6 +16,12 @@ def fos(v):
     return 0.0 if v < 0 else v
 
 
+def ratio(capacity, demand):
+    """A capacity over its demand: a demand the statics make 0 or less is no
+    demand and passes on infinity."""
+    return math.inf if demand <= 0 else fos(capacity / demand)
+
+
 def nearly(v, c, op):
     if math.isnan(v):
         return False
@@ -194,7 +200,7 @@ def reinforced(batter, A=0.0, defl=0.0, seismic=False, slope=10.0, crest=3.0, ve
     cot = math.tan(math.pi / 2 - Ai)
     La = 999.0
     for _, E, W in layers:
-        La = min(La, W - (E * cot - E * tw + Wu))
+        La = min(La, max(0.0, W - (E * cot - E * tw + Wu)))
     R.result("atReinforced", "", "La", La)
     Rs = layers[0][1]
     for i in range(len(layers) - 1):
@@ -210,7 +216,8 @@ def reinforced(batter, A=0.0, defl=0.0, seismic=False, slope=10.0, crest=3.0, ve
         qdr = 0
         Lbetaq = Lbeta
     else:
-        Lbetaq = Lbeta - DO
+        # A dead load beyond the zone but inside the wedge loads no length.
+        Lbetaq = max(0.0, Lbeta - DO)
     R.line(60, hint)
     R.line(61, dint)
     R.line(62, Lbetaq)
@@ -266,8 +273,8 @@ def reinforced(batter, A=0.0, defl=0.0, seismic=False, slope=10.0, crest=3.0, ve
     R.line(63, wri)
     R.line(67, Wrbeta)
     R.line(68, Rsl)
-    R.line(69, Rsl / Pah)
-    R.result("atReinforced", "External", "FSsl", Rsl / Pah)
+    R.line(69, ratio(Rsl, Pah))
+    R.result("atReinforced", "External", "FSsl", ratio(Rsl, Pah))
 
     xri = (tw * Ht + W0) / 2 - delta_u / 2
     xqb = tw * hext + W0 - Lbetaq / 2
@@ -276,12 +283,13 @@ def reinforced(batter, A=0.0, defl=0.0, seismic=False, slope=10.0, crest=3.0, ve
     if hs > hbeta:
         Xrbeta = tw * Ht + Wu + 2 / 3 * LP
         R.line(75, Xrbeta)
-        Mr = wri * xri + Wrbeta * Xrbeta + qd * Lbetaq * xqb + ((pqdv * Xq + psv * Xs) if vertical else 0.0)
+        # The dead load resists only where it stands on the zone (qdr).
+        Mr = wri * xri + Wrbeta * Xrbeta + qdr * Lbetaq * xqb + ((pqdv * Xq + psv * Xs) if vertical else 0.0)
     else:
         Xrb1 = tw * Ht + Wu + 2 / 3 * boffset
         Xrb2 = tw * Ht + Wu + boffset + (LP - boffset) / 2
         Xrb3 = tw * Ht + Wu + LP + tw * hs / 3
-        Mr = (wri * xri + Wrb1 * Xrb1 + Wrb2 * Xrb2 + Wrb3 * Xrb3 + qd * Lbetaq * xqb
+        Mr = (wri * xri + Wrb1 * Xrb1 + Wrb2 * Xrb2 + Wrb3 * Xrb3 + qdr * Lbetaq * xqb
               + ((pqdv * Xq + psv * Xs) if vertical else 0.0))
         R.line(72, Xrb1)
         R.line(73, Xrb2)
@@ -289,17 +297,17 @@ def reinforced(batter, A=0.0, defl=0.0, seismic=False, slope=10.0, crest=3.0, ve
     Mo = psh * ys + (pqdh + pqlh) * yq
     R.line(70, Mr)
     R.line(77, Mo)
-    R.line(78, fos(Mr / Mo))
-    R.result("atReinforced", "External", "FSot", fos(Mr / Mo))
+    R.line(78, ratio(Mr, Mo))
+    R.result("atReinforced", "External", "FSot", ratio(Mr, Mo))
 
     N = wri + Wrbeta + qd * Lbeta + ((psv + pqdv) if vertical else 0.0)
     e = max(0.0, W0 / 2 - (Mr - Mo) / N)
     B = W0 - 2 * e
     Qa = (wri + Wrbeta + (ql + qd) * Lbetaq + (Pav if vertical else 0.0)) / B
     Qult = cf * Nc + 0.5 * g_f * B * Ng + Hemb * g_f * Nq
-    for eq, v in ((80, e), (79, B), (81, Qa), (82, Qult), (83, Qult / Qa)):
+    for eq, v in ((80, e), (79, B), (81, Qa), (82, Qult), (83, ratio(Qult, Qa))):
         R.line(eq, v)
-    R.result("atReinforced", "External", "FSbc", Qult / Qa)
+    R.result("atReinforced", "External", "FSbc", ratio(Qult, Qa))
 
     r = REIN
     Tal = r["Tult"] / (r["RFcr"] * r["RFd"] * r["RFid"])
@@ -332,8 +340,8 @@ def reinforced(batter, A=0.0, defl=0.0, seismic=False, slope=10.0, crest=3.0, ve
         Fg = math.cos(delta_i - w) * (g_i * Dn + ql + qd) * Kaint * Ac / DFRc
         R.line(1, Tal, False, L, crs)
         R.line(91, Fg, False, L, crs)
-        R.line(92, fos(Tal / Fg), False, L, crs)
-        R.result("atReinforced", "Internal", "FSto", fos(Tal / Fg), False, L, crs)
+        R.line(92, ratio(Tal, Fg), False, L, crs)
+        R.result("atReinforced", "Internal", "FSto", ratio(Tal, Fg), False, L, crs)
         TA += Ac
         # A layer ending in front of the failure plane has no anchorage:
         # Le, the capacity and the factor are 0.
@@ -341,7 +349,7 @@ def reinforced(batter, A=0.0, defl=0.0, seismic=False, slope=10.0, crest=3.0, ve
         hsp = min((Le / 2 + E / math.tan(Ai) - tw * Ht) * tb, hs)
         d = Ht - E + hsp
         AC = 2 * Le * r["Ci"] * (d * g_i + qdr) * math.tan(phi_i) if Le > 0 else 0.0
-        fs = AC / Fg if Le > 0 else 0.0
+        fs = ratio(AC, Fg)
         for eq, v in ((93, AC), (94, Le), (95, d), (96, fs)):
             R.line(eq, v, False, L, crs)
         R.result("atReinforced", "Internal", "FSpo", fs, False, L, crs)
@@ -358,37 +366,38 @@ def reinforced(batter, A=0.0, defl=0.0, seismic=False, slope=10.0, crest=3.0, ve
         Ni = Wri + qdr * Lbetaq + Wrbeta + ((i_psv + i_pqdv) if vertical else 0.0)
         Rsi = math.tan(phi_i) * r["Cds"] * Ni
         Vu = min(math.tan(lam) * (Ht - E) * gu * Wu + au, r["vmax"])
-        f = (Rsi + Vu) / i_Pah
+        f = ratio(Rsi + Vu, i_Pah)
         for eq, v in enumerate((i_psh, i_pqdh, i_pqlh, i_psv, i_pqdv, i_pqlv, i_Pah, i_Pav, Rsi, Wri, Vu, f), 97):
             R.line(eq, v, False, L, crs)
         R.result("atReinforced", "Internal", "FSsl", f, False, L, crs)
         Tc = tconn(Ht, E)
         qdp = 0 if E >= eqdinf else qd
         qlp = 0 if E >= eqlinf else ql
-        Fgp = math.cos(delta_i - w) * (g_i * Dn + qlp + qdp) * Kaint * Ac
-        for eq, v in ((123, hinfl), (109, Fgp), (110, Tc), (111, fos(Tc / Fgp))):
+        # Per metre of reinforcement, as the connection capacity is.
+        Fgp = math.cos(delta_i - w) * (g_i * Dn + qlp + qdp) * Kaint * Ac / DFRc
+        for eq, v in ((123, hinfl), (109, Fgp), (110, Tc), (111, ratio(Tc, Fgp))):
             R.line(eq, v, False, L, crs)
-        R.result("atReinforced", "Local", "FScs", fos(Tc / Fgp), False, L, crs)
+        R.result("atReinforced", "Local", "FScs", ratio(Tc, Fgp), False, L, crs)
 
     crs = layers[-1][0]
     e = 0.2 * crs
     z = Ht - e
-    if e >= eqdinf:
-        qd = 0
-    if e > eqlinf:
-        ql = 0
+    # The surcharge rule of the facing above the top layer is this check's
+    # own: the seismic pass keeps the dead load.
+    t_qd = 0 if e >= eqdinf else qd
+    t_ql = 0 if e > eqlinf else ql
     ci, si = math.cos(delta_i - w), math.sin(delta_i - w)
     Ps = 0.5 * Kaint * g_i * z * z
-    Pq = z * Kaint * (ql + qd)
+    Pq = z * Kaint * (t_ql + t_qd)
     t_psh, t_pqh, t_psv = ci * Ps, ci * Pq, si * Ps
-    t_pqdv, t_pqlv = si * z * qd * Kaint, si * z * ql * Kaint
+    t_pqdv, t_pqlv = si * z * t_qd * Kaint, si * z * t_ql * Kaint
     Xw = tw * z / 2 + Gu - delta_u / 2
     Wz = z * gu * Wu
     Mrz = Wz * Xw
     if vertical:
         Mrz += (tw * z / 3 + Wu) * t_psv + (tw * z / 2 + Wu) * t_pqdv
     Moz = z / 3 * t_psh + z / 2 * t_pqh
-    fct = 0.0 if Moz == 0 else Mrz / Moz
+    fct = ratio(Mrz, Moz)
     for eq, v in enumerate((Ps, Pq, t_psh, t_pqh, t_psv, t_pqdv, t_pqlv, fct, Mrz, Xw, Moz), 112):
         R.line(eq, v, False, 0, crs)
     R.result("atReinforced", "External", "FSct", fct, False, 0, crs)
@@ -417,7 +426,7 @@ def reinforced(batter, A=0.0, defl=0.0, seismic=False, slope=10.0, crest=3.0, ve
             R.line(eq, v, True)
         for eq, v in enumerate((KaEHext, KdynHext, PaEH, PdynH, PaEHext, KaEV, KdynVext, PaEV, PDynV, PaEVext), 160):
             R.line(eq, v, True)
-        half = 0.5 * Ht - Wu
+        half = max(0.0, 0.5 * Ht - Wu)
         WiP = Ht * half * g_i
         LDP5 = tb * half * tw / (1 - tw * tb)
         HP = tb * (half + LDP5)
@@ -438,14 +447,13 @@ def reinforced(batter, A=0.0, defl=0.0, seismic=False, slope=10.0, crest=3.0, ve
             Yb1, Yb2, Yb3 = Ht + hs / 3, Ht + hs / 2, Ht + 2 / 3 * hs
             for eq, v in ((175, wrb2P), (174, WbP), (176, Yb1), (177, Yb2), (178, Yb3)):
                 R.line(eq, v, True)
-            Wrb2 = (0.5 * Ht - Wu - boffset) * hs * g_i
-            Mbeta = Wrb1 * Yb1 + Wrb2 * Yb2 + Wrb3 * Yb3
+            Mbeta = Wrb1 * Yb1 + wrb2P * Yb2 + Wrb3 * Yb3
         Pir = (Ww + WiP + WbP) * khext
         R.line(170, Pir, True)
         wri = W0 * g_i * Ht
-        N = qd * Lbetaq + wri + Wrbeta + ((psv + pqdv) if vertical else 0.0) + 0.5 * PDynV
+        N = qdr * Lbetaq + wri + Wrbeta + ((psv + pqdv) if vertical else 0.0) + 0.5 * PDynV
         Rss = min(math.tan(phi_i) * N, math.tan(phi_d) * N, cf * W0 + math.tan(phi_f) * N)
-        f = Rss / (Pir + psh + pqdh + 0.5 * PdynH)
+        f = ratio(Rss, Pir + psh + pqdh + 0.5 * PdynH)
         R.line(180, Rss, True)
         R.line(181, f, True)
         R.result("atReinforced", "External", "FSslseismic", f, True)
@@ -454,17 +462,20 @@ def reinforced(batter, A=0.0, defl=0.0, seismic=False, slope=10.0, crest=3.0, ve
         ys, yq = hext / 3, hext / 2
         hir = (khext * Ww * Ht / 2 + khext * WiP * Ht / 2 + khext * Mbeta) / Pir
         Mo = psh * ys + pqdh * yq + 0.5 * PdynH * yq + Pir * hir
-        for eq, v in ((184, Mbeta), (185, hir), (182, Mr), (183, Mo), (186, fos(Mr / Mo))):
+        for eq, v in ((184, Mbeta), (185, hir), (182, Mr), (183, Mo), (186, ratio(Mr, Mo))):
             R.line(eq, v, True)
-        R.result("atReinforced", "External", "FSotseismic", fos(Mr / Mo), True)
+        R.result("atReinforced", "External", "FSotseismic", ratio(Mr, Mo), True)
         ex = wri + Wrbeta + qd * Lbeta + ((psv + pqdv + 0.5 * PDynV) if vertical else 0.0)
         ec = max(0.0, W0 / 2 - (Mr - Mo) / ex)
         bf = min(W0 - 2 * ec, W0)
         Qs = ex / bf
+        # The capacity of the seismic width.
+        Qult_s = cf * Nc + 0.5 * g_f * bf * Ng + Hemb * g_f * Nq
         R.line(187, ec, True)
         R.line(188, bf, True)
+        R.line(82, Qult_s, True)
         R.line(189, Qs, True)
-        R.result("atReinforced", "External", "FSbcseismic", Qult / Qs, True)
+        R.result("atReinforced", "External", "FSbcseismic", ratio(Qult_s, Qs), True)
         TA = 0.0
         Tal_s = Tal
         for n, (crs_n, E, W) in enumerate(layers):
@@ -472,7 +483,8 @@ def reinforced(batter, A=0.0, defl=0.0, seismic=False, slope=10.0, crest=3.0, ve
             Ac, Dn = contributory(n, TA)
             Fgstat = ci * (g_i * Dn * Kaint * Ac + qd * Kaint * Ac) / DFRc
             dWw = Ac * Wu * gu
-            Fdyn = 0.5 * KdynHint * Ac * g_i * Ht
+            # Inertia per metre of wall, spread over the coverage.
+            Fdyn = 0.5 * KdynHint * Ac * g_i * Ht / DFRc
             if bint > bintmax:
                 cotA = math.tan(math.pi / 2 - Ai)
                 hx = 2 * Ht * tb if crest == 0 else hs
@@ -484,26 +496,28 @@ def reinforced(batter, A=0.0, defl=0.0, seismic=False, slope=10.0, crest=3.0, ve
                         Wa += g_r * (hint ** 2 / (2 * tb) - hint ** 2 / (2 * math.tan(Ai))
                                      - ((hint - hs) ** 2 / (2 * tb) - (hint - hs) ** 2 / (2 * math.tan(Ai))))
                 Pi = khint * Wa
-                S = sum(Le_of(j) for j in range(n_l))
-                Fdyn = Pi * Le_of(n) / S
+                # Shared by anchorage length; a layer without takes none.
+                S = sum(max(0.0, Le_of(j)) for j in range(n_l))
+                share = max(0.0, Le_of(n)) / S if S > 0 else 1 / n_l
+                Fdyn = Pi * share / DFRc
                 R.line(222, Wa, True, L, crs_n)
                 R.line(223, Pi, True, L, crs_n)
-            finto = khint * dWw + Fgstat * r["RFcr"] + Fdyn
-            Fin = khint * dWw + Fgstat + Fdyn
+            finto = khint * dWw / DFRc + Fgstat * r["RFcr"] + Fdyn
+            Fin = khint * dWw / DFRc + Fgstat + Fdyn
             for eq, v in ((192, Fin), (193, finto), (194, Fgstat), (195, dWw), (196, Fdyn), (198, Tal_s),
-                          (197, fos(Tal_s / finto))):
+                          (197, ratio(Tal_s, finto))):
                 R.line(eq, v, True, L, crs_n)
-            R.result("atReinforced", "Internal", "FStoseismic", fos(Tal_s / finto), True, L, crs_n)
+            R.result("atReinforced", "Internal", "FStoseismic", ratio(Tal_s, finto), True, L, crs_n)
             TA += Ac
             Le = max(0.0, Le_of(n))
             hsp = min((Le / 2 + E / math.tan(Ai) - tw * Ht) * tb, hs)
-            AC = 2 * Le * r["Ci"] * ((Ht - E + hsp) * g_i + qd) * math.tan(phi_i) if Le > 0 else 0.0
-            fs = AC / Fin if Le > 0 else 0.0
+            AC = 2 * Le * r["Ci"] * ((Ht - E + hsp) * g_i + qdr) * math.tan(phi_i) if Le > 0 else 0.0
+            fs = ratio(AC, Fin)
             R.line(199, fs, True, L, crs_n)
             R.result("atReinforced", "Internal", "FSposeismic", fs, True, L, crs_n)
             Tc = tconn(Ht, E)
-            R.line(207, fos(Tc / Fin), True, L, crs_n)
-            R.result("atReinforced", "Local", "FScsseismic", fos(Tc / Fin), True, L, crs_n)
+            R.line(207, ratio(Tc, Fin), True, L, crs_n)
+            R.result("atReinforced", "Local", "FScsseismic", ratio(Tc, Fin), True, L, crs_n)
             h = hext - E
             s_psh = c * 0.5 * Kaext * g_r * h * h
             s_pqdh = c * qd * Kaext * h
@@ -512,14 +526,15 @@ def reinforced(batter, A=0.0, defl=0.0, seismic=False, slope=10.0, crest=3.0, ve
             dH = 0.5 * KdynHext * g_r * h * h
             dV = 0.5 * KdynVext * g_r * h * h
             Wri = (Ht - E) * LP * g_i
-            Ni = Wri + qd * Lbetaq + Wrbeta + ((s_psv + s_pqdv + 0.5 * dV) if vertical else 0.0)
+            Ni = Wri + qdr * Lbetaq + Wrbeta + ((s_psv + s_pqdv + 0.5 * dV) if vertical else 0.0)
             Rsw = math.tan(phi_i) * r["Cds"] * Ni
             dWw2 = h * gu * Wu
             dWi = (0.5 * Ht - Wu) * h * g_i
             dPIR = (dWw2 + dWi + WbP) * khext
             Pahs = s_psh + s_pqdh + 0.5 * dH + dPIR
-            Vu = min(math.tan(lam) * dWw2 + au, r["vmax"])
-            f = (Rsw + Vu) / Pahs
+            # The facing above the layer is Ht - E high, as in the static check.
+            Vu = min(math.tan(lam) * (Ht - E) * gu * Wu + au, r["vmax"])
+            f = ratio(Rsw + Vu, Pahs)
             for eq, v in ((200, dH), (201, dV), (202, Rsw), (203, dPIR), (204, dWw2), (205, dWi), (157, Vu),
                           (206, f)):
                 R.line(eq, v, True, L, crs_n)
@@ -527,12 +542,9 @@ def reinforced(batter, A=0.0, defl=0.0, seismic=False, slope=10.0, crest=3.0, ve
         crs = layers[-1][0]
         e = 0.2 * crs
         z = Ht - e
-        if e >= eqdinf:
-            qd = 0
-        if e > eqlinf:
-            ql = 0
-        c_pqdh = ci * z * qd * Kaint
-        c_pqdv = si * z * qd * Kaint
+        c_qd = 0 if e >= eqdinf else qd
+        c_pqdh = ci * z * c_qd * Kaint
+        c_pqdv = si * z * c_qd * Kaint
         c_psh = ci * 0.5 * z * z * Kaint * g_i
         c_psv = si * 0.5 * z * z * Kaint * g_i
         dH = 0.5 * KdynHint * g_i * z * z
@@ -543,9 +555,9 @@ def reinforced(batter, A=0.0, defl=0.0, seismic=False, slope=10.0, crest=3.0, ve
         if vertical:
             Mrz += (tw * z / 2 + Wu) * (0.5 * dV + c_pqdv)
         Moz = Wz * khint * z / 2 + z / 3 * c_psh + z / 2 * c_pqdh + z / 2 * 0.5 * dH
-        for eq, v in ((208, dH), (209, dV), (210, Mrz), (211, Moz), (212, Mrz / Moz)):
+        for eq, v in ((208, dH), (209, dV), (210, Mrz), (211, Moz), (212, ratio(Mrz, Moz))):
             R.line(eq, v, True, 0, crs)
-        R.result("atReinforced", "External", "FSctseismic", Mrz / Moz, True, 0, crs)
+        R.result("atReinforced", "External", "FSctseismic", ratio(Mrz, Moz), True, 0, crs)
     if R.status != "FAIL":
         R.status = "PASS"
     return R
@@ -649,19 +661,19 @@ def conventional(vertical=True):
     Rb = min(math.tan(phi_d) * N * mub, math.tan(phi_f) * N + cf * Wc)
     R.line(18, mub)
     R.line(17, Rb)
-    R.line(19, Rb / Pah)
-    R.result("atConventional", "External", "FSsl", Rb / Pah)
-    half = 0.5 * Ht - Wu
+    R.line(19, ratio(Rb, Pah))
+    R.result("atConventional", "External", "FSsl", ratio(Rb, Pah))
+    half = max(0.0, 0.5 * Ht - Wu)
     dWw0 = Ht * gu * Wu
     WiP = half * Ht * gc
     tbs = math.tan(bcon)
     LDP5 = tbs * half * tw / (1 - tw * tbs)
     HP = tbs * (half + LDP5)
-    Wb2P = (half - boffset) * hs * g_r
+    Wb2P = max(0.0, (half - boffset) * hs * g_r)
     WbP = 0 + Wb2P + 0 if hs < HP else half * HP / 2 * g_r
     Pir = (dWw0 + WiP + WbP) * khext
     Rs = Rb + (math.tan(phi_d) * mub * 0.5 * PDynV if vertical else 0.0)
-    fs = Rs / (psh + pqdh + 0.5 * PdynH + khext * Ww)
+    fs = ratio(Rs, psh + pqdh + 0.5 * PdynH + khext * Ww)
     R.line(146, Rs, True)
     R.line(147, fs, True)
     R.result("atConventional", "External", "FSslseismic", fs, True)
@@ -671,9 +683,9 @@ def conventional(vertical=True):
     Xs = tw * ys + Wu
     Xq = tw * yq + Wu
     Mr = Ww * Xw + ((psv * Xs + pqdv * Xq) if vertical else 0.0)
-    for eq, v in ((21, Xw), (23, ys), (24, yq), (20, Mr), (22, Mo), (25, fos(Mr / Mo))):
+    for eq, v in ((21, Xw), (23, ys), (24, yq), (20, Mr), (22, Mo), (25, ratio(Mr, Mo))):
         R.line(eq, v)
-    R.result("atConventional", "External", "FSot", fos(Mr / Mo))
+    R.result("atConventional", "External", "FSot", ratio(Mr, Mo))
     Nb = Ww + V
     ew = Xw - 0.5 * Wc
     ec = max(0.0, (Mo - Ww * ew) / Nb)
@@ -681,7 +693,7 @@ def conventional(vertical=True):
     Qa = (Nb + 0 + pqlv) / bf
     Qult = cf * Nc + 0.5 * g_f * bf * Ng + Hemb * g_f * Nq
     # A resultant outside the base leaves no bearing width: the check fails.
-    fb = Qult / Qa if bf > 0 else 0.0
+    fb = ratio(Qult, Qa) if bf > 0 else 0.0
     for eq, v in ((26, Qa), (27, bf), (28, ec), (29, ew), (30, Qult), (31, fb)):
         R.line(eq, v)
     R.result("atConventional", "External", "FSbc", fb)
@@ -689,12 +701,17 @@ def conventional(vertical=True):
     Mo = khext * Ww * yq + psh * ys + pqdh * yq + 0.5 * PdynH * yq
     R.line(148, Mr, True)
     R.line(149, Mo, True)
-    R.line(150, fos(Mr / Mo), True)
-    R.result("atConventional", "External", "FSotseismic", fos(Mr / Mo), True)
-    ec = (Mo - Ww * Xw) / Ww
+    R.line(150, ratio(Mr, Mo), True)
+    R.result("atConventional", "External", "FSotseismic", ratio(Mr, Mo), True)
+    # About the base centre as the static check, under the load the pressure
+    # is taken over, one behind the centre counting 0; the capacity of the
+    # width left.
+    Ns = Ww + psv + pqdv + 0.5 * PDynV
+    ec = max(0.0, (Mo - Ww * ew) / Ns)
     bf = Bt + Wc - 2 * ec
-    Qa = (Ww + psv + pqdv + 0.5 * PDynV) / bf
-    fb = Qult / Qa if bf > 0 else 0.0
+    Qa = Ns / bf
+    Qult = cf * Nc + 0.5 * g_f * bf * Ng + Hemb * g_f * Nq
+    fb = ratio(Qult, Qa) if bf > 0 else 0.0
     for eq, v in ((82, Qult), (151, Qa), (152, bf), (153, ec), (154, fb)):
         R.line(eq, v, True)
     R.result("atConventional", "External", "FSbcseismic", fb, True)
@@ -707,15 +724,16 @@ def conventional(vertical=True):
         p_pqdh = cd * qd * Kaext * h
         p_pqlh = cd * ql * Kaext * h
         P = p_psh + p_pqdh + p_pqlh
-        f = Vu / P
+        f = ratio(Vu, P)
         R.line(33, Wwk, False, 0, k + 1)
         R.line(32, Vu, False, 0, k + 1)
         R.line(34, f, False, 0, k + 1)
         R.result("atConventional", "Internal", "FSsc", f, False, 0, k + 1)
         s_psh = 0.5 * KaEext * g_r * h * h * cd
         s_PdynH = 0.5 * KdynHext * g_r * h * h
-        s_PaEH = 0.5 * s_PdynH + s_psh
-        fss = Vu / (khext * Wwk + s_PaEH)
+        # The dead load's thrust stays, as in the static check.
+        s_PaEH = 0.5 * s_PdynH + s_psh + p_pqdh
+        fss = ratio(Vu, khext * Wwk + s_PaEH)
         R.line(156, s_PaEH, True, 0, k + 1)
         R.line(157, Vu, True, 0, k + 1)
         R.line(155, fss, True, 0, k + 1)
@@ -862,19 +880,19 @@ def fill_wall(crest, slope=10.0):
     N = Ww + SW + V
     Rb = min(math.tan(phi_d) * N * Cds, (math.tan(phi_f) * N + cf * Wc) * Cds)
     R.line(68, Rb)
-    R.line(69, Rb / Pah)
-    R.result(at, "External", "FSsl", Rb / Pah)
-    half = 0.5 * Ht - Wu
+    R.line(69, ratio(Rb, Pah))
+    R.result(at, "External", "FSsl", ratio(Rb, Pah))
+    half = max(0.0, 0.5 * Ht - Wu)
     dWw0 = Ht * gu * Wu
     WiP = half * Ht * gc
     LDP5 = tb * half * tw / (1 - tw * tb)
     HP = tb * (half + LDP5)
-    Wb2P = (half - boffset) * hs * g_r
+    Wb2P = max(0.0, (half - boffset) * hs * g_r)
     WbP = WA + Wb2P + WC if hs < HP else half * HP / 2 * g_r
     Pir = (dWw0 + WiP + WbP) * khext
     Np = Ww + SW + V + 0.5 * PDynV
     Rs = min(math.tan(phi_f) * Np + cf * Wc * Cds, math.tan(phi_d) * Np * Cds)
-    fs = Rs / (Pir + psh + pqdh + 0.5 * PdynH)
+    fs = ratio(Rs, Pir + psh + pqdh + 0.5 * PdynH)
     R.line(146, Rs, True)
     R.line(147, fs, True)
     R.result(at, "External", "FSslseismic", fs, True)
@@ -892,15 +910,15 @@ def fill_wall(crest, slope=10.0):
     for eq, v in ((233, XA), (234, XB), (235, XC), (236, XD)):
         R.line(eq, v)
     Mr = Ww * Xw + Mb + psv * Xs + pqdv * Xq
-    for eq, v in ((71, Xw), (52, ys), (53, yq), (70, Mr), (77, Mo), (78, fos(Mr / Mo))):
+    for eq, v in ((71, Xw), (52, ys), (53, yq), (70, Mr), (77, Mo), (78, ratio(Mr, Mo))):
         R.line(eq, v)
-    R.result(at, "External", "FSot", fos(Mr / Mo))
+    R.result(at, "External", "FSot", ratio(Mr, Mo))
     Nb = SW + Ww + V
     ec = max(0.0, Wc / 2 - (Mr - Mo) / Nb)
     bf = Wc - 2 * ec
     Qa = (Nb + WLFL + pqlv) / bf
     Qult = cf * Nc + 0.5 * g_f * bf * Ng + Hemb * g_f * Nq
-    fb = Qult / Qa if bf > 0 else 0.0
+    fb = ratio(Qult, Qa) if bf > 0 else 0.0
     for eq, v in ((241, Qa), (79, bf), (80, ec), (82, Qult), (31, fb)):
         R.line(eq, v)
     R.result(at, "External", "FSbc", fb)
@@ -908,18 +926,20 @@ def fill_wall(crest, slope=10.0):
     Y1, Y2, Y3 = hs / 3 + Ht, hs / 2 + Ht, 2 / 3 * hs + Ht
     YP = HP / 3 + Ht
     MbP = WA * Y1 + Wb2P * Y2 + WC * Y3 if hs < HP else WbP * YP
-    hir = (khext * dWw0 * Ht / 2 + khext * WiP * Ht / 2 + khext * MbP) / Pir
-    Mo = psh * ys + pqdh * yq + 0.5 * PdynH * yq + Pir * hir
+    # The inertia moment, Pir x hir without the division: 0 at no shaking.
+    Mi = khext * (dWw0 * Ht / 2 + WiP * Ht / 2 + MbP)
+    Mo = psh * ys + pqdh * yq + 0.5 * PdynH * yq + Mi
     R.line(148, Mr, True)
     R.line(149, Mo, True)
-    R.line(150, fos(Mr / Mo), True)
-    R.result(at, "External", "FSotseismic", fos(Mr / Mo), True)
+    R.line(150, ratio(Mr, Mo), True)
+    R.result(at, "External", "FSotseismic", ratio(Mr, Mo), True)
     Ns = Ww + WA + WB + WC + WD + WDLF + psv + pqdv + 0.5 * PDynV
-    ec = Wc / 2 - (Mr - Mo) / Ns
+    # One behind the centre counts 0, as in the static check.
+    ec = max(0.0, Wc / 2 - (Mr - Mo) / Ns)
     bf = Wc - 2 * ec
     Qa = Ns / bf
     Qult = cf * Nc + 0.5 * g_f * bf * Ng + Hemb * g_f * Nq
-    fb = Qult / Qa if bf > 0 else 0.0
+    fb = ratio(Qult, Qa) if bf > 0 else 0.0
     for eq, v in ((242, Qult), (151, Qa), (152, bf), (153, ec), (154, fb)):
         R.line(eq, v, True)
     R.result(at, "External", "FSbcseismic", fb, True)

@@ -1,0 +1,483 @@
+// The NCMA verdicts that follow the statics (issue 65): eccentricities about
+// the base centre, bearing widths never wider than the base, a check whose
+// statics make no demand passing on +infinity, the seismic inertia shared by
+// the anchorage a layer has, and the forces of a seismic check the static
+// ones its sibling counts. One row per wall, each the smallest that shows
+// its point; every expected value is worked by hand in the row's comment.
+//
+// Shared numbers (the fixture's soils and unit):
+//   gamma_u = 59.4 kg / (0.45 x 0.2 x 0.3 m) x 9.8 / 1000 = 21.56 kN/m3
+//   foundation 26 deg, c 5, gamma_f 19, embedment 0.2:
+//   Nq = e^(pi tan 26) tan^2 58 = 11.854203, Nc = (Nq - 1) / tan 26 =
+//   22.254414, Ngamma = 2 (Nq + 1) tan 26 = 12.538827, so
+//   Qult(B) = 5 Nc + 0.2 x 19 Nq + 0.5 x 19 x Ngamma x B
+//           = 156.318043 + 119.118861 B
+//   batter 6 deg: tan 6 = 0.105104; a 0.8 m column of 0.3 m units weighs
+//   Ww = 0.8 x 21.56 x 0.3 = 5.1744 at Xw = (0.8 tan 6 + 0.3) / 2 -
+//   0.2 tan 6 / 2 = 0.181531 from the toe, ew = Xw - 0.15 = 0.031531 behind
+//   the centre of the unit.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "tests/analysis/ncma/ncma3_fixture.h"
+
+namespace kelto::test {
+namespace ncma3_statics_test {
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+struct TResultRow {
+    const char* Term;
+    bool Seismic;
+    int Layer;  // 0: the whole panel
+    int Course; // -1: any
+    double Value;
+    bool Pass;
+};
+
+struct TLineRow {
+    int Eq;
+    bool Seismic;
+    int Layer; // 0: the whole panel
+    double Value;
+};
+
+class NCMA3Statics;
+
+struct TStaticsCase {
+    const char* Name;
+    // Sets the wall up and returns the panel to analyse.
+    std::function<TWallPanel&(NCMA3Statics&)> Build;
+    std::vector<TResultRow> Results;
+    std::vector<TLineRow> Lines;
+    // Relations between recorded values, worked from the statics.
+    std::function<void(NCMA3Statics&, TWallPanel&)> Also;
+    // The analysis is refused with this text, the panel's results kept.
+    const char* Refusal = nullptr;
+    const char* Status = nullptr;
+};
+
+inline void PrintTo(const TStaticsCase& c, std::ostream* os) { *os << c.Name; }
+
+class NCMA3Statics : public NCMA3Fixture, public testing::WithParamInterface<TStaticsCase> {
+public:
+    NCMA3Statics() { WithFillRows = true; }
+    static std::vector<TStaticsCase> Cases();
+
+protected:
+    void Seismic(double accel, double deflection) {
+        Wall->SetIncludeSeismic(true);
+        Wall->SetSeismicPeakAccel(accel);
+        Wall->SetSeismicDeflectAmount(deflection);
+    }
+
+    // A level gravity panel of courses x 0.2 m, embedment 0.2, no loads.
+    TWallPanel& Gravity(double batter, int courses) {
+        Wall->WallSRWUnit()->SetBatter(batter);
+        TWallPanel& p = *Wall->AddPanel();
+        p.SetBottom(0.0);
+        p.SetTop(0.2 * courses);
+        p.SetBottomLeftBase(0.2);
+        p.SetBottomRightBase(0.2);
+        p.SetTotalCourses(courses);
+        p.SetConcreteUnitWeight(23.0);
+        p.Save();
+        return p;
+    }
+
+    // The same backed by 0.5 m of concrete-reinforced fill of unit weight 23.
+    TWallPanel& Fill(double batter, int courses) {
+        TWallPanel& p = Gravity(batter, courses);
+        p.SetUseConcreteRein(true);
+        p.SetConcreteDepth(0.5);
+        return p;
+    }
+
+    const TAnalysisResult* Result(const TWallPanel& p, const TResultRow& row) {
+        for (const auto& r : p.AnalysisResults())
+            if (r->WallCriteria()->Criteria()->Term() == row.Term && r->Seismic() == row.Seismic &&
+                r->LayerNumber() == row.Layer && (row.Course < 0 || r->CourseNumber() == row.Course))
+                return r.get();
+        return nullptr;
+    }
+
+    double Line(const TWallPanel& p, int eq, bool seismic, int layer = 0) {
+        for (const auto& line : p.CalcDetails())
+            if (line->EqNumber() == eq && line->Seismic() == seismic && line->LayerNumber() == layer)
+                return line->Value();
+        ADD_FAILURE() << "no line " << eq << (seismic ? " (seismic)" : "") << " of layer " << layer;
+        return std::nan("");
+    }
+
+    // Hand-worked values carry six or more figures.
+    static ::testing::AssertionResult Agrees(double actual, double expected) {
+        if (std::isinf(expected) || expected == 0) {
+            if (actual == expected) return ::testing::AssertionSuccess();
+            return ::testing::AssertionFailure() << actual << " is not " << expected;
+        }
+        return Near(actual, expected, 2e-6);
+    }
+};
+
+std::vector<TStaticsCase> NCMA3Statics::Cases() {
+    return {
+        // Item 1, plain wall. The retained soil weighs nothing and carries
+        // no load: the only overturning is the facing's inertia, kh = A / 2
+        // (no deflection) = 0.15 at yq = 0.4, Mo = 0.15 x 5.1744 x 0.4 =
+        // 0.310464, and Ns = Ww = 5.1744. About the centre
+        // e = (0.310464 - 5.1744 x 0.03153127) / 5.1744 = 0.06 - 0.03153127 =
+        // 0.02846873 in front; B' = 0.15 + 0.3 - 2e = 0.393063 (base 0.45);
+        // Qa = 5.1744 / 0.393063 = 13.164317; Qult(B') = 203.139205;
+        // 15.431047. (About the toe it was 0.06 - 0.181531 = -0.121531: a
+        // width of 0.693 m on the 0.45 m base and 28.12.) No soil pushes on
+        // a joint: no static demand, +infinity; under shaking the facing's
+        // inertia is one: at the bottom joint Vu = 5 + tan 30 x 5.1744 =
+        // 7.987442 over 0.15 x 5.1744 = 0.77616: 10.290973.
+        {"plain wall, seismic resultant in front of the centre",
+         [](NCMA3Statics& f) -> TWallPanel& {
+             f.Wall->RetainedWallSoil()->SetUnitWeight(0.0);
+             f.Seismic(0.3, 0.0);
+             return f.Gravity(6.0, 4);
+         },
+         {{"FSbcseismic", true, 0, 0, 203.139205 / 13.164317, true},
+          {"FSsc", false, 0, 1, kInf, true},
+          {"FSscseismic", true, 0, 1, 7.987442 / 0.77616, true}},
+         {{153, true, 0, 0.02846873}, {152, true, 0, 0.393063}, {151, true, 0, 13.164317}, {82, true, 0, 203.139205}},
+         nullptr},
+        // Item 1 and item 6, plain wall: kh = 0.05, Mo = 0.05 x 5.1744 x 0.4
+        // = 0.103488, e = 0.02 - 0.031531 = -0.011531 behind the centre,
+        // counted 0: B' = 0.45, the whole base and no more; Qa = 5.1744 /
+        // 0.45 = 11.498667; Qult(0.45) = 209.921530; 18.256163. The static
+        // check has no overturning moment at all: e = -0.031531, 0, the same
+        // 0.45.
+        {"plain wall, seismic resultant behind the centre",
+         [](NCMA3Statics& f) -> TWallPanel& {
+             f.Wall->RetainedWallSoil()->SetUnitWeight(0.0);
+             f.Seismic(0.1, 0.0);
+             return f.Gravity(6.0, 4);
+         },
+         {{"FSbcseismic", true, 0, 0, 209.921530 / 11.498667, true}},
+         {{153, true, 0, 0.0},
+          {152, true, 0, 0.45},
+          {151, true, 0, 11.498667},
+          {82, true, 0, 209.921530},
+          {28, false, 0, 0.0},
+          {27, false, 0, 0.45}},
+         nullptr},
+        // Item 1, concrete-backed wall (Wc = 0.8, Ww = 0.8 x 23 x 0.8 = 14.72
+        // at Xw = (0.8 tan 6 + 0.8) / 2 - 0.2 tan 6 / 2 = 0.431531,
+        // Mr = 6.352140), weightless retained soil. The inertia moment is
+        // kh (facing 5.1744 x 0.4 + fill 0.1 x 0.8 x 23 = 1.84 x 0.4) =
+        // kh x 2.80576; kh = 0.2: Mo = 0.561152, FSot = 6.352140 / 0.561152 =
+        // 11.319821; e = 0.4 - (6.352140 - 0.561152) / 14.72 = 0.006590469
+        // in front; B' = 0.786819; Qa = 14.72 / 0.786819 = 18.708240;
+        // Qult(B') = 250.043033; 13.365396.
+        {"concrete-backed wall, seismic resultant in front of the centre",
+         [](NCMA3Statics& f) -> TWallPanel& {
+             f.Wall->RetainedWallSoil()->SetUnitWeight(0.0);
+             f.Seismic(0.4, 0.0);
+             return f.Fill(6.0, 4);
+         },
+         {{"FSotseismic", true, 0, 0, 6.352140 / 0.561152, true},
+          {"FSbcseismic", true, 0, 0, 250.043033 / 18.708240, true}},
+         {{149, true, 0, 0.561152}, {153, true, 0, 0.006590469}, {152, true, 0, 0.786819}, {242, true, 0, 250.043033}},
+         nullptr},
+        // Item 1 and item 6: kh = 0.15, Mo = 0.420864, e = 0.4 - 5.931276 /
+        // 14.72 = -0.002940 behind the centre: 0, B' = 0.8 (it was 0.80588,
+        // wider than the base); Qa = 18.4; Qult(0.8) = 251.613132; 13.674627.
+        {"concrete-backed wall, seismic resultant behind the centre",
+         [](NCMA3Statics& f) -> TWallPanel& {
+             f.Wall->RetainedWallSoil()->SetUnitWeight(0.0);
+             f.Seismic(0.3, 0.0);
+             return f.Fill(6.0, 4);
+         },
+         {{"FSbcseismic", true, 0, 0, 251.613132 / 18.4, true}},
+         {{153, true, 0, 0.0}, {152, true, 0, 0.8}, {151, true, 0, 18.4}},
+         nullptr},
+        // Item 2, concrete-backed wall without batter under a level retained
+        // soil (28 deg, 18.5, delta = 28 deg), seismic on, no acceleration.
+        // Ka = cos^2 28 / (cos 28 (1 + sqrt(sin 56 sin 28 / cos 28))^2) =
+        // 0.779596 / (0.882948 x 1.663933^2) = 0.318906; ps = 0.5 x 0.318906
+        // x 18.5 x 0.8^2 = 1.887926, psh = ps cos 28 = 1.666940, psv = ps
+        // sin 28 = 0.886328. Mr = 14.72 x 0.4 + 0.886328 x 0.8 = 6.597062,
+        // Mo = 1.666940 x 0.8 / 3 = 0.444517: 14.840959, static and seismic
+        // alike (KaE = Ka, no inertia). N = 14.72 + 0.886328 = 15.606328,
+        // e = 0.4 - 6.152545 / 15.606328 = 0.005766, B' = 0.788468,
+        // Qa = 19.793229, Qult = 250.239451: 12.642679, again both.
+        // Sliding: min(tan 40 N, tan 26 N + 5 x 0.8) = 11.611715 over psh:
+        // 6.965888 (no inertia force). All pass: no failing 0.
+        {"concrete-backed wall, seismic without acceleration",
+         [](NCMA3Statics& f) -> TWallPanel& {
+             f.Seismic(0.0, 0.0);
+             return f.Fill(0.0, 4);
+         },
+         {{"FSot", false, 0, 0, 14.840959, true},
+          {"FSotseismic", true, 0, 0, 14.840959, true},
+          {"FSbc", false, 0, 0, 12.642679, true},
+          {"FSbcseismic", true, 0, 0, 12.642679, true},
+          {"FSslseismic", true, 0, 0, 6.965888, true}},
+         {{149, true, 0, 0.444517}, {153, true, 0, 0.005766}, {152, true, 0, 0.788468}},
+         nullptr,
+         nullptr,
+         "PASS"},
+        // Item 2: A = 0.001, kh = 0.0005, theta = 0.028648 deg,
+        // KaE = cos^2(28 - theta) / (cos theta cos(28 + theta) (1 +
+        // sqrt(sin 56 sin(28 - theta) / cos(28 + theta)))^2) = 0.319247;
+        // PdynH = 0.5 cos 28 (KaE - Ka) 18.5 x 0.64 = 0.001779, PDynV =
+        // 0.5 sin 28 (KaE - Ka) 18.5 x 0.64 = 0.000946; Mr = 6.597062 + 0.8 x
+        // PDynV / 2 = 6.597440; Mo = 0.444517 + 0.4 x PdynH / 2 + 0.0005 x
+        // 2.80576 = 0.446276: 14.783320, next to 14.840959 at A = 0.
+        // Ns = 15.606801, e = 0.005866, B' = 0.788267, Qa = 19.798871,
+        // Qult = 250.215534: 12.637869, next to 12.642679.
+        {"concrete-backed wall, seismic with a thousandth of g",
+         [](NCMA3Statics& f) -> TWallPanel& {
+             f.Seismic(0.001, 0.0);
+             return f.Fill(0.0, 4);
+         },
+         {{"FSotseismic", true, 0, 0, 14.783320, true}, {"FSbcseismic", true, 0, 0, 12.637869, true}},
+         {{149, true, 0, 0.446276}, {152, true, 0, 0.788267}},
+         nullptr,
+         nullptr,
+         "PASS"},
+        // Item 6: the joint under the top course of a wall whose coping
+        // (0.4 m, outside the design height) leaves Ht = 1.0 - 0.4 = 0.6,
+        // while the courses below sum to 0.2 + 0.2 + 0.2 = 0.6 + 1e-16: the
+        // depth is the rounding of two sums, no height; nothing above the
+        // joint pushes on it, no demand, +infinity (it was -1e16 and more).
+        {"top joint of a gravity wall at a rounding remainder",
+         [](NCMA3Statics& f) -> TWallPanel& {
+             f.Wall->SetCopingInHeight(false);
+             f.Wall->WallSRWUnit()->SetCopingHeight(0.4);
+             f.Seismic(0.3, 0.05);
+             TWallPanel& p = f.ConventionalPanel();
+             p.SetTop(1.0);
+             p.SetTotalCourses(5);
+             return p;
+         },
+         {{"FSsc", false, 0, 4, kInf, true}, {"FSscseismic", true, 0, 4, kInf, true}},
+         {},
+         nullptr},
+        // Item 6: the trial wedge's inertia behind a 25 deg slope shared by
+        // anchorage length. The top layer, 0.5 m long at 2.2 m, ends in
+        // front of the plane (Le = 0.5 - 0.3 - 2.2 cot(alpha_i) < 0): it
+        // takes no share and no negative length is printed; its pullout
+        // has no capacity and fails with 0. The other two share Pi in
+        // proportion to their Le: shares add up to Pi.
+        {"a short top layer takes no share of the wedge's inertia",
+         [](NCMA3Statics& f) -> TWallPanel& {
+             f.Seismic(0.3, 0.05);
+             TWallPanel& p = f.ReinforcedPanel(0.0);
+             p.SetUpperSlopeAngle(25.0);
+             p.SetUpperSlopeCrest(0.0);
+             p.Layers()[2]->SetWidth(0.5);
+             return p;
+         },
+         {{"FSposeismic", true, 3, -1, 0.0, false},
+          {"FSpo", false, 3, -1, 0.0, false},
+          {"La", false, 0, 0, 0.0, false}},
+         {{196, true, 3, 0.0}, {94, false, 3, 0.0}},
+         [](NCMA3Statics& f, TWallPanel& p) {
+             const double Pi = f.Line(p, 223, true, 1);
+             const double F1 = f.Line(p, 196, true, 1), F2 = f.Line(p, 196, true, 2);
+             const double Le1 = f.Line(p, 94, false, 1), Le2 = f.Line(p, 94, false, 2);
+             EXPECT_GT(Pi, 0.0);
+             EXPECT_TRUE(Near(F1 + F2, Pi, 1e-12));
+             EXPECT_TRUE(Near(F1, Pi * Le1 / (Le1 + Le2), 1e-12));
+         }},
+        // Item 6: nothing pushing on the facing above the top layer (a
+        // weightless fill, no surcharge, no acceleration): no demand, both
+        // crest toppling checks pass on +infinity.
+        {"crest toppling with nothing pushing",
+         [](NCMA3Statics& f) -> TWallPanel& {
+             f.Seismic(0.0, 0.0);
+             f.Wall->ReinforcedWallSoil()->SetUnitWeight(0.0);
+             TWallPanel& p = f.ReinforcedPanel(0.0);
+             p.SetDeadLoad(0.0);
+             p.SetLiveLoad(0.0);
+             return p;
+         },
+         {{"FSct", false, 0, -1, kInf, true}, {"FSctseismic", true, 0, -1, kInf, true}},
+         {},
+         nullptr},
+        // Item 6: layers that leave a layer no height of wall (three on one
+        // elevation: (E3 - E1) / 2 = 0; out of order; the top two above the
+        // top: 3.0 - (2.9 + 3.2) / 2 = -0.05) are refused, naming them,
+        // before the results of the last analysis go.
+        {"three layers on one elevation",
+         [](NCMA3Statics& f) -> TWallPanel& {
+             TWallPanel& p = f.ReinforcedPanel(0.0);
+             f.Engine->AnalyzePanel(p);
+             p.Layers()[0]->SetElevation(1.2);
+             p.Layers()[2]->SetElevation(1.2);
+             return p;
+         },
+         {},
+         {},
+         nullptr,
+         "Reinforcement layers 1, 2 and 3 are on one elevation"},
+        {"layers out of order",
+         [](NCMA3Statics& f) -> TWallPanel& {
+             TWallPanel& p = f.ReinforcedPanel(0.0);
+             f.Engine->AnalyzePanel(p);
+             p.Layers()[2]->SetElevation(1.0);
+             return p;
+         },
+         {},
+         {},
+         nullptr,
+         "Reinforcement layer 3 lies below layer 2: the layers are out of order"},
+        {"the top two layers above the top",
+         [](NCMA3Statics& f) -> TWallPanel& {
+             TWallPanel& p = f.ReinforcedPanel(0.0);
+             f.Engine->AnalyzePanel(p);
+             p.Layers()[1]->SetElevation(2.9);
+             p.Layers()[2]->SetElevation(3.2);
+             return p;
+         },
+         {},
+         {},
+         nullptr,
+         "Reinforcement layers 2 and 3 lie at or above the top of the wall"},
+        // Two layers on one elevation still share the wall: 2.2 and 2.2 over
+        // 0.4 in a 3.0 m wall carry (0.4 + 2.2) / 2 = 1.3, (2.2 - 0.4) / 2 =
+        // 0.9 and 3.0 - (2.2 + 2.2) / 2 = 0.8, 3.0 in all.
+        {"two layers on one elevation share the wall",
+         [](NCMA3Statics& f) -> TWallPanel& {
+             TWallPanel& p = f.ReinforcedPanel(0.0);
+             p.Layers()[1]->SetElevation(2.2);
+             return p;
+         },
+         {},
+         {{89, false, 1, 1.3}, {89, false, 2, 0.9}, {89, false, 3, 0.8}},
+         nullptr},
+        // Item 6, sweep: crest toppling leaves a dead load off the facing
+        // above the top layer (2.2 m >= eqdinf = 3 - (2 x 0.5 - 0.5 tan 10)
+        // = 2.088), but the reinforced mass still carries it under shaking:
+        // the seismic external thrust keeps pqdh = cos 28 x 5 x Ka x hext
+        // (it was 0 while the static checks counted it).
+        {"the seismic pass keeps the dead load",
+         [](NCMA3Statics& f) -> TWallPanel& {
+             f.Seismic(0.2, 0.05);
+             return f.ReinforcedPanel(0.0);
+         },
+         {},
+         {},
+         [](NCMA3Statics& f, TWallPanel& p) {
+             const double pqdh = f.Line(p, 164, true) - f.Line(p, 131, true) - 0.5 * f.Line(p, 163, true);
+             EXPECT_TRUE(
+                 Near(pqdh, std::cos(28 * M_PI / 180) * 5.0 * f.Line(p, 35, false) * f.Line(p, 44, false), 1e-9));
+             EXPECT_GT(pqdh, 0.0);
+         }},
+        // Item 6, sweep: a coverage of 0.8 puts the force of a metre of wall
+        // on 0.8 m of reinforcement. The connection's demand is per metre of
+        // reinforcement like its capacity, and so is every part of the
+        // seismic demand (facing inertia, dynamic increment, static force):
+        // each factor is 0.8 times the one at full coverage.
+        {"coverage divides every layer demand",
+         [](NCMA3Statics& f) -> TWallPanel& {
+             f.Seismic(0.2, 0.05);
+             return f.ReinforcedPanel(0.0);
+         },
+         {},
+         {},
+         [](NCMA3Statics& f, TWallPanel& p) {
+             std::vector<TResultRow> rows;
+             for (int layer = 1; layer <= 3; ++layer) {
+                 rows.push_back({"FScs", false, layer, -1, 0, true});
+                 rows.push_back({"FScsseismic", true, layer, -1, 0, true});
+                 rows.push_back({"FStoseismic", true, layer, -1, 0, true});
+             }
+             std::vector<double> full;
+             for (const TResultRow& row : rows) full.push_back(f.Result(p, row)->TestResult());
+             auto rc = std::make_shared<TCriteria>(f.Std, ctFactor, atReinforced, false, "", "RC", "Coverage", 0.8,
+                                                   ">=", mcnop);
+             f.Wall->WallCriterias().push_back(std::make_shared<TWallCriteria>(f.Wall, rc, 0.8));
+             f.Engine->AnalyzePanel(p);
+             for (std::size_t i = 0; i < rows.size(); ++i)
+                 EXPECT_TRUE(Near(f.Result(p, rows[i])->TestResult(), 0.8 * full[i], 1e-12))
+                     << rows[i].Term << " " << rows[i].Layer;
+         }},
+        // Item 6, sweep: a dead load 2.0 m back lies beyond the 1.9 m zone
+        // but inside the 2.17 m wedge: it loads no length of the zone, 0,
+        // never 1.9 - 2.0 = -0.1 m and a negative weight.
+        {"a dead load beyond the zone loads no length of it",
+         [](NCMA3Statics& f) -> TWallPanel& {
+             TWallPanel& p = f.ReinforcedPanel(0.0);
+             p.SetDeadOffset(2.0);
+             return p;
+         },
+         {},
+         {{62, false, 0, 0.0}, {61, false, 0, 2.170763}, {45, false, 0, 1.9}},
+         nullptr},
+        // Item 6, sweep: a concrete-backed wall 0.4 m high has a reduced mass
+        // 0.5 x 0.4 = 0.2 m wide, less than its 0.3 m units: no fill in it,
+        // never -0.1 m of fill. kh = 0.2: Mo = 0.2 x 0.4 x 21.56 x 0.3 x 0.2 =
+        // 0.103488 (it was 0.066688 with -0.92 kN of fill), Mr = 0.4 x 23 x
+        // 0.8 x ((0.4 tan 6 + 0.8) / 2 - 0.2 tan 6 / 2) = 3.021357: 29.195237.
+        {"a facing deeper than the reduced mass leaves it no fill",
+         [](NCMA3Statics& f) -> TWallPanel& {
+             f.Wall->RetainedWallSoil()->SetUnitWeight(0.0);
+             f.Seismic(0.4, 0.0);
+             return f.Fill(6.0, 2);
+         },
+         {{"FSotseismic", true, 0, 0, 29.195237, true}},
+         {{149, true, 0, 0.103488}, {148, true, 0, 3.021357}},
+         nullptr},
+    };
+}
+
+TEST_P(NCMA3Statics, TheVerdictFollowsTheStatics) {
+    const TStaticsCase& c = GetParam();
+    Engine->SetIncludeDetailedCalcs(true);
+    TWallPanel& panel = c.Build(*this);
+    if (c.Refusal) {
+        const std::size_t kept = panel.AnalysisResults().size();
+        ASSERT_GT(kept, 0u);
+        try {
+            Engine->AnalyzePanel(panel);
+            ADD_FAILURE() << "no refusal";
+        } catch (const TKeltoException& e) {
+            EXPECT_STREQ(e.what(), c.Refusal);
+        }
+        EXPECT_EQ(panel.AnalysisResults().size(), kept);
+        return;
+    }
+    Engine->AnalyzePanel(panel);
+    for (const TResultRow& row : c.Results) {
+        SCOPED_TRACE(std::string(row.Term) + (row.Seismic ? " seismic" : "") + " layer " + std::to_string(row.Layer));
+        const TAnalysisResult* r = Result(panel, row);
+        ASSERT_NE(r, nullptr);
+        EXPECT_TRUE(Agrees(r->TestResult(), row.Value));
+        EXPECT_EQ(r->Pass(), row.Pass);
+    }
+    for (const TLineRow& row : c.Lines) {
+        SCOPED_TRACE("line " + std::to_string(row.Eq) + (row.Seismic ? " seismic" : ""));
+        EXPECT_TRUE(Agrees(Line(panel, row.Eq, row.Seismic, row.Layer), row.Value));
+    }
+    for (const auto& line : panel.CalcDetails()) EXPECT_FALSE(std::isnan(line->Value())) << line->EqNumber();
+    for (const auto& r : panel.AnalysisResults()) {
+        EXPECT_FALSE(std::isnan(r->TestResult())) << r->WallCriteria()->Criteria()->Term();
+        EXPECT_FALSE(r->TestResult() < 0) << r->WallCriteria()->Criteria()->Term();
+    }
+    if (c.Status) {
+        EXPECT_EQ(panel.Status(), c.Status);
+    }
+    if (c.Also) c.Also(*this, panel);
+}
+
+INSTANTIATE_TEST_SUITE_P(Issue65, NCMA3Statics, testing::ValuesIn(NCMA3Statics::Cases()),
+                         [](const testing::TestParamInfo<TStaticsCase>& info) {
+                             std::string name;
+                             for (const char ch : std::string(info.param.Name))
+                                 name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+                             return name;
+                         });
+
+} // namespace ncma3_statics_test
+} // namespace kelto::test
