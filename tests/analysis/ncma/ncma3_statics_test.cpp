@@ -1,4 +1,4 @@
-// The NCMA verdicts that follow the statics (issue 65): eccentricities about
+// The NCMA verdicts that follow the statics: eccentricities about
 // the base centre, bearing widths never wider than the base, a check whose
 // statics make no demand passing on +infinity, the seismic inertia shared by
 // the anchorage a layer has, and the forces of a seismic check the static
