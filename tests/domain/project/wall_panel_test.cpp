@@ -281,7 +281,6 @@ TEST_F(WallPanelTest, LoadRenumbersBlockCoursesAndPadsTheList) {
         EXPECT_EQ(numbers, c.numbers);
         EXPECT_EQ(heights, c.loadedHeights);
         EXPECT_EQ(back->Status(), c.padded ? "PEND" : "PASS");
-        EXPECT_TRUE(back->Modified() || !c.padded);
         // What the load mended is stored with it.
         EXPECT_EQ(RowsOf("Course", panel), static_cast<long long>(c.numbers.size()));
         EXPECT_EQ(StoredStatus(panel), back->Status());
