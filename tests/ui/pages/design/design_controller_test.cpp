@@ -296,10 +296,18 @@ TEST_F(DesignControllerTest, AGridEditIsStoredWholeOrNotAtAll) {
              C->AddReinforcement(0, 1.0);
          }},
     };
+    // The edit's commit is refused; the reads that follow it commit.
+    int refusals = 0;
     sqlite3_commit_hook(
-        Mgr->Handle(), [](void*) { return 1; }, nullptr);
+        Mgr->Handle(),
+        [](void* left) {
+            int& n = *static_cast<int*>(left);
+            return n > 0 ? (--n, 1) : 0;
+        },
+        &refusals);
     for (const TEdit& e : edits) {
         SCOPED_TRACE(e.Name);
+        refusals = 1;
         EXPECT_ANY_THROW(e.Run());
         EXPECT_EQ(rows("Layer"), 2);
         EXPECT_EQ(rows("AnalysisResult"), 1);
