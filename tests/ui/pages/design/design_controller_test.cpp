@@ -317,6 +317,8 @@ TEST_F(DesignControllerTest, AGridEditIsStoredWholeOrNotAtAll) {
     }
     sqlite3_commit_hook(Mgr->Handle(), nullptr, nullptr);
 
+    // Analysed again: the results go with the edit that stores.
+    Pn(0)->AnalysisResults().Add(std::make_unique<TAnalysisResult>(Pn(0), nullptr, false));
     C->CourseRowChange(1);
     C->Key(kCtrlFlag | vk::Up, TDesignSender::Key, 2, false, false);
     EXPECT_EQ(Courses(0), (std::vector<int>{3, 4}));
