@@ -260,7 +260,8 @@ TEST_F(ProgramStart, AFirstRunOnAFullDiskSaysSoAndLeavesNoDataFolder) {
     EXPECT_EQ(run.Status, 1) << run.Out;
     EXPECT_THAT(run.Err, HasSubstr("Cannot create the data folder " + DataFolder()));
     EXPECT_THAT(run.Err, HasSubstr("not enough space"));
-    EXPECT_EQ(ReadAll(listing), ".Data.lock\n");
+    // The seed's lock and the instance's lock stay; no data folder.
+    EXPECT_EQ(ReadAll(listing), ".Data.lock\nkelto.lock\n");
 }
 
 } // namespace program_start_test
