@@ -540,6 +540,36 @@ void TVersionMgr::EnsureSpacingCriteria() {
     }
 }
 
+void TVersionMgr::PendMisjudgedStability() {
+    for (const char* table : {"StabilityResult", "WallPanel", "WallCriteria", "Criteria", "Layer"})
+        if (!FConn.TableExists(table)) return;
+    // A panel is judged under its own analysis type: reinforced with layers,
+    // conventional without. Earlier builds judged a gravity panel's
+    // stability against the reinforced minimum, which some standards set
+    // lower; where the wall has a row of the panel's own type, a stored
+    // result judged by another type's row holds a verdict that row may not
+    // give. Such a panel goes back to pending, its stored results with it,
+    // so the fix-up finds nothing the next time.
+    const std::string ownType = "(CASE WHEN EXISTS (SELECT 1 FROM layer l WHERE l.wallpanelref = p.oid) "
+                                "THEN 1 ELSE 0 END)";
+    const std::string misjudged =
+        "SELECT sr.wallpanelref FROM stabilityresult sr "
+        "JOIN wallpanel p ON p.oid = sr.wallpanelref "
+        "JOIN wallcriteria wc ON wc.oid = sr.wallcriteriaref "
+        "JOIN criteria c ON c.oid = wc.criteriaref "
+        "WHERE c.analysistype <> " +
+        ownType +
+        " AND EXISTS (SELECT 1 FROM wallcriteria wo JOIN criteria co ON co.oid = wo.criteriaref "
+        "WHERE wo.wallref = p.wallref AND co.term = c.term AND co.category = c.category "
+        "AND co.analysistype = " +
+        ownType + ")";
+    FConn.Execute("UPDATE wallpanel SET status = 'PEND' WHERE oid IN (" + misjudged + ")");
+    for (const char* table : {"AnalysisResult", "CalcDetail"})
+        if (FConn.TableExists(table))
+            FConn.Execute("DELETE FROM " + std::string(table) + " WHERE wallpanelref IN (" + misjudged + ")");
+    FConn.Execute("DELETE FROM stabilityresult WHERE wallpanelref IN (" + misjudged + ")");
+}
+
 void TVersionMgr::ApplyFixups() {
     const auto copyRc = [](const std::string& target, bool ignoreErrors) {
         return Custom([=](TVersionMgr& mgr) {
@@ -643,6 +673,7 @@ void TVersionMgr::ApplyFixups() {
             if (HasRow(mgr, "SELECT oid FROM soil WHERE code = 'MH' AND cohesion > 0", {}))
                 mgr.Conn().Execute("UPDATE soil SET cohesion = 0 WHERE code IN ('MH', 'ML', 'CH', 'CL')");
         }),
+        Call(&TVersionMgr::PendMisjudgedStability),
     };
     RunAll(*this, fixups);
 }

@@ -63,6 +63,11 @@ public:
     // Both also run on their own at every start.
     void EnsureSpacingCriteria();
     void ApplyFixups();
+    // Sends to pending every panel holding a stored stability result that
+    // was judged by a criterion of another analysis type than the panel's
+    // own, where the wall has one of its own type, and deletes its stored
+    // results.
+    void PendMisjudgedStability();
 
     // Parts of the steps; public so that the step table can name them.
     void SeedOptions();

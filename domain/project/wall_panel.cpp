@@ -7,6 +7,7 @@
 #include <limits>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "domain/persistence/child_lists.h"
 #include "domain/persistence/sqlite_io_mgr.h"
@@ -164,6 +165,9 @@ const TWallSRWUnit& TWallPanel::RequireFacingUnit() const {
 void TWallPanel::Load() {
     TLayer::LoadList(this, Layers());
     TCourse::LoadList(this, Courses());
+    std::vector<std::int32_t> storedNumbers;
+    for (const auto& course : Courses()) storedNumbers.push_back(course->Course());
+    bool repaired = false;
 
     const TWallSRWUnit* unit = FacingUnit();
     if (unit && unit->ShortHeight() > 0 && unit->UnitType() == utBlock) {
@@ -176,9 +180,13 @@ void TWallPanel::Load() {
         }
     }
 
+    for (std::size_t i = 0; i < storedNumbers.size(); ++i)
+        if (Courses()[i]->Course() != storedNumbers[i]) repaired = true;
+
     while (static_cast<std::int64_t>(Courses().size()) < TotalCourses()) {
         const double height = RequireFacingUnit().Height();
         AddCourse(static_cast<int>(Courses().size()))->SetHeight(height);
+        repaired = true;
     }
 
     for (const auto& layer : Layers()) {
@@ -187,12 +195,17 @@ void TWallPanel::Load() {
         for (const auto& course : Courses()) {
             if (std::fabs(ElevationAt(course->Course()) - elevation) <= kOnCourseTolerance) {
                 layer->SetCourse(course->Course());
+                repaired = true;
                 break;
             }
         }
     }
 
     TSoilLayer::LoadList(this, SoilLayers());
+    // What the load mended is stored at once, with the status the padding
+    // brings, so that the stored panel is the one in memory; otherwise the
+    // row would keep a status judged on courses it never had.
+    if (repaired && InDB()) Save();
 }
 
 void TWallPanel::Save() {

@@ -281,7 +281,9 @@ public:
     // swapped when the first is the taller), the course list is padded to
     // TotalCourses at the unit's height, and layers not yet on a course are
     // placed on the course whose top they sit on. Padding raises
-    // TKeltoException when the wall has no facing unit.
+    // TKeltoException when the wall has no facing unit. A stored panel that
+    // any of these rules changed is saved at once (padding clears its
+    // results, so it is stored pending), in one transaction.
     void Load();
 
     // The panel row, then its new, changed and deleted courses, layers and

@@ -281,8 +281,9 @@ std::size_t TBlockReinforceEngine::LayersAfterGridEdit(TWallPanel& apnl, const s
     const TLayerList& layers = apnl.Layers();
     for (const int c : removed) {
         if (c < 0 || c >= apnl.TotalCourses()) continue;
-        auto it = std::find_if(layers.begin(), layers.end(), [c](const auto& l) { return l->Course() == c + 1; });
-        if (it != layers.end() && !(*it)->Deleted()) --count;
+        auto it = std::find_if(layers.begin(), layers.end(),
+                               [c](const auto& l) { return l->Course() == c + 1 && !l->Deleted(); });
+        if (it != layers.end()) --count;
     }
     const TBasePanelizer* panelizer = apnl.Wall() ? SRWGlobalData().GetPanelizer(*apnl.Wall()) : nullptr;
     for (const int c : added) {
@@ -328,15 +329,13 @@ bool TBlockReinforceEngine::RemoveGrid(TWallPanel& apnl, int acourse) {
     FWall = apnl.Wall();
     FPanel = &apnl;
     TLayerList& layers = apnl.Layers();
-    auto it = std::find_if(layers.begin(), layers.end(),
-                           [acourse](const auto& layer) { return layer->Course() == acourse + 1; });
-    bool removed = false;
-    if (it != layers.end()) {
-        std::unique_ptr<TLayer> out = layers.Extract(it->get());
-        out->SetDeleted(true);
-        out->Save();
-        removed = true;
-    }
+    auto it = std::find_if(layers.begin(), layers.end(), [acourse](const auto& layer) {
+        return layer->Course() == acourse + 1 && !layer->Deleted();
+    });
+    // Marked only: the panel's own save deletes the row, in the transaction
+    // that stores the rest of the edit and the panel's status.
+    const bool removed = it != layers.end();
+    if (removed) (*it)->SetDeleted(true);
     apnl.SetStatus(PanelPending);
     return removed;
 }

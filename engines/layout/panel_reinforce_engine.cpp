@@ -30,6 +30,12 @@ bool ValidCourse(const TWallPanel& pnl, int acourse) {
     return acourse >= 0 && acourse < pnl.TotalCourses() && acourse < static_cast<int>(pnl.Courses().size());
 }
 
+// A grid edit changes the layers the results were judged on.
+void ClearPanelResults(TWallPanel& pnl) {
+    pnl.ClearAnalysisResults();
+    pnl.ClearStabilityResults();
+}
+
 } // namespace
 
 void TPanelReinforceEngine::FindPanelTypes() {
@@ -227,7 +233,7 @@ std::size_t TPanelReinforceEngine::CourseLayers(const TWallPanel& pnl, int numbe
 std::size_t TPanelReinforceEngine::KeptByAddGrid(int acourse) const {
     const TCourse& course = *FPanel->Courses()[static_cast<std::size_t>(acourse)];
     const TBaseWallSRWPanel* type = &CourseType(course);
-    if (CourseLayers(*FPanel, acourse + 1, false) > 0)
+    if (CourseLayers(*FPanel, acourse + 1, true) > 0)
         if (const TBaseWallSRWPanel* four = Partner(type, true)) type = four;
     // Every layer past the type's attach points, and every one above the
     // grade, goes.
@@ -260,7 +266,7 @@ std::size_t TPanelReinforceEngine::LayersAfterGridEdit(TWallPanel& apnl, const s
     std::size_t count = LiveLayers(apnl);
     const auto change = [&count](std::size_t before, std::size_t after) { count = count - before + after; };
     for (const int c : removed)
-        if (ValidCourse(apnl, c) && CourseLayers(apnl, c + 1, false) > 0)
+        if (ValidCourse(apnl, c) && CourseLayers(apnl, c + 1, true) > 0)
             change(CourseLayers(apnl, c + 1, true), LaidByRemoveGrid(c));
     for (const int c : added)
         if (ValidCourse(apnl, c)) change(CourseLayers(apnl, c + 1, true), KeptByAddGrid(c));
@@ -282,8 +288,7 @@ bool TPanelReinforceEngine::AddGrid(TWallPanel& apnl, int acourse, TWallReinforc
     const TBaseWallSRWPanel* type = &CourseType(course);
     TLayerList& layers = apnl.Layers();
     const int number = acourse + 1;
-    const auto n = static_cast<std::size_t>(
-        std::count_if(layers.begin(), layers.end(), [number](const auto& l) { return l->Course() == number; }));
+    const std::size_t n = CourseLayers(apnl, number, true);
     if (n > 0)
         if (const TBaseWallSRWPanel* four = Partner(type, true)) type = four;
     const std::vector<double> points = AttachPoints(*type);
@@ -299,7 +304,7 @@ bool TPanelReinforceEngine::AddGrid(TWallPanel& apnl, int acourse, TWallReinforc
     std::vector<TLayer*> dropped;
     std::size_t j = 0;
     for (const auto& layer : layers) {
-        if (layer->Course() != number) continue;
+        if (layer->Course() != number || layer->Deleted()) continue;
         // Layers beyond the type's attach points have nowhere to attach.
         if (j >= points.size()) {
             dropped.push_back(layer.get());
@@ -310,11 +315,10 @@ bool TPanelReinforceEngine::AddGrid(TWallPanel& apnl, int acourse, TWallReinforc
         if (layer->StoredElevation() > gradeTop) dropped.push_back(layer.get());
         ++j;
     }
-    for (auto it = dropped.rbegin(); it != dropped.rend(); ++it) {
-        std::unique_ptr<TLayer> out = layers.Extract(*it);
-        out->SetDeleted(true);
-        out->Save();
-    }
+    // Marked only: the panel's own save deletes their rows, in the
+    // transaction that stores the rest of the edit and the panel's status.
+    for (TLayer* layer : dropped) layer->SetDeleted(true);
+    if (!dropped.empty()) ClearPanelResults(apnl);
     return true;
 }
 
@@ -334,7 +338,7 @@ bool TPanelReinforceEngine::RemoveGrid(TWallPanel& apnl, int acourse) {
     const int number = acourse + 1;
     std::vector<TLayer*> own;
     for (const auto& l : layers)
-        if (l->Course() == number) own.push_back(l.get());
+        if (l->Course() == number && !l->Deleted()) own.push_back(l.get());
     if (own.empty()) return false;
     TWallReinforcement* product = own.back()->WallReinforcement();
 
@@ -342,11 +346,9 @@ bool TPanelReinforceEngine::RemoveGrid(TWallPanel& apnl, int acourse) {
     const std::vector<double> points = AttachPoints(*type);
     PreparePanel(*wall, apnl);
     course.SetPanelType(type->PanelType());
-    for (TLayer* l : own) {
-        std::unique_ptr<TLayer> out = layers.Extract(l);
-        out->SetDeleted(true);
-        out->Save();
-    }
+    // Marked only, as in AddGrid; the status goes with them.
+    for (TLayer* l : own) l->SetDeleted(true);
+    ClearPanelResults(apnl);
     // An attach point above the grade ends the adding.
     const double gradeTop = GradeTop();
     for (const double a : points) {

@@ -39,6 +39,12 @@ TEST_F(ProgramInstance, ASecondStartIsRefusedUntilTheFirstHasDied) {
     EXPECT_THAT(second.Err, HasSubstr("[error box, beep none] Kelto: Kelto is already running!"));
     EXPECT_TRUE(fs::is_empty(otherData)) << "refused before the data folder";
 
+    // Settings of its own, but the first one's database.
+    const std::string otherConfig = Folder() + "/other-config";
+    const TProgramRun third = RunProgram(Folder(), nullptr, WithEnv("XDG_CONFIG_HOME", otherConfig));
+    EXPECT_EQ(third.Status, 1);
+    EXPECT_THAT(third.Err, HasSubstr("[error box, beep none] Kelto: Kelto is already running!"));
+
     // A lock left by a killed program is taken over.
     ::kill(first.Pid(), SIGKILL);
     EXPECT_EQ(first.Wait().Status, -1);

@@ -1,5 +1,7 @@
-// Many rounds of starts at once on a first run: every start must work and
-// leave one data folder. Starts that overlapped used to fail in most rounds.
+// Many rounds of starts at once on a first run, each with a settings folder
+// of its own and all on one data folder: exactly one start must work and
+// one data folder be left. Starts that overlapped used to fail in most
+// rounds, and then all ran on one database.
 
 #include <gtest/gtest.h>
 
@@ -19,7 +21,7 @@ namespace fs = std::filesystem;
 
 class ProgramStartStress : public TKeltoTest {};
 
-TEST_F(ProgramStartStress, ThirtyPairsAndTwentyTriplesOfStartsAllWork) {
+TEST_F(ProgramStartStress, OfThirtyPairsAndTwentyTriplesOfStartsOneWorksEachTime) {
     struct TCase {
         int Rounds;
         int Starts;
@@ -29,15 +31,23 @@ TEST_F(ProgramStartStress, ThirtyPairsAndTwentyTriplesOfStartsAllWork) {
             SCOPED_TRACE(std::to_string(c.Starts) + " starts, round " + std::to_string(round));
             fs::remove_all(TempHome.Root() + "/data");
             std::vector<std::unique_ptr<TProgramStart>> starts;
-            // Own settings folders: none of them is a second instance.
             for (int i = 0; i < c.Starts; ++i)
                 starts.push_back(std::make_unique<TProgramStart>(
                     TempHome.Root(), nullptr,
                     WithEnv("XDG_CONFIG_HOME", TempHome.Root() + "/config-" + std::to_string(i))));
+            // The one that works goes on running until all have been heard.
+            int working = 0;
             for (auto& start : starts) {
-                const TProgramRun run = start->WaitForOutput(kStartedLine);
-                ASSERT_TRUE(run.Printed) << run.Status << ": " << run.Err;
+                const TProgramRun run = start->WaitForOutput(kStartedLine, false);
+                if (run.Printed) {
+                    ++working;
+                    continue;
+                }
+                ASSERT_EQ(run.Status, 1) << run.Err;
+                ASSERT_NE(run.Err.find("Kelto is already running!"), std::string::npos) << run.Err;
             }
+            ASSERT_EQ(working, 1);
+            starts.clear();
             std::vector<std::string> entries;
             for (const auto& entry : fs::directory_iterator(fs::path(DataFolder()).parent_path()))
                 if (entry.path().filename().string().starts_with("Data"))

@@ -95,8 +95,11 @@ protected:
 
 // Overlapping starts failed with "database is locked" (the start-up check
 // read before it wrote) and, on a first run, with "File exists" or a copy
-// another start deleted while it was being filled.
-TEST_F(ProgramStart, OverlappingStartsAllWorkAndLeaveOneDataFolder) {
+// another start deleted while it was being filled; and starts with settings
+// folders of their own then all ran on one database. They share the data
+// folder's lock now: one works, the others are told Kelto is already
+// running, and one data folder is left, which a later start uses.
+TEST_F(ProgramStart, OverlappingStartsOnOneDataFolderLetOneWorkAndLeaveOneDataFolder) {
     struct TCase {
         const char* Name;
         int Starts;
@@ -115,13 +118,23 @@ TEST_F(ProgramStart, OverlappingStartsAllWorkAndLeaveOneDataFolder) {
             ASSERT_TRUE(Started(RunUntilStarted(Folder())));
         }
 
-        // Each start has a settings folder of its own, so none is refused as
-        // a second instance; they share the data folder.
         std::vector<std::unique_ptr<TProgramStart>> starts;
         for (int i = 0; i < c.Starts; ++i)
             starts.push_back(std::make_unique<TProgramStart>(
                 Folder(), nullptr, WithEnv("XDG_CONFIG_HOME", Folder() + "/config-" + std::to_string(i))));
-        for (auto& start : starts) EXPECT_TRUE(Started(start->WaitForOutput(kStartedLine)));
+        // The one that works goes on running until all have been heard.
+        int working = 0;
+        for (auto& start : starts) {
+            const TProgramRun run = start->WaitForOutput(kStartedLine, false);
+            if (run.Printed) {
+                ++working;
+                continue;
+            }
+            EXPECT_EQ(run.Status, 1);
+            EXPECT_THAT(run.Err, ::testing::HasSubstr("Kelto is already running!"));
+        }
+        EXPECT_EQ(working, 1);
+        starts.clear();
 
         EXPECT_EQ(DataEntries(), std::vector<std::string>{"Data"});
         EXPECT_TRUE(Works());
@@ -247,7 +260,8 @@ TEST_F(ProgramStart, AFirstRunOnAFullDiskSaysSoAndLeavesNoDataFolder) {
     EXPECT_EQ(run.Status, 1) << run.Out;
     EXPECT_THAT(run.Err, HasSubstr("Cannot create the data folder " + DataFolder()));
     EXPECT_THAT(run.Err, HasSubstr("not enough space"));
-    EXPECT_EQ(ReadAll(listing), ".Data.lock\n");
+    // The seed's lock and the instance's lock stay; no data folder.
+    EXPECT_EQ(ReadAll(listing), ".Data.lock\nkelto.lock\n");
 }
 
 } // namespace program_start_test

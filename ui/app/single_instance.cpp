@@ -1,6 +1,8 @@
 #include "ui/app/single_instance.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -15,48 +17,113 @@ namespace kelto::ui {
 
 namespace {
 
-// QLockFile says only that it could not make its file; doing what it does
-// (create a file in the folder, write the owner into it) finds the system's
-// reason: a read-only folder, a full disk, a folder that is not one.
-std::string WhyNoFileCanBeMade(const std::string& folder) {
-    std::string probe = folder + "/.kelto-lock-probe-XXXXXX";
-    const int fd = ::mkostemp(probe.data(), O_CLOEXEC);
-    if (fd < 0) return std::strerror(errno);
-    int error = 0;
-    errno = 0;
-    if (!WriteAll(fd, std::to_string(::getpid()) + "\n"))
-        error = errno ? errno : ENOSPC;
-    else if (::fsync(fd) != 0)
-        error = errno;
-    ::close(fd);
-    ::unlink(probe.c_str());
-    return error ? std::strerror(error) : "the lock file could not be written";
+constexpr const char* kLockName = "kelto.lock";
+
+std::string CannotMake(const std::string& place, const std::string& reason) {
+    return "Kelto cannot start: it keeps a lock file in the " + place +
+           " so that it runs only once, and that file cannot be made there (" + reason +
+           ").\r\nMake the folder writable or free space on its disk, then start Kelto again.";
+}
+
+std::string InTheWay(const std::string& place, const std::string& path, const std::string& what) {
+    return "Kelto cannot start: it keeps a lock file in the " + place + " so that it runs only once, and " + path +
+           " stands in its place (" + what + ").\r\nMove it away, then start Kelto again.";
+}
+
+// Who holds the lock, for a person who looks; the lock itself is the
+// system's, not the text.
+void WriteOwner(int fd) {
+    char host[256] = {};
+    if (::gethostname(host, sizeof host - 1) != 0) host[0] = '\0';
+    if (::ftruncate(fd, 0) != 0) return;
+    // A full disk or a read-only file leaves the text out, not the lock.
+    (void)WriteAll(fd, std::to_string(::getpid()) + "\nKelto\n" + host + "\n");
+}
+
+bool SameFile(int a, int b) {
+    struct stat sa {
+    }, sb{};
+    return ::fstat(a, &sa) == 0 && ::fstat(b, &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
 } // namespace
 
-bool TSingleInstance::Acquire() {
-    FErrorMsg.clear();
-    const std::string folder = AppDataFolder();
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    if (ec) return CannotLock(folder, ec.message());
-    FLock = std::make_unique<QLockFile>(QString::fromStdString(folder + "/kelto.lock"));
-    // Only a dead owner makes a lock stale, never its age.
-    FLock->setStaleLockTime(0);
-    if (FLock->tryLock(0)) return true;
-    if (FLock->error() == QLockFile::LockFailedError) {
-        FErrorMsg = kAlreadyRunning;
-        return false;
-    }
-    return CannotLock(folder, WhyNoFileCanBeMade(folder));
+TSingleInstance::~TSingleInstance() { Release(); }
+
+void TSingleInstance::Release() {
+    for (const int fd : FFds) ::close(fd);
+    FFds.clear();
 }
 
-bool TSingleInstance::CannotLock(const std::string& folder, const std::string& reason) {
-    FErrorMsg = "Kelto cannot start: it keeps a lock file in the settings folder " + folder +
-                " so that it runs only once, and that file cannot be made there (" + reason +
-                ").\r\nMake the folder writable or free space on its disk, then start Kelto again.";
+bool TSingleInstance::Acquire() {
+    Release();
+    FErrorMsg.clear();
+    // The settings folder first: a second start of the same user is told
+    // so before anything is made for its data.
+    TTake take = Take(AppDataFolder(), "settings folder " + AppDataFolder());
+    // Two starts with their own settings but one data folder would work on
+    // one database: the folder that holds the data folder is locked too.
+    if (take == TTake::Taken) {
+        const std::string folder = std::filesystem::path(DataFolder()).parent_path().string();
+        take = Take(folder, "folder " + folder + ", which holds its data folder,");
+    }
+    if (take == TTake::Taken) return true;
+    if (take == TTake::Held) FErrorMsg = kAlreadyRunning;
+    Release();
     return false;
+}
+
+TSingleInstance::TTake TSingleInstance::Take(const std::string& folder, const std::string& place) {
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec) {
+        FErrorMsg = CannotMake(place, ec.message());
+        return TTake::Refused;
+    }
+    const std::string path = folder + "/" + kLockName;
+    // Not through a link, and never waiting on a pipe put in its place.
+    constexpr int kFlags = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | kFlags, 0644);
+    int error = fd < 0 ? errno : 0;
+    if (fd < 0 && (error == EACCES || error == EPERM || error == EROFS)) {
+        // A lock file left in a folder made read-only since: holding the
+        // lock needs no writing.
+        fd = ::open(path.c_str(), O_RDONLY | kFlags);
+    }
+    if (fd < 0) {
+        if (error == ELOOP) {
+            FErrorMsg = InTheWay(place, path, "a symbolic link");
+        } else if (error == EISDIR) {
+            FErrorMsg = InTheWay(place, path, "a folder");
+        } else {
+            FErrorMsg = CannotMake(place, std::strerror(error));
+        }
+        return TTake::Refused;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        FErrorMsg = InTheWay(place, path, S_ISDIR(st.st_mode) ? "a folder" : "not a plain file");
+        return TTake::Refused;
+    }
+    // Both folders may be one: the lock this process holds already counts.
+    for (const int held : FFds) {
+        if (SameFile(fd, held)) {
+            ::close(fd);
+            return TTake::Taken;
+        }
+    }
+    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EINTR) continue;
+        error = errno;
+        ::close(fd);
+        if (error == EWOULDBLOCK) return TTake::Held;
+        FErrorMsg = CannotMake(place, std::strerror(error));
+        return TTake::Refused;
+    }
+    WriteOwner(fd);
+    FFds.push_back(fd);
+    return TTake::Taken;
 }
 
 } // namespace kelto::ui

@@ -1,27 +1,38 @@
 #pragma once
-// Lets one program run per user: a lock file in the settings folder, held
-// for the life of the process. A lock left by a process that died is taken
-// over (Qt checks whether its process still runs).
+// Lets one program run per user and per database: a lock file in the
+// settings folder and one beside the data folder, each held with the
+// system's file lock for the life of the process. The system drops a lock
+// when its process ends however it ends, so a lock file nobody holds (left
+// by a crash, cut short, written on another host) stops no start.
 
-#include <QLockFile>
-
-#include <memory>
 #include <string>
+#include <vector>
 
 namespace kelto::ui {
 
 class TSingleInstance {
 public:
-    // True when this process now holds the lock. Otherwise ErrorMsg says
-    // why: another Kelto of this user runs (kAlreadyRunning), or the lock
-    // cannot be made at all, with the folder and the system's reason.
+    TSingleInstance() = default;
+    // Lets the locks go.
+    ~TSingleInstance();
+    TSingleInstance(const TSingleInstance&) = delete;
+    TSingleInstance& operator=(const TSingleInstance&) = delete;
+
+    // True when this process now holds both locks. Otherwise it holds none,
+    // and ErrorMsg says why: another Kelto holds one of them
+    // (kAlreadyRunning), or a lock file cannot be had, naming the folder or
+    // the entry in the way with the reason.
     bool Acquire();
     const std::string& ErrorMsg() const { return FErrorMsg; }
 
 private:
-    bool CannotLock(const std::string& folder, const std::string& reason);
+    enum class TTake { Taken, Held, Refused };
+    // Takes the lock file "kelto.lock" in folder; place describes the
+    // folder in a message.
+    TTake Take(const std::string& folder, const std::string& place);
+    void Release();
 
-    std::unique_ptr<QLockFile> FLock;
+    std::vector<int> FFds;
     std::string FErrorMsg;
 };
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "domain/db_version.h"
 #include "domain/project/analysis_result.h"
 #include "domain/project/calc_detail.h"
 #include "domain/support/srw_const.h"
@@ -280,9 +281,67 @@ TEST_F(WallPanelTest, LoadRenumbersBlockCoursesAndPadsTheList) {
         EXPECT_EQ(numbers, c.numbers);
         EXPECT_EQ(heights, c.loadedHeights);
         EXPECT_EQ(back->Status(), c.padded ? "PEND" : "PASS");
-        EXPECT_TRUE(back->Modified() || !c.padded);
-        EXPECT_EQ(RowsOf("Course", panel), static_cast<long long>(c.storedNumbers.size())); // nothing saved
+        // What the load mended is stored with it.
+        EXPECT_EQ(RowsOf("Course", panel), static_cast<long long>(c.numbers.size()));
+        EXPECT_EQ(StoredStatus(panel), back->Status());
     }
+}
+
+// Two ways a stored status outlived what it was judged on: a course list
+// shorter than the panel's course count was padded on load in memory only,
+// the row keeping PASS for ever; and a stability result stored by an
+// earlier build was judged for a gravity panel by the reinforced minimum
+// (NCMA 1.3 where the panel's own asks 1.5). One start and one load store
+// both panels pending; a reinforced panel judged by its own row keeps its
+// status, and a later start leaves a panel analysed again alone.
+TEST_F(WallPanelTest, AStartAndALoadStoreThePanelsTheyRepairPending) {
+    Face(utPanel, 0.5);
+    std::string judgedBy[2]; // by analysis type: conventional, reinforced
+    for (std::int32_t type : {0, 1}) {
+        const std::string criterion = NewID();
+        judgedBy[type] = NewID();
+        Mgr->Execute("INSERT INTO \"Criteria\" (\"oid\", \"Term\", \"Category\", \"AnalysisType\", "
+                     "\"UsedValue\") VALUES (?, 'FSics', 'Stability', ?, ?)",
+                     {criterion, type, type == 0 ? 1.5 : 1.3});
+        Mgr->Execute("INSERT INTO \"WallCriteria\" (\"oid\", \"TestValue\", \"CriteriaRef\", \"WallRef\") "
+                     "VALUES (?, ?, ?, ?)",
+                     {judgedBy[type], type == 0 ? 1.5 : 1.3, criterion, Wall.OID()});
+    }
+    const auto panel = [this](int totalCourses, bool layer) {
+        TWallPanel* p = StoredPanel({0.5, 0.5});
+        if (layer) p->AddLayer()->SetElevation(0.5);
+        p->SetTotalCourses(totalCourses);
+        p->SetStatus("PASS");
+        p->Save();
+        return p;
+    };
+    TWallPanel* gravity = panel(2, false);
+    TWallPanel* reinforced = panel(2, true);
+    TWallPanel* shortList = panel(4, false);
+    for (TWallPanel* p : {gravity, reinforced})
+        Mgr->Execute("INSERT INTO \"StabilityResult\" (\"oid\", \"TestResult\", \"WallCriteriaRef\", "
+                     "\"WallPanelRef\") VALUES (?, 1.45, ?, ?)",
+                     {NewID(), judgedBy[1], p->OID()});
+    InsertResultRow("AnalysisResult", *gravity);
+
+    TVersionMgr::CheckVersion(*Mgr, 6021);
+    TWallPanelList loaded;
+    TWallPanel::LoadList(&Wall, loaded);
+
+    EXPECT_EQ(StoredStatus(*gravity), "PEND");
+    EXPECT_EQ(RowsOf("StabilityResult", *gravity), 0);
+    EXPECT_EQ(RowsOf("AnalysisResult", *gravity), 0);
+    EXPECT_EQ(StoredStatus(*reinforced), "PASS");
+    EXPECT_EQ(RowsOf("StabilityResult", *reinforced), 1);
+    EXPECT_EQ(StoredStatus(*shortList), "PEND");
+    EXPECT_EQ(RowsOf("Course", *shortList), 4);
+
+    // Analysed again, by its own row.
+    Mgr->Execute("UPDATE \"WallPanel\" SET \"Status\" = 'PASS' WHERE \"oid\" = ?", {gravity->OID()});
+    TVersionMgr::CheckVersion(*Mgr, 6021);
+    TWallPanel::LoadList(&Wall, loaded);
+    EXPECT_EQ(StoredStatus(*gravity), "PASS");
+    EXPECT_EQ(StoredStatus(*reinforced), "PASS");
 }
 
 TEST_F(WallPanelTest, LoadPlacesUnplacedLayersOnTheCourseTheySitOn) {

@@ -138,6 +138,8 @@ protected:
         p.SetStatus(PanelPass);
         EXPECT_TRUE(engine.RemoveGrid(p, c));
         EXPECT_EQ(p.Status(), PanelPending);
+        // The removed layer is marked; the panel's save drops it.
+        p.Save();
         EXPECT_EQ(p.Layers().size(), existed ? before - 1 : before);
         for (const auto& l : p.Layers()) EXPECT_NE(l->Course(), c + 1);
     }

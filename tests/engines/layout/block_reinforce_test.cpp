@@ -77,10 +77,13 @@ protected:
         double Width;
         double Tult;
     };
+    // The layers the panel keeps: RemoveGrid marks the one it removes, and
+    // the panel's save drops it.
     std::vector<TLayerRow> Rows() const {
         std::vector<TLayerRow> out;
         for (const auto& l : Panel->Layers())
-            out.push_back({l->Course(), l->Width(), l->WallReinforcement() ? l->WallReinforcement()->Tult() : -1});
+            if (!l->Deleted())
+                out.push_back({l->Course(), l->Width(), l->WallReinforcement() ? l->WallReinforcement()->Tult() : -1});
         return out;
     }
     void ExpectLayout(const std::vector<TLayerRow>& expected) {

@@ -57,10 +57,24 @@ protected:
         t->SetAttachpoints(points);
         Wall->WallSRWUnit()->WallSRWPanels().Add(std::move(t));
     }
+    // The layers the panel keeps: a grid edit marks the ones it removes,
+    // and the panel's save drops them.
     std::vector<double> Elevations() const {
         std::vector<double> out;
-        for (const auto& l : P->Layers()) out.push_back(l->Elevation());
+        for (const auto& l : P->Layers())
+            if (!l->Deleted()) out.push_back(l->Elevation());
         return out;
+    }
+    std::vector<double> StoredElevations() {
+        std::vector<double> out;
+        for (const auto& row : Mgr->Rows(
+                 "SELECT \"Elevation\" FROM \"Layer\" WHERE \"WallPanelRef\" = ? ORDER BY \"Elevation\"", {P->OID()}))
+            out.push_back(std::get<double>(row[0]));
+        return out;
+    }
+    std::string StoredStatus() {
+        return std::get<std::string>(
+            Mgr->FirstValue("SELECT \"Status\" FROM \"WallPanel\" WHERE \"oid\" = ?", {P->OID()}));
     }
     static void ExpectNear(const std::vector<double>& actual, const std::vector<double>& expected) {
         ASSERT_EQ(actual.size(), expected.size());
@@ -154,6 +168,31 @@ TEST_F(PanelReinforceTest, AddGridAndRemoveGridChangeTheCourseType) {
     EXPECT_FALSE(Engine.RemoveGrid(*P, -1));
 }
 
+// The grid edits once deleted layer rows themselves, ahead of the rest of
+// the edit: when storing the rest failed, the panel stayed stored as PASS
+// without those layers. They now only mark the layers, and the panel's
+// save stores the whole edit with its status.
+TEST_F(PanelReinforceTest, GridEditsStoreNothingBeforeThePanelsSave) {
+    P->Courses()[1]->SetPanelType("F4");
+    ASSERT_TRUE(Engine.ReinforceWall(Wall, P, 1, 0));
+    ASSERT_EQ(StoredStatus(), PanelPass);
+    const std::vector<double> before = StoredElevations();
+    ExpectNear(before, {0.5, 1.2, 1.4, 1.6, 1.8, 2.3, 2.9});
+
+    // Ctrl+Up on course 2: back to F2 and its two points, then course 3,
+    // which has layers, up to F4.
+    EXPECT_TRUE(Engine.RemoveGrid(*P, 1));
+    EXPECT_TRUE(Engine.AddGrid(*P, 2, Rein, 0));
+    ExpectNear(StoredElevations(), before);
+    EXPECT_EQ(StoredStatus(), PanelPass);
+    EXPECT_EQ(P->Status(), PanelPending);
+
+    P->Save();
+    ExpectNear(StoredElevations(), {0.5, 1.3, 1.9, 2.2, 2.4, 2.6, 2.8});
+    EXPECT_EQ(StoredStatus(), PanelPending);
+    EXPECT_EQ(P->Layers().size(), 7u) << "the marked layers leave the list with the save";
+}
+
 TEST_F(PanelReinforceTest, RemoveGridOnACourseWithoutLayersChangesNothing) {
     P->Courses()[0]->SetPanelType("B2");
     EXPECT_FALSE(Engine.RemoveGrid(*P, 0));
@@ -234,8 +273,8 @@ TEST_F(PanelReinforceTest, FixLayerFailureByBias) {
     EXPECT_EQ(StoredLayers(), 12);
 }
 
-// Layers AddGrid cannot place are deleted from the database too, so they
-// do not come back on reload.
+// Layers AddGrid cannot place are deleted from the database too, with the
+// panel's save, so they do not come back on reload.
 TEST_F(PanelReinforceTest, AddGridDeletesTheLayersItCannotPlace) {
     // Course index 1 laid out as F4 (four layers at 1.2 to 1.8), then named
     // B1: AddGrid moves it to B2, whose two points take the first two
@@ -247,6 +286,7 @@ TEST_F(PanelReinforceTest, AddGridDeletesTheLayersItCannotPlace) {
     EXPECT_TRUE(Engine.AddGrid(*P, 1, Rein, 0));
     EXPECT_EQ(Type(1), "B2");
     ExpectNear(Elevations(), {0.5, 1.25, 1.75, 2.3, 2.9});
+    P->Save();
     EXPECT_EQ(StoredLayers(), 5);
 
     // The grade lowered to 2.1 after the layout: the top course's stored
@@ -255,6 +295,7 @@ TEST_F(PanelReinforceTest, AddGridDeletesTheLayersItCannotPlace) {
     EXPECT_TRUE(Engine.AddGrid(*P, 2, Rein, 0));
     EXPECT_EQ(Type(2), "F4");
     ExpectNear(Elevations(), {0.5, 1.25, 1.75});
+    P->Save();
     EXPECT_EQ(StoredLayers(), 3);
 }
 

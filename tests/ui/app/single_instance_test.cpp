@@ -1,12 +1,16 @@
-// The single-instance lock tells another running Kelto apart from a settings
-// folder in which no lock can be made; only the first is "already running".
+// The single-instance locks tell another running Kelto apart from a lock
+// file nobody holds any longer and from a folder in which no lock can be
+// made; only the first is "already running".
 
 #include "ui/app/single_instance.h"
 
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/file.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -24,13 +28,102 @@ namespace single_instance_test {
 
 namespace fs = std::filesystem;
 
-class SingleInstanceTest : public TKeltoTest {};
+class SingleInstanceTest : public TKeltoTest {
+protected:
+    static std::string SettingsLock() { return AppDataFolder() + "/kelto.lock"; }
+};
 
 TEST_F(SingleInstanceTest, ASecondInstanceOfTheUserIsAlreadyRunning) {
     ui::TSingleInstance first, second;
     ASSERT_TRUE(first.Acquire()) << first.ErrorMsg();
     EXPECT_FALSE(second.Acquire());
     EXPECT_EQ(second.ErrorMsg(), ui::kAlreadyRunning);
+}
+
+// Two starts with settings folders of their own once worked side by side on
+// one database. The settings and data homes may also be one folder.
+TEST_F(SingleInstanceTest, OneDataFolderTakesOneInstanceWhateverTheSettingsFolder) {
+    ui::TSingleInstance first, second;
+    ASSERT_TRUE(first.Acquire()) << first.ErrorMsg();
+    ::setenv("XDG_CONFIG_HOME", (TempHome.Root() + "/other-config").c_str(), 1);
+    EXPECT_FALSE(second.Acquire());
+    EXPECT_EQ(second.ErrorMsg(), ui::kAlreadyRunning);
+
+    ui::TSingleInstance third;
+    ::setenv("XDG_DATA_HOME", (TempHome.Root() + "/other-config").c_str(), 1);
+    EXPECT_TRUE(third.Acquire()) << third.ErrorMsg();
+}
+
+// A lock file nobody holds once refused every start as "already running":
+// one left empty or cut short by a crash, one naming another host or a
+// process long gone.
+TEST_F(SingleInstanceTest, ALockFileNobodyHoldsStopsNoStart) {
+    const pid_t gone = ::fork();
+    if (gone == 0) ::_exit(0);
+    ::waitpid(gone, nullptr, 0);
+    const std::string cases[] = {"", "12", "4242\nKelto\nanother-host\n",
+                                 std::to_string(gone) + "\nKelto\nlocalhost\n"};
+    fs::create_directories(AppDataFolder());
+    for (const std::string& text : cases) {
+        SCOPED_TRACE(text);
+        std::ofstream(SettingsLock()) << text;
+        ui::TSingleInstance instance;
+        EXPECT_TRUE(instance.Acquire()) << instance.ErrorMsg();
+    }
+}
+
+// Held by a live process, the lock refuses until that process has died:
+// the system lets the lock go with it.
+TEST_F(SingleInstanceTest, ALockHeldByAnotherProcessRefusesUntilItDies) {
+    fs::create_directories(AppDataFolder());
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const std::string path = SettingsLock();
+    const pid_t holder = ::fork();
+    if (holder == 0) {
+        const int fd = ::open(path.c_str(), O_RDWR | O_CREAT, 0644);
+        const char ok = fd >= 0 && ::flock(fd, LOCK_EX) == 0 ? '1' : '0';
+        if (::write(ready[1], &ok, 1) != 1) ::_exit(1);
+        for (;;) ::pause();
+    }
+    ::close(ready[1]);
+    char ok = '0';
+    ASSERT_EQ(::read(ready[0], &ok, 1), 1);
+    ::close(ready[0]);
+    ASSERT_EQ(ok, '1');
+
+    ui::TSingleInstance instance;
+    EXPECT_FALSE(instance.Acquire());
+    EXPECT_EQ(instance.ErrorMsg(), ui::kAlreadyRunning);
+    ::kill(holder, SIGKILL);
+    ::waitpid(holder, nullptr, 0);
+    EXPECT_TRUE(instance.Acquire()) << instance.ErrorMsg();
+}
+
+// Something else in the lock file's place is named, never taken for a
+// running Kelto.
+TEST_F(SingleInstanceTest, AnEntryInTheLocksPlaceIsNamed) {
+    struct TCase {
+        const char* Name;
+        std::function<void(const std::string& path)> Put;
+        const char* What;
+    };
+    const TCase cases[] = {
+        {"folder", [](const std::string& path) { fs::create_directory(path); }, "(a folder)"},
+        {"dangling link", [this](const std::string& path) { fs::create_symlink(TempHome.Root() + "/nowhere", path); },
+         "(a symbolic link)"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        fs::create_directories(AppDataFolder());
+        fs::remove_all(SettingsLock());
+        c.Put(SettingsLock());
+        ui::TSingleInstance instance;
+        EXPECT_FALSE(instance.Acquire());
+        const std::string& text = instance.ErrorMsg();
+        EXPECT_NE(text.find(" " + SettingsLock() + " stands in its place " + c.What), std::string::npos) << text;
+        EXPECT_EQ(text.find("already running"), std::string::npos) << text;
+    }
 }
 
 // Root cannot be kept out of a folder by its mode, so the folders here fail

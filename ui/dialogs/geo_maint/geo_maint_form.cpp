@@ -27,6 +27,7 @@
 #include "ui/widgets/catalogue_list.h"
 #include "ui/widgets/maint_buttons.h"
 #include "ui/widgets/measure_edit.h"
+#include "ui/widgets/plain_text_field.h"
 
 namespace kelto::ui {
 
@@ -141,7 +142,7 @@ void TGeoMaintForm::BuildGeneralPanel() {
     FDesc->setObjectName("DescEdit");
     general->addWidget(FDesc, 1, 1, 1, 3);
     general->addWidget(new QLabel("Comments", FGeneral), 2, 0, Qt::AlignTop);
-    FComments = new QPlainTextEdit(FGeneral);
+    FComments = new TPlainTextField(FGeneral);
     FComments->setObjectName("CommentsEdit");
     FComments->setTabChangesFocus(true);
     FComments->setFixedHeight(fontMetrics().height() * 3 + 10);

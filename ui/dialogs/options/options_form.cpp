@@ -26,6 +26,7 @@
 #include "ui/services/file_dialog_service.h"
 #include "ui/services/message_service.h"
 #include "ui/widgets/measure_edit.h"
+#include "ui/widgets/plain_text_field.h"
 
 namespace kelto::ui {
 
@@ -161,7 +162,7 @@ TOptionsForm::TOptionsForm(QWidget* parent) : QDialog(parent) {
     FCompany->setObjectName("CompanyEdit");
     rg->addWidget(FCompany, 1, 0);
     rg->addWidget(new QLabel("Address / Contact Information", report), 2, 0);
-    FAddress = new QPlainTextEdit(report);
+    FAddress = new TPlainTextField(report);
     FAddress->setObjectName("AddressMemo");
     FAddress->setTabChangesFocus(true);
     rg->addWidget(FAddress, 3, 0);

@@ -23,6 +23,7 @@
 #include "ui/support/error_policy.h"
 #include "ui/logic/message.h"
 #include "ui/services/message_service.h"
+#include "ui/widgets/plain_text_field.h"
 
 namespace kelto::ui {
 
@@ -81,7 +82,7 @@ TTemplateForm::TTemplateForm(TMode m, QWidget* parent) : QDialog(parent), Mgr(st
     FMeasureLabel = ValueLabel("MeasureLabel", this);
     FSeismicLabel = ValueLabel("SeismicLabel", this);
     FWallUnitLabel = ValueLabel("WallUnitLabel", this);
-    FGridList = new QPlainTextEdit(this);
+    FGridList = new TPlainTextField(this);
     FGridList->setObjectName("GridList");
     FGridList->setReadOnly(true);
     FGridList->setFrameShape(QFrame::NoFrame);

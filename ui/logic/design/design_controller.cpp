@@ -279,6 +279,22 @@ void TDesignController::PanelChanged() {
     RunView(FView.PanelChanged);
 }
 
+void TDesignController::StoreGridEdit(const std::function<void()>& edit) {
+    TWallPanel& panel = *FPanel;
+    StoreOrReload(
+        [&] {
+            edit();
+            StoreChanged(panel);
+        },
+        [this, &panel] {
+            ReloadUnstored(FWall);
+            // The engines change the courses' types and mark layers
+            // deleted; those read back with the panel's lists.
+            if (panel.InDB()) panel.Load();
+        });
+    RunView(FView.PanelChanged);
+}
+
 bool TDesignController::LayerLimitRefuses(const std::vector<int>& removed, const std::vector<int>& added) {
     // Each grid edit refuses on its own too, but only the whole count keeps
     // an edit of several courses from stopping half way.
@@ -306,23 +322,28 @@ void TDesignController::AddReinforcement(int reinIndex, double width) {
     }
     std::vector<int> courses = FCourses.Selected(FPanel->TotalCourses());
     if (LayerLimitRefuses({}, courses)) return;
-    ClearGroupsIfAuto();
     std::reverse(courses.begin(), courses.end());
-    for (int c : courses) {
-        if (!Layout().AddGrid(*FPanel, c, reins[reinIndex], width)) {
-            Message(TMsgKind::Information, kTopCourseText, TBeep::Warning);
-            return;
-        }
+    // A course that takes no layer refuses the whole edit: what the courses
+    // before it changed is read back.
+    struct TRefused {};
+    try {
+        StoreGridEdit([&] {
+            ClearGroupsIfAuto();
+            for (int c : courses)
+                if (!Layout().AddGrid(*FPanel, c, reins[reinIndex], width)) throw TRefused{};
+            FPanel->SortLayers();
+        });
+    } catch (const TRefused&) {
+        Message(TMsgKind::Information, kTopCourseText, TBeep::Warning);
     }
-    FPanel->SortLayers();
-    PanelChanged();
 }
 
 void TDesignController::RemoveReinforcement() {
     if (!FPanel) return;
-    ClearGroupsIfAuto();
-    for (int c : FCourses.Selected(FPanel->TotalCourses())) Layout().RemoveGrid(*FPanel, c);
-    PanelChanged();
+    StoreGridEdit([this] {
+        ClearGroupsIfAuto();
+        for (int c : FCourses.Selected(FPanel->TotalCourses())) Layout().RemoveGrid(*FPanel, c);
+    });
 }
 
 void TDesignController::EditGrid(bool lengthButton, int reinIndex, double entered) {
@@ -560,10 +581,11 @@ void TDesignController::MoveCourseLayer(int direction) {
     if (LayerLimitRefuses({FCourse}, {FCourse + direction})) return;
     TWallReinforcement* rein = found->WallReinforcement();
     const double width = found->Width();
-    Layout().RemoveGrid(*FPanel, FCourse);
-    Layout().AddGrid(*FPanel, FCourse + direction, rein, width);
-    FPanel->SortLayers();
-    PanelChanged();
+    StoreGridEdit([&] {
+        Layout().RemoveGrid(*FPanel, FCourse);
+        Layout().AddGrid(*FPanel, FCourse + direction, rein, width);
+        FPanel->SortLayers();
+    });
 }
 
 void TDesignController::StepGridLength(int direction) {

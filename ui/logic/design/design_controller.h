@@ -190,6 +190,10 @@ private:
     // changes anything; false when it copies.
     bool CopyRefused() const;
     void PanelChanged();
+    // Runs a grid edit of the current panel and stores the panel with it in
+    // one transaction; should any of it fail, the wall and the panel read
+    // back what is stored.
+    void StoreGridEdit(const std::function<void()>& edit);
     void RunView(const std::function<void()>& step) const;
     std::vector<TWallPanel*> Targets(TDesignSender sender) const;
     void ShiftLayers(TWallPanel& panel, int direction);

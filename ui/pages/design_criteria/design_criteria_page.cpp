@@ -24,6 +24,7 @@
 #include "ui/support/error_policy.h"
 #include "ui/support/filling_controls.h"
 #include "ui/services/message_service.h"
+#include "ui/widgets/plain_text_field.h"
 
 namespace kelto::ui {
 
@@ -87,7 +88,7 @@ TWallCriteriaFrame::TWallCriteriaFrame(QWidget* parent) : TWallPage(parent) {
 
     FTabs = new QTabWidget(this);
     FTabs->setObjectName("CriteriaTabs");
-    FNotes = new QPlainTextEdit(this);
+    FNotes = new TPlainTextField(this);
     FNotes->setObjectName("NotesMemo");
     FNotes->setReadOnly(true);
     FTabs->addTab(FNotes, "Design Notes");

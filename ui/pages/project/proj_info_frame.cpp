@@ -41,6 +41,7 @@
 #include "ui/services/open_saved_file.h"
 #include "ui/services/prompt_service.h"
 #include "ui/widgets/name_validator.h"
+#include "ui/widgets/plain_text_field.h"
 
 namespace kelto::ui {
 
@@ -143,7 +144,7 @@ QGroupBox* TProjInfoFrame::BuildProjectBox() {
     addRow("Measure", measure);
     auto* notesLabel = new QLabel("Project Notes", projectBox);
     grid->addWidget(notesLabel, row++, 0, 1, 2);
-    FProjectComments = new QPlainTextEdit(projectBox);
+    FProjectComments = new TPlainTextField(projectBox);
     FProjectComments->setObjectName("ProjectComments");
     FProjectComments->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     notesLabel->setBuddy(FProjectComments);
@@ -182,7 +183,7 @@ QGroupBox* TProjInfoFrame::BuildRevisionsBox() {
     revLayout->addLayout(revButtons);
     auto* noteLabel = new QLabel("Revision Notes", revisionsBox);
     revLayout->addWidget(noteLabel);
-    FRevisionNote = new QPlainTextEdit(revisionsBox);
+    FRevisionNote = new TPlainTextField(revisionsBox);
     FRevisionNote->setObjectName("RevisionNote");
     noteLabel->setBuddy(FRevisionNote);
     revLayout->addWidget(FRevisionNote, 1);

@@ -48,13 +48,13 @@ public:
         l->SetWallReinforcement(r);
         return true;
     }
+    // As the engines do: the layer is marked, and the panel's save deletes it.
     bool RemoveGrid(TWallPanel& p, int c) override {
         Calls.push_back("remove " + std::to_string(c));
         for (const auto& l : p.Layers())
-            if (l->Course() == c + 1) {
-                auto out = p.Layers().Extract(l.get());
-                out->SetDeleted(true);
-                out->Save();
+            if (l->Course() == c + 1 && !l->Deleted()) {
+                l->SetDeleted(true);
+                p.SetStatus("PEND");
                 return true;
             }
         return false;
@@ -257,6 +257,73 @@ TEST_F(DesignControllerTest, AddRefusesWithoutCourseOrTypeAndTakesCoursesTopDown
     MarkCourses({0, 2});
     C->RemoveReinforcement();
     EXPECT_EQ(Layout.Calls, (std::vector<std::string>{"remove 0", "remove 2"}));
+}
+
+// A grid edit once stored the removal of a course's layers at once and the
+// rest of the edit (the new layers, PEND) only afterwards: a store that
+// failed left the panel stored as PASS with its results but without those
+// layers.
+TEST_F(DesignControllerTest, AGridEditIsStoredWholeOrNotAtAll) {
+    Lay(0, {2, 4});
+    Pn(0)->AnalysisResults().Add(std::make_unique<TAnalysisResult>(Pn(0), nullptr, false));
+    Mgr->Execute("INSERT INTO \"AnalysisResult\" (\"oid\", \"WallPanelRef\") VALUES (?, ?)", {NewID(), Pn(0)->OID()});
+    const auto rows = [this](const std::string& table) {
+        return std::get<std::int64_t>(
+            Mgr->FirstValue("SELECT COUNT(*) FROM \"" + table + "\" WHERE \"WallPanelRef\" = ?", {Pn(0)->OID()}));
+    };
+    const auto status = [this] {
+        return std::get<std::string>(
+            Mgr->FirstValue("SELECT \"Status\" FROM \"WallPanel\" WHERE \"oid\" = ?", {Pn(0)->OID()}));
+    };
+    struct TEdit {
+        const char* Name;
+        std::function<void()> Run;
+    };
+    const TEdit edits[] = {
+        {"Ctrl+Up",
+         [this] {
+             C->CourseRowChange(1);
+             C->Key(kCtrlFlag | vk::Up, TDesignSender::Key, 2, false, false);
+         }},
+        {"remove",
+         [this] {
+             MarkCourses({1});
+             C->RemoveReinforcement();
+         }},
+        {"add",
+         [this] {
+             MarkCourses({2});
+             C->AddReinforcement(0, 1.0);
+         }},
+    };
+    // The edit's commit is refused; the reads that follow it commit.
+    int refusals = 0;
+    sqlite3_commit_hook(
+        Mgr->Handle(),
+        [](void* left) {
+            int& n = *static_cast<int*>(left);
+            return n > 0 ? (--n, 1) : 0;
+        },
+        &refusals);
+    for (const TEdit& e : edits) {
+        SCOPED_TRACE(e.Name);
+        refusals = 1;
+        EXPECT_ANY_THROW(e.Run());
+        EXPECT_EQ(rows("Layer"), 2);
+        EXPECT_EQ(rows("AnalysisResult"), 1);
+        EXPECT_EQ(status(), "PASS");
+        EXPECT_EQ(Courses(0), (std::vector<int>{2, 4})) << "the screen reads the stored layers back";
+        EXPECT_EQ(Pn(0)->Status(), "PASS");
+    }
+    sqlite3_commit_hook(Mgr->Handle(), nullptr, nullptr);
+
+    // Analysed again: the results go with the edit that stores.
+    Pn(0)->AnalysisResults().Add(std::make_unique<TAnalysisResult>(Pn(0), nullptr, false));
+    C->CourseRowChange(1);
+    C->Key(kCtrlFlag | vk::Up, TDesignSender::Key, 2, false, false);
+    EXPECT_EQ(Courses(0), (std::vector<int>{3, 4}));
+    ExpectStored({0});
+    EXPECT_EQ(rows("AnalysisResult"), 0);
 }
 
 TEST_F(DesignControllerTest, AddWithTheTopCourseAmongTheSelectionAddsNothingAndSavesNothing) {

@@ -11,6 +11,7 @@
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -34,6 +35,7 @@
 #include "ui/logic/project/proj_info_logic.h"
 #include "ui/logic/project/project_file_step.h"
 #include "ui/pages/project/proj_info_frame.h"
+#include "ui/widgets/plain_text_field.h"
 #include "ui/widgets/veto_tab_bar.h"
 
 namespace kelto::test {
@@ -82,6 +84,27 @@ protected:
     }
     std::string Root() const { return std::string(std::getenv("HOME")) + "/Kelto"; }
 };
+
+// A paste with an emptied clipboard into a notes field once ended the
+// program: every multi-line field of the main window's pages takes only
+// the clipboard's text.
+TEST_F(ProjectPage, NotesFieldsTakeAPasteOfNoTextUnharmed) {
+    NewProject("NCMA3", {});
+    const QList<QPlainTextEdit*> fields = Main->findChildren<QPlainTextEdit*>();
+    EXPECT_GE(fields.size(), 3);
+    for (QPlainTextEdit* field : fields)
+        EXPECT_NE(dynamic_cast<TPlainTextField*>(field), nullptr) << field->objectName().toStdString();
+    for (const char* name : {"ProjectComments", "RevisionNote"}) {
+        SCOPED_TRACE(name);
+        auto* field = Find<QPlainTextEdit>(name);
+        field->setPlainText("Typed");
+        field->moveCursor(QTextCursor::End);
+        QGuiApplication::clipboard()->setMimeData(new QMimeData);
+        QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(field->toPlainText().toStdString(), "Typed");
+    }
+    QGuiApplication::clipboard()->clear();
+}
 
 TEST_F(ProjectPage, FieldsRoundTripThroughSaveAndAReload) {
     TProject& project = NewProject("NCMA3", {});
