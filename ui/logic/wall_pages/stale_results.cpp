@@ -65,6 +65,14 @@ void ReloadUnstored(TProject& project) {
         for (const auto& wall : revision->Walls()) ReloadUnstored(*wall);
 }
 
+void ReloadWall(TWall& wall) {
+    if (!wall.InDB()) return;
+    // The unit in memory may be one the failed store never wrote.
+    wall.SetWallSRWUnit(nullptr);
+    IOMgr->Reload(wall);
+    wall.Load();
+}
+
 void ClearStaleResults(TWallPanel& panel) {
     StoreOrReload([&panel] { ClearResultsAndStore(panel); }, [&panel] { ReloadUnstored(panel); });
 }
