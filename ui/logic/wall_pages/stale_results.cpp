@@ -70,6 +70,11 @@ void ReloadWall(TWall& wall) {
     // The unit in memory may be one the failed store never wrote.
     wall.SetWallSRWUnit(nullptr);
     IOMgr->Reload(wall);
+    // The lists load only when empty.
+    wall.WallPanels().clear();
+    wall.Stations().clear();
+    wall.Markers().clear();
+    wall.WallReinforcements().clear();
     wall.Load();
 }
 

@@ -72,6 +72,12 @@ std::string ExactText(mcEnum kind, double value) { return FormatFixedDigits(ToDi
 } // namespace
 
 TPanelsFrame::TPanelsFrame(QWidget* parent) : TWallPage(parent) {
+    // A store the database refused reads the panels back: the page shows
+    // them again, its panel pointer dropped.
+    FRefusal.OnFailedStore("the panels", [this] {
+        FPanel = nullptr;
+        Reload(true);
+    });
     setMinimumWidth(675);
     BuildControls();
     FDrawing.IncludeSlope = true;
@@ -115,7 +121,7 @@ void TPanelsFrame::BuildControls() {
                 FView->Refresh();
             }));
     connect(FCoping, &QCheckBox::clicked, this, guarded([this](bool on) {
-                if (FController) FController->SetCopingInHeight(on);
+                if (FController) FRefusal.Attempt("the coping", [&] { FController->SetCopingInHeight(on); });
             }));
 }
 
@@ -353,7 +359,8 @@ void TPanelsFrame::DisplayPanels() {
     }
     if (FWall->WallPanels().empty() && FWall->StationsResolved() && FController) {
         THourglass hourglass;
-        if (FController->AutoPanelize()) ShowWallSettings();
+        bool done = false;
+        if (FRefusal.Attempt("the panels", [&] { done = FController->AutoPanelize(); }) && done) ShowWallSettings();
     }
     const int n = static_cast<int>(FWall->WallPanels().size());
     {
@@ -438,7 +445,7 @@ void TPanelsFrame::PanelizeButtonClick() {
     bool done = false;
     {
         THourglass hourglass;
-        done = FController->Generate(input, shown);
+        if (!FRefusal.Attempt("the panels", [&] { done = FController->Generate(input, shown); })) return;
     }
     if (shown) {
         FMinEmbed->setText(QString::fromStdString(FormatFixedDigits(*shown, 2, NumberFormat.DecimalSeparator)));
@@ -452,20 +459,26 @@ void TPanelsFrame::PanelizeButtonClick() {
 
 void TPanelsFrame::SplitPanelButtonClick() {
     if (!FController || !FPanel) return;
-    FController->Split(Marks(), FPanel);
+    if (!FRefusal.Attempt("the panels", [this] { FController->Split(Marks(), FPanel); })) return;
     Reload(true);
 }
 
 void TPanelsFrame::MergePanelButtonClick() {
     if (!FController) return;
     const bool hadPanel = FPanel != nullptr;
-    FController->Merge(Marks(), FPanel);
+    if (!FRefusal.Attempt("the panels", [this] { FController->Merge(Marks(), FPanel); })) return;
     Reload(hadPanel);
 }
 
 void TPanelsFrame::ApplyToPanelButtonClick() {
     if (!FController || !FPanel) return;
-    if (!FController->Apply(Marks(), FPanel, FPanelMinEmbed->text().toStdString(), FPanelPCEmbed->text().toStdString()))
+    bool applied = false;
+    if (!FRefusal.Attempt("the panel's embedment",
+                          [this, &applied] {
+                              applied = FController->Apply(Marks(), FPanel, FPanelMinEmbed->text().toStdString(),
+                                                           FPanelPCEmbed->text().toStdString());
+                          }) ||
+        !applied)
         return;
     ShowPanel();
     RefreshViews();
@@ -474,28 +487,28 @@ void TPanelsFrame::ApplyToPanelButtonClick() {
 
 void TPanelsFrame::TopButtonClick(VertAdjust dir) {
     if (!FController) return;
-    FController->AdjustTop(Marks(), FPanel, dir);
+    if (!FRefusal.Attempt("the panels", [&] { FController->AdjustTop(Marks(), FPanel, dir); })) return;
     RefreshViews();
     ShowWallSettings();
 }
 
 void TPanelsFrame::BottomButtonClick(VertAdjust dir) {
     if (!FController) return;
-    FController->AdjustBottom(Marks(), FPanel, dir);
+    if (!FRefusal.Attempt("the panels", [&] { FController->AdjustBottom(Marks(), FPanel, dir); })) return;
     RefreshViews();
     ShowWallSettings();
 }
 
 void TPanelsFrame::LeftButtonClick(HorzAdjust dir) {
     if (!FController) return;
-    FController->AdjustLeft(Marks(), FPanel, dir);
+    if (!FRefusal.Attempt("the panels", [&] { FController->AdjustLeft(Marks(), FPanel, dir); })) return;
     RefreshViews();
     ShowWallSettings();
 }
 
 void TPanelsFrame::RightButtonClick(HorzAdjust dir) {
     if (!FController) return;
-    FController->AdjustRight(Marks(), FPanel, dir);
+    if (!FRefusal.Attempt("the panels", [&] { FController->AdjustRight(Marks(), FPanel, dir); })) return;
     RefreshViews();
     ShowWallSettings();
 }
