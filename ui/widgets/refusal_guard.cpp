@@ -45,7 +45,9 @@ bool TRefusalGuard::Attempt(const std::string& change, const std::function<void(
         field && FPage->isAncestorOf(field) ? field : nullptr, &change);
 }
 
-bool TRefusalGuard::Run(const std::function<bool()>& store, QWidget* back, const std::string* change) {
+bool TRefusalGuard::Run(const std::function<bool()>& store, QWidget* field, const std::string* change) {
+    // The store or the page shown again may free the field (a grid's editor).
+    const QPointer<QWidget> back = field;
     bool stored = false;
     std::exception_ptr failure;
     {
@@ -73,9 +75,8 @@ bool TRefusalGuard::Run(const std::function<bool()>& store, QWidget* back, const
     return false;
 }
 
-void TRefusalGuard::Refuse(QWidget* field) {
+void TRefusalGuard::Refuse(const QPointer<QWidget>& back) {
     FRefusing = true;
-    QPointer<QWidget> back = field;
     // Posted: a focus change under way (Tab, the box closing) finishes
     // first, and the focus-out it causes meets the quiet refusal.
     QTimer::singleShot(0, FPage, [this, back] {

@@ -47,9 +47,9 @@ public:
 
 private:
     // Runs store; a failure is told as a change to change (null: named
-    // after back) and counts as a refusal.
-    bool Run(const std::function<bool()>& store, QWidget* back, const std::string* change);
-    void Refuse(QWidget* back);
+    // after field) and counts as a refusal.
+    bool Run(const std::function<bool()>& store, QWidget* field, const std::string* change);
+    void Refuse(const QPointer<QWidget>& back);
 
     QWidget* FPage;
     std::string FSubject = "this page";

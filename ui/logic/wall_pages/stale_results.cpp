@@ -76,6 +76,9 @@ void ReloadWall(TWall& wall) {
     wall.Markers().clear();
     wall.WallReinforcements().clear();
     wall.Load();
+    // Loading sets the unit and the option values through setters: the row
+    // as stored has the last word.
+    IOMgr->Reload(wall);
 }
 
 void ClearStaleResults(TWallPanel& panel) {

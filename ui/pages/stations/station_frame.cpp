@@ -103,7 +103,7 @@ public:
             // Nothing may leave a model call. Nothing was stored and the
             // stations were read back: every row shows what is stored.
             ShowMessage(NotSavedBox("the station", std::current_exception()));
-            emit dataChanged(this->index(0, 0), this->index(rowCount() - 1, kStationColumns - 1));
+            if (rowCount() > 0) emit dataChanged(this->index(0, 0), this->index(rowCount() - 1, kStationColumns - 1));
             return false;
         }
         emit dataChanged(this->index(index.row(), 0), this->index(index.row(), kStationColumns - 1));
@@ -360,15 +360,15 @@ void TStationFrame::WireControls() {
 
     // clicked, not toggled: filling the boxes from the wall runs no handler.
     connect(FCrest, &QCheckBox::clicked, this, guarded([this](bool on) {
-                if (!FTable || !FRefusal.Attempt(FCrest->text().remove('&').toStdString(),
-                                                 [&] { FTable->SetCrestGeometry(on); }))
+                if (!FTable ||
+                    !FRefusal.Attempt(FCrest->text().remove('&').toStdString(), [&] { FTable->SetCrestGeometry(on); }))
                     return;
                 FollowToe();
                 ShowStations();
             }));
     connect(FToe, &QCheckBox::clicked, this, guarded([this](bool on) {
-                if (!FTable || !FRefusal.Attempt(FToe->text().remove('&').toStdString(),
-                                                 [&] { FTable->SetToeGeometry(on); }))
+                if (!FTable ||
+                    !FRefusal.Attempt(FToe->text().remove('&').toStdString(), [&] { FTable->SetToeGeometry(on); }))
                     return;
                 FollowToe();
                 ShowStations();
