@@ -276,6 +276,7 @@ TEST_F(PersistenceTest, AUnitThatEndsWithoutItsCommitReadsBackWhatItWrote) {
     auto a = StoredThing("a");
     auto b = StoredThing("b");
     auto existing = StoredThing("existing");
+    const double ratio = a->Ratio();
     auto fresh = std::make_unique<TTestThing>();
     fresh->SetName("fresh");
     const auto refuseCommits = [this](bool on) {
@@ -325,7 +326,7 @@ TEST_F(PersistenceTest, AUnitThatEndsWithoutItsCommitReadsBackWhatItWrote) {
         refuseCommits(false);
         EXPECT_EQ(Mgr->TransactionDepth(), 0);
         EXPECT_EQ(StoredNames(), (std::vector<std::string>{"a", "b", "existing"}));
-        EXPECT_EQ(a->Ratio(), 0.0);
+        EXPECT_EQ(a->Ratio(), ratio);
         EXPECT_EQ(b->Name(), "b");
         for (TTestThing* t : {a.get(), b.get()}) {
             EXPECT_FALSE(t->Modified());

@@ -65,7 +65,7 @@ bool TCriteriaGridModel::setData(const QModelIndex& index, const QVariant& value
     } catch (...) {
         // Nothing may leave a model call. The edit was undone and stored
         // nothing, so the cell shows the stored value again.
-        const TCriteria* criteria = row.WallCriteria->Criteria();
+        const auto criteria = row.WallCriteria->Criteria();
         ShowMessage(
             NotSavedBox(criteria ? criteria->Term() : std::string("the design criteria"), std::current_exception()));
         emit dataChanged(index, index);
