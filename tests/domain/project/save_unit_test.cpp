@@ -173,9 +173,13 @@ TEST_P(FailingSaveTest, LeavesTheDatabaseAsItWasAndNoObjectAheadOfItsRow) {
                                                           wall.ReinforcedWallSoil()};
     for (const TLmDomain* obj : objects) {
         EXPECT_TRUE(obj->InDB()) << obj->Describe();
-        if (!obj->Modified()) EXPECT_TRUE(AsStored(*obj)) << obj->Describe();
+        if (!obj->Modified()) {
+            EXPECT_TRUE(AsStored(*obj)) << obj->Describe();
+        }
     }
-    if (!project.Modified()) EXPECT_TRUE(AsStored(project));
+    if (!project.Modified()) {
+        EXPECT_TRUE(AsStored(project));
+    }
     EXPECT_EQ(wall.Title() == "New title", wall.Modified());
 
     Mgr->Execute("DROP TRIGGER refuse");

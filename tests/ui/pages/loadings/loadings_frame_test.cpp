@@ -163,8 +163,9 @@ TEST_F(LoadingsFrameTest, AnEditThatFailsToStoreShowsWhatIsStored) {
         ASSERT_EQ(Messages.Shown.size(), 1u);
         EXPECT_EQ(Messages.Shown[0].Text.rfind("The change to Live Load was not saved: ", 0), 0u)
             << Messages.Shown[0].Text;
-        if (failure == StatementFails)
+        if (failure == StatementFails) {
             EXPECT_NE(Messages.Shown[0].Text.find("panel refused"), std::string::npos) << Messages.Shown[0].Text;
+        }
         EXPECT_EQ(Stored(), before);
         for (const auto& p : Wall->WallPanels()) {
             EXPECT_EQ(p->Status(), "PASS");
