@@ -398,8 +398,7 @@ protected:
 
 private:
     friend class TTransaction;
-    void LoadRows(const TTableDef& table, const TSqlCondition& where, std::string_view order,
-                  const TObjectSink& sink);
+    void LoadRows(const TTableDef& table, const TSqlCondition& where, std::string_view order, const TObjectSink& sink);
     void RunCommitted(const std::function<void()>& work);
     // After a unit ended without its commit: each stored object reads its
     // row again, so memory holds what the database holds.

@@ -342,9 +342,8 @@ void TWallSRWFrame::ShowUnit() {
 void TWallSRWFrame::SupplierChosen(int) {
     if (!FWall || FFilling) return;
     TChoiceOutcome outcome = TChoiceOutcome::Unchanged;
-    if (!FRefusal.Attempt("the supplier", [&] {
-            outcome = FEditor.ChooseSupplier(*FWall, FSuppliers->currentText().toStdString());
-        }))
+    if (!FRefusal.Attempt("the supplier",
+                          [&] { outcome = FEditor.ChooseSupplier(*FWall, FSuppliers->currentText().toStdString()); }))
         outcome = TChoiceOutcome::Declined;
     if (outcome == TChoiceOutcome::Declined) {
         FillSuppliers();

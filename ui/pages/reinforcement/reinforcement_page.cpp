@@ -269,8 +269,7 @@ QGroupBox* TWallReinFrame::MakeGroup(const std::string& code) {
     }
     connect(group.Soil, &QComboBox::activated, this, guarded([this](int index) {
                 if (!FCurrent || FDisplaying || !StoreCurrent()) return;
-                if (!FRefusal.Attempt("the soil category", [&] { FEditor.SetSoilCategory(*FCurrent, index); }))
-                    return;
+                if (!FRefusal.Attempt("the soil category", [&] { FEditor.SetSoilCategory(*FCurrent, index); })) return;
                 ShowReinforcement();
             }));
     FGroups[code] = group;
@@ -488,8 +487,7 @@ void TWallReinFrame::MultiCreepChosen() {
     if (!FCurrent || FDisplaying || !StoreCurrent()) return;
     const int years = F60->isChecked() ? 60 : F120->isChecked() ? 120 : 0;
     const int temperature = F20->isChecked() ? 20 : F30->isChecked() ? 30 : 0;
-    if (!FRefusal.Attempt("the design life", [&] { FEditor.ApplyMultiCreep(FCurrent, years, temperature); }))
-        return;
+    if (!FRefusal.Attempt("the design life", [&] { FEditor.ApplyMultiCreep(FCurrent, years, temperature); })) return;
     ShowReinforcement();
 }
 
@@ -513,8 +511,7 @@ void TWallReinFrame::RemoveCurrent() {
     if (!FWall || !FCurrent) return;
     THourglass hourglass;
     bool removed = false;
-    if (!FRefusal.Attempt("the wall's reinforcements", [&] { removed = FEditor.Remove(FCurrent); }) || !removed)
-        return;
+    if (!FRefusal.Attempt("the wall's reinforcements", [&] { removed = FEditor.Remove(FCurrent); }) || !removed) return;
     FillUsed();
     ShowReinforcement();
 }

@@ -136,17 +136,17 @@ TSiteConditionsFrame::TSiteConditionsFrame(QWidget* parent) : TWallPage(parent) 
                 if (!FWall || !StoreFields()) return;
                 if (FRefusal.Attempt("the site conditions", [this] { FEditor.ResetToDefaults(); })) ShowSoils();
             }));
-    connect(apply, &QPushButton::clicked, this, guarded([this] {
-                if (!FWall) return;
-                THourglass hourglass;
-                bool applied = false;
-                // A failure stores nothing and reads the walls back: the page
-                // shows what is stored before the failure is told.
-                if (FRefusal.Attempt("the soils of every wall",
-                                     [&] { applied = FEditor.ApplyToAllWalls(ReadFields()); }) &&
-                    applied)
-                    QApplication::beep();
-            }));
+    connect(
+        apply, &QPushButton::clicked, this, guarded([this] {
+            if (!FWall) return;
+            THourglass hourglass;
+            bool applied = false;
+            // A failure stores nothing and reads the walls back: the page
+            // shows what is stored before the failure is told.
+            if (FRefusal.Attempt("the soils of every wall", [&] { applied = FEditor.ApplyToAllWalls(ReadFields()); }) &&
+                applied)
+                QApplication::beep();
+        }));
 }
 
 // A row for each soil the wall uses, under the columns' headers.
