@@ -7,6 +7,7 @@
 
 #include <exception>
 
+#include "domain/support/srw_const.h"
 #include "ui/logic/wall_pages/user_messages.h"
 #include "ui/services/message_service.h"
 
@@ -58,6 +59,9 @@ bool TRefusalGuard::Run(const std::function<bool()>& store, QWidget* field, cons
         } done{FStoring};
         try {
             stored = store();
+        } catch (const TKeltoWarning&) {
+            // A condition the user is only told about: nothing was stored.
+            throw;
         } catch (...) {
             failure = std::current_exception();
         }

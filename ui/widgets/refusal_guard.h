@@ -34,7 +34,8 @@ public:
     // takes the focus, and the focus-out that sends comes back here). On a
     // refusal the focus returns to field, or to the page's focused field
     // when none is given, once the events of this attempt are handled.
-    // A store that throws is a refusal told by the guard itself.
+    // A store that throws is a refusal told by the guard itself; a warning
+    // (a condition the user is only told about) passes on as it stands.
     bool Store(const std::function<bool()>& store, QWidget* field = nullptr);
     // An action that stores (a button, a choice): false when it failed,
     // told as a change to change.
