@@ -155,10 +155,6 @@ protected:
 // old one, and nothing stored it later: the next save found no change.
 TEST_F(FailedStoreTest, EveryPagesStoreThatCannotCommitLeavesMemoryAsStored) {
     const auto yes = [](const TMessage&) { return static_cast<int>(mbYes); };
-    const auto panelsController = [this] {
-        return TPanelsController(*Wall, &Panelizer,
-                                 {[](const std::string&) {}, [] {}, [](const std::string&) { return true; }});
-    };
     const auto allPanels = [this] { return std::vector<bool>(Wall->WallPanels().size(), true); };
     struct TCase {
         const char* Name;
@@ -238,8 +234,6 @@ TEST_F(FailedStoreTest, EveryPagesStoreThatCannotCommitLeavesMemoryAsStored) {
         {"stations: a station added", [&] { TStationTable(*Wall, yes).Add(1); }},
         {"stations: a station deleted", [&] { TStationTable(*Wall, yes).Delete(1); }},
         {"stations: bench", [&] { TStationTable(*Wall, yes).SetBenchWidth(0.5); }},
-        {"panels: split", [&] { panelsController().Split(allPanels(), Wall->WallPanels()[0]); }},
-        {"panels: top raised", [&] { panelsController().AdjustTop(allPanels(), Wall->WallPanels()[0], vaUp); }},
         {"loadings: a live load on every panel",
          [&] {
              TLoadingsController(*Wall,

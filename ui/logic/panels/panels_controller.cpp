@@ -60,17 +60,6 @@ void TPanelsController::Post(const std::string& text) const {
     if (!blank && FServices.Post) FServices.Post(text);
 }
 
-void TPanelsController::InOneStore(const std::function<void()>& work) {
-    // The panelizer changes the panel list in memory before anything is
-    // stored: a failure reads the wall and its panels back, so no panel is
-    // shown that the database does not hold.
-    StoreOrReload(work, [this] {
-        ReloadUnstored(FWall);
-        FWall.WallPanels().clear();
-        FWall.LoadPanels();
-    });
-}
-
 std::optional<std::string> TPanelsController::Refusal() const { return PanelizeRefusal(FWall, FPanelizer); }
 
 bool TPanelsController::AutoPanelize() {
@@ -84,12 +73,8 @@ bool TPanelsController::AutoPanelize() {
     const auto minHemb = FWall.FindFactor("MinHemb");
     FWall.SetMinEmbedCourses(minHemb ? minHemb->TestValue() : hemb->TestValue());
     FWall.SetPercentEmbedCourses(100 * hemb->TestValue());
-    bool ok = true;
-    InOneStore([&] {
-        ok = FPanelizer->Panelize(FWall);
-        FWall.SavePanels();
-    });
-    if (!ok) Post(FPanelizer->ErrorMsg());
+    if (!FPanelizer->Panelize(FWall)) Post(FPanelizer->ErrorMsg());
+    FWall.SavePanels();
     return true;
 }
 
@@ -149,17 +134,15 @@ bool TPanelsController::Generate(const TWallSettingsInput& input, std::optional<
     }
     if (!FWall.WallPanels().empty() && !(FServices.Confirm && FServices.Confirm(kRegenerateText))) return false;
 
-    bool ok = true;
-    InOneStore([&] {
-        FWall.SetMinEmbedCourses(minEmbed);
-        FWall.SetPercentEmbedCourses(percent);
-        if (block) FWall.SetBaseStepCourses(*baseStep);
-        FWall.SetVerticalBaseAdjust(v);
-        if (block) FWall.SetCopingInHeight(input.Coping);
-        StoreWallEdit(FWall);
-        ok = FPanelizer->Panelize(FWall);
-        FWall.SavePanels();
-    });
+    FWall.SetMinEmbedCourses(minEmbed);
+    FWall.SetPercentEmbedCourses(percent);
+    if (block) FWall.SetBaseStepCourses(*baseStep);
+    FWall.SetVerticalBaseAdjust(v);
+    if (block) FWall.SetCopingInHeight(input.Coping);
+
+    StoreWallEdit(FWall);
+    const bool ok = FPanelizer->Panelize(FWall);
+    FWall.SavePanels();
     if (raised) Post(kAdjustedText);
     if (!ok) Post(FPanelizer->ErrorMsg());
     return true;
@@ -172,11 +155,9 @@ void TPanelsController::Split(const std::vector<bool>& selected, TWallPanel* cur
     for (std::size_t i = 0; i < FWall.WallPanels().size(); ++i)
         if (IsSelected(selected, i)) targets.push_back(FWall.WallPanels()[i]);
     bool ok = true;
-    InOneStore([&] {
-        for (auto it = targets.rbegin(); it != targets.rend(); ++it) ok = FPanelizer->Split(FWall, *it) && ok;
-        FWall.SavePanels();
-    });
+    for (auto it = targets.rbegin(); it != targets.rend(); ++it) ok = FPanelizer->Split(FWall, *it) && ok;
     if (!ok) Post(FPanelizer->ErrorMsg());
+    FWall.SavePanels();
 }
 
 void TPanelsController::Merge(const std::vector<bool>& selected, TWallPanel* current) {
@@ -192,32 +173,28 @@ void TPanelsController::Merge(const std::vector<bool>& selected, TWallPanel* cur
     auto& panels = FWall.WallPanels();
     std::size_t i = 0;
     while (i < panels.size() && panels[i] != current) ++i;
-    bool ok = true;
-    InOneStore([&] {
-        if (i + 1 < panels.size()) ok = FPanelizer->Merge(FWall, current, panels[i + 1]);
-        FWall.SavePanels();
-    });
-    if (!ok) Post(FPanelizer->ErrorMsg());
+    if (i + 1 < panels.size()) {
+        if (!FPanelizer->Merge(FWall, current, panels[i + 1])) Post(FPanelizer->ErrorMsg());
+    }
+    FWall.SavePanels();
 }
 
 void TPanelsController::EdgeCommand(const std::vector<bool>& selected, TWallPanel* current, bool top, VertAdjust dir) {
     if (!FPanelizer || !current) return;
     bool ok = true;
-    InOneStore([&] {
-        for (std::size_t i = 0; i < FWall.WallPanels().size(); ++i) {
-            if (!IsSelected(selected, i)) continue;
-            TWallPanel* pnl = FWall.WallPanels()[i];
-            const double bottom = pnl->Bottom();
-            const int total = pnl->TotalCourses();
-            const bool r = top ? FPanelizer->AdjustTop(FWall, pnl, dir) : FPanelizer->AdjustBottom(FWall, pnl, dir);
-            ok = ok && r;
-            if (pnl->Bottom() != bottom || pnl->TotalCourses() != total)
-                ClearStaleResults(*pnl);
-            else
-                pnl->Save();
-            TCourse::LoadList(pnl, pnl->Courses());
-        }
-    });
+    for (std::size_t i = 0; i < FWall.WallPanels().size(); ++i) {
+        if (!IsSelected(selected, i)) continue;
+        TWallPanel* pnl = FWall.WallPanels()[i];
+        const double bottom = pnl->Bottom();
+        const int total = pnl->TotalCourses();
+        const bool r = top ? FPanelizer->AdjustTop(FWall, pnl, dir) : FPanelizer->AdjustBottom(FWall, pnl, dir);
+        ok = ok && r;
+        if (pnl->Bottom() != bottom || pnl->TotalCourses() != total)
+            ClearStaleResults(*pnl);
+        else
+            pnl->Save();
+        TCourse::LoadList(pnl, pnl->Courses());
+    }
     if (!ok) Post(FPanelizer->ErrorMsg());
 }
 
@@ -236,12 +213,10 @@ void TPanelsController::SideCommand(const std::vector<bool>& selected, TWallPane
         return;
     }
     if (!current) return;
-    bool ok = true;
-    InOneStore([&] {
-        ok = left ? FPanelizer->AdjustLeftSide(FWall, current, dir) : FPanelizer->AdjustRightSide(FWall, current, dir);
-        FWall.SavePanels();
-    });
+    const bool ok =
+        left ? FPanelizer->AdjustLeftSide(FWall, current, dir) : FPanelizer->AdjustRightSide(FWall, current, dir);
     if (!ok) Post(FPanelizer->ErrorMsg());
+    FWall.SavePanels();
 }
 
 void TPanelsController::AdjustLeft(const std::vector<bool>& selected, TWallPanel* current, HorzAdjust dir) {
@@ -266,24 +241,22 @@ bool TPanelsController::Apply(const std::vector<bool>& selected, TWallPanel* cur
         return false;
     }
     bool ok = true;
-    InOneStore([&] {
-        for (std::size_t i = 0; i < FWall.WallPanels().size(); ++i) {
-            TWallPanel* pnl = FWall.WallPanels()[i];
-            if (IsSelected(selected, i)) {
-                const double bottom = pnl->Bottom();
-                const int total = pnl->TotalCourses();
-                const double minEmbed = pnl->MinEmbedCourses();
-                const double pcEmbed = pnl->PercentEmbedCourses();
-                if (!FPanelizer->SetEmbeddedCourses(FWall, pnl, *mincourses, *pccourses)) ok = false;
-                if (pnl->Bottom() != bottom || pnl->TotalCourses() != total || pnl->MinEmbedCourses() != minEmbed ||
-                    pnl->PercentEmbedCourses() != pcEmbed) {
-                    ClearStaleResults(*pnl);
-                    continue;
-                }
+    for (std::size_t i = 0; i < FWall.WallPanels().size(); ++i) {
+        TWallPanel* pnl = FWall.WallPanels()[i];
+        if (IsSelected(selected, i)) {
+            const double bottom = pnl->Bottom();
+            const int total = pnl->TotalCourses();
+            const double minEmbed = pnl->MinEmbedCourses();
+            const double pcEmbed = pnl->PercentEmbedCourses();
+            if (!FPanelizer->SetEmbeddedCourses(FWall, pnl, *mincourses, *pccourses)) ok = false;
+            if (pnl->Bottom() != bottom || pnl->TotalCourses() != total || pnl->MinEmbedCourses() != minEmbed ||
+                pnl->PercentEmbedCourses() != pcEmbed) {
+                ClearStaleResults(*pnl);
+                continue;
             }
-            pnl->Save();
         }
-    });
+        pnl->Save();
+    }
     if (!ok) Post(kApplyViolationText);
     return true;
 }

@@ -97,9 +97,6 @@ public:
     void SetCopingInHeight(bool value);
 
 private:
-    // Runs work as one store; a failure reads the panels back (every panel
-    // pointer is stale then) before it passes on.
-    void InOneStore(const std::function<void()>& work);
     void Post(const std::string& text) const;
     void EdgeCommand(const std::vector<bool>& selected, TWallPanel* current, bool top, VertAdjust dir);
     void SideCommand(const std::vector<bool>& selected, TWallPanel* current, bool left, HorzAdjust dir);

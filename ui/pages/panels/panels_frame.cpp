@@ -72,12 +72,6 @@ std::string ExactText(mcEnum kind, double value) { return FormatFixedDigits(ToDi
 } // namespace
 
 TPanelsFrame::TPanelsFrame(QWidget* parent) : TWallPage(parent) {
-    // A store the database refused reads the panels back: the page shows
-    // them again, its panel pointer dropped.
-    FRefusal.OnFailedStore("the panels", [this] {
-        FPanel = nullptr;
-        Reload(true);
-    });
     setMinimumWidth(675);
     BuildControls();
     FDrawing.IncludeSlope = true;
@@ -121,7 +115,7 @@ void TPanelsFrame::BuildControls() {
                 FView->Refresh();
             }));
     connect(FCoping, &QCheckBox::clicked, this, guarded([this](bool on) {
-                if (FController) FRefusal.Attempt("the coping", [&] { FController->SetCopingInHeight(on); });
+                if (FController) FController->SetCopingInHeight(on);
             }));
 }
 
@@ -359,8 +353,7 @@ void TPanelsFrame::DisplayPanels() {
     }
     if (FWall->WallPanels().empty() && FWall->StationsResolved() && FController) {
         THourglass hourglass;
-        bool done = false;
-        if (FRefusal.Attempt("the panels", [&] { done = FController->AutoPanelize(); }) && done) ShowWallSettings();
+        if (FController->AutoPanelize()) ShowWallSettings();
     }
     const int n = static_cast<int>(FWall->WallPanels().size());
     {
@@ -445,7 +438,7 @@ void TPanelsFrame::PanelizeButtonClick() {
     bool done = false;
     {
         THourglass hourglass;
-        if (!FRefusal.Attempt("the panels", [&] { done = FController->Generate(input, shown); })) return;
+        done = FController->Generate(input, shown);
     }
     if (shown) {
         FMinEmbed->setText(QString::fromStdString(FormatFixedDigits(*shown, 2, NumberFormat.DecimalSeparator)));
@@ -459,26 +452,20 @@ void TPanelsFrame::PanelizeButtonClick() {
 
 void TPanelsFrame::SplitPanelButtonClick() {
     if (!FController || !FPanel) return;
-    if (!FRefusal.Attempt("the panels", [this] { FController->Split(Marks(), FPanel); })) return;
+    FController->Split(Marks(), FPanel);
     Reload(true);
 }
 
 void TPanelsFrame::MergePanelButtonClick() {
     if (!FController) return;
     const bool hadPanel = FPanel != nullptr;
-    if (!FRefusal.Attempt("the panels", [this] { FController->Merge(Marks(), FPanel); })) return;
+    FController->Merge(Marks(), FPanel);
     Reload(hadPanel);
 }
 
 void TPanelsFrame::ApplyToPanelButtonClick() {
     if (!FController || !FPanel) return;
-    bool applied = false;
-    if (!FRefusal.Attempt("the panel's embedment",
-                          [this, &applied] {
-                              applied = FController->Apply(Marks(), FPanel, FPanelMinEmbed->text().toStdString(),
-                                                           FPanelPCEmbed->text().toStdString());
-                          }) ||
-        !applied)
+    if (!FController->Apply(Marks(), FPanel, FPanelMinEmbed->text().toStdString(), FPanelPCEmbed->text().toStdString()))
         return;
     ShowPanel();
     RefreshViews();
@@ -487,28 +474,28 @@ void TPanelsFrame::ApplyToPanelButtonClick() {
 
 void TPanelsFrame::TopButtonClick(VertAdjust dir) {
     if (!FController) return;
-    if (!FRefusal.Attempt("the panels", [&] { FController->AdjustTop(Marks(), FPanel, dir); })) return;
+    FController->AdjustTop(Marks(), FPanel, dir);
     RefreshViews();
     ShowWallSettings();
 }
 
 void TPanelsFrame::BottomButtonClick(VertAdjust dir) {
     if (!FController) return;
-    if (!FRefusal.Attempt("the panels", [&] { FController->AdjustBottom(Marks(), FPanel, dir); })) return;
+    FController->AdjustBottom(Marks(), FPanel, dir);
     RefreshViews();
     ShowWallSettings();
 }
 
 void TPanelsFrame::LeftButtonClick(HorzAdjust dir) {
     if (!FController) return;
-    if (!FRefusal.Attempt("the panels", [&] { FController->AdjustLeft(Marks(), FPanel, dir); })) return;
+    FController->AdjustLeft(Marks(), FPanel, dir);
     RefreshViews();
     ShowWallSettings();
 }
 
 void TPanelsFrame::RightButtonClick(HorzAdjust dir) {
     if (!FController) return;
-    if (!FRefusal.Attempt("the panels", [&] { FController->AdjustRight(Marks(), FPanel, dir); })) return;
+    FController->AdjustRight(Marks(), FPanel, dir);
     RefreshViews();
     ShowWallSettings();
 }
