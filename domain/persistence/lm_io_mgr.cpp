@@ -78,6 +78,12 @@ void RestoreFrame(TJournalFrame& frame) {
     for (auto& [obj, flags] : frame.Before) Apply(*obj, flags);
 }
 
+// True while a transaction of mgr is open on this thread.
+bool AnyFrame(const TIOMgr* mgr) {
+    if (!tJournal) return false;
+    return std::any_of(tJournal->begin(), tJournal->end(), [mgr](const TJournalFrame& f) { return f.Mgr == mgr; });
+}
+
 // Drops the frames from index on, and the journal with the last of them.
 void PopFrames(std::size_t index) {
     if (!tJournal) return;
@@ -392,24 +398,27 @@ TSqlCondition GuidParam(std::string_view fld, std::string_view guid) {
 
 // ---- Generic operations ----------------------------------------------------
 
+void TIOMgr::LoadRows(const TTableDef& table, const TSqlCondition& where, std::string_view order,
+                      const TObjectSink& sink) {
+    std::unique_ptr<TQuery> query = NewQuery();
+    PrepareSelect(*query, table, where, order);
+    TFieldList fields;
+    fields.reserve(table.Columns.size() + 1);
+    while (Next(*query)) {
+        std::unique_ptr<TLmDomain> obj = table.Create();
+        fields.clear();
+        obj->GetFieldList(fields);
+        FillFields(*query, fields);
+        obj->SetInDB(true);
+        if (!sink(std::move(obj))) break;
+    }
+}
+
 void TIOMgr::QueryObjects(const TTableDef& table, const TSqlCondition& where, std::string_view order,
                           const TObjectSink& sink) {
     // A failed load changes nothing, so inside a Whole transaction it needs
     // no level of its own.
-    const auto load = [&] {
-        std::unique_ptr<TQuery> query = NewQuery();
-        PrepareSelect(*query, table, where, order);
-        TFieldList fields;
-        fields.reserve(table.Columns.size() + 1);
-        while (Next(*query)) {
-            std::unique_ptr<TLmDomain> obj = table.Create();
-            fields.clear();
-            obj->GetFieldList(fields);
-            FillFields(*query, fields);
-            obj->SetInDB(true);
-            if (!sink(std::move(obj))) break;
-        }
-    };
+    const auto load = [&] { LoadRows(table, where, order, sink); };
     if (WholeFrame(this))
         load();
     else
@@ -456,11 +465,20 @@ void TIOMgr::SaveObjects(std::span<TLmDomain* const> objects) {
     std::vector<TFlags> before;
     before.reserve(objects.size());
     for (const TLmDomain* obj : objects) before.push_back(FlagsOf(*obj));
+    // Without an enclosing transaction this save is the whole unit: when it
+    // ends without its commit, the objects it wrote read their rows back.
+    const bool outermost = !AnyFrame(this);
     const auto restore = [&] {
         for (std::size_t i = 0; i < objects.size(); ++i) Apply(*objects[i], before[i]);
+        if (!outermost) return;
+        std::vector<TLmDomain*> written;
+        for (std::size_t i = 0; i < objects.size(); ++i)
+            if (NeedsWrite(*objects[i]) && before[i].InDB) written.push_back(objects[i]);
+        ReadBack(written);
     };
     // Only the objects this save writes change flags, so only they are
-    // journalled.
+    // journalled. A new object has no row to read back: it keeps its flags
+    // and is inserted by the next save.
     if (tJournal && !tJournal->empty() && tJournal->back().Mgr == this) {
         auto& journal = tJournal->back().Before;
         for (std::size_t i = 0; i < objects.size(); ++i)
@@ -564,7 +582,9 @@ void TIOMgr::Save(TLmDomain& obj) {
 bool TIOMgr::Reload(TLmDomain& obj) {
     if (obj.OID().empty()) return false;
     std::unique_ptr<TLmDomain> stored;
-    QueryObjects(obj.Table(), GuidParam("oid", obj.OID()), {}, [&stored](std::unique_ptr<TLmDomain> row) {
+    // One select needs no transaction of its own; outside one it runs as
+    // its own read, which commits nothing, so it works while commits fail.
+    LoadRows(obj.Table(), GuidParam("oid", obj.OID()), {}, [&stored](std::unique_ptr<TLmDomain> row) {
         stored = std::move(row);
         return false;
     });
@@ -576,7 +596,57 @@ bool TIOMgr::Reload(TLmDomain& obj) {
     return true;
 }
 
+void TIOMgr::ReadBack(std::span<TLmDomain* const> stored) {
+    for (TLmDomain* obj : stored) {
+        try {
+            Reload(*obj);
+        } catch (...) {
+            // The store's own failure is the one to report; what could not
+            // be read keeps its flags and is written by the next save.
+        }
+    }
+}
+
 // ---- TTransaction ----------------------------------------------------------
+
+namespace {
+
+// The enclosing level of mgr around the level at index, if any.
+TJournalFrame* Enclosing(const TIOMgr& mgr, std::size_t index) {
+    if (!tJournal || index == 0 || index > tJournal->size()) return nullptr;
+    TJournalFrame& outer = (*tJournal)[index - 1];
+    return outer.Mgr == &mgr ? &outer : nullptr;
+}
+
+// The enclosing level takes over what the level at index found, keeping
+// its own earlier records.
+void HandOver(const TIOMgr& mgr, std::size_t index) {
+    TJournalFrame* outer = Enclosing(mgr, index);
+    if (!outer || index >= tJournal->size()) return;
+    for (auto& [obj, flags] : (*tJournal)[index].Before) outer->Before.emplace(obj, flags);
+}
+
+// The level at index ended without its commit: the flags go back as they
+// were and the level is dropped. The outermost level returns the objects
+// that had rows, to be read back once the database has rolled back; an
+// inner one hands them to the enclosing level, whose end decides.
+std::vector<TLmDomain*> Unwind(const TIOMgr& mgr, std::size_t index) {
+    std::vector<TLmDomain*> stored;
+    if (tJournal && index < tJournal->size()) {
+        TJournalFrame& frame = (*tJournal)[index];
+        RestoreFrame(frame);
+        if (Enclosing(mgr, index)) {
+            HandOver(mgr, index);
+        } else {
+            for (auto& [obj, flags] : frame.Before)
+                if (flags.InDB) stored.push_back(obj);
+        }
+    }
+    PopFrames(index);
+    return stored;
+}
+
+} // namespace
 
 TTransaction::TTransaction(TIOMgr& mgr, TUnit unit) : FMgr(mgr) {
     FJoined = WholeFrame(&FMgr) != nullptr;
@@ -605,45 +675,41 @@ void TTransaction::Commit() {
     FOpen = false;
     if (FJoined) {
         // The enclosing Whole transaction commits or rolls back all of it.
-        TJournalFrame& outer = (*tJournal)[FJournal - 1];
-        for (auto& [obj, flags] : (*tJournal)[FJournal].Before) outer.Before.emplace(obj, flags);
+        HandOver(FMgr, FJournal);
         PopFrames(FJournal);
         return;
     }
     try {
         FMgr.Commit();
     } catch (...) {
-        if (tJournal && FJournal < tJournal->size()) RestoreFrame((*tJournal)[FJournal]);
-        PopFrames(FJournal);
+        // The back end has ended the transaction: nothing of it is stored.
+        const std::vector<TLmDomain*> stored = Unwind(FMgr, FJournal);
+        FMgr.ReadBack(stored);
         throw;
     }
     // An enclosing transaction may still roll back: it takes over what this
     // one found, keeping its own earlier records.
-    if (tJournal && FJournal > 0 && FJournal < tJournal->size()) {
-        TJournalFrame& outer = (*tJournal)[FJournal - 1];
-        for (auto& [obj, flags] : (*tJournal)[FJournal].Before) outer.Before.emplace(obj, flags);
-    }
+    HandOver(FMgr, FJournal);
     PopFrames(FJournal);
 }
 
-bool TTransaction::Open(const TIOMgr& mgr) {
-    if (!tJournal) return false;
-    return std::any_of(tJournal->begin(), tJournal->end(), [&mgr](const TJournalFrame& f) { return f.Mgr == &mgr; });
-}
+bool TTransaction::Open(const TIOMgr& mgr) { return AnyFrame(&mgr); }
 
 void TTransaction::Rollback() {
     if (!FOpen) return;
     FOpen = false;
-    if (tJournal && FJournal < tJournal->size()) RestoreFrame((*tJournal)[FJournal]);
-    if (FJoined) {
-        // Its statements stay until the enclosing transaction ends, which
-        // therefore must not commit.
-        if (tJournal && FJournal > 0 && FJournal <= tJournal->size()) (*tJournal)[FJournal - 1].Failed = true;
-        PopFrames(FJournal);
-        return;
+    // Its statements stay until the enclosing transaction ends, which
+    // therefore must not commit.
+    if (FJoined && tJournal && FJournal > 0 && FJournal <= tJournal->size()) (*tJournal)[FJournal - 1].Failed = true;
+    const std::vector<TLmDomain*> stored = Unwind(FMgr, FJournal);
+    if (FJoined) return;
+    try {
+        FMgr.Rollback();
+    } catch (...) {
+        FMgr.ReadBack(stored);
+        throw;
     }
-    PopFrames(FJournal);
-    FMgr.Rollback();
+    FMgr.ReadBack(stored);
 }
 
 } // namespace kelto

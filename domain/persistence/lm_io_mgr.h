@@ -293,6 +293,10 @@ public:
 // restores the flags of every object those saves handled that still exists;
 // an object freed inside it (a deleted child dropped from its list) is gone,
 // so owners drop such children only after their transaction committed.
+// When the outermost unit (a TTransaction, or a save outside any) ends
+// without its commit, whether a statement or the commit itself failed,
+// every object it wrote that has a row reads that row back: memory then
+// holds what the database holds. New objects keep their flags.
 class TIOMgr {
 public:
     TIOMgr() = default;
@@ -360,7 +364,8 @@ public:
     void Save(TLmDomain& obj);
     // Reads obj's stored row into obj again, in place, and marks it stored
     // and unchanged; false, with obj left as it was, when no row has its
-    // OID. For memory that a failed store left ahead of the database.
+    // OID. For memory that a failed store left ahead of the database. Its
+    // read commits nothing, so it works while commits fail.
     bool Reload(TLmDomain& obj);
 
     // Stores every object of a list (unique, shared or raw pointers) in one
@@ -392,7 +397,12 @@ protected:
     void DeleteRows(const TTableDef& table, const TSqlCondition& where);
 
 private:
+    friend class TTransaction;
+    void LoadRows(const TTableDef& table, const TSqlCondition& where, std::string_view order, const TObjectSink& sink);
     void RunCommitted(const std::function<void()>& work);
+    // After a unit ended without its commit: each stored object reads its
+    // row again, so memory holds what the database holds.
+    void ReadBack(std::span<TLmDomain* const> stored);
 };
 
 // Makes a block of work one unit: everything saved while it is open is

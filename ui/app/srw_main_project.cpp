@@ -14,6 +14,8 @@
 #include "domain/srw_global_data.h"
 #include "domain/support/ini_file.h"
 #include "domain/support/srw_const.h"
+#include "ui/logic/wall_pages/user_messages.h"
+#include "ui/logic/wall_pages/stale_results.h"
 #include "ui/support/error_policy.h"
 #include "ui/support/hourglass.h"
 #include "ui/dialogs/open_project/project_select_form.h"
@@ -237,7 +239,20 @@ void TSRWMain::NewWallClick() {
     std::string name;
     if (!AskWallName(name)) return;
     TRevision* rev = CurrentProject()->ActiveRevision();
-    rev->AddWall(name)->Save();
+    try {
+        // The wall and what it is given at once (criteria, soils) are one
+        // store: a failure leaves no wall in memory that is not stored.
+        StoreOrReload([&] { rev->AddWall(name)->Save(); },
+                      [rev] {
+                          for (std::size_t i = rev->Walls().size(); i-- > 0;)
+                              if (!rev->Walls()[i]->InDB()) rev->Walls().Remove(rev->Walls()[i]);
+                      });
+    } catch (const TKeltoWarning&) {
+        throw;
+    } catch (...) {
+        ShowMessage(NotSavedBox("the new wall \"" + name + "\"", std::current_exception()));
+        return;
+    }
     FContentTab->SelectQuietly(0);
     FWallsFrame->TabControl()->SelectQuietly(0);
     FCurrentWall = nullptr;
@@ -270,9 +285,15 @@ void TSRWMain::RenameWallClick() {
     std::string name = wall->Title();
     if (!AskWallName(name)) return;
     wall->SetTitle(name);
+    try {
+        // Stored at once: some pages do not save the wall row when left.
+        wall->Save();
+    } catch (...) {
+        // The wall was read back and keeps its stored name.
+        ShowMessage(NotSavedBox("the wall's name", std::current_exception()));
+        return;
+    }
     FContentTab->setTabText(FContentTab->currentIndex(), QString::fromStdString(name));
-    // Stored at once: some pages do not save the wall row when left.
-    wall->Save();
 }
 
 void TSRWMain::DeleteWallClick() {
@@ -317,7 +338,19 @@ void TSRWMain::MoveWallTab(int step) {
         rev->Walls().Insert(static_cast<std::size_t>(to - 1), std::move(wall));
         FContentTab->SelectQuietly(to);
     }
-    rev->SaveWalls();
+    try {
+        rev->SaveWalls();
+    } catch (...) {
+        // The walls were read back with their stored order: the tab and the
+        // list go back too.
+        const QSignalBlocker blocker(FContentTab);
+        FContentTab->moveTab(to, from);
+        std::unique_ptr<TWall> wall = rev->Walls().Extract(rev->Walls()[static_cast<std::size_t>(to - 1)]);
+        rev->Walls().Insert(static_cast<std::size_t>(from - 1), std::move(wall));
+        FContentTab->SelectQuietly(from);
+        ShowMessage(NotSavedBox("the order of the walls", std::current_exception()));
+        return;
+    }
     if (FCurrentWall)
         FPanels[2]->setText(QString("Editing Wall %1 %2").arg(to).arg(QString::fromStdString(FCurrentWall->Title())));
 }

@@ -1,24 +1,85 @@
 #include "ui/widgets/refusal_guard.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QTimer>
 
+#include <exception>
+
+#include "domain/support/srw_const.h"
+#include "ui/logic/wall_pages/user_messages.h"
+#include "ui/services/message_service.h"
+
 namespace kelto::ui {
+
+std::string TRefusalGuard::ChangeOf(const QWidget* field) const {
+    if (field) {
+        for (const QLabel* label : FPage->findChildren<QLabel*>())
+            if (label->buddy() == field) {
+                QString caption = label->text().remove('&').trimmed();
+                if (caption.endsWith(':')) caption.chop(1);
+                if (!caption.isEmpty()) return caption.toStdString();
+            }
+        if (const auto* button = qobject_cast<const QAbstractButton*>(field)) {
+            QString caption = button->text().remove('&').trimmed();
+            if (!caption.isEmpty()) return caption.toStdString();
+        }
+    }
+    return FSubject;
+}
 
 bool TRefusalGuard::Store(const std::function<bool()>& store, QWidget* field) {
     if (FRefusing || FStoring) return false;
     if (!field) field = QApplication::focusWidget();
-    QPointer<QWidget> back = field && FPage->isAncestorOf(field) ? field : nullptr;
+    return Run(store, field && FPage->isAncestorOf(field) ? field : nullptr, nullptr);
+}
+
+bool TRefusalGuard::Attempt(const std::string& change, const std::function<void()>& action) {
+    if (FRefusing || FStoring) return false;
+    QWidget* field = QApplication::focusWidget();
+    return Run(
+        [&action] {
+            action();
+            return true;
+        },
+        field && FPage->isAncestorOf(field) ? field : nullptr, &change);
+}
+
+bool TRefusalGuard::Run(const std::function<bool()>& store, QWidget* field, const std::string* change) {
+    // The store or the page shown again may free the field (a grid's editor).
+    const QPointer<QWidget> back = field;
     bool stored = false;
+    std::exception_ptr failure;
     {
         FStoring = true;
         const struct TDone {
             bool& Flag;
             ~TDone() { Flag = false; }
         } done{FStoring};
-        stored = store();
+        try {
+            stored = store();
+        } catch (const TKeltoWarning&) {
+            // A condition the user is only told about: nothing was stored.
+            throw;
+        } catch (...) {
+            failure = std::current_exception();
+        }
     }
     if (stored) return true;
+    if (failure) {
+        // Quiet from here: the box takes the focus, and the field it leaves
+        // must not try the same store again.
+        FRefusing = true;
+        const std::string what = change ? *change : ChangeOf(back);
+        if (FReshow) FReshow();
+        ShowMessage(NotSavedBox(what, failure));
+    }
+    Refuse(back);
+    return false;
+}
+
+void TRefusalGuard::Refuse(const QPointer<QWidget>& back) {
     FRefusing = true;
     // Posted: a focus change under way (Tab, the box closing) finishes
     // first, and the focus-out it causes meets the quiet refusal.
@@ -26,7 +87,6 @@ bool TRefusalGuard::Store(const std::function<bool()>& store, QWidget* field) {
         if (back && back->isVisible()) back->setFocus(Qt::OtherFocusReason);
         FRefusing = false;
     });
-    return false;
 }
 
 } // namespace kelto::ui

@@ -5,11 +5,16 @@
 // first store of an attempt speak, answers the others with a quiet refusal,
 // and gives the focus back to the field the user was typing in, so that
 // no keystroke lands in another field.
+//
+// A store that fails (the database refused it) is told once, with what was
+// not saved and the system's reason; the page then shows what is stored,
+// as the store left memory, and the attempt counts as refused.
 
 #include <QPointer>
 #include <QWidget>
 
 #include <functional>
+#include <string>
 
 namespace kelto::ui {
 
@@ -17,17 +22,39 @@ class TRefusalGuard {
 public:
     explicit TRefusalGuard(QWidget* page) : FPage(page) {}
 
+    // subject names a change no field names ("the site conditions"); reshow
+    // fills the page again from the objects after a failed store.
+    void OnFailedStore(std::string subject, std::function<void()> reshow) {
+        FSubject = std::move(subject);
+        FReshow = std::move(reshow);
+    }
+
     // Runs store unless this attempt was refused already or a store is
     // still running (false then, without running it: the box a store raises
     // takes the focus, and the focus-out that sends comes back here). On a
     // refusal the focus returns to field, or to the page's focused field
     // when none is given, once the events of this attempt are handled.
+    // A store that throws is a refusal told by the guard itself; a warning
+    // (a condition the user is only told about) passes on as it stands.
     bool Store(const std::function<bool()>& store, QWidget* field = nullptr);
+    // An action that stores (a button, a choice): false when it failed,
+    // told as a change to change.
+    bool Attempt(const std::string& change, const std::function<void()>& action);
+    // What a failed store of field did not save: its label's caption, a
+    // button's text, else the subject.
+    std::string ChangeOf(const QWidget* field) const;
     // True from a refusal until the focus is back on its field.
     bool Refusing() const { return FRefusing; }
 
 private:
+    // Runs store; a failure is told as a change to change (null: named
+    // after field) and counts as a refusal.
+    bool Run(const std::function<bool()>& store, QWidget* field, const std::string* change);
+    void Refuse(const QPointer<QWidget>& back);
+
     QWidget* FPage;
+    std::string FSubject = "this page";
+    std::function<void()> FReshow;
     bool FStoring = false;
     bool FRefusing = false;
 };

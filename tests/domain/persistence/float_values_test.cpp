@@ -112,7 +112,9 @@ TEST_P(EnteredValueTest, RefusesNaNByColumnAndStoresNothing) {
     FieldOf(*stored, c.Column).SetFloat(kNaN);
     stored->SetModified(true);
     EXPECT_THROW(Mgr->Save(*stored), TKeltoException);
-    EXPECT_TRUE(stored->Modified());
+    // Nothing was stored: the object reads its row back.
+    EXPECT_FALSE(stored->Modified());
+    EXPECT_EQ(FieldOf(*stored, c.Column).AsFloat(), 1.5);
     EXPECT_EQ(Reloaded(*stored), 1.5);
     EXPECT_EQ(Mgr->TransactionDepth(), 0);
 

@@ -2,6 +2,7 @@
 #include <sqlite3.h>
 
 #include <cmath>
+#include <functional>
 #include <filesystem>
 
 #include "domain/persistence/persisted_classes.h"
@@ -193,7 +194,10 @@ TEST_F(PersistenceTest, FailedListSaveLeavesNoRowAndRestoresFlags) {
     EXPECT_THROW(Mgr->Save(list), EDatabaseError);
     EXPECT_EQ(StoredNames(), (std::vector<std::string>{"existing", "stored"}));
     EXPECT_EQ(Mgr->TransactionDepth(), 0);
-    EXPECT_TRUE(changed->Modified());
+    // The stored object reads its row back; the new ones have none and keep
+    // their flags, to be inserted by the next save.
+    EXPECT_EQ(changed->Name(), "stored");
+    EXPECT_FALSE(changed->Modified());
     EXPECT_TRUE(changed->InDB());
     for (TTestThing* t : {first.get(), clash.get(), last.get()}) {
         EXPECT_FALSE(t->InDB()) << t->Name();
@@ -202,7 +206,7 @@ TEST_F(PersistenceTest, FailedListSaveLeavesNoRowAndRestoresFlags) {
 
     clash->SetOID(NewID());
     Mgr->Save(list);
-    EXPECT_EQ(StoredNames(), (std::vector<std::string>{"clash", "existing", "first", "last", "renamed"}));
+    EXPECT_EQ(StoredNames(), (std::vector<std::string>{"clash", "existing", "first", "last", "stored"}));
     for (TTestThing* t : list) EXPECT_FALSE(t->Modified());
 }
 
@@ -263,6 +267,78 @@ TEST_F(PersistenceTest, AWholeTransactionJoinsItsPartsAndNeverCommitsAFailedOne)
     EXPECT_EQ(StoredNames(), (std::vector<std::string>{"existing", "inner"}));
     EXPECT_FALSE(kept->InDB());
     EXPECT_FALSE(clash.InDB());
+}
+
+// A commit the database refused (a full disk at its last step) left the
+// edits in memory, unmarked, while the rows kept the old values: memory
+// must follow the database whether a statement or the commit failed.
+TEST_F(PersistenceTest, AUnitThatEndsWithoutItsCommitReadsBackWhatItWrote) {
+    auto a = StoredThing("a");
+    auto b = StoredThing("b");
+    auto existing = StoredThing("existing");
+    const double ratio = a->Ratio();
+    auto fresh = std::make_unique<TTestThing>();
+    fresh->SetName("fresh");
+    const auto refuseCommits = [this](bool on) {
+        sqlite3_commit_hook(Mgr->Handle(), on ? +[](void*) { return 1; } : nullptr, nullptr);
+    };
+    struct TCase {
+        const char* Name;
+        std::function<void()> Store;
+    };
+    const TCase cases[] = {
+        {"one save, its commit refused",
+         [&] {
+             a->SetRatio(17.5);
+             refuseCommits(true);
+             a->Save();
+         }},
+        {"a transaction, its commit refused",
+         [&] {
+             TTransaction transaction(*Mgr);
+             a->SetRatio(17.5);
+             a->Save();
+             {
+                 TTransaction inner(*Mgr);
+                 b->SetName("b2");
+                 b->Save();
+                 fresh->Save();
+                 inner.Commit();
+             }
+             refuseCommits(true);
+             transaction.Commit();
+         }},
+        {"a transaction whose later statement failed",
+         [&] {
+             TTransaction transaction(*Mgr);
+             a->SetRatio(17.5);
+             a->Save();
+             b->SetDeleted(true);
+             b->Save();
+             TTestThing clash;
+             clash.SetOID(existing->OID());
+             clash.Save();
+         }},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_ANY_THROW(c.Store());
+        refuseCommits(false);
+        EXPECT_EQ(Mgr->TransactionDepth(), 0);
+        EXPECT_EQ(StoredNames(), (std::vector<std::string>{"a", "b", "existing"}));
+        EXPECT_EQ(a->Ratio(), ratio);
+        EXPECT_EQ(b->Name(), "b");
+        for (TTestThing* t : {a.get(), b.get()}) {
+            EXPECT_FALSE(t->Modified());
+            EXPECT_FALSE(t->Deleted());
+            EXPECT_TRUE(t->InDB());
+        }
+        EXPECT_FALSE(fresh->InDB());
+    }
+    // Nothing of it is lost for good: the next save stores what is typed.
+    a->SetRatio(17.5);
+    a->Save();
+    EXPECT_EQ(Mgr->QueryGuid<TTestThing>(a->OID())->Ratio(), 17.5);
 }
 
 TEST_F(PersistenceTest, GuidConditionsBindAndRefuseAnythingElse) {

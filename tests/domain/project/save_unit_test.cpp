@@ -121,17 +121,30 @@ TEST_F(SaveUnitTest, AFlagDeleteThatFailsPartwayDeletesNothing) {
 }
 
 // Guards against a save that fails partway storing part of the edits: the
-// owner's row, its facing unit, criteria and soils are all stored or none,
-// and every flag is as before so that the next save stores them all.
+// owner's row, its facing unit, criteria and soils are all stored or none;
+// what the save wrote reads its row back, and what it never reached keeps
+// its edit, marked for the next save, so memory never claims a value that
+// is not stored.
 struct TFailingSave {
     const char* Name;
     const char* RefusedTable;
     std::function<void(TProject&, TWall&)> Save;
 };
 
-class FailingSaveTest : public SaveUnitTest, public ::testing::WithParamInterface<TFailingSave> {};
+class FailingSaveTest : public SaveUnitTest, public ::testing::WithParamInterface<TFailingSave> {
+protected:
+    // Every column of obj equals its row.
+    bool AsStored(const TLmDomain& obj) {
+        std::unique_ptr<TLmDomain> row = obj.Table().Create();
+        row->SetOID(obj.OID());
+        if (!Mgr->Reload(*row)) return false;
+        for (std::size_t i = 1; i < obj.FieldCount(); ++i)
+            if (!(obj.Field(i).Value() == row->Field(i).Value())) return false;
+        return true;
+    }
+};
 
-TEST_P(FailingSaveTest, LeavesTheDatabaseAsItWasAndTheFlagsSet) {
+TEST_P(FailingSaveTest, LeavesTheDatabaseAsItWasAndNoObjectAheadOfItsRow) {
     const TFailingSave& c = GetParam();
     TProject& project = OpenProject(Std);
     TWall& wall = *FullWall(*project.ActiveRevision(), "Old title");
@@ -156,22 +169,25 @@ TEST_P(FailingSaveTest, LeavesTheDatabaseAsItWasAndTheFlagsSet) {
     EXPECT_THROW(c.Save(project, wall), EDatabaseError);
     EXPECT_EQ(dump(), before);
     EXPECT_EQ(Mgr->TransactionDepth(), 0);
-    for (const TLmDomain* obj : std::initializer_list<const TLmDomain*>{
-             &wall, wall.WallSRWUnit(), wall.WallCriterias()[0].get(), wall.ReinforcedWallSoil()}) {
-        EXPECT_TRUE(obj->Modified()) << obj->Describe();
+    const std::initializer_list<const TLmDomain*> objects{&wall, wall.WallSRWUnit(), wall.WallCriterias()[0].get(),
+                                                          wall.ReinforcedWallSoil()};
+    for (const TLmDomain* obj : objects) {
         EXPECT_TRUE(obj->InDB()) << obj->Describe();
+        if (!obj->Modified()) {
+            EXPECT_TRUE(AsStored(*obj)) << obj->Describe();
+        }
     }
+    if (!project.Modified()) {
+        EXPECT_TRUE(AsStored(project));
+    }
+    EXPECT_EQ(wall.Title() == "New title", wall.Modified());
 
     Mgr->Execute("DROP TRIGGER refuse");
     c.Save(project, wall);
-    EXPECT_EQ(Rows("Wall", "Title", "New title"), 1);
-    EXPECT_EQ(Rows("WallSRWUnit", "Name", "Other block"), 1);
-    EXPECT_EQ(std::get<double>(Mgr->FirstValue("SELECT \"TestValue\" FROM \"WallCriteria\" WHERE oid = ?",
-                                               {wall.WallCriterias()[0]->OID()})),
-              9.5);
-    EXPECT_EQ(std::get<double>(Mgr->FirstValue("SELECT \"UnitWeight\" FROM \"WallSoil\" WHERE oid = ?",
-                                               {wall.ReinforcedWallSoil()->OID()})),
-              23.25);
+    for (const TLmDomain* obj : objects) {
+        EXPECT_FALSE(obj->Modified()) << obj->Describe();
+        EXPECT_TRUE(AsStored(*obj)) << obj->Describe();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

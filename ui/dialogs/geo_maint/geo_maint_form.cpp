@@ -1,3 +1,4 @@
+#include "ui/logic/wall_pages/user_messages.h"
 #include "ui/dialogs/geo_maint/geo_maint_form.h"
 
 #include <QCheckBox>
@@ -348,7 +349,20 @@ void TGeoMaintForm::SaveClick() {
     FRein->SetVersionDate(FromQDate(FDate->date()));
     FRein->SetComments(FComments->toPlainText().toStdString());
     FRein->SetUseMultiRFcrd(FMultiRFcrd->isChecked());
-    FRein->Save();
+    try {
+        FRein->Save();
+    } catch (...) {
+        // A stored product was read back; a new one was never stored and
+        // leaves the catalogue again.
+        if (!FRein->InDB()) {
+            SRWGlobalData().Reinforcements().Remove(FRein);
+            FRein = nullptr;
+        }
+        FMachine.IsNew = false;
+        ShowList();
+        ShowMessage(NotSavedBox("the reinforcement \"" + FCode->text().toStdString() + "\"", std::current_exception()));
+        return;
+    }
     FMachine.IsNew = false;
     ShowList();
 }
@@ -381,6 +395,8 @@ void TGeoMaintForm::CopyClick() {
         FDate->setDate(ToQDate(Date()));
     }
     SaveClick();
+    // The copy's store failed: there is nothing to copy into.
+    if (!FRein || !FRein->InDB()) return;
     {
         TTransaction transaction(*IOMgr);
         FRein->CopyFrom(*source, SRWGlobalData().SRWUnits());

@@ -1,3 +1,4 @@
+#include "ui/logic/wall_pages/user_messages.h"
 #include "ui/dialogs/soil_maint/soil_maint_form.h"
 
 #include <QGridLayout>
@@ -179,7 +180,20 @@ void TSoilMaintForm::SaveClick() {
     }
     if (FMachine.IsNew || !FSoil) FSoil = SRWGlobalData().Soils().Add(std::make_unique<TSoil>());
     ApplySoilValues(*FSoil, values);
-    FSoil->Save();
+    try {
+        FSoil->Save();
+    } catch (...) {
+        // A stored soil was read back; a new one was never stored and
+        // leaves the catalogue again.
+        if (!FSoil->InDB()) {
+            SRWGlobalData().Soils().Remove(FSoil);
+            FSoil = nullptr;
+        }
+        FMachine.IsNew = false;
+        ShowList();
+        ShowMessage(NotSavedBox("the soil \"" + values.Code + "\"", std::current_exception()));
+        return;
+    }
     FMachine.IsNew = false;
     ShowList();
 }

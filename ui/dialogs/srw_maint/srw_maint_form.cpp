@@ -1,3 +1,4 @@
+#include "ui/logic/wall_pages/user_messages.h"
 #include "ui/dialogs/srw_maint/srw_maint_form.h"
 
 #include <QCheckBox>
@@ -350,7 +351,20 @@ void TSRWMaintForm::SaveClick() {
         FUnit->SetMaxLayerSeparation(*clamped);
         ShowMessage({TMsgKind::Information, "Kelto", SeparationMessage(*clamped), mbOK, mbNone, TBeep::Information});
     }
-    FUnit->Save();
+    try {
+        FUnit->Save();
+    } catch (...) {
+        // A stored unit was read back; a new one was never stored and
+        // leaves the catalogue again.
+        if (!FUnit->InDB()) {
+            SRWGlobalData().SRWUnits().Remove(FUnit);
+            FUnit = nullptr;
+        }
+        FMachine.IsNew = false;
+        ShowList();
+        ShowMessage(NotSavedBox("the facing unit \"" + texts.Name + "\"", std::current_exception()));
+        return;
+    }
     FMachine.IsNew = false;
     ShowList();
 }

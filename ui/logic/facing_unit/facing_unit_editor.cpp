@@ -72,13 +72,18 @@ TChoiceOutcome TFacingUnitEditor::ChooseSupplier(TWall& wall, std::string_view s
     TWallSRWUnit* unit = wall.WallSRWUnit();
     if (unit && unit->Supplier() == supplier) return TChoiceOutcome::Unchanged;
     if (!wall.WallPanels().empty() && !AskToLoseDesign(Messages)) return TChoiceOutcome::Declined;
-    DropDesign(wall);
-    if (unit) {
-        unit->SetDeleted(true);
-        unit->Save();
-        wall.SetWallSRWUnit(nullptr);
-        wall.Save();
-    }
+    // The design goes with the unit, all of it or none.
+    StoreOrReload(
+        [&] {
+            DropDesign(wall);
+            if (unit) {
+                unit->SetDeleted(true);
+                unit->Save();
+                wall.SetWallSRWUnit(nullptr);
+                wall.Save();
+            }
+        },
+        [&wall] { ReloadWall(wall); });
     return TChoiceOutcome::Changed;
 }
 
@@ -87,18 +92,22 @@ TChoiceOutcome TFacingUnitEditor::ChooseUnit(TWall& wall, const TSRWUnit& unit) 
     if (current && current->Name() == unit.Name() && current->VersionDate() == unit.VersionDate())
         return TChoiceOutcome::Unchanged;
     if (!wall.WallPanels().empty() && !AskToLoseDesign(Messages)) return TChoiceOutcome::Declined;
-    if (current) {
-        current->CopyFrom(unit);
-        FitLevellingPad(wall, current->Height());
-    } else {
-        auto copy = std::make_unique<TWallSRWUnit>();
-        copy->CopyFrom(unit);
-        wall.SetWallSRWUnit(std::move(copy));
-    }
-    wall.SetPouredCoping(false);
-    wall.SetMaxCopingDepth(wall.WallSRWUnit()->Height() + 0.05);
-    wall.Save();
-    DropDesign(wall);
+    StoreOrReload(
+        [&] {
+            if (current) {
+                current->CopyFrom(unit);
+                FitLevellingPad(wall, current->Height());
+            } else {
+                auto copy = std::make_unique<TWallSRWUnit>();
+                copy->CopyFrom(unit);
+                wall.SetWallSRWUnit(std::move(copy));
+            }
+            wall.SetPouredCoping(false);
+            wall.SetMaxCopingDepth(wall.WallSRWUnit()->Height() + 0.05);
+            wall.Save();
+            DropDesign(wall);
+        },
+        [&wall] { ReloadWall(wall); });
     return TChoiceOutcome::Changed;
 }
 

@@ -1,5 +1,7 @@
 #include "ui/logic/project/proj_info_logic.h"
 
+#include "ui/logic/wall_pages/stale_results.h"
+
 #include <charconv>
 #include <filesystem>
 #include <system_error>
@@ -64,11 +66,19 @@ std::string StandardItemText(const TStandard& standard) { return standard.Code()
 void ChangeProjectStandard(TProject& project, TStandard& standard) {
     // The panels go back to pending with the project that names the new
     // standard, or neither changes.
-    TTransaction transaction(*IOMgr);
-    project.ClearAnalysis();
-    project.SetStandard(&standard);
-    project.Save();
-    transaction.Commit();
+    TStandard* const before = project.Standard();
+    StoreOrReload(
+        [&] {
+            project.ClearAnalysis();
+            project.SetStandard(&standard);
+            project.Save();
+        },
+        [&] {
+            // The row's reference is read back; the pointer goes with it.
+            project.SetStandard(before);
+            IOMgr->Reload(project);
+            ReloadUnstored(project);
+        });
     standard.Load();
     if (TRevision* rev = project.ActiveRevision())
         for (const auto& wall : rev->Walls()) wall->LoadCriteria();

@@ -196,6 +196,16 @@ TReinforcement* TWallReinforcementEditor::CatalogueEntry(const TWallReinforcemen
     return nullptr;
 }
 
+void TWallReinforcementEditor::InOneStore(const std::function<void()>& work, const std::function<void()>& reread) {
+    // The products, the wall and the stale panels are one store: a failure
+    // leaves all of them as stored, so the page never shows a value the
+    // database does not hold.
+    StoreOrReload(work, [&] {
+        if (reread) reread();
+        if (FWall) ReloadUnstored(*FWall);
+    });
+}
+
 void TWallReinforcementEditor::ClearResultsOf(const std::vector<const TWallReinforcement*>& changed) {
     if (!FWall || changed.empty()) return;
     ClearStaleResults(*FWall, [&changed](const TWallPanel& panel) {
@@ -226,8 +236,15 @@ TWallReinforcement* TWallReinforcementEditor::Add(TReinforcement& rein) {
         return nullptr;
     }
     TWallReinforcement* added = FWall->WallReinforcements().Add(std::move(copy));
-    ApplyMultiCreep(added, FWall->RFDuration(), FWall->RFTemperature());
-    FWall->SaveReinforcements();
+    InOneStore(
+        [&] {
+            ApplyMultiCreep(added, FWall->RFDuration(), FWall->RFTemperature());
+            FWall->SaveReinforcements();
+        },
+        [&] {
+            // Never stored: the product leaves the wall's list again.
+            if (!added->InDB()) FWall->WallReinforcements().Remove(added);
+        });
     return added;
 }
 
@@ -239,13 +256,24 @@ bool TWallReinforcementEditor::Remove(TWallReinforcement* wr) {
         question.Text = ReinInUseQuestion;
         question.Buttons = mbYes | mbNo;
         if (Messages.Show(question) != mbYes) return false;
-        FWall->RemoveReinFromUse(*wr);
-        // Every panel is pending now, but results still held would be shown
-        // as if they stood.
-        ClearStaleResults(*FWall);
+        InOneStore(
+            [&] {
+                FWall->RemoveReinFromUse(*wr);
+                // Every panel is pending now, but results still held would
+                // be shown as if they stood.
+                ClearStaleResults(*FWall);
+                wr->SetDeleted(true);
+                FWall->SaveReinforcements();
+            },
+            [this, wr] {
+                wr->SetDeleted(false);
+                // The layers taken out in memory come back from their rows.
+                for (const auto& panel : FWall->WallPanels()) panel->Load();
+            });
+    } else {
+        wr->SetDeleted(true);
+        InOneStore([this] { FWall->SaveReinforcements(); }, [wr] { wr->SetDeleted(false); });
     }
-    wr->SetDeleted(true);
-    FWall->SaveReinforcements();
     FWall->WallReinforcements().Remove(wr);
     return true;
 }
@@ -253,54 +281,60 @@ bool TWallReinforcementEditor::Remove(TWallReinforcement* wr) {
 void TWallReinforcementEditor::SetSoilCategory(TWallReinforcement& wr, int index) {
     TReinforcement* entry = CatalogueEntry(wr);
     if (!entry || wr.SoilIndex() == index) return;
-    wr.CopyFromForSoil(index, *entry);
-    wr.Save();
-    ClearResultsOf({&wr});
+    InOneStore([&] {
+        wr.CopyFromForSoil(index, *entry);
+        wr.Save();
+        ClearResultsOf({&wr});
+    });
 }
 
 void TWallReinforcementEditor::SetUseAtBase(TWallReinforcement& wr, bool checked) {
     if (!FWall) return;
-    std::vector<const TWallReinforcement*> changed;
-    for (const auto& other : FWall->WallReinforcements()) {
-        const bool use = other.get() == &wr ? checked : (checked ? false : other->bsUseAtBase());
-        if (other->bsUseAtBase() == use) continue;
-        other->SetbsUseAtBase(use);
-        changed.push_back(other.get());
-    }
-    wr.SetUserModified(true);
-    FWall->SaveReinforcements();
-    ClearResultsOf(changed);
+    InOneStore([&] {
+        std::vector<const TWallReinforcement*> changed;
+        for (const auto& other : FWall->WallReinforcements()) {
+            const bool use = other.get() == &wr ? checked : (checked ? false : other->bsUseAtBase());
+            if (other->bsUseAtBase() == use) continue;
+            other->SetbsUseAtBase(use);
+            changed.push_back(other.get());
+        }
+        wr.SetUserModified(true);
+        FWall->SaveReinforcements();
+        ClearResultsOf(changed);
+    });
 }
 
 void TWallReinforcementEditor::ApplyMultiCreep(const TWallReinforcement* current, int years, int temperature) {
     if (!FWall || !current || !current->UseMultiRFcrd()) return;
     if (years != 60 && years != 120) return;
-    std::vector<const TWallReinforcement*> changed;
-    // Only products that have the factors for several lives take them: a
-    // product without them would get 0 factors and an unreduced strength.
-    for (const auto& wr : FWall->WallReinforcements()) {
-        if (!wr->UseMultiRFcrd()) continue;
-        double creep = wr->Creep();
-        if (temperature == 20) creep = years == 60 ? wr->RFcr60Y20C() : wr->RFcr120Y20C();
-        if (temperature == 30) creep = years == 60 ? wr->RFcr60Y30C() : wr->RFcr120Y30C();
-        const double durability = years == 60 ? wr->RFd60Y() : wr->RFd120Y();
-        if (wr->Creep() == creep && wr->Durability() == durability) continue;
-        wr->SetCreep(creep);
-        wr->SetDurability(durability);
-        changed.push_back(wr.get());
-    }
-    bool wallChanged = false;
-    if (FWall->RFDuration() != years) {
-        FWall->SetRFDuration(years);
-        wallChanged = true;
-    }
-    if ((temperature == 20 || temperature == 30) && FWall->RFTemperature() != temperature) {
-        FWall->SetRFTemperature(temperature);
-        wallChanged = true;
-    }
-    if (wallChanged) FWall->Save();
-    FWall->SaveReinforcements();
-    ClearResultsOf(changed);
+    InOneStore([&] {
+        std::vector<const TWallReinforcement*> changed;
+        // Only products that have the factors for several lives take them: a
+        // product without them would get 0 factors and an unreduced strength.
+        for (const auto& wr : FWall->WallReinforcements()) {
+            if (!wr->UseMultiRFcrd()) continue;
+            double creep = wr->Creep();
+            if (temperature == 20) creep = years == 60 ? wr->RFcr60Y20C() : wr->RFcr120Y20C();
+            if (temperature == 30) creep = years == 60 ? wr->RFcr60Y30C() : wr->RFcr120Y30C();
+            const double durability = years == 60 ? wr->RFd60Y() : wr->RFd120Y();
+            if (wr->Creep() == creep && wr->Durability() == durability) continue;
+            wr->SetCreep(creep);
+            wr->SetDurability(durability);
+            changed.push_back(wr.get());
+        }
+        bool wallChanged = false;
+        if (FWall->RFDuration() != years) {
+            FWall->SetRFDuration(years);
+            wallChanged = true;
+        }
+        if ((temperature == 20 || temperature == 30) && FWall->RFTemperature() != temperature) {
+            FWall->SetRFTemperature(temperature);
+            wallChanged = true;
+        }
+        if (wallChanged) FWall->Save();
+        FWall->SaveReinforcements();
+        ClearResultsOf(changed);
+    });
 }
 
 bool TWallReinforcementEditor::Store(TWallReinforcement& wr, const TFieldValues& group, const TFieldValues& connection,
@@ -318,8 +352,10 @@ bool TWallReinforcementEditor::Store(TWallReinforcement& wr, const TFieldValues&
     changed = Assign(wr, ReinConnectionFields(), connection) || changed;
     changed = Assign(wr, ReinShearFields(), shear) || changed;
     if (!changed) return true;
-    wr.Save();
-    ClearResultsOf({&wr});
+    InOneStore([&] {
+        wr.Save();
+        ClearResultsOf({&wr});
+    });
     return true;
 }
 

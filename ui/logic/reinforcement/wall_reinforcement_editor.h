@@ -100,6 +100,10 @@ private:
     // The catalogue entry wr was copied from.
     TReinforcement* CatalogueEntry(const TWallReinforcement& wr) const;
     void ClearResultsOf(const std::vector<const TWallReinforcement*>& changed);
+    // Runs work as one store; should it fail, reread (if any) and then every
+    // object of the wall still marked changed are read back before the
+    // failure passes on.
+    void InOneStore(const std::function<void()>& work, const std::function<void()>& reread = {});
 
     TWall* FWall = nullptr;
     std::string FCode;

@@ -209,20 +209,11 @@ bool TStationTable::CommitCell(int row, int col, const std::string& text) {
         }
     }
     if (!ConfirmDiscardDesign()) return false;
-    const double earlier = Value(*s, col);
     SetValue(*s, col, v);
-    try {
-        // The stations first: ClearPanels empties the list in memory once its
-        // rows are gone, which a later failure could not take back.
-        TTransaction transaction(*IOMgr);
+    InOneStore([this] {
         FWall.SaveStations();
         FWall.ClearPanels();
-        transaction.Commit();
-    } catch (...) {
-        // Nothing was stored: the station shows what is stored again.
-        SetValue(*s, col, earlier);
-        throw;
-    }
+    });
     return true;
 }
 
@@ -287,10 +278,10 @@ bool TStationTable::FillPending(bool crestAndToe) const {
 bool TStationTable::AppendStation() {
     if (!RoomFor(1, 0) || !ConfirmDiscardDesign()) return false;
     FWall.AddStation();
-    TTransaction transaction(*IOMgr);
-    FWall.ClearPanels();
-    FWall.SaveStations();
-    transaction.Commit();
+    InOneStore([&] {
+        FWall.ClearPanels();
+        FWall.SaveStations();
+    });
     return true;
 }
 
@@ -304,10 +295,10 @@ int TStationTable::Add(int currentRow) {
         FWall.Stations().Insert(static_cast<std::size_t>(currentRow), std::move(owned));
         row = currentRow;
     }
-    TTransaction transaction(*IOMgr);
-    FWall.ClearPanels();
-    FWall.SaveStations();
-    transaction.Commit();
+    InOneStore([&] {
+        FWall.ClearPanels();
+        FWall.SaveStations();
+    });
     return row;
 }
 
@@ -328,11 +319,11 @@ void TStationTable::EnterSpecial(int row, int stationType, double centre, double
     TMarker* marker = FWall.AddMarker();
     marker->SetName(stationType == stSlipJoint ? "Slipjoint" : "Corner");
     marker->SetOrigin(centre);
-    TTransaction transaction(*IOMgr);
-    FWall.ClearPanels();
-    FWall.SaveStations();
-    FWall.SaveMarkers();
-    transaction.Commit();
+    InOneStore([&] {
+        FWall.ClearPanels();
+        FWall.SaveStations();
+        FWall.SaveMarkers();
+    });
 }
 
 bool TStationTable::Delete(int row) {
@@ -347,11 +338,11 @@ bool TStationTable::Delete(int row) {
     if (Show(TMsgKind::Information, TBeep::Information, text, mbYes | mbNo, mbNo) != mbYes) return false;
     // The question above is about the station; the panels go with it too.
     if (!ConfirmDiscardDesign()) return false;
-    TTransaction transaction(*IOMgr);
-    FWall.ClearPanels();
-    s->SetDeleted(true);
-    FWall.SaveStations();
-    transaction.Commit();
+    InOneStore([&] {
+        FWall.ClearPanels();
+        s->SetDeleted(true);
+        FWall.SaveStations();
+    });
     FWall.Stations().Remove(s);
     CheckGrade();
     return true;
@@ -359,11 +350,11 @@ bool TStationTable::Delete(int row) {
 
 bool TStationTable::Clear() {
     if (!FWall.WallPanels().empty() && !AskDiscardDesign()) return false;
-    TTransaction transaction(*IOMgr);
-    FWall.ClearPanels();
-    FWall.ClearStations();
-    FWall.Save();
-    transaction.Commit();
+    InOneStore([&] {
+        FWall.ClearPanels();
+        FWall.ClearStations();
+        FWall.Save();
+    });
     EnsureRow();
     return true;
 }
@@ -374,10 +365,10 @@ void TStationTable::SetCrestGeometry(bool on) {
         s->SetCrestElev(on ? kUnset : 0.0);
         s->SetCrestOfs(on ? kUnset : 0.0);
     }
-    TTransaction transaction(*IOMgr);
-    FWall.Save();
-    FWall.SaveStations();
-    transaction.Commit();
+    InOneStore([&] {
+        FWall.Save();
+        FWall.SaveStations();
+    });
 }
 
 void TStationTable::SetToeGeometry(bool on) {
@@ -387,11 +378,11 @@ void TStationTable::SetToeGeometry(bool on) {
         s->SetToeElev(on ? kUnset : 0.0);
         s->SetToeOfs(on ? kUnset : 0.0);
     }
-    TTransaction transaction(*IOMgr);
-    FWall.Save();
-    FWall.SaveStations();
-    if (changed) ClearPanelResults();
-    transaction.Commit();
+    InOneStore([&] {
+        FWall.Save();
+        FWall.SaveStations();
+        if (changed) ClearPanelResults();
+    });
 }
 
 void TStationTable::UncheckBench() { SetBenchWidth(0.0); }
@@ -399,13 +390,28 @@ void TStationTable::UncheckBench() { SetBenchWidth(0.0); }
 void TStationTable::SetBenchWidth(double metres) {
     if (FWall.BenchWidth() == metres) return;
     FWall.SetBenchWidth(metres);
-    TTransaction transaction(*IOMgr);
-    FWall.Save();
-    ClearPanelResults();
-    transaction.Commit();
+    InOneStore([&] {
+        FWall.Save();
+        ClearPanelResults();
+    });
 }
 
 void TStationTable::ClearPanelResults() { ClearStaleResults(FWall); }
+
+void TStationTable::InOneStore(const std::function<void()>& work) {
+    // A failure part way leaves the wall, its stations, markers and panels
+    // as stored: the lists are read again, since a new station or an emptied
+    // panel list in memory has no row to read back.
+    StoreOrReload(work, [this] {
+        ReloadUnstored(FWall);
+        FWall.Stations().clear();
+        FWall.Markers().clear();
+        FWall.WallPanels().clear();
+        FWall.LoadStations();
+        FWall.LoadMarkers();
+        FWall.LoadPanels();
+    });
+}
 
 void TStationTable::EnsureRow() {
     if (FWall.Stations().empty()) FWall.AddStation();
@@ -757,10 +763,10 @@ void TStationTable::ResolveTopBottom() {
     const std::size_t n = list.Count();
     for (std::size_t i = 1; i < n; ++i)
         if (list[i]->Origin() == list[i - 1]->Origin()) list[i]->SetDeleted(true);
-    TTransaction transaction(*IOMgr);
-    FWall.SaveStations();
-    if (counted) FWall.ClearPanels();
-    transaction.Commit();
+    InOneStore([&] {
+        FWall.SaveStations();
+        if (counted) FWall.ClearPanels();
+    });
     for (std::size_t i = n; i-- > 0;)
         if (list[i]->Deleted()) list.Delete(i);
 }
@@ -798,10 +804,10 @@ void TStationTable::ResolveCrestToe(bool checkGrade) {
         }
         prev = &st;
     }
-    TTransaction transaction(*IOMgr);
-    FWall.SaveStations();
-    if (counted) FWall.ClearPanels();
-    transaction.Commit();
+    InOneStore([&] {
+        FWall.SaveStations();
+        if (counted) FWall.ClearPanels();
+    });
     if (checkGrade) CheckGrade();
 }
 
@@ -842,10 +848,10 @@ bool TStationTable::Save(bool crest, bool toe) {
     if (ok && (!FillPending(false) || ConfirmDiscardDesign())) ResolveTopBottom();
     FWall.SetUseStationCrestInput(crest);
     FWall.SetUseStationToeInput(toe);
-    TTransaction transaction(*IOMgr);
-    FWall.Save();
-    FWall.SaveStations();
-    transaction.Commit();
+    InOneStore([&] {
+        FWall.Save();
+        FWall.SaveStations();
+    });
     return ok;
 }
 

@@ -139,6 +139,9 @@ private:
     // Clears the analysis and stability results of every panel and stores
     // them, for settings the compound stability search reads.
     void ClearPanelResults();
+    // Runs work as one store; a failure reads the wall's lists back (every
+    // pointer into them is stale then) before it passes on.
+    void InOneStore(const std::function<void()>& work);
     bool DesignWouldBeLost() const;
     // The one question before panels go; true on Yes.
     bool AskDiscardDesign();

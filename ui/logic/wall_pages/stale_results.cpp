@@ -3,7 +3,9 @@
 #include "domain/persistence/sqlite_io_mgr.h"
 #include "domain/project/panel_results.h"
 #include "domain/project/project.h"
+#include "domain/project/marker.h"
 #include "domain/project/revision.h"
+#include "domain/project/station.h"
 #include "domain/project/wall.h"
 #include "domain/project/wall_criteria.h"
 #include "domain/project/wall_panel.h"
@@ -63,6 +65,22 @@ void ReloadUnstored(TWall& wall) {
 void ReloadUnstored(TProject& project) {
     if (TRevision* revision = project.ActiveRevision())
         for (const auto& wall : revision->Walls()) ReloadUnstored(*wall);
+}
+
+void ReloadWall(TWall& wall) {
+    if (!wall.InDB()) return;
+    // The unit in memory may be one the failed store never wrote.
+    wall.SetWallSRWUnit(nullptr);
+    IOMgr->Reload(wall);
+    // The lists load only when empty.
+    wall.WallPanels().clear();
+    wall.Stations().clear();
+    wall.Markers().clear();
+    wall.WallReinforcements().clear();
+    wall.Load();
+    // Loading sets the unit and the option values through setters: the row
+    // as stored has the last word.
+    IOMgr->Reload(wall);
 }
 
 void ClearStaleResults(TWallPanel& panel) {

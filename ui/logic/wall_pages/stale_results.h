@@ -51,4 +51,10 @@ void ReloadUnstored(TWallPanel& panel);
 // Every wall of the project's active revision.
 void ReloadUnstored(TProject& project);
 
+// After a failed store that changed the wall's lists or its facing unit
+// (panels, stations, markers, reinforcements dropped or added in memory):
+// the wall and everything under it read again from their rows, as opening
+// the project reads them. Pointers into the wall's lists are stale then.
+void ReloadWall(TWall& wall);
+
 } // namespace kelto::ui

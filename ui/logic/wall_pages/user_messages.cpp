@@ -1,5 +1,8 @@
 #include "ui/logic/wall_pages/user_messages.h"
 
+#include "domain/persistence/sqlite_io_mgr.h"
+#include "domain/support/srw_const.h"
+
 namespace kelto::ui {
 
 void TUserMessages::Refuse(std::string text) const {
@@ -21,6 +24,28 @@ bool NumbersRead(const TUserMessages& messages, std::initializer_list<TReadNumbe
             return false;
         }
     return true;
+}
+
+TMessage NotSavedBox(std::string_view what, std::exception_ptr error) {
+    TMessage box;
+    box.Kind = TMsgKind::Error;
+    box.Beep = TBeep::Error;
+    std::string reason = "unknown";
+    try {
+        std::rethrow_exception(error);
+    } catch (const TKeltoWarning& e) {
+        box.Kind = TMsgKind::Information;
+        box.Beep = TBeep::Information;
+        box.Text = e.what();
+        return box;
+    } catch (const EDatabaseError& e) {
+        reason = e.Message();
+    } catch (const std::exception& e) {
+        reason = e.what();
+    } catch (...) {
+    }
+    box.Text = "The change to " + std::string(what) + " was not saved: " + reason;
+    return box;
 }
 
 } // namespace kelto::ui

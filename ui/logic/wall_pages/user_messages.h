@@ -3,6 +3,7 @@
 // it the program's message service; without one, each box is answered with
 // its default button.
 
+#include <exception>
 #include <functional>
 #include <initializer_list>
 #include <optional>
@@ -40,5 +41,10 @@ struct TReadNumber {
 // as a number; else the first that does not is refused with one box and the
 // caller stores nothing (a mistyped value is never stored as 0).
 bool NumbersRead(const TUserMessages& messages, std::initializer_list<TReadNumber> fields);
+
+// The one box of an action whose store failed: "The change to <what> was
+// not saved: <reason>", the reason as the system gave it. A warning the
+// user must act on is told as it stands.
+TMessage NotSavedBox(std::string_view what, std::exception_ptr error);
 
 } // namespace kelto::ui

@@ -1,5 +1,8 @@
 #include "ui/pages/design_criteria/criteria_grid_model.h"
 
+#include "ui/logic/wall_pages/user_messages.h"
+#include "ui/services/message_service.h"
+
 #include <QApplication>
 #include <QPalette>
 
@@ -62,7 +65,9 @@ bool TCriteriaGridModel::setData(const QModelIndex& index, const QVariant& value
     } catch (...) {
         // Nothing may leave a model call. The edit was undone and stored
         // nothing, so the cell shows the stored value again.
-        HandleAppException(std::current_exception());
+        const auto criteria = row.WallCriteria->Criteria();
+        ShowMessage(
+            NotSavedBox(criteria ? criteria->Term() : std::string("the design criteria"), std::current_exception()));
         emit dataChanged(index, index);
         return false;
     }

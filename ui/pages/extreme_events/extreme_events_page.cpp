@@ -41,6 +41,8 @@ std::string ProjectCode(const TWall* wall) {
 
 TEventsFrame::TEventsFrame(QWidget* parent) : TWallPage(parent) {
     setObjectName("EventsFrame");
+    // A store the database refused leaves the objects as stored: the page shows them again.
+    FRefusal.OnFailedStore("the extreme events", [this] { Display(); });
     FEditor.Messages.SetSink([](const TMessage& m) { return ShowMessage(m); });
     const int em = fontMetrics().horizontalAdvance('X');
     auto edit = [&](const char* name) {

@@ -53,6 +53,8 @@ QLabel* Caption(const char* text, QWidget* buddy) {
 
 TWallSRWFrame::TWallSRWFrame(QWidget* parent) : TWallPage(parent) {
     setObjectName("WallSRWFrame");
+    // A store the database refused leaves the objects as stored: the page shows them again.
+    FRefusal.OnFailedStore("the facing unit", [this] { ShowUnit(); });
     FEditor.Messages.SetSink([](const TMessage& m) { return ShowMessage(m); });
 
     FSuppliers = new QComboBox(this);
@@ -339,7 +341,10 @@ void TWallSRWFrame::ShowUnit() {
 
 void TWallSRWFrame::SupplierChosen(int) {
     if (!FWall || FFilling) return;
-    const TChoiceOutcome outcome = FEditor.ChooseSupplier(*FWall, FSuppliers->currentText().toStdString());
+    TChoiceOutcome outcome = TChoiceOutcome::Unchanged;
+    if (!FRefusal.Attempt("the supplier",
+                          [&] { outcome = FEditor.ChooseSupplier(*FWall, FSuppliers->currentText().toStdString()); }))
+        outcome = TChoiceOutcome::Declined;
     if (outcome == TChoiceOutcome::Declined) {
         FillSuppliers();
         FillUnits();
@@ -352,7 +357,10 @@ void TWallSRWFrame::SupplierChosen(int) {
 
 void TWallSRWFrame::UnitChosen(int index) {
     if (!FWall || FFilling || index < 0 || index >= static_cast<int>(FUnits.size())) return;
-    const TChoiceOutcome outcome = FEditor.ChooseUnit(*FWall, *FUnits[static_cast<std::size_t>(index)]);
+    TChoiceOutcome outcome = TChoiceOutcome::Unchanged;
+    if (!FRefusal.Attempt("the facing unit",
+                          [&] { outcome = FEditor.ChooseUnit(*FWall, *FUnits[static_cast<std::size_t>(index)]); }))
+        outcome = TChoiceOutcome::Declined;
     if (outcome == TChoiceOutcome::Declined) {
         FillSuppliers();
         FillUnits();

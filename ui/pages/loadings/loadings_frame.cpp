@@ -69,6 +69,9 @@ void Refuse(const std::string& text) {
 
 TLoadingsFrame::TLoadingsFrame(QWidget* parent) : TWallPage(parent) {
     setMinimumWidth(675);
+    // Stores here tell their failure themselves (Stored); the guard names
+    // a change no field names.
+    FRefusal.OnFailedStore("the loadings", {});
     BuildControls();
     // InitDisplay shows the group of the project's standard. Until then the
     // page, hidden in the wall editor's stack, must not claim the height of
@@ -119,11 +122,16 @@ QVBoxLayout* TLoadingsFrame::BuildLoadGroups() {
     auto* fields = new QVBoxLayout;
     auto* slope = new QGroupBox("Slope", this);
     auto* sg = new QGridLayout(slope);
-    sg->addWidget(new QLabel("Slope:", slope), 0, 0);
+    // Each caption is its field's buddy: a failed store names the field by it.
+    auto* slopeLabel = new QLabel("Slope:", slope);
+    sg->addWidget(slopeLabel, 0, 0);
     FSlope = Edit(slope);
+    slopeLabel->setBuddy(FSlope);
     sg->addWidget(FSlope, 0, 1);
-    sg->addWidget(new QLabel("Crest Offset:", slope), 1, 0);
+    auto* crestLabel = new QLabel("Crest Offset:", slope);
+    sg->addWidget(crestLabel, 1, 0);
     FCrest = Edit(slope, "Horizontal offset of crest");
+    crestLabel->setBuddy(FCrest);
     sg->addWidget(FCrest, 1, 1);
     sg->setColumnMinimumWidth(0, 90);
     sg->setColumnMinimumWidth(2, 50);
@@ -138,7 +146,9 @@ QVBoxLayout* TLoadingsFrame::BuildLoadGroups() {
     const QString captions[] = {"Live Load:", "Live Offset:", "Dead Load:", "Dead Offset:"};
     QLineEdit* edits[] = {FLive, FLiveOfs, FDead, FDeadOfs};
     for (int i = 0; i < 4; ++i) {
-        su->addWidget(new QLabel(captions[i], FSurcharges), i, 0);
+        auto* label = new QLabel(captions[i], FSurcharges);
+        label->setBuddy(edits[i]);
+        su->addWidget(label, i, 0);
         su->addWidget(edits[i], i, 1);
     }
     su->setColumnMinimumWidth(0, 90);
@@ -170,7 +180,9 @@ QVBoxLayout* TLoadingsFrame::BuildLoadGroups() {
     const QString bsCaptions[] = {"Width", "Offset", "Strip Load", "Horiz. Shear"};
     QLineEdit* bsEdits[] = {FAbutWidth, FAbutOffset, FStripLoad, FHorzShear};
     for (int i = 0; i < 4; ++i) {
-        bg->addWidget(new QLabel(bsCaptions[i], FBS), i + 1, 0);
+        auto* label = new QLabel(bsCaptions[i], FBS);
+        label->setBuddy(bsEdits[i]);
+        bg->addWidget(label, i + 1, 0);
         bg->addWidget(bsEdits[i], i + 1, 1);
     }
     bg->setColumnMinimumWidth(0, 90);
@@ -197,12 +209,17 @@ void TLoadingsFrame::BuildCommandButtons(QVBoxLayout* fields) {
     commands->addWidget(copyRight, 1, 1);
     commands->addWidget(clear, 2, 0, 1, 2);
     fields->addLayout(commands);
-    connect(copyOffsets, &QPushButton::clicked, this, guarded([this] { CopyOffsetButtonClick(); }));
-    connect(extendLeft, &QPushButton::clicked, this, guarded([this] { ExtendButtonClick(true); }));
-    connect(extendRight, &QPushButton::clicked, this, guarded([this] { ExtendButtonClick(false); }));
-    connect(copyLeft, &QPushButton::clicked, this, guarded([this] { CopyButtonClick(true); }));
-    connect(copyRight, &QPushButton::clicked, this, guarded([this] { CopyButtonClick(false); }));
-    connect(clear, &QPushButton::clicked, this, guarded([this] { ClearButtonClick(); }));
+    connect(copyOffsets, &QPushButton::clicked, this,
+            guarded([this] { Stored(nullptr, [this] { CopyOffsetButtonClick(); }); }));
+    connect(extendLeft, &QPushButton::clicked, this,
+            guarded([this] { Stored(nullptr, [this] { ExtendButtonClick(true); }); }));
+    connect(extendRight, &QPushButton::clicked, this,
+            guarded([this] { Stored(nullptr, [this] { ExtendButtonClick(false); }); }));
+    connect(copyLeft, &QPushButton::clicked, this,
+            guarded([this] { Stored(nullptr, [this] { CopyButtonClick(true); }); }));
+    connect(copyRight, &QPushButton::clicked, this,
+            guarded([this] { Stored(nullptr, [this] { CopyButtonClick(false); }); }));
+    connect(clear, &QPushButton::clicked, this, guarded([this] { Stored(nullptr, [this] { ClearButtonClick(); }); }));
 }
 
 QWidget* TLoadingsFrame::BuildViews() {
@@ -239,7 +256,7 @@ void TLoadingsFrame::BuildPopups() {
             a->setShortcutContext(Qt::WidgetShortcut);
         }
         connect(a, &QAction::triggered, this, guarded([this, run] {
-                    if (CommitFocusedEdit()) run();
+                    if (CommitFocusedEdit()) Stored(nullptr, run);
                 }));
     };
     item(
@@ -284,7 +301,7 @@ void TLoadingsFrame::WireFields() {
         connect(e, &QLineEdit::editingFinished, this, guarded([this, e, handler] {
                     if (FFilling || !e->isModified()) return;
                     e->setModified(false);
-                    (this->*handler)();
+                    Stored(e, [this, handler] { (this->*handler)(); });
                 }));
     };
     onExit(FSlope, &TLoadingsFrame::SlopeEditExit);
@@ -296,18 +313,32 @@ void TLoadingsFrame::WireFields() {
     onExit(FHeq, &TLoadingsFrame::HeqEditExit);
     connect(FLive, &QLineEdit::textEdited, this, [this] { FLiveOfs->setEnabled(ReadValue(FLive, mcper2) > 0); });
     connect(FDead, &QLineEdit::textEdited, this, [this] { FDeadOfs->setEnabled(ReadValue(FDead, mcper2) > 0); });
-    connect(FHeqCheck, &QCheckBox::clicked, this, guarded([this] { HeqCheckClick(); }));
+    connect(FHeqCheck, &QCheckBox::clicked, this, guarded([this] { Stored(FHeqCheck, [this] { HeqCheckClick(); }); }));
     connect(FImpact, &QCheckBox::clicked, this, guarded([this](bool on) {
-                if (FController) FController->SetImpact(Marks(), on);
+                if (FController) Stored(FImpact, [this, on] { FController->SetImpact(Marks(), on); });
                 RefreshViews();
             }));
-    connect(FAbutment, &QCheckBox::clicked, this, guarded([this] { AbutmentCheckClick(); }));
+    connect(FAbutment, &QCheckBox::clicked, this,
+            guarded([this] { Stored(FAbutment, [this] { AbutmentCheckClick(); }); }));
     for (QLineEdit* e : {FAbutWidth, FAbutOffset, FStripLoad, FHorzShear})
         connect(e, &QLineEdit::editingFinished, this, guarded([this, e] {
                     if (FFilling || !e->isModified()) return;
                     e->setModified(false);
-                    AbutmentExit(e == FAbutWidth);
+                    Stored(e, [this, e] { AbutmentExit(e == FAbutWidth); });
                 }));
+}
+
+void TLoadingsFrame::Stored(QWidget* field, const std::function<void()>& run) {
+    try {
+        run();
+    } catch (...) {
+        // The controller has read the panels back: the page shows what is
+        // stored, then tells the failure once.
+        const std::string change = FRefusal.ChangeOf(field);
+        ShowPanel();
+        RefreshViews();
+        ShowMessage(NotSavedBox(change, std::current_exception()));
+    }
 }
 
 void TLoadingsFrame::ShowValue(QLineEdit* edit, mcEnum kind, int digits, double value) {

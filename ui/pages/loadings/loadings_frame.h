@@ -2,6 +2,7 @@
 // The loadings page: slope and surcharge loads behind the wall, panel by
 // panel, beside the wall elevation and the current panel's cross-section.
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -98,6 +99,9 @@ private:
     // False when the field refused its value: the command does not run.
     bool CommitFocusedEdit();
     // Fills a field and remembers the exact value behind its text.
+    // Runs a store of field (null: of the page); a failure is told once,
+    // as a change to field that was not saved, over the stored values.
+    void Stored(QWidget* field, const std::function<void()>& run);
     void ShowValue(QLineEdit* edit, mcEnum kind, int digits, double value);
     // The remembered value while the field still shows its text, else
     // what was typed (0 for a non-number).

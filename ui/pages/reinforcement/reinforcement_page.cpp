@@ -66,6 +66,8 @@ QString ItemText(const std::string& code, const std::string& name) {
 
 TWallReinFrame::TWallReinFrame(QWidget* parent) : TWallPage(parent) {
     setObjectName("WallReinFrame");
+    // A store the database refused leaves the objects as stored: the page shows them again.
+    FRefusal.OnFailedStore("the reinforcement", [this] { ShowReinforcement(); });
     FEditor.Messages.SetSink([](const TMessage& m) { return ShowMessage(m); });
     FEditor.EngineLTDS = [this](const TWallReinforcement& wr) -> std::optional<double> {
         TAnalysisEngine* engine = GEngineManager ? GEngineManager->Engine(FEditor.Code()) : nullptr;
@@ -262,12 +264,12 @@ QGroupBox* TWallReinFrame::MakeGroup(const std::string& code) {
         grid->addWidget(FUseAtBase, grid->rowCount(), 0, 1, 3);
         connect(FUseAtBase, &QCheckBox::clicked, this, guarded([this](bool checked) {
                     if (!FCurrent || FDisplaying || !StoreCurrent()) return;
-                    FEditor.SetUseAtBase(*FCurrent, checked);
+                    FRefusal.Attempt("Use at Base", [&] { FEditor.SetUseAtBase(*FCurrent, checked); });
                 }));
     }
     connect(group.Soil, &QComboBox::activated, this, guarded([this](int index) {
                 if (!FCurrent || FDisplaying || !StoreCurrent()) return;
-                FEditor.SetSoilCategory(*FCurrent, index);
+                if (!FRefusal.Attempt("the soil category", [&] { FEditor.SetSoilCategory(*FCurrent, index); })) return;
                 ShowReinforcement();
             }));
     FGroups[code] = group;
@@ -472,15 +474,20 @@ bool TWallReinFrame::StorePanelFacing(QWidget* field) {
     }
     // The coverage and the factor scale every layer's strength: the results
     // judged with the old ones go.
-    if (changed) StoreWallEdit(*FWall);
-    return true;
+    if (!changed) return true;
+    return FRefusal.Store(
+        [this] {
+            StoreWallEdit(*FWall);
+            return true;
+        },
+        field);
 }
 
 void TWallReinFrame::MultiCreepChosen() {
     if (!FCurrent || FDisplaying || !StoreCurrent()) return;
     const int years = F60->isChecked() ? 60 : F120->isChecked() ? 120 : 0;
     const int temperature = F20->isChecked() ? 20 : F30->isChecked() ? 30 : 0;
-    FEditor.ApplyMultiCreep(FCurrent, years, temperature);
+    if (!FRefusal.Attempt("the design life", [&] { FEditor.ApplyMultiCreep(FCurrent, years, temperature); })) return;
     ShowReinforcement();
 }
 
@@ -488,7 +495,10 @@ void TWallReinFrame::AddSelected() {
     const int row = FAvailableList->indexOfTopLevelItem(FAvailableList->currentItem());
     if (!FWall || row < 0 || row >= static_cast<int>(FAvailable.size())) return;
     if (!StoreCurrent()) return;
-    TWallReinforcement* added = FEditor.Add(*FAvailable[static_cast<std::size_t>(row)]);
+    TWallReinforcement* added = nullptr;
+    if (!FRefusal.Attempt("the wall's reinforcements",
+                          [&] { added = FEditor.Add(*FAvailable[static_cast<std::size_t>(row)]); }))
+        return;
     if (!added) return;
     FCurrent = added;
     const QSignalBlocker block(FUsed);
@@ -500,7 +510,8 @@ void TWallReinFrame::AddSelected() {
 void TWallReinFrame::RemoveCurrent() {
     if (!FWall || !FCurrent) return;
     THourglass hourglass;
-    if (!FEditor.Remove(FCurrent)) return;
+    bool removed = false;
+    if (!FRefusal.Attempt("the wall's reinforcements", [&] { removed = FEditor.Remove(FCurrent); }) || !removed) return;
     FillUsed();
     ShowReinforcement();
 }

@@ -61,6 +61,11 @@ std::string ProjectCode(const TWall* wall) {
 
 TSiteConditionsFrame::TSiteConditionsFrame(QWidget* parent) : TWallPage(parent) {
     setObjectName("SiteConditionsFrame");
+    // A store the database refused leaves the objects as stored: the page shows them again.
+    FRefusal.OnFailedStore("the site conditions", [this] {
+        ShowSoils();
+        ShowEnables();
+    });
     FEditor.Messages.SetSink([](const TMessage& m) { return ShowMessage(m); });
     FEditor.DefaultFactor = [this](std::string_view term) -> std::optional<double> {
         TAnalysisEngine* engine = GEngineManager ? GEngineManager->Engine(ProjectCode(FWall)) : nullptr;
@@ -129,21 +134,19 @@ TSiteConditionsFrame::TSiteConditionsFrame(QWidget* parent) : TWallPage(parent) 
     connect(FPercent, &QRadioButton::clicked, this, guarded([this] { PercentChosen(); }));
     connect(reset, &QPushButton::clicked, this, guarded([this] {
                 if (!FWall || !StoreFields()) return;
-                FEditor.ResetToDefaults();
-                ShowSoils();
+                if (FRefusal.Attempt("the site conditions", [this] { FEditor.ResetToDefaults(); })) ShowSoils();
             }));
-    connect(apply, &QPushButton::clicked, this, guarded([this] {
-                if (!FWall) return;
-                THourglass hourglass;
-                try {
-                    if (FEditor.ApplyToAllWalls(ReadFields())) QApplication::beep();
-                } catch (...) {
-                    // Nothing was stored and the walls were read back: the
-                    // page shows what is stored before the failure is told.
-                    ShowSoils();
-                    throw;
-                }
-            }));
+    connect(
+        apply, &QPushButton::clicked, this, guarded([this] {
+            if (!FWall) return;
+            THourglass hourglass;
+            bool applied = false;
+            // A failure stores nothing and reads the walls back: the page
+            // shows what is stored before the failure is told.
+            if (FRefusal.Attempt("the soils of every wall", [&] { applied = FEditor.ApplyToAllWalls(ReadFields()); }) &&
+                applied)
+                QApplication::beep();
+        }));
 }
 
 // A row for each soil the wall uses, under the columns' headers.
@@ -312,7 +315,9 @@ void TSiteConditionsFrame::MakeRow(QGridLayout* grid, int r, TSoilRole role) {
     connect(row.Soil, &QComboBox::activated, this, guarded([this, role](int index) {
                 TRow& rw = FRows[static_cast<std::size_t>(role)];
                 if (!FWall || index < 0 || index >= static_cast<int>(rw.Soils.size()) || !StoreFields()) return;
-                FEditor.ChooseSoil(role, *rw.Soils[static_cast<std::size_t>(index)]);
+                if (!FRefusal.Attempt("the soil",
+                                      [&] { FEditor.ChooseSoil(role, *rw.Soils[static_cast<std::size_t>(index)]); }))
+                    return;
                 rw.Soil->setToolTip(QString::fromStdString(rw.Soils[static_cast<std::size_t>(index)]->Description()));
                 ShowSoils();
             }));

@@ -1,4 +1,6 @@
 #include "ui/pages/stability/stability_page.h"
+#include "ui/logic/wall_pages/user_messages.h"
+#include "ui/logic/wall_pages/stale_results.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -415,9 +417,21 @@ bool TStabilityFrame::ApplyEdits() {
     }
     set(p.GSEntryPoints(), *count.Value, [&p](int v) { p.SetGSEntryPoints(v); });
     if (!changed) return true;
-    // The stored results no longer match the settings.
-    p.ClearStabilityResults();
-    p.Save();
+    try {
+        // The stored results no longer match the settings.
+        StoreOrReload(
+            [&p] {
+                p.ClearStabilityResults();
+                p.Save();
+            },
+            [&p] { ReloadUnstored(p); });
+    } catch (...) {
+        // The panel was read back: the page shows what is stored, then
+        // tells the failure once.
+        ShowPanelInputs();
+        ShowMessage(NotSavedBox("the stability settings", std::current_exception()));
+        return false;
+    }
     ShowPanelInputs();
     return true;
 }

@@ -100,10 +100,10 @@ public:
         try {
             if (!FTable->CommitCell(index.row(), index.column(), value.toString().toStdString())) return false;
         } catch (...) {
-            // Nothing may leave a model call. The edit was undone and stored
-            // nothing, so the row shows the stored values again.
-            HandleAppException(std::current_exception());
-            emit dataChanged(this->index(index.row(), 0), this->index(index.row(), kStationColumns - 1));
+            // Nothing may leave a model call. Nothing was stored and the
+            // stations were read back: every row shows what is stored.
+            ShowMessage(NotSavedBox("the station", std::current_exception()));
+            if (rowCount() > 0) emit dataChanged(this->index(0, 0), this->index(rowCount() - 1, kStationColumns - 1));
             return false;
         }
         emit dataChanged(this->index(index.row(), 0), this->index(index.row(), kStationColumns - 1));
@@ -204,6 +204,19 @@ private:
 
 TStationFrame::TStationFrame(QWidget* parent) : TWallPage(parent) {
     setObjectName("StationFrame");
+    // A store the database refused leaves the wall as stored: the page shows it again.
+    FRefusal.OnFailedStore("the stations", [this] {
+        if (!FTable) return;
+        FollowToe();
+        FBenchEdit->setText(QString::fromStdString(FormatMeasure(mcmeter, 2, false, FWall->BenchWidth())));
+        FBenchShown = FBenchEdit->text();
+        FBenchEdit->setEnabled(FWall->BenchWidth() > 0);
+        FCrest->setChecked(FWall->UseStationCrestInput());
+        FToe->setChecked(FWall->UseStationToeInput());
+        FBench->setChecked(FWall->BenchWidth() > 0);
+        RefreshGrid();
+        FitAndRepaint();
+    });
     QHBoxLayout* top = BuildGeometryRow();
     BuildGrid();
     QHBoxLayout* buttons = BuildGridButtons();
@@ -347,14 +360,16 @@ void TStationFrame::WireControls() {
 
     // clicked, not toggled: filling the boxes from the wall runs no handler.
     connect(FCrest, &QCheckBox::clicked, this, guarded([this](bool on) {
-                if (!FTable) return;
-                FTable->SetCrestGeometry(on);
+                if (!FTable ||
+                    !FRefusal.Attempt(FCrest->text().remove('&').toStdString(), [&] { FTable->SetCrestGeometry(on); }))
+                    return;
                 FollowToe();
                 ShowStations();
             }));
     connect(FToe, &QCheckBox::clicked, this, guarded([this](bool on) {
-                if (!FTable) return;
-                FTable->SetToeGeometry(on);
+                if (!FTable ||
+                    !FRefusal.Attempt(FToe->text().remove('&').toStdString(), [&] { FTable->SetToeGeometry(on); }))
+                    return;
                 FollowToe();
                 ShowStations();
             }));
@@ -366,7 +381,7 @@ void TStationFrame::WireControls() {
                 if (!on) {
                     FBenchEdit->setText("0.00");
                     FBenchShown = FBenchEdit->text();
-                    FTable->UncheckBench();
+                    FRefusal.Attempt("Bench", [this] { FTable->UncheckBench(); });
                 }
             }));
     connect(FBenchEdit, &QLineEdit::editingFinished, this, guarded([this] { BenchLeft(); }));
@@ -415,7 +430,9 @@ void TStationFrame::AfterShow() {
 
 bool TStationFrame::Save(TWall*) {
     if (!FTable) return true;
-    const bool ok = FTable->Save(FCrest->isChecked(), FToe->isChecked());
+    bool ok = false;
+    if (!FRefusal.Attempt("the stations", [&] { ok = FTable->Save(FCrest->isChecked(), FToe->isChecked()); }))
+        return false;
     RefreshGrid();
     return ok;
 }
@@ -492,7 +509,7 @@ void TStationFrame::BenchLeft() {
         return;
     }
     FBenchShown = FBenchEdit->text();
-    FTable->SetBenchWidth(*width);
+    FRefusal.Attempt("Bench", [&] { FTable->SetBenchWidth(*width); });
 }
 
 void TStationFrame::FitAndRepaint() {
@@ -502,7 +519,11 @@ void TStationFrame::FitAndRepaint() {
 
 void TStationFrame::AddClick() {
     if (!FTable) return;
-    const int row = FTable->Add(FGrid->currentIndex().isValid() ? FGrid->currentIndex().row() : -1);
+    int row = -1;
+    if (!FRefusal.Attempt("the stations", [&] {
+            row = FTable->Add(FGrid->currentIndex().isValid() ? FGrid->currentIndex().row() : -1);
+        }))
+        return;
     if (row < 0) return;
     FModel->Reset();
     FGrid->setCurrentIndex(FModel->index(row, 0));
@@ -511,12 +532,17 @@ void TStationFrame::AddClick() {
 
 void TStationFrame::AddSpecialClick(int stationType) {
     if (!FTable) return;
-    const int row = FTable->Add(FGrid->currentIndex().isValid() ? FGrid->currentIndex().row() : -1);
+    int row = -1;
+    if (!FRefusal.Attempt("the stations", [&] {
+            row = FTable->Add(FGrid->currentIndex().isValid() ? FGrid->currentIndex().row() : -1);
+        }))
+        return;
     if (row < 0) return;
     FModel->Reset();
     double centre = 0, width = 0;
-    if (TStationEntryForm::Execute(stationType, centre, width, this))
-        FTable->EnterSpecial(row, stationType, centre, width);
+    if (TStationEntryForm::Execute(stationType, centre, width, this) &&
+        !FRefusal.Attempt("the stations", [&] { FTable->EnterSpecial(row, stationType, centre, width); }))
+        return;
     FModel->Reset();
     FGrid->setCurrentIndex(FModel->index(row, 0));
     FitAndRepaint();
@@ -525,7 +551,9 @@ void TStationFrame::AddSpecialClick(int stationType) {
 void TStationFrame::DeleteClick() {
     if (!FTable) return;
     const int row = FGrid->currentIndex().isValid() ? FGrid->currentIndex().row() : 0;
-    if (FTable->Delete(row)) {
+    bool deleted = false;
+    if (!FRefusal.Attempt("the stations", [&] { deleted = FTable->Delete(row); })) return;
+    if (deleted) {
         FAdd->setEnabled(true);
         FitAndRepaint();
         RefreshGrid();
@@ -535,13 +563,16 @@ void TStationFrame::DeleteClick() {
 
 void TStationFrame::ValidateClick() {
     if (!FTable) return;
-    if (FTable->Validate()) FitAndRepaint();
+    bool valid = false;
+    if (!FRefusal.Attempt("the stations", [&] { valid = FTable->Validate(); })) return;
+    if (valid) FitAndRepaint();
     ShowStations();
 }
 
 void TStationFrame::ClearClick() {
     if (!FTable) return;
-    if (FTable->Clear()) ShowStations();
+    bool cleared = false;
+    if (FRefusal.Attempt("the stations", [&] { cleared = FTable->Clear(); }) && cleared) ShowStations();
 }
 
 namespace {
@@ -580,7 +611,7 @@ void TStationFrame::ImportText(const std::string& bytes) {
         ShowMessage(box);
         return;
     }
-    TStationImport::Apply(*FTable, std::get<TStagedImport>(result), enterAs);
+    FRefusal.Attempt("the stations", [&] { TStationImport::Apply(*FTable, std::get<TStagedImport>(result), enterAs); });
 }
 
 void TStationFrame::ImportClick() {

@@ -3,6 +3,7 @@
 // and a walk through panels and fields that stores nothing.
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <QApplication>
 #include <QGroupBox>
@@ -130,28 +131,49 @@ TEST_F(LoadingsFrameTest, CtrlAThenALiveLoadAppliesToEveryPanel) {
     for (const auto& p : list) EXPECT_DOUBLE_EQ(p->LiveLoad(), 12.5);
 }
 
+int RefuseCommit(void*) { return 1; }
+
 // A live load whose store failed stayed on screen, with "PEND" in the panel
-// list, while the database kept the old load and "PASS".
+// list, while the database kept the old load and "PASS"; once a statement
+// failure was mended, a live load of 17.5 whose commit failed (a full disk
+// at the commit's last step) still did: memory was read back only when a
+// statement failed.
 TEST_F(LoadingsFrameTest, AnEditThatFailsToStoreShowsWhatIsStored) {
-    Open("NCMA3");
-    const std::string before = Stored();
-    const QString shown = Page->LiveLoadEdit()->text();
-    TWallPanel* last = Wall->WallPanels()[Wall->WallPanels().size() - 1];
-    dynamic_cast<TSqliteMgr&>(*IOMgr).Execute("CREATE TEMP TRIGGER refuse_last BEFORE UPDATE ON \"WallPanel\" WHEN "
-                                              "NEW.oid = '" +
-                                              last->OID() + "' BEGIN SELECT RAISE(ABORT, 'panel refused'); END");
-    Page->WallImageFrame()->setFocus();
-    Page->ShortcutCommand(kCtrlFlag | 'A', nullptr);
-    Messages.Shown.clear();
-    Type(Page->LiveLoadEdit(), "12.5");
-    ASSERT_EQ(Messages.Shown.size(), 1u);
-    EXPECT_NE(Messages.Shown[0].Text.find("panel refused"), std::string::npos) << Messages.Shown[0].Text;
-    EXPECT_EQ(Stored(), before);
-    for (const auto& p : Wall->WallPanels()) {
-        EXPECT_EQ(p->Status(), "PASS");
-        EXPECT_EQ(p->LiveLoad(), 0.0);
+    enum TFailure { StatementFails, CommitFails };
+    for (TFailure failure : {StatementFails, CommitFails}) {
+        SCOPED_TRACE(failure == StatementFails ? "a statement fails" : "the commit fails");
+        TearDown();
+        SetUp();
+        Open("NCMA3");
+        if (!Page) return;
+        const std::string before = Stored();
+        const QString shown = Page->LiveLoadEdit()->text();
+        auto& db = dynamic_cast<TSqliteMgr&>(*IOMgr);
+        TWallPanel* last = Wall->WallPanels()[Wall->WallPanels().size() - 1];
+        if (failure == StatementFails)
+            db.Execute("CREATE TEMP TRIGGER refuse_last BEFORE UPDATE ON \"WallPanel\" WHEN NEW.oid = '" + last->OID() +
+                       "' BEGIN SELECT RAISE(ABORT, 'panel refused'); END");
+        else
+            sqlite3_commit_hook(db.Handle(), &RefuseCommit, nullptr);
+        Page->WallImageFrame()->setFocus();
+        Page->ShortcutCommand(kCtrlFlag | 'A', nullptr);
+        Messages.Shown.clear();
+        Type(Page->LiveLoadEdit(), "17.5");
+        sqlite3_commit_hook(db.Handle(), nullptr, nullptr);
+        ASSERT_EQ(Messages.Shown.size(), 1u);
+        EXPECT_EQ(Messages.Shown[0].Text.rfind("The change to Live Load was not saved: ", 0), 0u)
+            << Messages.Shown[0].Text;
+        if (failure == StatementFails) {
+            EXPECT_NE(Messages.Shown[0].Text.find("panel refused"), std::string::npos) << Messages.Shown[0].Text;
+        }
+        EXPECT_EQ(Stored(), before);
+        for (const auto& p : Wall->WallPanels()) {
+            EXPECT_EQ(p->Status(), "PASS");
+            EXPECT_EQ(p->LiveLoad(), 0.0);
+            EXPECT_FALSE(p->Modified());
+        }
+        EXPECT_EQ(Page->LiveLoadEdit()->text(), shown);
     }
-    EXPECT_EQ(Page->LiveLoadEdit()->text(), shown);
 }
 
 TEST_F(LoadingsFrameTest, ClickingThroughPanelsAndTabbingThroughFieldsStoresNothing) {

@@ -4,11 +4,13 @@
 // standards and the LTDS the page shows.
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QApplication>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -329,6 +331,61 @@ TEST_F(ReinforcementPage, AClickOnTheUsedListShowsThatProductAndAnUnreadableFiel
     ASSERT_EQ(Messages.Shown.size(), 1u);
     EXPECT_EQ(Messages.Shown[0].Text, "Please enter a valid number for RFd");
     EXPECT_TRUE(shown.findChild<QLineEdit*>("LTDSNCMA3")->text().isEmpty());
+}
+
+int RefuseCommit(void*) { return 1; }
+
+// With the disk full, Tult typed from 60 to 62 stayed on the page (and its
+// LTDS followed it) while the database kept 60, and no later save stored
+// it; the failure said "Unexpected error ... Please contact support" twice
+// and never that the change was lost.
+TEST_F(ReinforcementPage, ATultTheDatabaseRefusesIsToldOnceAndThePageShowsWhatIsStored) {
+    BoxesTakeTheFocus();
+    Main->FirstDisplay();
+    TWallReinFrame& page = Show("NCMA3");
+    TWallReinforcement* wr = page.Editor().Add(*Catalogue("Geogrid PET 55"));
+    ASSERT_NE(wr, nullptr);
+    wr->SetTult(60);
+    wr->Save();
+    TWallReinFrame& shown = Reshow();
+    QApplication::setActiveWindow(Main.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Main.get()));
+    auto* tult = shown.findChild<QLineEdit*>("ncTult");
+    auto* ltds = shown.findChild<QLineEdit*>("LTDSNCMA3");
+    ASSERT_EQ(tult->text(), "60.00");
+    const QString storedLtds = ltds->text();
+    const auto storedTult = [&] {
+        return std::get<double>(
+            IOMgr->FirstValue("SELECT \"Tult\" FROM \"WallReinforcement\" WHERE \"oid\" = ?", {wr->OID()}));
+    };
+    const auto type = [&](const char* text) {
+        tult->setFocus();
+        QCoreApplication::processEvents();
+        tult->selectAll();
+        QTest::keyClicks(tult, text);
+        QTest::keyClick(tult, Qt::Key_Tab);
+        Pump();
+    };
+
+    Messages.Shown.clear();
+    sqlite3_commit_hook(IOMgr->Handle(), &RefuseCommit, nullptr);
+    type("62");
+    sqlite3_commit_hook(IOMgr->Handle(), nullptr, nullptr);
+    ASSERT_EQ(Messages.Shown.size(), 1u);
+    EXPECT_EQ(Messages.Shown[0].Kind, TMsgKind::Error);
+    EXPECT_EQ(Messages.Shown[0].Text.rfind("The change to Tult was not saved: ", 0), 0u) << Messages.Shown[0].Text;
+    EXPECT_EQ(tult->text(), "60.00");
+    EXPECT_EQ(ltds->text(), storedLtds);
+    EXPECT_EQ(wr->Tult(), 60);
+    EXPECT_FALSE(wr->Modified());
+    EXPECT_EQ(storedTult(), 60);
+
+    // Once the disk has room, the same value typed again is stored.
+    Messages.Shown.clear();
+    type("62");
+    EXPECT_TRUE(Messages.Shown.empty());
+    EXPECT_EQ(storedTult(), 62);
+    EXPECT_EQ(wr->Tult(), 62);
 }
 
 TEST_F(ReinforcementPage, LoadChartGeometry) {

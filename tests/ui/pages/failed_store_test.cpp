@@ -1,0 +1,267 @@
+// Every page's storing action with a database that refuses to commit what
+// it wrote (a disk that fills at the commit's last step): afterwards each
+// object of the wall in memory equals its row, and every list holds what is
+// stored.
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "domain/catalogue/reinforcement.h"
+#include "domain/catalogue/soil.h"
+#include "domain/catalogue/srw_unit.h"
+#include "domain/persistence/sqlite_io_mgr.h"
+#include "domain/project/course.h"
+#include "domain/project/layer.h"
+#include "domain/project/marker.h"
+#include "domain/project/project.h"
+#include "domain/project/revision.h"
+#include "domain/project/station.h"
+#include "domain/project/wall.h"
+#include "domain/project/wall_criteria.h"
+#include "domain/project/wall_panel.h"
+#include "domain/project/wall_reinforcement.h"
+#include "domain/project/wall_soil.h"
+#include "domain/project/wall_srw_unit.h"
+#include "domain/srw_global_data.h"
+#include "engines/panelize/panelize.h"
+#include "tests/ui/support/ui_fixture.h"
+#include "ui/logic/extreme_events/seismic_inputs_editor.h"
+#include "ui/logic/facing_unit/facing_unit_editor.h"
+#include "ui/logic/loadings/loadings_controller.h"
+#include "ui/logic/panels/panels_controller.h"
+#include "ui/logic/reinforcement/wall_reinforcement_editor.h"
+#include "ui/logic/site_conditions/site_conditions_editor.h"
+#include "ui/logic/stations/station_table.h"
+#include "ui/logic/wall_pages/stale_results.h"
+
+namespace kelto::test {
+namespace failed_store_test {
+
+using namespace kelto::ui;
+
+// A disk that fills: a commit with rows to write fails, a commit of a read
+// (which writes nothing) goes through, as the reads of a reload do.
+struct TFullDisk {
+    sqlite3* Db;
+    sqlite3_int64 Seen;
+};
+
+int RefuseWrites(void* disk) {
+    TFullDisk& d = *static_cast<TFullDisk*>(disk);
+    const sqlite3_int64 now = sqlite3_total_changes64(d.Db);
+    const bool wrote = now != d.Seen;
+    d.Seen = now;
+    return wrote ? 1 : 0;
+}
+
+bool SameValue(const TIOValue& a, const TIOValue& b) {
+    if (std::holds_alternative<double>(a) && std::holds_alternative<double>(b) && std::isnan(std::get<double>(a)) &&
+        std::isnan(std::get<double>(b)))
+        return true;
+    return a == b;
+}
+
+class FailedStoreTest : public TMainWindowTest {
+protected:
+    // A panelized wall of the seeded block with a product in use on every
+    // panel, every panel passed.
+    void Open() {
+        Main->FirstDisplay();
+        TProject& project = NewProject("NCMA3", {"North"});
+        Wall = project.ActiveRevision()->Walls()[0];
+        auto unit = std::make_unique<TWallSRWUnit>();
+        for (const auto& u : SRWGlobalData().SRWUnits())
+            if (u->Name() == "Generic Block 200") unit->CopyFrom(*u);
+        Wall->SetWallSRWUnit(std::move(unit));
+        const double rows[][3] = {{0, 1.2, 0}, {6, 2.0, 0}, {12, 1.6, 0.2}};
+        for (const auto& r : rows) {
+            TStation* s = Wall->AddStation();
+            s->SetOrigin(r[0]);
+            s->SetTop(r[1]);
+            s->SetBottom(r[2]);
+        }
+        Wall->Save();
+        Wall->SaveStations();
+        TPanelsController panels(*Wall, &Panelizer, {});
+        ASSERT_TRUE(panels.AutoPanelize());
+        ASSERT_GE(Wall->WallPanels().size(), 2u);
+        LayOutPassingPanels(*Wall);
+        Rein = Wall->WallReinforcements()[0];
+        Rein->SetTult(60);
+        Rein->Save();
+    }
+
+    // What in memory differs from the database: one line per object or list.
+    std::vector<std::string> Unlike() {
+        std::vector<std::string> out;
+        const auto compare = [&out](TLmDomain& obj) {
+            if (!obj.InDB()) {
+                out.push_back(obj.Describe() + ": not stored");
+                return;
+            }
+            // Loading marks some objects changed as it settles their values;
+            // what counts is that each value is the stored one.
+            if (obj.Deleted()) out.push_back(obj.Describe() + ": deleted in memory only");
+            std::unique_ptr<TLmDomain> row = obj.Table().Create();
+            row->SetOID(obj.OID());
+            if (!IOMgr->Reload(*row)) {
+                out.push_back(obj.Describe() + ": no row");
+                return;
+            }
+            for (std::size_t i = 1; i < obj.FieldCount(); ++i)
+                if (!SameValue(obj.Field(i).Value(), row->Field(i).Value()))
+                    out.push_back(obj.Describe() + ": " + obj.Field(i).Name());
+        };
+        const auto count = [&out](const char* table, const char* ref, const std::string& oid, std::size_t held) {
+            const TIOValue v = IOMgr->FirstValue(
+                std::string("SELECT COUNT(*) FROM \"") + table + "\" WHERE \"" + ref + "\" = ?", {oid});
+            if (std::get<std::int64_t>(v) != static_cast<std::int64_t>(held))
+                out.push_back(std::string(table) + ": " + std::to_string(held) + " held, " +
+                              std::to_string(std::get<std::int64_t>(v)) + " stored");
+        };
+        compare(*Wall);
+        if (TWallSRWUnit* unit = Wall->WallSRWUnit()) compare(*unit);
+        for (const auto& soil : Wall->WallSoils()) compare(*soil);
+        for (const auto& criteria : Wall->WallCriterias()) compare(*criteria);
+        for (const auto& wr : Wall->WallReinforcements()) compare(*wr);
+        for (const auto& s : Wall->Stations()) compare(*s);
+        for (const auto& m : Wall->Markers()) compare(*m);
+        for (const auto& panel : Wall->WallPanels()) {
+            compare(*panel);
+            for (const auto& layer : panel->Layers()) compare(*layer);
+            count("Layer", "WallPanelRef", panel->OID(), panel->Layers().size());
+        }
+        count("WallReinforcement", "WallRef", Wall->OID(), Wall->WallReinforcements().size());
+        count("Station", "WallRef", Wall->OID(), Wall->Stations().size());
+        count("Marker", "WallRef", Wall->OID(), Wall->Markers().size());
+        count("WallPanel", "WallRef", Wall->OID(), Wall->WallPanels().size());
+        return out;
+    }
+
+    sqlite3* Handle() const { return IOMgr->Handle(); }
+
+    TPanelizer Panelizer;
+    TWall* Wall = nullptr;
+    TWallReinforcement* Rein = nullptr;
+};
+
+// A failed store (Tult from 60 to 62 with the disk full) left the page's
+// value in memory, where the analyses used it, while the database kept the
+// old one, and nothing stored it later: the next save found no change.
+TEST_F(FailedStoreTest, EveryPagesStoreThatCannotCommitLeavesMemoryAsStored) {
+    const auto yes = [](const TMessage&) { return static_cast<int>(mbYes); };
+    const auto allPanels = [this] { return std::vector<bool>(Wall->WallPanels().size(), true); };
+    struct TCase {
+        const char* Name;
+        std::function<void()> Action;
+    };
+    const TCase cases[] = {
+        {"reinforcement: Tult",
+         [&] {
+             TWallReinforcementEditor editor;
+             editor.Load(Wall, "NCMA3");
+             TFieldValues group;
+             for (const TWallReinField& f : ReinGroupFields("NCMA3")) group.push_back((Rein->*f.Get)());
+             group[0] = 62.0;
+             TFieldValues connection, shear;
+             for (const TWallReinField& f : ReinConnectionFields()) connection.push_back((Rein->*f.Get)());
+             for (const TWallReinField& f : ReinShearFields()) shear.push_back((Rein->*f.Get)());
+             editor.Store(*Rein, group, connection, shear);
+         }},
+        {"reinforcement: add",
+         [&] {
+             TWallReinforcementEditor editor;
+             editor.Load(Wall, "NCMA3");
+             editor.Add(*SRWGlobalData().Reinforcements()[0]);
+         }},
+        {"reinforcement: remove a product in use",
+         [&] {
+             TWallReinforcementEditor editor;
+             editor.Messages.SetSink(yes);
+             editor.Load(Wall, "NCMA3");
+             editor.Remove(Rein);
+         }},
+        {"site conditions: a soil chosen",
+         [&] {
+             TSiteConditionsEditor editor;
+             editor.Load(Wall);
+             for (const auto& soil : SRWGlobalData().Soils())
+                 if (soil->Code() != Wall->RetainedWallSoil()->Code()) {
+                     editor.ChooseSoil(srRetained, *soil);
+                     break;
+                 }
+         }},
+        {"extreme events",
+         [&] {
+             TSeismicInputsEditor editor;
+             editor.Load(Wall, false);
+             TSeismicFields fields;
+             fields.IncludeSeismic = true;
+             fields.PeakAccel = 0.3;
+             fields.Deflection = 0.0;
+             editor.Store(fields, false);
+         }},
+        {"facing unit: fields",
+         [&] {
+             TFacingUnitEditor editor;
+             TFacingUnitFields fields;
+             const TWallSRWUnit& unit = *Wall->WallSRWUnit();
+             fields.ShearCapacity = unit.ShearCapacity() + 1;
+             fields.ShearAngle = std::to_string(unit.ShearAngle());
+             fields.MaxShearCapacity = unit.MaxShearCapacity();
+             fields.MaxLayerSeparation = unit.MaxLayerSeparation();
+             fields.BaseWidth = Wall->BaseWidth() + 0.1;
+             fields.BaseThickness = Wall->BaseThickness();
+             fields.MinCopingDepth = Wall->MinCopingDepth();
+             fields.MaxCopingDepth = Wall->MaxCopingDepth();
+             editor.Store(*Wall, fields);
+         }},
+        {"facing unit: another unit",
+         [&] {
+             TFacingUnitEditor editor;
+             editor.Messages.SetSink(yes);
+             for (const auto& u : SRWGlobalData().SRWUnits())
+                 if (u->Name() != Wall->WallSRWUnit()->Name()) {
+                     editor.ChooseUnit(*Wall, *u);
+                     break;
+                 }
+         }},
+        {"stations: a station added", [&] { TStationTable(*Wall, yes).Add(1); }},
+        {"stations: a station deleted", [&] { TStationTable(*Wall, yes).Delete(1); }},
+        {"stations: bench", [&] { TStationTable(*Wall, yes).SetBenchWidth(0.5); }},
+        {"loadings: a live load on every panel",
+         [&] {
+             TLoadingsController(*Wall,
+                                 {[](const std::string&) {}, [] {}, [](const std::string&) { return true; }, [] {}})
+                 .SetLiveLoad(allPanels(), 17.5);
+         }},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TearDown();
+        SetUp();
+        Open();
+        if (!Wall) return;
+        ASSERT_EQ(Unlike(), std::vector<std::string>{});
+        TFullDisk disk{Handle(), sqlite3_total_changes64(Handle())};
+        sqlite3_commit_hook(Handle(), &RefuseWrites, &disk);
+        EXPECT_ANY_THROW(c.Action());
+        sqlite3_commit_hook(Handle(), nullptr, nullptr);
+        EXPECT_EQ(Unlike(), std::vector<std::string>{});
+        // A failed change of the unit reads the wall's lists again.
+        ASSERT_FALSE(Wall->WallReinforcements().empty());
+        EXPECT_EQ(Wall->WallReinforcements()[0]->Tult(), 60);
+        for (const auto& panel : Wall->WallPanels()) {
+            EXPECT_EQ(panel->Status(), "PASS");
+            EXPECT_EQ(panel->LiveLoad(), 0.0);
+        }
+    }
+}
+
+} // namespace failed_store_test
+} // namespace kelto::test
