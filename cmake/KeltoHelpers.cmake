@@ -13,10 +13,12 @@ function(kelto_warnings target)
   endif()
   # GCC 12 at -O3 warns that std::string concatenation overlaps itself
   # (GCC bug 105651, a false positive inside libstdc++); only that compiler
-  # loses the warning.
+  # loses the warning. The same compiler's Release build (-O3 only) also
+  # sees operator+ write past its buffer (-Wstringop-overflow), again inside
+  # libstdc++; that build alone loses that warning.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12
      AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-    target_compile_options(${target} PRIVATE -Wno-restrict)
+    target_compile_options(${target} PRIVATE -Wno-restrict $<$<CONFIG:Release>:-Wno-stringop-overflow>)
   endif()
 endfunction()
 
@@ -113,9 +115,9 @@ endfunction()
 # standard headers every test file includes are then parsed once per batch
 # instead of once per file, which was most of what the tests cost to build.
 # An unnamed namespace is shared by the whole batch, so each file keeps its
-# helpers in a namespace named after the file; the test run compiles all of a
-# program's files as one unit to show two files that would clash in some
-# batch (tests/CMakeLists.txt). g++ flags a file's helper used as a test's
+# helpers in a namespace named after the file; the test run reads what each
+# of a program's files declares at namespace scope to show two files that
+# would clash in some batch (tests/CMakeLists.txt). g++ flags a file's helper used as a test's
 # base class once the file is no longer the main file of its unit, which
 # says nothing about a test program.
 function(kelto_unity_tests target)
