@@ -320,7 +320,7 @@ class TFileScan:
         """Records the declaration toks[start:i] that toks[i] ends or opens;
         returns the index just past it."""
         head = toks[start:i]
-        words = [t for t, _ in head]
+        words = self.without_template_heads([t for t, _ in head])
         line = head[0][1] if head else toks[i][1]
         t = toks[i][0]
         key = next((k for k in words if k in TYPE_KEYS), None)
@@ -392,6 +392,20 @@ class TFileScan:
         while j < len(toks) and toks[j][0] not in (";", "}", "{"):
             j += 1
         return j + 1 if j < len(toks) and toks[j][0] == ";" else i
+
+    @staticmethod
+    def without_template_heads(words):
+        """The words after any "template <...>" heads."""
+        while len(words) > 1 and words[0] == "template" and words[1] == "<":
+            depth = 0
+            for k in range(1, len(words)):
+                depth += {"<": 1, ">": -1}.get(words[k], 0)
+                if depth == 0:
+                    words = words[k + 1:]
+                    break
+            else:
+                return []
+        return words
 
     @staticmethod
     def first_paren(words):
