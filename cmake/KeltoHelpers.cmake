@@ -13,12 +13,10 @@ function(kelto_warnings target)
   endif()
   # GCC 12 at -O3 warns that std::string concatenation overlaps itself
   # (GCC bug 105651, a false positive inside libstdc++); only that compiler
-  # loses the warning. The same compiler's Release build (-O3 only) also
-  # sees operator+ write past its buffer (-Wstringop-overflow), again inside
-  # libstdc++; that build alone loses that warning.
+  # loses the warning.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12
      AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-    target_compile_options(${target} PRIVATE -Wno-restrict $<$<CONFIG:Release>:-Wno-stringop-overflow>)
+    target_compile_options(${target} PRIVATE -Wno-restrict)
   endif()
 endfunction()
 
@@ -117,9 +115,9 @@ endfunction()
 # An unnamed namespace is shared by the whole batch, so each file keeps its
 # helpers in a namespace named after the file; the test run reads what each
 # of a program's files declares at namespace scope to show two files that
-# would clash in some batch (tests/CMakeLists.txt). g++ flags a file's helper used as a test's
-# base class once the file is no longer the main file of its unit, which
-# says nothing about a test program.
+# would clash in some batch (tests/CMakeLists.txt). g++ flags a file's
+# helper used as a test's base class once the file is no longer the main
+# file of its unit, which says nothing about a test program.
 function(kelto_unity_tests target)
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 6)
   set_property(GLOBAL APPEND PROPERTY KELTO_UNITY_TEST_PROGRAMS ${target})
