@@ -113,11 +113,11 @@ endfunction()
 # standard headers every test file includes are then parsed once per batch
 # instead of once per file, which was most of what the tests cost to build.
 # An unnamed namespace is shared by the whole batch, so each file keeps its
-# helpers in a namespace named after the file; the test run compiles all of a
-# program's files as one unit to show two files that would clash in some
-# batch (tests/CMakeLists.txt). g++ flags a file's helper used as a test's
-# base class once the file is no longer the main file of its unit, which
-# says nothing about a test program.
+# helpers in a namespace named after the file; the test run reads what each
+# of a program's files declares at namespace scope to show two files that
+# would clash in some batch (tests/CMakeLists.txt). g++ flags a file's
+# helper used as a test's base class once the file is no longer the main
+# file of its unit, which says nothing about a test program.
 function(kelto_unity_tests target)
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 6)
   set_property(GLOBAL APPEND PROPERTY KELTO_UNITY_TEST_PROGRAMS ${target})

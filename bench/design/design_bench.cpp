@@ -5,10 +5,14 @@
 // step:
 //
 // BM_DesignGenerate: Generate with bias 2 from the Generate button on the
-// marked panels. A panel whose layout the engine cannot resolve ends the
-// command there (the engine's warning), so the panels are first sorted
-// once, each generated alone; the run then marks the panels that resolve
-// and generates them in one command. The unresolved panels are named.
+// marked panels. Generate goes on past a panel whose layout the engine
+// cannot resolve, which keeps the failing layout the engine left and costs
+// the engine every layout it tried, so the timed run leaves such panels
+// out: the panels are first sorted once, each generated alone and judged by
+// its status after Generate (laid out: layers and a status other than
+// failed); the run then marks the panels laid out and generates them in
+// one command, and each must come out of it laid out again. The unresolved
+// panels are named.
 // BM_DesignAnalyzeAll: "Analyze All" from the elevation menu, which keeps
 // the internal compound stability search on, over every panel after one
 // Generate; the search runs with the program's default worker count.
@@ -171,25 +175,27 @@ struct TDesignBench {
         Design->SetPanelIndex(indexes.front());
     }
 
-    // Generate with bias 2 from the button on the marked panels; false when
-    // the engine could not resolve a panel's layout.
-    bool Generate() {
+    // Generate with bias 2 from the button on the marked panels.
+    void Generate() {
         Engines->AnalysisEngine().ReinforceLog().clear();
-        try {
-            Design->Generate(ui::TDesignSender::Button, 2);
-            return true;
-        } catch (const TKeltoWarning&) {
-            return false;
-        }
+        Design->Generate(ui::TDesignSender::Button, 2);
     }
 
-    // The panels that Generate resolves, each generated alone; the others go
+    // What Generate left on the panel (index) tells whether it laid it out:
+    // a panel it could not resolve keeps layers, but its status says failed.
+    bool LaidOut(int i) const {
+        const TWallPanel& panel = *Wall.WallPanels()[static_cast<std::size_t>(i)];
+        return !panel.Layers().empty() && panel.Status() != PanelFail;
+    }
+
+    // The panels that Generate lays out, each generated alone; the others go
     // to unresolved (1-based numbers).
     std::vector<int> Resolving(std::vector<int>& unresolved) {
         std::vector<int> resolving;
         for (int i = 0; i < Count(); ++i) {
             Mark({i});
-            if (Generate())
+            Generate();
+            if (LaidOut(i))
                 resolving.push_back(i);
             else
                 unresolved.push_back(i + 1);
@@ -257,25 +263,22 @@ void BM_DesignGenerate(benchmark::State& state) {
     TRunFigures figures;
     for (auto _ : state) {
         const auto t0 = Clock::now();
-        const bool done = bench.Generate();
+        bench.Generate();
         const double seconds = Seconds(Clock::now() - t0);
-        if (!done) {
-            bench::Fail("Generate stopped on a panel that resolved alone");
-            return;
-        }
         if (bench.Progress.Steps.size() != resolving.size()) bench::Fail("Generate skipped progress steps");
         figures.Add(seconds, bench.Progress);
     }
     for (int i : resolving) {
         const TWallPanel& panel = *bench.Wall.WallPanels()[static_cast<std::size_t>(i)];
-        if (panel.Layers().empty() || (panel.Status() != PanelPass && panel.Status() != PanelFail))
-            bench::Fail("Generate left panel " + std::to_string(i + 1) + " without an analysed layout");
+        if (!bench.LaidOut(i) || panel.Status() != PanelPass)
+            bench::Fail("Generate did not lay out panel " + std::to_string(i + 1) + ", which it laid out alone");
     }
     state.counters["unresolved"] = static_cast<double>(unresolved.size());
     std::string note;
     if (!unresolved.empty())
-        note = "\n  Generate stops at the first panel whose layout the engine cannot resolve, so the run covers the " +
-               std::to_string(resolving.size()) + " panels that resolve; unresolved: panels " + Numbers(unresolved);
+        note = "\n  the run covers the " + std::to_string(resolving.size()) +
+               " panels Generate lays out alone; it cannot resolve panels " + Numbers(unresolved) +
+               ", which it goes on past";
     figures.Report(state, "Design Generate, bias 2", "the run's one commit", note);
 }
 

@@ -3,6 +3,7 @@
 #include <fontconfig/fontconfig.h>
 #include <hpdf.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -70,6 +71,55 @@ std::vector<char32_t> DecodeUtf8(std::string_view s) {
 }
 
 int FaceIndex(bool bold, bool italic) { return (bold ? 1 : 0) + (italic ? 2 : 0); }
+
+// The ToUnicode map of a UTF-8 font. libharu shows each character by its
+// own UTF-16 value as the character code (Identity-H, with a map from those
+// codes to the font's glyphs), so every code reads back as itself. A range
+// of a ToUnicode map may vary only in its last byte, hence one range per
+// high byte, at most 100 to a block; the surrogates are never characters.
+std::string ToUnicodeCMap() {
+    std::vector<unsigned> highs;
+    for (unsigned high = 0; high <= 0xFF; ++high)
+        if (high < 0xD8 || high > 0xDF) highs.push_back(high);
+    std::string cmap = "/CIDInit /ProcSet findresource begin\n"
+                       "12 dict begin\n"
+                       "begincmap\n"
+                       "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
+                       "/CMapName /Adobe-Identity-UCS def\n"
+                       "/CMapType 2 def\n"
+                       "1 begincodespacerange\n"
+                       "<0000> <FFFF>\n"
+                       "endcodespacerange\n";
+    constexpr std::size_t kBlock = 100;
+    for (std::size_t first = 0; first < highs.size(); first += kBlock) {
+        const std::size_t last = std::min(highs.size(), first + kBlock);
+        cmap += std::to_string(last - first) + " beginbfrange\n";
+        for (std::size_t i = first; i < last; ++i) {
+            char line[32];
+            std::snprintf(line, sizeof line, "<%02X00> <%02XFF> <%02X00>\n", highs[i], highs[i], highs[i]);
+            cmap += line;
+        }
+        cmap += "endbfrange\n";
+    }
+    cmap += "endcmap\n"
+            "CMapName currentdict /CMap defineresource pop\n"
+            "end\n"
+            "end\n";
+    return cmap;
+}
+
+// libharu writes the ToUnicode map of a UTF-8 font with the operators of an
+// encoding CMap (begincidrange), which a ToUnicode map may not hold: readers
+// then drop it, and one without a fallback of its own copies garbage. Its
+// stream is rewritten in place, so the font keeps its one map.
+bool ReplaceToUnicode(HPDF_Font font) {
+    auto* map = static_cast<HPDF_Dict>(HPDF_Dict_GetItem(font, "ToUnicode", HPDF_OCLASS_DICT));
+    if (!map || !map->stream) return false;
+    static const std::string cmap = ToUnicodeCMap();
+    HPDF_MemStream_FreeData(map->stream);
+    return HPDF_Stream_Write(map->stream, reinterpret_cast<const HPDF_BYTE*>(cmap.data()),
+                             static_cast<HPDF_UINT>(cmap.size())) == HPDF_OK;
+}
 
 } // namespace
 
@@ -185,6 +235,9 @@ THaruPdfDoc::THaruPdfDoc() : d(std::make_unique<Impl>()) {
             const int i = FaceIndex(bold != 0, italic != 0);
             d->fonts[i] = HPDF_GetFont(d->pdf, name, "UTF-8");
             d->Check("font");
+            if (!ReplaceToUnicode(d->fonts[i]))
+                throw TKeltoException("PDF error: the font \"" + file + "\" has no ToUnicode map to replace");
+            d->Check("font ToUnicode map");
             d->ascent[i] = HPDF_Font_GetAscent(d->fonts[i]) / 1000.0;
             d->descent[i] = std::fabs(HPDF_Font_GetDescent(d->fonts[i]) / 1000.0);
         }

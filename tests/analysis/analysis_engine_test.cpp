@@ -248,10 +248,13 @@ TEST_F(AnalysisSaveTest, AFailedSaveLeavesThePanelsStoredRowsAsTheyWere) {
     EXPECT_EQ(Mgr->TransactionDepth(), 0);
     EXPECT_EQ(Panel->Status(), "PEND");
     EXPECT_TRUE(Panel->AnalysisResults().empty());
-    // The flags came back, so nothing is lost on the next save.
-    EXPECT_TRUE(Panel->Courses()[1]->Modified());
+    // The course reads back as stored, so the screen shows what the
+    // database holds; the edit is typed again.
+    EXPECT_DOUBLE_EQ(Panel->Courses()[1]->Height(), 0.2);
+    EXPECT_FALSE(Panel->Courses()[1]->Modified());
 
     Mgr->Execute("DROP TRIGGER \"RefuseCourse\"");
+    Panel->Courses()[1]->SetHeight(0.25);
     Panel->AnalysisResults().Add(std::make_unique<TAnalysisResult>(Panel, nullptr, false));
     Engine.AnalyzePanel(*Panel);
     EXPECT_EQ(StoredStatus(), "PASS");

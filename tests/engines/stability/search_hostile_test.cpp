@@ -103,6 +103,11 @@ const TInput kInputs[] = {
     {"layer elevation", LAYER(Elevation), false},
     {"pullout coefficient", REIN(PulloutCoeff), true},
 };
+#undef PANEL
+#undef UNIT
+#undef SOIL
+#undef LAYER
+#undef REIN
 
 class SearchHostileTest : public TStabilitySearchFixture {
 protected:

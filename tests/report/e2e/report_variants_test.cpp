@@ -14,6 +14,7 @@
 #include <string>
 
 #include "domain/project/wall_criteria.h"
+#include "domain/support/srw_const.h"
 #include "report/writer/pdf_report.h"
 #include "tests/report/e2e/sample_report_wall.h"
 #include "tests/report/pdf/pdf_tools.h"
@@ -38,6 +39,7 @@ int PageCount(const std::string& path) {
 class ReportVariantTest : public kelto::test::TKeltoTest {
 protected:
     void SetUp() override { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+    void TearDown() override { ImperialUnits = false; }
 
     std::string Write(TSampleReportWall& sample, TReportOptions options, const std::vector<int>& panels) {
         const std::string path = TempHome.Root() + "/report.pdf";
@@ -146,6 +148,24 @@ TEST_F(ReportVariantTest, MinimumsListOnlyTheChecksTheStandardMakesForTheFacing)
             EXPECT_EQ(Has(text, "Crest Toppling"), blocks && standard.CrestToppling);
             EXPECT_FALSE(Has(text, "Facing Shear")) << "no engine checks it";
         }
+}
+
+// Guards the fonts' ToUnicode maps, which readers dropped as malformed: the
+// text a reader copied then depended on its own fallback.
+TEST_F(ReportVariantTest, SoilTableReadsBackAsPrintedWithoutAReaderWarning) {
+    for (bool imperial : {false, true}) {
+        SCOPED_TRACE(imperial ? "imperial" : "metric");
+        TSampleReportWall sample;
+        ImperialUnits = imperial;
+        const std::string path = Write(sample, {rsSoilInfo}, {1});
+        const TToolResult text = RunTool("pdftotext", {"-layout", "-enc", "UTF-8", path, "-"});
+        EXPECT_EQ(text.exitCode, 0);
+        EXPECT_EQ(text.err, "");
+        // The retained soil's friction angle is 30 degrees.
+        for (const char* printed :
+             {"Angle φ", "Density γ", "30°", imperial ? "[lb/ft³]" : "[kN/m³]", imperial ? "[lb/ft²]" : "[kN/m²]"})
+            EXPECT_TRUE(Has(text.out, printed)) << printed << "\n" << text.out;
+    }
 }
 
 TEST_F(ReportVariantTest, AS4678ClassOutsideItsRangeIsRefusedWithoutAFile) {

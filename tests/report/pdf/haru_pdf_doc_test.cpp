@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
 
 #include "domain/support/srw_const.h"
 #include "pdf_tools.h"
@@ -146,6 +147,42 @@ TEST_F(HaruPdfDocTest, SampleDocumentReadsBackThroughTheTools) {
     ASSERT_EQ(outlines[0].kids.size(), 1u);
     EXPECT_EQ(outlines[0].kids[0].title, "Section");
     EXPECT_EQ(outlines[0].kids[0].page, 2);
+}
+
+// Guards the fonts' ToUnicode maps, which readers dropped as malformed: text
+// copied from the file then depended on the reader's own fallback.
+TEST_F(HaruPdfDocTest, TextOfEveryFaceReadsBackThroughTheFontsOwnCharacterMaps) {
+    const std::string path = Path("symbols.pdf");
+    const std::string line = "Angle φ 30° [lb/ft³] ≥ 1.50 [kN/m²] Δ μ γ";
+    {
+        THaruPdfDoc doc;
+        double y = 0;
+        for (bool bold : {false, true})
+            for (bool italic : {false, true}) {
+                doc.SetFont({9, bold, italic, PdfBlack});
+                doc.Text(0, y, line);
+                y += 0.25;
+            }
+        doc.Save(path);
+    }
+    const TToolResult text = RunTool("pdftotext", {"-layout", "-enc", "UTF-8", path, "-"});
+    EXPECT_EQ(text.exitCode, 0);
+    EXPECT_EQ(text.err, "") << "pdftotext read every font's map without a warning";
+    // Four lines, one a face, each reading as written.
+    std::size_t found = 0;
+    for (std::size_t at = text.out.find(line); at != std::string::npos; at = text.out.find(line, at + 1)) ++found;
+    EXPECT_EQ(found, 4u) << text.out;
+    // The fonts' own maps, not a reader's guess: each is a ToUnicode CMap
+    // of character ranges.
+    const TToolResult streams = RunTool("qpdf", {"--qdf", "--object-streams=disable", path, "-"});
+    EXPECT_EQ(streams.out.find("begincidrange"), std::string::npos);
+    std::size_t maps = 0;
+    for (std::size_t at = streams.out.find("/ToUnicode"); at != std::string::npos;
+         at = streams.out.find("/ToUnicode", at + 1))
+        ++maps;
+    EXPECT_EQ(maps, 4u);
+    EXPECT_NE(streams.out.find("<0300> <03FF> <0300>"), std::string::npos); // φ
+    EXPECT_NE(streams.out.find("<2200> <22FF> <2200>"), std::string::npos); // ≥
 }
 
 TEST_F(HaruPdfDocTest, AnEmptyDocumentStillHasOnePage) {

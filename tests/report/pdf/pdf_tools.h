@@ -1,8 +1,8 @@
 #pragma once
 // Command-line PDF tools for tests (pdfinfo, pdffonts, pdftotext,
 // pdfimages, qpdf), run with argument lists, never through a shell.
-// Poppler's warnings on stderr (libharu's CID ToUnicode maps give
-// "Syntax Warning" lines) are kept apart and never fail a test.
+// Poppler's warnings on stderr are kept apart (err), so a test that reads
+// text fails on them only where it says so.
 
 #include <string>
 #include <vector>

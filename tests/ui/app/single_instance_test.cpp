@@ -165,7 +165,10 @@ TEST_F(SingleInstanceTest, AFolderWhereNoLockCanBeMadeIsNamedWithTheSystemsReaso
         ui::TSingleInstance instance;
         EXPECT_FALSE(instance.Acquire());
         const std::string& text = instance.ErrorMsg();
-        EXPECT_NE(text.find(" " + AppDataFolder() + " "), std::string::npos) << text;
+        // Named first: g++ 12 at -O3 warns falsely inside operator+ when a
+        // literal is put before a temporary string.
+        const std::string folder = AppDataFolder();
+        EXPECT_NE(text.find(" " + folder + " "), std::string::npos) << text;
         EXPECT_NE(text.find("(" + reason + ")"), std::string::npos) << text;
         EXPECT_EQ(text.find("already running"), std::string::npos) << text;
     }
