@@ -349,18 +349,10 @@ void TGeoMaintForm::SaveClick() {
     FRein->SetVersionDate(FromQDate(FDate->date()));
     FRein->SetComments(FComments->toPlainText().toStdString());
     FRein->SetUseMultiRFcrd(FMultiRFcrd->isChecked());
-    try {
-        FRein->Save();
-    } catch (...) {
-        // A stored product was read back; a new one was never stored and
-        // leaves the catalogue again.
-        if (!FRein->InDB()) {
-            SRWGlobalData().Reinforcements().Remove(FRein);
-            FRein = nullptr;
-        }
+    if (const std::exception_ptr failure = StoreOrDropNew(SRWGlobalData().Reinforcements(), FRein)) {
         FMachine.IsNew = false;
         ShowList();
-        ShowMessage(NotSavedBox("the reinforcement \"" + FCode->text().toStdString() + "\"", std::current_exception()));
+        ShowMessage(NotSavedBox("the reinforcement \"" + FCode->text().toStdString() + "\"", failure));
         return;
     }
     FMachine.IsNew = false;

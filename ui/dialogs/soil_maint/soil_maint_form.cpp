@@ -180,18 +180,10 @@ void TSoilMaintForm::SaveClick() {
     }
     if (FMachine.IsNew || !FSoil) FSoil = SRWGlobalData().Soils().Add(std::make_unique<TSoil>());
     ApplySoilValues(*FSoil, values);
-    try {
-        FSoil->Save();
-    } catch (...) {
-        // A stored soil was read back; a new one was never stored and
-        // leaves the catalogue again.
-        if (!FSoil->InDB()) {
-            SRWGlobalData().Soils().Remove(FSoil);
-            FSoil = nullptr;
-        }
+    if (const std::exception_ptr failure = StoreOrDropNew(SRWGlobalData().Soils(), FSoil)) {
         FMachine.IsNew = false;
         ShowList();
-        ShowMessage(NotSavedBox("the soil \"" + values.Code + "\"", std::current_exception()));
+        ShowMessage(NotSavedBox("the soil \"" + values.Code + "\"", failure));
         return;
     }
     FMachine.IsNew = false;

@@ -351,18 +351,10 @@ void TSRWMaintForm::SaveClick() {
         FUnit->SetMaxLayerSeparation(*clamped);
         ShowMessage({TMsgKind::Information, "Kelto", SeparationMessage(*clamped), mbOK, mbNone, TBeep::Information});
     }
-    try {
-        FUnit->Save();
-    } catch (...) {
-        // A stored unit was read back; a new one was never stored and
-        // leaves the catalogue again.
-        if (!FUnit->InDB()) {
-            SRWGlobalData().SRWUnits().Remove(FUnit);
-            FUnit = nullptr;
-        }
+    if (const std::exception_ptr failure = StoreOrDropNew(SRWGlobalData().SRWUnits(), FUnit)) {
         FMachine.IsNew = false;
         ShowList();
-        ShowMessage(NotSavedBox("the facing unit \"" + texts.Name + "\"", std::current_exception()));
+        ShowMessage(NotSavedBox("the facing unit \"" + texts.Name + "\"", failure));
         return;
     }
     FMachine.IsNew = false;

@@ -207,13 +207,7 @@ TStationFrame::TStationFrame(QWidget* parent) : TWallPage(parent) {
     // A store the database refused leaves the wall as stored: the page shows it again.
     FRefusal.OnFailedStore("the stations", [this] {
         if (!FTable) return;
-        FollowToe();
-        FBenchEdit->setText(QString::fromStdString(FormatMeasure(mcmeter, 2, false, FWall->BenchWidth())));
-        FBenchShown = FBenchEdit->text();
-        FBenchEdit->setEnabled(FWall->BenchWidth() > 0);
-        FCrest->setChecked(FWall->UseStationCrestInput());
-        FToe->setChecked(FWall->UseStationToeInput());
-        FBench->setChecked(FWall->BenchWidth() > 0);
+        ShowWallInputs();
         RefreshGrid();
         FitAndRepaint();
     });
@@ -457,9 +451,7 @@ void TStationFrame::FollowToe() {
     FBenchEdit->setReadOnly(!toe);
 }
 
-void TStationFrame::ShowStations() {
-    if (!FTable) return;
-    FTable->EnsureRow();
+void TStationFrame::ShowWallInputs() {
     FollowToe();
     FBenchEdit->setText(QString::fromStdString(FormatMeasure(mcmeter, 2, false, FWall->BenchWidth())));
     FBenchShown = FBenchEdit->text();
@@ -467,6 +459,12 @@ void TStationFrame::ShowStations() {
     FCrest->setChecked(FWall->UseStationCrestInput());
     FToe->setChecked(FWall->UseStationToeInput());
     FBench->setChecked(FWall->BenchWidth() > 0);
+}
+
+void TStationFrame::ShowStations() {
+    if (!FTable) return;
+    FTable->EnsureRow();
+    ShowWallInputs();
     FAdd->setEnabled(true);
     RefreshGrid();
     FTable->CheckGrade();

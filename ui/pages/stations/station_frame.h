@@ -44,6 +44,8 @@ public:
     QTableView* Grid() const;
     const report::TPanelDrawing& Drawing() const { return FDrawing; }
     void ShowStations();
+    // The wall's own inputs beside the grid: bench width, crest and toe switches.
+    void ShowWallInputs();
 
     // The button handlers, also for tests.
     void AddClick();
