@@ -49,7 +49,19 @@ namespace design_frame_test {
 
 using namespace kelto::ui;
 
-class DesignFrameTest : public TMainWindowTest {
+// A main window whose wall pages the tests bring up by their tab.
+class WallTabsTest : public TMainWindowTest {
+protected:
+    TWallPage* Show(int tab) {
+        TWallsFrame* frame = Main->WallsFrame();
+        frame->TabControl()->SelectQuietly(tab);
+        frame->TabControlChange();
+        Pump();
+        return frame->CurrentFrame();
+    }
+};
+
+class DesignFrameTest : public WallTabsTest {
 protected:
     void SetUp() override {
         TMainWindowTest::SetUp();
@@ -63,14 +75,6 @@ protected:
         ASSERT_GE(Wall->WallPanels().size(), 3u);
         Page = dynamic_cast<TDesignFrame*>(Show(8));
         ASSERT_NE(Page, nullptr);
-    }
-
-    TWallPage* Show(int tab) {
-        TWallsFrame* frame = Main->WallsFrame();
-        frame->TabControl()->SelectQuietly(tab);
-        frame->TabControlChange();
-        Pump();
-        return frame->CurrentFrame();
     }
 
     std::string Code = "NCMA3";
@@ -302,7 +306,7 @@ TEST_F(DesignFrameTest, AMistypedLengthIsRefusedAndLaysNoLayer) {
 
 // A block panel 12.5 m high with 33 layers on the design page of a window
 // on a 1024 x 768 screen.
-class DesignSectionTest : public TMainWindowTest {
+class DesignSectionTest : public WallTabsTest {
 protected:
     void SetUp() override {
         TMainWindowTest::SetUp();
@@ -340,14 +344,6 @@ protected:
         SRWGlobalData().SetPanelIndex(0);
         Page = dynamic_cast<TDesignFrame*>(Show(8));
         ASSERT_NE(Page, nullptr);
-    }
-
-    TWallPage* Show(int tab) {
-        TWallsFrame* frame = Main->WallsFrame();
-        frame->TabControl()->SelectQuietly(tab);
-        frame->TabControlChange();
-        Pump();
-        return frame->CurrentFrame();
     }
 
     static constexpr int kLayers = 33;
