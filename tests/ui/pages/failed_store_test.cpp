@@ -6,6 +6,10 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <QListWidget>
+#include <QPushButton>
+#include <QTreeWidget>
+
 #include <cmath>
 #include <functional>
 #include <string>
@@ -38,6 +42,8 @@
 #include "ui/logic/site_conditions/site_conditions_editor.h"
 #include "ui/logic/stations/station_table.h"
 #include "ui/logic/wall_pages/stale_results.h"
+#include "ui/pages/panels/panels_frame.h"
+#include "ui/pages/project/proj_info_frame.h"
 
 namespace kelto::test {
 namespace failed_store_test {
@@ -156,6 +162,10 @@ protected:
 TEST_F(FailedStoreTest, EveryPagesStoreThatCannotCommitLeavesMemoryAsStored) {
     const auto yes = [](const TMessage&) { return static_cast<int>(mbYes); };
     const auto allPanels = [this] { return std::vector<bool>(Wall->WallPanels().size(), true); };
+    const auto panelsController = [this] {
+        return TPanelsController(*Wall, &Panelizer,
+                                 {[](const std::string&) {}, [] {}, [](const std::string&) { return true; }});
+    };
     struct TCase {
         const char* Name;
         std::function<void()> Action;
@@ -240,6 +250,9 @@ TEST_F(FailedStoreTest, EveryPagesStoreThatCannotCommitLeavesMemoryAsStored) {
                                  {[](const std::string&) {}, [] {}, [](const std::string&) { return true; }, [] {}})
                  .SetLiveLoad(allPanels(), 17.5);
          }},
+        {"panels: every panel split", [&] { panelsController().Split(allPanels(), Wall->WallPanels()[0]); }},
+        {"panels: the first two merged",
+         [&] { panelsController().Merge(std::vector<bool>(Wall->WallPanels().size(), false), Wall->WallPanels()[0]); }},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -261,6 +274,82 @@ TEST_F(FailedStoreTest, EveryPagesStoreThatCannotCommitLeavesMemoryAsStored) {
             EXPECT_EQ(panel->LiveLoad(), 0.0);
         }
     }
+}
+
+// A split or merge whose commit failed kept the new panel list on the page
+// while the database held the old one, and the box told only of an
+// unexpected error.
+TEST_F(FailedStoreTest, APanelSplitOrMergeThatCannotCommitShowsTheStoredPanelsWithOneBox) {
+    for (const bool split : {true, false}) {
+        SCOPED_TRACE(split ? "split" : "merge");
+        TearDown();
+        SetUp();
+        Open();
+        if (!Wall) return;
+        Main->show();
+        SelectContentTab(1);
+        auto* page = dynamic_cast<TPanelsFrame*>(ShowWallTab(6));
+        ASSERT_NE(page, nullptr);
+        ASSERT_NE(page->Panel(), nullptr);
+        const std::size_t stored = Wall->WallPanels().size();
+        Messages.Shown.clear();
+        TFullDisk disk{Handle(), sqlite3_total_changes64(Handle())};
+        sqlite3_commit_hook(Handle(), &RefuseWrites, &disk);
+        if (split)
+            page->SplitPanelButtonClick();
+        else
+            page->MergePanelButtonClick();
+        sqlite3_commit_hook(Handle(), nullptr, nullptr);
+        Pump();
+        ASSERT_EQ(Messages.Shown.size(), 1u);
+        EXPECT_EQ(Messages.Shown[0].Text.rfind("The change to the panels was not saved: ", 0), 0u)
+            << Messages.Shown[0].Text;
+        EXPECT_EQ(Unlike(), std::vector<std::string>{});
+        EXPECT_EQ(Wall->WallPanels().size(), stored);
+        EXPECT_EQ(page->PanelListBox()->count(), static_cast<int>(stored));
+        for (const auto& panel : Wall->WallPanels()) EXPECT_EQ(panel->Status(), "PASS");
+        // The page's panel is one the wall holds, or none.
+        const auto& panels = Wall->WallPanels();
+        EXPECT_TRUE(!page->Panel() || panels.IndexOf(page->Panel()) >= 0);
+    }
+}
+
+// Set as Active whose commit failed left the chosen revision active in
+// memory, and the pages on its walls, while the database kept the old one.
+TEST_F(FailedStoreTest, SetAsActiveThatCannotCommitKeepsTheStoredActiveRevision) {
+    Main->FirstDisplay();
+    TProject& project = NewProject("NCMA3", {"North"});
+    TRevision* first = project.ActiveRevision();
+    TRevision* second = project.AddRevision(2);
+    project.Save();
+    TProjInfoFrame* page = Main->ProjectPage();
+    page->InitDisplay(&project);
+    auto* list = page->findChild<QTreeWidget*>("RevisionsListView");
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->topLevelItemCount(), 2);
+    list->setCurrentItem(list->topLevelItem(1));
+    ASSERT_EQ(page->SelectedRevision(), second);
+    Messages.Shown.clear();
+    TFullDisk disk{Handle(), sqlite3_total_changes64(Handle())};
+    sqlite3_commit_hook(Handle(), &RefuseWrites, &disk);
+    page->findChild<QPushButton*>("ActivateButton")->click();
+    sqlite3_commit_hook(Handle(), nullptr, nullptr);
+    Pump();
+    ASSERT_EQ(Messages.Shown.size(), 1u);
+    EXPECT_EQ(Messages.Shown[0].Text.rfind("The change to the active revision was not saved: ", 0), 0u)
+        << Messages.Shown[0].Text;
+    EXPECT_EQ(Main->CurrentProject(), &project);
+    EXPECT_EQ(project.ActiveRevision(), first);
+    for (TRevision* rev : {first, second}) {
+        const auto row = IOMgr->QueryOne<TRevision>(GuidParam("oid", rev->OID()));
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(rev->IsActive(), row->IsActive()) << rev->Revision();
+    }
+    EXPECT_TRUE(first->IsActive());
+    // The list marks the stored active revision.
+    EXPECT_FALSE(list->topLevelItem(0)->icon(0).isNull());
+    EXPECT_TRUE(list->topLevelItem(1)->icon(0).isNull());
+    EXPECT_EQ(page->SelectedRevision(), first);
 }
 
 } // namespace failed_store_test

@@ -60,6 +60,29 @@ void TPanelsController::Post(const std::string& text) const {
     if (!blank && FServices.Post) FServices.Post(text);
 }
 
+void TPanelsController::InOneStore(const std::function<void()>& work) {
+    // The panelizer inserts and removes panels in memory before anything
+    // is stored: a failed store reads the panel list back, so no panel is
+    // shown that the database does not hold. A refusal comes before the
+    // panelizer changes anything, and the panels the page points at stay.
+    bool refused = false;
+    StoreOrReload(
+        [&] {
+            try {
+                work();
+            } catch (const TKeltoWarning&) {
+                refused = true;
+                throw;
+            }
+        },
+        [this, &refused] {
+            if (refused) return;
+            ReloadUnstored(FWall);
+            FWall.WallPanels().clear();
+            FWall.LoadPanels();
+        });
+}
+
 std::optional<std::string> TPanelsController::Refusal() const { return PanelizeRefusal(FWall, FPanelizer); }
 
 bool TPanelsController::AutoPanelize() {
@@ -155,9 +178,11 @@ void TPanelsController::Split(const std::vector<bool>& selected, TWallPanel* cur
     for (std::size_t i = 0; i < FWall.WallPanels().size(); ++i)
         if (IsSelected(selected, i)) targets.push_back(FWall.WallPanels()[i]);
     bool ok = true;
-    for (auto it = targets.rbegin(); it != targets.rend(); ++it) ok = FPanelizer->Split(FWall, *it) && ok;
+    InOneStore([&] {
+        for (auto it = targets.rbegin(); it != targets.rend(); ++it) ok = FPanelizer->Split(FWall, *it) && ok;
+        FWall.SavePanels();
+    });
     if (!ok) Post(FPanelizer->ErrorMsg());
-    FWall.SavePanels();
 }
 
 void TPanelsController::Merge(const std::vector<bool>& selected, TWallPanel* current) {
@@ -173,10 +198,12 @@ void TPanelsController::Merge(const std::vector<bool>& selected, TWallPanel* cur
     auto& panels = FWall.WallPanels();
     std::size_t i = 0;
     while (i < panels.size() && panels[i] != current) ++i;
-    if (i + 1 < panels.size()) {
-        if (!FPanelizer->Merge(FWall, current, panels[i + 1])) Post(FPanelizer->ErrorMsg());
-    }
-    FWall.SavePanels();
+    bool ok = true;
+    InOneStore([&] {
+        if (i + 1 < panels.size()) ok = FPanelizer->Merge(FWall, current, panels[i + 1]);
+        FWall.SavePanels();
+    });
+    if (!ok) Post(FPanelizer->ErrorMsg());
 }
 
 void TPanelsController::EdgeCommand(const std::vector<bool>& selected, TWallPanel* current, bool top, VertAdjust dir) {

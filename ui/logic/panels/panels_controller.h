@@ -82,7 +82,10 @@ public:
     // True when the wall was panelized again.
     bool Generate(const TWallSettingsInput& input, std::optional<double>& shownMinEmbed);
 
-    // selected: the drawing's marks, one per panel.
+    // selected: the drawing's marks, one per panel. Split and Merge store
+    // the panel list as one unit; a store that fails reads the panels back
+    // (every panel pointer is stale then) before the failure passes on. A
+    // refusal of the panelizer passes on with the panels untouched.
     void Split(const std::vector<bool>& selected, TWallPanel* current);
     void Merge(const std::vector<bool>& selected, TWallPanel* current);
     void AdjustTop(const std::vector<bool>& selected, TWallPanel* current, VertAdjust dir);
@@ -97,6 +100,7 @@ public:
     void SetCopingInHeight(bool value);
 
 private:
+    void InOneStore(const std::function<void()>& work);
     void Post(const std::string& text) const;
     void EdgeCommand(const std::vector<bool>& selected, TWallPanel* current, bool top, VertAdjust dir);
     void SideCommand(const std::vector<bool>& selected, TWallPanel* current, bool left, HorzAdjust dir);

@@ -61,6 +61,28 @@ void WriteProjInfo(TProject& project, const TProjInfoFields& f, TRevision* selec
     project.Save();
 }
 
+void ActivateRevision(TProject& project, TRevision& revision) {
+    TRevision* const before = project.ActiveRevision();
+    StoreOrReload(
+        [&] {
+            project.SetActiveRevision(&revision);
+            project.Save();
+        },
+        [&] {
+            // Every revision's flag is read back, whether or not the failed
+            // store reached its row; the pointer goes with the flags.
+            project.SetActiveRevision(before);
+            IOMgr->Reload(project);
+            for (const auto& rev : project.Revisions())
+                if (rev->InDB()) IOMgr->Reload(*rev);
+            for (const auto& rev : project.Revisions())
+                if (rev->IsActive()) {
+                    project.SetActiveRevision(rev.get());
+                    break;
+                }
+        });
+}
+
 std::string StandardItemText(const TStandard& standard) { return standard.Code() + " - " + standard.Description(); }
 
 void ChangeProjectStandard(TProject& project, TStandard& standard) {

@@ -39,6 +39,10 @@ TProjInfoFields ReadProjInfo(const TProject& project, const TRevision* selected)
 // stores the project.
 void WriteProjInfo(TProject& project, const TProjInfoFields& fields, TRevision* selected);
 
+// Makes revision the active one and stores the project. Should the store
+// fail, the revision stored as active is the active one in memory too.
+void ActivateRevision(TProject& project, TRevision& revision);
+
 // "<code> - <description>".
 std::string StandardItemText(const TStandard& standard);
 // Clears the active revision's analysis, sets and stores the standard,

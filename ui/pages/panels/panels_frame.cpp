@@ -72,6 +72,12 @@ std::string ExactText(mcEnum kind, double value) { return FormatFixedDigits(ToDi
 } // namespace
 
 TPanelsFrame::TPanelsFrame(QWidget* parent) : TWallPage(parent) {
+    // A split or merge the database refused has read the panels back: the
+    // page shows them again, its panel pointer dropped.
+    FRefusal.OnFailedStore("the panels", [this] {
+        FPanel = nullptr;
+        Reload(true);
+    });
     setMinimumWidth(675);
     BuildControls();
     FDrawing.IncludeSlope = true;
@@ -452,14 +458,14 @@ void TPanelsFrame::PanelizeButtonClick() {
 
 void TPanelsFrame::SplitPanelButtonClick() {
     if (!FController || !FPanel) return;
-    FController->Split(Marks(), FPanel);
+    if (!FRefusal.Attempt("the panels", [this] { FController->Split(Marks(), FPanel); })) return;
     Reload(true);
 }
 
 void TPanelsFrame::MergePanelButtonClick() {
     if (!FController) return;
     const bool hadPanel = FPanel != nullptr;
-    FController->Merge(Marks(), FPanel);
+    if (!FRefusal.Attempt("the panels", [this] { FController->Merge(Marks(), FPanel); })) return;
     Reload(hadPanel);
 }
 

@@ -10,6 +10,7 @@
 #include "ui/logic/panels/panel_selection.h"
 #include "ui/logic/panels/panels_controller.h"
 #include "ui/wall_editor/wall_page.h"
+#include "ui/widgets/refusal_guard.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -92,6 +93,7 @@ private:
 
     std::unique_ptr<TPanelsController> FController;
     TWallPanel* FPanel = nullptr;
+    TRefusalGuard FRefusal{this};
     report::TPanelDrawing FDrawing;
     TPanelSelectionState FSelection;
     bool FFilling = false;

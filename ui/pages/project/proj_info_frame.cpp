@@ -72,6 +72,10 @@ constexpr int kRevisionRole = Qt::UserRole;
 
 TProjInfoFrame::TProjInfoFrame(IMainWindowHost* main, QWidget* parent) : QWidget(parent), FMain(main) {
     setObjectName("ProjInfoFrame");
+    // The revisions show again as stored: the active one marked.
+    FRefusal.OnFailedStore("the project", [this] {
+        if (FProject) FillRevisions();
+    });
     BuildControls();
     FTemplateCheck->hide();
     setEnabled(false);
@@ -432,8 +436,8 @@ void TProjInfoFrame::CopyRevisionClick() {
 void TProjInfoFrame::ActivateClick() {
     if (!FProject || !FSelectedRevision) return;
     Save(FProject);
-    FProject->SetActiveRevision(FSelectedRevision);
-    FProject->Save();
+    TRevision& chosen = *FSelectedRevision;
+    if (!FRefusal.Attempt("the active revision", [&] { ActivateRevision(*FProject, chosen); })) return;
     if (FMain) FMain->ReopenProject();
 }
 

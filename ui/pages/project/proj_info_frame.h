@@ -5,6 +5,8 @@
 
 #include <QWidget>
 
+#include "ui/widgets/refusal_guard.h"
+
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -66,6 +68,7 @@ private:
     IMainWindowHost* FMain = nullptr;
     TProject* FProject = nullptr;
     TRevision* FSelectedRevision = nullptr;
+    TRefusalGuard FRefusal{this};
 
     QComboBox* FClientCombo = nullptr;
     QLineEdit* FProjectNameEdit = nullptr;
