@@ -276,42 +276,61 @@ TEST_F(FailedStoreTest, EveryPagesStoreThatCannotCommitLeavesMemoryAsStored) {
     }
 }
 
-// A split or merge whose commit failed kept the new panel list on the page
+// A split or merge whose store failed kept the new panel list on the page
 // while the database held the old one, and the box told only of an
-// unexpected error.
-TEST_F(FailedStoreTest, APanelSplitOrMergeThatCannotCommitShowsTheStoredPanelsWithOneBox) {
-    for (const bool split : {true, false}) {
-        SCOPED_TRACE(split ? "split" : "merge");
-        TearDown();
-        SetUp();
-        Open();
-        if (!Wall) return;
-        Main->show();
-        SelectContentTab(1);
-        auto* page = dynamic_cast<TPanelsFrame*>(ShowWallTab(6));
-        ASSERT_NE(page, nullptr);
-        ASSERT_NE(page->Panel(), nullptr);
-        const std::size_t stored = Wall->WallPanels().size();
-        Messages.Shown.clear();
-        TFullDisk disk{Handle(), sqlite3_total_changes64(Handle())};
-        sqlite3_commit_hook(Handle(), &RefuseWrites, &disk);
-        if (split)
-            page->SplitPanelButtonClick();
-        else
-            page->MergePanelButtonClick();
-        sqlite3_commit_hook(Handle(), nullptr, nullptr);
-        Pump();
-        ASSERT_EQ(Messages.Shown.size(), 1u);
-        EXPECT_EQ(Messages.Shown[0].Text.rfind("The change to the panels was not saved: ", 0), 0u)
-            << Messages.Shown[0].Text;
-        EXPECT_EQ(Unlike(), std::vector<std::string>{});
-        EXPECT_EQ(Wall->WallPanels().size(), stored);
-        EXPECT_EQ(page->PanelListBox()->count(), static_cast<int>(stored));
-        for (const auto& panel : Wall->WallPanels()) EXPECT_EQ(panel->Status(), "PASS");
-        // The page's panel is one the wall holds, or none.
-        const auto& panels = Wall->WallPanels();
-        EXPECT_TRUE(!page->Panel() || panels.IndexOf(page->Panel()) >= 0);
-    }
+// unexpected error. The store fails at its commit, or at its first write
+// to a panel row (a disk that fills while the rows are written).
+TEST_F(FailedStoreTest, APanelSplitOrMergeThatCannotBeStoredShowsTheStoredPanelsWithOneBox) {
+    const char* const fullAtPanelRows = R"(
+        CREATE TEMP TRIGGER full_on_insert BEFORE INSERT ON main."WallPanel"
+            BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END;
+        CREATE TEMP TRIGGER full_on_update BEFORE UPDATE ON main."WallPanel"
+            BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END;
+        CREATE TEMP TRIGGER full_on_delete BEFORE DELETE ON main."WallPanel"
+            BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END;)";
+    for (const bool split : {true, false})
+        for (const bool atCommit : {true, false}) {
+            SCOPED_TRACE(std::string(split ? "split" : "merge") + (atCommit ? " at the commit" : " at a statement"));
+            TearDown();
+            SetUp();
+            Open();
+            if (!Wall) return;
+            Main->show();
+            SelectContentTab(1);
+            auto* page = dynamic_cast<TPanelsFrame*>(ShowWallTab(6));
+            ASSERT_NE(page, nullptr);
+            ASSERT_NE(page->Panel(), nullptr);
+            const std::size_t stored = Wall->WallPanels().size();
+            Messages.Shown.clear();
+            TFullDisk disk{Handle(), sqlite3_total_changes64(Handle())};
+            if (atCommit)
+                sqlite3_commit_hook(Handle(), &RefuseWrites, &disk);
+            else
+                ASSERT_EQ(sqlite3_exec(Handle(), fullAtPanelRows, nullptr, nullptr, nullptr), SQLITE_OK);
+            if (split)
+                page->SplitPanelButtonClick();
+            else
+                page->MergePanelButtonClick();
+            sqlite3_commit_hook(Handle(), nullptr, nullptr);
+            sqlite3_exec(Handle(),
+                         "DROP TRIGGER IF EXISTS full_on_insert; DROP TRIGGER IF EXISTS full_on_update; "
+                         "DROP TRIGGER IF EXISTS full_on_delete;",
+                         nullptr, nullptr, nullptr);
+            Pump();
+            ASSERT_EQ(Messages.Shown.size(), 1u);
+            if (atCommit)
+                EXPECT_EQ(Messages.Shown[0].Text.rfind("The change to the panels was not saved: ", 0), 0u)
+                    << Messages.Shown[0].Text;
+            else
+                EXPECT_EQ(Messages.Shown[0].Text, "The change to the panels was not saved: database or disk is full");
+            EXPECT_EQ(Unlike(), std::vector<std::string>{});
+            EXPECT_EQ(Wall->WallPanels().size(), stored);
+            EXPECT_EQ(page->PanelListBox()->count(), static_cast<int>(stored));
+            for (const auto& panel : Wall->WallPanels()) EXPECT_EQ(panel->Status(), "PASS");
+            // The page's panel is one the wall holds, or none.
+            const auto& panels = Wall->WallPanels();
+            EXPECT_TRUE(!page->Panel() || panels.IndexOf(page->Panel()) >= 0);
+        }
 }
 
 // Set as Active whose commit failed left the chosen revision active in
