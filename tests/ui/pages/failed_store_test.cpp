@@ -334,7 +334,8 @@ TEST_F(FailedStoreTest, APanelSplitOrMergeThatCannotBeStoredShowsTheStoredPanels
 }
 
 // Set as Active whose commit failed left the chosen revision active in
-// memory, and the pages on its walls, while the database kept the old one.
+// memory while the database kept the old one, and the box told only of an
+// unexpected error.
 TEST_F(FailedStoreTest, SetAsActiveThatCannotCommitKeepsTheStoredActiveRevision) {
     Main->FirstDisplay();
     TProject& project = NewProject("NCMA3", {"North"});
