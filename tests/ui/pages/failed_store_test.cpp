@@ -333,43 +333,68 @@ TEST_F(FailedStoreTest, APanelSplitOrMergeThatCannotBeStoredShowsTheStoredPanels
         }
 }
 
-// Set as Active whose commit failed left the chosen revision active in
+// Set as Active whose store failed left the chosen revision active in
 // memory while the database kept the old one, and the box told only of an
-// unexpected error.
-TEST_F(FailedStoreTest, SetAsActiveThatCannotCommitKeepsTheStoredActiveRevision) {
-    Main->FirstDisplay();
-    TProject& project = NewProject("NCMA3", {"North"});
-    TRevision* first = project.ActiveRevision();
-    TRevision* second = project.AddRevision(2);
-    project.Save();
-    TProjInfoFrame* page = Main->ProjectPage();
-    page->InitDisplay(&project);
-    auto* list = page->findChild<QTreeWidget*>("RevisionsListView");
-    ASSERT_NE(list, nullptr);
-    ASSERT_EQ(list->topLevelItemCount(), 2);
-    list->setCurrentItem(list->topLevelItem(1));
-    ASSERT_EQ(page->SelectedRevision(), second);
-    Messages.Shown.clear();
-    TFullDisk disk{Handle(), sqlite3_total_changes64(Handle())};
-    sqlite3_commit_hook(Handle(), &RefuseWrites, &disk);
-    page->findChild<QPushButton*>("ActivateButton")->click();
-    sqlite3_commit_hook(Handle(), nullptr, nullptr);
-    Pump();
-    ASSERT_EQ(Messages.Shown.size(), 1u);
-    EXPECT_EQ(Messages.Shown[0].Text.rfind("The change to the active revision was not saved: ", 0), 0u)
-        << Messages.Shown[0].Text;
-    EXPECT_EQ(Main->CurrentProject(), &project);
-    EXPECT_EQ(project.ActiveRevision(), first);
-    for (TRevision* rev : {first, second}) {
-        const auto row = IOMgr->QueryOne<TRevision>(GuidParam("oid", rev->OID()));
-        ASSERT_NE(row, nullptr);
-        EXPECT_EQ(rev->IsActive(), row->IsActive()) << rev->Revision();
+// unexpected error. The store fails at its commit, or at the first revision
+// row it writes, before either flag is stored.
+TEST_F(FailedStoreTest, SetAsActiveThatCannotBeStoredKeepsTheStoredActiveRevision) {
+    for (const bool atCommit : {true, false}) {
+        SCOPED_TRACE(atCommit ? "at the commit" : "at a statement");
+        TearDown();
+        SetUp();
+        Main->FirstDisplay();
+        TProject& project = NewProject("NCMA3", {"North"});
+        TRevision* first = project.ActiveRevision();
+        TRevision* second = project.AddRevision(2);
+        project.Save();
+        // Both last changed long ago: a store that failed leaves no date of
+        // today on either.
+        for (TRevision* rev : {first, second}) {
+            rev->SetModifyDate(40000.0);
+            IOMgr->Save(*rev);
+        }
+        TProjInfoFrame* page = Main->ProjectPage();
+        page->InitDisplay(&project);
+        auto* list = page->findChild<QTreeWidget*>("RevisionsListView");
+        ASSERT_NE(list, nullptr);
+        ASSERT_EQ(list->topLevelItemCount(), 2);
+        list->setCurrentItem(list->topLevelItem(1));
+        ASSERT_EQ(page->SelectedRevision(), second);
+        Messages.Shown.clear();
+        TFullDisk disk{Handle(), sqlite3_total_changes64(Handle())};
+        if (atCommit)
+            sqlite3_commit_hook(Handle(), &RefuseWrites, &disk);
+        else
+            ASSERT_EQ(sqlite3_exec(Handle(),
+                                   "CREATE TEMP TRIGGER full_on_revision BEFORE UPDATE ON main.\"Revision\" "
+                                   "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END;",
+                                   nullptr, nullptr, nullptr),
+                      SQLITE_OK);
+        page->findChild<QPushButton*>("ActivateButton")->click();
+        sqlite3_commit_hook(Handle(), nullptr, nullptr);
+        sqlite3_exec(Handle(), "DROP TRIGGER IF EXISTS full_on_revision;", nullptr, nullptr, nullptr);
+        Pump();
+        ASSERT_EQ(Messages.Shown.size(), 1u);
+        if (atCommit)
+            EXPECT_EQ(Messages.Shown[0].Text.rfind("The change to the active revision was not saved: ", 0), 0u)
+                << Messages.Shown[0].Text;
+        else
+            EXPECT_EQ(Messages.Shown[0].Text,
+                      "The change to the active revision was not saved: database or disk is full");
+        EXPECT_EQ(Main->CurrentProject(), &project);
+        EXPECT_EQ(project.ActiveRevision(), first);
+        for (TRevision* rev : {first, second}) {
+            const auto row = IOMgr->QueryOne<TRevision>(GuidParam("oid", rev->OID()));
+            ASSERT_NE(row, nullptr);
+            EXPECT_EQ(rev->IsActive(), row->IsActive()) << rev->Revision();
+            EXPECT_EQ(rev->ModifyDate(), row->ModifyDate()) << rev->Revision();
+        }
+        EXPECT_TRUE(first->IsActive());
+        // The list marks the stored active revision.
+        EXPECT_FALSE(list->topLevelItem(0)->icon(0).isNull());
+        EXPECT_TRUE(list->topLevelItem(1)->icon(0).isNull());
+        EXPECT_EQ(page->SelectedRevision(), first);
     }
-    EXPECT_TRUE(first->IsActive());
-    // The list marks the stored active revision.
-    EXPECT_FALSE(list->topLevelItem(0)->icon(0).isNull());
-    EXPECT_TRUE(list->topLevelItem(1)->icon(0).isNull());
-    EXPECT_EQ(page->SelectedRevision(), first);
 }
 
 } // namespace failed_store_test
