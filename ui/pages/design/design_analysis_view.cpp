@@ -30,6 +30,8 @@ namespace kelto::ui {
 
 namespace {
 
+constexpr const char* kAnalysisChange = "the analysis results";
+
 constexpr int kF9 = vk::F1 + 8;
 
 QLabel* ValueLabel(QWidget* parent, const char* name) {
@@ -43,6 +45,7 @@ QLabel* ValueLabel(QWidget* parent, const char* name) {
 
 TDesignAnalysisView::TDesignAnalysisView(QWidget* parent) : QWidget(parent) {
     setObjectName("DesignAnalysisView");
+    FGuard.OnFailedStore(kAnalysisChange, [this] { ShowStored(); });
 
     QGroupBox* analysis = BuildAnalysisBox();
     BuildStandardBoxes();
@@ -202,7 +205,11 @@ void TDesignAnalysisView::WireControls() {
     // A real change of the box only, never while the view fills it.
     connect(FICSCheck, &QCheckBox::toggled, this, guarded([this](bool checked) {
                 if (FDisplaying || !FWall || ProgressBusy()) return;
-                Controller().SetIncludeICS(checked);
+                TAnalysisController controller = Controller();
+                if (!FGuard.Attempt("Include ICS", [&] { controller.SetIncludeICS(checked); })) {
+                    ShowStored();
+                    return;
+                }
                 if (IncludeICSChanged) IncludeICSChanged(FWall->IncludeICS());
                 // The wall's panels are pending now: their colours and the
                 // quick results show it at once.
@@ -215,14 +222,27 @@ void TDesignAnalysisView::WireControls() {
             }));
     connect(FShearPercentEdit, &QSpinBox::valueChanged, this, guarded([this](int value) {
                 if (FDisplaying || !FWall || !FPanel || ProgressBusy()) return;
-                if (Controller().SetShearPercent(*FPanel, value)) {
+                TAnalysisController controller = Controller();
+                bool changed = false;
+                if (!FGuard.Attempt("Percentage of Facing Shear",
+                                    [&] { changed = controller.SetShearPercent(*FPanel, value); })) {
+                    ShowStored();
+                    return;
+                }
+                if (changed) {
                     ShowQuickResults();
                     if (AnalysisDone) AnalysisDone();
                 }
             }));
     connect(FASStructureCombo, &QComboBox::currentIndexChanged, this, guarded([this](int index) {
                 if (FDisplaying || !FWall || ProgressBusy()) return;
-                if (Controller().SetStructureClass(index)) {
+                TAnalysisController controller = Controller();
+                bool changed = false;
+                if (!FGuard.Attempt("the structure class", [&] { changed = controller.SetStructureClass(index); })) {
+                    ShowStored();
+                    return;
+                }
+                if (changed) {
                     ShowQuickResults();
                     if (AnalysisDone) AnalysisDone();
                 }
@@ -302,8 +322,9 @@ void TDesignAnalysisView::Analyze(TAnalyzeOrigin origin) {
     TCommandScope scope;
     bool analysed = false;
     Run([&] {
-        Controller().Analyze(origin, FSelected ? FSelected() : std::vector<int>{});
-        analysed = true;
+        TAnalysisController controller = Controller();
+        analysed = FGuard.Attempt(kAnalysisChange,
+                                  [&] { controller.Analyze(origin, FSelected ? FSelected() : std::vector<int>{}); });
     });
     if (analysed) guarded([this] { Controller().SlopeNote(); })();
 }
@@ -312,8 +333,9 @@ void TDesignAnalysisView::FullOutput() {
     TCommandScope scope;
     bool analysed = false;
     Run([&] {
-        Controller().FullOutput(FSelected ? FSelected() : std::vector<int>{});
-        analysed = true;
+        TAnalysisController controller = Controller();
+        analysed = FGuard.Attempt(kAnalysisChange,
+                                  [&] { controller.FullOutput(FSelected ? FSelected() : std::vector<int>{}); });
     });
     if (analysed && FPanel) guarded([this] { DetailedResults().ShowPanel(*FPanel, this); })();
 }
@@ -325,6 +347,21 @@ void TDesignAnalysisView::ToggleIncludeICS() {
 bool TDesignAnalysisView::IncludeICSChecked() const { return FICSCheck->isChecked(); }
 
 bool TDesignAnalysisView::SeismicChecked() const { return FSeismic->isChecked(); }
+
+void TDesignAnalysisView::ShowStored() {
+    if (!FWall) return;
+    {
+        TFillingControls displaying(FDisplaying);
+        FICSCheck->setChecked(FWall->IncludeICS());
+        const int cls = FWall->AusStructureClass();
+        FASStructureCombo->setCurrentIndex(cls >= 0 && cls <= 2 ? cls : 0);
+        if (FPanel) FShearPercentEdit->setValue(FPanel->ShearPercent());
+    }
+    if (IncludeICSChanged) IncludeICSChanged(FWall->IncludeICS());
+    ShowQuickResults();
+    ShowQuantities();
+    if (AnalysisDone) AnalysisDone();
+}
 
 void TDesignAnalysisView::AfterRun() {
     if (FWall) {

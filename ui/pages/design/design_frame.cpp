@@ -515,6 +515,13 @@ void TDesignFrame::InitDisplay(TWall* awall) {
             RefreshViews();
         };
         view.FillCourses = [this] { FillCourses(); };
+        view.Reread = [this] {
+            FillReinforcements();
+            FCrossDrawing.SetPanel(Panel());
+            FWallDrawing.SetWall(FWall);
+            DisplayPanels();
+            RefreshViews();
+        };
         view.Working = [this](bool on) {
             if (on) {
                 FWorking->show();
@@ -534,14 +541,12 @@ void TDesignFrame::InitDisplay(TWall* awall) {
     AddMeasureLabel(FElevation, mcmeter, false);
     FWallDrawing.IncludeMarkers = awall && !awall->Markers().empty();
     FCrossDrawing.IncludeICS = awall && awall->IncludeICS();
-    TFillingControls filling(FFilling);
-    FReinCombo->clear();
-    if (awall)
-        for (const auto& rein : awall->WallReinforcements())
-            FReinCombo->addItem(ReinItemText(*awall, *rein),
-                                QVariant::fromValue(reinterpret_cast<quintptr>(rein.get())));
-    FReinCombo->setCurrentIndex(FReinCombo->count() > 0 ? 0 : -1);
-    filling.End();
+    {
+        // Another wall's choice does not carry over.
+        TFillingControls filling(FFilling);
+        FReinCombo->clear();
+    }
+    FillReinforcements();
     if (FController) FController->SetPanelIndex(0);
     if (code == "AASHTO") {
         FUniform->setChecked(true);
@@ -562,6 +567,17 @@ void TDesignFrame::InitDisplay(TWall* awall) {
         FPanelList->clear();
     }
     PostAfterShow();
+}
+
+void TDesignFrame::FillReinforcements() {
+    TFillingControls filling(FFilling);
+    const int index = FReinCombo->currentIndex();
+    FReinCombo->clear();
+    if (FWall)
+        for (const auto& rein : FWall->WallReinforcements())
+            FReinCombo->addItem(ReinItemText(*FWall, *rein),
+                                QVariant::fromValue(reinterpret_cast<quintptr>(rein.get())));
+    FReinCombo->setCurrentIndex(index >= 0 && index < FReinCombo->count() ? index : FReinCombo->count() > 0 ? 0 : -1);
 }
 
 bool TDesignFrame::Save(TWall*) {
@@ -804,7 +820,8 @@ void TDesignFrame::Run(const std::function<void(TDesignController&)>& command) {
     TCommandScope scope;
     {
         THourglass hourglass;
-        command(*FController);
+        TDesignController& controller = *FController;
+        controller.Command([&] { command(controller); });
     }
     SyncSelection();
 }
