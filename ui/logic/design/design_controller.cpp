@@ -186,7 +186,7 @@ bool TDesignController::Command(const std::function<void()>& command) {
         } catch (...) {
             // The store's own failure is the one to report.
         }
-        RunView(FView.Reread);
+        if (FView.Reread) FView.Reread(FPanelListChange);
         if (FServices.Show) FServices.Show(NotSavedBox(FChange, failure));
         return false;
     }

@@ -64,9 +64,10 @@ struct TDesignView {
     // Generate's "Working, please wait" label and wait cursor.
     std::function<void(bool)> Working;
     // A store failed and the wall read back what is stored: everything the
-    // page shows is filled again, the wall's products and panels perhaps
-    // being new objects.
-    std::function<void()> Reread;
+    // page shows is filled again, the wall's products perhaps being new
+    // objects; panels: the panel list was read again too, its panels new
+    // objects.
+    std::function<void(bool panels)> Reread;
 };
 
 inline constexpr const char* kSelectCourseText = "Please select a course to add reinforcement to";

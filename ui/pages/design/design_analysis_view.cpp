@@ -22,6 +22,7 @@
 #include "ui/support/hourglass.h"
 #include "ui/dialogs/analysis_results/analysis_results_form.h"
 #include "ui/logic/key_codes.h"
+#include "ui/logic/wall_pages/user_messages.h"
 #include "ui/services/message_service.h"
 #include "ui/services/progress_service.h"
 #include "ui/widgets/result_list.h"
@@ -31,6 +32,21 @@ namespace kelto::ui {
 namespace {
 
 constexpr const char* kAnalysisChange = "the analysis results";
+
+// Runs a run that stores; its failure, which the run has read back, is
+// returned to be told once the page shows what is stored. A warning passes
+// on as it stands.
+template <class F>
+std::exception_ptr StoreFailure(F&& run) {
+    try {
+        run();
+        return nullptr;
+    } catch (const TKeltoWarning&) {
+        throw;
+    } catch (...) {
+        return std::current_exception();
+    }
+}
 
 constexpr int kF9 = vk::F1 + 8;
 
@@ -45,7 +61,7 @@ QLabel* ValueLabel(QWidget* parent, const char* name) {
 
 TDesignAnalysisView::TDesignAnalysisView(QWidget* parent) : QWidget(parent) {
     setObjectName("DesignAnalysisView");
-    FGuard.OnFailedStore(kAnalysisChange, [this] { ShowStored(); });
+    FGuard.OnFailedStore("the analysis settings", [this] { ShowStored(); });
 
     QGroupBox* analysis = BuildAnalysisBox();
     BuildStandardBoxes();
@@ -206,10 +222,7 @@ void TDesignAnalysisView::WireControls() {
     connect(FICSCheck, &QCheckBox::toggled, this, guarded([this](bool checked) {
                 if (FDisplaying || !FWall || ProgressBusy()) return;
                 TAnalysisController controller = Controller();
-                if (!FGuard.Attempt("Include ICS", [&] { controller.SetIncludeICS(checked); })) {
-                    ShowStored();
-                    return;
-                }
+                if (!FGuard.Attempt("Include ICS", [&] { controller.SetIncludeICS(checked); })) return;
                 if (IncludeICSChanged) IncludeICSChanged(FWall->IncludeICS());
                 // The wall's panels are pending now: their colours and the
                 // quick results show it at once.
@@ -225,10 +238,8 @@ void TDesignAnalysisView::WireControls() {
                 TAnalysisController controller = Controller();
                 bool changed = false;
                 if (!FGuard.Attempt("Percentage of Facing Shear",
-                                    [&] { changed = controller.SetShearPercent(*FPanel, value); })) {
-                    ShowStored();
+                                    [&] { changed = controller.SetShearPercent(*FPanel, value); }))
                     return;
-                }
                 if (changed) {
                     ShowQuickResults();
                     if (AnalysisDone) AnalysisDone();
@@ -238,10 +249,8 @@ void TDesignAnalysisView::WireControls() {
                 if (FDisplaying || !FWall || ProgressBusy()) return;
                 TAnalysisController controller = Controller();
                 bool changed = false;
-                if (!FGuard.Attempt("the structure class", [&] { changed = controller.SetStructureClass(index); })) {
-                    ShowStored();
+                if (!FGuard.Attempt("the structure class", [&] { changed = controller.SetStructureClass(index); }))
                     return;
-                }
                 if (changed) {
                     ShowQuickResults();
                     if (AnalysisDone) AnalysisDone();
@@ -321,22 +330,27 @@ void TDesignAnalysisView::Run(F&& f) {
 void TDesignAnalysisView::Analyze(TAnalyzeOrigin origin) {
     TCommandScope scope;
     bool analysed = false;
+    std::exception_ptr failure;
     Run([&] {
         TAnalysisController controller = Controller();
-        analysed = FGuard.Attempt(kAnalysisChange,
-                                  [&] { controller.Analyze(origin, FSelected ? FSelected() : std::vector<int>{}); });
+        failure = StoreFailure([&] { controller.Analyze(origin, FSelected ? FSelected() : std::vector<int>{}); });
+        analysed = !failure;
     });
+    // Told once the page shows what is stored.
+    if (failure) ShowMessage(NotSavedBox(kAnalysisChange, failure));
     if (analysed) guarded([this] { Controller().SlopeNote(); })();
 }
 
 void TDesignAnalysisView::FullOutput() {
     TCommandScope scope;
     bool analysed = false;
+    std::exception_ptr failure;
     Run([&] {
         TAnalysisController controller = Controller();
-        analysed = FGuard.Attempt(kAnalysisChange,
-                                  [&] { controller.FullOutput(FSelected ? FSelected() : std::vector<int>{}); });
+        failure = StoreFailure([&] { controller.FullOutput(FSelected ? FSelected() : std::vector<int>{}); });
+        analysed = !failure;
     });
+    if (failure) ShowMessage(NotSavedBox(kAnalysisChange, failure));
     if (analysed && FPanel) guarded([this] { DetailedResults().ShowPanel(*FPanel, this); })();
 }
 

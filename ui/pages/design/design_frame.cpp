@@ -515,11 +515,16 @@ void TDesignFrame::InitDisplay(TWall* awall) {
             RefreshViews();
         };
         view.FillCourses = [this] { FillCourses(); };
-        view.Reread = [this] {
+        view.Reread = [this](bool panels) {
             FillReinforcements();
-            FCrossDrawing.SetPanel(Panel());
             FWallDrawing.SetWall(FWall);
-            DisplayPanels();
+            if (panels) {
+                FCrossDrawing.SetPanel(Panel());
+                DisplayPanels();
+            } else {
+                // The marks stay: the same panels, their lists read again.
+                SelectPanel();
+            }
             RefreshViews();
         };
         view.Working = [this](bool on) {
