@@ -6,8 +6,11 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTreeWidget>
@@ -258,6 +261,12 @@ TEST_F(FailedStoreTest, EveryPagesStoreThatCannotCommitLeavesMemoryAsStored) {
     std::unique_ptr<TCriteriaMaintForm> criteriaForm;
     TDesignFrame* design = nullptr;
     const auto click = [&](const char* button) { design->findChild<QPushButton*>(button)->click(); };
+    const auto menuItem = [&](const char* text) {
+        for (QAction* a : design->ElevationPopupMenu()->actions())
+            if (a->text() == text) return a;
+        ADD_FAILURE() << text;
+        return design->ElevationPopupMenu()->actions().front();
+    };
     const auto designShown = [&] {
         // The page shows a panel of the wall, with its courses.
         TWallPanel* shown = design->Panel();
@@ -383,6 +392,17 @@ TEST_F(FailedStoreTest, EveryPagesStoreThatCannotCommitLeavesMemoryAsStored) {
          "The change to the grid groups was not saved: ", [&] { design = &DesignPage(); }, [&] { designShown(); }},
         {"design: Analyze Panel", [&] { click("AnalyzePanelButton"); },
          "The change to the analysis results was not saved: ", [&] { design = &DesignPage(); }, [&] { designShown(); }},
+        {"design: Split Panel", [&] { menuItem("&Split Panel")->trigger(); },
+         "The change to the panels was not saved: ", [&] { design = &DesignPage(); }, [&] { designShown(); }},
+        {"design: Merge Panel", [&] { menuItem("&Merge Panel")->trigger(); },
+         "The change to the panels was not saved: ", [&] { design = &DesignPage(); }, [&] { designShown(); }},
+        {"design: Include ICS", [&] { design->findChild<QCheckBox*>("ICSCheck")->click(); },
+         "The change to Include ICS was not saved: ", [&] { design = &DesignPage(); },
+         [&] {
+             designShown();
+             EXPECT_FALSE(Wall->IncludeICS());
+             EXPECT_FALSE(design->findChild<QCheckBox*>("ICSCheck")->isChecked());
+         }},
         {"soil library: delete",
          [&] {
              Messages.Answers = {mbYes};

@@ -586,8 +586,10 @@ void TDesignFrame::FillReinforcements() {
 }
 
 bool TDesignFrame::Save(TWall*) {
-    if (TWallPanel* panel = Panel()) panel->Save();
-    return true;
+    TWallPanel* panel = Panel();
+    if (!panel || !FController) return true;
+    // A store that fails keeps the user on the page, showing what is stored.
+    return FController->Command([panel] { panel->Save(); });
 }
 
 void TDesignFrame::Clear() {
