@@ -24,13 +24,9 @@ void TStandard::Load() {
 }
 
 void TStandard::Save() {
-    // The standard with its lists, or nothing of it: a failure reads every
-    // stored object back.
-    TTransaction transaction(*IOMgr);
     IOMgr->Save(*this);
     IOMgr->Save(AnalysisTypes());
     IOMgr->Save(Criterias());
-    transaction.Commit();
 }
 
 } // namespace kelto

@@ -15,6 +15,7 @@
 
 #include "domain/catalogue/analysis_type.h"
 #include "domain/catalogue/standard.h"
+#include "domain/persistence/sqlite_io_mgr.h"
 #include "domain/srw_global_data.h"
 #include "ui/logic/wall_pages/user_messages.h"
 #include "ui/support/error_policy.h"
@@ -176,7 +177,11 @@ TCriteriaMaintForm::TCriteriaMaintForm(QWidget* parent) : QDialog(parent) {
 bool TCriteriaMaintForm::StoreStandard() {
     if (!FStandard) return true;
     try {
+        // The dialog's edits are one change: none of them is stored alone,
+        // and a failure reads every stored row back.
+        TTransaction transaction(*IOMgr);
         FStandard->Save();
+        transaction.Commit();
         return true;
     } catch (...) {
         const std::exception_ptr failure = std::current_exception();
