@@ -237,7 +237,10 @@ protected:
 
 // A failed store (Tult from 60 to 62 with the disk full) left the page's
 // value in memory, where the analyses used it, while the database kept the
-// old one, and nothing stored it later: the next save found no change.
+// old one, and nothing stored it later: the next save found no change. The
+// design page and the library dialogs told such a failure as "Unexpected
+// error ... Please contact support", at times twice, never that the change
+// was lost.
 TEST_F(FailedStoreTest, EveryPagesStoreThatCannotCommitLeavesMemoryAsStored) {
     const auto yes = [](const TMessage&) { return static_cast<int>(mbYes); };
     const auto allPanels = [this] { return std::vector<bool>(Wall->WallPanels().size(), true); };
