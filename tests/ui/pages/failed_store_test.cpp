@@ -6,18 +6,29 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTreeWidget>
 
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "domain/catalogue/connection.h"
+#include "domain/catalogue/criteria.h"
+#include "domain/catalogue/default_soil.h"
 #include "domain/catalogue/reinforcement.h"
 #include "domain/catalogue/soil.h"
 #include "domain/catalogue/srw_unit.h"
+#include "domain/catalogue/standard.h"
 #include "domain/persistence/sqlite_io_mgr.h"
 #include "domain/project/course.h"
 #include "domain/project/layer.h"
@@ -34,14 +45,24 @@
 #include "domain/srw_global_data.h"
 #include "engines/panelize/panelize.h"
 #include "tests/ui/support/ui_fixture.h"
+#include "ui/dialogs/conn_maint/conn_props_form.h"
+#include "ui/dialogs/criteria_maint/criteria_maint_form.h"
+#include "ui/dialogs/geo_maint/geo_maint_form.h"
+#include "ui/dialogs/soil_maint/soil_maint_form.h"
+#include "ui/dialogs/srw_maint/srw_maint_form.h"
+#include "ui/dialogs/system_defaults/system_defaults_form.h"
+#include "ui/logic/catalogue/connection_edit.h"
+#include "ui/logic/design/design_controller.h"
 #include "ui/logic/extreme_events/seismic_inputs_editor.h"
 #include "ui/logic/facing_unit/facing_unit_editor.h"
+#include "ui/logic/key_codes.h"
 #include "ui/logic/loadings/loadings_controller.h"
 #include "ui/logic/panels/panels_controller.h"
 #include "ui/logic/reinforcement/wall_reinforcement_editor.h"
 #include "ui/logic/site_conditions/site_conditions_editor.h"
 #include "ui/logic/stations/station_table.h"
 #include "ui/logic/wall_pages/stale_results.h"
+#include "ui/pages/design/design_frame.h"
 #include "ui/pages/panels/panels_frame.h"
 #include "ui/pages/project/proj_info_frame.h"
 
@@ -100,6 +121,43 @@ protected:
         Rein = Wall->WallReinforcements()[0];
         Rein->SetTult(60);
         Rein->Save();
+        // The user's own entries, which the library dialogs may delete.
+        auto soil = std::make_unique<TSoil>();
+        soil->SetCode("ZZ");
+        soil->SetDescription("Own soil");
+        soil->SetFrictionAngle(30);
+        soil->Save();
+        OwnSoil = SRWGlobalData().Soils().Add(std::move(soil));
+        auto unit2 = std::make_unique<TSRWUnit>();
+        unit2->SetSupplier("User defined");
+        unit2->SetName("Own Block");
+        unit2->SetHeight(0.2);
+        unit2->SetWidth(0.45);
+        unit2->SetDepth(0.3);
+        unit2->SetMaxLayerSeparation(2);
+        unit2->Save();
+        OwnUnit = SRWGlobalData().SRWUnits().Add(std::move(unit2));
+        auto rein = std::make_unique<TReinforcement>();
+        rein->SetSupplier("User defined");
+        rein->SetCode("ZZ-1");
+        rein->SetName("Own Grid");
+        rein->Save();
+        OwnRein = SRWGlobalData().Reinforcements().Add(std::move(rein));
+    }
+
+    // The design page of the wall, shown.
+    TDesignFrame& DesignPage() {
+        SelectContentTab(1);
+        auto* page = dynamic_cast<TDesignFrame*>(ShowWallTab(8));
+        EXPECT_NE(page, nullptr);
+        return *page;
+    }
+
+    // Selects the row of object in a library list as the user would.
+    static void Select(QTreeWidget* list, const void* object) {
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            if (list->topLevelItem(i)->data(0, Qt::UserRole).value<quintptr>() == reinterpret_cast<quintptr>(object))
+                list->setCurrentItem(list->topLevelItem(i));
     }
 
     // What in memory differs from the database: one line per object or list.
@@ -130,6 +188,27 @@ protected:
                 out.push_back(std::string(table) + ": " + std::to_string(held) + " held, " +
                               std::to_string(std::get<std::int64_t>(v)) + " stored");
         };
+        auto& global = SRWGlobalData();
+        for (const auto& soil : global.Soils()) compare(*soil);
+        for (const auto& unit : global.SRWUnits()) compare(*unit);
+        for (const auto& rein : global.Reinforcements()) compare(*rein);
+        for (const auto& d : global.DefaultSoils()) {
+            compare(*d);
+            if (d->Soil() && d->Soil()->OID() != d->SoilRef()) out.push_back(d->UseType() + ": another soil linked");
+        }
+        // Criteria an engine registered and no one stored yet have no row.
+        for (const auto& standard : global.Standards())
+            for (const auto& c : standard->Criterias())
+                if (c->InDB()) compare(*c);
+        const auto rows = [&out](const char* table, std::size_t held) {
+            const TIOValue v = IOMgr->FirstValue(std::string("SELECT COUNT(*) FROM \"") + table + "\"", {});
+            if (std::get<std::int64_t>(v) != static_cast<std::int64_t>(held))
+                out.push_back(std::string(table) + ": " + std::to_string(held) + " held, " +
+                              std::to_string(std::get<std::int64_t>(v)) + " stored");
+        };
+        rows("Soil", global.Soils().size());
+        rows("SRWUnit", global.SRWUnits().size());
+        rows("Reinforcement", global.Reinforcements().size());
         compare(*Wall);
         if (TWallSRWUnit* unit = Wall->WallSRWUnit()) compare(*unit);
         for (const auto& soil : Wall->WallSoils()) compare(*soil);
@@ -154,11 +233,17 @@ protected:
     TPanelizer Panelizer;
     TWall* Wall = nullptr;
     TWallReinforcement* Rein = nullptr;
+    TSoil* OwnSoil = nullptr;
+    TSRWUnit* OwnUnit = nullptr;
+    TReinforcement* OwnRein = nullptr;
 };
 
 // A failed store (Tult from 60 to 62 with the disk full) left the page's
 // value in memory, where the analyses used it, while the database kept the
-// old one, and nothing stored it later: the next save found no change.
+// old one, and nothing stored it later: the next save found no change. The
+// design page and the library dialogs told such a failure as "Unexpected
+// error ... Please contact support", at times twice, never that the change
+// was lost.
 TEST_F(FailedStoreTest, EveryPagesStoreThatCannotCommitLeavesMemoryAsStored) {
     const auto yes = [](const TMessage&) { return static_cast<int>(mbYes); };
     const auto allPanels = [this] { return std::vector<bool>(Wall->WallPanels().size(), true); };
@@ -169,6 +254,43 @@ TEST_F(FailedStoreTest, EveryPagesStoreThatCannotCommitLeavesMemoryAsStored) {
     struct TCase {
         const char* Name;
         std::function<void()> Action;
+        // How the one box the action shows begins; none where the page's
+        // logic throws, for its page to tell.
+        const char* Box = nullptr;
+        // Brings up the page or dialog while the disk still has room.
+        std::function<void()> Prepare = {};
+        // What the page or dialog shows, against the database.
+        std::function<void()> Screen = {};
+    };
+    // The dialogs of a case, closed before the next one starts.
+    std::unique_ptr<TSoilMaintForm> soilForm;
+    std::unique_ptr<TSRWMaintForm> unitForm;
+    std::unique_ptr<TGeoMaintForm> reinForm;
+    std::unique_ptr<TConnPropsForm> connForm;
+    std::unique_ptr<TSystemDefaultsForm> defaultsForm;
+    std::unique_ptr<TCriteriaMaintForm> criteriaForm;
+    TDesignFrame* design = nullptr;
+    const auto click = [&](const char* button) { design->findChild<QPushButton*>(button)->click(); };
+    const auto menuItem = [&](const char* text) {
+        for (QAction* a : design->ElevationPopupMenu()->actions())
+            if (a->text() == text) return a;
+        ADD_FAILURE() << text;
+        return design->ElevationPopupMenu()->actions().front();
+    };
+    const auto designShown = [&] {
+        // The page shows a panel of the wall, with its courses.
+        TWallPanel* shown = design->Panel();
+        ASSERT_NE(shown, nullptr);
+        EXPECT_GE(Wall->WallPanels().IndexOf(shown), 0);
+        EXPECT_EQ(design->findChild<QComboBox*>("CourseCombo")->count(), shown->TotalCourses());
+        EXPECT_EQ(design->findChild<QComboBox*>("ReinCombo")->count(),
+                  static_cast<int>(Wall->WallReinforcements().size()));
+    };
+    // The first layer's course of the first panel is the current course.
+    const auto selectLayerCourse = [&] {
+        const TWallPanel& panel = *Wall->WallPanels()[0];
+        ASSERT_FALSE(panel.Layers().empty());
+        design->findChild<QComboBox*>("CourseCombo")->setCurrentIndex(panel.Layers()[0]->Course() - 1);
     };
     const TCase cases[] = {
         {"reinforcement: Tult",
@@ -253,19 +375,184 @@ TEST_F(FailedStoreTest, EveryPagesStoreThatCannotCommitLeavesMemoryAsStored) {
         {"panels: every panel split", [&] { panelsController().Split(allPanels(), Wall->WallPanels()[0]); }},
         {"panels: the first two merged",
          [&] { panelsController().Merge(std::vector<bool>(Wall->WallPanels().size(), false), Wall->WallPanels()[0]); }},
+        {"design: a layer removed", [&] { click("RemoveButton"); },
+         "The change to the reinforcement layers was not saved: ",
+         [&] {
+             design = &DesignPage();
+             selectLayerCourse();
+         },
+         [&] {
+             designShown();
+             // The layer is back, its length shown.
+             EXPECT_FALSE(design->findChild<QLineEdit*>("WidthEdit")->text().isEmpty());
+         }},
+        {"design: Clear Panel", [&] { click("ClearButton"); }, "The change to the reinforcement layers was not saved: ",
+         [&] { design = &DesignPage(); }, [&] { designShown(); }},
+        {"design: Generate",
+         [&] {
+             Messages.Answers = {mbYes};
+             click("GenerateButton");
+         },
+         "The change to the reinforcement layers was not saved: ", [&] { design = &DesignPage(); },
+         [&] { designShown(); }},
+        {"design: Add Block at Top", [&] { design->ShortcutCommand(kCtrlFlag | vk::Insert, nullptr); },
+         "The change to the courses was not saved: ", [&] { design = &DesignPage(); }, [&] { designShown(); }},
+        {"design: Auto Grid Group",
+         [&] {
+             Messages.Answers = {mbYes};
+             click("GridGroupButton");
+         },
+         "The change to the grid groups was not saved: ", [&] { design = &DesignPage(); }, [&] { designShown(); }},
+        {"design: Analyze Panel", [&] { click("AnalyzePanelButton"); },
+         "The change to the analysis results was not saved: ", [&] { design = &DesignPage(); }, [&] { designShown(); }},
+        {"design: Split Panel", [&] { menuItem("&Split Panel")->trigger(); },
+         "The change to the panels was not saved: ", [&] { design = &DesignPage(); }, [&] { designShown(); }},
+        {"design: Merge Panel", [&] { menuItem("&Merge Panel")->trigger(); },
+         "The change to the panels was not saved: ", [&] { design = &DesignPage(); }, [&] { designShown(); }},
+        {"design: Include ICS", [&] { design->findChild<QCheckBox*>("ICSCheck")->click(); },
+         "The change to Include ICS was not saved: ", [&] { design = &DesignPage(); },
+         [&] {
+             designShown();
+             EXPECT_FALSE(Wall->IncludeICS());
+             EXPECT_FALSE(design->findChild<QCheckBox*>("ICSCheck")->isChecked());
+         }},
+        {"soil library: delete",
+         [&] {
+             Messages.Answers = {mbYes};
+             soilForm->DeleteClick();
+         },
+         "The soil \"ZZ\" was not deleted: ",
+         [&] {
+             soilForm = std::make_unique<TSoilMaintForm>(nullptr);
+             Select(soilForm->ListView(), OwnSoil);
+             ASSERT_EQ(soilForm->Soil(), OwnSoil);
+         },
+         [&] {
+             EXPECT_EQ(soilForm->Soil(), OwnSoil);
+             EXPECT_EQ(soilForm->ListView()->currentItem()->text(0), "ZZ");
+         }},
+        {"facing unit library: delete",
+         [&] {
+             Messages.Answers = {mbYes};
+             unitForm->DeleteClick();
+         },
+         "The facing unit \"Own Block\" was not deleted: ",
+         [&] {
+             unitForm = std::make_unique<TSRWMaintForm>(nullptr);
+             unitForm->ChooseSupplier(unitForm->SupplierCombo()->findText("User defined"));
+             Select(unitForm->ListView(), OwnUnit);
+             ASSERT_EQ(unitForm->Unit(), OwnUnit);
+         },
+         [&] {
+             EXPECT_EQ(unitForm->Unit(), OwnUnit);
+             EXPECT_EQ(unitForm->ListView()->currentItem()->text(0), "Own Block");
+         }},
+        {"reinforcement library: delete",
+         [&] {
+             Messages.Answers = {mbYes};
+             reinForm->DeleteClick();
+         },
+         "The reinforcement \"ZZ-1\" was not deleted: ",
+         [&] {
+             reinForm = std::make_unique<TGeoMaintForm>(nullptr);
+             reinForm->ChooseSupplier(reinForm->SupplierCombo()->findText("User defined"));
+             Select(reinForm->ListView(), OwnRein);
+             ASSERT_EQ(reinForm->Reinforcement(), OwnRein);
+         },
+         [&] {
+             EXPECT_EQ(reinForm->Reinforcement(), OwnRein);
+             EXPECT_EQ(reinForm->ListView()->currentItem()->text(0), "ZZ-1");
+         }},
+        {"connection: Save", [&] { connForm->SaveClick(); },
+         "The change to the connection of \"Own Block\" with \"ZZ-1\" was not saved: ",
+         [&] {
+             connForm = std::make_unique<TConnPropsForm>(nullptr);
+             connForm->ChooseSRWSupplier(connForm->SRWSupplierCombo()->findText("User defined"));
+             Select(connForm->SRWListView(), OwnUnit);
+             connForm->ChooseGeoSupplier(connForm->GeoSupplierCombo()->findText("User defined"));
+             Select(connForm->GeoListView(), OwnRein);
+             connForm->Field(ConnectionFields()[0].Name)->setText("12");
+         },
+         [&] {
+             // No connection is stored: the fields show none.
+             EXPECT_FALSE(TConnection::ConnectionExists(OwnRein, OwnUnit));
+             for (const auto& [name, text] : ConnectionTexts(nullptr))
+                 EXPECT_EQ(connForm->Field(name)->text().toStdString(), text) << name;
+         }},
+        {"soil defaults: another retained soil",
+         [&] {
+             QComboBox* combo = defaultsForm->Combo(TSystemDefaultsForm::gRetained);
+             defaultsForm->Choose(TSystemDefaultsForm::gRetained, combo->currentIndex() == 0 ? 1 : 0);
+             defaultsForm->SaveClick();
+         },
+         "The change to the soil defaults was not saved: ",
+         [&] {
+             defaultsForm = std::make_unique<TSystemDefaultsForm>(nullptr);
+             defaultsForm->show();
+         },
+         [&] {
+             EXPECT_TRUE(defaultsForm->isVisible()) << "the dialog stays open";
+             const TDefaultSoil* retained = SRWGlobalData().DefaultSoilByUse("RETAINED");
+             ASSERT_NE(retained, nullptr);
+             EXPECT_EQ(defaultsForm->Combo(TSystemDefaultsForm::gRetained)->currentData().value<quintptr>(),
+                       reinterpret_cast<quintptr>(retained->Soil()));
+         }},
+        {"standard maintenance: closed with an edit",
+         [&] {
+             QTableWidget* grid = criteriaForm->Grid(cgFactors);
+             auto* c = reinterpret_cast<TCriteria*>(grid->item(0, 0)->data(Qt::UserRole).value<quintptr>());
+             ASSERT_NE(c, nullptr);
+             criteriaForm->CellTextChanged(c, false, "9.5");
+             ASSERT_TRUE(c->Modified());
+             criteriaForm->accept();
+         },
+         "The change to the design criteria of ",
+         [&] {
+             criteriaForm = std::make_unique<TCriteriaMaintForm>(nullptr);
+             criteriaForm->show();
+         },
+         [&] {
+             EXPECT_TRUE(criteriaForm->isVisible()) << "the dialog stays open";
+             QTableWidget* grid = criteriaForm->Grid(cgFactors);
+             auto* c = reinterpret_cast<TCriteria*>(grid->item(0, 0)->data(Qt::UserRole).value<quintptr>());
+             ASSERT_NE(c, nullptr);
+             EXPECT_NE(c->UsedValue(), 9.5);
+             EXPECT_EQ(grid->item(0, grid->columnCount() - 1)->text().toStdString(), ShownValue(*c, c->UsedValue()));
+         }},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
+        soilForm.reset();
+        unitForm.reset();
+        reinForm.reset();
+        connForm.reset();
+        defaultsForm.reset();
+        criteriaForm.reset();
+        design = nullptr;
         TearDown();
         SetUp();
         Open();
         if (!Wall) return;
+        if (c.Prepare) c.Prepare();
         ASSERT_EQ(Unlike(), std::vector<std::string>{});
+        Messages.Shown.clear();
         TFullDisk disk{Handle(), sqlite3_total_changes64(Handle())};
         sqlite3_commit_hook(Handle(), &RefuseWrites, &disk);
-        EXPECT_ANY_THROW(c.Action());
+        if (c.Box)
+            EXPECT_NO_THROW(c.Action());
+        else
+            EXPECT_ANY_THROW(c.Action());
         sqlite3_commit_hook(Handle(), nullptr, nullptr);
+        if (c.Box) {
+            // One box, after any question the action asked first.
+            std::vector<std::string> told;
+            for (const TMessage& m : Messages.Shown)
+                if (m.Kind != TMsgKind::Question) told.push_back(m.Text);
+            ASSERT_EQ(told.size(), 1u) << (told.empty() ? "" : told[0]);
+            EXPECT_EQ(told[0].rfind(c.Box, 0), 0u) << told[0];
+        }
         EXPECT_EQ(Unlike(), std::vector<std::string>{});
+        if (c.Screen) c.Screen();
         // A failed change of the unit reads the wall's lists again.
         ASSERT_FALSE(Wall->WallReinforcements().empty());
         EXPECT_EQ(Wall->WallReinforcements()[0]->Tult(), 60);

@@ -20,6 +20,7 @@
 #include "domain/srw_global_data.h"
 #include "ui/support/error_policy.h"
 #include "ui/logic/catalogue/connection_edit.h"
+#include "ui/logic/wall_pages/user_messages.h"
 #include "ui/services/message_service.h"
 #include "ui/support/filling_controls.h"
 #include "ui/widgets/catalogue_list.h"
@@ -245,7 +246,17 @@ void TConnPropsForm::SaveClick() {
     ApplyConnectionTexts(*FConn, texts);
     FConn->SetReinforcement(FReinforcement);
     FConn->SetSRWUnit(FUnit);
-    FConn->Save();
+    try {
+        FConn->Save();
+    } catch (...) {
+        // The fields show the connection as stored, or none.
+        const std::exception_ptr failure = std::current_exception();
+        SetMarks();
+        ShowConnection();
+        ShowMessage(NotSavedBox("the connection of \"" + FUnit->Name() + "\" with \"" + FReinforcement->Code() + "\"",
+                                failure));
+        return;
+    }
     SetMarks();
     // The stored values, formatted as any shown connection is.
     ShowConnection();

@@ -15,7 +15,9 @@
 
 #include "domain/catalogue/analysis_type.h"
 #include "domain/catalogue/standard.h"
+#include "domain/persistence/sqlite_io_mgr.h"
 #include "domain/srw_global_data.h"
+#include "ui/logic/wall_pages/user_messages.h"
 #include "ui/support/error_policy.h"
 #include "ui/services/message_service.h"
 #include "ui/widgets/measure_edit.h"
@@ -172,9 +174,31 @@ TCriteriaMaintForm::TCriteriaMaintForm(QWidget* parent) : QDialog(parent) {
     }
 }
 
+bool TCriteriaMaintForm::StoreStandard() {
+    if (!FStandard) return true;
+    try {
+        // The dialog's edits are one change: none of them is stored alone,
+        // and a failure reads every stored row back.
+        TTransaction transaction(*IOMgr);
+        FStandard->Save();
+        transaction.Commit();
+        return true;
+    } catch (...) {
+        const std::exception_ptr failure = std::current_exception();
+        ShowCriteria();
+        ShowMessage(NotSavedBox("the design criteria of " + FStandard->Code(), failure));
+        return false;
+    }
+}
+
 void TCriteriaMaintForm::ChooseStandard(int index) {
-    // Edits to the standard being left are stored before another is shown.
-    if (FStandard) FStandard->Save();
+    // Edits to the standard being left are stored before another is shown;
+    // when they cannot be, it stays, showing what is stored.
+    if (!StoreStandard()) {
+        const QSignalBlocker blocker(FStandards);
+        FStandards->setCurrentIndex(FStandards->findData(QVariant::fromValue(reinterpret_cast<quintptr>(FStandard))));
+        return;
+    }
     {
         const QSignalBlocker blocker(FStandards);
         FStandards->setCurrentIndex(index);
@@ -263,16 +287,12 @@ void TCriteriaMaintForm::RestoreDefaultsClick() {
     const int type = AnalysisTypeCode();
     if (!FStandard || type < 0) return;
     RestoreDefaults(*FStandard, type);
-    FStandard->Save();
-    ShowCriteria();
+    if (StoreStandard()) ShowCriteria();
 }
 
 void TCriteriaMaintForm::done(int result) {
-    try {
-        if (FStandard) FStandard->Save();
-    } catch (...) {
-        HandleAppException(std::current_exception());
-    }
+    // A store that failed keeps the dialog open on the stored values.
+    if (!StoreStandard()) return;
     QDialog::done(result);
 }
 

@@ -45,6 +45,9 @@ public:
     void done(int result) override;
 
 private:
+    // Stores the standard's criteria; false when the store failed, told
+    // once, the criteria shown then being the stored ones.
+    bool StoreStandard();
     void ShowStandard();
     void ShowCriteria();
     int AnalysisTypeCode() const;

@@ -370,8 +370,12 @@ void TGeoMaintForm::DeleteClick() {
     const TMessage question{TMsgKind::Question, "Confirm", DeleteReinforcementQuestion(FRein->Code()),
                             mbYes | mbNo,       mbNone,    TBeep::Question};
     if (ShowMessage(question) != mbYes) return;
-    FRein->SetDeleted(true);
-    FRein->Save();
+    if (const std::exception_ptr failure = DeleteOrKeep(*FRein)) {
+        const std::string code = FRein->Code();
+        ShowList();
+        ShowMessage(NotDeletedBox("the reinforcement \"" + code + "\"", failure));
+        return;
+    }
     if (QTreeWidgetItem* row = FindRowOf(FList, FRein)) SetRowObject(row, nullptr);
     SRWGlobalData().Reinforcements().Remove(FRein);
     FRein = nullptr;
@@ -389,10 +393,16 @@ void TGeoMaintForm::CopyClick() {
     SaveClick();
     // The copy's store failed: there is nothing to copy into.
     if (!FRein || !FRein->InDB()) return;
-    {
+    try {
         TTransaction transaction(*IOMgr);
         FRein->CopyFrom(*source, SRWGlobalData().SRWUnits());
         transaction.Commit();
+    } catch (...) {
+        // The copy keeps what its first store wrote, as read back.
+        const std::exception_ptr failure = std::current_exception();
+        ShowList();
+        ShowMessage(NotSavedBox("the copy of the reinforcement \"" + source->Code() + "\"", failure));
+        return;
     }
     ShowList();
     SetButtons(TEditState::New);

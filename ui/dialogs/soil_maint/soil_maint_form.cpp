@@ -207,8 +207,12 @@ void TSoilMaintForm::DeleteClick() {
     const TMessage question{TMsgKind::Question, "Confirm", DeleteSoilQuestion(FSoil->Code()),
                             mbYes | mbNo,       mbNone,    TBeep::Question};
     if (ShowMessage(question) != mbYes) return;
-    FSoil->SetDeleted(true);
-    FSoil->Save();
+    if (const std::exception_ptr failure = DeleteOrKeep(*FSoil)) {
+        const std::string code = FSoil->Code();
+        ShowList();
+        ShowMessage(NotDeletedBox("the soil \"" + code + "\"", failure));
+        return;
+    }
     if (QTreeWidgetItem* row = FindRowOf(FList, FSoil)) SetRowObject(row, nullptr);
     global.Soils().Remove(FSoil);
     FSoil = nullptr;

@@ -372,8 +372,12 @@ void TSRWMaintForm::DeleteClick() {
     const TMessage question{TMsgKind::Question, "Confirm", DeleteUnitQuestion(FUnit->Name()),
                             mbYes | mbNo,       mbNone,    TBeep::Question};
     if (ShowMessage(question) != mbYes) return;
-    FUnit->SetDeleted(true);
-    FUnit->Save();
+    if (const std::exception_ptr failure = DeleteOrKeep(*FUnit)) {
+        const std::string name = FUnit->Name();
+        ShowList();
+        ShowMessage(NotDeletedBox("the facing unit \"" + name + "\"", failure));
+        return;
+    }
     FPaint->SetUnit(nullptr, nullptr);
     if (QTreeWidgetItem* row = FindRowOf(FList, FUnit)) SetRowObject(row, nullptr);
     SRWGlobalData().SRWUnits().Remove(FUnit);

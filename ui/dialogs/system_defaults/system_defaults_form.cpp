@@ -12,6 +12,8 @@
 #include "domain/catalogue/default_soil.h"
 #include "domain/persistence/sqlite_io_mgr.h"
 #include "domain/srw_global_data.h"
+#include "ui/logic/wall_pages/user_messages.h"
+#include "ui/services/message_service.h"
 #include "ui/support/error_policy.h"
 #include "ui/widgets/measure_edit.h"
 
@@ -148,7 +150,20 @@ void TSystemDefaultsForm::SaveClick() {
         if (c.Default && c.Combo->currentIndex() >= 0)
             c.Default->SetSoil(reinterpret_cast<TBaseSoil*>(c.Combo->currentData().value<quintptr>()));
     }
-    IOMgr->Save(SRWGlobalData().DefaultSoils());
+    try {
+        IOMgr->Save(SRWGlobalData().DefaultSoils());
+    } catch (...) {
+        // The dialog stays open on the defaults as stored.
+        const std::exception_ptr failure = std::current_exception();
+        try {
+            LinkStoredDefaults(SRWGlobalData().Soils(), SRWGlobalData().DefaultSoils());
+        } catch (...) {
+            // The store's own failure is the one to report.
+        }
+        ShowValues();
+        ShowMessage(NotSavedBox("the soil defaults", failure));
+        return;
+    }
     accept();
 }
 

@@ -24,6 +24,21 @@ std::exception_ptr StoreOrDropNew(TList& list, TEntry*& entry) {
     }
 }
 
+// Deletes a catalogue entry. When the delete fails, its row is still there:
+// the entry stays in the catalogue, unmarked, as stored. Returns the
+// failure, or null when the row is gone (the caller drops the entry).
+template <class TEntry>
+std::exception_ptr DeleteOrKeep(TEntry& entry) {
+    entry.SetDeleted(true);
+    try {
+        entry.Save();
+        return nullptr;
+    } catch (...) {
+        entry.SetDeleted(false);
+        return std::current_exception();
+    }
+}
+
 enum class TEditState { Browse = 0, New = 1, Edited = 2 };
 
 // Soils: every row may be edited. Facing units and reinforcements: supplier

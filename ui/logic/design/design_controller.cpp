@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "analysis/analysis_engine.h"
+#include "domain/persistence/sqlite_io_mgr.h"
 #include "domain/project/course.h"
 #include "domain/project/layer.h"
 #include "domain/project/wall.h"
@@ -16,6 +17,7 @@
 #include "ui/logic/design/grid_group_report.h"
 #include "ui/logic/key_codes.h"
 #include "ui/logic/wall_pages/stale_results.h"
+#include "ui/logic/wall_pages/user_messages.h"
 
 namespace kelto::ui {
 
@@ -169,6 +171,38 @@ void TDesignController::RunView(const std::function<void()>& step) const {
     if (step) step();
 }
 
+bool TDesignController::Command(const std::function<void()>& command) {
+    FChange = kDesignChange;
+    FPanelListChange = false;
+    try {
+        command();
+        return true;
+    } catch (const TKeltoWarning&) {
+        throw;
+    } catch (...) {
+        const std::exception_ptr failure = std::current_exception();
+        try {
+            ReadStored();
+        } catch (...) {
+            // The store's own failure is the one to report.
+        }
+        if (FView.Reread) FView.Reread(FPanelListChange);
+        if (FServices.Show) FServices.Show(NotSavedBox(FChange, failure));
+        return false;
+    }
+}
+
+void TDesignController::ReadStored() {
+    if (FPanelListChange) {
+        ReloadWall(FWall);
+    } else {
+        ReloadUnstored(FWall);
+        for (const auto& panel : FWall.WallPanels())
+            if (panel->InDB()) panel->Load();
+    }
+    DropStale();
+}
+
 bool TDesignController::Stored(const TWallPanel* panel) const {
     if (!panel) return false;
     for (const auto& p : FWall.WallPanels())
@@ -310,6 +344,7 @@ double TDesignController::AdjustedLength(const TBaseLayer& layer, bool minonly, 
 }
 
 void TDesignController::AddReinforcement(int reinIndex, double width) {
+    Changes(kLayersChange);
     if (!FPanel) return;
     if (FCourse < 0) {
         Message(TMsgKind::Information, kSelectCourseText, TBeep::Warning);
@@ -339,6 +374,7 @@ void TDesignController::AddReinforcement(int reinIndex, double width) {
 }
 
 void TDesignController::RemoveReinforcement() {
+    Changes(kLayersChange);
     if (!FPanel) return;
     StoreGridEdit([this] {
         ClearGroupsIfAuto();
@@ -347,6 +383,7 @@ void TDesignController::RemoveReinforcement() {
 }
 
 void TDesignController::EditGrid(bool lengthButton, int reinIndex, double entered) {
+    Changes(kLayersChange);
     if (!FPanel) return;
     const std::vector<TWallPanel*> selected = SelectedPanels();
     const bool many = selected.size() >= 2;
@@ -432,12 +469,14 @@ void TDesignController::ShiftLayers(TWallPanel& panel, int direction) {
 }
 
 void TDesignController::MoveLayers(int direction, TDesignSender sender) {
+    Changes(kLayersChange);
     ClearGroupsIfAuto();
     for (TWallPanel* p : Targets(sender)) ShiftLayers(*p, direction);
     PanelChanged();
 }
 
 void TDesignController::MinimizeLengths(TDesignSender sender, bool uniformChecked) {
+    Changes(kLayersChange);
     if (!FPanel) return;
     ClearGroupsIfAuto();
     TAnalysisEngine* engine = Analysis();
@@ -456,15 +495,22 @@ void TDesignController::MinimizeLengths(TDesignSender sender, bool uniformChecke
 }
 
 void TDesignController::ClearLayers(TDesignSender sender) {
-    ClearGroupsIfAuto();
-    for (TWallPanel* p : Targets(sender)) {
-        p->ClearLayers();
-        StoreChanged(*p);
+    Changes(kLayersChange);
+    {
+        // The layer rows go with the panels' pending status, or none do.
+        TTransaction transaction(*IOMgr);
+        ClearGroupsIfAuto();
+        for (TWallPanel* p : Targets(sender)) {
+            p->ClearLayers();
+            StoreChanged(*p);
+        }
+        transaction.Commit();
     }
     PanelChanged();
 }
 
 void TDesignController::Generate(TDesignSender sender, int bias) {
+    Changes(kLayersChange);
     if (!FPanel) return;
     if (FWall.WallReinforcements().empty() && !FPanel->UseConcreteRein()) {
         TMessage m;
@@ -481,9 +527,12 @@ void TDesignController::Generate(TDesignSender sender, int bias) {
         if (FView.Working) FView.Working(true);
     });
     std::vector<TGenerateOutcome> outcomes;
-    const TFinally closing([this, &outcomes] {
+    bool finished = false;
+    const TFinally closing([this, &outcomes, &finished] {
         RunView(FView.SelectPanel);
         if (FView.Working) FView.Working(false);
+        // A run that failed is told by its failure alone.
+        if (!finished) return;
         // One box at the end: what could not be laid out and why, then the
         // engine's own log.
         std::string text = GenerateSummaryText(outcomes);
@@ -547,6 +596,7 @@ void TDesignController::Generate(TDesignSender sender, int bias) {
         }
         generation.Commit();
     }
+    finished = true;
     RunView(FView.PanelChanged);
 }
 
@@ -567,6 +617,7 @@ void TDesignController::GenerateFromSelectedCourse(int bias) {
 }
 
 void TDesignController::MoveCourseLayer(int direction) {
+    Changes(kLayersChange);
     if (!FPanel || FCourse < 0) return;
     const int total = FPanel->TotalCourses();
     if (direction > 0 && !(FCourse + 1 < total - 1)) return;
@@ -589,6 +640,7 @@ void TDesignController::MoveCourseLayer(int direction) {
 }
 
 void TDesignController::StepGridLength(int direction) {
+    Changes(kLayersChange);
     TBaseLayer* layer = SelectedLayer();
     if (!layer) return;
     const double step = LengthStep(ImperialUnits);
@@ -615,6 +667,7 @@ bool TDesignController::CopyRefused() const {
 }
 
 void TDesignController::CopyFrom(bool left) {
+    Changes(kLayersChange);
     if (!FPanelizer || !FPanel || CopyRefused()) return;
     if (!FPanel->Layers().empty() && !Confirm(kReplaceDesignText)) return;
     const int i = PanelPosition(FPanel);
@@ -628,6 +681,7 @@ void TDesignController::CopyFrom(bool left) {
 }
 
 void TDesignController::Extend(bool left) {
+    Changes(kLayersChange);
     if (!FPanelizer || CopyRefused()) return;
     const bool others = std::any_of(FWall.WallPanels().begin(), FWall.WallPanels().end(),
                                     [this](const auto& p) { return p.get() != FPanel && !p->Layers().empty(); });
@@ -646,6 +700,7 @@ void TDesignController::Extend(bool left) {
 }
 
 bool TDesignController::CopyTo(bool left) {
+    Changes(kLayersChange);
     if (!FPanelizer || !FPanel || CopyRefused()) return false;
     const int j = PanelPosition(FPanel) + (left ? -1 : 1);
     if (j < 0 || j >= static_cast<int>(FWall.WallPanels().size())) return false;
@@ -660,6 +715,7 @@ bool TDesignController::CopyTo(bool left) {
 void TDesignController::Copy() { FCopyPanel = FPanel; }
 
 void TDesignController::Paste(TDesignSender sender) {
+    Changes(kLayersChange);
     DropStale();
     if (!FPanelizer || CopyRefused()) return;
     if (sender == TDesignSender::CrossMenu) {
@@ -684,6 +740,7 @@ void TDesignController::Paste(TDesignSender sender) {
 }
 
 void TDesignController::Block(TBlockEdit edit) {
+    Changes(kCoursesChange);
     if (!FPanelizer || !FPanel) return;
     ClearGroupsIfAuto();
     int refused = 0;
@@ -709,18 +766,27 @@ void TDesignController::Block(TBlockEdit edit) {
 }
 
 void TDesignController::SplitPanel() {
+    Changes(kPanelsChange);
+    FPanelListChange = true;
     if (!FPanelizer || !FPanel) return;
-    ClearGroupsIfAuto();
     const std::vector<TWallPanel*> targets = SelectedPanels();
     bool ok = true;
-    for (auto it = targets.rbegin(); it != targets.rend(); ++it) ok = FPanelizer->Split(FWall, *it) && ok;
+    {
+        // The new panels are stored with the ones they came from, or none.
+        TTransaction transaction(*IOMgr);
+        ClearGroupsIfAuto();
+        for (auto it = targets.rbegin(); it != targets.rend(); ++it) ok = FPanelizer->Split(FWall, *it) && ok;
+        FWall.SavePanels();
+        transaction.Commit();
+    }
     if (!ok) Message(TMsgKind::Information, FPanelizer->ErrorMsg(), TBeep::Information);
-    FWall.SavePanels();
     DropStale();
     RunView(FView.DisplayPanels);
 }
 
 void TDesignController::MergePanel() {
+    Changes(kPanelsChange);
+    FPanelListChange = true;
     if (!FPanelizer) return;
     if (SelectedPanels().size() >= 2) {
         Message(TMsgKind::Information, kMergeOneText, TBeep::Information);
@@ -730,20 +796,29 @@ void TDesignController::MergePanel() {
         Beep(TBeep::None);
         return;
     }
-    ClearGroupsIfAuto();
     const int i = PanelPosition(FPanel);
     if (i + 1 < static_cast<int>(FWall.WallPanels().size())) {
-        if (!FPanelizer->Merge(FWall, FPanel, FWall.WallPanels()[i + 1]))
-            Message(TMsgKind::Information, FPanelizer->ErrorMsg(), TBeep::None);
-        DropStale();
-        FWall.SavePanels();
+        bool merged = false;
+        {
+            // The right panel's removal is stored with the merged panel, or
+            // neither is.
+            TTransaction transaction(*IOMgr);
+            ClearGroupsIfAuto();
+            merged = FPanelizer->Merge(FWall, FPanel, FWall.WallPanels()[i + 1]);
+            DropStale();
+            FWall.SavePanels();
+            transaction.Commit();
+        }
+        if (!merged) Message(TMsgKind::Information, FPanelizer->ErrorMsg(), TBeep::None);
         RunView(FView.DisplayPanels);
         return;
     }
+    ClearGroupsIfAuto();
     FWall.SavePanels();
 }
 
 void TDesignController::ToggleCourseHeight() {
+    Changes(kCoursesChange);
     if (!FPanelizer || !FPanel) return;
     ClearGroupsIfAuto();
     for (int c : FCourses.Selected(FPanel->TotalCourses())) FPanelizer->ToggleCourseHeight(FWall, FPanel, c);
@@ -753,6 +828,7 @@ void TDesignController::ToggleCourseHeight() {
 }
 
 void TDesignController::SplitCourse() {
+    Changes(kCoursesChange);
     if (!FPanelizer || !FPanel) return;
     ClearGroupsIfAuto();
     for (int c : FCourses.Selected(FPanel->TotalCourses())) FPanelizer->SplitCourse(FWall, FPanel, c);
@@ -762,6 +838,7 @@ void TDesignController::SplitCourse() {
 }
 
 void TDesignController::MergeCourses() {
+    Changes(kCoursesChange);
     if (!FPanelizer || !FPanel) return;
     const std::vector<int> selected = FCourses.Selected(FPanel->TotalCourses());
     if (selected.size() > 2) throw TKeltoWarning(kMergeCoursesText);
@@ -775,6 +852,7 @@ void TDesignController::MergeCourses() {
 }
 
 void TDesignController::AutoGroup() {
+    Changes(kGroupsChange);
     if (!Ask(kAutoGroupText)) return;
     FWall.CalcGridGroups();
     FWall.Save();
@@ -783,12 +861,14 @@ void TDesignController::AutoGroup() {
 }
 
 void TDesignController::ClearGroups() {
+    Changes(kGroupsChange);
     FWall.ClearGridGroups();
     FWall.SavePanels();
     RunView(FView.Refresh);
 }
 
 void TDesignController::AssignGroup() {
+    Changes(kGroupsChange);
     if (!FWall.IsValidPanelGroup(FPanels.Flags())) {
         Message(TMsgKind::Information, kSelectPanelsText, TBeep::Information);
         return;

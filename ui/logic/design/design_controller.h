@@ -63,6 +63,11 @@ struct TDesignView {
     std::function<void()> FillCourses;
     // Generate's "Working, please wait" label and wait cursor.
     std::function<void(bool)> Working;
+    // A store failed and the wall read back what is stored: everything the
+    // page shows is filled again, the wall's products perhaps being new
+    // objects; panels: the panel list was read again too, its panels new
+    // objects.
+    std::function<void(bool panels)> Reread;
 };
 
 inline constexpr const char* kSelectCourseText = "Please select a course to add reinforcement to";
@@ -87,6 +92,13 @@ inline constexpr const char* kAutoGroupText = "This will replace any existing gr
 inline constexpr const char* kSelectPanelsText = "Please select one or more panels";
 inline constexpr const char* kNoLayoutText = "no layout met every check";
 
+// What a command of the page changes, for the box of a store that failed.
+inline constexpr const char* kDesignChange = "the design";
+inline constexpr const char* kLayersChange = "the reinforcement layers";
+inline constexpr const char* kCoursesChange = "the courses";
+inline constexpr const char* kPanelsChange = "the panels";
+inline constexpr const char* kGroupsChange = "the grid groups";
+
 // A length raised to the next multiple of 0.25 ft (imperial) or 0.05 m,
 // a length within 0.005 display units above a multiple staying on it.
 double RoundUpLength(double metres, bool imperial);
@@ -103,6 +115,12 @@ public:
     TWall& Wall() const { return FWall; }
     bool HasPanelizer() const { return FPanelizer != nullptr; }
     void SetView(TDesignView view) { FView = std::move(view); }
+
+    // Runs one command of the page. Should a store of it fail, the wall and
+    // its panels read back what is stored, the page shows them again, and
+    // one box says what was not saved and why; false then. A warning passes
+    // on as it stands.
+    bool Command(const std::function<void()>& command);
 
     // --- selection -------------------------------------------------------
     TWallPanel* Panel() const { return FPanel; }
@@ -195,6 +213,12 @@ private:
     // back what is stored.
     void StoreGridEdit(const std::function<void()>& edit);
     void RunView(const std::function<void()>& step) const;
+    // Names what the running command changes.
+    void Changes(const char* what) { FChange = what; }
+    // After a failed store: the wall and every panel read back what is
+    // stored, with their courses and layers (the engines add, remove and
+    // retype them in memory); the whole wall when its panel list changed.
+    void ReadStored();
     std::vector<TWallPanel*> Targets(TDesignSender sender) const;
     void ShiftLayers(TWallPanel& panel, int direction);
     // Says so, and true, when RemoveGrid on the course indexes removed and
@@ -216,6 +240,9 @@ private:
     int FCourseRow = 0;
     int FSelectedGrid = 0;
     int FStartAt = 0;
+    const char* FChange = kDesignChange;
+    // The running command adds or removes panels.
+    bool FPanelListChange = false;
 };
 
 } // namespace kelto::ui

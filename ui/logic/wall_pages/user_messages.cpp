@@ -26,7 +26,10 @@ bool NumbersRead(const TUserMessages& messages, std::initializer_list<TReadNumbe
     return true;
 }
 
-TMessage NotSavedBox(std::string_view what, std::exception_ptr error) {
+namespace {
+
+// The box of a failed store: text before the system's reason.
+TMessage FailureBox(std::string text, std::exception_ptr error) {
     TMessage box;
     box.Kind = TMsgKind::Error;
     box.Beep = TBeep::Error;
@@ -44,8 +47,21 @@ TMessage NotSavedBox(std::string_view what, std::exception_ptr error) {
         reason = e.what();
     } catch (...) {
     }
-    box.Text = "The change to " + std::string(what) + " was not saved: " + reason;
+    box.Text = std::move(text) + ": " + reason;
     return box;
+}
+
+} // namespace
+
+TMessage NotSavedBox(std::string_view what, std::exception_ptr error) {
+    return FailureBox("The change to " + std::string(what) + " was not saved", error);
+}
+
+TMessage NotDeletedBox(std::string_view what, std::exception_ptr error) {
+    std::string subject(what);
+    if (!subject.empty() && subject[0] >= 'a' && subject[0] <= 'z')
+        subject[0] = static_cast<char>(subject[0] - 'a' + 'A');
+    return FailureBox(subject + " was not deleted", error);
 }
 
 } // namespace kelto::ui

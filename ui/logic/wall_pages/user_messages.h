@@ -47,4 +47,8 @@ bool NumbersRead(const TUserMessages& messages, std::initializer_list<TReadNumbe
 // user must act on is told as it stands.
 TMessage NotSavedBox(std::string_view what, std::exception_ptr error);
 
+// The one box of a delete that failed: "<What> was not deleted: <reason>",
+// what as NotSavedBox takes it ("the soil \"GW\"").
+TMessage NotDeletedBox(std::string_view what, std::exception_ptr error);
+
 } // namespace kelto::ui

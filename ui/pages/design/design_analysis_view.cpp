@@ -22,6 +22,7 @@
 #include "ui/support/hourglass.h"
 #include "ui/dialogs/analysis_results/analysis_results_form.h"
 #include "ui/logic/key_codes.h"
+#include "ui/logic/wall_pages/user_messages.h"
 #include "ui/services/message_service.h"
 #include "ui/services/progress_service.h"
 #include "ui/widgets/result_list.h"
@@ -29,6 +30,23 @@
 namespace kelto::ui {
 
 namespace {
+
+constexpr const char* kAnalysisChange = "the analysis results";
+
+// Runs a run that stores; its failure, which the run has read back, is
+// returned to be told once the page shows what is stored. A warning passes
+// on as it stands.
+template <class F>
+std::exception_ptr StoreFailure(F&& run) {
+    try {
+        run();
+        return nullptr;
+    } catch (const TKeltoWarning&) {
+        throw;
+    } catch (...) {
+        return std::current_exception();
+    }
+}
 
 constexpr int kF9 = vk::F1 + 8;
 
@@ -43,6 +61,7 @@ QLabel* ValueLabel(QWidget* parent, const char* name) {
 
 TDesignAnalysisView::TDesignAnalysisView(QWidget* parent) : QWidget(parent) {
     setObjectName("DesignAnalysisView");
+    FGuard.OnFailedStore("the analysis settings", [this] { ShowStored(); });
 
     QGroupBox* analysis = BuildAnalysisBox();
     BuildStandardBoxes();
@@ -202,7 +221,8 @@ void TDesignAnalysisView::WireControls() {
     // A real change of the box only, never while the view fills it.
     connect(FICSCheck, &QCheckBox::toggled, this, guarded([this](bool checked) {
                 if (FDisplaying || !FWall || ProgressBusy()) return;
-                Controller().SetIncludeICS(checked);
+                TAnalysisController controller = Controller();
+                if (!FGuard.Attempt("Include ICS", [&] { controller.SetIncludeICS(checked); })) return;
                 if (IncludeICSChanged) IncludeICSChanged(FWall->IncludeICS());
                 // The wall's panels are pending now: their colours and the
                 // quick results show it at once.
@@ -215,14 +235,23 @@ void TDesignAnalysisView::WireControls() {
             }));
     connect(FShearPercentEdit, &QSpinBox::valueChanged, this, guarded([this](int value) {
                 if (FDisplaying || !FWall || !FPanel || ProgressBusy()) return;
-                if (Controller().SetShearPercent(*FPanel, value)) {
+                TAnalysisController controller = Controller();
+                bool changed = false;
+                if (!FGuard.Attempt("Percentage of Facing Shear",
+                                    [&] { changed = controller.SetShearPercent(*FPanel, value); }))
+                    return;
+                if (changed) {
                     ShowQuickResults();
                     if (AnalysisDone) AnalysisDone();
                 }
             }));
     connect(FASStructureCombo, &QComboBox::currentIndexChanged, this, guarded([this](int index) {
                 if (FDisplaying || !FWall || ProgressBusy()) return;
-                if (Controller().SetStructureClass(index)) {
+                TAnalysisController controller = Controller();
+                bool changed = false;
+                if (!FGuard.Attempt("the structure class", [&] { changed = controller.SetStructureClass(index); }))
+                    return;
+                if (changed) {
                     ShowQuickResults();
                     if (AnalysisDone) AnalysisDone();
                 }
@@ -301,20 +330,27 @@ void TDesignAnalysisView::Run(F&& f) {
 void TDesignAnalysisView::Analyze(TAnalyzeOrigin origin) {
     TCommandScope scope;
     bool analysed = false;
+    std::exception_ptr failure;
     Run([&] {
-        Controller().Analyze(origin, FSelected ? FSelected() : std::vector<int>{});
-        analysed = true;
+        TAnalysisController controller = Controller();
+        failure = StoreFailure([&] { controller.Analyze(origin, FSelected ? FSelected() : std::vector<int>{}); });
+        analysed = !failure;
     });
+    // Told once the page shows what is stored.
+    if (failure) ShowMessage(NotSavedBox(kAnalysisChange, failure));
     if (analysed) guarded([this] { Controller().SlopeNote(); })();
 }
 
 void TDesignAnalysisView::FullOutput() {
     TCommandScope scope;
     bool analysed = false;
+    std::exception_ptr failure;
     Run([&] {
-        Controller().FullOutput(FSelected ? FSelected() : std::vector<int>{});
-        analysed = true;
+        TAnalysisController controller = Controller();
+        failure = StoreFailure([&] { controller.FullOutput(FSelected ? FSelected() : std::vector<int>{}); });
+        analysed = !failure;
     });
+    if (failure) ShowMessage(NotSavedBox(kAnalysisChange, failure));
     if (analysed && FPanel) guarded([this] { DetailedResults().ShowPanel(*FPanel, this); })();
 }
 
@@ -325,6 +361,21 @@ void TDesignAnalysisView::ToggleIncludeICS() {
 bool TDesignAnalysisView::IncludeICSChecked() const { return FICSCheck->isChecked(); }
 
 bool TDesignAnalysisView::SeismicChecked() const { return FSeismic->isChecked(); }
+
+void TDesignAnalysisView::ShowStored() {
+    if (!FWall) return;
+    {
+        TFillingControls displaying(FDisplaying);
+        FICSCheck->setChecked(FWall->IncludeICS());
+        const int cls = FWall->AusStructureClass();
+        FASStructureCombo->setCurrentIndex(cls >= 0 && cls <= 2 ? cls : 0);
+        if (FPanel) FShearPercentEdit->setValue(FPanel->ShearPercent());
+    }
+    if (IncludeICSChanged) IncludeICSChanged(FWall->IncludeICS());
+    ShowQuickResults();
+    ShowQuantities();
+    if (AnalysisDone) AnalysisDone();
+}
 
 void TDesignAnalysisView::AfterRun() {
     if (FWall) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ui/logic/design/analysis_controller.h"
+#include "ui/widgets/refusal_guard.h"
 
 class QCheckBox;
 class QComboBox;
@@ -76,6 +77,8 @@ private:
     QWidget* FInputs = nullptr;
     TAnalysisController Controller();
     void AfterRun();
+    // After a failed store: every setting and result as stored.
+    void ShowStored();
     template <class F>
     void Run(F&& f);
 
@@ -83,6 +86,7 @@ private:
     TWallPanel* FPanel = nullptr;
     std::function<std::vector<int>()> FSelected;
     bool FDisplaying = false;
+    TRefusalGuard FGuard{this};
 
     QCheckBox* FICSCheck = nullptr;
     QPushButton* FAnalyzePanelButton = nullptr;

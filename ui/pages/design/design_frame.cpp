@@ -515,6 +515,18 @@ void TDesignFrame::InitDisplay(TWall* awall) {
             RefreshViews();
         };
         view.FillCourses = [this] { FillCourses(); };
+        view.Reread = [this](bool panels) {
+            FillReinforcements();
+            FWallDrawing.SetWall(FWall);
+            if (panels) {
+                FCrossDrawing.SetPanel(Panel());
+                DisplayPanels();
+            } else {
+                // The marks stay: the same panels, their lists read again.
+                SelectPanel();
+            }
+            RefreshViews();
+        };
         view.Working = [this](bool on) {
             if (on) {
                 FWorking->show();
@@ -534,14 +546,12 @@ void TDesignFrame::InitDisplay(TWall* awall) {
     AddMeasureLabel(FElevation, mcmeter, false);
     FWallDrawing.IncludeMarkers = awall && !awall->Markers().empty();
     FCrossDrawing.IncludeICS = awall && awall->IncludeICS();
-    TFillingControls filling(FFilling);
-    FReinCombo->clear();
-    if (awall)
-        for (const auto& rein : awall->WallReinforcements())
-            FReinCombo->addItem(ReinItemText(*awall, *rein),
-                                QVariant::fromValue(reinterpret_cast<quintptr>(rein.get())));
-    FReinCombo->setCurrentIndex(FReinCombo->count() > 0 ? 0 : -1);
-    filling.End();
+    {
+        // Another wall's choice does not carry over.
+        TFillingControls filling(FFilling);
+        FReinCombo->clear();
+    }
+    FillReinforcements();
     if (FController) FController->SetPanelIndex(0);
     if (code == "AASHTO") {
         FUniform->setChecked(true);
@@ -564,9 +574,22 @@ void TDesignFrame::InitDisplay(TWall* awall) {
     PostAfterShow();
 }
 
+void TDesignFrame::FillReinforcements() {
+    TFillingControls filling(FFilling);
+    const int index = FReinCombo->currentIndex();
+    FReinCombo->clear();
+    if (FWall)
+        for (const auto& rein : FWall->WallReinforcements())
+            FReinCombo->addItem(ReinItemText(*FWall, *rein),
+                                QVariant::fromValue(reinterpret_cast<quintptr>(rein.get())));
+    FReinCombo->setCurrentIndex(index >= 0 && index < FReinCombo->count() ? index : FReinCombo->count() > 0 ? 0 : -1);
+}
+
 bool TDesignFrame::Save(TWall*) {
-    if (TWallPanel* panel = Panel()) panel->Save();
-    return true;
+    TWallPanel* panel = Panel();
+    if (!panel || !FController) return true;
+    // A store that fails keeps the user on the page, showing what is stored.
+    return FController->Command([panel] { panel->Save(); });
 }
 
 void TDesignFrame::Clear() {
@@ -804,7 +827,8 @@ void TDesignFrame::Run(const std::function<void(TDesignController&)>& command) {
     TCommandScope scope;
     {
         THourglass hourglass;
-        command(*FController);
+        TDesignController& controller = *FController;
+        controller.Command([&] { command(controller); });
     }
     SyncSelection();
 }

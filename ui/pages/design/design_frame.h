@@ -108,6 +108,9 @@ private:
     void BuildMenus();
     void DisplayPanels();
     void SelectPanel();
+    // The wall's products in the reinforcement list, the choice kept by
+    // place.
+    void FillReinforcements();
     void FillCourses();
     // Fits the cross-section to the section view.
     void FitCross();

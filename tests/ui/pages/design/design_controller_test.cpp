@@ -874,6 +874,46 @@ TEST_F(DesignControllerTest, PasteToSelectedAsksOnlyForACopiedDesignAndSkipsTheC
     ExpectStored({1, 2, 3});
 }
 
+// A disk with room for Room more commits that write; reads go through.
+struct TFillingDisk {
+    sqlite3* Db;
+    sqlite3_int64 Seen;
+    int Room;
+};
+
+int RefuseWritesOnceFull(void* disk) {
+    TFillingDisk& d = *static_cast<TFillingDisk*>(disk);
+    const sqlite3_int64 now = sqlite3_total_changes64(d.Db);
+    const bool wrote = now != d.Seen;
+    d.Seen = now;
+    if (!wrote) return 0;
+    return d.Room-- > 0 ? 0 : 1;
+}
+
+// A paste whose store failed at the second panel (the disk filled) raised
+// "Unexpected error ... Please contact support" and left the unstored
+// layers on that panel.
+TEST_F(DesignControllerTest, ACommandWhoseStoreFailsPartWayIsToldOnceAndShowsWhatIsStored) {
+    Lay(0, {2, 4});
+    Current(0);
+    C->Copy();
+    Current(3);
+    Mark({1, 2});
+    Answers = {mbYes};
+    TFillingDisk disk{Mgr->Handle(), sqlite3_total_changes64(Mgr->Handle()), 1};
+    sqlite3_commit_hook(Mgr->Handle(), &RefuseWritesOnceFull, &disk);
+    bool done = true;
+    EXPECT_NO_THROW(done = C->Command([this] { C->Paste(TDesignSender::Key); }));
+    sqlite3_commit_hook(Mgr->Handle(), nullptr, nullptr);
+    EXPECT_FALSE(done);
+    ASSERT_EQ(Shown.size(), 2u);
+    EXPECT_EQ(Shown[0], kPasteText);
+    EXPECT_EQ(Shown[1].rfind("The change to the reinforcement layers was not saved: ", 0), 0u) << Shown[1];
+    EXPECT_EQ(Courses(1), (std::vector<int>{2, 4})) << "stored before the disk filled";
+    EXPECT_TRUE(Courses(2).empty());
+    ExpectStored({1});
+}
+
 TEST_F(DesignControllerTest, BlockCommandsOnSeveralPanelsStoreEachAndShowOneBox) {
     const int courses = Pn(0)->TotalCourses();
     const double top = Pn(0)->Top();
