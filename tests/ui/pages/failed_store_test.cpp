@@ -410,19 +410,41 @@ std::vector<std::string> Told(const std::vector<TMessage>& shown) {
     return out;
 }
 
+// What of the panels' courses differs from the database: a course per
+// field, a panel per count.
+std::vector<std::string> CoursesUnlike(const TWall& wall) {
+    std::vector<std::string> out;
+    int number = 0;
+    for (const auto& panel : wall.WallPanels()) {
+        const std::string name = "panel " + std::to_string(++number);
+        const TIOValue n =
+            IOMgr->FirstValue("SELECT COUNT(*) FROM \"Course\" WHERE \"WallPanelRef\" = ?", {panel->OID()});
+        if (std::get<std::int64_t>(n) != static_cast<std::int64_t>(panel->Courses().size()))
+            out.push_back(name + ": " + std::to_string(panel->Courses().size()) + " courses held, " +
+                          std::to_string(std::get<std::int64_t>(n)) + " stored");
+        for (const auto& course : panel->Courses()) {
+            std::unique_ptr<TLmDomain> row = course->Table().Create();
+            row->SetOID(course->OID());
+            if (!course->InDB() || !IOMgr->Reload(*row)) {
+                out.push_back(name + ": a course not stored");
+                continue;
+            }
+            for (std::size_t i = 1; i < course->FieldCount(); ++i)
+                if (!SameValue(course->Field(i).Value(), row->Field(i).Value()))
+                    out.push_back(name + ": course " + std::to_string(course->Course()) + ": " +
+                                  course->Field(i).Name());
+        }
+    }
+    return out;
+}
+
 // Every other storing command of the panels page, failing at its commit or
-// at its first write to a panel row. Generate removed the stored panels and
-// kept its new ones in memory only, the edge moves and Apply kept courses
-// and embedment the database did not hold, the coping box stayed ticked,
-// and each told only of an unexpected error.
+// at a write to a panel row. Generate, failing as it wrote its new panels,
+// had removed the stored ones and kept the new ones in memory only; the
+// edge moves and Apply kept courses and embedment the database did not
+// hold; the coping box stayed ticked; and each told only of an unexpected
+// error.
 TEST_F(FailedStoreTest, EachPanelsPageCommandThatCannotBeStoredShowsTheStoredWallWithOneBox) {
-    const char* const fullAtPanelRows = R"(
-        CREATE TEMP TRIGGER full_on_insert BEFORE INSERT ON main."WallPanel"
-            BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END;
-        CREATE TEMP TRIGGER full_on_update BEFORE UPDATE ON main."WallPanel"
-            BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END;
-        CREATE TEMP TRIGGER full_on_delete BEFORE DELETE ON main."WallPanel"
-            BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END;)";
     const auto coping = [](TPanelsFrame& page) {
         for (QCheckBox* box : page.findChildren<QCheckBox*>())
             if (box->text().remove('&') == "Include Coping in Height") return box;
@@ -432,29 +454,34 @@ TEST_F(FailedStoreTest, EachPanelsPageCommandThatCannotBeStoredShowsTheStoredWal
         const char* Name;
         // The change the box names.
         const char* Change;
+        // The panel row statement that fails when the commit does not.
+        const char* Statement;
         std::function<void(TPanelsFrame&)> Action;
     };
     const TCase cases[] = {
-        {"Generate with a deeper embedment", "the panels",
+        {"Generate with a deeper embedment", "the panels", "INSERT",
          [](TPanelsFrame& page) {
              page.MinEmbedCoursesEdit()->setText("2");
              page.MinEmbedCoursesEdit()->setModified(true);
              page.PanelizeButtonClick();
          }},
-        {"a block added at the top", "the panels", [](TPanelsFrame& page) { page.TopButtonClick(vaUp); }},
-        {"a block added at the bottom", "the panels", [](TPanelsFrame& page) { page.BottomButtonClick(vaDown); }},
-        {"the right edge moved right", "the panels", [](TPanelsFrame& page) { page.RightButtonClick(haRight); }},
-        {"the left edge of the second panel moved left", "the panels",
+        {"a block added at the top", "the panels", "UPDATE", [](TPanelsFrame& page) { page.TopButtonClick(vaUp); }},
+        {"a block added at the bottom", "the panels", "UPDATE",
+         [](TPanelsFrame& page) { page.BottomButtonClick(vaDown); }},
+        {"the right edge moved right", "the panels", "UPDATE",
+         [](TPanelsFrame& page) { page.RightButtonClick(haRight); }},
+        {"the left edge of the second panel moved left", "the panels", "UPDATE",
          [](TPanelsFrame& page) {
              page.PanelListBox()->setCurrentRow(1);
              page.LeftButtonClick(haLeft);
          }},
-        {"Apply with a deeper embedment", "the panels",
+        {"Apply with a deeper embedment", "the panels", "UPDATE",
          [](TPanelsFrame& page) {
              page.PanelMinEmbedEdit()->setText("3");
              page.ApplyToPanelButtonClick();
          }},
-        {"Include Coping in Height", "Include Coping in Height", [&](TPanelsFrame& page) { coping(page)->click(); }},
+        {"Include Coping in Height", "Include Coping in Height", "UPDATE",
+         [&](TPanelsFrame& page) { coping(page)->click(); }},
     };
     for (const TCase& c : cases)
         for (const bool atCommit : {true, false}) {
@@ -474,16 +501,17 @@ TEST_F(FailedStoreTest, EachPanelsPageCommandThatCannotBeStoredShowsTheStoredWal
             Messages.Shown.clear();
             Messages.Answers = {mbYes};
             TFullDisk disk{Handle(), sqlite3_total_changes64(Handle())};
+            const std::string fullAtPanelRows = std::string("CREATE TEMP TRIGGER full_at_panel_rows BEFORE ") +
+                                                c.Statement +
+                                                " ON main.\"WallPanel\" "
+                                                "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END;";
             if (atCommit)
                 sqlite3_commit_hook(Handle(), &RefuseWrites, &disk);
             else
-                ASSERT_EQ(sqlite3_exec(Handle(), fullAtPanelRows, nullptr, nullptr, nullptr), SQLITE_OK);
+                ASSERT_EQ(sqlite3_exec(Handle(), fullAtPanelRows.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
             c.Action(*page);
             sqlite3_commit_hook(Handle(), nullptr, nullptr);
-            sqlite3_exec(Handle(),
-                         "DROP TRIGGER IF EXISTS full_on_insert; DROP TRIGGER IF EXISTS full_on_update; "
-                         "DROP TRIGGER IF EXISTS full_on_delete;",
-                         nullptr, nullptr, nullptr);
+            sqlite3_exec(Handle(), "DROP TRIGGER IF EXISTS full_at_panel_rows;", nullptr, nullptr, nullptr);
             Pump();
             const std::vector<std::string> told = Told(Messages.Shown);
             ASSERT_EQ(told.size(), 1u) << (told.empty() ? "" : told[0] + "\n" + told.back());
@@ -493,6 +521,7 @@ TEST_F(FailedStoreTest, EachPanelsPageCommandThatCannotBeStoredShowsTheStoredWal
             else
                 EXPECT_EQ(told[0], head + "database or disk is full");
             EXPECT_EQ(Unlike(), std::vector<std::string>{});
+            EXPECT_EQ(CoursesUnlike(*Wall), std::vector<std::string>{});
             EXPECT_EQ(Wall->WallPanels().size(), stored);
             EXPECT_EQ(page->PanelListBox()->count(), static_cast<int>(stored));
             for (const auto& panel : Wall->WallPanels()) EXPECT_EQ(panel->Status(), "PASS");
