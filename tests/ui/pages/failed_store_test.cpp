@@ -38,6 +38,7 @@
 #include "domain/srw_global_data.h"
 #include "engines/panelize/panelize.h"
 #include "tests/ui/support/ui_fixture.h"
+#include "ui/dialogs/markers/markers_form.h"
 #include "ui/logic/extreme_events/seismic_inputs_editor.h"
 #include "ui/logic/facing_unit/facing_unit_editor.h"
 #include "ui/logic/loadings/loadings_controller.h"
@@ -628,6 +629,78 @@ TEST_F(FailedStoreTest, AStandardThatCannotBeStoredKeepsTheStoredStandardWithOne
         EXPECT_EQ(Unlike(), std::vector<std::string>{});
         for (const auto& panel : Wall->WallPanels()) EXPECT_EQ(panel->Status(), "PASS");
     }
+}
+
+// A marker the markers dialog could not store: a new one stayed in the
+// list, unstored, and the box told only of an unexpected error.
+TEST_F(FailedStoreTest, AMarkerThatCannotBeStoredLeavesTheStoredMarkersWithOneBox) {
+    const char* const fullAtMarkerRows = R"(
+        CREATE TEMP TRIGGER full_on_insert BEFORE INSERT ON main."Marker"
+            BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END;
+        CREATE TEMP TRIGGER full_on_update BEFORE UPDATE ON main."Marker"
+            BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END;
+        CREATE TEMP TRIGGER full_on_delete BEFORE DELETE ON main."Marker"
+            BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END;)";
+    struct TCase {
+        const char* Name;
+        std::function<void(TMarkersForm&)> Action;
+    };
+    const TCase cases[] = {
+        {"a new marker",
+         [](TMarkersForm& form) {
+             form.NewButton()->click();
+             form.StationEdit()->setText("6");
+             form.NameEdit()->setText("Inlet");
+             form.SaveButton()->click();
+         }},
+        {"a marker renamed",
+         [](TMarkersForm& form) {
+             form.NameEdit()->setText("Outfall");
+             emit form.NameEdit()->textEdited("Outfall");
+             form.SaveButton()->click();
+         }},
+        {"a marker deleted", [](TMarkersForm& form) { form.DeleteButton()->click(); }},
+    };
+    for (const TCase& c : cases)
+        for (const bool atCommit : {true, false}) {
+            SCOPED_TRACE(std::string(c.Name) + (atCommit ? " at the commit" : " at a statement"));
+            TearDown();
+            SetUp();
+            Open();
+            if (!Wall) return;
+            TMarker* drain = Wall->AddMarker();
+            drain->SetOrigin(3);
+            drain->SetName("Drain");
+            Wall->SaveMarkers();
+            TMarkersForm form(*Wall);
+            form.show();
+            Messages.Shown.clear();
+            Messages.Answers = {mbYes};
+            TFullDisk disk{Handle(), sqlite3_total_changes64(Handle())};
+            if (atCommit)
+                sqlite3_commit_hook(Handle(), &RefuseWrites, &disk);
+            else
+                ASSERT_EQ(sqlite3_exec(Handle(), fullAtMarkerRows, nullptr, nullptr, nullptr), SQLITE_OK);
+            c.Action(form);
+            sqlite3_commit_hook(Handle(), nullptr, nullptr);
+            sqlite3_exec(Handle(),
+                         "DROP TRIGGER IF EXISTS full_on_insert; DROP TRIGGER IF EXISTS full_on_update; "
+                         "DROP TRIGGER IF EXISTS full_on_delete;",
+                         nullptr, nullptr, nullptr);
+            Pump();
+            const std::vector<std::string> told = Told(Messages.Shown);
+            ASSERT_EQ(told.size(), 1u);
+            if (atCommit)
+                EXPECT_EQ(told[0].rfind("The change to the markers was not saved: ", 0), 0u) << told[0];
+            else
+                EXPECT_EQ(told[0], "The change to the markers was not saved: database or disk is full");
+            EXPECT_EQ(Unlike(), std::vector<std::string>{});
+            ASSERT_EQ(Wall->Markers().size(), 1u);
+            EXPECT_EQ(Wall->Markers()[0]->Name(), "Drain");
+            ASSERT_EQ(form.List()->topLevelItemCount(), 1);
+            EXPECT_EQ(form.List()->topLevelItem(0)->text(1), "Drain");
+            EXPECT_EQ(form.NameEdit()->text(), "Drain");
+        }
 }
 
 } // namespace failed_store_test
