@@ -48,6 +48,7 @@
 #include "ui/dialogs/conn_maint/conn_props_form.h"
 #include "ui/dialogs/criteria_maint/criteria_maint_form.h"
 #include "ui/dialogs/geo_maint/geo_maint_form.h"
+#include "ui/dialogs/markers/markers_form.h"
 #include "ui/dialogs/soil_maint/soil_maint_form.h"
 #include "ui/dialogs/srw_maint/srw_maint_form.h"
 #include "ui/dialogs/system_defaults/system_defaults_form.h"
@@ -682,6 +683,307 @@ TEST_F(FailedStoreTest, SetAsActiveThatCannotBeStoredKeepsTheStoredActiveRevisio
         EXPECT_TRUE(list->topLevelItem(1)->icon(0).isNull());
         EXPECT_EQ(page->SelectedRevision(), first);
     }
+}
+
+// The texts of the boxes the user had to read, the questions the command
+// asked before its store left out.
+std::vector<std::string> Told(const std::vector<TMessage>& shown) {
+    std::vector<std::string> out;
+    for (const TMessage& m : shown)
+        if (m.Kind != TMsgKind::Question) out.push_back(m.Text);
+    return out;
+}
+
+// What of the panels' courses differs from the database: a course per
+// field, a panel per count.
+std::vector<std::string> CoursesUnlike(const TWall& wall) {
+    std::vector<std::string> out;
+    int number = 0;
+    for (const auto& panel : wall.WallPanels()) {
+        const std::string name = "panel " + std::to_string(++number);
+        const TIOValue n =
+            IOMgr->FirstValue("SELECT COUNT(*) FROM \"Course\" WHERE \"WallPanelRef\" = ?", {panel->OID()});
+        if (std::get<std::int64_t>(n) != static_cast<std::int64_t>(panel->Courses().size()))
+            out.push_back(name + ": " + std::to_string(panel->Courses().size()) + " courses held, " +
+                          std::to_string(std::get<std::int64_t>(n)) + " stored");
+        for (const auto& course : panel->Courses()) {
+            std::unique_ptr<TLmDomain> row = course->Table().Create();
+            row->SetOID(course->OID());
+            if (!course->InDB() || !IOMgr->Reload(*row)) {
+                out.push_back(name + ": a course not stored");
+                continue;
+            }
+            for (std::size_t i = 1; i < course->FieldCount(); ++i)
+                if (!SameValue(course->Field(i).Value(), row->Field(i).Value()))
+                    out.push_back(name + ": course " + std::to_string(course->Course()) + ": " +
+                                  course->Field(i).Name());
+        }
+    }
+    return out;
+}
+
+// Every other storing command of the panels page, failing at its commit or
+// at a write to a panel row. Generate, failing as it wrote its new panels,
+// had removed the stored ones and kept the new ones in memory only; the
+// edge moves and Apply kept courses and embedment the database did not
+// hold; the coping box stayed ticked; and each told only of an unexpected
+// error.
+TEST_F(FailedStoreTest, EachPanelsPageCommandThatCannotBeStoredShowsTheStoredWallWithOneBox) {
+    const auto coping = [](TPanelsFrame& page) {
+        for (QCheckBox* box : page.findChildren<QCheckBox*>())
+            if (box->text().remove('&') == "Include Coping in Height") return box;
+        return static_cast<QCheckBox*>(nullptr);
+    };
+    struct TCase {
+        const char* Name;
+        // The change the box names.
+        const char* Change;
+        // The panel row statement that fails when the commit does not.
+        const char* Statement;
+        std::function<void(TPanelsFrame&)> Action;
+    };
+    const TCase cases[] = {
+        {"Generate with a deeper embedment", "the panels", "INSERT",
+         [](TPanelsFrame& page) {
+             page.MinEmbedCoursesEdit()->setText("2");
+             page.MinEmbedCoursesEdit()->setModified(true);
+             page.PanelizeButtonClick();
+         }},
+        {"a block added at the top", "the panels", "UPDATE", [](TPanelsFrame& page) { page.TopButtonClick(vaUp); }},
+        {"a block added at the bottom", "the panels", "UPDATE",
+         [](TPanelsFrame& page) { page.BottomButtonClick(vaDown); }},
+        {"the right edge moved right", "the panels", "UPDATE",
+         [](TPanelsFrame& page) { page.RightButtonClick(haRight); }},
+        {"the left edge of the second panel moved left", "the panels", "UPDATE",
+         [](TPanelsFrame& page) {
+             page.PanelListBox()->setCurrentRow(1);
+             page.LeftButtonClick(haLeft);
+         }},
+        {"Apply with a deeper embedment", "the panels", "UPDATE",
+         [](TPanelsFrame& page) {
+             page.PanelMinEmbedEdit()->setText("3");
+             page.ApplyToPanelButtonClick();
+         }},
+        {"Include Coping in Height", "Include Coping in Height", "UPDATE",
+         [&](TPanelsFrame& page) { coping(page)->click(); }},
+    };
+    for (const TCase& c : cases)
+        for (const bool atCommit : {true, false}) {
+            SCOPED_TRACE(std::string(c.Name) + (atCommit ? " at the commit" : " at a statement"));
+            TearDown();
+            SetUp();
+            Open();
+            if (!Wall) return;
+            Main->show();
+            SelectContentTab(1);
+            auto* page = dynamic_cast<TPanelsFrame*>(ShowWallTab(6));
+            ASSERT_NE(page, nullptr);
+            ASSERT_NE(page->Panel(), nullptr);
+            ASSERT_NE(coping(*page), nullptr);
+            const std::size_t stored = Wall->WallPanels().size();
+            const QString minEmbedShown = page->MinEmbedCoursesEdit()->text();
+            Messages.Shown.clear();
+            Messages.Answers = {mbYes};
+            TFullDisk disk{Handle(), sqlite3_total_changes64(Handle())};
+            const std::string fullAtPanelRows = std::string("CREATE TEMP TRIGGER full_at_panel_rows BEFORE ") +
+                                                c.Statement +
+                                                " ON main.\"WallPanel\" "
+                                                "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END;";
+            if (atCommit)
+                sqlite3_commit_hook(Handle(), &RefuseWrites, &disk);
+            else
+                ASSERT_EQ(sqlite3_exec(Handle(), fullAtPanelRows.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+            c.Action(*page);
+            sqlite3_commit_hook(Handle(), nullptr, nullptr);
+            sqlite3_exec(Handle(), "DROP TRIGGER IF EXISTS full_at_panel_rows;", nullptr, nullptr, nullptr);
+            Pump();
+            const std::vector<std::string> told = Told(Messages.Shown);
+            ASSERT_EQ(told.size(), 1u) << (told.empty() ? "" : told[0] + "\n" + told.back());
+            const std::string head = std::string("The change to ") + c.Change + " was not saved: ";
+            if (atCommit)
+                EXPECT_EQ(told[0].rfind(head, 0), 0u) << told[0];
+            else
+                EXPECT_EQ(told[0], head + "database or disk is full");
+            EXPECT_EQ(Unlike(), std::vector<std::string>{});
+            EXPECT_EQ(CoursesUnlike(*Wall), std::vector<std::string>{});
+            EXPECT_EQ(Wall->WallPanels().size(), stored);
+            EXPECT_EQ(page->PanelListBox()->count(), static_cast<int>(stored));
+            for (const auto& panel : Wall->WallPanels()) EXPECT_EQ(panel->Status(), "PASS");
+            const auto& panels = Wall->WallPanels();
+            EXPECT_TRUE(!page->Panel() || panels.IndexOf(page->Panel()) >= 0);
+            // The fields show the stored wall.
+            EXPECT_EQ(page->MinEmbedCoursesEdit()->text(), minEmbedShown);
+            EXPECT_EQ(coping(*page)->isChecked(), Wall->CopingInHeight());
+        }
+}
+
+// The first display of a wall without panels panelizes it: a store that
+// failed kept the panels in memory that the database never held.
+TEST_F(FailedStoreTest, AFirstPanelizationThatCannotBeStoredLeavesTheWallWithoutPanels) {
+    for (const bool atCommit : {true, false}) {
+        SCOPED_TRACE(atCommit ? "at the commit" : "at a statement");
+        TearDown();
+        SetUp();
+        Open();
+        if (!Wall) return;
+        Wall->ClearPanels();
+        Main->show();
+        SelectContentTab(1);
+        Messages.Shown.clear();
+        TFullDisk disk{Handle(), sqlite3_total_changes64(Handle())};
+        if (atCommit)
+            sqlite3_commit_hook(Handle(), &RefuseWrites, &disk);
+        else
+            ASSERT_EQ(sqlite3_exec(Handle(),
+                                   "CREATE TEMP TRIGGER full_on_insert BEFORE INSERT ON main.\"WallPanel\" "
+                                   "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END;",
+                                   nullptr, nullptr, nullptr),
+                      SQLITE_OK);
+        auto* page = dynamic_cast<TPanelsFrame*>(ShowWallTab(6));
+        sqlite3_commit_hook(Handle(), nullptr, nullptr);
+        sqlite3_exec(Handle(), "DROP TRIGGER IF EXISTS full_on_insert;", nullptr, nullptr, nullptr);
+        Pump();
+        ASSERT_NE(page, nullptr);
+        const std::vector<std::string> told = Told(Messages.Shown);
+        ASSERT_EQ(told.size(), 1u);
+        if (atCommit)
+            EXPECT_EQ(told[0].rfind("The change to the panels was not saved: ", 0), 0u) << told[0];
+        else
+            EXPECT_EQ(told[0], "The change to the panels was not saved: database or disk is full");
+        EXPECT_EQ(Unlike(), std::vector<std::string>{});
+        EXPECT_TRUE(Wall->WallPanels().empty());
+        EXPECT_EQ(page->PanelListBox()->count(), 0);
+        EXPECT_EQ(page->Panel(), nullptr);
+    }
+}
+
+// A standard chosen on the project page whose store failed told only of an
+// unexpected error, twice.
+TEST_F(FailedStoreTest, AStandardThatCannotBeStoredKeepsTheStoredStandardWithOneBox) {
+    for (const bool atCommit : {true, false}) {
+        SCOPED_TRACE(atCommit ? "at the commit" : "at a statement");
+        TearDown();
+        SetUp();
+        Open();
+        if (!Wall) return;
+        TProject& project = *Main->CurrentProject();
+        TStandard* const before = project.Standard();
+        ASSERT_NE(before, nullptr);
+        const std::size_t criteria = Wall->WallCriterias().size();
+        ASSERT_GT(criteria, 0u);
+        TProjInfoFrame* page = Main->ProjectPage();
+        page->InitDisplay(&project);
+        auto* combo = page->findChild<QComboBox*>("StandardCombo");
+        ASSERT_NE(combo, nullptr);
+        const int shown = combo->currentIndex();
+        ASSERT_GE(shown, 0);
+        const int other = shown == 0 ? 1 : 0;
+        ASSERT_LT(other, combo->count());
+        Messages.Shown.clear();
+        TFullDisk disk{Handle(), sqlite3_total_changes64(Handle())};
+        if (atCommit)
+            sqlite3_commit_hook(Handle(), &RefuseWrites, &disk);
+        else
+            ASSERT_EQ(sqlite3_exec(Handle(),
+                                   "CREATE TEMP TRIGGER full_on_project BEFORE UPDATE ON main.\"Project\" "
+                                   "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END;",
+                                   nullptr, nullptr, nullptr),
+                      SQLITE_OK);
+        combo->setCurrentIndex(other);
+        emit combo->activated(other);
+        sqlite3_commit_hook(Handle(), nullptr, nullptr);
+        sqlite3_exec(Handle(), "DROP TRIGGER IF EXISTS full_on_project;", nullptr, nullptr, nullptr);
+        Pump();
+        ASSERT_EQ(Messages.Shown.size(), 1u);
+        if (atCommit)
+            EXPECT_EQ(Messages.Shown[0].Text.rfind("The change to Methodology was not saved: ", 0), 0u)
+                << Messages.Shown[0].Text;
+        else
+            EXPECT_EQ(Messages.Shown[0].Text, "The change to Methodology was not saved: database or disk is full");
+        EXPECT_EQ(project.Standard(), before);
+        const auto row = IOMgr->QueryOne<TProject>(GuidParam("oid", project.OID()));
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->StandardRef(), before->OID());
+        EXPECT_EQ(project.StandardRef(), before->OID());
+        EXPECT_EQ(combo->currentIndex(), shown);
+        // The wall keeps the criteria and the panels the results it holds
+        // in the database.
+        EXPECT_EQ(Wall->WallCriterias().size(), criteria);
+        EXPECT_EQ(Unlike(), std::vector<std::string>{});
+        for (const auto& panel : Wall->WallPanels()) EXPECT_EQ(panel->Status(), "PASS");
+    }
+}
+
+// A marker the markers dialog could not store: a new one stayed in the
+// list, unstored, and the box told only of an unexpected error.
+TEST_F(FailedStoreTest, AMarkerThatCannotBeStoredLeavesTheStoredMarkersWithOneBox) {
+    const char* const fullAtMarkerRows = R"(
+        CREATE TEMP TRIGGER full_on_insert BEFORE INSERT ON main."Marker"
+            BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END;
+        CREATE TEMP TRIGGER full_on_update BEFORE UPDATE ON main."Marker"
+            BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END;
+        CREATE TEMP TRIGGER full_on_delete BEFORE DELETE ON main."Marker"
+            BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END;)";
+    struct TCase {
+        const char* Name;
+        std::function<void(TMarkersForm&)> Action;
+    };
+    const TCase cases[] = {
+        {"a new marker",
+         [](TMarkersForm& form) {
+             form.NewButton()->click();
+             form.StationEdit()->setText("6");
+             form.NameEdit()->setText("Inlet");
+             form.SaveButton()->click();
+         }},
+        {"a marker renamed",
+         [](TMarkersForm& form) {
+             form.NameEdit()->setText("Outfall");
+             emit form.NameEdit()->textEdited("Outfall");
+             form.SaveButton()->click();
+         }},
+        {"a marker deleted", [](TMarkersForm& form) { form.DeleteButton()->click(); }},
+    };
+    for (const TCase& c : cases)
+        for (const bool atCommit : {true, false}) {
+            SCOPED_TRACE(std::string(c.Name) + (atCommit ? " at the commit" : " at a statement"));
+            TearDown();
+            SetUp();
+            Open();
+            if (!Wall) return;
+            TMarker* drain = Wall->AddMarker();
+            drain->SetOrigin(3);
+            drain->SetName("Drain");
+            Wall->SaveMarkers();
+            TMarkersForm form(*Wall);
+            form.show();
+            Messages.Shown.clear();
+            Messages.Answers = {mbYes};
+            TFullDisk disk{Handle(), sqlite3_total_changes64(Handle())};
+            if (atCommit)
+                sqlite3_commit_hook(Handle(), &RefuseWrites, &disk);
+            else
+                ASSERT_EQ(sqlite3_exec(Handle(), fullAtMarkerRows, nullptr, nullptr, nullptr), SQLITE_OK);
+            c.Action(form);
+            sqlite3_commit_hook(Handle(), nullptr, nullptr);
+            sqlite3_exec(Handle(),
+                         "DROP TRIGGER IF EXISTS full_on_insert; DROP TRIGGER IF EXISTS full_on_update; "
+                         "DROP TRIGGER IF EXISTS full_on_delete;",
+                         nullptr, nullptr, nullptr);
+            Pump();
+            const std::vector<std::string> told = Told(Messages.Shown);
+            ASSERT_EQ(told.size(), 1u);
+            if (atCommit)
+                EXPECT_EQ(told[0].rfind("The change to the markers was not saved: ", 0), 0u) << told[0];
+            else
+                EXPECT_EQ(told[0], "The change to the markers was not saved: database or disk is full");
+            EXPECT_EQ(Unlike(), std::vector<std::string>{});
+            ASSERT_EQ(Wall->Markers().size(), 1u);
+            EXPECT_EQ(Wall->Markers()[0]->Name(), "Drain");
+            ASSERT_EQ(form.List()->topLevelItemCount(), 1);
+            EXPECT_EQ(form.List()->topLevelItem(0)->text(1), "Drain");
+            EXPECT_EQ(form.NameEdit()->text(), "Drain");
+        }
 }
 
 } // namespace failed_store_test

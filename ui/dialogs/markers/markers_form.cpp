@@ -105,17 +105,26 @@ TMarkersForm::TMarkersForm(TWall& wall, QWidget* parent) : QDialog(parent) {
                 SetButtons();
                 FStation->setFocus();
             }));
-    connect(
-        FSave, &QPushButton::clicked, this, guarded([this] {
-            if (FEditor->Save(FStation->text().toStdString(), FName->text().toStdString(), FNote->text().toStdString()))
-                FillMarkers();
-        }));
+    // A store the database refused has left the markers as stored: the
+    // list shows them again.
+    FRefusal.OnFailedStore("the markers", [this] { FillMarkers(); });
+    connect(FSave, &QPushButton::clicked, this, guarded([this] {
+                bool saved = false;
+                if (!FRefusal.Attempt("the markers", [this, &saved] {
+                        saved = FEditor->Save(FStation->text().toStdString(), FName->text().toStdString(),
+                                              FNote->text().toStdString());
+                    }))
+                    return;
+                if (saved) FillMarkers();
+            }));
     connect(FCancel, &QPushButton::clicked, this, guarded([this] {
                 FEditor->Cancel();
                 ShowMarker();
             }));
     connect(FDelete, &QPushButton::clicked, this, guarded([this] {
-                if (FEditor->Delete()) FillMarkers();
+                bool deleted = false;
+                if (!FRefusal.Attempt("the markers", [this, &deleted] { deleted = FEditor->Delete(); })) return;
+                if (deleted) FillMarkers();
             }));
     connect(FClose, &QPushButton::clicked, this, &QDialog::accept);
 

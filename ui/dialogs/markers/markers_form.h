@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "ui/logic/stations/marker_editor.h"
+#include "ui/widgets/refusal_guard.h"
 
 class QLineEdit;
 class QPushButton;
@@ -42,6 +43,7 @@ private:
     void SetButtons();
 
     std::unique_ptr<TMarkerEditor> FEditor;
+    TRefusalGuard FRefusal{this};
     QTreeWidget* FList = nullptr;
     QWidget* FPanel = nullptr;
     QLineEdit* FStation = nullptr;

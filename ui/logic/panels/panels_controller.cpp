@@ -94,10 +94,14 @@ bool TPanelsController::AutoPanelize() {
     if (!FPanelizer) return false;
     const auto hemb = RequiredHemb(FWall);
     const auto minHemb = FWall.FindFactor("MinHemb");
-    FWall.SetMinEmbedCourses(minHemb ? minHemb->TestValue() : hemb->TestValue());
-    FWall.SetPercentEmbedCourses(100 * hemb->TestValue());
-    if (!FPanelizer->Panelize(FWall)) Post(FPanelizer->ErrorMsg());
-    FWall.SavePanels();
+    bool ok = true;
+    InOneStore([&] {
+        FWall.SetMinEmbedCourses(minHemb ? minHemb->TestValue() : hemb->TestValue());
+        FWall.SetPercentEmbedCourses(100 * hemb->TestValue());
+        ok = FPanelizer->Panelize(FWall);
+        FWall.SavePanels();
+    });
+    if (!ok) Post(FPanelizer->ErrorMsg());
     return true;
 }
 
@@ -157,15 +161,20 @@ bool TPanelsController::Generate(const TWallSettingsInput& input, std::optional<
     }
     if (!FWall.WallPanels().empty() && !(FServices.Confirm && FServices.Confirm(kRegenerateText))) return false;
 
-    FWall.SetMinEmbedCourses(minEmbed);
-    FWall.SetPercentEmbedCourses(percent);
-    if (block) FWall.SetBaseStepCourses(*baseStep);
-    FWall.SetVerticalBaseAdjust(v);
-    if (block) FWall.SetCopingInHeight(input.Coping);
-
-    StoreWallEdit(FWall);
-    const bool ok = FPanelizer->Panelize(FWall);
-    FWall.SavePanels();
+    // The settings, the old panels' removal and the new panels are stored
+    // together: a store that fails leaves the wall and its panels as they
+    // were.
+    bool ok = true;
+    InOneStore([&] {
+        FWall.SetMinEmbedCourses(minEmbed);
+        FWall.SetPercentEmbedCourses(percent);
+        if (block) FWall.SetBaseStepCourses(*baseStep);
+        FWall.SetVerticalBaseAdjust(v);
+        if (block) FWall.SetCopingInHeight(input.Coping);
+        StoreWallEdit(FWall);
+        ok = FPanelizer->Panelize(FWall);
+        FWall.SavePanels();
+    });
     if (raised) Post(kAdjustedText);
     if (!ok) Post(FPanelizer->ErrorMsg());
     return true;
@@ -209,19 +218,22 @@ void TPanelsController::Merge(const std::vector<bool>& selected, TWallPanel* cur
 void TPanelsController::EdgeCommand(const std::vector<bool>& selected, TWallPanel* current, bool top, VertAdjust dir) {
     if (!FPanelizer || !current) return;
     bool ok = true;
-    for (std::size_t i = 0; i < FWall.WallPanels().size(); ++i) {
-        if (!IsSelected(selected, i)) continue;
-        TWallPanel* pnl = FWall.WallPanels()[i];
-        const double bottom = pnl->Bottom();
-        const int total = pnl->TotalCourses();
-        const bool r = top ? FPanelizer->AdjustTop(FWall, pnl, dir) : FPanelizer->AdjustBottom(FWall, pnl, dir);
-        ok = ok && r;
-        if (pnl->Bottom() != bottom || pnl->TotalCourses() != total)
-            ClearStaleResults(*pnl);
-        else
-            pnl->Save();
-        TCourse::LoadList(pnl, pnl->Courses());
-    }
+    // Every selected panel's courses, or none of them.
+    InOneStore([&] {
+        for (std::size_t i = 0; i < FWall.WallPanels().size(); ++i) {
+            if (!IsSelected(selected, i)) continue;
+            TWallPanel* pnl = FWall.WallPanels()[i];
+            const double bottom = pnl->Bottom();
+            const int total = pnl->TotalCourses();
+            const bool r = top ? FPanelizer->AdjustTop(FWall, pnl, dir) : FPanelizer->AdjustBottom(FWall, pnl, dir);
+            ok = ok && r;
+            if (pnl->Bottom() != bottom || pnl->TotalCourses() != total)
+                ClearStaleResults(*pnl);
+            else
+                pnl->Save();
+            TCourse::LoadList(pnl, pnl->Courses());
+        }
+    });
     if (!ok) Post(FPanelizer->ErrorMsg());
 }
 
@@ -240,10 +252,12 @@ void TPanelsController::SideCommand(const std::vector<bool>& selected, TWallPane
         return;
     }
     if (!current) return;
-    const bool ok =
-        left ? FPanelizer->AdjustLeftSide(FWall, current, dir) : FPanelizer->AdjustRightSide(FWall, current, dir);
+    bool ok = true;
+    InOneStore([&] {
+        ok = left ? FPanelizer->AdjustLeftSide(FWall, current, dir) : FPanelizer->AdjustRightSide(FWall, current, dir);
+        FWall.SavePanels();
+    });
     if (!ok) Post(FPanelizer->ErrorMsg());
-    FWall.SavePanels();
 }
 
 void TPanelsController::AdjustLeft(const std::vector<bool>& selected, TWallPanel* current, HorzAdjust dir) {
@@ -268,22 +282,24 @@ bool TPanelsController::Apply(const std::vector<bool>& selected, TWallPanel* cur
         return false;
     }
     bool ok = true;
-    for (std::size_t i = 0; i < FWall.WallPanels().size(); ++i) {
-        TWallPanel* pnl = FWall.WallPanels()[i];
-        if (IsSelected(selected, i)) {
-            const double bottom = pnl->Bottom();
-            const int total = pnl->TotalCourses();
-            const double minEmbed = pnl->MinEmbedCourses();
-            const double pcEmbed = pnl->PercentEmbedCourses();
-            if (!FPanelizer->SetEmbeddedCourses(FWall, pnl, *mincourses, *pccourses)) ok = false;
-            if (pnl->Bottom() != bottom || pnl->TotalCourses() != total || pnl->MinEmbedCourses() != minEmbed ||
-                pnl->PercentEmbedCourses() != pcEmbed) {
-                ClearStaleResults(*pnl);
-                continue;
+    InOneStore([&] {
+        for (std::size_t i = 0; i < FWall.WallPanels().size(); ++i) {
+            TWallPanel* pnl = FWall.WallPanels()[i];
+            if (IsSelected(selected, i)) {
+                const double bottom = pnl->Bottom();
+                const int total = pnl->TotalCourses();
+                const double minEmbed = pnl->MinEmbedCourses();
+                const double pcEmbed = pnl->PercentEmbedCourses();
+                if (!FPanelizer->SetEmbeddedCourses(FWall, pnl, *mincourses, *pccourses)) ok = false;
+                if (pnl->Bottom() != bottom || pnl->TotalCourses() != total || pnl->MinEmbedCourses() != minEmbed ||
+                    pnl->PercentEmbedCourses() != pcEmbed) {
+                    ClearStaleResults(*pnl);
+                    continue;
+                }
             }
+            pnl->Save();
         }
-        pnl->Save();
-    }
+    });
     if (!ok) Post(kApplyViolationText);
     return true;
 }

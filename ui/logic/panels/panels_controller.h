@@ -82,10 +82,12 @@ public:
     // True when the wall was panelized again.
     bool Generate(const TWallSettingsInput& input, std::optional<double>& shownMinEmbed);
 
-    // selected: the drawing's marks, one per panel. Split and Merge store
-    // the panel list as one unit; a store that fails reads the panels back
-    // (every panel pointer is stale then) before the failure passes on. A
-    // refusal of the panelizer passes on with the panels untouched.
+    // selected: the drawing's marks, one per panel. Each command below,
+    // the first panelization and Generate store what they change as one
+    // unit; a store that fails reads the wall and its panels back (every
+    // panel pointer is stale then) before the failure passes on, and posts
+    // nothing. A refusal of the panelizer passes on with the panels
+    // untouched.
     void Split(const std::vector<bool>& selected, TWallPanel* current);
     void Merge(const std::vector<bool>& selected, TWallPanel* current);
     void AdjustTop(const std::vector<bool>& selected, TWallPanel* current, VertAdjust dir);
@@ -97,6 +99,7 @@ public:
                const std::string& pcText);
 
     // Stores the coping flag at once; a change clears every panel's results.
+    // A store that fails reads the wall and its panels' rows back.
     void SetCopingInHeight(bool value);
 
 private:

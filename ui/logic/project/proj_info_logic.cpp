@@ -97,9 +97,16 @@ void ChangeProjectStandard(TProject& project, TStandard& standard) {
         },
         [&] {
             // The row's reference is read back; the pointer goes with it.
+            // The walls' criteria were dropped from memory with their rows,
+            // which the database still holds.
             project.SetStandard(before);
             IOMgr->Reload(project);
             ReloadUnstored(project);
+            if (TRevision* rev = project.ActiveRevision())
+                for (const auto& wall : rev->Walls()) {
+                    wall->WallCriterias().clear();
+                    wall->LoadCriteria();
+                }
         });
     standard.Load();
     if (TRevision* rev = project.ActiveRevision())

@@ -46,7 +46,8 @@ void ActivateRevision(TProject& project, TRevision& revision);
 // "<code> - <description>".
 std::string StandardItemText(const TStandard& standard);
 // Clears the active revision's analysis, sets and stores the standard,
-// loads it and reconciles every wall's criteria with it.
+// loads it and reconciles every wall's criteria with it. Should the store
+// fail, the project, its walls' criteria and its panels are as stored.
 void ChangeProjectStandard(TProject& project, TStandard& standard);
 
 // The client's exit handler: the trimmed text becomes the client.

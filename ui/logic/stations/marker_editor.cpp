@@ -97,11 +97,25 @@ bool TMarkerEditor::Save(const std::string& station, const std::string& name, co
              mbOK);
         return false;
     }
-    if (FIsNew || !FMarker) FMarker = FWall.AddMarker();
+    TMarker* const before = FMarker;
+    const bool added = FIsNew || !FMarker;
+    if (added) FMarker = FWall.AddMarker();
     FMarker->SetOrigin(p);
     FMarker->SetName(trimmed);
     FMarker->SetNote(note);
-    FWall.SaveMarkers();
+    try {
+        FWall.SaveMarkers();
+    } catch (...) {
+        // An edited marker has read its row back with the failed store; a
+        // new one the database never held leaves the list again.
+        FIsNew = false;
+        if (added && !FMarker->InDB()) {
+            FWall.Markers().Remove(FMarker);
+            FMarker = before;
+        }
+        Select(FMarker);
+        throw;
+    }
     FIsNew = false;
     Select(FMarker);
     return true;

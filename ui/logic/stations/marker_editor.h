@@ -41,10 +41,12 @@ public:
     // Any change in the three edits.
     void Edited();
     // Stores the edits into the current or a new marker; false, with a box,
-    // when refused (the state stays).
+    // when refused (the state stays). A store that fails leaves the markers
+    // as stored, browsing, before the failure passes on.
     bool Save(const std::string& station, const std::string& name, const std::string& note);
     void Cancel();
-    // Asks, then deletes the current marker; true when deleted.
+    // Asks, then deletes the current marker; true when deleted. A store
+    // that fails keeps the marker, as stored.
     bool Delete();
 
 private:

@@ -72,8 +72,8 @@ std::string ExactText(mcEnum kind, double value) { return FormatFixedDigits(ToDi
 } // namespace
 
 TPanelsFrame::TPanelsFrame(QWidget* parent) : TWallPage(parent) {
-    // A split or merge the database refused has read the panels back: the
-    // page shows them again, its panel pointer dropped.
+    // A command whose store the database refused has read the wall and its
+    // panels back: the page shows them again, its panel pointer dropped.
     FRefusal.OnFailedStore("the panels", [this] {
         FPanel = nullptr;
         Reload(true);
@@ -121,7 +121,13 @@ void TPanelsFrame::BuildControls() {
                 FView->Refresh();
             }));
     connect(FCoping, &QCheckBox::clicked, this, guarded([this](bool on) {
-                if (FController) FController->SetCopingInHeight(on);
+                if (FController)
+                    FRefusal.Store(
+                        [this, on] {
+                            FController->SetCopingInHeight(on);
+                            return true;
+                        },
+                        FCoping);
             }));
 }
 
@@ -358,8 +364,14 @@ void TPanelsFrame::DisplayPanels() {
         FPanelList->clear();
     }
     if (FWall->WallPanels().empty() && FWall->StationsResolved() && FController) {
-        THourglass hourglass;
-        if (FController->AutoPanelize()) ShowWallSettings();
+        // Quiet while a failed store shows the page again: the same store
+        // would fail once more.
+        bool panelized = false;
+        FRefusal.Attempt("the panels", [&] {
+            THourglass hourglass;
+            panelized = FController->AutoPanelize();
+        });
+        if (panelized) ShowWallSettings();
     }
     const int n = static_cast<int>(FWall->WallPanels().size());
     {
@@ -442,10 +454,11 @@ void TPanelsFrame::PanelizeButtonClick() {
     input.Coping = FCoping->isChecked();
     std::optional<double> shown;
     bool done = false;
-    {
-        THourglass hourglass;
-        done = FController->Generate(input, shown);
-    }
+    if (!FRefusal.Attempt("the panels", [&] {
+            THourglass hourglass;
+            done = FController->Generate(input, shown);
+        }))
+        return;
     if (shown) {
         FMinEmbed->setText(QString::fromStdString(FormatFixedDigits(*shown, 2, NumberFormat.DecimalSeparator)));
         FMinEmbed->setModified(true);
@@ -471,8 +484,13 @@ void TPanelsFrame::MergePanelButtonClick() {
 
 void TPanelsFrame::ApplyToPanelButtonClick() {
     if (!FController || !FPanel) return;
-    if (!FController->Apply(Marks(), FPanel, FPanelMinEmbed->text().toStdString(), FPanelPCEmbed->text().toStdString()))
+    bool applied = false;
+    if (!FRefusal.Attempt("the panels", [this, &applied] {
+            applied = FController->Apply(Marks(), FPanel, FPanelMinEmbed->text().toStdString(),
+                                         FPanelPCEmbed->text().toStdString());
+        }))
         return;
+    if (!applied) return;
     ShowPanel();
     RefreshViews();
     ShowWallSettings();
@@ -480,28 +498,28 @@ void TPanelsFrame::ApplyToPanelButtonClick() {
 
 void TPanelsFrame::TopButtonClick(VertAdjust dir) {
     if (!FController) return;
-    FController->AdjustTop(Marks(), FPanel, dir);
+    if (!FRefusal.Attempt("the panels", [this, dir] { FController->AdjustTop(Marks(), FPanel, dir); })) return;
     RefreshViews();
     ShowWallSettings();
 }
 
 void TPanelsFrame::BottomButtonClick(VertAdjust dir) {
     if (!FController) return;
-    FController->AdjustBottom(Marks(), FPanel, dir);
+    if (!FRefusal.Attempt("the panels", [this, dir] { FController->AdjustBottom(Marks(), FPanel, dir); })) return;
     RefreshViews();
     ShowWallSettings();
 }
 
 void TPanelsFrame::LeftButtonClick(HorzAdjust dir) {
     if (!FController) return;
-    FController->AdjustLeft(Marks(), FPanel, dir);
+    if (!FRefusal.Attempt("the panels", [this, dir] { FController->AdjustLeft(Marks(), FPanel, dir); })) return;
     RefreshViews();
     ShowWallSettings();
 }
 
 void TPanelsFrame::RightButtonClick(HorzAdjust dir) {
     if (!FController) return;
-    FController->AdjustRight(Marks(), FPanel, dir);
+    if (!FRefusal.Attempt("the panels", [this, dir] { FController->AdjustRight(Marks(), FPanel, dir); })) return;
     RefreshViews();
     ShowWallSettings();
 }

@@ -72,9 +72,12 @@ constexpr int kRevisionRole = Qt::UserRole;
 
 TProjInfoFrame::TProjInfoFrame(IMainWindowHost* main, QWidget* parent) : QWidget(parent), FMain(main) {
     setObjectName("ProjInfoFrame");
-    // The revisions show again as stored: the active one marked.
+    // The standard and the revisions show again as stored: the active one
+    // marked.
     FRefusal.OnFailedStore("the project", [this] {
-        if (FProject) FillRevisions();
+        if (!FProject) return;
+        ShowStandard();
+        FillRevisions();
     });
     BuildControls();
     FTemplateCheck->hide();
@@ -325,6 +328,15 @@ void TProjInfoFrame::InitDisplay(TProject* aproj) {
 // smallest size: the whole name shows on hovering.
 void TProjInfoFrame::ShowStandardTip() { FStandardCombo->setToolTip(FStandardCombo->currentText()); }
 
+void TProjInfoFrame::ShowStandard() {
+    {
+        const QSignalBlocker blocker(FStandardCombo);
+        const auto key = QVariant::fromValue(reinterpret_cast<quintptr>(FProject->Standard()));
+        FStandardCombo->setCurrentIndex(FProject->Standard() ? FStandardCombo->findData(key) : -1);
+    }
+    ShowStandardTip();
+}
+
 void TProjInfoFrame::DisplayProject() {
     setEnabled(FProject != nullptr);
     if (!FProject) return;
@@ -333,12 +345,7 @@ void TProjInfoFrame::DisplayProject() {
     FProjectNameEdit->setText(Q(FProject->Name()));
     FSiteEdit->setText(Q(FProject->Site()));
     FPreparedEdit->setText(Q(FProject->Designer()));
-    {
-        const QSignalBlocker blocker(FStandardCombo);
-        const auto key = QVariant::fromValue(reinterpret_cast<quintptr>(FProject->Standard()));
-        FStandardCombo->setCurrentIndex(FProject->Standard() ? FStandardCombo->findData(key) : -1);
-    }
-    ShowStandardTip();
+    ShowStandard();
     (FProject->Imperial() ? FImperialButton : FMetricButton)->setChecked(true);
     FProjectComments->setPlainText(Q(FProject->Comments()));
     FFolderEdit->setText(Q(FProject->Folder()));
@@ -408,8 +415,13 @@ void TProjInfoFrame::StandardChosen(int index) {
     if (!FProject || index < 0) return;
     auto* standard = reinterpret_cast<TStandard*>(FStandardCombo->itemData(index).value<quintptr>());
     if (!standard) return;
-    ChangeProjectStandard(*FProject, *standard);
-    if (FMain) FMain->ShowProjectInfo();
+    const bool stored = FRefusal.Store(
+        [&] {
+            ChangeProjectStandard(*FProject, *standard);
+            return true;
+        },
+        FStandardCombo);
+    if (stored && FMain) FMain->ShowProjectInfo();
 }
 
 void TProjInfoFrame::CopyRevisionClick() {

@@ -55,6 +55,8 @@ private:
     // Event filters, signals and the tab order, once every control exists.
     void WireControls();
     void FillRevisions();
+    // The project's standard in the combo box.
+    void ShowStandard();
     void RevisionSelected();
     void StandardChosen(int index);
     void CopyRevisionClick();
