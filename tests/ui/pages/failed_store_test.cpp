@@ -18,8 +18,10 @@
 
 #include <cmath>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "domain/catalogue/connection.h"
@@ -92,6 +94,15 @@ bool SameValue(const TIOValue& a, const TIOValue& b) {
         std::isnan(std::get<double>(b)))
         return true;
     return a == b;
+}
+
+// The texts of the boxes the user had to read, the questions the command
+// asked before its store left out.
+std::vector<std::string> Told(const std::vector<TMessage>& shown) {
+    std::vector<std::string> out;
+    for (const TMessage& m : shown)
+        if (m.Kind != TMsgKind::Question) out.push_back(m.Text);
+    return out;
 }
 
 class FailedStoreTest : public TMainWindowTest {
@@ -231,6 +242,44 @@ protected:
 
     sqlite3* Handle() const { return IOMgr->Handle(); }
 
+    // Fills the disk: at the commit, every commit with rows to write fails;
+    // else each of the statements on the table fails at once, as on a disk
+    // that fills while the rows are written.
+    void FillDisk(bool atCommit, const char* table, std::initializer_list<const char*> statements) {
+        Disk = {Handle(), sqlite3_total_changes64(Handle())};
+        if (atCommit) {
+            sqlite3_commit_hook(Handle(), &RefuseWrites, &Disk);
+            return;
+        }
+        for (const char* statement : statements) {
+            const std::string sql = std::string("CREATE TEMP TRIGGER full_on_") + statement + " BEFORE " + statement +
+                                    " ON main.\"" + table +
+                                    "\" BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END;";
+            ASSERT_EQ(sqlite3_exec(Handle(), sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+        }
+    }
+    void FreeDisk() {
+        sqlite3_commit_hook(Handle(), nullptr, nullptr);
+        sqlite3_exec(Handle(),
+                     "DROP TRIGGER IF EXISTS full_on_INSERT; DROP TRIGGER IF EXISTS full_on_UPDATE; "
+                     "DROP TRIGGER IF EXISTS full_on_DELETE;",
+                     nullptr, nullptr, nullptr);
+        Pump();
+    }
+    // The one box of a store that failed: "The change to <what> was not
+    // saved: " and, where a statement failed, the database's reason.
+    void ExpectNotSavedOnce(const std::string& what, bool atCommit) {
+        const std::vector<std::string> told = Told(Messages.Shown);
+        ASSERT_EQ(told.size(), 1u) << (told.empty() ? "" : told[0] + "\n" + told.back());
+        const std::string head = "The change to " + what + " was not saved: ";
+        if (atCommit)
+            EXPECT_EQ(told[0].rfind(head, 0), 0u) << told[0];
+        else
+            EXPECT_EQ(told[0], head + "database or disk is full");
+    }
+
+    TFullDisk Disk{};
+
     TPanelizer Panelizer;
     TWall* Wall = nullptr;
     TWallReinforcement* Rein = nullptr;
@@ -292,6 +341,35 @@ TEST_F(FailedStoreTest, EveryPagesStoreThatCannotCommitLeavesMemoryAsStored) {
         const TWallPanel& panel = *Wall->WallPanels()[0];
         ASSERT_FALSE(panel.Layers().empty());
         design->findChild<QComboBox*>("CourseCombo")->setCurrentIndex(panel.Layers()[0]->Course() - 1);
+    };
+    // A library dialog's Delete of the user's own entry (known only once the
+    // case starts), chosen in its list, under the user's own supplier where
+    // the dialog lists by supplier.
+    const auto libraryDelete = [&](const char* name, const char* box, auto& form, auto*& own, const char* shown,
+                                   auto chosen) {
+        using TForm = typename std::remove_reference_t<decltype(form)>::element_type;
+        return TCase{name,
+                     [&form, this] {
+                         Messages.Answers = {mbYes};
+                         form->DeleteClick();
+                     },
+                     box,
+                     [&form, &own, chosen] {
+                         form = std::make_unique<TForm>(nullptr);
+                         if constexpr (requires { form->SupplierCombo(); })
+                             form->ChooseSupplier(form->SupplierCombo()->findText("User defined"));
+                         Select(form->ListView(), own);
+                         ASSERT_EQ(chosen(*form), own);
+                     },
+                     [&form, &own, shown, chosen] {
+                         EXPECT_EQ(chosen(*form), own);
+                         EXPECT_EQ(form->ListView()->currentItem()->text(0), shown);
+                     }};
+    };
+    // The criteria of the standard maintenance dialog's first factor row.
+    const auto firstFactor = [&] {
+        return reinterpret_cast<TCriteria*>(
+            criteriaForm->Grid(cgFactors)->item(0, 0)->data(Qt::UserRole).value<quintptr>());
     };
     const TCase cases[] = {
         {"reinforcement: Tult",
@@ -417,53 +495,12 @@ TEST_F(FailedStoreTest, EveryPagesStoreThatCannotCommitLeavesMemoryAsStored) {
              EXPECT_FALSE(Wall->IncludeICS());
              EXPECT_FALSE(design->findChild<QCheckBox*>("ICSCheck")->isChecked());
          }},
-        {"soil library: delete",
-         [&] {
-             Messages.Answers = {mbYes};
-             soilForm->DeleteClick();
-         },
-         "The soil \"ZZ\" was not deleted: ",
-         [&] {
-             soilForm = std::make_unique<TSoilMaintForm>(nullptr);
-             Select(soilForm->ListView(), OwnSoil);
-             ASSERT_EQ(soilForm->Soil(), OwnSoil);
-         },
-         [&] {
-             EXPECT_EQ(soilForm->Soil(), OwnSoil);
-             EXPECT_EQ(soilForm->ListView()->currentItem()->text(0), "ZZ");
-         }},
-        {"facing unit library: delete",
-         [&] {
-             Messages.Answers = {mbYes};
-             unitForm->DeleteClick();
-         },
-         "The facing unit \"Own Block\" was not deleted: ",
-         [&] {
-             unitForm = std::make_unique<TSRWMaintForm>(nullptr);
-             unitForm->ChooseSupplier(unitForm->SupplierCombo()->findText("User defined"));
-             Select(unitForm->ListView(), OwnUnit);
-             ASSERT_EQ(unitForm->Unit(), OwnUnit);
-         },
-         [&] {
-             EXPECT_EQ(unitForm->Unit(), OwnUnit);
-             EXPECT_EQ(unitForm->ListView()->currentItem()->text(0), "Own Block");
-         }},
-        {"reinforcement library: delete",
-         [&] {
-             Messages.Answers = {mbYes};
-             reinForm->DeleteClick();
-         },
-         "The reinforcement \"ZZ-1\" was not deleted: ",
-         [&] {
-             reinForm = std::make_unique<TGeoMaintForm>(nullptr);
-             reinForm->ChooseSupplier(reinForm->SupplierCombo()->findText("User defined"));
-             Select(reinForm->ListView(), OwnRein);
-             ASSERT_EQ(reinForm->Reinforcement(), OwnRein);
-         },
-         [&] {
-             EXPECT_EQ(reinForm->Reinforcement(), OwnRein);
-             EXPECT_EQ(reinForm->ListView()->currentItem()->text(0), "ZZ-1");
-         }},
+        libraryDelete("soil library: delete", "The soil \"ZZ\" was not deleted: ", soilForm, OwnSoil, "ZZ",
+                      [](TSoilMaintForm& form) { return form.Soil(); }),
+        libraryDelete("facing unit library: delete", "The facing unit \"Own Block\" was not deleted: ", unitForm,
+                      OwnUnit, "Own Block", [](TSRWMaintForm& form) { return form.Unit(); }),
+        libraryDelete("reinforcement library: delete", "The reinforcement \"ZZ-1\" was not deleted: ", reinForm,
+                      OwnRein, "ZZ-1", [](TGeoMaintForm& form) { return form.Reinforcement(); }),
         {"connection: Save", [&] { connForm->SaveClick(); },
          "The change to the connection of \"Own Block\" with \"ZZ-1\" was not saved: ",
          [&] {
@@ -500,8 +537,7 @@ TEST_F(FailedStoreTest, EveryPagesStoreThatCannotCommitLeavesMemoryAsStored) {
          }},
         {"standard maintenance: closed with an edit",
          [&] {
-             QTableWidget* grid = criteriaForm->Grid(cgFactors);
-             auto* c = reinterpret_cast<TCriteria*>(grid->item(0, 0)->data(Qt::UserRole).value<quintptr>());
+             TCriteria* c = firstFactor();
              ASSERT_NE(c, nullptr);
              criteriaForm->CellTextChanged(c, false, "9.5");
              ASSERT_TRUE(c->Modified());
@@ -515,7 +551,7 @@ TEST_F(FailedStoreTest, EveryPagesStoreThatCannotCommitLeavesMemoryAsStored) {
          [&] {
              EXPECT_TRUE(criteriaForm->isVisible()) << "the dialog stays open";
              QTableWidget* grid = criteriaForm->Grid(cgFactors);
-             auto* c = reinterpret_cast<TCriteria*>(grid->item(0, 0)->data(Qt::UserRole).value<quintptr>());
+             TCriteria* c = firstFactor();
              ASSERT_NE(c, nullptr);
              EXPECT_NE(c->UsedValue(), 9.5);
              EXPECT_EQ(grid->item(0, grid->columnCount() - 1)->text().toStdString(), ShownValue(*c, c->UsedValue()));
@@ -537,8 +573,7 @@ TEST_F(FailedStoreTest, EveryPagesStoreThatCannotCommitLeavesMemoryAsStored) {
         if (c.Prepare) c.Prepare();
         ASSERT_EQ(Unlike(), std::vector<std::string>{});
         Messages.Shown.clear();
-        TFullDisk disk{Handle(), sqlite3_total_changes64(Handle())};
-        sqlite3_commit_hook(Handle(), &RefuseWrites, &disk);
+        FillDisk(true, "", {});
         if (c.Box)
             EXPECT_NO_THROW(c.Action());
         else
@@ -546,9 +581,7 @@ TEST_F(FailedStoreTest, EveryPagesStoreThatCannotCommitLeavesMemoryAsStored) {
         sqlite3_commit_hook(Handle(), nullptr, nullptr);
         if (c.Box) {
             // One box, after any question the action asked first.
-            std::vector<std::string> told;
-            for (const TMessage& m : Messages.Shown)
-                if (m.Kind != TMsgKind::Question) told.push_back(m.Text);
+            const std::vector<std::string> told = Told(Messages.Shown);
             ASSERT_EQ(told.size(), 1u) << (told.empty() ? "" : told[0]);
             EXPECT_EQ(told[0].rfind(c.Box, 0), 0u) << told[0];
         }
@@ -562,63 +595,6 @@ TEST_F(FailedStoreTest, EveryPagesStoreThatCannotCommitLeavesMemoryAsStored) {
             EXPECT_EQ(panel->LiveLoad(), 0.0);
         }
     }
-}
-
-// A split or merge whose store failed kept the new panel list on the page
-// while the database held the old one, and the box told only of an
-// unexpected error. The store fails at its commit, or at its first write
-// to a panel row (a disk that fills while the rows are written).
-TEST_F(FailedStoreTest, APanelSplitOrMergeThatCannotBeStoredShowsTheStoredPanelsWithOneBox) {
-    const char* const fullAtPanelRows = R"(
-        CREATE TEMP TRIGGER full_on_insert BEFORE INSERT ON main."WallPanel"
-            BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END;
-        CREATE TEMP TRIGGER full_on_update BEFORE UPDATE ON main."WallPanel"
-            BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END;
-        CREATE TEMP TRIGGER full_on_delete BEFORE DELETE ON main."WallPanel"
-            BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END;)";
-    for (const bool split : {true, false})
-        for (const bool atCommit : {true, false}) {
-            SCOPED_TRACE(std::string(split ? "split" : "merge") + (atCommit ? " at the commit" : " at a statement"));
-            TearDown();
-            SetUp();
-            Open();
-            if (!Wall) return;
-            Main->show();
-            SelectContentTab(1);
-            auto* page = dynamic_cast<TPanelsFrame*>(ShowWallTab(6));
-            ASSERT_NE(page, nullptr);
-            ASSERT_NE(page->Panel(), nullptr);
-            const std::size_t stored = Wall->WallPanels().size();
-            Messages.Shown.clear();
-            TFullDisk disk{Handle(), sqlite3_total_changes64(Handle())};
-            if (atCommit)
-                sqlite3_commit_hook(Handle(), &RefuseWrites, &disk);
-            else
-                ASSERT_EQ(sqlite3_exec(Handle(), fullAtPanelRows, nullptr, nullptr, nullptr), SQLITE_OK);
-            if (split)
-                page->SplitPanelButtonClick();
-            else
-                page->MergePanelButtonClick();
-            sqlite3_commit_hook(Handle(), nullptr, nullptr);
-            sqlite3_exec(Handle(),
-                         "DROP TRIGGER IF EXISTS full_on_insert; DROP TRIGGER IF EXISTS full_on_update; "
-                         "DROP TRIGGER IF EXISTS full_on_delete;",
-                         nullptr, nullptr, nullptr);
-            Pump();
-            ASSERT_EQ(Messages.Shown.size(), 1u);
-            if (atCommit)
-                EXPECT_EQ(Messages.Shown[0].Text.rfind("The change to the panels was not saved: ", 0), 0u)
-                    << Messages.Shown[0].Text;
-            else
-                EXPECT_EQ(Messages.Shown[0].Text, "The change to the panels was not saved: database or disk is full");
-            EXPECT_EQ(Unlike(), std::vector<std::string>{});
-            EXPECT_EQ(Wall->WallPanels().size(), stored);
-            EXPECT_EQ(page->PanelListBox()->count(), static_cast<int>(stored));
-            for (const auto& panel : Wall->WallPanels()) EXPECT_EQ(panel->Status(), "PASS");
-            // The page's panel is one the wall holds, or none.
-            const auto& panels = Wall->WallPanels();
-            EXPECT_TRUE(!page->Panel() || panels.IndexOf(page->Panel()) >= 0);
-        }
 }
 
 // Set as Active whose store failed left the chosen revision active in
@@ -649,26 +625,10 @@ TEST_F(FailedStoreTest, SetAsActiveThatCannotBeStoredKeepsTheStoredActiveRevisio
         list->setCurrentItem(list->topLevelItem(1));
         ASSERT_EQ(page->SelectedRevision(), second);
         Messages.Shown.clear();
-        TFullDisk disk{Handle(), sqlite3_total_changes64(Handle())};
-        if (atCommit)
-            sqlite3_commit_hook(Handle(), &RefuseWrites, &disk);
-        else
-            ASSERT_EQ(sqlite3_exec(Handle(),
-                                   "CREATE TEMP TRIGGER full_on_revision BEFORE UPDATE ON main.\"Revision\" "
-                                   "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END;",
-                                   nullptr, nullptr, nullptr),
-                      SQLITE_OK);
+        FillDisk(atCommit, "Revision", {"UPDATE"});
         page->findChild<QPushButton*>("ActivateButton")->click();
-        sqlite3_commit_hook(Handle(), nullptr, nullptr);
-        sqlite3_exec(Handle(), "DROP TRIGGER IF EXISTS full_on_revision;", nullptr, nullptr, nullptr);
-        Pump();
-        ASSERT_EQ(Messages.Shown.size(), 1u);
-        if (atCommit)
-            EXPECT_EQ(Messages.Shown[0].Text.rfind("The change to the active revision was not saved: ", 0), 0u)
-                << Messages.Shown[0].Text;
-        else
-            EXPECT_EQ(Messages.Shown[0].Text,
-                      "The change to the active revision was not saved: database or disk is full");
+        FreeDisk();
+        ExpectNotSavedOnce("the active revision", atCommit);
         EXPECT_EQ(Main->CurrentProject(), &project);
         EXPECT_EQ(project.ActiveRevision(), first);
         for (TRevision* rev : {first, second}) {
@@ -683,15 +643,6 @@ TEST_F(FailedStoreTest, SetAsActiveThatCannotBeStoredKeepsTheStoredActiveRevisio
         EXPECT_TRUE(list->topLevelItem(1)->icon(0).isNull());
         EXPECT_EQ(page->SelectedRevision(), first);
     }
-}
-
-// The texts of the boxes the user had to read, the questions the command
-// asked before its store left out.
-std::vector<std::string> Told(const std::vector<TMessage>& shown) {
-    std::vector<std::string> out;
-    for (const TMessage& m : shown)
-        if (m.Kind != TMsgKind::Question) out.push_back(m.Text);
-    return out;
 }
 
 // What of the panels' courses differs from the database: a course per
@@ -722,8 +673,10 @@ std::vector<std::string> CoursesUnlike(const TWall& wall) {
     return out;
 }
 
-// Every other storing command of the panels page, failing at its commit or
-// at a write to a panel row. Generate, failing as it wrote its new panels,
+// Every storing command of the panels page, failing at its commit or at a
+// write to a panel row. A split or merge kept the new panel list on the page
+// while the database held the old one; Generate, failing as it wrote its
+// new panels,
 // had removed the stored ones and kept the new ones in memory only; the
 // edge moves and Apply kept courses and embedment the database did not
 // hold; the coping box stayed ticked; and each told only of an unexpected
@@ -749,6 +702,8 @@ TEST_F(FailedStoreTest, EachPanelsPageCommandThatCannotBeStoredShowsTheStoredWal
              page.MinEmbedCoursesEdit()->setModified(true);
              page.PanelizeButtonClick();
          }},
+        {"every panel split", "the panels", "INSERT", [](TPanelsFrame& page) { page.SplitPanelButtonClick(); }},
+        {"the first two merged", "the panels", "DELETE", [](TPanelsFrame& page) { page.MergePanelButtonClick(); }},
         {"a block added at the top", "the panels", "UPDATE", [](TPanelsFrame& page) { page.TopButtonClick(vaUp); }},
         {"a block added at the bottom", "the panels", "UPDATE",
          [](TPanelsFrame& page) { page.BottomButtonClick(vaDown); }},
@@ -784,26 +739,10 @@ TEST_F(FailedStoreTest, EachPanelsPageCommandThatCannotBeStoredShowsTheStoredWal
             const QString minEmbedShown = page->MinEmbedCoursesEdit()->text();
             Messages.Shown.clear();
             Messages.Answers = {mbYes};
-            TFullDisk disk{Handle(), sqlite3_total_changes64(Handle())};
-            const std::string fullAtPanelRows = std::string("CREATE TEMP TRIGGER full_at_panel_rows BEFORE ") +
-                                                c.Statement +
-                                                " ON main.\"WallPanel\" "
-                                                "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END;";
-            if (atCommit)
-                sqlite3_commit_hook(Handle(), &RefuseWrites, &disk);
-            else
-                ASSERT_EQ(sqlite3_exec(Handle(), fullAtPanelRows.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+            FillDisk(atCommit, "WallPanel", {c.Statement});
             c.Action(*page);
-            sqlite3_commit_hook(Handle(), nullptr, nullptr);
-            sqlite3_exec(Handle(), "DROP TRIGGER IF EXISTS full_at_panel_rows;", nullptr, nullptr, nullptr);
-            Pump();
-            const std::vector<std::string> told = Told(Messages.Shown);
-            ASSERT_EQ(told.size(), 1u) << (told.empty() ? "" : told[0] + "\n" + told.back());
-            const std::string head = std::string("The change to ") + c.Change + " was not saved: ";
-            if (atCommit)
-                EXPECT_EQ(told[0].rfind(head, 0), 0u) << told[0];
-            else
-                EXPECT_EQ(told[0], head + "database or disk is full");
+            FreeDisk();
+            ExpectNotSavedOnce(c.Change, atCommit);
             EXPECT_EQ(Unlike(), std::vector<std::string>{});
             EXPECT_EQ(CoursesUnlike(*Wall), std::vector<std::string>{});
             EXPECT_EQ(Wall->WallPanels().size(), stored);
@@ -830,26 +769,11 @@ TEST_F(FailedStoreTest, AFirstPanelizationThatCannotBeStoredLeavesTheWallWithout
         Main->show();
         SelectContentTab(1);
         Messages.Shown.clear();
-        TFullDisk disk{Handle(), sqlite3_total_changes64(Handle())};
-        if (atCommit)
-            sqlite3_commit_hook(Handle(), &RefuseWrites, &disk);
-        else
-            ASSERT_EQ(sqlite3_exec(Handle(),
-                                   "CREATE TEMP TRIGGER full_on_insert BEFORE INSERT ON main.\"WallPanel\" "
-                                   "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END;",
-                                   nullptr, nullptr, nullptr),
-                      SQLITE_OK);
+        FillDisk(atCommit, "WallPanel", {"INSERT"});
         auto* page = dynamic_cast<TPanelsFrame*>(ShowWallTab(6));
-        sqlite3_commit_hook(Handle(), nullptr, nullptr);
-        sqlite3_exec(Handle(), "DROP TRIGGER IF EXISTS full_on_insert;", nullptr, nullptr, nullptr);
-        Pump();
+        FreeDisk();
         ASSERT_NE(page, nullptr);
-        const std::vector<std::string> told = Told(Messages.Shown);
-        ASSERT_EQ(told.size(), 1u);
-        if (atCommit)
-            EXPECT_EQ(told[0].rfind("The change to the panels was not saved: ", 0), 0u) << told[0];
-        else
-            EXPECT_EQ(told[0], "The change to the panels was not saved: database or disk is full");
+        ExpectNotSavedOnce("the panels", atCommit);
         EXPECT_EQ(Unlike(), std::vector<std::string>{});
         EXPECT_TRUE(Wall->WallPanels().empty());
         EXPECT_EQ(page->PanelListBox()->count(), 0);
@@ -880,26 +804,11 @@ TEST_F(FailedStoreTest, AStandardThatCannotBeStoredKeepsTheStoredStandardWithOne
         const int other = shown == 0 ? 1 : 0;
         ASSERT_LT(other, combo->count());
         Messages.Shown.clear();
-        TFullDisk disk{Handle(), sqlite3_total_changes64(Handle())};
-        if (atCommit)
-            sqlite3_commit_hook(Handle(), &RefuseWrites, &disk);
-        else
-            ASSERT_EQ(sqlite3_exec(Handle(),
-                                   "CREATE TEMP TRIGGER full_on_project BEFORE UPDATE ON main.\"Project\" "
-                                   "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END;",
-                                   nullptr, nullptr, nullptr),
-                      SQLITE_OK);
+        FillDisk(atCommit, "Project", {"UPDATE"});
         combo->setCurrentIndex(other);
         emit combo->activated(other);
-        sqlite3_commit_hook(Handle(), nullptr, nullptr);
-        sqlite3_exec(Handle(), "DROP TRIGGER IF EXISTS full_on_project;", nullptr, nullptr, nullptr);
-        Pump();
-        ASSERT_EQ(Messages.Shown.size(), 1u);
-        if (atCommit)
-            EXPECT_EQ(Messages.Shown[0].Text.rfind("The change to Methodology was not saved: ", 0), 0u)
-                << Messages.Shown[0].Text;
-        else
-            EXPECT_EQ(Messages.Shown[0].Text, "The change to Methodology was not saved: database or disk is full");
+        FreeDisk();
+        ExpectNotSavedOnce("Methodology", atCommit);
         EXPECT_EQ(project.Standard(), before);
         const auto row = IOMgr->QueryOne<TProject>(GuidParam("oid", project.OID()));
         ASSERT_NE(row, nullptr);
@@ -917,13 +826,6 @@ TEST_F(FailedStoreTest, AStandardThatCannotBeStoredKeepsTheStoredStandardWithOne
 // A marker the markers dialog could not store: a new one stayed in the
 // list, unstored, and the box told only of an unexpected error.
 TEST_F(FailedStoreTest, AMarkerThatCannotBeStoredLeavesTheStoredMarkersWithOneBox) {
-    const char* const fullAtMarkerRows = R"(
-        CREATE TEMP TRIGGER full_on_insert BEFORE INSERT ON main."Marker"
-            BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END;
-        CREATE TEMP TRIGGER full_on_update BEFORE UPDATE ON main."Marker"
-            BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END;
-        CREATE TEMP TRIGGER full_on_delete BEFORE DELETE ON main."Marker"
-            BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END;)";
     struct TCase {
         const char* Name;
         std::function<void(TMarkersForm&)> Action;
@@ -959,24 +861,10 @@ TEST_F(FailedStoreTest, AMarkerThatCannotBeStoredLeavesTheStoredMarkersWithOneBo
             form.show();
             Messages.Shown.clear();
             Messages.Answers = {mbYes};
-            TFullDisk disk{Handle(), sqlite3_total_changes64(Handle())};
-            if (atCommit)
-                sqlite3_commit_hook(Handle(), &RefuseWrites, &disk);
-            else
-                ASSERT_EQ(sqlite3_exec(Handle(), fullAtMarkerRows, nullptr, nullptr, nullptr), SQLITE_OK);
+            FillDisk(atCommit, "Marker", {"INSERT", "UPDATE", "DELETE"});
             c.Action(form);
-            sqlite3_commit_hook(Handle(), nullptr, nullptr);
-            sqlite3_exec(Handle(),
-                         "DROP TRIGGER IF EXISTS full_on_insert; DROP TRIGGER IF EXISTS full_on_update; "
-                         "DROP TRIGGER IF EXISTS full_on_delete;",
-                         nullptr, nullptr, nullptr);
-            Pump();
-            const std::vector<std::string> told = Told(Messages.Shown);
-            ASSERT_EQ(told.size(), 1u);
-            if (atCommit)
-                EXPECT_EQ(told[0].rfind("The change to the markers was not saved: ", 0), 0u) << told[0];
-            else
-                EXPECT_EQ(told[0], "The change to the markers was not saved: database or disk is full");
+            FreeDisk();
+            ExpectNotSavedOnce("the markers", atCommit);
             EXPECT_EQ(Unlike(), std::vector<std::string>{});
             ASSERT_EQ(Wall->Markers().size(), 1u);
             EXPECT_EQ(Wall->Markers()[0]->Name(), "Drain");
