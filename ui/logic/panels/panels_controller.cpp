@@ -98,6 +98,8 @@ bool TPanelsController::AutoPanelize() {
     InOneStore([&] {
         FWall.SetMinEmbedCourses(minHemb ? minHemb->TestValue() : hemb->TestValue());
         FWall.SetPercentEmbedCourses(100 * hemb->TestValue());
+        // The page shows these settings beside the panels made with them.
+        StoreWallEdit(FWall);
         ok = FPanelizer->Panelize(FWall);
         FWall.SavePanels();
     });

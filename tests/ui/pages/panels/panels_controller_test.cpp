@@ -7,6 +7,8 @@
 #include <tuple>
 #include <vector>
 
+#include "domain/persistence/sqlite_io_mgr.h"
+#include "domain/project/wall.h"
 #include "engines/panelize/panelize.h"
 #include "tests/engines/panelize/panelizer_fixture.h"
 #include "ui/logic/panels/panels_controller.h"
@@ -113,6 +115,12 @@ TEST_F(PanelsControllerTest, FirstDisplayPanelizesWithTheCriteriaEmbedmentAndSto
     EXPECT_DOUBLE_EQ(Wall->PercentEmbedCourses(), 10.0);
     ASSERT_FALSE(Wall->WallPanels().empty());
     ExpectStoredAsInMemory();
+    // The wall's own settings were once left in memory only: a reopened
+    // wall showed the 0.3 it was stored with beside panels made with 0.25.
+    const auto row = IOMgr->QueryOne<TWall>(GuidParam("oid", Wall->OID()));
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->MinEmbedCourses(), 0.25);
+    EXPECT_DOUBLE_EQ(row->PercentEmbedCourses(), 10.0);
     // A wall with panels is left as it is.
     const std::string before = Snapshot();
     EXPECT_FALSE(c.AutoPanelize());
