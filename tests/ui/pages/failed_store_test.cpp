@@ -599,50 +599,57 @@ TEST_F(FailedStoreTest, EveryPagesStoreThatCannotCommitLeavesMemoryAsStored) {
 
 // Set as Active whose store failed left the chosen revision active in
 // memory while the database kept the old one, and the box told only of an
-// unexpected error. The store fails at its commit, or at the first revision
-// row it writes, before either flag is stored.
-TEST_F(FailedStoreTest, SetAsActiveThatCannotBeStoredKeepsTheStoredActiveRevision) {
-    for (const bool atCommit : {true, false}) {
-        SCOPED_TRACE(atCommit ? "at the commit" : "at a statement");
-        TearDown();
-        SetUp();
-        Main->FirstDisplay();
-        TProject& project = NewProject("NCMA3", {"North"});
-        TRevision* first = project.ActiveRevision();
-        TRevision* second = project.AddRevision(2);
-        project.Save();
-        // Both last changed long ago: a store that failed leaves no date of
-        // today on either.
-        for (TRevision* rev : {first, second}) {
-            rev->SetModifyDate(40000.0);
-            IOMgr->Save(*rev);
+// unexpected error, as a revision's Delete that failed did. The store fails
+// at its commit, or at the first revision row it writes.
+TEST_F(FailedStoreTest, ARevisionActionThatCannotBeStoredKeepsTheStoredRevisions) {
+    for (const bool activate : {true, false})
+        for (const bool atCommit : {true, false}) {
+            SCOPED_TRACE(std::string(activate ? "Set as Active" : "Delete") +
+                         (atCommit ? " at the commit" : " at a statement"));
+            TearDown();
+            SetUp();
+            Main->FirstDisplay();
+            TProject& project = NewProject("NCMA3", {"North"});
+            TRevision* first = project.ActiveRevision();
+            TRevision* second = project.AddRevision(2);
+            project.Save();
+            // Both last changed long ago: a store that failed leaves no date
+            // of today on either.
+            for (TRevision* rev : {first, second}) {
+                rev->SetModifyDate(40000.0);
+                IOMgr->Save(*rev);
+            }
+            TProjInfoFrame* page = Main->ProjectPage();
+            page->InitDisplay(&project);
+            auto* list = page->findChild<QTreeWidget*>("RevisionsListView");
+            ASSERT_NE(list, nullptr);
+            ASSERT_EQ(list->topLevelItemCount(), 2);
+            list->setCurrentItem(list->topLevelItem(1));
+            ASSERT_EQ(page->SelectedRevision(), second);
+            Messages.Shown.clear();
+            Messages.Answers = {mbYes};
+            FillDisk(atCommit, "Revision", {"UPDATE", "DELETE"});
+            page->findChild<QPushButton*>(activate ? "ActivateButton" : "DeleteRevisionButton")->click();
+            FreeDisk();
+            ExpectNotSavedOnce(activate ? "the active revision" : "the revisions", atCommit);
+            EXPECT_EQ(Main->CurrentProject(), &project);
+            EXPECT_EQ(project.ActiveRevision(), first);
+            ASSERT_EQ(project.Revisions().size(), 2u);
+            for (TRevision* rev : {first, second}) {
+                const auto row = IOMgr->QueryOne<TRevision>(GuidParam("oid", rev->OID()));
+                ASSERT_NE(row, nullptr);
+                EXPECT_EQ(rev->IsActive(), row->IsActive()) << rev->Revision();
+                EXPECT_EQ(rev->ModifyDate(), row->ModifyDate()) << rev->Revision();
+            }
+            EXPECT_TRUE(first->IsActive());
+            // The list holds both and marks the stored active revision.
+            ASSERT_EQ(list->topLevelItemCount(), 2);
+            EXPECT_FALSE(list->topLevelItem(0)->icon(0).isNull());
+            EXPECT_TRUE(list->topLevelItem(1)->icon(0).isNull());
+            if (activate) {
+                EXPECT_EQ(page->SelectedRevision(), first);
+            }
         }
-        TProjInfoFrame* page = Main->ProjectPage();
-        page->InitDisplay(&project);
-        auto* list = page->findChild<QTreeWidget*>("RevisionsListView");
-        ASSERT_NE(list, nullptr);
-        ASSERT_EQ(list->topLevelItemCount(), 2);
-        list->setCurrentItem(list->topLevelItem(1));
-        ASSERT_EQ(page->SelectedRevision(), second);
-        Messages.Shown.clear();
-        FillDisk(atCommit, "Revision", {"UPDATE"});
-        page->findChild<QPushButton*>("ActivateButton")->click();
-        FreeDisk();
-        ExpectNotSavedOnce("the active revision", atCommit);
-        EXPECT_EQ(Main->CurrentProject(), &project);
-        EXPECT_EQ(project.ActiveRevision(), first);
-        for (TRevision* rev : {first, second}) {
-            const auto row = IOMgr->QueryOne<TRevision>(GuidParam("oid", rev->OID()));
-            ASSERT_NE(row, nullptr);
-            EXPECT_EQ(rev->IsActive(), row->IsActive()) << rev->Revision();
-            EXPECT_EQ(rev->ModifyDate(), row->ModifyDate()) << rev->Revision();
-        }
-        EXPECT_TRUE(first->IsActive());
-        // The list marks the stored active revision.
-        EXPECT_FALSE(list->topLevelItem(0)->icon(0).isNull());
-        EXPECT_TRUE(list->topLevelItem(1)->icon(0).isNull());
-        EXPECT_EQ(page->SelectedRevision(), first);
-    }
 }
 
 // What of the panels' courses differs from the database: a course per

@@ -462,7 +462,8 @@ void TProjInfoFrame::DeleteRevisionClick() {
     if (ShowMessage(Box(TMsgKind::Question, TBeep::Question, kDeleteRevisionQuestion, mbYes | mbNo)) != mbYes) return;
     TRevision* rev = FSelectedRevision;
     FSelectedRevision = nullptr;
-    FProject->DeleteRevision(rev);
+    // A delete that fails keeps the revision, in memory as in the database.
+    if (!FRefusal.Attempt("the revisions", [&] { FProject->DeleteRevision(rev); })) return;
     FillRevisions();
     if (FMain) FMain->UpdateWallTabs(FProject->ActiveRevision());
 }
