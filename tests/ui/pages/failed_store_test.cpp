@@ -47,6 +47,7 @@
 #include "domain/srw_global_data.h"
 #include "engines/panelize/panelize.h"
 #include "tests/ui/support/ui_fixture.h"
+#include "ui/app/xml_project_file_step.h"
 #include "ui/dialogs/conn_maint/conn_props_form.h"
 #include "ui/dialogs/criteria_maint/criteria_maint_form.h"
 #include "ui/dialogs/geo_maint/geo_maint_form.h"
@@ -267,15 +268,16 @@ protected:
         Pump();
     }
     // The one box of a store that failed: "The change to <what> was not
-    // saved: " and, where a statement failed, the database's reason.
+    // saved: " and, where a statement failed, the database's reason at the
+    // end (after what the loader of a copy was doing).
     void ExpectNotSavedOnce(const std::string& what, bool atCommit) {
         const std::vector<std::string> told = Told(Messages.Shown);
         ASSERT_EQ(told.size(), 1u) << (told.empty() ? "" : told[0] + "\n" + told.back());
         const std::string head = "The change to " + what + " was not saved: ";
-        if (atCommit)
-            EXPECT_EQ(told[0].rfind(head, 0), 0u) << told[0];
-        else
-            EXPECT_EQ(told[0], head + "database or disk is full");
+        EXPECT_EQ(told[0].rfind(head, 0), 0u) << told[0];
+        if (!atCommit) {
+            EXPECT_TRUE(told[0].ends_with("database or disk is full")) << told[0];
+        }
     }
 
     TFullDisk Disk{};
@@ -599,16 +601,27 @@ TEST_F(FailedStoreTest, EveryPagesStoreThatCannotCommitLeavesMemoryAsStored) {
 
 // Set as Active whose store failed left the chosen revision active in
 // memory while the database kept the old one, and the box told only of an
-// unexpected error, as a revision's Delete that failed did. The store fails
-// at its commit, or at the first revision row it writes.
+// unexpected error, as a revision's Delete or Copy that failed did. The
+// store fails at its commit, or at the first revision row it writes.
 TEST_F(FailedStoreTest, ARevisionActionThatCannotBeStoredKeepsTheStoredRevisions) {
-    for (const bool activate : {true, false})
+    struct TCase {
+        const char* Button;
+        const char* Change;
+    };
+    const TCase cases[] = {
+        {"ActivateButton", "the active revision"},
+        {"DeleteRevisionButton", "the revisions"},
+        {"NewRevisionButton", "the revisions"},
+    };
+    TXmlProjectFileStep files;
+    for (const TCase& c : cases)
         for (const bool atCommit : {true, false}) {
-            SCOPED_TRACE(std::string(activate ? "Set as Active" : "Delete") +
-                         (atCommit ? " at the commit" : " at a statement"));
+            SCOPED_TRACE(std::string(c.Button) + (atCommit ? " at the commit" : " at a statement"));
+            const bool activate = std::string(c.Button) == "ActivateButton";
             TearDown();
             SetUp();
             Main->FirstDisplay();
+            Main->SetProjectFileStep(&files);
             TProject& project = NewProject("NCMA3", {"North"});
             TRevision* first = project.ActiveRevision();
             TRevision* second = project.AddRevision(2);
@@ -628,13 +641,15 @@ TEST_F(FailedStoreTest, ARevisionActionThatCannotBeStoredKeepsTheStoredRevisions
             ASSERT_EQ(page->SelectedRevision(), second);
             Messages.Shown.clear();
             Messages.Answers = {mbYes};
-            FillDisk(atCommit, "Revision", {"UPDATE", "DELETE"});
-            page->findChild<QPushButton*>(activate ? "ActivateButton" : "DeleteRevisionButton")->click();
+            FillDisk(atCommit, "Revision", {"INSERT", "UPDATE", "DELETE"});
+            page->findChild<QPushButton*>(c.Button)->click();
             FreeDisk();
-            ExpectNotSavedOnce(activate ? "the active revision" : "the revisions", atCommit);
+            ExpectNotSavedOnce(c.Change, atCommit);
             EXPECT_EQ(Main->CurrentProject(), &project);
             EXPECT_EQ(project.ActiveRevision(), first);
             ASSERT_EQ(project.Revisions().size(), 2u);
+            EXPECT_EQ(IOMgr->FirstValue("SELECT COUNT(*) FROM \"Revision\" WHERE \"ProjectRef\" = ?", {project.OID()}),
+                      TIOValue(std::int64_t{2}));
             for (TRevision* rev : {first, second}) {
                 const auto row = IOMgr->QueryOne<TRevision>(GuidParam("oid", rev->OID()));
                 ASSERT_NE(row, nullptr);

@@ -436,8 +436,14 @@ void TProjInfoFrame::CopyRevisionClick() {
     file.close();
     const std::string path = S(file.fileName());
     IProjectFileStep* step = FMain->ProjectFileStep();
-    step->WriteProject(*FProject, path);
-    std::unique_ptr<TProject> loaded = step->LoadAsRevision(*FProject, path);
+    std::unique_ptr<TProject> loaded;
+    // The loader stores the copy whole or not at all: a failure leaves the
+    // project with the revisions it had.
+    if (!FRefusal.Attempt("the revisions", [&] {
+            step->WriteProject(*FProject, path);
+            loaded = step->LoadAsRevision(*FProject, path);
+        }))
+        return;
     // The copy comes back with new identifiers: from here only the global
     // current project is valid.
     FMain->OpenProject(std::move(loaded));
