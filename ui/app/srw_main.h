@@ -133,6 +133,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // Adds a wall of that name to the revision, a copy of copyOf's inputs
+    // when given, and stores it; false, told once, when the store failed.
+    bool StoreNewWall(TRevision& rev, const std::string& name, TWall* copyOf);
     void BuildManagers(TDataManagerOptions dataOptions);
     void BuildPages();
     void SetPanelColour(int rgb);

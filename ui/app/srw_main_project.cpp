@@ -231,6 +231,28 @@ bool TSRWMain::AskWallName(std::string& name) {
     }
 }
 
+bool TSRWMain::StoreNewWall(TRevision& rev, const std::string& name, TWall* copyOf) {
+    try {
+        // The wall and what it is given at once (criteria, soils, or the
+        // copied wall's inputs) are one store: a failure leaves no wall in
+        // memory that is not stored.
+        if (copyOf)
+            rev.AddWallCopy(name, *copyOf);
+        else
+            StoreOrReload([&] { rev.AddWall(name)->Save(); },
+                          [&rev] {
+                              for (std::size_t i = rev.Walls().size(); i-- > 0;)
+                                  if (!rev.Walls()[i]->InDB()) rev.Walls().Remove(rev.Walls()[i]);
+                          });
+        return true;
+    } catch (const TKeltoWarning&) {
+        throw;
+    } catch (...) {
+        ShowMessage(NotSavedBox("the new wall \"" + name + "\"", std::current_exception()));
+        return false;
+    }
+}
+
 void TSRWMain::NewWallClick() {
     // The tabs are rebuilt below: what the visible page holds is stored
     // first, and the names it holds count for the check.
@@ -239,20 +261,7 @@ void TSRWMain::NewWallClick() {
     std::string name;
     if (!AskWallName(name)) return;
     TRevision* rev = CurrentProject()->ActiveRevision();
-    try {
-        // The wall and what it is given at once (criteria, soils) are one
-        // store: a failure leaves no wall in memory that is not stored.
-        StoreOrReload([&] { rev->AddWall(name)->Save(); },
-                      [rev] {
-                          for (std::size_t i = rev->Walls().size(); i-- > 0;)
-                              if (!rev->Walls()[i]->InDB()) rev->Walls().Remove(rev->Walls()[i]);
-                      });
-    } catch (const TKeltoWarning&) {
-        throw;
-    } catch (...) {
-        ShowMessage(NotSavedBox("the new wall \"" + name + "\"", std::current_exception()));
-        return;
-    }
+    if (!StoreNewWall(*rev, name, nullptr)) return;
     FContentTab->SelectQuietly(0);
     FWallsFrame->TabControl()->SelectQuietly(0);
     FCurrentWall = nullptr;
@@ -271,10 +280,8 @@ void TSRWMain::CopyWallClick() {
     FWallsFrame->TabControl()->SelectQuietly(0);
     FCurrentWall = nullptr;
     TRevision* rev = CurrentProject()->ActiveRevision();
-    if (TWall* first = rev->Walls().First())
-        rev->AddWallCopy(name, *first);
-    else
-        rev->AddWall(name)->Save();
+    // The tabs are shown again whether or not the copy was stored.
+    StoreNewWall(*rev, name, rev->Walls().First());
     ContentTabChange();
     UpdateWallTabs(rev);
 }
@@ -313,7 +320,16 @@ void TSRWMain::DeleteWallClick() {
     // written for it after its rows are gone.
     FContentTab->SelectQuietly(0);
     ContentTabChange();
-    wall->DeleteWithChildren();
+    try {
+        // The rows go in one transaction; a failure keeps the wall whole.
+        wall->DeleteWithChildren();
+    } catch (const TKeltoWarning&) {
+        throw;
+    } catch (...) {
+        ShowMessage(NotDeletedBox("the wall \"" + wall->Title() + "\"", std::current_exception()));
+        UpdateWallTabs(rev);
+        return;
+    }
     rev->Walls().Remove(wall);
     UpdateWallTabs(rev);
 }

@@ -373,6 +373,15 @@ TEST_F(FailedStoreTest, EveryPagesStoreThatCannotCommitLeavesMemoryAsStored) {
         return reinterpret_cast<TCriteria*>(
             criteriaForm->Grid(cgFactors)->item(0, 0)->data(Qt::UserRole).value<quintptr>());
     };
+    // The revision's walls in memory, stored and on the tabs are the same.
+    const auto wallsShown = [&] {
+        TRevision& rev = *Main->CurrentProject()->ActiveRevision();
+        const TIOValue stored =
+            IOMgr->FirstValue("SELECT COUNT(*) FROM \"Wall\" WHERE \"RevisionRef\" = ?", {rev.OID()});
+        EXPECT_EQ(stored, TIOValue(static_cast<std::int64_t>(rev.Walls().size())));
+        EXPECT_EQ(Main->ContentTab()->count(), static_cast<int>(rev.Walls().size()) + 1);
+        for (const auto& wall : rev.Walls()) EXPECT_TRUE(wall->InDB()) << wall->Title();
+    };
     const TCase cases[] = {
         {"reinforcement: Tult",
          [&] {
@@ -536,6 +545,61 @@ TEST_F(FailedStoreTest, EveryPagesStoreThatCannotCommitLeavesMemoryAsStored) {
              ASSERT_NE(retained, nullptr);
              EXPECT_EQ(defaultsForm->Combo(TSystemDefaultsForm::gRetained)->currentData().value<quintptr>(),
                        reinterpret_cast<quintptr>(retained->Soil()));
+         }},
+        {"project: the name typed",
+         [&] {
+             Main->ProjectPage()->findChild<QLineEdit*>("ProjectNameEdit")->setText("Renamed");
+             Main->ProjectPage()->Save(Main->CurrentProject());
+         },
+         "The change to the project was not saved: ", [&] { SelectContentTab(0); },
+         [&] {
+             const TProject& project = *Main->CurrentProject();
+             EXPECT_NE(project.Name(), "Renamed");
+             EXPECT_EQ(Main->ProjectPage()->findChild<QLineEdit*>("ProjectNameEdit")->text().toStdString(),
+                       project.Name());
+             const auto row = IOMgr->QueryOne<TProject>(GuidParam("oid", project.OID()));
+             ASSERT_NE(row, nullptr);
+             EXPECT_EQ(row->Name(), project.Name());
+         }},
+        {"walls: a new wall",
+         [&] {
+             Prompts.Answers = {std::string("West")};
+             Main->NewWallClick();
+         },
+         "The change to the new wall \"West\" was not saved: ", [&] { SelectContentTab(1); }, wallsShown},
+        {"walls: a copy",
+         [&] {
+             Prompts.Answers = {std::string("West")};
+             Main->CopyWallClick();
+         },
+         "The change to the new wall \"West\" was not saved: ", [&] { SelectContentTab(1); }, wallsShown},
+        {"walls: renamed",
+         [&] {
+             Prompts.Answers = {std::string("Renamed")};
+             Main->RenameWallClick();
+         },
+         "The change to the wall's name was not saved: ", [&] { SelectContentTab(1); },
+         [&] {
+             wallsShown();
+             EXPECT_EQ(Wall->Title(), "North");
+             EXPECT_EQ(Main->ContentTab()->tabText(1).toStdString(), "North");
+         }},
+        {"walls: deleted",
+         [&] {
+             Messages.Answers = {mbYes};
+             Main->DeleteWallClick();
+         },
+         "The wall \"North\" was not deleted: ",
+         [&] {
+             TRevision* rev = Main->CurrentProject()->ActiveRevision();
+             rev->AddWall("West")->Save();
+             Main->UpdateWallTabs(rev);
+             SelectContentTab(1);
+             ASSERT_EQ(Main->CurrentWall(), Wall);
+         },
+         [&] {
+             wallsShown();
+             EXPECT_EQ(Main->CurrentProject()->ActiveRevision()->Walls().size(), 2u);
          }},
         {"standard maintenance: closed with an edit",
          [&] {

@@ -31,6 +31,7 @@
 #include "domain/project/revision.h"
 #include "domain/project/wall.h"
 #include "domain/srw_global_data.h"
+#include "domain/support/srw_const.h"
 #include "ui/support/error_policy.h"
 #include "ui/support/hourglass.h"
 #include "ui/support/main_window_host.h"
@@ -72,12 +73,12 @@ constexpr int kRevisionRole = Qt::UserRole;
 
 TProjInfoFrame::TProjInfoFrame(IMainWindowHost* main, QWidget* parent) : QWidget(parent), FMain(main) {
     setObjectName("ProjInfoFrame");
-    // The standard and the revisions show again as stored: the active one
-    // marked.
+    // The fields, the standard and the revisions show again as stored: the
+    // active one marked.
     FRefusal.OnFailedStore("the project", [this] {
         if (!FProject) return;
-        ShowStandard();
-        FillRevisions();
+        ImperialUnits = FProject->Imperial();
+        DisplayProject();
     });
     BuildControls();
     FTemplateCheck->hide();
@@ -403,8 +404,10 @@ bool TProjInfoFrame::Save(TProject* aProject) {
     f.Comments = S(FProjectComments->toPlainText());
     f.Folder = S(FFolderEdit->text());
     f.RevisionNote = S(FRevisionNote->toPlainText());
-    WriteProjInfo(*aProject, f, FSelectedRevision);
-    return true;
+    return FRefusal.Store([&] {
+        WriteProjInfo(*aProject, f, FSelectedRevision);
+        return true;
+    });
 }
 
 void TProjInfoFrame::ShowFolder() {
