@@ -242,6 +242,13 @@ protected:
     }
 
     sqlite3* Handle() const { return IOMgr->Handle(); }
+    // A fresh window, database and wall for the next case.
+    bool Reopen() {
+        TearDown();
+        SetUp();
+        Open();
+        return Wall != nullptr;
+    }
 
     // Fills the disk: at the commit, every commit with rows to write fails;
     // else each of the statements on the table fails at once, as on a disk
@@ -372,6 +379,11 @@ TEST_F(FailedStoreTest, EveryPagesStoreThatCannotCommitLeavesMemoryAsStored) {
     const auto firstFactor = [&] {
         return reinterpret_cast<TCriteria*>(
             criteriaForm->Grid(cgFactors)->item(0, 0)->data(Qt::UserRole).value<quintptr>());
+    };
+    // A maintenance dialog brought up on its own.
+    const auto showDialog = [](auto& form) {
+        form = std::make_unique<typename std::remove_reference_t<decltype(form)>::element_type>(nullptr);
+        form->show();
     };
     // The revision's walls in memory, stored and on the tabs are the same.
     const auto wallsShown = [&] {
@@ -534,11 +546,7 @@ TEST_F(FailedStoreTest, EveryPagesStoreThatCannotCommitLeavesMemoryAsStored) {
              defaultsForm->Choose(TSystemDefaultsForm::gRetained, combo->currentIndex() == 0 ? 1 : 0);
              defaultsForm->SaveClick();
          },
-         "The change to the soil defaults was not saved: ",
-         [&] {
-             defaultsForm = std::make_unique<TSystemDefaultsForm>(nullptr);
-             defaultsForm->show();
-         },
+         "The change to the soil defaults was not saved: ", [&] { showDialog(defaultsForm); },
          [&] {
              EXPECT_TRUE(defaultsForm->isVisible()) << "the dialog stays open";
              const TDefaultSoil* retained = SRWGlobalData().DefaultSoilByUse("RETAINED");
@@ -609,11 +617,7 @@ TEST_F(FailedStoreTest, EveryPagesStoreThatCannotCommitLeavesMemoryAsStored) {
              ASSERT_TRUE(c->Modified());
              criteriaForm->accept();
          },
-         "The change to the design criteria of ",
-         [&] {
-             criteriaForm = std::make_unique<TCriteriaMaintForm>(nullptr);
-             criteriaForm->show();
-         },
+         "The change to the design criteria of ", [&] { showDialog(criteriaForm); },
          [&] {
              EXPECT_TRUE(criteriaForm->isVisible()) << "the dialog stays open";
              QTableWidget* grid = criteriaForm->Grid(cgFactors);
@@ -632,10 +636,7 @@ TEST_F(FailedStoreTest, EveryPagesStoreThatCannotCommitLeavesMemoryAsStored) {
         defaultsForm.reset();
         criteriaForm.reset();
         design = nullptr;
-        TearDown();
-        SetUp();
-        Open();
-        if (!Wall) return;
+        if (!Reopen()) return;
         if (c.Prepare) c.Prepare();
         ASSERT_EQ(Unlike(), std::vector<std::string>{});
         Messages.Shown.clear();
@@ -811,10 +812,7 @@ TEST_F(FailedStoreTest, EachPanelsPageCommandThatCannotBeStoredShowsTheStoredWal
     for (const TCase& c : cases)
         for (const bool atCommit : {true, false}) {
             SCOPED_TRACE(std::string(c.Name) + (atCommit ? " at the commit" : " at a statement"));
-            TearDown();
-            SetUp();
-            Open();
-            if (!Wall) return;
+            if (!Reopen()) return;
             Main->show();
             SelectContentTab(1);
             auto* page = dynamic_cast<TPanelsFrame*>(ShowWallTab(6));
@@ -847,10 +845,7 @@ TEST_F(FailedStoreTest, EachPanelsPageCommandThatCannotBeStoredShowsTheStoredWal
 TEST_F(FailedStoreTest, AFirstPanelizationThatCannotBeStoredLeavesTheWallWithoutPanels) {
     for (const bool atCommit : {true, false}) {
         SCOPED_TRACE(atCommit ? "at the commit" : "at a statement");
-        TearDown();
-        SetUp();
-        Open();
-        if (!Wall) return;
+        if (!Reopen()) return;
         Wall->ClearPanels();
         Main->show();
         SelectContentTab(1);
@@ -872,10 +867,7 @@ TEST_F(FailedStoreTest, AFirstPanelizationThatCannotBeStoredLeavesTheWallWithout
 TEST_F(FailedStoreTest, AStandardThatCannotBeStoredKeepsTheStoredStandardWithOneBox) {
     for (const bool atCommit : {true, false}) {
         SCOPED_TRACE(atCommit ? "at the commit" : "at a statement");
-        TearDown();
-        SetUp();
-        Open();
-        if (!Wall) return;
+        if (!Reopen()) return;
         TProject& project = *Main->CurrentProject();
         TStandard* const before = project.Standard();
         ASSERT_NE(before, nullptr);
@@ -935,10 +927,7 @@ TEST_F(FailedStoreTest, AMarkerThatCannotBeStoredLeavesTheStoredMarkersWithOneBo
     for (const TCase& c : cases)
         for (const bool atCommit : {true, false}) {
             SCOPED_TRACE(std::string(c.Name) + (atCommit ? " at the commit" : " at a statement"));
-            TearDown();
-            SetUp();
-            Open();
-            if (!Wall) return;
+            if (!Reopen()) return;
             TMarker* drain = Wall->AddMarker();
             drain->SetOrigin(3);
             drain->SetName("Drain");
