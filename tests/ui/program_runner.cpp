@@ -1,5 +1,7 @@
 #include "tests/ui/program_runner.h"
 
+#include <gtest/gtest.h>
+
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -9,6 +11,7 @@
 #include <chrono>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <stdexcept>
 #include <thread>
 
@@ -113,6 +116,24 @@ TProgramRun RunProgram(const std::string& folder, std::function<int()> prepare, 
 TProgramRun RunUntilStarted(const std::string& folder, TProgramOptions options) {
     TProgramStart start(folder, {}, std::move(options));
     return start.WaitForOutput(kStartedLine);
+}
+
+int OverlappingStartsThatWork(const std::string& folder, int count) {
+    std::vector<std::unique_ptr<TProgramStart>> starts;
+    for (int i = 0; i < count; ++i)
+        starts.push_back(std::make_unique<TProgramStart>(
+            folder, nullptr, WithEnv("XDG_CONFIG_HOME", folder + "/config-" + std::to_string(i))));
+    int working = 0;
+    for (auto& start : starts) {
+        const TProgramRun run = start->WaitForOutput(kStartedLine, false);
+        if (run.Printed) {
+            ++working;
+            continue;
+        }
+        EXPECT_EQ(run.Status, 1) << run.Err;
+        EXPECT_NE(run.Err.find("Kelto is already running!"), std::string::npos) << run.Err;
+    }
+    return working;
 }
 
 } // namespace kelto::test

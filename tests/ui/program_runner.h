@@ -81,5 +81,10 @@ private:
 TProgramRun RunProgram(const std::string& folder, std::function<int()> prepare = {}, TProgramOptions options = {});
 // Starts one program and waits until its window is up (then ends it) or it ends.
 TProgramRun RunUntilStarted(const std::string& folder, TProgramOptions options = {});
+// Starts count programs at once on folder, each with a settings folder of
+// its own, and hears each out; the one that works runs until all have been
+// heard. Returns how many worked; each of the others must have ended with
+// status 1, told Kelto is already running (a test failure otherwise).
+int OverlappingStartsThatWork(const std::string& folder, int count);
 
 } // namespace kelto::test

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,24 +29,7 @@ TEST_F(ProgramStartStress, OfThirtyPairsAndTwentyTriplesOfStartsOneWorksEachTime
         for (int round = 0; round < c.Rounds; ++round) {
             SCOPED_TRACE(std::to_string(c.Starts) + " starts, round " + std::to_string(round));
             fs::remove_all(TempHome.Root() + "/data");
-            std::vector<std::unique_ptr<TProgramStart>> starts;
-            for (int i = 0; i < c.Starts; ++i)
-                starts.push_back(std::make_unique<TProgramStart>(
-                    TempHome.Root(), nullptr,
-                    WithEnv("XDG_CONFIG_HOME", TempHome.Root() + "/config-" + std::to_string(i))));
-            // The one that works goes on running until all have been heard.
-            int working = 0;
-            for (auto& start : starts) {
-                const TProgramRun run = start->WaitForOutput(kStartedLine, false);
-                if (run.Printed) {
-                    ++working;
-                    continue;
-                }
-                ASSERT_EQ(run.Status, 1) << run.Err;
-                ASSERT_NE(run.Err.find("Kelto is already running!"), std::string::npos) << run.Err;
-            }
-            ASSERT_EQ(working, 1);
-            starts.clear();
+            ASSERT_EQ(OverlappingStartsThatWork(TempHome.Root(), c.Starts), 1);
             std::vector<std::string> entries;
             for (const auto& entry : fs::directory_iterator(fs::path(DataFolder()).parent_path()))
                 if (entry.path().filename().string().starts_with("Data"))

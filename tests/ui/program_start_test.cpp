@@ -118,23 +118,7 @@ TEST_F(ProgramStart, OverlappingStartsOnOneDataFolderLetOneWorkAndLeaveOneDataFo
             ASSERT_TRUE(Started(RunUntilStarted(Folder())));
         }
 
-        std::vector<std::unique_ptr<TProgramStart>> starts;
-        for (int i = 0; i < c.Starts; ++i)
-            starts.push_back(std::make_unique<TProgramStart>(
-                Folder(), nullptr, WithEnv("XDG_CONFIG_HOME", Folder() + "/config-" + std::to_string(i))));
-        // The one that works goes on running until all have been heard.
-        int working = 0;
-        for (auto& start : starts) {
-            const TProgramRun run = start->WaitForOutput(kStartedLine, false);
-            if (run.Printed) {
-                ++working;
-                continue;
-            }
-            EXPECT_EQ(run.Status, 1);
-            EXPECT_THAT(run.Err, ::testing::HasSubstr("Kelto is already running!"));
-        }
-        EXPECT_EQ(working, 1);
-        starts.clear();
+        EXPECT_EQ(OverlappingStartsThatWork(Folder(), c.Starts), 1);
 
         EXPECT_EQ(DataEntries(), std::vector<std::string>{"Data"});
         EXPECT_TRUE(Works());
