@@ -14,6 +14,7 @@
 #include "domain/project/wall_limits.h"
 #include "domain/project/wall_panel.h"
 #include "domain/support/srw_const.h"
+#include "ui/logic/wall_pages/stale_results.h"
 
 namespace kelto::ui {
 
@@ -328,12 +329,7 @@ bool TStationImport::Apply(TStationTable& table, const TStagedImport& staged, TE
 void TStationImport::ReloadStored(TWall& wall, bool crestInput, bool toeInput) {
     wall.SetUseStationCrestInput(crestInput);
     wall.SetUseStationToeInput(toeInput);
-    wall.Stations().clear();
-    wall.Markers().clear();
-    wall.WallPanels().clear();
-    wall.LoadStations();
-    wall.LoadMarkers();
-    wall.LoadPanels();
+    ReloadStationLists(wall);
 }
 
 } // namespace kelto::ui

@@ -404,12 +404,7 @@ void TStationTable::InOneStore(const std::function<void()>& work) {
     // panel list in memory has no row to read back.
     StoreOrReload(work, [this] {
         ReloadUnstored(FWall);
-        FWall.Stations().clear();
-        FWall.Markers().clear();
-        FWall.WallPanels().clear();
-        FWall.LoadStations();
-        FWall.LoadMarkers();
-        FWall.LoadPanels();
+        ReloadStationLists(FWall);
     });
 }
 

@@ -83,6 +83,15 @@ void ReloadWall(TWall& wall) {
     IOMgr->Reload(wall);
 }
 
+void ReloadStationLists(TWall& wall) {
+    wall.Stations().clear();
+    wall.Markers().clear();
+    wall.WallPanels().clear();
+    wall.LoadStations();
+    wall.LoadMarkers();
+    wall.LoadPanels();
+}
+
 void ClearStaleResults(TWallPanel& panel) {
     StoreOrReload([&panel] { ClearResultsAndStore(panel); }, [&panel] { ReloadUnstored(panel); });
 }

@@ -56,5 +56,8 @@ void ReloadUnstored(TProject& project);
 // the wall and everything under it read again from their rows, as opening
 // the project reads them. Pointers into the wall's lists are stale then.
 void ReloadWall(TWall& wall);
+// The wall's stations, markers and panels read again from their rows (the
+// lists load only when empty); the wall's own row is left as it is.
+void ReloadStationLists(TWall& wall);
 
 } // namespace kelto::ui
