@@ -20,6 +20,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -46,6 +47,7 @@
 #include "domain/project/wall_srw_unit.h"
 #include "domain/srw_global_data.h"
 #include "engines/panelize/panelize.h"
+#include "tests/ui/support/full_disk.h"
 #include "tests/ui/support/ui_fixture.h"
 #include "ui/app/xml_project_file_step.h"
 #include "ui/dialogs/conn_maint/conn_props_form.h"
@@ -74,21 +76,6 @@ namespace kelto::test {
 namespace failed_store_test {
 
 using namespace kelto::ui;
-
-// A disk that fills: a commit with rows to write fails, a commit of a read
-// (which writes nothing) goes through, as the reads of a reload do.
-struct TFullDisk {
-    sqlite3* Db;
-    sqlite3_int64 Seen;
-};
-
-int RefuseWrites(void* disk) {
-    TFullDisk& d = *static_cast<TFullDisk*>(disk);
-    const sqlite3_int64 now = sqlite3_total_changes64(d.Db);
-    const bool wrote = now != d.Seen;
-    d.Seen = now;
-    return wrote ? 1 : 0;
-}
 
 bool SameValue(const TIOValue& a, const TIOValue& b) {
     if (std::holds_alternative<double>(a) && std::holds_alternative<double>(b) && std::isnan(std::get<double>(a)) &&
@@ -254,9 +241,8 @@ protected:
     // else each of the statements on the table fails at once, as on a disk
     // that fills while the rows are written.
     void FillDisk(bool atCommit, const char* table, std::initializer_list<const char*> statements) {
-        Disk = {Handle(), sqlite3_total_changes64(Handle())};
         if (atCommit) {
-            sqlite3_commit_hook(Handle(), &RefuseWrites, &Disk);
+            Disk.emplace(Handle());
             return;
         }
         for (const char* statement : statements) {
@@ -267,7 +253,7 @@ protected:
         }
     }
     void FreeDisk() {
-        sqlite3_commit_hook(Handle(), nullptr, nullptr);
+        Disk.reset();
         sqlite3_exec(Handle(),
                      "DROP TRIGGER IF EXISTS full_on_INSERT; DROP TRIGGER IF EXISTS full_on_UPDATE; "
                      "DROP TRIGGER IF EXISTS full_on_DELETE;",
@@ -287,7 +273,7 @@ protected:
         }
     }
 
-    TFullDisk Disk{};
+    std::optional<TFullDisk> Disk;
 
     TPanelizer Panelizer;
     TWall* Wall = nullptr;
@@ -645,7 +631,7 @@ TEST_F(FailedStoreTest, EveryPagesStoreThatCannotCommitLeavesMemoryAsStored) {
             EXPECT_NO_THROW(c.Action());
         else
             EXPECT_ANY_THROW(c.Action());
-        sqlite3_commit_hook(Handle(), nullptr, nullptr);
+        Disk.reset();
         if (c.Box) {
             // One box, after any question the action asked first.
             const std::vector<std::string> told = Told(Messages.Shown);

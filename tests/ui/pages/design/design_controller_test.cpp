@@ -21,6 +21,7 @@
 #include "engines/panelize/panelize.h"
 #include "tests/engines/fake_analysis_engine.h"
 #include "tests/engines/panelize/panelizer_fixture.h"
+#include "tests/ui/support/full_disk.h"
 #include "ui/logic/design/design_controller.h"
 #include "ui/logic/design/grid_group_report.h"
 #include "ui/logic/key_codes.h"
@@ -874,22 +875,6 @@ TEST_F(DesignControllerTest, PasteToSelectedAsksOnlyForACopiedDesignAndSkipsTheC
     ExpectStored({1, 2, 3});
 }
 
-// A disk with room for Room more commits that write; reads go through.
-struct TFillingDisk {
-    sqlite3* Db;
-    sqlite3_int64 Seen;
-    int Room;
-};
-
-int RefuseWritesOnceFull(void* disk) {
-    TFillingDisk& d = *static_cast<TFillingDisk*>(disk);
-    const sqlite3_int64 now = sqlite3_total_changes64(d.Db);
-    const bool wrote = now != d.Seen;
-    d.Seen = now;
-    if (!wrote) return 0;
-    return d.Room-- > 0 ? 0 : 1;
-}
-
 // A paste whose store failed at the second panel (the disk filled) raised
 // "Unexpected error ... Please contact support" and left the unstored
 // layers on that panel.
@@ -900,11 +885,12 @@ TEST_F(DesignControllerTest, ACommandWhoseStoreFailsPartWayIsToldOnceAndShowsWha
     Current(3);
     Mark({1, 2});
     Answers = {mbYes};
-    TFillingDisk disk{Mgr->Handle(), sqlite3_total_changes64(Mgr->Handle()), 1};
-    sqlite3_commit_hook(Mgr->Handle(), &RefuseWritesOnceFull, &disk);
     bool done = true;
-    EXPECT_NO_THROW(done = C->Command([this] { C->Paste(TDesignSender::Key); }));
-    sqlite3_commit_hook(Mgr->Handle(), nullptr, nullptr);
+    {
+        // Room for the first panel's commit only.
+        const TFullDisk disk(Mgr->Handle(), 1);
+        EXPECT_NO_THROW(done = C->Command([this] { C->Paste(TDesignSender::Key); }));
+    }
     EXPECT_FALSE(done);
     ASSERT_EQ(Shown.size(), 2u);
     EXPECT_EQ(Shown[0], kPasteText);
