@@ -69,12 +69,15 @@ QToolButton* Arrow(QWidget* parent, Qt::ArrowType type, const QString& tip) {
 // The exact text of a value in display units, for a field left unedited.
 std::string ExactText(mcEnum kind, double value) { return FormatFixedDigits(ToDisplayUnits(kind, value), 12, "."); }
 
+// What a failed store of the page's panel commands did not save.
+constexpr const char* kPanelsChange = "the panels";
+
 } // namespace
 
 TPanelsFrame::TPanelsFrame(QWidget* parent) : TWallPage(parent) {
     // A command whose store the database refused has read the wall and its
     // panels back: the page shows them again, its panel pointer dropped.
-    FRefusal.OnFailedStore("the panels", [this] {
+    FRefusal.OnFailedStore(kPanelsChange, [this] {
         FPanel = nullptr;
         Reload(true);
     });
@@ -367,7 +370,7 @@ void TPanelsFrame::DisplayPanels() {
         // Quiet while a failed store shows the page again: the same store
         // would fail once more.
         bool panelized = false;
-        FRefusal.Attempt("the panels", [&] {
+        FRefusal.Attempt(kPanelsChange, [&] {
             THourglass hourglass;
             panelized = FController->AutoPanelize();
         });
@@ -454,7 +457,7 @@ void TPanelsFrame::PanelizeButtonClick() {
     input.Coping = FCoping->isChecked();
     std::optional<double> shown;
     bool done = false;
-    if (!FRefusal.Attempt("the panels", [&] {
+    if (!FRefusal.Attempt(kPanelsChange, [&] {
             THourglass hourglass;
             done = FController->Generate(input, shown);
         }))
@@ -471,21 +474,21 @@ void TPanelsFrame::PanelizeButtonClick() {
 
 void TPanelsFrame::SplitPanelButtonClick() {
     if (!FController || !FPanel) return;
-    if (!FRefusal.Attempt("the panels", [this] { FController->Split(Marks(), FPanel); })) return;
+    if (!FRefusal.Attempt(kPanelsChange, [this] { FController->Split(Marks(), FPanel); })) return;
     Reload(true);
 }
 
 void TPanelsFrame::MergePanelButtonClick() {
     if (!FController) return;
     const bool hadPanel = FPanel != nullptr;
-    if (!FRefusal.Attempt("the panels", [this] { FController->Merge(Marks(), FPanel); })) return;
+    if (!FRefusal.Attempt(kPanelsChange, [this] { FController->Merge(Marks(), FPanel); })) return;
     Reload(hadPanel);
 }
 
 void TPanelsFrame::ApplyToPanelButtonClick() {
     if (!FController || !FPanel) return;
     bool applied = false;
-    if (!FRefusal.Attempt("the panels", [this, &applied] {
+    if (!FRefusal.Attempt(kPanelsChange, [this, &applied] {
             applied = FController->Apply(Marks(), FPanel, FPanelMinEmbed->text().toStdString(),
                                          FPanelPCEmbed->text().toStdString());
         }))
@@ -496,32 +499,27 @@ void TPanelsFrame::ApplyToPanelButtonClick() {
     ShowWallSettings();
 }
 
-void TPanelsFrame::TopButtonClick(VertAdjust dir) {
+void TPanelsFrame::MoveEdges(const std::function<void()>& move) {
     if (!FController) return;
-    if (!FRefusal.Attempt("the panels", [this, dir] { FController->AdjustTop(Marks(), FPanel, dir); })) return;
+    if (!FRefusal.Attempt(kPanelsChange, move)) return;
     RefreshViews();
     ShowWallSettings();
+}
+
+void TPanelsFrame::TopButtonClick(VertAdjust dir) {
+    MoveEdges([this, dir] { FController->AdjustTop(Marks(), FPanel, dir); });
 }
 
 void TPanelsFrame::BottomButtonClick(VertAdjust dir) {
-    if (!FController) return;
-    if (!FRefusal.Attempt("the panels", [this, dir] { FController->AdjustBottom(Marks(), FPanel, dir); })) return;
-    RefreshViews();
-    ShowWallSettings();
+    MoveEdges([this, dir] { FController->AdjustBottom(Marks(), FPanel, dir); });
 }
 
 void TPanelsFrame::LeftButtonClick(HorzAdjust dir) {
-    if (!FController) return;
-    if (!FRefusal.Attempt("the panels", [this, dir] { FController->AdjustLeft(Marks(), FPanel, dir); })) return;
-    RefreshViews();
-    ShowWallSettings();
+    MoveEdges([this, dir] { FController->AdjustLeft(Marks(), FPanel, dir); });
 }
 
 void TPanelsFrame::RightButtonClick(HorzAdjust dir) {
-    if (!FController) return;
-    if (!FRefusal.Attempt("the panels", [this, dir] { FController->AdjustRight(Marks(), FPanel, dir); })) return;
-    RefreshViews();
-    ShowWallSettings();
+    MoveEdges([this, dir] { FController->AdjustRight(Marks(), FPanel, dir); });
 }
 
 void TPanelsFrame::RefreshViews() {

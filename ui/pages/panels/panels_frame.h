@@ -3,6 +3,7 @@
 // settings, and the commands that split, merge and resize panels, beside
 // the wall elevation.
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -71,6 +72,9 @@ public:
     void PanelListBoxClick();
 
 private:
+    // An edge move of the marked panels, stored or told as not saved; the
+    // drawing and the wall settings shown again after it.
+    void MoveEdges(const std::function<void()>& move);
     void BuildControls();
     QGroupBox* BuildWallGroup();
     QGroupBox* BuildPanelGroup();
