@@ -14,6 +14,7 @@
 #include "ui/logic/design/course_selection.h"
 #include "ui/logic/message.h"
 #include "ui/logic/panels/panel_selection.h"
+#include "ui/logic/wall_pages/user_messages.h"
 
 namespace kelto {
 class TAnalysisEngine;
@@ -96,7 +97,6 @@ inline constexpr const char* kNoLayoutText = "no layout met every check";
 inline constexpr const char* kDesignChange = "the design";
 inline constexpr const char* kLayersChange = "the reinforcement layers";
 inline constexpr const char* kCoursesChange = "the courses";
-inline constexpr const char* kPanelsChange = "the panels";
 inline constexpr const char* kGroupsChange = "the grid groups";
 
 // A length raised to the next multiple of 0.25 ft (imperial) or 0.05 m,

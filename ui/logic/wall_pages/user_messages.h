@@ -42,6 +42,10 @@ struct TReadNumber {
 // caller stores nothing (a mistyped value is never stored as 0).
 bool NumbersRead(const TUserMessages& messages, std::initializer_list<TReadNumber> fields);
 
+// What a failed split, merge, layout or edge move of panels did not save,
+// on the panels and design pages alike.
+inline constexpr const char* kPanelsChange = "the panels";
+
 // The one box of an action whose store failed: "The change to <what> was
 // not saved: <reason>", the reason as the system gave it. A warning the
 // user must act on is told as it stands.

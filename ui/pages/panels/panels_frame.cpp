@@ -32,6 +32,7 @@
 #include "ui/dialogs/markers/markers_form.h"
 #include "ui/drawing/image_frame.h"
 #include "ui/logic/key_codes.h"
+#include "ui/logic/wall_pages/user_messages.h"
 #include "ui/services/message_service.h"
 #include "ui/widgets/measure_edit.h"
 #include "ui/widgets/panel_list.h"
@@ -68,9 +69,6 @@ QToolButton* Arrow(QWidget* parent, Qt::ArrowType type, const QString& tip) {
 
 // The exact text of a value in display units, for a field left unedited.
 std::string ExactText(mcEnum kind, double value) { return FormatFixedDigits(ToDisplayUnits(kind, value), 12, "."); }
-
-// What a failed store of the page's panel commands did not save.
-constexpr const char* kPanelsChange = "the panels";
 
 } // namespace
 
