@@ -1,6 +1,7 @@
 #include "ui/app/single_instance.h"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -30,6 +31,37 @@ std::string InTheWay(const std::string& place, const std::string& path, const st
            " stands in its place (" + what + ").\r\nMove it away, then start Kelto again.";
 }
 
+// The account's name, else its number.
+std::string OwnerName(uid_t uid) {
+    struct passwd entry {};
+    struct passwd* found = nullptr;
+    char buffer[4096];
+    if (::getpwuid_r(uid, &entry, buffer, sizeof buffer, &found) == 0 && found && found->pw_name &&
+        found->pw_name[0] != '\0')
+        return found->pw_name;
+    return "user id " + std::to_string(uid);
+}
+
+// A lock file that is there but closed to this user, as one start under
+// another account (root with this user's home) leaves it: making the folder
+// writable would change nothing. The folder is the user's, so the file can
+// be deleted; only a Kelto still running under that account needs it.
+std::string CannotOpen(const std::string& place, const std::string& path, uid_t owner, const std::string& reason) {
+    std::string text = "Kelto cannot start: it keeps a lock file in the " + place +
+                       " so that it runs only once, and it cannot open " + path + " (" + reason + "): ";
+    if (owner != ::geteuid()) {
+        const std::string name = OwnerName(owner);
+        text += "the file belongs to " + name +
+                ", and its permissions do not let you open it.\r\nClose any Kelto "
+                "started as " +
+                name + ", then delete the file (it holds nothing to keep) and start Kelto again.";
+    } else {
+        text += "its permissions do not let you open it.\r\nGive yourself read and write permission on the "
+                "file, or delete it (it holds nothing to keep), then start Kelto again.";
+    }
+    return text;
+}
+
 // Who holds the lock, for a person who looks; the lock itself is the
 // system's, not the text.
 void WriteOwner(int fd) {
@@ -49,6 +81,10 @@ bool SameFile(int a, int b) {
 } // namespace
 
 TSingleInstance::~TSingleInstance() { Release(); }
+
+int TSingleInstance::Open(const char* path, int flags) const {
+    return FOpen ? FOpen(path, flags) : ::open(path, flags, 0644);
+}
 
 void TSingleInstance::Release() {
     for (const int fd : FFds) ::close(fd);
@@ -83,15 +119,20 @@ TSingleInstance::TTake TSingleInstance::Take(const std::string& folder, const st
     const std::string path = folder + "/" + kLockName;
     // Not through a link, and never waiting on a pipe put in its place.
     constexpr int kFlags = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
-    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | kFlags, 0644);
+    int fd = Open(path.c_str(), O_RDWR | O_CREAT | kFlags);
     int error = fd < 0 ? errno : 0;
     if (fd < 0 && (error == EACCES || error == EPERM || error == EROFS)) {
         // A lock file left in a folder made read-only since: holding the
         // lock needs no writing.
-        fd = ::open(path.c_str(), O_RDONLY | kFlags);
+        fd = Open(path.c_str(), O_RDONLY | kFlags);
+        // A file closed to this user, also on a read-only disk.
+        if (fd < 0 && (errno == EACCES || errno == EPERM)) error = errno;
     }
     if (fd < 0) {
-        if (error == ELOOP) {
+        struct stat there {};
+        if ((error == EACCES || error == EPERM) && ::lstat(path.c_str(), &there) == 0 && S_ISREG(there.st_mode)) {
+            FErrorMsg = CannotOpen(place, path, there.st_uid, std::strerror(error));
+        } else if (error == ELOOP) {
             FErrorMsg = InTheWay(place, path, "a symbolic link");
         } else if (error == EISDIR) {
             FErrorMsg = InTheWay(place, path, "a folder");

@@ -7,9 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,6 +21,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "domain/logging/user_folders.h"
 #include "tests/support/temp_home.h"
@@ -170,6 +173,58 @@ TEST_F(SingleInstanceTest, AFolderWhereNoLockCanBeMadeIsNamedWithTheSystemsReaso
         const std::string folder = AppDataFolder();
         EXPECT_NE(text.find(" " + folder + " "), std::string::npos) << text;
         EXPECT_NE(text.find("(" + reason + ")"), std::string::npos) << text;
+        EXPECT_EQ(text.find("already running"), std::string::npos) << text;
+    }
+}
+
+// One start as root with the user's home left the lock files root's, mode
+// 600; every later start told the user to make a writable folder writable.
+// Root opens every file, so the user's open is played by one that refuses a
+// lock file that exists, as the system refuses it to a user it is closed to.
+TEST_F(SingleInstanceTest, ALockFileTheUserMayNotOpenIsNamedWithItsOwner) {
+    const auto closed = [](const char* path, int flags) {
+        struct stat st {};
+        if (::lstat(path, &st) == 0) {
+            errno = EACCES;
+            return -1;
+        }
+        return ::open(path, flags, 0644);
+    };
+    // An account the system has no name for, and one it names.
+    uid_t unnamed = 4242;
+    while (::getpwuid(unnamed)) ++unnamed;
+    const struct passwd* nobody = ::getpwnam("nobody");
+    struct TCase {
+        std::string Name;
+        uid_t Owner;
+        // What the box calls the owner; empty for the user's own file.
+        std::string Called;
+    };
+    std::vector<TCase> cases = {{"an account without a name", unnamed, "user id " + std::to_string(unnamed)},
+                                {"the user's own file", ::geteuid(), ""}};
+    if (nobody) cases.push_back({"a named account", nobody->pw_uid, nobody->pw_name});
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        fs::create_directories(AppDataFolder());
+        fs::remove_all(SettingsLock());
+        std::ofstream(SettingsLock()) << "4242\nKelto\nlocalhost\n";
+        ASSERT_EQ(::chown(SettingsLock().c_str(), c.Owner, static_cast<gid_t>(-1)), 0) << std::strerror(errno);
+        ASSERT_EQ(::chmod(SettingsLock().c_str(), c.Called.empty() ? 0 : 0600), 0);
+        ui::TSingleInstance instance(closed);
+        EXPECT_FALSE(instance.Acquire());
+        const std::string& text = instance.ErrorMsg();
+        EXPECT_NE(text.find("it cannot open " + SettingsLock() + " (" + std::strerror(EACCES) + ")"), std::string::npos)
+            << text;
+        if (!c.Called.empty()) {
+            EXPECT_NE(text.find("the file belongs to " + c.Called + ", "), std::string::npos) << text;
+            EXPECT_NE(text.find("Close any Kelto started as " + c.Called + ", then delete the file"), std::string::npos)
+                << text;
+        } else {
+            EXPECT_NE(text.find("Give yourself read and write permission on the file, or delete it"), std::string::npos)
+                << text;
+        }
+        // The folder is writable: nothing asks to make it so.
+        EXPECT_EQ(text.find("writable"), std::string::npos) << text;
         EXPECT_EQ(text.find("already running"), std::string::npos) << text;
     }
 }
