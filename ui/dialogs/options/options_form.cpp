@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include <cstring>
+#include <exception>
 
 #include "domain/support/replace_file.h"
 #include "domain/logging/user_folders.h"
@@ -23,6 +24,7 @@
 #include "domain/support/srw_const.h"
 #include "ui/support/error_policy.h"
 #include "ui/logic/options/options_edit.h"
+#include "ui/logic/wall_pages/user_messages.h"
 #include "ui/services/file_dialog_service.h"
 #include "ui/services/message_service.h"
 #include "ui/widgets/measure_edit.h"
@@ -190,9 +192,12 @@ TOptionsForm::TOptionsForm(QWidget* parent) : QDialog(parent) {
     connect(FAddress, &QPlainTextEdit::textChanged, this, guarded([this] { LimitAddress(); }));
 
     FTabs->setCurrentIndex(0);
-    TSRWGlobalData& global = SRWGlobalData();
-    global.LoadOptions();
-    const TOptionsValues v = CurrentOptions(global);
+    SRWGlobalData().LoadOptions();
+    ShowStored();
+}
+
+void TOptionsForm::ShowStored() {
+    const TOptionsValues v = CurrentOptions(SRWGlobalData());
     FVertical->setChecked(v.VerticalForces);
     FPassive->setChecked(v.PassivePressure);
     FWedges->setText(Q(v.Wedges));
@@ -201,6 +206,9 @@ TOptionsForm::TOptionsForm(QWidget* parent) : QDialog(parent) {
     FCompany->setText(Q(v.CompanyName));
     FAddress->setPlainText(Q(v.CompanyAddress));
     FImagePath = v.ImagePath;
+    FChosenImage.clear();
+    FPicture = QImage();
+    ShowPicture();
     if (!FImagePath.empty()) {
         try {
             LoadPicture(FImagePath);
@@ -275,7 +283,18 @@ void TOptionsForm::OKClick() {
     v.CompanyName = FCompany->text().toStdString();
     v.CompanyAddress = FAddress->toPlainText().toStdString();
     v.ImagePath = FImagePath;
-    StoreOptions(SRWGlobalData(), v);
+    try {
+        StoreOptions(SRWGlobalData(), v);
+    } catch (const TKeltoWarning&) {
+        throw;
+    } catch (...) {
+        // The store has read the options back: the dialog stays open on
+        // them, and the failure is told once.
+        const std::exception_ptr failure = std::current_exception();
+        ShowStored();
+        ShowMessage(NotSavedBox("the options", failure));
+        return;
+    }
     accept();
 }
 

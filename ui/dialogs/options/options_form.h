@@ -32,6 +32,8 @@ public:
     void SaveScheduleClick();
 
 private:
+    // The options as stored, in the controls.
+    void ShowStored();
     void LoadPicture(const std::string& file);
     void ShowPicture();
     void LimitAddress();

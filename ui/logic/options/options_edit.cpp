@@ -85,6 +85,8 @@ std::string Trimmed(const std::string& text) {
 
 void StoreOptions(TSRWGlobalData& global, const TOptionsValues& v) {
     if (const std::string refusal = WedgesRefusal(v.Wedges); !refusal.empty()) throw TKeltoWarning(refusal);
+    // OK on the dialog as it opened.
+    if (v == CurrentOptions(global)) return;
     // These four steer every later analysis: a status earned under the old
     // ones no longer holds.
     const bool analysisChanged =

@@ -22,6 +22,8 @@ struct TOptionsValues {
     std::string CompanyAddress;
     // The copy in the settings folder, or empty.
     std::string ImagePath;
+
+    bool operator==(const TOptionsValues&) const = default;
 };
 
 // What the dialog shows of the global option values.
@@ -33,7 +35,8 @@ int WedgesCount(const std::string& text);
 // as typed and counts 20.
 std::string WedgesRefusal(const std::string& text);
 // Sets the global values, then each of the eight option rows (appended
-// when missing), and stores the option list. A wedges count WedgesRefusal
+// when missing), and stores the option list; values that are the current
+// ones (CurrentOptions) store nothing. A wedges count WedgesRefusal
 // refuses raises TKeltoWarning with its text, and nothing changes. A change of an analysis switch
 // (vertical forces, passive pressure, wedges, entry points) also clears the
 // results of every panel of the open project and stores them pending.

@@ -2,6 +2,7 @@
 // title image's size check and copy, and the panel schedule file.
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <QCheckBox>
 #include <QFile>
@@ -12,6 +13,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "domain/catalogue/option.h"
@@ -22,6 +24,7 @@
 #include "domain/project/wall_panel.h"
 #include "domain/srw_global_data.h"
 #include "domain/project/project.h"
+#include "tests/ui/support/full_disk.h"
 #include "tests/ui/support/ui_fixture.h"
 #include "ui/dialogs/options/options_form.h"
 #include "ui/logic/options/options_edit.h"
@@ -77,6 +80,65 @@ TEST_F(OptionsForm, OKOnADatabaseWithoutOptionsCreatesTheEightRows) {
     EXPECT_EQ(SRWGlobalData().ICSWedges(), 20);
     EXPECT_EQ(SRWGlobalData().ICSEntryPoints(), 10);
     EXPECT_TRUE(SRWGlobalData().VerticalForcesOption());
+}
+
+// OK with a disk that filled told "Unexpected error ... Please contact
+// support". The box names what was not saved, and the dialog stays open on
+// the options as stored.
+TEST_F(OptionsForm, OKThatCannotBeStoredShowsTheStoredOptionsWithOneBox) {
+    TOptionsForm setup(nullptr);
+    Find<QLineEdit>(setup, "CompanyEdit")->setText("Acme");
+    setup.OKClick();
+    const std::map<std::string, std::string> before = StoredOptions();
+    const bool vertical = SRWGlobalData().VerticalForcesOption();
+    for (const bool atCommit : {true, false}) {
+        SCOPED_TRACE(atCommit ? "the commit refused" : "the option rows refused");
+        TOptionsForm form(nullptr);
+        form.show();
+        Find<QCheckBox>(form, "VerticalForcesCheck")->setChecked(!vertical);
+        Find<QLineEdit>(form, "CompanyEdit")->setText("Other Co");
+        TSqliteMgr& db = *IOMgr;
+        std::optional<TFullDisk> disk;
+        if (atCommit)
+            disk.emplace(db.Handle());
+        else
+            db.Execute("CREATE TEMP TRIGGER full_option BEFORE UPDATE ON \"Option\" "
+                       "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END");
+        Messages.Shown.clear();
+        form.OKClick();
+        disk.reset();
+        db.Execute("DROP TRIGGER IF EXISTS full_option");
+        ASSERT_EQ(Messages.Shown.size(), 1u);
+        EXPECT_EQ(Messages.Shown[0].Text.rfind("The change to the options was not saved: ", 0), 0u)
+            << Messages.Shown[0].Text;
+        if (!atCommit) {
+            EXPECT_TRUE(Messages.Shown[0].Text.ends_with("database or disk is full")) << Messages.Shown[0].Text;
+        }
+        EXPECT_TRUE(form.isVisible());
+        EXPECT_NE(form.result(), QDialog::Accepted);
+        EXPECT_EQ(StoredOptions(), before);
+        EXPECT_EQ(SRWGlobalData().VerticalForcesOption(), vertical);
+        EXPECT_EQ(SRWGlobalData().CompanyName(), "Acme");
+        EXPECT_EQ(Find<QCheckBox>(form, "VerticalForcesCheck")->isChecked(), vertical);
+        EXPECT_EQ(Find<QLineEdit>(form, "CompanyEdit")->text(), "Acme");
+        form.close();
+    }
+}
+
+// OK on the options as they opened wrote the rows an older database lacks,
+// and with a full disk failed for a change the user never made.
+TEST_F(OptionsForm, OKOnTheOptionsAsTheyOpenedStoresNothing) {
+    IOMgr->Delete<TOption>({});
+    TOptionsForm form(nullptr);
+    const sqlite3_int64 changes = sqlite3_total_changes64(IOMgr->Handle());
+    std::optional<TFullDisk> disk(std::in_place, IOMgr->Handle());
+    Messages.Shown.clear();
+    form.OKClick();
+    disk.reset();
+    EXPECT_TRUE(Messages.Shown.empty()) << Messages.Shown[0].Text;
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_EQ(sqlite3_total_changes64(IOMgr->Handle()), changes);
+    EXPECT_TRUE(StoredOptions().empty());
 }
 
 TEST_F(OptionsForm, AddressIsCutAt512Characters) {
