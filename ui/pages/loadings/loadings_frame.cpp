@@ -334,6 +334,7 @@ void TLoadingsFrame::Stored(QWidget* field, const std::function<void()>& run) {
     } catch (...) {
         // The controller has read the panels back: the page shows what is
         // stored, then tells the failure once.
+        FStoreFailed = true;
         const std::string change = FRefusal.ChangeOf(field);
         ShowPanel();
         RefreshViews();
@@ -433,8 +434,13 @@ void TLoadingsFrame::InitDisplay(TWall* awall) {
 }
 
 bool TLoadingsFrame::Save(TWall*) {
-    if (FPanel) FPanel->Save();
-    return true;
+    // Every edit is stored as it is made: leaving stores only the edit of
+    // the field still being typed in, and nothing when nothing changed. A
+    // refused value or a failed store keeps the user on the page, which
+    // then shows what is stored.
+    FStoreFailed = false;
+    if (!CommitFocusedEdit()) return false;
+    return !FStoreFailed;
 }
 
 void TLoadingsFrame::Clear() {

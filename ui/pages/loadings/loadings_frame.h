@@ -122,6 +122,8 @@ private:
     bool FFilling = false;
     // Set by a field handler that refused the value typed.
     bool FRefused = false;
+    // Set by a store that failed.
+    bool FStoreFailed = false;
     TRefusalGuard FRefusal{this};
     std::map<const QLineEdit*, std::pair<QString, double>> FShown;
 

@@ -12,13 +12,17 @@
 #include <QMenu>
 #include <QTest>
 
+#include <optional>
+
 #include "domain/persistence/sqlite_io_mgr.h"
+#include "domain/project/layer.h"
 #include "domain/project/project.h"
 #include "domain/project/revision.h"
 #include "domain/project/station.h"
 #include "domain/project/wall.h"
 #include "domain/project/wall_panel.h"
 #include "domain/project/wall_srw_unit.h"
+#include "tests/ui/support/full_disk.h"
 #include "tests/ui/support/ui_fixture.h"
 #include "ui/app/srw_main.h"
 #include "ui/drawing/image_frame.h"
@@ -173,6 +177,83 @@ TEST_F(LoadingsFrameTest, AnEditThatFailsToStoreShowsWhatIsStored) {
             EXPECT_FALSE(p->Modified());
         }
         EXPECT_EQ(Page->LiveLoadEdit()->text(), shown);
+    }
+}
+
+// Leaving the page stored its panel bare, also with nothing changed, and a
+// full disk kept the user on the page under "Unexpected error ... Please
+// contact support". Leaving stores only a field still being typed in; its
+// failure is told once, as every edit's, over the page as stored, and the
+// user stays on the page until a leave finds nothing to store.
+TEST_F(LoadingsFrameTest, LeavingThePageStoresOnlyAPendingEditAndTellsItsFailureOnce) {
+    struct TCase {
+        const char* Name;
+        bool Typed;
+        bool AtCommit;
+    };
+    const TCase cases[] = {{"nothing changed, the commit refused", false, true},
+                           {"nothing changed, panel rows refused", false, false},
+                           {"a live load typed, the commit refused", true, true},
+                           {"a live load typed, panel rows refused", true, false}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TearDown();
+        SetUp();
+        Open("NCMA3");
+        if (!Page) return;
+        // A layer stored without its elevation, as an older file leaves one:
+        // sorting the layers (the design page does) works it out in memory
+        // only, and the bare store of the panel wrote it on leaving.
+        TWallPanel* first = Wall->WallPanels()[0];
+        TLayer* layer = first->AddLayer();
+        layer->SetCourse(3);
+        first->SetStatus("PASS");
+        first->Save();
+        ASSERT_EQ(layer->StoredElevation(), 0.0);
+        first->SortLayers();
+        ASSERT_TRUE(layer->Modified());
+        const std::string before = Stored();
+        const QString shown = Page->LiveLoadEdit()->text();
+        if (c.Typed) {
+            Page->LiveLoadEdit()->setFocus();
+            Page->LiveLoadEdit()->selectAll();
+            QTest::keyClicks(Page->LiveLoadEdit(), "17.5");
+        }
+        auto& db = dynamic_cast<TSqliteMgr&>(*IOMgr);
+        const sqlite3_int64 changes = sqlite3_total_changes64(db.Handle());
+        std::optional<TFullDisk> disk;
+        if (c.AtCommit)
+            disk.emplace(db.Handle());
+        else
+            db.Execute("CREATE TEMP TRIGGER full_panel BEFORE UPDATE ON \"WallPanel\" "
+                       "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END");
+        Messages.Shown.clear();
+        TVetoTabBar* tabs = Main->WallsFrame()->TabControl();
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(6).center());
+        Pump();
+        disk.reset();
+        db.Execute("DROP TRIGGER IF EXISTS full_panel");
+        EXPECT_EQ(Stored(), before);
+        for (const auto& p : Wall->WallPanels()) {
+            EXPECT_EQ(p->Status(), "PASS");
+            EXPECT_EQ(p->LiveLoad(), 0.0);
+        }
+        if (!c.Typed) {
+            EXPECT_TRUE(Messages.Shown.empty()) << Messages.Shown[0].Text;
+            EXPECT_EQ(sqlite3_total_changes64(db.Handle()), changes) << "a leave with nothing changed wrote rows";
+            EXPECT_EQ(tabs->currentIndex(), 6);
+            continue;
+        }
+        ASSERT_EQ(Messages.Shown.size(), 1u);
+        EXPECT_EQ(Messages.Shown[0].Text.rfind("The change to Live Load was not saved: ", 0), 0u)
+            << Messages.Shown[0].Text;
+        EXPECT_EQ(tabs->currentIndex(), 7);
+        EXPECT_EQ(Page->LiveLoadEdit()->text(), shown);
+        // Nothing is left to store: the next leave goes.
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(6).center());
+        Pump();
+        EXPECT_EQ(tabs->currentIndex(), 6);
+        EXPECT_EQ(Messages.Shown.size(), 1u);
     }
 }
 
