@@ -30,9 +30,18 @@ std::string TRefusalGuard::ChangeOf(const QWidget* field) const {
 }
 
 bool TRefusalGuard::Store(const std::function<bool()>& store, QWidget* field) {
+    return StoreShowing(store, field, nullptr);
+}
+
+bool TRefusalGuard::Store(const std::function<bool()>& store, QWidget* field, const std::function<void()>& reshow) {
+    return StoreShowing(store, field, &reshow);
+}
+
+bool TRefusalGuard::StoreShowing(const std::function<bool()>& store, QWidget* field,
+                                 const std::function<void()>* reshow) {
     if (FRefusing || FStoring) return false;
     if (!field) field = QApplication::focusWidget();
-    return Run(store, field && FPage->isAncestorOf(field) ? field : nullptr, nullptr);
+    return Run(store, field && FPage->isAncestorOf(field) ? field : nullptr, nullptr, reshow);
 }
 
 bool TRefusalGuard::Attempt(const std::string& change, const std::function<void()>& action) {
@@ -46,7 +55,8 @@ bool TRefusalGuard::Attempt(const std::string& change, const std::function<void(
         field && FPage->isAncestorOf(field) ? field : nullptr, &change);
 }
 
-bool TRefusalGuard::Run(const std::function<bool()>& store, QWidget* field, const std::string* change) {
+bool TRefusalGuard::Run(const std::function<bool()>& store, QWidget* field, const std::string* change,
+                        const std::function<void()>* reshow) {
     // The store or the page shown again may free the field (a grid's editor).
     const QPointer<QWidget> back = field;
     bool stored = false;
@@ -72,7 +82,11 @@ bool TRefusalGuard::Run(const std::function<bool()>& store, QWidget* field, cons
         // must not try the same store again.
         FRefusing = true;
         const std::string what = change ? *change : ChangeOf(back);
-        if (FReshow) FReshow();
+        if (reshow) {
+            if (*reshow) (*reshow)();
+        } else if (FReshow) {
+            FReshow();
+        }
         ShowMessage(NotSavedBox(what, failure));
     }
     Refuse(back);

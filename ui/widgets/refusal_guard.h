@@ -37,6 +37,10 @@ public:
     // A store that throws is a refusal told by the guard itself; a warning
     // (a condition the user is only told about) passes on as it stands.
     bool Store(const std::function<bool()>& store, QWidget* field = nullptr);
+    // As Store, a failure shown again by reshow in place of the page's: a
+    // store of one field shows that field as stored and leaves what the
+    // user typed in the others on screen.
+    bool Store(const std::function<bool()>& store, QWidget* field, const std::function<void()>& reshow);
     // An action that stores (a button, a choice): false when it failed,
     // told as a change to change.
     bool Attempt(const std::string& change, const std::function<void()>& action);
@@ -47,9 +51,12 @@ public:
     bool Refusing() const { return FRefusing; }
 
 private:
-    // Runs store; a failure is told as a change to change (null: named
-    // after field) and counts as a refusal.
-    bool Run(const std::function<bool()>& store, QWidget* field, const std::string* change);
+    bool StoreShowing(const std::function<bool()>& store, QWidget* field, const std::function<void()>* reshow);
+    // Runs store; a failure is shown again by reshow (null: the page's),
+    // told as a change to change (null: named after field) and counts as a
+    // refusal.
+    bool Run(const std::function<bool()>& store, QWidget* field, const std::string* change,
+             const std::function<void()>* reshow = nullptr);
     void Refuse(const QPointer<QWidget>& back);
 
     QWidget* FPage;

@@ -491,8 +491,12 @@ TEST_F(FailedStoreTest, EveryPagesStoreThatCannotCommitLeavesMemoryAsStored) {
              click("GridGroupButton");
          },
          "The change to the grid groups was not saved: ", [&] { design = &DesignPage(); }, [&] { designShown(); }},
+        // An analysis stores no results, only each panel's status: the box
+        // once named "the analysis results".
         {"design: Analyze Panel", [&] { click("AnalyzePanelButton"); },
-         "The change to the analysis results was not saved: ", [&] { design = &DesignPage(); }, [&] { designShown(); }},
+         "The change to the panels' status was not saved: ", [&] { design = &DesignPage(); }, [&] { designShown(); }},
+        {"design: Analyze All", [&] { click("AnalyzeAllButton"); },
+         "The change to the panels' status was not saved: ", [&] { design = &DesignPage(); }, [&] { designShown(); }},
         {"design: Split Panel", [&] { menuItem("&Split Panel")->trigger(); },
          "The change to the panels was not saved: ", [&] { design = &DesignPage(); }, [&] { designShown(); }},
         {"design: Merge Panel", [&] { menuItem("&Merge Panel")->trigger(); },
@@ -849,7 +853,9 @@ TEST_F(FailedStoreTest, AFirstPanelizationThatCannotBeStoredLeavesTheWallWithout
 }
 
 // A standard chosen on the project page whose store failed told only of an
-// unexpected error, twice.
+// unexpected error, twice. Once told, the page showed the whole project
+// again, and the Project Site and Prepared By typed but not yet saved were
+// gone, though the box named only Methodology.
 TEST_F(FailedStoreTest, AStandardThatCannotBeStoredKeepsTheStoredStandardWithOneBox) {
     for (const bool atCommit : {true, false}) {
         SCOPED_TRACE(atCommit ? "at the commit" : "at a statement");
@@ -867,12 +873,20 @@ TEST_F(FailedStoreTest, AStandardThatCannotBeStoredKeepsTheStoredStandardWithOne
         ASSERT_GE(shown, 0);
         const int other = shown == 0 ? 1 : 0;
         ASSERT_LT(other, combo->count());
+        auto* site = page->findChild<QLineEdit*>("SiteEdit");
+        auto* prepared = page->findChild<QLineEdit*>("PreparedEdit");
+        ASSERT_NE(site, nullptr);
+        ASSERT_NE(prepared, nullptr);
+        site->setText("Harbour Road");
+        prepared->setText("J. Doe");
         Messages.Shown.clear();
         FillDisk(atCommit, "Project", {"UPDATE"});
         combo->setCurrentIndex(other);
         emit combo->activated(other);
         FreeDisk();
         ExpectNotSavedOnce("Methodology", atCommit);
+        EXPECT_EQ(site->text(), "Harbour Road");
+        EXPECT_EQ(prepared->text(), "J. Doe");
         EXPECT_EQ(project.Standard(), before);
         const auto row = IOMgr->QueryOne<TProject>(GuidParam("oid", project.OID()));
         ASSERT_NE(row, nullptr);
@@ -884,7 +898,37 @@ TEST_F(FailedStoreTest, AStandardThatCannotBeStoredKeepsTheStoredStandardWithOne
         EXPECT_EQ(Wall->WallCriterias().size(), criteria);
         EXPECT_EQ(Unlike(), std::vector<std::string>{});
         for (const auto& panel : Wall->WallPanels()) EXPECT_EQ(panel->Status(), "PASS");
+        // What was typed is stored by the next save.
+        ASSERT_TRUE(page->Save(&project));
+        const auto saved = IOMgr->QueryOne<TProject>(GuidParam("oid", project.OID()));
+        ASSERT_NE(saved, nullptr);
+        EXPECT_EQ(saved->Site(), "Harbour Road");
+        EXPECT_EQ(saved->Designer(), "J. Doe");
+        EXPECT_EQ(saved->StandardRef(), before->OID());
     }
+}
+
+// Choosing again the standard the project has cleared every panel's status
+// and the walls' criteria, and stored them.
+TEST_F(FailedStoreTest, ChoosingTheStandardTheProjectHasStoresNothing) {
+    Open();
+    TProject& project = *Main->CurrentProject();
+    TProjInfoFrame* page = Main->ProjectPage();
+    page->InitDisplay(&project);
+    auto* combo = page->findChild<QComboBox*>("StandardCombo");
+    ASSERT_NE(combo, nullptr);
+    const int shown = combo->currentIndex();
+    ASSERT_GE(shown, 0);
+    const sqlite3_int64 changes = sqlite3_total_changes64(Handle());
+    Messages.Shown.clear();
+    FillDisk(true, "", {});
+    emit combo->activated(shown);
+    FreeDisk();
+    EXPECT_TRUE(Told(Messages.Shown).empty()) << Told(Messages.Shown)[0];
+    EXPECT_EQ(sqlite3_total_changes64(Handle()), changes);
+    EXPECT_EQ(combo->currentIndex(), shown);
+    for (const auto& panel : Wall->WallPanels()) EXPECT_EQ(panel->Status(), "PASS");
+    EXPECT_EQ(Unlike(), std::vector<std::string>{});
 }
 
 // A marker the markers dialog could not store: a new one stayed in the

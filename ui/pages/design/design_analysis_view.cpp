@@ -31,7 +31,8 @@ namespace kelto::ui {
 
 namespace {
 
-constexpr const char* kAnalysisChange = "the analysis results";
+// An analysis stores each panel's status; its results live in memory only.
+constexpr const char* kAnalysisChange = "the panels' status";
 
 // Runs a run that stores; its failure, which the run has read back, is
 // returned to be told once the page shows what is stored. A warning passes

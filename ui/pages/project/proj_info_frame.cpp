@@ -417,13 +417,16 @@ void TProjInfoFrame::ShowFolder() {
 void TProjInfoFrame::StandardChosen(int index) {
     if (!FProject || index < 0) return;
     auto* standard = reinterpret_cast<TStandard*>(FStandardCombo->itemData(index).value<quintptr>());
-    if (!standard) return;
+    // The standard the project has: its panels keep their status.
+    if (!standard || standard == FProject->Standard()) return;
+    // A failure shows the standard as stored; the fields typed and not yet
+    // saved stay, for the next save to store.
     const bool stored = FRefusal.Store(
         [&] {
             ChangeProjectStandard(*FProject, *standard);
             return true;
         },
-        FStandardCombo);
+        FStandardCombo, [this] { ShowStandard(); });
     if (stored && FMain) FMain->ShowProjectInfo();
 }
 
