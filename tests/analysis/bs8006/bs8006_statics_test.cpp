@@ -226,7 +226,7 @@ TEST_F(BS8006StaticsTest, TheDeadLoadTipsTheGravityWallInAnEarthquakeToo) {
 //
 // The fixture's wall (reinforced phi 32 gamma 19, foundation phi 30 gamma
 // 20 c' 3, slope 15° with its crest 1 m back) without retained weight and
-// live load: nothing drives, and the slope's soil stands behind the centre
+// surcharges: nothing drives, and the slope's soil stands behind the centre
 // on balance: V1 = 19 x 3 x 3 = 171, V2 = 0.5 x 19 x 1 x 0.267949 =
 // 2.545517 at -0.533333, V3 = 19 x 1.4 x 0.267949 = 7.127449 at 0.5;
 // V2 a2 + V3 a3 = 2.206115. In every combination ffsb = ffsr, so e =
@@ -241,6 +241,7 @@ TEST_F(BS8006StaticsTest, TheDeadLoadTipsTheGravityWallInAnEarthquakeToo) {
 TEST_F(BS8006StaticsTest, AResultantBehindTheCentreIsJudgedByItsDistance) {
     Wall->RetainedWallSoil()->SetUnitWeight(0.0);
     Panel->SetLiveLoad(0.0);
+    Panel->SetDeadLoad(0.0);
     Seismic(0.0);
     Analyze();
     EXPECT_TRUE(Near(Line(96), -0.01221054299597877));
