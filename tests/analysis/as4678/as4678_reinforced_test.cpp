@@ -432,6 +432,43 @@ TEST_F(AS4678ReinforcedTest, NoFactorIsBelowZero) {
     EXPECT_FALSE(r->Pass());
 }
 
+// Guards the pullout capacity against a dead load the layer's demand no
+// longer counts: beyond twice the height the load drops out of every
+// driving force (qd = 0) but held the layers down in pullout (qdr), so a
+// load 8 m behind a 3.6 m wall kept 2.8 m layers from pulling out.
+// The fixture's top layer (E 2.6, width 3.0, Ac 1.5, D 0.75, d = 3.6 - 2.6
+// = 1.0): La = 3.0 - 0.3 - 2.6 / tan 54.899658 + 2.6 tan 4 = 1.054476;
+// tan phi_id = 0.95 tan 32 = 0.593626; AC = 1.0 x 0.593626 x 0.7 x 2 La x
+// 0.8 x 0.85 x (q + 19 d) = 0.595918 (q + 19); Fg = cos(20.462976 - 4) x
+// (1.25 x 19 x 0.75 + 1.5 x 10 + 1.25 q) x Kaint 0.261877 x 1.5 =
+// 0.959003 x (32.8125 + 1.25 q) x 0.392816:
+//  - dead load 15 at 5 m (within 7.2): AC = 0.595918 x 34 = 20.261209, Fg =
+//    19.424199, CDRpo = 1.043091;
+//  - at 8 m (beyond): AC = 0.595918 x 19 = 11.322441 (was 20.261209), Fg =
+//    12.360854, CDRpo = 0.915992, FAIL (was 1.639143, PASS).
+TEST_F(AS4678ReinforcedTest, ADeadLoadTooFarToPullHoldsNoLayerDown) {
+    struct TCase {
+        double Offset, Capacity, Force, Ratio;
+    };
+    const TCase cases[] = {{5.0, 20.261209, 19.424199, 1.043091}, {8.0, 11.322441, 12.360854, 0.915992}};
+    Engine->SetIncludeDetailedCalcs(true);
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Offset);
+        Panel->SetDeadOffset(c.Offset);
+        Engine->AnalyzePanel(*Panel);
+        const auto line = [&](int eq) {
+            for (const auto& l : Panel->CalcDetails())
+                if (l->EqNumber() == eq && l->LayerNumber() == 4) return l->Value();
+            ADD_FAILURE() << "no line " << eq;
+            return std::nan("");
+        };
+        const auto near6 = [](double actual, double expected) { return std::fabs(actual - expected) <= 2e-6; };
+        EXPECT_PRED2(near6, line(112), c.Capacity);
+        EXPECT_PRED2(near6, line(108), c.Force);
+        EXPECT_PRED2(near6, line(113), c.Ratio);
+    }
+}
+
 // Guards bulging against taking the layers' forces per metre of
 // reinforcement (Fg, the share over the coverage RC) from the face pressure
 // per metre of wall: the verdict then turned with the coverage, 0.58 FAIL at
