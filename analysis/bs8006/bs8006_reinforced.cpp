@@ -241,8 +241,9 @@ void TBS8006Analysis::CheckBaseSliding(std::span<TCombination, 3> comb) {
 // positive in front of it.
 void TBS8006Analysis::CheckOverturning(std::span<TCombination, 3> comb) {
     for (TCombination& c : comb) {
-        // The surcharges on the block bear at its centre, as far as the
-        // eccentricity goes: their weight widens no lever.
+        // The surcharges standing on the block add their weight, not its
+        // moment: standing behind the centre, they would pull the resultant
+        // back, which is left out on the safe side.
         c.e = (ph * c.ffse * H1 / 3 + pqlh * c.fqb * H1 / 2 + pqdh * c.fdb * H1 / 2 -
                c.ffsb * (V2 * V2arm + V3 * V3arm)) /
               ((V1 + V2 + V3) * c.ffsr + c.fqo * L1 * ql + c.fdo * LdOnBlock * qd);
