@@ -32,7 +32,7 @@ void TAASHTOAnalysis::DoAnalyzeConventional(TWallPanel& apnl) {
     const double hemb = panel.Hemb();
     Result(atCommon, "", "MinHemb", hemb, false);
     const double H = W.copingInHeight ? panel.Height() : panel.Height() - W.CopingHeight;
-    Result(atCommon, "", "Hemb", hemb / (H - hemb), false);
+    Result(atCommon, "", "Hemb", hemb / ZeroWhenRounding(H - hemb), false);
 
     W.Psi = CriticalFailurePlane(cfpInternal, apnl);
     CalcBackSlope();

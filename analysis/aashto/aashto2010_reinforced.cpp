@@ -60,7 +60,7 @@ void TAASHTOAnalysis::CheckEmpirical() {
     const double hemb = panel.Hemb();
     Result(atCommon, "", "MinHemb", hemb, false);
     const double H = W.copingInHeight ? panel.Height() : panel.Height() - W.CopingHeight;
-    Result(atCommon, "", "Hemb", hemb / (H - hemb), false);
+    Result(atCommon, "", "Hemb", hemb / ZeroWhenRounding(H - hemb), false);
     const double rsa = Deg(g.phi_r);
     Result(atReinforced, "", "RSAMin", rsa, false);
     Result(atReinforced, "", "RSAMax", rsa, false);

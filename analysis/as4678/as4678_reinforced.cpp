@@ -263,14 +263,16 @@ void TAS4678Analysis::LayerChecks() {
 
         // Pullout beyond the internal failure plane. A layer that ends in
         // front of it has no anchorage: no length, no capacity, and the check
-        // fails.
+        // fails. The dead load holds the layer down only where it loads it
+        // (qd): one too far behind to pull on the layer (beyond twice the
+        // height) does not hold it down either.
         const double la = ZeroWhenNegative(layer.Width() - W.Wu - e / tanAlphaI + e * tanw);
         const double x = (e / tanAlphaI - tanw * W.Ht + la / 2) * tanb;
         const double overburden = W.Ht - e + SmallestOf(x, W.hs);
         const double f = W.ReinforcedClass > 1 ? rein.auphiupull2() : rein.auphiupull1();
         const double capacity = la <= 0 ? 0.0
                                         : W.phieta * tanphiid * rein.PulloutCoeff() * 2 * la * W.FacGdr * f *
-                                              (W.qdr + W.gamma_i * overburden);
+                                              (W.qd + W.gamma_i * overburden);
         const double fsPo = as4678::CapacityRatio(capacity, force);
         AddCalc(112, capacity, j);
         AddCalc(110, la, j);

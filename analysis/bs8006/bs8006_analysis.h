@@ -108,10 +108,10 @@ private:
     // The steps of the gravity wall, and the load combinations they share.
     struct TGravityCombination;
     void CheckGravitySliding(std::span<TGravityCombination, 3> comb);
-    void CheckGravityOverturning(std::span<const TGravityCombination, 3> comb, double qll, double qdl);
+    void CheckGravityOverturning(std::span<const TGravityCombination, 3> comb);
     void CheckGravityBearing(std::span<const TGravityCombination, 3> comb);
     void CheckCourseShear(std::span<const TGravityCombination, 3> comb);
-    double CheckSeismicGravity(double qll, double qdl, double& motcs);
+    double CheckSeismicGravity(double& motcs);
     void CheckSeismicGravityBearing(double motcs);
     void CheckSeismicCourseShear(double kaec);
 
@@ -157,6 +157,9 @@ private:
     double FKaint = 0;
     double ph = 0, pv = 0, pqlh = 0, pqdh = 0, pqlv = 0, pqdv = 0;
     double V1 = 0, V2 = 0, V3 = 0;
+    // The length of the block's top under the dead load (0: it starts
+    // behind the block).
+    double LdOnBlock = 0;
     // Levers of the slope's weights V2 and V3 from the base centre,
     // positive behind it.
     double V2arm = 0, V3arm = 0;

@@ -35,7 +35,7 @@ void TBS8006Analysis::DoAnalyzeConventional(TWallPanel& apnl) {
 
     const double hemb = panel.Hemb();
     const double heightBelowCoping = wall.CopingInHeight() ? panel.Height() : panel.Height() - Hcu;
-    AddTestResult(atCommon, "", "Hemb", hemb / (heightBelowCoping - hemb), false, -1, 0);
+    AddTestResult(atCommon, "", "Hemb", hemb / ZeroWhenRounding(heightBelowCoping - hemb), false, -1, 0);
 
     const double cosI = std::cos(betaI);
     ph = 0.5 * Kab_ * gamma_b * Sq(H1) * cosI;
@@ -49,24 +49,24 @@ void TBS8006Analysis::DoAnalyzeConventional(TWallPanel& apnl) {
         {"B", FffseB, FfqbB, FffsrB, FfmsPhiB, FfmscB, FfdbB, FfmscuB, FfmsbcB},
         {"C", FffseC, FfqbC, FffsrC, FfmsPhiC, FfmscC, FfdbC, FfmscuC, 0.0},
     };
+    // Every surcharge the initialisation keeps (within twice the height)
+    // pushes on the units in every external check, wherever it starts: one
+    // near the wall stands in the active wedge and pushes hardest.
     CheckGravitySliding(comb);
-    // Surcharges beyond the wall's height tip it over; nearer ones do not.
-    const double qll = panel.LiveOffset() >= H1 ? ql : 0.0;
-    const double qdl = panel.DeadOffset() >= H1 ? qd : 0.0;
-    CheckGravityOverturning(comb, qll, qdl);
+    CheckGravityOverturning(comb);
     CheckGravityBearing(comb);
     CheckCourseShear(comb);
 
     if (!wall.IncludeSeismic()) return;
     double motcs = 0;
-    const double kaec = CheckSeismicGravity(qll, qdl, motcs);
+    const double kaec = CheckSeismicGravity(motcs);
     CheckSeismicGravityBearing(motcs);
     CheckSeismicCourseShear(kaec);
 }
 
 void TBS8006Analysis::CheckGravitySliding(std::span<TGravityCombination, 3> comb) {
     for (TGravityCombination& c : comb) {
-        c.Pd = ph * c.ffse + pqlh * c.fqb;
+        c.Pd = ph * c.ffse + pqlh * c.fqb + pqdh * c.fdb;
         c.Rv = V1 * c.ffsr;
         c.Rr = std::tan(phi_p) / c.fmsPhi * c.Rv + cPf / c.fmsc * Wu;
         c.sl = CapacityOverDemand(c.Rr, c.Pd);
@@ -83,12 +83,10 @@ void TBS8006Analysis::CheckGravitySliding(std::span<TGravityCombination, 3> comb
     AddTestResult(atConventional, "External", "CDRslding1cB", comb[1].sl, false, -1, 0);
 }
 
-void TBS8006Analysis::CheckGravityOverturning(std::span<const TGravityCombination, 3> comb, double qll, double qdl) {
-    const double cosI = std::cos(betaI);
+void TBS8006Analysis::CheckGravityOverturning(std::span<const TGravityCombination, 3> comb) {
     for (int i = 0; i < 2; ++i) {
         const TGravityCombination& c = comb[i];
-        const double mot =
-            ph * c.ffse * H1 / 3 + Kab_ * qll * H1 * cosI * c.fqb * H1 / 2 + Kab_ * qdl * H1 * cosI * c.fdb * H1 / 2;
+        const double mot = ph * c.ffse * H1 / 3 + pqlh * c.fqb * H1 / 2 + pqdh * c.fdb * H1 / 2;
         const double mres = Wu / 2 * Ww * c.ffsr;
         AddCalc(40 + i, c.Term("CDRotc"), mot, false, -1, 0);
         AddCalc(43 + i, c.Term("CDRotc"), mres, false, -1, 0);
@@ -108,7 +106,7 @@ void TBS8006Analysis::CheckGravityBearing(std::span<const TGravityCombination, 3
     bool noWidth[2];
     for (int i = 0; i < 2; ++i) {
         const TGravityCombination& c = comb[i];
-        const double e = (ph * c.ffse * H1 / 3 + pqlh * c.fqb * H1 / 2) / (V1 * c.ffsr);
+        const double e = (ph * c.ffse * H1 / 3 + pqlh * c.fqb * H1 / 2 + pqdh * c.fdb * H1 / 2) / (V1 * c.ffsr);
         eff[i] = bPrime - 2 * e;
         noWidth[i] = eff[i] <= 0;
         if (noWidth[i]) eff[i] = 0;
@@ -180,7 +178,7 @@ void TBS8006Analysis::CheckCourseShear(std::span<const TGravityCombination, 3> c
 
 // The seismic thrust, sliding and overturning of the whole column. Returns
 // the seismic coefficient, which the shear between courses takes up again.
-double TBS8006Analysis::CheckSeismicGravity(double qll, double qdl, double& motcs) {
+double TBS8006Analysis::CheckSeismicGravity(double& motcs) {
     const double cosI = std::cos(betaI);
     const double pirc = Khext_ * Wu * H1 * gamma_c * FffEQ;
     AddCalc(175, "", pirc, true, -1, 0);
@@ -205,8 +203,8 @@ double TBS8006Analysis::CheckSeismicGravity(double qll, double qdl, double& motc
 
     // The surcharges that tip the wall statically tip it in an earthquake
     // too; the dead one pushes on it in the seismic sliding as well.
-    motcs = 0.5 * paec * cosI * 0.6 * H1 + H1 / 3 * ph + H1 / 2 * Kab_ * qll * H1 * cosI +
-            H1 / 2 * Kab_ * qdl * H1 * cosI + H1 / 2 * pirc;
+    motcs = 0.5 * paec * cosI * 0.6 * H1 + H1 / 3 * ph + H1 / 2 * Kab_ * ql * H1 * cosI +
+            H1 / 2 * Kab_ * qd * H1 * cosI + H1 / 2 * pirc;
     const double mrescs = Wu / 2 * Ww;
     const double ot = CapacityOverDemand(mrescs, motcs);
     AddCalc(183, "CDRotcs", motcs, true, -1, 0);

@@ -35,7 +35,7 @@ constexpr double kInfinity = std::numeric_limits<double>::infinity();
 // what each check works out under them.
 struct TBS8006Analysis::TCombination {
     const char* letter;
-    double ffse, fqb, ffsr, ffsb, fqo, fmsPhi, fmsc, fmsbc;
+    double ffse, fqb, ffsr, ffsb, fqo, fmsPhi, fmsc, fmsbc, fdb, fdo;
     double Pd = 0, Rv = 0, Rr[4] = {}, ratio[4] = {}, e = 0, ot = 0, qr = 0;
 
     std::string Term(const char* stem) const { return std::string(stem) + letter; }
@@ -84,9 +84,9 @@ void TBS8006Analysis::DoAnalyzeReinforced(TWallPanel& apnl) {
     CheckEmpirical();
     CalcExternalForces();
     TCombination comb[3] = {
-        {"A", FffseA, FfqbA, FffsrA, FffsbA, FfqoA, FfmsPhiA, FfmscA, FfmsbcA},
-        {"B", FffseB, FfqbB, FffsrB, FffsbB, FfqoB, FfmsPhiB, FfmscB, FfmsbcB},
-        {"C", FffseC, FfqbC, FffsrC, FffsbC, FfqoC, FfmsPhiC, FfmscC, 0.0},
+        {"A", FffseA, FfqbA, FffsrA, FffsbA, FfqoA, FfmsPhiA, FfmscA, FfmsbcA, FfdbA, FfdoA},
+        {"B", FffseB, FfqbB, FffsrB, FffsbB, FfqoB, FfmsPhiB, FfmscB, FfmsbcB, FfdbB, FfdoB},
+        {"C", FffseC, FfqbC, FffsrC, FffsbC, FfqoC, FfmsPhiC, FfmscC, 0.0, FfdbC, FfdoC},
     };
     CheckBaseSliding(comb);
     CheckOverturning(comb);
@@ -114,7 +114,7 @@ void TBS8006Analysis::CheckEmpirical() {
     const int n = static_cast<int>(layers.size());
     const double hemb = panel.Hemb();
     const double heightBelowCoping = Wall()->CopingInHeight() ? panel.Height() : panel.Height() - Hcu;
-    AddTestResult(atCommon, "", "Hemb", hemb / (heightBelowCoping - hemb), false, -1, 0);
+    AddTestResult(atCommon, "", "Hemb", hemb / ZeroWhenRounding(heightBelowCoping - hemb), false, -1, 0);
     AddTestResult(atReinforced, "", "L/H Ratio", panel.BaseHeightRatio(), false, -1, 0);
     TRunningMin shortest(kInfinity);
     for (const auto& layer : layers) shortest.Add(layer->Width());
@@ -161,6 +161,11 @@ void TBS8006Analysis::CalcExternalForces() {
         V2arm = 2.0 / 3.0 * boffset - L / 2;
         V3arm = boffset / 2;
     }
+    // A dead load that starts on the block bears on it from there to the
+    // block's back, as the layers under it count it; its thrust behind the
+    // block (pqdh) acts wherever it starts, as the live load's does.
+    const double deadStart = ZeroWhenNegative(Panel()->DeadOffset());
+    LdOnBlock = qd > 0 && L > deadStart ? L - deadStart : 0.0;
     phi_p = SmallestOf(phi_r, phi_f);
     cP = SmallestOf(cPr, cPf);
     cu = SmallestOf(cur, cuf);
@@ -178,8 +183,8 @@ void TBS8006Analysis::CheckBaseSliding(std::span<TCombination, 3> comb) {
     const bool shortTerm = wall.BSShortterm();
 
     for (TCombination& c : comb) {
-        c.Pd = ph * c.ffse + pqlh * c.fqb;
-        c.Rv = V1 * c.ffsr + (V2 + V3) * c.ffsb + ql * c.fqo * L1;
+        c.Pd = ph * c.ffse + pqlh * c.fqb + pqdh * c.fdb;
+        c.Rv = V1 * c.ffsr + (V2 + V3) * c.ffsb + ql * c.fqo * L1 + qd * c.fdo * LdOnBlock;
         // Cohesion acts over the whole base length.
         c.Rr[0] = std::tan(phi_p) / c.fmsPhi * c.Rv + cP * L / c.fmsc;
         c.Rr[1] = std::tan(phi_p) * aP / c.fmsPhi * c.Rv + kAPbc * cP * L / c.fmsc;
@@ -236,8 +241,12 @@ void TBS8006Analysis::CheckBaseSliding(std::span<TCombination, 3> comb) {
 // positive in front of it.
 void TBS8006Analysis::CheckOverturning(std::span<TCombination, 3> comb) {
     for (TCombination& c : comb) {
-        c.e = (ph * c.ffse * H1 / 3 + pqlh * c.fqb * H1 / 2 - c.ffsb * (V2 * V2arm + V3 * V3arm)) /
-              ((V1 + V2 + V3) * c.ffsr + c.fqo * L1 * ql);
+        // The surcharges standing on the block add their weight, not its
+        // moment: standing behind the centre, they would pull the resultant
+        // back, which is left out on the safe side.
+        c.e = (ph * c.ffse * H1 / 3 + pqlh * c.fqb * H1 / 2 + pqdh * c.fdb * H1 / 2 -
+               c.ffsb * (V2 * V2arm + V3 * V3arm)) /
+              ((V1 + V2 + V3) * c.ffsr + c.fqo * L1 * ql + c.fdo * LdOnBlock * qd);
         // The size counts: a resultant behind the centre is as far off as
         // one in front.
         c.ot = (L / 4) / std::fabs(c.e);

@@ -94,8 +94,10 @@ double TBS8006Analysis::CheckSeismicOverturning(const TSeismicThrusts& s) {
     const double v = V1 + V2 + V3;
     const double hseis = s.H2 / 2 * std::tan(beta) > hs ? hs : s.H2 - H1;
     AddCalc(200, "", hseis, true, -1, 0);
+    // The dead load's thrust tips the block as it pushes it in the sliding
+    // check above, at the lever the static check takes.
     const double mot = 0.5 * s.pae * std::cos(betaI) * 0.6 * H1 + ph * H1 / 3 + s.pir * H1 / 2 +
-                       s.pis * (hseis / 3 + H1) + s.pis2 * (hseis / 2 + H1);
+                       s.pis * (hseis / 3 + H1) + s.pis2 * (hseis / 2 + H1) + pqdh * H1 / 2;
     AddCalc(212, "", mot, true, -1, 0);
     // The slope's weights on the block, at the levers of the static check.
     const double mres = V2 * V2arm + V3 * V3arm;

@@ -76,10 +76,10 @@ const TLine kStaticLines[] = {
     {105, 1, 1, 19.737675},
     {108, 1, 1, 11.874267699519374},
     {109, 1, 1, 1.6622225049548873},
-    {112, 1, 1, 106.76715431441154},
+    {112, 1, 1, 86.64771568732394},
     {110, 1, 1, 2.373421225110612},
     {111, 1, 1, 3.4},
-    {113, 1, 1, 8.991472738881665},
+    {113, 1, 1, 7.297099735323561},
     {114, 1, 1, 0.4973310445033335},
     {115, 1, 1, 2.0026689554966666},
     {116, 1, 1, 0.0},
@@ -105,10 +105,10 @@ const TLine kStaticLines[] = {
     {105, 2, 4, 19.737675},
     {108, 2, 4, 14.118841765654565},
     {109, 2, 4, 1.3979670094478842},
-    {112, 2, 4, 76.84058671643383},
+    {112, 2, 4, 59.94016441809796},
     {110, 2, 4, 1.993684900442447},
     {111, 2, 4, 2.8},
-    {113, 2, 4, 5.442414327735857},
+    {113, 2, 4, 4.245402378820347},
     {114, 2, 4, 0.6631080593377778},
     {115, 2, 4, 1.8368919406622222},
     {116, 2, 4, 0.0},
@@ -134,10 +134,10 @@ const TLine kStaticLines[] = {
     {105, 3, 8, 19.737675},
     {108, 3, 8, 13.858282818117187},
     {109, 3, 8, 1.4242511326292586},
-    {112, 3, 8, 44.54968186088986},
+    {112, 3, 8, 31.941281334222918},
     {110, 3, 8, 1.4873698008848941},
     {111, 3, 8, 2.0},
-    {113, 3, 8, 3.2146610403021394},
+    {113, 3, 8, 2.3048513119147414},
     {114, 3, 8, 0.8288850741722223},
     {115, 3, 8, 1.6711149258277778},
     {116, 3, 8, 0.0},
@@ -163,10 +163,10 @@ const TLine kStaticLines[] = {
     {105, 4, 13, 19.737675},
     {108, 4, 13, 12.360853685884344},
     {109, 4, 13, 1.5967889841249172},
-    {112, 4, 13, 20.261209365410593},
+    {112, 4, 13, 11.32244052772945},
     {110, 4, 13, 1.0544759264379533},
     {111, 4, 13, 1.0},
-    {113, 4, 13, 1.6391432080899215},
+    {113, 4, 13, 0.9159917927561326},
     {130, 4, 13, 5.88},
     {131, 4, 13, 10.375200000000001},
     {132, 4, 13, 10.129032881488559},
@@ -187,19 +187,19 @@ const TResult kStaticResults[] = {
     {atReinforced, "External", "CDRbc1", 0, 0, 1.6168425136165414, true},
     {atReinforced, "External", "CDRbc2", 0, 0, 1.9980707004285887, true},
     {atReinforced, "Internal", "CDRto", 1, 1, 1.6622225049548873, true},
-    {atReinforced, "Internal", "CDRpo", 1, 1, 8.991472738881665, true},
+    {atReinforced, "Internal", "CDRpo", 1, 1, 7.297099735323561, true},
     {atReinforced, "Internal", "CDRis", 1, 1, 0.8384426238061427, false},
     {atReinforced, "Local", "CDRconn", 1, 1, 1.3064639376320604, true},
     {atReinforced, "Internal", "CDRto", 2, 4, 1.3979670094478842, true},
-    {atReinforced, "Internal", "CDRpo", 2, 4, 5.442414327735857, true},
+    {atReinforced, "Internal", "CDRpo", 2, 4, 4.245402378820347, true},
     {atReinforced, "Internal", "CDRis", 2, 4, 0.9034459644393482, false},
     {atReinforced, "Local", "CDRconn", 2, 4, 1.0758049599329735, true},
     {atReinforced, "Internal", "CDRto", 3, 8, 1.4242511326292586, true},
-    {atReinforced, "Internal", "CDRpo", 3, 8, 3.2146610403021394, true},
+    {atReinforced, "Internal", "CDRpo", 3, 8, 2.3048513119147414, true},
     {atReinforced, "Internal", "CDRis", 3, 8, 1.0708222357431627, true},
     {atReinforced, "Local", "CDRconn", 3, 8, 1.0614302069784485, true},
     {atReinforced, "Internal", "CDRto", 4, 13, 1.5967889841249172, true},
-    {atReinforced, "Internal", "CDRpo", 4, 13, 1.6391432080899215, true},
+    {atReinforced, "Internal", "CDRpo", 4, 13, 0.9159917927561326, false},
     {atReinforced, "Local", "CDRconn", 4, 13, 1.0243031216693281, true},
     {atReinforced, "Local", "CDRbulg", 1, 1, 0.5764934464839968, false},
 };
@@ -270,10 +270,10 @@ const TLine kOneLayerLines[] = {
     {105, 1, 2, 19.737675},
     {108, 1, 2, 8.815054514276378},
     {109, 1, 2, 2.239087117162344},
-    {112, 1, 2, 24.69323351129455},
+    {112, 1, 2, 12.428382429525733},
     {110, 1, 2, 1.4468424502212236},
     {111, 1, 2, 0.7999999999999999},
-    {113, 1, 2, 2.801257039454804},
+    {113, 1, 2, 1.4099042052885105},
     {134, 1, 2, 6.780811164827981},
     {135, 1, 2, 1.90867277232195},
     {136, 1, 2, 8.689483937149932},
@@ -290,7 +290,7 @@ const TResult kOneLayerResults[] = {
     {atReinforced, "External", "CDRbc1", 0, 0, 10.318647161388762, true},
     {atReinforced, "External", "CDRbc2", 0, 0, 6.354204921354851, true},
     {atReinforced, "Internal", "CDRto", 1, 2, 2.239087117162344, true},
-    {atReinforced, "Internal", "CDRpo", 1, 2, 2.801257039454804, true},
+    {atReinforced, "Internal", "CDRpo", 1, 2, 1.4099042052885105, true},
     {atReinforced, "Local", "CDRbulg", 1, 2, 0.7103626150483433, false},
 };
 
@@ -430,6 +430,43 @@ TEST_F(AS4678ReinforcedTest, NoFactorIsBelowZero) {
     EXPECT_EQ(r->TestResult(), 0.0);
     EXPECT_FALSE(std::signbit(r->TestResult()));
     EXPECT_FALSE(r->Pass());
+}
+
+// Guards the pullout capacity against a dead load the layer's demand no
+// longer counts: beyond twice the height the load drops out of every
+// driving force (qd = 0) but held the layers down in pullout (qdr), so a
+// load 8 m behind a 3.6 m wall kept 2.8 m layers from pulling out.
+// The fixture's top layer (E 2.6, width 3.0, Ac 1.5, D 0.75, d = 3.6 - 2.6
+// = 1.0): La = 3.0 - 0.3 - 2.6 / tan 54.899658 + 2.6 tan 4 = 1.054476;
+// tan phi_id = 0.95 tan 32 = 0.593626; AC = 1.0 x 0.593626 x 0.7 x 2 La x
+// 0.8 x 0.85 x (q + 19 d) = 0.595918 (q + 19); Fg = cos(20.462976 - 4) x
+// (1.25 x 19 x 0.75 + 1.5 x 10 + 1.25 q) x Kaint 0.261877 x 1.5 =
+// 0.959003 x (32.8125 + 1.25 q) x 0.392816:
+//  - dead load 15 at 5 m (within 7.2): AC = 0.595918 x 34 = 20.261209, Fg =
+//    19.424199, CDRpo = 1.043091;
+//  - at 8 m (beyond): AC = 0.595918 x 19 = 11.322441 (was 20.261209), Fg =
+//    12.360854, CDRpo = 0.915992, FAIL (was 1.639143, PASS).
+TEST_F(AS4678ReinforcedTest, ADeadLoadTooFarToPullHoldsNoLayerDown) {
+    struct TCase {
+        double Offset, Capacity, Force, Ratio;
+    };
+    const TCase cases[] = {{5.0, 20.261209, 19.424199, 1.043091}, {8.0, 11.322441, 12.360854, 0.915992}};
+    Engine->SetIncludeDetailedCalcs(true);
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Offset);
+        Panel->SetDeadOffset(c.Offset);
+        Engine->AnalyzePanel(*Panel);
+        const auto line = [&](int eq) {
+            for (const auto& l : Panel->CalcDetails())
+                if (l->EqNumber() == eq && l->LayerNumber() == 4) return l->Value();
+            ADD_FAILURE() << "no line " << eq;
+            return std::nan("");
+        };
+        const auto near6 = [](double actual, double expected) { return std::fabs(actual - expected) <= 2e-6; };
+        EXPECT_PRED2(near6, line(112), c.Capacity);
+        EXPECT_PRED2(near6, line(108), c.Force);
+        EXPECT_PRED2(near6, line(113), c.Ratio);
+    }
 }
 
 // Guards bulging against taking the layers' forces per metre of

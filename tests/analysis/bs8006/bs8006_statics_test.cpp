@@ -220,13 +220,187 @@ TEST_F(BS8006StaticsTest, TheDeadLoadTipsTheGravityWallInAnEarthquakeToo) {
     }
 }
 
+// Guards the dead surcharge in the reinforced wall's external checks: the
+// thrust of a dead load behind the block (factored fdbA = fdbB = 1.2) was
+// left out of the sliding force PdX and the eccentricity eX, so overturning
+// and bearing passed walls that fail; and a dead load starting on the block
+// (fdoA 1.2, fdoB 0) never bore on it. The seismic overturning left the
+// dead thrust out too, though the seismic sliding counts it.
+//
+// A 4.0 m wall (top 4.1, coping 0.1 outside the height), level, every soil
+// phi 30 gamma 19 c' 0 (Kab = tan² 30° = 1/3, tan phi_p = 0.577350, Ngamma
+// = 22.402486), one layer 2.8 long (L = B = 2.8, as L + Wu > 3), no live
+// load, q = 20 or none. ph = 0.5 x 1/3 x 19 x 16 = 50.666667, V1 = 19 x 4 x
+// 2.8 = 212.8, pqdh = 1/3 x 20 x 4 = 26.666667. Ld is the length of the
+// block's top under the dead load: L - offset when it starts on the block.
+//   PdX = 1.5 ph + 1.2 pqdh; RvX = V1 ffsrX + q fdoX Ld;
+//   CDRsl1X = 0.577350 RvX / PdX;
+//   eX = (1.5 ph x 4/3 + 1.2 pqdh x 4/2) / RvX; CDRotX = 0.7 / eX;
+//   LPX = 2.8 - 2 eX, CDRbcltX = 0.5 LPX 19 Ngamma / (1.35 RvX / LPX).
+//  - none: PdA = PdB = 76, RvA = 319.2, RvB = 212.8; CDRsl1A = 184.290 /
+//    76 = 2.424871, B 122.860 / 76 = 1.616581; eA = 101.333333 / 319.2 =
+//    0.317460, CDRotA = 2.205000; eB = 0.476190, CDRotB = 1.470000; LPA =
+//    2.165079, CDRbcltA = 460.780027 / (1.35 x 147.431085) = 2.315106; LPB
+//    = 1.847619, CDRbcltB = 393.216973 / (1.35 x 115.175258) = 2.528944.
+//  - 20 from the back of the block (offset 2.8, Ld 0): PdX = 76 + 32 = 108;
+//    CDRsl1A = 184.290 / 108 = 1.706391, B 1.137594 (was 1.616581); eA =
+//    (101.333333 + 64) / 319.2 = 0.517962, CDRotA = 1.351452; eB = 165.333333
+//    / 212.8 = 0.776942 > L/4, CDRotB = 0.900968 (was 1.470, PASS); LPA =
+//    1.764077, CDRbcltA = 375.437222 / (1.35 x 180.944497) = 1.536944; LPB
+//    = 1.246115, CDRbcltB = 265.202766 / (1.35 x 170.770716) = 1.150352.
+//  - 20 starting 1.4 from the face (Ld 1.4): A bears 1.2 x 20 x 1.4 = 33.6
+//    more, RvA = 352.8: CDRsl1A = 203.689 / 108 = 1.886011, eA = 165.333333
+//    / 352.8 = 0.468632, CDRotA = 1.493710, LPA = 1.862736, CDRbcltA =
+//    396.434262 / (1.35 x 189.398799) = 1.550459; B takes no credit for it
+//    (fdoB 0): as from the back of the block.
+// Seismic at no acceleration (Kh 0, delta 30°): Kae = cos² 30 / (cos 30 (1
+// + sqrt(sin 60 sin 30 / cos 30))²) = 0.297173, PaE = 0.5 Kae 19 x 16 =
+// 45.170286; Mot = 0.5 PaE 0.6 x 4 + ph 4/3 + pqdh 4/2, eseis = Mot / V1,
+// CDRotseis = 0.7 / eseis, width 2.8 - 2 eseis, CDRbcseis = (0.5 Ngamma 19
+// width / 1.3) / (V1 / width):
+//  - none: Mot = 121.759899, eseis = 0.572180, CDRotseis = 1.223391, width
+//    1.655640, CDRbcseis = 352.359307 / 1.3 / 128.530353 = 2.108806;
+//  - q = 20 (wherever it starts): Mot = 175.093233 (was 121.759899), eseis
+//    = 0.822807, CDRotseis = 0.850747, width 1.154387, CDRbcseis =
+//    245.680801 / 1.3 / 184.340274 = 1.025198.
+TEST_F(BS8006StaticsTest, TheDeadSurchargeActsOnTheReinforcedBlock) {
+    struct TCase {
+        const char* Name;
+        double Dead, Offset;
+        double SlA, SlB, OtA, OtB, BcA, BcB, OtSeis, BcSeis;
+    };
+    const TCase cases[] = {
+        {"no load", 0.0, 2.8, 2.424871, 1.616581, 2.205000, 1.470000, 2.315106, 2.528944, 1.223391, 2.108806},
+        {"behind the block", 20.0, 2.8, 1.706391, 1.137594, 1.351452, 0.900968, 1.536944, 1.150352, 0.850747, 1.025198},
+        {"starting on the block", 20.0, 1.4, 1.886011, 1.137594, 1.493710, 0.900968, 1.550459, 1.150352, 0.850747,
+         1.025198},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        BuildWall();
+        for (TWallSoil* soil :
+             {Wall->ReinforcedWallSoil(), Wall->RetainedWallSoil(), Wall->FoundationWallSoil(), Wall->BaseWallSoil()})
+            SetSoil(*soil, 30, 19.0, 0.0, 0.0);
+        Panel->SetTop(4.1);
+        Panel->SetTotalCourses(20);
+        Panel->SetUpperSlopeAngle(0.0);
+        Panel->SetUpperSlopeCrest(0.0);
+        Panel->SetLiveLoad(0.0);
+        Panel->SetDeadLoad(c.Dead);
+        Panel->SetDeadOffset(c.Offset);
+        Panel->Layers().Delete(2);
+        Panel->Layers().Delete(1);
+        Panel->Layers()[0]->SetWidth(2.8);
+        Seismic(0.0);
+        Analyze();
+        const auto near6 = [](double actual, double expected) { return std::fabs(actual - expected) <= 2e-6; };
+        EXPECT_PRED2(near6, Result("CDRsl1A")->TestResult(), c.SlA);
+        EXPECT_PRED2(near6, Result("CDRsl1B")->TestResult(), c.SlB);
+        EXPECT_PRED2(near6, Result("CDRotA")->TestResult(), c.OtA);
+        EXPECT_PRED2(near6, Result("CDRotB")->TestResult(), c.OtB);
+        EXPECT_PRED2(near6, Result("CDRbcltA")->TestResult(), c.BcA);
+        EXPECT_PRED2(near6, Result("CDRbcltB")->TestResult(), c.BcB);
+        EXPECT_PRED2(near6, Result("CDRotseis", 0, true)->TestResult(), c.OtSeis);
+        EXPECT_PRED2(near6, Result("CDRbcseis", 0, true)->TestResult(), c.BcSeis);
+    }
+}
+
+// Guards the gravity wall's surcharges: the static overturning counted one
+// only when it stood at least the wall's height behind the face (a load in
+// the active wedge, which pushes hardest, was left out), the seismic
+// overturning followed the same rule, and the dead load was missing from
+// the static sliding and bearing wherever it stood.
+//
+// H1 = 1.5 - 0.1 = 1.4, level, units 0.6 deep of unit weight 132 / (0.49 x
+// 0.2 x 0.6) x 0.0098 = 22, every soil phi 30 gamma 19 c' 0 (Kab = 1/3),
+// base 0.6 thick (B' = 1.2); q = 10 live or dead at 0.8 m and at 1.5 m
+// (both within 2 H1). V1 = Ww = 22 x 1.4 x 0.6 = 18.48, ph = 0.5 x 1/3 x
+// 19 x 1.96 = 6.206667, pq = 1/3 x 10 x 1.4 = 4.666667; combination B
+// factors ffse 1.5, ffsr 1, fqb 1.5 (live), fdb 1.2 (dead), so f pq = 7.0
+// live or 5.6 dead:
+//   CDRslding1cB = tan 30 x 18.48 / (9.31 + f pq) = 10.669433 / 16.31 =
+//   0.654165 live (as before), / 14.91 = 0.715589 dead (was 1.146019);
+//   MotB = 1.5 ph 1.4/3 + f pq 0.7 = 4.344667 + 4.9 = 9.244667 live, +
+//   3.92 = 8.264667 dead; MresB = 0.3 x 18.48 = 5.544; CDRotcB = 0.599697
+//   live, 0.670807 dead (at 0.8 m both were 5.544 / 4.344667 = 1.276047);
+//   eB = MotB / 18.48 = 0.500253 live, 0.447222 dead; width 1.2 - 2 eB =
+//   0.199495, 0.305556; CDRbcBltc = 0.5 width 19 Ngamma / (1.35 x 18.48 /
+//   width) = 42.457237 / (1.35 x 92.633924) = 0.339506 live, 65.029439 /
+//   (1.35 x 60.48) = 0.796461 dead.
+// Seismic at no acceleration: Kaec = 0.297173 (delta 30°), PaEc = 0.5 Kaec
+// 19 x 1.96 = 5.533360; Motcs = 0.5 PaEc 0.6 x 1.4 + ph 1.4/3 + pq 0.7 =
+// 2.324011 + 2.896444 + 3.266667 = 8.487122 live or dead (at 0.8 m it was
+// 5.220456, CDRotcs 1.061976), CDRotcs = 5.544 / 8.487122 = 0.653225; ec =
+// 0.459260, B'' = 0.281480, CDRbccseislt = 59.905649 / (18.48 / 0.281480)
+// = 0.912460.
+TEST_F(BS8006StaticsTest, EverySurchargeTheGravityWallKeepsPushesOnIt) {
+    struct TCase {
+        const char* Name;
+        bool Dead;
+        double Offset;
+        double SlB, OtB, BcB, OtSeis, BcSeis;
+    };
+    const TCase cases[] = {
+        {"live at 0.8", false, 0.8, 0.654165, 0.599697, 0.339506, 0.653225, 0.912460},
+        {"live at 1.5", false, 1.5, 0.654165, 0.599697, 0.339506, 0.653225, 0.912460},
+        {"dead at 0.8", true, 0.8, 0.715589, 0.670807, 0.796461, 0.653225, 0.912460},
+        {"dead at 1.5", true, 1.5, 0.715589, 0.670807, 0.796461, 0.653225, 0.912460},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        BuildWall();
+        for (TWallSoil* soil :
+             {Wall->ReinforcedWallSoil(), Wall->RetainedWallSoil(), Wall->FoundationWallSoil(), Wall->BaseWallSoil()})
+            SetSoil(*soil, 30, 19.0, 0.0, 0.0);
+        TWallSRWUnit& unit = *Wall->WallSRWUnit();
+        unit.SetDepth(0.6);
+        unit.SetWidth(0.49);
+        unit.SetMass(132.0);
+        Wall->SetBaseThickness(0.6);
+        Panel->ClearLayers();
+        Panel->SetTop(1.5);
+        Panel->SetTotalCourses(7);
+        Panel->SetUpperSlopeAngle(0.0);
+        Panel->SetUpperSlopeCrest(0.0);
+        Panel->SetLiveLoad(c.Dead ? 0.0 : 10.0);
+        Panel->SetLiveOffset(c.Offset);
+        Panel->SetDeadLoad(c.Dead ? 10.0 : 0.0);
+        Panel->SetDeadOffset(c.Offset);
+        Seismic(0.0);
+        Analyze();
+        const auto near6 = [](double actual, double expected) { return std::fabs(actual - expected) <= 2e-6; };
+        EXPECT_PRED2(near6, Result("CDRslding1cB")->TestResult(), c.SlB);
+        EXPECT_PRED2(near6, Result("CDRotcB")->TestResult(), c.OtB);
+        EXPECT_PRED2(near6, Result("CDRbcBltc")->TestResult(), c.BcB);
+        EXPECT_PRED2(near6, Result("CDRotcs", 0, true)->TestResult(), c.OtSeis);
+        EXPECT_PRED2(near6, Result("CDRbccseislt", 0, true)->TestResult(), c.BcSeis);
+    }
+}
+
+// Guards the embedment ratio h / (H - h) over a depth that is a difference
+// of elevations: a panel 3.3 high with a 0.1 coping outside it (3.2 less
+// 4.4e-16 in floating point) embedded 3.2 is embedded over its whole height,
+// not by a ratio of -7.2e15, reinforced or not.
+TEST_F(BS8006StaticsTest, AnEmbedmentOfTheWholeHeightIsNoHugeRatio) {
+    for (const bool reinforced : {true, false}) {
+        SCOPED_TRACE(reinforced);
+        BuildWall();
+        if (!reinforced) Panel->ClearLayers();
+        Panel->SetTop(3.3);
+        Panel->SetBottomLeftBase(3.2);
+        Panel->SetBottomRightBase(3.2);
+        Analyze();
+        EXPECT_EQ(Result("Hemb")->TestResult(), kInf);
+    }
+}
+
 // Guards a resultant behind the base centre: it failed overturning with a
 // factor of 0 and widened the bearing width past the base (L - 2e with e <
 // 0).
 //
 // The fixture's wall (reinforced phi 32 gamma 19, foundation phi 30 gamma
 // 20 c' 3, slope 15° with its crest 1 m back) without retained weight and
-// live load: nothing drives, and the slope's soil stands behind the centre
+// surcharges: nothing drives, and the slope's soil stands behind the centre
 // on balance: V1 = 19 x 3 x 3 = 171, V2 = 0.5 x 19 x 1 x 0.267949 =
 // 2.545517 at -0.533333, V3 = 19 x 1.4 x 0.267949 = 7.127449 at 0.5;
 // V2 a2 + V3 a3 = 2.206115. In every combination ffsb = ffsr, so e =
@@ -241,6 +415,7 @@ TEST_F(BS8006StaticsTest, TheDeadLoadTipsTheGravityWallInAnEarthquakeToo) {
 TEST_F(BS8006StaticsTest, AResultantBehindTheCentreIsJudgedByItsDistance) {
     Wall->RetainedWallSoil()->SetUnitWeight(0.0);
     Panel->SetLiveLoad(0.0);
+    Panel->SetDeadLoad(0.0);
     Seismic(0.0);
     Analyze();
     EXPECT_TRUE(Near(Line(96), -0.01221054299597877));

@@ -329,7 +329,7 @@ def reinforced(p, F=FACTORS):
         hsp = x if x < hs else hs
         d = Ht - E[j] + hsp
         f = r["phipull2"] if p["soils"]["REINFORCED"]["cls"] > 1 else r["phipull1"]
-        AC = eta * tpi * r["Pullout"] * 2 * La * Gdr * f * (v["qdr"] + gi * d) if La > 0 else 0.0
+        AC = eta * tpi * r["Pullout"] * 2 * La * Gdr * f * (v["qd"] + gi * d) if La > 0 else 0.0
         po = ratio(AC, Fg[j])
         for eq, val in ((112, AC), (110, La), (111, d), (113, po)):
             rec.line(eq, val, j)

@@ -21,7 +21,7 @@ F = dict(
     fmsbcA=1.35, fmsbcB=1.35,
     ffsrA=1.5, ffsrB=1, ffsrC=1, ffsbA=1.5, ffsbB=1, ffsbC=1,
     ffseA=1.5, ffseB=1.5, ffseC=1, fqoA=1.5, fqoB=0, fqoC=0,
-    fqbA=1.5, fqbB=1.5, fqbC=0, fdoA=1.2, fdoB=0, fdbA=1.2, fdbB=1.2,
+    fqbA=1.5, fqbB=1.5, fqbC=0, fdoA=1.2, fdoB=0, fdoC=0, fdbA=1.2, fdbB=1.2, fdbC=0,
     ffbr1A=1.2, ffbr1B=1, ffEQ=1, fmsbcEQ=1.3, ffscombEQ=1.2,
 )
 
@@ -180,10 +180,15 @@ def reinforced(x):
         V2, V3, arm2, arm3 = 0.5 * gr * bo * hs, gr * (L - bo) * hs, 2 / 3 * bo - L / 2, bo / 2
     phi_p = min(g["phi_r"], g["phi_f"]); cP = min(g["cPr"], g["cPf"]); cu = min(g["cur"], g["cuf"])
     aP = x["baseRein"] or 0.0
+    # A dead load that starts on the block bears on it from there to the
+    # back; its thrust behind the block acts wherever it starts.
+    start = max(0.0, p["deadOffset"])
+    Ld = L - start if g["qd"] > 0 and L > start else 0.0
     Pd = {}; Rv = {}; Rr = {}; R = {}
     for X in "ABC":
-        Pd[X] = ph * F["ffse" + X] + pqlh * F["fqb" + X]
-        Rv[X] = V1 * F["ffsr" + X] + (V2 + V3) * F["ffsb" + X] + g["ql"] * F["fqo" + X] * L1
+        Pd[X] = ph * F["ffse" + X] + pqlh * F["fqb" + X] + pqdh * F["fdb" + X]
+        Rv[X] = (V1 * F["ffsr" + X] + (V2 + V3) * F["ffsb" + X] + g["ql"] * F["fqo" + X] * L1
+                 + g["qd"] * F["fdo" + X] * Ld)
         Rr[1, X] = math.tan(phi_p) / F["fmsPhi" + X] * Rv[X] + cP * L / F["fmsc" + X]
         Rr[2, X] = math.tan(phi_p) * aP / F["fmsPhi" + X] * Rv[X] + 1.0 * cP * L / F["fmsc" + X]
         Rr[3, X] = cu / F["fmsPhi" + X] * L
@@ -217,8 +222,9 @@ def reinforced(x):
         if aP: resist(4, 84, 93)
     e = {}; ot = {}
     for X in "ABC":
-        e[X] = (ph * F["ffse" + X] * H1 / 3 + pqlh * F["fqb" + X] * H1 / 2 - F["ffsb" + X] * (V2 * arm2 + V3 * arm3)) / (
-            (V1 + V2 + V3) * F["ffsr" + X] + F["fqo" + X] * L1 * g["ql"])
+        e[X] = (ph * F["ffse" + X] * H1 / 3 + pqlh * F["fqb" + X] * H1 / 2 + pqdh * F["fdb" + X] * H1 / 2
+                - F["ffsb" + X] * (V2 * arm2 + V3 * arm3)) / (
+            (V1 + V2 + V3) * F["ffsr" + X] + F["fqo" + X] * L1 * g["ql"] + F["fdo" + X] * Ld * g["qd"])
         ot[X] = (L / 4) / abs(e[X])  # the size counts, on either side of the centre
     rec.c(95, "", L / 4)
     for k, X in enumerate("ABC"):
@@ -392,7 +398,8 @@ def seismic_reinforced(x, g, rec, s):
     rec.r("CDRslAseis", Rr1 / Thf, seismic=S)
     if s["aP"]: rec.r("CDRslBseis", Rr2 / Thf, seismic=S)
     hseis = hs if H2 / 2 * math.tan(beta) > hs else H2 - H1; rec.c(200, "", hseis, seismic=S)
-    Mot = 0.5 * PaE * cosI * 0.6 * H1 + s["ph"] * H1 / 3 + PIR * H1 / 2 + Pis * (hseis / 3 + H1) + Pis2 * (hseis / 2 + H1)
+    Mot = (0.5 * PaE * cosI * 0.6 * H1 + s["ph"] * H1 / 3 + PIR * H1 / 2 + Pis * (hseis / 3 + H1)
+           + Pis2 * (hseis / 2 + H1) + s["pqdh"] * H1 / 2)
     rec.c(212, "", Mot, seismic=S)
     Mres = s["V2"] * s["arm2"] + s["V3"] * s["arm3"]; rec.c(213, "", Mres, seismic=S)
     es = (Mot - Mres) / V; rec.c(214, "", es, seismic=S)
@@ -489,7 +496,7 @@ def conventional(x):
     phi_p = min(g["phi_l"], g["phi_f"])
     Pd = {}; Rv = {}; Rr = {}
     for X in "ABC":
-        Pd[X] = ph * F["ffse" + X] + pqlh * F["fqb" + X]
+        Pd[X] = ph * F["ffse" + X] + pqlh * F["fqb" + X] + pqdh * F["fdb" + X]
         Rv[X] = V1 * F["ffsr" + X]
         Rr[X] = math.tan(phi_p) / F["fmsPhi" + X] * Rv[X] + g["cPf"] / F["fmsc" + X] * Wu
     for eq, v in [(24, ph), (25, pqlh), (26, pqdh), (27, V1)]:
@@ -499,16 +506,16 @@ def conventional(x):
     for k, X in enumerate("ABC"): rec.c(34 + k, "CDRslding1c" + X, Rr[X])
     for k, X in enumerate("AB"): rec.c(37 + k, "CDRslding1c" + X, Rr[X] / Pd[X])
     rec.r("CDRslding1cA", Rr["A"] / Pd["A"]); rec.r("CDRslding1cB", Rr["B"] / Pd["B"])
-    qll = ql if p["liveOffset"] >= H1 else 0.0
-    qdl = qd if p["deadOffset"] >= H1 else 0.0
+    # Every surcharge kept (within twice the height) pushes, wherever it starts.
     for k, X in enumerate("AB"):
-        Mot = (ph * F["ffse" + X] * H1 / 3 + Kab * qll * H1 * cosI * F["fqb" + X] * H1 / 2
-               + Kab * qdl * H1 * cosI * F["fdb" + X] * H1 / 2)
+        Mot = (ph * F["ffse" + X] * H1 / 3 + Kab * ql * H1 * cosI * F["fqb" + X] * H1 / 2
+               + Kab * qd * H1 * cosI * F["fdb" + X] * H1 / 2)
         Mres = Wu / 2 * g["Ww"] * F["ffsr" + X]
         rec.c(40 + k, "CDRotc" + X, Mot); rec.c(43 + k, "CDRotc" + X, Mres); rec.c(45 + k, "CDRotc" + X, Mres / Mot)
         rec.r("CDRotc" + X, Mres / Mot)
     Bp = x["baseThickness"] + Wu
-    e = {X: (ph * F["ffse" + X] * H1 / 3 + pqlh * F["fqb" + X] * H1 / 2) / (V1 * F["ffsr" + X]) for X in "AB"}
+    e = {X: (ph * F["ffse" + X] * H1 / 3 + pqlh * F["fqb" + X] * H1 / 2 + pqdh * F["fdb" + X] * H1 / 2)
+         / (V1 * F["ffsr" + X]) for X in "AB"}
     W = {X: width_of(Bp - 2 * e[X]) for X in "AB"}
     qr = {X: 0.0 if W[X] <= 0 else Rv[X] / W[X] for X in "AB"}
 
@@ -557,8 +564,8 @@ def conventional(x):
     rec.c(179, "CDRsl1csA", RrA, seismic=S); rec.c(180, "CDRsl1csB", RrB, seismic=S)
     rec.c(181, "CDRsl1csA", RrA / Thfc, seismic=S); rec.c(182, "CDRsl1csB", RrB / Thfc, seismic=S)
     rec.r("CDRsl1csA", RrA / Thfc, seismic=S); rec.r("CDRsl1csB", RrB / Thfc, seismic=S)
-    Motcs = (0.5 * PaEc * cosI * 0.6 * H1 + H1 / 3 * ph + H1 / 2 * Kab * qll * H1 * cosI
-             + H1 / 2 * Kab * qdl * H1 * cosI + H1 / 2 * PIRc)
+    Motcs = (0.5 * PaEc * cosI * 0.6 * H1 + H1 / 3 * ph + H1 / 2 * Kab * ql * H1 * cosI
+             + H1 / 2 * Kab * qd * H1 * cosI + H1 / 2 * PIRc)
     Mrescs = Wu / 2 * g["Ww"]
     rec.c(183, "CDRotcs", Motcs, seismic=S); rec.c(184, "CDRotcs", Mrescs, seismic=S)
     rec.c(185, "CDRotcs", Mrescs / Motcs, seismic=S); rec.r("CDRotcs", Mrescs / Motcs, seismic=S)

@@ -18,10 +18,13 @@ class GenerateSummaryTest : public TAS4678Fixture {};
 
 // A facing that carries no shear (capacity 0, angle 0) gives the bulging
 // check (tan 0 x weight + 0) x phi / Pah = 0 whatever the layers: the text
-// names the check, its value and the two inputs that made it 0.
+// names the check, its value and the two inputs that made it 0. The top
+// layer is long enough to hold in pullout, so that the failures stay few
+// enough to be named one by one.
 TEST_F(GenerateSummaryTest, ABulgingCheckAtZeroNamesTheFacingsShearValues) {
     Wall->WallSRWUnit()->SetShearCapacity(0.0);
     Wall->WallSRWUnit()->SetShearAngle(0);
+    Panel->Layers()[3]->SetWidth(3.6);
     ASSERT_TRUE(Engine->AnalyzePanel(*Panel));
     const std::string text = ui::FailedChecksText(*Panel, Engine->Glossary());
     EXPECT_NE(text.find("Internal Bulging (CDRbulg) 0.00 at layer 1, course 1, required >= 1.00 (facing unit shear "
