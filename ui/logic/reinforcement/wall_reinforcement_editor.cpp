@@ -269,7 +269,7 @@ bool TWallReinforcementEditor::Remove(TWallReinforcement* wr) {
             [this, wr] {
                 wr->SetDeleted(false);
                 // The layers taken out in memory come back from their rows.
-                for (const auto& panel : FWall->WallPanels()) panel->Load();
+                for (const auto& panel : FWall->WallPanels()) panel->Load(TLoadRepairs::Keep);
             });
     } else {
         wr->SetDeleted(true);
