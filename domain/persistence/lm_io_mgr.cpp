@@ -95,6 +95,37 @@ void PopFrames(std::size_t index) {
     }
 }
 
+// The objects whose failed store could not be read back either, by manager.
+// Held like the journal, through a pointer that exists only while it holds
+// something.
+struct TUnstored {
+    const TIOMgr* Mgr;
+    TLmDomain* Obj;
+};
+thread_local std::vector<TUnstored>* tUnstored = nullptr;
+
+bool IsUnstored(const TIOMgr* mgr, const TLmDomain* obj) {
+    if (!tUnstored) return false;
+    return std::any_of(tUnstored->begin(), tUnstored->end(),
+                       [&](const TUnstored& u) { return u.Mgr == mgr && (!obj || u.Obj == obj); });
+}
+
+void KeepUnstored(const TIOMgr* mgr, TLmDomain* obj) {
+    if (IsUnstored(mgr, obj)) return;
+    if (!tUnstored) tUnstored = new std::vector<TUnstored>();
+    tUnstored->push_back({mgr, obj});
+}
+
+// Drops the entries that match (a null manager or object matches any).
+void DropUnstored(const TIOMgr* mgr, const TLmDomain* obj) {
+    if (!tUnstored) return;
+    std::erase_if(*tUnstored, [&](const TUnstored& u) { return (!mgr || u.Mgr == mgr) && (!obj || u.Obj == obj); });
+    if (tUnstored->empty()) {
+        delete tUnstored;
+        tUnstored = nullptr;
+    }
+}
+
 // Message words of a class: "WallPanel" gives "wall panel".
 std::string NounOf(const TTableDef& table) {
     if (table.Noun) return table.Noun;
@@ -217,6 +248,7 @@ TLmDomain::TLmDomain(const TTableDef& table) : FTable(&table) {
 TLmDomain::~TLmDomain() {
     if (tJournal)
         for (TJournalFrame& frame : *tJournal) frame.Before.erase(this);
+    DropUnstored(nullptr, this);
     std::destroy_n(FTexts, FTextCount);
 }
 
@@ -422,13 +454,16 @@ void TIOMgr::QueryObjects(const TTableDef& table, const TSqlCondition& where, st
     if (WholeFrame(this))
         load();
     else
-        RunCommitted(load);
+        RunCommitted(load, true);
 }
 
 // Loads and deletes end their transaction with a commit on every path: a load
 // keeps what it read so far, and a failed statement has changed nothing.
-void TIOMgr::RunCommitted(const std::function<void()>& work) {
-    StartTransaction();
+void TIOMgr::RunCommitted(const std::function<void()>& work, bool readOnly) {
+    if (readOnly)
+        StartReadTransaction();
+    else
+        StartTransaction();
     try {
         work();
     } catch (...) {
@@ -445,13 +480,18 @@ namespace {
 
 // A float the user entered that is not a number would be stored as NULL and
 // read back as 0: refuse it, naming the column.
-void RequireStorable(const TLmDomain& obj) {
+const TIOField* NotStorable(const TLmDomain& obj) {
     for (std::size_t i = 1; i < obj.FieldCount(); ++i) {
         const TIOField& field = obj.Field(i);
-        if (field.IOType() == ioFloat && !field.Outcome() && std::isnan(field.AsFloat()))
-            throw TKeltoException("The " + NounOf(obj.Table()) + " value \"" + field.Name() +
-                                  "\" is not a number; nothing was saved");
+        if (field.IOType() == ioFloat && !field.Outcome() && std::isnan(field.AsFloat())) return &field;
     }
+    return nullptr;
+}
+
+void RequireStorable(const TLmDomain& obj) {
+    if (const TIOField* field = NotStorable(obj))
+        throw TKeltoException("The " + NounOf(obj.Table()) + " value \"" + field->Name() +
+                              "\" is not a number; nothing was saved");
 }
 
 } // namespace
@@ -465,17 +505,33 @@ void TIOMgr::SaveObjects(std::span<TLmDomain* const> objects) {
     std::vector<TFlags> before;
     before.reserve(objects.size());
     for (const TLmDomain* obj : objects) before.push_back(FlagsOf(*obj));
-    // Without an enclosing transaction this save is the whole unit: when it
-    // ends without its commit, the objects it wrote read their rows back.
-    const bool outermost = !AnyFrame(this);
+    // A save with a level of its own that ends without its commit, or that
+    // could not even begin one: the objects it was to write read their rows
+    // back, from the database as the enclosing level holds it once this
+    // level's part was undone. Inside a Whole transaction it has no level:
+    // the enclosing end decides.
     const auto restore = [&] {
         for (std::size_t i = 0; i < objects.size(); ++i) Apply(*objects[i], before[i]);
-        if (!outermost) return;
+        if (whole) return;
         std::vector<TLmDomain*> written;
         for (std::size_t i = 0; i < objects.size(); ++i)
             if (NeedsWrite(*objects[i]) && before[i].InDB) written.push_back(objects[i]);
         ReadBack(written);
     };
+    // What an earlier failure left Unstored goes with the first store that
+    // can write: in one unit with it, so that both or neither are stored.
+    if (!AnyFrame(this) && HoldsUnstored()) {
+        std::optional<TTransaction> unit;
+        try {
+            unit.emplace(*this);
+        } catch (...) {
+            restore();
+            throw;
+        }
+        SaveObjects(objects);
+        unit->Commit();
+        return;
+    }
     // Only the objects this save writes change flags, so only they are
     // journalled. A new object has no row to read back: it keeps its flags
     // and is inserted by the next save.
@@ -485,7 +541,14 @@ void TIOMgr::SaveObjects(std::span<TLmDomain* const> objects) {
             if (NeedsWrite(*objects[i])) journal.emplace(objects[i], before[i]);
     }
 
-    if (!whole) StartTransaction();
+    if (!whole) {
+        try {
+            StartTransaction();
+        } catch (...) {
+            restore();
+            throw;
+        }
+    }
     try {
         TFieldList fields;
         std::unique_ptr<TQuery> query;
@@ -596,14 +659,73 @@ bool TIOMgr::Reload(TLmDomain& obj) {
     return true;
 }
 
+TIOMgr::~TIOMgr() { ForgetUnstored(); }
+
+bool TIOMgr::ReadBack(TLmDomain& obj) {
+    try {
+        Reload(obj);
+    } catch (...) {
+        // The store's own failure is the one to report. Only a row that
+        // memory is ahead of waits for the next store; an object marked
+        // deleted is dropped or deleted by its owner's next save.
+        if (obj.InDB() && !obj.Deleted()) KeepUnstored(this, &obj);
+        return false;
+    }
+    DropUnstored(this, &obj);
+    return true;
+}
+
 void TIOMgr::ReadBack(std::span<TLmDomain* const> stored) {
-    for (TLmDomain* obj : stored) {
-        try {
-            Reload(*obj);
-        } catch (...) {
-            // The store's own failure is the one to report; what could not
-            // be read keeps its flags and is written by the next save.
+    for (TLmDomain* obj : stored) ReadBack(*obj);
+}
+
+bool TIOMgr::Unstored(const TLmDomain& obj) const { return IsUnstored(this, &obj); }
+
+bool TIOMgr::HoldsUnstored() const { return IsUnstored(this, nullptr); }
+
+void TIOMgr::ForgetUnstored() { DropUnstored(this, nullptr); }
+
+void TIOMgr::WriteUnstored() {
+    if (!HoldsUnstored()) return;
+    std::vector<TLmDomain*> kept;
+    for (const TUnstored& u : *tUnstored)
+        if (u.Mgr == this) kept.push_back(u.Obj);
+    // Journalled first: should this unit fail, each of them reads back
+    // again, and what still cannot be read is Unstored again.
+    if (tJournal && !tJournal->empty() && tJournal->back().Mgr == this)
+        for (TLmDomain* obj : kept) tJournal->back().Before.emplace(obj, FlagsOf(*obj));
+    ForgetUnstored();
+    TFieldList fields;
+    for (TLmDomain* obj : kept) {
+        // A value refused once is refused for good: the object's own save
+        // says so, and it keeps no other store from writing.
+        if (!obj->InDB() || obj->Deleted() || NotStorable(*obj)) continue;
+        std::unique_ptr<TQuery> query = NewQuery();
+        PrepareUpdate(*query, obj->Table());
+        fields.clear();
+        obj->GetFieldList(fields);
+        SetParams(*query, fields);
+        Execute(*query);
+        // A row deleted meanwhile has nothing left to take the value; the
+        // object's own next save says so.
+        if (ChangedRows(*query) > 0) obj->SetModified(false);
+    }
+}
+
+void StoreOrReload(TIOMgr& mgr, const std::function<void()>& work, const std::function<void()>& reload) {
+    try {
+        TTransaction transaction(mgr);
+        work();
+        transaction.Commit();
+    } catch (...) {
+        if (!TTransaction::Open(mgr)) {
+            try {
+                reload();
+            } catch (...) {
+                // The store's own failure is the one to report.
+            }
         }
+        throw;
     }
 }
 
@@ -627,20 +749,17 @@ void HandOver(const TIOMgr& mgr, std::size_t index) {
 }
 
 // The level at index ended without its commit: the flags go back as they
-// were and the level is dropped. The outermost level returns the objects
-// that had rows, to be read back once the database has rolled back; an
-// inner one hands them to the enclosing level, whose end decides.
+// were and the level is dropped. It returns the objects that had rows, to
+// be read back once the database has undone the level; an inner level also
+// hands them to the enclosing one, whose own end may undo more.
 std::vector<TLmDomain*> Unwind(const TIOMgr& mgr, std::size_t index) {
     std::vector<TLmDomain*> stored;
     if (tJournal && index < tJournal->size()) {
         TJournalFrame& frame = (*tJournal)[index];
         RestoreFrame(frame);
-        if (Enclosing(mgr, index)) {
-            HandOver(mgr, index);
-        } else {
-            for (auto& [obj, flags] : frame.Before)
-                if (flags.InDB) stored.push_back(obj);
-        }
+        for (auto& [obj, flags] : frame.Before)
+            if (flags.InDB) stored.push_back(obj);
+        HandOver(mgr, index);
     }
     PopFrames(index);
     return stored;
@@ -671,6 +790,14 @@ void TTransaction::Commit() {
         // committing the rest would store half the unit.
         Rollback();
         throw std::logic_error("A part of the transaction failed; nothing of it was saved");
+    }
+    if (!FJoined && !Enclosing(FMgr, FJournal)) {
+        try {
+            FMgr.WriteUnstored();
+        } catch (...) {
+            Rollback();
+            throw;
+        }
     }
     FOpen = false;
     if (FJoined) {

@@ -293,14 +293,19 @@ public:
 // restores the flags of every object those saves handled that still exists;
 // an object freed inside it (a deleted child dropped from its list) is gone,
 // so owners drop such children only after their transaction committed.
-// When the outermost unit (a TTransaction, or a save outside any) ends
+// When a unit (a TTransaction, or a save with a level of its own) ends
 // without its commit, whether a statement or the commit itself failed,
-// every object it wrote that has a row reads that row back: memory then
-// holds what the database holds. New objects keep their flags.
+// every object it wrote that has a row reads that row back, the outermost
+// once the database rolled back, an inner one from what the enclosing
+// level holds after its own part was undone: memory then holds what the
+// database holds, whether the enclosing level commits or not. New objects
+// keep their flags. An object whose read back fails too (another program
+// holds the database) keeps its values, stays marked changed, and is
+// written by the next store of the manager.
 class TIOMgr {
 public:
     TIOMgr() = default;
-    virtual ~TIOMgr() = default;
+    virtual ~TIOMgr();
     TIOMgr(const TIOMgr&) = delete;
     TIOMgr& operator=(const TIOMgr&) = delete;
 
@@ -319,6 +324,10 @@ public:
     virtual void Connect(const std::string& conn, const std::string& user, const std::string& psw) = 0;
     virtual void Disconnect() = 0;
     virtual void StartTransaction() = 0;
+    // A level for reads only. Outside any transaction a back end may open it
+    // without taking the write lock, so that reading never waits for, or
+    // fails on, another program's write transaction.
+    virtual void StartReadTransaction() { StartTransaction(); }
     virtual void Commit() = 0;
     virtual void Rollback() = 0;
     // True while a row is current.
@@ -367,6 +376,15 @@ public:
     // OID. For memory that a failed store left ahead of the database. Its
     // read commits nothing, so it works while commits fail.
     bool Reload(TLmDomain& obj);
+    // Reload after a store of obj failed. When the read fails too, obj
+    // keeps what it holds, stays marked changed and is written by the next
+    // store of this manager, whatever that store is for; false then.
+    bool ReadBack(TLmDomain& obj);
+    // True while obj holds a value that neither its store nor its read back
+    // reached: the screen shows it, the database does not hold it yet.
+    bool Unstored(const TLmDomain& obj) const;
+    // True while any object of this manager is Unstored.
+    bool HoldsUnstored() const;
 
     // Stores every object of a list (unique, shared or raw pointers) in one
     // transaction: all deletes, then all updates, then all inserts, each in
@@ -395,15 +413,33 @@ protected:
                       const TObjectSink& sink);
     void SaveObjects(std::span<TLmDomain* const> objects);
     void DeleteRows(const TTableDef& table, const TSqlCondition& where);
+    // The connection ends: what is Unstored can no longer be written.
+    void ForgetUnstored();
 
 private:
     friend class TTransaction;
     void LoadRows(const TTableDef& table, const TSqlCondition& where, std::string_view order, const TObjectSink& sink);
-    void RunCommitted(const std::function<void()>& work);
+    void RunCommitted(const std::function<void()>& work, bool readOnly = false);
     // After a unit ended without its commit: each stored object reads its
     // row again, so memory holds what the database holds.
     void ReadBack(std::span<TLmDomain* const> stored);
+    // Inside the outermost level, before its commit: the rows of the
+    // Unstored objects take the values memory kept for them.
+    void WriteUnstored();
 };
+
+// What a load that mends what it found (a panel's missing courses, a wall's
+// missing soils) does with the mend: stores it at once, or keeps it in
+// memory only, marked changed, for a re-read after a failed store, which
+// must write nothing (it would fail as the store did, part way).
+enum class TLoadRepairs { Store, Keep };
+
+// Runs work in one transaction of mgr. Should work or the commit fail, the
+// outermost transaction's end (nothing of it stored) runs reload, whose own
+// failure is not reported (the store's is), before the failure passes on;
+// inside an enclosing transaction the failure passes on alone, for the
+// enclosing level to settle.
+void StoreOrReload(TIOMgr& mgr, const std::function<void()>& work, const std::function<void()>& reload);
 
 // Makes a block of work one unit: everything saved while it is open is
 // committed by Commit, or rolled back when it is left without Commit.

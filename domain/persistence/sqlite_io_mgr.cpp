@@ -262,6 +262,7 @@ void TSqliteMgr::ConnectFile(const std::string& fileName) {
 }
 
 void TSqliteMgr::Disconnect() {
+    ForgetUnstored();
     if (FCache) {
         FCache->FinalizeAll();
         FCache.reset();
@@ -318,11 +319,17 @@ void TSqliteMgr::ExecSimple(const char* sql) {
 // not, because waiting could deadlock two readers that both want to write.
 // Every level, the outermost too, is also the savepoint "kelto", so nested
 // levels undo only their own work.
-void TSqliteMgr::StartTransaction() {
+void TSqliteMgr::StartTransaction() { StartLevel("BEGIN IMMEDIATE"); }
+
+// Nothing is written inside it, so it never needs the write lock it would
+// otherwise wait up to the busy time-out for.
+void TSqliteMgr::StartReadTransaction() { StartLevel("BEGIN"); }
+
+void TSqliteMgr::StartLevel(const char* beginStatement) {
     // Inside a transaction opened by a statement of the caller's own, the
     // outermost level is a savepoint in it and leaves its end to the caller.
     const bool begin = FDepth == 0 && sqlite3_get_autocommit(Db());
-    if (begin) ExecSimple("BEGIN IMMEDIATE");
+    if (begin) ExecSimple(beginStatement);
     try {
         ExecSimple("SAVEPOINT kelto");
     } catch (...) {

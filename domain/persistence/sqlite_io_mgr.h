@@ -61,6 +61,9 @@ public:
     // outermost StartTransaction waits (up to the busy time-out) for the
     // write lock, which it then holds to the end.
     void StartTransaction() override;
+    // Outside a transaction a deferred one, which takes no write lock: a
+    // read then goes on while another program holds a write transaction.
+    void StartReadTransaction() override;
     void Commit() override;
     void Rollback() override;
     bool Next(TQuery& query) override;
@@ -101,6 +104,7 @@ public:
 private:
     sqlite3* Db();
     void ExecSimple(const char* sql);
+    void StartLevel(const char* begin);
     // The compiled writes of one table, kept while connected: a save of one
     // row would otherwise spend most of its time compiling a statement of
     // sixty columns. False when query must prepare its own.

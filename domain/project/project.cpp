@@ -37,6 +37,11 @@ void TProject::LoadList(TObjectList<TProject>& list) {
     IOMgr->Query<TProject>(TSqlCondition(), "\"Client\", \"Name\"", list);
 }
 
+void TProject::ReloadUnstored() {
+    if (TRevision* revision = ActiveRevision())
+        for (const auto& wall : revision->Walls()) wall->ReloadUnstored();
+}
+
 void TProject::Load() {
     if (OID().empty()) {
         IOMgr->Save(static_cast<TLmDomain&>(*this));

@@ -69,6 +69,9 @@ public:
     // first revision, loads the revisions and links the standard.
     void Load();
     void LoadRevisions();
+    // After a failed store: every wall of the active revision reads back
+    // what is still marked changed (TWall::ReloadUnstored).
+    void ReloadUnstored();
     // The project row, its revisions and, through them, their walls, in one
     // transaction: on a failure nothing is stored and every flag is as
     // before. A deleted project (or revision) is removed with everything

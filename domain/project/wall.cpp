@@ -118,15 +118,15 @@ void TWall::LoadList(TRevision* revision, TObjectList<TWall>& list) {
     for (const auto& wall : list) wall->SetRevision(revision);
 }
 
-void TWall::Load() {
+void TWall::Load(TLoadRepairs repairs) {
     if (OID().empty()) IOMgr->Save(static_cast<TLmDomain&>(*this));
     LoadCriteria();
     LoadWallSRWUnit();
     LoadReinforcements();
-    LoadSoils();
+    LoadSoils(repairs);
     LoadStations();
     LoadMarkers();
-    LoadPanels();
+    LoadPanels(repairs);
 
     const TSRWGlobalData& options = SRWGlobalData();
     SetVerticalForces(options.VerticalForcesOption());
@@ -154,7 +154,7 @@ void TWall::LoadReinforcements() {
     if (WallReinforcements().empty()) TWallReinforcement::LoadList(this, WallReinforcements());
 }
 
-void TWall::LoadSoils() {
+void TWall::LoadSoils(TLoadRepairs repairs) {
     TWallSoil::LoadList(this, WallSoils());
     TWallSoil** uses[] = {&FReinforcedWallSoil, &FRetainedWallSoil, &FFoundationWallSoil, &FBaseWallSoil,
                           &FDrainageWallSoil};
@@ -167,7 +167,8 @@ void TWall::LoadSoils() {
         if (*uses[i]) continue;
         auto soil = std::make_unique<TWallSoil>(this, kSoilUses[i]);
         soil->SetDefault();
-        soil->Save();
+        // Kept, it is stored with the wall's next save.
+        if (repairs == TLoadRepairs::Store) soil->Save();
         *uses[i] = WallSoils().Add(std::move(soil));
     }
 }
@@ -180,8 +181,48 @@ void TWall::LoadMarkers() {
     if (Markers().empty()) TMarker::LoadList(this, Markers());
 }
 
-void TWall::LoadPanels() {
-    if (WallPanels().empty()) TWallPanel::LoadList(this, WallPanels());
+void TWall::LoadPanels(TLoadRepairs repairs) {
+    if (WallPanels().empty()) TWallPanel::LoadList(this, WallPanels(), repairs);
+}
+
+void TWall::ReloadUnstored() {
+    const auto readBack = [](TLmDomain& obj) {
+        if (obj.InDB() && obj.Modified()) IOMgr->ReadBack(obj);
+    };
+    readBack(*this);
+    if (TWallSRWUnit* unit = WallSRWUnit()) {
+        readBack(*unit);
+        for (const auto& type : unit->WallSRWPanels()) readBack(*type);
+    }
+    for (const auto& soil : WallSoils()) readBack(*soil);
+    for (const auto& criteria : WallCriterias()) readBack(*criteria);
+    for (const auto& rein : WallReinforcements()) readBack(*rein);
+    for (const auto& panel : WallPanels()) panel->ReloadUnstored();
+}
+
+void TWall::Reread() {
+    if (!InDB()) return;
+    // The unit in memory may be one the failed store never wrote.
+    SetWallSRWUnit(nullptr);
+    IOMgr->Reload(*this);
+    // The lists load only when empty.
+    WallPanels().clear();
+    Stations().clear();
+    Markers().clear();
+    WallReinforcements().clear();
+    Load(TLoadRepairs::Keep);
+    // Loading sets the unit and the option values through setters: the row
+    // as stored has the last word.
+    IOMgr->Reload(*this);
+}
+
+void TWall::RereadStationLists() {
+    Stations().clear();
+    Markers().clear();
+    WallPanels().clear();
+    LoadStations();
+    LoadMarkers();
+    LoadPanels(TLoadRepairs::Keep);
 }
 
 void TWall::Save() {

@@ -252,14 +252,33 @@ public:
     // The walls of a revision, by sequence; children are not loaded.
     static void LoadList(TRevision* revision, TObjectList<TWall>& list);
 
-    // Loads everything under the wall; a new wall is inserted first.
-    void Load();
+    // Loads everything under the wall; a new wall is inserted first. A
+    // missing soil is made and the panels are mended (TWallPanel::Load): with
+    // TLoadRepairs::Keep in memory only.
+    void Load(TLoadRepairs repairs = TLoadRepairs::Store);
     void LoadCriteria();
-    void LoadSoils();
+    void LoadSoils(TLoadRepairs repairs = TLoadRepairs::Store);
     void LoadReinforcements();
     void LoadStations();
     void LoadMarkers();
-    void LoadPanels();
+    // Only when the list is empty.
+    void LoadPanels(TLoadRepairs repairs = TLoadRepairs::Store);
+
+    // After a failed store: the objects of the wall still marked changed
+    // (the wall, its facing unit and panel types, soils, criteria,
+    // reinforcements and panels, TWallPanel::ReloadUnstored) read their
+    // stored rows back. One that cannot be read keeps its values and is
+    // written by the next store (TIOMgr::ReadBack); the others are read.
+    void ReloadUnstored();
+    // After a failed store that changed the wall's lists or its facing unit
+    // (panels, stations, markers, reinforcements dropped or added in memory):
+    // the wall and everything under it read again from their rows, as opening
+    // the project reads them, storing nothing. Pointers into the wall's lists
+    // are stale then.
+    void Reread();
+    // The wall's stations, markers and panels read again from their rows,
+    // storing nothing; the wall's own row is left as it is.
+    void RereadStationLists();
 
     // The wall row, its facing unit with panel types, criteria and soils, in
     // one transaction: on a failure nothing is stored and every flag is as

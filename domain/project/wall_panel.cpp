@@ -147,10 +147,10 @@ void TBaseWallPanel::SetWall(TWall* v) { AssignReference(FWall, v, colWallRef); 
 
 TWallPanel::TWallPanel(TWall* awall) { SetWall(awall); }
 
-void TWallPanel::LoadList(TWall* awall, TWallPanelList& list) {
-    LoadChildList<TWallPanel>("WallRef", *awall, "\"LeftSide\"", list, [awall](TWallPanel& panel) {
+void TWallPanel::LoadList(TWall* awall, TWallPanelList& list, TLoadRepairs repairs) {
+    LoadChildList<TWallPanel>("WallRef", *awall, "\"LeftSide\"", list, [awall, repairs](TWallPanel& panel) {
         panel.SetWall(awall);
-        panel.Load();
+        panel.Load(repairs);
     });
 }
 
@@ -162,7 +162,7 @@ const TWallSRWUnit& TWallPanel::RequireFacingUnit() const {
     return *unit;
 }
 
-void TWallPanel::Load() {
+void TWallPanel::Load(TLoadRepairs repairs) {
     TLayer::LoadList(this, Layers());
     TCourse::LoadList(this, Courses());
     std::vector<std::int32_t> storedNumbers;
@@ -205,7 +205,15 @@ void TWallPanel::Load() {
     // What the load mended is stored at once, with the status the padding
     // brings, so that the stored panel is the one in memory; otherwise the
     // row would keep a status judged on courses it never had.
-    if (repaired && InDB()) Save();
+    if (repaired && InDB() && repairs == TLoadRepairs::Store) Save();
+}
+
+void TWallPanel::ReloadUnstored() {
+    if (!InDB() || !Modified()) return;
+    IOMgr->ReadBack(*this);
+    AnalysisResults().clear();
+    StabilityResults().clear();
+    CalcDetails().clear();
 }
 
 void TWallPanel::Save() {

@@ -274,7 +274,7 @@ public:
 
     // The wall's stored panels by LeftSide; each is given the wall through
     // the setter (so every loaded panel is modified) and then loaded.
-    static void LoadList(TWall* awall, TWallPanelList& list);
+    static void LoadList(TWall* awall, TWallPanelList& list, TLoadRepairs repairs = TLoadRepairs::Store);
 
     // Reloads layers, courses and soil layers, then applies the course rules:
     // block courses with a short unit are renumbered from 1 (the first two
@@ -283,8 +283,13 @@ public:
     // placed on the course whose top they sit on. Padding raises
     // TKeltoException when the wall has no facing unit. A stored panel that
     // any of these rules changed is saved at once (padding clears its
-    // results, so it is stored pending), in one transaction.
-    void Load();
+    // results, so it is stored pending), in one transaction; with
+    // TLoadRepairs::Keep it stays changed in memory and nothing is stored.
+    void Load(TLoadRepairs repairs = TLoadRepairs::Store);
+    // After a failed store: a stored panel still marked changed reads its
+    // row back, and drops the results it holds, which are kept in memory
+    // only and were not judged on what is stored.
+    void ReloadUnstored();
 
     // The panel row, then its new, changed and deleted courses, layers and
     // soil layers, in one transaction (a Whole one: the parts take no

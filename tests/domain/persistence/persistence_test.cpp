@@ -341,6 +341,102 @@ TEST_F(PersistenceTest, AUnitThatEndsWithoutItsCommitReadsBackWhatItWrote) {
     EXPECT_EQ(Mgr->QueryGuid<TTestThing>(a->OID())->Ratio(), 17.5);
 }
 
+// Only the outermost level read back: an inner one that failed and was
+// caught, its enclosing one committed, left memory at 17.5 while the row
+// held 2.5 (the default), unmarked once a later save cleared the flag.
+TEST_F(PersistenceTest, AnInnerLevelThatEndsWithoutItsCommitReadsBackWhatItWrote) {
+    auto a = StoredThing("a");
+    auto b = StoredThing("b");
+    ASSERT_EQ(sqlite3_exec(Mgr->Handle(),
+                           "CREATE TEMP TRIGGER refuse BEFORE UPDATE ON main.\"TestThing\" WHEN NEW.\"Name\" = "
+                           "'refused' BEGIN SELECT RAISE(ABORT, 'refused'); END",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    struct TCase {
+        const char* Name;
+        std::function<void()> Store;
+    };
+    const TCase cases[] = {
+        {"an inner transaction whose later save failed",
+         [&] {
+             TTransaction inner(*Mgr);
+             a->SetRatio(17.5);
+             a->Save();
+             b->SetName("refused");
+             b->Save();
+             inner.Commit();
+         }},
+        {"an inner save that failed",
+         [&] {
+             a->SetRatio(17.5);
+             a->SetName("refused");
+             a->Save();
+         }},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        {
+            TTransaction outer(*Mgr);
+            EXPECT_ANY_THROW(c.Store());
+            outer.Commit();
+        }
+        EXPECT_EQ(StoredNames(), (std::vector<std::string>{"a", "b"}));
+        EXPECT_EQ(Mgr->QueryGuid<TTestThing>(a->OID())->Ratio(), 2.5);
+        EXPECT_EQ(a->Ratio(), 2.5);
+        EXPECT_EQ(a->Name(), "a");
+        EXPECT_EQ(b->Name(), "b");
+        for (TTestThing* t : {a.get(), b.get()}) EXPECT_FALSE(t->Modified());
+    }
+}
+
+// Every read took the write lock, so another program's write transaction
+// (a database browser, a backup) froze each read for the busy time-out and
+// then failed it, the read back after a failed store too, which left the
+// unstored value on screen for good.
+TEST_F(PersistenceTest, ReadsGoOnWhileAnotherProgramWritesAndWhatCannotBeReadBackIsStoredNext) {
+    auto a = StoredThing("a");
+    auto b = StoredThing("b");
+    sqlite3_busy_timeout(Mgr->Handle(), 20);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(Mgr->FileName().c_str(), &other), SQLITE_OK);
+    const std::unique_ptr<sqlite3, int (*)(sqlite3*)> closer(other, &sqlite3_close);
+    const auto run = [other](const char* sql) {
+        ASSERT_EQ(sqlite3_exec(other, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+    };
+
+    // A write transaction of another program: reads go on, stores fail and
+    // memory reads the row back.
+    run("BEGIN IMMEDIATE; UPDATE \"TestThing\" SET \"Count\" = 7 WHERE \"Name\" = 'b'");
+    auto read = Mgr->QueryGuid<TTestThing>(a->OID());
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->Name(), "a");
+    a->SetRatio(17.5);
+    EXPECT_THROW(a->Save(), EDatabaseError);
+    EXPECT_EQ(a->Ratio(), 2.5);
+    EXPECT_FALSE(a->Modified());
+    EXPECT_FALSE(Mgr->HoldsUnstored());
+    run("ROLLBACK");
+
+    // A lock that keeps readers out too: the value cannot be read back, so
+    // it stays, marked changed, and the next store of anything writes it.
+    run("BEGIN EXCLUSIVE");
+    a->SetRatio(17.5);
+    EXPECT_THROW(a->Save(), EDatabaseError);
+    EXPECT_EQ(a->Ratio(), 17.5);
+    EXPECT_TRUE(a->Modified());
+    EXPECT_TRUE(Mgr->Unstored(*a));
+    b->SetName("b2");
+    EXPECT_THROW(b->Save(), EDatabaseError);
+    EXPECT_TRUE(Mgr->Unstored(*a));
+    run("ROLLBACK");
+    b->SetName("b2");
+    b->Save();
+    EXPECT_EQ(Mgr->QueryGuid<TTestThing>(a->OID())->Ratio(), 17.5);
+    EXPECT_EQ(Mgr->QueryGuid<TTestThing>(b->OID())->Name(), "b2");
+    EXPECT_FALSE(a->Modified());
+    EXPECT_FALSE(Mgr->HoldsUnstored());
+}
+
 TEST_F(PersistenceTest, GuidConditionsBindAndRefuseAnythingElse) {
     auto thing = std::make_unique<TTestThing>();
     thing->SetOID(kGuidA);

@@ -724,5 +724,37 @@ TEST_F(WallPanelTest, DeletingAWallTakesItsPanelsWithoutLoadingThem) {
     EXPECT_EQ(RowCount("SoilLayer"), 0);
 }
 
+// The re-read after a failed store loaded the panels through the load that
+// stores its mend at once: with the database refusing stores, that store
+// failed too and stopped the re-read part way. A re-read writes nothing;
+// the mend stays in memory, marked changed, for the next store.
+TEST_F(WallPanelTest, ARereadOfTheWallStoresNoRepair) {
+    Face(utPanel, 0.2);
+    TWallPanel* panel = StoredPanel({0.2, 0.2});
+    panel->SetTotalCourses(3);
+    panel->SetStatus("PASS");
+    panel->Save();
+    const std::string oid = panel->OID();
+    const struct {
+        const char* Name;
+        void (TWall::*Reread)();
+    } rereads[] = {{"the wall", &TWall::Reread}, {"its station lists", &TWall::RereadStationLists}};
+    for (const auto& reread : rereads) {
+        SCOPED_TRACE(reread.Name);
+        TStatementTrace trace(Mgr->Handle());
+        (Wall.*reread.Reread)();
+        EXPECT_EQ(trace.Changes(), std::vector<std::string>{});
+        ASSERT_EQ(Wall.WallPanels().size(), 1u);
+        const TWallPanel& back = *Wall.WallPanels()[0];
+        EXPECT_EQ(back.OID(), oid);
+        // Padded to three courses in memory, pending for the next store.
+        EXPECT_EQ(back.Courses().size(), 3u);
+        EXPECT_EQ(back.Status(), "PEND");
+        EXPECT_TRUE(back.Modified());
+        EXPECT_EQ(RowsOf("Course", back), 2);
+        EXPECT_EQ(StoredStatus(back), "PASS");
+    }
+}
+
 } // namespace wall_panel_test
 } // namespace kelto::test

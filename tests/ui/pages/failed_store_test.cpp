@@ -758,6 +758,71 @@ std::vector<std::string> CoursesUnlike(const TWall& wall) {
 // edge moves and Apply kept courses and embedment the database did not
 // hold; the coping box stayed ticked; and each told only of an unexpected
 // error.
+// Another program held the database longer than the busy wait (a database
+// browser, a backup): Tult 60 -> 62 said "database is locked", but the
+// re-read failed too (every read took the write lock), so the page kept 62
+// for good, the analyses used it and the row held 60; the same value typed
+// again stored nothing, as it equalled memory.
+TEST_F(FailedStoreTest, AStoreWhileAnotherProgramHoldsTheDatabaseShowsWhatIsStoredOrStoresItNext) {
+    Open();
+    sqlite3_busy_timeout(Handle(), 20);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(IOMgr->FileName().c_str(), &other), SQLITE_OK);
+    const std::unique_ptr<sqlite3, int (*)(sqlite3*)> closer(other, &sqlite3_close);
+    const auto run = [other](const char* sql) {
+        ASSERT_EQ(sqlite3_exec(other, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+    };
+    TWallReinforcementEditor editor;
+    editor.Load(Wall, "NCMA3");
+    // The page's store of Tult, and the box the page shows when it fails.
+    const auto storeTult = [&](double tult) {
+        TFieldValues group, connection, shear;
+        for (const TWallReinField& f : ReinGroupFields("NCMA3")) group.push_back((Rein->*f.Get)());
+        for (const TWallReinField& f : ReinConnectionFields()) connection.push_back((Rein->*f.Get)());
+        for (const TWallReinField& f : ReinShearFields()) shear.push_back((Rein->*f.Get)());
+        group[0] = tult;
+        try {
+            editor.Store(*Rein, group, connection, shear);
+        } catch (...) {
+            return NotSavedBox("Tult", std::current_exception()).Text;
+        }
+        return std::string();
+    };
+    const auto storedTult = [&] {
+        return IOMgr->FirstValue("SELECT \"Tult\" FROM \"WallReinforcement\" WHERE \"oid\" = ?", {Rein->OID()});
+    };
+    const std::string locked = "The change to Tult was not saved: database is locked";
+
+    // A write transaction of another program: the stores fail, and what
+    // they changed in memory, the facing unit with the lists under the
+    // wall too, reads back what is stored.
+    run("BEGIN IMMEDIATE; UPDATE \"Soil\" SET \"Code\" = \"Code\"");
+    EXPECT_EQ(storeTult(62), locked);
+    EXPECT_EQ(Rein->Tult(), 60);
+    TFacingUnitEditor units;
+    units.Messages.SetSink([](const TMessage&) { return static_cast<int>(mbYes); });
+    EXPECT_THROW(units.ChooseUnit(*Wall, *OwnUnit), EDatabaseError);
+    EXPECT_EQ(Unlike(), std::vector<std::string>{});
+    EXPECT_FALSE(IOMgr->HoldsUnstored());
+    run("ROLLBACK");
+
+    // A lock that keeps readers out too: the value cannot be read back, so
+    // it stays on screen, marked changed, and the box says it will be
+    // stored with the next change: the same value typed again.
+    run("BEGIN EXCLUSIVE");
+    Rein = Wall->WallReinforcements()[0];
+    editor.Load(Wall, "NCMA3");
+    EXPECT_EQ(storeTult(62), locked + kKeptForNextStore);
+    EXPECT_EQ(Rein->Tult(), 62);
+    EXPECT_TRUE(Rein->Modified());
+    run("ROLLBACK");
+    EXPECT_EQ(storedTult(), TIOValue(60.0));
+    EXPECT_EQ(storeTult(62), "");
+    EXPECT_EQ(storedTult(), TIOValue(62.0));
+    EXPECT_EQ(Unlike(), std::vector<std::string>{});
+    EXPECT_FALSE(IOMgr->HoldsUnstored());
+}
+
 TEST_F(FailedStoreTest, EachPanelsPageCommandThatCannotBeStoredShowsTheStoredWallWithOneBox) {
     const auto coping = [](TPanelsFrame& page) {
         for (QCheckBox* box : page.findChildren<QCheckBox*>())

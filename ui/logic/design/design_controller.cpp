@@ -198,7 +198,7 @@ void TDesignController::ReadStored() {
     } else {
         ReloadUnstored(FWall);
         for (const auto& panel : FWall.WallPanels())
-            if (panel->InDB()) panel->Load();
+            if (panel->InDB()) panel->Load(TLoadRepairs::Keep);
     }
     DropStale();
 }
@@ -324,7 +324,7 @@ void TDesignController::StoreGridEdit(const std::function<void()>& edit) {
             ReloadUnstored(FWall);
             // The engines change the courses' types and mark layers
             // deleted; those read back with the panel's lists.
-            if (panel.InDB()) panel.Load();
+            if (panel.InDB()) panel.Load(TLoadRepairs::Keep);
         });
     RunView(FView.PanelChanged);
 }

@@ -5,6 +5,7 @@
 #include "domain/catalogue/connection.h"
 #include "domain/catalogue/reinforcement.h"
 #include "domain/catalogue/srw_unit.h"
+#include "domain/persistence/sqlite_io_mgr.h"
 #include "domain/project/layer.h"
 #include "domain/project/wall.h"
 #include "domain/project/wall_panel.h"
@@ -268,7 +269,7 @@ bool TWallReinforcementEditor::Remove(TWallReinforcement* wr) {
             [this, wr] {
                 wr->SetDeleted(false);
                 // The layers taken out in memory come back from their rows.
-                for (const auto& panel : FWall->WallPanels()) panel->Load();
+                for (const auto& panel : FWall->WallPanels()) panel->Load(TLoadRepairs::Keep);
             });
     } else {
         wr->SetDeleted(true);
@@ -351,7 +352,9 @@ bool TWallReinforcementEditor::Store(TWallReinforcement& wr, const TFieldValues&
     if (changed && FCode != "AS4678") wr.SetUserModified(true);
     changed = Assign(wr, ReinConnectionFields(), connection) || changed;
     changed = Assign(wr, ReinShearFields(), shear) || changed;
-    if (!changed) return true;
+    // A value an earlier failure left on screen unstored is stored now, even
+    // when the fields equal it.
+    if (!changed && !IOMgr->Unstored(wr)) return true;
     InOneStore([&] {
         wr.Save();
         ClearResultsOf({&wr});

@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "domain/catalogue/soil.h"
+#include "domain/persistence/sqlite_io_mgr.h"
 #include "domain/project/revision.h"
 #include "domain/project/wall.h"
 #include "domain/project/wall_soil.h"
@@ -177,6 +178,12 @@ void TSiteConditionsEditor::Write(const TSiteFields& f, const TAngles& angles) {
     changed |= Take(w.UseFilterFabric(), f.UseFilterFabric, [&](bool v) { w.SetUseFilterFabric(v); });
     changed |= Take(w.FilterFabricLapWidth(), f.FilterFabricLapWidth.value_or(0.0),
                     [&](double v) { w.SetFilterFabricLapWidth(v); });
+    // A value an earlier failure left on screen unstored is stored now, even
+    // when the fields equal it.
+    if (!changed) {
+        changed = IOMgr->Unstored(w);
+        for (const auto& soil : w.WallSoils()) changed = changed || IOMgr->Unstored(*soil);
+    }
     if (changed) StoreWallEdit(w);
 }
 

@@ -16,81 +16,19 @@
 
 namespace kelto::ui {
 
-namespace {
-
-// A row the failed work may have changed in memory only.
-void ReloadIfChanged(TLmDomain& obj) {
-    if (obj.InDB() && obj.Modified()) IOMgr->Reload(obj);
-}
-
-} // namespace
-
 void StoreOrReload(const std::function<void()>& work, const std::function<void()>& reload) {
-    try {
-        TTransaction transaction(*IOMgr);
-        work();
-        transaction.Commit();
-    } catch (...) {
-        if (!TTransaction::Open(*IOMgr)) {
-            try {
-                reload();
-            } catch (...) {
-                // The store's own failure is the one to report.
-            }
-        }
-        throw;
-    }
+    kelto::StoreOrReload(*IOMgr, work, reload);
 }
 
-void ReloadUnstored(TWallPanel& panel) {
-    if (!panel.InDB() || !panel.Modified()) return;
-    IOMgr->Reload(panel);
-    panel.AnalysisResults().clear();
-    panel.StabilityResults().clear();
-    panel.CalcDetails().clear();
-}
+void ReloadUnstored(TWallPanel& panel) { panel.ReloadUnstored(); }
 
-void ReloadUnstored(TWall& wall) {
-    ReloadIfChanged(wall);
-    if (TWallSRWUnit* unit = wall.WallSRWUnit()) {
-        ReloadIfChanged(*unit);
-        for (const auto& type : unit->WallSRWPanels()) ReloadIfChanged(*type);
-    }
-    for (const auto& soil : wall.WallSoils()) ReloadIfChanged(*soil);
-    for (const auto& criteria : wall.WallCriterias()) ReloadIfChanged(*criteria);
-    for (const auto& rein : wall.WallReinforcements()) ReloadIfChanged(*rein);
-    for (const auto& panel : wall.WallPanels()) ReloadUnstored(*panel);
-}
+void ReloadUnstored(TWall& wall) { wall.ReloadUnstored(); }
 
-void ReloadUnstored(TProject& project) {
-    if (TRevision* revision = project.ActiveRevision())
-        for (const auto& wall : revision->Walls()) ReloadUnstored(*wall);
-}
+void ReloadUnstored(TProject& project) { project.ReloadUnstored(); }
 
-void ReloadWall(TWall& wall) {
-    if (!wall.InDB()) return;
-    // The unit in memory may be one the failed store never wrote.
-    wall.SetWallSRWUnit(nullptr);
-    IOMgr->Reload(wall);
-    // The lists load only when empty.
-    wall.WallPanels().clear();
-    wall.Stations().clear();
-    wall.Markers().clear();
-    wall.WallReinforcements().clear();
-    wall.Load();
-    // Loading sets the unit and the option values through setters: the row
-    // as stored has the last word.
-    IOMgr->Reload(wall);
-}
+void ReloadWall(TWall& wall) { wall.Reread(); }
 
-void ReloadStationLists(TWall& wall) {
-    wall.Stations().clear();
-    wall.Markers().clear();
-    wall.WallPanels().clear();
-    wall.LoadStations();
-    wall.LoadMarkers();
-    wall.LoadPanels();
-}
+void ReloadStationLists(TWall& wall) { wall.RereadStationLists(); }
 
 void ClearStaleResults(TWallPanel& panel) {
     StoreOrReload([&panel] { ClearResultsAndStore(panel); }, [&panel] { ReloadUnstored(panel); });

@@ -35,29 +35,15 @@ void ClearStaleResults(TProject& project);
 // stored in one transaction.
 void StoreWallEdit(TWall& wall, const std::function<bool(const TWallPanel&)>& affected = {});
 
-// Runs work in one transaction. Should work or the commit fail, the
-// outermost transaction's end (nothing of it stored) runs reload before the
-// failure passes on; inside an enclosing transaction the failure passes on
-// alone, for the enclosing level to settle.
+// The pages' names for what the domain does after a failed store:
+// kelto::StoreOrReload on IOMgr, TWallPanel::ReloadUnstored,
+// TWall::ReloadUnstored, TProject::ReloadUnstored, TWall::Reread and
+// TWall::RereadStationLists.
 void StoreOrReload(const std::function<void()>& work, const std::function<void()>& reload);
-
-// After a failed store: the objects of the wall still marked changed (the
-// wall, its facing unit and panel types, soils, criteria, reinforcements
-// and panels) read their stored rows back. A panel read back also drops
-// the results it holds, which are kept in memory only and were not judged
-// on what is stored.
 void ReloadUnstored(TWall& wall);
 void ReloadUnstored(TWallPanel& panel);
-// Every wall of the project's active revision.
 void ReloadUnstored(TProject& project);
-
-// After a failed store that changed the wall's lists or its facing unit
-// (panels, stations, markers, reinforcements dropped or added in memory):
-// the wall and everything under it read again from their rows, as opening
-// the project reads them. Pointers into the wall's lists are stale then.
 void ReloadWall(TWall& wall);
-// The wall's stations, markers and panels read again from their rows (the
-// lists load only when empty); the wall's own row is left as it is.
 void ReloadStationLists(TWall& wall);
 
 } // namespace kelto::ui

@@ -54,7 +54,11 @@ TMessage FailureBox(std::string text, std::exception_ptr error) {
 } // namespace
 
 TMessage NotSavedBox(std::string_view what, std::exception_ptr error) {
-    return FailureBox("The change to " + std::string(what) + " was not saved", error);
+    TMessage box = FailureBox("The change to " + std::string(what) + " was not saved", error);
+    // The database could not even be read back (another program holds it):
+    // the screen keeps the change, and the next store writes it.
+    if (box.Kind == TMsgKind::Error && IOMgr && IOMgr->HoldsUnstored()) box.Text += kKeptForNextStore;
+    return box;
 }
 
 TMessage NotDeletedBox(std::string_view what, std::exception_ptr error) {

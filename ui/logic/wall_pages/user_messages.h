@@ -49,7 +49,10 @@ inline constexpr const char* kPanelsChange = "the panels";
 // The one box of an action whose store failed: "The change to <what> was
 // not saved: <reason>", the reason as the system gave it. A warning the
 // user must act on is told as it stands.
+// When the failure left a change on screen that the database does not hold
+// (it could not be read back either), the box ends with kKeptForNextStore.
 TMessage NotSavedBox(std::string_view what, std::exception_ptr error);
+inline constexpr const char* kKeptForNextStore = ". It is kept on screen and will be stored with the next change.";
 
 // The one box of a delete that failed: "<What> was not deleted: <reason>",
 // what as NotSavedBox takes it ("the soil \"GW\"").
