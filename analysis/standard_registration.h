@@ -29,7 +29,8 @@ enum EMadeWhen : unsigned {
     mkTwoLayers = 1u << 5,     // the panel has more than one layer
     // Not recorded by the analysis: the stability searches judge it.
     mkStabilitySearch = 1u << 6,
-    // Registered for the criteria pages, but no analysis here records it.
+    // No analysis records it: the row serves the criteria pages, or other
+    // parts read it (the layout's embedment and spacing rules).
     mkNever = 1u << 7,
 };
 
