@@ -1,45 +1,91 @@
 #include "analysis/checks_made.h"
 
-#include <algorithm>
-#include <initializer_list>
-#include <string_view>
-
+#include "analysis/aashto/aashto2010.h"
+#include "analysis/as4678/as4678_analysis.h"
+#include "analysis/bs8006/bs8006_analysis.h"
+#include "analysis/ncma/ncma3.h"
+#include "analysis/standard_registration.h"
 #include "domain/catalogue/criteria.h"
 #include "domain/project/wall.h"
 #include "domain/project/wall_panel.h"
+#include "domain/project/wall_reinforcement.h"
 #include "domain/project/wall_srw_unit.h"
 
 namespace kelto {
 
 namespace {
 
-bool Among(const std::string& term, std::initializer_list<std::string_view> terms) {
-    return std::find(terms.begin(), terms.end(), term) != terms.end();
+constexpr unsigned kPanelConditions = mkPlainColumn | mkBarrierImpact | mkTwoLayers;
+
+bool Has(EMadeWhen made, EMadeWhen condition) { return (made & condition) != 0; }
+
+const TCriteriaRegistration* RowOf(const std::string& code, const TCriteria& c) {
+    const TStandardRegistration* reg = RegistrationOf(code);
+    return reg ? FindRegistration(*reg, static_cast<EAnalysisType>(c.AnalysisType()), c.Category(), c.Term()) : nullptr;
+}
+
+// The conditions a wall decides, the engines' own tests: the facing unit's
+// type, the short-term switch, and the product BS 8006 slides the base on
+// (the last one marked for the base).
+bool WallConditionsHold(EMadeWhen made, const TWall& wall) {
+    if (Has(made, mkBlockFacing)) {
+        const TWallSRWUnit* unit = wall.WallSRWUnit();
+        if (!unit || unit->UnitType() != utBlock) return false;
+    }
+    if (Has(made, mkShortTerm) && !wall.BSShortterm()) return false;
+    if (Has(made, mkBaseGrid)) {
+        double slidingCoeff = 0;
+        for (const auto& rein : wall.WallReinforcements())
+            if (rein->bsUseAtBase()) slidingCoeff = rein->SlidingCoeff();
+        if (slidingCoeff == 0) return false;
+    }
+    return true;
+}
+
+bool PanelConditionsHold(EMadeWhen made, const TWallPanel& panel) {
+    if (Has(made, mkPlainColumn) && panel.UseConcreteRein()) return false;
+    if (Has(made, mkBarrierImpact) && !panel.IncludeBarrierImpact()) return false;
+    if (Has(made, mkTwoLayers) && panel.Layers().size() < 2) return false;
+    return true;
+}
+
+// What the row's analysis type, seismic flag and wall conditions leave
+// open; the panel's conditions are the callers'.
+bool MadeOnWall(const TCriteriaRegistration& row, const TWall& wall) {
+    if (Has(row.Made, mkNever)) return false;
+    if (row.Seismic && !wall.IncludeSeismic()) return false;
+    return WallConditionsHold(row.Made, wall);
 }
 
 } // namespace
 
+const TStandardRegistration* RegistrationOf(std::string_view code) {
+    if (code == "NCMA3") return &TNCMA3Analysis::StandardTable();
+    if (code == "AASHTO") return &AASHTORegistration();
+    if (code == "BS8006") return &BS8006Registration();
+    if (code == "AS4678") return &AS4678Registration();
+    return nullptr;
+}
+
+bool MakesCheck(const std::string& code, const TCriteria& c, const TWallPanel& panel) {
+    const TCriteriaRegistration* row = RowOf(code, c);
+    if (!row) return true;
+    const bool layers = !panel.Layers().empty();
+    if (row->AnalysisType == atConventional && layers) return false;
+    if (row->AnalysisType == atReinforced && !layers) return false;
+    const TWall* wall = panel.Wall();
+    if (wall && !MadeOnWall(*row, *wall)) return false;
+    return PanelConditionsHold(row->Made, panel);
+}
+
 bool MakesCheck(const std::string& code, const TCriteria& c, const TWall& wall) {
-    const TWallSRWUnit* unit = wall.WallSRWUnit();
-    const bool blocks = unit && unit->UnitType() == utBlock;
-    const std::string& term = c.Term();
-    // The checks each engine makes behind blocks alone (static and seismic,
-    // both load combinations of BS 8006).
-    bool blockOnly = false;
-    if (code == "NCMA3") {
-        blockOnly = Among(term, {"FScs", "FScsseismic", "FSct", "FSctseismic"});
-    } else if (code == "AASHTO") {
-        // Registered, but checked by no analysis: facing shear (and the
-        // conventional joint shear of the same term) and the ultimate
-        // seismic connection strength.
-        if (Among(term, {"CDRsc", "CDRscseismic", "CDRcsultseismic"})) return false;
-        blockOnly = Among(term, {"CDRcs", "CDRcsseismic", "CDRct", "CDRctseismic"});
-    } else if (code == "BS8006") {
-        blockOnly = Among(term, {"CDRcsA", "CDRcsB", "CDRcsAseis", "CDRcsBseis", "CDRctA", "CDRctB"});
-    } else if (code == "AS4678") {
-        blockOnly = term == "CDRconn";
-    }
-    return blocks || !blockOnly;
+    const TCriteriaRegistration* row = RowOf(code, c);
+    if (!row) return true;
+    if (!MadeOnWall(*row, wall)) return false;
+    if ((row->Made & kPanelConditions) == 0 || wall.WallPanels().empty()) return true;
+    for (const auto& panel : wall.WallPanels())
+        if (PanelConditionsHold(row->Made, *panel)) return true;
+    return false;
 }
 
 } // namespace kelto

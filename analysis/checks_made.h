@@ -1,18 +1,35 @@
 #pragma once
-// Which of a standard's registered checks an analysis of a wall makes. The
-// engines check the connection and crest toppling of block facings alone,
-// and a few registered rows no engine here checks at all: a minimum printed
-// for such a check would read as one the design meets.
+// Which of a standard's registered checks an analysis makes, as each
+// engine's registration row says: a minimum printed for a check no analysis
+// makes would read as one the design meets.
 
 #include <string>
+#include <string_view>
 
 namespace kelto {
 
 class TCriteria;
 class TWall;
+class TWallPanel;
+struct TStandardRegistration;
 
-// Whether the engine of the standard code records results against c for the
-// wall's panels. Under a code this does not know, every check is made.
+// The rows the engine serving the standard code registers; null for a code
+// no engine here serves.
+const TStandardRegistration* RegistrationOf(std::string_view code);
+
+// Whether analysing panel under the standard code makes the check of c: its
+// analysis type is the panel's (reinforced with layers, conventional
+// without, common to both), a seismic row needs a wall that includes
+// seismic loading, and every condition of its registration row holds. The
+// stability rows count as made: the stability searches judge them. A row the
+// registration lacks (the shipped Quarrimesh rows, a user's own) or a code
+// no engine here serves is taken as made.
+bool MakesCheck(const std::string& code, const TCriteria& c, const TWallPanel& panel);
+
+// The same for the wall's criteria tables, whatever the analysis type: the
+// wall's own conditions as above, and a condition of a panel (its concrete
+// fill, its layers, a barrier impact) when some panel of the wall meets it
+// or the wall has no panel yet.
 bool MakesCheck(const std::string& code, const TCriteria& c, const TWall& wall);
 
 } // namespace kelto

@@ -16,8 +16,32 @@ namespace kelto {
 
 class TStandard;
 
+// When an engine records a check row: every condition named must hold
+// (none named: whenever it analyses a panel of the row's analysis type). A
+// seismic row is recorded only for a wall that includes seismic loading.
+enum EMadeWhen : unsigned {
+    mkAlways = 0,
+    mkBlockFacing = 1u << 0,   // the facing unit is a block
+    mkShortTerm = 1u << 1,     // the wall includes the short-term (undrained) checks
+    mkBaseGrid = 1u << 2,      // the last product marked for the base has a sliding coefficient
+    mkPlainColumn = 1u << 3,   // the panel is not backed by concrete fill
+    mkBarrierImpact = 1u << 4, // the panel takes a barrier impact
+    mkTwoLayers = 1u << 5,     // the panel has more than one layer
+    // Not recorded by the analysis: the stability searches judge it.
+    mkStabilitySearch = 1u << 6,
+    // No analysis records it: the row serves the criteria pages, or other
+    // parts read it (the layout's embedment and spacing rules).
+    mkNever = 1u << 7,
+};
+
+// The conditions a row's check is recorded under, combined.
+constexpr EMadeWhen operator|(EMadeWhen a, EMadeWhen b) {
+    return static_cast<EMadeWhen>(static_cast<unsigned>(a) | static_cast<unsigned>(b));
+}
+
 // One default criteria row, in the order of TCriteria's registration
-// constructor.
+// constructor, then when the engine records it. Factor and design rows are
+// read, never recorded: their Made stays at its default.
 struct TCriteriaRegistration {
     ECriteriaType CriteriaType;
     EAnalysisType AnalysisType;
@@ -28,6 +52,7 @@ struct TCriteriaRegistration {
     double Value;
     const char* Operation;
     mcEnum Measure;
+    EMadeWhen Made = mkAlways;
 };
 
 struct TAnalysisTypeRegistration {

@@ -48,16 +48,16 @@ struct TPending {
 
 // One pass of the minimums: the three groups fill from the top on their own.
 // The pending headings go first, with the pass's own heading, above its table.
-bool WriteMinimumsPass(IReportContext& rep, bool seismic, EAnalysisType type, const char* heading,
-                       std::vector<TPending>& pending) {
+bool WriteMinimumsPass(IReportContext& rep, const TWallPanel* panel, bool seismic, EAnalysisType type,
+                       const char* heading, std::vector<TPending>& pending) {
     std::array<std::vector<TCells>, 3> groups;
     bool taken = false;
     const std::string code = StandardCode(rep);
     ForEachCriterion(rep, [&](const TWallCriteria& wc, const TCriteria& c) {
         if (c.CriteriaType() != ctAnalysis || c.Seismic() != seismic || c.AnalysisType() != type) return;
-        // A minimum of a check no analysis of this wall makes (a block
-        // facing's connection behind precast panels) would read as met.
-        if (!MakesCheck(code, c, rep.Wall())) return;
+        // A minimum of a check no analysis of this wall (or panel) makes, a
+        // block facing's connection behind precast panels, would read as met.
+        if (!(panel ? MakesCheck(code, c, *panel) : MakesCheck(code, c, rep.Wall()))) return;
         taken = true;
         int g = -1;
         if (c.Category() == "External")
@@ -231,12 +231,12 @@ void WriteStandardFactors(IReportContext& rep, const TWallPanel* panel, EAnalysi
     // Quarrimesh panel has no minimums).
     std::vector<TPending> pending{
         {code == "NCMA3" ? "Minimum Factors of Safety" : "Minimum Capacity Demand Ratios", 3, 0}};
-    if (!panel || at == atConventional) WriteMinimumsPass(rep, false, atConventional, "Conventional", pending);
-    if (!panel || at == atReinforced) WriteMinimumsPass(rep, false, atReinforced, "Reinforced", pending);
+    if (!panel || at == atConventional) WriteMinimumsPass(rep, panel, false, atConventional, "Conventional", pending);
+    if (!panel || at == atReinforced) WriteMinimumsPass(rep, panel, false, atReinforced, "Reinforced", pending);
     if (!panel && SeismicDesign(rep)) {
         pending.push_back({"Seismic", 3, 0.125});
-        WriteMinimumsPass(rep, true, atConventional, "Conventional", pending);
-        WriteMinimumsPass(rep, true, atReinforced, "Reinforced", pending);
+        WriteMinimumsPass(rep, nullptr, true, atConventional, "Conventional", pending);
+        WriteMinimumsPass(rep, nullptr, true, atReinforced, "Reinforced", pending);
     }
 
     TPDFTable& tbl = rep.Table();

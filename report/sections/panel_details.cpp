@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "analysis/base_glossary.h"
+#include "analysis/checks_made.h"
 #include "domain/catalogue/criteria.h"
 #include "domain/catalogue/standard.h"
 #include "domain/logging/user_folders.h"
@@ -181,11 +182,16 @@ std::vector<const TAnalysisResult*> PivotResults(TWallPanel& panel, bool seismic
 void BuildPivot(IReportContext& rep, TWallPanel& panel, bool seismic) {
     TPDFTable& tbl = rep.Table();
     const EAnalysisType type = panel.Layers().empty() ? atConventional : atReinforced;
+    const TStandard* standard = rep.Project().Standard();
+    const std::string code = standard ? standard->Code() : std::string();
     PivotRows(rep, panel);
     for (const auto& wc : rep.Wall().WallCriterias()) {
         const TCriteria* c = wc ? wc->Criteria().get() : nullptr;
         if (!c || !InternalOrLocal(*c) || c->Seismic() != seismic || c->AnalysisType() != type) continue;
         if (Contains(c->Term(), "FSics") || Contains(c->Term(), "FSGlobal")) continue;
+        // A column of a check the panel's analysis never makes would stand
+        // empty beside its minimum.
+        if (!MakesCheck(code, *c, panel)) continue;
         std::string symbol = c->Term();
         if (seismic) {
             const auto at = symbol.find("seis");

@@ -126,7 +126,9 @@ TEST_F(ReportVariantTest, AS4678WallPrintsFactoredSoilsCapacityRatiosAndItsClass
 
 // A precast panel wall printed the minimums of the connection, facing shear
 // and crest toppling checks, which the engines make behind blocks alone
-// (and, for facing shear, not at all).
+// (and, for facing shear, not at all); every BS 8006 report printed the
+// minimums of load combination C's base sliding, and every AS 4678 report
+// that of "Echeck", neither of which any engine checks.
 TEST_F(ReportVariantTest, MinimumsListOnlyTheChecksTheStandardMakesForTheFacing) {
     const struct {
         const char* Code;
@@ -147,7 +149,61 @@ TEST_F(ReportVariantTest, MinimumsListOnlyTheChecksTheStandardMakesForTheFacing)
             EXPECT_EQ(Has(text, "Connection Strength"), blocks) << text;
             EXPECT_EQ(Has(text, "Crest Toppling"), blocks && standard.CrestToppling);
             EXPECT_FALSE(Has(text, "Facing Shear")) << "no engine checks it";
+            for (const char* never : {"Base Sliding 1C", "CDRslding1cC", "CDRsl1cs C", "CDRsl1C", "CDRsl2C", "CDRsl3C",
+                                      "CDRsl4C", "Echeck"})
+                EXPECT_FALSE(Has(text, never)) << never << " is checked by no engine\n" << text;
         }
+}
+
+// The BS 8006 base sliding on the base grid and the short-term (undrained)
+// checks are made only when the wall has a base grid and asks for them: the
+// minimums follow.
+TEST_F(ReportVariantTest, BS8006MinimumsFollowTheShortTermSwitchAndTheBaseGrid) {
+    for (const bool wanted : {false, true}) {
+        SCOPED_TRACE(wanted ? "short term and base grid" : "neither");
+        TSampleShape shape;
+        shape.Code = "BS8006";
+        shape.Panels = 1;
+        TSampleReportWall sample(shape);
+        sample.Wall->SetBSShortterm(wanted);
+        sample.Rein->SetbsUseAtBase(wanted);
+        const std::string text = PdfText(Write(sample, {rsStandardInfo}, {}));
+        for (const char* always : {"CDRsl1A", "CDRsl1B", "CDRbcltA", "CDRbcAltc", "CDRotC", "CDRslAseis"})
+            EXPECT_TRUE(Has(text, always)) << always << "\n" << text;
+        for (const char* conditional :
+             {"CDRsl2A", "CDRsl3B", "CDRsl4A", "CDRbcstA", "CDRbcBstc", "CDRbccseisst", "CDRslBseis"})
+            EXPECT_EQ(Has(text, conditional), wanted) << conditional << "\n" << text;
+        EXPECT_FALSE(Has(text, "Base Sliding 1C"));
+    }
+}
+
+// The internal and local table of a precast panel kept a connection column
+// with no value in it, and that of a concrete-backed NCMA gravity column a
+// shear column: neither check is made there.
+TEST_F(ReportVariantTest, InternalTablesOfAPanelListOnlyTheChecksItsAnalysisMakes) {
+    const struct {
+        const char* Code;
+        const char* Made;       // a per-layer check every facing gets
+        const char* Connection; // the connection check, behind blocks alone
+    } standards[] = {{"NCMA3", "FSto", "FScs"}, {"BS8006", "CDRtoA", "CDRcsA"}};
+    for (const auto& standard : standards) {
+        SCOPED_TRACE(standard.Code);
+        TSampleShape shape;
+        shape.Code = standard.Code;
+        shape.Panels = 2;
+        shape.UnitType = 1;
+        shape.Seismic = false;
+        shape.Quarrimesh = std::string(standard.Code) == "NCMA3";
+        TSampleReportWall sample(shape);
+        const std::string text = PdfText(Write(sample, {rsSafetyFactors}, {1, 2}));
+        ASSERT_TRUE(Has(text, "Internal and Local Checks")) << text;
+        EXPECT_TRUE(Has(text, standard.Made)) << text;
+        EXPECT_FALSE(Has(text, standard.Connection)) << text;
+        // Panel 1: the NCMA column with concrete fill behind it.
+        if (shape.Quarrimesh) {
+            EXPECT_FALSE(Has(text, "FSsc")) << text;
+        }
+    }
 }
 
 // Guards the fonts' ToUnicode maps, which readers dropped as malformed: the
