@@ -382,16 +382,21 @@ TEST_F(BS8006StaticsTest, ALayerAtTheTopCarriesOnlyWhatActsOnIt) {
 }
 
 // Demands only bad input makes are refused with the cause, before anything
-// changes: layers on one elevation or out of order (a layer's share of the
-// height would be 0 or negative), a negative load of an abutment.
+// changes: three layers on one elevation or layers out of order (a layer's
+// share of the height would be 0 or negative), a negative load of an
+// abutment. Two layers on one elevation still share the wall between them.
 TEST_F(BS8006StaticsTest, BadInputThatWouldMakeADemandIsRefusedWithItsCause) {
     struct TCase {
         const char* Message;
         std::function<void()> Spoil;
     };
     const TCase cases[] = {
-        {"Reinforcement layers 2 and 3 are at one elevation", [&] { Panel->Layers()[2]->SetElevation(1.2); }},
-        {"Reinforcement layer 3 lies below layer 2",
+        {"Reinforcement layers 1, 2 and 3 are on one elevation",
+         [&] {
+             Panel->Layers()[0]->SetElevation(1.2);
+             Panel->Layers()[2]->SetElevation(1.2);
+         }},
+        {"Reinforcement layer 3 lies below layer 2: the layers are out of order",
          [&] {
              Panel->Layers()[1]->SetElevation(2.2);
              Panel->Layers()[2]->SetElevation(1.2);
