@@ -339,8 +339,8 @@ void TAS4678Analysis::LayerChecks() {
     for (int j = 1; j < n; ++j) carried += carriedBy[static_cast<std::size_t>(j)];
     const double pahb = ZeroWhenNegative(pqhb + pshb - carried);
     const double fsBulg = CapacityOverDemand((std::tan(W.lamda_u) * (W.Ht - e0) * W.gamma_u * W.Wu + W.au) *
-                                                    RequireWallReinforcement(panel, 0).auphislide() * W.phieta,
-                                                pahb);
+                                                 RequireWallReinforcement(panel, 0).auphislide() * W.phieta,
+                                             pahb);
     AddCalc(134, pqhb, 0);
     AddCalc(135, pshb, 0);
     AddCalc(136, pahb, 0);

@@ -145,7 +145,8 @@ void TNCMA3Analysis::AnalyzeSeismic() {
     AddCalc(188, true, bf);
     AddCalc(82, true, Qult);
     AddCalc(189, true, Qseismic);
-    AddTestResult(atReinforced, "External", "FSbcseismic", noWidth ? 0.0 : CapacityOverDemand(Qult, Qseismic), true, -1, 0);
+    AddTestResult(atReinforced, "External", "FSbcseismic", noWidth ? 0.0 : CapacityOverDemand(Qult, Qseismic), true, -1,
+                  0);
 
     const int count = static_cast<int>(FLayers.size());
     V.TA_cn = 0;

@@ -433,11 +433,12 @@ std::vector<TStaticsCase> NCMA3Statics::Cases() {
          nullptr},
         // Issue 71 item 5: the seismic internal sliding of a 0.8 m wall of
         // 0.45 m units takes a reduced mass 0.5 x 0.8 - 0.45 = -0.05 m wide:
-        // no soil in it, never -0.05 x 0.4 x 20 = -0.4 kN. The unit weighs
+        // no soil in it, never -0.05 x 0.4 x 20.5 = -0.41 kN. The unit weighs
         // 59.4 / (0.45 x 0.2 x 0.45) x 9.8 / 1000 = 14.373333 kN/m3; above
         // the layer at 0.4 (level, h = 0.8 - 0.4 = 0.4) the facing weighs
         // dWw = 0.4 x 14.373333 x 0.45 = 2.5872 and kh = 0.2 / 2 = 0.1:
-        // dPIR = (2.5872 + 0) x 0.1 = 0.25872 (it was 0.21872).
+        // dPIR = (2.5872 + 0) x 0.1 = 0.25872 (it was (2.5872 - 0.41) x 0.1 =
+        // 0.21772).
         {"a reduced mass narrower than the units has no soil in it",
          [](NCMA3Statics& f) -> TWallPanel& {
              f.Seismic(0.2, 0.0);

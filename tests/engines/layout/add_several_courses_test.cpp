@@ -90,8 +90,8 @@ TEST_F(AddSeveralCoursesTest, AddOnThreePanelCoursesLaysEachCourseUnderEveryEngi
     TWallSRWUnit& unit = *Wall->WallSRWUnit();
     unit.SetUnitType(utPanel);
     unit.SetHeight(1.0);
-    for (const auto& [code, points] : {std::pair{"B1", "500"}, std::pair{"B2", "250,750"},
-                                       std::pair{"F2", "300,900"}, std::pair{"F4", "200,400,600,800"}}) {
+    for (const auto& [code, points] : {std::pair{"B1", "500"}, std::pair{"B2", "250,750"}, std::pair{"F2", "300,900"},
+                                       std::pair{"F4", "200,400,600,800"}}) {
         auto t = std::make_unique<TWallSRWPanel>();
         t->SetPanelType(code);
         t->SetAttachpoints(points);

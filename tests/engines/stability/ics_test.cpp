@@ -185,8 +185,8 @@ TEST_F(ICSTest, ALayerForceIsTakenPerMetreOfWall) {
     };
     const TCase cases[] = {
         {1.0, 19.69042044684473, 1.467109898426308},
-        {0.7, 0.7 * 19.69042044684473, (102.7278280876963 + 0.7 * 19.69042044684473 + 15.389991739187321) /
-                                           93.93177731371591},
+        {0.7, 0.7 * 19.69042044684473,
+         (102.7278280876963 + 0.7 * 19.69042044684473 + 15.389991739187321) / 93.93177731371591},
     };
     auto rc = std::make_shared<TCriteria>(Std, ctFactor, atReinforced, false, "", "RC", "Coverage", 1.0, ">=", mcnop);
     auto row = std::make_shared<TWallCriteria>(Wall, rc, 1.0);
