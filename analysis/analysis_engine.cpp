@@ -1,5 +1,7 @@
 #include "analysis/analysis_engine.h"
 
+#include "analysis/layer_order.h"
+
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -132,6 +134,10 @@ bool TAnalysisEngine::DoAnalyzePanel(TWallPanel& pnl) {
         DoAnalyzeConventional(pnl);
     pnl.SaveResults();
     return true;
+}
+
+void TAnalysisEngine::RequireLayersInOrderToAnalyse(TWallPanel& apnl) const {
+    if (FInRun) RequireLayersInOrder(apnl);
 }
 
 void TAnalysisEngine::BindPanel(TWallPanel& apnl) {

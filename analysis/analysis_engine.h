@@ -75,6 +75,10 @@ public:
     virtual double CalculateLTDS(const TWallReinforcement& wr, bool nocreep) const = 0;
     // Connection capacity of one reinforcement layer. Reads no working value.
     virtual double CalcTConn(TLayer& layer) const = 0;
+    // The coverage ratio the engine's layer checks take for the wall's
+    // layers: a layer's strength per metre of reinforcement is this times as
+    // much per metre of wall. Reads no working value.
+    virtual double CoverageRatio(const TWall& wall) const = 0;
     // Angle of the chosen failure plane of apanel, in radians, derived from
     // apanel itself (not from the panel last initialised).
     virtual double CriticalFailurePlane(cfpType cfp, TWallPanel& apanel) = 0;
@@ -157,6 +161,12 @@ protected:
     // EndAnalysis, in its transaction, or else as the run ends; a run stopped
     // by an exception leaves them stored with the panel row they belong to.
     void BindPanel(TWallPanel& apnl);
+    // For Initialize, after its input checks and before BindPanel: within a
+    // public entry point (an analysis, which reads the layers in their
+    // order) the layers' order is judged (RequireLayersInOrder); a layout
+    // step that initialises the engine for a length between adding layers
+    // and sorting them is not judged on the way.
+    void RequireLayersInOrderToAnalyse(TWallPanel& apnl) const;
 
     // The closing step of an analysis: "PASS" unless a check failed, then
     // the old result rows are deleted and the panel saved, in one

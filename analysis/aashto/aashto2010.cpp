@@ -102,24 +102,6 @@ TAASHTOAnalysis::TGeometry TAASHTOAnalysis::GeometryOf(TWallPanel& panel) {
     return g;
 }
 
-// Each layer takes the height halfway to its neighbours: two layers at one
-// elevation, or a list out of order, would give a layer a height of 0 or
-// less to carry, a demand only the input makes. Such a panel is refused
-// with the layers named rather than analysed into a silent 0.
-void TAASHTOAnalysis::RequireLayersInOrder(const std::vector<TLayerInput>& layers) {
-    for (std::size_t i = 1; i < layers.size(); ++i) {
-        const double rise = ZeroWhenRounding(layers[i].Elevation - layers[i - 1].Elevation);
-        const std::string lower = std::to_string(i);
-        const std::string upper = std::to_string(i + 1);
-        if (rise == 0)
-            throw TKeltoException("Reinforcement layers " + lower + " and " + upper +
-                                  " are at the same elevation: remove one of them.");
-        if (rise < 0)
-            throw TKeltoException("Reinforcement layer " + upper + " lies below layer " + lower +
-                                  ": the panel's layers are not in order of elevation.");
-    }
-}
-
 void TAASHTOAnalysis::Initialize(TWallPanel& apnl) {
     // Every input is read and checked before the panel's results are cleared.
     TWork w{};
@@ -137,7 +119,6 @@ void TAASHTOAnalysis::Initialize(TWallPanel& apnl) {
         w.layers.push_back({RequireFinite(layer.Elevation(), name + " elevation"),
                             RequireFinite(layer.Width(), name + " length"), layer.Course(), &rein});
     }
-    RequireLayersInOrder(w.layers);
     w.unitType = unit.UnitType();
     w.Hu = RequireFinite(unit.Height(), "The facing unit's height");
     w.Wu = RequireFinite(unit.Depth(), "The facing unit's depth");
@@ -167,6 +148,7 @@ void TAASHTOAnalysis::Initialize(TWallPanel& apnl) {
     LoadFactors(w, wall);
     RequireSoundPanel(apnl);
 
+    RequireLayersInOrderToAnalyse(apnl);
     BindPanel(apnl);
     W = std::move(w);
     FInitialized = true;
@@ -219,6 +201,8 @@ void TAASHTOAnalysis::Initialize(TWallPanel& apnl) {
 
 // Read before the panel is bound, so that a bad factor row refuses the panel
 // before its results are cleared.
+double TAASHTOAnalysis::CoverageRatio(const TWall& wall) const { return FactorOf(wall, atReinforced, "", "RC"); }
+
 void TAASHTOAnalysis::LoadFactors(TWork& w, const TWall& wall) const {
     auto reinforced = [&](const char* term) { return FactorOf(wall, atReinforced, "", term); };
     w.EVMin = reinforced("EVMIN");
@@ -237,7 +221,7 @@ void TAASHTOAnalysis::LoadFactors(TWork& w, const TWall& wall) const {
     w.RFCOMBDYN = reinforced("COMBDYN");
     w.DFRf = reinforced("RF");
     w.DFCFactor = 2.0;
-    w.DFRc = reinforced("RC");
+    w.DFRc = CoverageRatio(wall);
     w.RFtoBarrier1 = 33.5;
     w.RFtoBarrier2 = 8.8;
     w.RFpoBarrier1 = 19.0;

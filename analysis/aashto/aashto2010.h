@@ -28,6 +28,7 @@ public:
     void Initialize(TWallPanel& apnl) override;
 
     double CalculateLTDS(const TWallReinforcement& wr, bool nocreep) const override;
+    double CoverageRatio(const TWall& wall) const override;
     double CalcTConn(TLayer& layer) const override;
     double CriticalFailurePlane(cfpType cfp, TWallPanel& apanel) override;
     double GetkhExt(const TWall& wall) const override;
@@ -131,7 +132,6 @@ private:
     bool Result(EAnalysisType atype, const char* category, const char* term, double value, bool seismic, int layer = -1,
                 int course = 0);
     void LoadFactors(TWork& w, const TWall& wall) const;
-    static void RequireLayersInOrder(const std::vector<TLayerInput>& layers);
     void RequireInitialized() const;
 
     void CalcInternalHeights();

@@ -11,7 +11,6 @@
 
 namespace kelto {
 
-using aashto::CapacityOverDemand;
 using aashto::Deg;
 using aashto::EffectiveWidth;
 
@@ -32,7 +31,7 @@ void TAASHTOAnalysis::DoAnalyzeConventional(TWallPanel& apnl) {
     const double hemb = panel.Hemb();
     Result(atCommon, "", "MinHemb", hemb, false);
     const double H = W.copingInHeight ? panel.Height() : panel.Height() - W.CopingHeight;
-    Result(atCommon, "", "Hemb", hemb / ZeroWhenRounding(H - hemb), false);
+    Result(atCommon, "", "Hemb", RatioOverLength(hemb, ZeroWhenRounding(H - hemb)), false);
 
     W.Psi = CriticalFailurePlane(cfpInternal, apnl);
     CalcBackSlope();
@@ -111,7 +110,7 @@ double TAASHTOAnalysis::CheckGravityOverturning() {
                        tpo * (Ht / 2) * W.EVMin * W.V1) /
                       (W.EVMin * W.V1 + W.EHMax * W.F1v + W.LFLL * W.F2v);
     const double emax = 0.25 * Wu;
-    const double otRatio = emax / std::fabs(ec);
+    const double otRatio = RatioOverLength(emax, std::fabs(ec));
     AddCalc(20, false, ec);
     AddCalc(74, false, emax);
     AddCalc(22, false, otRatio);
@@ -121,7 +120,7 @@ double TAASHTOAnalysis::CheckGravityOverturning() {
     const double sb = std::sin(W.betaib);
     const double X = std::cos(W.betaib) * 0.5 * W.PaE * 0.6 * Ht + Ht / 3 * W.F1h - Wu / 2 * W.F1v + Ht / 2 * W.PIR;
     const double ecs = (X - tpo * Ht / 2 * W.V1) / (sb * 0.5 * W.PaE + W.V1 + W.F1v);
-    const double ratio = (Wu / 3) / std::fabs(ecs);
+    const double ratio = RatioOverLength(Wu / 3, std::fabs(ecs));
     AddCalc(161, true, ecs);
     AddCalc(162, true, Wu / 3);
     AddCalc(22, true, ratio);

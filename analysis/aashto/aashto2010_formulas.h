@@ -1,11 +1,13 @@
 #pragma once
-// What the parts of the AASHTO engine share: angles in radians, and how a
-// capacity is set against its demand.
+// What the parts of the AASHTO engine share: angles in radians, and the
+// width a resultant leaves to bear on. A capacity is set against its demand
+// by the engines' shared rule (analysis/check_ratio.h).
 
 #include <cmath>
 #include <limits>
 #include <numbers>
 
+#include "analysis/check_ratio.h"
 #include "analysis/nan_safe.h"
 
 namespace kelto::aashto {
@@ -15,17 +17,6 @@ inline constexpr double kDeg = kPi / 180.0;
 
 inline double Rad(double deg) { return deg * kDeg; }
 inline double Deg(double rad) { return rad / kDeg; }
-
-// A check's capacity over its demand. A demand the statics make nil or
-// less (nothing above a joint, no inertia, a layer above the top) is no
-// demand: the check passes at +infinity whatever the capacity, where the
-// quotient would give NaN (0 / 0) or a failing 0 (a demand a rounding
-// below 0). A negative quotient is no factor; NaN stays NaN.
-inline double CapacityOverDemand(double capacity, double demand) {
-    if (std::isnan(capacity) || std::isnan(demand)) return kNaN;
-    if (demand <= 0) return std::numeric_limits<double>::infinity();
-    return FactorOfSafety(capacity / demand);
-}
 
 // The width B - 2 |e| a resultant at e from the centre leaves to bear on:
 // one behind the centre narrows it as one in front does, so it is never

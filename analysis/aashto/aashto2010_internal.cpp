@@ -13,7 +13,6 @@
 
 namespace kelto {
 
-using aashto::CapacityOverDemand;
 using aashto::Deg;
 using aashto::kPi;
 using aashto::Rad;

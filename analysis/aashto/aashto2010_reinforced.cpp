@@ -10,7 +10,6 @@
 
 namespace kelto {
 
-using aashto::CapacityOverDemand;
 using aashto::Deg;
 using aashto::EffectiveWidth;
 using aashto::kPi;
@@ -60,7 +59,7 @@ void TAASHTOAnalysis::CheckEmpirical() {
     const double hemb = panel.Hemb();
     Result(atCommon, "", "MinHemb", hemb, false);
     const double H = W.copingInHeight ? panel.Height() : panel.Height() - W.CopingHeight;
-    Result(atCommon, "", "Hemb", hemb / ZeroWhenRounding(H - hemb), false);
+    Result(atCommon, "", "Hemb", RatioOverLength(hemb, ZeroWhenRounding(H - hemb)), false);
     const double rsa = Deg(g.phi_r);
     Result(atReinforced, "", "RSAMin", rsa, false);
     Result(atReinforced, "", "RSAMax", rsa, false);
@@ -146,7 +145,7 @@ void TAASHTOAnalysis::CheckOverturning() {
               W.EVMin * W.V3 * (W.Wu / 2 + g.gridL / 2 - (g.gridL - g.boffset) / 2)) /
              (sumV + W.EHMax * W.F1v + W.LFLS * W.F2v);
     const double emax = B * 0.25;
-    const double ratio = emax / std::fabs(ec);
+    const double ratio = RatioOverLength(emax, std::fabs(ec));
     AddCalc(73, false, ec);
     AddCalc(74, false, emax);
     AddCalc(75, false, ratio);

@@ -12,7 +12,6 @@
 
 namespace kelto {
 
-using aashto::CapacityOverDemand;
 using aashto::EffectiveWidth;
 using aashto::kPi;
 
@@ -108,14 +107,15 @@ double TAASHTOAnalysis::CheckSeismicOverturning() {
               (CrestOverBlock() ? SlopeWeightMoment() : B / 6 * W.V2)) /
              (sb * W.F1 + W.V1 + W.V2 + W.V3 + sb * 0.5 * W.PaE);
     const double emaxs = 0.33 * B;
-    const double ratio = emaxs / std::fabs(ec);
+    const double ratio = RatioOverLength(emaxs, std::fabs(ec));
     AddCalc(161, true, ec);
     AddCalc(162, true, emaxs);
     Result(atReinforced, "External", "CDRotseismic", ratio, true);
     return ec;
 }
 
-// The resistance is taken over the full base.
+// The pressure and the resistance both stand on the effective width, as in
+// the static check.
 void TAASHTOAnalysis::CheckSeismicBearing(double ec) {
     const double B = W.g.gridB;
     // A resultant behind the centre narrows the width as one in front does;
@@ -123,7 +123,7 @@ void TAASHTOAnalysis::CheckSeismicBearing(double ec) {
     // fails.
     const double bPrime = EffectiveWidth(B, ec);
     const double sigma = bPrime <= 0 ? 0.0 : (W.V1 + W.V2 + W.V3) / bPrime;
-    const double qr = (W.cohesion * W.Nc + 0.5 * W.gamma_f * B * W.Ngamma) * W.RFBearingRein;
+    const double qr = (W.cohesion * W.Nc + 0.5 * W.gamma_f * bPrime * W.Ngamma) * W.RFBearingRein;
     const double ratio = bPrime <= 0 ? 0.0 : CapacityOverDemand(qr, sigma);
     AddCalc(163, true, sigma);
     AddCalc(165, true, qr);
@@ -185,14 +185,16 @@ void TAASHTOAnalysis::CheckSeismicTensileOverstress(int index) {
     // the static part of the demand, or all of it into a passing infinity:
     // the check fails instead (the static strength falls back on Tult).
     const bool factored = rein.Creep() * rein.InstallDamage() != 0;
-    const double ratio = factored ? CapacityOverDemand(rein.Tult(), srs + srt) : 0.0;
+    // With no layer anchored there is no share, and the check fails: the
+    // line prints what the result records.
+    const double ratio = factored && W.tmdShared ? CapacityOverDemand(rein.Tult(), srs + srt) : 0.0;
     AddCalc(95, true, W.Tmax, index);
     AddCalc(172, true, W.TTotal, index);
     AddCalc(173, true, srs, index);
     AddCalc(174, true, srt, index);
     AddCalc(175, true, srs + srt, index);
     AddCalc(177, true, ratio, index);
-    Result(atReinforced, "Internal", "CDRtoseismic", W.tmdShared ? ratio : 0.0, true, index);
+    Result(atReinforced, "Internal", "CDRtoseismic", ratio, true, index);
 }
 
 void TAASHTOAnalysis::CheckSeismicPullout(int index) {
@@ -204,14 +206,14 @@ void TAASHTOAnalysis::CheckSeismicPullout(int index) {
     const double fstar = rein.PulloutCoeff() * std::tan(W.g.phi_r);
     const double pr =
         Le <= 0 ? 0.0 : Le * rein.aaAlphaCorrection() * W.RFPulloutEQ * fstar * Zp * W.gamma_r * W.DFCFactor;
-    const double ratio = CapacityOverDemand(pr, W.TTotal);
+    const double ratio = W.tmdShared ? CapacityOverDemand(pr, W.TTotal) : 0.0;
     AddCalc(106, true, fstar, index);
     AddCalc(103, true, pr, index);
     AddCalc(104, true, Le, index);
     AddCalc(105, true, Zp, index);
     AddCalc(178, true, Zp * W.gamma_r, index);
     AddCalc(180, true, ratio, index);
-    Result(atReinforced, "Internal", "CDRposeismic", W.tmdShared ? ratio : 0.0, true, index);
+    Result(atReinforced, "Internal", "CDRposeismic", ratio, true, index);
 }
 
 void TAASHTOAnalysis::CheckSeismicConnection(int index) {
@@ -232,7 +234,7 @@ void TAASHTOAnalysis::CheckSeismicConnection(int index) {
     // Per metre of reinforcement, as in the tension check.
     W.TTotal = W.Tmax + W.tmd / W.DFRc;
     const double talc = rein.Tult() * crcr / rfd;
-    const double ratio = CapacityOverDemand(W.RFTal * talc, W.TTotal);
+    const double ratio = W.tmdShared ? CapacityOverDemand(W.RFTal * talc, W.TTotal) : 0.0;
     const double srs = W.Tmax * rfd / (crcr * W.RFCOMBDYN * W.DFRf);
     const double srt = W.tmd * rfd / (W.DFRf * W.DFRc * W.RFCOMBDYN * cru);
     AddCalc(129, true, crcr, index);
@@ -242,7 +244,7 @@ void TAASHTOAnalysis::CheckSeismicConnection(int index) {
     AddCalc(181, true, srs, index);
     AddCalc(182, true, srt, index);
     AddCalc(185, true, ratio, index);
-    Result(atReinforced, "Local", "CDRcsseismic", W.tmdShared ? ratio : 0.0, true, index);
+    Result(atReinforced, "Local", "CDRcsseismic", ratio, true, index);
 }
 
 bool TAASHTOAnalysis::CalcSeismicCrestToppling(bool noreport) {

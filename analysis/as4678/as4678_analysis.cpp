@@ -59,23 +59,18 @@ double DesignHeight(const TWallPanel& panel, const TWall& wall, const TWallSRWUn
 
 const std::string* TermOf(const TCriteria* cri) { return cri ? &cri->Term() : nullptr; }
 
-// Each layer takes the earth pressure from halfway to the layer below it to
-// halfway to the one above it. Layers on one elevation, out of order, below
-// the base or above the top of the wall would give a layer a height of 0 or
-// less, and so a demand that no wall makes: refused, naming the layers.
-void RequireLayersInOrder(TWallPanel& panel, double height) {
+// The layers' depths below the top are read as they stand: a layer below
+// the base or above the top of the wall has no depth of this wall, and is
+// refused, naming it. Their order is the analysis's shared rule.
+void RequireLayersWithinWall(const TWallPanel& panel, double height) {
     const TLayerList& layers = panel.Layers();
     const auto name = [](std::size_t i) { return std::to_string(i + 1); };
     for (std::size_t i = 0; i < layers.size(); ++i) {
+        if (layers[i]->Deleted()) continue;
         const double e = layers[i]->Elevation();
         if (e < -1e-9) throw TKeltoException("Reinforcement layer " + name(i) + " lies below the base of the wall");
         if (AboveTheTop(height - e))
             throw TKeltoException("Reinforcement layer " + name(i) + " lies above the top of the wall");
-        if (i == 0) continue;
-        const double rise = ZeroWhenRounding(e - layers[i - 1]->Elevation());
-        if (rise == 0)
-            throw TKeltoException("Reinforcement layers " + name(i - 1) + " and " + name(i) + " lie at one elevation");
-        if (rise < 0) throw TKeltoException("Reinforcement layer " + name(i) + " lies below layer " + name(i - 1));
     }
 }
 
@@ -97,6 +92,8 @@ double TAS4678Analysis::CriteriaValue(const TBaseWall& wall, std::string_view te
     return FactorOf(wall, atCommon, "", term);
 }
 
+double TAS4678Analysis::CoverageRatio(const TWall& wall) const { return CriteriaValue(wall, "RC"); }
+
 void TAS4678Analysis::LoadFactors(const TWall& wall, TWork& w) const {
     w.FacGlo = CriteriaValue(wall, "Glo");
     w.FacGdo = CriteriaValue(wall, "Gdo");
@@ -106,7 +103,7 @@ void TAS4678Analysis::LoadFactors(const TWall& wall, TWork& w) const {
     for (int i = 0; i < 3; ++i) w.Facphieta[i] = CriteriaValue(wall, kStructureTerms[i]);
     for (int i = 0; i < 4; ++i) w.Facphitan[i] = CriteriaValue(wall, kFrictionTerms[i]);
     for (int i = 0; i < 4; ++i) w.Facphic[i] = CriteriaValue(wall, kCohesionTerms[i]);
-    w.DFRc = CriteriaValue(wall, "RC");
+    w.DFRc = CoverageRatio(wall);
     // Earthquake design category 1 asks for the heavier dead load factor.
     if (wall.AusSeismicCategory() == 1) w.FacGdo = 1.5;
 }
@@ -239,7 +236,8 @@ void TAS4678Analysis::Initialize(TWallPanel& apnl) {
                       "The elevation of reinforcement layer " + std::to_string(i + 1));
     }
     RequireSoundPanel(apnl);
-    RequireLayersInOrder(apnl, w.Ht);
+    RequireLayersWithinWall(apnl, w.Ht);
+    RequireLayersInOrderToAnalyse(apnl);
     BindPanel(apnl);
     W = w;
     SetSlopeAngleExceeded(false);

@@ -29,6 +29,7 @@ public:
     void Initialize(TWallPanel& apnl) override;
 
     double CalculateLTDS(const TWallReinforcement& wr, bool nocreep) const override;
+    double CoverageRatio(const TWall& wall) const override;
     double CalcTConn(TLayer& layer) const override;
     // A panel that belongs to no wall has no plane: 0.
     double CriticalFailurePlane(cfpType cfp, TWallPanel& apanel) override;

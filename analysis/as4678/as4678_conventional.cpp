@@ -40,7 +40,7 @@ void TAS4678Analysis::DoAnalyzeConventional(TWallPanel& apnl) {
     AddCalc(7, W.bcon * 180 / std::numbers::pi);
     if (concrete) AddCalc(8, gammaComp);
 
-    AddTestResult(atCommon, "", "Hemb", W.He / ZeroWhenRounding(W.Ht - W.He), false, -1, 0);
+    AddTestResult(atCommon, "", "Hemb", RatioOverLength(W.He, ZeroWhenRounding(W.Ht - W.He)), false, -1, 0);
     if (concrete) {
         AddTestResult(atQuarrimesh, "", "Quarrimesh L/H Ratio", panel.BaseHeightRatio(), false, -1, 0);
         AddTestResult(atQuarrimesh, "", "Quarrimesh Depth", cd, false, -1, 0);
@@ -64,7 +64,7 @@ void TAS4678Analysis::DoAnalyzeConventional(TWallPanel& apnl) {
     const double kpf = (1 + sinf) / (1 - sinf);
     const double passive = SRWGlobalData().PassivePressureOption() ? W.He * W.He * kpf / 2 * W.FacGdo * W.gamma_f : 0.0;
     const double psR = pfr + pba + passive;
-    const double fsSl = as4678::CapacityRatio(psR, pbH);
+    const double fsSl = CapacityOverDemand(psR, pbH);
     AddCalc(15, pqH);
     AddCalc(14, psH);
     AddCalc(10, pbH);
@@ -89,7 +89,7 @@ void TAS4678Analysis::DoAnalyzeConventional(TWallPanel& apnl) {
     const double xqV = d + tanw * W.Ht / 2 - d / 6;
     const double muvR = puV * xuV;
     W.Mr = (pqV * xqV + muvR + psV * xsV) * W.phieta;
-    const double fsOt = as4678::CapacityRatio(W.Mr, W.Mo);
+    const double fsOt = CapacityOverDemand(W.Mr, W.Mo);
     AddCalc(28, yqh);
     AddCalc(29, ysh);
     AddCalc(23, xuV);

@@ -4,19 +4,10 @@
 #include <cmath>
 #include <limits>
 
+#include "analysis/check_ratio.h"
 #include "analysis/nan_safe.h"
 
 namespace kelto::as4678 {
-
-// A capacity over its demand, as a check records it. A demand the statics
-// make 0 or less (nothing pushes, or the layers above take the whole face
-// pressure) is no demand: the check holds whatever the capacity, +infinity.
-// A NaN stays NaN; a quotient below 0 is no factor (0).
-inline double CapacityRatio(double capacity, double demand) {
-    if (std::isnan(capacity) || std::isnan(demand)) return kNaN;
-    if (demand <= 0) return std::numeric_limits<double>::infinity();
-    return FactorOfSafety(capacity / demand);
-}
 
 // Coulomb's active coefficient for a batter omega.
 inline double Coulomb(double phi, double delta, double beta, double omega) {

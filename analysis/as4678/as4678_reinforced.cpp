@@ -45,7 +45,7 @@ void TAS4678Analysis::DoAnalyzeReinforced(TWallPanel& apnl) {
     AddCalc(57, W.Lbeta);
     AddCalc(58, Degrees(W.bint));
 
-    AddTestResult(atCommon, "", "Hemb", W.He / ZeroWhenRounding(W.Ht - W.He), false, -1, 0);
+    AddTestResult(atCommon, "", "Hemb", RatioOverLength(W.He, ZeroWhenRounding(W.Ht - W.He)), false, -1, 0);
     AddTestResult(atReinforced, "", "L/H Ratio", panel.BaseHeightRatio(), false, -1, 0);
     AddTestResult(atReinforced, "", "L", panel.ShortestLayerWidth(), false, -1, 0);
 
@@ -102,7 +102,7 @@ void TAS4678Analysis::BaseSliding(double L0) {
     const double resisting = W.PqvMin + W.Ps1vMin + W.Ps2vMin;
     const double rsi = (L0 * W.cid + std::tan(W.phi_id) * resisting * cds) * W.phieta;
     const double rsf = (L0 * W.cfdsl + std::tan(W.phi_fd) * resisting * cds) * W.phieta;
-    const double ratio = as4678::CapacityRatio(SmallestOf(rsi, rsf), W.PH);
+    const double ratio = CapacityOverDemand(SmallestOf(rsi, rsf), W.PH);
     AddCalc(65, W.PqvMin);
     AddCalc(66, W.PqvMax);
     AddCalc(67, W.Ps1vMin);
@@ -133,7 +133,7 @@ void TAS4678Analysis::Overturning(double L0) {
     W.Mr = W.Wrb1 * ys2v1 + W.Wrb2 * ys2v2 + W.Wrb3 * ys2v3;
     W.MrMin = (W.PqvMin * yqv + W.Ps1vMin * ys1v + W.Mr * W.FacGdr) * W.phieta;
     W.MrMax = (W.PqvMax * yqv + W.Ps1vMax * ys1v + W.Mr * W.FacGdo) * W.phieta;
-    const double ratio = as4678::CapacityRatio(W.MrMin, W.Mo);
+    const double ratio = CapacityOverDemand(W.MrMin, W.Mo);
     AddCalc(78, yqh);
     AddCalc(79, ysh);
     AddCalc(80, W.Mo);
@@ -251,7 +251,7 @@ void TAS4678Analysis::LayerChecks() {
         const double share = cosi * (W.FacGdo * W.gamma_i * d + W.FacGlo * W.ql + W.FacGdo * W.qd) * W.Kaint * ac;
         carriedBy[static_cast<std::size_t>(j)] = share;
         const double force = share / W.DFRc;
-        const double fsTo = as4678::CapacityRatio(td, force);
+        const double fsTo = CapacityOverDemand(td, force);
         AddCalc(106, ac, j);
         AddCalc(107, d, j);
         AddCalc(74, e, j);
@@ -273,7 +273,7 @@ void TAS4678Analysis::LayerChecks() {
         const double capacity = la <= 0 ? 0.0
                                         : W.phieta * tanphiid * rein.PulloutCoeff() * 2 * la * W.FacGdr * f *
                                               (W.qd + W.gamma_i * overburden);
-        const double fsPo = as4678::CapacityRatio(capacity, force);
+        const double fsPo = CapacityOverDemand(capacity, force);
         AddCalc(112, capacity, j);
         AddCalc(110, la, j);
         AddCalc(111, overburden, j);
@@ -298,7 +298,7 @@ void TAS4678Analysis::LayerChecks() {
             const double ww1 = (W.Ht - e) * W.gamma_u * W.Wu;
             const double vv1 = (std::tan(W.lamda_u) * ww1 + W.au) * rein.auphislide() * W.phieta;
             const double rt1 = rs + vv1;
-            const double fsSl = as4678::CapacityRatio(rt1, pah1);
+            const double fsSl = CapacityOverDemand(rt1, pah1);
             AddCalc(114, dl, j);
             AddCalc(115, ls, j);
             AddCalc(116, increment, j);
@@ -320,7 +320,7 @@ void TAS4678Analysis::LayerChecks() {
         if (W.BlockFacing) {
             const double tconn = CalcTConn(layer);
             const double pcon = ((W.Ht - e) / W.Ht * 0.25 + 0.75) * force;
-            const double fsCs = as4678::CapacityRatio(tconn, pcon);
+            const double fsCs = CapacityOverDemand(tconn, pcon);
             AddCalc(130, (W.Ht - e) * W.gamma_u * W.Wu, j);
             AddCalc(131, tconn, j);
             AddCalc(132, pcon, j);
@@ -340,9 +340,9 @@ void TAS4678Analysis::LayerChecks() {
     double carried = 0;
     for (int j = 1; j < n; ++j) carried += carriedBy[static_cast<std::size_t>(j)];
     const double pahb = ZeroWhenNegative(pqhb + pshb - carried);
-    const double fsBulg = as4678::CapacityRatio((std::tan(W.lamda_u) * (W.Ht - e0) * W.gamma_u * W.Wu + W.au) *
-                                                    RequireWallReinforcement(panel, 0).auphislide() * W.phieta,
-                                                pahb);
+    const double fsBulg = CapacityOverDemand((std::tan(W.lamda_u) * (W.Ht - e0) * W.gamma_u * W.Wu + W.au) *
+                                                 RequireWallReinforcement(panel, 0).auphislide() * W.phieta,
+                                             pahb);
     AddCalc(134, pqhb, 0);
     AddCalc(135, pshb, 0);
     AddCalc(136, pahb, 0);

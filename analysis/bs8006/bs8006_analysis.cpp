@@ -113,8 +113,12 @@ void TBS8006Analysis::LoadFactors(const TWall& wall) {
         {"fmsbcEQ", &TBS8006Analysis::FfmsbcEQ}, {"ffscombEQ", &TBS8006Analysis::FffscombEQ},
     };
     for (const TSlot& s : slots) this->*s.field = FactorOrDefault(wall, s.term);
+    DFRc = CoverageRatio(wall);
+}
+
+double TBS8006Analysis::CoverageRatio(const TWall& wall) const {
     const auto& rc = BoundFactor(wall, atReinforced, "", "RC");
-    DFRc = rc ? rc->TestValue() : 1.0;
+    return rc ? rc->TestValue() : 1.0;
 }
 
 // ---------------------------------------------------------------------------
@@ -157,6 +161,7 @@ void TBS8006Analysis::Initialize(TWallPanel& apnl) {
         RequireNotNegativeLoad(apnl.BSHorzShear(), "The abutment's horizontal load");
     }
 
+    RequireLayersInOrderToAnalyse(apnl);
     BindPanel(apnl);
 
     Hu = unit.Height();

@@ -30,6 +30,7 @@ public:
     void Initialize(TWallPanel& apnl) override;
 
     double CalculateLTDS(const TWallReinforcement& wr, bool nocreep) const override;
+    double CoverageRatio(const TWall& wall) const override;
     double CalcTConn(TLayer& layer) const override;
     double CriticalFailurePlane(cfpType cfp, TWallPanel& apanel) override;
     double GetkhExt(const TWall& wall) const override;

@@ -5,6 +5,8 @@
 #include <limits>
 #include <numbers>
 
+#include "analysis/check_ratio.h"
+
 namespace kelto::bs8006 {
 
 inline constexpr double kPi = std::numbers::pi;
@@ -26,15 +28,7 @@ inline double BearingRatio(double capacityOverDemand, double effectiveWidth) {
     return capacityOverDemand;
 }
 
-// Capacity over demand where the statics can leave no demand at all
-// (nothing above a joint, no thrust, no inertia): a demand of 0 is no load,
-// and the check passes with +infinity whatever the capacity. No sound input
-// makes a demand below 0; the quotient of one stays as it comes, to fail.
-// NaN stays NaN.
-inline double CapacityOverDemand(double capacity, double demand) {
-    if (std::isnan(capacity) || std::isnan(demand)) return std::numeric_limits<double>::quiet_NaN();
-    if (demand == 0) return std::numeric_limits<double>::infinity();
-    return capacity / demand;
-}
+// Capacity over demand: the engines' shared rule.
+using kelto::CapacityOverDemand;
 
 } // namespace kelto::bs8006

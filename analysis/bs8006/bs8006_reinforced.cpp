@@ -55,31 +55,7 @@ struct TBS8006Analysis::TLayerCase {
     TComb lc[2];
 };
 
-namespace {
-
-// Each layer carries the height half-way to its neighbours: two layers on
-// one elevation, or a list out of order, would leave a layer no height or a
-// negative one, and a tension of 0 that passes or one below 0 that fails
-// with nothing to say why. Checked before anything is cleared.
-void RequireOrderedLayers(const TWallPanel& panel) {
-    const auto& layers = panel.Layers();
-    for (std::size_t j = 1; j < layers.size(); ++j) {
-        const double below = layers[j - 1]->Elevation(), above = layers[j]->Elevation();
-        // An elevation that is not a number is named by the input checks.
-        if (!std::isfinite(below) || !std::isfinite(above)) continue;
-        const double rise = ZeroWhenRounding(above - below);
-        if (rise > 0) continue;
-        const std::string lower = std::to_string(j), upper = std::to_string(j + 1);
-        if (rise == 0)
-            throw TKeltoException("Reinforcement layers " + lower + " and " + upper + " are at one elevation");
-        throw TKeltoException("Reinforcement layer " + upper + " lies below layer " + lower);
-    }
-}
-
-} // namespace
-
 void TBS8006Analysis::DoAnalyzeReinforced(TWallPanel& apnl) {
-    RequireOrderedLayers(apnl);
     Initialize(apnl);
     CheckEmpirical();
     CalcExternalForces();
@@ -114,7 +90,7 @@ void TBS8006Analysis::CheckEmpirical() {
     const int n = static_cast<int>(layers.size());
     const double hemb = panel.Hemb();
     const double heightBelowCoping = Wall()->CopingInHeight() ? panel.Height() : panel.Height() - Hcu;
-    AddTestResult(atCommon, "", "Hemb", hemb / ZeroWhenRounding(heightBelowCoping - hemb), false, -1, 0);
+    AddTestResult(atCommon, "", "Hemb", RatioOverLength(hemb, ZeroWhenRounding(heightBelowCoping - hemb)), false, -1, 0);
     AddTestResult(atReinforced, "", "L/H Ratio", panel.BaseHeightRatio(), false, -1, 0);
     TRunningMin shortest(kInfinity);
     for (const auto& layer : layers) shortest.Add(layer->Width());
@@ -249,7 +225,7 @@ void TBS8006Analysis::CheckOverturning(std::span<TCombination, 3> comb) {
               ((V1 + V2 + V3) * c.ffsr + c.fqo * L1 * ql + c.fdo * LdOnBlock * qd);
         // The size counts: a resultant behind the centre is as far off as
         // one in front.
-        c.ot = (L / 4) / std::fabs(c.e);
+        c.ot = RatioOverLength(L / 4, std::fabs(c.e));
     }
     AddCalc(95, "", L / 4, false, -1, 0);
     for (int i = 0; i < 3; ++i) {

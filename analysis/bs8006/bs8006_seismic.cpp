@@ -107,7 +107,7 @@ double TBS8006Analysis::CheckSeismicOverturning(const TSeismicThrusts& s) {
     const double emax = L / 4;
     AddCalc(215, "", emax, true, -1, 0);
     // The size counts, as in the static check.
-    const double ratio = emax / std::fabs(eseis);
+    const double ratio = RatioOverLength(emax, std::fabs(eseis));
     AddCalc(216, "", ratio, true, -1, 0);
     AddTestResult(atReinforced, "External", "CDRotseis", ratio, true, -1, 0);
     return eseis;

@@ -213,43 +213,12 @@ void TNCMA3Analysis::CheckInputs(const TWallPanel& apnl) const {
     }
 }
 
-// Every contributory height of the method assumes the layers in ascending
-// order, each with some wall to carry. Layers out of order, three on one
-// elevation, or a bottom (top) pair whose middle lies at or below the base
-// (at or above the top) leave a layer a contributory height of 0 or less,
-// and so a demand of 0 or less that no statics make. Such a layout is
-// refused, naming the layers, instead of passing or failing silently. Two
-// layers on one elevation between others still share the wall between them.
-void TNCMA3Analysis::CheckLayerOrder(TWallPanel& apnl) const {
-    const auto& layers = apnl.Layers();
-    const std::size_t count = layers.size();
-    if (count < 2) return;
-    std::vector<double> E;
-    E.reserve(count);
-    for (const auto& layer : layers) E.push_back(layer->Elevation());
-    const auto name = [](std::size_t n) { return std::to_string(n + 1); };
-    for (std::size_t n = 1; n < count; ++n)
-        if (ZeroWhenRounding(E[n] - E[n - 1]) < 0)
-            throw TKeltoException("Reinforcement layer " + name(n) + " lies below layer " + name(n - 1) +
-                                  ": the layers are out of order");
-    for (std::size_t n = 1; n + 1 < count; ++n)
-        if (ZeroWhenRounding(E[n + 1] - E[n - 1]) <= 0)
-            throw TKeltoException("Reinforcement layers " + name(n - 1) + ", " + name(n) + " and " + name(n + 1) +
-                                  " are on one elevation");
-    const TWall& wall = RequireWall(apnl);
-    double Ht = apnl.Height();
-    if (!wall.CopingInHeight()) Ht -= RequireFacingUnit(wall).CopingHeight();
-    if (ZeroWhenRounding((E[1] + E[0]) / 2) <= 0)
-        throw TKeltoException("Reinforcement layers 1 and 2 lie at or below the base of the wall");
-    if (ZeroWhenRounding(Ht - (E[count - 2] + E[count - 1]) / 2) <= 0)
-        throw TKeltoException("Reinforcement layers " + name(count - 2) + " and " + name(count - 1) +
-                              " lie at or above the top of the wall");
-}
+double TNCMA3Analysis::CoverageRatio(const TWall& wall) const { return FactorOf(wall, atReinforced, "", "RC", 1.0); }
 
 void TNCMA3Analysis::Initialize(TWallPanel& apnl) {
     CheckInputs(apnl);
     RequireSoundPanel(apnl);
-    CheckLayerOrder(apnl);
+    RequireLayersInOrderToAnalyse(apnl);
     BindPanel(apnl);
     V = TWorking{};
     FLayers.clear();
@@ -327,7 +296,7 @@ void TNCMA3Analysis::Initialize(TWallPanel& apnl) {
     V.copingIn = wall.CopingInHeight();
 
     SetSlopeAngleExceeded(false);
-    V.DFRc = FactorOf(wall, atReinforced, "", "RC", 1.0);
+    V.DFRc = CoverageRatio(wall);
     CalcLoadInfluence();
 }
 
@@ -558,7 +527,7 @@ void TNCMA3Analysis::DoAnalyzeReinforced(TWallPanel& apnl) {
     AddCalc(40, false, V.hbetamax);
     AddCalc(86, false, V.hmaxint);
 
-    AddTestResult(atCommon, "", "Hemb", V.Hemb / ZeroWhenRounding(V.Ht - V.Hemb), false, -1, 0);
+    AddTestResult(atCommon, "", "Hemb", RatioOverLength(V.Hemb, ZeroWhenRounding(V.Ht - V.Hemb)), false, -1, 0);
     AddTestResult(atReinforced, "", "L/H Ratio", panel.BaseHeightRatio(), false, -1, 0);
     AddTestResult(atReinforced, "", "L", panel.ShortestLayerWidth(), false, -1, 0);
     const int count = static_cast<int>(FLayers.size());
@@ -616,7 +585,7 @@ void TNCMA3Analysis::CheckBaseSliding() {
     const double vert = V.vertical ? V.psv + V.pqdv : 0.0;
     const double N = V.qdr * V.Lbetaq + V.wri + V.Wrbeta + vert;
     const double Rs = SmallestOf({N * std::tan(V.phi_i), N * std::tan(V.phi_d), V.cf * V.W0 + N * std::tan(V.phi_f)});
-    const double fs = CapacityRatio(Rs, V.Pah);
+    const double fs = CapacityOverDemand(Rs, V.Pah);
     AddCalc(63, false, V.wri);
     AddCalc(67, false, V.Wrbeta);
     AddCalc(68, false, Rs);
@@ -649,7 +618,7 @@ void TNCMA3Analysis::CheckOverturning() {
         AddCalc(74, false, Xrb3);
     }
     V.Mo = V.psh * V.ys + (V.pqdh + V.pqlh) * V.yq;
-    const double fs = CapacityRatio(V.Mr, V.Mo);
+    const double fs = CapacityOverDemand(V.Mr, V.Mo);
     AddCalc(70, false, V.Mr);
     AddCalc(77, false, V.Mo);
     AddCalc(78, false, fs);
@@ -671,7 +640,7 @@ void TNCMA3Analysis::CheckBearing() {
     if (V.vertical) load += V.Pav;
     const double Qa = noWidth ? 0.0 : load / B;
     V.Qult = noWidth ? 0.0 : V.cf * V.Nc + 0.5 * V.gamma_f * B * V.Ngamma + V.Hemb * V.gamma_f * V.Nq;
-    const double fs = noWidth ? 0.0 : CapacityRatio(V.Qult, Qa);
+    const double fs = noWidth ? 0.0 : CapacityOverDemand(V.Qult, Qa);
     AddCalc(80, false, e);
     AddCalc(79, false, B);
     AddCalc(81, false, Qa);
@@ -706,7 +675,7 @@ void TNCMA3Analysis::CheckTensileOverstress(int n) {
     AddCalc(126, false, V.E_n, n);
     V.T_an = CalculateLTDS(RequireWallReinforcement(*Panel(), n), false);
     V.F_gn = std::cos(V.delta_i - V.omega) * (V.gamma_i * V.D_n + V.ql + V.qd) * V.Kaint * V.A_cn / V.DFRc;
-    const double fs = CapacityRatio(V.T_an, V.F_gn);
+    const double fs = CapacityOverDemand(V.T_an, V.F_gn);
     AddCalc(1, false, V.T_an, n);
     AddCalc(91, false, V.F_gn, n);
     AddCalc(92, false, fs, n);
@@ -723,7 +692,7 @@ void TNCMA3Analysis::CheckPullout(int n) {
         NotMoreThan((Le / 2 + E / std::tan(V.Alpha_i) - std::tan(V.omega) * V.Ht) * std::tan(V.beta), V.hs);
     const double d = V.Ht - E + hsP;
     const double AC = Le <= 0 ? 0.0 : 2 * Le * wr.PulloutCoeff() * (d * V.gamma_i + V.qdr) * std::tan(V.phi_i);
-    const double fs = CapacityRatio(AC, V.F_gn);
+    const double fs = CapacityOverDemand(AC, V.F_gn);
     AddCalc(93, false, AC, n);
     AddCalc(94, false, Le, n);
     AddCalc(95, false, d, n);
@@ -750,7 +719,7 @@ void TNCMA3Analysis::CheckInternalSliding(int n) {
     if (V.vertical) N += V.psv + V.pqdv;
     const double Rs = std::tan(V.phi_i) * wr.SlidingCoeff() * N;
     const double Vu = NotMoreThan(std::tan(V.lamda_u) * (V.Ht - E) * V.gamma_u * V.Wu + V.au, wr.MaxShearCapacity());
-    const double fs = CapacityRatio(Rs + Vu, V.Pah);
+    const double fs = CapacityOverDemand(Rs + Vu, V.Pah);
     const double lines[] = {V.psh, V.pqdh, V.pqlh, V.psv, V.pqdv, V.pqlv, V.Pah, V.Pav, Rs, Wri, Vu, fs};
     int eq = 97;
     for (double v : lines) AddCalc(eq++, false, v, n);
@@ -764,7 +733,7 @@ void TNCMA3Analysis::CheckConnection(int n) {
     // The connection capacity is per metre of reinforcement, as the layer's
     // strength is: the force per metre of wall spreads over the coverage.
     const double Fg = std::cos(V.delta_i - V.omega) * (V.gamma_i * V.D_n + qlP + qdP) * V.Kaint * V.A_cn / V.DFRc;
-    const double fs = CapacityRatio(Tconn, Fg);
+    const double fs = CapacityOverDemand(Tconn, Fg);
     AddCalc(123, false, V.hinfl, n);
     AddCalc(109, false, Fg, n);
     AddCalc(110, false, Tconn, n);
@@ -797,7 +766,7 @@ bool TNCMA3Analysis::CalcCrestToppling(bool noreport) {
     if (V.vertical) Mr += (tw * z / 3 + V.Wu) * V.psv + (tw * z / 2 + V.Wu) * V.pqdv;
     const double Mo = z / 3 * V.psh + z / 2 * V.pqh;
     // Nothing above the top layer (or nothing pushing on it): no demand.
-    const double fs = CapacityRatio(Mr, Mo);
+    const double fs = CapacityOverDemand(Mr, Mo);
     if (noreport) return TestCriteria(atReinforced, "External", "FSct", fs);
     const double lines[] = {Ps, Pq, V.psh, V.pqh, V.psv, V.pqdv, V.pqlv, fs, Mr, Xw, Mo};
     int eq = 112;

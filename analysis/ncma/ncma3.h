@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "analysis/analysis_engine.h"
+#include "analysis/check_ratio.h"
 #include "analysis/nan_safe.h"
 
 namespace kelto {
@@ -29,6 +30,7 @@ public:
     void Initialize(TWallPanel& apnl) override;
 
     double CalculateLTDS(const TWallReinforcement& wr, bool nocreep) const override;
+    double CoverageRatio(const TWall& wall) const override;
     double CalcTConn(TLayer& layer) const override;
     double CriticalFailurePlane(cfpType cfp, TWallPanel& apanel) override;
     double GetkhExt(const TWall& wall) const override;
@@ -101,10 +103,6 @@ private:
     };
 
     void CheckInputs(const TWallPanel& apnl) const;
-    // Refuses layers whose contributory heights leave a layer no height of
-    // wall to carry: layers out of order, three on one elevation, or the two
-    // top (bottom) layers at or above the top (at or below the base).
-    void CheckLayerOrder(TWallPanel& apnl) const;
     void CalcLoadInfluence();
     void CalcInternalHeights();
     void CalcKaExternal();
@@ -142,17 +140,6 @@ private:
     void CheckSeismicPullout(int n);
     void CheckSeismicConnection(int n);
     void CheckSeismicInternalSliding(int n);
-
-    // A capacity over its demand, as a check records it. A demand the
-    // statics make 0 or less (nothing above a joint or a layer, no load, no
-    // inertia) is no demand: the check passes on +infinity, whatever the
-    // capacity. Otherwise the quotient, 0 for a negative one (no factor).
-    // NaN stays NaN.
-    static double CapacityRatio(double capacity, double demand) {
-        if (std::isnan(capacity) || std::isnan(demand)) return kNaN;
-        if (demand <= 0) return std::numeric_limits<double>::infinity();
-        return FactorOfSafety(capacity / demand);
-    }
 
     // Coulomb active and seismic (Mononobe-Okabe) coefficients.
     double K(double phi, double delta, double b) const;

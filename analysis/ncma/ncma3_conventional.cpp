@@ -52,7 +52,7 @@ void TNCMA3Analysis::DoAnalyzeConventional(TWallPanel& apnl) {
     AddCalc(conc ? 40 : 5, false, V.hmaxint);
     AddCalc(conc ? 43 : 6, false, V.bcon / kDeg);
 
-    AddTestResult(atCommon, "", "Hemb", V.Hemb / ZeroWhenRounding(V.Ht - V.Hemb), false, -1, 0);
+    AddTestResult(atCommon, "", "Hemb", RatioOverLength(V.Hemb, ZeroWhenRounding(V.Ht - V.Hemb)), false, -1, 0);
     if (conc) {
         AddTestResult(atQuarrimesh, "", "Quarrimesh L/H Ratio", panel.BaseHeightRatio(), false, -1, 0);
         AddTestResult(atQuarrimesh, "", "Quarrimesh Depth", col.Dc, false, -1, 0);
@@ -205,7 +205,7 @@ double TNCMA3Analysis::CheckGravitySliding(const TGravityColumn& col) {
         AddCalc(18, false, V.muB);
         AddCalc(17, false, R);
     }
-    const double fsl = CapacityRatio(R, V.Pah);
+    const double fsl = CapacityOverDemand(R, V.Pah);
     AddCalc(col.conc ? 69 : 19, false, fsl);
     AddTestResult(col.at, "External", "FSsl", fsl, false, -1, 0);
     return R;
@@ -234,10 +234,10 @@ void TNCMA3Analysis::CheckSeismicGravitySliding(const TGravityColumn& col, doubl
     if (col.conc) {
         const double Np = V.Ww + col.SumW + col.vert + 0.5 * V.PDynV;
         Rs = SmallestOf(std::tan(V.phi_f) * Np + V.cf * col.Wc * kCds, std::tan(V.phi_d) * Np * kCds);
-        fs = CapacityRatio(Rs, V.Pir + V.psh + V.pqdh + 0.5 * V.PdynH);
+        fs = CapacityOverDemand(Rs, V.Pir + V.psh + V.pqdh + 0.5 * V.PdynH);
     } else {
         Rs = R + (V.vertical ? std::tan(V.phi_d) * V.muB * 0.5 * V.PDynV : 0.0);
-        fs = CapacityRatio(Rs, V.psh + V.pqdh + 0.5 * V.PdynH + V.Khext * V.Ww);
+        fs = CapacityOverDemand(Rs, V.psh + V.pqdh + 0.5 * V.PdynH + V.Khext * V.Ww);
     }
     AddCalc(146, true, Rs);
     AddCalc(147, true, fs);
@@ -272,7 +272,7 @@ void TNCMA3Analysis::CheckGravityOverturning(TGravityColumn& col) {
     }
     V.Mr = V.Ww * Xw + Mb;
     if (V.vertical) V.Mr += V.psv * V.Xs + V.pqdv * V.Xq;
-    const double fot = CapacityRatio(V.Mr, V.Mo);
+    const double fot = CapacityOverDemand(V.Mr, V.Mo);
     {
         const double values[] = {Xw, V.ys, V.yq, V.Mr, V.Mo, fot};
         const int concEq[] = {71, 52, 53, 70, 77, 78};
@@ -305,7 +305,7 @@ void TNCMA3Analysis::CheckGravityBearing(const TGravityColumn& col) {
     if (noWidth) bf = 0;
     const double Qa = noWidth ? 0.0 : (Nb + col.WLFL + V.pqlv) / bf;
     V.Qult = noWidth ? 0.0 : V.cf * V.Nc + 0.5 * V.gamma_f * bf * V.Ngamma + V.Hemb * V.gamma_f * V.Nq;
-    const double fbc = noWidth ? 0.0 : CapacityRatio(V.Qult, Qa);
+    const double fbc = noWidth ? 0.0 : CapacityOverDemand(V.Qult, Qa);
     if (conc) {
         AddCalc(241, false, Qa);
         AddCalc(79, false, bf);
@@ -338,7 +338,7 @@ void TNCMA3Analysis::CheckSeismicGravity(const TGravityColumn& col) {
         V.Mo = V.psh * V.ys + V.pqdh * V.yq + 0.5 * V.PdynH * V.yq + Mi;
     else
         V.Mo = V.Khext * V.Ww * V.yq + V.psh * V.ys + V.pqdh * V.yq + 0.5 * V.PdynH * V.yq;
-    const double fots = CapacityRatio(V.Mr, V.Mo);
+    const double fots = CapacityOverDemand(V.Mr, V.Mo);
     AddCalc(148, true, V.Mr);
     AddCalc(149, true, V.Mo);
     AddCalc(150, true, fots);
@@ -363,7 +363,7 @@ void TNCMA3Analysis::CheckSeismicGravity(const TGravityColumn& col) {
     if (noWidth) bf = 0;
     const double Qa = noWidth ? 0.0 : load / bf;
     V.Qult = noWidth ? 0.0 : V.cf * V.Nc + 0.5 * V.gamma_f * bf * V.Ngamma + V.Hemb * V.gamma_f * V.Nq;
-    const double fbc = noWidth ? 0.0 : CapacityRatio(V.Qult, Qa);
+    const double fbc = noWidth ? 0.0 : CapacityOverDemand(V.Qult, Qa);
     AddCalc(conc ? 242 : 82, true, V.Qult);
     AddCalc(151, true, Qa);
     AddCalc(152, true, bf);
@@ -389,7 +389,7 @@ void TNCMA3Analysis::CheckJointShear(const TGravityColumn& col) {
         V.pqlh = cd * V.ql * V.Kaext * V.hs;
         V.Pah = V.psh + V.pqdh + V.pqlh;
         // Nothing above the joint pushing on it: no demand.
-        const double fs = CapacityRatio(Vu, V.Pah);
+        const double fs = CapacityOverDemand(Vu, V.Pah);
         AddCalc(33, false, V.Ww, -1, course);
         AddCalc(32, false, Vu, -1, course);
         AddCalc(34, false, fs, -1, course);
@@ -401,7 +401,7 @@ void TNCMA3Analysis::CheckJointShear(const TGravityColumn& col) {
             // seismic sliding; the live load does not enter a seismic check.
             V.PaEH = 0.5 * V.PdynH + V.psh + V.pqdh;
             const double demand = V.Khext * V.Ww + V.PaEH;
-            const double fss = CapacityRatio(Vu, demand);
+            const double fss = CapacityOverDemand(Vu, demand);
             AddCalc(156, true, V.PaEH, -1, course);
             AddCalc(157, true, Vu, -1, course);
             AddCalc(155, true, fss, -1, course);

@@ -104,7 +104,7 @@ void TNCMA3Analysis::AnalyzeSeismic() {
     // it lies beyond the zone and the wedge.
     const double N = V.qdr * V.Lbetaq + V.wri + V.Wrbeta + vert + 0.5 * V.PDynV;
     const double Rs = SmallestOf({std::tan(V.phi_i) * N, std::tan(V.phi_d) * N, V.cf * V.W0 + std::tan(V.phi_f) * N});
-    const double fsl = CapacityRatio(Rs, V.Pir + V.psh + V.pqdh + 0.5 * V.PdynH);
+    const double fsl = CapacityOverDemand(Rs, V.Pir + V.psh + V.pqdh + 0.5 * V.PdynH);
     AddCalc(180, true, Rs);
     AddCalc(181, true, fsl);
     AddTestResult(atReinforced, "External", "FSslseismic", fsl, true, -1, 0);
@@ -123,7 +123,7 @@ void TNCMA3Analysis::AnalyzeSeismic() {
                 ? (V.Khext * V.Ww * V.Ht / 2 + V.Khext * V.WiPrime * V.Ht / 2 + V.Khext * V.Mbeta) / V.Pir
                 : 0.0;
     V.Mo = V.psh * V.ys + V.pqdh * V.yq + 0.5 * V.PdynH * V.yq + V.Pir * V.hir;
-    const double fot = CapacityRatio(V.Mr, V.Mo);
+    const double fot = CapacityOverDemand(V.Mr, V.Mo);
     AddCalc(184, true, V.Mbeta);
     AddCalc(185, true, V.hir);
     AddCalc(182, true, V.Mr);
@@ -145,7 +145,8 @@ void TNCMA3Analysis::AnalyzeSeismic() {
     AddCalc(188, true, bf);
     AddCalc(82, true, Qult);
     AddCalc(189, true, Qseismic);
-    AddTestResult(atReinforced, "External", "FSbcseismic", noWidth ? 0.0 : CapacityRatio(Qult, Qseismic), true, -1, 0);
+    AddTestResult(atReinforced, "External", "FSbcseismic", noWidth ? 0.0 : CapacityOverDemand(Qult, Qseismic), true, -1,
+                  0);
 
     const int count = static_cast<int>(FLayers.size());
     V.TA_cn = 0;
@@ -209,7 +210,7 @@ void TNCMA3Analysis::CheckSeismicTensileOverstress(int n) {
     V.Fin = V.Khint * dWw / V.DFRc + Fgstat + Fdyn;
     // Without a creep factor the demand loses its static part (all of it
     // under no acceleration): the check fails rather than passing on that.
-    const double fs = RFcr != 0 ? CapacityRatio(V.T_an, finto) : 0.0;
+    const double fs = RFcr != 0 ? CapacityOverDemand(V.T_an, finto) : 0.0;
     AddCalc(192, true, V.Fin, n);
     AddCalc(193, true, finto, n);
     AddCalc(194, true, Fgstat, n);
@@ -231,13 +232,13 @@ void TNCMA3Analysis::CheckSeismicPullout(int n) {
     // The dead load over the anchorage as the static check takes it.
     const double AC =
         Le <= 0 ? 0.0 : 2 * Le * wr.PulloutCoeff() * ((V.Ht - E + hsP) * V.gamma_i + V.qdr) * std::tan(V.phi_i);
-    const double fs = CapacityRatio(AC, V.Fin);
+    const double fs = CapacityOverDemand(AC, V.Fin);
     AddCalc(199, true, fs, n);
     AddTestResult(atReinforced, "Internal", "FSposeismic", fs, true, n, 0);
 }
 
 void TNCMA3Analysis::CheckSeismicConnection(int n) {
-    const double fs = CapacityRatio(CalcTConn(*FLayers[static_cast<std::size_t>(n)]), V.Fin);
+    const double fs = CapacityOverDemand(CalcTConn(*FLayers[static_cast<std::size_t>(n)]), V.Fin);
     AddCalc(207, true, fs, n);
     AddTestResult(atReinforced, "Local", "FScsseismic", fs, true, n, 0);
 }
@@ -259,7 +260,9 @@ void TNCMA3Analysis::CheckSeismicInternalSliding(int n) {
     if (V.vertical) N += V.psv + V.pqdv + 0.5 * dPdynV;
     const double Rs = std::tan(V.phi_i) * wr.SlidingCoeff() * N;
     const double dWw = h * V.gamma_u * V.Wu;
-    const double dWi = (0.5 * V.Ht - V.Wu) * h * V.gamma_i;
+    // The reduced mass behind the units is no wider than nothing, as in the
+    // external checks.
+    const double dWi = ZeroWhenNegative(0.5 * V.Ht - V.Wu) * h * V.gamma_i;
     // The slope over the reduced mass is the one the external seismic
     // checks of this panel used.
     const double dPIR = (dWw + dWi + V.WbetaP) * V.Khext;
@@ -268,7 +271,7 @@ void TNCMA3Analysis::CheckSeismicInternalSliding(int n) {
     // layer, Ht - E high as in the static check: the slope over the zone
     // (in h) is soil, not facing.
     const double Vu = NotMoreThan(std::tan(V.lamda_u) * (V.Ht - E) * V.gamma_u * V.Wu + V.au, wr.MaxShearCapacity());
-    const double fs = CapacityRatio(Rs + Vu, V.Pah);
+    const double fs = CapacityOverDemand(Rs + Vu, V.Pah);
     AddCalc(200, true, dPdynH, n);
     AddCalc(201, true, dPdynV, n);
     AddCalc(202, true, Rs, n);
@@ -302,7 +305,7 @@ bool TNCMA3Analysis::CalcSeismicCrestToppling(bool noreport) {
     if (V.vertical) Mr += (tw * z / 2 + V.Wu) * (0.5 * dPdynV + V.pqdv);
     const double Mo = W * V.Khint * z / 2 + z / 3 * V.psh + z / 2 * V.pqdh + z / 2 * 0.5 * dPdynH;
     // Nothing above the top layer, or nothing pushing on it: no demand.
-    const double fs = CapacityRatio(Mr, Mo);
+    const double fs = CapacityOverDemand(Mr, Mo);
     if (noreport) return TestCriteria(atReinforced, "External", "FSctseismic", fs);
     AddCalc(208, true, dPdynH, -1, crs);
     AddCalc(209, true, dPdynV, -1, crs);

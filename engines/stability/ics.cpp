@@ -134,7 +134,8 @@ void SnapshotGeometry(TSnapshot& s, TWall& awall, TWallPanel& apnl, const TWallS
     for (int crs = 1; crs <= s.courses; ++crs) s.Y0[static_cast<std::size_t>(crs - 1)] = apnl.ElevationAt(crs - 1);
 }
 
-void SnapshotLayers(TSnapshot& s, TWallPanel& apnl, const TAnalysisEngine& engine) {
+void SnapshotLayers(TSnapshot& s, TWallPanel& apnl, const TWall& wall, const TAnalysisEngine& engine) {
+    const double coverage = engine.CoverageRatio(wall);
     for (const auto& layer : apnl.Layers()) {
         TLayerData d;
         d.Course = layer->Course();
@@ -145,6 +146,7 @@ void SnapshotLayers(TSnapshot& s, TWallPanel& apnl, const TAnalysisEngine& engin
         d.PulloutCoeff = wr->PulloutCoeff();
         d.LTDSStatic = engine.CalculateLTDS(*wr, false);
         d.LTDSSeismic = engine.CalculateLTDS(*wr, true);
+        d.Coverage = coverage;
         s.Layers.push_back(d);
     }
 }
@@ -248,6 +250,8 @@ void CheckSnapshot(const TSnapshot& s, TWallPanel& apnl, const TWallSRWUnit& uni
         RequireFiniteInput(d.PulloutCoeff, "a pullout coefficient");
         RequireFiniteInput(d.LTDSStatic, "a long-term design strength");
         RequireFiniteInput(d.LTDSSeismic, "a long-term design strength");
+        RequireFiniteInput(d.Coverage, "the coverage ratio");
+        RequireSearchNotNegative(SearchName, d.Coverage, "the coverage ratio");
         RequireSearchNotNegative(SearchName, d.Width, "a layer length");
         RequireSearchNotNegative(SearchName, d.PulloutCoeff, "a pullout coefficient");
     }
@@ -279,7 +283,7 @@ TICS::TSnapshot TICS::MakeSnapshot(TWall& awall, TWallPanel& apnl) const {
     s.radiuspoints = awall.ICSRadiusPoints();
     s.search = apnl.SearchLimit();
     SnapshotGeometry(s, awall, apnl, *unit, *rein, *ret, engine);
-    SnapshotLayers(s, apnl, engine);
+    SnapshotLayers(s, apnl, awall, engine);
     FacingCapacities(s, apnl, *unit, *base);
     CheckSnapshot(s, apnl, *unit, *rein, *ret, *base);
 

@@ -128,6 +128,10 @@ public:
         double PulloutCoeff = 0.0;
         double LTDSStatic = 0.0;  // nocreep false
         double LTDSSeismic = 0.0; // nocreep true
+        // The coverage ratio of the engine's layer checks: the strengths
+        // above are per metre of reinforcement, the search's forces per
+        // metre of wall.
+        double Coverage = 1.0;
     };
 
     struct TSnapshot {

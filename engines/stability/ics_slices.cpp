@@ -339,8 +339,10 @@ void SumFGridOf(const TSnapshot& s, const TChord& ch, const TCircle& c, const TS
         else
             overburden = (xa - (to * 0.5 * s.Hu + s.TopBlockX)) * s.TanBeta + (s.Ht - ch.Y0);
         const double pullout = 2 * layer.PulloutCoeff * anchorage * (overburden * s.gamma_i) * s.TanPhiI;
-        const double capS = std::min(ltdsS, pullout);
-        const double capQ = std::min(ltdsQ, pullout);
+        // Per metre of reinforcement; the slices' forces are per metre of
+        // wall, so the layer brings its coverage of it.
+        const double capS = layer.Coverage * std::min(ltdsS, pullout);
+        const double capQ = layer.Coverage * std::min(ltdsQ, pullout);
         // The slice whose base rises through the layer; cos of its alpha is
         // the slice's cos(alpha). The other slices add +0.0, which leaves a
         // sum begun at +0.0 as it is in every rounding mode, so they are

@@ -26,6 +26,7 @@ public:
     void Initialize(TWallPanel& apnl) override { BindPanel(apnl); }
     double CalculateLTDS(const TWallReinforcement&, bool) const override { return 0; }
     double CalcTConn(TLayer&) const override { return 0; }
+    double CoverageRatio(const TWall&) const override { return 1; }
     double CriticalFailurePlane(cfpType, TWallPanel&) override { return 0; }
     double GetkhExt(const TWall&) const override { return 0; }
     double GetkhInt(const TWall&) const override { return 0; }

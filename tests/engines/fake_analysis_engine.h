@@ -40,6 +40,7 @@ public:
     int Analyses = 0;
     std::vector<double> ConcreteDepthsTried;
     int Initializations = 0;
+    double Coverage = 1.0;
     TWallPanel* LastInitialized = nullptr;
 
     std::string Code() const override { return "NCMA3"; }
@@ -50,6 +51,7 @@ public:
     }
     double CalculateLTDS(const TWallReinforcement& wr, bool) const override { return wr.Tult(); }
     double CalcTConn(TLayer&) const override { return 10; }
+    double CoverageRatio(const TWall&) const override { return Coverage; }
     double CriticalFailurePlane(cfpType, TWallPanel&) override { return Psi; }
     double GetkhExt(const TWall&) const override { return 0; }
     double GetkhInt(const TWall&) const override { return 0; }

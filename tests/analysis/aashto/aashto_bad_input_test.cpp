@@ -105,6 +105,17 @@ TEST_F(AASHTOBadInput, ImpossibleInputsFailTheirChecksOrRaiseAClearMessage) {
              // Guards the share line that printed 0/0 when nothing was anchored.
              for (const auto& line : t.Panel->CalcDetails())
                  EXPECT_FALSE(std::isnan(line->Value())) << "line " << line->EqNumber();
+             // The lines that are those checks' values print what the
+             // results record (they printed passing ratios, 2.508 and 1.140
+             // on a wall like this, beside results of 0.00 FAIL).
+             int valueLines = 0;
+             for (const auto& line : t.Panel->CalcDetails()) {
+                 const int eq = line->EqNumber();
+                 if (!line->Seismic() || (eq != 177 && eq != 180 && eq != 185)) continue;
+                 ++valueLines;
+                 EXPECT_EQ(line->Value(), 0.0) << "line " << eq << " of layer " << line->LayerNumber();
+             }
+             EXPECT_EQ(valueLines, 15);
          }},
         {"level backfill with an inertia angle beyond the retained soil's",
          [](AASHTOBadInput& t) {

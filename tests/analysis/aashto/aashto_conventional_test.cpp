@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "analysis/check_ratio.h"
+#include "domain/support/check_value.h"
 #include "tests/analysis/aashto/aashto_fixture.h"
 
 namespace kelto::test {
@@ -119,6 +121,25 @@ TEST_F(AASHTOConventional, ReproducesTheHandWorkedGravityPanel) {
     EXPECT_EQ(Panel->Status(), "FAIL");
     EXPECT_EQ(StoredStatus(), "FAIL");
     EXPECT_FALSE(Engine->SlopeAngleExceeded());
+}
+
+// A resultant exactly at the base centre leaves the eccentricity ratio
+// emax / |e| without a bound because a length is 0, not because a load is:
+// a vertical column (tan 0 = 0) with a weightless retained soil and no live
+// load has e = (0 + 0 - 0 - 0 x V1) / V1 = 0 under its own weight, and the
+// check passes as the largest number, "> 9,999", never as "no load".
+TEST_F(AASHTOConventional, AResultantAtTheCentreIsNoLoadFreeRatio) {
+    Wall->WallSRWUnit()->SetBatter(0);
+    Wall->SetIncludeSeismic(false);
+    Wall->RetainedWallSoil()->SetUnitWeight(0);
+    Panel->SetLiveLoad(0);
+    Engine->SetIncludeDetailedCalcs(true);
+    Engine->AnalyzePanel(*Panel);
+    const TAnalysisResult* ot = ResultOf("CDRot");
+    ASSERT_NE(ot, nullptr);
+    EXPECT_EQ(ot->TestResult(), kUnboundedRatio);
+    EXPECT_TRUE(ot->Pass());
+    EXPECT_EQ(FormatCheckValue(mcnop, 2, true, ot->TestResult(), ot->Pass(), ">="), "> 9,999");
 }
 
 TEST_F(AASHTOConventional, AConventionalBearingRowReplacesTheCodeFactor) {

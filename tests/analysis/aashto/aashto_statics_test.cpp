@@ -139,18 +139,18 @@ TEST_F(AASHTOStatics, NothingAboveTheJointIsNoDemand) {
     EXPECT_EQ(LineValue(35), 0.0); // Pd'
 }
 
-// Layers at one elevation or out of order give a layer a contributory
-// height of 0 or less, a demand only the input makes: the analysis names
-// the layers and changes nothing.
+// Three layers at one elevation or layers out of order give a layer a
+// contributory height of 0 or less, a demand only the input makes: the
+// analysis names the layers and changes nothing. (Two at one elevation
+// still share the wall between their neighbours.)
 TEST_F(AASHTOStatics, LayersAtOneElevationOrOutOfOrderAreRefusedByName) {
     struct TCase {
         std::vector<double> Elevations;
         const char* Message;
     };
     const TCase cases[] = {
-        {{0.2, 0.8, 0.8, 2.4, 3.2}, "Reinforcement layers 2 and 3 are at the same elevation: remove one of them."},
-        {{0.2, 0.8, 1.6, 1.2, 3.2},
-         "Reinforcement layer 4 lies below layer 3: the panel's layers are not in order of elevation."},
+        {{0.2, 0.8, 0.8, 0.8, 3.2}, "Reinforcement layers 2, 3 and 4 are on one elevation"},
+        {{0.2, 0.8, 1.6, 1.2, 3.2}, "Reinforcement layer 4 lies below layer 3: the layers are out of order"},
     };
     Engine->AnalyzePanel(*Panel);
     const std::size_t before = Panel->AnalysisResults().size();

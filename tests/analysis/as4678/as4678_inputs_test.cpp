@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/check_ratio.h"
 #include "domain/support/srw_const.h"
 #include "tests/analysis/as4678/as4678_fixture.h"
 #include "tests/analysis/hostile_input.h"
@@ -415,10 +416,10 @@ TEST_F(AS4678InputsTest, AnInfiniteRatioComesOnlyFromNoDemand) {
 }
 
 // Each layer takes the pressure from halfway down to the layer below to
-// halfway up to the one above; layers that share an elevation, come out of
-// order or stand outside the wall's height would give one a height of 0 or
-// less, and a failing 0.00 that names nothing. The fixture's layers stand at
-// 0.2, 0.8, 1.6 and 2.6 of a design height of 3.6.
+// halfway up to the one above; layers that come out of order or stand
+// outside the wall's height would give one a height of 0 or less, and a
+// failing 0.00 that names nothing. The fixture's layers stand at 0.2, 0.8,
+// 1.6 and 2.6 of a design height of 3.6.
 TEST_F(AS4678InputsTest, LayersOutOfPlaceAreRefusedNamingThem) {
     struct TCase {
         int Layer;
@@ -426,8 +427,7 @@ TEST_F(AS4678InputsTest, LayersOutOfPlaceAreRefusedNamingThem) {
         const char* Message;
     };
     const TCase cases[] = {
-        {2, 0.8, "Reinforcement layers 2 and 3 lie at one elevation"},
-        {2, 0.7, "Reinforcement layer 3 lies below layer 2"},
+        {2, 0.7, "Reinforcement layer 3 lies below layer 2: the layers are out of order"},
         {0, -0.2, "Reinforcement layer 1 lies below the base of the wall"},
         {3, 3.8, "Reinforcement layer 4 lies above the top of the wall"},
     };
@@ -452,6 +452,22 @@ TEST_F(AS4678InputsTest, LayersOutOfPlaceAreRefusedNamingThem) {
     // A layer at the very top still takes half the gap below it.
     Panel->Layers()[3]->SetElevation(3.6);
     EXPECT_NO_THROW(Engine->AnalyzePanel(*Panel));
+    // Two layers on one elevation share the wall between their neighbours:
+    // at 0.2, 0.8, 0.8 and 2.6 they carry (0.2 + 0.8) / 2 = 0.5,
+    // (0.8 + 0.8) / 2 - (0.2 + 0.8) / 2 = 0.3, (0.8 + 2.6) / 2 - 0.8 = 0.9
+    // and 3.6 - 1.7 = 1.9, 3.6 in all.
+    Panel->Layers()[3]->SetElevation(2.6);
+    Panel->Layers()[2]->SetElevation(0.8);
+    Engine->SetIncludeDetailedCalcs(true);
+    ASSERT_NO_THROW(Engine->AnalyzePanel(*Panel));
+    std::vector<double> carried(4, kInf);
+    for (const auto& l : Panel->CalcDetails())
+        if (l->EqNumber() == 106 && l->LayerNumber() >= 1 && l->LayerNumber() <= 4)
+            carried[static_cast<std::size_t>(l->LayerNumber() - 1)] = l->Value();
+    EXPECT_NEAR(carried[0], 0.5, 1e-12);
+    EXPECT_NEAR(carried[1], 0.3, 1e-12);
+    EXPECT_NEAR(carried[2], 0.9, 1e-12);
+    EXPECT_NEAR(carried[3], 1.9, 1e-12);
 }
 
 // Guards "no demand" against a NaN or a failing 0: with no soil weight and
@@ -482,13 +498,15 @@ TEST_F(AS4678InputsTest, NothingToCarryPassesEveryDemand) {
 // A depth worked out as a difference of elevations rounds to 0 before it
 // divides: a panel 3.3 high with a 0.1 coping outside it (3.2 less 4.4e-16
 // in floating point) embedded 3.2 is embedded over its whole height, not by
-// a ratio of -7.2e15.
+// a ratio of -7.2e15. Its ratio has no bound because a length is 0, not
+// because a load is: it passes as the largest number ("> 9,999"), never as
+// +infinity ("no load").
 TEST_F(AS4678InputsTest, AnEmbedmentOfTheWholeHeightIsNoHugeRatio) {
     Panel->SetTop(3.3);
     Panel->SetBottomLeftBase(3.2);
     Panel->SetBottomRightBase(3.2);
     Engine->AnalyzePanel(*Panel);
-    EXPECT_EQ(ResultOf(*Panel, "Hemb"), kInf);
+    EXPECT_EQ(ResultOf(*Panel, "Hemb"), kUnboundedRatio);
 }
 
 TEST_F(AS4678InputsTest, AMissingCriterionStopsAndDropsTheRunsResults) {

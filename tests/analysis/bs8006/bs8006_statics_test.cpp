@@ -380,7 +380,8 @@ TEST_F(BS8006StaticsTest, EverySurchargeTheGravityWallKeepsPushesOnIt) {
 // Guards the embedment ratio h / (H - h) over a depth that is a difference
 // of elevations: a panel 3.3 high with a 0.1 coping outside it (3.2 less
 // 4.4e-16 in floating point) embedded 3.2 is embedded over its whole height,
-// not by a ratio of -7.2e15, reinforced or not.
+// not by a ratio of -7.2e15, reinforced or not. Nothing there is a load:
+// the ratio has no bound and prints "> 9,999", not "no load".
 TEST_F(BS8006StaticsTest, AnEmbedmentOfTheWholeHeightIsNoHugeRatio) {
     for (const bool reinforced : {true, false}) {
         SCOPED_TRACE(reinforced);
@@ -390,7 +391,8 @@ TEST_F(BS8006StaticsTest, AnEmbedmentOfTheWholeHeightIsNoHugeRatio) {
         Panel->SetBottomLeftBase(3.2);
         Panel->SetBottomRightBase(3.2);
         Analyze();
-        EXPECT_EQ(Result("Hemb")->TestResult(), kInf);
+        EXPECT_EQ(Result("Hemb")->TestResult(), kUnboundedRatio);
+        EXPECT_TRUE(Result("Hemb")->Pass());
     }
 }
 
@@ -557,16 +559,21 @@ TEST_F(BS8006StaticsTest, ALayerAtTheTopCarriesOnlyWhatActsOnIt) {
 }
 
 // Demands only bad input makes are refused with the cause, before anything
-// changes: layers on one elevation or out of order (a layer's share of the
-// height would be 0 or negative), a negative load of an abutment.
+// changes: three layers on one elevation or layers out of order (a layer's
+// share of the height would be 0 or negative), a negative load of an
+// abutment. Two layers on one elevation still share the wall between them.
 TEST_F(BS8006StaticsTest, BadInputThatWouldMakeADemandIsRefusedWithItsCause) {
     struct TCase {
         const char* Message;
         std::function<void()> Spoil;
     };
     const TCase cases[] = {
-        {"Reinforcement layers 2 and 3 are at one elevation", [&] { Panel->Layers()[2]->SetElevation(1.2); }},
-        {"Reinforcement layer 3 lies below layer 2",
+        {"Reinforcement layers 1, 2 and 3 are on one elevation",
+         [&] {
+             Panel->Layers()[0]->SetElevation(1.2);
+             Panel->Layers()[2]->SetElevation(1.2);
+         }},
+        {"Reinforcement layer 3 lies below layer 2: the layers are out of order",
          [&] {
              Panel->Layers()[1]->SetElevation(2.2);
              Panel->Layers()[2]->SetElevation(1.2);

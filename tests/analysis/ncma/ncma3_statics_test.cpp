@@ -25,6 +25,8 @@
 #include <string>
 #include <vector>
 
+#include "analysis/check_ratio.h"
+#include "domain/support/check_value.h"
 #include "tests/analysis/ncma/ncma3_fixture.h"
 
 namespace kelto::test {
@@ -429,6 +431,50 @@ std::vector<TStaticsCase> NCMA3Statics::Cases() {
          {{"FSotseismic", true, 0, 0, 29.195237, true}},
          {{149, true, 0, 0.103488}, {148, true, 0, 3.021357}},
          nullptr},
+        // Issue 71 item 5: the seismic internal sliding of a 0.8 m wall of
+        // 0.45 m units takes a reduced mass 0.5 x 0.8 - 0.45 = -0.05 m wide:
+        // no soil in it, never -0.05 x 0.4 x 20.5 = -0.41 kN. The unit weighs
+        // 59.4 / (0.45 x 0.2 x 0.45) x 9.8 / 1000 = 14.373333 kN/m3; above
+        // the layer at 0.4 (level, h = 0.8 - 0.4 = 0.4) the facing weighs
+        // dWw = 0.4 x 14.373333 x 0.45 = 2.5872 and kh = 0.2 / 2 = 0.1:
+        // dPIR = (2.5872 + 0) x 0.1 = 0.25872 (it was (2.5872 - 0.41) x 0.1 =
+        // 0.21772).
+        {"a reduced mass narrower than the units has no soil in it",
+         [](NCMA3Statics& f) -> TWallPanel& {
+             f.Seismic(0.2, 0.0);
+             f.Wall->WallSRWUnit()->SetDepth(0.45);
+             TWallPanel& p = f.ReinforcedPanel(0.0);
+             p.SetTop(0.8);
+             p.SetTotalCourses(4);
+             p.SetUpperSlopeAngle(0.0);
+             p.SetUpperSlopeCrest(0.0);
+             p.SetBottomLeftBase(0.2);
+             p.SetBottomRightBase(0.2);
+             p.ClearLayers();
+             f.AddLayer(p, 2, 0.4, 1.2);
+             return p;
+         },
+         {},
+         {{205, true, 1, 0.0}, {204, true, 1, 2.5872}, {203, true, 1, 0.25872}},
+         nullptr},
+        // Issue 71 item 5: a gravity wall embedded its whole height (0.8 m
+        // of 0.8) has an embedment ratio 0.8 / 0 with no bound because a
+        // length is 0, not because a load is: it passes as the largest
+        // number and prints "> 9,999", never "no load".
+        {"an embedment of the whole height is no load-free ratio",
+         [](NCMA3Statics& f) -> TWallPanel& {
+             TWallPanel& p = f.Gravity(0.0, 4);
+             p.SetBottomLeftBase(0.8);
+             p.SetBottomRightBase(0.8);
+             return p;
+         },
+         {{"Hemb", false, 0, -1, kUnboundedRatio, true}},
+         {},
+         [](NCMA3Statics& f, TWallPanel& p) {
+             const TAnalysisResult* r = f.Result(p, {"Hemb", false, 0, -1, 0, true});
+             ASSERT_NE(r, nullptr);
+             EXPECT_EQ(FormatCheckValue(mcnop, 2, true, r->TestResult(), r->Pass(), ">="), "> 9,999");
+         }},
     };
 }
 

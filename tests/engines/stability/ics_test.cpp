@@ -16,7 +16,9 @@
 #include "analysis/aashto/aashto2010.h"
 #include "analysis/ncma/ncma3.h"
 #include "domain/project/project.h"
+#include "domain/catalogue/criteria.h"
 #include "domain/catalogue/standard.h"
+#include "domain/project/wall_criteria.h"
 #include "domain/support/srw_const.h"
 #include "domain/project/stability_result.h"
 #include "domain/project/wall_soil.h"
@@ -166,6 +168,41 @@ TEST_F(ICSTest, ASteepSliceTakesBishopsMAlpha) {
     EXPECT_TRUE(Near(ICS->YCircle(3, 1, 1), 4.14));
     EXPECT_TRUE(Near(ICS->SumFS(3, 1, 1), 11.141720290623113));
     EXPECT_TRUE(Near(ICS->SumFR(3, 1, 1), 8.839906898984953));
+}
+
+// Guards the layer forces against a width of their own: a layer's design
+// strength and pullout are per metre of reinforcement, the slices' forces
+// per metre of wall, so the layer brings the coverage ratio its engine's
+// layer checks take. Circle (3, 1, 2) of kCircles at a trial factor of 1.4,
+// where the layer of course 2 gives SumFGrid 19.690420 at coverage 1:
+//   coverage 1.0: (102.727828 + 19.690420 + 15.389992) / 93.931777 = 1.467110
+//   coverage 0.7: SumFGrid 0.7 x 19.690420 = 13.783294,
+//                 (102.727828 + 13.783294 + 15.389992) / 93.931777 = 1.404225
+// (it was 1.467110 at every coverage). The slices and the facing stay.
+TEST_F(ICSTest, ALayerForceIsTakenPerMetreOfWall) {
+    struct TCase {
+        double Coverage, SumFGrid, FSics;
+    };
+    const TCase cases[] = {
+        {1.0, 19.69042044684473, 1.467109898426308},
+        {0.7, 0.7 * 19.69042044684473,
+         (102.7278280876963 + 0.7 * 19.69042044684473 + 15.389991739187321) / 93.93177731371591},
+    };
+    auto rc = std::make_shared<TCriteria>(Std, ctFactor, atReinforced, false, "", "RC", "Coverage", 1.0, ">=", mcnop);
+    auto row = std::make_shared<TWallCriteria>(Wall, rc, 1.0);
+    Wall->WallCriterias().push_back(row);
+    for (const TCase& c : cases) {
+        SCOPED_TRACE("coverage " + std::to_string(c.Coverage));
+        row->SetTestValue(c.Coverage);
+        ICS->Initialize(*Wall, *Panel);
+        ICS->SetSeismic(false);
+        ICS->FSTarget = 1.4;
+        EXPECT_TRUE(Near(ICS->SumFS(3, 1, 2), 93.93177731371591));
+        EXPECT_TRUE(Near(ICS->SumFR(3, 1, 2), 102.7278280876963));
+        EXPECT_TRUE(Near(ICS->FacingForces(3, 1, 2), 15.389991739187321));
+        EXPECT_TRUE(Near(ICS->SumFGrid(3, 1, 2), c.SumFGrid));
+        EXPECT_TRUE(Near(ICS->FSics(3, 1, 2), c.FSics));
+    }
 }
 
 TEST_F(ICSTest, PulloutGovernsAStrongLayer) {

@@ -389,7 +389,8 @@ def run(p):
         R("R", "External", "CDRotseismic", 0.33 * B / abs(ecs), 1.0, seis=True)
         Bp = max(0.0, B - 2 * abs(ecs))
         sg = (V1 + V2 + V3) / Bp
-        qr = (coh * Nc + 0.5 * gf * B * Ng) * RFB
+        # The resistance on the effective width B', as the static check takes it.
+        qr = (coh * Nc + 0.5 * gf * Bp * Ng) * RFB
         r = qr / sg if Bp > 0 else 0.0
         L(163, sg, seis=True); L(165, qr, seis=True); L(167, r, seis=True)
         R("R", "External", "CDRbcseismic", r, 1.0, seis=True)
