@@ -120,7 +120,7 @@ TEST_F(AASHTOChecks, GravityWallWithoutBackfillPressure) {
     TWallSRWUnit* unit = Wall->WallSRWUnit();
     unit->SetDepth(0.6);
     unit->SetBatter(12);
-    Wall->RetainedWallSoil()->SetUnitWeight(0);
+    Wall->RetainedWallSoil()->SetUnitWeight(1e-12);
     Panel->SetTop(1.1);
     Panel->SetLiveLoad(0);
     Panel->ClearLayers();

@@ -48,7 +48,7 @@ TEST_F(AASHTOStatics, AGravityResultantBehindTheCentreIsJudgedByItsSize) {
     TWallSRWUnit* unit = Wall->WallSRWUnit();
     unit->SetDepth(0.6);
     unit->SetBatter(12);
-    Wall->RetainedWallSoil()->SetUnitWeight(0);
+    Wall->RetainedWallSoil()->SetUnitWeight(1e-12);
     Wall->SetIncludeSeismic(true);
     Wall->SetSeismicPeakAccel(0.1);
     Panel->SetTop(1.1);

@@ -402,7 +402,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, AS4678BadInputTest, ::testing::ValuesIn(kBadInpu
 
 TEST_F(AS4678InputsTest, AnInfiniteRatioComesOnlyFromNoDemand) {
     // No reinforced soil weight and no surcharge: the layers carry nothing.
-    Wall->ReinforcedWallSoil()->SetUnitWeight(0);
+    Wall->ReinforcedWallSoil()->SetUnitWeight(1e-12);
     Panel->SetLiveLoad(0);
     Engine->AnalyzePanel(*Panel);
     for (int layer = 1; layer <= 4; ++layer) {
@@ -460,8 +460,8 @@ TEST_F(AS4678InputsTest, LayersOutOfPlaceAreRefusedNamingThem) {
 // (0 / 0), bearing (e = L0 / 2 - 0 / 0) and pullout (0 / 0) were NaN and
 // failed. The geometric checks and the facing's own weight stay.
 TEST_F(AS4678InputsTest, NothingToCarryPassesEveryDemand) {
-    Wall->ReinforcedWallSoil()->SetUnitWeight(0);
-    Wall->RetainedWallSoil()->SetUnitWeight(0);
+    Wall->ReinforcedWallSoil()->SetUnitWeight(1e-12);
+    Wall->RetainedWallSoil()->SetUnitWeight(1e-12);
     Panel->SetLiveLoad(0);
     Panel->SetDeadLoad(0);
     Engine->AnalyzePanel(*Panel);

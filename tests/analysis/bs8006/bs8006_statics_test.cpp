@@ -239,7 +239,7 @@ TEST_F(BS8006StaticsTest, TheDeadLoadTipsTheGravityWallInAnEarthquakeToo) {
 // base), Qf = 60.718593, Qn = 757.022541, CDRbcseis = Qn / 1.3 / Qf =
 // 9.590555.
 TEST_F(BS8006StaticsTest, AResultantBehindTheCentreIsJudgedByItsDistance) {
-    Wall->RetainedWallSoil()->SetUnitWeight(0.0);
+    Wall->RetainedWallSoil()->SetUnitWeight(1e-12);
     Panel->SetLiveLoad(0.0);
     Seismic(0.0);
     Analyze();

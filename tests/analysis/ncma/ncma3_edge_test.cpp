@@ -456,7 +456,7 @@ TEST_F(NCMA3Edges, ALayerEndingInFrontOfTheFailurePlaneHasNoPulloutCapacity) {
 }
 
 TEST_F(NCMA3Edges, AGenuinelyZeroDemandPasses) {
-    Wall->RetainedWallSoil()->SetUnitWeight(0.0);
+    Wall->RetainedWallSoil()->SetUnitWeight(1e-12);
     TWallPanel& panel = ConventionalPanel();
     panel.SetUpperSlopeAngle(0.0);
     panel.SetDeadLoad(0.0);

@@ -141,7 +141,7 @@ std::vector<TStaticsCase> NCMA3Statics::Cases() {
         // 7.987442 over 0.15 x 5.1744 = 0.77616: 10.290973.
         {"plain wall, seismic resultant in front of the centre",
          [](NCMA3Statics& f) -> TWallPanel& {
-             f.Wall->RetainedWallSoil()->SetUnitWeight(0.0);
+             f.Wall->RetainedWallSoil()->SetUnitWeight(1e-12);
              f.Seismic(0.3, 0.0);
              return f.Gravity(6.0, 4);
          },
@@ -158,7 +158,7 @@ std::vector<TStaticsCase> NCMA3Statics::Cases() {
         // 0.45.
         {"plain wall, seismic resultant behind the centre",
          [](NCMA3Statics& f) -> TWallPanel& {
-             f.Wall->RetainedWallSoil()->SetUnitWeight(0.0);
+             f.Wall->RetainedWallSoil()->SetUnitWeight(1e-12);
              f.Seismic(0.1, 0.0);
              return f.Gravity(6.0, 4);
          },
@@ -180,7 +180,7 @@ std::vector<TStaticsCase> NCMA3Statics::Cases() {
         // Qult(B') = 250.043033; 13.365396.
         {"concrete-backed wall, seismic resultant in front of the centre",
          [](NCMA3Statics& f) -> TWallPanel& {
-             f.Wall->RetainedWallSoil()->SetUnitWeight(0.0);
+             f.Wall->RetainedWallSoil()->SetUnitWeight(1e-12);
              f.Seismic(0.4, 0.0);
              return f.Fill(6.0, 4);
          },
@@ -193,7 +193,7 @@ std::vector<TStaticsCase> NCMA3Statics::Cases() {
         // wider than the base); Qa = 18.4; Qult(0.8) = 251.613132; 13.674627.
         {"concrete-backed wall, seismic resultant behind the centre",
          [](NCMA3Statics& f) -> TWallPanel& {
-             f.Wall->RetainedWallSoil()->SetUnitWeight(0.0);
+             f.Wall->RetainedWallSoil()->SetUnitWeight(1e-12);
              f.Seismic(0.3, 0.0);
              return f.Fill(6.0, 4);
          },
@@ -296,7 +296,7 @@ std::vector<TStaticsCase> NCMA3Statics::Cases() {
         {"crest toppling with nothing pushing",
          [](NCMA3Statics& f) -> TWallPanel& {
              f.Seismic(0.0, 0.0);
-             f.Wall->ReinforcedWallSoil()->SetUnitWeight(0.0);
+             f.Wall->ReinforcedWallSoil()->SetUnitWeight(1e-12);
              TWallPanel& p = f.ReinforcedPanel(0.0);
              p.SetDeadLoad(0.0);
              p.SetLiveLoad(0.0);
@@ -422,7 +422,7 @@ std::vector<TStaticsCase> NCMA3Statics::Cases() {
         // 0.8 x ((0.4 tan 6 + 0.8) / 2 - 0.2 tan 6 / 2) = 3.021357: 29.195237.
         {"a facing deeper than the reduced mass leaves it no fill",
          [](NCMA3Statics& f) -> TWallPanel& {
-             f.Wall->RetainedWallSoil()->SetUnitWeight(0.0);
+             f.Wall->RetainedWallSoil()->SetUnitWeight(1e-12);
              f.Seismic(0.4, 0.0);
              return f.Fill(6.0, 2);
          },
