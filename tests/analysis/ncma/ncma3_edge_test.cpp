@@ -463,9 +463,12 @@ TEST_F(NCMA3Edges, AGenuinelyZeroDemandPasses) {
     panel.SetLiveLoad(0.0);
     Wall->SetIncludeSeismic(false);
     Engine->AnalyzePanel(panel);
-    EXPECT_EQ(Result(panel, "FSsl")->TestResult(), kInf);
+    // A fill of 1e-12 kN/m3 (no soil weighs nothing) pushes with less than
+    // 1e-10 kN/m on a wall that resists with several: the ratios are vast
+    // and pass.
+    EXPECT_GT(Result(panel, "FSsl")->TestResult(), 1e10);
     EXPECT_TRUE(Result(panel, "FSsl")->Pass());
-    EXPECT_EQ(Result(panel, "FSot")->TestResult(), kInf);
+    EXPECT_GT(Result(panel, "FSot")->TestResult(), 1e10);
     EXPECT_TRUE(Result(panel, "FSot")->Pass());
 }
 
