@@ -184,6 +184,23 @@ TEST_F(AASHTOBadInput, ALayerWithoutProductIsRefusedBeforeAnythingIsCleared) {
 
 TEST_F(AASHTOBadInput, MeaninglessValuesAreRefusedBeforeAnythingChanges) {
     hostile::ExpectRefusals(*Engine, *Wall, *Panel, [this] { return StoredStatus(); });
+    // Guards a coverage ratio or a load factor from an older file that made
+    // every tension, pullout and connection demand, or the bearing demand,
+    // vanish or turn negative, and passed.
+    hostile::ExpectCriterionRefusals(
+        *Engine, *Wall, *Panel, [this] { return StoredStatus(); },
+        {{"RC", -0.8,
+          "The criterion RC (Reinforced coverage ratio) is -0.8: enter a value above 0 and at most 1 on the Design "
+          "Criteria page"},
+         {"RC", 0,
+          "The criterion RC (Reinforced coverage ratio) is 0: enter a value above 0 and at most 1 on the Design "
+          "Criteria page"},
+         {"RC", 1.2,
+          "The criterion RC (Reinforced coverage ratio) is 1.2: enter a value above 0 and at most 1 on the Design "
+          "Criteria page"},
+         {"EVMAX", -1.35,
+          "The criterion EVMAX (Load - Max. Vert. Pressure of earth fill) is -1.35: enter a value above 0 on the "
+          "Design Criteria page"}});
 }
 
 TEST_F(AASHTOBadInput, NoInputValueCrashesOrPassesWhenItMustBeRefused) {

@@ -519,6 +519,22 @@ TEST_F(AS4678InputsTest, AMissingCriterionStopsAndDropsTheRunsResults) {
 
 TEST_F(AS4678InputsTest, MeaninglessValuesAreRefusedBeforeAnythingChanges) {
     hostile::ExpectRefusals(*Engine, *Wall, *Panel, [this] { return StoredStatus(*Panel); });
+    // Guards a coverage ratio from an older file that turned the reference
+    // wall's failing pullout into a pass, and a live load factor of 0 that
+    // the standard keeps for the resisting live load (Glr) only.
+    hostile::ExpectCriterionRefusals(
+        *Engine, *Wall, *Panel, [this] { return StoredStatus(*Panel); },
+        {{"RC", -0.8,
+          "The criterion RC (Reinforced coverage ratio) is -0.8: enter a value above 0 and at most 1 on the Design "
+          "Criteria page"},
+         {"RC", 1.2,
+          "The criterion RC (Reinforced coverage ratio) is 1.2: enter a value above 0 and at most 1 on the Design "
+          "Criteria page"},
+         {"Gdo", -1.35,
+          "The criterion Gdo (Dead Load Factor (Static)) is -1.35: enter a value above 0 on the Design Criteria "
+          "page"},
+         {"Glo", -1.5, "The criterion Glo (Live Load Factor) is -1.5: enter a value 0 or above on the Design Criteria "
+                       "page"}});
 }
 
 TEST_F(AS4678InputsTest, NoInputValueCrashesOrPassesWhenItMustBeRefused) {

@@ -597,6 +597,12 @@ TEST_F(NCMA3Edges, AMissingCriterionStopsTheAnalysisAndRestoresTheCallersFloatin
 TEST_F(NCMA3Edges, MeaninglessValuesAreRefusedBeforeAnythingChanges) {
     TWallPanel& panel = ReinforcedPanel(0.0);
     hostile::ExpectRefusals(*Engine, *Wall, panel, [&] { return StoredStatus(panel); });
+    hostile::ExpectCriterionRefusals(
+        *Engine, *Wall, panel, [&] { return StoredStatus(panel); },
+        {{"FSpo", -1.5, "The criterion FSpo (Pullout) is -1.5: enter a value above 0 on the Design Criteria page"},
+         {"MinHemb", -0.15,
+          "The criterion MinHemb (Minimum Embedment) is -0.15: enter a value 0 or above on the Design Criteria "
+          "page"}});
 }
 
 TEST_F(NCMA3Edges, NoInputValueCrashesOrPassesWhenItMustBeRefused) {
