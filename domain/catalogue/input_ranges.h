@@ -30,7 +30,7 @@ bool SoundFrictionAngle(double degrees);
 // Always finite.
 struct TCriterionRange {
     double Min = 0;
-    bool MinAllowed = false; // Min itself is sound
+    bool MinAllowed = false;   // Min itself is sound
     std::optional<double> Max; // at most, when bounded
 
     bool Holds(double value) const;

@@ -201,11 +201,10 @@ inline std::vector<TRefusal> Refusals() {
          "Conditions page"},
         // Guards a minimum ratio below or at 0 from an older file: every
         // check passed on it.
-        {"a minimum ratio of -1",
-         [](TWall& w, TWallPanel&) { FirstCriterion(w, ctAnalysis).SetTestValue(-1); }, nullptr,
-         " is -1: enter a value above 0 on the Design Criteria page"},
-        {"a minimum ratio of 0", [](TWall& w, TWallPanel&) { FirstCriterion(w, ctAnalysis).SetTestValue(0); },
-         nullptr, " is 0: enter a value above 0 on the Design Criteria page"},
+        {"a minimum ratio of -1", [](TWall& w, TWallPanel&) { FirstCriterion(w, ctAnalysis).SetTestValue(-1); },
+         nullptr, " is -1: enter a value above 0 on the Design Criteria page"},
+        {"a minimum ratio of 0", [](TWall& w, TWallPanel&) { FirstCriterion(w, ctAnalysis).SetTestValue(0); }, nullptr,
+         " is 0: enter a value above 0 on the Design Criteria page"},
         // The embedment's lower corner must not drop a NaN unseen.
         {"left base not a number", [](TWall&, TWallPanel& p) { p.SetBottomLeftBase(std::nan("")); }, nullptr},
     };

@@ -51,7 +51,8 @@ TEST_F(AASHTOBadInput, ImpossibleInputsFailTheirChecksOrRaiseAClearMessage) {
              EXPECT_FALSE(t.ResultOf("CDRsl")->Pass());
          }},
         // A weightless soil is no soil: refused, never a pass on "no load".
-        {"weightless reinforced soil", [](AASHTOBadInput& t) { t.Wall->ReinforcedWallSoil()->SetUnitWeight(0); },
+        {"weightless reinforced soil",
+         [](AASHTOBadInput& t) { t.Wall->ReinforcedWallSoil()->SetUnitWeight(0); },
          "The reinforced soil's unit weight is 0: enter a Unit Weight greater than 0 on the Site Conditions page",
          {}},
         {"nearly weightless reinforced soil",

@@ -26,7 +26,8 @@ using AASHTOStatics = AASHTOFixture;
 //
 // Column of 0.45 x 0.2 x 0.6 m units of 59.5 kg, batter 12 deg, design
 // height Ht = 1.1 - 0.1 coping = 1.0 m, pad 0.15 m, retained soil
-// of 1e-12 kN/m3 (it moves no figure below by 1e-10) and no live load, seismic with A = 0.1 and no deflection:
+// of 1e-12 kN/m3 (it moves no figure below by 1e-10) and no live load,
+// seismic with A = 0.1 and no deflection:
 //   gu = 59.5 / (0.45 x 0.2 x 0.6) x 9.8 / 1000 = 10.798148 kN/m3
 //   V1 = Wu gu Ht = 0.6 x 10.798148 = 6.478889 kN/m
 // Static overturning: only the weight, whose centre leans back by

@@ -331,7 +331,9 @@ const TBadInputCase kBadInput[] = {
      nullptr},
     // Refused before anything is recorded. A weightless soil is no soil:
     // every demand of its weight would vanish with it.
-    {"NoUnitWeights", TBadInput::NoUnitWeights, {},
+    {"NoUnitWeights",
+     TBadInput::NoUnitWeights,
+     {},
      "The reinforced soil's unit weight is 0: enter a Unit Weight greater than 0 on the Site Conditions page"},
     {"NoDesignHeight", TBadInput::NoHeight, {}, "The panel at 0 has no height"},
     {"ALiveLoadThatIsNotANumber", TBadInput::NaNLoad, {}, "The live load is not a finite number"},
@@ -533,8 +535,9 @@ TEST_F(AS4678InputsTest, MeaninglessValuesAreRefusedBeforeAnythingChanges) {
          {"Gdo", -1.35,
           "The criterion Gdo (Dead Load Factor (Static)) is -1.35: enter a value above 0 on the Design Criteria "
           "page"},
-         {"Glo", -1.5, "The criterion Glo (Live Load Factor) is -1.5: enter a value 0 or above on the Design Criteria "
-                       "page"}});
+         {"Glo", -1.5,
+          "The criterion Glo (Live Load Factor) is -1.5: enter a value 0 or above on the Design Criteria "
+          "page"}});
 }
 
 TEST_F(AS4678InputsTest, NoInputValueCrashesOrPassesWhenItMustBeRefused) {

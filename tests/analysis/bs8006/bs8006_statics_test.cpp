@@ -225,8 +225,9 @@ TEST_F(BS8006StaticsTest, TheDeadLoadTipsTheGravityWallInAnEarthquakeToo) {
 // 0).
 //
 // The fixture's wall (reinforced phi 32 gamma 19, foundation phi 30 gamma
-// 20 c' 3, slope 15° with its crest 1 m back) with a retained soil of 1e-12 kN/m3 (no figure below moves by 1e-10) and no
-// live load: nothing drives, and the slope's soil stands behind the centre
+// 20 c' 3, slope 15° with its crest 1 m back) with a retained soil of
+// 1e-12 kN/m3 (no figure below moves by 1e-10) and no live load: next to
+// nothing drives, and the slope's soil stands behind the centre
 // on balance: V1 = 19 x 3 x 3 = 171, V2 = 0.5 x 19 x 1 x 0.267949 =
 // 2.545517 at -0.533333, V3 = 19 x 1.4 x 0.267949 = 7.127449 at 0.5;
 // V2 a2 + V3 a3 = 2.206115. In every combination ffsb = ffsr, so e =

@@ -181,7 +181,8 @@ std::vector<TStaticsCase> NCMA3Statics::Cases() {
          nullptr},
         // Item 1, concrete-backed wall (Wc = 0.8, Ww = 0.8 x 23 x 0.8 = 14.72
         // at Xw = (0.8 tan 6 + 0.8) / 2 - 0.2 tan 6 / 2 = 0.431531,
-        // Mr = 6.352140), retained soil of 1e-12 kN/m3 (nothing here moves by 1e-10). The inertia moment is
+        // Mr = 6.352140), retained soil of 1e-12 kN/m3 (nothing here moves
+        // by 1e-10). The inertia moment is
         // kh (facing 5.1744 x 0.4 + fill 0.1 x 0.8 x 23 = 1.84 x 0.4) =
         // kh x 2.80576; kh = 0.2: Mo = 0.561152, FSot = 6.352140 / 0.561152 =
         // 11.319821; e = 0.4 - (6.352140 - 0.561152) / 14.72 = 0.006590469

@@ -189,6 +189,8 @@ TEST_F(CriteriaMaint, AValueOutOfItsRangeIsRefusedWhenTheEditEndsAndTheValueGoes
         EXPECT_TRUE(Messages.Shown.empty()) << "not while typing";
         emit delegate->commitData(editor);
         emit delegate->closeEditor(editor);
+        // The closed editor goes, so that the next one is found.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         ASSERT_EQ(Messages.Shown.size(), 1u);
         EXPECT_EQ(Messages.Shown[0].Text,
                   "Please enter a value above 0 and at most 1 for RC (Reinforced coverage ratio)");

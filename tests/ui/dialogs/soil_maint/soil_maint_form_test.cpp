@@ -157,7 +157,7 @@ TEST_F(SoilMaint, AWeightOrAngleNoSoilCanHaveIsRefusedAndTheFieldShowsTheSoilsAg
     };
     const TCase cases[] = {
         {"WeightEdit", "0", "18.00", "Please enter a Unit Weight greater than 0"},
-        {"WeightEdit", "-1", "18.00", "Please enter a Unit Weight greater than 0"},
+        {"WeightEdit", "0.00", "18.00", "Please enter a Unit Weight greater than 0"},
         {"AngleEdit", "90", "32", "Please enter a Friction Angle from 0 to 89 degrees"},
         {"AngleEdit", "120", "32", "Please enter a Friction Angle from 0 to 89 degrees"},
     };
@@ -177,6 +177,12 @@ TEST_F(SoilMaint, AWeightOrAngleNoSoilCanHaveIsRefusedAndTheFieldShowsTheSoilsAg
         EXPECT_EQ(soil->FrictionAngle(), 32);
         form.CancelClick();
     }
+    // A weight of -1 cannot be typed: the field keeps no minus sign.
+    form.ListView()->setCurrentItem(form.ListView()->findItems("ZA", Qt::MatchExactly)[0]);
+    Edit(form, "WeightEdit")->clear();
+    QTest::keyClicks(Edit(form, "WeightEdit"), "-1");
+    EXPECT_EQ(Edit(form, "WeightEdit")->text(), "1");
+    form.CancelClick();
     form.ListView()->setCurrentItem(form.ListView()->findItems("ZA", Qt::MatchExactly)[0]);
     Messages.Shown.clear();
     Edit(form, "AngleEdit")->setText("89");

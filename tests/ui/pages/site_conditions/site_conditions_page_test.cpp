@@ -189,10 +189,10 @@ TEST_F(SiteConditionsPage, AWeightOrAngleNoSoilCanHaveIsRefusedWhereTyped) {
     };
     const TCase cases[] = {
         {"ReinforcedWeight", "0", "Please enter a Unit Weight greater than 0"},
-        {"RetainedWeight", "-1", "Please enter a Unit Weight greater than 0"},
-        {"FoundationWeight", "0.00", "Please enter a Unit Weight greater than 0"},
+        {"RetainedWeight", "0.00", "Please enter a Unit Weight greater than 0"},
+        {"FoundationWeight", "0", "Please enter a Unit Weight greater than 0"},
         {"ReinforcedAngle", "90", "Please enter a Friction Angle from 0 to 89 degrees"},
-        {"RetainedAngle", "-5", "Please enter a Friction Angle from 0 to 89 degrees"},
+        {"RetainedAngle", "135", "Please enter a Friction Angle from 0 to 89 degrees"},
     };
     const auto storedSoils = [this] {
         std::vector<std::pair<std::int32_t, double>> soils;
@@ -216,6 +216,11 @@ TEST_F(SiteConditionsPage, AWeightOrAngleNoSoilCanHaveIsRefusedWhereTyped) {
         EXPECT_EQ(storedSoils(), before);
         EXPECT_EQ(StoredStatus(*panel), "PASS");
     }
+    // A weight of -1 cannot be typed: the field keeps no minus sign.
+    auto* weight = page.findChild<QLineEdit*>("RetainedWeight");
+    weight->clear();
+    QTest::keyClicks(weight, "-1");
+    EXPECT_EQ(weight->text(), "1");
     // The edges of the range are taken.
     Messages.Shown.clear();
     TypeAndLeave(page, "ReinforcedAngle", "89");
