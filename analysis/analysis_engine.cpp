@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <type_traits>
 
+#include "domain/catalogue/input_ranges.h"
 #include "domain/project/analysis_result.h"
 #include "domain/project/calc_detail.h"
 #include "domain/project/layer.h"
@@ -402,8 +403,25 @@ void RequireSoundPanel(const TWallPanel& panel) {
         };
         RequireNotNegative(soil.FrictionAngle(), soilName("friction angle"));
         RequireNotNegative(soil.UnitWeight(), soilName("unit weight"));
+        // A weightless soil makes every earth pressure vanish, and a friction
+        // angle of 90° an infinite pullout capacity: each would pass a check
+        // that has no demand or no limit left.
+        if (!SoundSoilUnitWeight(soil.UnitWeight()))
+            throw TKeltoException(soilName("unit weight")() + " is " + StationText(soil.UnitWeight()) +
+                                  ": enter a Unit Weight greater than 0 on the Site Conditions page");
+        if (!SoundFrictionAngle(soil.FrictionAngle()))
+            throw TKeltoException(soilName("friction angle")() + " is " + std::to_string(soil.FrictionAngle()) +
+                                  "\xC2\xB0: enter a Friction Angle from 0 to " + std::to_string(kMaxFrictionAngle) +
+                                  " degrees on the Site Conditions page");
         RequireNotNegative(soil.Cohesion(), soilName("cohesion"));
         RequireNotNegative(soil.FrictionFactor(), soilName("friction factor"));
+    }
+
+    // A factor out of its range turns a demand to nothing or below it.
+    for (const auto& wc : wall.WallCriterias()) {
+        const TCriteria* cri = wc ? wc->Criteria().get() : nullptr;
+        if (!cri) continue;
+        if (auto refusal = StoredCriterionRefusal(*cri, wc->TestValue())) throw TKeltoException(std::move(*refusal));
     }
 
     // Loads push down on the backfill; a negative one would hold the wall up.

@@ -8,9 +8,11 @@
 
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -81,7 +83,8 @@ inline std::vector<TInput> Inputs() {
     };
     for (int i = 0; i < 4; ++i) {
         in.push_back({"soil unit weight", [i](TWall& w, TWallPanel&) { return Soil(w, i).UnitWeight(); },
-                      [i](TWall& w, TWallPanel&, double v) { Soil(w, i).SetUnitWeight(v); }, true, false});
+                      [i](TWall& w, TWallPanel&, double v) { Soil(w, i).SetUnitWeight(v); }, true, true});
+
         in.push_back({"soil cohesion", [i](TWall& w, TWallPanel&) { return Soil(w, i).Cohesion(); },
                       [i](TWall& w, TWallPanel&, double v) { Soil(w, i).SetCohesion(v); }, true, false});
         in.push_back({"soil friction factor", [i](TWall& w, TWallPanel&) { return Soil(w, i).FrictionFactor(); },
@@ -151,7 +154,17 @@ struct TRefusal {
     const char* Name;
     std::function<void(TWall&, TWallPanel&)> Spoil;
     const char* Message; // null: any refusal
+    // The message's end, where its start names what each standard calls it.
+    const char* Ending = nullptr;
 };
+
+// The first of the wall's criteria of type: every standard has a minimum
+// ratio, not every one a load factor or a coverage ratio.
+inline TWallCriteria& FirstCriterion(TWall& wall, ECriteriaType type) {
+    for (const auto& wc : wall.WallCriterias())
+        if (wc && wc->Criteria() && wc->Criteria()->CriteriaType() == type) return *wc;
+    throw std::logic_error("the wall has no criterion of that type");
+}
 
 // Meaningless values every engine refuses with the same text, the panel at
 // station 0 with its first layer on a reinforcement product.
@@ -179,6 +192,19 @@ inline std::vector<TRefusal> Refusals() {
          "The facing unit's batter of -90\xC2\xB0 is not between -90\xC2\xB0 and 90\xC2\xB0"},
         {"batter beyond 90 degrees", [](TWall& w, TWallPanel&) { w.WallSRWUnit()->SetBatter(135); },
          "The facing unit's batter of 135\xC2\xB0 is not between -90\xC2\xB0 and 90\xC2\xB0"},
+        // Guards a weightless soil or one of 90° passing on "no load" or an
+        // endless pullout: refused, naming the soil.
+        {"weightless reinforced soil", [](TWall& w, TWallPanel&) { w.ReinforcedWallSoil()->SetUnitWeight(0); },
+         "The reinforced soil's unit weight is 0: enter a Unit Weight greater than 0 on the Site Conditions page"},
+        {"retained soil of 90 degrees", [](TWall& w, TWallPanel&) { w.RetainedWallSoil()->SetFrictionAngle(90); },
+         "The retained soil's friction angle is 90\xC2\xB0: enter a Friction Angle from 0 to 89 degrees on the Site "
+         "Conditions page"},
+        // Guards a minimum ratio below or at 0 from an older file: every
+        // check passed on it.
+        {"a minimum ratio of -1", [](TWall& w, TWallPanel&) { FirstCriterion(w, ctAnalysis).SetTestValue(-1); },
+         nullptr, " is -1: enter a value above 0 on the Design Criteria page"},
+        {"a minimum ratio of 0", [](TWall& w, TWallPanel&) { FirstCriterion(w, ctAnalysis).SetTestValue(0); }, nullptr,
+         " is 0: enter a value above 0 on the Design Criteria page"},
         // The embedment's lower corner must not drop a NaN unseen.
         {"left base not a number", [](TWall&, TWallPanel& p) { p.SetBottomLeftBase(std::nan("")); }, nullptr},
     };
@@ -191,8 +217,14 @@ inline void ExpectRefusals(TAnalysisEngine& engine, TWall& wall, TWallPanel& pan
     const std::vector<TInput> inputs = Inputs();
     std::vector<double> sound;
     for (const TInput& input : inputs) sound.push_back(input.Get(wall, panel));
+    std::vector<double> criteria;
+    for (const auto& wc : wall.WallCriterias()) criteria.push_back(wc->TestValue());
+    std::int32_t angles[4];
+    for (int i = 0; i < 4; ++i) angles[i] = Soil(wall, i).FrictionAngle();
     const auto restore = [&] {
         for (std::size_t i = 0; i < inputs.size(); ++i) inputs[i].Set(wall, panel, sound[i]);
+        for (std::size_t i = 0; i < criteria.size(); ++i) wall.WallCriterias()[i]->SetTestValue(criteria[i]);
+        for (int i = 0; i < 4; ++i) Soil(wall, i).SetFrictionAngle(angles[i]);
     };
     for (const TRefusal& c : Refusals()) {
         SCOPED_TRACE(c.Name);
@@ -209,12 +241,52 @@ inline void ExpectRefusals(TAnalysisEngine& engine, TWall& wall, TWallPanel& pan
             if (c.Message) {
                 EXPECT_STREQ(e.what(), c.Message);
             }
+            if (c.Ending) {
+                const std::string text = e.what(), ending = c.Ending;
+                EXPECT_EQ(text.rfind("The criterion ", 0), 0u) << text;
+                EXPECT_TRUE(text.size() > ending.size() && text.ends_with(ending)) << text;
+            }
         }
         EXPECT_EQ(panel.AnalysisResults().size(), before);
         EXPECT_EQ(panel.Status(), status);
         EXPECT_EQ(storedStatus(), stored);
     }
     restore();
+}
+
+struct TCriterionRefusal {
+    const char* Term;
+    double Value;
+    const char* Message;
+};
+
+// Each criterion of the wall named by Term, at Value, refuses the panel
+// with Message, results and stored status as they were; then the value
+// goes back.
+inline void ExpectCriterionRefusals(TAnalysisEngine& engine, TWall& wall, TWallPanel& panel,
+                                    const std::function<std::string()>& storedStatus,
+                                    const std::vector<TCriterionRefusal>& cases) {
+    engine.AnalyzePanel(panel);
+    const std::size_t before = panel.AnalysisResults().size();
+    const std::string status = panel.Status();
+    const std::string stored = storedStatus();
+    for (const TCriterionRefusal& c : cases) {
+        SCOPED_TRACE(std::string(c.Term) + " = " + std::to_string(c.Value));
+        const auto wc = wall.FindFactor(c.Term);
+        ASSERT_NE(wc, nullptr);
+        const double sound = wc->TestValue();
+        wc->SetTestValue(c.Value);
+        try {
+            engine.AnalyzePanel(panel);
+            ADD_FAILURE() << "no refusal, status " << panel.Status();
+        } catch (const TKeltoException& e) {
+            EXPECT_STREQ(e.what(), c.Message);
+        }
+        wc->SetTestValue(sound);
+        EXPECT_EQ(panel.AnalysisResults().size(), before);
+        EXPECT_EQ(panel.Status(), status);
+        EXPECT_EQ(storedStatus(), stored);
+    }
 }
 
 // Values a catalogue product or a wall may lack (stored as 0), each with the

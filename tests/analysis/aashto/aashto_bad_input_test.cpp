@@ -50,20 +50,26 @@ TEST_F(AASHTOBadInput, ImpossibleInputsFailTheirChecksOrRaiseAClearMessage) {
              EXPECT_TRUE(Near(t.ResultOf("CDRbc")->TestResult(), 0.10786880588410826));
              EXPECT_FALSE(t.ResultOf("CDRsl")->Pass());
          }},
-        {"weightless reinforced soil", [](AASHTOBadInput& t) { t.Wall->ReinforcedWallSoil()->SetUnitWeight(0); },
-         nullptr,
+        // A weightless soil is no soil: refused, never a pass on "no load".
+        {"weightless reinforced soil",
+         [](AASHTOBadInput& t) { t.Wall->ReinforcedWallSoil()->SetUnitWeight(0); },
+         "The reinforced soil's unit weight is 0: enter a Unit Weight greater than 0 on the Site Conditions page",
+         {}},
+        {"nearly weightless reinforced soil",
+         [](AASHTOBadInput& t) { t.Wall->ReinforcedWallSoil()->SetUnitWeight(1e-12); }, nullptr,
          [](AASHTOBadInput& t) {
              EXPECT_FALSE(t.ResultOf("CDRsl")->Pass());
-             // No soil weight, no tension and nothing to pull out: no demand,
-             // an infinite ratio, which passes.
-             EXPECT_EQ(t.ResultOf("CDRto", 1)->TestResult(), kInf);
+             // A fill of 1e-12 kN/m3 pulls on a layer with less than 1e-10
+             // kN/m against a strength of several kN/m: a vast ratio, which
+             // passes. Its grip on the layer grows with its weight as the
+             // pull does: a ratio of the fill's own, which passes too.
+             EXPECT_GT(t.ResultOf("CDRto", 1)->TestResult(), 1e10);
              EXPECT_TRUE(t.ResultOf("CDRto", 1)->Pass());
-             EXPECT_EQ(t.ResultOf("CDRpo", 1)->TestResult(), kInf);
              EXPECT_TRUE(t.ResultOf("CDRpo", 1)->Pass());
          }},
-        {"weightless retained soil and units",
+        {"nearly weightless retained soil and weightless units",
          [](AASHTOBadInput& t) {
-             t.Wall->RetainedWallSoil()->SetUnitWeight(0);
+             t.Wall->RetainedWallSoil()->SetUnitWeight(1e-12);
              t.Wall->WallSRWUnit()->SetMass(0);
          },
          nullptr,
@@ -190,6 +196,23 @@ TEST_F(AASHTOBadInput, ALayerWithoutProductIsRefusedBeforeAnythingIsCleared) {
 
 TEST_F(AASHTOBadInput, MeaninglessValuesAreRefusedBeforeAnythingChanges) {
     hostile::ExpectRefusals(*Engine, *Wall, *Panel, [this] { return StoredStatus(); });
+    // Guards a coverage ratio or a load factor from an older file that made
+    // every tension, pullout and connection demand, or the bearing demand,
+    // vanish or turn negative, and passed.
+    hostile::ExpectCriterionRefusals(
+        *Engine, *Wall, *Panel, [this] { return StoredStatus(); },
+        {{"RC", -0.8,
+          "The criterion RC (Reinforced coverage ratio) is -0.8: enter a value above 0 and at most 1 on the Design "
+          "Criteria page"},
+         {"RC", 0,
+          "The criterion RC (Reinforced coverage ratio) is 0: enter a value above 0 and at most 1 on the Design "
+          "Criteria page"},
+         {"RC", 1.2,
+          "The criterion RC (Reinforced coverage ratio) is 1.2: enter a value above 0 and at most 1 on the Design "
+          "Criteria page"},
+         {"EVMAX", -1.35,
+          "The criterion EVMAX (Load - Max. Vert. Pressure of earth fill) is -1.35: enter a value above 0 on the "
+          "Design Criteria page"}});
 }
 
 TEST_F(AASHTOBadInput, NoInputValueCrashesOrPassesWhenItMustBeRefused) {

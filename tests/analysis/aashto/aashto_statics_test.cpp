@@ -25,8 +25,9 @@ using AASHTOStatics = AASHTOFixture;
 // a width wider than its pad.
 //
 // Column of 0.45 x 0.2 x 0.6 m units of 59.5 kg, batter 12 deg, design
-// height Ht = 1.1 - 0.1 coping = 1.0 m, pad 0.15 m, weightless retained
-// soil and no live load, seismic with A = 0.1 and no deflection:
+// height Ht = 1.1 - 0.1 coping = 1.0 m, pad 0.15 m, retained soil
+// of 1e-12 kN/m3 (it moves no figure below by 1e-10) and no live load,
+// seismic with A = 0.1 and no deflection:
 //   gu = 59.5 / (0.45 x 0.2 x 0.6) x 9.8 / 1000 = 10.798148 kN/m3
 //   V1 = Wu gu Ht = 0.6 x 10.798148 = 6.478889 kN/m
 // Static overturning: only the weight, whose centre leans back by
@@ -48,7 +49,7 @@ TEST_F(AASHTOStatics, AGravityResultantBehindTheCentreIsJudgedByItsSize) {
     TWallSRWUnit* unit = Wall->WallSRWUnit();
     unit->SetDepth(0.6);
     unit->SetBatter(12);
-    Wall->RetainedWallSoil()->SetUnitWeight(0);
+    Wall->RetainedWallSoil()->SetUnitWeight(1e-12);
     Wall->SetIncludeSeismic(true);
     Wall->SetSeismicPeakAccel(0.1);
     Panel->SetTop(1.1);

@@ -330,10 +330,12 @@ const TBadInputCase kBadInput[] = {
      TBadInput::NoConnectionData,
      {{"CDRconn", 1}, {"CDRconn", 2}, {"CDRconn", 3}, {"CDRconn", 4}},
      nullptr},
-    // Without weight nothing resists sliding, and under the resisting loads
-    // alone (live load not counted) nothing bears: the resultant leaves the base.
-    {"NoUnitWeights", TBadInput::NoUnitWeights, {{"CDRsl", 0}, {"CDRbc1", 0}}, nullptr},
-    // Refused before anything is recorded.
+    // Refused before anything is recorded. A weightless soil is no soil:
+    // every demand of its weight would vanish with it.
+    {"NoUnitWeights",
+     TBadInput::NoUnitWeights,
+     {},
+     "The reinforced soil's unit weight is 0: enter a Unit Weight greater than 0 on the Site Conditions page"},
     {"NoDesignHeight", TBadInput::NoHeight, {}, "The panel at 0 has no height"},
     {"ALiveLoadThatIsNotANumber", TBadInput::NaNLoad, {}, "The live load is not a finite number"},
 };
@@ -402,12 +404,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, AS4678BadInputTest, ::testing::ValuesIn(kBadInpu
                          [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(AS4678InputsTest, AnInfiniteRatioComesOnlyFromNoDemand) {
-    // No reinforced soil weight and no surcharge: the layers carry nothing.
-    Wall->ReinforcedWallSoil()->SetUnitWeight(0);
+    // A reinforced soil of 1e-12 kN/m3 and no surcharge: the layers carry
+    // less than 1e-10 kN/m against a strength of several kN/m, a vast ratio.
+    Wall->ReinforcedWallSoil()->SetUnitWeight(1e-12);
     Panel->SetLiveLoad(0);
     Engine->AnalyzePanel(*Panel);
     for (int layer = 1; layer <= 4; ++layer) {
-        EXPECT_EQ(ResultOf(*Panel, "CDRto", layer), kInf);
+        EXPECT_GT(ResultOf(*Panel, "CDRto", layer), 1e10);
+        EXPECT_LT(ResultOf(*Panel, "CDRto", layer), kInf);
         for (const auto& r : Panel->AnalysisResults())
             if (r->LayerNumber() == layer && r->WallCriteria()->Criteria()->Term() == "CDRto") {
                 EXPECT_TRUE(r->Pass());
@@ -470,14 +474,17 @@ TEST_F(AS4678InputsTest, LayersOutOfPlaceAreRefusedNamingThem) {
     EXPECT_NEAR(carried[3], 1.9, 1e-12);
 }
 
-// Guards "no demand" against a NaN or a failing 0: with no soil weight and
-// no load nothing pushes on the block or hangs on a layer, so every demand
-// is 0 and each check holds, +infinity. Before, sliding (0 / 0), overturning
-// (0 / 0), bearing (e = L0 / 2 - 0 / 0) and pullout (0 / 0) were NaN and
-// failed. The geometric checks and the facing's own weight stay.
+// Guards "no demand" against a NaN or a failing 0: with soils of next to
+// no weight (1e-12 kN/m3; a soil of none is refused) and no load next to
+// nothing pushes on the block or hangs on a layer, and each check holds.
+// Before, sliding (0 / 0), overturning (0 / 0), bearing (e = L0 / 2 - 0 / 0)
+// and pullout (0 / 0) were NaN and failed with weightless soils. Where the
+// capacity is the fill's weight too (sliding, the block's overturning) the
+// ratio is that of the fill's own shares, not a vast one. The geometric
+// checks and the facing's own weight stay.
 TEST_F(AS4678InputsTest, NothingToCarryPassesEveryDemand) {
-    Wall->ReinforcedWallSoil()->SetUnitWeight(0);
-    Wall->RetainedWallSoil()->SetUnitWeight(0);
+    Wall->ReinforcedWallSoil()->SetUnitWeight(1e-12);
+    Wall->RetainedWallSoil()->SetUnitWeight(1e-12);
     Panel->SetLiveLoad(0);
     Panel->SetDeadLoad(0);
     Engine->AnalyzePanel(*Panel);
@@ -487,7 +494,8 @@ TEST_F(AS4678InputsTest, NothingToCarryPassesEveryDemand) {
         if (term.rfind("CDR", 0) != 0) continue;
         SCOPED_TRACE(term + " " + std::to_string(r->LayerNumber()));
         ++checks;
-        EXPECT_EQ(r->TestResult(), kInf);
+        EXPECT_FALSE(std::isnan(r->TestResult()));
+        EXPECT_GT(r->TestResult(), 0.0);
         EXPECT_TRUE(r->Pass());
     }
     // Sliding, overturning, two bearing checks; four layers of tension,
@@ -531,6 +539,23 @@ TEST_F(AS4678InputsTest, AMissingCriterionStopsAndDropsTheRunsResults) {
 
 TEST_F(AS4678InputsTest, MeaninglessValuesAreRefusedBeforeAnythingChanges) {
     hostile::ExpectRefusals(*Engine, *Wall, *Panel, [this] { return StoredStatus(*Panel); });
+    // Guards a coverage ratio from an older file that turned the reference
+    // wall's failing pullout into a pass, and a live load factor of 0 that
+    // the standard keeps for the resisting live load (Glr) only.
+    hostile::ExpectCriterionRefusals(
+        *Engine, *Wall, *Panel, [this] { return StoredStatus(*Panel); },
+        {{"RC", -0.8,
+          "The criterion RC (Reinforced coverage ratio) is -0.8: enter a value above 0 and at most 1 on the Design "
+          "Criteria page"},
+         {"RC", 1.2,
+          "The criterion RC (Reinforced coverage ratio) is 1.2: enter a value above 0 and at most 1 on the Design "
+          "Criteria page"},
+         {"Gdo", -1.35,
+          "The criterion Gdo (Dead Load Factor (Static)) is -1.35: enter a value above 0 on the Design Criteria "
+          "page"},
+         {"Glo", -1.5,
+          "The criterion Glo (Live Load Factor) is -1.5: enter a value 0 or above on the Design Criteria "
+          "page"}});
 }
 
 TEST_F(AS4678InputsTest, NoInputValueCrashesOrPassesWhenItMustBeRefused) {

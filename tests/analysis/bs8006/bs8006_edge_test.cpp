@@ -641,6 +641,14 @@ TEST_F(BS8006EdgeTest, AZeroLoadFactorSwitchesItsLoadOff) {
 TEST_F(BS8006EdgeTest, MeaninglessValuesAreRefusedBeforeAnythingChanges) {
     Panel->Save();
     hostile::ExpectRefusals(*Engine, *Wall, *Panel, [this] { return StoredStatus(); });
+    // A traffic load factor may be 0 (the standard leaves the load out of
+    // two of its combinations), never below.
+    hostile::ExpectCriterionRefusals(
+        *Engine, *Wall, *Panel, [this] { return StoredStatus(); },
+        {{"fqoA", -1.5,
+          "The criterion fqoA (Traffic Load: On reinforced soil block) is -1.5: enter a value 0 or above on the "
+          "Design Criteria page"},
+         {"CDRpoA", 0, "The criterion CDRpoA (Pullout A) is 0: enter a value above 0 on the Design Criteria page"}});
 }
 
 TEST_F(BS8006EdgeTest, NoInputValueCrashesOrPassesWhenItMustBeRefused) {

@@ -401,8 +401,9 @@ TEST_F(BS8006StaticsTest, AnEmbedmentOfTheWholeHeightIsNoHugeRatio) {
 // 0).
 //
 // The fixture's wall (reinforced phi 32 gamma 19, foundation phi 30 gamma
-// 20 c' 3, slope 15° with its crest 1 m back) without retained weight and
-// surcharges: nothing drives, and the slope's soil stands behind the centre
+// 20 c' 3, slope 15° with its crest 1 m back) with a retained soil of
+// 1e-12 kN/m3 (no figure below moves by 1e-10) and no surcharges: next to
+// nothing drives, and the slope's soil stands behind the centre
 // on balance: V1 = 19 x 3 x 3 = 171, V2 = 0.5 x 19 x 1 x 0.267949 =
 // 2.545517 at -0.533333, V3 = 19 x 1.4 x 0.267949 = 7.127449 at 0.5;
 // V2 a2 + V3 a3 = 2.206115. In every combination ffsb = ffsr, so e =
@@ -415,7 +416,7 @@ TEST_F(BS8006StaticsTest, AnEmbedmentOfTheWholeHeightIsNoHugeRatio) {
 // base), Qf = 60.718593, Qn = 757.022541, CDRbcseis = Qn / 1.3 / Qf =
 // 9.590555.
 TEST_F(BS8006StaticsTest, AResultantBehindTheCentreIsJudgedByItsDistance) {
-    Wall->RetainedWallSoil()->SetUnitWeight(0.0);
+    Wall->RetainedWallSoil()->SetUnitWeight(1e-12);
     Panel->SetLiveLoad(0.0);
     Panel->SetDeadLoad(0.0);
     Seismic(0.0);

@@ -456,16 +456,19 @@ TEST_F(NCMA3Edges, ALayerEndingInFrontOfTheFailurePlaneHasNoPulloutCapacity) {
 }
 
 TEST_F(NCMA3Edges, AGenuinelyZeroDemandPasses) {
-    Wall->RetainedWallSoil()->SetUnitWeight(0.0);
+    Wall->RetainedWallSoil()->SetUnitWeight(1e-12);
     TWallPanel& panel = ConventionalPanel();
     panel.SetUpperSlopeAngle(0.0);
     panel.SetDeadLoad(0.0);
     panel.SetLiveLoad(0.0);
     Wall->SetIncludeSeismic(false);
     Engine->AnalyzePanel(panel);
-    EXPECT_EQ(Result(panel, "FSsl")->TestResult(), kInf);
+    // A fill of 1e-12 kN/m3 (no soil weighs nothing) pushes with less than
+    // 1e-10 kN/m on a wall that resists with several: the ratios are vast
+    // and pass.
+    EXPECT_GT(Result(panel, "FSsl")->TestResult(), 1e10);
     EXPECT_TRUE(Result(panel, "FSsl")->Pass());
-    EXPECT_EQ(Result(panel, "FSot")->TestResult(), kInf);
+    EXPECT_GT(Result(panel, "FSot")->TestResult(), 1e10);
     EXPECT_TRUE(Result(panel, "FSot")->Pass());
 }
 
@@ -594,6 +597,12 @@ TEST_F(NCMA3Edges, AMissingCriterionStopsTheAnalysisAndRestoresTheCallersFloatin
 TEST_F(NCMA3Edges, MeaninglessValuesAreRefusedBeforeAnythingChanges) {
     TWallPanel& panel = ReinforcedPanel(0.0);
     hostile::ExpectRefusals(*Engine, *Wall, panel, [&] { return StoredStatus(panel); });
+    hostile::ExpectCriterionRefusals(
+        *Engine, *Wall, panel, [&] { return StoredStatus(panel); },
+        {{"FSpo", -1.5, "The criterion FSpo (Pullout) is -1.5: enter a value above 0 on the Design Criteria page"},
+         {"MinHemb", -0.15,
+          "The criterion MinHemb (Minimum Embedment) is -0.15: enter a value 0 or above on the Design Criteria "
+          "page"}});
 }
 
 TEST_F(NCMA3Edges, NoInputValueCrashesOrPassesWhenItMustBeRefused) {

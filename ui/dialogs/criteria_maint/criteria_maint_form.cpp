@@ -49,6 +49,7 @@ public:
         editor->setObjectName("UsedEditor");
         SetNumberInput(editor, false);
         editor->setText(Q(EditValue(*c, c->UsedValue())));
+        FForm->CellEditStarted(c);
         QObject::connect(editor, &QLineEdit::textEdited, FForm,
                          guarded([form = FForm, c, empirical = FEmpirical](const QString& text) {
                              form->CellTextChanged(c, empirical, text);
@@ -58,8 +59,10 @@ public:
     void setEditorData(QWidget*, const QModelIndex&) const override {}
     void setModelData(QWidget*, QAbstractItemModel* model, const QModelIndex& index) const override {
         auto* grid = FGridOf(index);
-        if (TCriteria* c = grid ? RowCriterion(grid, index.row()) : nullptr)
+        if (TCriteria* c = grid ? RowCriterion(grid, index.row()) : nullptr) {
+            FForm->CellEditEnded(c, FEmpirical);
             model->setData(index, Q(ShownValue(*c, c->UsedValue())));
+        }
     }
 
 private:
@@ -270,12 +273,37 @@ void TCriteriaMaintForm::ShowCriteria() {
     }
 }
 
+void TCriteriaMaintForm::CellEditStarted(TCriteria* criterion) {
+    FEdited = criterion;
+    FEditStart = criterion ? criterion->UsedValue() : 0.0;
+    FOutOfRange.clear();
+}
+
+void TCriteriaMaintForm::CellEditEnded(TCriteria* criterion, bool empirical) {
+    if (!FStandard || !criterion || criterion != FEdited || FOutOfRange.empty()) return;
+    // The last text typed was out of range: the value goes back to what it
+    // was before the edit, whatever the keystrokes on the way set.
+    const std::string refusal = std::move(FOutOfRange);
+    FOutOfRange.clear();
+    SetUsed(*FStandard, *criterion, FEditStart, empirical);
+    ShowMessage({TMsgKind::Information, "Kelto", refusal, mbOK, mbNone, TBeep::Warning});
+}
+
 void TCriteriaMaintForm::CellTextChanged(TCriteria* criterion, bool empirical, const QString& text) {
     if (!FStandard || !criterion) return;
     if (SetUsedFromText(*FStandard, *criterion, text.toStdString(), empirical)) {
         FLastRefused.clear();
+        FOutOfRange.clear();
         return;
     }
+    // A number out of range may be the start of one in range ("0" of
+    // "0.8"): it is told when the edit ends on it.
+    const std::optional<std::string> refusal = UsedTextRefusal(*criterion, text.toStdString());
+    if (refusal && *refusal != kInvalidNumber) {
+        FOutOfRange = *refusal;
+        return;
+    }
+    FOutOfRange.clear();
     // The box takes the focus, which closes the editor; the same text is
     // not reported twice.
     if (text == FLastRefused) return;

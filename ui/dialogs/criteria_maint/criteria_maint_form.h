@@ -41,6 +41,11 @@ public:
     void RestoreDefaultsClick();
     // The cell editor's text changed (also called by tests).
     void CellTextChanged(TCriteria* criterion, bool empirical, const QString& text);
+    // The cell editor opened on criterion, and closed on it committing its
+    // text: a last text out of the criterion's range is refused then, and
+    // the used value goes back to what it was when the editor opened.
+    void CellEditStarted(TCriteria* criterion);
+    void CellEditEnded(TCriteria* criterion, bool empirical);
 
     void done(int result) override;
 
@@ -54,6 +59,9 @@ private:
 
     TStandard* FStandard = nullptr;
     QString FLastRefused;
+    TCriteria* FEdited = nullptr;
+    double FEditStart = 0;
+    std::string FOutOfRange;
     QComboBox* FStandards = nullptr;
     QListWidget* FATypes = nullptr;
     QTabWidget* FTabs = nullptr;

@@ -10,6 +10,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "domain/catalogue/input_ranges.h"
 #include "domain/catalogue/soil.h"
 #include "domain/srw_global_data.h"
 #include "ui/support/error_policy.h"
@@ -176,6 +177,11 @@ void TSoilMaintForm::SaveClick() {
         ReadSoilTexts({S(FCode), S(FDesc), S(FAngle), S(FFactor), S(FWeight), S(FCohesion), S(FBSCohesion)});
     if (const auto refusal = SoilRefusal(values, SRWGlobalData().Soils(), FMachine.IsNew ? nullptr : FSoil)) {
         ShowMessage({TMsgKind::Warning, "Kelto", *refusal, mbOK, mbNone, TBeep::Warning});
+        // A weight or angle no soil can have goes back to what the soil holds.
+        const TSoilTexts stored = FMachine.IsNew || !FSoil ? NewSoilTexts() : SoilTexts(FSoil, S(FBSCohesion));
+        TFillingControls filling(FFilling);
+        if (!SoundFrictionAngle(values.FrictionAngle)) FAngle->setText(Q(stored.Angle));
+        if (!SoundSoilUnitWeight(values.UnitWeight)) FWeight->setText(Q(stored.Weight));
         return;
     }
     if (FMachine.IsNew || !FSoil) FSoil = SRWGlobalData().Soils().Add(std::make_unique<TSoil>());

@@ -1,5 +1,6 @@
 #include "ui/logic/catalogue/soil_edit.h"
 
+#include "domain/catalogue/input_ranges.h"
 #include "domain/persistence/sqlite_io_mgr.h"
 #include "domain/support/srw_const.h"
 #include "ui/logic/catalogue/strict_number.h"
@@ -45,7 +46,8 @@ std::optional<std::string> SoilRefusal(const TSoilValues& v, const TObjectList<T
     for (const auto& soil : soils)
         if (soil.get() != editing && !soil->Deleted() && soil->Code() == v.Code)
             return "The Code " + v.Code + " is already used by another soil, please enter another Code";
-    if (!(v.UnitWeight > 0)) return std::string("Please enter a Unit Weight greater than 0");
+    if (!SoundFrictionAngle(v.FrictionAngle)) return std::string(kSoilFrictionAngleText);
+    if (!SoundSoilUnitWeight(v.UnitWeight)) return std::string(kSoilUnitWeightText);
     return std::nullopt;
 }
 

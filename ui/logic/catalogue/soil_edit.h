@@ -44,7 +44,8 @@ TSoilValues ReadSoilTexts(const TSoilTexts& texts);
 void ApplySoilValues(TBaseSoil& soil, const TSoilValues& values);
 // Why values may not be stored as a soil of the catalogue soils (editing:
 // the soil they replace, else none): an empty code, a code another soil
-// has, or a unit weight that is not positive. Nothing when they may.
+// has, a friction angle or a unit weight out of its range. Nothing when they
+// may.
 std::optional<std::string> SoilRefusal(const TSoilValues& values, const TObjectList<TSoil>& soils,
                                        const TBaseSoil* editing);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "domain/catalogue/input_ranges.h"
 #include "domain/support/srw_const.h"
 
 namespace kelto::ui {
@@ -53,20 +54,37 @@ std::string EditValue(const TCriteria& c, double value) {
     return FormatMeasure(c.MeasureType(), c.Decimals(), false, value);
 }
 
+namespace {
+
+// The value of a used-value text; nothing for text that is no number.
+std::optional<double> UsedOf(const TCriteria& c, const std::string& text) {
+    if (text.find_first_not_of(' ') == std::string::npos) return 0.0;
+    const std::optional<double> shown = ParseDisplayNumber(text);
+    if (!shown) return std::nullopt;
+    return FromDisplayUnits(c.MeasureType(), *shown);
+}
+
+} // namespace
+
+std::optional<std::string> UsedTextRefusal(const TCriteria& c, const std::string& text) {
+    const std::optional<double> value = UsedOf(c, text);
+    if (!value) return std::string(kInvalidNumber);
+    return CriterionRefusal(c, *value);
+}
+
 bool SetUsedFromText(const TStandard& standard, TCriteria& c, const std::string& text, bool empirical) {
-    double value = 0;
-    if (text.find_first_not_of(' ') != std::string::npos) {
-        const std::optional<double> shown = ParseDisplayNumber(text);
-        if (!shown) return false;
-        value = FromDisplayUnits(c.MeasureType(), *shown);
-    }
+    if (UsedTextRefusal(c, text)) return false;
+    SetUsed(standard, c, *UsedOf(c, text), empirical);
+    return true;
+}
+
+void SetUsed(const TStandard& standard, TCriteria& c, double value, bool empirical) {
     c.SetUsedValue(value);
     if (empirical)
         for (const auto& other : standard.Criterias())
             if (other->CriteriaType() == ctEmpirical && other->Term() == c.Term() &&
                 other->AnalysisType() != c.AnalysisType())
                 other->SetUsedValue(value);
-    return true;
 }
 
 void RestoreDefaults(const TStandard& standard, int analysisType) {

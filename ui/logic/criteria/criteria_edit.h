@@ -2,6 +2,7 @@
 // The criteria maintenance dialog's decisions: which criteria each grid
 // lists, how values are shown and edited, and restoring defaults.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,8 +31,15 @@ std::string EditValue(const TCriteria& c, double value);
 
 // Sets the used value from the cell's text: empty is 0, a number is read
 // from display units; on the empirical grid the same term under the other
-// analysis types follows. False (nothing changed) for text that is no number.
+// analysis types follows. False (nothing changed) for text that is no number
+// or a value outside the criterion's range.
 bool SetUsedFromText(const TStandard& standard, TCriteria& c, const std::string& text, bool empirical);
+// Why the cell's text cannot be the used value: kInvalidNumber, or the
+// criterion's range; nothing when it can.
+std::optional<std::string> UsedTextRefusal(const TCriteria& c, const std::string& text);
+// Used := value, the empirical grid's same term under the other analysis
+// types following.
+void SetUsed(const TStandard& standard, TCriteria& c, double value, bool empirical);
 
 // Used := default for every criterion of the analysis type.
 void RestoreDefaults(const TStandard& standard, int analysisType);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "domain/catalogue/analysis_type.h"
+#include "domain/catalogue/input_ranges.h"
 #include "domain/catalogue/standard.h"
 #include "domain/project/project.h"
 #include "domain/project/wall.h"
@@ -129,6 +130,10 @@ bool TCriteriaEditor::SetUsed(TCriteriaGrid grid, const std::shared_ptr<TWallCri
     }
     const TCriteria& criteria = *row->Criteria();
     const double value = FromDisplayUnits(KindOf(criteria), *typed);
+    if (const auto refusal = CriterionRefusal(criteria, value)) {
+        Messages.Refuse(*refusal);
+        return false;
+    }
     // What each changed row held, so that a failed store leaves them as stored.
     std::vector<std::pair<TWallCriteria*, double>> earlier;
     auto take = [&](TWallCriteria& wc) {

@@ -56,8 +56,8 @@ public:
     std::vector<TCriteriaRow> Rows(TCriteriaGrid grid, int atype, bool seismic) const;
 
     // Takes text typed over shown, the used value shown for row. Empty text
-    // and text equal to shown change nothing; text that is no number is
-    // refused with a box. A changed value is stored (an empirical check
+    // and text equal to shown change nothing; text that is no number, or a
+    // value outside the criterion's range, is refused with a box. A changed value is stored (an empirical check
     // takes it under every analysis type) and the wall's panel results are
     // cleared. False when refused.
     bool SetUsed(TCriteriaGrid grid, const std::shared_ptr<TWallCriteria>& row, std::string_view text,

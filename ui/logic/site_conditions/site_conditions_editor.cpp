@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "domain/catalogue/input_ranges.h"
 #include "domain/catalogue/soil.h"
 #include "domain/persistence/sqlite_io_mgr.h"
 #include "domain/project/revision.h"
@@ -102,6 +103,7 @@ bool TSiteConditionsEditor::Store(const TSiteFields& f) {
 }
 
 std::optional<TSiteConditionsEditor::TAngles> TSiteConditionsEditor::FieldsRead(const TSiteFields& f) {
+    FOutOfRange = false;
     // Every field is read before anything is written.
     TAngles angles{};
     for (int r = 0; r < kSoilRoleCount; ++r) {
@@ -117,6 +119,22 @@ std::optional<TSiteConditionsEditor::TAngles> TSiteConditionsEditor::FieldsRead(
         const std::string role = SoilRoleCaption(static_cast<TSoilRole>(r));
         const std::string weight = role + " Unit Weight";
         if (!NumbersRead(Messages, {{weight, row.UnitWeight}})) return std::nullopt;
+        // Only a value typed here is judged: one stored before (from an
+        // older file) is the analysis's to refuse, and must not hold every
+        // other field of the page hostage.
+        if (const TWallSoil* soil = FWall ? RoleSoil(*FWall, static_cast<TSoilRole>(r)) : nullptr) {
+            const int angle = angles[static_cast<std::size_t>(r)];
+            const char* refusal = nullptr;
+            if (angle != soil->FrictionAngle() && !SoundFrictionAngle(angle))
+                refusal = kSoilFrictionAngleText;
+            else if (row.UnitWeight && *row.UnitWeight != soil->UnitWeight() && !SoundSoilUnitWeight(*row.UnitWeight))
+                refusal = kSoilUnitWeightText;
+            if (refusal) {
+                FOutOfRange = true;
+                Messages.Refuse(refusal);
+                return std::nullopt;
+            }
+        }
         if (r == srFoundation || r == srBase || r == srDrainage) {
             const std::string factor = role + " Frict. Factor";
             if (!NumbersRead(Messages, {{factor, row.FrictionFactor}})) return std::nullopt;

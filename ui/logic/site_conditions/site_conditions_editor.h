@@ -82,8 +82,12 @@ public:
     // Writes every field into the wall and its soils and stores a change,
     // clearing the wall's panel results. A friction angle that is not a
     // whole number, or a chimney elevation that is no number, refuses it all
-    // with a box. False when refused.
+    // with a box, and so does a friction angle or unit weight typed out of
+    // the range a soil can have. False when refused.
     bool Store(const TSiteFields& fields);
+    // Whether the last refusal was of a soil value out of its range: the
+    // page then shows the stored value again.
+    bool RefusedOutOfRange() const { return FOutOfRange; }
     // The role's soil takes the catalogue soil's values; stored.
     void ChooseSoil(TSoilRole role, const TSoil& soil);
     // Fills every role from its default soil; stored.
@@ -104,6 +108,7 @@ private:
     void Write(const TSiteFields& fields, const TAngles& angles);
 
     TWall* FWall = nullptr;
+    bool FOutOfRange = false;
     // The factors of the last wall shown that had its own, zero at first,
     // so a wall outside AS 4678 still shows its drainage factored angle.
     std::array<double, 4> FKeptFactors{};

@@ -489,7 +489,14 @@ TSiteFields TSiteConditionsFrame::ReadFields() const {
 
 bool TSiteConditionsFrame::StoreFields(QWidget* field) {
     if (!FWall || FFilling) return true;
-    return FRefusal.Store([this] { return FEditor.Store(ReadFields()); }, field);
+    return FRefusal.Store(
+        [this] {
+            if (FEditor.Store(ReadFields())) return true;
+            // A weight or angle no soil can have goes back to the stored one.
+            if (FEditor.RefusedOutOfRange()) ShowSoils();
+            return false;
+        },
+        field);
 }
 
 void TSiteConditionsFrame::CutAngleLeft() {

@@ -157,6 +157,57 @@ TEST_F(CriteriaMaint, InvalidTextShowsTheMessageOnceAndKeepsTheValue) {
     EXPECT_EQ(Messages.Shown.size(), 1u) << "the commit does not report again";
 }
 
+// Guards a coverage ratio of 0 or above 1 taken into the standard, from
+// which every new wall copies it. A number on the way to one in range ("0"
+// of "0.8") is not refused; the text the edit ends on is, with the range,
+// and the used value goes back to what it was when the edit began.
+TEST_F(CriteriaMaint, AValueOutOfItsRangeIsRefusedWhenTheEditEndsAndTheValueGoesBack) {
+    TCriteriaMaintForm form(nullptr);
+    form.show();
+    form.ChooseStandard(StandardIndex(form, "AASHTO"));
+    TCriteria* rc = nullptr;
+    int row = -1;
+    for (int t = 0; t < form.ATypeListBox()->count() && !rc; ++t) {
+        form.ChooseAnalysisType(t);
+        for (int r = 0; r < form.Grid(cgInputs)->rowCount(); ++r)
+            if (TCriteria* c = Row(form, cgInputs, r); c && c->Term() == "RC") {
+                rc = c;
+                row = r;
+            }
+    }
+    ASSERT_NE(rc, nullptr);
+    rc->SetUsedValue(0.9);
+    const int last = form.Grid(cgInputs)->columnCount() - 1;
+    QAbstractItemDelegate* delegate = form.Grid(cgInputs)->itemDelegateForColumn(last);
+    for (const char* typed : {"1.2", "0", "5"}) {
+        SCOPED_TRACE(typed);
+        Messages.Shown.clear();
+        QLineEdit* editor = OpenEditor(form, cgInputs, row);
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        QTest::keyClicks(editor, typed);
+        EXPECT_TRUE(Messages.Shown.empty()) << "not while typing";
+        emit delegate->commitData(editor);
+        emit delegate->closeEditor(editor);
+        // The closed editor goes, so that the next one is found.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_EQ(Messages.Shown.size(), 1u);
+        EXPECT_EQ(Messages.Shown[0].Text,
+                  "Please enter a value above 0 and at most 1 for RC (Reinforced coverage ratio)");
+        EXPECT_EQ(rc->UsedValue(), 0.9);
+        EXPECT_EQ(form.Grid(cgInputs)->item(row, last)->text(), "0.90");
+    }
+    Messages.Shown.clear();
+    QLineEdit* editor = OpenEditor(form, cgInputs, row);
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    QTest::keyClicks(editor, "0.8");
+    emit delegate->commitData(editor);
+    emit delegate->closeEditor(editor);
+    EXPECT_TRUE(Messages.Shown.empty());
+    EXPECT_EQ(rc->UsedValue(), 0.8);
+}
+
 TEST_F(CriteriaMaint, RestoreDefaultsStoresTheDefaultsAndClosingStoresTheStandard) {
     auto form = std::make_unique<TCriteriaMaintForm>(nullptr);
     form->ChooseStandard(StandardIndex(*form, "NCMA3"));

@@ -11,6 +11,8 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <string>
+
 #include "domain/catalogue/default_soil.h"
 #include "domain/catalogue/soil.h"
 #include "domain/project/project.h"
@@ -137,6 +139,56 @@ TEST_F(SoilMaint, AnEmptyOrTakenCodeOrNoUnitWeightIsRefusedAndNothingIsStored) {
     form.SaveClick();
     EXPECT_TRUE(Messages.Shown.empty());
     EXPECT_EQ(IOMgr->QueryGuid<TSoil>(taken->OID())->Description(), "still ZT");
+}
+
+// Guards a soil of 90° stored by the dialog: the engines took it for an
+// endless pullout. A weight or angle no soil can have is refused, the soil
+// keeps its values, and the field shows them again.
+TEST_F(SoilMaint, AWeightOrAngleNoSoilCanHaveIsRefusedAndTheFieldShowsTheSoilsAgain) {
+    TSoil* soil = AddSoil("ZA");
+    soil->SetFrictionAngle(32);
+    soil->SetUnitWeight(18);
+    soil->Save();
+    struct TCase {
+        const char* field;
+        const char* typed;
+        const char* shown;
+        const char* text;
+    };
+    const TCase cases[] = {
+        {"WeightEdit", "0", "18.00", "Please enter a Unit Weight greater than 0"},
+        {"WeightEdit", "0.00", "18.00", "Please enter a Unit Weight greater than 0"},
+        {"AngleEdit", "90", "32", "Please enter a Friction Angle from 0 to 89 degrees"},
+        {"AngleEdit", "120", "32", "Please enter a Friction Angle from 0 to 89 degrees"},
+    };
+    TSoilMaintForm form(nullptr);
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " " + c.typed);
+        form.ListView()->setCurrentItem(form.ListView()->findItems("ZA", Qt::MatchExactly)[0]);
+        Messages.Shown.clear();
+        Edit(form, c.field)->setText(c.typed);
+        form.SaveClick();
+        ASSERT_EQ(Messages.Shown.size(), 1u);
+        EXPECT_EQ(Messages.Shown[0].Text, c.text);
+        EXPECT_EQ(Edit(form, c.field)->text(), c.shown);
+        const auto stored = IOMgr->QueryGuid<TSoil>(soil->OID());
+        EXPECT_EQ(stored->FrictionAngle(), 32);
+        EXPECT_EQ(stored->UnitWeight(), 18.0);
+        EXPECT_EQ(soil->FrictionAngle(), 32);
+        form.CancelClick();
+    }
+    // A weight of -1 cannot be typed: the field keeps no minus sign.
+    form.ListView()->setCurrentItem(form.ListView()->findItems("ZA", Qt::MatchExactly)[0]);
+    Edit(form, "WeightEdit")->clear();
+    QTest::keyClicks(Edit(form, "WeightEdit"), "-1");
+    EXPECT_EQ(Edit(form, "WeightEdit")->text(), "1");
+    form.CancelClick();
+    form.ListView()->setCurrentItem(form.ListView()->findItems("ZA", Qt::MatchExactly)[0]);
+    Messages.Shown.clear();
+    Edit(form, "AngleEdit")->setText("89");
+    form.SaveClick();
+    EXPECT_TRUE(Messages.Shown.empty());
+    EXPECT_EQ(IOMgr->QueryGuid<TSoil>(soil->OID())->FrictionAngle(), 89);
 }
 
 TEST_F(SoilMaint, MinusSignCannotBeTypedOrPasted) {

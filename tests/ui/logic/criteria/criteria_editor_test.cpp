@@ -124,6 +124,51 @@ TEST_F(CriteriaEditor, NotANumberIsRefusedAndEmptyOrUnchangedTextChangesNothing)
     EXPECT_EQ(Shown.size(), 1u);
 }
 
+// Guards a factor typed out of its range: the engines passed every check
+// a vanished or negative demand left. Refused with the range, nothing
+// changed.
+TEST_F(CriteriaEditor, AFactorOutOfItsRangeIsRefusedWithTheRange) {
+    Add(ctDesign, atReinforced, false, "", "RC", mcnop, 1.0, 2);
+    Add(ctFactor, atReinforced, false, "", "EVMAX", mcnop, 1.35, 2);
+    Add(ctFactor, atReinforced, false, "", "Glr", mcnop, 0.0, 2);
+    Editor.Load(&Wall);
+    struct TCase {
+        TCriteriaGrid Grid;
+        const char* Term;
+        const char* Typed;
+        const char* Message;
+    };
+    const TCase cases[] = {
+        {cgInputs, "RC", "-0.8", "Please enter a value above 0 and at most 1 for RC (RC)"},
+        {cgInputs, "RC", "0", "Please enter a value above 0 and at most 1 for RC (RC)"},
+        {cgInputs, "RC", "1.2", "Please enter a value above 0 and at most 1 for RC (RC)"},
+        {cgLoadResistance, "EVMAX", "-1.35", "Please enter a value above 0 for EVMAX (EVMAX)"},
+        {cgLoadResistance, "EVMAX", "0", "Please enter a value above 0 for EVMAX (EVMAX)"},
+        // A factor the standard itself sets to 0 may be 0, never below.
+        {cgLoadResistance, "Glr", "-0.5", "Please enter a value 0 or above for Glr (Glr)"},
+        {cgFactors, "FSSliding", "-1.5", "Please enter a value above 0 for FSSliding (FSSliding)"},
+        {cgEmpirical, "EmbedMin", "-1", "Please enter a value 0 or above for EmbedMin (EmbedMin)"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::string(c.Term) + " " + c.Typed);
+        std::shared_ptr<TWallCriteria> row;
+        std::string shown;
+        for (int type : {atConventional, atReinforced})
+            for (const auto& r : Editor.Rows(c.Grid, type, false))
+                if (r.WallCriteria->Criteria()->Term() == c.Term) {
+                    row = r.WallCriteria;
+                    shown = r.Cells[static_cast<std::size_t>(UsedColumn(c.Grid))];
+                }
+        ASSERT_NE(row, nullptr);
+        const double before = row->TestValue();
+        Shown.clear();
+        EXPECT_FALSE(Editor.SetUsed(c.Grid, row, c.Typed, shown));
+        ASSERT_EQ(Shown.size(), 1u);
+        EXPECT_EQ(Shown[0].Text, c.Message);
+        EXPECT_EQ(row->TestValue(), before);
+    }
+}
+
 TEST(CriteriaTexts, CaptionsAndNotesByStandard) {
     EXPECT_EQ(FactorsCaption("NCMA3"), "Factors of Safety");
     EXPECT_FALSE(ShowsLoadResistance("NCMA3"));

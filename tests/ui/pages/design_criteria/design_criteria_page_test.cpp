@@ -13,6 +13,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <string>
 
 #include "domain/persistence/sqlite_io_mgr.h"
 #include "domain/project/analysis_result.h"
@@ -159,6 +160,67 @@ TEST_F(DesignCriteriaPage, AValueTheDatabaseRefusesIsReportedOnceAndNothingChang
     EXPECT_EQ(wc->TestValue(), before);
     EXPECT_EQ(model->index(0, UsedColumn(cgFactors)).data().toString().toStdString(), shown);
     EXPECT_EQ(StoredStatus(), "PASS");
+}
+
+// Guards a coverage ratio or a load factor typed out of its range: a
+// coverage ratio of -0.8 passed every tension, pullout and connection check
+// on "no load", one of 5 multiplied the pullout ratio, and a load factor of
+// -1.35 passed bearing the same way. Refused where typed with the range,
+// nothing stored, the stored value shown again.
+TEST_F(DesignCriteriaPage, AFactorOutOfItsRangeIsRefusedWhereTypedWithItsRange) {
+    TWallCriteriaFrame& page = Show("AASHTO");
+    auto* types = page.findChild<QListWidget*>("AnalysisTypes");
+    ASSERT_NE(types, nullptr);
+    struct TCase {
+        TCriteriaGrid Grid;
+        const char* Term;
+        const char* Typed;
+        const char* Message;
+    };
+    const char* const coverage = "Please enter a value above 0 and at most 1 for RC (Reinforced coverage ratio)";
+    const TCase cases[] = {
+        {cgInputs, "RC", "-0.8", coverage},
+        {cgInputs, "RC", "0", coverage},
+        {cgInputs, "RC", "1.2", coverage},
+        {cgLoadResistance, "EVMAX", "-1.35",
+         "Please enter a value above 0 for EVMAX (Load - Max. Vert. Pressure of earth fill)"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::string(c.Term) + " " + c.Typed);
+        auto* model = page.Model(c.Grid);
+        int row = -1;
+        for (int t = 0; t < types->count() && row < 0; ++t) {
+            types->setCurrentRow(t);
+            for (std::size_t r = 0; r < model->Rows().size(); ++r)
+                if (model->Rows()[r].WallCriteria->Criteria()->Term() == c.Term) row = static_cast<int>(r);
+        }
+        ASSERT_GE(row, 0);
+        const QModelIndex index = model->index(row, UsedColumn(c.Grid));
+        const auto wc = model->Rows()[static_cast<std::size_t>(row)].WallCriteria;
+        const double before = wc->TestValue();
+        const QString shown = index.data().toString();
+        Messages.Shown.clear();
+        EXPECT_FALSE(model->setData(index, QString(c.Typed), Qt::EditRole));
+        ASSERT_EQ(Messages.Shown.size(), 1u);
+        EXPECT_EQ(Messages.Shown[0].Text, c.Message);
+        EXPECT_EQ(wc->TestValue(), before);
+        EXPECT_EQ(IOMgr->QueryGuid<TWallCriteria>(wc->OID())->TestValue(), before);
+        EXPECT_EQ(index.data().toString(), shown);
+        EXPECT_EQ(StoredStatus(), "PASS");
+    }
+    // In range, the coverage ratio is taken.
+    types->setCurrentRow(0);
+    for (int t = 0; t < types->count(); ++t) {
+        types->setCurrentRow(t);
+        auto* model = page.Model(cgInputs);
+        for (std::size_t r = 0; r < model->Rows().size(); ++r)
+            if (model->Rows()[r].WallCriteria->Criteria()->Term() == "RC") {
+                EXPECT_TRUE(model->setData(model->index(static_cast<int>(r), UsedColumn(cgInputs)), QString("0.8"),
+                                           Qt::EditRole));
+                EXPECT_EQ(model->Rows()[r].WallCriteria->TestValue(), 0.8);
+            }
+    }
+    EXPECT_EQ(StoredStatus(), "PEND");
 }
 
 TEST_F(DesignCriteriaPage, AnEmpiricalValueTypedInImperialIsSharedAcrossAnalysisTypesAndStored) {

@@ -16,6 +16,8 @@
 #include <map>
 #include <string>
 #include <numbers>
+#include <utility>
+#include <vector>
 
 #include "domain/persistence/sqlite_io_mgr.h"
 #include "domain/project/analysis_result.h"
@@ -171,6 +173,63 @@ TEST_F(SiteConditionsPage, AChangedAngleIsStoredWhenLeftAndAnUnreadableOneIsRefu
     EXPECT_EQ(StoredAngle(*reinforced), 36);
     EXPECT_EQ(StoredStatus(*panel), "PEND");
     EXPECT_TRUE(panel->AnalysisResults().empty());
+}
+
+// Guards a unit weight of 0 or a friction angle of 90 taken where typed:
+// the engines then passed the wall on "no load" or an endless pullout. Each
+// is refused with the soil dialog's message, nothing is stored, and the
+// field shows the stored value again.
+TEST_F(SiteConditionsPage, AWeightOrAngleNoSoilCanHaveIsRefusedWhereTyped) {
+    TSiteConditionsFrame& page = Show("NCMA3");
+    TWallPanel* panel = CheckedPanel(Wall);
+    struct TCase {
+        const char* Field;
+        const char* Typed;
+        const char* Message;
+    };
+    const TCase cases[] = {
+        {"ReinforcedWeight", "0", "Please enter a Unit Weight greater than 0"},
+        {"RetainedWeight", "0.00", "Please enter a Unit Weight greater than 0"},
+        {"FoundationWeight", "0", "Please enter a Unit Weight greater than 0"},
+        {"ReinforcedAngle", "90", "Please enter a Friction Angle from 0 to 89 degrees"},
+        {"RetainedAngle", "135", "Please enter a Friction Angle from 0 to 89 degrees"},
+    };
+    const auto storedSoils = [this] {
+        std::vector<std::pair<std::int32_t, double>> soils;
+        for (TWallSoil* s : {Wall->ReinforcedWallSoil(), Wall->RetainedWallSoil(), Wall->FoundationWallSoil()}) {
+            const auto row = IOMgr->QueryGuid<TWallSoil>(s->OID());
+            soils.emplace_back(row->FrictionAngle(), row->UnitWeight());
+        }
+        return soils;
+    };
+    const auto before = storedSoils();
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::string(c.Field) + " " + c.Typed);
+        auto* edit = page.findChild<QLineEdit*>(c.Field);
+        ASSERT_NE(edit, nullptr);
+        const QString shown = edit->text();
+        Messages.Shown.clear();
+        TypeAndLeave(page, c.Field, c.Typed);
+        ASSERT_EQ(Messages.Shown.size(), 1u);
+        EXPECT_EQ(Messages.Shown[0].Text, c.Message);
+        EXPECT_EQ(edit->text(), shown);
+        EXPECT_EQ(storedSoils(), before);
+        EXPECT_EQ(StoredStatus(*panel), "PASS");
+    }
+    // A weight of -1 cannot be typed: the field keeps no minus sign.
+    auto* weight = page.findChild<QLineEdit*>("RetainedWeight");
+    weight->clear();
+    QTest::keyClicks(weight, "-1");
+    EXPECT_EQ(weight->text(), "1");
+    // The edges of the range are taken.
+    Messages.Shown.clear();
+    TypeAndLeave(page, "ReinforcedAngle", "89");
+    TypeAndLeave(page, "RetainedAngle", "0");
+    TypeAndLeave(page, "ReinforcedWeight", "0.5");
+    EXPECT_TRUE(Messages.Shown.empty());
+    EXPECT_EQ(StoredAngle(*Wall->ReinforcedWallSoil()), 89);
+    EXPECT_EQ(StoredAngle(*Wall->RetainedWallSoil()), 0);
+    EXPECT_EQ(StoredStatus(*panel), "PEND");
 }
 
 // A refused value once raised its box twice on every focus change (the box

@@ -1,0 +1,92 @@
+#include "domain/catalogue/input_ranges.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+
+#include "domain/catalogue/criteria.h"
+#include "domain/catalogue/standard.h"
+
+namespace kelto {
+
+namespace {
+
+// Shortest text that reads back as v, independent of the locale.
+std::string NumberText(double v) {
+    std::array<char, 32> buf{};
+    const auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), v);
+    return ec == std::errc() ? std::string(buf.data(), end) : std::string("?");
+}
+
+std::string Named(const TBaseCriteria& c) {
+    std::string name = c.Term();
+    if (!c.Description().empty()) name += " (" + c.Description() + ")";
+    return name;
+}
+
+} // namespace
+
+bool SoundSoilUnitWeight(double value) { return std::isfinite(value) && value > 0; }
+
+bool SoundFrictionAngle(double degrees) { return degrees >= 0 && degrees <= kMaxFrictionAngle; }
+
+bool TCriterionRange::Holds(double value) const {
+    if (!std::isfinite(value)) return false;
+    if (MinAllowed ? value < Min : value <= Min) return false;
+    return !Max || value <= *Max;
+}
+
+std::string TCriterionRange::Text() const {
+    std::string text = MinAllowed ? NumberText(Min) + " or above" : "above " + NumberText(Min);
+    if (Max) text += " and at most " + NumberText(*Max);
+    return text;
+}
+
+namespace {
+
+// A factor the standard itself sets to 0 in some combination (its own
+// default, or that of a factor of the same name) leaves its load out there;
+// the user may do the same.
+bool ZeroFactorAllowed(const TBaseCriteria& c) {
+    if (c.DefaultValue() == 0) return true;
+    if (!c.Standard()) return false;
+    for (const auto& other : c.Standard()->Criterias())
+        if (other && other->CriteriaType() == ctFactor && other->DefaultValue() == 0 &&
+            other->Description() == c.Description())
+            return true;
+    return false;
+}
+
+// Most values are well inside their range: this answers them without the
+// range's search.
+bool PlainlySound(const TBaseCriteria& c, double value) {
+    return std::isfinite(value) && value > 0 && (value <= 1 || c.Term() != "RC");
+}
+
+} // namespace
+
+TCriterionRange CriterionRange(const TBaseCriteria& c) {
+    if (c.Term() == "RC") return {0, false, 1.0};
+    switch (c.CriteriaType()) {
+    case ctAnalysis: return {0, false, std::nullopt};
+    case ctFactor: return {0, ZeroFactorAllowed(c), std::nullopt};
+    default: return {0, true, std::nullopt};
+    }
+}
+
+std::optional<std::string> CriterionRefusal(const TBaseCriteria& c, double value) {
+    if (PlainlySound(c, value)) return std::nullopt;
+    const TCriterionRange range = CriterionRange(c);
+    if (range.Holds(value)) return std::nullopt;
+    return "Please enter a value " + range.Text() + " for " + Named(c);
+}
+
+std::optional<std::string> StoredCriterionRefusal(const TBaseCriteria& c, double value) {
+    if (PlainlySound(c, value)) return std::nullopt;
+    const TCriterionRange range = CriterionRange(c);
+    if (range.Holds(value)) return std::nullopt;
+    return "The criterion " + Named(c) + " is " + NumberText(value) + ": enter a value " + range.Text() +
+           " on the Design Criteria page";
+}
+
+} // namespace kelto
