@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/check_ratio.h"
 #include "tests/analysis/bs8006/bs8006_fixture.h"
 
 namespace kelto::test {
