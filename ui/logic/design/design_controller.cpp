@@ -16,6 +16,7 @@
 #include "ui/logic/design/generate_summary.h"
 #include "ui/logic/design/grid_group_report.h"
 #include "ui/logic/key_codes.h"
+#include "ui/logic/wall_pages/panel_refused.h"
 #include "ui/logic/wall_pages/stale_results.h"
 #include "ui/logic/wall_pages/user_messages.h"
 
@@ -564,7 +565,9 @@ void TDesignController::Generate(TDesignSender sender, int bias) {
             outcome.Panel = PanelPosition(p) + 1;
             std::string refusal;
             try {
-                Layout().ReinforceWall(&FWall, p, bias, FStartAt);
+                // A refusal of the panel's inputs stops the run: told as the
+                // panel's, never as a store that failed.
+                RefusedAsPanel(outcome.Panel, "Generate", [&] { Layout().ReinforceWall(&FWall, p, bias, FStartAt); });
             } catch (const TKeltoWarning& w) {
                 refusal = w.what();
             }
