@@ -19,6 +19,7 @@ using TStabilityResultList = TObjectList<TStabilityResult>;
 
 // What the lists and the report show of a result without a circle: its
 // value is the search's bound, not a circle's factor of safety.
+inline constexpr double kNoCircleBound = 999.0;
 inline constexpr const char* kNoCircleText = "no circle";
 inline constexpr const char* kNoCirclePointText = "-";
 
@@ -51,6 +52,9 @@ public:
     // (999) has no critical circle: its points stay 0, and there is nothing
     // to draw or to work out again.
     bool HasCircle() const { return EntryPoint() >= 1 && ExitPoint() >= 1 && RadiusPoint() >= 1; }
+    // Such a course as the lists and the report tell it: no circle, and the
+    // bound as its value (a value that is no number is told as one).
+    bool NoCriticalCircle() const { return !HasCircle() && TestResult() >= kNoCircleBound; }
 
     const std::string& WallCriteriaRef() const { return GetGuid(colWallCriteriaRef); }
     const std::shared_ptr<TWallCriteria>& WallCriteria() const { return FWallCriteria; }

@@ -1,7 +1,5 @@
 #include "report/sections/section_format.h"
 
-#include <cmath>
-
 #include "domain/catalogue/criteria.h"
 #include "domain/project/stability_result.h"
 #include "domain/project/wall_criteria.h"
@@ -25,7 +23,7 @@ std::string ResultValue(const TWallCriteria* wc, double testResult, bool pass) {
 
 std::vector<std::string> StabilityRow(const TBaseStabilityResult& result) {
     const char* status = result.Pass() ? "Pass" : "Fail";
-    if (!result.HasCircle() && !std::isnan(result.TestResult()))
+    if (result.NoCriticalCircle())
         return {kNoCirclePointText, kNoCirclePointText, kNoCirclePointText, kNoCircleText, status};
     return {std::to_string(result.RadiusPoint()), std::to_string(result.EntryPoint()),
             std::to_string(result.ExitPoint()),

@@ -1,7 +1,6 @@
 #include "ui/logic/design/analysis_controller.h"
 
 #include <algorithm>
-#include <cmath>
 #include <memory>
 #include <optional>
 
@@ -189,7 +188,7 @@ std::vector<TICSRow> StabilityRows(TWallPanel& panel, bool seismic, bool criteri
         const TCriteria* c = CriterionOf(*s);
         if (!c || c->Term() != term) continue;
         const bool pass = s->Pass();
-        if (!s->HasCircle() && !std::isnan(s->TestResult())) {
+        if (s->NoCriticalCircle()) {
             // Its value is the search's bound, not a circle's.
             rows.push_back({.Radius = kNoCirclePointText,
                             .Entry = kNoCirclePointText,

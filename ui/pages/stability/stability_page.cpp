@@ -18,7 +18,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <cmath>
 #include <vector>
 
 #include "analysis/analysis_engine_manager.h"
@@ -354,7 +353,7 @@ void TStabilityFrame::FillResultLists() {
         QTreeWidget* list = term == icsTerm ? FICSList : term == gsTerm ? FGSList : nullptr;
         if (!list) continue;
         auto* item = new QTreeWidgetItem(list);
-        if (r->HasCircle() || std::isnan(r->TestResult())) {
+        if (!r->NoCriticalCircle()) {
             item->setText(0, QString::number(r->RadiusPoint()));
             item->setText(1, QString::number(r->EntryPoint()));
             item->setText(2, QString::number(r->ExitPoint()));
