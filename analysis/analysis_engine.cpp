@@ -425,9 +425,11 @@ void RequireSoundPanel(const TWallPanel& panel) {
     }
 
     // Loads push down on the backfill; a negative one would hold the wall up.
+    // The traffic surcharge comes before the live load it makes, so that a
+    // refusal names the field the user typed.
     RequireNotNegative(panel.DeadLoad(), Named("The dead load"));
+    RequireNotNegative(panel.Heq(), Named("The equivalent traffic surcharge (Heq)"));
     RequireNotNegative(panel.LiveLoad(), Named("The live load"));
-    RequireNotNegative(panel.Heq(), Named("The equivalent surcharge height"));
     RequireFiniteValue(panel.DeadOffset(), Named("The dead load offset"));
     RequireFiniteValue(panel.LiveOffset(), Named("The live load offset"));
     RequireFiniteValue(panel.UpperSlopeAngle(), Named("The upper slope angle"));

@@ -136,7 +136,7 @@ void TAASHTOAnalysis::Initialize(TWallPanel& apnl) {
     w.cohesion = RequireFinite(foundation.Cohesion(), "The foundation soil's cohesion");
     w.frictionFactorBase = RequireFinite(base.FrictionFactor(), "The base soil's friction factor");
     w.ql = RequireFinite(apnl.LiveLoad(), "The live load");
-    w.Heq = RequireFinite(apnl.Heq(), "The equivalent surcharge height");
+    w.Heq = RequireFinite(apnl.Heq(), "The equivalent traffic surcharge (Heq)");
     w.barrierImpact = apnl.IncludeBarrierImpact();
     w.includeSeismic = wall.IncludeSeismic();
     w.includeLiveLoad = wall.IncludeLiveLoad();

@@ -158,7 +158,7 @@ void TBS8006Analysis::Initialize(TWallPanel& apnl) {
     RequireSoundPanel(apnl);
     if (apnl.BSAbutment()) {
         RequireNotNegativeLoad(apnl.BSStripLoad(), "The abutment's strip load");
-        RequireNotNegativeLoad(apnl.BSHorzShear(), "The abutment's horizontal load");
+        RequireNotNegativeLoad(apnl.BSHorzShear(), "The abutment's horizontal shear");
     }
 
     RequireLayersInOrderToAnalyse(apnl);

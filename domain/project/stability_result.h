@@ -17,6 +17,12 @@ class TStabilityResult;
 
 using TStabilityResultList = TObjectList<TStabilityResult>;
 
+// What the lists and the report show of a result without a circle: its
+// value is the search's bound, not a circle's factor of safety.
+inline constexpr double kNoCircleBound = 999.0;
+inline constexpr const char* kNoCircleText = "no circle";
+inline constexpr const char* kNoCirclePointText = "-";
+
 class TBaseStabilityResult : public TLmDomain {
 public:
     enum : int {
@@ -42,6 +48,13 @@ public:
     double TestResult() const { return GetFloat(colTestResult); }
     void SetTestResult(double v) { SetFloat(colTestResult, v); }
     virtual bool Pass() const = 0;
+    // A course none of whose trial circles came below the search's bound
+    // (999) has no critical circle: its points stay 0, and there is nothing
+    // to draw or to work out again.
+    bool HasCircle() const { return EntryPoint() >= 1 && ExitPoint() >= 1 && RadiusPoint() >= 1; }
+    // Such a course as the lists and the report tell it: no circle, and the
+    // bound as its value (a value that is no number is told as one).
+    bool NoCriticalCircle() const { return !HasCircle() && TestResult() >= kNoCircleBound; }
 
     const std::string& WallCriteriaRef() const { return GetGuid(colWallCriteriaRef); }
     const std::shared_ptr<TWallCriteria>& WallCriteria() const { return FWallCriteria; }

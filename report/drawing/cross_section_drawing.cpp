@@ -280,6 +280,8 @@ void TCrossSectionDrawing::DrawICS() {
     for (const auto& result : FPanel->StabilityResults()) {
         const auto& wc = result->WallCriteria();
         if (!wc || !wc->Criteria() || wc->Criteria()->Term() != term) continue;
+        // A course without a circle below the search's bound has none to draw.
+        if (!result->HasCircle()) continue;
         const TDrawColor color = result->Pass() ? clGreen : clRed;
         const int rp = result->RadiusPoint(), ep = result->EntryPoint(), crs = result->ExitPoint();
         const double xc = wb + D + ics->XCircle(rp, ep, crs);

@@ -225,6 +225,8 @@ void TStabilityDrawing::DrawICS() {
     for (const auto& result : FPanel->StabilityResults()) {
         const auto& wc = result->WallCriteria();
         if (!wc || !wc->Criteria() || wc->Criteria()->Term() != term) continue;
+        // A course without a circle below the search's bound has none to draw.
+        if (!result->HasCircle()) continue;
         const TDrawColor color = result->Pass() ? clGreen : clRed;
         const int rp = result->RadiusPoint(), ep = result->EntryPoint(), crs = result->ExitPoint();
         const double xc = ics->XCircle(rp, ep, crs);

@@ -243,8 +243,7 @@ void WriteStabilityRows(TPDFTable& tbl, TWallPanel& panel, bool seismic) {
         const TCriteria* c = CriteriaOf(*s);
         if ((c && c->Seismic()) != seismic) continue;
         ++taken;
-        tbl.AddRow({std::to_string(s->RadiusPoint()), std::to_string(s->EntryPoint()), std::to_string(s->ExitPoint()),
-                    ResultValue(s->WallCriteria().get(), s->TestResult(), s->Pass()), s->Pass() ? "Pass" : "Fail"});
+        tbl.AddRow(StabilityRow(*s));
     }
 }
 

@@ -26,6 +26,7 @@
 #include "report/drawing/render_drawing.h"
 #include "report/sections/design_tables.h"
 #include "report/sections/report_context.h"
+#include "report/sections/section_format.h"
 #include "report/sections/section_support.h"
 
 namespace kelto::report {
@@ -318,10 +319,7 @@ void WriteStabilityResults(IReportContext& rep, TWallPanel& panel) {
             const TCriteria* c = s->WallCriteria() ? s->WallCriteria()->Criteria().get() : nullptr;
             if ((c && c->Seismic()) != seismic) continue;
             if (++n > 10) break;
-            const bool pass = s->Pass();
-            tbl.AddRow({std::to_string(s->RadiusPoint()), std::to_string(s->EntryPoint()),
-                        std::to_string(s->ExitPoint()), ResultValue(s->WallCriteria().get(), s->TestResult(), pass),
-                        pass ? "Pass" : "Fail"});
+            tbl.AddRow(StabilityRow(*s));
         }
     };
     ResetTable(tbl, 5, true);

@@ -1,6 +1,7 @@
 #include "report/sections/section_format.h"
 
 #include "domain/catalogue/criteria.h"
+#include "domain/project/stability_result.h"
 #include "domain/project/wall_criteria.h"
 #include "domain/support/check_value.h"
 
@@ -18,6 +19,15 @@ std::string ResultValue(const TWallCriteria* wc, double testResult, bool pass) {
     const TCriteria* c = wc ? wc->Criteria().get() : nullptr;
     if (!c) return FormatCheckValue(mcnop, 2, true, testResult, pass, ">=");
     return FormatCheckValue(c->MeasureType(), c->Decimals(), true, testResult, pass, c->Operation());
+}
+
+std::vector<std::string> StabilityRow(const TBaseStabilityResult& result) {
+    const char* status = result.Pass() ? "Pass" : "Fail";
+    if (result.NoCriticalCircle())
+        return {kNoCirclePointText, kNoCirclePointText, kNoCirclePointText, kNoCircleText, status};
+    return {std::to_string(result.RadiusPoint()), std::to_string(result.EntryPoint()),
+            std::to_string(result.ExitPoint()),
+            ResultValue(result.WallCriteria().get(), result.TestResult(), result.Pass()), status};
 }
 
 bool SameWallCriteria(const TWallCriteria* a, const TWallCriteria* b) {

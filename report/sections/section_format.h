@@ -3,12 +3,14 @@
 // and display units, and the value a failing check prints.
 
 #include <string>
+#include <vector>
 
 #include "domain/support/srw_const.h"
 
 namespace kelto {
+class TBaseStabilityResult;
 class TWallCriteria;
-}
+} // namespace kelto
 
 namespace kelto::report {
 
@@ -28,6 +30,11 @@ std::string CriteriaValue(const TWallCriteria& wc, double value);
 // result reads the same in every table. Two decimals and no conversion
 // without a criterion.
 std::string ResultValue(const TWallCriteria* wc, double testResult, bool pass);
+
+// One row of a stability circle table: radius, entry and exit point, the
+// result and "Pass" or "Fail". A course without a circle below the search's
+// bound says so in words instead of points and a value.
+std::vector<std::string> StabilityRow(const TBaseStabilityResult& result);
 
 // Whether two wall criteria are the same row: the same object, or the same
 // stored identity (a reload of the criteria replaces the objects).

@@ -183,7 +183,15 @@ inline std::vector<TRefusal> Refusals() {
         {"negative live load", [](TWall&, TWallPanel& p) { p.SetLiveLoad(-50); }, "The live load is negative"},
         {"negative dead load", [](TWall&, TWallPanel& p) { p.SetDeadLoad(-5); }, "The dead load is negative"},
         {"negative surcharge", [](TWall&, TWallPanel& p) { p.SetHeq(-0.6); },
-         "The equivalent surcharge height is negative"},
+         "The equivalent traffic surcharge (Heq) is negative"},
+        // As the traffic surcharge field once stored it: the refusal names
+        // the field the user typed, not the live load it makes.
+        {"negative surcharge and its live load",
+         [](TWall&, TWallPanel& p) {
+             p.SetHeq(-0.6);
+             p.SetLiveLoad(-0.6 * 19.67);
+         },
+         "The equivalent traffic surcharge (Heq) is negative"},
         {"negative soil weight", [](TWall& w, TWallPanel&) { w.RetainedWallSoil()->SetUnitWeight(-19); },
          "The retained soil's unit weight is negative"},
         {"batter of 90 degrees", [](TWall& w, TWallPanel&) { w.WallSRWUnit()->SetBatter(90); },

@@ -587,7 +587,7 @@ TEST_F(BS8006StaticsTest, BadInputThatWouldMakeADemandIsRefusedWithItsCause) {
              Panel->SetBSAbutmentOffset(0.5);
              Panel->SetBSStripLoad(-30.0);
          }},
-        {"The abutment's horizontal load is negative",
+        {"The abutment's horizontal shear is negative",
          [&] {
              Panel->SetBSAbutment(true);
              Panel->SetBSHorzShear(-12.0);

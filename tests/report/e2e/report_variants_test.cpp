@@ -14,6 +14,8 @@
 #include <string>
 
 #include "domain/project/wall_criteria.h"
+#include "domain/project/stability_result.h"
+#include "domain/project/wall_soil.h"
 #include "domain/support/srw_const.h"
 #include "report/writer/pdf_report.h"
 #include "tests/report/e2e/sample_report_wall.h"
@@ -243,6 +245,50 @@ TEST_F(ReportVariantTest, AS4678ClassOutsideItsRangeIsRefusedWithoutAFile) {
         EXPECT_TRUE(Has(what, "structure class 3")) << e.what();
     }
     EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+// Guards a course with no trial circle below the search's bound of 999: the
+// drawings asked the search for the circle "(0, 0, 0)" and the report stopped
+// with no file written. A fill this light (0.01 kN/m3) on the plain panel,
+// with no surcharge, leaves the top courses next to nothing that drives.
+TEST_F(ReportVariantTest, ACourseWithoutACriticalCircleIsReportedInWords) {
+    TSampleShape shape;
+    shape.Panels = 1;
+    TSampleReportWall sample(shape);
+    for (TWallSoil* soil : {sample.Wall->ReinforcedWallSoil(), sample.Wall->RetainedWallSoil()}) {
+        soil->SetUnitWeight(0.01);
+        soil->Save();
+    }
+    TWallPanel& panel = sample.Panel(1);
+    panel.SetLiveLoad(0);
+    panel.SetDeadLoad(0);
+    panel.Save();
+    const std::string path = Write(sample, {rsStaticICS, rsSeismicICS, rsSafetyFactors, rsPanelSummaryReport}, {1});
+    ASSERT_TRUE(std::filesystem::exists(path));
+    // The search ran on every course and left some without a circle; those
+    // pass.
+    int withCircle = 0, without = 0;
+    for (const auto& r : panel.StabilityResults()) {
+        if (r->HasCircle()) {
+            ++withCircle;
+            continue;
+        }
+        ++without;
+        EXPECT_EQ(r->TestResult(), 999.0);
+        EXPECT_TRUE(r->Pass());
+    }
+    ASSERT_GT(without, 0);
+    ASSERT_GT(withCircle, 0);
+    // Both the panel summary and the panel details list them in words, and
+    // the courses with a circle beside them.
+    int rows = 0;
+    for (int page = 1; page <= PageCount(path); ++page) {
+        const std::string text = Squeezed(PdfText(path, page));
+        for (std::size_t at = text.find("- - - no circle Pass"); at != std::string::npos;
+             at = text.find("- - - no circle Pass", at + 1))
+            ++rows;
+    }
+    EXPECT_GE(rows, 2);
 }
 
 } // namespace report_variants_test

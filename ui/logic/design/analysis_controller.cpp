@@ -21,6 +21,7 @@
 #include "domain/support/srw_const.h"
 #include "engines/stability/ics.h"
 #include "ui/logic/progress.h"
+#include "ui/logic/wall_pages/panel_refused.h"
 #include "ui/logic/wall_pages/stale_results.h"
 
 namespace kelto::ui {
@@ -187,6 +188,16 @@ std::vector<TICSRow> StabilityRows(TWallPanel& panel, bool seismic, bool criteri
         const TCriteria* c = CriterionOf(*s);
         if (!c || c->Term() != term) continue;
         const bool pass = s->Pass();
+        if (s->NoCriticalCircle()) {
+            // Its value is the search's bound, not a circle's.
+            rows.push_back({.Radius = kNoCirclePointText,
+                            .Entry = kNoCirclePointText,
+                            .Exit = kNoCirclePointText,
+                            .FS = kNoCircleText,
+                            .Pass = pass,
+                            .Result = s.get()});
+            continue;
+        }
         const mcEnum kind = criterionUnits ? c->MeasureType() : mcnop;
         rows.push_back({.Radius = std::to_string(s->RadiusPoint()),
                         .Entry = std::to_string(s->EntryPoint()),
@@ -302,11 +313,15 @@ int TAnalysisController::AnalyzePanels(bool all, const std::vector<int>& selecte
                 run.Step(++k, i + 1);
                 TWallPanel& panel = *list[static_cast<std::size_t>(i)];
                 try {
-                    if (engine.AnalyzePanel(panel)) {
+                    // A refusal of the panel's inputs stops the run: told as
+                    // the panel's, never as a store that failed.
+                    bool analysed = false;
+                    RefusedAsPanel(i + 1, "Analyze", [&] { analysed = engine.AnalyzePanel(panel); });
+                    if (analysed) {
                         if (FWall.IncludeICS()) {
                             TICS* ics = FManager.ICS();
                             if (!ics) throw TKeltoException("The internal compound stability search is not available.");
-                            ics->ExecuteICS(panel);
+                            RefusedAsPanel(i + 1, "Analyze", [&] { ics->ExecuteICS(panel); });
                         } else {
                             panel.ClearStabilityResults();
                         }

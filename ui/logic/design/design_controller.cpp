@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "analysis/analysis_engine.h"
 #include "domain/persistence/sqlite_io_mgr.h"
@@ -16,6 +17,7 @@
 #include "ui/logic/design/generate_summary.h"
 #include "ui/logic/design/grid_group_report.h"
 #include "ui/logic/key_codes.h"
+#include "ui/logic/wall_pages/panel_refused.h"
 #include "ui/logic/wall_pages/stale_results.h"
 #include "ui/logic/wall_pages/user_messages.h"
 
@@ -563,10 +565,21 @@ void TDesignController::Generate(TDesignSender sender, int bias) {
             TGenerateOutcome outcome;
             outcome.Panel = PanelPosition(p) + 1;
             std::string refusal;
-            try {
-                Layout().ReinforceWall(&FWall, p, bias, FStartAt);
-            } catch (const TKeltoWarning& w) {
-                refusal = w.what();
+            {
+                // The panel's own part of the run. An engine that refuses the
+                // panel's inputs may already have deleted its stored layout:
+                // left without its commit, the panel keeps what is stored.
+                std::optional<TTransaction> panelRun;
+                if (IOMgr) panelRun.emplace(*IOMgr);
+                try {
+                    // A refusal of the panel's inputs stops the run: told as
+                    // the panel's, never as a store that failed.
+                    RefusedAsPanel(outcome.Panel, "Generate",
+                                   [&] { Layout().ReinforceWall(&FWall, p, bias, FStartAt); });
+                } catch (const TKeltoWarning& w) {
+                    refusal = w.what();
+                }
+                if (panelRun) panelRun->Commit();
             }
             // A refusal other than an unresolved layout leaves the panel as
             // it was: no layout of this run. An unresolved one leaves the

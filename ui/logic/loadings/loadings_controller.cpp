@@ -107,6 +107,10 @@ bool TLoadingsController::SetDeadLoad(const std::vector<bool>& selected, double 
 
 bool TLoadingsController::SetLiveOffset(const std::vector<bool>& selected, TWallPanel* current, double v) {
     if (!current) return false;
+    if (v < 0) {
+        FServices.Refuse(kLiveOffsetNegativeText);
+        return false;
+    }
     if (v > 0 && Round4(current->UpperSlopeCrest()) > Round4(v)) {
         FServices.Refuse(kLiveOffsetText);
         return false;
@@ -117,6 +121,10 @@ bool TLoadingsController::SetLiveOffset(const std::vector<bool>& selected, TWall
 
 bool TLoadingsController::SetDeadOffset(const std::vector<bool>& selected, TWallPanel* current, double v) {
     if (!current) return false;
+    if (v < 0) {
+        FServices.Refuse(kDeadOffsetNegativeText);
+        return false;
+    }
     if (v > 0 && v < Round4(current->UpperSlopeCrest())) {
         FServices.Refuse(kDeadOffsetText);
         return false;
@@ -125,12 +133,17 @@ bool TLoadingsController::SetDeadOffset(const std::vector<bool>& selected, TWall
     return true;
 }
 
-void TLoadingsController::StoreHeq(const std::vector<bool>& selected, bool on, double heq) {
+bool TLoadingsController::StoreHeq(const std::vector<bool>& selected, bool on, double heq) {
+    if (on && heq < 0) {
+        FServices.Refuse(kHeqNegativeText);
+        return false;
+    }
     ForSelected(selected, [on, heq](TWallPanel& p) {
         p.SetIncludeHeq(on);
         p.SetHeq(on ? heq : 0);
         p.SetLiveLoad(on ? heq * kHeqLoadFactor : 0);
     });
+    return true;
 }
 
 bool TLoadingsController::HeqCriterion(double& value) const {
@@ -173,6 +186,11 @@ TAbutmentValues TLoadingsController::CheckAbutmentFrom(TWallPanel* p, TAbutmentV
     if (p->UpperSlopeAngle() > 0 && p->UpperSlopeCrest() == 0 && p->BSAbutment()) {
         p->SetBSAbutment(false);
         FServices.Refuse(kAbutSlopeText);
+    }
+    if (p->BSAbutment() && (f.StripLoad < 0 || f.HorzShear < 0)) {
+        FServices.Refuse(f.StripLoad < 0 ? kStripLoadNegativeText : kHorzShearNegativeText);
+        p->SetBSAbutment(wasOn);
+        return was;
     }
     if (p->BSAbutment()) {
         const double least = f.Width / 2 + p->UpperSlopeCrest();

@@ -34,6 +34,15 @@ inline constexpr const char* kLiveOffsetText = "Live offset must either be zero 
 inline constexpr const char* kDeadOffsetText = "Dead offset must either be zero or >= Crest offset.";
 inline constexpr const char* kLiveLoadNegativeText = "Live load cannot be negative: enter 0 or a positive load.";
 inline constexpr const char* kDeadLoadNegativeText = "Dead load cannot be negative: enter 0 or a positive load.";
+inline constexpr const char* kLiveOffsetNegativeText =
+    "Live offset cannot be negative: enter 0 or an offset at or beyond the crest offset.";
+inline constexpr const char* kDeadOffsetNegativeText =
+    "Dead offset cannot be negative: enter 0 or an offset at or beyond the crest offset.";
+inline constexpr const char* kHeqNegativeText =
+    "Equivalent traffic surcharge (Heq) cannot be negative: enter 0 or a positive height.";
+inline constexpr const char* kStripLoadNegativeText = "Strip load cannot be negative: enter 0 or a positive load.";
+inline constexpr const char* kHorzShearNegativeText =
+    "Horizontal shear cannot be negative: enter 0 or a positive shear.";
 inline constexpr const char* kPasteQuestionText =
     "This will replace existing slope and load values in selected panels.\r\nAre you sure?";
 inline constexpr const char* kAbutSlopeText = "Abutment not possible on infinte slope";
@@ -65,13 +74,16 @@ public:
     bool SetSlope(const std::vector<bool>& selected, TWallPanel* current, double degrees);
     bool SetCrestOffset(const std::vector<bool>& selected, TWallPanel* current, double offset, bool aashto);
     // A load pushes down on the backfill: a negative one is refused here,
-    // where it is typed, rather than by the analysis later.
+    // where it is typed, rather than by the analysis later. So is an offset
+    // that would put a load in front of the wall.
     bool SetLiveLoad(const std::vector<bool>& selected, double load);
     bool SetDeadLoad(const std::vector<bool>& selected, double load);
     bool SetLiveOffset(const std::vector<bool>& selected, TWallPanel* current, double offset);
     bool SetDeadOffset(const std::vector<bool>& selected, TWallPanel* current, double offset);
     // The traffic surcharge of the selected panels: on with heq, or off.
-    void StoreHeq(const std::vector<bool>& selected, bool on, double heq);
+    // A negative height (a negative live load) is refused: false, nothing
+    // changed.
+    bool StoreHeq(const std::vector<bool>& selected, bool on, double heq);
     // The "HEQ" criterion's value, or nothing.
     bool HeqCriterion(double& value) const;
 
@@ -81,7 +93,9 @@ public:
     // crest offset; a real change is stored.
     void CopyCrestOffsets(const std::vector<bool>& selected);
     // The abutment check on the current panel with what the fields hold;
-    // returns what the fields show afterwards. A real change is stored.
+    // returns what the fields show afterwards. A real change is stored. A
+    // negative strip load or horizontal shear on an abutment is refused:
+    // the panel keeps what it holds and the fields show it again.
     TAbutmentValues CheckAbutment(TWallPanel* current, TAbutmentValues fields);
     // "Abutment" clicked: the flag, then the check.
     TAbutmentValues SetAbutment(TWallPanel* current, bool on, TAbutmentValues fields);

@@ -2,6 +2,7 @@
 
 #include "domain/persistence/sqlite_io_mgr.h"
 #include "domain/support/srw_const.h"
+#include "ui/logic/wall_pages/panel_refused.h"
 
 namespace kelto::ui {
 
@@ -39,6 +40,12 @@ TMessage FailureBox(std::string text, std::exception_ptr error) {
     } catch (const TKeltoWarning& e) {
         box.Kind = TMsgKind::Information;
         box.Beep = TBeep::Information;
+        box.Text = e.what();
+        return box;
+    } catch (const TPanelRefused& e) {
+        // The engine refused the panel's inputs: nothing failed to store.
+        box.Kind = TMsgKind::Information;
+        box.Beep = TBeep::Warning;
         box.Text = e.what();
         return box;
     } catch (const EDatabaseError& e) {

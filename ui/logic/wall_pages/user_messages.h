@@ -48,7 +48,8 @@ inline constexpr const char* kPanelsChange = "the panels";
 
 // The one box of an action whose store failed: "The change to <what> was
 // not saved: <reason>", the reason as the system gave it. A warning the
-// user must act on is told as it stands.
+// user must act on, and an engine's refusal of a panel (TPanelRefused),
+// are told as they stand: nothing failed to store.
 // When the failure left a change on screen that the database does not hold
 // (it could not be read back either), the box ends with kKeptForNextStore.
 TMessage NotSavedBox(std::string_view what, std::exception_ptr error);

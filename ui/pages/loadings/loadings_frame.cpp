@@ -655,7 +655,11 @@ void TLoadingsFrame::HeqEditExit() {
     const bool on = FHeqCheck->isChecked();
     const std::optional<double> heq = on ? ReadEntered(FHeq, mcmeter, "Equivalent Traffic Surcharge") : 0.0;
     if (!heq) return;
-    FController->StoreHeq(Marks(), on, *heq);
+    if (!FController->StoreHeq(Marks(), on, *heq)) {
+        FRefused = true;
+        ShowValue(FHeq, mcmeter, 2, FPanel->Heq());
+        return;
+    }
     if (!on) FHeq->setText("0");
     RefreshViews();
 }

@@ -147,6 +147,10 @@ public:
     QCheckBox* ImpactCheck() const { return FImpact; }
     QLineEdit* AbutWidthEdit() const { return FAbutWidth; }
     QLineEdit* AbutOffsetEdit() const { return FAbutOffset; }
+    QLineEdit* StripLoadEdit() const { return FStripLoad; }
+    QLineEdit* HorzShearEdit() const { return FHorzShear; }
+    QCheckBox* HeqCheck() const { return FHeqCheck; }
+    QLineEdit* HeqEdit() const { return FHeq; }
 
 private:
     QLineEdit* FAbutWidth = nullptr;

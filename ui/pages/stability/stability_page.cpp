@@ -353,10 +353,16 @@ void TStabilityFrame::FillResultLists() {
         QTreeWidget* list = term == icsTerm ? FICSList : term == gsTerm ? FGSList : nullptr;
         if (!list) continue;
         auto* item = new QTreeWidgetItem(list);
-        item->setText(0, QString::number(r->RadiusPoint()));
-        item->setText(1, QString::number(r->EntryPoint()));
-        item->setText(2, QString::number(r->ExitPoint()));
-        item->setText(3, QString::fromStdString(FormatResultValue(mcnop, 2, true, r->TestResult())));
+        if (!r->NoCriticalCircle()) {
+            item->setText(0, QString::number(r->RadiusPoint()));
+            item->setText(1, QString::number(r->EntryPoint()));
+            item->setText(2, QString::number(r->ExitPoint()));
+            item->setText(3, QString::fromStdString(FormatResultValue(mcnop, 2, true, r->TestResult())));
+        } else {
+            // Its value is the search's bound, not a circle's.
+            for (int column = 0; column < 3; ++column) item->setText(column, kNoCirclePointText);
+            item->setText(3, kNoCircleText);
+        }
         item->setTextAlignment(3, Qt::AlignRight);
         item->setForeground(3, r->Pass() ? QColor(0, 128, 0) : QColor(255, 0, 0));
     }

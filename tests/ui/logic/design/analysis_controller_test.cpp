@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <exception>
 #include <limits>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "domain/project/wall_criteria.h"
 #include "tests/support/commit_counter.h"
 #include "tests/ui/logic/design/design_analysis_fixture.h"
+#include "ui/logic/wall_pages/user_messages.h"
 
 namespace kelto::test {
 namespace analysis_controller_test {
@@ -101,6 +103,36 @@ TEST_F(AnalysisControllerTest, AnExceptionStopsTheLoopAndTheEarlierPanelsKeepThe
     EXPECT_TRUE(Panel(1).AnalysisResults().empty());
     // The run ends on every exit path.
     EXPECT_EQ(Progress.Calls, (std::vector<std::string>{"begin Analyzing 3", "step 1 1", "step 2 2", "end"}));
+}
+
+// Guards an engine's refusal of a panel told as "The change to the analysis
+// results was not saved: The live load is negative": nothing had failed to
+// store, and on an AASHTO wall the user had typed Heq, not a live load. The
+// box names the panel and the field; a store that fails is still told as one.
+TEST_F(AnalysisControllerTest, AnEngineRefusalNamesThePanelAndIsNotToldAsAFailedStore) {
+    const auto failure = [this] {
+        try {
+            Controller().Analyze(TAnalyzeOrigin::AllButton, {});
+        } catch (...) {
+            return std::current_exception();
+        }
+        return std::exception_ptr();
+    };
+    Engine->Raise = [this](TWallPanel& p) { return &p == &Panel(1); };
+    Engine->RaiseText = "The equivalent traffic surcharge (Heq) is negative";
+    const ui::TMessage refused = ui::NotSavedBox("the analysis results", failure());
+    EXPECT_EQ(refused.Text, "Panel 2 cannot be analyzed: the equivalent traffic surcharge (Heq) is negative.\r\n\r\n"
+                            "Mend it, then Analyze again.");
+    EXPECT_EQ(refused.Kind, ui::TMsgKind::Information);
+    EXPECT_EQ(Engine->Analysed, (std::vector<TWallPanel*>{&Panel(0), &Panel(1)}));
+    EXPECT_EQ(StoredStatus(Panel(0)), "PASS");
+
+    Engine->Raise = nullptr;
+    Mgr->Execute("CREATE TEMP TRIGGER refuse_panel BEFORE UPDATE ON \"WallPanel\" WHEN NEW.oid = '" + Panel(2).OID() +
+                 "' BEGIN SELECT RAISE(ABORT, 'panel refused'); END");
+    const ui::TMessage failed = ui::NotSavedBox("the analysis results", failure());
+    EXPECT_EQ(failed.Text.rfind("The change to the analysis results was not saved: ", 0), 0u) << failed.Text;
+    EXPECT_EQ(failed.Kind, ui::TMsgKind::Error);
 }
 
 // A panel whose row fails to store once kept its new status and results in
@@ -324,6 +356,33 @@ TEST_F(ResultRowsTest, IcsQuickRowsAreLowestFirstAndSeismicOnlyWithSeismicLoadin
     EXPECT_TRUE(ui::QuickICSRows(p, true).empty());
     Wall->SetIncludeSeismic(true);
     ASSERT_EQ(ui::QuickICSRows(p, true).size(), 1u);
+}
+
+// Guards a course none of whose circles came below the search's bound: its
+// row listed the points "0 0 0" and the bound as a factor of safety, and
+// asking the search for that circle stopped the report. It passes, and says
+// it has no circle.
+TEST_F(ResultRowsTest, ACourseWithoutACircleBelowTheBoundListsNoCircle) {
+    TWallPanel& p = Panel(0);
+    for (const char* term : {"FSics", "FSicsseismic"}) {
+        auto s = std::make_unique<TStabilityResult>(
+            &p, TAnalysisEngine::FindFactor(*Wall, atReinforced, "Stability", term), false);
+        s->SetTestResult(999.0);
+        p.StabilityResults().Add(std::move(s));
+    }
+    Wall->SetIncludeSeismic(true);
+    for (bool seismic : {false, true}) {
+        for (bool units : {false, true}) {
+            const auto rows = ui::StabilityRows(p, seismic, units);
+            ASSERT_EQ(rows.size(), 1u);
+            EXPECT_EQ(rows[0].Radius, "-");
+            EXPECT_EQ(rows[0].Entry, "-");
+            EXPECT_EQ(rows[0].Exit, "-");
+            EXPECT_EQ(rows[0].FS, "no circle");
+            EXPECT_TRUE(rows[0].Pass);
+            EXPECT_FALSE(rows[0].Result->HasCircle());
+        }
+    }
 }
 
 TEST_F(ResultRowsTest, TotalsSumEveryPanelInDisplayUnitsWithTheTrailingBlank) {

@@ -28,12 +28,13 @@ public:
     std::string Code() const override { return FCode; }
     std::function<bool(TWallPanel&)> Refuse;
     std::function<bool(TWallPanel&)> Raise;
+    std::string RaiseText = "engine failed";
     std::vector<TWallPanel*> Analysed;
 
 protected:
     bool DoAnalyzePanel(TWallPanel& p) override {
         Analysed.push_back(&p);
-        if (Raise && Raise(p)) throw TKeltoException("engine failed");
+        if (Raise && Raise(p)) throw TKeltoException(RaiseText);
         if (Refuse && Refuse(p)) return false;
         return TFakeAnalysisEngine::DoAnalyzePanel(p);
     }

@@ -63,6 +63,12 @@ public:
     bool ReinforceWall(TWall*, TWallPanel* p, int bias, int startat) override {
         Calls.push_back("generate " + std::to_string(bias) + " " + std::to_string(startat));
         if (--ThrowAfter == 0) throw TKeltoWarning("layout stopped");
+        if (p == Refuse) {
+            // As an engine refuses the panel's inputs: part way, with the
+            // panel's layers already cleared in memory.
+            p->ClearLayers();
+            throw TKeltoException("The live load is negative");
+        }
         if (Unresolved && Unresolved(*p)) return false;
         p->ClearLayers();
         const int top = startat > 0 ? startat : p->TotalCourses() - 1;
@@ -77,6 +83,8 @@ public:
     double MinLength = 1.23;
     double Slope = 0; // the full length grows by this much per course number
     int ThrowAfter = -1;
+    // The panel whose inputs the engine refuses.
+    TWallPanel* Refuse = nullptr;
     // Leaves a panel as an engine leaves one it cannot resolve; true when
     // it did.
     std::function<bool(TWallPanel&)> Unresolved;
@@ -513,6 +521,27 @@ TEST_F(DesignControllerTest, GenerateOverSeveralPanelsCommitsOnceAndGoesOnPastAW
     EXPECT_EQ(Courses(1), (std::vector<int>{1})) << "the refused panel is left as it was";
     EXPECT_NE(Courses(2), (std::vector<int>{1})) << "the last panel was laid out";
     ExpectStored({0, 2});
+}
+
+// Guards an engine's refusal during Generate told as "The change to the
+// reinforcement layers was not saved: The live load is negative": nothing
+// had failed to store. The box names the panel and why; the run stops there,
+// the panel laid out before it keeps its layout, and the refused panel shows
+// what is stored.
+TEST_F(DesignControllerTest, AnEngineRefusalDuringGenerateNamesThePanelAndIsNotToldAsAFailedStore) {
+    for (int i : {0, 1, 2}) Lay(i, {1});
+    Layout.Refuse = Pn(1);
+    Mark({0, 1, 2});
+    Answers = {mbYes};
+    EXPECT_FALSE(C->Command([this] { C->Generate(TDesignSender::Button, 2); }));
+    ASSERT_EQ(Shown.size(), 2u);
+    EXPECT_EQ(Shown[0], kReplaceDesignText);
+    EXPECT_EQ(Shown[1], "Panel 2 cannot be analyzed: the live load is negative.\r\n\r\nMend it, then Generate again.");
+    EXPECT_NE(Courses(0), (std::vector<int>{1})) << "laid out before the refusal";
+    EXPECT_EQ(Courses(1), (std::vector<int>{1})) << "the refused panel as stored";
+    EXPECT_EQ(Courses(2), (std::vector<int>{1})) << "the run stopped at the refusal";
+    ExpectStored({0});
+    EXPECT_EQ(Mgr->TransactionDepth(), 0);
 }
 
 TEST_F(DesignControllerTest, GenerateRefusesWithoutReinforcementsAndFromACourseResetsStartAt) {

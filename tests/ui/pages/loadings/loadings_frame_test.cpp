@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -71,7 +72,9 @@ protected:
             out += p->Status() + " " + std::to_string(p->UpperSlopeAngle()) + " " +
                    std::to_string(p->UpperSlopeCrest()) + " " + std::to_string(p->LiveLoad()) + " " +
                    std::to_string(p->LiveOffset()) + " " + std::to_string(p->DeadLoad()) + " " +
-                   std::to_string(p->Heq()) + " " + std::to_string(p->IncludeHeq()) + ";";
+                   std::to_string(p->DeadOffset()) + " " + std::to_string(p->Heq()) + " " +
+                   std::to_string(p->IncludeHeq()) + " " + std::to_string(p->BSAbutment()) + " " +
+                   std::to_string(p->BSStripLoad()) + " " + std::to_string(p->BSHorzShear()) + ";";
         return out;
     }
 
@@ -388,6 +391,61 @@ TEST_F(LoadingsFrameTest, ANegativeLoadIsRefusedWhereItIsTyped) {
     }
     EXPECT_TRUE(Page->LiveOffsetEdit()->isEnabled());
     EXPECT_FALSE(Page->DeadOffsetEdit()->isEnabled());
+}
+
+// Guards a negative traffic surcharge (stored as a negative live load), a
+// negative abutment strip load or horizontal shear, and a negative live or
+// dead offset (a load drawn in front of the wall), all stored where typed
+// and refused only by Generate or Analyze later: each field refuses it with
+// its reason, stores nothing and shows the stored value again.
+TEST_F(LoadingsFrameTest, ANegativeSurchargeShearOrOffsetIsRefusedWhereItIsTyped) {
+    struct TCase {
+        const char* code;
+        QLineEdit* (TLoadingsFrame::*edit)() const;
+        const char* typed;
+        const char* message;
+        const char* shown;
+    };
+    const TCase cases[] = {
+        {"AASHTO", &TLoadingsFrame::HeqEdit, "-0.6", ui::kHeqNegativeText, "0.50"},
+        {"BS8006", &TLoadingsFrame::StripLoadEdit, "-10", ui::kStripLoadNegativeText, "8.00"},
+        {"BS8006", &TLoadingsFrame::HorzShearEdit, "-2", ui::kHorzShearNegativeText, "0.00"},
+        {"NCMA3", &TLoadingsFrame::LiveOffsetEdit, "-1", ui::kLiveOffsetNegativeText, "0.00"},
+        {"NCMA3", &TLoadingsFrame::DeadOffsetEdit, "-0.5", ui::kDeadOffsetNegativeText, "1.50"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.typed);
+        TearDown();
+        SetUp();
+        Open(c.code);
+        if (!Page) return;
+        // The stored values the refusals must keep.
+        if (std::string(c.code) == "AASHTO") {
+            Page->HeqCheck()->click();
+            Pump();
+            Type(Page->HeqEdit(), "0.5");
+            ASSERT_DOUBLE_EQ(Wall->WallPanels()[0]->Heq(), 0.5);
+        } else if (std::string(c.code) == "BS8006") {
+            Page->AbutmentCheck()->click();
+            Pump();
+            Type(Page->StripLoadEdit(), "8");
+            ASSERT_TRUE(Wall->WallPanels()[0]->BSAbutment());
+            ASSERT_DOUBLE_EQ(Wall->WallPanels()[0]->BSStripLoad(), 8.0);
+        } else {
+            Type(Page->LiveLoadEdit(), "5");
+            Type(Page->DeadLoadEdit(), "5");
+            Type(Page->DeadOffsetEdit(), "1.5");
+            ASSERT_DOUBLE_EQ(Wall->WallPanels()[0]->DeadOffset(), 1.5);
+        }
+        const std::string before = Stored();
+        Messages.Shown.clear();
+        QLineEdit* edit = (Page->*c.edit)();
+        Type(edit, c.typed);
+        ASSERT_EQ(Messages.Shown.size(), 1u);
+        EXPECT_EQ(Messages.Shown[0].Text, c.message);
+        EXPECT_EQ(edit->text(), c.shown);
+        EXPECT_EQ(Stored(), before);
+    }
 }
 
 TEST_F(LoadingsFrameTest, ExtendLeftAndAltArrowsWorkFromTheListsCurrentRow) {

@@ -1,0 +1,34 @@
+#pragma once
+// An engine's refusal of one panel's inputs, met by Generate or Analyze: the
+// run stops there and the user is told which panel and why. Nothing failed
+// to store, so the box never says that something was not saved.
+
+#include <string>
+#include <string_view>
+
+#include "domain/support/srw_const.h"
+
+namespace kelto::ui {
+
+class TPanelRefused : public TKeltoException {
+public:
+    // panel: the panel's number in the list, from 1; reason: the engine's
+    // text; command: what to run again once it is mended ("Analyze").
+    TPanelRefused(int panel, std::string_view reason, std::string_view command);
+};
+
+// Runs an engine's work on the panel numbered panel; the engine's refusal
+// comes out as TPanelRefused. A warning, a failed store (EDatabaseError) and
+// any other fault pass on as they are.
+template <class F>
+void RefusedAsPanel(int panel, std::string_view command, F&& work) {
+    try {
+        work();
+    } catch (const TPanelRefused&) {
+        throw;
+    } catch (const TKeltoException& e) {
+        throw TPanelRefused(panel, e.what(), command);
+    }
+}
+
+} // namespace kelto::ui
