@@ -35,7 +35,8 @@ void TBS8006Analysis::DoAnalyzeConventional(TWallPanel& apnl) {
 
     const double hemb = panel.Hemb();
     const double heightBelowCoping = wall.CopingInHeight() ? panel.Height() : panel.Height() - Hcu;
-    AddTestResult(atCommon, "", "Hemb", RatioOverLength(hemb, ZeroWhenRounding(heightBelowCoping - hemb)), false, -1, 0);
+    AddTestResult(atCommon, "", "Hemb", RatioOverLength(hemb, ZeroWhenRounding(heightBelowCoping - hemb)), false, -1,
+                  0);
 
     const double cosI = std::cos(betaI);
     ph = 0.5 * Kab_ * gamma_b * Sq(H1) * cosI;

@@ -90,7 +90,8 @@ void TBS8006Analysis::CheckEmpirical() {
     const int n = static_cast<int>(layers.size());
     const double hemb = panel.Hemb();
     const double heightBelowCoping = Wall()->CopingInHeight() ? panel.Height() : panel.Height() - Hcu;
-    AddTestResult(atCommon, "", "Hemb", RatioOverLength(hemb, ZeroWhenRounding(heightBelowCoping - hemb)), false, -1, 0);
+    AddTestResult(atCommon, "", "Hemb", RatioOverLength(hemb, ZeroWhenRounding(heightBelowCoping - hemb)), false, -1,
+                  0);
     AddTestResult(atReinforced, "", "L/H Ratio", panel.BaseHeightRatio(), false, -1, 0);
     TRunningMin shortest(kInfinity);
     for (const auto& layer : layers) shortest.Add(layer->Width());

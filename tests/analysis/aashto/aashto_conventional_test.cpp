@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "analysis/check_ratio.h"
 #include "domain/support/check_value.h"
 #include "tests/analysis/aashto/aashto_fixture.h"
@@ -123,23 +125,28 @@ TEST_F(AASHTOConventional, ReproducesTheHandWorkedGravityPanel) {
     EXPECT_FALSE(Engine->SlopeAngleExceeded());
 }
 
-// A resultant exactly at the base centre leaves the eccentricity ratio
-// emax / |e| without a bound because a length is 0, not because a load is:
-// a vertical column (tan 0 = 0) with a weightless retained soil and no live
-// load has e = (0 + 0 - 0 - 0 x V1) / V1 = 0 under its own weight, and the
-// check passes as the largest number, "> 9,999", never as "no load".
+// A resultant at the base centre leaves the eccentricity ratio emax / |e|
+// without a bound because a length is 0, not because a load is: it passes
+// as the largest number, "> 9,999", never as "no load". A vertical column
+// (tan 0 = 0) with a retained soil of 1e-12 kN/m3 (a weightless one is
+// refused) and no live load has e = Pa x H/3 / V1, of the order of 1e-13 m
+// under its own weight: the ratio is finite, above 1e10, and prints the
+// same; exactly at the centre the shared rule gives the unbounded ratio.
 TEST_F(AASHTOConventional, AResultantAtTheCentreIsNoLoadFreeRatio) {
     Wall->WallSRWUnit()->SetBatter(0);
     Wall->SetIncludeSeismic(false);
-    Wall->RetainedWallSoil()->SetUnitWeight(0);
+    Wall->RetainedWallSoil()->SetUnitWeight(1e-12);
     Panel->SetLiveLoad(0);
     Engine->SetIncludeDetailedCalcs(true);
     Engine->AnalyzePanel(*Panel);
     const TAnalysisResult* ot = ResultOf("CDRot");
     ASSERT_NE(ot, nullptr);
-    EXPECT_EQ(ot->TestResult(), kUnboundedRatio);
+    EXPECT_TRUE(std::isfinite(ot->TestResult()));
+    EXPECT_GT(ot->TestResult(), 1e10);
     EXPECT_TRUE(ot->Pass());
     EXPECT_EQ(FormatCheckValue(mcnop, 2, true, ot->TestResult(), ot->Pass(), ">="), "> 9,999");
+    EXPECT_EQ(RatioOverLength(0.25, 0.0), kUnboundedRatio);
+    EXPECT_EQ(FormatCheckValue(mcnop, 2, true, kUnboundedRatio, true, ">="), "> 9,999");
 }
 
 TEST_F(AASHTOConventional, AConventionalBearingRowReplacesTheCodeFactor) {
