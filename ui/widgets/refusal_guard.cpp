@@ -45,6 +45,16 @@ bool TRefusalGuard::StoreShowing(const std::function<bool()>& store, QWidget* fi
 }
 
 bool TRefusalGuard::Attempt(const std::string& change, const std::function<void()>& action) {
+    return AttemptShowing(change, action, nullptr);
+}
+
+bool TRefusalGuard::Attempt(const std::string& change, const std::function<void()>& action,
+                            const std::function<void()>& reshow) {
+    return AttemptShowing(change, action, &reshow);
+}
+
+bool TRefusalGuard::AttemptShowing(const std::string& change, const std::function<void()>& action,
+                                   const std::function<void()>* reshow) {
     if (FRefusing || FStoring) return false;
     QWidget* field = QApplication::focusWidget();
     return Run(
@@ -52,7 +62,7 @@ bool TRefusalGuard::Attempt(const std::string& change, const std::function<void(
             action();
             return true;
         },
-        field && FPage->isAncestorOf(field) ? field : nullptr, &change);
+        field && FPage->isAncestorOf(field) ? field : nullptr, &change, reshow);
 }
 
 bool TRefusalGuard::Run(const std::function<bool()>& store, QWidget* field, const std::string* change,

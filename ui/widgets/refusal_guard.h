@@ -44,6 +44,9 @@ public:
     // An action that stores (a button, a choice): false when it failed,
     // told as a change to change.
     bool Attempt(const std::string& change, const std::function<void()>& action);
+    // As Attempt, a failure shown again by reshow in place of the page's:
+    // what the user typed and has not stored yet stays on screen.
+    bool Attempt(const std::string& change, const std::function<void()>& action, const std::function<void()>& reshow);
     // What a failed store of field did not save: its label's caption, a
     // button's text, else the subject.
     std::string ChangeOf(const QWidget* field) const;
@@ -52,6 +55,8 @@ public:
 
 private:
     bool StoreShowing(const std::function<bool()>& store, QWidget* field, const std::function<void()>* reshow);
+    bool AttemptShowing(const std::string& change, const std::function<void()>& action,
+                        const std::function<void()>* reshow);
     // Runs store; a failure is shown again by reshow (null: the page's),
     // told as a change to change (null: named after field) and counts as a
     // refusal.

@@ -696,10 +696,18 @@ TEST_F(FailedStoreTest, ARevisionActionThatCannotBeStoredKeepsTheStoredRevisions
             ASSERT_EQ(page->SelectedRevision(), second);
             Messages.Shown.clear();
             Messages.Answers = {mbYes};
+            // A delete stores no field first: what was typed stays on screen.
+            const bool remove = std::string(c.Button) == "DeleteRevisionButton";
+            auto* site = page->findChild<QLineEdit*>("SiteEdit");
+            ASSERT_NE(site, nullptr);
+            if (remove) site->setText("Typed, not saved");
             FillDisk(atCommit, "Revision", {"INSERT", "UPDATE", "DELETE"});
             page->findChild<QPushButton*>(c.Button)->click();
             FreeDisk();
             ExpectNotSavedOnce(c.Change, atCommit);
+            if (remove) {
+                EXPECT_EQ(site->text(), "Typed, not saved");
+            }
             EXPECT_EQ(Main->CurrentProject(), &project);
             EXPECT_EQ(project.ActiveRevision(), first);
             ASSERT_EQ(project.Revisions().size(), 2u);

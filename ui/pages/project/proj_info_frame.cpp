@@ -474,8 +474,12 @@ void TProjInfoFrame::DeleteRevisionClick() {
     if (ShowMessage(Box(TMsgKind::Question, TBeep::Question, kDeleteRevisionQuestion, mbYes | mbNo)) != mbYes) return;
     TRevision* rev = FSelectedRevision;
     FSelectedRevision = nullptr;
-    // A delete that fails keeps the revision, in memory as in the database.
-    if (!FRefusal.Attempt("the revisions", [&] { FProject->DeleteRevision(rev); })) return;
+    // A delete that fails keeps the revision, in memory as in the database;
+    // only the list shows again, so the fields typed and not yet saved stay
+    // for the next save to store.
+    if (!FRefusal.Attempt(
+            "the revisions", [&] { FProject->DeleteRevision(rev); }, [this] { FillRevisions(); }))
+        return;
     FillRevisions();
     if (FMain) FMain->UpdateWallTabs(FProject->ActiveRevision());
 }
