@@ -195,14 +195,12 @@ TEST_F(FullReportTest, OutlineTreeIsInReportOrderAndEveryEntryLandsOnItsTitlesPa
         }
     }
 
-    // Every entry at any depth points at a page printing its title; the
-    // sliding group's heading keeps its old spelling.
+    // Every entry at any depth points at a page printing its title.
     std::function<void(const std::vector<TPdfOutline>&)> walk = [&](const std::vector<TPdfOutline>& list) {
         for (const auto& e : list) {
             ASSERT_GE(e.page, 1) << e.title;
             ASSERT_LE(e.page, Pages) << e.title;
-            const std::string printed = e.title == "Internal Sliding" ? "Intenal Sliding" : e.title;
-            EXPECT_TRUE(Has(Page(e.page), printed)) << e.title << " is not on page " << e.page;
+            EXPECT_TRUE(Has(Page(e.page), e.title)) << e.title << " is not on page " << e.page;
             walk(e.kids);
         }
     };
@@ -306,7 +304,7 @@ TEST_F(FullReportTest, AnalysisSummaryListsEachCriterionsLowestAndEveryFailureLo
             if (!r->Pass()) failures.emplace_back(n, r.get());
             if (c.AnalysisType() != atReinforced || (c.Category() != "External" && c.Category() != "Internal"))
                 continue;
-            TLowest& l = lowest[{c.Term() + "|" + c.Description(), r->Seismic()}];
+            TLowest& l = lowest[{c.Term() + "|" + c.Caption(), r->Seismic()}];
             if (!l.r || r->TestResult() < l.r->TestResult()) l = {r.get(), n};
         }
     ASSERT_FALSE(lowest.empty());
@@ -319,7 +317,7 @@ TEST_F(FullReportTest, AnalysisSummaryListsEachCriterionsLowestAndEveryFailureLo
         // Layer/Course: the layer, else the course, else empty.
         const int at = l.r->LayerNumber() > 0 ? l.r->LayerNumber() : l.r->CourseNumber();
         const std::string layer = at > 0 ? " " + std::to_string(at) + " " : " ";
-        const std::string row = c.Term() + " " + c.Description() + " " + std::to_string(l.panel) + layer;
+        const std::string row = c.Term() + " " + c.Caption() + " " + std::to_string(l.panel) + layer;
         EXPECT_TRUE(Has(summary, row)) << row;
         EXPECT_TRUE(Has(summary, row + F2(l.r->WallCriteria()->TestValue()) + " " + Printed(*l.r) + " " +
                                      (l.r->Pass() ? "Pass" : "Fail")))
@@ -327,7 +325,7 @@ TEST_F(FullReportTest, AnalysisSummaryListsEachCriterionsLowestAndEveryFailureLo
     }
     const std::string below = summary.substr(summary.find("Below Standard Values"));
     for (const auto& [n, r] : failures) {
-        const std::string row = CriteriaOf(*r).Term() + " " + CriteriaOf(*r).Description() + " " + std::to_string(n);
+        const std::string row = CriteriaOf(*r).Term() + " " + CriteriaOf(*r).Caption() + " " + std::to_string(n);
         EXPECT_TRUE(Has(below, row)) << row;
         EXPECT_TRUE(Has(below, " " + Printed(*r) + "\n") || Has(below, " " + Printed(*r) + " ")) << row;
     }
@@ -346,7 +344,7 @@ TEST_F(FullReportTest, PanelDetailsPrintChecksPivotsAndTheLowestCircles) {
         for (const auto& r : panel.AnalysisResults()) {
             const TCriteria& c = CriteriaOf(*r);
             if (c.CriteriaType() != ctAnalysis || c.Category() != "External") continue;
-            const std::string row = c.Term() + " " + c.Description() + " " + F2(r->WallCriteria()->TestValue()) + " " +
+            const std::string row = c.Term() + " " + c.Caption() + " " + F2(r->WallCriteria()->TestValue()) + " " +
                                     Printed(*r) + " " + (r->Pass() ? "Pass" : "Fail");
             EXPECT_TRUE(Has(text, row)) << row;
         }
@@ -372,8 +370,16 @@ TEST_F(FullReportTest, PanelDetailsPrintChecksPivotsAndTheLowestCircles) {
         const std::size_t at = text.find("10 Lowest Static");
         ASSERT_NE(at, std::string::npos);
         EXPECT_TRUE(Has(text.substr(at), circle)) << circle;
-        EXPECT_FALSE(Has(text, "Intenal Sliding"));
     }
+}
+
+// Guards words the old texts misspelt ("Intenal Sliding", "Internal Compound
+// Stabilty") printing anywhere in the report.
+TEST_F(FullReportTest, NoWordPrintsAsTheOldTextsMisspeltIt) {
+    const std::string text = AllText();
+    ASSERT_TRUE(Has(text, "Internal Sliding"));
+    for (const char* misspelt : {"Intenal", "Stabilty", "Capcity", "Critieria", "Austrailian"})
+        EXPECT_FALSE(Has(text, misspelt)) << misspelt;
 }
 
 TEST_F(FullReportTest, DrawingsAreAtTheirPixelSizeAndNinetySixPpi) {

@@ -36,7 +36,7 @@ inline constexpr const char* kLiveLoadNegativeText = "Live load cannot be negati
 inline constexpr const char* kDeadLoadNegativeText = "Dead load cannot be negative: enter 0 or a positive load.";
 inline constexpr const char* kPasteQuestionText =
     "This will replace existing slope and load values in selected panels.\r\nAre you sure?";
-inline constexpr const char* kAbutSlopeText = "Abutment not possible on infinte slope";
+inline constexpr const char* kAbutSlopeText = "Abutment not possible on infinite slope";
 inline constexpr const char* kAbutOffsetText =
     "Abutment offset must be greater than 1/2 the pad width and past any slope";
 
