@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <QLocale>
+#include <QStandardPaths>
+#include <QString>
 
 #include <algorithm>
 #include <cmath>
@@ -15,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -380,6 +383,36 @@ TEST_F(FullReportTest, NoWordPrintsAsTheOldTextsMisspeltIt) {
     ASSERT_TRUE(Has(text, "Internal Sliding"));
     for (const char* misspelt : {"Intenal", "Stabilty", "Capcity", "Critieria", "Austrailian"})
         EXPECT_FALSE(Has(text, misspelt)) << misspelt;
+}
+
+// The characters past ASCII a reader found in the text.
+std::set<char32_t> Symbols(const std::string& text) {
+    std::set<char32_t> symbols;
+    for (const char32_t c : QString::fromStdString(text).toStdU32String())
+        if (c > 0x7F) symbols.insert(c);
+    return symbols;
+}
+
+// Guards the report reading back differently in Ghostscript (φ, γ, μ as É,
+// ¶, ¿): every reader installed finds the same symbols as poppler
+// (make deps installs all three).
+TEST_F(FullReportTest, EveryTextReaderFindsTheSymbolsPopplerFinds) {
+    const std::set<char32_t> poppler = Symbols(RunTool("pdftotext", {"-enc", "UTF-8", Path, "-"}).out);
+    for (const char32_t c : {U'φ', U'γ', U'°'}) EXPECT_EQ(poppler.count(c), 1u) << static_cast<unsigned>(c);
+    const std::pair<const char*, std::vector<std::string>> readers[] = {
+        {"mutool", {"draw", "-q", "-F", "txt", "-o", "-", Path}},
+        {"gs", {"-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=txtwrite", "-sOutputFile=-", Path}},
+    };
+    for (const auto& [program, args] : readers) {
+        if (QStandardPaths::findExecutable(program).isEmpty()) {
+            std::printf("%s is not installed: its reading is not checked (make deps installs it)\n", program);
+            continue;
+        }
+        const TToolResult text = RunTool(program, args);
+        ASSERT_EQ(text.exitCode, 0) << program << ": " << text.err;
+        const std::set<char32_t> found = Symbols(text.out);
+        EXPECT_EQ(found, poppler) << program;
+    }
 }
 
 TEST_F(FullReportTest, DrawingsAreAtTheirPixelSizeAndNinetySixPpi) {
