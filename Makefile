@@ -1,6 +1,6 @@
 # Set-up, build, test and run on Debian 12. Run as root, or as a user with sudo.
 
-PACKAGES := g++ cmake ninja-build libsqlite3-dev libgtest-dev libbenchmark-dev qt6-base-dev libhpdf-dev qpdf poppler-utils libfontconfig-dev fonts-dejavu-core fonts-liberation2 libpugixml-dev libxml2-utils libssl-dev python3 openssl python3-ezdxf clang-format
+PACKAGES := g++ cmake ninja-build libsqlite3-dev libgtest-dev libbenchmark-dev qt6-base-dev libhpdf-dev qpdf poppler-utils mupdf-tools ghostscript libfontconfig-dev fonts-dejavu-core fonts-liberation2 libpugixml-dev libxml2-utils libssl-dev python3 openssl python3-ezdxf clang-format
 BUILD    := build
 JOBS     := $(shell nproc)
 ARGS     ?=

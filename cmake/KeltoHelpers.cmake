@@ -11,12 +11,15 @@ function(kelto_warnings target)
   if(KELTO_WARNINGS_AS_ERRORS AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     target_compile_options(${target} PRIVATE -Werror)
   endif()
-  # GCC 12 at -O3 warns that std::string concatenation overlaps itself
-  # (GCC bug 105651, a false positive inside libstdc++); only that compiler
-  # loses the warning.
+  # GCC 12 misreads the copies inside libstdc++'s std::string once they are
+  # inlined at -O2 and -O3: a literal put before a temporary string
+  # (" " + Name()) or a concatenation "overlaps itself" or "writes past the
+  # buffer" (GCC bugs 105651 and 105545, false positives inside the library).
+  # Only that compiler loses these warnings, in every build type, so no
+  # build type stops at a line another one passes.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12
      AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-    target_compile_options(${target} PRIVATE -Wno-restrict)
+    target_compile_options(${target} PRIVATE -Wno-restrict -Wno-stringop-overflow)
   endif()
 endfunction()
 

@@ -1,6 +1,7 @@
 #include "domain/catalogue/criteria.h"
 
 #include <cmath>
+#include <utility>
 
 #include "domain/persistence/child_lists.h"
 #include "domain/catalogue/standard.h"
@@ -29,6 +30,18 @@ const TColumnDef kColumns[] = {
 const TTableDef TBaseCriteria::TableDef{"TCriteria", kColumns, &CreateObject<TCriteria>, "criterion"};
 
 void TBaseCriteria::SetStandard(TStandard* v) { AssignReference(FStandard, v, colStandardRef); }
+
+std::string TBaseCriteria::Caption() const {
+    static constexpr std::pair<std::string_view, std::string_view> kSpellings[] = {
+        {"Stabilty", "Stability"},
+        {"Capcity", "Capacity"},
+    };
+    std::string text = Description();
+    for (const auto& [stored, printed] : kSpellings)
+        for (auto at = text.find(stored); at != std::string::npos; at = text.find(stored, at + printed.size()))
+            text.replace(at, stored.size(), printed);
+    return text;
+}
 
 bool CriteriaPass(double r, double v, std::string_view operation) {
     if (std::isnan(r) || std::isnan(v)) return false;

@@ -73,6 +73,11 @@ public:
     void SetTerm(std::string_view v) { SetString(colTerm, v); }
     const std::string& Description() const { return GetString(colDescription); }
     void SetDescription(std::string_view v) { SetString(colDescription, v); }
+    // The description as the program prints it. Stored rows keep the
+    // spellings they were registered with ("Stabilty"), since reports and
+    // other installations match rows by them; what is printed is spelled
+    // right.
+    std::string Caption() const;
     const std::string& Operation() const { return GetString(colOperation); }
     void SetOperation(std::string_view v) { SetString(colOperation, v); }
     double DefaultValue() const { return GetFloat(colDefaultValue); }

@@ -24,6 +24,7 @@
 #include "domain/support/srw_const.h"
 #include "engines/engine_numerics.h"
 #include "report/drawing/draw_colors.h"
+#include "report/drawing/section_label_layout.h"
 
 namespace kelto::report {
 
@@ -37,15 +38,9 @@ constexpr TDrawColor kCutColor = FromBGR(0x404080);
 // The chimney drain stops a foot below the panel top, whatever the display.
 constexpr double kChimneyClearance = 0.3048;
 
-// Layer labels: the run of the leader to a label moved off its line, the
-// gap between two labels stacked, and their least distance from the
-// drawing's top and bottom edges, logical units.
-constexpr int kLabelLeader = 30;
-constexpr int kLabelGap = 2;
-constexpr int kLabelInset = 20;
-// How far, in label pitches, a label may stand from its layer's line: past
-// it the leaders would cross one another into a band.
-constexpr int kLabelReach = 2;
+constexpr int kLabelLeader = TSectionLabelLayout::kLeader;
+constexpr int kLabelGap = TSectionLabelLayout::kGap;
+constexpr int kLabelInset = TSectionLabelLayout::kInset;
 // The smallest part of its own fit a section is drawn at to make room for
 // its labels.
 constexpr double kLabelScaleFloor = 0.5;
@@ -797,14 +792,9 @@ void TCrossSectionDrawing::DrawReinforcement() {
     if (FPanel->UseConcreteRein()) DrawConcrete();
 }
 
-// Layers closer than a text line at this scale (precast courses, gabion
-// mid-layers) would put their labels on one another. Each label is wanted
-// centred on its line; those that would overlap are stacked a line apart
-// around the middle of their lines, no higher than the drawing's top and
-// no lower than its bottom (nor over the legend), and joined to their lines
-// by leaders. With ThinLabels, where that would take a label out of the
-// drawing or more than kLabelReach lines from its layer, only every other
-// layer's label is shown, then every fourth's, counted from the lowest.
+// Labels that would overlap are stacked beside their lines
+// (TSectionLabelLayout), no higher than the drawing's top and no lower than
+// its bottom, nor over the legend.
 void TCrossSectionDrawing::DrawLabels(const std::vector<TLayerLabel>& labels) {
     if (labels.empty()) return;
     const TBox legend = IncludeLegend ? LegendBox() : TBox{};
@@ -813,7 +803,6 @@ void TCrossSectionDrawing::DrawLabels(const std::vector<TLayerLabel>& labels) {
     HFont.bold = false;
     FCanvas->SetFont(HFont);
     const int h = FCanvas->TextHeight("X");
-    const int pitch = h + kLabelGap;
     // Text tops, y up: the highest and the lowest a label's top may take.
     const double highest = FYOffset - kLabelInset;
     double lowest = FYOffset - std::max(ScaledHeight(), FLHeight) + kLabelInset + h;
@@ -826,82 +815,22 @@ void TCrossSectionDrawing::DrawLabels(const std::vector<TLayerLabel>& labels) {
                 break;
             }
         }
-
-    // Top to bottom; layers at one height keep their order.
-    std::vector<std::size_t> order(labels.size());
-    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::stable_sort(order.begin(), order.end(),
-                     [&](std::size_t a, std::size_t b) { return labels[a].y > labels[b].y; });
-    const auto wanted = [&](std::size_t label) { return static_cast<double>(labels[label].y + h / 2); };
-
-    // Runs of labels a pitch apart, each as near its wanted tops as the
-    // edges allow: a run placed over the next one merges with it.
-    struct TRun {
-        std::size_t first, count;
-        double sum; // of the wanted tops, each raised by its place in the run
-        double top;
-    };
-    const auto place = [&](TRun& run) {
-        const double n = static_cast<double>(run.count);
-        run.top = std::min(highest, std::max(run.sum / n, lowest + (n - 1) * pitch));
-    };
-    // shown: the labels drawn, top to bottom.
-    const auto runsOf = [&](const std::vector<std::size_t>& shown) {
-        std::vector<TRun> runs;
-        for (std::size_t k = 0; k < shown.size(); ++k) {
-            runs.push_back({k, 1, wanted(shown[k]), 0});
-            place(runs.back());
-            while (runs.size() > 1) {
-                TRun& above = runs[runs.size() - 2];
-                const TRun& below = runs.back();
-                if (below.top <= above.top - static_cast<double>(above.count) * pitch) break;
-                for (std::size_t i = 0; i < below.count; ++i)
-                    above.sum += wanted(shown[below.first + i]) + static_cast<double>(above.count + i) * pitch;
-                above.count += below.count;
-                place(above);
-                runs.pop_back();
-            }
-        }
-        return runs;
-    };
-    const auto topOf = [&](const TRun& run, std::size_t i) {
-        return static_cast<int>(std::lround(run.top)) - static_cast<int>(i) * pitch;
-    };
-    const auto readable = [&](const std::vector<std::size_t>& shown, const std::vector<TRun>& runs) {
-        for (const TRun& run : runs)
-            for (std::size_t i = 0; i < run.count; ++i) {
-                const int top = topOf(run, i);
-                if (top > highest || top < lowest) return false;
-                if (std::abs(top - wanted(shown[run.first + i])) > kLabelReach * pitch) return false;
-            }
-        return true;
-    };
-
-    std::vector<std::size_t> shown;
-    std::vector<TRun> runs;
-    for (std::size_t stride = 1;; stride *= 2) {
-        shown.clear();
-        for (std::size_t k = 0; k < order.size(); ++k)
-            if ((order.size() - 1 - k) % stride == 0) shown.push_back(order[k]);
-        runs = runsOf(shown);
-        if (!ThinLabels || shown.size() <= 1 || readable(shown, runs)) break;
-    }
+    std::vector<int> lineY;
+    for (const TLayerLabel& label : labels) lineY.push_back(label.y);
 
     // On white: a label may stand over the ground line or a longer layer.
     FCanvas->SetBrush({clWhite, TBrushStyle::Solid, {}});
-    for (const TRun& run : runs)
-        for (std::size_t i = 0; i < run.count; ++i) {
-            const TLayerLabel& label = labels[shown[run.first + i]];
-            const int labelTop = topOf(run, i);
-            int x = label.xe + 2;
-            if (run.count > 1 || labelTop != label.y + h / 2) {
-                FCanvas->SetPen({label.color, 1, TPenStyle::Solid});
-                FCanvas->MoveTo(label.xe, label.y);
-                FCanvas->LineTo(label.xe + kLabelLeader, labelTop - h / 2);
-                x += kLabelLeader;
-            }
-            FCanvas->TextOut(x, labelTop, label.text);
+    for (const auto& placed : TSectionLabelLayout::Place(lineY, h, highest, lowest, ThinLabels)) {
+        const TLayerLabel& label = labels[placed.Label];
+        int x = label.xe + 2;
+        if (placed.Leader) {
+            FCanvas->SetPen({label.color, 1, TPenStyle::Solid});
+            FCanvas->MoveTo(label.xe, label.y);
+            FCanvas->LineTo(label.xe + kLabelLeader, placed.Top - h / 2);
+            x += kLabelLeader;
         }
+        FCanvas->TextOut(x, placed.Top, label.text);
+    }
     FCanvas->SetBrush({clWhite, TBrushStyle::Clear, {}});
 }
 

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <set>
 #include <unordered_map>
 #include <vector>
 
@@ -72,15 +73,29 @@ std::vector<char32_t> DecodeUtf8(std::string_view s) {
 
 int FaceIndex(bool bold, bool italic) { return (bold ? 1 : 0) + (italic ? 2 : 0); }
 
-// The ToUnicode map of a UTF-8 font. libharu shows each character by its
-// own UTF-16 value as the character code (Identity-H, with a map from those
-// codes to the font's glyphs), so every code reads back as itself. A range
-// of a ToUnicode map may vary only in its last byte, hence one range per
-// high byte, at most 100 to a block; the surrogates are never characters.
-std::string ToUnicodeCMap() {
-    std::vector<unsigned> highs;
-    for (unsigned high = 0; high <= 0xFF; ++high)
-        if (high < 0xD8 || high > 0xDF) highs.push_back(high);
+// The ToUnicode map of a UTF-8 font for the characters it shows. libharu
+// shows each character by its own UTF-16 value as the character code
+// (Identity-H, with a map from those codes to the font's glyphs), so every
+// code reads back as itself. Readers differ on ranges: Ghostscript reads the
+// start of a range's value wrongly once its high byte is not 0 (φ read as
+// É), so a range is written only among codes below 0x100 and every other
+// character has an entry of its own, at most 100 entries to a block. The
+// surrogates are never characters.
+std::string ToUnicodeCMap(const std::set<char32_t>& codes) {
+    struct TEntry {
+        unsigned first, last;
+    };
+    std::vector<TEntry> ranges, chars;
+    for (const char32_t code : codes) {
+        if (code > 0xFFFF || (code >= 0xD800 && code <= 0xDFFF)) continue;
+        const auto c = static_cast<unsigned>(code);
+        if (c < 0x100 && !ranges.empty() && ranges.back().last + 1 == c)
+            ranges.back().last = c;
+        else if (c < 0x100)
+            ranges.push_back({c, c});
+        else
+            chars.push_back({c, c});
+    }
     std::string cmap = "/CIDInit /ProcSet findresource begin\n"
                        "12 dict begin\n"
                        "begincmap\n"
@@ -91,16 +106,33 @@ std::string ToUnicodeCMap() {
                        "<0000> <FFFF>\n"
                        "endcodespacerange\n";
     constexpr std::size_t kBlock = 100;
-    for (std::size_t first = 0; first < highs.size(); first += kBlock) {
-        const std::size_t last = std::min(highs.size(), first + kBlock);
-        cmap += std::to_string(last - first) + " beginbfrange\n";
-        for (std::size_t i = first; i < last; ++i) {
-            char line[32];
-            std::snprintf(line, sizeof line, "<%02X00> <%02XFF> <%02X00>\n", highs[i], highs[i], highs[i]);
-            cmap += line;
+    const auto write = [&](const std::vector<TEntry>& entries, const char* kind) {
+        for (std::size_t first = 0; first < entries.size(); first += kBlock) {
+            const std::size_t last = std::min(entries.size(), first + kBlock);
+            cmap += std::to_string(last - first);
+            cmap += " begin";
+            cmap += kind;
+            cmap += "\n";
+            for (std::size_t i = first; i < last; ++i) {
+                char line[32];
+                if (entries[i].first == entries[i].last)
+                    std::snprintf(line, sizeof line, "<%04X> <%04X>\n", entries[i].first, entries[i].first);
+                else
+                    std::snprintf(line, sizeof line, "<%04X> <%04X> <%04X>\n", entries[i].first, entries[i].last,
+                                  entries[i].first);
+                cmap += line;
+            }
+            cmap += "end";
+            cmap += kind;
+            cmap += "\n";
         }
-        cmap += "endbfrange\n";
-    }
+    };
+    // A single code is written as a character, never as a range of one.
+    std::vector<TEntry> spans;
+    for (const TEntry& e : ranges) (e.first == e.last ? chars : spans).push_back(e);
+    std::sort(chars.begin(), chars.end(), [](const TEntry& a, const TEntry& b) { return a.first < b.first; });
+    write(chars, "bfchar");
+    write(spans, "bfrange");
     cmap += "endcmap\n"
             "CMapName currentdict /CMap defineresource pop\n"
             "end\n"
@@ -112,10 +144,10 @@ std::string ToUnicodeCMap() {
 // encoding CMap (begincidrange), which a ToUnicode map may not hold: readers
 // then drop it, and one without a fallback of its own copies garbage. Its
 // stream is rewritten in place, so the font keeps its one map.
-bool ReplaceToUnicode(HPDF_Font font) {
+bool ReplaceToUnicode(HPDF_Font font, const std::set<char32_t>& codes) {
     auto* map = static_cast<HPDF_Dict>(HPDF_Dict_GetItem(font, "ToUnicode", HPDF_OCLASS_DICT));
     if (!map || !map->stream) return false;
-    static const std::string cmap = ToUnicodeCMap();
+    const std::string cmap = ToUnicodeCMap(codes);
     HPDF_MemStream_FreeData(map->stream);
     return HPDF_Stream_Write(map->stream, reinterpret_cast<const HPDF_BYTE*>(cmap.data()),
                              static_cast<HPDF_UINT>(cmap.size())) == HPDF_OK;
@@ -156,6 +188,8 @@ struct THaruPdfDoc::Impl {
     THaruError error;
     HPDF_Doc pdf = nullptr;
     std::array<HPDF_Font, 4> fonts{};
+    // The characters each face has shown, for its ToUnicode map.
+    std::array<std::set<char32_t>, 4> shown;
     std::array<double, 4> ascent{};
     std::array<double, 4> descent{};
     std::vector<HPDF_Page> pages;
@@ -235,7 +269,7 @@ THaruPdfDoc::THaruPdfDoc() : d(std::make_unique<Impl>()) {
             const int i = FaceIndex(bold != 0, italic != 0);
             d->fonts[i] = HPDF_GetFont(d->pdf, name, "UTF-8");
             d->Check("font");
-            if (!ReplaceToUnicode(d->fonts[i]))
+            if (!ReplaceToUnicode(d->fonts[i], {}))
                 throw TKeltoException("PDF error: the font \"" + file + "\" has no ToUnicode map to replace");
             d->Check("font ToUnicode map");
             d->ascent[i] = HPDF_Font_GetAscent(d->fonts[i]) / 1000.0;
@@ -302,6 +336,7 @@ void THaruPdfDoc::Text(double x, double y, std::string_view utf8, TPdfBand band)
     const int i = FaceIndex(d->font.bold, d->font.italic);
     const double baseline = PdfBandTop(band) + y + PdfAscentPixels(d->font.size, d->ascent[i]) / 96.0;
     const std::string text(utf8);
+    for (char32_t cp : DecodeUtf8(utf8)) d->shown[i].insert(cp);
     HPDF_Page_BeginText(page);
     HPDF_Page_SetFontAndSize(page, d->fonts[i], static_cast<HPDF_REAL>(d->font.size));
     HPDF_Page_SetRGBFill(page, ((d->font.color >> 16) & 0xFF) / 255.0f, ((d->font.color >> 8) & 0xFF) / 255.0f,
@@ -368,6 +403,10 @@ int THaruPdfDoc::AddOutline(const std::string& title, int parent, double y, int 
 void THaruPdfDoc::Save(const std::string& path) {
     d->Page();
     d->FinishPage();
+    for (std::size_t i = 0; i < d->fonts.size(); ++i)
+        if (!ReplaceToUnicode(d->fonts[i], d->shown[i]))
+            throw TKeltoException("PDF error: a font's ToUnicode map could not be written");
+    d->Check("font ToUnicode map");
 
     // Built in memory first: the file is replaced only by a whole report.
     HPDF_SaveToStream(d->pdf);

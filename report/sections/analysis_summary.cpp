@@ -55,7 +55,7 @@ std::vector<std::string> Row(const TEntry& e, bool layerFirst) {
     const TWallCriteria* wc = r.WallCriteria().get();
     const TCriteria* c = wc ? wc->Criteria().get() : nullptr;
     return {c ? c->Term() : std::string(),
-            c ? c->Description() : std::string(),
+            c ? c->Caption() : std::string(),
             std::to_string(e.panel),
             Position(r, layerFirst),
             wc ? CriteriaValue(*wc, wc->TestValue()) : std::string(),
@@ -166,7 +166,7 @@ void WriteAnalysisSummary(IReportContext& rep) {
         for (const auto& [key, s] : lowest) {
             const TWallCriteria& wc = *s->WallCriteria();
             const TCriteria* c = wc.Criteria().get();
-            failures.push_back({{c ? c->Term() : std::string(), c ? c->Description() : std::string(),
+            failures.push_back({{c ? c->Term() : std::string(), c ? c->Caption() : std::string(),
                                  std::to_string(number), s->ExitPoint() >= 1 ? std::to_string(s->ExitPoint()) : "",
                                  CriteriaValue(wc, wc.TestValue()), ResultValue(&wc, s->TestResult(), false)},
                                 s->TestResult()});

@@ -66,7 +66,7 @@ bool WriteMinimumsPass(IReportContext& rep, const TWallPanel* panel, bool seismi
             g = 1;
         else if (c.Category() == "Local")
             g = 2;
-        if (g >= 0) groups[static_cast<std::size_t>(g)].push_back({c.Term(), c.Description(), Num(wc.TestValue())});
+        if (g >= 0) groups[static_cast<std::size_t>(g)].push_back({c.Term(), c.Caption(), Num(wc.TestValue())});
     });
     if (!taken) return false;
 
@@ -154,7 +154,7 @@ void SetFactorColumns(TPDFTable& tbl) {
 }
 
 void AddFactorRow(TPDFTable& tbl, const TWallCriteria& wc, const TCriteria& c) {
-    tbl.AddRow({c.Term(), c.Description(), Num(wc.TestValue())});
+    tbl.AddRow({c.Term(), c.Caption(), Num(wc.TestValue())});
 }
 
 // Label and value pairs, five to a row.

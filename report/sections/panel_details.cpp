@@ -125,7 +125,7 @@ void CheckColumns(TPDFTable& tbl) {
 void AddCheckRow(TPDFTable& tbl, const TAnalysisResult& r) {
     const TWallCriteria* wc = r.WallCriteria().get();
     const TCriteria* c = CriteriaOf(r);
-    tbl.AddRow({c ? c->Term() : std::string(), c ? c->Description() : std::string(),
+    tbl.AddRow({c ? c->Term() : std::string(), c ? c->Caption() : std::string(),
                 wc ? CriteriaValue(*wc, wc->TestValue()) : std::string(), ResultValue(wc, r.TestResult(), r.Pass()),
                 r.Pass() ? "Pass" : "Fail"});
 }
@@ -590,8 +590,7 @@ constexpr TCalcGroup kCalcGroups[] = {
     {"Impact Tensile Overstress", "Impact Tensile Overstress", esTensileImp, true},
     {"Pullout", "Pullout", esPullout, true},
     {"Impact Pullout", "Impact Pullout", esPulloutImp, true},
-    // The printed heading has always read so; the outline is spelled right.
-    {"Intenal Sliding", "Internal Sliding", esInternalSliding, true},
+    {"Internal Sliding", "Internal Sliding", esInternalSliding, true},
     {"Connection Strength", "Connection Strength", esConnection, true},
     {"Bulging", "Bulging", esBulging, true},
     {"Crest Toppling", "Crest Toppling", esCrestToppling, false},

@@ -176,9 +176,9 @@ public:
             const TCriteria& o = *CriteriaOf(*r);
             if (o.Category() == category && o.Description() == c.Description() && o.Term() != c.Term() &&
                 o.Seismic() == c.Seismic())
-                return c.Description() + " (" + c.Term() + ")";
+                return c.Caption() + " (" + c.Term() + ")";
         }
-        return c.Description();
+        return c.Caption();
     }
 
     TPDFTable External(bool seismic, const char* title) const {

@@ -34,7 +34,7 @@ const std::array<TActionSpec, 26> kActions{{
     {"aNewWall", "New Wall", "", R::NeedsProject, false, false},
     {"aRenameWall", "Rename Wall", "", R::WallCurrent, false, false},
     {"aDeleteWall", "Delete Wall", "", R::WallCurrent, false, false},
-    {"aCopyWall", "Copy SRW, Reinforements, and Site Conditions from First wall", "", R::RevisionHasWall, false, true},
+    {"aCopyWall", "Copy SRW, Reinforcements, and Site Conditions from First wall", "", R::RevisionHasWall, false, true},
 }};
 
 } // namespace

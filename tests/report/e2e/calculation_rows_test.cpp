@@ -182,7 +182,7 @@ TEST_F(CalculationRowsTest, AashtoInternalSlidingHasItsRowAtTheBottomLayersCours
     for (const auto& l : lines) {
         if (l.size() == 1 && l[0].text == "Seismic Calculations") break;
         if (in && l.size() == 1 && l[0].font.color == PdfNavy) break;
-        if (l.size() == 1 && l[0].text == "Intenal Sliding") {
+        if (l.size() == 1 && l[0].text == "Internal Sliding") {
             in = true;
             continue;
         }

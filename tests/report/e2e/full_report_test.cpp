@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <QLocale>
+#include <QStandardPaths>
+#include <QString>
 
 #include <algorithm>
 #include <cmath>
@@ -15,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -195,14 +198,12 @@ TEST_F(FullReportTest, OutlineTreeIsInReportOrderAndEveryEntryLandsOnItsTitlesPa
         }
     }
 
-    // Every entry at any depth points at a page printing its title; the
-    // sliding group's heading keeps its old spelling.
+    // Every entry at any depth points at a page printing its title.
     std::function<void(const std::vector<TPdfOutline>&)> walk = [&](const std::vector<TPdfOutline>& list) {
         for (const auto& e : list) {
             ASSERT_GE(e.page, 1) << e.title;
             ASSERT_LE(e.page, Pages) << e.title;
-            const std::string printed = e.title == "Internal Sliding" ? "Intenal Sliding" : e.title;
-            EXPECT_TRUE(Has(Page(e.page), printed)) << e.title << " is not on page " << e.page;
+            EXPECT_TRUE(Has(Page(e.page), e.title)) << e.title << " is not on page " << e.page;
             walk(e.kids);
         }
     };
@@ -306,7 +307,7 @@ TEST_F(FullReportTest, AnalysisSummaryListsEachCriterionsLowestAndEveryFailureLo
             if (!r->Pass()) failures.emplace_back(n, r.get());
             if (c.AnalysisType() != atReinforced || (c.Category() != "External" && c.Category() != "Internal"))
                 continue;
-            TLowest& l = lowest[{c.Term() + "|" + c.Description(), r->Seismic()}];
+            TLowest& l = lowest[{c.Term() + "|" + c.Caption(), r->Seismic()}];
             if (!l.r || r->TestResult() < l.r->TestResult()) l = {r.get(), n};
         }
     ASSERT_FALSE(lowest.empty());
@@ -319,7 +320,7 @@ TEST_F(FullReportTest, AnalysisSummaryListsEachCriterionsLowestAndEveryFailureLo
         // Layer/Course: the layer, else the course, else empty.
         const int at = l.r->LayerNumber() > 0 ? l.r->LayerNumber() : l.r->CourseNumber();
         const std::string layer = at > 0 ? " " + std::to_string(at) + " " : " ";
-        const std::string row = c.Term() + " " + c.Description() + " " + std::to_string(l.panel) + layer;
+        const std::string row = c.Term() + " " + c.Caption() + " " + std::to_string(l.panel) + layer;
         EXPECT_TRUE(Has(summary, row)) << row;
         EXPECT_TRUE(Has(summary, row + F2(l.r->WallCriteria()->TestValue()) + " " + Printed(*l.r) + " " +
                                      (l.r->Pass() ? "Pass" : "Fail")))
@@ -327,7 +328,7 @@ TEST_F(FullReportTest, AnalysisSummaryListsEachCriterionsLowestAndEveryFailureLo
     }
     const std::string below = summary.substr(summary.find("Below Standard Values"));
     for (const auto& [n, r] : failures) {
-        const std::string row = CriteriaOf(*r).Term() + " " + CriteriaOf(*r).Description() + " " + std::to_string(n);
+        const std::string row = CriteriaOf(*r).Term() + " " + CriteriaOf(*r).Caption() + " " + std::to_string(n);
         EXPECT_TRUE(Has(below, row)) << row;
         EXPECT_TRUE(Has(below, " " + Printed(*r) + "\n") || Has(below, " " + Printed(*r) + " ")) << row;
     }
@@ -346,7 +347,7 @@ TEST_F(FullReportTest, PanelDetailsPrintChecksPivotsAndTheLowestCircles) {
         for (const auto& r : panel.AnalysisResults()) {
             const TCriteria& c = CriteriaOf(*r);
             if (c.CriteriaType() != ctAnalysis || c.Category() != "External") continue;
-            const std::string row = c.Term() + " " + c.Description() + " " + F2(r->WallCriteria()->TestValue()) + " " +
+            const std::string row = c.Term() + " " + c.Caption() + " " + F2(r->WallCriteria()->TestValue()) + " " +
                                     Printed(*r) + " " + (r->Pass() ? "Pass" : "Fail");
             EXPECT_TRUE(Has(text, row)) << row;
         }
@@ -372,7 +373,45 @@ TEST_F(FullReportTest, PanelDetailsPrintChecksPivotsAndTheLowestCircles) {
         const std::size_t at = text.find("10 Lowest Static");
         ASSERT_NE(at, std::string::npos);
         EXPECT_TRUE(Has(text.substr(at), circle)) << circle;
-        EXPECT_FALSE(Has(text, "Intenal Sliding"));
+    }
+}
+
+// Guards words the old texts misspelt ("Intenal Sliding", "Internal Compound
+// Stabilty") printing anywhere in the report.
+TEST_F(FullReportTest, NoWordPrintsAsTheOldTextsMisspeltIt) {
+    const std::string text = AllText();
+    ASSERT_TRUE(Has(text, "Internal Sliding"));
+    for (const char* misspelt : {"Intenal", "Stabilty", "Capcity", "Critieria", "Austrailian"})
+        EXPECT_FALSE(Has(text, misspelt)) << misspelt;
+}
+
+// The characters past ASCII a reader found in the text.
+std::set<char32_t> Symbols(const std::string& text) {
+    std::set<char32_t> symbols;
+    for (const char32_t c : QString::fromStdString(text).toStdU32String())
+        if (c > 0x7F) symbols.insert(c);
+    return symbols;
+}
+
+// Guards the report reading back differently in Ghostscript (φ, γ, μ as É,
+// ¶, ¿): every reader installed finds the same symbols as poppler
+// (make deps installs all three).
+TEST_F(FullReportTest, EveryTextReaderFindsTheSymbolsPopplerFinds) {
+    const std::set<char32_t> poppler = Symbols(RunTool("pdftotext", {"-enc", "UTF-8", Path, "-"}).out);
+    for (const char32_t c : {U'φ', U'γ', U'°'}) EXPECT_EQ(poppler.count(c), 1u) << static_cast<unsigned>(c);
+    const std::pair<const char*, std::vector<std::string>> readers[] = {
+        {"mutool", {"draw", "-q", "-F", "txt", "-o", "-", Path}},
+        {"gs", {"-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=txtwrite", "-sOutputFile=-", Path}},
+    };
+    for (const auto& [program, args] : readers) {
+        if (QStandardPaths::findExecutable(program).isEmpty()) {
+            std::printf("%s is not installed: its reading is not checked (make deps installs it)\n", program);
+            continue;
+        }
+        const TToolResult text = RunTool(program, args);
+        ASSERT_EQ(text.exitCode, 0) << program << ": " << text.err;
+        const std::set<char32_t> found = Symbols(text.out);
+        EXPECT_EQ(found, poppler) << program;
     }
 }
 

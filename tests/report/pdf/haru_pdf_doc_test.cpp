@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QStandardPaths>
 
 #include <sys/stat.h>
 
@@ -13,8 +14,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "domain/support/srw_const.h"
 #include "pdf_tools.h"
@@ -173,7 +176,7 @@ TEST_F(HaruPdfDocTest, TextOfEveryFaceReadsBackThroughTheFontsOwnCharacterMaps) 
     for (std::size_t at = text.out.find(line); at != std::string::npos; at = text.out.find(line, at + 1)) ++found;
     EXPECT_EQ(found, 4u) << text.out;
     // The fonts' own maps, not a reader's guess: each is a ToUnicode CMap
-    // of character ranges.
+    // of the characters shown, one entry each past the first 256 codes.
     const TToolResult streams = RunTool("qpdf", {"--qdf", "--object-streams=disable", path, "-"});
     EXPECT_EQ(streams.out.find("begincidrange"), std::string::npos);
     std::size_t maps = 0;
@@ -181,8 +184,70 @@ TEST_F(HaruPdfDocTest, TextOfEveryFaceReadsBackThroughTheFontsOwnCharacterMaps) 
          at = streams.out.find("/ToUnicode", at + 1))
         ++maps;
     EXPECT_EQ(maps, 4u);
-    EXPECT_NE(streams.out.find("<0300> <03FF> <0300>"), std::string::npos); // φ
-    EXPECT_NE(streams.out.find("<2200> <22FF> <2200>"), std::string::npos); // ≥
+    EXPECT_NE(streams.out.find("<03C6> <03C6>\n"), std::string::npos); // φ
+    EXPECT_NE(streams.out.find("<2265> <2265>\n"), std::string::npos); // ≥
+    EXPECT_NE(streams.out.find("<00B0> <00B0>\n"), std::string::npos); // °
+    // Ranges only among the first 256 codes (the digits and the stops).
+    const std::regex range(R"(<([0-9A-F]{2})[0-9A-F]{2}> <[0-9A-F]{4}> <[0-9A-F]{4}>)");
+    std::size_t ranges = 0;
+    for (auto it = std::sregex_iterator(streams.out.begin(), streams.out.end(), range); it != std::sregex_iterator();
+         ++it, ++ranges)
+        EXPECT_EQ((*it)[1].str(), "00") << it->str();
+    EXPECT_GT(ranges, 0u);
+}
+
+// A reader's command line for the text of a whole file, UTF-8 on standard
+// output.
+struct TTextReader {
+    const char* program;
+    std::vector<std::string> args; // the file's path follows
+    std::vector<std::string> after;
+};
+
+// Guards Ghostscript reading φ, γ and μ as É, ¶ and ¿ through maps of long
+// ranges that poppler and MuPDF read right: the text reads back as printed
+// in every reader installed (make deps installs all three).
+TEST_F(HaruPdfDocTest, GreekLettersAndSuperscriptsReadBackInEveryReader) {
+    const std::string path = Path("readers.pdf");
+    const std::vector<std::string> printed = {"φ = 30°", "γ = 18.5 kN/m³", "μ = 0.60", "A = 2.5 m²", "δ ≥ 2/3 φ"};
+    {
+        THaruPdfDoc doc;
+        double y = 0;
+        for (bool bold : {false, true}) {
+            doc.SetFont({9, bold, false, PdfBlack});
+            for (const std::string& line : printed) {
+                doc.Text(0, y, line);
+                y += 0.25;
+            }
+        }
+        doc.Save(path);
+    }
+    const TTextReader readers[] = {
+        {"pdftotext", {"-layout", "-enc", "UTF-8"}, {"-"}},
+        {"mutool", {"draw", "-q", "-F", "txt", "-o", "-"}, {}},
+        {"gs", {"-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=txtwrite", "-sOutputFile=-"}, {}},
+    };
+    int ran = 0;
+    for (const TTextReader& reader : readers) {
+        if (QStandardPaths::findExecutable(reader.program).isEmpty()) {
+            std::printf("%s is not installed: its reading is not checked (make deps installs it)\n", reader.program);
+            continue;
+        }
+        SCOPED_TRACE(reader.program);
+        std::vector<std::string> args = reader.args;
+        args.push_back(path);
+        args.insert(args.end(), reader.after.begin(), reader.after.end());
+        const TToolResult text = RunTool(reader.program, args);
+        ASSERT_EQ(text.exitCode, 0) << text.err;
+        ++ran;
+        for (const std::string& line : printed) {
+            std::size_t found = 0;
+            for (std::size_t at = text.out.find(line); at != std::string::npos; at = text.out.find(line, at + 1))
+                ++found;
+            EXPECT_EQ(found, 2u) << line << "\n" << text.out;
+        }
+    }
+    if (ran < 2) GTEST_SKIP() << "only " << ran << " of the PDF text readers is installed";
 }
 
 TEST_F(HaruPdfDocTest, AnEmptyDocumentStillHasOnePage) {

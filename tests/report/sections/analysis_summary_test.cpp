@@ -166,6 +166,21 @@ TEST_F(AnalysisSummaryTest, FailingCirclesAreListedOncePerCourse) {
     for (int i = 0; i < below; ++i) EXPECT_NE(lines[static_cast<std::size_t>(i)].front(), "FSics");
 }
 
+// Guards the stored descriptions' old spellings reaching the page: the row
+// keeps "Stabilty" (rows are matched by it), the report spells it right.
+TEST_F(AnalysisSummaryTest, StoredMisspellingsPrintSpelledRight) {
+    auto ics = Criterion(atReinforced, false, "Stability", "FSics", 1.3, "Internal Compound Stabilty");
+    auto circle = std::make_unique<TStabilityResult>(&Panel(2), ics, false);
+    circle->SetTestResult(1.2);
+    circle->SetExitPoint(3);
+    Panel(2).StabilityResults().push_back(std::move(circle));
+    const auto lines = Lines(Run({rsSafetyFactorSummary}));
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(),
+              (std::vector<std::string>{"FSics", "Internal Compound Stability", "2", "3", "1.30", "1.20"}));
+    EXPECT_EQ(ics->Criteria()->Description(), "Internal Compound Stabilty");
+}
+
 TEST_F(AnalysisSummaryTest, WallWithoutPanelsHasOnlyTheFailurePartReadingNone) {
     Wall.WallPanels().clear();
     Doc& doc = Run({rsSafetyFactorSummary}, {});

@@ -368,7 +368,7 @@ TEST_F(EquationTablesTest, LayeredPanelGroupsOutlineAndAnEmptyGroupWritesNothing
     EXPECT_EQ(tensile[tensile.size() - 1], (std::vector<std::string>{"2/4", "0.90", "6.00"}));
     // Guards the heading of a group without lines being left behind, with
     // the next heading printed over it: such a group writes nothing.
-    for (const char* empty : {"Base Sliding", "Overturning", "Bearing Capacity", "Pullout", "Intenal Sliding",
+    for (const char* empty : {"Base Sliding", "Overturning", "Bearing Capacity", "Pullout", "Internal Sliding",
                               "Connection Strength", "Crest Toppling"})
         EXPECT_EQ(doc.Find(empty), nullptr) << empty;
     std::vector<std::string> outline;
@@ -545,7 +545,9 @@ TEST_F(EquationTablesTest, RealFileCarriesHeadingsValuesOutlineAndPicture) {
     Report->Execute(Wall, path, {2});
     ASSERT_TRUE(testing::QpdfCheck(path));
     const std::string text = testing::PdfText(path);
-    EXPECT_NE(text.find("Intenal Sliding"), std::string::npos);
+    // Guards the heading printed as the old text misspelt it.
+    EXPECT_NE(text.find("Internal Sliding"), std::string::npos);
+    EXPECT_EQ(text.find("Intenal"), std::string::npos);
     EXPECT_NE(text.find("1.49"), std::string::npos);
     EXPECT_NE(text.find("Below Standard Values"), std::string::npos);
 
@@ -560,7 +562,7 @@ TEST_F(EquationTablesTest, RealFileCarriesHeadingsValuesOutlineAndPicture) {
     const auto outlines = testing::PdfOutlines(path);
     const testing::TPdfOutline* sliding = find(outlines);
     ASSERT_NE(sliding, nullptr);
-    EXPECT_NE(testing::PdfText(path, sliding->page).find("Intenal Sliding"), std::string::npos);
+    EXPECT_NE(testing::PdfText(path, sliding->page).find("Internal Sliding"), std::string::npos);
 
     const auto images = testing::RunTool("pdfimages", {"-list", path});
     ASSERT_EQ(images.exitCode, 0);

@@ -124,7 +124,8 @@ TEST_F(SingleInstanceTest, AnEntryInTheLocksPlaceIsNamed) {
         ui::TSingleInstance instance;
         EXPECT_FALSE(instance.Acquire());
         const std::string& text = instance.ErrorMsg();
-        EXPECT_NE(text.find(" " + SettingsLock() + " stands in its place " + c.What), std::string::npos) << text;
+        const std::string lock = SettingsLock();
+        EXPECT_NE(text.find(" " + lock + " stands in its place " + c.What), std::string::npos) << text;
         EXPECT_EQ(text.find("already running"), std::string::npos) << text;
     }
 }

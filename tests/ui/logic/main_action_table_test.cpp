@@ -36,7 +36,7 @@ TEST(MainActionTable, HoldsTheTwentySixCommandsWithTheirCaptionsAndShortcuts) {
         {"aEditStones", "SRW &Units", "", false},
         {"aTerms", "Terms && Conditions ...", "", true},
         {"aSaveTemplate", "Save Template", "", true},
-        {"aCopyWall", "Copy SRW, Reinforements, and Site Conditions from First wall", "", false},
+        {"aCopyWall", "Copy SRW, Reinforcements, and Site Conditions from First wall", "", false},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);

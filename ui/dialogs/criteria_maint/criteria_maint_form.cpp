@@ -260,7 +260,7 @@ void TCriteriaMaintForm::ShowCriteria() {
             const TCriteria& c = *list[r];
             QStringList texts;
             if (g == cgFactors) texts << Q(c.Category());
-            texts << Q(c.Term()) << Q(c.Description()) << Q(ShownValue(c, c.DefaultValue()))
+            texts << Q(c.Term()) << Q(c.Caption()) << Q(ShownValue(c, c.DefaultValue()))
                   << Q(ShownValue(c, c.UsedValue()));
             const int row = static_cast<int>(r);
             for (int col = 0; col <= last; ++col) grid->item(row, col)->setText(texts[col]);

@@ -39,7 +39,7 @@ std::string CriteriaNote(std::string_view code) {
     if (code == "NCMA3")
         return "The Design Guidelines currently selected are taken from the National Concrete Masonry Association "
                "Design Manual for Segmental Retaining Walls, 3rd Edition.\r\n\r\nThis section of the Design "
-               "Critieria will be used to provide updates and/or further commentary regarding this Guideline as it "
+               "Criteria will be used to provide updates and/or further commentary regarding this Guideline as it "
                "becomes available from the NCMA or within the Industry.";
     if (code == "BS8006")
         return "The Design Guidelines currently selected are based on the applicable sections of the British "
@@ -48,7 +48,7 @@ std::string CriteriaNote(std::string_view code) {
         return "The Design Guidelines currently selected are taken from the CMAA Design Guidelines and AS 4678.";
     return "The Design Guidelines currently selected are based on the applicable sections of the AASHTO LRFD Bridge "
            "Design Specifications, 2010 and FHWA NHI-10-024 Guidelines.\r\n\r\nThis section of the Design "
-           "Critieria will be used to provide updates and/or further commentary regarding this Guideline as it "
+           "Criteria will be used to provide updates and/or further commentary regarding this Guideline as it "
            "becomes available from AASHTO, FHWA, or within the Industry.";
 }
 
@@ -107,7 +107,7 @@ std::vector<TCriteriaRow> TCriteriaEditor::Rows(TCriteriaGrid grid, int atype, b
         TCriteriaRow row{wc, {}};
         if (grid == cgFactors) row.Cells.push_back(c.Category());
         row.Cells.push_back(c.Term());
-        row.Cells.push_back(c.Description());
+        row.Cells.push_back(c.Caption());
         row.Cells.push_back(Shown(c, c.UsedValue()));
         row.Cells.push_back(Shown(c, wc->TestValue()));
         if (grid == cgEmpirical) row.Cells.push_back(MeasureUnitLabel(KindOf(c), false));

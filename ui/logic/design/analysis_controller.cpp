@@ -165,7 +165,7 @@ std::vector<TResultRow> CheckRows(const std::vector<TAnalysisResult*>& sorted,
             rows.push_back(HeadingRow(heading));
         }
         rows.push_back({.Heading = false,
-                        .Caption = c->Description(),
+                        .Caption = c->Caption(),
                         .Layer = NumberOrBlank(r->LayerNumber()),
                         .Course = NumberOrBlank(r->CourseNumber()),
                         .Value = CheckValueText(*r),

@@ -41,7 +41,7 @@ std::string BulgingInputs(const TWallPanel& panel) {
 
 std::string CheckText(const TWallPanel& panel, const TAnalysisResult& r, const TCriteria& c,
                       const TBaseGlossary* glossary) {
-    std::string text = c.Description() + " (" + c.Term() + ") " + CheckValueText(r);
+    std::string text = c.Caption() + " (" + c.Term() + ") " + CheckValueText(r);
     // CheckValueText leaves a blank where a plain number has no unit.
     while (!text.empty() && text.back() == ' ') text.pop_back();
     if (r.LayerNumber() > 0) text += " at layer " + std::to_string(r.LayerNumber());

@@ -45,7 +45,7 @@ inline constexpr const char* kHorzShearNegativeText =
     "Horizontal shear cannot be negative: enter 0 or a positive shear.";
 inline constexpr const char* kPasteQuestionText =
     "This will replace existing slope and load values in selected panels.\r\nAre you sure?";
-inline constexpr const char* kAbutSlopeText = "Abutment not possible on infinte slope";
+inline constexpr const char* kAbutSlopeText = "Abutment not possible on infinite slope";
 inline constexpr const char* kAbutOffsetText =
     "Abutment offset must be greater than 1/2 the pad width and past any slope";
 

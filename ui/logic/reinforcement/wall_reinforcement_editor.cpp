@@ -112,7 +112,7 @@ std::string ReinGroupCaption(std::string_view code) {
     if (code == "NCMA3") return "NCMA";
     if (code == "AASHTO") return "AASHTO";
     if (code == "BS8006") return "BS 8006";
-    if (code == "AS4678") return "Austrailian Standard";
+    if (code == "AS4678") return "Australian Standard";
     return "";
 }
 

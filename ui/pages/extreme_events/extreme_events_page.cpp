@@ -98,7 +98,7 @@ TEventsFrame::TEventsFrame(QWidget* parent) : TWallPage(parent) {
     ag->addWidget(new QLabel("Earthquake Category"), 0, 0, 1, 2);
     const char* names[] = {"Ae, Be", "Ce", "De, Ee"};
     const char* notes[] = {"No Seismic analysis required", "Static Analysis is run with Gdo set to 1.5",
-                           "The CMAA have not outlined explciit seismic methodology for this category. Please refer "
+                           "The CMAA have not outlined explicit seismic methodology for this category. Please refer "
                            "to one of the other design methodologies for explicit seismic analysis"};
     auto* categories = new QButtonGroup(FAusGroup);
     for (int i = 0; i < 3; ++i) {

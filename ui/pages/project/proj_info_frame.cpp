@@ -231,7 +231,7 @@ QGroupBox* TProjInfoFrame::BuildWallsBox() {
     auto* wallsLayout = new QHBoxLayout(wallsBox);
     FNewWallButton = new QPushButton("Create Wall", wallsBox);
     FNewWallButton->setObjectName("NewWallButton");
-    FCopyWallCheck = new QCheckBox("Copy SRW, Reinforements, and Site Conditions from first wall", wallsBox);
+    FCopyWallCheck = new QCheckBox("Copy SRW, Reinforcements, and Site Conditions from first wall", wallsBox);
     FCopyWallCheck->setObjectName("CopyWallCheck");
     FTemplateCheck = new QCheckBox("Use Template", wallsBox);
     FTemplateCheck->setObjectName("TemplateCheck");

@@ -181,7 +181,7 @@ TEST(CriteriaTexts, CaptionsAndNotesByStandard) {
     EXPECT_EQ(CriteriaNote("BS8006"), "The Design Guidelines currently selected are based on the applicable "
                                       "sections of the British Standard 8006-1:2010.");
     EXPECT_EQ(CriteriaNote("NCMA3").substr(0, 40), "The Design Guidelines currently selected");
-    EXPECT_NE(CriteriaNote("NCMA3").find("Edition.\r\n\r\nThis section of the Design Critieria"), std::string::npos);
+    EXPECT_NE(CriteriaNote("NCMA3").find("Edition.\r\n\r\nThis section of the Design Criteria"), std::string::npos);
     EXPECT_NE(CriteriaNote("AASHTO").find("from AASHTO, FHWA, or within the Industry."), std::string::npos);
 }
 
