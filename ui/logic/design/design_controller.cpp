@@ -341,8 +341,24 @@ bool TDesignController::LayerLimitRefuses(const std::vector<int>& removed, const
 }
 
 double TDesignController::AdjustedLength(const TBaseLayer& layer, bool minonly, double entered) {
-    const double required = FPanel ? Layout().CalcReinforcementLength(FWall, *FPanel, layer.Course(), minonly) : 0.0;
+    const double required = FPanel ? RequiredLength(*FPanel, layer.Course(), minonly, "Edit") : 0.0;
     return RoundUpLength(std::max(entered, required), ImperialUnits);
+}
+
+int TDesignController::PanelNumber(const TWallPanel& panel) const {
+    int number = 0;
+    for (const auto& p : FWall.WallPanels()) {
+        ++number;
+        if (&*p == &panel) break;
+    }
+    return number;
+}
+
+double TDesignController::RequiredLength(TWallPanel& panel, int course, bool minonly, std::string_view command) {
+    double length = 0;
+    RefusedAsPanel(PanelNumber(panel), command,
+                   [&] { length = Layout().CalcReinforcementLength(FWall, panel, course, minonly); });
+    return length;
 }
 
 void TDesignController::AddReinforcement(int reinIndex, double width) {
@@ -366,8 +382,12 @@ void TDesignController::AddReinforcement(int reinIndex, double width) {
     try {
         StoreGridEdit([&] {
             ClearGroupsIfAuto();
-            for (int c : courses)
-                if (!Layout().AddGrid(*FPanel, c, reins[reinIndex], width)) throw TRefused{};
+            for (int c : courses) {
+                bool added = false;
+                RefusedAsPanel(PanelNumber(*FPanel), "Add",
+                               [&] { added = Layout().AddGrid(*FPanel, c, reins[reinIndex], width); });
+                if (!added) throw TRefused{};
+            }
             FPanel->SortLayers();
         });
     } catch (const TRefused&) {
@@ -462,7 +482,7 @@ void TDesignController::ShiftLayers(TWallPanel& panel, int direction) {
         if ((direction > 0 && c < total) || (direction < 0 && c > 0)) {
             layer->SetCourse(c);
             layer->SetElevation(panel.ElevationAt(c));
-            layer->SetWidth(std::max(layer->Width(), Layout().CalcReinforcementLength(FWall, panel, c, false)));
+            layer->SetWidth(std::max(layer->Width(), RequiredLength(panel, c, false, "move the layers")));
         } else {
             layer->SetDeleted(true);
         }
@@ -485,7 +505,7 @@ void TDesignController::MinimizeLengths(TDesignSender sender, bool uniformChecke
     if (engine) engine->SetUniformReinforcement(false);
     for (TWallPanel* p : Targets(sender)) {
         for (const auto& layer : p->Layers())
-            layer->SetWidth(Layout().CalcReinforcementLength(FWall, *p, layer->Course(), false));
+            layer->SetWidth(RequiredLength(*p, layer->Course(), false, "Minimize Lengths"));
         if (uniformChecked) {
             const double longest = p->LongestLayerWidth();
             for (const auto& layer : p->Layers()) layer->SetWidth(longest);

@@ -155,6 +155,12 @@ public:
     // --- layer commands ---------------------------------------------------
     // The length a layer gets for entered on the current panel.
     double AdjustedLength(const TBaseLayer& layer, bool minonly, double entered);
+    // The length the layout engine requires at course of panel; the
+    // engine's refusal of the panel's inputs is told as such (which panel,
+    // why, and command to run once it is mended), never as a failed store.
+    double RequiredLength(TWallPanel& panel, int course, bool minonly, std::string_view command);
+    // panel's number in the wall's list, from 1, as the boxes name it.
+    int PanelNumber(const TWallPanel& panel) const;
     void AddReinforcement(int reinIndex, double width);
     void RemoveReinforcement();
     void EditGrid(bool lengthButton, int reinIndex, double entered);

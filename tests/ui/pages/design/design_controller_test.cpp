@@ -41,6 +41,7 @@ public:
     void OptimizeLayers(int, int) override {}
     bool AddGrid(TWallPanel& p, int c, TWallReinforcement* r, double len) override {
         Calls.push_back("add " + std::to_string(c));
+        if (&p == Refuse) throw TKeltoException("The equivalent traffic surcharge (Heq) is negative");
         if (c < 0 || c >= p.TotalCourses() - 1) return false;
         TLayer* l = p.AddLayer();
         l->SetCourse(c + 1);
@@ -75,7 +76,8 @@ public:
         for (int c = 1; c <= top; c += 2) AddGrid(*p, c - 1, Rein, 0);
         return true;
     }
-    double CalcReinforcementLength(TWall&, TWallPanel&, int course, bool minonly) override {
+    double CalcReinforcementLength(TWall&, TWallPanel& p, int course, bool minonly) override {
+        if (&p == Refuse) throw TKeltoException("The equivalent traffic surcharge (Heq) is negative");
         return minonly ? MinLength - 0.1 : MinLength + Slope * course;
     }
 
@@ -542,6 +544,41 @@ TEST_F(DesignControllerTest, AnEngineRefusalDuringGenerateNamesThePanelAndIsNotT
     EXPECT_EQ(Courses(2), (std::vector<int>{1})) << "the run stopped at the refusal";
     ExpectStored({0});
     EXPECT_EQ(Mgr->TransactionDepth(), 0);
+}
+
+// Guards the commands that ask the layout engine for a required length
+// (Add, Edit, Minimize Lengths, moving the layers) telling its refusal of the
+// panel's inputs as "The change to the reinforcement layers was not saved":
+// nothing had failed to store. The box names the panel, why and what to run
+// again, and the layers stay as stored.
+TEST_F(DesignControllerTest, AnEngineRefusalOfARequiredLengthNamesThePanelAndIsNotToldAsAFailedStore) {
+    struct TCase {
+        const char* Name;
+        std::function<void(TDesignController&)> Run;
+        const char* Again;
+    };
+    const TCase cases[] = {
+        {"add", [](TDesignController& c) { c.AddReinforcement(0, 2.0); }, "Add"},
+        {"edit length", [](TDesignController& c) { c.EditGrid(true, 0, 2.0); }, "Edit"},
+        {"minimize", [](TDesignController& c) { c.MinimizeLengths(TDesignSender::Button, false); }, "Minimize Lengths"},
+        {"move up", [](TDesignController& c) { c.MoveLayers(1, TDesignSender::Button); }, "move the layers"},
+    };
+    Lay(1, {1, 3});
+    Current(1);
+    for (const TCase& t : cases) {
+        SCOPED_TRACE(t.Name);
+        C->CourseRowChange(0);
+        Shown.clear();
+        Layout.Refuse = Pn(1);
+        EXPECT_FALSE(C->Command([&] { t.Run(*C); }));
+        Layout.Refuse = nullptr;
+        ASSERT_EQ(Shown.size(), 1u);
+        EXPECT_EQ(Shown[0], std::string("Panel 2 cannot be analyzed: the equivalent traffic surcharge (Heq) is "
+                                        "negative.\r\n\r\nMend it, then ") +
+                                t.Again + " again.");
+        EXPECT_EQ(Courses(1), (std::vector<int>{1, 3})) << "the layers as stored";
+        EXPECT_EQ(Mgr->TransactionDepth(), 0);
+    }
 }
 
 TEST_F(DesignControllerTest, GenerateRefusesWithoutReinforcementsAndFromACourseResetsStartAt) {
