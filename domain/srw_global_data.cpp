@@ -99,6 +99,38 @@ void TSRWGlobalData::Load() {
     TProjectTemplate::LoadList(FTemplates);
 }
 
+void TSRWGlobalData::SaveDefaultSoils() {
+    try {
+        IOMgr->Save(DefaultSoils());
+    } catch (...) {
+        try {
+            LinkStoredDefaults();
+        } catch (...) {
+            // The store's own failure is the one to report.
+        }
+        throw;
+    }
+}
+
+void TSRWGlobalData::LinkStoredDefaults() {
+    for (const auto& d : DefaultSoils()) {
+        if (!d->InDB() || !IOMgr->Reload(*d)) continue;
+        TBaseSoil* stored = nullptr;
+        for (const auto& soil : Soils())
+            if (!d->SoilRef().empty() && soil->OID() == d->SoilRef()) stored = soil.get();
+        if (d->Soil() == stored) continue;
+        d->SetSoil(stored);
+        // Linking to no soil clears the reference in memory: the row has
+        // the last word.
+        IOMgr->Reload(*d);
+    }
+}
+
+void TSRWGlobalData::ReloadUnstored() {
+    LoadOptions();
+    if (CurrentProject()) CurrentProject()->ReloadUnstored();
+}
+
 void TSRWGlobalData::LoadOptions() {
     TOption::LoadList(FOptions);
     const TOption* option = FindOption("verticalforces");

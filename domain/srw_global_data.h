@@ -72,8 +72,15 @@ public:
     // default soils (one per use) and templates.
     void Load();
     void LoadOptions();
+    // After a failed store of the options: they read again, and the current
+    // project reads back what is still marked changed.
+    void ReloadUnstored();
     // Stores the option rows in one transaction.
     void SaveOptions();
+    // Stores the default soils in one transaction. On a failure each reads
+    // its row back and points at the soil that row names (none when that
+    // soil is gone), before the failure passes on.
+    void SaveDefaultSoils();
     // The first option whose key matches, in any letter case; null when none.
     TOption* FindOption(std::string_view key) const;
     TDefaultSoil* DefaultSoilByUse(std::string_view use) const;
@@ -126,6 +133,8 @@ public:
     void SetCompanyLogo(const std::string& value) { FCompanyLogo = value; }
 
 private:
+    // After a failed store of the default soils.
+    void LinkStoredDefaults();
     TObjectList<TSRWUnit> FSRWUnits;
     TObjectList<TReinforcement> FReinforcements;
     TObjectList<TSoil> FSoils;

@@ -712,19 +712,58 @@ void TIOMgr::WriteUnstored() {
     }
 }
 
+namespace {
+
+// After a failed store, once no level of mgr is left to settle it.
+void ReloadWhenSettled(TIOMgr& mgr, const std::function<void()>& reload) {
+    if (TTransaction::Open(mgr)) return;
+    try {
+        reload();
+    } catch (...) {
+        // The store's own failure is the one to report.
+    }
+}
+
+} // namespace
+
 void StoreOrReload(TIOMgr& mgr, const std::function<void()>& work, const std::function<void()>& reload) {
     try {
         TTransaction transaction(mgr);
         work();
         transaction.Commit();
     } catch (...) {
-        if (!TTransaction::Open(mgr)) {
+        ReloadWhenSettled(mgr, reload);
+        throw;
+    }
+}
+
+void ReloadAfterFailure(TIOMgr& mgr, const std::function<void()>& work, const std::function<void()>& reload) {
+    try {
+        work();
+    } catch (const TKeltoWarning&) {
+        throw;
+    } catch (...) {
+        ReloadWhenSettled(mgr, reload);
+        throw;
+    }
+}
+
+void StoreDoneOrReload(TIOMgr& mgr, const std::function<void()>& work, const std::function<void()>& reload) {
+    try {
+        TTransaction transaction(mgr);
+        try {
+            work();
+        } catch (...) {
             try {
-                reload();
+                transaction.Commit();
             } catch (...) {
-                // The store's own failure is the one to report.
+                // The run's own failure is the one to report.
             }
+            throw;
         }
+        transaction.Commit();
+    } catch (...) {
+        ReloadWhenSettled(mgr, reload);
         throw;
     }
 }

@@ -441,6 +441,27 @@ enum class TLoadRepairs { Store, Keep };
 // enclosing level to settle.
 void StoreOrReload(TIOMgr& mgr, const std::function<void()>& work, const std::function<void()>& reload);
 
+// The same for work on one object tree (a project, a wall, a panel): what
+// the failed store left ahead of the database reads back through the
+// root's own ReloadUnstored.
+template <class TRoot>
+requires requires(TRoot& root) { root.ReloadUnstored(); }
+void StoreOrReload(TIOMgr& mgr, const std::function<void()>& work, TRoot& root) {
+    StoreOrReload(mgr, work, [&root] { root.ReloadUnstored(); });
+}
+
+// Work that opens the transactions it needs itself (a command of several
+// stores). Should it fail once no transaction of mgr is open any more,
+// reload runs as in StoreOrReload. A refusal of the input (TKeltoWarning)
+// stored nothing and passes on alone.
+void ReloadAfterFailure(TIOMgr& mgr, const std::function<void()>& work, const std::function<void()>& reload);
+
+// A run of stores in one transaction that keeps what is done: should work
+// fail, what it stored so far is committed all the same, and once the
+// outermost transaction has ended reload reads back what did not reach the
+// database (the failing part, or all of it when the commit fails).
+void StoreDoneOrReload(TIOMgr& mgr, const std::function<void()>& work, const std::function<void()>& reload);
+
 // Makes a block of work one unit: everything saved while it is open is
 // committed by Commit, or rolled back when it is left without Commit.
 //

@@ -42,6 +42,29 @@ void TProject::ReloadUnstored() {
         for (const auto& wall : revision->Walls()) wall->ReloadUnstored();
 }
 
+void TProject::RereadActiveRevision(TRevision* before) {
+    SetActiveRevision(before);
+    IOMgr->Reload(*this);
+    for (const auto& rev : Revisions())
+        if (rev->InDB()) IOMgr->Reload(*rev);
+    for (const auto& rev : Revisions())
+        if (rev->IsActive()) {
+            SetActiveRevision(rev.get());
+            break;
+        }
+}
+
+void TProject::RereadStandard(TStandard* before) {
+    SetStandard(before);
+    IOMgr->Reload(*this);
+    ReloadUnstored();
+    if (TRevision* rev = ActiveRevision())
+        for (const auto& wall : rev->Walls()) {
+            wall->WallCriterias().clear();
+            wall->LoadCriteria();
+        }
+}
+
 void TProject::Load() {
     if (OID().empty()) {
         IOMgr->Save(static_cast<TLmDomain&>(*this));

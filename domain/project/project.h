@@ -72,6 +72,14 @@ public:
     // After a failed store: every wall of the active revision reads back
     // what is still marked changed (TWall::ReloadUnstored).
     void ReloadUnstored();
+    // After a failed store of the active revision's choice: every
+    // revision's flag reads back, whether or not the store reached its row,
+    // and the pointer follows the flags (before, when nothing can be read).
+    void RereadActiveRevision(TRevision* before);
+    // After a failed store of the standard: the reference reads back with
+    // the row (before, when nothing can be read), and the walls read back
+    // the criteria that left memory with the rows the database still holds.
+    void RereadStandard(TStandard* before);
     // The project row, its revisions and, through them, their walls, in one
     // transaction: on a failure nothing is stored and every flag is as
     // before. A deleted project (or revision) is removed with everything

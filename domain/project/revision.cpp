@@ -47,6 +47,16 @@ void TRevision::LoadList(TProject* project, TObjectList<TRevision>& list) {
     for (const auto& rev : list) rev->LinkProject(project);
 }
 
+void TRevision::ReloadUnstored() {
+    for (std::size_t i = Walls().size(); i-- > 0;) {
+        TWall* wall = Walls()[i];
+        if (wall->InDB())
+            wall->ReloadUnstored();
+        else
+            Walls().Remove(wall);
+    }
+}
+
 void TRevision::Load() { TWall::LoadList(this, Walls()); }
 
 void TRevision::Save() {

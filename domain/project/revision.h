@@ -62,6 +62,9 @@ public:
     void Load();
     // A deleted revision is removed with its walls and everything under them.
     void Save() override;
+    // After a failed store: a wall the store never wrote leaves the list,
+    // and the others read back what is still marked changed.
+    void ReloadUnstored();
     // Deletes the stored walls of the revision with everything under them,
     // then the revision row, in one transaction.
     void DeleteWithChildren();

@@ -200,11 +200,23 @@ void TWall::ReloadUnstored() {
     for (const auto& panel : WallPanels()) panel->ReloadUnstored();
 }
 
+void TWall::ReloadLayouts() {
+    ReloadUnstored();
+    for (const auto& panel : WallPanels())
+        if (panel->InDB()) panel->Load(TLoadRepairs::Keep);
+}
+
 void TWall::Reread() {
     if (!InDB()) return;
-    // The unit in memory may be one the failed store never wrote.
-    SetWallSRWUnit(nullptr);
+    // The row first: should the database refuse even a read (another
+    // program committing), the wall keeps its unit and lists and the
+    // failure passes on before anything is dropped.
     IOMgr->Reload(*this);
+    // The unit in memory may be one the failed store never wrote: it goes,
+    // and the stored reference stays for the load to follow.
+    const std::string unitRef = WallSRWUnitRef();
+    SetWallSRWUnit(nullptr);
+    WriteWallSRWUnitRef(unitRef);
     // The lists load only when empty.
     WallPanels().clear();
     Stations().clear();
@@ -223,6 +235,23 @@ void TWall::RereadStationLists() {
     LoadStations();
     LoadMarkers();
     LoadPanels(TLoadRepairs::Keep);
+}
+
+void TWall::ReadStored(TWallReread what) {
+    switch (what) {
+    case TWallReread::Rows: ReloadUnstored(); return;
+    case TWallReread::Layouts: ReloadLayouts(); return;
+    case TWallReread::Panels:
+        ReloadUnstored();
+        WallPanels().clear();
+        LoadPanels(TLoadRepairs::Keep);
+        return;
+    case TWallReread::StationLists:
+        ReloadUnstored();
+        RereadStationLists();
+        return;
+    case TWallReread::Everything: Reread(); return;
+    }
 }
 
 void TWall::Save() {

@@ -17,6 +17,16 @@ class TMarker;
 class TProject;
 class TRevision;
 class TStation;
+// What a failed store of a wall's page may have changed in memory beyond
+// the rows it marked changed, and so what reads back (TWall::ReadStored).
+enum class TWallReread {
+    Rows,         // ReloadUnstored
+    Layouts,      // ReloadLayouts: the panels' courses and layers too
+    Panels,       // the panel list: panels added or dropped in memory
+    StationLists, // stations, markers and panels added or dropped
+    Everything    // Reread: the lists and the facing unit
+};
+
 class TWallPanel;
 class TWallReinforcement;
 class TWallSoil;
@@ -270,6 +280,11 @@ public:
     // stored rows back. One that cannot be read keeps its values and is
     // written by the next store (TIOMgr::ReadBack); the others are read.
     void ReloadUnstored();
+    // ReloadUnstored, and every stored panel reads its courses, layers and
+    // soil layers again, storing nothing: the engines change courses' types
+    // and mark layers deleted without marking the panel. After a failed
+    // store of a design command; the panels themselves stay the same objects.
+    void ReloadLayouts();
     // After a failed store that changed the wall's lists or its facing unit
     // (panels, stations, markers, reinforcements dropped or added in memory):
     // the wall and everything under it read again from their rows, as opening
@@ -279,6 +294,9 @@ public:
     // The wall's stations, markers and panels read again from their rows,
     // storing nothing; the wall's own row is left as it is.
     void RereadStationLists();
+    // After a failed store: what reads back depends on what the store could
+    // have left ahead of the database.
+    void ReadStored(TWallReread what);
 
     // The wall row, its facing unit with panel types, criteria and soils, in
     // one transaction: on a failure nothing is stored and every flag is as

@@ -239,11 +239,7 @@ bool TSRWMain::StoreNewWall(TRevision& rev, const std::string& name, TWall* copy
         if (copyOf)
             rev.AddWallCopy(name, *copyOf);
         else
-            StoreOrReload([&] { rev.AddWall(name)->Save(); },
-                          [&rev] {
-                              for (std::size_t i = rev.Walls().size(); i-- > 0;)
-                                  if (!rev.Walls()[i]->InDB()) rev.Walls().Remove(rev.Walls()[i]);
-                          });
+            StoreOrReload([&] { rev.AddWall(name)->Save(); }, rev);
         return true;
     } catch (const TKeltoWarning&) {
         throw;

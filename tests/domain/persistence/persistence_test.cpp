@@ -437,6 +437,57 @@ TEST_F(PersistenceTest, ReadsGoOnWhileAnotherProgramWritesAndWhatCannotBeReadBac
     EXPECT_FALSE(Mgr->HoldsUnstored());
 }
 
+// A command of several stores and a run that keeps what it stored read
+// back only once nothing is left to settle, and a refusal reads nothing.
+TEST_F(PersistenceTest, ACommandOrRunThatFailsReadsBackOnceWhenSettled) {
+    auto a = StoredThing("a");
+    auto b = StoredThing("b");
+    ASSERT_EQ(sqlite3_exec(Mgr->Handle(),
+                           "CREATE TEMP TRIGGER refuse BEFORE UPDATE ON main.\"TestThing\" WHEN NEW.\"Name\" = "
+                           "'refused' BEGIN SELECT RAISE(ABORT, 'refused'); END",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    int reloads = 0;
+    const auto reload = [&] {
+        ++reloads;
+        IOMgr->ReadBack(*b);
+    };
+    // b changes in memory and its store fails; a stored before it.
+    const auto work = [&] {
+        a->SetRatio(7.5);
+        a->Save();
+        b->SetCount(9);
+        b->SetName("refused");
+        b->Save();
+    };
+
+    EXPECT_ANY_THROW(StoreDoneOrReload(*Mgr, work, reload));
+    EXPECT_EQ(reloads, 1);
+    EXPECT_EQ(Mgr->QueryGuid<TTestThing>(a->OID())->Ratio(), 7.5);
+    EXPECT_EQ(a->Ratio(), 7.5);
+    EXPECT_EQ(b->Name(), "b");
+
+    reloads = 0;
+    EXPECT_ANY_THROW(ReloadAfterFailure(*Mgr, work, reload));
+    EXPECT_EQ(reloads, 1);
+    EXPECT_EQ(b->Name(), "b");
+
+    // Inside an enclosing transaction the enclosing level settles it.
+    reloads = 0;
+    {
+        TTransaction outer(*Mgr);
+        EXPECT_ANY_THROW(StoreDoneOrReload(*Mgr, work, reload));
+        EXPECT_ANY_THROW(ReloadAfterFailure(*Mgr, work, reload));
+    }
+    EXPECT_EQ(reloads, 0);
+
+    reloads = 0;
+    EXPECT_THROW(ReloadAfterFailure(
+                     *Mgr, [] { throw TKeltoWarning("refused input"); }, reload),
+                 TKeltoWarning);
+    EXPECT_EQ(reloads, 0);
+}
+
 TEST_F(PersistenceTest, GuidConditionsBindAndRefuseAnythingElse) {
     auto thing = std::make_unique<TTestThing>();
     thing->SetOID(kGuidA);

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <memory>
 #include <string>
@@ -737,12 +738,15 @@ TEST_F(WallPanelTest, ARereadOfTheWallStoresNoRepair) {
     const std::string oid = panel->OID();
     const struct {
         const char* Name;
-        void (TWall::*Reread)();
-    } rereads[] = {{"the wall", &TWall::Reread}, {"its station lists", &TWall::RereadStationLists}};
+        TWallReread What;
+    } rereads[] = {{"the panels' lists", TWallReread::Layouts},
+                   {"the panel list", TWallReread::Panels},
+                   {"the station lists", TWallReread::StationLists},
+                   {"the wall", TWallReread::Everything}};
     for (const auto& reread : rereads) {
         SCOPED_TRACE(reread.Name);
         TStatementTrace trace(Mgr->Handle());
-        (Wall.*reread.Reread)();
+        Wall.ReadStored(reread.What);
         EXPECT_EQ(trace.Changes(), std::vector<std::string>{});
         ASSERT_EQ(Wall.WallPanels().size(), 1u);
         const TWallPanel& back = *Wall.WallPanels()[0];
@@ -754,6 +758,34 @@ TEST_F(WallPanelTest, ARereadOfTheWallStoresNoRepair) {
         EXPECT_EQ(RowsOf("Course", back), 2);
         EXPECT_EQ(StoredStatus(back), "PASS");
     }
+}
+
+// The re-read dropped the facing unit before its first read: with another
+// program holding the database against readers too, that read failed and
+// left the wall without its unit.
+TEST_F(WallPanelTest, ARereadThatCannotReadLeavesTheWallAsItWas) {
+    Face(utPanel, 0.2);
+    const std::string unitOid = Wall.WallSRWUnit()->OID();
+    TWallPanel* panel = StoredPanel({0.2, 0.2});
+    sqlite3_busy_timeout(Mgr->Handle(), 20);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(Mgr->FileName().c_str(), &other), SQLITE_OK);
+    const std::unique_ptr<sqlite3, int (*)(sqlite3*)> closer(other, &sqlite3_close);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_ANY_THROW(Wall.ReadStored(TWallReread::Everything));
+    ASSERT_NE(Wall.WallSRWUnit(), nullptr);
+    EXPECT_EQ(Wall.WallSRWUnit()->OID(), unitOid);
+    ASSERT_EQ(Wall.WallPanels().size(), 1u);
+    EXPECT_EQ(Wall.WallPanels()[0], panel);
+
+    ASSERT_EQ(sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
+    Wall.ReadStored(TWallReread::Everything);
+    ASSERT_NE(Wall.WallSRWUnit(), nullptr);
+    EXPECT_EQ(Wall.WallSRWUnit()->OID(), unitOid);
+    EXPECT_EQ(Wall.WallSRWUnitRef(), unitOid);
+    EXPECT_FALSE(Wall.Modified());
+    ASSERT_EQ(Wall.WallPanels().size(), 1u);
+    EXPECT_EQ(Wall.WallPanels()[0]->Courses().size(), 2u);
 }
 
 } // namespace wall_panel_test

@@ -17,6 +17,7 @@
 
 #include <cmath>
 
+#include "domain/persistence/catalogue_store.h"
 #include "domain/catalogue/reinforcement.h"
 #include "domain/persistence/sqlite_io_mgr.h"
 #include "domain/srw_global_data.h"

@@ -10,6 +10,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "domain/persistence/catalogue_store.h"
 #include "domain/catalogue/input_ranges.h"
 #include "domain/catalogue/soil.h"
 #include "domain/srw_global_data.h"

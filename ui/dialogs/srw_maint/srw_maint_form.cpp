@@ -13,6 +13,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "domain/persistence/catalogue_store.h"
 #include "domain/catalogue/srw_panel.h"
 #include "domain/catalogue/srw_unit.h"
 #include "domain/srw_global_data.h"

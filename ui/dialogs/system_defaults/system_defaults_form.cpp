@@ -151,17 +151,11 @@ void TSystemDefaultsForm::SaveClick() {
             c.Default->SetSoil(reinterpret_cast<TBaseSoil*>(c.Combo->currentData().value<quintptr>()));
     }
     try {
-        IOMgr->Save(SRWGlobalData().DefaultSoils());
+        SRWGlobalData().SaveDefaultSoils();
     } catch (...) {
         // The dialog stays open on the defaults as stored.
-        const std::exception_ptr failure = std::current_exception();
-        try {
-            LinkStoredDefaults(SRWGlobalData().Soils(), SRWGlobalData().DefaultSoils());
-        } catch (...) {
-            // The store's own failure is the one to report.
-        }
         ShowValues();
-        ShowMessage(NotSavedBox("the soil defaults", failure));
+        ShowMessage(NotSavedBox("the soil defaults", std::current_exception()));
         return;
     }
     accept();

@@ -2,42 +2,7 @@
 // The editing machine the material library dialogs share: which of New,
 // Save, Cancel, Delete and the edit panel are enabled in each state.
 
-#include <exception>
-
 namespace kelto::ui {
-
-// Stores a catalogue entry. When the store fails, an entry that was stored
-// before has been read back by the store, and one that never was leaves the
-// catalogue again (entry becomes null), so the list shows what is stored.
-// Returns the failure, or null when the entry was stored.
-template <class TList, class TEntry>
-std::exception_ptr StoreOrDropNew(TList& list, TEntry*& entry) {
-    try {
-        entry->Save();
-        return nullptr;
-    } catch (...) {
-        if (!entry->InDB()) {
-            list.Remove(entry);
-            entry = nullptr;
-        }
-        return std::current_exception();
-    }
-}
-
-// Deletes a catalogue entry. When the delete fails, its row is still there:
-// the entry stays in the catalogue, unmarked, as stored. Returns the
-// failure, or null when the row is gone (the caller drops the entry).
-template <class TEntry>
-std::exception_ptr DeleteOrKeep(TEntry& entry) {
-    entry.SetDeleted(true);
-    try {
-        entry.Save();
-        return nullptr;
-    } catch (...) {
-        entry.SetDeleted(false);
-        return std::current_exception();
-    }
-}
 
 enum class TEditState { Browse = 0, New = 1, Edited = 2 };
 

@@ -74,20 +74,6 @@ std::string DefaultSoilRefusal(const std::string& code) {
     return "Soil " + code + " is a default soil and cannot be deleted.";
 }
 
-void LinkStoredDefaults(const TObjectList<TSoil>& soils, TObjectList<TDefaultSoil>& defaults) {
-    for (const auto& d : defaults) {
-        if (!d->InDB() || !IOMgr->Reload(*d)) continue;
-        TBaseSoil* stored = nullptr;
-        for (const auto& soil : soils)
-            if (!d->SoilRef().empty() && soil->OID() == d->SoilRef()) stored = soil.get();
-        if (d->Soil() == stored) continue;
-        d->SetSoil(stored);
-        // Linking to no soil clears the reference in memory: the row has
-        // the last word.
-        IOMgr->Reload(*d);
-    }
-}
-
 TDefaultSoilSnapshot::TDefaultSoilSnapshot(const TObjectList<TDefaultSoil>& defaults) {
     for (const auto& d : defaults) FEntries.push_back({d.get(), d->Soil(), d->Modified()});
 }

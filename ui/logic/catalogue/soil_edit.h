@@ -54,10 +54,6 @@ std::string DeleteSoilQuestion(const std::string& code);
 const TDefaultSoil* DefaultSoilUsing(const TObjectList<TDefaultSoil>& defaults, const TBaseSoil* soil);
 std::string DefaultSoilRefusal(const std::string& code);
 
-// After a failed store of defaults: each reads its row back and points at
-// the soil of soils that row names (none when that soil is gone).
-void LinkStoredDefaults(const TObjectList<TSoil>& soils, TObjectList<TDefaultSoil>& defaults);
-
 // The assignment of every default soil, to put back when the user cancels.
 class TDefaultSoilSnapshot {
 public:

@@ -41,34 +41,11 @@ const TCriteria* CriterionOf(const TStabilityResult& r) {
 // A run stores in one transaction, not with a disk sync per panel. It is
 // committed also when work throws: the panels stored before the failure
 // keep their results, as they did when each panel committed on its own.
-// What did not reach the database (the failing panel, or every panel when
-// the commit itself fails) is read back once the outermost transaction has
-// ended, so the page shows what is stored.
+// What did not reach the database reads back, so the page shows what is
+// stored.
 template <class F>
 void StoreInOneCommit(TWall& wall, F&& work) {
-    try {
-        TTransaction transaction(*IOMgr);
-        try {
-            work();
-        } catch (...) {
-            try {
-                transaction.Commit();
-            } catch (...) {
-                // The run's own failure is the one to report.
-            }
-            throw;
-        }
-        transaction.Commit();
-    } catch (...) {
-        if (!TTransaction::Open(*IOMgr)) {
-            try {
-                ReloadUnstored(wall);
-            } catch (...) {
-                // The run's own failure is the one to report.
-            }
-        }
-        throw;
-    }
+    StoreDoneOrReload(*IOMgr, work, [&wall] { wall.ReloadUnstored(); });
 }
 
 // Begin and End of a run on every exit path; nothing without a service.

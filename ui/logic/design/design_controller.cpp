@@ -177,32 +177,21 @@ bool TDesignController::Command(const std::function<void()>& command) {
     FChange = kDesignChange;
     FPanelListChange = false;
     try {
-        command();
+        // A command that changed the panel list reads the whole wall again;
+        // the others read back the rows and the panels' lists.
+        ReloadAfterFailure(*IOMgr, command, [this] {
+            FWall.ReadStored(FPanelListChange ? TWallReread::Everything : TWallReread::Layouts);
+        });
         return true;
     } catch (const TKeltoWarning&) {
         throw;
     } catch (...) {
         const std::exception_ptr failure = std::current_exception();
-        try {
-            ReadStored();
-        } catch (...) {
-            // The store's own failure is the one to report.
-        }
+        DropStale();
         if (FView.Reread) FView.Reread(FPanelListChange);
         if (FServices.Show) FServices.Show(NotSavedBox(FChange, failure));
         return false;
     }
-}
-
-void TDesignController::ReadStored() {
-    if (FPanelListChange) {
-        ReloadWall(FWall);
-    } else {
-        ReloadUnstored(FWall);
-        for (const auto& panel : FWall.WallPanels())
-            if (panel->InDB()) panel->Load(TLoadRepairs::Keep);
-    }
-    DropStale();
 }
 
 bool TDesignController::Stored(const TWallPanel* panel) const {
@@ -322,12 +311,7 @@ void TDesignController::StoreGridEdit(const std::function<void()>& edit) {
             edit();
             StoreChanged(panel);
         },
-        [this, &panel] {
-            ReloadUnstored(FWall);
-            // The engines change the courses' types and mark layers
-            // deleted; those read back with the panel's lists.
-            if (panel.InDB()) panel.Load(TLoadRepairs::Keep);
-        });
+        FWall, TWallReread::Layouts);
     RunView(FView.PanelChanged);
 }
 

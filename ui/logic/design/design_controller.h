@@ -221,10 +221,6 @@ private:
     void RunView(const std::function<void()>& step) const;
     // Names what the running command changes.
     void Changes(const char* what) { FChange = what; }
-    // After a failed store: the wall and every panel read back what is
-    // stored, with their courses and layers (the engines add, remove and
-    // retype them in memory); the whole wall when its panel list changed.
-    void ReadStored();
     std::vector<TWallPanel*> Targets(TDesignSender sender) const;
     void ShiftLayers(TWallPanel& panel, int direction);
     // Says so, and true, when RemoveGrid on the course indexes removed and

@@ -30,10 +30,13 @@ template <class F>
 void TLoadingsController::InOneCommit(F&& f) {
     // One edit of many panels is one transaction: a disk sync per panel made
     // an edit on a long wall take seconds.
-    StoreOrReload(f, [this] {
-        ReloadUnstored(FWall);
-        if (FServices.Reloaded) FServices.Reloaded();
-    });
+    try {
+        StoreOrReload(f, FWall);
+    } catch (...) {
+        // Told once, when the outermost edit has read back what is stored.
+        if (FServices.Reloaded && !TTransaction::Open(*IOMgr)) FServices.Reloaded();
+        throw;
+    }
 }
 
 template <class F>

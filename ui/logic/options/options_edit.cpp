@@ -112,10 +112,7 @@ void StoreOptions(TSRWGlobalData& global, const TOptionsValues& v) {
             global.SaveOptions();
             if (analysisChanged && global.CurrentProject()) ClearStaleResults(*global.CurrentProject());
         },
-        [&global] {
-            global.LoadOptions();
-            if (global.CurrentProject()) ReloadUnstored(*global.CurrentProject());
-        });
+        global);
 }
 
 std::string ReportImagePath(const std::string& settingsFolder, const std::string& chosen) {

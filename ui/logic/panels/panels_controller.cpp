@@ -76,10 +76,7 @@ void TPanelsController::InOneStore(const std::function<void()>& work) {
             }
         },
         [this, &refused] {
-            if (refused) return;
-            ReloadUnstored(FWall);
-            FWall.WallPanels().clear();
-            FWall.LoadPanels();
+            if (!refused) FWall.ReadStored(TWallReread::Panels);
         });
 }
 

@@ -68,19 +68,7 @@ void ActivateRevision(TProject& project, TRevision& revision) {
             project.SetActiveRevision(&revision);
             project.Save();
         },
-        [&] {
-            // Every revision's flag is read back, whether or not the failed
-            // store reached its row; the pointer goes with the flags.
-            project.SetActiveRevision(before);
-            IOMgr->Reload(project);
-            for (const auto& rev : project.Revisions())
-                if (rev->InDB()) IOMgr->Reload(*rev);
-            for (const auto& rev : project.Revisions())
-                if (rev->IsActive()) {
-                    project.SetActiveRevision(rev.get());
-                    break;
-                }
-        });
+        [&] { project.RereadActiveRevision(before); });
 }
 
 std::string StandardItemText(const TStandard& standard) { return standard.Code() + " - " + standard.Description(); }
@@ -95,19 +83,7 @@ void ChangeProjectStandard(TProject& project, TStandard& standard) {
             project.SetStandard(&standard);
             project.Save();
         },
-        [&] {
-            // The row's reference is read back; the pointer goes with it.
-            // The walls' criteria were dropped from memory with their rows,
-            // which the database still holds.
-            project.SetStandard(before);
-            IOMgr->Reload(project);
-            ReloadUnstored(project);
-            if (TRevision* rev = project.ActiveRevision())
-                for (const auto& wall : rev->Walls()) {
-                    wall->WallCriterias().clear();
-                    wall->LoadCriteria();
-                }
-        });
+        [&] { project.RereadStandard(before); });
     standard.Load();
     if (TRevision* rev = project.ActiveRevision())
         for (const auto& wall : rev->Walls()) wall->LoadCriteria();

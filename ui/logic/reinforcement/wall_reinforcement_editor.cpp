@@ -203,7 +203,7 @@ void TWallReinforcementEditor::InOneStore(const std::function<void()>& work, con
     // database does not hold.
     StoreOrReload(work, [&] {
         if (reread) reread();
-        if (FWall) ReloadUnstored(*FWall);
+        if (FWall) FWall->ReloadUnstored();
     });
 }
 

@@ -244,9 +244,8 @@ bool TSiteConditionsEditor::ApplyToAllWalls(const TSiteFields& fields) {
             }
         },
         [&] {
-            ReloadUnstored(*FWall);
-            if (revision)
-                for (const auto& wall : revision->Walls()) ReloadUnstored(*wall);
+            FWall->ReloadUnstored();
+            if (revision) revision->ReloadUnstored();
         });
     return true;
 }

@@ -402,10 +402,7 @@ void TStationTable::InOneStore(const std::function<void()>& work) {
     // A failure part way leaves the wall, its stations, markers and panels
     // as stored: the lists are read again, since a new station or an emptied
     // panel list in memory has no row to read back.
-    StoreOrReload(work, [this] {
-        ReloadUnstored(FWall);
-        ReloadStationLists(FWall);
-    });
+    StoreOrReload(work, FWall, TWallReread::StationLists);
 }
 
 void TStationTable::EnsureRow() {

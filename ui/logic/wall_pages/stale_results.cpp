@@ -13,6 +13,7 @@
 #include "domain/project/wall_soil.h"
 #include "domain/project/wall_srw_panel.h"
 #include "domain/project/wall_srw_unit.h"
+#include "domain/srw_global_data.h"
 
 namespace kelto::ui {
 
@@ -20,18 +21,28 @@ void StoreOrReload(const std::function<void()>& work, const std::function<void()
     kelto::StoreOrReload(*IOMgr, work, reload);
 }
 
-void ReloadUnstored(TWallPanel& panel) { panel.ReloadUnstored(); }
+void StoreOrReload(const std::function<void()>& work, TWall& wall) { kelto::StoreOrReload(*IOMgr, work, wall); }
 
-void ReloadUnstored(TWall& wall) { wall.ReloadUnstored(); }
+void StoreOrReload(const std::function<void()>& work, TWall& wall, TWallReread what) {
+    kelto::StoreOrReload(*IOMgr, work, [&wall, what] { wall.ReadStored(what); });
+}
 
-void ReloadUnstored(TProject& project) { project.ReloadUnstored(); }
+void StoreOrReload(const std::function<void()>& work, TWallPanel& panel) { kelto::StoreOrReload(*IOMgr, work, panel); }
 
-void ReloadWall(TWall& wall) { wall.Reread(); }
+void StoreOrReload(const std::function<void()>& work, TRevision& revision) {
+    kelto::StoreOrReload(*IOMgr, work, revision);
+}
 
-void ReloadStationLists(TWall& wall) { wall.RereadStationLists(); }
+void StoreOrReload(const std::function<void()>& work, TProject& project) {
+    kelto::StoreOrReload(*IOMgr, work, project);
+}
+
+void StoreOrReload(const std::function<void()>& work, TSRWGlobalData& global) {
+    kelto::StoreOrReload(*IOMgr, work, global);
+}
 
 void ClearStaleResults(TWallPanel& panel) {
-    StoreOrReload([&panel] { ClearResultsAndStore(panel); }, [&panel] { ReloadUnstored(panel); });
+    StoreOrReload([&panel] { ClearResultsAndStore(panel); }, panel);
 }
 
 void ClearStaleResults(TWall& wall, const std::function<bool(const TWallPanel&)>& affected) {
@@ -42,7 +53,7 @@ void ClearStaleResults(TWall& wall, const std::function<bool(const TWallPanel&)>
                 ClearResultsAndStore(*panel);
             }
         },
-        [&wall] { ReloadUnstored(wall); });
+        wall);
 }
 
 void ClearStaleResults(TProject& project) {
@@ -55,7 +66,7 @@ void ClearStaleResults(TProject& project) {
                 ClearStaleResults(*wall);
             }
         },
-        [&project] { ReloadUnstored(project); });
+        project);
 }
 
 void StoreWallEdit(TWall& wall, const std::function<bool(const TWallPanel&)>& affected) {
@@ -64,7 +75,7 @@ void StoreWallEdit(TWall& wall, const std::function<bool(const TWallPanel&)>& af
             wall.Save();
             ClearStaleResults(wall, affected);
         },
-        [&wall] { ReloadUnstored(wall); });
+        wall);
 }
 
 } // namespace kelto::ui

@@ -12,8 +12,10 @@
 namespace kelto {
 class TProject;
 class TRevision;
+class TSRWGlobalData;
 class TWall;
 class TWallPanel;
+enum class TWallReread;
 } // namespace kelto
 
 namespace kelto::ui {
@@ -35,15 +37,17 @@ void ClearStaleResults(TProject& project);
 // stored in one transaction.
 void StoreWallEdit(TWall& wall, const std::function<bool(const TWallPanel&)>& affected = {});
 
-// The pages' names for what the domain does after a failed store:
-// kelto::StoreOrReload on IOMgr, TWallPanel::ReloadUnstored,
-// TWall::ReloadUnstored, TProject::ReloadUnstored, TWall::Reread and
-// TWall::RereadStationLists.
+// Runs work in one transaction of IOMgr (kelto::StoreOrReload). Should it
+// fail, what it left ahead of the database reads back through the tree it
+// worked on, before the failure passes on for the page's box.
+void StoreOrReload(const std::function<void()>& work, TWall& wall);
+void StoreOrReload(const std::function<void()>& work, TWall& wall, TWallReread what);
+void StoreOrReload(const std::function<void()>& work, TWallPanel& panel);
+void StoreOrReload(const std::function<void()>& work, TRevision& revision);
+void StoreOrReload(const std::function<void()>& work, TProject& project);
+void StoreOrReload(const std::function<void()>& work, TSRWGlobalData& global);
+// For a store whose read back needs what memory held before it, given to
+// the domain's own read back.
 void StoreOrReload(const std::function<void()>& work, const std::function<void()>& reload);
-void ReloadUnstored(TWall& wall);
-void ReloadUnstored(TWallPanel& panel);
-void ReloadUnstored(TProject& project);
-void ReloadWall(TWall& wall);
-void ReloadStationLists(TWall& wall);
 
 } // namespace kelto::ui

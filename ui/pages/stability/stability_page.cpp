@@ -430,7 +430,7 @@ bool TStabilityFrame::ApplyEdits() {
                 p.ClearStabilityResults();
                 p.Save();
             },
-            [&p] { ReloadUnstored(p); });
+            p);
     } catch (...) {
         // The panel was read back: the page shows what is stored, then
         // tells the failure once.
