@@ -80,6 +80,17 @@ void TRevision::SaveWalls() {
     transaction.Commit();
 }
 
+void TRevision::MoveWall(std::size_t from, std::size_t to) {
+    const auto move = [this](std::size_t a, std::size_t b) { Walls().Insert(b, Walls().Extract(Walls()[a])); };
+    move(from, to);
+    try {
+        SaveWalls();
+    } catch (...) {
+        move(to, from);
+        throw;
+    }
+}
+
 std::string TooManyWallsText() {
     return "A revision holds at most " + std::to_string(kMaxRevisionWalls) +
            " walls. Delete a wall before adding another, or put further walls in a project of their own.";

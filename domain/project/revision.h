@@ -71,6 +71,10 @@ public:
     // Numbers the walls that are not deleted 1..n and saves every wall, in
     // one transaction.
     void SaveWalls();
+    // Moves the wall at list position from to position to and stores the
+    // new order (SaveWalls). On a failure the walls have read back their
+    // stored numbers and the list is in its stored order again.
+    void MoveWall(std::size_t from, std::size_t to);
     // Whether the revision takes one more wall: a project file carries at
     // most kMaxRevisionWalls of them.
     bool RoomForWall() const;

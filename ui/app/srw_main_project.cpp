@@ -346,19 +346,14 @@ void TSRWMain::MoveWallTab(int step) {
     {
         const QSignalBlocker blocker(FContentTab);
         FContentTab->moveTab(from, to);
-        std::unique_ptr<TWall> wall = rev->Walls().Extract(rev->Walls()[static_cast<std::size_t>(from - 1)]);
-        rev->Walls().Insert(static_cast<std::size_t>(to - 1), std::move(wall));
         FContentTab->SelectQuietly(to);
     }
     try {
-        rev->SaveWalls();
+        rev->MoveWall(static_cast<std::size_t>(from - 1), static_cast<std::size_t>(to - 1));
     } catch (...) {
-        // The walls were read back with their stored order: the tab and the
-        // list go back too.
+        // The walls are in their stored order again: the tab goes back too.
         const QSignalBlocker blocker(FContentTab);
         FContentTab->moveTab(to, from);
-        std::unique_ptr<TWall> wall = rev->Walls().Extract(rev->Walls()[static_cast<std::size_t>(to - 1)]);
-        rev->Walls().Insert(static_cast<std::size_t>(from - 1), std::move(wall));
         FContentTab->SelectQuietly(from);
         ShowMessage(NotSavedBox("the order of the walls", std::current_exception()));
         return;

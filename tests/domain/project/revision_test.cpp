@@ -169,5 +169,27 @@ TEST_F(WallCopyTest, AFailedCopyStoresNothingAndAddsNoWall) {
     EXPECT_EQ(Rev->Walls().size(), 2u);
 }
 
+// A failed store of a new wall order left the list in the new order while
+// every wall had read back its stored number, until the page put it back.
+TEST_F(WallCopyTest, AWallMoveThatCannotBeStoredLeavesTheStoredOrder) {
+    TWall* second = Rev->AddWall("South");
+    Mgr->Execute("CREATE TEMP TRIGGER refuse_order BEFORE UPDATE OF \"Sequence\" ON \"Wall\" "
+                 "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    EXPECT_ANY_THROW(Rev->MoveWall(1, 0));
+    ASSERT_EQ(Rev->Walls().size(), 2u);
+    EXPECT_EQ(Rev->Walls()[0], First);
+    EXPECT_EQ(Rev->Walls()[1], second);
+    EXPECT_EQ(First->Sequence(), 1);
+    EXPECT_EQ(second->Sequence(), 2);
+
+    Mgr->Execute("DROP TRIGGER temp.refuse_order");
+    Rev->MoveWall(1, 0);
+    EXPECT_EQ(Rev->Walls()[0], second);
+    EXPECT_EQ(Rows("Wall", "oid", second->OID()), 1);
+    EXPECT_EQ(
+        std::get<std::int64_t>(Mgr->FirstValue("SELECT \"Sequence\" FROM \"Wall\" WHERE \"oid\" = ?", {second->OID()})),
+        1);
+}
+
 } // namespace revision_test
 } // namespace kelto::test
