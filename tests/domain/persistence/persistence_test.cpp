@@ -27,6 +27,12 @@ protected:
         return thing;
     }
 
+    // From here on a save that names a thing "refused" fails in the database.
+    void RefuseTheNameRefused() {
+        Mgr->Execute("CREATE TEMP TRIGGER refuse BEFORE UPDATE ON main.\"TestThing\" WHEN NEW.\"Name\" = "
+                     "'refused' BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    }
+
     std::vector<std::string> StoredNames() {
         std::vector<std::string> names;
         for (const auto& row : Mgr->Rows("SELECT \"Name\" FROM \"TestThing\" ORDER BY \"Name\""))
@@ -347,11 +353,7 @@ TEST_F(PersistenceTest, AUnitThatEndsWithoutItsCommitReadsBackWhatItWrote) {
 TEST_F(PersistenceTest, AnInnerLevelThatEndsWithoutItsCommitReadsBackWhatItWrote) {
     auto a = StoredThing("a");
     auto b = StoredThing("b");
-    ASSERT_EQ(sqlite3_exec(Mgr->Handle(),
-                           "CREATE TEMP TRIGGER refuse BEFORE UPDATE ON main.\"TestThing\" WHEN NEW.\"Name\" = "
-                           "'refused' BEGIN SELECT RAISE(ABORT, 'refused'); END",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
+    RefuseTheNameRefused();
     struct TCase {
         const char* Name;
         std::function<void()> Store;
@@ -442,11 +444,7 @@ TEST_F(PersistenceTest, ReadsGoOnWhileAnotherProgramWritesAndWhatCannotBeReadBac
 TEST_F(PersistenceTest, ACommandOrRunThatFailsReadsBackOnceWhenSettled) {
     auto a = StoredThing("a");
     auto b = StoredThing("b");
-    ASSERT_EQ(sqlite3_exec(Mgr->Handle(),
-                           "CREATE TEMP TRIGGER refuse BEFORE UPDATE ON main.\"TestThing\" WHEN NEW.\"Name\" = "
-                           "'refused' BEGIN SELECT RAISE(ABORT, 'refused'); END",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
+    RefuseTheNameRefused();
     int reloads = 0;
     const auto reload = [&] {
         ++reloads;
