@@ -200,6 +200,36 @@ void TWall::ReloadUnstored() {
     for (const auto& panel : WallPanels()) panel->ReloadUnstored();
 }
 
+TBaseWall::THeldChildren TBaseWall::TakeChildren() {
+    THeldChildren held;
+    held.Stations = std::move(FStations);
+    held.WallPanels = std::move(FWallPanels);
+    held.Markers = std::move(FMarkers);
+    held.WallSoils = std::move(FWallSoils);
+    held.WallReinforcements = std::move(FWallReinforcements);
+    held.WallCriterias = std::move(FWallCriterias);
+    held.WallSRWUnit = std::move(FWallSRWUnit);
+    // Moved-from lists are left empty, as the loads that follow expect.
+    FStations = {};
+    FWallPanels = {};
+    FMarkers = {};
+    FWallSoils = {};
+    FWallReinforcements = {};
+    FWallCriterias.clear();
+    return held;
+}
+
+void TBaseWall::PutBackChildren(THeldChildren&& held) {
+    // Panels first: their layers point at the reinforcements.
+    FWallPanels = std::move(held.WallPanels);
+    FStations = std::move(held.Stations);
+    FMarkers = std::move(held.Markers);
+    FWallReinforcements = std::move(held.WallReinforcements);
+    FWallSoils = std::move(held.WallSoils);
+    FWallCriterias = std::move(held.WallCriterias);
+    FWallSRWUnit = std::move(held.WallSRWUnit);
+}
+
 void TWall::ReloadLayouts() {
     ReloadUnstored();
     for (const auto& panel : WallPanels())
@@ -212,17 +242,23 @@ void TWall::Reread() {
     // program committing), the wall keeps its unit and lists and the
     // failure passes on before anything is dropped.
     IOMgr->Reload(*this);
-    // The unit in memory may be one the failed store never wrote: it goes,
-    // and the stored reference stays for the load to follow.
-    const std::string unitRef = WallSRWUnitRef();
-    SetWallSRWUnit(nullptr);
-    WriteWallSRWUnitRef(unitRef);
-    // The lists load only when empty.
-    WallPanels().clear();
-    Stations().clear();
-    Markers().clear();
-    WallReinforcements().clear();
-    Load(TLoadRepairs::Keep);
+    // What memory holds (a unit the failed store never wrote among it) is
+    // set aside, not dropped, until the stored wall has been read: a lock
+    // that begins between two reads puts the wall back as it was.
+    THeldChildren held = TakeChildren();
+    TWallSoil** const roles[] = {&FReinforcedWallSoil, &FRetainedWallSoil, &FFoundationWallSoil, &FBaseWallSoil,
+                                 &FDrainageWallSoil};
+    TWallSoil* heldRoles[std::size(roles)];
+    for (std::size_t i = 0; i < std::size(roles); ++i) heldRoles[i] = *roles[i];
+    try {
+        Load(TLoadRepairs::Keep);
+    } catch (...) {
+        PutBackChildren(std::move(held));
+        for (std::size_t i = 0; i < std::size(roles); ++i) *roles[i] = heldRoles[i];
+        // The row was read: the reference follows the unit memory keeps.
+        RelinkWallSRWUnit();
+        throw;
+    }
     // Loading sets the unit and the option values through setters: the row
     // as stored has the last word.
     IOMgr->Reload(*this);

@@ -240,6 +240,21 @@ public:
 protected:
     // Takes ownership, frees a replaced unit and writes the reference.
     void AssignWallSRWUnit(std::unique_ptr<TWallSRWUnit> unit);
+    // The lists and the facing unit, set aside whole while a re-read loads
+    // them anew; the reference column is left as it is.
+    struct THeldChildren {
+        TObjectList<TStation> Stations;
+        TObjectList<TMarker> Markers;
+        TObjectList<TWallSoil> WallSoils;
+        TObjectList<TWallReinforcement> WallReinforcements;
+        TWallCriteriaList WallCriterias;
+        std::unique_ptr<TWallSRWUnit> WallSRWUnit;
+        // Last, so freed first: its layers point at the reinforcements.
+        TObjectList<TWallPanel> WallPanels;
+    };
+    THeldChildren TakeChildren();
+    // Frees what a re-read loaded so far and puts held back.
+    void PutBackChildren(THeldChildren&& held);
     void WriteWallSRWUnitRef(const std::string& oid) { Field(colWallSRWUnitRef).SetText(oid); }
 
 private:

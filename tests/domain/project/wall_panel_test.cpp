@@ -788,5 +788,37 @@ TEST_F(WallPanelTest, ARereadThatCannotReadLeavesTheWallAsItWas) {
     EXPECT_EQ(Wall.WallPanels()[0]->Courses().size(), 2u);
 }
 
+// Read part way: the stations cannot be read once the unit, soils and
+// reinforcements have been. The wall keeps every object it had.
+TEST_F(WallPanelTest, ARereadThatFailsPartWayPutsTheWallBackAsItWas) {
+    Face(utPanel, 0.2);
+    const TWallSRWUnit* unit = Wall.WallSRWUnit();
+    TWallPanel* panel = StoredPanel({0.2, 0.2});
+    Wall.LoadSoils();
+    const TWallSoil* reinforced = Wall.ReinforcedWallSoil();
+    ASSERT_NE(reinforced, nullptr);
+    TStation* station = Wall.AddStation();
+    Wall.SaveStations();
+    const auto denyStations = +[](void*, int action, const char* table, const char*, const char*, const char*) {
+        return action == SQLITE_READ && table && std::string(table) == "Station" ? SQLITE_DENY : SQLITE_OK;
+    };
+    sqlite3_set_authorizer(Mgr->Handle(), denyStations, nullptr);
+    EXPECT_ANY_THROW(Wall.ReadStored(TWallReread::Everything));
+    sqlite3_set_authorizer(Mgr->Handle(), nullptr, nullptr);
+    EXPECT_EQ(Wall.WallSRWUnit(), unit);
+    EXPECT_EQ(Wall.WallSRWUnitRef(), unit->OID());
+    EXPECT_EQ(Wall.ReinforcedWallSoil(), reinforced);
+    ASSERT_EQ(Wall.WallPanels().size(), 1u);
+    EXPECT_EQ(Wall.WallPanels()[0], panel);
+    ASSERT_EQ(Wall.Stations().size(), 1u);
+    EXPECT_EQ(Wall.Stations()[0], station);
+
+    Wall.ReadStored(TWallReread::Everything);
+    EXPECT_EQ(Wall.Stations().size(), 1u);
+    EXPECT_EQ(Wall.WallPanels().size(), 1u);
+    ASSERT_NE(Wall.WallSRWUnit(), nullptr);
+    EXPECT_EQ(Wall.WallSRWUnitRef(), Wall.WallSRWUnit()->OID());
+}
+
 } // namespace wall_panel_test
 } // namespace kelto::test
