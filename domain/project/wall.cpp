@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "domain/project/analysis_result.h"
 #include "domain/project/calc_detail.h"
@@ -265,12 +266,20 @@ void TWall::Reread() {
 }
 
 void TWall::RereadStationLists() {
-    Stations().clear();
-    Markers().clear();
-    WallPanels().clear();
-    LoadStations();
-    LoadMarkers();
-    LoadPanels(TLoadRepairs::Keep);
+    // Set aside until all three are read, as in Reread.
+    TObjectList<TStation> stations = std::exchange(Stations(), {});
+    TObjectList<TMarker> markers = std::exchange(Markers(), {});
+    TObjectList<TWallPanel> panels = std::exchange(WallPanels(), {});
+    try {
+        LoadStations();
+        LoadMarkers();
+        LoadPanels(TLoadRepairs::Keep);
+    } catch (...) {
+        WallPanels() = std::move(panels);
+        Markers() = std::move(markers);
+        Stations() = std::move(stations);
+        throw;
+    }
 }
 
 void TWall::ReadStored(TWallReread what) {

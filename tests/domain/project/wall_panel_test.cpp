@@ -803,6 +803,11 @@ TEST_F(WallPanelTest, ARereadThatFailsPartWayPutsTheWallBackAsItWas) {
         return action == SQLITE_READ && table && std::string(table) == "Station" ? SQLITE_DENY : SQLITE_OK;
     };
     sqlite3_set_authorizer(Mgr->Handle(), denyStations, nullptr);
+    EXPECT_ANY_THROW(Wall.ReadStored(TWallReread::StationLists));
+    ASSERT_EQ(Wall.Stations().size(), 1u);
+    EXPECT_EQ(Wall.Stations()[0], station);
+    ASSERT_EQ(Wall.WallPanels().size(), 1u);
+    EXPECT_EQ(Wall.WallPanels()[0], panel);
     EXPECT_ANY_THROW(Wall.ReadStored(TWallReread::Everything));
     sqlite3_set_authorizer(Mgr->Handle(), nullptr, nullptr);
     EXPECT_EQ(Wall.WallSRWUnit(), unit);
