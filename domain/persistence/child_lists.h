@@ -9,15 +9,18 @@
 
 namespace kelto {
 
-// Fills list with the rows whose ownerRefColumn holds owner's OID, in the
-// class's order, then hands each child to link (which sets its owner, through
-// the reference setter or directly, as the class wants). An owner that was
-// never saved has no children.
+// Replaces list by the rows whose ownerRefColumn holds owner's OID, in the
+// class's order, each handed to link first (which sets its owner, through
+// the reference setter or directly, as the class wants, and may load the
+// child's own lists). An owner that was never saved has no children. Should
+// a read fail, list is left as it was.
 template <class TChild, class List, class Link>
 void LoadChildList(std::string_view ownerRefColumn, const TLmDomain& owner, std::string_view order, List& list,
                    Link link) {
-    IOMgr->Query<TChild>(GuidParam(ownerRefColumn, owner.OID()), order, list);
-    for (auto& child : list) link(*child);
+    List loaded;
+    IOMgr->Query<TChild>(GuidParam(ownerRefColumn, owner.OID()), order, loaded);
+    for (auto& child : loaded) link(*child);
+    list = std::move(loaded);
 }
 
 // Deletes every stored child of owner with one statement, then frees the list.

@@ -338,17 +338,19 @@ public:
     // Copies the current row into the fields, by position.
     virtual void FillFields(TQuery& query, const TFieldList& fields) = 0;
 
-    // Loads every matching row of T's table into list (cleared first), in the
-    // given order (a code constant; empty for the database's order). The list
-    // may own its members (TObjectList<T>) or share them
-    // (std::vector<std::shared_ptr<T>>).
+    // Replaces list by every matching row of T's table, in the given order
+    // (a code constant; empty for the database's order). The list may own
+    // its members (TObjectList<T>) or share them
+    // (std::vector<std::shared_ptr<T>>). A read that fails leaves list as it
+    // was: a re-read refused by another program's lock empties nothing.
     template <class T, class List>
     void Query(const TSqlCondition& where, std::string_view order, List& list) {
-        list.clear();
-        QueryObjects(T::TableDef, where, order, [&list](std::unique_ptr<TLmDomain> obj) {
-            list.push_back(std::unique_ptr<T>(static_cast<T*>(obj.release())));
+        List loaded;
+        QueryObjects(T::TableDef, where, order, [&loaded](std::unique_ptr<TLmDomain> obj) {
+            loaded.push_back(std::unique_ptr<T>(static_cast<T*>(obj.release())));
             return true;
         });
+        list = std::move(loaded);
     }
 
     // The first matching row, or nothing.

@@ -421,7 +421,13 @@ TEST_F(PersistenceTest, ReadsGoOnWhileAnotherProgramWritesAndWhatCannotBeReadBac
 
     // A lock that keeps readers out too: the value cannot be read back, so
     // it stays, marked changed, and the next store of anything writes it.
+    TObjectList<TTestThing> listed;
+    Mgr->Query<TTestThing>(TSqlCondition(), "\"Name\"", listed);
+    ASSERT_EQ(listed.size(), 2u);
     run("BEGIN EXCLUSIVE");
+    // A list read again keeps what it held when the read is refused.
+    EXPECT_THROW(Mgr->Query<TTestThing>(TSqlCondition(), "\"Name\"", listed), EDatabaseError);
+    EXPECT_EQ(listed.size(), 2u);
     a->SetRatio(17.5);
     EXPECT_THROW(a->Save(), EDatabaseError);
     EXPECT_EQ(a->Ratio(), 17.5);

@@ -771,7 +771,13 @@ TEST_F(WallPanelTest, ARereadThatCannotReadLeavesTheWallAsItWas) {
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(Mgr->FileName().c_str(), &other), SQLITE_OK);
     const std::unique_ptr<sqlite3, int (*)(sqlite3*)> closer(other, &sqlite3_close);
+    panel->AddLayer();
+    panel->Save();
     ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    // The panels' lists were emptied before the read that failed.
+    EXPECT_ANY_THROW(Wall.ReadStored(TWallReread::Layouts));
+    EXPECT_EQ(panel->Layers().size(), 1u);
+    EXPECT_EQ(panel->Courses().size(), 2u);
     EXPECT_ANY_THROW(Wall.ReadStored(TWallReread::Everything));
     ASSERT_NE(Wall.WallSRWUnit(), nullptr);
     EXPECT_EQ(Wall.WallSRWUnit()->OID(), unitOid);
