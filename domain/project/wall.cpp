@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 #include <utility>
 
 #include "domain/project/analysis_result.h"
@@ -231,12 +232,6 @@ void TBaseWall::PutBackChildren(THeldChildren&& held) {
     FWallSRWUnit = std::move(held.WallSRWUnit);
 }
 
-void TWall::ReloadLayouts() {
-    ReloadUnstored();
-    for (const auto& panel : WallPanels())
-        if (panel->InDB()) panel->Load(TLoadRepairs::Keep);
-}
-
 void TWall::Reread() {
     if (!InDB()) return;
     // The row first: should the database refuse even a read (another
@@ -265,31 +260,44 @@ void TWall::Reread() {
     IOMgr->Reload(*this);
 }
 
-void TWall::RereadStationLists() {
-    // Set aside until all three are read, as in Reread.
-    TObjectList<TStation> stations = std::exchange(Stations(), {});
-    TObjectList<TMarker> markers = std::exchange(Markers(), {});
-    TObjectList<TWallPanel> panels = std::exchange(WallPanels(), {});
+namespace {
+
+// Empties the lists and runs load, which fills them again. Should a read
+// fail, the lists hold what they held before, as in Reread.
+template <class Load, class... Lists>
+void RereadSetAside(Load load, Lists&... lists) {
+    std::tuple<Lists...> held{std::exchange(lists, {})...};
     try {
-        LoadStations();
-        LoadMarkers();
-        LoadPanels(TLoadRepairs::Keep);
+        load();
     } catch (...) {
-        WallPanels() = std::move(panels);
-        Markers() = std::move(markers);
-        Stations() = std::move(stations);
+        std::apply([&](auto&... kept) { ((lists = std::move(kept)), ...); }, held);
         throw;
     }
+}
+
+} // namespace
+
+void TWall::RereadStationLists() {
+    RereadSetAside(
+        [this] {
+            LoadStations();
+            LoadMarkers();
+            LoadPanels(TLoadRepairs::Keep);
+        },
+        Stations(), Markers(), WallPanels());
 }
 
 void TWall::ReadStored(TWallReread what) {
     switch (what) {
     case TWallReread::Rows: ReloadUnstored(); return;
-    case TWallReread::Layouts: ReloadLayouts(); return;
+    case TWallReread::Layouts:
+        ReloadUnstored();
+        for (const auto& panel : WallPanels())
+            if (panel->InDB()) panel->Load(TLoadRepairs::Keep);
+        return;
     case TWallReread::Panels:
         ReloadUnstored();
-        WallPanels().clear();
-        LoadPanels(TLoadRepairs::Keep);
+        RereadSetAside([this] { LoadPanels(TLoadRepairs::Keep); }, WallPanels());
         return;
     case TWallReread::StationLists:
         ReloadUnstored();

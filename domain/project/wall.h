@@ -17,21 +17,22 @@ class TMarker;
 class TProject;
 class TRevision;
 class TStation;
-// What a failed store of a wall's page may have changed in memory beyond
-// the rows it marked changed, and so what reads back (TWall::ReadStored).
-enum class TWallReread {
-    Rows,         // ReloadUnstored
-    Layouts,      // ReloadLayouts: the panels' courses and layers too
-    Panels,       // the panel list: panels added or dropped in memory
-    StationLists, // stations, markers and panels added or dropped
-    Everything    // Reread: the lists and the facing unit
-};
-
 class TWallPanel;
 class TWallReinforcement;
 class TWallSoil;
 class TBaseWallSRWPanel;
 class TWallSRWUnit;
+
+// What a failed store of a wall's page may have changed in memory beyond
+// the rows it marked changed, and so what reads back (TWall::ReadStored).
+enum class TWallReread {
+    Rows,         // ReloadUnstored
+    Layouts,      // and the stored panels' courses and layers, which the
+                  // engines retype and mark deleted without marking the panel
+    Panels,       // and the panel list: panels added or dropped in memory
+    StationLists, // and the stations, markers and panels added or dropped
+    Everything    // Reread: the lists and the facing unit
+};
 
 // One row of a wall's grid-group schedule. Layer is 0 when one length
 // serves every layer of the group, else the number (1-based from the bottom)
@@ -295,11 +296,6 @@ public:
     // stored rows back. One that cannot be read keeps its values and is
     // written by the next store (TIOMgr::ReadBack); the others are read.
     void ReloadUnstored();
-    // ReloadUnstored, and every stored panel reads its courses, layers and
-    // soil layers again, storing nothing: the engines change courses' types
-    // and mark layers deleted without marking the panel. After a failed
-    // store of a design command; the panels themselves stay the same objects.
-    void ReloadLayouts();
     // After a failed store that changed the wall's lists or its facing unit
     // (panels, stations, markers, reinforcements dropped or added in memory):
     // the wall and everything under it read again from their rows, as opening

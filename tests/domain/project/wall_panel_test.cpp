@@ -778,6 +778,9 @@ TEST_F(WallPanelTest, ARereadThatCannotReadLeavesTheWallAsItWas) {
     EXPECT_ANY_THROW(Wall.ReadStored(TWallReread::Layouts));
     EXPECT_EQ(panel->Layers().size(), 1u);
     EXPECT_EQ(panel->Courses().size(), 2u);
+    EXPECT_ANY_THROW(Wall.ReadStored(TWallReread::Panels));
+    ASSERT_EQ(Wall.WallPanels().size(), 1u);
+    EXPECT_EQ(Wall.WallPanels()[0], panel);
     EXPECT_ANY_THROW(Wall.ReadStored(TWallReread::Everything));
     ASSERT_NE(Wall.WallSRWUnit(), nullptr);
     EXPECT_EQ(Wall.WallSRWUnit()->OID(), unitOid);

@@ -17,8 +17,8 @@
 
 #include <cmath>
 
-#include "domain/persistence/catalogue_store.h"
 #include "domain/catalogue/reinforcement.h"
+#include "domain/persistence/catalogue_store.h"
 #include "domain/persistence/sqlite_io_mgr.h"
 #include "domain/srw_global_data.h"
 #include "domain/support/date_time.h"

@@ -10,9 +10,9 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "domain/persistence/catalogue_store.h"
 #include "domain/catalogue/input_ranges.h"
 #include "domain/catalogue/soil.h"
+#include "domain/persistence/catalogue_store.h"
 #include "domain/srw_global_data.h"
 #include "ui/support/error_policy.h"
 #include "ui/dialogs/system_defaults/system_defaults_form.h"

@@ -13,9 +13,9 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "domain/persistence/catalogue_store.h"
 #include "domain/catalogue/srw_panel.h"
 #include "domain/catalogue/srw_unit.h"
+#include "domain/persistence/catalogue_store.h"
 #include "domain/srw_global_data.h"
 #include "ui/support/error_policy.h"
 #include "ui/services/message_service.h"

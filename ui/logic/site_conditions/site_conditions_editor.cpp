@@ -244,8 +244,10 @@ bool TSiteConditionsEditor::ApplyToAllWalls(const TSiteFields& fields) {
             }
         },
         [&] {
-            FWall->ReloadUnstored();
-            if (revision) revision->ReloadUnstored();
+            if (revision)
+                revision->ReloadUnstored();
+            else
+                FWall->ReloadUnstored();
         });
     return true;
 }

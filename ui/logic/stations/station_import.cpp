@@ -329,7 +329,7 @@ bool TStationImport::Apply(TStationTable& table, const TStagedImport& staged, TE
 void TStationImport::ReloadStored(TWall& wall, bool crestInput, bool toeInput) {
     wall.SetUseStationCrestInput(crestInput);
     wall.SetUseStationToeInput(toeInput);
-    wall.ReadStored(TWallReread::StationLists);
+    wall.RereadStationLists();
 }
 
 } // namespace kelto::ui
