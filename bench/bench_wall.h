@@ -17,6 +17,7 @@
 #include "domain/project/wall_reinforcement.h"
 #include "domain/project/wall_soil.h"
 #include "domain/project/wall_srw_unit.h"
+#include "tests/support/example_products.h"
 #include "bench/bench_report.h"
 #include "tests/support/global_data_scope.h"
 #include "tests/support/temp_home.h"
@@ -69,18 +70,7 @@ inline TWall& AddBenchWall(test::TGlobalDataScope& scope, TProject& project) {
     scope.Data.SetCurrentProject(&project);
 
     TWall& wall = *project.ActiveRevision()->AddWall("Bench");
-    auto unit = std::make_unique<TWallSRWUnit>();
-    unit->SetUnitType(0);
-    unit->SetHeight(0.2);
-    unit->SetDepth(0.3);
-    unit->SetWidth(0.45);
-    unit->SetCopingHeight(0.1);
-    unit->SetCenterOfGravity(0.15);
-    unit->SetMass(59.4);
-    unit->SetShearCapacity(5.0);
-    unit->SetMaxShearCapacity(30.0);
-    unit->SetShearAngle(30);
-    wall.SetWallSRWUnit(std::move(unit));
+    wall.SetWallSRWUnit(test::ExampleBlockUnit(0));
     wall.SetCopingInHeight(true);
     wall.SetIncludeSeismic(true);
     wall.SetSeismicPeakAccel(0.3);
@@ -90,24 +80,6 @@ inline TWall& AddBenchWall(test::TGlobalDataScope& scope, TProject& project) {
     SetSoil(wall.FoundationWallSoil(), 26, 19.0, 5.0, 0.45);
     SetSoil(wall.BaseWallSoil(), 40, 22.0, 0.0, 0.8);
     return wall;
-}
-
-// Adds the benchmarks' geogrid product of strength tult to wall (not saved).
-inline TWallReinforcement* AddBenchReinforcement(TWall& wall, double tult) {
-    TWallReinforcement* rein = wall.AddReinforcement();
-    rein->SetTult(tult);
-    rein->SetCreep(1.6);
-    rein->SetDurability(1.1);
-    rein->SetInstallDamage(1.05);
-    rein->SetSlidingCoeff(0.8);
-    rein->SetPulloutCoeff(0.85);
-    rein->SetMinConnectCapacity(5.0);
-    rein->SetConnectCapacity(8.0);
-    rein->SetLoadIP1(10.0);
-    rein->SetMaxConnectCapacity(12.0);
-    rein->SetLoadIP2(20.0);
-    rein->SetMaxShearCapacity(15.0);
-    return rein;
 }
 
 // Fails the run for a panel of wall that an engine left unanalysed: without

@@ -41,7 +41,7 @@ void BM_NCMA3Wall(benchmark::State& state) {
         TNCMA3Analysis engine;
         TProject project;
         TWall& wall = bench::AddBenchWall(scope, project);
-        TWallReinforcement* rein = bench::AddBenchReinforcement(wall, 60.0);
+        TWallReinforcement* rein = test::AddExampleGeogrid(wall, 60.0);
         wall.Save();
         wall.SaveReinforcements();
         for (int i = 0; i < 100; ++i) {

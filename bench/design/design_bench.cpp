@@ -135,7 +135,7 @@ struct TDesignBench {
         Wall.SetIncludeSeismic(false);
         Wall.SetIncludeICS(true);
         Wall.WallSRWUnit()->SetMaxLayerSeparation(4);
-        for (double tult : {30.0, 60.0, 90.0}) bench::AddBenchReinforcement(Wall, tult);
+        for (double tult : {30.0, 60.0, 90.0}) test::AddExampleGeogrid(Wall, tult);
         AddStations(Wall);
         TPanelizer panelizer;
         panelizer.Panelize(Wall);

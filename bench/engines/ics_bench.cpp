@@ -146,7 +146,7 @@ namespace kelto {
 namespace {
 
 TWallReinforcement* AddReinforcement(TWall& wall) {
-    TWallReinforcement* rein = bench::AddBenchReinforcement(wall, 60.0);
+    TWallReinforcement* rein = test::AddExampleGeogrid(wall, 60.0);
     wall.Save();
     wall.SaveReinforcements();
     return rein;

@@ -41,7 +41,7 @@ namespace kelto {
 namespace {
 
 void AddProducts(TWall& wall) {
-    for (double tult : {30.0, 60.0, 90.0}) bench::AddBenchReinforcement(wall, tult);
+    for (double tult : {30.0, 60.0, 90.0}) test::AddExampleGeogrid(wall, tult);
 }
 
 // Level ground in front; the top grade climbs one course every 1.8 m and

@@ -28,6 +28,7 @@
 #include "domain/project/wall_reinforcement.h"
 #include "domain/project/wall_soil.h"
 #include "domain/project/wall_srw_unit.h"
+#include "tests/support/example_products.h"
 #include "tests/domain/project/project_fixture.h"
 
 namespace kelto::test {
@@ -112,17 +113,7 @@ protected:
     void BuildWall() {
         const TCase& c = GetParam();
         Wall = Project->ActiveRevision()->AddWall("W");
-        auto unit = std::make_unique<TWallSRWUnit>();
-        unit->SetUnitType(c.UnitType);
-        unit->SetHeight(0.2);
-        unit->SetDepth(0.3);
-        unit->SetWidth(0.45);
-        unit->SetCopingHeight(0.1);
-        unit->SetCenterOfGravity(0.15);
-        unit->SetMass(59.4);
-        unit->SetShearCapacity(5.0);
-        unit->SetMaxShearCapacity(30.0);
-        unit->SetShearAngle(30);
+        auto unit = ExampleBlockUnit(c.UnitType);
         unit->SetBatter(4.0);
         Wall->SetWallSRWUnit(std::move(unit));
         Wall->SetCopingInHeight(true);
@@ -133,20 +124,8 @@ protected:
         Wall->SetSeismicDeflectAmount(c.Seismic ? 0.05 : 0.0);
         Wall->SetBSShortterm(c.ShortTerm);
 
-        TWallReinforcement* rein = Wall->AddReinforcement();
+        TWallReinforcement* rein = AddExampleGeogrid(*Wall, 55.0);
         rein->SetCode("G55");
-        rein->SetTult(55.0);
-        rein->SetCreep(1.6);
-        rein->SetDurability(1.1);
-        rein->SetInstallDamage(1.05);
-        rein->SetSlidingCoeff(0.8);
-        rein->SetPulloutCoeff(0.85);
-        rein->SetMinConnectCapacity(5.0);
-        rein->SetConnectCapacity(8.0);
-        rein->SetLoadIP1(10.0);
-        rein->SetMaxConnectCapacity(12.0);
-        rein->SetLoadIP2(20.0);
-        rein->SetMaxShearCapacity(15.0);
         rein->SetbsRFw(1.05);
         rein->Setbsfs(1.0);
         rein->SetbsUseAtBase(c.BaseGrid);

@@ -21,6 +21,7 @@
 #include "domain/project/wall_reinforcement.h"
 #include "domain/project/wall_soil.h"
 #include "domain/project/wall_srw_unit.h"
+#include "tests/support/example_products.h"
 #include "tests/analysis/ncma/ncma3_expected_types.h"
 #include "tests/domain/project/project_fixture.h"
 
@@ -41,18 +42,7 @@ protected:
         Std->Save();
         OpenProject(Std);
         Wall = Project->ActiveRevision()->AddWall("W");
-        auto unit = std::make_unique<TWallSRWUnit>();
-        unit->SetUnitType(0);
-        unit->SetHeight(0.2);
-        unit->SetDepth(0.3);
-        unit->SetWidth(0.45);
-        unit->SetCopingHeight(0.1);
-        unit->SetCenterOfGravity(0.15);
-        unit->SetMass(59.4);
-        unit->SetShearCapacity(5.0);
-        unit->SetMaxShearCapacity(30.0);
-        unit->SetShearAngle(30);
-        Wall->SetWallSRWUnit(std::move(unit));
+        Wall->SetWallSRWUnit(ExampleBlockUnit(0));
         Wall->SetCopingInHeight(true);
         Wall->SetVerticalForces(true);
         Wall->SetBaseThickness(0.15);

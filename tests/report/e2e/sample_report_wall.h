@@ -29,6 +29,7 @@
 #include "domain/project/wall_reinforcement.h"
 #include "domain/project/wall_soil.h"
 #include "domain/project/wall_srw_unit.h"
+#include "tests/support/example_products.h"
 #include "engines/stability/stability_searches.h"
 #include "tests/support/global_data_scope.h"
 #include "tests/support/temp_home.h"
@@ -136,19 +137,9 @@ private:
         Scope.Data.SetCurrentProject(Project.get());
 
         Wall = Project->ActiveRevision()->AddWall("East Terrace");
-        auto unit = std::make_unique<TWallSRWUnit>();
+        auto unit = kelto::test::ExampleBlockUnit(Shape.UnitType);
         unit->SetName("Terrace Block 200");
         unit->SetSupplier("Stoneworks");
-        unit->SetUnitType(Shape.UnitType);
-        unit->SetHeight(0.2);
-        unit->SetDepth(0.3);
-        unit->SetWidth(0.45);
-        unit->SetCopingHeight(0.1);
-        unit->SetCenterOfGravity(0.15);
-        unit->SetMass(59.4);
-        unit->SetShearCapacity(5.0);
-        unit->SetMaxShearCapacity(30.0);
-        unit->SetShearAngle(30);
         unit->SetBatter(4.0);
         Wall->SetWallSRWUnit(std::move(unit));
         Wall->SetCopingInHeight(true);
