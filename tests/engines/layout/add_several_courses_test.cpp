@@ -47,19 +47,20 @@ struct TEngineCase {
     std::function<std::unique_ptr<TAnalysisEngine>()> Make;
 };
 
+const TEngineCase kEngines[] = {
+    {"NCMA3", [] { return std::make_unique<TNCMA3Analysis>(); }},
+    {"AASHTO", [] { return std::make_unique<TAASHTOAnalysis>(); }},
+    {"BS8006", [] { return std::make_unique<TBS8006Analysis>(); }},
+    {"AS4678", [] { return std::make_unique<TAS4678Analysis>(); }},
+};
+
 // The reinforced example's panel, 15 courses of 0.2 m with layers on
 // courses 2, 6 and 11 (0.4, 1.2 and 2.2 m). Add on courses 8, 9 and 10
 // (indices 7 to 9) runs AddGrid on 9, 8 and 7 and sorts: six layers, on
 // courses 2, 6, 8, 9, 10 and 11, at 0.4, 1.2, 1.6, 1.8, 2.0 and 2.2 m, in
 // the order an analysis needs.
 TEST_F(AddSeveralCoursesTest, AddOnThreeCoursesAddsThreeLayersUnderEveryEngine) {
-    const TEngineCase engines[] = {
-        {"NCMA3", [] { return std::make_unique<TNCMA3Analysis>(); }},
-        {"AASHTO", [] { return std::make_unique<TAASHTOAnalysis>(); }},
-        {"BS8006", [] { return std::make_unique<TBS8006Analysis>(); }},
-        {"AS4678", [] { return std::make_unique<TAS4678Analysis>(); }},
-    };
-    for (const TEngineCase& c : engines) {
+    for (const TEngineCase& c : kEngines) {
         SCOPED_TRACE(c.Name);
         std::unique_ptr<TAnalysisEngine> engine = c.Make();
         TReinforceManager manager{[&engine]() -> TAnalysisEngine& { return *engine; }};
@@ -97,13 +98,7 @@ TEST_F(AddSeveralCoursesTest, AddOnThreePanelCoursesLaysEachCourseUnderEveryEngi
         t->SetAttachpoints(points);
         unit.WallSRWPanels().Add(std::move(t));
     }
-    const TEngineCase engines[] = {
-        {"NCMA3", [] { return std::make_unique<TNCMA3Analysis>(); }},
-        {"AASHTO", [] { return std::make_unique<TAASHTOAnalysis>(); }},
-        {"BS8006", [] { return std::make_unique<TBS8006Analysis>(); }},
-        {"AS4678", [] { return std::make_unique<TAS4678Analysis>(); }},
-    };
-    for (const TEngineCase& c : engines) {
+    for (const TEngineCase& c : kEngines) {
         SCOPED_TRACE(c.Name);
         std::unique_ptr<TAnalysisEngine> engine = c.Make();
         TReinforceManager manager{[&engine]() -> TAnalysisEngine& { return *engine; }};
