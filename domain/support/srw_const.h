@@ -19,6 +19,15 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// An engine's refusal of the inputs it was given (a value out of its range, a
+// panel or layer it cannot analyse): the user mends the input and runs again.
+// Nothing failed to store, so it is never told as a failed store, and a
+// failed store is never told as one of these.
+class TInputRefused : public TKeltoException {
+public:
+    using TKeltoException::TKeltoException;
+};
+
 // A condition the user is only told about.
 class TKeltoWarning : public std::runtime_error {
 public:
