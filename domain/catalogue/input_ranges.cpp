@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <stdexcept>
 
 #include "domain/catalogue/criteria.h"
 #include "domain/catalogue/standard.h"
@@ -25,6 +26,57 @@ std::string Named(const TBaseCriteria& c) {
 }
 
 } // namespace
+
+namespace {
+
+// One row per input. Rows are added by family; the key is what the code
+// asks for, so it never changes once a store or a test relies on it.
+constexpr TInputRange kRanges[] = {
+    // Soils
+    {"soil.unitweight", "Unit Weight", "Site Conditions", 0, false, std::nullopt, true, false},
+    {"soil.frictionangle", "Friction Angle", "Site Conditions", 0, true, double(kMaxFrictionAngle), true, true},
+};
+
+} // namespace
+
+bool TInputRange::Holds(double value) const {
+    if (!std::isfinite(value)) return false;
+    if (MinAllowed ? value < Min : value <= Min) return false;
+    if (Max && (MaxAllowed ? value > *Max : value >= *Max)) return false;
+    return !WholeNumber || value == std::floor(value);
+}
+
+std::string TInputRange::Text() const {
+    if (Max && MinAllowed && MaxAllowed) return "from " + NumberText(Min) + " to " + NumberText(*Max);
+    std::string text = MinAllowed ? NumberText(Min) + " or above" : "above " + NumberText(Min);
+    if (Max) text += (MaxAllowed ? " and at most " : " and below ") + NumberText(*Max);
+    return text;
+}
+
+std::span<const TInputRange> InputRanges() { return kRanges; }
+
+const TInputRange& InputRange(std::string_view key) {
+    for (const TInputRange& r : kRanges)
+        if (r.Key == key) return r;
+    throw std::out_of_range("No input range named " + std::string(key));
+}
+
+std::optional<std::string> InputRefusal(const TInputRange& range, double value) {
+    if (range.Holds(value)) return std::nullopt;
+    return "Please enter a " + std::string(range.Field) + " " + range.Text();
+}
+
+std::optional<std::string> InputRefusal(std::string_view key, double value) {
+    return InputRefusal(InputRange(key), value);
+}
+
+std::optional<std::string> StoredInputRefusal(const TInputRange& range, double value, std::string_view what) {
+    if (range.Holds(value)) return std::nullopt;
+    std::string name =
+        what.empty() ? "The " + std::string(range.Field) : std::string(what) + " " + std::string(range.Field);
+    return name + " is " + NumberText(value) + ": enter a " + std::string(range.Field) + " " + range.Text() +
+           " on the " + std::string(range.Page) + " page";
+}
 
 bool SoundSoilUnitWeight(double value) { return std::isfinite(value) && value > 0; }
 

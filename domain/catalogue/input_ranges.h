@@ -6,9 +6,44 @@
 // negative, and the check would pass on it.
 
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 
 namespace kelto {
+
+// The range of one numeric input an engineer types, or an engine reads from
+// the store. Every field where the value is typed and every check of a stored
+// value before an analysis or search read its row here, so a value a page
+// refuses never reaches an engine from an older file either.
+struct TInputRange {
+    std::string_view Key;   // stable name the code asks for ("soil.unitweight")
+    std::string_view Field; // the field's own caption ("Unit Weight")
+    std::string_view Page;  // where it is typed ("Site Conditions")
+    double Min = 0;
+    bool MinAllowed = true; // Min itself is sound
+    std::optional<double> Max;
+    bool MaxAllowed = true; // Max itself is sound
+    bool WholeNumber = false;
+
+    bool Holds(double value) const;
+    // "above 0", "from 0 to 89", "above 0 and at most 1", "1 or above"
+    std::string Text() const;
+};
+
+// Every row, in the order of the table.
+std::span<const TInputRange> InputRanges();
+// The row named key; an unknown key is a programming error (throws
+// std::out_of_range).
+const TInputRange& InputRange(std::string_view key);
+// What a field says when value is typed outside its row ("Please enter a
+// Unit Weight above 0"); nothing when it is sound.
+std::optional<std::string> InputRefusal(const TInputRange& range, double value);
+std::optional<std::string> InputRefusal(std::string_view key, double value);
+// What an engine says of a stored value outside its row, naming the value
+// and the page where it is typed; what names the owner when the caption
+// alone is ambiguous ("The retained soil's"). Nothing when it is sound.
+std::optional<std::string> StoredInputRefusal(const TInputRange& range, double value, std::string_view what = {});
 
 class TBaseCriteria;
 
