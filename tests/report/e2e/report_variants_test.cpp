@@ -254,8 +254,10 @@ TEST_F(ReportVariantTest, WallWideMinimumsListOnlyWhatTheWallsPanelsHave) {
         const char* Code;
         const char* Reinforced; // a reinforced minimum listed
         const char* Gravity;    // a term of the gravity wall alone, where one is
-    } standards[] = {
-        {"NCMA3", "FSpo", "FSsc"}, {"AASHTO", "CDRpo", nullptr}, {"BS8006", "CDRpoA", "CDRisAci"}, {"AS4678", "CDRpo", nullptr}};
+    } standards[] = {{"NCMA3", "FSpo", "FSsc"},
+                     {"AASHTO", "CDRpo", nullptr},
+                     {"BS8006", "CDRpoA", "CDRisAci"},
+                     {"AS4678", "CDRpo", nullptr}};
     for (const auto& standard : standards) {
         SCOPED_TRACE(std::string(standard.Code) + ", reinforced precast panels only");
         TSampleShape shape;
@@ -305,7 +307,8 @@ std::vector<TPdfWord> TableTitle(const std::vector<TPdfWord>& words, const std::
 }
 
 int Count(const std::vector<TPdfWord>& words, const std::string& text) {
-    return static_cast<int>(std::count_if(words.begin(), words.end(), [&](const TPdfWord& w) { return w.text == text; }));
+    return static_cast<int>(
+        std::count_if(words.begin(), words.end(), [&](const TPdfWord& w) { return w.text == text; }));
 }
 
 // A title line that is a dash alone.
