@@ -15,8 +15,6 @@ namespace kelto {
 
 namespace {
 
-constexpr unsigned kPanelConditions = mkPlainColumn | mkBarrierImpact | mkTwoLayers;
-
 bool Has(EMadeWhen made, EMadeWhen condition) { return (made & condition) != 0; }
 
 const TCriteriaRegistration* RowOf(const std::string& code, const TCriteria& c) {
@@ -42,15 +40,21 @@ bool WallConditionsHold(EMadeWhen made, const TWall& wall) {
     return true;
 }
 
-bool PanelConditionsHold(EMadeWhen made, const TWallPanel& panel) {
-    if (Has(made, mkPlainColumn) && panel.UseConcreteRein()) return false;
-    if (Has(made, mkBarrierImpact) && !panel.IncludeBarrierImpact()) return false;
-    if (Has(made, mkTwoLayers) && panel.Layers().size() < 2) return false;
+// What the panel decides: the analysis its layers choose (reinforced with
+// layers, conventional without, common rows either way) and the row's
+// conditions on the panel itself.
+bool MadeOnPanel(const TCriteriaRegistration& row, const TWallPanel& panel) {
+    const bool layers = !panel.Layers().empty();
+    if (row.AnalysisType == atConventional && layers) return false;
+    if (row.AnalysisType == atReinforced && !layers) return false;
+    if (Has(row.Made, mkPlainColumn) && panel.UseConcreteRein()) return false;
+    if (Has(row.Made, mkBarrierImpact) && !panel.IncludeBarrierImpact()) return false;
+    if (Has(row.Made, mkTwoLayers) && panel.Layers().size() < 2) return false;
     return true;
 }
 
-// What the row's analysis type, seismic flag and wall conditions leave
-// open; the panel's conditions are the callers'.
+// What the row's seismic flag and wall conditions leave open; the panel's
+// part is MadeOnPanel's.
 bool MadeOnWall(const TCriteriaRegistration& row, const TWall& wall) {
     if (Has(row.Made, mkNever)) return false;
     if (row.Seismic && !wall.IncludeSeismic()) return false;
@@ -70,21 +74,18 @@ const TStandardRegistration* RegistrationOf(std::string_view code) {
 bool MakesCheck(const std::string& code, const TCriteria& c, const TWallPanel& panel) {
     const TCriteriaRegistration* row = RowOf(code, c);
     if (!row) return true;
-    const bool layers = !panel.Layers().empty();
-    if (row->AnalysisType == atConventional && layers) return false;
-    if (row->AnalysisType == atReinforced && !layers) return false;
     const TWall* wall = panel.Wall();
     if (wall && !MadeOnWall(*row, *wall)) return false;
-    return PanelConditionsHold(row->Made, panel);
+    return MadeOnPanel(*row, panel);
 }
 
 bool MakesCheck(const std::string& code, const TCriteria& c, const TWall& wall) {
     const TCriteriaRegistration* row = RowOf(code, c);
     if (!row) return true;
     if (!MadeOnWall(*row, wall)) return false;
-    if ((row->Made & kPanelConditions) == 0 || wall.WallPanels().empty()) return true;
+    if (wall.WallPanels().empty()) return true;
     for (const auto& panel : wall.WallPanels())
-        if (PanelConditionsHold(row->Made, *panel)) return true;
+        if (MadeOnPanel(*row, *panel)) return true;
     return false;
 }
 

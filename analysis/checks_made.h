@@ -26,10 +26,11 @@ const TStandardRegistration* RegistrationOf(std::string_view code);
 // no engine here serves is taken as made.
 bool MakesCheck(const std::string& code, const TCriteria& c, const TWallPanel& panel);
 
-// The same for the wall's criteria tables, whatever the analysis type: the
-// wall's own conditions as above, and a condition of a panel (its concrete
-// fill, its layers, a barrier impact) when some panel of the wall meets it
-// or the wall has no panel yet.
+// The same for the wall's criteria tables: the wall's own conditions as
+// above, and some panel of the wall makes the check (its layers choose the
+// analysis type, and it meets the row's conditions on a panel: its concrete
+// fill, its layers, a barrier impact). A wall with no panel yet lists every
+// check its own conditions leave open.
 bool MakesCheck(const std::string& code, const TCriteria& c, const TWall& wall);
 
 } // namespace kelto

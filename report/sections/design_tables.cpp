@@ -46,40 +46,45 @@ struct TPending {
     double x;
 };
 
-// One pass of the minimums: the three groups fill from the top on their own.
-// The pending headings go first, with the pass's own heading, above its table.
+// One pass of the minimums: the groups fill from the top on their own, and
+// a group without a row has no columns (its title and "Value" would stand
+// over nothing). The pending headings go first, with the pass's own
+// heading, above its table; a pass without a row writes nothing.
 bool WriteMinimumsPass(IReportContext& rep, const TWallPanel* panel, bool seismic, EAnalysisType type,
                        const char* heading, std::vector<TPending>& pending) {
-    std::array<std::vector<TCells>, 3> groups;
-    bool taken = false;
+    constexpr std::array<const char*, 3> kCategories{"External", "Internal", "Local"};
+    constexpr std::array<const char*, 3> kTitles{"External", "Internal", "Facing"};
+    std::array<std::vector<TCells>, 3> all;
     const std::string code = StandardCode(rep);
     ForEachCriterion(rep, [&](const TWallCriteria& wc, const TCriteria& c) {
         if (c.CriteriaType() != ctAnalysis || c.Seismic() != seismic || c.AnalysisType() != type) return;
-        // A minimum of a check no analysis of this wall (or panel) makes, a
-        // block facing's connection behind precast panels, would read as met.
+        // A minimum of a check no analysis of this wall (or panel) makes
+        // would read as one the design meets.
         if (!(panel ? MakesCheck(code, c, *panel) : MakesCheck(code, c, rep.Wall()))) return;
-        taken = true;
-        int g = -1;
-        if (c.Category() == "External")
-            g = 0;
-        else if (c.Category() == "Internal")
-            g = 1;
-        else if (c.Category() == "Local")
-            g = 2;
-        if (g >= 0) groups[static_cast<std::size_t>(g)].push_back({c.Term(), c.Caption(), Num(wc.TestValue())});
+        const auto g = std::find(kCategories.begin(), kCategories.end(), c.Category());
+        if (g != kCategories.end())
+            all[static_cast<std::size_t>(g - kCategories.begin())].push_back(
+                {c.Term(), c.Caption(), Num(wc.TestValue())});
     });
-    if (!taken) return false;
+    std::vector<const char*> titles;
+    std::vector<std::vector<TCells>> groups;
+    for (std::size_t g = 0; g < all.size(); ++g)
+        if (!all[g].empty()) {
+            titles.push_back(kTitles[g]);
+            groups.push_back(std::move(all[g]));
+        }
+    if (groups.empty()) return false;
+    const std::size_t n = groups.size();
 
-    // Each term and value column is as wide as its longest text; the three
+    // Each term and value column is as wide as its longest text; the
     // description columns share what is left of the body and wrap their
     // text onto rows of their own, so nothing runs into the next column.
     TPdfDoc& pdf = rep.Pdf();
     constexpr double x = 0.25;
     constexpr double lead = 0.15;
-    const char* titles[3] = {"External", "Internal", "Facing"};
-    std::array<double, 3> termW{}, valueW{}, descW{};
-    double fixed = 2 * lead + 9 * TPDFTable::ColumnGap;
-    for (std::size_t g = 0; g < 3; ++g) {
+    std::vector<double> termW(n), valueW(n), descW(n);
+    double fixed = static_cast<double>(n - 1) * lead + static_cast<double>(3 * n) * TPDFTable::ColumnGap;
+    for (std::size_t g = 0; g < n; ++g) {
         rep.SetStyle(4);
         termW[g] = pdf.TextWidth(titles[g]);
         valueW[g] = pdf.TextWidth("Value");
@@ -92,33 +97,35 @@ bool WriteMinimumsPass(IReportContext& rep, const TWallPanel* panel, bool seismi
         fixed += termW[g] + valueW[g];
     }
     const double room = rep.PWidth() - x - fixed;
-    const double wanted = descW[0] + descW[1] + descW[2];
+    double wanted = 0;
+    for (const double w : descW) wanted += w;
     if (wanted > room) {
         // Narrow the widest descriptions first: a column keeps its own
         // width while that is below an even share of what is left.
-        std::array<std::size_t, 3> order{0, 1, 2};
+        std::vector<std::size_t> order(n);
+        for (std::size_t g = 0; g < n; ++g) order[g] = g;
         std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return descW[a] < descW[b]; });
         double left = std::max(room, 0.0);
-        for (std::size_t i = 0; i < 3; ++i) {
+        for (std::size_t i = 0; i < n; ++i) {
             const std::size_t g = order[i];
-            const double share = left / static_cast<double>(3 - i);
+            const double share = left / static_cast<double>(n - i);
             descW[g] = std::min(descW[g], share);
             left -= descW[g];
         }
     }
 
     TPDFTable& tbl = rep.Table();
-    ResetTable(tbl, 9, true);
-    for (std::size_t g = 0; g < 3; ++g) {
+    ResetTable(tbl, 3 * static_cast<int>(n), true);
+    for (std::size_t g = 0; g < n; ++g) {
         const int c = 3 * static_cast<int>(g);
         tbl.GetColumn(c).Assign(titles[g], termW[g], TAlignment::taLeftJustify, g == 0 ? 0 : lead);
         tbl.GetColumn(c + 1).Assign("", descW[g], TAlignment::taLeftJustify);
         tbl.GetColumn(c + 2).Assign("Value", valueW[g], TAlignment::taRightJustify);
     }
     // Wrapped descriptions: the term and value on the first line only.
-    std::array<std::vector<TCells>, 3> lines;
+    std::vector<std::vector<TCells>> lines(n);
     rep.SetStyle(0);
-    for (std::size_t g = 0; g < 3; ++g)
+    for (std::size_t g = 0; g < n; ++g)
         for (const TCells& c : groups[g]) {
             const std::vector<std::string> wrapped = WrapText(pdf, c[1], descW[g]);
             for (std::size_t i = 0; i < wrapped.size(); ++i)

@@ -406,21 +406,16 @@ std::string CalcValue(const TFailingValues& failing, mcEnum kind, const TCalcDet
     return FormatCheckValue(kind, 2, true, d.Value(), false, it->second);
 }
 
-// The heading (style 3) and outline entry of an equation group.
-struct TEquationGroupTitle {
-    std::string heading;
-    std::string outline;
-};
-
-void WriteGroupHeading(IReportContext& rep, const TEquationGroupTitle& title) {
-    rep.AddOutline(title.outline, rep.Toc());
-    rep.WriteText(title.heading, 3, 0.25, rep.Line());
+// An equation group's title, as its heading (style 3) and its outline entry.
+void WriteGroupHeading(IReportContext& rep, const std::string& title) {
+    rep.AddOutline(title, rep.Toc());
+    rep.WriteText(title, 3, 0.25, rep.Line());
 }
 
 // One table of a group's lines of the panel as a whole, under the group's
 // heading when none was written yet. Nothing for no lines.
 void WriteEquationTable(IReportContext& rep, const std::vector<const TCalcDetail*>& details,
-                        const TFailingValues& failing, const TEquationGroupTitle& title, bool& headed) {
+                        const TFailingValues& failing, const std::string& title, bool& headed) {
     TBaseGlossary* g = rep.Glossary();
     if (!g || details.empty()) return;
     struct TLine {
@@ -488,7 +483,7 @@ void WriteEquationTable(IReportContext& rep, const std::vector<const TCalcDetail
 // one row with different values has no row to go on and raises
 // TKeltoException.
 void WriteCourseEquationTable(IReportContext& rep, TWallPanel& panel, const std::vector<const TCalcDetail*>& details,
-                              const TFailingValues& failing, const TEquationGroupTitle& title, bool& headed) {
+                              const TFailingValues& failing, const std::string& title, bool& headed) {
     TBaseGlossary* g = rep.Glossary();
     if (!g || details.empty()) return;
     const bool layers = !panel.Layers().empty();
@@ -575,25 +570,24 @@ void WriteCourseEquationTable(IReportContext& rep, TWallPanel& panel, const std:
 // equations are looked up course by course prints its lines at a layer or
 // course on rows of their own; the others print a table of panel lines.
 struct TCalcGroup {
-    const char* heading;
-    const char* outline;
+    const char* title;
     EEquationGroup group;
     bool course;
 };
 constexpr TCalcGroup kCalcGroups[] = {
-    {"General Equations", "General Equations", esGeneral, false},
-    {"Base Sliding", "Base Sliding", esBaseSliding, false},
-    {"Overturning", "Overturning", esOverturning, false},
-    {"Bearing Capacity", "Bearing Capacity", esBearing, false},
-    {"Internal Stability", "Internal Stability", esInternalStability, true},
-    {"Tensile Overstress", "Tensile Overstress", esTensile, true},
-    {"Impact Tensile Overstress", "Impact Tensile Overstress", esTensileImp, true},
-    {"Pullout", "Pullout", esPullout, true},
-    {"Impact Pullout", "Impact Pullout", esPulloutImp, true},
-    {"Internal Sliding", "Internal Sliding", esInternalSliding, true},
-    {"Connection Strength", "Connection Strength", esConnection, true},
-    {"Bulging", "Bulging", esBulging, true},
-    {"Crest Toppling", "Crest Toppling", esCrestToppling, false},
+    {"General Equations", esGeneral, false},
+    {"Base Sliding", esBaseSliding, false},
+    {"Overturning", esOverturning, false},
+    {"Bearing Capacity", esBearing, false},
+    {"Internal Stability", esInternalStability, true},
+    {"Tensile Overstress", esTensile, true},
+    {"Impact Tensile Overstress", esTensileImp, true},
+    {"Pullout", esPullout, true},
+    {"Impact Pullout", esPulloutImp, true},
+    {"Internal Sliding", esInternalSliding, true},
+    {"Connection Strength", esConnection, true},
+    {"Bulging", esBulging, true},
+    {"Crest Toppling", esCrestToppling, false},
 };
 constexpr int kCalcGroupCount = static_cast<int>(std::size(kCalcGroups));
 // Which group claims a line that several groups list: a line at a layer or
@@ -674,10 +668,9 @@ void WriteCalculations(IReportContext& rep, TWallPanel& panel) {
                 (d->LayerNumber() >= 1 || (group.course && AtPosition(*d)) ? placed : whole).push_back(d);
             // A group with no line for this panel and pass writes nothing,
             // not even its heading, so no heading is left under the next.
-            const TEquationGroupTitle groupTitle{group.heading, group.outline};
             bool headed = false;
-            WriteEquationTable(rep, whole, failing, groupTitle, headed);
-            WriteCourseEquationTable(rep, panel, placed, failing, groupTitle, headed);
+            WriteEquationTable(rep, whole, failing, group.title, headed);
+            WriteCourseEquationTable(rep, panel, placed, failing, group.title, headed);
         }
     }
 }

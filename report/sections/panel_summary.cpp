@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <set>
 #include <utility>
 #include <vector>
@@ -49,9 +48,22 @@ std::string Plain(mcEnum kind, double value) {
     return FormatFixedDigits(ToDisplayUnits(kind, value), 2, NumberFormat.DecimalSeparator);
 }
 
-std::string Replaced(std::string s, char from, char to) {
-    std::replace(s.begin(), s.end(), from, to);
-    return s;
+// A column title a word a line; a dash stays with the word before it, so
+// that no title line is a lone mark.
+std::string ByWord(const std::string& text) {
+    std::string out;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find(' ', start);
+        if (end == std::string::npos) end = text.size();
+        const std::string word = text.substr(start, end - start);
+        if (!word.empty()) {
+            if (!out.empty()) out += word == "-" ? ' ' : '|';
+            out += word;
+        }
+        start = end + 1;
+    }
+    return out;
 }
 
 // The picture's left edge, a fraction of the body's width.
@@ -195,33 +207,37 @@ public:
         return table;
     }
 
-    std::vector<std::string> DescriptionsOf(const char* category) const {
-        std::set<std::string> set;
-        for (const auto* r : FResults)
-            if (CriteriaOf(*r)->Category() == category) set.insert(LabelOf(*CriteriaOf(*r), category));
-        return std::vector<std::string>(set.begin(), set.end());
-    }
-
-    // Rows by layer (reinforced) or course (conventional); a result lands in
-    // the column of its description, at the foot of that column's cells.
-    // False when no value landed.
-    bool Pivot(TPDFTable& tbl, const std::vector<std::string>& descriptions, const std::string& firstTitle, bool layers,
-               bool seismic, const char* category, bool exactLayer, const char* reinTitle,
-               const std::function<std::string(const std::string&)>& titleOf) const {
+    // One table of a pass by layer (reinforced) or course (conventional):
+    // a column for each check of the pass with a value on some row, in
+    // alphabetical order, each value at the foot of its column's cells.
+    // False, and no table, when no value lands.
+    bool Pivot(TPDFTable& tbl, const std::string& firstTitle, bool layers, bool seismic, const char* category,
+               bool exactLayer, const char* reinTitle) const {
         TWallPanel& panel = FPanel;
+        const int rows = layers ? static_cast<int>(panel.Layers().size()) : panel.TotalCourses();
+        // The row a result lands on; 0 for every row, -1 for none.
+        auto rowOf = [&](const TAnalysisResult& r) {
+            if (CriteriaOf(r)->Category() != category || r.Seismic() != seismic) return -1;
+            const int at = layers ? r.LayerNumber() : r.CourseNumber();
+            if (at >= 1 && at <= rows) return at;
+            return !exactLayer && at == 0 && rows > 0 ? 0 : -1;
+        };
+        std::set<std::string> labels;
+        for (const auto* r : FResults)
+            if (rowOf(*r) >= 0) labels.insert(LabelOf(*CriteriaOf(*r), category));
+        if (labels.empty()) return false;
+        const std::vector<std::string> columns(labels.begin(), labels.end());
+
         const int lead = layers ? 4 : 2;
-        ResetTable(tbl, lead + static_cast<int>(descriptions.size()), true);
+        ResetTable(tbl, lead + static_cast<int>(columns.size()), true);
         tbl.GetColumn(0).Assign(firstTitle, 0.5, TAlignment::taLeftJustify);
         tbl.GetColumn(1).Assign("Elevation", layers ? 0.5 : 1.0, TAlignment::taRightJustify);
         if (layers) {
             tbl.GetColumn(2).Assign(reinTitle, 0.5, TAlignment::taLeftJustify, 0.25);
             tbl.GetColumn(3).Assign("Length", 0.5, TAlignment::taRightJustify);
         }
-        for (std::size_t d = 0; d < descriptions.size(); ++d)
-            tbl.GetColumn(lead + static_cast<int>(d))
-                .Assign(titleOf(descriptions[d]), 0.75, TAlignment::taRightJustify);
-        bool placed = false;
-        const int rows = layers ? static_cast<int>(panel.Layers().size()) : panel.TotalCourses();
+        for (std::size_t d = 0; d < columns.size(); ++d)
+            tbl.GetColumn(lead + static_cast<int>(d)).Assign(ByWord(columns[d]), 0.75, TAlignment::taRightJustify);
         for (int n = 1; n <= rows; ++n) {
             TCells row;
             if (layers) {
@@ -234,16 +250,12 @@ public:
             }
             tbl.AddRow(row);
             for (const auto* r : FResults) {
-                const TCriteria& c = *CriteriaOf(*r);
-                if (c.Category() != category || r->Seismic() != seismic) continue;
-                const int at_ = layers ? r->LayerNumber() : r->CourseNumber();
-                if (!(at_ == n || (!exactLayer && at_ == 0))) continue;
-                const auto it = std::find(descriptions.begin(), descriptions.end(), LabelOf(c, category));
-                auto& values = tbl.GetColumn(lead + static_cast<int>(it - descriptions.begin())).Values;
-                values.resize(static_cast<std::size_t>(n) - 1 > values.size() ? static_cast<std::size_t>(n) - 1
-                                                                              : values.size());
+                const int at = rowOf(*r);
+                if (at != n && at != 0) continue;
+                const auto it = std::find(columns.begin(), columns.end(), LabelOf(*CriteriaOf(*r), category));
+                auto& values = tbl.GetColumn(lead + static_cast<int>(it - columns.begin())).Values;
+                if (values.size() < static_cast<std::size_t>(n) - 1) values.resize(static_cast<std::size_t>(n) - 1);
                 values.push_back(ResultText(*r));
-                placed = true;
             }
         }
         // Every value column as long as the rows, so Render reads no hole.
@@ -251,7 +263,7 @@ public:
             auto& values = tbl.GetColumn(col).Values;
             if (values.size() < static_cast<std::size_t>(rows)) values.resize(static_cast<std::size_t>(rows));
         }
-        return placed;
+        return true;
     }
 
 private:
@@ -276,34 +288,25 @@ void WriteExternalResults(IReportContext& rep, const TPanelResults& results) {
     for (auto& [t, x] : pair) rep.SetLine(std::max(rep.Line(), t.Render(rep.Pdf(), x, top) + 0.125));
 }
 
-// The internal (and, reinforced, the facing) checks by layer or course. A
-// pivot is printed only with a value in it.
+// The internal (and, reinforced, the facing) checks by layer or course,
+// static then seismic. A table is printed only with a value in it.
 void WriteInternalResults(IReportContext& rep, const TPanelResults& results, EAnalysisType at) {
     const bool seismic = SeismicDesign(rep);
     TPDFTable& tbl = rep.Table();
-    auto byWord = [](const std::string& d) { return Replaced(d, ' ', '|'); };
-    const std::vector<std::string> internal = results.DescriptionsOf("Internal");
-    auto render = [&] { rep.SetLine(tbl.Render(rep.Pdf(), 0.25, rep.Line()) + 0.125); };
+    auto table = [&](const char* title, bool layers, bool seismicPass, const char* category, bool exactLayer,
+                     const char* reinTitle) {
+        if (seismicPass && !seismic) return;
+        if (results.Pivot(tbl, title, layers, seismicPass, category, exactLayer, reinTitle))
+            rep.SetLine(tbl.Render(rep.Pdf(), 0.25, rep.Line()) + 0.125);
+    };
     if (at == atReinforced) {
-        if (results.Pivot(tbl, internal, "Internal Static|Layer", true, false, "Internal", false, "Rein", byWord))
-            render();
-        if (seismic &&
-            results.Pivot(tbl, internal, "Internal Seismic|Layer", true, true, "Internal", false, "Rein", byWord))
-            render();
-        const std::vector<std::string> local = results.DescriptionsOf("Local");
-        if (!local.empty()) {
-            auto dashed = [](const std::string& d) { return Replaced(" - " + d, ' ', '|'); };
-            if (results.Pivot(tbl, local, "Facing Static|Layer", true, false, "Local", true, "Rein.", dashed)) render();
-            if (seismic &&
-                results.Pivot(tbl, local, "Facing Seismic|Layer", true, true, "Local", true, "Rein.", dashed))
-                render();
-        }
+        table("Internal Static|Layer", true, false, "Internal", false, "Rein");
+        table("Internal Seismic|Layer", true, true, "Internal", false, "Rein");
+        table("Facing Static|Layer", true, false, "Local", true, "Rein.");
+        table("Facing Seismic|Layer", true, true, "Local", true, "Rein.");
     } else if (at == atConventional) {
-        if (results.Pivot(tbl, internal, "Internal Static|Course", false, false, "Internal", false, "", byWord))
-            render();
-        if (seismic &&
-            results.Pivot(tbl, internal, "Internal Seismic|Course", false, true, "Internal", false, "", byWord))
-            render();
+        table("Internal Static|Course", false, false, "Internal", false, "");
+        table("Internal Seismic|Course", false, true, "Internal", false, "");
     }
 }
 

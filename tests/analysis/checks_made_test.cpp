@@ -11,6 +11,7 @@
 #include <set>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "analysis/aashto/aashto2010.h"
 #include "analysis/as4678/as4678_analysis.h"
@@ -217,6 +218,48 @@ TEST_P(ChecksMadeTest, EachRowIsMadeExactlyWhenItsRegistrationSays) {
             EXPECT_TRUE(recorded.count(k)) << "said made but not recorded: " << std::get<2>(k) << " (" << std::get<1>(k)
                                            << ", type " << std::get<0>(k) << ")";
     }
+}
+
+// The wall's criteria tables list a check when some panel of the wall makes
+// it: a wall of gravity columns alone lists no reinforced check, a wall of
+// reinforced panels alone no gravity one.
+TEST_P(ChecksMadeTest, TheWallMakesACheckWhenSomeOfItsPanelsMakeIt) {
+    const std::string code = GetParam().Code;
+    // The analysis types of the checks the wall lists, each held to its
+    // panels.
+    auto listedTypes = [&] {
+        std::set<int> types;
+        for (const auto& wc : Wall->WallCriterias()) {
+            const TCriteria& c = *wc->Criteria();
+            if (c.CriteriaType() != ctAnalysis) continue;
+            bool some = false;
+            for (const auto& panel : Wall->WallPanels()) some = some || MakesCheck(code, c, *panel);
+            EXPECT_EQ(MakesCheck(code, c, *Wall), some) << c.Term() << ", type " << c.AnalysisType();
+            if (some) types.insert(c.AnalysisType());
+        }
+        return types;
+    };
+    EXPECT_TRUE(listedTypes().count(atConventional));
+    EXPECT_TRUE(listedTypes().count(atReinforced));
+
+    // The gravity column alone, then the two reinforced panels alone.
+    TObjectList<TWallPanel>& panels = Wall->WallPanels();
+    std::vector<std::unique_ptr<TWallPanel>> reinforced;
+    reinforced.push_back(panels.Extract(panels[2]));
+    reinforced.push_back(panels.Extract(panels[1]));
+    std::set<int> types = listedTypes();
+    EXPECT_TRUE(types.count(atConventional));
+    EXPECT_FALSE(types.count(atReinforced));
+
+    std::unique_ptr<TWallPanel> gravity = panels.Extract(panels[0]);
+    while (!reinforced.empty()) {
+        panels.Add(std::move(reinforced.back()));
+        reinforced.pop_back();
+    }
+    types = listedTypes();
+    EXPECT_FALSE(types.count(atConventional));
+    EXPECT_TRUE(types.count(atReinforced));
+    panels.Insert(0, std::move(gravity));
 }
 
 // Every condition a row can name is met and missed by some case.

@@ -134,7 +134,7 @@ inline constexpr const char* BS8006Checks = R"glossary(| no. | symbol | descript
 | 45 | CDRotcA | Top Overturning CDR | `mcnop` | (empty) |
 | 46 | CDRotcB | Top Overturning CDR | `mcnop` | (empty) |
 | 49 | CDRbcAstc | Short-term Bearing Capacity CDR | `mcnop` | (empty) |
-| 50 | CDRbcBstc | Short-term Bearing Capacity CDR? | `mcnop` | (empty) |
+| 50 | CDRbcBstc | Short-term Bearing Capacity CDR | `mcnop` | (empty) |
 | 53 | CDRbcAltc | Bearing Capacity CDR | `mcnop` | (empty) |
 | 54 | CDRbcBltc | Bearing Capacity CDR | `mcnop` | (empty) |
 | 60 | CDRisAci | Internal Sliding CDR | `mcnop` | (empty) |
@@ -151,7 +151,7 @@ inline constexpr const char* BS8006Checks = R"glossary(| no. | symbol | descript
 | 99 | CDRotB | Overturning CDR | `mcnop` | (empty) |
 | 101 | CDRotC | Overturning CDR | `mcnop` | (empty) |
 | 111 | CDRbcAst | Short-term Bearing Capacity CDR | `mcnop` | (empty) |
-| 113 | CDRbcBst | Short-term Bearing Capacity CDR? | `mcnop` | (empty) |
+| 113 | CDRbcBst | Short-term Bearing Capacity CDR | `mcnop` | (empty) |
 | 115 | CDRbcAlt | Bearing Capacity CDR | `mcnop` | (empty) |
 | 117 | CDRbcBlt | Bearing Capacity CDR | `mcnop` | (empty) |
 | 136 | CDRtoA(n) | Tensile Overstress CDR | `mcnop` | (empty) |

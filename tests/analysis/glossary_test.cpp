@@ -410,8 +410,12 @@ TEST(Glossary, CheckEquationsAsPrinted) {
     bs.Crack(250);
     EXPECT_EQ(bs.TermName, "CDRintslBseis");
     EXPECT_EQ(bs.TermEq, "");
-    bs.Crack(50);
-    EXPECT_EQ(bs.TermDesc, "Short-term Bearing Capacity CDR?");
+    // The B ratio of short-term bearing once printed with a stray "?": its
+    // description is the A ratio's, and its symbol tells the two apart.
+    for (const int eq : {50, 113}) {
+        bs.Crack(eq);
+        EXPECT_EQ(bs.TermDesc, "Short-term Bearing Capacity CDR") << eq;
+    }
     bs.Crack(182);
     EXPECT_EQ(bs.TermDesc, "Factored sliding resistance CDR (interface 2)");
     bs.Crack(127);

@@ -40,7 +40,9 @@ std::vector<TIOValue> Values(const TLmDomain& obj) {
     return values;
 }
 
-// The Part's product columns that a copy takes under their own names.
+// The catalogue product's columns a wall's copy takes over under the same
+// names; the strength and reduction columns of each standard are mapped by
+// kCodes below.
 const char* const kSameNamed[] = {"aaTlot",     "aaAlphaCorrection", "bsRFw",       "bsfs",        "auphiup",
                                   "auphirc",    "auphiue",           "auphirt",     "auphirs",     "auphirst",
                                   "auphiud",    "auphislide",        "auphiupull1", "auphiupull2", "auphiuconn",

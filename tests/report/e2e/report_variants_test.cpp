@@ -139,9 +139,10 @@ TEST_F(ReportVariantTest, MinimumsListOnlyTheChecksTheStandardMakesForTheFacing)
     for (const auto& standard : standards)
         for (const int unitType : {0, 1}) {
             SCOPED_TRACE(std::string(standard.Code) + (unitType == 0 ? " blocks" : " precast panels"));
+            // A gravity column and a reinforced panel: both tables of minimums.
             TSampleShape shape;
             shape.Code = standard.Code;
-            shape.Panels = 1;
+            shape.Panels = 2;
             shape.UnitType = unitType;
             TSampleReportWall sample(shape);
             const std::string text = PdfText(Write(sample, {rsStandardInfo}, {}));
@@ -165,7 +166,7 @@ TEST_F(ReportVariantTest, BS8006MinimumsFollowTheShortTermSwitchAndTheBaseGrid) 
         SCOPED_TRACE(wanted ? "short term and base grid" : "neither");
         TSampleShape shape;
         shape.Code = "BS8006";
-        shape.Panels = 1;
+        shape.Panels = 2;
         TSampleReportWall sample(shape);
         sample.Wall->SetBSShortterm(wanted);
         sample.Rein->SetbsUseAtBase(wanted);
@@ -205,6 +206,178 @@ TEST_F(ReportVariantTest, InternalTablesOfAPanelListOnlyTheChecksItsAnalysisMake
         if (shape.Quarrimesh) {
             EXPECT_FALSE(Has(text, "FSsc")) << text;
         }
+    }
+}
+
+// A line of the text that reads exactly what (a heading on its own).
+bool HasLine(const std::string& text, const std::string& what) {
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string line = Squeezed(text.substr(start, end - start));
+        while (!line.empty() && std::isspace(static_cast<unsigned char>(line.front()))) line.erase(0, 1);
+        while (!line.empty() && std::isspace(static_cast<unsigned char>(line.back()))) line.pop_back();
+        if (line == what) return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+// Guards the wall-wide minimums, which listed every analysis type whatever
+// the wall's panels were: an all-gravity wall printed the reinforced
+// minimums, static and seismic, and an all-reinforced wall the gravity
+// wall's (a precast one its shear capacity), each beside no result; and an
+// empty "Facing" group stood with its "Value" title over every table
+// without a facing row.
+TEST_F(ReportVariantTest, WallWideMinimumsListOnlyWhatTheWallsPanelsHave) {
+    {
+        SCOPED_TRACE("BS 8006, gravity columns only");
+        TSampleShape shape;
+        shape.Code = "BS8006";
+        shape.Panels = 2;
+        shape.Layers = 0;
+        TSampleReportWall sample(shape);
+        const std::string text = PdfText(Write(sample, {rsStandardInfo}, {}));
+        EXPECT_TRUE(HasLine(text, "Conventional")) << text;
+        EXPECT_TRUE(HasLine(text, "Seismic")) << text;
+        EXPECT_FALSE(HasLine(text, "Reinforced")) << text;
+        for (const char* made : {"CDRslding1cA", "CDRotcB", "CDRisAci", "CDRsl1csA", "CDRiscseisi"})
+            EXPECT_TRUE(Has(text, made)) << made;
+        for (const char* reinforced : {"CDRsl1A", "CDRotC", "CDRtoA", "CDRpoB", "CDRintslA", "CDRcsA", "CDRslAseis",
+                                       "CDRintslAseis", "CDRcsBseis"})
+            EXPECT_FALSE(Has(text, reinforced)) << reinforced;
+        // Neither a static nor a seismic gravity column has a facing check.
+        EXPECT_FALSE(Has(text, "Facing")) << text;
+    }
+    const struct {
+        const char* Code;
+        const char* Reinforced; // a reinforced minimum listed
+        const char* Gravity;    // a term of the gravity wall alone, where one is
+    } standards[] = {{"NCMA3", "FSpo", "FSsc"},
+                     {"AASHTO", "CDRpo", nullptr},
+                     {"BS8006", "CDRpoA", "CDRisAci"},
+                     {"AS4678", "CDRpo", nullptr}};
+    for (const auto& standard : standards) {
+        SCOPED_TRACE(std::string(standard.Code) + ", reinforced precast panels only");
+        TSampleShape shape;
+        shape.Code = standard.Code;
+        shape.Panels = 2;
+        shape.PlainFirst = false;
+        shape.UnitType = 1;
+        TSampleReportWall sample(shape);
+        const std::string text = PdfText(Write(sample, {rsStandardInfo}, {}));
+        EXPECT_TRUE(HasLine(text, "Reinforced")) << text;
+        EXPECT_FALSE(HasLine(text, "Conventional")) << text;
+        EXPECT_TRUE(Has(text, standard.Reinforced)) << text;
+        if (standard.Gravity) {
+            EXPECT_FALSE(Has(text, standard.Gravity)) << text;
+        }
+    }
+}
+
+// The title words of the per-panel table whose first column is titled
+// "<first> <pass>" over "<rows>", as pdftotext places them: the words from
+// the line of the nearest text above in the table's left column down to the
+// line of "<rows>". Empty when no such table is printed.
+std::vector<TPdfWord> TableTitle(const std::vector<TPdfWord>& words, const std::string& first, const std::string& pass,
+                                 const std::string& rows) {
+    auto same = [](double a, double b) { return std::abs(a - b) < 1.0; };
+    for (const TPdfWord& head : words) {
+        if (head.text != first) continue;
+        const auto passWord = std::find_if(words.begin(), words.end(), [&](const TPdfWord& w) {
+            return w.page == head.page && w.text == pass && same(w.yMin, head.yMin) && w.xMin > head.xMax &&
+                   w.xMin - head.xMax < 6;
+        });
+        if (passWord == words.end()) continue;
+        const auto rowsWord = std::find_if(words.begin(), words.end(), [&](const TPdfWord& w) {
+            return w.page == head.page && w.text == rows && same(w.xMin, head.xMin) && w.yMin > head.yMax &&
+                   w.yMin - head.yMax < 6;
+        });
+        if (rowsWord == words.end()) continue;
+        double top = 0;
+        for (const TPdfWord& w : words)
+            if (w.page == head.page && w.xMin < head.xMax && w.yMax < head.yMin - 0.5) top = std::max(top, w.yMax);
+        std::vector<TPdfWord> title;
+        for (const TPdfWord& w : words)
+            if (w.page == head.page && w.yMin > top && w.yMax <= rowsWord->yMax + 0.5) title.push_back(w);
+        return title;
+    }
+    return {};
+}
+
+int Count(const std::vector<TPdfWord>& words, const std::string& text) {
+    return static_cast<int>(
+        std::count_if(words.begin(), words.end(), [&](const TPdfWord& w) { return w.text == text; }));
+}
+
+// A title line that is a dash alone.
+bool HasLoneDash(const std::vector<TPdfWord>& words) {
+    for (const TPdfWord& dash : words) {
+        if (dash.text != "-") continue;
+        const bool joined = std::any_of(words.begin(), words.end(), [&](const TPdfWord& w) {
+            return &w != &dash && std::abs(w.yMin - dash.yMin) < 1.0 && std::abs(w.xMax - dash.xMin) < 6;
+        });
+        if (!joined) return true;
+    }
+    return false;
+}
+
+// Guards the per-panel summary's pivots, which shared one column list
+// between their static and seismic tables: an AASHTO panel's seismic
+// internal table kept an empty "Internal Sliding" column and its facing
+// tables each other's connection column, a BS 8006 gravity column's static
+// table the seismic "Internal Sliding" and its seismic one "Internal Sliding
+// A" and "B", all blank; and a facing title began with a dash alone.
+TEST_F(ReportVariantTest, PanelSummaryTablesHaveAColumnForEachCheckOfTheirPass) {
+    {
+        SCOPED_TRACE("AASHTO reinforced panel");
+        TSampleShape shape;
+        shape.Code = "AASHTO";
+        shape.Panels = 2;
+        TSampleReportWall sample(shape);
+        const std::vector<TPdfWord> words = PdfWords(Write(sample, {rsPanelSummaryReport}, {2}));
+        const auto internalStatic = TableTitle(words, "Internal", "Static", "Layer");
+        const auto internalSeismic = TableTitle(words, "Internal", "Seismic", "Layer");
+        const auto facingStatic = TableTitle(words, "Facing", "Static", "Layer");
+        const auto facingSeismic = TableTitle(words, "Facing", "Seismic", "Layer");
+        // Tensile Overstress, Pullout and Internal Sliding, static; the
+        // seismic internal sliding is not checked.
+        ASSERT_FALSE(internalStatic.empty());
+        EXPECT_EQ(Count(internalStatic, "Overstress") + Count(internalStatic, "Pullout") +
+                      Count(internalStatic, "Sliding"),
+                  3);
+        ASSERT_FALSE(internalSeismic.empty());
+        EXPECT_EQ(Count(internalSeismic, "Overstress") + Count(internalSeismic, "Pullout"), 2);
+        EXPECT_EQ(Count(internalSeismic, "Sliding"), 0);
+        // "Connection Strength" static, "Connection Strength - Capacity"
+        // seismic (the ultimate strength is not checked).
+        ASSERT_FALSE(facingStatic.empty());
+        EXPECT_EQ(Count(facingStatic, "Connection"), 1);
+        EXPECT_EQ(Count(facingStatic, "Capacity"), 0);
+        ASSERT_FALSE(facingSeismic.empty());
+        EXPECT_EQ(Count(facingSeismic, "Connection"), 1);
+        EXPECT_EQ(Count(facingSeismic, "Capacity"), 1);
+        EXPECT_EQ(Count(facingSeismic, "Ultimate"), 0);
+        for (const auto* title : {&facingStatic, &facingSeismic}) EXPECT_FALSE(HasLoneDash(*title));
+    }
+    {
+        SCOPED_TRACE("BS 8006 gravity column");
+        TSampleShape shape;
+        shape.Code = "BS8006";
+        shape.Panels = 2;
+        TSampleReportWall sample(shape);
+        const std::vector<TPdfWord> words = PdfWords(Write(sample, {rsPanelSummaryReport}, {1}));
+        // Internal sliding A and B static, one seismic.
+        const auto statics = TableTitle(words, "Internal", "Static", "Course");
+        const auto seismic = TableTitle(words, "Internal", "Seismic", "Course");
+        ASSERT_FALSE(statics.empty());
+        EXPECT_EQ(Count(statics, "Sliding"), 2);
+        EXPECT_EQ(Count(statics, "A") + Count(statics, "B"), 2);
+        ASSERT_FALSE(seismic.empty());
+        EXPECT_EQ(Count(seismic, "Sliding"), 1);
+        EXPECT_EQ(Count(seismic, "A") + Count(seismic, "B"), 0);
+        EXPECT_TRUE(TableTitle(words, "Facing", "Static", "Layer").empty());
     }
 }
 

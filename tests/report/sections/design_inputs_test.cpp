@@ -187,7 +187,8 @@ TEST_F(DesignInputsTest, MinimumsGroupsFillFromTheTopOnTheirOwn) {
         Criterion(ctAnalysis, atConventional, false, "Internal", ("I" + std::to_string(i)).c_str(),
                   ("int " + std::to_string(i)).c_str(), 2 + i / 10.0);
     Criterion(ctAnalysis, atConventional, false, "Local", "L1", "local 1", 1.25);
-    // A reinforced row of no group still makes its pass print a heading.
+    // A reinforced row of no group has no column to stand in: its pass
+    // prints nothing, not even its heading.
     Criterion(ctAnalysis, atReinforced, false, "Other", "X1", "other", 9);
     Doc& doc = Run({rsStandardInfo});
     EXPECT_EQ(Row("Design Standard"), (Cells{"Design Standard", "Masonry walls, third edition"}));
@@ -196,10 +197,9 @@ TEST_F(DesignInputsTest, MinimumsGroupsFillFromTheTopOnTheirOwn) {
     EXPECT_EQ(Row("E3"), (Cells{"E3", "ext 3", "1.30", "I3", "int 3", "2.30"}));
     EXPECT_EQ(Row("E5"), (Cells{"E5", "ext 5", "1.50"}));
     EXPECT_NE(doc.Find("Conventional"), nullptr);
-    ASSERT_NE(doc.Find("Reinforced"), nullptr);
+    EXPECT_EQ(doc.Find("Reinforced"), nullptr);
     EXPECT_EQ(doc.Find("X1"), nullptr);
     EXPECT_EQ(doc.Find("Seismic"), nullptr);
-    EXPECT_GT(doc.Find("Reinforced")->y, doc.Find("E5")->y);
 }
 
 // Guards headings printed with nothing under them: the "Seismic" line
