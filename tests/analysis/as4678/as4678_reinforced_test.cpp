@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -544,6 +545,133 @@ TEST_F(AS4678ReinforcedTest, TheFoundationWeightBearsOverTheEffectiveWidth) {
     EXPECT_TRUE(Near(line(93), 1.9994540503557499));
     EXPECT_TRUE(Near(line(101), 247.72614256627196));
     EXPECT_TRUE(Near(line(103), 1.6168425136165414));
+}
+
+// Guards the weight of a dead load on the block: it bears only on the part
+// of Lbeta it covers, while its thrust, within twice the height, drives
+// wherever it starts. Counted over the whole Lbeta, a load starting behind
+// the block passed a wall that slides.
+// A 3.0 m wall (3.1 with the coping, which does not count) of units 0.3 deep
+// without batter on a class A structure (phieta 1.1), four layers 2.4 long
+// (Lbeta = 2.4 - 0.3 = 2.1), every soil 32 degrees and 19 kN/m3 without
+// cohesion but the foundation at 38, a dead load of 50 and no live load:
+//   phi_d = atan(0.95 tan 32) = 30.694 deg (tan 0.593626); Kaext (delta =
+//   phi_d, level, no batter) 0.290024, cos delta 0.859902;
+//   pqh = 0.859902 x 1.25 x 50 x 0.290024 x 3 = 46.7609, psh = 0.859902 x
+//   3^2 x 1.25 x 19 x 0.290024 / 2 = 26.6537, PH = 73.4147,
+//   Mo = 46.7609 x 1.5 + 26.6537 x 1.0 = 96.7952;
+//   Ps1vMin = 2.4 x 0.8 x 19 x 3 = 109.44 at L0 / 2 = 1.2 from the toe;
+//   the load covers 2.1 - offset and bears at 0.3 + 2.1 - covered / 2;
+//   through the fill (0.593626 against 0.95 tan 38 = 0.742) sliding governs:
+//   - offset 0: PqvMin = 0.8 x 50 x 2.1 = 84 at 1.35, Rsi = 0.593626 x
+//     193.44 x 1.1 = 126.3141, CDRsl 1.720556; MrMin = (109.44 x 1.2 + 84 x
+//     1.35) x 1.1 = 269.2008, CDRot 2.781139;
+//   - offset 1.0: 0.8 x 50 x 1.1 = 44 at 1.85, Rsi 100.1946, CDRsl 1.364775;
+//     MrMin = (131.328 + 81.4) x 1.1 = 234.0008, CDRot 2.417484;
+//   - offset 2.7, behind the block: nothing on it, Rsi = 0.593626 x 109.44 x
+//     1.1 = 71.4631, CDRsl 0.973416, FAIL; MrMin 144.4608, CDRot 1.492438.
+TEST_F(AS4678ReinforcedTest, ADeadLoadWeighsOnTheBlockOnlyWhereItStands) {
+    Wall->SetAusStructureClass(0);
+    Wall->WallSRWUnit()->SetBatter(0);
+    SetSoil(*Wall->ReinforcedWallSoil(), 32, 19.0, 0.0, 0);
+    SetSoil(*Wall->RetainedWallSoil(), 32, 19.0, 0.0, 0);
+    SetSoil(*Wall->FoundationWallSoil(), 38, 19.0, 0.0, 0);
+    Wall->Save();
+    TWallPanel* panel = NewPanel({{0.2, 2.4, 1}, {0.8, 2.4, 4}, {1.6, 2.4, 8}, {2.4, 2.4, 12}}, 5);
+    panel->SetTop(3.1);
+    panel->SetLiveLoad(0);
+    panel->SetDeadLoad(50);
+    struct TCase {
+        double Offset, PqvMin, Rsi, Sliding, MrMin, Overturning;
+        bool SlidingPasses;
+    };
+    const TCase cases[] = {
+        {0.0, 84.0, 126.31409, 1.720556, 269.2008, 2.781139, true},
+        {1.0, 44.0, 100.19455, 1.364775, 234.0008, 2.417484, true},
+        {2.7, 0.0, 71.46306, 0.973416, 144.4608, 1.492438, false},
+    };
+    Engine->SetIncludeDetailedCalcs(true);
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Offset);
+        panel->SetDeadOffset(c.Offset);
+        panel->Save();
+        EXPECT_TRUE(Engine->AnalyzePanel(*panel));
+        const auto line = [&](int eq) {
+            for (const auto& l : panel->CalcDetails())
+                if (l->EqNumber() == eq) return l->Value();
+            ADD_FAILURE() << "no line " << eq;
+            return std::nan("");
+        };
+        const auto near6 = [](double actual, double expected) {
+            return std::fabs(actual - expected) <= 1e-6 * std::max(1.0, std::fabs(expected));
+        };
+        EXPECT_PRED2(near6, line(65), c.PqvMin);
+        EXPECT_PRED2(near6, line(61), 73.414689);
+        EXPECT_PRED2(near6, line(75), c.Rsi);
+        EXPECT_PRED2(near6, line(77), c.Sliding);
+        EXPECT_PRED2(near6, line(80), 96.795164);
+        EXPECT_PRED2(near6, line(86), c.MrMin);
+        EXPECT_PRED2(near6, line(88), c.Overturning);
+        for (const auto& r : panel->AnalysisResults())
+            if (r->WallCriteria()->Criteria()->Term() == "CDRsl") {
+                EXPECT_EQ(r->Pass(), c.SlidingPasses);
+            }
+    }
+}
+
+// Guards internal sliding along the fixture's bottom layer (E 0.2, the next
+// at 0.8) against a dead load that stands beyond twice the height (8 m
+// behind a 3.6 m wall): it drives nothing there (qd) and weighs only on the
+// part of the sliding block it covers. And a layer too short to reach the
+// wedge above it slides on no length, never a negative one.
+// By hand (Kaext 0.318509 for the retained atan(0.9 tan 28) = 25.573 deg
+// with delta = phi and batter 4; cos(delta_i - omega) 0.959003,
+// cos(delta_r - omega) 0.929950; external plane 50.345 deg; tan phi_id
+// 0.593626; sliding coefficient 0.8 x 0.8; Glr 0, so the live load of 10
+// drives but holds nothing down):
+//   L's = 2.8 - 0.3 - 0.6 / tan 50.345 = 2.002669 (level: Lb1 = L's, h1 = 0);
+//   PsH1 = 0.929950 x 3.4^2 x 0.318509 / 2 x 1.25 x 18 = 38.520554;
+//   W'r = 2.002669 x 0.8 x 19 x 3.4 = 103.497932;
+//   Vv1 = (tan 30 x 3.4 x 19.6 x 0.3 + 5) x 0.8 = 13.233909;
+//   - dead 15 at 8 m: PqH1 = 0.959003 x 1.5 x 10 x 0.318509 x 3.4 = 15.578030,
+//     Q'rb = 0, R's = 0.64 x 103.497932 x 0.593626 = 39.320993,
+//     CDRis = 52.554902 / 54.098583 = 0.971465;
+//   - at 1.0 m: PqH1 = 0.959003 x (1.25 x 15 + 15) x 0.318509 x 3.4 =
+//     35.050567, Q'rb = 0.8 x 15 x (2.002669 - 1.0) = 12.032027, R's =
+//     0.64 x 115.529959 x 0.593626 = 43.892207, CDRis = 57.126117 /
+//     73.571121 = 0.776475;
+//   - two layers 1.0 long at 0.2 and 3.0, the load at 8 m: L0 - Wu - 2.8 /
+//     tan 50.345 = -1.62 is no length, so nothing holds the layer down but
+//     the facing: CDRis = 13.233909 / 54.098583 = 0.244626.
+TEST_F(AS4678ReinforcedTest, ASlidingLayerIsHeldDownOnlyByWhatStandsOnIt) {
+    struct TCase {
+        const char* Name;
+        double Offset, Width, Top, Ls, Qr, PaH1, Ratio;
+    };
+    const TCase cases[] = {
+        {"beyond twice the height", 8.0, 2.8, 0.8, 2.002669, 0.0, 54.098583, 0.971465},
+        {"1 m behind the face", 1.0, 2.8, 0.8, 2.002669, 12.032027, 73.571121, 0.776475},
+        {"short of the wedge", 8.0, 1.0, 3.0, 0.0, 0.0, 54.098583, 0.244626},
+    };
+    Engine->SetIncludeDetailedCalcs(true);
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TWallPanel* panel = NewPanel({{0.2, c.Width, 1}, {c.Top, c.Width, 15}}, 5);
+        panel->SetDeadOffset(c.Offset);
+        panel->Save();
+        Engine->AnalyzePanel(*panel);
+        const auto line = [&](int eq) {
+            for (const auto& l : panel->CalcDetails())
+                if (l->EqNumber() == eq && l->LayerNumber() == 1) return l->Value();
+            ADD_FAILURE() << "no line " << eq;
+            return std::nan("");
+        };
+        const auto near6 = [](double actual, double expected) { return std::fabs(actual - expected) <= 2e-6; };
+        EXPECT_PRED2(near6, line(115), c.Ls);
+        EXPECT_PRED2(near6, line(121), c.Qr);
+        EXPECT_PRED2(near6, line(128), c.PaH1);
+        EXPECT_PRED2(near6, line(129), c.Ratio);
+    }
 }
 
 TEST_F(AS4678ReinforcedTest, APanelWithoutLayersCannotBeAnalysedAsReinforced) {
