@@ -66,6 +66,10 @@ const std::vector<TExpectedLine> kGravityLines = {
     {24, 0, 0, false, 143.43060292601578},
     {27, 0, 0, false, 3.3816466886910184},
     {164, 0, 0, true, 11.977777777777774},
+    // Under shaking the pad narrows to 0.75 - 2 x 0.285538 = 0.178924 and
+    // the capacity stands on it too: qn = 5 x 30.139628 + 0.5 x 0.178924 x
+    // 18.5 x 22.402486 = 187.7753 against 11.977778 / 0.178924 = 66.9434:
+    // 0.55 x 187.7753 / 66.9434 = 1.542743 (on the static pad width, 2.14).
     {27, 0, 0, true, 1.542742692197109},
     {29, 0, 0, false, 2.0266666666666677},
     {30, 0, 0, false, 1.333333333333334},

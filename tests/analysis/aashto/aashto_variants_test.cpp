@@ -265,6 +265,9 @@ const std::vector<TExpectedLine> kSeismicLines = {
     {72, 0, 0, true, 0.879662877424087},
     {161, 0, 0, true, 1.2732044469084436},
     {162, 0, 0, true, 1.089},
+    // The pressure is the vertical load the eccentricity places, the
+    // thrusts' vertical parts with it: SumV 274.903625 over B' = 3.3 - 2 x
+    // 1.273204 = 0.753591 is 364.7915 (V1 + V2 + V3 alone gave 361.44).
     {163, 0, 0, true, 364.7914928582764},
     // The seismic bearing resistance on B' = 3.3 - 2 x 1.27320 = 0.75359 m,
     // as the static check takes it: (5 x 30.140 + 0.5 x 18.5 x 0.75359 x
