@@ -157,8 +157,12 @@ private:
     void AnalyzeSeismic();
     void CalcSeismicThrusts();
     void CheckSeismicSliding();
-    double CheckSeismicOverturning();
-    void CheckSeismicBearing(double ec);
+    // A resultant's eccentricity and the vertical load it is taken over.
+    struct TResultant {
+        double e, sumV;
+    };
+    TResultant CheckSeismicOverturning();
+    void CheckSeismicBearing(const TResultant& resultant);
     double ActiveZoneInertia();
     void CheckSeismicTensileOverstress(int index);
     void CheckSeismicPullout(int index);

@@ -128,7 +128,8 @@ double TAASHTOAnalysis::CheckGravityOverturning() {
     return ecs;
 }
 
-// The pressure acts on the unit, the resistance on the spread of the pad.
+// The static pressure acts on the unit, the resistance on the spread of the
+// pad; under shaking both stand on the pad.
 void TAASHTOAnalysis::CheckGravityBearing(double ecs) {
     const double Ht = W.g.Ht;
     const double Wu = W.Wu;
@@ -157,10 +158,12 @@ void TAASHTOAnalysis::CheckGravityBearing(double ecs) {
     if (!W.includeSeismic) return;
 
     const double sumV = W.V1 + W.F1v + W.F2v;
-    // The seismic check takes the static capacity, 0 where the static
-    // check found no width.
+    // The capacity stands on the width the pressure stands on, the pad
+    // narrowed by the seismic eccentricity; one outside the pad leaves no
+    // width and the check fails.
     const double widthS = EffectiveWidth(W.baseThickness + Wu, ecs);
-    const double ratio = widthS <= 0 ? 0.0 : CapacityOverDemand(qn * W.RFBearingConv, sumV / widthS);
+    const double qnS = W.cohesion * W.Nc + 0.5 * widthS * W.gamma_f * W.Ngamma;
+    const double ratio = widthS <= 0 ? 0.0 : CapacityOverDemand(qnS * W.RFBearingConv, sumV / widthS);
     AddCalc(164, true, sumV);
     AddCalc(27, true, ratio);
     Result(atConventional, "External", "CDRbcseismic", ratio, true);

@@ -18,8 +18,7 @@ using aashto::kPi;
 void TAASHTOAnalysis::AnalyzeSeismic() {
     CalcSeismicThrusts();
     CheckSeismicSliding();
-    const double ec = CheckSeismicOverturning();
-    CheckSeismicBearing(ec);
+    CheckSeismicBearing(CheckSeismicOverturning());
     const double pix = ActiveZoneInertia();
 
     // A layer without anchorage beyond the failure plane takes no share.
@@ -85,7 +84,7 @@ void TAASHTOAnalysis::CheckSeismicSliding() {
     Result(atReinforced, "External", "CDRslseismic", ratio, true);
 }
 
-double TAASHTOAnalysis::CheckSeismicOverturning() {
+TAASHTOAnalysis::TResultant TAASHTOAnalysis::CheckSeismicOverturning() {
     const TGeometry& g = W.g;
     const double Ht = g.Ht;
     const double tb = std::tan(g.beta);
@@ -94,35 +93,38 @@ double TAASHTOAnalysis::CheckSeismicOverturning() {
     const double B = g.gridB;
     const double M = cb * W.F1 * W.hext / 3 - sb * W.F1 * B / 2;
     const double P = cb * 0.5 * W.PaE * 0.6 * Ht;
+    // Level ground leaves the thrusts horizontal: only the block weighs.
+    const double sumV = g.beta == 0 ? W.V1 : sb * W.F1 + W.V1 + W.V2 + W.V3 + sb * 0.5 * W.PaE;
     double ec;
     if (g.beta == 0)
-        ec = (W.F1 * Ht / 3 + W.Pir2 * Ht / 2 + 0.5 * W.PaE * 3 * Ht / 5) / W.V1;
+        ec = (W.F1 * Ht / 3 + W.Pir2 * Ht / 2 + 0.5 * W.PaE * 3 * Ht / 5) / sumV;
     else if (g.crest != 0 && tb * 0.5 * W.H2 > g.hs)
-        ec = (M + Ht / 2 * W.Pir2 + (g.hs / 3 + Ht) * W.Pis + (g.hs / 2 + Ht) * W.Pis2 + P - SlopeWeightMoment()) /
-             (sb * W.F1 + W.V1 + W.V2 + W.V3 + sb * 0.5 * W.PaE);
+        ec =
+            (M + Ht / 2 * W.Pir2 + (g.hs / 3 + Ht) * W.Pis + (g.hs / 2 + Ht) * W.Pis2 + P - SlopeWeightMoment()) / sumV;
     else
         // The soil beyond a crest over the block (V3) resists here as in
         // the static check; without such a crest V3 is 0.
         ec = (M + Ht / 2 * W.Pir2 + ((W.H2 - Ht) / 3 + Ht) * W.Pis + P -
               (CrestOverBlock() ? SlopeWeightMoment() : B / 6 * W.V2)) /
-             (sb * W.F1 + W.V1 + W.V2 + W.V3 + sb * 0.5 * W.PaE);
+             sumV;
     const double emaxs = 0.33 * B;
     const double ratio = RatioOverLength(emaxs, std::fabs(ec));
     AddCalc(161, true, ec);
     AddCalc(162, true, emaxs);
     Result(atReinforced, "External", "CDRotseismic", ratio, true);
-    return ec;
+    return {ec, sumV};
 }
 
 // The pressure and the resistance both stand on the effective width, as in
-// the static check.
-void TAASHTOAnalysis::CheckSeismicBearing(double ec) {
+// the static check, and the pressure is the vertical load whose resultant
+// sets that width.
+void TAASHTOAnalysis::CheckSeismicBearing(const TResultant& resultant) {
     const double B = W.g.gridB;
     // A resultant behind the centre narrows the width as one in front does;
     // one outside the base leaves no width: no pressure, and the check
     // fails.
-    const double bPrime = EffectiveWidth(B, ec);
-    const double sigma = bPrime <= 0 ? 0.0 : (W.V1 + W.V2 + W.V3) / bPrime;
+    const double bPrime = EffectiveWidth(B, resultant.e);
+    const double sigma = bPrime <= 0 ? 0.0 : resultant.sumV / bPrime;
     const double qr = (W.cohesion * W.Nc + 0.5 * W.gamma_f * bPrime * W.Ngamma) * W.RFBearingRein;
     const double ratio = bPrime <= 0 ? 0.0 : CapacityOverDemand(qr, sigma);
     AddCalc(163, true, sigma);

@@ -172,8 +172,10 @@ TAS4678Analysis::TWork TAS4678Analysis::ReadInputs(TWallPanel& apanel) const {
     w.CrestDistance = RequireFinite(apanel.UpperSlopeCrest(), "The upper slope crest distance");
     w.boffset = w.beta > 0 ? w.CrestDistance : 0;
     // A load beyond twice the height drives nothing; one exactly there does.
-    if (RequireFinite(apanel.DeadOffset(), "The dead load offset") > 2 * w.Ht) w.qd = 0;
-    if (RequireFinite(apanel.LiveOffset(), "The live load offset") > 2 * w.Ht) w.ql = 0;
+    w.DeadOffset = RequireFinite(apanel.DeadOffset(), "The dead load offset");
+    w.LiveOffset = RequireFinite(apanel.LiveOffset(), "The live load offset");
+    if (w.DeadOffset > 2 * w.Ht) w.qd = 0;
+    if (w.LiveOffset > 2 * w.Ht) w.ql = 0;
 
     if (w.beta == 0)
         w.hs = 0;

@@ -76,6 +76,7 @@ public:
         // geometry and loads
         double Ht{}, He{}, beta{}, hmaxint{};
         double qd{}, qdr{}, ql{};
+        double DeadOffset{}, LiveOffset{};
         double CrestDistance{}, boffset{}, hs{}, LsDP{};
         double LPrime{}, LDPrime{}, hbeta{}, hbetamax{};
         double bext{}, hext{}, Lbeta{}, hh{}, bint{}, bcon{};
@@ -108,6 +109,15 @@ private:
     TWork ReadInputs(TWallPanel& apanel) const;
     void LoadFactors(const TWall& wall, TWork& w) const;
     static void BackSlope(TWork& w);
+
+    // How much of a zone reaching `zone` behind the facing the dead and the
+    // live load cover, for loads of `dead` and `live`.
+    struct TCover {
+        double Dead, Live;
+    };
+    TCover Cover(double zone, double dead, double live) const;
+    // The weight of the factored dead and live loads fd and fl over their parts.
+    static double SurchargeWeight(double fd, double fl, const TCover& c);
 
     void AddCalc(int eqnum, double value, int layer = -1);
     void CalcForces();

@@ -41,11 +41,12 @@ struct TInclination {
 };
 
 inline TInclination Inclination(double h, double v, double b, double c, double tanphi, double nc) {
-    if (tanphi == 0) return {1, 1 - 2 * h / (b * c * nc), 1, c == 0};
+    // The cohesion factor is never below 0: cohesion never lowers a capacity.
+    if (tanphi == 0) return {1, ZeroWhenNegative(1 - 2 * h / (b * c * nc)), 1, c == 0};
     const double r = 1 - h / (v + b * c * (1 / tanphi));
     if (r <= 0) return {0, 0, 0, true};
     const double zq = r * r;
-    return {zq, zq - (1 - zq) / (tanphi * nc), r * r * r, false};
+    return {zq, ZeroWhenNegative(zq - (1 - zq) / (tanphi * nc)), r * r * r, false};
 }
 
 } // namespace kelto::as4678

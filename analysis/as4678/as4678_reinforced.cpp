@@ -22,7 +22,29 @@ namespace {
 
 double Degrees(double radians) { return radians * 180 / std::numbers::pi; }
 
+// The part of a zone reaching `zone` behind the facing that a surcharge
+// starting `offset` behind the face covers. The offset is counted from the
+// back of the facing, so the part is never overstated.
+double CoveredLength(double zone, double offset) { return ZeroWhenNegative(zone - ZeroWhenNegative(offset)); }
+
 } // namespace
+
+TAS4678Analysis::TCover TAS4678Analysis::Cover(double zone, double dead, double live) const {
+    // A load of nothing stands nowhere: it takes the other load's part, so
+    // that one load alone is weighed and levered as a single load, and no
+    // load at all as a load over the whole zone.
+    if (dead == 0 && live == 0) return {zone, zone};
+    TCover c{CoveredLength(zone, W.DeadOffset), CoveredLength(zone, W.LiveOffset)};
+    if (dead == 0)
+        c.Dead = c.Live;
+    else if (live == 0)
+        c.Live = c.Dead;
+    return c;
+}
+
+double TAS4678Analysis::SurchargeWeight(double fd, double fl, const TCover& c) {
+    return c.Dead == c.Live ? (fd + fl) * c.Dead : fd * c.Dead + fl * c.Live;
+}
 
 void TAS4678Analysis::DoAnalyzeReinforced(TWallPanel& apnl) {
     if (apnl.Layers().empty()) throw TKeltoException("A reinforced analysis needs at least one reinforcement layer");
@@ -92,8 +114,11 @@ void TAS4678Analysis::BaseSliding(double L0) {
         AddCalc(64, W.Wrb3);
         W.Wrbeta = W.Wrb1 + W.Wrb2 + W.Wrb3;
     }
-    W.PqvMin = (W.FacGdr * W.qd + W.FacGlr * W.ql) * W.Lbeta;
-    W.PqvMax = (W.FacGdo * W.qd + W.FacGlo * W.ql) * W.Lbeta;
+    // A surcharge weighs on the block only over the part of Lbeta it covers;
+    // its thrust behind the block counts wherever it starts.
+    const TCover cover = Cover(W.Lbeta, W.qd, W.ql);
+    W.PqvMin = SurchargeWeight(W.FacGdr * W.qd, W.FacGlr * W.ql, cover);
+    W.PqvMax = SurchargeWeight(W.FacGdo * W.qd, W.FacGlo * W.ql, cover);
     W.Ps1vMin = L0 * W.FacGdr * W.gamma_i * W.Ht;
     W.Ps1vMax = L0 * W.FacGdo * W.gamma_i * W.Ht;
     W.Ps2vMin = W.FacGdr * W.Wrbeta;
@@ -120,7 +145,19 @@ void TAS4678Analysis::Overturning(double L0) {
     const double ysh = W.hext / 3;
     const double yqh = W.hext / 2;
     W.Mo = W.pqh * yqh + W.psh * ysh;
-    const double yqv = tanw * W.Ht + W.Wu + W.Lbeta / 2;
+    // Each surcharge bears at the middle of the part of Lbeta it covers, the
+    // back part.
+    const TCover cover = Cover(W.Lbeta, W.qd, W.ql);
+    const auto lever = [&](double covered) { return tanw * W.Ht + W.Wu + (W.Lbeta - covered / 2); };
+    const auto moment = [&](double fd, double fl, double weight) {
+        return cover.Dead == cover.Live ? weight * lever(cover.Dead)
+                                        : fd * cover.Dead * lever(cover.Dead) + fl * cover.Live * lever(cover.Live);
+    };
+    const double mqMin = moment(W.FacGdr * W.qd, W.FacGlr * W.ql, W.PqvMin);
+    const double mqMax = moment(W.FacGdo * W.qd, W.FacGlo * W.ql, W.PqvMax);
+    // The lever recorded is that of the surcharges' resultant at the larger
+    // vertical load, whose factors are never 0.
+    const double yqv = cover.Dead == cover.Live ? lever(cover.Dead) : mqMax / W.PqvMax;
     const double ys1v = L0 / 2 + tanw * W.Ht / 2;
     double ys2v1, ys2v2 = 0, ys2v3 = 0;
     if (W.hs > W.hh || W.boffset <= 0) {
@@ -131,8 +168,8 @@ void TAS4678Analysis::Overturning(double L0) {
         ys2v3 = tanw * W.Ht + W.Wu + W.LPrime + tanw * W.hs / 3;
     }
     W.Mr = W.Wrb1 * ys2v1 + W.Wrb2 * ys2v2 + W.Wrb3 * ys2v3;
-    W.MrMin = (W.PqvMin * yqv + W.Ps1vMin * ys1v + W.Mr * W.FacGdr) * W.phieta;
-    W.MrMax = (W.PqvMax * yqv + W.Ps1vMax * ys1v + W.Mr * W.FacGdo) * W.phieta;
+    W.MrMin = (mqMin + W.Ps1vMin * ys1v + W.Mr * W.FacGdr) * W.phieta;
+    W.MrMax = (mqMax + W.Ps1vMax * ys1v + W.Mr * W.FacGdo) * W.phieta;
     const double ratio = CapacityOverDemand(W.MrMin, W.Mo);
     AddCalc(78, yqh);
     AddCalc(79, ysh);
@@ -173,9 +210,8 @@ void TAS4678Analysis::Bearing(double L0) {
         c.zq = i.zq;
         c.zc = i.zc;
         c.zg = i.zg;
-        // A cohesion factor below 0 (a steeply inclined load) can outweigh
-        // the rest: a capacity is never below 0. The foundation's own weight
-        // resists over the width that bears, as under a gravity wall.
+        // A capacity is never below 0. The foundation's own weight resists
+        // over the width that bears, as under a gravity wall.
         if (i.NoStrength || c.b <= 0)
             c.cap = 0;
         else
@@ -284,15 +320,20 @@ void TAS4678Analysis::LayerChecks() {
         // it to slide.
         if (j < n - 1) {
             const double dl = (elevation(j + 1) - e) / tanAlphaE;
-            const double ls = L0 - W.Wu - dl;
+            // A layer too short to reach the wedge above it has no length
+            // to slide on, not a negative one.
+            const double ls = ZeroWhenNegative(L0 - W.Wu - dl);
             const double increment = tanbint * ls * tanw / (1 - tanw * tanbint);
             const double lb1 = ls + increment;
             const double h1 = tanbint * lb1;
-            const double pqh1 = cosi * (W.FacGdo * W.qdr + W.FacGlo * W.ql) * W.Kaext * (W.Ht - e + h1);
+            // A dead load beyond twice the height drives nothing (qd); one
+            // that stands on the sliding block holds it down, but only over
+            // the part it covers.
+            const double pqh1 = cosi * (W.FacGdo * W.qd + W.FacGlo * W.ql) * W.Kaext * (W.Ht - e + h1);
             const double psh1 = cosr * (h1 + W.Ht - e) * (h1 + W.Ht - e) * W.Kaext / 2 * W.FacGdo * W.gamma_r;
             const double pah1 = pqh1 + psh1;
             const double wr = ls * W.FacGdr * W.gamma_i * (W.Ht - e);
-            const double qr = lb1 * (W.FacGdr * W.qdr + W.FacGlr * W.ql);
+            const double qr = SurchargeWeight(W.FacGdr * W.qdr, W.FacGlr * W.ql, Cover(lb1, W.qdr, W.ql));
             const double rs =
                 rein.SlidingCoeff() * rein.auphislide() * (W.Wrbeta * W.FacGdr + wr + qr) * tanphiid * W.phieta;
             const double ww1 = (W.Ht - e) * W.gamma_u * W.Wu;
@@ -335,7 +376,7 @@ void TAS4678Analysis::LayerChecks() {
     // does not change the verdict). Layers that carry the whole face
     // pressure leave no demand on the face.
     const double e0 = elevation(0);
-    const double pqhb = cosi * (W.FacGdo * W.qdr + W.FacGlo * W.ql) * W.Kaint * (W.Ht - e0);
+    const double pqhb = cosi * (W.FacGdo * W.qd + W.FacGlo * W.ql) * W.Kaint * (W.Ht - e0);
     const double pshb = cosi * (W.Ht - e0) * (W.Ht - e0) * W.Kaint / 2 * W.FacGdo * W.gamma_i;
     double carried = 0;
     for (int j = 1; j < n; ++j) carried += carriedBy[static_cast<std::size_t>(j)];

@@ -66,7 +66,11 @@ const std::vector<TExpectedLine> kGravityLines = {
     {24, 0, 0, false, 143.43060292601578},
     {27, 0, 0, false, 3.3816466886910184},
     {164, 0, 0, true, 11.977777777777774},
-    {27, 0, 0, true, 2.142565737149867},
+    // Under shaking the pad narrows to 0.75 - 2 x 0.285538 = 0.178924 and
+    // the capacity stands on it too: qn = 5 x 30.139628 + 0.5 x 0.178924 x
+    // 18.5 x 22.402486 = 187.7753 against 11.977778 / 0.178924 = 66.9434:
+    // 0.55 x 187.7753 / 66.9434 = 1.542743 (on the static pad width, 2.14).
+    {27, 0, 0, true, 1.542742692197109},
     {29, 0, 0, false, 2.0266666666666677},
     {30, 0, 0, false, 1.333333333333334},
     {31, 0, 0, false, 2.0266666666666677},
@@ -87,7 +91,7 @@ const std::vector<TExpectedResult> kGravityResults = {
     {atConventional, "External", "CDRot", 0, 0, false, 1.0158182868062566, true},
     {atConventional, "External", "CDRotseismic", 0, 0, true, 0.7004321587448308, false},
     {atConventional, "External", "CDRbc", 0, 0, false, 3.3816466886910184, true},
-    {atConventional, "External", "CDRbcseismic", 0, 0, true, 2.142565737149867, true},
+    {atConventional, "External", "CDRbcseismic", 0, 0, true, 1.542742692197109, true},
     {atConventional, "Internal", "CDRsl", 0, 0, false, 1.1166253101736965, true},
 };
 
@@ -155,7 +159,7 @@ TEST_F(AASHTOConventional, AConventionalBearingRowReplacesTheCodeFactor) {
     Wall->WallCriterias().push_back(std::make_shared<TWallCriteria>(Wall, cri, 0.7));
     Engine->AnalyzePanel(*Panel);
     EXPECT_TRUE(Near(ResultOf("CDRbc")->TestResult(), 3.3816466886910184 * 0.7 / 0.55));
-    EXPECT_TRUE(Near(ResultOf("CDRbcseismic", 0, true)->TestResult(), 2.142565737149867 * 0.7 / 0.55));
+    EXPECT_TRUE(Near(ResultOf("CDRbcseismic", 0, true)->TestResult(), 1.542742692197109 * 0.7 / 0.55));
 }
 
 TEST_F(AASHTOConventional, ASteepSlopeRunsTheTrialWedgeOnThisPanelsPressureHeight) {

@@ -44,7 +44,9 @@ using AASHTOStatics = AASHTOFixture;
 //   22.402486 = 273.48827 kPa; CDRbc = 0.55 x 273.48827 / 19.763837 = 7.610797.
 // Seismic bearing: width 0.75 - 2 x 0.0387783 = 0.6724434 m (not
 //   0.75 + 0.0775566, wider than the pad), sigma = V1 / 0.6724434 =
-//   9.634960 kPa; CDRbcseismic = 0.55 x 273.48827 / 9.634960 = 15.611931.
+//   9.634846 kPa; the capacity on the same width, qn = 5 x 30.139628 +
+//   0.5 x 0.6724434 x 18.5 x 22.402486 = 290.04388 kPa;
+//   CDRbcseismic = 0.55 x 290.04388 / 9.634846 = 16.556999.
 TEST_F(AASHTOStatics, AGravityResultantBehindTheCentreIsJudgedByItsSize) {
     TWallSRWUnit* unit = Wall->WallSRWUnit();
     unit->SetDepth(0.6);
@@ -65,7 +67,7 @@ TEST_F(AASHTOStatics, AGravityResultantBehindTheCentreIsJudgedByItsSize) {
     };
     for (const TCheck& c :
          {TCheck{"CDRot", false, 1.4113890328435361}, TCheck{"CDRotseismic", true, 5.157526215536339},
-          TCheck{"CDRbc", false, 7.610796695853115}, TCheck{"CDRbcseismic", true, 15.611930972499039}}) {
+          TCheck{"CDRbc", false, 7.610796695853115}, TCheck{"CDRbcseismic", true, 16.55699928969131}}) {
         SCOPED_TRACE(c.Term);
         const TAnalysisResult* r = ResultOf(c.Term, 0, c.Seismic);
         ASSERT_NE(r, nullptr);

@@ -265,13 +265,16 @@ const std::vector<TExpectedLine> kSeismicLines = {
     {72, 0, 0, true, 0.879662877424087},
     {161, 0, 0, true, 1.2732044469084436},
     {162, 0, 0, true, 1.089},
-    {163, 0, 0, true, 361.43676504253807},
+    // The pressure is the vertical load the eccentricity places, the
+    // thrusts' vertical parts with it: SumV 274.903625 over B' = 3.3 - 2 x
+    // 1.273204 = 0.753591 is 364.7915 (V1 + V2 + V3 alone gave 361.44).
+    {163, 0, 0, true, 364.7914928582764},
     // The seismic bearing resistance on B' = 3.3 - 2 x 1.27320 = 0.75359 m,
     // as the static check takes it: (5 x 30.140 + 0.5 x 18.5 x 0.75359 x
     // 22.402) x 0.65 = (150.70 + 156.16) x 0.65 = 199.46 kPa (on the whole
     // base it was 542.45), against 361.44 kPa: 199.46 / 361.44 = 0.5518.
     {165, 0, 0, true, 199.45870571432775},
-    {167, 0, 0, true, 0.551849521148888},
+    {167, 0, 0, true, 0.5467745537361492},
     {169, 0, 0, true, 116.59636604730811},
     {149, 0, 0, true, 0.0},
     {170, 0, 0, true, 40.2257462863213},
@@ -424,7 +427,7 @@ const std::vector<TExpectedResult> kSeismicResults = {
     {atReinforced, "External", "CDRct", 0, 16, false, 0.6818555883414136, false},
     {atReinforced, "External", "CDRslseismic", 0, 0, true, 0.879662877424087, false},
     {atReinforced, "External", "CDRotseismic", 0, 0, true, 0.855322177553084, false},
-    {atReinforced, "External", "CDRbcseismic", 0, 0, true, 0.551849521148888, false},
+    {atReinforced, "External", "CDRbcseismic", 0, 0, true, 0.5467745537361492, false},
     {atReinforced, "Internal", "CDRtoseismic", 1, 1, true, 1.5312928602296623, true},
     {atReinforced, "Internal", "CDRposeismic", 1, 1, true, 8.793076330593584, true},
     {atReinforced, "Local", "CDRcsseismic", 1, 1, true, 0.7466551365369679, false},

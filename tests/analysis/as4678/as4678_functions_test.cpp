@@ -50,7 +50,9 @@ TEST_F(AS4678FunctionsTest, LongTermDesignStrengthIsTheProductOfTheReductionFact
 // The inclination factors of the bearing capacity, r = 1 - h / (v + b c /
 // tan phi): zq = r^2, zg = r^3, zc = zq - (1 - zq) / (tan phi Nc). A
 // horizontal load the soil cannot take (r of 0 or less) leaves no factor
-// and no strength: r^3 would be a negative factor and r^2 a growing one.
+// and no strength: r^3 would be a negative factor and r^2 a growing one. A
+// steep load can take zc below 0, where cohesion would lower the capacity:
+// it stays at 0.
 TEST_F(AS4678FunctionsTest, AHorizontalLoadTheSoilCannotTakeLeavesNoStrength) {
     const double t = std::tan(30 * std::numbers::pi / 180);
     const double nc = 30.14;
@@ -61,6 +63,8 @@ TEST_F(AS4678FunctionsTest, AHorizontalLoadTheSoilCannotTakeLeavesNoStrength) {
     };
     const TCase cases[] = {
         {"r = 1 - 5 / 10 = 0.5", 5, {0.25, 0.25 - 0.75 / (t * nc), 0.125, false}},
+        // zc = 0.04 - 0.96 / (0.57735 x 30.14) = 0.04 - 0.05517 < 0
+        {"r = 1 - 8 / 10 = 0.2", 8, {0.04, 0, 0.008, false}},
         {"r = 1 - 10 / 10 = 0", 10, {0, 0, 0, true}},
         {"r = 1 - 20 / 10 = -1", 20, {0, 0, 0, true}},
     };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -86,15 +87,15 @@ const TLine kStaticLines[] = {
     {117, 1, 1, 2.0026689554966666},
     {118, 1, 1, 0.0},
     {119, 1, 1, 103.49793162006773},
-    {121, 1, 1, 24.03202746596},
-    {122, 1, 1, 48.4512542329304},
+    {121, 1, 1, 0.0},
+    {122, 1, 1, 39.320992756875675},
     {123, 1, 1, 19.992},
     {124, 1, 1, 13.233909265311201},
-    {125, 1, 1, 61.68516349824161},
-    {126, 1, 1, 35.05056701130734},
+    {125, 1, 1, 52.55490202218688},
+    {126, 1, 1, 15.578029782803267},
     {127, 1, 1, 38.52055371514072},
-    {128, 1, 1, 73.57112072644807},
-    {129, 1, 1, 0.8384426238061427},
+    {128, 1, 1, 54.09858349794399},
+    {129, 1, 1, 0.9714653993516156},
     {130, 1, 1, 19.992},
     {131, 1, 1, 15.297839999999999},
     {132, 1, 1, 11.709347314803827},
@@ -115,15 +116,15 @@ const TLine kStaticLines[] = {
     {117, 2, 4, 1.8368919406622222},
     {118, 2, 4, 0.0},
     {119, 2, 4, 78.17812099458418},
-    {121, 2, 4, 22.042703287946665},
-    {122, 2, 4, 38.07595228248413},
+    {121, 2, 4, 0.0},
+    {122, 2, 4, 29.701475974019885},
     {123, 2, 4, 16.464},
     {124, 2, 4, 11.604395865550398},
-    {125, 2, 4, 49.680348148034525},
-    {126, 2, 4, 28.865172832841342},
+    {125, 2, 4, 41.30587183957029},
+    {126, 2, 4, 12.828965703485043},
     {127, 2, 4, 26.12466618743108},
-    {128, 2, 4, 54.98983902027243},
-    {129, 2, 4, 0.9034459644393482},
+    {128, 2, 4, 38.95363189091613},
+    {129, 2, 4, 1.0603856388857722},
     {130, 2, 4, 16.464},
     {131, 2, 4, 14.34528},
     {132, 2, 4, 13.334461667562644},
@@ -144,15 +145,15 @@ const TLine kStaticLines[] = {
     {117, 3, 8, 1.6711149258277778},
     {118, 3, 8, 0.0},
     {119, 3, 8, 50.80189374516445},
-    {121, 3, 8, 20.05337910993333},
-    {122, 3, 8, 26.919375364420702},
+    {121, 3, 8, 0.0},
+    {122, 3, 8, 19.30068422354692},
     {123, 3, 8, 11.76},
     {124, 3, 8, 9.431711332536},
-    {125, 3, 8, 36.3510866969567},
-    {126, 3, 8, 20.617980594886674},
+    {125, 3, 8, 28.73239555608292},
+    {126, 3, 8, 9.163546931060745},
     {127, 3, 8, 13.328911320117902},
-    {128, 3, 8, 33.94689191500458},
-    {129, 3, 8, 1.0708222357431627},
+    {128, 3, 8, 22.492458251178647},
+    {129, 3, 8, 1.2774235361569377},
     {130, 3, 8, 11.76},
     {131, 3, 8, 13.0752},
     {132, 3, 8, 12.318473616104166},
@@ -171,10 +172,10 @@ const TLine kStaticLines[] = {
     {131, 4, 13, 10.375200000000001},
     {132, 4, 13, 10.129032881488559},
     {133, 4, 13, 1.0243031216693281},
-    {134, 1, 1, 28.81844745051892},
+    {134, 1, 1, 12.808198866897301},
     {135, 1, 1, 34.47540195006523},
-    {136, 1, 1, 22.955871130928053},
-    {138, 1, 1, 0.5764934464839968},
+    {136, 1, 1, 6.945622547306435},
+    {138, 1, 1, 1.9053596960064303},
 };
 const TResult kStaticResults[] = {
     {atCommon, "", "Hemb", 0, 0, 0.125, true},
@@ -188,20 +189,20 @@ const TResult kStaticResults[] = {
     {atReinforced, "External", "CDRbc2", 0, 0, 1.9980707004285887, true},
     {atReinforced, "Internal", "CDRto", 1, 1, 1.6622225049548873, true},
     {atReinforced, "Internal", "CDRpo", 1, 1, 7.297099735323561, true},
-    {atReinforced, "Internal", "CDRis", 1, 1, 0.8384426238061427, false},
+    {atReinforced, "Internal", "CDRis", 1, 1, 0.9714653993516156, false},
     {atReinforced, "Local", "CDRconn", 1, 1, 1.3064639376320604, true},
     {atReinforced, "Internal", "CDRto", 2, 4, 1.3979670094478842, true},
     {atReinforced, "Internal", "CDRpo", 2, 4, 4.245402378820347, true},
-    {atReinforced, "Internal", "CDRis", 2, 4, 0.9034459644393482, false},
+    {atReinforced, "Internal", "CDRis", 2, 4, 1.0603856388857722, true},
     {atReinforced, "Local", "CDRconn", 2, 4, 1.0758049599329735, true},
     {atReinforced, "Internal", "CDRto", 3, 8, 1.4242511326292586, true},
     {atReinforced, "Internal", "CDRpo", 3, 8, 2.3048513119147414, true},
-    {atReinforced, "Internal", "CDRis", 3, 8, 1.0708222357431627, true},
+    {atReinforced, "Internal", "CDRis", 3, 8, 1.2774235361569377, true},
     {atReinforced, "Local", "CDRconn", 3, 8, 1.0614302069784485, true},
     {atReinforced, "Internal", "CDRto", 4, 13, 1.5967889841249172, true},
     {atReinforced, "Internal", "CDRpo", 4, 13, 0.9159917927561326, false},
     {atReinforced, "Local", "CDRconn", 4, 13, 1.0243031216693281, true},
-    {atReinforced, "Local", "CDRbulg", 1, 1, 0.5764934464839968, false},
+    {atReinforced, "Local", "CDRbulg", 1, 1, 1.9053596960064303, true},
 };
 
 // One layer 0.4 above the base of a panel 1.3 high, faced with precast
@@ -274,10 +275,10 @@ const TLine kOneLayerLines[] = {
     {110, 1, 2, 1.4468424502212236},
     {111, 1, 2, 0.7999999999999999},
     {113, 1, 2, 1.4099042052885105},
-    {134, 1, 2, 6.780811164827981},
+    {134, 1, 2, 3.013693851034659},
     {135, 1, 2, 1.90867277232195},
-    {136, 1, 2, 8.689483937149932},
-    {138, 1, 2, 0.7103626150483433},
+    {136, 1, 2, 4.922366623356609},
+    {138, 1, 2, 1.2540074735037081},
 };
 const TResult kOneLayerResults[] = {
     {atCommon, "", "Hemb", 0, 0, 0.5000000000000001, true},
@@ -291,7 +292,7 @@ const TResult kOneLayerResults[] = {
     {atReinforced, "External", "CDRbc2", 0, 0, 6.354204921354851, true},
     {atReinforced, "Internal", "CDRto", 1, 2, 2.239087117162344, true},
     {atReinforced, "Internal", "CDRpo", 1, 2, 1.4099042052885105, true},
-    {atReinforced, "Local", "CDRbulg", 1, 2, 0.7103626150483433, false},
+    {atReinforced, "Local", "CDRbulg", 1, 2, 1.2540074735037081, true},
 };
 
 // A taller panel (6.0 high, 5.9 without the coping) on a class A structure
@@ -304,11 +305,15 @@ const TResult kOneLayerResults[] = {
 // the engine:
 //   Kaext 0.318509 (bext 0, hext = Ht + hs), Kaint 0.340348 (bint =
 //   atan(hs / 2Ht)); PH = 62.998 + 132.337 = 195.335; Wrb 5.7274, 18.3277,
-//   0.10731. Sliding through the fill governs: Rsi 245.493 (L0 cid = 6.3 of
-//   it) against Rsf 291.849, so CDRsl = 245.493 / 195.335. Pv1 462.764,
-//   Pv2 751.302, e1 0.50142, e2 0.09409, so B1 = 4.2 - 2 x 0.50142 =
-//   3.19716 and B2 = 4.01181; the foundation's weight term takes B, not L0:
-//   pvcap1 957.307, pvcap2 2433.883.
+//   0.10731. The dead load weighs on the block only over the back
+//   Lbeta - 3.0 = 3.928105 - 3.0 = 0.928105 of it, the live load over all of
+//   it: PqvMin = 0.8 x 15 x 0.928105 + 0.5 x 10 x 3.928105 = 30.7778 (not
+//   17 x 3.928105 = 66.7778), Pv1 = 426.764. Sliding through the fill
+//   governs: Rsi = (L0 cid 6.3 + 0.468652 x 426.764) x 1.1 = 226.934, so
+//   CDRsl = 226.934 / 195.335 = 1.16177. The dead load bears at
+//   tan 4 x 5.9 + 0.3 + 3.928105 - 0.928105 / 2 = 4.176622 from the toe,
+//   the live load at 2.676622; the foundation's weight term takes the
+//   effective width B, not L0.
 //   Connection: N = 0.3 x 5.7 x 19.6 = 33.516 at the bottom layer, past
 //   LoadIP2, T = 20 x 0.9 x 1.1 = 19.8; N = 28.812 at the second,
 //   T = (14 + 18.812 x 6 / 20) x 0.99 = 19.447164; N = 7.644 at the top,
@@ -325,25 +330,25 @@ const TResult kClassAResults[] = {
     {atReinforced, "", "L", 0, 0, 4.2, true},
     {atReinforced, "", "La", 0, 0, 0.7939403979902515, true},
     {atReinforced, "", "Rs", 0, 0, 1.3999999999999995, false},
-    {atReinforced, "External", "CDRsl", 0, 0, 1.2567761679285914, true},
-    {atReinforced, "External", "CDRot", 0, 0, 2.552505996406687, true},
-    {atReinforced, "External", "CDRbc1", 0, 0, 2.068673009702432, true},
-    {atReinforced, "External", "CDRbc2", 0, 0, 3.2395553796462266, true},
+    {atReinforced, "External", "CDRsl", 0, 0, 1.1617670988907587, true},
+    {atReinforced, "External", "CDRot", 0, 0, 2.3686274697109897, true},
+    {atReinforced, "External", "CDRbc1", 0, 0, 1.818017847720225, true},
+    {atReinforced, "External", "CDRbc2", 0, 0, 3.1800961879401415, true},
     {atReinforced, "Internal", "CDRto", 1, 1, 0.5348398753924369, false},
     {atReinforced, "Internal", "CDRpo", 1, 1, 5.764526086518628, true},
-    {atReinforced, "Internal", "CDRis", 1, 1, 0.7987923804261148, false},
+    {atReinforced, "Internal", "CDRis", 1, 1, 0.7303050552126692, false},
     {atReinforced, "Local", "CDRconn", 1, 1, 0.5411144370498654, false},
     {atReinforced, "Internal", "CDRto", 2, 5, 0.39920346553280794, false},
     {atReinforced, "Internal", "CDRpo", 2, 5, 3.2027043598197507, true},
-    {atReinforced, "Internal", "CDRis", 2, 5, 0.8691083447168054, false},
+    {atReinforced, "Internal", "CDRis", 2, 5, 0.7817374966794917, false},
     {atReinforced, "Local", "CDRconn", 2, 5, 0.41073163092357656, false},
     {atReinforced, "Internal", "CDRto", 3, 10, 0.38858606296383275, false},
     {atReinforced, "Internal", "CDRpo", 3, 10, 1.9950736012022494, true},
-    {atReinforced, "Internal", "CDRis", 3, 10, 1.003786550606295, true},
+    {atReinforced, "Internal", "CDRis", 3, 10, 0.8827040446944695, false},
     {atReinforced, "Local", "CDRconn", 3, 10, 0.3807522439545968, false},
     {atReinforced, "Internal", "CDRto", 4, 16, 0.4257230732078033, false},
     {atReinforced, "Internal", "CDRpo", 4, 16, 1.2641497748815633, true},
-    {atReinforced, "Internal", "CDRis", 4, 16, 1.2901951866765562, true},
+    {atReinforced, "Internal", "CDRis", 4, 16, 1.0935701046526822, true},
     {atReinforced, "Local", "CDRconn", 4, 16, 0.38938712746433485, false},
     {atReinforced, "Internal", "CDRto", 5, 23, 0.46531069159142013, false},
     {atReinforced, "Internal", "CDRpo", 5, 23, 0.3836666217253199, false},
@@ -382,7 +387,7 @@ TEST_F(AS4678ReinforcedTest, OneLayerBehindPrecastPanels) {
     EXPECT_TRUE(Engine->AnalyzePanel(*panel));
     ExpectResults(*panel, kOneLayerResults);
     ExpectLines(*panel, kOneLayerLines);
-    EXPECT_EQ(StoredStatus(*panel), "FAIL");
+    EXPECT_EQ(StoredStatus(*panel), "PASS");
 }
 
 TEST_F(AS4678ReinforcedTest, AClassAStructureOnCohesiveFillUnderASlope) {
@@ -474,15 +479,16 @@ TEST_F(AS4678ReinforcedTest, ADeadLoadTooFarToPullHoldsNoLayerDown) {
 // per metre of wall: the verdict then turned with the coverage, 0.58 FAIL at
 // 1.0, 1.03 PASS at 0.8, a demand below 0 (printed as a failing 0) at 0.6.
 // The fixture's level panel by hand (Ht 3.6, bottom layer at 0.2, cos(delta_i
-// - omega) = cos(20.463 - 4) = 0.959003, Kaint 0.261877, qdr 15, qd 0 beyond
-// twice the height, ql 10, gamma_i 19, Gdo 1.25, Glo 1.5):
-//   face: PqHb = 0.959003 x (1.25 x 15 + 1.5 x 10) x 0.261877 x 3.4 = 28.8184
+// - omega) = cos(20.463 - 4) = 0.959003, Kaint 0.261877, the dead load 8 m
+// back, beyond twice the height, drives nothing, ql 10, gamma_i 19, Gdo 1.25,
+// Glo 1.5):
+//   face: PqHb = 0.959003 x 1.5 x 10 x 0.261877 x 3.4 = 12.8082
 //         PsHb = 0.959003 x 3.4^2 x 0.261877 / 2 x 1.25 x 19 = 34.4754
 //   per metre of wall, the layers above take 0.959003 x (1.25 x 19 x D + 15)
 //   x 0.261877 x Ac: 14.1188 (Ac 0.7, D 2.75), 13.8583 (0.9, 1.95) and
 //   12.3609 (1.5, 0.75), together 40.3380, whatever RC; so
-//   PaHb = 63.2938 - 40.3380 = 22.9559 at every coverage, against the facing
-//   (tan 30 x 3.4 x 19.6 x 0.3 + 5) x 0.8 x 1.0 = 13.2339: 0.576493, FAIL.
+//   PaHb = 47.2836 - 40.3380 = 6.9456 at every coverage, against the facing
+//   (tan 30 x 3.4 x 19.6 x 0.3 + 5) x 0.8 x 1.0 = 13.2339: 1.905360.
 // The bottom layer's own force still takes the coverage: Fg = 11.8743 / RC,
 // so CDRto = 19.737675 / Fg = 1.662223 x RC.
 TEST_F(AS4678ReinforcedTest, BulgingDoesNotDependOnTheCoverage) {
@@ -493,14 +499,14 @@ TEST_F(AS4678ReinforcedTest, BulgingDoesNotDependOnTheCoverage) {
         EXPECT_TRUE(Engine->AnalyzePanel(*Panel));
         for (const auto& l : Panel->CalcDetails()) {
             if (l->EqNumber() == 136) {
-                EXPECT_TRUE(Near(l->Value(), 22.955871130928053));
+                EXPECT_TRUE(Near(l->Value(), 6.945622547306435));
             }
         }
         for (const auto& r : Panel->AnalysisResults()) {
             const std::string& term = r->WallCriteria()->Criteria()->Term();
             if (term == "CDRbulg") {
-                EXPECT_TRUE(Near(r->TestResult(), 0.5764934464839966));
-                EXPECT_FALSE(r->Pass());
+                EXPECT_TRUE(Near(r->TestResult(), 1.9053596960064303));
+                EXPECT_TRUE(r->Pass());
             }
             if (term == "CDRto" && r->LayerNumber() == 1) {
                 EXPECT_TRUE(Near(r->TestResult(), 1.6622225049548873 * rc));
@@ -539,6 +545,133 @@ TEST_F(AS4678ReinforcedTest, TheFoundationWeightBearsOverTheEffectiveWidth) {
     EXPECT_TRUE(Near(line(93), 1.9994540503557499));
     EXPECT_TRUE(Near(line(101), 247.72614256627196));
     EXPECT_TRUE(Near(line(103), 1.6168425136165414));
+}
+
+// Guards the weight of a dead load on the block: it bears only on the part
+// of Lbeta it covers, while its thrust, within twice the height, drives
+// wherever it starts. Counted over the whole Lbeta, a load starting behind
+// the block passed a wall that slides.
+// A 3.0 m wall (3.1 with the coping, which does not count) of units 0.3 deep
+// without batter on a class A structure (phieta 1.1), four layers 2.4 long
+// (Lbeta = 2.4 - 0.3 = 2.1), every soil 32 degrees and 19 kN/m3 without
+// cohesion but the foundation at 38, a dead load of 50 and no live load:
+//   phi_d = atan(0.95 tan 32) = 30.694 deg (tan 0.593626); Kaext (delta =
+//   phi_d, level, no batter) 0.290024, cos delta 0.859902;
+//   pqh = 0.859902 x 1.25 x 50 x 0.290024 x 3 = 46.7609, psh = 0.859902 x
+//   3^2 x 1.25 x 19 x 0.290024 / 2 = 26.6537, PH = 73.4147,
+//   Mo = 46.7609 x 1.5 + 26.6537 x 1.0 = 96.7952;
+//   Ps1vMin = 2.4 x 0.8 x 19 x 3 = 109.44 at L0 / 2 = 1.2 from the toe;
+//   the load covers 2.1 - offset and bears at 0.3 + 2.1 - covered / 2;
+//   through the fill (0.593626 against 0.95 tan 38 = 0.742) sliding governs:
+//   - offset 0: PqvMin = 0.8 x 50 x 2.1 = 84 at 1.35, Rsi = 0.593626 x
+//     193.44 x 1.1 = 126.3141, CDRsl 1.720556; MrMin = (109.44 x 1.2 + 84 x
+//     1.35) x 1.1 = 269.2008, CDRot 2.781139;
+//   - offset 1.0: 0.8 x 50 x 1.1 = 44 at 1.85, Rsi 100.1946, CDRsl 1.364775;
+//     MrMin = (131.328 + 81.4) x 1.1 = 234.0008, CDRot 2.417484;
+//   - offset 2.7, behind the block: nothing on it, Rsi = 0.593626 x 109.44 x
+//     1.1 = 71.4631, CDRsl 0.973416, FAIL; MrMin 144.4608, CDRot 1.492438.
+TEST_F(AS4678ReinforcedTest, ADeadLoadWeighsOnTheBlockOnlyWhereItStands) {
+    Wall->SetAusStructureClass(0);
+    Wall->WallSRWUnit()->SetBatter(0);
+    SetSoil(*Wall->ReinforcedWallSoil(), 32, 19.0, 0.0, 0);
+    SetSoil(*Wall->RetainedWallSoil(), 32, 19.0, 0.0, 0);
+    SetSoil(*Wall->FoundationWallSoil(), 38, 19.0, 0.0, 0);
+    Wall->Save();
+    TWallPanel* panel = NewPanel({{0.2, 2.4, 1}, {0.8, 2.4, 4}, {1.6, 2.4, 8}, {2.4, 2.4, 12}}, 5);
+    panel->SetTop(3.1);
+    panel->SetLiveLoad(0);
+    panel->SetDeadLoad(50);
+    struct TCase {
+        double Offset, PqvMin, Rsi, Sliding, MrMin, Overturning;
+        bool SlidingPasses;
+    };
+    const TCase cases[] = {
+        {0.0, 84.0, 126.31409, 1.720556, 269.2008, 2.781139, true},
+        {1.0, 44.0, 100.19455, 1.364775, 234.0008, 2.417484, true},
+        {2.7, 0.0, 71.46306, 0.973416, 144.4608, 1.492438, false},
+    };
+    Engine->SetIncludeDetailedCalcs(true);
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Offset);
+        panel->SetDeadOffset(c.Offset);
+        panel->Save();
+        EXPECT_TRUE(Engine->AnalyzePanel(*panel));
+        const auto line = [&](int eq) {
+            for (const auto& l : panel->CalcDetails())
+                if (l->EqNumber() == eq) return l->Value();
+            ADD_FAILURE() << "no line " << eq;
+            return std::nan("");
+        };
+        const auto near6 = [](double actual, double expected) {
+            return std::fabs(actual - expected) <= 1e-6 * std::max(1.0, std::fabs(expected));
+        };
+        EXPECT_PRED2(near6, line(65), c.PqvMin);
+        EXPECT_PRED2(near6, line(61), 73.414689);
+        EXPECT_PRED2(near6, line(75), c.Rsi);
+        EXPECT_PRED2(near6, line(77), c.Sliding);
+        EXPECT_PRED2(near6, line(80), 96.795164);
+        EXPECT_PRED2(near6, line(86), c.MrMin);
+        EXPECT_PRED2(near6, line(88), c.Overturning);
+        for (const auto& r : panel->AnalysisResults())
+            if (r->WallCriteria()->Criteria()->Term() == "CDRsl") {
+                EXPECT_EQ(r->Pass(), c.SlidingPasses);
+            }
+    }
+}
+
+// Guards internal sliding along the fixture's bottom layer (E 0.2, the next
+// at 0.8) against a dead load that stands beyond twice the height (8 m
+// behind a 3.6 m wall): it drives nothing there (qd) and weighs only on the
+// part of the sliding block it covers. And a layer too short to reach the
+// wedge above it slides on no length, never a negative one.
+// By hand (Kaext 0.318509 for the retained atan(0.9 tan 28) = 25.573 deg
+// with delta = phi and batter 4; cos(delta_i - omega) 0.959003,
+// cos(delta_r - omega) 0.929950; external plane 50.345 deg; tan phi_id
+// 0.593626; sliding coefficient 0.8 x 0.8; Glr 0, so the live load of 10
+// drives but holds nothing down):
+//   L's = 2.8 - 0.3 - 0.6 / tan 50.345 = 2.002669 (level: Lb1 = L's, h1 = 0);
+//   PsH1 = 0.929950 x 3.4^2 x 0.318509 / 2 x 1.25 x 18 = 38.520554;
+//   W'r = 2.002669 x 0.8 x 19 x 3.4 = 103.497932;
+//   Vv1 = (tan 30 x 3.4 x 19.6 x 0.3 + 5) x 0.8 = 13.233909;
+//   - dead 15 at 8 m: PqH1 = 0.959003 x 1.5 x 10 x 0.318509 x 3.4 = 15.578030,
+//     Q'rb = 0, R's = 0.64 x 103.497932 x 0.593626 = 39.320993,
+//     CDRis = 52.554902 / 54.098583 = 0.971465;
+//   - at 1.0 m: PqH1 = 0.959003 x (1.25 x 15 + 15) x 0.318509 x 3.4 =
+//     35.050567, Q'rb = 0.8 x 15 x (2.002669 - 1.0) = 12.032027, R's =
+//     0.64 x 115.529959 x 0.593626 = 43.892207, CDRis = 57.126117 /
+//     73.571121 = 0.776475;
+//   - two layers 1.0 long at 0.2 and 3.0, the load at 8 m: L0 - Wu - 2.8 /
+//     tan 50.345 = -1.62 is no length, so nothing holds the layer down but
+//     the facing: CDRis = 13.233909 / 54.098583 = 0.244626.
+TEST_F(AS4678ReinforcedTest, ASlidingLayerIsHeldDownOnlyByWhatStandsOnIt) {
+    struct TCase {
+        const char* Name;
+        double Offset, Width, Top, Ls, Qr, PaH1, Ratio;
+    };
+    const TCase cases[] = {
+        {"beyond twice the height", 8.0, 2.8, 0.8, 2.002669, 0.0, 54.098583, 0.971465},
+        {"1 m behind the face", 1.0, 2.8, 0.8, 2.002669, 12.032027, 73.571121, 0.776475},
+        {"short of the wedge", 8.0, 1.0, 3.0, 0.0, 0.0, 54.098583, 0.244626},
+    };
+    Engine->SetIncludeDetailedCalcs(true);
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TWallPanel* panel = NewPanel({{0.2, c.Width, 1}, {c.Top, c.Width, 15}}, 5);
+        panel->SetDeadOffset(c.Offset);
+        panel->Save();
+        Engine->AnalyzePanel(*panel);
+        const auto line = [&](int eq) {
+            for (const auto& l : panel->CalcDetails())
+                if (l->EqNumber() == eq && l->LayerNumber() == 1) return l->Value();
+            ADD_FAILURE() << "no line " << eq;
+            return std::nan("");
+        };
+        const auto near6 = [](double actual, double expected) { return std::fabs(actual - expected) <= 2e-6; };
+        EXPECT_PRED2(near6, line(115), c.Ls);
+        EXPECT_PRED2(near6, line(121), c.Qr);
+        EXPECT_PRED2(near6, line(128), c.PaH1);
+        EXPECT_PRED2(near6, line(129), c.Ratio);
+    }
 }
 
 TEST_F(AS4678ReinforcedTest, APanelWithoutLayersCannotBeAnalysedAsReinforced) {

@@ -111,7 +111,9 @@ for eq, v in [(78, RFBconv), (23, eb), (77, sigma), (25, lp), (26, Qn), (24, Qn 
 R("atConventional", "External", "CDRbc", ratio)
 sumV = V1
 ws = tpad + Wu - 2 * abs(ecs)
-rs = Qn * RFBconv / (sumV / ws) if ws > 0 else 0.0
+# Under shaking the capacity stands on the width the pressure stands on.
+Qns = coh * Nc + 0.5 * ws * gamma_f * Ng
+rs = Qns * RFBconv / (sumV / ws) if ws > 0 else 0.0
 L(164, sumV, True); L(27, rs, True)
 R("atConventional", "External", "CDRbcseismic", rs, True)
 hj = Ht - Hu

@@ -377,18 +377,20 @@ def run(p):
             Mw = V2 * (Wu / 2 + Lg / 6)
         M = cb * F1 * hext / 3 - sb * F1 * B / 2
         P = cb * 0.5 * PaE * 0.6 * Ht
+        # The vertical load whose resultant the eccentricity places: on level
+        # ground the block alone, under a slope with the thrusts' vertical parts.
+        Vs = V1 if beta == 0 else sb * F1 + V1 + V2 + V3 + sb * 0.5 * PaE
         if beta == 0:
-            ecs = (F1 * Ht / 3 + Pir2 * Ht / 2 + 0.5 * PaE * 3 * Ht / 5) / V1
+            ecs = (F1 * Ht / 3 + Pir2 * Ht / 2 + 0.5 * PaE * 3 * Ht / 5) / Vs
         elif p["crest"] != 0 and tb * 0.5 * H2 > hs:
-            ecs = (M + Ht / 2 * Pir2 + (hs / 3 + Ht) * Pis + (hs / 2 + Ht) * Pis2 + P - Mw) / (
-                sb * F1 + V1 + V2 + V3 + sb * 0.5 * PaE)
+            ecs = (M + Ht / 2 * Pir2 + (hs / 3 + Ht) * Pis + (hs / 2 + Ht) * Pis2 + P - Mw) / Vs
         else:
-            ecs = (M + Ht / 2 * Pir2 + ((H2 - Ht) / 3 + Ht) * Pis + P - (Mw if crest_over_block else B / 6 * V2)) / (
-                sb * F1 + V1 + V2 + V3 + sb * 0.5 * PaE)
+            ecs = (M + Ht / 2 * Pir2 + ((H2 - Ht) / 3 + Ht) * Pis + P - (Mw if crest_over_block else B / 6 * V2)) / Vs
         L(161, ecs, seis=True); L(162, 0.33 * B, seis=True)
         R("R", "External", "CDRotseismic", 0.33 * B / abs(ecs), 1.0, seis=True)
         Bp = max(0.0, B - 2 * abs(ecs))
-        sg = (V1 + V2 + V3) / Bp
+        # The pressure is that same vertical load over the width it leaves.
+        sg = Vs / Bp
         # The resistance on the effective width B', as the static check takes it.
         qr = (coh * Nc + 0.5 * gf * Bp * Ng) * RFB
         r = qr / sg if Bp > 0 else 0.0

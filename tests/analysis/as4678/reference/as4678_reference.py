@@ -151,12 +151,20 @@ def ratio(capacity, demand):
 
 def inclination(h, vload, b, c, tf, nc):
     if tf == 0:
-        return 1.0, 1 - 2 * h / (b * c * nc), 1.0, c == 0
+        return 1.0, max(0.0, 1 - 2 * h / (b * c * nc)), 1.0, c == 0
     r = 1 - h / (vload + b * c / tf)
     if r <= 0:  # a horizontal load the soil cannot take: no strength
         return 0.0, 0.0, 0.0, True
     zq = r * r
-    return zq, zq - (1 - zq) / (tf * nc), r ** 3, False
+    # Cohesion never takes strength away: the cohesion factor is not below 0.
+    return zq, max(0.0, zq - (1 - zq) / (tf * nc)), r ** 3, False
+
+
+def covered(zone, offset):
+    """How much of a zone reaching `zone` behind the facing a surcharge that
+    starts `offset` behind the face stands on. The offset is counted from the
+    back of the facing, which never overstates the part."""
+    return max(0.0, zone - max(0.0, offset))
 
 
 def ltds(r):
@@ -235,8 +243,15 @@ def reinforced(p, F=FACTORS):
         rec.line(64, Wrb3)
         Wrbeta = Wrb1 + Wrb2 + Wrb3
     Lb = v["Lbeta"]
-    PqvMin = (Gdr * v["qd"] + Glr * v["ql"]) * Lb
-    PqvMax = (Gdo * v["qd"] + Glo * v["ql"]) * Lb
+    # Each surcharge weighs on the block only over the back part of Lbeta it
+    # stands on, and bears at the middle of that part.
+    cd, cl = covered(Lb, p["DeadOffset"]), covered(Lb, p["LiveOffset"])
+    yd = tw * Ht + Wu + Lb - cd / 2
+    yl = tw * Ht + Wu + Lb - cl / 2
+    PqvMin = Gdr * v["qd"] * cd + Glr * v["ql"] * cl
+    PqvMax = Gdo * v["qd"] * cd + Glo * v["ql"] * cl
+    MqMin = Gdr * v["qd"] * cd * yd + Glr * v["ql"] * cl * yl
+    MqMax = Gdo * v["qd"] * cd * yd + Glo * v["ql"] * cl * yl
     Ps1vMin = L0 * Gdr * gi * Ht
     Ps1vMax = L0 * Gdo * gi * Ht
     Ps2vMin = Gdr * Wrbeta
@@ -254,7 +269,16 @@ def reinforced(p, F=FACTORS):
     # overturning
     ysh, yqh = v["hext"] / 3, v["hext"] / 2
     Mo = pqh * yqh + psh * ysh
-    yqv = tw * Ht + Wu + Lb / 2
+    # The lever printed: that of the surcharges' resultant at the larger
+    # load; of the one load there is; of the whole Lbeta without a load.
+    if v["qd"] != 0 and v["ql"] != 0:
+        yqv = MqMax / PqvMax if PqvMax > 0 else yd
+    elif v["qd"] != 0:
+        yqv = yd
+    elif v["ql"] != 0:
+        yqv = yl
+    else:
+        yqv = tw * Ht + Wu + Lb / 2
     ys1v = L0 / 2 + tw * Ht / 2
     if hs > v["hh"] or bo <= 0:
         y1, y2, y3 = tw * Ht + Wu + 2 / 3 * LP, 0.0, 0.0
@@ -263,8 +287,8 @@ def reinforced(p, F=FACTORS):
         y2 = tw * Ht + Wu + bo + (LP - bo) / 2
         y3 = tw * Ht + Wu + LP + tw * hs / 3
     Mr = Wrb1 * y1 + Wrb2 * y2 + Wrb3 * y3
-    MrMin = (PqvMin * yqv + Ps1vMin * ys1v + Mr * Gdr) * eta
-    MrMax = (PqvMax * yqv + Ps1vMax * ys1v + Mr * Gdo) * eta
+    MrMin = (MqMin + Ps1vMin * ys1v + Mr * Gdr) * eta
+    MrMax = (MqMax + Ps1vMax * ys1v + Mr * Gdo) * eta
     ot = ratio(MrMin, Mo)
     for eq, val in zip(range(78, 89), (yqh, ysh, Mo, yqv, ys1v, y1, y2, y3, MrMin, MrMax, ot)):
         rec.line(eq, val)
@@ -336,15 +360,19 @@ def reinforced(p, F=FACTORS):
         rec.result("atReinforced", "Internal", "CDRpo", po, j)
         if j < n - 1:
             dL = (E[j + 1] - E[j]) / math.tan(ae)
-            Ls = L0 - Wu - dL
+            # A layer that does not reach the wedge above it has nothing to
+            # slide on: no length, never a negative one.
+            Ls = max(0.0, L0 - Wu - dL)
             Lss = tbi * Ls * tw / (1 - tw * tbi)
             Lb1 = Ls + Lss
             h1 = tbi * Lb1
-            PqH1 = ci * (Gdo * v["qdr"] + Glo * v["ql"]) * Kaext * (Ht - E[j] + h1)
+            # Only a load that acts (qd, within twice the height) drives; a
+            # load standing on the sliding block holds it down over its part.
+            PqH1 = ci * (Gdo * v["qd"] + Glo * v["ql"]) * Kaext * (Ht - E[j] + h1)
             PsH1 = cr * (h1 + Ht - E[j]) ** 2 * Kaext / 2 * Gdo * v["gr"]
             PaH1 = PqH1 + PsH1
             Wr = Ls * Gdr * gi * (Ht - E[j])
-            Qr = Lb1 * (Gdr * v["qdr"] + Glr * v["ql"])
+            Qr = Gdr * v["qdr"] * covered(Lb1, p["DeadOffset"]) + Glr * v["ql"] * covered(Lb1, p["LiveOffset"])
             Rs_ = r["Sliding"] * r["phislide"] * (Wrbeta * Gdr + Wr + Qr) * tpi * eta
             Ww1 = (Ht - E[j]) * v["gu"] * Wu
             Vv1 = (math.tan(v["lu"]) * Ww1 + v["au"]) * r["phislide"] * eta
@@ -362,7 +390,7 @@ def reinforced(p, F=FACTORS):
             for eq, val in ((130, (Ht - E[j]) * v["gu"] * Wu), (131, T), (132, Pcon), (133, cs_)):
                 rec.line(eq, val, j)
             rec.result("atReinforced", "Local", "CDRconn", cs_, j)
-    PqHb = ci * (Gdo * v["qdr"] + Glo * v["ql"]) * Kaint * (Ht - E[0])
+    PqHb = ci * (Gdo * v["qd"] + Glo * v["ql"]) * Kaint * (Ht - E[0])
     PsHb = ci * (Ht - E[0]) ** 2 * Kaint / 2 * Gdo * gi
     # Fg is per metre of reinforcement (divided by the coverage RC); the face
     # pressure is per metre of wall: the layers above take RC x Fg of it.
