@@ -560,6 +560,88 @@ TEST_F(BS8006StaticsTest, ALayerAtTheTopCarriesOnlyWhatActsOnIt) {
     EXPECT_TRUE(Result("CDRtoA", 3)->Pass());
 }
 
+// Guards the dead load's thrust on a layer and on the units above the top
+// layer: it took the bridge seat's factor (1.0 in B) where the dead load
+// behind the block takes 1.2.
+//
+// H1 = 4.1 - 0.1 = 4.0, level, layers 3.4 long at 0.2 and 3.4; reinforced
+// phi 34 gamma 19, retained phi 30 gamma 18 (Kab = 1/3), foundation phi 34,
+// no cohesion, sliding coefficient 0.65; dead 30 at 0.5. Layer 1, hj = z =
+// 3.8: Psh = 0.5 x 1/3 x 18 x 3.8² = 43.32, Pqdh = 1/3 x 30 x 3.8 = 38.0,
+// PsB = 1.5 x 43.32 + 1.2 x 38.0 = 110.58 (102.98 with 1.0); RrsB = tan 34°
+// x 19 x 3.8 x 3.4 x 0.65 = 107.625928 (the dead load adds no weight in B,
+// fdoB = 0): CDRintslB = 0.973286, failing (was 1.045). Crest toppling,
+// hto = 0.6 (the load starts within it): Kaint = tan² 28° = 0.282715, Pto =
+// 0.5 Kaint 19 x 0.36 = 0.966885, Pqdto = Kaint 30 x 0.6 = 5.088869, MotB =
+// 1.5 Pto 0.2 + 1.2 Pqdto 0.3 = 2.122058, MresB = 0.6 x 0.3 x 14.518519 x
+// 0.15 = 0.392: CDRctB = 0.184726 (was 0.215773).
+TEST_F(BS8006StaticsTest, TheDeadThrustOnALayerTakesTheDeadLoadsFactor) {
+    SetSoil(*Wall->ReinforcedWallSoil(), 34, 19.0, 0.0, 0.0);
+    SetSoil(*Wall->RetainedWallSoil(), 30, 18.0, 0.0, 0.0);
+    SetSoil(*Wall->FoundationWallSoil(), 34, 20.0, 0.0, 0.0);
+    Rein->SetSlidingCoeff(0.65);
+    Panel->SetTop(4.1);
+    Panel->SetTotalCourses(20);
+    Panel->SetUpperSlopeAngle(0.0);
+    Panel->SetUpperSlopeCrest(0.0);
+    Panel->SetLiveLoad(0.0);
+    Panel->SetDeadLoad(30.0);
+    Panel->SetDeadOffset(0.5);
+    Panel->Layers().Delete(2);
+    Panel->Layers()[0]->SetElevation(0.2);
+    Panel->Layers()[0]->SetCourse(1);
+    Panel->Layers()[0]->SetWidth(3.4);
+    Panel->Layers()[1]->SetElevation(3.4);
+    Panel->Layers()[1]->SetCourse(17);
+    Panel->Layers()[1]->SetWidth(3.4);
+    Analyze();
+    EXPECT_TRUE(Near(Line(154, 1), 110.58));
+    ExpectResult("CDRintslB", 1, false, 0.9732856571207386);
+    EXPECT_FALSE(Result("CDRintslB", 1)->Pass());
+    const TAnalysisResult* ct = CourseResult("CDRctB", 17, false);
+    ASSERT_NE(ct, nullptr);
+    EXPECT_TRUE(Near(ct->TestResult(), 0.1847263201015202));
+}
+
+// Guards a surcharge's weight on the reinforced block: the live load
+// weighed over the whole block wherever it started, and the layers'
+// internal sliding weighed the dead load over the whole block with the live
+// load's factor, and the live load not at all.
+//
+// The plain wall (every soil phi 30 gamma 18, no cohesion), level: H1 = 3,
+// L = B = 2.4, V1 = 18 x 3 x 2.4 = 129.6, Kab = 1/3, ph = 0.5 x 1/3 x 18 x 9
+// = 27.
+//  - live 10 at 3.0 m, behind the block: pqlh = 1/3 x 10 x 3 = 10, PdA =
+//    1.5 (27 + 10) = 55.5; RvA = 1.5 x 129.6 = 194.4 (was 230.4 with 1.5 x
+//    10 x 2.4); CDRsl1A = tan 30° x 194.4 / 55.5 = 2.022286; e = (1.5 x 27
+//    x 1 + 1.5 x 10 x 1.5) / 194.4 = 0.324074, CDRotA = 0.6 / e = 1.851429.
+//  - live 10 and dead 20, both from 1.0 m: 1.4 m of the block under each;
+//    RvA = 194.4 + 1.5 x 10 x 1.4 + 1.2 x 20 x 1.4 = 249.0. Layer 1 (0.4, z
+//    = hj = 2.6): RvsA = 18 x 2.6 x 2.4 x 1.5 + 21 + 33.6 = 223.08 (was
+//    168.48 + 1.5 x 20 x 2.4 = 240.48); PsA = 1.5 x 20.28 + 1.5 x 8.666667 +
+//    1.2 x 17.333333 = 64.22; CDRintslA = tan 30° x 223.08 x 0.8 / 64.22 =
+//    1.604426.
+TEST_F(BS8006StaticsTest, ASurchargeWeighsOnTheBlockOnlyWhereItStands) {
+    PlainSoils();
+    Panel->SetUpperSlopeAngle(0.0);
+    Panel->SetUpperSlopeCrest(0.0);
+    Panel->SetLiveLoad(10.0);
+    Panel->SetLiveOffset(3.0);
+    Analyze();
+    EXPECT_TRUE(Near(Line(71), 194.4));
+    ExpectResult("CDRsl1A", 0, false, 2.022286348296635);
+    EXPECT_TRUE(Near(Line(96), 0.32407407407407407));
+    ExpectResult("CDRotA", 0, false, 1.8514285714285714);
+
+    Panel->SetLiveOffset(1.0);
+    Panel->SetDeadLoad(20.0);
+    Panel->SetDeadOffset(1.0);
+    Analyze();
+    EXPECT_TRUE(Near(Line(71), 249.0));
+    EXPECT_TRUE(Near(Line(155, 1), 223.08));
+    ExpectResult("CDRintslA", 1, false, 1.6044260112216968);
+}
+
 // Demands only bad input makes are refused with the cause, before anything
 // changes: three layers on one elevation or layers out of order (a layer's
 // share of the height would be 0 or negative), a negative load of an
