@@ -208,17 +208,24 @@ void TBS8006Analysis::Initialize(TWallPanel& apnl) {
     p = 2.0 / 3.0 * phi_r;
     L = g.L;
     hh = g.hh;
-    B = L + Wu > 3 ? L : 3.0;
+    // The block weighs over its own length: soil beyond it, out to a
+    // nominal 3 m, is not in the block.
+    B = L;
     // The live load rides on the level ground behind the crest: a crest
     // beyond the block leaves none of it on the block.
     L1 = beta > 0 ? ZeroWhenNegative(L - boffset) : L;
     bext = betaI;
     gamma = Sq(1 + std::sqrt(std::sin(phi_b + delta_e) * std::sin(phi_b - bext) /
                              (std::sin(theta - delta_e) * std::sin(theta + bext))));
+    const double kabLevel = Sq(std::tan(kPi / 4 - phi_b / 2));
+    // Coulomb's coefficient with the interface friction can fall below
+    // Rankine's for level ground on a slope of a few millimetres; a slope
+    // never pushes less than level ground.
     if (beta == 0)
-        Kab_ = Sq(std::tan(kPi / 4 - phi_b / 2));
+        Kab_ = kabLevel;
     else
-        Kab_ = Sq(std::sin(theta + phi_b)) / (Sq(std::sin(theta)) * std::sin(theta - delta_e) * gamma);
+        Kab_ = LargestOf(Sq(std::sin(theta + phi_b)) / (Sq(std::sin(theta)) * std::sin(theta - delta_e) * gamma),
+                         kabLevel);
     Ht = g.Ht;
     phirf = phi_r * FfmsPhiA;
     phibf = phi_b * FfmsPhiA;

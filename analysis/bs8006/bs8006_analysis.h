@@ -98,6 +98,9 @@ private:
     void CheckLayerPullout(TLayerCase& c);
     void CheckLayerConnection(TLayerCase& c);
     void CheckLayerSliding(const TLayerCase& c);
+    // The dead load qdl the layer's anchored length le carries, spread over
+    // all of it: qdl itself when the load covers the whole length.
+    double DeadLoadOverAnchorage(const TLayer& layer, double qdl, double le) const;
     void AnalyzeSeismic();
     TSeismicThrusts CalcSeismicThrusts();
     void CheckSeismicSliding(const TSeismicThrusts& s);
@@ -161,6 +164,9 @@ private:
     // The length of the block's top under the dead load (0: it starts
     // behind the block).
     double LdOnBlock = 0;
+    // The length of the block's top under the live load, which rides on
+    // the level ground behind a crest (0: it starts behind the block).
+    double LlOnBlock = 0;
     // Levers of the slope's weights V2 and V3 from the base centre,
     // positive behind it.
     double V2arm = 0, V3arm = 0;

@@ -45,7 +45,7 @@ struct TBS8006Analysis::TCombination {
 struct TBS8006Analysis::TLayerCase {
     struct TComb {
         double ffsr, fqo, fdo, ffse, fqb, fdb, fbr1, fmsc, fmsPhi, fp, fs;
-        double Tp = 0, Ts = 0, Tf = 0, Tc = 0, T = 0, to = 0;
+        double Tp = 0, Ts = 0, Tf = 0, T = 0, to = 0;
         bool noWidth = false;
     };
     int j = 0;
@@ -143,6 +143,10 @@ void TBS8006Analysis::CalcExternalForces() {
     // block (pqdh) acts wherever it starts, as the live load's does.
     const double deadStart = ZeroWhenNegative(Panel()->DeadOffset());
     LdOnBlock = qd > 0 && L > deadStart ? L - deadStart : 0.0;
+    // The live load likewise, from where it starts or from the crest,
+    // whichever lies farther back.
+    const double liveStart = ZeroWhenNegative(Panel()->LiveOffset());
+    LlOnBlock = ql > 0 ? ZeroWhenNegative(SmallestOf(L1, L - liveStart)) : 0.0;
     phi_p = SmallestOf(phi_r, phi_f);
     cP = SmallestOf(cPr, cPf);
     cu = SmallestOf(cur, cuf);
@@ -161,7 +165,7 @@ void TBS8006Analysis::CheckBaseSliding(std::span<TCombination, 3> comb) {
 
     for (TCombination& c : comb) {
         c.Pd = ph * c.ffse + pqlh * c.fqb + pqdh * c.fdb;
-        c.Rv = V1 * c.ffsr + (V2 + V3) * c.ffsb + ql * c.fqo * L1 + qd * c.fdo * LdOnBlock;
+        c.Rv = V1 * c.ffsr + (V2 + V3) * c.ffsb + ql * c.fqo * LlOnBlock + qd * c.fdo * LdOnBlock;
         // Cohesion acts over the whole base length.
         c.Rr[0] = std::tan(phi_p) / c.fmsPhi * c.Rv + cP * L / c.fmsc;
         c.Rr[1] = std::tan(phi_p) * aP / c.fmsPhi * c.Rv + kAPbc * cP * L / c.fmsc;
@@ -223,7 +227,7 @@ void TBS8006Analysis::CheckOverturning(std::span<TCombination, 3> comb) {
         // back, which is left out on the safe side.
         c.e = (ph * c.ffse * H1 / 3 + pqlh * c.fqb * H1 / 2 + pqdh * c.fdb * H1 / 2 -
                c.ffsb * (V2 * V2arm + V3 * V3arm)) /
-              ((V1 + V2 + V3) * c.ffsr + c.fqo * L1 * ql + c.fdo * LdOnBlock * qd);
+              ((V1 + V2 + V3) * c.ffsr + c.fqo * LlOnBlock * ql + c.fdo * LdOnBlock * qd);
         // The size counts: a resultant behind the centre is as far off as
         // one in front.
         c.ot = RatioOverLength(L / 4, std::fabs(c.e));
@@ -311,8 +315,8 @@ void TBS8006Analysis::CheckLayer(int j) {
     CheckLayerSliding(c);
 }
 
-// The tension a layer carries from the soil, the surcharges, a strip load
-// on an abutment and the cohesion, against its design strength.
+// The tension a layer carries from the soil, the surcharges and a strip
+// load on an abutment, against its design strength.
 void TBS8006Analysis::CheckLayerTension(TLayerCase& c) {
     const TWallPanel& panel = *Panel();
     const int j = c.j;
@@ -350,10 +354,10 @@ void TBS8006Analysis::CheckLayerTension(TLayerCase& c) {
         AddCalc(128, "CDRtoA", lc[0].Tf, false, j, 0);
         AddCalc(129, "CDRtoB", lc[1].Tf, false, j, 0);
     }
-    for (TLayerCase::TComb& k : lc) k.Tc = std::sqrt(FKaint) * 2 * sv * cPr / k.fmsc;
-    AddCalc(130, "CDRtoA", lc[0].Tc, false, j, 0);
-    AddCalc(131, "CDRtoB", lc[1].Tc, false, j, 0);
-    for (TLayerCase::TComb& k : lc) k.T = (k.Tp + k.Ts + k.Tf + k.Tc) / DFRc;
+    // The fill's cohesion is a strength, not a load: it adds nothing to
+    // the layer's force (counting it off would need a tension crack the
+    // check does not look for, so it is left out on the safe side).
+    for (TLayerCase::TComb& k : lc) k.T = (k.Tp + k.Ts + k.Tf) / DFRc;
     TAj[uj] = lc[0].T;
     TBj[uj] = lc[1].T;
     NoWidthAj[uj] = lc[0].noWidth;
@@ -369,6 +373,14 @@ void TBS8006Analysis::CheckLayerTension(TLayerCase& c) {
     AddCalc(137, "CDRtoB", lc[1].to, false, j, 0);
     AddTestResult(atReinforced, "Internal", "CDRtoA", lc[0].to, false, j, 0);
     AddTestResult(atReinforced, "Internal", "CDRtoB", lc[1].to, false, j, 0);
+}
+
+double TBS8006Analysis::DeadLoadOverAnchorage(const TLayer& layer, double qdl, double le) const {
+    if (qdl == 0 || le <= 0) return 0.0;
+    // The anchored length runs from the failure plane to the layer's end;
+    // a dead load that starts beyond the plane holds down only its part.
+    const double covered = ZeroWhenNegative(layer.Width() - ZeroWhenNegative(Panel()->DeadOffset()));
+    return covered >= le ? qdl : qdl * covered / le;
 }
 
 // Pullout: the friction coefficient is the product's pullout interaction
@@ -387,10 +399,10 @@ void TBS8006Analysis::CheckLayerPullout(TLayerCase& c) {
 
     const double cpo = 2;
     const double mu = std::tan(phi_r) * c.rein.PulloutCoeff() / FfmsPhiA;
+    const double qd = DeadLoadOverAnchorage(c.layer, c.qdl, le);
     double po[2], poRatio[2];
     for (int i = 0; i < 2; ++i) {
-        po[i] =
-            le <= 0 ? 0.0 : mu * le * (c.lc[i].ffsr * gamma_r * c.z + c.lc[i].fdo * c.qdl) / (c.lc[i].fp * Ffn3) * cpo;
+        po[i] = le <= 0 ? 0.0 : mu * le * (c.lc[i].ffsr * gamma_r * c.z + c.lc[i].fdo * qd) / (c.lc[i].fp * Ffn3) * cpo;
         poRatio[i] = le <= 0 || c.lc[i].noWidth ? 0.0 : FactorOfSafety(CapacityOverDemand(po[i], c.lc[i].T));
     }
     AddCalc(132, "CDRpoA", TAj[uj], false, j, 0);
@@ -444,8 +456,12 @@ void TBS8006Analysis::CheckLayerSliding(const TLayerCase& c) {
     double ps[2], rvs[2], rrs[2], isl[2];
     for (int i = 0; i < 2; ++i) {
         const TLayerCase::TComb& k = c.lc[i];
-        ps[i] = psh * k.ffse + pqlhj * k.fqb + pqdhj * k.fbr1;
-        rvs[i] = gamma_r * c.z * B * k.ffsr + (V2 + V3) * (i == 0 ? FffsbA : FffsbB) + qd * k.fqo * L1;
+        // The dead load behind the block pushes with its own factor, as in
+        // the external checks; the surcharges weigh only where they stand
+        // on the block.
+        ps[i] = psh * k.ffse + pqlhj * k.fqb + pqdhj * k.fdb;
+        rvs[i] = gamma_r * c.z * B * k.ffsr + (V2 + V3) * (i == 0 ? FffsbA : FffsbB) + ql * k.fqo * LlOnBlock +
+                 qd * k.fdo * LdOnBlock;
         rrs[i] = std::tan(phi_p) * rvs[i] * aPj / k.fmsPhi + kAPbc * cP / k.fmsc * L;
         isl[i] = CapacityOverDemand(rrs[i], ps[i]);
     }
@@ -475,8 +491,8 @@ bool TBS8006Analysis::CalcCrestToppling(bool noreport) {
     const double qdto = panel.DeadOffset() < hto ? qd : 0.0;
     const double pqlto = FKaint * qlto * hto * std::cos(beta);
     const double pqdto = FKaint * qdto * hto * std::cos(beta);
-    const double motA = pto * FffseA * hto / 3 + pqlto * FfqbA * hto / 2 + pqdto * Fffbr1A * hto / 2;
-    const double motB = pto * FffseB * hto / 3 + pqlto * FfqbB * hto / 2 + pqdto * Fffbr1B * hto / 2;
+    const double motA = pto * FffseA * hto / 3 + pqlto * FfqbA * hto / 2 + pqdto * FfdbA * hto / 2;
+    const double motB = pto * FffseB * hto / 3 + pqlto * FfqbB * hto / 2 + pqdto * FfdbB * hto / 2;
     const double wwto = hto * Wu * gamma_c;
     const double mresA = wwto * Wu / 2 * FffsrA;
     const double mresB = wwto * Wu / 2 * FffsrB;

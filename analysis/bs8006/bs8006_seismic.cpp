@@ -206,7 +206,8 @@ void TBS8006Analysis::CheckSeismicLayer(int j, const TSeismicThrusts& s, double 
     AddTestResult(atReinforced, "Internal", "CDRtoAseis", shared(toA), true, j, 0);
     AddTestResult(atReinforced, "Internal", "CDRtoBseis", shared(toB), true, j, 0);
 
-    const double aseis = le <= 0 ? 0.0 : FffscombEQ * cpo * mu * le * (gamma_r * z + qdl);
+    const double aseis =
+        le <= 0 ? 0.0 : FffscombEQ * cpo * mu * le * (gamma_r * z + DeadLoadOverAnchorage(layer, qdl, le));
     const double poA = factor(le <= 0 || noWidthA, CapacityOverDemand(aseis, tmd + TAj[uj]));
     const double poB = factor(le <= 0 || noWidthB, CapacityOverDemand(aseis, tmd + TBj[uj]));
     AddCalc(232, "", aseis, true, j, 0);
@@ -243,12 +244,15 @@ void TBS8006Analysis::CheckSeismicLayer(int j, const TSeismicThrusts& s, double 
     AddCalc(244, "", s.pis, true, j, 0);
     AddCalc(245, "", s.pis2, true, j, 0);
     AddCalc(246, "", thfj, true, j, 0);
-    const double rrsA =
-        std::tan(phi_p) * (gamma_r * z * B * FffsrA + (V2 + V3) * FffsbA + qd * FfqoA * L1) * slidingCoeff / FfmsPhiA +
-        kAPbc * cP / FfmscA * L;
-    const double rrsB =
-        std::tan(phi_p) * (gamma_r * z * B * FffsrB + (V2 + V3) * FffsbB + qd * FfqoB * L1) * slidingCoeff / FfmsPhiB +
-        kAPbc * cP / FfmscB * L;
+    // The dead load weighs only where it stands on the block, with its own
+    // factor. The live load, whose thrust this pass leaves out, adds no
+    // weight either.
+    const double rrsA = std::tan(phi_p) * (gamma_r * z * B * FffsrA + (V2 + V3) * FffsbA + qd * FfdoA * LdOnBlock) *
+                            slidingCoeff / FfmsPhiA +
+                        kAPbc * cP / FfmscA * L;
+    const double rrsB = std::tan(phi_p) * (gamma_r * z * B * FffsrB + (V2 + V3) * FffsbB + qd * FfdoB * LdOnBlock) *
+                            slidingCoeff / FfmsPhiB +
+                        kAPbc * cP / FfmscB * L;
     AddCalc(247, "CDRintslAseis", rrsA, true, j, 0);
     AddCalc(248, "CDRintslBseis", rrsB, true, j, 0);
     const double islA = CapacityOverDemand(rrsA, thfj);

@@ -401,19 +401,23 @@ void TNCMA3Analysis::CalcKaRein() {
         V.KaEext = WedgeSearch();
     V.KaEseis = V.KaEext;
 
-    {
-        const double w = V.omega, phi = V.phi_i, delta = V.delta_i, b = V.bint, theta = V.theta_i;
+    const auto kaEint = [this](double b) {
+        const double w = V.omega, phi = V.phi_i, delta = V.delta_i, theta = V.theta_i;
         // The internal wedge alone treats a slope beyond its limit as level
         // under the root instead of giving up.
         const double product = ZeroWhenNegative(std::sin(phi + delta) * std::sin(phi - b - theta));
         const double root = std::sqrt(product / (std::cos(delta - w + theta) * std::cos(w + b)));
-        V.KaEint = std::pow(std::cos(phi + w - theta), 2) /
-                   (std::cos(theta) * std::pow(std::cos(w), 2) * std::cos(delta - w + theta) * std::pow(1 + root, 2));
-    }
+        return std::pow(std::cos(phi + w - theta), 2) /
+               (std::cos(theta) * std::pow(std::cos(w), 2) * std::cos(delta - w + theta) * std::pow(1 + root, 2));
+    };
+    V.KaEint = kaEint(V.bint);
     AddCalc(158, true, V.KaEext);
     AddCalc(191, true, V.KaEint);
     V.KdynHext = std::cos(V.delta_e - V.omega) * (V.KaEseis - V.Kaext);
     V.KdynHint = std::cos(V.delta_i - V.omega) * (V.KaEint - V.Kaint);
+    V.KdynHintLimit = V.bint > V.bintmax
+                          ? std::cos(V.delta_i - V.omega) * (kaEint(V.bintmax) - K(V.phi_i, V.delta_i, V.bintmax))
+                          : V.KdynHint;
     // Set here too so the silent crest-toppling trial reads this panel's value.
     V.KdynVint = std::sin(V.delta_i - V.omega) * (V.KaEint - V.Kaint);
 }

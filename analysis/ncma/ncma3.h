@@ -87,6 +87,9 @@ private:
         double Alpha_e, Alpha_i;
         // coefficients
         double Kaext, Kaint, KaEext, KaEseis, KaEint, KdynHext, KdynHint, KdynVext, KdynVint, bintmax;
+        // The internal wedge's dynamic coefficient with the slope at its
+        // limit bintmax: the least a steeper slope may carry.
+        double KdynHintLimit;
         // wedge
         double critA, Pmax;
         int wedgeTrials;

@@ -200,7 +200,10 @@ void TNCMA3Analysis::CheckSeismicTensileOverstress(int n) {
         double S = 0;
         for (int j = 0; j < count; ++j) S += ZeroWhenNegative(AnchorageLength(j));
         const double share = S > 0 ? ZeroWhenNegative(AnchorageLength(n)) / S : 1.0 / count;
-        Fdyn = Pi * share / V.DFRc;
+        // Steeper than the limit, the wedge's inertia alone can fall below
+        // the increment at the limit, and then falls as the shaking grows:
+        // the layer never carries less than at the limit.
+        Fdyn = LargestOf(Pi * share / V.DFRc, 0.5 * V.KdynHintLimit * V.A_cn * V.gamma_i * V.Ht / V.DFRc);
         AddCalc(222, true, Wa, n);
         AddCalc(223, true, Pi, n);
     }

@@ -494,11 +494,17 @@ TEST_F(BS8006EdgeTest, SwitchesOfTheSharedValues) {
         {"level top: Rankine", [&] { Panel->SetUpperSlopeAngle(0); }, 23, rankine},
         {"level top: hs", [&] { Panel->SetUpperSlopeAngle(0); }, 8, 0.0},
         {"level top: Ht", [&] { Panel->SetUpperSlopeAngle(0); }, 6, 3.0},
-        // Coulomb with δ = 28°, β = atan(tan 0.01° · 1 / 6) ≈ 0, θ = 90°.
-        {"any slope: Coulomb", [&] { Panel->SetUpperSlopeAngle(0.01); }, 23, 0.31891335817424116},
+        // Coulomb with δ = 28°, β = atan(tan 0.01° · 1 / 6) ≈ 0, θ = 90° is
+        // 0.318913, below Rankine's: a slope of a hair keeps level ground's.
+        {"a slope of a hair: Rankine", [&] { Panel->SetUpperSlopeAngle(0.01); }, 23, rankine},
+        // An endless 15° slope, betaI = 15°: Γ = (1 + √(sin 56° sin 13° /
+        // (sin 62° sin 105°)))² = 2.153904, Kab = sin² 118° / (sin 62° Γ) =
+        // 0.409929, above Rankine's 0.361033.
+        {"endless slope: Coulomb", [&] { Panel->SetUpperSlopeCrest(0); }, 23, 0.40992888067235744},
         {"live offset 2·H1 counts", [&] { Panel->SetLiveOffset(6.0); }, 13, 10.0},
         {"live offset beyond 2·H1", [&] { Panel->SetLiveOffset(6.0001); }, 13, 0.0},
-        {"L + Wu = 3: B = 3", [&] { Panel->Layers()[0]->SetWidth(2.7); }, 11, 3.0},
+        // The block weighs over its own length, however short.
+        {"L + Wu = 3: B = L", [&] { Panel->Layers()[0]->SetWidth(2.7); }, 11, 2.7},
         {"L + Wu > 3: B = L", [&] { Panel->Layers()[0]->SetWidth(2.75); }, 11, 2.75},
         {"crest 0: infinite slope", [&] { Panel->SetUpperSlopeCrest(0); }, 12, 15.0},
     };
@@ -617,6 +623,8 @@ TEST_F(BS8006EdgeTest, SpacingTakesTheLargestGapIncludingBottomAndTop) {
 }
 
 TEST_F(BS8006EdgeTest, WithoutGroundAccelerationTheDynamicThrustIsTheStaticCoulombOne) {
+    // An endless slope, where the static coefficient is Coulomb's.
+    Panel->SetUpperSlopeCrest(0);
     Wall->SetIncludeSeismic(true);
     Wall->SetSeismicPeakAccel(0.0);
     Engine->SetIncludeDetailedCalcs(true);

@@ -87,39 +87,40 @@ protected:
 // beyond the block, and the seismic pass took it at a lever out to the
 // crest; every wall with a distant crest failed.
 //
-// The wall: H1 = 3.1 - 0.1 = 3.0, L = 2.4 (B = 3, as L + Wu <= 3), slope
-// 15° (tan 0.267949), all soils phi 30 gamma 18 c' 0, no loads; V1 =
-// 18 x 3.0 x 3 = 162; hh = 2.4 tan 15 = 0.643078. Static A: e = (ph x 1.5 x
-// H1/3 - 1.5 (V2 a2 + V3 a3)) / (1.5 (V1 + V2 + V3)), CDRotA = (L/4) / |e|,
-// LPA = L - 2|e|, qult = 0.5 LPA 18 x 22.402486, qr = RvA / LPA, CDRbcltA =
-// qult / (1.35 qr). Seismic (Kh 0.1, delta 30°): Mres = V2 a2 + V3 a3,
-// eseis = (Mot - Mres) / V, CDRotseis = 0.6 / |eseis|, width 3 - 2|eseis|,
-// CDRbcseis = (0.5 x 22.402486 x 18 x width / 1.3) / (V / width).
+// The wall: H1 = 3.1 - 0.1 = 3.0, L = 2.4 (the block weighed over its own
+// length, B = L), slope 15° (tan 0.267949), all soils phi 30 gamma 18 c' 0,
+// no loads; V1 = 18 x 3.0 x 2.4 = 129.6; hh = 2.4 tan 15 = 0.643078; Kab
+// Coulomb's (delta 30°) but never below Rankine's 1/3. Static A: e = (ph x
+// 1.5 x H1/3 - 1.5 (V2 a2 + V3 a3)) / (1.5 (V1 + V2 + V3)), CDRotA = (L/4)
+// / |e|, LPA = L - 2|e|, qult = 0.5 LPA 18 x 22.402486, qr = RvA / LPA,
+// CDRbcltA = qult / (1.35 qr). Seismic (Kh 0.1, delta 30°): Mres = V2 a2 +
+// V3 a3, eseis = (Mot - Mres) / V, CDRotseis = 0.6 / |eseis|, width 2.4 -
+// 2|eseis|, CDRbcseis = (0.5 x 22.402486 x 18 x width / 1.3) / (V / width).
 //  - crest 5 m back, beyond the block (the reported wall): hs = 1.339746,
 //    betaI = atan(hs / 6) = 12.587149°, Ht = 3 + hh = 3.643078, Kab =
 //    0.358737, ph = 0.5 Kab 18 Ht² cos betaI = 41.820555; V2 = 0.5 x 18 x
 //    2.4 x 0.643078 = 13.890486 at a2 = L/6 = 0.4, V3 = 0; e = (62.730833 -
-//    8.334292) / 263.835729 = 0.206176 (was 0.752), CDRotA = 2.910138 (was
-//    0.80), LPA = 1.987648, qr = 263.835729 / 1.987648 = 132.737625, qult =
-//    400.754397, CDRbcltA = 2.236405 (was 0.36). Seismic: H2 = 3.401924,
+//    8.334292) / 215.235729 = 0.252730 (was 0.752), CDRotA = 2.374074 (was
+//    0.80), LPA = 1.894540, qr = 215.235729 / 1.894540 = 113.608446, qult =
+//    381.981626, CDRbcltA = 2.490566 (was 0.36). Seismic: H2 = 3.401924,
 //    PIR = 9.185194, Pis = 0.615291, Pis2 = 0, Kae = 0.475338, PaE =
 //    49.510195, hseis = 0.401924, Mot = 101.014879, Mres = 5.556194, V =
-//    175.890486, eseis = 0.542717, CDRotseis = 1.105549, width 1.914567,
-//    CDRbcseis = 296.938086 / 91.869599 = 3.232169.
+//    143.490486, eseis = 0.665261, CDRotseis = 0.901901, width 1.069477,
+//    CDRbcseis = 165.869633 / 134.168818 = 1.236276.
 //  - no crest (an endless slope): hs = 2 x 3 tan 15 = 1.607695, betaI = 15°,
-//    Kab = 0.376005, ph = 43.382786; V2 and a2 as above; e = 0.215058,
-//    CDRotA = 2.789950, LPA = 1.969885, CDRbcltA = 2.196610. Seismic: Pis2 =
-//    0.1 x 18 x 1.607695 x 1.5 = 4.340777, Kae = 0.508393, PaE = 52.953059,
-//    Mot = 119.017401, eseis = 0.645067, CDRotseis = 0.930135, CDRbcseis =
-//    2.577964.
+//    Kab = 0.376005, ph = 43.382786; V2 and a2 as above; e = 56.739887 /
+//    215.235729 = 0.263617, CDRotA = 2.276026, LPA = 1.872765, CDRbcltA =
+//    2.433645. Seismic: Pis2 = 0.1 x 18 x 1.607695 x 1.5 = 4.340777, Kae =
+//    0.508393, PaE = 52.953059, Mot = 119.017401, eseis = 0.790723,
+//    CDRotseis = 0.758799, CDRbcseis = 126.952970 / 175.297456 = 0.724215.
 //  - crest 1 m back, over the block: hs = 0.267949, betaI = 2.557027°, Ht =
-//    3.267949, Kab = 0.307129, ph = 29.490463; V2 = 0.5 x 18 x 1 x 0.267949
-//    = 2.411543 at 2/3 - 1.2 = -0.533333 (in front of the centre), V3 = 18 x
-//    1.4 x 0.267949 = 6.752320 at 0.5; e = (44.235694 - 3.135006) /
-//    256.745794 = 0.160083, CDRotA = 3.748051, LPA = 2.079834, CDRbcltA =
-//    2.516279. Seismic: Pis = Pis2 = 0.241154, Kae = 0.387622, PaE =
-//    40.373835, hseis = 0.267949, Mot = 81.069299, Mres = 2.090004, eseis =
-//    0.461425, CDRotseis = 1.300319, CDRbcseis = 3.909480.
+//    3.267949, Coulomb 0.307129 below Rankine: Kab = 1/3, ph = 32.006575;
+//    V2 = 0.5 x 18 x 1 x 0.267949 = 2.411543 at 2/3 - 1.2 = -0.533333 (in
+//    front of the centre), V3 = 18 x 1.4 x 0.267949 = 6.752320 at 0.5; e =
+//    (48.009863 - 3.135006) / 208.145794 = 0.215593, CDRotA = 2.783017, LPA
+//    = 1.968813, CDRbcltA = 2.781290. Seismic: Pis = Pis2 = 0.241154, Kae =
+//    0.387622, PaE = 40.373835, hseis = 0.267949, Mot = 83.585411, Mres =
+//    2.090004, eseis = 0.587296, CDRotseis = 1.021632, CDRbcseis = 1.678344.
 TEST_F(BS8006StaticsTest, TheSlopesWeightStandsOnTheBlockAtItsOwnLever) {
     struct TCase {
         const char* Name;
@@ -128,12 +129,12 @@ TEST_F(BS8006StaticsTest, TheSlopesWeightStandsOnTheBlockAtItsOwnLever) {
         double Mres, eseis, CDRotseis, CDRbcseis;
     };
     const TCase cases[] = {
-        {"crest beyond the block", 5.0, 13.890486, 0.0, 0.206176, 2.910138, 1.987648, 2.236405, 5.556194, 0.542717,
-         1.105549, 3.232169},
-        {"endless slope", 0.0, 13.890486, 0.0, 0.215058, 2.789950, 1.969885, 2.196610, 5.556194, 0.645067, 0.930135,
-         2.577964},
-        {"crest over the block", 1.0, 2.411543, 6.752320, 0.160083, 3.748051, 2.079834, 2.516279, 2.090004, 0.461425,
-         1.300319, 3.909480},
+        {"crest beyond the block", 5.0, 13.890486, 0.0, 0.252730, 2.374074, 1.894540, 2.490566, 5.556194, 0.665261,
+         0.901901, 1.236276},
+        {"endless slope", 0.0, 13.890486, 0.0, 0.263617, 2.276026, 1.872765, 2.433645, 5.556194, 0.790723, 0.758799,
+         0.724215},
+        {"crest over the block", 1.0, 2.411543, 6.752320, 0.215593, 2.783017, 1.968813, 2.781290, 2.090004, 0.587296,
+         1.021632, 1.678344},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -160,17 +161,17 @@ TEST_F(BS8006StaticsTest, TheSlopesWeightStandsOnTheBlockAtItsOwnLever) {
 // Guards the live load on a block under a crest beyond it: L1 = L - boffset
 // went negative and entered the vertical load as a negative load. The wall
 // above with the crest 5 m back and a live load of 10 at 1.5 m: L1 =
-// max(0, 2.4 - 5) = 0, so RvA = 1.5 x 162 + 1.5 x 13.890486 = 263.835729
-// (L1 = -2.6 took 1.5 x 10 x 2.6 = 39 off it); pqlh = Kab 10 Ht cos
-// betaI = 12.754951 moves e to (62.730833 + 1.5 x 12.754951 x 1.5 -
-// 8.334292) / 263.835729 = 0.314950.
+// max(0, 2.4 - 5) = 0, so RvA = 1.5 x 129.6 + 1.5 x 13.890486 =
+// 215.235729 (L1 = -2.6 took 1.5 x 10 x 2.6 = 39 off it); pqlh = Kab 10 Ht
+// cos betaI = 12.754951 moves e to (62.730833 + 1.5 x 12.754951 x 1.5 -
+// 8.334292) / 215.235729 = 0.386066.
 TEST_F(BS8006StaticsTest, ACrestBeyondTheBlockLeavesNoLiveLoadOnIt) {
     PlainSoils();
     Panel->SetUpperSlopeCrest(5.0);
     Panel->SetLiveLoad(10.0);
     Analyze();
-    EXPECT_TRUE(Near(Line(71), 263.835729));
-    EXPECT_TRUE(Near(Line(96), 0.314950));
+    EXPECT_TRUE(Near(Line(71), 215.235729));
+    EXPECT_TRUE(Near(Line(96), 0.386066));
 }
 
 // Guards the gravity wall's seismic overturning, which left out the dead
@@ -405,31 +406,30 @@ TEST_F(BS8006StaticsTest, AnEmbedmentOfTheWholeHeightIsNoHugeRatio) {
 // 20 c' 3, slope 15° with its crest 1 m back) with a retained soil of
 // 1e-12 kN/m3 (no figure below moves by 1e-10) and no surcharges: next to
 // nothing drives, and the slope's soil stands behind the centre
-// on balance: V1 = 19 x 3 x 3 = 171, V2 = 0.5 x 19 x 1 x 0.267949 =
+// on balance: V1 = 19 x 3 x 2.4 = 136.8, V2 = 0.5 x 19 x 1 x 0.267949 =
 // 2.545517 at -0.533333, V3 = 19 x 1.4 x 0.267949 = 7.127449 at 0.5;
 // V2 a2 + V3 a3 = 2.206115. In every combination ffsb = ffsr, so e =
-// -2.206115 / 180.672966 = -0.012211 and CDRot = 0.6 / 0.012211 = 49.137864.
-// LPA = 2.4 - 2 x 0.012211 = 2.375579 (was 2.424421), RvA = 1.5 x 180.672966
-// = 271.009449, qr = 114.081434, qult = 3 Nc + 0.5 LPA 20 Ngamma =
-// 622.607623, CDRbcltA = 4.042646. Seismic at no acceleration: nothing
-// drives either, eseis = -2.206115 / 180.672966 = -0.012211, CDRotseis =
-// 49.137864, width 3 - 0.024421 = 2.975579 (was 3.024421, wider than the
-// base), Qf = 60.718593, Qn = 757.022541, CDRbcseis = Qn / 1.3 / Qf =
-// 9.590555.
+// -2.206115 / 146.472966 = -0.015062 and CDRot = 0.6 / 0.015062 = 39.836445.
+// LPA = 2.4 - 2 x 0.015062 = 2.369877 (was 2.430123), RvA = 1.5 x
+// 146.472966 = 219.709449, qr = 92.709227, qult = 3 Nc + 0.5 LPA 20 Ngamma
+// = 621.330210, CDRbcltA = 4.964388. Seismic at no acceleration: nothing
+// drives either, eseis = -0.015062, CDRotseis = 39.836445, width 2.4 -
+// 0.030123 = 2.369877 (was 2.430123, wider than the base), Qf = 61.806151,
+// Qn = 621.330210, CDRbcseis = Qn / 1.3 / Qf = 7.732989.
 TEST_F(BS8006StaticsTest, AResultantBehindTheCentreIsJudgedByItsDistance) {
     Wall->RetainedWallSoil()->SetUnitWeight(1e-12);
     Panel->SetLiveLoad(0.0);
     Panel->SetDeadLoad(0.0);
     Seismic(0.0);
     Analyze();
-    EXPECT_TRUE(Near(Line(96), -0.01221054299597877));
-    for (const char* term : {"CDRotA", "CDRotB", "CDRotC"}) ExpectResult(term, 0, false, 49.13786390970448);
-    EXPECT_TRUE(Near(Line(105), 2.3755789140080426));
-    ExpectResult("CDRbcltA", 0, false, 4.042645823734458);
-    EXPECT_TRUE(Near(Line(214, 0, true), -0.01221054299597877));
-    ExpectResult("CDRotseis", 0, true, 49.13786390970448);
-    EXPECT_TRUE(Near(Line(217, 0, true), 60.71859327817349));
-    ExpectResult("CDRbcseis", 0, true, 9.59055538268663);
+    EXPECT_TRUE(Near(Line(96), -0.015061584947975274));
+    for (const char* term : {"CDRotA", "CDRotB", "CDRotC"}) ExpectResult(term, 0, false, 39.83644497391743);
+    EXPECT_TRUE(Near(Line(105), 2.369876830104049));
+    ExpectResult("CDRbcltA", 0, false, 4.964388282201617);
+    EXPECT_TRUE(Near(Line(214, 0, true), -0.015061584947975274));
+    ExpectResult("CDRotseis", 0, true, 39.83644497391743);
+    EXPECT_TRUE(Near(Line(217, 0, true), 61.80615126750391));
+    ExpectResult("CDRbcseis", 0, true, 7.732989439583289);
     EXPECT_TRUE(Result("CDRotA")->Pass());
     EXPECT_TRUE(Result("CDRotseis", 0, true)->Pass());
 }
@@ -511,13 +511,13 @@ TEST_F(BS8006StaticsTest, OnlyAnchoredLayersShareTheSeismicInertia) {
 // anchorage: with no inertia there is nothing to share, so the seismic
 // tension is the static one, judged on its merits, not a failing 0.
 //
-// Level, no loads, one layer at 2.0 m, 1.0 m long (L = 1.0, B = 3): Le =
-// 1.0 - 2.0 tan 29° = -0.108618, none. z = 1.0, Sv = H1 = 3.0; A: sigma =
-// 1.5 x 19 = 28.5, h = 1.5 x 18 = 27, share = 1 - Kab 27 / 85.5 = 0.885989
-// (Kab = tan² 31° = 0.361033); Tp = tan² 29° x 3 x 28.5 / 0.885989 =
-// 29.651148, Tc = tan 29° x 2 x 3 x 2 / 1.6 = 4.157318, TA = 33.808466;
-// seismic TA = TA x 2.1252 / 1.2 = 59.874794 (2.1252 = 1.05 x 1.1 x 1.15 x
-// 1.6), CDRtoAseis = 40 / 59.874794 = 0.668061.
+// Level, no loads, one layer at 2.0 m, 1.0 m long (L = 1.0): Le = 1.0 -
+// 2.0 tan 29° = -0.108618, none. z = 1.0, Sv = H1 = 3.0; A: sigma = 1.5 x
+// 19 = 28.5, h = 1.5 x 18 = 27, share = 1 - Kab 27 / 85.5 = 0.885989 (Kab =
+// tan² 31° = 0.361033); TA = Tp = tan² 29° x 3 x 28.5 / 0.885989 =
+// 29.651148 (the fill's cohesion adds no tension); seismic TA = TA x 2.1252
+// / 1.2 = 52.512184 (2.1252 = 1.05 x 1.1 x 1.15 x 1.6), CDRtoAseis = 40 /
+// 52.512184 = 0.761728.
 TEST_F(BS8006StaticsTest, WithoutInertiaNothingIsSharedAndTheStaticTensionIsJudged) {
     Panel->SetUpperSlopeAngle(0.0);
     Panel->SetUpperSlopeCrest(0.0);
@@ -531,7 +531,7 @@ TEST_F(BS8006StaticsTest, WithoutInertiaNothingIsSharedAndTheStaticTensionIsJudg
     Seismic(0.0);
     Analyze();
     EXPECT_EQ(Line(227, 1, true), 0.0);
-    ExpectResult("CDRtoAseis", 1, true, 0.6680607584004898);
+    ExpectResult("CDRtoAseis", 1, true, 0.7617279888959018);
 }
 
 // Guards a top layer at the very top of the wall: nothing above it to
@@ -540,10 +540,9 @@ TEST_F(BS8006StaticsTest, WithoutInertiaNothingIsSharedAndTheStaticTensionIsJudg
 //
 // The fixture's wall without loads, the top layer at 3.0 = H1: hto = 0,
 // toppling demand 0, so "no load": +infinity, passing. Its tension: no
-// overburden, Tp = 0; the cohesion term Tc = sqrt(Kaint) 2 Sv c' / fmsc =
-// sqrt(tan² 29°) x 2 x 0.9 x 2 / 1.6 = 1.247195 with Sv = (3.0 - 1.2) / 2 +
-// 0 = 0.9; TD = 40 / (1.05 x 1.1 x 1.15 x 1.6) = 18.821758, so CDRtoA =
-// TD / (1.1 Tc) = 13.719333.
+// overburden, Tp = 0, and the fill's cohesion (c' 2) is a strength, not a
+// load: no tension, "no load" again, +infinity, passing (the cohesion
+// counted as tension gave 1.247195 and CDRtoA 13.719333).
 TEST_F(BS8006StaticsTest, ALayerAtTheTopCarriesOnlyWhatActsOnIt) {
     Panel->SetLiveLoad(0.0);
     Panel->SetDeadLoad(0.0);
@@ -557,7 +556,90 @@ TEST_F(BS8006StaticsTest, ALayerAtTheTopCarriesOnlyWhatActsOnIt) {
         EXPECT_TRUE(r->Pass()) << term;
     }
     EXPECT_EQ(Line(120, 3), 0.0);
-    ExpectResult("CDRtoA", 3, false, 13.71933340764257);
+    ExpectResult("CDRtoA", 3, false, kInf);
+    EXPECT_TRUE(Result("CDRtoA", 3)->Pass());
+}
+
+// Guards the dead load's thrust on a layer and on the units above the top
+// layer: it took the bridge seat's factor (1.0 in B) where the dead load
+// behind the block takes 1.2.
+//
+// H1 = 4.1 - 0.1 = 4.0, level, layers 3.4 long at 0.2 and 3.4; reinforced
+// phi 34 gamma 19, retained phi 30 gamma 18 (Kab = 1/3), foundation phi 34,
+// no cohesion, sliding coefficient 0.65; dead 30 at 0.5. Layer 1, hj = z =
+// 3.8: Psh = 0.5 x 1/3 x 18 x 3.8² = 43.32, Pqdh = 1/3 x 30 x 3.8 = 38.0,
+// PsB = 1.5 x 43.32 + 1.2 x 38.0 = 110.58 (102.98 with 1.0); RrsB = tan 34°
+// x 19 x 3.8 x 3.4 x 0.65 = 107.625928 (the dead load adds no weight in B,
+// fdoB = 0): CDRintslB = 0.973286, failing (was 1.045). Crest toppling,
+// hto = 0.6 (the load starts within it): Kaint = tan² 28° = 0.282715, Pto =
+// 0.5 Kaint 19 x 0.36 = 0.966885, Pqdto = Kaint 30 x 0.6 = 5.088869, MotB =
+// 1.5 Pto 0.2 + 1.2 Pqdto 0.3 = 2.122058, MresB = 0.6 x 0.3 x 14.518519 x
+// 0.15 = 0.392: CDRctB = 0.184726 (was 0.215773).
+TEST_F(BS8006StaticsTest, TheDeadThrustOnALayerTakesTheDeadLoadsFactor) {
+    SetSoil(*Wall->ReinforcedWallSoil(), 34, 19.0, 0.0, 0.0);
+    SetSoil(*Wall->RetainedWallSoil(), 30, 18.0, 0.0, 0.0);
+    SetSoil(*Wall->FoundationWallSoil(), 34, 20.0, 0.0, 0.0);
+    Rein->SetSlidingCoeff(0.65);
+    Panel->SetTop(4.1);
+    Panel->SetTotalCourses(20);
+    Panel->SetUpperSlopeAngle(0.0);
+    Panel->SetUpperSlopeCrest(0.0);
+    Panel->SetLiveLoad(0.0);
+    Panel->SetDeadLoad(30.0);
+    Panel->SetDeadOffset(0.5);
+    Panel->Layers().Delete(2);
+    Panel->Layers()[0]->SetElevation(0.2);
+    Panel->Layers()[0]->SetCourse(1);
+    Panel->Layers()[0]->SetWidth(3.4);
+    Panel->Layers()[1]->SetElevation(3.4);
+    Panel->Layers()[1]->SetCourse(17);
+    Panel->Layers()[1]->SetWidth(3.4);
+    Analyze();
+    EXPECT_TRUE(Near(Line(154, 1), 110.58));
+    ExpectResult("CDRintslB", 1, false, 0.9732856571207386);
+    EXPECT_FALSE(Result("CDRintslB", 1)->Pass());
+    const TAnalysisResult* ct = CourseResult("CDRctB", 17, false);
+    ASSERT_NE(ct, nullptr);
+    EXPECT_TRUE(Near(ct->TestResult(), 0.1847263201015202));
+}
+
+// Guards a surcharge's weight on the reinforced block: the live load
+// weighed over the whole block wherever it started, and the layers'
+// internal sliding weighed the dead load over the whole block with the live
+// load's factor, and the live load not at all.
+//
+// The plain wall (every soil phi 30 gamma 18, no cohesion), level: H1 = 3,
+// L = B = 2.4, V1 = 18 x 3 x 2.4 = 129.6, Kab = 1/3, ph = 0.5 x 1/3 x 18 x 9
+// = 27.
+//  - live 10 at 3.0 m, behind the block: pqlh = 1/3 x 10 x 3 = 10, PdA =
+//    1.5 (27 + 10) = 55.5; RvA = 1.5 x 129.6 = 194.4 (was 230.4 with 1.5 x
+//    10 x 2.4); CDRsl1A = tan 30° x 194.4 / 55.5 = 2.022286; e = (1.5 x 27
+//    x 1 + 1.5 x 10 x 1.5) / 194.4 = 0.324074, CDRotA = 0.6 / e = 1.851429.
+//  - live 10 and dead 20, both from 1.0 m: 1.4 m of the block under each;
+//    RvA = 194.4 + 1.5 x 10 x 1.4 + 1.2 x 20 x 1.4 = 249.0. Layer 1 (0.4, z
+//    = hj = 2.6): RvsA = 18 x 2.6 x 2.4 x 1.5 + 21 + 33.6 = 223.08 (was
+//    168.48 + 1.5 x 20 x 2.4 = 240.48); PsA = 1.5 x 20.28 + 1.5 x 8.666667 +
+//    1.2 x 17.333333 = 64.22; CDRintslA = tan 30° x 223.08 x 0.8 / 64.22 =
+//    1.604426.
+TEST_F(BS8006StaticsTest, ASurchargeWeighsOnTheBlockOnlyWhereItStands) {
+    PlainSoils();
+    Panel->SetUpperSlopeAngle(0.0);
+    Panel->SetUpperSlopeCrest(0.0);
+    Panel->SetLiveLoad(10.0);
+    Panel->SetLiveOffset(3.0);
+    Analyze();
+    EXPECT_TRUE(Near(Line(71), 194.4));
+    ExpectResult("CDRsl1A", 0, false, 2.022286348296635);
+    EXPECT_TRUE(Near(Line(96), 0.32407407407407407));
+    ExpectResult("CDRotA", 0, false, 1.8514285714285714);
+
+    Panel->SetLiveOffset(1.0);
+    Panel->SetDeadLoad(20.0);
+    Panel->SetDeadOffset(1.0);
+    Analyze();
+    EXPECT_TRUE(Near(Line(71), 249.0));
+    EXPECT_TRUE(Near(Line(155, 1), 223.08));
+    ExpectResult("CDRintslA", 1, false, 1.6044260112216968);
 }
 
 // Demands only bad input makes are refused with the cause, before anything

@@ -280,7 +280,17 @@ std::vector<TStaticsCase> NCMA3Statics::Cases() {
         // front of the plane (Le = 0.5 - 0.3 - 2.2 cot(alpha_i) < 0): it
         // takes no share and no negative length is printed; its pullout
         // has no capacity and fails with 0. The other two share Pi in
-        // proportion to their Le: shares add up to Pi.
+        // proportion to their Le.
+        // No layer carries less than the Mononobe-Okabe increment with the
+        // slope at the limit bint max = phi_i - theta_i: kh = (1.45 - 0.3)
+        // 0.3 = 0.345, theta_i = 19.034434 deg, limit 14.965566 deg; there
+        // KaE = cos^2(34 - theta_i) / (cos theta_i cos(delta_i + theta_i))
+        // = 1.322344 (delta_i = 22.666667 deg, the root 0), Ka = 0.308882,
+        // Kdyn = cos delta_i (KaE - Ka) = 0.935185. The top layer (Ac =
+        // 3.0 - (1.2 + 2.2) / 2 = 1.3) carries 0.5 x 0.935185 x 1.3 x 20.5
+        // x 3.0 = 37.384018, the middle one (Ac = 0.9) 25.881243, above its
+        // share of Pi; the bottom one its share (Ac 0.8 gives only
+        // 23.005549).
         {"a short top layer takes no share of the wedge's inertia",
          [](NCMA3Statics& f) -> TWallPanel& {
              f.Seismic(0.3, 0.05);
@@ -293,14 +303,14 @@ std::vector<TStaticsCase> NCMA3Statics::Cases() {
          {{"FSposeismic", true, 3, -1, 0.0, false},
           {"FSpo", false, 3, -1, 0.0, false},
           {"La", false, 0, 0, 0.0, false}},
-         {{196, true, 3, 0.0}, {94, false, 3, 0.0}},
+         {{196, true, 3, 37.384018}, {196, true, 2, 25.881243}, {94, false, 3, 0.0}},
          [](NCMA3Statics& f, TWallPanel& p) {
              const double Pi = f.Line(p, 223, true, 1);
              const double F1 = f.Line(p, 196, true, 1), F2 = f.Line(p, 196, true, 2);
              const double Le1 = f.Line(p, 94, false, 1), Le2 = f.Line(p, 94, false, 2);
              EXPECT_GT(Pi, 0.0);
-             EXPECT_TRUE(Near(F1 + F2, Pi, 1e-12));
              EXPECT_TRUE(Near(F1, Pi * Le1 / (Le1 + Le2), 1e-12));
+             EXPECT_GT(F2, Pi * Le2 / (Le1 + Le2));
          }},
         // Item 6: next to nothing pushing on the facing above the top layer
         // (a nearly weightless fill, no surcharge, no acceleration): both

@@ -98,16 +98,19 @@ def common(x, rec, layers_present):
     g["L"] = x["layers"][0][1] if layers_present else g["Wu"]
     L = g["L"]
     g["hh"] = math.tan(g["beta"]) * L
-    g["B"] = L if L + g["Wu"] > 3 else 3.0
+    # The block weighs over its own length, however short.
+    g["B"] = L
     # The live load on the level ground behind a crest over the block; none
     # on the block when the crest is beyond it.
     g["L1"] = max(0.0, L - g["boffset"]) if g["beta"] > 0 else L
     th, pb_, de, be = g["theta"], g["phi_b"], g["delta_e"], g["betaI"]
     gam = (1 + math.sqrt(math.sin(pb_ + de) * math.sin(pb_ - be) / (math.sin(th - de) * math.sin(th + be)))) ** 2
+    level = math.tan(math.pi / 4 - pb_ / 2) ** 2
     if g["beta"] == 0:
-        g["Kab"] = math.tan(math.pi / 4 - pb_ / 2) ** 2
+        g["Kab"] = level
     else:
-        g["Kab"] = math.sin(th + pb_) ** 2 / (math.sin(th) ** 2 * math.sin(th - de) * gam)
+        # A slope never pushes less than level ground (Rankine).
+        g["Kab"] = max(math.sin(th + pb_) ** 2 / (math.sin(th) ** 2 * math.sin(th - de) * gam), level)
     g["Ht"] = min(H1 + math.tan(g["beta"]) * L, H1 + g["hs"])
     for eq, v in [(19, g["phi_r"] * F["fmsPhiA"] * DEG), (20, g["phi_b"] * F["fmsPhiA"] * DEG),
                   (21, g["phi_f"] * F["fmsPhiA"] * DEG), (5, H1), (10, g["hh"]), (8, g["hs"]),
@@ -184,10 +187,12 @@ def reinforced(x):
     # back; its thrust behind the block acts wherever it starts.
     start = max(0.0, p["deadOffset"])
     Ld = L - start if g["qd"] > 0 and L > start else 0.0
+    # The live load likewise, from where it starts or from the crest.
+    Ll = max(0.0, min(L1, L - max(0.0, p["liveOffset"]))) if g["ql"] > 0 else 0.0
     Pd = {}; Rv = {}; Rr = {}; R = {}
     for X in "ABC":
         Pd[X] = ph * F["ffse" + X] + pqlh * F["fqb" + X] + pqdh * F["fdb" + X]
-        Rv[X] = (V1 * F["ffsr" + X] + (V2 + V3) * F["ffsb" + X] + g["ql"] * F["fqo" + X] * L1
+        Rv[X] = (V1 * F["ffsr" + X] + (V2 + V3) * F["ffsb" + X] + g["ql"] * F["fqo" + X] * Ll
                  + g["qd"] * F["fdo" + X] * Ld)
         Rr[1, X] = math.tan(phi_p) / F["fmsPhi" + X] * Rv[X] + cP * L / F["fmsc" + X]
         Rr[2, X] = math.tan(phi_p) * aP / F["fmsPhi" + X] * Rv[X] + 1.0 * cP * L / F["fmsc" + X]
@@ -224,7 +229,7 @@ def reinforced(x):
     for X in "ABC":
         e[X] = (ph * F["ffse" + X] * H1 / 3 + pqlh * F["fqb" + X] * H1 / 2 + pqdh * F["fdb" + X] * H1 / 2
                 - F["ffsb" + X] * (V2 * arm2 + V3 * arm3)) / (
-            (V1 + V2 + V3) * F["ffsr" + X] + F["fqo" + X] * L1 * g["ql"] + F["fdo" + X] * Ld * g["qd"])
+            (V1 + V2 + V3) * F["ffsr" + X] + F["fqo" + X] * Ll * g["ql"] + F["fdo" + X] * Ld * g["qd"])
         ot[X] = (L / 4) / abs(e[X])  # the size counts, on either side of the centre
     rec.c(95, "", L / 4)
     for k, X in enumerate("ABC"):
@@ -253,7 +258,7 @@ def reinforced(x):
     rec.c(174, "", Kaint)
 
     ql, qd = g["ql"], g["qd"]
-    Lej = []; TA = []; TB = []; tcA = []; tcB = []; nwA = []; nwB = []
+    Lej = []; TA = []; TB = []; tcA = []; tcB = []; nwA = []; nwB = []; qdas = []
     for j, (E, W, _) in enumerate(layers):
         z = H1 - E
         if n == 1:
@@ -290,9 +295,8 @@ def reinforced(x):
             rec.c(127, "", Q, j)
             Tf = {X: max(0.0, 2 * Sv * F["ffbr1" + X] * FL * Q * (1 - z * Q)) for X in "AB"}
             rec.c(128, "CDRtoA", Tf["A"], j); rec.c(129, "CDRtoB", Tf["B"], j)
-        Tc = {X: math.sqrt(Kaint) * 2 * Sv * g["cPr"] / F["fmsc" + X] for X in "AB"}
-        rec.c(130, "CDRtoA", Tc["A"], j); rec.c(131, "CDRtoB", Tc["B"], j)
-        T = {X: (Tp[X] + Ts[X] + Tf[X] + Tc[X]) / x.get("RC", 1.0) for X in "AB"}
+        # No cohesion term: the fill's cohesion is a strength, not a load.
+        T = {X: (Tp[X] + Ts[X] + Tf[X]) / x.get("RC", 1.0) for X in "AB"}
         TA.append(T["A"]); TB.append(T["B"])
         rec.c(132, "CDRtoA", T["A"], j); rec.c(133, "CDRtoB", T["B"], j)
         f = rn["rfw"] * rn["rfd"] * rn["rfid"] * rn["rfcr"] * rn["fs"]
@@ -307,7 +311,11 @@ def reinforced(x):
         le = max(0.0, Lej[-1])  # no anchorage in front of the failure plane
         rec.c(138, "", le, j)
         mu = math.tan(pr) * rn["pullout"] / F["fmsPhiA"]
-        Ap = {X: mu * le * (F["ffsr" + X] * gr * z + F["fdo" + X] * qdl) / (F["fp" + X] * F["fn3"]) * 2 for X in "AB"}
+        # The dead load holds down only the part of the anchored length
+        # (the layer's last le) that it covers.
+        qda = 0.0 if le <= 0 else qdl * min(le, max(0.0, W - max(0.0, p["deadOffset"]))) / le
+        qdas.append(qda)
+        Ap = {X: mu * le * (F["ffsr" + X] * gr * z + F["fdo" + X] * qda) / (F["fp" + X] * F["fn3"]) * 2 for X in "AB"}
         po = {X: fos(Ap[X] / T[X], le <= 0 or nw[X]) for X in "AB"}
         rec.c(132, "CDRpoA", T["A"], j); rec.c(133, "CDRpoB", T["B"], j)
         rec.c(139, "CDRpoA", Ap["A"], j); rec.c(141, "CDRpoB", Ap["B"], j)
@@ -329,8 +337,11 @@ def reinforced(x):
         Psh = 0.5 * Kab * gb * hj ** 2 * cosI
         Pqlh = Kab * ql * hj * cosI
         Pqdh = Kab * qd * hj * cosI
-        Ps = {X: Psh * F["ffse" + X] + Pqlh * F["fqb" + X] + Pqdh * F["ffbr1" + X] for X in "AB"}
-        Rvs = {X: gr * z * B * F["ffsr" + X] + (V2 + V3) * F["ffsb" + X] + qd * F["fqo" + X] * L1 for X in "AB"}
+        # The dead thrust with the dead load's factor behind the block; each
+        # surcharge weighs where it stands on the block, with its own factor.
+        Ps = {X: Psh * F["ffse" + X] + Pqlh * F["fqb" + X] + Pqdh * F["fdb" + X] for X in "AB"}
+        Rvs = {X: gr * z * B * F["ffsr" + X] + (V2 + V3) * F["ffsb" + X] + ql * F["fqo" + X] * Ll
+               + qd * F["fdo" + X] * Ld for X in "AB"}
         Rrs = {X: math.tan(phi_p) * Rvs[X] * rn["sliding"] / F["fmsPhi" + X] + cP / F["fmsc" + X] * L for X in "AB"}
         for eq, t, v in [(150, "", Psh), (151, "", Pqlh), (152, "", Pqdh), (153, "CDRintslA", Ps["A"]),
                          (154, "CDRintslB", Ps["B"]), (155, "CDRintslA", Rvs["A"]), (157, "CDRintslB", Rvs["B"]),
@@ -347,7 +358,7 @@ def reinforced(x):
     qdto = qd if p["deadOffset"] < hto else 0.0
     Pqlto = Kaint * qlto * hto * math.cos(beta)
     Pqdto = Kaint * qdto * hto * math.cos(beta)
-    Mot = {X: Pto * F["ffse" + X] * hto / 3 + Pqlto * F["fqb" + X] * hto / 2 + Pqdto * F["ffbr1" + X] * hto / 2
+    Mot = {X: Pto * F["ffse" + X] * hto / 3 + Pqlto * F["fqb" + X] * hto / 2 + Pqdto * F["fdb" + X] * hto / 2
            for X in "AB"}
     Wwto = hto * Wu * g["gamma_c"]
     Mres = {X: Wwto * Wu / 2 * F["ffsr" + X] for X in "AB"}
@@ -360,7 +371,7 @@ def reinforced(x):
     rec.r("CDRctB", Mres["B"] / Mot["B"], -1, topCourse)
     if x["seismic"]:
         seismic_reinforced(x, g, rec, dict(ph=ph, pqdh=pqdh, V1=V1, V2=V2, V3=V3, arm2=arm2, arm3=arm3, phi_p=phi_p,
-                                           cP=cP, aP=aP, Lej=Lej, TA=TA, TB=TB, tcA=tcA, tcB=tcB,
+                                           cP=cP, aP=aP, Lej=Lej, TA=TA, TB=TB, tcA=tcA, tcB=tcB, Ld=Ld, qdas=qdas,
                                            nwA=nwA, nwB=nwB))
     return rec
 
@@ -442,7 +453,6 @@ def seismic_reinforced(x, g, rec, s):
         fm = rn["fs"] * rn["rfw"] * rn["rfd"] * rn["rfid"] * rn["rfcr"]
         fmseis = rn["fs"] * rn["rfw"] * rn["rfid"] * rn["rfcr"]
         mu = math.tan(pr) * rn["pullout"] / F["fmsPhiA"]
-        qdl = g["qd"] if W > p["deadOffset"] else 0.0
         Tmd = F["ffEQ"] * Pi * max(0.0, s["Lej"][j]) / SumLej / x.get("RC", 1.0); rec.c(227, "", Tmd, j, seismic=S)
         TA = s["TA"][j] * fm / F["ffscombEQ"] + Tmd * fmseis / F["ffscombEQ"]
         TB = s["TB"][j] * fm / F["ffscombEQ"] + Tmd * fmseis / F["ffscombEQ"]
@@ -452,7 +462,7 @@ def seismic_reinforced(x, g, rec, s):
         rec.c(230, "CDRtoAseis", toA, j, seismic=S); rec.c(231, "CDRtoBseis", toB, j, seismic=S)
         rec.r("CDRtoAseis", toA, j, seismic=S); rec.r("CDRtoBseis", toB, j, seismic=S)
         le = max(0.0, s["Lej"][j])
-        As = F["ffscombEQ"] * 2 * mu * le * (gr * z + qdl); rec.c(232, "", As, j, seismic=S)
+        As = F["ffscombEQ"] * 2 * mu * le * (gr * z + s["qdas"][j]); rec.c(232, "", As, j, seismic=S)
         rA = fos(As / (Tmd + s["TA"][j]), le <= 0 or nA); rB = fos(As / (Tmd + s["TB"][j]), le <= 0 or nB)
         rec.c(233, "CDRpoAseis", rA, j, seismic=S); rec.c(234, "CDRpoBseis", rB, j, seismic=S)
         rec.r("CDRpoAseis", rA, j, seismic=S); rec.r("CDRpoBseis", rB, j, seismic=S)
@@ -474,7 +484,7 @@ def seismic_reinforced(x, g, rec, s):
         for eq, v in [(239, Psh), (240, Pqlh), (241, Pqdh), (242, H2j), (244, Pis), (245, Pis2), (246, THF)]:
             rec.c(eq, "", v, j, seismic=S)
         Rrs = {X: math.tan(s["phi_p"]) * (gr * z * B * F["ffsr" + X] + (s["V2"] + s["V3"]) * F["ffsb" + X]
-                                           + g["qd"] * F["fqo" + X] * L1) * rn["sliding"] / F["fmsPhi" + X]
+                                           + g["qd"] * F["fdo" + X] * s["Ld"]) * rn["sliding"] / F["fmsPhi" + X]
                + s["cP"] / F["fmsc" + X] * L for X in "AB"}
         rec.c(247, "CDRintslAseis", Rrs["A"], j, seismic=S); rec.c(248, "CDRintslBseis", Rrs["B"], j, seismic=S)
         rec.c(249, "CDRintslAseis", Rrs["A"] / THF, j, seismic=S)

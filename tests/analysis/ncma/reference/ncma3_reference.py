@@ -499,7 +499,10 @@ def reinforced(batter, A=0.0, defl=0.0, seismic=False, slope=10.0, crest=3.0, ve
                 # Shared by anchorage length; a layer without takes none.
                 S = sum(max(0.0, Le_of(j)) for j in range(n_l))
                 share = max(0.0, Le_of(n)) / S if S > 0 else 1 / n_l
-                Fdyn = Pi * share / DFRc
+                # Never less than the Mononobe-Okabe increment with the
+                # slope at its limit bintmax, where the two methods meet.
+                KdynHlim = ci * (KE(phi_i, delta_i, bintmax, th_i, w, guard=True) - K(phi_i, delta_i, bintmax, w))
+                Fdyn = max(Pi * share / DFRc, 0.5 * KdynHlim * Ac * g_i * Ht / DFRc)
                 R.line(222, Wa, True, L, crs_n)
                 R.line(223, Pi, True, L, crs_n)
             finto = khint * dWw / DFRc + Fgstat * r["RFcr"] + Fdyn
@@ -971,6 +974,8 @@ def print_examples():
     print('#include "tests/analysis/ncma/ncma3_expected_types.h"')
     print()
     print("namespace kelto::test {")
+    print("// Named apart from the other engines' examples: one test program links them all.")
+    print("namespace ncma {")
     print()
     emit("Reinforced", reinforced(0.0))
     emit("Battered", reinforced(4.0))
@@ -985,6 +990,7 @@ def print_examples():
     emit("Fill", fill_wall(1.0))
     emit("FillNearCrest", fill_wall(0.3))
     emit("FillSteep", fill_wall(1.0, slope=25.0))
+    print("} // namespace ncma")
     print("} // namespace kelto::test")
 
 
@@ -1043,9 +1049,12 @@ def emit_wedge(name, args):
 if __name__ == "__main__":
     print_examples()
     print("namespace kelto::test {")
+    print("// Named apart from the other engines' examples: one test program links them all.")
+    print("namespace ncma {")
     print()
     emit_wedge("Wedge", (3.0, 2.2, 25.0, 0.0, 0.3, 0.05))
     emit_wedge("TallWedge", (20.0, 2.2, 25.0, 0.0, 0.3, 0.05))
+    print("} // namespace ncma")
     print("} // namespace kelto::test")
 
 
