@@ -39,14 +39,14 @@ struct TSRWUnitFieldRefusal {
 };
 std::optional<TSRWUnitFieldRefusal> SRWUnitFieldRefusal(const TSRWUnitTexts& texts);
 
-// The course limit of reinforcement separation: layers at most 812.8 mm
-// (32 in) apart. The clamped count, or nothing when the unit is within it.
 // Why a unit with these texts may not be stored under supplier beside the
 // catalogue units (editing: the unit they replace, else none): an empty
-// name, a name another unit of the supplier has, or a field SRWUnitFieldRefusal
-// refuses. Nothing when it may.
+// name, a name another unit of the supplier has, or a field
+// SRWUnitFieldRefusal refuses. Nothing when it may.
 std::optional<std::string> SRWUnitRefusal(const TSRWUnitTexts& texts, const std::string& supplier,
                                           const TObjectList<TSRWUnit>& units, const TBaseSRWUnit* editing);
+// The course limit of reinforcement separation: layers at most 812.8 mm
+// (32 in) apart. The clamped count, or nothing when the unit is within it.
 std::optional<int> ClampedSeparation(double height, double separation);
 std::string SeparationMessage(int separation);
 std::string DeleteUnitQuestion(const std::string& name);

@@ -60,6 +60,7 @@ void TMarkerEditor::Edited() {
 }
 
 bool TMarkerEditor::Save(const std::string& station, const std::string& name, const std::string& note) {
+    FStationRefused = false;
     const std::string trimmed = Trimmed(name);
     if (FIsNew) {
         for (const auto& m : FWall.Markers()) {
@@ -86,6 +87,7 @@ bool TMarkerEditor::Save(const std::string& station, const std::string& name, co
     const double first = stations.First()->Origin();
     const double last = stations.Last()->Origin();
     if (!typed || p < first || p > last) {
+        FStationRefused = true;
         const std::string unit = MeasureUnitLabel(mcmeter, false);
         Show(TMsgKind::Warning, TBeep::Warning,
              "Marker position must be between " + FormatMeasure(mcmeter, 2, false, first) + " " + unit + " and " +

@@ -62,6 +62,7 @@ TEST_F(MarkerEditorTest, PositionMustLieWithinTheStations) {
         Boxes.Shown.clear();
         e.New();
         EXPECT_EQ(e.Save(c.station, "M" + std::to_string(n++), ""), c.saved);
+        EXPECT_EQ(e.StationRefused(), !c.saved) << "the field shows the stored station again";
         if (c.message) {
             ASSERT_EQ(Boxes.Shown.size(), 1u);
             EXPECT_EQ(Boxes.Shown[0].Text, c.message);
