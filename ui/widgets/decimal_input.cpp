@@ -1,46 +1,13 @@
 #include "ui/widgets/decimal_input.h"
 
 #include <QLineEdit>
-#include <QValidator>
-
-#include "domain/support/srw_const.h"
 
 namespace kelto::ui {
 
-namespace {
-
-class TDecimalValidator : public QValidator {
-public:
-    TDecimalValidator(TDecimalInput rules, QObject* parent) : QValidator(parent), FRules(rules) {}
-
-    State validate(QString& input, int& pos) const override {
-        const QString decimal = QString::fromStdString(NumberFormat.DecimalSeparator);
-        QString kept;
-        int keptPos = pos;
-        bool separator = false;
-        for (int i = 0; i < input.size(); ++i) {
-            const QChar c = input[i];
-            const bool isSeparator = c == u'.' || (!decimal.isEmpty() && decimal.contains(c));
-            bool allowed = (c >= u'0' && c <= u'9') || (FRules.Minus && c == u'-');
-            if (isSeparator) allowed = !(FRules.SingleSeparator && separator);
-            if (allowed) {
-                kept += c;
-                separator = separator || isSeparator;
-            } else if (i < pos) {
-                --keptPos;
-            }
-        }
-        input = kept;
-        pos = keptPos;
-        return Acceptable;
-    }
-
-private:
-    TDecimalInput FRules;
-};
-
-} // namespace
-
-void SetDecimalInput(QLineEdit* edit, TDecimalInput rules) { edit->setValidator(new TDecimalValidator(rules, edit)); }
+void SetDecimalInput(QLineEdit* edit, TDecimalInput) {
+    // A filter that dropped what it did not expect would store "-1" as 1 or
+    // "1e308" as 1308; the text stays as typed for the field's own check.
+    edit->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+}
 
 } // namespace kelto::ui

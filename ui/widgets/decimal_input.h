@@ -1,6 +1,7 @@
 #pragma once
-// Edits that take a decimal number as typed: digits, "." and the user's
-// decimal separator, optionally a minus sign, optionally one separator only.
+// Edits that take a decimal number as typed: the rules say what the field
+// expects (a minus sign, one separator only); the text is never filtered,
+// so the field's check sees and refuses anything else as typed.
 
 class QLineEdit;
 
@@ -12,7 +13,7 @@ struct TDecimalInput {
     bool SingleSeparator = false;
 };
 
-// Drops every other character, typed or pasted.
+// Marks edit as a decimal field; what is typed or pasted stays as it is.
 void SetDecimalInput(QLineEdit* edit, TDecimalInput rules);
 
 } // namespace kelto::ui

@@ -4,7 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
-#include <QValidator>
+#include <QSignalBlocker>
 
 namespace kelto::ui {
 
@@ -15,33 +15,6 @@ constexpr const char* kMeasureLabelMark = "keltoMeasureLabel";
 constexpr const char* kShownText = "keltoMeasureShown";
 constexpr const char* kShownValue = "keltoMeasureValue";
 constexpr const char* kShownKind = "keltoMeasureKind";
-
-class TNumberValidator : public QValidator {
-public:
-    TNumberValidator(bool wholeNumbers, QObject* parent) : QValidator(parent), FWhole(wholeNumbers) {}
-
-    State validate(QString& input, int& pos) const override {
-        const QString decimal = QString::fromStdString(NumberFormat.DecimalSeparator);
-        const QString group = QString::fromStdString(NumberFormat.ThousandSeparator);
-        QString kept;
-        int keptPos = pos;
-        for (int i = 0; i < input.size(); ++i) {
-            const QChar c = input[i];
-            bool allowed = c >= u'0' && c <= u'9';
-            if (!allowed && !FWhole) allowed = c == u'.' || decimal.contains(c) || group.contains(c);
-            if (allowed)
-                kept += c;
-            else if (i < pos)
-                --keptPos;
-        }
-        input = kept;
-        pos = keptPos;
-        return Acceptable;
-    }
-
-private:
-    bool FWhole;
-};
 
 // Keeps a unit label beside its control when layouts move the control.
 class TLabelFollower : public QObject {
@@ -96,8 +69,23 @@ std::optional<double> ReadControlMeasure(const QLineEdit* edit, mcEnum kind) {
 
 double GetControlMeasure(const QLineEdit* edit, mcEnum kind) { return ReadControlMeasure(edit, kind).value_or(0.0); }
 
+bool ShowStoredAgain(QLineEdit* edit) {
+    const QVariant shown = edit->property(kShownText);
+    if (!shown.isValid()) return false;
+    if (edit->text() != shown.toString()) {
+        // The page's own handlers see no edit: the field shows what it holds.
+        const QSignalBlocker blocker(edit);
+        edit->setText(shown.toString());
+    }
+    edit->setModified(false);
+    return true;
+}
+
 void SetNumberInput(QLineEdit* edit, bool wholeNumbers) {
-    edit->setValidator(new TNumberValidator(wholeNumbers, edit));
+    // Only a hint for on-screen keyboards: a filter that dropped a sign, an
+    // exponent or a letter would turn "-1" into 1 and "1e9" into 19 and
+    // store that, where the field's own check refuses the text as typed.
+    edit->setInputMethodHints(wholeNumbers ? Qt::ImhDigitsOnly : Qt::ImhFormattedNumbersOnly);
 }
 
 QLabel* AddMeasureLabel(QWidget* control, mcEnum kind, bool below) {

@@ -21,9 +21,14 @@ double GetControlMeasure(const QLineEdit* edit, mcEnum kind);
 // before they write any.
 std::optional<double> ReadControlMeasure(const QLineEdit* edit, mcEnum kind);
 
-// Lets edit take only digits and, unless wholeNumbers, "." and the user's
-// decimal and group separators; anything else, typed or pasted, is dropped
-// (the minus sign among it).
+// Puts back the text SetControlMeasure last showed in edit (the stored
+// value after a refused one), as not modified; false when it showed none.
+bool ShowStoredAgain(QLineEdit* edit);
+
+// Marks edit as a field for a number (whole numbers with wholeNumbers).
+// What is typed or pasted stays as it is: the field's check refuses a text
+// that is no number, or a number outside its range, with the field's name,
+// and never reads a changed text as another number.
 void SetNumberInput(QLineEdit* edit, bool wholeNumbers);
 
 // The navy unit label of kind beside control (right of it, or centred under

@@ -3,6 +3,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
+#include <QSignalBlocker>
 #include <QTimer>
 
 #include <exception>
@@ -10,8 +12,24 @@
 #include "domain/support/srw_const.h"
 #include "ui/logic/wall_pages/user_messages.h"
 #include "ui/services/message_service.h"
+#include "ui/widgets/measure_edit.h"
 
 namespace kelto::ui {
+
+namespace {
+
+// The text a field of the page had when the focus came to it: what it
+// shows of the stored value, while the user types.
+constexpr const char* kStartText = "keltoStartText";
+
+} // namespace
+
+TRefusalGuard::TRefusalGuard(QWidget* page) : FPage(page) {
+    QObject::connect(qApp, &QApplication::focusChanged, page, [page](QWidget*, QWidget* now) {
+        if (auto* edit = qobject_cast<QLineEdit*>(now); edit && page->isAncestorOf(edit))
+            edit->setProperty(kStartText, edit->text());
+    });
+}
 
 std::string TRefusalGuard::ChangeOf(const QWidget* field) const {
     if (field) {
@@ -98,9 +116,29 @@ bool TRefusalGuard::Run(const std::function<bool()>& store, QWidget* field, cons
             FReshow();
         }
         ShowMessage(NotSavedBox(what, failure));
+    } else {
+        ShowStartAgain(back);
     }
     Refuse(back);
     return false;
+}
+
+void TRefusalGuard::ShowStartAgain(const QPointer<QWidget>& back) {
+    // The refused text goes: the field shows the value it holds again, so
+    // nothing other than what is stored stays on screen, and leaving the
+    // field once more does not ask again.
+    if (auto* edit = qobject_cast<QLineEdit*>(back.data())) {
+        const QVariant start = edit->property(kStartText);
+        if (start.isValid() && start.toString() != edit->text()) {
+            // The page's own handlers see no edit: the field shows what it
+            // held.
+            const QSignalBlocker blocker(edit);
+            edit->setText(start.toString());
+            edit->setModified(false);
+        } else if (!start.isValid()) {
+            ShowStoredAgain(edit);
+        }
+    }
 }
 
 void TRefusalGuard::Refuse(const QPointer<QWidget>& back) {

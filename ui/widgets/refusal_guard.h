@@ -20,7 +20,7 @@ namespace kelto::ui {
 
 class TRefusalGuard {
 public:
-    explicit TRefusalGuard(QWidget* page) : FPage(page) {}
+    explicit TRefusalGuard(QWidget* page);
 
     // subject names a change no field names ("the site conditions"); reshow
     // fills the page again from the objects after a failed store.
@@ -33,7 +33,10 @@ public:
     // still running (false then, without running it: the box a store raises
     // takes the focus, and the focus-out that sends comes back here). On a
     // refusal the focus returns to field, or to the page's focused field
-    // when none is given, once the events of this attempt are handled.
+    // when none is given, once the events of this attempt are handled; a
+    // text field shows the text it had when the focus came to it again (or
+    // the value a measure field was last filled with), so the refused text
+    // never stays and leaving the field once more asks nothing.
     // A store that throws is a refusal told by the guard itself; a warning
     // (a condition the user is only told about) passes on as it stands.
     bool Store(const std::function<bool()>& store, QWidget* field = nullptr);
@@ -62,6 +65,7 @@ private:
     // refusal.
     bool Run(const std::function<bool()>& store, QWidget* field, const std::string* change,
              const std::function<void()>* reshow = nullptr);
+    void ShowStartAgain(const QPointer<QWidget>& back);
     void Refuse(const QPointer<QWidget>& back);
 
     QWidget* FPage;

@@ -523,6 +523,8 @@ TEST_F(FailedStoreTest, EveryPagesStoreThatCannotCommitLeavesMemoryAsStored) {
              connForm->ChooseGeoSupplier(connForm->GeoSupplierCombo()->findText("User defined"));
              Select(connForm->GeoListView(), OwnRein);
              connForm->Field(ConnectionFields()[0].Name)->setText("12");
+             // A connection's creep reduction is 1 or above.
+             connForm->Field("CreepReductionEdit")->setText("1.00");
          },
          [&] {
              // No connection is stored: the fields show none.

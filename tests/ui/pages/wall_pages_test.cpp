@@ -118,7 +118,8 @@ namespace wall_pages_test {
 
 // A mistyped number ("0..15") was stored as 0 on some pages (a peak
 // acceleration of 0 with seismic still on) and refused on others: every page
-// now refuses it alike, with one box, the focus kept and nothing stored.
+// now refuses it alike, with one box, the focus kept, the stored value shown
+// again and nothing stored.
 TEST_F(WallPages, AMistypedNumberIsRefusedAlikeOnEveryPage) {
     BoxesTakeTheFocus();
     Main->FirstDisplay();
@@ -162,7 +163,7 @@ TEST_F(WallPages, AMistypedNumberIsRefusedAlikeOnEveryPage) {
         {2, "LoadIP1", "Normal Load (IP-1)"},
         {3, "ReinforcedWeight", "Reinforced Unit Weight"},
         {3, "FoundationCohesion", "Foundation Cohesion"},
-        {4, "PeakAccel", "Peak Acceleration"},
+        {4, "PeakAccel", nullptr},
         {7, "Slope", "Slope"},
         {7, "CrestOffset", "Crest Offset"},
     };
@@ -176,15 +177,19 @@ TEST_F(WallPages, AMistypedNumberIsRefusedAlikeOnEveryPage) {
         const std::string before = Snapshot();
         field->setFocus();
         Pump();
+        const QString shown = field->text();
         field->selectAll();
         QTest::keyClicks(field, "0..15");
         Messages.Shown.clear();
         QTest::keyClick(field, Qt::Key_Tab);
         Pump();
         ASSERT_EQ(Messages.Shown.size(), 1u);
-        EXPECT_EQ(Messages.Shown[0].Text, std::string("Please enter a valid number for ") + c.Caption);
+        // A field with a range names it (null caption here).
+        EXPECT_EQ(Messages.Shown[0].Text, c.Caption ? std::string("Please enter a valid number for ") + c.Caption
+                                                    : std::string("Please enter a Peak Acceleration from 0 to 1"));
         EXPECT_EQ(QApplication::focusWidget(), field);
-        EXPECT_EQ(field->text(), "0..15");
+        // The refused text goes: the field shows what is stored again.
+        EXPECT_EQ(field->text(), shown);
         EXPECT_EQ(Snapshot(), before);
         // Mended, it is taken; the next case starts from what is stored.
         field->selectAll();

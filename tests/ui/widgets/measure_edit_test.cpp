@@ -1,5 +1,5 @@
 // Measure fields: shown in display units, read back in internal units,
-// number-only input and unit labels that follow their field.
+// input kept as typed and unit labels that follow their field.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +15,7 @@
 #include <string>
 
 #include "tests/ui/support/ui_fixture.h"
+#include "ui/widgets/decimal_input.h"
 #include "ui/widgets/measure_edit.h"
 
 namespace kelto::test {
@@ -74,24 +75,42 @@ TEST_F(MeasureEdit, ReadsTheUsersFormatThenThePlainOneAndZeroForJunk) {
     }
 }
 
-TEST_F(MeasureEdit, NumberInputDropsEverythingButDigitsAndSeparatorsAlsoWhenPasted) {
-    NumberFormat = {",", "\u00a0"};
-    QLineEdit decimal;
+// The number fields' key filter once dropped what it did not expect, and
+// the field stored what was left: "-1" as 1, "1e9" as 19, "1e308" as 1308.
+// What is typed or pasted stays as it is, for the field's check to refuse,
+// and the stored value can be shown again.
+TEST_F(MeasureEdit, NumberFieldsKeepWhatIsTypedOrPastedAndShowTheStoredValueAgain) {
+    QLineEdit decimal, whole, grid;
     SetNumberInput(&decimal, false);
-    QTest::keyClicks(&decimal, "-1a2.3,4 5");
-    EXPECT_EQ(decimal.text(), QString("12.3,45"));
-    decimal.clear();
-    decimal.insert(QString::fromUtf8("-7\u00a0000,5x"));
-    EXPECT_EQ(decimal.text(), QString::fromUtf8("7\u00a0000,5"));
-
-    QLineEdit whole;
     SetNumberInput(&whole, true);
-    QTest::keyClicks(&whole, "-4.5,6");
-    EXPECT_EQ(whole.text(), QString("456"));
-    QApplication::clipboard()->setText("12 abc 3");
-    whole.clear();
-    whole.paste();
-    EXPECT_EQ(whole.text(), QString("123"));
+    SetDecimalInput(&grid, {.Minus = false, .SingleSeparator = true});
+    for (QLineEdit* edit : {&decimal, &whole, &grid}) {
+        for (const char* typed : {"-1", "1e9", "1e308", "abc", "1,5", "1.2.3"}) {
+            SCOPED_TRACE(typed);
+            edit->clear();
+            QTest::keyClicks(edit, typed);
+            EXPECT_EQ(edit->text(), QString(typed));
+        }
+        QApplication::clipboard()->setText("12 abc 3");
+        edit->clear();
+        edit->paste();
+        EXPECT_EQ(edit->text(), QString("12 abc 3"));
+        EXPECT_EQ(ReadControlMeasure(edit, mcmeter), std::nullopt);
+    }
+    for (const char* typed : {"1e9", "1e308", "abc"}) {
+        decimal.setText(typed);
+        EXPECT_EQ(ReadControlMeasure(&decimal, mcmeter), std::nullopt) << typed;
+    }
+    decimal.setText("-1");
+    EXPECT_EQ(ReadControlMeasure(&decimal, mcmeter), -1.0) << "the sign as typed, for the range to judge";
+
+    EXPECT_FALSE(ShowStoredAgain(&whole)) << "never filled";
+    SetControlMeasure(&decimal, mcmeter, 2, false, 1.23456);
+    QTest::keyClicks(&decimal, "x");
+    EXPECT_TRUE(ShowStoredAgain(&decimal));
+    EXPECT_EQ(decimal.text(), QString("1.23"));
+    EXPECT_FALSE(decimal.isModified());
+    EXPECT_EQ(ReadControlMeasure(&decimal, mcmeter), 1.23456);
 }
 
 TEST_F(MeasureEdit, UnitLabelsSitBesideOrUnderTheirFieldInNavy) {

@@ -240,6 +240,15 @@ void TConnPropsForm::SaveClick() {
     }
     TConnTexts texts;
     for (const auto& [name, edit] : FFields) texts[name] = edit->text().toStdString();
+    if (const auto refusal = ConnectionRefusal(texts)) {
+        ShowMessage({TMsgKind::Warning, "Kelto", refusal->Text, mbOK, mbNone, TBeep::Warning});
+        // The refused field shows what the connection holds again.
+        const bool held = FConn && FConn->Reinforcement() == FReinforcement && FConn->SRWUnit() == FUnit;
+        QLineEdit* edit = FFields.at(refusal->Name);
+        edit->setText(QString::fromStdString(ConnectionTexts(held ? FConn.get() : nullptr).at(refusal->Name)));
+        edit->setFocus();
+        return;
+    }
     // A connection read for another pair is never written over.
     if (!FConn || FConn->Reinforcement() != FReinforcement || FConn->SRWUnit() != FUnit)
         FConn = std::make_unique<TConnection>();

@@ -57,7 +57,8 @@ public:
         return editor;
     }
     void setEditorData(QWidget*, const QModelIndex&) const override {}
-    void setModelData(QWidget*, QAbstractItemModel* model, const QModelIndex& index) const override {
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
+        editor->setProperty(kCommitted, true);
         auto* grid = FGridOf(index);
         if (TCriteria* c = grid ? RowCriterion(grid, index.row()) : nullptr) {
             FForm->CellEditEnded(c, FEmpirical);
@@ -65,7 +66,15 @@ public:
         }
     }
 
+    // An editor that goes without its text committed (Escape) puts the
+    // value back.
+    void destroyEditor(QWidget* editor, const QModelIndex& index) const override {
+        if (!editor->property(kCommitted).toBool()) FForm->CellEditCancelled();
+        QStyledItemDelegate::destroyEditor(editor, index);
+    }
+
 private:
+    static constexpr const char* kCommitted = "keltoCommitted";
     QTableWidget* FGridOf(const QModelIndex& index) const {
         for (int g = 0; g < kCriteriaGridCount; ++g)
             if (FForm->Grid(TCriteriaGrid(g))->model() == index.model()) return FForm->Grid(TCriteriaGrid(g));
@@ -275,40 +284,51 @@ void TCriteriaMaintForm::ShowCriteria() {
 
 void TCriteriaMaintForm::CellEditStarted(TCriteria* criterion) {
     FEdited = criterion;
-    FEditStart = criterion ? criterion->UsedValue() : 0.0;
     FOutOfRange.clear();
+    // Every keystroke reaches the criterion, and on the empirical grid the
+    // same term under the other analysis types: what each held is put back
+    // when the edit ends refused or is given up.
+    FEditStart.clear();
+    if (FStandard && criterion)
+        for (const auto& c : FStandard->Criterias())
+            if (c.get() == criterion || (c->CriteriaType() == ctEmpirical && c->Term() == criterion->Term()))
+                FEditStart.emplace_back(c.get(), c->UsedValue());
 }
 
-void TCriteriaMaintForm::CellEditEnded(TCriteria* criterion, bool empirical) {
+void TCriteriaMaintForm::PutBackEditStart() {
+    for (const auto& [c, value] : FEditStart)
+        if (c->UsedValue() != value) c->SetUsedValue(value);
+}
+
+void TCriteriaMaintForm::CellEditEnded(TCriteria* criterion, bool) {
     if (!FStandard || !criterion || criterion != FEdited || FOutOfRange.empty()) return;
-    // The last text typed was out of range: the value goes back to what it
-    // was before the edit, whatever the keystrokes on the way set.
+    // The last text typed was refused: the value goes back to what it was
+    // before the edit, whatever the keystrokes on the way set.
     const std::string refusal = std::move(FOutOfRange);
     FOutOfRange.clear();
-    SetUsed(*FStandard, *criterion, FEditStart, empirical);
+    PutBackEditStart();
     ShowMessage({TMsgKind::Information, "Kelto", refusal, mbOK, mbNone, TBeep::Warning});
+}
+
+void TCriteriaMaintForm::CellEditCancelled() {
+    if (!FEdited) return;
+    // Escape: the keystrokes went to the criterion as typed; it holds what
+    // it held when the edit began, as the cell shows.
+    FOutOfRange.clear();
+    PutBackEditStart();
+    FEdited = nullptr;
+    FEditStart.clear();
 }
 
 void TCriteriaMaintForm::CellTextChanged(TCriteria* criterion, bool empirical, const QString& text) {
     if (!FStandard || !criterion) return;
     if (SetUsedFromText(*FStandard, *criterion, text.toStdString(), empirical)) {
-        FLastRefused.clear();
         FOutOfRange.clear();
         return;
     }
-    // A number out of range may be the start of one in range ("0" of
-    // "0.8"): it is told when the edit ends on it.
-    const std::optional<std::string> refusal = UsedTextRefusal(*criterion, text.toStdString());
-    if (refusal && *refusal != kInvalidNumber) {
-        FOutOfRange = *refusal;
-        return;
-    }
-    FOutOfRange.clear();
-    // The box takes the focus, which closes the editor; the same text is
-    // not reported twice.
-    if (text == FLastRefused) return;
-    FLastRefused = text;
-    ShowMessage({TMsgKind::Information, "Kelto", kInvalidNumber, mbOK, mbNone, TBeep::Warning});
+    // A text on the way to a sound one ("0" of "0.8", "-" or "." before a
+    // digit) is not refused: the text the edit ends on is.
+    FOutOfRange = UsedTextRefusal(*criterion, text.toStdString()).value_or(std::string());
 }
 
 void TCriteriaMaintForm::RestoreDefaultsClick() {

@@ -6,6 +6,8 @@
 
 #include <array>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "ui/logic/criteria/criteria_edit.h"
 
@@ -46,6 +48,9 @@ public:
     // the used value goes back to what it was when the editor opened.
     void CellEditStarted(TCriteria* criterion);
     void CellEditEnded(TCriteria* criterion, bool empirical);
+    // The cell editor closed without committing (Escape): the criterion
+    // edited holds what it held when the editor opened.
+    void CellEditCancelled();
 
     void done(int result) override;
 
@@ -53,14 +58,16 @@ private:
     // Stores the standard's criteria; false when the store failed, told
     // once, the criteria shown then being the stored ones.
     bool StoreStandard();
+    void PutBackEditStart();
     void ShowStandard();
     void ShowCriteria();
     int AnalysisTypeCode() const;
 
     TStandard* FStandard = nullptr;
-    QString FLastRefused;
     TCriteria* FEdited = nullptr;
-    double FEditStart = 0;
+    // What the edited criterion, and the terms that follow it, held when
+    // the editor opened.
+    std::vector<std::pair<TCriteria*, double>> FEditStart;
     std::string FOutOfRange;
     QComboBox* FStandards = nullptr;
     QListWidget* FATypes = nullptr;

@@ -24,6 +24,7 @@
 #include "domain/support/date_time.h"
 #include "ui/support/error_policy.h"
 #include "ui/logic/catalogue/srw_unit_edit.h"
+#include "ui/logic/catalogue/strict_number.h"
 #include "ui/services/message_service.h"
 #include "ui/support/filling_controls.h"
 #include "ui/widgets/catalogue_list.h"
@@ -278,7 +279,14 @@ void TGeoMaintForm::ShowReinforcement() {
 void TGeoMaintForm::ShowLTDS() {
     const auto tab = static_cast<TReinTab>(FTabs->currentIndex());
     FLTDSBox->setVisible(tab != rtWelvane);
-    const auto ltds = LTDSFor(tab, ReadTexts());
+    std::optional<std::array<double, 4>> ltds;
+    try {
+        ltds = LTDSFor(tab, ReadTexts());
+    } catch (const EConvertError&) {
+        // A factor still being typed gives no strength yet; Save names it.
+        for (QLineEdit* edit : FLTDS) edit->clear();
+        return;
+    }
     if (!ltds) return;
     for (int i = 0; i < 4; ++i)
         SetControlMeasure(FLTDS[static_cast<std::size_t>(i)], mcper, 2, false, (*ltds)[static_cast<std::size_t>(i)]);
@@ -333,9 +341,17 @@ void TGeoMaintForm::NewClick() {
     FCode->setFocus();
 }
 
-void TGeoMaintForm::SaveClick() {
+bool TGeoMaintForm::SaveClick() {
     // Every field is read before the product is touched.
     const TReinTexts texts = ReadTexts();
+    if (const auto refusal = ReinforcementRefusal(texts)) {
+        ShowMessage({TMsgKind::Warning, "Kelto", refusal->Text, mbOK, mbNone, TBeep::Warning});
+        // The refused field shows what the product holds again.
+        QLineEdit* edit = FFields.at(refusal->Name);
+        edit->setText(Q(ReinforcementTexts(FMachine.IsNew ? nullptr : FRein).at(refusal->Name)));
+        edit->setFocus();
+        return false;
+    }
     TReinforcement probe;
     ApplyReinforcementTexts(probe, texts);
     if (FMachine.IsNew || !FRein) {
@@ -354,10 +370,11 @@ void TGeoMaintForm::SaveClick() {
         FMachine.IsNew = false;
         ShowList();
         ShowMessage(NotSavedBox("the reinforcement \"" + FCode->text().toStdString() + "\"", failure));
-        return;
+        return false;
     }
     FMachine.IsNew = false;
     ShowList();
+    return true;
 }
 
 void TGeoMaintForm::CancelClick() {
@@ -391,9 +408,8 @@ void TGeoMaintForm::CopyClick() {
         const QSignalBlocker blocker(FDate);
         FDate->setDate(ToQDate(Date()));
     }
-    SaveClick();
-    // The copy's store failed: there is nothing to copy into.
-    if (!FRein || !FRein->InDB()) return;
+    // A refused field or a failed store leaves nothing to copy into.
+    if (!SaveClick() || !FRein || !FRein->InDB()) return;
     try {
         TTransaction transaction(*IOMgr);
         FRein->CopyFrom(*source, SRWGlobalData().SRWUnits());

@@ -43,7 +43,8 @@ public:
 
     void ChooseSupplier(int index);
     void NewClick();
-    void SaveClick();
+    // False when a field was refused or the store failed.
+    bool SaveClick();
     void CancelClick();
     // Esc does what Cancel does while an entry is being edited, and
     // closes the dialog while browsing.

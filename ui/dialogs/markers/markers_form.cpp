@@ -115,7 +115,15 @@ TMarkersForm::TMarkersForm(TWall& wall, QWidget* parent) : QDialog(parent) {
                                               FNote->text().toStdString());
                     }))
                     return;
-                if (saved) FillMarkers();
+                if (saved) {
+                    FillMarkers();
+                } else if (FEditor->StationRefused()) {
+                    // The refused station goes: the field shows the stored one.
+                    TFillingControls loading(FLoading);
+                    const TMarker* m = FEditor->IsNew() ? nullptr : FEditor->Current();
+                    FStation->setText(m ? QString::fromStdString(TMarkerEditor::StationText(*m)) : QString());
+                    FStation->setFocus();
+                }
             }));
     connect(FCancel, &QPushButton::clicked, this, guarded([this] {
                 FEditor->Cancel();

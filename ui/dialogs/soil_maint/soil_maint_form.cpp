@@ -174,8 +174,27 @@ void TSoilMaintForm::NewClick() {
 void TSoilMaintForm::SaveClick() {
     // Every field is read before the soil is touched, so a bad one leaves
     // the catalogue soil as it was.
-    const TSoilValues values =
-        ReadSoilTexts({S(FCode), S(FDesc), S(FAngle), S(FFactor), S(FWeight), S(FCohesion), S(FBSCohesion)});
+    const TSoilTexts texts{S(FCode), S(FDesc), S(FAngle), S(FFactor), S(FWeight), S(FCohesion), S(FBSCohesion)};
+    if (const auto refusal = SoilTextsRefusal(texts)) {
+        ShowMessage({TMsgKind::Warning, "Kelto", refusal->Text, mbOK, mbNone, TBeep::Warning});
+        // What the field holds comes back, and the user types again there.
+        const TSoilTexts stored = FMachine.IsNew || !FSoil ? NewSoilTexts() : SoilTexts(FSoil, S(FBSCohesion));
+        const std::pair<std::string TSoilTexts::*, QLineEdit*> edits[] = {{&TSoilTexts::Angle, FAngle},
+                                                                          {&TSoilTexts::Factor, FFactor},
+                                                                          {&TSoilTexts::Weight, FWeight},
+                                                                          {&TSoilTexts::Cohesion, FCohesion},
+                                                                          {&TSoilTexts::BSCohesion, FBSCohesion}};
+        for (const auto& [field, edit] : edits)
+            if (field == refusal->Field) {
+                {
+                    TFillingControls filling(FFilling);
+                    edit->setText(Q(stored.*field));
+                }
+                edit->setFocus();
+            }
+        return;
+    }
+    const TSoilValues values = ReadSoilTexts(texts);
     if (const auto refusal = SoilRefusal(values, SRWGlobalData().Soils(), FMachine.IsNew ? nullptr : FSoil)) {
         ShowMessage({TMsgKind::Warning, "Kelto", *refusal, mbOK, mbNone, TBeep::Warning});
         // A weight or angle no soil can have goes back to what the soil holds.

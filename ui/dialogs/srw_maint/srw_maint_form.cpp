@@ -62,6 +62,28 @@ constexpr TFieldSpec kFields[] = {
     {"MaxLayerSepEdit", "Max. Reinforcement Separation", 16, 1, mcnop, true},
 };
 
+// Which edit shows which text of a unit.
+constexpr std::pair<const char*, std::string TSRWUnitTexts::*> kTextFields[] = {
+    {"HeightEdit", &TSRWUnitTexts::Height},
+    {"ShortHeightEdit", &TSRWUnitTexts::ShortHeight},
+    {"CopingHeightEdit", &TSRWUnitTexts::CopingHeight},
+    {"WidthEdit", &TSRWUnitTexts::Width},
+    {"Width2Edit", &TSRWUnitTexts::Width2},
+    {"Width3Edit", &TSRWUnitTexts::Width3},
+    {"RatioEdit", &TSRWUnitTexts::Ratio},
+    {"Ratio2Edit", &TSRWUnitTexts::Ratio2},
+    {"Ratio3Edit", &TSRWUnitTexts::Ratio3},
+    {"DepthEdit", &TSRWUnitTexts::Depth},
+    {"MassEdit", &TSRWUnitTexts::Mass},
+    {"WeightEdit", &TSRWUnitTexts::Weight},
+    {"HollowPCEdit", &TSRWUnitTexts::HollowCore},
+    {"BatterEdit", &TSRWUnitTexts::Batter},
+    {"CoGEdit", &TSRWUnitTexts::CenterOfGravity},
+    {"ShearEdit", &TSRWUnitTexts::Shear},
+    {"MaxShearEdit", &TSRWUnitTexts::MaxShear},
+    {"ShearAngleEdit", &TSRWUnitTexts::ShearAngle},
+    {"MaxLayerSepEdit", &TSRWUnitTexts::MaxSeparation}};
+
 // Every measured field has its unit beside it; the three widths share
 // one, after the third.
 bool Labelled(const TFieldSpec& f) {
@@ -252,26 +274,7 @@ void TSRWMaintForm::SelectItem(QTreeWidgetItem* item) {
 void TSRWMaintForm::ShowTexts(const TSRWUnitTexts& t) {
     TFillingControls filling(FFilling);
     FName->setText(Q(t.Name));
-    const std::pair<const char*, const std::string*> texts[] = {{"HeightEdit", &t.Height},
-                                                                {"ShortHeightEdit", &t.ShortHeight},
-                                                                {"CopingHeightEdit", &t.CopingHeight},
-                                                                {"WidthEdit", &t.Width},
-                                                                {"Width2Edit", &t.Width2},
-                                                                {"Width3Edit", &t.Width3},
-                                                                {"RatioEdit", &t.Ratio},
-                                                                {"Ratio2Edit", &t.Ratio2},
-                                                                {"Ratio3Edit", &t.Ratio3},
-                                                                {"DepthEdit", &t.Depth},
-                                                                {"MassEdit", &t.Mass},
-                                                                {"WeightEdit", &t.Weight},
-                                                                {"HollowPCEdit", &t.HollowCore},
-                                                                {"BatterEdit", &t.Batter},
-                                                                {"CoGEdit", &t.CenterOfGravity},
-                                                                {"ShearEdit", &t.Shear},
-                                                                {"MaxShearEdit", &t.MaxShear},
-                                                                {"ShearAngleEdit", &t.ShearAngle},
-                                                                {"MaxLayerSepEdit", &t.MaxSeparation}};
-    for (const auto& [name, text] : texts) FFields.at(name)->setText(Q(*text));
+    for (const auto& [name, text] : kTextFields) FFields.at(name)->setText(Q(t.*text));
     FFullOnBase->setChecked(t.FullOnBase);
     FUnitType = t.UnitType;
 }
@@ -333,6 +336,17 @@ void TSRWMaintForm::SaveClick() {
     if (const auto refusal = SRWUnitRefusal(texts, adding ? std::string(kUserDefined) : FUnit->Supplier(),
                                             SRWGlobalData().SRWUnits(), adding ? nullptr : FUnit)) {
         ShowMessage({TMsgKind::Warning, "Kelto", *refusal, mbOK, mbNone, TBeep::Warning});
+        // A refused number goes back to what the unit holds, and the user
+        // types it again there.
+        if (const auto field = SRWUnitFieldRefusal(texts)) {
+            const TSRWUnitTexts stored = SRWUnitTexts(adding ? nullptr : FUnit);
+            for (const auto& [name, text] : kTextFields)
+                if (text == field->Field) {
+                    // Still an edit: the unit weight follows the field.
+                    FFields.at(name)->setText(Q(stored.*text));
+                    FFields.at(name)->setFocus();
+                }
+        }
         return;
     }
     if (adding) {

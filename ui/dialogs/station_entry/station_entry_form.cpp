@@ -7,6 +7,7 @@
 
 #include "domain/support/srw_const.h"
 #include "ui/logic/stations/station_entry.h"
+#include "ui/services/message_service.h"
 #include "ui/widgets/decimal_input.h"
 #include "ui/widgets/measure_edit.h"
 #include "ui/widgets/fixed_dialog.h"
@@ -61,6 +62,18 @@ double TStationEntryForm::Centre() const { return GetControlMeasure(FCentre, mcm
 
 double TStationEntryForm::Width() const {
     return StationEntryWidth(FWidth->text().toStdString(), FPresetWidth.toStdString());
+}
+
+void TStationEntryForm::accept() {
+    if (const auto refusal = StationEntryRefusal(FCentre->text().toStdString(), FWidth->text().toStdString(),
+                                                 FPresetWidth.toStdString())) {
+        ShowMessage({TMsgKind::Warning, "Kelto", *refusal, mbOK, mbNone, TBeep::Warning});
+        QLineEdit* field = ParseDisplayNumber(FCentre->text().toStdString()) ? FWidth : FCentre;
+        field->setFocus();
+        field->selectAll();
+        return;
+    }
+    QDialog::accept();
 }
 
 bool TStationEntryForm::Execute(int stationType, double& centre, double& width, QWidget* parent) {

@@ -21,6 +21,9 @@ public:
     // (metres) and returns true, else leaves them as they are.
     static bool Execute(int stationType, double& centre, double& width, QWidget* parent);
 
+    // OK refuses a text that is no number, naming the field.
+    void accept() override;
+
 private:
     QLineEdit* FCentre = nullptr;
     QLineEdit* FWidth = nullptr;

@@ -1,5 +1,9 @@
 #include "ui/logic/catalogue/connection_edit.h"
 
+#include <cmath>
+
+#include "domain/catalogue/input_ranges.h"
+
 namespace kelto::ui {
 
 namespace {
@@ -7,16 +11,18 @@ namespace {
 using C = TBaseConnection;
 
 const TConnField kFields[] = {
-    {"MinCapacityEdit", "Min. Connection Capacity", &C::MinConnectCapacity, &C::SetMinConnectCapacity, mcper, 0},
-    {"Load1Edit", "Normal Load (IP-1)", &C::LoadIP1, &C::SetLoadIP1, mcper, 0},
-    {"CapacityEdit", "Conn. Capacity (IP-1)", &C::ConnectCapacity, &C::SetConnectCapacity, mcper, 0},
-    {"Load2Edit", "Normal Load (IP-2)", &C::LoadIP2, &C::SetLoadIP2, mcper, 0},
-    {"MaxCapacityEdit", "Max. Conn Capacity (IP-2)", &C::MaxConnectCapacity, &C::SetMaxConnectCapacity, mcper, 0},
-    {"InitShearEdit", "Initial Shear", &C::ShearCapacity, &C::SetShearCapacity, mcper, 1},
-    {"ShearEdit", "Shear Angle", &C::ShearAngle, &C::SetShearAngle, mcdeg, 1},
-    {"MaxShearEdit", "Maximum Shear", &C::MaxShearCapacity, &C::SetMaxShearCapacity, mcper, 1},
+    {"MinCapacityEdit", "Min. Connection Capacity", &C::MinConnectCapacity, &C::SetMinConnectCapacity, mcper, 0,
+     "conn.mincapacity"},
+    {"Load1Edit", "Normal Load (IP-1)", &C::LoadIP1, &C::SetLoadIP1, mcper, 0, "conn.load1"},
+    {"CapacityEdit", "Conn. Capacity (IP-1)", &C::ConnectCapacity, &C::SetConnectCapacity, mcper, 0, "conn.capacity"},
+    {"Load2Edit", "Normal Load (IP-2)", &C::LoadIP2, &C::SetLoadIP2, mcper, 0, "conn.load2"},
+    {"MaxCapacityEdit", "Max. Conn Capacity (IP-2)", &C::MaxConnectCapacity, &C::SetMaxConnectCapacity, mcper, 0,
+     "conn.maxcapacity"},
+    {"InitShearEdit", "Initial Shear", &C::ShearCapacity, &C::SetShearCapacity, mcper, 1, "conn.shear"},
+    {"ShearEdit", "Shear Angle", &C::ShearAngle, &C::SetShearAngle, mcdeg, 1, "conn.shearangle"},
+    {"MaxShearEdit", "Maximum Shear", &C::MaxShearCapacity, &C::SetMaxShearCapacity, mcper, 1, "conn.maxshear"},
     {"CreepReductionEdit", "Creep Reduction at Connection (AASHTO)", &C::CreepReduction, &C::SetCreepReduction, mcnop,
-     2},
+     2, "conn.creep"},
 };
 
 } // namespace
@@ -35,6 +41,18 @@ void ApplyConnectionTexts(TBaseConnection& conn, const TConnTexts& texts) {
         const std::optional<double> shown = it == texts.end() ? std::nullopt : ParseDisplayNumber(it->second);
         (conn.*f.Set)(shown ? FromDisplayUnits(f.Kind, *shown) : 0.0);
     }
+}
+
+std::optional<TConnRefusal> ConnectionRefusal(const TConnTexts& texts) {
+    for (const TConnField& f : kFields) {
+        const auto it = texts.find(f.Name);
+        const std::optional<double> shown = it == texts.end() ? std::nullopt : ParseDisplayNumber(it->second);
+        // A cleared or mistyped field is refused with its range, never read
+        // as 0.
+        const double value = shown ? FromDisplayUnits(f.Kind, *shown) : std::nan("");
+        if (auto text = InputRefusal(f.Range, value)) return TConnRefusal{f.Name, std::move(*text)};
+    }
+    return std::nullopt;
 }
 
 bool ConnectionGroupsEnabled(bool unitSelected, bool reinSelected, bool unitReadOnly, bool reinReadOnly) {

@@ -1,8 +1,12 @@
 #include "ui/logic/catalogue/reinforcement_fields.h"
 
+#include <cmath>
 #include <vector>
 
+#include "domain/catalogue/input_ranges.h"
+
 #include "ui/logic/catalogue/strict_number.h"
+#include "ui/logic/wall_pages/user_messages.h"
 
 namespace kelto::ui {
 
@@ -97,6 +101,23 @@ void ApplyReinforcementTexts(TBaseReinforcement& rein, const TReinTexts& texts) 
     for (const TReinField& f : kFields) values.push_back(Read(f, Text(texts, f.Name)));
     std::size_t i = 0;
     for (const TReinField& f : kFields) (rein.*f.Set)(values[i++]);
+}
+
+std::optional<TReinRefusal> ReinforcementRefusal(const TReinTexts& texts) {
+    for (const TReinField& f : kFields) {
+        std::string where = std::string(" (") + kReinTabNames[f.Tab] + ")";
+        const std::optional<double> shown = ParseDisplayNumber(Text(texts, f.Name));
+        if (f.Kind == mcper) {
+            // A cleared or mistyped Tult is refused, never stored as 0.
+            const double value = shown ? FromDisplayUnits(f.Kind, *shown) : std::nan("");
+            if (auto text = InputRefusal("rein.tult", value)) return TReinRefusal{f.Name, *text + where};
+        } else if (!shown) {
+            const std::string label =
+                f.Column >= 0 ? std::string(f.Label) + " for " + kSoilClasses[f.Row] : std::string(f.Label);
+            return TReinRefusal{f.Name, InvalidNumberText(label + where)};
+        }
+    }
+    return std::nullopt;
 }
 
 std::optional<std::array<double, 4>> LTDSFor(TReinTab tab, const TReinTexts& texts) {

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <map>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -42,6 +43,15 @@ TReinTexts ReinforcementTexts(const TBaseReinforcement* rein);
 // Reads every field first (a factor that is no number raises EConvertError,
 // a force that is none reads 0), then writes them all.
 void ApplyReinforcementTexts(TBaseReinforcement& rein, const TReinTexts& texts);
+
+// The first field whose text is no number, or a Tult outside its range:
+// the field's name and what it says, naming the tab. Nothing when every
+// field reads.
+struct TReinRefusal {
+    std::string Name;
+    std::string Text;
+};
+std::optional<TReinRefusal> ReinforcementRefusal(const TReinTexts& texts);
 
 // LTDS per soil class (internal units) from the texts of tab; nothing for
 // the hidden tab. Raises EConvertError for a factor that is no number.

@@ -4,6 +4,7 @@
 #include "domain/persistence/sqlite_io_mgr.h"
 #include "domain/support/srw_const.h"
 #include "ui/logic/catalogue/strict_number.h"
+#include "ui/logic/wall_pages/user_messages.h"
 
 namespace kelto::ui {
 
@@ -27,6 +28,22 @@ TSoilTexts SoilTexts(const TBaseSoil* soil, const std::string& keptBSCohesion) {
 }
 
 TSoilTexts NewSoilTexts() { return {"", "", "0", "0.00", "0.00", "0.00", "0.00"}; }
+
+std::optional<TSoilFieldRefusal> SoilTextsRefusal(const TSoilTexts& t) {
+    try {
+        StrToInt(t.Angle);
+    } catch (const EConvertError&) {
+        return TSoilFieldRefusal{&TSoilTexts::Angle, kSoilFrictionAngleText};
+    }
+    const std::pair<std::string TSoilTexts::*, const char*> numbers[] = {{&TSoilTexts::Factor, "Friction Factor"},
+                                                                         {&TSoilTexts::Weight, nullptr},
+                                                                         {&TSoilTexts::Cohesion, "Cohesion"},
+                                                                         {&TSoilTexts::BSCohesion, "Undrained Coh."}};
+    for (const auto& [field, caption] : numbers)
+        if (!ParseDisplayNumber(t.*field))
+            return TSoilFieldRefusal{field, caption ? InvalidNumberText(caption) : std::string(kSoilUnitWeightText)};
+    return std::nullopt;
+}
 
 TSoilValues ReadSoilTexts(const TSoilTexts& texts) {
     TSoilValues v;

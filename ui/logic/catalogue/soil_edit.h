@@ -38,6 +38,15 @@ struct TSoilValues {
     double BSCohesion = 0;
 };
 
+// The first field whose text is no number (a blank among them), or a
+// friction angle that is no whole number: the field and what it says,
+// naming it. Save asks this before it reads the texts.
+struct TSoilFieldRefusal {
+    std::string TSoilTexts::*Field = nullptr;
+    std::string Text;
+};
+std::optional<TSoilFieldRefusal> SoilTextsRefusal(const TSoilTexts& texts);
+
 // Raises EConvertError for an angle that is not a whole number or a factor
 // that is not a number; the measures read 0 when they are no number.
 TSoilValues ReadSoilTexts(const TSoilTexts& texts);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "domain/catalogue/input_ranges.h"
 #include "domain/support/date_time.h"
 #include "domain/support/srw_const.h"
 #include "ui/logic/catalogue/strict_number.h"
@@ -103,10 +104,55 @@ std::optional<std::string> SRWUnitRefusal(const TSRWUnitTexts& t, const std::str
         if (unit.get() != editing && !unit->Deleted() && unit->Supplier() == supplier && unit->Name() == t.Name)
             return "The Name " + t.Name + " is already used by another unit of " + supplier +
                    ", please enter another Name";
-    const std::pair<const char*, const std::string*> sizes[] = {
-        {"Height", &t.Height}, {"Width", &t.Width}, {"Depth", &t.Depth}};
-    for (const auto& [caption, text] : sizes)
-        if (!(Read(mcmm, *text) > 0)) return std::string("Please enter a ") + caption + " greater than 0";
+    if (auto refusal = SRWUnitFieldRefusal(t)) return std::move(refusal->Text);
+    return std::nullopt;
+}
+
+std::optional<TSRWUnitFieldRefusal> SRWUnitFieldRefusal(const TSRWUnitTexts& t) {
+    using T = TSRWUnitTexts;
+    struct TNumberField {
+        std::string T::*Field;
+        const char* Key;
+        mcEnum Kind;
+    };
+    // In the order of the dialog, so the first refusal is the topmost field.
+    static constexpr TNumberField kNumbers[] = {
+        {&T::Height, "unit.height", mcmm},
+        {&T::ShortHeight, "unit.shortheight", mcmm},
+        {&T::CopingHeight, "unit.copingheight", mcmm},
+        {&T::Width, "unit.width", mcmm},
+        {&T::Width2, "unit.width2", mcmm},
+        {&T::Width3, "unit.width3", mcmm},
+        {&T::Ratio, "unit.widthratio", mcnop},
+        {&T::Ratio2, "unit.widthratio", mcnop},
+        {&T::Ratio3, "unit.widthratio", mcnop},
+        {&T::Depth, "unit.depth", mcmm},
+        {&T::Mass, "unit.mass", mcwgt},
+        {&T::HollowCore, "unit.hollowcore", mcnop},
+        {&T::Batter, "unit.batter", mcdeg},
+        {&T::CenterOfGravity, "unit.centerofgravity", mcmm},
+        {&T::Shear, "unit.shearcapacity", mcper},
+        {&T::MaxShear, "unit.maxshearcapacity", mcper},
+        {&T::ShearAngle, "unit.shearangle", mcdeg},
+        {&T::MaxSeparation, "unit.maxseparation", mcnop},
+    };
+    for (const TNumberField& f : kNumbers) {
+        // Text that is no number (a blank, letters, "1,5" where "," groups
+        // thousands) is refused with the range, never read as 0.
+        const std::optional<double> shown = ParseDisplayNumber(t.*f.Field);
+        const double value = shown ? FromDisplayUnits(f.Kind, *shown) : std::nan("");
+        const TInputRange& range = InputRange(f.Key);
+        // A fraction where the unit holds whole numbers is refused as such,
+        // never cut to the number below it.
+        if (range.WholeNumber && std::isfinite(value) && value != std::floor(value) && range.Holds(std::floor(value)))
+            return TSRWUnitFieldRefusal{f.Field, "Please enter a whole number for " + std::string(range.Field)};
+        if (auto text = InputRefusal(range, value)) return TSRWUnitFieldRefusal{f.Field, std::move(*text)};
+    }
+    // The shear capacity grows with the normal load up to its maximum.
+    if (Read(mcper, t.MaxShear) < Read(mcper, t.Shear))
+        return TSRWUnitFieldRefusal{&T::MaxShear,
+                                    "Please enter a " + std::string(InputRange("unit.maxshearcapacity").Field) +
+                                        " not below the " + std::string(InputRange("unit.shearcapacity").Field)};
     return std::nullopt;
 }
 

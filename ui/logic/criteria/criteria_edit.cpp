@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 
 #include "domain/catalogue/input_ranges.h"
 #include "domain/support/srw_const.h"
@@ -68,8 +69,8 @@ std::optional<double> UsedOf(const TCriteria& c, const std::string& text) {
 
 std::optional<std::string> UsedTextRefusal(const TCriteria& c, const std::string& text) {
     const std::optional<double> value = UsedOf(c, text);
-    if (!value) return std::string(kInvalidNumber);
-    return CriterionRefusal(c, *value);
+    // Text that is no number is refused naming the row and its range.
+    return CriterionRefusal(c, value.value_or(std::nan("")));
 }
 
 bool SetUsedFromText(const TStandard& standard, TCriteria& c, const std::string& text, bool empirical) {

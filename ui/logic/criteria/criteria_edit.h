@@ -34,8 +34,8 @@ std::string EditValue(const TCriteria& c, double value);
 // analysis types follows. False (nothing changed) for text that is no number
 // or a value outside the criterion's range.
 bool SetUsedFromText(const TStandard& standard, TCriteria& c, const std::string& text, bool empirical);
-// Why the cell's text cannot be the used value: kInvalidNumber, or the
-// criterion's range; nothing when it can.
+// Why the cell's text cannot be the used value, naming the row and its
+// range (text that is no number among it); nothing when it can.
 std::optional<std::string> UsedTextRefusal(const TCriteria& c, const std::string& text);
 // Used := value, the empirical grid's same term under the other analysis
 // types following.
@@ -43,7 +43,5 @@ void SetUsed(const TStandard& standard, TCriteria& c, double value, bool empiric
 
 // Used := default for every criterion of the analysis type.
 void RestoreDefaults(const TStandard& standard, int analysisType);
-
-inline constexpr const char* kInvalidNumber = "Please enter a valid number";
 
 } // namespace kelto::ui

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -123,13 +124,10 @@ bool TCriteriaEditor::SetUsed(TCriteriaGrid grid, const std::shared_ptr<TWallCri
     // as shown would only write its rounding back.
     const auto blank = text.find_first_not_of(" \t");
     if (blank == std::string_view::npos || text == shown) return true;
-    const std::optional<double> typed = ParseDisplayNumber(text);
-    if (!typed) {
-        Messages.Refuse("Please enter a valid number");
-        return false;
-    }
     const TCriteria& criteria = *row->Criteria();
-    const double value = FromDisplayUnits(KindOf(criteria), *typed);
+    const std::optional<double> typed = ParseDisplayNumber(text);
+    // Text that is no number is refused naming the row and its range.
+    const double value = typed ? FromDisplayUnits(KindOf(criteria), *typed) : std::nan("");
     if (const auto refusal = CriterionRefusal(criteria, value)) {
         Messages.Refuse(*refusal);
         return false;

@@ -1,5 +1,8 @@
 #include "ui/logic/extreme_events/seismic_inputs_editor.h"
 
+#include <cmath>
+
+#include "domain/catalogue/input_ranges.h"
 #include "domain/project/wall.h"
 #include "ui/logic/wall_pages/stale_results.h"
 
@@ -8,7 +11,17 @@ namespace kelto::ui {
 bool TSeismicInputsEditor::Store(const TSeismicFields& f, bool fromSave) {
     if (!FWall) return true;
     const bool variable = f.UseDeflection && f.VariableDeflection;
-    if (!NumbersRead(Messages, {{kPeakAccelCaption, f.PeakAccel}})) return false;
+    // Past 1 g the seismic formulas turn the thrust around (kh below 0 at
+    // 2 g) or give no number at all; text that is no number is told the
+    // range too. Only a value typed here is judged: one from an older file
+    // is the analysis's to refuse, and must not hold the page's other
+    // fields hostage.
+    if (const auto refusal = f.PeakAccel == FWall->SeismicPeakAccel()
+                                 ? std::nullopt
+                                 : InputRefusal("seismic.pga", f.PeakAccel.value_or(std::nan("")))) {
+        Messages.Refuse(*refusal);
+        return false;
+    }
     if (variable && !NumbersRead(Messages, {{kDeflectionCaption, f.Deflection}})) return false;
     const double entered = f.Deflection.value_or(0.0);
     if (variable && entered < kMinimumDeflection - kDeflectionTolerance) {

@@ -47,8 +47,8 @@ public:
 
     // Writes fields into the wall and stores a change, clearing the panel
     // results. A peak acceleration (or a variable deflection) that reads as
-    // no number, or an entered deflection under 1 inch, is refused with a box
-    // and nothing is written; fromSave shows no second box for the deflection
+    // no number, a peak acceleration outside its range, or an entered
+    // deflection under 1 inch, is refused with a box and nothing is written; fromSave shows no second box for the deflection
     // just refused. False when refused.
     bool Store(const TSeismicFields& fields, bool fromSave = false);
 

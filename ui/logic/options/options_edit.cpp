@@ -19,6 +19,7 @@
 #include "ui/logic/catalogue/strict_number.h"
 #include "ui/logic/stability/stability_inputs.h"
 #include "ui/logic/wall_pages/stale_results.h"
+#include "ui/logic/wall_pages/user_messages.h"
 
 namespace kelto::ui {
 
@@ -73,7 +74,10 @@ int WedgesCount(const std::string& text) {
 
 std::string WedgesRefusal(const std::string& text) {
     const std::optional<long long> count = WholeNumber(text);
-    return count ? CountRangeRefusal(*count, "Wedges", kMaxSearchWedges) : std::string();
+    if (count) return CountRangeRefusal(*count, "Wedges", kMaxSearchWedges);
+    // A blank takes the default count; anything else that is no whole
+    // number is refused, never read as 20.
+    return Trimmed(text).empty() ? std::string() : InvalidNumberText("Wedges");
 }
 
 std::string Trimmed(const std::string& text) {

@@ -3,9 +3,11 @@
 #include "ui/logic/wall_pages/stale_results.h"
 
 #include <charconv>
+#include <cmath>
 #include <filesystem>
 #include <system_error>
 
+#include "domain/catalogue/input_ranges.h"
 #include "domain/catalogue/standard.h"
 #include "domain/persistence/sqlite_io_mgr.h"
 #include "domain/project/project.h"
@@ -31,6 +33,16 @@ int ProjectNumberOf(std::string_view text) {
     const auto [end, ec] = std::from_chars(first, trimmed.data() + trimmed.size(), value);
     if (ec != std::errc() || end != trimmed.data() + trimmed.size() || trimmed.empty()) return 0;
     return value;
+}
+
+std::optional<std::string> ProjectNumberRefusal(std::string_view text) {
+    const std::string trimmed = TrimBlanks(text);
+    const char* first = trimmed.data();
+    if (!trimmed.empty() && trimmed.front() == '+') ++first;
+    long long value = 0;
+    const auto [end, ec] = std::from_chars(first, trimmed.data() + trimmed.size(), value);
+    const bool whole = !trimmed.empty() && ec == std::errc() && end == trimmed.data() + trimmed.size();
+    return InputRefusal("project.number", whole ? static_cast<double>(value) : std::nan(""));
 }
 
 TProjInfoFields ReadProjInfo(const TProject& project, const TRevision* selected) {

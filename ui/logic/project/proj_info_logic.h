@@ -31,6 +31,9 @@ struct TProjInfoFields {
 std::string TrimBlanks(std::string_view text);
 // The whole trimmed text as an integer; 0 when it is not one.
 int ProjectNumberOf(std::string_view text);
+// What the Number field says of a text that is not a whole number in the
+// project number's range ("1e9", a blank, "-1"); nothing when it is one.
+std::optional<std::string> ProjectNumberRefusal(std::string_view text);
 
 // The project's values; the note is selected's (empty without one).
 TProjInfoFields ReadProjInfo(const TProject& project, const TRevision* selected);

@@ -60,6 +60,7 @@ void TMarkerEditor::Edited() {
 }
 
 bool TMarkerEditor::Save(const std::string& station, const std::string& name, const std::string& note) {
+    FStationRefused = false;
     const std::string trimmed = Trimmed(name);
     if (FIsNew) {
         for (const auto& m : FWall.Markers()) {
@@ -75,14 +76,18 @@ bool TMarkerEditor::Save(const std::string& station, const std::string& name, co
     }
     // An edited marker whose station text was left alone keeps its origin
     // to the last digit.
-    double p = 0;
+    // A station that is no number is refused with the range, never placed
+    // at 0.
+    std::optional<double> typed;
     if (!FIsNew && FMarker && station == StationText(*FMarker))
-        p = FMarker->Origin();
-    else
-        p = FromDisplayUnits(mcmeter, ParseDisplayNumber(station).value_or(0.0));
+        typed = FMarker->Origin();
+    else if (const std::optional<double> shown = ParseDisplayNumber(station))
+        typed = FromDisplayUnits(mcmeter, *shown);
+    const double p = typed.value_or(0.0);
     const double first = stations.First()->Origin();
     const double last = stations.Last()->Origin();
-    if (p < first || p > last) {
+    if (!typed || p < first || p > last) {
+        FStationRefused = true;
         const std::string unit = MeasureUnitLabel(mcmeter, false);
         Show(TMsgKind::Warning, TBeep::Warning,
              "Marker position must be between " + FormatMeasure(mcmeter, 2, false, first) + " " + unit + " and " +

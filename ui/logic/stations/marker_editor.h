@@ -44,6 +44,9 @@ public:
     // when refused (the state stays). A store that fails leaves the markers
     // as stored, browsing, before the failure passes on.
     bool Save(const std::string& station, const std::string& name, const std::string& note);
+    // Whether the last Save refused the station (no number, or outside the
+    // stations): the field then shows the stored one again.
+    bool StationRefused() const { return FStationRefused; }
     void Cancel();
     // Asks, then deletes the current marker; true when deleted. A store
     // that fails keeps the marker, as stored.
@@ -57,6 +60,7 @@ private:
     TMarker* FMarker = nullptr;
     bool FIsNew = false;
     TMarkerState FState = TMarkerState::Browse;
+    bool FStationRefused = false;
 };
 
 } // namespace kelto::ui

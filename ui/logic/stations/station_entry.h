@@ -1,6 +1,7 @@
 #pragma once
 // The corner and slip-joint entry dialog's decisions.
 
+#include <optional>
 #include <string>
 
 namespace kelto::ui {
@@ -16,5 +17,10 @@ std::string StationEntryCaption(int stationType);
 // (its 2-decimal text would lose the rest), else the typed value (0 for
 // text that is no number).
 double StationEntryWidth(const std::string& text, const std::string& presetText);
+
+// Why OK may not take these texts: a centreline or width that is no number
+// (a blank among them), or a width below 0. Nothing when it may.
+std::optional<std::string> StationEntryRefusal(const std::string& centre, const std::string& width,
+                                               const std::string& presetWidth);
 
 } // namespace kelto::ui

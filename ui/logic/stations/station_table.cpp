@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "domain/persistence/sqlite_io_mgr.h"
+#include "domain/catalogue/input_ranges.h"
 #include "domain/project/marker.h"
 #include "domain/project/srw_comparers.h"
 #include "domain/project/station.h"
@@ -26,6 +27,7 @@ namespace kelto::ui {
 namespace {
 
 constexpr double kUnset = UnresolvedStationMeasure;
+constexpr const char* kTopBelowBottom = "Top elevation must be higher than bottom";
 constexpr int colOrigin = 1, colTop = 2, colBottom = 3, colCrestOfs = 4, colCrestElev = 5, colToeOfs = 6,
               colToeElev = 7;
 
@@ -183,8 +185,10 @@ bool TStationTable::CommitCell(int row, int col, const std::string& text) {
         // An empty cell is a value not entered yet; a mistyped one is never
         // stored as 0.
         const std::optional<double> read = ParseDisplayNumber(trimmed);
+        const char* range = col == colTop ? "station.top" : col == colBottom ? "station.bottom" : nullptr;
         if (!read) {
-            Show(TMsgKind::Information, TBeep::Warning, InvalidNumberText(HeaderText(col)), mbOK);
+            Show(TMsgKind::Information, TBeep::Warning,
+                 range ? *InputRefusal(range, std::nan("")) : InvalidNumberText(HeaderText(col)), mbOK);
             return false;
         }
         const double number = *read;
@@ -206,6 +210,20 @@ bool TStationTable::CommitCell(int row, int col, const std::string& text) {
             }
         } else {
             v = FromDisplayUnits(mcmeter, number);
+        }
+        if (range) {
+            // Refused before the panels go: a top below 0 or under the
+            // bottom gives no wall to cut into courses.
+            if (const auto refusal = InputRefusal(range, v)) {
+                Show(TMsgKind::Information, TBeep::Warning, *refusal, mbOK);
+                return false;
+            }
+            const double top = col == colTop ? v : s->Top();
+            const double bottom = col == colBottom ? v : s->Bottom();
+            if (top != kUnset && bottom != kUnset && bottom > top) {
+                Show(TMsgKind::Information, TBeep::Warning, kTopBelowBottom, mbOK);
+                return false;
+            }
         }
     }
     if (!ConfirmDiscardDesign()) return false;
@@ -420,8 +438,7 @@ bool TStationTable::ValidateStations() {
     for (const auto& s : FWall.Stations()) {
         if (s->Origin() == kUnset) return fail("All stations must have a valid Origin");
         if (s->Top() == kUnset && s->Bottom() == kUnset) return fail("Either top or bottom elevation must be entered");
-        if (s->Top() != kUnset && s->Bottom() != kUnset && s->Bottom() > s->Top())
-            return fail("Top elevation must be higher than bottom");
+        if (s->Top() != kUnset && s->Bottom() != kUnset && s->Bottom() > s->Top()) return fail(kTopBelowBottom);
         if (prev && std::fabs(s->Origin() - prev->Origin()) <= 0.001 &&
             (std::fabs(s->Top() - prev->Top()) <= 0.001 || std::fabs(s->Bottom() - prev->Bottom()) <= 0.001))
             return fail("Duplicate origins exist with same top or bottom");

@@ -15,6 +15,7 @@
 #include "analysis/analysis_engine_manager.h"
 #include "domain/catalogue/standard.h"
 #include "domain/project/project.h"
+#include "domain/catalogue/input_ranges.h"
 #include "domain/project/wall.h"
 #include "ui/support/error_policy.h"
 #include "ui/support/filling_controls.h"
@@ -215,7 +216,15 @@ TSeismicFields TEventsFrame::ReadFields() const {
 bool TEventsFrame::StoreFields(bool fromSave, QWidget* field) {
     if (!FWall || FDisplaying) return true;
     const bool stored = FRefusal.Store([this, fromSave] { return FEditor.Store(ReadFields(), fromSave); }, field);
-    if (stored) ShowCoefficients();
+    if (stored) {
+        ShowCoefficients();
+    } else if (const std::optional<double> peak = ReadControlMeasure(FPeak, mcnop);
+               !peak || !InputRange("seismic.pga").Holds(*peak)) {
+        // A refused peak acceleration shows what the wall holds again, so
+        // leaving the field once more does not repeat the box.
+        TFillingControls displaying(FDisplaying);
+        SetControlMeasure(FPeak, mcnop, 2, false, FWall->SeismicPeakAccel());
+    }
     return stored;
 }
 

@@ -364,8 +364,6 @@ std::optional<double> TLoadingsFrame::ReadEntered(QLineEdit* edit, mcEnum kind, 
             return false;
         },
         edit);
-    // Still edited: leaving it again, or a command, asks again.
-    edit->setModified(true);
     return std::nullopt;
 }
 

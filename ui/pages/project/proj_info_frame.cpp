@@ -404,6 +404,17 @@ bool TProjInfoFrame::Save(TProject* aProject) {
     f.Comments = S(FProjectComments->toPlainText());
     f.Folder = S(FFolderEdit->text());
     f.RevisionNote = S(FRevisionNote->toPlainText());
+    if (const auto refusal = ProjectNumberRefusal(f.Number)) {
+        // Nothing is stored: the number shows what the project holds, the
+        // other fields keep what was typed for the next store.
+        return FRefusal.Store(
+            [&] {
+                FProjectNumberEdit->setText(QString::number(aProject->Number()));
+                ShowMessage({TMsgKind::Information, "Kelto", *refusal, mbOK, mbNone, TBeep::Warning});
+                return false;
+            },
+            FProjectNumberEdit);
+    }
     return FRefusal.Store([&] {
         WriteProjInfo(*aProject, f, FSelectedRevision);
         return true;

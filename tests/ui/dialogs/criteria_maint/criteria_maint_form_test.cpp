@@ -138,23 +138,67 @@ TEST_F(CriteriaMaint, EditorStartsWithoutSeparatorsAndTheEditSurvivesSwitchAndRe
     EXPECT_TRUE(Messages.Shown.empty());
 }
 
-TEST_F(CriteriaMaint, InvalidTextShowsTheMessageOnceAndKeepsTheValue) {
+// Text that is no number once raised "Please enter a valid number", naming
+// no row, at the keystroke, and kept the last good part of it ("1" of "1..").
+// It is told once, with the row and its range, when the edit ends on it,
+// and the used value goes back to what it was.
+TEST_F(CriteriaMaint, InvalidTextIsRefusedOnceNamingTheRowAndTheValueGoesBack) {
     TCriteriaMaintForm form(nullptr);
     form.show();
     form.ChooseStandard(StandardIndex(form, "NCMA3"));
     form.ChooseAnalysisType(1);
     TCriteria* c = Row(form, cgEmpirical, 0);
     ASSERT_NE(c, nullptr);
+    const double start = c->UsedValue();
+    const int last = form.Grid(cgEmpirical)->columnCount() - 1;
+    const QString shown = form.Grid(cgEmpirical)->item(0, last)->text();
     QLineEdit* editor = OpenEditor(form, cgEmpirical, 0);
     ASSERT_NE(editor, nullptr);
     editor->selectAll();
     QTest::keyClicks(editor, "1..");
+    EXPECT_TRUE(Messages.Shown.empty()) << "not while typing";
+    QAbstractItemDelegate* delegate = form.Grid(cgEmpirical)->itemDelegateForColumn(last);
+    emit delegate->commitData(editor);
+    emit delegate->closeEditor(editor);
     ASSERT_EQ(Messages.Shown.size(), 1u);
-    EXPECT_EQ(Messages.Shown[0].Text, "Please enter a valid number");
-    EXPECT_EQ(c->UsedValue(), 1.0) << "the last good text, 1, was taken";
-    form.Grid(cgEmpirical)->setFocus();
-    QApplication::processEvents();
-    EXPECT_EQ(Messages.Shown.size(), 1u) << "the commit does not report again";
+    EXPECT_EQ(Messages.Shown[0].Text,
+              "Please enter a value 0 or above for " + c->Term() + " (" + c->Description() + ")");
+    EXPECT_EQ(c->UsedValue(), start);
+    EXPECT_EQ(form.Grid(cgEmpirical)->item(0, last)->text(), shown);
+}
+
+// Guards Escape leaving the last keystroke's value in memory (0.5 while the
+// cell showed 1.00), which Close then stored and every new wall copied.
+TEST_F(CriteriaMaint, EscapePutsBackTheValueTheEditStartedFromAndCloseStoresThat) {
+    auto form = std::make_unique<TCriteriaMaintForm>(nullptr);
+    form->show();
+    form->ChooseStandard(StandardIndex(*form, "NCMA3"));
+    form->ChooseAnalysisType(1);
+    TCriteria* c = Row(*form, cgEmpirical, 0);
+    ASSERT_NE(c, nullptr);
+    const double start = c->UsedValue();
+    const int last = form->Grid(cgEmpirical)->columnCount() - 1;
+    const QString shown = form->Grid(cgEmpirical)->item(0, last)->text();
+    QLineEdit* editor = OpenEditor(*form, cgEmpirical, 0);
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    QTest::keyClicks(editor, "0.5");
+    ASSERT_NE(c->UsedValue(), start) << "each keystroke reaches the criterion";
+    QTest::keyClick(editor, Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(form->Grid(cgEmpirical)->findChild<QLineEdit*>("UsedEditor"), nullptr) << "the editor closed";
+    EXPECT_EQ(c->UsedValue(), start);
+    EXPECT_EQ(form->Grid(cgEmpirical)->item(0, last)->text(), shown);
+    // The same term under the other analysis types went back too.
+    for (const auto& other : form->Standard()->Criterias())
+        if (other->CriteriaType() == ctEmpirical && other->Term() == c->Term()) {
+            EXPECT_EQ(other->UsedValue(), start);
+        }
+    const std::string term = c->Term();
+    const int type = c->AnalysisType();
+    form->accept();
+    EXPECT_EQ(Stored("NCMA3", term, type), start);
+    EXPECT_TRUE(Messages.Shown.empty());
 }
 
 // Guards a coverage ratio of 0 or above 1 taken into the standard, from

@@ -160,6 +160,11 @@ TEST_F(SoilMaint, AWeightOrAngleNoSoilCanHaveIsRefusedAndTheFieldShowsTheSoilsAg
         {"WeightEdit", "0.00", "18.00", "Please enter a Unit Weight greater than 0"},
         {"AngleEdit", "90", "32", "Please enter a Friction Angle from 0 to 89 degrees"},
         {"AngleEdit", "120", "32", "Please enter a Friction Angle from 0 to 89 degrees"},
+        // Once dropped to 1 by the field's key filter; now refused as typed.
+        {"WeightEdit", "-1", "18.00", "Please enter a Unit Weight greater than 0"},
+        {"AngleEdit", "-3", "32", "Please enter a Friction Angle from 0 to 89 degrees"},
+        // Once stored as 0 without a word.
+        {"CohesionEdit", "abc", "0.00", "Please enter a valid number for Cohesion"},
     };
     TSoilMaintForm form(nullptr);
     for (const TCase& c : cases) {
@@ -177,12 +182,6 @@ TEST_F(SoilMaint, AWeightOrAngleNoSoilCanHaveIsRefusedAndTheFieldShowsTheSoilsAg
         EXPECT_EQ(soil->FrictionAngle(), 32);
         form.CancelClick();
     }
-    // A weight of -1 cannot be typed: the field keeps no minus sign.
-    form.ListView()->setCurrentItem(form.ListView()->findItems("ZA", Qt::MatchExactly)[0]);
-    Edit(form, "WeightEdit")->clear();
-    QTest::keyClicks(Edit(form, "WeightEdit"), "-1");
-    EXPECT_EQ(Edit(form, "WeightEdit")->text(), "1");
-    form.CancelClick();
     form.ListView()->setCurrentItem(form.ListView()->findItems("ZA", Qt::MatchExactly)[0]);
     Messages.Shown.clear();
     Edit(form, "AngleEdit")->setText("89");
@@ -191,40 +190,28 @@ TEST_F(SoilMaint, AWeightOrAngleNoSoilCanHaveIsRefusedAndTheFieldShowsTheSoilsAg
     EXPECT_EQ(IOMgr->QueryGuid<TSoil>(soil->OID())->FrictionAngle(), 89);
 }
 
-TEST_F(SoilMaint, MinusSignCannotBeTypedOrPasted) {
-    TSoilMaintForm form(nullptr);
-    QLineEdit* weight = Edit(form, "WeightEdit");
-    weight->clear();
-    QTest::keyClicks(weight, "-1-2.5");
-    EXPECT_EQ(weight->text(), "12.5");
-    weight->clear();
-    weight->insert("-3.25");
-    EXPECT_EQ(weight->text(), "3.25");
-    QLineEdit* angle = Edit(form, "AngleEdit");
-    angle->clear();
-    QTest::keyClicks(angle, "-3.5");
-    EXPECT_EQ(angle->text(), "35");
-}
-
-// A bad field once left the catalogue soil half written.
-TEST_F(SoilMaint, EmptyAngleRaisesAndLeavesTheSoilInMemoryAndStored) {
+// A bad field once left the catalogue soil half written, and a blank angle
+// ended in "Unexpected error encountered: '' is not a valid integer value".
+// It is refused naming the field, and nothing is written.
+TEST_F(SoilMaint, EmptyAngleIsRefusedNamingItAndLeavesTheSoilInMemoryAndStored) {
     TSoil* soil = AddSoil("ZA");
     TSoilMaintForm form(nullptr);
     form.ListView()->setCurrentItem(form.ListView()->findItems("ZA", Qt::MatchExactly)[0]);
     ASSERT_EQ(form.Soil(), soil);
+    const QString angle = Edit(form, "AngleEdit")->text();
     Edit(form, "DescEdit")->setText("half written");
-    Edit(form, "AngleEdit")->setText("1.5");
-    EXPECT_EQ(Edit(form, "AngleEdit")->text(), "15") << "a whole-number field takes no point";
-    Edit(form, "AngleEdit")->clear();
-    try {
+    for (const char* typed : {"", "1.5"}) {
+        SCOPED_TRACE(typed);
+        Messages.Shown.clear();
+        Edit(form, "AngleEdit")->setText(typed);
         form.SaveClick();
-        FAIL();
-    } catch (const EConvertError& e) {
-        EXPECT_STREQ(e.what(), "'' is not a valid integer value");
+        ASSERT_EQ(Messages.Shown.size(), 1u);
+        EXPECT_EQ(Messages.Shown[0].Text, "Please enter a Friction Angle from 0 to 89 degrees");
+        EXPECT_EQ(Edit(form, "AngleEdit")->text(), angle);
+        EXPECT_EQ(soil->Description(), "Test ZA");
+        EXPECT_EQ(IOMgr->QueryGuid<TSoil>(soil->OID())->Description(), "Test ZA");
+        EXPECT_EQ(form.ListView()->currentItem()->text(1), "Test ZA");
     }
-    EXPECT_EQ(soil->Description(), "Test ZA");
-    EXPECT_EQ(IOMgr->QueryGuid<TSoil>(soil->OID())->Description(), "Test ZA");
-    EXPECT_EQ(form.ListView()->currentItem()->text(1), "Test ZA");
 }
 
 TEST_F(SoilMaint, DefaultSoilIsRefusedAndTheLastDeleteDisablesThePanel) {

@@ -51,6 +51,7 @@ TEST_F(SRWMaint, NewUnitIsFiledUnderUserDefinedWithSeparationAtLeastOne) {
     form.Field("HeightEdit")->setText("200");
     form.Field("WidthEdit")->setText("450");
     form.Field("DepthEdit")->setText("300");
+    form.Field("MassEdit")->setText("40");
     QTest::keyClicks(form.findChild<QLineEdit*>("NameEdit"), "Mine");
     form.SaveClick();
     EXPECT_EQ(form.SupplierCombo()->currentText(), "User defined");
@@ -78,9 +79,9 @@ TEST_F(SRWMaint, AnEmptyNameADuplicateOrANonPositiveSizeIsRefusedAndNothingIsSto
         {"", "200", "450", "300", "Please enter a Name for the facing unit"},
         {"Taken", "200", "450", "300",
          "The Name Taken is already used by another unit of User defined, please enter another Name"},
-        {"Mine", "0", "450", "300", "Please enter a Height greater than 0"},
-        {"Mine", "200", "", "300", "Please enter a Width greater than 0"},
-        {"Mine", "200", "450", "0", "Please enter a Depth greater than 0"},
+        {"Mine", "0", "450", "300", "Please enter a Face Height above 0"},
+        {"Mine", "200", "", "300", "Please enter a Face Width above 0"},
+        {"Mine", "200", "450", "0", "Please enter a Depth above 0"},
     };
     TSRWMaintForm form(nullptr);
     const std::size_t units = SRWGlobalData().SRWUnits().size();
@@ -100,6 +101,59 @@ TEST_F(SRWMaint, AnEmptyNameADuplicateOrANonPositiveSizeIsRefusedAndNothingIsSto
         EXPECT_EQ(std::get<std::int64_t>(IOMgr->FirstValue("SELECT count(*) FROM \"SRWUnit\"", {})), rows);
         form.CancelClick();
     }
+}
+
+// Guards "abc", a blank or "1,5" saved as 0, a batter of 90, and a maximum
+// shear below the initial one: each is refused naming the field and its
+// range, the field shows what the unit holds again, and nothing is
+// stored.
+TEST_F(SRWMaint, AFieldNoUnitCanHoldIsRefusedWithItsRangeAndShowsTheStoredValueAgain) {
+    TSRWUnit* unit = AddUnit("User defined", "Held", false);
+    unit->SetBatter(7);
+    unit->SetShearCapacity(10);
+    unit->SetMaxShearCapacity(20);
+    unit->Save();
+    TSRWMaintForm form(nullptr);
+    form.show();
+    Choose(form, "User defined");
+    ASSERT_EQ(form.Unit(), unit);
+    struct TCase {
+        const char* Field;
+        const char* Typed;
+        const char* Message;
+    };
+    const TCase cases[] = {
+        {"MassEdit", "abc", "Please enter a SRW Mass above 0"},
+        {"MassEdit", "", "Please enter a SRW Mass above 0"},
+        {"MassEdit", "1,5", "Please enter a SRW Mass above 0"},
+        {"BatterEdit", "90", "Please enter a Facia Batter 0 or above and below 90"},
+        {"ShearAngleEdit", "91", "Please enter a Apparent Shear Angle from 0 to 89"},
+        {"MaxShearEdit", "5", "Please enter a Max. Shear Capacity not below the Initial Shear Capacity"},
+    };
+    const auto stored = [unit] { return IOMgr->QueryGuid<TSRWUnit>(unit->OID()); };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::string(c.Field) + " \"" + c.Typed + "\"");
+        QLineEdit* edit = form.Field(c.Field);
+        const QString shown = edit->text();
+        Messages.Shown.clear();
+        edit->setText(c.Typed);
+        form.SaveClick();
+        ASSERT_EQ(Messages.Shown.size(), 1u);
+        EXPECT_EQ(Messages.Shown[0].Text, c.Message);
+        EXPECT_EQ(edit->text(), shown);
+        EXPECT_EQ(stored()->Mass(), 40.0);
+        EXPECT_EQ(stored()->Batter(), 7.0);
+        EXPECT_EQ(stored()->MaxShearCapacity(), unit->MaxShearCapacity());
+        EXPECT_EQ(unit->Mass(), 40.0) << "memory as stored";
+    }
+    // What the unit can hold is taken.
+    Messages.Shown.clear();
+    form.Field("BatterEdit")->setText("89.5");
+    form.Field("MassEdit")->setText("41.5");
+    form.SaveClick();
+    EXPECT_TRUE(Messages.Shown.empty());
+    EXPECT_EQ(stored()->Batter(), 89.5);
+    EXPECT_EQ(stored()->Mass(), 41.5);
 }
 
 TEST_F(SRWMaint, ReadOnlyUnitShowsButCannotBeEditedOrDeleted) {

@@ -72,6 +72,36 @@ TEST(SoilEdit, BadStrictFieldRaisesBeforeAnyValueIsRead) {
     EXPECT_THROW(ReadSoilTexts(typed), EConvertError);
 }
 
+// A blank angle or factor ended in "Unexpected error encountered: '' is not
+// a valid integer value. Please contact support", and a mistyped cohesion
+// was stored as 0. Each is refused naming its field.
+TEST(SoilEdit, AFieldThatIsNoNumberIsNamedBeforeAnyValueIsRead) {
+    struct TCase {
+        std::string TSoilTexts::*Field;
+        const char* Typed;
+        const char* Message;
+    };
+    const TCase cases[] = {
+        {&TSoilTexts::Angle, "", "Please enter a Friction Angle from 0 to 89 degrees"},
+        {&TSoilTexts::Angle, "34.5", "Please enter a Friction Angle from 0 to 89 degrees"},
+        {&TSoilTexts::Factor, "", "Please enter a valid number for Friction Factor"},
+        {&TSoilTexts::Weight, "junk", "Please enter a Unit Weight greater than 0"},
+        {&TSoilTexts::Cohesion, "1,5", "Please enter a valid number for Cohesion"},
+        {&TSoilTexts::BSCohesion, "x", "Please enter a valid number for Undrained Coh."},
+    };
+    const TSoilTexts sound{"X", "Y", "30", "0.5", "18", "0", "0"};
+    EXPECT_EQ(SoilTextsRefusal(sound), std::nullopt);
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Typed);
+        TSoilTexts typed = sound;
+        typed.*c.Field = c.Typed;
+        const auto refusal = SoilTextsRefusal(typed);
+        ASSERT_TRUE(refusal);
+        EXPECT_EQ(refusal->Field, c.Field);
+        EXPECT_EQ(refusal->Text, c.Message);
+    }
+}
+
 TEST(SoilEdit, ImperialDisplayIsReadBackToMetric) {
     ImperialUnits = true;
     TSoilTexts typed{"X", "Y", "30", "0.5", FormatMeasure(mcper3, 2, false, 18.0), "0", "0"};

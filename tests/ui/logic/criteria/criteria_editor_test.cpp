@@ -114,7 +114,9 @@ TEST_F(CriteriaEditor, NotANumberIsRefusedAndEmptyOrUnchangedTextChangesNothing)
     const auto row = Editor.Rows(cgEmpirical, atConventional, false)[0];
     EXPECT_FALSE(Editor.SetUsed(cgEmpirical, row.WallCriteria, "abc", row.Cells[3]));
     ASSERT_EQ(Shown.size(), 1u);
-    EXPECT_EQ(Shown[0].Text, "Please enter a valid number");
+    // The box names the row and its range.
+    const TCriteria& c = *row.WallCriteria->Criteria();
+    EXPECT_EQ(Shown[0].Text, "Please enter a value 0 or above for " + c.Term() + " (" + c.Description() + ")");
     EXPECT_EQ(Shown[0].Kind, TMsgKind::Information);
     EXPECT_EQ(Shown[0].Beep, TBeep::Warning);
     // "3.28" as shown would be 0.99974 m if read back.

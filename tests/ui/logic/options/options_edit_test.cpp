@@ -14,6 +14,10 @@ TEST(OptionsEdit, WedgesImageAndTrim) {
     EXPECT_EQ(WedgesCount("abc"), 20);
     EXPECT_EQ(WedgesCount(""), 20);
     EXPECT_EQ(WedgesCount("12a"), 20);
+    // Text that is no whole number is refused where typed, never stored as
+    // 20; a blank takes the default.
+    EXPECT_EQ(WedgesRefusal("12a"), "Please enter a valid number for Wedges");
+    EXPECT_EQ(WedgesRefusal(" "), "");
     EXPECT_TRUE(ImageTooLarge(800, 600));
     EXPECT_TRUE(ImageTooLarge(600, 950));
     EXPECT_FALSE(ImageTooLarge(700, 900));

@@ -50,7 +50,9 @@ TEST_F(MarkerEditorTest, PositionMustLieWithinTheStations) {
         {"100", false, true, nullptr},
         {"100.01", false, false, "Marker position must be between 0.00 m and 100.00 m."},
         {"328.09", true, false, "Marker position must be between 0.00 ft and 328.08 ft."},
-        {"abc", false, true, nullptr}, // reads 0, the first station
+        // Once read as 0 and placed at the first station.
+        {"abc", false, false, "Marker position must be between 0.00 m and 100.00 m."},
+        {"", false, false, "Marker position must be between 0.00 m and 100.00 m."},
     };
     TMarkerEditor e = Editor();
     int n = 0;
@@ -60,6 +62,7 @@ TEST_F(MarkerEditorTest, PositionMustLieWithinTheStations) {
         Boxes.Shown.clear();
         e.New();
         EXPECT_EQ(e.Save(c.station, "M" + std::to_string(n++), ""), c.saved);
+        EXPECT_EQ(e.StationRefused(), !c.saved) << "the field shows the stored station again";
         if (c.message) {
             ASSERT_EQ(Boxes.Shown.size(), 1u);
             EXPECT_EQ(Boxes.Shown[0].Text, c.message);
@@ -71,7 +74,7 @@ TEST_F(MarkerEditorTest, PositionMustLieWithinTheStations) {
         }
         ImperialUnits = false;
     }
-    EXPECT_EQ(StoredMarkers(), 3);
+    EXPECT_EQ(StoredMarkers(), 2);
 }
 
 TEST_F(MarkerEditorTest, NewNamesAreTrimmedAndMustBeUnique) {

@@ -101,18 +101,46 @@ TEST_F(StationTableTest, CommitsStoreAtOnceAndDiscardThePanels) {
     }
 }
 
-// A mistyped cell ("0..15") was stored as 0 and discarded the panels.
-TEST_F(StationTableTest, ACellThatReadsAsNoNumberIsRefusedAndStoresNothing) {
+// A mistyped cell ("0..15") was stored as 0 and discarded the panels; a top
+// of -1, or a bottom above the top, was stored at once and the panels went.
+TEST_F(StationTableTest, ACellThatReadsAsNoNumberOrOutsideItsRangeIsRefusedAndStoresNothing) {
     Stations({{0, 100, 90}});
     TStationTable t = Table();
-    for (const char* text : {"x", "0..15", "1.2.3"}) {
-        SCOPED_TRACE(text);
+    struct TCase {
+        int Col;
+        const char* Text;
+        const char* Message;
+    };
+    const TCase cases[] = {
+        {3, "x", "Please enter a Bottom 0 or above"},
+        {3, "0..15", "Please enter a Bottom 0 or above"},
+        {3, "1.2.3", "Please enter a Bottom 0 or above"},
+        {3, "1e9", "Please enter a Bottom 0 or above"},
+        {2, "abc", "Please enter a Top 0 or above"},
+        {1, "abc", "Please enter a valid number for Station"},
+        {2, "-1", "Please enter a Top 0 or above"},
+        {2, "-0.01", "Please enter a Top 0 or above"},
+        {3, "-0.01", "Please enter a Bottom 0 or above"},
+        {3, "100.01", "Top elevation must be higher than bottom"},
+        {2, "89.99", "Top elevation must be higher than bottom"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Text);
         Boxes.Shown.clear();
-        EXPECT_FALSE(t.CommitCell(0, 3, text));
-        EXPECT_EQ(Boxes.Texts(), std::vector<std::string>{"Please enter a valid number for Bottom"});
+        EXPECT_FALSE(t.CommitCell(0, c.Col, c.Text));
+        EXPECT_EQ(Boxes.Texts(), std::vector<std::string>{c.Message});
+        EXPECT_EQ(Stored()[0][1], 100.0);
         EXPECT_EQ(Stored()[0][2], 90.0);
         EXPECT_EQ(StoredPanels(), 1);
     }
+    // The edges are taken: a bottom level with the top, a top of 0 over an
+    // unset bottom.
+    Boxes.Shown.clear();
+    EXPECT_TRUE(t.CommitCell(0, 3, "100"));
+    EXPECT_TRUE(t.CommitCell(0, 3, ""));
+    EXPECT_TRUE(t.CommitCell(0, 2, "0"));
+    EXPECT_TRUE(Boxes.Shown.empty());
+    EXPECT_EQ(Stored()[0][1], 0.0);
 }
 
 TEST_F(StationTableTest, AnUnchangedCommitWritesNothingAndKeepsThePanels) {

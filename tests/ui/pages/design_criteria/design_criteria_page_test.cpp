@@ -124,7 +124,9 @@ TEST_F(DesignCriteriaPage, ATypedUsedValueIsStoredAndClearsThePanelResults) {
 
     TypeUsed(page.Grid(cgFactors), UsedColumn(cgFactors), "abc");
     ASSERT_EQ(Messages.Shown.size(), 1u);
-    EXPECT_EQ(Messages.Shown[0].Text, "Please enter a valid number");
+    // The box names the row.
+    const TCriteria& c = *wc->Criteria();
+    EXPECT_EQ(Messages.Shown[0].Text, "Please enter a value above 0 for " + c.Term() + " (" + c.Description() + ")");
     EXPECT_EQ(StoredStatus(), "PASS");
 
     TypeUsed(page.Grid(cgFactors), UsedColumn(cgFactors), "2.75");

@@ -61,6 +61,39 @@ protected:
     TWall* Wall = nullptr;
 };
 
+// Guards a peak acceleration of -0.8, 2 or 1e9 taken where typed: past 1 g
+// the seismic coefficients turn negative and five checks printed NaN. Each
+// is refused with the range, nothing is stored, and the field shows the
+// stored value again, so leaving it once more asks nothing.
+TEST_F(ExtremeEventsPage, APeakAccelerationOutsideItsRangeIsRefusedAndTheStoredOneShownAgain) {
+    Show("NCMA3");
+    Wall->SetSeismicPeakAccel(0.3);
+    Wall->Save();
+    TEventsFrame& page = Reshow();
+    TWallPanel* panel = Wall->AddPanel();
+    panel->SetStatus(PanelPass);
+    panel->Save();
+    auto* peak = page.findChild<QLineEdit*>("PeakAccel");
+    ASSERT_NE(peak, nullptr);
+    for (const char* typed : {"-0.8", "2", "1.01", "1e9", "abc", ""}) {
+        SCOPED_TRACE(typed);
+        Messages.Shown.clear();
+        Leave(peak, typed);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(Messages.Shown.size(), 1u);
+        EXPECT_EQ(Messages.Shown[0].Text, "Please enter a Peak Acceleration from 0 to 1");
+        EXPECT_EQ(peak->text(), "0.30");
+        EXPECT_EQ(Stored()->SeismicPeakAccel(), 0.3);
+        EXPECT_EQ(IOMgr->QueryGuid<TWallPanel>(panel->OID())->Status(), "PASS");
+        Messages.Shown.clear();
+        Leave(peak, peak->text());
+        EXPECT_TRUE(Messages.Shown.empty()) << "no second box";
+    }
+    Leave(peak, "1");
+    EXPECT_TRUE(Messages.Shown.empty());
+    EXPECT_EQ(Stored()->SeismicPeakAccel(), 1.0);
+}
+
 TEST_F(ExtremeEventsPage, AnAS4678ProjectShowsOnlyItsCategoryAndStoresNoSeismicAnalysis) {
     Show("AS4678");
     Wall->SetIncludeSeismic(true);

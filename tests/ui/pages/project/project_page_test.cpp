@@ -131,9 +131,18 @@ TEST_F(ProjectPage, FieldsRoundTripThroughSaveAndAReload) {
     EXPECT_EQ(stored->Comments(), "line 1\nline 2");
     EXPECT_EQ(stored->ActiveRevision()->Note(), "first issue");
 
-    Find<QLineEdit>("ProjectNumberEdit")->setText("4x2");
-    Page()->Save(&project);
-    EXPECT_EQ(Reload(project.OID())->Number(), 0);
+    // A number that is no whole number in range was once stored as 0.
+    for (const char* typed : {"4x2", "1e9", "-1", ""}) {
+        SCOPED_TRACE(typed);
+        Messages.Shown.clear();
+        Find<QLineEdit>("ProjectNumberEdit")->setText(typed);
+        EXPECT_FALSE(Page()->Save(&project));
+        QApplication::processEvents();
+        ASSERT_EQ(Messages.Shown.size(), 1u);
+        EXPECT_EQ(Messages.Shown[0].Text, "Please enter a Project Number from 0 to 2147483647");
+        EXPECT_EQ(Find<QLineEdit>("ProjectNumberEdit")->text(), "42");
+        EXPECT_EQ(Reload(project.OID())->Number(), 42);
+    }
 
     Page()->InitDisplay(nullptr);
     EXPECT_FALSE(Page()->isEnabled());

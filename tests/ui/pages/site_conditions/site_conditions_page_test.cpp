@@ -216,11 +216,31 @@ TEST_F(SiteConditionsPage, AWeightOrAngleNoSoilCanHaveIsRefusedWhereTyped) {
         EXPECT_EQ(storedSoils(), before);
         EXPECT_EQ(StoredStatus(*panel), "PASS");
     }
-    // A weight of -1 cannot be typed: the field keeps no minus sign.
+    // The field's key filter once dropped what it did not expect and stored
+    // -1 as 1, 1e9 as 19 and 1e308 as 1308. What is typed stays as typed,
+    // and leaving the field refuses it and shows the stored value again.
     auto* weight = page.findChild<QLineEdit*>("RetainedWeight");
-    weight->clear();
-    QTest::keyClicks(weight, "-1");
-    EXPECT_EQ(weight->text(), "1");
+    const QString shownWeight = weight->text();
+    const struct {
+        const char* Typed;
+        const char* Message;
+    } typedWeights[] = {{"-1", "Please enter a Unit Weight greater than 0"},
+                        {"1e9", "Please enter a valid number for Retained Unit Weight"},
+                        {"1e308", "Please enter a valid number for Retained Unit Weight"}};
+    for (const auto& c : typedWeights) {
+        SCOPED_TRACE(c.Typed);
+        weight->clear();
+        QTest::keyClicks(weight, c.Typed);
+        EXPECT_EQ(weight->text(), c.Typed) << "nothing typed is dropped";
+        Messages.Shown.clear();
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QCoreApplication::sendEvent(weight, &out);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(Messages.Shown.size(), 1u);
+        EXPECT_EQ(Messages.Shown[0].Text, c.Message);
+        EXPECT_EQ(weight->text(), shownWeight);
+        EXPECT_EQ(storedSoils(), before);
+    }
     // The edges of the range are taken.
     Messages.Shown.clear();
     TypeAndLeave(page, "ReinforcedAngle", "89");
@@ -253,28 +273,39 @@ TEST_F(SiteConditionsPage, ARefusedValueGivesOneBoxPerAttemptKeepsTheFocusAndThe
     angle->selectAll();
     QTest::keyClicks(angle, "34.5");
 
-    // Tab: the focus leaves, the box speaks once, the focus comes back.
+    // Tab: the focus leaves, the box speaks once, the focus comes back to
+    // the field, which shows the stored value again.
+    const QString shown = QString::number(before);
     Messages.Shown.clear();
     QTest::keyClick(angle, Qt::Key_Tab);
     QCoreApplication::processEvents();
     ASSERT_EQ(Messages.Shown.size(), 1u);
     EXPECT_EQ(Messages.Shown[0].Text, "Please enter a valid number for Friction Angle");
     EXPECT_EQ(QApplication::focusWidget(), angle);
-    QTest::keyClicks(QApplication::focusWidget(), "7");
-    EXPECT_EQ(angle->text(), "34.57") << "keys typed after the box go to the refused field";
+    EXPECT_EQ(angle->text(), shown);
+    EXPECT_EQ(StoredAngle(*reinforced), before);
 
-    // A tab change is a new attempt: one box, and the page stays.
+    // Leaving it again, or changing the tab, repeats no box.
+    QTest::keyClick(angle, Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(Messages.Shown.size() == 1u);
+    angle->setFocus();
+    QCoreApplication::processEvents();
     auto* tabs = Main->WallsFrame()->TabControl();
-    Messages.Shown.clear();
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
     QCoreApplication::processEvents();
     EXPECT_EQ(Messages.Shown.size(), 1u);
-    EXPECT_EQ(tabs->currentIndex(), 3);
-    EXPECT_EQ(Main->WallsFrame()->CurrentFrame(), &page);
-    EXPECT_EQ(QApplication::focusWidget(), angle);
+    EXPECT_EQ(tabs->currentIndex(), 0);
     EXPECT_EQ(StoredAngle(*reinforced), before);
 
-    // Mended, the value is stored and the tab may change.
+    // A sound value is stored and the tab may change.
+    SelectContentTab(1);
+    Main->WallsFrame()->TabControl()->SelectQuietly(3);
+    Main->WallsFrame()->TabControlChange();
+    angle = Main->WallsFrame()->CurrentFrame()->findChild<QLineEdit*>("ReinforcedAngle");
+    ASSERT_NE(angle, nullptr);
+    angle->setFocus();
+    QCoreApplication::processEvents();
     angle->selectAll();
     QTest::keyClicks(angle, "36");
     Messages.Shown.clear();

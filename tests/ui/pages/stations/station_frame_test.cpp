@@ -307,6 +307,53 @@ TEST_F(StationFrameTest, EnterKeepsTheDesignThatValidateWouldDiscard) {
     EXPECT_EQ(stored[0]->CrestElev(), 9999) << "nothing filled";
 }
 
+// Guards "abc" typed over a value emptying the cell without a word (the
+// key filter dropped every letter), and a top of -1 or a bottom above the
+// top stored at once with the panels dropped.
+TEST_F(StationFrameTest, ACellItCannotTakeIsRefusedWithItsRangeAndShowsTheStoredValueAgain) {
+    StoreTwoStations();
+    Wall->AddPanel()->Save();
+    TStationFrame* page = ShowPage();
+    QTableView* grid = page->Grid();
+    const struct {
+        int Col;
+        const char* Typed;
+        const char* Message;
+    } cases[] = {
+        {2, "abc", "Please enter a Top 0 or above"},
+        {2, "-1", "Please enter a Top 0 or above"},
+        {3, "102", "Top elevation must be higher than bottom"},
+        {1, "1e308", "Please enter a valid number for Station"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Typed);
+        const QString shown = grid->model()->index(0, c.Col).data().toString();
+        Messages.Shown.clear();
+        grid->setFocus();
+        grid->setCurrentIndex(grid->model()->index(0, c.Col));
+        QTest::keyClick(grid, Qt::Key_F2);
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        QTest::keyClicks(editor, c.Typed);
+        EXPECT_EQ(editor->text(), c.Typed) << "nothing typed is dropped";
+        QTest::keyClick(editor, Qt::Key_Tab);
+        Pump();
+        ASSERT_EQ(Messages.Shown.size(), 1u);
+        EXPECT_EQ(Messages.Shown[0].Text, c.Message);
+        EXPECT_EQ(grid->model()->index(0, c.Col).data().toString(), shown);
+        TStationList stored;
+        TStation::LoadList(Wall, stored);
+        ASSERT_EQ(stored.Count(), 2u);
+        EXPECT_EQ(stored[0]->Top(), 101.0);
+        EXPECT_EQ(stored[0]->Bottom(), 100.0);
+        EXPECT_EQ(stored[0]->Origin(), 0.0);
+        EXPECT_EQ(std::get<std::int64_t>(
+                      IOMgr->FirstValue("SELECT COUNT(*) FROM \"WallPanel\" WHERE \"WallRef\" = ?", {Wall->OID()})),
+                  1);
+    }
+}
+
 TEST_F(StationFrameTest, StationEntryDialogPresetsAndReadsTheWidth) {
     TStationEntryForm corner(2);
     EXPECT_EQ(corner.windowTitle(), "Enter Slipjoint");
