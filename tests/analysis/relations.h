@@ -12,6 +12,7 @@
 #include <cmath>
 #include <exception>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <map>
 #include <set>
@@ -113,10 +114,15 @@ enum EWay {
 
 constexpr double kSame = 1e-9;
 
-// Whether twin stands to base the way asked. A NaN ratio is a failed check
-// and holds no relation; +infinity ("no load") is judged as a number.
+// Whether twin stands to base the way asked. A NaN ratio is a failed check:
+// it ranks below every number, so a twin may fall to it but never rise from
+// it. +infinity ("no load") is judged as a number. A ratio already at 0 has
+// nothing left to lose: strictly lowering asks only that it stays there.
 inline bool Holds(EWay way, double base, double twin, double tolerance) {
-    if (std::isnan(base) || std::isnan(twin)) return false;
+    constexpr double kFailed = -std::numeric_limits<double>::infinity();
+    if (std::isnan(base)) base = kFailed;
+    if (std::isnan(twin)) twin = kFailed;
+    if (way == wStrictlyLowered && base <= 0) return twin <= base;
     if (base == twin) return way != wStrictlyLowered;
     const double slack =
         (std::isinf(base) || std::isinf(twin)) ? 0.0 : kSame * std::max(std::fabs(base), std::fabs(twin));
@@ -283,7 +289,7 @@ void HoldRelations(Fixture& f, const std::vector<TWallCase>& grid, const std::ve
 // Height(c) the design height, Behind(c) an offset just behind the block
 // (the reinforced zone, or the units of a gravity wall), PartlyOn(c) one
 // that leaves the load partly on it; SetDead(q, x) and SetLive(q, x) place a
-// surcharge, SetAccel(a) the peak ground acceleration, ScaleStrength(k) the
+// surcharge, RaiseAccel(a) the peak ground acceleration, ScaleStrength(k) the
 // reinforcement's strength, SetCoverage(rc) the coverage ratio,
 // LowerRetainedFriction(d) the retained fill's angle, AddCohesion(c) every
 // soil's cohesion, SetSlope(angle, crest) the slope above. withOffsets:
@@ -332,6 +338,13 @@ std::vector<TTwin<F>> CommonTwins(bool withOffsets) {
                    nullptr,
                    [](F& f, const TWallCase&) { f.RaiseAccel(0.1); },
                    {{wNotRaised, {}, sSeismicOnly}, {wUnchanged, {}, sStaticOnly}}});
+    // Far enough to take a 10 degree slope past the limit of the
+    // Mononobe-Okabe wedge in the engines that switch methods there.
+    out.push_back({"much more shaking",
+                   [](const TWallCase& c) { return c.Seismic; },
+                   nullptr,
+                   [](F& f, const TWallCase&) { f.RaiseAccel(0.3); },
+                   {{wNotRaised, {}, sSeismicOnly}, {wUnchanged, {}, sStaticOnly}}});
     out.push_back({"stronger reinforcement",
                    reinforced,
                    nullptr,
@@ -371,6 +384,9 @@ class TRelationsFixture : public Base {
 protected:
     void SetUp() override {
         Base::SetUp();
+        // A few hundred analyses are saved here; waiting for the disk on
+        // each tests nothing the engines' other tests do not.
+        this->Mgr->Execute("PRAGMA synchronous=OFF");
         Prepare();
         for (const auto& wc : this->Wall->WallCriterias()) Factors.emplace_back(wc, wc->TestValue());
         for (TWallSoil* soil : Soils())
