@@ -228,10 +228,13 @@ inline std::vector<TWallCase> Grid(bool withSeismic) {
 
 // The grid's walls again, each changed one way at a time: a steep slope
 // cresting 1.5 m behind the face, a strong cohesionless foundation, strong
-// shaking, strong fills. Too slow for every run; a sweep runs it.
+// shaking, strong fills, an endless steep slope, a weak cohesionless
+// foundation, light shaking, a slope cresting beyond the block, very strong
+// shaking. More than
+// every run needs; a sweep runs it.
 inline std::vector<TWallCase> WideGrid(bool withSeismic) {
     std::vector<TWallCase> out;
-    for (int variant = 1; variant <= 4; ++variant)
+    for (int variant = 1; variant <= 9; ++variant)
         for (TWallCase c : Grid(withSeismic)) {
             c.Variant = variant;
             out.push_back(c);
@@ -433,6 +436,23 @@ protected:
         case 4:
             w.ReinforcedWallSoil()->SetFrictionAngle(w.ReinforcedWallSoil()->FrictionAngle() + 6);
             w.RetainedWallSoil()->SetFrictionAngle(w.RetainedWallSoil()->FrictionAngle() + 6);
+            break;
+        case 5:
+            if (c.Sloped) SetSlope(20.0, 0.0);
+            break;
+        case 6:
+            w.FoundationWallSoil()->SetFrictionAngle(w.FoundationWallSoil()->FrictionAngle() - 6);
+            w.FoundationWallSoil()->SetCohesion(0);
+            w.FoundationWallSoil()->SetBSCohesion(0);
+            break;
+        case 7:
+            if (c.Seismic) w.SetSeismicPeakAccel(0.1);
+            break;
+        case 8:
+            if (c.Sloped) SetSlope(10.0, 3.5);
+            break;
+        case 9:
+            if (c.Seismic) w.SetSeismicPeakAccel(0.6);
             break;
         }
     }
