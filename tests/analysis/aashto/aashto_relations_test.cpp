@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "tests/analysis/aashto/aashto_fixture.h"
@@ -41,6 +42,17 @@ const std::vector<TNarrowing> kNarrowings = {};
 TEST_F(AASHTORelations, EveryRatioKeepsTheRelationsOfStatics) {
     HoldRelations<AASHTORelations>(*this, Grid(true), CommonTwins<AASHTORelations>(false), kNarrowings,
                                    &AASHTORelations::Analyse<AASHTORelations>);
+}
+
+// Stronger shaking never weighs less: (1.45 - A) A peaks at A = 0.725 with
+// 0.725 x 0.725 = 0.525625 and would give (1.45 - 0.9) 0.9 = 0.495 at
+// A = 0.9; below the peak it stands, (1.45 - 0.3) 0.3 = 0.345.
+TEST_F(AASHTORelations, BeyondItsPeakTheAmplifiedAccelerationKeepsThePeak) {
+    for (const auto& [a, kh] : {std::pair{0.3, 0.345}, {0.725, 0.525625}, {0.9, 0.525625}}) {
+        Wall->SetSeismicPeakAccel(a);
+        EXPECT_NEAR(Engine->GetkhInt(*Wall), kh, 1e-12) << a;
+        EXPECT_NEAR(Engine->GetkhExt(*Wall), kh, 1e-12) << a; // no deflection
+    }
 }
 
 // The sweep: the same relations over the wider grid.

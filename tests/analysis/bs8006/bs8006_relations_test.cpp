@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/analysis/bs8006/bs8006_fixture.h"
@@ -103,6 +104,16 @@ std::vector<relations::TTwin<BS8006Relations>> Twins() {
 
 TEST_F(BS8006Relations, EveryRatioKeepsTheRelationsOfStatics) {
     HoldRelations<BS8006Relations>(*this, Grid(true), Twins(), kNarrowings, &BS8006Relations::Analyse<BS8006Relations>);
+}
+
+// Stronger shaking never weighs less: (1.45 - A) A peaks at A = 0.725 with
+// 0.725 x 0.725 = 0.525625 and would give (1.45 - 0.9) 0.9 = 0.495 at
+// A = 0.9; below the peak it stands, (1.45 - 0.3) 0.3 = 0.345.
+TEST_F(BS8006Relations, BeyondItsPeakTheAmplifiedAccelerationKeepsThePeak) {
+    for (const auto& [a, kh] : {std::pair{0.3, 0.345}, {0.725, 0.525625}, {0.9, 0.525625}}) {
+        Wall->SetSeismicPeakAccel(a);
+        EXPECT_NEAR(Engine->GetkhInt(*Wall), kh, 1e-12) << a;
+    }
 }
 
 // The sweep: the same relations over the wider grid.

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "tests/analysis/ncma/ncma3_fixture.h"
@@ -54,6 +55,16 @@ const std::vector<TNarrowing> kNarrowings = {};
 TEST_F(NCMA3Relations, EveryRatioKeepsTheRelationsOfStatics) {
     HoldRelations<NCMA3Relations>(*this, Grid(true), CommonTwins<NCMA3Relations>(true), kNarrowings,
                                   &NCMA3Relations::Analyse<NCMA3Relations>);
+}
+
+// Stronger shaking never weighs less: (1.45 - A) A peaks at A = 0.725 with
+// 0.725 x 0.725 = 0.525625 and would give (1.45 - 0.9) 0.9 = 0.495 at
+// A = 0.9; below the peak it stands, (1.45 - 0.3) 0.3 = 0.345.
+TEST_F(NCMA3Relations, BeyondItsPeakTheAmplifiedAccelerationKeepsThePeak) {
+    for (const auto& [a, kh] : {std::pair{0.3, 0.345}, {0.725, 0.525625}, {0.9, 0.525625}}) {
+        Wall->SetSeismicPeakAccel(a);
+        EXPECT_NEAR(Engine->GetkhInt(*Wall), kh, 1e-12) << a;
+    }
 }
 
 // The sweep: the same relations over the wider grid.
