@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <functional>
@@ -289,14 +290,15 @@ void HoldRelations(Fixture& f, const std::vector<TWallCase>& grid, const std::ve
 }
 
 // The twins every engine keeps. The fixture F says how its wall is built:
-// Height(c) the design height, Behind(c) an offset just behind the block
-// (the reinforced zone, or the units of a gravity wall), PartlyOn(c) one
-// that leaves the load partly on it; SetDead(q, x) and SetLive(q, x) place a
-// surcharge, RaiseAccel(a) the peak ground acceleration, ScaleStrength(k) the
-// reinforcement's strength, SetCoverage(rc) the coverage ratio,
-// LowerRetainedFriction(d) the retained fill's angle, AddCohesion(c) every
-// soil's cohesion, SetSlope(angle, crest) the slope above. withOffsets:
-// whether the engine places a surcharge where its offset says.
+// Height(c) the panel's height (the design height or a little more),
+// Behind(c) an offset just behind the block (the reinforced zone, or the
+// units of a gravity wall), PartlyOn(c) one that leaves the load partly on
+// it; SetDead(q, x) and SetLive(q, x) place a surcharge, RaiseAccel(a) the
+// peak ground acceleration, ScaleStrength(k) the reinforcement's strength,
+// SetCoverage(rc) the coverage ratio, LowerRetainedFriction(d) the retained
+// fill's angle, AddCohesion(c) every soil's cohesion, SetSlope(angle, crest)
+// the slope above. withOffsets: whether the engine places a surcharge where
+// its offset says.
 template <class F>
 std::vector<TTwin<F>> CommonTwins(bool withOffsets) {
     using TSet = void (F::*)(double, double);
@@ -314,22 +316,21 @@ std::vector<TTwin<F>> CommonTwins(bool withOffsets) {
             const TSet set = load.Set;
             const double q = load.Q;
             const std::string n = load.Name;
-            auto named = [](const std::string& s) { return s; };
-            out.push_back({named("a " + n + " load beyond twice the height"),
+            out.push_back({"a " + n + " load beyond twice the height",
                            always,
                            nullptr,
                            [=](F& f, const TWallCase& c) { (f.*set)(q, 2 * f.Height(c) + 0.5); },
                            {{wUnchanged, {}}}});
             std::vector<TRule> behind = {{wNotRaised, kLoadBehindFamilies}};
             if (load.Dead) behind.push_back({wStrictlyLowered, kExternal, sStaticOnly});
-            out.push_back({named("a " + n + " load behind the block"), always, nullptr,
+            out.push_back({"a " + n + " load behind the block", always, nullptr,
                            [=](F& f, const TWallCase& c) { (f.*set)(q, f.Behind(c)); }, behind});
-            out.push_back({named("the " + n + " load farther out"),
+            out.push_back({"the " + n + " load farther out",
                            always,
                            [=](F& f, const TWallCase& c) { (f.*set)(q, f.Behind(c)); },
                            [=](F& f, const TWallCase& c) { (f.*set)(q, 1.5 * f.Height(c)); },
                            {{wNotLowered, kLoadBehindFamilies}}});
-            out.push_back({named("the " + n + " load from partly on the block to behind it"),
+            out.push_back({"the " + n + " load from partly on the block to behind it",
                            always,
                            [=](F& f, const TWallCase& c) { (f.*set)(q, f.PartlyOn(c)); },
                            [=](F& f, const TWallCase& c) { (f.*set)(q, f.Behind(c)); },
