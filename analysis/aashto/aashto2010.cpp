@@ -6,6 +6,7 @@
 #include "analysis/aashto/aashto2010_formulas.h"
 #include "analysis/aashto/aashto_glossary.h"
 #include "analysis/nan_safe.h"
+#include "analysis/seismic_coefficient.h"
 #include "domain/project/analysis_result.h"
 #include "domain/project/layer.h"
 #include "domain/persistence/sqlite_io_mgr.h"
@@ -294,13 +295,10 @@ double TAASHTOAnalysis::GetkhExt(const TWall& wall) const {
     const double A = wall.SeismicPeakAccel();
     const double d = wall.SeismicDeflectAmount() * kMetresToInches;
     if (d > 0) return 0.74 * A * std::pow(A / d, 0.25);
-    return (1.45 - A) * A;
+    return AmplifiedAcceleration(A);
 }
 
-double TAASHTOAnalysis::GetkhInt(const TWall& wall) const {
-    const double A = wall.SeismicPeakAccel();
-    return (1.45 - A) * A;
-}
+double TAASHTOAnalysis::GetkhInt(const TWall& wall) const { return AmplifiedAcceleration(wall.SeismicPeakAccel()); }
 
 double TAASHTOAnalysis::CriticalFailurePlane(cfpType cfp, TWallPanel& apanel) {
     const TGeometry g = GeometryOf(apanel);

@@ -122,15 +122,25 @@ void TAASHTOAnalysis::CalcKaRein() {
             std::pow(std::cos(pr - xi - kPi / 2 + th), 2) / (std::cos(xi) * std::pow(std::cos(kPi / 2 - th), 2) *
                                                              std::cos(di + kPi / 2 - th + xi) * std::pow(1 + root, 2));
     }
+    // Mononobe-Okabe on the retained soil behind a slope of angle b.
+    auto externalMO = [&](double b) {
+        const double root = std::sqrt(std::sin(pb + de) * std::sin(pb - xi - b) /
+                                      (std::cos(de + kPi / 2 - th + xi) * std::cos(b - kPi / 2 + th)));
+        return std::pow(std::cos(pb - xi - kPi / 2 + th), 2) /
+               (std::cos(xi) * std::pow(std::cos(kPi / 2 - th), 2) * std::cos(de + kPi / 2 - th + xi) *
+                std::pow(1 + root, 2));
+    };
     if (pb - g.beta >= xi) {
-        const double root = std::sqrt(std::sin(pb + de) * std::sin(pb - xi - W.betaib) /
-                                      (std::cos(de + kPi / 2 - th + xi) * std::cos(W.betaib - kPi / 2 + th)));
-        W.KaEext =
-            std::pow(std::cos(pb - xi - kPi / 2 + th), 2) / (std::cos(xi) * std::pow(std::cos(kPi / 2 - th), 2) *
-                                                             std::cos(de + kPi / 2 - th + xi) * std::pow(1 + root, 2));
+        W.KaEext = externalMO(W.betaib);
     } else {
         if (pr - std::atan(W.Khint) < W.bint) SetSlopeAngleExceeded(true);
         W.KaEext = TrialWedgeKaEext();
+        // The wedge search takes the slope's angle for the wall friction
+        // where the closed form takes delta_e, so behind a slope only
+        // millimetres high it finds less thrust than level ground gives. A
+        // slope never lowers the coefficient below the level one, where
+        // that one exists.
+        if (pb >= xi) W.KaEext = LargestOf(W.KaEext, externalMO(0.0));
     }
     AddCalc(139, true, W.KaEext);
     AddCalc(140, true, W.KaEint);

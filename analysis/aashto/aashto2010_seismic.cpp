@@ -7,6 +7,7 @@
 #include "analysis/aashto/aashto2010.h"
 #include "analysis/aashto/aashto2010_formulas.h"
 #include "analysis/nan_safe.h"
+#include "analysis/seismic_coefficient.h"
 #include "domain/project/wall.h"
 #include "domain/project/wall_reinforcement.h"
 
@@ -49,7 +50,7 @@ void TAASHTOAnalysis::CalcSeismicThrusts() {
     W.H2 = Ht + tb * 0.5 * Ht / (1 - 0.5 * tb);
     if (Ht + g.hs <= W.H2) W.H2 = Ht + g.hs;
     // The coefficient of the external one, as the published method applies it.
-    const double Am = (1.45 - W.Khext) * W.Khext;
+    const double Am = AmplifiedAcceleration(W.Khext);
     W.Pir2 = 0.5 * Am * W.gamma_r * Ht * W.H2 * W.LFEQ;
     if (g.beta == 0) {
         W.Pis = 0;

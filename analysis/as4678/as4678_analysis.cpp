@@ -12,6 +12,7 @@
 #include "analysis/as4678/as4678_formulas.h"
 #include "analysis/as4678/as4678_glossary.h"
 #include "analysis/nan_safe.h"
+#include "analysis/seismic_coefficient.h"
 #include "domain/project/analysis_result.h"
 #include "domain/project/layer.h"
 #include "domain/persistence/lm_io_mgr.h"
@@ -291,10 +292,7 @@ double TAS4678Analysis::GetkhExt(const TWall& wall) const {
     return a / 2;
 }
 
-double TAS4678Analysis::GetkhInt(const TWall& wall) const {
-    const double a = wall.SeismicPeakAccel();
-    return (1.45 - a) * a;
-}
+double TAS4678Analysis::GetkhInt(const TWall& wall) const { return AmplifiedAcceleration(wall.SeismicPeakAccel()); }
 
 double TAS4678Analysis::CalculateLTDS(const TWallReinforcement& wr, bool) const {
     const double p = wr.auphiup() * wr.auphirc() * wr.auphiue() * wr.auphirt() * wr.auphirs() * wr.auphirst() *

@@ -9,6 +9,7 @@
 #include "analysis/bs8006/bs8006_formulas.h"
 #include "analysis/bs8006/bs8006_glossary.h"
 #include "analysis/nan_safe.h"
+#include "analysis/seismic_coefficient.h"
 #include "domain/project/analysis_result.h"
 #include "domain/project/layer.h"
 #include "domain/support/srw_const.h"
@@ -281,10 +282,7 @@ double TBS8006Analysis::GetkhExt(const TWall& wall) const {
     return a / 2;
 }
 
-double TBS8006Analysis::GetkhInt(const TWall& wall) const {
-    const double a = wall.SeismicPeakAccel();
-    return (1.45 - a) * a;
-}
+double TBS8006Analysis::GetkhInt(const TWall& wall) const { return AmplifiedAcceleration(wall.SeismicPeakAccel()); }
 
 void TBS8006Analysis::CalcKaRein() {
     if (theta * kDeg == 90)

@@ -8,6 +8,7 @@
 #include "analysis/bs8006/bs8006_analysis.h"
 #include "analysis/bs8006/bs8006_formulas.h"
 #include "analysis/nan_safe.h"
+#include "analysis/seismic_coefficient.h"
 #include "domain/project/layer.h"
 #include "domain/project/wall_panel.h"
 #include "domain/project/wall_reinforcement.h"
@@ -41,7 +42,7 @@ void TBS8006Analysis::AnalyzeSeismic() {
     const double eseis = CheckSeismicOverturning(s);
     CheckSeismicBearing(eseis);
     const double wa = ActiveWedgeWeight();
-    const double am = (1.45 - Khext_) * Khext_;
+    const double am = AmplifiedAcceleration(Khext_);
     AddCalc(197, "", am, true, -1, 0);
     const double pi = wa * am;
     AddCalc(226, "", pi, true, -1, 0);

@@ -7,6 +7,7 @@
 
 #include "analysis/nan_safe.h"
 #include "analysis/ncma/ncma_glossary.h"
+#include "analysis/seismic_coefficient.h"
 #include "domain/project/analysis_result.h"
 #include "domain/project/layer.h"
 #include "domain/persistence/lm_io_mgr.h"
@@ -855,10 +856,7 @@ double TNCMA3Analysis::GetkhExt(const TWall& wall) const {
     return d > 0 ? 0.74 * A * std::pow(A / d, 0.25) : A / 2;
 }
 
-double TNCMA3Analysis::GetkhInt(const TWall& wall) const {
-    const double A = wall.SeismicPeakAccel();
-    return (1.45 - A) * A;
-}
+double TNCMA3Analysis::GetkhInt(const TWall& wall) const { return AmplifiedAcceleration(wall.SeismicPeakAccel()); }
 
 // ---------------------------------------------------------------------------
 // Predicates

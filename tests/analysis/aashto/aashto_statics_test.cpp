@@ -142,6 +142,38 @@ TEST_F(AASHTOStatics, NothingAboveTheJointIsNoDemand) {
     EXPECT_EQ(LineValue(35), 0.0); // Pd'
 }
 
+// Guards the seismic coefficient behind a slope only millimetres high: the
+// wedge search that replaces Mononobe-Okabe behind a slope steeper than
+// phi_b - xi takes the slope's angle for the wall friction, and once found
+// 0.757553 here, 13 % less thrust than the same wall on level ground.
+//
+// The fixture's wall (phi_b 30, phi_r 34, so delta_e = 30; no batter, so
+// theta = 90) with A = 0.4 and no deflection: kh = (1.45 - 0.4) 0.4 = 0.42,
+// xi = atan 0.42 = 22.782406 deg. A 15 degree slope cresting 0.01 m back:
+// phi_b - beta = 15 < xi, so the wedge search runs. Level ground, by
+// Mononobe-Okabe with theta = 90:
+//   cos^2(phi_b - xi) = cos^2 7.217594 = 0.984215
+//   root = sqrt(sin 60 x sin 7.217594 / cos 52.782406)
+//        = sqrt(0.108806 / 0.604844) = 0.424135
+//   KaE = 0.984215 / (cos xi x cos 52.782406 x 1.424135^2)
+//       = 0.984215 / (0.921982 x 0.604844 x 2.028160) = 0.870206.
+TEST_F(AASHTOStatics, ASlopeOfAFewMillimetresNeverLowersTheSeismicCoefficient) {
+    Wall->SetIncludeSeismic(true);
+    Wall->SetSeismicPeakAccel(0.4);
+    Panel->SetIncludeBarrierImpact(false);
+    Engine->SetIncludeDetailedCalcs(true);
+    for (double crest : {0.0, 0.01}) {
+        SCOPED_TRACE(crest);
+        Panel->SetUpperSlopeAngle(crest > 0 ? 15.0 : 0.0);
+        Panel->SetUpperSlopeCrest(crest);
+        Engine->AnalyzePanel(*Panel);
+        double kae = std::nan("");
+        for (const auto& l : Panel->CalcDetails())
+            if (l->EqNumber() == 139 && l->Seismic()) kae = l->Value();
+        EXPECT_TRUE(Near(kae, 0.8702060742));
+    }
+}
+
 // Three layers at one elevation or layers out of order give a layer a
 // contributory height of 0 or less, a demand only the input makes: the
 // analysis names the layers and changes nothing. (Two at one elevation

@@ -1085,7 +1085,8 @@ TEST_F(AASHTOVariants, SeismicWithDeflectionSmallBatterAndDistantCrest) {
 
 // Slopes too steep for Mononobe-Okabe: the trial wedge, worked in
 // reference/aashto_trial_wedge.py (the second case limits the wedge at the
-// crest beyond the reinforcement).
+// crest beyond the reinforcement; the third finds less than level ground's
+// coefficient, 0.619934, and takes that one).
 TEST_F(AASHTOVariants, TrialWedgeAndTheSlopeNote) {
     struct TCase {
         double beta, crest, KaEext;
@@ -1094,7 +1095,7 @@ TEST_F(AASHTOVariants, TrialWedgeAndTheSlopeNote) {
     const TCase cases[] = {
         {15, 0.0, 0.9083924357895935, true},
         {15, 5.0, 0.7531112098394364, false},
-        {12, 2.0, 0.6199344672896088, false},
+        {12, 2.0, 0.6900089376559961, false},
     };
     Wall->SetIncludeSeismic(true);
     Engine->SetIncludeDetailedCalcs(true);

@@ -77,7 +77,9 @@ TEST_F(NCMA3Methods, SeismicCoefficients) {
         // 0.0508 m is 2 in only to within the 39.37 conversion.
         {0.4, 0.0508, 0.74 * 0.4 * 0.668740304976422, 0.42, 1e-5},
         {0.0, 0.05, 0.0, 0.0, 0.0},
-        {1.0, 0.0, 0.5, 0.45, 1e-12},
+        // Beyond A = 0.725 the internal one keeps its peak 0.725^2, not
+        // (1.45 - 1) x 1 = 0.45: stronger shaking never weighs less.
+        {1.0, 0.0, 0.5, 0.525625, 1e-12},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(std::to_string(c.accel) + " " + std::to_string(c.deflection));

@@ -3,8 +3,11 @@
 reinforced panels of the example wall (design height 4.0 m, bottom layer
 3.3 m long, retained soil 30 deg / 19 kN/m3, reinforced soil 34 deg, peak
 acceleration 0.3 without deflection) whose slope is too steep for
-Mononobe-Okabe. Also whether the slope note is due:
-phi_r - arctan(kh_int) < equivalent internal slope. Not run by CI."""
+Mononobe-Okabe. A slope never lowers the coefficient below level ground's
+Mononobe-Okabe one (retained soil, wall friction delta_e = phi_b as phi_r
+>= phi_b, vertical back), where that one exists. Also whether the slope
+note is due: phi_r - arctan(kh_int) < equivalent internal slope. Not run
+by CI."""
 import math
 
 d = math.radians
@@ -16,6 +19,12 @@ phib, phir, gb = d(30), d(34), 19.0
 A = 0.3
 kh = (1.45 - A) * A
 xi = atan(kh)
+
+
+def level_mononobe_okabe():
+    de = phib
+    root = math.sqrt(sin(phib + de) * sin(phib - xi) / cos(de + xi))
+    return cos(phib - xi) ** 2 / (cos(xi) * cos(de + xi) * (1 + root) ** 2)
 
 
 def wedge(beta_deg, crest, Ht=Ht):
@@ -48,7 +57,10 @@ def wedge(beta_deg, crest, Ht=Ht):
             continue
         best = max(best, P) if found else max(0.0, P)
         found = True
-    return best / (0.5 * gb * hext ** 2), note, math.degrees(rholim)
+    k = best / (0.5 * gb * hext ** 2)
+    if phib >= xi:
+        k = max(k, level_mononobe_okabe())
+    return k, note, math.degrees(rholim)
 
 
 for beta, crest in [(15, 0.0), (15, 5.0), (12, 2.0)]:

@@ -1,0 +1,62 @@
+// Every AS 4678 ratio held to the relations statics gives it, over a grid
+// of gravity and reinforced walls (the standard has no seismic checks):
+// see tests/analysis/relations.h for the twins and the rules.
+
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+#include "tests/analysis/as4678/as4678_fixture.h"
+#include "tests/analysis/relations.h"
+
+namespace kelto::test {
+namespace as4678_relations_test {
+
+using namespace relations;
+
+class AS4678Relations : public TRelationsFixture<TAS4678Fixture> {
+public:
+    // The fixture's soils, block (or precast panels) and product: a gravity
+    // wall 0.8 m high, or a reinforced one 3.7 m (3.6 without the coping)
+    // with four layers 2.8 long.
+    void Shape(const TWallCase& c) {
+        Reset(c);
+        Wall->WallSRWUnit()->SetUnitType(c.BlockFacing ? utBlock : utPanel);
+        if (c.Reinforced) AddLayers({{0.2, kLength, 1}, {0.8, kLength, 4}, {1.6, kLength, 8}, {2.6, kLength, 13}});
+        Panel->SetTop(Height(c));
+        Panel->SetBottomLeftBase(c.Reinforced ? 0.4 : 0.2);
+        Panel->SetBottomRightBase(c.Reinforced ? 0.5 : 0.3);
+    }
+    double Height(const TWallCase& c) const { return c.Reinforced ? 3.7 : 0.8; }
+    double Behind(const TWallCase& c) const { return c.Reinforced ? kLength + 0.6 : 0.5; }
+    double PartlyOn(const TWallCase& c) const { return c.Reinforced ? kLength / 2 : 0.15; }
+
+    static constexpr double kLength = 2.8;
+};
+
+const std::vector<TNarrowing> kNarrowings = {};
+
+TEST_F(AS4678Relations, EveryRatioKeepsTheRelationsOfStatics) {
+    HoldRelations<AS4678Relations>(*this, Grid(false), CommonTwins<AS4678Relations>(true), kNarrowings,
+                                   &AS4678Relations::Analyse<AS4678Relations>);
+}
+
+// Stronger shaking never weighs less: (1.45 - A) A peaks at A = 0.725 with
+// 0.725 x 0.725 = 0.525625 and would give (1.45 - 0.9) 0.9 = 0.495 at
+// A = 0.9; below the peak it stands, (1.45 - 0.3) 0.3 = 0.345.
+TEST_F(AS4678Relations, BeyondItsPeakTheAmplifiedAccelerationKeepsThePeak) {
+    for (const auto& [a, kh] : {std::pair{0.3, 0.345}, {0.725, 0.525625}, {0.9, 0.525625}}) {
+        Wall->SetSeismicPeakAccel(a);
+        EXPECT_NEAR(Engine->GetkhInt(*Wall), kh, 1e-12) << a;
+    }
+}
+
+// The sweep: the same relations over the wider grid.
+TEST_F(AS4678Relations, DISABLED_OverTheWiderGridToo) {
+    HoldRelations<AS4678Relations>(*this, WideGrid(false), CommonTwins<AS4678Relations>(true), kNarrowings,
+                                   &AS4678Relations::Analyse<AS4678Relations>);
+}
+
+} // namespace as4678_relations_test
+} // namespace kelto::test

@@ -1,0 +1,126 @@
+// Every BS 8006 ratio held to the relations statics gives it, over a grid
+// of gravity and reinforced walls, static and seismic: see
+// tests/analysis/relations.h for the twins and the rules. Beside them, the
+// partial factors: a load's factor moves nothing where the load is not.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/analysis/bs8006/bs8006_fixture.h"
+#include "tests/analysis/relations.h"
+
+namespace kelto::test {
+namespace bs8006_relations_test {
+
+using namespace relations;
+
+class BS8006Relations : public TRelationsFixture<BS8006Fixture> {
+protected:
+    // The registration carries no coverage ratio (the shipped database
+    // does): the wall gets the row at 1.
+    void Prepare() override {
+        auto rc = std::make_shared<TCriteria>(BS, ctDesign, atReinforced, false, "", "RC", "Reinforced coverage ratio",
+                                              1.0, ">=", mcnop);
+        BS->Criterias().push_back(rc);
+        Wall->WallCriterias().push_back(std::make_shared<TWallCriteria>(Wall, rc, 1.0));
+    }
+
+public:
+    // The example wall's block (or precast panels), soils and product: a
+    // gravity wall of four courses (0.8 m), or a reinforced one 3.1 m high
+    // (3.0 below the coping) with three layers 2.4 long.
+    void Shape(const TWallCase& c) {
+        Reset(c);
+        Wall->WallSRWUnit()->SetUnitType(c.BlockFacing ? utBlock : utPanel);
+        if (c.Reinforced) AddLayers({{0.4, kLength, 2}, {1.2, kLength, 6}, {2.2, kLength, 11}});
+        Panel->SetTop(Height(c));
+        Panel->SetTotalCourses(c.Reinforced ? 15 : 4);
+        Panel->SetBottomLeftBase(c.Reinforced ? 0.4 : 0.2);
+        Panel->SetBottomRightBase(c.Reinforced ? 0.5 : 0.3);
+    }
+    double Height(const TWallCase& c) const { return c.Reinforced ? 3.1 : 0.8; }
+    double Behind(const TWallCase& c) const { return c.Reinforced ? kLength + 0.6 : 0.5; }
+    double PartlyOn(const TWallCase& c) const { return c.Reinforced ? kLength / 2 : 0.15; }
+
+    void RaiseFactors(const std::vector<std::string>& families) {
+        for (const std::string& f : families)
+            for (const char* x : {"A", "B", "C"})
+                if (HasFactor(f + x)) RaiseFactor(f + x, 0.3);
+    }
+    bool HasFactor(const std::string& term) const {
+        for (const auto& wc : Wall->WallCriterias())
+            if (wc->Criteria()->Term() == term) return true;
+        return false;
+    }
+    void LoadsBehind(const TWallCase& c) {
+        SetDead(20, Behind(c));
+        SetLive(10, Behind(c));
+    }
+
+    static constexpr double kLength = 2.4;
+};
+
+// Combination C carries no surcharge behind the block (fdbC = fqbC = 0), so
+// a dead load there leaves its overturning and sliding as they were.
+const std::vector<TNarrowing> kNarrowings = {
+    {"a dead load behind the block", "CDRotC", fOther, wStrictlyLowered, "combination C takes no surcharge"},
+    {"a dead load behind the block", "CDRsl1C", fOther, wStrictlyLowered, "combination C takes no surcharge"},
+    {"a dead load behind the block", "CDRsl2C", fOther, wStrictlyLowered, "combination C takes no surcharge"},
+    {"a dead load behind the block", "CDRsl3C", fOther, wStrictlyLowered, "combination C takes no surcharge"},
+    {"a dead load behind the block", "CDRsl4C", fOther, wStrictlyLowered, "combination C takes no surcharge"},
+};
+
+std::vector<relations::TTwin<BS8006Relations>> Twins() {
+    using F = BS8006Relations;
+    std::vector<TTwin<F>> twins = CommonTwins<F>(true);
+    const std::vector<TRule> unchanged = {{wUnchanged, {}}};
+    twins.push_back({"the live load's factors without a live load", nullptr, nullptr,
+                     [](F& f, const TWallCase&) {
+                         f.RaiseFactors({"fqo", "fqb"});
+                     },
+                     unchanged});
+    twins.push_back({"the dead load's factors without a dead load", nullptr, nullptr,
+                     [](F& f, const TWallCase&) {
+                         f.RaiseFactors({"fdo", "fdb"});
+                     },
+                     unchanged});
+    twins.push_back({"the bridge's factors without a bridge", nullptr,
+                     [](F& f, const TWallCase& c) { f.LoadsBehind(c); },
+                     [](F& f, const TWallCase&) {
+                         f.RaiseFactors({"ffbr1", "ffsbr2", "ffc", "fqbv1", "fqbv2", "fqbr1", "fqbr2", "fqT"});
+                     },
+                     unchanged});
+    twins.push_back({"the on-block factors with the loads behind the block", nullptr,
+                     [](F& f, const TWallCase& c) { f.LoadsBehind(c); },
+                     [](F& f, const TWallCase&) {
+                         f.RaiseFactors({"fqo", "fdo"});
+                     },
+                     unchanged});
+    return twins;
+}
+
+TEST_F(BS8006Relations, EveryRatioKeepsTheRelationsOfStatics) {
+    HoldRelations<BS8006Relations>(*this, Grid(true), Twins(), kNarrowings, &BS8006Relations::Analyse<BS8006Relations>);
+}
+
+// Stronger shaking never weighs less: (1.45 - A) A peaks at A = 0.725 with
+// 0.725 x 0.725 = 0.525625 and would give (1.45 - 0.9) 0.9 = 0.495 at
+// A = 0.9; below the peak it stands, (1.45 - 0.3) 0.3 = 0.345.
+TEST_F(BS8006Relations, BeyondItsPeakTheAmplifiedAccelerationKeepsThePeak) {
+    for (const auto& [a, kh] : {std::pair{0.3, 0.345}, {0.725, 0.525625}, {0.9, 0.525625}}) {
+        Wall->SetSeismicPeakAccel(a);
+        EXPECT_NEAR(Engine->GetkhInt(*Wall), kh, 1e-12) << a;
+    }
+}
+
+// The sweep: the same relations over the wider grid.
+TEST_F(BS8006Relations, DISABLED_OverTheWiderGridToo) {
+    HoldRelations<BS8006Relations>(*this, WideGrid(true), Twins(), kNarrowings,
+                                   &BS8006Relations::Analyse<BS8006Relations>);
+}
+
+} // namespace bs8006_relations_test
+} // namespace kelto::test

@@ -1,0 +1,77 @@
+// Every NCMA ratio held to the relations statics gives it, over a grid of
+// gravity and reinforced walls, static and seismic: see
+// tests/analysis/relations.h for the twins and the rules.
+
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+#include "tests/analysis/ncma/ncma3_fixture.h"
+#include "tests/analysis/relations.h"
+
+namespace kelto::test {
+namespace ncma3_relations_test {
+
+using namespace relations;
+
+// The fixture's wall with one panel the grid reshapes.
+class NCMA3WithPanel : public NCMA3Fixture {
+protected:
+    void SetUp() override {
+        NCMA3Fixture::SetUp();
+        Panel = Wall->AddPanel();
+        Panel->SetBottom(0.0);
+        Panel->Save();
+    }
+    TWallPanel* Panel = nullptr;
+};
+
+class NCMA3Relations : public TRelationsFixture<NCMA3WithPanel> {
+public:
+    // The example block (or precast panels) on the default soils: a gravity
+    // wall of four courses (0.8 m, batter 6 degrees), or a reinforced one
+    // 3.0 m high (batter 4) with three layers 2.2 long.
+    void Shape(const TWallCase& c) {
+        Reset(c);
+        Wall->WallSRWUnit()->SetUnitType(c.BlockFacing ? utBlock : utPanel);
+        Wall->WallSRWUnit()->SetBatter(c.Reinforced ? 4.0 : 6.0);
+        if (c.Reinforced) AddLayers({{0.4, kLength, 2}, {1.2, kLength, 6}, {2.2, kLength, 11}});
+        Panel->SetTop(Height(c));
+        Panel->SetTotalCourses(c.Reinforced ? 15 : 4);
+        Panel->SetBottomLeftBase(c.Reinforced ? 0.4 : 0.2);
+        Panel->SetBottomRightBase(c.Reinforced ? 0.4 : 0.2);
+        Panel->SetConcreteUnitWeight(23.0);
+    }
+    double Height(const TWallCase& c) const { return c.Reinforced ? 3.0 : 0.8; }
+    double Behind(const TWallCase& c) const { return c.Reinforced ? kLength + 0.6 : 0.5; }
+    double PartlyOn(const TWallCase& c) const { return c.Reinforced ? kLength / 2 : 0.15; }
+
+    static constexpr double kLength = 2.2;
+};
+
+const std::vector<TNarrowing> kNarrowings = {};
+
+TEST_F(NCMA3Relations, EveryRatioKeepsTheRelationsOfStatics) {
+    HoldRelations<NCMA3Relations>(*this, Grid(true), CommonTwins<NCMA3Relations>(true), kNarrowings,
+                                  &NCMA3Relations::Analyse<NCMA3Relations>);
+}
+
+// Stronger shaking never weighs less: (1.45 - A) A peaks at A = 0.725 with
+// 0.725 x 0.725 = 0.525625 and would give (1.45 - 0.9) 0.9 = 0.495 at
+// A = 0.9; below the peak it stands, (1.45 - 0.3) 0.3 = 0.345.
+TEST_F(NCMA3Relations, BeyondItsPeakTheAmplifiedAccelerationKeepsThePeak) {
+    for (const auto& [a, kh] : {std::pair{0.3, 0.345}, {0.725, 0.525625}, {0.9, 0.525625}}) {
+        Wall->SetSeismicPeakAccel(a);
+        EXPECT_NEAR(Engine->GetkhInt(*Wall), kh, 1e-12) << a;
+    }
+}
+
+// The sweep: the same relations over the wider grid.
+TEST_F(NCMA3Relations, DISABLED_OverTheWiderGridToo) {
+    HoldRelations<NCMA3Relations>(*this, WideGrid(true), CommonTwins<NCMA3Relations>(true), kNarrowings,
+                                  &NCMA3Relations::Analyse<NCMA3Relations>);
+}
+
+} // namespace ncma3_relations_test
+} // namespace kelto::test

@@ -1,0 +1,539 @@
+#pragma once
+// The relations statics gives every check, held over a small grid of walls:
+// each wall is analysed as it stands and again as a perturbed twin (a load
+// added or moved, more shaking, stronger reinforcement, weaker or more
+// cohesive soil), and every ratio the engine records is compared with its
+// twin's. One helper for the four engines: which ratios a relation bounds is
+// read from the check's own description ("Base Sliding", "Pullout", ...), so
+// a check an engine adds is held to the relations of its kind.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "domain/catalogue/criteria.h"
+#include "domain/project/analysis_result.h"
+#include "domain/project/layer.h"
+#include "domain/project/wall.h"
+#include "domain/project/wall_criteria.h"
+#include "domain/project/wall_panel.h"
+#include "domain/project/wall_reinforcement.h"
+#include "domain/project/wall_soil.h"
+#include "domain/project/wall_srw_unit.h"
+
+namespace kelto::test::relations {
+
+// The kinds of check a relation names.
+enum EFamily {
+    fSliding,
+    fOverturning,
+    fBearing,
+    fTension,
+    fPullout,
+    fConnection,
+    fBulging,
+    fInternalSliding,
+    fFacingShear,
+    fCrestToppling,
+    fOther
+};
+
+inline EFamily FamilyOf(const std::string& description) {
+    struct TPrefix {
+        const char* Text;
+        EFamily Family;
+    };
+    static const TPrefix kPrefixes[] = {
+        {"Base Sliding", fSliding},
+        {"Overturning", fOverturning},
+        {"Bearing Capacity", fBearing},
+        {"Tensile Overstress", fTension},
+        {"Pullout", fPullout},
+        {"Connection Strength", fConnection},
+        {"Internal Bulging", fBulging},
+        {"Internal Sliding", fInternalSliding},
+        {"Facing Shear", fFacingShear},
+        {"Shear Capacity", fFacingShear},
+        {"Crest Toppling", fCrestToppling},
+    };
+    for (const TPrefix& p : kPrefixes)
+        if (description.rfind(p.Text, 0) == 0) return p.Family;
+    return fOther;
+}
+
+// One recorded ratio: its check, layer, course and whether it is the
+// seismic one.
+using TKey = std::tuple<std::string, std::string, int, int, bool>;
+
+struct TRatio {
+    EFamily Family;
+    bool Analysis; // a factor of safety, not an empirical limit
+    double Value;
+};
+
+using TRatios = std::map<TKey, TRatio>;
+
+inline TRatios Collect(const TWallPanel& panel) {
+    TRatios out;
+    for (const auto& r : panel.AnalysisResults()) {
+        const TCriteria& cri = *r->WallCriteria()->Criteria();
+        out[{cri.Category(), cri.Term(), r->LayerNumber(), r->CourseNumber(), r->Seismic()}] =
+            TRatio{FamilyOf(cri.Description()), cri.CriteriaType() == ctAnalysis, r->TestResult()};
+    }
+    return out;
+}
+
+inline std::string Describe(const TKey& k) {
+    const auto& [category, term, layer, course, seismic] = k;
+    std::string s = term;
+    if (!category.empty()) s = category + " " + s;
+    if (layer) s += " layer " + std::to_string(layer);
+    if (course) s += " course " + std::to_string(course);
+    if (seismic) s += " (seismic)";
+    return s;
+}
+
+// How a twin's ratio must stand to its wall's.
+enum EWay {
+    wUnchanged,       // within a relative 1e-9
+    wNotRaised,       // at most the wall's, 1e-9 relative slack
+    wNotLowered,      // at least the wall's, 1e-9 relative slack
+    wStrictlyLowered, // below the wall's by more than the slack
+    wNear             // within the relative tolerance the rule gives
+};
+
+constexpr double kSame = 1e-9;
+
+// Whether twin stands to base the way asked. A NaN ratio is a failed check:
+// it ranks below every number, so a twin may fall to it but never rise from
+// it. +infinity ("no load") is judged as a number. A ratio already at 0 has
+// nothing left to lose: strictly lowering asks only that it stays there.
+inline bool Holds(EWay way, double base, double twin, double tolerance) {
+    constexpr double kFailed = -std::numeric_limits<double>::infinity();
+    if (std::isnan(base)) base = kFailed;
+    if (std::isnan(twin)) twin = kFailed;
+    if (way == wStrictlyLowered && base <= 0) return twin <= base;
+    if (base == twin) return way != wStrictlyLowered;
+    const double slack =
+        (std::isinf(base) || std::isinf(twin)) ? 0.0 : kSame * std::max(std::fabs(base), std::fabs(twin));
+    switch (way) {
+    case wUnchanged: return std::fabs(twin - base) <= slack;
+    case wNotRaised: return twin <= base + slack;
+    case wNotLowered: return twin >= base - slack;
+    case wStrictlyLowered: return twin < base - slack;
+    case wNear:
+        return !std::isinf(base) && !std::isinf(twin) &&
+               std::fabs(twin - base) <= tolerance * std::max(std::fabs(base), 1e-3);
+    }
+    return false;
+}
+
+// Which recorded ratios a rule bounds.
+enum ESeismic { sBoth, sStaticOnly, sSeismicOnly };
+
+struct TRule {
+    EWay Way;
+    std::set<EFamily> Families; // empty: every ratio, the empirical ones too
+    ESeismic Seismic = sBoth;
+    double Tolerance = 0; // for wNear
+};
+
+// The families the loads behind the block must never help.
+inline const std::set<EFamily> kLoadBehindFamilies = {fSliding, fOverturning,     fTension,    fConnection,
+                                                      fBulging, fInternalSliding, fFacingShear};
+inline const std::set<EFamily> kExternal = {fSliding, fOverturning};
+
+// A ratio a standard's own method keeps from a relation, with the reason.
+struct TNarrowing {
+    const char* Twin; // the twin's name
+    const char* Term; // the check's term; "" for every term of Family
+    EFamily Family;
+    EWay Way; // the rule it is kept from
+    const char* Reason;
+};
+
+inline bool Applies(const TRule& rule, const TRatio& r, bool seismic) {
+    if (rule.Seismic == sStaticOnly && seismic) return false;
+    if (rule.Seismic == sSeismicOnly && !seismic) return false;
+    if (rule.Families.empty()) return true;
+    return r.Analysis && rule.Families.count(r.Family) > 0;
+}
+
+// The ratios of twin that break rule against base, one line each. Under
+// wUnchanged a check that comes or goes breaks it too.
+inline std::vector<std::string> Breaks(const TRatios& base, const TRatios& twin, const TRule& rule,
+                                       const std::function<bool(const TKey&, const TRatio&, EWay)>& narrowed) {
+    std::vector<std::string> out;
+    auto number = [](double v) {
+        std::ostringstream s;
+        s.precision(10);
+        s << v;
+        return s.str();
+    };
+    for (const auto& [key, b] : base) {
+        if (!Applies(rule, b, std::get<4>(key)) || narrowed(key, b, rule.Way)) continue;
+        const auto t = twin.find(key);
+        if (t == twin.end()) {
+            if (rule.Way == wUnchanged) out.push_back(Describe(key) + ": gone in the twin");
+            continue;
+        }
+        if (!Holds(rule.Way, b.Value, t->second.Value, rule.Tolerance))
+            out.push_back(Describe(key) + ": " + number(b.Value) + " -> " + number(t->second.Value));
+    }
+    if (rule.Way == wUnchanged)
+        for (const auto& [key, t] : twin)
+            if (!base.count(key) && Applies(rule, t, std::get<4>(key)) && !narrowed(key, t, rule.Way))
+                out.push_back(Describe(key) + ": only in the twin");
+    return out;
+}
+
+// A wall of the grid.
+struct TWallCase {
+    bool Reinforced;
+    bool BlockFacing;
+    bool Sloped;
+    bool Seismic;
+    int Variant = 0; // the wider grid's changes to the ordinary wall, 0: none
+};
+
+inline std::string Name(const TWallCase& c) {
+    return std::string(c.Reinforced ? "reinforced" : "gravity") + (c.BlockFacing ? ", block" : ", other facing") +
+           (c.Sloped ? ", sloped" : ", level") + (c.Seismic ? ", seismic" : ", static") +
+           (c.Variant ? ", variant " + std::to_string(c.Variant) : "");
+}
+
+// Gravity walls of blocks; reinforced walls of blocks and of the engine's
+// other facing; each level and sloped, static and seismic (withSeismic).
+inline std::vector<TWallCase> Grid(bool withSeismic) {
+    std::vector<TWallCase> out;
+    for (bool reinforced : {false, true})
+        for (bool block : {true, false}) {
+            if (!reinforced && !block) continue;
+            for (bool sloped : {false, true})
+                for (bool seismic : {false, true})
+                    if (withSeismic || !seismic) out.push_back({reinforced, block, sloped, seismic});
+        }
+    return out;
+}
+
+// The grid's walls again, each changed one way at a time: a steep slope
+// cresting 1.5 m behind the face, a strong cohesionless foundation, strong
+// shaking, strong fills, an endless steep slope, a weak cohesionless
+// foundation, light shaking, a slope cresting beyond the block, very strong
+// shaking. More than
+// every run needs; a sweep runs it.
+inline std::vector<TWallCase> WideGrid(bool withSeismic) {
+    std::vector<TWallCase> out;
+    for (int variant = 1; variant <= 9; ++variant)
+        for (TWallCase c : Grid(withSeismic)) {
+            c.Variant = variant;
+            out.push_back(c);
+        }
+    return out;
+}
+
+// A perturbation: on which walls it is made, what the wall is before
+// (Base) and what the twin changes (Twin), and the rules the twin keeps.
+template <class Fixture>
+struct TTwin {
+    std::string Name;
+    std::function<bool(const TWallCase&)> On;
+    std::function<void(Fixture&, const TWallCase&)> Base;
+    std::function<void(Fixture&, const TWallCase&)> Twin;
+    std::vector<TRule> Rules;
+};
+
+// Runs every twin over every wall of the grid, with analyse(fixture, case,
+// perturb) building the wall afresh, perturbing it and returning its
+// ratios. One failure per wall and twin lists every ratio that breaks.
+template <class Fixture>
+void HoldRelations(Fixture& f, const std::vector<TWallCase>& grid, const std::vector<TTwin<Fixture>>& twins,
+                   const std::vector<TNarrowing>& narrowings,
+                   const std::function<TRatios(Fixture&, const TWallCase&,
+                                               const std::function<void(Fixture&, const TWallCase&)>&)>& analyse) {
+    for (const TWallCase& c : grid)
+        for (const TTwin<Fixture>& twin : twins) {
+            if (twin.On && !twin.On(c)) continue;
+            const TRatios base = analyse(f, c, twin.Base);
+            const TRatios other = analyse(f, c, [&](Fixture& g, const TWallCase& wc) {
+                if (twin.Base) twin.Base(g, wc);
+                twin.Twin(g, wc);
+            });
+            auto narrowed = [&](const TKey& key, const TRatio& r, EWay way) {
+                for (const TNarrowing& n : narrowings)
+                    if (n.Twin == twin.Name && n.Way == way &&
+                        (*n.Term ? std::get<1>(key) == n.Term : r.Family == n.Family))
+                        return true;
+                return false;
+            };
+            std::vector<std::string> broken;
+            for (const TRule& rule : twin.Rules)
+                for (std::string& b : Breaks(base, other, rule, narrowed)) broken.push_back(std::move(b));
+            if (base.empty()) broken.push_back("the wall records no ratio");
+            if (!broken.empty()) {
+                std::string text = Name(c) + ", " + twin.Name + ":";
+                for (const std::string& b : broken) text += "\n  " + b;
+                ADD_FAILURE() << text;
+            }
+        }
+}
+
+// The twins every engine keeps. The fixture F says how its wall is built:
+// Height(c) the panel's height (the design height or a little more),
+// Behind(c) an offset just behind the block (the reinforced zone, or the
+// units of a gravity wall), PartlyOn(c) one that leaves the load partly on
+// it; SetDead(q, x) and SetLive(q, x) place a surcharge, RaiseAccel(a) the
+// peak ground acceleration, ScaleStrength(k) the reinforcement's strength,
+// SetCoverage(rc) the coverage ratio, LowerRetainedFriction(d) the retained
+// fill's angle, AddCohesion(c) every soil's cohesion, SetSlope(angle, crest)
+// the slope above. withOffsets: whether the engine places a surcharge where
+// its offset says.
+template <class F>
+std::vector<TTwin<F>> CommonTwins(bool withOffsets) {
+    using TSet = void (F::*)(double, double);
+    std::vector<TTwin<F>> out;
+    auto always = [](const TWallCase&) { return true; };
+    auto reinforced = [](const TWallCase& c) { return c.Reinforced; };
+    if (withOffsets) {
+        struct TLoad {
+            const char* Name;
+            TSet Set;
+            double Q;
+            bool Dead;
+        };
+        for (const TLoad& load : {TLoad{"dead", &F::SetDead, 20.0, true}, TLoad{"live", &F::SetLive, 10.0, false}}) {
+            const TSet set = load.Set;
+            const double q = load.Q;
+            const std::string n = load.Name;
+            out.push_back({"a " + n + " load beyond twice the height",
+                           always,
+                           nullptr,
+                           [=](F& f, const TWallCase& c) { (f.*set)(q, 2 * f.Height(c) + 0.5); },
+                           {{wUnchanged, {}}}});
+            std::vector<TRule> behind = {{wNotRaised, kLoadBehindFamilies}};
+            if (load.Dead) behind.push_back({wStrictlyLowered, kExternal, sStaticOnly});
+            out.push_back({"a " + n + " load behind the block", always, nullptr,
+                           [=](F& f, const TWallCase& c) { (f.*set)(q, f.Behind(c)); }, behind});
+            out.push_back({"the " + n + " load farther out",
+                           always,
+                           [=](F& f, const TWallCase& c) { (f.*set)(q, f.Behind(c)); },
+                           [=](F& f, const TWallCase& c) { (f.*set)(q, 1.5 * f.Height(c)); },
+                           {{wNotLowered, kLoadBehindFamilies}}});
+            out.push_back({"the " + n + " load from partly on the block to behind it",
+                           always,
+                           [=](F& f, const TWallCase& c) { (f.*set)(q, f.PartlyOn(c)); },
+                           [=](F& f, const TWallCase& c) { (f.*set)(q, f.Behind(c)); },
+                           {{wNotRaised, kExternal}}});
+        }
+    }
+    out.push_back({"more shaking",
+                   [](const TWallCase& c) { return c.Seismic; },
+                   nullptr,
+                   [](F& f, const TWallCase&) { f.RaiseAccel(0.1); },
+                   {{wNotRaised, {}, sSeismicOnly}, {wUnchanged, {}, sStaticOnly}}});
+    // Far enough to take a 10 degree slope past the limit of the
+    // Mononobe-Okabe wedge in the engines that switch methods there.
+    out.push_back({"much more shaking",
+                   [](const TWallCase& c) { return c.Seismic; },
+                   nullptr,
+                   [](F& f, const TWallCase&) { f.RaiseAccel(0.3); },
+                   {{wNotRaised, {}, sSeismicOnly}, {wUnchanged, {}, sStaticOnly}}});
+    out.push_back({"stronger reinforcement",
+                   reinforced,
+                   nullptr,
+                   [](F& f, const TWallCase&) { f.ScaleStrength(1.5); },
+                   {{wNotLowered, {}}}});
+    out.push_back({"a lower coverage ratio",
+                   reinforced,
+                   nullptr,
+                   [](F& f, const TWallCase&) { f.SetCoverage(0.8); },
+                   {{wNotRaised, {fTension, fPullout, fConnection}}}});
+    out.push_back({"a lower retained friction angle",
+                   always,
+                   nullptr,
+                   [](F& f, const TWallCase&) { f.LowerRetainedFriction(4); },
+                   {{wNotRaised, kExternal}}});
+    out.push_back({"more cohesion in every soil",
+                   always,
+                   nullptr,
+                   [](F& f, const TWallCase&) { f.AddCohesion(5.0); },
+                   {{wNotLowered, {}}}});
+    // A 15 degree slope cresting 0.01 m behind the face stands 2.7 mm high:
+    // on a wall of a metre or more its overburden is a few thousandths of
+    // the wall's, and no ratio may move by more than 1 %.
+    out.push_back({"a slope of a few millimetres",
+                   [](const TWallCase& c) { return !c.Sloped; },
+                   nullptr,
+                   [](F& f, const TWallCase&) { f.SetSlope(15.0, 0.01); },
+                   {{wNear, {}, sBoth, 0.01}}});
+    return out;
+}
+
+// An engine's fixture with what the twins change. Base has Wall, Panel,
+// Rein and Engine; the engine's test adds Shape(c), which calls Reset()
+// and builds the wall of the case, and Height, Behind and PartlyOn.
+template <class Base>
+class TRelationsFixture : public Base {
+protected:
+    void SetUp() override {
+        Base::SetUp();
+        // A few hundred analyses are saved here; waiting for the disk on
+        // each tests nothing the engines' other tests do not.
+        this->Mgr->Execute("PRAGMA synchronous=OFF");
+        Prepare();
+        for (const auto& wc : this->Wall->WallCriterias()) Factors.emplace_back(wc, wc->TestValue());
+        for (TWallSoil* soil : Soils())
+            SoilValues.push_back({soil->FrictionAngle(), soil->UnitWeight(), soil->Cohesion(), soil->BSCohesion()});
+        Tult = this->Rein->Tult();
+    }
+
+    // What the engine's test adds to the wall before the grid starts.
+    virtual void Prepare() {}
+
+    // The wall as the fixture made it: every factor, soil and the
+    // product's strength; no surcharge, no slope; seismic or not.
+    void Reset(const TWallCase& c) {
+        for (const auto& [wc, value] : Factors) wc->SetTestValue(value);
+        std::size_t i = 0;
+        for (TWallSoil* soil : Soils()) {
+            const TSoilValues& v = SoilValues[i++];
+            soil->SetFrictionAngle(v.Phi);
+            soil->SetUnitWeight(v.Gamma);
+            soil->SetCohesion(v.C);
+            soil->SetBSCohesion(v.Cu);
+        }
+        this->Rein->SetTult(Tult);
+        this->Wall->SetIncludeSeismic(c.Seismic);
+        this->Wall->SetSeismicPeakAccel(c.Seismic ? 0.2 : 0.0);
+        this->Wall->SetSeismicDeflectAmount(0.0);
+        SetDead(0, 0);
+        SetLive(0, 0);
+        SetSlope(c.Sloped ? 10.0 : 0.0, 0.0);
+        this->Panel->ClearLayers();
+        TWall& w = *this->Wall;
+        switch (c.Variant) {
+        case 1:
+            if (c.Sloped) SetSlope(20.0, 1.5);
+            break;
+        case 2:
+            w.FoundationWallSoil()->SetFrictionAngle(w.FoundationWallSoil()->FrictionAngle() + 8);
+            w.FoundationWallSoil()->SetCohesion(0);
+            w.FoundationWallSoil()->SetBSCohesion(0);
+            break;
+        case 3:
+            if (c.Seismic) w.SetSeismicPeakAccel(0.4);
+            break;
+        case 4:
+            w.ReinforcedWallSoil()->SetFrictionAngle(w.ReinforcedWallSoil()->FrictionAngle() + 6);
+            w.RetainedWallSoil()->SetFrictionAngle(w.RetainedWallSoil()->FrictionAngle() + 6);
+            break;
+        case 5:
+            if (c.Sloped) SetSlope(20.0, 0.0);
+            break;
+        case 6:
+            w.FoundationWallSoil()->SetFrictionAngle(w.FoundationWallSoil()->FrictionAngle() - 6);
+            w.FoundationWallSoil()->SetCohesion(0);
+            w.FoundationWallSoil()->SetBSCohesion(0);
+            break;
+        case 7:
+            if (c.Seismic) w.SetSeismicPeakAccel(0.1);
+            break;
+        case 8:
+            if (c.Sloped) SetSlope(10.0, 3.5);
+            break;
+        case 9:
+            if (c.Seismic) w.SetSeismicPeakAccel(0.6);
+            break;
+        }
+    }
+
+    void AddLayers(const std::vector<std::tuple<double, double, int>>& layers) {
+        for (const auto& [elevation, width, course] : layers) {
+            TLayer* layer = this->Panel->AddLayer();
+            layer->SetElevation(elevation);
+            layer->SetWidth(width);
+            layer->SetCourse(course);
+            layer->SetWallReinforcement(this->Rein);
+        }
+    }
+
+    std::vector<TWallSoil*> Soils() {
+        TWall& w = *this->Wall;
+        return {w.ReinforcedWallSoil(), w.RetainedWallSoil(), w.FoundationWallSoil(), w.BaseWallSoil()};
+    }
+
+public:
+    void SetDead(double q, double x) {
+        this->Panel->SetDeadLoad(q);
+        this->Panel->SetDeadOffset(x);
+    }
+    void SetLive(double q, double x) {
+        this->Panel->SetLiveLoad(q);
+        this->Panel->SetLiveOffset(x);
+    }
+    void RaiseAccel(double by) { this->Wall->SetSeismicPeakAccel(this->Wall->SeismicPeakAccel() + by); }
+    void ScaleStrength(double k) { this->Rein->SetTult(this->Rein->Tult() * k); }
+    void SetCoverage(double rc) { SetFactor("RC", rc); }
+    void SetFactor(const std::string& term, double value) {
+        for (const auto& [wc, v] : Factors)
+            if (wc->Criteria()->Term() == term) return wc->SetTestValue(value);
+        ADD_FAILURE() << "no factor " << term;
+    }
+    void RaiseFactor(const std::string& term, double by) {
+        for (const auto& [wc, v] : Factors)
+            if (wc->Criteria()->Term() == term) return wc->SetTestValue(wc->TestValue() + by);
+        ADD_FAILURE() << "no factor " << term;
+    }
+    void LowerRetainedFriction(int d) {
+        TWallSoil& soil = *this->Wall->RetainedWallSoil();
+        soil.SetFrictionAngle(soil.FrictionAngle() - d);
+    }
+    // Both the drained and the undrained cohesion, where the engine reads it.
+    void AddCohesion(double c) {
+        for (TWallSoil* soil : Soils()) {
+            soil->SetCohesion(soil->Cohesion() + c);
+            soil->SetBSCohesion(soil->BSCohesion() + c);
+        }
+    }
+    void SetSlope(double angle, double crest) {
+        this->Panel->SetUpperSlopeAngle(angle);
+        this->Panel->SetUpperSlopeCrest(crest);
+    }
+
+    // The case's wall, perturbed and analysed: its ratios. An analysis the
+    // engine refuses fails the test and records nothing.
+    template <class F>
+    static TRatios Analyse(F& f, const TWallCase& c, const std::function<void(F&, const TWallCase&)>& perturb) {
+        f.Shape(c);
+        if (perturb) perturb(f, c);
+        try {
+            f.Engine->AnalyzePanel(*f.Panel);
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << Name(c) << ": " << e.what();
+            return {};
+        }
+        return Collect(*f.Panel);
+    }
+
+private:
+    struct TSoilValues {
+        int Phi;
+        double Gamma, C, Cu;
+    };
+    std::vector<std::pair<std::shared_ptr<TWallCriteria>, double>> Factors;
+    std::vector<TSoilValues> SoilValues;
+    double Tult = 0;
+};
+
+} // namespace kelto::test::relations
