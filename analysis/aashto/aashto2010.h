@@ -170,8 +170,8 @@ private:
 
     void GravityThrusts(double h);
     void CheckGravitySliding();
-    double CheckGravityOverturning();
-    void CheckGravityBearing(double ecs);
+    TResultant CheckGravityOverturning();
+    void CheckGravityBearing(const TResultant& seismic);
     void CheckJointSliding();
 
     TWork W;

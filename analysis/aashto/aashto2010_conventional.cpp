@@ -51,8 +51,7 @@ void TAASHTOAnalysis::DoAnalyzeConventional(TWallPanel& apnl) {
     }
 
     CheckGravitySliding();
-    const double ecs = CheckGravityOverturning();
-    CheckGravityBearing(ecs);
+    CheckGravityBearing(CheckGravityOverturning());
     CheckJointSliding();
     EndAnalysis();
 }
@@ -100,9 +99,9 @@ void TAASHTOAnalysis::CheckGravitySliding() {
 // An eccentricity is judged by its size: a resultant behind the centre (the
 // batter leans the column back) is as far from the middle third as one in
 // front. The eccentricity itself is recorded with its sign. Returns the
-// seismic eccentricity, which the seismic bearing check takes (0 without the
+// seismic resultant, which the seismic bearing check takes (0 without the
 // seismic pass).
-double TAASHTOAnalysis::CheckGravityOverturning() {
+TAASHTOAnalysis::TResultant TAASHTOAnalysis::CheckGravityOverturning() {
     const double Ht = W.g.Ht;
     const double Wu = W.Wu;
     const double tpo = std::tan(W.g.Pomega);
@@ -115,22 +114,24 @@ double TAASHTOAnalysis::CheckGravityOverturning() {
     AddCalc(74, false, emax);
     AddCalc(22, false, otRatio);
     Result(atConventional, "External", "CDRot", otRatio, false);
-    if (!W.includeSeismic) return 0;
+    if (!W.includeSeismic) return {0, 0};
 
     const double sb = std::sin(W.betaib);
     const double X = std::cos(W.betaib) * 0.5 * W.PaE * 0.6 * Ht + Ht / 3 * W.F1h - Wu / 2 * W.F1v + Ht / 2 * W.PIR;
-    const double ecs = (X - tpo * Ht / 2 * W.V1) / (sb * 0.5 * W.PaE + W.V1 + W.F1v);
+    const double sumV = sb * 0.5 * W.PaE + W.V1 + W.F1v;
+    const double ecs = (X - tpo * Ht / 2 * W.V1) / sumV;
     const double ratio = RatioOverLength(Wu / 3, std::fabs(ecs));
     AddCalc(161, true, ecs);
     AddCalc(162, true, Wu / 3);
     AddCalc(22, true, ratio);
     Result(atConventional, "External", "CDRotseismic", ratio, true);
-    return ecs;
+    return {ecs, sumV};
 }
 
 // The static pressure acts on the unit, the resistance on the spread of the
-// pad; under shaking both stand on the pad.
-void TAASHTOAnalysis::CheckGravityBearing(double ecs) {
+// pad; under shaking both stand on the pad, and the pressure is the vertical
+// load whose resultant sets its width.
+void TAASHTOAnalysis::CheckGravityBearing(const TResultant& seismic) {
     const double Ht = W.g.Ht;
     const double Wu = W.Wu;
     const double tpo = std::tan(W.g.Pomega);
@@ -157,11 +158,12 @@ void TAASHTOAnalysis::CheckGravityBearing(double ecs) {
     Result(atConventional, "External", "CDRbc", bcRatio, false);
     if (!W.includeSeismic) return;
 
-    const double sumV = W.V1 + W.F1v + W.F2v;
     // The capacity stands on the width the pressure stands on, the pad
     // narrowed by the seismic eccentricity; one outside the pad leaves no
-    // width and the check fails.
-    const double widthS = EffectiveWidth(W.baseThickness + Wu, ecs);
+    // width and the check fails. The live load is no part of the seismic
+    // resultant, as in seismic sliding and overturning.
+    const double sumV = seismic.sumV;
+    const double widthS = EffectiveWidth(W.baseThickness + Wu, seismic.e);
     const double qnS = W.cohesion * W.Nc + 0.5 * widthS * W.gamma_f * W.Ngamma;
     const double ratio = widthS <= 0 ? 0.0 : CapacityOverDemand(qnS * W.RFBearingConv, sumV / widthS);
     AddCalc(164, true, sumV);

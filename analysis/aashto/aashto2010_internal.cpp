@@ -155,7 +155,8 @@ void TAASHTOAnalysis::CheckConnection(int index) {
     AddCalc(129, false, crcr, index);
     AddCalc(125, false, talc, index);
     AddCalc(127, false, tlot, index);
-    AddCalc(128, false, tconn / tlot, index);
+    // No lot strength leaves no quotient to record, as in the seismic check.
+    AddCalc(128, false, tlot != 0 ? tconn / tlot : 0.0, index);
     AddCalc(124, false, tconn, index);
     AddCalc(131, false, ratio, index);
     Result(atReinforced, "Local", "CDRcs", ratio, false, index);

@@ -301,14 +301,20 @@ void TAS4678Analysis::LayerChecks() {
         // front of it has no anchorage: no length, no capacity, and the check
         // fails. The dead load holds the layer down only where it loads it
         // (qd): one too far behind to pull on the layer (beyond twice the
-        // height) does not hold it down either.
+        // height) does not hold it down either, nor one that starts beyond
+        // the layer's end; otherwise it holds down only the anchored part it
+        // covers. The layer's reach is counted from the face at the top,
+        // where the load's offset is counted from: a battered face leaves
+        // open air, not the load, above the front of a low layer.
         const double la = ZeroWhenNegative(layer.Width() - W.Wu - e / tanAlphaI + e * tanw);
         const double x = (e / tanAlphaI - tanw * W.Ht + la / 2) * tanb;
         const double overburden = W.Ht - e + SmallestOf(x, W.hs);
         const double f = W.ReinforcedClass > 1 ? rein.auphiupull2() : rein.auphiupull1();
+        const double reach = layer.Width() + e * tanw - W.Ht * tanw;
+        const double held = SmallestOf(la, CoveredLength(reach, W.DeadOffset));
         const double capacity = la <= 0 ? 0.0
                                         : W.phieta * tanphiid * rein.PulloutCoeff() * 2 * la * W.FacGdr * f *
-                                              (W.qd + W.gamma_i * overburden);
+                                              ((held >= la ? W.qd : W.qd * held / la) + W.gamma_i * overburden);
         const double fsPo = CapacityOverDemand(capacity, force);
         AddCalc(112, capacity, j);
         AddCalc(110, la, j);

@@ -90,6 +90,25 @@ TEST_F(AASHTOBadInput, ImpossibleInputsFailTheirChecksOrRaiseAClearMessage) {
          [](AASHTOBadInput& t) {
              for (int layer = 1; layer <= 5; ++layer) EXPECT_FALSE(t.ResultOf("CDRcs", layer)->Pass());
          }},
+        {"no lot strength of the connection",
+         [](AASHTOBadInput& t) {
+             t.Rein->SetaaTlot(0);
+             t.Wall->SetIncludeSeismic(true);
+         },
+         nullptr,
+         [](AASHTOBadInput& t) {
+             for (int layer = 1; layer <= 5; ++layer) EXPECT_FALSE(t.ResultOf("CDRcs", layer)->Pass());
+             // No lot strength leaves no quotient: the line records 0 in the
+             // static check as in the seismic one, never an infinity that
+             // prints as "no load".
+             int lines = 0;
+             for (const auto& line : t.Panel->CalcDetails()) {
+                 if (line->EqNumber() != 128) continue;
+                 ++lines;
+                 EXPECT_EQ(line->Value(), 0.0) << "layer " << line->LayerNumber() << " seismic " << line->Seismic();
+             }
+             EXPECT_EQ(lines, 10);
+         }},
         {"seismic wall with layers inside the active zone",
          [](AASHTOBadInput& t) {
              t.Wall->SetIncludeSeismic(true);

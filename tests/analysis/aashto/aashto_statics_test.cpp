@@ -81,6 +81,60 @@ TEST_F(AASHTOStatics, AGravityResultantBehindTheCentreIsJudgedByItsSize) {
     EXPECT_TRUE(Near(LineValue(25), 0.5925506950592428));
 }
 
+// Guards the seismic bearing of a gravity column against a pressure on
+// another vertical load than the resultant that sets its width: it took
+// V1 + F1v + F2v, the live load's thrust that no seismic check counts,
+// without the vertical part of the seismic thrust that the eccentricity
+// and the sliding count.
+//
+// Column of 0.45 x 0.2 x 0.6 m units of 110 kg (gu = 19.962963 kN/m3),
+// batter 12 deg (theta 102 deg), Ht = 1.0 m, pad 0.15 m, retained soil
+// 30 deg and 19 kN/m3 under an endless 10 deg slope (betaib = delta =
+// 10 deg), A = 0.3 without deflection: kh = 1.15 x 0.3 = 0.345, xi =
+// 19.034434 deg:
+//   Kaext (Coulomb, theta 102, delta 10, slope 10) = 0.261173,
+//   F1 = 0.5 x 0.261173 x 19 = 2.481144, F1h = 2.443450, F1v = 0.430846;
+//   KaEext (Mononobe-Okabe, delta_e 30) = 0.902826,
+//   PaE = 0.5 x 0.902826 x 19 x cos 10 = 8.446544;
+//   V1 = 0.6 x 19.962963 = 11.977778, PIR = 0.345 V1 = 4.132333;
+//   sumV = sin 10 x 0.5 x PaE + V1 + F1v = 0.733364 + 11.977778 + 0.430846
+//        = 13.141987 (the sliding's R / mu);
+//   X = cos 10 x 0.5 PaE x 0.6 + F1h / 3 - 0.3 F1v + 0.5 PIR = 5.246863,
+//   ecs = (X - tan 12 x 0.5 x V1) / sumV = 0.302381 m,
+//   width = 0.15 + 0.6 - 2 ecs = 0.145238 m, sigma = 90.485675 kPa,
+//   qn = 5 x 30.139628 + 0.5 x 0.145238 x 18.5 x 22.402486 = 180.794859,
+//   CDRbcseismic = 0.55 x 180.794859 / 90.485675 = 1.098927,
+// with or without a live load (12 kPa took sumV = V1 + F1v + sin 10 x 12 x
+// 0.261173 = 12.952851 and 1.114974).
+TEST_F(AASHTOStatics, AGravitySeismicPressureIsTheLoadOfItsResultant) {
+    TWallSRWUnit* unit = Wall->WallSRWUnit();
+    unit->SetDepth(0.6);
+    unit->SetMass(110);
+    unit->SetCenterOfGravity(0.3);
+    unit->SetBatter(12);
+    Wall->SetIncludeSeismic(true);
+    Wall->SetSeismicPeakAccel(0.3);
+    Panel->SetTop(1.1);
+    Panel->SetBottomLeftBase(0.2);
+    Panel->SetBottomRightBase(0.2);
+    Panel->SetUpperSlopeAngle(10);
+    Panel->SetUpperSlopeCrest(0);
+    Panel->ClearLayers();
+    Engine->SetIncludeDetailedCalcs(true);
+    for (double live : {0.0, 12.0}) {
+        SCOPED_TRACE(live);
+        Panel->SetLiveLoad(live);
+        Engine->AnalyzePanel(*Panel);
+        const double sumV = 13.141987461650519;
+        EXPECT_TRUE(Near(LineValue(164), sumV));
+        EXPECT_TRUE(Near(LineValue(159) / LineValue(16), sumV));
+        EXPECT_TRUE(Near(LineValue(161), 0.30238084004176957));
+        const TAnalysisResult* r = ResultOf("CDRbcseismic", 0, true);
+        ASSERT_NE(r, nullptr);
+        EXPECT_TRUE(Near(r->TestResult(), 1.0989272291518641));
+    }
+}
+
 // Guards the seismic share of a layer that ends in front of the failure
 // plane: it took a negative share (and printed a negative length) that
 // raised every other layer's share.

@@ -109,6 +109,9 @@ ratio = Qn * RFBconv / sigma if (Wu - 2 * abs(eb) > 0 and lp > 0) else 0.0
 for eq, v in [(78, RFBconv), (23, eb), (77, sigma), (25, lp), (26, Qn), (24, Qn * RFBconv), (27, ratio)]:
     L(eq, v)
 R("atConventional", "External", "CDRbc", ratio)
+# Under shaking the pressure is the vertical load of the resultant whose
+# eccentricity sets the width: V1, F1v and the vertical part of the seismic
+# thrust, without the live load; level ground leaves both thrusts horizontal.
 sumV = V1
 ws = tpad + Wu - 2 * abs(ecs)
 # Under shaking the capacity stands on the width the pressure stands on.
