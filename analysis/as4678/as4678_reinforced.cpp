@@ -25,7 +25,7 @@ double Degrees(double radians) { return radians * 180 / std::numbers::pi; }
 } // namespace
 
 void TAS4678Analysis::DoAnalyzeReinforced(TWallPanel& apnl) {
-    if (apnl.Layers().empty()) throw TKeltoException("A reinforced analysis needs at least one reinforcement layer");
+    if (apnl.Layers().empty()) throw TInputRefused("A reinforced analysis needs at least one reinforcement layer");
     Initialize(apnl);
     TWallPanel& panel = *Panel();
     const TLayerList& layers = panel.Layers();

@@ -274,6 +274,7 @@ void TSqliteMgr::Disconnect() {
     }
     FDepth = 0;
     FBegun = false;
+    FDeferred = false;
 }
 
 sqlite3* TSqliteMgr::Db() {
@@ -313,17 +314,34 @@ void TSqliteMgr::ExecSimple(const char* sql) {
 
 // ---- Transactions ----------------------------------------------------------
 
-// The outermost level takes the write lock before anything runs (BEGIN
-// IMMEDIATE). A deferred transaction that reads first cannot wait for the
-// write lock: SQLite answers "database is locked" at once, busy time-out or
-// not, because waiting could deadlock two readers that both want to write.
+// The outermost level takes the write lock before its first statement runs
+// (BEGIN IMMEDIATE). A deferred transaction that reads first cannot wait for
+// the write lock: SQLite answers "database is locked" at once, busy time-out
+// or not, because waiting could deadlock two readers that both want to write.
 // Every level, the outermost too, is also the savepoint "kelto", so nested
 // levels undo only their own work.
-void TSqliteMgr::StartTransaction() { StartLevel("BEGIN IMMEDIATE"); }
+//
+// Until a statement runs, the levels exist only here: a store that finds
+// nothing to write never asks SQLite for anything, so it neither waits for
+// nor fails on another program's lock.
+void TSqliteMgr::StartTransaction() {
+    if (FDeferred || (FDepth == 0 && sqlite3_get_autocommit(Db()))) {
+        FDeferred = true;
+        ++FDepth;
+        return;
+    }
+    StartLevel("BEGIN IMMEDIATE");
+}
 
 // Nothing is written inside it, so it never needs the write lock it would
 // otherwise wait up to the busy time-out for.
-void TSqliteMgr::StartReadTransaction() { StartLevel("BEGIN"); }
+void TSqliteMgr::StartReadTransaction() {
+    if (FDeferred) {
+        ++FDepth;
+        return;
+    }
+    StartLevel("BEGIN");
+}
 
 void TSqliteMgr::StartLevel(const char* beginStatement) {
     // Inside a transaction opened by a statement of the caller's own, the
@@ -340,8 +358,25 @@ void TSqliteMgr::StartLevel(const char* beginStatement) {
     ++FDepth;
 }
 
+void TSqliteMgr::BeginDeferred() {
+    if (!FDeferred) return;
+    ExecSimple("BEGIN IMMEDIATE");
+    try {
+        for (int level = 0; level < FDepth; ++level) ExecSimple("SAVEPOINT kelto");
+    } catch (...) {
+        sqlite3_exec(FDB, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+    FDeferred = false;
+    FBegun = true;
+}
+
 void TSqliteMgr::Commit() {
     if (FDepth <= 0) throw EDatabaseError("Commit without a transaction");
+    if (FDeferred) {
+        FDeferred = --FDepth > 0;
+        return;
+    }
     try {
         ExecSimple("RELEASE kelto");
         if (FDepth == 1 && FBegun) ExecSimple("COMMIT");
@@ -358,12 +393,16 @@ void TSqliteMgr::Commit() {
 void TSqliteMgr::Rollback() {
     if (FDepth <= 0) throw EDatabaseError("Rollback without a transaction");
     --FDepth;
+    if (FDeferred) {
+        FDeferred = FDepth > 0;
+        return;
+    }
     // An error that already ended the whole transaction leaves nothing to undo.
     if (sqlite3_get_autocommit(Db())) return;
     ExecSimple(FDepth == 0 && FBegun ? "ROLLBACK" : "ROLLBACK TO kelto; RELEASE kelto");
 }
 
-bool TSqliteMgr::TransactionLost() const { return FDepth > 0 && FDB && sqlite3_get_autocommit(FDB); }
+bool TSqliteMgr::TransactionLost() const { return FDepth > 0 && !FDeferred && FDB && sqlite3_get_autocommit(FDB); }
 
 // ---- Statements ------------------------------------------------------------
 
@@ -516,6 +555,7 @@ void TSqliteMgr::SetParams(TQuery& q, const TFieldList& fields) {
 
 bool TSqliteMgr::Next(TQuery& q) {
     auto& query = AsSqlite(q);
+    BeginDeferred();
     const int rc = sqlite3_step(query.Stmt);
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) {
@@ -529,6 +569,7 @@ bool TSqliteMgr::Next(TQuery& q) {
 
 void TSqliteMgr::Execute(TQuery& q) {
     auto& query = AsSqlite(q);
+    BeginDeferred();
     int rc = sqlite3_step(query.Stmt);
     while (rc == SQLITE_ROW) rc = sqlite3_step(query.Stmt);
     std::string message;
@@ -624,10 +665,12 @@ void RunStatements(sqlite3* db, const std::string& sql, const std::vector<TIOVal
 } // namespace
 
 void TSqliteMgr::Execute(const std::string& sql, const std::vector<TIOValue>& values) {
+    BeginDeferred();
     RunStatements(Db(), sql, values, [](sqlite3_stmt*) {});
 }
 
 TIOValue TSqliteMgr::FirstValue(const std::string& sql, const std::vector<TIOValue>& values) {
+    BeginDeferred();
     TIOValue result;
     bool have = false;
     RunStatements(Db(), sql, values, [&](sqlite3_stmt* stmt) {
@@ -638,6 +681,7 @@ TIOValue TSqliteMgr::FirstValue(const std::string& sql, const std::vector<TIOVal
 }
 
 std::vector<std::vector<TIOValue>> TSqliteMgr::Rows(const std::string& sql, const std::vector<TIOValue>& values) {
+    BeginDeferred();
     std::vector<std::vector<TIOValue>> rows;
     RunStatements(Db(), sql, values, [&](sqlite3_stmt* stmt) {
         auto& row = rows.emplace_back();

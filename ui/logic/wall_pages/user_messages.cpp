@@ -48,6 +48,12 @@ TMessage FailureBox(std::string text, std::exception_ptr error) {
         box.Beep = TBeep::Warning;
         box.Text = e.what();
         return box;
+    } catch (const TInputRefused& e) {
+        // The same refusal where no panel was known to name.
+        box.Kind = TMsgKind::Information;
+        box.Beep = TBeep::Warning;
+        box.Text = e.what();
+        return box;
     } catch (const EDatabaseError& e) {
         reason = e.Message();
     } catch (const std::exception& e) {
