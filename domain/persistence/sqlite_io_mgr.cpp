@@ -153,6 +153,11 @@ EDatabaseError::EDatabaseError(const std::string& message, const std::string& ta
     : std::runtime_error(table.empty() ? message : message + " (table \"" + table + "\")"), FMessage(message),
       FTable(table), FCode(code) {}
 
+bool InUseByAnotherProgram(const EDatabaseError& error) {
+    const int code = error.Code() & 0xff;
+    return code == SQLITE_BUSY || code == SQLITE_LOCKED;
+}
+
 // ---- Schema ----------------------------------------------------------------
 
 const char* SqlColumnType(TIOType type) {
@@ -577,7 +582,7 @@ void TSqliteMgr::Execute(TQuery& q) {
     query.Changed = rc == SQLITE_DONE ? sqlite3_changes64(FDB) : 0;
     sqlite3_reset(query.Stmt);
     sqlite3_clear_bindings(query.Stmt);
-    if (rc != SQLITE_DONE) throw EDatabaseError(message, query.Table);
+    if (rc != SQLITE_DONE) throw EDatabaseError(message, query.Table, rc);
 }
 
 std::int64_t TSqliteMgr::ChangedRows(TQuery& q) { return AsSqlite(q).Changed; }

@@ -33,6 +33,10 @@ private:
     int FCode = 0;
 };
 
+// True when another connection's lock refused the statement (SQLite's
+// "database is locked"), as opposed to a fault of the statement or the disk.
+bool InUseByAnotherProgram(const EDatabaseError& error);
+
 struct TColumnInfo {
     std::string Name;
     std::string Type;

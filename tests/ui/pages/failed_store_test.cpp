@@ -264,9 +264,13 @@ protected:
     // saved: " and, where a statement failed, the database's reason at the
     // end (after what the loader of a copy was doing).
     void ExpectNotSavedOnce(const std::string& what, bool atCommit) {
+        ExpectNotDoneOnce("The change to " + what + " was not saved", atCommit);
+    }
+    // The same box in the words of an action: "Revision 2 was not deleted: ".
+    void ExpectNotDoneOnce(const std::string& notDone, bool atCommit) {
         const std::vector<std::string> told = Told(Messages.Shown);
         ASSERT_EQ(told.size(), 1u) << (told.empty() ? "" : told[0] + "\n" + told.back());
-        const std::string head = "The change to " + what + " was not saved: ";
+        const std::string head = notDone + ": ";
         EXPECT_EQ(told[0].rfind(head, 0), 0u) << told[0];
         if (!atCommit) {
             EXPECT_TRUE(told[0].ends_with("database or disk is full")) << told[0];
@@ -616,6 +620,33 @@ TEST_F(FailedStoreTest, EveryPagesStoreThatCannotCommitLeavesMemoryAsStored) {
              EXPECT_NE(c->UsedValue(), 9.5);
              EXPECT_EQ(grid->item(0, grid->columnCount() - 1)->text().toStdString(), ShownValue(*c, c->UsedValue()));
          }},
+        // Closed (Escape, the window's close button) while the cell's editor
+        // was still open: the editor stayed over the grid showing 9.5 while
+        // the row and memory held the stored value, and the next Close,
+        // committing it, stored nothing.
+        {"standard maintenance: closed while a value is typed",
+         [&] {
+             QTableWidget* grid = criteriaForm->Grid(cgFactors);
+             const int last = grid->columnCount() - 1;
+             grid->setCurrentCell(0, last);
+             grid->editItem(grid->item(0, last));
+             auto* editor = grid->findChild<QLineEdit*>("UsedEditor");
+             ASSERT_NE(editor, nullptr);
+             editor->setText("9.5");
+             emit editor->textEdited("9.5");
+             criteriaForm->reject();
+         },
+         "The change to the design criteria of ", [&] { showDialog(criteriaForm); },
+         [&] {
+             EXPECT_TRUE(criteriaForm->isVisible()) << "the dialog stays open";
+             QTableWidget* grid = criteriaForm->Grid(cgFactors);
+             for (const QLineEdit* editor : grid->findChildren<QLineEdit*>("UsedEditor"))
+                 EXPECT_FALSE(editor->isVisible()) << editor->text().toStdString();
+             TCriteria* c = firstFactor();
+             ASSERT_NE(c, nullptr);
+             EXPECT_NE(c->UsedValue(), 9.5);
+             EXPECT_EQ(grid->item(0, grid->columnCount() - 1)->text().toStdString(), ShownValue(*c, c->UsedValue()));
+         }},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -661,12 +692,13 @@ TEST_F(FailedStoreTest, EveryPagesStoreThatCannotCommitLeavesMemoryAsStored) {
 TEST_F(FailedStoreTest, ARevisionActionThatCannotBeStoredKeepsTheStoredRevisions) {
     struct TCase {
         const char* Button;
-        const char* Change;
+        // What the box says was not done, in the words of the action.
+        const char* NotDone;
     };
     const TCase cases[] = {
-        {"ActivateButton", "the active revision"},
-        {"DeleteRevisionButton", "the revisions"},
-        {"NewRevisionButton", "the revisions"},
+        {"ActivateButton", "Revision 2 was not made active"},
+        {"DeleteRevisionButton", "Revision 2 was not deleted"},
+        {"NewRevisionButton", "The copy of revision 1 was not made"},
     };
     TXmlProjectFileStep files;
     for (const TCase& c : cases)
@@ -704,7 +736,7 @@ TEST_F(FailedStoreTest, ARevisionActionThatCannotBeStoredKeepsTheStoredRevisions
             FillDisk(atCommit, "Revision", {"INSERT", "UPDATE", "DELETE"});
             page->findChild<QPushButton*>(c.Button)->click();
             FreeDisk();
-            ExpectNotSavedOnce(c.Change, atCommit);
+            ExpectNotDoneOnce(c.NotDone, atCommit);
             if (remove) {
                 EXPECT_EQ(site->text(), "Typed, not saved");
             }
@@ -799,7 +831,7 @@ TEST_F(FailedStoreTest, AStoreWhileAnotherProgramHoldsTheDatabaseShowsWhatIsStor
     const auto storedTult = [&] {
         return IOMgr->FirstValue("SELECT \"Tult\" FROM \"WallReinforcement\" WHERE \"oid\" = ?", {Rein->OID()});
     };
-    const std::string locked = "The change to Tult was not saved: database is locked";
+    const std::string locked = "The change to Tult was not saved: the database is in use by another program";
 
     // A write transaction of another program: the stores fail, and what
     // they changed in memory, the facing unit with the lists under the
@@ -829,6 +861,85 @@ TEST_F(FailedStoreTest, AStoreWhileAnotherProgramHoldsTheDatabaseShowsWhatIsStor
     EXPECT_EQ(storedTult(), TIOValue(62.0));
     EXPECT_EQ(Unlike(), std::vector<std::string>{});
     EXPECT_FALSE(IOMgr->HoldsUnstored());
+}
+
+// Leaving the stations or design page and choosing a revision row stored
+// through a transaction even with nothing changed: under another program's
+// write lock each said "The change to ... was not saved" and kept the user
+// where he was; after a design command or a Loadings edit that failed on a
+// full disk, the design page could not be left at all.
+TEST_F(FailedStoreTest, LeavingAPageOrChoosingARevisionWithNothingChangedStoresNothing) {
+    Open();
+    Main->show();
+    TProject& project = *Main->CurrentProject();
+    TRevision* second = project.AddRevision(2);
+    project.Save();
+    sqlite3_busy_timeout(Handle(), 20);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(IOMgr->FileName().c_str(), &other), SQLITE_OK);
+    const std::unique_ptr<sqlite3, int (*)(sqlite3*)> closer(other, &sqlite3_close);
+    const auto run = [other](const char* sql) {
+        ASSERT_EQ(sqlite3_exec(other, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+    };
+    const auto noBox = [this] { EXPECT_TRUE(Told(Messages.Shown).empty()) << Told(Messages.Shown)[0]; };
+    const auto leaves = [&](int from) {
+        SelectContentTab(1);
+        TWallPage* page = ShowWallTab(from);
+        ASSERT_NE(page, nullptr);
+        Messages.Shown.clear();
+        run("BEGIN IMMEDIATE; UPDATE \"Soil\" SET \"Code\" = \"Code\"");
+        EXPECT_NE(ShowWallTab(1), page);
+        run("ROLLBACK");
+        noBox();
+    };
+    {
+        SCOPED_TRACE("stations");
+        leaves(5);
+    }
+    {
+        SCOPED_TRACE("design");
+        leaves(8);
+    }
+    {
+        SCOPED_TRACE("a revision row");
+        SelectContentTab(0);
+        TProjInfoFrame* page = Main->ProjectPage();
+        page->InitDisplay(&project);
+        auto* list = page->findChild<QTreeWidget*>("RevisionsListView");
+        ASSERT_EQ(list->topLevelItemCount(), 2);
+        Messages.Shown.clear();
+        run("BEGIN IMMEDIATE; UPDATE \"Soil\" SET \"Code\" = \"Code\"");
+        list->setCurrentItem(list->topLevelItem(1));
+        run("ROLLBACK");
+        noBox();
+        EXPECT_EQ(page->SelectedRevision(), second);
+    }
+    // The disk stays full after the failed change: leaving stores nothing.
+    const auto failedThenLeave = [&](const char* name, const std::function<void()>& change) {
+        SCOPED_TRACE(name);
+        SelectContentTab(1);
+        TWallPage* design = &DesignPage();
+        Messages.Shown.clear();
+        Messages.Answers = {mbYes};
+        FillDisk(true, "", {});
+        change();
+        EXPECT_EQ(Told(Messages.Shown).size(), 1u);
+        Messages.Shown.clear();
+        EXPECT_NE(ShowWallTab(1), design);
+        Disk.reset();
+        noBox();
+    };
+    failedThenLeave("a design command", [&] { DesignPage().findChild<QPushButton*>("ClearButton")->click(); });
+    failedThenLeave("a Loadings edit", [&] {
+        // The page's logic throws for its page to tell: told here as one box.
+        TLoadingsController loadings(*Wall, {[](const std::string&) {}, [] {}, [](const std::string&) { return true; },
+                                             [] {}});
+        try {
+            loadings.SetLiveLoad(std::vector<bool>(Wall->WallPanels().size(), true), 17.5);
+        } catch (...) {
+            Messages.Shown.push_back(NotSavedBox("the live load", std::current_exception()));
+        }
+    });
 }
 
 TEST_F(FailedStoreTest, EachPanelsPageCommandThatCannotBeStoredShowsTheStoredWallWithOneBox) {
@@ -1010,6 +1121,7 @@ TEST_F(FailedStoreTest, AMarkerThatCannotBeStoredLeavesTheStoredMarkersWithOneBo
     struct TCase {
         const char* Name;
         std::function<void(TMarkersForm&)> Action;
+        const char* NotDone = "The change to the markers was not saved";
     };
     const TCase cases[] = {
         {"a new marker",
@@ -1025,7 +1137,8 @@ TEST_F(FailedStoreTest, AMarkerThatCannotBeStoredLeavesTheStoredMarkersWithOneBo
              emit form.NameEdit()->textEdited("Outfall");
              form.SaveButton()->click();
          }},
-        {"a marker deleted", [](TMarkersForm& form) { form.DeleteButton()->click(); }},
+        {"a marker deleted", [](TMarkersForm& form) { form.DeleteButton()->click(); },
+         "The marker \"Drain\" was not deleted"},
     };
     for (const TCase& c : cases)
         for (const bool atCommit : {true, false}) {
@@ -1042,7 +1155,7 @@ TEST_F(FailedStoreTest, AMarkerThatCannotBeStoredLeavesTheStoredMarkersWithOneBo
             FillDisk(atCommit, "Marker", {"INSERT", "UPDATE", "DELETE"});
             c.Action(form);
             FreeDisk();
-            ExpectNotSavedOnce("the markers", atCommit);
+            ExpectNotDoneOnce(c.NotDone, atCommit);
             EXPECT_EQ(Unlike(), std::vector<std::string>{});
             ASSERT_EQ(Wall->Markers().size(), 1u);
             EXPECT_EQ(Wall->Markers()[0]->Name(), "Drain");
