@@ -48,7 +48,7 @@ int CheckedSoilClass(const TWallSoil& soil, std::string_view what) {
     const int cls = soil.AusClass();
     if (cls < 0 || cls > 3)
         throw TInputRefused("Invalid AS 4678 soil class " + std::to_string(cls) + " for the " + std::string(what) +
-                              " (expected 0 to 3)");
+                            " (expected 0 to 3)");
     return cls;
 }
 

@@ -43,8 +43,7 @@ namespace kelto::report {
 // report is not written. Panel is the panel's number in the wall, from 1.
 class TReportPanelRefused : public TInputRefused {
 public:
-    TReportPanelRefused(int panel, const std::string& reason)
-        : TInputRefused(reason), FPanel(panel), FReason(reason) {}
+    TReportPanelRefused(int panel, const std::string& reason) : TInputRefused(reason), FPanel(panel), FReason(reason) {}
     int Panel() const { return FPanel; }
     const std::string& Reason() const { return FReason; }
 

@@ -26,7 +26,8 @@ std::string TRefusalGuard::ChangeOf(const QWidget* field) const {
             }
         // A push button is an action, not a field: what it stored first is
         // the page's.
-        if (const auto* button = qobject_cast<const QAbstractButton*>(field); button && !qobject_cast<const QPushButton*>(field)) {
+        if (const auto* button = qobject_cast<const QAbstractButton*>(field);
+            button && !qobject_cast<const QPushButton*>(field)) {
             QString caption = button->text().remove('&').trimmed();
             if (!caption.isEmpty()) return caption.toStdString();
         }

@@ -932,14 +932,61 @@ TEST_F(FailedStoreTest, LeavingAPageOrChoosingARevisionWithNothingChangedStoresN
     failedThenLeave("a design command", [&] { DesignPage().findChild<QPushButton*>("ClearButton")->click(); });
     failedThenLeave("a Loadings edit", [&] {
         // The page's logic throws for its page to tell: told here as one box.
-        TLoadingsController loadings(*Wall, {[](const std::string&) {}, [] {}, [](const std::string&) { return true; },
-                                             [] {}});
+        TLoadingsController loadings(
+            *Wall, {[](const std::string&) {}, [] {}, [](const std::string&) { return true; }, [] {}});
         try {
             loadings.SetLiveLoad(std::vector<bool>(Wall->WallPanels().size(), true), 17.5);
         } catch (...) {
             Messages.Shown.push_back(NotSavedBox("the live load", std::current_exception()));
         }
     });
+}
+
+// Save in Connection Properties under another program's exclusive lock told
+// "Unexpected error encountered ... Please contact support" (the re-read
+// after the failure failed too); the field kept 12 while the row held 10,
+// and Close then dropped it without a word.
+TEST_F(FailedStoreTest, AConnectionSavedWhileAnotherProgramHoldsTheDatabaseIsToldSoAndNotDroppedUnasked) {
+    Open();
+    sqlite3_busy_timeout(Handle(), 20);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(IOMgr->FileName().c_str(), &other), SQLITE_OK);
+    const std::unique_ptr<sqlite3, int (*)(sqlite3*)> closer(other, &sqlite3_close);
+    TConnPropsForm form(nullptr);
+    form.ChooseSRWSupplier(form.SRWSupplierCombo()->findText("User defined"));
+    Select(form.SRWListView(), OwnUnit);
+    form.ChooseGeoSupplier(form.GeoSupplierCombo()->findText("User defined"));
+    Select(form.GeoListView(), OwnRein);
+    QLineEdit* field = form.Field(ConnectionFields()[0].Name);
+    field->setText("10");
+    form.SaveClick();
+    Messages.Shown.clear();
+    field->setText("12");
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    form.SaveClick();
+    const std::vector<std::string> told = Told(Messages.Shown);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].rfind("The change to the connection of \"Own Block\" with \"ZZ-1\" was not saved: the "
+                            "database is in use by another program",
+                            0),
+              0u)
+        << told[0];
+    EXPECT_TRUE(field->text().startsWith("12"));
+    // Close asks; No keeps the dialog and what was typed.
+    Messages.Shown.clear();
+    Messages.Answers = {mbNo};
+    form.reject();
+    ASSERT_EQ(Messages.Shown.size(), 1u);
+    EXPECT_EQ(Messages.Shown[0].Kind, TMsgKind::Question);
+    EXPECT_TRUE(field->text().startsWith("12"));
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    Messages.Shown.clear();
+    form.SaveClick();
+    EXPECT_TRUE(Told(Messages.Shown).empty());
+    const auto stored = TConnection::GetConnection(OwnRein, OwnUnit);
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(ConnectionTexts(stored.get()).at(ConnectionFields()[0].Name), field->text().toStdString());
+    EXPECT_TRUE(field->text().startsWith("12"));
 }
 
 TEST_F(FailedStoreTest, EachPanelsPageCommandThatCannotBeStoredShowsTheStoredWallWithOneBox) {

@@ -372,8 +372,7 @@ bool TReportOptionsForm::WriteReport(const std::string& path, const std::string&
         // The user mends the panel's inputs: nothing went wrong with the
         // program, so the box neither asks to end it nor calls it an error.
         ReportStatus({});
-        Inform(std::string(TPanelRefused(e.Panel(), e.Reason(), "write the report").what()) + "\r\n\r\n" +
-               notWritten);
+        Inform(std::string(TPanelRefused(e.Panel(), e.Reason(), "write the report").what()) + "\r\n\r\n" + notWritten);
         return false;
     }
     ReportStatus("Report written to " + path);
