@@ -280,6 +280,7 @@ void TSqliteMgr::Disconnect() {
     FDepth = 0;
     FBegun = false;
     FDeferred = false;
+    FLeftOpen = false;
 }
 
 sqlite3* TSqliteMgr::Db() {
@@ -330,6 +331,7 @@ void TSqliteMgr::ExecSimple(const char* sql) {
 // nothing to write never asks SQLite for anything, so it neither waits for
 // nor fails on another program's lock.
 void TSqliteMgr::StartTransaction() {
+    if (FDepth == 0) EndLeftOpen();
     if (FDeferred || (FDepth == 0 && sqlite3_get_autocommit(Db()))) {
         FDeferred = true;
         ++FDepth;
@@ -341,6 +343,7 @@ void TSqliteMgr::StartTransaction() {
 // Nothing is written inside it, so it never needs the write lock it would
 // otherwise wait up to the busy time-out for.
 void TSqliteMgr::StartReadTransaction() {
+    if (FDepth == 0) EndLeftOpen();
     if (FDeferred) {
         ++FDepth;
         return;
@@ -361,6 +364,19 @@ void TSqliteMgr::StartLevel(const char* beginStatement) {
     }
     if (FDepth == 0) FBegun = begin;
     ++FDepth;
+}
+
+// A transaction of ours that its end could not close would otherwise pass
+// for one the caller opened: every later store would only release its
+// savepoint, commit nothing and report nothing, while this connection read
+// its own uncommitted rows as stored.
+void TSqliteMgr::EndLeftOpen() {
+    if (!FLeftOpen) return;
+    if (!sqlite3_get_autocommit(Db())) sqlite3_exec(FDB, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (!sqlite3_get_autocommit(FDB))
+        throw EDatabaseError("An earlier change could not be undone in the database; nothing more can be saved until "
+                             "the program is started again");
+    FLeftOpen = false;
 }
 
 void TSqliteMgr::BeginDeferred() {
@@ -388,8 +404,10 @@ void TSqliteMgr::Commit() {
     } catch (...) {
         --FDepth;
         // A failed outermost commit leaves the transaction open: end it.
-        if (FDepth == 0 && FBegun && FDB && !sqlite3_get_autocommit(FDB))
+        if (FDepth == 0 && FBegun && FDB && !sqlite3_get_autocommit(FDB)) {
             sqlite3_exec(FDB, "ROLLBACK", nullptr, nullptr, nullptr);
+            FLeftOpen = !sqlite3_get_autocommit(FDB);
+        }
         throw;
     }
     --FDepth;
@@ -404,7 +422,12 @@ void TSqliteMgr::Rollback() {
     }
     // An error that already ended the whole transaction leaves nothing to undo.
     if (sqlite3_get_autocommit(Db())) return;
-    ExecSimple(FDepth == 0 && FBegun ? "ROLLBACK" : "ROLLBACK TO kelto; RELEASE kelto");
+    try {
+        ExecSimple(FDepth == 0 && FBegun ? "ROLLBACK" : "ROLLBACK TO kelto; RELEASE kelto");
+    } catch (...) {
+        if (FDepth == 0 && FBegun && !sqlite3_get_autocommit(FDB)) FLeftOpen = true;
+        throw;
+    }
 }
 
 bool TSqliteMgr::TransactionLost() const { return FDepth > 0 && !FDeferred && FDB && sqlite3_get_autocommit(FDB); }

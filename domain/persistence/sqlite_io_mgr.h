@@ -113,6 +113,9 @@ private:
     // Opens in SQLite the levels a write transaction deferred until its
     // first statement.
     void BeginDeferred();
+    // Before an outermost level: rolls back a transaction of ours that its
+    // end left open; refuses when even that fails.
+    void EndLeftOpen();
     // The compiled writes of one table, kept while connected: a save of one
     // row would otherwise spend most of its time compiling a statement of
     // sixty columns. False when query must prepare its own.
@@ -129,6 +132,9 @@ private:
     // Levels are open but no statement has run in them yet: SQLite has not
     // been asked for the transaction.
     bool FDeferred = false;
+    // The outermost level ended, but SQLite's transaction stayed open (its
+    // ROLLBACK failed): nothing in it was reported stored.
+    bool FLeftOpen = false;
     // Shared with the queries holding a statement of it, so that one
     // outliving the connection finalizes its statement instead of returning it.
     std::shared_ptr<TStatementCache> FCache;

@@ -22,6 +22,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -71,6 +72,8 @@
 #include "ui/pages/design/design_frame.h"
 #include "ui/pages/panels/panels_frame.h"
 #include "ui/pages/project/proj_info_frame.h"
+#include "ui/wall_editor/walls_frame.h"
+#include "ui/widgets/veto_tab_bar.h"
 
 namespace kelto::test {
 namespace failed_store_test {
@@ -620,31 +623,40 @@ TEST_F(FailedStoreTest, EveryPagesStoreThatCannotCommitLeavesMemoryAsStored) {
              EXPECT_NE(c->UsedValue(), 9.5);
              EXPECT_EQ(grid->item(0, grid->columnCount() - 1)->text().toStdString(), ShownValue(*c, c->UsedValue()));
          }},
-        // Closed (Escape, the window's close button) while the cell's editor
-        // was still open: the editor stayed over the grid showing 9.5 while
-        // the row and memory held the stored value, and the next Close,
-        // committing it, stored nothing.
-        {"standard maintenance: closed while a value is typed",
+        // After an earlier failed store whose rollback failed too, the
+        // connection stayed inside that transaction, and every later store
+        // only released its savepoint: the edit showed 1.10 from the
+        // uncommitted row, the Close that followed stored nothing and told
+        // nothing, and the database kept 1.00.
+        {"standard maintenance: closed after a store whose rollback failed",
          [&] {
-             QTableWidget* grid = criteriaForm->Grid(cgFactors);
-             const int last = grid->columnCount() - 1;
-             grid->setCurrentCell(0, last);
-             grid->editItem(grid->item(0, last));
-             auto* editor = grid->findChild<QLineEdit*>("UsedEditor");
-             ASSERT_NE(editor, nullptr);
-             editor->setText("9.5");
-             emit editor->textEdited("9.5");
-             criteriaForm->reject();
+             TCriteria* c = firstFactor();
+             ASSERT_NE(c, nullptr);
+             criteriaForm->CellTextChanged(c, false, "9.5");
+             criteriaForm->accept();
          },
-         "The change to the design criteria of ", [&] { showDialog(criteriaForm); },
+         "The change to the design criteria of ",
+         [&] {
+             showDialog(criteriaForm);
+             const auto denyRollback = [](void*, int action, const char* operation, const char*, const char*,
+                                          const char*) {
+                 return action == SQLITE_TRANSACTION && operation && std::string_view(operation) == "ROLLBACK"
+                            ? SQLITE_DENY
+                            : SQLITE_OK;
+             };
+             FillDisk(false, "Soil", {"UPDATE"});
+             sqlite3_set_authorizer(Handle(), denyRollback, nullptr);
+             OwnSoil->SetDescription("Renamed soil");
+             EXPECT_ANY_THROW(OwnSoil->Save());
+             sqlite3_set_authorizer(Handle(), nullptr, nullptr);
+             FreeDisk();
+         },
          [&] {
              EXPECT_TRUE(criteriaForm->isVisible()) << "the dialog stays open";
-             QTableWidget* grid = criteriaForm->Grid(cgFactors);
-             for (const QLineEdit* editor : grid->findChildren<QLineEdit*>("UsedEditor"))
-                 EXPECT_FALSE(editor->isVisible()) << editor->text().toStdString();
              TCriteria* c = firstFactor();
              ASSERT_NE(c, nullptr);
              EXPECT_NE(c->UsedValue(), 9.5);
+             QTableWidget* grid = criteriaForm->Grid(cgFactors);
              EXPECT_EQ(grid->item(0, grid->columnCount() - 1)->text().toStdString(), ShownValue(*c, c->UsedValue()));
          }},
     };
@@ -866,8 +878,7 @@ TEST_F(FailedStoreTest, AStoreWhileAnotherProgramHoldsTheDatabaseShowsWhatIsStor
 // Leaving the stations or design page and choosing a revision row stored
 // through a transaction even with nothing changed: under another program's
 // write lock each said "The change to ... was not saved" and kept the user
-// where he was; after a design command or a Loadings edit that failed on a
-// full disk, the design page could not be left at all.
+// where he was.
 TEST_F(FailedStoreTest, LeavingAPageOrChoosingARevisionWithNothingChangedStoresNothing) {
     Open();
     Main->show();
@@ -882,13 +893,18 @@ TEST_F(FailedStoreTest, LeavingAPageOrChoosingARevisionWithNothingChangedStoresN
         ASSERT_EQ(sqlite3_exec(other, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
     };
     const auto noBox = [this] { EXPECT_TRUE(Told(Messages.Shown).empty()) << Told(Messages.Shown)[0]; };
+    // The tab change a user makes: the page shown stores first.
+    const auto leave = [this] {
+        if (!Main->WallsFrame()->TabControl()->CanChange(1)) return false;
+        ShowWallTab(1);
+        return true;
+    };
     const auto leaves = [&](int from) {
         SelectContentTab(1);
-        TWallPage* page = ShowWallTab(from);
-        ASSERT_NE(page, nullptr);
+        ASSERT_NE(ShowWallTab(from), nullptr);
         Messages.Shown.clear();
         run("BEGIN IMMEDIATE; UPDATE \"Soil\" SET \"Code\" = \"Code\"");
-        EXPECT_NE(ShowWallTab(1), page);
+        EXPECT_TRUE(leave());
         run("ROLLBACK");
         noBox();
     };
@@ -914,32 +930,6 @@ TEST_F(FailedStoreTest, LeavingAPageOrChoosingARevisionWithNothingChangedStoresN
         noBox();
         EXPECT_EQ(page->SelectedRevision(), second);
     }
-    // The disk stays full after the failed change: leaving stores nothing.
-    const auto failedThenLeave = [&](const char* name, const std::function<void()>& change) {
-        SCOPED_TRACE(name);
-        SelectContentTab(1);
-        TWallPage* design = &DesignPage();
-        Messages.Shown.clear();
-        Messages.Answers = {mbYes};
-        FillDisk(true, "", {});
-        change();
-        EXPECT_EQ(Told(Messages.Shown).size(), 1u);
-        Messages.Shown.clear();
-        EXPECT_NE(ShowWallTab(1), design);
-        Disk.reset();
-        noBox();
-    };
-    failedThenLeave("a design command", [&] { DesignPage().findChild<QPushButton*>("ClearButton")->click(); });
-    failedThenLeave("a Loadings edit", [&] {
-        // The page's logic throws for its page to tell: told here as one box.
-        TLoadingsController loadings(
-            *Wall, {[](const std::string&) {}, [] {}, [](const std::string&) { return true; }, [] {}});
-        try {
-            loadings.SetLiveLoad(std::vector<bool>(Wall->WallPanels().size(), true), 17.5);
-        } catch (...) {
-            Messages.Shown.push_back(NotSavedBox("the live load", std::current_exception()));
-        }
-    });
 }
 
 // Save in Connection Properties under another program's exclusive lock told

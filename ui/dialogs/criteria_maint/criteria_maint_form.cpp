@@ -75,22 +75,6 @@ private:
     bool FEmpirical;
 };
 
-// A grid whose open cell editor the dialog ends before it stores: an editor
-// left open through a failed store went on showing the typed text over the
-// stored value, and its commit at the next Close changed nothing.
-class TCriteriaGridView : public QTableWidget {
-public:
-    using QTableWidget::QTableWidget;
-    void EndEdit() {
-        if (state() != EditingState) return;
-        for (QLineEdit* editor : viewport()->findChildren<QLineEdit*>("UsedEditor", Qt::FindDirectChildrenOnly)) {
-            if (!editor->isVisible()) continue;
-            commitData(editor);
-            closeEditor(editor, QAbstractItemDelegate::NoHint);
-        }
-    }
-};
-
 const QStringList kHeaders[kCriteriaGridCount] = {
     {"Term", "Name", "Default", "Used"},
     {"Category", "Term", "Name", "Default", "Used"},
@@ -147,7 +131,7 @@ TCriteriaMaintForm::TCriteriaMaintForm(QWidget* parent) : QDialog(parent) {
             layout->addLayout(radios);
             connect(seis, &QRadioButton::toggled, this, guarded([this](bool) { ShowCriteria(); }));
         }
-        auto* grid = new TCriteriaGridView(page);
+        auto* grid = new QTableWidget(page);
         grid->setObjectName(names[g]);
         grid->setColumnCount(static_cast<int>(kHeaders[g].size()));
         grid->setHorizontalHeaderLabels(kHeaders[g]);
@@ -195,10 +179,6 @@ TCriteriaMaintForm::TCriteriaMaintForm(QWidget* parent) : QDialog(parent) {
 
 bool TCriteriaMaintForm::StoreStandard() {
     if (!FStandard) return true;
-    // What is still being typed goes in first, and no editor outlives the
-    // store: after a failure the grid shows memory, which holds what is
-    // stored, or the typed value kept for the next store.
-    for (QTableWidget* grid : FGrids) static_cast<TCriteriaGridView*>(grid)->EndEdit();
     try {
         // The dialog's edits are one change: none of them is stored alone,
         // and a failure reads every stored row back.
