@@ -32,21 +32,21 @@ void RequireLayersInOrder(TWallPanel& panel) {
     const auto name = [&place](std::size_t n) { return std::to_string(place[n] + 1); };
     for (std::size_t n = 1; n < count; ++n)
         if (ZeroWhenRounding(E[n] - E[n - 1]) < 0)
-            throw TKeltoException("Reinforcement layer " + name(n) + " lies below layer " + name(n - 1) +
-                                  ": the layers are out of order");
+            throw TInputRefused("Reinforcement layer " + name(n) + " lies below layer " + name(n - 1) +
+                                ": the layers are out of order");
     for (std::size_t n = 1; n + 1 < count; ++n)
         if (ZeroWhenRounding(E[n + 1] - E[n - 1]) <= 0)
-            throw TKeltoException("Reinforcement layers " + name(n - 1) + ", " + name(n) + " and " + name(n + 1) +
-                                  " are on one elevation");
+            throw TInputRefused("Reinforcement layers " + name(n - 1) + ", " + name(n) + " and " + name(n + 1) +
+                                " are on one elevation");
     const TWall& wall = RequireWall(panel);
     double Ht = panel.Height();
     if (!wall.CopingInHeight()) Ht -= RequireFacingUnit(wall).CopingHeight();
     if (ZeroWhenRounding((E[1] + E[0]) / 2) <= 0)
-        throw TKeltoException("Reinforcement layers " + name(0) + " and " + name(1) +
-                              " lie at or below the base of the wall");
+        throw TInputRefused("Reinforcement layers " + name(0) + " and " + name(1) +
+                            " lie at or below the base of the wall");
     if (ZeroWhenRounding(Ht - (E[count - 2] + E[count - 1]) / 2) <= 0)
-        throw TKeltoException("Reinforcement layers " + name(count - 2) + " and " + name(count - 1) +
-                              " lie at or above the top of the wall");
+        throw TInputRefused("Reinforcement layers " + name(count - 2) + " and " + name(count - 1) +
+                            " lie at or above the top of the wall");
 }
 
 } // namespace kelto

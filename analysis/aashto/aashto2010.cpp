@@ -278,11 +278,11 @@ double TAASHTOAnalysis::ConnectionCurve(const TWallReinforcement& wr, double N) 
 
 double TAASHTOAnalysis::CalcTConn(TLayer& layer) const {
     TWallPanel* panel = layer.WallPanel();
-    if (!panel) throw TKeltoException("The reinforcement layer belongs to no panel");
+    if (!panel) throw TInputRefused("The reinforcement layer belongs to no panel");
     const TWall& wall = RequireWall(*panel);
     const TWallSRWUnit& unit = RequireFacingUnit(wall);
     TWallReinforcement* rein = layer.WallReinforcement();
-    if (!rein) throw TKeltoException("The reinforcement layer has no reinforcement product");
+    if (!rein) throw TInputRefused("The reinforcement layer has no reinforcement product");
     double H = DesignHeight(*panel, wall, unit);
     const double b = unit.Batter() > 10 ? Rad(unit.Batter()) : 0.0;
     // A strongly battered column hinges: only the units below the hinge bear on the layer.

@@ -41,15 +41,15 @@ const char* const kCohesionTerms[4] = {"phic1", "phic2", "phic3", "phic4"};
 int CheckedStructureClass(const TWall& wall) {
     const int cls = wall.AusStructureClass();
     if (cls < 0 || cls > 2)
-        throw TKeltoException("Invalid AS 4678 structure class " + std::to_string(cls) + " (expected 0 to 2)");
+        throw TInputRefused("Invalid AS 4678 structure class " + std::to_string(cls) + " (expected 0 to 2)");
     return cls;
 }
 
 int CheckedSoilClass(const TWallSoil& soil, std::string_view what) {
     const int cls = soil.AusClass();
     if (cls < 0 || cls > 3)
-        throw TKeltoException("Invalid AS 4678 soil class " + std::to_string(cls) + " for the " + std::string(what) +
-                              " (expected 0 to 3)");
+        throw TInputRefused("Invalid AS 4678 soil class " + std::to_string(cls) + " for the " + std::string(what) +
+                            " (expected 0 to 3)");
     return cls;
 }
 
@@ -69,9 +69,9 @@ void RequireLayersWithinWall(const TWallPanel& panel, double height) {
     for (std::size_t i = 0; i < layers.size(); ++i) {
         if (layers[i]->Deleted()) continue;
         const double e = layers[i]->Elevation();
-        if (e < -1e-9) throw TKeltoException("Reinforcement layer " + name(i) + " lies below the base of the wall");
+        if (e < -1e-9) throw TInputRefused("Reinforcement layer " + name(i) + " lies below the base of the wall");
         if (AboveTheTop(height - e))
-            throw TKeltoException("Reinforcement layer " + name(i) + " lies above the top of the wall");
+            throw TInputRefused("Reinforcement layer " + name(i) + " lies above the top of the wall");
     }
 }
 
@@ -302,13 +302,13 @@ double TAS4678Analysis::CalculateLTDS(const TWallReinforcement& wr, bool) const 
 
 double TAS4678Analysis::CalcTConn(TLayer& layer) const {
     TWallPanel* panel = layer.WallPanel();
-    if (!panel) throw TKeltoException("The reinforcement layer belongs to no panel");
+    if (!panel) throw TInputRefused("The reinforcement layer belongs to no panel");
     const TWall& wall = RequireWall(*panel);
     const int cls = CheckedStructureClass(wall);
     const double phieta = CriteriaValue(wall, kStructureTerms[cls]);
     const TWallSRWUnit& unit = RequireFacingUnit(wall);
     const TWallReinforcement* rein = layer.WallReinforcement();
-    if (!rein) throw TKeltoException("The reinforcement layer has no reinforcement product");
+    if (!rein) throw TInputRefused("The reinforcement layer has no reinforcement product");
 
     const double height = DesignHeight(*panel, wall, unit);
     const double n = unit.Depth() * (height - layer.Elevation()) * unit.Weight();

@@ -18,7 +18,7 @@ constexpr std::string_view EarthquakeCategoryNames[AS4678EarthquakeCategoryCount
 
 std::string_view AS4678EarthquakeCategoryName(int category) {
     if (category < 0 || category >= AS4678EarthquakeCategoryCount)
-        throw TKeltoException("Invalid AS 4678 earthquake design category " + std::to_string(category));
+        throw TInputRefused("Invalid AS 4678 earthquake design category " + std::to_string(category));
     return EarthquakeCategoryNames[category];
 }
 

@@ -47,7 +47,7 @@ double TAS4678Analysis::SurchargeWeight(double fd, double fl, const TCover& c) {
 }
 
 void TAS4678Analysis::DoAnalyzeReinforced(TWallPanel& apnl) {
-    if (apnl.Layers().empty()) throw TKeltoException("A reinforced analysis needs at least one reinforcement layer");
+    if (apnl.Layers().empty()) throw TInputRefused("A reinforced analysis needs at least one reinforcement layer");
     Initialize(apnl);
     TWallPanel& panel = *Panel();
     const TLayerList& layers = panel.Layers();

@@ -48,7 +48,7 @@ double HeightBelowCoping(const TWallPanel& panel, const TWall& wall, const TWall
 // wall up.
 void RequireNotNegativeLoad(double value, const char* name) {
     if (!std::isfinite(value)) RequireFinite(value, name);
-    if (value < 0) throw TKeltoException(std::string(name) + " is negative");
+    if (value < 0) throw TInputRefused(std::string(name) + " is negative");
 }
 
 } // namespace
@@ -67,14 +67,14 @@ double TBS8006Analysis::FactorOrDefault(const TWall& wall, const char* term) con
         if (const auto& wc = BoundFactor(wall, at, "", term)) return wc->TestValue();
     for (EAnalysisType at : {atCommon, atReinforced})
         if (const TCriteriaRegistration* row = FindRegistration(BS8006Registration(), at, "", term)) return row->Value;
-    throw TKeltoException("Unable to find criteria " + std::string(term));
+    throw TInputRefused("Unable to find criteria " + std::string(term));
 }
 
 void TBS8006Analysis::LoadFactors(const TWall& wall) {
     for (const char* term : kDivisorFactors) {
         const double v = FactorOrDefault(wall, term);
         if (!(std::isfinite(v) && v > 0))
-            throw TKeltoException("Factor " + std::string(term) + " must be greater than 0");
+            throw TInputRefused("Factor " + std::string(term) + " must be greater than 0");
     }
     struct TSlot {
         const char* term;
@@ -346,11 +346,11 @@ double TBS8006Analysis::CalculateLTDS(const TWallReinforcement& wr, bool /*nocre
 
 double TBS8006Analysis::CalcTConn(TLayer& layer) const {
     TFloatingPointGuard guard;
-    if (!layer.WallPanel()) throw TKeltoException("The reinforcement layer belongs to no panel");
+    if (!layer.WallPanel()) throw TInputRefused("The reinforcement layer belongs to no panel");
     const TWallPanel& panel = *layer.WallPanel();
     const TWall& wall = RequireWall(panel);
     const TWallSRWUnit& unit = RequireFacingUnit(wall);
-    if (!layer.WallReinforcement()) throw TKeltoException("The reinforcement layer has no reinforcement product");
+    if (!layer.WallReinforcement()) throw TInputRefused("The reinforcement layer has no reinforcement product");
     const TWallReinforcement& wr = *layer.WallReinforcement();
     const double n = (HeightBelowCoping(panel, wall, unit) - layer.Elevation()) * unit.Depth() * unit.Weight();
     const double a1 = wr.MinConnectCapacity(), n1 = wr.LoadIP1(), n2 = wr.LoadIP2();

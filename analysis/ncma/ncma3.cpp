@@ -789,11 +789,11 @@ double TNCMA3Analysis::CalculateLTDS(const TWallReinforcement& wr, bool /*nocree
 
 double TNCMA3Analysis::CalcTConn(TLayer& layer) const {
     TWallPanel* panel = layer.WallPanel();
-    if (!panel) throw TKeltoException("The reinforcement layer belongs to no panel");
+    if (!panel) throw TInputRefused("The reinforcement layer belongs to no panel");
     const TWall& wall = RequireWall(*panel);
     const TWallSRWUnit& unit = RequireFacingUnit(wall);
     const TWallReinforcement* wr = layer.WallReinforcement();
-    if (!wr) throw TKeltoException("The reinforcement layer has no reinforcement product");
+    if (!wr) throw TInputRefused("The reinforcement layer has no reinforcement product");
     double H = panel->Height();
     if (!wall.CopingInHeight()) H -= unit.CopingHeight();
     const double N = (H - layer.Elevation()) * unit.Weight() * unit.Depth();

@@ -153,6 +153,11 @@ EDatabaseError::EDatabaseError(const std::string& message, const std::string& ta
     : std::runtime_error(table.empty() ? message : message + " (table \"" + table + "\")"), FMessage(message),
       FTable(table), FCode(code) {}
 
+bool InUseByAnotherProgram(const EDatabaseError& error) {
+    const int code = error.Code() & 0xff;
+    return code == SQLITE_BUSY || code == SQLITE_LOCKED;
+}
+
 // ---- Schema ----------------------------------------------------------------
 
 const char* SqlColumnType(TIOType type) {
@@ -274,6 +279,8 @@ void TSqliteMgr::Disconnect() {
     }
     FDepth = 0;
     FBegun = false;
+    FDeferred = false;
+    FLeftOpen = false;
 }
 
 sqlite3* TSqliteMgr::Db() {
@@ -313,17 +320,36 @@ void TSqliteMgr::ExecSimple(const char* sql) {
 
 // ---- Transactions ----------------------------------------------------------
 
-// The outermost level takes the write lock before anything runs (BEGIN
-// IMMEDIATE). A deferred transaction that reads first cannot wait for the
-// write lock: SQLite answers "database is locked" at once, busy time-out or
-// not, because waiting could deadlock two readers that both want to write.
+// The outermost level takes the write lock before its first statement runs
+// (BEGIN IMMEDIATE). A deferred transaction that reads first cannot wait for
+// the write lock: SQLite answers "database is locked" at once, busy time-out
+// or not, because waiting could deadlock two readers that both want to write.
 // Every level, the outermost too, is also the savepoint "kelto", so nested
 // levels undo only their own work.
-void TSqliteMgr::StartTransaction() { StartLevel("BEGIN IMMEDIATE"); }
+//
+// Until a statement runs, the levels exist only here: a store that finds
+// nothing to write never asks SQLite for anything, so it neither waits for
+// nor fails on another program's lock.
+void TSqliteMgr::StartTransaction() {
+    if (FDepth == 0) EndLeftOpen();
+    if (FDeferred || (FDepth == 0 && sqlite3_get_autocommit(Db()))) {
+        FDeferred = true;
+        ++FDepth;
+        return;
+    }
+    StartLevel("BEGIN IMMEDIATE");
+}
 
 // Nothing is written inside it, so it never needs the write lock it would
 // otherwise wait up to the busy time-out for.
-void TSqliteMgr::StartReadTransaction() { StartLevel("BEGIN"); }
+void TSqliteMgr::StartReadTransaction() {
+    if (FDepth == 0) EndLeftOpen();
+    if (FDeferred) {
+        ++FDepth;
+        return;
+    }
+    StartLevel("BEGIN");
+}
 
 void TSqliteMgr::StartLevel(const char* beginStatement) {
     // Inside a transaction opened by a statement of the caller's own, the
@@ -340,16 +366,48 @@ void TSqliteMgr::StartLevel(const char* beginStatement) {
     ++FDepth;
 }
 
+// A transaction of ours that its end could not close would otherwise pass
+// for one the caller opened: every later store would only release its
+// savepoint, commit nothing and report nothing, while this connection read
+// its own uncommitted rows as stored.
+void TSqliteMgr::EndLeftOpen() {
+    if (!FLeftOpen) return;
+    if (!sqlite3_get_autocommit(Db())) sqlite3_exec(FDB, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (!sqlite3_get_autocommit(FDB))
+        throw EDatabaseError("An earlier change could not be undone in the database; nothing more can be saved until "
+                             "the program is started again");
+    FLeftOpen = false;
+}
+
+void TSqliteMgr::BeginDeferred() {
+    if (!FDeferred) return;
+    ExecSimple("BEGIN IMMEDIATE");
+    try {
+        for (int level = 0; level < FDepth; ++level) ExecSimple("SAVEPOINT kelto");
+    } catch (...) {
+        sqlite3_exec(FDB, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+    FDeferred = false;
+    FBegun = true;
+}
+
 void TSqliteMgr::Commit() {
     if (FDepth <= 0) throw EDatabaseError("Commit without a transaction");
+    if (FDeferred) {
+        FDeferred = --FDepth > 0;
+        return;
+    }
     try {
         ExecSimple("RELEASE kelto");
         if (FDepth == 1 && FBegun) ExecSimple("COMMIT");
     } catch (...) {
         --FDepth;
         // A failed outermost commit leaves the transaction open: end it.
-        if (FDepth == 0 && FBegun && FDB && !sqlite3_get_autocommit(FDB))
+        if (FDepth == 0 && FBegun && FDB && !sqlite3_get_autocommit(FDB)) {
             sqlite3_exec(FDB, "ROLLBACK", nullptr, nullptr, nullptr);
+            FLeftOpen = !sqlite3_get_autocommit(FDB);
+        }
         throw;
     }
     --FDepth;
@@ -358,12 +416,21 @@ void TSqliteMgr::Commit() {
 void TSqliteMgr::Rollback() {
     if (FDepth <= 0) throw EDatabaseError("Rollback without a transaction");
     --FDepth;
+    if (FDeferred) {
+        FDeferred = FDepth > 0;
+        return;
+    }
     // An error that already ended the whole transaction leaves nothing to undo.
     if (sqlite3_get_autocommit(Db())) return;
-    ExecSimple(FDepth == 0 && FBegun ? "ROLLBACK" : "ROLLBACK TO kelto; RELEASE kelto");
+    try {
+        ExecSimple(FDepth == 0 && FBegun ? "ROLLBACK" : "ROLLBACK TO kelto; RELEASE kelto");
+    } catch (...) {
+        if (FDepth == 0 && FBegun && !sqlite3_get_autocommit(FDB)) FLeftOpen = true;
+        throw;
+    }
 }
 
-bool TSqliteMgr::TransactionLost() const { return FDepth > 0 && FDB && sqlite3_get_autocommit(FDB); }
+bool TSqliteMgr::TransactionLost() const { return FDepth > 0 && !FDeferred && FDB && sqlite3_get_autocommit(FDB); }
 
 // ---- Statements ------------------------------------------------------------
 
@@ -516,6 +583,7 @@ void TSqliteMgr::SetParams(TQuery& q, const TFieldList& fields) {
 
 bool TSqliteMgr::Next(TQuery& q) {
     auto& query = AsSqlite(q);
+    BeginDeferred();
     const int rc = sqlite3_step(query.Stmt);
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) {
@@ -529,6 +597,7 @@ bool TSqliteMgr::Next(TQuery& q) {
 
 void TSqliteMgr::Execute(TQuery& q) {
     auto& query = AsSqlite(q);
+    BeginDeferred();
     int rc = sqlite3_step(query.Stmt);
     while (rc == SQLITE_ROW) rc = sqlite3_step(query.Stmt);
     std::string message;
@@ -536,7 +605,7 @@ void TSqliteMgr::Execute(TQuery& q) {
     query.Changed = rc == SQLITE_DONE ? sqlite3_changes64(FDB) : 0;
     sqlite3_reset(query.Stmt);
     sqlite3_clear_bindings(query.Stmt);
-    if (rc != SQLITE_DONE) throw EDatabaseError(message, query.Table);
+    if (rc != SQLITE_DONE) throw EDatabaseError(message, query.Table, rc);
 }
 
 std::int64_t TSqliteMgr::ChangedRows(TQuery& q) { return AsSqlite(q).Changed; }
@@ -624,10 +693,12 @@ void RunStatements(sqlite3* db, const std::string& sql, const std::vector<TIOVal
 } // namespace
 
 void TSqliteMgr::Execute(const std::string& sql, const std::vector<TIOValue>& values) {
+    BeginDeferred();
     RunStatements(Db(), sql, values, [](sqlite3_stmt*) {});
 }
 
 TIOValue TSqliteMgr::FirstValue(const std::string& sql, const std::vector<TIOValue>& values) {
+    BeginDeferred();
     TIOValue result;
     bool have = false;
     RunStatements(Db(), sql, values, [&](sqlite3_stmt* stmt) {
@@ -638,6 +709,7 @@ TIOValue TSqliteMgr::FirstValue(const std::string& sql, const std::vector<TIOVal
 }
 
 std::vector<std::vector<TIOValue>> TSqliteMgr::Rows(const std::string& sql, const std::vector<TIOValue>& values) {
+    BeginDeferred();
     std::vector<std::vector<TIOValue>> rows;
     RunStatements(Db(), sql, values, [&](sqlite3_stmt* stmt) {
         auto& row = rows.emplace_back();

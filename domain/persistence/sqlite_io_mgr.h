@@ -33,6 +33,10 @@ private:
     int FCode = 0;
 };
 
+// True when another connection's lock refused the statement (SQLite's
+// "database is locked"), as opposed to a fault of the statement or the disk.
+bool InUseByAnotherProgram(const EDatabaseError& error);
+
 struct TColumnInfo {
     std::string Name;
     std::string Type;
@@ -58,8 +62,9 @@ public:
     void ConnectFile(const std::string& fileName);
     void Disconnect() override;
     // Transactions nest as savepoints; the outermost Commit commits. The
-    // outermost StartTransaction waits (up to the busy time-out) for the
-    // write lock, which it then holds to the end.
+    // first statement inside the outermost StartTransaction waits (up to the
+    // busy time-out) for the write lock, which it then holds to the end; a
+    // transaction in which no statement runs takes no lock and cannot fail.
     void StartTransaction() override;
     // Outside a transaction a deferred one, which takes no write lock: a
     // read then goes on while another program holds a write transaction.
@@ -105,6 +110,12 @@ private:
     sqlite3* Db();
     void ExecSimple(const char* sql);
     void StartLevel(const char* begin);
+    // Opens in SQLite the levels a write transaction deferred until its
+    // first statement.
+    void BeginDeferred();
+    // Before an outermost level: rolls back a transaction of ours that its
+    // end left open; refuses when even that fails.
+    void EndLeftOpen();
     // The compiled writes of one table, kept while connected: a save of one
     // row would otherwise spend most of its time compiling a statement of
     // sixty columns. False when query must prepare its own.
@@ -118,6 +129,12 @@ private:
     int FDepth = 0;
     // The outermost level began the SQLite transaction itself.
     bool FBegun = false;
+    // Levels are open but no statement has run in them yet: SQLite has not
+    // been asked for the transaction.
+    bool FDeferred = false;
+    // The outermost level ended, but SQLite's transaction stayed open (its
+    // ROLLBACK failed): nothing in it was reported stored.
+    bool FLeftOpen = false;
     // Shared with the queries holding a statement of it, so that one
     // outliving the connection finalizes its statement instead of returning it.
     std::shared_ptr<TStatementCache> FCache;

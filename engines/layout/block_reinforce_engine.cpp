@@ -37,7 +37,7 @@ double TBlockReinforceEngine::ReadRs() const {
     if (auto cri = TAnalysisEngine::FindFactor(*FWall, atReinforced, "", "Rs")) return cri->TestValue();
     if (const TStandardRegistration* reg = AnalysisEngine->Registration())
         if (const TCriteriaRegistration* row = FindRegistration(*reg, atReinforced, "", "Rs")) return row->Value;
-    throw TKeltoException("Unable to find criteria Rs");
+    throw TInputRefused("Unable to find criteria Rs");
 }
 
 TLayer* TBlockReinforceEngine::NewLayer(int course) {

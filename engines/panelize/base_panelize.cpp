@@ -112,7 +112,7 @@ void TBasePanelizer::LoadEmbedFactors() {
     FMinHemb = FWall->FindFactor("MinHemb");
     FHemb = FWall->FindFactor("Hemb");
     FHemb2 = FWall->FindFactor("Hemb2");
-    if (!FHemb) throw TKeltoException("Unable to find criteria Hemb");
+    if (!FHemb) throw TInputRefused("Unable to find criteria Hemb");
 }
 
 const TWallSRWUnit* TBasePanelizer::Unit() const { return FWall ? FWall->WallSRWUnit() : nullptr; }

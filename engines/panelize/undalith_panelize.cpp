@@ -41,7 +41,7 @@ double TUDPanelizer::CalcTopHeight(int i) const { return i * 0.1524 + 0.6096 - F
 
 double TUDPanelizer::CalcBotHeight(int j) const {
     const TWallSRWUnit* unit = Unit();
-    if (!unit) throw TKeltoException(kNoUnitText);
+    if (!unit) throw TInputRefused(kNoUnitText);
     const double b = unit->Height() + FSlipHeight + FJointWidth / 2;
     const double c = unit->Name().find('N') != std::string::npos ? 0.762 : 0.771525;
     switch (j) {

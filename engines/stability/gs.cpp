@@ -121,7 +121,7 @@ struct TGS::TPanelLevels {
 
 void TGS::Initialize(TWall& awall, TWallPanel& apnl) {
     const TWallSRWUnit* unit = awall.WallSRWUnit();
-    if (!unit) throw TKeltoException("Global stability: the wall has no facing unit");
+    if (!unit) throw TInputRefused("Global stability: the wall has no facing unit");
     RequireCount(apnl.GSEntryPoints(), "entry points", kMaxGlobalEntryPoints);
     RequireCount(apnl.Wedges(), "wedges", kMaxSearchWedges);
     RequireCount(apnl.SearchLimit(), "search limit", kMaxSearchLimit);
@@ -156,7 +156,7 @@ void TGS::Initialize(TWall& awall, TWallPanel& apnl) {
 void TGS::SnapshotLayers(TSnapshot& s, TWallPanel& apnl, const TAnalysisEngine& engine) {
     for (const auto& layer : apnl.Layers()) {
         const TWallReinforcement* wr = layer->WallReinforcement();
-        if (!wr) throw TKeltoException("Global stability: a layer has no reinforcement");
+        if (!wr) throw TInputRefused("Global stability: a layer has no reinforcement");
         TLayerData d;
         d.Elevation = layer->Elevation();
         d.Width = layer->Width();

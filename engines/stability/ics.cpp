@@ -142,7 +142,7 @@ void SnapshotLayers(TSnapshot& s, TWallPanel& apnl, const TWall& wall, const TAn
         d.Width = layer->Width();
         d.Elevation = layer->Elevation();
         const TWallReinforcement* wr = layer->WallReinforcement();
-        if (!wr) throw TKeltoException("Internal compound stability: a layer has no reinforcement");
+        if (!wr) throw TInputRefused("Internal compound stability: a layer has no reinforcement");
         d.PulloutCoeff = wr->PulloutCoeff();
         d.LTDSStatic = engine.CalculateLTDS(*wr, false);
         d.LTDSSeismic = engine.CalculateLTDS(*wr, true);
@@ -261,7 +261,7 @@ void CheckSnapshot(const TSnapshot& s, TWallPanel& apnl, const TWallSRWUnit& uni
 
 TICS::TSnapshot TICS::MakeSnapshot(TWall& awall, TWallPanel& apnl) const {
     const TWallSRWUnit* unit = awall.WallSRWUnit();
-    if (!unit) throw TKeltoException("Internal compound stability: the wall has no facing unit");
+    if (!unit) throw TInputRefused("Internal compound stability: the wall has no facing unit");
     RequireCount(apnl.ICSEntryPoints(), "entry points", kMaxSearchEntryPoints);
     RequireCount(apnl.Wedges(), "wedges", kMaxSearchWedges);
     RequireCount(apnl.SearchLimit(), "search limit", kMaxSearchLimit);
@@ -271,7 +271,7 @@ TICS::TSnapshot TICS::MakeSnapshot(TWall& awall, TWallPanel& apnl) const {
     const TWallSoil* ret = awall.RetainedWallSoil();
     const TWallSoil* base = awall.BaseWallSoil();
     if (!rein || !ret || !base)
-        throw TKeltoException("Internal compound stability: the wall lacks its reinforced, retained or base soil");
+        throw TInputRefused("Internal compound stability: the wall lacks its reinforced, retained or base soil");
     if (!FOwner) throw TKeltoException("Internal compound stability: the search has no engine manager");
     const TAnalysisEngine& engine = FOwner->AnalysisEngine();
 

@@ -17,24 +17,24 @@ void RequireSearchCount(const char* search, int value, const char* name, int max
 }
 
 void RequireSearchNumber(const char* search, double value, const std::string& name) {
-    if (!std::isfinite(value)) throw TKeltoException(std::string(search) + ": " + name + " is not a number");
+    if (!std::isfinite(value)) throw TInputRefused(std::string(search) + ": " + name + " is not a number");
 }
 
 void RequireSearchNotNegative(const char* search, double value, const std::string& name) {
-    if (value < 0) throw TKeltoException(std::string(search) + ": " + name + " is negative");
+    if (value < 0) throw TInputRefused(std::string(search) + ": " + name + " is negative");
 }
 
 void RequireSearchBatter(const char* search, double batter) {
     // tan(90°) is a finite number in floating point, so the finite check
     // alone lets a horizontal face through.
     if (!(std::fabs(batter) < 90.0))
-        throw TKeltoException(std::string(search) + ": the batter must be between -90 and 90 degrees");
+        throw TInputRefused(std::string(search) + ": the batter must be between -90 and 90 degrees");
 }
 
 std::shared_ptr<TWallCriteria> RequireStabilityCriteria(const TBaseWall& wall, const char* term, EAnalysisType atype) {
     auto crit = TAnalysisEngine::FindFactor(wall, atype, "Stability", term);
     if (!crit && atype == atConventional) crit = TAnalysisEngine::FindFactor(wall, atReinforced, "Stability", term);
-    if (!crit) throw TKeltoException(std::string("Unable to find criteria ") + term);
+    if (!crit) throw TInputRefused(std::string("Unable to find criteria ") + term);
     return crit;
 }
 

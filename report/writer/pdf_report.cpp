@@ -190,6 +190,9 @@ void TPDFReport::SetupDocument() {
             engine.SetIncludeDetailedCalcs(true);
             try {
                 engine.AnalyzePanel(panel);
+            } catch (const TInputRefused& e) {
+                engine.SetIncludeDetailedCalcs(keep);
+                throw TReportPanelRefused(number, e.what());
             } catch (...) {
                 engine.SetIncludeDetailedCalcs(keep);
                 throw;
@@ -205,7 +208,11 @@ void TPDFReport::SetupDocument() {
             const bool ownSearch = !FWall->IncludeICS();
             if (ownSearch)
                 FSearched.push_back({&panel, panel.Status(), panel.FSTarget(), panel.FSSeismic(), panel.Modified()});
-            ics->ExecuteICS(panel);
+            try {
+                ics->ExecuteICS(panel);
+            } catch (const TInputRefused& e) {
+                throw TReportPanelRefused(number, e.what());
+            }
             if (!ownSearch) panel.Save();
         }
     }

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "domain/support/date_time.h"
+#include "domain/support/srw_const.h"
 #include "report/pdf/pdf_doc.h"
 #include "report/pdf/pdf_table.h"
 #include "report/sections/report_context.h"
@@ -37,6 +38,19 @@ class TWallPanel;
 } // namespace kelto
 
 namespace kelto::report {
+
+// An engine refused the inputs of a panel the report had to analyse: the
+// report is not written. Panel is the panel's number in the wall, from 1.
+class TReportPanelRefused : public TInputRefused {
+public:
+    TReportPanelRefused(int panel, const std::string& reason) : TInputRefused(reason), FPanel(panel), FReason(reason) {}
+    int Panel() const { return FPanel; }
+    const std::string& Reason() const { return FReason; }
+
+private:
+    int FPanel;
+    std::string FReason;
+};
 
 // The context is a private base: what is public here is what the report's
 // callers use, and the sections see the rest only through the context.

@@ -127,9 +127,19 @@ void TSRWMain::OpenProjectClick() {
     SaveCurrentFrame();
     SaveProjectBackup();
     if (!ChooseProject) return;
-    const std::optional<TProjectSelection> pick = ChooseProject();
-    if (!pick) return;
-    std::unique_ptr<TProject> project = FObjects.DataManager->QueryOne<TProject>(GuidParam("oid", pick->OID));
+    // Both reads go before the open project is let go: one refused (another
+    // program holds the database) leaves it open, and the box says so.
+    std::string what = "No project";
+    std::unique_ptr<TProject> project;
+    try {
+        const std::optional<TProjectSelection> pick = ChooseProject();
+        if (!pick) return;
+        what = "The project \"" + pick->Name + "\"";
+        project = FObjects.DataManager->QueryOne<TProject>(GuidParam("oid", pick->OID));
+    } catch (...) {
+        ShowMessage(NotOpenedBox(what, std::current_exception()));
+        return;
+    }
     if (!project) return;
     OpenProject(std::move(project));
 }

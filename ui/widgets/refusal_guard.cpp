@@ -4,8 +4,10 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSignalBlocker>
 #include <QTimer>
+#include <QVariant>
 
 #include <exception>
 
@@ -33,13 +35,17 @@ TRefusalGuard::TRefusalGuard(QWidget* page) : FPage(page) {
 
 std::string TRefusalGuard::ChangeOf(const QWidget* field) const {
     if (field) {
+        if (const QVariant named = field->property(kChangeName); named.isValid()) return named.toString().toStdString();
         for (const QLabel* label : FPage->findChildren<QLabel*>())
             if (label->buddy() == field) {
                 QString caption = label->text().remove('&').trimmed();
                 if (caption.endsWith(':')) caption.chop(1);
                 if (!caption.isEmpty()) return caption.toStdString();
             }
-        if (const auto* button = qobject_cast<const QAbstractButton*>(field)) {
+        // A push button is an action, not a field: what it stored first is
+        // the page's.
+        if (const auto* button = qobject_cast<const QAbstractButton*>(field);
+            button && !qobject_cast<const QPushButton*>(field)) {
             QString caption = button->text().remove('&').trimmed();
             if (!caption.isEmpty()) return caption.toStdString();
         }
@@ -62,16 +68,31 @@ bool TRefusalGuard::StoreShowing(const std::function<bool()>& store, QWidget* fi
     return Run(store, field && FPage->isAncestorOf(field) ? field : nullptr, nullptr, reshow);
 }
 
+namespace {
+
+TNotDone NotSaved(const std::string& change) { return {"The change to " + change + " was not saved"}; }
+
+} // namespace
+
 bool TRefusalGuard::Attempt(const std::string& change, const std::function<void()>& action) {
-    return AttemptShowing(change, action, nullptr);
+    return AttemptShowing(NotSaved(change), action, nullptr);
 }
 
 bool TRefusalGuard::Attempt(const std::string& change, const std::function<void()>& action,
                             const std::function<void()>& reshow) {
-    return AttemptShowing(change, action, &reshow);
+    return AttemptShowing(NotSaved(change), action, &reshow);
 }
 
-bool TRefusalGuard::AttemptShowing(const std::string& change, const std::function<void()>& action,
+bool TRefusalGuard::Attempt(const TNotDone& notDone, const std::function<void()>& action) {
+    return AttemptShowing(notDone, action, nullptr);
+}
+
+bool TRefusalGuard::Attempt(const TNotDone& notDone, const std::function<void()>& action,
+                            const std::function<void()>& reshow) {
+    return AttemptShowing(notDone, action, &reshow);
+}
+
+bool TRefusalGuard::AttemptShowing(const TNotDone& notDone, const std::function<void()>& action,
                                    const std::function<void()>* reshow) {
     if (FRefusing || FStoring) return false;
     QWidget* field = QApplication::focusWidget();
@@ -80,10 +101,10 @@ bool TRefusalGuard::AttemptShowing(const std::string& change, const std::functio
             action();
             return true;
         },
-        field && FPage->isAncestorOf(field) ? field : nullptr, &change, reshow);
+        field && FPage->isAncestorOf(field) ? field : nullptr, &notDone, reshow);
 }
 
-bool TRefusalGuard::Run(const std::function<bool()>& store, QWidget* field, const std::string* change,
+bool TRefusalGuard::Run(const std::function<bool()>& store, QWidget* field, const TNotDone* notDone,
                         const std::function<void()>* reshow) {
     // The store or the page shown again may free the field (a grid's editor).
     const QPointer<QWidget> back = field;
@@ -109,13 +130,13 @@ bool TRefusalGuard::Run(const std::function<bool()>& store, QWidget* field, cons
         // Quiet from here: the box takes the focus, and the field it leaves
         // must not try the same store again.
         FRefusing = true;
-        const std::string what = change ? *change : ChangeOf(back);
+        const std::string told = notDone ? notDone->Text : NotSaved(ChangeOf(back)).Text;
         if (reshow) {
             if (*reshow) (*reshow)();
         } else if (FReshow) {
             FReshow();
         }
-        ShowMessage(NotSavedBox(what, failure));
+        ShowMessage(NotDoneBox(told, failure));
     } else {
         ShowStartAgain(back);
     }

@@ -18,6 +18,16 @@
 
 namespace kelto::ui {
 
+// A field whose own text is one of its choices (a radio button) carries the
+// words of its change in this property ("Earthquake Category").
+inline constexpr const char* kChangeName = "changeName";
+
+// What an action that failed did not do, as a whole sentence: "Revision 2
+// was not made active". The database's reason follows it.
+struct TNotDone {
+    std::string Text;
+};
+
 class TRefusalGuard {
 public:
     explicit TRefusalGuard(QWidget* page);
@@ -50,6 +60,9 @@ public:
     // As Attempt, a failure shown again by reshow in place of the page's:
     // what the user typed and has not stored yet stays on screen.
     bool Attempt(const std::string& change, const std::function<void()>& action, const std::function<void()>& reshow);
+    // As Attempt, told in the action's own words.
+    bool Attempt(const TNotDone& notDone, const std::function<void()>& action);
+    bool Attempt(const TNotDone& notDone, const std::function<void()>& action, const std::function<void()>& reshow);
     // What a failed store of field did not save: its label's caption, a
     // button's text, else the subject.
     std::string ChangeOf(const QWidget* field) const;
@@ -58,12 +71,12 @@ public:
 
 private:
     bool StoreShowing(const std::function<bool()>& store, QWidget* field, const std::function<void()>* reshow);
-    bool AttemptShowing(const std::string& change, const std::function<void()>& action,
+    bool AttemptShowing(const TNotDone& notDone, const std::function<void()>& action,
                         const std::function<void()>* reshow);
     // Runs store; a failure is shown again by reshow (null: the page's),
-    // told as a change to change (null: named after field) and counts as a
+    // told as notDone (null: a change named after field) and counts as a
     // refusal.
-    bool Run(const std::function<bool()>& store, QWidget* field, const std::string* change,
+    bool Run(const std::function<bool()>& store, QWidget* field, const TNotDone* notDone,
              const std::function<void()>* reshow = nullptr);
     void ShowStartAgain(const QPointer<QWidget>& back);
     void Refuse(const QPointer<QWidget>& back);

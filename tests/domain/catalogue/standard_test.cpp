@@ -57,9 +57,9 @@ TEST_F(StandardTest, RegistrationWritesTheRowThenBothLists) {
     AddCriterion(*std, ctFactor, "", "LFdead");
     trace.Clear();
     std->Save();
-    // The row, then each list, in a transaction of its own; the unchanged
-    // row writes nothing.
-    EXPECT_EQ(Count(trace.Statements(), "SAVEPOINT"), 3);
+    // Each list in a transaction of its own; the unchanged row asks the
+    // database for nothing, not even a transaction.
+    EXPECT_EQ(Count(trace.Statements(), "SAVEPOINT"), 2);
     const auto changes = trace.Changes();
     ASSERT_EQ(changes.size(), 5u);
     EXPECT_EQ(Count(changes, "INSERT INTO \"AnalysisType\""), 2);

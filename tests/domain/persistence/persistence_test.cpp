@@ -417,6 +417,16 @@ TEST_F(PersistenceTest, ReadsGoOnWhileAnotherProgramWritesAndWhatCannotBeReadBac
     EXPECT_EQ(a->Ratio(), 2.5);
     EXPECT_FALSE(a->Modified());
     EXPECT_FALSE(Mgr->HoldsUnstored());
+    // A store with nothing to write asks the database for nothing: it
+    // neither waits for the lock nor fails, alone or in a unit of several.
+    EXPECT_NO_THROW(a->Save());
+    {
+        TTransaction unit(*Mgr);
+        Mgr->Save(*a);
+        Mgr->Save(*b);
+        EXPECT_NO_THROW(unit.Commit());
+    }
+    EXPECT_EQ(Mgr->TransactionDepth(), 0);
     run("ROLLBACK");
 
     // A lock that keeps readers out too: the value cannot be read back, so

@@ -22,6 +22,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -71,6 +72,8 @@
 #include "ui/pages/design/design_frame.h"
 #include "ui/pages/panels/panels_frame.h"
 #include "ui/pages/project/proj_info_frame.h"
+#include "ui/wall_editor/walls_frame.h"
+#include "ui/widgets/veto_tab_bar.h"
 
 namespace kelto::test {
 namespace failed_store_test {
@@ -264,9 +267,13 @@ protected:
     // saved: " and, where a statement failed, the database's reason at the
     // end (after what the loader of a copy was doing).
     void ExpectNotSavedOnce(const std::string& what, bool atCommit) {
+        ExpectNotDoneOnce("The change to " + what + " was not saved", atCommit);
+    }
+    // The same box in the words of an action: "Revision 2 was not deleted: ".
+    void ExpectNotDoneOnce(const std::string& notDone, bool atCommit) {
         const std::vector<std::string> told = Told(Messages.Shown);
         ASSERT_EQ(told.size(), 1u) << (told.empty() ? "" : told[0] + "\n" + told.back());
-        const std::string head = "The change to " + what + " was not saved: ";
+        const std::string head = notDone + ": ";
         EXPECT_EQ(told[0].rfind(head, 0), 0u) << told[0];
         if (!atCommit) {
             EXPECT_TRUE(told[0].ends_with("database or disk is full")) << told[0];
@@ -618,6 +625,42 @@ TEST_F(FailedStoreTest, EveryPagesStoreThatCannotCommitLeavesMemoryAsStored) {
              EXPECT_NE(c->UsedValue(), 9.5);
              EXPECT_EQ(grid->item(0, grid->columnCount() - 1)->text().toStdString(), ShownValue(*c, c->UsedValue()));
          }},
+        // After an earlier failed store whose rollback failed too, the
+        // connection stayed inside that transaction, and every later store
+        // only released its savepoint: the edit showed 1.10 from the
+        // uncommitted row, the Close that followed stored nothing and told
+        // nothing, and the database kept 1.00.
+        {"standard maintenance: closed after a store whose rollback failed",
+         [&] {
+             TCriteria* c = firstFactor();
+             ASSERT_NE(c, nullptr);
+             criteriaForm->CellTextChanged(c, false, "9.5");
+             criteriaForm->accept();
+         },
+         "The change to the design criteria of ",
+         [&] {
+             showDialog(criteriaForm);
+             const auto denyRollback = [](void*, int action, const char* operation, const char*, const char*,
+                                          const char*) {
+                 return action == SQLITE_TRANSACTION && operation && std::string_view(operation) == "ROLLBACK"
+                            ? SQLITE_DENY
+                            : SQLITE_OK;
+             };
+             FillDisk(false, "Soil", {"UPDATE"});
+             sqlite3_set_authorizer(Handle(), denyRollback, nullptr);
+             OwnSoil->SetDescription("Renamed soil");
+             EXPECT_ANY_THROW(OwnSoil->Save());
+             sqlite3_set_authorizer(Handle(), nullptr, nullptr);
+             FreeDisk();
+         },
+         [&] {
+             EXPECT_TRUE(criteriaForm->isVisible()) << "the dialog stays open";
+             TCriteria* c = firstFactor();
+             ASSERT_NE(c, nullptr);
+             EXPECT_NE(c->UsedValue(), 9.5);
+             QTableWidget* grid = criteriaForm->Grid(cgFactors);
+             EXPECT_EQ(grid->item(0, grid->columnCount() - 1)->text().toStdString(), ShownValue(*c, c->UsedValue()));
+         }},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -663,12 +706,13 @@ TEST_F(FailedStoreTest, EveryPagesStoreThatCannotCommitLeavesMemoryAsStored) {
 TEST_F(FailedStoreTest, ARevisionActionThatCannotBeStoredKeepsTheStoredRevisions) {
     struct TCase {
         const char* Button;
-        const char* Change;
+        // What the box says was not done, in the words of the action.
+        const char* NotDone;
     };
     const TCase cases[] = {
-        {"ActivateButton", "the active revision"},
-        {"DeleteRevisionButton", "the revisions"},
-        {"NewRevisionButton", "the revisions"},
+        {"ActivateButton", "Revision 2 was not made active"},
+        {"DeleteRevisionButton", "Revision 2 was not deleted"},
+        {"NewRevisionButton", "The copy of revision 1 was not made"},
     };
     TXmlProjectFileStep files;
     for (const TCase& c : cases)
@@ -706,7 +750,7 @@ TEST_F(FailedStoreTest, ARevisionActionThatCannotBeStoredKeepsTheStoredRevisions
             FillDisk(atCommit, "Revision", {"INSERT", "UPDATE", "DELETE"});
             page->findChild<QPushButton*>(c.Button)->click();
             FreeDisk();
-            ExpectNotSavedOnce(c.Change, atCommit);
+            ExpectNotDoneOnce(c.NotDone, atCommit);
             if (remove) {
                 EXPECT_EQ(site->text(), "Typed, not saved");
             }
@@ -801,7 +845,7 @@ TEST_F(FailedStoreTest, AStoreWhileAnotherProgramHoldsTheDatabaseShowsWhatIsStor
     const auto storedTult = [&] {
         return IOMgr->FirstValue("SELECT \"Tult\" FROM \"WallReinforcement\" WHERE \"oid\" = ?", {Rein->OID()});
     };
-    const std::string locked = "The change to Tult was not saved: database is locked";
+    const std::string locked = "The change to Tult was not saved: the database is in use by another program";
 
     // A write transaction of another program: the stores fail, and what
     // they changed in memory, the facing unit with the lists under the
@@ -831,6 +875,110 @@ TEST_F(FailedStoreTest, AStoreWhileAnotherProgramHoldsTheDatabaseShowsWhatIsStor
     EXPECT_EQ(storedTult(), TIOValue(62.0));
     EXPECT_EQ(Unlike(), std::vector<std::string>{});
     EXPECT_FALSE(IOMgr->HoldsUnstored());
+}
+
+// Leaving the stations or design page and choosing a revision row stored
+// through a transaction even with nothing changed: under another program's
+// write lock each said "The change to ... was not saved" and kept the user
+// where he was.
+TEST_F(FailedStoreTest, LeavingAPageOrChoosingARevisionWithNothingChangedStoresNothing) {
+    Open();
+    Main->show();
+    TProject& project = *Main->CurrentProject();
+    TRevision* second = project.AddRevision(2);
+    project.Save();
+    sqlite3_busy_timeout(Handle(), 20);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(IOMgr->FileName().c_str(), &other), SQLITE_OK);
+    const std::unique_ptr<sqlite3, int (*)(sqlite3*)> closer(other, &sqlite3_close);
+    const auto run = [other](const char* sql) {
+        ASSERT_EQ(sqlite3_exec(other, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+    };
+    const auto noBox = [this] { EXPECT_TRUE(Told(Messages.Shown).empty()) << Told(Messages.Shown)[0]; };
+    // The tab change a user makes: the page shown stores first.
+    const auto leave = [this] {
+        if (!Main->WallsFrame()->TabControl()->CanChange(1)) return false;
+        ShowWallTab(1);
+        return true;
+    };
+    const auto leaves = [&](int from) {
+        SelectContentTab(1);
+        ASSERT_NE(ShowWallTab(from), nullptr);
+        Messages.Shown.clear();
+        run("BEGIN IMMEDIATE; UPDATE \"Soil\" SET \"Code\" = \"Code\"");
+        EXPECT_TRUE(leave());
+        run("ROLLBACK");
+        noBox();
+    };
+    {
+        SCOPED_TRACE("stations");
+        leaves(5);
+    }
+    {
+        SCOPED_TRACE("design");
+        leaves(8);
+    }
+    {
+        SCOPED_TRACE("a revision row");
+        SelectContentTab(0);
+        TProjInfoFrame* page = Main->ProjectPage();
+        page->InitDisplay(&project);
+        auto* list = page->findChild<QTreeWidget*>("RevisionsListView");
+        ASSERT_EQ(list->topLevelItemCount(), 2);
+        Messages.Shown.clear();
+        run("BEGIN IMMEDIATE; UPDATE \"Soil\" SET \"Code\" = \"Code\"");
+        list->setCurrentItem(list->topLevelItem(1));
+        run("ROLLBACK");
+        noBox();
+        EXPECT_EQ(page->SelectedRevision(), second);
+    }
+}
+
+// Save in Connection Properties under another program's exclusive lock told
+// "Unexpected error encountered ... Please contact support" (the re-read
+// after the failure failed too); the field kept 12 while the row held 10,
+// and Close then dropped it without a word.
+TEST_F(FailedStoreTest, AConnectionSavedWhileAnotherProgramHoldsTheDatabaseIsToldSoAndNotDroppedUnasked) {
+    Open();
+    sqlite3_busy_timeout(Handle(), 20);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(IOMgr->FileName().c_str(), &other), SQLITE_OK);
+    const std::unique_ptr<sqlite3, int (*)(sqlite3*)> closer(other, &sqlite3_close);
+    TConnPropsForm form(nullptr);
+    form.ChooseSRWSupplier(form.SRWSupplierCombo()->findText("User defined"));
+    Select(form.SRWListView(), OwnUnit);
+    form.ChooseGeoSupplier(form.GeoSupplierCombo()->findText("User defined"));
+    Select(form.GeoListView(), OwnRein);
+    QLineEdit* field = form.Field(ConnectionFields()[0].Name);
+    field->setText("10");
+    form.SaveClick();
+    Messages.Shown.clear();
+    field->setText("12");
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    form.SaveClick();
+    const std::vector<std::string> told = Told(Messages.Shown);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].rfind("The change to the connection of \"Own Block\" with \"ZZ-1\" was not saved: the "
+                            "database is in use by another program",
+                            0),
+              0u)
+        << told[0];
+    EXPECT_TRUE(field->text().startsWith("12"));
+    // Close asks; No keeps the dialog and what was typed.
+    Messages.Shown.clear();
+    Messages.Answers = {mbNo};
+    form.reject();
+    ASSERT_EQ(Messages.Shown.size(), 1u);
+    EXPECT_EQ(Messages.Shown[0].Kind, TMsgKind::Question);
+    EXPECT_TRUE(field->text().startsWith("12"));
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    Messages.Shown.clear();
+    form.SaveClick();
+    EXPECT_TRUE(Told(Messages.Shown).empty());
+    const auto stored = TConnection::GetConnection(OwnRein, OwnUnit);
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(ConnectionTexts(stored.get()).at(ConnectionFields()[0].Name), field->text().toStdString());
+    EXPECT_TRUE(field->text().startsWith("12"));
 }
 
 TEST_F(FailedStoreTest, EachPanelsPageCommandThatCannotBeStoredShowsTheStoredWallWithOneBox) {
@@ -1012,6 +1160,7 @@ TEST_F(FailedStoreTest, AMarkerThatCannotBeStoredLeavesTheStoredMarkersWithOneBo
     struct TCase {
         const char* Name;
         std::function<void(TMarkersForm&)> Action;
+        const char* NotDone = "The change to the markers was not saved";
     };
     const TCase cases[] = {
         {"a new marker",
@@ -1027,7 +1176,8 @@ TEST_F(FailedStoreTest, AMarkerThatCannotBeStoredLeavesTheStoredMarkersWithOneBo
              emit form.NameEdit()->textEdited("Outfall");
              form.SaveButton()->click();
          }},
-        {"a marker deleted", [](TMarkersForm& form) { form.DeleteButton()->click(); }},
+        {"a marker deleted", [](TMarkersForm& form) { form.DeleteButton()->click(); },
+         "The marker \"Drain\" was not deleted"},
     };
     for (const TCase& c : cases)
         for (const bool atCommit : {true, false}) {
@@ -1044,7 +1194,7 @@ TEST_F(FailedStoreTest, AMarkerThatCannotBeStoredLeavesTheStoredMarkersWithOneBo
             FillDisk(atCommit, "Marker", {"INSERT", "UPDATE", "DELETE"});
             c.Action(form);
             FreeDisk();
-            ExpectNotSavedOnce("the markers", atCommit);
+            ExpectNotDoneOnce(c.NotDone, atCommit);
             EXPECT_EQ(Unlike(), std::vector<std::string>{});
             ASSERT_EQ(Wall->Markers().size(), 1u);
             EXPECT_EQ(Wall->Markers()[0]->Name(), "Drain");

@@ -208,8 +208,28 @@ void TConnPropsForm::SelectReinforcement(QTreeWidgetItem* item) {
     ShowConnection();
 }
 
+std::string TConnPropsForm::ConnectionText() const {
+    if (!FUnit || !FReinforcement) return "the connection";
+    return "the connection of \"" + FUnit->Name() + "\" with \"" + FReinforcement->Code() + "\"";
+}
+
+void TConnPropsForm::done(int result) {
+    if (FTypedUnstored && FSave->isEnabled()) {
+        TMessage ask;
+        ask.Kind = TMsgKind::Question;
+        ask.Text = "The change to " + ConnectionText() +
+                   " was not saved. Close and drop it?\r\n\r\nPress No to stay, then Save again.";
+        ask.Buttons = mbYes | mbNo;
+        ask.Default = mbNo;
+        if (ShowMessage(ask) != mbYes) return;
+    }
+    FTypedUnstored = false;
+    QDialog::done(result);
+}
+
 void TConnPropsForm::ShowConnection() {
     if (FUnit && FReinforcement) FConn = TConnection::GetConnection(FReinforcement, FUnit);
+    FTypedUnstored = false;
     {
         TFillingControls filling(FFilling);
         for (const auto& [name, text] : ConnectionTexts(FConn.get())) FFields.at(name)->setText(Q(text));
@@ -258,14 +278,20 @@ void TConnPropsForm::SaveClick() {
     try {
         FConn->Save();
     } catch (...) {
-        // The fields show the connection as stored, or none.
+        // The fields show the connection as stored, or none. When even that
+        // cannot be read (another program holds the database), they keep
+        // what was typed, Save stores it, and Close asks before dropping it.
         const std::exception_ptr failure = std::current_exception();
-        SetMarks();
-        ShowConnection();
-        ShowMessage(NotSavedBox("the connection of \"" + FUnit->Name() + "\" with \"" + FReinforcement->Code() + "\"",
-                                failure));
+        try {
+            SetMarks();
+            ShowConnection();
+        } catch (...) {
+            FTypedUnstored = true;
+        }
+        ShowMessage(NotSavedBox(ConnectionText(), failure));
         return;
     }
+    FTypedUnstored = false;
     SetMarks();
     // The stored values, formatted as any shown connection is.
     ShowConnection();

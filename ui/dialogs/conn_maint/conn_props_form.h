@@ -27,6 +27,9 @@ class TConnPropsForm : public QDialog {
 public:
     explicit TConnPropsForm(QWidget* parent);
     ~TConnPropsForm() override;
+    // Every way of closing: a Save that failed without reading back asks
+    // first, for what was typed is stored nowhere.
+    void done(int result) override;
 
     QComboBox* SRWSupplierCombo() const { return FSRWSupplier; }
     QComboBox* GeoSupplierCombo() const { return FGeoSupplier; }
@@ -45,6 +48,8 @@ private:
     void SelectUnit(QTreeWidgetItem* item);
     void SelectReinforcement(QTreeWidgetItem* item);
     void SetMarks();
+    // "the connection of "<unit>" with "<code>"", as the boxes name it.
+    std::string ConnectionText() const;
     void ShowConnection();
     void SetBrowse();
     void FieldChanged();
@@ -53,6 +58,9 @@ private:
     TReinforcement* FReinforcement = nullptr;
     std::unique_ptr<TConnection> FConn;
     bool FFilling = false;
+    // A failed Save could not read the stored connection back: the fields
+    // show what was typed, which no row holds.
+    bool FTypedUnstored = false;
     QComboBox* FSRWSupplier = nullptr;
     QComboBox* FGeoSupplier = nullptr;
     QTreeWidget* FSRWList = nullptr;

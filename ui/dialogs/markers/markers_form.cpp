@@ -131,7 +131,10 @@ TMarkersForm::TMarkersForm(TWall& wall, QWidget* parent) : QDialog(parent) {
             }));
     connect(FDelete, &QPushButton::clicked, this, guarded([this] {
                 bool deleted = false;
-                if (!FRefusal.Attempt("the markers", [this, &deleted] { deleted = FEditor->Delete(); })) return;
+                const TMarker* marker = FEditor->Current();
+                const TNotDone notDone{marker ? "The marker \"" + marker->Name() + "\" was not deleted"
+                                              : "The marker was not deleted"};
+                if (!FRefusal.Attempt(notDone, [this, &deleted] { deleted = FEditor->Delete(); })) return;
                 if (deleted) FillMarkers();
             }));
     connect(FClose, &QPushButton::clicked, this, &QDialog::accept);

@@ -30,6 +30,7 @@
 #include "ui/support/hourglass.h"
 #include "ui/logic/report_options/preview_files.h"
 #include "ui/logic/report_options/report_options_rules.h"
+#include "ui/logic/wall_pages/panel_refused.h"
 #include "ui/services/file_dialog_service.h"
 #include "ui/services/message_service.h"
 #include "ui/services/open_saved_file.h"
@@ -327,8 +328,7 @@ bool TReportOptionsForm::SaveReport() {
         Inform("The folder \"" + FFolder + "\" could not be created: " + ec.message());
         return false;
     }
-    WriteReport(path);
-    return true;
+    return WriteReport(path, "The report was not written; \"" + path + "\" was left as it was.");
 }
 
 std::optional<std::string> TReportOptionsForm::WritePreview() {
@@ -354,11 +354,11 @@ std::optional<std::string> TReportOptionsForm::WritePreview() {
     file.close();
     const std::string path = file.fileName().toStdString();
     KeepPreviewFile(path);
-    WriteReport(path);
+    if (!WriteReport(path, "No preview was made.")) return std::nullopt;
     return path;
 }
 
-void TReportOptionsForm::WriteReport(const std::string& path) {
+bool TReportOptionsForm::WriteReport(const std::string& path, const std::string& notWritten) {
     const TReportOptions options = CollectOptions();
     std::vector<int> panels;
     for (int i = 0; i < FPanelList->count(); ++i)
@@ -366,8 +366,17 @@ void TReportOptionsForm::WriteReport(const std::string& path) {
     TPDFReport report;
     report.SetReportOptions(options);
     report.SetOnStatus([this](const std::string& msg) { ReportStatus(msg); });
-    report.Execute(*FWall, path, panels);
+    try {
+        report.Execute(*FWall, path, panels);
+    } catch (const TReportPanelRefused& e) {
+        // The user mends the panel's inputs: nothing went wrong with the
+        // program, so the box neither asks to end it nor calls it an error.
+        ReportStatus({});
+        Inform(std::string(TPanelRefused(e.Panel(), e.Reason(), "write the report").what()) + "\r\n\r\n" + notWritten);
+        return false;
+    }
     ReportStatus("Report written to " + path);
+    return true;
 }
 
 void TReportOptionsForm::Preview() {

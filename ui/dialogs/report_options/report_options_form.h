@@ -63,7 +63,9 @@ public:
 private:
     // The preview's own file, written; nothing after a refusal.
     std::optional<std::string> WritePreview();
-    void WriteReport(const std::string& path);
+    // False, with the user told, when an engine refused a panel's inputs;
+    // notWritten says what became of the file.
+    bool WriteReport(const std::string& path, const std::string& notWritten);
     void FillPanels();
     bool AnyPanelChecked() const;
 

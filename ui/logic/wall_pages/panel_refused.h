@@ -17,16 +17,17 @@ public:
     TPanelRefused(int panel, std::string_view reason, std::string_view command);
 };
 
-// Runs an engine's work on the panel numbered panel; the engine's refusal
-// comes out as TPanelRefused. A warning, a failed store (EDatabaseError) and
-// any other fault pass on as they are.
+// Runs an engine's work on the panel numbered panel; the engine's refusal of
+// its inputs (TInputRefused) comes out as TPanelRefused. A warning, a failed
+// store (EDatabaseError, or a row gone while the work stored it) and any
+// other fault pass on as they are: none of them is the panel's to mend.
 template <class F>
 void RefusedAsPanel(int panel, std::string_view command, F&& work) {
     try {
         work();
     } catch (const TPanelRefused&) {
         throw;
-    } catch (const TKeltoException& e) {
+    } catch (const TInputRefused& e) {
         throw TPanelRefused(panel, e.what(), command);
     }
 }

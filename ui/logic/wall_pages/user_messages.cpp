@@ -48,8 +48,14 @@ TMessage FailureBox(std::string text, std::exception_ptr error) {
         box.Beep = TBeep::Warning;
         box.Text = e.what();
         return box;
+    } catch (const TInputRefused& e) {
+        // The same refusal where no panel was known to name.
+        box.Kind = TMsgKind::Information;
+        box.Beep = TBeep::Warning;
+        box.Text = e.what();
+        return box;
     } catch (const EDatabaseError& e) {
-        reason = e.Message();
+        reason = InUseByAnotherProgram(e) ? kDatabaseInUse : e.Message();
     } catch (const std::exception& e) {
         reason = e.what();
     } catch (...) {
@@ -61,11 +67,19 @@ TMessage FailureBox(std::string text, std::exception_ptr error) {
 } // namespace
 
 TMessage NotSavedBox(std::string_view what, std::exception_ptr error) {
-    TMessage box = FailureBox("The change to " + std::string(what) + " was not saved", error);
+    return NotDoneBox("The change to " + std::string(what) + " was not saved", error);
+}
+
+TMessage NotDoneBox(std::string_view notDone, std::exception_ptr error) {
+    TMessage box = FailureBox(std::string(notDone), error);
     // The database could not even be read back (another program holds it):
     // the screen keeps the change, and the next store writes it.
     if (box.Kind == TMsgKind::Error && IOMgr && IOMgr->HoldsUnstored()) box.Text += kKeptForNextStore;
     return box;
+}
+
+TMessage NotOpenedBox(std::string_view what, std::exception_ptr error) {
+    return FailureBox(std::string(what) + " was not opened", error);
 }
 
 TMessage NotDeletedBox(std::string_view what, std::exception_ptr error) {

@@ -53,7 +53,16 @@ inline constexpr const char* kPanelsChange = "the panels";
 // When the failure left a change on screen that the database does not hold
 // (it could not be read back either), the box ends with kKeptForNextStore.
 TMessage NotSavedBox(std::string_view what, std::exception_ptr error);
+// The same box in an action's own words: "Revision 2 was not made active:
+// <reason>".
+TMessage NotDoneBox(std::string_view notDone, std::exception_ptr error);
 inline constexpr const char* kKeptForNextStore = ". It is kept on screen and will be stored with the next change.";
+// The reason a box gives when another program's lock refused the database.
+inline constexpr const char* kDatabaseInUse = "the database is in use by another program";
+
+// The one box of something that could not be opened: "<what> was not
+// opened: <reason>", what as the sentence begins it ("The project \"A\"").
+TMessage NotOpenedBox(std::string_view what, std::exception_ptr error);
 
 // The one box of a delete that failed: "<What> was not deleted: <reason>",
 // what as NotSavedBox takes it ("the soil \"GW\"").

@@ -105,6 +105,7 @@ TEventsFrame::TEventsFrame(QWidget* parent) : TWallPage(parent) {
     for (int i = 0; i < 3; ++i) {
         FCategory[i] = new QRadioButton(names[i], FAusGroup);
         FCategory[i]->setObjectName(QString("Category%1").arg(i));
+        FCategory[i]->setProperty(kChangeName, "Earthquake Category");
         categories->addButton(FCategory[i]);
         auto* note = new QLabel(notes[i], FAusGroup);
         note->setWordWrap(true);

@@ -456,7 +456,10 @@ void TProjInfoFrame::CopyRevisionClick() {
     std::unique_ptr<TProject> loaded;
     // The loader stores the copy whole or not at all: a failure leaves the
     // project with the revisions it had.
-    if (!FRefusal.Attempt("the revisions", [&] {
+    const TRevision* copied = FProject->ActiveRevision();
+    const TNotDone notDone{copied ? "The copy of revision " + std::to_string(copied->Revision()) + " was not made"
+                                  : "The copy of the revision was not made"};
+    if (!FRefusal.Attempt(notDone, [&] {
             step->WriteProject(*FProject, path);
             loaded = step->LoadAsRevision(*FProject, path);
         }))
@@ -472,7 +475,9 @@ void TProjInfoFrame::ActivateClick() {
     if (!FProject || !FSelectedRevision) return;
     Save(FProject);
     TRevision& chosen = *FSelectedRevision;
-    if (!FRefusal.Attempt("the active revision", [&] { ActivateRevision(*FProject, chosen); })) return;
+    if (!FRefusal.Attempt(TNotDone{"Revision " + std::to_string(chosen.Revision()) + " was not made active"},
+                          [&] { ActivateRevision(*FProject, chosen); }))
+        return;
     if (FMain) FMain->ReopenProject();
 }
 
@@ -489,7 +494,8 @@ void TProjInfoFrame::DeleteRevisionClick() {
     // only the list shows again, so the fields typed and not yet saved stay
     // for the next save to store.
     if (!FRefusal.Attempt(
-            "the revisions", [&] { FProject->DeleteRevision(rev); }, [this] { FillRevisions(); }))
+            TNotDone{"Revision " + std::to_string(rev->Revision()) + " was not deleted"},
+            [&] { FProject->DeleteRevision(rev); }, [this] { FillRevisions(); }))
         return;
     FillRevisions();
     if (FMain) FMain->UpdateWallTabs(FProject->ActiveRevision());

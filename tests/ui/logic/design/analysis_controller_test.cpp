@@ -133,6 +133,16 @@ TEST_F(AnalysisControllerTest, AnEngineRefusalNamesThePanelAndIsNotToldAsAFailed
     const ui::TMessage failed = ui::NotSavedBox("the analysis results", failure());
     EXPECT_EQ(failed.Text.rfind("The change to the analysis results was not saved: ", 0), 0u) << failed.Text;
     EXPECT_EQ(failed.Kind, ui::TMsgKind::Error);
+
+    // The engine stores the panel it analysed: a row another program
+    // deleted meanwhile fails that store, which was told as "Panel 3 cannot
+    // be analyzed: the wall panel no longer exists".
+    Mgr->Execute("DROP TRIGGER refuse_panel");
+    Mgr->Execute("DELETE FROM \"WallPanel\" WHERE \"oid\" = ?", {Panel(2).OID()});
+    const ui::TMessage gone = ui::NotSavedBox("the analysis results", failure());
+    EXPECT_EQ(gone.Text.rfind("The change to the analysis results was not saved: ", 0), 0u) << gone.Text;
+    EXPECT_NE(gone.Text.find("no longer exists"), std::string::npos) << gone.Text;
+    EXPECT_EQ(gone.Kind, ui::TMsgKind::Error);
 }
 
 // A panel whose row fails to store once kept its new status and results in

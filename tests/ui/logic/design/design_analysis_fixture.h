@@ -34,7 +34,7 @@ public:
 protected:
     bool DoAnalyzePanel(TWallPanel& p) override {
         Analysed.push_back(&p);
-        if (Raise && Raise(p)) throw TKeltoException(RaiseText);
+        if (Raise && Raise(p)) throw TInputRefused(RaiseText);
         if (Refuse && Refuse(p)) return false;
         return TFakeAnalysisEngine::DoAnalyzePanel(p);
     }

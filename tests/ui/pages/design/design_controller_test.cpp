@@ -41,7 +41,7 @@ public:
     void OptimizeLayers(int, int) override {}
     bool AddGrid(TWallPanel& p, int c, TWallReinforcement* r, double len) override {
         Calls.push_back("add " + std::to_string(c));
-        if (&p == Refuse) throw TKeltoException("The equivalent traffic surcharge (Heq) is negative");
+        if (&p == Refuse) throw TInputRefused("The equivalent traffic surcharge (Heq) is negative");
         if (c < 0 || c >= p.TotalCourses() - 1) return false;
         TLayer* l = p.AddLayer();
         l->SetCourse(c + 1);
@@ -68,7 +68,7 @@ public:
             // As an engine refuses the panel's inputs: part way, with the
             // panel's layers already cleared in memory.
             p->ClearLayers();
-            throw TKeltoException("The live load is negative");
+            throw TInputRefused("The live load is negative");
         }
         if (Unresolved && Unresolved(*p)) return false;
         p->ClearLayers();
@@ -77,7 +77,7 @@ public:
         return true;
     }
     double CalcReinforcementLength(TWall&, TWallPanel& p, int course, bool minonly) override {
-        if (&p == Refuse) throw TKeltoException("The equivalent traffic surcharge (Heq) is negative");
+        if (&p == Refuse) throw TInputRefused("The equivalent traffic surcharge (Heq) is negative");
         return minonly ? MinLength - 0.1 : MinLength + Slope * course;
     }
 

@@ -5,17 +5,25 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QListWidget>
+#include <QPushButton>
 #include <QWidget>
+
+#include <fstream>
+#include <iterator>
 
 #include "domain/project/wall_criteria.h"
 #include "domain/project/wall_panel.h"
 #include "report/pdf/recording_pdf_doc.h"
 #include "report/writer/pdf_report.h"
 #include "tests/ui/logic/design/design_analysis_fixture.h"
+#include "tests/ui/support/fake_services.h"
+#include "ui/dialogs/report_options/report_options_form.h"
 #include "ui/logic/design/analysis_controller.h"
+#include "ui/services/message_service.h"
 #include "ui/widgets/panel_list.h"
 
 namespace kelto::test {
@@ -101,6 +109,44 @@ TEST_F(DesignReportTest, ForAWallThatIncludesTheSearchTheReportsSearchIsStoredAs
         EXPECT_EQ(shown.Status(), "FAIL");
         EXPECT_EQ(StoredStatus(shown), "FAIL");
         EXPECT_FALSE(ui::QuickICSRows(shown, false).empty());
+    }
+}
+
+// An engine's refusal of a panel's inputs while the report analysed it was
+// told as "Unexpected error encountered ... Press Yes to continue, No to
+// exit": no panel named, and No ended the program. The box names the panel
+// and the cause, and says that the earlier report was left as it was.
+TEST_F(DesignReportTest, AnEngineRefusalWhileTheReportAnalysesNamesThePanelAndLeavesTheFile) {
+    TFakeMessages messages;
+    // The program's services, put back however the test ends.
+    struct TServices {
+        ui::IMessageService* Messages;
+        TAnalysisEngineManager* Engines;
+        ~TServices() {
+            ui::SetMessageService(Messages);
+            GEngineManager = Engines;
+        }
+    } const restore{ui::SetMessageService(&messages), GEngineManager};
+    GEngineManager = Manager.get();
+    {
+        ui::TReportOptionsForm form;
+        form.Load(*Project);
+        form.Check(report::rsPanelSummaryReport)->setChecked(true);
+        auto* panels = form.findChild<QListWidget*>("PanelList");
+        ASSERT_EQ(panels->count(), 3);
+        for (int i = 0; i < panels->count(); ++i) panels->item(i)->setCheckState(Qt::Checked);
+        std::filesystem::create_directories(std::filesystem::path(form.Path()).parent_path());
+        std::ofstream(form.Path(), std::ios::binary) << "earlier report";
+        Engine->Raise = [this](TWallPanel& p) { return &p == &Panel(1); };
+        Engine->RaiseText = "The live load is negative";
+        form.findChild<QPushButton*>("SaveButton")->click();
+        ASSERT_EQ(messages.Shown.size(), 1u);
+        EXPECT_EQ(messages.Shown[0].Kind, ui::TMsgKind::Information);
+        EXPECT_EQ(messages.Shown[0].Text, "Panel 2 cannot be analyzed: the live load is negative.\r\n\r\nMend it, "
+                                          "then write the report again.\r\n\r\nThe report was not written; \"" +
+                                              form.Path() + "\" was left as it was.");
+        std::ifstream in(form.Path(), std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "earlier report");
     }
 }
 
