@@ -24,6 +24,14 @@ std::string Named(const TBaseCriteria& c) {
     return name;
 }
 
+// "a Unit Weight", "an Upper Slope Angle", "an Offset".
+std::string WithArticle(std::string_view field) {
+    const char first = field.empty() ? ' ' : field.front();
+    const bool vowel = std::string_view("AEIOaeio").find(first) != std::string_view::npos ||
+                       ((first == 'U' || first == 'u') && field.size() > 1 && field[1] != 'n');
+    return (vowel ? "an " : "a ") + std::string(field);
+}
+
 } // namespace
 
 namespace {
@@ -53,7 +61,7 @@ constexpr TInputRange kRanges[] = {
     {"abutment.horzshear", "Horizontal Shear", "Loading Conditions", 0, true, std::nullopt, true, false},
 
     // Geometry of the panel and its fill
-    {"layer.length", "Reinforcement Length", "Design", 0, true, std::nullopt, true, false},
+    {"layer.length", "Length", "Design", 0, true, std::nullopt, true, false},
     {"panel.concreteunitweight", "Concrete Unit Weight", "Design", 0, true, std::nullopt, true, false},
     {"panel.concretedepth", "Concrete Depth", "Design", 0, true, std::nullopt, true, false},
     {"wall.basethickness", "Base Thickness", "Wall Unit", 0, true, std::nullopt, true, false},
@@ -161,7 +169,7 @@ const TInputRange& InputRange(std::string_view key) {
 
 std::optional<std::string> InputRefusal(const TInputRange& range, double value) {
     if (range.Holds(value)) return std::nullopt;
-    return "Please enter a " + std::string(range.Field) + " " + range.Text();
+    return "Please enter " + WithArticle(range.Field) + " " + range.Text();
 }
 
 std::optional<std::string> InputRefusal(std::string_view key, double value) {
@@ -172,7 +180,7 @@ std::optional<std::string> StoredInputRefusal(const TInputRange& range, double v
     if (range.Holds(value)) return std::nullopt;
     std::string name =
         what.empty() ? "The " + std::string(range.Field) : std::string(what) + " " + std::string(range.Field);
-    return name + " is " + NumberText(value) + ": enter a " + std::string(range.Field) + " " + range.Text() +
+    return name + " is " + NumberText(value) + ": enter " + WithArticle(range.Field) + " " + range.Text() +
            " on the " + std::string(range.Page) + " page";
 }
 
