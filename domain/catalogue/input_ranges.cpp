@@ -121,14 +121,14 @@ constexpr TInputRange kRanges[] = {
     {"rein.aukslide", "kslide", "Reinforcement", 0, true, std::nullopt, true, false},
     {"rein.aukpull", "kpull", "Reinforcement", 0, true, std::nullopt, true, false},
     // The connection with the wall's facing unit, under every standard
-    {"rein.minconnectcapacity", "Minimum Connection Capacity", "Reinforcement", 0, true, std::nullopt, true, false},
-    {"rein.connectcapacity", "Connection Capacity", "Reinforcement", 0, true, std::nullopt, true, false},
-    {"rein.maxconnectcapacity", "Maximum Connection Capacity", "Reinforcement", 0, true, std::nullopt, true, false},
-    {"rein.loadip1", "First Connection Load", "Reinforcement", 0, true, std::nullopt, true, false},
-    {"rein.loadip2", "Second Connection Load", "Reinforcement", 0, true, std::nullopt, true, false},
-    {"rein.shearcapacity", "Interface Shear Capacity", "Reinforcement", 0, true, std::nullopt, true, false},
-    {"rein.maxshearcapacity", "Maximum Interface Shear Capacity", "Reinforcement", 0, true, std::nullopt, true, false},
-    {"rein.shearangle", "Interface Shear Angle", "Reinforcement", 0, true, 90.0, false, false},
+    {"rein.minconnectcapacity", "Min. Connection Capacity", "Reinforcement", 0, true, std::nullopt, true, false},
+    {"rein.connectcapacity", "Conn. Capacity (IP-1)", "Reinforcement", 0, true, std::nullopt, true, false},
+    {"rein.maxconnectcapacity", "Max. Conn Capacity (IP-2)", "Reinforcement", 0, true, std::nullopt, true, false},
+    {"rein.loadip1", "Normal Load (IP-1)", "Reinforcement", 0, true, std::nullopt, true, false},
+    {"rein.loadip2", "Normal Load (IP-2)", "Reinforcement", 0, true, std::nullopt, true, false},
+    {"rein.shearcapacity", "Initial Shear", "Reinforcement", 0, true, std::nullopt, true, false},
+    {"rein.maxshearcapacity", "Maximum Shear", "Reinforcement", 0, true, std::nullopt, true, false},
+    {"rein.shearangle", "Shear Angle", "Reinforcement", 0, true, 90.0, false, false},
 
     // Facing unit, stations, markers, project
     {"unit.height", "Height", "Wall Unit", 0, false, std::nullopt, true, false},
@@ -161,9 +161,14 @@ std::string TInputRange::Text() const {
 
 std::span<const TInputRange> InputRanges() { return kRanges; }
 
-const TInputRange& InputRange(std::string_view key) {
+const TInputRange* FindInputRange(std::string_view key) {
     for (const TInputRange& r : kRanges)
-        if (r.Key == key) return r;
+        if (r.Key == key) return &r;
+    return nullptr;
+}
+
+const TInputRange& InputRange(std::string_view key) {
+    if (const TInputRange* r = FindInputRange(key)) return *r;
     throw std::out_of_range("No input range named " + std::string(key));
 }
 

@@ -36,6 +36,8 @@ std::span<const TInputRange> InputRanges();
 // The row named key; an unknown key is a programming error (throws
 // std::out_of_range).
 const TInputRange& InputRange(std::string_view key);
+// The row named key, or none.
+const TInputRange* FindInputRange(std::string_view key);
 // What a field says when value is typed outside its row ("Please enter a
 // Unit Weight above 0"); nothing when it is sound.
 std::optional<std::string> InputRefusal(const TInputRange& range, double value);

@@ -338,6 +338,10 @@ void TGeoMaintForm::SaveClick() {
     const TReinTexts texts = ReadTexts();
     TReinforcement probe;
     ApplyReinforcementTexts(probe, texts);
+    if (auto refusal = ReinforcementRefusal(FMachine.IsNew ? nullptr : FRein, texts)) {
+        ShowMessage({TMsgKind::Warning, "Kelto", *refusal, mbOK, mbNone, TBeep::Warning});
+        return;
+    }
     if (FMachine.IsNew || !FRein) {
         auto rein = std::make_unique<TReinforcement>();
         rein->SetSupplier(kUserDefined);

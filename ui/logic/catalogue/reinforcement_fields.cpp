@@ -1,6 +1,9 @@
 #include "ui/logic/catalogue/reinforcement_fields.h"
 
+#include <cctype>
 #include <vector>
+
+#include "domain/catalogue/input_ranges.h"
 
 #include "ui/logic/catalogue/strict_number.h"
 
@@ -97,6 +100,20 @@ void ApplyReinforcementTexts(TBaseReinforcement& rein, const TReinTexts& texts) 
     for (const TReinField& f : kFields) values.push_back(Read(f, Text(texts, f.Name)));
     std::size_t i = 0;
     for (const TReinField& f : kFields) (rein.*f.Set)(values[i++]);
+}
+
+std::optional<std::string> ReinforcementRefusal(const TBaseReinforcement* stored, const TReinTexts& texts) {
+    for (const TReinField& f : kFields) {
+        // A class field ("ncRFid2") has the range of the factor it stands for.
+        std::string key = std::string("rein.") + f.Name;
+        while (!key.empty() && std::isdigit(static_cast<unsigned char>(key.back()))) key.pop_back();
+        const TInputRange* range = FindInputRange(key);
+        if (!range) continue;
+        const double value = Read(f, Text(texts, f.Name));
+        if (value == (stored ? (stored->*f.Get)() : 0.0)) continue;
+        if (auto refusal = InputRefusal(*range, value)) return refusal;
+    }
+    return std::nullopt;
 }
 
 std::optional<std::array<double, 4>> LTDSFor(TReinTab tab, const TReinTexts& texts) {

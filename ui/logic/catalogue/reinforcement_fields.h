@@ -4,6 +4,7 @@
 
 #include <array>
 #include <map>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -42,6 +43,12 @@ TReinTexts ReinforcementTexts(const TBaseReinforcement* rein);
 // Reads every field first (a factor that is no number raises EConvertError,
 // a force that is none reads 0), then writes them all.
 void ApplyReinforcementTexts(TBaseReinforcement& rein, const TReinTexts& texts);
+// What the dialog says of the first value typed outside its range (the
+// range of the wall's copy of that factor), judged only where it differs
+// from stored (from 0 for a new product): a standard's tab left as it was
+// holds nothing typed. Nothing when every typed value is sound. The texts
+// must read (ApplyReinforcementTexts first).
+std::optional<std::string> ReinforcementRefusal(const TBaseReinforcement* stored, const TReinTexts& texts);
 
 // LTDS per soil class (internal units) from the texts of tab; nothing for
 // the hidden tab. Raises EConvertError for a factor that is no number.
