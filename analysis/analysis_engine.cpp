@@ -394,8 +394,8 @@ using W = TBaseWallReinforcement;
 // What each standard's engine reads of a reinforcement product, by the row
 // of the field where it is typed.
 constexpr TProductInput kNcmaProduct[] = {
-    {"rein.ncTult", &W::Tult},          {"rein.ncRFcr", &W::Creep},        {"rein.ncRFd", &W::Durability},
-    {"rein.ncRFid", &W::InstallDamage}, {"rein.ncCds", &W::SlidingCoeff},  {"rein.ncCi", &W::PulloutCoeff},
+    {"rein.ncTult", &W::Tult},          {"rein.ncRFcr", &W::Creep},       {"rein.ncRFd", &W::Durability},
+    {"rein.ncRFid", &W::InstallDamage}, {"rein.ncCds", &W::SlidingCoeff}, {"rein.ncCi", &W::PulloutCoeff},
 };
 constexpr TProductInput kAashtoProduct[] = {
     {"rein.aaTult", &W::Tult},
@@ -410,9 +410,9 @@ constexpr TProductInput kAashtoProduct[] = {
     {"rein.aaAlphaCorrection", &W::aaAlphaCorrection},
 };
 constexpr TProductInput kBsProduct[] = {
-    {"rein.bsTult", &W::Tult},          {"rein.bsfs", &W::bsfs},          {"rein.bsRFcr", &W::Creep},
-    {"rein.bsRFch", &W::Durability},    {"rein.bsRFw", &W::bsRFw},        {"rein.bsRFid", &W::InstallDamage},
-    {"rein.bsCds", &W::SlidingCoeff},   {"rein.bsCi", &W::PulloutCoeff},
+    {"rein.bsTult", &W::Tult},        {"rein.bsfs", &W::bsfs},         {"rein.bsRFcr", &W::Creep},
+    {"rein.bsRFch", &W::Durability},  {"rein.bsRFw", &W::bsRFw},       {"rein.bsRFid", &W::InstallDamage},
+    {"rein.bsCds", &W::SlidingCoeff}, {"rein.bsCi", &W::PulloutCoeff},
 };
 constexpr TProductInput kAsProduct[] = {
     {"rein.auTult", &W::Tult},
@@ -432,10 +432,14 @@ constexpr TProductInput kAsProduct[] = {
     {"rein.aukpull", &W::PulloutCoeff},
 };
 constexpr TProductInput kConnection[] = {
-    {"rein.minconnectcapacity", &W::MinConnectCapacity}, {"rein.connectcapacity", &W::ConnectCapacity},
-    {"rein.maxconnectcapacity", &W::MaxConnectCapacity}, {"rein.loadip1", &W::LoadIP1},
-    {"rein.loadip2", &W::LoadIP2},                       {"rein.shearcapacity", &W::ShearCapacity},
-    {"rein.maxshearcapacity", &W::MaxShearCapacity},     {"rein.shearangle", &W::ShearAngle},
+    {"rein.minconnectcapacity", &W::MinConnectCapacity},
+    {"rein.connectcapacity", &W::ConnectCapacity},
+    {"rein.maxconnectcapacity", &W::MaxConnectCapacity},
+    {"rein.loadip1", &W::LoadIP1},
+    {"rein.loadip2", &W::LoadIP2},
+    {"rein.shearcapacity", &W::ShearCapacity},
+    {"rein.maxshearcapacity", &W::MaxShearCapacity},
+    {"rein.shearangle", &W::ShearAngle},
 };
 
 struct TProductRow {
@@ -480,8 +484,7 @@ struct TPanelRows {
     const TInputRange &LayerLength = InputRange("layer.length"),
                       &ConcreteWeight = InputRange("panel.concreteunitweight"),
                       &ConcreteDepth = InputRange("panel.concretedepth"),
-                      &BaseThickness = InputRange("wall.basethickness"),
-                      &BenchWidth = InputRange("wall.benchwidth"),
+                      &BaseThickness = InputRange("wall.basethickness"), &BenchWidth = InputRange("wall.benchwidth"),
                       &PeakAccel = InputRange("seismic.peakaccel"), &Deflection = InputRange("seismic.deflection");
 };
 

@@ -140,7 +140,7 @@ constexpr TInputRange kRanges[] = {
     {"unit.batter", "Batter", "Wall Unit", -90, false, 90.0, false, false},
     {"unit.shearcapacity", "Shear Capacity", "Wall Unit", 0, true, std::nullopt, true, false},
     {"unit.maxshearcapacity", "Max Shear Capacity", "Wall Unit", 0, true, std::nullopt, true, false},
-    {"unit.shearangle", "Shear Angle", "Wall Unit", 0, true, 90.0, false, false},
+    {"unit.shearangle", "Shear Angle", "Wall Unit", 0, true, 90.0, false, true},
 };
 
 } // namespace
@@ -185,8 +185,8 @@ std::optional<std::string> StoredInputRefusal(const TInputRange& range, double v
     if (range.Holds(value)) return std::nullopt;
     std::string name =
         what.empty() ? "The " + std::string(range.Field) : std::string(what) + " " + std::string(range.Field);
-    return name + " is " + NumberText(value) + ": enter " + WithArticle(range.Field) + " " + range.Text() +
-           " on the " + std::string(range.Page) + " page";
+    return name + " is " + NumberText(value) + ": enter " + WithArticle(range.Field) + " " + range.Text() + " on the " +
+           std::string(range.Page) + " page";
 }
 
 bool SoundSoilUnitWeight(double value) { return std::isfinite(value) && value > 0; }

@@ -181,8 +181,10 @@ inline std::vector<TRefusal> Refusals() {
          "The facing unit's Depth is 0: enter a Depth above 0 on the Wall Unit page"},
         {"negative layer length", [](TWall&, TWallPanel& p) { p.Layers()[0]->SetWidth(-2); },
          "Reinforcement layer 1's Length is -2: enter a Length 0 or above on the Design page"},
-        {"negative live load", [](TWall&, TWallPanel& p) { p.SetLiveLoad(-50); }, "The Live Load is -50: enter a Live Load 0 or above on the Loading Conditions page"},
-        {"negative dead load", [](TWall&, TWallPanel& p) { p.SetDeadLoad(-5); }, "The Dead Load is -5: enter a Dead Load 0 or above on the Loading Conditions page"},
+        {"negative live load", [](TWall&, TWallPanel& p) { p.SetLiveLoad(-50); },
+         "The Live Load is -50: enter a Live Load 0 or above on the Loading Conditions page"},
+        {"negative dead load", [](TWall&, TWallPanel& p) { p.SetDeadLoad(-5); },
+         "The Dead Load is -5: enter a Dead Load 0 or above on the Loading Conditions page"},
         {"negative surcharge", [](TWall&, TWallPanel& p) { p.SetHeq(-0.6); },
          "The Heq is -0.6: enter a Heq 0 or above on the Loading Conditions page"},
         // As the traffic surcharge field once stored it: the refusal names
@@ -337,7 +339,11 @@ inline std::vector<TMissingValue> MissingValues(std::string_view code) {
     using R = TWallReinforcement;
     const std::vector<TMissingValue> all = {
         {"AASHTO", "connection without Tlot", Without(&R::SetaaTlot), {"CDRcsseismic"}},
-        {"AASHTO", "connection without creep reduction", Without(&R::SetaaCreepReduction), {}, "Creep Reduct. at Conn."},
+        {"AASHTO",
+         "connection without creep reduction",
+         Without(&R::SetaaCreepReduction),
+         {},
+         "Creep Reduct. at Conn."},
         {"AASHTO", "tension without installation damage factor", Without(&R::SetInstallDamage), {}, "RFid"},
         {"AASHTO", "tension without creep factor", Without(&R::SetCreep), {}, "RFcr"},
         {"NCMA3", "tension without creep factor", Without(&R::SetCreep, true), {}, "RFcr"},

@@ -41,9 +41,9 @@ protected:
         Rein->SetaaTlot(30.0);
         Rein->SetaaTlotReduction(1.0);
         Rein->SetaaCreepReduction(1.0);
-        for (auto set : {&R::Setauphiup, &R::Setauphirc, &R::Setauphiue, &R::Setauphirt, &R::Setauphirs,
-                         &R::Setauphirst, &R::Setauphiud, &R::Setauphislide, &R::Setauphiupull1, &R::Setauphiupull2,
-                         &R::Setauphiuconn})
+        for (auto set :
+             {&R::Setauphiup, &R::Setauphirc, &R::Setauphiue, &R::Setauphirt, &R::Setauphirs, &R::Setauphirst,
+              &R::Setauphiud, &R::Setauphislide, &R::Setauphiupull1, &R::Setauphiupull2, &R::Setauphiuconn})
             (Rein->*set)(0.9);
         Panel = &ReinforcedPanel(0.0);
     }

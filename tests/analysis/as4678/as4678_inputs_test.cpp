@@ -126,12 +126,12 @@ TEST_F(AS4678InputsTest, MissingOrNonFiniteInputsAreRefusedBeforeAnythingChanges
         {"Reinforcement layer 3 has no reinforcement product",
          [&] { Panel->Layers()[2]->SetWallReinforcement(nullptr); },
          [&] { Panel->Layers()[2]->SetWallReinforcement(Rein); }},
-        {"Reinforcement layer 2's elevation is not a finite number",
-         [&] { Panel->Layers()[1]->SetElevation(kInf); }, [&] { Panel->Layers()[1]->SetElevation(0.8); }},
-        {"The Dead Load is nan: enter a Dead Load 0 or above on the Loading Conditions page", [&] { Panel->SetDeadLoad(std::nan("")); },
-         [&] { Panel->SetDeadLoad(15); }},
-        {"The Upper Slope Angle is inf: enter an Upper Slope Angle from 0 to 34 on the Loading Conditions page", [&] { Panel->SetUpperSlopeAngle(kInf); },
-         [&] { Panel->SetUpperSlopeAngle(0); }},
+        {"Reinforcement layer 2's elevation is not a finite number", [&] { Panel->Layers()[1]->SetElevation(kInf); },
+         [&] { Panel->Layers()[1]->SetElevation(0.8); }},
+        {"The Dead Load is nan: enter a Dead Load 0 or above on the Loading Conditions page",
+         [&] { Panel->SetDeadLoad(std::nan("")); }, [&] { Panel->SetDeadLoad(15); }},
+        {"The Upper Slope Angle is inf: enter an Upper Slope Angle from 0 to 34 on the Loading Conditions page",
+         [&] { Panel->SetUpperSlopeAngle(kInf); }, [&] { Panel->SetUpperSlopeAngle(0); }},
         {"The reinforced soil's Unit Weight is nan: enter a Unit Weight above 0 on the Site Conditions page",
          [&] { Wall->ReinforcedWallSoil()->SetUnitWeight(std::nan("")); },
          [&] { Wall->ReinforcedWallSoil()->SetUnitWeight(19); }},
@@ -145,7 +145,8 @@ TEST_F(AS4678InputsTest, MissingOrNonFiniteInputsAreRefusedBeforeAnythingChanges
              Panel->SetUseConcreteRein(false);
              Panel->SetConcreteDepth(0);
          }},
-        {"The criterion Gdo (Dead Load Factor (Static)) is inf: enter a value above 0 on the Design Criteria page", [&] { Criterion(atCommon, "", "Gdo")->SetTestValue(kInf); },
+        {"The criterion Gdo (Dead Load Factor (Static)) is inf: enter a value above 0 on the Design Criteria page",
+         [&] { Criterion(atCommon, "", "Gdo")->SetTestValue(kInf); },
          [&] { Criterion(atCommon, "", "Gdo")->SetTestValue(1.25); }},
     };
     for (const TCase& c : cases) {
@@ -350,7 +351,10 @@ const TBadInputCase kBadInput[] = {
      {},
      "The reinforced soil's Unit Weight is 0: enter a Unit Weight above 0 on the Site Conditions page"},
     {"NoDesignHeight", TBadInput::NoHeight, {}, "The panel at 0 has no height"},
-    {"ALiveLoadThatIsNotANumber", TBadInput::NaNLoad, {}, "The Live Load is nan: enter a Live Load 0 or above on the Loading Conditions page"},
+    {"ALiveLoadThatIsNotANumber",
+     TBadInput::NaNLoad,
+     {},
+     "The Live Load is nan: enter a Live Load 0 or above on the Loading Conditions page"},
 };
 
 void PrintTo(const TBadInputCase& c, std::ostream* os) { *os << c.Name; }

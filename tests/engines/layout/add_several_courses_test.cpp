@@ -48,12 +48,11 @@ protected:
         Rein->SetaaAlphaCorrection(0.8);
         Rein->SetaaTlotReduction(1.0);
         Rein->SetaaCreepReduction(1.0);
-        for (auto set : {&TWallReinforcement::Setauphiup, &TWallReinforcement::Setauphirc,
-                         &TWallReinforcement::Setauphiue, &TWallReinforcement::Setauphirt,
-                         &TWallReinforcement::Setauphirs, &TWallReinforcement::Setauphirst,
-                         &TWallReinforcement::Setauphiud, &TWallReinforcement::Setauphislide,
-                         &TWallReinforcement::Setauphiupull1, &TWallReinforcement::Setauphiupull2,
-                         &TWallReinforcement::Setauphiuconn})
+        for (auto set :
+             {&TWallReinforcement::Setauphiup, &TWallReinforcement::Setauphirc, &TWallReinforcement::Setauphiue,
+              &TWallReinforcement::Setauphirt, &TWallReinforcement::Setauphirs, &TWallReinforcement::Setauphirst,
+              &TWallReinforcement::Setauphiud, &TWallReinforcement::Setauphislide, &TWallReinforcement::Setauphiupull1,
+              &TWallReinforcement::Setauphiupull2, &TWallReinforcement::Setauphiuconn})
             (Rein->*set)(1.0);
     }
 };

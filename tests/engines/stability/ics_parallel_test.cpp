@@ -217,8 +217,8 @@ struct TPassStopCase {
 };
 
 const TPassStopCase kPassStops[] = {
-    {"static bound while the seismic pass runs", 0.725, 3, "Internal compound stability did not converge in 3 iterations",
-     false},
+    {"static bound while the seismic pass runs", 0.725, 3,
+     "Internal compound stability did not converge in 3 iterations", false},
 };
 
 void PrintTo(const TPassStopCase& c, std::ostream* os) { *os << c.name; }

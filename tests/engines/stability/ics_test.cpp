@@ -580,8 +580,7 @@ const TBadInput kBadInputs[] = {
          auto c = w.FindFactor("FSics");
          return Spoil([c] { return c->TestValue(); }, [c](double v) { c->SetTestValue(v); }, 0.0);
      },
-     "The criterion FSics (Internal Compound Stabilty) is 0: enter a value above 0 on the Design Criteria page",
-     false},
+     "The criterion FSics (Internal Compound Stabilty) is 0: enter a value above 0 on the Design Criteria page", false},
     {"more coverage than the face",
      [](TWall& w, TWallPanel&) {
          auto c = w.FindFactor("RC");

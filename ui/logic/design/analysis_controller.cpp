@@ -319,8 +319,7 @@ int TAnalysisController::AnalyzePanels(bool all, const std::vector<int>& selecte
                         if (FWall.IncludeICS()) {
                             TICS* ics = FManager.ICS();
                             if (!ics) throw TKeltoException("The internal compound stability search is not available.");
-                            RefusedAsPanel(i + 1, "Analyze",
-                                           [&] { stop = refused([&] { ics->ExecuteICS(panel); }); });
+                            RefusedAsPanel(i + 1, "Analyze", [&] { stop = refused([&] { ics->ExecuteICS(panel); }); });
                             if (stop) break;
                         } else {
                             panel.ClearStabilityResults();

@@ -143,7 +143,8 @@ TEST_F(AnalysisControllerTest, ARefusedPanelLosesTheVerdictItHadAndIsStoredPendi
     ASSERT_FALSE(Panel(1).AnalysisResults().empty());
     Engine->Raise = [this](TWallPanel& p) { return &p == &Panel(1); };
     Engine->RaiseRefusal = true;
-    Engine->RaiseText = "The Dead Load Offset is -2: enter a Dead Load Offset 0 or above on the Loading Conditions page";
+    Engine->RaiseText =
+        "The Dead Load Offset is -2: enter a Dead Load Offset 0 or above on the Loading Conditions page";
     EXPECT_THROW(Controller().Analyze(TAnalyzeOrigin::AllButton, {}), TKeltoException);
     EXPECT_EQ(Panel(1).Status(), "PEND");
     EXPECT_TRUE(Panel(1).AnalysisResults().empty());

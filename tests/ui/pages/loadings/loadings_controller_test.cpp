@@ -89,8 +89,8 @@ TEST_F(LoadingsControllerTest, SlopeLimits) {
         bool accepted;
     };
     // The engines refuse a stored slope past 34 degrees, so the field does too.
-    for (const TCase& c : {TCase{35, false}, TCase{-5, false}, TCase{34.00005, false}, TCase{34, true},
-                           TCase{20, true}}) {
+    for (const TCase& c :
+         {TCase{35, false}, TCase{-5, false}, TCase{34.00005, false}, TCase{34, true}, TCase{20, true}}) {
         SCOPED_TRACE(c.slope);
         Refused.clear();
         TLoadingsController lc = Controller();
@@ -268,8 +268,9 @@ TEST_F(LoadingsControllerTest, ANegativeAbutmentWidthOrOffsetIsRefusedAndNothing
         bool widthLeft; // typed in the width field, else in another
         std::string text;
     };
-    for (const TCase& c : {TCase{{-1.0, 2.0, 10, 1}, true, widthText}, TCase{{-1.0, 2.0, 10, 1}, false, widthText},
-                           TCase{{0.0, -2.0, 10, 1}, false, offsetText}, TCase{{1.0, -2.0, 10, 1}, false, offsetText}}) {
+    for (const TCase& c :
+         {TCase{{-1.0, 2.0, 10, 1}, true, widthText}, TCase{{-1.0, 2.0, 10, 1}, false, widthText},
+          TCase{{0.0, -2.0, 10, 1}, false, offsetText}, TCase{{1.0, -2.0, 10, 1}, false, offsetText}}) {
         SCOPED_TRACE(c.text + " " + std::to_string(c.typed.Width));
         Refused.clear();
         const ui::TAbutmentValues shown =
