@@ -3,6 +3,8 @@
 #include "analysis/layer_order.h"
 
 #include <array>
+#include <span>
+#include <vector>
 #include <charconv>
 #include <cmath>
 #include <stdexcept>
@@ -26,7 +28,7 @@ namespace kelto {
 namespace {
 
 [[noreturn]] void MissingCriteria(std::string_view term) {
-    throw TKeltoException("Unable to find criteria " + std::string(term));
+    throw TInputRefused("Unable to find criteria " + std::string(term));
 }
 
 // A height or course sum this close to the design height is the same
@@ -45,13 +47,13 @@ std::string StationText(double v) {
 template <class Name>
 void RequireNotNegative(double value, Name&& name) {
     if (!std::isfinite(value)) RequireFinite(value, name());
-    if (value < 0) throw TKeltoException(std::string(name()) + " is negative");
+    if (value < 0) throw TInputRefused(std::string(name()) + " is negative");
 }
 
 template <class Name>
 void RequirePositive(double value, Name&& name) {
     RequireNotNegative(value, name);
-    if (value == 0) throw TKeltoException(std::string(name()) + " is zero");
+    if (value == 0) throw TInputRefused(std::string(name()) + " is zero");
 }
 
 template <class Name>
@@ -266,7 +268,7 @@ TWallPanel& TAnalysisEngine::RequirePanel() const {
 int TAnalysisEngine::LayerCourse(int layer) const {
     const TWallPanel& panel = RequirePanel();
     if (layer < 0 || static_cast<std::size_t>(layer) >= panel.Layers().size())
-        throw TKeltoException("Reinforcement layer " + std::to_string(layer + 1) + " is not a layer of the panel");
+        throw TInputRefused("Reinforcement layer " + std::to_string(layer + 1) + " is not a layer of the panel");
     return panel.Layers()[static_cast<std::size_t>(layer)]->Course();
 }
 
@@ -338,12 +340,12 @@ const TCriteria* TAnalysisEngine::CriteriaOf(const TBaseAnalysisResult& tr) {
 }
 
 TWall& RequireWall(const TWallPanel& panel) {
-    if (!panel.Wall()) throw TKeltoException("The panel belongs to no wall");
+    if (!panel.Wall()) throw TInputRefused("The panel belongs to no wall");
     return *panel.Wall();
 }
 
 TWallSRWUnit& RequireFacingUnit(const TWall& wall) {
-    if (!wall.WallSRWUnit()) throw TKeltoException(NoFacingUnitMessage);
+    if (!wall.WallSRWUnit()) throw TInputRefused(NoFacingUnitMessage);
     return *wall.WallSRWUnit();
 }
 
@@ -355,112 +357,230 @@ TWallSoil& RequireWallSoil(const TWall& wall, std::string_view use) {
     // A wall whose soils were added but not loaded has no use pointers yet.
     for (const auto& soil : wall.WallSoils())
         if (soil->UseType() == use) return *soil;
-    throw TKeltoException("The wall has no " + std::string(use) + " soil");
+    throw TInputRefused("The wall has no " + std::string(use) + " soil");
 }
 
 TWallReinforcement& RequireWallReinforcement(const TWallPanel& panel, int layer) {
     // Named only when refused: the engines ask for every layer many times.
     const auto name = [layer] { return "Reinforcement layer " + std::to_string(layer + 1); };
     if (layer < 0 || static_cast<std::size_t>(layer) >= panel.Layers().size())
-        throw TKeltoException(name() + " is not a layer of the panel");
+        throw TInputRefused(name() + " is not a layer of the panel");
     TWallReinforcement* rein = panel.Layers()[static_cast<std::size_t>(layer)]->WallReinforcement();
-    if (!rein) throw TKeltoException(name() + " has no reinforcement product");
+    if (!rein) throw TInputRefused(name() + " has no reinforcement product");
     return *rein;
 }
 
 double RequireFinite(double value, std::string_view what) {
-    if (!std::isfinite(value)) throw TKeltoException(std::string(what) + " is not a finite number");
+    if (!std::isfinite(value)) throw TInputRefused(std::string(what) + " is not a finite number");
     return value;
 }
 
-void RequireSoundPanel(const TWallPanel& panel) {
+namespace {
+
+// A stored value outside its row refuses the panel, naming the value and
+// the page where it is typed. The message is composed only for a refusal.
+void RequireInRange(const TInputRange& range, double value, std::string_view what = {}) {
+    if (range.Holds(value)) return;
+    throw TInputRefused(*StoredInputRefusal(range, value, what));
+}
+
+using TProductGetter = double (TBaseWallReinforcement::*)() const;
+struct TProductInput {
+    const char* Key;
+    TProductGetter Get;
+};
+using W = TBaseWallReinforcement;
+
+// What each standard's engine reads of a reinforcement product, by the row
+// of the field where it is typed.
+constexpr TProductInput kNcmaProduct[] = {
+    {"rein.ncTult", &W::Tult},          {"rein.ncRFcr", &W::Creep},       {"rein.ncRFd", &W::Durability},
+    {"rein.ncRFid", &W::InstallDamage}, {"rein.ncCds", &W::SlidingCoeff}, {"rein.ncCi", &W::PulloutCoeff},
+};
+constexpr TProductInput kAashtoProduct[] = {
+    {"rein.aaTult", &W::Tult},
+    {"rein.aaRFcr", &W::Creep},
+    {"rein.aaRFd", &W::Durability},
+    {"rein.aaRFid", &W::InstallDamage},
+    {"rein.aaCds", &W::SlidingCoeff},
+    {"rein.aaCi", &W::PulloutCoeff},
+    {"rein.aaTlot", &W::aaTlot},
+    {"rein.aaTlotReduction", &W::aaTlotReduction},
+    {"rein.aaCreepReduction", &W::aaCreepReduction},
+    {"rein.aaAlphaCorrection", &W::aaAlphaCorrection},
+};
+constexpr TProductInput kBsProduct[] = {
+    {"rein.bsTult", &W::Tult},        {"rein.bsfs", &W::bsfs},         {"rein.bsRFcr", &W::Creep},
+    {"rein.bsRFch", &W::Durability},  {"rein.bsRFw", &W::bsRFw},       {"rein.bsRFid", &W::InstallDamage},
+    {"rein.bsCds", &W::SlidingCoeff}, {"rein.bsCi", &W::PulloutCoeff},
+};
+constexpr TProductInput kAsProduct[] = {
+    {"rein.auTult", &W::Tult},
+    {"rein.auphiup", &W::auphiup},
+    {"rein.auphirc", &W::auphirc},
+    {"rein.auphiue", &W::auphiue},
+    {"rein.auphirt", &W::auphirt},
+    {"rein.auphirs", &W::auphirs},
+    {"rein.auphirst", &W::auphirst},
+    {"rein.auphiud", &W::auphiud},
+    {"rein.auphislide", &W::auphislide},
+    {"rein.auphiupull1", &W::auphiupull1},
+    {"rein.auphiupull2", &W::auphiupull2},
+    {"rein.auphiuconn", &W::auphiuconn},
+    {"rein.auphiri", &W::InstallDamage},
+    {"rein.aukslide", &W::SlidingCoeff},
+    {"rein.aukpull", &W::PulloutCoeff},
+};
+constexpr TProductInput kConnection[] = {
+    {"rein.minconnectcapacity", &W::MinConnectCapacity},
+    {"rein.connectcapacity", &W::ConnectCapacity},
+    {"rein.maxconnectcapacity", &W::MaxConnectCapacity},
+    {"rein.loadip1", &W::LoadIP1},
+    {"rein.loadip2", &W::LoadIP2},
+    {"rein.shearcapacity", &W::ShearCapacity},
+    {"rein.maxshearcapacity", &W::MaxShearCapacity},
+    {"rein.shearangle", &W::ShearAngle},
+};
+
+struct TProductRow {
+    const TInputRange* Range;
+    TProductGetter Get;
+};
+
+// The layout engines check a panel for every trial: the rows are found once.
+std::vector<TProductRow> ProductRows(std::span<const TProductInput> standard) {
+    std::vector<TProductRow> rows;
+    for (const TProductInput& in : standard) rows.push_back({&InputRange(in.Key), in.Get});
+    for (const TProductInput& in : kConnection) rows.push_back({&InputRange(in.Key), in.Get});
+    return rows;
+}
+
+const std::vector<TProductRow>& ProductRowsOf(std::string_view standard) {
+    static const std::vector<TProductRow> ncma = ProductRows(kNcmaProduct);
+    static const std::vector<TProductRow> aashto = ProductRows(kAashtoProduct);
+    static const std::vector<TProductRow> bs = ProductRows(kBsProduct);
+    static const std::vector<TProductRow> as = ProductRows(kAsProduct);
+    if (standard == "AASHTO") return aashto;
+    if (standard == "BS8006") return bs;
+    if (standard == "AS4678") return as;
+    return ncma;
+}
+
+struct TPanelRows {
+    const TInputRange &UnitHeight = InputRange("unit.height"), &UnitDepth = InputRange("unit.depth"),
+                      &UnitWidth = InputRange("unit.width"), &UnitCoping = InputRange("unit.copingheight"),
+                      &UnitCog = InputRange("unit.centerofgravity"), &UnitWeight = InputRange("unit.weight"),
+                      &UnitBatter = InputRange("unit.batter"), &UnitShear = InputRange("unit.shearcapacity"),
+                      &UnitMaxShear = InputRange("unit.maxshearcapacity"),
+                      &UnitShearAngle = InputRange("unit.shearangle");
+    const TInputRange &SoilWeight = InputRange("soil.unitweight"), &SoilAngle = InputRange("soil.frictionangle"),
+                      &SoilCohesion = InputRange("soil.cohesion"), &SoilFactor = InputRange("soil.frictionfactor");
+    const TInputRange &Dead = InputRange("load.dead"), &DeadOffset = InputRange("load.deadoffset"),
+                      &Live = InputRange("load.live"), &LiveOffset = InputRange("load.liveoffset"),
+                      &Heq = InputRange("load.heq"), &SlopeAngle = InputRange("slope.angle"),
+                      &SlopeCrest = InputRange("slope.crest"), &AbutWidth = InputRange("abutment.width"),
+                      &AbutOffset = InputRange("abutment.offset"), &StripLoad = InputRange("abutment.stripload"),
+                      &HorzShear = InputRange("abutment.horzshear");
+    const TInputRange &LayerLength = InputRange("layer.length"),
+                      &ConcreteWeight = InputRange("panel.concreteunitweight"),
+                      &ConcreteDepth = InputRange("panel.concretedepth"),
+                      &BaseThickness = InputRange("wall.basethickness"), &BenchWidth = InputRange("wall.benchwidth"),
+                      &PeakAccel = InputRange("seismic.peakaccel"), &Deflection = InputRange("seismic.deflection");
+};
+
+const TPanelRows& PanelRows() {
+    static const TPanelRows rows;
+    return rows;
+}
+
+} // namespace
+
+void RequireSoundPanel(const TWallPanel& panel, std::string_view standard) {
+    const TPanelRows& r = PanelRows();
     const TWall& wall = RequireWall(panel);
     const TWallSRWUnit& unit = RequireFacingUnit(wall);
 
-    RequirePositive(unit.Height(), Named("The facing unit's height"));
-    RequirePositive(unit.Depth(), Named("The facing unit's depth"));
-    RequireNotNegative(unit.Width(), Named("The facing unit's width"));
-    RequireNotNegative(unit.CopingHeight(), Named("The facing unit's coping height"));
-    RequireNotNegative(unit.CenterOfGravity(), Named("The facing unit's centre of gravity"));
-    RequireNotNegative(unit.Weight(), Named("The facing unit's weight"));
-    RequireNotNegative(unit.ShearCapacity(), Named("The facing unit's shear capacity"));
-    RequireNotNegative(unit.MaxShearCapacity(), Named("The facing unit's maximum shear capacity"));
-    RequireNotNegative(unit.ShearAngle(), Named("The facing unit's shear angle"));
+    RequireInRange(r.UnitHeight, unit.Height(), "The facing unit's");
+    RequireInRange(r.UnitDepth, unit.Depth(), "The facing unit's");
+    RequireInRange(r.UnitWidth, unit.Width(), "The facing unit's");
+    RequireInRange(r.UnitCoping, unit.CopingHeight(), "The facing unit's");
+    RequireInRange(r.UnitCog, unit.CenterOfGravity(), "The facing unit's");
+    RequireInRange(r.UnitWeight, unit.Weight(), "The facing unit's");
+    RequireInRange(r.UnitShear, unit.ShearCapacity(), "The facing unit's");
+    RequireInRange(r.UnitMaxShear, unit.MaxShearCapacity(), "The facing unit's");
+    RequireInRange(r.UnitShearAngle, unit.ShearAngle(), "The facing unit's");
     // tan 90° is finite in floating point: a face lying flat or leaning past
     // it would be analysed as a steep wall.
-    const double batter = unit.Batter();
-    RequireFiniteValue(batter, Named("The facing unit's batter"));
-    if (!(std::fabs(batter) < 90))
-        throw TKeltoException("The facing unit's batter of " + StationText(batter) +
-                              "\xC2\xB0 is not between -90\xC2\xB0 and 90\xC2\xB0");
+    RequireInRange(r.UnitBatter, unit.Batter(), "The facing unit's");
 
-    const std::pair<const char*, const char*> uses[] = {
-        {"REINFORCED", "reinforced"}, {"RETAINED", "retained"}, {"FOUNDATION", "foundation"}, {"BASE", "base"}};
+    const std::pair<const char*, const char*> uses[] = {{"REINFORCED", "The reinforced soil's"},
+                                                        {"RETAINED", "The retained soil's"},
+                                                        {"FOUNDATION", "The foundation soil's"},
+                                                        {"BASE", "The base soil's"}};
     for (const auto& [use, name] : uses) {
         const TWallSoil& soil = RequireWallSoil(wall, use);
-        const auto soilName = [name = name](const char* what) {
-            return [name, what] { return std::string("The ") + name + " soil's " + what; };
-        };
-        RequireNotNegative(soil.FrictionAngle(), soilName("friction angle"));
-        RequireNotNegative(soil.UnitWeight(), soilName("unit weight"));
         // A weightless soil makes every earth pressure vanish, and a friction
         // angle of 90° an infinite pullout capacity: each would pass a check
         // that has no demand or no limit left.
-        if (!SoundSoilUnitWeight(soil.UnitWeight()))
-            throw TKeltoException(soilName("unit weight")() + " is " + StationText(soil.UnitWeight()) +
-                                  ": enter a Unit Weight greater than 0 on the Site Conditions page");
-        if (!SoundFrictionAngle(soil.FrictionAngle()))
-            throw TKeltoException(soilName("friction angle")() + " is " + std::to_string(soil.FrictionAngle()) +
-                                  "\xC2\xB0: enter a Friction Angle from 0 to " + std::to_string(kMaxFrictionAngle) +
-                                  " degrees on the Site Conditions page");
-        RequireNotNegative(soil.Cohesion(), soilName("cohesion"));
-        RequireNotNegative(soil.FrictionFactor(), soilName("friction factor"));
+        RequireInRange(r.SoilWeight, soil.UnitWeight(), name);
+        RequireInRange(r.SoilAngle, soil.FrictionAngle(), name);
+        RequireInRange(r.SoilCohesion, soil.Cohesion(), name);
+        RequireInRange(r.SoilFactor, soil.FrictionFactor(), name);
     }
 
     // A factor out of its range turns a demand to nothing or below it.
     for (const auto& wc : wall.WallCriterias()) {
         const TCriteria* cri = wc ? wc->Criteria().get() : nullptr;
         if (!cri) continue;
-        if (auto refusal = StoredCriterionRefusal(*cri, wc->TestValue())) throw TKeltoException(std::move(*refusal));
+        if (auto refusal = StoredCriterionRefusal(*cri, wc->TestValue())) throw TInputRefused(std::move(*refusal));
     }
 
     // Loads push down on the backfill; a negative one would hold the wall up.
     // The traffic surcharge comes before the live load it makes, so that a
     // refusal names the field the user typed.
-    RequireNotNegative(panel.DeadLoad(), Named("The dead load"));
-    RequireNotNegative(panel.Heq(), Named("The equivalent traffic surcharge (Heq)"));
-    RequireNotNegative(panel.LiveLoad(), Named("The live load"));
-    RequireFiniteValue(panel.DeadOffset(), Named("The dead load offset"));
-    RequireFiniteValue(panel.LiveOffset(), Named("The live load offset"));
-    RequireFiniteValue(panel.UpperSlopeAngle(), Named("The upper slope angle"));
-    RequireNotNegative(panel.UpperSlopeCrest(), Named("The upper slope crest"));
+    RequireInRange(r.Dead, panel.DeadLoad());
+    RequireInRange(r.Heq, panel.Heq());
+    RequireInRange(r.Live, panel.LiveLoad());
+    RequireInRange(r.DeadOffset, panel.DeadOffset());
+    RequireInRange(r.LiveOffset, panel.LiveOffset());
+    RequireInRange(r.SlopeAngle, panel.UpperSlopeAngle());
+    RequireInRange(r.SlopeCrest, panel.UpperSlopeCrest());
+    if (standard == "BS8006" && panel.BSAbutment()) {
+        RequireInRange(r.AbutWidth, panel.BSAbutmentWidth());
+        RequireInRange(r.AbutOffset, panel.BSAbutmentOffset());
+        RequireInRange(r.StripLoad, panel.BSStripLoad());
+        RequireInRange(r.HorzShear, panel.BSHorzShear());
+    }
     // The embedment takes the lower base corner; a corner that is not a
     // number must not drop out of that comparison unseen.
     RequireFiniteValue(panel.BottomLeftBase(), Named("The panel's left base level"));
     RequireFiniteValue(panel.BottomRightBase(), Named("The panel's right base level"));
     RequireFiniteValue(panel.Hemb(), Named("The embedment"));
-    RequireNotNegative(panel.ConcreteUnitWeight(), Named("The concrete unit weight"));
-    if (panel.UseConcreteRein()) RequireNotNegative(panel.ConcreteDepth(), Named("The concrete depth"));
-    RequireNotNegative(wall.BaseThickness(), Named("The base thickness"));
-    RequireNotNegative(wall.SeismicPeakAccel(), Named("The seismic peak acceleration"));
-    RequireNotNegative(wall.SeismicDeflectAmount(), Named("The seismic deflection"));
+    RequireInRange(r.ConcreteWeight, panel.ConcreteUnitWeight());
+    if (panel.UseConcreteRein()) RequireInRange(r.ConcreteDepth, panel.ConcreteDepth());
+    RequireInRange(r.BaseThickness, wall.BaseThickness());
+    RequireInRange(r.BenchWidth, wall.BenchWidth());
+    RequireInRange(r.PeakAccel, wall.SeismicPeakAccel());
+    RequireInRange(r.Deflection, wall.SeismicDeflectAmount());
 
     const auto panelAt = [&panel] { return "The panel at " + StationText(panel.LeftSide()); };
     RequireFiniteValue(panel.Top(), Named("The panel top"));
     RequireFiniteValue(panel.Bottom(), Named("The panel bottom"));
     const double height = wall.CopingInHeight() ? panel.Height() : panel.Height() - unit.CopingHeight();
-    if (height < 0) throw TKeltoException(panelAt() + " has a negative height");
-    if (height < kHeightTolerance) throw TKeltoException(panelAt() + " has no height");
+    if (height < 0) throw TInputRefused(panelAt() + " has a negative height");
+    if (height < kHeightTolerance) throw TInputRefused(panelAt() + " has no height");
 
+    const std::vector<TProductRow>& product = ProductRowsOf(standard);
     for (std::size_t n = 0; n < panel.Layers().size(); ++n) {
         TLayer& layer = *panel.Layers()[n];
-        const auto layerName = [n](const char* what) {
-            return [n, what] { return "Reinforcement layer " + std::to_string(n + 1) + "'s " + what; };
-        };
-        RequireNotNegative(layer.Width(), layerName("length"));
-        RequireFiniteValue(layer.Elevation(), layerName("elevation"));
+        const auto layerName = [n] { return "Reinforcement layer " + std::to_string(n + 1) + "'s"; };
+        if (!r.LayerLength.Holds(layer.Width())) RequireInRange(r.LayerLength, layer.Width(), layerName());
+        RequireFiniteValue(layer.Elevation(), [&layerName] { return layerName() + " elevation"; });
         const TWallReinforcement& wr = RequireWallReinforcement(panel, static_cast<int>(n));
-        for (const auto& [v, what] : ProductValues(wr)) RequireNotNegative(v, layerName(what));
+        for (const TProductRow& row : product) {
+            const double v = (wr.*row.Get)();
+            if (!row.Range->Holds(v)) RequireInRange(*row.Range, v, layerName());
+        }
     }
 }
 

@@ -280,12 +280,13 @@ TWallReinforcement& RequireWallReinforcement(const TWallPanel& panel, int layer)
 // value itself when finite; what names the input in the message.
 double RequireFinite(double value, std::string_view what);
 
-// The refusals shared by every engine, raised before a panel loses its
-// results: a non-finite value, a negative size, load, weight or strength, a
-// design height of zero or less and a batter at or beyond ±90°. The engines
-// check their own inputs first, so
-// their messages stand for the values they read; this catches the rest.
-void RequireSoundPanel(const TWallPanel& panel);
+// The one check of every stored value an engine or search reads from the
+// panel, its wall, soils, facing unit, reinforcement products (those of
+// standard, an engine's Code()), loads and criteria, against the ranges the
+// fields take (input_ranges.h); also a design height above zero. Run before
+// any analysis or search, so a refused panel keeps what it had. Throws
+// TInputRefused naming the value and the page where it is typed.
+void RequireSoundPanel(const TWallPanel& panel, std::string_view standard);
 
 // A reinforcement product's strengths, factors and capacities with the words
 // a refusal names them by, in the order the engines check them.

@@ -105,6 +105,7 @@ TAASHTOAnalysis::TGeometry TAASHTOAnalysis::GeometryOf(TWallPanel& panel) {
 
 void TAASHTOAnalysis::Initialize(TWallPanel& apnl) {
     // Every input is read and checked before the panel's results are cleared.
+    RequireSoundPanel(apnl, Code());
     TWork w{};
     TWall& wall = RequireWall(apnl);
     const TWallSRWUnit& unit = RequireFacingUnit(wall);
@@ -147,7 +148,6 @@ void TAASHTOAnalysis::Initialize(TWallPanel& apnl) {
     w.baseThickness = RequireFinite(wall.BaseThickness(), "The base thickness");
     RequireFinite(wall.SeismicPeakAccel(), "The seismic peak acceleration");
     LoadFactors(w, wall);
-    RequireSoundPanel(apnl);
 
     RequireLayersInOrderToAnalyse(apnl);
     BindPanel(apnl);

@@ -232,13 +232,13 @@ void TAS4678Analysis::BackSlope(TWork& w) {
 
 void TAS4678Analysis::Initialize(TWallPanel& apnl) {
     // Everything is read and checked before the panel loses its results.
+    RequireSoundPanel(apnl, Code());
     TWork w = ReadInputs(apnl);
     for (int i = 0; i < static_cast<int>(apnl.Layers().size()); ++i) {
         RequireWallReinforcement(apnl, i);
         RequireFinite(apnl.Layers()[static_cast<std::size_t>(i)]->Elevation(),
                       "The elevation of reinforcement layer " + std::to_string(i + 1));
     }
-    RequireSoundPanel(apnl);
     RequireLayersWithinWall(apnl, w.Ht);
     RequireLayersInOrderToAnalyse(apnl);
     BindPanel(apnl);

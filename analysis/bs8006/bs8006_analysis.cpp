@@ -44,13 +44,6 @@ double HeightBelowCoping(const TWallPanel& panel, const TWall& wall, const TWall
     return wall.CopingInHeight() ? panel.Height() : panel.Height() - unit.CopingHeight();
 }
 
-// A load that pushes down on the backfill; a negative one would hold the
-// wall up.
-void RequireNotNegativeLoad(double value, const char* name) {
-    if (!std::isfinite(value)) RequireFinite(value, name);
-    if (value < 0) throw TInputRefused(std::string(name) + " is negative");
-}
-
 } // namespace
 
 TBS8006Analysis::TBS8006Analysis() : TAnalysisEngine(&BS8006Registration(), std::make_shared<TBS6000Glossary>()) {
@@ -147,6 +140,7 @@ TBS8006Analysis::TGeometry TBS8006Analysis::GeometryOf(TWallPanel& panel) {
 void TBS8006Analysis::Initialize(TWallPanel& apnl) {
     // Every input is checked before the panel's results are cleared, so a
     // refused panel keeps what it had.
+    RequireSoundPanel(apnl, Code());
     TWall& wall = RequireWall(apnl);
     const TWallSRWUnit& unit = RequireFacingUnit(wall);
     const TWallSoil& reinforced = RequireWallSoil(wall, "REINFORCED");
@@ -156,11 +150,6 @@ void TBS8006Analysis::Initialize(TWallPanel& apnl) {
     for (std::size_t j = 0; j < apnl.Layers().size(); ++j) RequireWallReinforcement(apnl, static_cast<int>(j));
     LoadFactors(wall);
     const TGeometry g = GeometryOf(apnl);
-    RequireSoundPanel(apnl);
-    if (apnl.BSAbutment()) {
-        RequireNotNegativeLoad(apnl.BSStripLoad(), "The abutment's strip load");
-        RequireNotNegativeLoad(apnl.BSHorzShear(), "The abutment's horizontal shear");
-    }
 
     RequireLayersInOrderToAnalyse(apnl);
     BindPanel(apnl);

@@ -217,8 +217,8 @@ void TNCMA3Analysis::CheckInputs(const TWallPanel& apnl) const {
 double TNCMA3Analysis::CoverageRatio(const TWall& wall) const { return FactorOf(wall, atReinforced, "", "RC", 1.0); }
 
 void TNCMA3Analysis::Initialize(TWallPanel& apnl) {
+    RequireSoundPanel(apnl, Code());
     CheckInputs(apnl);
-    RequireSoundPanel(apnl);
     RequireLayersInOrderToAnalyse(apnl);
     BindPanel(apnl);
     V = TWorking{};

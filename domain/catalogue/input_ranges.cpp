@@ -6,7 +6,6 @@
 #include <stdexcept>
 
 #include "domain/catalogue/criteria.h"
-#include "domain/catalogue/standard.h"
 
 namespace kelto {
 
@@ -25,6 +24,14 @@ std::string Named(const TBaseCriteria& c) {
     return name;
 }
 
+// "a Unit Weight", "an Upper Slope Angle", "an Offset".
+std::string WithArticle(std::string_view field) {
+    const char first = field.empty() ? ' ' : field.front();
+    const bool vowel = std::string_view("AEIOaeio").find(first) != std::string_view::npos ||
+                       ((first == 'U' || first == 'u') && field.size() > 1 && field[1] != 'n');
+    return (vowel ? "an " : "a ") + std::string(field);
+}
+
 } // namespace
 
 namespace {
@@ -35,6 +42,93 @@ constexpr TInputRange kRanges[] = {
     // Soils
     {"soil.unitweight", "Unit Weight", "Site Conditions", 0, false, std::nullopt, true, false},
     {"soil.frictionangle", "Friction Angle", "Site Conditions", 0, true, double(kMaxFrictionAngle), true, true},
+    {"soil.cohesion", "Cohesion", "Site Conditions", 0, true, std::nullopt, true, false},
+    {"soil.frictionfactor", "Friction Factor", "Site Conditions", 0, true, std::nullopt, true, false},
+
+    // Loads and the upper slope. A length is measured back from the face: a
+    // negative one would put the load in front of the wall, where it holds
+    // the wall up instead of pushing on it.
+    {"load.dead", "Dead Load", "Loading Conditions", 0, true, std::nullopt, true, false},
+    {"load.deadoffset", "Dead Load Offset", "Loading Conditions", 0, true, std::nullopt, true, false},
+    {"load.live", "Live Load", "Loading Conditions", 0, true, std::nullopt, true, false},
+    {"load.liveoffset", "Live Load Offset", "Loading Conditions", 0, true, std::nullopt, true, false},
+    {"load.heq", "Heq", "Loading Conditions", 0, true, std::nullopt, true, false},
+    {"slope.angle", "Upper Slope Angle", "Loading Conditions", 0, true, kMaxUpperSlopeAngle, true, false},
+    {"slope.crest", "Crest Offset", "Loading Conditions", 0, true, std::nullopt, true, false},
+    {"abutment.width", "Abutment Width", "Loading Conditions", 0, true, std::nullopt, true, false},
+    {"abutment.offset", "Abutment Offset", "Loading Conditions", 0, true, std::nullopt, true, false},
+    {"abutment.stripload", "Strip Load", "Loading Conditions", 0, true, std::nullopt, true, false},
+    {"abutment.horzshear", "Horizontal Shear", "Loading Conditions", 0, true, std::nullopt, true, false},
+
+    // Geometry of the panel and its fill
+    {"layer.length", "Length", "Design", 0, true, std::nullopt, true, false},
+    {"panel.concreteunitweight", "Concrete Unit Weight", "Design", 0, true, std::nullopt, true, false},
+    {"panel.concretedepth", "Concrete Depth", "Design", 0, true, std::nullopt, true, false},
+    {"wall.basethickness", "Base Thickness", "Wall Unit", 0, true, std::nullopt, true, false},
+    {"wall.benchwidth", "Bench Width", "Stations", 0, true, std::nullopt, true, false},
+
+    // Seismic inputs. The horizontal coefficient (1.45 - A) A grows with the
+    // peak acceleration A only up to A = 0.725; past it more shaking would
+    // give a smaller coefficient, and past 1.45 a negative one.
+    {"seismic.peakaccel", "Peak Acceleration", "Extreme Events", 0, true, kMaxPeakAcceleration, true, false},
+    {"seismic.deflection", "Deflection", "Extreme Events", 0, true, std::nullopt, true, false},
+
+    // Reinforcement products, by the standard whose factors they are (the
+    // key ends in the field's own name). A reduction factor divides the
+    // strength, so below 1 it would add strength; a capacity reduction
+    // factor (AS 4678 phi) multiplies it, so it is a share of 1. Strengths
+    // are above 0; a coefficient of 0 leaves a capacity of 0, which fails.
+    {"rein.ncTult", "Tult", "Reinforcement", 0, false, std::nullopt, true, false},
+    {"rein.ncRFcr", "RFcr", "Reinforcement", 1, true, std::nullopt, true, false},
+    {"rein.ncRFd", "RFd", "Reinforcement", 1, true, std::nullopt, true, false},
+    {"rein.ncRFid", "RFid", "Reinforcement", 1, true, std::nullopt, true, false},
+    {"rein.ncCds", "Cds", "Reinforcement", 0, true, std::nullopt, true, false},
+    {"rein.ncCi", "Ci", "Reinforcement", 0, true, std::nullopt, true, false},
+    {"rein.aaTult", "Tult", "Reinforcement", 0, false, std::nullopt, true, false},
+    {"rein.aaRFcr", "RFcr", "Reinforcement", 1, true, std::nullopt, true, false},
+    {"rein.aaRFd", "RFd", "Reinforcement", 1, true, std::nullopt, true, false},
+    {"rein.aaRFid", "RFid", "Reinforcement", 1, true, std::nullopt, true, false},
+    {"rein.aaCds", "Cds", "Reinforcement", 0, true, std::nullopt, true, false},
+    {"rein.aaCi", "Ci", "Reinforcement", 0, true, std::nullopt, true, false},
+    // A product without a lot strength has a Tlot of 0, and its connection
+    // check then fails.
+    {"rein.aaTlot", "Tlot", "Reinforcement", 0, true, std::nullopt, true, false},
+    // Tlot is reduced, never raised; 0 once meant "unreduced", which is 1.
+    {"rein.aaTlotReduction", "Tlot Reduction", "Reinforcement", 0, false, 1.0, true, false},
+    {"rein.aaCreepReduction", "Creep Reduct. at Conn.", "Reinforcement", 1, true, std::nullopt, true, false},
+    {"rein.aaAlphaCorrection", "Alpha Correction", "Reinforcement", 0, false, 1.0, true, false},
+    {"rein.bsTult", "Tult", "Reinforcement", 0, false, std::nullopt, true, false},
+    {"rein.bsfs", "fs", "Reinforcement", 1, true, std::nullopt, true, false},
+    {"rein.bsRFcr", "RFcr", "Reinforcement", 1, true, std::nullopt, true, false},
+    {"rein.bsRFch", "RFch", "Reinforcement", 1, true, std::nullopt, true, false},
+    {"rein.bsRFw", "RFw", "Reinforcement", 1, true, std::nullopt, true, false},
+    {"rein.bsRFid", "RFid", "Reinforcement", 1, true, std::nullopt, true, false},
+    {"rein.bsCds", "Cds", "Reinforcement", 0, true, std::nullopt, true, false},
+    {"rein.bsCi", "Ci", "Reinforcement", 0, true, std::nullopt, true, false},
+    {"rein.auTult", "Tult", "Reinforcement", 0, false, std::nullopt, true, false},
+    {"rein.auphiup", "\xCF\x86up", "Reinforcement", 0, false, 1.0, true, false},
+    {"rein.auphirc", "\xCF\x86rc", "Reinforcement", 0, false, 1.0, true, false},
+    {"rein.auphiue", "\xCF\x86ue", "Reinforcement", 0, false, 1.0, true, false},
+    {"rein.auphirt", "\xCF\x86rt", "Reinforcement", 0, false, 1.0, true, false},
+    {"rein.auphirs", "\xCF\x86rs", "Reinforcement", 0, false, 1.0, true, false},
+    {"rein.auphirst", "\xCF\x86rst", "Reinforcement", 0, false, 1.0, true, false},
+    {"rein.auphiud", "\xCF\x86ud", "Reinforcement", 0, false, 1.0, true, false},
+    {"rein.auphislide", "\xCF\x86slide", "Reinforcement", 0, false, 1.0, true, false},
+    {"rein.auphiupull1", "\xCF\x86pull1", "Reinforcement", 0, false, 1.0, true, false},
+    {"rein.auphiupull2", "\xCF\x86pull2", "Reinforcement", 0, false, 1.0, true, false},
+    {"rein.auphiuconn", "\xCF\x86uconn", "Reinforcement", 0, false, 1.0, true, false},
+    {"rein.auphiri", "\xCF\x86ri", "Reinforcement", 0, false, 1.0, true, false},
+    {"rein.aukslide", "kslide", "Reinforcement", 0, true, std::nullopt, true, false},
+    {"rein.aukpull", "kpull", "Reinforcement", 0, true, std::nullopt, true, false},
+    // The connection with the wall's facing unit, under every standard
+    {"rein.minconnectcapacity", "Min. Connection Capacity", "Reinforcement", 0, true, std::nullopt, true, false},
+    {"rein.connectcapacity", "Conn. Capacity (IP-1)", "Reinforcement", 0, true, std::nullopt, true, false},
+    {"rein.maxconnectcapacity", "Max. Conn Capacity (IP-2)", "Reinforcement", 0, true, std::nullopt, true, false},
+    {"rein.loadip1", "Normal Load (IP-1)", "Reinforcement", 0, true, std::nullopt, true, false},
+    {"rein.loadip2", "Normal Load (IP-2)", "Reinforcement", 0, true, std::nullopt, true, false},
+    {"rein.shearcapacity", "Initial Shear", "Reinforcement", 0, true, std::nullopt, true, false},
+    {"rein.maxshearcapacity", "Maximum Shear", "Reinforcement", 0, true, std::nullopt, true, false},
+    {"rein.shearangle", "Shear Angle", "Reinforcement", 0, true, 90.0, false, false},
 
     // Facing unit, stations, markers, project
     {"unit.height", "Face Height", "Facing Unit Maintenance", 0, false, std::nullopt, true, false},
@@ -50,15 +144,14 @@ constexpr TInputRange kRanges[] = {
     {"unit.hollowcore", "% Hollow Core", "Facing Unit Maintenance", 0, true, 100.0, false, false},
     {"unit.batter", "Facia Batter", "Facing Unit Maintenance", 0, true, 90.0, false, false},
     {"unit.centerofgravity", "Center of Gravity", "Facing Unit Maintenance", 0, true, std::nullopt, true, false},
-    {"unit.shearcapacity", "Initial Shear Capacity", "Facing Unit Maintenance", 0, true, std::nullopt, true, false},
-    {"unit.maxshearcapacity", "Max. Shear Capacity", "Facing Unit Maintenance", 0, true, std::nullopt, true, false},
-    {"unit.shearangle", "Apparent Shear Angle", "Facing Unit Maintenance", 0, true, 89.0, true, true},
+    {"unit.shearcapacity", "Initial Shear Capacity", "Wall Unit", 0, true, std::nullopt, true, false},
+    {"unit.maxshearcapacity", "Max. Shear Capacity", "Wall Unit", 0, true, std::nullopt, true, false},
+    {"unit.shearangle", "Apparent Shear Angle", "Wall Unit", 0, true, 89.0, true, true},
     {"unit.maxseparation", "Max. Reinforcement Separation", "Facing Unit Maintenance", 0, true, std::nullopt, true,
      true},
     {"station.top", "Top", "Stations", 0, true, std::nullopt, true, false},
     {"station.bottom", "Bottom", "Stations", 0, true, std::nullopt, true, false},
     {"project.number", "Project Number", "Project", 0, true, 2147483647.0, true, true},
-    {"seismic.pga", "Peak Acceleration", "Extreme Events", 0, true, 1.0, true, false},
     {"conn.mincapacity", "Min. Connection Capacity", "Connection Properties", 0, true, std::nullopt, true, false},
     {"conn.load1", "Normal Load (IP-1)", "Connection Properties", 0, true, std::nullopt, true, false},
     {"conn.capacity", "Conn. Capacity (IP-1)", "Connection Properties", 0, true, std::nullopt, true, false},
@@ -90,15 +183,20 @@ std::string TInputRange::Text() const {
 
 std::span<const TInputRange> InputRanges() { return kRanges; }
 
-const TInputRange& InputRange(std::string_view key) {
+const TInputRange* FindInputRange(std::string_view key) {
     for (const TInputRange& r : kRanges)
-        if (r.Key == key) return r;
+        if (r.Key == key) return &r;
+    return nullptr;
+}
+
+const TInputRange& InputRange(std::string_view key) {
+    if (const TInputRange* r = FindInputRange(key)) return *r;
     throw std::out_of_range("No input range named " + std::string(key));
 }
 
 std::optional<std::string> InputRefusal(const TInputRange& range, double value) {
     if (range.Holds(value)) return std::nullopt;
-    return "Please enter a " + std::string(range.Field) + " " + range.Text();
+    return "Please enter " + WithArticle(range.Field) + " " + range.Text();
 }
 
 std::optional<std::string> InputRefusal(std::string_view key, double value) {
@@ -109,8 +207,8 @@ std::optional<std::string> StoredInputRefusal(const TInputRange& range, double v
     if (range.Holds(value)) return std::nullopt;
     std::string name =
         what.empty() ? "The " + std::string(range.Field) : std::string(what) + " " + std::string(range.Field);
-    return name + " is " + NumberText(value) + ": enter a " + std::string(range.Field) + " " + range.Text() +
-           " on the " + std::string(range.Page) + " page";
+    return name + " is " + NumberText(value) + ": enter " + WithArticle(range.Field) + " " + range.Text() + " on the " +
+           std::string(range.Page) + " page";
 }
 
 bool SoundSoilUnitWeight(double value) { return std::isfinite(value) && value > 0; }
@@ -131,18 +229,11 @@ std::string TCriterionRange::Text() const {
 
 namespace {
 
-// A factor the standard itself sets to 0 in some combination (its own
-// default, or that of a factor of the same name) leaves its load out there;
-// the user may do the same.
-bool ZeroFactorAllowed(const TBaseCriteria& c) {
-    if (c.DefaultValue() == 0) return true;
-    if (!c.Standard()) return false;
-    for (const auto& other : c.Standard()->Criterias())
-        if (other && other->CriteriaType() == ctFactor && other->DefaultValue() == 0 &&
-            other->Description() == c.Description())
-            return true;
-    return false;
-}
+// A factor the standard itself sets to 0 (the default the term was created
+// with) leaves its load out of that combination; the user may do the same.
+// Another term of the same description may not: its combination takes the
+// load.
+bool ZeroFactorAllowed(const TBaseCriteria& c) { return c.DefaultValue() == 0; }
 
 // Most values are well inside their range: this answers them without the
 // range's search.

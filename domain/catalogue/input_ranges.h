@@ -1,5 +1,5 @@
 #pragma once
-// The values a soil and a design criterion can hold. The fields where they
+// The values every numeric input can hold. The fields where they
 // are typed refuse anything else with the texts below, and the engines refuse
 // a stored one (from an older project file or database) before they analyse a
 // panel: a value outside these ranges would make a demand vanish or turn
@@ -36,6 +36,8 @@ std::span<const TInputRange> InputRanges();
 // The row named key; an unknown key is a programming error (throws
 // std::out_of_range).
 const TInputRange& InputRange(std::string_view key);
+// The row named key, or none.
+const TInputRange* FindInputRange(std::string_view key);
 // What a field says when value is typed outside its row ("Please enter a
 // Unit Weight above 0"); nothing when it is sound.
 std::optional<std::string> InputRefusal(const TInputRange& range, double value);
@@ -46,6 +48,12 @@ std::optional<std::string> InputRefusal(std::string_view key, double value);
 std::optional<std::string> StoredInputRefusal(const TInputRange& range, double value, std::string_view what = {});
 
 class TBaseCriteria;
+
+// The steepest upper slope the loading page takes, in degrees.
+inline constexpr double kMaxUpperSlopeAngle = 34;
+// The largest peak ground acceleration coefficient the seismic coefficient
+// formulas hold for: beyond it more shaking would give a smaller one.
+inline constexpr double kMaxPeakAcceleration = 0.725;
 
 // Soils: a unit weight above 0, a friction angle of whole degrees from 0 up
 // to, not including, 90 (tan 90° is no friction angle).
@@ -59,8 +67,8 @@ bool SoundFrictionAngle(double degrees);
 // - the coverage ratio "RC": above 0 and at most 1 (a share of the wall's face);
 // - a minimum factor of safety or capacity demand ratio: above 0;
 // - a load, resistance, reduction or partial factor: above 0, or 0 and above
-//   where the standard itself sets it, or a factor of the same name, to 0 (a
-//   load a combination leaves out);
+//   where the standard's own default of that term is 0 (a load its
+//   combination leaves out);
 // - an empirical limit or another design input: 0 and above.
 // Always finite.
 struct TCriterionRange {

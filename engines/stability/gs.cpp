@@ -127,6 +127,9 @@ void TGS::Initialize(TWall& awall, TWallPanel& apnl) {
     RequireCount(apnl.SearchLimit(), "search limit", kMaxSearchLimit);
     if (!FOwner) throw TKeltoException("Global stability: the search has no engine manager");
     const TAnalysisEngine& engine = FOwner->AnalysisEngine();
+    // The same check of the stored inputs as every analysis: the search
+    // keeps no ranges of its own.
+    RequireSoundPanel(apnl, engine.Code());
 
     TSnapshot s;
     s.wedges = apnl.Wedges();
@@ -144,7 +147,7 @@ void TGS::Initialize(TWall& awall, TWallPanel& apnl) {
     s.LiveOffset = apnl.LiveOffset();
     SnapshotLayers(s, apnl, engine);
     const TPanelLevels lv = LevelsOf(awall, apnl, s.beta);
-    CheckInputs(s, lv, unit->Batter());
+    CheckInputs(s, lv);
     BuildProfile(s, lv);
     PlaceEntryAndExitPoints(s);
 
@@ -184,7 +187,7 @@ TGS::TPanelLevels TGS::LevelsOf(const TWall& awall, TWallPanel& apnl, double bet
     return lv;
 }
 
-void TGS::CheckInputs(const TSnapshot& s, const TPanelLevels& lv, double batter) {
+void TGS::CheckInputs(const TSnapshot& s, const TPanelLevels& lv) {
     const double named[] = {s.gsspacing, s.GSEntryStart, s.GSExitStart, s.omega,        s.beta,
                             s.Depth,     s.DeadLoad,     s.DeadOffset,  s.LiveLoad,     s.LiveOffset,
                             lv.toeY,     lv.top,         lv.bottom,     lv.bottomGrade, lv.topGrade,
@@ -195,20 +198,13 @@ void TGS::CheckInputs(const TSnapshot& s, const TPanelLevels& lv, double batter)
                            "the panel bottom",      "the bottom grade",     "the top grade",     "the embedment",
                            "the bench width",       "the slope crest",      "the toe angle"};
     for (std::size_t i = 0; i < std::size(named); ++i) RequireNumber(named[i], names[i]);
-    RequireSearchBatter(SearchName, batter);
     for (const TLayerData& d : s.Layers) {
         RequireNumber(d.Elevation, "a layer elevation");
         RequireNumber(d.Width, "a layer length");
         RequireNumber(d.PulloutCoeff, "a pullout coefficient");
         RequireNumber(d.LTDSStatic, "a long-term design strength");
         RequireNumber(d.LTDSSeismic, "a long-term design strength");
-        RequireSearchNotNegative(SearchName, d.Width, "a layer length");
-        RequireSearchNotNegative(SearchName, d.PulloutCoeff, "a pullout coefficient");
     }
-    const double sizes[] = {s.Depth, s.DeadLoad, s.LiveLoad, lv.bench, lv.crest};
-    const char* sizeNames[] = {"the unit depth", "the dead load", "the live load", "the bench width",
-                               "the slope crest"};
-    for (std::size_t i = 0; i < std::size(sizes); ++i) RequireSearchNotNegative(SearchName, sizes[i], sizeNames[i]);
 }
 
 // The profile: ground surface, facing and base, reinforced zone (only with

@@ -138,7 +138,7 @@ private:
 
     static void SnapshotLayers(TSnapshot& s, TWallPanel& apnl, const TAnalysisEngine& engine);
     static TPanelLevels LevelsOf(const TWall& awall, TWallPanel& apnl, double beta);
-    static void CheckInputs(const TSnapshot& s, const TPanelLevels& lv, double batter);
+    static void CheckInputs(const TSnapshot& s, const TPanelLevels& lv);
     static void BuildProfile(TSnapshot& s, const TPanelLevels& lv);
     static void PlaceEntryAndExitPoints(TSnapshot& s);
     void CheckIndices(int ep, int ex) const;

@@ -179,10 +179,9 @@ void FacingCapacities(TSnapshot& s, TWallPanel& apnl, const TWallSRWUnit& unit, 
     }
 }
 
-// Refuses a snapshot with a value that is not a number, or a size below
-// zero.
-void CheckSnapshot(const TSnapshot& s, TWallPanel& apnl, const TWallSRWUnit& unit, const TWallSoil& rein,
-                   const TWallSoil& ret, const TWallSoil& base) {
+// Refuses a snapshot with a value that is not a number (the stored inputs'
+// ranges are checked before it is taken).
+void CheckSnapshot(const TSnapshot& s, TWallPanel& apnl, const TWallSRWUnit& unit) {
     const double weight = unit.Weight();
     const double named[] = {s.Ht,      s.Hu,    s.Wu,      s.omega,    s.beta,       s.LPrime,   s.gamma_i,
                             s.gamma_r, s.Khext, s.boffset, s.DeadLoad, s.DeadOffset, s.LiveLoad, s.LiveOffset};
@@ -201,7 +200,6 @@ void CheckSnapshot(const TSnapshot& s, TWallPanel& apnl, const TWallSRWUnit& uni
                            "the live load",
                            "the live load offset"};
     for (std::size_t i = 0; i < std::size(named); ++i) RequireFiniteInput(named[i], names[i]);
-    RequireSearchBatter(SearchName, unit.Batter());
     RequireFiniteInput(weight, "the unit weight of the facing");
     // The facing capacity takes the lower of two values, which would drop a
     // capacity that is not a number.
@@ -211,37 +209,6 @@ void CheckSnapshot(const TSnapshot& s, TWallPanel& apnl, const TWallSRWUnit& uni
         RequireFiniteInput(layer->WallReinforcement()->ShearCapacity(), "the facing shear capacity");
         RequireFiniteInput(layer->WallReinforcement()->MaxShearCapacity(), "the facing shear capacity");
     }
-    const double sizes[] = {s.Ht,
-                            s.Hu,
-                            s.Wu,
-                            s.gamma_i,
-                            s.gamma_r,
-                            s.DeadLoad,
-                            s.LiveLoad,
-                            s.boffset,
-                            weight,
-                            static_cast<double>(rein.FrictionAngle()),
-                            static_cast<double>(ret.FrictionAngle()),
-                            static_cast<double>(base.FrictionAngle()),
-                            base.FrictionFactor(),
-                            unit.ShearCapacity(),
-                            unit.MaxShearCapacity()};
-    const char* sizeNames[] = {"the wall height",
-                               "the unit height",
-                               "the unit depth",
-                               "the reinforced soil's unit weight",
-                               "the retained soil's unit weight",
-                               "the dead load",
-                               "the live load",
-                               "the slope crest",
-                               "the unit weight of the facing",
-                               "the reinforced soil's friction angle",
-                               "the retained soil's friction angle",
-                               "the base soil's friction angle",
-                               "the base soil's friction factor",
-                               "the facing shear capacity",
-                               "the facing shear capacity"};
-    for (std::size_t i = 0; i < std::size(sizes); ++i) RequireSearchNotNegative(SearchName, sizes[i], sizeNames[i]);
     for (double y : s.Y0) RequireFiniteInput(y, "a course elevation");
     for (double f : s.FacingCap) RequireFiniteInput(f, "the facing shear capacity");
     for (const TLayerData& d : s.Layers) {
@@ -251,9 +218,6 @@ void CheckSnapshot(const TSnapshot& s, TWallPanel& apnl, const TWallSRWUnit& uni
         RequireFiniteInput(d.LTDSStatic, "a long-term design strength");
         RequireFiniteInput(d.LTDSSeismic, "a long-term design strength");
         RequireFiniteInput(d.Coverage, "the coverage ratio");
-        RequireSearchNotNegative(SearchName, d.Coverage, "the coverage ratio");
-        RequireSearchNotNegative(SearchName, d.Width, "a layer length");
-        RequireSearchNotNegative(SearchName, d.PulloutCoeff, "a pullout coefficient");
     }
 }
 
@@ -274,6 +238,9 @@ TICS::TSnapshot TICS::MakeSnapshot(TWall& awall, TWallPanel& apnl) const {
         throw TInputRefused("Internal compound stability: the wall lacks its reinforced, retained or base soil");
     if (!FOwner) throw TKeltoException("Internal compound stability: the search has no engine manager");
     const TAnalysisEngine& engine = FOwner->AnalysisEngine();
+    // The same check of the stored inputs as every analysis, before any of
+    // them is read: the search keeps no ranges of its own.
+    RequireSoundPanel(apnl, engine.Code());
 
     TSnapshot s;
     s.courses = apnl.TotalCourses() + 1;
@@ -285,7 +252,7 @@ TICS::TSnapshot TICS::MakeSnapshot(TWall& awall, TWallPanel& apnl) const {
     SnapshotGeometry(s, awall, apnl, *unit, *rein, *ret, engine);
     SnapshotLayers(s, apnl, awall, engine);
     FacingCapacities(s, apnl, *unit, *base);
-    CheckSnapshot(s, apnl, *unit, *rein, *ret, *base);
+    CheckSnapshot(s, apnl, *unit);
 
     s.TanOmega = std::tan(s.omega);
     s.TanBeta = std::tan(s.beta);

@@ -20,17 +20,6 @@ void RequireSearchNumber(const char* search, double value, const std::string& na
     if (!std::isfinite(value)) throw TInputRefused(std::string(search) + ": " + name + " is not a number");
 }
 
-void RequireSearchNotNegative(const char* search, double value, const std::string& name) {
-    if (value < 0) throw TInputRefused(std::string(search) + ": " + name + " is negative");
-}
-
-void RequireSearchBatter(const char* search, double batter) {
-    // tan(90°) is a finite number in floating point, so the finite check
-    // alone lets a horizontal face through.
-    if (!(std::fabs(batter) < 90.0))
-        throw TInputRefused(std::string(search) + ": the batter must be between -90 and 90 degrees");
-}
-
 std::shared_ptr<TWallCriteria> RequireStabilityCriteria(const TBaseWall& wall, const char* term, EAnalysisType atype) {
     auto crit = TAnalysisEngine::FindFactor(wall, atype, "Stability", term);
     if (!crit && atype == atConventional) crit = TAnalysisEngine::FindFactor(wall, atReinforced, "Stability", term);

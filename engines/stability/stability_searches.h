@@ -17,13 +17,10 @@ class TWallPanel;
 
 // Refusals both searches make before anything changes, search naming the
 // search in the message: a count below 1 or above max (a warning the user
-// can act on), an input that is not a finite number, and a batter (degrees)
-// at or beyond the horizontal.
+// can act on) and a derived value that is not a finite number. The ranges of
+// the stored inputs are the engines' one check (RequireSoundPanel).
 void RequireSearchCount(const char* search, int value, const char* name, int max);
 void RequireSearchNumber(const char* search, double value, const std::string& name);
-void RequireSearchBatter(const char* search, double batter);
-// A size, weight, load or capacity below 0 has no meaning.
-void RequireSearchNotNegative(const char* search, double value, const std::string& name);
 
 // The wall's "Stability" criterion named term of analysis type atype; raises
 // "Unable to find criteria " + term when the wall has none. A conventional

@@ -145,6 +145,9 @@ protected:
         rein->Setauphiupull1(0.85);
         rein->Setauphiupull2(0.75);
         rein->Setauphiuconn(0.9);
+        // Under AS 4678 the installation damage factor is a capacity
+        // reduction factor (phi ri), a share of 1.
+        if (std::string_view(c.Code) == "AS4678") rein->SetInstallDamage(0.95);
 
         // A gravity column, a panel of three layers and one of a single layer.
         AddPanel(6, {});

@@ -27,6 +27,7 @@
 #include "domain/project/wall_reinforcement.h"
 #include "domain/project/wall_soil.h"
 #include "domain/project/wall_srw_unit.h"
+#include "domain/support/srw_const.h"
 
 namespace kelto::test::hostile {
 
@@ -173,17 +174,19 @@ inline std::vector<TRefusal> Refusals() {
         {"top below bottom", [](TWall&, TWallPanel& p) { p.SetTop(p.Bottom() - 1); },
          "The panel at 0 has a negative height"},
         {"negative unit height", [](TWall& w, TWallPanel&) { w.WallSRWUnit()->SetHeight(-0.2); },
-         "The facing unit's height is negative"},
+         "The facing unit's Height is -0.2: enter a Height above 0 on the Wall Unit page"},
         {"negative unit depth", [](TWall& w, TWallPanel&) { w.WallSRWUnit()->SetDepth(-0.3); },
-         "The facing unit's depth is negative"},
+         "The facing unit's Depth is -0.3: enter a Depth above 0 on the Wall Unit page"},
         {"zero unit depth", [](TWall& w, TWallPanel&) { w.WallSRWUnit()->SetDepth(0); },
-         "The facing unit's depth is zero"},
+         "The facing unit's Depth is 0: enter a Depth above 0 on the Wall Unit page"},
         {"negative layer length", [](TWall&, TWallPanel& p) { p.Layers()[0]->SetWidth(-2); },
-         "Reinforcement layer 1's length is negative"},
-        {"negative live load", [](TWall&, TWallPanel& p) { p.SetLiveLoad(-50); }, "The live load is negative"},
-        {"negative dead load", [](TWall&, TWallPanel& p) { p.SetDeadLoad(-5); }, "The dead load is negative"},
+         "Reinforcement layer 1's Length is -2: enter a Length 0 or above on the Design page"},
+        {"negative live load", [](TWall&, TWallPanel& p) { p.SetLiveLoad(-50); },
+         "The Live Load is -50: enter a Live Load 0 or above on the Loading Conditions page"},
+        {"negative dead load", [](TWall&, TWallPanel& p) { p.SetDeadLoad(-5); },
+         "The Dead Load is -5: enter a Dead Load 0 or above on the Loading Conditions page"},
         {"negative surcharge", [](TWall&, TWallPanel& p) { p.SetHeq(-0.6); },
-         "The equivalent traffic surcharge (Heq) is negative"},
+         "The Heq is -0.6: enter a Heq 0 or above on the Loading Conditions page"},
         // As the traffic surcharge field once stored it: the refusal names
         // the field the user typed, not the live load it makes.
         {"negative surcharge and its live load",
@@ -191,22 +194,21 @@ inline std::vector<TRefusal> Refusals() {
              p.SetHeq(-0.6);
              p.SetLiveLoad(-0.6 * 19.67);
          },
-         "The equivalent traffic surcharge (Heq) is negative"},
+         "The Heq is -0.6: enter a Heq 0 or above on the Loading Conditions page"},
         {"negative soil weight", [](TWall& w, TWallPanel&) { w.RetainedWallSoil()->SetUnitWeight(-19); },
-         "The retained soil's unit weight is negative"},
+         "The retained soil's Unit Weight is -19: enter a Unit Weight above 0 on the Site Conditions page"},
         {"batter of 90 degrees", [](TWall& w, TWallPanel&) { w.WallSRWUnit()->SetBatter(90); },
-         "The facing unit's batter of 90\xC2\xB0 is not between -90\xC2\xB0 and 90\xC2\xB0"},
+         "The facing unit's Batter is 90: enter a Batter above -90 and below 90 on the Wall Unit page"},
         {"batter of -90 degrees", [](TWall& w, TWallPanel&) { w.WallSRWUnit()->SetBatter(-90); },
-         "The facing unit's batter of -90\xC2\xB0 is not between -90\xC2\xB0 and 90\xC2\xB0"},
+         "The facing unit's Batter is -90: enter a Batter above -90 and below 90 on the Wall Unit page"},
         {"batter beyond 90 degrees", [](TWall& w, TWallPanel&) { w.WallSRWUnit()->SetBatter(135); },
-         "The facing unit's batter of 135\xC2\xB0 is not between -90\xC2\xB0 and 90\xC2\xB0"},
+         "The facing unit's Batter is 135: enter a Batter above -90 and below 90 on the Wall Unit page"},
         // Guards a weightless soil or one of 90° passing on "no load" or an
         // endless pullout: refused, naming the soil.
         {"weightless reinforced soil", [](TWall& w, TWallPanel&) { w.ReinforcedWallSoil()->SetUnitWeight(0); },
-         "The reinforced soil's unit weight is 0: enter a Unit Weight greater than 0 on the Site Conditions page"},
+         "The reinforced soil's Unit Weight is 0: enter a Unit Weight above 0 on the Site Conditions page"},
         {"retained soil of 90 degrees", [](TWall& w, TWallPanel&) { w.RetainedWallSoil()->SetFrictionAngle(90); },
-         "The retained soil's friction angle is 90\xC2\xB0: enter a Friction Angle from 0 to 89 degrees on the Site "
-         "Conditions page"},
+         "The retained soil's Friction Angle is 90: enter a Friction Angle from 0 to 89 on the Site Conditions page"},
         // Guards a minimum ratio below or at 0 from an older file: every
         // check passed on it.
         {"a minimum ratio of -1", [](TWall& w, TWallPanel&) { FirstCriterion(w, ctAnalysis).SetTestValue(-1); },
@@ -300,11 +302,14 @@ inline void ExpectCriterionRefusals(TAnalysisEngine& engine, TWall& wall, TWallP
 // Values a catalogue product or a wall may lack (stored as 0), each with the
 // seismic check whose static or sibling check already guards that value.
 // Every row of Terms must fail with 0, never pass on an infinite quotient.
+// A reduction factor of 0 is no factor at all: the panel is refused before
+// any check, naming it (Refused).
 struct TMissingValue {
     const char* Code; // the standard whose engine holds the guard
     const char* Name;
     std::function<void(TWall&, TWallPanel&)> Spoil;
     std::vector<std::string> Terms;
+    const char* Refused = nullptr; // the field the refusal names
 };
 
 inline void PrintTo(const TMissingValue& row, std::ostream* os) { *os << row.Code << ": " << row.Name; }
@@ -334,15 +339,16 @@ inline std::vector<TMissingValue> MissingValues(std::string_view code) {
     using R = TWallReinforcement;
     const std::vector<TMissingValue> all = {
         {"AASHTO", "connection without Tlot", Without(&R::SetaaTlot), {"CDRcsseismic"}},
-        {"AASHTO", "connection without creep reduction", Without(&R::SetaaCreepReduction), {"CDRcsseismic"}},
-        {"AASHTO", "tension without installation damage factor", Without(&R::SetInstallDamage), {"CDRtoseismic"}},
-        {"AASHTO", "tension without creep factor", Without(&R::SetCreep), {"CDRtoseismic"}},
-        {"NCMA3", "tension without creep factor", Without(&R::SetCreep, true), {"FStoseismic"}},
-        {"BS8006",
-         "tension without installation damage factor",
-         Without(&R::SetInstallDamage),
-         {"CDRtoAseis", "CDRtoBseis"}},
-        {"BS8006", "tension without durability factor", Without(&R::SetDurability), {"CDRtoAseis", "CDRtoBseis"}},
+        {"AASHTO",
+         "connection without creep reduction",
+         Without(&R::SetaaCreepReduction),
+         {},
+         "Creep Reduct. at Conn."},
+        {"AASHTO", "tension without installation damage factor", Without(&R::SetInstallDamage), {}, "RFid"},
+        {"AASHTO", "tension without creep factor", Without(&R::SetCreep), {}, "RFcr"},
+        {"NCMA3", "tension without creep factor", Without(&R::SetCreep, true), {}, "RFcr"},
+        {"BS8006", "tension without installation damage factor", Without(&R::SetInstallDamage), {}, "RFid"},
+        {"BS8006", "tension without durability factor", Without(&R::SetDurability), {}, "RFch"},
     };
     std::vector<TMissingValue> rows;
     for (const TMissingValue& row : all)
@@ -360,6 +366,17 @@ inline std::string MissingValueName(const ::testing::TestParamInfo<TMissingValue
 // and fails with 0.
 inline void ExpectMissingValueFails(TAnalysisEngine& engine, TWall& wall, TWallPanel& panel, const TMissingValue& row) {
     row.Spoil(wall, panel);
+    if (row.Refused) {
+        const std::size_t before = panel.AnalysisResults().size();
+        try {
+            engine.AnalyzePanel(panel);
+            ADD_FAILURE() << "analysed with status " << panel.Status();
+        } catch (const TInputRefused& e) {
+            EXPECT_NE(std::string(e.what()).find(std::string(row.Refused) + " is 0"), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(panel.AnalysisResults().size(), before);
+        return;
+    }
     engine.AnalyzePanel(panel);
     for (const std::string& term : row.Terms) {
         SCOPED_TRACE(term);

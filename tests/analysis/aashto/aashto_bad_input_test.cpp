@@ -29,7 +29,7 @@ TEST_F(AASHTOBadInput, ImpossibleInputsFailTheirChecksOrRaiseAClearMessage) {
         {"zero design height", [](AASHTOBadInput& t) { t.Panel->SetTop(0.1); }, "The panel at 0 has no height", {}},
         {"NaN slope angle",
          [](AASHTOBadInput& t) { t.Panel->SetUpperSlopeAngle(std::nan("")); },
-         "The upper slope angle is not a finite number",
+         "The Upper Slope Angle is nan: enter an Upper Slope Angle from 0 to 34 on the Loading Conditions page",
          {}},
         {"no foundation friction, no cohesion",
          [](AASHTOBadInput& t) {
@@ -53,7 +53,7 @@ TEST_F(AASHTOBadInput, ImpossibleInputsFailTheirChecksOrRaiseAClearMessage) {
         // A weightless soil is no soil: refused, never a pass on "no load".
         {"weightless reinforced soil",
          [](AASHTOBadInput& t) { t.Wall->ReinforcedWallSoil()->SetUnitWeight(0); },
-         "The reinforced soil's unit weight is 0: enter a Unit Weight greater than 0 on the Site Conditions page",
+         "The reinforced soil's Unit Weight is 0: enter a Unit Weight above 0 on the Site Conditions page",
          {}},
         {"nearly weightless reinforced soil",
          [](AASHTOBadInput& t) { t.Wall->ReinforcedWallSoil()->SetUnitWeight(1e-12); }, nullptr,
@@ -86,10 +86,11 @@ TEST_F(AASHTOBadInput, ImpossibleInputsFailTheirChecksOrRaiseAClearMessage) {
                  EXPECT_FALSE(t.ResultOf("CDRpo", layer)->Pass());
              }
          }},
-        {"no creep reduction of the connection", [](AASHTOBadInput& t) { t.Rein->SetaaCreepReduction(0); }, nullptr,
-         [](AASHTOBadInput& t) {
-             for (int layer = 1; layer <= 5; ++layer) EXPECT_FALSE(t.ResultOf("CDRcs", layer)->Pass());
-         }},
+        {"no creep reduction of the connection",
+         [](AASHTOBadInput& t) { t.Rein->SetaaCreepReduction(0); },
+         "Reinforcement layer 1's Creep Reduct. at Conn. is 0: enter a Creep Reduct. at Conn. 1 or above on the "
+         "Reinforcement page",
+         {}},
         {"no lot strength of the connection",
          [](AASHTOBadInput& t) {
              t.Rein->SetaaTlot(0);

@@ -49,7 +49,10 @@ TEST_F(AASHTOSlopes, ASlopeSteeperThanTheReinforcedSoilStopsTheAnalysisWithAWarn
     Engine->AnalyzePanel(*Panel);
     const std::string before = StoredStatus();
     ASSERT_EQ(before, "FAIL");
-    Panel->SetUpperSlopeAngle(36);
+    // The steepest slope the loading page takes, over fills of 30°.
+    Wall->ReinforcedWallSoil()->SetFrictionAngle(30);
+    Wall->RetainedWallSoil()->SetFrictionAngle(30);
+    Panel->SetUpperSlopeAngle(34);
     Panel->SetUpperSlopeCrest(0);
     try {
         Engine->AnalyzePanel(*Panel);

@@ -126,17 +126,17 @@ TEST_F(AS4678InputsTest, MissingOrNonFiniteInputsAreRefusedBeforeAnythingChanges
         {"Reinforcement layer 3 has no reinforcement product",
          [&] { Panel->Layers()[2]->SetWallReinforcement(nullptr); },
          [&] { Panel->Layers()[2]->SetWallReinforcement(Rein); }},
-        {"The elevation of reinforcement layer 2 is not a finite number",
-         [&] { Panel->Layers()[1]->SetElevation(kInf); }, [&] { Panel->Layers()[1]->SetElevation(0.8); }},
-        {"The dead load is not a finite number", [&] { Panel->SetDeadLoad(std::nan("")); },
-         [&] { Panel->SetDeadLoad(15); }},
-        {"The upper slope angle is not a finite number", [&] { Panel->SetUpperSlopeAngle(kInf); },
-         [&] { Panel->SetUpperSlopeAngle(0); }},
-        {"The reinforced soil's unit weight is not a finite number",
+        {"Reinforcement layer 2's elevation is not a finite number", [&] { Panel->Layers()[1]->SetElevation(kInf); },
+         [&] { Panel->Layers()[1]->SetElevation(0.8); }},
+        {"The Dead Load is nan: enter a Dead Load 0 or above on the Loading Conditions page",
+         [&] { Panel->SetDeadLoad(std::nan("")); }, [&] { Panel->SetDeadLoad(15); }},
+        {"The Upper Slope Angle is inf: enter an Upper Slope Angle from 0 to 34 on the Loading Conditions page",
+         [&] { Panel->SetUpperSlopeAngle(kInf); }, [&] { Panel->SetUpperSlopeAngle(0); }},
+        {"The reinforced soil's Unit Weight is nan: enter a Unit Weight above 0 on the Site Conditions page",
          [&] { Wall->ReinforcedWallSoil()->SetUnitWeight(std::nan("")); },
          [&] { Wall->ReinforcedWallSoil()->SetUnitWeight(19); }},
         // The depth is read only with the concrete section on.
-        {"The concrete depth is not a finite number",
+        {"The Concrete Depth is nan: enter a Concrete Depth 0 or above on the Design page",
          [&] {
              Panel->SetUseConcreteRein(true);
              Panel->SetConcreteDepth(std::nan(""));
@@ -145,7 +145,8 @@ TEST_F(AS4678InputsTest, MissingOrNonFiniteInputsAreRefusedBeforeAnythingChanges
              Panel->SetUseConcreteRein(false);
              Panel->SetConcreteDepth(0);
          }},
-        {"The criterion Gdo is not a finite number", [&] { Criterion(atCommon, "", "Gdo")->SetTestValue(kInf); },
+        {"The criterion Gdo (Dead Load Factor (Static)) is inf: enter a value above 0 on the Design Criteria page",
+         [&] { Criterion(atCommon, "", "Gdo")->SetTestValue(kInf); },
          [&] { Criterion(atCommon, "", "Gdo")->SetTestValue(1.25); }},
     };
     for (const TCase& c : cases) {
@@ -180,19 +181,32 @@ TEST_F(AS4678InputsTest, TheBoundaryClassesAnalyse) {
 }
 
 TEST_F(AS4678InputsTest, PulloutUsesTheSecondFactorForUncontrolledAndNaturalFill) {
-    // Only the factor of the soil's class is non-zero, so every pullout ratio
-    // is positive exactly when the right one was taken.
-    struct TCase {
-        int cls;
-        double pull1, pull2;
-    };
-    for (const TCase& c : {TCase{0, 0.85, 0.0}, TCase{1, 0.85, 0.0}, TCase{2, 0.0, 0.75}, TCase{3, 0.0, 0.75}}) {
-        SCOPED_TRACE(c.cls);
-        Wall->ReinforcedWallSoil()->SetAusClass(c.cls);
-        Rein->Setauphiupull1(c.pull1);
-        Rein->Setauphiupull2(c.pull2);
+    // Each pullout ratio moves with the factor of the soil's class and stays
+    // where it was when only the other factor changes.
+    const auto ratios = [&] {
         Engine->AnalyzePanel(*Panel);
-        for (int layer = 1; layer <= 4; ++layer) EXPECT_GT(ResultOf(*Panel, "CDRpo", layer), 0.0);
+        std::vector<double> r;
+        for (int layer = 1; layer <= 4; ++layer) r.push_back(ResultOf(*Panel, "CDRpo", layer));
+        return r;
+    };
+    for (int cls = 0; cls <= 3; ++cls) {
+        SCOPED_TRACE(cls);
+        const bool first = cls < 2;
+        const auto own = first ? &TWallReinforcement::Setauphiupull1 : &TWallReinforcement::Setauphiupull2;
+        const auto other = first ? &TWallReinforcement::Setauphiupull2 : &TWallReinforcement::Setauphiupull1;
+        Wall->ReinforcedWallSoil()->SetAusClass(cls);
+        (Rein->*own)(0.8);
+        (Rein->*other)(0.8);
+        const std::vector<double> sound = ratios();
+        (Rein->*other)(0.4);
+        const std::vector<double> otherHalved = ratios();
+        (Rein->*own)(0.4);
+        const std::vector<double> ownHalved = ratios();
+        for (std::size_t i = 0; i < sound.size(); ++i) {
+            EXPECT_GT(sound[i], 0.0);
+            EXPECT_EQ(otherHalved[i], sound[i]);
+            EXPECT_LT(ownHalved[i], sound[i]);
+        }
     }
 }
 
@@ -335,9 +349,12 @@ const TBadInputCase kBadInput[] = {
     {"NoUnitWeights",
      TBadInput::NoUnitWeights,
      {},
-     "The reinforced soil's unit weight is 0: enter a Unit Weight greater than 0 on the Site Conditions page"},
+     "The reinforced soil's Unit Weight is 0: enter a Unit Weight above 0 on the Site Conditions page"},
     {"NoDesignHeight", TBadInput::NoHeight, {}, "The panel at 0 has no height"},
-    {"ALiveLoadThatIsNotANumber", TBadInput::NaNLoad, {}, "The live load is not a finite number"},
+    {"ALiveLoadThatIsNotANumber",
+     TBadInput::NaNLoad,
+     {},
+     "The Live Load is nan: enter a Live Load 0 or above on the Loading Conditions page"},
 };
 
 void PrintTo(const TBadInputCase& c, std::ostream* os) { *os << c.Name; }
@@ -554,8 +571,8 @@ TEST_F(AS4678InputsTest, MeaninglessValuesAreRefusedBeforeAnythingChanges) {
           "The criterion Gdo (Dead Load Factor (Static)) is -1.35: enter a value above 0 on the Design Criteria "
           "page"},
          {"Glo", -1.5,
-          "The criterion Glo (Live Load Factor) is -1.5: enter a value 0 or above on the Design Criteria "
-          "page"}});
+          "The criterion Glo (Live Load Factor) is -1.5: enter a value above 0 on the Design Criteria page"},
+         {"Glo", 0, "The criterion Glo (Live Load Factor) is 0: enter a value above 0 on the Design Criteria page"}});
 }
 
 TEST_F(AS4678InputsTest, NoInputValueCrashesOrPassesWhenItMustBeRefused) {

@@ -291,10 +291,10 @@ TEST_F(AS4678SlopeTest, ASlopeSteeperThanTheRetainedSoilStopsBeforeAnyCheck) {
 }
 
 TEST_F(AS4678SlopeTest, ASteepSlopeOverAClassOneRetainedFillWarns) {
-    // 30 degrees reduced by 0.95 is 28.7: a continuous 35 degree slope is steeper.
+    // 30 degrees reduced by 0.95 is 28.7: a continuous 34 degree slope is steeper.
     Wall->RetainedWallSoil()->SetFrictionAngle(30);
     Wall->RetainedWallSoil()->SetAusClass(0);
-    Slope(*Panel, 35.0, 0.0);
+    Slope(*Panel, 34.0, 0.0);
     EXPECT_THROW(Engine->CriticalFailurePlane(cfpExternal, *Panel), TKeltoWarning);
     EXPECT_THROW(Engine->AnalyzePanel(*Panel), TKeltoWarning);
 }

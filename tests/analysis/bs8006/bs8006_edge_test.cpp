@@ -198,7 +198,10 @@ TEST_F(BS8006EdgeTest, BadInputFailsOrRefusesNeverPassesSilently) {
     const TCase cases[] = {
         {"slope steeper than the fill",
          [&] {
-             Panel->SetUpperSlopeAngle(40);
+             // The steepest slope the loading page takes, over fills of 30°.
+             Wall->ReinforcedWallSoil()->SetFrictionAngle(30);
+             Wall->RetainedWallSoil()->SetFrictionAngle(30);
+             Panel->SetUpperSlopeAngle(34);
              Panel->SetUpperSlopeCrest(0);
          },
          "La", 0, false},
@@ -432,15 +435,18 @@ TEST_F(BS8006EdgeTest, AZeroDivisorFactorIsRefusedBeforeAnythingChanges) {
             try {
                 Engine->AnalyzePanel(*Panel);
                 ADD_FAILURE() << "no error";
-            } catch (const TKeltoException& e) {
-                EXPECT_EQ(e.what(), "Factor " + std::string(term) + " must be greater than 0");
+            } catch (const TInputRefused& e) {
+                const std::string text = e.what();
+                EXPECT_EQ(text.rfind("The criterion " + std::string(term) + " (", 0), 0u) << text;
+                EXPECT_NE(text.find(": enter a value above 0 on the Design Criteria page"), std::string::npos) << text;
             }
             wc->SetTestValue(good);
             EXPECT_EQ(Panel->AnalysisResults().size(), before);
         }
     }
-    // Load factors may be 0: that switches their load off.
-    Wall->FindFactor("fqoA")->SetTestValue(0);
+    // A load factor the standard itself sets to 0 may be 0: that switches
+    // its load off.
+    Wall->FindFactor("fqoB")->SetTestValue(0);
     EXPECT_NO_THROW(Engine->AnalyzePanel(*Panel));
 }
 
@@ -636,25 +642,34 @@ TEST_F(BS8006EdgeTest, WithoutGroundAccelerationTheDynamicThrustIsTheStaticCoulo
 }
 
 TEST_F(BS8006EdgeTest, AZeroLoadFactorSwitchesItsLoadOff) {
+    // Combination B leaves the traffic load out: its factor is 0 by the
+    // standard's own default.
     Engine->SetIncludeDetailedCalcs(true);
-    Wall->FindFactor("fqoA")->SetTestValue(0);
+    ASSERT_GT(Panel->LiveLoad(), 0);
+    Wall->FindFactor("fqoB")->SetTestValue(0);
     Engine->AnalyzePanel(*Panel);
-    const double withoutFactor = Line(71); // RvA
-    Wall->FindFactor("fqoA")->SetTestValue(1.5);
+    const double withoutFactor = Line(72); // RvB
     Panel->SetLiveLoad(0);
     Engine->AnalyzePanel(*Panel);
-    EXPECT_EQ(Line(71), withoutFactor);
+    EXPECT_EQ(Line(72), withoutFactor);
 }
 
 TEST_F(BS8006EdgeTest, MeaninglessValuesAreRefusedBeforeAnythingChanges) {
     Panel->Save();
     hostile::ExpectRefusals(*Engine, *Wall, *Panel, [this] { return StoredStatus(); });
-    // A traffic load factor may be 0 (the standard leaves the load out of
-    // two of its combinations), never below.
+    // A load factor the standard itself sets to 0 (it leaves the load out of
+    // that combination) may be 0, never below; one of the same description
+    // whose default is not 0 is above 0.
     hostile::ExpectCriterionRefusals(
         *Engine, *Wall, *Panel, [this] { return StoredStatus(); },
-        {{"fqoA", -1.5,
-          "The criterion fqoA (Traffic Load: On reinforced soil block) is -1.5: enter a value 0 or above on the "
+        {{"fqoB", -1.5,
+          "The criterion fqoB (Traffic Load: On reinforced soil block) is -1.5: enter a value 0 or above on the "
+          "Design Criteria page"},
+         {"fqoA", 0,
+          "The criterion fqoA (Traffic Load: On reinforced soil block) is 0: enter a value above 0 on the "
+          "Design Criteria page"},
+         {"fdbB", 0,
+          "The criterion fdbB (Dead Load: Behind reinforced soil block) is 0: enter a value above 0 on the "
           "Design Criteria page"},
          {"CDRpoA", 0, "The criterion CDRpoA (Pullout A) is 0: enter a value above 0 on the Design Criteria page"}});
 }

@@ -662,14 +662,14 @@ TEST_F(BS8006StaticsTest, BadInputThatWouldMakeADemandIsRefusedWithItsCause) {
              Panel->Layers()[1]->SetElevation(2.2);
              Panel->Layers()[2]->SetElevation(1.2);
          }},
-        {"The abutment's strip load is negative",
+        {"The Strip Load is -30: enter a Strip Load 0 or above on the Loading Conditions page",
          [&] {
              Panel->SetBSAbutment(true);
              Panel->SetBSAbutmentWidth(1.0);
              Panel->SetBSAbutmentOffset(0.5);
              Panel->SetBSStripLoad(-30.0);
          }},
-        {"The abutment's horizontal shear is negative",
+        {"The Horizontal Shear is -12: enter a Horizontal Shear 0 or above on the Loading Conditions page",
          [&] {
              Panel->SetBSAbutment(true);
              Panel->SetBSHorzShear(-12.0);

@@ -317,11 +317,15 @@ TEST_F(NCMA3Edges, UndefinedArithmeticNeverPasses) {
 
     // Shaking beyond the retained soil's friction on level ground leaves no
     // trial wedge that is a number: the seismic checks fail, none passes on
-    // a zero coefficient.
-    Seismic(1.2, 0.0);
+    // a zero coefficient. The strongest shaking the formulas hold (kh =
+    // 0.725 / 2, 19.9°) over a retained soil of 18°.
+    Seismic(0.725, 0.0);
+    const int retainedAngle = Wall->RetainedWallSoil()->FrictionAngle();
+    Wall->RetainedWallSoil()->SetFrictionAngle(18);
     TWallPanel& level = ReinforcedPanel(0.0);
     level.SetUpperSlopeAngle(0.0);
     Engine->AnalyzePanel(level);
+    Wall->RetainedWallSoil()->SetFrictionAngle(retainedAngle);
     EXPECT_EQ(Engine->WedgeTrials(), 900);
     EXPECT_TRUE(std::isnan(Engine->KaEext()));
     for (const char* term : {"FSslseismic", "FSotseismic"}) {
@@ -330,9 +334,11 @@ TEST_F(NCMA3Edges, UndefinedArithmeticNeverPasses) {
     }
     Seismic(0.2, 0.05);
 
-    // A slope steeper than the retained soil drives the roots negative.
+    // A slope steeper than the retained soil drives the roots negative: the
+    // steepest slope the loading page takes over a retained soil of 30°.
+    Wall->RetainedWallSoil()->SetFrictionAngle(30);
     TWallPanel& steep = ConventionalPanel();
-    steep.SetUpperSlopeAngle(35.0);
+    steep.SetUpperSlopeAngle(34.0);
     steep.SetUpperSlopeCrest(0.0);
     Engine->AnalyzePanel(steep);
     EXPECT_TRUE(std::isnan(Result(steep, "FSsl")->TestResult()));
@@ -482,15 +488,16 @@ TEST_F(NCMA3Edges, BadInputIsRefusedBeforeTheResultsAreCleared) {
         const char* message;
     };
     const TCase cases[] = {
-        {[&] { panel.SetDeadLoad(kNan); }, [&] { panel.SetDeadLoad(5.0); }, "The dead load is not a finite number"},
+        {[&] { panel.SetDeadLoad(kNan); }, [&] { panel.SetDeadLoad(5.0); },
+         "The Dead Load is nan: enter a Dead Load 0 or above on the Loading Conditions page"},
         {[&] { Rein->SetTult(kInf); }, [&] { Rein->SetTult(40.0); },
-         "Reinforcement layer 1's ultimate strength is not a finite number"},
+         "Reinforcement layer 1's Tult is inf: enter a Tult above 0 on the Reinforcement page"},
         {[&] { Wall->WallSRWUnit()->SetBatter(kNan); }, [&] { Wall->WallSRWUnit()->SetBatter(0.0); },
-         "The facing unit's batter is not a finite number"},
+         "The facing unit's Batter is nan: enter a Batter above -90 and below 90 on the Wall Unit page"},
         {[&] { Wall->RetainedWallSoil()->SetUnitWeight(kInf); }, [&] { Wall->RetainedWallSoil()->SetUnitWeight(18.5); },
-         "The RETAINED soil's unit weight is not a finite number"},
+         "The retained soil's Unit Weight is inf: enter a Unit Weight above 0 on the Site Conditions page"},
         {[&] { Wall->SetSeismicPeakAccel(kNan); }, [&] { Wall->SetSeismicPeakAccel(0.0); },
-         "The seismic peak acceleration is not a finite number"},
+         "The Peak Acceleration is nan: enter a Peak Acceleration from 0 to 0.725 on the Extreme Events page"},
         {[&] { Wall->FoundationWallSoil()->SetUseType("SPARE"); },
          [&] { Wall->FoundationWallSoil()->SetUseType("FOUNDATION"); }, "The wall has no FOUNDATION soil"},
         {[&] { panel.Layers()[1]->SetWallReinforcement(nullptr); },

@@ -21,6 +21,7 @@
 #include "domain/project/layer.h"
 #include "domain/project/wall.h"
 #include "domain/project/wall_panel.h"
+#include "domain/project/wall_reinforcement.h"
 #include "domain/project/course.h"
 #include "domain/project/wall_srw_panel.h"
 #include "domain/project/wall_srw_unit.h"
@@ -39,6 +40,20 @@ protected:
         NCMA3Fixture::SetUp();
         ImperialUnits = false;
         Scope.Data.SetPanelizerFactory([] { return std::make_shared<TPanelizer>(); });
+        // One product under all four engines: factors each standard takes
+        // (an installation damage factor of 1 is also an AS 4678 phi).
+        Rein->SetInstallDamage(1.0);
+        Rein->Setbsfs(1.0);
+        Rein->SetbsRFw(1.0);
+        Rein->SetaaAlphaCorrection(0.8);
+        Rein->SetaaTlotReduction(1.0);
+        Rein->SetaaCreepReduction(1.0);
+        for (auto set :
+             {&TWallReinforcement::Setauphiup, &TWallReinforcement::Setauphirc, &TWallReinforcement::Setauphiue,
+              &TWallReinforcement::Setauphirt, &TWallReinforcement::Setauphirs, &TWallReinforcement::Setauphirst,
+              &TWallReinforcement::Setauphiud, &TWallReinforcement::Setauphislide, &TWallReinforcement::Setauphiupull1,
+              &TWallReinforcement::Setauphiupull2, &TWallReinforcement::Setauphiuconn})
+            (Rein->*set)(1.0);
     }
 };
 

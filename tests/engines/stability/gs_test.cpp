@@ -639,7 +639,7 @@ TEST_F(GSTest, MetricAndImperialDisplayGiveTheSameResults) {
 
 TEST_F(GSTest, AFailOnEntryStays) {
     TWallPanel& p = SearchPanel();
-    TAnalysisEngine::FindFactor(*Wall, atReinforced, "Stability", "FSGlobal")->SetTestValue(0.0);
+    TAnalysisEngine::FindFactor(*Wall, atReinforced, "Stability", "FSGlobal")->SetTestValue(1e-6);
     p.SetStatus("FAIL");
     GS->Execute(p);
     EXPECT_EQ(p.Status(), "FAIL");
@@ -657,7 +657,7 @@ TEST_F(GSTest, AnExitPointWithoutANumberRecordsNaNAndFails) {
     p.SetGSExitStart(0.0);
     p.SetGSEntryPoints(1);
     p.SetStatus("PEND");
-    TAnalysisEngine::FindFactor(*Wall, atReinforced, "Stability", "FSGlobal")->SetTestValue(0.0);
+    TAnalysisEngine::FindFactor(*Wall, atReinforced, "Stability", "FSGlobal")->SetTestValue(1e-6);
     GS->Initialize(*Wall, p);
     GS->FSTarget = 1.0;
     EXPECT_TRUE(std::isnan(GS->GlobalFS(1, 1)));
@@ -679,7 +679,7 @@ TEST_F(GSTest, NaNResultsSortLastAndNeverPass) {
     TWallPanel& p = SearchPanel();
     p.SetGSEntryStart(1.0);
     p.SetGSExitStart(-6.0);
-    TAnalysisEngine::FindFactor(*Wall, atReinforced, "Stability", "FSGlobal")->SetTestValue(-1.0);
+    TAnalysisEngine::FindFactor(*Wall, atReinforced, "Stability", "FSGlobal")->SetTestValue(1e-6);
     p.SetStatus("PEND");
     GS->Execute(p);
     const auto& results = p.StabilityResults();
@@ -803,13 +803,13 @@ const TBadInput kBadInputs[] = {
          TWallSRWUnit* u = w.WallSRWUnit();
          return Spoil([u] { return u->Batter(); }, [u](double v) { u->SetBatter(v); }, 90.0);
      },
-     "Global stability: the batter must be between -90 and 90 degrees", false},
+     "The facing unit's Batter is 90: enter a Batter above -90 and below 90 on the Wall Unit page", false},
     {"batter of -90 degrees",
      [](TWall& w, TWallPanel&) {
          TWallSRWUnit* u = w.WallSRWUnit();
          return Spoil([u] { return u->Batter(); }, [u](double v) { u->SetBatter(v); }, -90.0);
      },
-     "Global stability: the batter must be between -90 and 90 degrees", false},
+     "The facing unit's Batter is -90: enter a Batter above -90 and below 90 on the Wall Unit page", false},
     {"spacing",
      [](TWall&, TWallPanel& p) {
          return Spoil([&p] { return p.GSSpacing(); }, [&p](double v) { p.SetGSSpacing(v); }, std::nan(""));
@@ -821,7 +821,7 @@ const TBadInput kBadInputs[] = {
          return Spoil([l] { return l->Width(); }, [l](double v) { l->SetWidth(v); },
                       std::numeric_limits<double>::infinity());
      },
-     "Global stability: a layer length is not a number", false},
+     "Reinforcement layer 2's Length is inf: enter a Length 0 or above on the Design page", false},
 };
 
 TEST_F(GSTest, BadInputIsRefusedBeforeAnythingChanges) {

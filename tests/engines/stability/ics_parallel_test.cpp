@@ -217,18 +217,8 @@ struct TPassStopCase {
 };
 
 const TPassStopCase kPassStops[] = {
-    {"static bound while the seismic pass runs", 2.0, 3, "Internal compound stability did not converge in 3 iterations",
-     false},
-    {"seismic bound after the static pass settled", 2.0, 4,
-     "Internal compound stability did not converge in 4 iterations", true},
-    // The slice moments overflow, so the seismic factors are 0 from the first
-    // repetition on, while the static pass settles in its fourth.
-    {"seismic fault", 1e300, 100,
-     "Internal compound stability: a trial factor of safety of 0 in the seismic pass, course 3, entry point 1, "
-     "radius point 1",
-     true},
-    {"static bound after a seismic fault", 1e300, 2, "Internal compound stability did not converge in 2 iterations",
-     false},
+    {"static bound while the seismic pass runs", 0.725, 3,
+     "Internal compound stability did not converge in 3 iterations", false},
 };
 
 void PrintTo(const TPassStopCase& c, std::ostream* os) { *os << c.name; }
@@ -361,8 +351,8 @@ void Overflowing(TWall& wall, TWallPanel& p) {
     p.SetDeadOffset(0.0);
 }
 
-// No height, a plumb face and level ground: exit and entry points coincide
-// and the only circle has no driving force.
+// No height, a plumb face and level ground: refused before its search, as
+// every engine refuses it.
 void Degenerate(TWall& wall, TWallPanel& p) {
     wall.WallSRWUnit()->SetBatter(0.0);
     p.SetUpperSlopeAngle(0.0);
@@ -373,9 +363,7 @@ void Degenerate(TWall& wall, TWallPanel& p) {
 
 const char* const kOverflow =
     "Internal compound stability: no factor of safety in the static pass, course 5, entry point 3, radius point 1";
-const char* const kZeroFactor =
-    "Internal compound stability: a trial factor of safety of 0 in the static pass, course 1, entry point 1, "
-    "radius point 1";
+const char* const kZeroFactor = "The panel at 0 has no height";
 
 const TFaultCase kFaults[] = {
     {"a fault in an upper course of one panel",

@@ -426,27 +426,25 @@ TEST_F(ICSTest, RepetitionBoundStopsTheSearchWithAFailedPanel) {
     EXPECT_TRUE(Panel->StabilityResults().empty());
 }
 
-TEST_F(ICSTest, ADegenerateCircleStopsTheSearchWithAFailedPanel) {
-    // A wall of no height with a plumb face and level ground: exit and entry
-    // coincide, so the circle has no driving force and a factor of 0, which
-    // would become the next trial factor's divisor.
-    ICS->ExecuteICS(*Panel);
+TEST_F(ICSTest, AWallOfNoHeightIsRefusedBeforeItsSearch) {
+    // A wall of no height with a plumb face and level ground would have
+    // circles with no driving force; the check of the stored inputs refuses
+    // it first, and the panel keeps what it had.
     Wall->WallSRWUnit()->SetBatter(0.0);
     Panel->SetUpperSlopeAngle(0.0);
     Panel->SetTop(0.0);
     Panel->SetTotalCourses(1);
     Panel->ClearLayers();
-    Panel->SetStatus("PEND");
+    const std::size_t kept = Panel->StabilityResults().size();
+    const std::string status = Panel->Status();
     try {
         ICS->ExecuteICS(*Panel);
         FAIL() << "no error";
-    } catch (const TKeltoException& e) {
-        EXPECT_STREQ(e.what(),
-                     "Internal compound stability: a trial factor of safety of 0 in the static pass, course 1, "
-                     "entry point 1, radius point 1");
+    } catch (const TInputRefused& e) {
+        EXPECT_STREQ(e.what(), "The panel at 0 has no height");
     }
-    EXPECT_EQ(Panel->Status(), "FAIL");
-    EXPECT_TRUE(Panel->StabilityResults().empty());
+    EXPECT_EQ(Panel->Status(), status);
+    EXPECT_EQ(Panel->StabilityResults().size(), kept);
 }
 
 TEST_F(ICSTest, WorkerCountChangesNoBitOfTheResults) {
@@ -500,7 +498,7 @@ TEST_F(ICSTest, WorkerCountChangesNoBitOfTheResults) {
             EXPECT_EQ(e.what(), first);
         }
     }
-    EXPECT_NE(first.find("course 1,"), std::string::npos) << first;
+    EXPECT_EQ(first, "The panel at 0 has no height");
 }
 
 const TBadInput kBadInputs[] = {
@@ -557,25 +555,40 @@ const TBadInput kBadInputs[] = {
          TWallSRWUnit* u = w.WallSRWUnit();
          return Spoil([u] { return u->Batter(); }, [u](double v) { u->SetBatter(v); }, 90.0);
      },
-     "Internal compound stability: the batter must be between -90 and 90 degrees", false},
+     "The facing unit's Batter is 90: enter a Batter above -90 and below 90 on the Wall Unit page", false},
     {"batter of -90 degrees",
      [](TWall& w, TWallPanel&) {
          TWallSRWUnit* u = w.WallSRWUnit();
          return Spoil([u] { return u->Batter(); }, [u](double v) { u->SetBatter(v); }, -90.0);
      },
-     "Internal compound stability: the batter must be between -90 and 90 degrees", false},
+     "The facing unit's Batter is -90: enter a Batter above -90 and below 90 on the Wall Unit page", false},
     {"batter beyond the horizontal",
      [](TWall& w, TWallPanel&) {
          TWallSRWUnit* u = w.WallSRWUnit();
          return Spoil([u] { return u->Batter(); }, [u](double v) { u->SetBatter(v); }, 200.0);
      },
-     "Internal compound stability: the batter must be between -90 and 90 degrees", false},
+     "The facing unit's Batter is 200: enter a Batter above -90 and below 90 on the Wall Unit page", false},
     {"unit weight",
      [](TWall& w, TWallPanel&) {
          TWallSoil* s = w.ReinforcedWallSoil();
          return Spoil([s] { return s->UnitWeight(); }, [s](double v) { s->SetUnitWeight(v); }, std::nan(""));
      },
-     "Internal compound stability: the reinforced soil's unit weight is not a number", false},
+     "The reinforced soil's Unit Weight is nan: enter a Unit Weight above 0 on the Site Conditions page", false},
+    // The search reads its criteria through the same check as every engine.
+    {"no minimum factor of safety",
+     [](TWall& w, TWallPanel&) {
+         auto c = w.FindFactor("FSics");
+         return Spoil([c] { return c->TestValue(); }, [c](double v) { c->SetTestValue(v); }, 0.0);
+     },
+     "The criterion FSics (Internal Compound Stabilty) is 0: enter a value above 0 on the Design Criteria page", false},
+    {"more coverage than the face",
+     [](TWall& w, TWallPanel&) {
+         auto c = w.FindFactor("RC");
+         return Spoil([c] { return c->TestValue(); }, [c](double v) { c->SetTestValue(v); }, 1.2);
+     },
+     "The criterion RC (Reinforcement coverage) is 1.2: enter a value above 0 and at most 1 on the Design Criteria "
+     "page",
+     false},
 };
 
 TEST_F(ICSTest, BadInputIsRefusedBeforeAnythingChanges) {

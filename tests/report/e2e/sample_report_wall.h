@@ -170,6 +170,21 @@ private:
         Rein->SetMaxConnectCapacity(12.0);
         Rein->SetLoadIP2(20.0);
         Rein->SetMaxShearCapacity(15.0);
+        // The factors of the other standards each engine takes: BS 8006's
+        // partial and weathering factors, AS 4678's capacity reduction
+        // factors (its installation damage factor among them).
+        Rein->Setbsfs(1.0);
+        Rein->SetbsRFw(1.0);
+        if (Shape.Code == "AS4678") {
+            Rein->SetInstallDamage(0.95);
+            for (auto set :
+                 {&TWallReinforcement::Setauphiup, &TWallReinforcement::Setauphirc, &TWallReinforcement::Setauphiue,
+                  &TWallReinforcement::Setauphirt, &TWallReinforcement::Setauphirs, &TWallReinforcement::Setauphirst,
+                  &TWallReinforcement::Setauphiud, &TWallReinforcement::Setauphislide,
+                  &TWallReinforcement::Setauphiupull1, &TWallReinforcement::Setauphiupull2,
+                  &TWallReinforcement::Setauphiuconn})
+                (Rein->*set)(0.9);
+        }
 
         for (int i = 0; i < Shape.Panels; ++i) AddPanel(i);
 

@@ -208,7 +208,7 @@ TEST(FieldRanges, ThePeakAccelerationIsRefusedOutsideNoneToOneG) {
     editor.Load(&wall, false);
     wall.SetSeismicPeakAccel(0.3);
     for (const std::optional<double> refused :
-         {std::optional<double>(-0.01), std::optional<double>(1.01), std::optional<double>(2.0),
+         {std::optional<double>(-0.01), std::optional<double>(0.73), std::optional<double>(2.0),
           std::optional<double>(1e9), std::optional<double>()}) {
         SCOPED_TRACE(refused.value_or(-99));
         shown.clear();
@@ -216,7 +216,7 @@ TEST(FieldRanges, ThePeakAccelerationIsRefusedOutsideNoneToOneG) {
         fields.PeakAccel = refused;
         EXPECT_FALSE(editor.Store(fields));
         ASSERT_EQ(shown.size(), 1u);
-        EXPECT_EQ(shown[0], "Please enter a Peak Acceleration from 0 to 1");
+        EXPECT_EQ(shown[0], "Please enter a Peak Acceleration from 0 to 0.725");
         EXPECT_EQ(wall.SeismicPeakAccel(), 0.3);
     }
     // A value from an older file is the analysis's to refuse: the page's
@@ -233,8 +233,8 @@ TEST(FieldRanges, ThePeakAccelerationIsRefusedOutsideNoneToOneG) {
     kept.PeakAccel = 2.0;
     EXPECT_TRUE(editor.Store(kept));
     EXPECT_TRUE(shown.empty());
-    EXPECT_EQ(InputRefusal("seismic.pga", 0.0), std::nullopt);
-    EXPECT_EQ(InputRefusal("seismic.pga", 1.0), std::nullopt);
+    EXPECT_EQ(InputRefusal("seismic.peakaccel", 0.0), std::nullopt);
+    EXPECT_EQ(InputRefusal("seismic.peakaccel", 0.725), std::nullopt);
 }
 
 // Guards a corner's centreline of "abc" or a blank placed at station 0.

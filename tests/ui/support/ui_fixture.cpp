@@ -176,6 +176,13 @@ ui::TWallPage* TMainWindowTest::ShowWallTab(int tab) {
 void LayOutPassingPanels(TWall& wall) {
     TWallReinforcement* rein = wall.AddReinforcement();
     rein->SetName("Grid");
+    // A product every engine takes: factors of 0 are refused.
+    rein->SetTult(40);
+    rein->SetCreep(1.6);
+    rein->SetDurability(1.1);
+    rein->SetInstallDamage(1.05);
+    rein->SetSlidingCoeff(0.8);
+    rein->SetPulloutCoeff(0.85);
     wall.SaveReinforcements();
     for (const auto& panel : wall.WallPanels()) {
         for (int course = 2; course <= panel->TotalCourses(); course += 3) {

@@ -354,6 +354,10 @@ bool TGeoMaintForm::SaveClick() {
     }
     TReinforcement probe;
     ApplyReinforcementTexts(probe, texts);
+    if (auto refusal = ReinforcementRefusal(FMachine.IsNew ? nullptr : FRein, texts)) {
+        ShowMessage({TMsgKind::Warning, "Kelto", *refusal, mbOK, mbNone, TBeep::Warning});
+        return false;
+    }
     if (FMachine.IsNew || !FRein) {
         auto rein = std::make_unique<TReinforcement>();
         rein->SetSupplier(kUserDefined);

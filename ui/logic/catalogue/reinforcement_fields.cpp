@@ -1,5 +1,6 @@
 #include "ui/logic/catalogue/reinforcement_fields.h"
 
+#include <cctype>
 #include <cmath>
 #include <vector>
 
@@ -116,6 +117,20 @@ std::optional<TReinRefusal> ReinforcementRefusal(const TReinTexts& texts) {
                 f.Column >= 0 ? std::string(f.Label) + " for " + kSoilClasses[f.Row] : std::string(f.Label);
             return TReinRefusal{f.Name, InvalidNumberText(label + where)};
         }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> ReinforcementRefusal(const TBaseReinforcement* stored, const TReinTexts& texts) {
+    for (const TReinField& f : kFields) {
+        // A class field ("ncRFid2") has the range of the factor it stands for.
+        std::string key = std::string("rein.") + f.Name;
+        while (!key.empty() && std::isdigit(static_cast<unsigned char>(key.back()))) key.pop_back();
+        const TInputRange* range = FindInputRange(key);
+        if (!range) continue;
+        const double value = Read(f, Text(texts, f.Name));
+        if (value == (stored ? (stored->*f.Get)() : 0.0)) continue;
+        if (auto refusal = InputRefusal(*range, value)) return refusal;
     }
     return std::nullopt;
 }

@@ -43,6 +43,12 @@ TReinTexts ReinforcementTexts(const TBaseReinforcement* rein);
 // Reads every field first (a factor that is no number raises EConvertError,
 // a force that is none reads 0), then writes them all.
 void ApplyReinforcementTexts(TBaseReinforcement& rein, const TReinTexts& texts);
+// What the dialog says of the first value typed outside its range (the
+// range of the wall's copy of that factor), judged only where it differs
+// from stored (from 0 for a new product): a standard's tab left as it was
+// holds nothing typed. Nothing when every typed value is sound. The texts
+// must read (ApplyReinforcementTexts first).
+std::optional<std::string> ReinforcementRefusal(const TBaseReinforcement* stored, const TReinTexts& texts);
 
 // The first field whose text is no number, or a Tult outside its range:
 // the field's name and what it says, naming the tab. Nothing when every

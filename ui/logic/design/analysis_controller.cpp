@@ -1,6 +1,7 @@
 #include "ui/logic/design/analysis_controller.h"
 
 #include <algorithm>
+#include <exception>
 #include <memory>
 #include <optional>
 
@@ -282,6 +283,9 @@ int TAnalysisController::AnalyzePanels(bool all, const std::vector<int>& selecte
     }
     TAnalysisEngine& engine = Engine();
     int failed = 0;
+    // The refusal that stopped the run, and the panel's number.
+    std::exception_ptr refusal;
+    int refusedPanel = 0;
     {
         TRunGuard run(FServices.Progress, static_cast<int>(indexes.size()));
         int k = 0;
@@ -289,16 +293,34 @@ int TAnalysisController::AnalyzePanels(bool all, const std::vector<int>& selecte
             for (int i : indexes) {
                 run.Step(++k, i + 1);
                 TWallPanel& panel = *list[static_cast<std::size_t>(i)];
+                // A panel whose stored inputs are refused keeps no verdict
+                // judged on them: it goes back to pending, stored with the
+                // others, and the run stops there.
+                const auto refused = [&](auto&& work) {
+                    try {
+                        work();
+                        return false;
+                    } catch (const TInputRefused&) {
+                        ClearStaleResults(panel);
+                        refusal = std::current_exception();
+                        refusedPanel = i + 1;
+                        return true;
+                    }
+                };
                 try {
                     // A refusal of the panel's inputs stops the run: told as
                     // the panel's, never as a store that failed.
                     bool analysed = false;
-                    RefusedAsPanel(i + 1, "Analyze", [&] { analysed = engine.AnalyzePanel(panel); });
+                    bool stop = false;
+                    RefusedAsPanel(i + 1, "Analyze",
+                                   [&] { stop = refused([&] { analysed = engine.AnalyzePanel(panel); }); });
+                    if (stop) break;
                     if (analysed) {
                         if (FWall.IncludeICS()) {
                             TICS* ics = FManager.ICS();
                             if (!ics) throw TKeltoException("The internal compound stability search is not available.");
-                            RefusedAsPanel(i + 1, "Analyze", [&] { ics->ExecuteICS(panel); });
+                            RefusedAsPanel(i + 1, "Analyze", [&] { stop = refused([&] { ics->ExecuteICS(panel); }); });
+                            if (stop) break;
                         } else {
                             panel.ClearStabilityResults();
                         }
@@ -316,6 +338,7 @@ int TAnalysisController::AnalyzePanels(bool all, const std::vector<int>& selecte
             }
         });
     }
+    if (refusal) RefusedAsPanel(refusedPanel, "Analyze", [&] { std::rethrow_exception(refusal); });
     return failed;
 }
 

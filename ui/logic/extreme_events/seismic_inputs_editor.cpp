@@ -18,7 +18,7 @@ bool TSeismicInputsEditor::Store(const TSeismicFields& f, bool fromSave) {
     // fields hostage.
     if (const auto refusal = f.PeakAccel == FWall->SeismicPeakAccel()
                                  ? std::nullopt
-                                 : InputRefusal("seismic.pga", f.PeakAccel.value_or(std::nan("")))) {
+                                 : InputRefusal("seismic.peakaccel", f.PeakAccel.value_or(std::nan("")))) {
         Messages.Refuse(*refusal);
         return false;
     }

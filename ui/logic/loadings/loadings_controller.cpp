@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
+#include "domain/catalogue/input_ranges.h"
 #include "domain/persistence/sqlite_io_mgr.h"
 #include "domain/project/wall.h"
 #include "domain/project/wall_criteria.h"
@@ -54,7 +56,7 @@ void TLoadingsController::ForSelected(const std::vector<bool>& selected, F&& f) 
 
 bool TLoadingsController::SetSlope(const std::vector<bool>& selected, TWallPanel* current, double s) {
     if (!current) return false;
-    if (s - 34.0 > 0.0001 || s < 0) {
+    if (!InputRange("slope.angle").Holds(s)) {
         FServices.Refuse(kSlopeRangeText);
         return false;
     }
@@ -194,6 +196,17 @@ TAbutmentValues TLoadingsController::CheckAbutmentFrom(TWallPanel* p, TAbutmentV
         FServices.Refuse(f.StripLoad < 0 ? kStripLoadNegativeText : kHorzShearNegativeText);
         p->SetBSAbutment(wasOn);
         return was;
+    }
+    // A width or offset is measured back from the face, whatever the other
+    // one is: below 0 it would put the strip load in front of the wall.
+    if (p->BSAbutment()) {
+        std::optional<std::string> refusal = InputRefusal("abutment.width", f.Width);
+        if (!refusal) refusal = InputRefusal("abutment.offset", f.Offset);
+        if (refusal) {
+            FServices.Refuse(*refusal);
+            p->SetBSAbutment(wasOn);
+            return was;
+        }
     }
     if (p->BSAbutment()) {
         const double least = f.Width / 2 + p->UpperSlopeCrest();

@@ -1,8 +1,10 @@
 #include "ui/logic/reinforcement/wall_reinforcement_editor.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "domain/catalogue/connection.h"
+#include "domain/catalogue/input_ranges.h"
 #include "domain/catalogue/reinforcement.h"
 #include "domain/catalogue/srw_unit.h"
 #include "domain/persistence/sqlite_io_mgr.h"
@@ -91,6 +93,25 @@ bool Assign(TWallReinforcement& wr, const std::vector<TWallReinField>& fields, c
         changed = true;
     }
     return changed;
+}
+
+// The row of the range a field's value is judged by: "rein." and the
+// field's name, without the page's "Rein" prefix, in lower case for the
+// connection and shear fields.
+const TInputRange* RangeOf(const TWallReinField& field) {
+    if (const TInputRange* r = FindInputRange("rein." + std::string(field.Name))) return r;
+    std::string name = field.Name;
+    if (name.rfind("Rein", 0) == 0) name.erase(0, 4);
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return FindInputRange("rein." + name);
+}
+
+// The refusal of the first value outside its range, or none.
+std::optional<std::string> Refusal(const std::vector<TWallReinField>& fields, const TFieldValues& values) {
+    for (std::size_t i = 0; i < fields.size() && i < values.size(); ++i)
+        if (const TInputRange* range = RangeOf(fields[i]))
+            if (auto refusal = InputRefusal(*range, values[i].value_or(0.0))) return refusal;
+    return std::nullopt;
 }
 
 // The first field without a number (of those the LTDS takes, with
@@ -346,6 +367,14 @@ bool TWallReinforcementEditor::Store(TWallReinforcement& wr, const TFieldValues&
                                        std::pair{&ReinShearFields(), &shear}})
         if (const TWallReinField* bad = Unread(*list, *values, false)) {
             Messages.Refuse(InvalidNumberText(bad->Caption));
+            return false;
+        }
+    // A value no engine may take is refused where it is typed, and nothing
+    // is stored.
+    for (const auto& [list, values] : {std::pair{&fields, &group}, std::pair{&ReinConnectionFields(), &connection},
+                                       std::pair{&ReinShearFields(), &shear}})
+        if (auto refusal = Refusal(*list, *values)) {
+            Messages.Refuse(*refusal);
             return false;
         }
     bool changed = Assign(wr, fields, group);

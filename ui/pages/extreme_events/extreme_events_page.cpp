@@ -220,7 +220,7 @@ bool TEventsFrame::StoreFields(bool fromSave, QWidget* field) {
     if (stored) {
         ShowCoefficients();
     } else if (const std::optional<double> peak = ReadControlMeasure(FPeak, mcnop);
-               !peak || !InputRange("seismic.pga").Holds(*peak)) {
+               !peak || !InputRange("seismic.peakaccel").Holds(*peak)) {
         // A refused peak acceleration shows what the wall holds again, so
         // leaving the field once more does not repeat the box.
         TFillingControls displaying(FDisplaying);

@@ -1,5 +1,6 @@
 #include "ui/pages/stability/stability_page.h"
 #include "ui/logic/wall_pages/user_messages.h"
+#include "domain/support/srw_const.h"
 #include "ui/logic/wall_pages/stale_results.h"
 
 #include <QButtonGroup>
@@ -449,9 +450,15 @@ void TStabilityFrame::AnalyzeICS() {
     FWall->SetIncludeICS(true);
     FWall->SetICSEntryPoints(SRWGlobalData().ICSEntryPoints());
     FWall->Save();
-    {
+    try {
         THourglass hourglass;
         GEngineManager->ICS()->ExecuteICS(*FPanel);
+    } catch (const TInputRefused&) {
+        // A panel whose stored inputs are refused keeps no verdict judged
+        // on them.
+        ClearStaleResults(*FPanel);
+        FillResultLists();
+        throw;
     }
     FCrossFrame->SetFit(report::TVirtualFit::fitHeight);
     FCrossFrame->Refresh();
@@ -463,9 +470,15 @@ void TStabilityFrame::AnalyzeGS() {
     TDisabledWhile disabled(FAnalyzeGS);
     if (!ApplyEdits()) return;
     FWall->Save();
-    {
+    try {
         THourglass hourglass;
         GEngineManager->GS()->Execute(*FPanel);
+    } catch (const TInputRefused&) {
+        // A panel whose stored inputs are refused keeps no verdict judged
+        // on them.
+        ClearStaleResults(*FPanel);
+        FillResultLists();
+        throw;
     }
     FCrossFrame->SetFit(report::TVirtualFit::fitHeight);
     FCrossFrame->Refresh();

@@ -49,6 +49,37 @@ TEST(ReinforcementFields, LTDSPerCodeAndClass) {
     EXPECT_THROW(LTDSFor(rtNCMA, t), EConvertError);
 }
 
+// Guards RFcr, RFd or RFid of 0 stored by the library dialog without a word,
+// which the engines read as Tult unreduced. A standard's tab left as stored
+// holds nothing typed and is not judged.
+TEST(ReinforcementFields, ATypedFactorOutsideItsRangeIsRefusedWithItsRange) {
+    TReinforcement stored;
+    stored.SetncRFcr(1.6);
+    const TReinTexts shown = ReinforcementTexts(&stored);
+    EXPECT_FALSE(ReinforcementRefusal(&stored, shown));
+    struct TCase {
+        const char* name;
+        const char* text;
+        const char* refusal;
+    };
+    for (const TCase& c : {TCase{"ncRFcr", "0", "Please enter a RFcr 1 or above"},
+                           TCase{"ncRFid2", "0.5", "Please enter a RFid 1 or above"},
+                           TCase{"auphirc", "5", "Please enter a \xCF\x86rc above 0 and at most 1"},
+                           TCase{"ncCi1", "-1", "Please enter a Ci 0 or above"}, TCase{"ncCi1", "0", nullptr}}) {
+        SCOPED_TRACE(c.name);
+        TReinTexts typed = shown;
+        typed[c.name] = c.text;
+        const std::optional<std::string> refusal = ReinforcementRefusal(&stored, typed);
+        if (c.refusal)
+            EXPECT_EQ(refusal, std::optional<std::string>(c.refusal));
+        else
+            EXPECT_FALSE(refusal) << *refusal;
+    }
+    TReinTexts typed = shown;
+    typed["ncRFcr"] = "1.2";
+    EXPECT_FALSE(ReinforcementRefusal(&stored, typed));
+}
+
 TEST(ReinforcementFields, TableCoversEachCodeAndSaveChecksEveryFieldFirst) {
     int perTab[rtCount] = {};
     for (const TReinField& f : ReinforcementFields()) ++perTab[f.Tab];

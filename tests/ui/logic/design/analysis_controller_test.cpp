@@ -145,6 +145,25 @@ TEST_F(AnalysisControllerTest, AnEngineRefusalNamesThePanelAndIsNotToldAsAFailed
     EXPECT_EQ(gone.Kind, ui::TMsgKind::Error);
 }
 
+// Guards a project whose panels were stored as passing keeping them green,
+// with no results, after Analyze All refused their inputs.
+TEST_F(AnalysisControllerTest, ARefusedPanelLosesTheVerdictItHadAndIsStoredPending) {
+    Controller().Analyze(TAnalyzeOrigin::AllButton, {});
+    ASSERT_EQ(StoredStatus(Panel(1)), "PASS");
+    ASSERT_FALSE(Panel(1).AnalysisResults().empty());
+    Engine->Raise = [this](TWallPanel& p) { return &p == &Panel(1); };
+    Engine->RaiseRefusal = true;
+    Engine->RaiseText =
+        "The Dead Load Offset is -2: enter a Dead Load Offset 0 or above on the Loading Conditions page";
+    EXPECT_THROW(Controller().Analyze(TAnalyzeOrigin::AllButton, {}), TKeltoException);
+    EXPECT_EQ(Panel(1).Status(), "PEND");
+    EXPECT_TRUE(Panel(1).AnalysisResults().empty());
+    EXPECT_EQ(StoredStatus(Panel(1)), "PEND");
+    // The run stopped there; the panel before it keeps its new verdict.
+    EXPECT_EQ(StoredStatus(Panel(0)), "PASS");
+    EXPECT_EQ(Engine->Analysed.back(), &Panel(1));
+}
+
 // A panel whose row fails to store once kept its new status and results in
 // memory, and on screen, beside the status the database held.
 TEST_F(AnalysisControllerTest, APanelThatFailsToStoreIsShownAsStoredAndTheEarlierOnesKeepTheirResults) {

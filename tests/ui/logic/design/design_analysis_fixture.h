@@ -29,12 +29,17 @@ public:
     std::function<bool(TWallPanel&)> Refuse;
     std::function<bool(TWallPanel&)> Raise;
     std::string RaiseText = "engine failed";
+    // Raise as a refusal of the panel's stored inputs.
+    bool RaiseRefusal = false;
     std::vector<TWallPanel*> Analysed;
 
 protected:
     bool DoAnalyzePanel(TWallPanel& p) override {
         Analysed.push_back(&p);
-        if (Raise && Raise(p)) throw TInputRefused(RaiseText);
+        if (Raise && Raise(p)) {
+            if (RaiseRefusal) throw TInputRefused(RaiseText);
+            throw TKeltoException(RaiseText);
+        }
         if (Refuse && Refuse(p)) return false;
         return TFakeAnalysisEngine::DoAnalyzePanel(p);
     }

@@ -81,7 +81,7 @@ TEST_F(ExtremeEventsPage, APeakAccelerationOutsideItsRangeIsRefusedAndTheStoredO
         Leave(peak, typed);
         QCoreApplication::processEvents();
         ASSERT_EQ(Messages.Shown.size(), 1u);
-        EXPECT_EQ(Messages.Shown[0].Text, "Please enter a Peak Acceleration from 0 to 1");
+        EXPECT_EQ(Messages.Shown[0].Text, "Please enter a Peak Acceleration from 0 to 0.725");
         EXPECT_EQ(peak->text(), "0.30");
         EXPECT_EQ(Stored()->SeismicPeakAccel(), 0.3);
         EXPECT_EQ(IOMgr->QueryGuid<TWallPanel>(panel->OID())->Status(), "PASS");

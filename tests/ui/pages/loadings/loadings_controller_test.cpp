@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "domain/catalogue/input_ranges.h"
 #include "domain/project/wall_panel.h"
 #include "engines/panelize/panelize.h"
 #include "tests/support/commit_counter.h"
@@ -87,7 +88,9 @@ TEST_F(LoadingsControllerTest, SlopeLimits) {
         double slope;
         bool accepted;
     };
-    for (const TCase& c : {TCase{35, false}, TCase{-5, false}, TCase{34.00005, true}, TCase{20, true}}) {
+    // The engines refuse a stored slope past 34 degrees, so the field does too.
+    for (const TCase& c :
+         {TCase{35, false}, TCase{-5, false}, TCase{34.00005, false}, TCase{34, true}, TCase{20, true}}) {
         SCOPED_TRACE(c.slope);
         Refused.clear();
         TLoadingsController lc = Controller();
@@ -249,6 +252,40 @@ TEST_F(LoadingsControllerTest, AbutmentTextsAndCorrections) {
     EXPECT_TRUE(Refused.empty());
     EXPECT_EQ(shown.Offset, 3.0);
     ExpectChanged({1});
+}
+
+// Guards a width of -1 and an offset of -2 stored without a word (the offset
+// was judged only with a width above 0): the strip load then helped the wall.
+TEST_F(LoadingsControllerTest, ANegativeAbutmentWidthOrOffsetIsRefusedAndNothingChanges) {
+    TLoadingsController lc = Controller();
+    lc.SetAbutment(Pn(1), true, {1.0, 2.0, 10, 1});
+    ExpectChanged({1});
+    const std::string widthText = *InputRefusal("abutment.width", -1);
+    const std::string offsetText = *InputRefusal("abutment.offset", -2);
+    EXPECT_EQ(widthText, "Please enter an Abutment Width 0 or above");
+    struct TCase {
+        ui::TAbutmentValues typed;
+        bool widthLeft; // typed in the width field, else in another
+        std::string text;
+    };
+    for (const TCase& c :
+         {TCase{{-1.0, 2.0, 10, 1}, true, widthText}, TCase{{-1.0, 2.0, 10, 1}, false, widthText},
+          TCase{{0.0, -2.0, 10, 1}, false, offsetText}, TCase{{1.0, -2.0, 10, 1}, false, offsetText}}) {
+        SCOPED_TRACE(c.text + " " + std::to_string(c.typed.Width));
+        Refused.clear();
+        const ui::TAbutmentValues shown =
+            c.widthLeft ? lc.SetAbutmentWidth(Pn(1), c.typed) : lc.CheckAbutment(Pn(1), c.typed);
+        EXPECT_EQ(Refused, std::vector<std::string>{c.text});
+        EXPECT_EQ(shown.Width, 1.0);
+        EXPECT_EQ(shown.Offset, 2.0);
+        TWallPanelList stored;
+        TWallPanel::LoadList(Wall, stored);
+        EXPECT_EQ(stored[1]->BSAbutmentWidth(), 1.0);
+        EXPECT_EQ(stored[1]->BSAbutmentOffset(), 2.0);
+        EXPECT_EQ(Pn(1)->BSAbutmentWidth(), 1.0);
+        EXPECT_EQ(Pn(1)->BSAbutmentOffset(), 2.0);
+        EXPECT_TRUE(Pn(1)->BSAbutment());
+    }
 }
 
 TEST_F(LoadingsControllerTest, ImpactStoresOnlyARealChange) {

@@ -1,0 +1,305 @@
+// One table of ranges for every value an engine reads: each row refuses a
+// value just outside it with the row's own words, and an engine given that
+// value from the store refuses the panel, naming the value and the page
+// where it is typed, before anything changes.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "analysis/aashto/aashto2010.h"
+#include "analysis/as4678/as4678_analysis.h"
+#include "analysis/bs8006/bs8006_analysis.h"
+#include "analysis/ncma/ncma3.h"
+#include "domain/catalogue/input_ranges.h"
+#include "domain/project/layer.h"
+#include "domain/project/wall.h"
+#include "domain/project/wall_panel.h"
+#include "domain/project/wall_reinforcement.h"
+#include "domain/project/wall_soil.h"
+#include "domain/project/wall_srw_unit.h"
+#include "domain/support/srw_const.h"
+#include "tests/analysis/ncma/ncma3_fixture.h"
+
+namespace kelto::test {
+namespace input_ranges_test {
+
+class InputRangesTest : public NCMA3Fixture {
+protected:
+    void SetUp() override {
+        NCMA3Fixture::SetUp();
+        // One product with sound factors under every standard.
+        Rein->SetInstallDamage(1.0);
+        Rein->Setbsfs(1.0);
+        Rein->SetbsRFw(1.0);
+        Rein->SetaaAlphaCorrection(0.8);
+        Rein->SetaaTlot(30.0);
+        Rein->SetaaTlotReduction(1.0);
+        Rein->SetaaCreepReduction(1.0);
+        for (auto set :
+             {&R::Setauphiup, &R::Setauphirc, &R::Setauphiue, &R::Setauphirt, &R::Setauphirs, &R::Setauphirst,
+              &R::Setauphiud, &R::Setauphislide, &R::Setauphiupull1, &R::Setauphiupull2, &R::Setauphiuconn})
+            (Rein->*set)(0.9);
+        Panel = &ReinforcedPanel(0.0);
+    }
+
+    using R = TWallReinforcement;
+    TWallPanel* Panel = nullptr;
+};
+
+// How a row's value reaches the store, and which standard's engine reads it.
+struct TSetter {
+    std::string Code = "NCMA3";
+    std::function<double(TWall&, TWallPanel&)> Get;
+    std::function<void(TWall&, TWallPanel&, double)> Set;
+};
+
+template <class Get, class Set>
+TSetter Product(const char* code, Get get, Set set) {
+    return {code, [get](TWall&, TWallPanel& p) { return (p.Layers()[0]->WallReinforcement()->*get)(); },
+            [set](TWall&, TWallPanel& p, double v) { (p.Layers()[0]->WallReinforcement()->*set)(v); }};
+}
+
+template <class Get, class Set>
+TSetter Unit(Get get, Set set) {
+    return {"NCMA3", [get](TWall& w, TWallPanel&) { return (w.WallSRWUnit()->*get)(); },
+            [set](TWall& w, TWallPanel&, double v) { (w.WallSRWUnit()->*set)(v); }};
+}
+
+template <class Get, class Set>
+TSetter OfPanel(Get get, Set set, const char* code = "NCMA3") {
+    return {code, [get](TWall&, TWallPanel& p) { return (p.*get)(); },
+            [set](TWall&, TWallPanel& p, double v) { (p.*set)(v); }};
+}
+
+template <class Get, class Set>
+TSetter OfWall(Get get, Set set) {
+    return {"NCMA3", [get](TWall& w, TWallPanel&) { return (w.*get)(); },
+            [set](TWall& w, TWallPanel&, double v) { (w.*set)(v); }};
+}
+
+// The abutment's values are read by BS 8006, with the abutment on.
+template <class Get, class Set>
+TSetter Abutment(Get get, Set set) {
+    return {"BS8006", [get](TWall&, TWallPanel& p) { return (p.*get)(); },
+            [set](TWall&, TWallPanel& p, double v) {
+                p.SetBSAbutment(true);
+                (p.*set)(v);
+            }};
+}
+
+std::map<std::string, TSetter> Setters() {
+    using P = TWallPanel;
+    using W = TWall;
+    using U = TWallSRWUnit;
+    using RW = TWallReinforcement;
+    std::map<std::string, TSetter> s;
+    s["soil.unitweight"] = {"NCMA3", [](W& w, P&) { return w.RetainedWallSoil()->UnitWeight(); },
+                            [](W& w, P&, double v) { w.RetainedWallSoil()->SetUnitWeight(v); }};
+    s["soil.frictionangle"] = {"NCMA3", [](W& w, P&) { return double(w.RetainedWallSoil()->FrictionAngle()); },
+                               [](W& w, P&, double v) { w.RetainedWallSoil()->SetFrictionAngle(int(v)); }};
+    s["soil.cohesion"] = {"NCMA3", [](W& w, P&) { return w.FoundationWallSoil()->Cohesion(); },
+                          [](W& w, P&, double v) { w.FoundationWallSoil()->SetCohesion(v); }};
+    s["soil.frictionfactor"] = {"NCMA3", [](W& w, P&) { return w.BaseWallSoil()->FrictionFactor(); },
+                                [](W& w, P&, double v) { w.BaseWallSoil()->SetFrictionFactor(v); }};
+    s["load.dead"] = OfPanel(&P::DeadLoad, &P::SetDeadLoad);
+    s["load.deadoffset"] = OfPanel(&P::DeadOffset, &P::SetDeadOffset);
+    s["load.live"] = OfPanel(&P::LiveLoad, &P::SetLiveLoad);
+    s["load.liveoffset"] = OfPanel(&P::LiveOffset, &P::SetLiveOffset);
+    s["load.heq"] = OfPanel(&P::Heq, &P::SetHeq, "AASHTO");
+    s["slope.angle"] = OfPanel(&P::UpperSlopeAngle, &P::SetUpperSlopeAngle);
+    s["slope.crest"] = OfPanel(&P::UpperSlopeCrest, &P::SetUpperSlopeCrest);
+    s["abutment.width"] = Abutment(&P::BSAbutmentWidth, &P::SetBSAbutmentWidth);
+    s["abutment.offset"] = Abutment(&P::BSAbutmentOffset, &P::SetBSAbutmentOffset);
+    s["abutment.stripload"] = Abutment(&P::BSStripLoad, &P::SetBSStripLoad);
+    s["abutment.horzshear"] = Abutment(&P::BSHorzShear, &P::SetBSHorzShear);
+    s["layer.length"] = {"NCMA3", [](W&, P& p) { return p.Layers()[0]->Width(); },
+                         [](W&, P& p, double v) { p.Layers()[0]->SetWidth(v); }};
+    s["panel.concreteunitweight"] = OfPanel(&P::ConcreteUnitWeight, &P::SetConcreteUnitWeight);
+    s["panel.concretedepth"] = {"NCMA3", [](W&, P& p) { return p.ConcreteDepth(); },
+                                [](W&, P& p, double v) {
+                                    p.SetUseConcreteRein(true);
+                                    p.SetConcreteDepth(v);
+                                }};
+    s["wall.basethickness"] = OfWall(&W::BaseThickness, &W::SetBaseThickness);
+    s["wall.benchwidth"] = OfWall(&W::BenchWidth, &W::SetBenchWidth);
+    s["seismic.peakaccel"] = OfWall(&W::SeismicPeakAccel, &W::SetSeismicPeakAccel);
+    s["seismic.deflection"] = OfWall(&W::SeismicDeflectAmount, &W::SetSeismicDeflectAmount);
+    const std::pair<const char*, TSetter> products[] = {
+        {"rein.ncTult", Product("NCMA3", &RW::Tult, &RW::SetTult)},
+        {"rein.ncRFcr", Product("NCMA3", &RW::Creep, &RW::SetCreep)},
+        {"rein.ncRFd", Product("NCMA3", &RW::Durability, &RW::SetDurability)},
+        {"rein.ncRFid", Product("NCMA3", &RW::InstallDamage, &RW::SetInstallDamage)},
+        {"rein.ncCds", Product("NCMA3", &RW::SlidingCoeff, &RW::SetSlidingCoeff)},
+        {"rein.ncCi", Product("NCMA3", &RW::PulloutCoeff, &RW::SetPulloutCoeff)},
+        {"rein.aaTult", Product("AASHTO", &RW::Tult, &RW::SetTult)},
+        {"rein.aaRFcr", Product("AASHTO", &RW::Creep, &RW::SetCreep)},
+        {"rein.aaRFd", Product("AASHTO", &RW::Durability, &RW::SetDurability)},
+        {"rein.aaRFid", Product("AASHTO", &RW::InstallDamage, &RW::SetInstallDamage)},
+        {"rein.aaCds", Product("AASHTO", &RW::SlidingCoeff, &RW::SetSlidingCoeff)},
+        {"rein.aaCi", Product("AASHTO", &RW::PulloutCoeff, &RW::SetPulloutCoeff)},
+        {"rein.aaTlot", Product("AASHTO", &RW::aaTlot, &RW::SetaaTlot)},
+        {"rein.aaTlotReduction", Product("AASHTO", &RW::aaTlotReduction, &RW::SetaaTlotReduction)},
+        {"rein.aaCreepReduction", Product("AASHTO", &RW::aaCreepReduction, &RW::SetaaCreepReduction)},
+        {"rein.aaAlphaCorrection", Product("AASHTO", &RW::aaAlphaCorrection, &RW::SetaaAlphaCorrection)},
+        {"rein.bsTult", Product("BS8006", &RW::Tult, &RW::SetTult)},
+        {"rein.bsfs", Product("BS8006", &RW::bsfs, &RW::Setbsfs)},
+        {"rein.bsRFcr", Product("BS8006", &RW::Creep, &RW::SetCreep)},
+        {"rein.bsRFch", Product("BS8006", &RW::Durability, &RW::SetDurability)},
+        {"rein.bsRFw", Product("BS8006", &RW::bsRFw, &RW::SetbsRFw)},
+        {"rein.bsRFid", Product("BS8006", &RW::InstallDamage, &RW::SetInstallDamage)},
+        {"rein.bsCds", Product("BS8006", &RW::SlidingCoeff, &RW::SetSlidingCoeff)},
+        {"rein.bsCi", Product("BS8006", &RW::PulloutCoeff, &RW::SetPulloutCoeff)},
+        {"rein.auTult", Product("AS4678", &RW::Tult, &RW::SetTult)},
+        {"rein.auphiup", Product("AS4678", &RW::auphiup, &RW::Setauphiup)},
+        {"rein.auphirc", Product("AS4678", &RW::auphirc, &RW::Setauphirc)},
+        {"rein.auphiue", Product("AS4678", &RW::auphiue, &RW::Setauphiue)},
+        {"rein.auphirt", Product("AS4678", &RW::auphirt, &RW::Setauphirt)},
+        {"rein.auphirs", Product("AS4678", &RW::auphirs, &RW::Setauphirs)},
+        {"rein.auphirst", Product("AS4678", &RW::auphirst, &RW::Setauphirst)},
+        {"rein.auphiud", Product("AS4678", &RW::auphiud, &RW::Setauphiud)},
+        {"rein.auphislide", Product("AS4678", &RW::auphislide, &RW::Setauphislide)},
+        {"rein.auphiupull1", Product("AS4678", &RW::auphiupull1, &RW::Setauphiupull1)},
+        {"rein.auphiupull2", Product("AS4678", &RW::auphiupull2, &RW::Setauphiupull2)},
+        {"rein.auphiuconn", Product("AS4678", &RW::auphiuconn, &RW::Setauphiuconn)},
+        {"rein.auphiri", Product("AS4678", &RW::InstallDamage, &RW::SetInstallDamage)},
+        {"rein.aukslide", Product("AS4678", &RW::SlidingCoeff, &RW::SetSlidingCoeff)},
+        {"rein.aukpull", Product("AS4678", &RW::PulloutCoeff, &RW::SetPulloutCoeff)},
+        {"rein.minconnectcapacity", Product("NCMA3", &RW::MinConnectCapacity, &RW::SetMinConnectCapacity)},
+        {"rein.connectcapacity", Product("NCMA3", &RW::ConnectCapacity, &RW::SetConnectCapacity)},
+        {"rein.maxconnectcapacity", Product("NCMA3", &RW::MaxConnectCapacity, &RW::SetMaxConnectCapacity)},
+        {"rein.loadip1", Product("NCMA3", &RW::LoadIP1, &RW::SetLoadIP1)},
+        {"rein.loadip2", Product("NCMA3", &RW::LoadIP2, &RW::SetLoadIP2)},
+        {"rein.shearcapacity", Product("NCMA3", &RW::ShearCapacity, &RW::SetShearCapacity)},
+        {"rein.maxshearcapacity", Product("NCMA3", &RW::MaxShearCapacity, &RW::SetMaxShearCapacity)},
+        {"rein.shearangle", Product("NCMA3", &RW::ShearAngle, &RW::SetShearAngle)},
+    };
+    for (const auto& [key, setter] : products) s[key] = setter;
+    s["unit.height"] = Unit(&U::Height, &U::SetHeight);
+    s["unit.depth"] = Unit(&U::Depth, &U::SetDepth);
+    s["unit.width"] = Unit(&U::Width, &U::SetWidth);
+    s["unit.copingheight"] = Unit(&U::CopingHeight, &U::SetCopingHeight);
+    s["unit.centerofgravity"] = Unit(&U::CenterOfGravity, &U::SetCenterOfGravity);
+    // The weight the engines read is the unit's mass times g: of the same sign.
+    s["unit.weight"] = Unit(&U::Mass, &U::SetMass);
+    s["unit.batter"] = Unit(&U::Batter, &U::SetBatter);
+    s["unit.shearcapacity"] = Unit(&U::ShearCapacity, &U::SetShearCapacity);
+    s["unit.maxshearcapacity"] = Unit(&U::MaxShearCapacity, &U::SetMaxShearCapacity);
+    s["unit.shearangle"] = Unit(&U::ShearAngle, &U::SetShearAngle);
+    return s;
+}
+
+std::unique_ptr<TAnalysisEngine> EngineOf(const std::string& code) {
+    if (code == "AASHTO") return std::make_unique<TAASHTOAnalysis>();
+    if (code == "BS8006") return std::make_unique<TBS8006Analysis>();
+    if (code == "AS4678") return std::make_unique<TAS4678Analysis>();
+    return std::make_unique<TNCMA3Analysis>();
+}
+
+// The values just outside a row: below its minimum and above its maximum.
+std::vector<double> JustOutside(const TInputRange& r) {
+    const double step = r.WholeNumber ? 1.0 : 1e-3;
+    std::vector<double> out{r.MinAllowed ? r.Min - step : r.Min};
+    if (r.Max) out.push_back(r.MaxAllowed ? *r.Max + step : *r.Max);
+    return out;
+}
+
+// Rows the fields of the stations, markers and project hold, and rows of the
+// catalogue dialogs whose values reach a wall as a copy with rows of its own
+// (a connection's values as the wall reinforcement's, any Tult as the
+// standard's) or reach no engine at all; no engine reads them from a panel.
+bool ReadByNoEngine(const std::string& key) {
+    for (const char* prefix : {"station.", "marker.", "project.", "conn."})
+        if (key.rfind(prefix, 0) == 0) return true;
+    for (const char* catalogueOnly : {"rein.tult", "unit.shortheight", "unit.width2", "unit.width3", "unit.widthratio",
+                                      "unit.mass", "unit.hollowcore", "unit.maxseparation"})
+        if (key == catalogueOnly) return true;
+    return false;
+}
+
+TEST_F(InputRangesTest, EveryRowRefusesAValueJustOutsideWhereTypedAndFromTheStore) {
+    const std::map<std::string, TSetter> setters = Setters();
+    for (const TInputRange& row : InputRanges()) {
+        const std::string key(row.Key);
+        SCOPED_TRACE(key);
+        EXPECT_EQ(&InputRange(row.Key), &row) << "a key is used twice";
+        for (const double v : JustOutside(row)) {
+            SCOPED_TRACE(v);
+            const std::optional<std::string> typed = InputRefusal(row, v);
+            ASSERT_TRUE(typed.has_value());
+            EXPECT_EQ(typed->rfind("Please enter ", 0), 0u) << *typed;
+            EXPECT_NE(typed->find(std::string(row.Field) + " " + row.Text()), std::string::npos) << *typed;
+        }
+        if (ReadByNoEngine(key)) continue;
+        const auto it = setters.find(key);
+        if (it == setters.end()) {
+            ADD_FAILURE() << "no engine reads " << key << " in this test";
+            continue;
+        }
+        const TSetter& s = it->second;
+        std::unique_ptr<TAnalysisEngine> engine = EngineOf(s.Code);
+        const double sound = s.Get(*Wall, *Panel);
+        EXPECT_FALSE(InputRefusal(row, sound).has_value()) << "the fixture's own value " << sound;
+        for (const double v : JustOutside(row)) {
+            SCOPED_TRACE(v);
+            s.Set(*Wall, *Panel, v);
+            Panel->SetStatus("PASS");
+            const std::size_t results = Panel->AnalysisResults().size();
+            try {
+                engine->AnalyzePanel(*Panel);
+                ADD_FAILURE() << "analysed with status " << Panel->Status();
+            } catch (const TInputRefused& e) {
+                const std::string text = e.what();
+                EXPECT_NE(text.find(std::string(row.Field) + " is "), std::string::npos) << text;
+                EXPECT_NE(text.find(row.Text() + " on the " + std::string(row.Page) + " page"), std::string::npos)
+                    << text;
+            }
+            EXPECT_EQ(Panel->Status(), "PASS");
+            EXPECT_EQ(Panel->AnalysisResults().size(), results);
+            s.Set(*Wall, *Panel, sound);
+        }
+        Panel->SetBSAbutment(false);
+        Panel->SetUseConcreteRein(false);
+    }
+}
+
+// The fixture is sound under every standard, so each refusal above is the
+// row's own.
+TEST_F(InputRangesTest, TheFixtureIsSoundUnderEveryStandard) {
+    for (const char* code : {"NCMA3", "AASHTO", "BS8006", "AS4678"}) {
+        SCOPED_TRACE(code);
+        EXPECT_NO_THROW(RequireSoundPanel(*Panel, code));
+        Panel->SetBSAbutment(true);
+        Panel->SetBSAbutmentWidth(1.0);
+        Panel->SetBSAbutmentOffset(1.0);
+        EXPECT_NO_THROW(RequireSoundPanel(*Panel, code));
+        Panel->SetBSAbutment(false);
+    }
+}
+
+// A load factor may be 0 only where the standard's own default of that term
+// is 0; a term of the same description whose default is not 0 is above 0.
+TEST_F(InputRangesTest, TheZeroAllowanceBelongsToTheTerm) {
+    TCriteria zeroByDefault;
+    zeroByDefault.SetCriteriaType(ctFactor);
+    zeroByDefault.SetTerm("fdbC");
+    zeroByDefault.SetDescription("Dead Load: Behind reinforced soil block");
+    zeroByDefault.SetDefaultValue(0);
+    TCriteria sameDescription;
+    sameDescription.SetCriteriaType(ctFactor);
+    sameDescription.SetTerm("fdbB");
+    sameDescription.SetDescription("Dead Load: Behind reinforced soil block");
+    sameDescription.SetDefaultValue(1.2);
+    EXPECT_FALSE(CriterionRefusal(zeroByDefault, 0).has_value());
+    EXPECT_TRUE(CriterionRefusal(zeroByDefault, -0.1).has_value());
+    EXPECT_TRUE(CriterionRefusal(sameDescription, 0).has_value());
+    EXPECT_FALSE(CriterionRefusal(sameDescription, 0.1).has_value());
+}
+
+} // namespace input_ranges_test
+} // namespace kelto::test
