@@ -158,6 +158,43 @@ TEST_F(BS8006StaticsTest, TheSlopesWeightStandsOnTheBlockAtItsOwnLever) {
     }
 }
 
+// Guards the thrust on the units above the top layer: they took level
+// ground's coefficient times cos beta, so any slope pushed them less than
+// level ground.
+//
+// The plain wall (every soil phi 30 gamma 18, no loads), H1 = 3.0, top
+// layer at 2.2: hto = 0.8, Kaint = tan² 30° = 1/3, Pto = 0.5 x 1/3 x 18 x
+// 0.64 = 1.92, MotA = MotB = 1.5 x 1.92 x 0.8 / 3 = 0.768; Wwto = 0.8 x 0.3
+// x 14.518519 = 3.484444, MresA = 1.5 x 3.484444 x 0.15 = 0.784, MresB =
+// 0.522667: CDRctA = 1.020833, CDRctB = 0.680556 level or sloped (15° with
+// any crest took 1 / cos 15° more: 1.056845 and 0.704563).
+TEST_F(BS8006StaticsTest, ASlopePushesTheTopUnitsNoLessThanLevelGround) {
+    struct TCase {
+        const char* Name;
+        double Angle, Crest;
+    };
+    const TCase cases[] = {
+        {"level", 0.0, 0.0},
+        {"15° cresting 0.01 m back", 15.0, 0.01},
+        {"endless 15°", 15.0, 0.0},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        BuildWall();
+        PlainSoils();
+        Panel->SetUpperSlopeAngle(c.Angle);
+        Panel->SetUpperSlopeCrest(c.Crest);
+        Seismic(0.2);
+        Analyze();
+        const TAnalysisResult* a = CourseResult("CDRctA", 11, false);
+        const TAnalysisResult* b = CourseResult("CDRctB", 11, false);
+        ASSERT_NE(a, nullptr);
+        ASSERT_NE(b, nullptr);
+        EXPECT_TRUE(Near(a->TestResult(), 0.784 / 0.768));
+        EXPECT_TRUE(Near(b->TestResult(), 0.784 / 1.5 / 0.768));
+    }
+}
+
 // Guards the live load on a block under a crest beyond it: L1 = L - boffset
 // went negative and entered the vertical load as a negative load. The wall
 // above with the crest 5 m back and a live load of 10 at 1.5 m: L1 =

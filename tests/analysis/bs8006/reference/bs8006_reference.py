@@ -352,12 +352,13 @@ def reinforced(x):
     # Crest toppling above the top layer.
     topE, _, topCourse = layers[-1]
     hto = H1 - topE
-    beta = g["beta"]
-    Pto = 0.5 * Kaint * gr * hto ** 2 * math.cos(beta)
+    # Kaint is level ground's coefficient; ground sloping up behind the units
+    # pushes them no less, so its horizontal thrust keeps the whole of it.
+    Pto = 0.5 * Kaint * gr * hto ** 2
     qlto = ql if p["liveOffset"] < hto else 0.0
     qdto = qd if p["deadOffset"] < hto else 0.0
-    Pqlto = Kaint * qlto * hto * math.cos(beta)
-    Pqdto = Kaint * qdto * hto * math.cos(beta)
+    Pqlto = Kaint * qlto * hto
+    Pqdto = Kaint * qdto * hto
     Mot = {X: Pto * F["ffse" + X] * hto / 3 + Pqlto * F["fqb" + X] * hto / 2 + Pqdto * F["fdb" + X] * hto / 2
            for X in "AB"}
     Wwto = hto * Wu * g["gamma_c"]
