@@ -390,7 +390,12 @@ def seismic_reinforced(x, g, rec, s):
     beta, hs, bo, gr, gb = g["beta"], g["hs"], g["boffset"], g["gamma_r"], g["gamma_b"]
     cosI = math.cos(g["betaI"]); Kab = g["Kab"]; rn = x["rein"]; p = x["panel"]
     S = True
-    hh2 = math.tan(beta) * H1 / 2; H2 = H1 + hh2
+    # The ground's height above the face top, H1/2 behind the face: a slope
+    # that crests nearer the face is level at its crest's height hs there.
+    hh2 = math.tan(beta) * H1 / 2
+    if bo > 0:
+        hh2 = min(hh2, hs)
+    H2 = H1 + hh2
     rec.c(198, "", H2, seismic=S); rec.c(199, "", hh2, seismic=S)
     PIR = 0.5 * H1 * H2 * gr * Kh * F["ffEQ"]; rec.c(201, "", PIR, seismic=S)
     w = hh2 * H2 / 4 if hs > hh2 else hs * bo / 2
