@@ -486,11 +486,14 @@ bool TBS8006Analysis::CalcCrestToppling(bool noreport) {
     if (panel.Layers().empty()) return false;
     TLayer& top = *panel.Layers()[panel.Layers().size() - 1];
     const double hto = ZeroWhenRounding(H1 - top.Elevation());
-    const double pto = 0.5 * FKaint * gamma_r * Sq(hto) * std::cos(beta);
+    // FKaint is level ground's coefficient: a slope above pushes the units
+    // at least as hard as level ground does, so its horizontal part is
+    // never cut by the slope's cosine.
+    const double pto = 0.5 * FKaint * gamma_r * Sq(hto);
     const double qlto = panel.LiveOffset() < hto ? ql : 0.0;
     const double qdto = panel.DeadOffset() < hto ? qd : 0.0;
-    const double pqlto = FKaint * qlto * hto * std::cos(beta);
-    const double pqdto = FKaint * qdto * hto * std::cos(beta);
+    const double pqlto = FKaint * qlto * hto;
+    const double pqdto = FKaint * qdto * hto;
     const double motA = pto * FffseA * hto / 3 + pqlto * FfqbA * hto / 2 + pqdto * FfdbA * hto / 2;
     const double motB = pto * FffseB * hto / 3 + pqlto * FfqbB * hto / 2 + pqdto * FfdbB * hto / 2;
     const double wwto = hto * Wu * gamma_c;

@@ -52,7 +52,11 @@ void TBS8006Analysis::AnalyzeSeismic() {
 
 TBS8006Analysis::TSeismicThrusts TBS8006Analysis::CalcSeismicThrusts() {
     TSeismicThrusts s;
+    // The ground half the height behind the face: the slope's rise there,
+    // or, where a slope crests nearer the face, the crest's height, level
+    // from there on.
     s.hh2 = std::tan(beta) * H1 / 2;
+    if (boffset > 0) s.hh2 = SmallestOf(s.hh2, hs);
     s.H2 = H1 + s.hh2;
     AddCalc(198, "", s.H2, true, -1, 0);
     AddCalc(199, "", s.hh2, true, -1, 0);

@@ -118,9 +118,15 @@ protected:
 //    V2 = 0.5 x 18 x 1 x 0.267949 = 2.411543 at 2/3 - 1.2 = -0.533333 (in
 //    front of the centre), V3 = 18 x 1.4 x 0.267949 = 6.752320 at 0.5; e =
 //    (48.009863 - 3.135006) / 208.145794 = 0.215593, CDRotA = 2.783017, LPA
-//    = 1.968813, CDRbcltA = 2.781290. Seismic: Pis = Pis2 = 0.241154, Kae =
-//    0.387622, PaE = 40.373835, hseis = 0.267949, Mot = 83.585411, Mres =
-//    2.090004, eseis = 0.587296, CDRotseis = 1.021632, CDRbcseis = 1.678344.
+//    = 1.968813, CDRbcltA = 2.781290. Seismic: half the height behind the
+//    face the ground is level at the crest's height, so hh2 = min(tan 15 x
+//    1.5 = 0.401924, hs) = 0.267949, H2 = 3.267949 (the seismic thrusts
+//    took 0.401924 of soil that is not there: eseis 0.587296, CDRotseis
+//    1.021632, CDRbcseis 1.678344); PIR = 0.5 x 3 x 3.267949 x 18 x 0.1 =
+//    8.823463, Pis = Pis2 = 0.241154, Kae = 0.387622, PaE = 0.5 x 0.387622
+//    x 18 x 3.267949² = 37.256454, hseis = 0.267949, Mot = 80.239965, Mres
+//    = 2.090004, V = 138.763863, eseis = 0.563187, CDRotseis = 1.065366,
+//    width 1.273627, CDRbcseis = 197.532017 / 108.951761 = 1.813023.
 TEST_F(BS8006StaticsTest, TheSlopesWeightStandsOnTheBlockAtItsOwnLever) {
     struct TCase {
         const char* Name;
@@ -133,8 +139,8 @@ TEST_F(BS8006StaticsTest, TheSlopesWeightStandsOnTheBlockAtItsOwnLever) {
          0.901901, 1.236276},
         {"endless slope", 0.0, 13.890486, 0.0, 0.263617, 2.276026, 1.872765, 2.433645, 5.556194, 0.790723, 0.758799,
          0.724215},
-        {"crest over the block", 1.0, 2.411543, 6.752320, 0.215593, 2.783017, 1.968813, 2.781290, 2.090004, 0.587296,
-         1.021632, 1.678344},
+        {"crest over the block", 1.0, 2.411543, 6.752320, 0.215593, 2.783017, 1.968813, 2.781290, 2.090004, 0.563187,
+         1.065366, 1.813023},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -155,6 +161,50 @@ TEST_F(BS8006StaticsTest, TheSlopesWeightStandsOnTheBlockAtItsOwnLever) {
         EXPECT_PRED2(near6, Line(214, 0, true), c.eseis);
         EXPECT_PRED2(near6, Result("CDRotseis", 0, true)->TestResult(), c.CDRotseis);
         EXPECT_PRED2(near6, Result("CDRbcseis", 0, true)->TestResult(), c.CDRbcseis);
+    }
+}
+
+// Guards the thrust on the units above the top layer and the seismic
+// height of a slope that crests a few millimetres high: the units took
+// level ground's coefficient times cos beta, so any slope pushed them less
+// than level ground; the seismic thrusts took the slope's rise half the
+// height behind the face whatever the crest's height.
+//
+// The plain wall (every soil phi 30 gamma 18, no loads), H1 = 3.0, top
+// layer at 2.2: hto = 0.8, Kaint = tan² 30° = 1/3, Pto = 0.5 x 1/3 x 18 x
+// 0.64 = 1.92, MotA = MotB = 1.5 x 1.92 x 0.8 / 3 = 0.768; Wwto = 0.8 x 0.3
+// x 14.518519 = 3.484444, MresA = 1.5 x 3.484444 x 0.15 = 0.784, MresB =
+// 0.522667: CDRctA = 1.020833, CDRctB = 0.680556 level or sloped (15° with
+// any crest took 1 / cos 15° more: 1.056845 and 0.704563). Seismic,
+// 15° cresting 0.01 m back: hs = 0.01 tan 15° = 0.002679, hh2 = hs (was
+// 1.5 tan 15° = 0.401924), H2 = 3.002679.
+TEST_F(BS8006StaticsTest, ASlopeOfAFewMillimetresPushesAsLevelGroundDoes) {
+    struct TCase {
+        const char* Name;
+        double Angle, Crest;
+        double hh2;
+    };
+    const TCase cases[] = {
+        {"level", 0.0, 0.0, 0.0},
+        {"15° cresting 0.01 m back", 15.0, 0.01, 0.002679492},
+        {"endless 15°", 15.0, 0.0, 0.401923789},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        BuildWall();
+        PlainSoils();
+        Panel->SetUpperSlopeAngle(c.Angle);
+        Panel->SetUpperSlopeCrest(c.Crest);
+        Seismic(0.2);
+        Analyze();
+        const TAnalysisResult* a = CourseResult("CDRctA", 11, false);
+        const TAnalysisResult* b = CourseResult("CDRctB", 11, false);
+        ASSERT_NE(a, nullptr);
+        ASSERT_NE(b, nullptr);
+        EXPECT_TRUE(Near(a->TestResult(), 0.784 / 0.768));
+        EXPECT_TRUE(Near(b->TestResult(), 0.784 / 1.5 / 0.768));
+        EXPECT_TRUE(Near(Line(199, 0, true), c.hh2));
+        EXPECT_TRUE(Near(Line(198, 0, true), 3.0 + c.hh2));
     }
 }
 

@@ -352,12 +352,13 @@ def reinforced(x):
     # Crest toppling above the top layer.
     topE, _, topCourse = layers[-1]
     hto = H1 - topE
-    beta = g["beta"]
-    Pto = 0.5 * Kaint * gr * hto ** 2 * math.cos(beta)
+    # Kaint is level ground's coefficient; ground sloping up behind the units
+    # pushes them no less, so its horizontal thrust keeps the whole of it.
+    Pto = 0.5 * Kaint * gr * hto ** 2
     qlto = ql if p["liveOffset"] < hto else 0.0
     qdto = qd if p["deadOffset"] < hto else 0.0
-    Pqlto = Kaint * qlto * hto * math.cos(beta)
-    Pqdto = Kaint * qdto * hto * math.cos(beta)
+    Pqlto = Kaint * qlto * hto
+    Pqdto = Kaint * qdto * hto
     Mot = {X: Pto * F["ffse" + X] * hto / 3 + Pqlto * F["fqb" + X] * hto / 2 + Pqdto * F["fdb" + X] * hto / 2
            for X in "AB"}
     Wwto = hto * Wu * g["gamma_c"]
@@ -389,7 +390,12 @@ def seismic_reinforced(x, g, rec, s):
     beta, hs, bo, gr, gb = g["beta"], g["hs"], g["boffset"], g["gamma_r"], g["gamma_b"]
     cosI = math.cos(g["betaI"]); Kab = g["Kab"]; rn = x["rein"]; p = x["panel"]
     S = True
-    hh2 = math.tan(beta) * H1 / 2; H2 = H1 + hh2
+    # The ground's height above the face top, H1/2 behind the face: a slope
+    # that crests nearer the face is level at its crest's height hs there.
+    hh2 = math.tan(beta) * H1 / 2
+    if bo > 0:
+        hh2 = min(hh2, hs)
+    H2 = H1 + hh2
     rec.c(198, "", H2, seismic=S); rec.c(199, "", hh2, seismic=S)
     PIR = 0.5 * H1 * H2 * gr * Kh * F["ffEQ"]; rec.c(201, "", PIR, seismic=S)
     w = hh2 * H2 / 4 if hs > hh2 else hs * bo / 2
