@@ -1,6 +1,7 @@
 #pragma once
 // The IO manager on one SQLite database file.
 
+#include <chrono>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -83,6 +84,11 @@ public:
     std::vector<TColumnInfo> Columns(const std::string& table);
     std::vector<std::string> TableNames();
 
+    // How long a statement, or one action (TBusyAction), waits for another
+    // program's lock: 300 s, cut short by tests.
+    std::chrono::milliseconds BusyTimeout() const { return FBusyTimeout; }
+    void SetBusyTimeout(std::chrono::milliseconds timeout) { FBusyTimeout = timeout; }
+
     bool Connected() const { return FDB != nullptr; }
     // Path of the open database file.
     const std::string& FileName() const { return FFileName; }
@@ -116,6 +122,7 @@ private:
     std::string FOpenError;
     int FOpenCode = 0;
     int FDepth = 0;
+    std::chrono::milliseconds FBusyTimeout{300000};
     // The outermost level began the SQLite transaction itself.
     bool FBegun = false;
     // Shared with the queries holding a statement of it, so that one

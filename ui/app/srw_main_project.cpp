@@ -7,6 +7,8 @@
 #include <QMenu>
 #include <QSignalBlocker>
 
+#include "domain/persistence/sqlite_io_mgr.h"
+#include "domain/persistence/store_or_reload.h"
 #include "domain/project/project.h"
 #include "domain/project/revision.h"
 #include "domain/project/wall.h"
@@ -239,7 +241,7 @@ bool TSRWMain::StoreNewWall(TRevision& rev, const std::string& name, TWall* copy
         if (copyOf)
             rev.AddWallCopy(name, *copyOf);
         else
-            StoreOrReload([&] { rev.AddWall(name)->Save(); }, rev);
+            StoreOrReload(*IOMgr, [&] { rev.AddWall(name)->Save(); }, rev);
         return true;
     } catch (const TKeltoWarning&) {
         throw;

@@ -7,6 +7,7 @@
 
 #include "domain/persistence/persisted_classes.h"
 #include "domain/persistence/sqlite_io_mgr.h"
+#include "domain/persistence/store_or_reload.h"
 #include "domain/support/srw_const.h"
 #include "tests/support/database_test.h"
 #include "tests/support/statement_trace.h"
@@ -446,7 +447,7 @@ TEST_F(PersistenceTest, ReadsGoOnWhileAnotherProgramWritesAndWhatCannotBeReadBac
 }
 
 // A command of several stores and a run that keeps what it stored read
-// back only once nothing is left to settle, and a refusal reads nothing.
+// back only once nothing is left to settle, and a refusal reads back too.
 TEST_F(PersistenceTest, ACommandOrRunThatFailsReadsBackOnceWhenSettled) {
     auto a = StoredThing("a");
     auto b = StoredThing("b");
@@ -465,14 +466,14 @@ TEST_F(PersistenceTest, ACommandOrRunThatFailsReadsBackOnceWhenSettled) {
         b->Save();
     };
 
-    EXPECT_ANY_THROW(StoreDoneOrReload(*Mgr, work, reload));
+    EXPECT_ANY_THROW(StoreOrReload(*Mgr, work, reload, TStoreUnit::KeepDone));
     EXPECT_EQ(reloads, 1);
     EXPECT_EQ(Mgr->QueryGuid<TTestThing>(a->OID())->Ratio(), 7.5);
     EXPECT_EQ(a->Ratio(), 7.5);
     EXPECT_EQ(b->Name(), "b");
 
     reloads = 0;
-    EXPECT_ANY_THROW(ReloadAfterFailure(*Mgr, work, reload));
+    EXPECT_ANY_THROW(StoreOrReload(*Mgr, work, reload, TStoreUnit::OwnTransactions));
     EXPECT_EQ(reloads, 1);
     EXPECT_EQ(b->Name(), "b");
 
@@ -480,16 +481,22 @@ TEST_F(PersistenceTest, ACommandOrRunThatFailsReadsBackOnceWhenSettled) {
     reloads = 0;
     {
         TTransaction outer(*Mgr);
-        EXPECT_ANY_THROW(StoreDoneOrReload(*Mgr, work, reload));
-        EXPECT_ANY_THROW(ReloadAfterFailure(*Mgr, work, reload));
+        EXPECT_ANY_THROW(StoreOrReload(*Mgr, work, reload, TStoreUnit::KeepDone));
+        EXPECT_ANY_THROW(StoreOrReload(*Mgr, work, reload, TStoreUnit::OwnTransactions));
     }
     EXPECT_EQ(reloads, 0);
 
-    reloads = 0;
-    EXPECT_THROW(ReloadAfterFailure(
-                     *Mgr, [] { throw TKeltoWarning("refused input"); }, reload),
-                 TKeltoWarning);
-    EXPECT_EQ(reloads, 0);
+    // A refusal of the input is a failure like any other: what it may have
+    // changed reads back, in every unit.
+    for (const TStoreUnit unit : {TStoreUnit::AllOrNothing, TStoreUnit::KeepDone, TStoreUnit::OwnTransactions}) {
+        reloads = 0;
+        b->SetName("typed");
+        EXPECT_THROW(StoreOrReload(
+                         *Mgr, [] { throw TKeltoWarning("refused input"); }, reload, unit),
+                     TKeltoWarning);
+        EXPECT_EQ(reloads, 1);
+        EXPECT_EQ(b->Name(), "b");
+    }
 }
 
 TEST_F(PersistenceTest, GuidConditionsBindAndRefuseAnythingElse) {
@@ -617,7 +624,7 @@ TEST_F(PersistenceTest, MissingDatabaseIsNeverCreated) {
 
 TEST_F(PersistenceTest, ConnectionIsConfigured) {
     EXPECT_EQ(std::get<std::int64_t>(Mgr->FirstValue("PRAGMA foreign_keys")), 1);
-    EXPECT_EQ(std::get<std::int64_t>(Mgr->FirstValue("PRAGMA busy_timeout")), 300000);
+    EXPECT_EQ(Mgr->BusyTimeout(), std::chrono::milliseconds(300000));
     // A misspelt quoted column must be an error, not a string literal.
     EXPECT_THROW(Mgr->FirstValue("SELECT \"Nmae\" FROM \"TestThing\""), EDatabaseError);
     const TIOValue guid = Mgr->FirstValue("SELECT NEWGUID()");

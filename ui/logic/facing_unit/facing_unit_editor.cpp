@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <memory>
 
+#include "domain/persistence/sqlite_io_mgr.h"
+#include "domain/persistence/store_or_reload.h"
 #include "domain/catalogue/srw_unit.h"
 #include "domain/project/levelling_pad.h"
 #include "domain/project/wall.h"
@@ -73,8 +75,7 @@ TChoiceOutcome TFacingUnitEditor::ChooseSupplier(TWall& wall, std::string_view s
     if (unit && unit->Supplier() == supplier) return TChoiceOutcome::Unchanged;
     if (!wall.WallPanels().empty() && !AskToLoseDesign(Messages)) return TChoiceOutcome::Declined;
     // The design goes with the unit, all of it or none.
-    StoreOrReload(
-        [&] {
+    StoreOrReload(*IOMgr, [&] {
             DropDesign(wall);
             if (unit) {
                 unit->SetDeleted(true);
@@ -92,8 +93,7 @@ TChoiceOutcome TFacingUnitEditor::ChooseUnit(TWall& wall, const TSRWUnit& unit) 
     if (current && current->Name() == unit.Name() && current->VersionDate() == unit.VersionDate())
         return TChoiceOutcome::Unchanged;
     if (!wall.WallPanels().empty() && !AskToLoseDesign(Messages)) return TChoiceOutcome::Declined;
-    StoreOrReload(
-        [&] {
+    StoreOrReload(*IOMgr, [&] {
             if (current) {
                 current->CopyFrom(unit);
                 FitLevellingPad(wall, current->Height());

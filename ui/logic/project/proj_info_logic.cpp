@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "domain/persistence/store_or_reload.h"
 #include "domain/catalogue/standard.h"
 #include "domain/persistence/sqlite_io_mgr.h"
 #include "domain/project/project.h"
@@ -63,8 +64,7 @@ void WriteProjInfo(TProject& project, const TProjInfoFields& f, TRevision* selec
 
 void ActivateRevision(TProject& project, TRevision& revision) {
     TRevision* const before = project.ActiveRevision();
-    StoreOrReload(
-        [&] {
+    StoreOrReload(*IOMgr, [&] {
             project.SetActiveRevision(&revision);
             project.Save();
         },
@@ -77,8 +77,7 @@ void ChangeProjectStandard(TProject& project, TStandard& standard) {
     // The panels go back to pending with the project that names the new
     // standard, or neither changes.
     TStandard* const before = project.Standard();
-    StoreOrReload(
-        [&] {
+    StoreOrReload(*IOMgr, [&] {
             project.ClearAnalysis();
             project.SetStandard(&standard);
             project.Save();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "domain/persistence/store_or_reload.h"
 #include "domain/catalogue/connection.h"
 #include "domain/catalogue/reinforcement.h"
 #include "domain/catalogue/srw_unit.h"
@@ -201,7 +202,7 @@ void TWallReinforcementEditor::InOneStore(const std::function<void()>& work, con
     // The products, the wall and the stale panels are one store: a failure
     // leaves all of them as stored, so the page never shows a value the
     // database does not hold.
-    StoreOrReload(work, [&] {
+    StoreOrReload(*IOMgr, work, [&] {
         if (reread) reread();
         if (FWall) FWall->ReloadUnstored();
     });

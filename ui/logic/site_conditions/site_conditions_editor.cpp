@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "domain/persistence/store_or_reload.h"
 #include "domain/catalogue/input_ranges.h"
 #include "domain/catalogue/soil.h"
 #include "domain/persistence/sqlite_io_mgr.h"
@@ -225,8 +226,7 @@ bool TSiteConditionsEditor::ApplyToAllWalls(const TSiteFields& fields) {
     if (!angles) return false;
     TRevision* revision = FWall->Revision();
     // All walls or none: a failure part way leaves every wall as stored.
-    StoreOrReload(
-        [&] {
+    StoreOrReload(*IOMgr, [&] {
             Write(fields, *angles);
             if (!revision) return;
             for (const auto& owned : revision->Walls()) {

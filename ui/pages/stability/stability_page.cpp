@@ -21,6 +21,8 @@
 #include <vector>
 
 #include "analysis/analysis_engine_manager.h"
+#include "domain/persistence/sqlite_io_mgr.h"
+#include "domain/persistence/store_or_reload.h"
 #include "domain/catalogue/criteria.h"
 #include "domain/project/stability_result.h"
 #include "domain/project/wall.h"
@@ -425,8 +427,7 @@ bool TStabilityFrame::ApplyEdits() {
     if (!changed) return true;
     try {
         // The stored results no longer match the settings.
-        StoreOrReload(
-            [&p] {
+        StoreOrReload(*IOMgr, [&p] {
                 p.ClearStabilityResults();
                 p.Save();
             },
