@@ -472,6 +472,7 @@ void RequireStorable(const TLmDomain& obj) {
 } // namespace
 
 void TIOMgr::SaveObjects(std::span<TLmDomain* const> objects) {
+    const TBusyAction action;
     TJournalFrame* const whole = WholeFrame(this);
     // Inside a Whole transaction an unchanged list costs nothing: no level,
     // no statement.

@@ -13,6 +13,7 @@
 #include <variant>
 #include <vector>
 
+#include "domain/persistence/busy_wait.h"
 #include "domain/support/date_time.h"
 
 namespace kelto {
@@ -473,6 +474,9 @@ public:
     static bool Open(const TIOMgr& mgr);
 
 private:
+    // The transaction and the read back of what it wrote wait for another
+    // program once between them.
+    TBusyAction FAction;
     TIOMgr& FMgr;
     bool FOpen = true;
     // Inside a Whole transaction: no level of its own was opened.

@@ -773,7 +773,7 @@ std::vector<std::string> CoursesUnlike(const TWall& wall) {
 // again stored nothing, as it equalled memory.
 TEST_F(FailedStoreTest, AStoreWhileAnotherProgramHoldsTheDatabaseShowsWhatIsStoredOrStoresItNext) {
     Open();
-    sqlite3_busy_timeout(Handle(), 20);
+    IOMgr->SetBusyTimeout(std::chrono::milliseconds(20));
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(IOMgr->FileName().c_str(), &other), SQLITE_OK);
     const std::unique_ptr<sqlite3, int (*)(sqlite3*)> closer(other, &sqlite3_close);

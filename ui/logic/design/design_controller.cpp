@@ -312,11 +312,13 @@ void TDesignController::PanelChanged() {
 
 void TDesignController::StoreGridEdit(const std::function<void()>& edit) {
     TWallPanel& panel = *FPanel;
-    StoreOrReload(*IOMgr, [&] {
+    StoreOrReload(
+        *IOMgr,
+        [&] {
             edit();
             StoreChanged(panel);
         },
-        FWall, TWallReread::Layouts);
+        [this] { FWall.ReadStored(TWallReread::Layouts); });
     RunView(FView.PanelChanged);
 }
 

@@ -84,7 +84,7 @@ TChoiceOutcome TFacingUnitEditor::ChooseSupplier(TWall& wall, std::string_view s
                 wall.Save();
             }
         },
-        wall, TWallReread::Everything);
+        [&wall] { wall.ReadStored(TWallReread::Everything); });
     return TChoiceOutcome::Changed;
 }
 
@@ -107,7 +107,7 @@ TChoiceOutcome TFacingUnitEditor::ChooseUnit(TWall& wall, const TSRWUnit& unit) 
             wall.Save();
             DropDesign(wall);
         },
-        wall, TWallReread::Everything);
+        [&wall] { wall.ReadStored(TWallReread::Everything); });
     return TChoiceOutcome::Changed;
 }
 
