@@ -19,7 +19,7 @@ struct TKept {
 // Held through a pointer that exists only while something is kept, so that
 // an object freed after the thread's statics are gone never touches it.
 thread_local std::vector<TKept>* tKept = nullptr;
-thread_local std::size_t tKeptCount = 0;
+thread_local bool tKeptSinceStore = false;
 
 bool SameRow(const TKept& k, const TTableDef& table, const std::string& oid) {
     return k.Table == &table && k.OID == oid;
@@ -27,8 +27,8 @@ bool SameRow(const TKept& k, const TTableDef& table, const std::string& oid) {
 
 TKept* Find(const TIOMgr* mgr, const TTableDef& table, const std::string& oid) {
     if (!tKept || oid.empty()) return nullptr;
-    const auto found =
-        std::find_if(tKept->begin(), tKept->end(), [&](const TKept& k) { return k.Mgr == mgr && SameRow(k, table, oid); });
+    const auto found = std::find_if(tKept->begin(), tKept->end(),
+                                    [&](const TKept& k) { return k.Mgr == mgr && SameRow(k, table, oid); });
     return found == tKept->end() ? nullptr : &*found;
 }
 
@@ -55,7 +55,7 @@ void Apply(TLmDomain& obj, const std::vector<TIOValue>& values) {
 } // namespace
 
 void Keep(const TIOMgr* mgr, TLmDomain& obj) {
-    ++tKeptCount;
+    tKeptSinceStore = true;
     if (TKept* k = Find(mgr, obj.Table(), obj.OID())) {
         k->Shown = &obj;
         k->Values.clear();
@@ -73,9 +73,7 @@ bool Holds(const TIOMgr* mgr, const TLmDomain* obj) {
 }
 
 void Drop(const TIOMgr* mgr, const TLmDomain* obj) {
-    DropWhere([&](const TKept& k) {
-        return (!mgr || k.Mgr == mgr) && (!obj || SameRow(k, obj->Table(), obj->OID()));
-    });
+    DropWhere([&](const TKept& k) { return (!mgr || k.Mgr == mgr) && (!obj || SameRow(k, obj->Table(), obj->OID())); });
 }
 
 void Release(const TLmDomain& obj) noexcept {
@@ -127,12 +125,13 @@ std::vector<TKeptRow> Rows(const TIOMgr* mgr) {
 
 void Stored(const TIOMgr* mgr, const std::vector<std::pair<const TTableDef*, std::string>>& rows) {
     DropWhere([&](const TKept& k) {
-        return k.Mgr == mgr && std::any_of(rows.begin(), rows.end(), [&k](const auto& row) {
-                   return SameRow(k, *row.first, row.second);
-               });
+        return k.Mgr == mgr && std::any_of(rows.begin(), rows.end(),
+                                           [&k](const auto& row) { return SameRow(k, *row.first, row.second); });
     });
 }
 
-std::size_t KeptCount() { return tKeptCount; }
+void StoreBegins() { tKeptSinceStore = false; }
+
+bool KeptSinceStore() { return tKeptSinceStore; }
 
 } // namespace kelto::kept

@@ -42,8 +42,10 @@ std::vector<TKeptRow> Rows(const TIOMgr* mgr);
 // The rows were committed: mgr keeps them no more.
 void Stored(const TIOMgr* mgr, const std::vector<std::pair<const TTableDef*, std::string>>& rows);
 
-// Counts every value kept since the counter was read: a box reports a kept
-// value only when the failure it reports kept one.
-std::size_t KeptCount();
+// An outermost store begins: from here on KeptSinceStore says whether its
+// failure kept a value, so that a box reports a kept value only when the
+// failure it reports kept one.
+void StoreBegins();
+bool KeptSinceStore();
 
 } // namespace kelto::kept

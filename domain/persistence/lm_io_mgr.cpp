@@ -473,6 +473,7 @@ void RequireStorable(const TLmDomain& obj) {
 
 void TIOMgr::SaveObjects(std::span<TLmDomain* const> objects) {
     const TBusyAction action;
+    if (!AnyFrame(this)) kept::StoreBegins();
     TJournalFrame* const whole = WholeFrame(this);
     // Inside a Whole transaction an unchanged list costs nothing: no level,
     // no statement.
@@ -706,7 +707,7 @@ void TIOMgr::StoreUnstored() {
     transaction.Commit();
 }
 
-std::size_t TIOMgr::KeptCount() { return kept::KeptCount(); }
+bool TIOMgr::KeptByLastStore() const { return kept::KeptSinceStore(); }
 
 // ---- TTransaction ----------------------------------------------------------
 
@@ -747,6 +748,7 @@ std::vector<TLmDomain*> Unwind(const TIOMgr& mgr, std::size_t index) {
 } // namespace
 
 TTransaction::TTransaction(TIOMgr& mgr, TUnit unit) : FMgr(mgr) {
+    if (!AnyFrame(&FMgr)) kept::StoreBegins();
     FJoined = WholeFrame(&FMgr) != nullptr;
     if (!FJoined) FMgr.StartTransaction();
     if (!tJournal) tJournal = new std::vector<TJournalFrame>();

@@ -395,9 +395,12 @@ public:
     // Writes what is Unstored in a transaction of its own (a project that
     // closes); the failure passes on, and what it could not write stays kept.
     void StoreUnstored();
-    // The count of values kept so far: a failure kept a value when the
-    // count moved across it.
-    static std::size_t KeptCount();
+    // True when the last store that began outside any transaction, with
+    // the read back after it, kept a value Unstored: its failure's box says
+    // so, and no other box does.
+    bool KeptByLastStore() const;
+    // Drops what is Unstored (the user discards it); memory keeps showing it.
+    void ForgetUnstored();
 
     // Stores every object of a list (unique, shared or raw pointers) in one
     // transaction: all deletes, then all updates, then all inserts, each in
@@ -426,8 +429,6 @@ protected:
                       const TObjectSink& sink);
     void SaveObjects(std::span<TLmDomain* const> objects);
     void DeleteRows(const TTableDef& table, const TSqlCondition& where);
-    // The connection ends: what is Unstored can no longer be written.
-    void ForgetUnstored();
 
 private:
     friend class TTransaction;

@@ -36,7 +36,8 @@ template <class TRoot>
 requires requires(TRoot& root) { root.ReloadUnstored(); }
 void StoreOrReload(TIOMgr& mgr, const std::function<void()>& work, TRoot& root,
                    TStoreUnit unit = TStoreUnit::AllOrNothing) {
-    StoreOrReload(mgr, work, [&root] { root.ReloadUnstored(); }, unit);
+    StoreOrReload(
+        mgr, work, [&root] { root.ReloadUnstored(); }, unit);
 }
 
 } // namespace kelto

@@ -119,6 +119,7 @@ void TSRWMain::LoadOpenProject() {
 
 void TSRWMain::NewProjectClick() {
     SaveCurrentFrame();
+    if (!StoreKeptValues()) return;
     SaveProjectBackup();
     OpenProject(std::make_unique<TProject>());
     CurrentProject()->Save();
@@ -127,6 +128,7 @@ void TSRWMain::NewProjectClick() {
 
 void TSRWMain::OpenProjectClick() {
     SaveCurrentFrame();
+    if (!StoreKeptValues()) return;
     SaveProjectBackup();
     if (!ChooseProject) return;
     const std::optional<TProjectSelection> pick = ChooseProject();
@@ -138,6 +140,7 @@ void TSRWMain::OpenProjectClick() {
 
 void TSRWMain::LoadFromClick() {
     SaveCurrentFrame();
+    if (!StoreKeptValues()) return;
     TOpenFileRequest request;
     request.Title = "Load Project From";
     request.Filters = kProjectOpenFilters;
@@ -241,7 +244,8 @@ bool TSRWMain::StoreNewWall(TRevision& rev, const std::string& name, TWall* copy
         if (copyOf)
             rev.AddWallCopy(name, *copyOf);
         else
-            StoreOrReload(*IOMgr, [&] { rev.AddWall(name)->Save(); }, rev);
+            StoreOrReload(
+                *IOMgr, [&] { rev.AddWall(name)->Save(); }, rev);
         return true;
     } catch (const TKeltoWarning&) {
         throw;

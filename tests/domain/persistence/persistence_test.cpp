@@ -530,7 +530,8 @@ TEST_F(PersistenceTest, AStoreAndItsReadBackWaitForAnotherProgramOnceAndSaySo) {
     other.Run("ROLLBACK");
     shown = {};
     SetLockWaitDisplay(&shown);
-    StoreOrReload(*Mgr, [] {}, reload);
+    StoreOrReload(
+        *Mgr, [] {}, reload);
     EXPECT_EQ(shown.Begins, 0);
     EXPECT_FALSE(Mgr->HoldsUnstored());
     EXPECT_EQ(Mgr->QueryGuid<TTestThing>(a->OID())->Ratio(), 18.5);
@@ -552,21 +553,22 @@ TEST_F(PersistenceTest, AKeptValueOutlastsItsObjectAndIsStoredWhenAsked) {
     const std::string oid = listed[0]->OID();
 
     other.Run("BEGIN EXCLUSIVE");
-    const std::size_t keptBefore = TIOMgr::KeptCount();
     listed[0]->SetRatio(17.5);
-    EXPECT_THROW(StoreOrReload(*Mgr, [&] { listed[0]->Save(); }, [&] { Mgr->ReadBack(*listed[0]); }),
+    EXPECT_THROW(StoreOrReload(
+                     *Mgr, [&] { listed[0]->Save(); }, [&] { Mgr->ReadBack(*listed[0]); }),
                  EDatabaseError);
-    EXPECT_GT(TIOMgr::KeptCount(), keptBefore);
+    EXPECT_TRUE(Mgr->KeptByLastStore());
     other.Run("ROLLBACK");
 
-    // A failure that keeps nothing new says so by the count.
-    const std::size_t keptAfter = TIOMgr::KeptCount();
+    // A failure that keeps nothing says so, whatever is kept from before.
     RefuseTheNameRefused();
     listed[1]->SetName("refused");
-    EXPECT_THROW(StoreOrReload(*Mgr, [&] { listed[1]->Save(); }, [&] { Mgr->ReadBack(*listed[1]); }),
+    EXPECT_THROW(StoreOrReload(
+                     *Mgr, [&] { listed[1]->Save(); }, [&] { Mgr->ReadBack(*listed[1]); }),
                  EDatabaseError);
     EXPECT_EQ(listed[1]->Name(), "b");
-    EXPECT_EQ(TIOMgr::KeptCount(), keptAfter);
+    EXPECT_FALSE(Mgr->KeptByLastStore());
+    EXPECT_TRUE(Mgr->HoldsUnstored());
 
     // The list read again: the new object shows the kept value, changed;
     // a read of the row itself keeps it too.

@@ -7,6 +7,10 @@
 #include <sqlite3.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QCursor>
+#include <QStatusBar>
+#include <QTimer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -16,6 +20,7 @@
 #include <QTableWidget>
 #include <QTreeWidget>
 
+#include <chrono>
 #include <cmath>
 #include <functional>
 #include <initializer_list>
@@ -67,10 +72,13 @@
 #include "ui/logic/reinforcement/wall_reinforcement_editor.h"
 #include "ui/logic/site_conditions/site_conditions_editor.h"
 #include "ui/logic/stations/station_table.h"
+#include "ui/logic/wall_pages/kept_on_close.h"
 #include "ui/logic/wall_pages/stale_results.h"
+#include "ui/logic/wall_pages/user_messages.h"
 #include "ui/pages/design/design_frame.h"
 #include "ui/pages/panels/panels_frame.h"
 #include "ui/pages/project/proj_info_frame.h"
+#include "ui/services/progress_service.h"
 
 namespace kelto::test {
 namespace failed_store_test {
@@ -828,6 +836,109 @@ TEST_F(FailedStoreTest, AStoreWhileAnotherProgramHoldsTheDatabaseShowsWhatIsStor
     EXPECT_EQ(storeTult(62), "");
     EXPECT_EQ(storedTult(), TIOValue(62.0));
     EXPECT_EQ(Unlike(), std::vector<std::string>{});
+    EXPECT_FALSE(IOMgr->HoldsUnstored());
+}
+
+// The wait for the window, with what the window showed while it waited.
+class TWatchedWait : public TLockWaitDisplay {
+public:
+    explicit TWatchedWait(QMainWindow& window) : FWindow(window) { SetLockWaitDisplay(this); }
+    ~TWatchedWait() override { SetLockWaitDisplay(nullptr); }
+    void WaitBegins(const std::string& what) override {
+        ++Begins;
+        FShown.WaitBegins(what);
+    }
+    void StillWaiting() override {
+        FShown.StillWaiting();
+        Line = FWindow.statusBar()->currentMessage().toStdString();
+        WaitCursor = QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+    }
+    void WaitEnds() override { FShown.WaitEnds(); }
+    int Begins = 0;
+    std::string Line;
+    bool WaitCursor = false;
+
+private:
+    QMainWindow& FWindow;
+    TLockWaitStatus FShown;
+};
+
+// One Tult edit on a 29-panel wall under another program's exclusive lock
+// waited the busy time-out once for the store and once more for each
+// object its read back read, with the window frozen; and the value the box
+// then promised to store with the next change was lost to a re-read of its
+// list, or to Exit, without a word.
+TEST_F(FailedStoreTest, ARefusedStoreWaitsOnceAndWhatItKeptIsStoredAtTheCloseOrAskedFor) {
+    Open();
+    while (Wall->WallPanels().size() < 29) {
+        TWallPanel* panel = Wall->AddPanel();
+        for (int course = 0; course < 6; ++course) panel->AddCourse(course)->SetHeight(0.2);
+        TLayer* layer = panel->AddLayer();
+        layer->SetWallReinforcement(Rein);
+        layer->SetCourse(2);
+        panel->SetStatus("PASS");
+        panel->Save();
+    }
+    IOMgr->SetBusyTimeout(std::chrono::milliseconds(100));
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(IOMgr->FileName().c_str(), &other), SQLITE_OK);
+    const std::unique_ptr<sqlite3, int (*)(sqlite3*)> closer(other, &sqlite3_close);
+    const auto run = [other](const char* sql) {
+        ASSERT_EQ(sqlite3_exec(other, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+    };
+    const std::string reinOid = Rein->OID();
+    const auto storedTult = [&] {
+        return IOMgr->FirstValue("SELECT \"Tult\" FROM \"WallReinforcement\" WHERE \"oid\" = ?", {reinOid});
+    };
+    TWallReinforcementEditor editor;
+    editor.Load(Wall, "NCMA3");
+    TFieldValues group, connection, shear;
+    for (const TWallReinField& f : ReinGroupFields("NCMA3")) group.push_back((Rein->*f.Get)());
+    for (const TWallReinField& f : ReinConnectionFields()) connection.push_back((Rein->*f.Get)());
+    for (const TWallReinField& f : ReinShearFields()) shear.push_back((Rein->*f.Get)());
+    group[0] = 62;
+
+    TWatchedWait wait(*Main);
+    bool painted = false;
+    QTimer::singleShot(0, [&painted] { painted = true; });
+    run("BEGIN EXCLUSIVE");
+    std::string box;
+    try {
+        editor.Store(*Rein, group, connection, shear);
+    } catch (...) {
+        box = NotSavedBox("Tult", std::current_exception()).Text;
+    }
+    EXPECT_EQ(box, "The change to Tult was not saved: database is locked" + std::string(kKeptForNextStore));
+    EXPECT_EQ(wait.Begins, 1);
+    EXPECT_EQ(wait.Line, LockWaitText("the change can be saved"));
+    EXPECT_TRUE(wait.WaitCursor);
+    EXPECT_TRUE(painted);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(Rein->Tult(), 62);
+
+    // The list read again once the lock has gone: the value is still kept.
+    run("ROLLBACK");
+    Wall->ReadStored(TWallReread::Everything);
+    ASSERT_EQ(Wall->WallReinforcements().size(), 1u);
+    EXPECT_EQ(Wall->WallReinforcements()[0]->Tult(), 62);
+    EXPECT_EQ(storedTult(), TIOValue(60.0));
+
+    // Exit while it cannot be stored asks; Cancel keeps the window open.
+    run("BEGIN EXCLUSIVE");
+    Messages.Shown.clear();
+    Messages.Answers = {mbCancel};
+    EXPECT_FALSE(Main->close());
+    ASSERT_EQ(Messages.Shown.size(), 1u);
+    EXPECT_EQ(Messages.Shown[0].Buttons, mbYes | mbNo | mbCancel);
+    EXPECT_EQ(Messages.Shown[0].Text, KeptAtCloseBox("database is locked").Text);
+    EXPECT_TRUE(IOMgr->HoldsUnstored());
+
+    // Once the other program lets go, Exit stores it and asks nothing.
+    run("ROLLBACK");
+    Messages.Shown.clear();
+    EXPECT_TRUE(Main->close());
+    EXPECT_EQ(Told(Messages.Shown), std::vector<std::string>{});
+    EXPECT_EQ(storedTult(), TIOValue(62.0));
     EXPECT_FALSE(IOMgr->HoldsUnstored());
 }
 

@@ -75,7 +75,9 @@ TChoiceOutcome TFacingUnitEditor::ChooseSupplier(TWall& wall, std::string_view s
     if (unit && unit->Supplier() == supplier) return TChoiceOutcome::Unchanged;
     if (!wall.WallPanels().empty() && !AskToLoseDesign(Messages)) return TChoiceOutcome::Declined;
     // The design goes with the unit, all of it or none.
-    StoreOrReload(*IOMgr, [&] {
+    StoreOrReload(
+        *IOMgr,
+        [&] {
             DropDesign(wall);
             if (unit) {
                 unit->SetDeleted(true);
@@ -93,7 +95,9 @@ TChoiceOutcome TFacingUnitEditor::ChooseUnit(TWall& wall, const TSRWUnit& unit) 
     if (current && current->Name() == unit.Name() && current->VersionDate() == unit.VersionDate())
         return TChoiceOutcome::Unchanged;
     if (!wall.WallPanels().empty() && !AskToLoseDesign(Messages)) return TChoiceOutcome::Declined;
-    StoreOrReload(*IOMgr, [&] {
+    StoreOrReload(
+        *IOMgr,
+        [&] {
             if (current) {
                 current->CopyFrom(unit);
                 FitLevellingPad(wall, current->Height());

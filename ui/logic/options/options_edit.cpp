@@ -94,7 +94,9 @@ void StoreOptions(TSRWGlobalData& global, const TOptionsValues& v) {
         global.VerticalForcesOption() != v.VerticalForces || global.PassivePressureOption() != v.PassivePressure ||
         global.ICSWedges() != WedgesCount(v.Wedges) || global.ICSEntryPoints() != (v.EntryPoints10 ? 10 : 20);
     // A failed store leaves the options and the panels as stored.
-    StoreOrReload(*IOMgr, [&] {
+    StoreOrReload(
+        *IOMgr,
+        [&] {
             global.SetVerticalForcesOption(v.VerticalForces);
             global.SetPassivePressureOption(v.PassivePressure);
             global.SetICSWedges(WedgesCount(v.Wedges));

@@ -68,7 +68,9 @@ void TPanelsController::InOneStore(const std::function<void()>& work) {
     // shown that the database does not hold. A refusal comes before the
     // panelizer changes anything, and the panels the page points at stay.
     bool refused = false;
-    StoreOrReload(*IOMgr, [&] {
+    StoreOrReload(
+        *IOMgr,
+        [&] {
             try {
                 work();
             } catch (const TKeltoWarning&) {

@@ -64,7 +64,9 @@ void WriteProjInfo(TProject& project, const TProjInfoFields& f, TRevision* selec
 
 void ActivateRevision(TProject& project, TRevision& revision) {
     TRevision* const before = project.ActiveRevision();
-    StoreOrReload(*IOMgr, [&] {
+    StoreOrReload(
+        *IOMgr,
+        [&] {
             project.SetActiveRevision(&revision);
             project.Save();
         },
@@ -77,7 +79,9 @@ void ChangeProjectStandard(TProject& project, TStandard& standard) {
     // The panels go back to pending with the project that names the new
     // standard, or neither changes.
     TStandard* const before = project.Standard();
-    StoreOrReload(*IOMgr, [&] {
+    StoreOrReload(
+        *IOMgr,
+        [&] {
             project.ClearAnalysis();
             project.SetStandard(&standard);
             project.Save();

@@ -226,7 +226,9 @@ bool TSiteConditionsEditor::ApplyToAllWalls(const TSiteFields& fields) {
     if (!angles) return false;
     TRevision* revision = FWall->Revision();
     // All walls or none: a failure part way leaves every wall as stored.
-    StoreOrReload(*IOMgr, [&] {
+    StoreOrReload(
+        *IOMgr,
+        [&] {
             Write(fields, *angles);
             if (!revision) return;
             for (const auto& owned : revision->Walls()) {

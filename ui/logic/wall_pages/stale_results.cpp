@@ -19,11 +19,13 @@
 namespace kelto::ui {
 
 void ClearStaleResults(TWallPanel& panel) {
-    StoreOrReload(*IOMgr, [&panel] { ClearResultsAndStore(panel); }, panel);
+    StoreOrReload(
+        *IOMgr, [&panel] { ClearResultsAndStore(panel); }, panel);
 }
 
 void ClearStaleResults(TWall& wall, const std::function<bool(const TWallPanel&)>& affected) {
-    StoreOrReload(*IOMgr, 
+    StoreOrReload(
+        *IOMgr,
         [&] {
             for (const auto& panel : wall.WallPanels()) {
                 if (affected && !affected(*panel)) continue;
@@ -34,7 +36,8 @@ void ClearStaleResults(TWall& wall, const std::function<bool(const TWallPanel&)>
 }
 
 void ClearStaleResults(TProject& project) {
-    StoreOrReload(*IOMgr, 
+    StoreOrReload(
+        *IOMgr,
         [&project] {
             TRevision* revision = project.ActiveRevision();
             if (!revision) return;
@@ -47,7 +50,8 @@ void ClearStaleResults(TProject& project) {
 }
 
 void StoreWallEdit(TWall& wall, const std::function<bool(const TWallPanel&)>& affected) {
-    StoreOrReload(*IOMgr, 
+    StoreOrReload(
+        *IOMgr,
         [&] {
             wall.Save();
             ClearStaleResults(wall, affected);

@@ -63,8 +63,9 @@ TMessage FailureBox(std::string text, std::exception_ptr error) {
 TMessage NotSavedBox(std::string_view what, std::exception_ptr error) {
     TMessage box = FailureBox("The change to " + std::string(what) + " was not saved", error);
     // The database could not even be read back (another program holds it):
-    // the screen keeps the change, and the next store writes it.
-    if (box.Kind == TMsgKind::Error && IOMgr && IOMgr->HoldsUnstored()) box.Text += kKeptForNextStore;
+    // the screen keeps the change, and the next store writes it. Said only
+    // of a failure that kept a value, not of one that read everything back.
+    if (box.Kind == TMsgKind::Error && IOMgr && IOMgr->KeptByLastStore()) box.Text += kKeptForNextStore;
     return box;
 }
 

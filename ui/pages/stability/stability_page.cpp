@@ -427,7 +427,9 @@ bool TStabilityFrame::ApplyEdits() {
     if (!changed) return true;
     try {
         // The stored results no longer match the settings.
-        StoreOrReload(*IOMgr, [&p] {
+        StoreOrReload(
+            *IOMgr,
+            [&p] {
                 p.ClearStabilityResults();
                 p.Save();
             },
