@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <thread>
+#include <utility>
 
 namespace kelto {
 
@@ -15,15 +16,7 @@ constexpr std::chrono::milliseconds kPollStep{25};
 
 TLockWaitDisplay* gDisplay = nullptr;
 
-struct TActionState {
-    int Depth = 0;
-    std::string What;
-    bool Refused = false;
-    // Set by the action's first wait: every later wait of it ends there.
-    bool HasDeadline = false;
-    TClock::time_point Deadline{};
-};
-thread_local TActionState tAction;
+thread_local TBusyAction::TState tAction;
 
 // The wait of the statement now running, when it is not an action's.
 thread_local TClock::time_point tStatementDeadline{};
@@ -42,15 +35,16 @@ void SetLockWaitDisplay(TLockWaitDisplay* display) {
     gDisplay = display;
 }
 
-TBusyAction::TBusyAction(std::string what) {
+TBusyAction::TBusyAction(std::string what, TStart start) {
+    if (start == Fresh && tAction.Depth > 0) FOuter = std::make_unique<TState>(std::exchange(tAction, {}));
     if (tAction.Depth++ > 0) return;
-    tAction = TActionState{1, std::move(what)};
+    tAction.What = std::move(what);
 }
 
 TBusyAction::~TBusyAction() {
     if (--tAction.Depth > 0) return;
     EndShowing();
-    tAction = TActionState{};
+    tAction = FOuter ? std::move(*FOuter) : TState{};
 }
 
 bool TBusyAction::Refused() { return tAction.Depth > 0 && tAction.Refused; }

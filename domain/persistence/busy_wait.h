@@ -6,6 +6,7 @@
 // back of what it could not store) give up at once.
 
 #include <chrono>
+#include <memory>
 #include <string>
 
 namespace kelto {
@@ -32,13 +33,31 @@ void SetLockWaitDisplay(TLockWaitDisplay* display);
 // refused as busy none waits. Nested actions join the outermost.
 class TBusyAction {
 public:
-    explicit TBusyAction(std::string what = "the change can be saved");
+    // Join: a store inside a user's command is part of it. Fresh: a command
+    // of its own, even when it runs inside another's event loop (a modal
+    // dialog's), so that an earlier refusal does not refuse it unasked.
+    enum TStart { Join, Fresh };
+    explicit TBusyAction(std::string what = "the change can be saved", TStart start = Join);
     ~TBusyAction();
     TBusyAction(const TBusyAction&) = delete;
     TBusyAction& operator=(const TBusyAction&) = delete;
 
     // True once a statement of the open action was refused as busy.
     static bool Refused();
+
+    // What an action holds on its thread.
+    struct TState {
+        int Depth = 0;
+        std::string What;
+        bool Refused = false;
+        // Set by the action's first wait: every later wait of it ends there.
+        bool HasDeadline = false;
+        std::chrono::steady_clock::time_point Deadline{};
+    };
+
+private:
+    // A Fresh action's enclosing one, back at its end.
+    std::unique_ptr<TState> FOuter;
 };
 
 namespace busy {

@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <random>
 
+#include "domain/persistence/busy_wait.h"
 #include "domain/persistence/kept_values.h"
 #include "domain/support/srw_const.h"
 
@@ -747,7 +748,7 @@ std::vector<TLmDomain*> Unwind(const TIOMgr& mgr, std::size_t index) {
 
 } // namespace
 
-TTransaction::TTransaction(TIOMgr& mgr, TUnit unit) : FMgr(mgr) {
+TTransaction::TTransaction(TIOMgr& mgr, TUnit unit) : FAction(std::make_unique<TBusyAction>()), FMgr(mgr) {
     if (!AnyFrame(&FMgr)) kept::StoreBegins();
     FJoined = WholeFrame(&FMgr) != nullptr;
     if (!FJoined) FMgr.StartTransaction();

@@ -13,10 +13,11 @@
 #include <variant>
 #include <vector>
 
-#include "domain/persistence/busy_wait.h"
 #include "domain/support/date_time.h"
 
 namespace kelto {
+
+class TBusyAction;
 
 // Storage kind of a column. The ordinals are part of the stored model.
 enum TIOType : int {
@@ -477,7 +478,7 @@ public:
 private:
     // The transaction and the read back of what it wrote wait for another
     // program once between them.
-    TBusyAction FAction;
+    std::unique_ptr<TBusyAction> FAction;
     TIOMgr& FMgr;
     bool FOpen = true;
     // Inside a Whole transaction: no level of its own was opened.

@@ -20,6 +20,7 @@
 #include <QTableWidget>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <functional>
@@ -925,12 +926,17 @@ TEST_F(FailedStoreTest, ARefusedStoreWaitsOnceAndWhatItKeptIsStoredAtTheCloseOrA
 
     // Exit while it cannot be stored asks; Cancel keeps the window open.
     run("BEGIN EXCLUSIVE");
+    const std::string asked = KeptAtCloseBox("database is locked").Text;
     Messages.Shown.clear();
-    Messages.Answers = {mbCancel};
+    Messages.WhileShown = [&] {
+        if (Messages.Shown.back().Text == asked) Messages.Answers = {mbCancel};
+    };
     EXPECT_FALSE(Main->close());
-    ASSERT_EQ(Messages.Shown.size(), 1u);
-    EXPECT_EQ(Messages.Shown[0].Buttons, mbYes | mbNo | mbCancel);
-    EXPECT_EQ(Messages.Shown[0].Text, KeptAtCloseBox("database is locked").Text);
+    Messages.WhileShown = nullptr;
+    EXPECT_EQ(
+        std::count_if(Messages.Shown.begin(), Messages.Shown.end(),
+                      [&](const TMessage& m) { return m.Text == asked && m.Buttons == (mbYes | mbNo | mbCancel); }),
+        1);
     EXPECT_TRUE(IOMgr->HoldsUnstored());
 
     // Once the other program lets go, Exit stores it and asks nothing.

@@ -14,7 +14,7 @@ TMessage KeptAtCloseBox(const std::string& reason) {
     box.Text = "A change kept on screen after an earlier failure could not be saved: " + reason +
                "\r\nPress Yes to try again, No to discard the change, Cancel to keep the project open.";
     box.Buttons = mbYes | mbNo | mbCancel;
-    box.Default = mbYes;
+    box.Default = mbCancel;
     return box;
 }
 
