@@ -9,6 +9,8 @@
 #include <stdexcept>
 #include <random>
 
+#include "domain/persistence/busy_wait.h"
+#include "domain/persistence/kept_values.h"
 #include "domain/support/srw_const.h"
 
 namespace kelto {
@@ -92,37 +94,6 @@ void PopFrames(std::size_t index) {
     if (tJournal->empty()) {
         delete tJournal;
         tJournal = nullptr;
-    }
-}
-
-// The objects whose failed store could not be read back either, by manager.
-// Held like the journal, through a pointer that exists only while it holds
-// something.
-struct TUnstored {
-    const TIOMgr* Mgr;
-    TLmDomain* Obj;
-};
-thread_local std::vector<TUnstored>* tUnstored = nullptr;
-
-bool IsUnstored(const TIOMgr* mgr, const TLmDomain* obj) {
-    if (!tUnstored) return false;
-    return std::any_of(tUnstored->begin(), tUnstored->end(),
-                       [&](const TUnstored& u) { return u.Mgr == mgr && (!obj || u.Obj == obj); });
-}
-
-void KeepUnstored(const TIOMgr* mgr, TLmDomain* obj) {
-    if (IsUnstored(mgr, obj)) return;
-    if (!tUnstored) tUnstored = new std::vector<TUnstored>();
-    tUnstored->push_back({mgr, obj});
-}
-
-// Drops the entries that match (a null manager or object matches any).
-void DropUnstored(const TIOMgr* mgr, const TLmDomain* obj) {
-    if (!tUnstored) return;
-    std::erase_if(*tUnstored, [&](const TUnstored& u) { return (!mgr || u.Mgr == mgr) && (!obj || u.Obj == obj); });
-    if (tUnstored->empty()) {
-        delete tUnstored;
-        tUnstored = nullptr;
     }
 }
 
@@ -248,7 +219,7 @@ TLmDomain::TLmDomain(const TTableDef& table) : FTable(&table) {
 TLmDomain::~TLmDomain() {
     if (tJournal)
         for (TJournalFrame& frame : *tJournal) frame.Before.erase(this);
-    DropUnstored(nullptr, this);
+    kept::Release(*this);
     std::destroy_n(FTexts, FTextCount);
 }
 
@@ -450,7 +421,12 @@ void TIOMgr::QueryObjects(const TTableDef& table, const TSqlCondition& where, st
                           const TObjectSink& sink) {
     // A failed load changes nothing, so inside a Whole transaction it needs
     // no level of its own.
-    const auto load = [&] { LoadRows(table, where, order, sink); };
+    // A row whose values are kept shows them again in the object that loads it.
+    const TObjectSink takeOver = [this, &sink](std::unique_ptr<TLmDomain> obj) {
+        kept::TakeOver(this, *obj);
+        return sink(std::move(obj));
+    };
+    const auto load = [&] { LoadRows(table, where, order, takeOver); };
     if (WholeFrame(this))
         load();
     else
@@ -497,6 +473,8 @@ void RequireStorable(const TLmDomain& obj) {
 } // namespace
 
 void TIOMgr::SaveObjects(std::span<TLmDomain* const> objects) {
+    const TBusyAction action;
+    if (!AnyFrame(this)) kept::StoreBegins();
     TJournalFrame* const whole = WholeFrame(this);
     // Inside a Whole transaction an unchanged list costs nothing: no level,
     // no statement.
@@ -652,10 +630,15 @@ bool TIOMgr::Reload(TLmDomain& obj) {
         return false;
     });
     if (!stored) return false;
+    // Values kept for the row outlast a read of it: they are set aside and
+    // shown again over the stored row.
+    const bool keptRow = kept::Holds(this, &obj);
+    if (keptRow) kept::Release(obj);
     for (std::size_t i = 1; i < obj.FieldCount(); ++i) obj.Field(i).SetValue(stored->Field(i).Value());
     obj.SetModified(false);
     obj.SetDeleted(false);
     obj.SetInDB(true);
+    if (keptRow) kept::TakeOver(this, obj);
     return true;
 }
 
@@ -668,10 +651,15 @@ bool TIOMgr::ReadBack(TLmDomain& obj) {
         // The store's own failure is the one to report. Only a row that
         // memory is ahead of waits for the next store; an object marked
         // deleted is dropped or deleted by its owner's next save.
-        if (obj.InDB() && !obj.Deleted()) KeepUnstored(this, &obj);
+        if (obj.InDB() && !obj.Deleted()) kept::Keep(this, obj);
         return false;
     }
-    DropUnstored(this, &obj);
+    // A value kept by an earlier failure is still ahead of the database:
+    // this failure keeps it too.
+    if (kept::Holds(this, &obj)) {
+        kept::Keep(this, obj);
+        return false;
+    }
     return true;
 }
 
@@ -679,94 +667,48 @@ void TIOMgr::ReadBack(std::span<TLmDomain* const> stored) {
     for (TLmDomain* obj : stored) ReadBack(*obj);
 }
 
-bool TIOMgr::Unstored(const TLmDomain& obj) const { return IsUnstored(this, &obj); }
+bool TIOMgr::Unstored(const TLmDomain& obj) const { return kept::Holds(this, &obj); }
 
-bool TIOMgr::HoldsUnstored() const { return IsUnstored(this, nullptr); }
+bool TIOMgr::HoldsUnstored() const { return kept::Holds(this, nullptr); }
 
-void TIOMgr::ForgetUnstored() { DropUnstored(this, nullptr); }
+void TIOMgr::ForgetUnstored() { kept::Drop(this, nullptr); }
 
-void TIOMgr::WriteUnstored() {
-    if (!HoldsUnstored()) return;
-    std::vector<TLmDomain*> kept;
-    for (const TUnstored& u : *tUnstored)
-        if (u.Mgr == this) kept.push_back(u.Obj);
-    // Journalled first: should this unit fail, each of them reads back
-    // again, and what still cannot be read is Unstored again.
+std::vector<std::pair<const TTableDef*, std::string>> TIOMgr::WriteUnstored() {
+    std::vector<std::pair<const TTableDef*, std::string>> written;
+    if (!HoldsUnstored()) return written;
+    std::vector<kept::TKeptRow> rows = kept::Rows(this);
+    // The objects that show them are journalled first: should this unit
+    // fail, each of them reads back again, and what still cannot be read
+    // stays kept. A row no object shows stays kept until the commit.
     if (tJournal && !tJournal->empty() && tJournal->back().Mgr == this)
-        for (TLmDomain* obj : kept) tJournal->back().Before.emplace(obj, FlagsOf(*obj));
-    ForgetUnstored();
+        for (const kept::TKeptRow& row : rows)
+            if (row.Shown) tJournal->back().Before.emplace(row.Shown, FlagsOf(*row.Shown));
     TFieldList fields;
-    for (TLmDomain* obj : kept) {
+    for (const kept::TKeptRow& row : rows) {
+        TLmDomain& obj = row.Row();
         // A value refused once is refused for good: the object's own save
-        // says so, and it keeps no other store from writing.
-        if (!obj->InDB() || obj->Deleted() || NotStorable(*obj)) continue;
+        // says so, and it keeps no other store from writing. A row deleted
+        // meanwhile has nothing left to take the value.
+        written.emplace_back(row.Table, row.OID);
+        if (!obj.InDB() || obj.Deleted() || NotStorable(obj)) continue;
         std::unique_ptr<TQuery> query = NewQuery();
-        PrepareUpdate(*query, obj->Table());
+        PrepareUpdate(*query, obj.Table());
         fields.clear();
-        obj->GetFieldList(fields);
+        obj.GetFieldList(fields);
         SetParams(*query, fields);
         Execute(*query);
-        // A row deleted meanwhile has nothing left to take the value; the
-        // object's own next save says so.
-        if (ChangedRows(*query) > 0) obj->SetModified(false);
+        if (ChangedRows(*query) > 0) obj.SetModified(false);
     }
+    return written;
 }
 
-namespace {
-
-// After a failed store, once no level of mgr is left to settle it.
-void ReloadWhenSettled(TIOMgr& mgr, const std::function<void()>& reload) {
-    if (TTransaction::Open(mgr)) return;
-    try {
-        reload();
-    } catch (...) {
-        // The store's own failure is the one to report.
-    }
+void TIOMgr::StoreUnstored() {
+    if (!HoldsUnstored()) return;
+    TTransaction transaction(*this);
+    transaction.Commit();
 }
 
-} // namespace
-
-void StoreOrReload(TIOMgr& mgr, const std::function<void()>& work, const std::function<void()>& reload) {
-    try {
-        TTransaction transaction(mgr);
-        work();
-        transaction.Commit();
-    } catch (...) {
-        ReloadWhenSettled(mgr, reload);
-        throw;
-    }
-}
-
-void ReloadAfterFailure(TIOMgr& mgr, const std::function<void()>& work, const std::function<void()>& reload) {
-    try {
-        work();
-    } catch (const TKeltoWarning&) {
-        throw;
-    } catch (...) {
-        ReloadWhenSettled(mgr, reload);
-        throw;
-    }
-}
-
-void StoreDoneOrReload(TIOMgr& mgr, const std::function<void()>& work, const std::function<void()>& reload) {
-    try {
-        TTransaction transaction(mgr);
-        try {
-            work();
-        } catch (...) {
-            try {
-                transaction.Commit();
-            } catch (...) {
-                // The run's own failure is the one to report.
-            }
-            throw;
-        }
-        transaction.Commit();
-    } catch (...) {
-        ReloadWhenSettled(mgr, reload);
-        throw;
-    }
-}
+bool TIOMgr::KeptByLastStore() const { return kept::KeptSinceStore(); }
 
 // ---- TTransaction ----------------------------------------------------------
 
@@ -806,7 +748,8 @@ std::vector<TLmDomain*> Unwind(const TIOMgr& mgr, std::size_t index) {
 
 } // namespace
 
-TTransaction::TTransaction(TIOMgr& mgr, TUnit unit) : FMgr(mgr) {
+TTransaction::TTransaction(TIOMgr& mgr, TUnit unit) : FAction(std::make_unique<TBusyAction>()), FMgr(mgr) {
+    if (!AnyFrame(&FMgr)) kept::StoreBegins();
     FJoined = WholeFrame(&FMgr) != nullptr;
     if (!FJoined) FMgr.StartTransaction();
     if (!tJournal) tJournal = new std::vector<TJournalFrame>();
@@ -830,9 +773,10 @@ void TTransaction::Commit() {
         Rollback();
         throw std::logic_error("A part of the transaction failed; nothing of it was saved");
     }
+    std::vector<std::pair<const TTableDef*, std::string>> kept;
     if (!FJoined && !Enclosing(FMgr, FJournal)) {
         try {
-            FMgr.WriteUnstored();
+            kept = FMgr.WriteUnstored();
         } catch (...) {
             Rollback();
             throw;
@@ -853,6 +797,7 @@ void TTransaction::Commit() {
         FMgr.ReadBack(stored);
         throw;
     }
+    kept::Stored(&FMgr, kept);
     // An enclosing transaction may still roll back: it takes over what this
     // one found, keeping its own earlier records.
     HandOver(FMgr, FJournal);

@@ -17,6 +17,8 @@
 
 namespace kelto {
 
+class TBusyAction;
+
 // Storage kind of a column. The ordinals are part of the stored model.
 enum TIOType : int {
     ioString,
@@ -376,17 +378,30 @@ public:
     // Reads obj's stored row into obj again, in place, and marks it stored
     // and unchanged; false, with obj left as it was, when no row has its
     // OID. For memory that a failed store left ahead of the database. Its
-    // read commits nothing, so it works while commits fail.
+    // read commits nothing, so it works while commits fail. Values kept for
+    // the row (Unstored) stay over what it reads, and obj stays changed.
     bool Reload(TLmDomain& obj);
     // Reload after a store of obj failed. When the read fails too, obj
     // keeps what it holds, stays marked changed and is written by the next
-    // store of this manager, whatever that store is for; false then.
+    // store of this manager, whatever that store is for; false then, and
+    // false too for a row whose values an earlier failure kept.
     bool ReadBack(TLmDomain& obj);
-    // True while obj holds a value that neither its store nor its read back
-    // reached: the screen shows it, the database does not hold it yet.
+    // True while obj's row has values that neither their store nor their
+    // read back reached: the screen shows them, the database does not hold
+    // them yet. Kept by table and OID: a re-read of the row, or of its
+    // list, shows them again, and they outlast the object that showed them.
     bool Unstored(const TLmDomain& obj) const;
-    // True while any object of this manager is Unstored.
+    // True while any row of this manager is Unstored.
     bool HoldsUnstored() const;
+    // Writes what is Unstored in a transaction of its own (a project that
+    // closes); the failure passes on, and what it could not write stays kept.
+    void StoreUnstored();
+    // True when the last store that began outside any transaction, with
+    // the read back after it, kept a value Unstored: its failure's box says
+    // so, and no other box does.
+    bool KeptByLastStore() const;
+    // Drops what is Unstored (the user discards it); memory keeps showing it.
+    void ForgetUnstored();
 
     // Stores every object of a list (unique, shared or raw pointers) in one
     // transaction: all deletes, then all updates, then all inserts, each in
@@ -415,8 +430,6 @@ protected:
                       const TObjectSink& sink);
     void SaveObjects(std::span<TLmDomain* const> objects);
     void DeleteRows(const TTableDef& table, const TSqlCondition& where);
-    // The connection ends: what is Unstored can no longer be written.
-    void ForgetUnstored();
 
 private:
     friend class TTransaction;
@@ -426,8 +439,9 @@ private:
     // row again, so memory holds what the database holds.
     void ReadBack(std::span<TLmDomain* const> stored);
     // Inside the outermost level, before its commit: the rows of the
-    // Unstored objects take the values memory kept for them.
-    void WriteUnstored();
+    // Unstored objects take the values memory kept for them. It returns the
+    // rows it wrote, which are kept no more once the level commits.
+    std::vector<std::pair<const TTableDef*, std::string>> WriteUnstored();
 };
 
 // What a load that mends what it found (a panel's missing courses, a wall's
@@ -435,34 +449,6 @@ private:
 // memory only, marked changed, for a re-read after a failed store, which
 // must write nothing (it would fail as the store did, part way).
 enum class TLoadRepairs { Store, Keep };
-
-// Runs work in one transaction of mgr. Should work or the commit fail, the
-// outermost transaction's end (nothing of it stored) runs reload, whose own
-// failure is not reported (the store's is), before the failure passes on;
-// inside an enclosing transaction the failure passes on alone, for the
-// enclosing level to settle.
-void StoreOrReload(TIOMgr& mgr, const std::function<void()>& work, const std::function<void()>& reload);
-
-// The same for work on one object tree (a project, a wall, a panel): what
-// the failed store left ahead of the database reads back through the
-// root's own ReloadUnstored.
-template <class TRoot>
-requires requires(TRoot& root) { root.ReloadUnstored(); }
-void StoreOrReload(TIOMgr& mgr, const std::function<void()>& work, TRoot& root) {
-    StoreOrReload(mgr, work, [&root] { root.ReloadUnstored(); });
-}
-
-// Work that opens the transactions it needs itself (a command of several
-// stores). Should it fail once no transaction of mgr is open any more,
-// reload runs as in StoreOrReload. A refusal of the input (TKeltoWarning)
-// stored nothing and passes on alone.
-void ReloadAfterFailure(TIOMgr& mgr, const std::function<void()>& work, const std::function<void()>& reload);
-
-// A run of stores in one transaction that keeps what is done: should work
-// fail, what it stored so far is committed all the same, and once the
-// outermost transaction has ended reload reads back what did not reach the
-// database (the failing part, or all of it when the commit fails).
-void StoreDoneOrReload(TIOMgr& mgr, const std::function<void()>& work, const std::function<void()>& reload);
 
 // Makes a block of work one unit: everything saved while it is open is
 // committed by Commit, or rolled back when it is left without Commit.
@@ -490,6 +476,9 @@ public:
     static bool Open(const TIOMgr& mgr);
 
 private:
+    // The transaction and the read back of what it wrote wait for another
+    // program once between them.
+    std::unique_ptr<TBusyAction> FAction;
     TIOMgr& FMgr;
     bool FOpen = true;
     // Inside a Whole transaction: no level of its own was opened.

@@ -3,12 +3,14 @@
 #include <sqlite3.h>
 
 #include <cctype>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <limits>
 #include <map>
 #include <tuple>
 
+#include "domain/persistence/busy_wait.h"
 #include "domain/persistence/persisted_classes.h"
 #include "domain/support/srw_const.h"
 
@@ -51,7 +53,14 @@ struct TSqliteMgr::TStatementCache {
 
 namespace {
 
-constexpr int kBusyTimeoutMs = 300000;
+// Another program holds the database (SQLITE_BUSY and its extended codes).
+bool IsBusy(int rc) { return (rc & 0xff) == SQLITE_BUSY; }
+
+// Every statement's end, for the wait it may have shown.
+int Stepped(int rc) {
+    busy::StatementDone(IsBusy(rc));
+    return rc;
+}
 
 enum : int { kInsert, kUpdate, kDeleteByOID, kDeleteWhere };
 
@@ -248,7 +257,14 @@ void TSqliteMgr::ConnectFile(const std::string& fileName) {
         sqlite3_close(db);
         return;
     }
-    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    // In place of SQLite's plain time-out: the window says that it waits
+    // and keeps painting, and one action waits once.
+    sqlite3_busy_handler(
+        db,
+        [](void* self, int count) {
+            return busy::WaitMore(count, static_cast<TSqliteMgr*>(self)->BusyTimeout()) ? 1 : 0;
+        },
+        this);
     sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
     sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
     sqlite3_create_function(db, "NEWGUID", 0, SQLITE_UTF8, nullptr, &NewGuidFunction, nullptr, nullptr);
@@ -300,7 +316,7 @@ void TSqliteMgr::ExecSimple(const char* sql) {
                 throw EDatabaseError(sqlite3_errmsg(FDB), {}, rc);
             }
         }
-        const int rc = sqlite3_step(stmt);
+        const int rc = Stepped(sqlite3_step(stmt));
         if (rc == SQLITE_DONE || rc == SQLITE_ROW) {
             sqlite3_reset(stmt);
             return;
@@ -311,7 +327,7 @@ void TSqliteMgr::ExecSimple(const char* sql) {
         throw EDatabaseError(message, {}, code);
     }
     char* error = nullptr;
-    if (sqlite3_exec(Db(), sql, nullptr, nullptr, &error) != SQLITE_OK) {
+    if (Stepped(sqlite3_exec(Db(), sql, nullptr, nullptr, &error)) != SQLITE_OK) {
         const std::string message = error ? error : sqlite3_errmsg(FDB);
         sqlite3_free(error);
         throw EDatabaseError(message, {}, sqlite3_errcode(FDB));
@@ -584,7 +600,7 @@ void TSqliteMgr::SetParams(TQuery& q, const TFieldList& fields) {
 bool TSqliteMgr::Next(TQuery& q) {
     auto& query = AsSqlite(q);
     BeginDeferred();
-    const int rc = sqlite3_step(query.Stmt);
+    const int rc = Stepped(sqlite3_step(query.Stmt));
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) {
         sqlite3_reset(query.Stmt);
@@ -600,6 +616,7 @@ void TSqliteMgr::Execute(TQuery& q) {
     BeginDeferred();
     int rc = sqlite3_step(query.Stmt);
     while (rc == SQLITE_ROW) rc = sqlite3_step(query.Stmt);
+    Stepped(rc);
     std::string message;
     if (rc != SQLITE_DONE) message = sqlite3_errmsg(FDB);
     query.Changed = rc == SQLITE_DONE ? sqlite3_changes64(FDB) : 0;
@@ -686,6 +703,7 @@ void RunStatements(sqlite3* db, const std::string& sql, const std::vector<TIOVal
         first = false;
         int rc = 0;
         while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) onRow(stmt);
+        Stepped(rc);
         if (rc != SQLITE_DONE) throw EDatabaseError(sqlite3_errmsg(db), {}, rc);
     }
 }

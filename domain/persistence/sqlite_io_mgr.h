@@ -1,6 +1,7 @@
 #pragma once
 // The IO manager on one SQLite database file.
 
+#include <chrono>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -88,6 +89,11 @@ public:
     std::vector<TColumnInfo> Columns(const std::string& table);
     std::vector<std::string> TableNames();
 
+    // How long a statement, or one action (TBusyAction), waits for another
+    // program's lock: 300 s, cut short by tests.
+    std::chrono::milliseconds BusyTimeout() const { return FBusyTimeout; }
+    void SetBusyTimeout(std::chrono::milliseconds timeout) { FBusyTimeout = timeout; }
+
     bool Connected() const { return FDB != nullptr; }
     // Path of the open database file.
     const std::string& FileName() const { return FFileName; }
@@ -127,6 +133,7 @@ private:
     std::string FOpenError;
     int FOpenCode = 0;
     int FDepth = 0;
+    std::chrono::milliseconds FBusyTimeout{300000};
     // The outermost level began the SQLite transaction itself.
     bool FBegun = false;
     // Levels are open but no statement has run in them yet: SQLite has not

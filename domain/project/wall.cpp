@@ -303,6 +303,10 @@ void TWall::ReadStored(TWallReread what) {
         ReloadUnstored();
         RereadStationLists();
         return;
+    case TWallReread::Markers:
+        ReloadUnstored();
+        RereadSetAside([this] { LoadMarkers(); }, Markers());
+        return;
     case TWallReread::Everything: Reread(); return;
     }
 }

@@ -31,6 +31,7 @@ enum class TWallReread {
                   // engines retype and mark deleted without marking the panel
     Panels,       // and the panel list: panels added or dropped in memory
     StationLists, // and the stations, markers and panels added or dropped
+    Markers,      // and the markers added or dropped
     Everything    // Reread: the lists and the facing unit
 };
 

@@ -41,7 +41,9 @@
 #include "ui/dialogs/save_template/template_form.h"
 #include "ui/logic/exception_report.h"
 #include "ui/logic/main_action_table.h"
+#include "ui/logic/wall_pages/kept_on_close.h"
 #include "ui/services/message_service.h"
+#include "ui/services/progress_service.h"
 #include "ui/wall_editor/walls_frame.h"
 #include "ui/widgets/veto_tab_bar.h"
 
@@ -54,6 +56,8 @@ constexpr int kClientHeight = 768;
 
 TSRWMain::TSRWMain(TStartupObjects& objects, TDataManagerOptions dataOptions) : FObjects(objects) {
     setObjectName("SRWMain");
+    FLockWait = std::make_unique<TLockWaitStatus>();
+    SetLockWaitDisplay(FLockWait.get());
     FMenus = BuildMainMenus(this, menuBar());
     for (const auto& [name, action] : FMenus.Actions) {
         addAction(action);
@@ -158,6 +162,7 @@ void TSRWMain::BuildPages() {
 }
 
 TSRWMain::~TSRWMain() {
+    SetLockWaitDisplay(nullptr);
     // Explicit order: the pages use the managers, which member order would
     // free first.
     delete FProjInfoFrame;
@@ -323,12 +328,20 @@ void TSRWMain::FitToScreen() {
     FFit->Fit();
 }
 
+bool TSRWMain::StoreKeptValues() {
+    return StoreKeptBeforeClose([](const TMessage& box) { return ShowMessage(box); });
+}
+
 void TSRWMain::closeEvent(QCloseEvent* event) {
     try {
         SaveCurrentFrame();
     } catch (...) {
         event->ignore();
         HandleAppException(std::current_exception());
+        return;
+    }
+    if (!StoreKeptValues()) {
+        event->ignore();
         return;
     }
     if (FBackupHook) {

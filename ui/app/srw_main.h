@@ -32,6 +32,7 @@ namespace kelto::ui {
 
 class IProjectFileStep;
 class TFrameFit;
+class TLockWaitStatus;
 class TProjInfoFrame;
 class TVetoTabBar;
 class TWallsFrame;
@@ -144,6 +145,9 @@ private:
     void ReleaseOpenProject();
     // The loading steps after the project is owned and current.
     void LoadOpenProject();
+    // Before the open project closes: stores the values kept on screen, or
+    // asks; false when the user keeps the project open.
+    bool StoreKeptValues();
 
     TStartupObjects& FObjects;
     bool FStartupFailed = false;
@@ -166,6 +170,7 @@ private:
     // Takes the fit again once the window is on screen and its frame known,
     // unless the size was changed since.
     TFrameFit* FFit = nullptr;
+    std::unique_ptr<TLockWaitStatus> FLockWait;
 };
 
 } // namespace kelto::ui

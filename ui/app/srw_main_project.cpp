@@ -7,6 +7,8 @@
 #include <QMenu>
 #include <QSignalBlocker>
 
+#include "domain/persistence/sqlite_io_mgr.h"
+#include "domain/persistence/store_or_reload.h"
 #include "domain/project/project.h"
 #include "domain/project/revision.h"
 #include "domain/project/wall.h"
@@ -117,6 +119,7 @@ void TSRWMain::LoadOpenProject() {
 
 void TSRWMain::NewProjectClick() {
     SaveCurrentFrame();
+    if (!StoreKeptValues()) return;
     SaveProjectBackup();
     OpenProject(std::make_unique<TProject>());
     CurrentProject()->Save();
@@ -125,6 +128,7 @@ void TSRWMain::NewProjectClick() {
 
 void TSRWMain::OpenProjectClick() {
     SaveCurrentFrame();
+    if (!StoreKeptValues()) return;
     SaveProjectBackup();
     if (!ChooseProject) return;
     // Both reads go before the open project is let go: one refused (another
@@ -146,6 +150,7 @@ void TSRWMain::OpenProjectClick() {
 
 void TSRWMain::LoadFromClick() {
     SaveCurrentFrame();
+    if (!StoreKeptValues()) return;
     TOpenFileRequest request;
     request.Title = "Load Project From";
     request.Filters = kProjectOpenFilters;
@@ -249,7 +254,8 @@ bool TSRWMain::StoreNewWall(TRevision& rev, const std::string& name, TWall* copy
         if (copyOf)
             rev.AddWallCopy(name, *copyOf);
         else
-            StoreOrReload([&] { rev.AddWall(name)->Save(); }, rev);
+            StoreOrReload(
+                *IOMgr, [&] { rev.AddWall(name)->Save(); }, rev);
         return true;
     } catch (const TKeltoWarning&) {
         throw;

@@ -112,6 +112,20 @@ void TStatusBarProgress::ReleaseHeld() {
                 Qt::QueuedConnection);
 }
 
+std::string LockWaitText(const std::string& what) {
+    return "Waiting for another program using the database to finish, so that " + what + "...";
+}
+
+void TLockWaitStatus::WaitBegins(const std::string& what) {
+    StatusBarForm().Begin({}, 1);
+    if (QStatusBar* bar = MainStatusBar()) bar->showMessage(QString::fromStdString(LockWaitText(what)));
+    QCoreApplication::processEvents();
+}
+
+void TLockWaitStatus::StillWaiting() { QCoreApplication::processEvents(); }
+
+void TLockWaitStatus::WaitEnds() { StatusBarForm().End(); }
+
 TCommandScope::TCommandScope() { ++StatusBarForm().Scopes(); }
 
 TCommandScope::~TCommandScope() {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "domain/persistence/busy_wait.h"
 #include "ui/logic/progress.h"
 
 class QObject;
@@ -35,6 +36,19 @@ private:
     int FTotal = 0;
     std::unique_ptr<QObject> FFilter;
 };
+
+// The window while a statement waits for another program that holds the
+// database: the wait cursor, a status line that says for what, and the
+// window painting on with the user's input held off, as in a run.
+class TLockWaitStatus : public TLockWaitDisplay {
+public:
+    void WaitBegins(const std::string& what) override;
+    void StillWaiting() override;
+    void WaitEnds() override;
+};
+
+// The status line of a wait for another program.
+std::string LockWaitText(const std::string& what);
 
 // Makes the status-bar form the default progress (at start-up).
 void InstallStatusBarProgress();

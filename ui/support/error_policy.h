@@ -10,6 +10,8 @@
 #include <exception>
 #include <utility>
 
+#include "domain/persistence/busy_wait.h"
+
 namespace kelto::ui {
 
 // Logs "<class> Exception: <message>" and shows the box of the policy; No on
@@ -25,6 +27,8 @@ void reportExceptionLater(std::exception_ptr error);
 template <class F>
 auto guarded(F fn) {
     return [fn = std::move(fn)](auto&&... args) mutable requires std::invocable<F&, decltype(args)...> {
+        // Each command waits for another program holding the database once.
+        const TBusyAction action("the command can go on", TBusyAction::Fresh);
         try {
             fn(std::forward<decltype(args)>(args)...);
         } catch (...) {

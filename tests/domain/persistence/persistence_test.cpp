@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <chrono>
 #include <cmath>
 #include <functional>
 #include <filesystem>
 
+#include "domain/persistence/busy_wait.h"
 #include "domain/persistence/persisted_classes.h"
 #include "domain/persistence/sqlite_io_mgr.h"
+#include "domain/persistence/store_or_reload.h"
 #include "domain/support/srw_const.h"
 #include "tests/support/database_test.h"
 #include "tests/support/statement_trace.h"
@@ -31,6 +34,21 @@ protected:
     void RefuseTheNameRefused() {
         Mgr->Execute("CREATE TEMP TRIGGER refuse BEFORE UPDATE ON main.\"TestThing\" WHEN NEW.\"Name\" = "
                      "'refused' BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    }
+
+    // Another program's connection to the database, and a statement it runs.
+    struct TOtherProgram {
+        std::unique_ptr<sqlite3, int (*)(sqlite3*)> Db{nullptr, &sqlite3_close};
+        void Run(const char* sql) {
+            ASSERT_EQ(sqlite3_exec(Db.get(), sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+        }
+    };
+    TOtherProgram OtherProgram() {
+        sqlite3* other = nullptr;
+        EXPECT_EQ(sqlite3_open(Mgr->FileName().c_str(), &other), SQLITE_OK);
+        TOtherProgram program;
+        program.Db.reset(other);
+        return program;
     }
 
     std::vector<std::string> StoredNames() {
@@ -398,7 +416,7 @@ TEST_F(PersistenceTest, AnInnerLevelThatEndsWithoutItsCommitReadsBackWhatItWrote
 TEST_F(PersistenceTest, ReadsGoOnWhileAnotherProgramWritesAndWhatCannotBeReadBackIsStoredNext) {
     auto a = StoredThing("a");
     auto b = StoredThing("b");
-    sqlite3_busy_timeout(Mgr->Handle(), 20);
+    Mgr->SetBusyTimeout(std::chrono::milliseconds(20));
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(Mgr->FileName().c_str(), &other), SQLITE_OK);
     const std::unique_ptr<sqlite3, int (*)(sqlite3*)> closer(other, &sqlite3_close);
@@ -455,8 +473,138 @@ TEST_F(PersistenceTest, ReadsGoOnWhileAnotherProgramWritesAndWhatCannotBeReadBac
     EXPECT_FALSE(Mgr->HoldsUnstored());
 }
 
+// What the window is told while a statement waits for another program.
+class TCountedWait : public TLockWaitDisplay {
+public:
+    TCountedWait() { SetLockWaitDisplay(this); }
+    ~TCountedWait() override { SetLockWaitDisplay(nullptr); }
+    void WaitBegins(const std::string& what) override {
+        ++Begins;
+        What = what;
+    }
+    void StillWaiting() override { ++Polls; }
+    void WaitEnds() override { ++Ends; }
+    int Begins = 0, Polls = 0, Ends = 0;
+    std::string What;
+};
+
+// Each statement waited the whole busy time-out on its own, so a store
+// refused under another program's lock, with its read back of every object
+// it touched, waited once per object, with nothing on screen meanwhile.
+TEST_F(PersistenceTest, AStoreAndItsReadBackWaitForAnotherProgramOnceAndSaySo) {
+    auto a = StoredThing("a");
+    auto b = StoredThing("b");
+    Mgr->SetBusyTimeout(std::chrono::milliseconds(60));
+    TOtherProgram other = OtherProgram();
+    TCountedWait shown;
+    other.Run("BEGIN EXCLUSIVE");
+
+    // Each store is an action of its own, its read back with it.
+    a->SetRatio(17.5);
+    EXPECT_THROW(a->Save(), EDatabaseError);
+    b->SetCount(4);
+    EXPECT_THROW(b->Save(), EDatabaseError);
+    EXPECT_EQ(shown.Begins, 2);
+    EXPECT_EQ(shown.Ends, 2);
+
+    // One store with its read back is one action: one wait, told and ended,
+    // and what it could not read back stays kept.
+    shown = {};
+    SetLockWaitDisplay(&shown);
+    int reloads = 0;
+    a->SetRatio(18.5);
+    b->SetCount(5);
+    const auto work = [&] {
+        a->Save();
+        b->Save();
+    };
+    const auto reload = [&] {
+        ++reloads;
+        Mgr->ReadBack(*a);
+        Mgr->ReadBack(*b);
+        TObjectList<TTestThing> listed;
+        Mgr->Query<TTestThing>(TSqlCondition(), "\"Name\"", listed);
+    };
+    EXPECT_THROW(StoreOrReload(*Mgr, work, reload), EDatabaseError);
+    EXPECT_EQ(reloads, 1);
+    EXPECT_EQ(shown.Begins, 1);
+    EXPECT_EQ(shown.Ends, 1);
+    EXPECT_GT(shown.Polls, 0);
+    EXPECT_EQ(shown.What, "the change can be saved");
+    EXPECT_TRUE(Mgr->Unstored(*a));
+    EXPECT_TRUE(Mgr->Unstored(*b));
+    EXPECT_EQ(a->Ratio(), 18.5);
+
+    // Once the other program lets go, the next action waits for nothing and
+    // stores what was kept.
+    other.Run("ROLLBACK");
+    shown = {};
+    SetLockWaitDisplay(&shown);
+    StoreOrReload(
+        *Mgr, [] {}, reload);
+    EXPECT_EQ(shown.Begins, 0);
+    EXPECT_FALSE(Mgr->HoldsUnstored());
+    EXPECT_EQ(Mgr->QueryGuid<TTestThing>(a->OID())->Ratio(), 18.5);
+    EXPECT_EQ(Mgr->QueryGuid<TTestThing>(b->OID())->Count(), 5);
+}
+
+// A kept value lived only as a pointer to the object that showed it: a
+// re-read of its list freed the object and the value with it, and nothing
+// was said. Kept by its row, it comes back with the list, and a project
+// that closes stores it or says that it cannot.
+TEST_F(PersistenceTest, AKeptValueOutlastsItsObjectAndIsStoredWhenAsked) {
+    StoredThing("a");
+    StoredThing("b");
+    Mgr->SetBusyTimeout(std::chrono::milliseconds(20));
+    TOtherProgram other = OtherProgram();
+    TObjectList<TTestThing> listed;
+    Mgr->Query<TTestThing>(TSqlCondition(), "\"Name\"", listed);
+    ASSERT_EQ(listed.size(), 2u);
+    const std::string oid = listed[0]->OID();
+
+    other.Run("BEGIN EXCLUSIVE");
+    listed[0]->SetRatio(17.5);
+    EXPECT_THROW(StoreOrReload(
+                     *Mgr, [&] { listed[0]->Save(); }, [&] { Mgr->ReadBack(*listed[0]); }),
+                 EDatabaseError);
+    EXPECT_TRUE(Mgr->KeptByLastStore());
+    other.Run("ROLLBACK");
+
+    // A failure that keeps nothing says so, whatever is kept from before.
+    RefuseTheNameRefused();
+    listed[1]->SetName("refused");
+    EXPECT_THROW(StoreOrReload(
+                     *Mgr, [&] { listed[1]->Save(); }, [&] { Mgr->ReadBack(*listed[1]); }),
+                 EDatabaseError);
+    EXPECT_EQ(listed[1]->Name(), "b");
+    EXPECT_FALSE(Mgr->KeptByLastStore());
+    EXPECT_TRUE(Mgr->HoldsUnstored());
+
+    // The list read again: the new object shows the kept value, changed;
+    // a read of the row itself keeps it too.
+    Mgr->Query<TTestThing>(TSqlCondition(), "\"Name\"", listed);
+    ASSERT_EQ(listed[0]->OID(), oid);
+    EXPECT_EQ(listed[0]->Ratio(), 17.5);
+    EXPECT_TRUE(listed[0]->Modified());
+    EXPECT_TRUE(Mgr->Unstored(*listed[0]));
+    EXPECT_TRUE(Mgr->Reload(*listed[0]));
+    EXPECT_EQ(listed[0]->Ratio(), 17.5);
+
+    // No object shows it any more: the close of the project stores it all
+    // the same, or fails and keeps it.
+    listed.clear();
+    ASSERT_TRUE(Mgr->HoldsUnstored());
+    other.Run("BEGIN EXCLUSIVE");
+    EXPECT_THROW(Mgr->StoreUnstored(), EDatabaseError);
+    EXPECT_TRUE(Mgr->HoldsUnstored());
+    other.Run("ROLLBACK");
+    Mgr->StoreUnstored();
+    EXPECT_FALSE(Mgr->HoldsUnstored());
+    EXPECT_EQ(Mgr->QueryGuid<TTestThing>(oid)->Ratio(), 17.5);
+}
+
 // A command of several stores and a run that keeps what it stored read
-// back only once nothing is left to settle, and a refusal reads nothing.
+// back only once nothing is left to settle, and a refusal reads back too.
 TEST_F(PersistenceTest, ACommandOrRunThatFailsReadsBackOnceWhenSettled) {
     auto a = StoredThing("a");
     auto b = StoredThing("b");
@@ -475,14 +623,14 @@ TEST_F(PersistenceTest, ACommandOrRunThatFailsReadsBackOnceWhenSettled) {
         b->Save();
     };
 
-    EXPECT_ANY_THROW(StoreDoneOrReload(*Mgr, work, reload));
+    EXPECT_ANY_THROW(StoreOrReload(*Mgr, work, reload, TStoreUnit::KeepDone));
     EXPECT_EQ(reloads, 1);
     EXPECT_EQ(Mgr->QueryGuid<TTestThing>(a->OID())->Ratio(), 7.5);
     EXPECT_EQ(a->Ratio(), 7.5);
     EXPECT_EQ(b->Name(), "b");
 
     reloads = 0;
-    EXPECT_ANY_THROW(ReloadAfterFailure(*Mgr, work, reload));
+    EXPECT_ANY_THROW(StoreOrReload(*Mgr, work, reload, TStoreUnit::OwnTransactions));
     EXPECT_EQ(reloads, 1);
     EXPECT_EQ(b->Name(), "b");
 
@@ -490,16 +638,22 @@ TEST_F(PersistenceTest, ACommandOrRunThatFailsReadsBackOnceWhenSettled) {
     reloads = 0;
     {
         TTransaction outer(*Mgr);
-        EXPECT_ANY_THROW(StoreDoneOrReload(*Mgr, work, reload));
-        EXPECT_ANY_THROW(ReloadAfterFailure(*Mgr, work, reload));
+        EXPECT_ANY_THROW(StoreOrReload(*Mgr, work, reload, TStoreUnit::KeepDone));
+        EXPECT_ANY_THROW(StoreOrReload(*Mgr, work, reload, TStoreUnit::OwnTransactions));
     }
     EXPECT_EQ(reloads, 0);
 
-    reloads = 0;
-    EXPECT_THROW(ReloadAfterFailure(
-                     *Mgr, [] { throw TKeltoWarning("refused input"); }, reload),
-                 TKeltoWarning);
-    EXPECT_EQ(reloads, 0);
+    // A refusal of the input is a failure like any other: what it may have
+    // changed reads back, in every unit.
+    for (const TStoreUnit unit : {TStoreUnit::AllOrNothing, TStoreUnit::KeepDone, TStoreUnit::OwnTransactions}) {
+        reloads = 0;
+        b->SetName("typed");
+        EXPECT_THROW(StoreOrReload(
+                         *Mgr, [] { throw TKeltoWarning("refused input"); }, reload, unit),
+                     TKeltoWarning);
+        EXPECT_EQ(reloads, 1);
+        EXPECT_EQ(b->Name(), "b");
+    }
 }
 
 TEST_F(PersistenceTest, GuidConditionsBindAndRefuseAnythingElse) {
@@ -627,7 +781,7 @@ TEST_F(PersistenceTest, MissingDatabaseIsNeverCreated) {
 
 TEST_F(PersistenceTest, ConnectionIsConfigured) {
     EXPECT_EQ(std::get<std::int64_t>(Mgr->FirstValue("PRAGMA foreign_keys")), 1);
-    EXPECT_EQ(std::get<std::int64_t>(Mgr->FirstValue("PRAGMA busy_timeout")), 300000);
+    EXPECT_EQ(Mgr->BusyTimeout(), std::chrono::milliseconds(300000));
     // A misspelt quoted column must be an error, not a string literal.
     EXPECT_THROW(Mgr->FirstValue("SELECT \"Nmae\" FROM \"TestThing\""), EDatabaseError);
     const TIOValue guid = Mgr->FirstValue("SELECT NEWGUID()");

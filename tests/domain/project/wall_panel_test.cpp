@@ -767,7 +767,7 @@ TEST_F(WallPanelTest, ARereadThatCannotReadLeavesTheWallAsItWas) {
     Face(utPanel, 0.2);
     const std::string unitOid = Wall.WallSRWUnit()->OID();
     TWallPanel* panel = StoredPanel({0.2, 0.2});
-    sqlite3_busy_timeout(Mgr->Handle(), 20);
+    Mgr->SetBusyTimeout(std::chrono::milliseconds(20));
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(Mgr->FileName().c_str(), &other), SQLITE_OK);
     const std::unique_ptr<sqlite3, int (*)(sqlite3*)> closer(other, &sqlite3_close);

@@ -68,10 +68,13 @@
 #include "ui/logic/reinforcement/wall_reinforcement_editor.h"
 #include "ui/logic/site_conditions/site_conditions_editor.h"
 #include "ui/logic/stations/station_table.h"
+#include "ui/logic/wall_pages/kept_on_close.h"
 #include "ui/logic/wall_pages/stale_results.h"
+#include "ui/logic/wall_pages/user_messages.h"
 #include "ui/pages/design/design_frame.h"
 #include "ui/pages/panels/panels_frame.h"
 #include "ui/pages/project/proj_info_frame.h"
+#include "ui/services/progress_service.h"
 #include "ui/wall_editor/walls_frame.h"
 #include "ui/widgets/veto_tab_bar.h"
 
@@ -819,7 +822,7 @@ std::vector<std::string> CoursesUnlike(const TWall& wall) {
 // again stored nothing, as it equalled memory.
 TEST_F(FailedStoreTest, AStoreWhileAnotherProgramHoldsTheDatabaseShowsWhatIsStoredOrStoresItNext) {
     Open();
-    sqlite3_busy_timeout(Handle(), 20);
+    IOMgr->SetBusyTimeout(std::chrono::milliseconds(20));
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(IOMgr->FileName().c_str(), &other), SQLITE_OK);
     const std::unique_ptr<sqlite3, int (*)(sqlite3*)> closer(other, &sqlite3_close);
@@ -887,7 +890,7 @@ TEST_F(FailedStoreTest, LeavingAPageOrChoosingARevisionWithNothingChangedStoresN
     TProject& project = *Main->CurrentProject();
     TRevision* second = project.AddRevision(2);
     project.Save();
-    sqlite3_busy_timeout(Handle(), 20);
+    IOMgr->SetBusyTimeout(std::chrono::milliseconds(20));
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(IOMgr->FileName().c_str(), &other), SQLITE_OK);
     const std::unique_ptr<sqlite3, int (*)(sqlite3*)> closer(other, &sqlite3_close);
@@ -940,7 +943,7 @@ TEST_F(FailedStoreTest, LeavingAPageOrChoosingARevisionWithNothingChangedStoresN
 // and Close then dropped it without a word.
 TEST_F(FailedStoreTest, AConnectionSavedWhileAnotherProgramHoldsTheDatabaseIsToldSoAndNotDroppedUnasked) {
     Open();
-    sqlite3_busy_timeout(Handle(), 20);
+    IOMgr->SetBusyTimeout(std::chrono::milliseconds(20));
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(IOMgr->FileName().c_str(), &other), SQLITE_OK);
     const std::unique_ptr<sqlite3, int (*)(sqlite3*)> closer(other, &sqlite3_close);

@@ -132,11 +132,10 @@ bool TCriteriaEditor::SetUsed(TCriteriaGrid grid, const std::shared_ptr<TWallCri
         Messages.Refuse(*refusal);
         return false;
     }
-    // What each changed row held, so that a failed store leaves them as stored.
-    std::vector<std::pair<TWallCriteria*, double>> earlier;
+    bool changed = false;
     auto take = [&](TWallCriteria& wc) {
         if (wc.TestValue() == value) return;
-        earlier.emplace_back(&wc, wc.TestValue());
+        changed = true;
         wc.SetTestValue(value);
     };
     take(*row);
@@ -146,13 +145,10 @@ bool TCriteriaEditor::SetUsed(TCriteriaGrid grid, const std::shared_ptr<TWallCri
             if (other != row && other->Criteria()->Term() == criteria.Term() &&
                 other->Criteria()->AnalysisType() != criteria.AnalysisType())
                 take(*other);
-    if (earlier.empty() || !FWall) return true;
-    try {
-        StoreWallEdit(*FWall);
-    } catch (...) {
-        for (const auto& [wc, old] : earlier) wc->SetTestValue(old);
-        throw;
-    }
+    if (!changed || !FWall) return true;
+    // A failed store reads the rows back, or keeps what it cannot read and
+    // says so: the grid shows what the wall holds either way.
+    StoreWallEdit(*FWall);
     return true;
 }
 

@@ -7,6 +7,7 @@
 
 #include "analysis/analysis_engine.h"
 #include "analysis/analysis_engine_manager.h"
+#include "domain/persistence/store_or_reload.h"
 #include "domain/catalogue/criteria.h"
 #include "domain/catalogue/standard.h"
 #include "domain/persistence/sqlite_io_mgr.h"
@@ -46,7 +47,7 @@ const TCriteria* CriterionOf(const TStabilityResult& r) {
 // stored.
 template <class F>
 void StoreInOneCommit(TWall& wall, F&& work) {
-    StoreDoneOrReload(*IOMgr, work, [&wall] { wall.ReloadUnstored(); });
+    StoreOrReload(*IOMgr, work, wall, TStoreUnit::KeepDone);
 }
 
 // Begin and End of a run on every exit path; nothing without a service.

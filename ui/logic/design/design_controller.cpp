@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "analysis/analysis_engine.h"
+#include "domain/persistence/store_or_reload.h"
 #include "domain/persistence/sqlite_io_mgr.h"
 #include "domain/project/course.h"
 #include "domain/project/layer.h"
@@ -179,11 +180,16 @@ bool TDesignController::Command(const std::function<void()>& command) {
     try {
         // A command that changed the panel list reads the whole wall again;
         // the others read back the rows and the panels' lists.
-        ReloadAfterFailure(*IOMgr, command, [this] {
-            FWall.ReadStored(FPanelListChange ? TWallReread::Everything : TWallReread::Layouts);
-        });
+        StoreOrReload(
+            *IOMgr, command,
+            [this] { FWall.ReadStored(FPanelListChange ? TWallReread::Everything : TWallReread::Layouts); },
+            TStoreUnit::OwnTransactions);
         return true;
     } catch (const TKeltoWarning&) {
+        // A refused command read back what it may have changed, as any
+        // failure does: the view follows what is stored.
+        DropStale();
+        if (FView.Reread) FView.Reread(FPanelListChange);
         throw;
     } catch (...) {
         const std::exception_ptr failure = std::current_exception();
@@ -307,11 +313,12 @@ void TDesignController::PanelChanged() {
 void TDesignController::StoreGridEdit(const std::function<void()>& edit) {
     TWallPanel& panel = *FPanel;
     StoreOrReload(
+        *IOMgr,
         [&] {
             edit();
             StoreChanged(panel);
         },
-        FWall, TWallReread::Layouts);
+        [this] { FWall.ReadStored(TWallReread::Layouts); });
     RunView(FView.PanelChanged);
 }
 

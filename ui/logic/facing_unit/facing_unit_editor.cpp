@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <memory>
 
+#include "domain/persistence/sqlite_io_mgr.h"
+#include "domain/persistence/store_or_reload.h"
 #include "domain/catalogue/srw_unit.h"
 #include "domain/project/levelling_pad.h"
 #include "domain/project/wall.h"
@@ -74,6 +76,7 @@ TChoiceOutcome TFacingUnitEditor::ChooseSupplier(TWall& wall, std::string_view s
     if (!wall.WallPanels().empty() && !AskToLoseDesign(Messages)) return TChoiceOutcome::Declined;
     // The design goes with the unit, all of it or none.
     StoreOrReload(
+        *IOMgr,
         [&] {
             DropDesign(wall);
             if (unit) {
@@ -83,7 +86,7 @@ TChoiceOutcome TFacingUnitEditor::ChooseSupplier(TWall& wall, std::string_view s
                 wall.Save();
             }
         },
-        wall, TWallReread::Everything);
+        [&wall] { wall.ReadStored(TWallReread::Everything); });
     return TChoiceOutcome::Changed;
 }
 
@@ -93,6 +96,7 @@ TChoiceOutcome TFacingUnitEditor::ChooseUnit(TWall& wall, const TSRWUnit& unit) 
         return TChoiceOutcome::Unchanged;
     if (!wall.WallPanels().empty() && !AskToLoseDesign(Messages)) return TChoiceOutcome::Declined;
     StoreOrReload(
+        *IOMgr,
         [&] {
             if (current) {
                 current->CopyFrom(unit);
@@ -107,7 +111,7 @@ TChoiceOutcome TFacingUnitEditor::ChooseUnit(TWall& wall, const TSRWUnit& unit) 
             wall.Save();
             DropDesign(wall);
         },
-        wall, TWallReread::Everything);
+        [&wall] { wall.ReadStored(TWallReread::Everything); });
     return TChoiceOutcome::Changed;
 }
 

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "domain/catalogue/input_ranges.h"
+#include "domain/persistence/store_or_reload.h"
 #include "domain/persistence/sqlite_io_mgr.h"
 #include "domain/project/wall.h"
 #include "domain/project/wall_criteria.h"
@@ -33,7 +34,7 @@ void TLoadingsController::InOneCommit(F&& f) {
     // One edit of many panels is one transaction: a disk sync per panel made
     // an edit on a long wall take seconds.
     try {
-        StoreOrReload(f, FWall);
+        StoreOrReload(*IOMgr, f, FWall);
     } catch (...) {
         // Told once, when the outermost edit has read back what is stored.
         if (FServices.Reloaded && !TTransaction::Open(*IOMgr)) FServices.Reloaded();

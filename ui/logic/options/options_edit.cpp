@@ -7,6 +7,7 @@
 #include <iterator>
 #include <memory>
 
+#include "domain/persistence/store_or_reload.h"
 #include "domain/catalogue/option.h"
 #include "domain/support/replace_file.h"
 #include "domain/persistence/sqlite_io_mgr.h"
@@ -98,6 +99,7 @@ void StoreOptions(TSRWGlobalData& global, const TOptionsValues& v) {
         global.ICSWedges() != WedgesCount(v.Wedges) || global.ICSEntryPoints() != (v.EntryPoints10 ? 10 : 20);
     // A failed store leaves the options and the panels as stored.
     StoreOrReload(
+        *IOMgr,
         [&] {
             global.SetVerticalForcesOption(v.VerticalForces);
             global.SetPassivePressureOption(v.PassivePressure);

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <memory>
 
+#include "domain/persistence/sqlite_io_mgr.h"
+#include "domain/persistence/store_or_reload.h"
 #include "domain/catalogue/criteria.h"
 #include "domain/project/course.h"
 #include "domain/project/wall.h"
@@ -67,6 +69,7 @@ void TPanelsController::InOneStore(const std::function<void()>& work) {
     // panelizer changes anything, and the panels the page points at stay.
     bool refused = false;
     StoreOrReload(
+        *IOMgr,
         [&] {
             try {
                 work();

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "domain/catalogue/input_ranges.h"
+#include "domain/persistence/store_or_reload.h"
 #include "domain/catalogue/standard.h"
 #include "domain/persistence/sqlite_io_mgr.h"
 #include "domain/project/project.h"
@@ -76,6 +77,7 @@ void WriteProjInfo(TProject& project, const TProjInfoFields& f, TRevision* selec
 void ActivateRevision(TProject& project, TRevision& revision) {
     TRevision* const before = project.ActiveRevision();
     StoreOrReload(
+        *IOMgr,
         [&] {
             project.SetActiveRevision(&revision);
             project.Save();
@@ -90,6 +92,7 @@ void ChangeProjectStandard(TProject& project, TStandard& standard) {
     // standard, or neither changes.
     TStandard* const before = project.Standard();
     StoreOrReload(
+        *IOMgr,
         [&] {
             project.ClearAnalysis();
             project.SetStandard(&standard);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "domain/persistence/store_or_reload.h"
 #include "domain/catalogue/connection.h"
 #include "domain/catalogue/input_ranges.h"
 #include "domain/catalogue/reinforcement.h"
@@ -222,7 +223,7 @@ void TWallReinforcementEditor::InOneStore(const std::function<void()>& work, con
     // The products, the wall and the stale panels are one store: a failure
     // leaves all of them as stored, so the page never shows a value the
     // database does not hold.
-    StoreOrReload(work, [&] {
+    StoreOrReload(*IOMgr, work, [&] {
         if (reread) reread();
         if (FWall) FWall->ReloadUnstored();
     });

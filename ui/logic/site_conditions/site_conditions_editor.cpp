@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "domain/persistence/store_or_reload.h"
 #include "domain/catalogue/input_ranges.h"
 #include "domain/catalogue/soil.h"
 #include "domain/persistence/sqlite_io_mgr.h"
@@ -226,6 +227,7 @@ bool TSiteConditionsEditor::ApplyToAllWalls(const TSiteFields& fields) {
     TRevision* revision = FWall->Revision();
     // All walls or none: a failure part way leaves every wall as stored.
     StoreOrReload(
+        *IOMgr,
         [&] {
             Write(fields, *angles);
             if (!revision) return;

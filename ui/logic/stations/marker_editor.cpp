@@ -1,5 +1,7 @@
 #include "ui/logic/stations/marker_editor.h"
 
+#include "domain/persistence/sqlite_io_mgr.h"
+#include "domain/persistence/store_or_reload.h"
 #include "domain/project/marker.h"
 #include "domain/project/station.h"
 #include "domain/project/wall.h"
@@ -102,26 +104,29 @@ bool TMarkerEditor::Save(const std::string& station, const std::string& name, co
              mbOK);
         return false;
     }
-    TMarker* const before = FMarker;
     const bool added = FIsNew || !FMarker;
+    // The marker shown should the store fail: the list is read again, and a
+    // new marker the database never held is not in it.
+    const std::string shown = FMarker ? FMarker->OID() : std::string();
     if (added) FMarker = FWall.AddMarker();
     FMarker->SetOrigin(p);
     FMarker->SetName(trimmed);
     FMarker->SetNote(note);
+    FIsNew = false;
+    TMarker* const edited = FMarker;
     try {
-        FWall.SaveMarkers();
+        StoreOrReload(
+            *IOMgr, [this] { FWall.SaveMarkers(); }, [this] { FWall.ReadStored(TWallReread::Markers); });
     } catch (...) {
-        // An edited marker has read its row back with the failed store; a
-        // new one the database never held leaves the list again.
-        FIsNew = false;
-        if (added && !FMarker->InDB()) {
-            FWall.Markers().Remove(FMarker);
-            FMarker = before;
-        }
+        // A list that could not be read again (another program holds the
+        // database) still holds the new marker, which has no row to read.
+        if (added && FWall.Markers().IndexOf(edited) >= 0 && !edited->InDB()) FWall.Markers().Remove(edited);
+        FMarker = nullptr;
+        for (const auto& m : FWall.Markers())
+            if (m->OID() == shown) FMarker = m.get();
         Select(FMarker);
         throw;
     }
-    FIsNew = false;
     Select(FMarker);
     return true;
 }

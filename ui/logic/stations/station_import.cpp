@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "domain/persistence/sqlite_io_mgr.h"
+#include "domain/persistence/store_or_reload.h"
 #include "domain/project/marker.h"
 #include "domain/project/srw_comparers.h"
 #include "domain/project/station.h"
@@ -282,54 +283,45 @@ TImportResult TStationImport::Parse(std::string_view text, TEnterAs enterAs) {
 bool TStationImport::Apply(TStationTable& table, const TStagedImport& staged, TEnterAs enterAs) {
     if (!table.ConfirmDiscardDesign()) return false;
     TWall& wall = table.Wall();
-    const bool crest = wall.UseStationCrestInput();
-    const bool toe = wall.UseStationToeInput();
-    try {
-        TTransaction transaction(*IOMgr);
-        wall.ClearPanels();
-        wall.ClearStations();
-        for (const TStagedStation& st : staged.Stations) {
-            TStation* s = wall.AddStation();
-            s->SetOrigin(st.Origin);
-            s->SetTop(st.Top);
-            s->SetBottom(st.Bottom);
-            s->SetCrestOfs(st.CrestOfs);
-            s->SetCrestElev(st.CrestElev);
-            s->SetToeOfs(st.ToeOfs);
-            s->SetToeElev(st.ToeElev);
-        }
-        for (const TStagedMarker& m : staged.Markers) {
-            TMarker* marker = wall.AddMarker();
-            marker->SetOrigin(m.Origin);
-            marker->SetName(m.Name);
-        }
-        if (staged.Crest) wall.SetUseStationCrestInput(true);
-        if (staged.Toe) wall.SetUseStationToeInput(true);
-        wall.Stations().Sort(TStationComparer());
-        table.ResolveTopBottom();
-        if (enterAs == TEnterAs::Slope) {
-            for (const auto& s : wall.Stations()) {
-                if (s->CrestElev() != kUnset) s->SetCrestElev(s->Top() + TanDeg(s->CrestElev()) * s->CrestOfs());
-                if (s->ToeElev() != kUnset) s->SetToeElev(s->Bottom() - TanDeg(s->ToeElev()) * s->ToeOfs());
+    // Memory follows the database again should the store fail: the wall row
+    // with its crest and toe switches, and the lists it replaced.
+    StoreOrReload(
+        *IOMgr,
+        [&] {
+            wall.ClearPanels();
+            wall.ClearStations();
+            for (const TStagedStation& st : staged.Stations) {
+                TStation* s = wall.AddStation();
+                s->SetOrigin(st.Origin);
+                s->SetTop(st.Top);
+                s->SetBottom(st.Bottom);
+                s->SetCrestOfs(st.CrestOfs);
+                s->SetCrestElev(st.CrestElev);
+                s->SetToeOfs(st.ToeOfs);
+                s->SetToeElev(st.ToeElev);
             }
-            table.ResolveCrestToe(false);
-        }
-        wall.SaveStations();
-        wall.SaveMarkers();
-        wall.Save();
-        transaction.Commit();
-    } catch (...) {
-        // Memory follows the database again.
-        ReloadStored(wall, crest, toe);
-        throw;
-    }
+            for (const TStagedMarker& m : staged.Markers) {
+                TMarker* marker = wall.AddMarker();
+                marker->SetOrigin(m.Origin);
+                marker->SetName(m.Name);
+            }
+            if (staged.Crest) wall.SetUseStationCrestInput(true);
+            if (staged.Toe) wall.SetUseStationToeInput(true);
+            wall.Stations().Sort(TStationComparer());
+            table.ResolveTopBottom();
+            if (enterAs == TEnterAs::Slope) {
+                for (const auto& s : wall.Stations()) {
+                    if (s->CrestElev() != kUnset) s->SetCrestElev(s->Top() + TanDeg(s->CrestElev()) * s->CrestOfs());
+                    if (s->ToeElev() != kUnset) s->SetToeElev(s->Bottom() - TanDeg(s->ToeElev()) * s->ToeOfs());
+                }
+                table.ResolveCrestToe(false);
+            }
+            wall.SaveStations();
+            wall.SaveMarkers();
+            wall.Save();
+        },
+        [&wall] { wall.ReadStored(TWallReread::StationLists); });
     return true;
-}
-
-void TStationImport::ReloadStored(TWall& wall, bool crestInput, bool toeInput) {
-    wall.SetUseStationCrestInput(crestInput);
-    wall.SetUseStationToeInput(toeInput);
-    wall.RereadStationLists();
 }
 
 } // namespace kelto::ui

@@ -57,9 +57,6 @@ public:
     // user keeps a design the panels carry. On a database error the wall's
     // lists are reloaded from the database and the error is raised again.
     static bool Apply(TStationTable& table, const TStagedImport& staged, TEnterAs enterAs);
-    // The wall's stations, markers and panels as the database holds them,
-    // with the crest and toe input switches set as given.
-    static void ReloadStored(TWall& wall, bool crestInput, bool toeInput);
 };
 
 } // namespace kelto::ui

@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+#include "domain/persistence/store_or_reload.h"
 #include "domain/persistence/sqlite_io_mgr.h"
 #include "domain/catalogue/input_ranges.h"
 #include "domain/project/marker.h"
@@ -420,7 +421,7 @@ void TStationTable::InOneStore(const std::function<void()>& work) {
     // A failure part way leaves the wall, its stations, markers and panels
     // as stored: the lists are read again, since a new station or an emptied
     // panel list in memory has no row to read back.
-    StoreOrReload(work, FWall, TWallReread::StationLists);
+    StoreOrReload(*IOMgr, work, [this] { FWall.ReadStored(TWallReread::StationLists); });
 }
 
 void TStationTable::EnsureRow() {

@@ -1,6 +1,7 @@
 #include "ui/logic/wall_pages/stale_results.h"
 
 #include "domain/persistence/sqlite_io_mgr.h"
+#include "domain/persistence/store_or_reload.h"
 #include "domain/project/panel_results.h"
 #include "domain/project/project.h"
 #include "domain/project/marker.h"
@@ -17,36 +18,14 @@
 
 namespace kelto::ui {
 
-void StoreOrReload(const std::function<void()>& work, const std::function<void()>& reload) {
-    kelto::StoreOrReload(*IOMgr, work, reload);
-}
-
-void StoreOrReload(const std::function<void()>& work, TWall& wall) { kelto::StoreOrReload(*IOMgr, work, wall); }
-
-void StoreOrReload(const std::function<void()>& work, TWall& wall, TWallReread what) {
-    kelto::StoreOrReload(*IOMgr, work, [&wall, what] { wall.ReadStored(what); });
-}
-
-void StoreOrReload(const std::function<void()>& work, TWallPanel& panel) { kelto::StoreOrReload(*IOMgr, work, panel); }
-
-void StoreOrReload(const std::function<void()>& work, TRevision& revision) {
-    kelto::StoreOrReload(*IOMgr, work, revision);
-}
-
-void StoreOrReload(const std::function<void()>& work, TProject& project) {
-    kelto::StoreOrReload(*IOMgr, work, project);
-}
-
-void StoreOrReload(const std::function<void()>& work, TSRWGlobalData& global) {
-    kelto::StoreOrReload(*IOMgr, work, global);
-}
-
 void ClearStaleResults(TWallPanel& panel) {
-    StoreOrReload([&panel] { ClearResultsAndStore(panel); }, panel);
+    StoreOrReload(
+        *IOMgr, [&panel] { ClearResultsAndStore(panel); }, panel);
 }
 
 void ClearStaleResults(TWall& wall, const std::function<bool(const TWallPanel&)>& affected) {
     StoreOrReload(
+        *IOMgr,
         [&] {
             for (const auto& panel : wall.WallPanels()) {
                 if (affected && !affected(*panel)) continue;
@@ -58,6 +37,7 @@ void ClearStaleResults(TWall& wall, const std::function<bool(const TWallPanel&)>
 
 void ClearStaleResults(TProject& project) {
     StoreOrReload(
+        *IOMgr,
         [&project] {
             TRevision* revision = project.ActiveRevision();
             if (!revision) return;
@@ -71,6 +51,7 @@ void ClearStaleResults(TProject& project) {
 
 void StoreWallEdit(TWall& wall, const std::function<bool(const TWallPanel&)>& affected) {
     StoreOrReload(
+        *IOMgr,
         [&] {
             wall.Save();
             ClearStaleResults(wall, affected);

@@ -11,11 +11,8 @@
 
 namespace kelto {
 class TProject;
-class TRevision;
-class TSRWGlobalData;
 class TWall;
 class TWallPanel;
-enum class TWallReread;
 } // namespace kelto
 
 namespace kelto::ui {
@@ -36,18 +33,5 @@ void ClearStaleResults(TProject& project);
 // An edit of the wall's own inputs: the wall row and the stale panels are
 // stored in one transaction.
 void StoreWallEdit(TWall& wall, const std::function<bool(const TWallPanel&)>& affected = {});
-
-// Runs work in one transaction of IOMgr (kelto::StoreOrReload). Should it
-// fail, what it left ahead of the database reads back through the tree it
-// worked on, before the failure passes on for the page's box.
-void StoreOrReload(const std::function<void()>& work, TWall& wall);
-void StoreOrReload(const std::function<void()>& work, TWall& wall, TWallReread what);
-void StoreOrReload(const std::function<void()>& work, TWallPanel& panel);
-void StoreOrReload(const std::function<void()>& work, TRevision& revision);
-void StoreOrReload(const std::function<void()>& work, TProject& project);
-void StoreOrReload(const std::function<void()>& work, TSRWGlobalData& global);
-// For a store whose read back needs what memory held before it, given to
-// the domain's own read back.
-void StoreOrReload(const std::function<void()>& work, const std::function<void()>& reload);
 
 } // namespace kelto::ui

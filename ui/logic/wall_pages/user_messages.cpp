@@ -73,8 +73,9 @@ TMessage NotSavedBox(std::string_view what, std::exception_ptr error) {
 TMessage NotDoneBox(std::string_view notDone, std::exception_ptr error) {
     TMessage box = FailureBox(std::string(notDone), error);
     // The database could not even be read back (another program holds it):
-    // the screen keeps the change, and the next store writes it.
-    if (box.Kind == TMsgKind::Error && IOMgr && IOMgr->HoldsUnstored()) box.Text += kKeptForNextStore;
+    // the screen keeps the change, and the next store writes it. Said only
+    // of a failure that kept a value, not of one that read everything back.
+    if (box.Kind == TMsgKind::Error && IOMgr && IOMgr->KeptByLastStore()) box.Text += kKeptForNextStore;
     return box;
 }
 

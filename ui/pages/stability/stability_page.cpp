@@ -22,6 +22,8 @@
 #include <vector>
 
 #include "analysis/analysis_engine_manager.h"
+#include "domain/persistence/sqlite_io_mgr.h"
+#include "domain/persistence/store_or_reload.h"
 #include "domain/catalogue/criteria.h"
 #include "domain/project/stability_result.h"
 #include "domain/project/wall.h"
@@ -427,6 +429,7 @@ bool TStabilityFrame::ApplyEdits() {
     try {
         // The stored results no longer match the settings.
         StoreOrReload(
+            *IOMgr,
             [&p] {
                 p.ClearStabilityResults();
                 p.Save();

@@ -138,6 +138,36 @@ TEST_F(MarkerEditorTest, SaveOnAWallWithoutStationsIsRefused) {
     EXPECT_EQ(Boxes.Texts(), std::vector<std::string>{"The wall has no stations"});
 }
 
+// A marker store that fails leaves the list as the wall's rows hold it,
+// read back by the wall, with the stored marker shown.
+TEST_F(MarkerEditorTest, AFailedStoreShowsTheStoredMarkers) {
+    TMarkerEditor e = Editor();
+    const std::string gate = e.Current()->OID();
+    Mgr->Execute("CREATE TEMP TRIGGER refuse_insert BEFORE INSERT ON main.\"Marker\" BEGIN SELECT "
+                 "RAISE(ABORT, 'refused'); END");
+    Mgr->Execute("CREATE TEMP TRIGGER refuse_update BEFORE UPDATE ON main.\"Marker\" BEGIN SELECT "
+                 "RAISE(ABORT, 'refused'); END");
+    const struct {
+        const char* Name;
+        bool New;
+    } cases[] = {{"a new marker", true}, {"an edited marker", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        if (c.New)
+            e.New();
+        else
+            e.Edited();
+        EXPECT_ANY_THROW(e.Save("50", "Inlet", "moved"));
+        ASSERT_EQ(Wall->Markers().size(), 1u);
+        ASSERT_NE(e.Current(), nullptr);
+        EXPECT_EQ(e.Current()->OID(), gate);
+        EXPECT_EQ(e.Current()->Name(), "Gate");
+        EXPECT_EQ(e.Current()->Origin(), 0.0);
+        EXPECT_EQ(Rows("Marker", "Name", "Inlet"), 0);
+        EXPECT_EQ(e.State(), TMarkerState::Browse);
+    }
+}
+
 TEST(StationEntry, CaptionAndWidth) {
     EXPECT_EQ(StationEntryCaption(1), "Enter Corner");
     EXPECT_EQ(StationEntryCaption(2), "Enter Slipjoint");
