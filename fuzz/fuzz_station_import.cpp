@@ -40,7 +40,7 @@ TWall& StoredWall() {
 }
 
 // Memory back to what the rolled-back database holds.
-void Reload(TWall& wall) { ui::TStationImport::ReloadStored(wall, false, false); }
+void Reload(TWall& wall) { wall.ReadStored(TWallReread::StationLists); }
 
 } // namespace
 
