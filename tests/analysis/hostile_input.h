@@ -174,11 +174,11 @@ inline std::vector<TRefusal> Refusals() {
         {"top below bottom", [](TWall&, TWallPanel& p) { p.SetTop(p.Bottom() - 1); },
          "The panel at 0 has a negative height"},
         {"negative unit height", [](TWall& w, TWallPanel&) { w.WallSRWUnit()->SetHeight(-0.2); },
-         "The facing unit's Height is -0.2: enter a Height above 0 on the Wall Unit page"},
+         "The facing unit's Face Height is -0.2: enter a Face Height above 0 on the Facing Unit Maintenance page"},
         {"negative unit depth", [](TWall& w, TWallPanel&) { w.WallSRWUnit()->SetDepth(-0.3); },
-         "The facing unit's Depth is -0.3: enter a Depth above 0 on the Wall Unit page"},
+         "The facing unit's Depth is -0.3: enter a Depth above 0 on the Facing Unit Maintenance page"},
         {"zero unit depth", [](TWall& w, TWallPanel&) { w.WallSRWUnit()->SetDepth(0); },
-         "The facing unit's Depth is 0: enter a Depth above 0 on the Wall Unit page"},
+         "The facing unit's Depth is 0: enter a Depth above 0 on the Facing Unit Maintenance page"},
         {"negative layer length", [](TWall&, TWallPanel& p) { p.Layers()[0]->SetWidth(-2); },
          "Reinforcement layer 1's Length is -2: enter a Length 0 or above on the Design page"},
         {"negative live load", [](TWall&, TWallPanel& p) { p.SetLiveLoad(-50); },
@@ -198,11 +198,15 @@ inline std::vector<TRefusal> Refusals() {
         {"negative soil weight", [](TWall& w, TWallPanel&) { w.RetainedWallSoil()->SetUnitWeight(-19); },
          "The retained soil's Unit Weight is -19: enter a Unit Weight above 0 on the Site Conditions page"},
         {"batter of 90 degrees", [](TWall& w, TWallPanel&) { w.WallSRWUnit()->SetBatter(90); },
-         "The facing unit's Batter is 90: enter a Batter above -90 and below 90 on the Wall Unit page"},
+         "The facing unit's Facia Batter is 90: enter a Facia Batter 0 or above and below 90 on the Facing Unit Maintenance page"},
         {"batter of -90 degrees", [](TWall& w, TWallPanel&) { w.WallSRWUnit()->SetBatter(-90); },
-         "The facing unit's Batter is -90: enter a Batter above -90 and below 90 on the Wall Unit page"},
+         "The facing unit's Facia Batter is -90: enter a Facia Batter 0 or above and below 90 on the Facing Unit Maintenance page"},
+        // A face leaning out over its toe, however slightly, is no wall of stacked units.
+        {"slightly negative batter", [](TWall& w, TWallPanel&) { w.WallSRWUnit()->SetBatter(-2); },
+         "The facing unit's Facia Batter is -2: enter a Facia Batter 0 or above and below 90 on the Facing Unit "
+         "Maintenance page"},
         {"batter beyond 90 degrees", [](TWall& w, TWallPanel&) { w.WallSRWUnit()->SetBatter(135); },
-         "The facing unit's Batter is 135: enter a Batter above -90 and below 90 on the Wall Unit page"},
+         "The facing unit's Facia Batter is 135: enter a Facia Batter 0 or above and below 90 on the Facing Unit Maintenance page"},
         // Guards a weightless soil or one of 90° passing on "no load" or an
         // endless pullout: refused, naming the soil.
         {"weightless reinforced soil", [](TWall& w, TWallPanel&) { w.ReinforcedWallSoil()->SetUnitWeight(0); },

@@ -67,18 +67,14 @@ TEST_F(AASHTOBadInput, ImpossibleInputsFailTheirChecksOrRaiseAClearMessage) {
              EXPECT_TRUE(t.ResultOf("CDRto", 1)->Pass());
              EXPECT_TRUE(t.ResultOf("CDRpo", 1)->Pass());
          }},
+        // A weightless unit would leave the crest held by the soil on it alone.
         {"nearly weightless retained soil and weightless units",
          [](AASHTOBadInput& t) {
              t.Wall->RetainedWallSoil()->SetUnitWeight(1e-12);
              t.Wall->WallSRWUnit()->SetMass(0);
          },
-         nullptr,
-         [](AASHTOBadInput& t) {
-             // The surcharge still drives; only the soil on the weightless crest units resists.
-             EXPECT_TRUE(t.ResultOf("CDRsl")->Pass());
-             EXPECT_TRUE(Near(t.ResultOf("CDRct")->TestResult(), 0.14456272519616106));
-             EXPECT_FALSE(t.ResultOf("CDRct")->Pass());
-         }},
+         "The facing unit's Unit Weight is 0: enter a Unit Weight above 0 on the Facing Unit Maintenance page",
+         {}},
         {"zero pullout coefficient", [](AASHTOBadInput& t) { t.Rein->SetPulloutCoeff(0); }, nullptr,
          [](AASHTOBadInput& t) {
              for (int layer = 1; layer <= 5; ++layer) {

@@ -344,12 +344,13 @@ const TBadInputCase kBadInput[] = {
      TBadInput::NoConnectionData,
      {{"CDRconn", 1}, {"CDRconn", 2}, {"CDRconn", 3}, {"CDRconn", 4}},
      nullptr},
-    // Refused before anything is recorded. A weightless soil is no soil:
-    // every demand of its weight would vanish with it.
+    // Refused before anything is recorded. A weightless soil or unit is
+    // none: every demand and resistance of its weight would vanish with it.
+    // The facing unit is judged before the soils.
     {"NoUnitWeights",
      TBadInput::NoUnitWeights,
      {},
-     "The reinforced soil's Unit Weight is 0: enter a Unit Weight above 0 on the Site Conditions page"},
+     "The facing unit's Unit Weight is 0: enter a Unit Weight above 0 on the Facing Unit Maintenance page"},
     {"NoDesignHeight", TBadInput::NoHeight, {}, "The panel at 0 has no height"},
     {"ALiveLoadThatIsNotANumber",
      TBadInput::NaNLoad,

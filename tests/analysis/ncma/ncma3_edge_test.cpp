@@ -493,7 +493,8 @@ TEST_F(NCMA3Edges, BadInputIsRefusedBeforeTheResultsAreCleared) {
         {[&] { Rein->SetTult(kInf); }, [&] { Rein->SetTult(40.0); },
          "Reinforcement layer 1's Tult is inf: enter a Tult above 0 on the Reinforcement page"},
         {[&] { Wall->WallSRWUnit()->SetBatter(kNan); }, [&] { Wall->WallSRWUnit()->SetBatter(0.0); },
-         "The facing unit's Batter is nan: enter a Batter above -90 and below 90 on the Wall Unit page"},
+         "The facing unit's Facia Batter is nan: enter a Facia Batter 0 or above and below 90 on the Facing Unit Maintenance "
+         "page"},
         {[&] { Wall->RetainedWallSoil()->SetUnitWeight(kInf); }, [&] { Wall->RetainedWallSoil()->SetUnitWeight(18.5); },
          "The retained soil's Unit Weight is inf: enter a Unit Weight above 0 on the Site Conditions page"},
         {[&] { Wall->SetSeismicPeakAccel(kNan); }, [&] { Wall->SetSeismicPeakAccel(0.0); },

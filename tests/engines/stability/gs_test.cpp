@@ -803,13 +803,17 @@ const TBadInput kBadInputs[] = {
          TWallSRWUnit* u = w.WallSRWUnit();
          return Spoil([u] { return u->Batter(); }, [u](double v) { u->SetBatter(v); }, 90.0);
      },
-     "The facing unit's Batter is 90: enter a Batter above -90 and below 90 on the Wall Unit page", false},
+     "The facing unit's Facia Batter is 90: enter a Facia Batter 0 or above and below 90 on the Facing Unit "
+     "Maintenance page",
+     false},
     {"batter of -90 degrees",
      [](TWall& w, TWallPanel&) {
          TWallSRWUnit* u = w.WallSRWUnit();
          return Spoil([u] { return u->Batter(); }, [u](double v) { u->SetBatter(v); }, -90.0);
      },
-     "The facing unit's Batter is -90: enter a Batter above -90 and below 90 on the Wall Unit page", false},
+     "The facing unit's Facia Batter is -90: enter a Facia Batter 0 or above and below 90 on the Facing Unit "
+     "Maintenance page",
+     false},
     {"spacing",
      [](TWall&, TWallPanel& p) {
          return Spoil([&p] { return p.GSSpacing(); }, [&p](double v) { p.SetGSSpacing(v); }, std::nan(""));

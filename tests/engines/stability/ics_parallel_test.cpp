@@ -341,11 +341,11 @@ struct TFaultCase {
     const char* error; // the sequential calls' error
 };
 
-// A face leaning out (batter -10 degrees) widens the slices of the upper
-// courses; with one slice and this dead load their weights overflow, so
-// from course 5 up every circle's factor is inf / inf.
+// With one slice and this dead load the weights of the wider circles
+// overflow: from the third entry point of the first course on, a circle's
+// factor is inf / inf, while the nearer circles before it stay finite.
 void Overflowing(TWall& wall, TWallPanel& p) {
-    wall.WallSRWUnit()->SetBatter(-10.0);
+    wall.WallSRWUnit()->SetBatter(0.0);
     p.SetWedges(1);
     p.SetDeadLoad(3.2e307);
     p.SetDeadOffset(0.0);
@@ -362,11 +362,11 @@ void Degenerate(TWall& wall, TWallPanel& p) {
 }
 
 const char* const kOverflow =
-    "Internal compound stability: no factor of safety in the static pass, course 5, entry point 3, radius point 1";
+    "Internal compound stability: no factor of safety in the static pass, course 1, entry point 3, radius point 1";
 const char* const kZeroFactor = "The panel at 0 has no height";
 
 const TFaultCase kFaults[] = {
-    {"a fault in an upper course of one panel",
+    {"a fault part way through one panel's search",
      [](TWall& w, TWallPanel& a, TWallPanel&, TWallPanel&) {
          Overflowing(w, a);
          return std::vector<TWallPanel*>{&a};

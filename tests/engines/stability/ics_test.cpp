@@ -555,19 +555,25 @@ const TBadInput kBadInputs[] = {
          TWallSRWUnit* u = w.WallSRWUnit();
          return Spoil([u] { return u->Batter(); }, [u](double v) { u->SetBatter(v); }, 90.0);
      },
-     "The facing unit's Batter is 90: enter a Batter above -90 and below 90 on the Wall Unit page", false},
+     "The facing unit's Facia Batter is 90: enter a Facia Batter 0 or above and below 90 on the Facing Unit "
+     "Maintenance page",
+     false},
     {"batter of -90 degrees",
      [](TWall& w, TWallPanel&) {
          TWallSRWUnit* u = w.WallSRWUnit();
          return Spoil([u] { return u->Batter(); }, [u](double v) { u->SetBatter(v); }, -90.0);
      },
-     "The facing unit's Batter is -90: enter a Batter above -90 and below 90 on the Wall Unit page", false},
+     "The facing unit's Facia Batter is -90: enter a Facia Batter 0 or above and below 90 on the Facing Unit "
+     "Maintenance page",
+     false},
     {"batter beyond the horizontal",
      [](TWall& w, TWallPanel&) {
          TWallSRWUnit* u = w.WallSRWUnit();
          return Spoil([u] { return u->Batter(); }, [u](double v) { u->SetBatter(v); }, 200.0);
      },
-     "The facing unit's Batter is 200: enter a Batter above -90 and below 90 on the Wall Unit page", false},
+     "The facing unit's Facia Batter is 200: enter a Facia Batter 0 or above and below 90 on the Facing Unit "
+     "Maintenance page",
+     false},
     {"unit weight",
      [](TWall& w, TWallPanel&) {
          TWallSoil* s = w.ReinforcedWallSoil();
