@@ -91,12 +91,12 @@ TEST(FieldRanges, FacingUnitMaintenanceRefusesWhatNoUnitHas) {
         {"Batter", "89.99", nullptr},
         {"Batter", "0", nullptr},
         {"CenterOfGravity", "-0.01", "Please enter a Center of Gravity 0 or above"},
-        {"Shear", "-0.01", "Please enter a Initial Shear Capacity 0 or above"},
+        {"Shear", "-0.01", "Please enter an Initial Shear Capacity 0 or above"},
         {"MaxShear", "abc", "Please enter a Max. Shear Capacity 0 or above"},
         {"MaxShear", "9.99", "Please enter a Max. Shear Capacity not below the Initial Shear Capacity"},
         {"MaxShear", "10", nullptr},
-        {"ShearAngle", "90", "Please enter a Apparent Shear Angle from 0 to 89"},
-        {"ShearAngle", "91", "Please enter a Apparent Shear Angle from 0 to 89"},
+        {"ShearAngle", "90", "Please enter an Apparent Shear Angle from 0 to 89"},
+        {"ShearAngle", "91", "Please enter an Apparent Shear Angle from 0 to 89"},
         {"ShearAngle", "33.9", "Please enter a whole number for Apparent Shear Angle"},
         {"ShearAngle", "89", nullptr},
         {"MaxSeparation", "-1", "Please enter a Max. Reinforcement Separation 0 or above"},
@@ -129,7 +129,7 @@ TEST(FieldRanges, ConnectionPropertiesRefuseWhatNoConnectionHas) {
         {"CapacityEdit", "0", nullptr},
         {"Load2Edit", "-1", "Please enter a Normal Load (IP-2) 0 or above"},
         {"MaxCapacityEdit", "1e9", "Please enter a Max. Conn Capacity (IP-2) 0 or above"},
-        {"InitShearEdit", "-0.01", "Please enter a Initial Shear 0 or above"},
+        {"InitShearEdit", "-0.01", "Please enter an Initial Shear 0 or above"},
         {"ShearEdit", "90", "Please enter a Shear Angle 0 or above and below 90"},
         {"ShearEdit", "89.99", nullptr},
         {"MaxShearEdit", "x", "Please enter a Maximum Shear 0 or above"},
@@ -197,7 +197,7 @@ TEST(FieldRanges, AProjectNumberIsAWholeNumberAsTyped) {
 
 // Guards a peak acceleration of -0.8, 2 or 1e9 taken: past 1 g the seismic
 // coefficient turns negative (kh = (1.45 - A) A is -1.1 at A = 2).
-TEST(FieldRanges, ThePeakAccelerationIsRefusedOutsideNoneToOneG) {
+TEST(FieldRanges, ThePeakAccelerationIsRefusedOutsideItsRange) {
     TWall wall;
     TSeismicInputsEditor editor;
     std::vector<std::string> shown;

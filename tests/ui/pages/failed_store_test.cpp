@@ -952,10 +952,12 @@ TEST_F(FailedStoreTest, AConnectionSavedWhileAnotherProgramHoldsTheDatabaseIsTol
     Select(form.SRWListView(), OwnUnit);
     form.ChooseGeoSupplier(form.GeoSupplierCombo()->findText("User defined"));
     Select(form.GeoListView(), OwnRein);
+    // A creep reduction below 1 is refused before anything is stored.
+    form.Field("CreepReductionEdit")->setText("1.00");
     QLineEdit* field = form.Field(ConnectionFields()[0].Name);
     field->setText("10");
     form.SaveClick();
-    Messages.Shown.clear();
+    ASSERT_TRUE(Messages.Shown.empty()) << Messages.Shown.front().Text;
     field->setText("12");
     ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
     form.SaveClick();

@@ -186,21 +186,21 @@ TEST_F(WallPages, AMistypedNumberIsRefusedAlikeOnEveryPage) {
         ASSERT_EQ(Messages.Shown.size(), 1u);
         // A field with a range names it (null caption here).
         EXPECT_EQ(Messages.Shown[0].Text, c.Caption ? std::string("Please enter a valid number for ") + c.Caption
-                                                    : std::string("Please enter a Peak Acceleration from 0 to 1"));
+                                                    : std::string("Please enter a Peak Acceleration from 0 to 0.725"));
         EXPECT_EQ(QApplication::focusWidget(), field);
         // The refused text goes: the field shows what is stored again.
         EXPECT_EQ(field->text(), shown);
         EXPECT_EQ(Snapshot(), before);
         // Mended, it is taken; the next case starts from what is stored.
         field->selectAll();
-        QTest::keyClicks(field, "1");
+        QTest::keyClicks(field, c.Caption ? "1" : "0.5");
         Messages.Shown.clear();
         QTest::keyClick(field, Qt::Key_Tab);
         Pump();
         EXPECT_TRUE(Messages.Shown.empty()) << Messages.Shown.front().Text;
     }
     // The stored peak acceleration is what was typed last, never 0.
-    EXPECT_EQ(IOMgr->QueryGuid<TWall>(wall->OID())->SeismicPeakAccel(), 1.0);
+    EXPECT_EQ(IOMgr->QueryGuid<TWall>(wall->OID())->SeismicPeakAccel(), 0.5);
     EXPECT_TRUE(IOMgr->QueryGuid<TWall>(wall->OID())->IncludeSeismic());
 }
 

@@ -118,6 +118,8 @@ void StoreBlockWall(TWall& wall, int unitType) {
     unit->SetHeight(0.2);
     unit->SetWidth(0.45);
     unit->SetDepth(0.3);
+    // A weightless unit is refused by every engine.
+    unit->SetMass(59.4);
     wall.SetWallSRWUnit(std::move(unit));
     const double rows[][3] = {{0, 1.2, 0}, {6, 2.0, 0}, {12, 1.6, 0.2}};
     for (const auto& r : rows) {

@@ -41,6 +41,7 @@
 #include "ui/drawing/image_frame.h"
 #include "ui/logic/message.h"
 #include "ui/logic/stability/stability_inputs.h"
+#include "ui/logic/wall_pages/panel_refused.h"
 #include "ui/services/message_service.h"
 #include "ui/widgets/disabled_while.h"
 #include "ui/widgets/measure_edit.h"
@@ -446,6 +447,13 @@ bool TStabilityFrame::ApplyEdits() {
     return true;
 }
 
+TPanelRefused TStabilityFrame::Refused(const TInputRefused& e) const {
+    const auto& panels = FWall->WallPanels();
+    std::size_t i = 0;
+    while (i < panels.size() && &*panels[i] != FPanel) ++i;
+    return TPanelRefused(static_cast<int>(i) + 1, e.what(), "Analyze");
+}
+
 void TStabilityFrame::AnalyzeICS() {
     if (!FPanel || !GEngineManager || !GEngineManager->ICS()) return;
     TDisabledWhile disabled(FAnalyzeICS);
@@ -456,12 +464,14 @@ void TStabilityFrame::AnalyzeICS() {
     try {
         THourglass hourglass;
         GEngineManager->ICS()->ExecuteICS(*FPanel);
-    } catch (const TInputRefused&) {
+    } catch (const TInputRefused& e) {
         // A panel whose stored inputs are refused keeps no verdict judged
-        // on them.
+        // on them. The user mends the input: nothing failed, so the box
+        // offers no exit.
         ClearStaleResults(*FPanel);
         FillResultLists();
-        throw;
+        ShowMessage(NotSavedBox("the stability results", std::make_exception_ptr(Refused(e))));
+        return;
     }
     FCrossFrame->SetFit(report::TVirtualFit::fitHeight);
     FCrossFrame->Refresh();
@@ -476,12 +486,14 @@ void TStabilityFrame::AnalyzeGS() {
     try {
         THourglass hourglass;
         GEngineManager->GS()->Execute(*FPanel);
-    } catch (const TInputRefused&) {
+    } catch (const TInputRefused& e) {
         // A panel whose stored inputs are refused keeps no verdict judged
-        // on them.
+        // on them. The user mends the input: nothing failed, so the box
+        // offers no exit.
         ClearStaleResults(*FPanel);
         FillResultLists();
-        throw;
+        ShowMessage(NotSavedBox("the stability results", std::make_exception_ptr(Refused(e))));
+        return;
     }
     FCrossFrame->SetFit(report::TVirtualFit::fitHeight);
     FCrossFrame->Refresh();

@@ -19,8 +19,9 @@ class QSlider;
 class QTreeWidget;
 
 namespace kelto {
+class TInputRefused;
 class TWallPanel;
-}
+} // namespace kelto
 namespace kelto::report {
 class TPanelDrawing;
 class TStabilityDrawing;
@@ -28,6 +29,7 @@ class TStabilityDrawing;
 
 namespace kelto::ui {
 
+class TPanelRefused;
 class TVImageFrame;
 
 class TStabilityFrame : public TWallPage {
@@ -71,6 +73,8 @@ private:
     void ShowPanelInputs();
     void FillResultLists();
     void AnalyzeICS();
+    // The refusal of the shown panel's inputs, named by its number.
+    TPanelRefused Refused(const TInputRefused& e) const;
     void AnalyzeGS();
 
     TWallPanel* FPanel = nullptr;

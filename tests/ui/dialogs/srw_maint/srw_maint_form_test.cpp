@@ -127,7 +127,7 @@ TEST_F(SRWMaint, AFieldNoUnitCanHoldIsRefusedWithItsRangeAndShowsTheStoredValueA
         {"MassEdit", "", "Please enter a SRW Mass above 0"},
         {"MassEdit", "1,5", "Please enter a SRW Mass above 0"},
         {"BatterEdit", "90", "Please enter a Facia Batter 0 or above and below 90"},
-        {"ShearAngleEdit", "91", "Please enter a Apparent Shear Angle from 0 to 89"},
+        {"ShearAngleEdit", "91", "Please enter an Apparent Shear Angle from 0 to 89"},
         {"MaxShearEdit", "5", "Please enter a Max. Shear Capacity not below the Initial Shear Capacity"},
     };
     const auto stored = [unit] { return IOMgr->QueryGuid<TSRWUnit>(unit->OID()); };

@@ -119,6 +119,7 @@ TEST_F(AnalysisControllerTest, AnEngineRefusalNamesThePanelAndIsNotToldAsAFailed
         return std::exception_ptr();
     };
     Engine->Raise = [this](TWallPanel& p) { return &p == &Panel(1); };
+    Engine->RaiseRefusal = true;
     Engine->RaiseText = "The equivalent traffic surcharge (Heq) is negative";
     const ui::TMessage refused = ui::NotSavedBox("the analysis results", failure());
     EXPECT_EQ(refused.Text, "Panel 2 cannot be analyzed: the equivalent traffic surcharge (Heq) is negative.\r\n\r\n"

@@ -138,6 +138,7 @@ TEST_F(DesignReportTest, AnEngineRefusalWhileTheReportAnalysesNamesThePanelAndLe
         std::filesystem::create_directories(std::filesystem::path(form.Path()).parent_path());
         std::ofstream(form.Path(), std::ios::binary) << "earlier report";
         Engine->Raise = [this](TWallPanel& p) { return &p == &Panel(1); };
+        Engine->RaiseRefusal = true;
         Engine->RaiseText = "The live load is negative";
         form.findChild<QPushButton*>("SaveButton")->click();
         ASSERT_EQ(messages.Shown.size(), 1u);

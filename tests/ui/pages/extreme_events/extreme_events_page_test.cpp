@@ -75,7 +75,7 @@ TEST_F(ExtremeEventsPage, APeakAccelerationOutsideItsRangeIsRefusedAndTheStoredO
     panel->Save();
     auto* peak = page.findChild<QLineEdit*>("PeakAccel");
     ASSERT_NE(peak, nullptr);
-    for (const char* typed : {"-0.8", "2", "1.01", "1e9", "abc", ""}) {
+    for (const char* typed : {"-0.8", "2", "0.73", "1e9", "abc", ""}) {
         SCOPED_TRACE(typed);
         Messages.Shown.clear();
         Leave(peak, typed);
@@ -89,9 +89,9 @@ TEST_F(ExtremeEventsPage, APeakAccelerationOutsideItsRangeIsRefusedAndTheStoredO
         Leave(peak, peak->text());
         EXPECT_TRUE(Messages.Shown.empty()) << "no second box";
     }
-    Leave(peak, "1");
+    Leave(peak, "0.725");
     EXPECT_TRUE(Messages.Shown.empty());
-    EXPECT_EQ(Stored()->SeismicPeakAccel(), 1.0);
+    EXPECT_EQ(Stored()->SeismicPeakAccel(), 0.725);
 }
 
 TEST_F(ExtremeEventsPage, AnAS4678ProjectShowsOnlyItsCategoryAndStoresNoSeismicAnalysis) {

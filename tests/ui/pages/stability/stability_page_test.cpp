@@ -37,7 +37,9 @@ protected:
         Wall = project.ActiveRevision()->Walls()[0];
         auto unit = std::make_unique<TWallSRWUnit>();
         unit->SetHeight(0.2);
+        unit->SetWidth(0.45);
         unit->SetDepth(0.3);
+        unit->SetMass(59.4);
         Wall->SetWallSRWUnit(std::move(unit));
         Page = std::make_unique<TStabilityFrame>();
         Page->resize(1000, 700);
@@ -222,6 +224,26 @@ TEST_F(StabilityPageTest, GlobalSearchEmptiesTheCompoundList) {
     EXPECT_EQ(Rows(Page->GSListView()), static_cast<int>(p->StabilityResults().size()));
     EXPECT_TRUE(Page->AnalyzeGSButton()->isEnabled());
     for (const auto& r : p->StabilityResults()) EXPECT_EQ(r->WallCriteria()->Criteria()->Term(), "FSGlobal");
+}
+
+// A weightless unit refused by the search was told as "Unexpected error
+// encountered ... Press Yes to continue, No to exit", as if the program had
+// failed: the panel's refusal is told as one the user mends.
+TEST_F(StabilityPageTest, ARefusedPanelIsToldAsOneToMendAndOffersNoExit) {
+    TWallPanel* p = RunnablePanel();
+    Wall->WallSRWUnit()->SetMass(0);
+    Wall->Save();
+    Show();
+    ASSERT_EQ(Page->Panel(), p);
+    for (QPushButton* analyze : {Page->AnalyzeICSButton(), Page->AnalyzeGSButton()}) {
+        Messages.Shown.clear();
+        analyze->click();
+        ASSERT_EQ(Messages.Shown.size(), 1u);
+        EXPECT_EQ(Messages.Shown[0].Kind, ui::TMsgKind::Information);
+        EXPECT_EQ(Messages.Shown[0].Text.rfind("Panel 1 cannot be analyzed: ", 0), 0u) << Messages.Shown[0].Text;
+        EXPECT_EQ(Rows(Page->ICSListView()), 0);
+        EXPECT_EQ(Rows(Page->GSListView()), 0);
+    }
 }
 
 } // namespace stability_page_test
