@@ -296,6 +296,7 @@ void TSqliteMgr::Disconnect() {
     FDepth = 0;
     FBegun = false;
     FDeferred = false;
+    FBeginRefused = false;
     FLeftOpen = false;
 }
 
@@ -395,9 +396,14 @@ void TSqliteMgr::EndLeftOpen() {
     FLeftOpen = false;
 }
 
-void TSqliteMgr::BeginDeferred() {
-    if (!FDeferred) return;
-    ExecSimple("BEGIN IMMEDIATE");
+void TSqliteMgr::BeginDeferred(bool forRead) {
+    if (!FDeferred || (forRead && FBeginRefused)) return;
+    try {
+        ExecSimple("BEGIN IMMEDIATE");
+    } catch (...) {
+        FBeginRefused = true;
+        throw;
+    }
     try {
         for (int level = 0; level < FDepth; ++level) ExecSimple("SAVEPOINT kelto");
     } catch (...) {
@@ -412,6 +418,7 @@ void TSqliteMgr::Commit() {
     if (FDepth <= 0) throw EDatabaseError("Commit without a transaction");
     if (FDeferred) {
         FDeferred = --FDepth > 0;
+        FBeginRefused = FBeginRefused && FDeferred;
         return;
     }
     try {
@@ -434,6 +441,7 @@ void TSqliteMgr::Rollback() {
     --FDepth;
     if (FDeferred) {
         FDeferred = FDepth > 0;
+        FBeginRefused = FBeginRefused && FDeferred;
         return;
     }
     // An error that already ended the whole transaction leaves nothing to undo.
@@ -599,7 +607,7 @@ void TSqliteMgr::SetParams(TQuery& q, const TFieldList& fields) {
 
 bool TSqliteMgr::Next(TQuery& q) {
     auto& query = AsSqlite(q);
-    BeginDeferred();
+    BeginDeferred(true);
     const int rc = Stepped(sqlite3_step(query.Stmt));
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) {
@@ -716,7 +724,7 @@ void TSqliteMgr::Execute(const std::string& sql, const std::vector<TIOValue>& va
 }
 
 TIOValue TSqliteMgr::FirstValue(const std::string& sql, const std::vector<TIOValue>& values) {
-    BeginDeferred();
+    BeginDeferred(true);
     TIOValue result;
     bool have = false;
     RunStatements(Db(), sql, values, [&](sqlite3_stmt* stmt) {
@@ -727,7 +735,7 @@ TIOValue TSqliteMgr::FirstValue(const std::string& sql, const std::vector<TIOVal
 }
 
 std::vector<std::vector<TIOValue>> TSqliteMgr::Rows(const std::string& sql, const std::vector<TIOValue>& values) {
-    BeginDeferred();
+    BeginDeferred(true);
     std::vector<std::vector<TIOValue>> rows;
     RunStatements(Db(), sql, values, [&](sqlite3_stmt* stmt) {
         auto& row = rows.emplace_back();

@@ -118,7 +118,9 @@ private:
     void StartLevel(const char* begin);
     // Opens in SQLite the levels a write transaction deferred until its
     // first statement.
-    void BeginDeferred();
+    // forRead: a read, which runs as any read does once another program
+    // has refused this transaction its begin.
+    void BeginDeferred(bool forRead = false);
     // Before an outermost level: rolls back a transaction of ours that its
     // end left open; refuses when even that fails.
     void EndLeftOpen();
@@ -139,6 +141,11 @@ private:
     // Levels are open but no statement has run in them yet: SQLite has not
     // been asked for the transaction.
     bool FDeferred = false;
+    // The deferred levels asked SQLite for the transaction and another
+    // program refused it: they can store nothing, and what reads back after
+    // the refused store reads outside them, as reads go on under another
+    // program's write.
+    bool FBeginRefused = false;
     // The outermost level ended, but SQLite's transaction stayed open (its
     // ROLLBACK failed): nothing in it was reported stored.
     bool FLeftOpen = false;
