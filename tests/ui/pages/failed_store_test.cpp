@@ -99,6 +99,20 @@ std::vector<std::string> Told(const std::vector<TMessage>& shown) {
     return out;
 }
 
+// Another program on the same database file, as a database browser or a
+// backup holding it.
+class TOtherProgram {
+public:
+    explicit TOtherProgram(const std::string& file) { EXPECT_EQ(sqlite3_open(file.c_str(), &FDb), SQLITE_OK); }
+    ~TOtherProgram() { sqlite3_close(FDb); }
+    TOtherProgram(const TOtherProgram&) = delete;
+    TOtherProgram& operator=(const TOtherProgram&) = delete;
+    void Run(const char* sql) { ASSERT_EQ(sqlite3_exec(FDb, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql; }
+
+private:
+    sqlite3* FDb = nullptr;
+};
+
 class FailedStoreTest : public TMainWindowTest {
 protected:
     // A panelized wall of the seeded block with a product in use on every
@@ -823,12 +837,8 @@ std::vector<std::string> CoursesUnlike(const TWall& wall) {
 TEST_F(FailedStoreTest, AStoreWhileAnotherProgramHoldsTheDatabaseShowsWhatIsStoredOrStoresItNext) {
     Open();
     IOMgr->SetBusyTimeout(std::chrono::milliseconds(20));
-    sqlite3* other = nullptr;
-    ASSERT_EQ(sqlite3_open(IOMgr->FileName().c_str(), &other), SQLITE_OK);
-    const std::unique_ptr<sqlite3, int (*)(sqlite3*)> closer(other, &sqlite3_close);
-    const auto run = [other](const char* sql) {
-        ASSERT_EQ(sqlite3_exec(other, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
-    };
+    TOtherProgram other(IOMgr->FileName());
+    const auto run = [&other](const char* sql) { other.Run(sql); };
     TWallReinforcementEditor editor;
     editor.Load(Wall, "NCMA3");
     // The page's store of Tult, and the box the page shows when it fails.
@@ -891,12 +901,8 @@ TEST_F(FailedStoreTest, LeavingAPageOrChoosingARevisionWithNothingChangedStoresN
     TRevision* second = project.AddRevision(2);
     project.Save();
     IOMgr->SetBusyTimeout(std::chrono::milliseconds(20));
-    sqlite3* other = nullptr;
-    ASSERT_EQ(sqlite3_open(IOMgr->FileName().c_str(), &other), SQLITE_OK);
-    const std::unique_ptr<sqlite3, int (*)(sqlite3*)> closer(other, &sqlite3_close);
-    const auto run = [other](const char* sql) {
-        ASSERT_EQ(sqlite3_exec(other, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
-    };
+    TOtherProgram other(IOMgr->FileName());
+    const auto run = [&other](const char* sql) { other.Run(sql); };
     const auto noBox = [this] { EXPECT_TRUE(Told(Messages.Shown).empty()) << Told(Messages.Shown)[0]; };
     // The tab change a user makes: the page shown stores first.
     const auto leave = [this] {
@@ -944,9 +950,7 @@ TEST_F(FailedStoreTest, LeavingAPageOrChoosingARevisionWithNothingChangedStoresN
 TEST_F(FailedStoreTest, AConnectionSavedWhileAnotherProgramHoldsTheDatabaseIsToldSoAndNotDroppedUnasked) {
     Open();
     IOMgr->SetBusyTimeout(std::chrono::milliseconds(20));
-    sqlite3* other = nullptr;
-    ASSERT_EQ(sqlite3_open(IOMgr->FileName().c_str(), &other), SQLITE_OK);
-    const std::unique_ptr<sqlite3, int (*)(sqlite3*)> closer(other, &sqlite3_close);
+    TOtherProgram other(IOMgr->FileName());
     TConnPropsForm form(nullptr);
     form.ChooseSRWSupplier(form.SRWSupplierCombo()->findText("User defined"));
     Select(form.SRWListView(), OwnUnit);
@@ -959,7 +963,7 @@ TEST_F(FailedStoreTest, AConnectionSavedWhileAnotherProgramHoldsTheDatabaseIsTol
     form.SaveClick();
     ASSERT_TRUE(Messages.Shown.empty()) << Messages.Shown.front().Text;
     field->setText("12");
-    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    other.Run("BEGIN EXCLUSIVE");
     form.SaveClick();
     const std::vector<std::string> told = Told(Messages.Shown);
     ASSERT_EQ(told.size(), 1u);
@@ -976,7 +980,7 @@ TEST_F(FailedStoreTest, AConnectionSavedWhileAnotherProgramHoldsTheDatabaseIsTol
     ASSERT_EQ(Messages.Shown.size(), 1u);
     EXPECT_EQ(Messages.Shown[0].Kind, TMsgKind::Question);
     EXPECT_TRUE(field->text().startsWith("12"));
-    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    other.Run("ROLLBACK");
     Messages.Shown.clear();
     form.SaveClick();
     EXPECT_TRUE(Told(Messages.Shown).empty());
