@@ -120,7 +120,17 @@ QImage Section(TShotContext& c, int unitType) {
     TWallPanel* panel = wall->TallestPanel();
     report::TCrossSectionDrawing drawing;
     if (panel) {
-        if (wall->WallReinforcements().empty()) wall->AddReinforcement()->SetName("Grid 1");
+        if (wall->WallReinforcements().empty()) {
+            // A product every engine takes: the searches run on this panel.
+            TWallReinforcement* grid = wall->AddReinforcement();
+            grid->SetName("Grid 1");
+            grid->SetTult(50);
+            grid->SetCreep(1.6);
+            grid->SetDurability(1.1);
+            grid->SetInstallDamage(1.1);
+            grid->SetSlidingCoeff(0.8);
+            grid->SetPulloutCoeff(0.8);
+        }
         if (panel->Layers().empty())
             for (int l = 1; l <= 3; ++l) {
                 auto layer = std::make_unique<TLayer>(panel);
