@@ -39,6 +39,11 @@ TMessage TExceptionReport::Box() const {
         box.Beep = TBeep::Information;
         box.Text = Message;
         break;
+    case TExceptionKind::Refused:
+        box.Kind = TMsgKind::Information;
+        box.Beep = TBeep::Warning;
+        box.Text = Message;
+        break;
     case TExceptionKind::Unexpected:
         box = StartupFailureBox(Message);
         box.Beep = TBeep::Error;
@@ -51,6 +56,8 @@ TExceptionReport DescribeException(std::exception_ptr error) {
     TExceptionReport report;
     try {
         std::rethrow_exception(error);
+    } catch (const TInputRefused& e) {
+        report = {TExceptionKind::Refused, "TInputRefused", e.what()};
     } catch (const TKeltoException& e) {
         report = {TExceptionKind::Failure, "TKeltoException", e.what()};
     } catch (const TKeltoWarning& e) {

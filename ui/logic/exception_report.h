@@ -9,11 +9,13 @@
 
 namespace kelto::ui {
 
-enum class TExceptionKind { Failure, Warning, Unexpected };
+// Refused: an engine refused the inputs it was given (TInputRefused); the
+// user mends them, so the box informs and nothing offers to end the program.
+enum class TExceptionKind { Failure, Warning, Refused, Unexpected };
 
 struct TExceptionReport {
     TExceptionKind Kind = TExceptionKind::Unexpected;
-    // "TKeltoException", "TKeltoWarning", "EDatabaseError", else the
+    // "TKeltoException", "TInputRefused", "TKeltoWarning", "EDatabaseError", else the
     // demangled type; "unknown" for a throw of something not derived from
     // std::exception.
     std::string ClassName;

@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <stdexcept>
 #include <string>
@@ -20,6 +21,7 @@
 #include "domain/persistence/sqlite_io_mgr.h"
 #include "domain/support/srw_const.h"
 #include "tests/ui/support/ui_fixture.h"
+#include "ui/logic/wall_pages/panel_refused.h"
 #include "ui/support/error_policy.h"
 
 namespace kelto::test {
@@ -75,6 +77,13 @@ TEST_F(ErrorPolicy, EachExceptionFromASlotOrAnEventHandlerGivesItsBoxBeepAndLogL
          mbYes | mbNo, mbYes, TBeep::Warning},
         {"warning", [] { throw TKeltoWarning("Nothing to copy"); }, "TKeltoWarning Exception: Nothing to copy",
          TMsgKind::Information, "Nothing to copy", mbOK, mbOK, TBeep::Information},
+        {"engine refusal", [] { throw TInputRefused("The live load is negative"); },
+         "TInputRefused Exception: The live load is negative", TMsgKind::Information, "The live load is negative", mbOK,
+         mbOK, TBeep::Warning},
+        {"panel refusal", [] { throw TPanelRefused(3, "The live load is negative", "Analyze"); },
+         "TInputRefused Exception: Panel 3 cannot be analyzed", TMsgKind::Information,
+         "Panel 3 cannot be analyzed: the live load is negative.\r\n\r\nMend it, then Analyze again.", mbOK, mbOK,
+         TBeep::Warning},
         {"database", [] { throw EDatabaseError("no such table: Wall"); },
          "EDatabaseError Exception: no such table: Wall", TMsgKind::Error,
          "Unexpected error encountered:\r\nno such table: Wall\r\nPlease contact support", mbOK, mbOK, TBeep::Error},
@@ -123,6 +132,20 @@ TEST_F(ErrorPolicy, NoOnAFailureEndsTheEventLoopAndYesGoesOn) {
         // Only reached when the box did not end the loop.
         QTimer::singleShot(50, &loop, [&loop] { loop.exit(7); });
         EXPECT_EQ(loop.exec(), answer == mbNo ? 0 : 7);
+        Pump();
+    }
+}
+
+TEST_F(ErrorPolicy, NoAnswerToARefusalEndsNothing) {
+    // Even an answer the box does not offer must not end the program.
+    for (const std::function<void()>& refuse : std::initializer_list<std::function<void()>>{
+             [] { throw TInputRefused("Unable to find criteria Hemb"); },
+             [] { throw TPanelRefused(2, "Unable to find criteria Rs", "Generate"); }}) {
+        Messages.Answers = {mbNo};
+        QEventLoop loop;
+        QTimer::singleShot(0, guarded(refuse));
+        QTimer::singleShot(50, &loop, [&loop] { loop.exit(7); });
+        EXPECT_EQ(loop.exec(), 7);
         Pump();
     }
 }

@@ -374,6 +374,11 @@ bool TReportOptionsForm::WriteReport(const std::string& path, const std::string&
         ReportStatus({});
         Inform(std::string(TPanelRefused(e.Panel(), e.Reason(), "write the report").what()) + "\r\n\r\n" + notWritten);
         return false;
+    } catch (const TInputRefused& e) {
+        // A refusal no panel is known for: still the inputs' to mend.
+        ReportStatus({});
+        Inform(std::string(e.what()) + "\r\n\r\n" + notWritten);
+        return false;
     }
     ReportStatus("Report written to " + path);
     return true;

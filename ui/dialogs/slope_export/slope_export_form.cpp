@@ -23,6 +23,7 @@
 #include "exchange/slope/ressa.h"
 #include "ui/support/error_policy.h"
 #include "ui/logic/dxf_export/dxf_export_rules.h"
+#include "ui/logic/wall_pages/panel_refused.h"
 #include "ui/services/file_dialog_service.h"
 #include "ui/services/message_service.h"
 #include "ui/services/open_saved_file.h"
@@ -178,10 +179,17 @@ void TSlopeExportForm::ExportButtonClick() {
 }
 
 void TSlopeExportForm::WriteFile(TWallPanel& panel, const std::string& path) {
-    if (FKind.IsRessa)
-        TRessa(NumberFormat.DecimalSeparator).Execute(panel, path);
-    else
-        TGSlope(NumberFormat.DecimalSeparator).Execute(panel, path);
+    // The file takes its strengths from the engine: a refusal of the panel's
+    // inputs is the panel's to mend, told as such.
+    const auto& panels = FWall->WallPanels();
+    std::size_t number = 0;
+    while (number < panels.size() && panels[number] != &panel) ++number;
+    RefusedAsPanel(static_cast<int>(number) + 1, "Export", [&] {
+        if (FKind.IsRessa)
+            TRessa(NumberFormat.DecimalSeparator).Execute(panel, path);
+        else
+            TGSlope(NumberFormat.DecimalSeparator).Execute(panel, path);
+    });
 }
 
 void ShowSlopeExport(QWidget* parent, const TSlopeExportKind& kind) {

@@ -25,6 +25,6 @@ std::string RefusalText(int panel, std::string_view reason, std::string_view com
 } // namespace
 
 TPanelRefused::TPanelRefused(int panel, std::string_view reason, std::string_view command)
-    : TKeltoException(RefusalText(panel, reason, command)) {}
+    : TInputRefused(RefusalText(panel, reason, command)) {}
 
 } // namespace kelto::ui

@@ -10,7 +10,9 @@
 
 namespace kelto::ui {
 
-class TPanelRefused : public TKeltoException {
+// Still a refusal of the inputs, so whatever handler it reaches tells it
+// as one and never offers to end the program.
+class TPanelRefused : public TInputRefused {
 public:
     // panel: the panel's number in the list, from 1; reason: the engine's
     // text; command: what to run again once it is mended ("Analyze").

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <exception>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "domain/project/wall_criteria.h"
 #include "tests/support/commit_counter.h"
 #include "tests/ui/logic/design/design_analysis_fixture.h"
+#include "ui/logic/exception_report.h"
 #include "ui/logic/wall_pages/user_messages.h"
 
 namespace kelto::test {
@@ -144,6 +146,48 @@ TEST_F(AnalysisControllerTest, AnEngineRefusalNamesThePanelAndIsNotToldAsAFailed
     EXPECT_EQ(gone.Text.rfind("The change to the analysis results was not saved: ", 0), 0u) << gone.Text;
     EXPECT_NE(gone.Text.find("no longer exists"), std::string::npos) << gone.Text;
     EXPECT_EQ(gone.Kind, ui::TMsgKind::Error);
+}
+
+// Every command that runs the engine from the design page hands a refusal on
+// as the panel's: the page's box and, should it escape to the application's
+// handler, the handler's box both inform, offer only OK and name the panel.
+TEST_F(AnalysisControllerTest, ARefusalOnEveryAnalysingPathIsToldAsThePanelsToMend) {
+    struct TPath {
+        const char* Name;
+        std::function<void(ui::TAnalysisController&)> Run;
+    };
+    const TPath paths[] = {
+        {"Analyze Panel", [](ui::TAnalysisController& c) { c.Analyze(TAnalyzeOrigin::PanelButton, {1}); }},
+        {"Analyze All", [](ui::TAnalysisController& c) { c.Analyze(TAnalyzeOrigin::AllButton, {}); }},
+        {"elevation Analyze All",
+         [](ui::TAnalysisController& c) { c.Analyze(TAnalyzeOrigin::ElevationAnalyzeAll, {}); }},
+        {"Edit-menu Analyze", [](ui::TAnalysisController& c) { c.Analyze(TAnalyzeOrigin::EditMenuAnalyze, {1}); }},
+        {"Full Output", [](ui::TAnalysisController& c) { c.FullOutput({1}); }},
+    };
+    Engine->Raise = [this](TWallPanel& p) { return &p == &Panel(1); };
+    Engine->RaiseRefusal = true;
+    Engine->RaiseText = "Unable to find criteria Hemb";
+    const std::string told = "Panel 2 cannot be analyzed: unable to find criteria Hemb.\r\n\r\n"
+                             "Mend it, then Analyze again.";
+    for (const TPath& path : paths) {
+        SCOPED_TRACE(path.Name);
+        std::exception_ptr error;
+        try {
+            ui::TAnalysisController controller = Controller();
+            path.Run(controller);
+        } catch (...) {
+            error = std::current_exception();
+        }
+        ASSERT_TRUE(error);
+        const ui::TMessage page = ui::NotSavedBox("the analysis results", error);
+        const ui::TMessage handler = ui::DescribeException(error).Box();
+        for (const ui::TMessage* box : {&page, &handler}) {
+            EXPECT_EQ(box->Text, told);
+            EXPECT_EQ(box->Kind, ui::TMsgKind::Information);
+            EXPECT_EQ(box->Buttons, ui::mbOK);
+        }
+        EXPECT_EQ(StoredStatus(Panel(1)), "PEND");
+    }
 }
 
 // Guards a project whose panels were stored as passing keeping them green,
