@@ -3,11 +3,20 @@
 // owner, and delete them all.
 
 #include <string_view>
+#include <vector>
 
 #include "domain/persistence/object_list.h"
 #include "domain/persistence/sqlite_io_mgr.h"
 
 namespace kelto {
+
+// The values of obj's columns after its OID, as they would be stored.
+inline std::vector<TIOValue> FieldValues(const TLmDomain& obj) {
+    std::vector<TIOValue> values;
+    values.reserve(obj.FieldCount());
+    for (std::size_t i = 1; i < obj.FieldCount(); ++i) values.push_back(obj.Field(i).Value());
+    return values;
+}
 
 // Replaces list by the rows whose ownerRefColumn holds owner's OID, in the
 // class's order, each handed to link first (which sets its owner, through
@@ -19,7 +28,17 @@ void LoadChildList(std::string_view ownerRefColumn, const TLmDomain& owner, std:
                    Link link) {
     List loaded;
     IOMgr->Query<TChild>(GuidParam(ownerRefColumn, owner.OID()), order, loaded);
-    for (auto& child : loaded) link(*child);
+    for (auto& child : loaded) {
+        // Linking a child read from its row to its owner writes the owner's
+        // OID over the same OID: a child whose values are still its row's
+        // is not changed, or every read back would leave each child of the
+        // lists it read for the next store to write. A value the link mended,
+        // or one kept for the row, leaves it marked.
+        const bool marked = child->Modified();
+        const std::vector<TIOValue> read = FieldValues(*child);
+        link(*child);
+        if (!marked && child->Modified() && FieldValues(*child) == read) child->SetModified(false);
+    }
     list = std::move(loaded);
 }
 

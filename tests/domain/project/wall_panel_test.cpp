@@ -599,7 +599,8 @@ TEST_F(WallPanelTest, WallLoadsItsPanelsByLeftSideOnce) {
     for (std::size_t i = 0; i < 3; ++i) {
         EXPECT_EQ(wall.WallPanels()[i]->LeftSide(), 10.0 * static_cast<double>(i));
         EXPECT_EQ(wall.WallPanels()[i]->Wall(), &wall);
-        EXPECT_TRUE(wall.WallPanels()[i]->Modified());
+        // Read as stored: nothing for the next store to write.
+        EXPECT_FALSE(wall.WallPanels()[i]->Modified());
         EXPECT_EQ(wall.WallPanels()[i]->Courses().size(), 1u);
     }
     wall.WallPanels().Delete(0);
@@ -757,6 +758,39 @@ TEST_F(WallPanelTest, ARereadOfTheWallStoresNoRepair) {
         EXPECT_TRUE(back.Modified());
         EXPECT_EQ(RowsOf("Course", back), 2);
         EXPECT_EQ(StoredStatus(back), "PASS");
+    }
+}
+
+// A read back after a failed store linked every child it read to its owner
+// and so marked each course and layer of every panel changed, with values
+// equal to their rows: the next store of nothing wrote them all, and with
+// the disk still full it failed.
+TEST_F(WallPanelTest, WhatARereadReadsFromUnchangedRowsIsNotMarkedChanged) {
+    Face(utPanel, 0.2);
+    for (int i = 0; i < 2; ++i) {
+        TWallPanel* panel = StoredPanel({0.2, 0.2, 0.2});
+        panel->SetTotalCourses(3);
+        TLayer* layer = panel->AddLayer();
+        layer->SetCourse(2);
+        panel->Save();
+    }
+    // The soils the first read of the wall mends are stored first.
+    Wall.ReadStored(TWallReread::Everything);
+    Wall.Save();
+    for (const TWallReread what : {TWallReread::Layouts, TWallReread::Panels, TWallReread::Everything}) {
+        SCOPED_TRACE(static_cast<int>(what));
+        Wall.ReadStored(what);
+        ASSERT_EQ(Wall.WallPanels().size(), 2u);
+        for (const auto& panel : Wall.WallPanels()) {
+            EXPECT_FALSE(panel->Modified());
+            ASSERT_EQ(panel->Courses().size(), 3u);
+            for (const auto& course : panel->Courses()) EXPECT_FALSE(course->Modified());
+            ASSERT_EQ(panel->Layers().size(), 1u);
+            EXPECT_FALSE(panel->Layers()[0]->Modified());
+        }
+        TStatementTrace trace(Mgr->Handle());
+        Wall.Save();
+        EXPECT_EQ(trace.Changes(), std::vector<std::string>{});
     }
 }
 
