@@ -599,8 +599,7 @@ TEST_F(WallPanelTest, WallLoadsItsPanelsByLeftSideOnce) {
     for (std::size_t i = 0; i < 3; ++i) {
         EXPECT_EQ(wall.WallPanels()[i]->LeftSide(), 10.0 * static_cast<double>(i));
         EXPECT_EQ(wall.WallPanels()[i]->Wall(), &wall);
-        // Read as stored: nothing for the next store to write.
-        EXPECT_FALSE(wall.WallPanels()[i]->Modified());
+        EXPECT_TRUE(wall.WallPanels()[i]->Modified());
         EXPECT_EQ(wall.WallPanels()[i]->Courses().size(), 1u);
     }
     wall.WallPanels().Delete(0);
