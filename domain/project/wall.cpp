@@ -5,6 +5,7 @@
 #include <tuple>
 #include <utility>
 
+#include "domain/persistence/child_lists.h"
 #include "domain/project/analysis_result.h"
 #include "domain/project/calc_detail.h"
 #include "domain/project/levelling_pad.h"
@@ -234,6 +235,7 @@ void TBaseWall::PutBackChildren(THeldChildren&& held) {
 
 void TWall::Reread() {
     if (!InDB()) return;
+    const TReadBackScope readBack;
     // The row first: should the database refuse even a read (another
     // program committing), the wall keeps its unit and lists and the
     // failure passes on before anything is dropped.
@@ -278,6 +280,7 @@ void RereadSetAside(Load load, Lists&... lists) {
 } // namespace
 
 void TWall::RereadStationLists() {
+    const TReadBackScope readBack;
     RereadSetAside(
         [this] {
             LoadStations();
@@ -288,6 +291,7 @@ void TWall::RereadStationLists() {
 }
 
 void TWall::ReadStored(TWallReread what) {
+    const TReadBackScope readBack;
     switch (what) {
     case TWallReread::Rows: ReloadUnstored(); return;
     case TWallReread::Layouts:

@@ -760,6 +760,39 @@ TEST_F(WallPanelTest, ARereadOfTheWallStoresNoRepair) {
     }
 }
 
+// A read back after a failed store linked every child it read to its owner
+// and so marked each course and layer of every panel changed, with values
+// equal to their rows: the next store of nothing wrote them all, and with
+// the disk still full it failed.
+TEST_F(WallPanelTest, WhatARereadReadsFromUnchangedRowsIsNotMarkedChanged) {
+    Face(utPanel, 0.2);
+    for (int i = 0; i < 2; ++i) {
+        TWallPanel* panel = StoredPanel({0.2, 0.2, 0.2});
+        panel->SetTotalCourses(3);
+        TLayer* layer = panel->AddLayer();
+        layer->SetCourse(2);
+        panel->Save();
+    }
+    // The soils the first read of the wall mends are stored first.
+    Wall.ReadStored(TWallReread::Everything);
+    Wall.Save();
+    for (const TWallReread what : {TWallReread::Layouts, TWallReread::Panels, TWallReread::Everything}) {
+        SCOPED_TRACE(static_cast<int>(what));
+        Wall.ReadStored(what);
+        ASSERT_EQ(Wall.WallPanels().size(), 2u);
+        for (const auto& panel : Wall.WallPanels()) {
+            EXPECT_FALSE(panel->Modified());
+            ASSERT_EQ(panel->Courses().size(), 3u);
+            for (const auto& course : panel->Courses()) EXPECT_FALSE(course->Modified());
+            ASSERT_EQ(panel->Layers().size(), 1u);
+            EXPECT_FALSE(panel->Layers()[0]->Modified());
+        }
+        TStatementTrace trace(Mgr->Handle());
+        Wall.Save();
+        EXPECT_EQ(trace.Changes(), std::vector<std::string>{});
+    }
+}
+
 // The re-read dropped the facing unit before its first read: with another
 // program holding the database against readers too, that read failed and
 // left the wall without its unit.

@@ -7,13 +7,17 @@
 #include <sqlite3.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableWidget>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <cmath>
@@ -171,6 +175,54 @@ protected:
         auto* page = dynamic_cast<TDesignFrame*>(ShowWallTab(8));
         EXPECT_NE(page, nullptr);
         return *page;
+    }
+
+    // After a failed store nothing the read back left is taken for a change:
+    // each course and layer holds its row unmarked, and the design page is
+    // left, and every Settings item opens from it, without a box.
+    void ExpectDesignLeftWithoutABox() {
+        for (const auto& panel : Wall->WallPanels()) {
+            for (const auto& course : panel->Courses())
+                EXPECT_TRUE(course->InDB() && !course->Modified()) << course->Describe();
+            for (const auto& layer : panel->Layers())
+                EXPECT_TRUE(layer->InDB() && !layer->Modified()) << layer->Describe();
+        }
+        DesignPage();
+        Messages.Shown.clear();
+        // Each dialog is ended as it opens, with what was told before it;
+        // what its own close would store is no part of opening it.
+        std::vector<std::string> toldBeforeOpen;
+        bool opened = false;
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!dialog) return;
+            opened = true;
+            toldBeforeOpen = Told(Messages.Shown);
+            dialog->QDialog::done(QDialog::Rejected);
+        });
+        closer.start(0);
+        for (QAction* item : Main->Menus().Settings->actions()) {
+            if (item->isSeparator()) continue;
+            SCOPED_TRACE(item->text().toStdString());
+            opened = false;
+            toldBeforeOpen.clear();
+            Messages.Shown.clear();
+            const std::size_t fileRequests = FileDialogs.Opens.size();
+            item->trigger();
+            Pump();
+            // The import opens the file dialog, and ends when it is cancelled.
+            if (!opened && FileDialogs.Opens.size() > fileRequests) {
+                opened = true;
+                toldBeforeOpen = Told(Messages.Shown);
+            }
+            EXPECT_TRUE(opened);
+            EXPECT_EQ(toldBeforeOpen, std::vector<std::string>{});
+        }
+        closer.stop();
+        Messages.Shown.clear();
+        EXPECT_TRUE(Main->WallsFrame()->TabControl()->CanChange(1));
+        EXPECT_TRUE(Told(Messages.Shown).empty()) << Told(Messages.Shown)[0];
     }
 
     // Selects the row of object in a library list as the user would.
@@ -693,11 +745,16 @@ TEST_F(FailedStoreTest, EveryPagesStoreThatCannotCommitLeavesMemoryAsStored) {
         ASSERT_EQ(Unlike(), std::vector<std::string>{});
         Messages.Shown.clear();
         FillDisk(true, "", {});
+        const auto freeDisk = qScopeGuard([this] { Disk.reset(); });
         if (c.Box)
             EXPECT_NO_THROW(c.Action());
         else
             EXPECT_ANY_THROW(c.Action());
-        Disk.reset();
+        // After a design command or a Loadings edit the disk stays full
+        // while the user leaves Design, as it does on the user's machine.
+        const bool design =
+            std::string_view(c.Name).starts_with("design:") || std::string_view(c.Name).starts_with("loadings:");
+        if (!design) Disk.reset();
         if (c.Box) {
             // One box, after any question the action asked first.
             const std::vector<std::string> told = Told(Messages.Shown);
@@ -706,6 +763,10 @@ TEST_F(FailedStoreTest, EveryPagesStoreThatCannotCommitLeavesMemoryAsStored) {
         }
         EXPECT_EQ(Unlike(), std::vector<std::string>{});
         if (c.Screen) c.Screen();
+        if (design) {
+            ExpectDesignLeftWithoutABox();
+            Disk.reset();
+        }
         // A failed change of the unit reads the wall's lists again.
         ASSERT_FALSE(Wall->WallReinforcements().empty());
         EXPECT_EQ(Wall->WallReinforcements()[0]->Tult(), 60);
