@@ -1,5 +1,7 @@
 #include "domain/database_manager.h"
 
+#include "domain/persistence/child_lists.h"
+
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/file.h>
@@ -421,6 +423,10 @@ std::string TDataManager::DatabaseFileName() const {
 
 void TDataManager::LoadProjectRevision(TRevision* rev) {
     if (!rev) throw std::invalid_argument("LoadProjectRevision needs a revision");
+    // What an opened revision reads from its rows is no change: marked, every
+    // child would be written again by the first store of nothing, and under
+    // another program's lock or on a full disk that store would fail.
+    const TReadBackScope opened;
     rev->Load();
     for (const auto& wall : rev->Walls()) wall->Load();
 }

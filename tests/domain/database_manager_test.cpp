@@ -418,6 +418,23 @@ TEST_F(DataManagerTest, LoadProjectRevisionLoadsTheWallsInListOrderWithTheirChil
     EXPECT_GT(lastOfFirst, 0u);
     EXPECT_LT(lastOfFirst, firstOfSecond);
     EXPECT_LT(firstOfSecond, statements.size());
+
+    // What the open read from the rows is no change: the first store of
+    // nothing after an open wrote every child again (and under another
+    // program's lock or on a full disk failed).
+    for (const auto& wall : rev->Walls()) {
+        for (const auto& s : wall->Stations()) EXPECT_FALSE(s->Modified());
+        for (const auto& panel : wall->WallPanels()) {
+            for (const auto& c : panel->Courses()) EXPECT_FALSE(c->Modified());
+            for (const auto& l : panel->Layers()) EXPECT_FALSE(l->Modified());
+        }
+    }
+    TStatementTrace stores(IOMgr->Handle());
+    for (const auto& wall : rev->Walls()) {
+        wall->SaveStations();
+        wall->SavePanels();
+    }
+    EXPECT_EQ(stores.Changes(), std::vector<std::string>{});
 }
 
 } // namespace database_manager_test
