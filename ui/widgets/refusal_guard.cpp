@@ -2,6 +2,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -9,6 +11,7 @@
 #include <QTimer>
 #include <QVariant>
 
+#include <algorithm>
 #include <exception>
 
 #include "domain/support/srw_const.h"
@@ -20,18 +23,107 @@ namespace kelto::ui {
 
 namespace {
 
-// The text a field of the page had when the focus came to it: what it
-// shows of the stored value, while the user types.
-constexpr const char* kStartText = "keltoStartText";
+// The text a field of the page settled at: what the page last put in it,
+// or what a store of it last stored or kept. Typing differs from it.
+constexpr const char* kSettledText = "keltoSettledText";
+constexpr const char* kWatched = "keltoSettleWatched";
+constexpr const char* kOutOfRange = "keltoOutOfRange";
+constexpr const char* kToolTipBefore = "keltoToolTipBefore";
+
+bool TypedText(const QLineEdit* edit) {
+    if (edit->isReadOnly() || !edit->isModified()) return false;
+    const QVariant settled = edit->property(kSettledText);
+    return !settled.isValid() || settled.toString() != edit->text();
+}
+
+// Escape in a field that holds typing puts back the text it settled at, as
+// if nothing had been typed: leaving the field then stores nothing. Without
+// typing, Escape goes on to whatever else takes it.
+class TEscapeAbandons : public QObject {
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride) return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_Escape || key->modifiers() != Qt::NoModifier) return false;
+        auto* edit = qobject_cast<QLineEdit*>(watched);
+        if (!edit || !TypedText(edit)) return false;
+        event->accept();
+        if (event->type() == QEvent::ShortcutOverride) return true;
+        const QString settled = edit->property(kSettledText).toString();
+        edit->setText(settled);
+        edit->setModified(false);
+        // What follows the field's text (a drawing, a computed value, an
+        // enabled offset) follows it back.
+        emit edit->textEdited(settled);
+        return true;
+    }
+};
+
+const char* const kStoredOutOfRangeNote =
+    "\nThe stored value is shown as stored and is refused by the analysis: type a value over it.";
 
 } // namespace
 
 TRefusalGuard::TRefusalGuard(QWidget* page) : FPage(page) {
-    QObject::connect(qApp, &QApplication::focusChanged, page, [page](QWidget*, QWidget* now) {
-        if (auto* edit = qobject_cast<QLineEdit*>(now); edit && page->isAncestorOf(edit))
-            edit->setProperty(kStartText, edit->text());
+    // Escape abandons typing on a page; a dialog's Escape stays its own.
+    QObject* escape = qobject_cast<QDialog*>(page) ? nullptr : new TEscapeAbandons(page);
+    QObject::connect(qApp, &QApplication::focusChanged, page, [page, escape](QWidget*, QWidget* now) {
+        auto* edit = qobject_cast<QLineEdit*>(now);
+        if (!edit || !page->isAncestorOf(edit)) return;
+        if (!edit->property(kWatched).isValid()) {
+            edit->setProperty(kWatched, true);
+            // A text the page puts in the field (filled again, shown as
+            // stored, rounded) is its settled text; typing is not.
+            QObject::connect(edit, &QLineEdit::textChanged, edit, [edit](const QString& text) {
+                if (!edit->isModified()) edit->setProperty(kSettledText, text);
+            });
+            if (escape) edit->installEventFilter(escape);
+        }
+        // Typing the focus left behind (another window took it) stays
+        // typing.
+        if (!edit->isModified() || !edit->property(kSettledText).isValid())
+            edit->setProperty(kSettledText, edit->text());
     });
 }
+
+bool TRefusalGuard::Typed(const QWidget* field) const {
+    const auto* edit = qobject_cast<const QLineEdit*>(field);
+    return edit && FPage->isAncestorOf(edit) && TypedText(edit);
+}
+
+bool TRefusalGuard::AnyTyped() const {
+    const QList<QLineEdit*> edits = FPage->findChildren<QLineEdit*>();
+    return std::any_of(edits.begin(), edits.end(), [](const QLineEdit* edit) { return TypedText(edit); });
+}
+
+void TRefusalGuard::Settle(QWidget* field) {
+    if (auto* edit = qobject_cast<QLineEdit*>(field)) edit->setProperty(kSettledText, edit->text());
+}
+
+void MarkOutOfRange(QWidget* field, const std::optional<std::string>& refusal) {
+    if (!field) return;
+    if (refusal) {
+        if (!MarkedOutOfRange(field)) {
+            field->setProperty(kOutOfRange, true);
+            field->setProperty(kToolTipBefore, field->toolTip());
+        }
+        field->setToolTip(QString::fromStdString(*refusal + kStoredOutOfRangeNote));
+        QPalette palette = field->palette();
+        palette.setColor(QPalette::Text, Qt::red);
+        field->setPalette(palette);
+    } else if (MarkedOutOfRange(field)) {
+        field->setProperty(kOutOfRange, QVariant());
+        field->setToolTip(field->property(kToolTipBefore).toString());
+        field->setProperty(kToolTipBefore, QVariant());
+        QPalette palette = field->palette();
+        palette.setColor(QPalette::Text, QApplication::palette().color(QPalette::Text));
+        field->setPalette(palette);
+    }
+}
+
+bool MarkedOutOfRange(const QWidget* field) { return field && field->property(kOutOfRange).toBool(); }
 
 std::string TRefusalGuard::ChangeOf(const QWidget* field) const {
     if (field) {
@@ -125,7 +217,12 @@ bool TRefusalGuard::Run(const std::function<bool()>& store, QWidget* field, cons
             failure = std::current_exception();
         }
     }
-    if (stored) return true;
+    // What a store of the field stored, or what a failure kept or read back
+    // for it, is its settled text: leaving it again has nothing to store.
+    if (stored) {
+        if (!notDone) Settle(back);
+        return true;
+    }
     if (failure) {
         // Quiet from here: the box takes the focus, and the field it leaves
         // must not try the same store again.
@@ -136,6 +233,7 @@ bool TRefusalGuard::Run(const std::function<bool()>& store, QWidget* field, cons
         } else if (FReshow) {
             FReshow();
         }
+        if (!notDone) Settle(back);
         ShowMessage(NotDoneBox(told, failure));
     } else {
         ShowStartAgain(back);
@@ -149,7 +247,7 @@ void TRefusalGuard::ShowStartAgain(const QPointer<QWidget>& back) {
     // nothing other than what is stored stays on screen, and leaving the
     // field once more does not ask again.
     if (auto* edit = qobject_cast<QLineEdit*>(back.data())) {
-        const QVariant start = edit->property(kStartText);
+        const QVariant start = edit->property(kSettledText);
         if (start.isValid() && start.toString() != edit->text()) {
             // The page's own handlers see no edit: the field shows what it
             // held.

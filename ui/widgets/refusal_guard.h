@@ -9,11 +9,18 @@
 // A store that fails (the database refused it) is told once, with what was
 // not saved and the system's reason; the page then shows what is stored,
 // as the store left memory, and the attempt counts as refused.
+//
+// A focus change is not a change: each text field of the page remembers
+// the text it settled at (what the page filled it with, or what a store of
+// it stored or kept), and only a field whose text differs from it has
+// anything to store when it is left. A refusal shows that text again, and
+// Escape in a page's field abandons what was typed for it.
 
 #include <QPointer>
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace kelto::ui {
@@ -27,6 +34,13 @@ inline constexpr const char* kChangeName = "changeName";
 struct TNotDone {
     std::string Text;
 };
+
+// Marks field as showing a stored value outside its range (refusal: the
+// range's words), or unmarks it (none): the value stays on screen as
+// stored, to be typed over; the analysis refuses it until then.
+void MarkOutOfRange(QWidget* field, const std::optional<std::string>& refusal);
+// True while field is marked.
+bool MarkedOutOfRange(const QWidget* field);
 
 class TRefusalGuard {
 public:
@@ -44,9 +58,10 @@ public:
     // takes the focus, and the focus-out that sends comes back here). On a
     // refusal the focus returns to field, or to the page's focused field
     // when none is given, once the events of this attempt are handled; a
-    // text field shows the text it had when the focus came to it again (or
-    // the value a measure field was last filled with), so the refused text
-    // never stays and leaving the field once more asks nothing.
+    // text field shows the text it settled at again (the value last stored
+    // or kept for it, or the value a measure field was last filled with), so
+    // the refused text never stays and leaving the field once more asks
+    // nothing. What a store of a text field stores or keeps settles it.
     // A store that throws is a refusal told by the guard itself; a warning
     // (a condition the user is only told about) passes on as it stands.
     bool Store(const std::function<bool()>& store, QWidget* field = nullptr);
@@ -68,6 +83,14 @@ public:
     std::string ChangeOf(const QWidget* field) const;
     // True from a refusal until the focus is back on its field.
     bool Refusing() const { return FRefusing; }
+    // True when field is a text field whose text differs from the text it
+    // settled at: the user typed something not yet stored, kept or refused.
+    bool Typed(const QWidget* field) const;
+    // True when any text field of the page is Typed.
+    bool AnyTyped() const;
+    // The field's text becomes the one it settled at: a page that stores a
+    // field by itself says so.
+    static void Settle(QWidget* field);
 
 private:
     bool StoreShowing(const std::function<bool()>& store, QWidget* field, const std::function<void()>* reshow);

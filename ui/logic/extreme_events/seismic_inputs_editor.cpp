@@ -24,7 +24,11 @@ bool TSeismicInputsEditor::Store(const TSeismicFields& f, bool fromSave) {
     }
     if (variable && !NumbersRead(Messages, {{kDeflectionCaption, f.Deflection}})) return false;
     const double entered = f.Deflection.value_or(0.0);
-    if (variable && entered < kMinimumDeflection - kDeflectionTolerance) {
+    // A deflection the wall holds as it is shown (from an older file) is the
+    // analysis's to refuse: it must not refuse every other field with it.
+    const bool asStored =
+        FWall->VariableDeflect() && FWall->SeismicDeflectAmount() > 0 && entered == FWall->SeismicDeflectAmount();
+    if (variable && !asStored && entered < kMinimumDeflection - kDeflectionTolerance) {
         if (!(fromSave && FLastRefused == entered)) {
             TMessage message;
             message.Kind = TMsgKind::Warning;

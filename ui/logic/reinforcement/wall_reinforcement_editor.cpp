@@ -107,11 +107,18 @@ const TInputRange* RangeOf(const TWallReinField& field) {
     return FindInputRange("rein." + name);
 }
 
-// The refusal of the first value outside its range, or none.
-std::optional<std::string> Refusal(const std::vector<TWallReinField>& fields, const TFieldValues& values) {
-    for (std::size_t i = 0; i < fields.size() && i < values.size(); ++i)
+// The refusal of the first value the user changed outside its range, or
+// none. A value as wr holds it (from a file, or stored before its range
+// was set) is not judged here: the page shows it marked, it can be typed
+// over, and the engines refuse it until it is; judging it would refuse
+// every other field of the product with its words.
+std::optional<std::string> Refusal(const TBaseWallReinforcement& wr, const std::vector<TWallReinField>& fields,
+                                   const TFieldValues& values) {
+    for (std::size_t i = 0; i < fields.size() && i < values.size(); ++i) {
+        if (values[i] && *values[i] == (wr.*fields[i].Get)()) continue;
         if (const TInputRange* range = RangeOf(fields[i]))
             if (auto refusal = InputRefusal(*range, values[i].value_or(0.0))) return refusal;
+    }
     return std::nullopt;
 }
 
@@ -124,6 +131,11 @@ const TWallReinField* Unread(const std::vector<TWallReinField>& fields, const TF
 }
 
 } // namespace
+
+std::optional<std::string> ReinFieldRefusal(const TWallReinField& field, double value) {
+    const TInputRange* range = RangeOf(field);
+    return range ? InputRefusal(*range, value) : std::nullopt;
+}
 
 const std::vector<std::string>& ReinStandardCodes() {
     static const std::vector<std::string> codes{"NCMA3", "AASHTO", "BS8006", "AS4678"};
@@ -374,7 +386,7 @@ bool TWallReinforcementEditor::Store(TWallReinforcement& wr, const TFieldValues&
     // is stored.
     for (const auto& [list, values] : {std::pair{&fields, &group}, std::pair{&ReinConnectionFields(), &connection},
                                        std::pair{&ReinShearFields(), &shear}})
-        if (auto refusal = Refusal(*list, *values)) {
+        if (auto refusal = Refusal(wr, *list, *values)) {
             Messages.Refuse(*refusal);
             return false;
         }

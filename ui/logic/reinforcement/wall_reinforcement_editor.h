@@ -35,6 +35,10 @@ struct TWallReinField {
     bool Ltds;
 };
 
+// The refusal of value in field by the field's range, or none: a stored
+// value it gives is shown marked on the page.
+std::optional<std::string> ReinFieldRefusal(const TWallReinField& field, double value);
+
 // The codes of the four standards, in the order of their groups.
 const std::vector<std::string>& ReinStandardCodes();
 std::string ReinGroupCaption(std::string_view code);
@@ -89,7 +93,9 @@ public:
 
     // Writes the group, connection and shear values into wr and stores a
     // change, clearing the results of the panels that use it. A field that
-    // does not read as a number refuses it all with a box. False when refused.
+    // does not read as a number, or a changed value outside its range,
+    // refuses it all with a box; a value as wr holds it is not judged.
+    // False when refused.
     bool Store(TWallReinforcement& wr, const TFieldValues& group, const TFieldValues& connection,
                const TFieldValues& shear);
     // The LTDS of the group values; nothing while a strict one does not read

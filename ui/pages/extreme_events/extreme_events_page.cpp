@@ -147,7 +147,9 @@ TEventsFrame::TEventsFrame(QWidget* parent) : TWallPage(parent) {
 }
 
 bool TEventsFrame::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusOut && !FDisplaying && FWall) StoreFields(false, qobject_cast<QWidget*>(watched));
+    // A focus change is not a change: only a field the user typed in stores.
+    if (event->type() == QEvent::FocusOut && !FDisplaying && FWall && FRefusal.Typed(qobject_cast<QWidget*>(watched)))
+        StoreFields(false, qobject_cast<QWidget*>(watched));
     return TWallPage::eventFilter(watched, event);
 }
 
@@ -177,6 +179,7 @@ void TEventsFrame::Display() {
     const int category = w.AusSeismicCategory();
     if (category >= 0 && category <= 2) FCategory[category]->setChecked(true);
     ShowDeflectionState();
+    MarkOutOfRange(FPeak, InputRefusal("seismic.peakaccel", w.SeismicPeakAccel()));
     ShowCoefficients();
 }
 
@@ -218,6 +221,7 @@ bool TEventsFrame::StoreFields(bool fromSave, QWidget* field) {
     if (!FWall || FDisplaying) return true;
     const bool stored = FRefusal.Store([this, fromSave] { return FEditor.Store(ReadFields(), fromSave); }, field);
     if (stored) {
+        MarkOutOfRange(FPeak, InputRefusal("seismic.peakaccel", FWall->SeismicPeakAccel()));
         ShowCoefficients();
     } else if (const std::optional<double> peak = ReadControlMeasure(FPeak, mcnop);
                !peak || !InputRange("seismic.peakaccel").Holds(*peak)) {

@@ -113,7 +113,9 @@ TWallSRWFrame::TWallSRWFrame(QWidget* parent) : TWallPage(parent) {
         connect(edit, &QLineEdit::textEdited, FDiagram, qOverload<>(&QWidget::update));
     for (QLineEdit* edit : FStoredEdits) {
         edit->installEventFilter(this);
-        connect(edit, &QLineEdit::returnPressed, this, guarded([this] { StoreFields(); }));
+        connect(edit, &QLineEdit::returnPressed, this, guarded([this, edit] {
+                    if (FRefusal.Typed(edit)) StoreFields(edit);
+                }));
     }
     setTabOrder(FSuppliers, FUnitList);
 }
@@ -247,7 +249,9 @@ QLineEdit* TWallSRWFrame::AddEdit(const char* name, bool readOnly) {
 }
 
 bool TWallSRWFrame::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusOut && !FFilling && FWall) StoreFields(qobject_cast<QWidget*>(watched));
+    // A focus change is not a change: only a field the user typed in stores.
+    if (event->type() == QEvent::FocusOut && !FFilling && FWall && FRefusal.Typed(qobject_cast<QWidget*>(watched)))
+        StoreFields(qobject_cast<QWidget*>(watched));
     return TWallPage::eventFilter(watched, event);
 }
 
@@ -401,6 +405,9 @@ bool TWallSRWFrame::StoreFields(QWidget* field) {
 
 bool TWallSRWFrame::Save(TWall* awall) {
     if (!awall || awall != FWall) return true;
+    // The choices store as they are made; only typing is left to store, and
+    // a value as stored (in or out of its range) never keeps the user here.
+    if (!FRefusal.AnyTyped()) return true;
     return StoreFields();
 }
 

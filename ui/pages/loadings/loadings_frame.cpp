@@ -302,6 +302,9 @@ void TLoadingsFrame::WireFields() {
                     if (FFilling || !e->isModified()) return;
                     e->setModified(false);
                     Stored(e, [this, handler] { (this->*handler)(); });
+                    // What the field shows now is what the panels hold: a
+                    // later refusal in it shows this again.
+                    TRefusalGuard::Settle(e);
                 }));
     };
     onExit(FSlope, &TLoadingsFrame::SlopeEditExit);
@@ -325,6 +328,7 @@ void TLoadingsFrame::WireFields() {
                     if (FFilling || !e->isModified()) return;
                     e->setModified(false);
                     Stored(e, [this, e] { AbutmentExit(e == FAbutWidth); });
+                    TRefusalGuard::Settle(e);
                 }));
 }
 

@@ -217,7 +217,15 @@ QLineEdit* TWallReinFrame::NumberEdit(const char* name, QWidget* parent) {
     edit->setMaximumWidth(em * 10);
     SetNumberInput(edit, false);
     edit->installEventFilter(this);
-    connect(edit, &QLineEdit::returnPressed, this, guarded([this] { StoreCurrent(); }));
+    // Return stores what was typed; a field as it was stored or kept has
+    // nothing to store.
+    connect(edit, &QLineEdit::returnPressed, this, guarded([this, edit] {
+                if (!FRefusal.Typed(edit)) return;
+                if (edit == FCoverage || edit == FQFactor)
+                    StorePanelFacing(edit);
+                else
+                    StoreCurrent(edit);
+            }));
     return edit;
 }
 
@@ -277,7 +285,11 @@ QGroupBox* TWallReinFrame::MakeGroup(const std::string& code) {
 }
 
 bool TWallReinFrame::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusOut && !FDisplaying && FCurrent) {
+    // A focus change is not a change: a field stores only what was typed in
+    // it, so a value kept after a failure is not tried again (with a wait)
+    // each time the focus goes to a menu, another window or field.
+    if (event->type() == QEvent::FocusOut && !FDisplaying && FCurrent &&
+        FRefusal.Typed(qobject_cast<QWidget*>(watched))) {
         if (watched == FCoverage || watched == FQFactor)
             StorePanelFacing(qobject_cast<QWidget*>(watched));
         else
@@ -418,7 +430,24 @@ void TWallReinFrame::ShowReinforcement() {
     for (QLineEdit* e : FShear) SetReadOnlyLook(e, readOnly);
     FChart->SetReinforcement(FCurrent);
     displaying.End();
+    MarkStoredOutOfRange();
     ShowLTDS();
+}
+
+void TWallReinFrame::MarkStoredOutOfRange() {
+    const auto mark = [this](const std::vector<QLineEdit*>& edits, const std::vector<TWallReinField>& fields) {
+        for (std::size_t i = 0; i < edits.size() && i < fields.size(); ++i)
+            MarkOutOfRange(edits[i],
+                           FCurrent ? ReinFieldRefusal(fields[i], (FCurrent->*fields[i].Get)()) : std::nullopt);
+    };
+    for (auto& [code, group] : FGroups) {
+        if (code == FEditor.Code())
+            mark(group.Edits, ReinGroupFields(code));
+        else
+            for (QLineEdit* e : group.Edits) MarkOutOfRange(e, std::nullopt);
+    }
+    mark(FConnection, ReinConnectionFields());
+    mark(FShear, ReinShearFields());
 }
 
 void TWallReinFrame::ShowLTDS() {
@@ -434,6 +463,9 @@ void TWallReinFrame::ShowLTDS() {
 
 bool TWallReinFrame::StoreCurrent(QWidget* field) {
     if (!FCurrent || FDisplaying) return true;
+    // Nothing typed, nothing to store: a value kept after a failure waits
+    // for the next change, the close or a Save.
+    if (!FRefusal.AnyTyped()) return true;
     const TGroup* group = VisibleGroup();
     const bool stored = FRefusal.Store(
         [&] {
@@ -443,6 +475,7 @@ bool TWallReinFrame::StoreCurrent(QWidget* field) {
         },
         field);
     FChart->update();
+    MarkStoredOutOfRange();
     ShowLTDS();
     return stored;
 }

@@ -62,6 +62,8 @@ private:
     void FillUsed();
     void ShowReinforcement();
     void ShowLTDS();
+    // Marks each field whose stored value its range refuses.
+    void MarkStoredOutOfRange();
     void SelectCatalogueEntry();
     // field: the field whose leaving stores, when known.
     bool StoreCurrent(QWidget* field = nullptr);

@@ -18,6 +18,7 @@
 #include "analysis/analysis_engine.h"
 #include "analysis/analysis_engine_manager.h"
 #include "analysis/standard_registration.h"
+#include "domain/catalogue/input_ranges.h"
 #include "domain/catalogue/soil.h"
 #include "domain/catalogue/standard.h"
 #include "domain/project/project.h"
@@ -327,7 +328,10 @@ void TSiteConditionsFrame::MakeRow(QGridLayout* grid, int r, TSoilRole role) {
 }
 
 bool TSiteConditionsFrame::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusOut && !FFilling && FWall) {
+    // A focus change is not a change: only a field the user typed in stores,
+    // so a value kept after a failure is not tried again on every focus
+    // change. Judged before the clamps below put their text in the field.
+    if (event->type() == QEvent::FocusOut && !FFilling && FWall && FRefusal.Typed(qobject_cast<QWidget*>(watched))) {
         if (watched == FCutAngle || watched == FLapWidth) CutAngleLeft();
         if (watched == FElevation) ElevationLeft();
         if (StoreFields(qobject_cast<QWidget*>(watched)))
@@ -419,6 +423,7 @@ void TSiteConditionsFrame::ShowSoils() {
         if (row.BSCohesion) SetControlMeasure(row.BSCohesion, mcper2, 2, false, soil ? soil->BSCohesion() : 0.0);
         ShowFactored(static_cast<TSoilRole>(r));
     }
+    MarkStoredOutOfRange();
     const TWall& w = *FWall;
     FInclude->setChecked(w.IncludeDrainage());
     FFace->setChecked(w.UseFaceDrain());
@@ -489,7 +494,7 @@ TSiteFields TSiteConditionsFrame::ReadFields() const {
 
 bool TSiteConditionsFrame::StoreFields(QWidget* field) {
     if (!FWall || FFilling) return true;
-    return FRefusal.Store(
+    const bool stored = FRefusal.Store(
         [this] {
             if (FEditor.Store(ReadFields())) return true;
             // A weight or angle no soil can have goes back to the stored one.
@@ -497,6 +502,21 @@ bool TSiteConditionsFrame::StoreFields(QWidget* field) {
             return false;
         },
         field);
+    if (stored) MarkStoredOutOfRange();
+    return stored;
+}
+
+void TSiteConditionsFrame::MarkStoredOutOfRange() {
+    if (!FWall) return;
+    for (int r = 0; r < kSoilRoleCount; ++r) {
+        const TRow& row = FRows[static_cast<std::size_t>(r)];
+        const TWallSoil* soil = RoleSoil(*FWall, static_cast<TSoilRole>(r));
+        const auto refused = [soil](bool sound, const char* text) {
+            return soil && !sound ? std::optional<std::string>(text) : std::nullopt;
+        };
+        MarkOutOfRange(row.Angle, refused(soil && SoundFrictionAngle(soil->FrictionAngle()), kSoilFrictionAngleText));
+        MarkOutOfRange(row.Weight, refused(soil && SoundSoilUnitWeight(soil->UnitWeight()), kSoilUnitWeightText));
+    }
 }
 
 void TSiteConditionsFrame::CutAngleLeft() {
@@ -527,6 +547,9 @@ void TSiteConditionsFrame::ElevationLeft() {
 
 bool TSiteConditionsFrame::Save(TWall* awall) {
     if (!awall || awall != FWall) return true;
+    // The choices store as they are made; only typing is left to store, and
+    // leaving the page with nothing typed tries no kept value again.
+    if (!FRefusal.AnyTyped()) return true;
     return StoreFields();
 }
 

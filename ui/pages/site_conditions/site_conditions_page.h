@@ -57,6 +57,9 @@ private:
     TSiteFields ReadFields() const;
     // field: the field whose leaving stores, when known.
     bool StoreFields(QWidget* field = nullptr);
+    // Marks each soil value the wall holds outside its range (from an older
+    // file): shown as stored, refused by the analysis until typed over.
+    void MarkStoredOutOfRange();
     void CutAngleLeft();
     void PercentChosen();
     void ElevationLeft();

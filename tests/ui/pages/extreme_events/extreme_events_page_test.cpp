@@ -55,6 +55,8 @@ protected:
     std::unique_ptr<TWall> Stored() const { return IOMgr->QueryGuid<TWall>(Wall->OID()); }
     static void Leave(QLineEdit* edit, const QString& text) {
         edit->setText(text);
+        // Typed, as keystrokes mark it.
+        edit->setModified(true);
         QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
         QCoreApplication::sendEvent(edit, &out);
     }

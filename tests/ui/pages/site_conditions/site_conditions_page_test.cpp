@@ -75,6 +75,8 @@ protected:
         ASSERT_NE(edit, nullptr) << name;
         edit->setFocus();
         edit->setText(text);
+        // Typed, as keystrokes mark it.
+        edit->setModified(true);
         QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
         QCoreApplication::sendEvent(edit, &out);
         // The attempt ends as the user's would, before the next one.
