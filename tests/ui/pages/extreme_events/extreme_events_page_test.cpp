@@ -54,9 +54,12 @@ protected:
     }
     std::unique_ptr<TWall> Stored() const { return IOMgr->QueryGuid<TWall>(Wall->OID()); }
     static void Leave(QLineEdit* edit, const QString& text) {
-        edit->setText(text);
-        // Typed, as keystrokes mark it.
-        edit->setModified(true);
+        // Typed: a text the page puts in a field is no change of the user's.
+        edit->selectAll();
+        if (text.isEmpty())
+            QTest::keyClick(edit, Qt::Key_Delete);
+        else
+            QTest::keyClicks(edit, text);
         QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
         QCoreApplication::sendEvent(edit, &out);
     }

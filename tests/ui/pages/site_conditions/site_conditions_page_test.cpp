@@ -74,9 +74,12 @@ protected:
         auto* edit = page.findChild<QLineEdit*>(name);
         ASSERT_NE(edit, nullptr) << name;
         edit->setFocus();
-        edit->setText(text);
-        // Typed, as keystrokes mark it.
-        edit->setModified(true);
+        // Typed: a text the page puts in a field is no change of the user's.
+        edit->selectAll();
+        if (text.isEmpty())
+            QTest::keyClick(edit, Qt::Key_Delete);
+        else
+            QTest::keyClicks(edit, text);
         QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
         QCoreApplication::sendEvent(edit, &out);
         // The attempt ends as the user's would, before the next one.
