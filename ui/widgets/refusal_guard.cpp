@@ -1,6 +1,7 @@
 #include "ui/widgets/refusal_guard.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDialog>
 #include <QKeyEvent>
@@ -79,7 +80,12 @@ TRefusalGuard::TRefusalGuard(QWidget* page) : FPage(page) {
             QObject::connect(edit, &QLineEdit::textChanged, edit, [edit](const QString& text) {
                 if (!edit->isModified()) edit->setProperty(kSettledText, text);
             });
-            if (escape) edit->installEventFilter(escape);
+            // A grid's cell editor keeps its own Escape: it closes the editor
+            // and drops what was typed.
+            bool inGrid = false;
+            for (QWidget* w = edit->parentWidget(); w && w != page && !inGrid; w = w->parentWidget())
+                inGrid = qobject_cast<QAbstractItemView*>(w) != nullptr;
+            if (escape && !inGrid) edit->installEventFilter(escape);
         }
         // Typing the focus left behind (another window took it) stays
         // typing.
