@@ -17,6 +17,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -781,6 +782,32 @@ TEST_F(BS8006AbutmentTest, TheStripLoadSpreadsFromThePadsOwnWidth) {
         Analyze();
         EXPECT_TRUE(Near(Line(132, 4), c.TA));
         EXPECT_TRUE(Near(Line(133, 4), c.TB));
+    }
+}
+
+// Where the spread meets the face (z = 2d - b: z + b = 2d = (z + b)/2 + d),
+// where the older form takes over, where the pad leaves the block and where
+// its shear stops governing the eccentricity, nothing jumps: the pad slides
+// back from 0.35 to 2.75 m in steps of 5 mm, seismic too, and no ratio moves
+// by more than 5 % in one step.
+TEST_F(BS8006AbutmentTest, NoRatioJumpsAsThePadMovesBack) {
+    Wall->SetIncludeSeismic(true);
+    Wall->SetSeismicPeakAccel(0.2);
+    std::map<std::string, double> before;
+    for (int i = 0; i <= 480; ++i) {
+        const double d = 0.35 + 0.005 * i;
+        SetPad(0.6, d, 150.0, 40.0);
+        Analyze();
+        std::map<std::string, double> now;
+        for (const auto& r : Panel->AnalysisResults())
+            now[r->WallCriteria()->Criteria()->Term() + " " + std::to_string(r->LayerNumber())] = r->TestResult();
+        for (const auto& [key, value] : now) {
+            const auto it = before.find(key);
+            if (it == before.end() || std::isinf(value) || std::isinf(it->second)) continue;
+            EXPECT_LE(std::fabs(value - it->second), 0.05 * std::max(std::fabs(it->second), 0.01))
+                << key << " at d = " << d << ": " << it->second << " -> " << value;
+        }
+        before = std::move(now);
     }
 }
 
