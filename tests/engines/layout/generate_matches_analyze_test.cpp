@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <map>
 #include <string>
 #include <tuple>
+#include <variant>
 
 #include "domain/project/analysis_result.h"
 #include "domain/project/course.h"
@@ -46,11 +48,15 @@ std::string Describe(const TKey& k) {
            (std::get<3>(k) ? " (seismic)" : "");
 }
 
-// A panel 4.2 m high of 0.2 m courses under an endless 10 degree slope and
-// a live load of 10 kPa, laid out by the wall's layout engine and analysed
-// again as it stands, for each facing, static and under A = 0.2.
-void ExpectGenerateMatchesAnalyze(TWall& wall, TAnalysisEngine& engine) {
+// A panel 4.2 m high of 0.2 m courses, 0.8 m of it embedded, under an
+// endless 10 degree slope and a live load of 10 kPa, laid out by the wall's
+// layout engine and analysed again as it stands, for each facing, static
+// and under A = 0.2.
+// stored reads a panel's status from its row.
+void ExpectGenerateMatchesAnalyze(TWall& wall, TAnalysisEngine& engine,
+                                  const std::function<std::string(const TWallPanel&)>& stored) {
     TReinforceManager manager{[&engine]() -> TAnalysisEngine& { return engine; }};
+    int laidOut = 0;
     for (const int facing : {utBlock, utWireMesh})
         for (const bool seismic : {false, true}) {
             SCOPED_TRACE(std::string(facing == utBlock ? "block" : "wire mesh") + (seismic ? ", seismic" : ", static"));
@@ -65,8 +71,8 @@ void ExpectGenerateMatchesAnalyze(TWall& wall, TAnalysisEngine& engine) {
             p.SetTop(n * unit);
             p.SetTopLeftGrade(n * unit);
             p.SetTopRightGrade(n * unit);
-            p.SetBottomLeftBase(0.4);
-            p.SetBottomRightBase(0.4);
+            p.SetBottomLeftBase(0.8);
+            p.SetBottomRightBase(0.8);
             p.SetTotalCourses(n);
             for (int i = 0; i < n; ++i) p.AddCourse(i)->SetHeight(unit);
             p.SetUpperSlopeAngle(10.0);
@@ -80,8 +86,11 @@ void ExpectGenerateMatchesAnalyze(TWall& wall, TAnalysisEngine& engine) {
                 // A layout that could not be resolved keeps what it reached.
             }
             ASSERT_FALSE(p.Layers().empty());
+            p.Save();
             const TOutcome generated = OutcomeOf(p);
             EXPECT_NE(generated.Status, PanelPending);
+            EXPECT_EQ(stored(p), generated.Status);
+            if (generated.Status == PanelPass) ++laidOut;
             engine.AnalyzePanel(p);
             const TOutcome analysed = OutcomeOf(p);
             EXPECT_EQ(generated.Status, analysed.Status);
@@ -96,19 +105,37 @@ void ExpectGenerateMatchesAnalyze(TWall& wall, TAnalysisEngine& engine) {
             }
             EXPECT_EQ(generated.Results.size(), analysed.Results.size());
         }
+    // The grid holds layouts that pass, not only ones that gave up.
+    EXPECT_GT(laidOut, 0);
 }
 
-class NCMAGenerate : public NCMA3Fixture {};
-class AASHTOGenerate : public AASHTOFixture {};
-class BS8006Generate : public BS8006Fixture {};
+template <class Fixture>
+class TGenerate : public Fixture {
+protected:
+    std::function<std::string(const TWallPanel&)> Stored() {
+        return [this](const TWallPanel& p) {
+            return std::get<std::string>(
+                this->Mgr->FirstValue("SELECT \"Status\" FROM \"WallPanel\" WHERE \"oid\" = ?", {p.OID()}));
+        };
+    }
+};
 
-TEST_F(NCMAGenerate, WhatGenerateStoresIsWhatAnalyzeFinds) { ExpectGenerateMatchesAnalyze(*Wall, *Engine); }
+class NCMAGenerate : public TGenerate<NCMA3Fixture> {};
+class AASHTOGenerate : public TGenerate<AASHTOFixture> {};
+class BS8006Generate : public TGenerate<BS8006Fixture> {};
 
-TEST_F(AASHTOGenerate, WhatGenerateStoresIsWhatAnalyzeFinds) { ExpectGenerateMatchesAnalyze(*Wall, *Engine); }
+TEST_F(NCMAGenerate, WhatGenerateStoresIsWhatAnalyzeFinds) { ExpectGenerateMatchesAnalyze(*Wall, *Engine, Stored()); }
+
+TEST_F(AASHTOGenerate, WhatGenerateStoresIsWhatAnalyzeFinds) { ExpectGenerateMatchesAnalyze(*Wall, *Engine, Stored()); }
 
 // The seismic checks of a BS 8006 panel were left out of the analyses the
 // layout ran, so a seismic panel Generate passed could fail Analyze.
-TEST_F(BS8006Generate, WhatGenerateStoresIsWhatAnalyzeFinds) { ExpectGenerateMatchesAnalyze(*Wall, *Engine); }
+TEST_F(BS8006Generate, WhatGenerateStoresIsWhatAnalyzeFinds) {
+    // Long term only: the short-term base sliding of the example's
+    // foundation no length of layers cures.
+    Wall->SetBSShortterm(false);
+    ExpectGenerateMatchesAnalyze(*Wall, *Engine, Stored());
+}
 
 } // namespace generate_matches_analyze_test
 } // namespace kelto::test
