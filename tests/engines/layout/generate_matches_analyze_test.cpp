@@ -1,7 +1,7 @@
-// What Generate lays out is what Analyze checks: under every standard with
-// a seismic pass, the status and every result the layout leaves on a panel
-// are those a fresh analysis of the same layers gives, static and seismic,
-// for a block facing and a wire mesh facing.
+// What Generate lays out is what Analyze checks: under every standard, the
+// status and every result the layout leaves on a panel are those a fresh
+// analysis of the same layers gives, static and seismic, for a block facing
+// and a wire mesh facing.
 
 #include <gtest/gtest.h>
 
@@ -22,6 +22,7 @@
 #include "engines/layout/reinforce_engine.h"
 #include "engines/layout/reinforce_manager.h"
 #include "tests/analysis/aashto/aashto_fixture.h"
+#include "tests/analysis/as4678/as4678_fixture.h"
 #include "tests/analysis/bs8006/bs8006_fixture.h"
 #include "tests/analysis/ncma/ncma3_fixture.h"
 
@@ -123,6 +124,7 @@ protected:
 class NCMAGenerate : public TGenerate<NCMA3Fixture> {};
 class AASHTOGenerate : public TGenerate<AASHTOFixture> {};
 class BS8006Generate : public TGenerate<BS8006Fixture> {};
+class AS4678Generate : public TGenerate<TAS4678Fixture> {};
 
 TEST_F(NCMAGenerate, WhatGenerateStoresIsWhatAnalyzeFinds) { ExpectGenerateMatchesAnalyze(*Wall, *Engine, Stored()); }
 
@@ -136,6 +138,10 @@ TEST_F(BS8006Generate, WhatGenerateStoresIsWhatAnalyzeFinds) {
     Wall->SetBSShortterm(false);
     ExpectGenerateMatchesAnalyze(*Wall, *Engine, Stored());
 }
+
+// AS 4678 has no seismic pass: its seismic walls are laid out and analysed
+// on the static checks alike.
+TEST_F(AS4678Generate, WhatGenerateStoresIsWhatAnalyzeFinds) { ExpectGenerateMatchesAnalyze(*Wall, *Engine, Stored()); }
 
 } // namespace generate_matches_analyze_test
 } // namespace kelto::test
