@@ -248,20 +248,6 @@ void TBS8006Analysis::AddCalc(int eqnum, const std::string& term, double value, 
 }
 
 // ---------------------------------------------------------------------------
-// Entry point
-
-bool TBS8006Analysis::DoAnalyzePanel(TWallPanel& pnl) {
-    if (!pnl.Layers().empty()) {
-        DoAnalyzeReinforced(pnl);
-        if (Wall()->IncludeSeismic()) AnalyzeSeismic();
-    } else {
-        DoAnalyzeConventional(pnl);
-    }
-    pnl.SaveResults();
-    return true;
-}
-
-// ---------------------------------------------------------------------------
 // Coefficients and failure planes
 
 double TBS8006Analysis::GetkhExt(const TWall& wall) const {

@@ -64,7 +64,6 @@ public:
     static std::unique_ptr<TStandard> RegisterStandard();
 
 protected:
-    bool DoAnalyzePanel(TWallPanel& pnl) override;
     void DoAnalyzeConventional(TWallPanel& apnl) override;
     void DoAnalyzeReinforced(TWallPanel& apnl) override;
 
@@ -104,8 +103,8 @@ private:
     void AnalyzeSeismic();
     TSeismicThrusts CalcSeismicThrusts();
     void CheckSeismicSliding(const TSeismicThrusts& s);
-    double CheckSeismicOverturning(const TSeismicThrusts& s);
-    void CheckSeismicBearing(double eseis);
+    double CheckSeismicOverturning(TSeismicThrusts& s);
+    void CheckSeismicBearing(double eseis, const TSeismicThrusts& s);
     double ActiveWedgeWeight();
     void CheckSeismicLayer(int j, const TSeismicThrusts& s, double pi);
 
@@ -173,6 +172,12 @@ private:
     double phi_p = 0, cP = 0, cu = 0;
     // Sliding coefficient of the base reinforcement (0: none).
     double aPBase = 0;
+    // A bridge abutment on the panel: the part of its strip load that
+    // stands on the block (unfactored, per metre of wall) with its lever
+    // from the base centre (positive behind it), and its horizontal shear
+    // with the height of the pad above the base.
+    bool Abut = false;
+    double AbutOnBlock = 0, AbutArm = 0, AbutShear = 0, AbutLevel = 0;
     std::vector<double> Lej, TAj, TBj, tconnAj, tconnBj;
     // Per layer and combination: no width left under the layer to spread
     // its vertical stress on, so its tension cannot be worked out and every

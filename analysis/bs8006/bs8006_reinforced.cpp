@@ -35,8 +35,19 @@ constexpr double kInfinity = std::numeric_limits<double>::infinity();
 // what each check works out under them.
 struct TBS8006Analysis::TCombination {
     const char* letter;
-    double ffse, fqb, ffsr, ffsb, fqo, fmsPhi, fmsc, fmsbc, fdb, fdo;
+    double ffse, fqb, ffsr, ffsb, fqo, fmsPhi, fmsc, fmsbc, fdb, fdo, fbr1;
     double Pd = 0, Rv = 0, Rr[4] = {}, ratio[4] = {}, e = 0, ot = 0, qr = 0;
+    // With an abutment: the resisting weight of the sliding check, and the
+    // overturning moment about the base centre and the vertical load of the
+    // eccentricity, each without the pad, for the cases in which its weight
+    // or its shear is absent.
+    double Rv0 = 0, M0 = 0, V0 = 0;
+
+    // The eccentricity with the pad's factored weight pad at lever arm
+    // (positive behind the centre) and the moment of its factored shear.
+    double Eccentricity(double pad, double arm, double shearMoment) const {
+        return (M0 + shearMoment - pad * arm) / (V0 + pad);
+    }
 
     std::string Term(const char* stem) const { return std::string(stem) + letter; }
 };
@@ -60,9 +71,9 @@ void TBS8006Analysis::DoAnalyzeReinforced(TWallPanel& apnl) {
     CheckEmpirical();
     CalcExternalForces();
     TCombination comb[3] = {
-        {"A", FffseA, FfqbA, FffsrA, FffsbA, FfqoA, FfmsPhiA, FfmscA, FfmsbcA, FfdbA, FfdoA},
-        {"B", FffseB, FfqbB, FffsrB, FffsbB, FfqoB, FfmsPhiB, FfmscB, FfmsbcB, FfdbB, FfdoB},
-        {"C", FffseC, FfqbC, FffsrC, FffsbC, FfqoC, FfmsPhiC, FfmscC, 0.0, FfdbC, FfdoC},
+        {"A", FffseA, FfqbA, FffsrA, FffsbA, FfqoA, FfmsPhiA, FfmscA, FfmsbcA, FfdbA, FfdoA, Fffbr1A},
+        {"B", FffseB, FfqbB, FffsrB, FffsbB, FfqoB, FfmsPhiB, FfmscB, FfmsbcB, FfdbB, FfdoB, Fffbr1B},
+        {"C", FffseC, FfqbC, FffsrC, FffsbC, FfqoC, FfmsPhiC, FfmscC, 0.0, FfdbC, FfdoC, Fffbr1C},
     };
     CheckBaseSliding(comb);
     CheckOverturning(comb);
@@ -82,6 +93,9 @@ void TBS8006Analysis::DoAnalyzeReinforced(TWallPanel& apnl) {
     for (std::size_t j = 0; j < n; ++j) CheckLayer(static_cast<int>(j));
 
     if (BlockUnit) CalcCrestToppling(false);
+    // The seismic checks belong to the reinforced analysis itself: a layout
+    // that runs it alone must meet them as a full analysis of the panel does.
+    if (Wall()->IncludeSeismic()) AnalyzeSeismic();
 }
 
 void TBS8006Analysis::CheckEmpirical() {
@@ -150,6 +164,31 @@ void TBS8006Analysis::CalcExternalForces() {
     phi_p = SmallestOf(phi_r, phi_f);
     cP = SmallestOf(cPr, cPf);
     cu = SmallestOf(cur, cuf);
+
+    // A bridge abutment: its pad, b wide with its centre d behind the face,
+    // weighs on the block over the part of it that stands there, and its
+    // horizontal shear pushes the block at the pad's level (on the ground
+    // behind any crest).
+    const TWallPanel& panel = *Panel();
+    Abut = panel.BSAbutment();
+    AbutOnBlock = AbutArm = AbutShear = AbutLevel = 0;
+    if (Abut) {
+        const double b = panel.BSAbutmentWidth();
+        const double d = panel.BSAbutmentOffset();
+        const double sl = panel.BSStripLoad();
+        if (b > 0) {
+            const double front = SmallestOf(LargestOf(d - b / 2, 0.0), L);
+            const double back = SmallestOf(LargestOf(d + b / 2, 0.0), L);
+            AbutOnBlock = back > front ? sl * (back - front) / b : 0.0;
+            AbutArm = (front + back) / 2 - L / 2;
+        } else {
+            // A pad of no width is a line load.
+            AbutOnBlock = d >= 0 && d <= L ? sl : 0.0;
+            AbutArm = d - L / 2;
+        }
+        AbutShear = panel.BSHorzShear();
+        AbutLevel = H1 + hs;
+    }
 }
 
 // Four interfaces: the soil itself and the base reinforcement, long and
@@ -166,6 +205,13 @@ void TBS8006Analysis::CheckBaseSliding(std::span<TCombination, 3> comb) {
     for (TCombination& c : comb) {
         c.Pd = ph * c.ffse + pqlh * c.fqb + pqdh * c.fdb;
         c.Rv = V1 * c.ffsr + (V2 + V3) * c.ffsb + ql * c.fqo * LlOnBlock + qd * c.fdo * LdOnBlock;
+        if (Abut) {
+            // The pad's weight with the factor of a load on the block, its
+            // shear with its own.
+            c.Rv0 = c.Rv;
+            c.Pd += AbutShear * c.fbr1;
+            c.Rv += AbutOnBlock * c.fqo;
+        }
         // Cohesion acts over the whole base length.
         c.Rr[0] = std::tan(phi_p) / c.fmsPhi * c.Rv + cP * L / c.fmsc;
         c.Rr[1] = std::tan(phi_p) * aP / c.fmsPhi * c.Rv + kAPbc * cP * L / c.fmsc;
@@ -228,6 +274,18 @@ void TBS8006Analysis::CheckOverturning(std::span<TCombination, 3> comb) {
         c.e = (ph * c.ffse * H1 / 3 + pqlh * c.fqb * H1 / 2 + pqdh * c.fdb * H1 / 2 -
                c.ffsb * (V2 * V2arm + V3 * V3arm)) /
               ((V1 + V2 + V3) * c.ffsr + c.fqo * LlOnBlock * ql + c.fdo * LdOnBlock * qd);
+        if (Abut) {
+            c.M0 = ph * c.ffse * H1 / 3 + pqlh * c.fqb * H1 / 2 + pqdh * c.fdb * H1 / 2 -
+                   c.ffsb * (V2 * V2arm + V3 * V3arm);
+            c.V0 = (V1 + V2 + V3) * c.ffsr + c.fqo * LlOnBlock * ql + c.fdo * LdOnBlock * qd;
+            // The pad's weight stands where it stands, with its moment. Its
+            // shear may be there or not: where it would pull a resultant
+            // behind the centre back towards it, its absence governs.
+            const double pad = AbutOnBlock * c.fqo;
+            const double withShear = c.Eccentricity(pad, AbutArm, AbutShear * c.fbr1 * AbutLevel);
+            const double withoutShear = c.Eccentricity(pad, AbutArm, 0.0);
+            c.e = std::isnan(withShear) || !(std::fabs(withoutShear) > std::fabs(withShear)) ? withShear : withoutShear;
+        }
         // The size counts: a resultant behind the centre is as far off as
         // one in front.
         c.ot = RatioOverLength(L / 4, std::fabs(c.e));
@@ -248,34 +306,58 @@ void TBS8006Analysis::CheckBearing(std::span<TCombination, 3> comb) {
         const double width = L - 2 * std::fabs(c.e);
         c.qr = width <= 0 ? 0.0 : c.Rv / width;
     }
-    const double LPA = ZeroWhenNegative(L - 2 * std::fabs(comb[0].e));
-    const double LPB = ZeroWhenNegative(L - 2 * std::fabs(comb[1].e));
     const auto capacity = [&](double width, double q) { return width <= 0 ? 0.0 : q + 0.5 * width * gamma_f * Ngamma; };
-    const double qultAlt = capacity(LPA, cPf * Nc);
-    const double qultBlt = capacity(LPB, cPf * Nc);
-    const double bcAlt = BearingRatio(CapacityOverDemand(qultAlt, comb[0].qr * FfmsbcA), LPA);
-    const double bcBlt = BearingRatio(CapacityOverDemand(qultBlt, comb[1].qr * FfmsbcB), LPB);
-    AddCalc(105, "CDRbcltA", LPA, false, -1, 0);
-    AddCalc(106, "CDRbcltB", LPB, false, -1, 0);
-    AddCalc(114, "CDRbcltA", qultAlt, false, -1, 0);
-    AddCalc(115, "CDRbcltA", bcAlt, false, -1, 0);
-    AddCalc(116, "CDRbcltB", qultBlt, false, -1, 0);
-    AddCalc(117, "CDRbcltB", bcBlt, false, -1, 0);
-    AddTestResult(atReinforced, "External", "CDRbcltA", bcAlt, false, -1, 0);
-    AddTestResult(atReinforced, "External", "CDRbcltB", bcBlt, false, -1, 0);
+    // The ratio of combination c on a soil of capacity term q0, with the
+    // effective width and capacity it was worked out on. An abutment's
+    // weight and shear may each be absent: the case that leaves the least
+    // ratio governs, so that neither ever raises it.
+    struct TBearing {
+        double ratio, LP, qult;
+    };
+    const auto bearing = [&](const TCombination& c, double fmsbc, double q0) {
+        const auto one = [&](double e, double qr) {
+            TBearing r;
+            r.LP = ZeroWhenNegative(L - 2 * std::fabs(e));
+            r.qult = capacity(r.LP, q0);
+            r.ratio = BearingRatio(CapacityOverDemand(r.qult, qr * fmsbc), r.LP);
+            return r;
+        };
+        TBearing least = one(c.e, c.qr);
+        if (!Abut) return least;
+        const double pad = AbutOnBlock * c.fqo;
+        const double shear = AbutShear * c.fbr1 * AbutLevel;
+        for (const bool withPad : {true, false}) {
+            for (const bool withShear : {true, false}) {
+                const double e = c.Eccentricity(withPad ? pad : 0.0, AbutArm, withShear ? shear : 0.0);
+                const double width = L - 2 * std::fabs(e);
+                const TBearing r = one(e, width <= 0 ? 0.0 : (withPad ? c.Rv : c.Rv0) / width);
+                if (std::isnan(least.ratio)) continue;
+                if (std::isnan(r.ratio) || r.ratio < least.ratio) least = r;
+            }
+        }
+        return least;
+    };
+    const TBearing ltA = bearing(comb[0], FfmsbcA, cPf * Nc);
+    const TBearing ltB = bearing(comb[1], FfmsbcB, cPf * Nc);
+    AddCalc(105, "CDRbcltA", ltA.LP, false, -1, 0);
+    AddCalc(106, "CDRbcltB", ltB.LP, false, -1, 0);
+    AddCalc(114, "CDRbcltA", ltA.qult, false, -1, 0);
+    AddCalc(115, "CDRbcltA", ltA.ratio, false, -1, 0);
+    AddCalc(116, "CDRbcltB", ltB.qult, false, -1, 0);
+    AddCalc(117, "CDRbcltB", ltB.ratio, false, -1, 0);
+    AddTestResult(atReinforced, "External", "CDRbcltA", ltA.ratio, false, -1, 0);
+    AddTestResult(atReinforced, "External", "CDRbcltB", ltB.ratio, false, -1, 0);
     if (!Wall()->BSShortterm()) return;
-    AddCalc(105, "CDRbcstA", LPA, false, -1, 0);
-    AddCalc(106, "CDRbcstB", LPB, false, -1, 0);
-    const double qultAst = capacity(LPA, cuf * Nc);
-    const double qultBst = capacity(LPB, cuf * Nc);
-    const double bcAst = BearingRatio(CapacityOverDemand(qultAst, comb[0].qr * FfmsbcA), LPA);
-    const double bcBst = BearingRatio(CapacityOverDemand(qultBst, comb[1].qr * FfmsbcB), LPB);
-    AddCalc(110, "CDRbcstA", qultAst, false, -1, 0);
-    AddCalc(111, "CDRbcstA", bcAst, false, -1, 0);
-    AddCalc(112, "CDRbcstB", qultBst, false, -1, 0);
-    AddCalc(113, "CDRbcstB", bcBst, false, -1, 0);
-    AddTestResult(atReinforced, "External", "CDRbcstA", bcAst, false, -1, 0);
-    AddTestResult(atReinforced, "External", "CDRbcstB", bcBst, false, -1, 0);
+    const TBearing stA = bearing(comb[0], FfmsbcA, cuf * Nc);
+    const TBearing stB = bearing(comb[1], FfmsbcB, cuf * Nc);
+    AddCalc(105, "CDRbcstA", stA.LP, false, -1, 0);
+    AddCalc(106, "CDRbcstB", stB.LP, false, -1, 0);
+    AddCalc(110, "CDRbcstA", stA.qult, false, -1, 0);
+    AddCalc(111, "CDRbcstA", stA.ratio, false, -1, 0);
+    AddCalc(112, "CDRbcstB", stB.qult, false, -1, 0);
+    AddCalc(113, "CDRbcstB", stB.ratio, false, -1, 0);
+    AddTestResult(atReinforced, "External", "CDRbcstA", stA.ratio, false, -1, 0);
+    AddTestResult(atReinforced, "External", "CDRbcstB", stB.ratio, false, -1, 0);
 }
 
 void TBS8006Analysis::CheckLayer(int j) {
@@ -342,15 +424,42 @@ void TBS8006Analysis::CheckLayerTension(TLayerCase& c) {
     if (panel.BSAbutment()) {
         const double b = panel.BSAbutmentWidth();
         const double d = panel.BSAbutmentOffset();
-        const double depth = z <= 2 * b - d ? z + d : (z + d) / 2 + b;
-        AddCalc(124, "", depth, false, j, 0);
-        for (TLayerCase::TComb& k : lc) k.Ts = FKaint * sv * k.fqo * panel.BSStripLoad() / depth;
+        const double sl = panel.BSStripLoad();
+        const double fl = panel.BSHorzShear();
+        const double t = std::tan(kPi / 4 - phi_r / 2);
+        // The strip load spreads 2:1 from the pad's own width b until the
+        // spread meets the face, at a depth of 2d - b, and over (z + b)/2 + d
+        // below; the shear reaches a depth of (d + b/2) tan(45 + phi/2)
+        // behind the pad. The older form, with width and offset the other
+        // way round, gives the larger force for a pad nearer the face than
+        // its own width: each combination keeps the larger of the two.
+        struct TSpread {
+            double depth, q, Ts[2], Tf[2];
+        };
+        const auto spread = [&](double depth, double q) {
+            TSpread f{depth, q, {}, {}};
+            for (int i = 0; i < 2; ++i) {
+                const TLayerCase::TComb& k = lc[i];
+                f.Ts[i] = k.fqo * sl == 0 ? 0.0 : FKaint * sv * k.fqo * sl / depth;
+                f.Tf[i] = k.fbr1 * fl == 0 ? 0.0 : ZeroWhenNegative(2 * sv * k.fbr1 * fl * q * (1 - z * q));
+            }
+            return f;
+        };
+        const TSpread pad = spread(z <= 2 * d - b ? z + b : (z + b) / 2 + d, t / (d + b / 2));
+        const TSpread swapped = spread(z <= 2 * b - d ? z + d : (z + d) / 2 + b, t / (d / 2 + b));
+        const auto takesSwapped = [&](int i) { return swapped.Ts[i] + swapped.Tf[i] > pad.Ts[i] + pad.Tf[i]; };
+        for (int i = 0; i < 2; ++i) {
+            const TSpread& f = takesSwapped(i) ? swapped : pad;
+            const bool unknown = std::isnan(pad.Ts[i] + pad.Tf[i]) || std::isnan(swapped.Ts[i] + swapped.Tf[i]);
+            lc[i].Ts = unknown ? kNaN : f.Ts[i];
+            lc[i].Tf = unknown ? kNaN : f.Tf[i];
+        }
+        // The lines show the spread combination A takes.
+        const TSpread& shown = takesSwapped(0) ? swapped : pad;
+        AddCalc(124, "", shown.depth, false, j, 0);
         AddCalc(125, "CDRtoA", lc[0].Ts, false, j, 0);
         AddCalc(126, "CDRtoB", lc[1].Ts, false, j, 0);
-        const double q = std::tan(kPi / 4 - phi_r / 2) / (d / 2 + b);
-        AddCalc(127, "", q, false, j, 0);
-        for (TLayerCase::TComb& k : lc)
-            k.Tf = ZeroWhenNegative(2 * sv * k.fbr1 * panel.BSHorzShear() * q * (1 - z * q));
+        AddCalc(127, "", shown.q, false, j, 0);
         AddCalc(128, "CDRtoA", lc[0].Tf, false, j, 0);
         AddCalc(129, "CDRtoB", lc[1].Tf, false, j, 0);
     }

@@ -26,6 +26,9 @@ using bs8006::Sq;
 // checks take up again.
 struct TBS8006Analysis::TSeismicThrusts {
     double hh2 = 0, H2 = 0, pir = 0, pis = 0, pis2 = 0, kae = 0, pae = 0, thf = 0;
+    // The overturning and resisting moments about the base centre, without
+    // an abutment's shear and weight.
+    double mot = 0, mres = 0;
 };
 
 double TBS8006Analysis::MononobeOkabe() const {
@@ -37,10 +40,10 @@ double TBS8006Analysis::MononobeOkabe() const {
 }
 
 void TBS8006Analysis::AnalyzeSeismic() {
-    const TSeismicThrusts s = CalcSeismicThrusts();
+    TSeismicThrusts s = CalcSeismicThrusts();
     CheckSeismicSliding(s);
     const double eseis = CheckSeismicOverturning(s);
-    CheckSeismicBearing(eseis);
+    CheckSeismicBearing(eseis, s);
     const double wa = ActiveWedgeWeight();
     const double am = AmplifiedAcceleration(Khext_);
     AddCalc(197, "", am, true, -1, 0);
@@ -74,6 +77,9 @@ TBS8006Analysis::TSeismicThrusts TBS8006Analysis::CalcSeismicThrusts() {
     s.pae = 0.5 * s.kae * gamma_b * Sq(s.H2) * FffEQ;
     AddCalc(206, "", s.pae, true, -1, 0);
     s.thf = 0.5 * s.pae * std::cos(betaI) + ph + pqdh + s.pir + s.pis + s.pis2;
+    // An abutment's shear pushes the block as the static forces do,
+    // unfactored.
+    if (Abut) s.thf += AbutShear;
     AddCalc(207, "", s.thf, true, -1, 0);
     return s;
 }
@@ -95,7 +101,7 @@ void TBS8006Analysis::CheckSeismicSliding(const TSeismicThrusts& s) {
     if (aPBase != 0) AddTestResult(atReinforced, "External", "CDRslBseis", slB, true, -1, 0);
 }
 
-double TBS8006Analysis::CheckSeismicOverturning(const TSeismicThrusts& s) {
+double TBS8006Analysis::CheckSeismicOverturning(TSeismicThrusts& s) {
     const double v = V1 + V2 + V3;
     const double hseis = s.H2 / 2 * std::tan(beta) > hs ? hs : s.H2 - H1;
     AddCalc(200, "", hseis, true, -1, 0);
@@ -107,7 +113,17 @@ double TBS8006Analysis::CheckSeismicOverturning(const TSeismicThrusts& s) {
     // The slope's weights on the block, at the levers of the static check.
     const double mres = V2 * V2arm + V3 * V3arm;
     AddCalc(213, "", mres, true, -1, 0);
-    const double eseis = (mot - mres) / v;
+    s.mot = mot;
+    s.mres = mres;
+    double eseis = (mot - mres) / v;
+    if (Abut) {
+        // The pad's weight, which the pass leaves out as it does every
+        // surcharge's, would only pull the resultant back. Its shear tips
+        // the block at the pad's level; where it would pull a resultant
+        // behind the centre back towards it, its absence governs.
+        const double withShear = (mot + AbutShear * AbutLevel - mres) / v;
+        if (std::isnan(withShear) || !(std::fabs(eseis) > std::fabs(withShear))) eseis = withShear;
+    }
     AddCalc(214, "", eseis, true, -1, 0);
     const double emax = L / 4;
     AddCalc(215, "", emax, true, -1, 0);
@@ -119,22 +135,45 @@ double TBS8006Analysis::CheckSeismicOverturning(const TSeismicThrusts& s) {
 }
 
 // Bearing over the width B - 2|e|.
-void TBS8006Analysis::CheckSeismicBearing(double eseis) {
+void TBS8006Analysis::CheckSeismicBearing(double eseis, const TSeismicThrusts& s) {
     const double v = V1 + V2 + V3;
     // A resultant outside the base leaves no width: no pressure and no
     // capacity, and the ratio fails (BearingRatio).
-    double width = B - 2 * std::fabs(eseis);
-    const bool noWidth = width <= 0;
-    if (noWidth) width = 0;
-    const double qf = noWidth ? 0.0 : v / width;
-    const double qn = noWidth ? 0.0 : 0.5 * Ngamma * gamma_f * width + cPf * Nc;
-    const double qr = qn / FfmsbcEQ;
-    const double bc = BearingRatio(CapacityOverDemand(qr, qf), width);
-    AddCalc(217, "", qf, true, -1, 0);
-    AddCalc(218, "", qn, true, -1, 0);
-    AddCalc(219, "", qr, true, -1, 0);
-    AddCalc(220, "", bc, true, -1, 0);
-    AddTestResult(atReinforced, "External", "CDRbcseis", bc, true, -1, 0);
+    struct TBearing {
+        double qf, qn, qr, bc;
+    };
+    const auto one = [&](double load, double e) {
+        TBearing r;
+        double width = B - 2 * std::fabs(e);
+        const bool noWidth = width <= 0;
+        if (noWidth) width = 0;
+        r.qf = noWidth ? 0.0 : load / width;
+        r.qn = noWidth ? 0.0 : 0.5 * Ngamma * gamma_f * width + cPf * Nc;
+        r.qr = r.qn / FfmsbcEQ;
+        r.bc = BearingRatio(CapacityOverDemand(r.qr, r.qf), width);
+        return r;
+    };
+    TBearing least = one(v, eseis);
+    if (Abut) {
+        // The pad's weight bears where it stands, with its moment; it and
+        // the shear may each be absent, and the case that leaves the least
+        // ratio governs.
+        for (const bool withPad : {true, false}) {
+            for (const bool withShear : {true, false}) {
+                const double pad = withPad ? AbutOnBlock : 0.0;
+                const double load = v + pad;
+                const double e = (s.mot + (withShear ? AbutShear * AbutLevel : 0.0) - s.mres - pad * AbutArm) / load;
+                const TBearing r = one(load, e);
+                if (std::isnan(least.bc)) continue;
+                if (std::isnan(r.bc) || r.bc < least.bc) least = r;
+            }
+        }
+    }
+    AddCalc(217, "", least.qf, true, -1, 0);
+    AddCalc(218, "", least.qn, true, -1, 0);
+    AddCalc(219, "", least.qr, true, -1, 0);
+    AddCalc(220, "", least.bc, true, -1, 0);
+    AddTestResult(atReinforced, "External", "CDRbcseis", least.bc, true, -1, 0);
 }
 
 // The weight of the active wedge behind the facing, with the facing.

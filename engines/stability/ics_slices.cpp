@@ -80,8 +80,9 @@ void PairSlices(const TSnapshot& s, const TChord& ch, TSlices& sl) {
         sl.gamma[i] = x >= s.XEntryBegin ? s.gamma_r : s.gamma_i;
         sl.D[i] = x >= s.DeadOffset ? s.DeadLoad * thick : 0.0;
         sl.Q[i] = x >= s.LiveOffset ? s.LiveLoad * thick : 0.0;
-        // MAlpha picks phi by XSlice >= XEntryBegin, the static resistance
-        // by XSlice < XEntryBegin.
+        // The soil under a slice's base is the reinforced fill in front of
+        // XEntryBegin and the retained soil behind it: m-alpha and the
+        // resistance of both passes take that one soil's phi.
         sl.tanM[i] = x >= s.XEntryBegin ? s.TanPhiR : s.TanPhiI;
         sl.tanS[i] = x < s.XEntryBegin ? s.TanPhiI : s.TanPhiR;
         const double dx = w == 1 ? x - ch.X0 : x - sl.x[i - 1];
@@ -416,14 +417,6 @@ void FillBlock(const TSnapshot& s, const TChord& ch, const TCircle& c, int crs, 
         PassSums<false, true>(sl, n, PS, PQ);
     if (staticPass) PS[1] = gridS;
     if (seismicPass) PQ[1] = gridQ;
-    // The seismic resistance picks phi by the slice base against
-    // YEntryBegin.
-    for (std::size_t word = 0; word < L.Words(); ++word) {
-        std::uint64_t bits = 0;
-        for (std::size_t i = word * 64; i < std::min(n, word * 64 + 64); ++i)
-            bits |= static_cast<std::uint64_t>(sl.bot[i + 1] < s.YEntryBegin) << (i - word * 64);
-        std::memcpy(block + L.Below() + word, &bits, sizeof bits);
-    }
 }
 
 namespace {
@@ -441,35 +434,26 @@ using TFourMask = long long __attribute__((vector_size(32), aligned(8)));
 
 template <bool Seismic>
 inline __attribute__((always_inline)) double ResistingSumOf(const double* block, const TLayout& L, const TPairTerms& pt,
-                                                            double tanI, double tanR, double target) {
+                                                            double /*tanI*/, double /*tanR*/, double target) {
     const std::size_t n = L.n;
     const double* cosA = block + L.Cos();
     const double* sinT = block + L.SinT();
     const double* W = block + L.W();
-    const double* below = block + L.Below();
     double sum = 0.0;
     std::size_t i = 0;
     const TFour f = {target, target, target, target};
     const TFour zero = {0.0, 0.0, 0.0, 0.0};
-    const TFour ti = {tanI, tanI, tanI, tanI}, tr = {tanR, tanR, tanR, tanR};
-    const TFourMask lane = {1, 2, 4, 8};
     for (; i + 4 <= n; i += 4) {
         TFour c, st, w, q, d, tp;
         std::memcpy(&c, cosA + i, sizeof c);
         std::memcpy(&st, sinT + i, sizeof st);
         std::memcpy(&w, W + i, sizeof w);
         std::memcpy(&d, pt.D + i, sizeof d);
-        if (Seismic) {
+        std::memcpy(&tp, pt.tanS + i, sizeof tp);
+        if (Seismic)
             q = zero;
-            std::uint64_t bits;
-            std::memcpy(&bits, below + i / 64, sizeof bits);
-            const long long nibble = static_cast<long long>(bits >> (i % 64) & 0xF);
-            const TFourMask set = (TFourMask{nibble, nibble, nibble, nibble} & lane) != 0;
-            tp = set ? ti : tr;
-        } else {
+        else
             std::memcpy(&q, pt.Q + i, sizeof q);
-            std::memcpy(&tp, pt.tanS + i, sizeof tp);
-        }
         const TFour l = w + q + d;
         const TFour malpha = c + st / f;
         const TFour term = l / malpha * tp;
@@ -485,16 +469,8 @@ inline __attribute__((always_inline)) double ResistingSumOf(const double* block,
         sum += kept[3];
     }
     for (; i < n; ++i) {
-        double Q, tp;
-        if (Seismic) {
-            Q = 0.0;
-            std::uint64_t bits;
-            std::memcpy(&bits, below + i / 64, sizeof bits);
-            tp = (bits >> (i % 64) & 1) != 0 ? tanI : tanR;
-        } else {
-            Q = pt.Q[i];
-            tp = pt.tanS[i];
-        }
+        const double Q = Seismic ? 0.0 : pt.Q[i];
+        const double tp = pt.tanS[i];
         const double l = W[i] + Q + pt.D[i];
         const double malpha = cosA[i] + sinT[i] / target;
         sum += malpha != 0 ? l / malpha * tp : 0.0;

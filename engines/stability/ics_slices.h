@@ -36,10 +36,9 @@ TCircle CircleOf(const TSnapshot& s, const TChord& ch, int rp);
 
 // Where the terms of one circle sit in a block of doubles: the facing term
 // and per slice cos(alpha), sin(alpha) * tan(phi) and the weight W; each pass
-// then has its driving sum and its grid force; last, one bit per slice
-// whose base lies below YEntryBegin (the seismic resistance's choice of
-// phi). The live and dead loads and the static choice of phi are the
-// pair's (TPairTerms): the resisting sums add W + Q + D as they go, so that
+// then has its driving sum and its grid force. The live and dead loads and
+// the choice of phi (the soil under each slice's base, in both passes) are
+// the pair's (TPairTerms): the resisting sums add W + Q + D as they go, so that
 // a search keeps about half as much per circle and its later repetitions
 // read that much less.
 struct TLayout {
@@ -50,13 +49,11 @@ struct TLayout {
     std::size_t SinT() const { return 1 + n; }
     std::size_t W() const { return 1 + 2 * n; }
     std::size_t Pass(int pass) const { return 1 + 3 * n + Index(pass) * 2; }
-    std::size_t Below() const { return Pass(passes); }
-    std::size_t Words() const { return (n + 63) / 64; }
-    std::size_t Size() const { return Below() + Words(); }
+    std::size_t Size() const { return Pass(passes); }
 };
 
 // The slice values of a pair that its circles' resisting sums read, index
-// w - 1: the live and dead loads and tan phi of the static resistance.
+// w - 1: the live and dead loads and tan phi of the resistance.
 struct TPairTerms {
     const double* Q = nullptr;
     const double* D = nullptr;

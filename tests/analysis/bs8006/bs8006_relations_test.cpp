@@ -34,6 +34,7 @@ public:
     // (3.0 below the coping) with three layers 2.4 long.
     void Shape(const TWallCase& c) {
         Reset(c);
+        Panel->SetBSAbutment(false);
         Wall->WallSRWUnit()->SetUnitType(c.BlockFacing ? utBlock : utPanel);
         if (c.Reinforced) AddLayers({{0.4, kLength, 2}, {1.2, kLength, 6}, {2.2, kLength, 11}});
         Panel->SetTop(Height(c));
@@ -54,6 +55,15 @@ public:
         for (const auto& wc : Wall->WallCriterias())
             if (wc->Criteria()->Term() == term) return true;
         return false;
+    }
+    // A bridge abutment: a pad 0.6 wide centred 1.5 behind the face, over
+    // the block, with its strip load and horizontal shear.
+    void SetAbutment(double stripLoad, double shear) {
+        Panel->SetBSAbutment(true);
+        Panel->SetBSAbutmentWidth(0.6);
+        Panel->SetBSAbutmentOffset(1.5);
+        Panel->SetBSStripLoad(stripLoad);
+        Panel->SetBSHorzShear(shear);
     }
     void LoadsBehind(const TWallCase& c) {
         SetDead(20, Behind(c));
@@ -99,6 +109,24 @@ std::vector<relations::TTwin<BS8006Relations>> Twins() {
                          f.RaiseFactors({"fqo", "fdo"});
                      },
                      unchanged});
+    // An abutment's shear pushes the block and pulls the layers: it helps
+    // no check, and the static base sliding feels it at once. Its strip load
+    // weighs on the foundation and the layers; its weight may help sliding
+    // and overturning in a combination that counts it (fqoA), so only the
+    // bearing, the layers' strength and their connection are held.
+    const auto reinforced = [](const TWallCase& c) { return c.Reinforced; };
+    for (const double stripLoad : {0.0, 150.0})
+        twins.push_back({"an abutment's shear beside a strip load of " + std::to_string(int(stripLoad)),
+                         reinforced,
+                         [stripLoad](F& f, const TWallCase&) { f.SetAbutment(stripLoad, 0.0); },
+                         [stripLoad](F& f, const TWallCase&) { f.SetAbutment(stripLoad, 40.0); },
+                         {{wNotRaised, {}}, {wStrictlyLowered, {fSliding}, sStaticOnly}}});
+    for (const double shear : {0.0, 40.0})
+        twins.push_back({"an abutment's strip load beside a shear of " + std::to_string(int(shear)),
+                         reinforced,
+                         [shear](F& f, const TWallCase&) { f.SetAbutment(0.0, shear); },
+                         [shear](F& f, const TWallCase&) { f.SetAbutment(150.0, shear); },
+                         {{wNotRaised, {fBearing, fTension, fPullout, fConnection}}}});
     return twins;
 }
 

@@ -17,6 +17,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -690,6 +691,124 @@ TEST_F(BS8006StaticsTest, ASurchargeWeighsOnTheBlockOnlyWhereItStands) {
     EXPECT_TRUE(Near(Line(71), 249.0));
     EXPECT_TRUE(Near(Line(155, 1), 223.08));
     ExpectResult("CDRintslA", 1, false, 1.6044260112216968);
+}
+
+// A bridge abutment on a level wall 3.0 m high below its coping, L 2.4,
+// reinforced fill phi 32 and retained fill phi 30 (both 19 kN/m3, no
+// cohesion), foundation phi 30; a pad 0.6 wide centred 1.5 behind the
+// face, SL 150 kN/m, FL 40 kN/m; layers at 0.6, 1.3, 2.0 and 2.6, 2.4 long.
+class BS8006AbutmentTest : public BS8006StaticsTest {
+protected:
+    void SetUp() override {
+        BS8006StaticsTest::SetUp();
+        Wall->SetBSShortterm(false);
+        SetSoil(*Wall->ReinforcedWallSoil(), 32, 19.0, 0.0, 0.0);
+        SetSoil(*Wall->RetainedWallSoil(), 30, 19.0, 0.0, 0.0);
+        SetSoil(*Wall->FoundationWallSoil(), 30, 20.0, 0.0, 0.0);
+        Panel->SetUpperSlopeAngle(0);
+        Panel->SetUpperSlopeCrest(0);
+        Panel->SetLiveLoad(0);
+        Panel->SetDeadLoad(0);
+        Panel->ClearLayers();
+        AddLayer(0.6, 2.4, 3);
+        AddLayer(1.3, 2.4, 7);
+        AddLayer(2.0, 2.4, 10);
+        AddLayer(2.6, 2.4, 13);
+        SetPad(0.6, 1.5, 150.0, 40.0);
+    }
+    void SetPad(double b, double d, double sl, double fl) {
+        Panel->SetBSAbutment(true);
+        Panel->SetBSAbutmentWidth(b);
+        Panel->SetBSAbutmentOffset(d);
+        Panel->SetBSStripLoad(sl);
+        Panel->SetBSHorzShear(fl);
+    }
+};
+
+// Kab = tan^2(30) = 1/3, ph = 0.5 x 1/3 x 19 x 3^2 = 28.5, V1 = 19 x 3 x 2.4
+// = 136.8.
+// B (ffse 1.5, fqo 0, ffbr1 1): PdB = 1.5 x 28.5 + 40 = 82.75, RvB = 136.8,
+// CDRsl1B = tan 30 x 136.8 / 82.75 = 78.98152 / 82.75 = 0.954459;
+// eB = (1.5 x 28.5 x 3/3 + 40 x 3.0) / 136.8 = 162.75 / 136.8 = 1.189693,
+// CDRotB = 0.6 / 1.189693 = 0.504332 (without the shear 42.75 / 136.8 =
+// 0.3125 and 1.92).
+// A (ffsr 1.5, fqo 1.5, ffbr1 1.2): the pad lies wholly on the block, its
+// centre 1.5 - 1.2 = 0.3 behind the base centre. PdA = 42.75 + 48 = 90.75,
+// RvA = 1.5 x 136.8 + 1.5 x 150 = 430.2, CDRsl1A = tan 30 x 430.2 / 90.75 =
+// 2.736927; eA = (42.75 + 1.2 x 40 x 3.0 - 225 x 0.3) / 430.2 = 119.25 /
+// 430.2 = 0.277197 (without the shear -24.75 / 430.2 = -0.057531, nearer the
+// centre), CDRotA = 0.6 / 0.277197 = 2.164528.
+TEST_F(BS8006AbutmentTest, ThePadsShearAndWeightBearOnTheBlock) {
+    Analyze();
+    ExpectResult("CDRsl1B", 0, false, 0.9544594178264746);
+    ExpectResult("CDRotB", 0, false, 0.5043317972350229);
+    ExpectResult("CDRsl1A", 0, false, 2.736926565348506);
+    ExpectResult("CDRotA", 0, false, 2.1645283018867922);
+    EXPECT_TRUE(Near(Line(69), 82.75));
+    EXPECT_TRUE(Near(Line(71), 430.2));
+    EXPECT_TRUE(Near(Line(98), 1.1896929824561406));
+    EXPECT_TRUE(Near(Line(96), 0.2771966527196653));
+    SetPad(0.6, 1.5, 150.0, 0.0);
+    Analyze();
+    ExpectResult("CDRotB", 0, false, 1.92);
+}
+
+// The top layer: z = 3.0 - 2.6 = 0.4, Sv = (2.6 - 2.0)/2 + 0.4 = 0.7, Kaint =
+// tan^2(45 - 16) = 0.307259, so Kaint Sv = 0.215081.
+// Tp: sigmaA = 1.5 x 19 x 0.4 = 11.4, h = 11.4, share = 1 - (0.4/2.4)^2 x
+// 1/3 x 11.4 / 34.2 = 0.996914, TpA = 0.215081 x 11.4 / 0.996914 = 2.459514;
+// sigmaB = 7.6, share = 0.995370, TpB = 1.642218.
+// Pad 0.6 at 1.5: spread from its own width, D = z + b = 1.0 (z <= 2d - b
+// = 2.4), Q = tan 29 / (1.5 + 0.3) = 0.307949; TsA = 0.215081 x 1.5 x 150 /
+// 1.0 = 48.393218, TfA = 2 x 0.7 x 1.2 x 40 x Q (1 - 0.4 Q) = 18.145097: TA =
+// 2.459514 + 66.538314 = 68.997829. The swapped form (D = (0.4 + 1.5)/2 +
+// 0.6 = 1.55, Q = tan 29 / 1.35 = 0.410599) gives 31.221431 + 23.060526 =
+// 54.281956, less. In B (fqo 0) only the shear: own form 2 x 0.7 x 40 x
+// 0.307949 x 0.876820 = 15.120914, swapped 19.217105, the larger kept: TB
+// = 1.642218 + 19.217105 = 20.859323.
+// Pad 1.0 at 0.6 (nearer the face than its width): own form D = (0.4 +
+// 1.0)/2 + 0.6 = 1.3 (z > 2d - b = 0.2), Q = tan 29 / 1.1 = 0.503917, A:
+// 37.225552 + 27.037534 = 64.263086; swapped D = 0.4 + 0.6 = 1.0, Q = tan
+// 29 / 1.3 = 0.426392, A: 48.393218 + 23.766467 = 72.159685, kept: TA =
+// 74.619199. B: own 22.531278 > swapped 19.805389: TB = 24.173496.
+TEST_F(BS8006AbutmentTest, TheStripLoadSpreadsFromThePadsOwnWidth) {
+    struct TCase {
+        double b, d, TA, TB;
+    };
+    for (const TCase& c : {TCase{0.6, 1.5, 68.9978285595057, 20.859322926149231},
+                           TCase{1.0, 0.6, 74.61919894735696, 24.17349641105657}}) {
+        SCOPED_TRACE(c.b);
+        SetPad(c.b, c.d, 150.0, 40.0);
+        Analyze();
+        EXPECT_TRUE(Near(Line(132, 4), c.TA));
+        EXPECT_TRUE(Near(Line(133, 4), c.TB));
+    }
+}
+
+// Where the spread meets the face (z = 2d - b: z + b = 2d = (z + b)/2 + d),
+// where the older form takes over, where the pad leaves the block and where
+// its shear stops governing the eccentricity, nothing jumps: the pad slides
+// back from 0.35 to 2.75 m in steps of 5 mm, seismic too, and no ratio moves
+// by more than 5 % in one step.
+TEST_F(BS8006AbutmentTest, NoRatioJumpsAsThePadMovesBack) {
+    Wall->SetIncludeSeismic(true);
+    Wall->SetSeismicPeakAccel(0.2);
+    std::map<std::string, double> before;
+    for (int i = 0; i <= 480; ++i) {
+        const double d = 0.35 + 0.005 * i;
+        SetPad(0.6, d, 150.0, 40.0);
+        Analyze();
+        std::map<std::string, double> now;
+        for (const auto& r : Panel->AnalysisResults())
+            now[r->WallCriteria()->Criteria()->Term() + " " + std::to_string(r->LayerNumber())] = r->TestResult();
+        for (const auto& [key, value] : now) {
+            const auto it = before.find(key);
+            if (it == before.end() || std::isinf(value) || std::isinf(it->second)) continue;
+            EXPECT_LE(std::fabs(value - it->second), 0.05 * std::max(std::fabs(it->second), 0.01))
+                << key << " at d = " << d << ": " << it->second << " -> " << value;
+        }
+        before = std::move(now);
+    }
 }
 
 // Demands only bad input makes are refused with the cause, before anything

@@ -93,6 +93,23 @@ TEST_F(BS8006WorkedExampleTest, AbutmentLoadsAndReinforcementCoverage) {
     ExpectLines(kReinforcedAbutmentLines);
 }
 
+// A pad 0.6 wide centred 1.5 behind the face, past the crest: its weight
+// and shear in the external checks, static and seismic, and the layers'
+// share spread from the pad's own width.
+TEST_F(BS8006WorkedExampleTest, AbutmentOnASeismicWall) {
+    Panel->SetBSAbutment(true);
+    Panel->SetBSAbutmentWidth(0.6);
+    Panel->SetBSAbutmentOffset(1.5);
+    Panel->SetBSStripLoad(150.0);
+    Panel->SetBSHorzShear(40.0);
+    Wall->SetIncludeSeismic(true);
+    Wall->SetSeismicPeakAccel(0.3);
+    Wall->SetSeismicDeflectAmount(0.05);
+    Analyze();
+    ExpectResults(kSeismicAbutmentResults);
+    ExpectLines(kSeismicAbutmentLines);
+}
+
 TEST_F(BS8006WorkedExampleTest, SeismicReinforcedPanel) {
     AddBaseReinforcement(0.7);
     Wall->SetIncludeSeismic(true);

@@ -326,7 +326,8 @@ double TReference::FR(int rp, int ep, int crs, int w) {
         phi = XSlice(ep, crs, w) < XEntryBegin ? phi_i : phi_r;
     } else {
         Q = 0.0;
-        if (YSliceBot(rp, ep, crs, w) < YEntryBegin) {
+        // The soil under the slice's base, as m-alpha takes it.
+        if (XSlice(ep, crs, w) < XEntryBegin) {
             ++Branches.SeismicFRReinforced;
             phi = phi_i;
         } else {

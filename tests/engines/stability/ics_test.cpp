@@ -128,9 +128,9 @@ TEST_F(ICSTest, ACircleWithoutLayersOrFacingShear) {
     ICS->SetSeismic(true);
     ICS->FSTarget = 1.2;
     EXPECT_TRUE(Near(ICS->SumFS(2, 2, 3), 72.43115684398182));
-    EXPECT_TRUE(Near(ICS->SumFR(2, 2, 3), 95.64404339767512));
+    EXPECT_TRUE(Near(ICS->SumFR(2, 2, 3), 77.32478533344448));
     EXPECT_TRUE(Near(ICS->SumDynFS(2, 2, 3), 10.769168548794976));
-    EXPECT_TRUE(Near(ICS->FSics(2, 2, 3), 1.149563333390264));
+    EXPECT_TRUE(Near(ICS->FSics(2, 2, 3), 0.9293808043226425));
 }
 
 // Guards Bishop's m-alpha, cos(alpha) + sin(alpha) tan(phi) / F, against
@@ -222,11 +222,11 @@ TEST_F(ICSTest, SeismicCircleDropsTheLiveLoadAndAddsTheSliceMoments) {
     ICS->SetSeismic(true);
     ICS->FSTarget = 1.2;
     EXPECT_TRUE(Near(ICS->SumFS(3, 1, 2), 75.57487893927545));
-    EXPECT_TRUE(Near(ICS->SumFR(3, 1, 2), 86.04348853654177));
+    EXPECT_TRUE(Near(ICS->SumFR(3, 1, 2), 82.20939626876122));
     EXPECT_TRUE(Near(ICS->SumFGrid(3, 1, 2), 19.69042044684473));
     EXPECT_TRUE(Near(ICS->FacingForces(3, 1, 2), 15.389991739187321));
     EXPECT_TRUE(Near(ICS->SumDynFS(3, 1, 2), 8.386594676470581));
-    EXPECT_TRUE(Near(ICS->FSics(3, 1, 2), 1.4426128497565864));
+    EXPECT_TRUE(Near(ICS->FSics(3, 1, 2), 1.3969479500988282));
     // Back to the static pass: nothing of the seismic one remains.
     ICS->SetSeismic(false);
     ICS->FSTarget = 1.4;
@@ -275,12 +275,14 @@ TEST_F(ICSTest, StaticSearchRecordsTheLowestCirclePerCourse) {
     EXPECT_EQ(ICS->FSics(worst.RadiusPoint(), worst.EntryPoint(), worst.ExitPoint()), worst.TestResult());
 }
 
+// Behind the reinforced zone a slice's base lies in the retained soil: its
+// resistance and its m-alpha both take the retained soil's angle.
 const TExpectedCourse kSeismicSearch[] = {
-    {1.0584258569740779, 3, 1, 3},  {1.1000928998265318, 7, 1, 3}, {1.3096867226263826, 4, 2, 3},
-    {1.321038207675699, 1, 2, 1},   {1.39023273703704, 8, 1, 3},   {1.4082992551014852, 2, 1, 3},
-    {1.4170157579938163, 5, 2, 2},  {1.441220575980825, 12, 1, 3}, {1.4574293633004796, 9, 1, 3},
-    {1.6126613053692682, 10, 1, 1}, {1.625368863976799, 6, 1, 3},  {1.8997961395323595, 11, 2, 1},
-    {2.0434815744984522, 13, 1, 3}, {2.384530013512129, 14, 1, 3}, {2.94862397654288, 15, 1, 1},
+    {0.9781109198265422, 7, 1, 3},  {0.9931839265513126, 3, 1, 3},  {1.1633712806881116, 1, 3, 1},
+    {1.183449755823047, 4, 2, 3},   {1.26575711006629, 8, 1, 3},    {1.2678407806194394, 5, 3, 3},
+    {1.2913731035929163, 12, 1, 3}, {1.3203355538285027, 2, 2, 3},  {1.3294359823277182, 9, 1, 3},
+    {1.4049912705106304, 6, 3, 1},  {1.4727774734538648, 10, 1, 1}, {1.729060088639152, 11, 2, 1},
+    {1.8789467548476608, 13, 1, 3}, {2.1971378689842957, 14, 1, 3}, {2.721399043978352, 15, 1, 1},
 };
 
 TEST_F(ICSTest, SeismicSearchFollowsTheStaticResults) {
@@ -303,7 +305,7 @@ TEST_F(ICSTest, SeismicSearchFollowsTheStaticResults) {
         EXPECT_EQ(r.RadiusPoint(), e.rp);
     }
     EXPECT_TRUE(Near(Panel->FSTarget(), 1.0887280643760717));
-    EXPECT_TRUE(Near(Panel->FSSeismic(), 1.0584258569740779));
+    EXPECT_TRUE(Near(Panel->FSSeismic(), 0.9781109198265422));
 }
 
 TEST_F(ICSTest, WithoutSeismicLoadingOnlyTheStaticPassRuns) {

@@ -22,7 +22,7 @@ F = dict(
     ffsrA=1.5, ffsrB=1, ffsrC=1, ffsbA=1.5, ffsbB=1, ffsbC=1,
     ffseA=1.5, ffseB=1.5, ffseC=1, fqoA=1.5, fqoB=0, fqoC=0,
     fqbA=1.5, fqbB=1.5, fqbC=0, fdoA=1.2, fdoB=0, fdoC=0, fdbA=1.2, fdbB=1.2, fdbC=0,
-    ffbr1A=1.2, ffbr1B=1, ffEQ=1, fmsbcEQ=1.3, ffscombEQ=1.2,
+    ffbr1A=1.2, ffbr1B=1, ffbr1C=1, ffEQ=1, fmsbcEQ=1.3, ffscombEQ=1.2,
 )
 
 
@@ -189,11 +189,31 @@ def reinforced(x):
     Ld = L - start if g["qd"] > 0 and L > start else 0.0
     # The live load likewise, from where it starts or from the crest.
     Ll = max(0.0, min(L1, L - max(0.0, p["liveOffset"]))) if g["ql"] > 0 else 0.0
-    Pd = {}; Rv = {}; Rr = {}; R = {}
+    # A bridge abutment: the part of its pad (b wide, centred d behind the
+    # face) over the block weighs there, at its lever from the base centre;
+    # its shear pushes at the pad's level, hs above the top of the block.
+    ab = x.get("abutment")
+    Wpad = armPad = FL = levPad = 0.0
+    if ab:
+        b, d, SL, FL = ab
+        if b > 0:
+            front = min(max(d - b / 2, 0.0), L); back = min(max(d + b / 2, 0.0), L)
+            Wpad = SL * (back - front) / b if back > front else 0.0
+            armPad = (front + back) / 2 - L / 2
+        else:
+            Wpad = SL if 0 <= d <= L else 0.0
+            armPad = d - L / 2
+        levPad = H1 + hs
+    Pd = {}; Rv = {}; Rr = {}; R = {}; Rv0 = {}
     for X in "ABC":
         Pd[X] = ph * F["ffse" + X] + pqlh * F["fqb" + X] + pqdh * F["fdb" + X]
         Rv[X] = (V1 * F["ffsr" + X] + (V2 + V3) * F["ffsb" + X] + g["ql"] * F["fqo" + X] * Ll
                  + g["qd"] * F["fdo" + X] * Ld)
+        Rv0[X] = Rv[X]
+        # The shear with its own factor, the pad's weight with that of a load
+        # on the block.
+        Pd[X] += FL * F["ffbr1" + X]
+        Rv[X] += Wpad * F["fqo" + X]
         Rr[1, X] = math.tan(phi_p) / F["fmsPhi" + X] * Rv[X] + cP * L / F["fmsc" + X]
         Rr[2, X] = math.tan(phi_p) * aP / F["fmsPhi" + X] * Rv[X] + 1.0 * cP * L / F["fmsc" + X]
         Rr[3, X] = cu / F["fmsPhi" + X] * L
@@ -225,24 +245,51 @@ def reinforced(x):
         if aP: loads(4)
         resist(3, 81, 91)
         if aP: resist(4, 84, 93)
-    e = {}; ot = {}
+    e = {}; ot = {}; M0 = {}; V0 = {}
+
+    def ecc(X, pad, shear):
+        """The eccentricity with the pad's weight and its shear, each there or not."""
+        w = Wpad * F["fqo" + X] if pad else 0.0
+        m = FL * F["ffbr1" + X] * levPad if shear else 0.0
+        return (M0[X] + m - w * armPad) / (V0[X] + w)
     for X in "ABC":
-        e[X] = (ph * F["ffse" + X] * H1 / 3 + pqlh * F["fqb" + X] * H1 / 2 + pqdh * F["fdb" + X] * H1 / 2
-                - F["ffsb" + X] * (V2 * arm2 + V3 * arm3)) / (
-            (V1 + V2 + V3) * F["ffsr" + X] + F["fqo" + X] * Ll * g["ql"] + F["fdo" + X] * Ld * g["qd"])
+        M0[X] = (ph * F["ffse" + X] * H1 / 3 + pqlh * F["fqb" + X] * H1 / 2 + pqdh * F["fdb" + X] * H1 / 2
+                 - F["ffsb" + X] * (V2 * arm2 + V3 * arm3))
+        V0[X] = (V1 + V2 + V3) * F["ffsr" + X] + F["fqo" + X] * Ll * g["ql"] + F["fdo" + X] * Ld * g["qd"]
+        e[X] = M0[X] / V0[X]
+        if ab:
+            # The pad stands; its shear may be absent, and the case that puts
+            # the resultant farther from the centre governs.
+            on, off = ecc(X, True, True), ecc(X, True, False)
+            e[X] = off if abs(off) > abs(on) else on
         ot[X] = (L / 4) / abs(e[X])  # the size counts, on either side of the centre
     rec.c(95, "", L / 4)
     for k, X in enumerate("ABC"):
         rec.c(96 + 2 * k, "CDRot" + X, e[X]); rec.c(97 + 2 * k, "CDRot" + X, ot[X])
     for X in "ABC":
         rec.r("CDRot" + X, ot[X])
-    LP = {X: width_of(L - 2 * abs(e[X])) for X in "ABC"}
-    qr = {X: 0.0 if LP[X] <= 0 else Rv[X] / LP[X] for X in "ABC"}
     for kind, coh in (("lt", g["cPf"]), ("st", g["cuf"])):
         if kind == "st" and not x["shortTerm"]:
             continue
-        q = {X: 0.0 if LP[X] <= 0 else coh * g["Nc"] + 0.5 * LP[X] * g["gamma_f"] * g["Ngamma"] for X in "AB"}
-        r = {X: bearing_ratio(q[X], qr[X] * F["fmsbc" + X], LP[X]) for X in "AB"}
+        # Each case: (effective width, capacity, ratio). With an abutment its
+        # weight and its shear may each be absent: the least ratio governs.
+        def case(X, ex, rv):
+            lp = width_of(L - 2 * abs(ex))
+            qu = 0.0 if lp <= 0 else coh * g["Nc"] + 0.5 * lp * g["gamma_f"] * g["Ngamma"]
+            qrx = 0.0 if lp <= 0 else rv / lp
+            return (lp, qu, bearing_ratio(qu, qrx * F["fmsbc" + X], lp))
+        LP = {}; q = {}; r = {}
+        for X in "AB":
+            cases = [case(X, e[X], Rv[X])]
+            if ab:
+                for pad in (True, False):
+                    for shear in (True, False):
+                        cases.append(case(X, ecc(X, pad, shear), Rv[X] if pad else Rv0[X]))
+            least = cases[0]
+            for c in cases[1:]:
+                if c[2] < least[2]:
+                    least = c
+            LP[X], q[X], r[X] = least
         base = 114 if kind == "lt" else 110
         rec.c(105, "CDRbc%sA" % kind, LP["A"]); rec.c(106, "CDRbc%sB" % kind, LP["B"])
         if kind == "st":
@@ -284,16 +331,26 @@ def reinforced(x):
         nwA.append(nw["A"]); nwB.append(nw["B"])
         rec.c(120, "CDRtoA", Tp["A"], j); rec.c(121, "CDRtoB", Tp["B"], j)
         Ts = {"A": 0.0, "B": 0.0}; Tf = {"A": 0.0, "B": 0.0}
-        ab = x.get("abutment")
         if ab:
             b, d, SL, FL = ab
-            D = z + d if z <= 2 * b - d else (z + d) / 2 + b
-            rec.c(124, "", D, j)
-            Ts = {X: Kaint * Sv * F["fqo" + X] * SL / D for X in "AB"}
+            t = math.tan(math.pi / 4 - pr / 2)
+            # A 2:1 spread from the pad's own width b, centred d behind the
+            # face: z + b until it meets the face at z = 2d - b, then
+            # (z + b)/2 + d; the shear reaches (d + b/2) tan(45 + phi/2). The
+            # form with b and d exchanged gives more for a pad nearer the face
+            # than its width: each combination takes the larger force.
+            def spread(D, Q):
+                ts = {X: Kaint * Sv * F["fqo" + X] * SL / D for X in "AB"}
+                tf = {X: max(0.0, 2 * Sv * F["ffbr1" + X] * FL * Q * (1 - z * Q)) for X in "AB"}
+                return D, Q, ts, tf
+            own = spread(z + b if z <= 2 * d - b else (z + b) / 2 + d, t / (d + b / 2))
+            swapped = spread(z + d if z <= 2 * b - d else (z + d) / 2 + b, t / (d / 2 + b))
+            pick = {X: swapped if swapped[2][X] + swapped[3][X] > own[2][X] + own[3][X] else own for X in "AB"}
+            Ts = {X: pick[X][2][X] for X in "AB"}
+            Tf = {X: pick[X][3][X] for X in "AB"}
+            rec.c(124, "", pick["A"][0], j)
             rec.c(125, "CDRtoA", Ts["A"], j); rec.c(126, "CDRtoB", Ts["B"], j)
-            Q = math.tan(math.pi / 4 - pr / 2) / (d / 2 + b)
-            rec.c(127, "", Q, j)
-            Tf = {X: max(0.0, 2 * Sv * F["ffbr1" + X] * FL * Q * (1 - z * Q)) for X in "AB"}
+            rec.c(127, "", pick["A"][1], j)
             rec.c(128, "CDRtoA", Tf["A"], j); rec.c(129, "CDRtoB", Tf["B"], j)
         # No cohesion term: the fill's cohesion is a strength, not a load.
         T = {X: (Tp[X] + Ts[X] + Tf[X]) / x.get("RC", 1.0) for X in "AB"}
@@ -373,7 +430,7 @@ def reinforced(x):
     if x["seismic"]:
         seismic_reinforced(x, g, rec, dict(ph=ph, pqdh=pqdh, V1=V1, V2=V2, V3=V3, arm2=arm2, arm3=arm3, phi_p=phi_p,
                                            cP=cP, aP=aP, Lej=Lej, TA=TA, TB=TB, tcA=tcA, tcB=tcB, Ld=Ld, qdas=qdas,
-                                           nwA=nwA, nwB=nwB))
+                                           nwA=nwA, nwB=nwB, Wpad=Wpad, armPad=armPad, FL=FL, levPad=levPad))
     return rec
 
 
@@ -404,7 +461,8 @@ def seismic_reinforced(x, g, rec, s):
     rec.c(204, "", math.atan(Kh) * DEG, seismic=S)
     Kae = mononobe_okabe(g); rec.c(205, "", Kae, seismic=S)
     PaE = 0.5 * Kae * gb * H2 ** 2 * F["ffEQ"]; rec.c(206, "", PaE, seismic=S)
-    Thf = 0.5 * PaE * cosI + s["ph"] + s["pqdh"] + PIR + Pis + Pis2; rec.c(207, "", Thf, seismic=S)
+    # An abutment's shear pushes as the static forces do, unfactored.
+    Thf = 0.5 * PaE * cosI + s["ph"] + s["pqdh"] + PIR + Pis + Pis2 + s["FL"]; rec.c(207, "", Thf, seismic=S)
     V = s["V1"] + s["V2"] + s["V3"]
     Rr1 = math.tan(s["phi_p"]) * V + s["cP"] * L
     Rr2 = math.tan(s["phi_p"]) * V * s["aP"] + s["cP"] * L
@@ -419,16 +477,37 @@ def seismic_reinforced(x, g, rec, s):
            + Pis2 * (hseis / 2 + H1) + s["pqdh"] * H1 / 2)
     rec.c(212, "", Mot, seismic=S)
     Mres = s["V2"] * s["arm2"] + s["V3"] * s["arm3"]; rec.c(213, "", Mres, seismic=S)
-    es = (Mot - Mres) / V; rec.c(214, "", es, seismic=S)
+    es = (Mot - Mres) / V
+    # The pad's weight is left out here (it would only help); its shear tips
+    # the block at the pad's level unless its absence leaves the larger |e|.
+    esShear = (Mot + s["FL"] * s["levPad"] - Mres) / V
+    if not abs(es) > abs(esShear):
+        es = esShear
+    rec.c(214, "", es, seismic=S)
     rec.c(215, "", L / 4, seismic=S); rec.c(216, "", (L / 4) / abs(es), seismic=S)
     rec.r("CDRotseis", (L / 4) / abs(es), seismic=S)
-    Bw = width_of(B - 2 * abs(es))
-    Qf = 0.0 if Bw <= 0 else V / Bw
-    Qn = 0.0 if Bw <= 0 else 0.5 * g["Ngamma"] * g["gamma_f"] * Bw + g["cPf"] * g["Nc"]
-    Qr = Qn / F["fmsbcEQ"]
-    for eq, v in [(217, Qf), (218, Qn), (219, Qr), (220, bearing_ratio(Qr, Qf, Bw))]:
+    def seis_bearing(load, ex):
+        Bw = width_of(B - 2 * abs(ex))
+        Qf = 0.0 if Bw <= 0 else load / Bw
+        Qn = 0.0 if Bw <= 0 else 0.5 * g["Ngamma"] * g["gamma_f"] * Bw + g["cPf"] * g["Nc"]
+        Qr = Qn / F["fmsbcEQ"]
+        return Qf, Qn, Qr, bearing_ratio(Qr, Qf, Bw)
+    cases = [seis_bearing(V, es)]
+    if x.get("abutment"):
+        # The pad's weight bears where it stands; it and the shear may each
+        # be absent, and the least ratio governs.
+        for pad in (True, False):
+            for shear in (True, False):
+                w = s["Wpad"] if pad else 0.0
+                m = s["FL"] * s["levPad"] if shear else 0.0
+                cases.append(seis_bearing(V + w, (Mot + m - Mres - w * s["armPad"]) / (V + w)))
+    least = cases[0]
+    for c in cases[1:]:
+        if c[3] < least[3]:
+            least = c
+    for eq, v in zip((217, 218, 219, 220), least):
         rec.c(eq, "", v, seismic=S)
-    rec.r("CDRbcseis", bearing_ratio(Qr, Qf, Bw), seismic=S)
+    rec.r("CDRbcseis", least[3], seismic=S)
     pr, om = g["phi_r"], g["omega"]
     K = math.tan(math.pi / 4 + pr / 2)
     hint = (1 - K * math.tan(om)) * H1 / (K - math.tan(beta)) * math.tan(beta)
@@ -648,6 +727,10 @@ def main():
     emit("kSeismicInfiniteSlope", reinforced(x), x["layers"])
     x = example_inputs(); x["abutment"] = (1.0, 0.5, 30.0, 12.0); x["RC"] = 0.8
     emit("kReinforcedAbutment", reinforced(x), x["layers"])
+    # A pad of 0.6 centred 1.5 behind the face, past the crest, on a seismic wall.
+    x = example_inputs(); x["abutment"] = (0.6, 1.5, 150.0, 40.0)
+    x["seismic"] = True; x["accel"] = 0.3; x["deflect"] = 0.05
+    emit("kSeismicAbutment", reinforced(x), x["layers"])
     x = example_inputs()
     x["panel"].update(top=1.2, liveOffset=0.5, deadOffset=1.5)
     x["courses"] = [0.2] * 5

@@ -119,13 +119,14 @@ def evaluate(rp, ep, crs, target, verbose=False, seismic=False):
         Dl = dead * t if xs[w] >= dead_off else 0.0
         Ql = live * t if xs[w] >= live_off else 0.0
         a = alpha(w)
+        # The soil under the slice's base: the reinforced fill in front of
+        # XEB, the retained soil behind it, for m-alpha and the resistance
+        # alike, in both passes.
+        phi = phi_i if xs[w] < XEB else phi_r
         # Bishop's m-alpha: cos(alpha) + sin(alpha) tan(phi) / F.
-        m = math.cos(a) + math.sin(a) * math.tan(phi_r if xs[w] >= XEB else phi_i) / target
+        m = math.cos(a) + math.sin(a) * math.tan(phi) / target
         if seismic:
             Ql = 0.0
-            phi = phi_i if bot(w) < YEB else phi_r
-        else:
-            phi = phi_i if xs[w] < XEB else phi_r
         FR += (W + Ql + Dl) / m * math.tan(phi)
         FS += (W + Ql + Dl) * math.sin(a)
         # seismic moment of the slice about the centre
