@@ -309,9 +309,12 @@ void TNCMA3Analysis::CalcLoadInfluence() {
     V.hdofs = V.beta > 0 ? tb * V.deadOffset : 0.0;
     V.hlofs = V.beta > 0 ? tb * V.liveOffset : 0.0;
     // The 1:2 line runs down toward the face from the load's front edge,
-    // which stands the facing unit's depth behind the face at the top.
-    V.eqlinf = ZeroWhenNegative(V.Ht - (2 * (V.Wu + LoadStart(V.liveOffset)) - V.hlofs) / (1 - 2 * tw));
-    V.eqdinf = ZeroWhenNegative(V.Ht - (2 * (V.Wu + LoadStart(V.deadOffset)) - V.hdofs) / (1 - 2 * tw));
+    // which stands the facing unit's depth behind the face at the top. A
+    // load of nothing has no edge: its line stays where its offset alone
+    // puts it, as a wall without surcharges has always recorded it.
+    const auto front = [&](double q, double offset) { return (q > 0 ? V.Wu : 0.0) + LoadStart(offset); };
+    V.eqlinf = ZeroWhenNegative(V.Ht - (2 * front(V.ql, V.liveOffset) - V.hlofs) / (1 - 2 * tw));
+    V.eqdinf = ZeroWhenNegative(V.Ht - (2 * front(V.qd, V.deadOffset) - V.hdofs) / (1 - 2 * tw));
 }
 
 void TNCMA3Analysis::CalcBackSlope() {

@@ -60,14 +60,14 @@ struct TCircleCase {
 // layer below course 3 supplies the facing values (no shear capacity).
 // (2, 3, 4): the unit's own shear values.
 const TCircleCase kCircles[] = {
-    {1, 2, 1, 0.0, 5.079456865650379, 5.0794568656503785, 116.90495329572789, 147.78293663177692, 0.0,
-     13.233273793245095, 1.3773258179891519},
-    {3, 1, 2, -0.72578818030583, 4.436881248358205, 4.300979842682386, 93.93177731371591, 102.7278280876963,
-     19.69042044684473, 15.389991739187321, 1.467109898426308},
-    {2, 2, 3, -0.31969382434763977, 6.194458759999881, 5.804879237336266, 100.99301661052819, 125.92431932358511, 0.0,
-     0.0, 1.246861649941625},
-    {2, 3, 4, -0.28348623973671544, 9.21291076716376, 8.619057059288176, 101.08865788160594, 146.12940261704767, 0.0,
-     14.095217998057057, 1.584991075880721},
+    {1, 2, 1, 0.0, 5.079456865650379, 5.0794568656503785, 116.44221265088477, 144.6503330332452, 0.0,
+     13.233273793245095, 1.3558966566519521},
+    {3, 1, 2, -0.72578818030583, 4.436881248358205, 4.300979842682386, 90.176587651334629, 96.371876129095867,
+     19.69042044684473, 15.389991739187321, 1.4577208091238123},
+    {2, 2, 3, -0.31969382434763977, 6.194458759999881, 5.804879237336266, 100.3041676298286, 122.86041498921242, 0.0,
+     0.0, 1.2248784660935266},
+    {2, 3, 4, -0.28348623973671544, 9.21291076716376, 8.619057059288176, 99.741715401614357, 138.19831271123388, 0.0,
+     14.095217998057057, 1.5268790003868933},
 };
 
 TEST_F(ICSTest, SingleCirclesMatchTheFormulas) {
@@ -107,12 +107,12 @@ TEST_F(ICSTest, ACircleWithoutLayersOrFacingShear) {
     ICS->SetSeismic(false);
     ICS->FSTarget = 1.4;
     const TCircleCase bare[] = {
-        {1, 2, 1, 0.0, 4.258793583920536, 4.258793583920536, 105.47858114722267, 116.20799585168982, 0.0,
-         13.233273793245093, 1.1017212649977863},
-        {2, 2, 3, -0.31969382434763977, 5.203367556324496, 4.815932985400553, 92.33177051727469, 97.89209821637598, 0.0,
-         14.825267243241164, 1.060221174877839},
-        {3, 3, 6, -0.4920689529732441, 11.045040228529079, 10.060749098976274, 81.70011253997359, 121.22513617516286,
-         0.0, 12.568075946956938, 1.4837817526365191},
+        {1, 2, 1, 0.0, 4.258793583920536, 4.258793583920536, 105.06316725419289, 114.04767069564861, 0.0,
+         13.233273793245093, 1.0855152540729935},
+        {2, 2, 3, -0.31969382434763977, 5.203367556324496, 4.815932985400553, 91.667642957142164, 95.777004005828502,
+         0.0, 14.825267243241164, 1.0448289158106487},
+        {3, 3, 6, -0.4920689529732441, 11.045040228529079, 10.060749098976274, 80.267038408466888, 114.94659147346799,
+         0.0, 12.568075946956938, 1.4320522315588882},
     };
     for (const TCircleCase& c : bare) {
         SCOPED_TRACE("circle " + std::to_string(c.rp) + "," + std::to_string(c.ep) + "," + std::to_string(c.crs));
@@ -127,10 +127,10 @@ TEST_F(ICSTest, ACircleWithoutLayersOrFacingShear) {
     }
     ICS->SetSeismic(true);
     ICS->FSTarget = 1.2;
-    EXPECT_TRUE(Near(ICS->SumFS(2, 2, 3), 72.43115684398182));
-    EXPECT_TRUE(Near(ICS->SumFR(2, 2, 3), 95.64404339767512));
+    EXPECT_TRUE(Near(ICS->SumFS(2, 2, 3), 71.767029283849297));
+    EXPECT_TRUE(Near(ICS->SumFR(2, 2, 3), 92.986490554356379));
     EXPECT_TRUE(Near(ICS->SumDynFS(2, 2, 3), 10.769168548794976));
-    EXPECT_TRUE(Near(ICS->FSics(2, 2, 3), 1.149563333390264));
+    EXPECT_TRUE(Near(ICS->FSics(2, 2, 3), 1.1266146611563304));
 }
 
 // Guards Bishop's m-alpha, cos(alpha) + sin(alpha) tan(phi) / F, against
@@ -184,9 +184,9 @@ TEST_F(ICSTest, ALayerForceIsTakenPerMetreOfWall) {
         double Coverage, SumFGrid, FSics;
     };
     const TCase cases[] = {
-        {1.0, 19.69042044684473, 1.467109898426308},
+        {1.0, 19.69042044684473, 1.4577208091238123},
         {0.7, 0.7 * 19.69042044684473,
-         (102.7278280876963 + 0.7 * 19.69042044684473 + 15.389991739187321) / 93.93177731371591},
+         (96.371876129095867 + 0.7 * 19.69042044684473 + 15.389991739187321) / 90.176587651334629},
     };
     auto rc = std::make_shared<TCriteria>(Std, ctFactor, atReinforced, false, "", "RC", "Coverage", 1.0, ">=", mcnop);
     auto row = std::make_shared<TWallCriteria>(Wall, rc, 1.0);
@@ -197,8 +197,8 @@ TEST_F(ICSTest, ALayerForceIsTakenPerMetreOfWall) {
         ICS->Initialize(*Wall, *Panel);
         ICS->SetSeismic(false);
         ICS->FSTarget = 1.4;
-        EXPECT_TRUE(Near(ICS->SumFS(3, 1, 2), 93.93177731371591));
-        EXPECT_TRUE(Near(ICS->SumFR(3, 1, 2), 102.7278280876963));
+        EXPECT_TRUE(Near(ICS->SumFS(3, 1, 2), 90.176587651334629));
+        EXPECT_TRUE(Near(ICS->SumFR(3, 1, 2), 96.371876129095867));
         EXPECT_TRUE(Near(ICS->FacingForces(3, 1, 2), 15.389991739187321));
         EXPECT_TRUE(Near(ICS->SumFGrid(3, 1, 2), c.SumFGrid));
         EXPECT_TRUE(Near(ICS->FSics(3, 1, 2), c.FSics));
@@ -211,7 +211,7 @@ TEST_F(ICSTest, PulloutGovernsAStrongLayer) {
     ICS->SetSeismic(false);
     ICS->FSTarget = 1.4;
     EXPECT_TRUE(Near(ICS->SumFGrid(3, 1, 2), 75.07372298059252));
-    EXPECT_TRUE(Near(ICS->FSics(3, 1, 2), 2.056721892552397));
+    EXPECT_TRUE(Near(ICS->FSics(3, 1, 2), 2.0718857933643542));
 }
 
 TEST_F(ICSTest, SeismicCircleDropsTheLiveLoadAndAddsTheSliceMoments) {
@@ -221,16 +221,16 @@ TEST_F(ICSTest, SeismicCircleDropsTheLiveLoadAndAddsTheSliceMoments) {
     EXPECT_TRUE(Near(ICS->Khext(), 0.15));
     ICS->SetSeismic(true);
     ICS->FSTarget = 1.2;
-    EXPECT_TRUE(Near(ICS->SumFS(3, 1, 2), 75.57487893927545));
-    EXPECT_TRUE(Near(ICS->SumFR(3, 1, 2), 86.04348853654177));
+    EXPECT_TRUE(Near(ICS->SumFS(3, 1, 2), 74.696932005850712));
+    EXPECT_TRUE(Near(ICS->SumFR(3, 1, 2), 83.937987513629352));
     EXPECT_TRUE(Near(ICS->SumFGrid(3, 1, 2), 19.69042044684473));
     EXPECT_TRUE(Near(ICS->FacingForces(3, 1, 2), 15.389991739187321));
     EXPECT_TRUE(Near(ICS->SumDynFS(3, 1, 2), 8.386594676470581));
-    EXPECT_TRUE(Near(ICS->FSics(3, 1, 2), 1.4426128497565864));
+    EXPECT_TRUE(Near(ICS->FSics(3, 1, 2), 1.4325150177452255));
     // Back to the static pass: nothing of the seismic one remains.
     ICS->SetSeismic(false);
     ICS->FSTarget = 1.4;
-    EXPECT_TRUE(Near(ICS->FSics(3, 1, 2), 1.467109898426308));
+    EXPECT_TRUE(Near(ICS->FSics(3, 1, 2), 1.4577208091238123));
 }
 
 struct TExpectedCourse {
@@ -238,14 +238,14 @@ struct TExpectedCourse {
     int crs, ep, rp;
 };
 
-// The recorded repetition ran at 1.0923358007884514; its lowest becomes the
+// The recorded repetition ran at 1.03885359747665; its lowest becomes the
 // panel's trial factor.
 const TExpectedCourse kStaticSearch[] = {
-    {1.0887280643760717, 3, 1, 3},  {1.097993532908981, 7, 1, 3},  {1.3155651535120916, 1, 2, 1},
-    {1.3540674887973667, 8, 1, 3},  {1.3755302352182297, 4, 2, 3}, {1.395774924713692, 2, 1, 3},
-    {1.4224776880573908, 9, 1, 3},  {1.492648520513114, 12, 1, 3}, {1.4973601744767913, 5, 2, 2},
-    {1.5691628838574554, 10, 1, 1}, {1.603986101397018, 6, 1, 3},  {1.9969903071261528, 13, 1, 3},
-    {2.012671068547971, 11, 1, 1},  {2.312607850983419, 14, 1, 3}, {2.8025177204298926, 15, 1, 1},
+    {1.0356462322811697, 7, 1, 3},  {1.0482904743392216, 3, 1, 3},  {1.2808922372512772, 1, 2, 1},
+    {1.296209701661686, 8, 1, 3},   {1.3237151964010263, 4, 2, 3},  {1.3550584434174195, 12, 1, 3},
+    {1.3559949666989632, 9, 1, 3},  {1.3712283762383366, 2, 1, 3},  {1.4349616154710201, 5, 2, 2},
+    {1.4723212019491974, 10, 1, 1}, {1.5749743806076946, 6, 1, 3},  {1.8465947332354928, 13, 1, 1},
+    {1.9185842318635413, 11, 1, 1}, {2.2066145746262005, 14, 1, 1}, {2.6517474736173465, 15, 1, 1},
 };
 
 TEST_F(ICSTest, StaticSearchRecordsTheLowestCirclePerCourse) {
@@ -264,23 +264,23 @@ TEST_F(ICSTest, StaticSearchRecordsTheLowestCirclePerCourse) {
         EXPECT_FALSE(r.IsGlobal());
         EXPECT_EQ(r.WallCriteria()->Criteria()->Term(), "FSics");
     }
-    EXPECT_TRUE(Near(Panel->FSTarget(), 1.0887280643760717));
+    EXPECT_TRUE(Near(Panel->FSTarget(), 1.0356462322811697));
     // The lowest is below the criterion of 1.3.
     EXPECT_EQ(Panel->Status(), "FAIL");
     // A recorded result re-derives its circle, as the drawings do.
     const TStabilityResult& worst = *results[0];
     ICS->Initialize(*Wall, *Panel);
     ICS->SetSeismic(false);
-    ICS->FSTarget = 1.0923358007884514;
+    ICS->FSTarget = 1.03885359747665;
     EXPECT_EQ(ICS->FSics(worst.RadiusPoint(), worst.EntryPoint(), worst.ExitPoint()), worst.TestResult());
 }
 
 const TExpectedCourse kSeismicSearch[] = {
-    {1.0584258569740779, 3, 1, 3},  {1.1000928998265318, 7, 1, 3}, {1.3096867226263826, 4, 2, 3},
-    {1.321038207675699, 1, 2, 1},   {1.39023273703704, 8, 1, 3},   {1.4082992551014852, 2, 1, 3},
-    {1.4170157579938163, 5, 2, 2},  {1.441220575980825, 12, 1, 3}, {1.4574293633004796, 9, 1, 3},
-    {1.6126613053692682, 10, 1, 1}, {1.625368863976799, 6, 1, 3},  {1.8997961395323595, 11, 2, 1},
-    {2.0434815744984522, 13, 1, 3}, {2.384530013512129, 14, 1, 3}, {2.94862397654288, 15, 1, 1},
+    {1.0374078519717131, 3, 1, 3},  {1.0675667788702241, 7, 1, 3},  {1.2932746777691186, 1, 2, 1},
+    {1.3049556663958435, 4, 2, 3},  {1.3566495975094224, 8, 1, 3},  {1.3620131054639746, 12, 1, 3},
+    {1.392620223864877, 2, 1, 3},   {1.4123631794533296, 5, 2, 2},  {1.4182423650675451, 9, 1, 3},
+    {1.5543285909960181, 10, 1, 1}, {1.6038862149992736, 6, 1, 3},  {1.8957121668424959, 11, 2, 1},
+    {1.9477838917498491, 13, 1, 3}, {2.2432033785630043, 14, 1, 1}, {2.7274669498356841, 15, 1, 1},
 };
 
 TEST_F(ICSTest, SeismicSearchFollowsTheStaticResults) {
@@ -302,8 +302,8 @@ TEST_F(ICSTest, SeismicSearchFollowsTheStaticResults) {
         EXPECT_EQ(r.EntryPoint(), e.ep);
         EXPECT_EQ(r.RadiusPoint(), e.rp);
     }
-    EXPECT_TRUE(Near(Panel->FSTarget(), 1.0887280643760717));
-    EXPECT_TRUE(Near(Panel->FSSeismic(), 1.0584258569740779));
+    EXPECT_TRUE(Near(Panel->FSTarget(), 1.0356462322811697));
+    EXPECT_TRUE(Near(Panel->FSSeismic(), 1.0374078519717131));
 }
 
 TEST_F(ICSTest, WithoutSeismicLoadingOnlyTheStaticPassRuns) {

@@ -165,8 +165,8 @@ def reinforced(batter, A=0.0, defl=0.0, seismic=False, slope=10.0, crest=3.0, ve
     hdofs, hlofs = tb * DO, tb * LO
     # The 1:2 line leaves each load's front edge, the units' depth behind
     # the face at the top (offsets count from the back of the units).
-    eqlinf = max(0.0, Ht - (2 * (Wu + LO) - hlofs) / (1 - 2 * tw))
-    eqdinf = max(0.0, Ht - (2 * (Wu + DO) - hdofs) / (1 - 2 * tw))
+    eqlinf = max(0.0, Ht - (2 * ((Wu if ql > 0 else 0.0) + LO) - hlofs) / (1 - 2 * tw))
+    eqdinf = max(0.0, Ht - (2 * ((Wu if qd > 0 else 0.0) + DO) - hdofs) / (1 - 2 * tw))
     cf = SOIL["c_f"]
     Hemb = 0.4
 
