@@ -827,7 +827,7 @@ def fill_wall(crest, slope=10.0):
     reach = (Ht + hs) / 2
     Hgl = Hef if (LO <= Wc or reach > LO - Dc) else 0.0
     Hgd = Hef if (DO <= Wc or reach > DO - Dc) else 0.0
-    WLFL = Lbeta * ql if LO < Lbeta else 0.0
+    WLFL = ql * max(0.0, Lbeta - LO)  # over the part of the fill zone it covers
     WDLF = (Lbeta - DO) * qd if DO < Lbeta else 0.0
     if hbc > hs:
         WA = 0.5 * g_r * boffset * hs
