@@ -10,6 +10,7 @@
 #include "analysis/as4678/as4678_analysis.h"
 #include "analysis/as4678/as4678_formulas.h"
 #include "analysis/nan_safe.h"
+#include "analysis/surcharge_cover.h"
 #include "domain/project/layer.h"
 #include "domain/support/srw_const.h"
 #include "domain/project/wall.h"
@@ -21,11 +22,6 @@ namespace kelto {
 namespace {
 
 double Degrees(double radians) { return radians * 180 / std::numbers::pi; }
-
-// The part of a zone reaching `zone` behind the facing that a surcharge
-// starting `offset` behind the face covers. The offset is counted from the
-// back of the facing, so the part is never overstated.
-double CoveredLength(double zone, double offset) { return ZeroWhenNegative(zone - ZeroWhenNegative(offset)); }
 
 } // namespace
 
@@ -303,14 +299,15 @@ void TAS4678Analysis::LayerChecks() {
         // (qd): one too far behind to pull on the layer (beyond twice the
         // height) does not hold it down either, nor one that starts beyond
         // the layer's end; otherwise it holds down only the anchored part it
-        // covers. The layer's reach is counted from the face at the top,
-        // where the load's offset is counted from: a battered face leaves
-        // open air, not the load, above the front of a low layer.
+        // covers. The layer's reach is counted from the back of the facing
+        // units at the top, where the load's offset is counted from: a
+        // battered face leaves open air, not the load, above the front of a
+        // low layer.
         const double la = ZeroWhenNegative(layer.Width() - W.Wu - e / tanAlphaI + e * tanw);
         const double x = (e / tanAlphaI - tanw * W.Ht + la / 2) * tanb;
         const double overburden = W.Ht - e + SmallestOf(x, W.hs);
         const double f = W.ReinforcedClass > 1 ? rein.auphiupull2() : rein.auphiupull1();
-        const double reach = layer.Width() + e * tanw - W.Ht * tanw;
+        const double reach = layer.Width() + e * tanw - W.Ht * tanw - W.Wu;
         const double held = SmallestOf(la, CoveredLength(reach, W.DeadOffset));
         const double capacity = la <= 0 ? 0.0
                                         : W.phieta * tanphiid * rein.PulloutCoeff() * 2 * la * W.FacGdr * f *

@@ -99,7 +99,10 @@ private:
     void CheckLayerSliding(const TLayerCase& c);
     // The dead load qdl the layer's anchored length le carries, spread over
     // all of it: qdl itself when the load covers the whole length.
-    double DeadLoadOverAnchorage(const TLayer& layer, double qdl, double le) const;
+    double DeadLoadOverAnchorage(double width, double elevation, double qdl, double le) const;
+    // How far a layer reaches behind the back of the facing units at the
+    // top, the point every load's offset and the crest are counted from.
+    double LayerReach(double width, double elevation) const;
     void AnalyzeSeismic();
     TSeismicThrusts CalcSeismicThrusts();
     void CheckSeismicSliding(const TSeismicThrusts& s);

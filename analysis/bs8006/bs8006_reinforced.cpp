@@ -10,6 +10,7 @@
 #include "analysis/bs8006/bs8006_analysis.h"
 #include "analysis/bs8006/bs8006_formulas.h"
 #include "analysis/nan_safe.h"
+#include "analysis/surcharge_cover.h"
 #include "domain/project/layer.h"
 #include "domain/project/wall.h"
 #include "domain/project/wall_panel.h"
@@ -154,37 +155,36 @@ void TBS8006Analysis::CalcExternalForces() {
     }
     // A dead load that starts on the block bears on it from there to the
     // block's back, as the layers under it count it; its thrust behind the
-    // block (pqdh) acts wherever it starts, as the live load's does.
-    const double deadStart = ZeroWhenNegative(Panel()->DeadOffset());
-    LdOnBlock = qd > 0 && L > deadStart ? L - deadStart : 0.0;
+    // block (pqdh) acts wherever it starts, as the live load's does. Both
+    // start their offset behind the facing units, as the section shows them.
+    LdOnBlock = qd > 0 ? CoveredLength(L - Wu, Panel()->DeadOffset()) : 0.0;
     // The live load likewise, from where it starts or from the crest,
     // whichever lies farther back.
-    const double liveStart = ZeroWhenNegative(Panel()->LiveOffset());
-    LlOnBlock = ql > 0 ? ZeroWhenNegative(SmallestOf(L1, L - liveStart)) : 0.0;
+    LlOnBlock = ql > 0 ? SmallestOf(L1, CoveredLength(L - Wu, Panel()->LiveOffset())) : 0.0;
     phi_p = SmallestOf(phi_r, phi_f);
     cP = SmallestOf(cPr, cPf);
     cu = SmallestOf(cur, cuf);
 
-    // A bridge abutment: its pad, b wide with its centre d behind the face,
-    // weighs on the block over the part of it that stands there, and its
-    // horizontal shear pushes the block at the pad's level (on the ground
-    // behind any crest).
+    // A bridge abutment: its pad, b wide with its centre d behind the
+    // facing units (where every load's offset counts from), weighs on the
+    // block over the part of it that stands there, and its horizontal shear
+    // pushes the block at the pad's level (on the ground behind any crest).
     const TWallPanel& panel = *Panel();
     Abut = panel.BSAbutment();
     AbutOnBlock = AbutArm = AbutShear = AbutLevel = 0;
     if (Abut) {
         const double b = panel.BSAbutmentWidth();
-        const double d = panel.BSAbutmentOffset();
+        const double centre = Wu + panel.BSAbutmentOffset();
         const double sl = panel.BSStripLoad();
         if (b > 0) {
-            const double front = SmallestOf(LargestOf(d - b / 2, 0.0), L);
-            const double back = SmallestOf(LargestOf(d + b / 2, 0.0), L);
+            const double front = SmallestOf(LargestOf(centre - b / 2, 0.0), L);
+            const double back = SmallestOf(LargestOf(centre + b / 2, 0.0), L);
             AbutOnBlock = back > front ? sl * (back - front) / b : 0.0;
             AbutArm = (front + back) / 2 - L / 2;
         } else {
             // A pad of no width is a line load.
-            AbutOnBlock = d >= 0 && d <= L ? sl : 0.0;
-            AbutArm = d - L / 2;
+            AbutOnBlock = centre >= 0 && centre <= L ? sl : 0.0;
+            AbutArm = centre - L / 2;
         }
         AbutShear = panel.BSHorzShear();
         AbutLevel = H1 + hs;
@@ -387,8 +387,8 @@ void TBS8006Analysis::CheckLayer(int j) {
                  e,
                  z,
                  sv,
-                 layer.Width() > panel.LiveOffset() ? ql : 0.0,
-                 layer.Width() > panel.DeadOffset() ? qd : 0.0,
+                 LayerReach(layer.Width(), e) > LoadStart(panel.LiveOffset()) ? ql : 0.0,
+                 LayerReach(layer.Width(), e) > LoadStart(panel.DeadOffset()) ? qd : 0.0,
                  {{FffsrA, FfqoA, FfdoA, FffseA, FfqbA, FfdbA, Fffbr1A, FfmscA, FfmsPhiA, FfpA, FfsA},
                   {FffsrB, FfqoB, FfdoB, FffseB, FfqbB, FfdbB, Fffbr1B, FfmscB, FfmsPhiB, FfpB, FfsB}}};
     CheckLayerTension(c);
@@ -484,12 +484,16 @@ void TBS8006Analysis::CheckLayerTension(TLayerCase& c) {
     AddTestResult(atReinforced, "Internal", "CDRtoB", lc[1].to, false, j, 0);
 }
 
-double TBS8006Analysis::DeadLoadOverAnchorage(const TLayer& layer, double qdl, double le) const {
+double TBS8006Analysis::LayerReach(double width, double elevation) const {
+    return width - Wu - std::tan(omega) * (H1 - elevation);
+}
+
+double TBS8006Analysis::DeadLoadOverAnchorage(double width, double elevation, double qdl, double le) const {
     if (qdl == 0 || le <= 0) return 0.0;
     // The anchored length runs from the failure plane to the layer's end;
     // a dead load that starts beyond the plane holds down only its part.
-    const double covered = ZeroWhenNegative(layer.Width() - ZeroWhenNegative(Panel()->DeadOffset()));
-    return covered >= le ? qdl : qdl * covered / le;
+    const double reach = LayerReach(width, elevation);
+    return SpreadOver(qdl, reach - le, reach, Panel()->DeadOffset());
 }
 
 // Pullout: the friction coefficient is the product's pullout interaction
@@ -508,7 +512,7 @@ void TBS8006Analysis::CheckLayerPullout(TLayerCase& c) {
 
     const double cpo = 2;
     const double mu = std::tan(phi_r) * c.rein.PulloutCoeff() / FfmsPhiA;
-    const double qd = DeadLoadOverAnchorage(c.layer, c.qdl, le);
+    const double qd = DeadLoadOverAnchorage(c.layer.Width(), c.e, c.qdl, le);
     double po[2], poRatio[2];
     for (int i = 0; i < 2; ++i) {
         po[i] = le <= 0 ? 0.0 : mu * le * (c.lc[i].ffsr * gamma_r * c.z + c.lc[i].fdo * qd) / (c.lc[i].fp * Ffn3) * cpo;
@@ -599,8 +603,11 @@ bool TBS8006Analysis::CalcCrestToppling(bool noreport) {
     // at least as hard as level ground does, so its horizontal part is
     // never cut by the slope's cosine.
     const double pto = 0.5 * FKaint * gamma_r * Sq(hto);
-    const double qlto = panel.LiveOffset() < hto ? ql : 0.0;
-    const double qdto = panel.DeadOffset() < hto ? qd : 0.0;
+    // A load pushes on the units above the top layer when the 45 degree
+    // line from its front edge, the facing unit's depth behind the face
+    // plus its offset, meets the face above that layer.
+    const double qlto = Wu + LoadStart(panel.LiveOffset()) < hto ? ql : 0.0;
+    const double qdto = Wu + LoadStart(panel.DeadOffset()) < hto ? qd : 0.0;
     const double pqlto = FKaint * qlto * hto;
     const double pqdto = FKaint * qdto * hto;
     const double motA = pto * FffseA * hto / 3 + pqlto * FfqbA * hto / 2 + pqdto * FfdbA * hto / 2;

@@ -8,6 +8,7 @@
 #include "analysis/bs8006/bs8006_analysis.h"
 #include "analysis/bs8006/bs8006_formulas.h"
 #include "analysis/nan_safe.h"
+#include "analysis/surcharge_cover.h"
 #include "analysis/seismic_coefficient.h"
 #include "domain/project/layer.h"
 #include "domain/project/wall_panel.h"
@@ -226,7 +227,7 @@ void TBS8006Analysis::CheckSeismicLayer(int j, const TSeismicThrusts& s, double 
     const double rfw = rein.bsRFw(), rfd = rein.Durability(), rfid = rein.InstallDamage(), rfcr = rein.Creep();
     const double fmfactor = rein.bsfs() * rfw * rfd * rfid * rfcr;
     const double mu = std::tan(phi_r) * rein.PulloutCoeff() / FfmsPhiA;
-    const double qdl = layer.Width() > panel.DeadOffset() ? qd : 0.0;
+    const double qdl = LayerReach(layer.Width(), e) > LoadStart(panel.DeadOffset()) ? qd : 0.0;
     const double slidingCoeff = rein.SlidingCoeff();
     const double cpo = 2;
 
@@ -251,7 +252,7 @@ void TBS8006Analysis::CheckSeismicLayer(int j, const TSeismicThrusts& s, double 
     AddTestResult(atReinforced, "Internal", "CDRtoBseis", shared(toB), true, j, 0);
 
     const double aseis =
-        le <= 0 ? 0.0 : FffscombEQ * cpo * mu * le * (gamma_r * z + DeadLoadOverAnchorage(layer, qdl, le));
+        le <= 0 ? 0.0 : FffscombEQ * cpo * mu * le * (gamma_r * z + DeadLoadOverAnchorage(layer.Width(), e, qdl, le));
     const double poA = factor(le <= 0 || noWidthA, CapacityOverDemand(aseis, tmd + TAj[uj]));
     const double poB = factor(le <= 0 || noWidthB, CapacityOverDemand(aseis, tmd + TBj[uj]));
     AddCalc(232, "", aseis, true, j, 0);

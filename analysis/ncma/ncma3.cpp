@@ -7,6 +7,7 @@
 
 #include "analysis/nan_safe.h"
 #include "analysis/ncma/ncma_glossary.h"
+#include "analysis/surcharge_cover.h"
 #include "analysis/seismic_coefficient.h"
 #include "domain/project/analysis_result.h"
 #include "domain/project/layer.h"
@@ -307,8 +308,13 @@ void TNCMA3Analysis::CalcLoadInfluence() {
     V.hinfl = 2 * (tb * V.Ht / 2 - tw * V.Ht * tb) / (2 - tb);
     V.hdofs = V.beta > 0 ? tb * V.deadOffset : 0.0;
     V.hlofs = V.beta > 0 ? tb * V.liveOffset : 0.0;
-    V.eqlinf = ZeroWhenNegative(V.Ht - (2 * V.liveOffset - V.hlofs) / (1 - 2 * tw));
-    V.eqdinf = ZeroWhenNegative(V.Ht - (2 * V.deadOffset - V.hdofs) / (1 - 2 * tw));
+    // The 1:2 line runs down toward the face from the load's front edge,
+    // which stands the facing unit's depth behind the face at the top. A
+    // load of nothing has no edge: its line stays where its offset alone
+    // puts it, as a wall without surcharges has always recorded it.
+    const auto front = [&](double q, double offset) { return (q > 0 ? V.Wu : 0.0) + LoadStart(offset); };
+    V.eqlinf = ZeroWhenNegative(V.Ht - (2 * front(V.ql, V.liveOffset) - V.hlofs) / (1 - 2 * tw));
+    V.eqdinf = ZeroWhenNegative(V.Ht - (2 * front(V.qd, V.deadOffset) - V.hdofs) / (1 - 2 * tw));
 }
 
 void TNCMA3Analysis::CalcBackSlope() {
@@ -356,7 +362,7 @@ void TNCMA3Analysis::CalcInternalHeights() {
     } else {
         // A dead load beyond the zone but inside the wedge loads no length
         // of the zone: 0, never a negative length and a negative weight.
-        V.Lbetaq = ZeroWhenNegative(V.Lbeta - V.deadOffset);
+        V.Lbetaq = CoveredLength(V.Lbeta, V.deadOffset);
     }
     AddCalc(60, false, V.hint);
     AddCalc(61, false, V.dint);
@@ -508,6 +514,16 @@ double TNCMA3Analysis::AnchorageLength(int n) const {
     return LayerWidth(n) - V.Wu - std::tan(kHalfPi - V.Alpha_i) * E + std::tan(V.omega) * E;
 }
 
+double TNCMA3Analysis::AnchorageHoldDown(int n, double Le, double q) const {
+    // The layer's end, counted from the back of the facing units at the top
+    // as the load's offset is.
+    const double tw = std::tan(V.omega);
+    const double end = LayerWidth(n) + tw * LayerElevation(n) - tw * V.Ht - V.Wu;
+    return SpreadOver(q, end - Le, end, V.deadOffset);
+}
+
+double TNCMA3Analysis::LiveOnZone() const { return V.ql * CoveredLength(V.Lbeta, V.liveOffset); }
+
 void TNCMA3Analysis::DoAnalyzeReinforced(TWallPanel& apnl) {
     Initialize(apnl);
     TWallPanel& panel = *Panel();
@@ -631,7 +647,13 @@ void TNCMA3Analysis::CheckOverturning() {
 }
 
 void TNCMA3Analysis::CheckBearing() {
-    double N = V.wri + V.Wrbeta + V.qd * V.Lbeta;
+    // Each load weighs on the base over the part of the zone it covers, at
+    // the lever the moment takes it at: the dead load as sliding and
+    // overturning count it (none when it lies beyond the zone), the live
+    // load over its own part. The live load holds nothing back, so only the
+    // pressure carries it.
+    const double dead = V.qdr * V.Lbetaq;
+    double N = V.wri + V.Wrbeta + dead;
     if (V.vertical) N += V.psv + V.pqdv;
     // Without a load on the base there is no resultant to place.
     const double e = N > 0 ? ZeroWhenNegative(V.W0 / 2 - (V.Mr - V.Mo) / N) : 0.0;
@@ -641,7 +663,7 @@ void TNCMA3Analysis::CheckBearing() {
     double B = V.W0 - 2 * e;
     const bool noWidth = B <= 0;
     if (noWidth) B = 0;
-    double load = V.wri + V.Wrbeta + (V.ql + V.qd) * V.Lbetaq;
+    double load = V.wri + V.Wrbeta + LiveOnZone() + dead;
     if (V.vertical) load += V.Pav;
     const double Qa = noWidth ? 0.0 : load / B;
     V.Qult = noWidth ? 0.0 : V.cf * V.Nc + 0.5 * V.gamma_f * B * V.Ngamma + V.Hemb * V.gamma_f * V.Nq;
@@ -696,7 +718,9 @@ void TNCMA3Analysis::CheckPullout(int n) {
     const double hsP =
         NotMoreThan((Le / 2 + E / std::tan(V.Alpha_i) - std::tan(V.omega) * V.Ht) * std::tan(V.beta), V.hs);
     const double d = V.Ht - E + hsP;
-    const double AC = Le <= 0 ? 0.0 : 2 * Le * wr.PulloutCoeff() * (d * V.gamma_i + V.qdr) * std::tan(V.phi_i);
+    const double AC =
+        Le <= 0 ? 0.0
+                : 2 * Le * wr.PulloutCoeff() * (d * V.gamma_i + AnchorageHoldDown(n, Le, V.qdr)) * std::tan(V.phi_i);
     const double fs = CapacityOverDemand(AC, V.F_gn);
     AddCalc(93, false, AC, n);
     AddCalc(94, false, Le, n);

@@ -122,6 +122,11 @@ private:
     void CheckConnection(int n);
     void ContributoryHeight(int n);
     double AnchorageLength(int n) const;
+    // The dead load q that holds layer n down, spread over its anchored
+    // length Le: only the part of the anchorage the load covers carries it.
+    double AnchorageHoldDown(int n, double Le, double q) const;
+    // The live load's weight on the reinforced zone: over the part it covers.
+    double LiveOnZone() const;
     double LayerElevation(int n) const;
     double LayerWidth(int n) const;
 

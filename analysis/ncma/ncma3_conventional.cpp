@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "analysis/nan_safe.h"
+#include "analysis/surcharge_cover.h"
 #include "analysis/ncma/ncma3.h"
 #include "domain/project/wall.h"
 #include "domain/project/wall_panel.h"
@@ -126,7 +127,8 @@ void TNCMA3Analysis::FillWeights(TGravityColumn& col) {
     col.Hgd = (DO <= Wc || reach > DO - Dc) ? Hef : 0.0;
 
     if (col.conc) {
-        col.WLFL = LO < V.Lbeta ? V.Lbeta * V.ql : 0.0;
+        // The live load on the fill zone weighs over the part it covers.
+        col.WLFL = V.ql * CoveredLength(V.Lbeta, LO);
         col.WDLF = DO < V.Lbeta ? (V.Lbeta - DO) * V.qd : 0.0;
         if (hbc > V.hs) {
             col.WbA = 0.5 * V.gamma_r * V.boffset * V.hs;

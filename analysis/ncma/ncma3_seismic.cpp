@@ -131,7 +131,8 @@ void TNCMA3Analysis::AnalyzeSeismic() {
     AddCalc(186, true, fot);
     AddTestResult(atReinforced, "External", "FSotseismic", fot, true, -1, 0);
 
-    double ex = V.wri + V.Wrbeta + V.qd * V.Lbeta;
+    // The dead load on the base as the static bearing check counts it.
+    double ex = V.wri + V.Wrbeta + V.qdr * V.Lbetaq;
     if (V.vertical) ex += V.psv + V.pqdv + 0.5 * V.PDynV;
     const double ec = ex > 0 ? ZeroWhenNegative(V.W0 / 2 - (V.Mr - V.Mo) / ex) : 0.0;
     double bf = NotMoreThan(V.W0 - 2 * ec, V.W0);
@@ -233,8 +234,10 @@ void TNCMA3Analysis::CheckSeismicPullout(int n) {
     const double hsP =
         NotMoreThan((Le / 2 + E / std::tan(V.Alpha_i) - std::tan(V.omega) * V.Ht) * std::tan(V.beta), V.hs);
     // The dead load over the anchorage as the static check takes it.
-    const double AC =
-        Le <= 0 ? 0.0 : 2 * Le * wr.PulloutCoeff() * ((V.Ht - E + hsP) * V.gamma_i + V.qdr) * std::tan(V.phi_i);
+    const double AC = Le <= 0
+                          ? 0.0
+                          : 2 * Le * wr.PulloutCoeff() *
+                                ((V.Ht - E + hsP) * V.gamma_i + AnchorageHoldDown(n, Le, V.qdr)) * std::tan(V.phi_i);
     const double fs = CapacityOverDemand(AC, V.Fin);
     AddCalc(199, true, fs, n);
     AddTestResult(atReinforced, "Internal", "FSposeismic", fs, true, n, 0);

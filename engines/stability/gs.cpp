@@ -8,6 +8,7 @@
 
 #include "analysis/analysis_engine.h"
 #include "analysis/analysis_engine_manager.h"
+#include "analysis/surcharge_cover.h"
 #include "domain/project/layer.h"
 #include "domain/project/stability_result.h"
 #include "domain/project/wall.h"
@@ -232,6 +233,7 @@ void TGS::BuildProfile(TSnapshot& s, const TPanelLevels& lv) {
         p[3] = {to * hemb, bottomGrade};
         p[4] = {to * height, top};
         p[5] = {p[4].X + s.Depth, top};
+        s.LoadOrigin = p[5].X;
         p[6] = {p[5].X + c, tb * c + top};
         p[7] = {p[5].X + 2 * height, p[6].Y};
     }
@@ -436,8 +438,8 @@ TGS::TSlices TGS::Slices(const TCircle& c) const {
             }
         }
         sl.cohesion[w] = sl.b * coh * std::cos(alpha);
-        sl.live[w] = sl.x[w] >= s.LiveOffset ? s.LiveLoad * sl.b : 0.0;
-        sl.dead[w] = sl.x[w] >= s.DeadOffset ? s.DeadLoad * sl.b : 0.0;
+        sl.live[w] = sl.x[w] >= s.LoadOrigin + LoadStart(s.LiveOffset) ? s.LiveLoad * sl.b : 0.0;
+        sl.dead[w] = sl.x[w] >= s.LoadOrigin + LoadStart(s.DeadOffset) ? s.DeadLoad * sl.b : 0.0;
     }
     return sl;
 }

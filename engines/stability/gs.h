@@ -125,6 +125,9 @@ private:
         int wedges = 0, search = 0, gsentrypoints = 0;
         double gsspacing = 0, GSEntryStart = 0, GSExitStart = 0, omega = 0, beta = 0;
         double Depth = 0, DeadLoad = 0, DeadOffset = 0, LiveLoad = 0, LiveOffset = 0;
+        // The back of the facing units at the top, where the ground behind
+        // the wall starts and every load's offset is counted from.
+        double LoadOrigin = 0;
         std::vector<TGSSoilLayer> Soils;
         std::vector<TGSProfile> Profiles; // one per soil record
         int Reinforced = -1;              // the reinforced-zone record, -1 without layers

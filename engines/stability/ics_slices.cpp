@@ -9,6 +9,8 @@
 #endif
 #include <limits>
 
+#include "analysis/surcharge_cover.h"
+
 // The slice trigonometry calls these some 200,000 times a search: straight
 // through their resolved addresses, not through the linkage table's stubs.
 #if defined(__GNUC__) && !defined(__clang__)
@@ -72,14 +74,18 @@ TCircle CircleOf(const TSnapshot& s, const TChord& ch, int rp) {
 
 void PairSlices(const TSnapshot& s, const TChord& ch, TSlices& sl) {
     const double thick = ch.WedgeThickness;
+    // The loads start their offsets behind the facing units at the top,
+    // where the ground behind the wall starts.
+    const double deadStart = s.TopBlockX + s.Wu + LoadStart(s.DeadOffset);
+    const double liveStart = s.TopBlockX + s.Wu + LoadStart(s.LiveOffset);
     for (int w = 1; w <= s.wedges; ++w) {
         const std::size_t i = Index(w);
         const double x = ch.X0 + w * thick;
         sl.x[i] = x;
         sl.top[i] = SliceTop(s, x);
         sl.gamma[i] = x >= s.XEntryBegin ? s.gamma_r : s.gamma_i;
-        sl.D[i] = x >= s.DeadOffset ? s.DeadLoad * thick : 0.0;
-        sl.Q[i] = x >= s.LiveOffset ? s.LiveLoad * thick : 0.0;
+        sl.D[i] = x >= deadStart ? s.DeadLoad * thick : 0.0;
+        sl.Q[i] = x >= liveStart ? s.LiveLoad * thick : 0.0;
         // The soil under a slice's base is the reinforced fill in front of
         // XEntryBegin and the retained soil behind it: m-alpha and the
         // resistance of both passes take that one soil's phi.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "analysis/analysis_engine.h"
+#include "analysis/surcharge_cover.h"
 #include "domain/project/layer.h"
 #include "domain/project/project.h"
 #include "domain/project/wall.h"
@@ -143,7 +144,10 @@ std::string TRessa::Build(TWallPanel& panel) {
     out.Add(" " + TSlopeLines::Int(wall.IncludeSeismic() ? 0 : 1, 9) + " " + out.Fixed(wall.SeismicPeakAccel(), 3, 9) +
             "  " + (wall.IncludeSeismic() ? "YES" : "NO ") + " Seismicity");
     out.SetSection("surcharge");
-    out.Add(" " + out.Fixed(ToDisplayUnits(mcper2, panel.DeadLoad()), 3, 9) + " " + out.Fixed(H * tw, 3, 9) + " " +
+    // The dead load starts its offset behind the facing units at the top,
+    // where the ground line starts; it never starts past the strip's end.
+    const double deadStart = std::min(H * tw + U + Len(LoadStart(panel.DeadOffset())), 2 * H);
+    out.Add(" " + out.Fixed(ToDisplayUnits(mcper2, panel.DeadLoad()), 3, 9) + " " + out.Fixed(deadStart, 3, 9) + " " +
             out.Fixed(2 * H, 3, 9) + "  Q1-dead, X-start, X-end");
     out.Add("         0  Strip Load: 1=Yes, 0=NO");
     for (int i = 0; i < 3; ++i)

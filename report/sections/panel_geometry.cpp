@@ -17,6 +17,10 @@ namespace kelto::report {
 
 namespace {
 
+// Where the extents table's crest and load offsets are measured from: the
+// point the cross-section starts the ground and the loads from.
+const char* const kOffsetOrigin = "Crest and load offsets are measured from the back of the top facing unit.";
+
 std::string InBrackets(mcEnum kind) { return "[" + MeasureUnitLabel(kind, false) + "]"; }
 
 void WriteSubheading(IReportContext& rep, const std::string& title, double x = 0) {
@@ -53,21 +57,25 @@ void WriteMarkers(IReportContext& rep, const TWall& wall) {
 void WriteExtents(IReportContext& rep, const TWall& wall) {
     const std::string len = InBrackets(mcmeter);
     TPDFTable& tbl = rep.Table();
-    ResetTable(tbl, 9, true);
+    ResetTable(tbl, 11, true);
     tbl.GetColumn(0).Assign("Panel", 0.25, TAlignment::taCenter);
-    const std::string titles[8] = {
-        "Top|Elevation|" + len, "Base|Elevation|" + len,        "Left Side|" + len,           "Right Side|" + len,
-        "Width|in Blocks",      "Avg. Bottom|Elevation|" + len, "Slope|" + InBrackets(mcdeg), "Crest|Offset|" + len};
-    for (int c = 0; c < 8; ++c) tbl.GetColumn(c + 1).Assign(titles[c], 0.75, TAlignment::taRightJustify);
+    // The crest and both load offsets side by side, counted from one point.
+    const std::string titles[10] = {
+        "Top|Elevation|" + len,    "Base|Elevation|" + len,        "Left Side|" + len,           "Right Side|" + len,
+        "Width|in Blocks",         "Avg. Bottom|Elevation|" + len, "Slope|" + InBrackets(mcdeg), "Crest|Offset|" + len,
+        "Dead Load|Offset|" + len, "Live Load|Offset|" + len};
+    for (int c = 0; c < 10; ++c) tbl.GetColumn(c + 1).Assign(titles[c], 0.65, TAlignment::taRightJustify);
     const double unitWidth = wall.WallSRWUnit() ? wall.WallSRWUnit()->Width() : 0;
     int number = 0;
     for (const auto& p : wall.WallPanels())
         tbl.AddRow({std::to_string(++number), Num(mcmeter, p->Top()), Num(mcmeter, p->Bottom()),
                     Num(mcmeter, p->LeftSide()), Num(mcmeter, p->RightSide()), Num(p->Width() / unitWidth),
-                    Num(mcmeter, p->BottomAverageBase()), Num(p->UpperSlopeAngle()),
-                    Num(mcmeter, p->UpperSlopeCrest())});
+                    Num(mcmeter, p->BottomAverageBase()), Num(p->UpperSlopeAngle()), Num(mcmeter, p->UpperSlopeCrest()),
+                    Num(mcmeter, p->DeadOffset()), Num(mcmeter, p->LiveOffset())});
     WriteTableHeading(rep, "Panel Extents");
     rep.SetLine(tbl.Render(rep.Pdf(), 0.25, rep.Line()));
+    rep.AdvanceLine(0.5);
+    rep.WriteText(kOffsetOrigin, 0, 0.25, rep.Line());
     rep.AdvanceLine(1.5);
 }
 

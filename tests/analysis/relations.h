@@ -156,7 +156,7 @@ inline const std::set<EFamily> kExternal = {fSliding, fOverturning};
 
 // A ratio a standard's own method keeps from a relation, with the reason.
 struct TNarrowing {
-    const char* Twin; // the twin's name
+    const char* Twin; // the twin's name, or the start of the names of a family of twins
     const char* Term; // the check's term; "" for every term of Family
     EFamily Family;
     EWay Way; // the rule it is kept from
@@ -272,7 +272,7 @@ void HoldRelations(Fixture& f, const std::vector<TWallCase>& grid, const std::ve
             });
             auto narrowed = [&](const TKey& key, const TRatio& r, EWay way) {
                 for (const TNarrowing& n : narrowings)
-                    if (n.Twin == twin.Name && n.Way == way &&
+                    if (twin.Name.rfind(n.Twin, 0) == 0 && n.Way == way &&
                         (*n.Term ? std::get<1>(key) == n.Term : r.Family == n.Family))
                         return true;
                 return false;
@@ -377,6 +377,57 @@ std::vector<TTwin<F>> CommonTwins(bool withOffsets) {
                    nullptr,
                    [](F& f, const TWallCase&) { f.SetSlope(15.0, 0.01); },
                    {{wNear, {}, sBoth, 0.01}}});
+    return out;
+}
+
+// The loads walked over the block: each surcharge moved back by one step
+// of `step` metres at a time, from the back of the facing units (offset 0)
+// to `to`, past the block's back edge. As it moves back the weight it puts
+// on the block can only shrink, so the ratios the block's weight resists
+// with never rise; and no ratio moves by more than `jump` (relative) in one
+// step, which a load of q over one step cannot explain. Beside it the load
+// is added, at each offset, to the wall without it: the bearing ratio never
+// rises.
+inline const std::set<EFamily> kResistingWeight = {fSliding, fOverturning, fInternalSliding, fPullout};
+
+template <class F>
+std::vector<TTwin<F>> OffsetSweepTwins(double to, double step, double jump) {
+    using TSet = void (F::*)(double, double);
+    std::vector<TTwin<F>> out;
+    struct TLoad {
+        const char* Name;
+        TSet Set;
+        double Q;
+    };
+    const int steps = static_cast<int>(std::ceil(to / step - 1e-9));
+    for (const TLoad& load : {TLoad{"dead", &F::SetDead, 20.0}, TLoad{"live", &F::SetLive, 10.0}}) {
+        const TSet set = load.Set;
+        const double q = load.Q;
+        for (int k = 0; k < steps; ++k) {
+            const double x = k * step;
+            std::ostringstream name;
+            name << "the " << load.Name << " load moved back from " << x;
+            // Within one and a half times the height: every engine drops a
+            // load whole at twice its height (less any coping), a cut-off
+            // kept on purpose.
+            const auto within = [](F& f, const TWallCase& c, double at) { return std::min(at, 1.5 * f.Height(c)); };
+            out.push_back({name.str(),
+                           nullptr,
+                           [=](F& f, const TWallCase& c) { (f.*set)(q, within(f, c, x)); },
+                           [=](F& f, const TWallCase& c) { (f.*set)(q, within(f, c, x + step)); },
+                           {{wNotRaised, kResistingWeight}, {wNear, {}, sBoth, jump}}});
+        }
+        for (int k = 0; k <= steps; k += 2) {
+            const double x = k * step;
+            std::ostringstream name;
+            name << "a " << load.Name << " load added at " << x;
+            out.push_back({name.str(),
+                           nullptr,
+                           nullptr,
+                           [=](F& f, const TWallCase& c) { (f.*set)(q, std::min(x, 1.5 * f.Height(c))); },
+                           {{wNotRaised, {fBearing}}}});
+        }
+    }
     return out;
 }
 

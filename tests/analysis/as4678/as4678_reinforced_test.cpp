@@ -338,19 +338,19 @@ const TResult kClassAResults[] = {
     {atReinforced, "External", "CDRbc1", 0, 0, 1.818017847720225, true},
     {atReinforced, "External", "CDRbc2", 0, 0, 3.1800961879401415, true},
     {atReinforced, "Internal", "CDRto", 1, 1, 0.5348398753924369, false},
-    {atReinforced, "Internal", "CDRpo", 1, 1, 5.2452047894551255, true},
+    {atReinforced, "Internal", "CDRpo", 1, 1, 5.192401283625632, true},
     {atReinforced, "Internal", "CDRis", 1, 1, 0.7303050552126692, false},
     {atReinforced, "Local", "CDRconn", 1, 1, 0.5411144370498654, false},
     {atReinforced, "Internal", "CDRto", 2, 5, 0.39920346553280794, false},
-    {atReinforced, "Internal", "CDRpo", 2, 5, 2.9002541593370794, true},
+    {atReinforced, "Internal", "CDRpo", 2, 5, 2.860841723037432, true},
     {atReinforced, "Internal", "CDRis", 2, 5, 0.7817374966794917, false},
     {atReinforced, "Local", "CDRconn", 2, 5, 0.41073163092357656, false},
     {atReinforced, "Internal", "CDRto", 3, 10, 0.38858606296383275, false},
-    {atReinforced, "Internal", "CDRpo", 3, 10, 1.8042987585706978, true},
+    {atReinforced, "Internal", "CDRpo", 3, 10, 1.7659345539086666, true},
     {atReinforced, "Internal", "CDRis", 3, 10, 0.8827040446944695, false},
     {atReinforced, "Local", "CDRconn", 3, 10, 0.3807522439545968, false},
     {atReinforced, "Internal", "CDRto", 4, 16, 0.4257230732078033, false},
-    {atReinforced, "Internal", "CDRpo", 4, 16, 1.191384954771179, true},
+    {atReinforced, "Internal", "CDRpo", 4, 16, 1.1493542988456389, true},
     {atReinforced, "Internal", "CDRis", 4, 16, 1.0935701046526822, true},
     {atReinforced, "Local", "CDRconn", 4, 16, 0.38938712746433485, false},
     {atReinforced, "Internal", "CDRto", 5, 23, 0.46531069159142013, false},
@@ -447,16 +447,16 @@ TEST_F(AS4678ReinforcedTest, NoFactorIsBelowZero) {
 // face no longer keeps a 3.0 m layer from pulling out.
 // The fixture's top layer (E 2.6, width 3.0, Ac 1.5, D 0.75, d = 3.6 - 2.6
 // = 1.0): La = 3.0 - 0.3 - 2.6 / tan 54.899658 + 2.6 tan 4 = 1.054476;
-// its end lies 3.0 + 2.6 tan 4 - 3.6 tan 4 = 2.930073 behind the face at the
-// top, where the offset is counted from; the load covers min(La, 2.930073 -
-// offset). tan phi_id = 0.95 tan 32 = 0.593626; AC = 1.0 x 0.593626 x 0.7 x
+// its end lies 3.0 + 2.6 tan 4 - 3.6 tan 4 - 0.3 = 2.630073 behind the back
+// of the 0.3 m units at the top, where the offset is counted from; the load
+// covers min(La, 2.630073 - offset). tan phi_id = 0.95 tan 32 = 0.593626; AC = 1.0 x 0.593626 x 0.7 x
 // 2 x 0.8 x 0.85 x (q x covered + 19 x d x La) = 0.565132 (q covered +
 // 20.035043); Fg = cos(20.462976 - 4) x (1.25 x 19 x 0.75 + 1.5 x 10 + 1.25
 // q) x Kaint 0.261877 x 1.5 = 0.959003 x (32.8125 + 1.25 q) x 0.392816:
 //  - dead load 15 at 0 m covers all of La: AC = 0.565132 x (15 x 1.054476 +
 //    20.035043) = 20.261209, Fg = 19.424199, CDRpo = 1.043091;
-//  - at 2 m it covers 0.930073: AC = 0.565132 x (13.951098 + 20.035043) =
-//    19.206650, CDRpo = 0.988800, FAIL;
+//  - at 2 m it covers 0.630073: AC = 0.565132 x (9.451098 + 20.035043) =
+//    16.663557, CDRpo = 0.857876, FAIL;
 //  - at 5 m (within 7.2, but beyond the layer's end) it covers nothing and
 //    still drives: AC = 0.565132 x 20.035043 = 11.322440, CDRpo = 0.582904,
 //    FAIL (was 1.043091, PASS);
@@ -467,7 +467,7 @@ TEST_F(AS4678ReinforcedTest, ADeadLoadHoldsALayerDownOnlyWhereItCoversItsAnchora
         double Offset, Capacity, Force, Ratio;
     };
     const TCase cases[] = {{0.0, 20.261209, 19.424199, 1.043091},
-                           {2.0, 19.206650, 19.424199, 0.988800},
+                           {2.0, 16.663557, 19.424199, 0.857876},
                            {5.0, 11.322440, 19.424199, 0.582904},
                            {8.0, 11.322440, 12.360854, 0.915992}};
     Engine->SetIncludeDetailedCalcs(true);

@@ -42,6 +42,15 @@ TEST_F(AS4678Relations, EveryRatioKeepsTheRelationsOfStatics) {
                                    &AS4678Relations::Analyse<AS4678Relations>);
 }
 
+// A surcharge walked from the back of the facing units to past the
+// block's back edge in steps of 0.05 m, and added at each offset.
+const std::vector<TNarrowing> kSweepNarrowings = {};
+
+TEST_F(AS4678Relations, ALoadMovedBackNeverHelpsAndNeverJumps) {
+    HoldRelations<AS4678Relations>(*this, Grid(false), OffsetSweepTwins<AS4678Relations>(kLength + 0.6, 0.05, 0.15),
+                                   kSweepNarrowings, &AS4678Relations::Analyse<AS4678Relations>);
+}
+
 // Stronger shaking never weighs less: (1.45 - A) A peaks at A = 0.725 with
 // 0.725 x 0.725 = 0.525625 and would give (1.45 - 0.9) 0.9 = 0.495 at
 // A = 0.9; below the peak it stands, (1.45 - 0.3) 0.3 = 0.345.

@@ -134,6 +134,35 @@ TEST_F(BS8006Relations, EveryRatioKeepsTheRelationsOfStatics) {
     HoldRelations<BS8006Relations>(*this, Grid(true), Twins(), kNarrowings, &BS8006Relations::Analyse<BS8006Relations>);
 }
 
+// A surcharge walked from the back of the facing units to past the
+// block's back edge in steps of 0.05 m, and added at each offset.
+// Two switches of the method itself, each at one step of this grid: the
+// units above the top layer (0.8 m high) take a load whole while the 45
+// degree line from its front edge, 0.3 m (the units) plus its offset behind
+// the face, meets their face, none once it passes below them (the step from
+// 0.45 to 0.5); and a layer's vertical stress takes a load whole while the
+// load stands over any of the layer, none once it lies beyond the layer's
+// end, 2.4 - 0.3 = 2.1 m behind the units (the step from 2.05 to 2.1), which
+// lowers the layer's tension there (its pullout and connection ratios
+// rise). The block checks take neither switch.
+const std::vector<TNarrowing> kSweepNarrowings = {
+    {"the dead load moved back from 0.45", "", fCrestToppling, wNear, "the 45 degree line leaves the top units"},
+    {"the live load moved back from 0.45", "", fCrestToppling, wNear, "the 45 degree line leaves the top units"},
+    {"the dead load moved back from 2.05", "", fTension, wNear, "the load leaves the layers' vertical stress"},
+    {"the live load moved back from 2.05", "", fTension, wNear, "the load leaves the layers' vertical stress"},
+    {"the dead load moved back from 2.05", "", fConnection, wNear, "the load leaves the layers' vertical stress"},
+    {"the live load moved back from 2.05", "", fConnection, wNear, "the load leaves the layers' vertical stress"},
+    {"the dead load moved back from 2.05", "", fPullout, wNear, "the load leaves the layers' vertical stress"},
+    {"the live load moved back from 2.05", "", fPullout, wNear, "the load leaves the layers' vertical stress"},
+    {"the dead load moved back from 2.05", "", fPullout, wNotRaised, "the load leaves the layers' vertical stress"},
+    {"the live load moved back from 2.05", "", fPullout, wNotRaised, "the load leaves the layers' vertical stress"},
+};
+
+TEST_F(BS8006Relations, ALoadMovedBackNeverHelpsAndNeverJumps) {
+    HoldRelations<BS8006Relations>(*this, Grid(true), OffsetSweepTwins<BS8006Relations>(kLength + 0.6, 0.05, 0.15),
+                                   kSweepNarrowings, &BS8006Relations::Analyse<BS8006Relations>);
+}
+
 // Stronger shaking never weighs less: (1.45 - A) A peaks at A = 0.725 with
 // 0.725 x 0.725 = 0.525625 and would give (1.45 - 0.9) 0.9 = 0.495 at
 // A = 0.9; below the peak it stands, (1.45 - 0.3) 0.3 = 0.345.

@@ -285,7 +285,8 @@ TEST_F(BS8006StaticsTest, TheDeadLoadTipsTheGravityWallInAnEarthquakeToo) {
 // = 22.402486), one layer 2.8 long (L = B = 2.8, as L + Wu > 3), no live
 // load, q = 20 or none. ph = 0.5 x 1/3 x 19 x 16 = 50.666667, V1 = 19 x 4 x
 // 2.8 = 212.8, pqdh = 1/3 x 20 x 4 = 26.666667. Ld is the length of the
-// block's top under the dead load: L - offset when it starts on the block.
+// block's top under the dead load, whose offset counts from the back of the
+// 0.3 m units: L - 0.3 - offset when it starts on the block.
 //   PdX = 1.5 ph + 1.2 pqdh; RvX = V1 ffsrX + q fdoX Ld;
 //   CDRsl1X = 0.577350 RvX / PdX;
 //   eX = (1.5 ph x 4/3 + 1.2 pqdh x 4/2) / RvX; CDRotX = 0.7 / eX;
@@ -301,11 +302,11 @@ TEST_F(BS8006StaticsTest, TheDeadLoadTipsTheGravityWallInAnEarthquakeToo) {
 //    / 212.8 = 0.776942 > L/4, CDRotB = 0.900968 (was 1.470, PASS); LPA =
 //    1.764077, CDRbcltA = 375.437222 / (1.35 x 180.944497) = 1.536944; LPB
 //    = 1.246115, CDRbcltB = 265.202766 / (1.35 x 170.770716) = 1.150352.
-//  - 20 starting 1.4 from the face (Ld 1.4): A bears 1.2 x 20 x 1.4 = 33.6
-//    more, RvA = 352.8: CDRsl1A = 203.689 / 108 = 1.886011, eA = 165.333333
-//    / 352.8 = 0.468632, CDRotA = 1.493710, LPA = 1.862736, CDRbcltA =
-//    396.434262 / (1.35 x 189.398799) = 1.550459; B takes no credit for it
-//    (fdoB 0): as from the back of the block.
+//  - 20 starting 1.4 behind the units (Ld 2.8 - 0.3 - 1.4 = 1.1): A bears
+//    1.2 x 20 x 1.1 = 26.4 more, RvA = 345.6: CDRsl1A = 199.532253 / 108 =
+//    1.847521, eA = 165.333333 / 345.6 = 0.478395, CDRotA = 1.463226, LPA =
+//    1.843210, CDRbcltA = 392.278598 / (1.35 x 187.498995) = 1.549751; B
+//    takes no credit for it (fdoB 0): as from the back of the block.
 // Seismic at no acceleration (Kh 0, delta 30°): Kae = cos² 30 / (cos 30 (1
 // + sqrt(sin 60 sin 30 / cos 30))²) = 0.297173, PaE = 0.5 Kae 19 x 16 =
 // 45.170286; Mot = 0.5 PaE 0.6 x 4 + ph 4/3 + pqdh 4/2, eseis = Mot / V1,
@@ -325,7 +326,7 @@ TEST_F(BS8006StaticsTest, TheDeadSurchargeActsOnTheReinforcedBlock) {
     const TCase cases[] = {
         {"no load", 0.0, 2.8, 2.424871, 1.616581, 2.205000, 1.470000, 2.315106, 2.528944, 1.223391, 2.108806},
         {"behind the block", 20.0, 2.8, 1.706391, 1.137594, 1.351452, 0.900968, 1.536944, 1.150352, 0.850747, 1.025198},
-        {"starting on the block", 20.0, 1.4, 1.886011, 1.137594, 1.493710, 0.900968, 1.550459, 1.150352, 0.850747,
+        {"starting on the block", 20.0, 1.4, 1.847521, 1.137594, 1.463226, 0.900968, 1.549751, 1.150352, 0.850747,
          1.025198},
     };
     for (const TCase& c : cases) {
@@ -617,12 +618,13 @@ TEST_F(BS8006StaticsTest, ALayerAtTheTopCarriesOnlyWhatActsOnIt) {
 //
 // H1 = 4.1 - 0.1 = 4.0, level, layers 3.4 long at 0.2 and 3.4; reinforced
 // phi 34 gamma 19, retained phi 30 gamma 18 (Kab = 1/3), foundation phi 34,
-// no cohesion, sliding coefficient 0.65; dead 30 at 0.5. Layer 1, hj = z =
+// no cohesion, sliding coefficient 0.65; dead 30 at 0.2. Layer 1, hj = z =
 // 3.8: Psh = 0.5 x 1/3 x 18 x 3.8² = 43.32, Pqdh = 1/3 x 30 x 3.8 = 38.0,
 // PsB = 1.5 x 43.32 + 1.2 x 38.0 = 110.58 (102.98 with 1.0); RrsB = tan 34°
 // x 19 x 3.8 x 3.4 x 0.65 = 107.625928 (the dead load adds no weight in B,
 // fdoB = 0): CDRintslB = 0.973286, failing (was 1.045). Crest toppling,
-// hto = 0.6 (the load starts within it): Kaint = tan² 28° = 0.282715, Pto =
+// hto = 0.6 (the load's front edge, 0.3 + 0.2 behind the face, lies within
+// it): Kaint = tan² 28° = 0.282715, Pto =
 // 0.5 Kaint 19 x 0.36 = 0.966885, Pqdto = Kaint 30 x 0.6 = 5.088869, MotB =
 // 1.5 Pto 0.2 + 1.2 Pqdto 0.3 = 2.122058, MresB = 0.6 x 0.3 x 14.518519 x
 // 0.15 = 0.392: CDRctB = 0.184726 (was 0.215773).
@@ -637,7 +639,7 @@ TEST_F(BS8006StaticsTest, TheDeadThrustOnALayerTakesTheDeadLoadsFactor) {
     Panel->SetUpperSlopeCrest(0.0);
     Panel->SetLiveLoad(0.0);
     Panel->SetDeadLoad(30.0);
-    Panel->SetDeadOffset(0.5);
+    Panel->SetDeadOffset(0.2);
     Panel->Layers().Delete(2);
     Panel->Layers()[0]->SetElevation(0.2);
     Panel->Layers()[0]->SetCourse(1);
@@ -666,12 +668,12 @@ TEST_F(BS8006StaticsTest, TheDeadThrustOnALayerTakesTheDeadLoadsFactor) {
 //    1.5 (27 + 10) = 55.5; RvA = 1.5 x 129.6 = 194.4 (was 230.4 with 1.5 x
 //    10 x 2.4); CDRsl1A = tan 30° x 194.4 / 55.5 = 2.022286; e = (1.5 x 27
 //    x 1 + 1.5 x 10 x 1.5) / 194.4 = 0.324074, CDRotA = 0.6 / e = 1.851429.
-//  - live 10 and dead 20, both from 1.0 m: 1.4 m of the block under each;
-//    RvA = 194.4 + 1.5 x 10 x 1.4 + 1.2 x 20 x 1.4 = 249.0. Layer 1 (0.4, z
-//    = hj = 2.6): RvsA = 18 x 2.6 x 2.4 x 1.5 + 21 + 33.6 = 223.08 (was
-//    168.48 + 1.5 x 20 x 2.4 = 240.48); PsA = 1.5 x 20.28 + 1.5 x 8.666667 +
-//    1.2 x 17.333333 = 64.22; CDRintslA = tan 30° x 223.08 x 0.8 / 64.22 =
-//    1.604426.
+//  - live 10 and dead 20, both from 1.0 m behind the 0.3 m units: 2.4 -
+//    0.3 - 1.0 = 1.1 m of the block under each; RvA = 194.4 + 1.5 x 10 x
+//    1.1 + 1.2 x 20 x 1.1 = 237.3. Layer 1 (0.4, z = hj = 2.6): RvsA = 18 x
+//    2.6 x 2.4 x 1.5 + 16.5 + 26.4 = 211.38 (was 168.48 + 1.5 x 20 x 2.4 =
+//    240.48); PsA = 1.5 x 20.28 + 1.5 x 8.666667 + 1.2 x 17.333333 = 64.22;
+//    CDRintslA = tan 30° x 211.38 x 0.8 / 64.22 = 1.520278.
 TEST_F(BS8006StaticsTest, ASurchargeWeighsOnTheBlockOnlyWhereItStands) {
     PlainSoils();
     Panel->SetUpperSlopeAngle(0.0);
@@ -688,9 +690,9 @@ TEST_F(BS8006StaticsTest, ASurchargeWeighsOnTheBlockOnlyWhereItStands) {
     Panel->SetDeadLoad(20.0);
     Panel->SetDeadOffset(1.0);
     Analyze();
-    EXPECT_TRUE(Near(Line(71), 249.0));
-    EXPECT_TRUE(Near(Line(155, 1), 223.08));
-    ExpectResult("CDRintslA", 1, false, 1.6044260112216968);
+    EXPECT_TRUE(Near(Line(71), 237.3));
+    EXPECT_TRUE(Near(Line(155, 1), 211.38));
+    ExpectResult("CDRintslA", 1, false, 1.5202777938499294);
 }
 
 // A bridge abutment on a level wall 3.0 m high below its coping, L 2.4,

@@ -57,6 +57,24 @@ TEST_F(NCMA3Relations, EveryRatioKeepsTheRelationsOfStatics) {
                                   &NCMA3Relations::Analyse<NCMA3Relations>);
 }
 
+// A surcharge walked from the back of the facing units to past the
+// block's back edge in steps of 0.05 m, and added at each offset.
+// The load reaches a layer's connection and the units above the top layer
+// only below the 1:2 line from its front edge: the method switches the
+// whole surcharge off a layer's facing as the line passes it, a step in the
+// demand of the connection and of crest toppling, never in a block check.
+const std::vector<TNarrowing> kSweepNarrowings = {
+    {"the dead load moved back", "", fConnection, wNear, "the 1:2 line switches the load off the connection"},
+    {"the live load moved back", "", fConnection, wNear, "the 1:2 line switches the load off the connection"},
+    {"the dead load moved back", "", fCrestToppling, wNear, "the 1:2 line switches the load off the top units"},
+    {"the live load moved back", "", fCrestToppling, wNear, "the 1:2 line switches the load off the top units"},
+};
+
+TEST_F(NCMA3Relations, ALoadMovedBackNeverHelpsAndNeverJumps) {
+    HoldRelations<NCMA3Relations>(*this, Grid(true), OffsetSweepTwins<NCMA3Relations>(kLength + 0.6, 0.05, 0.15),
+                                  kSweepNarrowings, &NCMA3Relations::Analyse<NCMA3Relations>);
+}
+
 // Stronger shaking never weighs less: (1.45 - A) A peaks at A = 0.725 with
 // 0.725 x 0.725 = 0.525625 and would give (1.45 - 0.9) 0.9 = 0.495 at
 // A = 0.9; below the peak it stands, (1.45 - 0.3) 0.3 = 0.345.

@@ -495,6 +495,86 @@ std::vector<TStaticsCase> NCMA3Statics::Cases() {
              ASSERT_NE(r, nullptr);
              EXPECT_EQ(FormatCheckValue(mcnop, 2, true, r->TestResult(), r->Pass(), ">="), "> 9,999");
          }},
+        // Offsets count from the back of the 0.3 m units at the top. The
+        // reinforced example without batter (tan w = 0), coping in the
+        // height (Ht 3.0), slope 10 deg (tan 10 = 0.176327), live 10 kPa at
+        // 1.0 and dead 5 kPa at 0.5. The 1:2 line leaves each load's front
+        // edge, 0.3 + offset behind the face, at the slope's height there:
+        // eqlinf = 3.0 - (2 x 1.3 - 0.176327 x 1.0) = 0.576327,
+        // eqdinf = 3.0 - (2 x 0.8 - 0.176327 x 0.5) = 1.488164.
+        {"the 1:2 line leaves each load's front edge",
+         [](NCMA3Statics& f) -> TWallPanel& { return f.ReinforcedPanel(0.0); },
+         {},
+         {{124, false, 0, 0.576327}, {125, false, 0, 1.488164}},
+         nullptr},
+        // A dead load of 50 kPa at 1.6 holds each layer down only over the
+        // part of its anchorage it covers. The layers end 2.2 - 0.3 = 1.9
+        // (bottom two) and 2.0 - 0.3 = 1.7 (top) behind the units, so the
+        // load covers the last 0.3, 0.3 and 0.1 m of them (every anchorage
+        // is longer): AC = 2 Ci tan 34 (Le d gamma + 50 x covered), with
+        // Ci 0.85, gamma 20.5, Le and d as recorded (lines 94, 95).
+        {"the dead load holds down only the anchorage it covers",
+         [](NCMA3Statics& f) -> TWallPanel& {
+             TWallPanel& p = f.ReinforcedPanel(0.0);
+             p.SetDeadLoad(50.0);
+             p.SetDeadOffset(1.6);
+             return p;
+         },
+         {},
+         {},
+         [](NCMA3Statics& f, TWallPanel& p) {
+             const double covered[] = {0.3, 0.3, 0.1};
+             for (int layer = 1; layer <= 3; ++layer) {
+                 const double le = f.Line(p, 94, false, layer), d = f.Line(p, 95, false, layer);
+                 ASSERT_GT(le, covered[layer - 1]) << layer;
+                 const double ac = 2 * 0.85 * std::tan(34 * M_PI / 180) * (le * d * 20.5 + 50.0 * covered[layer - 1]);
+                 EXPECT_TRUE(Near(f.Line(p, 93, false, layer), ac, 1e-9)) << layer;
+             }
+         }},
+        // Bearing: live 20 kPa at 0 covers the whole zone, 1.9 m (2.2 -
+        // 0.3); dead 1 kPa at 1.8 its last 0.1 m (line 62). Each weighs over
+        // its own part: Qa B = wri + Wrbeta + 20 x 1.9 + 1 x 0.1 + Pav, and
+        // the resultant's N counts the dead load over 0.1 m only (the live
+        // load holds nothing back): e = 2.2 / 2 - (Mr - Mo) / (wri + Wrbeta
+        // + 1 x 0.1 + psv + pqdv).
+        {"each load bears over its own cover",
+         [](NCMA3Statics& f) -> TWallPanel& {
+             TWallPanel& p = f.ReinforcedPanel(0.0);
+             p.SetLiveLoad(20.0);
+             p.SetLiveOffset(0.0);
+             p.SetDeadLoad(1.0);
+             p.SetDeadOffset(1.8);
+             return p;
+         },
+         {},
+         {{45, false, 0, 1.9}, {62, false, 0, 0.1}},
+         [](NCMA3Statics& f, TWallPanel& p) {
+             const double base = f.Line(p, 63, false) + f.Line(p, 67, false);
+             EXPECT_TRUE(Near(f.Line(p, 81, false) * f.Line(p, 79, false),
+                              base + 20.0 * 1.9 + 1.0 * 0.1 + f.Line(p, 57, false), 1e-9));
+             const double n = base + 1.0 * 0.1 + f.Line(p, 54, false) + f.Line(p, 55, false);
+             EXPECT_TRUE(Near(f.Line(p, 80, false), 1.1 - (f.Line(p, 70, false) - f.Line(p, 77, false)) / n, 1e-9));
+         }},
+        // A dead load of 100 kPa at 2.0 lies beyond the 1.9 m zone (inside
+        // the wedge): it weighs nothing on the base, neither in the
+        // pressure nor in N, where it stood at the toe before.
+        {"a dead load off the block weighs nothing on its base",
+         [](NCMA3Statics& f) -> TWallPanel& {
+             TWallPanel& p = f.ReinforcedPanel(0.0);
+             p.SetDeadLoad(100.0);
+             p.SetDeadOffset(2.0);
+             return p;
+         },
+         {},
+         {{62, false, 0, 0.0}},
+         [](NCMA3Statics& f, TWallPanel& p) {
+             const double base = f.Line(p, 63, false) + f.Line(p, 67, false);
+             // The live load, 10 kPa at 1.0, covers 1.9 - 1.0 = 0.9 m.
+             EXPECT_TRUE(
+                 Near(f.Line(p, 81, false) * f.Line(p, 79, false), base + 10.0 * 0.9 + f.Line(p, 57, false), 1e-9));
+             const double n = base + f.Line(p, 54, false) + f.Line(p, 55, false);
+             EXPECT_TRUE(Near(f.Line(p, 80, false), 1.1 - (f.Line(p, 70, false) - f.Line(p, 77, false)) / n, 1e-9));
+         }},
     };
 }
 

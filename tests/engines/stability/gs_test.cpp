@@ -80,6 +80,14 @@ protected:
     // entries from 3 m behind the face and exits from 8 m in front of it.
     TWallPanel& SearchPanel() {
         TWallPanel& p = ReinforcedPanel(4.0);
+        // The derivations below have the dead load from 0.5 m and the live
+        // load from 1.0 m behind the face at the toe. The loads start their
+        // offsets behind the units at the top, 3.0 tan 4 + 0.3 = 0.509787
+        // behind the toe: the dead load from there (no slice of these
+        // circles lies in the 0.0098 m between) and the live load 1.0 -
+        // 0.509787 behind it.
+        p.SetDeadOffset(0.0);
+        p.SetLiveOffset(1.0 - (3.0 * std::tan(4 * std::numbers::pi / 180) + 0.3));
         p.SetBottomGrade(0.4);
         p.SetTopGrade(3.0);
         p.SetGSEntryPoints(5);
@@ -198,6 +206,32 @@ TEST_F(GSTest, OneCircleMatchesTheHandWorkedSlices) {
     EXPECT_TRUE(Near(GS->SumFS(1, 1), hand::SumFS));
     EXPECT_EQ(GS->SumFGrid(1, 1), 0.0);
     EXPECT_TRUE(Near(GS->GlobalFS(1, 1), hand::FS));
+}
+
+// The loads start their offsets behind the back of the 0.3 m units at the
+// top (x = 0.3 on the plumb hand panel), where the ground line starts, not
+// at the face. Slice 2 ends at x = 1: loads 0.7 behind the units reach it
+// (1.0 >= 0.3 + 0.7), as the hand circle has them; 0.75 behind leave it
+// (1.0 < 1.05), and its FR loses the dead load and its FS both, over its
+// MAlpha 1.1641480029353541: SumFR = 419.8009966278556 - 5 / MAlpha =
+// 415.506010, SumFS = 390.554742847391 - 15 / MAlpha = 377.669783.
+TEST_F(GSTest, TheLoadsStartBehindTheUnitsAtTheTop) {
+    TWallPanel& p = HandPanel();
+    constexpr double kMAlpha2 = 1.1641480029353541;
+    struct TCase {
+        double Offset, SumFR, SumFS;
+    };
+    for (const TCase& c :
+         {TCase{0.7, hand::SumFR, hand::SumFS}, TCase{0.75, hand::SumFR - 5 / kMAlpha2, hand::SumFS - 15 / kMAlpha2}}) {
+        SCOPED_TRACE(c.Offset);
+        p.SetLiveOffset(c.Offset);
+        p.SetDeadOffset(c.Offset);
+        GS->Initialize(*Wall, p);
+        GS->SetSeismic(false);
+        GS->FSTarget = 1.0;
+        EXPECT_TRUE(Near(GS->SumFR(1, 1), c.SumFR));
+        EXPECT_TRUE(Near(GS->SumFS(1, 1), c.SumFS));
+    }
 }
 
 TEST_F(GSTest, ALayerAcrossTheCircleAddsTheLesserOfStrengthAndPullout) {

@@ -263,8 +263,10 @@ double TReference::WedgeWeight(int rp, int ep, int crs, int w) {
     return WedgeArea(rp, ep, crs, w) * gamma_i;
 }
 
+// A load starts its offset behind the back of the top course's units, where
+// the ground behind the wall starts.
 double TReference::DeadLoad(int ep, int crs, int w) {
-    if (XSlice(ep, crs, w) >= FDeadOffset) {
+    if (XSlice(ep, crs, w) >= TopBlockX + Wu + std::max(0.0, FDeadOffset)) {
         ++Branches.DeadOn;
         return FDeadLoad * WedgeThickness(ep, crs);
     }
@@ -273,7 +275,7 @@ double TReference::DeadLoad(int ep, int crs, int w) {
 }
 
 double TReference::Liveload(int ep, int crs, int w) {
-    if (XSlice(ep, crs, w) >= FLiveOffset) {
+    if (XSlice(ep, crs, w) >= TopBlockX + Wu + std::max(0.0, FLiveOffset)) {
         ++Branches.LiveOn;
         return FLiveLoad * WedgeThickness(ep, crs);
     }

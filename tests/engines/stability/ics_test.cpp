@@ -60,14 +60,14 @@ struct TCircleCase {
 // layer below course 3 supplies the facing values (no shear capacity).
 // (2, 3, 4): the unit's own shear values.
 const TCircleCase kCircles[] = {
-    {1, 2, 1, 0.0, 5.079456865650379, 5.0794568656503785, 116.90495329572789, 147.78293663177692, 0.0,
-     13.233273793245095, 1.3773258179891519},
-    {3, 1, 2, -0.72578818030583, 4.436881248358205, 4.300979842682386, 93.93177731371591, 102.7278280876963,
-     19.69042044684473, 15.389991739187321, 1.467109898426308},
-    {2, 2, 3, -0.31969382434763977, 6.194458759999881, 5.804879237336266, 100.99301661052819, 125.92431932358511, 0.0,
-     0.0, 1.246861649941625},
-    {2, 3, 4, -0.28348623973671544, 9.21291076716376, 8.619057059288176, 101.08865788160594, 146.12940261704767, 0.0,
-     14.095217998057057, 1.584991075880721},
+    {1, 2, 1, 0.0, 5.079456865650379, 5.0794568656503785, 116.44221265088477, 144.6503330332452, 0.0,
+     13.233273793245095, 1.3558966566519521},
+    {3, 1, 2, -0.72578818030583, 4.436881248358205, 4.300979842682386, 90.176587651334629, 96.371876129095867,
+     19.69042044684473, 15.389991739187321, 1.4577208091238123},
+    {2, 2, 3, -0.31969382434763977, 6.194458759999881, 5.804879237336266, 100.3041676298286, 122.86041498921242, 0.0,
+     0.0, 1.2248784660935266},
+    {2, 3, 4, -0.28348623973671544, 9.21291076716376, 8.619057059288176, 99.741715401614357, 138.19831271123388, 0.0,
+     14.095217998057057, 1.5268790003868933},
 };
 
 TEST_F(ICSTest, SingleCirclesMatchTheFormulas) {
@@ -107,12 +107,12 @@ TEST_F(ICSTest, ACircleWithoutLayersOrFacingShear) {
     ICS->SetSeismic(false);
     ICS->FSTarget = 1.4;
     const TCircleCase bare[] = {
-        {1, 2, 1, 0.0, 4.258793583920536, 4.258793583920536, 105.47858114722267, 116.20799585168982, 0.0,
-         13.233273793245093, 1.1017212649977863},
-        {2, 2, 3, -0.31969382434763977, 5.203367556324496, 4.815932985400553, 92.33177051727469, 97.89209821637598, 0.0,
-         14.825267243241164, 1.060221174877839},
-        {3, 3, 6, -0.4920689529732441, 11.045040228529079, 10.060749098976274, 81.70011253997359, 121.22513617516286,
-         0.0, 12.568075946956938, 1.4837817526365191},
+        {1, 2, 1, 0.0, 4.258793583920536, 4.258793583920536, 105.06316725419289, 114.04767069564861, 0.0,
+         13.233273793245093, 1.0855152540729935},
+        {2, 2, 3, -0.31969382434763977, 5.203367556324496, 4.815932985400553, 91.667642957142164, 95.777004005828502,
+         0.0, 14.825267243241164, 1.0448289158106487},
+        {3, 3, 6, -0.4920689529732441, 11.045040228529079, 10.060749098976274, 80.267038408466888, 114.94659147346799,
+         0.0, 12.568075946956938, 1.4320522315588882},
     };
     for (const TCircleCase& c : bare) {
         SCOPED_TRACE("circle " + std::to_string(c.rp) + "," + std::to_string(c.ep) + "," + std::to_string(c.crs));
@@ -127,10 +127,10 @@ TEST_F(ICSTest, ACircleWithoutLayersOrFacingShear) {
     }
     ICS->SetSeismic(true);
     ICS->FSTarget = 1.2;
-    EXPECT_TRUE(Near(ICS->SumFS(2, 2, 3), 72.43115684398182));
-    EXPECT_TRUE(Near(ICS->SumFR(2, 2, 3), 77.32478533344448));
+    EXPECT_TRUE(Near(ICS->SumFS(2, 2, 3), 71.767029283849297));
+    EXPECT_TRUE(Near(ICS->SumFR(2, 2, 3), 75.22985861769857));
     EXPECT_TRUE(Near(ICS->SumDynFS(2, 2, 3), 10.769168548794976));
-    EXPECT_TRUE(Near(ICS->FSics(2, 2, 3), 0.9293808043226425));
+    EXPECT_TRUE(Near(ICS->FSics(2, 2, 3), 0.9114771529728022));
 }
 
 // Guards Bishop's m-alpha, cos(alpha) + sin(alpha) tan(phi) / F, against
@@ -184,9 +184,9 @@ TEST_F(ICSTest, ALayerForceIsTakenPerMetreOfWall) {
         double Coverage, SumFGrid, FSics;
     };
     const TCase cases[] = {
-        {1.0, 19.69042044684473, 1.467109898426308},
+        {1.0, 19.69042044684473, 1.4577208091238123},
         {0.7, 0.7 * 19.69042044684473,
-         (102.7278280876963 + 0.7 * 19.69042044684473 + 15.389991739187321) / 93.93177731371591},
+         (96.371876129095867 + 0.7 * 19.69042044684473 + 15.389991739187321) / 90.176587651334629},
     };
     auto rc = std::make_shared<TCriteria>(Std, ctFactor, atReinforced, false, "", "RC", "Coverage", 1.0, ">=", mcnop);
     auto row = std::make_shared<TWallCriteria>(Wall, rc, 1.0);
@@ -197,8 +197,8 @@ TEST_F(ICSTest, ALayerForceIsTakenPerMetreOfWall) {
         ICS->Initialize(*Wall, *Panel);
         ICS->SetSeismic(false);
         ICS->FSTarget = 1.4;
-        EXPECT_TRUE(Near(ICS->SumFS(3, 1, 2), 93.93177731371591));
-        EXPECT_TRUE(Near(ICS->SumFR(3, 1, 2), 102.7278280876963));
+        EXPECT_TRUE(Near(ICS->SumFS(3, 1, 2), 90.176587651334629));
+        EXPECT_TRUE(Near(ICS->SumFR(3, 1, 2), 96.371876129095867));
         EXPECT_TRUE(Near(ICS->FacingForces(3, 1, 2), 15.389991739187321));
         EXPECT_TRUE(Near(ICS->SumFGrid(3, 1, 2), c.SumFGrid));
         EXPECT_TRUE(Near(ICS->FSics(3, 1, 2), c.FSics));
@@ -211,7 +211,7 @@ TEST_F(ICSTest, PulloutGovernsAStrongLayer) {
     ICS->SetSeismic(false);
     ICS->FSTarget = 1.4;
     EXPECT_TRUE(Near(ICS->SumFGrid(3, 1, 2), 75.07372298059252));
-    EXPECT_TRUE(Near(ICS->FSics(3, 1, 2), 2.056721892552397));
+    EXPECT_TRUE(Near(ICS->FSics(3, 1, 2), 2.0718857933643542));
 }
 
 TEST_F(ICSTest, SeismicCircleDropsTheLiveLoadAndAddsTheSliceMoments) {
@@ -221,16 +221,16 @@ TEST_F(ICSTest, SeismicCircleDropsTheLiveLoadAndAddsTheSliceMoments) {
     EXPECT_TRUE(Near(ICS->Khext(), 0.15));
     ICS->SetSeismic(true);
     ICS->FSTarget = 1.2;
-    EXPECT_TRUE(Near(ICS->SumFS(3, 1, 2), 75.57487893927545));
-    EXPECT_TRUE(Near(ICS->SumFR(3, 1, 2), 82.20939626876122));
+    EXPECT_TRUE(Near(ICS->SumFS(3, 1, 2), 74.696932005850712));
+    EXPECT_TRUE(Near(ICS->SumFR(3, 1, 2), 80.1038952458488));
     EXPECT_TRUE(Near(ICS->SumFGrid(3, 1, 2), 19.69042044684473));
     EXPECT_TRUE(Near(ICS->FacingForces(3, 1, 2), 15.389991739187321));
     EXPECT_TRUE(Near(ICS->SumDynFS(3, 1, 2), 8.386594676470581));
-    EXPECT_TRUE(Near(ICS->FSics(3, 1, 2), 1.3969479500988282));
+    EXPECT_TRUE(Near(ICS->FSics(3, 1, 2), 1.3863675752751843));
     // Back to the static pass: nothing of the seismic one remains.
     ICS->SetSeismic(false);
     ICS->FSTarget = 1.4;
-    EXPECT_TRUE(Near(ICS->FSics(3, 1, 2), 1.467109898426308));
+    EXPECT_TRUE(Near(ICS->FSics(3, 1, 2), 1.4577208091238123));
 }
 
 struct TExpectedCourse {
@@ -238,14 +238,14 @@ struct TExpectedCourse {
     int crs, ep, rp;
 };
 
-// The recorded repetition ran at 1.0923358007884514; its lowest becomes the
+// The recorded repetition ran at 1.03885359747665; its lowest becomes the
 // panel's trial factor.
 const TExpectedCourse kStaticSearch[] = {
-    {1.0887280643760717, 3, 1, 3},  {1.097993532908981, 7, 1, 3},  {1.3155651535120916, 1, 2, 1},
-    {1.3540674887973667, 8, 1, 3},  {1.3755302352182297, 4, 2, 3}, {1.395774924713692, 2, 1, 3},
-    {1.4224776880573908, 9, 1, 3},  {1.492648520513114, 12, 1, 3}, {1.4973601744767913, 5, 2, 2},
-    {1.5691628838574554, 10, 1, 1}, {1.603986101397018, 6, 1, 3},  {1.9969903071261528, 13, 1, 3},
-    {2.012671068547971, 11, 1, 1},  {2.312607850983419, 14, 1, 3}, {2.8025177204298926, 15, 1, 1},
+    {1.0356462322811697, 7, 1, 3},  {1.0482904743392216, 3, 1, 3},  {1.2808922372512772, 1, 2, 1},
+    {1.296209701661686, 8, 1, 3},   {1.3237151964010263, 4, 2, 3},  {1.3550584434174195, 12, 1, 3},
+    {1.3559949666989632, 9, 1, 3},  {1.3712283762383366, 2, 1, 3},  {1.4349616154710201, 5, 2, 2},
+    {1.4723212019491974, 10, 1, 1}, {1.5749743806076946, 6, 1, 3},  {1.8465947332354928, 13, 1, 1},
+    {1.9185842318635413, 11, 1, 1}, {2.2066145746262005, 14, 1, 1}, {2.6517474736173465, 15, 1, 1},
 };
 
 TEST_F(ICSTest, StaticSearchRecordsTheLowestCirclePerCourse) {
@@ -264,25 +264,25 @@ TEST_F(ICSTest, StaticSearchRecordsTheLowestCirclePerCourse) {
         EXPECT_FALSE(r.IsGlobal());
         EXPECT_EQ(r.WallCriteria()->Criteria()->Term(), "FSics");
     }
-    EXPECT_TRUE(Near(Panel->FSTarget(), 1.0887280643760717));
+    EXPECT_TRUE(Near(Panel->FSTarget(), 1.0356462322811697));
     // The lowest is below the criterion of 1.3.
     EXPECT_EQ(Panel->Status(), "FAIL");
     // A recorded result re-derives its circle, as the drawings do.
     const TStabilityResult& worst = *results[0];
     ICS->Initialize(*Wall, *Panel);
     ICS->SetSeismic(false);
-    ICS->FSTarget = 1.0923358007884514;
+    ICS->FSTarget = 1.03885359747665;
     EXPECT_EQ(ICS->FSics(worst.RadiusPoint(), worst.EntryPoint(), worst.ExitPoint()), worst.TestResult());
 }
 
 // Behind the reinforced zone a slice's base lies in the retained soil: its
 // resistance and its m-alpha both take the retained soil's angle.
 const TExpectedCourse kSeismicSearch[] = {
-    {0.9781109198265422, 7, 1, 3},  {0.9931839265513126, 3, 1, 3},  {1.1633712806881116, 1, 3, 1},
-    {1.183449755823047, 4, 2, 3},   {1.26575711006629, 8, 1, 3},    {1.2678407806194394, 5, 3, 3},
-    {1.2913731035929163, 12, 1, 3}, {1.3203355538285027, 2, 2, 3},  {1.3294359823277182, 9, 1, 3},
-    {1.4049912705106304, 6, 3, 1},  {1.4727774734538648, 10, 1, 1}, {1.729060088639152, 11, 2, 1},
-    {1.8789467548476608, 13, 1, 3}, {2.1971378689842957, 14, 1, 3}, {2.721399043978352, 15, 1, 1},
+    {0.940239742430476, 7, 1, 3},   {0.9641168133461574, 3, 2, 3},  {1.1549899924084084, 1, 2, 1},
+    {1.1747397435964562, 4, 2, 3},  {1.2063227812454538, 12, 1, 3}, {1.2268170934823168, 8, 1, 3},
+    {1.260578090248668, 5, 3, 3},   {1.2848532384148714, 9, 1, 3},  {1.2950065229359227, 2, 2, 3},
+    {1.3979270706031999, 6, 3, 1},  {1.4097338857463326, 10, 1, 1}, {1.721491336507752, 11, 2, 1},
+    {1.7770142457877312, 13, 1, 3}, {2.0480989440457797, 14, 1, 1}, {2.493313015702833, 15, 1, 1},
 };
 
 TEST_F(ICSTest, SeismicSearchFollowsTheStaticResults) {
@@ -304,8 +304,8 @@ TEST_F(ICSTest, SeismicSearchFollowsTheStaticResults) {
         EXPECT_EQ(r.EntryPoint(), e.ep);
         EXPECT_EQ(r.RadiusPoint(), e.rp);
     }
-    EXPECT_TRUE(Near(Panel->FSTarget(), 1.0887280643760717));
-    EXPECT_TRUE(Near(Panel->FSSeismic(), 0.9781109198265422));
+    EXPECT_TRUE(Near(Panel->FSTarget(), 1.0356462322811697));
+    EXPECT_TRUE(Near(Panel->FSSeismic(), 0.940239742430476));
 }
 
 TEST_F(ICSTest, WithoutSeismicLoadingOnlyTheStaticPassRuns) {

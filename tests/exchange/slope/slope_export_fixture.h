@@ -105,6 +105,7 @@ protected:
         p.SetToeElev(99.2);
         p.SetToeOfs(0.5);
         p.SetDeadLoad(5.0);
+        p.SetDeadOffset(0.5);
         AddLayer(p, 0.4, 2.2, GridA);
         AddLayer(p, 1.6, 2.0, GridB);
         return p;

@@ -144,6 +144,8 @@ protected:
         p1->SetBottomRightBase(0.2);
         p1->SetUpperSlopeAngle(18);
         p1->SetUpperSlopeCrest(2.5);
+        p1->SetDeadOffset(0.6);
+        p1->SetLiveOffset(1.25);
         p1->SetUseConcreteRein(false);
         p1->SetConcreteDepth(0.3); // stored, but not in use
         TWallPanel* p2 = Wall.AddPanel();
@@ -172,9 +174,14 @@ protected:
 };
 
 TEST_F(PanelGeometryTest, ExtentsMeasurementsAndTotalsWorkedByHand) {
-    Run({rsPanelDetail});
-    // Width in blocks 4.8 / 1.2; average bottom (0 + 0.2) / 2.
-    EXPECT_EQ(Row("4.00"), (Cells{"1", "3.00", "0.40", "0.00", "4.80", "4.00", "0.10", "18.00", "2.50"}));
+    Doc& doc = Run({rsPanelDetail});
+    // Width in blocks 4.8 / 1.2; average bottom (0 + 0.2) / 2; the crest and
+    // both load offsets side by side, and where they are measured from.
+    EXPECT_EQ(Row("4.00"),
+              (Cells{"1", "3.00", "0.40", "0.00", "4.80", "4.00", "0.10", "18.00", "2.50", "0.60", "1.25"}));
+    EXPECT_NE(doc.Find("Dead Load"), nullptr);
+    EXPECT_NE(doc.Find("Live Load"), nullptr);
+    EXPECT_NE(doc.Find("Crest and load offsets are measured from the back of the top facing unit."), nullptr);
     // Embedment 0.1 - 0.4; infill empty (no text); base 0.15 x 4.8 x (2 x 0.3 + 0.3).
     EXPECT_EQ(Row("12.48"), (Cells{"1", "2.60", "4.80", "12.48", "-0.30", "0.65"}));
     // 0.15 x 2.4 x 0.9: no concrete outside AS 4678.

@@ -49,6 +49,9 @@ constexpr int kAltRight = kAltFlag | vk::Right;     // 32807
 constexpr int kCtrlC = kCtrlFlag | 'C';             // 16451
 constexpr int kCtrlV = kCtrlFlag | 'V';             // 16470
 
+const QString kLoadOffsetHint =
+    QStringLiteral("Offset from the back of the top facing unit to the start of the %1 load");
+
 QLineEdit* Edit(QWidget* parent, const QString& tip = {}) {
     auto* e = new QLineEdit(parent);
     e->setAlignment(Qt::AlignRight);
@@ -130,7 +133,7 @@ QVBoxLayout* TLoadingsFrame::BuildLoadGroups() {
     sg->addWidget(FSlope, 0, 1);
     auto* crestLabel = new QLabel("Crest Offset:", slope);
     sg->addWidget(crestLabel, 1, 0);
-    FCrest = Edit(slope, "Horizontal offset of crest");
+    FCrest = Edit(slope, "Horizontal offset of crest from the back of the top facing unit");
     crestLabel->setBuddy(FCrest);
     sg->addWidget(FCrest, 1, 1);
     sg->setColumnMinimumWidth(0, 90);
@@ -139,10 +142,12 @@ QVBoxLayout* TLoadingsFrame::BuildLoadGroups() {
 
     FSurcharges = new QGroupBox("Surcharges", this);
     auto* su = new QGridLayout(FSurcharges);
+    // Every engine, the searches and the section drawing start a load's
+    // offset at the back of the top facing unit: the fields say so.
     FLive = Edit(FSurcharges);
-    FLiveOfs = Edit(FSurcharges);
+    FLiveOfs = Edit(FSurcharges, kLoadOffsetHint.arg("live"));
     FDead = Edit(FSurcharges);
-    FDeadOfs = Edit(FSurcharges);
+    FDeadOfs = Edit(FSurcharges, kLoadOffsetHint.arg("dead"));
     const QString captions[] = {"Live Load:", "Live Offset:", "Dead Load:", "Dead Offset:"};
     QLineEdit* edits[] = {FLive, FLiveOfs, FDead, FDeadOfs};
     for (int i = 0; i < 4; ++i) {
@@ -151,6 +156,9 @@ QVBoxLayout* TLoadingsFrame::BuildLoadGroups() {
         su->addWidget(label, i, 0);
         su->addWidget(edits[i], i, 1);
     }
+    auto* origin = new QLabel("Offsets from back of top unit", FSurcharges);
+    origin->setObjectName("OffsetOriginLabel");
+    su->addWidget(origin, 4, 0, 1, 3);
     su->setColumnMinimumWidth(0, 90);
     su->setColumnMinimumWidth(2, 50);
     fields->addWidget(FSurcharges);

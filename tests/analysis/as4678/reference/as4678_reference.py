@@ -354,10 +354,10 @@ def reinforced(p, F=FACTORS):
         d = Ht - E[j] + hsp
         f = r["phipull2"] if p["soils"]["REINFORCED"]["cls"] > 1 else r["phipull1"]
         # The dead load holds the layer down over the part of the anchored
-        # length it stands on: from the offset behind the face at the top to
-        # the layer's end, which a battered face leaves (Ht - E) tan w in
-        # front of the layer's length.
-        held = min(La, covered(layers[j][1] - (Ht - E[j]) * tw, p["DeadOffset"]))
+        # length it stands on: from the offset behind the back of the units
+        # at the top to the layer's end, which a battered face leaves (Ht -
+        # E) tan w in front of the layer's length.
+        held = min(La, covered(layers[j][1] - (Ht - E[j]) * tw - Wu, p["DeadOffset"]))
         AC = eta * tpi * r["Pullout"] * 2 * Gdr * f * (v["qd"] * held + gi * d * La) if La > 0 else 0.0
         po = ratio(AC, Fg[j])
         for eq, val in ((112, AC), (110, La), (111, d), (113, po)):

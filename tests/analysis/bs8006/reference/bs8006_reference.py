@@ -185,24 +185,26 @@ def reinforced(x):
     aP = x["baseRein"] or 0.0
     # A dead load that starts on the block bears on it from there to the
     # back; its thrust behind the block acts wherever it starts.
+    # Every offset counts from the back of the facing units at the top.
     start = max(0.0, p["deadOffset"])
-    Ld = L - start if g["qd"] > 0 and L > start else 0.0
+    Ld = max(0.0, L - g["Wu"] - start) if g["qd"] > 0 else 0.0
     # The live load likewise, from where it starts or from the crest.
-    Ll = max(0.0, min(L1, L - max(0.0, p["liveOffset"]))) if g["ql"] > 0 else 0.0
+    Ll = min(L1, max(0.0, L - g["Wu"] - max(0.0, p["liveOffset"]))) if g["ql"] > 0 else 0.0
     # A bridge abutment: the part of its pad (b wide, centred d behind the
-    # face) over the block weighs there, at its lever from the base centre;
-    # its shear pushes at the pad's level, hs above the top of the block.
+    # facing units) over the block weighs there, at its lever from the base
+    # centre; its shear pushes at the pad's level, hs above the top of the block.
     ab = x.get("abutment")
     Wpad = armPad = FL = levPad = 0.0
     if ab:
         b, d, SL, FL = ab
+        c = g["Wu"] + d
         if b > 0:
-            front = min(max(d - b / 2, 0.0), L); back = min(max(d + b / 2, 0.0), L)
+            front = min(max(c - b / 2, 0.0), L); back = min(max(c + b / 2, 0.0), L)
             Wpad = SL * (back - front) / b if back > front else 0.0
             armPad = (front + back) / 2 - L / 2
         else:
-            Wpad = SL if 0 <= d <= L else 0.0
-            armPad = d - L / 2
+            Wpad = SL if 0 <= c <= L else 0.0
+            armPad = c - L / 2
         levPad = H1 + hs
     Pd = {}; Rv = {}; Rr = {}; R = {}; Rv0 = {}
     for X in "ABC":
@@ -317,8 +319,10 @@ def reinforced(x):
         else:
             Sv = (layers[j + 1][0] - layers[j - 1][0]) / 2
         rec.c(118, "", E, j); rec.c(119, "", Sv, j)
-        qll = ql if W > p["liveOffset"] else 0.0
-        qdl = qd if W > p["deadOffset"] else 0.0
+        # How far the layer reaches behind the back of the units at the top.
+        reach = W - g["Wu"] - math.tan(g["omega"]) * (H1 - E)
+        qll = ql if reach > max(0.0, p["liveOffset"]) else 0.0
+        qdl = qd if reach > max(0.0, p["deadOffset"]) else 0.0
         Tp = {}; nw = {}
         for X in "AB":
             sig = F["ffsr" + X] * gr * z + F["fqo" + X] * qll + F["fdo" + X] * qdl
@@ -370,7 +374,8 @@ def reinforced(x):
         mu = math.tan(pr) * rn["pullout"] / F["fmsPhiA"]
         # The dead load holds down only the part of the anchored length
         # (the layer's last le) that it covers.
-        qda = 0.0 if le <= 0 else qdl * min(le, max(0.0, W - max(0.0, p["deadOffset"]))) / le
+        covered = max(0.0, reach - max(reach - le, max(0.0, p["deadOffset"])))
+        qda = 0.0 if le <= 0 else (qdl if covered >= le else qdl * covered / le)
         qdas.append(qda)
         Ap = {X: mu * le * (F["ffsr" + X] * gr * z + F["fdo" + X] * qda) / (F["fp" + X] * F["fn3"]) * 2 for X in "AB"}
         po = {X: fos(Ap[X] / T[X], le <= 0 or nw[X]) for X in "AB"}
@@ -412,8 +417,9 @@ def reinforced(x):
     # Kaint is level ground's coefficient; ground sloping up behind the units
     # pushes them no less, so its horizontal thrust keeps the whole of it.
     Pto = 0.5 * Kaint * gr * hto ** 2
-    qlto = ql if p["liveOffset"] < hto else 0.0
-    qdto = qd if p["deadOffset"] < hto else 0.0
+    # From each load's front edge, the units' depth behind the face.
+    qlto = ql if g["Wu"] + max(0.0, p["liveOffset"]) < hto else 0.0
+    qdto = qd if g["Wu"] + max(0.0, p["deadOffset"]) < hto else 0.0
     Pqlto = Kaint * qlto * hto
     Pqdto = Kaint * qdto * hto
     Mot = {X: Pto * F["ffse" + X] * hto / 3 + Pqlto * F["fqb" + X] * hto / 2 + Pqdto * F["fdb" + X] * hto / 2

@@ -163,8 +163,10 @@ def reinforced(batter, A=0.0, defl=0.0, seismic=False, slope=10.0, crest=3.0, ve
         ql = 0
     hinfl = 2 * (tb * Ht / 2 - tw * Ht * tb) / (2 - tb)
     hdofs, hlofs = tb * DO, tb * LO
-    eqlinf = max(0.0, Ht - (2 * LO - hlofs) / (1 - 2 * tw))
-    eqdinf = max(0.0, Ht - (2 * DO - hdofs) / (1 - 2 * tw))
+    # The 1:2 line leaves each load's front edge, the units' depth behind
+    # the face at the top (offsets count from the back of the units).
+    eqlinf = max(0.0, Ht - (2 * ((Wu if ql > 0 else 0.0) + LO) - hlofs) / (1 - 2 * tw))
+    eqdinf = max(0.0, Ht - (2 * ((Wu if qd > 0 else 0.0) + DO) - hdofs) / (1 - 2 * tw))
     cf = SOIL["c_f"]
     Hemb = 0.4
 
@@ -300,10 +302,13 @@ def reinforced(batter, A=0.0, defl=0.0, seismic=False, slope=10.0, crest=3.0, ve
     R.line(78, ratio(Mr, Mo))
     R.result("atReinforced", "External", "FSot", ratio(Mr, Mo))
 
-    N = wri + Wrbeta + qd * Lbeta + ((psv + pqdv) if vertical else 0.0)
+    # Each load bears over the part of the zone it covers: the dead load as
+    # sliding and overturning count it, the live load (in the pressure
+    # only) from its offset to the zone's back.
+    N = wri + Wrbeta + qdr * Lbetaq + ((psv + pqdv) if vertical else 0.0)
     e = max(0.0, W0 / 2 - (Mr - Mo) / N)
     B = W0 - 2 * e
-    Qa = (wri + Wrbeta + (ql + qd) * Lbetaq + (Pav if vertical else 0.0)) / B
+    Qa = (wri + Wrbeta + ql * max(0.0, Lbeta - LO) + qdr * Lbetaq + (Pav if vertical else 0.0)) / B
     Qult = cf * Nc + 0.5 * g_f * B * Ng + Hemb * g_f * Nq
     for eq, v in ((80, e), (79, B), (81, Qa), (82, Qult), (83, ratio(Qult, Qa))):
         R.line(eq, v)
@@ -330,6 +335,13 @@ def reinforced(batter, A=0.0, defl=0.0, seismic=False, slope=10.0, crest=3.0, ve
         E, W = layers[n][1], layers[n][2]
         return W - Wu - math.tan(math.pi / 2 - Ai) * E + tw * E
 
+    def held(n, Le, q):
+        """q over the part of layer n's anchorage Le the dead load covers."""
+        E, W = layers[n][1], layers[n][2]
+        end = W + tw * E - tw * Ht - Wu
+        covered = max(0.0, end - max(end - Le, DO))
+        return q if covered >= Le else q * covered / Le
+
     TA = 0.0
     for n, (crs, E, W) in enumerate(layers):
         L = n + 1
@@ -348,7 +360,7 @@ def reinforced(batter, A=0.0, defl=0.0, seismic=False, slope=10.0, crest=3.0, ve
         Le = max(0.0, Le_of(n))
         hsp = min((Le / 2 + E / math.tan(Ai) - tw * Ht) * tb, hs)
         d = Ht - E + hsp
-        AC = 2 * Le * r["Ci"] * (d * g_i + qdr) * math.tan(phi_i) if Le > 0 else 0.0
+        AC = 2 * Le * r["Ci"] * (d * g_i + held(n, Le, qdr)) * math.tan(phi_i) if Le > 0 else 0.0
         fs = ratio(AC, Fg)
         for eq, v in ((93, AC), (94, Le), (95, d), (96, fs)):
             R.line(eq, v, False, L, crs)
@@ -465,7 +477,7 @@ def reinforced(batter, A=0.0, defl=0.0, seismic=False, slope=10.0, crest=3.0, ve
         for eq, v in ((184, Mbeta), (185, hir), (182, Mr), (183, Mo), (186, ratio(Mr, Mo))):
             R.line(eq, v, True)
         R.result("atReinforced", "External", "FSotseismic", ratio(Mr, Mo), True)
-        ex = wri + Wrbeta + qd * Lbeta + ((psv + pqdv + 0.5 * PDynV) if vertical else 0.0)
+        ex = wri + Wrbeta + qdr * Lbetaq + ((psv + pqdv + 0.5 * PDynV) if vertical else 0.0)
         ec = max(0.0, W0 / 2 - (Mr - Mo) / ex)
         bf = min(W0 - 2 * ec, W0)
         Qs = ex / bf
@@ -514,7 +526,7 @@ def reinforced(batter, A=0.0, defl=0.0, seismic=False, slope=10.0, crest=3.0, ve
             TA += Ac
             Le = max(0.0, Le_of(n))
             hsp = min((Le / 2 + E / math.tan(Ai) - tw * Ht) * tb, hs)
-            AC = 2 * Le * r["Ci"] * ((Ht - E + hsp) * g_i + qdr) * math.tan(phi_i) if Le > 0 else 0.0
+            AC = 2 * Le * r["Ci"] * ((Ht - E + hsp) * g_i + held(n, Le, qdr)) * math.tan(phi_i) if Le > 0 else 0.0
             fs = ratio(AC, Fin)
             R.line(199, fs, True, L, crs_n)
             R.result("atReinforced", "Internal", "FSposeismic", fs, True, L, crs_n)
@@ -815,7 +827,7 @@ def fill_wall(crest, slope=10.0):
     reach = (Ht + hs) / 2
     Hgl = Hef if (LO <= Wc or reach > LO - Dc) else 0.0
     Hgd = Hef if (DO <= Wc or reach > DO - Dc) else 0.0
-    WLFL = Lbeta * ql if LO < Lbeta else 0.0
+    WLFL = ql * max(0.0, Lbeta - LO)  # over the part of the fill zone it covers
     WDLF = (Lbeta - DO) * qd if DO < Lbeta else 0.0
     if hbc > hs:
         WA = 0.5 * g_r * boffset * hs

@@ -116,8 +116,9 @@ def evaluate(rp, ep, crs, target, verbose=False, seismic=False):
         else:
             area = ((top(xs[w]) - bot(w)) + (top(xs[w - 1]) - bot(w - 1))) / 2 * t
         W = area * (gam_r if xs[w] >= XEB else gam_i)
-        Dl = dead * t if xs[w] >= dead_off else 0.0
-        Ql = live * t if xs[w] >= live_off else 0.0
+        # The loads start their offsets behind the top course's units.
+        Dl = dead * t if xs[w] >= TBX + Wu + dead_off else 0.0
+        Ql = live * t if xs[w] >= TBX + Wu + live_off else 0.0
         a = alpha(w)
         # The soil under the slice's base: the reinforced fill in front of
         # XEB, the retained soil behind it, for m-alpha and the resistance

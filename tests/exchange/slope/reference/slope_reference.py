@@ -44,11 +44,12 @@ PROJECT = dict(number=1234, name="North Wall", client="M\u00fcller \u03a9 Bau", 
 # slope whose crest (1.0) is shorter than L' (1.9), station toe input with a
 # toe offset, a bench.
 SLOPED = dict(title="North/West", bottom=100.0, top=103.0, left_base=100.4, right_base=100.6, slope=20.0,
-              crest=1.0, toe_elev=99.2, toe_ofs=0.5, toe_input=True, bench=0.25, left_side=12.5, dead=5.0,
+              crest=1.0, toe_elev=99.2, toe_ofs=0.5, toe_input=True, bench=0.25, left_side=12.5, dead=5.0, dead_offset=0.5,
               seismic=False, accel=0.15, concrete=False, concrete_depth=0.0, concrete_weight=0.0,
               layers=[(0.4, 2.2, GRID_A), (1.6, 2.0, GRID_B)])
 # No layers, no concrete, level crest, no toe input, no bench.
-PLAIN = dict(SLOPED, title="W", slope=0.0, crest=0.0, toe_ofs=0.0, toe_input=False, bench=0.0, layers=[])
+PLAIN = dict(SLOPED, title="W", slope=0.0, crest=0.0, toe_ofs=0.0, toe_input=False, bench=0.0, layers=[],
+             dead_offset=0.0)
 # SLOPED with a level crest (c = 0) behind its 20 degree slope.
 LEVEL_CREST = dict(SLOPED, crest=0.0)
 # Concrete reinforcement with seismic on.
@@ -215,7 +216,9 @@ def ressa(p, units, sep):
                                               "Elevation, Length, Type, percent, Rc" if i == 0 else ""))
     out.append(" %9d %s  %s Seismicity" % (0 if p["seismic"] else 1, f9_3(p["accel"]),
                                            "YES" if p["seismic"] else "NO "))
-    out.append(" %s %s %s  Q1-dead, X-start, X-end" % (f9_3(p["dead"] * PER2[units]), f9_3(H * tw), f9_3(2 * H)))
+    # The dead load starts its offset behind the back of the top unit.
+    x_start = min(H * tw + U + L(p["dead_offset"]), 2 * H)
+    out.append(" %s %s %s  Q1-dead, X-start, X-end" % (f9_3(p["dead"] * PER2[units]), f9_3(x_start), f9_3(2 * H)))
     out.append("         0  Strip Load: 1=Yes, 0=NO")
     for _ in range(3):
         out.append(" %s %s %s %s" % (f9_2(0.0), f9_3(0.0), f9_3(0.0), f9_3(0.0)))

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -111,6 +112,20 @@ TEST_F(LoadingsFrameTest, GroupsFollowTheStandard) {
     TShortcutArray keys;
     Page->DefineShortcuts(keys);
     EXPECT_EQ(keys, (TShortcutArray{16421, 16423, 16449, 8238, 8229, 8231, 32805, 32807}));
+}
+
+// The engines, the searches and the section drawing count both offsets
+// from the back of the top facing unit: the fields and the group say so.
+TEST_F(LoadingsFrameTest, TheOffsetFieldsSayWhereTheyAreMeasuredFrom) {
+    Open("NCMA3");
+    if (!Page) return;
+    const QString from = "from the back of the top facing unit";
+    EXPECT_TRUE(Page->LiveOffsetEdit()->toolTip().contains(from)) << Page->LiveOffsetEdit()->toolTip().toStdString();
+    EXPECT_TRUE(Page->DeadOffsetEdit()->toolTip().contains(from)) << Page->DeadOffsetEdit()->toolTip().toStdString();
+    const auto* caption = Page->SurchargesGroup()->findChild<QLabel*>("OffsetOriginLabel");
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->text().toStdString(), "Offsets from back of top unit");
+    EXPECT_TRUE(caption->isVisibleTo(Page));
 }
 
 TEST_F(LoadingsFrameTest, ASlopeAboveTheLimitIsRefusedAndStoresNothing) {
