@@ -174,20 +174,38 @@ TEST_F(BS8006StaticsTest, TheSlopesWeightStandsOnTheBlockAtItsOwnLever) {
 // layer at 2.2: hto = 0.8, Kaint = tan² 30° = 1/3, Pto = 0.5 x 1/3 x 18 x
 // 0.64 = 1.92, MotA = MotB = 1.5 x 1.92 x 0.8 / 3 = 0.768; Wwto = 0.8 x 0.3
 // x 14.518519 = 3.484444, MresA = 1.5 x 3.484444 x 0.15 = 0.784, MresB =
-// 0.522667: CDRctA = 1.020833, CDRctB = 0.680556 level or sloped (15° with
-// any crest took 1 / cos 15° more: 1.056845 and 0.704563). Seismic,
-// 15° cresting 0.01 m back: hs = 0.01 tan 15° = 0.002679, hh2 = hs (was
-// 1.5 tan 15° = 0.401924), H2 = 3.002679.
-TEST_F(BS8006StaticsTest, ASlopeOfAFewMillimetresPushesAsLevelGroundDoes) {
+// 0.522667: CDRctA = 1.020833, CDRctB = 0.680556 on level ground (15° with
+// any crest took 1 / cos 15° more: 1.056845 and 0.704563). Behind a slope
+// the units take Coulomb's coefficient of the fill that pushes them (phi_r)
+// on the slope the external checks read (betaI), with no friction on the
+// units' back: on this vertical back K = cos² phi / (1 + sqrt(sin phi
+// sin(phi - betaI) / cos betaI))², Rankine's 1/3 at level ground; the fill
+// above the top of the face over the units' depth, no higher than the
+// slope, presses as a surcharge qs at hto / 2:
+//  - 15° cresting 0.01 m back: betaI = atan(0.002679 / 6) = 0.025587°, K =
+//    0.75 / (1 + sqrt(0.5 x sin 29.974413° / cos 0.025587°))² = 0.333419;
+//    qs = 18 x min(0.3 tan 15°, 0.002679) = 0.048231; MotA = 1.5 (0.5 x
+//    0.333419 x 18 x 0.64 x 0.8 / 3 + 0.333419 x 0.048231 x 0.8 x 0.4) =
+//    0.775917: CDRctA = 0.784 / 0.775917 = 1.010417, CDRctB = 0.673612 (its
+//    2.7 mm of fill on 0.8 m of units moves it by 1 %).
+//  - endless 15°: betaI = 15°, K = 0.75 / (1 + sqrt(0.5 x sin 15° / cos
+//    15°))² = 0.75 / 1.366025² = 0.401924, Pto = 0.5 x 0.401924 x 18 x 0.64
+//    = 2.315081, qs = 18 x 0.3 tan 15° = 1.446926, Pqs = 0.401924 x 1.446926
+//    x 0.8 = 0.465243; MotA = 1.5 (2.315081 x 0.8 / 3 + 0.465243 x 0.4) =
+//    1.205178: CDRctA = 0.650526, CDRctB = 0.433684.
+// Seismic, 15° cresting 0.01 m back: hs = 0.01 tan 15° = 0.002679, hh2 =
+// hs (was 1.5 tan 15° = 0.401924), H2 = 3.002679.
+TEST_F(BS8006StaticsTest, ASlopePushesTheUnitsAtLeastAsLevelGroundDoes) {
     struct TCase {
         const char* Name;
         double Angle, Crest;
         double hh2;
+        double CDRctA, CDRctB;
     };
     const TCase cases[] = {
-        {"level", 0.0, 0.0, 0.0},
-        {"15° cresting 0.01 m back", 15.0, 0.01, 0.002679492},
-        {"endless 15°", 15.0, 0.0, 0.401923789},
+        {"level", 0.0, 0.0, 0.0, 0.784 / 0.768, 0.784 / 1.5 / 0.768},
+        {"15° cresting 0.01 m back", 15.0, 0.01, 0.002679492, 1.010417, 0.673612},
+        {"endless 15°", 15.0, 0.0, 0.401923789, 0.650526, 0.433684},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -201,11 +219,34 @@ TEST_F(BS8006StaticsTest, ASlopeOfAFewMillimetresPushesAsLevelGroundDoes) {
         const TAnalysisResult* b = CourseResult("CDRctB", 11, false);
         ASSERT_NE(a, nullptr);
         ASSERT_NE(b, nullptr);
-        EXPECT_TRUE(Near(a->TestResult(), 0.784 / 0.768));
-        EXPECT_TRUE(Near(b->TestResult(), 0.784 / 1.5 / 0.768));
+        // Rounded by hand to six places.
+        EXPECT_NEAR(a->TestResult(), c.CDRctA, 2e-6);
+        EXPECT_NEAR(b->TestResult(), c.CDRctB, 2e-6);
         EXPECT_TRUE(Near(Line(199, 0, true), c.hh2));
         EXPECT_TRUE(Near(Line(198, 0, true), 3.0 + c.hh2));
     }
+}
+
+// Guards the slope's fill in the layers' forces: the external checks weigh
+// it on the block, the layers took only the fill below the top of the face.
+//
+// The plain wall behind an endless 15° slope, no loads: V2 = 0.5 x 18 x 2.4
+// x 2.4 tan 15° = 13.890486 over L = 2.4 is qs = 5.787703 on every layer,
+// weighing with ffsb and pushing with ffse. The top layer (2.2, z = 0.8, Sv
+// = (2.2 - 1.2) / 2 + 0.8 = 1.3), Kaint = 1/3, Kab = 0.376005:
+//  A: sigma = 1.5 x 18 x 0.8 + 1.5 x 5.787703 = 30.281554, h = 1.5 x 18 x
+//     0.8 + 3 x 1.5 x 5.787703 = 47.644662, share = 1 - (0.8 / 2.4)^2 x
+//     0.376005 x 47.644662 / (3 x 30.281554) = 0.978089: TpA = 1/3 x 1.3 x
+//     30.281554 / 0.978089 = 13.415967 (was 9.492189 without the fill).
+//  B: sigma = 18 x 0.8 + 5.787703 = 20.187703, share = 0.967133: TpB =
+//     9.045295 (was 6.373130).
+TEST_F(BS8006StaticsTest, TheSlopesFillBearsOnEveryLayer) {
+    PlainSoils();
+    Panel->SetUpperSlopeCrest(0.0);
+    Analyze();
+    // Rounded by hand to six places.
+    EXPECT_NEAR(Line(120, 3), 13.415967, 2e-6);
+    EXPECT_NEAR(Line(121, 3), 9.045295, 2e-6);
 }
 
 // Guards the live load on a block under a crest beyond it: L1 = L - boffset
@@ -588,7 +629,8 @@ TEST_F(BS8006StaticsTest, WithoutInertiaNothingIsSharedAndTheStaticTensionIsJudg
 // topple or to bear down on it, which gave 0 / 0 for the crest toppling
 // and for the share of its vertical stress.
 //
-// The fixture's wall without loads, the top layer at 3.0 = H1: hto = 0,
+// The fixture's wall without loads, on level ground (a slope's fill would
+// stand on the layer), the top layer at 3.0 = H1: hto = 0,
 // toppling demand 0, so "no load": +infinity, passing. Its tension: no
 // overburden, Tp = 0, and the fill's cohesion (c' 2) is a strength, not a
 // load: no tension, "no load" again, +infinity, passing (the cohesion
@@ -596,6 +638,8 @@ TEST_F(BS8006StaticsTest, WithoutInertiaNothingIsSharedAndTheStaticTensionIsJudg
 TEST_F(BS8006StaticsTest, ALayerAtTheTopCarriesOnlyWhatActsOnIt) {
     Panel->SetLiveLoad(0.0);
     Panel->SetDeadLoad(0.0);
+    Panel->SetUpperSlopeAngle(0.0);
+    Panel->SetUpperSlopeCrest(0.0);
     Panel->Layers()[2]->SetElevation(3.0);
     Panel->Layers()[2]->SetCourse(15);
     Analyze();
