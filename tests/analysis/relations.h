@@ -606,13 +606,14 @@ protected:
         }
     }
 
-    // The steepest slope of 20 to 30 degrees the fills stand behind: 2
-    // degrees flatter than the weaker of the reinforced and retained fills,
-    // or what the engine's test says its design angles take.
+    // The steepest slope of 20 to 30 degrees the fills stand behind, also
+    // after the twin that takes 4 degrees off the retained fill: 6 degrees
+    // flatter than the weaker of the reinforced and retained fills, or what
+    // the engine's test says its design angles take.
     virtual double SteepestSlope() const {
         const TWall& w = *this->Wall;
         const int phi = std::min(w.ReinforcedWallSoil()->FrictionAngle(), w.RetainedWallSoil()->FrictionAngle());
-        return std::clamp(phi - 2.0, 20.0, 30.0);
+        return std::clamp(phi - 6.0, 20.0, 30.0);
     }
 
     void AddLayers(const std::vector<std::tuple<double, double, int>>& layers) {

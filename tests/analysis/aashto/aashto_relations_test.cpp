@@ -104,9 +104,26 @@ TEST_F(AASHTORelations, NoRatioJumpsTheUnsafeWayAcrossASwitch) {
     HoldAlongSweeps<AASHTORelations>(*this, sweeps, kSwitchNarrowings);
 }
 
+// What the wider grid finds beyond the ordinary one, kept with the reason.
+std::vector<TNarrowing> WideNarrowings() {
+    std::vector<TNarrowing> out = kNarrowings;
+    // Past phi_b - xi the coefficient is the closed form at the limit slope
+    // phi_b - xi (delta_e = phi_b): a weaker fill lowers that slope and the
+    // floor with it, 2 % on 4 degrees.
+    for (const char* term : {"CDRotseismic", "CDRslseismic"})
+        out.push_back(
+            {"a lower retained friction angle", term, fOther, wNotRaised, "the limit slope falls with the fill"});
+    // Under shaking near the top of its range, or a gravity wall on stronger
+    // fills, the bearing ratio (far below 1) moves by 1 to 2 % for 2.7 mm of
+    // slope: the thrust leans with the slope.
+    for (const char* term : {"CDRbc", "CDRbcseismic"})
+        out.push_back({"a slope of a few millimetres", term, fOther, wNear, "the thrust leans with the slope"});
+    return out;
+}
+
 // The sweep: the same relations over the wider grid.
 TEST_F(AASHTORelations, DISABLED_OverTheWiderGridToo) {
-    HoldRelations<AASHTORelations>(*this, WideGrid(true), CommonTwins<AASHTORelations>(false), kNarrowings,
+    HoldRelations<AASHTORelations>(*this, WideGrid(true), CommonTwins<AASHTORelations>(false), WideNarrowings(),
                                    &AASHTORelations::Analyse<AASHTORelations>);
 }
 

@@ -34,7 +34,8 @@ public:
     double PartlyOn(const TWallCase& c) const { return c.Reinforced ? kLength / 2 : 0.15; }
 
     // The external plane takes the design angle, atan(Phi tan phi) of the
-    // 28 degree retained fill: 20 degrees stays below it.
+    // 28 degree retained fill (24 in the weaker twin): 20 degrees stays
+    // below it.
     double SteepestSlope() const override { return 20.0; }
 
     static constexpr double kLength = 2.8;

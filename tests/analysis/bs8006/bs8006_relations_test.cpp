@@ -156,9 +156,18 @@ TEST_F(BS8006Relations, NoRatioJumpsTheUnsafeWayAcrossASwitch) {
     HoldAlongSweeps<BS8006Relations>(*this, sweeps, kSwitchNarrowings);
 }
 
+// What the wider grid finds beyond the ordinary one, kept with the reason:
+// under shaking at the top of its range (A 0.72) 2.7 mm of slope moves the
+// seismic bearing ratio (0.53, far below 1) by 1.06 %.
+std::vector<TNarrowing> WideNarrowings() {
+    std::vector<TNarrowing> out = kNarrowings;
+    out.push_back({"a slope of a few millimetres", "CDRbcseis", fOther, wNear, "A 0.72 on a bearing ratio of 0.53"});
+    return out;
+}
+
 // The sweep: the same relations over the wider grid.
 TEST_F(BS8006Relations, DISABLED_OverTheWiderGridToo) {
-    HoldRelations<BS8006Relations>(*this, WideGrid(true), Twins(), kNarrowings,
+    HoldRelations<BS8006Relations>(*this, WideGrid(true), Twins(), WideNarrowings(),
                                    &BS8006Relations::Analyse<BS8006Relations>);
 }
 
