@@ -141,6 +141,16 @@ void TAASHTOAnalysis::CalcKaRein() {
         // slope never lowers the coefficient below the level one, where
         // that one exists.
         if (pb >= xi) W.KaEext = LargestOf(W.KaEext, externalMO(0.0));
+        // Nor below the closed form itself, taken on the slope it reads
+        // (betaib) but no steeper than the steepest it covers, phi - xi,
+        // where its root vanishes: the wedge finds up to a third less there,
+        // so a little more shaking or a steeper slope would pass a wall that
+        // failed. The floor joins the closed form at the switch and rises
+        // with the shaking, the slope and the crest's height.
+        const double limit = pb - xi;
+        const double atLimit = std::pow(std::cos(pb - xi - kPi / 2 + th), 2) /
+                               (std::cos(xi) * std::pow(std::cos(kPi / 2 - th), 2) * std::cos(de + kPi / 2 - th + xi));
+        W.KaEext = LargestOf(W.KaEext, W.betaib < limit ? externalMO(W.betaib) : atLimit);
     }
     AddCalc(139, true, W.KaEext);
     AddCalc(140, true, W.KaEint);

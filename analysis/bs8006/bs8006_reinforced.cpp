@@ -406,9 +406,16 @@ void TBS8006Analysis::CheckLayerTension(TLayerCase& c) {
     const double z = c.z;
     const double sv = c.sv;
     auto& lc = c.lc;
-    for (TLayerCase::TComb& k : lc) {
-        const double sigma = k.ffsr * gamma_r * z + k.fqo * c.qll + k.fdo * c.qdl;
-        const double h = k.ffse * gamma_b * z + 3 * (k.fqb * ql + k.fdb * qd);
+    // The slope's fill standing on the block (weighed in the external
+    // checks) bears on every layer as its average over the block, with the
+    // factor of fill on the wall, and pushes from behind as a surcharge
+    // with the earth pressure's factor. Level ground has none.
+    const double qs = L > 0 ? (V2 + V3) / L : 0.0;
+    const double ffsb[2] = {FffsbA, FffsbB};
+    for (int i = 0; i < 2; ++i) {
+        TLayerCase::TComb& k = lc[i];
+        const double sigma = k.ffsr * gamma_r * z + k.fqo * c.qll + k.fdo * c.qdl + ffsb[i] * qs;
+        const double h = k.ffse * gamma_b * z + 3 * (k.fqb * ql + k.fdb * qd) + 3 * k.ffse * qs;
         // The stress spreads over L - 2e, the eccentricity being that of the
         // thrust above the layer: share is (L - 2e) / L. None left is no
         // width, as in bearing: no stress and no tension worked from it, and
@@ -601,17 +608,33 @@ bool TBS8006Analysis::CalcCrestToppling(bool noreport) {
     const double hto = ZeroWhenRounding(H1 - top.Elevation());
     // FKaint is level ground's coefficient: a slope above pushes the units
     // at least as hard as level ground does, so its horizontal part is
-    // never cut by the slope's cosine.
-    const double pto = 0.5 * FKaint * gamma_r * Sq(hto);
+    // never cut by the slope's cosine. Behind a slope the units take
+    // Coulomb's coefficient on the slope the external checks read, for the
+    // fill that pushes them (the reinforced fill) and with no friction on
+    // the units' back, so the retained fill moves nothing here; on a
+    // vertical back it is Rankine's at level ground, and never less than
+    // level ground's. The fill rising above the top of the face over the
+    // units' depth (no higher than the slope) presses as a surcharge.
+    double k = FKaint;
+    if (beta > 0) {
+        const double root =
+            std::sqrt(std::sin(phi_r) * std::sin(phi_r - bext) / (std::sin(theta) * std::sin(theta + bext)));
+        k = LargestOf(Sq(std::sin(theta + phi_r)) / (std::pow(std::sin(theta), 3) * Sq(1 + root)), FKaint);
+    }
+    const double qsto = beta > 0 ? gamma_r * SmallestOf(std::tan(beta) * Wu, hs) : 0.0;
+    const double pto = 0.5 * k * gamma_r * Sq(hto);
+    const double pqsto = k * qsto * hto;
     // A load pushes on the units above the top layer when the 45 degree
     // line from its front edge, the facing unit's depth behind the face
     // plus its offset, meets the face above that layer.
     const double qlto = Wu + LoadStart(panel.LiveOffset()) < hto ? ql : 0.0;
     const double qdto = Wu + LoadStart(panel.DeadOffset()) < hto ? qd : 0.0;
-    const double pqlto = FKaint * qlto * hto;
-    const double pqdto = FKaint * qdto * hto;
-    const double motA = pto * FffseA * hto / 3 + pqlto * FfqbA * hto / 2 + pqdto * FfdbA * hto / 2;
-    const double motB = pto * FffseB * hto / 3 + pqlto * FfqbB * hto / 2 + pqdto * FfdbB * hto / 2;
+    const double pqlto = k * qlto * hto;
+    const double pqdto = k * qdto * hto;
+    const double motA =
+        pto * FffseA * hto / 3 + pqsto * FffseA * hto / 2 + pqlto * FfqbA * hto / 2 + pqdto * FfdbA * hto / 2;
+    const double motB =
+        pto * FffseB * hto / 3 + pqsto * FffseB * hto / 2 + pqlto * FfqbB * hto / 2 + pqdto * FfdbB * hto / 2;
     const double wwto = hto * Wu * gamma_c;
     const double mresA = wwto * Wu / 2 * FffsrA;
     const double mresB = wwto * Wu / 2 * FffsrB;

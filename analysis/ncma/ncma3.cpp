@@ -402,10 +402,27 @@ void TNCMA3Analysis::CalcKaRein() {
 
     V.bintmax = V.phi_i - V.theta_i;
     if (V.bint > V.bintmax) SetSlopeAngleExceeded(true);
-    if (V.phi_r - V.beta >= V.theta_e)
+    if (V.phi_r - V.beta >= V.theta_e) {
         V.KaEext = KE(V.phi_r, V.delta_e, V.bext, V.theta_e);
-    else
+    } else {
         V.KaEext = WedgeSearch();
+        // The wedge's denominator takes the slope's angle for the wall
+        // friction, so behind a slope only millimetres high it finds less
+        // thrust than level ground gives: never below level ground, where
+        // the closed form exists there.
+        if (V.phi_r >= V.theta_e) V.KaEext = LargestOf(V.KaEext, KE(V.phi_r, V.delta_e, 0.0, V.theta_e));
+        // Nor below the closed form itself, taken on the slope it reads
+        // (bext) but no steeper than the steepest it covers, phi - theta,
+        // where its root vanishes: the wedge finds up to a third less there,
+        // so a little more shaking or a steeper slope would pass a wall that
+        // failed. The floor joins the closed form at the switch and rises
+        // with the shaking, the slope and the crest's height.
+        const double w = V.omega;
+        const double limit = V.phi_r - V.theta_e;
+        const double atLimit = std::pow(std::cos(V.phi_r + w - V.theta_e), 2) /
+                               (std::cos(V.theta_e) * std::pow(std::cos(w), 2) * std::cos(V.delta_e - w + V.theta_e));
+        V.KaEext = LargestOf(V.KaEext, V.bext < limit ? KE(V.phi_r, V.delta_e, V.bext, V.theta_e) : atLimit);
+    }
     V.KaEseis = V.KaEext;
 
     const auto kaEint = [this](double b) {

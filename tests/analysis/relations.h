@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <limits>
@@ -23,6 +24,7 @@
 #include <vector>
 
 #include "domain/catalogue/criteria.h"
+#include "domain/catalogue/input_ranges.h"
 #include "domain/project/analysis_result.h"
 #include "domain/project/layer.h"
 #include "domain/project/wall.h"
@@ -161,6 +163,11 @@ struct TNarrowing {
     EFamily Family;
     EWay Way; // the rule it is kept from
     const char* Reason;
+    // In a sweep: 0 keeps the ratio from the rule; above 0 still holds it to
+    // rising by no more than this fraction a step (of the ratio, or of 1
+    // below 1), so a method's smooth drift passes and a jump across a
+    // switch does not.
+    double Drift = 0;
 };
 
 inline bool Applies(const TRule& rule, const TRatio& r, bool seismic) {
@@ -231,11 +238,13 @@ inline std::vector<TWallCase> Grid(bool withSeismic) {
 // cresting 1.5 m behind the face, a strong cohesionless foundation, strong
 // shaking, strong fills, an endless steep slope, a weak cohesionless
 // foundation, light shaking, a slope cresting beyond the block, very strong
-// shaking. More than
+// shaking, an endless 25 degree slope under strong shaking, the steepest
+// slope the fills take (up to 30 degrees) cresting 2 m back, shaking at the
+// top of its range behind a 20 degree slope. More than
 // every run needs; a sweep runs it.
 inline std::vector<TWallCase> WideGrid(bool withSeismic) {
     std::vector<TWallCase> out;
-    for (int variant = 1; variant <= 9; ++variant)
+    for (int variant = 1; variant <= 12; ++variant)
         for (TWallCase c : Grid(withSeismic)) {
             c.Variant = variant;
             out.push_back(c);
@@ -287,6 +296,132 @@ void HoldRelations(Fixture& f, const std::vector<TWallCase>& grid, const std::ve
                 ADD_FAILURE() << text;
             }
         }
+}
+
+// One place where an engine switches method or a rule cuts in, walked in
+// fine steps across it: the wall of Case, its quantity set by Set to each
+// of Steps in turn, ordered so that each step makes the wall no safer
+// (more shaking, a steeper slope, a weaker retained fill, a crest farther
+// back). Each step's ratios are held to the step before's: bounded ones
+// (Ratios) never rise; under shaking the static ones stay as they were.
+template <class F>
+struct TSweep {
+    std::string Name; // the switch it crosses
+    TWallCase Case;
+    std::function<void(F&)> Before; // what the wall carries besides, or nullptr
+    std::function<void(F&, double)> Set;
+    std::vector<double> Steps;
+    ESeismic Ratios = sBoth;
+    std::set<EFamily> Families = {}; // empty: every ratio
+};
+
+// from, from + step, ... up to to (within rounding).
+inline std::vector<double> Steps(double from, double to, double step) {
+    std::vector<double> out;
+    const int n = static_cast<int>(std::floor((to - from) / step + 1e-9));
+    for (int i = 0; i <= n; ++i) out.push_back(from + i * step);
+    return out;
+}
+
+template <class F>
+void HoldAlongSweeps(F& f, const std::vector<TSweep<F>>& sweeps, const std::vector<TNarrowing>& narrowings) {
+    for (const TSweep<F>& sweep : sweeps) {
+        auto analyse = [&](double v) {
+            return F::template Analyse<F>(f, sweep.Case, [&](F& g, const TWallCase&) {
+                if (sweep.Before) sweep.Before(g);
+                sweep.Set(g, v);
+            });
+        };
+        // A sweep's narrowing names a part of the sweep's name.
+        auto narrowing = [&](const TKey& key, const TRatio& r, EWay way) -> const TNarrowing* {
+            for (const TNarrowing& n : narrowings)
+                if (sweep.Name.find(n.Twin) != std::string::npos && n.Way == way &&
+                    (*n.Term ? std::get<1>(key) == n.Term : r.Family == n.Family))
+                    return &n;
+            return nullptr;
+        };
+        auto narrowed = [&](const TKey& key, const TRatio& r, EWay way) { return narrowing(key, r, way) != nullptr; };
+        std::vector<TRule> rules = {{wNotRaised, sweep.Families, sweep.Ratios}};
+        if (sweep.Ratios == sSeismicOnly) rules.push_back({wUnchanged, {}, sStaticOnly});
+        TRatios before = analyse(sweep.Steps.front());
+        if (before.empty()) ADD_FAILURE() << sweep.Name << ": the wall records no ratio";
+        for (std::size_t i = 1; i < sweep.Steps.size(); ++i) {
+            TRatios after = analyse(sweep.Steps[i]);
+            std::vector<std::string> broken;
+            for (const TRule& rule : rules)
+                for (std::string& b : Breaks(before, after, rule, narrowed)) broken.push_back(std::move(b));
+            // A narrowed ratio with a drift may rise that much a step, no more.
+            for (const auto& [key, b] : before) {
+                const TNarrowing* n = narrowing(key, b, wNotRaised);
+                const auto t = after.find(key);
+                if (!n || n->Drift <= 0 || t == after.end() || !Applies(rules[0], b, std::get<4>(key))) continue;
+                // Below 1 (failing either way) the drift is of 1, not of the ratio.
+                if (!Holds(wNotRaised, b.Value + n->Drift * std::max(std::fabs(b.Value), 1.0), t->second.Value, 0))
+                    broken.push_back(Describe(key) + ": rose more than the drift allowed, " + std::to_string(b.Value) +
+                                     " -> " + std::to_string(t->second.Value));
+            }
+            if (!broken.empty()) {
+                std::string text = sweep.Name + ", " + std::to_string(sweep.Steps[i - 1]) + " -> " +
+                                   std::to_string(sweep.Steps[i]) + ":";
+                for (const std::string& b : broken) text += "\n  " + b;
+                ADD_FAILURE() << text;
+            }
+            before = std::move(after);
+        }
+    }
+}
+
+// The places every engine switches method or cuts a rule in, on its
+// reinforced wall of blocks (gravity: its gravity wall), each walked in fine
+// steps on both sides. Phi is the retained fill's angle, MaxSlope the
+// steepest slope the engine's soils take, Length the layers' length (the
+// block's depth), H the panel's height and Behind an offset just behind
+// the block.
+struct TSwitchWall {
+    bool Reinforced;
+    int Phi;
+    double MaxSlope, Length, H, Behind;
+};
+
+template <class F>
+std::vector<TSweep<F>> CommonSwitches(const TSwitchWall& w) {
+    const TWallCase seismic{w.Reinforced, true, true, true};
+    auto accel = [](double a) { return [a](F& f) { f.SetAccel(a); }; };
+    auto slope = [](double b, double crest) { return [b, crest](F& f) { f.SetSlope(b, crest); }; };
+    const std::string kind = w.Reinforced ? "reinforced: " : "gravity: ";
+    std::vector<TSweep<F>> out;
+    // Mononobe-Okabe gives way to the trial wedge once phi - beta < theta:
+    // by the shaking, behind slopes either side of where the switch falls.
+    for (double b : {10.0, 15.0, 20.0, 25.0})
+        if (b <= w.MaxSlope)
+            out.push_back(
+                {kind + "closed form to wedge by shaking, endless " + std::to_string(int(b)) + " degree slope", seismic,
+                 slope(b, 0.0), [](F& f, double a) { f.SetAccel(a); }, Steps(0.01, 0.72, 0.01), sSeismicOnly});
+    // By the slope: level to sloped coefficients at 0 -> 1 degree, then the
+    // external and internal slope limits under light and strong shaking.
+    for (double a : {0.2, 0.4, 0.6})
+        out.push_back({kind + "level to sloped, and the slope limits, endless slope, A " + std::to_string(a), seismic,
+                       accel(a), [](F& f, double b) { f.SetSlope(b, 0.0); }, Steps(0, w.MaxSlope, 1)});
+    // By the retained fill's angle, behind a 10 degree slope.
+    out.push_back({kind + "closed form to wedge by a weaker retained fill, A 0.4", seismic,
+                   [](F& f) {
+                       f.SetAccel(0.4);
+                       f.SetSlope(10.0, 0.0);
+                   },
+                   [](F& f, double phi) { f.SetRetainedFriction(phi); }, Steps(w.Phi, w.Phi - 12, -1)});
+    // A crest moving back: over the block, past its back, to the 2 H cut-off
+    // where the slope counts as endless, and endless last (crest 0).
+    std::vector<double> crests = Steps(0.05, std::max(w.Length + 1.0, 2 * w.H + 0.5), 0.05);
+    crests.push_back(0.0);
+    for (double b : {20.0, w.MaxSlope})
+        out.push_back({kind + "crest over the block to behind it and to 2 H, " + std::to_string(int(b)) + " degrees",
+                       seismic, accel(0.3), [b](F& f, double x) { f.SetSlope(b, x); }, crests});
+    // A dead load coming in from beyond twice the height to just behind the
+    // block: it pushes from where the 2 H cut-off lets it in.
+    out.push_back({kind + "a dead load in from beyond 2 H", seismic, accel(0.3),
+                   [](F& f, double x) { f.SetDead(20.0, x); }, Steps(2 * w.H + 0.5, w.Behind, -0.05), sBoth,
+                   kLoadBehindFamilies});
+    return out;
 }
 
 // The twins every engine keeps. The fixture F says how its wall is built:
@@ -504,9 +639,32 @@ protected:
             if (c.Sloped) SetSlope(10.0, 3.5);
             break;
         case 9:
-            if (c.Seismic) w.SetSeismicPeakAccel(0.6);
+            // "Much more shaking" adds 0.3: 0.42 takes it to 0.72, within
+            // the peak acceleration's range (0.725).
+            if (c.Seismic) w.SetSeismicPeakAccel(0.42);
+            break;
+        case 10:
+            if (c.Sloped) SetSlope(std::min(25.0, SteepestSlope()), 0.0);
+            if (c.Seismic) w.SetSeismicPeakAccel(0.4);
+            break;
+        case 11:
+            if (c.Sloped) SetSlope(SteepestSlope(), 2.0);
+            break;
+        case 12:
+            if (c.Seismic) w.SetSeismicPeakAccel(0.72);
+            if (c.Sloped) SetSlope(20.0, 0.0);
             break;
         }
+    }
+
+    // The steepest slope of 20 to 30 degrees the fills stand behind, also
+    // after the twin that takes 4 degrees off the retained fill: 6 degrees
+    // flatter than the weaker of the reinforced and retained fills, or what
+    // the engine's test says its design angles take.
+    virtual double SteepestSlope() const {
+        const TWall& w = *this->Wall;
+        const int phi = std::min(w.ReinforcedWallSoil()->FrictionAngle(), w.RetainedWallSoil()->FrictionAngle());
+        return std::clamp(phi - 6.0, 20.0, 30.0);
     }
 
     void AddLayers(const std::vector<std::tuple<double, double, int>>& layers) {
@@ -533,7 +691,14 @@ public:
         this->Panel->SetLiveLoad(q);
         this->Panel->SetLiveOffset(x);
     }
-    void RaiseAccel(double by) { this->Wall->SetSeismicPeakAccel(this->Wall->SeismicPeakAccel() + by); }
+    // No further than the input range lets an engineer type.
+    void RaiseAccel(double by) {
+        this->Wall->SetSeismicPeakAccel(std::min(this->Wall->SeismicPeakAccel() + by, kMaxPeakAcceleration));
+    }
+    void SetAccel(double a) { this->Wall->SetSeismicPeakAccel(a); }
+    void SetRetainedFriction(double phi) {
+        this->Wall->RetainedWallSoil()->SetFrictionAngle(static_cast<std::int32_t>(std::lround(phi)));
+    }
     void ScaleStrength(double k) { this->Rein->SetTult(this->Rein->Tult() * k); }
     void SetCoverage(double rc) { SetFactor("RC", rc); }
     void SetFactor(const std::string& term, double value) {

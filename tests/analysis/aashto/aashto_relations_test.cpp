@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -39,6 +40,41 @@ public:
 
 const std::vector<TNarrowing> kNarrowings = {};
 
+// What a standard's own method keeps from the sweeps, with the reason.
+const std::vector<TNarrowing> kSwitchNarrowings = {
+    {"slope limits", "", fPullout, wNotRaised,
+     "the slope's fill over the anchored length holds the layer down: the pullout resistance counts that overburden",
+     0.05},
+    {"crest over", "", fPullout, wNotRaised,
+     "the slope's fill over the anchored length holds the layer down: the pullout resistance counts that overburden",
+     0.05},
+    // The traffic surcharge rides on level ground only: behind an endless
+    // slope the layers' overburden takes none (Heq leaves D).
+    {"slope limits", "CDRto", fOther, wNotRaised, "no traffic on an endless slope"},
+    {"slope limits", "CDRcs", fOther, wNotRaised, "no traffic on an endless slope"},
+    {"crest over", "CDRto", fOther, wNotRaised, "no traffic on an endless slope"},
+    {"crest over", "CDRcs", fOther, wNotRaised, "no traffic on an endless slope"},
+    // The thrust leans with the slope (betaib): its vertical part on the back
+    // of the mass holds it down as the slope steepens or the crest moves
+    // back; past phi_b - xi the seismic coefficient holds at the closed
+    // form's limit while that part keeps growing.
+    {"slope limits", "", fOverturning, wNotRaised, "the thrust leans with the slope", 0.03},
+    {"slope limits", "", fSliding, wNotRaised, "the thrust leans with the slope", 0.03},
+    {"slope limits", "", fBearing, wNotRaised, "the thrust leans with the slope", 0.03},
+    {"slope limits", "", fInternalSliding, wNotRaised, "the thrust leans with the slope", 0.03},
+    {"crest over", "", fOverturning, wNotRaised, "the thrust leans with the slope", 0.03},
+    // The last step, a crest 2 H + 0.5 back to an endless slope, moves a
+    // gravity wall's seismic sliding up by 3.2 % of 1 (0.549 -> 0.581).
+    {"crest over", "", fSliding, wNotRaised, "the thrust leans with the slope", 0.04},
+    {"crest over", "", fBearing, wNotRaised, "the thrust leans with the slope", 0.03},
+    {"crest over", "", fInternalSliding, wNotRaised, "the thrust leans with the slope", 0.03},
+    // Past the switch the floor is the closed form at the limit slope phi_b -
+    // xi: a weaker fill lowers that slope, and with it (delta = phi_b) the
+    // floor, a little.
+    {"weaker retained fill", "", fOverturning, wNotRaised, "the limit slope falls with the fill", 0.01},
+    {"weaker retained fill", "", fSliding, wNotRaised, "the limit slope falls with the fill", 0.01},
+};
+
 TEST_F(AASHTORelations, EveryRatioKeepsTheRelationsOfStatics) {
     HoldRelations<AASHTORelations>(*this, Grid(true), CommonTwins<AASHTORelations>(false), kNarrowings,
                                    &AASHTORelations::Analyse<AASHTORelations>);
@@ -55,9 +91,39 @@ TEST_F(AASHTORelations, BeyondItsPeakTheAmplifiedAccelerationKeepsThePeak) {
     }
 }
 
+// Every place the engine switches method or a rule cuts in, walked in
+// fine steps on both sides (tests/analysis/relations.h, CommonSwitches):
+// no seismic ratio rises with the shaking, no ratio rises as the slope
+// steepens, the retained fill weakens or the crest moves back.
+TEST_F(AASHTORelations, NoRatioJumpsTheUnsafeWayAcrossASwitch) {
+    const int phi = Wall->RetainedWallSoil()->FrictionAngle();
+    const double maxSlope = std::min(phi, Wall->ReinforcedWallSoil()->FrictionAngle()) - 2;
+    std::vector<TSweep<AASHTORelations>> sweeps = CommonSwitches<AASHTORelations>({true, phi, maxSlope, 3.3, 4.1, 3.9});
+    for (auto& s : CommonSwitches<AASHTORelations>({false, phi, maxSlope, 0.3, 1.1, 0.5}))
+        sweeps.push_back(std::move(s));
+    HoldAlongSweeps<AASHTORelations>(*this, sweeps, kSwitchNarrowings);
+}
+
+// What the wider grid finds beyond the ordinary one, kept with the reason.
+std::vector<TNarrowing> WideNarrowings() {
+    std::vector<TNarrowing> out = kNarrowings;
+    // Past phi_b - xi the coefficient is the closed form at the limit slope
+    // phi_b - xi (delta_e = phi_b): a weaker fill lowers that slope and the
+    // floor with it, 2 % on 4 degrees.
+    for (const char* term : {"CDRotseismic", "CDRslseismic"})
+        out.push_back(
+            {"a lower retained friction angle", term, fOther, wNotRaised, "the limit slope falls with the fill"});
+    // Under shaking near the top of its range, or a gravity wall on stronger
+    // fills, the bearing ratio (far below 1) moves by 1 to 2 % for 2.7 mm of
+    // slope: the thrust leans with the slope.
+    for (const char* term : {"CDRbc", "CDRbcseismic"})
+        out.push_back({"a slope of a few millimetres", term, fOther, wNear, "the thrust leans with the slope"});
+    return out;
+}
+
 // The sweep: the same relations over the wider grid.
 TEST_F(AASHTORelations, DISABLED_OverTheWiderGridToo) {
-    HoldRelations<AASHTORelations>(*this, WideGrid(true), CommonTwins<AASHTORelations>(false), kNarrowings,
+    HoldRelations<AASHTORelations>(*this, WideGrid(true), CommonTwins<AASHTORelations>(false), WideNarrowings(),
                                    &AASHTORelations::Analyse<AASHTORelations>);
 }
 

@@ -211,20 +211,33 @@ TEST_F(AASHTOStatics, NothingAboveTheJointIsNoDemand) {
 //        = sqrt(0.108806 / 0.604844) = 0.424135
 //   KaE = 0.984215 / (cos xi x cos 52.782406 x 1.424135^2)
 //       = 0.984215 / (0.921982 x 0.604844 x 2.028160) = 0.870206.
+// Past the switch the wedge never takes less than the closed form on the
+// slope it reads, betaib, held at most at phi_b - xi (guards the third less
+// thrust the wedge found there, which let more shaking pass a failing wall):
+//  - the 0.01 m crest: hs = 0.01 tan 15 = 0.002679, Ht = 4.0, betaib =
+//    atan(0.002679 / 8) = 0.019190 deg; root = sqrt(sin 60 x sin(7.217594 -
+//    0.019190) / (cos 52.782406 cos 0.019190)) = 0.423583, KaE = 0.984215 /
+//    (0.921982 x 0.604844 x 2.026562) = 0.870892, a hair above level ground.
+//  - an endless 15 degree slope: betaib = 15 > 7.217594, the root vanishes
+//    at the limit: KaE = 0.984215 / (0.921982 x 0.604844) = 1.764917.
 TEST_F(AASHTOStatics, ASlopeOfAFewMillimetresNeverLowersTheSeismicCoefficient) {
     Wall->SetIncludeSeismic(true);
     Wall->SetSeismicPeakAccel(0.4);
     Panel->SetIncludeBarrierImpact(false);
     Engine->SetIncludeDetailedCalcs(true);
-    for (double crest : {0.0, 0.01}) {
-        SCOPED_TRACE(crest);
-        Panel->SetUpperSlopeAngle(crest > 0 ? 15.0 : 0.0);
-        Panel->SetUpperSlopeCrest(crest);
+    struct TCase {
+        double Angle, Crest, KaE;
+    };
+    for (const TCase& c : {TCase{0.0, 0.0, 0.8702060742}, TCase{15.0, 0.01, 0.870892}, TCase{15.0, 0.0, 1.764917}}) {
+        SCOPED_TRACE(c.Angle);
+        SCOPED_TRACE(c.Crest);
+        Panel->SetUpperSlopeAngle(c.Angle);
+        Panel->SetUpperSlopeCrest(c.Crest);
         Engine->AnalyzePanel(*Panel);
         double kae = std::nan("");
         for (const auto& l : Panel->CalcDetails())
             if (l->EqNumber() == 139 && l->Seismic()) kae = l->Value();
-        EXPECT_TRUE(Near(kae, 0.8702060742));
+        EXPECT_NEAR(kae, c.KaE, 2e-6);
     }
 }
 

@@ -1085,17 +1085,20 @@ TEST_F(AASHTOVariants, SeismicWithDeflectionSmallBatterAndDistantCrest) {
 
 // Slopes too steep for Mononobe-Okabe: the trial wedge, worked in
 // reference/aashto_trial_wedge.py (the second case limits the wedge at the
-// crest beyond the reinforcement; the third finds less than level ground's
-// coefficient, 0.619934, and takes that one).
+// crest beyond the reinforcement), never below the closed form on the slope
+// the panel reads, held at the limit phi_b - xi: the endless slope takes
+// the limit's 1.555149 (the wedge found 0.908392), the crests the closed
+// form on betaib, atan(hs / 2 Ht), below the limit (the wedge found 0.753111
+// and 0.690009).
 TEST_F(AASHTOVariants, TrialWedgeAndTheSlopeNote) {
     struct TCase {
         double beta, crest, KaEext;
         bool note;
     };
     const TCase cases[] = {
-        {15, 0.0, 0.9083924357895935, true},
-        {15, 5.0, 0.7531112098394364, false},
-        {12, 2.0, 0.6900089376559961, false},
+        {15, 0.0, 1.5551485330173445, true},
+        {15, 5.0, 1.1081519517579888, false},
+        {12, 2.0, 0.76366562524299, false},
     };
     Wall->SetIncludeSeismic(true);
     Engine->SetIncludeDetailedCalcs(true);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -32,10 +33,26 @@ public:
     double Behind(const TWallCase& c) const { return c.Reinforced ? kLength + 0.6 : 0.5; }
     double PartlyOn(const TWallCase& c) const { return c.Reinforced ? kLength / 2 : 0.15; }
 
+    // The external plane takes the design angle, atan(Phi tan phi) of the
+    // 28 degree retained fill (24 in the weaker twin): 20 degrees stays
+    // below it.
+    double SteepestSlope() const override { return 20.0; }
+
     static constexpr double kLength = 2.8;
 };
 
 const std::vector<TNarrowing> kNarrowings = {};
+
+// What a standard's own method keeps from the sweeps, with the reason.
+const std::vector<TNarrowing> kSwitchNarrowings = {
+    {"slope limits", "", fPullout, wNotRaised,
+     "the slope's fill over the anchored length holds the layer down: the pullout resistance counts that overburden",
+     0.05},
+    {"crest over", "", fPullout, wNotRaised,
+     "the slope's fill over the anchored length holds the layer down: the pullout resistance counts that overburden",
+     0.05},
+    {"crest over", "", fInternalSliding, wNotRaised, "the slope's fill on the block weighs on the layer's plane", 0.01},
+};
 
 TEST_F(AS4678Relations, EveryRatioKeepsTheRelationsOfStatics) {
     HoldRelations<AS4678Relations>(*this, Grid(false), CommonTwins<AS4678Relations>(true), kNarrowings,
@@ -59,6 +76,19 @@ TEST_F(AS4678Relations, BeyondItsPeakTheAmplifiedAccelerationKeepsThePeak) {
         Wall->SetSeismicPeakAccel(a);
         EXPECT_NEAR(Engine->GetkhInt(*Wall), kh, 1e-12) << a;
     }
+}
+
+// Every place the engine switches method or a rule cuts in, walked in
+// fine steps on both sides (tests/analysis/relations.h, CommonSwitches):
+// no seismic ratio rises with the shaking, no ratio rises as the slope
+// steepens, the retained fill weakens or the crest moves back.
+TEST_F(AS4678Relations, NoRatioJumpsTheUnsafeWayAcrossASwitch) {
+    const int phi = Wall->RetainedWallSoil()->FrictionAngle();
+    const double maxSlope = SteepestSlope();
+    std::vector<TSweep<AS4678Relations>> sweeps = CommonSwitches<AS4678Relations>({true, phi, maxSlope, 2.8, 3.7, 3.4});
+    for (auto& s : CommonSwitches<AS4678Relations>({false, phi, maxSlope, 0.3, 0.8, 0.5}))
+        sweeps.push_back(std::move(s));
+    HoldAlongSweeps<AS4678Relations>(*this, sweeps, kSwitchNarrowings);
 }
 
 // The sweep: the same relations over the wider grid.

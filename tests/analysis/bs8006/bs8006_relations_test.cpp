@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -81,6 +82,32 @@ const std::vector<TNarrowing> kNarrowings = {
     {"a dead load behind the block", "CDRsl2C", fOther, wStrictlyLowered, "combination C takes no surcharge"},
     {"a dead load behind the block", "CDRsl3C", fOther, wStrictlyLowered, "combination C takes no surcharge"},
     {"a dead load behind the block", "CDRsl4C", fOther, wStrictlyLowered, "combination C takes no surcharge"},
+    // The units above the top layer stand 0.8 m: the slope's 2.7 mm of fill
+    // over them presses with 3 x 0.0027 / 0.8 = 1 % of their thrust, a
+    // scale the wall's height does not set.
+    {"a slope of a few millimetres", "CDRctA", fOther, wNear, "2.7 mm of fill on 0.8 m of units"},
+    {"a slope of a few millimetres", "CDRctB", fOther, wNear, "2.7 mm of fill on 0.8 m of units"},
+};
+
+// What a standard's own method keeps from the sweeps, with the reason.
+const std::vector<TNarrowing> kSwitchNarrowings = {
+    // Coulomb's coefficient stays below Rankine's level one on gentle slopes
+    // (up to some 8 degrees here): held at level ground's, the thrust leans
+    // with the slope (cos betaI) and its vertical part holds the wall.
+    {"gravity: level to sloped", "", fSliding, wNotRaised, "held at level ground's, the thrust leans", 0.02},
+    {"gravity: level to sloped", "", fOverturning, wNotRaised, "held at level ground's, the thrust leans", 0.02},
+    {"gravity: level to sloped", "", fBearing, wNotRaised, "held at level ground's, the thrust leans", 0.02},
+    {"gravity: level to sloped", "", fInternalSliding, wNotRaised, "held at level ground's, the thrust leans", 0.02},
+    {"gravity: crest over", "", fSliding, wNotRaised, "held at level ground's, the thrust leans", 0.02},
+    {"gravity: crest over", "", fOverturning, wNotRaised, "held at level ground's, the thrust leans", 0.02},
+    {"gravity: crest over", "", fBearing, wNotRaised, "held at level ground's, the thrust leans", 0.02},
+    {"gravity: crest over", "", fInternalSliding, wNotRaised, "held at level ground's, the thrust leans", 0.02},
+    // As the crest passes the block's back, the slope's soil on the block
+    // grows faster than its thrust behind it.
+    {"reinforced: crest over", "", fSliding, wNotRaised, "the slope's soil on the block", 0.005},
+    {"reinforced: crest over", "", fOverturning, wNotRaised, "the slope's soil on the block", 0.005},
+    {"reinforced: crest over", "", fBearing, wNotRaised, "the slope's soil on the block", 0.005},
+    {"reinforced: crest over", "", fInternalSliding, wNotRaised, "the slope's soil on the block", 0.005},
 };
 
 std::vector<relations::TTwin<BS8006Relations>> Twins() {
@@ -173,9 +200,31 @@ TEST_F(BS8006Relations, BeyondItsPeakTheAmplifiedAccelerationKeepsThePeak) {
     }
 }
 
+// Every place the engine switches method or a rule cuts in, walked in
+// fine steps on both sides (tests/analysis/relations.h, CommonSwitches):
+// no seismic ratio rises with the shaking, no ratio rises as the slope
+// steepens, the retained fill weakens or the crest moves back.
+TEST_F(BS8006Relations, NoRatioJumpsTheUnsafeWayAcrossASwitch) {
+    const int phi = Wall->RetainedWallSoil()->FrictionAngle();
+    const double maxSlope = std::min(phi, Wall->ReinforcedWallSoil()->FrictionAngle()) - 2;
+    std::vector<TSweep<BS8006Relations>> sweeps = CommonSwitches<BS8006Relations>({true, phi, maxSlope, 2.4, 3.1, 3.0});
+    for (auto& s : CommonSwitches<BS8006Relations>({false, phi, maxSlope, 0.3, 0.8, 0.5}))
+        sweeps.push_back(std::move(s));
+    HoldAlongSweeps<BS8006Relations>(*this, sweeps, kSwitchNarrowings);
+}
+
+// What the wider grid finds beyond the ordinary one, kept with the reason:
+// under shaking at the top of its range (A 0.72) 2.7 mm of slope moves the
+// seismic bearing ratio (0.53, far below 1) by 1.06 %.
+std::vector<TNarrowing> WideNarrowings() {
+    std::vector<TNarrowing> out = kNarrowings;
+    out.push_back({"a slope of a few millimetres", "CDRbcseis", fOther, wNear, "A 0.72 on a bearing ratio of 0.53"});
+    return out;
+}
+
 // The sweep: the same relations over the wider grid.
 TEST_F(BS8006Relations, DISABLED_OverTheWiderGridToo) {
-    HoldRelations<BS8006Relations>(*this, WideGrid(true), Twins(), kNarrowings,
+    HoldRelations<BS8006Relations>(*this, WideGrid(true), Twins(), WideNarrowings(),
                                    &BS8006Relations::Analyse<BS8006Relations>);
 }
 

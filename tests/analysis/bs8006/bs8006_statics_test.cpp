@@ -175,20 +175,38 @@ TEST_F(BS8006StaticsTest, TheSlopesWeightStandsOnTheBlockAtItsOwnLever) {
 // layer at 2.2: hto = 0.8, Kaint = tan² 30° = 1/3, Pto = 0.5 x 1/3 x 18 x
 // 0.64 = 1.92, MotA = MotB = 1.5 x 1.92 x 0.8 / 3 = 0.768; Wwto = 0.8 x 0.3
 // x 14.518519 = 3.484444, MresA = 1.5 x 3.484444 x 0.15 = 0.784, MresB =
-// 0.522667: CDRctA = 1.020833, CDRctB = 0.680556 level or sloped (15° with
-// any crest took 1 / cos 15° more: 1.056845 and 0.704563). Seismic,
-// 15° cresting 0.01 m back: hs = 0.01 tan 15° = 0.002679, hh2 = hs (was
-// 1.5 tan 15° = 0.401924), H2 = 3.002679.
-TEST_F(BS8006StaticsTest, ASlopeOfAFewMillimetresPushesAsLevelGroundDoes) {
+// 0.522667: CDRctA = 1.020833, CDRctB = 0.680556 on level ground (15° with
+// any crest took 1 / cos 15° more: 1.056845 and 0.704563). Behind a slope
+// the units take Coulomb's coefficient of the fill that pushes them (phi_r)
+// on the slope the external checks read (betaI), with no friction on the
+// units' back: on this vertical back K = cos² phi / (1 + sqrt(sin phi
+// sin(phi - betaI) / cos betaI))², Rankine's 1/3 at level ground; the fill
+// above the top of the face over the units' depth, no higher than the
+// slope, presses as a surcharge qs at hto / 2:
+//  - 15° cresting 0.01 m back: betaI = atan(0.002679 / 6) = 0.025587°, K =
+//    0.75 / (1 + sqrt(0.5 x sin 29.974413° / cos 0.025587°))² = 0.333419;
+//    qs = 18 x min(0.3 tan 15°, 0.002679) = 0.048231; MotA = 1.5 (0.5 x
+//    0.333419 x 18 x 0.64 x 0.8 / 3 + 0.333419 x 0.048231 x 0.8 x 0.4) =
+//    0.775917: CDRctA = 0.784 / 0.775917 = 1.010417, CDRctB = 0.673612 (its
+//    2.7 mm of fill on 0.8 m of units moves it by 1 %).
+//  - endless 15°: betaI = 15°, K = 0.75 / (1 + sqrt(0.5 x sin 15° / cos
+//    15°))² = 0.75 / 1.366025² = 0.401924, Pto = 0.5 x 0.401924 x 18 x 0.64
+//    = 2.315081, qs = 18 x 0.3 tan 15° = 1.446926, Pqs = 0.401924 x 1.446926
+//    x 0.8 = 0.465243; MotA = 1.5 (2.315081 x 0.8 / 3 + 0.465243 x 0.4) =
+//    1.205178: CDRctA = 0.650526, CDRctB = 0.433684.
+// Seismic, 15° cresting 0.01 m back: hs = 0.01 tan 15° = 0.002679, hh2 =
+// hs (was 1.5 tan 15° = 0.401924), H2 = 3.002679.
+TEST_F(BS8006StaticsTest, ASlopePushesTheUnitsAtLeastAsLevelGroundDoes) {
     struct TCase {
         const char* Name;
         double Angle, Crest;
         double hh2;
+        double CDRctA, CDRctB;
     };
     const TCase cases[] = {
-        {"level", 0.0, 0.0, 0.0},
-        {"15° cresting 0.01 m back", 15.0, 0.01, 0.002679492},
-        {"endless 15°", 15.0, 0.0, 0.401923789},
+        {"level", 0.0, 0.0, 0.0, 0.784 / 0.768, 0.784 / 1.5 / 0.768},
+        {"15° cresting 0.01 m back", 15.0, 0.01, 0.002679492, 1.010417, 0.673612},
+        {"endless 15°", 15.0, 0.0, 0.401923789, 0.650526, 0.433684},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -202,11 +220,34 @@ TEST_F(BS8006StaticsTest, ASlopeOfAFewMillimetresPushesAsLevelGroundDoes) {
         const TAnalysisResult* b = CourseResult("CDRctB", 11, false);
         ASSERT_NE(a, nullptr);
         ASSERT_NE(b, nullptr);
-        EXPECT_TRUE(Near(a->TestResult(), 0.784 / 0.768));
-        EXPECT_TRUE(Near(b->TestResult(), 0.784 / 1.5 / 0.768));
+        // Rounded by hand to six places.
+        EXPECT_NEAR(a->TestResult(), c.CDRctA, 2e-6);
+        EXPECT_NEAR(b->TestResult(), c.CDRctB, 2e-6);
         EXPECT_TRUE(Near(Line(199, 0, true), c.hh2));
         EXPECT_TRUE(Near(Line(198, 0, true), 3.0 + c.hh2));
     }
+}
+
+// Guards the slope's fill in the layers' forces: the external checks weigh
+// it on the block, the layers took only the fill below the top of the face.
+//
+// The plain wall behind an endless 15° slope, no loads: V2 = 0.5 x 18 x 2.4
+// x 2.4 tan 15° = 13.890486 over L = 2.4 is qs = 5.787703 on every layer,
+// weighing with ffsb and pushing with ffse. The top layer (2.2, z = 0.8, Sv
+// = (2.2 - 1.2) / 2 + 0.8 = 1.3), Kaint = 1/3, Kab = 0.376005:
+//  A: sigma = 1.5 x 18 x 0.8 + 1.5 x 5.787703 = 30.281554, h = 1.5 x 18 x
+//     0.8 + 3 x 1.5 x 5.787703 = 47.644662, share = 1 - (0.8 / 2.4)^2 x
+//     0.376005 x 47.644662 / (3 x 30.281554) = 0.978089: TpA = 1/3 x 1.3 x
+//     30.281554 / 0.978089 = 13.415967 (was 9.492189 without the fill).
+//  B: sigma = 18 x 0.8 + 5.787703 = 20.187703, share = 0.967133: TpB =
+//     9.045295 (was 6.373130).
+TEST_F(BS8006StaticsTest, TheSlopesFillBearsOnEveryLayer) {
+    PlainSoils();
+    Panel->SetUpperSlopeCrest(0.0);
+    Analyze();
+    // Rounded by hand to six places.
+    EXPECT_NEAR(Line(120, 3), 13.415967, 2e-6);
+    EXPECT_NEAR(Line(121, 3), 9.045295, 2e-6);
 }
 
 // Guards the live load on a block under a crest beyond it: L1 = L - boffset
@@ -590,7 +631,8 @@ TEST_F(BS8006StaticsTest, WithoutInertiaNothingIsSharedAndTheStaticTensionIsJudg
 // topple or to bear down on it, which gave 0 / 0 for the crest toppling
 // and for the share of its vertical stress.
 //
-// The fixture's wall without loads, the top layer at 3.0 = H1: hto = 0,
+// The fixture's wall without loads, on level ground (a slope's fill would
+// stand on the layer), the top layer at 3.0 = H1: hto = 0,
 // toppling demand 0, so "no load": +infinity, passing. Its tension: no
 // overburden, Tp = 0, and the fill's cohesion (c' 2) is a strength, not a
 // load: no tension, "no load" again, +infinity, passing (the cohesion
@@ -598,6 +640,8 @@ TEST_F(BS8006StaticsTest, WithoutInertiaNothingIsSharedAndTheStaticTensionIsJudg
 TEST_F(BS8006StaticsTest, ALayerAtTheTopCarriesOnlyWhatActsOnIt) {
     Panel->SetLiveLoad(0.0);
     Panel->SetDeadLoad(0.0);
+    Panel->SetUpperSlopeAngle(0.0);
+    Panel->SetUpperSlopeCrest(0.0);
     Panel->Layers()[2]->SetElevation(3.0);
     Panel->Layers()[2]->SetCourse(15);
     Analyze();
@@ -734,22 +778,24 @@ protected:
 // eB = (1.5 x 28.5 x 3/3 + 40 x 3.0) / 136.8 = 162.75 / 136.8 = 1.189693,
 // CDRotB = 0.6 / 1.189693 = 0.504332 (without the shear 42.75 / 136.8 =
 // 0.3125 and 1.92).
-// A (ffsr 1.5, fqo 1.5, ffbr1 1.2): the pad lies wholly on the block, its
-// centre 1.5 - 1.2 = 0.3 behind the base centre. PdA = 42.75 + 48 = 90.75,
-// RvA = 1.5 x 136.8 + 1.5 x 150 = 430.2, CDRsl1A = tan 30 x 430.2 / 90.75 =
-// 2.736927; eA = (42.75 + 1.2 x 40 x 3.0 - 225 x 0.3) / 430.2 = 119.25 /
-// 430.2 = 0.277197 (without the shear -24.75 / 430.2 = -0.057531, nearer the
-// centre), CDRotA = 0.6 / 0.277197 = 2.164528.
+// A (ffsr 1.5, fqo 1.5, ffbr1 1.2): the pad's centre stands 1.5 behind the
+// units (0.3 deep), 1.8 from the face: it lies wholly on the block (1.5 to
+// 2.1 of 2.4), 1.8 - 1.2 = 0.6 behind the base centre. PdA = 42.75 + 48 =
+// 90.75, RvA = 1.5 x 136.8 + 1.5 x 150 = 430.2, CDRsl1A = tan 30 x 430.2 /
+// 90.75 = 2.736927; eA = (42.75 + 1.2 x 40 x 3.0 - 225 x 0.6) / 430.2 =
+// 51.75 / 430.2 = 0.120293, but without the shear (-92.25 / 430.2 =
+// -0.214435) the resultant lies farther off, and governs: CDRotA = 0.6 /
+// 0.214435 = 2.798049.
 TEST_F(BS8006AbutmentTest, ThePadsShearAndWeightBearOnTheBlock) {
     Analyze();
     ExpectResult("CDRsl1B", 0, false, 0.9544594178264746);
     ExpectResult("CDRotB", 0, false, 0.5043317972350229);
     ExpectResult("CDRsl1A", 0, false, 2.736926565348506);
-    ExpectResult("CDRotA", 0, false, 2.1645283018867922);
+    ExpectResult("CDRotA", 0, false, 0.6 * 430.2 / 92.25);
     EXPECT_TRUE(Near(Line(69), 82.75));
     EXPECT_TRUE(Near(Line(71), 430.2));
     EXPECT_TRUE(Near(Line(98), 1.1896929824561406));
-    EXPECT_TRUE(Near(Line(96), 0.2771966527196653));
+    EXPECT_TRUE(Near(Line(96), -92.25 / 430.2));
     SetPad(0.6, 1.5, 150.0, 0.0);
     Analyze();
     ExpectResult("CDRotB", 0, false, 1.92);

@@ -60,8 +60,11 @@ TEST_F(NCMA3Edges, TrialWedgeBehindASteepSlope) {
     Engine->SetIncludeDetailedCalcs(true);
     ASSERT_TRUE(Engine->AnalyzePanel(panel));
     EXPECT_EQ(Engine->WedgeTrials(), kWedgeTrials);
-    EXPECT_TRUE(Near(Engine->KaEext(), kWedgeKaE, 1e-9));
-    EXPECT_TRUE(Near(Line(panel, 158), kWedgeKaE, 1e-9));
+    // The wedge (lines 213-221) finds less than the closed form at the limit
+    // slope, which the coefficient never goes below.
+    EXPECT_LT(kWedgeKaE, kWedgeKaEext);
+    EXPECT_TRUE(Near(Engine->KaEext(), kWedgeKaEext, 1e-9));
+    EXPECT_TRUE(Near(Line(panel, 158), kWedgeKaEext, 1e-9));
     for (const TExpectedLine& e : kWedgeLines) {
         SCOPED_TRACE(e.EqNumber);
         EXPECT_TRUE(Near(Line(panel, e.EqNumber), e.Value, 1e-9));
@@ -84,7 +87,7 @@ TEST_F(NCMA3Edges, TheWedgeCrestCapIsAFixedLengthWhateverTheDisplayUnits) {
         Engine->AnalyzePanel(panel);
         EXPECT_EQ(Line(panel, 213), 35.052);
         for (const TExpectedLine& e : kTallWedgeLines) EXPECT_TRUE(Near(Line(panel, e.EqNumber), e.Value, 1e-9));
-        EXPECT_TRUE(Near(Engine->KaEext(), kTallWedgeKaE, 1e-9));
+        EXPECT_TRUE(Near(Engine->KaEext(), kTallWedgeKaEext, 1e-9));
         seen.push_back(Engine->KaEext());
     }
     ImperialUnits = false;

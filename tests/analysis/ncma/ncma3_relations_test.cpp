@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -52,6 +53,23 @@ public:
 
 const std::vector<TNarrowing> kNarrowings = {};
 
+// What a standard's own method keeps from the sweeps, with the reason.
+const std::vector<TNarrowing> kSwitchNarrowings = {
+    {"slope limits", "", fPullout, wNotRaised,
+     "the slope's fill over the anchored length holds the layer down: the pullout resistance counts that overburden",
+     0.05},
+    {"crest over", "", fPullout, wNotRaised,
+     "the slope's fill over the anchored length holds the layer down: the pullout resistance counts that overburden",
+     0.05},
+    {"slope limits", "FSctseismic", fOther, wNotRaised,
+     "past phi_i - theta_i the internal seismic coefficient holds at its limit while the static one keeps rising: "
+     "thrust moves from the dynamic lever to the static one, whose vertical part holds the units",
+     0.002},
+    {"crest over", "FSctseismic", fOther, wNotRaised,
+     "past phi_i - theta_i the internal seismic coefficient holds at its limit while the static one keeps rising",
+     0.002},
+};
+
 TEST_F(NCMA3Relations, EveryRatioKeepsTheRelationsOfStatics) {
     HoldRelations<NCMA3Relations>(*this, Grid(true), CommonTwins<NCMA3Relations>(true), kNarrowings,
                                   &NCMA3Relations::Analyse<NCMA3Relations>);
@@ -83,6 +101,19 @@ TEST_F(NCMA3Relations, BeyondItsPeakTheAmplifiedAccelerationKeepsThePeak) {
         Wall->SetSeismicPeakAccel(a);
         EXPECT_NEAR(Engine->GetkhInt(*Wall), kh, 1e-12) << a;
     }
+}
+
+// Every place the engine switches method or a rule cuts in, walked in
+// fine steps on both sides (tests/analysis/relations.h, CommonSwitches):
+// no seismic ratio rises with the shaking, no ratio rises as the slope
+// steepens, the retained fill weakens or the crest moves back.
+TEST_F(NCMA3Relations, NoRatioJumpsTheUnsafeWayAcrossASwitch) {
+    const int phi = Wall->RetainedWallSoil()->FrictionAngle();
+    const double maxSlope = std::min(phi, Wall->ReinforcedWallSoil()->FrictionAngle()) - 2;
+    std::vector<TSweep<NCMA3Relations>> sweeps = CommonSwitches<NCMA3Relations>({true, phi, maxSlope, 2.2, 3.0, 2.8});
+    for (auto& s : CommonSwitches<NCMA3Relations>({false, phi, maxSlope, 0.3, 0.8, 0.5}))
+        sweeps.push_back(std::move(s));
+    HoldAlongSweeps<NCMA3Relations>(*this, sweeps, kSwitchNarrowings);
 }
 
 // The sweep: the same relations over the wider grid.

@@ -477,6 +477,49 @@ std::vector<TStaticsCase> NCMA3Statics::Cases() {
          {},
          {{205, true, 1, 0.0}, {204, true, 1, 2.5872}, {203, true, 1, 0.25872}},
          nullptr},
+        // Past phi - beta < theta the trial wedge takes over, and it found
+        // up to a third less thrust than the closed form at the switch, so a
+        // little more shaking passed a wall that failed. It never takes less
+        // than the closed form on the slope it reads, held at the steepest
+        // the closed form covers. No batter, both fills phi 30 (delta_e =
+        // 30), A 0.7 with no deflection: kh = 0.35, theta = atan 0.35 =
+        // 19.290046 deg; an endless 15 deg slope is past phi - theta =
+        // 10.709954, where the root vanishes: KaEext = cos^2 10.709954 /
+        // (cos 19.290046 x cos 49.290046) = 0.965464 / (0.943858 x
+        // 0.652230) = 1.568298.
+        {"past the switch the wedge keeps the closed form at the limit",
+         [](NCMA3Statics& f) -> TWallPanel& {
+             f.Seismic(0.7, 0.0);
+             f.Wall->RetainedWallSoil()->SetFrictionAngle(30);
+             f.Wall->ReinforcedWallSoil()->SetFrictionAngle(30);
+             TWallPanel& p = f.ReinforcedPanel(0.0);
+             p.SetUpperSlopeAngle(15.0);
+             p.SetUpperSlopeCrest(0.0);
+             return p;
+         },
+         {},
+         {{158, true, 0, 1.568298}},
+         nullptr},
+        // The same wall behind a 15 deg slope cresting 0.01 m back (2.7 mm
+        // high): the wedge's denominator takes the slope's angle for the wall
+        // friction and found less than level ground; the crest over the
+        // block leaves bext = 0, so the floor is level ground's Mononobe-
+        // Okabe: root = sqrt(sin 60 x sin 10.709954 / cos 49.290046) =
+        // sqrt(0.160940 / 0.652230) = 0.496743, KaEext = 0.965464 /
+        // (0.943858 x 0.652230 x 1.496743^2) = 0.700059.
+        {"a slope of a few millimetres never lowers the wedge below level ground",
+         [](NCMA3Statics& f) -> TWallPanel& {
+             f.Seismic(0.7, 0.0);
+             f.Wall->RetainedWallSoil()->SetFrictionAngle(30);
+             f.Wall->ReinforcedWallSoil()->SetFrictionAngle(30);
+             TWallPanel& p = f.ReinforcedPanel(0.0);
+             p.SetUpperSlopeAngle(15.0);
+             p.SetUpperSlopeCrest(0.01);
+             return p;
+         },
+         {},
+         {{158, true, 0, 0.700059}},
+         nullptr},
         // Issue 71 item 5: a gravity wall embedded its whole height (0.8 m
         // of 0.8) has an embedment ratio 0.8 / 0 with no bound because a
         // length is 0, not because a load is: it passes as the largest

@@ -161,4 +161,13 @@ for i in range(1, 901):
         continue
     pmax = max(pmax, P) if anyp else max(0.0, P)
     anyp = True
-print("// wedge KaEext", repr(pmax / (0.5 * gamma_b * hext ** 2)), "hext", repr(hext))
+kwedge = pmax / (0.5 * gamma_b * hext ** 2)
+print("// wedge", repr(kwedge), "hext", repr(hext))
+# Never below level ground's closed form (where it exists), nor below the
+# closed form on this endless slope held at the limit phi_b - xi, where the
+# root vanishes.
+at_limit = cos(phi_b - xi - pi / 2 + th) ** 2 / (cos(xi) * cos(pi / 2 - th) ** 2 * cos(de + pi / 2 - th + xi))
+kfloor = max(kwedge, at_limit)
+if phi_b >= xi:
+    kfloor = max(kfloor, mo(phi_b, de, 0.0))
+print("// wedge KaEext", repr(kfloor))

@@ -5,7 +5,9 @@ reinforced panels of the example wall (design height 4.0 m, bottom layer
 acceleration 0.3 without deflection) whose slope is too steep for
 Mononobe-Okabe. A slope never lowers the coefficient below level ground's
 Mononobe-Okabe one (retained soil, wall friction delta_e = phi_b as phi_r
->= phi_b, vertical back), where that one exists. Also whether the slope
+>= phi_b, vertical back), where that one exists, nor below the closed form
+on the slope the panel reads (betaib), taken no steeper than phi_b - xi.
+Also whether the slope
 note is due: phi_r - arctan(kh_int) < equivalent internal slope. Not run
 by CI."""
 import math
@@ -24,6 +26,16 @@ xi = atan(kh)
 def level_mononobe_okabe():
     de = phib
     root = math.sqrt(sin(phib + de) * sin(phib - xi) / cos(de + xi))
+    return cos(phib - xi) ** 2 / (cos(xi) * cos(de + xi) * (1 + root) ** 2)
+
+
+def mononobe_okabe(b):
+    """The closed form behind a slope b, no steeper than phib - xi (where the
+    root vanishes)."""
+    de = phib
+    if b >= phib - xi:
+        return cos(phib - xi) ** 2 / (cos(xi) * cos(de + xi))
+    root = math.sqrt(sin(phib + de) * sin(phib - xi - b) / (cos(de + xi) * cos(b)))
     return cos(phib - xi) ** 2 / (cos(xi) * cos(de + xi) * (1 + root) ** 2)
 
 
@@ -60,6 +72,10 @@ def wedge(beta_deg, crest, Ht=Ht):
     k = best / (0.5 * gb * hext ** 2)
     if phib >= xi:
         k = max(k, level_mononobe_okabe())
+    # Nor below the closed form on the slope it reads, betaib, held at most
+    # at the limit phib - xi.
+    betaib = min(atan(hs / (2 * Ht)), beta) if crest > 0 else beta
+    k = max(k, mononobe_okabe(betaib))
     return k, note, math.degrees(rholim)
 
 

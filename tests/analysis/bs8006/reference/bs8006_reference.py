@@ -324,9 +324,12 @@ def reinforced(x):
         qll = ql if reach > max(0.0, p["liveOffset"]) else 0.0
         qdl = qd if reach > max(0.0, p["deadOffset"]) else 0.0
         Tp = {}; nw = {}
+        # The slope's fill on the block, as its average over the block: it
+        # weighs with ffsb and pushes as a surcharge with ffse.
+        qs = (V2 + V3) / L
         for X in "AB":
-            sig = F["ffsr" + X] * gr * z + F["fqo" + X] * qll + F["fdo" + X] * qdl
-            h = F["ffse" + X] * gb * z + 3 * (F["fqb" + X] * ql + F["fdb" + X] * qd)
+            sig = F["ffsr" + X] * gr * z + F["fqo" + X] * qll + F["fdo" + X] * qdl + F["ffsb" + X] * qs
+            h = F["ffse" + X] * gb * z + 3 * (F["fqb" + X] * ql + F["fdb" + X] * qd) + 3 * F["ffse" + X] * qs
             # (L - 2e) / L: none left is no width, no stress, and the
             # layer's checks under X fail with 0.
             share = 1 - (z / L) ** 2 * Kab * h / (3 * sig)
@@ -416,14 +419,25 @@ def reinforced(x):
     hto = H1 - topE
     # Kaint is level ground's coefficient; ground sloping up behind the units
     # pushes them no less, so its horizontal thrust keeps the whole of it.
-    Pto = 0.5 * Kaint * gr * hto ** 2
+    # Behind a slope: Coulomb's coefficient of the reinforced fill on the
+    # slope the external checks read, no friction on the units' back, never
+    # below Kaint, and the fill above the face over the units' depth (no
+    # higher than the slope) as a surcharge.
+    k, qsto = Kaint, 0.0
+    if g["beta"] > 0:
+        be = g["betaI"]
+        root = math.sqrt(math.sin(pr) * math.sin(pr - be) / (math.sin(th) * math.sin(th + be)))
+        k = max(math.sin(th + pr) ** 2 / (math.sin(th) ** 3 * (1 + root) ** 2), Kaint)
+        qsto = gr * min(math.tan(g["beta"]) * Wu, g["hs"])
+    Pto = 0.5 * k * gr * hto ** 2
+    Pqsto = k * qsto * hto
     # From each load's front edge, the units' depth behind the face.
     qlto = ql if g["Wu"] + max(0.0, p["liveOffset"]) < hto else 0.0
     qdto = qd if g["Wu"] + max(0.0, p["deadOffset"]) < hto else 0.0
-    Pqlto = Kaint * qlto * hto
-    Pqdto = Kaint * qdto * hto
-    Mot = {X: Pto * F["ffse" + X] * hto / 3 + Pqlto * F["fqb" + X] * hto / 2 + Pqdto * F["fdb" + X] * hto / 2
-           for X in "AB"}
+    Pqlto = k * qlto * hto
+    Pqdto = k * qdto * hto
+    Mot = {X: Pto * F["ffse" + X] * hto / 3 + Pqsto * F["ffse" + X] * hto / 2 + Pqlto * F["fqb" + X] * hto / 2
+           + Pqdto * F["fdb" + X] * hto / 2 for X in "AB"}
     Wwto = hto * Wu * g["gamma_c"]
     Mres = {X: Wwto * Wu / 2 * F["ffsr" + X] for X in "AB"}
     for eq, t, v in [(169, "", Wwto), (163, "", qlto), (164, "", qdto), (165, "", Pqlto), (166, "", Pqdto),

@@ -93,6 +93,16 @@ def KE(phi, delta, b, theta, w, guard=False):
         math.cos(theta) * math.cos(w) ** 2 * math.cos(delta - w + theta) * (1 + r) ** 2)
 
 
+def past_switch(KaE, phi, delta, b, theta, w):
+    """The wedge's coefficient never below level ground's closed form (where
+    it exists) nor below the closed form on the slope b it reads, taken no
+    steeper than phi - theta, where its root vanishes."""
+    if phi >= theta:
+        KaE = max(KaE, KE(phi, delta, 0.0, theta, w))
+    at_limit = math.cos(phi + w - theta) ** 2 / (math.cos(theta) * math.cos(w) ** 2 * math.cos(delta - w + theta))
+    return max(KaE, KE(phi, delta, b, theta, w) if b < phi - theta else at_limit)
+
+
 def plane(phi, delta, b, w):
     t = math.tan(phi - b)
     k = 1 / math.tan(phi + w)
@@ -236,6 +246,7 @@ def reinforced(batter, A=0.0, defl=0.0, seismic=False, slope=10.0, crest=3.0, ve
             _, KaEext, wlines = wedge(Ht, W0, slope, crest, A, defl)
             for eq, v in wlines:
                 R.line(eq, v, True)
+            KaEext = past_switch(KaEext, phi_r, delta_e, bext, th_e, w)
         KaEint = KE(phi_i, delta_i, bint, th_i, w, guard=True)
         R.line(158, KaEext, True)
         R.line(191, KaEint, True)
@@ -858,6 +869,7 @@ def fill_wall(crest, slope=10.0):
         _, KaEext, wlines = wedge(Ht, 0.0, slope, crest, A, defl, layers=False)
         for eq, v in wlines:
             R.line(eq, v, True)
+        KaEext = past_switch(KaEext, phi_r, delta_e, bext, th_e, w)
     KaEint = KE(phi_i, delta_i, bint, th_i, w, guard=True)
     R.line(158, KaEext, True)
     R.line(191, KaEint, True)
@@ -1048,9 +1060,17 @@ def wedge(Ht, W0, beta_deg, crest, A, defl, layers=True):
 
 def emit_wedge(name, args):
     n, KaE, lines = wedge(*args)
+    # The examples' endless slope, no batter: the closed form's floor at the
+    # limit slope phi_r - theta.
+    Ht, W0, beta_deg, crest, A, defl = args
+    d = defl * 39.37
+    th = math.atan(0.74 * A * (A / d) ** 0.25 if d > 0 else A / 2)
+    phi_r = SOIL["phi_r"] * D
+    delta_e = min(SOIL["phi_i"], SOIL["phi_r"]) * D
     print(f"// {name}: wedge{args}")
     print(f"inline constexpr int k{name}Trials = {n};")
     print(f"inline constexpr double k{name}KaE = {KaE!r};")
+    print(f"inline constexpr double k{name}KaEext = {past_switch(KaE, phi_r, delta_e, beta_deg * D, th, 0.0)!r};")
     print(f"inline const TExpectedLine k{name}Lines[] = {{")
     for eq, v in lines:
         print(f"    {{{eq}, {v!r}, 0, 0, true}},")
