@@ -1298,9 +1298,11 @@ TEST_F(FailedStoreTest, EachActionUnderAnotherProgramsLockWaitsOnceAndRunsNothin
          1, "The change to the panels' status was not saved: " + inUse, [] {}},
         {"Open Project", exclusive,
          [&](TWatchedWait&) {
-             // Opened once as a user opens it, then again under the lock.
+             // Opened once as a user opens it, what its load mended in the
+             // walls stored, then opened again under the lock.
              pickOpen();
              trigger("aOpenProject")();
+             Main->CurrentProject()->Save();
              pickOpen();
              return std::function<void()>(trigger("aOpenProject"));
          },
