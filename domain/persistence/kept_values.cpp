@@ -20,6 +20,9 @@ struct TKept {
 // an object freed after the thread's statics are gone never touches it.
 thread_local std::vector<TKept>* tKept = nullptr;
 thread_local bool tKeptSinceStore = false;
+// What the boxes of the failures that kept values called the changes, for
+// the question at the close; held while anything is kept, as tKept is.
+thread_local std::vector<std::string>* tNames = nullptr;
 
 bool SameRow(const TKept& k, const TTableDef& table, const std::string& oid) {
     return k.Table == &table && k.OID == oid;
@@ -38,6 +41,8 @@ void DropWhere(const auto& match) {
     if (tKept->empty()) {
         delete tKept;
         tKept = nullptr;
+        delete tNames;
+        tNames = nullptr;
     }
 }
 
@@ -129,6 +134,14 @@ void Stored(const TIOMgr* mgr, const std::vector<std::pair<const TTableDef*, std
                                            [&k](const auto& row) { return SameRow(k, *row.first, row.second); });
     });
 }
+
+void Name(const std::string& what) {
+    if (!tKept || what.empty()) return;
+    if (!tNames) tNames = new std::vector<std::string>();
+    if (std::find(tNames->begin(), tNames->end(), what) == tNames->end()) tNames->push_back(what);
+}
+
+std::vector<std::string> Names() { return tNames ? *tNames : std::vector<std::string>{}; }
 
 void StoreBegins() { tKeptSinceStore = false; }
 

@@ -42,6 +42,11 @@ std::vector<TKeptRow> Rows(const TIOMgr* mgr);
 // The rows were committed: mgr keeps them no more.
 void Stored(const TIOMgr* mgr, const std::vector<std::pair<const TTableDef*, std::string>>& rows);
 
+// The change a failure kept values of, as its box named it ("Tult"); the
+// names last while anything is kept, for the question at the close.
+void Name(const std::string& what);
+std::vector<std::string> Names();
+
 // An outermost store begins: from here on KeptSinceStore says whether its
 // failure kept a value, so that a box reports a kept value only when the
 // failure it reports kept one.

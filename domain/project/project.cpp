@@ -74,6 +74,8 @@ void TProject::Load() {
     LoadRevisions();
 
     auto& standards = SRWGlobalData().Standards();
+    const bool modified = Modified();
+    const std::string storedStandard = StandardRef();
     if (standards.size() == 1) SetStandard(standards[0]);
     for (const auto& standard : standards) {
         if (standard->OID() == StandardRef()) {
@@ -81,6 +83,10 @@ void TProject::Load() {
             break;
         }
     }
+    // Linking the standard the row already names is no change: marked, an
+    // open with nothing changed would store the project at the first leave
+    // of a page, and wait for another program that holds the database.
+    if (StandardRef() == storedStandard) SetModified(modified);
 }
 
 void TProject::LoadRevisions() {

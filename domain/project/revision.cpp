@@ -44,7 +44,14 @@ TRevision::TRevision(TProject* aproj) { SetProject(aproj); }
 
 void TRevision::LoadList(TProject* project, TObjectList<TRevision>& list) {
     IOMgr->Query<TRevision>(GuidParam("ProjectRef", project->OID()), "\"Revision\"", list);
-    for (const auto& rev : list) rev->LinkProject(project);
+    for (const auto& rev : list) {
+        rev->LinkProject(project);
+        // A revision read from its row is no change (a new one dates itself
+        // as it is made): marked, the next store of the project would stamp
+        // and write every revision, untouched ones too. Values kept after a
+        // failed store stay marked, for the next store.
+        if (!IOMgr->Unstored(*rev)) rev->SetModified(false);
+    }
 }
 
 void TRevision::ReloadUnstored() {

@@ -50,7 +50,11 @@ void TWallCriteria::LoadList(TWall* wall, TWallCriteriaList& list) {
                 break;
             }
         }
+        // Linking the criterion the row names is no change: marked, the
+        // first store of nothing after a read would write every row.
+        const bool modified = row->Modified();
         row->SetCriteria(match);
+        if (match) row->SetModified(modified);
         if (!match) {
             row->SetDeleted(true);
             orphans.push_back(row);

@@ -178,6 +178,9 @@ void TPDFReport::SetupDocument() {
     TAnalysisEngine& engine = Engine();
     const bool summary = FOptions.Has(rsSafetyFactorSummary);
     int number = 0;
+    // Every refused panel is named, not only the first: the report is not
+    // written, and the caller sets each of them back to pending.
+    std::vector<TReportPanelRefused::TRefusal> refused;
     for (const auto& panelPtr : FWall->WallPanels()) {
         ++number;
         TWallPanel& panel = *panelPtr;
@@ -192,7 +195,8 @@ void TPDFReport::SetupDocument() {
                 engine.AnalyzePanel(panel);
             } catch (const TInputRefused& e) {
                 engine.SetIncludeDetailedCalcs(keep);
-                throw TReportPanelRefused(number, e.what());
+                refused.push_back({number, e.what()});
+                continue;
             } catch (...) {
                 engine.SetIncludeDetailedCalcs(keep);
                 throw;
@@ -211,11 +215,13 @@ void TPDFReport::SetupDocument() {
             try {
                 ics->ExecuteICS(panel);
             } catch (const TInputRefused& e) {
-                throw TReportPanelRefused(number, e.what());
+                refused.push_back({number, e.what()});
+                continue;
             }
             if (!ownSearch) panel.Save();
         }
     }
+    if (!refused.empty()) throw TReportPanelRefused(std::move(refused));
     FGlossary = engine.Glossary();
     ReadPhiTan();
 }

@@ -41,15 +41,22 @@ namespace kelto::report {
 
 // An engine refused the inputs of a panel the report had to analyse: the
 // report is not written. Panel is the panel's number in the wall, from 1.
+// Every panel the run refused is named, the first by Panel and Reason.
 class TReportPanelRefused : public TInputRefused {
 public:
-    TReportPanelRefused(int panel, const std::string& reason) : TInputRefused(reason), FPanel(panel), FReason(reason) {}
-    int Panel() const { return FPanel; }
-    const std::string& Reason() const { return FReason; }
+    struct TRefusal {
+        int Panel = 0;
+        std::string Reason;
+    };
+    TReportPanelRefused(int panel, const std::string& reason) : TReportPanelRefused({{panel, reason}}) {}
+    explicit TReportPanelRefused(std::vector<TRefusal> refusals)
+        : TInputRefused(refusals.front().Reason), FRefusals(std::move(refusals)) {}
+    int Panel() const { return FRefusals.front().Panel; }
+    const std::string& Reason() const { return FRefusals.front().Reason; }
+    const std::vector<TRefusal>& Refusals() const { return FRefusals; }
 
 private:
-    int FPanel;
-    std::string FReason;
+    std::vector<TRefusal> FRefusals;
 };
 
 // The context is a private base: what is public here is what the report's

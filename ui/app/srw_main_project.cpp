@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QSignalBlocker>
 
+#include "domain/persistence/busy_wait.h"
 #include "domain/persistence/sqlite_io_mgr.h"
 #include "domain/persistence/store_or_reload.h"
 #include "domain/project/project.h"
@@ -121,8 +122,27 @@ void TSRWMain::NewProjectClick() {
     SaveCurrentFrame();
     if (!StoreKeptValues()) return;
     SaveProjectBackup();
-    OpenProject(std::make_unique<TProject>());
-    CurrentProject()->Save();
+    // The new project and its first revision are stored before the open
+    // project is let go: refused (another program holds the database), the
+    // open project stays as it was, and the box says why.
+    auto project = std::make_unique<TProject>();
+    try {
+        const TBusyAction action("the new project can be saved");
+        TTransaction transaction(*IOMgr);
+        IOMgr->Save(static_cast<TLmDomain&>(*project));
+        project->SetActiveRevision(project->AddRevision(1));
+        project->Save();
+        transaction.Commit();
+    } catch (...) {
+        ShowMessage(NotDoneBox("No new project was made", std::current_exception()));
+        return;
+    }
+    OpenProject(std::move(project));
+    try {
+        CurrentProject()->Save();
+    } catch (...) {
+        ShowMessage(NotSavedBox("the new project", std::current_exception()));
+    }
     ShowProjectInfo();
 }
 

@@ -6,12 +6,17 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QStatusBar>
+#include <QThread>
+#include <QTimer>
 #include <QWidget>
 
 #include <vector>
 
 namespace kelto::ui {
 namespace {
+
+// How often held closes look whether their command has ended.
+constexpr int kSettleCheck = 20;
 
 // Swallows what the user does during a run; paints, resizes and timers pass,
 // so the window keeps painting and the list recolours as statuses change. A
@@ -25,7 +30,12 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Close) {
             auto* w = qobject_cast<QWidget*>(watched);
-            if (!w || w->windowType() != Qt::Window || w->isModal()) return QObject::eventFilter(watched, event);
+            // While the run or wait goes on every window's close is held, a
+            // dialog's too: its close may store, and nothing may store
+            // inside a wait. Afterwards, while the command ends, only the
+            // main windows' are: a dialog then is the command's own box.
+            if (!w || !w->isWindow() || (!SwallowInput && (w->windowType() != Qt::Window || w->isModal())))
+                return QObject::eventFilter(watched, event);
             bool held = false;
             for (const auto& p : HeldCloses) held = held || p == w;
             if (!held) HeldCloses.emplace_back(w);
@@ -72,6 +82,10 @@ TStatusBarProgress::~TStatusBarProgress() = default;
 void TStatusBarProgress::Begin(const std::string&, int total) {
     if (FDepth++ > 0) return;
     FTotal = total;
+    // Held closes wait for this loop; a run begun while a command's closes
+    // are still held keeps the loop they wait for.
+    const bool holding = FFilter && !static_cast<TInputSwallower*>(FFilter.get())->HeldCloses.empty();
+    if (!holding) FLoopLevel = QThread::currentThread()->loopLevel();
     QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
     if (!FFilter) FFilter = std::make_unique<TInputSwallower>();
     static_cast<TInputSwallower*>(FFilter.get())->SwallowInput = true;
@@ -96,20 +110,32 @@ void TStatusBarProgress::End() {
     if (FScopes == 0) ReleaseHeld();
 }
 
+namespace {
+
+// Carries out closes held during a run or a wait once the command that ran
+// it has ended with its boxes: back in the event loop the command started
+// from (not one of its boxes'), with no run or wait going on. Until then it
+// looks again a moment later.
+void CloseWhenSettled(std::vector<QPointer<QWidget>> held, int loopLevel, int delay = 0) {
+    QTimer::singleShot(delay, qApp, [held = std::move(held), loopLevel]() mutable {
+        if (QThread::currentThread()->loopLevel() > loopLevel || StatusBarForm().Busy()) {
+            CloseWhenSettled(std::move(held), loopLevel, kSettleCheck);
+            return;
+        }
+        for (const QPointer<QWidget>& w : held)
+            if (w) w->close();
+    });
+}
+
+} // namespace
+
 void TStatusBarProgress::ReleaseHeld() {
     if (FDepth > 0 || !FFilter) return;
     auto* filter = static_cast<TInputSwallower*>(FFilter.get());
     if (qApp) qApp->removeEventFilter(filter);
     std::vector<QPointer<QWidget>> held;
     held.swap(filter->HeldCloses);
-    for (const QPointer<QWidget>& w : held)
-        if (w)
-            QMetaObject::invokeMethod(
-                w.data(),
-                [w] {
-                    if (w) w->close();
-                },
-                Qt::QueuedConnection);
+    if (!held.empty()) CloseWhenSettled(std::move(held), FLoopLevel);
 }
 
 std::string LockWaitText(const std::string& what) {

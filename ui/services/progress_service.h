@@ -33,6 +33,8 @@ public:
 private:
     int FDepth = 0;
     int FScopes = 0;
+    // The event loop the outermost run or wait began in.
+    int FLoopLevel = 0;
     int FTotal = 0;
     std::unique_ptr<QObject> FFilter;
 };

@@ -190,23 +190,24 @@ TEST_F(ProjectTest, SaveWallsNumbersTheRemainingWallsAndDeletesTheOthers) {
     EXPECT_EQ(stored[1]->Sequence(), 2);
 }
 
-TEST_F(ProjectTest, SavingAfterALoadRewritesEveryLoadedRevisionWithANewModifyDate) {
+// Every open rewrote every revision's Last Modified at the first save,
+// untouched ones too: under another program's lock an open with nothing
+// changed waited and failed. A loaded revision is no change; only an edited
+// one is stamped and written.
+TEST_F(ProjectTest, SavingAfterALoadStampsAndWritesOnlyAnEditedRevision) {
     auto project = StoredProject({{1, true}, {2, false}});
     project->Load();
     std::vector<TDateTime> before;
     for (const auto& rev : project->Revisions()) before.push_back(StoredModifyDate(*rev));
 
-    // Loaded revisions are modified: the first save stamps and rewrites both,
-    // though neither was edited.
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     TStatementTrace trace(Mgr->Handle());
     project->Save();
-    EXPECT_EQ(CountPrefix(trace.Changes(), "UPDATE \"Revision\""), 2);
+    EXPECT_EQ(CountPrefix(trace.Changes(), "UPDATE \"Revision\""), 0);
     for (std::size_t i = 0; i < 2; ++i) {
         const TRevision& rev = *project->Revisions()[i];
-        EXPECT_GT(StoredModifyDate(rev), before[i]) << i;
-        EXPECT_NEAR(StoredModifyDate(rev), rev.ModifyDate(), kMillisecond) << i;
-        before[i] = StoredModifyDate(rev);
+        EXPECT_FALSE(rev.Modified()) << i;
+        EXPECT_EQ(StoredModifyDate(rev), before[i]) << i;
     }
 
     // An edited revision is stamped again by the next save.

@@ -77,7 +77,7 @@ TEST_F(WallCriteriaTest, ASecondLoadInsertsAndDeletesNothing) {
     EXPECT_EQ(wall->FindFactor("FSsl")->TestValue(), 1.95);
     for (const auto& row : wall->WallCriterias()) {
         EXPECT_EQ(row->Wall(), nullptr); // loaded rows are not handed their wall
-        EXPECT_TRUE(row->Modified());    // linked through the setter
+        EXPECT_FALSE(row->Modified());   // linking its own criterion is no change
     }
 }
 

@@ -8,6 +8,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
+#include <QCursor>
+#include <QMainWindow>
+#include <QStatusBar>
 #include <QCheckBox>
 #include <QDialog>
 #include <QComboBox>
@@ -21,6 +25,8 @@
 #include <QTreeWidget>
 
 #include <cmath>
+#include <utility>
+#include <chrono>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -1049,6 +1055,318 @@ TEST_F(FailedStoreTest, AConnectionSavedWhileAnotherProgramHoldsTheDatabaseIsTol
     ASSERT_NE(stored, nullptr);
     EXPECT_EQ(ConnectionTexts(stored.get()).at(ConnectionFields()[0].Name), field->text().toStdString());
     EXPECT_TRUE(field->text().startsWith("12"));
+}
+
+// The wait for the window, with what the window showed while it waited and
+// every statement the connection ran inside the busy handler, that is while
+// the window took events during a wait: SQLite leaves such a statement
+// undefined, so none may run.
+class TWatchedWait : public TLockWaitDisplay {
+public:
+    explicit TWatchedWait(QMainWindow& window) : FWindow(window) {
+        SetLockWaitDisplay(this);
+        sqlite3_trace_v2(IOMgr->Handle(), SQLITE_TRACE_STMT, &Traced, this);
+    }
+    ~TWatchedWait() override {
+        sqlite3_trace_v2(IOMgr->Handle(), 0, nullptr, nullptr);
+        SetLockWaitDisplay(nullptr);
+    }
+    TWatchedWait(const TWatchedWait&) = delete;
+    TWatchedWait& operator=(const TWatchedWait&) = delete;
+    void WaitBegins(const std::string& what) override {
+        ++Begins;
+        const TInside inside(FInside);
+        FShown.WaitBegins(what);
+    }
+    void StillWaiting() override {
+        if (DuringWait) std::exchange(DuringWait, nullptr)();
+        {
+            const TInside inside(FInside);
+            FShown.StillWaiting();
+        }
+        Line = FWindow.statusBar()->currentMessage().toStdString();
+        WaitCursor = QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+    }
+    void WaitEnds() override { FShown.WaitEnds(); }
+    int Begins = 0;
+    // Statements run while the window took events inside a wait.
+    int InsideHandler = 0;
+    std::string Line;
+    bool WaitCursor = false;
+    // Done once, at the first moment of the next wait (a click, a close).
+    std::function<void()> DuringWait;
+
+private:
+    struct TInside {
+        explicit TInside(bool& flag) : Flag(flag), Was(flag) { Flag = true; }
+        ~TInside() { Flag = Was; }
+        bool& Flag;
+        bool Was;
+    };
+    static int Traced(unsigned, void* self, void*, void*) {
+        auto* wait = static_cast<TWatchedWait*>(self);
+        if (wait->FInside) ++wait->InsideHandler;
+        return 0;
+    }
+    QMainWindow& FWindow;
+    TLockWaitStatus FShown;
+    bool FInside = false;
+};
+
+// One Tult edit on a 29-panel wall under another program's exclusive lock
+// waited the busy time-out once for the store and once more for each
+// object its read back read, with the window frozen; and the value the box
+// then promised to store with the next change was lost to a re-read of its
+// list, or to Exit, without a word.
+TEST_F(FailedStoreTest, ARefusedStoreWaitsOnceAndWhatItKeptIsStoredAtTheCloseOrAskedFor) {
+    Open();
+    // The project as an open leaves it: nothing left to store.
+    Main->CurrentProject()->Save();
+    while (Wall->WallPanels().size() < 29) {
+        TWallPanel* panel = Wall->AddPanel();
+        for (int course = 0; course < 6; ++course) panel->AddCourse(course)->SetHeight(0.2);
+        TLayer* layer = panel->AddLayer();
+        layer->SetWallReinforcement(Rein);
+        layer->SetCourse(2);
+        panel->SetStatus("PASS");
+        panel->Save();
+    }
+    IOMgr->SetBusyTimeout(std::chrono::milliseconds(100));
+    TOtherProgram other(IOMgr->FileName());
+    const std::string reinOid = Rein->OID();
+    const auto storedTult = [&] {
+        return IOMgr->FirstValue("SELECT \"Tult\" FROM \"WallReinforcement\" WHERE \"oid\" = ?", {reinOid});
+    };
+    TWallReinforcementEditor editor;
+    editor.Load(Wall, "NCMA3");
+    TFieldValues group, connection, shear;
+    for (const TWallReinField& f : ReinGroupFields("NCMA3")) group.push_back((Rein->*f.Get)());
+    for (const TWallReinField& f : ReinConnectionFields()) connection.push_back((Rein->*f.Get)());
+    for (const TWallReinField& f : ReinShearFields()) shear.push_back((Rein->*f.Get)());
+    group[0] = 62;
+
+    TWatchedWait wait(*Main);
+    bool painted = false;
+    QTimer::singleShot(0, [&painted] { painted = true; });
+    other.Run("BEGIN EXCLUSIVE");
+    std::string box;
+    try {
+        editor.Store(*Rein, group, connection, shear);
+    } catch (...) {
+        box = NotSavedBox("Tult", std::current_exception()).Text;
+    }
+    EXPECT_EQ(box, "The change to Tult was not saved: " + std::string(kDatabaseInUse) + kKeptForNextStore);
+    EXPECT_EQ(wait.Begins, 1);
+    EXPECT_EQ(wait.InsideHandler, 0);
+    EXPECT_EQ(wait.Line, LockWaitText("the change can be saved"));
+    EXPECT_TRUE(wait.WaitCursor);
+    EXPECT_TRUE(painted);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(Rein->Tult(), 62);
+
+    // The list read again once the lock has gone: the value is still kept.
+    other.Run("ROLLBACK");
+    Wall->ReadStored(TWallReread::Everything);
+    ASSERT_EQ(Wall->WallReinforcements().size(), 1u);
+    EXPECT_EQ(Wall->WallReinforcements()[0]->Tult(), 62);
+    EXPECT_EQ(storedTult(), TIOValue(60.0));
+
+    // Exit while it cannot be stored asks, naming the kept change and the
+    // lock as every box does; Cancel keeps the window open.
+    other.Run("BEGIN EXCLUSIVE");
+    Messages.Shown.clear();
+    Messages.Answers = {mbCancel};
+    EXPECT_FALSE(Main->close());
+    ASSERT_EQ(Messages.Shown.size(), 1u) << Messages.Shown[0].Text << "\n" << Messages.Shown.back().Text;
+    EXPECT_EQ(Messages.Shown[0].Buttons, mbYes | mbNo | mbCancel);
+    EXPECT_EQ(Messages.Shown[0].Text, KeptAtCloseBox("Tult", kDatabaseInUse).Text);
+    EXPECT_EQ(Messages.Shown[0].Text.rfind("The change to Tult, kept on screen after an earlier failure, could not be "
+                                           "saved: the database is in use by another program\r\n",
+                                           0),
+              0u)
+        << Messages.Shown[0].Text;
+    EXPECT_TRUE(IOMgr->HoldsUnstored());
+    EXPECT_EQ(wait.InsideHandler, 0);
+
+    // Once the other program lets go, Exit stores it and asks nothing.
+    other.Run("ROLLBACK");
+    Messages.Shown.clear();
+    EXPECT_TRUE(Main->close());
+    EXPECT_EQ(Told(Messages.Shown), std::vector<std::string>{});
+    EXPECT_EQ(storedTult(), TIOValue(62.0));
+    EXPECT_FALSE(IOMgr->HoldsUnstored());
+}
+
+// Each action that stores or reads, under another program's lock with the
+// wait cut short: a dialog's Save and its title-bar close during that wait,
+// Analyze All, a design command, Open and New Project, a revision click.
+// A dialog closed during a wait stored from inside the busy handler and
+// showed its box twice; New Project left the window half-loaded with
+// "Unexpected error"; an open with nothing changed rewrote every revision.
+// Each waits at most once, tells at most one box, runs no statement inside
+// the wait, and leaves screen and store as the row says.
+TEST_F(FailedStoreTest, EachActionUnderAnotherProgramsLockWaitsOnceAndRunsNothingInsideTheWait) {
+    struct TRow {
+        const char* Name;
+        const char* Lock;
+        // Set up before the lock; returns the action.
+        std::function<std::function<void()>(TWatchedWait&)> Prepare;
+        int Waits;
+        // The box told, by its start; none when empty.
+        std::string Told;
+        // What screen and store hold once the other program has let go.
+        std::function<void()> After;
+    };
+    const char* exclusive = "BEGIN EXCLUSIVE";
+    const char* write = "BEGIN IMMEDIATE; UPDATE \"Soil\" SET \"Code\" = \"Code\"";
+    const std::string inUse = kDatabaseInUse;
+    std::unique_ptr<TConnPropsForm> form;
+    QLineEdit* field = nullptr;
+    // Connection Properties with 10 stored and 12 typed.
+    const auto connection = [&] {
+        form = std::make_unique<TConnPropsForm>(nullptr);
+        form->show();
+        form->ChooseSRWSupplier(form->SRWSupplierCombo()->findText("User defined"));
+        Select(form->SRWListView(), OwnUnit);
+        form->ChooseGeoSupplier(form->GeoSupplierCombo()->findText("User defined"));
+        Select(form->GeoListView(), OwnRein);
+        form->Field("CreepReductionEdit")->setText("1.00");
+        field = form->Field(ConnectionFields()[0].Name);
+        field->setText("10");
+        form->SaveClick();
+        field->setText("12");
+    };
+    // Read from the row itself: a connection loaded shows what is kept.
+    const auto storedConnection = [&] {
+        return IOMgr->FirstValue("SELECT \"MinConnectCapacity\" FROM \"Connection\" WHERE \"ReinforcementRef\" = ? "
+                                 "AND \"SRWUnitRef\" = ?",
+                                 {OwnRein->OID(), OwnUnit->OID()});
+    };
+    TProject* before = nullptr;
+    int tabsBefore = 0;
+    const auto pickOpen = [&] {
+        before = Main->CurrentProject();
+        tabsBefore = Main->ContentTab()->count();
+        const std::string oid = before->OID();
+        Main->ChooseProject = [oid] { return std::optional<TProjectSelection>(TProjectSelection{oid, "", "", 0, 0}); };
+    };
+    const auto trigger = [this](const char* action) {
+        return [this, action] {
+            Main->UpdateActions();
+            Main->Action(action)->trigger();
+        };
+    };
+    const auto sameProjectShown = [&] {
+        EXPECT_EQ(Main->CurrentProject(), before);
+        EXPECT_EQ(Main->ContentTab()->count(), tabsBefore);
+    };
+    const TRow rows[] = {
+        {"a dialog's Save", exclusive,
+         [&](TWatchedWait&) {
+             connection();
+             return std::function<void()>([&] { form->SaveClick(); });
+         },
+         1, "The change to the connection of \"Own Block\" with \"ZZ-1\" was not saved: " + inUse,
+         [&] {
+             EXPECT_TRUE(field->text().startsWith("12"));
+             EXPECT_EQ(storedConnection(), TIOValue(10.0));
+         }},
+        {"a dialog closed from its title bar during its Save's wait", exclusive,
+         [&](TWatchedWait& wait) {
+             connection();
+             wait.DuringWait = [&] { QCoreApplication::postEvent(form.get(), new QCloseEvent()); };
+             // OK to the Save's box, then No to the close's question.
+             Messages.Answers = {mbOK, mbNo};
+             return std::function<void()>([&] { form->SaveClick(); });
+         },
+         1, "The change to the connection of \"Own Block\" with \"ZZ-1\" was not saved: " + inUse,
+         [&] {
+             // The close came after the box, with its question: No keeps the
+             // dialog and what was typed.
+             int questions = 0;
+             for (const TMessage& m : Messages.Shown) questions += m.Kind == TMsgKind::Question ? 1 : 0;
+             EXPECT_EQ(questions, 1);
+             EXPECT_TRUE(form->isVisible());
+             EXPECT_TRUE(field->text().startsWith("12"));
+             EXPECT_EQ(storedConnection(), TIOValue(10.0));
+         }},
+        {"Analyze All", exclusive,
+         [&](TWatchedWait&) {
+             auto* button = DesignPage().findChild<QPushButton*>("AnalyzeAllButton");
+             return std::function<void()>([button] { button->click(); });
+         },
+         1, "The change to the panels' status was not saved: " + inUse, [] {}},
+        {"Open Project", exclusive,
+         [&](TWatchedWait&) {
+             // Opened once as a user opens it, what its load mended in the
+             // walls stored, then opened again under the lock.
+             pickOpen();
+             trigger("aOpenProject")();
+             Main->CurrentProject()->Save();
+             pickOpen();
+             return std::function<void()>(trigger("aOpenProject"));
+         },
+         1, "The project \"\" was not opened: " + inUse, sameProjectShown},
+        {"Open Project with nothing changed", write,
+         [&](TWatchedWait&) {
+             pickOpen();
+             return std::function<void()>(trigger("aOpenProject"));
+         },
+         0, "",
+         [&] {
+             ASSERT_NE(Main->CurrentProject(), nullptr);
+             EXPECT_NE(Main->CurrentProject(), before) << "opened afresh";
+             EXPECT_EQ(Main->ContentTab()->count(), tabsBefore);
+             EXPECT_FALSE(IOMgr->HoldsUnstored());
+         }},
+        {"New Project", exclusive,
+         [&](TWatchedWait&) {
+             pickOpen();
+             return std::function<void()>(trigger("aNewProject"));
+         },
+         1, "No new project was made: " + inUse, sameProjectShown},
+        {"New Project under a write lock", write,
+         [&](TWatchedWait&) {
+             pickOpen();
+             return std::function<void()>(trigger("aNewProject"));
+         },
+         1, "No new project was made: " + inUse, sameProjectShown},
+    };
+    for (const TRow& row : rows) {
+        SCOPED_TRACE(row.Name);
+        ASSERT_TRUE(Reopen());
+        // The project as an open leaves it: nothing left to store.
+        Main->CurrentProject()->Save();
+        Main->show();
+        IOMgr->SetBusyTimeout(std::chrono::milliseconds(20));
+        TOtherProgram other(IOMgr->FileName());
+        Messages.Shown.clear();
+        Messages.Answers.clear();
+        std::function<void()> act;
+        {
+            TWatchedWait wait(*Main);
+            act = row.Prepare(wait);
+            Messages.Shown.clear();
+            other.Run(row.Lock);
+            act();
+            const std::vector<std::string> told = Told(Messages.Shown);
+            EXPECT_EQ(wait.Begins, row.Waits);
+            EXPECT_EQ(wait.InsideHandler, 0);
+            if (row.Told.empty()) {
+                EXPECT_EQ(told, std::vector<std::string>{});
+            } else {
+                ASSERT_EQ(told.size(), 1u) << told[0] << "\n" << told.back();
+                EXPECT_EQ(told[0].rfind(row.Told, 0), 0u) << told[0];
+            }
+            // What was held during the wait is let go once the action has
+            // ended; the lock is still there, so nothing of it may wait.
+            Pump();
+            EXPECT_EQ(wait.InsideHandler, 0);
+        }
+        other.Run("ROLLBACK");
+        row.After();
+        form.reset();
+    }
 }
 
 TEST_F(FailedStoreTest, EachPanelsPageCommandThatCannotBeStoredShowsTheStoredWallWithOneBox) {

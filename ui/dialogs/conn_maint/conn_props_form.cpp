@@ -14,6 +14,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "domain/persistence/busy_wait.h"
 #include "domain/catalogue/connection.h"
 #include "domain/catalogue/reinforcement.h"
 #include "domain/catalogue/srw_unit.h"
@@ -275,19 +276,28 @@ void TConnPropsForm::SaveClick() {
     ApplyConnectionTexts(*FConn, texts);
     FConn->SetReinforcement(FReinforcement);
     FConn->SetSRWUnit(FUnit);
-    try {
-        FConn->Save();
-    } catch (...) {
-        // The fields show the connection as stored, or none. When even that
-        // cannot be read (another program holds the database), they keep
-        // what was typed, Save stores it, and Close asks before dropping it.
-        const std::exception_ptr failure = std::current_exception();
+    std::exception_ptr failure;
+    {
+        // The store and its read back wait for another program once
+        // between them; the box follows the wait.
+        const TBusyAction action;
         try {
-            SetMarks();
-            ShowConnection();
+            FConn->Save();
         } catch (...) {
-            FTypedUnstored = true;
+            // The fields show the connection as stored, or none. When even
+            // that cannot be read (another program holds the database),
+            // they keep what was typed, Save stores it, and Close asks
+            // before dropping it.
+            failure = std::current_exception();
+            try {
+                SetMarks();
+                ShowConnection();
+            } catch (...) {
+                FTypedUnstored = true;
+            }
         }
+    }
+    if (failure) {
         ShowMessage(NotSavedBox(ConnectionText(), failure));
         return;
     }

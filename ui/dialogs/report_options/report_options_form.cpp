@@ -16,6 +16,8 @@
 #include <QTemporaryFile>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <exception>
 #include <filesystem>
 #include <optional>
 #include <system_error>
@@ -24,6 +26,7 @@
 #include "domain/project/project.h"
 #include "domain/project/revision.h"
 #include "domain/project/wall.h"
+#include "domain/project/wall_panel.h"
 #include "domain/srw_global_data.h"
 #include "report/writer/pdf_report.h"
 #include "ui/support/error_policy.h"
@@ -31,6 +34,8 @@
 #include "ui/logic/report_options/preview_files.h"
 #include "ui/logic/report_options/report_options_rules.h"
 #include "ui/logic/wall_pages/panel_refused.h"
+#include "ui/logic/wall_pages/stale_results.h"
+#include "ui/logic/wall_pages/user_messages.h"
 #include "ui/services/file_dialog_service.h"
 #include "ui/services/message_service.h"
 #include "ui/services/open_saved_file.h"
@@ -371,8 +376,28 @@ bool TReportOptionsForm::WriteReport(const std::string& path, const std::string&
     } catch (const TReportPanelRefused& e) {
         // The user mends the panel's inputs: nothing went wrong with the
         // program, so the box neither asks to end it nor calls it an error.
+        // Each refused panel keeps no verdict judged on those inputs: it is
+        // stored pending without results, and all are told in one box.
         ReportStatus({});
-        Inform(std::string(TPanelRefused(e.Panel(), e.Reason(), "write the report").what()) + "\r\n\r\n" + notWritten);
+        std::vector<TPanelRefused::TRefusal> told;
+        for (const TReportPanelRefused::TRefusal& r : e.Refusals()) told.push_back({r.Panel, r.Reason});
+        std::exception_ptr storeFailure;
+        try {
+            ClearStaleResults(*FWall, [&](const TWallPanel& panel) {
+                const int number = FWall->WallPanels().IndexOf(&panel) + 1;
+                return std::any_of(told.begin(), told.end(), [number](const auto& r) { return r.Panel == number; });
+            });
+        } catch (...) {
+            storeFailure = std::current_exception();
+        }
+        const TPanelRefused refused(told, "write the report", storeFailure);
+        if (storeFailure) {
+            TMessage box = NotSavedBox("the panels' status", std::make_exception_ptr(refused));
+            box.Text += "\r\n\r\n" + notWritten;
+            ShowMessage(box);
+        } else {
+            Inform(std::string(refused.what()) + "\r\n\r\n" + notWritten);
+        }
         return false;
     } catch (const TInputRefused& e) {
         // A refusal no panel is known for: still the inputs' to mend.

@@ -7,6 +7,7 @@
 
 #include "analysis/analysis_engine.h"
 #include "analysis/analysis_engine_manager.h"
+#include "domain/persistence/kept_values.h"
 #include "domain/persistence/store_or_reload.h"
 #include "domain/catalogue/criteria.h"
 #include "domain/catalogue/standard.h"
@@ -68,6 +69,38 @@ public:
 private:
     IProgressService* FService;
 };
+
+// Runs work, a run over the panels that stores; then tells every panel it
+// refused in one box, with the failure of its store when it had one. A
+// refused panel shows pending however the store ended: when the store
+// failed and read the panel back with the verdict it had, the pending
+// status is kept on screen and stored with the next store.
+template <class F>
+void TellRefusedAfter(TWall& wall, const TRefusedPanels& refused, F&& work) {
+    std::exception_ptr failure;
+    try {
+        work();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (refused.Told.empty()) {
+        if (failure) std::rethrow_exception(failure);
+        return;
+    }
+    if (failure) {
+        for (const auto& panel : wall.WallPanels()) {
+            if (std::find(refused.OIDs.begin(), refused.OIDs.end(), panel->OID()) == refused.OIDs.end()) continue;
+            if (panel->Status() == PanelPending && panel->AnalysisResults().empty() &&
+                panel->StabilityResults().empty())
+                continue;
+            panel->DropAnalysisResults();
+            panel->StabilityResults().clear();
+            panel->SetModified(true);
+            if (IOMgr && panel->InDB()) kept::Keep(IOMgr, *panel);
+        }
+    }
+    throw TPanelRefused(refused.Told, "Analyze", failure);
+}
 
 } // namespace
 
@@ -239,14 +272,17 @@ void TAnalysisController::SetIncludeICS(bool checked) {
 
 void TAnalysisController::Analyze(TAnalyzeOrigin origin, const std::vector<int>& selected) {
     int failed = 0;
-    StoreInOneCommit(FWall, [&] {
-        FWall.SetICSEntryPoints(SRWGlobalData().ICSEntryPoints());
-        FWall.SetVerticalForces(SRWGlobalData().VerticalForcesOption());
-        FWall.Save();
-        if (SwitchesICSOff(origin) && FWall.IncludeICS()) SetIncludeICS(false);
-        TAnalysisEngine& engine = Engine();
-        engine.SetIncludeDetailedCalcs(false);
-        failed = AnalyzePanels(AnalyzesAll(origin), selected);
+    TRefusedPanels refused;
+    TellRefusedAfter(FWall, refused, [&] {
+        StoreInOneCommit(FWall, [&] {
+            FWall.SetICSEntryPoints(SRWGlobalData().ICSEntryPoints());
+            FWall.SetVerticalForces(SRWGlobalData().VerticalForcesOption());
+            FWall.Save();
+            if (SwitchesICSOff(origin) && FWall.IncludeICS()) SetIncludeICS(false);
+            TAnalysisEngine& engine = Engine();
+            engine.SetIncludeDetailedCalcs(false);
+            failed = RunPanels(AnalyzesAll(origin), selected, refused);
+        });
     });
     // Told once everything is stored: no box waits on an open transaction.
     ReportNotAnalyzed(failed);
@@ -271,6 +307,13 @@ void TAnalysisController::FullOutput(const std::vector<int>& selected) {
 }
 
 int TAnalysisController::AnalyzePanels(bool all, const std::vector<int>& selected) {
+    int failed = 0;
+    TRefusedPanels refused;
+    TellRefusedAfter(FWall, refused, [&] { failed = RunPanels(all, selected, refused); });
+    return failed;
+}
+
+int TAnalysisController::RunPanels(bool all, const std::vector<int>& selected, TRefusedPanels& refused) {
     auto& list = FWall.WallPanels();
     const int count = static_cast<int>(list.size());
     std::vector<int> indexes;
@@ -284,62 +327,51 @@ int TAnalysisController::AnalyzePanels(bool all, const std::vector<int>& selecte
     }
     TAnalysisEngine& engine = Engine();
     int failed = 0;
-    // The refusal that stopped the run, and the panel's number.
-    std::exception_ptr refusal;
-    int refusedPanel = 0;
-    {
-        TRunGuard run(FServices.Progress, static_cast<int>(indexes.size()));
-        int k = 0;
-        StoreInOneCommit(FWall, [&] {
-            for (int i : indexes) {
-                run.Step(++k, i + 1);
-                TWallPanel& panel = *list[static_cast<std::size_t>(i)];
-                // A panel whose stored inputs are refused keeps no verdict
-                // judged on them: it goes back to pending, stored with the
-                // others, and the run stops there.
-                const auto refused = [&](auto&& work) {
-                    try {
-                        work();
-                        return false;
-                    } catch (const TInputRefused&) {
-                        ClearStaleResults(panel);
-                        refusal = std::current_exception();
-                        refusedPanel = i + 1;
-                        return true;
-                    }
-                };
+    TRunGuard run(FServices.Progress, static_cast<int>(indexes.size()));
+    int k = 0;
+    StoreInOneCommit(FWall, [&] {
+        for (int i : indexes) {
+            run.Step(++k, i + 1);
+            TWallPanel& panel = *list[static_cast<std::size_t>(i)];
+            // A panel whose stored inputs are refused keeps no verdict judged
+            // on them: it goes back to pending, stored with the others, and
+            // the run goes on with the next panel. Every refusal is told
+            // once the run has ended, never as a store that failed.
+            const auto refusedHere = [&](auto&& work) {
                 try {
-                    // A refusal of the panel's inputs stops the run: told as
-                    // the panel's, never as a store that failed.
-                    bool analysed = false;
-                    bool stop = false;
-                    RefusedAsPanel(i + 1, "Analyze",
-                                   [&] { stop = refused([&] { analysed = engine.AnalyzePanel(panel); }); });
-                    if (stop) break;
-                    if (analysed) {
-                        if (FWall.IncludeICS()) {
-                            TICS* ics = FManager.ICS();
-                            if (!ics) throw TKeltoException("The internal compound stability search is not available.");
-                            RefusedAsPanel(i + 1, "Analyze", [&] { stop = refused([&] { ics->ExecuteICS(panel); }); });
-                            if (stop) break;
-                        } else {
-                            panel.ClearStabilityResults();
-                        }
-                        panel.Save();
-                        panel.SaveResults();
-                    } else {
-                        ++failed;
-                    }
-                } catch (...) {
-                    // Whatever the failed run left on the panel is not
-                    // stored: it is read back with the others.
-                    panel.SetModified(true);
-                    throw;
+                    work();
+                    return false;
+                } catch (const TInputRefused& e) {
+                    ClearStaleResults(panel);
+                    refused.Told.push_back({i + 1, e.what()});
+                    refused.OIDs.push_back(panel.OID());
+                    return true;
                 }
+            };
+            try {
+                bool analysed = false;
+                if (refusedHere([&] { analysed = engine.AnalyzePanel(panel); })) continue;
+                if (analysed) {
+                    if (FWall.IncludeICS()) {
+                        TICS* ics = FManager.ICS();
+                        if (!ics) throw TKeltoException("The internal compound stability search is not available.");
+                        if (refusedHere([&] { ics->ExecuteICS(panel); })) continue;
+                    } else {
+                        panel.ClearStabilityResults();
+                    }
+                    panel.Save();
+                    panel.SaveResults();
+                } else {
+                    ++failed;
+                }
+            } catch (...) {
+                // Whatever the failed run left on the panel is not
+                // stored: it is read back with the others.
+                panel.SetModified(true);
+                throw;
             }
-        });
-    }
-    if (refusal) RefusedAsPanel(refusedPanel, "Analyze", [&] { std::rethrow_exception(refusal); });
+        }
+    });
     return failed;
 }
 

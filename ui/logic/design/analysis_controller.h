@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ui/logic/message.h"
+#include "ui/logic/wall_pages/panel_refused.h"
 
 namespace kelto {
 class TAnalysisEngine;
@@ -128,6 +129,12 @@ TWallTotals WallTotals(const TWall& wall);
 // wall has none); empty without a standard.
 std::string StandardCodeOf(const TWall& wall);
 
+// The panels a run refused: what to tell, and which rows they are.
+struct TRefusedPanels {
+    std::vector<TPanelRefused::TRefusal> Told;
+    std::vector<std::string> OIDs;
+};
+
 class TAnalysisController {
 public:
     TAnalysisController(TWall& wall, TAnalysisEngineManager& manager, TAnalysisServices services);
@@ -151,8 +158,12 @@ public:
     void FullOutput(const std::vector<int>& selected);
     // Every panel (all) or the selected ones in index order, one at a time
     // with progress; each analysed panel is stored with its status, the run
-    // in one transaction. An exception stops the loop: the panels before it
-    // keep their results. Returns how many panels the engine refused.
+    // in one transaction. A panel whose inputs the engine refuses is stored
+    // pending without results and the run goes on; the refusals are thrown
+    // together at the end (TPanelRefused, carrying the store's failure when
+    // the store failed too). Any other exception stops the loop: the panels
+    // before it keep their results. Returns how many panels the engine
+    // could not analyse.
     int AnalyzePanels(bool all, const std::vector<int>& selected);
     // The box for panels the engine refused; nothing for none.
     void ReportNotAnalyzed(int failed) const;
@@ -165,6 +176,8 @@ public:
     bool SetStructureClass(int index);
 
 private:
+    // The loop of AnalyzePanels; the refused panels are added to refused.
+    int RunPanels(bool all, const std::vector<int>& selected, TRefusedPanels& refused);
     TAnalysisEngine& Engine() const;
     void Inform(const std::string& text, bool topmost = false) const;
 

@@ -576,6 +576,7 @@ void TDesignController::Generate(TDesignSender sender, int bias) {
             TGenerateOutcome outcome;
             outcome.Panel = PanelPosition(p) + 1;
             std::string refusal;
+            bool inputsRefused = false;
             {
                 // The panel's own part of the run. An engine that refuses the
                 // panel's inputs may already have deleted its stored layout:
@@ -583,14 +584,24 @@ void TDesignController::Generate(TDesignSender sender, int bias) {
                 std::optional<TTransaction> panelRun;
                 if (IOMgr) panelRun.emplace(*IOMgr);
                 try {
-                    // A refusal of the panel's inputs stops the run: told as
-                    // the panel's, never as a store that failed.
-                    RefusedAsPanel(outcome.Panel, "Generate",
-                                   [&] { Layout().ReinforceWall(&FWall, p, bias, FStartAt); });
+                    Layout().ReinforceWall(&FWall, p, bias, FStartAt);
+                } catch (const TInputRefused& e) {
+                    // A refusal of the panel's inputs: the run goes on, and
+                    // the summary tells it with the panel's number, never as
+                    // a store that failed.
+                    refusal = e.what();
+                    inputsRefused = true;
                 } catch (const TKeltoWarning& w) {
                     refusal = w.what();
                 }
-                if (panelRun) panelRun->Commit();
+                if (panelRun && !inputsRefused) panelRun->Commit();
+            }
+            if (inputsRefused && p->InDB()) {
+                // What the engine changed before it refused is rolled back
+                // with the panel's part of the run: the panel shows its
+                // stored layout again.
+                IOMgr->Reload(*p);
+                p->Load(TLoadRepairs::Keep);
             }
             // A refusal other than an unresolved layout leaves the panel as
             // it was: no layout of this run. An unresolved one leaves the
@@ -614,6 +625,12 @@ void TDesignController::Generate(TDesignSender sender, int bias) {
                     outcome.ChecksNamed = !outcome.Reason.empty();
                 }
                 if (outcome.Reason.empty()) outcome.Reason = refused ? refusal : kNoLayoutText;
+            }
+            // A panel whose inputs are refused keeps no verdict judged on
+            // them: pending, without results, stored with the run.
+            if (inputsRefused) {
+                p->ClearAnalysisResults();
+                p->ClearStabilityResults();
             }
             p->Save();
             outcomes.push_back(std::move(outcome));

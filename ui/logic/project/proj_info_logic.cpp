@@ -14,6 +14,9 @@
 #include "domain/project/project.h"
 #include "domain/project/revision.h"
 #include "domain/project/wall.h"
+#include "domain/project/wall_criteria.h"
+#include "domain/project/wall_soil.h"
+#include "domain/project/wall_srw_unit.h"
 #include "domain/support/srw_const.h"
 #include "ui/logic/project/project_names.h"
 
@@ -60,6 +63,37 @@ TProjInfoFields ReadProjInfo(const TProject& project, const TRevision* selected)
     return f;
 }
 
+namespace {
+
+bool Unstored(const TLmDomain& obj) { return obj.Modified() || obj.Deleted() || !obj.InDB(); }
+
+// Whether the project's store would write anything: its row, a revision's,
+// or a wall's with what the wall stores with it. With nothing to write it
+// asks nothing of the database, so nothing waits for another program.
+bool HoldsChanges(TProject& project) {
+    if (Unstored(project)) return true;
+    for (const auto& rev : project.Revisions()) {
+        if (Unstored(*rev)) return true;
+        int sequence = 1;
+        for (const auto& wall : rev->Walls()) {
+            if (Unstored(*wall)) return true;
+            if (wall->Sequence() != sequence++) return true;
+            if (const TWallSRWUnit* unit = wall->WallSRWUnit()) {
+                if (Unstored(*unit) || unit->OID() != wall->WallSRWUnitRef()) return true;
+                for (const auto& type : unit->WallSRWPanels())
+                    if (Unstored(*type)) return true;
+            }
+            for (const auto& criteria : wall->WallCriterias())
+                if (Unstored(*criteria)) return true;
+            for (const auto& soil : wall->WallSoils())
+                if (Unstored(*soil)) return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 void WriteProjInfo(TProject& project, const TProjInfoFields& f, TRevision* selected) {
     project.SetClient(f.Client);
     project.SetName(f.Name);
@@ -71,7 +105,7 @@ void WriteProjInfo(TProject& project, const TProjInfoFields& f, TRevision* selec
     project.SetFolder(TrimBlanks(f.Folder));
     ImperialUnits = project.Imperial();
     if (selected) selected->SetNote(f.RevisionNote);
-    project.Save();
+    if (HoldsChanges(project)) project.Save();
 }
 
 void ActivateRevision(TProject& project, TRevision& revision) {

@@ -1,6 +1,7 @@
 #include "ui/logic/wall_pages/panel_refused.h"
 
 #include <cctype>
+#include <utility>
 
 namespace kelto::ui {
 
@@ -22,9 +23,21 @@ std::string RefusalText(int panel, std::string_view reason, std::string_view com
            std::string(command) + " again.";
 }
 
+std::string RefusalsText(const std::vector<TPanelRefused::TRefusal>& refusals, std::string_view command) {
+    if (refusals.size() == 1) return RefusalText(refusals[0].Panel, refusals[0].Reason, command);
+    std::string text;
+    for (const TPanelRefused::TRefusal& r : refusals)
+        text += "Panel " + std::to_string(r.Panel) + " cannot be analyzed: " + AfterColon(r.Reason) + ".\r\n";
+    return text + "\r\nMend them, then " + std::string(command) + " again.";
+}
+
 } // namespace
 
 TPanelRefused::TPanelRefused(int panel, std::string_view reason, std::string_view command)
     : TInputRefused(RefusalText(panel, reason, command)) {}
+
+TPanelRefused::TPanelRefused(const std::vector<TRefusal>& refusals, std::string_view command,
+                             std::exception_ptr storeFailure)
+    : TInputRefused(RefusalsText(refusals, command)), FStoreFailure(std::move(storeFailure)) {}
 
 } // namespace kelto::ui

@@ -3,8 +3,10 @@
 // run stops there and the user is told which panel and why. Nothing failed
 // to store, so the box never says that something was not saved.
 
+#include <exception>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "domain/support/srw_const.h"
 
@@ -17,6 +19,23 @@ public:
     // panel: the panel's number in the list, from 1; reason: the engine's
     // text; command: what to run again once it is mended ("Analyze").
     TPanelRefused(int panel, std::string_view reason, std::string_view command);
+
+    // One panel a run refused: its number from 1 and the engine's text.
+    struct TRefusal {
+        int Panel = 0;
+        std::string Reason;
+    };
+    // Every panel one run refused, told together; storeFailure: the run's
+    // store that failed too (null when it stored), told first in the same
+    // box.
+    TPanelRefused(const std::vector<TRefusal>& refusals, std::string_view command,
+                  std::exception_ptr storeFailure = nullptr);
+
+    // The failure of the run's store, told with the refusals.
+    const std::exception_ptr& StoreFailure() const { return FStoreFailure; }
+
+private:
+    std::exception_ptr FStoreFailure;
 };
 
 // Runs an engine's work on the panel numbered panel; the engine's refusal of

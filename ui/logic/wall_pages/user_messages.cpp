@@ -1,5 +1,6 @@
 #include "ui/logic/wall_pages/user_messages.h"
 
+#include "domain/persistence/kept_values.h"
 #include "domain/persistence/sqlite_io_mgr.h"
 #include "domain/support/srw_const.h"
 #include "ui/logic/wall_pages/panel_refused.h"
@@ -67,10 +68,25 @@ TMessage FailureBox(std::string text, std::exception_ptr error) {
 } // namespace
 
 TMessage NotSavedBox(std::string_view what, std::exception_ptr error) {
-    return NotDoneBox("The change to " + std::string(what) + " was not saved", error);
+    TMessage box = NotDoneBox("The change to " + std::string(what) + " was not saved", error);
+    // The question at the close names the change as this box did.
+    if (box.Text.find(kKeptForNextStore) != std::string::npos) kept::Name(std::string(what));
+    return box;
 }
 
 TMessage NotDoneBox(std::string_view notDone, std::exception_ptr error) {
+    // A run that refused panels and then failed to store: the failure first,
+    // then every refusal, in the one box.
+    try {
+        if (error) std::rethrow_exception(error);
+    } catch (const TPanelRefused& e) {
+        if (e.StoreFailure()) {
+            TMessage box = NotDoneBox(notDone, e.StoreFailure());
+            box.Text += std::string("\r\n\r\n") + e.what();
+            return box;
+        }
+    } catch (...) {
+    }
     TMessage box = FailureBox(std::string(notDone), error);
     // The database could not even be read back (another program holds it):
     // the screen keeps the change, and the next store writes it. Said only

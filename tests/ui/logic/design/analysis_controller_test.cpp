@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <exception>
 #include <functional>
 #include <limits>
@@ -14,6 +15,7 @@
 #include "domain/project/analysis_result.h"
 #include "domain/project/wall_criteria.h"
 #include "tests/support/commit_counter.h"
+#include "tests/ui/support/full_disk.h"
 #include "tests/ui/logic/design/design_analysis_fixture.h"
 #include "ui/logic/exception_report.h"
 #include "ui/logic/wall_pages/user_messages.h"
@@ -127,7 +129,7 @@ TEST_F(AnalysisControllerTest, AnEngineRefusalNamesThePanelAndIsNotToldAsAFailed
     EXPECT_EQ(refused.Text, "Panel 2 cannot be analyzed: the equivalent traffic surcharge (Heq) is negative.\r\n\r\n"
                             "Mend it, then Analyze again.");
     EXPECT_EQ(refused.Kind, ui::TMsgKind::Information);
-    EXPECT_EQ(Engine->Analysed, (std::vector<TWallPanel*>{&Panel(0), &Panel(1)}));
+    EXPECT_EQ(Engine->Analysed, (std::vector<TWallPanel*>{&Panel(0), &Panel(1), &Panel(2)}));
     EXPECT_EQ(StoredStatus(Panel(0)), "PASS");
 
     Engine->Raise = nullptr;
@@ -204,9 +206,105 @@ TEST_F(AnalysisControllerTest, ARefusedPanelLosesTheVerdictItHadAndIsStoredPendi
     EXPECT_EQ(Panel(1).Status(), "PEND");
     EXPECT_TRUE(Panel(1).AnalysisResults().empty());
     EXPECT_EQ(StoredStatus(Panel(1)), "PEND");
-    // The run stopped there; the panel before it keeps its new verdict.
+    // The run went on past it; the panels around it keep their new verdict.
     EXPECT_EQ(StoredStatus(Panel(0)), "PASS");
-    EXPECT_EQ(Engine->Analysed.back(), &Panel(1));
+    EXPECT_EQ(StoredStatus(Panel(2)), "PASS");
+    EXPECT_EQ(Engine->Analysed.back(), &Panel(2));
+}
+
+// A project whose product was refused on every panel stored panel 1 pending
+// and left panels 2 onwards passing, stored and green: Analyze All stopped
+// at the first refusal. Every refused panel now goes back to pending, the
+// others are analysed, and one box names them all.
+TEST_F(AnalysisControllerTest, AnalyzeAllGoesOnPastRefusedPanelsAndTellsThemAllInOneBox) {
+    struct TCase {
+        const char* Name;
+        std::vector<int> Refused;
+        std::string Told;
+    };
+    const TCase cases[] = {
+        {"every panel",
+         {0, 1, 2},
+         "Panel 1 cannot be analyzed: the RFcr is 0.\r\nPanel 2 cannot be analyzed: the RFcr is 0.\r\n"
+         "Panel 3 cannot be analyzed: the RFcr is 0.\r\n\r\nMend them, then Analyze again."},
+        {"the first and the last",
+         {0, 2},
+         "Panel 1 cannot be analyzed: the RFcr is 0.\r\nPanel 3 cannot be analyzed: the RFcr is 0.\r\n\r\n"
+         "Mend them, then Analyze again."},
+        {"the middle one", {1}, "Panel 2 cannot be analyzed: the RFcr is 0.\r\n\r\nMend it, then Analyze again."},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Engine->Raise = nullptr;
+        Controller().Analyze(TAnalyzeOrigin::AllButton, {});
+        for (int i = 0; i < 3; ++i) ASSERT_EQ(StoredStatus(Panel(i)), "PASS");
+        Engine->Analysed.clear();
+        Engine->Raise = [this, &c](TWallPanel& p) {
+            for (int i : c.Refused)
+                if (&p == &Panel(i)) return true;
+            return false;
+        };
+        Engine->RaiseRefusal = true;
+        Engine->RaiseText = "The RFcr is 0";
+        std::exception_ptr error;
+        try {
+            Controller().Analyze(TAnalyzeOrigin::AllButton, {});
+        } catch (...) {
+            error = std::current_exception();
+        }
+        ASSERT_TRUE(error);
+        const ui::TMessage box = ui::NotSavedBox("the panels' status", error);
+        EXPECT_EQ(box.Text, c.Told);
+        EXPECT_EQ(box.Kind, ui::TMsgKind::Information);
+        EXPECT_EQ(Engine->Analysed.size(), 3u);
+        for (int i = 0; i < 3; ++i) {
+            SCOPED_TRACE(i);
+            const bool refused = std::find(c.Refused.begin(), c.Refused.end(), i) != c.Refused.end();
+            EXPECT_EQ(StoredStatus(Panel(i)), refused ? "PEND" : "PASS");
+            EXPECT_EQ(Panel(i).Status(), StoredStatus(Panel(i)));
+            EXPECT_EQ(Panel(i).AnalysisResults().empty(), refused);
+        }
+        EXPECT_EQ(Mgr->TransactionDepth(), 0);
+    }
+}
+
+// On a full disk a refused panel's pending status could not be stored: the
+// one box said only that the status was not saved, the refusal was never
+// told, and the panel stayed passing, green. Both are told in one box, and
+// the panel shows pending, kept for the next store.
+TEST_F(AnalysisControllerTest, ARefusalAndAFailedStoreInOneRunAreBothToldAndThePanelShowsPending) {
+    Controller().Analyze(TAnalyzeOrigin::AllButton, {});
+    ASSERT_EQ(StoredStatus(Panel(1)), "PASS");
+    Engine->Raise = [this](TWallPanel& p) { return &p == &Panel(1); };
+    Engine->RaiseRefusal = true;
+    Engine->RaiseText = "The RFcr is 0";
+    std::exception_ptr error;
+    {
+        const TFullDisk disk(Mgr->Handle());
+        try {
+            Controller().Analyze(TAnalyzeOrigin::AllButton, {});
+        } catch (...) {
+            error = std::current_exception();
+        }
+    }
+    ASSERT_TRUE(error);
+    const ui::TMessage box = ui::NotSavedBox("the panels' status", error);
+    EXPECT_EQ(box.Kind, ui::TMsgKind::Error);
+    EXPECT_EQ(box.Text.rfind("The change to the panels' status was not saved: ", 0), 0u) << box.Text;
+    EXPECT_NE(box.Text.find(ui::kKeptForNextStore), std::string::npos) << box.Text;
+    EXPECT_TRUE(box.Text.ends_with("\r\n\r\nPanel 2 cannot be analyzed: the RFcr is 0.\r\n\r\nMend it, then "
+                                   "Analyze again."))
+        << box.Text;
+    EXPECT_EQ(Panel(1).Status(), "PEND");
+    EXPECT_TRUE(Panel(1).AnalysisResults().empty());
+    EXPECT_EQ(StoredStatus(Panel(1)), "PASS");
+    // The others read back what is stored.
+    EXPECT_EQ(Panel(0).Status(), StoredStatus(Panel(0)));
+    EXPECT_TRUE(Mgr->HoldsUnstored());
+    // The next store writes it.
+    Mgr->StoreUnstored();
+    EXPECT_EQ(StoredStatus(Panel(1)), "PEND");
+    EXPECT_FALSE(Mgr->HoldsUnstored());
 }
 
 // A panel whose row fails to store once kept its new status and results in

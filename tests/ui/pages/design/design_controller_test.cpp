@@ -527,22 +527,25 @@ TEST_F(DesignControllerTest, GenerateOverSeveralPanelsCommitsOnceAndGoesOnPastAW
 
 // Guards an engine's refusal during Generate told as "The change to the
 // reinforcement layers was not saved: The live load is negative": nothing
-// had failed to store. The box names the panel and why; the run stops there,
-// the panel laid out before it keeps its layout, and the refused panel shows
-// what is stored.
+// had failed to store. A refusal stopped the run there and left the refused
+// panel passing, stored and green. The run goes on past it; the one box at
+// the end names the panel and why; the refused panel keeps its stored
+// layout and goes back to pending, without results.
 TEST_F(DesignControllerTest, AnEngineRefusalDuringGenerateNamesThePanelAndIsNotToldAsAFailedStore) {
     for (int i : {0, 1, 2}) Lay(i, {1});
     Layout.Refuse = Pn(1);
     Mark({0, 1, 2});
     Answers = {mbYes};
-    EXPECT_FALSE(C->Command([this] { C->Generate(TDesignSender::Button, 2); }));
+    EXPECT_TRUE(C->Command([this] { C->Generate(TDesignSender::Button, 2); }));
     ASSERT_EQ(Shown.size(), 2u);
     EXPECT_EQ(Shown[0], kReplaceDesignText);
-    EXPECT_EQ(Shown[1], "Panel 2 cannot be analyzed: the live load is negative.\r\n\r\nMend it, then Generate again.");
+    EXPECT_EQ(Shown[1].rfind("Generate could not lay out panel 2.", 0), 0u) << Shown[1];
+    EXPECT_NE(Shown[1].find("\r\nPanel 2: The live load is negative"), std::string::npos) << Shown[1];
     EXPECT_NE(Courses(0), (std::vector<int>{1})) << "laid out before the refusal";
     EXPECT_EQ(Courses(1), (std::vector<int>{1})) << "the refused panel as stored";
-    EXPECT_EQ(Courses(2), (std::vector<int>{1})) << "the run stopped at the refusal";
-    ExpectStored({0});
+    EXPECT_NE(Courses(2), (std::vector<int>{1})) << "laid out after the refusal";
+    EXPECT_TRUE(Pn(1)->AnalysisResults().empty());
+    ExpectStored({0, 1, 2});
     EXPECT_EQ(Mgr->TransactionDepth(), 0);
 }
 

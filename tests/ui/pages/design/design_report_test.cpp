@@ -128,6 +128,8 @@ TEST_F(DesignReportTest, AnEngineRefusalWhileTheReportAnalysesNamesThePanelAndLe
         }
     } const restore{ui::SetMessageService(&messages), GEngineManager};
     GEngineManager = Manager.get();
+    Controller().Analyze(ui::TAnalyzeOrigin::AllButton, {});
+    for (int i = 0; i < 3; ++i) ASSERT_EQ(StoredStatus(Panel(i)), "PASS");
     {
         ui::TReportOptionsForm form;
         form.Load(*Project);
@@ -148,6 +150,25 @@ TEST_F(DesignReportTest, AnEngineRefusalWhileTheReportAnalysesNamesThePanelAndLe
                                               form.Path() + "\" was left as it was.");
         std::ifstream in(form.Path(), std::ios::binary);
         EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "earlier report");
+        // The refused panel keeps no verdict judged on the refused inputs.
+        EXPECT_EQ(StoredStatus(Panel(1)), "PEND");
+        EXPECT_EQ(Panel(1).Status(), "PEND");
+        EXPECT_EQ(StoredStatus(Panel(0)), "PASS");
+        EXPECT_EQ(StoredStatus(Panel(2)), "PASS");
+
+        // Every refused panel, not only the first, is named in the one box
+        // and goes back to pending.
+        messages.Shown.clear();
+        Engine->Raise = [this](TWallPanel& p) { return &p == &Panel(0) || &p == &Panel(2); };
+        form.findChild<QPushButton*>("SaveButton")->click();
+        ASSERT_EQ(messages.Shown.size(), 1u);
+        EXPECT_EQ(messages.Shown[0].Text,
+                  "Panel 1 cannot be analyzed: the live load is negative.\r\nPanel 3 cannot be analyzed: the live "
+                  "load is negative.\r\n\r\nMend them, then write the report again.\r\n\r\nThe report was not "
+                  "written; \"" +
+                      form.Path() + "\" was left as it was.");
+        EXPECT_EQ(StoredStatus(Panel(0)), "PEND");
+        EXPECT_EQ(StoredStatus(Panel(2)), "PEND");
     }
 }
 
