@@ -1,5 +1,6 @@
 #include "ui/logic/catalogue/srw_unit_edit.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "domain/catalogue/input_ranges.h"
@@ -153,6 +154,14 @@ std::optional<TSRWUnitFieldRefusal> SRWUnitFieldRefusal(const TSRWUnitTexts& t) 
         return TSRWUnitFieldRefusal{&T::MaxShear,
                                     "Please enter a " + std::string(InputRange("unit.maxshearcapacity").Field) +
                                         " not below the " + std::string(InputRange("unit.shearcapacity").Field)};
+    // The unit's own sizes bound its mass and where its weight acts; the
+    // widest face is taken, so a unit of several widths is never refused.
+    const TUnitShape shape{
+        Read(mcmm, t.Height),      std::max({Read(mcmm, t.Width), Read(mcmm, t.Width2), Read(mcmm, t.Width3)}),
+        Read(mcmm, t.Depth),       Read(mcwgt, t.Mass),
+        Read(mcnop, t.HollowCore), Read(mcmm, t.CenterOfGravity)};
+    if (auto text = UnitMassRefusal(shape)) return TSRWUnitFieldRefusal{&T::Mass, std::move(*text)};
+    if (auto text = UnitGravityRefusal(shape)) return TSRWUnitFieldRefusal{&T::CenterOfGravity, std::move(*text)};
     return std::nullopt;
 }
 

@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "domain/support/missing_criterion.h"
+
 namespace kelto::ui {
 
 namespace {
@@ -26,5 +28,17 @@ std::string RefusalText(int panel, std::string_view reason, std::string_view com
 
 TPanelRefused::TPanelRefused(int panel, std::string_view reason, std::string_view command)
     : TInputRefused(RefusalText(panel, reason, command)) {}
+
+TPanelRefused TPanelRefused::Of(int panel, const TInputRefused& e, std::string_view command) {
+    const auto* missing = dynamic_cast<const TMissingCriterion*>(&e);
+    if (!missing) return TPanelRefused(panel, e.what(), command);
+    // Opening a wall gives it every criterion of its standard it lacks, at
+    // the standard's value: the rows come back through Open Project.
+    return TPanelRefused(TText{"The design criterion " + missing->Term() +
+                               " is missing from this wall's criteria, and no page of the wall can add it.\r\n\r\n"
+                               "Open the project again (Open Project): each wall then takes every criterion of its "
+                               "standard that it lacks, at the standard's value. Then " +
+                               std::string(command) + " again."});
+}
 
 } // namespace kelto::ui

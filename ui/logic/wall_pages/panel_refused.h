@@ -17,6 +17,16 @@ public:
     // panel: the panel's number in the list, from 1; reason: the engine's
     // text; command: what to run again once it is mended ("Analyze").
     TPanelRefused(int panel, std::string_view reason, std::string_view command);
+    // The refusal e of the panel numbered panel: a missing design criterion
+    // is told as that criterion, which no page of the wall mends, with how
+    // the wall gets its standard's rows back; any other as above.
+    static TPanelRefused Of(int panel, const TInputRefused& e, std::string_view command);
+
+private:
+    struct TText {
+        std::string Text;
+    };
+    explicit TPanelRefused(TText text) : TInputRefused(std::move(text.Text)) {}
 };
 
 // Runs an engine's work on the panel numbered panel; the engine's refusal of
@@ -30,7 +40,7 @@ void RefusedAsPanel(int panel, std::string_view command, F&& work) {
     } catch (const TPanelRefused&) {
         throw;
     } catch (const TInputRefused& e) {
-        throw TPanelRefused(panel, e.what(), command);
+        throw TPanelRefused::Of(panel, e, command);
     }
 }
 

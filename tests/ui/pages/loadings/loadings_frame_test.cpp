@@ -120,7 +120,9 @@ TEST_F(LoadingsFrameTest, ASlopeAboveTheLimitIsRefusedAndStoresNothing) {
     Type(Page->SlopeEdit(), "35");
     ASSERT_EQ(Messages.Shown.size(), 1u);
     EXPECT_EQ(Messages.Shown[0].Text, "Slope must be between 0 and 34.0 degrees.");
-    EXPECT_EQ(Page->SlopeEdit()->text(), "34.0");
+    // Guards the field showing "34.0", neither typed nor stored: it shows the
+    // stored slope.
+    EXPECT_EQ(Page->SlopeEdit()->text(), "0.0");
     EXPECT_EQ(Stored(), before);
 }
 
