@@ -84,10 +84,15 @@ TSetter OfWall(Get get, Set set) {
             [set](TWall& w, TWallPanel&, double v) { (w.*set)(v); }};
 }
 
-// The abutment's values are read by BS 8006, with the abutment on.
+// The abutment's values are read by BS 8006, with the abutment on: a pad of
+// 1 m, as no abutment is of no width.
 template <class Get, class Set>
 TSetter Abutment(Get get, Set set) {
-    return {"BS8006", [get](TWall&, TWallPanel& p) { return (p.*get)(); },
+    return {"BS8006",
+            [get](TWall&, TWallPanel& p) {
+                if (p.BSAbutmentWidth() == 0) p.SetBSAbutmentWidth(1.0);
+                return (p.*get)();
+            },
             [set](TWall&, TWallPanel& p, double v) {
                 p.SetBSAbutment(true);
                 (p.*set)(v);

@@ -28,14 +28,15 @@ struct TCase {
     const char* Refusal; // nullptr: taken
 };
 
-// A unit every field of which is sound: 200 x 450 x 300 mm, 40 kg.
+// A unit every field of which is sound: 200 x 450 x 300 mm, 0.1 g (light
+// enough for the lowest height a case takes, 0.001 mm).
 TSRWUnitTexts SoundUnit() {
     TSRWUnitTexts t = SRWUnitTexts(nullptr);
     t.Name = "Block";
     t.Height = "200";
     t.Width = "450";
     t.Depth = "300";
-    t.Mass = "40";
+    t.Mass = "0.0001";
     t.Batter = "7";
     t.Shear = "10";
     t.MaxShear = "20";
@@ -101,7 +102,7 @@ TEST(FieldRanges, FacingUnitMaintenanceRefusesWhatNoUnitHas) {
         {"ShearAngle", "33.9", "Please enter a whole number for Apparent Shear Angle"},
         {"ShearAngle", "89", nullptr},
         {"MaxSeparation", "-1", "Please enter a Max. Reinforcement Separation from 1 to 100"},
-        {"MaxSeparation", "0", "Please enter a Max. Reinforcement Separation from 1 to 100"},
+        {"MaxSeparation", "0", nullptr}, // a new unit's 0, stored as one course
         {"MaxSeparation", "101", "Please enter a Max. Reinforcement Separation from 1 to 100"},
         {"MaxSeparation", "100", nullptr},
         // A typo of ten times the mass, or of the centre of gravity, turned

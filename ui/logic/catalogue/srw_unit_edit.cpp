@@ -141,7 +141,9 @@ std::optional<TSRWUnitFieldRefusal> SRWUnitFieldRefusal(const TSRWUnitTexts& t) 
         // Text that is no number (a blank, letters, "1,5" where "," groups
         // thousands) is refused with the range, never read as 0.
         const std::optional<double> shown = ParseDisplayNumber(t.*f.Field);
-        const double value = shown ? FromDisplayUnits(f.Kind, *shown) : std::nan("");
+        double value = shown ? FromDisplayUnits(f.Kind, *shown) : std::nan("");
+        // A new unit shows a separation of 0, which is stored as one course.
+        if (f.Field == &T::MaxSeparation && value == 0) value = 1;
         const TInputRange& range = InputRange(f.Key);
         // A fraction where the unit holds whole numbers is refused as such,
         // never cut to the number below it.

@@ -218,7 +218,11 @@ TAbutmentValues TLoadingsController::CheckAbutmentFrom(TWallPanel* p, TAbutmentV
     // A width or offset is measured back from the face, whatever the other
     // one is: below 0 it would put the strip load in front of the wall.
     if (p->BSAbutment()) {
-        std::optional<std::string> refusal = InputRefusal("abutment.width", f.Width);
+        // A width is judged where it is typed: the abutment switched on over
+        // a width of 0 still on screen is taken, and the analyses refuse the
+        // panel until a width is entered.
+        std::optional<std::string> refusal =
+            f.Width != was.Width ? InputRefusal("abutment.width", f.Width) : std::nullopt;
         if (!refusal) refusal = InputRefusal("abutment.offset", f.Offset);
         if (refusal) {
             FServices.Refuse(*refusal);

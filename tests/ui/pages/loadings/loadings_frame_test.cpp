@@ -351,7 +351,7 @@ TEST_F(LoadingsFrameTest, ARefusedFieldEditStopsThePageCommand) {
         Page->ShortcutCommand(code, nullptr);
         ASSERT_EQ(Messages.Shown.size(), 1u);
         EXPECT_EQ(Messages.Shown[0].Text, ui::kSlopeRangeText);
-        EXPECT_EQ(Page->SlopeEdit()->text(), "0");
+        EXPECT_EQ(Page->SlopeEdit()->text(), "0.0") << "the stored slope";
         EXPECT_EQ(Page->Panel(), Wall->WallPanels()[0]);
         EXPECT_EQ(Stored(), before);
     }
