@@ -2,6 +2,7 @@
 
 #include "analysis/layer_order.h"
 
+#include <algorithm>
 #include <array>
 #include <span>
 #include <vector>
@@ -11,6 +12,7 @@
 #include <type_traits>
 
 #include "domain/catalogue/input_ranges.h"
+#include "domain/support/missing_criterion.h"
 #include "domain/project/analysis_result.h"
 #include "domain/project/calc_detail.h"
 #include "domain/project/layer.h"
@@ -27,9 +29,7 @@ namespace kelto {
 
 namespace {
 
-[[noreturn]] void MissingCriteria(std::string_view term) {
-    throw TInputRefused("Unable to find criteria " + std::string(term));
-}
+[[noreturn]] void MissingCriteria(std::string_view term) { throw TMissingCriterion(std::string(term)); }
 
 // A height or course sum this close to the design height is the same
 // height: the two are sums of different elevations.
@@ -472,9 +472,10 @@ struct TPanelRows {
                       &UnitCog = InputRange("unit.centerofgravity"), &UnitWeight = InputRange("unit.weight"),
                       &UnitBatter = InputRange("unit.batter"), &UnitShear = InputRange("unit.shearcapacity"),
                       &UnitMaxShear = InputRange("unit.maxshearcapacity"),
-                      &UnitShearAngle = InputRange("unit.shearangle");
+                      &UnitShearAngle = InputRange("unit.shearangle"), &UnitHollowCore = InputRange("unit.hollowcore");
     const TInputRange &SoilWeight = InputRange("soil.unitweight"), &SoilAngle = InputRange("soil.frictionangle"),
-                      &SoilCohesion = InputRange("soil.cohesion"), &SoilFactor = InputRange("soil.frictionfactor");
+                      &SoilCohesion = InputRange("soil.cohesion"), &SoilFactor = InputRange("soil.frictionfactor"),
+                      &SoilUndrained = InputRange("soil.undrainedcohesion");
     const TInputRange &Dead = InputRange("load.dead"), &DeadOffset = InputRange("load.deadoffset"),
                       &Live = InputRange("load.live"), &LiveOffset = InputRange("load.liveoffset"),
                       &Heq = InputRange("load.heq"), &SlopeAngle = InputRange("slope.angle"),
@@ -512,6 +513,13 @@ void RequireSoundPanel(const TWallPanel& panel, std::string_view standard) {
     // tan 90° is finite in floating point: a face lying flat or leaning past
     // it would be analysed as a steep wall.
     RequireInRange(r.UnitBatter, unit.Batter(), "The facing unit's");
+    RequireInRange(r.UnitHollowCore, unit.HollowCorePercent(), "The facing unit's");
+    // A centre of gravity beyond the back of the unit, or a mass no unit of
+    // its size can have, is a typo that would hold the face up.
+    if (auto refusal =
+            StoredUnitShapeRefusal({unit.Height(), std::max({unit.Width(), unit.Width2(), unit.Width3()}), unit.Depth(),
+                                    unit.Mass(), unit.HollowCorePercent(), unit.CenterOfGravity()}))
+        throw TInputRefused(std::move(*refusal));
 
     const std::pair<const char*, const char*> uses[] = {{"REINFORCED", "The reinforced soil's"},
                                                         {"RETAINED", "The retained soil's"},
@@ -525,6 +533,7 @@ void RequireSoundPanel(const TWallPanel& panel, std::string_view standard) {
         RequireInRange(r.SoilWeight, soil.UnitWeight(), name);
         RequireInRange(r.SoilAngle, soil.FrictionAngle(), name);
         RequireInRange(r.SoilCohesion, soil.Cohesion(), name);
+        RequireInRange(r.SoilUndrained, soil.BSCohesion(), name);
         RequireInRange(r.SoilFactor, soil.FrictionFactor(), name);
     }
 
@@ -561,7 +570,7 @@ void RequireSoundPanel(const TWallPanel& panel, std::string_view standard) {
     RequireInRange(r.BaseThickness, wall.BaseThickness());
     RequireInRange(r.BenchWidth, wall.BenchWidth());
     RequireInRange(r.PeakAccel, wall.SeismicPeakAccel());
-    RequireInRange(r.Deflection, wall.SeismicDeflectAmount());
+    if (!SoundDeflection(wall.SeismicDeflectAmount())) RequireInRange(r.Deflection, wall.SeismicDeflectAmount());
 
     const auto panelAt = [&panel] { return "The panel at " + StationText(panel.LeftSide()); };
     RequireFiniteValue(panel.Top(), Named("The panel top"));

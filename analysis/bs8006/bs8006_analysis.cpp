@@ -10,6 +10,7 @@
 #include "analysis/bs8006/bs8006_glossary.h"
 #include "analysis/nan_safe.h"
 #include "analysis/seismic_coefficient.h"
+#include "domain/support/missing_criterion.h"
 #include "domain/project/analysis_result.h"
 #include "domain/project/layer.h"
 #include "domain/support/srw_const.h"
@@ -60,7 +61,7 @@ double TBS8006Analysis::FactorOrDefault(const TWall& wall, const char* term) con
         if (const auto& wc = BoundFactor(wall, at, "", term)) return wc->TestValue();
     for (EAnalysisType at : {atCommon, atReinforced})
         if (const TCriteriaRegistration* row = FindRegistration(BS8006Registration(), at, "", term)) return row->Value;
-    throw TInputRefused("Unable to find criteria " + std::string(term));
+    throw TMissingCriterion(std::string(term));
 }
 
 void TBS8006Analysis::LoadFactors(const TWall& wall) {

@@ -24,11 +24,29 @@ std::string Named(const TBaseCriteria& c) {
     return name;
 }
 
+// A bound as the field shows it: in the open project's display units,
+// rounded past the noise of the conversion.
+std::string BoundText(double metric, mcEnum kind) {
+    if (kind == mcnop || metric == 0) return NumberText(metric);
+    const double shown = std::round(ToDisplayUnits(kind, metric) * 1e4) / 1e4;
+    return NumberText(shown);
+}
+
+std::string UnitSuffix(mcEnum kind) {
+    const std::string label = kind == mcnop ? std::string() : MeasureUnitLabel(kind, false);
+    return label.empty() ? std::string() : " " + label;
+}
+
+std::string MeasureText(mcEnum kind, double metric) { return BoundText(metric, kind) + UnitSuffix(kind); }
+
 // "a Unit Weight", "an Upper Slope Angle", "an Offset".
 std::string WithArticle(std::string_view field) {
     const char first = field.empty() ? ' ' : field.front();
-    const bool vowel = std::string_view("AEIOaeio").find(first) != std::string_view::npos ||
-                       ((first == 'U' || first == 'u') && field.size() > 1 && field[1] != 'n');
+    // A "U" reads as a vowel ("an Upper", "an Undrained") but for "Uni"
+    // ("a Unit Weight").
+    const bool uni = field.size() > 2 && (field[0] == 'U' || field[0] == 'u') && field[1] == 'n' && field[2] == 'i';
+    const bool vowel =
+        std::string_view("AEIOaeio").find(first) != std::string_view::npos || ((first == 'U' || first == 'u') && !uni);
     return (vowel ? "an " : "a ") + std::string(field);
 }
 
@@ -42,36 +60,58 @@ constexpr TInputRange kRanges[] = {
     // Soils
     {"soil.unitweight", "Unit Weight", "Site Conditions", 0, false, std::nullopt, true, false},
     {"soil.frictionangle", "Friction Angle", "Site Conditions", 0, true, double(kMaxFrictionAngle), true, true},
-    {"soil.cohesion", "Cohesion", "Site Conditions", 0, true, std::nullopt, true, false},
-    {"soil.frictionfactor", "Friction Factor", "Site Conditions", 0, true, std::nullopt, true, false},
+    // The firmest clays stop well short of 1000 kN/m² of cohesion; ground
+    // stronger than that is rock, which these methods do not model, so a
+    // larger value is a typo (a cohesion adds capacity linearly).
+    {"soil.cohesion", "Cohesion", "Site Conditions", 0, true, kMaxCohesion, true, false, mcper2},
+    {"soil.undrainedcohesion", "Undrained Cohesion", "Site Conditions", 0, true, kMaxCohesion, true, false, mcper2},
+    // A friction factor is a ratio of the base's friction to the soil's
+    // own (tan of the interface angle over tan of the soil's): no interface
+    // grips better than the soil itself.
+    {"soil.frictionfactor", "Friction Factor", "Site Conditions", 0, true, 1.0, true, false},
 
     // Loads and the upper slope. A length is measured back from the face: a
     // negative one would put the load in front of the wall, where it holds
     // the wall up instead of pushing on it.
-    {"load.dead", "Dead Load", "Loading Conditions", 0, true, std::nullopt, true, false},
+    // 1000 kN/m² is some 50 m of fill on the backfill: no wall carries it,
+    // and a load grows every thrust linearly.
+    {"load.dead", "Dead Load", "Loading Conditions", 0, true, 1000.0, true, false, mcper2},
     {"load.deadoffset", "Dead Load Offset", "Loading Conditions", 0, true, std::nullopt, true, false},
     {"load.live", "Live Load", "Loading Conditions", 0, true, std::nullopt, true, false},
     {"load.liveoffset", "Live Load Offset", "Loading Conditions", 0, true, std::nullopt, true, false},
     {"load.heq", "Heq", "Loading Conditions", 0, true, std::nullopt, true, false},
     {"slope.angle", "Upper Slope Angle", "Loading Conditions", 0, true, kMaxUpperSlopeAngle, true, false},
     {"slope.crest", "Crest Offset", "Loading Conditions", 0, true, std::nullopt, true, false},
-    {"abutment.width", "Abutment Width", "Loading Conditions", 0, true, std::nullopt, true, false},
+    // A bank seat of no width spreads its load over nothing: every layer's
+    // share of it is no number. The rows are judged only while the abutment
+    // is on.
+    {"abutment.width", "Abutment Width", "Loading Conditions", 0, false, std::nullopt, true, false},
     {"abutment.offset", "Abutment Offset", "Loading Conditions", 0, true, std::nullopt, true, false},
     {"abutment.stripload", "Strip Load", "Loading Conditions", 0, true, std::nullopt, true, false},
     {"abutment.horzshear", "Horizontal Shear", "Loading Conditions", 0, true, std::nullopt, true, false},
 
     // Geometry of the panel and its fill
-    {"layer.length", "Length", "Design", 0, true, std::nullopt, true, false},
+    // No wall's reinforcement reaches 100 m back; a longer layer would
+    // take its pullout capacity from a typo.
+    {"layer.length", "Length", "Design", 0, true, 100.0, true, false, mcmeter},
+    // A length typed to add or edit layers: a layer of no length is none.
+    {"design.length", "Reinforce. Length", "Design", 0, false, 100.0, true, false, mcmeter},
     {"panel.concreteunitweight", "Concrete Unit Weight", "Design", 0, true, std::nullopt, true, false},
     {"panel.concretedepth", "Concrete Depth", "Design", 0, true, std::nullopt, true, false},
     {"wall.basethickness", "Base Thickness", "Wall Unit", 0, true, std::nullopt, true, false},
+    {"wall.baseextent", "Base Extent", "Wall Unit", 0, true, std::nullopt, true, false},
+    {"wall.filterlap", "Filter Lap Width", "Site Conditions", 0, true, std::nullopt, true, false},
     {"wall.benchwidth", "Bench Width", "Stations", 0, true, std::nullopt, true, false},
 
     // Seismic inputs. The horizontal coefficient (1.45 - A) A grows with the
     // peak acceleration A only up to A = 0.725; past it more shaking would
     // give a smaller coefficient, and past 1.45 a negative one.
     {"seismic.peakaccel", "Peak Acceleration", "Extreme Events", 0, true, kMaxPeakAcceleration, true, false},
-    {"seismic.deflection", "Deflection", "Extreme Events", 0, true, std::nullopt, true, false},
+    // The coefficient 0.74 A (A / d)^0.25 was fitted to walls that move
+    // from 1 to 8 inches: below it the coefficient grows past the shaking
+    // itself, above it shrinks towards none (a deflection of 0 is none
+    // asked for, and gives A / 2; see SoundDeflection).
+    {"seismic.deflection", "Deflection", "Extreme Events", kMinDeflection, true, kMaxDeflection, true, false, mcmm},
 
     // Reinforcement products, by the standard whose factors they are (the
     // key ends in the field's own name). A reduction factor divides the
@@ -130,6 +170,15 @@ constexpr TInputRange kRanges[] = {
     {"rein.maxshearcapacity", "Maximum Shear", "Reinforcement", 0, true, std::nullopt, true, false},
     {"rein.shearangle", "Shear Angle", "Reinforcement", 0, true, 90.0, false, false},
 
+    // How the panels are laid out. A step of base courses, a depth and a
+    // share of the height cannot be negative; the embedment is a share of
+    // the height at most; the adjustment lifts the course-aligned top within
+    // one course (the page refuses a whole unit's height or more).
+    {"panels.basestep", "Base Step Count", "Panels", 0, true, std::nullopt, true, true},
+    {"panels.minembed", "Min. Embedment", "Panels", 0, true, std::nullopt, true, false},
+    {"panels.percentembed", "Min. Embedment %", "Panels", 0, true, 100.0, true, false},
+    {"panels.vertadjust", "Base Vertical Adjustment", "Panels", 0, true, std::nullopt, true, false},
+
     // Facing unit, stations, markers, project
     {"unit.height", "Face Height", "Facing Unit Maintenance", 0, false, std::nullopt, true, false},
     {"unit.shortheight", "Short Height", "Facing Unit Maintenance", 0, true, std::nullopt, true, false},
@@ -143,12 +192,16 @@ constexpr TInputRange kRanges[] = {
     {"unit.weight", "Unit Weight", "Facing Unit Maintenance", 0, false, std::nullopt, true, false},
     {"unit.hollowcore", "% Hollow Core", "Facing Unit Maintenance", 0, true, 100.0, false, false},
     {"unit.batter", "Facia Batter", "Facing Unit Maintenance", 0, true, 90.0, false, false},
+    // Measured back from the face, so within the unit's depth; see
+    // UnitGravityRefusal.
     {"unit.centerofgravity", "Center of Gravity", "Facing Unit Maintenance", 0, true, std::nullopt, true, false},
     {"unit.shearcapacity", "Initial Shear Capacity", "Wall Unit", 0, true, std::nullopt, true, false},
     {"unit.maxshearcapacity", "Max. Shear Capacity", "Wall Unit", 0, true, std::nullopt, true, false},
     {"unit.shearangle", "Apparent Shear Angle", "Wall Unit", 0, true, 89.0, true, true},
-    {"unit.maxseparation", "Max. Reinforcement Separation", "Facing Unit Maintenance", 0, true, std::nullopt, true,
-     true},
+    // Courses between layers: at least one; layers may lie no more than
+    // 812.8 mm apart, which no unit lower than 8.128 mm could part into
+    // more than 100 courses.
+    {"unit.maxseparation", "Max. Reinforcement Separation", "Facing Unit Maintenance", 1, true, 100.0, true, true},
     {"station.top", "Top", "Stations", 0, true, std::nullopt, true, false},
     {"station.bottom", "Bottom", "Stations", 0, true, std::nullopt, true, false},
     {"project.number", "Project Number", "Project", 0, true, 2147483647.0, true, true},
@@ -175,10 +228,12 @@ bool TInputRange::Holds(double value) const {
 }
 
 std::string TInputRange::Text() const {
-    if (Max && MinAllowed && MaxAllowed) return "from " + NumberText(Min) + " to " + NumberText(*Max);
-    std::string text = MinAllowed ? NumberText(Min) + " or above" : "above " + NumberText(Min);
-    if (Max) text += (MaxAllowed ? " and at most " : " and below ") + NumberText(*Max);
-    return text;
+    const std::string unit = (Min != 0 || Max) ? UnitSuffix(Kind) : std::string();
+    const std::string min = BoundText(Min, Kind);
+    if (Max && MinAllowed && MaxAllowed) return "from " + min + " to " + BoundText(*Max, Kind) + unit;
+    std::string text = MinAllowed ? min + " or above" : "above " + min;
+    if (Max) text += (MaxAllowed ? " and at most " : " and below ") + BoundText(*Max, Kind);
+    return text + unit;
 }
 
 std::span<const TInputRange> InputRanges() { return kRanges; }
@@ -207,8 +262,65 @@ std::optional<std::string> StoredInputRefusal(const TInputRange& range, double v
     if (range.Holds(value)) return std::nullopt;
     std::string name =
         what.empty() ? "The " + std::string(range.Field) : std::string(what) + " " + std::string(range.Field);
-    return name + " is " + NumberText(value) + ": enter " + WithArticle(range.Field) + " " + range.Text() + " on the " +
+    const std::string shown =
+        range.Kind == mcnop || !std::isfinite(value) ? NumberText(value) : MeasureText(range.Kind, value);
+    return name + " is " + shown + ": enter " + WithArticle(range.Field) + " " + range.Text() + " on the " +
            std::string(range.Page) + " page";
+}
+
+bool SoundDeflection(double metres) {
+    return metres == 0 ||
+           (std::isfinite(metres) && metres >= kMinDeflection - kDeflectionTolerance && metres <= kMaxDeflection);
+}
+
+double MaxUnitMass(double height, double width, double depth, double hollowCorePercent) {
+    const double volume = height * width * depth;
+    const double core = hollowCorePercent / 100;
+    return volume * ((1 - core) * kMaxUnitConcreteDensity + core * kMaxUnitInfillDensity);
+}
+
+namespace {
+
+bool SizesSound(const TUnitShape& u) {
+    return InputRange("unit.height").Holds(u.Height) && InputRange("unit.width").Holds(u.Width) &&
+           InputRange("unit.depth").Holds(u.Depth) && InputRange("unit.hollowcore").Holds(u.HollowCorePercent);
+}
+
+} // namespace
+
+std::optional<std::string> UnitMassRefusal(const TUnitShape& u) {
+    if (!SizesSound(u) || !InputRange("unit.mass").Holds(u.Mass)) return std::nullopt;
+    const double most = MaxUnitMass(u.Height, u.Width, u.Depth, u.HollowCorePercent);
+    if (u.Mass <= most) return std::nullopt;
+    return "Please enter a SRW Mass of at most " + MeasureText(mcwgt, most) +
+           ": no unit of this size and hollow core weighs more in concrete and infill";
+}
+
+std::optional<std::string> UnitGravityRefusal(const TUnitShape& u) {
+    if (!SizesSound(u) || !InputRange("unit.centerofgravity").Holds(u.CenterOfGravity)) return std::nullopt;
+    if (u.CenterOfGravity <= u.Depth) return std::nullopt;
+    return "Please enter a Center of Gravity within the unit's Depth of " + MeasureText(mcmm, u.Depth);
+}
+
+std::optional<std::string> StoredUnitShapeRefusal(const TUnitShape& u) {
+    if (!SizesSound(u)) return std::nullopt;
+    if (u.CenterOfGravity > u.Depth)
+        return "The facing unit's Center of Gravity is " + MeasureText(mcmm, u.CenterOfGravity) +
+               ", beyond its Depth of " + MeasureText(mcmm, u.Depth) +
+               ": enter one within the Depth on the Facing Unit Maintenance page";
+    const double most = MaxUnitMass(u.Height, u.Width, u.Depth, u.HollowCorePercent);
+    if (u.Mass > most)
+        return "The facing unit's SRW Mass is " + MeasureText(mcwgt, u.Mass) +
+               ", more than a unit of its size can weigh (" + MeasureText(mcwgt, most) +
+               "): enter its mass on the Facing Unit Maintenance page";
+    return std::nullopt;
+}
+
+std::optional<std::string> MaxBelowMinRefusal(std::string_view maxKey, double max, std::string_view minKey,
+                                              double min) {
+    if (!(max < min)) return std::nullopt;
+    return "Please enter " + WithArticle(InputRange(maxKey).Field) + " not below the " +
+           std::string(InputRange(minKey).Field);
 }
 
 bool SoundSoilUnitWeight(double value) { return std::isfinite(value) && value > 0; }

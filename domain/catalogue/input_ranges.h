@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "domain/support/srw_const.h"
+
 namespace kelto {
 
 // The range of one numeric input an engineer types, or an engine reads from
@@ -25,6 +27,9 @@ struct TInputRange {
     std::optional<double> Max;
     bool MaxAllowed = true; // Max itself is sound
     bool WholeNumber = false;
+    // What the field shows the value in; a bound other than 0 is told in
+    // the display units of the open project, with their label.
+    mcEnum Kind = mcnop;
 
     bool Holds(double value) const;
     // "above 0", "from 0 to 89", "above 0 and at most 1", "1 or above"
@@ -46,6 +51,41 @@ std::optional<std::string> InputRefusal(std::string_view key, double value);
 // and the page where it is typed; what names the owner when the caption
 // alone is ambiguous ("The retained soil's"). Nothing when it is sound.
 std::optional<std::string> StoredInputRefusal(const TInputRange& range, double value, std::string_view what = {});
+
+// The stored deflection a seismic analysis takes: 0 (none asked for) or a
+// value of the "seismic.deflection" row. A value typed in inches that lands
+// a hair under 1 inch in metres is 1 inch.
+inline constexpr double kMinDeflection = 0.0254;
+inline constexpr double kMaxDeflection = 0.2032;
+inline constexpr double kDeflectionTolerance = 1e-6;
+bool SoundDeflection(double metres);
+
+// The most a soil's cohesion can be, in kN/m².
+inline constexpr double kMaxCohesion = 1000;
+
+// The densest a facing unit's solid part and its filled core can be, in
+// kg/m³: heavy concrete and compacted crushed stone.
+inline constexpr double kMaxUnitConcreteDensity = 2600;
+inline constexpr double kMaxUnitInfillDensity = 2400;
+// The most a unit of these sizes (metres) and hollow core (percent) can
+// weigh, in kilograms: its solid part in concrete, its core filled.
+double MaxUnitMass(double height, double width, double depth, double hollowCorePercent);
+
+// The facing unit's fields taken together: the centre of gravity within the
+// unit's depth, the mass within what its volume can weigh. Each is told in
+// the field's words ("Please enter a Center of Gravity ..."); nothing when
+// sound or when a size is itself out of its row (that row speaks first).
+struct TUnitShape {
+    double Height = 0, Width = 0, Depth = 0, Mass = 0, HollowCorePercent = 0, CenterOfGravity = 0;
+};
+std::optional<std::string> UnitMassRefusal(const TUnitShape& unit);
+std::optional<std::string> UnitGravityRefusal(const TUnitShape& unit);
+// What an engine says of a stored unit that breaks either rule.
+std::optional<std::string> StoredUnitShapeRefusal(const TUnitShape& unit);
+
+// A maximum below its minimum: "Please enter a Maximum Shear not below the
+// Initial Shear"; nothing when max >= min.
+std::optional<std::string> MaxBelowMinRefusal(std::string_view maxKey, double max, std::string_view minKey, double min);
 
 class TBaseCriteria;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "domain/support/missing_criterion.h"
 #include "domain/project/analysis_result.h"
 #include "domain/project/layer.h"
 #include "domain/support/srw_const.h"
@@ -37,7 +38,7 @@ double TBlockReinforceEngine::ReadRs() const {
     if (auto cri = TAnalysisEngine::FindFactor(*FWall, atReinforced, "", "Rs")) return cri->TestValue();
     if (const TStandardRegistration* reg = AnalysisEngine->Registration())
         if (const TCriteriaRegistration* row = FindRegistration(*reg, atReinforced, "", "Rs")) return row->Value;
-    throw TInputRefused("Unable to find criteria Rs");
+    throw TMissingCriterion("Rs");
 }
 
 TLayer* TBlockReinforceEngine::NewLayer(int course) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "domain/support/missing_criterion.h"
 #include "domain/support/srw_const.h"
 #include "domain/project/station.h"
 #include "domain/project/wall.h"
@@ -112,7 +113,7 @@ void TBasePanelizer::LoadEmbedFactors() {
     FMinHemb = FWall->FindFactor("MinHemb");
     FHemb = FWall->FindFactor("Hemb");
     FHemb2 = FWall->FindFactor("Hemb2");
-    if (!FHemb) throw TInputRefused("Unable to find criteria Hemb");
+    if (!FHemb) throw TMissingCriterion("Hemb");
 }
 
 const TWallSRWUnit* TBasePanelizer::Unit() const { return FWall ? FWall->WallSRWUnit() : nullptr; }

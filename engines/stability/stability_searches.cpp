@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "analysis/analysis_engine.h"
+#include "domain/support/missing_criterion.h"
 #include "domain/support/srw_const.h"
 #include "domain/project/wall_criteria.h"
 #include "domain/project/wall_panel.h"
@@ -23,7 +24,7 @@ void RequireSearchNumber(const char* search, double value, const std::string& na
 std::shared_ptr<TWallCriteria> RequireStabilityCriteria(const TBaseWall& wall, const char* term, EAnalysisType atype) {
     auto crit = TAnalysisEngine::FindFactor(wall, atype, "Stability", term);
     if (!crit && atype == atConventional) crit = TAnalysisEngine::FindFactor(wall, atReinforced, "Stability", term);
-    if (!crit) throw TInputRefused(std::string("Unable to find criteria ") + term);
+    if (!crit) throw TMissingCriterion(term);
     return crit;
 }
 

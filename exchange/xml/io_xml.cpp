@@ -460,7 +460,7 @@ void TIOXml::ReadValue(TIOField& field, pugi::xml_node node) {
     }
     case ioFloat: {
         const std::optional<double> v = field.Outcome() ? ReadXmlOutcome(text) : ReadXmlFloat(text);
-        if (!v) Refuse("Cannot convert value to float", node);
+        if (!v) throw EXmlNotANumber(std::string(text), NodePath(node));
         field.SetFloat(*v);
         break;
     }

@@ -25,6 +25,17 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A float column whose text is no finite number ("nan", "INF", "1e999",
+// letters, nothing): the text and the element path, for a reader that tells
+// the user which value it was.
+class EXmlNotANumber : public EXmlConvertError {
+public:
+    EXmlNotANumber(std::string text, std::string path)
+        : EXmlConvertError("Cannot convert value to float in " + path), Text(std::move(text)), Path(std::move(path)) {}
+    std::string Text;
+    std::string Path;
+};
+
 // Element look-ups without regard to ASCII letter case; the first match wins.
 pugi::xml_node ChildCI(pugi::xml_node node, std::string_view name);
 std::vector<pugi::xml_node> ChildrenCI(pugi::xml_node node, std::string_view name);

@@ -142,6 +142,19 @@ void TKeltoXML::GetProject(std::unique_ptr<TProject>& prj, std::unique_ptr<TRevi
 }
 
 std::unique_ptr<TProject> TKeltoXML::LoadProject(const std::string& path, bool addrevision) {
+    // A value the file holds that no column can take is the file's fault,
+    // told as such: nothing has been stored when it is found.
+    try {
+        return BuildAndStoreProject(path, addrevision);
+    } catch (const EXmlNotANumber& e) {
+        throw TKeltoWarning("The value '" + e.Text + "' of " + e.Path +
+                            " in the file is not a number: the file was not loaded and nothing was changed");
+    } catch (const EXmlConvertError& e) {
+        throw TKeltoWarning(std::string(e.what()) + ": the file was not loaded and nothing was changed");
+    }
+}
+
+std::unique_ptr<TProject> TKeltoXML::BuildAndStoreProject(const std::string& path, bool addrevision) {
     // (a) Build and check everything in memory.
     Load(path);
 

@@ -53,6 +53,7 @@ public:
     std::unique_ptr<TProject> LoadProject(const std::string& path, bool addrevision);
 
 private:
+    std::unique_ptr<TProject> BuildAndStoreProject(const std::string& path, bool addrevision);
     // One wall with everything under it, read and checked in memory.
     void ReadWall(TWall& wall, pugi::xml_node wnode, const TProject& prj);
     void ReadWallCriteria(TWall& wall, pugi::xml_node wnode, const TProject& prj);

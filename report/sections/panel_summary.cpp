@@ -126,7 +126,8 @@ void WritePanelKeys(IReportContext& rep, TWallPanel& panel, int number, bool as4
             throw TKeltoException("Seismic category " + std::to_string(cat) + " of wall " + wall.Title() +
                                   " is outside 0 to 2");
         rep.AdvanceLine(1);
-        key("Structure Classification", "A" + std::to_string(cls));
+        // The stored index 0, 1, 2 stands for the classes A, B and C.
+        key("Structure Classification", std::string(1, static_cast<char>('A' + cls)));
         rep.AdvanceLine(1);
         key("Seismic Category", categories[cat]);
     } else {

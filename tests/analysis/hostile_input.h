@@ -180,11 +180,11 @@ inline std::vector<TRefusal> Refusals() {
         {"zero unit depth", [](TWall& w, TWallPanel&) { w.WallSRWUnit()->SetDepth(0); },
          "The facing unit's Depth is 0: enter a Depth above 0 on the Facing Unit Maintenance page"},
         {"negative layer length", [](TWall&, TWallPanel& p) { p.Layers()[0]->SetWidth(-2); },
-         "Reinforcement layer 1's Length is -2: enter a Length 0 or above on the Design page"},
+         "Reinforcement layer 1's Length is -2 m: enter a Length from 0 to 100 m on the Design page"},
         {"negative live load", [](TWall&, TWallPanel& p) { p.SetLiveLoad(-50); },
          "The Live Load is -50: enter a Live Load 0 or above on the Loading Conditions page"},
         {"negative dead load", [](TWall&, TWallPanel& p) { p.SetDeadLoad(-5); },
-         "The Dead Load is -5: enter a Dead Load 0 or above on the Loading Conditions page"},
+         "The Dead Load is -5 kN/m\u00B2: enter a Dead Load from 0 to 1000 kN/m\u00B2 on the Loading Conditions page"},
         {"negative surcharge", [](TWall&, TWallPanel& p) { p.SetHeq(-0.6); },
          "The Heq is -0.6: enter a Heq 0 or above on the Loading Conditions page"},
         // As the traffic surcharge field once stored it: the refusal names

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <map>
 #include <memory>
@@ -83,10 +84,15 @@ TSetter OfWall(Get get, Set set) {
             [set](TWall& w, TWallPanel&, double v) { (w.*set)(v); }};
 }
 
-// The abutment's values are read by BS 8006, with the abutment on.
+// The abutment's values are read by BS 8006, with the abutment on: a pad of
+// 1 m, as no abutment is of no width.
 template <class Get, class Set>
 TSetter Abutment(Get get, Set set) {
-    return {"BS8006", [get](TWall&, TWallPanel& p) { return (p.*get)(); },
+    return {"BS8006",
+            [get](TWall&, TWallPanel& p) {
+                if (p.BSAbutmentWidth() == 0) p.SetBSAbutmentWidth(1.0);
+                return (p.*get)();
+            },
             [set](TWall&, TWallPanel& p, double v) {
                 p.SetBSAbutment(true);
                 (p.*set)(v);
@@ -105,6 +111,8 @@ std::map<std::string, TSetter> Setters() {
                                [](W& w, P&, double v) { w.RetainedWallSoil()->SetFrictionAngle(int(v)); }};
     s["soil.cohesion"] = {"NCMA3", [](W& w, P&) { return w.FoundationWallSoil()->Cohesion(); },
                           [](W& w, P&, double v) { w.FoundationWallSoil()->SetCohesion(v); }};
+    s["soil.undrainedcohesion"] = {"NCMA3", [](W& w, P&) { return w.FoundationWallSoil()->BSCohesion(); },
+                                   [](W& w, P&, double v) { w.FoundationWallSoil()->SetBSCohesion(v); }};
     s["soil.frictionfactor"] = {"NCMA3", [](W& w, P&) { return w.BaseWallSoil()->FrictionFactor(); },
                                 [](W& w, P&, double v) { w.BaseWallSoil()->SetFrictionFactor(v); }};
     s["load.dead"] = OfPanel(&P::DeadLoad, &P::SetDeadLoad);
@@ -129,7 +137,14 @@ std::map<std::string, TSetter> Setters() {
     s["wall.basethickness"] = OfWall(&W::BaseThickness, &W::SetBaseThickness);
     s["wall.benchwidth"] = OfWall(&W::BenchWidth, &W::SetBenchWidth);
     s["seismic.peakaccel"] = OfWall(&W::SeismicPeakAccel, &W::SetSeismicPeakAccel);
-    s["seismic.deflection"] = OfWall(&W::SeismicDeflectAmount, &W::SetSeismicDeflectAmount);
+    // A deflection of 0 is none asked for, outside the row but sound: the
+    // row is walked from the default deflection.
+    s["seismic.deflection"] = {"NCMA3",
+                               [](W& w, P&) {
+                                   if (w.SeismicDeflectAmount() == 0) w.SetSeismicDeflectAmount(0.0762);
+                                   return w.SeismicDeflectAmount();
+                               },
+                               [](W& w, P&, double v) { w.SetSeismicDeflectAmount(v); }};
     const std::pair<const char*, TSetter> products[] = {
         {"rein.ncTult", Product("NCMA3", &RW::Tult, &RW::SetTult)},
         {"rein.ncRFcr", Product("NCMA3", &RW::Creep, &RW::SetCreep)},
@@ -188,6 +203,7 @@ std::map<std::string, TSetter> Setters() {
     // The weight the engines read is the unit's mass times g: of the same sign.
     s["unit.weight"] = Unit(&U::Mass, &U::SetMass);
     s["unit.batter"] = Unit(&U::Batter, &U::SetBatter);
+    s["unit.hollowcore"] = Unit(&U::HollowCorePercent, &U::SetHollowCorePercent);
     s["unit.shearcapacity"] = Unit(&U::ShearCapacity, &U::SetShearCapacity);
     s["unit.maxshearcapacity"] = Unit(&U::MaxShearCapacity, &U::SetMaxShearCapacity);
     s["unit.shearangle"] = Unit(&U::ShearAngle, &U::SetShearAngle);
@@ -209,15 +225,17 @@ std::vector<double> JustOutside(const TInputRange& r) {
     return out;
 }
 
-// Rows the fields of the stations, markers and project hold, and rows of the
+// Rows the fields of the stations, markers, project and panels layout hold,
+// the values typed to add a layer or for the filter fabric, and rows of the
 // catalogue dialogs whose values reach a wall as a copy with rows of its own
 // (a connection's values as the wall reinforcement's, any Tult as the
 // standard's) or reach no engine at all; no engine reads them from a panel.
 bool ReadByNoEngine(const std::string& key) {
-    for (const char* prefix : {"station.", "marker.", "project.", "conn."})
+    for (const char* prefix : {"station.", "marker.", "project.", "conn.", "panels."})
         if (key.rfind(prefix, 0) == 0) return true;
-    for (const char* catalogueOnly : {"rein.tult", "unit.shortheight", "unit.width2", "unit.width3", "unit.widthratio",
-                                      "unit.mass", "unit.hollowcore", "unit.maxseparation"})
+    for (const char* catalogueOnly :
+         {"rein.tult", "unit.shortheight", "unit.width2", "unit.width3", "unit.widthratio", "unit.mass",
+          "unit.maxseparation", "wall.baseextent", "wall.filterlap", "design.length"})
         if (key == catalogueOnly) return true;
     return false;
 }
@@ -280,6 +298,68 @@ TEST_F(InputRangesTest, TheFixtureIsSoundUnderEveryStandard) {
         EXPECT_NO_THROW(RequireSoundPanel(*Panel, code));
         Panel->SetBSAbutment(false);
     }
+}
+
+// A typo of the facing unit's mass or centre of gravity reached a verdict:
+// 594 kg typed for 59.4 (a unit of 216 kN/m³) turned failing walls into
+// passing ones, and so did 1500 mm for 150. The fixture's unit is
+// 0.2 x 0.45 x 0.3 m (0.027 m³): solid, it weighs at most 0.027 x 2600 =
+// 70.2 kg; with a 50 % core, 0.027 x (0.5 x 2600 + 0.5 x 2400) = 67.5 kg.
+TEST_F(InputRangesTest, AUnitHeavierThanItsVolumeOrWithItsWeightBehindItIsRefused) {
+    TWallSRWUnit& unit = *Wall->WallSRWUnit();
+    unit.SetHeight(0.2);
+    unit.SetWidth(0.45);
+    unit.SetDepth(0.3);
+    unit.SetCenterOfGravity(0.15);
+    struct TCase {
+        double Mass, HollowCore, CenterOfGravity;
+        const char* Refusal; // a part of the words; nullptr: analysed
+    };
+    const TCase cases[] = {
+        {59.4, 0, 0.15, nullptr},
+        {70.2, 0, 0.3, nullptr},
+        {70.21, 0, 0.15, "SRW Mass is 70.21 kg, more than a unit of its size can weigh (70.2 kg)"},
+        {594, 0, 0.15, "SRW Mass is 594 kg"},
+        {67.5, 50, 0.15, nullptr},
+        {67.51, 50, 0.15, "(67.5 kg)"},
+        {59.4, 0, 0.3001, "Center of Gravity is 300.1 mm, beyond its Depth of 300 mm"},
+        {59.4, 0, 1.5, "Center of Gravity is 1500 mm"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Mass);
+        SCOPED_TRACE(c.CenterOfGravity);
+        unit.SetMass(c.Mass);
+        unit.SetHollowCorePercent(c.HollowCore);
+        unit.SetCenterOfGravity(c.CenterOfGravity);
+        for (const char* code : {"NCMA3", "AASHTO", "BS8006", "AS4678"}) {
+            SCOPED_TRACE(code);
+            if (!c.Refusal) {
+                EXPECT_NO_THROW(RequireSoundPanel(*Panel, code));
+                continue;
+            }
+            try {
+                RequireSoundPanel(*Panel, code);
+                ADD_FAILURE() << "taken";
+            } catch (const TInputRefused& e) {
+                EXPECT_NE(std::string(e.what()).find(c.Refusal), std::string::npos) << e.what();
+                EXPECT_NE(std::string(e.what()).find("on the Facing Unit Maintenance page"), std::string::npos);
+            }
+        }
+    }
+}
+
+// A deflection of none asked for (0) is sound, and so is one typed as
+// 1 inch in imperial units that lands a hair under 25.4 mm; below 1 inch and
+// past 8 the coefficient's formula does not hold.
+TEST(InputRanges, TheDeflectionIsNoneOrWithinOneToEightInches) {
+    EXPECT_TRUE(SoundDeflection(0));
+    EXPECT_TRUE(SoundDeflection(1 / 39.37008));
+    EXPECT_TRUE(SoundDeflection(0.2032));
+    EXPECT_FALSE(SoundDeflection(0.0253));
+    EXPECT_FALSE(SoundDeflection(0.2033));
+    EXPECT_FALSE(SoundDeflection(1e6));
+    EXPECT_FALSE(SoundDeflection(-0.0762));
+    EXPECT_FALSE(SoundDeflection(std::nan("")));
 }
 
 // A load factor may be 0 only where the standard's own default of that term

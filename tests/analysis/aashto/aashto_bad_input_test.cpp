@@ -143,7 +143,11 @@ TEST_F(AASHTOBadInput, ImpossibleInputsFailTheirChecksOrRaiseAClearMessage) {
          [](AASHTOBadInput& t) {
              t.Wall->SetIncludeSeismic(true);
              t.Wall->SetSeismicPeakAccel(0.6);
-             t.Wall->SetSeismicDeflectAmount(0.001);
+             // The least deflection the row takes (1 in): khext = 0.74 x 0.6
+             // x 0.6^0.25 = 0.391, an inertia angle of 21.4 degrees, beyond
+             // a retained soil of 20.
+             t.Wall->SetSeismicDeflectAmount(0.0254);
+             t.Wall->RetainedWallSoil()->SetFrictionAngle(20);
          },
          nullptr,
          [](AASHTOBadInput& t) {

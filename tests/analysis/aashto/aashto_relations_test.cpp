@@ -122,7 +122,7 @@ std::vector<TNarrowing> WideNarrowings() {
 }
 
 // The sweep: the same relations over the wider grid.
-TEST_F(AASHTORelations, DISABLED_OverTheWiderGridToo) {
+TEST_F(AASHTORelations, OverTheWiderGridToo) {
     HoldRelations<AASHTORelations>(*this, WideGrid(true), CommonTwins<AASHTORelations>(false), WideNarrowings(),
                                    &AASHTORelations::Analyse<AASHTORelations>);
 }

@@ -128,7 +128,7 @@ TEST_F(AS4678InputsTest, MissingOrNonFiniteInputsAreRefusedBeforeAnythingChanges
          [&] { Panel->Layers()[2]->SetWallReinforcement(Rein); }},
         {"Reinforcement layer 2's elevation is not a finite number", [&] { Panel->Layers()[1]->SetElevation(kInf); },
          [&] { Panel->Layers()[1]->SetElevation(0.8); }},
-        {"The Dead Load is nan: enter a Dead Load 0 or above on the Loading Conditions page",
+        {"The Dead Load is nan: enter a Dead Load from 0 to 1000 kN/m\u00B2 on the Loading Conditions page",
          [&] { Panel->SetDeadLoad(std::nan("")); }, [&] { Panel->SetDeadLoad(15); }},
         {"The Upper Slope Angle is inf: enter an Upper Slope Angle from 0 to 34 on the Loading Conditions page",
          [&] { Panel->SetUpperSlopeAngle(kInf); }, [&] { Panel->SetUpperSlopeAngle(0); }},

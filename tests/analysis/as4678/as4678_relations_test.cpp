@@ -92,7 +92,7 @@ TEST_F(AS4678Relations, NoRatioJumpsTheUnsafeWayAcrossASwitch) {
 }
 
 // The sweep: the same relations over the wider grid.
-TEST_F(AS4678Relations, DISABLED_OverTheWiderGridToo) {
+TEST_F(AS4678Relations, OverTheWiderGridToo) {
     HoldRelations<AS4678Relations>(*this, WideGrid(false), CommonTwins<AS4678Relations>(true), kNarrowings,
                                    &AS4678Relations::Analyse<AS4678Relations>);
 }

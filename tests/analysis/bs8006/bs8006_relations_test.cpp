@@ -223,7 +223,7 @@ std::vector<TNarrowing> WideNarrowings() {
 }
 
 // The sweep: the same relations over the wider grid.
-TEST_F(BS8006Relations, DISABLED_OverTheWiderGridToo) {
+TEST_F(BS8006Relations, OverTheWiderGridToo) {
     HoldRelations<BS8006Relations>(*this, WideGrid(true), Twins(), WideNarrowings(),
                                    &BS8006Relations::Analyse<BS8006Relations>);
 }

@@ -889,6 +889,7 @@ TEST_F(BS8006StaticsTest, BadInputThatWouldMakeADemandIsRefusedWithItsCause) {
         {"The Horizontal Shear is -12: enter a Horizontal Shear 0 or above on the Loading Conditions page",
          [&] {
              Panel->SetBSAbutment(true);
+             Panel->SetBSAbutmentWidth(1.0);
              Panel->SetBSHorzShear(-12.0);
          }},
     };

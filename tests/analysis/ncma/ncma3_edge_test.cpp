@@ -492,7 +492,7 @@ TEST_F(NCMA3Edges, BadInputIsRefusedBeforeTheResultsAreCleared) {
     };
     const TCase cases[] = {
         {[&] { panel.SetDeadLoad(kNan); }, [&] { panel.SetDeadLoad(5.0); },
-         "The Dead Load is nan: enter a Dead Load 0 or above on the Loading Conditions page"},
+         "The Dead Load is nan: enter a Dead Load from 0 to 1000 kN/m\u00B2 on the Loading Conditions page"},
         {[&] { Rein->SetTult(kInf); }, [&] { Rein->SetTult(40.0); },
          "Reinforcement layer 1's Tult is inf: enter a Tult above 0 on the Reinforcement page"},
         {[&] { Wall->WallSRWUnit()->SetBatter(kNan); }, [&] { Wall->WallSRWUnit()->SetBatter(0.0); },

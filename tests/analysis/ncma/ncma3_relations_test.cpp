@@ -117,7 +117,7 @@ TEST_F(NCMA3Relations, NoRatioJumpsTheUnsafeWayAcrossASwitch) {
 }
 
 // The sweep: the same relations over the wider grid.
-TEST_F(NCMA3Relations, DISABLED_OverTheWiderGridToo) {
+TEST_F(NCMA3Relations, OverTheWiderGridToo) {
     HoldRelations<NCMA3Relations>(*this, WideGrid(true), CommonTwins<NCMA3Relations>(true), kNarrowings,
                                   &NCMA3Relations::Analyse<NCMA3Relations>);
 }

@@ -859,7 +859,7 @@ const TBadInput kBadInputs[] = {
          return Spoil([l] { return l->Width(); }, [l](double v) { l->SetWidth(v); },
                       std::numeric_limits<double>::infinity());
      },
-     "Reinforcement layer 2's Length is inf: enter a Length 0 or above on the Design page", false},
+     "Reinforcement layer 2's Length is inf: enter a Length from 0 to 100 m on the Design page", false},
 };
 
 TEST_F(GSTest, BadInputIsRefusedBeforeAnythingChanges) {

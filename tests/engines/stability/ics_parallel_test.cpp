@@ -341,14 +341,16 @@ struct TFaultCase {
     const char* error; // the sequential calls' error
 };
 
-// With one slice and this dead load the weights of the wider circles
+// With one slice and this surcharge the weights of the wider circles
 // overflow: from the third entry point of the first course on, a circle's
-// factor is inf / inf, while the nearer circles before it stay finite.
+// factor is inf / inf, while the nearer circles before it stay finite. The
+// static pass weighs a live load as it weighs a dead one; the dead load's
+// row stops at 1000 kN/m².
 void Overflowing(TWall& wall, TWallPanel& p) {
     wall.WallSRWUnit()->SetBatter(0.0);
     p.SetWedges(1);
-    p.SetDeadLoad(3.2e307);
-    p.SetDeadOffset(0.0);
+    p.SetLiveLoad(3.2e307);
+    p.SetLiveOffset(0.0);
 }
 
 // No height, a plumb face and level ground: refused before its search, as
@@ -375,16 +377,16 @@ const TFaultCase kFaults[] = {
     {"a fault in the second panel",
      [](TWall& w, TWallPanel& a, TWallPanel& b, TWallPanel& c) {
          Overflowing(w, a);
-         // The others carry no dead load, so they stay finite.
-         b.SetDeadLoad(0.0);
-         c.SetDeadLoad(0.0);
+         // The others carry no live load, so they stay finite.
+         b.SetLiveLoad(0.0);
+         c.SetLiveLoad(0.0);
          return std::vector<TWallPanel*>{&b, &a, &c};
      },
      kOverflow},
     {"two faulty panels",
      [](TWall& w, TWallPanel& a, TWallPanel& b, TWallPanel& c) {
          Overflowing(w, b);
-         b.SetDeadLoad(1e308);
+         b.SetLiveLoad(1e308);
          Degenerate(w, a);
          // Under the plumb face the degenerate panel leaves, the good panel's
          // last slices at two entry points dip steeply and its seismic trial

@@ -483,14 +483,17 @@ TEST_F(TKeltoXMLTest, BadInputChangesNothingStoredAndSaysWhatAndWhere) {
              t.replace(at, 11, "</Revisio>");
          },
          "does not appear to be a valid file"},
+        // Guards a value that is no number told as an unexpected error: the
+        // words name the value and the element, and say nothing was loaded.
         {"bad float", set("<Top>98.6</Top>", "<Top>98.6m</Top>"),
-         "Cannot convert value to float in KeltoProject/Project/Revision/Walls/Wall[1]/WallPanels/WallPanel[1]/Top"},
-        {"nan", set("<Top>98.6</Top>", "<Top>nan</Top>"), "Cannot convert value to float"},
-        {"inf", set("<Top>98.6</Top>", "<Top>inf</Top>"), "Cannot convert value to float"},
-        {"1e999", set("<Top>98.6</Top>", "<Top>1e999</Top>"), "Cannot convert value to float"},
+         "The value '98.6m' of KeltoProject/Project/Revision/Walls/Wall[1]/WallPanels/WallPanel[1]/Top in the file "
+         "is not a number: the file was not loaded and nothing was changed"},
+        {"nan", set("<Top>98.6</Top>", "<Top>nan</Top>"), "The value 'nan' of "},
+        {"inf", set("<Top>98.6</Top>", "<Top>inf</Top>"), "The value 'inf' of "},
+        {"1e999", set("<Top>98.6</Top>", "<Top>1e999</Top>"), "The value '1e999' of "},
         // Only computed values take these.
-        {"INF input", set("<Top>98.6</Top>", "<Top>INF</Top>"), "Cannot convert value to float"},
-        {"empty input", set("<Top>98.6</Top>", "<Top />"), "Cannot convert value to float"},
+        {"INF input", set("<Top>98.6</Top>", "<Top>INF</Top>"), "The value 'INF' of "},
+        {"empty input", set("<Top>98.6</Top>", "<Top />"), "The value '' of "},
         {"integer", set("<Course>1</Course>", "<Course>one</Course>"), "'one' is not a valid integer value"},
         {"beyond 32 bits", set("<Course>1</Course>", "<Course>4294967297</Course>"),
          "'4294967297' is not a valid integer value"},

@@ -119,7 +119,7 @@ TEST_F(ReportVariantTest, AS4678WallPrintsFactoredSoilsCapacityRatiosAndItsClass
     EXPECT_FALSE(Has(text, "Minimum Factors of Safety"));
     EXPECT_TRUE(Has(text, "NOTE A: Equations were utilized from document RW02"));
     EXPECT_TRUE(Has(text, "RW03"));
-    EXPECT_TRUE(Has(text, "Structure Classification A2"));
+    EXPECT_TRUE(Has(text, "Structure Classification C"));
     EXPECT_TRUE(Has(text, "Seismic Category Ce"));
     for (const TPdfOutline& top : PdfOutlines(path))
         for (const TPdfOutline& kid : top.kids)

@@ -183,7 +183,8 @@ TEST_F(PanelSummaryTest, AS4678LinesSoilTableBelowTheDrawingAndNote) {
     Wall.SetAusStructureClass(1);
     Wall.SetAusSeismicCategory(2);
     Doc& doc = Run({rsPanelSummaryReport}, {1});
-    EXPECT_EQ(Row("Structure Classification"), (Cells{"Structure Classification", "A1"}));
+    // Guards every class printed as "A" and its index ("A1" for class B).
+    EXPECT_EQ(Row("Structure Classification"), (Cells{"Structure Classification", "B"}));
     EXPECT_EQ(Row("Seismic Category"), (Cells{"Seismic Category", "De, Ee"}));
     ASSERT_NE(doc.Find("Soil Zone"), nullptr);
     EXPECT_GE(doc.Find("Soil Parameters")->y, 237 / 96.0);

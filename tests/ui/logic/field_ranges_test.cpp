@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "domain/catalogue/input_ranges.h"
@@ -27,14 +28,15 @@ struct TCase {
     const char* Refusal; // nullptr: taken
 };
 
-// A unit every field of which is sound: 200 x 450 x 300 mm, 40 kg.
+// A unit every field of which is sound: 200 x 450 x 300 mm, 0.1 g (light
+// enough for the lowest height a case takes, 0.001 mm).
 TSRWUnitTexts SoundUnit() {
     TSRWUnitTexts t = SRWUnitTexts(nullptr);
     t.Name = "Block";
     t.Height = "200";
     t.Width = "450";
     t.Depth = "300";
-    t.Mass = "40";
+    t.Mass = "0.0001";
     t.Batter = "7";
     t.Shear = "10";
     t.MaxShear = "20";
@@ -99,7 +101,19 @@ TEST(FieldRanges, FacingUnitMaintenanceRefusesWhatNoUnitHas) {
         {"ShearAngle", "91", "Please enter an Apparent Shear Angle from 0 to 89"},
         {"ShearAngle", "33.9", "Please enter a whole number for Apparent Shear Angle"},
         {"ShearAngle", "89", nullptr},
-        {"MaxSeparation", "-1", "Please enter a Max. Reinforcement Separation 0 or above"},
+        {"MaxSeparation", "-1", "Please enter a Max. Reinforcement Separation from 1 to 100"},
+        {"MaxSeparation", "0", nullptr}, // a new unit's 0, stored as one course
+        {"MaxSeparation", "101", "Please enter a Max. Reinforcement Separation from 1 to 100"},
+        {"MaxSeparation", "100", nullptr},
+        // A typo of ten times the mass, or of the centre of gravity, turned
+        // failing walls into passing ones: 0.2 x 0.45 x 0.3 m of the densest
+        // concrete weighs 70.2 kg.
+        {"Mass", "70.21",
+         "Please enter a SRW Mass of at most 70.2 kg: no unit of this size and hollow core weighs more in concrete "
+         "and infill"},
+        {"Mass", "70.2", nullptr},
+        {"CenterOfGravity", "300.01", "Please enter a Center of Gravity within the unit's Depth of 300 mm"},
+        {"CenterOfGravity", "300", nullptr},
     };
     const TObjectList<TSRWUnit> none;
     ASSERT_EQ(SRWUnitRefusal(SoundUnit(), kUserDefined, none, nullptr), std::nullopt);
@@ -152,6 +166,23 @@ TEST(FieldRanges, ConnectionPropertiesRefuseWhatNoConnectionHas) {
         ASSERT_TRUE(refusal);
         EXPECT_EQ(refusal->Name, c.Field);
         EXPECT_EQ(refusal->Text, c.Refusal);
+    }
+    // Guards a maximum stored below its minimum: refused on the maximum.
+    const std::tuple<const char*, const char*, const char*> pairs[] = {
+        {"MinCapacityEdit", "MaxCapacityEdit",
+         "Please enter a Max. Conn Capacity (IP-2) not below the Min. Connection Capacity"},
+        {"InitShearEdit", "MaxShearEdit", "Please enter a Maximum Shear not below the Initial Shear"}};
+    for (const auto& [minName, maxName, text] : pairs) {
+        SCOPED_TRACE(minName);
+        TConnTexts texts = sound;
+        texts[minName] = "5";
+        texts[maxName] = "4.99";
+        const auto refusal = ConnectionRefusal(texts);
+        ASSERT_TRUE(refusal);
+        EXPECT_EQ(refusal->Name, maxName);
+        EXPECT_EQ(refusal->Text, text);
+        texts[maxName] = "5";
+        EXPECT_EQ(ConnectionRefusal(texts), std::nullopt);
     }
 }
 

@@ -605,8 +605,10 @@ TEST_F(FailedStoreTest, EveryPagesStoreThatCannotCommitLeavesMemoryAsStored) {
              connForm->ChooseGeoSupplier(connForm->GeoSupplierCombo()->findText("User defined"));
              Select(connForm->GeoListView(), OwnRein);
              connForm->Field(ConnectionFields()[0].Name)->setText("12");
-             // A connection's creep reduction is 1 or above.
+             // A connection's creep reduction is 1 or above, its maximum
+             // capacity at least its minimum.
              connForm->Field("CreepReductionEdit")->setText("1.00");
+             connForm->Field("MaxCapacityEdit")->setText("20");
          },
          [&] {
              // No connection is stored: the fields show none.
@@ -1023,8 +1025,10 @@ TEST_F(FailedStoreTest, AConnectionSavedWhileAnotherProgramHoldsTheDatabaseIsTol
     Select(form.SRWListView(), OwnUnit);
     form.ChooseGeoSupplier(form.GeoSupplierCombo()->findText("User defined"));
     Select(form.GeoListView(), OwnRein);
-    // A creep reduction below 1 is refused before anything is stored.
+    // A creep reduction below 1, or a maximum capacity below the minimum, is
+    // refused before anything is stored.
     form.Field("CreepReductionEdit")->setText("1.00");
+    form.Field("MaxCapacityEdit")->setText("20");
     QLineEdit* field = form.Field(ConnectionFields()[0].Name);
     field->setText("10");
     form.SaveClick();
@@ -1231,6 +1235,7 @@ TEST_F(FailedStoreTest, EachActionUnderAnotherProgramsLockWaitsOnceAndRunsNothin
         form->ChooseGeoSupplier(form->GeoSupplierCombo()->findText("User defined"));
         Select(form->GeoListView(), OwnRein);
         form->Field("CreepReductionEdit")->setText("1.00");
+        form->Field("MaxCapacityEdit")->setText("20");
         field = form->Field(ConnectionFields()[0].Name);
         field->setText("10");
         form->SaveClick();

@@ -276,9 +276,12 @@ TEST_F(FieldLeaveTest, AKeptValueWaitsForTheNextChangeNotForAFocusChange) {
         {2, "ncTult", "ncRFd", "62",
          [](FieldLeaveTest& t) { return t.StoredValue("WallReinforcement", "Tult", t.Rein->OID()); },
          [](FieldLeaveTest& t) { return t.Rein->Tult(); }, typeIn("ncRFd", "1.3")},
-        {1, "ShearCapacity", "MaxShearCapacity", "7",
-         [](FieldLeaveTest& t) { return t.StoredValue("WallSRWUnit", "ShearCapacity", t.Wall->WallSRWUnit()->OID()); },
-         [](FieldLeaveTest& t) { return t.Wall->WallSRWUnit()->ShearCapacity(); }, typeIn("MaxShearCapacity", "90")},
+        // The unit's shear capacities are both 0: the maximum goes up first.
+        {1, "MaxShearCapacity", "ShearCapacity", "7",
+         [](FieldLeaveTest& t) {
+             return t.StoredValue("WallSRWUnit", "MaxShearCapacity", t.Wall->WallSRWUnit()->OID());
+         },
+         [](FieldLeaveTest& t) { return t.Wall->WallSRWUnit()->MaxShearCapacity(); }, typeIn("ShearCapacity", "5")},
         {3, retained + "Weight", retained + "Angle", "19.5",
          [](FieldLeaveTest& t) {
              return t.StoredValue("WallSoil", "UnitWeight", RoleSoil(*t.Wall, srRetained)->OID());

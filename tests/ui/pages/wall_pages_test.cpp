@@ -155,15 +155,21 @@ TEST_F(WallPages, AMistypedNumberIsRefusedAlikeOnEveryPage) {
         int Tab;
         const char* Field;
         const char* Caption;
+        const char* Words = nullptr;
+        // What mends it: the block's maximum shear is 0, and an initial one
+        // above it is refused too.
+        const char* Mend = "1";
     };
     const TCase cases[] = {
-        {1, "ShearCapacity", "Initial Shear Capacity"},
-        {1, "MaxSeparation", "Max. Reinforcement Separation"},
+        // A field with a row of the table of ranges is told in its row's words
+        // (null caption).
+        {1, "ShearCapacity", nullptr, "Please enter an Initial Shear Capacity 0 or above", "0"},
+        {1, "MaxSeparation", nullptr, "Please enter a Max. Reinforcement Separation from 1 to 100"},
         {2, "aaTult", "Tult"},
         {2, "LoadIP1", "Normal Load (IP-1)"},
         {3, "ReinforcedWeight", "Reinforced Unit Weight"},
-        {3, "FoundationCohesion", "Foundation Cohesion"},
-        {4, "PeakAccel", nullptr},
+        {3, "FoundationCohesion", nullptr, "Please enter a Cohesion from 0 to 1000 kN/m\u00B2"},
+        {4, "PeakAccel", nullptr, "Please enter a Peak Acceleration from 0 to 0.725", "0.5"},
         {7, "Slope", "Slope"},
         {7, "CrestOffset", "Crest Offset"},
     };
@@ -184,16 +190,15 @@ TEST_F(WallPages, AMistypedNumberIsRefusedAlikeOnEveryPage) {
         QTest::keyClick(field, Qt::Key_Tab);
         Pump();
         ASSERT_EQ(Messages.Shown.size(), 1u);
-        // A field with a range names it (null caption here).
-        EXPECT_EQ(Messages.Shown[0].Text, c.Caption ? std::string("Please enter a valid number for ") + c.Caption
-                                                    : std::string("Please enter a Peak Acceleration from 0 to 0.725"));
+        EXPECT_EQ(Messages.Shown[0].Text,
+                  c.Caption ? std::string("Please enter a valid number for ") + c.Caption : std::string(c.Words));
         EXPECT_EQ(QApplication::focusWidget(), field);
         // The refused text goes: the field shows what is stored again.
         EXPECT_EQ(field->text(), shown);
         EXPECT_EQ(Snapshot(), before);
         // Mended, it is taken; the next case starts from what is stored.
         field->selectAll();
-        QTest::keyClicks(field, c.Caption ? "1" : "0.5");
+        QTest::keyClicks(field, c.Mend);
         Messages.Shown.clear();
         QTest::keyClick(field, Qt::Key_Tab);
         Pump();

@@ -354,8 +354,12 @@ bool TGeoMaintForm::SaveClick() {
     }
     TReinforcement probe;
     ApplyReinforcementTexts(probe, texts);
-    if (auto refusal = ReinforcementRefusal(FMachine.IsNew ? nullptr : FRein, texts)) {
-        ShowMessage({TMsgKind::Warning, "Kelto", *refusal, mbOK, mbNone, TBeep::Warning});
+    if (auto refusal = ReinforcementRangeRefusal(FMachine.IsNew ? nullptr : FRein, texts)) {
+        ShowMessage({TMsgKind::Warning, "Kelto", refusal->Text, mbOK, mbNone, TBeep::Warning});
+        // As above: the refused field shows what the product holds again.
+        QLineEdit* edit = FFields.at(refusal->Name);
+        edit->setText(Q(ReinforcementTexts(FMachine.IsNew ? nullptr : FRein).at(refusal->Name)));
+        edit->setFocus();
         return false;
     }
     if (FMachine.IsNew || !FRein) {

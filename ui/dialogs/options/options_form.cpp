@@ -269,6 +269,8 @@ void TOptionsForm::OKClick() {
     // Checked before the picture is copied: a refusal changes nothing.
     if (const std::string refusal = WedgesRefusal(FWedges->text().toStdString()); !refusal.empty()) {
         Inform(refusal);
+        // The field shows the stored count again, never the refused text.
+        FWedges->setText(QString::fromStdString(CurrentOptions(SRWGlobalData()).Wedges));
         FTabs->setCurrentIndex(0);
         FWedges->setFocus();
         return;

@@ -1,6 +1,10 @@
 #include "ui/logic/catalogue/connection_edit.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <string_view>
+#include <tuple>
 
 #include "domain/catalogue/input_ranges.h"
 
@@ -52,6 +56,19 @@ std::optional<TConnRefusal> ConnectionRefusal(const TConnTexts& texts) {
         const double value = shown ? FromDisplayUnits(f.Kind, *shown) : std::nan("");
         if (auto text = InputRefusal(f.Range, value)) return TConnRefusal{f.Name, std::move(*text)};
     }
+    // Each capacity grows with the normal load up to its maximum: a maximum
+    // below its minimum is a slip of the hand.
+    const auto value = [&texts](const char* name) {
+        const TConnField& f = *std::find_if(std::begin(kFields), std::end(kFields),
+                                            [name](const TConnField& c) { return std::string_view(c.Name) == name; });
+        return FromDisplayUnits(f.Kind, *ParseDisplayNumber(texts.at(name)));
+    };
+    const std::tuple<const char*, const char*, const char*, const char*> pairs[] = {
+        {"MaxCapacityEdit", "conn.maxcapacity", "MinCapacityEdit", "conn.mincapacity"},
+        {"MaxShearEdit", "conn.maxshear", "InitShearEdit", "conn.shear"}};
+    for (const auto& [maxName, maxKey, minName, minKey] : pairs)
+        if (auto text = MaxBelowMinRefusal(maxKey, value(maxName), minKey, value(minName)))
+            return TConnRefusal{maxName, std::move(*text)};
     return std::nullopt;
 }
 

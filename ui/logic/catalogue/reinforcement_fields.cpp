@@ -122,6 +122,11 @@ std::optional<TReinRefusal> ReinforcementRefusal(const TReinTexts& texts) {
 }
 
 std::optional<std::string> ReinforcementRefusal(const TBaseReinforcement* stored, const TReinTexts& texts) {
+    if (auto refusal = ReinforcementRangeRefusal(stored, texts)) return std::move(refusal->Text);
+    return std::nullopt;
+}
+
+std::optional<TReinRefusal> ReinforcementRangeRefusal(const TBaseReinforcement* stored, const TReinTexts& texts) {
     for (const TReinField& f : kFields) {
         // A class field ("ncRFid2") has the range of the factor it stands for.
         std::string key = std::string("rein.") + f.Name;
@@ -130,7 +135,7 @@ std::optional<std::string> ReinforcementRefusal(const TBaseReinforcement* stored
         if (!range) continue;
         const double value = Read(f, Text(texts, f.Name));
         if (value == (stored ? (stored->*f.Get)() : 0.0)) continue;
-        if (auto refusal = InputRefusal(*range, value)) return refusal;
+        if (auto refusal = InputRefusal(*range, value)) return TReinRefusal{f.Name, std::move(*refusal)};
     }
     return std::nullopt;
 }

@@ -58,6 +58,8 @@ struct TReinRefusal {
     std::string Text;
 };
 std::optional<TReinRefusal> ReinforcementRefusal(const TReinTexts& texts);
+// As ReinforcementRefusal(stored, texts), naming the refused field.
+std::optional<TReinRefusal> ReinforcementRangeRefusal(const TBaseReinforcement* stored, const TReinTexts& texts);
 
 // LTDS per soil class (internal units) from the texts of tab; nothing for
 // the hidden tab. Raises EConvertError for a factor that is no number.

@@ -1,5 +1,7 @@
 #include "ui/logic/catalogue/soil_edit.h"
 
+#include <tuple>
+
 #include "domain/catalogue/input_ranges.h"
 #include "domain/persistence/sqlite_io_mgr.h"
 #include "domain/support/srw_const.h"
@@ -42,6 +44,15 @@ std::optional<TSoilFieldRefusal> SoilTextsRefusal(const TSoilTexts& t) {
     for (const auto& [field, caption] : numbers)
         if (!ParseDisplayNumber(t.*field))
             return TSoilFieldRefusal{field, caption ? InvalidNumberText(caption) : std::string(kSoilUnitWeightText)};
+    // A number outside what a soil can have is refused in its row's words,
+    // in the order of the dialog.
+    const std::tuple<std::string TSoilTexts::*, const char*, mcEnum> ranged[] = {
+        {&TSoilTexts::Factor, "soil.frictionfactor", mcnop},
+        {&TSoilTexts::Cohesion, "soil.cohesion", mcper2},
+        {&TSoilTexts::BSCohesion, "soil.undrainedcohesion", mcper2}};
+    for (const auto& [field, key, kind] : ranged)
+        if (auto refusal = InputRefusal(key, FromDisplayUnits(kind, *ParseDisplayNumber(t.*field))))
+            return TSoilFieldRefusal{field, std::move(*refusal)};
     return std::nullopt;
 }
 

@@ -1,5 +1,6 @@
 #include "ui/logic/catalogue/srw_unit_edit.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "domain/catalogue/input_ranges.h"
@@ -140,7 +141,9 @@ std::optional<TSRWUnitFieldRefusal> SRWUnitFieldRefusal(const TSRWUnitTexts& t) 
         // Text that is no number (a blank, letters, "1,5" where "," groups
         // thousands) is refused with the range, never read as 0.
         const std::optional<double> shown = ParseDisplayNumber(t.*f.Field);
-        const double value = shown ? FromDisplayUnits(f.Kind, *shown) : std::nan("");
+        double value = shown ? FromDisplayUnits(f.Kind, *shown) : std::nan("");
+        // A new unit shows a separation of 0, which is stored as one course.
+        if (f.Field == &T::MaxSeparation && value == 0) value = 1;
         const TInputRange& range = InputRange(f.Key);
         // A fraction where the unit holds whole numbers is refused as such,
         // never cut to the number below it.
@@ -153,6 +156,14 @@ std::optional<TSRWUnitFieldRefusal> SRWUnitFieldRefusal(const TSRWUnitTexts& t) 
         return TSRWUnitFieldRefusal{&T::MaxShear,
                                     "Please enter a " + std::string(InputRange("unit.maxshearcapacity").Field) +
                                         " not below the " + std::string(InputRange("unit.shearcapacity").Field)};
+    // The unit's own sizes bound its mass and where its weight acts; the
+    // widest face is taken, so a unit of several widths is never refused.
+    const TUnitShape shape{
+        Read(mcmm, t.Height),      std::max({Read(mcmm, t.Width), Read(mcmm, t.Width2), Read(mcmm, t.Width3)}),
+        Read(mcmm, t.Depth),       Read(mcwgt, t.Mass),
+        Read(mcnop, t.HollowCore), Read(mcmm, t.CenterOfGravity)};
+    if (auto text = UnitMassRefusal(shape)) return TSRWUnitFieldRefusal{&T::Mass, std::move(*text)};
+    if (auto text = UnitGravityRefusal(shape)) return TSRWUnitFieldRefusal{&T::CenterOfGravity, std::move(*text)};
     return std::nullopt;
 }
 

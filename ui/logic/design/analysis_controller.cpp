@@ -343,7 +343,7 @@ int TAnalysisController::RunPanels(bool all, const std::vector<int>& selected, T
                     return false;
                 } catch (const TInputRefused& e) {
                     ClearStaleResults(panel);
-                    refused.Told.push_back({i + 1, e.what()});
+                    refused.Told.push_back({i + 1, TPanelRefused::Reason(e)});
                     refused.OIDs.push_back(panel.OID());
                     return true;
                 }

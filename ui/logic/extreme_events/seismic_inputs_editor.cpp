@@ -1,5 +1,6 @@
 #include "ui/logic/extreme_events/seismic_inputs_editor.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "domain/catalogue/input_ranges.h"
@@ -39,6 +40,14 @@ bool TSeismicInputsEditor::Store(const TSeismicFields& f, bool fromSave) {
         FLastRefused = entered;
         return false;
     }
+    // Past 8 inches the coefficient's formula no longer holds: it would
+    // shrink towards no shaking at all. A value from an older file is the
+    // analysis's to refuse, as above.
+    if (variable && entered != FWall->SeismicDeflectAmount())
+        if (const auto refusal = InputRefusal("seismic.deflection", std::max(entered, kMinimumDeflection))) {
+            Messages.Refuse(*refusal);
+            return false;
+        }
     FLastRefused.reset();
     TWall& w = *FWall;
     bool changed = false;

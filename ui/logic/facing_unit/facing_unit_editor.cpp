@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "domain/catalogue/input_ranges.h"
 #include "domain/persistence/sqlite_io_mgr.h"
 #include "domain/persistence/store_or_reload.h"
 #include "domain/catalogue/srw_unit.h"
@@ -17,8 +18,6 @@
 namespace kelto::ui {
 
 namespace {
-
-constexpr const char* kShearAngleCaption = "Apparent Shear Angle (deg)";
 
 bool AskToLoseDesign(const TUserMessages& messages) {
     TMessage question;
@@ -119,18 +118,25 @@ bool TFacingUnitEditor::Store(TWall& wall, const TFacingUnitFields& fields) {
     TWallSRWUnit* unit = wall.WallSRWUnit();
     if (!unit) return true;
     const std::optional<int> angle = ParseWholeNumber(fields.ShearAngle);
-    if (!angle) {
-        Messages.Refuse(InvalidNumberText(kShearAngleCaption));
+    const std::optional<double> angleRead = angle ? std::optional<double>(*angle) : std::nullopt;
+    if (!RangesHold(Messages, {{"unit.shearcapacity", fields.ShearCapacity, unit->ShearCapacity()},
+                               {"unit.shearangle", angleRead, static_cast<double>(unit->ShearAngle())},
+                               {"unit.maxshearcapacity", fields.MaxShearCapacity, unit->MaxShearCapacity()},
+                               {"unit.maxseparation", fields.MaxLayerSeparation, unit->MaxLayerSeparation()},
+                               {"wall.baseextent", fields.BaseWidth, wall.BaseWidth()},
+                               {"wall.basethickness", fields.BaseThickness, wall.BaseThickness()}}))
         return false;
-    }
-    if (!NumbersRead(Messages, {{"Initial Shear Capacity", fields.ShearCapacity},
-                                {"Maximum Shear Capacity", fields.MaxShearCapacity},
-                                {"Max. Reinforcement Separation", fields.MaxLayerSeparation},
-                                {"Base Extent", fields.BaseWidth},
-                                {"Base Thickness", fields.BaseThickness},
-                                {"Minimum Coping Depth", fields.MinCopingDepth},
+    if (!NumbersRead(Messages, {{"Minimum Coping Depth", fields.MinCopingDepth},
                                 {"Maximum Coping Depth", fields.MaxCopingDepth}}))
         return false;
+    // The shear capacity grows with the normal load up to its maximum; a
+    // maximum typed below the initial value is a slip of the hand.
+    if (*fields.MaxShearCapacity != unit->MaxShearCapacity() || *fields.ShearCapacity != unit->ShearCapacity())
+        if (auto refusal = MaxBelowMinRefusal("unit.maxshearcapacity", *fields.MaxShearCapacity, "unit.shearcapacity",
+                                              *fields.ShearCapacity)) {
+            Messages.Refuse(std::move(*refusal));
+            return false;
+        }
     bool changed = false;
     // Only a real change is written, so leaving the page stores nothing.
     auto take = [&changed](auto current, auto value, auto&& apply) {

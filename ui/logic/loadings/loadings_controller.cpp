@@ -55,6 +55,18 @@ void TLoadingsController::ForSelected(const std::vector<bool>& selected, F&& f) 
     });
 }
 
+namespace {
+
+// The row of the table judges a typed value; a negative one keeps the words
+// that say what to enter instead, any other is told in the row's words.
+std::optional<std::string> LoadRefusal(std::string_view key, double value, const char* negativeText) {
+    if (InputRange(key).Holds(value)) return std::nullopt;
+    if (value < 0) return std::string(negativeText);
+    return InputRefusal(key, value);
+}
+
+} // namespace
+
 bool TLoadingsController::SetSlope(const std::vector<bool>& selected, TWallPanel* current, double s) {
     if (!current) return false;
     if (!InputRange("slope.angle").Holds(s)) {
@@ -71,8 +83,8 @@ bool TLoadingsController::SetSlope(const std::vector<bool>& selected, TWallPanel
 bool TLoadingsController::SetCrestOffset(const std::vector<bool>& selected, TWallPanel* current, double c,
                                          bool aashto) {
     if (!current) return false;
-    if (c < 0) {
-        FServices.Refuse(kCrestNegativeText);
+    if (auto refusal = LoadRefusal("slope.crest", c, kCrestNegativeText)) {
+        FServices.Refuse(*refusal);
         return false;
     }
     InOneCommit([&] {
@@ -91,8 +103,8 @@ bool TLoadingsController::SetCrestOffset(const std::vector<bool>& selected, TWal
 }
 
 bool TLoadingsController::SetLiveLoad(const std::vector<bool>& selected, double load) {
-    if (load < 0) {
-        FServices.Refuse(kLiveLoadNegativeText);
+    if (auto refusal = LoadRefusal("load.live", load, kLiveLoadNegativeText)) {
+        FServices.Refuse(*refusal);
         return false;
     }
     ForSelected(selected, [load](TWallPanel& p) { p.SetLiveLoad(load); });
@@ -100,8 +112,8 @@ bool TLoadingsController::SetLiveLoad(const std::vector<bool>& selected, double 
 }
 
 bool TLoadingsController::SetDeadLoad(const std::vector<bool>& selected, double load) {
-    if (load < 0) {
-        FServices.Refuse(kDeadLoadNegativeText);
+    if (auto refusal = LoadRefusal("load.dead", load, kDeadLoadNegativeText)) {
+        FServices.Refuse(*refusal);
         return false;
     }
     ForSelected(selected, [load](TWallPanel& p) {
@@ -113,8 +125,8 @@ bool TLoadingsController::SetDeadLoad(const std::vector<bool>& selected, double 
 
 bool TLoadingsController::SetLiveOffset(const std::vector<bool>& selected, TWallPanel* current, double v) {
     if (!current) return false;
-    if (v < 0) {
-        FServices.Refuse(kLiveOffsetNegativeText);
+    if (auto refusal = LoadRefusal("load.liveoffset", v, kLiveOffsetNegativeText)) {
+        FServices.Refuse(*refusal);
         return false;
     }
     if (v > 0 && Round4(current->UpperSlopeCrest()) > Round4(v)) {
@@ -127,8 +139,8 @@ bool TLoadingsController::SetLiveOffset(const std::vector<bool>& selected, TWall
 
 bool TLoadingsController::SetDeadOffset(const std::vector<bool>& selected, TWallPanel* current, double v) {
     if (!current) return false;
-    if (v < 0) {
-        FServices.Refuse(kDeadOffsetNegativeText);
+    if (auto refusal = LoadRefusal("load.deadoffset", v, kDeadOffsetNegativeText)) {
+        FServices.Refuse(*refusal);
         return false;
     }
     if (v > 0 && v < Round4(current->UpperSlopeCrest())) {
@@ -140,8 +152,8 @@ bool TLoadingsController::SetDeadOffset(const std::vector<bool>& selected, TWall
 }
 
 bool TLoadingsController::StoreHeq(const std::vector<bool>& selected, bool on, double heq) {
-    if (on && heq < 0) {
-        FServices.Refuse(kHeqNegativeText);
+    if (auto refusal = on ? LoadRefusal("load.heq", heq, kHeqNegativeText) : std::nullopt) {
+        FServices.Refuse(*refusal);
         return false;
     }
     ForSelected(selected, [on, heq](TWallPanel& p) {
@@ -193,15 +205,24 @@ TAbutmentValues TLoadingsController::CheckAbutmentFrom(TWallPanel* p, TAbutmentV
         p->SetBSAbutment(false);
         FServices.Refuse(kAbutSlopeText);
     }
-    if (p->BSAbutment() && (f.StripLoad < 0 || f.HorzShear < 0)) {
-        FServices.Refuse(f.StripLoad < 0 ? kStripLoadNegativeText : kHorzShearNegativeText);
+    std::optional<std::string> loadRefusal;
+    if (p->BSAbutment()) {
+        loadRefusal = LoadRefusal("abutment.stripload", f.StripLoad, kStripLoadNegativeText);
+        if (!loadRefusal) loadRefusal = LoadRefusal("abutment.horzshear", f.HorzShear, kHorzShearNegativeText);
+    }
+    if (loadRefusal) {
+        FServices.Refuse(*loadRefusal);
         p->SetBSAbutment(wasOn);
         return was;
     }
     // A width or offset is measured back from the face, whatever the other
     // one is: below 0 it would put the strip load in front of the wall.
     if (p->BSAbutment()) {
-        std::optional<std::string> refusal = InputRefusal("abutment.width", f.Width);
+        // A width is judged where it is typed: the abutment switched on over
+        // a width of 0 still on screen is taken, and the analyses refuse the
+        // panel until a width is entered.
+        std::optional<std::string> refusal =
+            f.Width != was.Width ? InputRefusal("abutment.width", f.Width) : std::nullopt;
         if (!refusal) refusal = InputRefusal("abutment.offset", f.Offset);
         if (refusal) {
             FServices.Refuse(*refusal);

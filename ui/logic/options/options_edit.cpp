@@ -76,9 +76,9 @@ int WedgesCount(const std::string& text) {
 std::string WedgesRefusal(const std::string& text) {
     const std::optional<long long> count = WholeNumber(text);
     if (count) return CountRangeRefusal(*count, "Wedges", kMaxSearchWedges);
-    // A blank takes the default count; anything else that is no whole
-    // number is refused, never read as 20.
-    return Trimmed(text).empty() ? std::string() : InvalidNumberText("Wedges");
+    // Anything that is no whole number, a blank too, is refused as the
+    // stability page refuses it, never read as 20 and stored blank.
+    return InvalidNumberText("Wedges");
 }
 
 std::string Trimmed(const std::string& text) {

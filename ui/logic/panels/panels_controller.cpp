@@ -7,6 +7,7 @@
 #include "domain/persistence/sqlite_io_mgr.h"
 #include "domain/persistence/store_or_reload.h"
 #include "domain/catalogue/criteria.h"
+#include "domain/catalogue/input_ranges.h"
 #include "domain/project/course.h"
 #include "domain/project/wall.h"
 #include "domain/project/wall_criteria.h"
@@ -125,6 +126,11 @@ bool TPanelsController::Generate(const TWallSettingsInput& input, std::optional<
         Post(InvalidNumberText("Base stepping courses"));
         return false;
     }
+    if (block)
+        if (auto refusal = InputRefusal("panels.basestep", *baseStep)) {
+            Post(*refusal);
+            return false;
+        }
     const auto hemb = RequiredHemb(FWall);
     const auto minHemb = FWall.FindFactor("MinHemb");
     // Every field is read before anything changes: a mistyped value is
@@ -138,6 +144,15 @@ bool TPanelsController::Generate(const TWallSettingsInput& input, std::optional<
           std::pair{"Base vertical adj.", &vertText}})
         if (!*value) {
             Post(InvalidNumberText(caption));
+            return false;
+        }
+    // A number outside what the layout can take is refused, never raised
+    // or stored as typed.
+    for (const auto& [key, value] :
+         {std::pair{"panels.minembed", *minText}, std::pair{"panels.percentembed", *percentText},
+          std::pair{"panels.vertadjust", *vertText}})
+        if (auto refusal = InputRefusal(key, value)) {
+            Post(*refusal);
             return false;
         }
     const mcEnum units = minHemb ? mcmm : mcmeter;
@@ -283,6 +298,12 @@ bool TPanelsController::Apply(const std::vector<bool>& selected, TWallPanel* cur
         Post(InvalidNumberText("Min Embed %"));
         return false;
     }
+    for (const auto& [key, value] :
+         {std::pair{"panels.minembed", *mincourses}, std::pair{"panels.percentembed", *pccourses}})
+        if (auto refusal = InputRefusal(key, value)) {
+            Post(*refusal);
+            return false;
+        }
     bool ok = true;
     InOneStore([&] {
         for (std::size_t i = 0; i < FWall.WallPanels().size(); ++i) {

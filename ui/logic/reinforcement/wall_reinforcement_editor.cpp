@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <tuple>
 
 #include "domain/persistence/store_or_reload.h"
 #include "domain/catalogue/connection.h"
@@ -118,6 +119,29 @@ std::optional<std::string> Refusal(const TBaseWallReinforcement& wr, const std::
         if (values[i] && *values[i] == (wr.*fields[i].Get)()) continue;
         if (const TInputRange* range = RangeOf(fields[i]))
             if (auto refusal = InputRefusal(*range, values[i].value_or(0.0))) return refusal;
+    }
+    return std::nullopt;
+}
+
+// A maximum typed below its minimum (the connection capacity, the shear),
+// judged only where one of the two differs from what wr holds, so that a
+// pair from an older file leaves the page free to mend it.
+std::optional<std::string> MaxBelowMin(const TWallReinforcement& wr, const std::vector<TWallReinField>& fields,
+                                       const TFieldValues& values) {
+    const auto at = [&](std::string_view name) -> std::optional<std::size_t> {
+        for (std::size_t i = 0; i < fields.size() && i < values.size(); ++i)
+            if (std::string_view(fields[i].Name) == name && values[i]) return i;
+        return std::nullopt;
+    };
+    const std::tuple<const char*, const char*, const char*, const char*> pairs[] = {
+        {"MaxConnectCapacity", "rein.maxconnectcapacity", "MinConnectCapacity", "rein.minconnectcapacity"},
+        {"ReinMaxShearCapacity", "rein.maxshearcapacity", "ReinShearCapacity", "rein.shearcapacity"}};
+    for (const auto& [maxName, maxKey, minName, minKey] : pairs) {
+        const auto max = at(maxName), min = at(minName);
+        if (!max || !min) continue;
+        const double maxValue = *values[*max], minValue = *values[*min];
+        if (maxValue == (wr.*fields[*max].Get)() && minValue == (wr.*fields[*min].Get)()) continue;
+        if (auto refusal = MaxBelowMinRefusal(maxKey, maxValue, minKey, minValue)) return refusal;
     }
     return std::nullopt;
 }
@@ -387,6 +411,12 @@ bool TWallReinforcementEditor::Store(TWallReinforcement& wr, const TFieldValues&
     for (const auto& [list, values] : {std::pair{&fields, &group}, std::pair{&ReinConnectionFields(), &connection},
                                        std::pair{&ReinShearFields(), &shear}})
         if (auto refusal = Refusal(wr, *list, *values)) {
+            Messages.Refuse(*refusal);
+            return false;
+        }
+    for (const auto& [list, values] :
+         {std::pair{&ReinConnectionFields(), &connection}, std::pair{&ReinShearFields(), &shear}})
+        if (auto refusal = MaxBelowMin(wr, *list, *values)) {
             Messages.Refuse(*refusal);
             return false;
         }

@@ -136,13 +136,23 @@ std::optional<TSiteConditionsEditor::TAngles> TSiteConditionsEditor::FieldsRead(
                 return std::nullopt;
             }
         }
+        // A value the soil holds already passes as it stands; without a
+        // soil every typed value is judged.
+        const TWallSoil* soil = FWall ? RoleSoil(*FWall, static_cast<TSoilRole>(r)) : nullptr;
+        const double none = std::nan("");
         if (r == srFoundation || r == srBase || r == srDrainage) {
-            const std::string factor = role + " Frict. Factor";
-            if (!NumbersRead(Messages, {{factor, row.FrictionFactor}})) return std::nullopt;
+            if (!RangesHold(Messages,
+                            {{"soil.frictionfactor", row.FrictionFactor, soil ? soil->FrictionFactor() : none}})) {
+                FOutOfRange = true;
+                return std::nullopt;
+            }
         }
         if (r == srFoundation) {
-            const std::string cohesion = role + " Cohesion", undrained = role + " Undrained Cohesion";
-            if (!NumbersRead(Messages, {{cohesion, row.Cohesion}, {undrained, row.BSCohesion}})) return std::nullopt;
+            if (!RangesHold(Messages, {{"soil.cohesion", row.Cohesion, soil ? soil->Cohesion() : none},
+                                       {"soil.undrainedcohesion", row.BSCohesion, soil ? soil->BSCohesion() : none}})) {
+                FOutOfRange = true;
+                return std::nullopt;
+            }
         }
     }
     if (!NumbersRead(Messages, {{"Face Drain Thickness", f.FaceThickness},
@@ -150,9 +160,13 @@ std::optional<TSiteConditionsEditor::TAngles> TSiteConditionsEditor::FieldsRead(
                                 {"Blanket Drain Thickness", f.BlanketThickness},
                                 {"Chimney Drain Thickness", f.ChimneyThickness},
                                 {kElevationCaption, f.ChimneyTopElevation},
-                                {"Retained Fill Cut Angle", f.CutAngle},
-                                {"Filter Lap Width", f.FilterFabricLapWidth}}))
+                                {"Retained Fill Cut Angle", f.CutAngle}}))
         return std::nullopt;
+    if (!RangesHold(Messages, {{"wall.filterlap", f.FilterFabricLapWidth,
+                                FWall ? FWall->FilterFabricLapWidth() : std::nan("")}})) {
+        FOutOfRange = true;
+        return std::nullopt;
+    }
     return angles;
 }
 

@@ -3,6 +3,8 @@
 #include <cctype>
 #include <utility>
 
+#include "domain/support/missing_criterion.h"
+
 namespace kelto::ui {
 
 namespace {
@@ -39,5 +41,25 @@ TPanelRefused::TPanelRefused(int panel, std::string_view reason, std::string_vie
 TPanelRefused::TPanelRefused(const std::vector<TRefusal>& refusals, std::string_view command,
                              std::exception_ptr storeFailure)
     : TInputRefused(RefusalsText(refusals, command)), FStoreFailure(std::move(storeFailure)) {}
+
+TPanelRefused TPanelRefused::Of(int panel, const TInputRefused& e, std::string_view command) {
+    const auto* missing = dynamic_cast<const TMissingCriterion*>(&e);
+    if (!missing) return TPanelRefused(panel, e.what(), command);
+    // Opening a wall gives it every criterion of its standard it lacks, at
+    // the standard's value: the rows come back through Open Project.
+    return TPanelRefused(TText{"The design criterion " + missing->Term() +
+                               " is missing from this wall's criteria, and no page of the wall can add it.\r\n\r\n"
+                               "Open the project again (Open Project): each wall then takes every criterion of its "
+                               "standard that it lacks, at the standard's value. Then " +
+                               std::string(command) + " again."});
+}
+
+std::string TPanelRefused::Reason(const TInputRefused& e) {
+    const auto* missing = dynamic_cast<const TMissingCriterion*>(&e);
+    if (!missing) return e.what();
+    return "the design criterion " + missing->Term() +
+           " is missing from this wall's criteria, and no page of the wall can add it: open the project again "
+           "(Open Project), and each wall then takes every criterion of its standard that it lacks";
+}
 
 } // namespace kelto::ui

@@ -34,7 +34,19 @@ public:
     // The failure of the run's store, told with the refusals.
     const std::exception_ptr& StoreFailure() const { return FStoreFailure; }
 
+    // The refusal e of the panel numbered panel: a missing design criterion
+    // is told as that criterion, which no page of the wall mends, with how
+    // the wall gets its standard's rows back; any other as above.
+    static TPanelRefused Of(int panel, const TInputRefused& e, std::string_view command);
+    // What a run that goes on past the panel tells of e.
+    static std::string Reason(const TInputRefused& e);
+
 private:
+    struct TText {
+        std::string Text;
+    };
+    explicit TPanelRefused(TText text) : TInputRefused(std::move(text.Text)) {}
+
     std::exception_ptr FStoreFailure;
 };
 
@@ -49,7 +61,7 @@ void RefusedAsPanel(int panel, std::string_view command, F&& work) {
     } catch (const TPanelRefused&) {
         throw;
     } catch (const TInputRefused& e) {
-        throw TPanelRefused(panel, e.what(), command);
+        throw TPanelRefused::Of(panel, e, command);
     }
 }
 

@@ -1,5 +1,8 @@
 #include "ui/logic/wall_pages/user_messages.h"
 
+#include <cmath>
+
+#include "domain/catalogue/input_ranges.h"
 #include "domain/persistence/kept_values.h"
 #include "domain/persistence/sqlite_io_mgr.h"
 #include "domain/support/srw_const.h"
@@ -25,6 +28,17 @@ bool NumbersRead(const TUserMessages& messages, std::initializer_list<TReadNumbe
             messages.Refuse(InvalidNumberText(field.Caption));
             return false;
         }
+    return true;
+}
+
+bool RangesHold(const TUserMessages& messages, std::initializer_list<TRangedNumber> fields) {
+    for (const TRangedNumber& field : fields) {
+        if (field.Value && *field.Value == field.Stored) continue;
+        if (auto refusal = InputRefusal(field.Key, field.Value.value_or(std::nan("")))) {
+            messages.Refuse(std::move(*refusal));
+            return false;
+        }
+    }
     return true;
 }
 

@@ -42,6 +42,21 @@ struct TReadNumber {
 // caller stores nothing (a mistyped value is never stored as 0).
 bool NumbersRead(const TUserMessages& messages, std::initializer_list<TReadNumber> fields);
 
+// A number field judged by its row of the table of ranges (the row's key);
+// stored is the value the field was filled with.
+struct TRangedNumber {
+    std::string_view Key;
+    const std::optional<double>& Value;
+    double Stored;
+};
+
+// The rule of a page for typed numbers with a row: a field whose value is
+// the stored one passes as it stands (a value from an older file is the
+// engines' to refuse, and must not hold the page), any other must read as
+// a number within its row; the first that does not is refused with its
+// row's words in one box and the caller stores nothing.
+bool RangesHold(const TUserMessages& messages, std::initializer_list<TRangedNumber> fields);
+
 // What a failed split, merge, layout or edge move of panels did not save,
 // on the panels and design pages alike.
 inline constexpr const char* kPanelsChange = "the panels";

@@ -24,6 +24,7 @@
 
 #include "analysis/analysis_engine.h"
 #include "analysis/analysis_engine_manager.h"
+#include "domain/catalogue/input_ranges.h"
 #include "domain/catalogue/standard.h"
 #include "domain/project/layer.h"
 #include "domain/project/project.h"
@@ -812,10 +813,15 @@ void TDesignFrame::CrossItemDoubleClick(int item) {
 }
 
 std::optional<double> TDesignFrame::EnteredWidth() {
-    if (const std::optional<double> width = ReadControlMeasure(FWidth, mcmeter)) return width;
+    const std::optional<double> width = ReadControlMeasure(FWidth, mcmeter);
+    // A length no layer can have is refused, never raised to the least one
+    // the layout takes.
+    std::optional<std::string> refusal = InvalidNumberText("Reinforce. Length");
+    if (width) refusal = InputRefusal("design.length", *width);
+    if (!refusal) return width;
     TMessage m;
     m.Beep = TBeep::Warning;
-    m.Text = InvalidNumberText("Reinforce. Length");
+    m.Text = *refusal;
     ShowMessage(m);
     FWidth->setFocus(Qt::OtherFocusReason);
     FWidth->selectAll();

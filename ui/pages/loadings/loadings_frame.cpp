@@ -567,7 +567,9 @@ void TLoadingsFrame::SlopeEditExit() {
     const double s = *entered;
     if (!FController->SetSlope(Marks(), FPanel, s)) {
         FRefused = true;
-        FSlope->setText(s >= 0 ? "34.0" : "0");
+        // The field shows what is stored, neither the refused value nor a
+        // bound the user did not type.
+        ShowValue(FSlope, mcdeg, 1, FPanel->UpperSlopeAngle());
         return;
     }
     if (s == 0) FCrest->setText("0");
@@ -584,7 +586,7 @@ void TLoadingsFrame::SlopeOffsetEditExit() {
     const double c = *entered;
     if (!FController->SetCrestOffset(Marks(), FPanel, c, Aashto())) {
         FRefused = true;
-        FCrest->setText("0");
+        ShowValue(FCrest, mcmeter, 2, FPanel->UpperSlopeCrest());
         return;
     }
     const bool heqAllowed = FPanel->UpperSlopeAngle() == 0 || c > 0;

@@ -451,7 +451,7 @@ TPanelRefused TStabilityFrame::Refused(const TInputRefused& e) const {
     const auto& panels = FWall->WallPanels();
     std::size_t i = 0;
     while (i < panels.size() && &*panels[i] != FPanel) ++i;
-    return TPanelRefused(static_cast<int>(i) + 1, e.what(), "Analyze");
+    return TPanelRefused::Of(static_cast<int>(i) + 1, e, "Analyze");
 }
 
 void TStabilityFrame::AnalyzeICS() {

@@ -125,5 +125,23 @@ TEST_F(GeoMaint, ReadOnlyProductIsLockedAndItsCopyIsTheUsersOwn) {
     EXPECT_TRUE(form.findChild<QPushButton*>("DeleteButton")->isEnabled());
 }
 
+// The dialog kept a refused RFcr on screen after its box, so the next Save
+// asked again of a value the product never held: the field shows the
+// product's value, as the pages do, and nothing is stored.
+TEST_F(GeoMaint, AFactorOutOfItsRangeIsRefusedAndTheFieldShowsTheProductsValue) {
+    TReinforcement* rein = AddProduct("G1", false);
+    TGeoMaintForm form(nullptr);
+    Choose(form);
+    ASSERT_EQ(form.Reinforcement(), rein);
+    const QString shown = form.Field("ncRFcr")->text();
+    Messages.Shown.clear();
+    form.Field("ncRFcr")->setText("0.5");
+    form.SaveClick();
+    ASSERT_EQ(Messages.Shown.size(), 1u);
+    EXPECT_EQ(Messages.Shown[0].Text, "Please enter a RFcr 1 or above");
+    EXPECT_EQ(form.Field("ncRFcr")->text(), shown);
+    EXPECT_EQ(IOMgr->QueryGuid<TReinforcement>(rein->OID())->ncRFcr(), 2.0);
+}
+
 } // namespace geo_maint_form_test
 } // namespace kelto::test

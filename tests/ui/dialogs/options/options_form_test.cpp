@@ -60,8 +60,7 @@ TEST_F(OptionsForm, OKOnADatabaseWithoutOptionsCreatesTheEightRows) {
     IOMgr->Delete<TOption>({});
     TOptionsForm form(nullptr);
     Find<QCheckBox>(form, "VerticalForcesCheck")->setChecked(true);
-    // Digits only: a blank field is no number, stores as typed and counts 20.
-    Find<QLineEdit>(form, "WedgesEdit")->setText("");
+    Find<QLineEdit>(form, "WedgesEdit")->setText("25");
     Find<QRadioButton>(form, "Entry10Radio")->setChecked(true);
     Find<QLineEdit>(form, "RootEdit")->setText("  /srv/walls ");
     Find<QLineEdit>(form, "CompanyEdit")->setText(" Acme ");
@@ -70,14 +69,14 @@ TEST_F(OptionsForm, OKOnADatabaseWithoutOptionsCreatesTheEightRows) {
     EXPECT_EQ(form.result(), QDialog::Accepted);
     const std::map<std::string, std::string> expected{{"verticalforces", "-1"},
                                                       {"passivepressure", "0"},
-                                                      {"wedges", ""},
+                                                      {"wedges", "25"},
                                                       {"entrypoints", "10"},
                                                       {"projectroot", "/srv/walls"},
                                                       {"CompanyName", "Acme"},
                                                       {"CompanyAddress", "1 Road\nTown"},
                                                       {"ReportImage", ""}};
     EXPECT_EQ(StoredOptions(), expected);
-    EXPECT_EQ(SRWGlobalData().ICSWedges(), 20);
+    EXPECT_EQ(SRWGlobalData().ICSWedges(), 25);
     EXPECT_EQ(SRWGlobalData().ICSEntryPoints(), 10);
     EXPECT_TRUE(SRWGlobalData().VerticalForcesOption());
 }

@@ -165,6 +165,13 @@ TEST_F(SoilMaint, AWeightOrAngleNoSoilCanHaveIsRefusedAndTheFieldShowsTheSoilsAg
         {"AngleEdit", "-3", "32", "Please enter a Friction Angle from 0 to 89 degrees"},
         // Once stored as 0 without a word.
         {"CohesionEdit", "abc", "0.00", "Please enter a valid number for Cohesion"},
+        // Once stored as typed: a negative strength, a friction factor past
+        // the soil's own friction, a cohesion no soil has.
+        {"FactorEdit", "-0.5", "0.00", "Please enter a Friction Factor from 0 to 1"},
+        {"FactorEdit", "75", "0.00", "Please enter a Friction Factor from 0 to 1"},
+        {"CohesionEdit", "-20", "0.00", "Please enter a Cohesion from 0 to 1000 kN/m\u00B2"},
+        {"BSCohesionEdit", "-30", "0.00", "Please enter an Undrained Cohesion from 0 to 1000 kN/m\u00B2"},
+        {"BSCohesionEdit", "1000.01", "0.00", "Please enter an Undrained Cohesion from 0 to 1000 kN/m\u00B2"},
     };
     TSoilMaintForm form(nullptr);
     for (const TCase& c : cases) {

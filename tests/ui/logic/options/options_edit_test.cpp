@@ -15,9 +15,9 @@ TEST(OptionsEdit, WedgesImageAndTrim) {
     EXPECT_EQ(WedgesCount(""), 20);
     EXPECT_EQ(WedgesCount("12a"), 20);
     // Text that is no whole number is refused where typed, never stored as
-    // 20; a blank takes the default.
+    // 20; a blank too, never stored blank.
     EXPECT_EQ(WedgesRefusal("12a"), "Please enter a valid number for Wedges");
-    EXPECT_EQ(WedgesRefusal(" "), "");
+    EXPECT_EQ(WedgesRefusal(" "), "Please enter a valid number for Wedges");
     EXPECT_TRUE(ImageTooLarge(800, 600));
     EXPECT_TRUE(ImageTooLarge(600, 950));
     EXPECT_FALSE(ImageTooLarge(700, 900));

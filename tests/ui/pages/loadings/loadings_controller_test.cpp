@@ -262,15 +262,15 @@ TEST_F(LoadingsControllerTest, ANegativeAbutmentWidthOrOffsetIsRefusedAndNothing
     ExpectChanged({1});
     const std::string widthText = *InputRefusal("abutment.width", -1);
     const std::string offsetText = *InputRefusal("abutment.offset", -2);
-    EXPECT_EQ(widthText, "Please enter an Abutment Width 0 or above");
+    EXPECT_EQ(widthText, "Please enter an Abutment Width above 0");
     struct TCase {
         ui::TAbutmentValues typed;
         bool widthLeft; // typed in the width field, else in another
         std::string text;
     };
-    for (const TCase& c :
-         {TCase{{-1.0, 2.0, 10, 1}, true, widthText}, TCase{{-1.0, 2.0, 10, 1}, false, widthText},
-          TCase{{0.0, -2.0, 10, 1}, false, offsetText}, TCase{{1.0, -2.0, 10, 1}, false, offsetText}}) {
+    for (const TCase& c : {TCase{{-1.0, 2.0, 10, 1}, true, widthText}, TCase{{-1.0, 2.0, 10, 1}, false, widthText},
+                           // A pad of no width spreads its load over nothing: refused first.
+                           TCase{{0.0, -2.0, 10, 1}, false, widthText}, TCase{{1.0, -2.0, 10, 1}, false, offsetText}}) {
         SCOPED_TRACE(c.text + " " + std::to_string(c.typed.Width));
         Refused.clear();
         const ui::TAbutmentValues shown =

@@ -135,7 +135,9 @@ TEST_F(LoadingsFrameTest, ASlopeAboveTheLimitIsRefusedAndStoresNothing) {
     Type(Page->SlopeEdit(), "35");
     ASSERT_EQ(Messages.Shown.size(), 1u);
     EXPECT_EQ(Messages.Shown[0].Text, "Slope must be between 0 and 34.0 degrees.");
-    EXPECT_EQ(Page->SlopeEdit()->text(), "34.0");
+    // Guards the field showing "34.0", neither typed nor stored: it shows the
+    // stored slope.
+    EXPECT_EQ(Page->SlopeEdit()->text(), "0.0");
     EXPECT_EQ(Stored(), before);
 }
 
@@ -364,7 +366,7 @@ TEST_F(LoadingsFrameTest, ARefusedFieldEditStopsThePageCommand) {
         Page->ShortcutCommand(code, nullptr);
         ASSERT_EQ(Messages.Shown.size(), 1u);
         EXPECT_EQ(Messages.Shown[0].Text, ui::kSlopeRangeText);
-        EXPECT_EQ(Page->SlopeEdit()->text(), "0");
+        EXPECT_EQ(Page->SlopeEdit()->text(), "0.0") << "the stored slope";
         EXPECT_EQ(Page->Panel(), Wall->WallPanels()[0]);
         EXPECT_EQ(Stored(), before);
     }

@@ -158,6 +158,10 @@ TEST_F(PanelsControllerTest, GenerateChecksEverythingBeforeItWrites) {
         // The unit is 0.5 m high: an adjustment of 500 mm is refused.
         {{"1", "0.3", "0", "500", false}, false, true, {"Vertical Adjustment must be less than 500.00 mm"}, 0},
         {{"1", "0.3", "0", "19.69", false}, true, true, {"Vertical Adjustment must be less than 19.69 inch"}, 0},
+        // A number no layout takes was once stored as typed, without a word.
+        {{"-1", "0.3", "0", "0", false}, false, true, {"Please enter a Base Step Count 0 or above"}, 0},
+        {{"1", "-0.3", "0", "0", false}, false, true, {"Please enter a Min. Embedment 0 or above"}, 0},
+        {{"1", "0.3", "0", "-1", false}, false, true, {"Please enter a Base Vertical Adjustment 0 or above"}, 0},
         {{"1", "0.3", "0", "100", false}, false, false, {}, 1},
     };
     for (const TCase& k : cases) {
@@ -336,8 +340,13 @@ TEST_F(PanelsControllerTest, ApplyRefusesANonNumberAndStoresEveryPanelOtherwise)
     const std::string before = Snapshot();
     EXPECT_FALSE(c.Apply(Marks({0}), &P(0), "", "10"));
     EXPECT_FALSE(c.Apply(Marks({0}), &P(0), "0.3", "x"));
+    // Once applied as typed without a word.
+    EXPECT_FALSE(c.Apply(Marks({0}), &P(0), "-0.3", "10"));
+    EXPECT_FALSE(c.Apply(Marks({0}), &P(0), "0.3", "100.01"));
     EXPECT_EQ(Posted, (std::vector<std::string>{"Please enter a valid number for Min. Embed",
-                                                "Please enter a valid number for Min Embed %"}));
+                                                "Please enter a valid number for Min Embed %",
+                                                "Please enter a Min. Embedment 0 or above",
+                                                "Please enter a Min. Embedment % from 0 to 100"}));
     EXPECT_EQ(Snapshot(), before);
     Posted.clear();
     EXPECT_TRUE(c.Apply(Marks({0}), &P(0), "1", "10"));

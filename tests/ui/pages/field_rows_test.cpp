@@ -1,0 +1,226 @@
+// Every field of the wall editor's pages that reads a row of the table of
+// ranges, typed just outside its row as the user types it: the page says the
+// row's words once and the store, read back from the database, holds what it
+// held before. The table names the page and the field of each row.
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QTest>
+
+#include <functional>
+#include <ostream>
+#include <string>
+
+#include "domain/persistence/sqlite_io_mgr.h"
+#include "domain/project/project.h"
+#include "domain/project/revision.h"
+#include "domain/project/wall.h"
+#include "domain/project/wall_panel.h"
+#include "domain/project/wall_reinforcement.h"
+#include "domain/project/wall_srw_unit.h"
+#include "tests/ui/support/ui_fixture.h"
+#include "ui/logic/reinforcement/wall_reinforcement_editor.h"
+#include "ui/pages/loadings/loadings_frame.h"
+#include "ui/wall_editor/walls_frame.h"
+
+namespace kelto::test {
+namespace field_rows_test {
+
+using namespace kelto::ui;
+
+// The stored value of a row, by the wall's oid.
+constexpr const char* kUnit = "SELECT u.%s FROM \"Wall\" w JOIN \"WallSRWUnit\" u ON u.oid = w.WallSRWUnitRef "
+                              "WHERE w.oid = ?";
+constexpr const char* kWall = "SELECT %s FROM \"Wall\" WHERE oid = ?";
+constexpr const char* kFoundation = "SELECT %s FROM \"WallSoil\" WHERE WallRef = ? AND UseType = 'FOUNDATION'";
+constexpr const char* kPad = "SELECT %s FROM \"WallSoil\" WHERE WallRef = ? AND UseType = 'BASE'";
+constexpr const char* kPanels = "SELECT group_concat(%s) FROM \"WallPanel\" WHERE WallRef = ?";
+
+// The page tabs of the wall editor.
+enum TTab { tabWallUnit = 1, tabSite = 3, tabEvents = 4, tabLoadings = 7 };
+
+struct TRow {
+    const char* Page;
+    TTab Tab;
+    const char* Field; // object name; the loadings page's dead load by its accessor
+    const char* Typed;
+    const char* Words;
+    const char* Query; // one of the queries above
+    const char* Column;
+};
+
+void PrintTo(const TRow& r, std::ostream* os) { *os << r.Page << " " << r.Field << " \"" << r.Typed << "\""; }
+
+class FieldRows : public TMainWindowTest, public ::testing::WithParamInterface<TRow> {
+protected:
+    void SetUp() override {
+        TMainWindowTest::SetUp();
+        Main->FirstDisplay();
+        Main->show();
+        // BS 8006 shows every soil column, the undrained cohesion too.
+        TProject& project = NewProject("BS8006", {"North"});
+        Wall = project.ActiveRevision()->Walls()[0];
+        StoreBlockWall(*Wall);
+        Wall->WallSRWUnit()->SetShearCapacity(10);
+        Wall->WallSRWUnit()->SetMaxShearCapacity(20);
+        Wall->WallSRWUnit()->SetShearAngle(30);
+        Wall->WallSRWUnit()->SetMaxLayerSeparation(2);
+        Wall->SetIncludeSeismic(true);
+        Wall->SetSeismicPeakAccel(0.3);
+        Wall->SetVariableDeflect(true);
+        Wall->SetSeismicDeflectAmount(0.0762);
+        Wall->SetUseFilterFabric(true);
+        Wall->Save();
+        ShowTab(6); // the panels page cuts the wall into panels
+        ASSERT_FALSE(Wall->WallPanels().empty());
+    }
+
+    TWallPage* ShowTab(int tab) {
+        SelectContentTab(1);
+        return ShowWallTab(tab);
+    }
+
+    QLineEdit* Field(TWallPage& page, const TRow& r) {
+        if (r.Tab == tabLoadings) return dynamic_cast<TLoadingsFrame&>(page).DeadLoadEdit();
+        return page.findChild<QLineEdit*>(r.Field);
+    }
+
+    std::string Stored(const TRow& r) const {
+        std::string sql = r.Query;
+        sql.replace(sql.find("%s"), 2, r.Column);
+        const TIOValue v = IOMgr->FirstValue(sql, {Wall->OID()});
+        if (const auto* d = std::get_if<double>(&v)) return std::to_string(*d);
+        if (const auto* i = std::get_if<std::int64_t>(&v)) return std::to_string(*i);
+        if (const auto* i = std::get_if<std::int32_t>(&v)) return std::to_string(*i);
+        if (const auto* s = std::get_if<std::string>(&v)) return *s;
+        return "none";
+    }
+
+    TWall* Wall = nullptr;
+};
+
+TEST_P(FieldRows, AValueJustOutsideItsRowIsRefusedInItsWordsAndNothingIsStored) {
+    const TRow& r = GetParam();
+    TWallPage* page = ShowTab(r.Tab);
+    ASSERT_NE(page, nullptr);
+    QLineEdit* edit = Field(*page, r);
+    ASSERT_NE(edit, nullptr) << r.Field;
+    const std::string before = Stored(r);
+    Messages.Shown.clear();
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, r.Typed);
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(edit, &out);
+    Pump();
+    ASSERT_EQ(Messages.Shown.size(), 1u);
+    EXPECT_EQ(Messages.Shown[0].Text, r.Words);
+    EXPECT_EQ(Stored(r), before);
+}
+
+// Each of these pages once checked the field for being a number only and
+// stored the value without a word, or had no top where a typo reached a
+// verdict.
+INSTANTIATE_TEST_SUITE_P(
+    Pages, FieldRows,
+    ::testing::Values(
+        TRow{"Wall Unit", tabWallUnit, "ShearCapacity", "-1", "Please enter an Initial Shear Capacity 0 or above",
+             kUnit, "ShearCapacity"},
+        TRow{"Wall Unit", tabWallUnit, "MaxShearCapacity", "-2", "Please enter a Max. Shear Capacity 0 or above", kUnit,
+             "MaxShearCapacity"},
+        TRow{"Wall Unit", tabWallUnit, "MaxShearCapacity", "5",
+             "Please enter a Max. Shear Capacity not below the Initial Shear Capacity", kUnit, "MaxShearCapacity"},
+        TRow{"Wall Unit", tabWallUnit, "ShearAngle", "90", "Please enter an Apparent Shear Angle from 0 to 89", kUnit,
+             "ShearAngle"},
+        TRow{"Wall Unit", tabWallUnit, "ShearAngle", "-5", "Please enter an Apparent Shear Angle from 0 to 89", kUnit,
+             "ShearAngle"},
+        TRow{"Wall Unit", tabWallUnit, "MaxSeparation", "0",
+             "Please enter a Max. Reinforcement Separation from 1 to 100", kUnit, "MaxLayerSeparation"},
+        TRow{"Wall Unit", tabWallUnit, "MaxSeparation", "101",
+             "Please enter a Max. Reinforcement Separation from 1 to 100", kUnit, "MaxLayerSeparation"},
+        TRow{"Wall Unit", tabWallUnit, "BaseWidth", "-1", "Please enter a Base Extent 0 or above", kWall, "BaseWidth"},
+        TRow{"Wall Unit", tabWallUnit, "BaseThickness", "-1", "Please enter a Base Thickness 0 or above", kWall,
+             "BaseThickness"},
+        TRow{"Site Conditions", tabSite, "FoundationFrictFactor", "1.01", "Please enter a Friction Factor from 0 to 1",
+             kFoundation, "FrictionFactor"},
+        TRow{"Site Conditions", tabSite, "FoundationFrictFactor", "-1", "Please enter a Friction Factor from 0 to 1",
+             kFoundation, "FrictionFactor"},
+        TRow{"Site Conditions", tabSite, "LevelingPadFrictFactor", "-1", "Please enter a Friction Factor from 0 to 1",
+             kPad, "FrictionFactor"},
+        TRow{"Site Conditions", tabSite, "FoundationCohesion", "-1",
+             "Please enter a Cohesion from 0 to 1000 kN/m\u00B2", kFoundation, "Cohesion"},
+        TRow{"Site Conditions", tabSite, "FoundationCohesion", "1000.01",
+             "Please enter a Cohesion from 0 to 1000 kN/m\u00B2", kFoundation, "Cohesion"},
+        TRow{"Site Conditions", tabSite, "FoundationBSCohesion", "1000.01",
+             "Please enter an Undrained Cohesion from 0 to 1000 kN/m\u00B2", kFoundation, "BSCohesion"},
+        TRow{"Site Conditions", tabSite, "FilterLapWidth", "-1", "Please enter a Filter Lap Width 0 or above", kWall,
+             "FilterFabricLapWidth"},
+        TRow{"Extreme Events", tabEvents, "Deflection", "203.3", "Please enter a Deflection from 25.4 to 203.2 mm",
+             kWall, "SeismicDeflectAmount"},
+        TRow{"Loading Conditions", tabLoadings, "Dead Load", "1000.01",
+             "Please enter a Dead Load from 0 to 1000 kN/m\u00B2", kPanels, "DeadLoad"}),
+    [](const ::testing::TestParamInfo<TRow>& info) { return "Row" + std::to_string(info.index); });
+
+class MaxBelowMin : public TMainWindowTest {};
+
+// A maximum stored below its minimum: Maximum Shear 5 under an Initial Shear
+// of 10, a maximum connection capacity under the minimum. The page refuses it
+// on the maximum, and the store keeps what it held.
+TEST_F(MaxBelowMin, TheReinforcementPageRefusesAMaximumBelowItsMinimum) {
+    TProject& project = NewProject("NCMA3", {"North"});
+    TWall* wall = project.ActiveRevision()->Walls()[0];
+    StoreBlockWall(*wall);
+    TWallReinforcement* rein = wall->AddReinforcement();
+    rein->SetName("Grid");
+    rein->SetTult(40);
+    rein->SetCreep(1.6);
+    rein->SetDurability(1.1);
+    rein->SetInstallDamage(1.05);
+    rein->SetSlidingCoeff(0.8);
+    rein->SetPulloutCoeff(0.85);
+    rein->SetShearCapacity(10);
+    rein->SetMaxShearCapacity(20);
+    rein->SetMinConnectCapacity(5);
+    rein->SetMaxConnectCapacity(8);
+    wall->SaveReinforcements();
+    std::vector<std::string> said;
+    TWallReinforcementEditor editor;
+    editor.Messages.SetSink([&said](const TMessage& m) {
+        said.push_back(m.Text);
+        return m.DefaultButton();
+    });
+    editor.Load(wall, "NCMA3");
+    const auto values = [rein](const std::vector<TWallReinField>& fields, const char* name, double typed) {
+        TFieldValues out;
+        for (const TWallReinField& f : fields)
+            out.push_back(std::string_view(f.Name) == name ? typed : (rein->*f.Get)());
+        return out;
+    };
+    const auto stored = [rein](const char* column) {
+        const TIOValue v = IOMgr->FirstValue(
+            std::string("SELECT ") + column + " FROM \"WallReinforcement\" WHERE oid = ?", {rein->OID()});
+        return std::get<double>(v);
+    };
+    const auto& group = ReinGroupFields("NCMA3");
+    const TFieldValues sound = values(group, "", 0);
+    EXPECT_FALSE(editor.Store(*rein, sound, values(ReinConnectionFields(), "", 0),
+                              values(ReinShearFields(), "ReinMaxShearCapacity", 5)));
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_EQ(said[0], "Please enter a Maximum Shear not below the Initial Shear");
+    EXPECT_EQ(stored("MaxShearCapacity"), 20.0);
+    EXPECT_FALSE(editor.Store(*rein, sound, values(ReinConnectionFields(), "MaxConnectCapacity", 4),
+                              values(ReinShearFields(), "", 0)));
+    ASSERT_EQ(said.size(), 2u);
+    EXPECT_EQ(said[1], "Please enter a Max. Conn Capacity (IP-2) not below the Min. Connection Capacity");
+    EXPECT_EQ(stored("MaxConnectCapacity"), 8.0);
+    // At its minimum it is taken.
+    EXPECT_TRUE(editor.Store(*rein, sound, values(ReinConnectionFields(), "", 0),
+                             values(ReinShearFields(), "ReinMaxShearCapacity", 10)));
+    EXPECT_EQ(stored("MaxShearCapacity"), 10.0);
+}
+
+} // namespace field_rows_test
+} // namespace kelto::test
