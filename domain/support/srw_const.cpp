@@ -172,7 +172,7 @@ std::string MeasureUnitLabel(mcEnum kind, bool parenthesised) {
 
 std::string FormatMeasure(mcEnum kind, int decimals, bool thousands, double value) {
     const double display = ToDisplayUnits(kind, value);
-    if (std::isnan(display)) return "NAN";
+    if (std::isnan(display)) return "NaN";
     if (std::isinf(display)) return display < 0 ? "-INF" : "INF";
     return FormatFixed(display, decimals < 0 ? 0 : decimals,
                        thousands ? std::string_view(NumberFormat.ThousandSeparator) : std::string_view(),
@@ -180,7 +180,7 @@ std::string FormatMeasure(mcEnum kind, int decimals, bool thousands, double valu
 }
 
 std::string FormatFixedDigits(double value, int decimals, std::string_view decimalSeparator) {
-    if (std::isnan(value)) return "NAN";
+    if (std::isnan(value)) return "NaN";
     if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
     return FormatFixed(value, decimals < 0 ? 0 : decimals, {}, decimalSeparator);
 }

@@ -97,7 +97,7 @@ inline TNumberFormat NumberFormat;
 // The display value of an internal value: `decimals` digits after the
 // decimal separator (negative counts as 0), the integer part grouped by
 // three when `thousands` is set. Exact ties round away from zero, a result
-// that rounds to zero carries no sign, and non-finite values give "NAN",
+// that rounds to zero carries no sign, and non-finite values give "NaN",
 // "INF" or "-INF". Independent of the process locale.
 std::string FormatMeasure(mcEnum kind, int decimals, bool thousands, double value);
 

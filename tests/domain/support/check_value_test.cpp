@@ -55,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
         TCheckValueCase{"SpacingOverItsMaximumInFeet", true, mcmeter, 4, 0.81291, false, "<=", "2.6671"},
         TCheckValueCase{"MultipleOverItsMaximum", false, mcnop, 2, 2.5012, false, "<=", "2.51"},
         TCheckValueCase{"PressureWithSeparators", true, mcper2, 2, 1583.5641, false, ">=", "33,073.60"},
-        TCheckValueCase{"NotANumber", false, mcnop, 2, std::numeric_limits<double>::quiet_NaN(), false, ">=", "NAN"}),
+        TCheckValueCase{"NotANumber", false, mcnop, 2, std::numeric_limits<double>::quiet_NaN(), false, ">=", "NaN"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct TResultValueCase {
@@ -93,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ResultValueTest,
                                            TResultValueCase{"OrdinaryRatio", mcnop, 2, 1.496, "1.50"},
                                            TResultValueCase{"FourDecimals", mcnop, 4, 0.2014, "0.2014"},
                                            TResultValueCase{"NotANumber", mcnop, 2,
-                                                            std::numeric_limits<double>::quiet_NaN(), "NAN"},
+                                                            std::numeric_limits<double>::quiet_NaN(), "NaN"},
                                            TResultValueCase{"NegativeInfinity", mcnop, 2, -kInf, "-INF"},
                                            // Only a pure number is a ratio: a length or a pressure
                                            // keeps its digits, and its "INF".

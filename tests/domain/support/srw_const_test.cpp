@@ -196,7 +196,7 @@ TEST(SrwConst, FormatMeasure) {
 TEST(SrwConst, FormatMeasureOfNonFiniteValues) {
     TDisplayGuard metric(false);
     const double inf = std::numeric_limits<double>::infinity();
-    EXPECT_EQ(FormatMeasure(mcnop, 2, false, std::numeric_limits<double>::quiet_NaN()), "NAN");
+    EXPECT_EQ(FormatMeasure(mcnop, 2, false, std::numeric_limits<double>::quiet_NaN()), "NaN");
     EXPECT_EQ(FormatMeasure(mcmm, 2, true, inf), "INF");
     EXPECT_EQ(FormatMeasure(mcmeter, 0, true, -inf), "-INF");
 }

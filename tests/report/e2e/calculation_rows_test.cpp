@@ -108,7 +108,7 @@ TEST_P(CalculationLinesTest, EveryRecordedLineIsPrintedOnce) {
     const Doc& doc = Write(sample);
     TBaseGlossary* g = Report->Glossary();
     ASSERT_NE(g, nullptr);
-    static const std::regex number("-?[0-9][0-9,]*\\.[0-9]+|-?INF|NAN|no load|> 9,999");
+    static const std::regex number("-?[0-9][0-9,]*\\.[0-9]+|-?INF|NaN|no load|> 9,999");
     static const std::regex rowHead("-?[0-9]+(/-?[0-9]+)?");
     for (int n = 1; n <= 2; ++n) {
         SCOPED_TRACE("panel " + std::to_string(n));

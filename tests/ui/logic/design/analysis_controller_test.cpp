@@ -484,7 +484,7 @@ TEST_F(ResultRowsTest, AFailedValueIsLoweredBeforeRounding) {
     // Not a number fails and shows as text.
     r.SetTestResult(std::numeric_limits<double>::quiet_NaN());
     EXPECT_FALSE(r.Pass());
-    EXPECT_EQ(ui::CheckValueText(r), "NAN ");
+    EXPECT_EQ(ui::CheckValueText(r), "NaN ");
 }
 
 // Guards a check without demand listed as "INF" and a ratio too wide for
