@@ -38,25 +38,12 @@
 #include "ui/wall_editor/walls_frame.h"
 #include "ui/widgets/refusal_guard.h"
 #include "ui/widgets/veto_tab_bar.h"
+#include "tests/ui/support/other_program.h"
 
 namespace kelto::test {
 namespace field_leave_test {
 
 using namespace kelto::ui;
-
-// Another program on the same database file, as a database browser or a
-// backup holding it.
-class TOtherProgram {
-public:
-    explicit TOtherProgram(const std::string& file) { EXPECT_EQ(sqlite3_open(file.c_str(), &FDb), SQLITE_OK); }
-    ~TOtherProgram() { sqlite3_close(FDb); }
-    TOtherProgram(const TOtherProgram&) = delete;
-    TOtherProgram& operator=(const TOtherProgram&) = delete;
-    void Run(const char* sql) { ASSERT_EQ(sqlite3_exec(FDb, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql; }
-
-private:
-    sqlite3* FDb = nullptr;
-};
 
 // Counts the waits for another program's lock.
 class TCountedWaits : public TLockWaitDisplay {
