@@ -1347,7 +1347,8 @@ TEST_F(FailedStoreTest, EachActionUnderAnotherProgramsLockWaitsOnceAndRunsNothin
             if (row.Told.empty()) {
                 EXPECT_EQ(told, std::vector<std::string>{});
             } else {
-                ASSERT_EQ(told.size(), 1u) << told[0] << "\n" << told.back();
+                // No box at all must fail as a count, not read past the end.
+                ASSERT_EQ(told.size(), 1u) << (told.empty() ? std::string("no box") : told[0] + "\n" + told.back());
                 EXPECT_EQ(told[0].rfind(row.Told, 0), 0u) << told[0];
             }
             // What was held during the wait is let go once the action has
