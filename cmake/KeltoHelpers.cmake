@@ -95,8 +95,17 @@ endfunction()
 # names file, line and function, and the code under test keeps its full
 # debug information. Full debug information made up about a third of what
 # compiling the tests cost.
+#
+# Besides the benchmarks, whose own loops are part of what they time, test
+# code also builds at -O1 there: optimising the long test bodies cost a
+# quarter of compiling them and bought nothing, since the code under test
+# keeps -O2. Neither level fuses or reorders floating-point arithmetic
+# (no -ffast-math, no contraction), so a value a test works out is the same.
 function(kelto_test_code target)
   target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo>:-g1>)
+  if(NOT "${ARGN}" STREQUAL "TIMED")
+    target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo>:-O1>)
+  endif()
 endfunction()
 
 # The Qt Widgets headers nearly every unit of the user interface includes,
