@@ -68,10 +68,17 @@ TBS8006Analysis::TSeismicThrusts TBS8006Analysis::CalcSeismicThrusts() {
     AddCalc(199, "", s.hh2, true, -1, 0);
     s.pir = 0.5 * H1 * s.H2 * gamma_r * Khext_ * FffEQ;
     AddCalc(201, "", s.pir, true, -1, 0);
-    const double w = hs > s.hh2 ? s.hh2 * s.H2 / 4 : hs * boffset / 2;
+    // The slope's soil over the zone: a crest beyond it leaves a triangle
+    // rising to hh2 over the H2/2 behind the face, less the units, which
+    // carry none; a crest within it, the triangle up to the crest (and the
+    // level ground behind, pis2).
+    const double w = hs > s.hh2 ? s.hh2 * BehindUnits(s.H2 / 2, Wu) / 2 : hs * boffset / 2;
     s.pis = FffEQ * Khext_ * gamma_b * w;
     AddCalc(202, "", s.pis, true, -1, 0);
-    s.pis2 = zone > boffset ? FffEQ * Khext_ * gamma_b * hs * (zone - boffset) : 0.0;
+    // The level ground behind a crest within the zone, hs high out to the
+    // zone's end. An endless slope has no crest and no level ground: it
+    // rises over the whole zone, as a crest beyond it leaves it.
+    s.pis2 = boffset > 0 && zone > boffset ? FffEQ * Khext_ * gamma_b * hs * (zone - boffset) : 0.0;
     AddCalc(203, "", s.pis2, true, -1, 0);
     const double xi = std::atan(Khext_);
     AddCalc(204, "", xi * kDeg, true, -1, 0);

@@ -101,9 +101,9 @@ protected:
 // (1.35 qr). Seismic (Kh 0.1, delta 30°): the zone H1/2 = 1.5 behind the
 // face has 1.2 behind the units, hh2 = 1.2 tan 15 = 0.321539 (no higher
 // than a crest), H2 = 3 + hh2, PIR = 0.5 x 3 x H2 x 18 x 0.1, Pis = 0.1 x
-// 18 x (hh2 H2 / 4 with the crest beyond the zone, else hs bo / 2), Pis2 =
-// 0.1 x 18 hs (1.2 - bo) while bo < 1.2, PaE = 0.5 Kae 18 H2², hseis = H2 -
-// 3 here; Mot = 0.5 PaE cos betaI x 1.8 + ph + 1.5 PIR + Pis (hseis/3 + 3)
+// 18 x (0.5 hh2 (H2/2 - 0.3) with the crest beyond the zone or none, else
+// hs bo / 2), Pis2 = 0.1 x 18 hs (1.2 - bo) while a crest stands at bo <
+// 1.2, PaE = 0.5 Kae 18 H2², hseis = H2 - 3 here; Mot = 0.5 PaE cos betaI x 1.8 + ph + 1.5 PIR + Pis (hseis/3 + 3)
 // + Pis2 (hseis/2 + 3), Mres = V2 a2 + V3 a3, eseis = (Mot - Mres) / V,
 // CDRotseis = 0.6 / |eseis|, width 2.4 - 2|eseis|, CDRbcseis = (0.5 x
 // 22.402486 x 18 x width / 1.3) / (V / width).
@@ -114,18 +114,20 @@ protected:
 //    0; e = (59.993054 - 7.976177) / 210.352355 = 0.247284, CDRotA =
 //    2.426355, LPA = 1.905431, qr = 110.396207, qult = 384.177528,
 //    CDRbcltA = 2.577769. Seismic: H2 = 3.321539, PIR = 8.968155, Pis =
-//    1.8 x 0.321539 x 3.321539 / 4 = 0.480602, Pis2 = 0, Kae = 0.475338,
-//    PaE = 47.198066, hseis = 0.321539, Mot = 96.398242, Mres = 5.317452, V
-//    = 140.234903, eseis = 0.649487, CDRotseis = 0.923806, width 1.101025,
-//    CDRbcseis = 170.762581 / 127.367548 = 1.340707.
+//    1.8 x 0.5 x 0.321539 x (1.660770 - 0.3) = 0.393786, Pis2 = 0, Kae =
+//    0.475338, PaE = 47.198066, hseis = 0.321539, Mot = 96.128490, Mres =
+//    5.317452, V = 140.234903, eseis = 0.647564, CDRotseis = 0.926550, width
+//    1.104873, CDRbcseis = 171.359249 / 126.924057 = 1.350093.
 //  - no crest (an endless slope, from the units' back): hs = 2 x 3 tan 15
 //    = 1.607695, betaI = 15°, Kab = 0.376005, Ht = 3.562693, ph =
 //    41.489419; V2 and a2 as above; e = 54.257952 / 210.352355 = 0.257938,
 //    CDRotA = 2.326137, LPA = 1.884123, CDRbcltA = 379.881394 / (1.35 x
-//    111.644693) = 2.520439. Seismic: Pis = 0.480602, Pis2 = 0.1 x 18 x
-//    1.607695 x 1.2 = 3.472622, Kae = 0.508393, PaE = 50.480147, Mot =
-//    111.295196, eseis = 0.755716, CDRotseis = 0.793949, CDRbcseis =
-//    137.811722 / 157.821199 = 0.873214.
+//    111.644693) = 2.520439. Seismic: as a crest beyond the zone, Pis =
+//    0.393786 and no level ground behind a crest, Pis2 = 0 (it took 0.1 x
+//    18 x 1.607695 x 1.5 = 4.340777 for a strip as high as the slope rises
+//    over 2 H), Kae = 0.508393, PaE = 50.480147, Mot = 100.049288, eseis =
+//    0.675523, CDRotseis = 0.888201, width 1.048955, CDRbcseis = 162.686761
+//    / 133.690111 = 1.216894.
 //  - crest 1 m behind the units, over the block: hs = 0.267949, betaI =
 //    2.557027°, Ht = 3.267949, Coulomb 0.307129 below Rankine: Kab = 1/3,
 //    ph = 32.006575; V2 = 0.5 x 18 x 1 x 0.267949 = 2.411543 at 0.3 + 2/3
@@ -148,10 +150,10 @@ TEST_F(BS8006StaticsTest, TheSlopesWeightStandsOnTheBlockAtItsOwnLever) {
         double Mres, eseis, CDRotseis, CDRbcseis;
     };
     const TCase cases[] = {
-        {"crest beyond the block", 5.0, 10.634903, 0.0, 0.247284, 2.426355, 1.905431, 2.577769, 5.317452, 0.649487,
-         0.923806, 1.340707},
-        {"endless slope", 0.0, 10.634903, 0.0, 0.257938, 2.326137, 1.884123, 2.520439, 5.317452, 0.755716, 0.793949,
-         0.873214},
+        {"crest beyond the block", 5.0, 10.634903, 0.0, 0.247284, 2.426355, 1.905431, 2.577769, 5.317452, 0.647564,
+         0.926550, 1.350093},
+        {"endless slope", 0.0, 10.634903, 0.0, 0.257938, 2.326137, 1.884123, 2.520439, 5.317452, 0.675523, 0.888201,
+         1.216894},
         {"crest over the block", 1.0, 2.411543, 5.305394, 0.212070, 2.829258, 1.975861, 2.830754, 2.885813, 0.560023,
          1.071384, 1.850374},
     };

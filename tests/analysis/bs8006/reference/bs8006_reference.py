@@ -485,10 +485,14 @@ def seismic_reinforced(x, g, rec, s):
     H2 = H1 + hh2
     rec.c(198, "", H2, seismic=S); rec.c(199, "", hh2, seismic=S)
     PIR = 0.5 * H1 * H2 * gr * Kh * F["ffEQ"]; rec.c(201, "", PIR, seismic=S)
-    w = hh2 * H2 / 4 if hs > hh2 else hs * bo / 2
+    # The slope's soil over the zone: beyond the crest's reach a triangle of
+    # height hh2 over H2/2 behind the face, starting at the units' back;
+    # otherwise the triangle from the units' back up to the crest.
+    w = 0.5 * hh2 * max(0.0, H2 / 2 - Wu) if hs > hh2 else hs * bo / 2
     Pis = F["ffEQ"] * Kh * gb * w; rec.c(202, "", Pis, seismic=S)
-    # The level ground behind the crest, out to H1/2 behind the face.
-    Pis2 = F["ffEQ"] * Kh * gb * hs * (H1 / 2 - (Wu + bo)) if H1 / 2 > Wu + bo else 0.0
+    # The level ground behind a crest (an endless slope has none), out to
+    # H1/2 behind the face.
+    Pis2 = F["ffEQ"] * Kh * gb * hs * (H1 / 2 - (Wu + bo)) if bo > 0 and H1 / 2 > Wu + bo else 0.0
     rec.c(203, "", Pis2, seismic=S)
     rec.c(204, "", math.atan(Kh) * DEG, seismic=S)
     Kae = mononobe_okabe(g); rec.c(205, "", Kae, seismic=S)
