@@ -106,14 +106,23 @@ protected:
 // 1.2, PaE = 0.5 Kae 18 H2², hseis = H2 - 3 here; Mot = 0.5 PaE cos betaI x 1.8 + ph + 1.5 PIR + Pis (hseis/3 + 3)
 // + Pis2 (hseis/2 + 3), Mres = V2 a2 + V3 a3, eseis = (Mot - Mres) / V,
 // CDRotseis = 0.6 / |eseis|, width 2.4 - 2|eseis|, CDRbcseis = (0.5 x
-// 22.402486 x 18 x width / 1.3) / (V / width).
+// 22.402486 x 18 x width / 1.3) / (V / width). The active wedge: K = tan
+// 60° = 1.732051, the plane reaches the top 3 / K = 1.732051 behind the
+// face, 1.432051 behind the slope's start, and meets the slope hint = K x
+// 1.432051 x 0.267949 / (K - 0.267949) = 0.453942 above the top (was
+// 0.549038 from the face); W0 = tan 30° x 18 x 9 / 2 + 3 x 0.3 x
+// 14.518519 = 59.832038; a crest higher than hint (or none) adds the
+// triangle 18 x 1.432051 x 0.453942 / 2 = 5.850611, Wa = 65.682649 (was
+// 68.390696); a lower one, the slope to the crest, level ground from it to
+// the plane and the plane's triangle above the top, 18 hs (hs / (2K) + bo
+// / 2 + 1.432051 - bo).
 //  - crest 5 m back, beyond the block (the reported wall): hs = 1.339746,
 //    betaI = atan(hs / 6) = 12.587149°, Ht = 3 + hh = 3.562693, Kab =
 //    0.358737, ph = 0.5 Kab 18 Ht² cos betaI = 39.995369; V2 = 0.5 x 18 x
 //    2.1 x 0.562693 = 10.634903 at a2 = 0.3 + 2/3 x 2.1 - 1.2 = 0.5, V3 =
 //    0; e = (59.993054 - 7.976177) / 210.352355 = 0.247284, CDRotA =
 //    2.426355, LPA = 1.905431, qr = 110.396207, qult = 384.177528,
-//    CDRbcltA = 2.577769. Seismic: H2 = 3.321539, PIR = 8.968155, Pis =
+//    CDRbcltA = 2.577769. Seismic: Wa = 65.682649; H2 = 3.321539, PIR = 8.968155, Pis =
 //    1.8 x 0.5 x 0.321539 x (1.660770 - 0.3) = 0.393786, Pis2 = 0, Kae =
 //    0.475338, PaE = 47.198066, hseis = 0.321539, Mot = 96.128490, Mres =
 //    5.317452, V = 140.234903, eseis = 0.647564, CDRotseis = 0.926550, width
@@ -122,7 +131,8 @@ protected:
 //    = 1.607695, betaI = 15°, Kab = 0.376005, Ht = 3.562693, ph =
 //    41.489419; V2 and a2 as above; e = 54.257952 / 210.352355 = 0.257938,
 //    CDRotA = 2.326137, LPA = 1.884123, CDRbcltA = 379.881394 / (1.35 x
-//    111.644693) = 2.520439. Seismic: as a crest beyond the zone, Pis =
+//    111.644693) = 2.520439. Seismic: Wa = 65.682649; as a crest beyond
+//    the zone, Pis =
 //    0.393786 and no level ground behind a crest, Pis2 = 0 (it took 0.1 x
 //    18 x 1.607695 x 1.5 = 4.340777 for a strip as high as the slope rises
 //    over 2 H), Kae = 0.508393, PaE = 50.480147, Mot = 100.049288, eseis =
@@ -134,7 +144,9 @@ protected:
 //    - 1.2 = -0.233333 (in front of the centre), V3 = 18 x (2.1 - 1) x
 //    0.267949 = 5.305394 at (1.3 + 2.4) / 2 - 1.2 = 0.65; e = (48.009863 -
 //    4.328719) / 205.975405 = 0.212070, CDRotA = 2.829258, LPA = 1.975861,
-//    CDRbcltA = 398.377707 / (1.35 x 104.245920) = 2.830754. Seismic: the
+//    CDRbcltA = 398.377707 / (1.35 x 104.245920) = 2.830754. Seismic: Wa =
+//    59.832038 + 18 x 0.267949 x (0.077350 + 0.5 + 0.432051) = 64.700466
+//    (was 66.147392); the
 //    ground is level at the crest's height before the zone's end, so hh2 =
 //    min(0.321539, hs) = 0.267949, H2 = 3.267949; PIR = 0.5 x 3 x 3.267949
 //    x 18 x 0.1 = 8.823463, Pis = 1.8 x 0.267949 x 1 / 2 = 0.241154, Pis2 =
@@ -147,15 +159,15 @@ TEST_F(BS8006StaticsTest, TheSlopesWeightStandsOnTheBlockAtItsOwnLever) {
         const char* Name;
         double Crest;
         double V2, V3, eA, CDRotA, LPA, CDRbcltA;
-        double Mres, eseis, CDRotseis, CDRbcseis;
+        double Mres, eseis, CDRotseis, CDRbcseis, Wa;
     };
     const TCase cases[] = {
         {"crest beyond the block", 5.0, 10.634903, 0.0, 0.247284, 2.426355, 1.905431, 2.577769, 5.317452, 0.647564,
-         0.926550, 1.350093},
+         0.926550, 1.350093, 65.682649},
         {"endless slope", 0.0, 10.634903, 0.0, 0.257938, 2.326137, 1.884123, 2.520439, 5.317452, 0.675523, 0.888201,
-         1.216894},
+         1.216894, 65.682649},
         {"crest over the block", 1.0, 2.411543, 5.305394, 0.212070, 2.829258, 1.975861, 2.830754, 2.885813, 0.560023,
-         1.071384, 1.850374},
+         1.071384, 1.850374, 64.700466},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -176,6 +188,8 @@ TEST_F(BS8006StaticsTest, TheSlopesWeightStandsOnTheBlockAtItsOwnLever) {
         EXPECT_PRED2(near6, Line(214, 0, true), c.eseis);
         EXPECT_PRED2(near6, Result("CDRotseis", 0, true)->TestResult(), c.CDRotseis);
         EXPECT_PRED2(near6, Result("CDRbcseis", 0, true)->TestResult(), c.CDRbcseis);
+        EXPECT_PRED2(near6, Line(221, 0, true), 0.453942);
+        EXPECT_PRED2(near6, Line(225, 0, true), c.Wa);
     }
 }
 
