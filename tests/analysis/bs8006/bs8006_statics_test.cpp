@@ -280,6 +280,35 @@ TEST_F(BS8006StaticsTest, TheSlopesFillBearsOnEveryLayer) {
     EXPECT_NEAR(Line(121, 3), 8.418818, 2e-6);
 }
 
+// Guards the seismic slope on a wall whose units fill the zone: the slope
+// starts at the units' back, so a zone that ends in front of it, or a
+// failure plane that reaches the top over the units, carries none of it.
+//
+// The fixture's wall cut to 0.6 high (H1 = 0.5, units 0.3 deep), one layer
+// at 0.2, an endless 15° slope, A 0.2: the zone H1/2 = 0.25 ends 0.05 in
+// front of the units' back, so hh2 = 0, H2 = H1 and no slope soil over the
+// zone (Pis = Pis2 = 0); the plane (phi_r 32°, K = tan 61° = 1.804048)
+// reaches the top 0.5 / K = 0.277155 behind the face, in front of the
+// units' back: hint = 0 and the wedge is its part below the top with the
+// units, Wa = tan 29° x 19 x 0.25 / 2 + 0.5 x 0.3 x 14.518519 = 3.494262.
+TEST_F(BS8006StaticsTest, UnitsThatFillTheZoneCarryNoSlope) {
+    Panel->ClearLayers();
+    Panel->SetTop(0.6);
+    Panel->SetTotalCourses(3);
+    Panel->SetBottomLeftBase(0.1);
+    Panel->SetBottomRightBase(0.1);
+    AddLayer(0.2, 2.4, 1);
+    Panel->SetUpperSlopeCrest(0.0);
+    Seismic(0.2);
+    Analyze();
+    EXPECT_EQ(Line(199, 0, true), 0.0);
+    EXPECT_EQ(Line(198, 0, true), 0.5);
+    EXPECT_EQ(Line(202, 0, true), 0.0);
+    EXPECT_EQ(Line(203, 0, true), 0.0);
+    EXPECT_EQ(Line(221, 0, true), 0.0);
+    EXPECT_NEAR(Line(225, 0, true), 3.494262, 2e-6);
+}
+
 // Guards the live load on a block under a crest beyond it: L1 = L - boffset
 // went negative and entered the vertical load as a negative load. The wall
 // above with the crest 5 m behind the units and a live load of 10 at 1.5

@@ -547,10 +547,11 @@ def seismic_reinforced(x, g, rec, s):
     rec.r("CDRbcseis", least[3], seismic=S)
     pr, om = g["phi_r"], g["omega"]
     K = math.tan(math.pi / 4 + pr / 2)
-    # The plane from the heel meets the top dflat behind the face. A slope
-    # starts at xs = Wu (level ground: none, xs = 0): the plane x = dflat +
-    # y / K meets the ground y = tan(beta) (x - xs) at height hint (none in
-    # front of xs); the crest stands at xs + bo, dx behind the plane.
+    # The plane from the foot of the face meets the top dflat behind the
+    # face. A slope starts at xs = Wu (level ground: none, xs = 0): the plane
+    # x = dflat + y / K meets the ground y = tan(beta) (x - xs) at height
+    # hint (none in front of xs); the crest stands at xs + bo, dx behind the
+    # plane.
     dflat = H1 / K - math.tan(om) * H1
     xs = g["Wu"] if beta > 0 else 0.0
     tb = math.tan(beta)
