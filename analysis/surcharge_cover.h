@@ -33,6 +33,12 @@ inline TCoveredPart CoveredPart(double from, double to, double offset) {
 // facing units (a reinforced block, a fill zone).
 inline double CoveredLength(double zone, double offset) { return CoveredPart(0, zone, offset).Length; }
 
+// How far a stretch that reaches `reach` behind the face at the top (a
+// reinforced block, a wedge, a zone of the wall) reaches behind the back of
+// the facing units there, `unitDepth` deep: the part of it the ground, a
+// slope and every load can stand on. None when the units take all of it.
+inline double BehindUnits(double reach, double unitDepth) { return ZeroWhenNegative(reach - unitDepth); }
+
 // The share of a weight per length over the stretch [from, to] a load of
 // `q` adds, spread over the whole stretch: q where it covers it all, none
 // where it covers none (so that no load adds exactly nothing), and in

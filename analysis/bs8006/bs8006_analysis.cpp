@@ -10,6 +10,7 @@
 #include "analysis/bs8006/bs8006_glossary.h"
 #include "analysis/nan_safe.h"
 #include "analysis/seismic_coefficient.h"
+#include "analysis/surcharge_cover.h"
 #include "domain/support/missing_criterion.h"
 #include "domain/project/analysis_result.h"
 #include "domain/project/layer.h"
@@ -130,8 +131,11 @@ TBS8006Analysis::TGeometry TBS8006Analysis::GeometryOf(TWallPanel& panel) {
     if (g.beta != 0) g.hs = panel.UpperSlopeCrest() != 0 ? std::tan(g.beta) * g.boffset : 2 * g.H1 * std::tan(g.beta);
     g.betaI = g.hs >= g.hmaxint ? g.beta : std::atan(g.hs / (2 * g.H1));
     g.L = panel.Layers().empty() ? unit.Depth() : panel.Layers()[0]->Width();
-    g.hh = std::tan(g.beta) * g.L;
-    g.Ht = SmallestOf(g.H1 + std::tan(g.beta) * g.L, g.H1 + g.hs);
+    // The slope starts at the back of the facing units at the top, as the
+    // section draws it, and its crest counts from there: over the block it
+    // rises only behind the units, to hh at the block's back.
+    g.hh = std::tan(g.beta) * BehindUnits(g.L, unit.Depth());
+    g.Ht = SmallestOf(g.H1 + g.hh, g.H1 + g.hs);
     g.phi_r = RequireWallSoil(wall, "REINFORCED").FrictionAngle() * kRad;
     g.phi_b = RequireWallSoil(wall, "RETAINED").FrictionAngle() * kRad;
     g.delta_e = SmallestOf(g.phi_r, g.phi_b);
@@ -202,9 +206,10 @@ void TBS8006Analysis::Initialize(TWallPanel& apnl) {
     // The block weighs over its own length: soil beyond it, out to a
     // nominal 3 m, is not in the block.
     B = L;
-    // The live load rides on the level ground behind the crest: a crest
-    // beyond the block leaves none of it on the block.
-    L1 = beta > 0 ? ZeroWhenNegative(L - boffset) : L;
+    // The live load rides on the level ground behind the crest, which
+    // counts from the back of the facing units: a crest beyond the block
+    // leaves none of it on the block.
+    L1 = beta > 0 ? ZeroWhenNegative(BehindUnits(L, Wu) - boffset) : L;
     bext = betaI;
     gamma = Sq(1 + std::sqrt(std::sin(phi_b + delta_e) * std::sin(phi_b - bext) /
                              (std::sin(theta - delta_e) * std::sin(theta + bext))));

@@ -137,30 +137,33 @@ void TBS8006Analysis::CalcExternalForces() {
     pqlv = Kab_ * ql * Ht * std::sin(betaI);
     pqdv = Kab_ * qd * Ht * std::sin(betaI);
     V1 = gamma_r * H1 * B;
-    // The slope's soil on top of the block only. A crest beyond the block,
-    // or none (an endless slope), leaves a triangle rising to hh at the
-    // block's back, its centroid L/6 behind the centre; a crest over the
-    // block, a triangle rising to hs at the crest and a level strip hs high
-    // from there to the back.
+    // The slope's soil on top of the block only, which starts at the back
+    // of the facing units (lb of the block's top lies behind them) with its
+    // crest counted from there. A crest beyond the block, or none (an
+    // endless slope), leaves a triangle rising to hh at the block's back,
+    // its centroid lb/3 in front of it; a crest over the block, a triangle
+    // rising to hs at the crest and a level strip hs high from there to the
+    // back.
+    const double lb = BehindUnits(L, Wu);
     if (boffset <= 0 || hs > hh) {
-        V2 = 0.5 * gamma_r * L * hh;
+        V2 = 0.5 * gamma_r * lb * hh;
         V3 = 0;
-        V2arm = L / 6;
+        V2arm = L / 2 - lb / 3;
         V3arm = 0;
     } else {
         V2 = 0.5 * gamma_r * boffset * hs;
-        V3 = gamma_r * (L - boffset) * hs;
-        V2arm = 2.0 / 3.0 * boffset - L / 2;
-        V3arm = boffset / 2;
+        V3 = gamma_r * (lb - boffset) * hs;
+        V2arm = L / 2 - lb + 2.0 / 3.0 * boffset;
+        V3arm = (L - lb + boffset) / 2;
     }
     // A dead load that starts on the block bears on it from there to the
     // block's back, as the layers under it count it; its thrust behind the
     // block (pqdh) acts wherever it starts, as the live load's does. Both
     // start their offset behind the facing units, as the section shows them.
-    LdOnBlock = qd > 0 ? CoveredLength(L - Wu, Panel()->DeadOffset()) : 0.0;
+    LdOnBlock = qd > 0 ? CoveredLength(lb, Panel()->DeadOffset()) : 0.0;
     // The live load likewise, from where it starts or from the crest,
     // whichever lies farther back.
-    LlOnBlock = ql > 0 ? SmallestOf(L1, CoveredLength(L - Wu, Panel()->LiveOffset())) : 0.0;
+    LlOnBlock = ql > 0 ? SmallestOf(L1, CoveredLength(lb, Panel()->LiveOffset())) : 0.0;
     phi_p = SmallestOf(phi_r, phi_f);
     cP = SmallestOf(cPr, cPf);
     cu = SmallestOf(cur, cuf);
@@ -613,17 +616,15 @@ bool TBS8006Analysis::CalcCrestToppling(bool noreport) {
     // fill that pushes them (the reinforced fill) and with no friction on
     // the units' back, so the retained fill moves nothing here; on a
     // vertical back it is Rankine's at level ground, and never less than
-    // level ground's. The fill rising above the top of the face over the
-    // units' depth (no higher than the slope) presses as a surcharge.
+    // level ground's. The slope starts at the units' back, level with
+    // their top: no fill stands above them to press as a surcharge.
     double k = FKaint;
     if (beta > 0) {
         const double root =
             std::sqrt(std::sin(phi_r) * std::sin(phi_r - bext) / (std::sin(theta) * std::sin(theta + bext)));
         k = LargestOf(Sq(std::sin(theta + phi_r)) / (std::pow(std::sin(theta), 3) * Sq(1 + root)), FKaint);
     }
-    const double qsto = beta > 0 ? gamma_r * SmallestOf(std::tan(beta) * Wu, hs) : 0.0;
     const double pto = 0.5 * k * gamma_r * Sq(hto);
-    const double pqsto = k * qsto * hto;
     // A load pushes on the units above the top layer when the 45 degree
     // line from its front edge, the facing unit's depth behind the face
     // plus its offset, meets the face above that layer.
@@ -631,10 +632,8 @@ bool TBS8006Analysis::CalcCrestToppling(bool noreport) {
     const double qdto = Wu + LoadStart(panel.DeadOffset()) < hto ? qd : 0.0;
     const double pqlto = k * qlto * hto;
     const double pqdto = k * qdto * hto;
-    const double motA =
-        pto * FffseA * hto / 3 + pqsto * FffseA * hto / 2 + pqlto * FfqbA * hto / 2 + pqdto * FfdbA * hto / 2;
-    const double motB =
-        pto * FffseB * hto / 3 + pqsto * FffseB * hto / 2 + pqlto * FfqbB * hto / 2 + pqdto * FfdbB * hto / 2;
+    const double motA = pto * FffseA * hto / 3 + pqlto * FfqbA * hto / 2 + pqdto * FfdbA * hto / 2;
+    const double motB = pto * FffseB * hto / 3 + pqlto * FfqbB * hto / 2 + pqdto * FfdbB * hto / 2;
     const double wwto = hto * Wu * gamma_c;
     const double mresA = wwto * Wu / 2 * FffsrA;
     const double mresB = wwto * Wu / 2 * FffsrB;

@@ -56,20 +56,29 @@ void TBS8006Analysis::AnalyzeSeismic() {
 
 TBS8006Analysis::TSeismicThrusts TBS8006Analysis::CalcSeismicThrusts() {
     TSeismicThrusts s;
-    // The ground half the height behind the face: the slope's rise there,
-    // or, where a slope crests nearer the face, the crest's height, level
-    // from there on.
-    s.hh2 = std::tan(beta) * H1 / 2;
+    // The ground half the height behind the face: the slope starts at the
+    // back of the facing units, as in the static checks, so the zone's part
+    // behind them (zone) carries its rise, or, where a slope crests nearer
+    // than that, the crest's height, level from there on.
+    const double zone = BehindUnits(H1 / 2, Wu);
+    s.hh2 = std::tan(beta) * zone;
     if (boffset > 0) s.hh2 = SmallestOf(s.hh2, hs);
     s.H2 = H1 + s.hh2;
     AddCalc(198, "", s.H2, true, -1, 0);
     AddCalc(199, "", s.hh2, true, -1, 0);
     s.pir = 0.5 * H1 * s.H2 * gamma_r * Khext_ * FffEQ;
     AddCalc(201, "", s.pir, true, -1, 0);
-    const double w = hs > s.hh2 ? s.hh2 * s.H2 / 4 : hs * boffset / 2;
+    // The slope's soil over the zone: a crest beyond it leaves a triangle
+    // rising to hh2 over the H2/2 behind the face, less the units, which
+    // carry none; a crest within it, the triangle up to the crest (and the
+    // level ground behind, pis2).
+    const double w = hs > s.hh2 ? s.hh2 * BehindUnits(s.H2 / 2, Wu) / 2 : hs * boffset / 2;
     s.pis = FffEQ * Khext_ * gamma_b * w;
     AddCalc(202, "", s.pis, true, -1, 0);
-    s.pis2 = H1 / 2 > boffset ? FffEQ * Khext_ * gamma_b * hs * (H1 / 2 - boffset) : 0.0;
+    // The level ground behind a crest within the zone, hs high out to the
+    // zone's end. An endless slope has no crest and no level ground: it
+    // rises over the whole zone, as a crest beyond it leaves it.
+    s.pis2 = boffset > 0 && zone > boffset ? FffEQ * Khext_ * gamma_b * hs * (zone - boffset) : 0.0;
     AddCalc(203, "", s.pis2, true, -1, 0);
     const double xi = std::atan(Khext_);
     AddCalc(204, "", xi * kDeg, true, -1, 0);
@@ -104,7 +113,8 @@ void TBS8006Analysis::CheckSeismicSliding(const TSeismicThrusts& s) {
 
 double TBS8006Analysis::CheckSeismicOverturning(TSeismicThrusts& s) {
     const double v = V1 + V2 + V3;
-    const double hseis = s.H2 / 2 * std::tan(beta) > hs ? hs : s.H2 - H1;
+    // The slope's rise H2/2 behind the face, from the back of the units.
+    const double hseis = std::tan(beta) * BehindUnits(s.H2 / 2, Wu) > hs ? hs : s.H2 - H1;
     AddCalc(200, "", hseis, true, -1, 0);
     // The dead load's thrust tips the block as it pushes it in the sliding
     // check above, at the lever the static check takes.
@@ -180,10 +190,18 @@ void TBS8006Analysis::CheckSeismicBearing(double eseis, const TSeismicThrusts& s
 // The weight of the active wedge behind the facing, with the facing.
 double TBS8006Analysis::ActiveWedgeWeight() {
     const double k = std::tan(kPi / 4 + phi_r / 2);
-    const double hint = (1 - k * std::tan(omega)) * H1 / (k - std::tan(beta)) * std::tan(beta);
-    const double dint = (H1 + hint) / k - std::tan(omega) * H1;
+    const double tb = std::tan(beta);
+    // The failure plane reaches the top dintflat behind the face. A slope
+    // starts at the back of the facing units and its crest counts from
+    // there, as in the static checks: the plane reaches the top run behind
+    // the slope's start and meets the slope hint above the top (nowhere
+    // when it reaches the top over the units), and the crest stands dx
+    // behind the plane. Level ground has no start to shift.
     const double dintflat = H1 / k - std::tan(omega) * H1;
-    const double dx = boffset - dintflat;
+    const double run = dintflat - (beta > 0 ? Wu : 0.0);
+    const double hint = k * ZeroWhenNegative(run) / (k - tb) * tb;
+    const double dint = (H1 + hint) / k - std::tan(omega) * H1;
+    const double dx = boffset - run;
     AddCalc(221, "", hint, true, -1, 0);
     AddCalc(222, "", dint, true, -1, 0);
     AddCalc(223, "", dintflat, true, -1, 0);
@@ -194,12 +212,12 @@ double TBS8006Analysis::ActiveWedgeWeight() {
     if (beta == 0)
         wa = w0;
     else if (hs > hint)
-        wa = w0 + (t - std::tan(omega)) * H1 * gamma_b * hint / 2;
-    else if (hs == hint && boffset >= dintflat)
-        wa = w0 + gamma_b * (Sq(dintflat) / 2 * std::tan(beta) + std::tan(beta) * dintflat * dx +
-                             Sq(dx) / (2 * std::tan(beta)) - Sq(dx) / (2 * k) - Sq(hs - dx / k) / 2 * t);
+        wa = w0 + ZeroWhenNegative(run) * gamma_b * hint / 2;
+    else if (hs == hint && boffset >= run)
+        wa = w0 + gamma_b * (Sq(run) / 2 * tb + tb * run * dx + Sq(dx) / (2 * tb) - Sq(dx) / (2 * k) -
+                             Sq(hs - dx / k) / 2 * t);
     else
-        wa = w0 + gamma_b * hs * ((dint - dintflat - (hint - hs) / k) / 2 + boffset / 2 + (dintflat - boffset));
+        wa = w0 + gamma_b * hs * ((dint - dintflat - (hint - hs) / k) / 2 + boffset / 2 + (run - boffset));
     AddCalc(225, "", wa, true, -1, 0);
     return wa;
 }

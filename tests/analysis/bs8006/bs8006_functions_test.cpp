@@ -85,9 +85,9 @@ TEST_F(BS8006FunctionsTest, FailurePlanesOfTheFixturePanel) {
     // The crest is lower than the reinforced zone is long: level external plane.
     EXPECT_NEAR(Engine->CriticalFailurePlane(cfpExternal, *Panel), 0.9505380420554799, 1e-12);
 
-    // A crest exactly as far back as the reinforced zone is long (hs = hh):
-    // still the level plane.
-    Panel->SetUpperSlopeCrest(2.4);
+    // A crest exactly as far back as the reinforced zone reaches behind the
+    // facing units, where the slope starts (hs = hh): still the level plane.
+    Panel->SetUpperSlopeCrest(2.4 - 0.3);
     EXPECT_NEAR(Engine->CriticalFailurePlane(cfpExternal, *Panel), 0.9505380420554799, 1e-12);
 
     // φ = 30°, δ = 20° (2/3 φ), level, no batter: 55.98°.

@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include <string>
 #include <algorithm>
+#include <cmath>
+#include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -102,12 +104,13 @@ const std::vector<TNarrowing> kSwitchNarrowings = {
     {"gravity: crest over", "", fOverturning, wNotRaised, "held at level ground's, the thrust leans", 0.02},
     {"gravity: crest over", "", fBearing, wNotRaised, "held at level ground's, the thrust leans", 0.02},
     {"gravity: crest over", "", fInternalSliding, wNotRaised, "held at level ground's, the thrust leans", 0.02},
-    // As the crest passes the block's back, the slope's soil on the block
-    // grows faster than its thrust behind it.
-    {"reinforced: crest over", "", fSliding, wNotRaised, "the slope's soil on the block", 0.005},
-    {"reinforced: crest over", "", fOverturning, wNotRaised, "the slope's soil on the block", 0.005},
-    {"reinforced: crest over", "", fBearing, wNotRaised, "the slope's soil on the block", 0.005},
-    {"reinforced: crest over", "", fInternalSliding, wNotRaised, "the slope's soil on the block", 0.005},
+    // Once the crest is behind the block it adds no height to the thrust,
+    // and as it moves back the equivalent slope steepens: held at level
+    // ground's coefficient, the thrust leans further (cos betaI).
+    {"reinforced: crest over", "", fSliding, wNotRaised, "held at level ground's, the thrust leans", 0.005},
+    {"reinforced: crest over", "", fOverturning, wNotRaised, "held at level ground's, the thrust leans", 0.005},
+    {"reinforced: crest over", "", fBearing, wNotRaised, "held at level ground's, the thrust leans", 0.005},
+    {"reinforced: crest over", "", fInternalSliding, wNotRaised, "held at level ground's, the thrust leans", 0.005},
 };
 
 std::vector<relations::TTwin<BS8006Relations>> Twins() {
@@ -188,6 +191,79 @@ const std::vector<TNarrowing> kSweepNarrowings = {
 TEST_F(BS8006Relations, ALoadMovedBackNeverHelpsAndNeverJumps) {
     HoldRelations<BS8006Relations>(*this, Grid(true), OffsetSweepTwins<BS8006Relations>(kLength + 0.6, 0.05, 0.15),
                                    kSweepNarrowings, &BS8006Relations::Analyse<BS8006Relations>);
+}
+
+// A slope's crest walked back from just behind the facing units, where the
+// slope starts, in steps of 0.05 m: over the block (2.4 - 0.3 = 2.1 m of
+// its top lies behind the units), past its back, past the seismic zone's
+// end (H1/2 = 1.5 behind the face, 1.2 behind the units), to beyond twice
+// the height where the equivalent slope is the slope itself (6 m), and
+// endless last. The walls are seismic, so each step holds the static ratios
+// and the seismic ones alike, behind 10 and 20 degree slopes and the
+// steepest the fills take, under light and strong shaking.
+//  - No ratio moves by more than 8 % (of the ratio, or of 1 below 1) in one
+//    step. A step raises the crest by 0.05 tan beta, at most 2.4 cm: the
+//    smooth drift reaches 3.7 %, and 7 % in the seismic bearing where the
+//    equivalent slope nears phi - xi and Mononobe-Okabe's coefficient
+//    steepens; as the crest passes the zone's end the standard's triangle
+//    over H2/2 takes over from the crest's own, a fall of some 3 % more.
+//  - No ratio rises, but for the static block checks' drift below, kept
+//    by the reason beside it. Behind the block the soil added only pushes;
+//    over it, it weighs on the block as it pushes, and on these walls its
+//    thrust wins: the layers, their connections and the units above the top
+//    layer take both as demand.
+TEST_F(BS8006Relations, ACrestMovedBackNeverHelpsAndNeverJumps) {
+    constexpr double kStep = 0.05, kJump = 0.08;
+    // Coulomb's coefficient below Rankine's is held at level ground's, and
+    // the thrust still leans with the equivalent slope (cos betaI), which
+    // steepens as the crest moves back: behind the block, where the crest
+    // adds no height to the thrust, a rise of at most 0.05 % a step.
+    constexpr double kLeaningThrust = 0.001;
+    const std::set<EFamily> block = {fSliding, fOverturning, fBearing, fInternalSliding};
+    std::vector<double> crests = Steps(kStep, 2 * 3.1 + 0.5, kStep);
+    crests.push_back(0.0);
+    const double steepest =
+        std::min(Wall->RetainedWallSoil()->FrictionAngle(), Wall->ReinforcedWallSoil()->FrictionAngle()) - 2;
+    const TWallCase wall{true, true, true, true};
+    for (const double accel : {0.2, 0.4})
+        for (const double slope : {10.0, 20.0, steepest}) {
+            const auto analyse = [&](double crest) {
+                return Analyse<BS8006Relations>(*this, wall, [&](BS8006Relations& f, const TWallCase&) {
+                    f.SetAccel(accel);
+                    f.SetSlope(slope, crest);
+                });
+            };
+            TRatios before = analyse(crests.front());
+            ASSERT_FALSE(before.empty());
+            for (std::size_t i = 1; i < crests.size(); ++i) {
+                const TRatios after = analyse(crests[i]);
+                const double from = crests[i - 1];
+                std::vector<std::string> broken;
+                for (const auto& [key, b] : before) {
+                    const auto t = after.find(key);
+                    if (!b.Analysis || t == after.end()) continue;
+                    const double scale = std::max(std::fabs(b.Value), 1.0);
+                    const double moved = std::fabs(t->second.Value - b.Value);
+                    // Falling to a failed check (NaN: past Mononobe-Okabe's
+                    // limit) is no jump the unsafe way; rising from one is
+                    // caught below.
+                    if (!(moved <= kJump * scale) && !std::isnan(t->second.Value))
+                        broken.push_back(Describe(key) + " jumps: " + std::to_string(b.Value) + " -> " +
+                                         std::to_string(t->second.Value));
+                    const double drift = block.count(b.Family) && !std::get<4>(key) ? kLeaningThrust : 0.0;
+                    if (!Holds(wNotRaised, b.Value + drift * scale, t->second.Value, 0))
+                        broken.push_back(Describe(key) + " rises: " + std::to_string(b.Value) + " -> " +
+                                         std::to_string(t->second.Value));
+                }
+                if (!broken.empty()) {
+                    std::string text = "A " + std::to_string(accel) + ", slope " + std::to_string(slope) + ", crest " +
+                                       std::to_string(from) + " -> " + std::to_string(crests[i]) + ":";
+                    for (const std::string& line : broken) text += "\n  " + line;
+                    ADD_FAILURE() << text;
+                }
+                before = after;
+            }
+        }
 }
 
 // Stronger shaking never weighs less: (1.45 - A) A peaks at A = 0.725 with

@@ -86,62 +86,88 @@ protected:
 // Guards the slope's weight on a reinforced block: it was gamma_r L hs (no
 // half, the crest's height) at a lever on the toe's side when the crest lay
 // beyond the block, and the seismic pass took it at a lever out to the
-// crest; every wall with a distant crest failed.
+// crest; every wall with a distant crest failed. And guards where the slope
+// starts: at the back of the facing units (0.3 behind the face), as the
+// section draws it, with the crest counted from there; it started at the
+// face, putting 0.3 m of slope on the units and under every crest.
 //
 // The wall: H1 = 3.1 - 0.1 = 3.0, L = 2.4 (the block weighed over its own
-// length, B = L), slope 15° (tan 0.267949), all soils phi 30 gamma 18 c' 0,
-// no loads; V1 = 18 x 3.0 x 2.4 = 129.6; hh = 2.4 tan 15 = 0.643078; Kab
-// Coulomb's (delta 30°) but never below Rankine's 1/3. Static A: e = (ph x
-// 1.5 x H1/3 - 1.5 (V2 a2 + V3 a3)) / (1.5 (V1 + V2 + V3)), CDRotA = (L/4)
-// / |e|, LPA = L - 2|e|, qult = 0.5 LPA 18 x 22.402486, qr = RvA / LPA,
-// CDRbcltA = qult / (1.35 qr). Seismic (Kh 0.1, delta 30°): Mres = V2 a2 +
-// V3 a3, eseis = (Mot - Mres) / V, CDRotseis = 0.6 / |eseis|, width 2.4 -
-// 2|eseis|, CDRbcseis = (0.5 x 22.402486 x 18 x width / 1.3) / (V / width).
+// length, B = L), 2.1 of it behind the units, slope 15° (tan 0.267949), all
+// soils phi 30 gamma 18 c' 0, no loads; V1 = 18 x 3.0 x 2.4 = 129.6; hh =
+// 2.1 tan 15 = 0.562693 (was 2.4 tan 15 = 0.643078); Kab Coulomb's (delta
+// 30°) but never below Rankine's 1/3. Static A: e = (ph x 1.5 x H1/3 - 1.5
+// (V2 a2 + V3 a3)) / (1.5 (V1 + V2 + V3)), CDRotA = (L/4) / |e|, LPA = L -
+// 2|e|, qult = 0.5 LPA 18 x 22.402486, qr = RvA / LPA, CDRbcltA = qult /
+// (1.35 qr). Seismic (Kh 0.1, delta 30°): the zone H1/2 = 1.5 behind the
+// face has 1.2 behind the units, hh2 = 1.2 tan 15 = 0.321539 (no higher
+// than a crest), H2 = 3 + hh2, PIR = 0.5 x 3 x H2 x 18 x 0.1, Pis = 0.1 x
+// 18 x (0.5 hh2 (H2/2 - 0.3) with the crest beyond the zone or none, else
+// hs bo / 2), Pis2 = 0.1 x 18 hs (1.2 - bo) while a crest stands at bo <
+// 1.2, PaE = 0.5 Kae 18 H2², hseis = H2 - 3 here; Mot = 0.5 PaE cos betaI x 1.8 + ph + 1.5 PIR + Pis (hseis/3 + 3)
+// + Pis2 (hseis/2 + 3), Mres = V2 a2 + V3 a3, eseis = (Mot - Mres) / V,
+// CDRotseis = 0.6 / |eseis|, width 2.4 - 2|eseis|, CDRbcseis = (0.5 x
+// 22.402486 x 18 x width / 1.3) / (V / width). The active wedge: K = tan
+// 60° = 1.732051, the plane reaches the top 3 / K = 1.732051 behind the
+// face, 1.432051 behind the slope's start, and meets the slope hint = K x
+// 1.432051 x 0.267949 / (K - 0.267949) = 0.453942 above the top (was
+// 0.549038 from the face); W0 = tan 30° x 18 x 9 / 2 + 3 x 0.3 x
+// 14.518519 = 59.832038; a crest higher than hint (or none) adds the
+// triangle 18 x 1.432051 x 0.453942 / 2 = 5.850611, Wa = 65.682649 (was
+// 68.390696); a lower one, the slope to the crest, level ground from it to
+// the plane and the plane's triangle above the top, 18 hs (hs / (2K) + bo
+// / 2 + 1.432051 - bo).
 //  - crest 5 m back, beyond the block (the reported wall): hs = 1.339746,
-//    betaI = atan(hs / 6) = 12.587149°, Ht = 3 + hh = 3.643078, Kab =
-//    0.358737, ph = 0.5 Kab 18 Ht² cos betaI = 41.820555; V2 = 0.5 x 18 x
-//    2.4 x 0.643078 = 13.890486 at a2 = L/6 = 0.4, V3 = 0; e = (62.730833 -
-//    8.334292) / 215.235729 = 0.252730 (was 0.752), CDRotA = 2.374074 (was
-//    0.80), LPA = 1.894540, qr = 215.235729 / 1.894540 = 113.608446, qult =
-//    381.981626, CDRbcltA = 2.490566 (was 0.36). Seismic: H2 = 3.401924,
-//    PIR = 9.185194, Pis = 0.615291, Pis2 = 0, Kae = 0.475338, PaE =
-//    49.510195, hseis = 0.401924, Mot = 101.014879, Mres = 5.556194, V =
-//    143.490486, eseis = 0.665261, CDRotseis = 0.901901, width 1.069477,
-//    CDRbcseis = 165.869633 / 134.168818 = 1.236276.
-//  - no crest (an endless slope): hs = 2 x 3 tan 15 = 1.607695, betaI = 15°,
-//    Kab = 0.376005, ph = 43.382786; V2 and a2 as above; e = 56.739887 /
-//    215.235729 = 0.263617, CDRotA = 2.276026, LPA = 1.872765, CDRbcltA =
-//    2.433645. Seismic: Pis2 = 0.1 x 18 x 1.607695 x 1.5 = 4.340777, Kae =
-//    0.508393, PaE = 52.953059, Mot = 119.017401, eseis = 0.790723,
-//    CDRotseis = 0.758799, CDRbcseis = 126.952970 / 175.297456 = 0.724215.
-//  - crest 1 m back, over the block: hs = 0.267949, betaI = 2.557027°, Ht =
-//    3.267949, Coulomb 0.307129 below Rankine: Kab = 1/3, ph = 32.006575;
-//    V2 = 0.5 x 18 x 1 x 0.267949 = 2.411543 at 2/3 - 1.2 = -0.533333 (in
-//    front of the centre), V3 = 18 x 1.4 x 0.267949 = 6.752320 at 0.5; e =
-//    (48.009863 - 3.135006) / 208.145794 = 0.215593, CDRotA = 2.783017, LPA
-//    = 1.968813, CDRbcltA = 2.781290. Seismic: half the height behind the
-//    face the ground is level at the crest's height, so hh2 = min(tan 15 x
-//    1.5 = 0.401924, hs) = 0.267949, H2 = 3.267949 (the seismic thrusts
-//    took 0.401924 of soil that is not there: eseis 0.587296, CDRotseis
-//    1.021632, CDRbcseis 1.678344); PIR = 0.5 x 3 x 3.267949 x 18 x 0.1 =
-//    8.823463, Pis = Pis2 = 0.241154, Kae = 0.387622, PaE = 0.5 x 0.387622
-//    x 18 x 3.267949² = 37.256454, hseis = 0.267949, Mot = 80.239965, Mres
-//    = 2.090004, V = 138.763863, eseis = 0.563187, CDRotseis = 1.065366,
-//    width 1.273627, CDRbcseis = 197.532017 / 108.951761 = 1.813023.
+//    betaI = atan(hs / 6) = 12.587149°, Ht = 3 + hh = 3.562693, Kab =
+//    0.358737, ph = 0.5 Kab 18 Ht² cos betaI = 39.995369; V2 = 0.5 x 18 x
+//    2.1 x 0.562693 = 10.634903 at a2 = 0.3 + 2/3 x 2.1 - 1.2 = 0.5, V3 =
+//    0; e = (59.993054 - 7.976177) / 210.352355 = 0.247284, CDRotA =
+//    2.426355, LPA = 1.905431, qr = 110.396207, qult = 384.177528,
+//    CDRbcltA = 2.577769. Seismic: Wa = 65.682649; H2 = 3.321539, PIR = 8.968155, Pis =
+//    1.8 x 0.5 x 0.321539 x (1.660770 - 0.3) = 0.393786, Pis2 = 0, Kae =
+//    0.475338, PaE = 47.198066, hseis = 0.321539, Mot = 96.128490, Mres =
+//    5.317452, V = 140.234903, eseis = 0.647564, CDRotseis = 0.926550, width
+//    1.104873, CDRbcseis = 171.359249 / 126.924057 = 1.350093.
+//  - no crest (an endless slope, from the units' back): hs = 2 x 3 tan 15
+//    = 1.607695, betaI = 15°, Kab = 0.376005, Ht = 3.562693, ph =
+//    41.489419; V2 and a2 as above; e = 54.257952 / 210.352355 = 0.257938,
+//    CDRotA = 2.326137, LPA = 1.884123, CDRbcltA = 379.881394 / (1.35 x
+//    111.644693) = 2.520439. Seismic: Wa = 65.682649; as a crest beyond
+//    the zone, Pis =
+//    0.393786 and no level ground behind a crest, Pis2 = 0 (it took 0.1 x
+//    18 x 1.607695 x 1.5 = 4.340777 for a strip as high as the slope rises
+//    over 2 H), Kae = 0.508393, PaE = 50.480147, Mot = 100.049288, eseis =
+//    0.675523, CDRotseis = 0.888201, width 1.048955, CDRbcseis = 162.686761
+//    / 133.690111 = 1.216894.
+//  - crest 1 m behind the units, over the block: hs = 0.267949, betaI =
+//    2.557027°, Ht = 3.267949, Coulomb 0.307129 below Rankine: Kab = 1/3,
+//    ph = 32.006575; V2 = 0.5 x 18 x 1 x 0.267949 = 2.411543 at 0.3 + 2/3
+//    - 1.2 = -0.233333 (in front of the centre), V3 = 18 x (2.1 - 1) x
+//    0.267949 = 5.305394 at (1.3 + 2.4) / 2 - 1.2 = 0.65; e = (48.009863 -
+//    4.328719) / 205.975405 = 0.212070, CDRotA = 2.829258, LPA = 1.975861,
+//    CDRbcltA = 398.377707 / (1.35 x 104.245920) = 2.830754. Seismic: Wa =
+//    59.832038 + 18 x 0.267949 x (0.077350 + 0.5 + 0.432051) = 64.700466
+//    (was 66.147392); the
+//    ground is level at the crest's height before the zone's end, so hh2 =
+//    min(0.321539, hs) = 0.267949, H2 = 3.267949; PIR = 0.5 x 3 x 3.267949
+//    x 18 x 0.1 = 8.823463, Pis = 1.8 x 0.267949 x 1 / 2 = 0.241154, Pis2 =
+//    1.8 x 0.267949 x 0.2 = 0.096462, Kae = 0.387622, PaE = 37.256447,
+//    hseis = 0.267949, Mot = 79.786496, Mres = 2.885813, V = 137.316937,
+//    eseis = 0.560023, CDRotseis = 1.071384, width 1.279953, CDRbcseis =
+//    198.513269 / 107.282761 = 1.850374.
 TEST_F(BS8006StaticsTest, TheSlopesWeightStandsOnTheBlockAtItsOwnLever) {
     struct TCase {
         const char* Name;
         double Crest;
         double V2, V3, eA, CDRotA, LPA, CDRbcltA;
-        double Mres, eseis, CDRotseis, CDRbcseis;
+        double Mres, eseis, CDRotseis, CDRbcseis, Wa;
     };
     const TCase cases[] = {
-        {"crest beyond the block", 5.0, 13.890486, 0.0, 0.252730, 2.374074, 1.894540, 2.490566, 5.556194, 0.665261,
-         0.901901, 1.236276},
-        {"endless slope", 0.0, 13.890486, 0.0, 0.263617, 2.276026, 1.872765, 2.433645, 5.556194, 0.790723, 0.758799,
-         0.724215},
-        {"crest over the block", 1.0, 2.411543, 6.752320, 0.215593, 2.783017, 1.968813, 2.781290, 2.090004, 0.563187,
-         1.065366, 1.813023},
+        {"crest beyond the block", 5.0, 10.634903, 0.0, 0.247284, 2.426355, 1.905431, 2.577769, 5.317452, 0.647564,
+         0.926550, 1.350093, 65.682649},
+        {"endless slope", 0.0, 10.634903, 0.0, 0.257938, 2.326137, 1.884123, 2.520439, 5.317452, 0.675523, 0.888201,
+         1.216894, 65.682649},
+        {"crest over the block", 1.0, 2.411543, 5.305394, 0.212070, 2.829258, 1.975861, 2.830754, 2.885813, 0.560023,
+         1.071384, 1.850374, 64.700466},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -162,6 +188,8 @@ TEST_F(BS8006StaticsTest, TheSlopesWeightStandsOnTheBlockAtItsOwnLever) {
         EXPECT_PRED2(near6, Line(214, 0, true), c.eseis);
         EXPECT_PRED2(near6, Result("CDRotseis", 0, true)->TestResult(), c.CDRotseis);
         EXPECT_PRED2(near6, Result("CDRbcseis", 0, true)->TestResult(), c.CDRbcseis);
+        EXPECT_PRED2(near6, Line(221, 0, true), 0.453942);
+        EXPECT_PRED2(near6, Line(225, 0, true), c.Wa);
     }
 }
 
@@ -180,22 +208,23 @@ TEST_F(BS8006StaticsTest, TheSlopesWeightStandsOnTheBlockAtItsOwnLever) {
 // the units take Coulomb's coefficient of the fill that pushes them (phi_r)
 // on the slope the external checks read (betaI), with no friction on the
 // units' back: on this vertical back K = cos² phi / (1 + sqrt(sin phi
-// sin(phi - betaI) / cos betaI))², Rankine's 1/3 at level ground; the fill
-// above the top of the face over the units' depth, no higher than the
-// slope, presses as a surcharge qs at hto / 2:
+// sin(phi - betaI) / cos betaI))², Rankine's 1/3 at level ground. The slope
+// starts at the units' back, level with their top, so no fill stands on
+// the units to press as a surcharge (from the face it stood 0.3 tan 15° =
+// 0.080385 high over them):
 //  - 15° cresting 0.01 m back: betaI = atan(0.002679 / 6) = 0.025587°, K =
 //    0.75 / (1 + sqrt(0.5 x sin 29.974413° / cos 0.025587°))² = 0.333419;
-//    qs = 18 x min(0.3 tan 15°, 0.002679) = 0.048231; MotA = 1.5 (0.5 x
-//    0.333419 x 18 x 0.64 x 0.8 / 3 + 0.333419 x 0.048231 x 0.8 x 0.4) =
-//    0.775917: CDRctA = 0.784 / 0.775917 = 1.010417, CDRctB = 0.673612 (its
-//    2.7 mm of fill on 0.8 m of units moves it by 1 %).
+//    MotA = 1.5 x 0.5 x 0.333419 x 18 x 0.64 x 0.8 / 3 = 0.768198: CDRctA =
+//    0.784 / 0.768198 = 1.020570, CDRctB = 0.680380.
 //  - endless 15°: betaI = 15°, K = 0.75 / (1 + sqrt(0.5 x sin 15° / cos
 //    15°))² = 0.75 / 1.366025² = 0.401924, Pto = 0.5 x 0.401924 x 18 x 0.64
-//    = 2.315081, qs = 18 x 0.3 tan 15° = 1.446926, Pqs = 0.401924 x 1.446926
-//    x 0.8 = 0.465243; MotA = 1.5 (2.315081 x 0.8 / 3 + 0.465243 x 0.4) =
-//    1.205178: CDRctA = 0.650526, CDRctB = 0.433684.
+//    = 2.315081; MotA = 1.5 x 2.315081 x 0.8 / 3 = 0.926032: CDRctA =
+//    0.846623, CDRctB = 0.564415 (0.650526 and 0.433684 with the fill on
+//    the units).
 // Seismic, 15° cresting 0.01 m back: hs = 0.01 tan 15° = 0.002679, hh2 =
-// hs (was 1.5 tan 15° = 0.401924), H2 = 3.002679.
+// hs (was 1.5 tan 15° = 0.401924), H2 = 3.002679; endless: the slope rises
+// over the 1.2 m of the zone behind the units, hh2 = 1.2 tan 15° =
+// 0.321539.
 TEST_F(BS8006StaticsTest, ASlopePushesTheUnitsAtLeastAsLevelGroundDoes) {
     struct TCase {
         const char* Name;
@@ -205,8 +234,8 @@ TEST_F(BS8006StaticsTest, ASlopePushesTheUnitsAtLeastAsLevelGroundDoes) {
     };
     const TCase cases[] = {
         {"level", 0.0, 0.0, 0.0, 0.784 / 0.768, 0.784 / 1.5 / 0.768},
-        {"15° cresting 0.01 m back", 15.0, 0.01, 0.002679492, 1.010417, 0.673612},
-        {"endless 15°", 15.0, 0.0, 0.401923789, 0.650526, 0.433684},
+        {"15° cresting 0.01 m back", 15.0, 0.01, 0.002679492, 1.020570, 0.680380},
+        {"endless 15°", 15.0, 0.0, 0.321539031, 0.846623, 0.564415},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -231,39 +260,70 @@ TEST_F(BS8006StaticsTest, ASlopePushesTheUnitsAtLeastAsLevelGroundDoes) {
 // Guards the slope's fill in the layers' forces: the external checks weigh
 // it on the block, the layers took only the fill below the top of the face.
 //
-// The plain wall behind an endless 15° slope, no loads: V2 = 0.5 x 18 x 2.4
-// x 2.4 tan 15° = 13.890486 over L = 2.4 is qs = 5.787703 on every layer,
-// weighing with ffsb and pushing with ffse. The top layer (2.2, z = 0.8, Sv
-// = (2.2 - 1.2) / 2 + 0.8 = 1.3), Kaint = 1/3, Kab = 0.376005:
-//  A: sigma = 1.5 x 18 x 0.8 + 1.5 x 5.787703 = 30.281554, h = 1.5 x 18 x
-//     0.8 + 3 x 1.5 x 5.787703 = 47.644662, share = 1 - (0.8 / 2.4)^2 x
-//     0.376005 x 47.644662 / (3 x 30.281554) = 0.978089: TpA = 1/3 x 1.3 x
-//     30.281554 / 0.978089 = 13.415967 (was 9.492189 without the fill).
-//  B: sigma = 18 x 0.8 + 5.787703 = 20.187703, share = 0.967133: TpB =
-//     9.045295 (was 6.373130).
+// The plain wall behind an endless 15° slope from the units' back, no
+// loads: V2 = 0.5 x 18 x 2.1 x 2.1 tan 15 = 10.634903 over L = 2.4 is qs =
+// 4.431210 on every layer, weighing with ffsb and pushing with ffse. The
+// top layer (2.2, z = 0.8, Sv = (2.2 - 1.2) / 2 + 0.8 = 1.3), Kaint = 1/3,
+// Kab = 0.376005:
+//  A: sigma = 1.5 x 18 x 0.8 + 1.5 x 4.431210 = 28.246815, h = 1.5 x 18 x
+//     0.8 + 3 x 1.5 x 4.431210 = 41.540444, share = 1 - (0.8 / 2.4)^2 x
+//     0.376005 x 41.540444 / (3 x 28.246815) = 0.979520: TpA = 1/3 x 1.3 x
+//     28.246815 / 0.979520 = 12.496210 (was 9.492189 without the fill).
+//  B: sigma = 18 x 0.8 + 4.431210 = 18.831210, share = 0.969280: TpB =
+//     8.418818 (was 6.373130).
 TEST_F(BS8006StaticsTest, TheSlopesFillBearsOnEveryLayer) {
     PlainSoils();
     Panel->SetUpperSlopeCrest(0.0);
     Analyze();
     // Rounded by hand to six places.
-    EXPECT_NEAR(Line(120, 3), 13.415967, 2e-6);
-    EXPECT_NEAR(Line(121, 3), 9.045295, 2e-6);
+    EXPECT_NEAR(Line(120, 3), 12.496210, 2e-6);
+    EXPECT_NEAR(Line(121, 3), 8.418818, 2e-6);
+}
+
+// Guards the seismic slope on a wall whose units fill the zone: the slope
+// starts at the units' back, so a zone that ends in front of it, or a
+// failure plane that reaches the top over the units, carries none of it.
+//
+// The fixture's wall cut to 0.6 high (H1 = 0.5, units 0.3 deep), one layer
+// at 0.2, an endless 15° slope, A 0.2: the zone H1/2 = 0.25 ends 0.05 in
+// front of the units' back, so hh2 = 0, H2 = H1 and no slope soil over the
+// zone (Pis = Pis2 = 0); the plane (phi_r 32°, K = tan 61° = 1.804048)
+// reaches the top 0.5 / K = 0.277155 behind the face, in front of the
+// units' back: hint = 0 and the wedge is its part below the top with the
+// units, Wa = tan 29° x 19 x 0.25 / 2 + 0.5 x 0.3 x 14.518519 = 3.494262.
+TEST_F(BS8006StaticsTest, UnitsThatFillTheZoneCarryNoSlope) {
+    Panel->ClearLayers();
+    Panel->SetTop(0.6);
+    Panel->SetTotalCourses(3);
+    Panel->SetBottomLeftBase(0.1);
+    Panel->SetBottomRightBase(0.1);
+    AddLayer(0.2, 2.4, 1);
+    Panel->SetUpperSlopeCrest(0.0);
+    Seismic(0.2);
+    Analyze();
+    EXPECT_EQ(Line(199, 0, true), 0.0);
+    EXPECT_EQ(Line(198, 0, true), 0.5);
+    EXPECT_EQ(Line(202, 0, true), 0.0);
+    EXPECT_EQ(Line(203, 0, true), 0.0);
+    EXPECT_EQ(Line(221, 0, true), 0.0);
+    EXPECT_NEAR(Line(225, 0, true), 3.494262, 2e-6);
 }
 
 // Guards the live load on a block under a crest beyond it: L1 = L - boffset
 // went negative and entered the vertical load as a negative load. The wall
-// above with the crest 5 m back and a live load of 10 at 1.5 m: L1 =
-// max(0, 2.4 - 5) = 0, so RvA = 1.5 x 129.6 + 1.5 x 13.890486 =
-// 215.235729 (L1 = -2.6 took 1.5 x 10 x 2.6 = 39 off it); pqlh = Kab 10 Ht
-// cos betaI = 12.754951 moves e to (62.730833 + 1.5 x 12.754951 x 1.5 -
-// 8.334292) / 215.235729 = 0.386066.
+// above with the crest 5 m behind the units and a live load of 10 at 1.5
+// m: L1 = max(0, 2.1 - 5) = 0, so RvA = 1.5 x 129.6 + 1.5 x 10.634903 =
+// 210.352355 (L1 = -2.6 took 1.5 x 10 x 2.6 = 39 off it); pqlh = Kab 10 Ht
+// cos betaI = 0.358737 x 10 x 3.562693 x cos 12.587149° = 12.473512 moves
+// e to (59.993054 + 1.5 x 12.473512 x 1.5 - 7.976177) / 210.352355 =
+// 0.380705.
 TEST_F(BS8006StaticsTest, ACrestBeyondTheBlockLeavesNoLiveLoadOnIt) {
     PlainSoils();
     Panel->SetUpperSlopeCrest(5.0);
     Panel->SetLiveLoad(10.0);
     Analyze();
-    EXPECT_TRUE(Near(Line(71), 215.235729));
-    EXPECT_TRUE(Near(Line(96), 0.386066));
+    EXPECT_TRUE(Near(Line(71), 210.352355));
+    EXPECT_TRUE(Near(Line(96), 0.380705));
 }
 
 // Guards the gravity wall's seismic overturning, which left out the dead
@@ -498,31 +558,33 @@ TEST_F(BS8006StaticsTest, AnEmbedmentOfTheWholeHeightIsNoHugeRatio) {
 // The fixture's wall (reinforced phi 32 gamma 19, foundation phi 30 gamma
 // 20 c' 3, slope 15° with its crest 1 m back) with a retained soil of
 // 1e-12 kN/m3 (no figure below moves by 1e-10) and no surcharges: next to
-// nothing drives, and the slope's soil stands behind the centre
-// on balance: V1 = 19 x 3 x 2.4 = 136.8, V2 = 0.5 x 19 x 1 x 0.267949 =
-// 2.545517 at -0.533333, V3 = 19 x 1.4 x 0.267949 = 7.127449 at 0.5;
-// V2 a2 + V3 a3 = 2.206115. In every combination ffsb = ffsr, so e =
-// -2.206115 / 146.472966 = -0.015062 and CDRot = 0.6 / 0.015062 = 39.836445.
-// LPA = 2.4 - 2 x 0.015062 = 2.369877 (was 2.430123), RvA = 1.5 x
-// 146.472966 = 219.709449, qr = 92.709227, qult = 3 Nc + 0.5 LPA 20 Ngamma
-// = 621.330210, CDRbcltA = 4.964388. Seismic at no acceleration: nothing
-// drives either, eseis = -0.015062, CDRotseis = 39.836445, width 2.4 -
-// 0.030123 = 2.369877 (was 2.430123, wider than the base), Qf = 61.806151,
-// Qn = 621.330210, CDRbcseis = Qn / 1.3 / Qf = 7.732989.
+// nothing drives, and the slope's soil stands behind the centre on
+// balance. The slope starts at the units' back, 0.3 behind the face, and
+// crests 1 m behind that: V1 = 19 x 3 x 2.4 = 136.8, V2 = 0.5 x 19 x 1 x
+// 0.267949 = 2.545517 at 0.3 + 2/3 - 1.2 = -0.233333, V3 = 19 x (2.1 - 1)
+// x 0.267949 = 5.600138 at (1.3 + 2.4) / 2 - 1.2 = 0.65; V2 a2 + V3 a3 =
+// 3.046136. In every combination ffsb = ffsr, so e = -3.046136 /
+// 144.945655 = -0.021016 and CDRot = 0.6 / 0.021016 = 28.550072. LPA = 2.4
+// - 2 x 0.021016 = 2.357969 (was 2.442031), RvA = 1.5 x 144.945655 =
+// 217.418483, qr = 92.205844, qult = 3 Nc + 0.5 LPA 20 Ngamma =
+// 618.662471, CDRbcltA = 4.970059. Seismic at no acceleration: nothing
+// drives either, eseis = -0.021016, CDRotseis = 28.550072, width 2.4 -
+// 0.042031 = 2.357969 (was 2.442031, wider than the base), Qf = 61.470563,
+// Qn = 618.662471, CDRbcseis = Qn / 1.3 / Qf = 7.741823.
 TEST_F(BS8006StaticsTest, AResultantBehindTheCentreIsJudgedByItsDistance) {
     Wall->RetainedWallSoil()->SetUnitWeight(1e-12);
     Panel->SetLiveLoad(0.0);
     Panel->SetDeadLoad(0.0);
     Seismic(0.0);
     Analyze();
-    EXPECT_TRUE(Near(Line(96), -0.015061584947975274));
-    for (const char* term : {"CDRotA", "CDRotB", "CDRotC"}) ExpectResult(term, 0, false, 39.83644497391743);
-    EXPECT_TRUE(Near(Line(105), 2.369876830104049));
-    ExpectResult("CDRbcltA", 0, false, 4.964388282201617);
-    EXPECT_TRUE(Near(Line(214, 0, true), -0.015061584947975274));
-    ExpectResult("CDRotseis", 0, true, 39.83644497391743);
-    EXPECT_TRUE(Near(Line(217, 0, true), 61.80615126750391));
-    ExpectResult("CDRbcseis", 0, true, 7.732989439583289);
+    EXPECT_TRUE(Near(Line(96), -0.021016));
+    for (const char* term : {"CDRotA", "CDRotB", "CDRotC"}) ExpectResult(term, 0, false, 28.550072);
+    EXPECT_TRUE(Near(Line(105), 2.357969));
+    ExpectResult("CDRbcltA", 0, false, 4.970059);
+    EXPECT_TRUE(Near(Line(214, 0, true), -0.021016));
+    ExpectResult("CDRotseis", 0, true, 28.550072);
+    EXPECT_TRUE(Near(Line(217, 0, true), 61.470563));
+    ExpectResult("CDRbcseis", 0, true, 7.741823);
     EXPECT_TRUE(Result("CDRotA")->Pass());
     EXPECT_TRUE(Result("CDRotseis", 0, true)->Pass());
 }

@@ -97,12 +97,16 @@ def common(x, rec, layers_present):
     g["p"] = 2 / 3 * g["phi_r"]
     g["L"] = x["layers"][0][1] if layers_present else g["Wu"]
     L = g["L"]
-    g["hh"] = math.tan(g["beta"]) * L
+    # The ground and any slope start at the back of the facing units (Wu
+    # behind the face at the top), and the crest distance counts from there:
+    # the slope's rise at the block's back is over the block's top behind
+    # the units only.
+    g["hh"] = math.tan(g["beta"]) * max(0.0, L - g["Wu"])
     # The block weighs over its own length, however short.
     g["B"] = L
     # The live load on the level ground behind a crest over the block; none
     # on the block when the crest is beyond it.
-    g["L1"] = max(0.0, L - g["boffset"]) if g["beta"] > 0 else L
+    g["L1"] = max(0.0, (L - g["Wu"]) - g["boffset"]) if g["beta"] > 0 else L
     th, pb_, de, be = g["theta"], g["phi_b"], g["delta_e"], g["betaI"]
     gam = (1 + math.sqrt(math.sin(pb_ + de) * math.sin(pb_ - be) / (math.sin(th - de) * math.sin(th + be)))) ** 2
     level = math.tan(math.pi / 4 - pb_ / 2) ** 2
@@ -111,7 +115,7 @@ def common(x, rec, layers_present):
     else:
         # A slope never pushes less than level ground (Rankine).
         g["Kab"] = max(math.sin(th + pb_) ** 2 / (math.sin(th) ** 2 * math.sin(th - de) * gam), level)
-    g["Ht"] = min(H1 + math.tan(g["beta"]) * L, H1 + g["hs"])
+    g["Ht"] = min(H1 + g["hh"], H1 + g["hs"])
     for eq, v in [(19, g["phi_r"] * F["fmsPhiA"] * DEG), (20, g["phi_b"] * F["fmsPhiA"] * DEG),
                   (21, g["phi_f"] * F["fmsPhiA"] * DEG), (5, H1), (10, g["hh"]), (8, g["hs"]),
                   (9, g["hmaxint"]), (11, g["B"]), (12, g["betaI"] * DEG), (13, g["ql"]), (14, g["qd"]),
@@ -174,13 +178,19 @@ def reinforced(x):
     V1 = gr * H1 * B
     hs, hh, bo = g["hs"], g["hh"], g["boffset"]
     # The slope's soil on the block, with its levers from the base centre
-    # (positive behind it): a crest beyond the block or none leaves a
-    # triangle rising to hh at the back; a crest over the block a triangle to
-    # hs at the crest and a level strip hs high behind it.
+    # (positive behind it). The slope starts at xs = Wu behind the face, its
+    # crest at xs + bo: a crest beyond the block or none leaves a triangle
+    # from xs rising to hh at the back (centroid two thirds of the way); a
+    # crest over the block a triangle from xs to hs at the crest and a level
+    # strip hs high from the crest to the back.
+    xs = min(Wu, L)
     if bo <= 0 or hs > hh:
-        V2, V3, arm2, arm3 = 0.5 * gr * L * hh, 0.0, L / 6, 0.0
+        V2, V3 = 0.5 * gr * (L - xs) * hh, 0.0
+        arm2, arm3 = xs + 2 / 3 * (L - xs) - L / 2, 0.0
     else:
-        V2, V3, arm2, arm3 = 0.5 * gr * bo * hs, gr * (L - bo) * hs, 2 / 3 * bo - L / 2, bo / 2
+        xc = xs + bo
+        V2, V3 = 0.5 * gr * bo * hs, gr * (L - xc) * hs
+        arm2, arm3 = xs + 2 / 3 * bo - L / 2, (xc + L) / 2 - L / 2
     phi_p = min(g["phi_r"], g["phi_f"]); cP = min(g["cPr"], g["cPf"]); cu = min(g["cur"], g["cuf"])
     aP = x["baseRein"] or 0.0
     # A dead load that starts on the block bears on it from there to the
@@ -421,22 +431,20 @@ def reinforced(x):
     # pushes them no less, so its horizontal thrust keeps the whole of it.
     # Behind a slope: Coulomb's coefficient of the reinforced fill on the
     # slope the external checks read, no friction on the units' back, never
-    # below Kaint, and the fill above the face over the units' depth (no
-    # higher than the slope) as a surcharge.
-    k, qsto = Kaint, 0.0
+    # below Kaint. The slope starts at the units' back, level with their top,
+    # so no fill stands over the units to press on them as a surcharge.
+    k = Kaint
     if g["beta"] > 0:
         be = g["betaI"]
         root = math.sqrt(math.sin(pr) * math.sin(pr - be) / (math.sin(th) * math.sin(th + be)))
         k = max(math.sin(th + pr) ** 2 / (math.sin(th) ** 3 * (1 + root) ** 2), Kaint)
-        qsto = gr * min(math.tan(g["beta"]) * Wu, g["hs"])
     Pto = 0.5 * k * gr * hto ** 2
-    Pqsto = k * qsto * hto
     # From each load's front edge, the units' depth behind the face.
     qlto = ql if g["Wu"] + max(0.0, p["liveOffset"]) < hto else 0.0
     qdto = qd if g["Wu"] + max(0.0, p["deadOffset"]) < hto else 0.0
     Pqlto = k * qlto * hto
     Pqdto = k * qdto * hto
-    Mot = {X: Pto * F["ffse" + X] * hto / 3 + Pqsto * F["ffse" + X] * hto / 2 + Pqlto * F["fqb" + X] * hto / 2
+    Mot = {X: Pto * F["ffse" + X] * hto / 3 + Pqlto * F["fqb" + X] * hto / 2
            + Pqdto * F["fdb" + X] * hto / 2 for X in "AB"}
     Wwto = hto * Wu * g["gamma_c"]
     Mres = {X: Wwto * Wu / 2 * F["ffsr" + X] for X in "AB"}
@@ -467,17 +475,25 @@ def seismic_reinforced(x, g, rec, s):
     beta, hs, bo, gr, gb = g["beta"], g["hs"], g["boffset"], g["gamma_r"], g["gamma_b"]
     cosI = math.cos(g["betaI"]); Kab = g["Kab"]; rn = x["rein"]; p = x["panel"]
     S = True
-    # The ground's height above the face top, H1/2 behind the face: a slope
-    # that crests nearer the face is level at its crest's height hs there.
-    hh2 = math.tan(beta) * H1 / 2
+    # The ground's height above the face top, H1/2 behind the face: the
+    # slope starts Wu behind the face (the units' back) and, where it crests
+    # (at Wu + bo) nearer than H1/2, is level at its crest's height hs there.
+    Wu = g["Wu"]
+    hh2 = math.tan(beta) * max(0.0, H1 / 2 - Wu)
     if bo > 0:
         hh2 = min(hh2, hs)
     H2 = H1 + hh2
     rec.c(198, "", H2, seismic=S); rec.c(199, "", hh2, seismic=S)
     PIR = 0.5 * H1 * H2 * gr * Kh * F["ffEQ"]; rec.c(201, "", PIR, seismic=S)
-    w = hh2 * H2 / 4 if hs > hh2 else hs * bo / 2
+    # The slope's soil over the zone: beyond the crest's reach a triangle of
+    # height hh2 over H2/2 behind the face, starting at the units' back;
+    # otherwise the triangle from the units' back up to the crest.
+    w = 0.5 * hh2 * max(0.0, H2 / 2 - Wu) if hs > hh2 else hs * bo / 2
     Pis = F["ffEQ"] * Kh * gb * w; rec.c(202, "", Pis, seismic=S)
-    Pis2 = F["ffEQ"] * Kh * gb * hs * (H1 / 2 - bo) if H1 / 2 > bo else 0.0; rec.c(203, "", Pis2, seismic=S)
+    # The level ground behind a crest (an endless slope has none), out to
+    # H1/2 behind the face.
+    Pis2 = F["ffEQ"] * Kh * gb * hs * (H1 / 2 - (Wu + bo)) if bo > 0 and H1 / 2 > Wu + bo else 0.0
+    rec.c(203, "", Pis2, seismic=S)
     rec.c(204, "", math.atan(Kh) * DEG, seismic=S)
     Kae = mononobe_okabe(g); rec.c(205, "", Kae, seismic=S)
     PaE = 0.5 * Kae * gb * H2 ** 2 * F["ffEQ"]; rec.c(206, "", PaE, seismic=S)
@@ -492,7 +508,8 @@ def seismic_reinforced(x, g, rec, s):
     if s["aP"]: rec.c(211, "CDRslBseis", Rr2 / Thf, seismic=S)
     rec.r("CDRslAseis", Rr1 / Thf, seismic=S)
     if s["aP"]: rec.r("CDRslBseis", Rr2 / Thf, seismic=S)
-    hseis = hs if H2 / 2 * math.tan(beta) > hs else H2 - H1; rec.c(200, "", hseis, seismic=S)
+    # The slope's rise H2/2 behind the face, on the slope from the units' back.
+    hseis = hs if max(0.0, H2 / 2 - Wu) * math.tan(beta) > hs else H2 - H1; rec.c(200, "", hseis, seismic=S)
     Mot = (0.5 * PaE * cosI * 0.6 * H1 + s["ph"] * H1 / 3 + PIR * H1 / 2 + Pis * (hseis / 3 + H1)
            + Pis2 * (hseis / 2 + H1) + s["pqdh"] * H1 / 2)
     rec.c(212, "", Mot, seismic=S)
@@ -530,23 +547,35 @@ def seismic_reinforced(x, g, rec, s):
     rec.r("CDRbcseis", least[3], seismic=S)
     pr, om = g["phi_r"], g["omega"]
     K = math.tan(math.pi / 4 + pr / 2)
-    hint = (1 - K * math.tan(om)) * H1 / (K - math.tan(beta)) * math.tan(beta)
-    dint = (H1 + hint) / K - math.tan(om) * H1
+    # The plane from the foot of the face meets the top dflat behind the
+    # face. A slope starts at xs = Wu (level ground: none, xs = 0): the plane
+    # x = dflat + y / K meets the ground y = tan(beta) (x - xs) at height
+    # hint (none in front of xs); the crest stands at xs + bo, dx behind the
+    # plane.
     dflat = H1 / K - math.tan(om) * H1
-    dx = bo - dflat
+    xs = g["Wu"] if beta > 0 else 0.0
+    tb = math.tan(beta)
+    hint = tb * max(0.0, dflat - xs) / (1 - tb / K)
+    dint = (H1 + hint) / K - math.tan(om) * H1
+    dx = (xs + bo) - dflat
     for eq, v in [(221, hint), (222, dint), (223, dflat), (224, dx)]:
         rec.c(eq, "", v, seismic=S)
     T = math.tan(math.pi / 4 - pr / 2)
     W0 = (T - math.tan(om)) * gr * H1 ** 2 / 2 + H1 * g["Wu"] * g["gamma_c"]
+    # The slope's soil over the wedge, in the frame of the slope's start:
+    # the plane reaches the top a = dflat - xs behind it.
+    a = dflat - xs
     if beta == 0:
         Wa = W0
     elif hs > hint:
-        Wa = W0 + (T - math.tan(om)) * H1 * gb * hint / 2
-    elif hs == hint and bo >= dflat:
-        Wa = W0 + gb * (dflat ** 2 / 2 * math.tan(beta) + math.tan(beta) * dflat * dx + dx ** 2 / (2 * math.tan(beta))
-                        - dx ** 2 / (2 * K) - (hs - dx / K) ** 2 / 2 * T)
+        # The triangle between the top, the slope and the plane.
+        Wa = W0 + gb * max(0.0, a) * hint / 2
+    elif hs == hint and bo >= a:
+        Wa = W0 + gb * (a ** 2 / 2 * tb + tb * a * dx + dx ** 2 / (2 * tb) - dx ** 2 / (2 * K) - (hs - dx / K) ** 2 / 2 * T)
     else:
-        Wa = W0 + gb * hs * ((dint - dflat - (hint - hs) / K) / 2 + bo / 2 + (dflat - bo))
+        # The slope to its crest, level ground at hs from the crest to the
+        # plane, and the plane's own triangle above the top.
+        Wa = W0 + gb * hs * (hs / K / 2 + bo / 2 + (a - bo))
     rec.c(225, "", Wa, seismic=S)
     Am = (1.45 - Kh) * Kh; rec.c(197, "", Am, seismic=S)
     Pi = Wa * Am; rec.c(226, "", Pi, seismic=S)
