@@ -114,8 +114,8 @@ TEST_F(ICSRelationsTest, MoreSlopeNeverJumpsTheSearchedFactorUp) {
         EXPECT_LE(after.first, before.first * (1 + staticDrift));
         EXPECT_LE(after.second, before.second * (1 + seismicDrift));
     };
-    for (const TCase& c : {TCase{"plumb", 0.0, false}, TCase{"battered, loaded", 4.0, true},
-                           TCase{"steeply battered", 12.0, false}}) {
+    for (const TCase& c :
+         {TCase{"plumb", 0.0, false}, TCase{"battered, loaded", 4.0, true}, TCase{"steeply battered", 12.0, false}}) {
         SCOPED_TRACE(c.Name);
         TWallPanel& p = Wall3(c.Batter, false);
         if (!c.Loads) {
