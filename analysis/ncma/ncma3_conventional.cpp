@@ -120,11 +120,15 @@ TNCMA3Analysis::TGravityColumn TNCMA3Analysis::GravityColumn(const TWallPanel& p
 // The heights the surcharges act over and, with the fill, the weights of
 // the surcharges and of the sloping backfill on the fill zone.
 void TNCMA3Analysis::FillWeights(TGravityColumn& col) {
-    const double Dc = col.Dc, Wc = col.Wc, tb = col.tb, tw = col.tw, hbc = col.hbc, Hef = col.Hef;
+    const double Dc = col.Dc, tb = col.tb, tw = col.tw, hbc = col.hbc, Hef = col.Hef;
     const double LO = V.liveOffset, DO = V.deadOffset;
+    // A load's offset counts from the back of the facing units, as in every
+    // other check: it pushes over the fill's whole height while it stands
+    // on the fill zone or within the reach behind the zone's back.
     const double reach = (V.Ht + V.hs) / 2;
-    col.Hgl = (LO <= Wc || reach > LO - Dc) ? Hef : 0.0;
-    col.Hgd = (DO <= Wc || reach > DO - Dc) ? Hef : 0.0;
+    const auto pushes = [&](double offset) { return CoveredLength(Dc, offset) > 0 || reach > LoadStart(offset) - Dc; };
+    col.Hgl = pushes(LO) ? Hef : 0.0;
+    col.Hgd = pushes(DO) ? Hef : 0.0;
 
     if (col.conc) {
         // The live load on the fill zone weighs over the part it covers.

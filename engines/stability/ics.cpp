@@ -102,13 +102,19 @@ void SnapshotGeometry(TSnapshot& s, TWall& awall, TWallPanel& apnl, const TWallS
     s.gamma_r = ret.UnitWeight();
     s.TopBlockX = to * (s.Ht - s.Hu);
     s.TopBlockY = s.Ht;
-    s.YMaxICS = s.Ht + tb * 2 * s.Ht;
     s.HMaxICS = tb * 2 * s.Ht;
     s.boffset = 0;
     if (s.beta > 0) {
         s.boffset = apnl.UpperSlopeCrest();
         if (s.boffset == 0) s.boffset = 2 * s.Ht;
     }
+    // The ground starts where the section drawing starts it and the loads
+    // stand from, the back of the top course's units; the crest distance
+    // counts from there. Level ground has no crest to reach: its test of a
+    // layer's anchorage (ics_slices.cpp) keeps the top units' front.
+    s.SlopeStart = s.TopBlockX + s.Wu;
+    s.CrestX = s.beta > 0 ? s.SlopeStart + s.boffset : s.TopBlockX;
+    s.TanBeta = tb;
     s.Yoffset = tb * s.boffset + s.Ht;
     s.Hoffset = tb * s.boffset;
     if (!(s.Hoffset > 0)) s.Hoffset = s.betamax;
@@ -120,9 +126,11 @@ void SnapshotGeometry(TSnapshot& s, TWall& awall, TWallPanel& apnl, const TWallS
     s.hint = std::min(s.hbeta, s.hs);
     s.XEntryBegin = s.lbeta + s.TopBlockX;
     s.XEntryEnd = 2 * s.Ht + s.TopBlockX;
-    s.YEntryBegin = s.XEntryBegin >= s.boffset ? s.Ht + s.hint : tb * s.XEntryBegin + s.Ht;
+    // The entry points lie on the ground (ics::ChordOf), from this height
+    // at XEntryBegin to YMaxICS at XEntryEnd.
+    s.YEntryBegin = s.Ht + ics::GroundRise(s, s.XEntryBegin);
+    s.YMaxICS = s.Ht + ics::GroundRise(s, s.XEntryEnd);
     s.DivX = (s.XEntryEnd - s.XEntryBegin) / s.entrypoints;
-    s.DivY = (s.YMaxICS - s.YEntryBegin) / s.entrypoints;
     s.Khext = engine.GetkhExt(awall);
     s.DeadLoad = apnl.DeadLoad();
     s.DeadOffset = apnl.DeadOffset();
@@ -286,7 +294,7 @@ double TICS::Xentry(int ep) const {
 
 double TICS::Yentry(int ep) const {
     CheckIndices(1, ep, 1);
-    return std::min(FSnap.Yoffset, FSnap.YEntryBegin + ep * FSnap.DivY);
+    return ChordOf(FSnap, ep, 1).Yentry;
 }
 
 namespace {

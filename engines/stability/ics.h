@@ -139,7 +139,11 @@ public:
         double Ht = 0, Hu = 0, Wu = 0, omega = 0, beta = 0, LPrime = 0, LDPrime = 0, hbeta = 0, betamax = 0;
         double hs = 0, LsDP = 0, lbeta = 0, hint = 0, TopBlockX = 0, TopBlockY = 0, HMaxICS = 0, YMaxICS = 0;
         double boffset = 0, Yoffset = 0, Hoffset = 0, XEntryBegin = 0, XEntryEnd = 0, YEntryBegin = 0;
-        double DivX = 0, DivY = 0;
+        double DivX = 0;
+        // Where the ground behind the wall starts (the back of the top
+        // course's units, where the loads start too) and where the slope
+        // crests, both from the face at the foot of the wall.
+        double SlopeStart = 0, CrestX = 0;
         double phi_i = 0, phi_r = 0, gamma_i = 0, gamma_r = 0, Khext = 0;
         double DeadLoad = 0, DeadOffset = 0, LiveLoad = 0, LiveOffset = 0;
         int ShearPercent = 0;

@@ -23,14 +23,17 @@ void sincos(double, double*, double*) noexcept __attribute__((noplt));
 
 namespace kelto::ics {
 
+double GroundRise(const TSnapshot& s, double x) {
+    if (x <= s.SlopeStart) return 0.0;
+    return x < s.CrestX ? (x - s.SlopeStart) * s.TanBeta : s.Hoffset;
+}
+
 namespace {
 
+// The face up to the top of the wall, then the ground behind it.
 double SliceTop(const TSnapshot& s, double x) {
-    const double to = s.TanOmega;
-    if (x < to * s.Ht) return x * s.TanFace;
-    if (to * s.Ht < x && x < s.TopBlockX + s.boffset)
-        return (x - (to * 0.5 * s.Hu + s.TopBlockX)) * s.TanBeta + s.TopBlockY;
-    return s.TopBlockY + s.Hoffset;
+    if (x < s.TanOmega * s.Ht) return x * s.TanFace;
+    return s.TopBlockY + GroundRise(s, x);
 }
 
 } // namespace
@@ -40,7 +43,8 @@ TChord ChordOf(const TSnapshot& s, int ep, int crs) {
     c.Y0 = s.Y0[Index(crs - 1)];
     c.X0 = s.TanOmega * c.Y0;
     c.Xentry = s.XEntryBegin + ep * s.DivX;
-    c.Yentry = std::min(s.Yoffset, s.YEntryBegin + ep * s.DivY);
+    // On the ground: over the top units, up the slope or past its crest.
+    c.Yentry = s.Ht + GroundRise(s, c.Xentry);
     const double dx = c.Xentry - c.X0;
     const double dy = c.Yentry - c.Y0;
     const double sq = dx * dx + dy * dy;
@@ -76,8 +80,8 @@ void PairSlices(const TSnapshot& s, const TChord& ch, TSlices& sl) {
     const double thick = ch.WedgeThickness;
     // The loads start their offsets behind the facing units at the top,
     // where the ground behind the wall starts.
-    const double deadStart = s.TopBlockX + s.Wu + LoadStart(s.DeadOffset);
-    const double liveStart = s.TopBlockX + s.Wu + LoadStart(s.LiveOffset);
+    const double deadStart = s.SlopeStart + LoadStart(s.DeadOffset);
+    const double liveStart = s.SlopeStart + LoadStart(s.LiveOffset);
     for (int w = 1; w <= s.wedges; ++w) {
         const std::size_t i = Index(w);
         const double x = ch.X0 + w * thick;
@@ -338,13 +342,15 @@ void SumFGridOf(const TSnapshot& s, const TChord& ch, const TCircle& c, const TS
         const double ltdsQ = anchorage > 0 ? layer.LTDSSeismic : 0.0;
         const double m = anchorage != 0 ? z + anchorage / 2 : 0.0;
         const double xa = m + to * elev;
+        // Under the slope the ground over the anchorage's middle, never
+        // above the crest's level.
         double overburden;
         if (to * s.Ht > m)
             overburden = xa * s.TanFace;
-        else if (m >= s.TopBlockX + s.boffset || m == to * s.Ht)
+        else if (m >= s.CrestX || m == to * s.Ht)
             overburden = s.TopBlockY + s.Hoffset;
         else
-            overburden = (xa - (to * 0.5 * s.Hu + s.TopBlockX)) * s.TanBeta + (s.Ht - ch.Y0);
+            overburden = GroundRise(s, xa) + (s.Ht - ch.Y0);
         const double pullout = 2 * layer.PulloutCoeff * anchorage * (overburden * s.gamma_i) * s.TanPhiI;
         // Per metre of reinforcement; the slices' forces are per metre of
         // wall, so the layer brings its coverage of it.

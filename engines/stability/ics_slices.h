@@ -25,6 +25,11 @@ struct TChord {
     double WedgeThickness;
 };
 
+// The rise of the ground above the top of the wall at x (from the face at
+// the foot of the wall): none over the top units, tan(beta) a metre from
+// their back to the crest, the crest's height beyond it.
+double GroundRise(const TSnapshot& s, double x);
+
 TChord ChordOf(const TSnapshot& s, int ep, int crs);
 
 // Quantities of one trial circle (rp, ep, crs).

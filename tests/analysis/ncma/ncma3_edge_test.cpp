@@ -146,7 +146,14 @@ TEST_F(NCMA3FillWall, ConcreteReinforcedWallUsesItsOwnRowsAndEquations) {
 
 // The gravity example backed by 0.5 m of fill, with the slope crest beyond
 // the fill zone, over it (the slope pieces A to C), and behind a 25° slope
-// (a trial wedge without layers).
+// (a trial wedge without layers). Last, a wall of two courses whose live
+// load stands 0.75 m behind the facing units, with the crest over the fill:
+// the load's offset counts from the units' back, so it starts 0.25 m behind
+// the fill zone (Dc 0.5), beyond the reach (0.4 + 0.3 tan 10) / 2 =
+// (0.4 + 0.052898) / 2 = 0.226449: Hgl = 0 and no live thrust (read from
+// the face, 0.75 <= Wc = 0.8 put it on the fill wall, Hgl = Hef = 0.452898).
+// The dead load at 0.5 stands at the zone's back: 0 < 0.226449, Hgd = Hef =
+// 0.4 + min(hs, hbc) = 0.4 + 0.052898 = 0.452898.
 TEST_F(NCMA3FillWall, WorkedExamples) {
     Engine->SetIncludeDetailedCalcs(true);
     struct TCase {
@@ -154,17 +161,25 @@ TEST_F(NCMA3FillWall, WorkedExamples) {
         std::span<const TExpectedResult> results;
         std::span<const TExpectedLine> lines;
         const char* status;
+        int courses = 4;
+        double liveOffset = 0.4;
     };
-    const TCase cases[] = {{1.0, 10.0, kFillResults, kFillLines, kFillStatus},
-                           {0.3, 10.0, kFillNearCrestResults, kFillNearCrestLines, kFillNearCrestStatus},
-                           {1.0, 25.0, kFillSteepResults, kFillSteepLines, kFillSteepStatus}};
+    const TCase cases[] = {
+        {1.0, 10.0, kFillResults, kFillLines, kFillStatus},
+        {0.3, 10.0, kFillNearCrestResults, kFillNearCrestLines, kFillNearCrestStatus},
+        {1.0, 25.0, kFillSteepResults, kFillSteepLines, kFillSteepStatus},
+        {0.3, 10.0, kFillLowFarLiveResults, kFillLowFarLiveLines, kFillLowFarLiveStatus, 2, 0.75},
+    };
     for (const TCase& c : cases) {
-        SCOPED_TRACE(c.crest);
+        SCOPED_TRACE(std::to_string(c.crest) + " " + std::to_string(c.courses));
         TWallPanel& panel = ConventionalPanel();
         panel.SetUseConcreteRein(true);
         panel.SetConcreteDepth(0.5);
         panel.SetUpperSlopeCrest(c.crest);
         panel.SetUpperSlopeAngle(c.slope);
+        panel.SetTop(0.2 * c.courses);
+        panel.SetTotalCourses(c.courses);
+        panel.SetLiveOffset(c.liveOffset);
         ASSERT_TRUE(Engine->AnalyzePanel(panel));
         ExpectAnalysis(panel, c.results, c.lines);
         EXPECT_EQ(Engine->WedgeTrials(), c.slope == 25.0 ? 900 : 0);

@@ -68,20 +68,21 @@ protected:
     }
 
     // The eight rows of the concrete-reinforced wall, which only the shipped
-    // database carries.
+    // database carries, described as it describes them.
     void AddFillRows() {
-        auto add = [&](ECriteriaType type, bool seismic, const char* cat, const char* term, double value) {
-            Std->Criterias().push_back(
-                std::make_shared<TCriteria>(Std, type, atQuarrimesh, seismic, cat, term, term, value, ">=", mcnop));
+        auto add = [&](ECriteriaType type, bool seismic, const char* cat, const char* term, const char* description,
+                       double value) {
+            Std->Criterias().push_back(std::make_shared<TCriteria>(Std, type, atQuarrimesh, seismic, cat, term,
+                                                                   description, value, ">=", mcnop));
         };
-        add(ctEmpirical, false, "", "Quarrimesh L/H Ratio", 0.3);
-        add(ctEmpirical, false, "", "Quarrimesh Depth", 0.1);
-        add(ctAnalysis, false, "External", "FSsl", 1.5);
-        add(ctAnalysis, false, "External", "FSot", 2.0);
-        add(ctAnalysis, false, "External", "FSbc", 2.0);
-        add(ctAnalysis, true, "External", "FSslseismic", 1.1);
-        add(ctAnalysis, true, "External", "FSotseismic", 1.1);
-        add(ctAnalysis, true, "External", "FSbcseismic", 1.1);
+        add(ctEmpirical, false, "", "Quarrimesh L/H Ratio", "Quarrimesh Length to Height Ratio", 0.3);
+        add(ctEmpirical, false, "", "Quarrimesh Depth", "Quarrimesh Depth", 0.1);
+        add(ctAnalysis, false, "External", "FSsl", "Base Sliding", 1.5);
+        add(ctAnalysis, false, "External", "FSot", "Overturning", 2.0);
+        add(ctAnalysis, false, "External", "FSbc", "Bearing Capacity", 2.0);
+        add(ctAnalysis, true, "External", "FSslseismic", "Base Sliding", 1.1);
+        add(ctAnalysis, true, "External", "FSotseismic", "Overturning", 1.1);
+        add(ctAnalysis, true, "External", "FSbcseismic", "Bearing Capacity", 1.1);
     }
 
     // The reinforced example: 3.0 m, embedment 0.4, a 10° slope whose crest

@@ -43,12 +43,27 @@ public:
         Panel->SetBottomLeftBase(c.Reinforced ? 0.4 : 0.2);
         Panel->SetBottomRightBase(c.Reinforced ? 0.4 : 0.2);
         Panel->SetConcreteUnitWeight(23.0);
+        if (Fill && !c.Reinforced) {
+            Panel->SetUseConcreteRein(true);
+            Panel->SetConcreteDepth(kFillDepth);
+        }
     }
     double Height(const TWallCase& c) const { return c.Reinforced ? 3.0 : 0.8; }
     double Behind(const TWallCase& c) const { return c.Reinforced ? kLength + 0.6 : 0.5; }
     double PartlyOn(const TWallCase& c) const { return c.Reinforced ? kLength / 2 : 0.15; }
 
     static constexpr double kLength = 2.2;
+    static constexpr double kFillDepth = 0.5;
+    // The gravity walls backed by concrete-reinforced fill.
+    bool Fill = false;
+};
+
+class NCMA3FillRelations : public NCMA3Relations {
+protected:
+    NCMA3FillRelations() {
+        WithFillRows = true;
+        Fill = true;
+    }
 };
 
 const std::vector<TNarrowing> kNarrowings = {};
@@ -91,6 +106,34 @@ const std::vector<TNarrowing> kSweepNarrowings = {
 TEST_F(NCMA3Relations, ALoadMovedBackNeverHelpsAndNeverJumps) {
     HoldRelations<NCMA3Relations>(*this, Grid(true), OffsetSweepTwins<NCMA3Relations>(kLength + 0.6, 0.05, 0.15),
                                   kSweepNarrowings, &NCMA3Relations::Analyse<NCMA3Relations>);
+}
+
+// The same walk over the gravity walls backed by 0.5 m of fill, from the
+// units' back over the fill zone to past the reach behind it. The method
+// lets a load push on the fill wall while it stands within (Ht + hs) / 2
+// behind the fill zone and not at all beyond: the whole thrust leaves in
+// the one step that passes the reach, 0.5 + 0.4 = 0.9 m back under level
+// ground (the step from 0.85) and 0.5 + (0.8 + 1.6 tan 10) / 2 = 1.041 m
+// under the endless slope (the step from 1; the name also takes the step
+// from 1.05). Every other step keeps the relations whole.
+std::vector<TNarrowing> ReachNarrowings() {
+    static const char* const kSteps[] = {"the dead load moved back from 0.85", "the live load moved back from 0.85",
+                                         "the dead load moved back from 1", "the live load moved back from 1"};
+    constexpr const char* kReason = "a load beyond the reach behind the fill zone pushes nothing on the fill wall";
+    std::vector<TNarrowing> out;
+    for (const char* step : kSteps) {
+        for (EFamily f : {fSliding, fOverturning}) out.push_back({step, "", f, wNotRaised, kReason});
+        for (EFamily f : {fSliding, fOverturning, fBearing}) out.push_back({step, "", f, wNear, kReason});
+    }
+    return out;
+}
+
+TEST_F(NCMA3FillRelations, ALoadMovedBackNeverHelpsAndNeverJumps) {
+    std::vector<TWallCase> grid;
+    for (const TWallCase& c : Grid(true))
+        if (!c.Reinforced) grid.push_back(c);
+    HoldRelations<NCMA3Relations>(*this, grid, OffsetSweepTwins<NCMA3Relations>(kFillDepth + 0.6, 0.05, 0.15),
+                                  ReachNarrowings(), &NCMA3Relations::Analyse<NCMA3Relations>);
 }
 
 // Stronger shaking never weighs less: (1.45 - A) A peaks at A = 0.725 with

@@ -61,13 +61,17 @@ TReference::TReference(TWall& wall, TWallPanel& panel, const TAnalysisEngine& en
     gamma_r = wall.RetainedWallSoil()->UnitWeight();
     TopBlockX = std::tan(omega) * (Ht - Hu);
     TopBlockY = Ht;
-    YMaxICS = Ht + std::tan(beta) * 2 * Ht;
     HMaxICS = std::tan(beta) * 2 * Ht;
     boffset = 0;
     if (beta > 0) {
         boffset = panel.UpperSlopeCrest();
         if (boffset == 0) boffset = 2 * Ht;
     }
+    // The ground starts at the back of the top course's units, where the
+    // loads start; the slope crests boffset behind that point. Without a
+    // slope the anchorage's overburden test keeps the top units' front.
+    SlopeStart = TopBlockX + Wu;
+    CrestX = beta > 0 ? SlopeStart + boffset : TopBlockX;
     Yoffset = std::tan(beta) * boffset + Ht;
     Hoffset = std::tan(beta) * boffset;
     if (!(Hoffset > 0)) Hoffset = betamax;
@@ -79,9 +83,9 @@ TReference::TReference(TWall& wall, TWallPanel& panel, const TAnalysisEngine& en
     hint = std::min(hbeta, hs);
     XEntryBegin = lbeta + TopBlockX;
     XEntryEnd = 2 * Ht + TopBlockX;
-    YEntryBegin = XEntryBegin >= boffset ? Ht + hint : std::tan(beta) * XEntryBegin + Ht;
+    YEntryBegin = Ht + GroundRise(XEntryBegin);
+    YMaxICS = Ht + GroundRise(XEntryEnd);
     DivX = (XEntryEnd - XEntryBegin) / entrypoints;
-    DivY = (YMaxICS - YEntryBegin) / entrypoints;
     Khext = engine.GetkhExt(wall);
 
     for (int c = 0; c < courses; ++c) FElevation.push_back(panel.ElevationAt(c));
@@ -122,7 +126,17 @@ TReference::TReference(TWall& wall, TWallPanel& panel, const TAnalysisEngine& en
 double TReference::Y0(int crs) const { return FElevation.at(crs - 1); }
 double TReference::X0(int crs) const { return std::tan(omega) * Y0(crs); }
 double TReference::Xentry(int ep) const { return XEntryBegin + ep * DivX; }
-double TReference::Yentry(int ep) const { return std::min(Yoffset, YEntryBegin + ep * DivY); }
+// The entry points lie on the ground.
+double TReference::Yentry(int ep) const { return Ht + GroundRise(Xentry(ep)); }
+
+// The ground above the top of the wall at x: level over the top units, up
+// the slope from their back to the crest, level at the crest's height
+// beyond it.
+double TReference::GroundRise(double x) const {
+    if (x <= SlopeStart) return 0.0;
+    if (x < CrestX) return (x - SlopeStart) * std::tan(beta);
+    return Hoffset;
+}
 
 // The trial circle.
 
@@ -231,12 +245,11 @@ double TReference::YSliceTop(int ep, int crs, int w) {
         ++Branches.FaceTop;
         return x * std::tan(kHalfPi - omega);
     }
-    if (std::tan(omega) * Ht < x && x < TopBlockX + boffset) {
+    if (x < CrestX)
         ++Branches.SlopeTop;
-        return (x - (std::tan(omega) * 0.5 * Hu + TopBlockX)) * std::tan(beta) + TopBlockY;
-    }
-    ++Branches.LevelTop;
-    return TopBlockY + Hoffset;
+    else
+        ++Branches.LevelTop;
+    return TopBlockY + GroundRise(x);
 }
 
 double TReference::AlphaSurface(int rp, int ep, int crs, int w) {
@@ -266,7 +279,7 @@ double TReference::WedgeWeight(int rp, int ep, int crs, int w) {
 // A load starts its offset behind the back of the top course's units, where
 // the ground behind the wall starts.
 double TReference::DeadLoad(int ep, int crs, int w) {
-    if (XSlice(ep, crs, w) >= TopBlockX + Wu + std::max(0.0, FDeadOffset)) {
+    if (XSlice(ep, crs, w) >= SlopeStart + std::max(0.0, FDeadOffset)) {
         ++Branches.DeadOn;
         return FDeadLoad * WedgeThickness(ep, crs);
     }
@@ -275,7 +288,7 @@ double TReference::DeadLoad(int ep, int crs, int w) {
 }
 
 double TReference::Liveload(int ep, int crs, int w) {
-    if (XSlice(ep, crs, w) >= TopBlockX + Wu + std::max(0.0, FLiveOffset)) {
+    if (XSlice(ep, crs, w) >= SlopeStart + std::max(0.0, FLiveOffset)) {
         ++Branches.LiveOn;
         return FLiveLoad * WedgeThickness(ep, crs);
     }
@@ -414,12 +427,12 @@ double TReference::YOverburden(int ilayer, int rp, int ep, int crs) {
         ++Branches.OverburdenFace;
         return xa * std::tan(kHalfPi - omega);
     }
-    if (m >= TopBlockX + boffset || m == std::tan(omega) * Ht) {
+    if (m >= CrestX || m == std::tan(omega) * Ht) {
         ++Branches.OverburdenLevel;
         return TopBlockY + Hoffset;
     }
     ++Branches.OverburdenSlope;
-    return (xa - (std::tan(omega) * 0.5 * Hu + TopBlockX)) * std::tan(beta) + (Ht - Y0(crs));
+    return GroundRise(xa) + (Ht - Y0(crs));
 }
 
 double TReference::TGridPullout(int ilayer, int rp, int ep, int crs) {

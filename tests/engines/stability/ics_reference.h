@@ -74,13 +74,15 @@ public:
     double Ht = 0, Hu = 0, Wu = 0, omega = 0, beta = 0, LPrime = 0, LDPrime = 0, hbeta = 0, betamax = 0;
     double hs = 0, LsDP = 0, lbeta = 0, hint = 0, TopBlockX = 0, TopBlockY = 0, HMaxICS = 0, YMaxICS = 0;
     double boffset = 0, Yoffset = 0, Hoffset = 0, XEntryBegin = 0, XEntryEnd = 0, YEntryBegin = 0;
-    double DivX = 0, DivY = 0;
+    double DivX = 0;
+    double SlopeStart = 0, CrestX = 0; // where the ground starts, where the slope crests
     double phi_i = 0, phi_r = 0, gamma_i = 0, gamma_r = 0, Khext = 0;
 
     double X0(int crs) const;
     double Y0(int crs) const;
     double Xentry(int ep) const;
     double Yentry(int ep) const;
+    double GroundRise(double x) const;
 
     double Chord(int ep, int crs) const;
     double ChordSlope(int ep, int crs) const;

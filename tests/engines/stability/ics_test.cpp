@@ -60,14 +60,14 @@ struct TCircleCase {
 // layer below course 3 supplies the facing values (no shear capacity).
 // (2, 3, 4): the unit's own shear values.
 const TCircleCase kCircles[] = {
-    {1, 2, 1, 0.0, 5.079456865650379, 5.0794568656503785, 116.44221265088477, 144.6503330332452, 0.0,
-     13.233273793245095, 1.3558966566519521},
-    {3, 1, 2, -0.72578818030583, 4.436881248358205, 4.300979842682386, 90.176587651334629, 96.371876129095867,
-     19.69042044684473, 15.389991739187321, 1.4577208091238123},
-    {2, 2, 3, -0.31969382434763977, 6.194458759999881, 5.804879237336266, 100.3041676298286, 122.86041498921242, 0.0,
-     0.0, 1.2248784660935266},
-    {2, 3, 4, -0.28348623973671544, 9.21291076716376, 8.619057059288176, 99.741715401614357, 138.19831271123388, 0.0,
-     14.095217998057057, 1.5268790003868933},
+    {1, 2, 1, 0.0, 5.079456865650379, 5.0794568656503785, 115.34539271371487, 142.97728143403117, 0.0,
+     13.233273793245095, 1.354285173877625},
+    {3, 1, 2, -0.7251016656796414, 4.437010921079675, 4.300989558276948, 88.55089007188846, 94.64629509785536,
+     19.692015414511232, 15.390427994840135, 1.4650190235455427},
+    {2, 2, 3, -0.31969382434763977, 6.194458759999881, 5.804879237336266, 99.1821845695438, 121.20819166821006, 0.0,
+     0.0, 1.2220762447838829},
+    {2, 3, 4, -0.28348623973671544, 9.21291076716376, 8.619057059288176, 99.1402942512938, 136.89751934501197, 0.0,
+     14.095217998057057, 1.523020871416251},
 };
 
 TEST_F(ICSTest, SingleCirclesMatchTheFormulas) {
@@ -107,12 +107,12 @@ TEST_F(ICSTest, ACircleWithoutLayersOrFacingShear) {
     ICS->SetSeismic(false);
     ICS->FSTarget = 1.4;
     const TCircleCase bare[] = {
-        {1, 2, 1, 0.0, 4.258793583920536, 4.258793583920536, 105.06316725419289, 114.04767069564861, 0.0,
-         13.233273793245093, 1.0855152540729935},
-        {2, 2, 3, -0.31969382434763977, 5.203367556324496, 4.815932985400553, 91.667642957142164, 95.777004005828502,
-         0.0, 14.825267243241164, 1.0448289158106487},
-        {3, 3, 6, -0.4920689529732441, 11.045040228529079, 10.060749098976274, 80.267038408466888, 114.94659147346799,
-         0.0, 12.568075946956938, 1.4320522315588882},
+        {1, 2, 1, 0.0, 4.258793583920536, 4.258793583920536, 103.8015351812127, 112.58344542968734, 0.0,
+         13.233273793245093, 1.0846028937158156},
+        {2, 2, 3, -0.31969382434763977, 5.203367556324496, 4.815932985400553, 90.38149622808166, 94.34935142059538, 0.0,
+         14.825267243241164, 1.0439011894923786},
+        {3, 3, 6, -0.4920689529732441, 11.045040228529079, 10.060749098976274, 79.70726586232853, 113.76908131277473,
+         0.0, 12.568075946956938, 1.4273363925100409},
     };
     for (const TCircleCase& c : bare) {
         SCOPED_TRACE("circle " + std::to_string(c.rp) + "," + std::to_string(c.ep) + "," + std::to_string(c.crs));
@@ -127,16 +127,16 @@ TEST_F(ICSTest, ACircleWithoutLayersOrFacingShear) {
     }
     ICS->SetSeismic(true);
     ICS->FSTarget = 1.2;
-    EXPECT_TRUE(Near(ICS->SumFS(2, 2, 3), 71.767029283849297));
-    EXPECT_TRUE(Near(ICS->SumFR(2, 2, 3), 75.22985861769857));
-    EXPECT_TRUE(Near(ICS->SumDynFS(2, 2, 3), 10.769168548794976));
-    EXPECT_TRUE(Near(ICS->FSics(2, 2, 3), 0.9114771529728022));
+    EXPECT_TRUE(Near(ICS->SumFS(2, 2, 3), 70.4808825547888));
+    EXPECT_TRUE(Near(ICS->SumFR(2, 2, 3), 73.84386648272603));
+    EXPECT_TRUE(Near(ICS->SumDynFS(2, 2, 3), 10.614204083213881));
+    EXPECT_TRUE(Near(ICS->FSics(2, 2, 3), 0.910583730089036));
 }
 
 // Guards Bishop's m-alpha, cos(alpha) + sin(alpha) tan(phi) / F, against
 // the sine of the product alpha tan(phi), which is some 10 % off on a slice
 // this steep. A level, unbattered wall 3.0 high without layers, retained soil
-// at 30 degrees, 10 kPa dead load from the face, no live load, one slice per
+// at 30 degrees, 10 kPa dead load at offset 0, no live load, one slice per
 // circle, five entry points and a centre step of a whole chord:
 //   entry 1 at (6.0 / 5, 3.0) = (1.2, 3.0); exit at (0, 0); chord 3.23110;
 //   radius point 3 moves the centre 2 chords along the bisector (slope
@@ -170,23 +170,64 @@ TEST_F(ICSTest, ASteepSliceTakesBishopsMAlpha) {
     EXPECT_TRUE(Near(ICS->SumFR(3, 1, 1), 8.839906898984953));
 }
 
+// The ground behind the wall starts at the back of the top units, where the
+// section drawing starts it and the loads stand from, and the crest
+// distance counts from there. A plumb wall 3.0 high of 0.3 m deep units
+// without layers, loads or facing shear, a 10 degree slope cresting 1.0
+// behind the units (at x = 1.3), five entry points, two slices:
+//   XEntryBegin = 0 (no layers, no batter), entry 1 at x = 6.0 / 5 = 1.2 on
+//   the slope: y = 3.0 + (1.2 - 0.3) tan 10 = 3.0 + 0.9 x 0.176327 =
+//   3.158694 (the slope from the face read 3.176327);
+//   circle (1, 1, 1): centre on the face where the chord's bisector meets
+//   it: chord slope 3.158694 / 1.2 = 2.632245, YCircle = 1.579347 + 0.6 /
+//   2.632245 = 1.807289 = R;
+//   slice 1 at x = 0.6: base 1.807289 - sqrt(1.807289^2 - 0.36) = 0.102503,
+//   ground 3.0 + 0.3 x 0.176327 = 3.052898, h1 = 2.950395,
+//   W1 = 2.950395 / 2 x 0.6 x 18.5 = 16.374690 (retained soil: x >= 0);
+//   slice 2 at x = 1.2: base 1.807289 - sqrt(1.807289^2 - 1.44) = 0.455885,
+//   ground 3.158694, h2 = 2.702810, W2 = (2.950395 + 2.702810) / 2 x 0.6 x
+//   18.5 = 31.375284;
+//   tan a1 = 0.102503 / 0.6 = 0.170839, sin a1 = 0.168399;
+//   tan a2 = (0.455885 - 0.102503) / 0.6 = 0.588968, sin a2 = 0.507489;
+//   SumFS = 16.374690 x 0.168399 + 31.375284 x 0.507489 = 18.680111.
+TEST_F(ICSTest, TheSlopeStartsBehindTheTopUnits) {
+    Wall->WallSRWUnit()->SetBatter(0.0);
+    Panel->ClearLayers();
+    Panel->SetUpperSlopeCrest(1.0);
+    Panel->SetDeadLoad(0.0);
+    Panel->SetLiveLoad(0.0);
+    Panel->SetShearPercent(0);
+    Panel->SetICSEntryPoints(5);
+    Panel->SetWedges(2);
+    Panel->SetSearchLimit(1);
+    ICS->Initialize(*Wall, *Panel);
+    ICS->SetSeismic(false);
+    ICS->FSTarget = 1.3;
+    EXPECT_TRUE(Near(ICS->Xentry(1), 1.2));
+    EXPECT_NEAR(ICS->Yentry(1), 3.158694, 1e-6);
+    EXPECT_NEAR(ICS->YCircle(1, 1, 1), 1.807289, 1e-6);
+    EXPECT_NEAR(ICS->SumFS(1, 1, 1), 18.680111, 1e-6);
+    // Past the crest the ground is level at 3.0 + 1.0 tan 10.
+    EXPECT_NEAR(ICS->Yentry(2), 3.176327, 1e-6);
+}
+
 // Guards the layer forces against a width of their own: a layer's design
 // strength and pullout are per metre of reinforcement, the slices' forces
 // per metre of wall, so the layer brings the coverage ratio its engine's
 // layer checks take. Circle (3, 1, 2) of kCircles at a trial factor of 1.4,
-// where the layer of course 2 gives SumFGrid 19.690420 at coverage 1:
-//   coverage 1.0: (102.727828 + 19.690420 + 15.389992) / 93.931777 = 1.467110
-//   coverage 0.7: SumFGrid 0.7 x 19.690420 = 13.783294,
-//                 (102.727828 + 13.783294 + 15.389992) / 93.931777 = 1.404225
-// (it was 1.467110 at every coverage). The slices and the facing stay.
+// where the layer of course 2 gives SumFGrid 19.692015 at coverage 1:
+//   coverage 1.0: (94.646295 + 19.692015 + 15.390428) / 88.550890 = 1.465019
+//   coverage 0.7: SumFGrid 0.7 x 19.692015 = 13.784411,
+//                 (94.646295 + 13.784411 + 15.390428) / 88.550890 = 1.398305
+// (it was 1.465019 at every coverage). The slices and the facing stay.
 TEST_F(ICSTest, ALayerForceIsTakenPerMetreOfWall) {
     struct TCase {
         double Coverage, SumFGrid, FSics;
     };
     const TCase cases[] = {
-        {1.0, 19.69042044684473, 1.4577208091238123},
-        {0.7, 0.7 * 19.69042044684473,
-         (96.371876129095867 + 0.7 * 19.69042044684473 + 15.389991739187321) / 90.176587651334629},
+        {1.0, 19.692015414511232, 1.4650190235455427},
+        {0.7, 0.7 * 19.692015414511232,
+         (94.64629509785536 + 0.7 * 19.692015414511232 + 15.390427994840135) / 88.55089007188846},
     };
     auto rc = std::make_shared<TCriteria>(Std, ctFactor, atReinforced, false, "", "RC", "Coverage", 1.0, ">=", mcnop);
     auto row = std::make_shared<TWallCriteria>(Wall, rc, 1.0);
@@ -197,9 +238,9 @@ TEST_F(ICSTest, ALayerForceIsTakenPerMetreOfWall) {
         ICS->Initialize(*Wall, *Panel);
         ICS->SetSeismic(false);
         ICS->FSTarget = 1.4;
-        EXPECT_TRUE(Near(ICS->SumFS(3, 1, 2), 90.176587651334629));
-        EXPECT_TRUE(Near(ICS->SumFR(3, 1, 2), 96.371876129095867));
-        EXPECT_TRUE(Near(ICS->FacingForces(3, 1, 2), 15.389991739187321));
+        EXPECT_TRUE(Near(ICS->SumFS(3, 1, 2), 88.55089007188846));
+        EXPECT_TRUE(Near(ICS->SumFR(3, 1, 2), 94.64629509785536));
+        EXPECT_TRUE(Near(ICS->FacingForces(3, 1, 2), 15.390427994840135));
         EXPECT_TRUE(Near(ICS->SumFGrid(3, 1, 2), c.SumFGrid));
         EXPECT_TRUE(Near(ICS->FSics(3, 1, 2), c.FSics));
     }
@@ -210,8 +251,8 @@ TEST_F(ICSTest, PulloutGovernsAStrongLayer) {
     ICS->Initialize(*Wall, *Panel);
     ICS->SetSeismic(false);
     ICS->FSTarget = 1.4;
-    EXPECT_TRUE(Near(ICS->SumFGrid(3, 1, 2), 75.07372298059252));
-    EXPECT_TRUE(Near(ICS->FSics(3, 1, 2), 2.0718857933643542));
+    EXPECT_TRUE(Near(ICS->SumFGrid(3, 1, 2), 73.76523183676127));
+    EXPECT_TRUE(Near(ICS->FSics(3, 1, 2), 2.075664680278656));
 }
 
 TEST_F(ICSTest, SeismicCircleDropsTheLiveLoadAndAddsTheSliceMoments) {
@@ -221,16 +262,16 @@ TEST_F(ICSTest, SeismicCircleDropsTheLiveLoadAndAddsTheSliceMoments) {
     EXPECT_TRUE(Near(ICS->Khext(), 0.15));
     ICS->SetSeismic(true);
     ICS->FSTarget = 1.2;
-    EXPECT_TRUE(Near(ICS->SumFS(3, 1, 2), 74.696932005850712));
-    EXPECT_TRUE(Near(ICS->SumFR(3, 1, 2), 80.1038952458488));
-    EXPECT_TRUE(Near(ICS->SumFGrid(3, 1, 2), 19.69042044684473));
-    EXPECT_TRUE(Near(ICS->FacingForces(3, 1, 2), 15.389991739187321));
-    EXPECT_TRUE(Near(ICS->SumDynFS(3, 1, 2), 8.386594676470581));
-    EXPECT_TRUE(Near(ICS->FSics(3, 1, 2), 1.3863675752751843));
+    EXPECT_TRUE(Near(ICS->SumFS(3, 1, 2), 73.07496407344112));
+    EXPECT_TRUE(Near(ICS->SumFR(3, 1, 2), 78.45238043259728));
+    EXPECT_TRUE(Near(ICS->SumFGrid(3, 1, 2), 19.692015414511232));
+    EXPECT_TRUE(Near(ICS->FacingForces(3, 1, 2), 15.390427994840135));
+    EXPECT_TRUE(Near(ICS->SumDynFS(3, 1, 2), 8.296769542827834));
+    EXPECT_TRUE(Near(ICS->FSics(3, 1, 2), 1.3952612141379916));
     // Back to the static pass: nothing of the seismic one remains.
     ICS->SetSeismic(false);
     ICS->FSTarget = 1.4;
-    EXPECT_TRUE(Near(ICS->FSics(3, 1, 2), 1.4577208091238123));
+    EXPECT_TRUE(Near(ICS->FSics(3, 1, 2), 1.4650190235455427));
 }
 
 struct TExpectedCourse {
@@ -238,14 +279,14 @@ struct TExpectedCourse {
     int crs, ep, rp;
 };
 
-// The recorded repetition ran at 1.03885359747665; its lowest becomes the
+// The recorded repetition ran at 1.0384324701053382; its lowest becomes the
 // panel's trial factor.
 const TExpectedCourse kStaticSearch[] = {
-    {1.0356462322811697, 7, 1, 3},  {1.0482904743392216, 3, 1, 3},  {1.2808922372512772, 1, 2, 1},
-    {1.296209701661686, 8, 1, 3},   {1.3237151964010263, 4, 2, 3},  {1.3550584434174195, 12, 1, 3},
-    {1.3559949666989632, 9, 1, 3},  {1.3712283762383366, 2, 1, 3},  {1.4349616154710201, 5, 2, 2},
-    {1.4723212019491974, 10, 1, 1}, {1.5749743806076946, 6, 1, 3},  {1.8465947332354928, 13, 1, 1},
-    {1.9185842318635413, 11, 1, 1}, {2.2066145746262005, 14, 1, 1}, {2.6517474736173465, 15, 1, 1},
+    {1.0352211301575667, 7, 1, 3},  {1.0479740466161733, 3, 1, 3},  {1.2791336405456022, 1, 2, 1},
+    {1.3016313277350466, 8, 1, 3},  {1.3229621059305778, 4, 2, 3},  {1.3508081014201916, 12, 1, 3},
+    {1.3619294500324126, 9, 1, 3},  {1.378414942145992, 2, 1, 3},   {1.433319397444933, 5, 2, 2},
+    {1.477562332173452, 10, 1, 1},  {1.5871762048046336, 6, 1, 3},  {1.8524306463330509, 13, 1, 1},
+    {1.9199441032933378, 11, 1, 1}, {2.2164218731345087, 14, 1, 1}, {2.662617300448147, 15, 1, 1},
 };
 
 TEST_F(ICSTest, StaticSearchRecordsTheLowestCirclePerCourse) {
@@ -264,25 +305,25 @@ TEST_F(ICSTest, StaticSearchRecordsTheLowestCirclePerCourse) {
         EXPECT_FALSE(r.IsGlobal());
         EXPECT_EQ(r.WallCriteria()->Criteria()->Term(), "FSics");
     }
-    EXPECT_TRUE(Near(Panel->FSTarget(), 1.0356462322811697));
+    EXPECT_TRUE(Near(Panel->FSTarget(), 1.0352211301575667));
     // The lowest is below the criterion of 1.3.
     EXPECT_EQ(Panel->Status(), "FAIL");
     // A recorded result re-derives its circle, as the drawings do.
     const TStabilityResult& worst = *results[0];
     ICS->Initialize(*Wall, *Panel);
     ICS->SetSeismic(false);
-    ICS->FSTarget = 1.03885359747665;
+    ICS->FSTarget = 1.0384324701053382;
     EXPECT_EQ(ICS->FSics(worst.RadiusPoint(), worst.EntryPoint(), worst.ExitPoint()), worst.TestResult());
 }
 
 // Behind the reinforced zone a slice's base lies in the retained soil: its
 // resistance and its m-alpha both take the retained soil's angle.
 const TExpectedCourse kSeismicSearch[] = {
-    {0.940239742430476, 7, 1, 3},   {0.9641168133461574, 3, 2, 3},  {1.1549899924084084, 1, 2, 1},
-    {1.1747397435964562, 4, 2, 3},  {1.2063227812454538, 12, 1, 3}, {1.2268170934823168, 8, 1, 3},
-    {1.260578090248668, 5, 3, 3},   {1.2848532384148714, 9, 1, 3},  {1.2950065229359227, 2, 2, 3},
-    {1.3979270706031999, 6, 3, 1},  {1.4097338857463326, 10, 1, 1}, {1.721491336507752, 11, 2, 1},
-    {1.7770142457877312, 13, 1, 3}, {2.0480989440457797, 14, 1, 1}, {2.493313015702833, 15, 1, 1},
+    {0.9419418503809922, 7, 1, 3},  {0.9627005764562334, 3, 2, 3},  {1.1536989043032186, 1, 3, 1},
+    {1.1762542814074877, 4, 2, 3},  {1.2131005566721849, 12, 1, 3}, {1.2382866209901595, 8, 1, 3},
+    {1.259405759475565, 5, 3, 3},   {1.298747159644229, 2, 2, 3},   {1.2989041692636645, 9, 1, 3},
+    {1.3951199903684095, 6, 3, 1},  {1.4255365278307286, 10, 1, 1}, {1.7272048980641803, 11, 2, 1},
+    {1.8212663954548851, 13, 1, 3}, {2.112879745372875, 14, 1, 1},  {2.6166103059372565, 15, 1, 1},
 };
 
 TEST_F(ICSTest, SeismicSearchFollowsTheStaticResults) {
@@ -304,8 +345,8 @@ TEST_F(ICSTest, SeismicSearchFollowsTheStaticResults) {
         EXPECT_EQ(r.EntryPoint(), e.ep);
         EXPECT_EQ(r.RadiusPoint(), e.rp);
     }
-    EXPECT_TRUE(Near(Panel->FSTarget(), 1.0356462322811697));
-    EXPECT_TRUE(Near(Panel->FSSeismic(), 0.940239742430476));
+    EXPECT_TRUE(Near(Panel->FSTarget(), 1.0352211301575667));
+    EXPECT_TRUE(Near(Panel->FSSeismic(), 0.9419418503809922));
 }
 
 TEST_F(ICSTest, WithoutSeismicLoadingOnlyTheStaticPassRuns) {

@@ -778,9 +778,10 @@ for t in ("FSslseismic", "FSotseismic", "FSbcseismic"):
     CRIT[("atQuarrimesh", "External", t)] = (1.1, ">=")
 
 
-def fill_wall(crest, slope=10.0):
+def fill_wall(crest, slope=10.0, Ht=0.8, LO=0.4):
     """The gravity wall of conventional() backed by 0.5 m of concrete-
-    reinforced fill of unit weight 23, with the slope crest at crest."""
+    reinforced fill of unit weight 23, with the slope crest at crest; a
+    lower wall (Ht) and the live load moved back (LO) on request."""
     R = Rec()
     at = "atQuarrimesh"
     Hu, Wu = UNIT["H"], UNIT["D"]
@@ -796,12 +797,11 @@ def fill_wall(crest, slope=10.0):
     Nq = math.exp(math.pi * math.tan(phi_f)) * math.tan(math.pi / 4 + phi_f / 2) ** 2
     Nc = (Nq - 1) / math.tan(phi_f)
     Ng = 2 * (Nq + 1) * math.tan(phi_f)
-    Ht = 0.8
     beta = slope * D
     tb = math.tan(beta)
     hmaxint = 2 * Ht * tb
     qd, ql = 2.0, 3.0
-    DO, LO = 0.5, 0.4
+    DO = 0.5
     boffset = crest
     hs = tb * boffset
     bint = beta if hs >= hmaxint else min(math.atan(hs / (2 * Ht)), beta)
@@ -836,8 +836,11 @@ def fill_wall(crest, slope=10.0):
     else:
         bcon = beta
     reach = (Ht + hs) / 2
-    Hgl = Hef if (LO <= Wc or reach > LO - Dc) else 0.0
-    Hgd = Hef if (DO <= Wc or reach > DO - Dc) else 0.0
+    # Offsets count from the back of the facing units: a load pushes over
+    # the fill's height while it stands on the fill zone (less than Dc back)
+    # or within the reach behind the zone.
+    Hgl = Hef if (LO < Dc or reach > LO - Dc) else 0.0
+    Hgd = Hef if (DO < Dc or reach > DO - Dc) else 0.0
     WLFL = ql * max(0.0, Lbeta - LO)  # over the part of the fill zone it covers
     WDLF = (Lbeta - DO) * qd if DO < Lbeta else 0.0
     if hbc > hs:
@@ -1014,6 +1017,7 @@ def print_examples():
     emit("Fill", fill_wall(1.0))
     emit("FillNearCrest", fill_wall(0.3))
     emit("FillSteep", fill_wall(1.0, slope=25.0))
+    emit("FillLowFarLive", fill_wall(0.3, Ht=0.4, LO=0.75))
     print("} // namespace ncma")
     print("} // namespace kelto::test")
 

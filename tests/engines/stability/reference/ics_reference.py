@@ -2,7 +2,8 @@
 """Internal compound stability worked out from the formulas, independently of
 the C++ code, for the panel of tests/engines/stability/ics_test.cpp: a 3.0 m wall of 15
 courses of 0.2 m, batter 4 degrees, a 10 degree slope whose crest is 3.0 m
-back, dead load 5 kPa from 0.5 m, live load 10 kPa from 1.0 m, layers on
+behind the top units, dead load 5 kPa from 0.5 m, live load 10 kPa from 1.0 m
+(each from the back of the top course's units), layers on
 courses 2, 6 and 11 (0.4, 1.2 and 2.2 m; 2.2, 2.2 and 2.0 m long).
 
 Prints the values the test compares against. Not run by the test suite.
@@ -37,11 +38,14 @@ LDP = tb * LP * to / (1 - to * tb)
 hbeta = tb * (LP + LDP)
 betamax = tb * (LP + LDP + Ht + hbeta)
 TBX, TBY = to * (Ht - Hu), Ht
-YMax = Ht + tb * 2 * Ht
 boff = crest if beta > 0 else 0.0
 if beta > 0 and boff == 0:
     boff = 2 * Ht
-Yoff = tb * boff + Ht
+# The ground behind the wall starts at the back of the top course's units
+# (where the section drawing starts it and the loads stand from): level over
+# the units, up the slope for boff behind that point, level past the crest.
+XS = TBX + Wu
+CREST = XS + boff if beta > 0 else TBX
 Hoff = tb * boff
 if not Hoff > 0:
     Hoff = betamax
@@ -55,15 +59,25 @@ lbeta = min(LP + LDP, LP + LsDP)
 hint = min(hbeta, hs)
 XEB = lbeta + TBX
 XEE = 2 * Ht + TBX
-YEB = Ht + hint if XEB >= boff else tb * XEB + Ht
+
+
+def rise(x):
+    """Height of the ground above the wall's top at x."""
+    if x <= XS:
+        return 0.0
+    return (x - XS) * tb if x < CREST else Hoff
+
+
+# The entry points lie on the ground, from XEB to XEE.
+YEB = Ht + rise(XEB)
+YMax = Ht + rise(XEE)
 DivX = (XEE - XEB) / EP
-DivY = (YMax - YEB) / EP
 
 
 def y0(c): return (c - 1) * 0.2
 def x0(c): return to * y0(c)
 def xe(e): return XEB + e * DivX
-def ye(e): return min(Yoff, YEB + e * DivY)
+def ye(e): return Ht + rise(xe(e))
 
 
 def circle(rp, ep, crs):
@@ -100,9 +114,7 @@ def evaluate(rp, ep, crs, target, verbose=False, seismic=False):
     def top(x):
         if x < to * Ht:
             return x * math.tan(math.pi / 2 - omega)
-        if to * Ht < x < TBX + boff:
-            return (x - (to * 0.5 * Hu + TBX)) * tb + TBY
-        return TBY + Hoff
+        return TBY + rise(x)
 
     def alpha(w):
         if w == 1:
@@ -117,8 +129,8 @@ def evaluate(rp, ep, crs, target, verbose=False, seismic=False):
             area = ((top(xs[w]) - bot(w)) + (top(xs[w - 1]) - bot(w - 1))) / 2 * t
         W = area * (gam_r if xs[w] >= XEB else gam_i)
         # The loads start their offsets behind the top course's units.
-        Dl = dead * t if xs[w] >= TBX + Wu + dead_off else 0.0
-        Ql = live * t if xs[w] >= TBX + Wu + live_off else 0.0
+        Dl = dead * t if xs[w] >= XS + dead_off else 0.0
+        Ql = live * t if xs[w] >= XS + live_off else 0.0
         a = alpha(w)
         # The soil under the slice's base: the reinforced fill in front of
         # XEB, the retained soil behind it, for m-alpha and the resistance
@@ -155,10 +167,10 @@ def evaluate(rp, ep, crs, target, verbose=False, seismic=False):
         xa = mid + to * elev
         if to * Ht > mid:
             yo = xa * math.tan(math.pi / 2 - omega)
-        elif mid >= TBX + boff or mid == to * Ht:
+        elif mid >= CREST or mid == to * Ht:
             yo = TBY + Hoff
         else:
-            yo = (xa - (to * 0.5 * Hu + TBX)) * tb + (Ht - c['Y0'])
+            yo = rise(xa) + (Ht - c['Y0'])
         po = 2 * rein['pc'] * anch * (yo * gam_i) * math.tan(phi_i)
         for w in range(1, WEDGES + 1):
             la = 0.0
