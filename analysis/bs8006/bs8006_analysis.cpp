@@ -11,6 +11,7 @@
 #include "analysis/nan_safe.h"
 #include "analysis/seismic_coefficient.h"
 #include "analysis/surcharge_cover.h"
+#include "domain/catalogue/input_ranges.h"
 #include "domain/support/missing_criterion.h"
 #include "domain/project/analysis_result.h"
 #include "domain/project/layer.h"
@@ -32,13 +33,6 @@ using bs8006::Sq;
 namespace {
 
 constexpr double kRad = kPi / 180.0;
-
-// Factors a recorded check divides by: a zero there would turn a ratio into
-// +infinity, which passes, so they are refused up front.
-constexpr const char* kDivisorFactors[] = {
-    "fmsΦA", "fmsΦB", "fmscA",  "fmscB",  "fmscuA", "fmscuB",  "fsA",       "fsB",
-    "fpA",   "fpB",   "fmsbcA", "fmsbcB", "fn3",    "fmsbcEQ", "ffscombEQ",
-};
 
 bool StartsWith(const std::string& text, std::string_view prefix) { return text.rfind(prefix, 0) == 0; }
 
@@ -66,10 +60,12 @@ double TBS8006Analysis::FactorOrDefault(const TWall& wall, const char* term) con
 }
 
 void TBS8006Analysis::LoadFactors(const TWall& wall) {
-    for (const char* term : kDivisorFactors) {
-        const double v = FactorOrDefault(wall, term);
-        if (!(std::isfinite(v) && v > 0))
-            throw TInputRefused("Factor " + std::string(term) + " must be greater than 0");
+    // Factors a recorded check divides by, refused up front by their row of
+    // the table of ranges: the wall's own or the standard's default.
+    for (const std::string_view term : DividingFactors()) {
+        const std::string name(term);
+        if (auto refusal = StoredDividingFactorRefusal(term, FactorOrDefault(wall, name.c_str())))
+            throw TInputRefused(std::move(*refusal));
     }
     struct TSlot {
         const char* term;

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "domain/catalogue/criteria.h"
+#include "domain/project/wall_limits.h"
 
 namespace kelto {
 
@@ -57,7 +58,9 @@ namespace {
 // One row per input. Rows are added by family; the key is what the code
 // asks for, so it never changes once a store or a test relies on it.
 constexpr TInputRange kRanges[] = {
-    // Soils
+    // Soils. No soil's friction angle reaches 60° (see kMaxFrictionAngle):
+    // the row is the reinforced, retained, foundation and base soil's, and
+    // the soil catalogue's.
     {"soil.unitweight", "Unit Weight", "Site Conditions", 0, false, std::nullopt, true, false},
     {"soil.frictionangle", "Friction Angle", "Site Conditions", 0, true, double(kMaxFrictionAngle), true, true},
     // The firmest clays stop well short of 1000 kN/m² of cohesion; ground
@@ -216,6 +219,36 @@ constexpr TInputRange kRanges[] = {
     {"conn.creep", "Creep Reduction at Connection (AASHTO)", "Connection Properties", 1, true, std::nullopt, true,
      false},
     {"rein.tult", "Tult", "Reinforcement", 0, true, std::nullopt, true, false},
+
+    // The stability searches' counts: slices of a trial circle (a panel's
+    // Wedges, and the Options' wedges every wall copies), entry points and
+    // circle centres of the compound search, entry/exits of the global
+    // search, and the search limit, which divides the centre step. Each
+    // divides a span (0 would divide by zero), and a search's work grows
+    // with their product on the calling thread: a whole number from 1 to
+    // its bound in wall_limits.h, the one the project file has always
+    // carried. No page a user reaches holds a panel's or a wall's counts,
+    // so the project file reader refuses one below 1 and brings one past
+    // its bound down to it.
+    {"search.wedges", "number of Wedges", "", 1, true, double(kMaxSearchWedges), true, true},
+    {"search.entrypoints", "number of Entry Points", "", 1, true, double(kMaxSearchEntryPoints), true, true},
+    {"search.radiuspoints", "number of Radius Points", "", 1, true, double(kMaxSearchRadiusPoints), true, true},
+    {"search.gsentrypoints", "number of Entry/Exits", "", 1, true, double(kMaxGlobalEntryPoints), true, true},
+    {"search.limit", "Search Limit", "", 1, true, double(kMaxSearchLimit), true, true},
+
+    // A partial factor a check divides by (see DividingFactors): a 0 would
+    // turn the check's ratio into +infinity, which passes, and a negative
+    // one would turn a resistance into a demand.
+    {"criteria.dividingfactor", "Factor", "Design Criteria", 0, false, std::nullopt, true, false},
+};
+
+// The terms of the factors a check divides by, of every standard that has
+// them: BS 8006's material factors on the soil's strength, the sliding and
+// pullout factors on the reinforcement, fn3 on its strength, and the
+// bearing and combination factors of the seismic case.
+constexpr std::string_view kDividingFactors[] = {
+    "fmsΦA", "fmsΦB", "fmscA",  "fmscB",  "fmscuA", "fmscuB",  "fsA",       "fsB",
+    "fpA",   "fpB",   "fmsbcA", "fmsbcB", "fn3",    "fmsbcEQ", "ffscombEQ",
 };
 
 } // namespace
@@ -262,8 +295,13 @@ std::optional<std::string> StoredInputRefusal(const TInputRange& range, double v
     if (range.Holds(value)) return std::nullopt;
     std::string name =
         what.empty() ? "The " + std::string(range.Field) : std::string(what) + " " + std::string(range.Field);
-    const std::string shown =
-        range.Kind == mcnop || !std::isfinite(value) ? NumberText(value) : MeasureText(range.Kind, value);
+    // A count is told as the whole number it was, however large.
+    const bool whole =
+        range.WholeNumber && std::isfinite(value) && value == std::floor(value) && std::fabs(value) < 1e15;
+    const std::string shown = whole ? std::to_string(static_cast<long long>(value))
+                              : range.Kind == mcnop || !std::isfinite(value) ? NumberText(value)
+                                                                             : MeasureText(range.Kind, value);
+    if (range.Page.empty()) return name + " is " + shown + ": it must be " + range.Text();
     return name + " is " + shown + ": enter " + WithArticle(range.Field) + " " + range.Text() + " on the " +
            std::string(range.Page) + " page";
 }
@@ -325,7 +363,7 @@ std::optional<std::string> MaxBelowMinRefusal(std::string_view maxKey, double ma
 
 bool SoundSoilUnitWeight(double value) { return std::isfinite(value) && value > 0; }
 
-bool SoundFrictionAngle(double degrees) { return degrees >= 0 && degrees <= kMaxFrictionAngle; }
+bool SoundFrictionAngle(double degrees) { return InputRange("soil.frictionangle").Holds(degrees); }
 
 bool TCriterionRange::Holds(double value) const {
     if (!std::isfinite(value)) return false;
@@ -355,8 +393,27 @@ bool PlainlySound(const TBaseCriteria& c, double value) {
 
 } // namespace
 
+std::span<const std::string_view> DividingFactors() { return kDividingFactors; }
+
+bool DividingFactor(std::string_view term) {
+    for (const std::string_view t : kDividingFactors)
+        if (t == term) return true;
+    return false;
+}
+
+std::optional<std::string> StoredDividingFactorRefusal(std::string_view term, double value) {
+    const TInputRange& row = InputRange("criteria.dividingfactor");
+    if (row.Holds(value)) return std::nullopt;
+    return "The criterion " + std::string(term) + " is " + NumberText(value) + ": enter a value " + row.Text() +
+           " on the " + std::string(row.Page) + " page";
+}
+
 TCriterionRange CriterionRange(const TBaseCriteria& c) {
     if (c.Term() == "RC") return {0, false, 1.0};
+    if (DividingFactor(c.Term())) {
+        const TInputRange& row = InputRange("criteria.dividingfactor");
+        return {row.Min, row.MinAllowed, row.Max};
+    }
     switch (c.CriteriaType()) {
     case ctAnalysis: return {0, false, std::nullopt};
     case ctFactor: return {0, ZeroFactorAllowed(c), std::nullopt};

@@ -21,7 +21,10 @@ namespace kelto {
 struct TInputRange {
     std::string_view Key;   // stable name the code asks for ("soil.unitweight")
     std::string_view Field; // the field's own caption ("Unit Weight")
-    std::string_view Page;  // where it is typed ("Site Conditions")
+    // Where it is typed ("Site Conditions"); empty where no page a user
+    // reaches holds the stored value (the searches' counts), so a refusal
+    // of a stored one names the range alone.
+    std::string_view Page;
     double Min = 0;
     bool MinAllowed = true; // Min itself is sound
     std::optional<double> Max;
@@ -95,11 +98,13 @@ inline constexpr double kMaxUpperSlopeAngle = 34;
 // formulas hold for: beyond it more shaking would give a smaller one.
 inline constexpr double kMaxPeakAcceleration = 0.725;
 
-// Soils: a unit weight above 0, a friction angle of whole degrees from 0 up
-// to, not including, 90 (tan 90° is no friction angle).
-inline constexpr int kMaxFrictionAngle = 89;
+// Soils: a unit weight above 0, a friction angle of whole degrees from 0 to
+// 60. The densest rockfill stops short of 55°; past 60 only a typo reaches,
+// and every pullout capacity and earth pressure coefficient would take it
+// (tan 90° is no friction angle at all). The same words as the row's.
+inline constexpr int kMaxFrictionAngle = 60;
 inline constexpr const char* kSoilUnitWeightText = "Please enter a Unit Weight greater than 0";
-inline constexpr const char* kSoilFrictionAngleText = "Please enter a Friction Angle from 0 to 89 degrees";
+inline constexpr const char* kSoilFrictionAngleText = "Please enter a Friction Angle from 0 to 60";
 bool SoundSoilUnitWeight(double value);
 bool SoundFrictionAngle(double degrees);
 
@@ -108,7 +113,8 @@ bool SoundFrictionAngle(double degrees);
 // - a minimum factor of safety or capacity demand ratio: above 0;
 // - a load, resistance, reduction or partial factor: above 0, or 0 and above
 //   where the standard's own default of that term is 0 (a load its
-//   combination leaves out);
+//   combination leaves out); a factor a check divides by, above 0 always
+//   (DividingFactors);
 // - an empirical limit or another design input: 0 and above.
 // Always finite.
 struct TCriterionRange {
@@ -121,6 +127,16 @@ struct TCriterionRange {
     std::string Text() const;
 };
 TCriterionRange CriterionRange(const TBaseCriteria& criteria);
+
+// The partial factors a check divides a resistance or a strength by (BS 8006's
+// material factors, fn3 and the seismic bearing and combination factors):
+// the "criteria.dividingfactor" row, above 0 whatever the standard's default,
+// as a 0 would turn a ratio into +infinity, which passes.
+std::span<const std::string_view> DividingFactors();
+bool DividingFactor(std::string_view term);
+// What an engine says of a dividing factor term it reads (the wall's or the
+// standard's default) outside its row; nothing when it is sound.
+std::optional<std::string> StoredDividingFactorRefusal(std::string_view term, double value);
 
 // What a field says when value is typed for criteria outside its range;
 // nothing when it is sound.

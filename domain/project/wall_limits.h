@@ -24,7 +24,9 @@ inline constexpr std::size_t kMaxPanelLayers = 1000;
 // thread: slices of a trial circle ("Wedges" of a panel, "ICSWedges" of a
 // wall and the "wedges" option), entry points of the compound search
 // ("ICSEntryPoints"), circle centres per entry and exit ("ICSRadiusPoints")
-// and entry/exits of the global search ("GSEntryPoints").
+// and entry/exits of the global search ("GSEntryPoints"). Each count's row
+// of the table of input ranges ("search.wedges", ...) takes its top from
+// here; every field, search and the project file reader judge it there.
 inline constexpr int kMaxSearchWedges = 1000;
 inline constexpr int kMaxSearchEntryPoints = 1000;
 inline constexpr int kMaxSearchRadiusPoints = 1000;

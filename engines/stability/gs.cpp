@@ -55,7 +55,7 @@ double Root(double v) { return v <= 0 ? 0.0 : std::sqrt(v); }
 
 constexpr const char* SearchName = "Global stability";
 
-void RequireCount(int value, const char* name, int max) { RequireSearchCount(SearchName, value, name, max); }
+void RequireCount(int value, std::string_view key) { RequireSearchCount(SearchName, value, key, "the panel's"); }
 
 void RequireNumber(double value, const std::string& name) { RequireSearchNumber(SearchName, value, name); }
 
@@ -123,9 +123,9 @@ struct TGS::TPanelLevels {
 void TGS::Initialize(TWall& awall, TWallPanel& apnl) {
     const TWallSRWUnit* unit = awall.WallSRWUnit();
     if (!unit) throw TInputRefused("Global stability: the wall has no facing unit");
-    RequireCount(apnl.GSEntryPoints(), "entry points", kMaxGlobalEntryPoints);
-    RequireCount(apnl.Wedges(), "wedges", kMaxSearchWedges);
-    RequireCount(apnl.SearchLimit(), "search limit", kMaxSearchLimit);
+    RequireCount(apnl.GSEntryPoints(), "search.gsentrypoints");
+    RequireCount(apnl.Wedges(), "search.wedges");
+    RequireCount(apnl.SearchLimit(), "search.limit");
     if (!FOwner) throw TKeltoException("Global stability: the search has no engine manager");
     const TAnalysisEngine& engine = FOwner->AnalysisEngine();
     // The same check of the stored inputs as every analysis: the search

@@ -34,6 +34,10 @@ constexpr int MaxSearchCourses = static_cast<int>(kMaxPanelCourses);
 
 void RequireCount(int value, const char* name, int max) { RequireSearchCount(SearchName, value, name, max); }
 
+void RequireCount(int value, std::string_view key, std::string_view what) {
+    RequireSearchCount(SearchName, value, key, what);
+}
+
 void RequireFiniteInput(double value, const std::string& name) { RequireSearchNumber(SearchName, value, name); }
 
 } // namespace
@@ -234,10 +238,10 @@ void CheckSnapshot(const TSnapshot& s, TWallPanel& apnl, const TWallSRWUnit& uni
 TICS::TSnapshot TICS::MakeSnapshot(TWall& awall, TWallPanel& apnl) const {
     const TWallSRWUnit* unit = awall.WallSRWUnit();
     if (!unit) throw TInputRefused("Internal compound stability: the wall has no facing unit");
-    RequireCount(apnl.ICSEntryPoints(), "entry points", kMaxSearchEntryPoints);
-    RequireCount(apnl.Wedges(), "wedges", kMaxSearchWedges);
-    RequireCount(apnl.SearchLimit(), "search limit", kMaxSearchLimit);
-    RequireCount(awall.ICSRadiusPoints(), "radius points", kMaxSearchRadiusPoints);
+    RequireCount(apnl.ICSEntryPoints(), "search.entrypoints", "the panel's");
+    RequireCount(apnl.Wedges(), "search.wedges", "the panel's");
+    RequireCount(apnl.SearchLimit(), "search.limit", "the panel's");
+    RequireCount(awall.ICSRadiusPoints(), "search.radiuspoints", "the wall's");
     RequireCount(apnl.TotalCourses(), "courses", MaxSearchCourses);
     const TWallSoil* rein = awall.ReinforcedWallSoil();
     const TWallSoil* ret = awall.RetainedWallSoil();

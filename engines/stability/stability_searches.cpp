@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "analysis/analysis_engine.h"
+#include "domain/catalogue/input_ranges.h"
 #include "domain/support/missing_criterion.h"
 #include "domain/support/srw_const.h"
 #include "domain/project/wall_criteria.h"
@@ -11,6 +12,12 @@
 #include "engines/stability/ics.h"
 
 namespace kelto {
+
+void RequireSearchCount(const char* search, int value, std::string_view key, std::string_view what) {
+    const TInputRange& row = InputRange(key);
+    if (row.Holds(value)) return;
+    throw TInputRefused(std::string(search) + ": " + *StoredInputRefusal(row, value, what));
+}
 
 void RequireSearchCount(const char* search, int value, const char* name, int max) {
     if (value < 1) throw TKeltoWarning(std::string(search) + ": " + name + " must be at least 1");

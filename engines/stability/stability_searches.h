@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "analysis/analysis_engine_manager.h"
 #include "domain/project/wall_limits.h"
@@ -16,9 +17,12 @@ class TWallCriteria;
 class TWallPanel;
 
 // Refusals both searches make before anything changes, search naming the
-// search in the message: a count below 1 or above max (a warning the user
-// can act on) and a derived value that is not a finite number. The ranges of
-// the stored inputs are the engines' one check (RequireSoundPanel).
+// search in the message: a stored count outside its row of the table of
+// ranges (key "search.wedges", ...; what names its owner, "the panel's"), a
+// count below 1 or above max that has no row (a warning the user can act
+// on) and a derived value that is not a finite number. The ranges of the
+// stored inputs are the engines' one check (RequireSoundPanel).
+void RequireSearchCount(const char* search, int value, std::string_view key, std::string_view what);
 void RequireSearchCount(const char* search, int value, const char* name, int max);
 void RequireSearchNumber(const char* search, double value, const std::string& name);
 

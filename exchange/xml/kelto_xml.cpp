@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "domain/catalogue/criteria.h"
+#include "domain/catalogue/input_ranges.h"
 #include "domain/catalogue/standard.h"
 #include "domain/persistence/sqlite_io_mgr.h"
 #include "domain/project/course.h"
@@ -59,17 +60,27 @@ constexpr int kMaxCourseNumber = static_cast<int>(kMaxPanelCourses);
 constexpr TColumnBound kColumnBounds[] = {{"TotalCourses", kMaxCourseNumber, false},
                                           {"EmbeddedCourses", kMaxCourseNumber, false},
                                           {"Course", kMaxCourseNumber, false},
-                                          {"ICSRadiusPoints", kMaxSearchRadiusPoints, true},
-                                          {"ICSEntryPoints", kMaxSearchEntryPoints, true},
-                                          {"Wedges", kMaxSearchWedges, true},
-                                          {"SearchLimit", kMaxSearchLimit, true},
-                                          {"GSEntryPoints", kMaxGlobalEntryPoints, true},
-                                          {"ICSWedges", kMaxSearchWedges, true}};
+                                          {"ICSRadiusPoints", kMaxSearchRadiusPoints, true, "search.radiuspoints"},
+                                          {"ICSEntryPoints", kMaxSearchEntryPoints, true, "search.entrypoints"},
+                                          {"Wedges", kMaxSearchWedges, true, "search.wedges"},
+                                          {"SearchLimit", kMaxSearchLimit, true, "search.limit"},
+                                          {"GSEntryPoints", kMaxGlobalEntryPoints, true, "search.gsentrypoints"},
+                                          {"ICSWedges", kMaxSearchWedges, true, "search.wedges"}};
+
+// A search count the searches read below its row: no page mends it, so the
+// file is refused in the row's words.
+void CheckSearchCount(double value, const TColumnBound& bound, pugi::xml_node element) {
+    const TInputRange& row = InputRange(bound.Row);
+    if (value >= row.Min) return;
+    throw TKeltoWarning(std::string("The value of ") + bound.Column + " in " + NodePath(element) + " is " +
+                        std::to_string(static_cast<long long>(value)) + ": the searches take a " +
+                        std::string(row.Field) + " " + row.Text() + ", cannot import");
+}
 
 // Keeps obj's bounded columns to their bounds. True when a count a search
 // reads was brought down, so a status judged with it no longer holds: every
 // panel count, and of a wall's only the radius points (its wedges and entry
-// points are copies of the options).
+// points are copies of the options, replaced when the wall loads).
 bool CheckLimits(TLmDomain& obj, pugi::xml_node element) {
     const bool wall = obj.Table().TableName() == "Wall";
     bool broughtDown = false;
@@ -79,11 +90,13 @@ bool CheckLimits(TLmDomain& obj, pugi::xml_node element) {
         for (const TColumnBound& bound : kColumnBounds) {
             const std::string_view column = bound.Column;
             if (column != f->Name()) continue;
+            const bool searched = !wall || column == "ICSRadiusPoints";
             if (bound.BroughtDown && f->AsFloat() > bound.Max) {
                 f->SetNumber(bound.Max);
-                broughtDown = broughtDown || !wall || column == "ICSRadiusPoints";
+                broughtDown = broughtDown || searched;
             }
             CheckRange(f->AsFloat(), bound.Max, bound.Column, element);
+            if (searched && !bound.Row.empty()) CheckSearchCount(f->AsFloat(), bound, element);
         }
     return broughtDown;
 }

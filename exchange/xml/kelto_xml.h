@@ -17,11 +17,15 @@ class TWall;
 
 // A column the loader keeps to 0..Max wherever a class has it. A search
 // count past Max comes from an older build and is brought down to Max;
-// any other value outside is refused and nothing is stored.
+// any other value outside is refused and nothing is stored. A search count
+// the searches read (Row names its row of the table of ranges, whose top is
+// Max) is refused below the row's minimum too, in the row's words: no page
+// a user reaches could mend it.
 struct TColumnBound {
     const char* Column;
     int Max;
     bool BroughtDown;
+    std::string_view Row = {};
 };
 std::span<const TColumnBound> ProjectFileColumnBounds();
 

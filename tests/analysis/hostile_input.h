@@ -212,7 +212,7 @@ inline std::vector<TRefusal> Refusals() {
         {"weightless reinforced soil", [](TWall& w, TWallPanel&) { w.ReinforcedWallSoil()->SetUnitWeight(0); },
          "The reinforced soil's Unit Weight is 0: enter a Unit Weight above 0 on the Site Conditions page"},
         {"retained soil of 90 degrees", [](TWall& w, TWallPanel&) { w.RetainedWallSoil()->SetFrictionAngle(90); },
-         "The retained soil's Friction Angle is 90: enter a Friction Angle from 0 to 89 on the Site Conditions page"},
+         "The retained soil's Friction Angle is 90: enter a Friction Angle from 0 to 60 on the Site Conditions page"},
         // Guards a minimum ratio below or at 0 from an older file: every
         // check passed on it.
         {"a minimum ratio of -1", [](TWall& w, TWallPanel&) { FirstCriterion(w, ctAnalysis).SetTestValue(-1); },

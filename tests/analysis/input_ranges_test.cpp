@@ -17,6 +17,7 @@
 #include "analysis/as4678/as4678_analysis.h"
 #include "analysis/bs8006/bs8006_analysis.h"
 #include "analysis/ncma/ncma3.h"
+#include "analysis/standard_registration.h"
 #include "domain/catalogue/input_ranges.h"
 #include "domain/project/layer.h"
 #include "domain/project/wall.h"
@@ -240,6 +241,13 @@ bool ReadByNoEngine(const std::string& key) {
     return false;
 }
 
+// Rows no analysis of a panel reads: the stability searches' counts (each
+// search refuses them, in its own tests) and the factors a check divides
+// by, which are criteria (the Design Criteria rows are judged below).
+bool ReadBySearchOrCriteria(const std::string& key) {
+    return key.rfind("search.", 0) == 0 || key.rfind("criteria.", 0) == 0;
+}
+
 TEST_F(InputRangesTest, EveryRowRefusesAValueJustOutsideWhereTypedAndFromTheStore) {
     const std::map<std::string, TSetter> setters = Setters();
     for (const TInputRange& row : InputRanges()) {
@@ -253,7 +261,7 @@ TEST_F(InputRangesTest, EveryRowRefusesAValueJustOutsideWhereTypedAndFromTheStor
             EXPECT_EQ(typed->rfind("Please enter ", 0), 0u) << *typed;
             EXPECT_NE(typed->find(std::string(row.Field) + " " + row.Text()), std::string::npos) << *typed;
         }
-        if (ReadByNoEngine(key)) continue;
+        if (ReadByNoEngine(key) || ReadBySearchOrCriteria(key)) continue;
         const auto it = setters.find(key);
         if (it == setters.end()) {
             ADD_FAILURE() << "no engine reads " << key << " in this test";
@@ -379,6 +387,70 @@ TEST_F(InputRangesTest, TheZeroAllowanceBelongsToTheTerm) {
     EXPECT_TRUE(CriterionRefusal(zeroByDefault, -0.1).has_value());
     EXPECT_TRUE(CriterionRefusal(sameDescription, 0).has_value());
     EXPECT_FALSE(CriterionRefusal(sameDescription, 0.1).has_value());
+    // A factor a check divides by is above 0 even where its default is 0.
+    TCriteria divisor;
+    divisor.SetCriteriaType(ctFactor);
+    divisor.SetTerm("fsA");
+    divisor.SetDefaultValue(0);
+    EXPECT_EQ(CriterionRefusal(divisor, 0), "Please enter a value above 0 for fsA");
+    EXPECT_FALSE(CriterionRefusal(divisor, 1e-9).has_value());
+}
+
+// The counts the stability searches take, the factors a check divides by
+// and the friction angle's top, each said in its row's words where typed
+// and where stored.
+TEST(InputRanges, SearchCountsDividingFactorsAndTheFrictionAngleSayTheirRows) {
+    const struct {
+        const char* Key;
+        double Value;
+        const char* Typed; // nullptr: sound
+    } cases[] = {
+        {"search.wedges", 0, "Please enter a number of Wedges from 1 to 1000"},
+        {"search.wedges", 1, nullptr},
+        {"search.wedges", 1000, nullptr},
+        {"search.wedges", 1001, "Please enter a number of Wedges from 1 to 1000"},
+        {"search.wedges", 2.5, "Please enter a number of Wedges from 1 to 1000"},
+        {"search.entrypoints", 0, "Please enter a number of Entry Points from 1 to 1000"},
+        {"search.radiuspoints", 1001, "Please enter a number of Radius Points from 1 to 1000"},
+        {"search.gsentrypoints", -1, "Please enter a number of Entry/Exits from 1 to 1000"},
+        {"search.limit", 10000, nullptr},
+        {"search.limit", 10001, "Please enter a Search Limit from 1 to 10000"},
+        {"criteria.dividingfactor", 0, "Please enter a Factor above 0"},
+        {"soil.frictionangle", 60, nullptr},
+        {"soil.frictionangle", 61, kSoilFrictionAngleText},
+        {"soil.frictionangle", 89, kSoilFrictionAngleText},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.Key) + " " + std::to_string(c.Value));
+        const std::optional<std::string> typed = InputRefusal(c.Key, c.Value);
+        if (c.Typed) {
+            EXPECT_EQ(typed, std::string(c.Typed));
+        } else {
+            EXPECT_FALSE(typed.has_value()) << *typed;
+        }
+    }
+    EXPECT_TRUE(SoundFrictionAngle(60));
+    EXPECT_FALSE(SoundFrictionAngle(61));
+    // A stored count names its owner and the range alone: no page holds it.
+    EXPECT_EQ(StoredInputRefusal(InputRange("search.wedges"), 0, "the panel's"),
+              "the panel's number of Wedges is 0: it must be from 1 to 1000");
+    EXPECT_EQ(StoredInputRefusal(InputRange("search.radiuspoints"), 2e9, "the wall's"),
+              "the wall's number of Radius Points is 2000000000: it must be from 1 to 1000");
+    EXPECT_EQ(StoredDividingFactorRefusal("fn3", 0), "The criterion fn3 is 0: enter a value above 0 on the Design "
+                                                     "Criteria page");
+    EXPECT_FALSE(StoredDividingFactorRefusal("fn3", 1.1).has_value());
+    // Each dividing term is a factor the standard registers, so a misspelt
+    // one cannot slip past the engine's check.
+    for (const std::string_view term : DividingFactors()) {
+        SCOPED_TRACE(term);
+        EXPECT_TRUE(DividingFactor(term));
+        const TCriteriaRegistration* row = FindRegistration(BS8006Registration(), atCommon, "", term);
+        if (!row) row = FindRegistration(BS8006Registration(), atReinforced, "", term);
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->CriteriaType, ctFactor);
+        EXPECT_GT(row->Value, 0);
+    }
+    EXPECT_FALSE(DividingFactor("fqoB"));
 }
 
 } // namespace input_ranges_test

@@ -9,8 +9,10 @@
 #include <functional>
 #include <numbers>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "domain/catalogue/input_ranges.h"
 #include "tests/analysis/bs8006/bs8006_fixture.h"
 #include "tests/analysis/hostile_input.h"
 
@@ -422,15 +424,20 @@ TEST_F(BS8006EdgeTest, SeismicBearingOfAGravityWallTakesTheSeismicOverturningMom
     }
 }
 
+// Every factor a check divides by, even one whose default was set to 0 (which
+// lets a load factor be 0), is refused at 0 by its row.
 TEST_F(BS8006EdgeTest, AZeroDivisorFactorIsRefusedBeforeAnythingChanges) {
     Engine->AnalyzePanel(*Panel);
     const std::size_t before = Panel->AnalysisResults().size();
-    for (const char* term : {"fsA", "fms\u03A6A", "fmsbcB", "fn3", "ffscombEQ", "fmscuA"}) {
+    for (const std::string_view name : DividingFactors()) {
+        const std::string term(name);
         SCOPED_TRACE(term);
+        const auto wc = Wall->FindFactor(term);
+        ASSERT_NE(wc, nullptr);
+        const double good = wc->TestValue();
+        const double standard = wc->Criteria()->DefaultValue();
         for (double bad : {0.0, -1.0, std::nan("")}) {
-            const auto wc = Wall->FindFactor(term);
-            ASSERT_NE(wc, nullptr);
-            const double good = wc->TestValue();
+            wc->Criteria()->SetDefaultValue(bad == 0 ? 0.0 : standard);
             wc->SetTestValue(bad);
             try {
                 Engine->AnalyzePanel(*Panel);
@@ -441,6 +448,7 @@ TEST_F(BS8006EdgeTest, AZeroDivisorFactorIsRefusedBeforeAnythingChanges) {
                 EXPECT_NE(text.find(": enter a value above 0 on the Design Criteria page"), std::string::npos) << text;
             }
             wc->SetTestValue(good);
+            wc->Criteria()->SetDefaultValue(standard);
             EXPECT_EQ(Panel->AnalysisResults().size(), before);
         }
     }

@@ -806,31 +806,31 @@ const TBadInput kBadInputs[] = {
      [](TWall&, TWallPanel& p) {
          return Spoil([&p] { return p.GSEntryPoints(); }, [&p](int v) { p.SetGSEntryPoints(v); }, 0);
      },
-     "Global stability: entry points must be at least 1", true},
+     "Global stability: the panel's number of Entry/Exits is 0: it must be from 1 to 1000", false},
     {"wedges",
      [](TWall&, TWallPanel& p) { return Spoil([&p] { return p.Wedges(); }, [&p](int v) { p.SetWedges(v); }, 0); },
-     "Global stability: wedges must be at least 1", true},
+     "Global stability: the panel's number of Wedges is 0: it must be from 1 to 1000", false},
     {"search limit",
      [](TWall&, TWallPanel& p) {
          return Spoil([&p] { return p.SearchLimit(); }, [&p](int v) { p.SetSearchLimit(v); }, -1);
      },
-     "Global stability: search limit must be at least 1", true},
+     "Global stability: the panel's Search Limit is -1: it must be from 1 to 10000", false},
     // The work grows with the square of the points, on the calling thread.
     {"entry points beyond the bound",
      [](TWall&, TWallPanel& p) {
          return Spoil([&p] { return p.GSEntryPoints(); }, [&p](int v) { p.SetGSEntryPoints(v); }, 1001);
      },
-     "Global stability: entry points must be at most 1000", true},
+     "Global stability: the panel's number of Entry/Exits is 1001: it must be from 1 to 1000", false},
     {"wedges beyond the bound",
      [](TWall&, TWallPanel& p) {
          return Spoil([&p] { return p.Wedges(); }, [&p](int v) { p.SetWedges(v); }, 2000000000);
      },
-     "Global stability: wedges must be at most 1000", true},
+     "Global stability: the panel's number of Wedges is 2000000000: it must be from 1 to 1000", false},
     {"search limit beyond the bound",
      [](TWall&, TWallPanel& p) {
          return Spoil([&p] { return p.SearchLimit(); }, [&p](int v) { p.SetSearchLimit(v); }, 10001);
      },
-     "Global stability: search limit must be at most 10000", true},
+     "Global stability: the panel's Search Limit is 10001: it must be from 1 to 10000", false},
     // tan 90° is finite in floating point; the range alone tells a flat face.
     {"batter of 90 degrees",
      [](TWall& w, TWallPanel&) {

@@ -400,7 +400,7 @@ const TFaultCase kFaults[] = {
          b.SetWedges(0);
          return std::vector<TWallPanel*>{&a, &b, &c};
      },
-     "Internal compound stability: wedges must be at least 1"},
+     "Internal compound stability: the panel's number of Wedges is 0: it must be from 1 to 1000"},
     {"a fault before a refused panel",
      [](TWall& w, TWallPanel& a, TWallPanel& b, TWallPanel& c) {
          Degenerate(w, a);

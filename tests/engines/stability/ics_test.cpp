@@ -549,20 +549,20 @@ const TBadInput kBadInputs[] = {
      [](TWall&, TWallPanel& p) {
          return Spoil([&p] { return p.ICSEntryPoints(); }, [&p](int v) { p.SetICSEntryPoints(v); }, 0);
      },
-     "Internal compound stability: entry points must be at least 1", true},
+     "Internal compound stability: the panel's number of Entry Points is 0: it must be from 1 to 1000", false},
     {"wedges",
      [](TWall&, TWallPanel& p) { return Spoil([&p] { return p.Wedges(); }, [&p](int v) { p.SetWedges(v); }, 0); },
-     "Internal compound stability: wedges must be at least 1", true},
+     "Internal compound stability: the panel's number of Wedges is 0: it must be from 1 to 1000", false},
     {"search limit",
      [](TWall&, TWallPanel& p) {
          return Spoil([&p] { return p.SearchLimit(); }, [&p](int v) { p.SetSearchLimit(v); }, 0);
      },
-     "Internal compound stability: search limit must be at least 1", true},
+     "Internal compound stability: the panel's Search Limit is 0: it must be from 1 to 10000", false},
     {"radius points",
      [](TWall& w, TWallPanel&) {
          return Spoil([&w] { return w.ICSRadiusPoints(); }, [&w](int v) { w.SetICSRadiusPoints(v); }, 0);
      },
-     "Internal compound stability: radius points must be at least 1", true},
+     "Internal compound stability: the wall's number of Radius Points is 0: it must be from 1 to 1000", false},
     {"courses",
      [](TWall&, TWallPanel& p) {
          return Spoil([&p] { return p.TotalCourses(); }, [&p](int v) { p.SetTotalCourses(v); }, 0);
@@ -573,20 +573,20 @@ const TBadInput kBadInputs[] = {
      [](TWall&, TWallPanel& p) {
          return Spoil([&p] { return p.ICSEntryPoints(); }, [&p](int v) { p.SetICSEntryPoints(v); }, 1001);
      },
-     "Internal compound stability: entry points must be at most 1000", true},
+     "Internal compound stability: the panel's number of Entry Points is 1001: it must be from 1 to 1000", false},
     {"wedges beyond the bound",
      [](TWall&, TWallPanel& p) { return Spoil([&p] { return p.Wedges(); }, [&p](int v) { p.SetWedges(v); }, 1001); },
-     "Internal compound stability: wedges must be at most 1000", true},
+     "Internal compound stability: the panel's number of Wedges is 1001: it must be from 1 to 1000", false},
     {"search limit beyond the bound",
      [](TWall&, TWallPanel& p) {
          return Spoil([&p] { return p.SearchLimit(); }, [&p](int v) { p.SetSearchLimit(v); }, 10001);
      },
-     "Internal compound stability: search limit must be at most 10000", true},
+     "Internal compound stability: the panel's Search Limit is 10001: it must be from 1 to 10000", false},
     {"radius points beyond the bound",
      [](TWall& w, TWallPanel&) {
          return Spoil([&w] { return w.ICSRadiusPoints(); }, [&w](int v) { w.SetICSRadiusPoints(v); }, 2000000000);
      },
-     "Internal compound stability: radius points must be at most 1000", true},
+     "Internal compound stability: the wall's number of Radius Points is 2000000000: it must be from 1 to 1000", false},
     {"courses beyond what a panel holds",
      [](TWall&, TWallPanel& p) {
          return Spoil([&p] { return p.TotalCourses(); }, [&p](int v) { p.SetTotalCourses(v); }, 1001);

@@ -529,6 +529,13 @@ TEST_F(TKeltoXMLTest, BadInputChangesNothingStoredAndSaysWhatAndWhere) {
         {"wedges", column("Wedges", "-1"), "Wedges lies outside 0..1000"},
         {"search limit", column("SearchLimit", "-1"), "SearchLimit lies outside 0..10000"},
         {"GS entry points", column("GSEntryPoints", "-1"), "GSEntryPoints lies outside 0..1000"},
+        // No page a user reaches holds a search count: none is refused by
+        // its row, in the row's words.
+        {"no wedges", column("Wedges", "0"),
+         " is 0: the searches take a number of Wedges from 1 to 1000, cannot import"},
+        {"no radius points", column("ICSRadiusPoints", "0"),
+         " is 0: the searches take a number of Radius Points from 1 to 1000, cannot import"},
+        {"no search limit", column("SearchLimit", "0"), " is 0: the searches take a Search Limit from 1 to 10000"},
         {"EBCDIC", set("encoding=\"UTF-8\"", "encoding=\"EBCDIC\""), "'EBCDIC'"},
         {"invalid UTF-8", set("<Name>Drain</Name>", "<Name>Dr\xC3</Name>"), "is not valid UTF-8"},
         {"store failure",

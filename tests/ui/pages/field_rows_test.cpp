@@ -37,6 +37,8 @@ constexpr const char* kUnit = "SELECT u.%s FROM \"Wall\" w JOIN \"WallSRWUnit\" 
 constexpr const char* kWall = "SELECT %s FROM \"Wall\" WHERE oid = ?";
 constexpr const char* kFoundation = "SELECT %s FROM \"WallSoil\" WHERE WallRef = ? AND UseType = 'FOUNDATION'";
 constexpr const char* kPad = "SELECT %s FROM \"WallSoil\" WHERE WallRef = ? AND UseType = 'BASE'";
+constexpr const char* kReinforced = "SELECT %s FROM \"WallSoil\" WHERE WallRef = ? AND UseType = 'REINFORCED'";
+constexpr const char* kRetained = "SELECT %s FROM \"WallSoil\" WHERE WallRef = ? AND UseType = 'RETAINED'";
 constexpr const char* kPanels = "SELECT group_concat(%s) FROM \"WallPanel\" WHERE WallRef = ?";
 
 // The page tabs of the wall editor.
@@ -156,6 +158,13 @@ INSTANTIATE_TEST_SUITE_P(
              "Please enter a Cohesion from 0 to 1000 kN/m\u00B2", kFoundation, "Cohesion"},
         TRow{"Site Conditions", tabSite, "FoundationBSCohesion", "1000.01",
              "Please enter an Undrained Cohesion from 0 to 1000 kN/m\u00B2", kFoundation, "BSCohesion"},
+        // No soil reaches a friction angle of 60 degrees.
+        TRow{"Site Conditions", tabSite, "ReinforcedAngle", "61", "Please enter a Friction Angle from 0 to 60",
+             kReinforced, "FrictionAngle"},
+        TRow{"Site Conditions", tabSite, "RetainedAngle", "61", "Please enter a Friction Angle from 0 to 60", kRetained,
+             "FrictionAngle"},
+        TRow{"Site Conditions", tabSite, "FoundationAngle", "75", "Please enter a Friction Angle from 0 to 60",
+             kFoundation, "FrictionAngle"},
         TRow{"Site Conditions", tabSite, "FilterLapWidth", "-1", "Please enter a Filter Lap Width 0 or above", kWall,
              "FilterFabricLapWidth"},
         TRow{"Extreme Events", tabEvents, "Deflection", "203.3", "Please enter a Deflection from 25.4 to 203.2 mm",

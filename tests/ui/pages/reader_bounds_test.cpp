@@ -486,13 +486,14 @@ TEST_F(ReaderBounds, EachCountOfTheReaderIsRefusedOnePastOnItsPaths) {
 }
 
 TEST_F(ReaderBounds, TypedCountsPastTheBoundSayTheBound) {
-    EXPECT_EQ(Type(ShowStability().WedgesEdit(), "1001"), "Wedges must be at most 1000");
+    EXPECT_EQ(Type(ShowStability().WedgesEdit(), "1001"), "Please enter a number of Wedges from 1 to 1000");
     // A run of digits too long to be read is past the bound all the same.
-    EXPECT_EQ(Type(ShowStability().GSExitsEdit(), "99999999999"), "Entry/Exits must be at most 1000");
+    EXPECT_EQ(Type(ShowStability().GSExitsEdit(), "99999999999"),
+              "Please enter a number of Entry/Exits from 1 to 1000");
     EXPECT_EQ(StoredPanel("Wedges"), 20);
     EXPECT_EQ(StoredPanel("GSEntryPoints"), 5);
     bool accepted = true;
-    EXPECT_EQ(ConfirmOptionsWedges("99999999999", accepted), "Wedges must be at most 1000");
+    EXPECT_EQ(ConfirmOptionsWedges("99999999999", accepted), "Please enter a number of Wedges from 1 to 1000");
     EXPECT_FALSE(accepted);
     const TOption* stored = SRWGlobalData().FindOption("wedges");
     EXPECT_TRUE(!stored || stored->Value() != "1001");

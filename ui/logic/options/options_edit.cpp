@@ -12,7 +12,6 @@
 #include "domain/support/replace_file.h"
 #include "domain/persistence/sqlite_io_mgr.h"
 #include "domain/project/layer.h"
-#include "domain/project/wall_limits.h"
 #include "domain/project/wall.h"
 #include "domain/project/wall_panel.h"
 #include "domain/srw_global_data.h"
@@ -75,7 +74,7 @@ int WedgesCount(const std::string& text) {
 
 std::string WedgesRefusal(const std::string& text) {
     const std::optional<long long> count = WholeNumber(text);
-    if (count) return CountRangeRefusal(*count, "Wedges", kMaxSearchWedges);
+    if (count) return CountRangeRefusal(*count, "search.wedges");
     // Anything that is no whole number, a blank too, is refused as the
     // stability page refuses it, never read as 20 and stored blank.
     return InvalidNumberText("Wedges");

@@ -3,12 +3,14 @@
 #include <charconv>
 #include <limits>
 
+#include "domain/catalogue/input_ranges.h"
+
 namespace kelto::ui {
 
-std::string CountRangeRefusal(long long value, std::string_view caption, int max) {
-    if (value > max) return std::string(caption) + " must be at most " + std::to_string(max);
-    if (value < 1) return std::string(caption) + " must be at least 1";
-    return {};
+std::string CountRangeRefusal(long long value, std::string_view key) {
+    // A number past any count is judged as itself: a double holds it well
+    // enough to fall outside every row.
+    return InputRefusal(key, static_cast<double>(value)).value_or(std::string());
 }
 
 std::optional<long long> WholeNumber(std::string_view text) {
@@ -24,10 +26,10 @@ std::optional<long long> WholeNumber(std::string_view text) {
     return value;
 }
 
-TCountRead ReadCount(std::string_view text, std::string_view caption, int max) {
+TCountRead ReadCount(std::string_view text, std::string_view caption, std::string_view key) {
     const std::optional<long long> value = WholeNumber(text);
     if (!value) return {std::nullopt, "Please enter a valid number for " + std::string(caption)};
-    if (std::string refusal = CountRangeRefusal(*value, caption, max); !refusal.empty())
+    if (std::string refusal = CountRangeRefusal(*value, key); !refusal.empty())
         return {std::nullopt, std::move(refusal)};
     return {static_cast<int>(*value), {}};
 }

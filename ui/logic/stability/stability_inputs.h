@@ -15,17 +15,19 @@ struct TCountRead {
     std::string Refusal;
 };
 
-// The refusal of a whole number outside 1..max typed into the field
-// captioned caption, naming the bound it passed; empty when it stands.
-std::string CountRangeRefusal(long long value, std::string_view caption, int max);
+// The refusal of a whole number typed for the search count of the row key
+// ("search.wedges") outside that row, in the row's words; empty when it
+// stands.
+std::string CountRangeRefusal(long long value, std::string_view key);
 
 // The text as a whole number (blanks around it allowed); a run of digits
 // too long to read gives the largest (or, negative, the smallest) number.
 // Nothing for any other text.
 std::optional<long long> WholeNumber(std::string_view text);
 
-// A whole number from 1 to max typed into the field captioned caption.
-TCountRead ReadCount(std::string_view text, std::string_view caption, int max);
+// A whole number within the row key typed into the field captioned caption
+// (text that is no whole number is refused naming the caption).
+TCountRead ReadCount(std::string_view text, std::string_view caption, std::string_view key);
 
 // The spacing of the global search after an edit: the new extent over the
 // new count when the extent was edited, else the stored extent (unrounded)

@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "analysis/analysis_engine_manager.h"
@@ -374,17 +375,24 @@ void TStabilityFrame::FillResultLists() {
 
 bool TStabilityFrame::ApplyEdits() {
     if (!FPanel || !FInputsShown || Displaying) return true;
-    // Every field is read and checked before anything is written.
-    const TCountRead wedges = ReadCount(FWedges->text().toStdString(), "Wedges", kMaxSearchWedges);
-    if (!wedges.Value) {
-        Inform(wedges.Refusal);
-        return false;
-    }
-    const TCountRead count = ReadCount(FGSExits->text().toStdString(), "Entry/Exits", kMaxGlobalEntryPoints);
-    if (!count.Value) {
-        Inform(count.Refusal);
-        return false;
-    }
+    // Every field is read and checked before anything is written. A count
+    // left as shown keeps what is stored, so a value from a file never locks
+    // the page (the searches refuse it until it is mended); a refused one
+    // shows the stored value again.
+    const auto readCount = [](QLineEdit* edit, int stored, const char* caption, const char* key) -> std::optional<int> {
+        const QString shown = QString::number(stored);
+        if (edit->text() == shown) return stored;
+        const TCountRead read = ReadCount(edit->text().toStdString(), caption, key);
+        if (read.Value) return read.Value;
+        edit->setText(shown);
+        Inform(read.Refusal);
+        return std::nullopt;
+    };
+    const std::optional<int> wedges = readCount(FWedges, FPanel->Wedges(), "Wedges", "search.wedges");
+    if (!wedges) return false;
+    const std::optional<int> count =
+        readCount(FGSExits, FPanel->GSEntryPoints(), "Entry/Exits", "search.gsentrypoints");
+    if (!count) return false;
     struct TLength {
         QLineEdit* Edit;
         const QString& Shown;
@@ -416,16 +424,16 @@ bool TStabilityFrame::ApplyEdits() {
     };
     if (FEntryPointsClicked && (FEP10->isChecked() || FEP20->isChecked()))
         set(p.ICSEntryPoints(), FEP10->isChecked() ? 10 : 20, [&p](int v) { p.SetICSEntryPoints(v); });
-    set(p.Wedges(), *wedges.Value, [&p](int v) { p.SetWedges(v); });
+    set(p.Wedges(), *wedges, [&p](int v) { p.SetWedges(v); });
     if (FSearchMoved) set(p.SearchLimit(), FSearch->value(), [&p](int v) { p.SetSearchLimit(v); });
     if (lengths[0].Edited) set(p.GSEntryStart(), lengths[0].Value, [&p](double v) { p.SetGSEntryStart(v); });
     if (lengths[1].Edited) set(p.GSExitStart(), lengths[1].Value, [&p](double v) { p.SetGSExitStart(v); });
-    if (lengths[2].Edited || *count.Value != p.GSEntryPoints()) {
+    if (lengths[2].Edited || *count != p.GSEntryPoints()) {
         const double spacing =
-            GlobalSpacing(lengths[2].Edited, lengths[2].Value, p.GSSpacing(), p.GSEntryPoints(), *count.Value);
+            GlobalSpacing(lengths[2].Edited, lengths[2].Value, p.GSSpacing(), p.GSEntryPoints(), *count);
         set(p.GSSpacing(), spacing, [&p](double v) { p.SetGSSpacing(v); });
     }
-    set(p.GSEntryPoints(), *count.Value, [&p](int v) { p.SetGSEntryPoints(v); });
+    set(p.GSEntryPoints(), *count, [&p](int v) { p.SetGSEntryPoints(v); });
     if (!changed) return true;
     try {
         // The stored results no longer match the settings.

@@ -158,11 +158,11 @@ TEST_F(SoilMaint, AWeightOrAngleNoSoilCanHaveIsRefusedAndTheFieldShowsTheSoilsAg
     const TCase cases[] = {
         {"WeightEdit", "0", "18.00", "Please enter a Unit Weight greater than 0"},
         {"WeightEdit", "0.00", "18.00", "Please enter a Unit Weight greater than 0"},
-        {"AngleEdit", "90", "32", "Please enter a Friction Angle from 0 to 89 degrees"},
-        {"AngleEdit", "120", "32", "Please enter a Friction Angle from 0 to 89 degrees"},
+        {"AngleEdit", "61", "32", "Please enter a Friction Angle from 0 to 60"},
+        {"AngleEdit", "90", "32", "Please enter a Friction Angle from 0 to 60"},
         // Once dropped to 1 by the field's key filter; now refused as typed.
         {"WeightEdit", "-1", "18.00", "Please enter a Unit Weight greater than 0"},
-        {"AngleEdit", "-3", "32", "Please enter a Friction Angle from 0 to 89 degrees"},
+        {"AngleEdit", "-3", "32", "Please enter a Friction Angle from 0 to 60"},
         // Once stored as 0 without a word.
         {"CohesionEdit", "abc", "0.00", "Please enter a valid number for Cohesion"},
         // Once stored as typed: a negative strength, a friction factor past
@@ -191,10 +191,10 @@ TEST_F(SoilMaint, AWeightOrAngleNoSoilCanHaveIsRefusedAndTheFieldShowsTheSoilsAg
     }
     form.ListView()->setCurrentItem(form.ListView()->findItems("ZA", Qt::MatchExactly)[0]);
     Messages.Shown.clear();
-    Edit(form, "AngleEdit")->setText("89");
+    Edit(form, "AngleEdit")->setText("60");
     form.SaveClick();
     EXPECT_TRUE(Messages.Shown.empty());
-    EXPECT_EQ(IOMgr->QueryGuid<TSoil>(soil->OID())->FrictionAngle(), 89);
+    EXPECT_EQ(IOMgr->QueryGuid<TSoil>(soil->OID())->FrictionAngle(), 60);
 }
 
 // A bad field once left the catalogue soil half written, and a blank angle
@@ -213,7 +213,7 @@ TEST_F(SoilMaint, EmptyAngleIsRefusedNamingItAndLeavesTheSoilInMemoryAndStored) 
         Edit(form, "AngleEdit")->setText(typed);
         form.SaveClick();
         ASSERT_EQ(Messages.Shown.size(), 1u);
-        EXPECT_EQ(Messages.Shown[0].Text, "Please enter a Friction Angle from 0 to 89 degrees");
+        EXPECT_EQ(Messages.Shown[0].Text, "Please enter a Friction Angle from 0 to 60");
         EXPECT_EQ(Edit(form, "AngleEdit")->text(), angle);
         EXPECT_EQ(soil->Description(), "Test ZA");
         EXPECT_EQ(IOMgr->QueryGuid<TSoil>(soil->OID())->Description(), "Test ZA");

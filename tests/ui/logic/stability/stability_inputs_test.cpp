@@ -16,20 +16,20 @@ TEST(StabilityInputs, CountsAreWholeNumbersFromOneToTheBound) {
     const TCase cases[] = {
         {"5", 5, ""},
         {" 12 ", 12, ""},
-        {"0", std::nullopt, "Entry/Exits must be at least 1"},
-        {"-3", std::nullopt, "Entry/Exits must be at least 1"},
+        {"0", std::nullopt, "Please enter a number of Entry/Exits from 1 to 1000"},
+        {"-3", std::nullopt, "Please enter a number of Entry/Exits from 1 to 1000"},
         {"", std::nullopt, "Please enter a valid number for Entry/Exits"},
         {"2.5", std::nullopt, "Please enter a valid number for Entry/Exits"},
         {"abc", std::nullopt, "Please enter a valid number for Entry/Exits"},
         {"1000", 1000, ""},
-        {"1001", std::nullopt, "Entry/Exits must be at most 1000"},
+        {"1001", std::nullopt, "Please enter a number of Entry/Exits from 1 to 1000"},
         // Too long to read, but a number all the same.
-        {"99999999999999999999", std::nullopt, "Entry/Exits must be at most 1000"},
-        {"-99999999999999999999", std::nullopt, "Entry/Exits must be at least 1"},
+        {"99999999999999999999", std::nullopt, "Please enter a number of Entry/Exits from 1 to 1000"},
+        {"-99999999999999999999", std::nullopt, "Please enter a number of Entry/Exits from 1 to 1000"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        const TCountRead r = ReadCount(c.text, "Entry/Exits", 1000);
+        const TCountRead r = ReadCount(c.text, "Entry/Exits", "search.gsentrypoints");
         EXPECT_EQ(r.Value, c.value);
         EXPECT_EQ(r.Refusal, c.refusal);
     }

@@ -196,8 +196,8 @@ TEST_F(SiteConditionsPage, AWeightOrAngleNoSoilCanHaveIsRefusedWhereTyped) {
         {"ReinforcedWeight", "0", "Please enter a Unit Weight greater than 0"},
         {"RetainedWeight", "0.00", "Please enter a Unit Weight greater than 0"},
         {"FoundationWeight", "0", "Please enter a Unit Weight greater than 0"},
-        {"ReinforcedAngle", "90", "Please enter a Friction Angle from 0 to 89 degrees"},
-        {"RetainedAngle", "135", "Please enter a Friction Angle from 0 to 89 degrees"},
+        {"ReinforcedAngle", "61", "Please enter a Friction Angle from 0 to 60"},
+        {"RetainedAngle", "135", "Please enter a Friction Angle from 0 to 60"},
     };
     const auto storedSoils = [this] {
         std::vector<std::pair<std::int32_t, double>> soils;
@@ -248,11 +248,11 @@ TEST_F(SiteConditionsPage, AWeightOrAngleNoSoilCanHaveIsRefusedWhereTyped) {
     }
     // The edges of the range are taken.
     Messages.Shown.clear();
-    TypeAndLeave(page, "ReinforcedAngle", "89");
+    TypeAndLeave(page, "ReinforcedAngle", "60");
     TypeAndLeave(page, "RetainedAngle", "0");
     TypeAndLeave(page, "ReinforcedWeight", "0.5");
     EXPECT_TRUE(Messages.Shown.empty());
-    EXPECT_EQ(StoredAngle(*Wall->ReinforcedWallSoil()), 89);
+    EXPECT_EQ(StoredAngle(*Wall->ReinforcedWallSoil()), 60);
     EXPECT_EQ(StoredAngle(*Wall->RetainedWallSoil()), 0);
     EXPECT_EQ(StoredStatus(*panel), "PEND");
 }

@@ -163,14 +163,17 @@ TEST_F(StabilityPageTest, RefusedCountsWriteNothing) {
     const struct {
         const char* text;
         const char* box;
-    } cases[] = {{"0", "Entry/Exits must be at least 1"}, {"x", "Please enter a valid number for Entry/Exits"}};
+    } cases[] = {{"0", "Please enter a number of Entry/Exits from 1 to 1000"},
+                 {"x", "Please enter a valid number for Entry/Exits"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         Messages.Shown.clear();
         Type(Page->GSExitsEdit(), c.text);
         ASSERT_EQ(Messages.Shown.size(), 1u);
         EXPECT_EQ(Messages.Shown[0].Text, c.box);
-        EXPECT_FALSE(Page->Save(Wall));
+        // The field shows the stored value again, and the page can be left.
+        EXPECT_EQ(Page->GSExitsEdit()->text(), "5");
+        EXPECT_TRUE(Page->Save(Wall));
         EXPECT_EQ(p->GSEntryPoints(), 5);
         EXPECT_EQ(p->GSSpacing(), 1.2192);
         const auto stored = Stored();
@@ -178,6 +181,24 @@ TEST_F(StabilityPageTest, RefusedCountsWriteNothing) {
         EXPECT_EQ((*stored)[0]->GSEntryPoints(), 5);
         EXPECT_EQ((*stored)[0]->GSSpacing(), 1.2192);
     }
+}
+
+// A count outside its row stored by an older database is shown as stored
+// and never locks the page: leaving it keeps the value (the searches refuse
+// it), and a sound one typed over it is stored.
+TEST_F(StabilityPageTest, AStoredCountOutsideItsRowLeavesThePageFree) {
+    TWallPanel* p = AddPanel(0);
+    p->SetWedges(0);
+    p->Save();
+    Show();
+    Messages.Shown.clear();
+    EXPECT_EQ(Page->WedgesEdit()->text(), "0");
+    EXPECT_TRUE(Page->Save(Wall));
+    EXPECT_TRUE(Messages.Shown.empty());
+    EXPECT_EQ((*Stored())[0]->Wedges(), 0);
+    Type(Page->WedgesEdit(), "25");
+    EXPECT_TRUE(Messages.Shown.empty());
+    EXPECT_EQ((*Stored())[0]->Wedges(), 25);
 }
 
 TEST_F(StabilityPageTest, AnEditIsStoredAtOnceAndSurvivesAPanelSwitch) {
