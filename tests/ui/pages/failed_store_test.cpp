@@ -1347,6 +1347,10 @@ TEST_F(FailedStoreTest, EachActionUnderAnotherProgramsLockWaitsOnceAndRunsNothin
          },
          1, "The change to the reinforcement layers was not saved: " + inUse,
          [&] {
+             // Asked first whether to replace the layouts (a No would end it
+             // there, with nothing to wait for).
+             ASSERT_FALSE(Messages.Shown.empty());
+             EXPECT_EQ(Messages.Shown[0].Kind, TMsgKind::Question);
              EXPECT_EQ(storedLayers(), layersBefore);
              EXPECT_EQ(heldLayers(), layersBefore);
              EXPECT_EQ(Unlike(), std::vector<std::string>{});
@@ -1419,6 +1423,12 @@ TEST_F(FailedStoreTest, EachActionUnderAnotherProgramsLockWaitsOnceAndRunsNothin
             const std::vector<std::string> told = Told(Messages.Shown);
             EXPECT_EQ(wait.Begins, row.Waits);
             EXPECT_EQ(wait.InsideHandler, 0);
+            // A wait shows itself: the wait cursor and the status line.
+            if (row.Waits > 0) {
+                EXPECT_TRUE(wait.WaitCursor);
+                EXPECT_EQ(wait.Line.rfind("Waiting for another program using the database to finish", 0), 0u)
+                    << wait.Line;
+            }
             if (row.Told.empty()) {
                 EXPECT_EQ(told, std::vector<std::string>{});
             } else {
@@ -1451,17 +1461,30 @@ TEST_F(FailedStoreTest, AKeyAndAClickDuringAWaitAreDoneAfterTheActionAndItsBox) 
     const std::unique_ptr<TConnPropsForm> form = TypedConnection();
     QLineEdit* field = form->Field(ConnectionFields()[0].Name);
     auto* save = form->findChild<QPushButton*>("SaveButton");
+    // Two more buttons clicked during the wait: one gone and one hidden by
+    // the time the wait's action has ended take nothing.
+    auto gone = std::make_unique<QPushButton>("Gone", form.get());
+    auto* hidden = new QPushButton("Hidden", form.get());
+    int lateClicks = 0;
+    for (QPushButton* button : {gone.get(), hidden}) {
+        QObject::connect(button, &QPushButton::clicked, [&lateClicks] { ++lateClicks; });
+        button->show();
+    }
     TWatchedWait wait(*Main);
     // At each box: the field's text and the waits begun so far.
     std::vector<std::pair<std::string, int>> atBox;
     Messages.WhileShown = [&] { atBox.emplace_back(field->text().toStdString(), wait.Begins); };
     wait.DuringWait = [&] {
+        QTest::mouseClick(gone.get(), Qt::LeftButton);
+        QTest::mouseClick(hidden, Qt::LeftButton);
         QTest::keyClick(field, Qt::Key_Backspace);
         QTest::mouseClick(save, Qt::LeftButton);
     };
     Messages.Shown.clear();
     other.Run("BEGIN EXCLUSIVE");
     form->SaveClick();
+    gone.reset();
+    hidden->hide();
     // The first Save's box came with the key and the click still held.
     ASSERT_EQ(atBox.size(), 1u);
     EXPECT_EQ(atBox[0], std::make_pair(std::string("12"), 1));
@@ -1472,6 +1495,7 @@ TEST_F(FailedStoreTest, AKeyAndAClickDuringAWaitAreDoneAfterTheActionAndItsBox) 
     ASSERT_EQ(atBox.size(), 2u);
     EXPECT_EQ(atBox[1], std::make_pair(std::string("1"), 2));
     EXPECT_EQ(wait.Begins, 2);
+    EXPECT_EQ(lateClicks, 0);
     const std::string box =
         "The change to the connection of \"Own Block\" with \"ZZ-1\" was not saved: " + std::string(kDatabaseInUse);
     const std::vector<std::string> told = Told(Messages.Shown);
