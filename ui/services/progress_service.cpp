@@ -1,11 +1,13 @@
 #include "ui/services/progress_service.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QCursor>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include <QPointer>
 #include <QStatusBar>
 #include <QThread>
@@ -39,38 +41,84 @@ bool IsHeldInput(const QEvent& event) {
     }
 }
 
-// A copy of what the user did, to be done later. A key is made afresh, as
-// typed rather than as it came from the window system, so that on its way
-// to the focus it is tried as a shortcut first, as it would have been.
+// A copy of what the user did, to be done later, made afresh: a pointer's
+// point is shared with the device, which later input moves on. A key goes
+// as typed rather than as it came from the window system, so that on its
+// way to the focus it is tried as a shortcut first, as it would have been.
 std::unique_ptr<QEvent> CopyOf(const QEvent& event) {
-    if (event.type() == QEvent::KeyPress || event.type() == QEvent::KeyRelease) {
+    switch (event.type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease: {
         const auto& key = static_cast<const QKeyEvent&>(event);
         return std::make_unique<QKeyEvent>(key.type(), key.key(), key.modifiers(), key.nativeScanCode(),
                                            key.nativeVirtualKey(), key.nativeModifiers(), key.text(),
                                            key.isAutoRepeat(), key.count(), key.device());
     }
-    return std::unique_ptr<QEvent>(event.clone());
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove: {
+        const auto& mouse = static_cast<const QMouseEvent&>(event);
+        return std::make_unique<QMouseEvent>(mouse.type(), mouse.position(), mouse.scenePosition(),
+                                             mouse.globalPosition(), mouse.button(), mouse.buttons(), mouse.modifiers(),
+                                             mouse.pointingDevice());
+    }
+    case QEvent::Wheel: {
+        const auto& wheel = static_cast<const QWheelEvent&>(event);
+        return std::make_unique<QWheelEvent>(wheel.position(), wheel.globalPosition(), wheel.pixelDelta(),
+                                             wheel.angleDelta(), wheel.buttons(), wheel.modifiers(), wheel.phase(),
+                                             wheel.inverted(), wheel.source(), wheel.pointingDevice());
+    }
+    default: return std::unique_ptr<QEvent>(event.clone());
+    }
 }
 
-// Whether what was held for target can still be done as the user meant it:
-// a window or widget hidden meanwhile, or shut out by a box that is up now,
-// takes no click or key.
-bool Reachable(QObject* target) {
-    QWidget* modal = QApplication::activeModalWidget();
-    if (auto* w = qobject_cast<QWidget*>(target))
-        return w->isVisible() && (!modal || w->window() == modal || modal->isAncestorOf(w));
-    if (auto* window = qobject_cast<QWindow*>(target))
-        return window->isVisible() && (!modal || window == modal->windowHandle());
-    return false;
+// The widget a pointer's event for a window is over (the window's own
+// widget where no child is); null for any other event or target.
+QWidget* UnderPointer(QObject* target, const QEvent& event) {
+    auto* window = qobject_cast<QWindow*>(target);
+    if (!window) return nullptr;
+    QPoint at;
+    switch (event.type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove: at = static_cast<const QMouseEvent&>(event).position().toPoint(); break;
+    case QEvent::Wheel: at = static_cast<const QWheelEvent&>(event).position().toPoint(); break;
+    case QEvent::ContextMenu: at = static_cast<const QContextMenuEvent&>(event).pos(); break;
+    default: return nullptr;
+    }
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->windowHandle() == window) {
+            QWidget* child = top->childAt(at);
+            return child ? child : top;
+        }
+    return nullptr;
 }
 
 // What the user did during a run or wait, in order: a window's close (no
 // event), or a copy of a click, key or menu request with the object it was
-// for.
+// for and, for a pointer's, the widget it was over.
 struct THeld {
     QPointer<QObject> Target;
     std::unique_ptr<QEvent> Event;
+    bool Aimed = false;
+    QPointer<QWidget> Under;
 };
+
+// Whether what was held can still be done as the user meant it: a window or
+// widget hidden meanwhile, or shut out by a box that is up now, takes no
+// click or key, and a click whose widget has gone from under it (a page
+// changed by the action) is not given to what is there now.
+bool Reachable(const THeld& held) {
+    QObject* target = held.Target.data();
+    QWidget* modal = QApplication::activeModalWidget();
+    if (auto* w = qobject_cast<QWidget*>(target))
+        return w->isVisible() && (!modal || w->window() == modal || modal->isAncestorOf(w));
+    auto* window = qobject_cast<QWindow*>(target);
+    if (!window || !window->isVisible() || (modal && window != modal->windowHandle())) return false;
+    return !held.Aimed || (held.Under && UnderPointer(target, *held.Event) == held.Under);
+}
 
 // Swallows what the user does during a run, and holds it during a wait;
 // paints, resizes and timers pass, so the window keeps painting and the list
@@ -97,7 +145,7 @@ public:
                 return QObject::eventFilter(watched, event);
             bool held = false;
             for (const THeld& h : Held) held = held || (!h.Event && h.Target == w);
-            if (!held) Held.push_back({w, nullptr});
+            if (!held) Held.push_back({w, nullptr, false, nullptr});
             event->ignore();
             return true;
         }
@@ -121,7 +169,8 @@ public:
             // Held where it first arrives: for what the user does, the
             // window, before any widget has seen it, so that nothing of it,
             // a change of focus neither, is done before its time.
-            Held.push_back({watched, CopyOf(*event)});
+            QWidget* under = UnderPointer(watched, *event);
+            Held.push_back({watched, CopyOf(*event), under != nullptr, under});
             return true;
         }
         switch (event->type()) {
@@ -206,7 +255,7 @@ void LetGoWhenSettled(std::vector<THeld> held, int loopLevel, int delay = 0) {
             if (!h.Target) continue;
             if (!h.Event) {
                 if (auto* w = qobject_cast<QWidget*>(h.Target.data())) w->close();
-            } else if (Reachable(h.Target.data())) {
+            } else if (Reachable(h)) {
                 QCoreApplication::sendEvent(h.Target.data(), h.Event.get());
             }
         }
