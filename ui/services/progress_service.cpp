@@ -1,31 +1,138 @@
 #include "ui/services/progress_service.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QCursor>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QMainWindow>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QStatusBar>
 #include <QThread>
 #include <QTimer>
+#include <QWheelEvent>
 #include <QWidget>
+#include <QWindow>
 
+#include <cstddef>
+#include <memory>
 #include <vector>
 
 namespace kelto::ui {
 namespace {
 
-// How often held closes look whether their command has ended.
+// How often held input looks whether its command has ended.
 constexpr int kSettleCheck = 20;
 
-// Swallows what the user does during a run; paints, resizes and timers pass,
-// so the window keeps painting and the list recolours as statuses change. A
-// window's close is held, not lost: the run is never cut, and the window
-// closes once the command is over.
+bool IsHeldInput(const QEvent& event) {
+    switch (event.type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ContextMenu: return true;
+    // A drag goes on after the wait; a pointer only passing over is nothing
+    // the user asked for.
+    case QEvent::MouseMove: return static_cast<const QMouseEvent&>(event).buttons() != Qt::NoButton;
+    default: return false;
+    }
+}
+
+// A copy of what the user did, to be done later, made afresh: a pointer's
+// point is shared with the device, which later input moves on. A key goes
+// as typed rather than as it came from the window system, so that on its
+// way to the focus it is tried as a shortcut first, as it would have been.
+std::unique_ptr<QEvent> CopyOf(const QEvent& event) {
+    switch (event.type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease: {
+        const auto& key = static_cast<const QKeyEvent&>(event);
+        return std::make_unique<QKeyEvent>(key.type(), key.key(), key.modifiers(), key.nativeScanCode(),
+                                           key.nativeVirtualKey(), key.nativeModifiers(), key.text(),
+                                           key.isAutoRepeat(), key.count(), key.device());
+    }
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove: {
+        const auto& mouse = static_cast<const QMouseEvent&>(event);
+        return std::make_unique<QMouseEvent>(mouse.type(), mouse.position(), mouse.scenePosition(),
+                                             mouse.globalPosition(), mouse.button(), mouse.buttons(), mouse.modifiers(),
+                                             mouse.pointingDevice());
+    }
+    case QEvent::Wheel: {
+        const auto& wheel = static_cast<const QWheelEvent&>(event);
+        return std::make_unique<QWheelEvent>(wheel.position(), wheel.globalPosition(), wheel.pixelDelta(),
+                                             wheel.angleDelta(), wheel.buttons(), wheel.modifiers(), wheel.phase(),
+                                             wheel.inverted(), wheel.source(), wheel.pointingDevice());
+    }
+    default: return std::unique_ptr<QEvent>(event.clone());
+    }
+}
+
+// The widget a pointer's event for a window is over (the window's own
+// widget where no child is); null for any other event or target.
+QWidget* UnderPointer(QObject* target, const QEvent& event) {
+    auto* window = qobject_cast<QWindow*>(target);
+    if (!window) return nullptr;
+    QPoint at;
+    switch (event.type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove: at = static_cast<const QMouseEvent&>(event).position().toPoint(); break;
+    case QEvent::Wheel: at = static_cast<const QWheelEvent&>(event).position().toPoint(); break;
+    case QEvent::ContextMenu: at = static_cast<const QContextMenuEvent&>(event).pos(); break;
+    default: return nullptr;
+    }
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->windowHandle() == window) {
+            QWidget* child = top->childAt(at);
+            return child ? child : top;
+        }
+    return nullptr;
+}
+
+// What the user did during a run or wait, in order: a window's close (no
+// event), or a copy of a click, key or menu request with the object it was
+// for and, for a pointer's, the widget it was over.
+struct THeld {
+    QPointer<QObject> Target;
+    std::unique_ptr<QEvent> Event;
+    bool Aimed = false;
+    QPointer<QWidget> Under;
+};
+
+// Whether what was held can still be done as the user meant it: a window or
+// widget hidden meanwhile, or shut out by a box that is up now, takes no
+// click or key, and a click whose widget has gone from under it (a page
+// changed by the action) is not given to what is there now.
+bool Reachable(const THeld& held) {
+    QObject* target = held.Target.data();
+    QWidget* modal = QApplication::activeModalWidget();
+    if (auto* w = qobject_cast<QWidget*>(target))
+        return w->isVisible() && (!modal || w->window() == modal || modal->isAncestorOf(w));
+    auto* window = qobject_cast<QWindow*>(target);
+    if (!window || !window->isVisible() || (modal && window != modal->windowHandle())) return false;
+    return !held.Aimed || (held.Under && UnderPointer(target, *held.Event) == held.Under);
+}
+
+// Swallows what the user does during a run, and holds it during a wait;
+// paints, resizes and timers pass, so the window keeps painting and the list
+// recolours as statuses change. A window's close is held, not lost: the run
+// is never cut, and the window closes once the command is over. A click or
+// key held during a wait is done, in order with the closes, once the action
+// is over with its box.
 class TInputSwallower : public QObject {
 public:
     bool SwallowInput = true;
-    std::vector<QPointer<QWidget>> HeldCloses;
+    // During a wait clicks and keys are held too; a run alone swallows
+    // them: nothing clicked during a run of many panels is done after it.
+    bool HoldInput = false;
+    std::vector<THeld> Held;
 
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Close) {
@@ -37,23 +144,43 @@ public:
             if (!w || !w->isWindow() || (!SwallowInput && (w->windowType() != Qt::Window || w->isModal())))
                 return QObject::eventFilter(watched, event);
             bool held = false;
-            for (const auto& p : HeldCloses) held = held || p == w;
-            if (!held) HeldCloses.emplace_back(w);
+            for (const THeld& h : Held) held = held || (!h.Event && h.Target == w);
+            if (!held) Held.push_back({w, nullptr, false, nullptr});
             event->ignore();
             return true;
         }
         if (!SwallowInput) return QObject::eventFilter(watched, event);
+        if (!HoldInput) {
+            switch (event->type()) {
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonRelease:
+            case QEvent::MouseButtonDblClick:
+            case QEvent::MouseMove:
+            case QEvent::Wheel:
+            case QEvent::KeyPress:
+            case QEvent::KeyRelease:
+            case QEvent::Shortcut:
+            case QEvent::ShortcutOverride:
+            case QEvent::ContextMenu: return true;
+            default: return QObject::eventFilter(watched, event);
+            }
+        }
+        if (IsHeldInput(*event)) {
+            // Held where it first arrives: for what the user does, the
+            // window, before any widget has seen it, so that nothing of it,
+            // a change of focus neither, is done before its time.
+            QWidget* under = UnderPointer(watched, *event);
+            Held.push_back({watched, CopyOf(*event), under != nullptr, under});
+            return true;
+        }
         switch (event->type()) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::MouseMove:
-        case QEvent::Wheel:
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-        case QEvent::Shortcut:
         case QEvent::ShortcutOverride:
-        case QEvent::ContextMenu: return true;
+            // Taken as the widget's own, so the key comes as a key press to
+            // be held; when it is let go it is tried as a shortcut again.
+            event->accept();
+            return true;
+        case QEvent::MouseMove:
+        case QEvent::Shortcut: return true;
         default: return QObject::eventFilter(watched, event);
         }
     }
@@ -84,7 +211,7 @@ void TStatusBarProgress::Begin(const std::string&, int total) {
     FTotal = total;
     // Held closes wait for this loop; a run begun while a command's closes
     // are still held keeps the loop they wait for.
-    const bool holding = FFilter && !static_cast<TInputSwallower*>(FFilter.get())->HeldCloses.empty();
+    const bool holding = FFilter && !static_cast<TInputSwallower*>(FFilter.get())->Held.empty();
     if (!holding) FLoopLevel = QThread::currentThread()->loopLevel();
     QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
     if (!FFilter) FFilter = std::make_unique<TInputSwallower>();
@@ -112,18 +239,29 @@ void TStatusBarProgress::End() {
 
 namespace {
 
-// Carries out closes held during a run or a wait once the command that ran
-// it has ended with its boxes: back in the event loop the command started
-// from (not one of its boxes'), with no run or wait going on. Until then it
-// looks again a moment later.
-void CloseWhenSettled(std::vector<QPointer<QWidget>> held, int loopLevel, int delay = 0) {
-    QTimer::singleShot(delay, qApp, [held = std::move(held), loopLevel]() mutable {
-        if (QThread::currentThread()->loopLevel() > loopLevel || StatusBarForm().Busy()) {
-            CloseWhenSettled(std::move(held), loopLevel, kSettleCheck);
-            return;
+// Does what was held during a run or a wait once the command that ran it has
+// ended with its boxes: back in the event loop the command started from
+// (not one of its boxes'), with no run or wait going on, one at a time, each
+// to its end (its own command, wait and box) before the next. Until then,
+// and should a held action leave a run or box going, it looks again a
+// moment later. What was for an object gone meanwhile is dropped.
+void LetGoWhenSettled(std::vector<THeld> held, int loopLevel, int delay = 0) {
+    auto rest = std::make_shared<std::vector<THeld>>(std::move(held));
+    QTimer::singleShot(delay, qApp, [rest, loopLevel] {
+        std::size_t next = 0;
+        for (; next < rest->size(); ++next) {
+            if (QThread::currentThread()->loopLevel() > loopLevel || StatusBarForm().Busy()) break;
+            THeld& h = (*rest)[next];
+            if (!h.Target) continue;
+            if (!h.Event) {
+                if (auto* w = qobject_cast<QWidget*>(h.Target.data())) w->close();
+            } else if (Reachable(h)) {
+                QCoreApplication::sendEvent(h.Target.data(), h.Event.get());
+            }
         }
-        for (const QPointer<QWidget>& w : held)
-            if (w) w->close();
+        if (next == rest->size()) return;
+        rest->erase(rest->begin(), rest->begin() + static_cast<std::ptrdiff_t>(next));
+        LetGoWhenSettled(std::move(*rest), loopLevel, kSettleCheck);
     });
 }
 
@@ -133,9 +271,13 @@ void TStatusBarProgress::ReleaseHeld() {
     if (FDepth > 0 || !FFilter) return;
     auto* filter = static_cast<TInputSwallower*>(FFilter.get());
     if (qApp) qApp->removeEventFilter(filter);
-    std::vector<QPointer<QWidget>> held;
-    held.swap(filter->HeldCloses);
-    if (!held.empty()) CloseWhenSettled(std::move(held), FLoopLevel);
+    std::vector<THeld> held;
+    held.swap(filter->Held);
+    if (!held.empty()) LetGoWhenSettled(std::move(held), FLoopLevel);
+}
+
+void TStatusBarProgress::HoldInput(bool hold) {
+    if (FFilter) static_cast<TInputSwallower*>(FFilter.get())->HoldInput = hold;
 }
 
 std::string LockWaitText(const std::string& what) {
@@ -144,13 +286,17 @@ std::string LockWaitText(const std::string& what) {
 
 void TLockWaitStatus::WaitBegins(const std::string& what) {
     StatusBarForm().Begin({}, 1);
+    StatusBarForm().HoldInput(true);
     if (QStatusBar* bar = MainStatusBar()) bar->showMessage(QString::fromStdString(LockWaitText(what)));
     QCoreApplication::processEvents();
 }
 
 void TLockWaitStatus::StillWaiting() { QCoreApplication::processEvents(); }
 
-void TLockWaitStatus::WaitEnds() { StatusBarForm().End(); }
+void TLockWaitStatus::WaitEnds() {
+    StatusBarForm().HoldInput(false);
+    StatusBarForm().End();
+}
 
 TCommandScope::TCommandScope() { ++StatusBarForm().Scopes(); }
 

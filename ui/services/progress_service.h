@@ -26,8 +26,12 @@ public:
     // True while a run is in progress.
     bool Busy() const { return FDepth > 0; }
     // Called when the run's command has finished: closes held during the
-    // run are carried out, once the event loop takes over again.
+    // run, and the clicks and keys held during a wait, are done in order,
+    // once the event loop takes over again.
     void ReleaseHeld();
+    // Within a run: while a statement waits for another program, clicks and
+    // keys are held, not swallowed.
+    void HoldInput(bool hold);
     int& Scopes() { return FScopes; }
 
 private:
@@ -41,7 +45,9 @@ private:
 
 // The window while a statement waits for another program that holds the
 // database: the wait cursor, a status line that says for what, and the
-// window painting on with the user's input held off, as in a run.
+// window painting on with the user's input held off, as in a run; what the
+// user clicks or types meanwhile is done once the action and its box have
+// ended.
 class TLockWaitStatus : public TLockWaitDisplay {
 public:
     void WaitBegins(const std::string& what) override;

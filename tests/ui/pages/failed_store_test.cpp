@@ -20,11 +20,13 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QTest>
 #include <QTableWidget>
 #include <QTimer>
 #include <QTreeWidget>
 
 #include <cmath>
+#include <cstdint>
 #include <utility>
 #include <chrono>
 #include <functional>
@@ -291,6 +293,29 @@ protected:
         count("Marker", "WallRef", Wall->OID(), Wall->Markers().size());
         count("WallPanel", "WallRef", Wall->OID(), Wall->WallPanels().size());
         return out;
+    }
+
+    // Connection Properties shown with 10 stored and 12 typed.
+    std::unique_ptr<TConnPropsForm> TypedConnection() {
+        auto form = std::make_unique<TConnPropsForm>(nullptr);
+        form->show();
+        form->ChooseSRWSupplier(form->SRWSupplierCombo()->findText("User defined"));
+        Select(form->SRWListView(), OwnUnit);
+        form->ChooseGeoSupplier(form->GeoSupplierCombo()->findText("User defined"));
+        Select(form->GeoListView(), OwnRein);
+        form->Field("CreepReductionEdit")->setText("1.00");
+        form->Field("MaxCapacityEdit")->setText("20");
+        QLineEdit* field = form->Field(ConnectionFields()[0].Name);
+        field->setText("10");
+        form->SaveClick();
+        field->setText("12");
+        return form;
+    }
+    // Read from the row itself: a connection loaded shows what is kept.
+    TIOValue StoredConnection() const {
+        return IOMgr->FirstValue("SELECT \"MinConnectCapacity\" FROM \"Connection\" WHERE \"ReinforcementRef\" = ? "
+                                 "AND \"SRWUnitRef\" = ?",
+                                 {OwnRein->OID(), OwnUnit->OID()});
     }
 
     sqlite3* Handle() const { return IOMgr->Handle(); }
@@ -1070,9 +1095,10 @@ public:
         FShown.WaitBegins(what);
     }
     void StillWaiting() override {
-        if (DuringWait) std::exchange(DuringWait, nullptr)();
         {
+            // What the user does here is inside the wait too.
             const TInside inside(FInside);
+            if (DuringWait) std::exchange(DuringWait, nullptr)();
             FShown.StillWaiting();
         }
         Line = FWindow.statusBar()->currentMessage().toStdString();
@@ -1213,27 +1239,11 @@ TEST_F(FailedStoreTest, EachActionUnderAnotherProgramsLockWaitsOnceAndRunsNothin
     const std::string inUse = kDatabaseInUse;
     std::unique_ptr<TConnPropsForm> form;
     QLineEdit* field = nullptr;
-    // Connection Properties with 10 stored and 12 typed.
     const auto connection = [&] {
-        form = std::make_unique<TConnPropsForm>(nullptr);
-        form->show();
-        form->ChooseSRWSupplier(form->SRWSupplierCombo()->findText("User defined"));
-        Select(form->SRWListView(), OwnUnit);
-        form->ChooseGeoSupplier(form->GeoSupplierCombo()->findText("User defined"));
-        Select(form->GeoListView(), OwnRein);
-        form->Field("CreepReductionEdit")->setText("1.00");
-        form->Field("MaxCapacityEdit")->setText("20");
+        form = TypedConnection();
         field = form->Field(ConnectionFields()[0].Name);
-        field->setText("10");
-        form->SaveClick();
-        field->setText("12");
     };
-    // Read from the row itself: a connection loaded shows what is kept.
-    const auto storedConnection = [&] {
-        return IOMgr->FirstValue("SELECT \"MinConnectCapacity\" FROM \"Connection\" WHERE \"ReinforcementRef\" = ? "
-                                 "AND \"SRWUnitRef\" = ?",
-                                 {OwnRein->OID(), OwnUnit->OID()});
-    };
+    const auto storedConnection = [this] { return StoredConnection(); };
     TProject* before = nullptr;
     int tabsBefore = 0;
     const auto pickOpen = [&] {
@@ -1251,6 +1261,40 @@ TEST_F(FailedStoreTest, EachActionUnderAnotherProgramsLockWaitsOnceAndRunsNothin
     const auto sameProjectShown = [&] {
         EXPECT_EQ(Main->CurrentProject(), before);
         EXPECT_EQ(Main->ContentTab()->count(), tabsBefore);
+    };
+    // The layers of each panel, stored or held.
+    const auto storedLayers = [&] {
+        std::vector<std::int64_t> out;
+        for (const auto& panel : Wall->WallPanels())
+            out.push_back(std::get<std::int64_t>(
+                IOMgr->FirstValue("SELECT COUNT(*) FROM \"Layer\" WHERE \"WallPanelRef\" = ?", {panel->OID()})));
+        return out;
+    };
+    const auto heldLayers = [&] {
+        std::vector<std::int64_t> out;
+        for (const auto& panel : Wall->WallPanels()) out.push_back(static_cast<std::int64_t>(panel->Layers().size()));
+        return out;
+    };
+    std::vector<std::int64_t> layersBefore;
+    TDesignFrame* design = nullptr;
+    TProjInfoFrame* projectPage = nullptr;
+    TRevision* secondRevision = nullptr;
+    // The other revision's row clicked as the user clicks it.
+    const auto clickSecondRevision = [&] {
+        auto* list = projectPage->findChild<QTreeWidget*>("RevisionsListView");
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->topLevelItem(1)).center());
+    };
+    // The project page of a project with two revisions, the first chosen.
+    const auto twoRevisions = [&] {
+        TProject& project = *Main->CurrentProject();
+        secondRevision = project.AddRevision(2);
+        project.Save();
+        SelectContentTab(0);
+        projectPage = Main->ProjectPage();
+        projectPage->InitDisplay(&project);
+        auto* list = projectPage->findChild<QTreeWidget*>("RevisionsListView");
+        EXPECT_EQ(list->topLevelItemCount(), 2);
+        EXPECT_NE(projectPage->SelectedRevision(), secondRevision);
     };
     const TRow rows[] = {
         {"a dialog's Save", exclusive,
@@ -1288,6 +1332,41 @@ TEST_F(FailedStoreTest, EachActionUnderAnotherProgramsLockWaitsOnceAndRunsNothin
              return std::function<void()>([button] { button->click(); });
          },
          1, "The change to the panels' status was not saved: " + inUse, [] {}},
+        // Generate, its layout to replace: the run waits once, and its box
+        // says the layouts are not saved; the store keeps every panel's
+        // stored layout, and so does the screen once it can read it.
+        {"a design command", exclusive,
+         [&](TWatchedWait&) {
+             design = &DesignPage();
+             EXPECT_NE(design->Panel(), nullptr) << "a panel is chosen";
+             layersBefore = storedLayers();
+             EXPECT_EQ(heldLayers(), layersBefore);
+             Messages.Answers = {mbYes};
+             auto* button = design->findChild<QPushButton*>("GenerateButton");
+             return std::function<void()>([button] { button->click(); });
+         },
+         1, "The change to the reinforcement layers was not saved: " + inUse,
+         [&] {
+             // Asked first whether to replace the layouts (a No would end it
+             // there, with nothing to wait for).
+             ASSERT_FALSE(Messages.Shown.empty());
+             EXPECT_EQ(Messages.Shown[0].Kind, TMsgKind::Question);
+             EXPECT_EQ(storedLayers(), layersBefore);
+             EXPECT_EQ(heldLayers(), layersBefore);
+             EXPECT_EQ(Unlike(), std::vector<std::string>{});
+             EXPECT_NE(design->Panel(), nullptr);
+         }},
+        // With nothing changed a revision row chosen asks nothing that waits.
+        {"a revision click", exclusive,
+         [&](TWatchedWait&) {
+             twoRevisions();
+             return std::function<void()>(clickSecondRevision);
+         },
+         0, "",
+         [&] {
+             EXPECT_EQ(projectPage->SelectedRevision(), secondRevision);
+             EXPECT_FALSE(IOMgr->HoldsUnstored());
+         }},
         {"Open Project", exclusive,
          [&](TWatchedWait&) {
              // Opened once as a user opens it, what its load mended in the
@@ -1344,6 +1423,12 @@ TEST_F(FailedStoreTest, EachActionUnderAnotherProgramsLockWaitsOnceAndRunsNothin
             const std::vector<std::string> told = Told(Messages.Shown);
             EXPECT_EQ(wait.Begins, row.Waits);
             EXPECT_EQ(wait.InsideHandler, 0);
+            // A wait shows itself: the wait cursor and the status line.
+            if (row.Waits > 0) {
+                EXPECT_TRUE(wait.WaitCursor);
+                EXPECT_EQ(wait.Line.rfind("Waiting for another program using the database to finish", 0), 0u)
+                    << wait.Line;
+            }
             if (row.Told.empty()) {
                 EXPECT_EQ(told, std::vector<std::string>{});
             } else {
@@ -1360,6 +1445,69 @@ TEST_F(FailedStoreTest, EachActionUnderAnotherProgramsLockWaitsOnceAndRunsNothin
         row.After();
         form.reset();
     }
+}
+
+// A key and a click during a wait were dropped; held instead, none of them
+// may run inside the wait (a click on Save there would store inside the busy
+// handler), and each is done once the action and its box have ended: a
+// Save clicked during the wait then waits once on its own and tells its own
+// box.
+TEST_F(FailedStoreTest, AKeyAndAClickDuringAWaitAreDoneAfterTheActionAndItsBox) {
+    Open();
+    Main->CurrentProject()->Save();
+    Main->show();
+    IOMgr->SetBusyTimeout(std::chrono::milliseconds(20));
+    TOtherProgram other(IOMgr->FileName());
+    const std::unique_ptr<TConnPropsForm> form = TypedConnection();
+    QLineEdit* field = form->Field(ConnectionFields()[0].Name);
+    auto* save = form->findChild<QPushButton*>("SaveButton");
+    // Two more buttons clicked during the wait: one gone and one hidden by
+    // the time the wait's action has ended take nothing.
+    auto gone = std::make_unique<QPushButton>("Gone", form.get());
+    auto* hidden = new QPushButton("Hidden", form.get());
+    int lateClicks = 0;
+    for (QPushButton* button : {gone.get(), hidden}) {
+        QObject::connect(button, &QPushButton::clicked, [&lateClicks] { ++lateClicks; });
+        button->show();
+    }
+    TWatchedWait wait(*Main);
+    // At each box: the field's text and the waits begun so far.
+    std::vector<std::pair<std::string, int>> atBox;
+    Messages.WhileShown = [&] { atBox.emplace_back(field->text().toStdString(), wait.Begins); };
+    wait.DuringWait = [&] {
+        QTest::mouseClick(gone.get(), Qt::LeftButton);
+        QTest::mouseClick(hidden, Qt::LeftButton);
+        QTest::keyClick(field, Qt::Key_Backspace);
+        QTest::mouseClick(save, Qt::LeftButton);
+    };
+    Messages.Shown.clear();
+    other.Run("BEGIN EXCLUSIVE");
+    form->SaveClick();
+    gone.reset();
+    hidden->hide();
+    // The first Save's box came with the key and the click still held.
+    ASSERT_EQ(atBox.size(), 1u);
+    EXPECT_EQ(atBox[0], std::make_pair(std::string("12"), 1));
+    EXPECT_EQ(field->text(), "12");
+    EXPECT_TRUE(WaitFor([&] { return atBox.size() == 2; }));
+    EXPECT_EQ(wait.InsideHandler, 0);
+    // Then the key, then the click's Save of what it left, with its own wait.
+    ASSERT_EQ(atBox.size(), 2u);
+    EXPECT_EQ(atBox[1], std::make_pair(std::string("1"), 2));
+    EXPECT_EQ(wait.Begins, 2);
+    EXPECT_EQ(lateClicks, 0);
+    const std::string box =
+        "The change to the connection of \"Own Block\" with \"ZZ-1\" was not saved: " + std::string(kDatabaseInUse);
+    const std::vector<std::string> told = Told(Messages.Shown);
+    ASSERT_EQ(told.size(), 2u);
+    for (const std::string& t : told) EXPECT_EQ(t.rfind(box, 0), 0u) << t;
+    other.Run("ROLLBACK");
+    EXPECT_EQ(StoredConnection(), TIOValue(10.0));
+    EXPECT_EQ(field->text(), "1");
+    // A Save now stores what the key left.
+    Messages.WhileShown = nullptr;
+    form->SaveClick();
+    EXPECT_EQ(StoredConnection(), TIOValue(1.0));
 }
 
 TEST_F(FailedStoreTest, EachPanelsPageCommandThatCannotBeStoredShowsTheStoredWallWithOneBox) {

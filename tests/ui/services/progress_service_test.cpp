@@ -1,11 +1,18 @@
 #include "ui/services/progress_service.h"
 
+#include <QAction>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
+#include <QVBoxLayout>
+#include <QWindow>
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 #include "tests/ui/support/ui_fixture.h"
 
@@ -63,6 +70,64 @@ TEST_F(ProgressServiceTest, ACloseDuringARunIsHeldUntilTheRunEnds) {
     // Without a run a close goes through at once.
     window.show();
     EXPECT_TRUE(window.close());
+}
+
+// Keys and clicks during a wait for another program were dropped. They come
+// here as the window system brings them, to the window: held, they are
+// done in order once the wait is over, a shortcut among them tried as a
+// shortcut.
+TEST_F(ProgressServiceTest, KeysAndClicksDuringAWaitAreDoneInOrderOnceItIsOver) {
+    QMainWindow window;
+    auto* central = new QWidget(&window);
+    auto* edit = new QLineEdit(central);
+    auto* button = new QPushButton("Go", central);
+    button->setFocusPolicy(Qt::NoFocus);
+    auto* layout = new QVBoxLayout(central);
+    layout->addWidget(edit);
+    layout->addWidget(button);
+    window.setCentralWidget(central);
+    // The status line the wait shows is there before, as in the program.
+    window.statusBar();
+    std::vector<std::string> done;
+    QObject::connect(button, &QPushButton::clicked, [&] { done.push_back("click " + edit->text().toStdString()); });
+    QAction* action = window.addAction("Again");
+    action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
+    QObject::connect(action, &QAction::triggered, [&] { done.push_back("shortcut " + edit->text().toStdString()); });
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    edit->setFocus();
+    QWindow* handle = window.windowHandle();
+    const QPoint onButton = button->mapTo(&window, button->rect().center());
+
+    ui::TLockWaitStatus wait;
+    wait.WaitBegins("the change can be saved");
+    QTest::keyClick(handle, Qt::Key_1);
+    QTest::mouseClick(handle, Qt::LeftButton, {}, onButton);
+    QTest::keyClick(handle, Qt::Key_G, Qt::ControlModifier);
+    QTest::keyClick(handle, Qt::Key_2);
+    wait.StillWaiting();
+    EXPECT_EQ(edit->text(), "");
+    EXPECT_EQ(done, std::vector<std::string>{});
+    wait.WaitEnds();
+    Pump();
+    EXPECT_EQ(edit->text(), "12");
+    EXPECT_EQ(done, (std::vector<std::string>{"click 1", "shortcut 1"}));
+
+    // A click whose button the action moved away goes to nothing, never to
+    // what stands there now.
+    auto* other = new QPushButton("Other", central);
+    QObject::connect(other, &QPushButton::clicked, [&] { done.push_back("other"); });
+    done.clear();
+    wait.WaitBegins("the change can be saved");
+    QTest::mouseClick(handle, Qt::LeftButton, {}, onButton);
+    wait.WaitEnds();
+    layout->insertWidget(1, other);
+    other->show();
+    layout->activate();
+    ASSERT_EQ(window.childAt(onButton), other);
+    Pump();
+    EXPECT_EQ(done, std::vector<std::string>{});
 }
 
 TEST_F(ProgressServiceTest, RunGuardEndsOnAnException) {
