@@ -97,14 +97,15 @@ endfunction()
 # compiling the tests cost.
 #
 # Besides the benchmarks, whose own loops are part of what they time, test
-# code also builds at -O1 there: optimising the long test bodies cost a
+# code also builds unoptimised there: optimising the long test bodies cost a
 # quarter of compiling them and bought nothing, since the code under test
-# keeps -O2. Neither level fuses or reorders floating-point arithmetic
-# (no -ffast-math, no contraction), so a value a test works out is the same.
+# keeps -O2. No level fuses or reorders floating-point arithmetic (no
+# -ffast-math, no contraction), and a value a test works out is computed by
+# the same library functions the code under test calls.
 function(kelto_test_code target)
   target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo>:-g1>)
   if(NOT "${ARGN}" STREQUAL "TIMED")
-    target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo>:-O1>)
+    target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo>:-O0>)
   endif()
 endfunction()
 
