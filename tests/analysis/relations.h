@@ -170,6 +170,19 @@ struct TNarrowing {
     double Drift = 0;
 };
 
+// Every standard's pullout resistance counts the overburden over a layer's
+// anchored length, so the slope's fill there holds the layer down: a sweep
+// that adds slope or brings its crest over the block may raise pullout, by a
+// little a step. A standard's table of switch narrowings starts from these.
+inline std::vector<TNarrowing> WithSlopeFillOverPullout(std::vector<TNarrowing> own) {
+    constexpr const char* kReason =
+        "the slope's fill over the anchored length holds the layer down: the pullout resistance counts that overburden";
+    std::vector<TNarrowing> all = {{"slope limits", "", fPullout, wNotRaised, kReason, 0.05},
+                                   {"crest over", "", fPullout, wNotRaised, kReason, 0.05}};
+    all.insert(all.end(), own.begin(), own.end());
+    return all;
+}
+
 inline bool Applies(const TRule& rule, const TRatio& r, bool seismic) {
     if (rule.Seismic == sStaticOnly && seismic) return false;
     if (rule.Seismic == sSeismicOnly && !seismic) return false;

@@ -41,13 +41,7 @@ public:
 const std::vector<TNarrowing> kNarrowings = {};
 
 // What a standard's own method keeps from the sweeps, with the reason.
-const std::vector<TNarrowing> kSwitchNarrowings = {
-    {"slope limits", "", fPullout, wNotRaised,
-     "the slope's fill over the anchored length holds the layer down: the pullout resistance counts that overburden",
-     0.05},
-    {"crest over", "", fPullout, wNotRaised,
-     "the slope's fill over the anchored length holds the layer down: the pullout resistance counts that overburden",
-     0.05},
+const std::vector<TNarrowing> kSwitchNarrowings = WithSlopeFillOverPullout({
     // The traffic surcharge rides on level ground only: behind an endless
     // slope the layers' overburden takes none (Heq leaves D).
     {"slope limits", "CDRto", fOther, wNotRaised, "no traffic on an endless slope"},
@@ -73,7 +67,7 @@ const std::vector<TNarrowing> kSwitchNarrowings = {
     // floor, a little.
     {"weaker retained fill", "", fOverturning, wNotRaised, "the limit slope falls with the fill", 0.01},
     {"weaker retained fill", "", fSliding, wNotRaised, "the limit slope falls with the fill", 0.01},
-};
+});
 
 TEST_F(AASHTORelations, EveryRatioKeepsTheRelationsOfStatics) {
     HoldRelations<AASHTORelations>(*this, Grid(true), CommonTwins<AASHTORelations>(false), kNarrowings,

@@ -44,15 +44,9 @@ public:
 const std::vector<TNarrowing> kNarrowings = {};
 
 // What a standard's own method keeps from the sweeps, with the reason.
-const std::vector<TNarrowing> kSwitchNarrowings = {
-    {"slope limits", "", fPullout, wNotRaised,
-     "the slope's fill over the anchored length holds the layer down: the pullout resistance counts that overburden",
-     0.05},
-    {"crest over", "", fPullout, wNotRaised,
-     "the slope's fill over the anchored length holds the layer down: the pullout resistance counts that overburden",
-     0.05},
+const std::vector<TNarrowing> kSwitchNarrowings = WithSlopeFillOverPullout({
     {"crest over", "", fInternalSliding, wNotRaised, "the slope's fill on the block weighs on the layer's plane", 0.01},
-};
+});
 
 TEST_F(AS4678Relations, EveryRatioKeepsTheRelationsOfStatics) {
     HoldRelations<AS4678Relations>(*this, Grid(false), CommonTwins<AS4678Relations>(true), kNarrowings,

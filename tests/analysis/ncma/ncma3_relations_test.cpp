@@ -69,13 +69,7 @@ protected:
 const std::vector<TNarrowing> kNarrowings = {};
 
 // What a standard's own method keeps from the sweeps, with the reason.
-const std::vector<TNarrowing> kSwitchNarrowings = {
-    {"slope limits", "", fPullout, wNotRaised,
-     "the slope's fill over the anchored length holds the layer down: the pullout resistance counts that overburden",
-     0.05},
-    {"crest over", "", fPullout, wNotRaised,
-     "the slope's fill over the anchored length holds the layer down: the pullout resistance counts that overburden",
-     0.05},
+const std::vector<TNarrowing> kSwitchNarrowings = WithSlopeFillOverPullout({
     {"slope limits", "FSctseismic", fOther, wNotRaised,
      "past phi_i - theta_i the internal seismic coefficient holds at its limit while the static one keeps rising: "
      "thrust moves from the dynamic lever to the static one, whose vertical part holds the units",
@@ -83,7 +77,7 @@ const std::vector<TNarrowing> kSwitchNarrowings = {
     {"crest over", "FSctseismic", fOther, wNotRaised,
      "past phi_i - theta_i the internal seismic coefficient holds at its limit while the static one keeps rising",
      0.002},
-};
+});
 
 TEST_F(NCMA3Relations, EveryRatioKeepsTheRelationsOfStatics) {
     HoldRelations<NCMA3Relations>(*this, Grid(true), CommonTwins<NCMA3Relations>(true), kNarrowings,

@@ -182,14 +182,7 @@ TEST_F(MaxBelowMin, TheReinforcementPageRefusesAMaximumBelowItsMinimum) {
     TProject& project = NewProject("NCMA3", {"North"});
     TWall* wall = project.ActiveRevision()->Walls()[0];
     StoreBlockWall(*wall);
-    TWallReinforcement* rein = wall->AddReinforcement();
-    rein->SetName("Grid");
-    rein->SetTult(40);
-    rein->SetCreep(1.6);
-    rein->SetDurability(1.1);
-    rein->SetInstallDamage(1.05);
-    rein->SetSlidingCoeff(0.8);
-    rein->SetPulloutCoeff(0.85);
+    TWallReinforcement* rein = &AddPassingGrid(*wall);
     rein->SetShearCapacity(10);
     rein->SetMaxShearCapacity(20);
     rein->SetMinConnectCapacity(5);

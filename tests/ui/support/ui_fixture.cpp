@@ -145,6 +145,18 @@ TWallReinforcement& AddUnitAndGrid(TWall& wall) {
     return *wr;
 }
 
+TWallReinforcement& AddPassingGrid(TWall& wall) {
+    TWallReinforcement* rein = wall.AddReinforcement();
+    rein->SetName("Grid");
+    rein->SetTult(40);
+    rein->SetCreep(1.6);
+    rein->SetDurability(1.1);
+    rein->SetInstallDamage(1.05);
+    rein->SetSlidingCoeff(0.8);
+    rein->SetPulloutCoeff(0.85);
+    return *rein;
+}
+
 TProject& TMainWindowTest::NewProject(const std::string& code, const std::vector<std::string>& walls) {
     Objects.Project = std::make_unique<TProject>();
     TProject& project = *Objects.Project;
@@ -176,15 +188,7 @@ ui::TWallPage* TMainWindowTest::ShowWallTab(int tab) {
 }
 
 void LayOutPassingPanels(TWall& wall) {
-    TWallReinforcement* rein = wall.AddReinforcement();
-    rein->SetName("Grid");
-    // A product every engine takes: factors of 0 are refused.
-    rein->SetTult(40);
-    rein->SetCreep(1.6);
-    rein->SetDurability(1.1);
-    rein->SetInstallDamage(1.05);
-    rein->SetSlidingCoeff(0.8);
-    rein->SetPulloutCoeff(0.85);
+    TWallReinforcement* rein = &AddPassingGrid(wall);
     wall.SaveReinforcements();
     for (const auto& panel : wall.WallPanels()) {
         for (int course = 2; course <= panel->TotalCourses(); course += 3) {

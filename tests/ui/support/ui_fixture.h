@@ -73,6 +73,10 @@ void StoreBlockWall(TWall& wall, int unitType = 0);
 // 59.4 kg, and a reinforcement "Grid" of ultimate strength 40; returns it.
 TWallReinforcement& AddUnitAndGrid(TWall& wall);
 
+// Adds to wall the product "Grid" every engine takes (no factor of 0,
+// which the engines refuse), not yet stored.
+TWallReinforcement& AddPassingGrid(TWall& wall);
+
 // Gives every panel of wall layers of one product "Grid" on every third
 // course from the second, three times the panel's height long, and the
 // status "PASS", and stores them.

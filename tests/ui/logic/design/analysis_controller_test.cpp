@@ -246,12 +246,7 @@ TEST_F(AnalysisControllerTest, AnalyzeAllGoesOnPastRefusedPanelsAndTellsThemAllI
         };
         Engine->RaiseRefusal = true;
         Engine->RaiseText = "The RFcr is 0";
-        std::exception_ptr error;
-        try {
-            Controller().Analyze(TAnalyzeOrigin::AllButton, {});
-        } catch (...) {
-            error = std::current_exception();
-        }
+        const std::exception_ptr error = AnalyzeAllCaught();
         ASSERT_TRUE(error);
         const ui::TMessage box = ui::NotSavedBox("the panels' status", error);
         EXPECT_EQ(box.Text, c.Told);
@@ -281,11 +276,7 @@ TEST_F(AnalysisControllerTest, ARefusalAndAFailedStoreInOneRunAreBothToldAndTheP
     std::exception_ptr error;
     {
         const TFullDisk disk(Mgr->Handle());
-        try {
-            Controller().Analyze(TAnalyzeOrigin::AllButton, {});
-        } catch (...) {
-            error = std::current_exception();
-        }
+        error = AnalyzeAllCaught();
     }
     ASSERT_TRUE(error);
     const ui::TMessage box = ui::NotSavedBox("the panels' status", error);

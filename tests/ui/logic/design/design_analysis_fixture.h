@@ -3,6 +3,7 @@
 // with an engine manager that owns the stability searches as the program
 // makes it, and recording message and progress services.
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -93,6 +94,16 @@ protected:
     ui::TAnalysisController Controller() {
         return ui::TAnalysisController(*Wall, *Manager,
                                        {[this](const ui::TMessage& m) { Shown.push_back(m); }, &Progress});
+    }
+
+    // Analyze All, with what it threw (none: null) for the test to read.
+    std::exception_ptr AnalyzeAllCaught() {
+        try {
+            Controller().Analyze(ui::TAnalyzeOrigin::AllButton, {});
+        } catch (...) {
+            return std::current_exception();
+        }
+        return nullptr;
     }
 
     TWallPanel& Panel(int i) { return *Wall->WallPanels()[static_cast<std::size_t>(i)]; }
