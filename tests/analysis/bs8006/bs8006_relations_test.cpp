@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -166,31 +167,47 @@ TEST_F(BS8006Relations, EveryRatioKeepsTheRelationsOfStatics) {
 
 // A surcharge walked from the back of the facing units to past the
 // block's back edge in steps of 0.05 m, and added at each offset.
-// Two switches of the method itself, each at one step of this grid: the
-// units above the top layer (0.8 m high) take a load whole while the 45
-// degree line from its front edge, 0.3 m (the units) plus its offset behind
-// the face, meets their face, none once it passes below them (the step from
-// 0.45 to 0.5); and a layer's vertical stress takes a load whole while the
-// load stands over any of the layer, none once it lies beyond the layer's
-// end, 2.4 - 0.3 = 2.1 m behind the units (the step from 2.05 to 2.1), which
-// lowers the layer's tension there (its pullout and connection ratios
-// rise). The block checks take neither switch.
-const std::vector<TNarrowing> kSweepNarrowings = {
-    {"the dead load moved back from 0.45", "", fCrestToppling, wNear, "the 45 degree line leaves the top units"},
-    {"the live load moved back from 0.45", "", fCrestToppling, wNear, "the 45 degree line leaves the top units"},
-    {"the dead load moved back from 2.05", "", fTension, wNear, "the load leaves the layers' vertical stress"},
-    {"the live load moved back from 2.05", "", fTension, wNear, "the load leaves the layers' vertical stress"},
-    {"the dead load moved back from 2.05", "", fConnection, wNear, "the load leaves the layers' vertical stress"},
-    {"the live load moved back from 2.05", "", fConnection, wNear, "the load leaves the layers' vertical stress"},
-    {"the dead load moved back from 2.05", "", fPullout, wNear, "the load leaves the layers' vertical stress"},
-    {"the live load moved back from 2.05", "", fPullout, wNear, "the load leaves the layers' vertical stress"},
-    {"the dead load moved back from 2.05", "", fPullout, wNotRaised, "the load leaves the layers' vertical stress"},
-    {"the live load moved back from 2.05", "", fPullout, wNotRaised, "the load leaves the layers' vertical stress"},
-};
+// The units above the top layer (0.8 m high) take a load whole while its
+// 45 degree spread meets their back above that layer, its offset below
+// 0.8, and none from there (the step from 0.75 to 0.8): a switch of the
+// method itself, at one step of this grid. A layer's vertical stress takes
+// a load over the part of the layer it covers (2.4 - 0.3 = 2.1 m behind
+// the units), so as the load moves back over the layers their tension
+// falls and their pullout ratios rise, the dead load's hold on the anchored
+// length going with it only once it passes the failure plane; beyond the
+// layers nothing moves. The block checks take neither.
+// Each twin's name ends in its unit, so that a narrowing names one step
+// ("from 2 m" is no start of "from 2.05 m").
+std::vector<TTwin<BS8006Relations>> OffsetSweep() {
+    std::vector<TTwin<BS8006Relations>> twins =
+        OffsetSweepTwins<BS8006Relations>(BS8006Relations::kLength + 0.6, 0.05, 0.15);
+    for (auto& twin : twins) twin.Name += " m";
+    return twins;
+}
+
+std::vector<TNarrowing> SweepNarrowings() {
+    static std::vector<std::string> overLayers;
+    if (overLayers.empty())
+        for (const char* load : {"dead", "live"})
+            for (const double x : Steps(0, 2.05, 0.05)) {
+                std::ostringstream name;
+                name << "the " << load << " load moved back from " << x << " m";
+                overLayers.push_back(name.str());
+            }
+    std::vector<TNarrowing> out = {
+        {"the dead load moved back from 0.75 m", "", fCrestToppling, wNear,
+         "the spread meets the units' back below them"},
+        {"the live load moved back from 0.75 m", "", fCrestToppling, wNear,
+         "the spread meets the units' back below them"},
+    };
+    for (const std::string& name : overLayers)
+        out.push_back({name.c_str(), "", fPullout, wNotRaised, "the load leaves the layers' vertical stress"});
+    return out;
+}
 
 TEST_F(BS8006Relations, ALoadMovedBackNeverHelpsAndNeverJumps) {
-    HoldRelations<BS8006Relations>(*this, Grid(true), OffsetSweepTwins<BS8006Relations>(kLength + 0.6, 0.05, 0.15),
-                                   kSweepNarrowings, &BS8006Relations::Analyse<BS8006Relations>);
+    HoldRelations<BS8006Relations>(*this, Grid(true), OffsetSweep(), SweepNarrowings(),
+                                   &BS8006Relations::Analyse<BS8006Relations>);
 }
 
 // A slope's crest walked back from just behind the facing units, where the
