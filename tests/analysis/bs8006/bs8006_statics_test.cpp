@@ -850,7 +850,8 @@ TEST_F(BS8006StaticsTest, ALoadNearTheTopCountsWhereItStands) {
 // A bridge abutment on a level wall 3.0 m high below its coping, L 2.4,
 // reinforced fill phi 32 and retained fill phi 30 (both 19 kN/m3, no
 // cohesion), foundation phi 30; a pad 0.6 wide centred 1.5 behind the
-// face, SL 150 kN/m, FL 40 kN/m; layers at 0.6, 1.3, 2.0 and 2.6, 2.4 long.
+// units (0.3 deep), SL 150 kN/m, FL 40 kN/m; layers at 0.6, 1.3, 2.0 and
+// 2.6, 2.4 long.
 class BS8006AbutmentTest : public BS8006StaticsTest {
 protected:
     void SetUp() override {

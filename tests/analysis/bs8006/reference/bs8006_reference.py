@@ -850,7 +850,7 @@ def main():
     emit("kSeismicInfiniteSlope", reinforced(x), x["layers"])
     x = example_inputs(); x["abutment"] = (1.0, 0.5, 30.0, 12.0); x["RC"] = 0.8
     emit("kReinforcedAbutment", reinforced(x), x["layers"])
-    # A pad of 0.6 centred 1.5 behind the face, past the crest, on a seismic wall.
+    # A pad of 0.6 centred 1.5 behind the units, past the crest, on a seismic wall.
     x = example_inputs(); x["abutment"] = (0.6, 1.5, 150.0, 40.0)
     x["seismic"] = True; x["accel"] = 0.3; x["deflect"] = 0.05
     emit("kSeismicAbutment", reinforced(x), x["layers"])
