@@ -171,12 +171,11 @@ void TBS8006Analysis::CheckSeismicBearing(double eseis, const TSeismicThrusts& s
         r.bc = BearingRatio(CapacityOverDemand(r.qr, r.qf), width);
         return r;
     };
-    TBearing least = one(v, eseis);
+    // With an abutment the pad's weight bears where it stands, with its
+    // moment; it and the shear may each be absent, and the case that leaves
+    // the least ratio governs, starting from neither.
+    TBearing least = one(v, Abut ? (s.mot - s.mres) / v : eseis);
     if (Abut) {
-        // The pad's weight bears where it stands, with its moment; it and
-        // the shear may each be absent, and the case that leaves the least
-        // ratio governs.
-        least = one(v, (s.mot - s.mres) / v);
         for (const bool withPad : {true, false}) {
             for (const bool withShear : {true, false}) {
                 const double pad = withPad ? AbutOnBlock : 0.0;
