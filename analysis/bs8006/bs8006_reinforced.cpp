@@ -2,6 +2,7 @@
 // the checks of each layer and crest toppling.
 
 #include <cmath>
+#include <initializer_list>
 #include <limits>
 #include <span>
 #include <stdexcept>
@@ -30,6 +31,79 @@ namespace {
 
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
+// Of a check's cases, the eccentricity farthest from the base centre (the
+// first of equals); one that cannot be worked out governs.
+double Farthest(std::initializer_list<double> cases) {
+    double far = *cases.begin();
+    for (const double e : cases) {
+        if (std::isnan(far)) break;
+        if (std::isnan(e) || std::fabs(e) > std::fabs(far)) far = e;
+    }
+    return far;
+}
+
+// Coulomb's coefficient on a back at theta from the horizontal with no
+// friction on it, behind ground sloping up at b.
+double CoulombWithoutFriction(double phi, double theta, double b) {
+    const double root = std::sqrt(std::sin(phi) * std::sin(phi - b) / (std::sin(theta) * std::sin(theta + b)));
+    return Sq(std::sin(theta + phi)) / (std::pow(std::sin(theta), 3) * Sq(1 + root));
+}
+
+// The coefficient of the thrust on units hto high whose back leans omega
+// from the vertical into the fill (phi), with no friction on it, behind
+// ground that rises at beta from their back at the top to a crest `crest`
+// behind it and is level from there (0: the slope runs on). The wedges
+// through the units' heel are tried, and the one that pushes hardest
+// governs: thrust = weight x sin(a - phi) / cos(a - phi + omega) for a
+// plane at a from the horizontal. Where the crest lies at or beyond the
+// reach of the endless slope's own wedge, that wedge stands whole and the
+// coefficient is Coulomb's on the slope; nearer, less soil stands over each
+// wedge, down to level ground's with the crest at the units' back.
+double ToppleCoefficient(double phi, double omega, double beta, double crest, double hto) {
+    const double endless = CoulombWithoutFriction(phi, kPi / 2 + omega, beta);
+    if (crest <= 0 || hto <= 0) return endless;
+    const double tb = std::tan(beta);
+    const double tw = std::tan(omega);
+    // A plane at a meets the top run behind the units' back, and the slope
+    // where its rise catches up with the plane's (never, when the slope is
+    // as steep).
+    const auto run = [&](double ta) { return hto * (1 / ta - tw); };
+    const auto meets = [&](double ta) { return ta > tb ? run(ta) * ta / (ta - tb) : kInfinity; };
+    // The endless slope's critical plane (the failure plane rule with no
+    // friction on the back).
+    const double t = std::tan(phi - beta), k = 1 / std::tan(phi + omega), m = -tw;
+    const double critical = phi + std::atan((-t + std::sqrt(t * (t + k) * (1 + m * k))) / (1 + m * (t + k)));
+    if (!(crest < meets(std::tan(critical)))) return endless;
+    const double hs = tb * crest;
+    const auto coefficient = [&](double a) {
+        const double ta = std::tan(a);
+        const double top = run(ta);
+        if (top <= 0) return 0.0;
+        const double x = meets(ta);
+        // Over the top: the triangle up to where the plane meets the slope,
+        // or the slope to the crest and level ground hs high to the plane.
+        const double above = x <= crest ? top * tb * x / 2 : (2 * top + hs / ta - crest) * hs / 2;
+        return (top * hto / 2 + above) * std::sin(a - phi) / std::cos(a - phi + omega) * 2 / Sq(hto);
+    };
+    // Planes between phi and the units' back, then the best of them
+    // narrowed between its neighbours.
+    constexpr int kPlanes = 200;
+    const double step = (kPi / 2 - omega - phi) / kPlanes;
+    int best = 1;
+    for (int i = 2; i < kPlanes; ++i)
+        if (coefficient(phi + i * step) > coefficient(phi + best * step)) best = i;
+    double lo = phi + (best - 1) * step, hi = phi + (best + 1) * step;
+    const double golden = (std::sqrt(5.0) - 1) / 2;
+    for (int i = 0; i < 80; ++i) {
+        const double a = hi - golden * (hi - lo), b = lo + golden * (hi - lo);
+        if (coefficient(a) < coefficient(b))
+            lo = a;
+        else
+            hi = b;
+    }
+    return LargestOf(coefficient((lo + hi) / 2), coefficient(phi + best * step));
+}
+
 } // namespace
 
 // One load combination of the external checks: its partial factors and
@@ -41,8 +115,10 @@ struct TBS8006Analysis::TCombination {
     // With an abutment: the resisting weight of the sliding check, and the
     // overturning moment about the base centre and the vertical load of the
     // eccentricity, each without the pad, for the cases in which its weight
-    // or its shear is absent.
-    double Rv0 = 0, M0 = 0, V0 = 0;
+    // or its shear is absent; and the pad's weight where it is present in
+    // overturning and bearing, the bank seat's dead load: at the larger of
+    // its factor as a load on the block and the bank seat's.
+    double Rv0 = 0, M0 = 0, V0 = 0, Pad = 0;
 
     // The eccentricity with the pad's factored weight pad at lever arm
     // (positive behind the centre) and the moment of its factored shear.
@@ -63,7 +139,12 @@ struct TBS8006Analysis::TLayerCase {
     int j = 0;
     TLayer& layer;
     const TWallReinforcement& rein;
-    double e = 0, z = 0, sv = 0, qll = 0, qdl = 0;
+    // qdl: the dead load counted for the layer's pullout.
+    double e = 0, z = 0, sv = 0, qdl = 0;
+    // The live and dead load the layer's vertical stress takes: each over
+    // the part of the layer behind the units it covers, spread over all of
+    // that part.
+    double qlSpread = 0, qdSpread = 0;
     TComb lc[2];
 };
 
@@ -281,13 +362,13 @@ void TBS8006Analysis::CheckOverturning(std::span<TCombination, 3> comb) {
             c.M0 = ph * c.ffse * H1 / 3 + pqlh * c.fqb * H1 / 2 + pqdh * c.fdb * H1 / 2 -
                    c.ffsb * (V2 * V2arm + V3 * V3arm);
             c.V0 = (V1 + V2 + V3) * c.ffsr + c.fqo * LlOnBlock * ql + c.fdo * LdOnBlock * qd;
-            // The pad's weight stands where it stands, with its moment. Its
-            // shear may be there or not: where it would pull a resultant
-            // behind the centre back towards it, its absence governs.
-            const double pad = AbutOnBlock * c.fqo;
-            const double withShear = c.Eccentricity(pad, AbutArm, AbutShear * c.fbr1 * AbutLevel);
-            const double withoutShear = c.Eccentricity(pad, AbutArm, 0.0);
-            c.e = std::isnan(withShear) || !(std::fabs(withoutShear) > std::fabs(withShear)) ? withShear : withoutShear;
+            // The pad's weight stands where it stands, with its moment, or is
+            // not there yet; its shear may be there or not. The case that
+            // puts the resultant farthest from the centre governs.
+            c.Pad = AbutOnBlock * LargestOf(c.fqo, c.fbr1);
+            const double shear = AbutShear * c.fbr1 * AbutLevel;
+            c.e = Farthest({c.Eccentricity(c.Pad, AbutArm, shear), c.Eccentricity(c.Pad, AbutArm, 0.0),
+                            c.Eccentricity(0.0, AbutArm, shear), c.Eccentricity(0.0, AbutArm, 0.0)});
         }
         // The size counts: a resultant behind the centre is as far off as
         // one in front.
@@ -325,15 +406,21 @@ void TBS8006Analysis::CheckBearing(std::span<TCombination, 3> comb) {
             r.ratio = BearingRatio(CapacityOverDemand(r.qult, qr * fmsbc), r.LP);
             return r;
         };
-        TBearing least = one(c.e, c.qr);
-        if (!Abut) return least;
-        const double pad = AbutOnBlock * c.fqo;
+        if (!Abut) return one(c.e, c.qr);
         const double shear = AbutShear * c.fbr1 * AbutLevel;
+        TBearing least{};
+        bool first = true;
         for (const bool withPad : {true, false}) {
             for (const bool withShear : {true, false}) {
-                const double e = c.Eccentricity(withPad ? pad : 0.0, AbutArm, withShear ? shear : 0.0);
+                const double pad = withPad ? c.Pad : 0.0;
+                const double e = c.Eccentricity(pad, AbutArm, withShear ? shear : 0.0);
                 const double width = L - 2 * std::fabs(e);
-                const TBearing r = one(e, width <= 0 ? 0.0 : (withPad ? c.Rv : c.Rv0) / width);
+                const TBearing r = one(e, width <= 0 ? 0.0 : (c.Rv0 + pad) / width);
+                if (first) {
+                    least = r;
+                    first = false;
+                    continue;
+                }
                 if (std::isnan(least.ratio)) continue;
                 if (std::isnan(r.ratio) || r.ratio < least.ratio) least = r;
             }
@@ -384,14 +471,17 @@ void TBS8006Analysis::CheckLayer(int j) {
     AddCalc(118, "", e, false, j, 0);
     AddCalc(119, "", sv, false, j, 0);
 
+    const double reach = LayerReach(layer.Width(), e);
+    const auto spread = [reach](double q, double offset) { return reach > 0 ? SpreadOver(q, 0, reach, offset) : 0.0; };
     TLayerCase c{j,
                  layer,
                  *layer.WallReinforcement(),
                  e,
                  z,
                  sv,
-                 LayerReach(layer.Width(), e) > LoadStart(panel.LiveOffset()) ? ql : 0.0,
-                 LayerReach(layer.Width(), e) > LoadStart(panel.DeadOffset()) ? qd : 0.0,
+                 reach > LoadStart(panel.DeadOffset()) ? qd : 0.0,
+                 spread(ql, panel.LiveOffset()),
+                 spread(qd, panel.DeadOffset()),
                  {{FffsrA, FfqoA, FfdoA, FffseA, FfqbA, FfdbA, Fffbr1A, FfmscA, FfmsPhiA, FfpA, FfsA},
                   {FffsrB, FfqoB, FfdoB, FffseB, FfqbB, FfdbB, Fffbr1B, FfmscB, FfmsPhiB, FfpB, FfsB}}};
     CheckLayerTension(c);
@@ -417,7 +507,7 @@ void TBS8006Analysis::CheckLayerTension(TLayerCase& c) {
     const double ffsb[2] = {FffsbA, FffsbB};
     for (int i = 0; i < 2; ++i) {
         TLayerCase::TComb& k = lc[i];
-        const double sigma = k.ffsr * gamma_r * z + k.fqo * c.qll + k.fdo * c.qdl + ffsb[i] * qs;
+        const double sigma = k.ffsr * gamma_r * z + k.fqo * c.qlSpread + k.fdo * c.qdSpread + ffsb[i] * qs;
         const double h = k.ffse * gamma_b * z + 3 * (k.fqb * ql + k.fdb * qd) + 3 * k.ffse * qs;
         // The stress spreads over L - 2e, the eccentricity being that of the
         // thrust above the layer: share is (L - 2e) / L. None left is no
@@ -433,16 +523,20 @@ void TBS8006Analysis::CheckLayerTension(TLayerCase& c) {
     AddCalc(121, "CDRtoB", lc[1].Tp, false, j, 0);
     if (panel.BSAbutment()) {
         const double b = panel.BSAbutmentWidth();
-        const double d = panel.BSAbutmentOffset();
+        // The pad's centre d behind the facing units, where every load's
+        // offset counts from, as the external checks place it: Wu + d
+        // behind the face.
+        const double d = Wu + panel.BSAbutmentOffset();
         const double sl = panel.BSStripLoad();
         const double fl = panel.BSHorzShear();
         const double t = std::tan(kPi / 4 - phi_r / 2);
         // The strip load spreads 2:1 from the pad's own width b until the
         // spread meets the face, at a depth of 2d - b, and over (z + b)/2 + d
-        // below; the shear reaches a depth of (d + b/2) tan(45 + phi/2)
-        // behind the pad. The older form, with width and offset the other
-        // way round, gives the larger force for a pad nearer the face than
-        // its own width: each combination keeps the larger of the two.
+        // below (d from the face); the shear reaches a depth of (d + b/2)
+        // tan(45 + phi/2) behind the pad. The older form, with width and
+        // offset the other way round, gives the larger force for a pad nearer
+        // the face than its own width: each combination keeps the larger of
+        // the two.
         struct TSpread {
             double depth, q, Ts[2], Tf[2];
         };
@@ -585,6 +679,13 @@ void TBS8006Analysis::CheckLayerSliding(const TLayerCase& c) {
         ps[i] = psh * k.ffse + pqlhj * k.fqb + pqdhj * k.fdb;
         rvs[i] = gamma_r * c.z * B * k.ffsr + (V2 + V3) * (i == 0 ? FffsbA : FffsbB) + ql * k.fqo * LlOnBlock +
                  qd * k.fdo * LdOnBlock;
+        // An abutment's shear acts on the top of the block: every plane
+        // under the pad carries all of it, with the bank seat's factor; its
+        // pad weighs as in the base sliding, with a load on the block's.
+        if (Abut) {
+            ps[i] += AbutShear * k.fbr1;
+            rvs[i] += AbutOnBlock * k.fqo;
+        }
         rrs[i] = std::tan(phi_p) * rvs[i] * aPj / k.fmsPhi + kAPbc * cP / k.fmsc * L;
         isl[i] = CapacityOverDemand(rrs[i], ps[i]);
     }
@@ -611,25 +712,19 @@ bool TBS8006Analysis::CalcCrestToppling(bool noreport) {
     const double hto = ZeroWhenRounding(H1 - top.Elevation());
     // FKaint is level ground's coefficient: a slope above pushes the units
     // at least as hard as level ground does, so its horizontal part is
-    // never cut by the slope's cosine. Behind a slope the units take
-    // Coulomb's coefficient on the slope the external checks read, for the
-    // fill that pushes them (the reinforced fill) and with no friction on
-    // the units' back, so the retained fill moves nothing here; on a
-    // vertical back it is Rankine's at level ground, and never less than
-    // level ground's. The slope starts at the units' back, level with
-    // their top: no fill stands above them to press as a surcharge.
-    double k = FKaint;
-    if (beta > 0) {
-        const double root =
-            std::sqrt(std::sin(phi_r) * std::sin(phi_r - bext) / (std::sin(theta) * std::sin(theta + bext)));
-        k = LargestOf(Sq(std::sin(theta + phi_r)) / (std::pow(std::sin(theta), 3) * Sq(1 + root)), FKaint);
-    }
+    // never cut by the slope's cosine. Behind a slope the units take the
+    // ground over their own wedge, hto deep, from the fill that pushes them
+    // (the reinforced fill) and with no friction on their back, so the
+    // retained fill moves nothing here; on a vertical back it is Rankine's
+    // at level ground, and never less than level ground's. The slope starts
+    // at the units' back, level with their top: no fill stands above them to
+    // press as a surcharge.
+    const double k = beta > 0 ? LargestOf(ToppleCoefficient(phi_r, omega, beta, boffset, hto), FKaint) : FKaint;
     const double pto = 0.5 * k * gamma_r * Sq(hto);
-    // A load pushes on the units above the top layer when the 45 degree
-    // line from its front edge, the facing unit's depth behind the face
-    // plus its offset, meets the face above that layer.
-    const double qlto = Wu + LoadStart(panel.LiveOffset()) < hto ? ql : 0.0;
-    const double qdto = Wu + LoadStart(panel.DeadOffset()) < hto ? qd : 0.0;
+    // A load pushes on the units' back, which its 45 degree spread meets
+    // its offset below their top: while that lies above the top layer.
+    const double qlto = LoadStart(panel.LiveOffset()) < hto ? ql : 0.0;
+    const double qdto = LoadStart(panel.DeadOffset()) < hto ? qd : 0.0;
     const double pqlto = k * qlto * hto;
     const double pqdto = k * qdto * hto;
     const double motA = pto * FffseA * hto / 3 + pqlto * FfqbA * hto / 2 + pqdto * FfdbA * hto / 2;

@@ -128,12 +128,19 @@ double TBS8006Analysis::CheckSeismicOverturning(TSeismicThrusts& s) {
     s.mres = mres;
     double eseis = (mot - mres) / v;
     if (Abut) {
-        // The pad's weight, which the pass leaves out as it does every
-        // surcharge's, would only pull the resultant back. Its shear tips
-        // the block at the pad's level; where it would pull a resultant
-        // behind the centre back towards it, its absence governs.
-        const double withShear = (mot + AbutShear * AbutLevel - mres) / v;
-        if (std::isnan(withShear) || !(std::fabs(eseis) > std::fabs(withShear))) eseis = withShear;
+        // The pad's weight, the bank seat's dead load, stands unfactored
+        // where it stands, with its moment, or is not there yet; its shear
+        // tips the block at the pad's level, or is absent. The case that
+        // puts the resultant farthest from the centre governs.
+        const auto e = [&](double pad, double shear) {
+            return (mot + shear * AbutLevel - mres - pad * AbutArm) / (v + pad);
+        };
+        const double cases[] = {e(AbutOnBlock, AbutShear), e(AbutOnBlock, 0.0), e(0.0, AbutShear), e(0.0, 0.0)};
+        eseis = cases[0];
+        for (const double c : cases) {
+            if (std::isnan(eseis)) break;
+            if (std::isnan(c) || std::fabs(c) > std::fabs(eseis)) eseis = c;
+        }
     }
     AddCalc(214, "", eseis, true, -1, 0);
     const double emax = L / 4;
@@ -164,11 +171,11 @@ void TBS8006Analysis::CheckSeismicBearing(double eseis, const TSeismicThrusts& s
         r.bc = BearingRatio(CapacityOverDemand(r.qr, r.qf), width);
         return r;
     };
-    TBearing least = one(v, eseis);
+    // With an abutment the pad's weight bears where it stands, with its
+    // moment; it and the shear may each be absent, and the case that leaves
+    // the least ratio governs, starting from neither.
+    TBearing least = one(v, Abut ? (s.mot - s.mres) / v : eseis);
     if (Abut) {
-        // The pad's weight bears where it stands, with its moment; it and
-        // the shear may each be absent, and the case that leaves the least
-        // ratio governs.
         for (const bool withPad : {true, false}) {
             for (const bool withShear : {true, false}) {
                 const double pad = withPad ? AbutOnBlock : 0.0;
@@ -299,7 +306,10 @@ void TBS8006Analysis::CheckSeismicLayer(int j, const TSeismicThrusts& s, double 
     const double h2j = s.hh2 + H1 - e;
     const double pirj = 0.5 * H1 * h2j * gamma_r * Khext_ * FffEQ;
     const double paej = 0.5 * s.kae * gamma_b * Sq(ZeroWhenRounding(s.H2 - e)) * FffEQ;
-    const double thfj = 0.5 * paej * std::cos(betaI) + psh + pqdhj + s.pis2 + pirj + s.pis;
+    double thfj = 0.5 * paej * std::cos(betaI) + psh + pqdhj + s.pis2 + pirj + s.pis;
+    // An abutment's shear acts on the top of the block, unfactored: every
+    // plane under the pad carries all of it.
+    if (Abut) thfj += AbutShear;
     AddCalc(239, "", psh, true, j, 0);
     AddCalc(240, "", pqlhj, true, j, 0);
     AddCalc(241, "", pqdhj, true, j, 0);
@@ -308,14 +318,17 @@ void TBS8006Analysis::CheckSeismicLayer(int j, const TSeismicThrusts& s, double 
     AddCalc(245, "", s.pis2, true, j, 0);
     AddCalc(246, "", thfj, true, j, 0);
     // The dead load weighs only where it stands on the block, with its own
-    // factor. The live load, whose thrust this pass leaves out, adds no
-    // weight either.
-    const double rrsA = std::tan(phi_p) * (gamma_r * z * B * FffsrA + (V2 + V3) * FffsbA + qd * FfdoA * LdOnBlock) *
-                            slidingCoeff / FfmsPhiA +
-                        kAPbc * cP / FfmscA * L;
-    const double rrsB = std::tan(phi_p) * (gamma_r * z * B * FffsrB + (V2 + V3) * FffsbB + qd * FfdoB * LdOnBlock) *
-                            slidingCoeff / FfmsPhiB +
-                        kAPbc * cP / FfmscB * L;
+    // factor, and an abutment's pad with a load on the block's, as in the
+    // static check. The live load, whose thrust this pass leaves out, adds
+    // no weight either.
+    double rvA = gamma_r * z * B * FffsrA + (V2 + V3) * FffsbA + qd * FfdoA * LdOnBlock;
+    double rvB = gamma_r * z * B * FffsrB + (V2 + V3) * FffsbB + qd * FfdoB * LdOnBlock;
+    if (Abut) {
+        rvA += AbutOnBlock * FfqoA;
+        rvB += AbutOnBlock * FfqoB;
+    }
+    const double rrsA = std::tan(phi_p) * rvA * slidingCoeff / FfmsPhiA + kAPbc * cP / FfmscA * L;
+    const double rrsB = std::tan(phi_p) * rvB * slidingCoeff / FfmsPhiB + kAPbc * cP / FfmscB * L;
     AddCalc(247, "CDRintslAseis", rrsA, true, j, 0);
     AddCalc(248, "CDRintslBseis", rrsB, true, j, 0);
     const double islA = CapacityOverDemand(rrsA, thfj);

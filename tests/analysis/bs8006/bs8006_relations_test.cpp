@@ -7,8 +7,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <set>
+#include <sstream>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -38,6 +41,7 @@ public:
     void Shape(const TWallCase& c) {
         Reset(c);
         Panel->SetBSAbutment(false);
+        Wall->WallSRWUnit()->SetBatter(5.0);
         Wall->WallSRWUnit()->SetUnitType(c.BlockFacing ? utBlock : utPanel);
         if (c.Reinforced) AddLayers({{0.4, kLength, 2}, {1.2, kLength, 6}, {2.2, kLength, 11}});
         Panel->SetTop(Height(c));
@@ -59,15 +63,17 @@ public:
             if (wc->Criteria()->Term() == term) return true;
         return false;
     }
-    // A bridge abutment: a pad 0.6 wide centred 1.5 behind the face, over
-    // the block, with its strip load and horizontal shear.
-    void SetAbutment(double stripLoad, double shear) {
+    // A bridge abutment: a pad 0.6 wide centred `offset` behind the facing
+    // units (1.5: over the block's back half), with its strip load and
+    // horizontal shear.
+    void SetAbutment(double stripLoad, double shear, double offset = 1.5) {
         Panel->SetBSAbutment(true);
         Panel->SetBSAbutmentWidth(0.6);
-        Panel->SetBSAbutmentOffset(1.5);
+        Panel->SetBSAbutmentOffset(offset);
         Panel->SetBSStripLoad(stripLoad);
         Panel->SetBSHorzShear(shear);
     }
+    void SetBatter(double degrees) { Wall->WallSRWUnit()->SetBatter(degrees); }
     void LoadsBehind(const TWallCase& c) {
         SetDead(20, Behind(c));
         SetLive(10, Behind(c));
@@ -166,31 +172,47 @@ TEST_F(BS8006Relations, EveryRatioKeepsTheRelationsOfStatics) {
 
 // A surcharge walked from the back of the facing units to past the
 // block's back edge in steps of 0.05 m, and added at each offset.
-// Two switches of the method itself, each at one step of this grid: the
-// units above the top layer (0.8 m high) take a load whole while the 45
-// degree line from its front edge, 0.3 m (the units) plus its offset behind
-// the face, meets their face, none once it passes below them (the step from
-// 0.45 to 0.5); and a layer's vertical stress takes a load whole while the
-// load stands over any of the layer, none once it lies beyond the layer's
-// end, 2.4 - 0.3 = 2.1 m behind the units (the step from 2.05 to 2.1), which
-// lowers the layer's tension there (its pullout and connection ratios
-// rise). The block checks take neither switch.
-const std::vector<TNarrowing> kSweepNarrowings = {
-    {"the dead load moved back from 0.45", "", fCrestToppling, wNear, "the 45 degree line leaves the top units"},
-    {"the live load moved back from 0.45", "", fCrestToppling, wNear, "the 45 degree line leaves the top units"},
-    {"the dead load moved back from 2.05", "", fTension, wNear, "the load leaves the layers' vertical stress"},
-    {"the live load moved back from 2.05", "", fTension, wNear, "the load leaves the layers' vertical stress"},
-    {"the dead load moved back from 2.05", "", fConnection, wNear, "the load leaves the layers' vertical stress"},
-    {"the live load moved back from 2.05", "", fConnection, wNear, "the load leaves the layers' vertical stress"},
-    {"the dead load moved back from 2.05", "", fPullout, wNear, "the load leaves the layers' vertical stress"},
-    {"the live load moved back from 2.05", "", fPullout, wNear, "the load leaves the layers' vertical stress"},
-    {"the dead load moved back from 2.05", "", fPullout, wNotRaised, "the load leaves the layers' vertical stress"},
-    {"the live load moved back from 2.05", "", fPullout, wNotRaised, "the load leaves the layers' vertical stress"},
-};
+// The units above the top layer (0.8 m high) take a load whole while its
+// 45 degree spread meets their back above that layer, its offset below
+// 0.8, and none from there (the step from 0.75 to 0.8): a switch of the
+// method itself, at one step of this grid. A layer's vertical stress takes
+// a load over the part of the layer it covers (2.4 - 0.3 = 2.1 m behind
+// the units), so as the load moves back over the layers their tension
+// falls and their pullout ratios rise, the dead load's hold on the anchored
+// length going with it only once it passes the failure plane; beyond the
+// layers nothing moves. The block checks take neither.
+// Each twin's name ends in its unit, so that a narrowing names one step
+// ("from 2 m" is no start of "from 2.05 m").
+std::vector<TTwin<BS8006Relations>> OffsetSweep() {
+    std::vector<TTwin<BS8006Relations>> twins =
+        OffsetSweepTwins<BS8006Relations>(BS8006Relations::kLength + 0.6, 0.05, 0.15);
+    for (auto& twin : twins) twin.Name += " m";
+    return twins;
+}
+
+std::vector<TNarrowing> SweepNarrowings() {
+    static std::vector<std::string> overLayers;
+    if (overLayers.empty())
+        for (const char* load : {"dead", "live"})
+            for (const double x : Steps(0, 2.05, 0.05)) {
+                std::ostringstream name;
+                name << "the " << load << " load moved back from " << x << " m";
+                overLayers.push_back(name.str());
+            }
+    std::vector<TNarrowing> out = {
+        {"the dead load moved back from 0.75 m", "", fCrestToppling, wNear,
+         "the spread meets the units' back below them"},
+        {"the live load moved back from 0.75 m", "", fCrestToppling, wNear,
+         "the spread meets the units' back below them"},
+    };
+    for (const std::string& name : overLayers)
+        out.push_back({name.c_str(), "", fPullout, wNotRaised, "the load leaves the layers' vertical stress"});
+    return out;
+}
 
 TEST_F(BS8006Relations, ALoadMovedBackNeverHelpsAndNeverJumps) {
-    HoldRelations<BS8006Relations>(*this, Grid(true), OffsetSweepTwins<BS8006Relations>(kLength + 0.6, 0.05, 0.15),
-                                   kSweepNarrowings, &BS8006Relations::Analyse<BS8006Relations>);
+    HoldRelations<BS8006Relations>(*this, Grid(true), OffsetSweep(), SweepNarrowings(),
+                                   &BS8006Relations::Analyse<BS8006Relations>);
 }
 
 // A slope's crest walked back from just behind the facing units, where the
@@ -302,6 +324,179 @@ std::vector<TNarrowing> WideNarrowings() {
 TEST_F(BS8006Relations, OverTheWiderGridToo) {
     HoldRelations<BS8006Relations>(*this, WideGrid(true), Twins(), WideNarrowings(),
                                    &BS8006Relations::Analyse<BS8006Relations>);
+}
+
+// A bridge abutment on every reinforced wall of the grid (block and other
+// facing, level and sloped, static and seismic), with and without a live
+// and a dead load on the block, on a vertical back and battered 10° (the
+// units' back leans, 20° and more), its pad over the block's front (its
+// weight in front of the base centre) or its back half. Its shear acts on
+// the top of the block: it helps no check, and every layer's internal
+// sliding carries all of it (with the bank seat's factor, unfactored in the
+// seismic pass). Its pad's weight may be absent: present it raises no
+// overturning or bearing ratio, nor any the pad only loads.
+TEST_F(BS8006Relations, AnAbutmentOnEveryWallUnderEveryLoad) {
+    using F = BS8006Relations;
+    const auto reinforced = [](const TWallCase& c) { return c.Reinforced; };
+    std::vector<TTwin<F>> twins;
+    for (const double batter : {5.0, 10.0, 25.0})
+        for (const bool loaded : {false, true})
+            for (const double pad : {0.1, 1.5}) {
+                const auto wall = [=](F& f, const TWallCase&) {
+                    f.SetBatter(batter);
+                    if (loaded) {
+                        f.SetLive(10, 0.5);
+                        f.SetDead(20, 1.0);
+                    }
+                };
+                std::ostringstream name;
+                name << "batter " << batter << (loaded ? ", loaded" : "") << ", pad at " << pad << ": ";
+                twins.push_back({name.str() + "the shear",
+                                 reinforced,
+                                 [=](F& f, const TWallCase& c) {
+                                     wall(f, c);
+                                     f.SetAbutment(150.0, 0.0, pad);
+                                 },
+                                 [=](F& f, const TWallCase&) { f.SetAbutment(150.0, 40.0, pad); },
+                                 {{wNotRaised, {}},
+                                  {wStrictlyLowered, {fSliding}, sStaticOnly},
+                                  {wStrictlyLowered, {fInternalSliding}}}});
+                for (const double shear : {0.0, 40.0})
+                    twins.push_back({name.str() + "the strip load beside a shear of " + std::to_string(int(shear)),
+                                     reinforced,
+                                     [=](F& f, const TWallCase& c) {
+                                         wall(f, c);
+                                         f.SetAbutment(0.0, shear, pad);
+                                     },
+                                     [=](F& f, const TWallCase&) { f.SetAbutment(150.0, shear, pad); },
+                                     {{wNotRaised, {fOverturning, fBearing, fTension, fPullout, fConnection}}}});
+            }
+    HoldRelations<BS8006Relations>(*this, Grid(true), twins, {}, &BS8006Relations::Analyse<BS8006Relations>);
+}
+
+// Independently of the engine: the thrust coefficient on units hto high
+// with a back leaning omega into the fill, no friction on it, behind an
+// endless slope beta, as the largest of the trial wedges through the heel
+// (planes a hundredth of a degree apart), and how far behind the units'
+// back at the top that wedge meets the slope.
+struct TEndlessWedge {
+    double K, Reach;
+};
+
+TEndlessWedge EndlessWedge(double phi, double omega, double beta, double hto) {
+    constexpr double kRad = 3.14159265358979323846 / 180;
+    TEndlessWedge best{0, 0};
+    for (double a = phi + 0.01; a < 90 - omega; a += 0.01) {
+        const double ta = std::tan(a * kRad), tb = std::tan(beta * kRad);
+        const double top = hto * (1 / ta - std::tan(omega * kRad));
+        const double reach = top * ta / (ta - tb);
+        // The wedge below the top and the soil between the top, the slope
+        // and the plane.
+        const double area = top * hto / 2 + top * tb * reach / 2;
+        const double k = 2 * area * std::sin((a - phi) * kRad) / std::cos((a - phi + omega) * kRad) / (hto * hto);
+        if (k > best.K) best = {k, reach};
+    }
+    return best;
+}
+
+// The units above the top layer (hto 0.8 on the reinforced fill's phi 32)
+// under a slope whose crest is walked back from the units' back in steps
+// of 0.02 m, over their wedge and past it, and endless last: on a vertical
+// back and battered 10° and 25° (where their back leans 25°), with no load
+// and with a live and a dead load on the top units, behind 10°, 20° and
+// the steepest the fills take. More soil over the wedge never helps: the
+// toppling ratios never rise as the crest moves back, never fall below the
+// endless slope's, and equal them once the crest stands beyond the endless
+// slope's own wedge (with a step's margin for the planes the wedge above
+// is found on). A step adds at most a strip 0.02 tan beta high over the
+// wedge: it moves the ratio by no more than it moves the wedge's weight
+// with that strip over all of it, 2 x 0.02 tan beta / hto of it (the
+// strip's share over the height and its lever of hto/2 against hto/3).
+TEST_F(BS8006Relations, CrestTopplingReadsTheGroundOverTheUnitsOwnWedge) {
+    constexpr double kStep = 0.02, kHto = 0.8;
+    const double phi = Wall->ReinforcedWallSoil()->FrictionAngle();
+    const double steepest = std::min<double>(Wall->RetainedWallSoil()->FrictionAngle(), phi) - 2;
+    const TWallCase wall{true, true, true, false};
+    for (const double batter : {5.0, 10.0, 25.0})
+        for (const bool loaded : {false, true})
+            for (const double slope : {10.0, 20.0, steepest}) {
+                const double omega = batter > 20 ? batter : 0.0;
+                const TEndlessWedge endless = EndlessWedge(phi, omega, slope, kHto);
+                const auto analyse = [&](double crest) {
+                    const TRatios r = Analyse<BS8006Relations>(*this, wall, [&](BS8006Relations& f, const TWallCase&) {
+                        f.SetBatter(batter);
+                        f.SetSlope(slope, crest);
+                        if (loaded) {
+                            f.SetLive(10, 0.2);
+                            f.SetDead(20, 0.4);
+                        }
+                    });
+                    std::map<std::string, double> ct;
+                    for (const auto& [key, ratio] : r)
+                        if (ratio.Family == fCrestToppling) ct[std::get<1>(key)] = ratio.Value;
+                    return ct;
+                };
+                const auto endlessRatios = analyse(0.0);
+                ASSERT_EQ(endlessRatios.size(), 2u);
+                const double jump = 2 * kStep * std::tan(slope * 3.14159265358979323846 / 180) / kHto;
+                std::map<std::string, double> before;
+                for (const double crest : Steps(kStep, endless.Reach + 0.3, kStep)) {
+                    const auto now = analyse(crest);
+                    for (const auto& [term, value] : now) {
+                        const double e = endlessRatios.at(term);
+                        std::ostringstream where;
+                        where << term << ", batter " << batter << (loaded ? ", loaded" : "") << ", slope " << slope
+                              << ", crest " << crest << ": " << value << " (endless " << e << ")";
+                        EXPECT_TRUE(Holds(wNotLowered, e, value, 0)) << where.str();
+                        if (crest >= endless.Reach + kStep) {
+                            EXPECT_TRUE(Holds(wNear, e, value, 1e-9)) << where.str();
+                        }
+                        if (before.count(term)) {
+                            const double b = before[term];
+                            EXPECT_TRUE(Holds(wNotRaised, b, value, 0)) << where.str() << ", was " << b;
+                            EXPECT_LE(b - value, jump * b) << where.str() << ", was " << b;
+                        }
+                    }
+                    before = now;
+                }
+            }
+}
+
+// A load stepping over a layer's back edge, 0.1 mm either side of it, on
+// every reinforced wall of the grid, on a vertical back and on units
+// leaning 25° (where each layer's edge stands tan 25° its depth nearer
+// the units): it enters the layer's vertical stress by the part it covers,
+// so no ratio moves by more than that part of the load can move it, 0.2 mm
+// of the 2.1 m behind the units, 0.01 % of it, bounded here at 0.1 %.
+TEST_F(BS8006Relations, ALoadSteppingOntoALayerMovesNoRatioByMoreThanItsStep) {
+    using F = BS8006Relations;
+    constexpr double kEdge = 0.0001;
+    const std::vector<std::tuple<double, double>> layers = {{0.4, 2.6}, {1.2, 1.8}, {2.2, 0.8}}; // elevation, depth
+    std::vector<TTwin<F>> twins;
+    for (const double batter : {5.0, 25.0})
+        for (const auto& [elevation, depth] : layers) {
+            const double reach =
+                kLength - 0.3 - (batter > 20 ? std::tan(batter * 3.14159265358979323846 / 180) : 0.0) * depth;
+            for (const bool dead : {false, true}) {
+                const auto place = [=](F& f, double at) {
+                    f.SetBatter(batter);
+                    if (dead)
+                        f.SetDead(20, at);
+                    else
+                        f.SetLive(10, at);
+                };
+                std::ostringstream name;
+                name << (dead ? "a dead" : "a live") << " load over the edge of the layer at " << elevation
+                     << ", batter " << batter;
+                twins.push_back({name.str(),
+                                 [](const TWallCase& c) { return c.Reinforced; },
+                                 [=](F& f, const TWallCase&) { place(f, reach - kEdge); },
+                                 [=](F& f, const TWallCase&) { place(f, reach + kEdge); },
+                                 {{wNear, {}, sBoth, 0.001}}});
+            }
+            if (batter < 20) break; // one edge for all three layers
+        }
+    HoldRelations<BS8006Relations>(*this, Grid(true), twins, {}, &BS8006Relations::Analyse<BS8006Relations>);
 }
 
 } // namespace bs8006_relations_test

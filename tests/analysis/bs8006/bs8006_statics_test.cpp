@@ -205,17 +205,32 @@ TEST_F(BS8006StaticsTest, TheSlopesWeightStandsOnTheBlockAtItsOwnLever) {
 // x 14.518519 = 3.484444, MresA = 1.5 x 3.484444 x 0.15 = 0.784, MresB =
 // 0.522667: CDRctA = 1.020833, CDRctB = 0.680556 on level ground (15° with
 // any crest took 1 / cos 15° more: 1.056845 and 0.704563). Behind a slope
-// the units take Coulomb's coefficient of the fill that pushes them (phi_r)
-// on the slope the external checks read (betaI), with no friction on the
-// units' back: on this vertical back K = cos² phi / (1 + sqrt(sin phi
-// sin(phi - betaI) / cos betaI))², Rankine's 1/3 at level ground. The slope
-// starts at the units' back, level with their top, so no fill stands on
-// the units to press as a surcharge (from the face it stood 0.3 tan 15° =
-// 0.080385 high over them):
-//  - 15° cresting 0.01 m back: betaI = atan(0.002679 / 6) = 0.025587°, K =
-//    0.75 / (1 + sqrt(0.5 x sin 29.974413° / cos 0.025587°))² = 0.333419;
-//    MotA = 1.5 x 0.5 x 0.333419 x 18 x 0.64 x 0.8 / 3 = 0.768198: CDRctA =
-//    0.784 / 0.768198 = 1.020570, CDRctB = 0.680380.
+// the units take the thrust of the fill that pushes them (phi_r) over
+// their own wedge, with no friction on their back: on this vertical back a
+// plane at a through the units' heel carries its wedge's weight W with
+// P = W tan(a - phi). Behind an endless slope (or a crest beyond its
+// wedge) that is Coulomb's K = cos² phi / (1 + sqrt(sin phi sin(phi -
+// beta) / cos beta))², Rankine's 1/3 at level ground. The slope starts at
+// the units' back, level with their top, so no fill stands on the units to
+// press as a surcharge (from the face it stood 0.3 tan 15° = 0.080385 high
+// over them):
+//  - 15° cresting 0.01 m back, hs = 0.002679: a plane at a reaches the top
+//    0.8 cot a behind the units, beyond the crest; over the top the slope
+//    to the crest and level ground hs high to the plane, W = 18 (0.5 x
+//    0.8² cot a + 0.8 cot a hs + 0.5 hs² cot a - 0.5 x 0.01 hs) = 9 ((0.8 +
+//    hs)² cot a - 0.01 hs): at its largest at a = 60° to first order (the
+//    level wedge's plane, the crest's strip moving it by a second-order
+//    amount), K = ((0.802679)² / 3 - 0.01 x 0.002679 tan 30°) / 0.64 =
+//    0.335546; MotA = 1.5 x 0.5 x 0.335546 x 18 x 0.64 x 0.8 / 3 = 0.773098:
+//    CDRctA = 0.784 / 0.773098 = 1.014102, CDRctB = 0.676068 (the slope over
+//    2 H, betaI = 0.025587°, read 1.020570 and 0.680380).
+//  - 15° cresting 1 m back: the endless slope's plane stands at 30° +
+//    atan(-tan 15° + sqrt(tan 15° (tan 15° + cot 30°))) = 54.896091° and
+//    meets the slope 0.8 / (tan 54.896091° - tan 15°) = 0.692820 behind the
+//    units: the crest lies beyond it, the wedge stands whole and the units
+//    take the endless slope's coefficient below (the slope over 2 H, betaI
+//    = atan(0.267949 / 6) = 2.557027°, read K = 0.342277 and CDRctA =
+//    0.784 / (2.304 x 0.342277) = 0.994160).
 //  - endless 15°: betaI = 15°, K = 0.75 / (1 + sqrt(0.5 x sin 15° / cos
 //    15°))² = 0.75 / 1.366025² = 0.401924, Pto = 0.5 x 0.401924 x 18 x 0.64
 //    = 2.315081; MotA = 1.5 x 2.315081 x 0.8 / 3 = 0.926032: CDRctA =
@@ -234,7 +249,8 @@ TEST_F(BS8006StaticsTest, ASlopePushesTheUnitsAtLeastAsLevelGroundDoes) {
     };
     const TCase cases[] = {
         {"level", 0.0, 0.0, 0.0, 0.784 / 0.768, 0.784 / 1.5 / 0.768},
-        {"15° cresting 0.01 m back", 15.0, 0.01, 0.002679492, 1.020570, 0.680380},
+        {"15° cresting 0.01 m back", 15.0, 0.01, 0.002679492, 1.014102, 0.676068},
+        {"15° cresting 1 m back", 15.0, 1.0, 0.267949192, 0.846623, 0.564415},
         {"endless 15°", 15.0, 0.0, 0.321539031, 0.846623, 0.564415},
     };
     for (const TCase& c : cases) {
@@ -801,10 +817,41 @@ TEST_F(BS8006StaticsTest, ASurchargeWeighsOnTheBlockOnlyWhereItStands) {
     ExpectResult("CDRintslA", 1, false, 1.5202777938499294);
 }
 
+// Guards two loads near the top. A dead load whose spread meets the top
+// units' back above the top layer was left out of their toppling (the 45
+// degree line was drawn from the face); and a load over part of a layer
+// entered its vertical stress whole, so that a step of a millimetre onto
+// the block moved a ratio by a tenth.
+// The plain level wall (phi 30: Kaint = Kab = 1/3), top layer at 2.2, 1.5
+// long (1.2 of it behind the units), hto = 0.8, Sv = 1.3, L = 2.4:
+//  - a dead load of 5 at 0.5: its spread meets the units' back 0.5 below
+//    their top: MotA = 0.768 + 1/3 x 5 x 0.8 x 1.2 x 0.8 / 2 = 1.408,
+//    CDRctA = 0.784 / 1.408 = 0.556818 (was 1.020833).
+//  - a live load of 10 at 0.6 covers 0.6 of the layer's 1.2: it adds 10 x
+//    0.6 / 1.2 = 5 to the layer's stress. sigmaA = 1.5 x 18 x 0.8 + 1.5 x 5
+//    = 29.1, h = 21.6 + 3 x 1.5 x 10 = 66.6, share = 1 - (0.8 / 2.4)² x 1/3
+//    x 66.6 / (3 x 29.1) = 0.971745: TpA = 1/3 x 1.3 x 29.1 / 0.971745 =
+//    12.976656 (the whole load made sigmaA 36.6).
+TEST_F(BS8006StaticsTest, ALoadNearTheTopCountsWhereItStands) {
+    PlainSoils();
+    Panel->SetUpperSlopeAngle(0.0);
+    Panel->SetUpperSlopeCrest(0.0);
+    Panel->SetDeadLoad(5.0);
+    Panel->SetDeadOffset(0.5);
+    Analyze();
+    ExpectResult("CDRctA", 0, false, 0.556818);
+    Panel->SetDeadLoad(0.0);
+    Panel->SetLiveLoad(10.0);
+    Panel->SetLiveOffset(0.6);
+    Analyze();
+    EXPECT_TRUE(Near(Line(120, 3), 12.976656));
+}
+
 // A bridge abutment on a level wall 3.0 m high below its coping, L 2.4,
 // reinforced fill phi 32 and retained fill phi 30 (both 19 kN/m3, no
 // cohesion), foundation phi 30; a pad 0.6 wide centred 1.5 behind the
-// face, SL 150 kN/m, FL 40 kN/m; layers at 0.6, 1.3, 2.0 and 2.6, 2.4 long.
+// units (0.3 deep), SL 150 kN/m, FL 40 kN/m; layers at 0.6, 1.3, 2.0 and
+// 2.6, 2.4 long.
 class BS8006AbutmentTest : public BS8006StaticsTest {
 protected:
     void SetUp() override {
@@ -844,23 +891,47 @@ protected:
 // units (0.3 deep), 1.8 from the face: it lies wholly on the block (1.5 to
 // 2.1 of 2.4), 1.8 - 1.2 = 0.6 behind the base centre. PdA = 42.75 + 48 =
 // 90.75, RvA = 1.5 x 136.8 + 1.5 x 150 = 430.2, CDRsl1A = tan 30 x 430.2 /
-// 90.75 = 2.736927; eA = (42.75 + 1.2 x 40 x 3.0 - 225 x 0.6) / 430.2 =
-// 51.75 / 430.2 = 0.120293, but without the shear (-92.25 / 430.2 =
-// -0.214435) the resultant lies farther off, and governs: CDRotA = 0.6 /
-// 0.214435 = 2.798049.
+// 90.75 = 2.736927. The pad weighs in overturning at max(fqo, ffbr1) = 1.5
+// (B: max(0, 1) = 1), or is absent; the shear may be absent too; the case
+// farthest from the centre governs: with the pad eA = (42.75 + 1.2 x 40 x
+// 3.0 - 225 x 0.6) / 430.2 = 0.120293, or -92.25 / 430.2 = -0.214435
+// without the shear, but with the shear and no pad (42.75 + 144) / 205.2 =
+// 0.910088: CDRotA = 0.659277 (was 2.798049, the pad always there). In B
+// the pad's 150 at -0.6 pulls back: (42.75 + 120 - 90) / 286.8 = 0.253661;
+// the shear without it governs as above.
+// The shear loads every layer's internal sliding, the pad's weight resists
+// with fqo. Top layer (2.6, z = 0.4, hj = 0.4): Psh = 0.5 x 1/3 x 19 x 0.16
+// = 0.506667; PsB = 1.5 x 0.506667 + 1 x 40 = 40.76, RvsB = 19 x 0.4 x 2.4
+// = 18.24, RrsB = tan 30 x 18.24 x 0.8 = 8.424695: CDRintslB = 0.206690
+// (was 8.424695 / 0.76 = 11.085); PsA = 0.76 + 1.2 x 40 = 48.76, RvsA =
+// 1.5 x 18.24 + 1.5 x 150 = 252.36, RrsA = 116.560091: CDRintslA = 2.390486.
+// The pad 0.2 behind the units (its centre 0.5 from the face, 0.7 in front
+// of the centre) with no shear: in B its weight at ffbr1 1 pushes the
+// resultant forward, eB = (42.75 + 150 x 0.7) / 286.8 = 0.515167 (was
+// 0.3125 without it): CDRotB = 1.164670 (was 1.92); bearing on LP = 2.4 -
+// 1.030335 = 1.369665, qr = 286.8 / LP = 209.394226, qult = 0.5 x LP x 20
+// x 22.402486 = 306.839075: CDRbcltB = 306.839075 / (1.35 x 209.394226) =
+// 1.085456 (was 3.821845 without the pad).
 TEST_F(BS8006AbutmentTest, ThePadsShearAndWeightBearOnTheBlock) {
     Analyze();
     ExpectResult("CDRsl1B", 0, false, 0.9544594178264746);
     ExpectResult("CDRotB", 0, false, 0.5043317972350229);
     ExpectResult("CDRsl1A", 0, false, 2.736926565348506);
-    ExpectResult("CDRotA", 0, false, 0.6 * 430.2 / 92.25);
+    ExpectResult("CDRotA", 0, false, 0.6 * 205.2 / 186.75);
     EXPECT_TRUE(Near(Line(69), 82.75));
     EXPECT_TRUE(Near(Line(71), 430.2));
     EXPECT_TRUE(Near(Line(98), 1.1896929824561406));
-    EXPECT_TRUE(Near(Line(96), -92.25 / 430.2));
+    EXPECT_TRUE(Near(Line(96), 186.75 / 205.2));
+    ExpectResult("CDRintslB", 4, false, 0.206690);
+    ExpectResult("CDRintslA", 4, false, 2.390486);
+    EXPECT_TRUE(Near(Line(154, 4), 40.76));
     SetPad(0.6, 1.5, 150.0, 0.0);
     Analyze();
     ExpectResult("CDRotB", 0, false, 1.92);
+    SetPad(0.6, 0.2, 150.0, 0.0);
+    Analyze();
+    ExpectResult("CDRotB", 0, false, 1.164670);
+    ExpectResult("CDRbcltB", 0, false, 1.085456);
 }
 
 // The top layer: z = 3.0 - 2.6 = 0.4, Sv = (2.6 - 2.0)/2 + 0.4 = 0.7, Kaint =
@@ -868,25 +939,28 @@ TEST_F(BS8006AbutmentTest, ThePadsShearAndWeightBearOnTheBlock) {
 // Tp: sigmaA = 1.5 x 19 x 0.4 = 11.4, h = 11.4, share = 1 - (0.4/2.4)^2 x
 // 1/3 x 11.4 / 34.2 = 0.996914, TpA = 0.215081 x 11.4 / 0.996914 = 2.459514;
 // sigmaB = 7.6, share = 0.995370, TpB = 1.642218.
-// Pad 0.6 at 1.5: spread from its own width, D = z + b = 1.0 (z <= 2d - b
-// = 2.4), Q = tan 29 / (1.5 + 0.3) = 0.307949; TsA = 0.215081 x 1.5 x 150 /
-// 1.0 = 48.393218, TfA = 2 x 0.7 x 1.2 x 40 x Q (1 - 0.4 Q) = 18.145097: TA =
-// 2.459514 + 66.538314 = 68.997829. The swapped form (D = (0.4 + 1.5)/2 +
-// 0.6 = 1.55, Q = tan 29 / 1.35 = 0.410599) gives 31.221431 + 23.060526 =
-// 54.281956, less. In B (fqo 0) only the shear: own form 2 x 0.7 x 40 x
-// 0.307949 x 0.876820 = 15.120914, swapped 19.217105, the larger kept: TB
-// = 1.642218 + 19.217105 = 20.859323.
-// Pad 1.0 at 0.6 (nearer the face than its width): own form D = (0.4 +
-// 1.0)/2 + 0.6 = 1.3 (z > 2d - b = 0.2), Q = tan 29 / 1.1 = 0.503917, A:
-// 37.225552 + 27.037534 = 64.263086; swapped D = 0.4 + 0.6 = 1.0, Q = tan
-// 29 / 1.3 = 0.426392, A: 48.393218 + 23.766467 = 72.159685, kept: TA =
-// 74.619199. B: own 22.531278 > swapped 19.805389: TB = 24.173496.
+// The pad's offset counts from the units' back, as the external checks
+// place it: its centre stands d = 0.3 + offset from the face (the spread
+// took the offset from the face).
+// Pad 0.6 at 1.5, d = 1.8: spread from its own width, D = z + b = 1.0 (z <=
+// 2d - b = 3.0), Q = tan 29 / (1.8 + 0.3) = 0.263957; TsA = 0.215081 x 1.5
+// x 150 / 1.0 = 48.393218, TfA = 2 x 0.7 x 1.2 x 40 x Q (1 - 0.4 Q) =
+// 15.865076: TA = 2.459514 + 64.258293 = 66.717808. The swapped form (D =
+// (0.4 + 1.8)/2 + 0.6 = 1.7, Q = tan 29 / 1.5 = 0.369539) gives 28.466599
+// + 21.162330 = 49.628929, less. In B (fqo 0) only the shear: own form 2 x
+// 0.7 x 40 x 0.263957 x 0.894417 = 13.220896, swapped 17.635275, the larger
+// kept: TB = 1.642218 + 17.635275 = 19.277493.
+// Pad 1.0 at 0.6, d = 0.9 (nearer the face than its width): own form D =
+// z + b = 1.4 (z <= 2d - b = 0.8), Q = tan 29 / 1.4 = 0.395935, A:
+// 34.566584 + 22.393003 = 56.959587; swapped D = 0.4 + 0.9 = 1.3 (z <= 2b -
+// d = 1.1), Q = tan 29 / 1.45 = 0.382282, A: 37.225552 + 21.761125 =
+// 58.986677, kept: TA = 61.446191. B: own 18.660836 > swapped 18.134271:
+// TB = 20.303054.
 TEST_F(BS8006AbutmentTest, TheStripLoadSpreadsFromThePadsOwnWidth) {
     struct TCase {
         double b, d, TA, TB;
     };
-    for (const TCase& c : {TCase{0.6, 1.5, 68.9978285595057, 20.859322926149231},
-                           TCase{1.0, 0.6, 74.61919894735696, 24.17349641105657}}) {
+    for (const TCase& c : {TCase{0.6, 1.5, 66.717808, 19.277493}, TCase{1.0, 0.6, 61.446191, 20.303054}}) {
         SCOPED_TRACE(c.b);
         SetPad(c.b, c.d, 150.0, 40.0);
         Analyze();
@@ -899,7 +973,10 @@ TEST_F(BS8006AbutmentTest, TheStripLoadSpreadsFromThePadsOwnWidth) {
 // where the older form takes over, where the pad leaves the block and where
 // its shear stops governing the eccentricity, nothing jumps: the pad slides
 // back from 0.35 to 2.75 m in steps of 5 mm, seismic too, and no ratio moves
-// by more than 5 % in one step.
+// by more than 5 % (of the ratio, or of 1 below 1) in one step. Leaving the
+// block the pad takes 150 x 0.005 / 0.6 = 1.25 kN of its weight off it a
+// step, which the internal sliding ratios under it (near 0.3 with the
+// shear on every layer) lose steadily, some 0.018 a step.
 TEST_F(BS8006AbutmentTest, NoRatioJumpsAsThePadMovesBack) {
     Wall->SetIncludeSeismic(true);
     Wall->SetSeismicPeakAccel(0.2);
@@ -914,7 +991,7 @@ TEST_F(BS8006AbutmentTest, NoRatioJumpsAsThePadMovesBack) {
         for (const auto& [key, value] : now) {
             const auto it = before.find(key);
             if (it == before.end() || std::isinf(value) || std::isinf(it->second)) continue;
-            EXPECT_LE(std::fabs(value - it->second), 0.05 * std::max(std::fabs(it->second), 0.01))
+            EXPECT_LE(std::fabs(value - it->second), 0.05 * std::max(std::fabs(it->second), 1.0))
                 << key << " at d = " << d << ": " << it->second << " -> " << value;
         }
         before = std::move(now);

@@ -93,7 +93,7 @@ TEST_F(BS8006WorkedExampleTest, AbutmentLoadsAndReinforcementCoverage) {
     ExpectLines(kReinforcedAbutmentLines);
 }
 
-// A pad 0.6 wide centred 1.5 behind the face, past the crest: its weight
+// A pad 0.6 wide centred 1.5 behind the units, past the crest: its weight
 // and shear in the external checks, static and seismic, and the layers'
 // share spread from the pad's own width.
 TEST_F(BS8006WorkedExampleTest, AbutmentOnASeismicWall) {

@@ -260,8 +260,9 @@ def reinforced(x):
     e = {}; ot = {}; M0 = {}; V0 = {}
 
     def ecc(X, pad, shear):
-        """The eccentricity with the pad's weight and its shear, each there or not."""
-        w = Wpad * F["fqo" + X] if pad else 0.0
+        """The eccentricity with the pad's weight and its shear, each there or not. The pad
+        weighs as the bank seat's dead load: the larger of its factor on the block and ffbr1."""
+        w = Wpad * max(F["fqo" + X], F["ffbr1" + X]) if pad else 0.0
         m = FL * F["ffbr1" + X] * levPad if shear else 0.0
         return (M0[X] + m - w * armPad) / (V0[X] + w)
     for X in "ABC":
@@ -270,10 +271,12 @@ def reinforced(x):
         V0[X] = (V1 + V2 + V3) * F["ffsr" + X] + F["fqo" + X] * Ll * g["ql"] + F["fdo" + X] * Ld * g["qd"]
         e[X] = M0[X] / V0[X]
         if ab:
-            # The pad stands; its shear may be absent, and the case that puts
-            # the resultant farther from the centre governs.
-            on, off = ecc(X, True, True), ecc(X, True, False)
-            e[X] = off if abs(off) > abs(on) else on
+            # The pad and its shear may each be absent: the case that puts
+            # the resultant farthest from the centre governs (the first of equals).
+            e[X] = ecc(X, True, True)
+            for c in (ecc(X, True, False), ecc(X, False, True), ecc(X, False, False)):
+                if abs(c) > abs(e[X]):
+                    e[X] = c
         ot[X] = (L / 4) / abs(e[X])  # the size counts, on either side of the centre
     rec.c(95, "", L / 4)
     for k, X in enumerate("ABC"):
@@ -292,11 +295,11 @@ def reinforced(x):
             return (lp, qu, bearing_ratio(qu, qrx * F["fmsbc" + X], lp))
         LP = {}; q = {}; r = {}
         for X in "AB":
-            cases = [case(X, e[X], Rv[X])]
             if ab:
-                for pad in (True, False):
-                    for shear in (True, False):
-                        cases.append(case(X, ecc(X, pad, shear), Rv[X] if pad else Rv0[X]))
+                cases = [case(X, ecc(X, pad, shear), Rv0[X] + (Wpad * max(F["fqo" + X], F["ffbr1" + X]) if pad else 0.0))
+                         for pad in (True, False) for shear in (True, False)]
+            else:
+                cases = [case(X, e[X], Rv[X])]
             least = cases[0]
             for c in cases[1:]:
                 if c[2] < least[2]:
@@ -331,14 +334,21 @@ def reinforced(x):
         rec.c(118, "", E, j); rec.c(119, "", Sv, j)
         # How far the layer reaches behind the back of the units at the top.
         reach = W - g["Wu"] - math.tan(g["omega"]) * (H1 - E)
-        qll = ql if reach > max(0.0, p["liveOffset"]) else 0.0
         qdl = qd if reach > max(0.0, p["deadOffset"]) else 0.0
+        # The vertical stress takes each load over the part of the layer
+        # behind the units it covers, spread over all of that part.
+        def spread(q, offset):
+            if reach <= 0:
+                return 0.0
+            covered = max(0.0, reach - max(0.0, offset))
+            return q if covered >= reach else q * covered / reach
+        qls, qds = spread(ql, p["liveOffset"]), spread(qd, p["deadOffset"])
         Tp = {}; nw = {}
         # The slope's fill on the block, as its average over the block: it
         # weighs with ffsb and pushes as a surcharge with ffse.
         qs = (V2 + V3) / L
         for X in "AB":
-            sig = F["ffsr" + X] * gr * z + F["fqo" + X] * qll + F["fdo" + X] * qdl + F["ffsb" + X] * qs
+            sig = F["ffsr" + X] * gr * z + F["fqo" + X] * qls + F["fdo" + X] * qds + F["ffsb" + X] * qs
             h = F["ffse" + X] * gb * z + 3 * (F["fqb" + X] * ql + F["fdb" + X] * qd) + 3 * F["ffse" + X] * qs
             # (L - 2e) / L: none left is no width, no stress, and the
             # layer's checks under X fail with 0.
@@ -350,6 +360,7 @@ def reinforced(x):
         Ts = {"A": 0.0, "B": 0.0}; Tf = {"A": 0.0, "B": 0.0}
         if ab:
             b, d, SL, FL = ab
+            d = Wu + d  # the pad's centre from the face: d counts from the units' back
             t = math.tan(math.pi / 4 - pr / 2)
             # A 2:1 spread from the pad's own width b, centred d behind the
             # face: z + b until it meets the face at z = 2d - b, then
@@ -417,6 +428,11 @@ def reinforced(x):
         Ps = {X: Psh * F["ffse" + X] + Pqlh * F["fqb" + X] + Pqdh * F["fdb" + X] for X in "AB"}
         Rvs = {X: gr * z * B * F["ffsr" + X] + (V2 + V3) * F["ffsb" + X] + ql * F["fqo" + X] * Ll
                + qd * F["fdo" + X] * Ld for X in "AB"}
+        if ab:
+            # The shear on the top of the block loads every plane under it;
+            # the pad weighs with its factor on the block.
+            Ps = {X: Ps[X] + FL * F["ffbr1" + X] for X in "AB"}
+            Rvs = {X: Rvs[X] + Wpad * F["fqo" + X] for X in "AB"}
         Rrs = {X: math.tan(phi_p) * Rvs[X] * rn["sliding"] / F["fmsPhi" + X] + cP / F["fmsc" + X] * L for X in "AB"}
         for eq, t, v in [(150, "", Psh), (151, "", Pqlh), (152, "", Pqdh), (153, "CDRintslA", Ps["A"]),
                          (154, "CDRintslB", Ps["B"]), (155, "CDRintslA", Rvs["A"]), (157, "CDRintslB", Rvs["B"]),
@@ -435,13 +451,11 @@ def reinforced(x):
     # so no fill stands over the units to press on them as a surcharge.
     k = Kaint
     if g["beta"] > 0:
-        be = g["betaI"]
-        root = math.sqrt(math.sin(pr) * math.sin(pr - be) / (math.sin(th) * math.sin(th + be)))
-        k = max(math.sin(th + pr) ** 2 / (math.sin(th) ** 3 * (1 + root) ** 2), Kaint)
+        k = max(topple_coefficient(pr, g["omega"], g["beta"], g["boffset"], hto), Kaint)
     Pto = 0.5 * k * gr * hto ** 2
-    # From each load's front edge, the units' depth behind the face.
-    qlto = ql if g["Wu"] + max(0.0, p["liveOffset"]) < hto else 0.0
-    qdto = qd if g["Wu"] + max(0.0, p["deadOffset"]) < hto else 0.0
+    # A load's spread meets the units' back its offset below their top.
+    qlto = ql if max(0.0, p["liveOffset"]) < hto else 0.0
+    qdto = qd if max(0.0, p["deadOffset"]) < hto else 0.0
     Pqlto = k * qlto * hto
     Pqdto = k * qdto * hto
     Mot = {X: Pto * F["ffse" + X] * hto / 3 + Pqlto * F["fqb" + X] * hto / 2
@@ -460,6 +474,57 @@ def reinforced(x):
                                            cP=cP, aP=aP, Lej=Lej, TA=TA, TB=TB, tcA=tcA, tcB=tcB, Ld=Ld, qdas=qdas,
                                            nwA=nwA, nwB=nwB, Wpad=Wpad, armPad=armPad, FL=FL, levPad=levPad))
     return rec
+
+
+def coulomb_no_friction(phi, theta, b):
+    root = math.sqrt(math.sin(phi) * math.sin(phi - b) / (math.sin(theta) * math.sin(theta + b)))
+    return math.sin(theta + phi) ** 2 / (math.sin(theta) ** 3 * (1 + root) ** 2)
+
+
+def topple_coefficient(phi, om, beta, crest, hto):
+    """The units' own wedge, hto deep, behind ground rising at beta from their
+    back to a crest (0: endless) and level beyond: the trial wedge through the
+    units' heel that pushes hardest, Coulomb's on the slope once the endless
+    slope's wedge stands whole."""
+    endless = coulomb_no_friction(phi, math.pi / 2 + om, beta)
+    if crest <= 0 or hto <= 0:
+        return endless
+    tb, tw = math.tan(beta), math.tan(om)
+
+    def run(ta):
+        return hto * (1 / ta - tw)
+
+    def meets(ta):
+        return run(ta) * ta / (ta - tb) if ta > tb else math.inf
+    t, k, m = math.tan(phi - beta), 1 / math.tan(phi + om), -tw
+    crit = phi + math.atan((-t + math.sqrt(t * (t + k) * (1 + m * k))) / (1 + m * (t + k)))
+    if not crest < meets(math.tan(crit)):
+        return endless
+    hs = tb * crest
+
+    def coef(a):
+        ta = math.tan(a)
+        top = run(ta)
+        if top <= 0:
+            return 0.0
+        x = meets(ta)
+        above = top * tb * x / 2 if x <= crest else (2 * top + hs / ta - crest) * hs / 2
+        return (top * hto / 2 + above) * math.sin(a - phi) / math.cos(a - phi + om) * 2 / hto ** 2
+    n = 200
+    step = (math.pi / 2 - om - phi) / n
+    best = 1
+    for i in range(2, n):
+        if coef(phi + i * step) > coef(phi + best * step):
+            best = i
+    lo, hi = phi + (best - 1) * step, phi + (best + 1) * step
+    gold = (math.sqrt(5.0) - 1) / 2
+    for _ in range(80):
+        a, b = hi - gold * (hi - lo), lo + gold * (hi - lo)
+        if coef(a) < coef(b):
+            lo = a
+        else:
+            hi = b
+    return max(coef((lo + hi) / 2), coef(phi + best * step))
 
 
 def mononobe_okabe(g):
@@ -515,11 +580,17 @@ def seismic_reinforced(x, g, rec, s):
     rec.c(212, "", Mot, seismic=S)
     Mres = s["V2"] * s["arm2"] + s["V3"] * s["arm3"]; rec.c(213, "", Mres, seismic=S)
     es = (Mot - Mres) / V
-    # The pad's weight is left out here (it would only help); its shear tips
-    # the block at the pad's level unless its absence leaves the larger |e|.
-    esShear = (Mot + s["FL"] * s["levPad"] - Mres) / V
-    if not abs(es) > abs(esShear):
-        es = esShear
+    if x.get("abutment"):
+        # The pad (unfactored, the bank seat's dead load) and its shear may
+        # each be absent: the case farthest from the centre governs.
+        def ecase(w, m):
+            return (Mot + m - Mres - w * s["armPad"]) / (V + w)
+        cs = [ecase(s["Wpad"], s["FL"] * s["levPad"]), ecase(s["Wpad"], 0.0),
+              ecase(0.0, s["FL"] * s["levPad"]), ecase(0.0, 0.0)]
+        es = cs[0]
+        for c in cs[1:]:
+            if abs(c) > abs(es):
+                es = c
     rec.c(214, "", es, seismic=S)
     rec.c(215, "", L / 4, seismic=S); rec.c(216, "", (L / 4) / abs(es), seismic=S)
     rec.r("CDRotseis", (L / 4) / abs(es), seismic=S)
@@ -531,6 +602,7 @@ def seismic_reinforced(x, g, rec, s):
         return Qf, Qn, Qr, bearing_ratio(Qr, Qf, Bw)
     cases = [seis_bearing(V, es)]
     if x.get("abutment"):
+        cases = [seis_bearing(V, (Mot - Mres) / V)]
         # The pad's weight bears where it stands; it and the shear may each
         # be absent, and the least ratio governs.
         for pad in (True, False):
@@ -614,11 +686,13 @@ def seismic_reinforced(x, g, rec, s):
         H2j = hh2 + H1 - E
         Pir = 0.5 * H1 * H2j * gr * Kh * F["ffEQ"]
         PaEj = 0.5 * Kae * gb * (H2 - E) ** 2 * F["ffEQ"]
-        THF = 0.5 * PaEj * cosI + Psh + Pqdh + Pis2 + Pir + Pis
+        # An abutment's shear, unfactored, on every plane under the pad.
+        THF = 0.5 * PaEj * cosI + Psh + Pqdh + Pis2 + Pir + Pis + s["FL"]
         for eq, v in [(239, Psh), (240, Pqlh), (241, Pqdh), (242, H2j), (244, Pis), (245, Pis2), (246, THF)]:
             rec.c(eq, "", v, j, seismic=S)
         Rrs = {X: math.tan(s["phi_p"]) * (gr * z * B * F["ffsr" + X] + (s["V2"] + s["V3"]) * F["ffsb" + X]
-                                           + g["qd"] * F["fdo" + X] * s["Ld"]) * rn["sliding"] / F["fmsPhi" + X]
+                                           + g["qd"] * F["fdo" + X] * s["Ld"] + s["Wpad"] * F["fqo" + X])
+               * rn["sliding"] / F["fmsPhi" + X]
                + s["cP"] / F["fmsc" + X] * L for X in "AB"}
         rec.c(247, "CDRintslAseis", Rrs["A"], j, seismic=S); rec.c(248, "CDRintslBseis", Rrs["B"], j, seismic=S)
         rec.c(249, "CDRintslAseis", Rrs["A"] / THF, j, seismic=S)
@@ -776,7 +850,7 @@ def main():
     emit("kSeismicInfiniteSlope", reinforced(x), x["layers"])
     x = example_inputs(); x["abutment"] = (1.0, 0.5, 30.0, 12.0); x["RC"] = 0.8
     emit("kReinforcedAbutment", reinforced(x), x["layers"])
-    # A pad of 0.6 centred 1.5 behind the face, past the crest, on a seismic wall.
+    # A pad of 0.6 centred 1.5 behind the units, past the crest, on a seismic wall.
     x = example_inputs(); x["abutment"] = (0.6, 1.5, 150.0, 40.0)
     x["seismic"] = True; x["accel"] = 0.3; x["deflect"] = 0.05
     emit("kSeismicAbutment", reinforced(x), x["layers"])
