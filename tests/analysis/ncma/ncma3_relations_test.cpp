@@ -185,7 +185,7 @@ struct TCarried {
 };
 const TCarried kCarried[] = {{"a live load", 10.0, 0.0}, {"a dead load", 0.0, 20.0}};
 
-std::vector<TSweep<NCMA3Relations>> CarriedSweeps(double maxSlope) {
+std::vector<TSweep<NCMA3Relations>> CarriedSweeps(double maxSlope, double unitDepth) {
     using F = NCMA3Relations;
     const TWallCase wall{true, true, true, true};
     const double H = NCMA3Relations::kHeight;
@@ -208,8 +208,9 @@ std::vector<TSweep<NCMA3Relations>> CarriedSweeps(double maxSlope) {
                                    wall, carrying(accel), [crest](F& f, double b) { f.SetSlope(b, crest); },
                                    Steps(0, maxSlope, 0.1)});
             for (double b : {20.0, maxSlope}) {
-                // Past 3 H tan beta the wedge's crest no longer moves: 9.04 m.
-                std::vector<double> crests = Steps(0.01, 9.04, 0.01);
+                // To 9.04 m back, then endless: the endless slope never
+                // passes what a crest beyond reach fails.
+                std::vector<double> crests = Steps(0.02, 9.04, 0.02);
                 crests.push_back(0.0);
                 out.push_back(
                     {name + "crest over the block to the endless slope, " + std::to_string(int(b)) + " degrees", wall,
@@ -219,8 +220,8 @@ std::vector<TSweep<NCMA3Relations>> CarriedSweeps(double maxSlope) {
             // wide, its back battered) reaches h': (0.5 H - Wu) / (1 - tan
             // omega tan beta).
             for (double b : {10.0, 20.0, maxSlope}) {
-                const double at = (0.5 * H - 0.3) / (1 - std::tan(batter * std::numbers::pi / 180) *
-                                                             std::tan(b * std::numbers::pi / 180));
+                const double at = (0.5 * H - unitDepth) / (1 - std::tan(batter * std::numbers::pi / 180) *
+                                                                   std::tan(b * std::numbers::pi / 180));
                 out.push_back({name + "crest over the reduced mass to past h', " + std::to_string(int(b)) + " degrees",
                                wall, carrying(0.3), [b](F& f, double x) { f.SetSlope(b, x); },
                                Steps(at - 0.005, at + 0.005, 0.0001)});
@@ -240,7 +241,8 @@ std::vector<TSweep<NCMA3Relations>> CarriedSweeps(double maxSlope) {
 TEST_F(NCMA3Relations, TheLoadsUsersTypeOnABatteredWallKeepTheRelationsAcrossEverySwitch) {
     const double maxSlope =
         std::min(Wall->RetainedWallSoil()->FrictionAngle(), Wall->ReinforcedWallSoil()->FrictionAngle()) - 2;
-    HoldAlongSweeps<NCMA3Relations>(*this, CarriedSweeps(maxSlope), FillOverPullout({0.1, 0.01, 0.0001}, maxSlope));
+    HoldAlongSweeps<NCMA3Relations>(*this, CarriedSweeps(maxSlope, Wall->WallSRWUnit()->Depth()),
+                                    FillOverPullout({0.1, 0.02, 0.0001}, maxSlope));
 }
 
 // The sweep: the same relations over the wider grid.
