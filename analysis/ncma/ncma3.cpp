@@ -323,9 +323,13 @@ void TNCMA3Analysis::CalcBackSlope() {
         V.hext = V.Ht;
         V.Lbeta = V.LPrime;
     } else if (V.crest == 0) {
+        // The endless slope stands over the back of the zone at hbeta, as a
+        // crest beyond reach does: the zone's batter runs up that far and
+        // no farther (LsDP, the batter over the slope's influence height,
+        // would count more zone, and more dead load on it, than any crest).
         V.bext = V.beta;
         V.hext = V.Ht + V.hbeta;
-        V.Lbeta = V.LPrime + V.LsDP;
+        V.Lbeta = V.LPrime + V.LDPrime;
     } else if (V.hs <= V.hbeta) {
         V.bext = 0;
         V.hext = V.Ht + V.hs;
@@ -422,6 +426,12 @@ void TNCMA3Analysis::CalcKaRein() {
         const double atLimit = std::pow(std::cos(V.phi_r + w - V.theta_e), 2) /
                                (std::cos(V.theta_e) * std::pow(std::cos(w), 2) * std::cos(V.delta_e - w + V.theta_e));
         V.KaEext = LargestOf(V.KaEext, V.bext < limit ? KE(V.phi_r, V.delta_e, V.bext, V.theta_e) : atLimit);
+        // Past that limit the static coefficient still rises with the slope
+        // the wall reads; a total held there would hand thrust from the
+        // dynamic increment to the static one, whose vertical part holds
+        // the block, and a crest farther back would pass a wall that
+        // failed. The increment never falls below the one at the limit.
+        if (V.bext > limit) V.KaEext = LargestOf(V.KaEext, atLimit + V.Kaext - K(V.phi_r, V.delta_e, limit));
     }
     V.KaEseis = V.KaEext;
 
@@ -450,13 +460,18 @@ double TNCMA3Analysis::WedgeSearch() {
     const double tb = std::tan(V.beta);
     const double cb = std::cos(V.beta);
     const double ct = std::cos(V.theta_e);
-    const double Hb = V.hasLayers ? V.Ht + tb * SmallestOf(V.W0, V.boffset) : V.Ht + tb * V.boffset;
+    // The wedge stands on the back of the reinforced zone, where the thrust
+    // it finds is applied: its height there is the ground's over the zone
+    // counted from the back of the units, as hext is, not from the face.
+    const double Hb = V.hasLayers ? V.Ht + SmallestOf(V.hbeta, V.hs) : V.Ht + tb * V.boffset;
     // The crest cap is a fixed length (115 ft), whatever units are shown.
     const double L115 = 35.052;
-    const double OA = SmallestOf({3 * V.Ht, L115, V.Ht + V.hs});
+    // An endless slope has no crest to stop the wedge: only the caps do, so
+    // it never pushes less than a crest beyond reach.
+    const double OA = V.crest == 0 ? SmallestOf(3 * V.Ht, L115) : SmallestOf({3 * V.Ht, L115, V.Ht + V.hs});
     const double OB = OA - Hb;
     const double OC = OB / tb;
-    const double AChoriz = (V.hasLayers && V.W0 < V.boffset) ? std::atan(OA / OC) : kHalfPi;
+    const double AChoriz = (V.hasLayers && V.hbeta < V.hs) ? std::atan(OA / OC) : kHalfPi;
 
     double Pmax = 0, critA = 0, critOD = 0, critArea = 0, critW = 0;
     bool anyNumber = false;

@@ -80,8 +80,15 @@ void TNCMA3Analysis::AnalyzeSeismic() {
         AddCalc(174, true, V.WbetaP);
         AddCalc(179, true, V.Yb1);
     } else {
+        // The crest's triangle, the level piece behind it to the mass's
+        // back and the batter's wedge over it. A crest behind the mass's
+        // base (still in front of its battered back at the crest's height)
+        // makes the middle piece negative: it takes off the part of the
+        // triangle beyond the mass, so the weight and its moment are the
+        // soil's over the mass and meet the single triangle where the crest
+        // reaches h'.
         V.Wrb1 = V.gamma_i * V.hs * V.boffset / 2;
-        V.wrb2P = ZeroWhenNegative(V.gamma_i * V.hs * (V.Ht / 2 - V.Wu - V.boffset));
+        V.wrb2P = V.gamma_i * V.hs * (half - V.boffset);
         V.Wrb3 = V.hs * V.hs * tw / 2 * V.gamma_i;
         V.WbetaP = V.Wrb1 + V.wrb2P + V.Wrb3;
         V.Yb1 = V.Ht + V.hs / 3;
@@ -112,9 +119,7 @@ void TNCMA3Analysis::AnalyzeSeismic() {
     if (V.vertical) V.Mr += (tw * V.hext / 2 + V.W0) * 0.5 * V.PDynV;
     V.ys = V.hext / 3;
     V.yq = V.hext / 2;
-    // The moment of the very weights whose inertia Pir is: the middle piece
-    // of slope is 0, not negative, when the crest lies beyond the reduced
-    // mass.
+    // The moment of the very weights whose inertia Pir is.
     if (single)
         V.Mbeta = V.WbetaP * V.Yb1;
     else
@@ -303,7 +308,10 @@ bool TNCMA3Analysis::CalcSeismicCrestToppling(bool noreport) {
     V.pqdv = si * z * qd * V.Kaint;
     V.psh = ci * 0.5 * z * z * V.Kaint * V.gamma_i;
     V.psv = si * 0.5 * z * z * V.Kaint * V.gamma_i;
-    const double dPdynH = 0.5 * V.KdynHint * V.gamma_i * z * z;
+    // Past the internal limit the units carry the increment at the limit,
+    // as the layers do: the static thrust rising there never hands its
+    // share of the shaking to the vertical part that holds them.
+    const double dPdynH = 0.5 * LargestOf(V.KdynHint, V.KdynHintLimit) * V.gamma_i * z * z;
     const double dPdynV = 0.5 * V.KdynVint * V.gamma_i * z * z;
     const double W = z * V.gamma_u * V.Wu;
     const double Xw = tw * z / 2 + V.Gu - V.delta_u / 2;

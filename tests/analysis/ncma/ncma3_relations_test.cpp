@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -37,7 +40,7 @@ public:
         Reset(c);
         Wall->WallSRWUnit()->SetUnitType(c.BlockFacing ? utBlock : utPanel);
         Wall->WallSRWUnit()->SetBatter(c.Reinforced ? 4.0 : 6.0);
-        if (c.Reinforced) AddLayers({{0.4, kLength, 2}, {1.2, kLength, 6}, {2.2, kLength, 11}});
+        if (c.Reinforced) AddLayers({{0.4, kLength, 2}, {1.2, kLength, 6}, {kTopLayer, kLength, 11}});
         Panel->SetTop(Height(c));
         Panel->SetTotalCourses(c.Reinforced ? 15 : 4);
         Panel->SetBottomLeftBase(c.Reinforced ? 0.4 : 0.2);
@@ -48,11 +51,14 @@ public:
             Panel->SetConcreteDepth(kFillDepth);
         }
     }
-    double Height(const TWallCase& c) const { return c.Reinforced ? 3.0 : 0.8; }
+    double Height(const TWallCase& c) const { return c.Reinforced ? kHeight : 0.8; }
+    void SetBatter(double degrees) { Wall->WallSRWUnit()->SetBatter(degrees); }
     double Behind(const TWallCase& c) const { return c.Reinforced ? kLength + 0.6 : 0.5; }
     double PartlyOn(const TWallCase& c) const { return c.Reinforced ? kLength / 2 : 0.15; }
 
     static constexpr double kLength = 2.2;
+    static constexpr double kHeight = 3.0;
+    static constexpr double kTopLayer = 2.2;
     static constexpr double kFillDepth = 0.5;
     // The gravity walls backed by concrete-reinforced fill.
     bool Fill = false;
@@ -68,16 +74,30 @@ protected:
 
 const std::vector<TNarrowing> kNarrowings = {};
 
-// What a standard's own method keeps from the sweeps, with the reason.
-const std::vector<TNarrowing> kSwitchNarrowings = WithSlopeFillOverPullout({
-    {"slope limits", "FSctseismic", fOther, wNotRaised,
-     "past phi_i - theta_i the internal seismic coefficient holds at its limit while the static one keeps rising: "
-     "thrust moves from the dynamic lever to the static one, whose vertical part holds the units",
-     0.002},
-    {"crest over", "FSctseismic", fOther, wNotRaised,
-     "past phi_i - theta_i the internal seismic coefficient holds at its limit while the static one keeps rising",
-     0.002},
-});
+// What a standard's own method keeps from the sweeps, with the reason. The
+// slope's fill over a layer's anchored length holds the layer down: its
+// pullout resistance counts that overburden, so a steeper slope or a crest
+// farther back may raise pullout, by no more a step than the fill it adds
+// over the layer (at most its length times the rise of tan beta, or tan
+// beta times the crest's step) raises the cover of the top layer, the least
+// there is. Each sweep's own steps give its bound.
+struct TSteps {
+    double Slope;     // degrees a step of the slope sweeps
+    double Crest;     // metres a step of the crest sweeps
+    double FineCrest; // metres a step of the sweeps across h'
+};
+
+std::vector<TNarrowing> FillOverPullout(const TSteps& step, double maxSlope) {
+    constexpr const char* kReason =
+        "the slope's fill over the anchored length holds the layer down: the pullout resistance counts that overburden";
+    const double cover = NCMA3Relations::kHeight - NCMA3Relations::kTopLayer;
+    const auto tanOf = [](double degrees) { return std::tan(degrees * std::numbers::pi / 180); };
+    const double bySlope = NCMA3Relations::kLength * (tanOf(maxSlope) - tanOf(maxSlope - step.Slope)) / cover;
+    const auto byCrest = [&](double dx) { return tanOf(maxSlope) * std::min(dx, NCMA3Relations::kLength) / cover; };
+    return {{"past h'", "", fPullout, wNotRaised, kReason, byCrest(step.FineCrest)},
+            {"slope limits", "", fPullout, wNotRaised, kReason, bySlope},
+            {"crest over", "", fPullout, wNotRaised, kReason, byCrest(step.Crest)}};
+}
 
 TEST_F(NCMA3Relations, EveryRatioKeepsTheRelationsOfStatics) {
     HoldRelations<NCMA3Relations>(*this, Grid(true), CommonTwins<NCMA3Relations>(true), kNarrowings,
@@ -150,7 +170,79 @@ TEST_F(NCMA3Relations, NoRatioJumpsTheUnsafeWayAcrossASwitch) {
     std::vector<TSweep<NCMA3Relations>> sweeps = CommonSwitches<NCMA3Relations>({true, phi, maxSlope, 2.2, 3.0, 2.8});
     for (auto& s : CommonSwitches<NCMA3Relations>({false, phi, maxSlope, 0.3, 0.8, 0.5}))
         sweeps.push_back(std::move(s));
-    HoldAlongSweeps<NCMA3Relations>(*this, sweeps, kSwitchNarrowings);
+    HoldAlongSweeps<NCMA3Relations>(*this, sweeps, FillOverPullout({1.0, 0.05, 0.05}, maxSlope));
+}
+
+// The loads a user types and the steepest batter, carried through every
+// switch a slope opens: the slope raised from level in 0.1 degree steps
+// (level to sloped, the closed form to the wedge, the internal limit), the
+// crest walked back over the block, past h' over the reduced mass and past
+// the reach of the zone to the endless slope, and the shaking raised across
+// the switch to the wedge behind a crest.
+struct TCarried {
+    const char* Name;
+    double Live, Dead;
+};
+const TCarried kCarried[] = {{"a live load", 10.0, 0.0}, {"a dead load", 0.0, 20.0}};
+
+std::vector<TSweep<NCMA3Relations>> CarriedSweeps(double maxSlope, double unitDepth) {
+    using F = NCMA3Relations;
+    const TWallCase wall{true, true, true, true};
+    const double H = NCMA3Relations::kHeight;
+    std::vector<TSweep<F>> out;
+    for (double batter : {0.0, 10.0})
+        for (const TCarried& load : kCarried) {
+            const auto carrying = [=](double accel) {
+                return [=](F& f) {
+                    f.SetBatter(batter);
+                    f.SetAccel(accel);
+                    f.SetLive(load.Live, 0.0);
+                    f.SetDead(load.Dead, 0.0);
+                };
+            };
+            const std::string name = std::string(load.Name) + ", batter " + std::to_string(int(batter)) + ": ";
+            for (double accel : {0.2, 0.38})
+                for (double crest : {0.0, 3.0})
+                    out.push_back({name + "slope limits from level, crest " + std::to_string(crest) + ", A " +
+                                       std::to_string(accel),
+                                   wall, carrying(accel), [crest](F& f, double b) { f.SetSlope(b, crest); },
+                                   Steps(0, maxSlope, 0.1)});
+            for (double b : {20.0, maxSlope}) {
+                // To 9.04 m back, then endless: the endless slope never
+                // passes what a crest beyond reach fails.
+                std::vector<double> crests = Steps(0.02, 9.04, 0.02);
+                crests.push_back(0.0);
+                out.push_back(
+                    {name + "crest over the block to the endless slope, " + std::to_string(int(b)) + " degrees", wall,
+                     carrying(0.3), [b](F& f, double x) { f.SetSlope(b, x); }, crests});
+            }
+            // The crest where the slope over the reduced mass (0.5 H - Wu
+            // wide, its back battered) reaches h': (0.5 H - Wu) / (1 - tan
+            // omega tan beta).
+            for (double b : {10.0, 20.0, maxSlope}) {
+                const double at = (0.5 * H - unitDepth) / (1 - std::tan(batter * std::numbers::pi / 180) *
+                                                                   std::tan(b * std::numbers::pi / 180));
+                out.push_back({name + "crest over the reduced mass to past h', " + std::to_string(int(b)) + " degrees",
+                               wall, carrying(0.3), [b](F& f, double x) { f.SetSlope(b, x); },
+                               Steps(at - 0.005, at + 0.005, 0.0001)});
+                out.push_back(
+                    {name + "closed form to wedge by shaking, crest 3 m back, " + std::to_string(int(b)) + " degrees",
+                     wall, carrying(0.01),
+                     [b](F& f, double a) {
+                         f.SetSlope(b, 3.0);
+                         f.SetAccel(a);
+                     },
+                     Steps(0.01, 0.72, 0.005), sSeismicOnly});
+            }
+        }
+    return out;
+}
+
+TEST_F(NCMA3Relations, TheLoadsUsersTypeOnABatteredWallKeepTheRelationsAcrossEverySwitch) {
+    const double maxSlope =
+        std::min(Wall->RetainedWallSoil()->FrictionAngle(), Wall->ReinforcedWallSoil()->FrictionAngle()) - 2;
+    HoldAlongSweeps<NCMA3Relations>(*this, CarriedSweeps(maxSlope, Wall->WallSRWUnit()->Depth()),
+                                    FillOverPullout({0.1, 0.02, 0.0001}, maxSlope));
 }
 
 // The sweep: the same relations over the wider grid.

@@ -22,6 +22,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -484,9 +485,20 @@ std::vector<TStaticsCase> NCMA3Statics::Cases() {
         // the closed form covers. No batter, both fills phi 30 (delta_e =
         // 30), A 0.7 with no deflection: kh = 0.35, theta = atan 0.35 =
         // 19.290046 deg; an endless 15 deg slope is past phi - theta =
-        // 10.709954, where the root vanishes: KaEext = cos^2 10.709954 /
+        // 10.709954, where the root vanishes: KaE = cos^2 10.709954 /
         // (cos 19.290046 x cos 49.290046) = 0.965464 / (0.943858 x
-        // 0.652230) = 1.568298.
+        // 0.652230) = 1.568298, and the increment there on the static
+        // coefficient of 15 deg: Ka(15) = cos^2 30 / (cos 30 (1 +
+        // sqrt(sin 60 sin 15 / (cos 30 cos 15)))^2) = 0.75 / 1.994652 =
+        // 0.376005, Ka(10.709954) = 0.75 / 2.161490 = 0.346983: 1.568298 +
+        // 0.376005 - 0.346983 = 1.597321. The endless slope's wedge runs
+        // to OA = 3 Ht = 9 on Hb = 3 + 1.9 tan 15 = 3.509103: OB = 5.490897,
+        // OC = 20.492305; its largest P, at a = 19.2 deg (below AChoriz =
+        // atan(9 / 20.492305) = 23.71 deg), OD = 9 / tan 19.2 = 25.844480,
+        // AREA = 0.5 x 25.844480 x 9 - 0.5 x 5.490897 x 20.492305 =
+        // 60.039595, W = 1110.732512, P = W sin(19.2 + 19.290046 - 30) /
+        // cos 19.290046 / sin(90 - 19.2 + 30 + 15) = 192.976002; KaE = P /
+        // (0.5 x 18.5 x 3.509103^2) = 1.694218, above both.
         {"past the switch the wedge keeps the closed form at the limit",
          [](NCMA3Statics& f) -> TWallPanel& {
              f.Seismic(0.7, 0.0);
@@ -498,7 +510,7 @@ std::vector<TStaticsCase> NCMA3Statics::Cases() {
              return p;
          },
          {},
-         {{158, true, 0, 1.568298}},
+         {{158, true, 0, 1.694218}, {221, true, 0, 192.976002}},
          nullptr},
         // The same wall behind a 15 deg slope cresting 0.01 m back (2.7 mm
         // high): the wedge's denominator takes the slope's angle for the wall
@@ -618,6 +630,118 @@ std::vector<TStaticsCase> NCMA3Statics::Cases() {
              const double n = base + f.Line(p, 54, false) + f.Line(p, 55, false);
              EXPECT_TRUE(Near(f.Line(p, 80, false), 1.1 - (f.Line(p, 70, false) - f.Line(p, 77, false)) / n, 1e-9));
          }},
+        // The endless slope over a battered block reaches the back of the
+        // zone at hbeta, as a crest beyond reach does: batter 10, 26 deg,
+        // tan 10 = 0.176327, tan 26 = 0.487733; sbu = 0.2 tan 10 =
+        // 0.035265, L' = 2.2 - 0.3 + 0.035265 = 1.935265, L'' = tan 26 x
+        // 1.935265 x tan 10 / (1 - tan 10 tan 26) = 0.166439 / 0.914 =
+        // 0.182094: Lbeta = 2.117359 (with the batter over 2 Ht tan 26 it
+        // was 1.935265 + 0.176327 x 2.926396 = 2.451268), and the dead
+        // load at 0.5 covers 1.617359 of it.
+        {"an endless slope over a battered block counts the zone a crest beyond reach does",
+         [](NCMA3Statics& f) -> TWallPanel& {
+             TWallPanel& p = f.ReinforcedPanel(10.0);
+             p.SetUpperSlopeAngle(26.0);
+             p.SetUpperSlopeCrest(0.0);
+             return p;
+         },
+         {},
+         {{45, false, 0, 2.117359}, {62, false, 0, 1.617359}},
+         nullptr},
+        // The slope over the reduced mass (half = 0.5 x 3.0 - 0.3 = 1.2
+        // wide, its back battered 10 deg) with the crest 1.25 back, behind
+        // the mass's base but short of h': tan 20 = 0.363970, LD'5 =
+        // 0.363970 x 1.2 x 0.176327 / (1 - 0.176327 x 0.363970) = 0.082295,
+        // h' = 0.363970 x 1.282295 = 0.466717 > hs = 1.25 x 0.363970 =
+        // 0.454963. Over the mass: 20.5 (1.2 hs + hs^2 tan 10 / 2 - 1.25 hs
+        // / 2) = 20.5 (0.545955 + 0.018249 - 0.284352) = 5.736980: the
+        // crest's triangle 5.829211, the level piece 20.5 hs (1.2 - 1.25) =
+        // -0.466337 and the batter's wedge 0.374106; at h' the single
+        // triangle weighs 0.466717 x 1.2 / 2 x 20.5 = 5.740621, no less
+        // (the piece held at 0 gave 6.203317). About the top: 5.829211 (3 +
+        // hs / 3) - 0.466337 (3 + hs / 2) + 0.374106 (3 + 2 hs / 3) =
+        // 18.102350.
+        {"the slope over the reduced mass is the soil's when the crest nears h'",
+         [](NCMA3Statics& f) -> TWallPanel& {
+             f.Seismic(0.3, 0.05);
+             TWallPanel& p = f.ReinforcedPanel(10.0);
+             p.SetUpperSlopeAngle(20.0);
+             p.SetUpperSlopeCrest(1.25);
+             return p;
+         },
+         {},
+         {{175, true, 0, -0.466337}, {174, true, 0, 5.736980}, {184, true, 0, 18.102350}},
+         nullptr},
+        // The trial wedge stands on the back of the zone, where its thrust
+        // is applied: a 2:1 slope (26.565051 deg) cresting 3.0 back of a
+        // vertical wall, A 0.38 without deflection: kh = 0.19, theta =
+        // 10.758 deg, phi_r - beta = 1.435 deg below it. hbeta = 0.5 x 1.9 =
+        // 0.95, hs = 1.5: Hb = hext = 3.95 (from the face it was 3 + 0.5 x
+        // 2.2 = 4.1); OA = min(9, 3 + 1.5) = 4.5, OB = 0.55, OC = 1.1,
+        // AChoriz = atan(4.5 / 1.1) = 76.263732 deg. The largest P is at a
+        // = 40.5 deg: OD = 4.5 / tan 40.5 = 5.268823, AREA = 0.5 x 5.268823
+        // x 4.5 - 0.5 x 0.55 x 1.1 = 11.552352, W = 18.5 AREA = 213.718509,
+        // P = W sin(40.5 + 10.758 - 28) / cos 10.758 / sin(90 - 40.5 + 28 +
+        // 26.565) = 88.556002; KaE = P / (0.5 x 18.5 x 3.95^2) = 0.613595,
+        // above the closed form on level ground (0.488399) and on bext =
+        // atan(0.55 / 3.95) = 7.927 deg (0.593127). Applied over hext: PaEH
+        // = cos 28 x P = 78.190309, the wedge's own thrust.
+        {"the trial wedge's thrust is the one applied",
+         [](NCMA3Statics& f) -> TWallPanel& {
+             f.Seismic(0.38, 0.0);
+             TWallPanel& p = f.ReinforcedPanel(0.0);
+             p.SetUpperSlopeAngle(std::atan(0.5) * 180 / std::numbers::pi);
+             p.SetUpperSlopeCrest(3.0);
+             return p;
+         },
+         {},
+         {{213, true, 0, 4.5},
+          {215, true, 0, 0.55},
+          {214, true, 0, 1.1},
+          {216, true, 0, 76.263732},
+          {217, true, 0, 40.5},
+          {221, true, 0, 88.556002},
+          {158, true, 0, 0.613595},
+          {162, true, 0, 78.190309}},
+         nullptr},
+        // Past phi_r - theta_e the increment on the static coefficient
+        // never falls below the one at the limit: a vertical wall behind a
+        // 24 deg slope cresting 6.0 back (hs = 6 tan 24 = 2.671372 above
+        // hbetamax = tan 24 (1.9 + 3 + 0.845933) = 2.558255: bext = 24), A
+        // 0.3 without deflection: kh = 0.15, theta = 8.530766, the limit
+        // 19.469234 deg. KaE there = cos^2 19.469234 / (cos 8.530766 cos
+        // 36.530766) = 0.888911 / (0.988936 x 0.803537) = 1.118623; Ka(24)
+        // = cos^2 28 / (cos 28 (1 + sqrt(sin 56 sin 4 / (cos 28 cos
+        // 24)))^2) = 0.779596 / 1.419089 = 0.549364, Ka(19.469234) =
+        // 0.779596 / 1.692120 = 0.460722: KaE = 1.118623 + 0.549364 -
+        // 0.460722 = 1.207265 (the wedge finds 0.756).
+        {"past the limit the seismic increment holds while the static thrust rises",
+         [](NCMA3Statics& f) -> TWallPanel& {
+             f.Seismic(0.3, 0.0);
+             TWallPanel& p = f.ReinforcedPanel(0.0);
+             p.SetUpperSlopeAngle(24.0);
+             p.SetUpperSlopeCrest(6.0);
+             return p;
+         },
+         {},
+         {{158, true, 0, 1.207265}},
+         nullptr},
+        // The units above the top layer carry the internal increment at
+        // the limit too: the wall of the short top layer's row (endless 25
+        // deg, A 0.3, kh 0.345, the limit 14.965566 deg) pushes on the 0.8
+        // m above the top layer with 0.5 x 0.935185 x 20.5 x 0.8^2 =
+        // 6.134814.
+        {"crest toppling past the internal limit carries the increment at the limit",
+         [](NCMA3Statics& f) -> TWallPanel& {
+             f.Seismic(0.3, 0.05);
+             TWallPanel& p = f.ReinforcedPanel(0.0);
+             p.SetUpperSlopeAngle(25.0);
+             p.SetUpperSlopeCrest(0.0);
+             return p;
+         },
+         {},
+         {{208, true, 0, 6.134814}},
+         nullptr},
     };
 }
 

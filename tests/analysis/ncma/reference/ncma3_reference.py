@@ -100,7 +100,12 @@ def past_switch(KaE, phi, delta, b, theta, w):
     if phi >= theta:
         KaE = max(KaE, KE(phi, delta, 0.0, theta, w))
     at_limit = math.cos(phi + w - theta) ** 2 / (math.cos(theta) * math.cos(w) ** 2 * math.cos(delta - w + theta))
-    return max(KaE, KE(phi, delta, b, theta, w) if b < phi - theta else at_limit)
+    KaE = max(KaE, KE(phi, delta, b, theta, w) if b < phi - theta else at_limit)
+    # Past the limit the increment on the static coefficient of b never
+    # falls below the one at the limit.
+    if b > phi - theta:
+        KaE = max(KaE, at_limit + K(phi, delta, b, w) - K(phi, delta, phi - theta, w))
+    return KaE
 
 
 def plane(phi, delta, b, w):
@@ -191,7 +196,7 @@ def reinforced(batter, A=0.0, defl=0.0, seismic=False, slope=10.0, crest=3.0, ve
     R.line(85, delta_i / D)
     # External plane and back slope by slope case.
     if crest == 0:
-        b_ext_plane, bext, hext, Lbeta = beta, beta, Ht + hbeta, LP + LsDP
+        b_ext_plane, bext, hext, Lbeta = beta, beta, Ht + hbeta, LP + LDP
     elif hs <= hbeta:
         b_ext_plane, bext, hext, Lbeta = 0.0, 0.0, Ht + hs, LP + LsDP
     elif hs <= hbetamax:
@@ -243,7 +248,7 @@ def reinforced(batter, A=0.0, defl=0.0, seismic=False, slope=10.0, crest=3.0, ve
         if phi_r - beta >= th_e:
             KaEext = KE(phi_r, delta_e, bext, th_e, w)
         else:
-            _, KaEext, wlines = wedge(Ht, W0, slope, crest, A, defl)
+            _, KaEext, wlines = wedge(Ht, W0, slope, crest, A, defl, batter=batter)
             for eq, v in wlines:
                 R.line(eq, v, True)
             KaEext = past_switch(KaEext, phi_r, delta_e, bext, th_e, w)
@@ -464,7 +469,9 @@ def reinforced(batter, A=0.0, defl=0.0, seismic=False, slope=10.0, crest=3.0, ve
             Mbeta = WbP * Yb1
         else:
             Wrb1 = g_i * hs * boffset / 2
-            wrb2P = max(0.0, g_i * hs * (Ht / 2 - Wu - boffset))
+            # Negative where the crest lies behind the mass's base: it takes
+            # off the part of the crest's triangle beyond the mass.
+            wrb2P = g_i * hs * (half - boffset)
             Wrb3 = hs * hs * tw / 2 * g_i
             WbP = Wrb1 + wrb2P + Wrb3
             Yb1, Yb2, Yb3 = Ht + hs / 3, Ht + hs / 2, Ht + 2 / 3 * hs
@@ -573,7 +580,9 @@ def reinforced(batter, A=0.0, defl=0.0, seismic=False, slope=10.0, crest=3.0, ve
         c_pqdv = si * z * c_qd * Kaint
         c_psh = ci * 0.5 * z * z * Kaint * g_i
         c_psv = si * 0.5 * z * z * Kaint * g_i
-        dH = 0.5 * KdynHint * g_i * z * z
+        # Past the internal limit the units carry the increment at the limit.
+        KdynHlim = ci * (KE(phi_i, delta_i, bintmax, th_i, w, guard=True) - K(phi_i, delta_i, bintmax, w))
+        dH = 0.5 * (max(KdynHint, KdynHlim) if bint > bintmax else KdynHint) * g_i * z * z
         dV = 0.5 * KdynVint * g_i * z * z
         Wz = z * gu * Wu
         Xw = tw * z / 2 + Gu - delta_u / 2
@@ -1022,7 +1031,7 @@ def print_examples():
     print("} // namespace kelto::test")
 
 
-def wedge(Ht, W0, beta_deg, crest, A, defl, layers=True):
+def wedge(Ht, W0, beta_deg, crest, A, defl, layers=True, batter=0.0):
     """Trial-wedge search behind a slope too steep for Mononobe-Okabe, for a
     panel with layers (bottom layer width W0) or without, retained soil of
     the examples."""
@@ -1035,11 +1044,17 @@ def wedge(Ht, W0, beta_deg, crest, A, defl, layers=True):
     assert phi_r - beta < th
     boffset = crest if crest != 0 else 2 * Ht
     hs = tb * boffset
-    Hb = Ht + tb * (min(W0, boffset) if layers else boffset)
-    OA = min(3 * Ht, 35.052, Ht + hs)
+    # From the back of the units, as hext: the ground over the back of the
+    # zone (L' + L'' back) or the crest, whichever is nearer.
+    tw = math.tan(batter * D)
+    LP = W0 - UNIT["D"] + tw * UNIT["H"]
+    hbeta = tb * (LP + tb * LP * tw / (1 - tw * tb))
+    Hb = Ht + min(hbeta, hs) if layers else Ht + tb * boffset
+    # An endless slope has no crest to stop the wedge.
+    OA = min(3 * Ht, 35.052) if crest == 0 else min(3 * Ht, 35.052, Ht + hs)
     OB = OA - Hb
     OC = OB / tb
-    ach = math.atan(OA / OC) if layers and W0 < boffset else math.pi / 2
+    ach = math.atan(OA / OC) if layers and hbeta < hs else math.pi / 2
     best = (0.0, 0.0, 0.0, 0.0, 0.0)
     a = 0.1
     n = 0
@@ -1120,7 +1135,7 @@ def back_slope_cases(batter):
         hs = tb * boffset
         LsDP = tw * hs
         if crest == 0:
-            v = (beta, Ht + hbeta, LP + LsDP)
+            v = (beta, Ht + hbeta, LP + LDP)
         elif hs <= hbeta:
             v = (0.0, Ht + hs, LP + LsDP)
         elif hs <= hbetamax:
