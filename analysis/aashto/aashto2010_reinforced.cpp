@@ -133,11 +133,11 @@ void TAASHTOAnalysis::CheckOverturning() {
     const double A = W.EHMax * W.F1h * W.hext / 3 + W.LFLS * W.F2h * W.hext / 2;
     const double sumV = (W.V1 + W.V2 + W.V3) * W.EVMin;
     double ec;
-    // Behind any slope the traffic's thrust leans with the slope, an
-    // endless one as one that crests beyond the block.
     if (g.beta == 0)
         ec = (W.EHMax * W.F1 * g.Ht / 3 + W.LFLS * W.F2 * g.Ht / 2) / (W.EVMin * W.V1);
-    else if (g.crest == 0 || g.hs > g.hh)
+    else if (g.crest == 0)
+        ec = (A - W.EHMax * W.F1v * B / 2 - W.EVMin * W.V2 * (W.Wu / 2 + g.gridL / 6)) / (sumV + W.EHMax * W.F1v);
+    else if (g.hs > g.hh)
         ec = (A - W.EHMax * W.F1v * B / 2 - W.LFLS * W.F2v * B / 2 - W.EVMin * W.V2 * (W.Wu / 2 + g.gridL / 6)) /
              (sumV + W.EHMax * W.F1v + W.LFLS * W.F2v);
     else
@@ -156,24 +156,27 @@ void TAASHTOAnalysis::CheckBearing() {
     const TGeometry& g = W.g;
     const double B = g.gridB;
     const double A = W.EHMax * W.F1h * W.hext / 3 + W.LFLS * W.F2h * W.hext / 2;
+    // Behind a slope the bearing load counts the traffic as on level ground
+    // (LFLS F2), besides the vertical part of its thrust where the branch
+    // takes it: the first degree of slope never takes the traffic off the
+    // foundation.
     double eb;
     double load;
     if (g.beta == 0) {
         load = W.EVMax * W.V1 + W.LFLS * W.F2;
         eb = (W.EHMax * W.F1 * g.Ht / 3 + W.LFLS * W.F2 * g.Ht / 2) / load;
-    } else {
-        // Behind any slope the traffic's thrust leans with the slope, and the
-        // bearing load counts the traffic as on level ground besides (its
-        // LFLS F2 at the centre), so that the first degree of slope never
-        // takes it off the foundation.
+    } else if (g.crest == 0) {
+        load = (W.V1 + W.V2) * W.EVMax + W.EHMax * W.F1v + W.LFLS * W.F2;
+        eb = (A - W.EHMax * W.F1v * B / 2 - W.EVMax * W.V2 * (W.Wu / 2 + g.gridL / 6)) / load;
+    } else if (g.hs > g.hh) {
+        eb = (A - W.EHMax * W.F1v * B / 2 - W.LFLS * W.F2v * B / 2 - W.EVMax * W.V2 * (W.Wu / 2 + g.gridL / 6)) /
+             ((W.V1 + W.V2) * W.EVMax + W.EHMax * W.F1v + W.LFLS * W.F2v + W.LFLS * W.F2);
         load = (W.V1 + W.V2 + W.V3) * W.EVMax + W.EHMax * W.F1v + W.LFLS * W.F2v + W.LFLS * W.F2;
-        if (g.crest == 0 || g.hs > g.hh)
-            eb = (A - W.EHMax * W.F1v * B / 2 - W.LFLS * W.F2v * B / 2 - W.EVMax * W.V2 * (W.Wu / 2 + g.gridL / 6)) /
-                 load;
-        else
-            eb = (A - W.EHMax * W.F1v * B / 2 - W.LFLS * W.F2v * B / 2 - W.EVMax * W.V2 * CrestTriangleLever() -
-                  W.EVMax * W.V3 * (W.Wu / 2 + g.gridL / 2 - (g.gridL - g.boffset) / 2)) /
-                 load;
+    } else {
+        load = (W.V1 + W.V2 + W.V3) * W.EVMax + W.EHMax * W.F1v + W.LFLS * W.F2v + W.LFLS * W.F2;
+        eb = (A - W.EHMax * W.F1v * B / 2 - W.LFLS * W.F2v * B / 2 - W.EVMax * W.V2 * CrestTriangleLever() -
+              W.EVMax * W.V3 * (W.Wu / 2 + g.gridL / 2 - (g.gridL - g.boffset) / 2)) /
+             load;
     }
     // A resultant behind the centre narrows the width as one in front does;
     // one outside the base leaves no bearing width: no pressure, no
