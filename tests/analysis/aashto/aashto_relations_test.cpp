@@ -119,15 +119,16 @@ const TCarried kLoadedBattered{"live and dead loads, battered", 12.0, 20.0, 10.0
 std::vector<TNarrowing> LoadedNarrowings() {
     std::vector<TNarrowing> out;
     // Level ground takes Rankine's coefficient, which leaves the batter out;
-    // the first degree of slope takes Coulomb's on the battered face, which
-    // leans the wedge back and finds less thrust (Kaext 0.333 -> 0.28 on 30
-    // degrees at 10 degrees of batter): the external checks and the bottom
-    // layer's sliding, which read it (the seismic ones through the static
-    // thrust), may rise on that one step off level ground.
+    // the first slope takes Coulomb's on the battered face (theta 100 deg),
+    // which finds less thrust: Kaext 1/3 -> 0.270281 on 30 degrees, a thrust
+    // 1.233 times smaller. The external checks and the bottom layer's
+    // sliding, which read it (the seismic ones through the static thrust),
+    // may rise on that one step off level ground by that 23.3 % and the
+    // first degree's lean (3 %), no more.
     constexpr const char* kRankine = "level ground's coefficient leaves the batter out";
     const auto offLevel = [](double before, double) { return before == 0; };
     for (EFamily family : {fSliding, fOverturning, fBearing, fInternalSliding})
-        out.push_back({"battered", "", family, wNotRaised, kRankine, 0, offLevel});
+        out.push_back({"battered", "", family, wNotRaised, kRankine, 0.27, offLevel});
     // A crest beyond 2 Ht takes the traffic behind it out of the checks that
     // read it (the live load's thrust): the one step of the crest past 2 Ht.
     constexpr const char* kCutOff = "a crest beyond 2 Ht leaves the traffic out of the external checks";
