@@ -61,13 +61,9 @@ void TAASHTOAnalysis::CheckTensileOverstress(int index) {
     const double tal = CalculateLTDS(rein, true);
     const double tr = W.RFTal * tal;
     const double seq = Seq();
-    double D;
-    if (g.beta == 0)
-        D = W.Heq + W.Zto;
-    else if (g.boffset > 0)
-        D = W.Heq + seq + W.Zto;
-    else
-        D = seq + W.Zto;
+    // The traffic's equivalent height loads every layer behind any slope,
+    // an endless one as one that crests.
+    const double D = g.beta == 0 ? W.Heq + W.Zto : W.Heq + seq + W.Zto;
     W.Tmax = D * W.gamma_r * W.EVMax * W.Kr * W.Svn / W.DFRc;
     const double ratio = CapacityOverDemand(tr, W.Tmax);
     AddCalc(93, false, W.Svn, index);
@@ -172,13 +168,8 @@ void TAASHTOAnalysis::CheckInternalSliding() {
     const double FH = std::cos(W.betaib) * 0.5 * W.Kaext * W.gamma_b * h * h;
     const double FV = std::sin(W.betaib) * 0.5 * W.Kaext * W.gamma_b * h * h;
     const double FH2 = std::cos(W.betaib) * W.ql * W.Kaext * h;
-    double pd;
-    if (g.beta == 0)
-        pd = FH * W.EHMax + FH2 * W.LFLS;
-    else if (g.hs >= g.hmaxint)
-        pd = FH * W.EHMax;
-    else
-        pd = FH * W.EHMax + FH2 * W.LFLS;
+    // The traffic pushes behind any slope, as on the external checks.
+    const double pd = FH * W.EHMax + FH2 * W.LFLS;
     const double mu = bottom.Rein->SlidingCoeff() * std::tan(g.phi_r);
     const double rr =
         ((W.V1 + W.V2 + W.V3) * W.EVMin - a * W.EVMin * g.gridB * W.gamma_r + W.EHMin * FV) * W.RFSliding * mu;

@@ -164,10 +164,11 @@ void TAASHTOAnalysis::CalcForces() {
     W.F1v = std::sin(W.betaib) * W.F1;
     W.F2h = std::cos(W.betaib) * W.F2;
     W.F2v = std::sin(W.betaib) * W.F2;
+    // The traffic the panel carries pushes behind any slope as on level
+    // ground, leaning with the thrust; only a crest beyond 2 Ht takes it
+    // away (ql is then 0).
     if (g.beta == 0)
         W.Pd = W.EHMax * W.F1 + W.LFLS * W.F2;
-    else if (g.hs >= g.hmaxint)
-        W.Pd = W.EHMax * W.F1h;
     else
         W.Pd = W.EHMax * W.F1h + W.LFLS * W.F2h;
     const double ys = W.hext / 3;

@@ -156,20 +156,24 @@ void TAASHTOAnalysis::CheckBearing() {
     const TGeometry& g = W.g;
     const double B = g.gridB;
     const double A = W.EHMax * W.F1h * W.hext / 3 + W.LFLS * W.F2h * W.hext / 2;
+    // Behind a slope the bearing load counts the traffic as on level ground
+    // (LFLS F2), besides the vertical part of its thrust where the branch
+    // takes it: the first degree of slope never takes the traffic off the
+    // foundation.
     double eb;
     double load;
     if (g.beta == 0) {
         load = W.EVMax * W.V1 + W.LFLS * W.F2;
         eb = (W.EHMax * W.F1 * g.Ht / 3 + W.LFLS * W.F2 * g.Ht / 2) / load;
     } else if (g.crest == 0) {
-        load = (W.V1 + W.V2) * W.EVMax + W.EHMax * W.F1v;
+        load = (W.V1 + W.V2) * W.EVMax + W.EHMax * W.F1v + W.LFLS * W.F2;
         eb = (A - W.EHMax * W.F1v * B / 2 - W.EVMax * W.V2 * (W.Wu / 2 + g.gridL / 6)) / load;
     } else if (g.hs > g.hh) {
         eb = (A - W.EHMax * W.F1v * B / 2 - W.LFLS * W.F2v * B / 2 - W.EVMax * W.V2 * (W.Wu / 2 + g.gridL / 6)) /
-             ((W.V1 + W.V2) * W.EVMax + W.EHMax * W.F1v + W.LFLS * W.F2v);
-        load = (W.V1 + W.V2 + W.V3) * W.EVMax + W.EHMax * W.F1v + W.LFLS * W.F2v;
+             ((W.V1 + W.V2) * W.EVMax + W.EHMax * W.F1v + W.LFLS * W.F2v + W.LFLS * W.F2);
+        load = (W.V1 + W.V2 + W.V3) * W.EVMax + W.EHMax * W.F1v + W.LFLS * W.F2v + W.LFLS * W.F2;
     } else {
-        load = (W.V1 + W.V2 + W.V3) * W.EVMax + W.EHMax * W.F1v + W.LFLS * W.F2v;
+        load = (W.V1 + W.V2 + W.V3) * W.EVMax + W.EHMax * W.F1v + W.LFLS * W.F2v + W.LFLS * W.F2;
         eb = (A - W.EHMax * W.F1v * B / 2 - W.LFLS * W.F2v * B / 2 - W.EVMax * W.V2 * CrestTriangleLever() -
               W.EVMax * W.V3 * (W.Wu / 2 + g.gridL / 2 - (g.gridL - g.boffset) / 2)) /
              load;

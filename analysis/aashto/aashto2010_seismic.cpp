@@ -97,17 +97,16 @@ TAASHTOAnalysis::TResultant TAASHTOAnalysis::CheckSeismicOverturning() {
     // Level ground leaves the thrusts horizontal: only the block weighs.
     const double sumV = g.beta == 0 ? W.V1 : sb * W.F1 + W.V1 + W.V2 + W.V3 + sb * 0.5 * W.PaE;
     double ec;
-    if (g.beta == 0)
-        ec = (W.F1 * Ht / 3 + W.Pir2 * Ht / 2 + 0.5 * W.PaE * 3 * Ht / 5) / sumV;
-    else if (g.crest != 0 && tb * 0.5 * W.H2 > g.hs)
+    if (g.beta == 0) ec = (W.F1 * Ht / 3 + W.Pir2 * Ht / 2 + 0.5 * W.PaE * 3 * Ht / 5) / sumV;
+    // The branch follows the inertia's (CalcSeismicThrusts), equality
+    // included; the slope's soil on the block resists from where it stands,
+    // its triangle rising from the back of the units, as in the static
+    // check (and V3, the soil beyond a crest over the block, with it).
+    else if (g.crest != 0 && tb * 0.5 * W.H2 >= g.hs)
         ec =
             (M + Ht / 2 * W.Pir2 + (g.hs / 3 + Ht) * W.Pis + (g.hs / 2 + Ht) * W.Pis2 + P - SlopeWeightMoment()) / sumV;
     else
-        // The soil beyond a crest over the block (V3) resists here as in
-        // the static check; without such a crest V3 is 0.
-        ec = (M + Ht / 2 * W.Pir2 + ((W.H2 - Ht) / 3 + Ht) * W.Pis + P -
-              (CrestOverBlock() ? SlopeWeightMoment() : B / 6 * W.V2)) /
-             sumV;
+        ec = (M + Ht / 2 * W.Pir2 + ((W.H2 - Ht) / 3 + Ht) * W.Pis + P - SlopeWeightMoment()) / sumV;
     const double emaxs = 0.33 * B;
     const double ratio = RatioOverLength(emaxs, std::fabs(ec));
     AddCalc(161, true, ec);
@@ -169,13 +168,8 @@ void TAASHTOAnalysis::CheckSeismicTensileOverstress(int index) {
     ContributoryHeight(index);
     const double heq = W.includeLiveLoad ? W.Heq : 0.0;
     const double seq = Seq();
-    double D;
-    if (g.beta == 0)
-        D = W.Zto + heq;
-    else if (g.boffset > 0)
-        D = seq + W.Zto + heq;
-    else
-        D = seq + W.Zto;
+    // The traffic loads the layer behind any slope, as in the static check.
+    const double D = g.beta == 0 ? W.Zto + heq : seq + W.Zto + heq;
     // Tmax is per metre of reinforcement (over the coverage ratio), the
     // inertia's share tmd per metre of wall: the share goes over the
     // coverage once before the two are added, and Tmax is not divided again.
@@ -225,7 +219,7 @@ void TAASHTOAnalysis::CheckSeismicConnection(int index) {
     const double N = (g.Ht - W.E_n) * W.gamma_u * W.Wu;
     const double tconn = ConnectionCurve(rein, N);
     const double heq = W.includeLiveLoad ? W.Heq : 0.0;
-    const double dprime = g.beta != 0 ? (W.Zto + Seq()) * W.gamma_r : W.gamma_r * (W.Zto + heq);
+    const double dprime = g.beta != 0 ? (W.Zto + Seq() + heq) * W.gamma_r : W.gamma_r * (W.Zto + heq);
     W.Tmax = W.Svn * W.Kr * W.EVMax * dprime / W.DFRc;
     const double tlot = rein.aaTlotReduction() > 0 ? rein.aaTlot() * rein.aaTlotReduction() : rein.aaTlot();
     // Without connection data the check fails, as the static one does,

@@ -168,6 +168,10 @@ struct TNarrowing {
     // below 1), so a method's smooth drift passes and a jump across a
     // switch does not.
     double Drift = 0;
+    // In a sweep: the steps it holds on, by the swept quantity before and
+    // after the step (the one step that crosses a cut-off); empty: every
+    // step. Never in a twin.
+    std::function<bool(double before, double after)> Where = nullptr;
 };
 
 // Every standard's pullout resistance counts the overburden over a layer's
@@ -294,7 +298,7 @@ void HoldRelations(Fixture& f, const std::vector<TWallCase>& grid, const std::ve
             });
             auto narrowed = [&](const TKey& key, const TRatio& r, EWay way) {
                 for (const TNarrowing& n : narrowings)
-                    if (twin.Name.rfind(n.Twin, 0) == 0 && n.Way == way &&
+                    if (twin.Name.rfind(n.Twin, 0) == 0 && n.Way == way && !n.Where &&
                         (*n.Term ? std::get<1>(key) == n.Term : r.Family == n.Family))
                         return true;
                 return false;
@@ -346,9 +350,10 @@ void HoldAlongSweeps(F& f, const std::vector<TSweep<F>>& sweeps, const std::vect
             });
         };
         // A sweep's narrowing names a part of the sweep's name.
+        double from = 0, to = 0;
         auto narrowing = [&](const TKey& key, const TRatio& r, EWay way) -> const TNarrowing* {
             for (const TNarrowing& n : narrowings)
-                if (sweep.Name.find(n.Twin) != std::string::npos && n.Way == way &&
+                if (sweep.Name.find(n.Twin) != std::string::npos && n.Way == way && (!n.Where || n.Where(from, to)) &&
                     (*n.Term ? std::get<1>(key) == n.Term : r.Family == n.Family))
                     return &n;
             return nullptr;
@@ -359,6 +364,8 @@ void HoldAlongSweeps(F& f, const std::vector<TSweep<F>>& sweeps, const std::vect
         TRatios before = analyse(sweep.Steps.front());
         if (before.empty()) ADD_FAILURE() << sweep.Name << ": the wall records no ratio";
         for (std::size_t i = 1; i < sweep.Steps.size(); ++i) {
+            from = sweep.Steps[i - 1];
+            to = sweep.Steps[i];
             TRatios after = analyse(sweep.Steps[i]);
             std::vector<std::string> broken;
             for (const TRule& rule : rules)
@@ -435,6 +442,69 @@ std::vector<TSweep<F>> CommonSwitches(const TSwitchWall& w) {
                    [](F& f, double x) { f.SetDead(20.0, x); }, Steps(2 * w.H + 0.5, w.Behind, -0.05), sBoth,
                    kLoadBehindFamilies});
     return out;
+}
+
+// What a sweep's wall carries besides its own quantity: the loads a user
+// types (each from the back of the facing units, where the input starts
+// them) and the facing's batter. The sweeps every engine keeps carry none;
+// an engine opts in with Carrying.
+struct TCarried {
+    const char* Name;  // added to each sweep's name, so a narrowing can name it
+    double Live = 0;   // kPa
+    double Dead = 0;   // kPa
+    double Batter = 0; // degrees
+};
+
+// The sweeps again, each wall carrying the loads and batter of carried
+// before its own quantity is set (a sweep that sets a load itself moves
+// that load).
+template <class F>
+std::vector<TSweep<F>> Carrying(std::vector<TSweep<F>> sweeps, const TCarried& carried) {
+    for (TSweep<F>& s : sweeps) {
+        s.Name += std::string(", ") + carried.Name;
+        s.Before = [before = s.Before, carried](F& f) {
+            f.SetBatter(carried.Batter);
+            f.SetLive(carried.Live, 0.0);
+            f.SetDead(carried.Dead, 0.0);
+            if (before) before(f);
+        };
+    }
+    return sweeps;
+}
+
+// Slopes from level in steps of a tenth of a degree to the steepest the
+// soils take: endless, cresting over the block and cresting behind it,
+// under light shaking (the static ratios are held too).
+template <class F>
+std::vector<TSweep<F>> FineSlopes(const TSwitchWall& w) {
+    const TWallCase seismic{w.Reinforced, true, true, true};
+    const std::string kind = w.Reinforced ? "reinforced: " : "gravity: ";
+    std::vector<TSweep<F>> out;
+    struct TCrest {
+        const char* Name;
+        double At;
+    };
+    for (const TCrest& crest : {TCrest{"endless", 0.0}, TCrest{"cresting over the block", w.Length / 2},
+                                TCrest{"cresting behind the block", w.Length + 1.0}}) {
+        const double at = crest.At;
+        out.push_back({kind + "slopes in tenths of a degree, " + crest.Name, seismic, [](F& f) { f.SetAccel(0.2); },
+                       [at](F& f, double b) { f.SetSlope(b, at); }, Steps(0, w.MaxSlope, 0.1)});
+    }
+    return out;
+}
+
+// A standard's narrowings of the slope sweep (by whole degrees) again for the
+// sweeps in tenths of a degree, each drift a tenth as large, as the step is.
+inline std::vector<TNarrowing> WithTenthsOfADegree(std::vector<TNarrowing> narrowings) {
+    const std::size_t n = narrowings.size();
+    for (std::size_t i = 0; i < n; ++i)
+        if (std::string(narrowings[i].Twin) == "slope limits") {
+            TNarrowing finer = narrowings[i];
+            finer.Twin = "in tenths of a degree";
+            finer.Drift /= 10;
+            narrowings.push_back(finer);
+        }
+    return narrowings;
 }
 
 // The twins every engine keeps. The fixture F says how its wall is built:
@@ -595,6 +665,7 @@ protected:
         for (TWallSoil* soil : Soils())
             SoilValues.push_back({soil->FrictionAngle(), soil->UnitWeight(), soil->Cohesion(), soil->BSCohesion()});
         Tult = this->Rein->Tult();
+        Batter = this->Wall->WallSRWUnit()->Batter();
     }
 
     // What the engine's test adds to the wall before the grid starts.
@@ -613,6 +684,7 @@ protected:
             soil->SetBSCohesion(v.Cu);
         }
         this->Rein->SetTult(Tult);
+        this->Wall->WallSRWUnit()->SetBatter(Batter);
         this->Wall->SetIncludeSeismic(c.Seismic);
         this->Wall->SetSeismicPeakAccel(c.Seismic ? 0.2 : 0.0);
         this->Wall->SetSeismicDeflectAmount(0.0);
@@ -735,6 +807,7 @@ public:
             soil->SetBSCohesion(soil->BSCohesion() + c);
         }
     }
+    void SetBatter(double degrees) { this->Wall->WallSRWUnit()->SetBatter(degrees); }
     void SetSlope(double angle, double crest) {
         this->Panel->SetUpperSlopeAngle(angle);
         this->Panel->SetUpperSlopeCrest(crest);
@@ -763,6 +836,7 @@ private:
     std::vector<std::pair<std::shared_ptr<TWallCriteria>, double>> Factors;
     std::vector<TSoilValues> SoilValues;
     double Tult = 0;
+    double Batter = 0;
 };
 
 } // namespace kelto::test::relations

@@ -26,6 +26,8 @@ public:
         Reset(c);
         Wall->WallSRWUnit()->SetUnitType(c.BlockFacing ? utBlock : utWireMesh);
         Panel->SetIncludeBarrierImpact(false);
+        Panel->SetHeq(kHeq);
+        Wall->SetIncludeLiveLoad(false);
         if (c.Reinforced) AddLayers({{0.2, 3.3, 1}, {0.8, 3.3, 4}, {1.6, 3.3, 8}, {2.4, 3.3, 12}, {3.2, 3.3, 16}});
         Panel->SetTop(c.Reinforced ? 4.1 : 1.1);
         Panel->SetTotalCourses(c.Reinforced ? 20 : 5);
@@ -36,18 +38,24 @@ public:
     double Height(const TWallCase& c) const { return c.Reinforced ? 4.1 : 1.1; }
     double Behind(const TWallCase& c) const { return c.Reinforced ? 3.9 : 0.5; }
     double PartlyOn(const TWallCase& c) const { return c.Reinforced ? 1.65 : 0.15; }
+
+    // The traffic surcharge as the loadings page stores it: its equivalent
+    // height and the load that height makes (19.67 kN/m3), and the wall
+    // counting it under shaking too. Where it stands the engine does not ask.
+    void SetLive(double q, double x) {
+        TRelationsFixture::SetLive(q, x);
+        Panel->SetHeq(q > 0 ? q / 19.67 : kHeq);
+        Wall->SetIncludeLiveLoad(q > 0);
+    }
+
+    // The fixture's equivalent height, which the ordinary grid's layers carry.
+    static constexpr double kHeq = 0.61;
 };
 
 const std::vector<TNarrowing> kNarrowings = {};
 
 // What a standard's own method keeps from the sweeps, with the reason.
 const std::vector<TNarrowing> kSwitchNarrowings = WithSlopeFillOverPullout({
-    // The traffic surcharge rides on level ground only: behind an endless
-    // slope the layers' overburden takes none (Heq leaves D).
-    {"slope limits", "CDRto", fOther, wNotRaised, "no traffic on an endless slope"},
-    {"slope limits", "CDRcs", fOther, wNotRaised, "no traffic on an endless slope"},
-    {"crest over", "CDRto", fOther, wNotRaised, "no traffic on an endless slope"},
-    {"crest over", "CDRcs", fOther, wNotRaised, "no traffic on an endless slope"},
     // The thrust leans with the slope (betaib): its vertical part on the back
     // of the mass holds it down as the slope steepens or the crest moves
     // back; past phi_b - xi the seismic coefficient holds at the closed
@@ -96,6 +104,57 @@ TEST_F(AASHTORelations, NoRatioJumpsTheUnsafeWayAcrossASwitch) {
     for (auto& s : CommonSwitches<AASHTORelations>({false, phi, maxSlope, 0.3, 1.1, 0.5}))
         sweeps.push_back(std::move(s));
     HoldAlongSweeps<AASHTORelations>(*this, sweeps, kSwitchNarrowings);
+}
+
+// What a wall carries in the loaded sweeps: the traffic (12 kPa) and a dead
+// load (the engine reads none), on a vertical face and on one battered 10
+// degrees; the slopes in tenths of a degree also bare.
+const TCarried kBare{"bare"};
+const TCarried kLoaded{"live and dead loads", 12.0, 20.0, 0.0};
+const TCarried kLoadedBattered{"live and dead loads, battered", 12.0, 20.0, 10.0};
+
+// Beside the sweeps' own narrowings, two the loads open, each on the one
+// step where its rule cuts in (listed first: on that step they hold before
+// the drift of the others).
+std::vector<TNarrowing> LoadedNarrowings() {
+    std::vector<TNarrowing> out;
+    // Level ground takes Rankine's coefficient, which leaves the batter out;
+    // the first slope takes Coulomb's on the battered face (theta 100 deg),
+    // which finds less thrust: Kaext 1/3 -> 0.270281 on 30 degrees, a thrust
+    // 1.233 times smaller. The external checks and the bottom layer's
+    // sliding, which read it (the seismic ones through the static thrust),
+    // may rise on that one step off level ground by that 23.3 % and the
+    // first degree's lean (3 %), no more.
+    constexpr const char* kRankine = "level ground's coefficient leaves the batter out";
+    const auto offLevel = [](double before, double) { return before == 0; };
+    for (EFamily family : {fSliding, fOverturning, fBearing, fInternalSliding})
+        out.push_back({"battered", "", family, wNotRaised, kRankine, 0.27, offLevel});
+    // A crest beyond 2 Ht takes the traffic behind it out of the checks that
+    // read it (the live load's thrust): the one step of the crest past 2 Ht.
+    constexpr const char* kCutOff = "a crest beyond 2 Ht leaves the traffic out of the external checks";
+    for (const auto& [wall, ht] : {std::pair{"reinforced: crest over", 4.0}, {"gravity: crest over", 1.0}}) {
+        const auto acrossTwiceHt = [twice = 2 * ht](double before, double after) {
+            return before <= twice + 1e-9 && after >= twice - 1e-9;
+        };
+        for (EFamily family : {fSliding, fOverturning, fBearing, fInternalSliding, fCrestToppling})
+            out.push_back({wall, "", family, wNotRaised, kCutOff, 0, acrossTwiceHt});
+    }
+    for (const TNarrowing& n : WithTenthsOfADegree(kSwitchNarrowings)) out.push_back(n);
+    return out;
+}
+
+TEST_F(AASHTORelations, NoRatioJumpsTheUnsafeWayUnderTheLoadsUsersType) {
+    const int phi = Wall->RetainedWallSoil()->FrictionAngle();
+    const double maxSlope = std::min(phi, Wall->ReinforcedWallSoil()->FrictionAngle()) - 2;
+    std::vector<TSweep<AASHTORelations>> sweeps;
+    for (const TSwitchWall& w :
+         {TSwitchWall{true, phi, maxSlope, 3.3, 4.1, 3.9}, TSwitchWall{false, phi, maxSlope, 0.3, 1.1, 0.5}}) {
+        for (const TCarried& carried : {kBare, kLoaded, kLoadedBattered})
+            for (auto& s : Carrying(FineSlopes<AASHTORelations>(w), carried)) sweeps.push_back(std::move(s));
+        for (const TCarried& carried : {kLoaded, kLoadedBattered})
+            for (auto& s : Carrying(CommonSwitches<AASHTORelations>(w), carried)) sweeps.push_back(std::move(s));
+    }
+    HoldAlongSweeps<AASHTORelations>(*this, sweeps, LoadedNarrowings());
 }
 
 // What the wider grid finds beyond the ordinary one, kept with the reason.

@@ -241,6 +241,80 @@ TEST_F(AASHTOStatics, ASlopeOfAFewMillimetresNeverLowersTheSeismicCoefficient) {
     }
 }
 
+// Guards the traffic behind an endless slope: it was dropped from the
+// external thrust, the bottom layer's sliding and the layers' depth as soon
+// as the ground sloped at all, and a wall failing on level ground passed
+// behind half a degree of slope.
+//
+// The fixture's wall (Ht = 4.0, B = 3.3, L = 3.0, units 0.3 deep, phi_b 30
+// and 19 kN/m3, phi_r 34 and 20 kN/m3) under an endless 10 degree slope
+// with 12 kPa of traffic (Heq 0.61), no barrier impact:
+//   hh = 3.0 tan 10 = 0.528981, hext = 4.528981; betaib = delta = 10 deg;
+//   Kaext (Coulomb, theta 90) = sin^2 120 / (sin 80 (1 + sqrt(sin 40 sin 20 /
+//     (sin 80 sin 100)))^2) = 0.349520;
+//   F1 = 0.5 x 0.349520 x 19 x hext^2 = 68.107732, F1h = 67.073022,
+//   F1v = 11.826784; F2 = 12 x 0.349520 x hext = 18.995624, F2h = 18.707038.
+// Sliding: V1 = 3.3 x 20 x 4 = 264, V2 = 0.5 x 0.528981 x 3.0 x 19 =
+//   15.075957; RR = ((V1 + V2) 1.0 + 0.9 F1v) tan 30 = 167.269956;
+//   Pd = 1.5 F1h + 1.75 F2h = 133.346850 (without the traffic 100.609533,
+//   1.662566); CDRsl = 1.254398.
+// Bearing: A = 1.5 F1h hext / 3 + 1.75 F2h hext / 2 = 226.019560; the load
+//   counts the traffic as on level ground: (V1 + V2) 1.35 + 1.5 F1v +
+//   1.75 F2 = 427.735059; eb = (A - 1.5 F1v 1.65 - 1.35 V2 (0.15 + 0.5)) /
+//   load = 0.429049; lp = 2.441903, sigma = 175.164651; qn = 5 x 30.139628 +
+//   0.5 x 2.441903 x 22.402486 x 18.5 = 656.716567; CDRbc = 0.65 qn /
+//   sigma = 2.436940 (without the traffic's load 2.505547).
+// Top layer (3.2 of layers at 2.4 and 3.2): Svn = 4 - 2.8 = 1.2, Zto = 0.6,
+//   Seq = tan 10 x 0.7 x 4 / 2 = 0.246858, D = Heq + Seq + Zto = 1.456858;
+//   Kr = tan^2 28 = 0.282715; Tmax = D 20 x 1.35 Kr Svn = 13.344764;
+//   Tr = 0.9 x 60 / (1.6 x 1.1 x 1.1) = 27.892562; CDRto = 2.090150
+//   (without Heq 3.595706).
+TEST_F(AASHTOStatics, TheTrafficPushesBehindAnEndlessSlope) {
+    Panel->SetIncludeBarrierImpact(false);
+    Panel->SetUpperSlopeAngle(10);
+    Panel->SetUpperSlopeCrest(0);
+    Engine->AnalyzePanel(*Panel);
+    EXPECT_TRUE(Near(ResultOf("CDRsl")->TestResult(), 1.254397508312684));
+    EXPECT_TRUE(Near(ResultOf("CDRbc")->TestResult(), 2.4369401391700927));
+    EXPECT_TRUE(Near(ResultOf("CDRto", 5)->TestResult(), 2.0901502820571793));
+}
+
+// Guards the seismic overturning behind a slope that runs on (or crests
+// beyond half of H2): it took the slope's triangle as rising from the face,
+// B / 6 behind the centre, where the static checks and the other branch take
+// it from the back of the units, and a 0.001 degree step across the switch
+// moved the seismic bearing by 7.6 %.
+//
+// The fixture's wall under an endless 10 degree slope, no traffic, A = 0.2
+// without deflection: kh = (1.45 - 0.2) 0.2 = 0.25, xi = 14.036243 deg,
+// Am = (1.45 - 0.25) 0.25 = 0.3; phi_b - beta = 20 >= xi: Mononobe-Okabe
+// with delta_e = 30, theta 90, on betaib = 10: KaEext = 0.720271.
+//   H2 = 4 + tan 10 x 2 / (1 - 0.5 tan 10) = 4.386751 (below Ht + hs = 5.410);
+//   Pir2 = 0.5 x 0.3 x 20 x 4 x H2 = 52.641016; tan 10 x H2 / 2 = 0.386775 <
+//   hs = 1.410632: Pis = 0.3 x 19 x H2 (H2 - 4) / 4 = 2.417629;
+//   PaE = cos 10 x 0.5 KaEext 19 H2^2 = 129.675178;
+//   F1 (as above) = 68.107732: M = cos 10 F1 hext / 3 - sin 10 F1 1.65 =
+//   81.743287; P = cos 10 x 0.5 PaE x 0.6 x 4 = 153.246145;
+//   sumV = sin 10 F1 + V1 + V2 + sin 10 x 0.5 PaE = 302.161670;
+//   the triangle's lever from the back of the units: 0.15 + 3.0 / 6 = 0.65
+//   (B / 6 = 0.55 gave ec 1.131718 and 0.962254);
+//   ec = (M + 2 Pir2 + ((H2 - 4) / 3 + 4) Pis + P - 0.65 V2) / sumV = 1.126729;
+//   CDRotseismic = 0.33 x 3.3 / ec = 0.966515.
+//   B' = 3.3 - 2 ec = 1.046542, sigma = sumV / B' = 288.723820, qr = 0.65
+//   (5 x 30.139628 + 0.5 x 18.5 x B' x 22.402486) = 238.917742;
+//   CDRbcseismic = 0.827496 (0.814995 before).
+TEST_F(AASHTOStatics, TheSlopeSoilResistsTheSeismicOverturningFromTheBackOfTheUnits) {
+    Panel->SetLiveLoad(0);
+    Panel->SetHeq(0);
+    Panel->SetUpperSlopeAngle(10);
+    Panel->SetUpperSlopeCrest(0);
+    Wall->SetIncludeSeismic(true);
+    Wall->SetSeismicPeakAccel(0.2);
+    Engine->AnalyzePanel(*Panel);
+    EXPECT_TRUE(Near(ResultOf("CDRotseismic", 0, true)->TestResult(), 0.9665146719888225));
+    EXPECT_TRUE(Near(ResultOf("CDRbcseismic", 0, true)->TestResult(), 0.8274957779656366));
+}
+
 // Three layers at one elevation or layers out of order give a layer a
 // contributory height of 0 or less, a demand only the input makes: the
 // analysis names the layers and changes nothing. (Two at one elevation

@@ -66,10 +66,10 @@ const std::vector<TExpectedLine> kSeismicLines = {
     {74, 0, 0, false, 0.825},
     {75, 0, 0, false, 1.3403090203075874},
     {78, 0, 0, false, 0.65},
-    {76, 0, 0, false, 0.4539778022562641},
-    {77, 0, 0, false, 154.7540518765029},
-    {80, 0, 0, false, 420.1500874727434},
-    {84, 0, 0, false, 2.7149537112477824},
+    {76, 0, 0, false, 0.42072727869897647},
+    {77, 0, 0, false, 162.4676771844813},
+    {80, 0, 0, false, 429.107442602671},
+    {84, 0, 0, false, 2.641186542695637},
     {93, 1, 1, false, 0.5},
     {94, 1, 1, false, 3.7499999999999996},
     {98, 1, 1, false, 27.89256198347107},
@@ -296,10 +296,10 @@ const std::vector<TExpectedLine> kSeismicLines = {
     {129, 1, 1, true, 0.3941229080932785},
     {128, 1, 1, true, 0.4729474897119342},
     {125, 1, 1, true, 20.562934335301488},
-    {183, 1, 1, true, 70.08997174741503},
-    {181, 1, 1, true, 43.85990659827053},
+    {183, 1, 1, true, 77.1662884281738},
+    {181, 1, 1, true, 50.93622327902929},
     {182, 1, 1, true, 26.230065149144504},
-    {185, 1, 1, true, 0.7466551365369679},
+    {185, 1, 1, true, 0.6825437344285913},
     {171, 2, 4, true, 2.574632454670817},
     {176, 2, 4, true, 9.214116696747071},
     {95, 2, 4, true, 20.255732816878997},
@@ -317,10 +317,10 @@ const std::vector<TExpectedLine> kSeismicLines = {
     {129, 2, 4, true, 0.3845245541838134},
     {128, 2, 4, true, 0.4614294650205761},
     {125, 2, 4, true, 20.062150653068528},
-    {183, 2, 4, true, 76.8696970565732},
-    {181, 2, 4, true, 52.94893603808745},
+    {183, 2, 4, true, 87.0238312200498},
+    {181, 2, 4, true, 63.103070201564044},
     {182, 2, 4, true, 23.92076101848575},
-    {185, 2, 4, true, 0.6888836289971343},
+    {185, 2, 4, true, 0.6126918150502634},
     {171, 3, 8, true, 2.149264909341634},
     {176, 3, 8, true, 7.691807679566186},
     {95, 3, 8, true, 18.56942723414807},
@@ -338,10 +338,10 @@ const std::vector<TExpectedLine> kSeismicLines = {
     {129, 3, 8, true, 0.3717267489711934},
     {128, 3, 8, true, 0.4460720987654321},
     {125, 3, 8, true, 19.39443907675792},
-    {183, 3, 8, true, 68.49326468272719},
-    {181, 3, 8, true, 47.83708681002803},
+    {183, 3, 8, true, 80.49751680191271},
+    {181, 3, 8, true, 59.84133892921355},
     {182, 3, 8, true, 20.65617787269916},
-    {185, 3, 8, true, 0.7745320078036814},
+    {185, 3, 8, true, 0.664667721317504},
     {171, 4, 12, true, 2.023897364012451},
     {176, 4, 12, true, 7.243141233778098},
     {95, 4, 12, true, 13.684113421424959},
@@ -359,10 +359,10 @@ const std::vector<TExpectedLine> kSeismicLines = {
     {129, 4, 12, true, 0.3131632373113854},
     {128, 4, 12, true, 0.3757958847736625},
     {125, 4, 12, true, 16.338951511898372},
-    {183, 4, 12, true, 61.184360023515325},
-    {181, 4, 12, true, 38.09555050078942},
+    {183, 4, 12, true, 75.43348342767284},
+    {181, 4, 12, true, 52.34467390494693},
     {182, 4, 12, true, 23.088809522725906},
-    {185, 4, 12, true, 0.8548356550187917},
+    {185, 4, 12, true, 0.7026748898978241},
     {171, 5, 16, true, 1.5985298186832682},
     {176, 5, 16, true, 5.720832216597212},
     {95, 5, 16, true, 11.366206733281606},
@@ -380,10 +380,10 @@ const std::vector<TExpectedLine> kSeismicLines = {
     {129, 5, 16, true, 0.2491742112482853},
     {128, 5, 16, true, 0.2990090534979423},
     {125, 5, 16, true, 13.000393630345322},
-    {183, 5, 16, true, 50.700336179922175},
-    {181, 5, 16, true, 27.781029291736033},
+    {183, 5, 16, true, 77.56287700070365},
+    {181, 5, 16, true, 54.64357011251751},
     {182, 5, 16, true, 22.919306888186146},
-    {185, 5, 16, true, 1.017469774096568},
+    {185, 5, 16, true, 0.6847502543671422},
 };
 
 const std::vector<TExpectedResult> kSeismicResults = {
@@ -397,7 +397,7 @@ const std::vector<TExpectedResult> kSeismicResults = {
     {atReinforced, "", "Rs", 0, 0, false, 0.8000000000000003, true},
     {atReinforced, "External", "CDRsl", 0, 0, false, 1.408001943469767, true},
     {atReinforced, "External", "CDRot", 0, 0, false, 1.3403090203075874, true},
-    {atReinforced, "External", "CDRbc", 0, 0, false, 2.7149537112477824, true},
+    {atReinforced, "External", "CDRbc", 0, 0, false, 2.641186542695637, true},
     {atReinforced, "Internal", "CDRto", 1, 1, false, 1.66439573765592, true},
     {atReinforced, "Internal", "CDRtoIMP", 1, 1, false, 1.8493285973954667, true},
     {atReinforced, "Internal", "CDRpo", 1, 1, false, 12.391573195837832, true},
@@ -430,19 +430,19 @@ const std::vector<TExpectedResult> kSeismicResults = {
     {atReinforced, "External", "CDRbcseismic", 0, 0, true, 0.5467745537361492, false},
     {atReinforced, "Internal", "CDRtoseismic", 1, 1, true, 1.5312928602296623, true},
     {atReinforced, "Internal", "CDRposeismic", 1, 1, true, 8.793076330593584, true},
-    {atReinforced, "Local", "CDRcsseismic", 1, 1, true, 0.7466551365369679, false},
+    {atReinforced, "Local", "CDRcsseismic", 1, 1, true, 0.6825437344285913, false},
     {atReinforced, "Internal", "CDRtoseismic", 2, 4, true, 1.3674314821400086, true},
     {atReinforced, "Internal", "CDRposeismic", 2, 4, true, 6.112100261977883, true},
-    {atReinforced, "Local", "CDRcsseismic", 2, 4, true, 0.6888836289971343, false},
+    {atReinforced, "Local", "CDRcsseismic", 2, 4, true, 0.6126918150502634, false},
     {atReinforced, "Internal", "CDRtoseismic", 3, 8, true, 1.5217271750625658, true},
     {atReinforced, "Internal", "CDRposeismic", 3, 8, true, 4.369024039811203, true},
-    {atReinforced, "Local", "CDRcsseismic", 3, 8, true, 0.7745320078036814, false},
+    {atReinforced, "Local", "CDRcsseismic", 3, 8, true, 0.664667721317504, false},
     {atReinforced, "Internal", "CDRtoseismic", 4, 12, true, 1.9533783273903709, true},
     {atReinforced, "Internal", "CDRposeismic", 4, 12, true, 3.5596540062381443, true},
-    {atReinforced, "Local", "CDRcsseismic", 4, 12, true, 0.8548356550187917, false},
+    {atReinforced, "Local", "CDRcsseismic", 4, 12, true, 0.7026748898978241, false},
     {atReinforced, "Internal", "CDRtoseismic", 5, 16, true, 2.38079057677533, true},
     {atReinforced, "Internal", "CDRposeismic", 5, 16, true, 1.8925958036458215, true},
-    {atReinforced, "Local", "CDRcsseismic", 5, 16, true, 1.017469774096568, true},
+    {atReinforced, "Local", "CDRcsseismic", 5, 16, true, 0.6847502543671422, false},
 };
 
 const std::vector<TExpectedLine> kBatteredLines = {
@@ -1059,9 +1059,10 @@ TEST_F(AASHTOVariants, BatterOfExactlyTenDegrees) {
 //   Srs = 1.6 Tmax 1.15 x 1.1 / 1.2 = 29.656272, Srt = 1.1 tmd 1.15 / 1.2 = 8.116247,
 //   CDRtoseismic = 60 / (Srs + Srt) = 1.588456.
 //   Connection: N = 3.8 x 21.596296 x 0.3 = 24.619778, T = 20 + (N - 15) 6 / 45 =
-//   21.282637; the demand leaves Heq out: 0.5 Kr 1.35 x 20 (3.75 + Seq) = 15.254613;
-//   Talc = 60 (T / 45 / 1.2) / 1.15 = 20.562934; CDRcsseismic = 0.9 Talc / (15.254613 + tmd)
-//   = 0.806255.
+//   21.282637; the demand is the tension's, Heq with it (it left Heq out on a
+//   slope, 15.254613, and passed 0.806255): Tmax = 17.582770;
+//   Talc = 60 (T / 45 / 1.2) / 1.15 = 20.562934; CDRcsseismic = 0.9 Talc / (17.582770 + tmd)
+//   = 18.506641 / 25.281976 = 0.732009.
 TEST_F(AASHTOVariants, SeismicWithDeflectionSmallBatterAndDistantCrest) {
     Panel->SetUpperSlopeAngle(10);
     Panel->SetUpperSlopeCrest(9);
@@ -1079,7 +1080,7 @@ TEST_F(AASHTOVariants, SeismicWithDeflectionSmallBatterAndDistantCrest) {
     EXPECT_TRUE(Near(LineValue(169), 94.6536616562095, 1e-12));
     EXPECT_TRUE(Near(LineValue(170), 32.65551327139227, 1e-12));
     EXPECT_TRUE(Near(ResultOf("CDRtoseismic", 1, true)->TestResult(), 1.5884564118504418, 1e-12));
-    EXPECT_TRUE(Near(ResultOf("CDRcsseismic", 1, true)->TestResult(), 0.8062554142452955, 1e-12));
+    EXPECT_TRUE(Near(ResultOf("CDRcsseismic", 1, true)->TestResult(), 0.732009, 1e-6));
     EXPECT_FALSE(ResultOf("CDRcsseismic", 1, true)->Pass());
 }
 

@@ -85,6 +85,32 @@ TEST_F(AS4678Relations, NoRatioJumpsTheUnsafeWayAcrossASwitch) {
     HoldAlongSweeps<AS4678Relations>(*this, sweeps, kSwitchNarrowings);
 }
 
+// The loads a user types on the sweeps' walls: a live load of 10 kPa and a
+// dead load of 20 kPa, both from the back of the facing units, on a
+// vertical face and on one battered 10 degrees; the slopes in tenths of a
+// degree also bare.
+TEST_F(AS4678Relations, NoRatioJumpsTheUnsafeWayUnderTheLoadsUsersType) {
+    const int phi = Wall->RetainedWallSoil()->FrictionAngle();
+    const double maxSlope = SteepestSlope();
+    const TCarried bare{"bare"};
+    const TCarried loaded{"live and dead loads", 10.0, 20.0, 0.0};
+    const TCarried battered{"live and dead loads, battered", 10.0, 20.0, 10.0};
+    std::vector<TSweep<AS4678Relations>> sweeps;
+    for (const TSwitchWall& w :
+         {TSwitchWall{true, phi, maxSlope, kLength, 3.7, 3.4}, TSwitchWall{false, phi, maxSlope, 0.3, 0.8, 0.5}}) {
+        for (const TCarried& carried : {bare, loaded, battered})
+            for (auto& s : Carrying(FineSlopes<AS4678Relations>(w), carried)) sweeps.push_back(std::move(s));
+        for (const TCarried& carried : {loaded, battered})
+            for (auto& s : Carrying(CommonSwitches<AS4678Relations>(w), carried)) sweeps.push_back(std::move(s));
+    }
+    std::vector<TNarrowing> narrowings = WithTenthsOfADegree(kSwitchNarrowings);
+    // As the crest moving back over the block: the steeper slope's fill on
+    // the block weighs on the layer's plane (0.03 % a step here).
+    narrowings.push_back({"cresting over the block", "", fInternalSliding, wNotRaised,
+                          "the slope's fill on the block weighs on the layer's plane", 0.001});
+    HoldAlongSweeps<AS4678Relations>(*this, sweeps, narrowings);
+}
+
 // The sweep: the same relations over the wider grid.
 TEST_F(AS4678Relations, OverTheWiderGridToo) {
     HoldRelations<AS4678Relations>(*this, WideGrid(false), CommonTwins<AS4678Relations>(true), kNarrowings,

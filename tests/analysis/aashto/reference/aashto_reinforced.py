@@ -179,10 +179,10 @@ def run(p):
     F1 = 0.5 * Kaext * gb * hext ** 2
     F2 = ql * Kaext * hext
     F1h, F1v, F2h, F2v = cos(betaib) * F1, sin(betaib) * F1, cos(betaib) * F2, sin(betaib) * F2
+    # The traffic pushes behind any slope (a crest beyond 2 Ht has taken it
+    # away: ql = 0 there).
     if beta == 0:
         Pd = EHMax * F1 + LFLS * F2
-    elif hs >= hmaxint:
-        Pd = EHMax * F1h
     else:
         Pd = EHMax * F1h + LFLS * F2h
     for eq, v in [(47, F1), (48, F2), (49, F1h), (52, F1v), (50, F2h), (53, F2v), (59, Pd), (60, hext / 3),
@@ -209,15 +209,18 @@ def run(p):
         if beta == 0:
             return (EHMax * F1 * Ht / 3 + LFLS * F2 * Ht / 2) / (EV * V1 + (LFLS * F2 if bearing else 0.0))
         sv2 = (V1 + V2) * EV if bearing else sv3
+        # Behind a slope the bearing load counts the traffic as on level
+        # ground (LFLS F2) besides the vertical part of its thrust.
+        q = LFLS * F2 if bearing else 0.0
         if p["crest"] == 0:
-            return (Aa - EHMax * F1v * B / 2 - EV * V2 * (Wu / 2 + Lg / 6)) / (sv2 + EHMax * F1v)
+            return (Aa - EHMax * F1v * B / 2 - EV * V2 * (Wu / 2 + Lg / 6)) / (sv2 + EHMax * F1v + q)
         if hs > hh:
             return (Aa - EHMax * F1v * B / 2 - LFLS * F2v * B / 2 - EV * V2 * (Wu / 2 + Lg / 6)) / (
-                sv2 + EHMax * F1v + LFLS * F2v)
+                sv2 + EHMax * F1v + LFLS * F2v + q)
         # The slope rises from the back of the units: the triangle's centroid
         # stands 2/3 of the crest offset behind them.
         return (Aa - EHMax * F1v * B / 2 - LFLS * F2v * B / 2 - EV * V2 * (Wu / 2 - Lg / 2 + 2 / 3 * boff)
-                - EV * V3 * (Wu / 2 + Lg / 2 - (Lg - boff) / 2)) / (sv3 + EHMax * F1v + LFLS * F2v)
+                - EV * V3 * (Wu / 2 + Lg / 2 - (Lg - boff) / 2)) / (sv3 + EHMax * F1v + LFLS * F2v + q)
 
     ec = ecc(EVMin, False)
     L(73, ec); L(74, B * 0.25); L(75, B * 0.25 / abs(ec))
@@ -228,9 +231,9 @@ def run(p):
     if beta == 0:
         sig = (EVMax * V1 + LFLS * F2) / lp
     elif p["crest"] == 0:
-        sig = ((V1 + V2) * EVMax + EHMax * F1v) / lp
+        sig = ((V1 + V2) * EVMax + EHMax * F1v + LFLS * F2) / lp
     else:
-        sig = ((V1 + V2 + V3) * EVMax + EHMax * F1v + LFLS * F2v) / lp
+        sig = ((V1 + V2 + V3) * EVMax + EHMax * F1v + LFLS * F2v + LFLS * F2) / lp
     Qn = coh * Nc + 0.5 * lp * Ng * gf
     bc = Qn * RFB / sig if lp > 0 else 0.0
     L(78, RFB); L(76, eb); L(77, sig); L(80, Qn * RFB); L(84, bc)
@@ -273,12 +276,7 @@ def run(p):
     TA = 0.0
     for i in range(n):
         Sv, Z = contrib(i, TA)
-        if beta == 0:
-            D = p["Heq"] + Z
-        elif boff > 0:
-            D = p["Heq"] + Seq + Z
-        else:
-            D = Seq + Z
+        D = p["Heq"] + Z if beta == 0 else p["Heq"] + Seq + Z
         Tmax = D * gr * EVMax * Kr * Sv / DFRc
         Tr = RFTal * Tal
         for eq, v in [(93, Sv), (94, Z), (98, Tr), (97, RFTal), (96, Tal), (95, Tmax), (91, p["Heq"]), (92, Seq),
@@ -321,10 +319,7 @@ def run(p):
     FH = cos(betaib) * 0.5 * Kaext * gb * (hext - a) ** 2
     FV = sin(betaib) * 0.5 * Kaext * gb * (hext - a) ** 2
     FH2 = cos(betaib) * ql * Kaext * (hext - a)
-    if beta == 0 or hs < hmaxint:
-        Pdn = FH * EHMax + FH2 * LFLS
-    else:
-        Pdn = FH * EHMax
+    Pdn = FH * EHMax + FH2 * LFLS
     mun = p["Scoef"] * tan(phir)
     Rr = ((V1 + V2 + V3) * EVMin - a * EVMin * B * gr + EHMin * FV) * RFS * mun
     for eq, v in [(117, FH), (118, FH2), (119, FV), (121, Pdn), (122, Rr), (71, mun), (120, RFS), (123, Rr / Pdn)]:
@@ -382,10 +377,10 @@ def run(p):
         Vs = V1 if beta == 0 else sb * F1 + V1 + V2 + V3 + sb * 0.5 * PaE
         if beta == 0:
             ecs = (F1 * Ht / 3 + Pir2 * Ht / 2 + 0.5 * PaE * 3 * Ht / 5) / Vs
-        elif p["crest"] != 0 and tb * 0.5 * H2 > hs:
+        elif p["crest"] != 0 and tb * 0.5 * H2 >= hs:
             ecs = (M + Ht / 2 * Pir2 + (hs / 3 + Ht) * Pis + (hs / 2 + Ht) * Pis2 + P - Mw) / Vs
         else:
-            ecs = (M + Ht / 2 * Pir2 + ((H2 - Ht) / 3 + Ht) * Pis + P - (Mw if crest_over_block else B / 6 * V2)) / Vs
+            ecs = (M + Ht / 2 * Pir2 + ((H2 - Ht) / 3 + Ht) * Pis + P - Mw) / Vs
         L(161, ecs, seis=True); L(162, 0.33 * B, seis=True)
         R("R", "External", "CDRotseismic", 0.33 * B / abs(ecs), 1.0, seis=True)
         Bp = max(0.0, B - 2 * abs(ecs))
@@ -417,12 +412,7 @@ def run(p):
             tmd = LFEQ * Pix * Les[j] / SumLe
             L(171, Les[j], j, seis=True); L(176, tmd, j, seis=True)
             Sv, Z = contrib(j, TA)
-            if beta == 0:
-                D = Z + heq
-            elif boff > 0:
-                D = Seq + Z + heq
-            else:
-                D = Seq + Z
+            D = Z + heq if beta == 0 else Seq + Z + heq
             Tmax = Sv * Kr * EVMax * gr * D / DFRc
             # Per metre of reinforcement: Tmax is, the share tmd goes over
             # the coverage once.
@@ -443,7 +433,7 @@ def run(p):
                 L(eq, v, j, seis=True)
             R("R", "Internal", "CDRposeismic", po, 1.0, layer=j, seis=True)
             T = curve((Ht - E[j]) * gu * Wu)
-            Dp = (Z + Seq) * gr if beta != 0 else gr * (Z + heq)
+            Dp = (Z + Seq + heq) * gr if beta != 0 else gr * (Z + heq)
             Tm = Sv * Kr * EVMax * Dp / DFRc
             CRu = T / Tlot
             CRcr = CRu / p["RFcr"]
