@@ -13,7 +13,11 @@
 #include <QSplitter>
 #include <QVBoxLayout>
 
+#include <optional>
+#include <string>
+
 #include "analysis/analysis_engine_manager.h"
+#include "analysis/shown_status.h"
 #include "domain/project/wall.h"
 #include "domain/project/wall_panel.h"
 #include "domain/support/srw_const.h"
@@ -402,7 +406,15 @@ void TDesignAnalysisView::ShowQuickResults() {
     FSafetyList->setUpdatesEnabled(false);
     FSafetyList->clear();
     FICSList->clear();
-    if (FPanel) {
+    // Results judged on inputs the engines refuse are no results: the list
+    // says why the panel waits for an analysis instead.
+    const std::optional<std::string> refused = FPanel ? StoredPanelRefusal(*FPanel) : std::nullopt;
+    if (refused) {
+        FSafetyList->AddHeading(kNotAnalyzedCaption);
+        QTreeWidgetItem* why = FSafetyList->AddRow({*refused});
+        why->setFirstColumnSpanned(true);
+        why->setToolTip(0, QString::fromStdString(*refused));
+    } else if (FPanel) {
         for (const TResultRow& r : QuickResultRows(*FPanel, SeismicChecked())) {
             if (r.Heading)
                 FSafetyList->AddHeading(r.Caption);
