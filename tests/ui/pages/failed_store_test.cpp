@@ -1517,13 +1517,15 @@ TEST_F(FailedStoreTest, AValueItsRowRefusesShowsNotAnalysedAndAnalyzeAllAfterAnO
         ASSERT_GT(list->count(), 1);
         const QImage rows = list->viewport()->grab().toImage();
         const QRect second = list->visualItemRect(list->item(1));
-        EXPECT_NE(rows.pixelColor(second.right() - 2, second.center().y()), QColor(205, 252, 207))
-            << "painted passing";
+        EXPECT_NE(rows.pixelColor(second.right() - 2, second.center().y()), QColor(205, 252, 207)) << "painted passing";
         auto* results = design.findChild<QTreeWidget*>("FSListView");
         ASSERT_GE(results->topLevelItemCount(), 2);
         EXPECT_EQ(results->topLevelItem(0)->text(0), "Not analyzed");
-        EXPECT_TRUE(results->topLevelItem(1)->text(0).startsWith(QString::fromStdString(refusal)))
-            << results->topLevelItem(1)->text(0).toStdString();
+        // The reason, over as many rows as the pane's width takes.
+        QStringList reason;
+        for (int i = 1; i < results->topLevelItemCount(); ++i) reason.push_back(results->topLevelItem(i)->text(0));
+        EXPECT_TRUE(reason.join(' ').startsWith(QString::fromStdString(refusal + ": enter a Friction Angle")))
+            << reason.join(' ').toStdString();
 
         // A change of the wall's own fails as its row is written, before
         // any panel is run.

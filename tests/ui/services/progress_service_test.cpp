@@ -171,8 +171,8 @@ TEST_F(ProgressServiceTest, AHeldClickOnAListWhoseRowsChangedDuringTheWaitIsDrop
         for (int row = 0; row < c.RowsBefore; ++row) list->setItem(row, 0, new QTableWidgetItem(QString::number(row)));
         Pump();
         // Where the second row stands, or will.
-        const QPoint second = list->viewport()->mapTo(&window, QPoint(list->columnViewportPosition(0) + 5,
-                                                                      list->verticalHeader()->defaultSectionSize() * 3 / 2));
+        const QPoint second = list->viewport()->mapTo(
+            &window, QPoint(list->columnViewportPosition(0) + 5, list->verticalHeader()->defaultSectionSize() * 3 / 2));
         ui::TLockWaitStatus wait;
         wait.WaitBegins("the change can be saved");
         QTest::mouseClick(handle, Qt::LeftButton, {}, second);

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -13,6 +14,7 @@
 #include <QSplitter>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -398,6 +400,28 @@ void TDesignAnalysisView::AfterRun() {
     if (AnalysisDone) AnalysisDone();
 }
 
+namespace {
+
+// text broken between words into lines no wider than width; a word wider
+// than that stands on its own line.
+QStringList WrappedLines(const QString& text, const QFontMetrics& metrics, int width) {
+    QStringList lines;
+    QString line;
+    for (const QString& word : text.split(' ', Qt::SkipEmptyParts)) {
+        const QString longer = line.isEmpty() ? word : line + ' ' + word;
+        if (!line.isEmpty() && metrics.horizontalAdvance(longer) > width) {
+            lines.push_back(line);
+            line = word;
+        } else {
+            line = longer;
+        }
+    }
+    if (!line.isEmpty()) lines.push_back(line);
+    return lines;
+}
+
+} // namespace
+
 void TDesignAnalysisView::ShowQuickResults() {
     int index = -1;
     if (FWall && FPanel) index = FWall->WallPanels().IndexOf(FPanel);
@@ -411,9 +435,15 @@ void TDesignAnalysisView::ShowQuickResults() {
     const std::optional<std::string> refused = FPanel ? StoredPanelRefusal(*FPanel) : std::nullopt;
     if (refused) {
         FSafetyList->AddHeading(kNotAnalyzedCaption);
-        QTreeWidgetItem* why = FSafetyList->AddRow({*refused});
-        why->setFirstColumnSpanned(true);
-        why->setToolTip(0, QString::fromStdString(*refused));
+        // Read whole, over as many rows as the pane's width takes.
+        const QFontMetrics metrics = FSafetyList->fontMetrics();
+        const int width = std::max(FSafetyList->viewport()->width(), metrics.averageCharWidth() * 30) -
+                          metrics.averageCharWidth() * 2;
+        for (const QString& line : WrappedLines(QString::fromStdString(*refused), metrics, width)) {
+            QTreeWidgetItem* why = FSafetyList->AddRow({line.toStdString()});
+            why->setFirstColumnSpanned(true);
+            why->setToolTip(0, QString::fromStdString(*refused));
+        }
     } else if (FPanel) {
         for (const TResultRow& r : QuickResultRows(*FPanel, SeismicChecked())) {
             if (r.Heading)
