@@ -4,6 +4,7 @@
 #include <cmath>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 #include "domain/persistence/child_lists.h"
 #include "domain/project/analysis_result.h"
@@ -85,6 +86,20 @@ const TColumnDef kColumns[] = {
 
 const char* const kSoilUses[] = {"REINFORCED", "RETAINED", "FOUNDATION", "BASE", "DRAINAGE"};
 
+// Runs link, which ties obj read from its row to what its reference names
+// through a reference setter. A link that leaves every column as read is no
+// change: marked, the first store of nothing after an open would write the
+// wall again, and under another program's lock or on a full disk fail. A
+// value the link mended (a levelling pad sized to the unit), or one kept
+// for the row after a failed store, leaves it marked.
+template <class Link>
+void LinkAsRead(TLmDomain& obj, Link link) {
+    const bool marked = obj.Modified();
+    const std::vector<TIOValue> read = FieldValues(obj);
+    link();
+    if (!marked && obj.Modified() && FieldValues(obj) == read) obj.SetModified(false);
+}
+
 } // namespace
 
 const TTableDef TBaseWall::TableDef{"TWall", kColumns, &CreateObject<TWall>};
@@ -118,7 +133,7 @@ TWall::~TWall() = default;
 
 void TWall::LoadList(TRevision* revision, TObjectList<TWall>& list) {
     IOMgr->Query<TWall>(GuidParam("RevisionRef", revision->OID()), "\"Sequence\"", list);
-    for (const auto& wall : list) wall->SetRevision(revision);
+    for (const auto& wall : list) LinkAsRead(*wall, [&] { wall->SetRevision(revision); });
 }
 
 void TWall::Load(TLoadRepairs repairs) {
@@ -150,7 +165,7 @@ void TWall::LoadWallSRWUnit() {
     // clearing it on the next save.
     if (!unit) return;
     unit->Load();
-    SetWallSRWUnit(std::move(unit));
+    LinkAsRead(*this, [&] { SetWallSRWUnit(std::move(unit)); });
 }
 
 void TWall::LoadReinforcements() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "analysis/shown_status.h"
 #include "domain/catalogue/criteria.h"
 #include "domain/catalogue/input_ranges.h"
 #include "domain/catalogue/standard.h"
@@ -228,6 +229,12 @@ void TKeltoXML::ReadWall(TWall& wall, pugi::xml_node wnode, const TProject& prj)
     ReadWallPanels(wall, wnode);
     if (searchBroughtDown)
         for (const auto& panel : wall.WallPanels()) panel->SetStatus(PanelPending);
+    // A verdict judged on a value no field takes today (an older build's
+    // range, a hand-edited file) is none: the panel waits for an analysis.
+    if (const TStandard* standard = prj.Standard())
+        for (const auto& panel : wall.WallPanels())
+            if (panel->Status() != PanelPending && StoredPanelRefusal(*panel, standard->Code()))
+                panel->SetStatus(PanelPending);
 }
 
 void TKeltoXML::ReadWallCriteria(TWall& wall, pugi::xml_node wnode, const TProject& prj) {

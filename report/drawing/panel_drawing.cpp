@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <string_view>
 
+#include "analysis/shown_status.h"
 #include "domain/catalogue/criteria.h"
 #include "domain/project/course.h"
 #include "domain/project/layer.h"
@@ -27,7 +29,7 @@ int RoundInt(double v) { return static_cast<int>(Round(v)); }
 
 constexpr TDrawColor kGroupColor = FromBGR(0x0080FF);
 
-TDrawColor StatusColor(const std::string& status) {
+TDrawColor StatusColor(std::string_view status) {
     if (status == "PEND") return clBlue;
     if (status == "PASS") return clGreen;
     return clRed;
@@ -271,7 +273,7 @@ void TPanelDrawing::DrawPanels() {
             }
         }
 
-        const TDrawColor status = StatusColor(panel->Status());
+        const TDrawColor status = StatusColor(ShownPanelStatus(*panel));
         FCanvas->SetPen({status, w, TPenStyle::Solid});
         if (IsSelected(item))
             FCanvas->SetBrush({item == FSelectedItem ? status : clAqua, TBrushStyle::FDiagonal, {}});

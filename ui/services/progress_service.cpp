@@ -1,5 +1,6 @@
 #include "ui/services/progress_service.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QCursor>
@@ -96,20 +97,58 @@ QWidget* UnderPointer(QObject* target, const QEvent& event) {
     return nullptr;
 }
 
+// The rows of the list, table or tree a held click was over. The view stays
+// where it was while the action fills it anew, so the widget under the
+// pointer tells nothing: a click on an empty table would select the row the
+// action put there.
+class TRowsWatch : public QObject {
+public:
+    explicit TRowsWatch(QAbstractItemView& view) : FView(&view), FModel(view.model()) {
+        if (!FModel) return;
+        const auto changed = [this] { FChanged = true; };
+        QAbstractItemModel* model = FModel.data();
+        connect(model, &QAbstractItemModel::rowsInserted, this, changed);
+        connect(model, &QAbstractItemModel::rowsRemoved, this, changed);
+        connect(model, &QAbstractItemModel::rowsMoved, this, changed);
+        connect(model, &QAbstractItemModel::columnsInserted, this, changed);
+        connect(model, &QAbstractItemModel::columnsRemoved, this, changed);
+        connect(model, &QAbstractItemModel::modelReset, this, changed);
+        connect(model, &QAbstractItemModel::layoutChanged, this, changed);
+        connect(model, &QAbstractItemModel::dataChanged, this, changed);
+    }
+    bool Changed() const { return FChanged || !FView || FView->model() != FModel.data(); }
+
+private:
+    QPointer<QAbstractItemView> FView;
+    QPointer<QAbstractItemModel> FModel;
+    bool FChanged = false;
+};
+
+// The item view the widget belongs to (its viewport, header or the view
+// itself); null outside one.
+QAbstractItemView* ViewOf(QWidget* widget) {
+    for (QWidget* w = widget; w && !w->isWindow(); w = w->parentWidget())
+        if (auto* view = qobject_cast<QAbstractItemView*>(w)) return view;
+    return nullptr;
+}
+
 // What the user did during a run or wait, in order: a window's close (no
 // event), or a copy of a click, key or menu request with the object it was
-// for and, for a pointer's, the widget it was over.
+// for and, for a pointer's, the widget it was over and, over a view, what
+// becomes of its rows.
 struct THeld {
     QPointer<QObject> Target;
     std::unique_ptr<QEvent> Event;
     bool Aimed = false;
     QPointer<QWidget> Under;
+    std::shared_ptr<TRowsWatch> Rows;
 };
 
 // Whether what was held can still be done as the user meant it: a window or
 // widget hidden meanwhile, or shut out by a box that is up now, takes no
 // click or key, and a click whose widget has gone from under it (a page
-// changed by the action) is not given to what is there now.
+// changed by the action), or whose view's rows the action changed, is not
+// given to what is there now.
 bool Reachable(const THeld& held) {
     QObject* target = held.Target.data();
     QWidget* modal = QApplication::activeModalWidget();
@@ -117,7 +156,8 @@ bool Reachable(const THeld& held) {
         return w->isVisible() && (!modal || w->window() == modal || modal->isAncestorOf(w));
     auto* window = qobject_cast<QWindow*>(target);
     if (!window || !window->isVisible() || (modal && window != modal->windowHandle())) return false;
-    return !held.Aimed || (held.Under && UnderPointer(target, *held.Event) == held.Under);
+    if (!held.Aimed) return true;
+    return held.Under && UnderPointer(target, *held.Event) == held.Under && !(held.Rows && held.Rows->Changed());
 }
 
 // Swallows what the user does during a run, and holds it during a wait;
@@ -145,7 +185,7 @@ public:
                 return QObject::eventFilter(watched, event);
             bool held = false;
             for (const THeld& h : Held) held = held || (!h.Event && h.Target == w);
-            if (!held) Held.push_back({w, nullptr, false, nullptr});
+            if (!held) Held.push_back({w, nullptr, false, nullptr, nullptr});
             event->ignore();
             return true;
         }
@@ -170,7 +210,9 @@ public:
             // window, before any widget has seen it, so that nothing of it,
             // a change of focus neither, is done before its time.
             QWidget* under = UnderPointer(watched, *event);
-            Held.push_back({watched, CopyOf(*event), under != nullptr, under});
+            QAbstractItemView* view = ViewOf(under);
+            Held.push_back({watched, CopyOf(*event), under != nullptr, under,
+                            view ? std::make_shared<TRowsWatch>(*view) : nullptr});
             return true;
         }
         switch (event->type()) {

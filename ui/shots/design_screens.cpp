@@ -1,5 +1,6 @@
 #include "ui/shots/design_screens.h"
 
+#include <QApplication>
 #include <QListWidget>
 
 #include <algorithm>
@@ -25,6 +26,7 @@
 #include "domain/project/wall.h"
 #include "domain/project/wall_panel.h"
 #include "domain/project/wall_reinforcement.h"
+#include "domain/project/wall_soil.h"
 #include "domain/project/wall_srw_unit.h"
 #include "domain/srw_global_data.h"
 #include "engines/panelize/base_panelize.h"
@@ -42,6 +44,7 @@
 #include "ui/dialogs/station_entry/station_entry_form.h"
 #include "ui/pages/design/design_frame.h"
 #include "ui/pages/stability/stability_page.h"
+#include "ui/wall_editor/walls_frame.h"
 #include "ui/shots/caption_fit.h"
 
 namespace kelto::shots {
@@ -62,6 +65,16 @@ void AddDesignScreens(std::vector<TScreen>& screens) {
                                DesignedSampleWall(c, w.Code, w.Unit);
                                return c.Main;
                            }});
+    // A designed wall whose retained soil another program then stored with a
+    // friction angle past its row: its panels show as not analysed.
+    screens.push_back({"design_page_not_analyzed", [](TShotContext& c) -> QWidget* {
+                           TWall* wall = DesignedSampleWall(c, "NCMA3", "Generic Block 200");
+                           if (TWallSoil* retained = wall->RetainedWallSoil()) retained->SetFrictionAngle(70);
+                           if (auto* page = dynamic_cast<TDesignFrame*>(c.Main->WallsFrame()->CurrentFrame()))
+                               page->InitDisplay(wall);
+                           QApplication::processEvents();
+                           return c.Main;
+                       }});
     // A 12.5 m panel with 33 layers, and gabions with their mid-layers: more
     // labels than fit beside the section at 1024 x 768.
     screens.push_back({"design_page_many_layers", [](TShotContext& c) -> QWidget* {

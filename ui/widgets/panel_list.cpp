@@ -3,35 +3,50 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QListWidget>
+#include <QHelpEvent>
 #include <QPainter>
+#include <QToolTip>
 #include <QVBoxLayout>
 
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "analysis/shown_status.h"
 #include "domain/project/wall.h"
 #include "domain/project/wall_panel.h"
 #include "domain/srw_global_data.h"
+#include "domain/support/srw_const.h"
 #include "report/drawing/panel_drawing.h"
 #include "ui/logic/panels/panel_selection.h"
 #include "ui/support/filling_controls.h"
 
 namespace kelto::ui {
 
-void TPanelListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+const TWallPanel* TPanelListDelegate::PanelAt(const QModelIndex& index) const {
     const TWall* wall = *FWall;
     const int row = index.row();
-    if (!wall || row < 0 || row >= static_cast<int>(wall->WallPanels().size())) {
+    if (!wall || row < 0 || row >= static_cast<int>(wall->WallPanels().size())) return nullptr;
+    return wall->WallPanels()[row];
+}
+
+void TPanelListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    const TWallPanel* panel = PanelAt(index);
+    if (!panel) {
         QStyledItemDelegate::paint(painter, option, index);
         return;
     }
-    const TWallPanel* panel = wall->WallPanels()[row];
+    const TWall* wall = *FWall;
     const bool selected = option.state & QStyle::State_Selected;
     QColor back = option.palette.color(QPalette::Base);
     QColor fore = option.palette.color(QPalette::Text);
+    const std::string_view status = ShownPanelStatus(*panel);
     if (selected) {
         back = option.palette.color(QPalette::Highlight);
         fore = option.palette.color(QPalette::HighlightedText);
-    } else if (panel->Status() == "PASS") {
+    } else if (status == PanelPass) {
         back = QColor(205, 252, 207);
-    } else if (panel->Status() == "FAIL") {
+    } else if (status == PanelFail) {
         back = QColor(254, 214, 220);
     }
     painter->save();
@@ -42,6 +57,19 @@ void TPanelListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     painter->setPen(fore);
     painter->drawText(option.rect.adjusted(1, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop, index.data().toString());
     painter->restore();
+}
+
+bool TPanelListDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                                   const QModelIndex& index) {
+    if (event->type() == QEvent::ToolTip) {
+        if (const TWallPanel* panel = PanelAt(index)) {
+            if (const std::optional<std::string> note = NotAnalyzedNote(*panel)) {
+                QToolTip::showText(event->globalPos(), QString::fromStdString(*note), view);
+                return true;
+            }
+        }
+    }
+    return QStyledItemDelegate::helpEvent(event, view, option, index);
 }
 
 void FillPanelRows(QListWidget* list, int count) {

@@ -1,6 +1,7 @@
 #pragma once
 // The panel lists of the panels and loadings pages: each row on its panel's
-// status colour (PASS green, FAIL red), the tallest panel in bold; the rows,
+// status colour (PASS green, FAIL red; a verdict on inputs the engines
+// refuse is none), the tallest panel in bold; the rows,
 // and the page's panel selection copied into the list and the elevation.
 
 #include <QStyledItemDelegate>
@@ -30,8 +31,12 @@ public:
     TPanelListDelegate(QObject* parent, const TWall* const* wall) : QStyledItemDelegate(parent), FWall(wall) {}
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    // A row whose panel's stored inputs are refused tells why as its tip.
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override;
 
 private:
+    const TWallPanel* PanelAt(const QModelIndex& index) const;
     const TWall* const* FWall;
 };
 

@@ -7,12 +7,15 @@
 #include <limits>
 #include <functional>
 #include <map>
+#include <memory>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "analysis/shown_status.h"
 #include "domain/project/course.h"
 #include "domain/project/layer.h"
 #include "domain/project/marker.h"
@@ -25,6 +28,7 @@
 #include "domain/support/srw_const.h"
 #include "tests/domain/project/project_fixture.h"
 #include "tests/exchange/xml/table_snapshot.h"
+#include "tests/support/example_products.h"
 
 namespace kelto {
 namespace kelto_xml_test {
@@ -122,6 +126,30 @@ protected:
     }
 
     std::map<std::string, std::string> Snapshot() { return test::TableSnapshot(*Mgr); }
+
+    // Gives the walls what every engine takes (a unit of the example
+    // block's sizes, products with their factors) and every panel a stored
+    // PASS.
+    void StorePassingSoundWalls() {
+        for (const auto& wall : Project->ActiveRevision()->Walls()) {
+            TWallSRWUnit& unit = *wall->WallSRWUnit();
+            const std::unique_ptr<TWallSRWUnit> block = test::ExampleBlockUnit(0);
+            unit.SetDepth(block->Depth());
+            unit.SetMass(block->Mass());
+            unit.SetCenterOfGravity(block->CenterOfGravity());
+            for (const auto& rein : wall->WallReinforcements()) {
+                rein->SetCreep(1.6);
+                rein->SetDurability(1.1);
+                rein->SetInstallDamage(1.05);
+                rein->SetSlidingCoeff(0.8);
+                rein->SetPulloutCoeff(0.85);
+            }
+            for (const auto& panel : wall->WallPanels()) panel->SetStatus(PanelPass);
+            StoreWall(*wall);
+            for (const auto& panel : wall->WallPanels())
+                ASSERT_EQ(StoredPanelRefusal(*panel, Std->Code()), std::nullopt);
+        }
+    }
 
     std::string Folder;
 };
@@ -579,11 +607,7 @@ TEST_F(TKeltoXMLTest, BadInputChangesNothingStoredAndSaysWhatAndWhere) {
 // file loads with the count at the bound, and a panel whose search setting
 // fell no longer carries the status it had.
 TEST_F(TKeltoXMLTest, SearchCountsPastTheBoundLoadAtTheBoundAndTheirPanelsPending) {
-    for (const auto& wall : Project->ActiveRevision()->Walls())
-        for (const auto& panel : wall->WallPanels()) {
-            panel->SetStatus(PanelPass);
-            panel->Save();
-        }
+    StorePassingSoundWalls();
     std::string text = ReadText(SaveFile(*Project));
     const auto set = [&text](const char* column, const char* value, std::size_t after) {
         const std::string open = std::string("<") + column + ">";
@@ -640,6 +664,30 @@ TEST_F(TKeltoXMLTest, SearchCountsPastTheBoundLoadAtTheBoundAndTheirPanelsPendin
     EXPECT_EQ(panels["South"][1].Wedges, 1000);
     EXPECT_EQ(panels["South"][1].GSEntryPoints, 1000);
     EXPECT_EQ(panels["South"][1].SearchLimit, 10000);
+}
+
+// A friction angle past its row (a file an older build wrote, or edited)
+// loaded with its panels' PASS, shown green until the next Analyze All.
+// The panels of the wall it belongs to are stored pending; the other
+// wall's keep their verdict.
+TEST_F(TKeltoXMLTest, AVerdictOnAValueItsRowRefusesLoadsPending) {
+    StorePassingSoundWalls();
+    std::string text = ReadText(SaveFile(*Project));
+    const std::size_t retained = text.find("<UseType>RETAINED</UseType>", text.find("<Title>South</Title>"));
+    ASSERT_NE(retained, std::string::npos);
+    const std::size_t angle = text.rfind("<FrictionAngle>", retained);
+    text.replace(angle, text.find("</FrictionAngle>", angle) - angle, "<FrictionAngle>70");
+    const std::string path = Folder + "/refused.klt";
+    WriteText(path, text);
+    Project->DeleteWithChildren();
+
+    TKeltoXML("").LoadProject(path, false);
+    std::map<std::string, std::vector<std::string>> status;
+    for (const auto& row : Mgr->Rows("SELECT w.\"Title\", p.\"Status\" FROM \"WallPanel\" p JOIN \"Wall\" w ON "
+                                     "p.\"WallRef\" = w.\"oid\""))
+        status[std::get<std::string>(row[0])].push_back(std::get<std::string>(row[1]));
+    EXPECT_EQ(status["North"], (std::vector<std::string>{"PASS", "PASS"}));
+    EXPECT_EQ(status["South"], (std::vector<std::string>{"PEND", "PEND"}));
 }
 
 TEST_F(TKeltoXMLTest, OtherRootNameAndWindows1252Load) {

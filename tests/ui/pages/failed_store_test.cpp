@@ -14,6 +14,7 @@
 #include <QStatusBar>
 #include <QCheckBox>
 #include <QDialog>
+#include <QImage>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -27,6 +28,8 @@
 
 #include <cmath>
 #include <cstdint>
+#include <fstream>
+#include <iterator>
 #include <utility>
 #include <chrono>
 #include <functional>
@@ -59,6 +62,7 @@
 #include "domain/project/wall_soil.h"
 #include "domain/project/wall_srw_unit.h"
 #include "domain/srw_global_data.h"
+#include "analysis/shown_status.h"
 #include "engines/panelize/panelize.h"
 #include "tests/ui/support/full_disk.h"
 #include "tests/ui/support/ui_fixture.h"
@@ -319,6 +323,18 @@ protected:
     }
 
     sqlite3* Handle() const { return IOMgr->Handle(); }
+    std::string DatabaseBytes() const {
+        std::ifstream in(IOMgr->FileName(), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    // The project open now, opened again as the user opens it.
+    void OpenAgain() {
+        const std::string oid = Main->CurrentProject()->OID();
+        Main->ChooseProject = [oid] { return std::optional<TProjectSelection>(TProjectSelection{oid, "", "", 0, 0}); };
+        Main->UpdateActions();
+        Main->Action("aOpenProject")->trigger();
+        Wall = Main->CurrentProject()->ActiveRevision()->Walls()[0];
+    }
     // A fresh window, database and wall for the next case.
     bool Reopen() {
         TearDown();
@@ -1276,6 +1292,7 @@ TEST_F(FailedStoreTest, EachActionUnderAnotherProgramsLockWaitsOnceAndRunsNothin
         return out;
     };
     std::vector<std::int64_t> layersBefore;
+    std::string fileBefore;
     TDesignFrame* design = nullptr;
     TProjInfoFrame* projectPage = nullptr;
     TRevision* secondRevision = nullptr;
@@ -1390,6 +1407,23 @@ TEST_F(FailedStoreTest, EachActionUnderAnotherProgramsLockWaitsOnceAndRunsNothin
              EXPECT_EQ(Main->ContentTab()->count(), tabsBefore);
              EXPECT_FALSE(IOMgr->HoldsUnstored());
          }},
+        // An open marked the walls it read changed: the next open's store
+        // of the project page, with nothing typed, waited out the lock and
+        // said "The change to the project was not saved".
+        {"Open Project after an open, with nothing changed", write,
+         [&](TWatchedWait&) {
+             pickOpen();
+             trigger("aOpenProject")();
+             pickOpen();
+             fileBefore = DatabaseBytes();
+             return std::function<void()>(trigger("aOpenProject"));
+         },
+         0, "",
+         [&] {
+             EXPECT_NE(Main->CurrentProject(), before) << "opened afresh";
+             EXPECT_FALSE(IOMgr->HoldsUnstored());
+             EXPECT_TRUE(DatabaseBytes() == fileBefore) << "the database file was written";
+         }},
         {"New Project", exclusive,
          [&](TWatchedWait&) {
              pickOpen();
@@ -1444,6 +1478,73 @@ TEST_F(FailedStoreTest, EachActionUnderAnotherProgramsLockWaitsOnceAndRunsNothin
         other.Run("ROLLBACK");
         row.After();
         form.reset();
+    }
+}
+
+// A friction angle of 70 that another program stored left the stored PASS
+// green on the list, the elevation and Quick Results until Analyze All; and
+// as the open had marked the wall changed, Analyze All right after it on a
+// full disk ended at the wall's store, never told the refusal and left the
+// panels passing. Opened, each panel shows as not analysed with the
+// refusal's words and nothing is stored; Analyze All then tells the refusal
+// beside the store that failed, the wall's own store among them, and the
+// panels show pending.
+TEST_F(FailedStoreTest, AValueItsRowRefusesShowsNotAnalysedAndAnalyzeAllAfterAnOpenOnAFullDiskTellsIt) {
+    const auto stored = [](const TWallPanel& panel) {
+        return IOMgr->FirstValue("SELECT \"Status\" FROM \"WallPanel\" WHERE \"oid\" = ?", {panel.OID()});
+    };
+    const std::string refusal = "The retained soil's Friction Angle is 70";
+    for (const bool wallChanged : {false, true}) {
+        SCOPED_TRACE(wallChanged ? "the wall changed too" : "nothing changed");
+        ASSERT_TRUE(Reopen());
+        Main->CurrentProject()->Save();
+        Main->show();
+        TOtherProgram other(IOMgr->FileName());
+        other.Run(("UPDATE \"WallSoil\" SET \"FrictionAngle\" = 70 WHERE \"UseType\" = 'RETAINED' AND "
+                   "\"WallRef\" = '" +
+                   Wall->OID() + "'")
+                      .c_str());
+        OpenAgain();
+        EXPECT_FALSE(Wall->Modified());
+        EXPECT_FALSE(IOMgr->HoldsUnstored());
+        for (const auto& panel : Wall->WallPanels()) {
+            EXPECT_EQ(stored(*panel), TIOValue(std::string("PASS")));
+            EXPECT_EQ(ShownPanelStatus(*panel), "PEND");
+        }
+        TDesignFrame& design = DesignPage();
+        Pump();
+        auto* list = design.findChild<QListWidget*>("PanelListBox");
+        ASSERT_GT(list->count(), 1);
+        const QImage rows = list->viewport()->grab().toImage();
+        const QRect second = list->visualItemRect(list->item(1));
+        EXPECT_NE(rows.pixelColor(second.right() - 2, second.center().y()), QColor(205, 252, 207)) << "painted passing";
+        auto* results = design.findChild<QTreeWidget*>("FSListView");
+        ASSERT_GE(results->topLevelItemCount(), 2);
+        EXPECT_EQ(results->topLevelItem(0)->text(0), "Not analyzed");
+        // The reason, over as many rows as the pane's width takes.
+        QStringList reason;
+        for (int i = 1; i < results->topLevelItemCount(); ++i) reason.push_back(results->topLevelItem(i)->text(0));
+        EXPECT_TRUE(reason.join(' ').startsWith(QString::fromStdString(refusal + ": enter a Friction Angle")))
+            << reason.join(' ').toStdString();
+
+        // A change of the wall's own fails as its row is written, before
+        // any panel is run.
+        if (wallChanged) Wall->SetCutAngle(Wall->CutAngle() + 1);
+        Messages.Shown.clear();
+        FillDisk(!wallChanged, "Wall", {"UPDATE"});
+        design.findChild<QPushButton*>("AnalyzeAllButton")->click();
+        Pump();
+        const std::vector<std::string> told = Told(Messages.Shown);
+        ASSERT_EQ(told.size(), 1u) << (told.empty() ? "no box" : told[0] + "\n" + told.back());
+        EXPECT_EQ(told[0].rfind("The change to the panels' status was not saved: ", 0), 0u) << told[0];
+        EXPECT_NE(told[0].find("Panel 1 cannot be analyzed: the retained soil's Friction Angle is 70"),
+                  std::string::npos)
+            << told[0];
+        for (const auto& panel : Wall->WallPanels()) {
+            EXPECT_EQ(panel->Status(), "PEND");
+            EXPECT_TRUE(panel->AnalysisResults().empty());
+        }
+        FreeDisk();
     }
 }
 

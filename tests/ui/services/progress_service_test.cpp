@@ -4,13 +4,16 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPushButton>
+#include <QHeaderView>
 #include <QStatusBar>
+#include <QTableWidget>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWindow>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -128,6 +131,57 @@ TEST_F(ProgressServiceTest, KeysAndClicksDuringAWaitAreDoneInOrderOnceItIsOver) 
     ASSERT_EQ(window.childAt(onButton), other);
     Pump();
     EXPECT_EQ(done, std::vector<std::string>{});
+}
+
+// A click held during Generate's wait on the empty Quick Results list
+// selected the row Generate put there: the list is the same widget, so only
+// its rows tell that what the user clicked is gone. A click on a list whose
+// rows stayed is done as it was meant.
+TEST_F(ProgressServiceTest, AHeldClickOnAListWhoseRowsChangedDuringTheWaitIsDropped) {
+    QMainWindow window;
+    auto* list = new QTableWidget(2, 1, &window);
+    window.setCentralWidget(list);
+    window.statusBar();
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QWindow* handle = window.windowHandle();
+    struct TCase {
+        const char* Name;
+        int RowsBefore;
+        // What the action does to the list during the wait.
+        std::function<void()> Action;
+        int Selected;
+    };
+    const TCase cases[] = {
+        {"rows left as they were", 2, [] {}, 1},
+        {"rows put into an empty list", 0, [list] { list->setRowCount(2); }, -1},
+        {"rows replaced by as many others", 2,
+         [list] {
+             list->clear();
+             list->setItem(1, 0, new QTableWidgetItem("Bearing Capacity"));
+         },
+         -1},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        list->clearSelection();
+        list->setCurrentItem(nullptr);
+        list->setRowCount(c.RowsBefore);
+        for (int row = 0; row < c.RowsBefore; ++row) list->setItem(row, 0, new QTableWidgetItem(QString::number(row)));
+        Pump();
+        // Where the second row stands, or will.
+        const QPoint second = list->viewport()->mapTo(
+            &window, QPoint(list->columnViewportPosition(0) + 5, list->verticalHeader()->defaultSectionSize() * 3 / 2));
+        ui::TLockWaitStatus wait;
+        wait.WaitBegins("the change can be saved");
+        QTest::mouseClick(handle, Qt::LeftButton, {}, second);
+        c.Action();
+        wait.WaitEnds();
+        Pump();
+        EXPECT_EQ(list->currentRow(), c.Selected);
+        EXPECT_EQ(list->selectedItems().size(), c.Selected < 0 ? 0 : 1);
+    }
 }
 
 TEST_F(ProgressServiceTest, RunGuardEndsOnAnException) {

@@ -7,6 +7,7 @@
 
 #include "analysis/analysis_engine.h"
 #include "analysis/analysis_engine_manager.h"
+#include "analysis/shown_status.h"
 #include "domain/persistence/kept_values.h"
 #include "domain/persistence/store_or_reload.h"
 #include "domain/catalogue/criteria.h"
@@ -273,16 +274,26 @@ void TAnalysisController::SetIncludeICS(bool checked) {
 void TAnalysisController::Analyze(TAnalyzeOrigin origin, const std::vector<int>& selected) {
     int failed = 0;
     TRefusedPanels refused;
+    bool reachedPanels = false;
     TellRefusedAfter(FWall, refused, [&] {
-        StoreInOneCommit(FWall, [&] {
-            FWall.SetICSEntryPoints(SRWGlobalData().ICSEntryPoints());
-            FWall.SetVerticalForces(SRWGlobalData().VerticalForcesOption());
-            FWall.Save();
-            if (SwitchesICSOff(origin) && FWall.IncludeICS()) SetIncludeICS(false);
-            TAnalysisEngine& engine = Engine();
-            engine.SetIncludeDetailedCalcs(false);
-            failed = RunPanels(AnalyzesAll(origin), selected, refused);
-        });
+        try {
+            StoreInOneCommit(FWall, [&] {
+                FWall.SetICSEntryPoints(SRWGlobalData().ICSEntryPoints());
+                FWall.SetVerticalForces(SRWGlobalData().VerticalForcesOption());
+                FWall.Save();
+                if (SwitchesICSOff(origin) && FWall.IncludeICS()) SetIncludeICS(false);
+                TAnalysisEngine& engine = Engine();
+                engine.SetIncludeDetailedCalcs(false);
+                reachedPanels = true;
+                failed = RunPanels(AnalyzesAll(origin), selected, refused);
+            });
+        } catch (...) {
+            // The wall's own store failed before any panel ran: the panels
+            // whose stored inputs the engines refuse are told with that
+            // failure and lose their verdict all the same.
+            if (!reachedPanels) RefusedBeforeRun(PanelIndexes(AnalyzesAll(origin), selected), refused);
+            throw;
+        }
     });
     // Told once everything is stored: no box waits on an open transaction.
     ReportNotAnalyzed(failed);
@@ -313,9 +324,8 @@ int TAnalysisController::AnalyzePanels(bool all, const std::vector<int>& selecte
     return failed;
 }
 
-int TAnalysisController::RunPanels(bool all, const std::vector<int>& selected, TRefusedPanels& refused) {
-    auto& list = FWall.WallPanels();
-    const int count = static_cast<int>(list.size());
+std::vector<int> TAnalysisController::PanelIndexes(bool all, const std::vector<int>& selected) const {
+    const int count = static_cast<int>(FWall.WallPanels().size());
     std::vector<int> indexes;
     if (all) {
         for (int i = 0; i < count; ++i) indexes.push_back(i);
@@ -325,6 +335,24 @@ int TAnalysisController::RunPanels(bool all, const std::vector<int>& selected, T
         std::sort(indexes.begin(), indexes.end());
         indexes.erase(std::unique(indexes.begin(), indexes.end()), indexes.end());
     }
+    return indexes;
+}
+
+void TAnalysisController::RefusedBeforeRun(const std::vector<int>& indexes, TRefusedPanels& refused) const {
+    const std::string standard = StandardCodeOf(FWall);
+    if (standard.empty()) return;
+    for (int i : indexes) {
+        const TWallPanel& panel = *FWall.WallPanels()[static_cast<std::size_t>(i)];
+        if (std::optional<std::string> refusal = StoredPanelRefusal(panel, standard)) {
+            refused.Told.push_back({i + 1, std::move(*refusal)});
+            refused.OIDs.push_back(panel.OID());
+        }
+    }
+}
+
+int TAnalysisController::RunPanels(bool all, const std::vector<int>& selected, TRefusedPanels& refused) {
+    auto& list = FWall.WallPanels();
+    const std::vector<int> indexes = PanelIndexes(all, selected);
     TAnalysisEngine& engine = Engine();
     int failed = 0;
     TRunGuard run(FServices.Progress, static_cast<int>(indexes.size()));

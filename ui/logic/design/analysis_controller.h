@@ -178,6 +178,11 @@ public:
 private:
     // The loop of AnalyzePanels; the refused panels are added to refused.
     int RunPanels(bool all, const std::vector<int>& selected, TRefusedPanels& refused);
+    // The panels a run takes, by index: every one, or those selected.
+    std::vector<int> PanelIndexes(bool all, const std::vector<int>& selected) const;
+    // The panels among indexes whose stored inputs the engines refuse,
+    // added to refused as the run would have met them.
+    void RefusedBeforeRun(const std::vector<int>& indexes, TRefusedPanels& refused) const;
     TAnalysisEngine& Engine() const;
     void Inform(const std::string& text, bool topmost = false) const;
 

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -13,7 +14,12 @@
 #include <QSplitter>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <optional>
+#include <string>
+
 #include "analysis/analysis_engine_manager.h"
+#include "analysis/shown_status.h"
 #include "domain/project/wall.h"
 #include "domain/project/wall_panel.h"
 #include "domain/support/srw_const.h"
@@ -394,6 +400,28 @@ void TDesignAnalysisView::AfterRun() {
     if (AnalysisDone) AnalysisDone();
 }
 
+namespace {
+
+// text broken between words into lines no wider than width; a word wider
+// than that stands on its own line.
+QStringList WrappedLines(const QString& text, const QFontMetrics& metrics, int width) {
+    QStringList lines;
+    QString line;
+    for (const QString& word : text.split(' ', Qt::SkipEmptyParts)) {
+        const QString longer = line.isEmpty() ? word : line + ' ' + word;
+        if (!line.isEmpty() && metrics.horizontalAdvance(longer) > width) {
+            lines.push_back(line);
+            line = word;
+        } else {
+            line = longer;
+        }
+    }
+    if (!line.isEmpty()) lines.push_back(line);
+    return lines;
+}
+
+} // namespace
+
 void TDesignAnalysisView::ShowQuickResults() {
     int index = -1;
     if (FWall && FPanel) index = FWall->WallPanels().IndexOf(FPanel);
@@ -402,7 +430,21 @@ void TDesignAnalysisView::ShowQuickResults() {
     FSafetyList->setUpdatesEnabled(false);
     FSafetyList->clear();
     FICSList->clear();
-    if (FPanel) {
+    // Results judged on inputs the engines refuse are no results: the list
+    // says why the panel waits for an analysis instead.
+    const std::optional<std::string> refused = FPanel ? StoredPanelRefusal(*FPanel) : std::nullopt;
+    if (refused) {
+        FSafetyList->AddHeading(kNotAnalyzedCaption);
+        // Read whole, over as many rows as the pane's width takes.
+        const QFontMetrics metrics = FSafetyList->fontMetrics();
+        const int width = std::max(FSafetyList->viewport()->width(), metrics.averageCharWidth() * 30) -
+                          metrics.averageCharWidth() * 2;
+        for (const QString& line : WrappedLines(QString::fromStdString(*refused), metrics, width)) {
+            QTreeWidgetItem* why = FSafetyList->AddRow({line.toStdString()});
+            why->setFirstColumnSpanned(true);
+            why->setToolTip(0, QString::fromStdString(*refused));
+        }
+    } else if (FPanel) {
         for (const TResultRow& r : QuickResultRows(*FPanel, SeismicChecked())) {
             if (r.Heading)
                 FSafetyList->AddHeading(r.Caption);
