@@ -94,6 +94,18 @@ protected:
         return page.findChild<QLineEdit*>(r.Field);
     }
 
+    // Types over the field's text and leaves it, as the user does, with no
+    // box shown before.
+    void TypeAndLeave(QLineEdit* edit, const char* typed) {
+        Messages.Shown.clear();
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, typed);
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QCoreApplication::sendEvent(edit, &out);
+        Pump();
+    }
+
     std::string Stored(const TRow& r) const { return Stored(r.Query, r.Column); }
     std::string Stored(const char* query, const char* column) const {
         std::string sql = query;
@@ -118,13 +130,7 @@ TEST_P(FieldRows, AValueJustOutsideItsRowIsRefusedInItsWordsAndNothingIsStored) 
     QLineEdit* edit = Field(*page, r);
     ASSERT_NE(edit, nullptr) << r.Field;
     const std::string before = Stored(r);
-    Messages.Shown.clear();
-    edit->setFocus();
-    edit->selectAll();
-    QTest::keyClicks(edit, r.Typed);
-    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
-    QCoreApplication::sendEvent(edit, &out);
-    Pump();
+    TypeAndLeave(edit, r.Typed);
     ASSERT_EQ(Messages.Shown.size(), 1u);
     EXPECT_EQ(Messages.Shown[0].Text, r.Words);
     EXPECT_EQ(Stored(r), before);
@@ -197,7 +203,7 @@ struct TStoredRow {
     const char* Page;
     TTab Tab;
     const char* Field;
-    std::function<void(TWall&)> Store;
+    std::function<void(TWall&)> Store; // in memory; the wall's save stores it
     const char* Words;
     const char* Other;
     const char* OtherTyped;
@@ -216,6 +222,7 @@ class StoredOutsideRows : public TFieldRowsFixture, public ::testing::WithParamI
 TEST_P(StoredOutsideRows, IsMarkedInItsRowsWordsAndNeverJudgedUntilTyped) {
     const TStoredRow& r = GetParam();
     r.Store(*Wall);
+    Wall->Save();
     const std::string before = Stored(r.Query, r.Column);
     TWallPage* page = ShowTab(r.Tab);
     ASSERT_NE(page, nullptr);
@@ -225,50 +232,29 @@ TEST_P(StoredOutsideRows, IsMarkedInItsRowsWordsAndNeverJudgedUntilTyped) {
     EXPECT_TRUE(field->toolTip().startsWith(r.Words)) << field->toolTip().toStdString();
     auto* other = page->findChild<QLineEdit*>(r.Other);
     ASSERT_NE(other, nullptr) << r.Other;
-    Messages.Shown.clear();
-    other->setFocus();
-    other->selectAll();
-    QTest::keyClicks(other, r.OtherTyped);
-    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
-    QCoreApplication::sendEvent(other, &out);
-    Pump();
+    TypeAndLeave(other, r.OtherTyped);
     EXPECT_TRUE(Messages.Shown.empty()) << (Messages.Shown.empty() ? "" : Messages.Shown[0].Text);
     EXPECT_EQ(Stored(r.Query, r.Column), before);
     EXPECT_TRUE(MarkedOutOfRange(field));
 }
 
-INSTANTIATE_TEST_SUITE_P(Pages, StoredOutsideRows,
-                         ::testing::Values(TStoredRow{"Site Conditions", tabSite, "FoundationFrictFactor",
-                                                      [](TWall& w) {
-                                                          w.FoundationWallSoil()->SetFrictionFactor(1.0049);
-                                                          w.FoundationWallSoil()->Save();
-                                                      },
-                                                      "Please enter a Friction Factor from 0 to 1", "ReinforcedWeight",
-                                                      "19", kFoundation, "FrictionFactor"},
-                                           TStoredRow{"Site Conditions", tabSite, "FoundationCohesion",
-                                                      [](TWall& w) {
-                                                          w.FoundationWallSoil()->SetCohesion(1000.004);
-                                                          w.FoundationWallSoil()->Save();
-                                                      },
-                                                      "Please enter a Cohesion from 0 to 1000 kN/m\u00B2",
-                                                      "ReinforcedWeight", "19", kFoundation, "Cohesion"},
-                                           TStoredRow{"Wall Unit", tabWallUnit, "ShearAngle",
-                                                      [](TWall& w) {
-                                                          w.WallSRWUnit()->SetShearAngle(95);
-                                                          w.WallSRWUnit()->Save();
-                                                      },
-                                                      "Please enter an Apparent Shear Angle from 0 to 89",
-                                                      "BaseThickness", "200", kUnit, "ShearAngle"},
-                                           TStoredRow{"Extreme Events", tabEvents, "Deflection",
-                                                      [](TWall& w) {
-                                                          w.SetSeismicDeflectAmount(0.0100004);
-                                                          w.Save();
-                                                      },
-                                                      "Please enter a Deflection from 25 to 203.2 mm", "PeakAccel",
-                                                      "0.25", kWall, "SeismicDeflectAmount"}),
-                         [](const ::testing::TestParamInfo<TStoredRow>& info) {
-                             return "Row" + std::to_string(info.index);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Pages, StoredOutsideRows,
+    ::testing::Values(
+        TStoredRow{"Site Conditions", tabSite, "FoundationFrictFactor",
+                   [](TWall& w) { w.FoundationWallSoil()->SetFrictionFactor(1.0049); },
+                   "Please enter a Friction Factor from 0 to 1", "ReinforcedWeight", "19", kFoundation,
+                   "FrictionFactor"},
+        TStoredRow{"Site Conditions", tabSite, "FoundationCohesion",
+                   [](TWall& w) { w.FoundationWallSoil()->SetCohesion(1000.004); },
+                   "Please enter a Cohesion from 0 to 1000 kN/m\u00B2", "ReinforcedWeight", "19", kFoundation,
+                   "Cohesion"},
+        TStoredRow{"Wall Unit", tabWallUnit, "ShearAngle", [](TWall& w) { w.WallSRWUnit()->SetShearAngle(95); },
+                   "Please enter an Apparent Shear Angle from 0 to 89", "BaseThickness", "200", kUnit, "ShearAngle"},
+        TStoredRow{"Extreme Events", tabEvents, "Deflection", [](TWall& w) { w.SetSeismicDeflectAmount(0.0100004); },
+                   "Please enter a Deflection from 25 to 203.2 mm", "PeakAccel", "0.25", kWall,
+                   "SeismicDeflectAmount"}),
+    [](const ::testing::TestParamInfo<TStoredRow>& info) { return "Row" + std::to_string(info.index); });
 
 class MaxBelowMin : public TMainWindowTest {};
 
