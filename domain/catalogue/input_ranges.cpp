@@ -111,9 +111,10 @@ constexpr TInputRange kRanges[] = {
     // give a smaller coefficient, and past 1.45 a negative one.
     {"seismic.peakaccel", "Peak Acceleration", "Extreme Events", 0, true, kMaxPeakAcceleration, true, false},
     // The coefficient 0.74 A (A / d)^0.25 was fitted to walls that move
-    // from 1 to 8 inches: below it the coefficient grows past the shaking
-    // itself, above it shrinks towards none (a deflection of 0 is none
-    // asked for, and gives A / 2; see SoundDeflection).
+    // from 1 to 8 inches (25 mm, as engineers round it, at the bottom):
+    // below it the coefficient grows past the shaking itself, above it
+    // shrinks towards none (a deflection of 0 is none asked for, and gives
+    // A / 2; see SoundDeflection).
     {"seismic.deflection", "Deflection", "Extreme Events", kMinDeflection, true, kMaxDeflection, true, false, mcmm},
 
     // Reinforcement products, by the standard whose factors they are (the
@@ -284,7 +285,16 @@ const TInputRange& InputRange(std::string_view key) {
 
 std::optional<std::string> InputRefusal(const TInputRange& range, double value) {
     if (range.Holds(value)) return std::nullopt;
+    if (range.WholeNumber && !(std::isfinite(value) && value == std::floor(value))) return WholeNumberRefusal(range);
     return "Please enter " + WithArticle(range.Field) + " " + range.Text();
+}
+
+std::string WholeNumberRefusal(const TInputRange& range, std::string_view caption) {
+    std::string_view field = caption.empty() ? range.Field : caption;
+    // A count's row says "number of Wedges"; the field is "Wedges".
+    constexpr std::string_view counted = "number of ";
+    if (field.starts_with(counted)) field.remove_prefix(counted.size());
+    return "Please enter a whole number " + range.Text() + " for " + std::string(field);
 }
 
 std::optional<std::string> InputRefusal(std::string_view key, double value) {
@@ -306,10 +316,7 @@ std::optional<std::string> StoredInputRefusal(const TInputRange& range, double v
            std::string(range.Page) + " page";
 }
 
-bool SoundDeflection(double metres) {
-    return metres == 0 ||
-           (std::isfinite(metres) && metres >= kMinDeflection - kDeflectionTolerance && metres <= kMaxDeflection);
-}
+bool SoundDeflection(double metres) { return metres == 0 || InputRange("seismic.deflection").Holds(metres); }
 
 double MaxUnitMass(double height, double width, double depth, double hollowCorePercent) {
     const double volume = height * width * depth;

@@ -47,20 +47,25 @@ const TInputRange& InputRange(std::string_view key);
 // The row named key, or none.
 const TInputRange* FindInputRange(std::string_view key);
 // What a field says when value is typed outside its row ("Please enter a
-// Unit Weight above 0"); nothing when it is sound.
+// Unit Weight above 0"); nothing when it is sound. A row of whole numbers
+// given anything but a whole number (no number at all too) says so with
+// WholeNumberRefusal.
 std::optional<std::string> InputRefusal(const TInputRange& range, double value);
 std::optional<std::string> InputRefusal(std::string_view key, double value);
+// What a field of whole numbers says of a text that is no whole number
+// ("1.5", "1e3", "abc"): "Please enter a whole number from 0 to 60 for
+// Friction Angle"; caption names the field where it differs from the row's.
+std::string WholeNumberRefusal(const TInputRange& range, std::string_view caption = {});
 // What an engine says of a stored value outside its row, naming the value
 // and the page where it is typed; what names the owner when the caption
 // alone is ambiguous ("The retained soil's"). Nothing when it is sound.
 std::optional<std::string> StoredInputRefusal(const TInputRange& range, double value, std::string_view what = {});
 
 // The stored deflection a seismic analysis takes: 0 (none asked for) or a
-// value of the "seismic.deflection" row. A value typed in inches that lands
-// a hair under 1 inch in metres is 1 inch.
-inline constexpr double kMinDeflection = 0.0254;
+// value of the "seismic.deflection" row. The bottom is the round 25 mm an
+// engineer types for 1 inch; 1 inch itself lies inside.
+inline constexpr double kMinDeflection = 0.025;
 inline constexpr double kMaxDeflection = 0.2032;
-inline constexpr double kDeflectionTolerance = 1e-6;
 bool SoundDeflection(double metres);
 
 // The most a soil's cohesion can be, in kN/m².

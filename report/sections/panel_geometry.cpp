@@ -20,6 +20,12 @@ namespace {
 // Where the extents table's crest and load offsets are measured from: the
 // point the cross-section starts the ground and the loads from.
 const char* const kOffsetOrigin = "Crest and load offsets are measured from the back of the top facing unit.";
+// A slope with no crest given runs on without end: its crest offset of 0
+// would read as a slope that stops at the units.
+const char* const kEndlessCrest = "Infinite";
+const char* const kEndlessCrestNote = "An Infinite crest offset is a slope that runs on without a crest.";
+
+bool EndlessSlope(const TWallPanel& p) { return p.UpperSlopeAngle() > 0 && !(p.UpperSlopeCrest() > 0); }
 
 std::string InBrackets(mcEnum kind) { return "[" + MeasureUnitLabel(kind, false) + "]"; }
 
@@ -67,15 +73,23 @@ void WriteExtents(IReportContext& rep, const TWall& wall) {
     for (int c = 0; c < 10; ++c) tbl.GetColumn(c + 1).Assign(titles[c], 0.65, TAlignment::taRightJustify);
     const double unitWidth = wall.WallSRWUnit() ? wall.WallSRWUnit()->Width() : 0;
     int number = 0;
-    for (const auto& p : wall.WallPanels())
+    bool endless = false;
+    for (const auto& p : wall.WallPanels()) {
+        endless = endless || EndlessSlope(*p);
         tbl.AddRow({std::to_string(++number), Num(mcmeter, p->Top()), Num(mcmeter, p->Bottom()),
                     Num(mcmeter, p->LeftSide()), Num(mcmeter, p->RightSide()), Num(p->Width() / unitWidth),
-                    Num(mcmeter, p->BottomAverageBase()), Num(p->UpperSlopeAngle()), Num(mcmeter, p->UpperSlopeCrest()),
+                    Num(mcmeter, p->BottomAverageBase()), Num(p->UpperSlopeAngle()),
+                    EndlessSlope(*p) ? std::string(kEndlessCrest) : Num(mcmeter, p->UpperSlopeCrest()),
                     Num(mcmeter, p->DeadOffset()), Num(mcmeter, p->LiveOffset())});
+    }
     WriteTableHeading(rep, "Panel Extents");
     rep.SetLine(tbl.Render(rep.Pdf(), 0.25, rep.Line()));
     rep.AdvanceLine(0.5);
     rep.WriteText(kOffsetOrigin, 0, 0.25, rep.Line());
+    if (endless) {
+        rep.AdvanceLine(1);
+        rep.WriteText(kEndlessCrestNote, 0, 0.25, rep.Line());
+    }
     rep.AdvanceLine(1.5);
 }
 

@@ -363,7 +363,7 @@ TEST(InputRanges, TheDeflectionIsNoneOrWithinOneToEightInches) {
     EXPECT_TRUE(SoundDeflection(0));
     EXPECT_TRUE(SoundDeflection(1 / 39.37008));
     EXPECT_TRUE(SoundDeflection(0.2032));
-    EXPECT_FALSE(SoundDeflection(0.0253));
+    EXPECT_FALSE(SoundDeflection(0.0249));
     EXPECT_FALSE(SoundDeflection(0.2033));
     EXPECT_FALSE(SoundDeflection(1e6));
     EXPECT_FALSE(SoundDeflection(-0.0762));
@@ -409,7 +409,10 @@ TEST(InputRanges, SearchCountsDividingFactorsAndTheFrictionAngleSayTheirRows) {
         {"search.wedges", 1, nullptr},
         {"search.wedges", 1000, nullptr},
         {"search.wedges", 1001, "Please enter a number of Wedges from 1 to 1000"},
-        {"search.wedges", 2.5, "Please enter a number of Wedges from 1 to 1000"},
+        // Not a whole number: said so, with the range.
+        {"search.wedges", 2.5, "Please enter a whole number from 1 to 1000 for Wedges"},
+        {"soil.frictionangle", 34.5, "Please enter a whole number from 0 to 60 for Friction Angle"},
+        {"soil.frictionangle", std::nan(""), "Please enter a whole number from 0 to 60 for Friction Angle"},
         {"search.entrypoints", 0, "Please enter a number of Entry Points from 1 to 1000"},
         {"search.radiuspoints", 1001, "Please enter a number of Radius Points from 1 to 1000"},
         {"search.gsentrypoints", -1, "Please enter a number of Entry/Exits from 1 to 1000"},

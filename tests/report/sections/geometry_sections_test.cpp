@@ -182,6 +182,7 @@ TEST_F(PanelGeometryTest, ExtentsMeasurementsAndTotalsWorkedByHand) {
     EXPECT_NE(doc.Find("Dead Load"), nullptr);
     EXPECT_NE(doc.Find("Live Load"), nullptr);
     EXPECT_NE(doc.Find("Crest and load offsets are measured from the back of the top facing unit."), nullptr);
+    EXPECT_EQ(doc.Find("An Infinite crest offset is a slope that runs on without a crest."), nullptr);
     // Embedment 0.1 - 0.4; infill empty (no text); base 0.15 x 4.8 x (2 x 0.3 + 0.3).
     EXPECT_EQ(Row("12.48"), (Cells{"1", "2.60", "4.80", "12.48", "-0.30", "0.65"}));
     // 0.15 x 2.4 x 0.9: no concrete outside AS 4678.
@@ -194,6 +195,19 @@ TEST_F(PanelGeometryTest, ExtentsMeasurementsAndTotalsWorkedByHand) {
     EXPECT_EQ(Row("Coping Area"), (Cells{"Coping Area", "0.72", "m²"}));
     EXPECT_EQ(Row("Exposed Area"), (Cells{"Exposed Area", "17.04", "m²"}));
     EXPECT_EQ(Row("Embedded Area"), (Cells{"Embedded Area", "2.16", "m²"}));
+}
+
+// A slope without a crest once printed a crest offset of 0.00 under the
+// words "measured from the back of the top facing unit": a slope that ends
+// at the units. Level ground keeps its 0.00.
+TEST_F(PanelGeometryTest, AnEndlessSlopesCrestIsPrintedAsRunningOn) {
+    Wall.WallPanels()[0]->SetUpperSlopeCrest(0);
+    Doc& doc = Run({rsPanelDetail});
+    EXPECT_EQ(Row("Infinite"),
+              (Cells{"1", "3.00", "0.40", "0.00", "4.80", "4.00", "0.10", "18.00", "Infinite", "0.60", "1.25"}));
+    EXPECT_EQ(Row("7.20"),
+              (Cells{"2", "2.80", "0.00", "4.80", "7.20", "2.00", "-0.30", "0.00", "0.00", "0.00", "0.00"}));
+    EXPECT_NE(doc.Find("An Infinite crest offset is a slope that runs on without a crest."), nullptr);
 }
 
 TEST_F(PanelGeometryTest, SumsAndBaseVolumeBeforeFormatting) {

@@ -215,10 +215,14 @@ TEST(FieldRanges, TheReinforcementDialogNamesTheFieldItCannotRead) {
 
 // Guards a Project Number of "1e9" stored as 0.
 TEST(FieldRanges, AProjectNumberIsAWholeNumberAsTyped) {
-    const char* range = "Please enter a Project Number from 0 to 2147483647";
-    for (const char* refused : {"1e9", "", "abc", "-1", "2147483648", "12.5", "1,000"}) {
+    for (const char* refused : {"-1", "2147483648"}) {
         SCOPED_TRACE(refused);
-        EXPECT_EQ(ProjectNumberRefusal(refused), range);
+        EXPECT_EQ(ProjectNumberRefusal(refused), "Please enter a Project Number from 0 to 2147483647");
+    }
+    // Text that is no whole number is told so, with the range.
+    for (const char* refused : {"1e9", "", "abc", "12.5", "1,000"}) {
+        SCOPED_TRACE(refused);
+        EXPECT_EQ(ProjectNumberRefusal(refused), "Please enter a whole number from 0 to 2147483647 for Project Number");
     }
     for (const char* taken : {"0", " 2147483647 ", "+42"}) {
         SCOPED_TRACE(taken);

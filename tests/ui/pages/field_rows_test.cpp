@@ -20,11 +20,13 @@
 #include "domain/project/wall.h"
 #include "domain/project/wall_panel.h"
 #include "domain/project/wall_reinforcement.h"
+#include "domain/project/wall_soil.h"
 #include "domain/project/wall_srw_unit.h"
 #include "tests/ui/support/ui_fixture.h"
 #include "ui/logic/reinforcement/wall_reinforcement_editor.h"
 #include "ui/pages/loadings/loadings_frame.h"
 #include "ui/wall_editor/walls_frame.h"
+#include "ui/widgets/refusal_guard.h"
 
 namespace kelto::test {
 namespace field_rows_test {
@@ -56,7 +58,9 @@ struct TRow {
 
 void PrintTo(const TRow& r, std::ostream* os) { *os << r.Page << " " << r.Field << " \"" << r.Typed << "\""; }
 
-class FieldRows : public TMainWindowTest, public ::testing::WithParamInterface<TRow> {
+// A BS 8006 wall cut into panels, its unit, seismic inputs and filter fabric
+// set, on the wall editor.
+class TFieldRowsFixture : public TMainWindowTest {
 protected:
     void SetUp() override {
         TMainWindowTest::SetUp();
@@ -90,9 +94,22 @@ protected:
         return page.findChild<QLineEdit*>(r.Field);
     }
 
-    std::string Stored(const TRow& r) const {
-        std::string sql = r.Query;
-        sql.replace(sql.find("%s"), 2, r.Column);
+    // Types over the field's text and leaves it, as the user does, with no
+    // box shown before.
+    void TypeAndLeave(QLineEdit* edit, const char* typed) {
+        Messages.Shown.clear();
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, typed);
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QCoreApplication::sendEvent(edit, &out);
+        Pump();
+    }
+
+    std::string Stored(const TRow& r) const { return Stored(r.Query, r.Column); }
+    std::string Stored(const char* query, const char* column) const {
+        std::string sql = query;
+        sql.replace(sql.find("%s"), 2, column);
         const TIOValue v = IOMgr->FirstValue(sql, {Wall->OID()});
         if (const auto* d = std::get_if<double>(&v)) return std::to_string(*d);
         if (const auto* i = std::get_if<std::int64_t>(&v)) return std::to_string(*i);
@@ -104,6 +121,8 @@ protected:
     TWall* Wall = nullptr;
 };
 
+class FieldRows : public TFieldRowsFixture, public ::testing::WithParamInterface<TRow> {};
+
 TEST_P(FieldRows, AValueJustOutsideItsRowIsRefusedInItsWordsAndNothingIsStored) {
     const TRow& r = GetParam();
     TWallPage* page = ShowTab(r.Tab);
@@ -111,13 +130,7 @@ TEST_P(FieldRows, AValueJustOutsideItsRowIsRefusedInItsWordsAndNothingIsStored) 
     QLineEdit* edit = Field(*page, r);
     ASSERT_NE(edit, nullptr) << r.Field;
     const std::string before = Stored(r);
-    Messages.Shown.clear();
-    edit->setFocus();
-    edit->selectAll();
-    QTest::keyClicks(edit, r.Typed);
-    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
-    QCoreApplication::sendEvent(edit, &out);
-    Pump();
+    TypeAndLeave(edit, r.Typed);
     ASSERT_EQ(Messages.Shown.size(), 1u);
     EXPECT_EQ(Messages.Shown[0].Text, r.Words);
     EXPECT_EQ(Stored(r), before);
@@ -165,13 +178,83 @@ INSTANTIATE_TEST_SUITE_P(
              "FrictionAngle"},
         TRow{"Site Conditions", tabSite, "FoundationAngle", "75", "Please enter a Friction Angle from 0 to 60",
              kFoundation, "FrictionAngle"},
+        // A whole-degree or whole-number field once called these "not a
+        // valid number" without its range.
+        TRow{"Site Conditions", tabSite, "ReinforcedAngle", "60.5",
+             "Please enter a whole number from 0 to 60 for Friction Angle", kReinforced, "FrictionAngle"},
+        TRow{"Site Conditions", tabSite, "RetainedAngle", "1e3",
+             "Please enter a whole number from 0 to 60 for Friction Angle", kRetained, "FrictionAngle"},
+        TRow{"Wall Unit", tabWallUnit, "ShearAngle", "1.01",
+             "Please enter a whole number from 0 to 89 for Apparent Shear Angle", kUnit, "ShearAngle"},
         TRow{"Site Conditions", tabSite, "FilterLapWidth", "-1", "Please enter a Filter Lap Width 0 or above", kWall,
              "FilterFabricLapWidth"},
-        TRow{"Extreme Events", tabEvents, "Deflection", "203.3", "Please enter a Deflection from 25.4 to 203.2 mm",
-             kWall, "SeismicDeflectAmount"},
+        TRow{"Extreme Events", tabEvents, "Deflection", "203.3", "Please enter a Deflection from 25 to 203.2 mm", kWall,
+             "SeismicDeflectAmount"},
+        // The bottom once had a box of its own, at 25.4 mm.
+        TRow{"Extreme Events", tabEvents, "Deflection", "24.9", "Please enter a Deflection from 25 to 203.2 mm", kWall,
+             "SeismicDeflectAmount"},
         TRow{"Loading Conditions", tabLoadings, "Dead Load", "1000.01",
              "Please enter a Dead Load from 0 to 1000 kN/m\u00B2", kPanels, "DeadLoad"}),
     [](const ::testing::TestParamInfo<TRow>& info) { return "Row" + std::to_string(info.index); });
+
+// A value outside its row, stored by another program or an older file, and
+// a sound value then typed into another field of the page.
+struct TStoredRow {
+    const char* Page;
+    TTab Tab;
+    const char* Field;
+    std::function<void(TWall&)> Store; // in memory; the wall's save stores it
+    const char* Words;
+    const char* Other;
+    const char* OtherTyped;
+    const char* Query;
+    const char* Column;
+};
+
+void PrintTo(const TStoredRow& r, std::ostream* os) { *os << r.Page << " " << r.Field; }
+
+class StoredOutsideRows : public TFieldRowsFixture, public ::testing::WithParamInterface<TStoredRow> {};
+
+// Site Conditions once marked only a friction angle and a unit weight, though
+// the engines send the user there for a friction factor or a cohesion too.
+// The field is marked in its row's words, and typing elsewhere on the page
+// neither judges it nor writes its shown rounding over it.
+TEST_P(StoredOutsideRows, IsMarkedInItsRowsWordsAndNeverJudgedUntilTyped) {
+    const TStoredRow& r = GetParam();
+    r.Store(*Wall);
+    Wall->Save();
+    const std::string before = Stored(r.Query, r.Column);
+    TWallPage* page = ShowTab(r.Tab);
+    ASSERT_NE(page, nullptr);
+    auto* field = page->findChild<QLineEdit*>(r.Field);
+    ASSERT_NE(field, nullptr) << r.Field;
+    EXPECT_TRUE(MarkedOutOfRange(field));
+    EXPECT_TRUE(field->toolTip().startsWith(r.Words)) << field->toolTip().toStdString();
+    auto* other = page->findChild<QLineEdit*>(r.Other);
+    ASSERT_NE(other, nullptr) << r.Other;
+    TypeAndLeave(other, r.OtherTyped);
+    EXPECT_TRUE(Messages.Shown.empty()) << (Messages.Shown.empty() ? "" : Messages.Shown[0].Text);
+    EXPECT_EQ(Stored(r.Query, r.Column), before);
+    EXPECT_TRUE(MarkedOutOfRange(field));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, StoredOutsideRows,
+    ::testing::Values(
+        TStoredRow{"Site Conditions", tabSite, "FoundationFrictFactor",
+                   [](TWall& w) { w.FoundationWallSoil()->SetFrictionFactor(1.0049); },
+                   "Please enter a Friction Factor from 0 to 1", "ReinforcedWeight", "19", kFoundation,
+                   "FrictionFactor"},
+        TStoredRow{"Site Conditions", tabSite, "FoundationCohesion",
+                   [](TWall& w) { w.FoundationWallSoil()->SetCohesion(1000.004); },
+                   "Please enter a Cohesion from 0 to 1000 kN/m\u00B2", "ReinforcedWeight", "19", kFoundation,
+                   "Cohesion"},
+        TStoredRow{"Wall Unit", tabWallUnit, "ShearAngle", [](TWall& w) { w.WallSRWUnit()->SetShearAngle(95); },
+                   "Please enter an Apparent Shear Angle from 0 to 89", "BaseThickness", "200", kUnit, "ShearAngle"},
+        TStoredRow{"Extreme Events", tabEvents, "Deflection", [](TWall& w) { w.SetSeismicDeflectAmount(0.0100004); },
+                   "Please enter a Deflection from 25 to 203.2 mm", "PeakAccel", "0.25", kWall,
+                   "SeismicDeflectAmount"}),
+    [](const ::testing::TestParamInfo<TStoredRow>& info) { return "Row" + std::to_string(info.index); });
 
 class MaxBelowMin : public TMainWindowTest {};
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "analysis/analysis_engine_manager.h"
+#include "domain/persistence/sqlite_io_mgr.h"
 #include "domain/project/analysis_result.h"
 #include "domain/project/stability_result.h"
 #include "engines/panelize/panelize.h"
@@ -132,6 +133,14 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   {},
                   true},
+        TEditCase{"OptionsWedges",
+                  [](StaleResultsTest&) {
+                      ui::TOptionsValues v = ui::CurrentOptions(SRWGlobalData());
+                      v.Wedges = std::to_string(SRWGlobalData().ICSWedges() + 5);
+                      ui::StoreOptions(SRWGlobalData(), v);
+                  },
+                  {},
+                  true},
         TEditCase{"OptionsCompanyOnly",
                   [](StaleResultsTest&) {
                       SRWGlobalData().SetICSEntryPoints(20);
@@ -141,6 +150,23 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   {}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The Options' slices per circle once went only into each wall's copy, which
+// no search reads: the open project's walls and every panel take the count,
+// as the database holds it.
+using OptionsWedgesTest = StaleResultsTest;
+
+TEST_F(OptionsWedgesTest, TheOpenProjectsWallsAndPanelsTakeTheCount) {
+    ui::TOptionsValues v = ui::CurrentOptions(SRWGlobalData());
+    v.Wedges = "37";
+    ui::StoreOptions(SRWGlobalData(), v);
+    const auto stored = [](const char* sql, const std::string& oid) {
+        return std::get<std::int64_t>(IOMgr->FirstValue(sql, {oid}));
+    };
+    EXPECT_EQ(stored("SELECT \"ICSWedges\" FROM \"Wall\" WHERE \"oid\" = ?", Wall->OID()), 37);
+    for (const auto& p : Wall->WallPanels())
+        EXPECT_EQ(stored("SELECT \"Wedges\" FROM \"WallPanel\" WHERE \"oid\" = ?", p->OID()), 37);
+}
 
 } // namespace stale_results_test
 } // namespace kelto::test

@@ -164,7 +164,7 @@ TEST_F(WallPages, AMistypedNumberIsRefusedAlikeOnEveryPage) {
         // A field with a row of the table of ranges is told in its row's words
         // (null caption).
         {1, "ShearCapacity", nullptr, "Please enter an Initial Shear Capacity 0 or above", "0"},
-        {1, "MaxSeparation", nullptr, "Please enter a Max. Reinforcement Separation from 1 to 100"},
+        {1, "MaxSeparation", nullptr, "Please enter a whole number from 1 to 100 for Max. Reinforcement Separation"},
         {2, "aaTult", "Tult"},
         {2, "LoadIP1", "Normal Load (IP-1)"},
         {3, "ReinforcedWeight", "Reinforced Unit Weight"},

@@ -123,6 +123,8 @@ TOptionsForm::TOptionsForm(QWidget* parent) : QDialog(parent) {
     FWedges->setObjectName("WedgesEdit");
     FWedges->setMaximumWidth(fontMetrics().horizontalAdvance('0') * 8);
     SetNumberInput(FWedges, true);
+    FWedges->setToolTip("Slices of each trial circle, from 1 to 1000: every wall's search takes them when it is "
+                        "analysed, and the open project's panels go back to pending when they change.");
     ig->addWidget(FWedges, 1, 1, 1, 2);
     ig->setColumnStretch(3, 1);
     ag->addWidget(ics, 2, 0, 1, 2);

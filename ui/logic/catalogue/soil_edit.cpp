@@ -35,7 +35,7 @@ std::optional<TSoilFieldRefusal> SoilTextsRefusal(const TSoilTexts& t) {
     try {
         StrToInt(t.Angle);
     } catch (const EConvertError&) {
-        return TSoilFieldRefusal{&TSoilTexts::Angle, kSoilFrictionAngleText};
+        return TSoilFieldRefusal{&TSoilTexts::Angle, WholeNumberRefusal(InputRange("soil.frictionangle"))};
     }
     const std::pair<std::string TSoilTexts::*, const char*> numbers[] = {{&TSoilTexts::Factor, "Friction Factor"},
                                                                          {&TSoilTexts::Weight, nullptr},

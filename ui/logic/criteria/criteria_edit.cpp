@@ -69,8 +69,8 @@ std::optional<double> UsedOf(const TCriteria& c, const std::string& text) {
 
 std::optional<std::string> UsedTextRefusal(const TCriteria& c, const std::string& text) {
     const std::optional<double> value = UsedOf(c, text);
-    // Text that is no number is refused naming the row and its range.
-    return CriterionRefusal(c, value.value_or(std::nan("")));
+    if (!value) return NotANumberRefusal(c, text);
+    return CriterionRefusal(c, *value);
 }
 
 bool SetUsedFromText(const TStandard& standard, TCriteria& c, const std::string& text, bool empirical) {

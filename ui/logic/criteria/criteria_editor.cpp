@@ -117,6 +117,13 @@ std::vector<TCriteriaRow> TCriteriaEditor::Rows(TCriteriaGrid grid, int atype, b
     return rows;
 }
 
+std::string NotANumberRefusal(const TBaseCriteria& criteria, std::string_view text) {
+    const auto first = text.find_first_not_of(" \t");
+    const std::string_view shown = first == std::string_view::npos ? std::string_view() : text.substr(first);
+    return "\"" + std::string(shown.substr(0, shown.find_last_not_of(" \t") + 1)) + "\" is not a number. " +
+           CriterionRefusal(criteria, std::nan("")).value_or(std::string());
+}
+
 bool TCriteriaEditor::SetUsed(TCriteriaGrid grid, const std::shared_ptr<TWallCriteria>& row, std::string_view text,
                               std::string_view shown) {
     if (!row || !row->Criteria()) return true;
@@ -126,8 +133,11 @@ bool TCriteriaEditor::SetUsed(TCriteriaGrid grid, const std::shared_ptr<TWallCri
     if (blank == std::string_view::npos || text == shown) return true;
     const TCriteria& criteria = *row->Criteria();
     const std::optional<double> typed = ParseDisplayNumber(text);
-    // Text that is no number is refused naming the row and its range.
-    const double value = typed ? FromDisplayUnits(KindOf(criteria), *typed) : std::nan("");
+    if (!typed) {
+        Messages.Refuse(NotANumberRefusal(criteria, text));
+        return false;
+    }
+    const double value = FromDisplayUnits(KindOf(criteria), *typed);
     if (const auto refusal = CriterionRefusal(criteria, value)) {
         Messages.Refuse(*refusal);
         return false;

@@ -13,6 +13,7 @@
 #include "ui/logic/wall_pages/user_messages.h"
 
 namespace kelto {
+class TBaseCriteria;
 class TStandard;
 class TWall;
 } // namespace kelto
@@ -33,6 +34,10 @@ bool ShowsLoadResistance(std::string_view code);
 // Header texts of a grid; UsedColumn is where the used value stands.
 const std::vector<std::string>& CriteriaHeaders(TCriteriaGrid grid);
 int UsedColumn(TCriteriaGrid grid);
+
+// The refusal of a used value typed as text that is no number ("abc",
+// "1,5" where the decimal point is a point): it says so, then the row's range.
+std::string NotANumberRefusal(const TBaseCriteria& criteria, std::string_view text);
 
 struct TCriteriaRow {
     std::shared_ptr<TWallCriteria> WallCriteria;

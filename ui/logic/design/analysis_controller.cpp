@@ -383,6 +383,10 @@ int TAnalysisController::RunPanels(bool all, const std::vector<int>& selected, T
                     if (FWall.IncludeICS()) {
                         TICS* ics = FManager.ICS();
                         if (!ics) throw TKeltoException("The internal compound stability search is not available.");
+                        // The slices per circle are the user's choice in
+                        // Options; the panel keeps the count its results
+                        // were searched with.
+                        if (panel.Wedges() != SRWGlobalData().ICSWedges()) panel.SetWedges(SRWGlobalData().ICSWedges());
                         if (refusedHere([&] { ics->ExecuteICS(panel); })) continue;
                     } else {
                         panel.ClearStabilityResults();

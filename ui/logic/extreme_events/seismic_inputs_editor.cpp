@@ -1,6 +1,5 @@
 #include "ui/logic/extreme_events/seismic_inputs_editor.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "domain/catalogue/input_ranges.h"
@@ -29,25 +28,13 @@ bool TSeismicInputsEditor::Store(const TSeismicFields& f, bool fromSave) {
     // analysis's to refuse: it must not refuse every other field with it.
     const bool asStored =
         FWall->VariableDeflect() && FWall->SeismicDeflectAmount() > 0 && entered == FWall->SeismicDeflectAmount();
-    if (variable && !asStored && entered < kMinimumDeflection - kDeflectionTolerance) {
-        if (!(fromSave && FLastRefused == entered)) {
-            TMessage message;
-            message.Kind = TMsgKind::Warning;
-            message.Beep = TBeep::Warning;
-            message.Text = DeflectionMessage;
-            Messages.Show(message);
-        }
+    // Outside 1 to 8 inches the coefficient's formula no longer holds; one
+    // row says so, whichever end was passed.
+    if (const auto refusal = variable && !asStored ? InputRefusal("seismic.deflection", entered) : std::nullopt) {
+        if (!(fromSave && FLastRefused == entered)) Messages.Refuse(*refusal);
         FLastRefused = entered;
         return false;
     }
-    // Past 8 inches the coefficient's formula no longer holds: it would
-    // shrink towards no shaking at all. A value from an older file is the
-    // analysis's to refuse, as above.
-    if (variable && entered != FWall->SeismicDeflectAmount())
-        if (const auto refusal = InputRefusal("seismic.deflection", std::max(entered, kMinimumDeflection))) {
-            Messages.Refuse(*refusal);
-            return false;
-        }
     FLastRefused.reset();
     TWall& w = *FWall;
     bool changed = false;

@@ -14,11 +14,6 @@ namespace kelto::ui {
 
 // 3 inches, used when no deflection is entered.
 inline constexpr double kDefaultDeflection = 0.0762;
-// An entered deflection must reach 1 inch; the tolerance lets exactly 1 inch
-// typed in either unit system pass.
-inline constexpr double kMinimumDeflection = 0.0254;
-inline constexpr double kDeflectionTolerance = 1e-6;
-inline constexpr const char* DeflectionMessage = "Deformation must be at least 1\" (2.54cm)";
 inline constexpr const char* kPeakAccelCaption = "Peak Acceleration";
 inline constexpr const char* kDeflectionCaption = "Variable Deflection";
 
@@ -47,8 +42,8 @@ public:
 
     // Writes fields into the wall and stores a change, clearing the panel
     // results. A peak acceleration (or a variable deflection) that reads as
-    // no number, a peak acceleration outside its range, or an entered
-    // deflection under 1 inch, is refused with a box and nothing is written; fromSave shows no second box for the deflection
+    // no number, or either typed outside its row, is refused with a box and
+    // nothing is written; fromSave shows no second box for the deflection
     // just refused. False when refused.
     bool Store(const TSeismicFields& fields, bool fromSave = false);
 

@@ -55,22 +55,10 @@ void TLoadingsController::ForSelected(const std::vector<bool>& selected, F&& f) 
     });
 }
 
-namespace {
-
-// The row of the table judges a typed value; a negative one keeps the words
-// that say what to enter instead, any other is told in the row's words.
-std::optional<std::string> LoadRefusal(std::string_view key, double value, const char* negativeText) {
-    if (InputRange(key).Holds(value)) return std::nullopt;
-    if (value < 0) return std::string(negativeText);
-    return InputRefusal(key, value);
-}
-
-} // namespace
-
 bool TLoadingsController::SetSlope(const std::vector<bool>& selected, TWallPanel* current, double s) {
     if (!current) return false;
-    if (!InputRange("slope.angle").Holds(s)) {
-        FServices.Refuse(kSlopeRangeText);
+    if (auto refusal = InputRefusal("slope.angle", s)) {
+        FServices.Refuse(*refusal);
         return false;
     }
     ForSelected(selected, [s](TWallPanel& p) {
@@ -83,7 +71,7 @@ bool TLoadingsController::SetSlope(const std::vector<bool>& selected, TWallPanel
 bool TLoadingsController::SetCrestOffset(const std::vector<bool>& selected, TWallPanel* current, double c,
                                          bool aashto) {
     if (!current) return false;
-    if (auto refusal = LoadRefusal("slope.crest", c, kCrestNegativeText)) {
+    if (auto refusal = InputRefusal("slope.crest", c)) {
         FServices.Refuse(*refusal);
         return false;
     }
@@ -103,7 +91,7 @@ bool TLoadingsController::SetCrestOffset(const std::vector<bool>& selected, TWal
 }
 
 bool TLoadingsController::SetLiveLoad(const std::vector<bool>& selected, double load) {
-    if (auto refusal = LoadRefusal("load.live", load, kLiveLoadNegativeText)) {
+    if (auto refusal = InputRefusal("load.live", load)) {
         FServices.Refuse(*refusal);
         return false;
     }
@@ -112,7 +100,7 @@ bool TLoadingsController::SetLiveLoad(const std::vector<bool>& selected, double 
 }
 
 bool TLoadingsController::SetDeadLoad(const std::vector<bool>& selected, double load) {
-    if (auto refusal = LoadRefusal("load.dead", load, kDeadLoadNegativeText)) {
+    if (auto refusal = InputRefusal("load.dead", load)) {
         FServices.Refuse(*refusal);
         return false;
     }
@@ -125,7 +113,7 @@ bool TLoadingsController::SetDeadLoad(const std::vector<bool>& selected, double 
 
 bool TLoadingsController::SetLiveOffset(const std::vector<bool>& selected, TWallPanel* current, double v) {
     if (!current) return false;
-    if (auto refusal = LoadRefusal("load.liveoffset", v, kLiveOffsetNegativeText)) {
+    if (auto refusal = InputRefusal("load.liveoffset", v)) {
         FServices.Refuse(*refusal);
         return false;
     }
@@ -139,7 +127,7 @@ bool TLoadingsController::SetLiveOffset(const std::vector<bool>& selected, TWall
 
 bool TLoadingsController::SetDeadOffset(const std::vector<bool>& selected, TWallPanel* current, double v) {
     if (!current) return false;
-    if (auto refusal = LoadRefusal("load.deadoffset", v, kDeadOffsetNegativeText)) {
+    if (auto refusal = InputRefusal("load.deadoffset", v)) {
         FServices.Refuse(*refusal);
         return false;
     }
@@ -152,7 +140,7 @@ bool TLoadingsController::SetDeadOffset(const std::vector<bool>& selected, TWall
 }
 
 bool TLoadingsController::StoreHeq(const std::vector<bool>& selected, bool on, double heq) {
-    if (auto refusal = on ? LoadRefusal("load.heq", heq, kHeqNegativeText) : std::nullopt) {
+    if (auto refusal = on ? InputRefusal("load.heq", heq) : std::nullopt) {
         FServices.Refuse(*refusal);
         return false;
     }
@@ -207,8 +195,8 @@ TAbutmentValues TLoadingsController::CheckAbutmentFrom(TWallPanel* p, TAbutmentV
     }
     std::optional<std::string> loadRefusal;
     if (p->BSAbutment()) {
-        loadRefusal = LoadRefusal("abutment.stripload", f.StripLoad, kStripLoadNegativeText);
-        if (!loadRefusal) loadRefusal = LoadRefusal("abutment.horzshear", f.HorzShear, kHorzShearNegativeText);
+        loadRefusal = InputRefusal("abutment.stripload", f.StripLoad);
+        if (!loadRefusal) loadRefusal = InputRefusal("abutment.horzshear", f.HorzShear);
     }
     if (loadRefusal) {
         FServices.Refuse(*loadRefusal);

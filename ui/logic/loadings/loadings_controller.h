@@ -28,21 +28,8 @@ struct TLoadingsServices {
     std::function<void()> Reloaded;
 };
 
-inline constexpr const char* kSlopeRangeText = "Slope must be between 0 and 34.0 degrees.";
-inline constexpr const char* kCrestNegativeText = "Slope offset must be >= 0.";
 inline constexpr const char* kLiveOffsetText = "Live offset must either be zero or >= Crest offset.";
 inline constexpr const char* kDeadOffsetText = "Dead offset must either be zero or >= Crest offset.";
-inline constexpr const char* kLiveLoadNegativeText = "Live load cannot be negative: enter 0 or a positive load.";
-inline constexpr const char* kDeadLoadNegativeText = "Dead load cannot be negative: enter 0 or a positive load.";
-inline constexpr const char* kLiveOffsetNegativeText =
-    "Live offset cannot be negative: enter 0 or an offset at or beyond the crest offset.";
-inline constexpr const char* kDeadOffsetNegativeText =
-    "Dead offset cannot be negative: enter 0 or an offset at or beyond the crest offset.";
-inline constexpr const char* kHeqNegativeText =
-    "Equivalent traffic surcharge (Heq) cannot be negative: enter 0 or a positive height.";
-inline constexpr const char* kStripLoadNegativeText = "Strip load cannot be negative: enter 0 or a positive load.";
-inline constexpr const char* kHorzShearNegativeText =
-    "Horizontal shear cannot be negative: enter 0 or a positive shear.";
 inline constexpr const char* kPasteQuestionText =
     "This will replace existing slope and load values in selected panels.\r\nAre you sure?";
 inline constexpr const char* kAbutSlopeText = "Abutment not possible on infinite slope";

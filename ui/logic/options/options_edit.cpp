@@ -8,10 +8,13 @@
 #include <memory>
 
 #include "domain/persistence/store_or_reload.h"
+#include "domain/catalogue/input_ranges.h"
 #include "domain/catalogue/option.h"
 #include "domain/support/replace_file.h"
 #include "domain/persistence/sqlite_io_mgr.h"
 #include "domain/project/layer.h"
+#include "domain/project/project.h"
+#include "domain/project/revision.h"
 #include "domain/project/wall.h"
 #include "domain/project/wall_panel.h"
 #include "domain/srw_global_data.h"
@@ -77,7 +80,7 @@ std::string WedgesRefusal(const std::string& text) {
     if (count) return CountRangeRefusal(*count, "search.wedges");
     // Anything that is no whole number, a blank too, is refused as the
     // stability page refuses it, never read as 20 and stored blank.
-    return InvalidNumberText("Wedges");
+    return WholeNumberRefusal(InputRange("search.wedges"), "Wedges");
 }
 
 std::string Trimmed(const std::string& text) {
@@ -87,15 +90,37 @@ std::string Trimmed(const std::string& text) {
     return text.substr(first, last - first);
 }
 
+namespace {
+
+// The slices per circle steer every wall's search: the open project's walls
+// take the new count into their copy and their panels at once (stored with
+// the pending status their results take), as every wall takes it when it
+// loads and every panel when it is analysed.
+void TakeWedges(TProject& project, int wedges) {
+    TRevision* revision = project.ActiveRevision();
+    if (!revision) return;
+    for (const auto& wall : revision->Walls()) {
+        wall->LoadPanels();
+        if (wall->ICSWedges() != wedges) {
+            wall->SetICSWedges(wedges);
+            wall->Save();
+        }
+        for (const auto& panel : wall->WallPanels()) panel->SetWedges(wedges);
+    }
+}
+
+} // namespace
+
 void StoreOptions(TSRWGlobalData& global, const TOptionsValues& v) {
     if (const std::string refusal = WedgesRefusal(v.Wedges); !refusal.empty()) throw TKeltoWarning(refusal);
     // OK on the dialog as it opened.
     if (v == CurrentOptions(global)) return;
     // These four steer every later analysis: a status earned under the old
     // ones no longer holds.
-    const bool analysisChanged =
-        global.VerticalForcesOption() != v.VerticalForces || global.PassivePressureOption() != v.PassivePressure ||
-        global.ICSWedges() != WedgesCount(v.Wedges) || global.ICSEntryPoints() != (v.EntryPoints10 ? 10 : 20);
+    const bool wedgesChanged = global.ICSWedges() != WedgesCount(v.Wedges);
+    const bool analysisChanged = global.VerticalForcesOption() != v.VerticalForces ||
+                                 global.PassivePressureOption() != v.PassivePressure || wedgesChanged ||
+                                 global.ICSEntryPoints() != (v.EntryPoints10 ? 10 : 20);
     // A failed store leaves the options and the panels as stored.
     StoreOrReload(
         *IOMgr,
@@ -115,6 +140,7 @@ void StoreOptions(TSRWGlobalData& global, const TOptionsValues& v) {
             FindOrAdd(global, "CompanyAddress", "CompanyAddress").SetValue(Trimmed(v.CompanyAddress));
             FindOrAdd(global, "ReportImage", "ReportImage").SetValue(v.ImagePath);
             global.SaveOptions();
+            if (wedgesChanged && global.CurrentProject()) TakeWedges(*global.CurrentProject(), global.ICSWedges());
             if (analysisChanged && global.CurrentProject()) ClearStaleResults(*global.CurrentProject());
         },
         global);

@@ -123,7 +123,7 @@ bool TPanelsController::Generate(const TWallSettingsInput& input, std::optional<
     const TWallSRWUnit* unit = FWall.WallSRWUnit();
     const bool block = unit && unit->UnitType() == 0;
     if (block && !baseStep) {
-        Post(InvalidNumberText("Base stepping courses"));
+        Post(WholeNumberRefusal(InputRange("panels.basestep"), "Base stepping courses"));
         return false;
     }
     if (block)

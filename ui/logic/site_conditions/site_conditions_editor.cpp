@@ -110,7 +110,7 @@ std::optional<TSiteConditionsEditor::TAngles> TSiteConditionsEditor::FieldsRead(
     for (int r = 0; r < kSoilRoleCount; ++r) {
         const auto angle = ParseWholeNumber(f.Rows[static_cast<std::size_t>(r)].FrictionAngle);
         if (!angle) {
-            Messages.Refuse(InvalidNumberText(kAngleCaption));
+            Messages.Refuse(WholeNumberRefusal(InputRange("soil.frictionangle"), kAngleCaption));
             return std::nullopt;
         }
         angles[static_cast<std::size_t>(r)] = *angle;

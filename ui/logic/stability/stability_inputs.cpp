@@ -28,7 +28,7 @@ std::optional<long long> WholeNumber(std::string_view text) {
 
 TCountRead ReadCount(std::string_view text, std::string_view caption, std::string_view key) {
     const std::optional<long long> value = WholeNumber(text);
-    if (!value) return {std::nullopt, "Please enter a valid number for " + std::string(caption)};
+    if (!value) return {std::nullopt, WholeNumberRefusal(InputRange(key), caption)};
     if (std::string refusal = CountRangeRefusal(*value, key); !refusal.empty())
         return {std::nullopt, std::move(refusal)};
     return {static_cast<int>(*value), {}};

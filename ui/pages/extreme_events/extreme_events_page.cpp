@@ -179,8 +179,17 @@ void TEventsFrame::Display() {
     const int category = w.AusSeismicCategory();
     if (category >= 0 && category <= 2) FCategory[category]->setChecked(true);
     ShowDeflectionState();
-    MarkOutOfRange(FPeak, InputRefusal("seismic.peakaccel", w.SeismicPeakAccel()));
+    MarkStoredOutOfRange();
     ShowCoefficients();
+}
+
+void TEventsFrame::MarkStoredOutOfRange() {
+    MarkOutOfRange(FPeak, InputRefusal("seismic.peakaccel", FWall->SeismicPeakAccel()));
+    // A deflection of 0 is none asked for; any other the analysis takes
+    // only within its row.
+    const double deflection = FWall->SeismicDeflectAmount();
+    MarkOutOfRange(FDeflection,
+                   SoundDeflection(deflection) ? std::nullopt : InputRefusal("seismic.deflection", deflection));
 }
 
 void TEventsFrame::ShowDeflectionState() {
@@ -221,7 +230,7 @@ bool TEventsFrame::StoreFields(bool fromSave, QWidget* field) {
     if (!FWall || FDisplaying) return true;
     const bool stored = FRefusal.Store([this, fromSave] { return FEditor.Store(ReadFields(), fromSave); }, field);
     if (stored) {
-        MarkOutOfRange(FPeak, InputRefusal("seismic.peakaccel", FWall->SeismicPeakAccel()));
+        MarkStoredOutOfRange();
         ShowCoefficients();
     } else if (const std::optional<double> peak = ReadControlMeasure(FPeak, mcnop);
                !peak || !InputRange("seismic.peakaccel").Holds(*peak)) {

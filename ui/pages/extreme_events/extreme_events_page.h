@@ -29,6 +29,9 @@ protected:
 private:
     void Display();
     void ShowCoefficients();
+    // Marks the peak acceleration and the deflection the wall holds outside
+    // their rows: shown as stored, refused by the analysis until typed over.
+    void MarkStoredOutOfRange();
     void ShowDeflectionState();
     TSeismicFields ReadFields() const;
     // field: the field whose leaving stores, when known.

@@ -16,6 +16,7 @@
 
 #include <cmath>
 
+#include "domain/catalogue/input_ranges.h"
 #include "domain/catalogue/srw_unit.h"
 #include "domain/project/wall.h"
 #include "domain/project/wall_srw_unit.h"
@@ -341,6 +342,18 @@ void TWallSRWFrame::ShowUnit() {
     }
     FSketch->SetUnit(unit);
     FDiagram->SetUnit(unit);
+    MarkStoredOutOfRange();
+}
+
+void TWallSRWFrame::MarkStoredOutOfRange() {
+    const TWallSRWUnit* unit = FWall ? FWall->WallSRWUnit() : nullptr;
+    const auto judged = [](bool held, const char* key, double value) {
+        return held ? InputRefusal(key, value) : std::nullopt;
+    };
+    MarkOutOfRange(FShearCapacity, judged(unit, "unit.shearcapacity", unit ? unit->ShearCapacity() : 0));
+    MarkOutOfRange(FShearAngle, judged(unit, "unit.shearangle", unit ? unit->ShearAngle() : 0));
+    MarkOutOfRange(FMaxShearCapacity, judged(unit, "unit.maxshearcapacity", unit ? unit->MaxShearCapacity() : 0));
+    MarkOutOfRange(FBaseThickness, judged(FWall, "wall.basethickness", FWall ? FWall->BaseThickness() : 0));
 }
 
 void TWallSRWFrame::SupplierChosen(int) {
@@ -400,7 +413,9 @@ TFacingUnitFields TWallSRWFrame::ReadFields() const {
 
 bool TWallSRWFrame::StoreFields(QWidget* field) {
     if (!FWall || FFilling) return true;
-    return FRefusal.Store([this] { return FEditor.Store(*FWall, ReadFields()); }, field);
+    const bool stored = FRefusal.Store([this] { return FEditor.Store(*FWall, ReadFields()); }, field);
+    if (stored) MarkStoredOutOfRange();
+    return stored;
 }
 
 bool TWallSRWFrame::Save(TWall* awall) {

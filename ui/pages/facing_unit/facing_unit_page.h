@@ -53,6 +53,10 @@ private:
     // Stores the fields the user may change; false when refused.
     // field: the field whose leaving stores, when known.
     bool StoreFields(QWidget* field = nullptr);
+    // Marks each value the wall holds outside its row that the analysis
+    // refuses (from an older file or another program): shown as stored
+    // until typed over.
+    void MarkStoredOutOfRange();
     TFacingUnitFields ReadFields() const;
 
     TFacingUnitEditor FEditor;

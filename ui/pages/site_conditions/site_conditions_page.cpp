@@ -516,6 +516,15 @@ void TSiteConditionsFrame::MarkStoredOutOfRange() {
         };
         MarkOutOfRange(row.Angle, refused(soil && SoundFrictionAngle(soil->FrictionAngle()), kSoilFrictionAngleText));
         MarkOutOfRange(row.Weight, refused(soil && SoundSoilUnitWeight(soil->UnitWeight()), kSoilUnitWeightText));
+        // The engines refuse these too and send the user here: each is
+        // marked in its row's words. The drainage soil is no engine's.
+        const bool analysed = r != srDrainage;
+        const auto judged = [soil, analysed](const char* key, double (TWallSoil::*value)() const) {
+            return soil && analysed ? InputRefusal(key, (soil->*value)()) : std::nullopt;
+        };
+        MarkOutOfRange(row.Factor, judged("soil.frictionfactor", &TWallSoil::FrictionFactor));
+        MarkOutOfRange(row.Cohesion, judged("soil.cohesion", &TWallSoil::Cohesion));
+        MarkOutOfRange(row.BSCohesion, judged("soil.undrainedcohesion", &TWallSoil::BSCohesion));
     }
 }
 

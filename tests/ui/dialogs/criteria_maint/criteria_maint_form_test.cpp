@@ -161,8 +161,8 @@ TEST_F(CriteriaMaint, InvalidTextIsRefusedOnceNamingTheRowAndTheValueGoesBack) {
     emit delegate->commitData(editor);
     emit delegate->closeEditor(editor);
     ASSERT_EQ(Messages.Shown.size(), 1u);
-    EXPECT_EQ(Messages.Shown[0].Text,
-              "Please enter a value 0 or above for " + c->Term() + " (" + c->Description() + ")");
+    EXPECT_EQ(Messages.Shown[0].Text, "\"1..\" is not a number. Please enter a value 0 or above for " + c->Term() +
+                                          " (" + c->Description() + ")");
     EXPECT_EQ(c->UsedValue(), start);
     EXPECT_EQ(form.Grid(cgEmpirical)->item(0, last)->text(), shown);
 }

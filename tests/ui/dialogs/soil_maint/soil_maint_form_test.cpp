@@ -213,7 +213,7 @@ TEST_F(SoilMaint, EmptyAngleIsRefusedNamingItAndLeavesTheSoilInMemoryAndStored) 
         Edit(form, "AngleEdit")->setText(typed);
         form.SaveClick();
         ASSERT_EQ(Messages.Shown.size(), 1u);
-        EXPECT_EQ(Messages.Shown[0].Text, "Please enter a Friction Angle from 0 to 60");
+        EXPECT_EQ(Messages.Shown[0].Text, "Please enter a whole number from 0 to 60 for Friction Angle");
         EXPECT_EQ(Edit(form, "AngleEdit")->text(), angle);
         EXPECT_EQ(soil->Description(), "Test ZA");
         EXPECT_EQ(IOMgr->QueryGuid<TSoil>(soil->OID())->Description(), "Test ZA");

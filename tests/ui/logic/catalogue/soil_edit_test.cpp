@@ -82,8 +82,8 @@ TEST(SoilEdit, AFieldThatIsNoNumberIsNamedBeforeAnyValueIsRead) {
         const char* Message;
     };
     const TCase cases[] = {
-        {&TSoilTexts::Angle, "", "Please enter a Friction Angle from 0 to 60"},
-        {&TSoilTexts::Angle, "34.5", "Please enter a Friction Angle from 0 to 60"},
+        {&TSoilTexts::Angle, "", "Please enter a whole number from 0 to 60 for Friction Angle"},
+        {&TSoilTexts::Angle, "34.5", "Please enter a whole number from 0 to 60 for Friction Angle"},
         {&TSoilTexts::Factor, "", "Please enter a valid number for Friction Factor"},
         {&TSoilTexts::Weight, "junk", "Please enter a Unit Weight greater than 0"},
         {&TSoilTexts::Cohesion, "1,5", "Please enter a valid number for Cohesion"},

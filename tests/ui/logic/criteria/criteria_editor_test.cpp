@@ -114,9 +114,10 @@ TEST_F(CriteriaEditor, NotANumberIsRefusedAndEmptyOrUnchangedTextChangesNothing)
     const auto row = Editor.Rows(cgEmpirical, atConventional, false)[0];
     EXPECT_FALSE(Editor.SetUsed(cgEmpirical, row.WallCriteria, "abc", row.Cells[3]));
     ASSERT_EQ(Shown.size(), 1u);
-    // The box names the row and its range.
+    // The box says it is no number, then names the row and its range.
     const TCriteria& c = *row.WallCriteria->Criteria();
-    EXPECT_EQ(Shown[0].Text, "Please enter a value 0 or above for " + c.Term() + " (" + c.Description() + ")");
+    EXPECT_EQ(Shown[0].Text, "\"abc\" is not a number. Please enter a value 0 or above for " + c.Term() + " (" +
+                                 c.Description() + ")");
     EXPECT_EQ(Shown[0].Kind, TMsgKind::Information);
     EXPECT_EQ(Shown[0].Beep, TBeep::Warning);
     // "3.28" as shown would be 0.99974 m if read back.
@@ -149,6 +150,9 @@ TEST_F(CriteriaEditor, AFactorOutOfItsRangeIsRefusedWithTheRange) {
         // A factor the standard itself sets to 0 may be 0, never below.
         {cgLoadResistance, "Glr", "-0.5", "Please enter a value 0 or above for Glr (Glr)"},
         {cgFactors, "FSSliding", "-1.5", "Please enter a value above 0 for FSSliding (FSSliding)"},
+        // Text that is no number was once told only the range.
+        {cgFactors, "FSSliding", "1,5",
+         "\"1,5\" is not a number. Please enter a value above 0 for FSSliding (FSSliding)"},
         {cgEmpirical, "EmbedMin", "-1", "Please enter a value 0 or above for EmbedMin (EmbedMin)"},
     };
     for (const TCase& c : cases) {

@@ -14,6 +14,7 @@
 #include "domain/catalogue/criteria.h"
 #include "domain/project/analysis_result.h"
 #include "domain/project/wall_criteria.h"
+#include "engines/stability/ics.h"
 #include "tests/support/commit_counter.h"
 #include "tests/ui/support/full_disk.h"
 #include "tests/ui/logic/design/design_analysis_fixture.h"
@@ -36,12 +37,15 @@ class AnalyzeOriginTest : public DesignAnalysisFixture, public ::testing::WithPa
 
 // Panel 2 alone is flagged and the wall includes ICS. Only the "Analyze All"
 // button and its key switch ICS off; the menus' "Analyze All" items, the
-// Edit-menu copy included, analyse every panel and keep ICS on.
+// Edit-menu copy included, analyse every panel and keep ICS on. The search
+// slices each circle as Options say (once only the hidden stability page's
+// count reached it), and the panel keeps the count it was searched with.
 TEST_P(AnalyzeOriginTest, AnalysesThePanelsOfItsOriginAndStoresThem) {
     const TOriginCase& c = GetParam();
     Wall->SetIncludeICS(true);
     Wall->Save();
     for (int i = 0; i < 3; ++i) AddStaleStability(Panel(i));
+    Scope.Data.SetICSWedges(4);
 
     Controller().Analyze(c.Origin, {1});
 
@@ -64,6 +68,12 @@ TEST_P(AnalyzeOriginTest, AnalysesThePanelsOfItsOriginAndStoresThem) {
         EXPECT_FALSE(stale);
         // The search leaves one critical circle per course; off, none.
         EXPECT_EQ(p->StabilityResults().empty(), !c.ICSStaysOn);
+        EXPECT_EQ(std::get<std::int64_t>(
+                      Mgr->FirstValue("SELECT \"Wedges\" FROM \"WallPanel\" WHERE \"oid\" = ?", {p->OID()})),
+                  c.ICSStaysOn ? 4 : 3);
+    }
+    if (c.ICSStaysOn) {
+        EXPECT_EQ(Manager->ICS()->WedgeCount(), 4);
     }
     if (!c.All) {
         EXPECT_EQ(Panel(0).StabilityResults().size(), 1u);

@@ -79,6 +79,9 @@ protected:
                                           return e;
                                       }}});
         Scope.Data.SetICSEntryPoints(3);
+        // The searches take the Options' slices per circle: as few as the
+        // panels hold, to keep them quick.
+        Scope.Data.SetICSWedges(3);
         Wall->SetICSRadiusPoints(2);
         Wall->Save();
         while (Wall->WallPanels().size() < 3) {

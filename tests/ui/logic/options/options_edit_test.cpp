@@ -16,8 +16,10 @@ TEST(OptionsEdit, WedgesImageAndTrim) {
     EXPECT_EQ(WedgesCount("12a"), 20);
     // Text that is no whole number is refused where typed, never stored as
     // 20; a blank too, never stored blank.
-    EXPECT_EQ(WedgesRefusal("12a"), "Please enter a valid number for Wedges");
-    EXPECT_EQ(WedgesRefusal(" "), "Please enter a valid number for Wedges");
+    EXPECT_EQ(WedgesRefusal("12a"), "Please enter a whole number from 1 to 1000 for Wedges");
+    EXPECT_EQ(WedgesRefusal(" "), "Please enter a whole number from 1 to 1000 for Wedges");
+    // A whole number written otherwise is no count the field takes.
+    EXPECT_EQ(WedgesRefusal("1e3"), "Please enter a whole number from 1 to 1000 for Wedges");
     EXPECT_TRUE(ImageTooLarge(800, 600));
     EXPECT_TRUE(ImageTooLarge(600, 950));
     EXPECT_FALSE(ImageTooLarge(700, 900));

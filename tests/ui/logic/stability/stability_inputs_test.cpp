@@ -18,9 +18,9 @@ TEST(StabilityInputs, CountsAreWholeNumbersFromOneToTheBound) {
         {" 12 ", 12, ""},
         {"0", std::nullopt, "Please enter a number of Entry/Exits from 1 to 1000"},
         {"-3", std::nullopt, "Please enter a number of Entry/Exits from 1 to 1000"},
-        {"", std::nullopt, "Please enter a valid number for Entry/Exits"},
-        {"2.5", std::nullopt, "Please enter a valid number for Entry/Exits"},
-        {"abc", std::nullopt, "Please enter a valid number for Entry/Exits"},
+        {"", std::nullopt, "Please enter a whole number from 1 to 1000 for Entry/Exits"},
+        {"2.5", std::nullopt, "Please enter a whole number from 1 to 1000 for Entry/Exits"},
+        {"abc", std::nullopt, "Please enter a whole number from 1 to 1000 for Entry/Exits"},
         {"1000", 1000, ""},
         {"1001", std::nullopt, "Please enter a number of Entry/Exits from 1 to 1000"},
         // Too long to read, but a number all the same.

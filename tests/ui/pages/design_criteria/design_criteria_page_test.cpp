@@ -124,9 +124,10 @@ TEST_F(DesignCriteriaPage, ATypedUsedValueIsStoredAndClearsThePanelResults) {
 
     TypeUsed(page.Grid(cgFactors), UsedColumn(cgFactors), "abc");
     ASSERT_EQ(Messages.Shown.size(), 1u);
-    // The box names the row.
+    // The box says it is no number and names the row.
     const TCriteria& c = *wc->Criteria();
-    EXPECT_EQ(Messages.Shown[0].Text, "Please enter a value above 0 for " + c.Term() + " (" + c.Description() + ")");
+    EXPECT_EQ(Messages.Shown[0].Text,
+              "\"abc\" is not a number. Please enter a value above 0 for " + c.Term() + " (" + c.Description() + ")");
     EXPECT_EQ(StoredStatus(), "PASS");
 
     TypeUsed(page.Grid(cgFactors), UsedColumn(cgFactors), "2.75");

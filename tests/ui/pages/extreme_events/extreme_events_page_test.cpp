@@ -140,14 +140,16 @@ TEST_F(ExtremeEventsPage, TheDefaultDeflectionIsStoredExactlyAndTheCoefficientsF
     }
 }
 
-TEST_F(ExtremeEventsPage, AnEnteredDeflectionOfOneInchPassesAndLessIsRefusedOnce) {
+// The deflection once had a box of its own below 1 inch and the row's words
+// above 8: one row speaks for both ends, from the 25 mm engineers type.
+TEST_F(ExtremeEventsPage, AnEnteredDeflectionFrom25MmPassesAndLessIsRefusedOnceInTheRowsWords) {
     struct TCase {
         bool Imperial;
         const char* Text;
         bool Accepted;
     };
-    const TCase cases[] = {{false, "25.4", true},  {true, "1", true},     {false, "20", false},
-                           {false, "25.3", false}, {true, "0.99", false}, {false, "26", true}};
+    const TCase cases[] = {{false, "25", true},    {true, "1", true},     {false, "20", false},
+                           {false, "24.9", false}, {true, "0.98", false}, {false, "25.4", true}};
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Text);
         TEventsFrame& page = Show("NCMA3");
@@ -167,8 +169,8 @@ TEST_F(ExtremeEventsPage, AnEnteredDeflectionOfOneInchPassesAndLessIsRefusedOnce
             EXPECT_TRUE(page.Save(Wall));
         } else {
             ASSERT_EQ(Messages.Shown.size(), 1u);
-            EXPECT_EQ(Messages.Shown[0].Text, "Deformation must be at least 1\" (2.54cm)");
-            EXPECT_EQ(Messages.Shown[0].Kind, TMsgKind::Warning);
+            EXPECT_EQ(Messages.Shown[0].Text, c.Imperial ? "Please enter a Deflection from 0.9843 to 8 inch"
+                                                         : "Please enter a Deflection from 25 to 203.2 mm");
             EXPECT_EQ(Stored()->SeismicDeflectAmount(), before);
             // Leaving the page refuses too, without a second box.
             EXPECT_FALSE(page.Save(Wall));

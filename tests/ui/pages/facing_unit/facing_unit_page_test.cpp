@@ -203,7 +203,7 @@ TEST_F(FacingUnitPage, AShearAngleThatIsNoWholeNumberIsRefusedAndNothingIsWritte
     page.findChild<QLineEdit*>("ShearCapacity")->setText("99");
     TypeAndLeave(page, "ShearAngle", "12.5");
     ASSERT_FALSE(Messages.Shown.empty());
-    EXPECT_EQ(Messages.Shown.back().Text, "Please enter an Apparent Shear Angle from 0 to 89");
+    EXPECT_EQ(Messages.Shown.back().Text, "Please enter a whole number from 0 to 89 for Apparent Shear Angle");
     EXPECT_EQ(WallRows(), before);
     EXPECT_NE(Wall->WallSRWUnit()->ShearCapacity(), FromDisplayUnits(mcper, 99));
     EXPECT_FALSE(page.Save(Wall));

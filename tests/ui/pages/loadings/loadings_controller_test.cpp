@@ -20,6 +20,10 @@ namespace loadings_controller_test {
 
 using ui::TLoadingsController;
 
+// What the page says of a negative value (or one past a top): the words of
+// the value's row, as every page says them.
+std::string RowWords(const char* key) { return *InputRefusal(key, -1); }
+
 class LoadingsControllerTest : public TPanelizerFixture {
 protected:
     void SetUp() override {
@@ -97,7 +101,7 @@ TEST_F(LoadingsControllerTest, SlopeLimits) {
         const double before = Pn(0)->UpperSlopeAngle();
         EXPECT_EQ(lc.SetSlope(Marks({0, 1}), Pn(0), c.slope), c.accepted);
         EXPECT_EQ(Pn(0)->UpperSlopeAngle(), c.accepted ? c.slope : before);
-        EXPECT_EQ(Refused, c.accepted ? std::vector<std::string>{} : std::vector<std::string>{ui::kSlopeRangeText});
+        EXPECT_EQ(Refused, c.accepted ? std::vector<std::string>{} : std::vector<std::string>{RowWords("slope.angle")});
     }
     ExpectChanged({0, 1});
 }
@@ -114,7 +118,7 @@ TEST_F(LoadingsControllerTest, ZeroSlopeZeroesTheCrestOfEverySelectedPanel) {
 TEST_F(LoadingsControllerTest, CrestOffsetRules) {
     TLoadingsController lc = Controller();
     EXPECT_FALSE(lc.SetCrestOffset(Marks({0}), Pn(0), -1, false));
-    EXPECT_EQ(Refused, std::vector<std::string>{ui::kCrestNegativeText});
+    EXPECT_EQ(Refused, std::vector<std::string>{RowWords("slope.crest")});
     ExpectChanged({});
     // Non-AASHTO: offsets above zero rise to the crest, zero ones stay.
     Pn(0)->SetLiveOffset(0.5);

@@ -16,6 +16,7 @@
 
 #include <optional>
 
+#include "domain/catalogue/input_ranges.h"
 #include "domain/persistence/sqlite_io_mgr.h"
 #include "domain/project/layer.h"
 #include "domain/project/project.h"
@@ -38,6 +39,10 @@ namespace kelto::test {
 namespace loadings_frame_test {
 
 using namespace kelto::ui;
+
+// What the page says of a negative value (or one past a top): the words of
+// the value's row, as every page says them.
+std::string RowWords(const char* key) { return *InputRefusal(key, -1); }
 
 class LoadingsFrameTest : public TMainWindowTest {
 protected:
@@ -134,7 +139,7 @@ TEST_F(LoadingsFrameTest, ASlopeAboveTheLimitIsRefusedAndStoresNothing) {
     Messages.Shown.clear();
     Type(Page->SlopeEdit(), "35");
     ASSERT_EQ(Messages.Shown.size(), 1u);
-    EXPECT_EQ(Messages.Shown[0].Text, "Slope must be between 0 and 34.0 degrees.");
+    EXPECT_EQ(Messages.Shown[0].Text, "Please enter an Upper Slope Angle from 0 to 34");
     // Guards the field showing "34.0", neither typed nor stored: it shows the
     // stored slope.
     EXPECT_EQ(Page->SlopeEdit()->text(), "0.0");
@@ -365,7 +370,7 @@ TEST_F(LoadingsFrameTest, ARefusedFieldEditStopsThePageCommand) {
         typeRefused();
         Page->ShortcutCommand(code, nullptr);
         ASSERT_EQ(Messages.Shown.size(), 1u);
-        EXPECT_EQ(Messages.Shown[0].Text, ui::kSlopeRangeText);
+        EXPECT_EQ(Messages.Shown[0].Text, RowWords("slope.angle"));
         EXPECT_EQ(Page->SlopeEdit()->text(), "0.0") << "the stored slope";
         EXPECT_EQ(Page->Panel(), Wall->WallPanels()[0]);
         EXPECT_EQ(Stored(), before);
@@ -393,11 +398,11 @@ TEST_F(LoadingsFrameTest, ANegativeLoadIsRefusedWhereItIsTyped) {
     struct TCase {
         QLineEdit* edit;
         const char* typed;
-        const char* message;
+        std::string message;
         const char* shown;
     };
-    for (const TCase& c : {TCase{Page->LiveLoadEdit(), "-5", ui::kLiveLoadNegativeText, "5.00"},
-                           TCase{Page->DeadLoadEdit(), "-0.01", ui::kDeadLoadNegativeText, "0.00"}}) {
+    for (const TCase& c : {TCase{Page->LiveLoadEdit(), "-5", RowWords("load.live"), "5.00"},
+                           TCase{Page->DeadLoadEdit(), "-0.01", RowWords("load.dead"), "0.00"}}) {
         SCOPED_TRACE(c.typed);
         Messages.Shown.clear();
         Type(c.edit, c.typed);
@@ -420,15 +425,15 @@ TEST_F(LoadingsFrameTest, ANegativeSurchargeShearOrOffsetIsRefusedWhereItIsTyped
         const char* code;
         QLineEdit* (TLoadingsFrame::*edit)() const;
         const char* typed;
-        const char* message;
+        std::string message;
         const char* shown;
     };
     const TCase cases[] = {
-        {"AASHTO", &TLoadingsFrame::HeqEdit, "-0.6", ui::kHeqNegativeText, "0.50"},
-        {"BS8006", &TLoadingsFrame::StripLoadEdit, "-10", ui::kStripLoadNegativeText, "8.00"},
-        {"BS8006", &TLoadingsFrame::HorzShearEdit, "-2", ui::kHorzShearNegativeText, "0.00"},
-        {"NCMA3", &TLoadingsFrame::LiveOffsetEdit, "-1", ui::kLiveOffsetNegativeText, "0.00"},
-        {"NCMA3", &TLoadingsFrame::DeadOffsetEdit, "-0.5", ui::kDeadOffsetNegativeText, "1.50"},
+        {"AASHTO", &TLoadingsFrame::HeqEdit, "-0.6", RowWords("load.heq"), "0.50"},
+        {"BS8006", &TLoadingsFrame::StripLoadEdit, "-10", RowWords("abutment.stripload"), "8.00"},
+        {"BS8006", &TLoadingsFrame::HorzShearEdit, "-2", RowWords("abutment.horzshear"), "0.00"},
+        {"NCMA3", &TLoadingsFrame::LiveOffsetEdit, "-1", RowWords("load.liveoffset"), "0.00"},
+        {"NCMA3", &TLoadingsFrame::DeadOffsetEdit, "-0.5", RowWords("load.deadoffset"), "1.50"},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.typed);

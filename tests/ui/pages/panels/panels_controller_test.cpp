@@ -149,8 +149,16 @@ TEST_F(PanelsControllerTest, GenerateChecksEverythingBeforeItWrites) {
         std::size_t asked;
     };
     const TCase cases[] = {
-        {{"", "0.3", "0", "0", false}, false, true, {"Please enter a valid number for Base stepping courses"}, 0},
-        {{"1.5", "0.3", "0", "0", false}, false, true, {"Please enter a valid number for Base stepping courses"}, 0},
+        {{"", "0.3", "0", "0", false},
+         false,
+         true,
+         {"Please enter a whole number 0 or above for Base stepping courses"},
+         0},
+        {{"1.5", "0.3", "0", "0", false},
+         false,
+         true,
+         {"Please enter a whole number 0 or above for Base stepping courses"},
+         0},
         // A mistyped embedment or adjustment once read as 0 and went on.
         {{"1", "0..3", "0", "0", false}, false, true, {"Please enter a valid number for Min. embedment"}, 0},
         {{"1", "", "0", "0", false}, false, true, {"Please enter a valid number for Min. embedment"}, 0},

@@ -139,7 +139,9 @@ TEST_F(ProjectPage, FieldsRoundTripThroughSaveAndAReload) {
         EXPECT_FALSE(Page()->Save(&project));
         QApplication::processEvents();
         ASSERT_EQ(Messages.Shown.size(), 1u);
-        EXPECT_EQ(Messages.Shown[0].Text, "Please enter a Project Number from 0 to 2147483647");
+        EXPECT_EQ(Messages.Shown[0].Text, std::string(typed) == "-1"
+                                              ? "Please enter a Project Number from 0 to 2147483647"
+                                              : "Please enter a whole number from 0 to 2147483647 for Project Number");
         EXPECT_EQ(Find<QLineEdit>("ProjectNumberEdit")->text(), "42");
         EXPECT_EQ(Reload(project.OID())->Number(), 42);
     }

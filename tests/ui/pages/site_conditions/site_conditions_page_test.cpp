@@ -168,7 +168,7 @@ TEST_F(SiteConditionsPage, AChangedAngleIsStoredWhenLeftAndAnUnreadableOneIsRefu
         Messages.Shown.clear();
         TypeAndLeave(page, "ReinforcedAngle", bad);
         ASSERT_EQ(Messages.Shown.size(), 1u) << bad;
-        EXPECT_EQ(Messages.Shown[0].Text, "Please enter a valid number for Friction Angle");
+        EXPECT_EQ(Messages.Shown[0].Text, "Please enter a whole number from 0 to 60 for Friction Angle");
         EXPECT_EQ(StoredAngle(*reinforced), before);
         EXPECT_EQ(StoredStatus(*panel), "PASS");
     }
@@ -285,7 +285,7 @@ TEST_F(SiteConditionsPage, ARefusedValueGivesOneBoxPerAttemptKeepsTheFocusAndThe
     QTest::keyClick(angle, Qt::Key_Tab);
     QCoreApplication::processEvents();
     ASSERT_EQ(Messages.Shown.size(), 1u);
-    EXPECT_EQ(Messages.Shown[0].Text, "Please enter a valid number for Friction Angle");
+    EXPECT_EQ(Messages.Shown[0].Text, "Please enter a whole number from 0 to 60 for Friction Angle");
     EXPECT_EQ(QApplication::focusWidget(), angle);
     EXPECT_EQ(angle->text(), shown);
     EXPECT_EQ(StoredAngle(*reinforced), before);

@@ -164,7 +164,7 @@ TEST_F(StabilityPageTest, RefusedCountsWriteNothing) {
         const char* text;
         const char* box;
     } cases[] = {{"0", "Please enter a number of Entry/Exits from 1 to 1000"},
-                 {"x", "Please enter a valid number for Entry/Exits"}};
+                 {"x", "Please enter a whole number from 1 to 1000 for Entry/Exits"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         Messages.Shown.clear();
