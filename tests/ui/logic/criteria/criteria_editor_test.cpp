@@ -133,6 +133,7 @@ TEST_F(CriteriaEditor, AFactorOutOfItsRangeIsRefusedWithTheRange) {
     Add(ctDesign, atReinforced, false, "", "RC", mcnop, 1.0, 2);
     Add(ctFactor, atReinforced, false, "", "EVMAX", mcnop, 1.35, 2);
     Add(ctFactor, atReinforced, false, "", "Glr", mcnop, 0.0, 2);
+    Add(ctAnalysis, atReinforced, false, "Internal", "CDRpo", mcnop, 1.0, 2);
     Editor.Load(&Wall);
     struct TCase {
         TCriteriaGrid Grid;
@@ -149,6 +150,9 @@ TEST_F(CriteriaEditor, AFactorOutOfItsRangeIsRefusedWithTheRange) {
         // A factor the standard itself sets to 0 may be 0, never below.
         {cgLoadResistance, "Glr", "-0.5", "Please enter a value 0 or above for Glr (Glr)"},
         {cgFactors, "FSSliding", "-1.5", "Please enter a value above 0 for FSSliding (FSSliding)"},
+        // A minimum capacity demand ratio below 1 passed walls whose demand
+        // exceeds their capacity.
+        {cgFactors, "CDRpo", "0.99", "Please enter a value 1 or above for CDRpo (CDRpo)"},
         {cgEmpirical, "EmbedMin", "-1", "Please enter a value 0 or above for EmbedMin (EmbedMin)"},
     };
     for (const TCase& c : cases) {
