@@ -250,6 +250,25 @@ bool ReadBySearchOrCriteria(const std::string& key) {
     return key.rfind("search.", 0) == 0 || key.rfind("criteria.", 0) == 0;
 }
 
+// The panel analysed (refusal null) or refused with words holding refusal
+// and page, under every standard.
+void ExpectUnderEveryStandard(TWallPanel& panel, const char* refusal, const char* page) {
+    for (const char* code : {"NCMA3", "AASHTO", "BS8006", "AS4678"}) {
+        SCOPED_TRACE(code);
+        if (!refusal) {
+            EXPECT_NO_THROW(RequireSoundPanel(panel, code));
+            continue;
+        }
+        try {
+            RequireSoundPanel(panel, code);
+            ADD_FAILURE() << "taken";
+        } catch (const TInputRefused& e) {
+            EXPECT_NE(std::string(e.what()).find(refusal), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find(page), std::string::npos) << e.what();
+        }
+    }
+}
+
 TEST_F(InputRangesTest, EveryRowRefusesAValueJustOutsideWhereTypedAndFromTheStore) {
     const std::map<std::string, TSetter> setters = Setters();
     for (const TInputRange& row : InputRanges()) {
@@ -341,20 +360,7 @@ TEST_F(InputRangesTest, AUnitHeavierThanItsVolumeOrWithItsWeightBehindItIsRefuse
         unit.SetMass(c.Mass);
         unit.SetHollowCorePercent(c.HollowCore);
         unit.SetCenterOfGravity(c.CenterOfGravity);
-        for (const char* code : {"NCMA3", "AASHTO", "BS8006", "AS4678"}) {
-            SCOPED_TRACE(code);
-            if (!c.Refusal) {
-                EXPECT_NO_THROW(RequireSoundPanel(*Panel, code));
-                continue;
-            }
-            try {
-                RequireSoundPanel(*Panel, code);
-                ADD_FAILURE() << "taken";
-            } catch (const TInputRefused& e) {
-                EXPECT_NE(std::string(e.what()).find(c.Refusal), std::string::npos) << e.what();
-                EXPECT_NE(std::string(e.what()).find("on the Facing Unit Maintenance page"), std::string::npos);
-            }
-        }
+        ExpectUnderEveryStandard(*Panel, c.Refusal, "on the Facing Unit Maintenance page");
     }
 }
 
@@ -393,19 +399,7 @@ TEST_F(InputRangesTest, AConnectionEnvelopeFoldingBackIsRefusedUnderEveryStandar
         wr.SetMaxConnectCapacity(e.Max);
         wr.SetLoadIP1(e.Load1);
         wr.SetLoadIP2(e.Load2);
-        for (const char* code : {"NCMA3", "AASHTO", "BS8006", "AS4678"}) {
-            SCOPED_TRACE(code);
-            if (!c.Refusal) {
-                EXPECT_NO_THROW(RequireSoundPanel(*Panel, code));
-                continue;
-            }
-            try {
-                RequireSoundPanel(*Panel, code);
-                ADD_FAILURE() << "taken";
-            } catch (const TInputRefused& e) {
-                EXPECT_NE(std::string(e.what()).find(c.Refusal), std::string::npos) << e.what();
-            }
-        }
+        ExpectUnderEveryStandard(*Panel, c.Refusal, "on the Reinforcement page");
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -238,6 +239,25 @@ TEST(FieldRanges, TheConnectionEnvelopeKeepsItsShape) {
     }
 }
 
+// Each case typed alone into the product dialog's texts, judged by refusal.
+template <std::size_t N>
+void ExpectReinforcementRefusals(const TCase (&cases)[N],
+                                 const std::function<std::optional<TReinRefusal>(const TReinTexts&)>& refusalOf) {
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::string(c.Field) + " \"" + c.Typed + "\"");
+        TReinTexts texts = ReinforcementTexts(nullptr);
+        texts[c.Field] = c.Typed;
+        const auto refusal = refusalOf(texts);
+        if (!c.Refusal) {
+            EXPECT_EQ(refusal, std::nullopt);
+            continue;
+        }
+        ASSERT_TRUE(refusal);
+        EXPECT_EQ(refusal->Name, c.Field);
+        EXPECT_EQ(refusal->Text, c.Refusal);
+    }
+}
+
 // Guards a cleared or lettered Tult stored as 0 and a blank factor that
 // ended in "Unexpected error encountered".
 TEST(FieldRanges, TheReinforcementDialogNamesTheFieldItCannotRead) {
@@ -250,19 +270,7 @@ TEST(FieldRanges, TheReinforcementDialogNamesTheFieldItCannotRead) {
         {"aaTult", "35", nullptr},
     };
     ASSERT_EQ(ReinforcementRefusal(ReinforcementTexts(nullptr)), std::nullopt);
-    for (const TCase& c : cases) {
-        SCOPED_TRACE(std::string(c.Field) + " \"" + c.Typed + "\"");
-        TReinTexts texts = ReinforcementTexts(nullptr);
-        texts[c.Field] = c.Typed;
-        const auto refusal = ReinforcementRefusal(texts);
-        if (!c.Refusal) {
-            EXPECT_EQ(refusal, std::nullopt);
-            continue;
-        }
-        ASSERT_TRUE(refusal);
-        EXPECT_EQ(refusal->Name, c.Field);
-        EXPECT_EQ(refusal->Text, c.Refusal);
-    }
+    ExpectReinforcementRefusals(cases, [](const TReinTexts& texts) { return ReinforcementRefusal(texts); });
 }
 
 // Guards a Ci of 6.5 typed for 0.65, which multiplied every pullout ratio by
@@ -276,19 +284,8 @@ TEST(FieldRanges, TheReinforcementDialogRefusesACoefficientPastWhatAGridGrips) {
         {"aukpull1", "65", "Please enter a kpull from 0 to 1.5"},
         {"aukpull1", "1.5", nullptr},
     };
-    for (const TCase& c : cases) {
-        SCOPED_TRACE(std::string(c.Field) + " \"" + c.Typed + "\"");
-        TReinTexts texts = ReinforcementTexts(nullptr);
-        texts[c.Field] = c.Typed;
-        const auto refusal = ReinforcementRangeRefusal(nullptr, texts);
-        if (!c.Refusal) {
-            EXPECT_EQ(refusal, std::nullopt);
-            continue;
-        }
-        ASSERT_TRUE(refusal);
-        EXPECT_EQ(refusal->Name, c.Field);
-        EXPECT_EQ(refusal->Text, c.Refusal);
-    }
+    ExpectReinforcementRefusals(cases,
+                                [](const TReinTexts& texts) { return ReinforcementRangeRefusal(nullptr, texts); });
 }
 
 // Guards a Project Number of "1e9" stored as 0.
