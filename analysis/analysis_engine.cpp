@@ -590,6 +590,12 @@ void RequireSoundPanel(const TWallPanel& panel, std::string_view standard) {
             const double v = (wr.*row.Get)();
             if (!row.Range->Holds(v)) RequireInRange(*row.Range, v, layerName());
         }
+        // Every engine reads the connection curve as it stands: one folding
+        // back takes a capacity from a typo.
+        if (auto refusal = StoredEnvelopeRefusal(
+                {wr.MinConnectCapacity(), wr.ConnectCapacity(), wr.MaxConnectCapacity(), wr.LoadIP1(), wr.LoadIP2()},
+                layerName()))
+            throw TInputRefused(std::move(*refusal));
     }
 }
 

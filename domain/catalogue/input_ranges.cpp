@@ -61,7 +61,10 @@ constexpr TInputRange kRanges[] = {
     // Soils. No soil's friction angle reaches 60° (see kMaxFrictionAngle):
     // the row is the reinforced, retained, foundation and base soil's, and
     // the soil catalogue's.
-    {"soil.unitweight", "Unit Weight", "Site Conditions", 0, false, std::nullopt, true, false},
+    // The densest soils and rockfill weigh some 24 kN/m³; past 30 only a
+    // slip reaches (120, a weight in pcf typed as kN/m³), and every earth
+    // pressure grows with it.
+    {"soil.unitweight", "Unit Weight", "Site Conditions", 0, false, kMaxSoilUnitWeight, true, false, mcper3},
     {"soil.frictionangle", "Friction Angle", "Site Conditions", 0, true, double(kMaxFrictionAngle), true, true},
     // The firmest clays stop well short of 1000 kN/m² of cohesion; ground
     // stronger than that is rock, which these methods do not model, so a
@@ -122,18 +125,22 @@ constexpr TInputRange kRanges[] = {
     // strength, so below 1 it would add strength; a capacity reduction
     // factor (AS 4678 phi) multiplies it, so it is a share of 1. Strengths
     // are above 0; a coefficient of 0 leaves a capacity of 0, which fails.
+    // An interaction or sliding coefficient is the grid's grip over the
+    // soil's own: a tested grid rarely exceeds soil on soil, so past
+    // kMaxInteractionCoeff only a misplaced decimal point reaches (6.5 for
+    // 0.65 multiplies every pullout capacity by ten).
     {"rein.ncTult", "Tult", "Reinforcement", 0, false, std::nullopt, true, false},
     {"rein.ncRFcr", "RFcr", "Reinforcement", 1, true, std::nullopt, true, false},
     {"rein.ncRFd", "RFd", "Reinforcement", 1, true, std::nullopt, true, false},
     {"rein.ncRFid", "RFid", "Reinforcement", 1, true, std::nullopt, true, false},
-    {"rein.ncCds", "Cds", "Reinforcement", 0, true, std::nullopt, true, false},
-    {"rein.ncCi", "Ci", "Reinforcement", 0, true, std::nullopt, true, false},
+    {"rein.ncCds", "Cds", "Reinforcement", 0, true, kMaxInteractionCoeff, true, false},
+    {"rein.ncCi", "Ci", "Reinforcement", 0, true, kMaxInteractionCoeff, true, false},
     {"rein.aaTult", "Tult", "Reinforcement", 0, false, std::nullopt, true, false},
     {"rein.aaRFcr", "RFcr", "Reinforcement", 1, true, std::nullopt, true, false},
     {"rein.aaRFd", "RFd", "Reinforcement", 1, true, std::nullopt, true, false},
     {"rein.aaRFid", "RFid", "Reinforcement", 1, true, std::nullopt, true, false},
-    {"rein.aaCds", "Cds", "Reinforcement", 0, true, std::nullopt, true, false},
-    {"rein.aaCi", "Ci", "Reinforcement", 0, true, std::nullopt, true, false},
+    {"rein.aaCds", "Cds", "Reinforcement", 0, true, kMaxInteractionCoeff, true, false},
+    {"rein.aaCi", "Ci", "Reinforcement", 0, true, kMaxInteractionCoeff, true, false},
     // A product without a lot strength has a Tlot of 0, and its connection
     // check then fails.
     {"rein.aaTlot", "Tlot", "Reinforcement", 0, true, std::nullopt, true, false},
@@ -147,8 +154,8 @@ constexpr TInputRange kRanges[] = {
     {"rein.bsRFch", "RFch", "Reinforcement", 1, true, std::nullopt, true, false},
     {"rein.bsRFw", "RFw", "Reinforcement", 1, true, std::nullopt, true, false},
     {"rein.bsRFid", "RFid", "Reinforcement", 1, true, std::nullopt, true, false},
-    {"rein.bsCds", "Cds", "Reinforcement", 0, true, std::nullopt, true, false},
-    {"rein.bsCi", "Ci", "Reinforcement", 0, true, std::nullopt, true, false},
+    {"rein.bsCds", "Cds", "Reinforcement", 0, true, kMaxInteractionCoeff, true, false},
+    {"rein.bsCi", "Ci", "Reinforcement", 0, true, kMaxInteractionCoeff, true, false},
     {"rein.auTult", "Tult", "Reinforcement", 0, false, std::nullopt, true, false},
     {"rein.auphiup", "\xCF\x86up", "Reinforcement", 0, false, 1.0, true, false},
     {"rein.auphirc", "\xCF\x86rc", "Reinforcement", 0, false, 1.0, true, false},
@@ -162,8 +169,8 @@ constexpr TInputRange kRanges[] = {
     {"rein.auphiupull2", "\xCF\x86pull2", "Reinforcement", 0, false, 1.0, true, false},
     {"rein.auphiuconn", "\xCF\x86uconn", "Reinforcement", 0, false, 1.0, true, false},
     {"rein.auphiri", "\xCF\x86ri", "Reinforcement", 0, false, 1.0, true, false},
-    {"rein.aukslide", "kslide", "Reinforcement", 0, true, std::nullopt, true, false},
-    {"rein.aukpull", "kpull", "Reinforcement", 0, true, std::nullopt, true, false},
+    {"rein.aukslide", "kslide", "Reinforcement", 0, true, kMaxInteractionCoeff, true, false},
+    {"rein.aukpull", "kpull", "Reinforcement", 0, true, kMaxInteractionCoeff, true, false},
     // The connection with the wall's facing unit, under every standard
     {"rein.minconnectcapacity", "Min. Connection Capacity", "Reinforcement", 0, true, std::nullopt, true, false},
     {"rein.connectcapacity", "Conn. Capacity (IP-1)", "Reinforcement", 0, true, std::nullopt, true, false},
@@ -363,12 +370,84 @@ std::optional<std::string> StoredUnitShapeRefusal(const TUnitShape& u) {
 
 std::optional<std::string> MaxBelowMinRefusal(std::string_view maxKey, double max, std::string_view minKey,
                                               double min) {
-    if (!(max < min)) return std::nullopt;
+    if (max == 0 || !(max < min)) return std::nullopt;
     return "Please enter " + WithArticle(InputRange(maxKey).Field) + " not below the " +
            std::string(InputRange(minKey).Field);
 }
 
-bool SoundSoilUnitWeight(double value) { return std::isfinite(value) && value > 0; }
+namespace {
+
+// The envelope's pairs, lower and upper, each judged once its upper value is
+// set: the capacity at IP-1 on the minimum, the maximum on the capacity at
+// IP-1 (or on the minimum while IP-1 has none), and the second load on the
+// first.
+struct TEnvelopePair {
+    TEnvelopePoint Upper, Lower;
+    const char* UpperKey;
+    const char* LowerKey;
+    bool Strict; // the upper must lie above the lower, not merely not below
+};
+
+constexpr TEnvelopePair kEnvelopePairs[] = {
+    {TEnvelopePoint::Capacity, TEnvelopePoint::Min, "rein.connectcapacity", "rein.minconnectcapacity", false},
+    {TEnvelopePoint::Max, TEnvelopePoint::Capacity, "rein.maxconnectcapacity", "rein.connectcapacity", false},
+    {TEnvelopePoint::Max, TEnvelopePoint::Min, "rein.maxconnectcapacity", "rein.minconnectcapacity", false},
+    {TEnvelopePoint::Load2, TEnvelopePoint::Load1, "rein.loadip2", "rein.loadip1", true},
+};
+
+double PointOf(const TConnectionEnvelope& e, TEnvelopePoint p) {
+    switch (p) {
+    case TEnvelopePoint::Min: return e.Min;
+    case TEnvelopePoint::Capacity: return e.Capacity;
+    case TEnvelopePoint::Max: return e.Max;
+    case TEnvelopePoint::Load1: return e.Load1;
+    case TEnvelopePoint::Load2: return e.Load2;
+    }
+    return 0;
+}
+
+// The first pair out of shape, or none; with stored, only a pair one of
+// whose values differs from it.
+const TEnvelopePair* BrokenPair(const TConnectionEnvelope& e, const TConnectionEnvelope* stored = nullptr) {
+    for (const TEnvelopePair& pair : kEnvelopePairs) {
+        const double upper = PointOf(e, pair.Upper), lower = PointOf(e, pair.Lower);
+        if (upper == 0) continue;
+        if (stored && upper == PointOf(*stored, pair.Upper) && lower == PointOf(*stored, pair.Lower)) continue;
+        if (pair.Strict ? !(upper > lower) : !(upper >= lower)) return &pair;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+std::optional<TEnvelopeRefusal> EnvelopeRefusal(const TConnectionEnvelope& envelope,
+                                                const TConnectionEnvelope* stored) {
+    const TEnvelopePair* pair = BrokenPair(envelope, stored);
+    if (!pair) return std::nullopt;
+    const std::string upper(InputRange(pair->UpperKey).Field), lower(InputRange(pair->LowerKey).Field);
+    // Told on the value typed: the lower one when the upper is as stored.
+    if (stored && PointOf(envelope, pair->Upper) == PointOf(*stored, pair->Upper))
+        return TEnvelopeRefusal{pair->Lower, "Please enter " + WithArticle(lower) +
+                                                 (pair->Strict ? " below the " : " not above the ") + upper};
+    return TEnvelopeRefusal{pair->Upper, "Please enter " + WithArticle(upper) +
+                                             (pair->Strict ? " above the " : " not below the ") + lower};
+}
+
+std::optional<std::string> StoredEnvelopeRefusal(const TConnectionEnvelope& envelope, std::string_view what) {
+    const TEnvelopePair* pair = BrokenPair(envelope);
+    if (!pair) return std::nullopt;
+    const TInputRange& upper = InputRange(pair->UpperKey);
+    const TInputRange& lower = InputRange(pair->LowerKey);
+    return std::string(what) + " " + std::string(upper.Field) + " is " +
+           MeasureText(mcper, PointOf(envelope, pair->Upper)) + (pair->Strict ? ", not above its " : ", below its ") +
+           std::string(lower.Field) + " of " + MeasureText(mcper, PointOf(envelope, pair->Lower)) + ": enter " +
+           WithArticle(upper.Field) + (pair->Strict ? " above the " : " not below the ") + std::string(lower.Field) +
+           " on the " + std::string(upper.Page) + " page";
+}
+
+std::string SoilUnitWeightText() { return *InputRefusal("soil.unitweight", 0); }
+
+bool SoundSoilUnitWeight(double value) { return InputRange("soil.unitweight").Holds(value); }
 
 bool SoundFrictionAngle(double degrees) { return InputRange("soil.frictionangle").Holds(degrees); }
 
@@ -392,10 +471,19 @@ namespace {
 // load.
 bool ZeroFactorAllowed(const TBaseCriteria& c) { return c.DefaultValue() == 0; }
 
+// A minimum ratio of capacity over demand: a check that passes when its
+// capacity over its demand reaches it ("CDRpo").
+bool CapacityDemandRatio(const TBaseCriteria& c) {
+    return c.CriteriaType() == ctAnalysis && c.Term().rfind("CDR", 0) == 0;
+}
+
 // Most values are well inside their range: this answers them without the
-// range's search.
+// range's search. 1 is inside every range: the coverage ratio's top and a
+// check's lowest minimum.
 bool PlainlySound(const TBaseCriteria& c, double value) {
-    return std::isfinite(value) && value > 0 && (value <= 1 || c.Term() != "RC");
+    if (!std::isfinite(value) || value <= 0) return false;
+    if (value < 1) return !CapacityDemandRatio(c);
+    return value == 1 || c.Term() != "RC";
 }
 
 } // namespace
@@ -421,6 +509,9 @@ TCriterionRange CriterionRange(const TBaseCriteria& c) {
         const TInputRange& row = InputRange("criteria.dividingfactor");
         return {row.Min, row.MinAllowed, row.Max};
     }
+    // A check passes when its capacity over its demand reaches the minimum:
+    // a minimum below 1 would pass a wall whose demand exceeds its capacity.
+    if (CapacityDemandRatio(c)) return {1, true, std::nullopt};
     switch (c.CriteriaType()) {
     case ctAnalysis: return {0, false, std::nullopt};
     case ctFactor: return {0, ZeroFactorAllowed(c), std::nullopt};

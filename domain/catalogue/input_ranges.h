@@ -92,8 +92,35 @@ std::optional<std::string> UnitGravityRefusal(const TUnitShape& unit);
 std::optional<std::string> StoredUnitShapeRefusal(const TUnitShape& unit);
 
 // A maximum below its minimum: "Please enter a Maximum Shear not below the
-// Initial Shear"; nothing when max >= min.
+// Initial Shear"; nothing when max >= min. A new unit or product holds a
+// maximum of 0 until one is typed: a maximum of 0 bounds nothing, so the
+// minimum may be typed first.
 std::optional<std::string> MaxBelowMinRefusal(std::string_view maxKey, double max, std::string_view minKey, double min);
+
+// The connection envelope: a capacity that rises from Min at no normal load
+// through Capacity at Load1 to Max at Load2 and stays there. The engines
+// read the curve as it stands, so a capacity folding back (one typed ten
+// times too large at IP-1) moves every connection ratio. Its shape: Min <=
+// Capacity <= Max, Load1 below Load2. An upper value of 0 is one not typed
+// yet (a new product's) and bounds nothing; a pair is judged once both are
+// set.
+struct TConnectionEnvelope {
+    double Min = 0, Capacity = 0, Max = 0, Load1 = 0, Load2 = 0;
+};
+enum class TEnvelopePoint { Min, Capacity, Max, Load1, Load2 };
+struct TEnvelopeRefusal {
+    TEnvelopePoint Point; // the field the refusal belongs to
+    std::string Text;     // "Please enter a Max. Conn Capacity (IP-2) not below the Conn. Capacity (IP-1)"
+};
+// The refusal is told on the upper value of the pair; with stored, on the
+// lower one when only that was typed, and a pair both of whose values it
+// holds is not judged, so that an envelope from an older file leaves the page
+// free to mend it.
+std::optional<TEnvelopeRefusal> EnvelopeRefusal(const TConnectionEnvelope& envelope,
+                                                const TConnectionEnvelope* stored = nullptr);
+// What an engine says of a stored envelope out of shape; what names the
+// owner ("Reinforcement layer 1's"). Nothing when it is sound.
+std::optional<std::string> StoredEnvelopeRefusal(const TConnectionEnvelope& envelope, std::string_view what);
 
 class TBaseCriteria;
 
@@ -103,19 +130,29 @@ inline constexpr double kMaxUpperSlopeAngle = 34;
 // formulas hold for: beyond it more shaking would give a smaller one.
 inline constexpr double kMaxPeakAcceleration = 0.725;
 
-// Soils: a unit weight above 0, a friction angle of whole degrees from 0 to
-// 60. The densest rockfill stops short of 55°; past 60 only a typo reaches,
-// and every pullout capacity and earth pressure coefficient would take it
-// (tan 90° is no friction angle at all). The same words as the row's.
+// Soils: a unit weight above 0 and at most 30 kN/m³, a friction angle of
+// whole degrees from 0 to 60. The densest rockfill stops short of 55°; past
+// 60 only a typo reaches, and every pullout capacity and earth pressure
+// coefficient would take it (tan 90° is no friction angle at all). The same
+// words as the rows'.
 inline constexpr int kMaxFrictionAngle = 60;
-inline constexpr const char* kSoilUnitWeightText = "Please enter a Unit Weight greater than 0";
+inline constexpr double kMaxSoilUnitWeight = 30;
 inline constexpr const char* kSoilFrictionAngleText = "Please enter a Friction Angle from 0 to 60";
+// "Please enter a Unit Weight above 0 and at most 30 kN/m³", in the open
+// project's display units.
+std::string SoilUnitWeightText();
 bool SoundSoilUnitWeight(double value);
 bool SoundFrictionAngle(double degrees);
 
+// The most an interaction or sliding coefficient (Ci, Cds, kpull, kslide)
+// can be.
+inline constexpr double kMaxInteractionCoeff = 1.5;
+
 // The range of a criterion's value, by what the row is:
 // - the coverage ratio "RC": above 0 and at most 1 (a share of the wall's face);
-// - a minimum factor of safety or capacity demand ratio: above 0;
+// - a minimum capacity demand ratio ("CDR..."): 1 or above (the check passes
+//   when its capacity over its demand reaches it);
+// - a minimum factor of safety: above 0;
 // - a load, resistance, reduction or partial factor: above 0, or 0 and above
 //   where the standard's own default of that term is 0 (a load its
 //   combination leaves out); a factor a check divides by, above 0 always

@@ -155,7 +155,7 @@ struct TRefusal {
     const char* Name;
     std::function<void(TWall&, TWallPanel&)> Spoil;
     const char* Message; // null: any refusal
-    // The message's end, where its start names what each standard calls it.
+    // A part of the message, where its start names what each standard calls it.
     const char* Ending = nullptr;
 };
 
@@ -196,7 +196,7 @@ inline std::vector<TRefusal> Refusals() {
          },
          "The Heq is -0.6: enter a Heq 0 or above on the Loading Conditions page"},
         {"negative soil weight", [](TWall& w, TWallPanel&) { w.RetainedWallSoil()->SetUnitWeight(-19); },
-         "The retained soil's Unit Weight is -19: enter a Unit Weight above 0 on the Site Conditions page"},
+         "The retained soil's Unit Weight is -19 kN/m\u00B3: enter a Unit Weight above 0 and at most 30 kN/m\u00B3 on the Site Conditions page"},
         {"batter of 90 degrees", [](TWall& w, TWallPanel&) { w.WallSRWUnit()->SetBatter(90); },
          "The facing unit's Facia Batter is 90: enter a Facia Batter 0 or above and below 90 on the Facing Unit Maintenance page"},
         {"batter of -90 degrees", [](TWall& w, TWallPanel&) { w.WallSRWUnit()->SetBatter(-90); },
@@ -210,15 +210,15 @@ inline std::vector<TRefusal> Refusals() {
         // Guards a weightless soil or one of 90° passing on "no load" or an
         // endless pullout: refused, naming the soil.
         {"weightless reinforced soil", [](TWall& w, TWallPanel&) { w.ReinforcedWallSoil()->SetUnitWeight(0); },
-         "The reinforced soil's Unit Weight is 0: enter a Unit Weight above 0 on the Site Conditions page"},
+         "The reinforced soil's Unit Weight is 0 kN/m\u00B3: enter a Unit Weight above 0 and at most 30 kN/m\u00B3 on the Site Conditions page"},
         {"retained soil of 90 degrees", [](TWall& w, TWallPanel&) { w.RetainedWallSoil()->SetFrictionAngle(90); },
          "The retained soil's Friction Angle is 90: enter a Friction Angle from 0 to 60 on the Site Conditions page"},
         // Guards a minimum ratio below or at 0 from an older file: every
         // check passed on it.
         {"a minimum ratio of -1", [](TWall& w, TWallPanel&) { FirstCriterion(w, ctAnalysis).SetTestValue(-1); },
-         nullptr, " is -1: enter a value above 0 on the Design Criteria page"},
+         nullptr, " is -1: enter a value "},
         {"a minimum ratio of 0", [](TWall& w, TWallPanel&) { FirstCriterion(w, ctAnalysis).SetTestValue(0); }, nullptr,
-         " is 0: enter a value above 0 on the Design Criteria page"},
+         " is 0: enter a value "},
         // The embedment's lower corner must not drop a NaN unseen.
         {"left base not a number", [](TWall&, TWallPanel& p) { p.SetBottomLeftBase(std::nan("")); }, nullptr},
     };
@@ -258,7 +258,8 @@ inline void ExpectRefusals(TAnalysisEngine& engine, TWall& wall, TWallPanel& pan
             if (c.Ending) {
                 const std::string text = e.what(), ending = c.Ending;
                 EXPECT_EQ(text.rfind("The criterion ", 0), 0u) << text;
-                EXPECT_TRUE(text.size() > ending.size() && text.ends_with(ending)) << text;
+                EXPECT_NE(text.find(ending), std::string::npos) << text;
+                EXPECT_TRUE(text.ends_with(" on the Design Criteria page")) << text;
             }
         }
         EXPECT_EQ(panel.AnalysisResults().size(), before);

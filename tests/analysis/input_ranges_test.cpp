@@ -18,9 +18,11 @@
 #include "analysis/bs8006/bs8006_analysis.h"
 #include "analysis/ncma/ncma3.h"
 #include "analysis/standard_registration.h"
+#include "domain/catalogue/criteria.h"
 #include "domain/catalogue/input_ranges.h"
 #include "domain/project/layer.h"
 #include "domain/project/wall.h"
+#include "domain/project/wall_criteria.h"
 #include "domain/project/wall_panel.h"
 #include "domain/project/wall_reinforcement.h"
 #include "domain/project/wall_soil.h"
@@ -248,6 +250,25 @@ bool ReadBySearchOrCriteria(const std::string& key) {
     return key.rfind("search.", 0) == 0 || key.rfind("criteria.", 0) == 0;
 }
 
+// The panel analysed (refusal null) or refused with words holding refusal
+// and page, under every standard.
+void ExpectUnderEveryStandard(TWallPanel& panel, const char* refusal, const char* page) {
+    for (const char* code : {"NCMA3", "AASHTO", "BS8006", "AS4678"}) {
+        SCOPED_TRACE(code);
+        if (!refusal) {
+            EXPECT_NO_THROW(RequireSoundPanel(panel, code));
+            continue;
+        }
+        try {
+            RequireSoundPanel(panel, code);
+            ADD_FAILURE() << "taken";
+        } catch (const TInputRefused& e) {
+            EXPECT_NE(std::string(e.what()).find(refusal), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find(page), std::string::npos) << e.what();
+        }
+    }
+}
+
 TEST_F(InputRangesTest, EveryRowRefusesAValueJustOutsideWhereTypedAndFromTheStore) {
     const std::map<std::string, TSetter> setters = Setters();
     for (const TInputRange& row : InputRanges()) {
@@ -339,21 +360,73 @@ TEST_F(InputRangesTest, AUnitHeavierThanItsVolumeOrWithItsWeightBehindItIsRefuse
         unit.SetMass(c.Mass);
         unit.SetHollowCorePercent(c.HollowCore);
         unit.SetCenterOfGravity(c.CenterOfGravity);
-        for (const char* code : {"NCMA3", "AASHTO", "BS8006", "AS4678"}) {
-            SCOPED_TRACE(code);
-            if (!c.Refusal) {
-                EXPECT_NO_THROW(RequireSoundPanel(*Panel, code));
-                continue;
-            }
-            try {
-                RequireSoundPanel(*Panel, code);
-                ADD_FAILURE() << "taken";
-            } catch (const TInputRefused& e) {
-                EXPECT_NE(std::string(e.what()).find(c.Refusal), std::string::npos) << e.what();
-                EXPECT_NE(std::string(e.what()).find("on the Facing Unit Maintenance page"), std::string::npos);
-            }
-        }
+        ExpectUnderEveryStandard(*Panel, c.Refusal, "on the Facing Unit Maintenance page");
     }
+}
+
+// The connection envelope read as stored: a capacity folding back (300 typed
+// for 30 at IP-1) raised every connection ratio at low load, under every
+// standard. The fixture's envelope is 5 kN/m at no load, 8 at 10 kN/m and 12
+// at 20 kN/m; an upper value of 0 is not typed yet and bounds nothing (it
+// leaves a capacity of 0, which fails the check).
+TEST_F(InputRangesTest, AConnectionEnvelopeFoldingBackIsRefusedUnderEveryStandard) {
+    TWallReinforcement& wr = *Panel->Layers()[0]->WallReinforcement();
+    const struct {
+        TConnectionEnvelope Envelope; // min, capacity, max, load at IP-1, load at IP-2
+        const char* Refusal;          // a part of the words; nullptr: analysed
+    } cases[] = {
+        {{5, 8, 12, 10, 20}, nullptr},
+        {{5, 12, 12, 10, 20}, nullptr},
+        {{5, 80, 12, 10, 20},
+         "Reinforcement layer 1's Max. Conn Capacity (IP-2) is 12 kN/m, below its Conn. Capacity (IP-1) of 80 kN/m: "
+         "enter a Max. Conn Capacity (IP-2) not below the Conn. Capacity (IP-1) on the Reinforcement page"},
+        {{5, 4.99, 12, 10, 20}, "Conn. Capacity (IP-1) is 4.99 kN/m, below its Min. Connection Capacity of 5 kN/m"},
+        {{5, 8, 12, 20, 20},
+         "Normal Load (IP-2) is 20 kN/m, not above its Normal Load (IP-1) of 20 kN/m: enter a Normal Load (IP-2) "
+         "above the Normal Load (IP-1)"},
+        {{5, 8, 12, 20.01, 20}, "Normal Load (IP-2) is 20 kN/m, not above"},
+        {{13, 0, 12, 10, 20}, "Max. Conn Capacity (IP-2) is 12 kN/m, below its Min. Connection Capacity of 13 kN/m"},
+        {{5, 8, 0, 10, 20}, nullptr},
+        {{5, 0, 0, 10, 0}, nullptr},
+        {{0, 0, 0, 0, 0}, nullptr},
+    };
+    for (const auto& c : cases) {
+        const TConnectionEnvelope& e = c.Envelope;
+        SCOPED_TRACE(std::to_string(e.Min) + " " + std::to_string(e.Capacity) + " " + std::to_string(e.Max) + " " +
+                     std::to_string(e.Load1) + " " + std::to_string(e.Load2));
+        wr.SetMinConnectCapacity(e.Min);
+        wr.SetConnectCapacity(e.Capacity);
+        wr.SetMaxConnectCapacity(e.Max);
+        wr.SetLoadIP1(e.Load1);
+        wr.SetLoadIP2(e.Load2);
+        ExpectUnderEveryStandard(*Panel, c.Refusal, "on the Reinforcement page");
+    }
+}
+
+// A capacity demand ratio's minimum below 1 passed walls whose demand
+// exceeds their capacity: 0.5 for pullout passed a wall at half its demand.
+// Every such minimum is 1 or above, where typed and where stored; a factor
+// of safety and a load factor below 1 stay as they were.
+TEST_F(InputRangesTest, ACapacityDemandRatioBelowOneIsRefusedWhereTypedAndStored) {
+    TCriteria pullout;
+    pullout.SetCriteriaType(ctAnalysis);
+    pullout.SetTerm("CDRpo");
+    pullout.SetDescription("Pullout");
+    pullout.SetDefaultValue(1);
+    EXPECT_EQ(CriterionRefusal(pullout, 0.99), "Please enter a value 1 or above for CDRpo (Pullout)");
+    EXPECT_EQ(StoredCriterionRefusal(pullout, 0.5),
+              "The criterion CDRpo (Pullout) is 0.5: enter a value 1 or above on the Design Criteria page");
+    EXPECT_FALSE(CriterionRefusal(pullout, 1).has_value());
+    EXPECT_FALSE(StoredCriterionRefusal(pullout, 1).has_value());
+    const std::shared_ptr<TWallCriteria> fs = TAnalysisEngine::FindFactor(*Wall, atReinforced, "Internal", "FSpo");
+    ASSERT_NE(fs, nullptr);
+    fs->SetTestValue(0.5);
+    EXPECT_NO_THROW(RequireSoundPanel(*Panel, "NCMA3"));
+    TCriteria factor;
+    factor.SetCriteriaType(ctFactor);
+    factor.SetTerm("CDRfactor");
+    factor.SetDefaultValue(1.5);
+    EXPECT_FALSE(CriterionRefusal(factor, 0.9).has_value());
 }
 
 // A deflection of none asked for (0) is sound, and so is one typed as

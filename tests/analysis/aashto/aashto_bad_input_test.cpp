@@ -53,7 +53,7 @@ TEST_F(AASHTOBadInput, ImpossibleInputsFailTheirChecksOrRaiseAClearMessage) {
         // A weightless soil is no soil: refused, never a pass on "no load".
         {"weightless reinforced soil",
          [](AASHTOBadInput& t) { t.Wall->ReinforcedWallSoil()->SetUnitWeight(0); },
-         "The reinforced soil's Unit Weight is 0: enter a Unit Weight above 0 on the Site Conditions page",
+         "The reinforced soil's Unit Weight is 0 kN/m\u00B3: enter a Unit Weight above 0 and at most 30 kN/m\u00B3 on the Site Conditions page",
          {}},
         {"nearly weightless reinforced soil",
          [](AASHTOBadInput& t) { t.Wall->ReinforcedWallSoil()->SetUnitWeight(1e-12); }, nullptr,

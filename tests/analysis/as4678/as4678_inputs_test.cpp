@@ -132,7 +132,7 @@ TEST_F(AS4678InputsTest, MissingOrNonFiniteInputsAreRefusedBeforeAnythingChanges
          [&] { Panel->SetDeadLoad(std::nan("")); }, [&] { Panel->SetDeadLoad(15); }},
         {"The Upper Slope Angle is inf: enter an Upper Slope Angle from 0 to 34 on the Loading Conditions page",
          [&] { Panel->SetUpperSlopeAngle(kInf); }, [&] { Panel->SetUpperSlopeAngle(0); }},
-        {"The reinforced soil's Unit Weight is nan: enter a Unit Weight above 0 on the Site Conditions page",
+        {"The reinforced soil's Unit Weight is nan: enter a Unit Weight above 0 and at most 30 kN/m\u00B3 on the Site Conditions page",
          [&] { Wall->ReinforcedWallSoil()->SetUnitWeight(std::nan("")); },
          [&] { Wall->ReinforcedWallSoil()->SetUnitWeight(19); }},
         // The depth is read only with the concrete section on.

@@ -679,7 +679,7 @@ TEST_F(BS8006EdgeTest, MeaninglessValuesAreRefusedBeforeAnythingChanges) {
          {"fdbB", 0,
           "The criterion fdbB (Dead Load: Behind reinforced soil block) is 0: enter a value above 0 on the "
           "Design Criteria page"},
-         {"CDRpoA", 0, "The criterion CDRpoA (Pullout A) is 0: enter a value above 0 on the Design Criteria page"}});
+         {"CDRpoA", 0, "The criterion CDRpoA (Pullout A) is 0: enter a value 1 or above on the Design Criteria page"}});
 }
 
 TEST_F(BS8006EdgeTest, NoInputValueCrashesOrPassesWhenItMustBeRefused) {

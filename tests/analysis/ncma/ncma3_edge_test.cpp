@@ -514,7 +514,7 @@ TEST_F(NCMA3Edges, BadInputIsRefusedBeforeTheResultsAreCleared) {
          "The facing unit's Facia Batter is nan: enter a Facia Batter 0 or above and below 90 on the Facing Unit Maintenance "
          "page"},
         {[&] { Wall->RetainedWallSoil()->SetUnitWeight(kInf); }, [&] { Wall->RetainedWallSoil()->SetUnitWeight(18.5); },
-         "The retained soil's Unit Weight is inf: enter a Unit Weight above 0 on the Site Conditions page"},
+         "The retained soil's Unit Weight is inf: enter a Unit Weight above 0 and at most 30 kN/m\u00B3 on the Site Conditions page"},
         {[&] { Wall->SetSeismicPeakAccel(kNan); }, [&] { Wall->SetSeismicPeakAccel(0.0); },
          "The Peak Acceleration is nan: enter a Peak Acceleration from 0 to 0.725 on the Extreme Events page"},
         {[&] { Wall->FoundationWallSoil()->SetUseType("SPARE"); },

@@ -622,7 +622,8 @@ const TBadInput kBadInputs[] = {
          TWallSoil* s = w.ReinforcedWallSoil();
          return Spoil([s] { return s->UnitWeight(); }, [s](double v) { s->SetUnitWeight(v); }, std::nan(""));
      },
-     "The reinforced soil's Unit Weight is nan: enter a Unit Weight above 0 on the Site Conditions page", false},
+     "The reinforced soil's Unit Weight is nan: enter a Unit Weight above 0 and at most 30 kN/m\u00B3 on the Site Conditions page",
+     false},
     // The search reads its criteria through the same check as every engine.
     {"no minimum factor of safety",
      [](TWall& w, TWallPanel&) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -97,6 +98,9 @@ TEST(FieldRanges, FacingUnitMaintenanceRefusesWhatNoUnitHas) {
         {"MaxShear", "abc", "Please enter a Max. Shear Capacity 0 or above"},
         {"MaxShear", "9.99", "Please enter a Max. Shear Capacity not below the Initial Shear Capacity"},
         {"MaxShear", "10", nullptr},
+        // A new unit's maximum is 0 until typed: the initial shear typed
+        // first is taken.
+        {"MaxShear", "0", nullptr},
         {"ShearAngle", "90", "Please enter an Apparent Shear Angle from 0 to 89"},
         {"ShearAngle", "91", "Please enter an Apparent Shear Angle from 0 to 89"},
         {"ShearAngle", "33.9", "Please enter a whole number for Apparent Shear Angle"},
@@ -183,6 +187,74 @@ TEST(FieldRanges, ConnectionPropertiesRefuseWhatNoConnectionHas) {
         EXPECT_EQ(refusal->Text, text);
         texts[maxName] = "5";
         EXPECT_EQ(ConnectionRefusal(texts), std::nullopt);
+        // A maximum not typed yet (a new connection's 0) bounds nothing.
+        texts[maxName] = "0";
+        EXPECT_EQ(ConnectionRefusal(texts), std::nullopt);
+    }
+}
+
+// Guards an envelope folding back: 300 typed for 30 at IP-1 over a maximum
+// of 40 was stored without a word and raised every connection ratio at low
+// load. Each case is min, IP-1 load and capacity, IP-2 load and maximum; an
+// upper value of 0 is not typed yet and bounds nothing, so the fields are
+// taken in the order of the dialog.
+TEST(FieldRanges, TheConnectionEnvelopeKeepsItsShape) {
+    const struct {
+        const char *Min, *Load1, *Capacity, *Load2, *Max;
+        const char* Field; // the refused field; nullptr: taken
+        const char* Refusal;
+    } cases[] = {
+        {"20", "15", "30", "50", "40", nullptr, nullptr},
+        {"20", "15", "300", "50", "40", "MaxCapacityEdit",
+         "Please enter a Max. Conn Capacity (IP-2) not below the Conn. Capacity (IP-1)"},
+        {"20", "15", "19.99", "50", "40", "CapacityEdit",
+         "Please enter a Conn. Capacity (IP-1) not below the Min. Connection Capacity"},
+        {"20", "50", "30", "50", "40", "Load2Edit", "Please enter a Normal Load (IP-2) above the Normal Load (IP-1)"},
+        {"20", "50.01", "30", "50", "40", "Load2Edit",
+         "Please enter a Normal Load (IP-2) above the Normal Load (IP-1)"},
+        {"20", "15", "20", "50", "20", nullptr, nullptr},
+        // Typed in order: the minimum, then the first point, then the second.
+        {"20", "0", "0", "0", "0", nullptr, nullptr},
+        {"20", "15", "0", "0", "0", nullptr, nullptr},
+        {"20", "15", "30", "0", "0", nullptr, nullptr},
+        {"20", "15", "30", "50", "0", nullptr, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.Min) + " " + c.Load1 + " " + c.Capacity + " " + c.Load2 + " " + c.Max);
+        TConnTexts texts = ConnectionTexts(nullptr);
+        texts["CreepReductionEdit"] = "1.00";
+        texts["MinCapacityEdit"] = c.Min;
+        texts["Load1Edit"] = c.Load1;
+        texts["CapacityEdit"] = c.Capacity;
+        texts["Load2Edit"] = c.Load2;
+        texts["MaxCapacityEdit"] = c.Max;
+        const auto refusal = ConnectionRefusal(texts);
+        if (!c.Field) {
+            EXPECT_EQ(refusal, std::nullopt) << refusal->Text;
+            continue;
+        }
+        ASSERT_TRUE(refusal);
+        EXPECT_EQ(refusal->Name, c.Field);
+        EXPECT_EQ(refusal->Text, c.Refusal);
+    }
+}
+
+// Each case typed alone into the product dialog's texts, judged by refusal.
+template <std::size_t N>
+void ExpectReinforcementRefusals(const TCase (&cases)[N],
+                                 const std::function<std::optional<TReinRefusal>(const TReinTexts&)>& refusalOf) {
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::string(c.Field) + " \"" + c.Typed + "\"");
+        TReinTexts texts = ReinforcementTexts(nullptr);
+        texts[c.Field] = c.Typed;
+        const auto refusal = refusalOf(texts);
+        if (!c.Refusal) {
+            EXPECT_EQ(refusal, std::nullopt);
+            continue;
+        }
+        ASSERT_TRUE(refusal);
+        EXPECT_EQ(refusal->Name, c.Field);
+        EXPECT_EQ(refusal->Text, c.Refusal);
     }
 }
 
@@ -198,19 +270,22 @@ TEST(FieldRanges, TheReinforcementDialogNamesTheFieldItCannotRead) {
         {"aaTult", "35", nullptr},
     };
     ASSERT_EQ(ReinforcementRefusal(ReinforcementTexts(nullptr)), std::nullopt);
-    for (const TCase& c : cases) {
-        SCOPED_TRACE(std::string(c.Field) + " \"" + c.Typed + "\"");
-        TReinTexts texts = ReinforcementTexts(nullptr);
-        texts[c.Field] = c.Typed;
-        const auto refusal = ReinforcementRefusal(texts);
-        if (!c.Refusal) {
-            EXPECT_EQ(refusal, std::nullopt);
-            continue;
-        }
-        ASSERT_TRUE(refusal);
-        EXPECT_EQ(refusal->Name, c.Field);
-        EXPECT_EQ(refusal->Text, c.Refusal);
-    }
+    ExpectReinforcementRefusals(cases, [](const TReinTexts& texts) { return ReinforcementRefusal(texts); });
+}
+
+// Guards a Ci of 6.5 typed for 0.65, which multiplied every pullout ratio by
+// ten: every interaction and sliding coefficient stops at 1.5.
+TEST(FieldRanges, TheReinforcementDialogRefusesACoefficientPastWhatAGridGrips) {
+    const TCase cases[] = {
+        {"ncCi2", "1.51", "Please enter a Ci from 0 to 1.5"},
+        {"aaCds1", "6.5", "Please enter a Cds from 0 to 1.5"},
+        {"bsCi4", "1.51", "Please enter a Ci from 0 to 1.5"},
+        {"aukslide3", "1.51", "Please enter a kslide from 0 to 1.5"},
+        {"aukpull1", "65", "Please enter a kpull from 0 to 1.5"},
+        {"aukpull1", "1.5", nullptr},
+    };
+    ExpectReinforcementRefusals(cases,
+                                [](const TReinTexts& texts) { return ReinforcementRangeRefusal(nullptr, texts); });
 }
 
 // Guards a Project Number of "1e9" stored as 0.

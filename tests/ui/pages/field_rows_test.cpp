@@ -186,6 +186,9 @@ INSTANTIATE_TEST_SUITE_P(
              "Please enter a whole number from 0 to 60 for Friction Angle", kRetained, "FrictionAngle"},
         TRow{"Wall Unit", tabWallUnit, "ShearAngle", "1.01",
              "Please enter a whole number from 0 to 89 for Apparent Shear Angle", kUnit, "ShearAngle"},
+        // The densest fill weighs some 24 kN/m³: 120 is a weight in pcf.
+        TRow{"Site Conditions", tabSite, "RetainedWeight", "30.01",
+             "Please enter a Unit Weight above 0 and at most 30 kN/m\u00B3", kRetained, "UnitWeight"},
         TRow{"Site Conditions", tabSite, "FilterLapWidth", "-1", "Please enter a Filter Lap Width 0 or above", kWall,
              "FilterFabricLapWidth"},
         TRow{"Extreme Events", tabEvents, "Deflection", "203.3", "Please enter a Deflection from 25 to 203.2 mm", kWall,
@@ -258,18 +261,27 @@ INSTANTIATE_TEST_SUITE_P(
 
 class MaxBelowMin : public TMainWindowTest {};
 
-// A maximum stored below its minimum: Maximum Shear 5 under an Initial Shear
-// of 10, a maximum connection capacity under the minimum. The page refuses it
-// on the maximum, and the store keeps what it held.
-TEST_F(MaxBelowMin, TheReinforcementPageRefusesAMaximumBelowItsMinimum) {
+// The reinforcement page's pairs and envelope, each typed into one field of a
+// stored product: a maximum below its minimum (Maximum Shear 5 under an
+// Initial Shear of 10), an envelope folding back (300 typed for 30 at IP-1),
+// a coefficient past what a grid grips (6.5 typed for 0.65). The page says
+// the words once and the store, read back, keeps what it held; a value
+// taken is stored. An upper value still 0 bounds nothing, so a new
+// product's minimum is taken when typed first.
+TEST_F(MaxBelowMin, TheReinforcementPageKeepsEveryPairAndTheEnvelopeInShape) {
     TProject& project = NewProject("NCMA3", {"North"});
     TWall* wall = project.ActiveRevision()->Walls()[0];
     StoreBlockWall(*wall);
     TWallReinforcement* rein = &AddPassingGrid(*wall);
+    TWallReinforcement* fresh = &AddPassingGrid(*wall); // every connection value 0, as a new product's
+    fresh->SetName("Fresh");
     rein->SetShearCapacity(10);
     rein->SetMaxShearCapacity(20);
     rein->SetMinConnectCapacity(5);
-    rein->SetMaxConnectCapacity(8);
+    rein->SetLoadIP1(15);
+    rein->SetConnectCapacity(30);
+    rein->SetLoadIP2(50);
+    rein->SetMaxConnectCapacity(40);
     wall->SaveReinforcements();
     std::vector<std::string> said;
     TWallReinforcementEditor editor;
@@ -278,33 +290,118 @@ TEST_F(MaxBelowMin, TheReinforcementPageRefusesAMaximumBelowItsMinimum) {
         return m.DefaultButton();
     });
     editor.Load(wall, "NCMA3");
-    const auto values = [rein](const std::vector<TWallReinField>& fields, const char* name, double typed) {
+    const auto values = [](const TWallReinforcement& wr, const std::vector<TWallReinField>& fields, const char* name,
+                           double typed) {
         TFieldValues out;
-        for (const TWallReinField& f : fields)
-            out.push_back(std::string_view(f.Name) == name ? typed : (rein->*f.Get)());
+        for (const TWallReinField& f : fields) out.push_back(std::string_view(f.Name) == name ? typed : (wr.*f.Get)());
         return out;
     };
-    const auto stored = [rein](const char* column) {
+    const auto stored = [](const TWallReinforcement& wr, const char* column) {
         const TIOValue v = IOMgr->FirstValue(
-            std::string("SELECT ") + column + " FROM \"WallReinforcement\" WHERE oid = ?", {rein->OID()});
+            std::string("SELECT ") + column + " FROM \"WallReinforcement\" WHERE oid = ?", {wr.OID()});
         return std::get<double>(v);
     };
+    enum TList { lGroup, lConnection, lShear };
+    const struct {
+        bool Fresh;
+        TList List;
+        const char* Field;
+        double Typed;
+        const char* Words; // nullptr: taken
+        const char* Column;
+    } cases[] = {
+        {false, lShear, "ReinMaxShearCapacity", 5, "Please enter a Maximum Shear not below the Initial Shear",
+         "MaxShearCapacity"},
+        {false, lConnection, "MaxConnectCapacity", 4,
+         "Please enter a Max. Conn Capacity (IP-2) not below the Conn. Capacity (IP-1)", "MaxConnectCapacity"},
+        {false, lConnection, "ConnectCapacity", 300,
+         "Please enter a Conn. Capacity (IP-1) not above the Max. Conn Capacity (IP-2)", "ConnectCapacity"},
+        {false, lConnection, "ConnectCapacity", 4.99,
+         "Please enter a Conn. Capacity (IP-1) not below the Min. Connection Capacity", "ConnectCapacity"},
+        {false, lConnection, "LoadIP2", 15, "Please enter a Normal Load (IP-2) above the Normal Load (IP-1)",
+         "LoadIP2"},
+        {false, lConnection, "LoadIP1", 50, "Please enter a Normal Load (IP-1) below the Normal Load (IP-2)",
+         "LoadIP1"},
+        {false, lGroup, "ncCi", 6.5, "Please enter a Ci from 0 to 1.5", "PulloutCoeff"},
+        {false, lGroup, "ncCds", 1.51, "Please enter a Cds from 0 to 1.5", "SlidingCoeff"},
+        {false, lShear, "ReinMaxShearCapacity", 10, nullptr, "MaxShearCapacity"},
+        {false, lConnection, "ConnectCapacity", 40, nullptr, "ConnectCapacity"},
+        {true, lShear, "ReinShearCapacity", 10, nullptr, "ShearCapacity"},
+        {true, lConnection, "MinConnectCapacity", 20, nullptr, "MinConnectCapacity"},
+        {true, lConnection, "LoadIP1", 15, nullptr, "LoadIP1"},
+        {true, lConnection, "ConnectCapacity", 30, nullptr, "ConnectCapacity"},
+        {true, lConnection, "LoadIP2", 50, nullptr, "LoadIP2"},
+        {true, lConnection, "MaxConnectCapacity", 29,
+         "Please enter a Max. Conn Capacity (IP-2) not below the Conn. "
+         "Capacity (IP-1)",
+         "MaxConnectCapacity"},
+        {true, lConnection, "MaxConnectCapacity", 40, nullptr, "MaxConnectCapacity"},
+    };
     const auto& group = ReinGroupFields("NCMA3");
-    const TFieldValues sound = values(group, "", 0);
-    EXPECT_FALSE(editor.Store(*rein, sound, values(ReinConnectionFields(), "", 0),
-                              values(ReinShearFields(), "ReinMaxShearCapacity", 5)));
-    ASSERT_EQ(said.size(), 1u);
-    EXPECT_EQ(said[0], "Please enter a Maximum Shear not below the Initial Shear");
+    for (const auto& c : cases) {
+        TWallReinforcement& wr = c.Fresh ? *fresh : *rein;
+        SCOPED_TRACE(wr.Name() + " " + c.Field + " " + std::to_string(c.Typed));
+        const double before = stored(wr, c.Column);
+        said.clear();
+        const bool taken =
+            editor.Store(wr, values(wr, group, c.List == lGroup ? c.Field : "", c.Typed),
+                         values(wr, ReinConnectionFields(), c.List == lConnection ? c.Field : "", c.Typed),
+                         values(wr, ReinShearFields(), c.List == lShear ? c.Field : "", c.Typed));
+        if (c.Words) {
+            EXPECT_FALSE(taken);
+            ASSERT_EQ(said.size(), 1u);
+            EXPECT_EQ(said[0], c.Words);
+            EXPECT_EQ(stored(wr, c.Column), before);
+        } else {
+            EXPECT_TRUE(taken);
+            EXPECT_TRUE(said.empty());
+            EXPECT_EQ(stored(wr, c.Column), c.Typed);
+        }
+    }
+}
+
+// A new unit's Max. Shear Capacity is 0 until typed: the Initial Shear
+// Capacity typed first on the Wall Unit page is taken and stored, and the
+// maximum typed next is judged against it.
+TEST_F(MaxBelowMin, TheWallUnitPageTakesTheInitialShearTypedFirst) {
+    Main->FirstDisplay();
+    Main->show();
+    TProject& project = NewProject("NCMA3", {"North"});
+    TWall* wall = project.ActiveRevision()->Walls()[0];
+    StoreBlockWall(*wall);
+    wall->WallSRWUnit()->SetShearCapacity(0);
+    wall->WallSRWUnit()->SetMaxShearCapacity(0);
+    wall->Save();
+    SelectContentTab(1);
+    TWallPage* page = ShowWallTab(1);
+    ASSERT_NE(page, nullptr);
+    const auto type = [&](const char* name, const char* text) {
+        QLineEdit* edit = page->findChild<QLineEdit*>(name);
+        EXPECT_NE(edit, nullptr) << name;
+        if (!edit) return;
+        Messages.Shown.clear();
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QCoreApplication::sendEvent(edit, &out);
+        Pump();
+    };
+    const auto stored = [wall](const char* column) {
+        std::string sql = kUnit;
+        sql.replace(sql.find("%s"), 2, column);
+        return std::get<double>(IOMgr->FirstValue(sql, {wall->OID()}));
+    };
+    type("ShearCapacity", "10");
+    EXPECT_TRUE(Messages.Shown.empty());
+    EXPECT_EQ(stored("ShearCapacity"), 10.0);
+    type("MaxShearCapacity", "9");
+    ASSERT_EQ(Messages.Shown.size(), 1u);
+    EXPECT_EQ(Messages.Shown[0].Text, "Please enter a Max. Shear Capacity not below the Initial Shear Capacity");
+    EXPECT_EQ(stored("MaxShearCapacity"), 0.0);
+    type("MaxShearCapacity", "20");
+    EXPECT_TRUE(Messages.Shown.empty());
     EXPECT_EQ(stored("MaxShearCapacity"), 20.0);
-    EXPECT_FALSE(editor.Store(*rein, sound, values(ReinConnectionFields(), "MaxConnectCapacity", 4),
-                              values(ReinShearFields(), "", 0)));
-    ASSERT_EQ(said.size(), 2u);
-    EXPECT_EQ(said[1], "Please enter a Max. Conn Capacity (IP-2) not below the Min. Connection Capacity");
-    EXPECT_EQ(stored("MaxConnectCapacity"), 8.0);
-    // At its minimum it is taken.
-    EXPECT_TRUE(editor.Store(*rein, sound, values(ReinConnectionFields(), "", 0),
-                             values(ReinShearFields(), "ReinMaxShearCapacity", 10)));
-    EXPECT_EQ(stored("MaxShearCapacity"), 10.0);
 }
 
 } // namespace field_rows_test

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <iterator>
 #include <string_view>
-#include <tuple>
 
 #include "domain/catalogue/input_ranges.h"
 
@@ -56,19 +55,24 @@ std::optional<TConnRefusal> ConnectionRefusal(const TConnTexts& texts) {
         const double value = shown ? FromDisplayUnits(f.Kind, *shown) : std::nan("");
         if (auto text = InputRefusal(f.Range, value)) return TConnRefusal{f.Name, std::move(*text)};
     }
-    // Each capacity grows with the normal load up to its maximum: a maximum
-    // below its minimum is a slip of the hand.
+    // Each capacity grows with the normal load up to its maximum: an
+    // envelope folding back, or a maximum shear below the initial one, is a
+    // slip of the hand.
     const auto value = [&texts](const char* name) {
         const TConnField& f = *std::find_if(std::begin(kFields), std::end(kFields),
                                             [name](const TConnField& c) { return std::string_view(c.Name) == name; });
         return FromDisplayUnits(f.Kind, *ParseDisplayNumber(texts.at(name)));
     };
-    const std::tuple<const char*, const char*, const char*, const char*> pairs[] = {
-        {"MaxCapacityEdit", "conn.maxcapacity", "MinCapacityEdit", "conn.mincapacity"},
-        {"MaxShearEdit", "conn.maxshear", "InitShearEdit", "conn.shear"}};
-    for (const auto& [maxName, maxKey, minName, minKey] : pairs)
-        if (auto text = MaxBelowMinRefusal(maxKey, value(maxName), minKey, value(minName)))
-            return TConnRefusal{maxName, std::move(*text)};
+    const TConnectionEnvelope envelope{value("MinCapacityEdit"), value("CapacityEdit"), value("MaxCapacityEdit"),
+                                       value("Load1Edit"), value("Load2Edit")};
+    if (auto refusal = EnvelopeRefusal(envelope)) {
+        const char* field = refusal->Point == TEnvelopePoint::Capacity ? "CapacityEdit"
+                            : refusal->Point == TEnvelopePoint::Load2  ? "Load2Edit"
+                                                                       : "MaxCapacityEdit";
+        return TConnRefusal{field, std::move(refusal->Text)};
+    }
+    if (auto text = MaxBelowMinRefusal("conn.maxshear", value("MaxShearEdit"), "conn.shear", value("InitShearEdit")))
+        return TConnRefusal{"MaxShearEdit", std::move(*text)};
     return std::nullopt;
 }
 

@@ -43,7 +43,7 @@ std::optional<TSoilFieldRefusal> SoilTextsRefusal(const TSoilTexts& t) {
                                                                          {&TSoilTexts::BSCohesion, "Undrained Coh."}};
     for (const auto& [field, caption] : numbers)
         if (!ParseDisplayNumber(t.*field))
-            return TSoilFieldRefusal{field, caption ? InvalidNumberText(caption) : std::string(kSoilUnitWeightText)};
+            return TSoilFieldRefusal{field, caption ? InvalidNumberText(caption) : SoilUnitWeightText()};
     // A number outside what a soil can have is refused in its row's words,
     // in the order of the dialog.
     const std::tuple<std::string TSoilTexts::*, const char*, mcEnum> ranged[] = {
@@ -75,7 +75,7 @@ std::optional<std::string> SoilRefusal(const TSoilValues& v, const TObjectList<T
         if (soil.get() != editing && !soil->Deleted() && soil->Code() == v.Code)
             return "The Code " + v.Code + " is already used by another soil, please enter another Code";
     if (!SoundFrictionAngle(v.FrictionAngle)) return std::string(kSoilFrictionAngleText);
-    if (!SoundSoilUnitWeight(v.UnitWeight)) return std::string(kSoilUnitWeightText);
+    if (!SoundSoilUnitWeight(v.UnitWeight)) return SoilUnitWeightText();
     return std::nullopt;
 }
 

@@ -152,10 +152,9 @@ std::optional<TSRWUnitFieldRefusal> SRWUnitFieldRefusal(const TSRWUnitTexts& t) 
         if (auto text = InputRefusal(range, value)) return TSRWUnitFieldRefusal{f.Field, std::move(*text)};
     }
     // The shear capacity grows with the normal load up to its maximum.
-    if (Read(mcper, t.MaxShear) < Read(mcper, t.Shear))
-        return TSRWUnitFieldRefusal{&T::MaxShear,
-                                    "Please enter a " + std::string(InputRange("unit.maxshearcapacity").Field) +
-                                        " not below the " + std::string(InputRange("unit.shearcapacity").Field)};
+    if (auto text = MaxBelowMinRefusal("unit.maxshearcapacity", Read(mcper, t.MaxShear), "unit.shearcapacity",
+                                       Read(mcper, t.Shear)))
+        return TSRWUnitFieldRefusal{&T::MaxShear, std::move(*text)};
     // The unit's own sizes bound its mass and where its weight acts; the
     // widest face is taken, so a unit of several widths is never refused.
     const TUnitShape shape{

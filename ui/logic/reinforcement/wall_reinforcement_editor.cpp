@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <tuple>
 
 #include "domain/persistence/store_or_reload.h"
 #include "domain/catalogue/connection.h"
@@ -123,27 +122,33 @@ std::optional<std::string> Refusal(const TBaseWallReinforcement& wr, const std::
     return std::nullopt;
 }
 
-// A maximum typed below its minimum (the connection capacity, the shear),
-// judged only where one of the two differs from what wr holds, so that a
-// pair from an older file leaves the page free to mend it.
-std::optional<std::string> MaxBelowMin(const TWallReinforcement& wr, const std::vector<TWallReinField>& fields,
-                                       const TFieldValues& values) {
-    const auto at = [&](std::string_view name) -> std::optional<std::size_t> {
-        for (std::size_t i = 0; i < fields.size() && i < values.size(); ++i)
-            if (std::string_view(fields[i].Name) == name && values[i]) return i;
-        return std::nullopt;
-    };
-    const std::tuple<const char*, const char*, const char*, const char*> pairs[] = {
-        {"MaxConnectCapacity", "rein.maxconnectcapacity", "MinConnectCapacity", "rein.minconnectcapacity"},
-        {"ReinMaxShearCapacity", "rein.maxshearcapacity", "ReinShearCapacity", "rein.shearcapacity"}};
-    for (const auto& [maxName, maxKey, minName, minKey] : pairs) {
-        const auto max = at(maxName), min = at(minName);
-        if (!max || !min) continue;
-        const double maxValue = *values[*max], minValue = *values[*min];
-        if (maxValue == (wr.*fields[*max].Get)() && minValue == (wr.*fields[*min].Get)()) continue;
-        if (auto refusal = MaxBelowMinRefusal(maxKey, maxValue, minKey, minValue)) return refusal;
-    }
-    return std::nullopt;
+// The value typed into the field named name, or what wr holds when the
+// list has no such field.
+double Typed(const TWallReinforcement& wr, const std::vector<TWallReinField>& fields, const TFieldValues& values,
+             std::string_view name) {
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        if (std::string_view(fields[i].Name) == name)
+            return i < values.size() && values[i] ? *values[i] : (wr.*fields[i].Get)();
+    return 0;
+}
+
+// A connection envelope folding back, or a maximum shear typed below the
+// initial one, judged only where a value of the pair differs from what wr
+// holds, so that a pair from an older file leaves the page free to mend it.
+std::optional<std::string> EnvelopeOrShearRefusal(const TWallReinforcement& wr, const TFieldValues& connection,
+                                                  const TFieldValues& shear) {
+    const auto& c = ReinConnectionFields();
+    const TConnectionEnvelope stored{wr.MinConnectCapacity(), wr.ConnectCapacity(), wr.MaxConnectCapacity(),
+                                     wr.LoadIP1(), wr.LoadIP2()};
+    const TConnectionEnvelope typed{Typed(wr, c, connection, "MinConnectCapacity"),
+                                    Typed(wr, c, connection, "ConnectCapacity"),
+                                    Typed(wr, c, connection, "MaxConnectCapacity"), Typed(wr, c, connection, "LoadIP1"),
+                                    Typed(wr, c, connection, "LoadIP2")};
+    if (auto refusal = EnvelopeRefusal(typed, &stored)) return std::move(refusal->Text);
+    const auto& s = ReinShearFields();
+    const double max = Typed(wr, s, shear, "ReinMaxShearCapacity"), min = Typed(wr, s, shear, "ReinShearCapacity");
+    if (max == wr.MaxShearCapacity() && min == wr.ShearCapacity()) return std::nullopt;
+    return MaxBelowMinRefusal("rein.maxshearcapacity", max, "rein.shearcapacity", min);
 }
 
 // The first field without a number (of those the LTDS takes, with
@@ -414,12 +419,10 @@ bool TWallReinforcementEditor::Store(TWallReinforcement& wr, const TFieldValues&
             Messages.Refuse(*refusal);
             return false;
         }
-    for (const auto& [list, values] :
-         {std::pair{&ReinConnectionFields(), &connection}, std::pair{&ReinShearFields(), &shear}})
-        if (auto refusal = MaxBelowMin(wr, *list, *values)) {
-            Messages.Refuse(*refusal);
-            return false;
-        }
+    if (auto refusal = EnvelopeOrShearRefusal(wr, connection, shear)) {
+        Messages.Refuse(*refusal);
+        return false;
+    }
     bool changed = Assign(wr, fields, group);
     if (changed && FCode != "AS4678") wr.SetUserModified(true);
     changed = Assign(wr, ReinConnectionFields(), connection) || changed;

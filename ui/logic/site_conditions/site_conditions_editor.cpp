@@ -125,14 +125,14 @@ std::optional<TSiteConditionsEditor::TAngles> TSiteConditionsEditor::FieldsRead(
         // other field of the page hostage.
         if (const TWallSoil* soil = FWall ? RoleSoil(*FWall, static_cast<TSoilRole>(r)) : nullptr) {
             const int angle = angles[static_cast<std::size_t>(r)];
-            const char* refusal = nullptr;
+            std::optional<std::string> refusal;
             if (angle != soil->FrictionAngle() && !SoundFrictionAngle(angle))
                 refusal = kSoilFrictionAngleText;
             else if (row.UnitWeight && *row.UnitWeight != soil->UnitWeight() && !SoundSoilUnitWeight(*row.UnitWeight))
-                refusal = kSoilUnitWeightText;
+                refusal = SoilUnitWeightText();
             if (refusal) {
                 FOutOfRange = true;
-                Messages.Refuse(refusal);
+                Messages.Refuse(*refusal);
                 return std::nullopt;
             }
         }

@@ -511,11 +511,11 @@ void TSiteConditionsFrame::MarkStoredOutOfRange() {
     for (int r = 0; r < kSoilRoleCount; ++r) {
         const TRow& row = FRows[static_cast<std::size_t>(r)];
         const TWallSoil* soil = RoleSoil(*FWall, static_cast<TSoilRole>(r));
-        const auto refused = [soil](bool sound, const char* text) {
-            return soil && !sound ? std::optional<std::string>(text) : std::nullopt;
+        const auto refused = [soil](bool sound, std::string text) {
+            return soil && !sound ? std::optional<std::string>(std::move(text)) : std::nullopt;
         };
         MarkOutOfRange(row.Angle, refused(soil && SoundFrictionAngle(soil->FrictionAngle()), kSoilFrictionAngleText));
-        MarkOutOfRange(row.Weight, refused(soil && SoundSoilUnitWeight(soil->UnitWeight()), kSoilUnitWeightText));
+        MarkOutOfRange(row.Weight, refused(soil && SoundSoilUnitWeight(soil->UnitWeight()), SoilUnitWeightText()));
         // The engines refuse these too and send the user here: each is
         // marked in its row's words. The drainage soil is no engine's.
         const bool analysed = r != srDrainage;

@@ -113,7 +113,7 @@ TEST_F(SoilMaint, AnEmptyOrTakenCodeOrNoUnitWeightIsRefusedAndNothingIsStored) {
     const TCase cases[] = {
         {"", "18", "Please enter a Code for the soil"},
         {"ZT", "18", "The Code ZT is already used by another soil, please enter another Code"},
-        {"ZN", "0", "Please enter a Unit Weight greater than 0"},
+        {"ZN", "0", "Please enter a Unit Weight above 0 and at most 30 kN/m\u00B3"},
     };
     TSoilMaintForm form(nullptr);
     const std::size_t soils = SRWGlobalData().Soils().size();
@@ -156,12 +156,12 @@ TEST_F(SoilMaint, AWeightOrAngleNoSoilCanHaveIsRefusedAndTheFieldShowsTheSoilsAg
         const char* text;
     };
     const TCase cases[] = {
-        {"WeightEdit", "0", "18.00", "Please enter a Unit Weight greater than 0"},
-        {"WeightEdit", "0.00", "18.00", "Please enter a Unit Weight greater than 0"},
+        {"WeightEdit", "0", "18.00", "Please enter a Unit Weight above 0 and at most 30 kN/m\u00B3"},
+        {"WeightEdit", "0.00", "18.00", "Please enter a Unit Weight above 0 and at most 30 kN/m\u00B3"},
         {"AngleEdit", "61", "32", "Please enter a Friction Angle from 0 to 60"},
         {"AngleEdit", "90", "32", "Please enter a Friction Angle from 0 to 60"},
         // Once dropped to 1 by the field's key filter; now refused as typed.
-        {"WeightEdit", "-1", "18.00", "Please enter a Unit Weight greater than 0"},
+        {"WeightEdit", "-1", "18.00", "Please enter a Unit Weight above 0 and at most 30 kN/m\u00B3"},
         {"AngleEdit", "-3", "32", "Please enter a Friction Angle from 0 to 60"},
         // Once stored as 0 without a word.
         {"CohesionEdit", "abc", "0.00", "Please enter a valid number for Cohesion"},

@@ -65,7 +65,7 @@ TEST(ReinforcementFields, ATypedFactorOutsideItsRangeIsRefusedWithItsRange) {
     for (const TCase& c : {TCase{"ncRFcr", "0", "Please enter a RFcr 1 or above"},
                            TCase{"ncRFid2", "0.5", "Please enter a RFid 1 or above"},
                            TCase{"auphirc", "5", "Please enter a \xCF\x86rc above 0 and at most 1"},
-                           TCase{"ncCi1", "-1", "Please enter a Ci 0 or above"}, TCase{"ncCi1", "0", nullptr}}) {
+                           TCase{"ncCi1", "-1", "Please enter a Ci from 0 to 1.5"}, TCase{"ncCi1", "0", nullptr}}) {
         SCOPED_TRACE(c.name);
         TReinTexts typed = shown;
         typed[c.name] = c.text;

@@ -85,7 +85,7 @@ TEST(SoilEdit, AFieldThatIsNoNumberIsNamedBeforeAnyValueIsRead) {
         {&TSoilTexts::Angle, "", "Please enter a whole number from 0 to 60 for Friction Angle"},
         {&TSoilTexts::Angle, "34.5", "Please enter a whole number from 0 to 60 for Friction Angle"},
         {&TSoilTexts::Factor, "", "Please enter a valid number for Friction Factor"},
-        {&TSoilTexts::Weight, "junk", "Please enter a Unit Weight greater than 0"},
+        {&TSoilTexts::Weight, "junk", "Please enter a Unit Weight above 0 and at most 30 kN/m\u00B3"},
         {&TSoilTexts::Cohesion, "1,5", "Please enter a valid number for Cohesion"},
         {&TSoilTexts::BSCohesion, "x", "Please enter a valid number for Undrained Coh."},
     };

@@ -134,6 +134,7 @@ TEST_F(CriteriaEditor, AFactorOutOfItsRangeIsRefusedWithTheRange) {
     Add(ctDesign, atReinforced, false, "", "RC", mcnop, 1.0, 2);
     Add(ctFactor, atReinforced, false, "", "EVMAX", mcnop, 1.35, 2);
     Add(ctFactor, atReinforced, false, "", "Glr", mcnop, 0.0, 2);
+    Add(ctAnalysis, atReinforced, false, "Internal", "CDRpo", mcnop, 1.0, 2);
     Editor.Load(&Wall);
     struct TCase {
         TCriteriaGrid Grid;
@@ -153,6 +154,9 @@ TEST_F(CriteriaEditor, AFactorOutOfItsRangeIsRefusedWithTheRange) {
         // Text that is no number was once told only the range.
         {cgFactors, "FSSliding", "1,5",
          "\"1,5\" is not a number. Please enter a value above 0 for FSSliding (FSSliding)"},
+        // A minimum capacity demand ratio below 1 passed walls whose demand
+        // exceeds their capacity.
+        {cgFactors, "CDRpo", "0.99", "Please enter a value 1 or above for CDRpo (CDRpo)"},
         {cgEmpirical, "EmbedMin", "-1", "Please enter a value 0 or above for EmbedMin (EmbedMin)"},
     };
     for (const TCase& c : cases) {

@@ -193,9 +193,9 @@ TEST_F(SiteConditionsPage, AWeightOrAngleNoSoilCanHaveIsRefusedWhereTyped) {
         const char* Message;
     };
     const TCase cases[] = {
-        {"ReinforcedWeight", "0", "Please enter a Unit Weight greater than 0"},
-        {"RetainedWeight", "0.00", "Please enter a Unit Weight greater than 0"},
-        {"FoundationWeight", "0", "Please enter a Unit Weight greater than 0"},
+        {"ReinforcedWeight", "0", "Please enter a Unit Weight above 0 and at most 30 kN/m\u00B3"},
+        {"RetainedWeight", "0.00", "Please enter a Unit Weight above 0 and at most 30 kN/m\u00B3"},
+        {"FoundationWeight", "0", "Please enter a Unit Weight above 0 and at most 30 kN/m\u00B3"},
         {"ReinforcedAngle", "61", "Please enter a Friction Angle from 0 to 60"},
         {"RetainedAngle", "135", "Please enter a Friction Angle from 0 to 60"},
     };
@@ -229,7 +229,7 @@ TEST_F(SiteConditionsPage, AWeightOrAngleNoSoilCanHaveIsRefusedWhereTyped) {
     const struct {
         const char* Typed;
         const char* Message;
-    } typedWeights[] = {{"-1", "Please enter a Unit Weight greater than 0"},
+    } typedWeights[] = {{"-1", "Please enter a Unit Weight above 0 and at most 30 kN/m\u00B3"},
                         {"1e9", "Please enter a valid number for Retained Unit Weight"},
                         {"1e308", "Please enter a valid number for Retained Unit Weight"}};
     for (const auto& c : typedWeights) {
