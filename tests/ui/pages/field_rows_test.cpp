@@ -58,12 +58,27 @@ struct TRow {
 
 void PrintTo(const TRow& r, std::ostream* os) { *os << r.Page << " " << r.Field << " \"" << r.Typed << "\""; }
 
+// Types over a field's text and leaves it, as the user does, with no box
+// shown before.
+class TTypingTest : public TMainWindowTest {
+protected:
+    void TypeAndLeave(QLineEdit* edit, const char* typed) {
+        Messages.Shown.clear();
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, typed);
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QCoreApplication::sendEvent(edit, &out);
+        Pump();
+    }
+};
+
 // A BS 8006 wall cut into panels, its unit, seismic inputs and filter fabric
 // set, on the wall editor.
-class TFieldRowsFixture : public TMainWindowTest {
+class TFieldRowsFixture : public TTypingTest {
 protected:
     void SetUp() override {
-        TMainWindowTest::SetUp();
+        TTypingTest::SetUp();
         Main->FirstDisplay();
         Main->show();
         // BS 8006 shows every soil column, the undrained cohesion too.
@@ -92,18 +107,6 @@ protected:
     QLineEdit* Field(TWallPage& page, const TRow& r) {
         if (r.Tab == tabLoadings) return dynamic_cast<TLoadingsFrame&>(page).DeadLoadEdit();
         return page.findChild<QLineEdit*>(r.Field);
-    }
-
-    // Types over the field's text and leaves it, as the user does, with no
-    // box shown before.
-    void TypeAndLeave(QLineEdit* edit, const char* typed) {
-        Messages.Shown.clear();
-        edit->setFocus();
-        edit->selectAll();
-        QTest::keyClicks(edit, typed);
-        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
-        QCoreApplication::sendEvent(edit, &out);
-        Pump();
     }
 
     std::string Stored(const TRow& r) const { return Stored(r.Query, r.Column); }
@@ -259,7 +262,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "SeismicDeflectAmount"}),
     [](const ::testing::TestParamInfo<TStoredRow>& info) { return "Row" + std::to_string(info.index); });
 
-class MaxBelowMin : public TMainWindowTest {};
+class MaxBelowMin : public TTypingTest {};
 
 // The reinforcement page's pairs and envelope, each typed into one field of a
 // stored product: a maximum below its minimum (Maximum Shear 5 under an
@@ -378,14 +381,7 @@ TEST_F(MaxBelowMin, TheWallUnitPageTakesTheInitialShearTypedFirst) {
     const auto type = [&](const char* name, const char* text) {
         QLineEdit* edit = page->findChild<QLineEdit*>(name);
         EXPECT_NE(edit, nullptr) << name;
-        if (!edit) return;
-        Messages.Shown.clear();
-        edit->setFocus();
-        edit->selectAll();
-        QTest::keyClicks(edit, text);
-        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
-        QCoreApplication::sendEvent(edit, &out);
-        Pump();
+        if (edit) TypeAndLeave(edit, text);
     };
     const auto stored = [wall](const char* column) {
         std::string sql = kUnit;
