@@ -168,5 +168,41 @@ TEST_F(OptionsWedgesTest, TheOpenProjectsWallsAndPanelsTakeTheCount) {
         EXPECT_EQ(stored("SELECT \"Wedges\" FROM \"WallPanel\" WHERE \"oid\" = ?", p->OID()), 37);
 }
 
+// A store of the count that fails at the panels leaves the options, the
+// walls and the panels as stored, and what is open reads as stored.
+TEST_F(OptionsWedgesTest, AFailedStoreLeavesTheWallsAndPanelsAsStored) {
+    const auto stored = [](const char* sql, const std::string& oid) {
+        return std::get<std::int64_t>(IOMgr->FirstValue(sql, {oid}));
+    };
+    const char* const wallSql = "SELECT \"ICSWedges\" FROM \"Wall\" WHERE \"oid\" = ?";
+    const char* const panelSql = "SELECT \"Wedges\" FROM \"WallPanel\" WHERE \"oid\" = ?";
+    SRWGlobalData().LoadOptions(); // the fixture's count is set in memory only
+    const int before = SRWGlobalData().ICSWedges();
+    const std::int64_t wallBefore = stored(wallSql, Wall->OID());
+    std::vector<std::int64_t> panelsBefore;
+    for (const auto& p : Wall->WallPanels()) panelsBefore.push_back(stored(panelSql, p->OID()));
+    ui::TOptionsValues v = ui::CurrentOptions(SRWGlobalData());
+    v.Wedges = std::to_string(before + 17);
+    IOMgr->Execute("CREATE TEMP TRIGGER full_panel BEFORE UPDATE ON \"WallPanel\" "
+                   "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END");
+    EXPECT_ANY_THROW(ui::StoreOptions(SRWGlobalData(), v));
+    IOMgr->Execute("DROP TRIGGER full_panel");
+    EXPECT_EQ(SRWGlobalData().ICSWedges(), before);
+    EXPECT_EQ(stored(wallSql, Wall->OID()), wallBefore);
+    TWallPanelList panels;
+    TWallPanel::LoadList(Wall, panels);
+    ASSERT_EQ(panels.size(), panelsBefore.size());
+    for (std::size_t i = 0; i < panels.size(); ++i) {
+        EXPECT_EQ(panels[i]->Wedges(), panelsBefore[i]);
+        EXPECT_EQ(panels[i]->Status(), PanelPass);
+    }
+    TProject& open = *SRWGlobalData().CurrentProject();
+    for (const auto& wall : open.ActiveRevision()->Walls()) {
+        EXPECT_EQ(wall->ICSWedges(), wallBefore);
+        for (std::size_t i = 0; i < wall->WallPanels().size(); ++i)
+            EXPECT_EQ(wall->WallPanels()[i]->Wedges(), panelsBefore[i]);
+    }
+}
+
 } // namespace stale_results_test
 } // namespace kelto::test
