@@ -80,12 +80,18 @@ constexpr TInputRange kRanges[] = {
     // negative one would put the load in front of the wall, where it holds
     // the wall up instead of pushing on it.
     // 1000 kN/m² is some 50 m of fill on the backfill: no wall carries it,
-    // and a load grows every thrust linearly.
+    // and a load grows every thrust linearly. Traffic and stockpiles stop
+    // far short of it too (a heavy axle spreads to some 20 kN/m²), so the
+    // live load takes the same top: 10000 typed for 10 is a slip, not a load.
     {"load.dead", "Dead Load", "Loading Conditions", 0, true, 1000.0, true, false, mcper2},
     {"load.deadoffset", "Dead Load Offset", "Loading Conditions", 0, true, std::nullopt, true, false},
-    {"load.live", "Live Load", "Loading Conditions", 0, true, std::nullopt, true, false},
+    {"load.live", "Live Load", "Loading Conditions", 0, true, 1000.0, true, false, mcper2},
     {"load.liveoffset", "Live Load Offset", "Loading Conditions", 0, true, std::nullopt, true, false},
-    {"load.heq", "Heq", "Loading Conditions", 0, true, std::nullopt, true, false},
+    // The traffic surcharge is a height of retained fill (some 0.6 to 1.7 m
+    // in the tables) that every layer carries as a live load. 30 m of the
+    // densest fill a soil row takes (30 kN/m³) is 900 kN/m², within the
+    // live load's top; a higher one is a slip.
+    {"load.heq", "Heq", "Loading Conditions", 0, true, 30.0, true, false, mcmeter},
     {"slope.angle", "Upper Slope Angle", "Loading Conditions", 0, true, kMaxUpperSlopeAngle, true, false},
     {"slope.crest", "Crest Offset", "Loading Conditions", 0, true, std::nullopt, true, false},
     // A bank seat of no width spreads its load over nothing: every layer's

@@ -271,6 +271,7 @@ TICS::TSnapshot TICS::MakeSnapshot(TWall& awall, TWallPanel& apnl) const {
     s.TanFace = std::tan(std::numbers::pi / 2 - s.omega);
     s.TanPhiI = std::tan(s.phi_i);
     s.TanPhiR = std::tan(s.phi_r);
+    if (AfterSnapshot) AfterSnapshot(apnl, s);
     return s;
 }
 

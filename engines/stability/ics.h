@@ -11,6 +11,7 @@
 // manager that owns the search, never through a global.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -154,6 +155,12 @@ public:
         std::vector<double> FacingCap;  // min(c, b) per crs, index crs - 1
         std::vector<TLayerData> Layers; // panel order
     };
+
+    // Called on each snapshot once its panel's inputs were judged and read,
+    // before any search uses it. The ranges keep out every input that would
+    // overflow a circle's forces, so only a check can put one in, to see a
+    // fault met part way through a search reported. Empty in the program.
+    std::function<void(const TWallPanel&, TSnapshot&)> AfterSnapshot;
 
 private:
     struct TPanelRun;

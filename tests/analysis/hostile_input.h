@@ -182,11 +182,11 @@ inline std::vector<TRefusal> Refusals() {
         {"negative layer length", [](TWall&, TWallPanel& p) { p.Layers()[0]->SetWidth(-2); },
          "Reinforcement layer 1's Length is -2 m: enter a Length from 0 to 100 m on the Design page"},
         {"negative live load", [](TWall&, TWallPanel& p) { p.SetLiveLoad(-50); },
-         "The Live Load is -50: enter a Live Load 0 or above on the Loading Conditions page"},
+         "The Live Load is -50 kN/m\u00B2: enter a Live Load from 0 to 1000 kN/m\u00B2 on the Loading Conditions page"},
         {"negative dead load", [](TWall&, TWallPanel& p) { p.SetDeadLoad(-5); },
          "The Dead Load is -5 kN/m\u00B2: enter a Dead Load from 0 to 1000 kN/m\u00B2 on the Loading Conditions page"},
         {"negative surcharge", [](TWall&, TWallPanel& p) { p.SetHeq(-0.6); },
-         "The Heq is -0.6: enter a Heq 0 or above on the Loading Conditions page"},
+         "The Heq is -0.6 m: enter a Heq from 0 to 30 m on the Loading Conditions page"},
         // As the traffic surcharge field once stored it: the refusal names
         // the field the user typed, not the live load it makes.
         {"negative surcharge and its live load",
@@ -194,7 +194,7 @@ inline std::vector<TRefusal> Refusals() {
              p.SetHeq(-0.6);
              p.SetLiveLoad(-0.6 * 19.67);
          },
-         "The Heq is -0.6: enter a Heq 0 or above on the Loading Conditions page"},
+         "The Heq is -0.6 m: enter a Heq from 0 to 30 m on the Loading Conditions page"},
         {"negative soil weight", [](TWall& w, TWallPanel&) { w.RetainedWallSoil()->SetUnitWeight(-19); },
          "The retained soil's Unit Weight is -19 kN/m\u00B3: enter a Unit Weight above 0 and at most 30 kN/m\u00B3 on the Site Conditions page"},
         {"batter of 90 degrees", [](TWall& w, TWallPanel&) { w.WallSRWUnit()->SetBatter(90); },

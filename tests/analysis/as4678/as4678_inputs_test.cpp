@@ -355,7 +355,7 @@ const TBadInputCase kBadInput[] = {
     {"ALiveLoadThatIsNotANumber",
      TBadInput::NaNLoad,
      {},
-     "The Live Load is nan: enter a Live Load 0 or above on the Loading Conditions page"},
+     "The Live Load is nan: enter a Live Load from 0 to 1000 kN/m\u00B2 on the Loading Conditions page"},
 };
 
 void PrintTo(const TBadInputCase& c, std::ostream* os) { *os << c.Name; }

@@ -337,20 +337,23 @@ TEST_F(ICSParallelTest, AFailedCommitInABatchStopsItWhereTheSequentialCallsStop)
 struct TFaultCase {
     const char* name;
     // Spoils the panels and returns the list to search.
-    std::function<std::vector<TWallPanel*>(TWall&, TWallPanel&, TWallPanel&, TWallPanel&)> make;
+    std::function<std::vector<TWallPanel*>(TICS&, TWall&, TWallPanel&, TWallPanel&, TWallPanel&)> make;
     const char* error; // the sequential calls' error
 };
 
 // With one slice and this surcharge the weights of the wider circles
 // overflow: from the third entry point of the first course on, a circle's
-// factor is inf / inf, while the nearer circles before it stay finite. The
-// static pass weighs a live load as it weighs a dead one; the dead load's
-// row stops at 1000 kN/m².
-void Overflowing(TWall& wall, TWallPanel& p) {
+// factor is inf / inf, while the nearer circles before it stay finite. No
+// load a panel stores comes near it (the rows stop at 1000 kN/m²), so the
+// search is handed it with p's snapshot, after the panel was judged.
+void Overflowing(TICS& ics, TWall& wall, TWallPanel& p, double load = 3.2e307) {
     wall.WallSRWUnit()->SetBatter(0.0);
     p.SetWedges(1);
-    p.SetLiveLoad(3.2e307);
     p.SetLiveOffset(0.0);
+    ics.AfterSnapshot = [earlier = ics.AfterSnapshot, &p, load](const TWallPanel& panel, TICS::TSnapshot& s) {
+        if (earlier) earlier(panel, s);
+        if (&panel == &p) s.LiveLoad = load;
+    };
 }
 
 // No height, a plumb face and level ground: refused before its search, as
@@ -369,14 +372,14 @@ const char* const kZeroFactor = "The panel at 0 has no height";
 
 const TFaultCase kFaults[] = {
     {"a fault part way through one panel's search",
-     [](TWall& w, TWallPanel& a, TWallPanel&, TWallPanel&) {
-         Overflowing(w, a);
+     [](TICS& ics, TWall& w, TWallPanel& a, TWallPanel&, TWallPanel&) {
+         Overflowing(ics, w, a);
          return std::vector<TWallPanel*>{&a};
      },
      kOverflow},
     {"a fault in the second panel",
-     [](TWall& w, TWallPanel& a, TWallPanel& b, TWallPanel& c) {
-         Overflowing(w, a);
+     [](TICS& ics, TWall& w, TWallPanel& a, TWallPanel& b, TWallPanel& c) {
+         Overflowing(ics, w, a);
          // The others carry no live load, so they stay finite.
          b.SetLiveLoad(0.0);
          c.SetLiveLoad(0.0);
@@ -384,9 +387,8 @@ const TFaultCase kFaults[] = {
      },
      kOverflow},
     {"two faulty panels",
-     [](TWall& w, TWallPanel& a, TWallPanel& b, TWallPanel& c) {
-         Overflowing(w, b);
-         b.SetLiveLoad(1e308);
+     [](TICS& ics, TWall& w, TWallPanel& a, TWallPanel& b, TWallPanel& c) {
+         Overflowing(ics, w, b, 1e308);
          Degenerate(w, a);
          // Under the plumb face the degenerate panel leaves, the good panel's
          // last slices at two entry points dip steeply and its seismic trial
@@ -396,13 +398,13 @@ const TFaultCase kFaults[] = {
      },
      kZeroFactor},
     {"a refused panel after a good one",
-     [](TWall&, TWallPanel& a, TWallPanel& b, TWallPanel& c) {
+     [](TICS&, TWall&, TWallPanel& a, TWallPanel& b, TWallPanel& c) {
          b.SetWedges(0);
          return std::vector<TWallPanel*>{&a, &b, &c};
      },
      "Internal compound stability: the panel's number of Wedges is 0: it must be from 1 to 1000"},
     {"a fault before a refused panel",
-     [](TWall& w, TWallPanel& a, TWallPanel& b, TWallPanel& c) {
+     [](TICS&, TWall& w, TWallPanel& a, TWallPanel& b, TWallPanel& c) {
          Degenerate(w, a);
          c.SetICSEntryPoints(0);
          return std::vector<TWallPanel*>{&b, &a, &c};
@@ -416,7 +418,7 @@ class ICSParallelFaultTest : public ICSParallelTest, public ::testing::WithParam
 
 TEST_P(ICSParallelFaultTest, IsReportedAsTheSequentialCallsReportIt) {
     const TFaultCase& c = GetParam();
-    const std::vector<TWallPanel*> list = c.make(*Wall, *A, *B, *C);
+    const std::vector<TWallPanel*> list = c.make(*ICS, *Wall, *A, *B, *C);
     const TRunState sequential = Run(list, TMode::Sequential, 1);
     ASSERT_EQ(sequential.Error, c.error);
     ExpectSameAtAnyWorkerCount(list, sequential);

@@ -13,6 +13,7 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <string_view>
 
 #include "domain/persistence/sqlite_io_mgr.h"
 #include "domain/project/project.h"
@@ -49,7 +50,7 @@ enum TTab { tabWallUnit = 1, tabSite = 3, tabEvents = 4, tabLoadings = 7 };
 struct TRow {
     const char* Page;
     TTab Tab;
-    const char* Field; // object name; the loadings page's dead load by its accessor
+    const char* Field; // object name; the loadings page's loads by their accessors
     const char* Typed;
     const char* Words;
     const char* Query; // one of the queries above
@@ -105,7 +106,10 @@ protected:
     }
 
     QLineEdit* Field(TWallPage& page, const TRow& r) {
-        if (r.Tab == tabLoadings) return dynamic_cast<TLoadingsFrame&>(page).DeadLoadEdit();
+        if (r.Tab == tabLoadings) {
+            auto& loadings = dynamic_cast<TLoadingsFrame&>(page);
+            return std::string_view(r.Field) == "Live Load" ? loadings.LiveLoadEdit() : loadings.DeadLoadEdit();
+        }
         return page.findChild<QLineEdit*>(r.Field);
     }
 
@@ -200,7 +204,10 @@ INSTANTIATE_TEST_SUITE_P(
         TRow{"Extreme Events", tabEvents, "Deflection", "24.9", "Please enter a Deflection from 25 to 203.2 mm", kWall,
              "SeismicDeflectAmount"},
         TRow{"Loading Conditions", tabLoadings, "Dead Load", "1000.01",
-             "Please enter a Dead Load from 0 to 1000 kN/m\u00B2", kPanels, "DeadLoad"}),
+             "Please enter a Dead Load from 0 to 1000 kN/m\u00B2", kPanels, "DeadLoad"},
+        // 10000 typed for 10: the live load had no top.
+        TRow{"Loading Conditions", tabLoadings, "Live Load", "1000.01",
+             "Please enter a Live Load from 0 to 1000 kN/m\u00B2", kPanels, "LiveLoad"}),
     [](const ::testing::TestParamInfo<TRow>& info) { return "Row" + std::to_string(info.index); });
 
 // A value outside its row, stored by another program or an older file, and

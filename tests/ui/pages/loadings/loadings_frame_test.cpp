@@ -415,12 +415,13 @@ TEST_F(LoadingsFrameTest, ANegativeLoadIsRefusedWhereItIsTyped) {
     EXPECT_FALSE(Page->DeadOffsetEdit()->isEnabled());
 }
 
-// Guards a negative traffic surcharge (stored as a negative live load), a
-// negative abutment strip load or horizontal shear, and a negative live or
-// dead offset (a load drawn in front of the wall), all stored where typed
-// and refused only by Generate or Analyze later: each field refuses it with
-// its reason, stores nothing and shows the stored value again.
-TEST_F(LoadingsFrameTest, ANegativeSurchargeShearOrOffsetIsRefusedWhereItIsTyped) {
+// Guards a negative traffic surcharge (stored as a negative live load) or one
+// past its top, a negative abutment strip load or horizontal shear, and a
+// negative live or dead offset (a load drawn in front of the wall), all
+// stored where typed and refused only by Generate or Analyze later: each
+// field refuses it with its reason, stores nothing and shows the stored
+// value again.
+TEST_F(LoadingsFrameTest, ASurchargeShearOrOffsetOutsideItsRowIsRefusedWhereItIsTyped) {
     struct TCase {
         const char* code;
         QLineEdit* (TLoadingsFrame::*edit)() const;
@@ -430,6 +431,7 @@ TEST_F(LoadingsFrameTest, ANegativeSurchargeShearOrOffsetIsRefusedWhereItIsTyped
     };
     const TCase cases[] = {
         {"AASHTO", &TLoadingsFrame::HeqEdit, "-0.6", RowWords("load.heq"), "0.50"},
+        {"AASHTO", &TLoadingsFrame::HeqEdit, "30.01", RowWords("load.heq"), "0.50"},
         {"BS8006", &TLoadingsFrame::StripLoadEdit, "-10", RowWords("abutment.stripload"), "8.00"},
         {"BS8006", &TLoadingsFrame::HorzShearEdit, "-2", RowWords("abutment.horzshear"), "0.00"},
         {"NCMA3", &TLoadingsFrame::LiveOffsetEdit, "-1", RowWords("load.liveoffset"), "0.00"},
