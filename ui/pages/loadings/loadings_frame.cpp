@@ -604,10 +604,12 @@ void TLoadingsFrame::SlopeOffsetEditExit() {
 void TLoadingsFrame::LiveLoadEditExit() {
     if (!FController) return;
     const std::optional<double> load = ReadEntered(FLive, mcper2, "Live Load");
-    if (!load) return;
-    if (!FController->SetLiveLoad(Marks(), *load)) {
-        FRefused = true;
-        ShowValue(FLive, mcper2, 2, FPanel ? FPanel->LiveLoad() : 0);
+    if (!load || !FController->SetLiveLoad(Marks(), *load)) {
+        if (load) {
+            FRefused = true;
+            ShowValue(FLive, mcper2, 2, FPanel ? FPanel->LiveLoad() : 0);
+        }
+        // A refusal puts the stored load back without a signal.
         FLiveOfs->setEnabled(FPanel && FPanel->LiveLoad() > 0);
         return;
     }
@@ -617,10 +619,12 @@ void TLoadingsFrame::LiveLoadEditExit() {
 void TLoadingsFrame::DeadLoadEditExit() {
     if (!FController) return;
     const std::optional<double> load = ReadEntered(FDead, mcper2, "Dead Load");
-    if (!load) return;
-    if (!FController->SetDeadLoad(Marks(), *load)) {
-        FRefused = true;
-        ShowValue(FDead, mcper2, 2, FPanel ? FPanel->DeadLoad() : 0);
+    if (!load || !FController->SetDeadLoad(Marks(), *load)) {
+        if (load) {
+            FRefused = true;
+            ShowValue(FDead, mcper2, 2, FPanel ? FPanel->DeadLoad() : 0);
+        }
+        // A refusal puts the stored load back without a signal.
         FDeadOfs->setEnabled(FPanel && FPanel->DeadLoad() > 0);
         return;
     }

@@ -387,10 +387,12 @@ TEST_F(LoadingsFrameTest, ARefusedFieldEditStopsThePageCommand) {
     EXPECT_EQ(Stored(), before);
 }
 
-// Guards a negative live or dead load accepted where it was typed and
-// refused only by the analysis later: the field refuses it with the reason,
-// stores nothing and shows the stored load again.
-TEST_F(LoadingsFrameTest, ANegativeLoadIsRefusedWhereItIsTyped) {
+// Guards a negative live or dead load, or a live load past its top (10000
+// typed for 10), accepted where it was typed and refused only by the
+// analysis later, and text for a number: the field refuses it with the
+// reason, stores nothing and shows the stored load again, its offset
+// enabled as that load has it.
+TEST_F(LoadingsFrameTest, ALoadOutsideItsRowOrNotANumberIsRefusedWhereItIsTyped) {
     Open("NCMA3");
     Type(Page->LiveLoadEdit(), "5");
     ASSERT_DOUBLE_EQ(Wall->WallPanels()[0]->LiveLoad(), 5.0);
@@ -401,8 +403,11 @@ TEST_F(LoadingsFrameTest, ANegativeLoadIsRefusedWhereItIsTyped) {
         std::string message;
         const char* shown;
     };
-    for (const TCase& c : {TCase{Page->LiveLoadEdit(), "-5", RowWords("load.live"), "5.00"},
-                           TCase{Page->DeadLoadEdit(), "-0.01", RowWords("load.dead"), "0.00"}}) {
+    for (const TCase& c :
+         {TCase{Page->LiveLoadEdit(), "-5", RowWords("load.live"), "5.00"},
+          TCase{Page->LiveLoadEdit(), "10000", "Please enter a Live Load from 0 to 1000 kN/m\u00B2", "5.00"},
+          TCase{Page->LiveLoadEdit(), "abc", "Please enter a valid number for Live Load", "5.00"},
+          TCase{Page->DeadLoadEdit(), "-0.01", RowWords("load.dead"), "0.00"}}) {
         SCOPED_TRACE(c.typed);
         Messages.Shown.clear();
         Type(c.edit, c.typed);
@@ -410,9 +415,21 @@ TEST_F(LoadingsFrameTest, ANegativeLoadIsRefusedWhereItIsTyped) {
         EXPECT_EQ(Messages.Shown[0].Text, c.message);
         EXPECT_EQ(c.edit->text(), c.shown);
         EXPECT_EQ(Stored(), before);
+        // The offsets follow the stored loads, not the refused text.
+        EXPECT_TRUE(Page->LiveOffsetEdit()->isEnabled());
+        EXPECT_FALSE(Page->DeadOffsetEdit()->isEnabled());
     }
+    // Typing no load closes the offset; Escape puts the load back, and the
+    // offset with it.
+    Page->LiveLoadEdit()->setFocus();
+    Page->LiveLoadEdit()->selectAll();
+    QTest::keyClicks(Page->LiveLoadEdit(), "0");
+    EXPECT_FALSE(Page->LiveOffsetEdit()->isEnabled());
+    QTest::keyClick(Page->LiveLoadEdit(), Qt::Key_Escape);
+    Pump();
+    EXPECT_EQ(Page->LiveLoadEdit()->text(), "5.00");
     EXPECT_TRUE(Page->LiveOffsetEdit()->isEnabled());
-    EXPECT_FALSE(Page->DeadOffsetEdit()->isEnabled());
+    EXPECT_EQ(Stored(), before);
 }
 
 // Guards a negative traffic surcharge (stored as a negative live load) or one
@@ -431,7 +448,11 @@ TEST_F(LoadingsFrameTest, ASurchargeShearOrOffsetOutsideItsRowIsRefusedWhereItIs
     };
     const TCase cases[] = {
         {"AASHTO", &TLoadingsFrame::HeqEdit, "-0.6", RowWords("load.heq"), "0.50"},
-        {"AASHTO", &TLoadingsFrame::HeqEdit, "30.01", RowWords("load.heq"), "0.50"},
+        {"AASHTO", &TLoadingsFrame::HeqEdit, "30.01", "Please enter a Heq from 0 to 30 m", "0.50"},
+        {"AASHTO", &TLoadingsFrame::HeqEdit, "99999", "Please enter a Heq from 0 to 30 m", "0.50"},
+        // Text puts back the text the field held.
+        {"AASHTO", &TLoadingsFrame::HeqEdit, "abc", "Please enter a valid number for Equivalent Traffic Surcharge",
+         "0.5"},
         {"BS8006", &TLoadingsFrame::StripLoadEdit, "-10", RowWords("abutment.stripload"), "8.00"},
         {"BS8006", &TLoadingsFrame::HorzShearEdit, "-2", RowWords("abutment.horzshear"), "0.00"},
         {"NCMA3", &TLoadingsFrame::LiveOffsetEdit, "-1", RowWords("load.liveoffset"), "0.00"},
