@@ -421,6 +421,9 @@ void TDesignController::MoveLayers(int direction, TDesignSender sender) {
 void TDesignController::MinimizeLengths(TDesignSender sender, bool uniformChecked) {
     Changes(kLayersChange);
     if (!FPanel) return;
+    // Every length of the marked panels is rewritten: a key pressed by a
+    // slip asks first.
+    if (sender == TDesignSender::Key && !Confirm(kMinimizeText)) return;
     ClearGroupsIfAuto();
     TAnalysisEngine* engine = Analysis();
     if (engine) engine->SetUniformReinforcement(false);

@@ -23,7 +23,8 @@ constexpr int kCtrlI = kCtrlFlag | 'I';
 constexpr int kShiftDel = kShiftFlag | vk::Delete;
 constexpr int kCtrlU = kCtrlFlag | 'U';
 constexpr int kCtrlD = kCtrlFlag | 'D';
-constexpr int kCtrlL = kCtrlFlag | 'L';
+// Ctrl+L is the File menu's Load Project From on every page.
+constexpr int kCtrlShiftL = kCtrlFlag | kShiftFlag | 'L';
 constexpr int kShiftQuote = kShiftFlag | vk::Quote;
 constexpr int kShiftLeft = kShiftFlag | vk::Left;
 constexpr int kShiftRight = kShiftFlag | vk::Right;
@@ -47,10 +48,10 @@ constexpr int kCtrlSubtract = kCtrlFlag | vk::Subtract;
 
 const std::vector<int>& DesignShortcuts() {
     static const std::vector<int> keys = {
-        kCtrlLeft, kCtrlRight,  kF8,           kF9,           kCtrlF9,   kCtrlR,      kCtrlG,       kCtrlShiftG,
-        kCtrlI,    kShiftDel,   kCtrlU,        kCtrlD,        kCtrlL,    kShiftQuote, kShiftLeft,   kShiftRight,
-        kCtrlIns,  kCtrlDel,    kCtrlShiftIns, kCtrlShiftDel, kAltLeft,  kAltRight,   kShiftUp,     kShiftDown,
-        kCtrlT,    kCtrlShiftS, kCtrlShiftM,   kCtrlUp,       kCtrlDown, kCtrlAdd,    kCtrlSubtract};
+        kCtrlLeft, kCtrlRight,  kF8,           kF9,           kCtrlF9,     kCtrlR,      kCtrlG,       kCtrlShiftG,
+        kCtrlI,    kShiftDel,   kCtrlU,        kCtrlD,        kCtrlShiftL, kShiftQuote, kShiftLeft,   kShiftRight,
+        kCtrlIns,  kCtrlDel,    kCtrlShiftIns, kCtrlShiftDel, kAltLeft,    kAltRight,   kShiftUp,     kShiftDown,
+        kCtrlT,    kCtrlShiftS, kCtrlShiftM,   kCtrlUp,       kCtrlDown,   kCtrlAdd,    kCtrlSubtract};
     return keys;
 }
 
@@ -86,7 +87,7 @@ bool TDesignController::Key(int code, TDesignSender sender, int bias, bool listF
     case kShiftDel: ClearLayers(sender); return true;
     case kCtrlU: MoveLayers(+1, sender); return true;
     case kCtrlD: MoveLayers(-1, sender); return true;
-    case kCtrlL: MinimizeLengths(sender, uniformChecked); return true;
+    case kCtrlShiftL: MinimizeLengths(sender, uniformChecked); return true;
     case kShiftQuote: GenerateFromSelectedCourse(bias); return true;
     case kCtrlIns: Block(TBlockEdit::AddTop); return true;
     case kCtrlDel: Block(TBlockEdit::DeleteTop); return true;

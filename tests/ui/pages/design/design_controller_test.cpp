@@ -677,7 +677,9 @@ TEST_F(DesignControllerTest, EveryCodeFromEveryOriginActsOnTheRightPanels) {
          [this] {
              EXPECT_EQ(Courses(1), (std::vector<int>{1, 3}));
          }},
-        {kCtrlFlag | 'L', CrossNarrows, true, {}},
+        {kCtrlFlag | kShiftFlag | 'L', CrossNarrows, true, {}},
+        // Ctrl+L is the File menu's Load Project From.
+        {kCtrlFlag | 'L', None, false, {}},
         // From every origin on the marked panels, from the selected course.
         {8414, Selected, true, [this] { EXPECT_EQ(C->StartAt(), 0); }},
         {kShiftFlag | vk::Left, None, true, currentIs(0)},
@@ -720,7 +722,7 @@ TEST_F(DesignControllerTest, EveryCodeFromEveryOriginActsOnTheRightPanels) {
         {kDesignCtrlC, None, true, [this] { EXPECT_EQ(C->CopyPanel(), Pn(1)); }},
         {kDesignCtrlV, CrossNarrows, true, {}},
     };
-    ASSERT_EQ(rows.size(), 34u);
+    ASSERT_EQ(rows.size(), 35u);
     for (const int code : DesignShortcuts())
         EXPECT_EQ(std::count_if(rows.begin(), rows.end(), [code](const TRow& r) { return r.code == code; }), 1) << code;
 
@@ -816,6 +818,39 @@ TEST_F(DesignControllerTest, PanelAndCourseMergesRefuseWideSelections) {
     MarkCourses({0, 1, 2});
     EXPECT_THROW(C->MergeCourses(), TKeltoWarning);
     EXPECT_EQ(Pn(0)->TotalCourses(), courses);
+}
+
+// Ctrl+L once rewrote the marked panels' lengths unasked, while the File
+// menu showed it for Load Project From.
+TEST_F(DesignControllerTest, MinimizeFromItsKeyAsksFirstAndOnNoStoresNothing) {
+    Layout.Slope = 0.5;
+    Lay(0, {1, 3}, 5.0);
+    Lay(1, {2}, 5.0);
+    Mark({0, 1});
+    const int key = kCtrlFlag | kShiftFlag | 'L';
+    ASSERT_EQ(std::count(DesignShortcuts().begin(), DesignShortcuts().end(), key), 1);
+    EXPECT_EQ(std::count(DesignShortcuts().begin(), DesignShortcuts().end(), kCtrlFlag | 'L'), 0);
+
+    // No is the default answer.
+    EXPECT_TRUE(C->Key(key, TDesignSender::Key, 2, false, false));
+    EXPECT_EQ(Shown, (std::vector<std::string>{kMinimizeText}));
+    EXPECT_DOUBLE_EQ(Pn(0)->Layers()[0]->Width(), 5.0);
+    ExpectStored({});
+
+    Shown.clear();
+    Answers = {mbYes};
+    C->Key(key, TDesignSender::Key, 2, false, false);
+    EXPECT_EQ(Shown, (std::vector<std::string>{kMinimizeText}));
+    EXPECT_NEAR(Pn(0)->Layers()[1]->Width(), 2.73, 1e-9);
+    EXPECT_NEAR(Pn(1)->Layers()[0]->Width(), 2.23, 1e-9);
+    ExpectStored({0, 1});
+
+    // The button and the menu items are no slip: they ask nothing.
+    Shown.clear();
+    for (TDesignSender sender :
+         {TDesignSender::Button, TDesignSender::ElevationMenu, TDesignSender::CrossMenu, TDesignSender::EditMenu})
+        C->MinimizeLengths(sender, false);
+    EXPECT_TRUE(Shown.empty());
 }
 
 TEST_F(DesignControllerTest, MinimizeSetsFullLengthsAndTheUniformBoxTakesEachPanelsLongest) {
