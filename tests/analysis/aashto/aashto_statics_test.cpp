@@ -219,7 +219,17 @@ TEST_F(AASHTOStatics, NothingAboveTheJointIsNoDemand) {
 //    0.019190) / (cos 52.782406 cos 0.019190)) = 0.423583, KaE = 0.984215 /
 //    (0.921982 x 0.604844 x 2.026562) = 0.870892, a hair above level ground.
 //  - an endless 15 degree slope: betaib = 15 > 7.217594, the root vanishes
-//    at the limit: KaE = 0.984215 / (0.921982 x 0.604844) = 1.764917.
+//    at the limit: the floor 0.984215 / (0.921982 x 0.604844) = 1.764917.
+//    The wedge runs to its cap, Hw = 3 Ht = 12 m, as the farthest crest it
+//    reads (guards the wedge that stopped at Ht + 2 Ht tan 15 and found less
+//    than a crest 10 m back): hext = 4 + 3 tan 15 = 4.803848, xs = (12 -
+//    4.803848) / tan 15 = 26.856406; the critical plane at 15.7 deg meets
+//    the level ground (below atan(12 / xs) = 24.076 deg): A = 0.5 x 12 /
+//    0.281087 x 12 - 0.5 x 7.196152 x 26.856406 = 256.148158 - 96.631397 =
+//    159.516761, W = 19 A = 3030.818452; P = W sin(15.7 + 22.782406 - 30) /
+//    cos xi / sin(90 - 15.7 + 30 + 15) = 3030.818452 x 0.147506 / 0.921982 /
+//    0.872069 = 556.026; KaE = 556.026 / (0.5 x 19 x 4.803848^2) = 2.536257,
+//    above the floor.
 TEST_F(AASHTOStatics, ASlopeOfAFewMillimetresNeverLowersTheSeismicCoefficient) {
     Wall->SetIncludeSeismic(true);
     Wall->SetSeismicPeakAccel(0.4);
@@ -228,7 +238,7 @@ TEST_F(AASHTOStatics, ASlopeOfAFewMillimetresNeverLowersTheSeismicCoefficient) {
     struct TCase {
         double Angle, Crest, KaE;
     };
-    for (const TCase& c : {TCase{0.0, 0.0, 0.8702060742}, TCase{15.0, 0.01, 0.870892}, TCase{15.0, 0.0, 1.764917}}) {
+    for (const TCase& c : {TCase{0.0, 0.0, 0.8702060742}, TCase{15.0, 0.01, 0.870892}, TCase{15.0, 0.0, 2.536257}}) {
         SCOPED_TRACE(c.Angle);
         SCOPED_TRACE(c.Crest);
         Panel->SetUpperSlopeAngle(c.Angle);
