@@ -125,6 +125,9 @@ private:
     // The dead load q that holds layer n down, spread over its anchored
     // length Le: only the part of the anchorage the load covers carries it.
     double AnchorageHoldDown(int n, double Le, double q) const;
+    // The slope's height over the middle of the anchored length Le of a
+    // layer at elevation E.
+    double SlopeOverAnchorage(double E, double Le) const;
     // The live load's weight on the reinforced zone: over the part it covers.
     double LiveOnZone() const;
     double LayerElevation(int n) const;
