@@ -90,6 +90,8 @@ double TAASHTOAnalysis::TrialWedgeKaEext() {
 void TAASHTOAnalysis::CalcKaRein() {
     RequireInitialized();
     const TGeometry& g = W.g;
+    // The retained soil's thrust reads the slope it stands under.
+    if (g.beta != 0) RequireSlopeNotSteeperThan(g.phi_b, W.betaib);
     const double th = W.theta;
     W.delta = W.betaib;
     const double pb = g.phi_b;

@@ -888,12 +888,14 @@ double TNCMA3Analysis::CriticalFailurePlane(cfpType cfp, TWallPanel& apanel) {
             const double f = apanel.UpperSlopeCrest() != 0 ? apanel.UpperSlopeCrest() : 2 * apanel.Height();
             if (std::tan(b) * f < T) b = std::atan(std::tan(b) * f / (2 * apanel.Height()));
         }
+        RequireSlopeNotSteeperThan(phi, b);
         break;
     }
     case cfpInternal:
         phi = g.phi_i;
         delta = 2.0 / 3.0 * phi;
         b = g.bint;
+        RequireSlopeNotSteeperThan(phi, b);
         break;
     case cfpExternal:
         phi = g.phi_r;
@@ -908,7 +910,7 @@ double TNCMA3Analysis::CriticalFailurePlane(cfpType cfp, TWallPanel& apanel) {
             b = std::atan((g.hs - g.hbeta) / (g.Ht + g.hbeta));
         else
             b = g.beta;
-        if (phi < b) throw TKeltoWarning("Slope angle (\xCE\xB2) exceeds Soil Friction Angle (\xCF\x86)");
+        RequireSlopeNotSteeperThan(phi, b);
         break;
     }
     return CoulombPlane(phi, delta, b, g.omega);

@@ -86,6 +86,14 @@ struct TRatio {
 
 using TRatios = std::map<TKey, TRatio>;
 
+// A wall the engine refuses with words its test accepts (a slope past what
+// its method reaches): no verdict at all, worse than any failed check.
+inline const TKey kRefusedKey{"", "(refused)", 0, 0, false};
+
+inline TRatios Refused() { return {{kRefusedKey, TRatio{fOther, false, std::nan("")}}}; }
+
+inline bool IsRefused(const TRatios& r) { return r.count(kRefusedKey) > 0; }
+
 inline TRatios Collect(const TWallPanel& panel) {
     TRatios out;
     for (const auto& r : panel.AnalysisResults()) {
@@ -199,6 +207,14 @@ inline bool Applies(const TRule& rule, const TRatio& r, bool seismic) {
 inline std::vector<std::string> Breaks(const TRatios& base, const TRatios& twin, const TRule& rule,
                                        const std::function<bool(const TKey&, const TRatio&, EWay)>& narrowed) {
     std::vector<std::string> out;
+    // A refused twin has failed every check, as a NaN ratio has: it may
+    // stand below its wall, never above, nor near it.
+    if (IsRefused(base) || IsRefused(twin)) {
+        if (IsRefused(base) == IsRefused(twin)) return out;
+        const bool holds = IsRefused(twin) ? rule.Way != wNotLowered && rule.Way != wNear : rule.Way == wNotLowered;
+        if (!holds) out.push_back(IsRefused(twin) ? "refused in the twin" : "refused before, analysed in the twin");
+        return out;
+    }
     auto number = [](double v) {
         std::ostringstream s;
         s.precision(10);
@@ -941,7 +957,8 @@ public:
     }
 
     // The case's wall, perturbed and analysed: its ratios. An analysis the
-    // engine refuses fails the test and records nothing.
+    // engine refuses with words of AcceptedRefusals is Refused(); any other
+    // refusal fails the test and records nothing.
     template <class F>
     static TRatios Analyse(F& f, const TWallCase& c, const std::function<void(F&, const TWallCase&)>& perturb) {
         f.Shape(c);
@@ -949,11 +966,17 @@ public:
         try {
             f.Engine->AnalyzePanel(*f.Panel);
         } catch (const std::exception& e) {
+            for (const std::string& words : f.AcceptedRefusals)
+                if (words == e.what()) return Refused();
             ADD_FAILURE() << Name(c) << ": " << e.what();
             return {};
         }
         return Collect(*f.Panel);
     }
+
+    // The refusals the engine's method makes of walls the grid and its
+    // sweeps reach, by their words.
+    std::vector<std::string> AcceptedRefusals;
 
 private:
     struct TSoilValues {

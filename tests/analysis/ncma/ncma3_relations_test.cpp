@@ -33,6 +33,11 @@ protected:
 
 class NCMA3Relations : public TRelationsFixture<NCMA3WithPanel> {
 public:
+    // The gravity wall's seismic pressure is the closed form alone, which
+    // has no value past phi_r - theta_e: shaking and slopes past it refuse
+    // the panel.
+    NCMA3Relations() { AcceptedRefusals = {kSeismicSlopeSteeperThanSoil}; }
+
     // The example block (or precast panels) on the default soils: a gravity
     // wall of four courses (0.8 m, batter 6 degrees), or a reinforced one
     // 3.0 m high (batter 4) with three layers 2.2 long.
