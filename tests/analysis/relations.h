@@ -600,6 +600,22 @@ inline std::vector<TNarrowing> FillOverAnchorage(const std::vector<double>& slop
     return out;
 }
 
+// Within twice the height a crest's thrust leans at the equivalent slope
+// atan(hs / 2 H), flatter than the endless slope's, in the standards that
+// lean it so: the endless thrust's steeper vertical part holds the block in
+// every check that reads it (the block's sliding, overturning and bearing,
+// a layer's sliding), on the crests within 2 H of each kind of wall (its
+// design height) and no farther.
+inline std::vector<TNarrowing> LeanWithinTwiceTheHeight(double reinforcedHeight, double gravityHeight,
+                                                        const char* reason) {
+    std::vector<TNarrowing> out;
+    for (const auto& [wall, h] : {std::pair{"reinforced", reinforcedHeight}, {"gravity", gravityHeight}})
+        for (EFamily family : {fSliding, fOverturning, fBearing, fInternalSliding})
+            out.push_back({wall, "", family, wNotRaised, reason, 0,
+                           [twice = 2 * h](double crest, double) { return crest < twice; }});
+    return out;
+}
+
 // Each wall analysed under its endless slope and under the same slope
 // cresting at each of its crests: every ratio of the endless slope (static
 // and seismic, the empirical ones too) at or below the crested one's. A

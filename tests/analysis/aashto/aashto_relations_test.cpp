@@ -242,11 +242,9 @@ TEST_F(AASHTORelations, OverTheWiderGridToo) {
 //    bounded by the overburden it adds (FillOverAnchorage).
 std::vector<TNarrowing> EndlessNarrowings(double maxSlope, const std::vector<double>& crests) {
     std::vector<TNarrowing> out = FillOverAnchorage({10.0, 20.0, maxSlope}, {0.2, 0.4}, "", crests, 3.3, 4.0 - 3.2);
-    constexpr const char* kLean = "within 2 Ht the crest's thrust leans at its flatter equivalent slope";
-    for (const auto& [wall, ht] : {std::pair{"reinforced", 4.0}, {"gravity", 1.0}})
-        for (EFamily family : {fSliding, fOverturning, fBearing, fInternalSliding})
-            out.push_back({wall, "", family, wNotRaised, kLean, 0,
-                           [twice = 2 * ht](double crest, double) { return crest < twice; }});
+    for (TNarrowing& n :
+         LeanWithinTwiceTheHeight(4.0, 1.0, "within 2 Ht the crest's thrust leans at its flatter equivalent slope"))
+        out.push_back(std::move(n));
     return out;
 }
 

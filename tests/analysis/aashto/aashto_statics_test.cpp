@@ -251,6 +251,34 @@ TEST_F(AASHTOStatics, ASlopeOfAFewMillimetresNeverLowersTheSeismicCoefficient) {
     }
 }
 
+// Guards the active zone under an endless slope: its weight stopped at the
+// slope 2 Ht back (hs = 2 Ht tan beta) while the plane meets the slope
+// farther back, so a crest beyond that point weighed more.
+//
+// The fixture's wall (Ht = 4.0, units 0.3 deep of 21.596296 kN/m3) battered
+// 15 deg on a reinforced fill of 30 deg and 20 kN/m3 under an endless 28
+// deg slope of the retained soil (30 deg, 19 kN/m3), A 0.3:
+//   the internal plane (batter over 10): t = tan 2 = 0.034921, k = cot 45 =
+//   1, s = tan(28 - 15) = 0.230868; Psi = 30 + atan((-t + sqrt(t (t + k)
+//   (1 + s k))) / (1 + s (t + k))) = 38.084829 deg, tan Psi = 0.783673;
+//   hint = 4 (1 - 0.783673 tan 15) / (0.783673 - tan 28) tan 28 = 6.668572,
+//   beyond 2 Ht tan 28 = 4.253675;
+//   c = cot Psi - tan 15 = 1.008094, Ww = 21.596296 x 4 x 0.3 = 25.915556;
+//   Wa = c x 0.5 x 4^2 x 20 + Ww + c x 4 x 0.5 x hint x 19 = 161.295007 +
+//   25.915556 + 255.456742 = 442.667305 (stopped at hs: 409.167005).
+TEST_F(AASHTOStatics, AnEndlessSlopeCoversTheWholeActiveZone) {
+    Wall->WallSRWUnit()->SetBatter(15);
+    Wall->ReinforcedWallSoil()->SetFrictionAngle(30);
+    Wall->SetIncludeSeismic(true);
+    Wall->SetSeismicPeakAccel(0.3);
+    Panel->SetUpperSlopeAngle(28);
+    Panel->SetUpperSlopeCrest(0);
+    Engine->SetIncludeDetailedCalcs(true);
+    Engine->AnalyzePanel(*Panel);
+    EXPECT_TRUE(Near(LineValue(142), 6.668572));
+    EXPECT_TRUE(Near(LineValue(169), 442.667305));
+}
+
 // Guards the traffic behind an endless slope: it was dropped from the
 // external thrust, the bottom layer's sliding and the layers' depth as soon
 // as the ground sloped at all, and a wall failing on level ground passed

@@ -509,16 +509,6 @@ TEST_F(BS8006Relations, ALoadSteppingOntoALayerMovesNoRatioByMoreThanItsStep) {
 // 2 H1 a crest's, atan(hs / 2 H1), is flatter than the endless slope's, and
 // the endless thrust's steeper vertical part holds the block, in the checks
 // that read it, on the crests within 2 H1 and no farther.
-std::vector<TNarrowing> EndlessNarrowings() {
-    std::vector<TNarrowing> out;
-    constexpr const char* kLean = "held at level ground's, within 2 H1 the crest's thrust leans at its flatter slope";
-    for (const auto& [wall, h1] : {std::pair{"reinforced", 3.0}, {"gravity", 0.7}})
-        for (EFamily family : {fSliding, fOverturning, fBearing, fInternalSliding})
-            out.push_back({wall, "", family, wNotRaised, kLean, 0,
-                           [twice = 2 * h1](double crest, double) { return crest < twice; }});
-    return out;
-}
-
 TEST_F(BS8006Relations, AnEndlessSlopeNeverWeighsLessThanACrestedOne) {
     using F = BS8006Relations;
     const int phi = Wall->RetainedWallSoil()->FrictionAngle();
@@ -529,7 +519,10 @@ TEST_F(BS8006Relations, AnEndlessSlopeNeverWeighsLessThanACrestedOne) {
         for (auto& w : EndlessSlopes<F>({true, phi, maxSlope, kLength, 3.1, 3.0}, carried, 0.2)) walls.push_back(w);
         for (auto& w : EndlessSlopes<F>({false, phi, maxSlope, 0.3, 0.8, 0.5}, carried, 0.1)) walls.push_back(w);
     }
-    HoldEndlessAtOrBelowEveryCrest<F>(*this, walls, EndlessNarrowings());
+    HoldEndlessAtOrBelowEveryCrest<F>(
+        *this, walls,
+        LeanWithinTwiceTheHeight(3.0, 0.7,
+                                 "held at level ground's, within 2 H1 the crest's thrust leans at its flatter slope"));
 }
 
 } // namespace bs8006_relations_test
