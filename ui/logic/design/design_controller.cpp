@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "analysis/analysis_engine.h"
+#include "domain/analysis_options.h"
 #include "domain/persistence/store_or_reload.h"
 #include "domain/persistence/sqlite_io_mgr.h"
 #include "domain/project/course.h"
@@ -584,6 +585,7 @@ void TDesignController::Generate(TDesignSender sender, int bias) {
                 std::optional<TTransaction> panelRun;
                 if (IOMgr) panelRun.emplace(*IOMgr);
                 try {
+                    TakeOptionsInForce(*p);
                     Layout().ReinforceWall(&FWall, p, bias, FStartAt);
                 } catch (const TInputRefused& e) {
                     // A refusal of the panel's inputs: the run goes on, and
