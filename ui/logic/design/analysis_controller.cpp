@@ -6,9 +6,9 @@
 #include <optional>
 
 #include "analysis/analysis_engine.h"
-#include "domain/analysis_options.h"
 #include "analysis/analysis_engine_manager.h"
 #include "analysis/shown_status.h"
+#include "domain/analysis_options.h"
 #include "domain/persistence/kept_values.h"
 #include "domain/persistence/store_or_reload.h"
 #include "domain/catalogue/criteria.h"

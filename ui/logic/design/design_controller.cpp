@@ -578,6 +578,7 @@ void TDesignController::Generate(TDesignSender sender, int bias) {
             outcome.Panel = PanelPosition(p) + 1;
             std::string refusal;
             bool inputsRefused = false;
+            const TAnalysisOptions madeUnder = AnalysisOptionsOf(*p);
             {
                 // The panel's own part of the run. An engine that refuses the
                 // panel's inputs may already have deleted its stored layout:
@@ -611,6 +612,8 @@ void TDesignController::Generate(TDesignSender sender, int bias) {
             // but failing, unless it placed nothing.
             const bool unresolved = refusal == GenerationFailedMessage || (refusal.empty() && p->Status() == PanelFail);
             const bool refused = !refusal.empty() && !unresolved;
+            // Not laid out, the panel keeps what its verdict was made under.
+            if (refused) TakeAnalysisOptions(*p, madeUnder);
             if (refused)
                 outcome.Result = TGenerateResult::NotLaidOut;
             else if (!unresolved)
