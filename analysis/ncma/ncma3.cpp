@@ -294,7 +294,9 @@ void TNCMA3Analysis::Initialize(TWallPanel& apnl) {
     V.unitType = unit.UnitType();
     V.hasLayers = !FLayers.empty();
     V.seismic = wall.IncludeSeismic();
-    V.vertical = wall.VerticalForces();
+    // The panel's own copy of the Options' switch: what its run took and
+    // stores with its status.
+    V.vertical = apnl.IncludeVerticalForces();
     V.copingIn = wall.CopingInHeight();
 
     SetSlopeAngleExceeded(false);

@@ -72,7 +72,7 @@ TEST_F(NCMA3Edges, TrialWedgeBehindASteepSlope) {
     // The internal wedge is past its Mononobe-Okabe limit too.
     EXPECT_TRUE(Engine->SlopeAngleExceeded());
     // A level panel of the same height: a panel with no height is refused.
-    TWallPanel& level = *Wall->AddPanel();
+    TWallPanel& level = NewPanel();
     level.SetTop(3.0);
     Engine->Initialize(level);
     EXPECT_FALSE(Engine->SlopeAngleExceeded());
@@ -254,7 +254,7 @@ TEST_F(NCMA3Edges, EmpiricalLimitsOfSingleAndOrderedLayers) {
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.elevations.size());
-        TWallPanel& panel = *Wall->AddPanel();
+        TWallPanel& panel = NewPanel();
         panel.SetTop(3.0);
         int course = 1;
         for (double e : c.elevations) AddLayer(panel, course++, e, 2.2);

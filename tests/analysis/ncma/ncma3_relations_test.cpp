@@ -24,7 +24,7 @@ class NCMA3WithPanel : public NCMA3Fixture {
 protected:
     void SetUp() override {
         NCMA3Fixture::SetUp();
-        Panel = Wall->AddPanel();
+        Panel = &NewPanel();
         Panel->SetBottom(0.0);
         Panel->Save();
     }

@@ -87,7 +87,7 @@ protected:
     // A level gravity panel of courses x 0.2 m, embedment 0.2, no loads.
     TWallPanel& Gravity(double batter, int courses) {
         Wall->WallSRWUnit()->SetBatter(batter);
-        TWallPanel& p = *Wall->AddPanel();
+        TWallPanel& p = NewPanel();
         p.SetBottom(0.0);
         p.SetTop(0.2 * courses);
         p.SetBottomLeftBase(0.2);

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "analysis/analysis_engine.h"
+#include "domain/analysis_options.h"
 #include "domain/persistence/store_or_reload.h"
 #include "domain/persistence/sqlite_io_mgr.h"
 #include "domain/project/layer.h"
@@ -510,6 +511,7 @@ void TDesignController::Generate(TDesignSender sender, int bias) {
             outcome.Panel = PanelPosition(p) + 1;
             std::string refusal;
             bool inputsRefused = false;
+            const TAnalysisOptions madeUnder = AnalysisOptionsOf(*p);
             {
                 // The panel's own part of the run. An engine that refuses the
                 // panel's inputs may already have deleted its stored layout:
@@ -517,6 +519,7 @@ void TDesignController::Generate(TDesignSender sender, int bias) {
                 std::optional<TTransaction> panelRun;
                 if (IOMgr) panelRun.emplace(*IOMgr);
                 try {
+                    TakeOptionsInForce(*p);
                     Layout().ReinforceWall(&FWall, p, bias, FStartAt);
                 } catch (const TInputRefused& e) {
                     // A refusal of the panel's inputs: the run goes on, and
@@ -542,6 +545,8 @@ void TDesignController::Generate(TDesignSender sender, int bias) {
             // but failing, unless it placed nothing.
             const bool unresolved = refusal == GenerationFailedMessage || (refusal.empty() && p->Status() == PanelFail);
             const bool refused = !refusal.empty() && !unresolved;
+            // Not laid out, the panel keeps what its verdict was made under.
+            if (refused) TakeAnalysisOptions(*p, madeUnder);
             if (refused)
                 outcome.Result = TGenerateResult::NotLaidOut;
             else if (!unresolved)

@@ -515,6 +515,10 @@ TEST_F(DesignControllerTest, GenerateOverSeveralPanelsCommitsOnceAndGoesOnPastAW
     commits = 0;
     Layout.ThrowAfter = 2;
     Answers = {mbYes};
+    // Laid out, a panel takes the Options in force with its verdict; the
+    // refused one keeps the Options its verdict was made under.
+    const int madeUnder = Pn(1)->ICSEntryPoints();
+    SRWGlobalData().SetICSEntryPoints(madeUnder == 10 ? 20 : 10);
     C->Generate(TDesignSender::Button, 1);
     sqlite3_commit_hook(Mgr->Handle(), nullptr, nullptr);
     EXPECT_EQ(commits, 1);
@@ -523,6 +527,10 @@ TEST_F(DesignControllerTest, GenerateOverSeveralPanelsCommitsOnceAndGoesOnPastAW
     EXPECT_EQ(Courses(1), (std::vector<int>{1})) << "the refused panel is left as it was";
     EXPECT_NE(Courses(2), (std::vector<int>{1})) << "the last panel was laid out";
     ExpectStored({0, 2});
+    const TWallPanelList stored = Reloaded();
+    EXPECT_EQ(stored[0]->ICSEntryPoints(), SRWGlobalData().ICSEntryPoints());
+    EXPECT_EQ(stored[1]->ICSEntryPoints(), madeUnder);
+    EXPECT_EQ(stored[2]->ICSEntryPoints(), SRWGlobalData().ICSEntryPoints());
 }
 
 // Guards an engine's refusal during Generate told as "The change to the
