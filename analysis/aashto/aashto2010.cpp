@@ -329,8 +329,15 @@ double TAASHTOAnalysis::CriticalFailurePlane(cfpType cfp, TWallPanel& apanel) {
             b = g.beta;
         else if (g.hs <= g.hh)
             b = 0;
+        // The broken-back slope's equivalent rises hs - hh over Ht + hh. A
+        // battered face puts the end of the influence width (hbetamax)
+        // LDPrime farther back than that run counts, so near it the
+        // equivalent would be steeper than the slope itself: a crest there
+        // would weigh more than the endless slope, and be refused where the
+        // endless one is not. It is never steeper than the slope it stands
+        // for.
         else if (g.hs <= g.hbetamax)
-            b = std::atan((g.hs - g.hh) / (g.Ht + g.hh));
+            b = SmallestOf(std::atan((g.hs - g.hh) / (g.Ht + g.hh)), g.beta);
         else
             b = g.beta;
         RequireSlopeNotSteeperThan(phi, b);

@@ -17,6 +17,21 @@ namespace kelto {
 // and 64 default criteria.
 const TStandardRegistration& AASHTORegistration();
 
+// The words that refuse a seismic panel whose retained soil holds no wedge
+// under its shaking: the seismic angle alone is steeper than the soil's
+// friction angle, level ground or sloped.
+inline constexpr const char* kSeismicAngleSteeperThanSoil =
+    "The seismic angle (\u03BE) exceeds the retained soil's Friction Angle (\u03C6): under that shaking the retained "
+    "soil has no seismic earth pressure, level or sloped. Lower the Peak Acceleration or allow more Deflection on the "
+    "Extreme Events page, or choose a retained soil of a larger Friction Angle on the Site Conditions page";
+
+// The words that refuse the seismic crest toppling of the units above the top
+// layer where the reinforced fill under the slope has no seismic pressure.
+inline constexpr const char* kSeismicSlopeSteeperThanFill =
+    "Slope angle (\u03B2) exceeds the reinforced soil's Friction Angle (\u03C6) less the seismic angle: the units "
+    "above the top layer have no seismic earth pressure behind so steep a slope. Flatten the Upper Slope Angle on the "
+    "Loading Conditions page, or lower the Peak Acceleration or allow more Deflection on the Extreme Events page";
+
 class TAASHTOAnalysis : public TAnalysisEngine {
 public:
     static constexpr const char* StandardOID = "{411D2138-4E11-47A9-94F8-9302D493E485}";

@@ -7,6 +7,7 @@
 #include "analysis/aashto/aashto2010.h"
 #include "analysis/aashto/aashto2010_formulas.h"
 #include "analysis/nan_safe.h"
+#include "domain/support/srw_const.h"
 
 namespace kelto {
 
@@ -124,9 +125,18 @@ void TAASHTOAnalysis::CalcKaRein() {
     if (!W.includeSeismic) return;
 
     const double xi = W.Xi;
+    // Shaking whose seismic angle exceeds the retained soil's friction angle
+    // leaves no wedge of it standing: the trial wedge's thrust grows without
+    // bound as its plane flattens under the ground beyond any crest (on
+    // level ground its slope triangle is 0 / 0), so no seismic check has a
+    // pressure to judge. At the angle itself the thrust stays bounded.
+    if (xi > pb) throw TKeltoWarning(kSeismicAngleSteeperThanSoil);
     const double de = W.delta_e;
     const double di = W.delta_i;
     {
+        // No value past phi_r - xi, where the root's radicand turns
+        // negative: the reinforced fill under the slope has no seismic
+        // pressure there (NaN, and the line is not printed).
         const double root = std::sqrt(std::sin(pr + de) * std::sin(pr - xi - g.beta) /
                                       (std::cos(de + kPi / 2 - th + xi) * std::cos(g.beta - kPi / 2 + th)));
         W.KaEint =
@@ -164,7 +174,9 @@ void TAASHTOAnalysis::CalcKaRein() {
         W.KaEext = LargestOf(W.KaEext, W.betaib < limit ? externalMO(W.betaib) : atLimit);
     }
     AddCalc(139, true, W.KaEext);
-    AddCalc(140, true, W.KaEint);
+    // Only the seismic crest toppling of the units above the top layer reads
+    // this coefficient, and it refuses in words where it has no value.
+    if (!std::isnan(W.KaEint)) AddCalc(140, true, W.KaEint);
 }
 
 void TAASHTOAnalysis::CalcForces() {

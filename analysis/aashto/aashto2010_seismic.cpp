@@ -10,6 +10,7 @@
 #include "analysis/seismic_coefficient.h"
 #include "domain/project/wall.h"
 #include "domain/project/wall_reinforcement.h"
+#include "domain/support/srw_const.h"
 
 namespace kelto {
 
@@ -248,6 +249,14 @@ void TAASHTOAnalysis::CheckSeismicConnection(int index) {
 bool TAASHTOAnalysis::CalcSeismicCrestToppling(bool noreport) {
     RequireInitialized();
     if (!W.includeSeismic) return true;
+    // The fill behind the units above the top layer has no seismic pressure
+    // under a slope steeper than phi_r - xi: the units cannot stand there.
+    // The silent trial fails (a layout raises its top layer); the recorded
+    // check says why.
+    if (std::isnan(W.KaEint)) {
+        if (noreport) return false;
+        throw TKeltoWarning(kSeismicSlopeSteeperThanFill);
+    }
     const TGeometry& g = W.g;
     const double top = W.layers.empty() ? 0.0 : W.layers.back().Elevation;
     const int course = W.layers.empty() ? 0 : W.layers.back().Course;

@@ -460,6 +460,17 @@ void TNCMA3Analysis::CalcKaRein() {
     V.KdynVint = std::sin(V.delta_i - V.omega) * (V.KaEint - V.Kaint);
 }
 
+// Past the seismic limit each layer carries its share of the internal
+// wedge's inertia. Under an endless slope the wedge reaches up to where the
+// failure plane meets the slope; a plane no steeper than the slope (the
+// slope at the reinforced soil's friction angle, where the plane lies at
+// that angle too) never meets it, and the wedge and its inertia have no
+// end. A crest stops it: the ground beyond is level.
+void TNCMA3Analysis::RequireInternalWedgeWithEnd() const {
+    if (V.beta == 0 || V.crest != 0 || !(V.bint > V.bintmax)) return;
+    if (!(std::tan(V.Alpha_i) > std::tan(V.beta))) throw TKeltoWarning(kSeismicWedgeWithoutEnd);
+}
+
 double TNCMA3Analysis::WedgeSearch() {
     const double tb = std::tan(V.beta);
     const double cb = std::cos(V.beta);
@@ -607,6 +618,7 @@ void TNCMA3Analysis::DoAnalyzeReinforced(TWallPanel& apnl) {
     CalcBackSlope();
     CalcInternalHeights();
     CalcKaRein();
+    if (V.seismic) RequireInternalWedgeWithEnd();
     CalcForces();
     CheckBaseSliding();
     CheckOverturning();

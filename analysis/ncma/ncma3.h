@@ -24,6 +24,16 @@ inline constexpr const char* kSeismicSlopeSteeperThanSoil =
     "earth pressure behind so steep a slope. Flatten the Upper Slope Angle on the Loading Conditions page, or lower "
     "the Peak Acceleration or allow more Deflection on the Extreme Events page";
 
+// The words that refuse a seismic reinforced wall whose internal wedge has no
+// end: past the seismic limit each layer carries a share of the wedge's
+// inertia, and under an endless slope at the reinforced soil's friction
+// angle the failure plane runs parallel to the slope and never meets it.
+inline constexpr const char* kSeismicWedgeWithoutEnd =
+    "Slope angle (\u03B2) equals the reinforced soil's Friction Angle (\u03C6): under shaking the internal wedge runs "
+    "on under the endless slope without end, and no layer can carry its inertia. Flatten the Upper Slope Angle or give "
+    "the slope a Crest Offset on the Loading Conditions page, or choose a reinforced soil of a larger Friction Angle "
+    "on the Site Conditions page";
+
 class TNCMA3Analysis final : public TAnalysisEngine {
 public:
     // Registers the NCMA standard when the database lacks it (never repairs
@@ -145,6 +155,9 @@ private:
     struct TGravityColumn;
     TGravityColumn GravityColumn(const TWallPanel& panel);
     void RequireSlopeTheSoilsHold() const;
+    // Refuses (kSeismicWedgeWithoutEnd) a seismic reinforced panel whose
+    // layers carry the inertia of an internal wedge that has no end.
+    void RequireInternalWedgeWithEnd() const;
     void FillWeights(TGravityColumn& col);
     void GravityForces(TGravityColumn& col);
     double CheckGravitySliding(const TGravityColumn& col);

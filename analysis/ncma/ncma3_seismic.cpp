@@ -193,6 +193,12 @@ void TNCMA3Analysis::CheckSeismicTensileOverstress(int n) {
             // it does: it never weighs less than a crest past 2 Ht.
             if (V.crest == 0 || V.hs >= V.hint) {
                 Wa += (cotA - tw) * V.Ht * 0.5 * V.hint * V.gamma_r;
+            } else if (!(ta > tb)) {
+                // A plane parallel to the slope (hint infinite) meets the
+                // level ground beyond the crest: the soil above the top
+                // between them is a strip Ht (cot alpha - tan omega) wide
+                // and hs high, the finite limit of the form below.
+                Wa += V.gamma_r * V.hs * V.Ht * (cotA - tw);
             } else {
                 const double h2 = V.hint * V.hint;
                 const double r2 = (V.hint - V.hs) * (V.hint - V.hs);

@@ -3,7 +3,9 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "tests/analysis/aashto/aashto_fixture.h"
 #include "tests/analysis/hostile_input.h"
@@ -139,6 +141,10 @@ TEST_F(AASHTOBadInput, ImpossibleInputsFailTheirChecksOrRaiseAClearMessage) {
              }
              EXPECT_EQ(valueLines, 15);
          }},
+        // This row once expected NaN on the seismic checks (every trial
+        // wedge impossible, the checks failing on "not a number"): a soil
+        // shaken past its own friction angle holds no wedge, so the panel is
+        // now refused in words and nothing is recorded.
         {"level backfill with an inertia angle beyond the retained soil's",
          [](AASHTOBadInput& t) {
              t.Wall->SetIncludeSeismic(true);
@@ -149,14 +155,8 @@ TEST_F(AASHTOBadInput, ImpossibleInputsFailTheirChecksOrRaiseAClearMessage) {
              t.Wall->SetSeismicDeflectAmount(0.0254);
              t.Wall->RetainedWallSoil()->SetFrictionAngle(20);
          },
-         nullptr,
-         [](AASHTOBadInput& t) {
-             // Every trial wedge is impossible: the thrust is not a number and the checks fail.
-             EXPECT_TRUE(std::isnan(t.ResultOf("CDRslseismic", 0, true)->TestResult()));
-             EXPECT_FALSE(t.ResultOf("CDRslseismic", 0, true)->Pass());
-             EXPECT_FALSE(t.ResultOf("CDRotseismic", 0, true)->Pass());
-             EXPECT_EQ(t.Panel->Status(), "FAIL");
-         }},
+         kSeismicAngleSteeperThanSoil,
+         {}},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -168,7 +168,7 @@ TEST_F(AASHTOBadInput, ImpossibleInputsFailTheirChecksOrRaiseAClearMessage) {
             try {
                 Engine->AnalyzePanel(*Panel);
                 ADD_FAILURE() << "no exception";
-            } catch (const TKeltoException& e) {
+            } catch (const std::runtime_error& e) { // a refused input or a refusal in words
                 EXPECT_STREQ(e.what(), c.message);
             }
             EXPECT_EQ(StoredStatus(), stored);
@@ -251,18 +251,76 @@ TEST_F(AASHTOBadInput, ASlopeTheSoilCannotHoldIsRefusedInWords) {
             p.SetUpperSlopeCrest(0.0);
         };
     };
+    // Shaking whose seismic angle passes the retained soil's own (20 deg) on
+    // level ground, without deflection, printed NaN on the seismic external
+    // checks: A 0.33 gives kh = (1.45 - 0.33) 0.33 = 0.3696, xi = 20.28 deg;
+    // a hair within, A 0.32 gives kh = 0.3616, xi = 19.88 deg.
+    const auto shaken = [](double a) {
+        return [=](TWall& w, TWallPanel& p) {
+            w.SetIncludeSeismic(true);
+            w.SetSeismicPeakAccel(a);
+            w.SetSeismicDeflectAmount(0);
+            w.ReinforcedWallSoil()->SetFrictionAngle(34);
+            w.RetainedWallSoil()->SetFrictionAngle(20);
+            p.SetUpperSlopeAngle(0);
+            p.SetUpperSlopeCrest(0);
+        };
+    };
     hostile::ExpectSlopeRefusals(*Engine, *Wall, *Panel, [this] { return StoredStatus(); },
                                  {{"a reinforced wall under a slope steeper than the retained soil",
-                                   endless(29, 34, 28), endless(27.9, 34, 28), kSlopeSteeperThanSoil}});
+                                   endless(29, 34, 28), endless(27.9, 34, 28), kSlopeSteeperThanSoil},
+                                  {"a reinforced wall shaken past the retained soil's angle", shaken(0.33),
+                                   shaken(0.32), kSeismicAngleSteeperThanSoil}});
+    Wall->SetIncludeSeismic(false);
     Panel->ClearLayers();
     Panel->SetTop(1.1);
     hostile::ExpectSlopeRefusals(*Engine, *Wall, *Panel, [this] { return StoredStatus(); },
                                  {{"a gravity wall under a slope steeper than the retained soil", endless(31, 34, 30),
-                                   endless(29.9, 34, 30), kSlopeSteeperThanSoil}});
+                                   endless(29.9, 34, 30), kSlopeSteeperThanSoil},
+                                  {"a gravity wall shaken past the retained soil's angle", shaken(0.33), shaken(0.32),
+                                   kSeismicAngleSteeperThanSoil}});
+    Wall->SetIncludeSeismic(false);
     Wall->WallSRWUnit()->SetBatter(12);
     hostile::ExpectSlopeRefusals(*Engine, *Wall, *Panel, [this] { return StoredStatus(); },
                                  {{"a battered gravity wall under a slope steeper than the reinforced soil",
                                    endless(31, 30, 32), endless(29.9, 30, 32), kSlopeSteeperThanSoil}});
+}
+
+// Guards the internal seismic coefficient under a slope steeper than the
+// reinforced fill's angle less the seismic angle: its line printed NaN.
+// Only the seismic crest toppling of the units above the top layer reads
+// it: the line is left out, the layout's silent trial fails (the top layer
+// climbs), and the recorded check refuses in words. The fixture's wall
+// (phi_r 34, phi_b 30), A 0.4 without deflection: kh = (1.45 - 0.4) 0.4 =
+// 0.42, xi = 22.78 deg, so phi_r - xi = 11.22 deg: a 12 deg endless slope
+// is past it, 11 deg within.
+TEST_F(AASHTOBadInput, TheUnitsAboveTheTopLayerBehindTooSteepAShakenSlopeAreRefusedInWords) {
+    Wall->SetIncludeSeismic(true);
+    Wall->SetSeismicPeakAccel(0.4);
+    Engine->SetIncludeDetailedCalcs(true);
+    for (const auto& [slope, hasValue] : {std::pair{11.0, true}, {12.0, false}}) {
+        SCOPED_TRACE(slope);
+        Panel->SetUpperSlopeAngle(slope);
+        Engine->AnalyzePanel(*Panel);
+        for (const auto& r : Panel->AnalysisResults()) EXPECT_FALSE(std::isnan(r->TestResult()));
+        bool printed = false;
+        for (const auto& line : Panel->CalcDetails()) {
+            EXPECT_FALSE(std::isnan(line->Value())) << line->EqNumber();
+            printed = printed || line->EqNumber() == 140;
+        }
+        EXPECT_EQ(printed, hasValue);
+        if (hasValue) {
+            EXPECT_NO_THROW(Engine->CalcSeismicCrestToppling(false));
+            continue;
+        }
+        EXPECT_FALSE(Engine->CalcSeismicCrestToppling(true));
+        try {
+            Engine->CalcSeismicCrestToppling(false);
+            ADD_FAILURE() << "no refusal";
+        } catch (const TKeltoWarning& w) {
+            EXPECT_STREQ(w.what(), kSeismicSlopeSteeperThanFill);
+        }
+    }
 }
 
 TEST_F(AASHTOBadInput, NoInputValueCrashesOrPassesWhenItMustBeRefused) {

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/analysis/aashto/aashto_fixture.h"
@@ -277,6 +278,39 @@ TEST_F(AASHTOStatics, AnEndlessSlopeCoversTheWholeActiveZone) {
     Engine->AnalyzePanel(*Panel);
     EXPECT_TRUE(Near(LineValue(142), 6.668572));
     EXPECT_TRUE(Near(LineValue(169), 442.667305));
+}
+
+// Guards a crest near the end of the influence width behind a battered
+// face: its broken-back equivalent slope rose above the slope itself, and
+// a 28 deg slope on fills of 30 was refused where the endless one analyses.
+//
+// The fixture's wall (Ht = 4.0, L = 3.3 - 0.3 = 3.0) battered 25 deg, both
+// fills 30 deg, under a 28 deg slope:
+//   hh = 3 tan 28 = 1.595128; LDPrime = tan 28 x 3 x tan 25 / (1 - tan 25
+//   tan 28) = 0.989044; hbetamax = tan 28 (3 + 0.989044 + 4 + 1.595128) =
+//   5.095995 (a crest up to 9.584 m back).
+// The equivalent (hs - hh) / (Ht + hh) reaches tan 28 where hs = tan 28 x
+// (3 + 4 + 1.595128), a crest 8.595 m back; beyond it the slope itself:
+//   crest 8.5: hs = 4.519530, b = atan(2.924402 / 5.595128) = 27.594688;
+//   crest 9.25, 9.5: hs = 4.918312, 5.051240 (b was 30.708, 31.704 > 30): 28.
+// Psi_e = phi + atan((-t + sqrt(t (t + k)(1 + s k))) / (1 + s (t + k))),
+// t = tan(30 - b), k = cot(30 + 25), s = tan(b - 25):
+//   b = 27.594688: t = 0.042005, s = 0.045317: Psi_e = 37.568825;
+//   b = 28 (and the endless slope): t = 0.034921, s = 0.052408: 37.038043.
+TEST_F(AASHTOStatics, ABattersCrestNeverMakesTheBrokenBackSteeperThanTheSlope) {
+    Wall->WallSRWUnit()->SetBatter(25);
+    Wall->ReinforcedWallSoil()->SetFrictionAngle(30);
+    Panel->SetUpperSlopeAngle(28);
+    Engine->SetIncludeDetailedCalcs(true);
+    for (const auto& [crest, psi] : {std::pair{8.5, 37.56882517012757},
+                                     {9.25, 37.03804298607245},
+                                     {9.5, 37.03804298607245},
+                                     {0.0, 37.03804298607245}}) {
+        SCOPED_TRACE(crest);
+        Panel->SetUpperSlopeCrest(crest);
+        ASSERT_NO_THROW(Engine->AnalyzePanel(*Panel));
+        EXPECT_TRUE(Near(LineValue(3), psi));
+    }
 }
 
 // Guards the traffic behind an endless slope: it was dropped from the

@@ -389,6 +389,22 @@ TEST_F(NCMA3Edges, ASlopeTheSoilCannotHoldIsRefusedInWords) {
     hostile::ExpectSlopeRefusals(
         *Engine, *Wall, reinforced, [&] { return StoredStatus(reinforced); },
         {{"a reinforced fill weaker than the slope", endless(27.0), endless(25.9), kSlopeSteeperThanSoil}});
+    // Under shaking past the limit each layer carries a share of the
+    // internal wedge's inertia; an endless slope at the fill's own angle
+    // (26) lays the plane along it and the wedge has no end: its weight
+    // printed NaN on every layer. A hair flatter the plane meets the slope.
+    const auto shakenEndless = [](double slope) {
+        return [slope](TWall& w, TWallPanel& p) {
+            w.SetIncludeSeismic(true);
+            w.SetSeismicPeakAccel(0.3);
+            w.SetSeismicDeflectAmount(0.0);
+            p.SetUpperSlopeAngle(slope);
+            p.SetUpperSlopeCrest(0.0);
+        };
+    };
+    hostile::ExpectSlopeRefusals(*Engine, *Wall, reinforced, [&] { return StoredStatus(reinforced); },
+                                 {{"a shaken wedge under an endless slope at the fill's angle", shakenEndless(26.0),
+                                   shakenEndless(25.9), kSeismicWedgeWithoutEnd}});
 }
 
 // A resultant behind the heel leaves no bearing width: the width, the

@@ -764,6 +764,31 @@ std::vector<TStaticsCase> NCMA3Statics::Cases() {
          {},
          {{208, true, 0, 6.134814}},
          nullptr},
+        // Guards the internal wedge under a slope at the reinforced fill's
+        // own angle cresting beyond 2 Ht: the failure plane lies at that
+        // angle too, never meets the slope (hint infinite), and its weight
+        // printed NaN on every layer's seismic tension. The ground beyond
+        // the crest is level, so the wedge ends there: the reinforced
+        // example on a fill of 26 deg under a 26 deg slope cresting 7.0
+        // back (hs = 7 tan 26 = 3.414128 above hmaxint = 6 tan 26 =
+        // 2.926396: bint = 26 = alpha_i), A 0.3 without deflection (kh
+        // 0.345, the limit 26 - 19.034434 deg, passed). With cot 26 =
+        // 2.050304 and the face upright, the mass, the facing and the
+        // strip of slope soil hs high between the face and the plane:
+        // Wa = 0.5 x 20.5 x 3^2 x 2.050304 + 3 x 21.56 x 0.3 + 18.5 x hs x
+        // 3 x 2.050304 = 189.140529 + 19.404 + 388.5 = 597.044529.
+        {"a plane at the slope's angle ends at the crest",
+         [](NCMA3Statics& f) -> TWallPanel& {
+             f.Seismic(0.3, 0.0);
+             f.Wall->ReinforcedWallSoil()->SetFrictionAngle(26);
+             TWallPanel& p = f.ReinforcedPanel(0.0);
+             p.SetUpperSlopeAngle(26.0);
+             p.SetUpperSlopeCrest(7.0);
+             return p;
+         },
+         {},
+         {{222, true, 1, 597.044529}, {222, true, 3, 597.044529}},
+         nullptr},
     };
 }
 

@@ -115,7 +115,7 @@ def run(p):
     elif hs <= hh:
         be = 0.0
     elif hs <= hbmax:
-        be = atan((hs - hh) / (Ht + hh))
+        be = min(atan((hs - hh) / (Ht + hh)), beta)  # never steeper than the slope
     else:
         be = beta
     assert phir >= be
@@ -173,10 +173,13 @@ def run(p):
                         (cos(de + pi / 2 - th + xi) * cos(slope - pi / 2 + th)))
             return cos(phi - xi - pi / 2 + th) ** 2 / (
                 cos(xi) * cos(pi / 2 - th) ** 2 * cos(dtop + pi / 2 - th + xi) * (1 + root) ** 2)
-        KaEint = mo(phir, di, beta)
+        # Past phir - xi the reinforced fill has no seismic pressure: no line.
+        KaEint = mo(phir, di, beta) if phir - xi - beta >= 0 else None
         assert phib - beta >= xi, "this model covers the Mononobe-Okabe path only"
         KaEext = mo(phib, de, betaib)
-        L(139, KaEext, seis=True); L(140, KaEint, seis=True)
+        L(139, KaEext, seis=True)
+        if KaEint is not None:
+            L(140, KaEint, seis=True)
 
     F1 = 0.5 * Kaext * gb * hext ** 2
     F2 = ql * Kaext * hext

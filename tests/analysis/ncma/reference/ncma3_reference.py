@@ -526,6 +526,9 @@ def reinforced(batter, A=0.0, defl=0.0, seismic=False, slope=10.0, crest=3.0, ve
                     # An endless slope covers the whole wedge.
                     if crest == 0 or hs >= hint:
                         Wa += (cotA - tw) * Ht * 0.5 * hint * g_r
+                    elif not math.tan(Ai) > tb:
+                        # A plane along the slope ends at the crest: a strip hs high.
+                        Wa += g_r * hs * Ht * (cotA - tw)
                     else:
                         Wa += g_r * (hint ** 2 / (2 * tb) - hint ** 2 / (2 * math.tan(Ai))
                                      - ((hint - hs) ** 2 / (2 * tb) - (hint - hs) ** 2 / (2 * math.tan(Ai))))
