@@ -114,11 +114,29 @@ TEST_F(AASHTOOrder, LayoutEnginesCanCheckCrestTopplingRightAfterInitialize) {
     EXPECT_EQ(Reinforced->Status(), "PEND");
     // The recorded checks of a full analysis agree with the silent ones.
     Engine->CalcCrestToppling(false);
-    Engine->CalcSeismicCrestToppling(false);
-    ASSERT_EQ(Reinforced->AnalysisResults().size(), 2u);
+    ASSERT_EQ(Reinforced->AnalysisResults().size(), 1u);
     EXPECT_EQ(Reinforced->AnalysisResults()[0]->Pass(), silent);
-    EXPECT_EQ(Reinforced->AnalysisResults()[1]->Pass(), silentSeismic);
-    EXPECT_EQ(Reinforced->AnalysisResults()[1]->WallCriteria()->Criteria()->Term(), "CDRctseismic");
+    // Behind this panel's 15 deg slope under A 0.3 (xi = 19.03 deg) the
+    // reinforced fill of 34 deg has no seismic pressure: the silent trial
+    // fails, and the recorded check, which recorded NaN and FAIL, now
+    // refuses in words.
+    EXPECT_FALSE(silentSeismic);
+    try {
+        Engine->CalcSeismicCrestToppling(false);
+        ADD_FAILURE() << "no refusal";
+    } catch (const TKeltoWarning& w) {
+        EXPECT_STREQ(w.what(), kSeismicSlopeSteeperThanFill);
+    }
+    // A panel whose fill has that pressure records the check as it judged it.
+    Reinforced->SetUpperSlopeAngle(10);
+    Engine->Initialize(*Reinforced);
+    Engine->CalcBackSlope();
+    Engine->CalcKaRein();
+    const bool seismicWithValue = Engine->CalcSeismicCrestToppling(true);
+    Engine->CalcSeismicCrestToppling(false);
+    ASSERT_EQ(Reinforced->AnalysisResults().size(), 1u);
+    EXPECT_EQ(Reinforced->AnalysisResults()[0]->Pass(), seismicWithValue);
+    EXPECT_EQ(Reinforced->AnalysisResults()[0]->WallCriteria()->Criteria()->Term(), "CDRctseismic");
 }
 
 } // namespace aashto_order_test

@@ -23,6 +23,10 @@ using namespace relations;
 
 class AASHTORelations : public TRelationsFixture<AASHTOFixture> {
 public:
+    // Shaking past the retained soil's own angle leaves it no seismic
+    // pressure: the engine refuses such a wall in words.
+    AASHTORelations() { AcceptedRefusals = {kSeismicAngleSteeperThanSoil}; }
+
     // The fixture's block (or wire mesh), soils and product without the
     // barrier impact: a gravity wall 1.1 m high, or a reinforced one 4.1 m
     // (4.0 below the coping) with five layers 3.3 long.
@@ -190,18 +194,25 @@ TEST_F(AASHTORelations, NoRatioJumpsTheUnsafeWayUnderTheLoadsUsersType) {
     // The bound of the first step off level ground follows the batter: the
     // reinforced wall battered further holds it too, stepping off level
     // ground by a tenth of a degree and by a whole one.
-    const TSwitchWall reinforced{true, phi, maxSlope, 3.3, 4.1, 3.9};
-    for (const TCarried& carried : kSteeperBatters) {
-        for (auto& s : Carrying(FineSlopes<AASHTORelations>(reinforced), carried)) {
-            s.Steps.resize(3);
-            sweeps.push_back(std::move(s));
-        }
-        for (auto& s : Carrying(CommonSwitches<AASHTORelations>(reinforced), carried))
-            if (s.Name.find("level to sloped") != std::string::npos) {
-                s.Steps.resize(2);
+    // The gravity column battered 15 degrees holds it as well. At 25 its
+    // loaded resultant stands near the pad's edge, where the bearing ratio
+    // follows the effective width and rises faster than the thrust falls:
+    // that column is left out of this bound.
+    const std::pair<TSwitchWall, std::vector<TCarried>> walls[] = {
+        {{true, phi, maxSlope, 3.3, 4.1, 3.9}, {kSteeperBatters[0], kSteeperBatters[1]}},
+        {{false, phi, maxSlope, 0.3, 1.1, 0.5}, {kSteeperBatters[0]}}};
+    for (const auto& [w, batters] : walls)
+        for (const TCarried& carried : batters) {
+            for (auto& s : Carrying(FineSlopes<AASHTORelations>(w), carried)) {
+                s.Steps.resize(3);
                 sweeps.push_back(std::move(s));
             }
-    }
+            for (auto& s : Carrying(CommonSwitches<AASHTORelations>(w), carried))
+                if (s.Name.find("level to sloped") != std::string::npos) {
+                    s.Steps.resize(2);
+                    sweeps.push_back(std::move(s));
+                }
+        }
     HoldAlongSweeps<AASHTORelations>(*this, sweeps, LoadedNarrowings(phi));
 }
 
