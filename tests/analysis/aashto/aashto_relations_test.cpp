@@ -194,10 +194,12 @@ TEST_F(AASHTORelations, NoRatioJumpsTheUnsafeWayUnderTheLoadsUsersType) {
     // The bound of the first step off level ground follows the batter: the
     // reinforced wall battered further holds it too, stepping off level
     // ground by a tenth of a degree and by a whole one.
-    // The gravity column battered 15 degrees holds it as well. At 25 its
-    // loaded resultant stands near the pad's edge, where the bearing ratio
-    // follows the effective width and rises faster than the thrust falls:
-    // that column is left out of this bound.
+    // The gravity column battered 15 degrees with its loads holds it as
+    // well. Where the column's own lean back nearly balances the thrust's
+    // moment (bare at 15 degrees, or at 25), its eccentricity is the small
+    // difference of the two and moves many times as much as the thrust
+    // falls, and so do the overturning and bearing ratios read from it:
+    // that column is left out of this bound, which its balance would set.
     const std::pair<TSwitchWall, std::vector<TCarried>> walls[] = {
         {{true, phi, maxSlope, 3.3, 4.1, 3.9}, {kSteeperBatters[0], kSteeperBatters[1]}},
         {{false, phi, maxSlope, 0.3, 1.1, 0.5}, {kSteeperBatters[0]}}};
