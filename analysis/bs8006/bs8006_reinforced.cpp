@@ -7,6 +7,7 @@
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "analysis/bs8006/bs8006_analysis.h"
 #include "analysis/bs8006/bs8006_formulas.h"
@@ -58,10 +59,16 @@ double CoulombWithoutFriction(double phi, double theta, double b) {
 // plane at a from the horizontal. Where the crest lies at or beyond the
 // reach of the endless slope's own wedge, that wedge stands whole and the
 // coefficient is Coulomb's on the slope; nearer, less soil stands over each
-// wedge, down to level ground's with the crest at the units' back.
+// wedge, down to level ground's with the crest at the units' back. A slope
+// steeper than the fill has no endless wedge (no coefficient: the panel is
+// refused before any check): only its crest bounds the soil over the
+// wedges, and the search finds their thrust.
 double ToppleCoefficient(double phi, double omega, double beta, double crest, double hto) {
+    const bool stands = beta < phi;
+    // No units above the top layer: no thrust, whatever the coefficient.
+    if (hto <= 0) return stands ? CoulombWithoutFriction(phi, kPi / 2 + omega, beta) : 0.0;
     const double endless = CoulombWithoutFriction(phi, kPi / 2 + omega, beta);
-    if (crest <= 0 || hto <= 0) return endless;
+    if (crest <= 0) return endless;
     const double tb = std::tan(beta);
     const double tw = std::tan(omega);
     // A plane at a meets the top run behind the units' back, and the slope
@@ -69,11 +76,13 @@ double ToppleCoefficient(double phi, double omega, double beta, double crest, do
     // as steep).
     const auto run = [&](double ta) { return hto * (1 / ta - tw); };
     const auto meets = [&](double ta) { return ta > tb ? run(ta) * ta / (ta - tb) : kInfinity; };
-    // The endless slope's critical plane (the failure plane rule with no
-    // friction on the back).
-    const double t = std::tan(phi - beta), k = 1 / std::tan(phi + omega), m = -tw;
-    const double critical = phi + std::atan((-t + std::sqrt(t * (t + k) * (1 + m * k))) / (1 + m * (t + k)));
-    if (!(crest < meets(std::tan(critical)))) return endless;
+    if (stands) {
+        // The endless slope's critical plane (the failure plane rule with
+        // no friction on the back).
+        const double t = std::tan(phi - beta), k = 1 / std::tan(phi + omega), m = -tw;
+        const double critical = phi + std::atan((-t + std::sqrt(t * (t + k) * (1 + m * k))) / (1 + m * (t + k)));
+        if (!(crest < meets(std::tan(critical)))) return endless;
+    }
     const double hs = tb * crest;
     const auto coefficient = [&](double a) {
         const double ta = std::tan(a);
@@ -114,11 +123,11 @@ struct TBS8006Analysis::TCombination {
     double Pd = 0, Rv = 0, Rr[4] = {}, ratio[4] = {}, e = 0, ot = 0, qr = 0;
     // With an abutment: the resisting weight of the sliding check, and the
     // overturning moment about the base centre and the vertical load of the
-    // eccentricity, each without the pad, for the cases in which its weight
-    // or its shear is absent; and the pad's weight where it is present in
-    // overturning and bearing, the bank seat's dead load: at the larger of
-    // its factor as a load on the block and the bank seat's.
-    double Rv0 = 0, M0 = 0, V0 = 0, Pad = 0;
+    // eccentricity, each without the pad, for the case of the wall before
+    // the bank seat; and the pad's weight in overturning and bearing, the
+    // bank seat's dead load, at the bank seat's factor (PadSeat) and at the
+    // larger of that and its factor as a load on the block (PadMost).
+    double Rv0 = 0, M0 = 0, V0 = 0, PadSeat = 0, PadMost = 0;
 
     // The eccentricity with the pad's factored weight pad at lever arm
     // (positive behind the centre) and the moment of its factored shear.
@@ -290,11 +299,11 @@ void TBS8006Analysis::CheckBaseSliding(std::span<TCombination, 3> comb) {
         c.Pd = ph * c.ffse + pqlh * c.fqb + pqdh * c.fdb;
         c.Rv = V1 * c.ffsr + (V2 + V3) * c.ffsb + ql * c.fqo * LlOnBlock + qd * c.fdo * LdOnBlock;
         if (Abut) {
-            // The pad's weight with the factor of a load on the block, its
-            // shear with its own.
+            // The shear reaches the block only through the pad: the pad's
+            // weight comes with it, both with the bank seat's factor.
             c.Rv0 = c.Rv;
             c.Pd += AbutShear * c.fbr1;
-            c.Rv += AbutOnBlock * c.fqo;
+            c.Rv += AbutOnBlock * c.fbr1;
         }
         // Cohesion acts over the whole base length.
         c.Rr[0] = std::tan(phi_p) / c.fmsPhi * c.Rv + cP * L / c.fmsc;
@@ -362,13 +371,17 @@ void TBS8006Analysis::CheckOverturning(std::span<TCombination, 3> comb) {
             c.M0 = ph * c.ffse * H1 / 3 + pqlh * c.fqb * H1 / 2 + pqdh * c.fdb * H1 / 2 -
                    c.ffsb * (V2 * V2arm + V3 * V3arm);
             c.V0 = (V1 + V2 + V3) * c.ffsr + c.fqo * LlOnBlock * ql + c.fdo * LdOnBlock * qd;
-            // The pad's weight stands where it stands, with its moment, or is
-            // not there yet; its shear may be there or not. The case that
-            // puts the resultant farthest from the centre governs.
-            c.Pad = AbutOnBlock * LargestOf(c.fqo, c.fbr1);
+            // The pad's weight stands where it stands, with its moment, at
+            // either factor, with its shear or before the bridge brings it;
+            // or the bank seat is not there yet. The shear never acts
+            // without the pad it comes through. The case that puts the
+            // resultant farthest from the centre governs.
+            c.PadSeat = AbutOnBlock * c.fbr1;
+            c.PadMost = AbutOnBlock * LargestOf(c.fqo, c.fbr1);
             const double shear = AbutShear * c.fbr1 * AbutLevel;
-            c.e = Farthest({c.Eccentricity(c.Pad, AbutArm, shear), c.Eccentricity(c.Pad, AbutArm, 0.0),
-                            c.Eccentricity(0.0, AbutArm, shear), c.Eccentricity(0.0, AbutArm, 0.0)});
+            c.e = Farthest({c.Eccentricity(c.PadMost, AbutArm, shear), c.Eccentricity(c.PadMost, AbutArm, 0.0),
+                            c.Eccentricity(c.PadSeat, AbutArm, shear), c.Eccentricity(c.PadSeat, AbutArm, 0.0),
+                            c.Eccentricity(0.0, AbutArm, 0.0)});
         }
         // The size counts: a resultant behind the centre is as far off as
         // one in front.
@@ -392,9 +405,10 @@ void TBS8006Analysis::CheckBearing(std::span<TCombination, 3> comb) {
     }
     const auto capacity = [&](double width, double q) { return width <= 0 ? 0.0 : q + 0.5 * width * gamma_f * Ngamma; };
     // The ratio of combination c on a soil of capacity term q0, with the
-    // effective width and capacity it was worked out on. An abutment's
-    // weight and shear may each be absent: the case that leaves the least
-    // ratio governs, so that neither ever raises it.
+    // effective width and capacity it was worked out on. With an abutment
+    // the cases of the overturning check: the pad at either factor with its
+    // shear or without, or neither; the case that leaves the least ratio
+    // governs.
     struct TBearing {
         double ratio, LP, qult;
     };
@@ -408,22 +422,21 @@ void TBS8006Analysis::CheckBearing(std::span<TCombination, 3> comb) {
         };
         if (!Abut) return one(c.e, c.qr);
         const double shear = AbutShear * c.fbr1 * AbutLevel;
+        const std::pair<double, double> cases[] = {
+            {c.PadMost, shear}, {c.PadMost, 0.0}, {c.PadSeat, shear}, {c.PadSeat, 0.0}, {0.0, 0.0}};
         TBearing least{};
         bool first = true;
-        for (const bool withPad : {true, false}) {
-            for (const bool withShear : {true, false}) {
-                const double pad = withPad ? c.Pad : 0.0;
-                const double e = c.Eccentricity(pad, AbutArm, withShear ? shear : 0.0);
-                const double width = L - 2 * std::fabs(e);
-                const TBearing r = one(e, width <= 0 ? 0.0 : (c.Rv0 + pad) / width);
-                if (first) {
-                    least = r;
-                    first = false;
-                    continue;
-                }
-                if (std::isnan(least.ratio)) continue;
-                if (std::isnan(r.ratio) || r.ratio < least.ratio) least = r;
+        for (const auto& [pad, moment] : cases) {
+            const double e = c.Eccentricity(pad, AbutArm, moment);
+            const double width = L - 2 * std::fabs(e);
+            const TBearing r = one(e, width <= 0 ? 0.0 : (c.Rv0 + pad) / width);
+            if (first) {
+                least = r;
+                first = false;
+                continue;
             }
+            if (std::isnan(least.ratio)) continue;
+            if (std::isnan(r.ratio) || r.ratio < least.ratio) least = r;
         }
         return least;
     };
@@ -680,11 +693,11 @@ void TBS8006Analysis::CheckLayerSliding(const TLayerCase& c) {
         rvs[i] = gamma_r * c.z * B * k.ffsr + (V2 + V3) * (i == 0 ? FffsbA : FffsbB) + ql * k.fqo * LlOnBlock +
                  qd * k.fdo * LdOnBlock;
         // An abutment's shear acts on the top of the block: every plane
-        // under the pad carries all of it, with the bank seat's factor; its
-        // pad weighs as in the base sliding, with a load on the block's.
+        // under the pad carries all of it, and the pad it comes through
+        // weighs on it, both with the bank seat's factor.
         if (Abut) {
             ps[i] += AbutShear * k.fbr1;
-            rvs[i] += AbutOnBlock * k.fqo;
+            rvs[i] += AbutOnBlock * k.fbr1;
         }
         rrs[i] = std::tan(phi_p) * rvs[i] * aPj / k.fmsPhi + kAPbc * cP / k.fmsc * L;
         isl[i] = CapacityOverDemand(rrs[i], ps[i]);
@@ -742,6 +755,10 @@ bool TBS8006Analysis::CalcCrestToppling(bool noreport) {
         return false;
     }
     const int course = top.Course();
+    // The height, coefficient and thrust the moments are worked from.
+    AddCalc(161, "", hto, false, -1, course);
+    AddCalc(251, "", k, false, -1, course);
+    AddCalc(162, "", pto, false, -1, course);
     AddCalc(169, "", wwto, false, -1, course);
     AddCalc(163, "", qlto, false, -1, course);
     AddCalc(164, "", qdto, false, -1, course);

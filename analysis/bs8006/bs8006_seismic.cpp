@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "analysis/bs8006/bs8006_analysis.h"
 #include "analysis/bs8006/bs8006_formulas.h"
@@ -95,9 +96,9 @@ TBS8006Analysis::TSeismicThrusts TBS8006Analysis::CalcSeismicThrusts() {
 }
 
 // Sliding, unfactored; interface 2 only with a base reinforcement, as in
-// the static pass.
+// the static pass. An abutment's shear comes with its pad's weight.
 void TBS8006Analysis::CheckSeismicSliding(const TSeismicThrusts& s) {
-    const double v = V1 + V2 + V3;
+    const double v = V1 + V2 + V3 + (Abut ? AbutOnBlock : 0.0);
     const double thf = s.thf;
     const double rr1 = std::tan(phi_p) * v + cP * L;
     const double rr2 = std::tan(phi_p) * v * aPBase + kAPbc * cP * L;
@@ -129,13 +130,14 @@ double TBS8006Analysis::CheckSeismicOverturning(TSeismicThrusts& s) {
     double eseis = (mot - mres) / v;
     if (Abut) {
         // The pad's weight, the bank seat's dead load, stands unfactored
-        // where it stands, with its moment, or is not there yet; its shear
-        // tips the block at the pad's level, or is absent. The case that
-        // puts the resultant farthest from the centre governs.
+        // where it stands, with its moment; its shear tips the block at the
+        // pad's level or is not there yet, and never acts without the pad;
+        // or the bank seat is not there yet. The case that puts the
+        // resultant farthest from the centre governs.
         const auto e = [&](double pad, double shear) {
             return (mot + shear * AbutLevel - mres - pad * AbutArm) / (v + pad);
         };
-        const double cases[] = {e(AbutOnBlock, AbutShear), e(AbutOnBlock, 0.0), e(0.0, AbutShear), e(0.0, 0.0)};
+        const double cases[] = {e(AbutOnBlock, AbutShear), e(AbutOnBlock, 0.0), e(0.0, 0.0)};
         eseis = cases[0];
         for (const double c : cases) {
             if (std::isnan(eseis)) break;
@@ -172,19 +174,18 @@ void TBS8006Analysis::CheckSeismicBearing(double eseis, const TSeismicThrusts& s
         return r;
     };
     // With an abutment the pad's weight bears where it stands, with its
-    // moment; it and the shear may each be absent, and the case that leaves
-    // the least ratio governs, starting from neither.
+    // moment, with its shear or without it; the shear never acts without
+    // the pad. The case that leaves the least ratio governs, starting from
+    // neither.
     TBearing least = one(v, Abut ? (s.mot - s.mres) / v : eseis);
     if (Abut) {
-        for (const bool withPad : {true, false}) {
-            for (const bool withShear : {true, false}) {
-                const double pad = withPad ? AbutOnBlock : 0.0;
-                const double load = v + pad;
-                const double e = (s.mot + (withShear ? AbutShear * AbutLevel : 0.0) - s.mres - pad * AbutArm) / load;
-                const TBearing r = one(load, e);
-                if (std::isnan(least.bc)) continue;
-                if (std::isnan(r.bc) || r.bc < least.bc) least = r;
-            }
+        for (const auto& [withPad, withShear] : {std::pair{true, true}, {true, false}, {false, false}}) {
+            const double pad = withPad ? AbutOnBlock : 0.0;
+            const double load = v + pad;
+            const double e = (s.mot + (withShear ? AbutShear * AbutLevel : 0.0) - s.mres - pad * AbutArm) / load;
+            const TBearing r = one(load, e);
+            if (std::isnan(least.bc)) continue;
+            if (std::isnan(r.bc) || r.bc < least.bc) least = r;
         }
     }
     AddCalc(217, "", least.qf, true, -1, 0);
@@ -318,14 +319,14 @@ void TBS8006Analysis::CheckSeismicLayer(int j, const TSeismicThrusts& s, double 
     AddCalc(245, "", s.pis2, true, j, 0);
     AddCalc(246, "", thfj, true, j, 0);
     // The dead load weighs only where it stands on the block, with its own
-    // factor, and an abutment's pad with a load on the block's, as in the
-    // static check. The live load, whose thrust this pass leaves out, adds
-    // no weight either.
+    // factor, as in the static check, and an abutment's pad, which its shear
+    // comes through, unfactored as the shear. The live load, whose thrust
+    // this pass leaves out, adds no weight either.
     double rvA = gamma_r * z * B * FffsrA + (V2 + V3) * FffsbA + qd * FfdoA * LdOnBlock;
     double rvB = gamma_r * z * B * FffsrB + (V2 + V3) * FffsbB + qd * FfdoB * LdOnBlock;
     if (Abut) {
-        rvA += AbutOnBlock * FfqoA;
-        rvB += AbutOnBlock * FfqoB;
+        rvA += AbutOnBlock;
+        rvB += AbutOnBlock;
     }
     const double rrsA = std::tan(phi_p) * rvA * slidingCoeff / FfmsPhiA + kAPbc * cP / FfmscA * L;
     const double rrsB = std::tan(phi_p) * rvB * slidingCoeff / FfmsPhiB + kAPbc * cP / FfmscB * L;

@@ -148,8 +148,9 @@ std::vector<relations::TTwin<BS8006Relations>> Twins() {
     // An abutment's shear pushes the block and pulls the layers: it helps
     // no check, and the static base sliding feels it at once. Its strip load
     // weighs on the foundation and the layers; its weight may help sliding
-    // and overturning in a combination that counts it (fqoA), so only the
-    // bearing, the layers' strength and their connection are held.
+    // and overturning, so only the bearing, the layers' strength and their
+    // connection are held. Beside a shear the pad it comes through holds
+    // the block against it: the bearing may rise too.
     const auto reinforced = [](const TWallCase& c) { return c.Reinforced; };
     for (const double stripLoad : {0.0, 150.0})
         twins.push_back({"an abutment's shear beside a strip load of " + std::to_string(int(stripLoad)),
@@ -157,12 +158,15 @@ std::vector<relations::TTwin<BS8006Relations>> Twins() {
                          [stripLoad](F& f, const TWallCase&) { f.SetAbutment(stripLoad, 0.0); },
                          [stripLoad](F& f, const TWallCase&) { f.SetAbutment(stripLoad, 40.0); },
                          {{wNotRaised, {}}, {wStrictlyLowered, {fSliding}, sStaticOnly}}});
-    for (const double shear : {0.0, 40.0})
+    for (const double shear : {0.0, 40.0}) {
+        std::set<EFamily> held = {fTension, fPullout, fConnection};
+        if (shear == 0) held.insert(fBearing);
         twins.push_back({"an abutment's strip load beside a shear of " + std::to_string(int(shear)),
                          reinforced,
                          [shear](F& f, const TWallCase&) { f.SetAbutment(0.0, shear); },
                          [shear](F& f, const TWallCase&) { f.SetAbutment(150.0, shear); },
-                         {{wNotRaised, {fBearing, fTension, fPullout, fConnection}}}});
+                         {{wNotRaised, held}}});
+    }
     return twins;
 }
 
@@ -333,8 +337,9 @@ TEST_F(BS8006Relations, OverTheWiderGridToo) {
 // weight in front of the base centre) or its back half. Its shear acts on
 // the top of the block: it helps no check, and every layer's internal
 // sliding carries all of it (with the bank seat's factor, unfactored in the
-// seismic pass). Its pad's weight may be absent: present it raises no
-// overturning or bearing ratio, nor any the pad only loads.
+// seismic pass). The pad's weight may be absent while no shear comes
+// through it: present it raises no overturning or bearing ratio then, nor
+// ever one the pad only loads.
 TEST_F(BS8006Relations, AnAbutmentOnEveryWallUnderEveryLoad) {
     using F = BS8006Relations;
     const auto reinforced = [](const TWallCase& c) { return c.Reinforced; };
@@ -361,7 +366,9 @@ TEST_F(BS8006Relations, AnAbutmentOnEveryWallUnderEveryLoad) {
                                  {{wNotRaised, {}},
                                   {wStrictlyLowered, {fSliding}, sStaticOnly},
                                   {wStrictlyLowered, {fInternalSliding}}}});
-                for (const double shear : {0.0, 40.0})
+                for (const double shear : {0.0, 40.0}) {
+                    std::set<EFamily> held = {fTension, fPullout, fConnection};
+                    if (shear == 0) held.insert({fOverturning, fBearing});
                     twins.push_back({name.str() + "the strip load beside a shear of " + std::to_string(int(shear)),
                                      reinforced,
                                      [=](F& f, const TWallCase& c) {
@@ -369,9 +376,206 @@ TEST_F(BS8006Relations, AnAbutmentOnEveryWallUnderEveryLoad) {
                                          f.SetAbutment(0.0, shear, pad);
                                      },
                                      [=](F& f, const TWallCase&) { f.SetAbutment(150.0, shear, pad); },
-                                     {{wNotRaised, {fOverturning, fBearing, fTension, fPullout, fConnection}}}});
+                                     {{wNotRaised, held}}});
+                }
             }
     HoldRelations<BS8006Relations>(*this, Grid(true), twins, {}, &BS8006Relations::Analyse<BS8006Relations>);
+}
+
+// The lines of a panel by equation, the term of their check, layer number
+// and pass.
+using TLines = std::map<std::tuple<int, std::string, int, bool>, double>;
+
+TLines LinesOf(const TWallPanel& panel) {
+    TLines out;
+    for (const auto& d : panel.CalcDetails())
+        out.emplace(std::make_tuple(d->EqNumber(), d->Criteria() ? d->Criteria()->Term() : std::string(),
+                                    d->LayerNumber(), d->Seismic()),
+                    d->Value());
+    return out;
+}
+
+// A bank seat on a wall, as statics adds it to the wall without it: its pad
+// b wide wholly on the block weighs SL per metre of wall, lever Arm behind
+// the base centre, and its shear FL pushes the block Level above its base.
+struct TBankSeat {
+    double SL, FL, Arm, Level;
+};
+
+// What a bank seat's cases need of the wall beyond its recorded lines.
+struct TSeatWall {
+    double TanPhiP, Sliding, L, GammaF, CohesionF, UndrainedF, Nc, Ngamma;
+};
+
+// The ratios of one check in the cases of a bank seat that can occur,
+// worked from the lines of the wall without it: neither pad nor shear (the
+// wall before the bank seat), the pad alone, and the pad with its shear;
+// never the shear without the pad it reaches the block through. Statically
+// the shear takes the bank seat's factor ffbr1 and the pad either ffbr1 or
+// the larger of it and fqo (a load on the block); the seismic pass takes
+// both as they are. The wall without the bank seat's ratio comes first.
+std::vector<double> SeatCases(const TWall& wall, const TRatios& without, const TLines& lines, const TKey& key,
+                              const TBankSeat& seat, const TSeatWall& w) {
+    const auto& [category, term, layer, course, seismic] = key;
+    const auto line = [&](int eq, const std::string& t, int lay = 0, bool pass = true) {
+        const auto it = lines.find({eq, t, lay, pass && seismic});
+        if (it == lines.end()) ADD_FAILURE() << "no line " << eq << " " << t << " layer " << lay;
+        return it == lines.end() ? std::nan("") : it->second;
+    };
+    const auto factor = [&](const std::string& t) { return wall.FindFactor(t)->TestValue(); };
+    const double none = without.at(key).Value;
+    std::vector<double> out = {none};
+    // Each case at the pad's factor p (0: not there) with its shear or not.
+    const auto each = [&](const std::vector<double>& pads, double shear,
+                          const std::function<double(double pad, double shear)>& ratio) {
+        for (const double p : pads)
+            for (const double s : {0.0, shear}) out.push_back(ratio(p * seat.SL, s));
+    };
+    const auto eccentric = [&](double e) { return w.L / 4 / std::fabs(e); };
+    const auto bearing = [&](double q0, double load, double e, double fmsbc) {
+        const double width = w.L - 2 * std::fabs(e);
+        if (width <= 0) return 0.0;
+        return (q0 + 0.5 * width * w.GammaF * w.Ngamma) / (load / width * fmsbc);
+    };
+    if (!seismic) {
+        const std::string x(1, term.back());
+        const double fbr1 = factor("ffbr1" + x), fms = factor("fms\u03A6" + x);
+        const std::vector<double> pads = {fbr1, std::max(factor("fqo" + x), fbr1)};
+        const double shear = seat.FL * fbr1;
+        const int k = x == "A" ? 0 : x == "B" ? 1 : 2;
+        if (term.rfind("CDRsl", 0) == 0) {
+            const double pd = line(68 + k, term);
+            // Interfaces 1 and 2 resist with the weight, 3 and 4 with the
+            // undrained cohesion alone (no base reinforcement here).
+            const double weight = term[5] == '1' ? w.TanPhiP / fms : 0.0;
+            each(pads, shear, [&](double pad, double s) { return (none * pd + weight * pad) / (pd + s); });
+        } else if (term.rfind("CDRintsl", 0) == 0) {
+            const double ps = line(k == 0 ? 153 : 154, term, layer), rrs = line(k == 0 ? 156 : 158, term, layer);
+            each(pads, shear,
+                 [&](double pad, double s) { return (rrs + w.TanPhiP * pad * w.Sliding / fms) / (ps + s); });
+        } else {
+            // The resultant on the base, about its centre: moment M0 over
+            // the load V0 of the wall without the seat (its sliding
+            // resisting weight, the block's soil and the slope's fill
+            // taking one factor).
+            const double v0 = line(71 + k, "CDRsl1" + x), m0 = line(96 + 2 * k, "CDRot" + x) * v0;
+            const auto e = [&](double pad, double s) { return (m0 + s * seat.Level - pad * seat.Arm) / (v0 + pad); };
+            if (term.rfind("CDRot", 0) == 0) {
+                each(pads, shear, [&](double pad, double s) { return eccentric(e(pad, s)); });
+            } else {
+                const double q0 = (term.rfind("CDRbclt", 0) == 0 ? w.CohesionF : w.UndrainedF) * w.Nc;
+                const double fmsbc = factor("fmsbc" + x);
+                each(pads, shear, [&](double pad, double s) { return bearing(q0, v0 + pad, e(pad, s), fmsbc); });
+            }
+        }
+        return out;
+    }
+    const std::vector<double> pads = {1.0};
+    if (term == "CDRslAseis") {
+        const double rr = line(208, term), thf = line(207, "");
+        each(pads, seat.FL, [&](double pad, double s) { return (rr + w.TanPhiP * pad) / (thf + s); });
+    } else if (term.rfind("CDRintsl", 0) == 0) {
+        const std::string x(1, term[8]);
+        const double rrs = line(x == "A" ? 247 : 248, term, layer), thf = line(246, "", layer);
+        const double fms = factor("fms\u03A6" + x);
+        each(pads, seat.FL,
+             [&](double pad, double s) { return (rrs + w.TanPhiP * pad * w.Sliding / fms) / (thf + s); });
+    } else {
+        // The block's weight V1 + V2 + V3 (static lines) and the seismic
+        // pass's moments about the base centre.
+        const double v = line(65, "", 0, false) + line(66, "", 0, false) + line(67, "", 0, false);
+        const double mot = line(212, ""), mres = line(213, "");
+        const auto e = [&](double pad, double s) { return (mot + s * seat.Level - mres - pad * seat.Arm) / (v + pad); };
+        if (term == "CDRotseis")
+            each(pads, seat.FL, [&](double pad, double s) { return eccentric(e(pad, s)); });
+        else
+            each(pads, seat.FL, [&](double pad, double s) {
+                return bearing(w.CohesionF * w.Nc, v + pad, e(pad, s), factor("fmsbcEQ"));
+            });
+    }
+    return out;
+}
+
+// A bridge's bank seat on every reinforced wall of the grid (block and other
+// facing, level and under an endless 10° slope, static and seismic), on a
+// vertical back and battered 10° and 25°, bare and with a live and a dead
+// load, its pad over the block's front or back half, heavy or light, its
+// shear strong or slight: every sliding, overturning and bearing ratio, and
+// every layer's internal sliding, lies between the least and the greatest
+// of the cases that can occur, worked here from the same wall without it
+// (SeatCases). The engine took the shear without the pad's weight, and in
+// combination B the pad weightless under its shear (fqoB = 0): ratios below
+// every case that can occur.
+TEST_F(BS8006Relations, ABankSeatsShearNeverActsWithoutItsWeight) {
+    using F = BS8006Relations;
+    Engine->SetIncludeDetailedCalcs(true);
+    constexpr double kRad = 3.14159265358979323846 / 180;
+    // The soils of the fixture's wall: the sliding interface the weaker of
+    // the reinforced and foundation soils, bearing on the foundation soil.
+    const double phiF = Wall->FoundationWallSoil()->FrictionAngle() * kRad;
+    const double nq = std::exp(3.14159265358979323846 * std::tan(phiF)) * std::pow(std::tan(45 * kRad + phiF / 2), 2);
+    const TSeatWall seatWall{std::tan(std::min<double>(Wall->ReinforcedWallSoil()->FrictionAngle(),
+                                                       Wall->FoundationWallSoil()->FrictionAngle()) *
+                                      kRad),
+                             Rein->SlidingCoeff(),
+                             kLength,
+                             Wall->FoundationWallSoil()->UnitWeight(),
+                             Wall->FoundationWallSoil()->Cohesion(),
+                             Wall->FoundationWallSoil()->BSCohesion(),
+                             (nq - 1) / std::tan(phiF),
+                             2 * (nq + 1) * std::tan(phiF)};
+    // The resultant's load is the sliding check's resisting weight only
+    // while the block's soil and the slope's fill take one factor.
+    for (const char* x : {"A", "B", "C"})
+        ASSERT_EQ(Wall->FindFactor(std::string("ffsr") + x)->TestValue(),
+                  Wall->FindFactor(std::string("ffsb") + x)->TestValue());
+    const std::set<EFamily> held = {fSliding, fOverturning, fBearing, fInternalSliding};
+    struct TSeat {
+        double SL, FL;
+    };
+    for (const TWallCase& c : Grid(true)) {
+        if (!c.Reinforced) continue;
+        // H1 3.0; an endless slope rises 2 H1 tan beta, where the pad stands.
+        const double hs = c.Sloped ? 2 * 3.0 * std::tan(10 * kRad) : 0.0;
+        for (const double batter : {5.0, 10.0, 25.0})
+            for (const bool loaded : {false, true}) {
+                const auto wall = [=](F& f, const TWallCase&) {
+                    f.SetBatter(batter);
+                    if (loaded) {
+                        f.SetLive(10, 0.5);
+                        f.SetDead(20, 1.0);
+                    }
+                };
+                const TRatios without = Analyse<F>(*this, c, wall);
+                const TLines lines = LinesOf(*Panel);
+                for (const double d : {0.1, 1.5})
+                    for (const TSeat& seat : {TSeat{150, 40}, TSeat{60, 25}, TSeat{150, 10}}) {
+                        const TRatios with = Analyse<F>(*this, c, [&](F& f, const TWallCase& wc) {
+                            wall(f, wc);
+                            f.SetAbutment(seat.SL, seat.FL, d);
+                        });
+                        const TBankSeat bank{seat.SL, seat.FL, 0.3 + d - kLength / 2, 3.0 + hs};
+                        std::vector<std::string> broken;
+                        for (const auto& [key, r] : with) {
+                            if (!r.Analysis || !held.count(r.Family)) continue;
+                            const std::vector<double> cases = SeatCases(*Wall, without, lines, key, bank, seatWall);
+                            const double lo = *std::min_element(cases.begin(), cases.end());
+                            const double hi = *std::max_element(cases.begin(), cases.end());
+                            const double slack = 1e-9 * std::max(1.0, std::fabs(r.Value));
+                            if (!(r.Value >= lo - slack && r.Value <= hi + slack))
+                                broken.push_back(Describe(key) + ": " + std::to_string(r.Value) + " outside " +
+                                                 std::to_string(lo) + " .. " + std::to_string(hi));
+                        }
+                        if (!broken.empty()) {
+                            std::ostringstream text;
+                            text << Name(c) << ", batter " << batter << (loaded ? ", loaded" : "") << ", pad at " << d
+                                 << ", SL " << seat.SL << ", FL " << seat.FL << ":";
+                            for (const std::string& b : broken) text << "\n  " << b;
+                            ADD_FAILURE() << text.str();
+                        }
+                    }
+            }
+    }
 }
 
 // Independently of the engine: the thrust coefficient on units hto high

@@ -880,31 +880,58 @@ protected:
     }
 };
 
+// Guards a bank seat's shear counted without the bank seat: overturning
+// and bearing took the shear with the pad absent, a case that cannot occur,
+// and sliding weighed the pad with the traffic factor (fqoB = 0) while its
+// shear pushed with ffbr1B.
 // Kab = tan^2(30) = 1/3, ph = 0.5 x 1/3 x 19 x 3^2 = 28.5, V1 = 19 x 3 x 2.4
-// = 136.8.
-// B (ffse 1.5, fqo 0, ffbr1 1): PdB = 1.5 x 28.5 + 40 = 82.75, RvB = 136.8,
-// CDRsl1B = tan 30 x 136.8 / 82.75 = 78.98152 / 82.75 = 0.954459;
-// eB = (1.5 x 28.5 x 3/3 + 40 x 3.0) / 136.8 = 162.75 / 136.8 = 1.189693,
-// CDRotB = 0.6 / 1.189693 = 0.504332 (without the shear 42.75 / 136.8 =
-// 0.3125 and 1.92).
-// A (ffsr 1.5, fqo 1.5, ffbr1 1.2): the pad's centre stands 1.5 behind the
-// units (0.3 deep), 1.8 from the face: it lies wholly on the block (1.5 to
-// 2.1 of 2.4), 1.8 - 1.2 = 0.6 behind the base centre. PdA = 42.75 + 48 =
-// 90.75, RvA = 1.5 x 136.8 + 1.5 x 150 = 430.2, CDRsl1A = tan 30 x 430.2 /
-// 90.75 = 2.736927. The pad weighs in overturning at max(fqo, ffbr1) = 1.5
-// (B: max(0, 1) = 1), or is absent; the shear may be absent too; the case
-// farthest from the centre governs: with the pad eA = (42.75 + 1.2 x 40 x
-// 3.0 - 225 x 0.6) / 430.2 = 0.120293, or -92.25 / 430.2 = -0.214435
-// without the shear, but with the shear and no pad (42.75 + 144) / 205.2 =
-// 0.910088: CDRotA = 0.659277 (was 2.798049, the pad always there). In B
-// the pad's 150 at -0.6 pulls back: (42.75 + 120 - 90) / 286.8 = 0.253661;
-// the shear without it governs as above.
-// The shear loads every layer's internal sliding, the pad's weight resists
-// with fqo. Top layer (2.6, z = 0.4, hj = 0.4): Psh = 0.5 x 1/3 x 19 x 0.16
-// = 0.506667; PsB = 1.5 x 0.506667 + 1 x 40 = 40.76, RvsB = 19 x 0.4 x 2.4
-// = 18.24, RrsB = tan 30 x 18.24 x 0.8 = 8.424695: CDRintslB = 0.206690
-// (was 8.424695 / 0.76 = 11.085); PsA = 0.76 + 1.2 x 40 = 48.76, RvsA =
-// 1.5 x 18.24 + 1.5 x 150 = 252.36, RrsA = 116.560091: CDRintslA = 2.390486.
+// = 136.8. The pad's centre stands 1.5 behind the units (0.3 deep), 1.8
+// from the face: it lies wholly on the block (1.5 to 2.1 of 2.4), 1.8 - 1.2
+// = 0.6 behind the base centre; its shear acts at the top, 3.0 above the
+// base. The shear comes with the pad, both at the bank seat's factor
+// ffbr1 (A 1.2, B 1); in overturning and bearing the pad weighs at ffbr1
+// or at max(fqo, ffbr1) (A 1.5), with its shear or without, or the bank
+// seat is not there yet; the worst case governs.
+// B: PdB = 1.5 x 28.5 + 1 x 40 = 82.75, RvB = 136.8 + 150 = 286.8, CDRsl1B
+// = tan 30 x 286.8 / 82.75 = 165.584057 / 82.75 = 2.001016 (was 0.954459,
+// the pad weightless). eB: with the shear (42.75 + 40 x 3.0 - 150 x 0.6) /
+// 286.8 = 0.253661, the pad alone -47.25 / 286.8 = -0.164749, neither
+// 42.75 / 136.8 = 0.3125: CDRotB = 0.6 / 0.3125 = 1.92 (was 0.504332, the
+// shear without the pad, 162.75 / 136.8 = 1.189693). Bearing on LP = 2.4 -
+// 2|e|, qult = 0.5 LP x 20 x 22.402486, qr = load / LP: with the shear LP
+// = 1.892678, qr = 151.531, qult = 424.007, 424.007 / (1.35 x 151.531) =
+// 2.072701; the pad alone 2.480474, neither 3.821845: CDRbcltB = 2.072701
+// (was 0.000515, LP 0.020614).
+// A: PdA = 42.75 + 1.2 x 40 = 90.75, RvA = 1.5 x 136.8 + 1.2 x 150 =
+// 385.2, CDRsl1A = tan 30 x 385.2 / 90.75 = 2.450637 (was 2.736927, the pad
+// at fqoA 1.5). eA with the pad at 1.5 (225): (42.75 + 1.2 x 40 x 3.0 -
+// 225 x 0.6) / 430.2 = 0.120293 with the shear, -92.25 / 430.2 =
+// -0.214435 without; at 1.2 (180): 78.75 / 385.2 = 0.204439 and -65.25 /
+// 385.2 = -0.169393; neither 42.75 / 205.2 = 0.208333: CDRotA = 0.6 /
+// 0.214435 = 2.798049 (was 0.659277, the shear without the pad, 186.75 /
+// 205.2 = 0.910088). Bearing A, least of the five: the pad alone at 1.5,
+// LP = 1.971130, qr = 430.2 / LP = 218.250, qult = 441.592, CDRbcltA =
+// 441.592 / (1.35 x 218.250) = 1.498727 (was 0.271881).
+// The shear loads every layer's internal sliding and the pad weighs on it,
+// both at ffbr1. Top layer (2.6, z = 0.4, hj = 0.4): Psh = 0.5 x 1/3 x 19 x
+// 0.16 = 0.506667; PsB = 1.5 x 0.506667 + 40 = 40.76, RvsB = 19 x 0.4 x 2.4
+// + 150 = 168.24, RrsB = tan 30 x 168.24 x 0.8 = 77.706727: CDRintslB =
+// 1.906446 (was 0.206690, the pad weightless); PsA = 0.76 + 48 = 48.76,
+// RvsA = 1.5 x 18.24 + 1.2 x 150 = 207.36, RrsA = 95.776348: CDRintslA =
+// 1.964222 (was 2.390486).
+// Seismic (A 0.2, Kh 0.1, xi = 5.710593 degrees, delta 30): Kae =
+// cos^2(30 - xi) / (cos xi cos(xi + 30) (1 + sqrt(sin 60 sin(30 - xi) /
+// cos(xi + 30)))^2) = 0.372099, PaE = 0.5 Kae 19 x 9 = 31.814470, PIR = 0.5
+// x 3 x 3 x 19 x 0.1 = 8.55, Thf = 0.5 PaE + 28.5 + 8.55 + 40 = 92.957235;
+// the pad's weight unfactored with its shear: Rr1 = tan 30 (136.8 + 150) =
+// 165.584057, CDRslAseis = 1.781293 (was 0.849654 without it). Mot = 0.5 PaE
+// x 0.6 x 3 + 28.5 + 8.55 x 1.5 = 69.958023, no slope (Mres 0): with the
+// shear (69.958023 + 120 - 90) / 286.8 = 0.348529, the pad alone -0.069881,
+// neither 69.958023 / 136.8 = 0.511389: CDRotseis = 0.6 / 0.511389 =
+// 1.173275 (was 0.432095, the shear without the pad). Top layer: Thf =
+// 0.5 x (0.5 Kae 19 x 0.16) + 0.506667 + 0.5 x 3 x 0.4 x 19 x 0.1 + 40 =
+// 41.929462, RvsB = 18.24 + 150 = 168.24: CDRintslBseis = tan 30 x 168.24
+// x 0.8 / 41.929462 = 1.853273 (was 0.200925).
 // The pad 0.2 behind the units (its centre 0.5 from the face, 0.7 in front
 // of the centre) with no shear: in B its weight at ffbr1 1 pushes the
 // resultant forward, eB = (42.75 + 150 x 0.7) / 286.8 = 0.515167 (was
@@ -914,17 +941,26 @@ protected:
 // 1.085456 (was 3.821845 without the pad).
 TEST_F(BS8006AbutmentTest, ThePadsShearAndWeightBearOnTheBlock) {
     Analyze();
-    ExpectResult("CDRsl1B", 0, false, 0.9544594178264746);
-    ExpectResult("CDRotB", 0, false, 0.5043317972350229);
-    ExpectResult("CDRsl1A", 0, false, 2.736926565348506);
-    ExpectResult("CDRotA", 0, false, 0.6 * 205.2 / 186.75);
+    ExpectResult("CDRsl1B", 0, false, 2.001016);
+    ExpectResult("CDRotB", 0, false, 1.92);
+    ExpectResult("CDRbcltB", 0, false, 2.072701);
+    ExpectResult("CDRsl1A", 0, false, 2.450637);
+    ExpectResult("CDRotA", 0, false, 2.798049);
+    ExpectResult("CDRbcltA", 0, false, 1.498727);
     EXPECT_TRUE(Near(Line(69), 82.75));
-    EXPECT_TRUE(Near(Line(71), 430.2));
-    EXPECT_TRUE(Near(Line(98), 1.1896929824561406));
-    EXPECT_TRUE(Near(Line(96), 186.75 / 205.2));
-    ExpectResult("CDRintslB", 4, false, 0.206690);
-    ExpectResult("CDRintslA", 4, false, 2.390486);
+    EXPECT_TRUE(Near(Line(71), 385.2));
+    EXPECT_TRUE(Near(Line(72), 286.8));
+    EXPECT_TRUE(Near(Line(98), 0.3125));
+    EXPECT_TRUE(Near(Line(96), -92.25 / 430.2));
+    ExpectResult("CDRintslB", 4, false, 1.906446);
+    ExpectResult("CDRintslA", 4, false, 1.964222);
     EXPECT_TRUE(Near(Line(154, 4), 40.76));
+    Seismic(0.2);
+    Analyze();
+    ExpectResult("CDRslAseis", 0, true, 1.781293);
+    ExpectResult("CDRotseis", 0, true, 1.173275);
+    ExpectResult("CDRintslBseis", 4, true, 1.853273);
+    Wall->SetIncludeSeismic(false);
     SetPad(0.6, 1.5, 150.0, 0.0);
     Analyze();
     ExpectResult("CDRotB", 0, false, 1.92);

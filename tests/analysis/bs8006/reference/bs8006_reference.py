@@ -222,10 +222,10 @@ def reinforced(x):
         Rv[X] = (V1 * F["ffsr" + X] + (V2 + V3) * F["ffsb" + X] + g["ql"] * F["fqo" + X] * Ll
                  + g["qd"] * F["fdo" + X] * Ld)
         Rv0[X] = Rv[X]
-        # The shear with its own factor, the pad's weight with that of a load
-        # on the block.
+        # The shear never acts without the bank seat's weight: both with the
+        # bank seat's factor.
         Pd[X] += FL * F["ffbr1" + X]
-        Rv[X] += Wpad * F["fqo" + X]
+        Rv[X] += Wpad * F["ffbr1" + X]
         Rr[1, X] = math.tan(phi_p) / F["fmsPhi" + X] * Rv[X] + cP * L / F["fmsc" + X]
         Rr[2, X] = math.tan(phi_p) * aP / F["fmsPhi" + X] * Rv[X] + 1.0 * cP * L / F["fmsc" + X]
         Rr[3, X] = cu / F["fmsPhi" + X] * L
@@ -259,22 +259,33 @@ def reinforced(x):
         if aP: resist(4, 84, 93)
     e = {}; ot = {}; M0 = {}; V0 = {}
 
-    def ecc(X, pad, shear):
-        """The eccentricity with the pad's weight and its shear, each there or not. The pad
-        weighs as the bank seat's dead load: the larger of its factor on the block and ffbr1."""
-        w = Wpad * max(F["fqo" + X], F["ffbr1" + X]) if pad else 0.0
+    def pads(X):
+        """The factors the pad may weigh with: the bank seat's, and the larger of it and
+        that of a load on the block."""
+        return (max(F["fqo" + X], F["ffbr1" + X]), F["ffbr1" + X])
+
+    def ecc(X, f, shear):
+        """The eccentricity with the pad's weight at factor f (0: not there yet) and its
+        shear, which acts only with the pad."""
+        w = Wpad * f
         m = FL * F["ffbr1" + X] * levPad if shear else 0.0
         return (M0[X] + m - w * armPad) / (V0[X] + w)
+
+    def cases(X):
+        """The cases that can occur: the pad with and without its shear, at each of its
+        factors, and neither (the wall before the bank seat)."""
+        return [(f, shear) for f in pads(X) for shear in (True, False)] + [(0.0, False)]
     for X in "ABC":
         M0[X] = (ph * F["ffse" + X] * H1 / 3 + pqlh * F["fqb" + X] * H1 / 2 + pqdh * F["fdb" + X] * H1 / 2
                  - F["ffsb" + X] * (V2 * arm2 + V3 * arm3))
         V0[X] = (V1 + V2 + V3) * F["ffsr" + X] + F["fqo" + X] * Ll * g["ql"] + F["fdo" + X] * Ld * g["qd"]
         e[X] = M0[X] / V0[X]
         if ab:
-            # The pad and its shear may each be absent: the case that puts
-            # the resultant farthest from the centre governs (the first of equals).
-            e[X] = ecc(X, True, True)
-            for c in (ecc(X, True, False), ecc(X, False, True), ecc(X, False, False)):
+            # The case that puts the resultant farthest from the centre
+            # governs (the first of equals).
+            es = [ecc(X, f, shear) for f, shear in cases(X)]
+            e[X] = es[0]
+            for c in es[1:]:
                 if abs(c) > abs(e[X]):
                     e[X] = c
         ot[X] = (L / 4) / abs(e[X])  # the size counts, on either side of the centre
@@ -296,12 +307,11 @@ def reinforced(x):
         LP = {}; q = {}; r = {}
         for X in "AB":
             if ab:
-                cases = [case(X, ecc(X, pad, shear), Rv0[X] + (Wpad * max(F["fqo" + X], F["ffbr1" + X]) if pad else 0.0))
-                         for pad in (True, False) for shear in (True, False)]
+                each = [case(X, ecc(X, f, shear), Rv0[X] + Wpad * f) for f, shear in cases(X)]
             else:
-                cases = [case(X, e[X], Rv[X])]
-            least = cases[0]
-            for c in cases[1:]:
+                each = [case(X, e[X], Rv[X])]
+            least = each[0]
+            for c in each[1:]:
                 if c[2] < least[2]:
                     least = c
             LP[X], q[X], r[X] = least
@@ -430,9 +440,9 @@ def reinforced(x):
                + qd * F["fdo" + X] * Ld for X in "AB"}
         if ab:
             # The shear on the top of the block loads every plane under it;
-            # the pad weighs with its factor on the block.
+            # the pad it comes through weighs with it, at the bank seat's factor.
             Ps = {X: Ps[X] + FL * F["ffbr1" + X] for X in "AB"}
-            Rvs = {X: Rvs[X] + Wpad * F["fqo" + X] for X in "AB"}
+            Rvs = {X: Rvs[X] + Wpad * F["ffbr1" + X] for X in "AB"}
         Rrs = {X: math.tan(phi_p) * Rvs[X] * rn["sliding"] / F["fmsPhi" + X] + cP / F["fmsc" + X] * L for X in "AB"}
         for eq, t, v in [(150, "", Psh), (151, "", Pqlh), (152, "", Pqdh), (153, "CDRintslA", Ps["A"]),
                          (154, "CDRintslB", Ps["B"]), (155, "CDRintslA", Rvs["A"]), (157, "CDRintslB", Rvs["B"]),
@@ -462,7 +472,7 @@ def reinforced(x):
            + Pqdto * F["fdb" + X] * hto / 2 for X in "AB"}
     Wwto = hto * Wu * g["gamma_c"]
     Mres = {X: Wwto * Wu / 2 * F["ffsr" + X] for X in "AB"}
-    for eq, t, v in [(169, "", Wwto), (163, "", qlto), (164, "", qdto), (165, "", Pqlto), (166, "", Pqdto),
+    for eq, t, v in [(161, "", hto), (251, "", k), (162, "", Pto), (169, "", Wwto), (163, "", qlto), (164, "", qdto), (165, "", Pqlto), (166, "", Pqdto),
                      (167, "CDRctA", Mot["A"]), (168, "CDRctB", Mot["B"]), (170, "CDRctA", Mres["A"]),
                      (171, "CDRctB", Mres["B"]), (172, "CDRctA", Mres["A"] / Mot["A"]),
                      (173, "CDRctB", Mres["B"] / Mot["B"])]:
@@ -485,10 +495,13 @@ def topple_coefficient(phi, om, beta, crest, hto):
     """The units' own wedge, hto deep, behind ground rising at beta from their
     back to a crest (0: endless) and level beyond: the trial wedge through the
     units' heel that pushes hardest, Coulomb's on the slope once the endless
-    slope's wedge stands whole."""
-    endless = coulomb_no_friction(phi, math.pi / 2 + om, beta)
-    if crest <= 0 or hto <= 0:
-        return endless
+    slope's wedge stands whole. A slope steeper than the fill has no endless wedge: only
+    its crest bounds the soil over the wedges."""
+    stands = beta < phi
+    if hto <= 0:
+        return coulomb_no_friction(phi, math.pi / 2 + om, beta) if stands else 0.0
+    if crest <= 0:
+        return coulomb_no_friction(phi, math.pi / 2 + om, beta)
     tb, tw = math.tan(beta), math.tan(om)
 
     def run(ta):
@@ -496,10 +509,11 @@ def topple_coefficient(phi, om, beta, crest, hto):
 
     def meets(ta):
         return run(ta) * ta / (ta - tb) if ta > tb else math.inf
-    t, k, m = math.tan(phi - beta), 1 / math.tan(phi + om), -tw
-    crit = phi + math.atan((-t + math.sqrt(t * (t + k) * (1 + m * k))) / (1 + m * (t + k)))
-    if not crest < meets(math.tan(crit)):
-        return endless
+    if stands:
+        t, k, m = math.tan(phi - beta), 1 / math.tan(phi + om), -tw
+        crit = phi + math.atan((-t + math.sqrt(t * (t + k) * (1 + m * k))) / (1 + m * (t + k)))
+        if not crest < meets(math.tan(crit)):
+            return coulomb_no_friction(phi, math.pi / 2 + om, beta)
     hs = tb * crest
 
     def coef(a):
@@ -565,8 +579,9 @@ def seismic_reinforced(x, g, rec, s):
     # An abutment's shear pushes as the static forces do, unfactored.
     Thf = 0.5 * PaE * cosI + s["ph"] + s["pqdh"] + PIR + Pis + Pis2 + s["FL"]; rec.c(207, "", Thf, seismic=S)
     V = s["V1"] + s["V2"] + s["V3"]
-    Rr1 = math.tan(s["phi_p"]) * V + s["cP"] * L
-    Rr2 = math.tan(s["phi_p"]) * V * s["aP"] + s["cP"] * L
+    # The pad's weight (unfactored) comes with its shear.
+    Rr1 = math.tan(s["phi_p"]) * (V + s["Wpad"]) + s["cP"] * L
+    Rr2 = math.tan(s["phi_p"]) * (V + s["Wpad"]) * s["aP"] + s["cP"] * L
     rec.c(208, "CDRslAseis", Rr1, seismic=S)
     if s["aP"]: rec.c(209, "CDRslBseis", Rr2, seismic=S)
     rec.c(210, "CDRslAseis", Rr1 / Thf, seismic=S)
@@ -581,12 +596,11 @@ def seismic_reinforced(x, g, rec, s):
     Mres = s["V2"] * s["arm2"] + s["V3"] * s["arm3"]; rec.c(213, "", Mres, seismic=S)
     es = (Mot - Mres) / V
     if x.get("abutment"):
-        # The pad (unfactored, the bank seat's dead load) and its shear may
-        # each be absent: the case farthest from the centre governs.
+        # The pad (unfactored, the bank seat's dead load) with and without
+        # its shear, or neither: the case farthest from the centre governs.
         def ecase(w, m):
             return (Mot + m - Mres - w * s["armPad"]) / (V + w)
-        cs = [ecase(s["Wpad"], s["FL"] * s["levPad"]), ecase(s["Wpad"], 0.0),
-              ecase(0.0, s["FL"] * s["levPad"]), ecase(0.0, 0.0)]
+        cs = [ecase(s["Wpad"], s["FL"] * s["levPad"]), ecase(s["Wpad"], 0.0), ecase(0.0, 0.0)]
         es = cs[0]
         for c in cs[1:]:
             if abs(c) > abs(es):
@@ -603,13 +617,12 @@ def seismic_reinforced(x, g, rec, s):
     cases = [seis_bearing(V, es)]
     if x.get("abutment"):
         cases = [seis_bearing(V, (Mot - Mres) / V)]
-        # The pad's weight bears where it stands; it and the shear may each
-        # be absent, and the least ratio governs.
-        for pad in (True, False):
-            for shear in (True, False):
-                w = s["Wpad"] if pad else 0.0
-                m = s["FL"] * s["levPad"] if shear else 0.0
-                cases.append(seis_bearing(V + w, (Mot + m - Mres - w * s["armPad"]) / (V + w)))
+        # The pad's weight bears where it stands, with its shear or without;
+        # the shear never acts without it. The least ratio governs.
+        for pad, shear in ((True, True), (True, False), (False, False)):
+            w = s["Wpad"] if pad else 0.0
+            m = s["FL"] * s["levPad"] if shear else 0.0
+            cases.append(seis_bearing(V + w, (Mot + m - Mres - w * s["armPad"]) / (V + w)))
     least = cases[0]
     for c in cases[1:]:
         if c[3] < least[3]:
@@ -691,7 +704,7 @@ def seismic_reinforced(x, g, rec, s):
         for eq, v in [(239, Psh), (240, Pqlh), (241, Pqdh), (242, H2j), (244, Pis), (245, Pis2), (246, THF)]:
             rec.c(eq, "", v, j, seismic=S)
         Rrs = {X: math.tan(s["phi_p"]) * (gr * z * B * F["ffsr" + X] + (s["V2"] + s["V3"]) * F["ffsb" + X]
-                                           + g["qd"] * F["fdo" + X] * s["Ld"] + s["Wpad"] * F["fqo" + X])
+                                           + g["qd"] * F["fdo" + X] * s["Ld"] + s["Wpad"])
                * rn["sliding"] / F["fmsPhi" + X]
                + s["cP"] / F["fmsc" + X] * L for X in "AB"}
         rec.c(247, "CDRintslAseis", Rrs["A"], j, seismic=S); rec.c(248, "CDRintslBseis", Rrs["B"], j, seismic=S)
