@@ -298,6 +298,16 @@ void WriteCrossDetails(IReportContext& rep, TWallPanel& panel, int number) {
     row("Upper Slope Angle", "\u03b2", mcdeg, panel.UpperSlopeAngle());
     row("Live Load", "ql", mcper2, panel.LiveLoad());
     row("Dead Load", "qd", mcper2, panel.DeadLoad());
+    // A bridge abutment's inputs, as its page takes them: the pad's width
+    // and the offset of its centre behind the facing units, its strip load
+    // and horizontal shear per metre of wall. Only BS 8006 reads them.
+    const TStandard* standard = rep.Project().Standard();
+    if (standard && standard->Code() == "BS8006" && panel.BSAbutment()) {
+        row("Abutment Width", "b", mcmeter, panel.BSAbutmentWidth());
+        row("Abutment Offset", "d", mcmeter, panel.BSAbutmentOffset());
+        row("Strip Load", "SL", mcper, panel.BSStripLoad());
+        row("Horizontal Shear", "FL", mcper, panel.BSHorzShear());
+    }
     row("Top of Panel", "", mcmeter, panel.Top());
     row("Average Bottom", "", mcmeter, panel.BottomAverageBase());
     row("Base of Panel", "", mcmeter, panel.Bottom());
