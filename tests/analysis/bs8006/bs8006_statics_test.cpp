@@ -928,7 +928,11 @@ protected:
 // x 0.6 x 3 + 28.5 + 8.55 x 1.5 = 69.958023, no slope (Mres 0): with the
 // shear (69.958023 + 120 - 90) / 286.8 = 0.348529, the pad alone -0.069881,
 // neither 69.958023 / 136.8 = 0.511389: CDRotseis = 0.6 / 0.511389 =
-// 1.173275 (was 0.432095, the shear without the pad). Top layer: Thf =
+// 1.173275 (was 0.432095, the shear without the pad). Bearing on 2.4 -
+// 2|e| against 0.5 x 22.402486 x 20 x width / 1.3: with the shear width
+// 1.702943, 293.462688 / (286.8 / 1.702943 = 168.414362) = 1.742504, the
+// pad alone 3.069600, neither 2.389322: CDRbcseis = 1.742504 (was 0, the
+// shear without the pad leaving no width). Top layer: Thf =
 // 0.5 x (0.5 Kae 19 x 0.16) + 0.506667 + 0.5 x 3 x 0.4 x 19 x 0.1 + 40 =
 // 41.929462, RvsB = 18.24 + 150 = 168.24: CDRintslBseis = tan 30 x 168.24
 // x 0.8 / 41.929462 = 1.853273 (was 0.200925).
@@ -959,6 +963,7 @@ TEST_F(BS8006AbutmentTest, ThePadsShearAndWeightBearOnTheBlock) {
     Analyze();
     ExpectResult("CDRslAseis", 0, true, 1.781293);
     ExpectResult("CDRotseis", 0, true, 1.173275);
+    ExpectResult("CDRbcseis", 0, true, 1.742504);
     ExpectResult("CDRintslBseis", 4, true, 1.853273);
     Wall->SetIncludeSeismic(false);
     SetPad(0.6, 1.5, 150.0, 0.0);

@@ -248,19 +248,24 @@ TEST_F(CalculationRowsTest, AashtoInternalSlidingHasItsRowAtTheBottomLayersCours
     EXPECT_TRUE(checked);
 }
 
-// Guards the loads and resistances of BS 8006 base sliding printed once per
-// sliding check (four times each, with nothing to tell the copies apart)
-// and the bearing widths once per bearing check: with the base
-// reinforcement and the short-term checks, a wall has four sliding
-// interfaces, and each quantity is one line of its group's table.
-TEST_F(CalculationRowsTest, Bs8006PrintsEachSlidingAndBearingQuantityOnce) {
+// A static BS 8006 wall of two panels, the second with four layers.
+TSampleShape StaticBs8006Shape() {
     TSampleShape shape;
     shape.Code = "BS8006";
     shape.Seismic = false;
     shape.Panels = 2;
     shape.Layers = 4;
     shape.FirstCourses = 14;
-    TSampleReportWall sample(shape);
+    return shape;
+}
+
+// Guards the loads and resistances of BS 8006 base sliding printed once per
+// sliding check (four times each, with nothing to tell the copies apart)
+// and the bearing widths once per bearing check: with the base
+// reinforcement and the short-term checks, a wall has four sliding
+// interfaces, and each quantity is one line of its group's table.
+TEST_F(CalculationRowsTest, Bs8006PrintsEachSlidingAndBearingQuantityOnce) {
+    TSampleReportWall sample(StaticBs8006Shape());
     sample.Wall->SetBSShortterm(true);
     sample.Rein->SetbsUseAtBase(true);
     const Doc& doc = Write(sample);
@@ -290,13 +295,7 @@ TEST_F(CalculationRowsTest, Bs8006PrintsEachSlidingAndBearingQuantityOnce) {
 // hto^2), as the other checks' lines carry theirs, so the ratio can be
 // checked from the report.
 TEST_F(CalculationRowsTest, Bs8006CrestTopplingPrintsItsHeightCoefficientAndThrust) {
-    TSampleShape shape;
-    shape.Code = "BS8006";
-    shape.Seismic = false;
-    shape.Panels = 2;
-    shape.Layers = 4;
-    shape.FirstCourses = 14;
-    TSampleReportWall sample(shape);
+    TSampleReportWall sample(StaticBs8006Shape());
     const Doc& doc = Write(sample);
     const auto toppling = GroupRows(PanelLines(doc, 2), "Crest Toppling");
     std::map<int, double> value;
