@@ -100,6 +100,9 @@ private:
     // The dead load qdl the layer's anchored length le carries, spread over
     // all of it: qdl itself when the load covers the whole length.
     double DeadLoadOverAnchorage(double width, double elevation, double qdl, double le) const;
+    // The weight of an abutment's pad (unfactored, per metre of wall) that
+    // stands over a layer's anchored length le; 0 without an abutment.
+    double PadOverAnchorage(double width, double elevation, double le) const;
     // How far a layer reaches behind the back of the facing units at the
     // top, the point every load's offset and the crest are counted from.
     double LayerReach(double width, double elevation) const;
@@ -182,6 +185,9 @@ private:
     bool Abut = false;
     double AbutOnBlock = 0, AbutArm = 0, AbutShear = 0, AbutLevel = 0;
     std::vector<double> Lej, TAj, TBj, tconnAj, tconnBj;
+    // Per layer with an abutment: the tension of the wall before the bank
+    // seat, and the pad's weight over the anchored length (unfactored).
+    std::vector<double> T0Aj, T0Bj, PadOverLej;
     // Per layer and combination: no width left under the layer to spread
     // its vertical stress on, so its tension cannot be worked out and every
     // check built on it fails.

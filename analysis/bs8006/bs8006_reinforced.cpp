@@ -142,7 +142,8 @@ struct TBS8006Analysis::TCombination {
 struct TBS8006Analysis::TLayerCase {
     struct TComb {
         double ffsr, fqo, fdo, ffse, fqb, fdb, fbr1, fmsc, fmsPhi, fp, fs;
-        double Tp = 0, Ts = 0, Tf = 0, T = 0, to = 0;
+        // T0: the tension of the wall before the bank seat (no abutment).
+        double Tp = 0, Ts = 0, Tf = 0, T = 0, T0 = 0, to = 0;
         bool noWidth = false;
     };
     int j = 0;
@@ -176,6 +177,9 @@ void TBS8006Analysis::DoAnalyzeReinforced(TWallPanel& apnl) {
     Lej.assign(n, 0.0);
     TAj.assign(n, 0.0);
     TBj.assign(n, 0.0);
+    T0Aj.assign(n, 0.0);
+    T0Bj.assign(n, 0.0);
+    PadOverLej.assign(n, 0.0);
     tconnAj.assign(n, 0.0);
     tconnBj.assign(n, 0.0);
     NoWidthAj.assign(n, 0);
@@ -549,7 +553,10 @@ void TBS8006Analysis::CheckLayerTension(TLayerCase& c) {
         // tan(45 + phi/2) behind the pad. The older form, with width and
         // offset the other way round, gives the larger force for a pad nearer
         // the face than its own width: each combination keeps the larger of
-        // the two.
+        // the two. The shear reaches the layers only through the pad: where
+        // it pulls on them the pad's weight does too, at the larger of the
+        // bank seat's factor and a load on the block's (its worst case here,
+        // as the shear only adds to it).
         struct TSpread {
             double depth, q, Ts[2], Tf[2];
         };
@@ -557,7 +564,8 @@ void TBS8006Analysis::CheckLayerTension(TLayerCase& c) {
             TSpread f{depth, q, {}, {}};
             for (int i = 0; i < 2; ++i) {
                 const TLayerCase::TComb& k = lc[i];
-                f.Ts[i] = k.fqo * sl == 0 ? 0.0 : FKaint * sv * k.fqo * sl / depth;
+                const double pad = LargestOf(k.fqo, k.fbr1);
+                f.Ts[i] = pad * sl == 0 ? 0.0 : FKaint * sv * pad * sl / depth;
                 f.Tf[i] = k.fbr1 * fl == 0 ? 0.0 : ZeroWhenNegative(2 * sv * k.fbr1 * fl * q * (1 - z * q));
             }
             return f;
@@ -583,9 +591,14 @@ void TBS8006Analysis::CheckLayerTension(TLayerCase& c) {
     // The fill's cohesion is a strength, not a load: it adds nothing to
     // the layer's force (counting it off would need a tension crack the
     // check does not look for, so it is left out on the safe side).
-    for (TLayerCase::TComb& k : lc) k.T = (k.Tp + k.Ts + k.Tf) / DFRc;
+    for (TLayerCase::TComb& k : lc) {
+        k.T = (k.Tp + k.Ts + k.Tf) / DFRc;
+        k.T0 = k.Tp / DFRc;
+    }
     TAj[uj] = lc[0].T;
     TBj[uj] = lc[1].T;
+    T0Aj[uj] = lc[0].T0;
+    T0Bj[uj] = lc[1].T0;
     NoWidthAj[uj] = lc[0].noWidth;
     NoWidthBj[uj] = lc[1].noWidth;
     AddCalc(132, "CDRtoA", TAj[uj], false, j, 0);
@@ -603,6 +616,19 @@ void TBS8006Analysis::CheckLayerTension(TLayerCase& c) {
 
 double TBS8006Analysis::LayerReach(double width, double elevation) const {
     return width - Wu - std::tan(omega) * (H1 - elevation);
+}
+
+double TBS8006Analysis::PadOverAnchorage(double width, double elevation, double le) const {
+    if (!Abut || le <= 0) return 0.0;
+    // The pad, b wide with its centre d behind the units' back, over the
+    // anchored length, from the failure plane to the layer's end.
+    const TWallPanel& panel = *Panel();
+    const double reach = LayerReach(width, elevation);
+    const double b = panel.BSAbutmentWidth(), d = panel.BSAbutmentOffset(), sl = panel.BSStripLoad();
+    const double from = reach - le;
+    if (b <= 0) return d >= from && d <= reach ? sl : 0.0;
+    const double over = ZeroWhenNegative(SmallestOf(reach, d + b / 2) - LargestOf(from, d - b / 2));
+    return sl * over / b;
 }
 
 double TBS8006Analysis::DeadLoadOverAnchorage(double width, double elevation, double qdl, double le) const {
@@ -630,13 +656,31 @@ void TBS8006Analysis::CheckLayerPullout(TLayerCase& c) {
     const double cpo = 2;
     const double mu = std::tan(phi_r) * c.rein.PulloutCoeff() / FfmsPhiA;
     const double qd = DeadLoadOverAnchorage(c.layer.Width(), c.e, c.qdl, le);
-    double po[2], poRatio[2];
+    // An abutment's pad over the anchored length holds it down, but only at
+    // the factor where it helps least, the bank seat's (its tension takes
+    // the larger). The wall before the bank seat (neither the pad nor its
+    // shear) may leave the lesser ratio: the worse of the two governs, and
+    // the lines show its demand and capacity.
+    PadOverLej[uj] = PadOverAnchorage(c.layer.Width(), c.e, le);
+    const double qpad = le > 0 ? PadOverLej[uj] / le : 0.0;
+    double po[2], poRatio[2], demand[2];
     for (int i = 0; i < 2; ++i) {
-        po[i] = le <= 0 ? 0.0 : mu * le * (c.lc[i].ffsr * gamma_r * c.z + c.lc[i].fdo * qd) / (c.lc[i].fp * Ffn3) * cpo;
-        poRatio[i] = le <= 0 || c.lc[i].noWidth ? 0.0 : FactorOfSafety(CapacityOverDemand(po[i], c.lc[i].T));
+        const TLayerCase::TComb& k = c.lc[i];
+        const double soil = k.ffsr * gamma_r * c.z + k.fdo * qd;
+        po[i] = le <= 0 ? 0.0 : mu * le * (soil + k.fbr1 * qpad) / (k.fp * Ffn3) * cpo;
+        demand[i] = k.T;
+        poRatio[i] = le <= 0 || k.noWidth ? 0.0 : FactorOfSafety(CapacityOverDemand(po[i], k.T));
+        if (!Abut || le <= 0 || k.noWidth || std::isnan(poRatio[i])) continue;
+        const double before = mu * le * soil / (k.fp * Ffn3) * cpo;
+        const double ratio = FactorOfSafety(CapacityOverDemand(before, k.T0));
+        if (std::isnan(ratio) || ratio < poRatio[i]) {
+            po[i] = before;
+            demand[i] = k.T0;
+            poRatio[i] = ratio;
+        }
     }
-    AddCalc(132, "CDRpoA", TAj[uj], false, j, 0);
-    AddCalc(133, "CDRpoB", TBj[uj], false, j, 0);
+    AddCalc(132, "CDRpoA", demand[0], false, j, 0);
+    AddCalc(133, "CDRpoB", demand[1], false, j, 0);
     AddCalc(139, "CDRpoA", po[0], false, j, 0);
     AddCalc(141, "CDRpoB", po[1], false, j, 0);
     AddCalc(140, "CDRpoA", poRatio[0], false, j, 0);

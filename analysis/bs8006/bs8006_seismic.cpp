@@ -277,10 +277,19 @@ void TBS8006Analysis::CheckSeismicLayer(int j, const TSeismicThrusts& s, double 
     AddTestResult(atReinforced, "Internal", "CDRtoAseis", shared(toA), true, j, 0);
     AddTestResult(atReinforced, "Internal", "CDRtoBseis", shared(toB), true, j, 0);
 
-    const double aseis =
-        le <= 0 ? 0.0 : FffscombEQ * cpo * mu * le * (gamma_r * z + DeadLoadOverAnchorage(layer.Width(), e, qdl, le));
-    const double poA = factor(le <= 0 || noWidthA, CapacityOverDemand(aseis, tmd + TAj[uj]));
-    const double poB = factor(le <= 0 || noWidthB, CapacityOverDemand(aseis, tmd + TBj[uj]));
+    // An abutment's pad over the anchored length holds it down unfactored,
+    // as its tension pulls; the wall before the bank seat may leave the
+    // lesser ratio, and the worse of the two governs.
+    const double soil = gamma_r * z + DeadLoadOverAnchorage(layer.Width(), e, qdl, le);
+    const double qpad = le > 0 ? PadOverLej[uj] / le : 0.0;
+    const double aseis = le <= 0 ? 0.0 : FffscombEQ * cpo * mu * le * (soil + qpad);
+    double poA = factor(le <= 0 || noWidthA, CapacityOverDemand(aseis, tmd + TAj[uj]));
+    double poB = factor(le <= 0 || noWidthB, CapacityOverDemand(aseis, tmd + TBj[uj]));
+    if (Abut && le > 0) {
+        const double before = FffscombEQ * cpo * mu * le * soil;
+        if (!noWidthA) poA = SmallestOf(poA, factor(false, CapacityOverDemand(before, tmd + T0Aj[uj])));
+        if (!noWidthB) poB = SmallestOf(poB, factor(false, CapacityOverDemand(before, tmd + T0Bj[uj])));
+    }
     AddCalc(232, "", aseis, true, j, 0);
     AddCalc(233, "CDRpoAseis", poA, true, j, 0);
     AddCalc(234, "CDRpoBseis", poB, true, j, 0);

@@ -148,7 +148,8 @@ std::vector<relations::TTwin<BS8006Relations>> Twins() {
     // An abutment's shear pushes the block and pulls the layers: it helps
     // no check, and the static base sliding feels it at once. Its strip load
     // weighs on the foundation and the layers; its weight may help sliding
-    // and overturning, so only the bearing, the layers' strength and their
+    // and overturning, and over a layer's anchored length it holds the
+    // layer down, so only the bearing, the layers' strength and their
     // connection are held. Beside a shear the pad it comes through holds
     // the block against it: the bearing may rise too.
     const auto reinforced = [](const TWallCase& c) { return c.Reinforced; };
@@ -159,7 +160,7 @@ std::vector<relations::TTwin<BS8006Relations>> Twins() {
                          [stripLoad](F& f, const TWallCase&) { f.SetAbutment(stripLoad, 40.0); },
                          {{wNotRaised, {}}, {wStrictlyLowered, {fSliding}, sStaticOnly}}});
     for (const double shear : {0.0, 40.0}) {
-        std::set<EFamily> held = {fTension, fPullout, fConnection};
+        std::set<EFamily> held = {fTension, fConnection};
         if (shear == 0) held.insert(fBearing);
         twins.push_back({"an abutment's strip load beside a shear of " + std::to_string(int(shear)),
                          reinforced,
@@ -339,7 +340,8 @@ TEST_F(BS8006Relations, OverTheWiderGridToo) {
 // sliding carries all of it (with the bank seat's factor, unfactored in the
 // seismic pass). The pad's weight may be absent while no shear comes
 // through it: present it raises no overturning or bearing ratio then, nor
-// ever one the pad only loads.
+// ever one the pad only loads (a layer's pullout it may: over the anchored
+// length the pad holds the layer down).
 TEST_F(BS8006Relations, AnAbutmentOnEveryWallUnderEveryLoad) {
     using F = BS8006Relations;
     const auto reinforced = [](const TWallCase& c) { return c.Reinforced; };
@@ -367,7 +369,7 @@ TEST_F(BS8006Relations, AnAbutmentOnEveryWallUnderEveryLoad) {
                                   {wStrictlyLowered, {fSliding}, sStaticOnly},
                                   {wStrictlyLowered, {fInternalSliding}}}});
                 for (const double shear : {0.0, 40.0}) {
-                    std::set<EFamily> held = {fTension, fPullout, fConnection};
+                    std::set<EFamily> held = {fTension, fConnection};
                     if (shear == 0) held.insert({fOverturning, fBearing});
                     twins.push_back({name.str() + "the strip load beside a shear of " + std::to_string(int(shear)),
                                      reinforced,
@@ -496,6 +498,97 @@ std::vector<double> SeatCases(const TWall& wall, const TRatios& without, const T
     return out;
 }
 
+// What a layer's cases need of a bank seat and the wall beyond the
+// recorded lines: the pad (Width wide, its centre Offset behind the units'
+// back, the units Wu deep), the layers' Length, the height H1 below the
+// coping and the lean of the units' back Omega (radians).
+struct TLayerSeat {
+    double SL, FL, Offset, Width, Wu, H1, Omega, Length;
+};
+
+// The least and the greatest a layer's tension, pullout or connection ratio
+// may take with a bank seat, worked from the lines of the wall without it.
+// The cases that can occur: neither pad nor shear, the pad alone, and the
+// pad with its shear; the pad's load at either of its factors (ffbr1, or the
+// larger of it and fqo; unfactored in the seismic pass's pullout) and its
+// strip load spread either way (from its own width, or with width and offset
+// exchanged); the shear at ffbr1. A demand takes the worst case that can
+// occur: tension and connection equal the least. Over the anchored length
+// the pad holds the layer down: its weight may count at the factor where it
+// helps least while its tension takes the larger, below every case that
+// can occur but never below that mix.
+std::pair<double, double> LayerSeatBounds(const TWall& wall, const TWallReinforcement& rein, const TLines& lines,
+                                          const TKey& key, const TLayerSeat& seat) {
+    const auto& [category, term, layer, course, seismic] = key;
+    const auto line = [&](int eq, const std::string& t, bool pass) {
+        const auto it = lines.find({eq, t, eq == 174 ? 0 : layer, pass});
+        if (it == lines.end()) ADD_FAILURE() << "no line " << eq << " " << t << " layer " << layer;
+        return it == lines.end() ? std::nan("") : it->second;
+    };
+    const auto factor = [&](const std::string& t) { return wall.FindFactor(t)->TestValue(); };
+    constexpr double kRad = 3.14159265358979323846 / 180;
+    const std::string x(1, term[5]), stem = term.substr(0, 5);
+    const bool a = x == "A";
+    const double e = line(118, "", false), sv = line(119, "", false), kaint = line(174, "", false);
+    const double le = line(138, "", false), z = seat.H1 - e;
+    const double fbr1 = factor("ffbr1" + x), most = std::max(factor("fqo" + x), fbr1), fn3 = factor("fn3");
+    const double phiR = wall.ReinforcedWallSoil()->FrictionAngle() * kRad;
+    const double t0 = line(a ? 132 : 133, "CDRto" + x, false);
+    // The strip load's share of the tension at the pad's factor p, and the
+    // shear's, each spread both ways.
+    const double d = seat.Wu + seat.Offset, b = seat.Width, t = std::tan(45 * kRad - phiR / 2);
+    const double depth[2] = {z <= 2 * d - b ? z + b : (z + b) / 2 + d, z <= 2 * b - d ? z + d : (z + d) / 2 + b};
+    const double q[2] = {t / (d + b / 2), t / (d / 2 + b)};
+    const auto ts = [&](double p, int k) { return kaint * sv * p * seat.SL / depth[k]; };
+    const auto tf = [&](int k) { return std::max(0.0, 2 * sv * fbr1 * seat.FL * q[k] * (1 - z * q[k])); };
+    // The pad's weight over the anchored length (unfactored).
+    const double reach = seat.Length - seat.Wu - std::tan(seat.Omega) * (seat.H1 - e);
+    const double over = std::max(0.0, std::min(reach, seat.Offset + b / 2) - std::max(reach - le, seat.Offset - b / 2));
+    const double pad = seat.SL * over / b;
+    const double mu = std::tan(phiR) * rein.PulloutCoeff() / factor("fms\u03A6A");
+    // Every tension that can occur, and the conservative mix of pullout.
+    std::vector<std::pair<double, double>> tensions = {{t0, 0.0}}; // tension, pad's factor
+    std::vector<double> mixes;
+    for (const double p : {fbr1, most})
+        for (int k = 0; k < 2; ++k) {
+            tensions.push_back({t0 + ts(p, k), p});
+            tensions.push_back({t0 + ts(p, k) + tf(k), p});
+        }
+    std::vector<double> cases;
+    if (!seismic) {
+        if (stem == "CDRto") {
+            const double td = line(134, "", false);
+            for (const auto& [tension, p] : tensions) cases.push_back(td / (tension * fn3));
+        } else if (stem == "CDRcs") {
+            const double tc = line(a ? 146 : 147, "CDRcs" + x, false);
+            for (const auto& [tension, p] : tensions) cases.push_back(tc / tension);
+        } else {
+            const double r0 = line(a ? 139 : 141, "CDRpo" + x, false);
+            const double perWeight = mu * 2 / (factor("fp" + x) * fn3);
+            for (const auto& [tension, p] : tensions) cases.push_back((r0 + perWeight * p * pad) / tension);
+            for (int k = 0; k < 2; ++k) mixes.push_back((r0 + perWeight * fbr1 * pad) / (t0 + ts(most, k) + tf(k)));
+        }
+    } else {
+        const double tmd = line(227, "", true);
+        if (stem == "CDRto") {
+            const double ta0 = line(a ? 228 : 229, term, true);
+            const double fm = rein.bsfs() * rein.bsRFw() * rein.Durability() * rein.InstallDamage() * rein.Creep();
+            const double comb = factor("ffscombEQ");
+            for (const auto& [tension, p] : tensions) cases.push_back(rein.Tult() / (ta0 + (tension - t0) * fm / comb));
+        } else if (stem == "CDRcs") {
+            const double tc = line(a ? 235 : 236, term, true);
+            for (const auto& [tension, p] : tensions) cases.push_back(tc / (tmd + tension));
+        } else {
+            const double as0 = line(232, "", true);
+            const double withPad = as0 + factor("ffscombEQ") * 2 * mu * pad;
+            for (const auto& [tension, p] : tensions) cases.push_back((p == 0 ? as0 : withPad) / (tmd + tension));
+        }
+    }
+    const double least = *std::min_element(cases.begin(), cases.end());
+    const double floor = mixes.empty() ? least : std::min(least, *std::min_element(mixes.begin(), mixes.end()));
+    return {floor, least};
+}
+
 // A bridge's bank seat on every reinforced wall of the grid (block and other
 // facing, level and under an endless 10° slope, static and seismic), on a
 // vertical back and battered 10° and 25°, bare and with a live and a dead
@@ -503,9 +596,11 @@ std::vector<double> SeatCases(const TWall& wall, const TRatios& without, const T
 // shear strong or slight: every sliding, overturning and bearing ratio, and
 // every layer's internal sliding, lies between the least and the greatest
 // of the cases that can occur, worked here from the same wall without it
-// (SeatCases). The engine took the shear without the pad's weight, and in
-// combination B the pad weightless under its shear (fqoB = 0): ratios below
-// every case that can occur.
+// (SeatCases); every layer's tension, connection and pullout, static and
+// seismic, is the least of them (LayerSeatBounds). The engine took the
+// shear without the pad's weight, and in combination B the pad weightless
+// under its shear (fqoB = 0): ratios below every case that can occur, and
+// in the layers above the least.
 TEST_F(BS8006Relations, ABankSeatsShearNeverActsWithoutItsWeight) {
     using F = BS8006Relations;
     Engine->SetIncludeDetailedCalcs(true);
@@ -530,6 +625,7 @@ TEST_F(BS8006Relations, ABankSeatsShearNeverActsWithoutItsWeight) {
         ASSERT_EQ(Wall->FindFactor(std::string("ffsr") + x)->TestValue(),
                   Wall->FindFactor(std::string("ffsb") + x)->TestValue());
     const std::set<EFamily> held = {fSliding, fOverturning, fBearing, fInternalSliding};
+    const std::set<EFamily> layers = {fTension, fPullout, fConnection};
     struct TSeat {
         double SL, FL;
     };
@@ -539,6 +635,8 @@ TEST_F(BS8006Relations, ABankSeatsShearNeverActsWithoutItsWeight) {
         const double hs = c.Sloped ? 2 * 3.0 * std::tan(10 * kRad) : 0.0;
         for (const double batter : {5.0, 10.0, 25.0})
             for (const bool loaded : {false, true}) {
+                // The units' back leans with a batter past 20 degrees.
+                const double omega = batter > 20 ? batter * kRad : 0.0;
                 const auto wall = [=](F& f, const TWallCase&) {
                     f.SetBatter(batter);
                     if (loaded) {
@@ -556,11 +654,20 @@ TEST_F(BS8006Relations, ABankSeatsShearNeverActsWithoutItsWeight) {
                         });
                         const TBankSeat bank{seat.SL, seat.FL, 0.3 + d - kLength / 2, 3.0 + hs};
                         std::vector<std::string> broken;
+                        const TLayerSeat layerSeat{seat.SL, seat.FL, d,      0.6, Wall->WallSRWUnit()->Depth(),
+                                                   3.0,     omega,   kLength};
                         for (const auto& [key, r] : with) {
-                            if (!r.Analysis || !held.count(r.Family)) continue;
-                            const std::vector<double> cases = SeatCases(*Wall, without, lines, key, bank, seatWall);
-                            const double lo = *std::min_element(cases.begin(), cases.end());
-                            const double hi = *std::max_element(cases.begin(), cases.end());
+                            if (!r.Analysis) continue;
+                            double lo = 0, hi = 0;
+                            if (layers.count(r.Family)) {
+                                std::tie(lo, hi) = LayerSeatBounds(*Wall, *Rein, lines, key, layerSeat);
+                            } else if (held.count(r.Family)) {
+                                const std::vector<double> cases = SeatCases(*Wall, without, lines, key, bank, seatWall);
+                                lo = *std::min_element(cases.begin(), cases.end());
+                                hi = *std::max_element(cases.begin(), cases.end());
+                            } else {
+                                continue;
+                            }
                             const double slack = 1e-9 * std::max(1.0, std::fabs(r.Value));
                             if (!(r.Value >= lo - slack && r.Value <= hi + slack))
                                 broken.push_back(Describe(key) + ": " + std::to_string(r.Value) + " outside " +

@@ -988,26 +988,72 @@ TEST_F(BS8006AbutmentTest, ThePadsShearAndWeightBearOnTheBlock) {
 // x 150 / 1.0 = 48.393218, TfA = 2 x 0.7 x 1.2 x 40 x Q (1 - 0.4 Q) =
 // 15.865076: TA = 2.459514 + 64.258293 = 66.717808. The swapped form (D =
 // (0.4 + 1.8)/2 + 0.6 = 1.7, Q = tan 29 / 1.5 = 0.369539) gives 28.466599
-// + 21.162330 = 49.628929, less. In B (fqo 0) only the shear: own form 2 x
-// 0.7 x 40 x 0.263957 x 0.894417 = 13.220896, swapped 17.635275, the larger
-// kept: TB = 1.642218 + 17.635275 = 19.277493.
+// + 21.162330 = 49.628929, less. In B the pad's weight comes with its shear
+// at the larger of ffbr1B (1) and fqoB (0): own form TsB = 0.215081 x 150
+// / 1.0 = 32.262145 and TfB = 2 x 0.7 x 40 x 0.263957 x 0.894417 =
+// 13.220896, 45.483042; swapped 18.977732 + 17.635275 = 36.613008; own kept:
+// TB = 1.642218 + 45.483042 = 47.125260 (was 19.277493, the shear alone:
+// fqoB = 0 left the pad weightless).
 // Pad 1.0 at 0.6, d = 0.9 (nearer the face than its width): own form D =
 // z + b = 1.4 (z <= 2d - b = 0.8), Q = tan 29 / 1.4 = 0.395935, A:
 // 34.566584 + 22.393003 = 56.959587; swapped D = 0.4 + 0.9 = 1.3 (z <= 2b -
 // d = 1.1), Q = tan 29 / 1.45 = 0.382282, A: 37.225552 + 21.761125 =
-// 58.986677, kept: TA = 61.446191. B: own 18.660836 > swapped 18.134271:
-// TB = 20.303054.
+// 58.986677, kept: TA = 61.446191. B at 1: own 0.215081 x 150 / 1.4 =
+// 23.044389 + 18.660836 = 41.705225, swapped 24.817035 + 18.134271 =
+// 42.951305, kept: TB = 44.593524 (was 20.303054).
 TEST_F(BS8006AbutmentTest, TheStripLoadSpreadsFromThePadsOwnWidth) {
     struct TCase {
         double b, d, TA, TB;
     };
-    for (const TCase& c : {TCase{0.6, 1.5, 66.717808, 19.277493}, TCase{1.0, 0.6, 61.446191, 20.303054}}) {
+    for (const TCase& c : {TCase{0.6, 1.5, 66.717808, 47.125260}, TCase{1.0, 0.6, 61.446191, 44.593524}}) {
         SCOPED_TRACE(c.b);
         SetPad(c.b, c.d, 150.0, 40.0);
         Analyze();
         EXPECT_TRUE(Near(Line(132, 4), c.TA));
         EXPECT_TRUE(Near(Line(133, 4), c.TB));
     }
+}
+
+// Guards a layer's pullout with the pad over its anchored length: the
+// tension took the pad's strip load at fqo (none in B) and the resistance
+// none of its weight. The bottom layer (0.6, z = 2.4, Sv = (0.6 + 1.3)/2 =
+// 0.95, 2.4 long): Le = 2.4 - 0.6 tan 29 = 2.067415, from 2.1 - Le =
+// 0.032585 behind the units' back to 2.1, under the whole pad (1.2 to 1.8):
+// 150 kN/m over it. mu = tan 32 x 0.85 = 0.531138; per kN/m of weight over
+// the anchorage the capacity gains 2 mu / (fp fn3) = 2 x 0.531138 / 1.43.
+// A: sigma = h = 1.5 x 19 x 2.4 = 68.4, share = 1 - 1/3 x 1/3 = 0.888889,
+// Tp = 0.307259 x 0.95 x 68.4 / 0.888889 = 22.461366. The pad 2.1 from the
+// face: own spread D = z + b = 3.0 (z <= 2d - b = 3.6), Q = tan 29 / 2.1 =
+// 0.263957, Ts = 0.307259 x 0.95 x 1.5 x 150 / 3.0 = 21.892170, Tf = 2 x
+// 0.95 x 1.2 x 40 x Q (1 - 2.4 Q) = 8.822794; swapped D = (2.4 + 1.8)/2 +
+// 0.6 = 2.7, Q = tan 29 / 1.5, 24.324633 + 3.811881 less: TA = 53.176331.
+// R0 = 0.531138 x 2.067415 x 68.4 x 2 / 1.43 = 105.047515, the pad at ffbr1A
+// 1.2: + 0.531138 x 1.2 x 150 x 2 / 1.43 = 133.713302: (238.760817) /
+// 53.176331 = 4.489983; the wall before the bank seat 105.047515 /
+// 22.461366 = 4.676809: CDRpoA = 4.489983 (was 1.975456).
+// B: sigma = 45.6, share = 1 - 1/3 x 68.4 / 136.8 = 0.833333, Tp =
+// 15.972527; the pad at 1: Ts = 14.594780, Tf = 7.352329: TB = 37.919636;
+// R0 = 0.531138 x 2.067415 x 45.6 x 2 / 1.43 = 70.031677, the pad +
+// 111.427752: 4.785368; before the bank seat 70.031677 / 15.972527 =
+// 4.384508, which governs: CDRpoB = 4.384508 (was 3.002448), its lines the
+// demand and capacity of that case.
+TEST_F(BS8006AbutmentTest, ThePadHoldsTheAnchoredLengthDownAtItsLeastFactor) {
+    Analyze();
+    // The pullout's own demand line (the tension's shares its number).
+    const auto demand = [&](int eq, const char* term) {
+        for (const auto& line : Panel->CalcDetails())
+            if (line->EqNumber() == eq && line->LayerNumber() == 1 && line->Criteria() &&
+                line->Criteria()->Term() == term)
+                return line->Value();
+        return std::nan("");
+    };
+    ExpectResult("CDRpoA", 1, false, 4.489983);
+    EXPECT_TRUE(Near(demand(132, "CDRpoA"), 53.176331));
+    EXPECT_TRUE(Near(Line(139, 1), 238.760817));
+    ExpectResult("CDRpoB", 1, false, 4.384508);
+    EXPECT_TRUE(Near(demand(133, "CDRpoB"), 15.972527));
+    EXPECT_TRUE(Near(demand(133, "CDRtoB"), 37.919636));
+    EXPECT_TRUE(Near(Line(141, 1), 70.031677));
 }
 
 // Where the spread meets the face (z = 2d - b: z + b = 2d = (z + b)/2 + d),

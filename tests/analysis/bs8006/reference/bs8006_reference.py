@@ -331,6 +331,7 @@ def reinforced(x):
 
     ql, qd = g["ql"], g["qd"]
     Lej = []; TA = []; TB = []; tcA = []; tcB = []; nwA = []; nwB = []; qdas = []
+    T0A = []; T0B = []; pads = []
     for j, (E, W, _) in enumerate(layers):
         z = H1 - E
         if n == 1:
@@ -377,8 +378,10 @@ def reinforced(x):
             # (z + b)/2 + d; the shear reaches (d + b/2) tan(45 + phi/2). The
             # form with b and d exchanged gives more for a pad nearer the face
             # than its width: each combination takes the larger force.
+            # The pad's weight comes with its shear, at its worse factor here:
+            # the larger of the bank seat's and a load on the block's.
             def spread(D, Q):
-                ts = {X: Kaint * Sv * F["fqo" + X] * SL / D for X in "AB"}
+                ts = {X: Kaint * Sv * max(F["fqo" + X], F["ffbr1" + X]) * SL / D for X in "AB"}
                 tf = {X: max(0.0, 2 * Sv * F["ffbr1" + X] * FL * Q * (1 - z * Q)) for X in "AB"}
                 return D, Q, ts, tf
             own = spread(z + b if z <= 2 * d - b else (z + b) / 2 + d, t / (d + b / 2))
@@ -393,6 +396,9 @@ def reinforced(x):
         # No cohesion term: the fill's cohesion is a strength, not a load.
         T = {X: (Tp[X] + Ts[X] + Tf[X]) / x.get("RC", 1.0) for X in "AB"}
         TA.append(T["A"]); TB.append(T["B"])
+        # The wall before the bank seat: no strip load, no shear.
+        T0 = {X: Tp[X] / x.get("RC", 1.0) for X in "AB"}
+        T0A.append(T0["A"]); T0B.append(T0["B"])
         rec.c(132, "CDRtoA", T["A"], j); rec.c(133, "CDRtoB", T["B"], j)
         f = rn["rfw"] * rn["rfd"] * rn["rfid"] * rn["rfcr"] * rn["fs"]
         TD = rn["tult"] / f if f != 0 else rn["tult"]
@@ -411,9 +417,32 @@ def reinforced(x):
         covered = max(0.0, reach - max(reach - le, max(0.0, p["deadOffset"])))
         qda = 0.0 if le <= 0 else (qdl if covered >= le else qdl * covered / le)
         qdas.append(qda)
-        Ap = {X: mu * le * (F["ffsr" + X] * gr * z + F["fdo" + X] * qda) / (F["fp" + X] * F["fn3"]) * 2 for X in "AB"}
+        # An abutment's pad over the anchored length (the pad centred d
+        # behind the units' back, b wide), at the bank seat's factor.
+        pad = 0.0
+        if ab and le > 0:
+            b, d, SL, _ = ab
+            lo, hi = reach - le, reach
+            if b > 0:
+                pad = SL * max(0.0, min(hi, d + b / 2) - max(lo, d - b / 2)) / b
+            else:
+                pad = SL if lo <= d <= hi else 0.0
+        pads.append(pad)
+        qp = pad / le if le > 0 else 0.0
+        soil = {X: F["ffsr" + X] * gr * z + F["fdo" + X] * qda for X in "AB"}
+        Ap = {X: mu * le * (soil[X] + F["ffbr1" + X] * qp) / (F["fp" + X] * F["fn3"]) * 2 for X in "AB"}
         po = {X: fos(Ap[X] / T[X], le <= 0 or nw[X]) for X in "AB"}
-        rec.c(132, "CDRpoA", T["A"], j); rec.c(133, "CDRpoB", T["B"], j)
+        Td = dict(T)
+        if ab and le > 0:
+            # The wall before the bank seat governs where it leaves less.
+            for X in "AB":
+                if nw[X]:
+                    continue
+                A0 = mu * le * soil[X] / (F["fp" + X] * F["fn3"]) * 2
+                r0 = fos(A0 / T0[X])
+                if r0 < po[X]:
+                    Ap[X], Td[X], po[X] = A0, T0[X], r0
+        rec.c(132, "CDRpoA", Td["A"], j); rec.c(133, "CDRpoB", Td["B"], j)
         rec.c(139, "CDRpoA", Ap["A"], j); rec.c(141, "CDRpoB", Ap["B"], j)
         rec.c(140, "CDRpoA", po["A"], j); rec.c(142, "CDRpoB", po["B"], j)
         rec.r("CDRpoA", po["A"], j); rec.r("CDRpoB", po["B"], j)
@@ -482,6 +511,7 @@ def reinforced(x):
     if x["seismic"]:
         seismic_reinforced(x, g, rec, dict(ph=ph, pqdh=pqdh, V1=V1, V2=V2, V3=V3, arm2=arm2, arm3=arm3, phi_p=phi_p,
                                            cP=cP, aP=aP, Lej=Lej, TA=TA, TB=TB, tcA=tcA, tcB=tcB, Ld=Ld, qdas=qdas,
+                                           T0A=T0A, T0B=T0B, pads=pads,
                                            nwA=nwA, nwB=nwB, Wpad=Wpad, armPad=armPad, FL=FL, levPad=levPad))
     return rec
 
@@ -681,8 +711,17 @@ def seismic_reinforced(x, g, rec, s):
         rec.c(230, "CDRtoAseis", toA, j, seismic=S); rec.c(231, "CDRtoBseis", toB, j, seismic=S)
         rec.r("CDRtoAseis", toA, j, seismic=S); rec.r("CDRtoBseis", toB, j, seismic=S)
         le = max(0.0, s["Lej"][j])
-        As = F["ffscombEQ"] * 2 * mu * le * (gr * z + s["qdas"][j]); rec.c(232, "", As, j, seismic=S)
+        # The pad over the anchored length, unfactored; the wall before the
+        # bank seat governs where it leaves less.
+        qp = s["pads"][j] / le if le > 0 else 0.0
+        As = F["ffscombEQ"] * 2 * mu * le * (gr * z + s["qdas"][j] + qp); rec.c(232, "", As, j, seismic=S)
         rA = fos(As / (Tmd + s["TA"][j]), le <= 0 or nA); rB = fos(As / (Tmd + s["TB"][j]), le <= 0 or nB)
+        if x.get("abutment") and le > 0:
+            A0 = F["ffscombEQ"] * 2 * mu * le * (gr * z + s["qdas"][j])
+            if not nA:
+                rA = min(rA, fos(A0 / (Tmd + s["T0A"][j])))
+            if not nB:
+                rB = min(rB, fos(A0 / (Tmd + s["T0B"][j])))
         rec.c(233, "CDRpoAseis", rA, j, seismic=S); rec.c(234, "CDRpoBseis", rB, j, seismic=S)
         rec.r("CDRpoAseis", rA, j, seismic=S); rec.r("CDRpoBseis", rB, j, seismic=S)
         ca = s["tcA"][j] * F["ffscombEQ"]; cb = s["tcB"][j] * F["ffscombEQ"]
