@@ -290,6 +290,15 @@ void TAnalysisEngine::AddCalcDetail(int eqnum, const TBaseWallCriteria* criteria
     panel.CalcDetails().Add(std::move(line));
 }
 
+bool TAnalysisEngine::AddNoValueResult(EAnalysisType atype, std::string_view category, std::string_view term,
+                                       const std::string& reason, bool seismic, int layer, int course) {
+    AddTestResult(atype, category, term, 0.0, seismic, layer, course);
+    TWallPanel& panel = RequirePanel();
+    panel.AnalysisResults().Last()->SetNoValueReason(reason);
+    panel.SetStatus(PanelFail);
+    return false;
+}
+
 bool TAnalysisEngine::AddTestResult(EAnalysisType atype, std::string_view category, std::string_view term, double value,
                                     bool seismic, int layer, int course) {
     TWallPanel& panel = RequirePanel();

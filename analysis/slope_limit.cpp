@@ -34,4 +34,14 @@ std::optional<std::string> SlopeBeyondSoilRefusal(double slope, double phi, std:
            "with a larger Friction Angle on the Site Conditions page";
 }
 
+std::string SeismicSlopeBeyondSoilReason(double slope, double phi, double xi, std::string_view soil) {
+    return "Slope angle (\u03B2) exceeds Soil Friction Angle (\u03C6) less the seismic angle (\u03BE): the slope the "
+           "seismic checks take, " +
+           Degrees(slope) + ", is steeper than " + std::string(soil) + "'s Friction Angle, " + Degrees(phi) +
+           ", less \u03BE, " + Degrees(xi) +
+           ", so its seismic earth pressure has no value: enter a gentler Upper Slope Angle or a nearer Crest Offset "
+           "on the Loading Conditions page, a soil with a larger Friction Angle on the Site Conditions page, or a "
+           "smaller Peak Acceleration on the Extreme Events page";
+}
+
 } // namespace kelto

@@ -26,4 +26,11 @@ TSlopeRise SlopeRise(double height, double beta, double crest);
 // change; none for a slope the soil takes.
 std::optional<std::string> SlopeBeyondSoilRefusal(double slope, double phi, std::string_view soil);
 
+// Under shaking the soil stands only up to its friction angle phi less the
+// seismic inclination xi = arctan kh (radians): a slope steeper than that
+// has no Mononobe-Okabe earth pressure, and the seismic checks built on it
+// no value. Why, in the words every view prints beside such a check, naming
+// the soil ("the retained soil") and what gives the checks a value.
+std::string SeismicSlopeBeyondSoilReason(double slope, double phi, double xi, std::string_view soil);
+
 } // namespace kelto

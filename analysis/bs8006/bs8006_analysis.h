@@ -80,6 +80,11 @@ private:
     double FactorOrDefault(const TWall& wall, const char* term) const;
     void AddCalc(int eqnum, const std::string& term, double value, bool seismic, int layer, int course);
     double MononobeOkabe() const;
+    // Why the Mononobe-Okabe coefficient has no value (the equivalent slope
+    // steeper than the retained soil's friction angle less the seismic
+    // inclination): the words the checks built on it carry; empty where it
+    // has one.
+    std::string MononobeOkabeNoValue() const;
 
     // The steps of the reinforced wall and its seismic pass, and what they
     // hand on: the load combinations of the external checks, one layer with
@@ -123,6 +128,9 @@ private:
     double CheckSeismicGravity(double& motcs);
     void CheckSeismicGravityBearing(double motcs);
     void CheckSeismicCourseShear(double kaec);
+    // The seismic checks of the column past the limit of the Mononobe-Okabe
+    // coefficient: each fails with reason, with the lines that have values.
+    void CheckSeismicGravityWithoutValue(const std::string& reason);
 
     // Partial factors (one per term; "Phi" stands for the Greek letter).
     double Ffn2 = 0, Ffn3 = 0;

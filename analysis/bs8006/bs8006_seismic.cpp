@@ -11,6 +11,7 @@
 #include "analysis/nan_safe.h"
 #include "analysis/surcharge_cover.h"
 #include "analysis/seismic_coefficient.h"
+#include "analysis/slope_limit.h"
 #include "domain/project/layer.h"
 #include "domain/project/wall_panel.h"
 #include "domain/project/wall_reinforcement.h"
@@ -31,6 +32,9 @@ struct TBS8006Analysis::TSeismicThrusts {
     // The overturning and resisting moments about the base centre, without
     // an abutment's shear and weight.
     double mot = 0, mres = 0;
+    // Why the thrust has no value (then neither have kae, pae, thf nor mot,
+    // nor the checks built on them); empty where it has one.
+    std::string noValue;
 };
 
 double TBS8006Analysis::MononobeOkabe() const {
@@ -39,6 +43,13 @@ double TBS8006Analysis::MononobeOkabe() const {
     return Sq(std::cos(phi_b - xi - psi)) / (std::cos(xi) * Sq(std::cos(psi)) * std::cos(xi + delta_e + psi) *
                                              Sq(1 + std::sqrt(std::sin(phi_b + delta_e) * std::sin(phi_b - xi - betaI) /
                                                               (std::cos(xi + delta_e + psi) * std::cos(betaI - psi)))));
+}
+
+std::string TBS8006Analysis::MononobeOkabeNoValue() const {
+    const double xi = std::atan(Khext_);
+    // The root of the coefficient reads the slope against phi_b - xi.
+    if (!(std::sin(phi_b - xi - betaI) < 0)) return {};
+    return SeismicSlopeBeyondSoilReason(betaI, phi_b, xi, "the retained soil");
 }
 
 void TBS8006Analysis::AnalyzeSeismic() {
@@ -83,6 +94,14 @@ TBS8006Analysis::TSeismicThrusts TBS8006Analysis::CalcSeismicThrusts() {
     AddCalc(203, "", s.pis2, true, -1, 0);
     const double xi = std::atan(Khext_);
     AddCalc(204, "", xi * kDeg, true, -1, 0);
+    // Past the limit of the coefficient the thrust and every check built
+    // on it have no value: their lines are left out and the checks fail
+    // with the reason.
+    s.noValue = MononobeOkabeNoValue();
+    if (!s.noValue.empty()) {
+        s.kae = s.pae = s.thf = s.mot = kNaN;
+        return s;
+    }
     s.kae = MononobeOkabe();
     AddCalc(205, "", s.kae, true, -1, 0);
     s.pae = 0.5 * s.kae * gamma_b * Sq(s.H2) * FffEQ;
@@ -104,6 +123,11 @@ void TBS8006Analysis::CheckSeismicSliding(const TSeismicThrusts& s) {
     const double rr2 = std::tan(phi_p) * v * aPBase + kAPbc * cP * L;
     AddCalc(208, "CDRslAseis", rr1, true, -1, 0);
     if (aPBase != 0) AddCalc(209, "CDRslBseis", rr2, true, -1, 0);
+    if (!s.noValue.empty()) {
+        AddNoValueResult(atReinforced, "External", "CDRslAseis", s.noValue, true, -1, 0);
+        if (aPBase != 0) AddNoValueResult(atReinforced, "External", "CDRslBseis", s.noValue, true, -1, 0);
+        return;
+    }
     const double slA = CapacityOverDemand(rr1, thf);
     const double slB = CapacityOverDemand(rr2, thf);
     AddCalc(210, "CDRslAseis", slA, true, -1, 0);
@@ -117,6 +141,12 @@ double TBS8006Analysis::CheckSeismicOverturning(TSeismicThrusts& s) {
     // The slope's rise H2/2 behind the face, from the back of the units.
     const double hseis = std::tan(beta) * BehindUnits(s.H2 / 2, Wu) > hs ? hs : s.H2 - H1;
     AddCalc(200, "", hseis, true, -1, 0);
+    if (!s.noValue.empty()) {
+        AddCalc(213, "", V2 * V2arm + V3 * V3arm, true, -1, 0);
+        AddCalc(215, "", L / 4, true, -1, 0);
+        AddNoValueResult(atReinforced, "External", "CDRotseis", s.noValue, true, -1, 0);
+        return kNaN;
+    }
     // The dead load's thrust tips the block as it pushes it in the sliding
     // check above, at the lever the static check takes.
     const double mot = 0.5 * s.pae * std::cos(betaI) * 0.6 * H1 + ph * H1 / 3 + s.pir * H1 / 2 +
@@ -156,6 +186,10 @@ double TBS8006Analysis::CheckSeismicOverturning(TSeismicThrusts& s) {
 
 // Bearing over the width B - 2|e|.
 void TBS8006Analysis::CheckSeismicBearing(double eseis, const TSeismicThrusts& s) {
+    if (!s.noValue.empty()) {
+        AddNoValueResult(atReinforced, "External", "CDRbcseis", s.noValue, true, -1, 0);
+        return;
+    }
     const double v = V1 + V2 + V3;
     // A resultant outside the base leaves no width: no pressure and no
     // capacity, and the ratio fails (BearingRatio).
@@ -315,6 +349,7 @@ void TBS8006Analysis::CheckSeismicLayer(int j, const TSeismicThrusts& s, double 
     const double pqdhj = Kab_ * qd * hj * std::cos(betaI);
     const double h2j = s.hh2 + H1 - e;
     const double pirj = 0.5 * H1 * h2j * gamma_r * Khext_ * FffEQ;
+    const bool noValue = !s.noValue.empty();
     const double paej = 0.5 * s.kae * gamma_b * Sq(ZeroWhenRounding(s.H2 - e)) * FffEQ;
     double thfj = 0.5 * paej * std::cos(betaI) + psh + pqdhj + s.pis2 + pirj + s.pis;
     // An abutment's shear acts on the top of the block, unfactored: every
@@ -326,7 +361,7 @@ void TBS8006Analysis::CheckSeismicLayer(int j, const TSeismicThrusts& s, double 
     AddCalc(242, "", h2j, true, j, 0);
     AddCalc(244, "", s.pis, true, j, 0);
     AddCalc(245, "", s.pis2, true, j, 0);
-    AddCalc(246, "", thfj, true, j, 0);
+    if (!noValue) AddCalc(246, "", thfj, true, j, 0);
     // The dead load weighs only where it stands on the block, with its own
     // factor, as in the static check, and an abutment's pad, which its shear
     // comes through, unfactored as the shear. The live load, whose thrust
@@ -341,6 +376,11 @@ void TBS8006Analysis::CheckSeismicLayer(int j, const TSeismicThrusts& s, double 
     const double rrsB = std::tan(phi_p) * rvB * slidingCoeff / FfmsPhiB + kAPbc * cP / FfmscB * L;
     AddCalc(247, "CDRintslAseis", rrsA, true, j, 0);
     AddCalc(248, "CDRintslBseis", rrsB, true, j, 0);
+    if (noValue) {
+        AddNoValueResult(atReinforced, "Internal", "CDRintslAseis", s.noValue, true, j, 0);
+        AddNoValueResult(atReinforced, "Internal", "CDRintslBseis", s.noValue, true, j, 0);
+        return;
+    }
     const double islA = CapacityOverDemand(rrsA, thfj);
     const double islB = CapacityOverDemand(rrsB, thfj);
     AddCalc(249, "CDRintslAseis", islA, true, j, 0);

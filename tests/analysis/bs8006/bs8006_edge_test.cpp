@@ -314,6 +314,86 @@ TEST_F(BS8006EdgeTest, ASlopeSteeperThanASoilItsChecksReadIsRefused) {
     }
 }
 
+// Guards the seismic checks past the limit of the Mononobe-Okabe thrust
+// (the slope they take steeper than the retained soil's friction angle less
+// the seismic angle xi = atan kh): every one built on the thrust printed
+// NaN and failed with no word. Each fails with the reason in words (its
+// number 0, printed "no value"); the lines of what has no value are left
+// out, and the checks that do not read the thrust (tension, pullout,
+// connection) and every static check keep their values. kh = A / 2.
+TEST_F(BS8006EdgeTest, PastTheShakingsSlopeLimitTheSeismicChecksFailWithTheirReason) {
+    const std::string advice = ", so its seismic earth pressure has no value: enter a gentler Upper Slope Angle or a "
+                               "nearer Crest Offset on the Loading Conditions page, a soil with a larger Friction "
+                               "Angle on the Site Conditions page, or a smaller Peak Acceleration on the Extreme "
+                               "Events page";
+    const std::string steeper = "Slope angle (\u03B2) exceeds Soil Friction Angle (\u03C6) less the seismic angle "
+                                "(\u03BE): the slope the seismic checks take, ";
+    const std::vector<std::string> reinforced = {"CDRslAseis", "CDRotseis", "CDRbcseis", "CDRintslAseis",
+                                                 "CDRintslBseis"};
+    const std::vector<std::string> gravity = {"CDRsl1csA",    "CDRsl1csB",    "CDRotcs",
+                                              "CDRbccseisst", "CDRbccseislt", "CDRiscseisi"};
+    struct TCase {
+        const char* Name;
+        bool Gravity;
+        double Slope, Crest, Accel;
+        std::string Reason; // empty: every check has a value
+    };
+    const TCase cases[] = {
+        // As steep as the retained soil (phi 28), which the static checks
+        // take: shaken at A 0.2, xi = atan 0.1 = 5.71 degrees.
+        {"an endless slope as steep as the retained soil", false, 28, 0, 0.2,
+         steeper + "28\u00B0, is steeper than the retained soil's Friction Angle, 28\u00B0, less \u03BE, 5.7\u00B0" +
+             advice},
+        // H1 1.1: the crest 2 tan 25 = 0.932615 high, below 2 x 1.1 tan 25:
+        // the checks take atan(0.932615 / 2.2) = 22.97 degrees, past 28 -
+        // atan 0.15 = 28 - 8.53.
+        {"a gravity wall under a slope cresting 2 m back", true, 25, 2, 0.3,
+         steeper + "23\u00B0, is steeper than the retained soil's Friction Angle, 28\u00B0, less \u03BE, 8.5\u00B0" +
+             advice},
+        // 20 degrees against 28 - 5.71.
+        {"an endless slope within the limit", false, 20, 0, 0.2, ""},
+        {"a gravity wall within the limit", true, 25, 2, 0.1, ""},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        BuildWall();
+        if (c.Gravity) {
+            Panel->ClearLayers();
+            Panel->SetTop(1.2);
+            Panel->SetTotalCourses(5);
+        }
+        Panel->SetUpperSlopeAngle(c.Slope);
+        Panel->SetUpperSlopeCrest(c.Crest);
+        Wall->SetIncludeSeismic(true);
+        Wall->SetSeismicPeakAccel(c.Accel);
+        Wall->SetSeismicDeflectAmount(0);
+        Engine->SetIncludeDetailedCalcs(true);
+        ASSERT_NO_THROW(Engine->AnalyzePanel(*Panel));
+        const std::vector<std::string>& thrust = c.Gravity ? gravity : reinforced;
+        int without = 0;
+        for (const auto& r : Panel->AnalysisResults()) {
+            const std::string& term = r->WallCriteria()->Criteria()->Term();
+            EXPECT_FALSE(std::isnan(r->TestResult())) << term;
+            if (!c.Reason.empty() && Has(thrust, term)) {
+                ++without;
+                EXPECT_EQ(r->NoValueReason(), c.Reason) << term;
+                EXPECT_EQ(r->TestResult(), 0.0) << term;
+                EXPECT_FALSE(r->Pass()) << term;
+            } else {
+                EXPECT_EQ(r->NoValueReason(), "") << term;
+            }
+        }
+        // The reinforced wall's three layers each slide two ways; the gravity
+        // wall's courses each take their shear.
+        if (!c.Reason.empty()) {
+            EXPECT_EQ(without, c.Gravity ? 5 + Panel->TotalCourses() : 3 + 3 * 2);
+            EXPECT_EQ(Panel->Status(), "FAIL");
+        }
+        for (const auto& line : Panel->CalcDetails())
+            EXPECT_FALSE(std::isnan(line->Value())) << "line " << line->EqNumber();
+    }
+}
+
 // A resultant outside the base leaves no width: the width, the pressure
 // on it, the capacity and the ratio are 0 (never negative, and never a
 // quotient of two negatives that passes), and the check fails.

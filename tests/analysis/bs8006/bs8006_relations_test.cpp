@@ -271,9 +271,9 @@ TEST_F(BS8006Relations, ACrestMovedBackNeverHelpsAndNeverJumps) {
                     if (!b.Analysis || t == after.end()) continue;
                     const double scale = std::max(std::fabs(b.Value), 1.0);
                     const double moved = std::fabs(t->second.Value - b.Value);
-                    // Falling to a failed check (NaN: past Mononobe-Okabe's
-                    // limit) is no jump the unsafe way; rising from one is
-                    // caught below.
+                    // Falling to a failed check (past Mononobe-Okabe's
+                    // limit it has no value) is no jump the unsafe way;
+                    // rising from one is caught below.
                     if (!(moved <= kJump * scale) && !std::isnan(t->second.Value))
                         broken.push_back(Describe(key) + " jumps: " + std::to_string(b.Value) + " -> " +
                                          std::to_string(t->second.Value));
@@ -291,6 +291,75 @@ TEST_F(BS8006Relations, ACrestMovedBackNeverHelpsAndNeverJumps) {
                 before = after;
             }
         }
+}
+
+// The shaking walked across the limit of the Mononobe-Okabe thrust in
+// steps of 0.005 (kh 0.0025), from 0.2 to the most a user can type, on every
+// sloped wall of the grid (gravity and reinforced, block and other facing)
+// under an endless 20° slope and the steepest the fills take cresting one
+// wall height back (the checks take atan(tan beta / 2)), battered 5° and 25°,
+// bare, with a live and a dead load, and (reinforced) with an abutment.
+// Past the limit the checks built on the thrust have no value: nothing is
+// NaN, such a check fails with its reason (its number 0), and no seismic
+// ratio rises from one step to the next, across the limit or anywhere else
+// (more shaking never helps; one without a value ranks below every number).
+TEST_F(BS8006Relations, NoSeismicRatioRisesAsTheShakingCrossesItsSlopeLimit) {
+    using F = BS8006Relations;
+    Engine->SetIncludeDetailedCalcs(true);
+    const std::vector<double> accels = Steps(0.2, kMaxPeakAcceleration, 0.005);
+    const double steepest = SteepestSlope();
+    for (const TWallCase& c : Grid(true)) {
+        if (!c.Seismic || !c.Sloped) continue;
+        for (const bool crested : {false, true})
+            for (const double batter : {5.0, 25.0})
+                for (const int load : {0, 1, 2}) {
+                    if (load == 2 && !c.Reinforced) continue;
+                    std::ostringstream name;
+                    name << Name(c) << (crested ? ", crested" : ", endless") << ", batter " << batter << ", load "
+                         << load;
+                    SCOPED_TRACE(name.str());
+                    TRatios before;
+                    int past = 0;
+                    for (const double a : accels) {
+                        const TRatios now = Analyse<F>(*this, c, [&](F& f, const TWallCase&) {
+                            f.SetBatter(batter);
+                            if (crested)
+                                f.SetSlope(steepest, f.Height(c));
+                            else
+                                f.SetSlope(20.0, 0.0);
+                            f.SetAccel(std::min(a, kMaxPeakAcceleration));
+                            if (load == 1) {
+                                f.SetLive(10, 0.5);
+                                f.SetDead(20, 1.0);
+                            }
+                            if (load == 2) f.SetAbutment(60.0, 25.0);
+                        });
+                        bool without = false;
+                        for (const auto& r : Panel->AnalysisResults()) {
+                            const std::string& term = r->WallCriteria()->Criteria()->Term();
+                            ASSERT_FALSE(std::isnan(r->TestResult())) << term << " at A " << a;
+                            if (r->NoValueReason().empty()) continue;
+                            without = true;
+                            EXPECT_EQ(r->TestResult(), 0.0) << term;
+                            EXPECT_FALSE(r->Pass()) << term;
+                        }
+                        for (const auto& line : Panel->CalcDetails())
+                            ASSERT_FALSE(std::isnan(line->Value())) << "line " << line->EqNumber() << " at A " << a;
+                        past += without;
+                        for (const auto& [key, b] : before) {
+                            const auto t = now.find(key);
+                            if (!b.Analysis || t == now.end()) continue;
+                            const EWay way = std::get<4>(key) ? wNotRaised : wUnchanged;
+                            EXPECT_TRUE(Holds(way, b.Value, t->second.Value, 0))
+                                << Describe(key) << " at A " << a << ": " << b.Value << " -> " << t->second.Value;
+                        }
+                        before = now;
+                    }
+                    // The walk crosses the limit: some steps stand past it, not all.
+                    EXPECT_GT(past, 0);
+                    EXPECT_LT(past, static_cast<int>(accels.size()));
+                }
+    }
 }
 
 // Stronger shaking never weighs less: (1.45 - A) A peaks at A = 0.725 with

@@ -57,11 +57,15 @@ class CalculationRowsTest : public kelto::test::TKeltoTest {
 protected:
     void SetUp() override { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
 
-    // The calculation pages of the sample's panels 1 (no layers) and 2.
-    const Doc& Write(TSampleReportWall& sample) {
+    // The calculation pages of the sample's panels 1 (no layers) and 2, with
+    // the tables of checks where asked.
+    const Doc& Write(TSampleReportWall& sample, bool checks = false) {
         Report = std::make_unique<TPDFReport>(
             sample.Manager.get(), [] { return std::make_unique<Doc>(); }, [] { return QDate(2024, 3, 5); });
-        Report->SetReportOptions({rsDetailedCalcs, rsSeismicCalcs});
+        if (checks)
+            Report->SetReportOptions({rsSafetyFactors, rsDetailedCalcs, rsSeismicCalcs});
+        else
+            Report->SetReportOptions({rsDetailedCalcs, rsSeismicCalcs});
         Report->Execute(*sample.Wall, TempHome.Root() + "/calc.pdf", {1, 2});
         return static_cast<Doc&>(Report->Pdf());
     }
@@ -315,6 +319,42 @@ TEST_F(CalculationRowsTest, Bs8006CrestTopplingPrintsItsHeightCoefficientAndThru
         if (!unit.empty()) {
             EXPECT_NE(std::find(rows[0].begin(), rows[0].end(), unit), rows[0].end()) << symbol;
         }
+    }
+}
+
+// Guards the seismic checks of a BS 8006 wall past the limit of the
+// Mononobe-Okabe thrust printed as "NaN" with no word: under an endless 20°
+// slope shaken at A 0.72 (xi = atan 0.36 = 19.8°, past the retained soil's
+// friction angle less xi) the gravity panel and the reinforced one print
+// "no value" for each check built on the thrust, the reason under the
+// tables, and no "NaN" anywhere.
+TEST_F(CalculationRowsTest, Bs8006SeismicChecksPastTheSlopeLimitSayWhyAndPrintNoNaN) {
+    TSampleShape shape = StaticBs8006Shape();
+    shape.Seismic = true;
+    TSampleReportWall sample(shape);
+    sample.Wall->SetSeismicPeakAccel(0.72);
+    sample.Wall->SetSeismicDeflectAmount(0.0);
+    for (int n = 1; n <= 2; ++n) {
+        sample.Panel(n).SetUpperSlopeAngle(20.0);
+        sample.Panel(n).SetUpperSlopeCrest(0.0);
+    }
+    const Doc& doc = Write(sample, true);
+    for (int n = 1; n <= 2; ++n) {
+        SCOPED_TRACE("panel " + std::to_string(n));
+        std::string text;
+        int noValue = 0;
+        for (const auto& l : PanelLines(doc, n))
+            for (const auto& t : l) {
+                text += t.text + " ";
+                noValue += t.text == "no value";
+                EXPECT_EQ(t.text.find("NaN"), std::string::npos) << t.text;
+                EXPECT_EQ(t.text.find("nan"), std::string::npos) << t.text;
+            }
+        EXPECT_GT(noValue, 0);
+        EXPECT_NE(
+            text.find("no value: Slope angle (\u03B2) exceeds Soil Friction Angle (\u03C6) less the seismic angle "
+                      "(\u03BE)"),
+            std::string::npos);
     }
 }
 
