@@ -185,6 +185,10 @@ void TAnalysisResultsForm::ShowCalcDetails(const void* result) {
     header->setSectionResizeMode(last, described ? QHeaderView::ResizeToContents : QHeaderView::Stretch);
     FCalcList->setColumnHidden(0, !described);
     for (const TCalcRow& r : rows) {
+        if (r.Note) {
+            FCalcList->AddNote(r.Description);
+            continue;
+        }
         if (r.Heading) {
             QTreeWidgetItem* item = FCalcList->AddHeading(r.Description);
             if (!described) item->setText(1, item->text(0));
