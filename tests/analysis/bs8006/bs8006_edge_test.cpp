@@ -35,6 +35,17 @@ protected:
         return std::nan("");
     }
 
+    // The example wall, or a gravity wall of five courses, 1.2 m (1.1 below
+    // its coping).
+    void BuildWall(bool gravity) {
+        BS8006Fixture::BuildWall();
+        if (!gravity) return;
+        Panel->ClearLayers();
+        Panel->SetTop(1.2);
+        Panel->SetTotalCourses(5);
+    }
+    using BS8006Fixture::BuildWall;
+
     std::string StoredStatus() {
         return std::get<std::string>(
             Mgr->FirstValue("SELECT \"Status\" FROM \"WallPanel\" WHERE \"oid\" = ?", {Panel->OID()}));
@@ -281,12 +292,7 @@ TEST_F(BS8006EdgeTest, ASlopeSteeperThanASoilItsChecksReadIsRefused) {
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
-        BuildWall();
-        if (c.Gravity) {
-            Panel->ClearLayers();
-            Panel->SetTop(1.2);
-            Panel->SetTotalCourses(5);
-        }
+        BuildWall(c.Gravity);
         Panel->Save();
         Engine->AnalyzePanel(*Panel);
         const std::size_t results = Panel->AnalysisResults().size();
@@ -356,12 +362,7 @@ TEST_F(BS8006EdgeTest, PastTheShakingsSlopeLimitTheSeismicChecksFailWithTheirRea
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
-        BuildWall();
-        if (c.Gravity) {
-            Panel->ClearLayers();
-            Panel->SetTop(1.2);
-            Panel->SetTotalCourses(5);
-        }
+        BuildWall(c.Gravity);
         Panel->SetUpperSlopeAngle(c.Slope);
         Panel->SetUpperSlopeCrest(c.Crest);
         Wall->SetIncludeSeismic(true);
