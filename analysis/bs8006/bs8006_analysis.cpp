@@ -206,8 +206,13 @@ void TBS8006Analysis::Initialize(TWallPanel& apnl) {
     B = L;
     // The live load rides on the level ground behind the crest, which
     // counts from the back of the facing units: a crest beyond the block
-    // leaves none of it on the block.
-    L1 = beta > 0 ? ZeroWhenNegative(BehindUnits(L, Wu) - boffset) : L;
+    // leaves none of it on the block. An endless slope has no level ground
+    // to carry it: it stands where the farthest crest puts it, behind the
+    // block, and its weight holds nothing down.
+    if (beta > 0)
+        L1 = boffset == 0 ? 0.0 : ZeroWhenNegative(BehindUnits(L, Wu) - boffset);
+    else
+        L1 = L;
     bext = betaI;
     gamma = Sq(1 + std::sqrt(std::sin(phi_b + delta_e) * std::sin(phi_b - bext) /
                              (std::sin(theta - delta_e) * std::sin(theta + bext))));

@@ -86,6 +86,10 @@ private:
     // has one.
     std::string MononobeOkabeNoValue() const;
 
+    // A slope with no crest: it runs on behind every wedge, load and pad,
+    // as the farthest crest leaves it.
+    bool EndlessSlope() const { return beta > 0 && boffset == 0; }
+
     // The steps of the reinforced wall and its seismic pass, and what they
     // hand on: the load combinations of the external checks, one layer with
     // its combinations, the seismic thrusts on the whole height.

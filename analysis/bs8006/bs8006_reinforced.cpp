@@ -265,7 +265,10 @@ void TBS8006Analysis::CalcExternalForces() {
     // A bridge abutment: its pad, b wide with its centre d behind the
     // facing units (where every load's offset counts from), weighs on the
     // block over the part of it that stands there, and its horizontal shear
-    // pushes the block at the pad's level (on the ground behind any crest).
+    // pushes the block at the pad's level: the ground under its centre,
+    // which is the slope's rise there (the slope starts at the units' back)
+    // or the level ground hs high behind a crest nearer than d. An endless
+    // slope rises under it as a crest beyond d leaves it.
     const TWallPanel& panel = *Panel();
     Abut = panel.BSAbutment();
     AbutOnBlock = AbutArm = AbutShear = AbutLevel = 0;
@@ -284,7 +287,8 @@ void TBS8006Analysis::CalcExternalForces() {
             AbutArm = centre - L / 2;
         }
         AbutShear = panel.BSHorzShear();
-        AbutLevel = H1 + hs;
+        const double d = panel.BSAbutmentOffset();
+        AbutLevel = H1 + (EndlessSlope() || boffset > d ? std::tan(beta) * ZeroWhenNegative(d) : hs);
     }
 }
 

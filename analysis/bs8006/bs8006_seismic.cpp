@@ -250,10 +250,13 @@ double TBS8006Analysis::ActiveWedgeWeight() {
     AddCalc(224, "", dx, true, -1, 0);
     const double t = std::tan(kPi / 4 - phi_r / 2);
     const double w0 = (t - std::tan(omega)) * gamma_r * Sq(H1) / 2 + H1 * Wu * gamma_c;
+    // An endless slope runs on past wherever the plane meets it, as the
+    // farthest crest does, whatever height the equivalent slope reads of
+    // it: the wedge takes the whole triangle up to hint.
     double wa;
     if (beta == 0)
         wa = w0;
-    else if (hs > hint)
+    else if (EndlessSlope() || hs > hint)
         wa = w0 + ZeroWhenNegative(run) * gamma_b * hint / 2;
     else if (hs == hint && boffset >= run)
         wa = w0 + gamma_b * (Sq(run) / 2 * tb + tb * run * dx + Sq(dx) / (2 * tb) - Sq(dx) / (2 * k) -

@@ -105,8 +105,13 @@ def common(x, rec, layers_present):
     # The block weighs over its own length, however short.
     g["B"] = L
     # The live load on the level ground behind a crest over the block; none
-    # on the block when the crest is beyond it.
-    g["L1"] = max(0.0, (L - g["Wu"]) - g["boffset"]) if g["beta"] > 0 else L
+    # on the block when the crest is beyond it, nor under an endless slope,
+    # which has no level ground: it stands behind the block, as the
+    # farthest crest puts it.
+    if g["beta"] > 0:
+        g["L1"] = 0.0 if g["boffset"] == 0 else max(0.0, (L - g["Wu"]) - g["boffset"])
+    else:
+        g["L1"] = L
     th, pb_, de, be = g["theta"], g["phi_b"], g["delta_e"], g["betaI"]
     gam = (1 + math.sqrt(math.sin(pb_ + de) * math.sin(pb_ - be) / (math.sin(th - de) * math.sin(th + be)))) ** 2
     level = math.tan(math.pi / 4 - pb_ / 2) ** 2
@@ -202,7 +207,9 @@ def reinforced(x):
     Ll = min(L1, max(0.0, L - g["Wu"] - max(0.0, p["liveOffset"]))) if g["ql"] > 0 else 0.0
     # A bridge abutment: the part of its pad (b wide, centred d behind the
     # facing units) over the block weighs there, at its lever from the base
-    # centre; its shear pushes at the pad's level, hs above the top of the block.
+    # centre; its shear pushes at the pad's level: the ground under its
+    # centre, the slope's rise d behind the units' back (an endless slope or
+    # a crest beyond d) or hs behind a crest nearer than d.
     ab = x.get("abutment")
     Wpad = armPad = FL = levPad = 0.0
     if ab:
@@ -215,7 +222,8 @@ def reinforced(x):
         else:
             Wpad = SL if 0 <= c <= L else 0.0
             armPad = c - L / 2
-        levPad = H1 + hs
+        endless = g["beta"] > 0 and bo == 0
+        levPad = H1 + (math.tan(g["beta"]) * max(0.0, d) if endless or bo > d else hs)
     Pd = {}; Rv = {}; Rr = {}; R = {}; Rv0 = {}
     for X in "ABC":
         Pd[X] = ph * F["ffse" + X] + pqlh * F["fqb" + X] + pqdh * F["fdb" + X]
@@ -682,8 +690,9 @@ def seismic_reinforced(x, g, rec, s):
     a = dflat - xs
     if beta == 0:
         Wa = W0
-    elif hs > hint:
-        # The triangle between the top, the slope and the plane.
+    elif (bo == 0) or hs > hint:
+        # The triangle between the top, the slope and the plane (an endless
+        # slope runs on past the plane, as the farthest crest does).
         Wa = W0 + gb * max(0.0, a) * hint / 2
     elif hs == hint and bo >= a:
         Wa = W0 + gb * (a ** 2 / 2 * tb + tb * a * dx + dx ** 2 / (2 * tb) - dx ** 2 / (2 * K) - (hs - dx / K) ** 2 / 2 * T)
