@@ -880,10 +880,14 @@ TEST_F(BS8006Relations, ALoadSteppingOntoALayerMovesNoRatioByMoreThanItsStep) {
 }
 
 // An endless slope holds all the soil of any crested one: on the reinforced
-// and the gravity wall, bare and with a dead load, on a face battered 5
-// degrees and on one battered 25 (whose units' back leans), no ratio under
-// the endless slope stands above the same slope's with the crest anywhere
-// up to beyond 3 H1. Behind the leaning units Coulomb's coefficient falls
+// and the gravity wall, bare, with a dead load, a live load and both, on a
+// face battered 5 degrees and on one battered 25 (whose units' back
+// leans), and on the reinforced wall with a bank seat in front of, over and
+// behind the block's back, no ratio under the endless slope stands above
+// the same slope's with the crest anywhere up to beyond 3 H1. Guards the
+// live load, which stood on the block under an endless slope and none under
+// a crest beyond it, and the bank seat's shear, which pushed from the
+// crest's height wherever the pad stood, higher the farther the crest. Behind the leaning units Coulomb's coefficient falls
 // below level ground's and is held there, for the endless slope and the
 // crest alike, while the thrust leans with the equivalent slope: within
 // 2 H1 a crest's, atan(hs / 2 H1), is flatter than the endless slope's, and
@@ -894,11 +898,29 @@ TEST_F(BS8006Relations, AnEndlessSlopeNeverWeighsLessThanACrestedOne) {
     const int phi = Wall->RetainedWallSoil()->FrictionAngle();
     const double maxSlope = std::min(phi, Wall->ReinforcedWallSoil()->FrictionAngle()) - 2;
     std::vector<TEndlessSlope<F>> walls;
-    for (const TCarried& carried : {TCarried{"bare", 0.0, 0.0, 5.0}, TCarried{"a dead load", 0.0, 20.0, 5.0},
-                                    TCarried{"a dead load, battered", 0.0, 20.0, 25.0}}) {
-        for (auto& w : EndlessSlopes<F>({true, phi, maxSlope, kLength, 3.1, 3.0}, carried, 0.2)) walls.push_back(w);
+    const TSwitchWall reinforced{true, phi, maxSlope, kLength, 3.1, 3.0};
+    for (const TCarried& carried :
+         {TCarried{"bare", 0.0, 0.0, 5.0}, TCarried{"a dead load", 0.0, 20.0, 5.0},
+          TCarried{"a dead load, battered", 0.0, 20.0, 25.0}, TCarried{"a live load", 10.0, 0.0, 5.0},
+          TCarried{"a live and a dead load, battered", 10.0, 20.0, 25.0}}) {
+        for (auto& w : EndlessSlopes<F>(reinforced, carried, 0.2)) walls.push_back(w);
         for (auto& w : EndlessSlopes<F>({false, phi, maxSlope, 0.3, 0.8, 0.5}, carried, 0.1)) walls.push_back(w);
     }
+    // A bank seat on the reinforced wall, its pad over the block's front,
+    // over its back half and behind it, with every load on a face battered
+    // either way: the pad stands on the ground under it, which an endless
+    // slope raises as a crest beyond it does.
+    for (const double d : {0.5, 1.5, 3.0})
+        for (const TCarried& carried : {TCarried{"a live and a dead load", 10.0, 20.0, 5.0},
+                                        TCarried{"a live and a dead load, battered", 10.0, 20.0, 25.0}})
+            for (auto& w : EndlessSlopes<F>(reinforced, carried, 0.2)) {
+                w.Name += ", a bank seat " + std::to_string(d) + " m back";
+                w.Before = [before = w.Before, d](F& f) {
+                    before(f);
+                    f.SetAbutment(150.0, 25.0, d);
+                };
+                walls.push_back(w);
+            }
     HoldEndlessAtOrBelowEveryCrest<F>(
         *this, walls,
         LeanWithinTwiceTheHeight(3.0, 0.7,

@@ -333,13 +333,31 @@ TEST_F(BS8006StaticsTest, UnitsThatFillTheZoneCarryNoSlope) {
 // cos betaI = 0.358737 x 10 x 3.562693 x cos 12.587149° = 12.473512 moves
 // e to (59.993054 + 1.5 x 12.473512 x 1.5 - 7.976177) / 210.352355 =
 // 0.380705.
+// And guards the live load under an endless slope, which has no level
+// ground to stand on: it stood on the block's 2.1 m behind the units from
+// its offset, 0.6 m, adding 1.5 x 10 x 0.6 = 9 to RvA (219.352355), so the
+// endless slope held the block better than any crest beyond it. It stands
+// where the farthest crest puts it, behind the block: RvA = 210.352355
+// again; with the endless slope's Kab = 0.376005, Ht = 3.562693, ph =
+// 41.489419 (above), pqlh = 0.376005 x 10 x 3.562693 x cos 15° =
+// 12.939468, eA = (1.5 x 41.489419 + 1.5 x 12.939468 x 1.5 - 1.5 x
+// 10.634903 x 0.5) / 210.352355 = 83.371754 / 210.352355 = 0.396343 (was
+// 0.380081 on 219.352355).
 TEST_F(BS8006StaticsTest, ACrestBeyondTheBlockLeavesNoLiveLoadOnIt) {
-    PlainSoils();
-    Panel->SetUpperSlopeCrest(5.0);
-    Panel->SetLiveLoad(10.0);
-    Analyze();
-    EXPECT_TRUE(Near(Line(71), 210.352355));
-    EXPECT_TRUE(Near(Line(96), 0.380705));
+    struct TCase {
+        const char* Name;
+        double Crest, RvA, eA;
+    };
+    for (const TCase& c :
+         {TCase{"crest 5 m back", 5.0, 210.352355, 0.380705}, TCase{"endless", 0.0, 210.352355, 0.396343}}) {
+        SCOPED_TRACE(c.Name);
+        PlainSoils();
+        Panel->SetUpperSlopeCrest(c.Crest);
+        Panel->SetLiveLoad(10.0);
+        Analyze();
+        EXPECT_TRUE(Near(Line(71), c.RvA));
+        EXPECT_TRUE(Near(Line(96), c.eA));
+    }
 }
 
 // Guards the gravity wall's seismic overturning, which left out the dead
@@ -973,6 +991,55 @@ TEST_F(BS8006AbutmentTest, ThePadsShearAndWeightBearOnTheBlock) {
     Analyze();
     ExpectResult("CDRotB", 0, false, 1.164670);
     ExpectResult("CDRbcltB", 0, false, 1.085456);
+}
+
+// Guards the level a bank seat's shear pushes at under a slope: it took
+// H1 + hs, the crest's height, wherever the pad stood, so a pad on the slope
+// in front of a far crest pushed from above the ground, and under an endless
+// slope from 2 H1 tan beta, while a farther crest pushed higher still: the
+// endless slope held the block better than a crest 10 m back. The pad
+// pushes from the ground under its centre, d = 1.5 behind the units' back,
+// where the slope starts: 3 + 1.5 tan 10° = 3.264490 under an endless slope
+// and under a crest beyond d; a crest nearer than d leaves level ground hs
+// high under it.
+// The wall above under a 10° slope, FL 60, combination B (ffse 1.5, ffsr =
+// ffsb = ffbr1 = 1, fqo 0): Coulomb's Kab with delta 30°, never below 1/3;
+// the slope's fill on the block's 2.1 m behind the units; M0 = 1.5 ph H1/3
+// - (V2 a2 + V3 a3), V0 = 136.8 + V2 + V3; e with the shear = (M0 + 60
+// level - 150 x 0.6) / (V0 + 150), with the pad alone (M0 - 90) / (V0 +
+// 150), neither M0 / V0; CDRotB = 0.6 / the farthest.
+//  - endless: hs = 6 tan 10° = 1.057962, betaI = 10°, Kab = 0.342854, Ht =
+//    3 + 2.1 tan 10° = 3.370287, ph = 0.5 Kab 19 Ht² cos 10° = 36.434891, V2
+//    = 0.5 x 19 x 2.1 x 0.370287 = 7.387219 at 1.2 - 0.7 = 0.5; M0 =
+//    50.958727, V0 = 144.187219: with the shear (50.958727 + 195.869428 -
+//    90) / 294.187219 = 0.533090, neither 0.353421: CDRotB = 1.125514 (was
+//    0.863409 at 3 + 1.057962, e 0.694920).
+//  - crest 5 m back, beyond d: hs = 0.881635, betaI = atan(hs / 6) =
+//    8.359174°, Kab = 0.333882, ph = 35.646073, V2 as above; M0 = 49.775500:
+//    e = (49.775500 + 195.869428 - 90) / 294.187219 = 0.529068, CDRotB =
+//    1.134071 (was 0.916121 at 3 + 0.881635), above the endless slope's.
+//  - crest 1 m back, nearer than d: level ground hs = tan 10° = 0.176327
+//    under the pad, as before: betaI = 1.683314°, Coulomb 0.303624 below
+//    Rankine: Kab = 1/3, Ht = 3.176327, ph = 31.934881; V2 = 0.5 x 19 x 1 x
+//    hs = 1.675106 at -0.233333, V3 = 19 x 1.1 x hs = 3.685234 at 0.65; M0 =
+//    45.897777, V0 = 142.160340; e = (45.897777 + 60 x 3.176327 - 90) /
+//    292.160340 = 0.501360, CDRotB = 1.196746.
+TEST_F(BS8006AbutmentTest, TheShearPushesFromTheGroundUnderThePad) {
+    struct TCase {
+        const char* Name;
+        double Crest, Level, eB, CDRotB;
+    };
+    for (const TCase& c : {TCase{"endless", 0.0, 3.264490, 0.533090, 1.125514},
+                           TCase{"crest beyond the pad", 5.0, 3.264490, 0.529068, 1.134071},
+                           TCase{"crest in front of the pad", 1.0, 3.176327, 0.501360, 1.196746}}) {
+        SCOPED_TRACE(c.Name);
+        Panel->SetUpperSlopeAngle(10.0);
+        Panel->SetUpperSlopeCrest(c.Crest);
+        SetPad(0.6, 1.5, 150.0, 60.0);
+        Analyze();
+        EXPECT_TRUE(Near(Line(98), c.eB));
+        ExpectResult("CDRotB", 0, false, c.CDRotB);
+    }
 }
 
 // The top layer: z = 3.0 - 2.6 = 0.4, Sv = (2.6 - 2.0)/2 + 0.4 = 0.7, Kaint =
