@@ -1,6 +1,7 @@
 #include "analysis/analysis_engine.h"
 
 #include "analysis/layer_order.h"
+#include "analysis/slope_limit.h"
 
 #include <algorithm>
 #include <array>
@@ -8,6 +9,8 @@
 #include <vector>
 #include <charconv>
 #include <cmath>
+#include <numbers>
+#include <optional>
 #include <stdexcept>
 #include <type_traits>
 
@@ -287,6 +290,15 @@ void TAnalysisEngine::AddCalcDetail(int eqnum, const TBaseWallCriteria* criteria
     panel.CalcDetails().Add(std::move(line));
 }
 
+bool TAnalysisEngine::AddNoValueResult(EAnalysisType atype, std::string_view category, std::string_view term,
+                                       const std::string& reason, bool seismic, int layer, int course) {
+    AddTestResult(atype, category, term, 0.0, seismic, layer, course);
+    TWallPanel& panel = RequirePanel();
+    panel.AnalysisResults().Last()->SetNoValueReason(reason);
+    panel.SetStatus(PanelFail);
+    return false;
+}
+
 bool TAnalysisEngine::AddTestResult(EAnalysisType atype, std::string_view category, std::string_view term, double value,
                                     bool seismic, int layer, int course) {
     TWallPanel& panel = RequirePanel();
@@ -494,6 +506,22 @@ const TPanelRows& PanelRows() {
     return rows;
 }
 
+// The BS 8006 checks read the earth pressure of the retained soil and, on
+// a reinforced panel, the failure planes of the reinforced fill under the
+// equivalent slope: steeper than either soil's friction angle, they have no
+// value. The weaker of the soils it exceeds is named.
+void RequireSlopesTheSoilsTake(const TWallPanel& panel, const TWall& wall, double height) {
+    constexpr double kRad = std::numbers::pi / 180.0;
+    const double beta = panel.UpperSlopeAngle() * kRad;
+    const double slope = SlopeRise(height, beta, beta > 0 ? panel.UpperSlopeCrest() : 0.0).Equivalent;
+    const double retained = RequireWallSoil(wall, "RETAINED").FrictionAngle() * kRad;
+    const double reinforced = RequireWallSoil(wall, "REINFORCED").FrictionAngle() * kRad;
+    const bool fillRead = !panel.Layers().empty() && reinforced < retained;
+    std::optional<std::string> refusal = fillRead ? SlopeBeyondSoilRefusal(slope, reinforced, "the reinforced soil")
+                                                  : SlopeBeyondSoilRefusal(slope, retained, "the retained soil");
+    if (refusal) throw TInputRefused(std::move(*refusal));
+}
+
 } // namespace
 
 void RequireSoundPanel(const TWallPanel& panel, std::string_view standard) {
@@ -578,6 +606,8 @@ void RequireSoundPanel(const TWallPanel& panel, std::string_view standard) {
     const double height = wall.CopingInHeight() ? panel.Height() : panel.Height() - unit.CopingHeight();
     if (height < 0) throw TInputRefused(panelAt() + " has a negative height");
     if (height < kHeightTolerance) throw TInputRefused(panelAt() + " has no height");
+
+    if (standard == "BS8006") RequireSlopesTheSoilsTake(panel, wall, height);
 
     const std::vector<TProductRow>& product = ProductRowsOf(standard);
     for (std::size_t n = 0; n < panel.Layers().size(); ++n) {

@@ -194,6 +194,11 @@ protected:
     // recorded.
     bool AddTestResult(EAnalysisType atype, std::string_view category, std::string_view term, double value,
                        bool seismic, int layer, int course);
+    // Records a check that has no value for the panel's inputs (its demand
+    // cannot be worked out), with the reason every view prints: it fails,
+    // and its number is 0, which no view prints.
+    bool AddNoValueResult(EAnalysisType atype, std::string_view category, std::string_view term,
+                          const std::string& reason, bool seismic, int layer, int course);
     // Whether value satisfies the wall's criterion, recording nothing and
     // leaving the status alone. A missing criterion raises as above.
     bool TestCriteria(EAnalysisType atype, std::string_view category, std::string_view term, double value) const;

@@ -26,7 +26,7 @@ extern const std::array<TEquationRow, 245> NCMAEquations;
 // Entry texts "symbol|description|measure|clause" indexed by equation
 // number; element 0 is empty.
 extern const std::array<std::string_view, 186> AASHTOEquationTexts;
-extern const std::array<std::string_view, 251> BS8006EquationTexts;
+extern const std::array<std::string_view, 252> BS8006EquationTexts;
 extern const std::array<std::string_view, 139> AS4678EquationTexts;
 
 } // namespace kelto::glossary_data

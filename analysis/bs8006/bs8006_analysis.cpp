@@ -10,6 +10,7 @@
 #include "analysis/bs8006/bs8006_glossary.h"
 #include "analysis/nan_safe.h"
 #include "analysis/seismic_coefficient.h"
+#include "analysis/slope_limit.h"
 #include "analysis/surcharge_cover.h"
 #include "domain/catalogue/input_ranges.h"
 #include "domain/support/missing_criterion.h"
@@ -123,9 +124,10 @@ TBS8006Analysis::TGeometry TBS8006Analysis::GeometryOf(TWallPanel& panel) {
     g.H1 = HeightBelowCoping(panel, wall, unit);
     g.beta = panel.UpperSlopeAngle() * kRad;
     g.boffset = g.beta > 0 ? panel.UpperSlopeCrest() : 0.0;
-    g.hmaxint = 2 * g.H1 * std::tan(g.beta);
-    if (g.beta != 0) g.hs = panel.UpperSlopeCrest() != 0 ? std::tan(g.beta) * g.boffset : 2 * g.H1 * std::tan(g.beta);
-    g.betaI = g.hs >= g.hmaxint ? g.beta : std::atan(g.hs / (2 * g.H1));
+    const TSlopeRise rise = SlopeRise(g.H1, g.beta, g.boffset);
+    g.hmaxint = rise.MaxRise;
+    g.hs = rise.Rise;
+    g.betaI = rise.Equivalent;
     g.L = panel.Layers().empty() ? unit.Depth() : panel.Layers()[0]->Width();
     // The slope starts at the back of the facing units at the top, as the
     // section draws it, and its crest counts from there: over the block it
@@ -204,8 +206,13 @@ void TBS8006Analysis::Initialize(TWallPanel& apnl) {
     B = L;
     // The live load rides on the level ground behind the crest, which
     // counts from the back of the facing units: a crest beyond the block
-    // leaves none of it on the block.
-    L1 = beta > 0 ? ZeroWhenNegative(BehindUnits(L, Wu) - boffset) : L;
+    // leaves none of it on the block. An endless slope has no level ground
+    // to carry it: it stands where the farthest crest puts it, behind the
+    // block, and its weight holds nothing down.
+    if (beta > 0)
+        L1 = boffset == 0 ? 0.0 : ZeroWhenNegative(BehindUnits(L, Wu) - boffset);
+    else
+        L1 = L;
     bext = betaI;
     gamma = Sq(1 + std::sqrt(std::sin(phi_b + delta_e) * std::sin(phi_b - bext) /
                              (std::sin(theta - delta_e) * std::sin(theta + bext))));

@@ -80,6 +80,15 @@ private:
     double FactorOrDefault(const TWall& wall, const char* term) const;
     void AddCalc(int eqnum, const std::string& term, double value, bool seismic, int layer, int course);
     double MononobeOkabe() const;
+    // Why the Mononobe-Okabe coefficient has no value (the equivalent slope
+    // steeper than the retained soil's friction angle less the seismic
+    // inclination): the words the checks built on it carry; empty where it
+    // has one.
+    std::string MononobeOkabeNoValue() const;
+
+    // A slope with no crest: it runs on behind every wedge, load and pad,
+    // as the farthest crest leaves it.
+    bool EndlessSlope() const { return beta > 0 && boffset == 0; }
 
     // The steps of the reinforced wall and its seismic pass, and what they
     // hand on: the load combinations of the external checks, one layer with
@@ -100,6 +109,9 @@ private:
     // The dead load qdl the layer's anchored length le carries, spread over
     // all of it: qdl itself when the load covers the whole length.
     double DeadLoadOverAnchorage(double width, double elevation, double qdl, double le) const;
+    // The weight of an abutment's pad (unfactored, per metre of wall) that
+    // stands over a layer's anchored length le; 0 without an abutment.
+    double PadOverAnchorage(double width, double elevation, double le) const;
     // How far a layer reaches behind the back of the facing units at the
     // top, the point every load's offset and the crest are counted from.
     double LayerReach(double width, double elevation) const;
@@ -120,6 +132,9 @@ private:
     double CheckSeismicGravity(double& motcs);
     void CheckSeismicGravityBearing(double motcs);
     void CheckSeismicCourseShear(double kaec);
+    // The seismic checks of the column past the limit of the Mononobe-Okabe
+    // coefficient: each fails with reason, with the lines that have values.
+    void CheckSeismicGravityWithoutValue(const std::string& reason);
 
     // Partial factors (one per term; "Phi" stands for the Greek letter).
     double Ffn2 = 0, Ffn3 = 0;
@@ -182,6 +197,9 @@ private:
     bool Abut = false;
     double AbutOnBlock = 0, AbutArm = 0, AbutShear = 0, AbutLevel = 0;
     std::vector<double> Lej, TAj, TBj, tconnAj, tconnBj;
+    // Per layer with an abutment: the tension of the wall before the bank
+    // seat, and the pad's weight over the anchored length (unfactored).
+    std::vector<double> T0Aj, T0Bj, PadOverLej;
     // Per layer and combination: no width left under the layer to spread
     // its vertical stress on, so its tension cannot be worked out and every
     // check built on it fails.

@@ -59,10 +59,43 @@ void TBS8006Analysis::DoAnalyzeConventional(TWallPanel& apnl) {
     CheckCourseShear(comb);
 
     if (!wall.IncludeSeismic()) return;
+    // Past the limit of the Mononobe-Okabe coefficient every seismic check
+    // of the column reads a thrust that has no value: they fail with the
+    // reason, and the lines of what has none are left out.
+    const std::string noValue = MononobeOkabeNoValue();
+    if (!noValue.empty()) {
+        CheckSeismicGravityWithoutValue(noValue);
+        return;
+    }
     double motcs = 0;
     const double kaec = CheckSeismicGravity(motcs);
     CheckSeismicGravityBearing(motcs);
     CheckSeismicCourseShear(kaec);
+}
+
+void TBS8006Analysis::CheckSeismicGravityWithoutValue(const std::string& reason) {
+    const TWallPanel& panel = *Panel();
+    const TWall& wall = *Wall();
+    AddCalc(175, "", Khext_ * Wu * H1 * gamma_c * FffEQ, true, -1, 0);
+    AddCalc(204, "", std::atan(Khext_) * kDeg, true, -1, 0);
+    AddCalc(179, "CDRsl1csA", std::tan(phi_p) / FfmsPhiA * V1 + cPf / FfmscA * Wu, true, -1, 0);
+    AddCalc(180, "CDRsl1csB", std::tan(phi_p) / FfmsPhiB * V1 + cPf / FfmscB * Wu, true, -1, 0);
+    AddNoValueResult(atConventional, "External", "CDRsl1csA", reason, true, -1, 0);
+    AddNoValueResult(atConventional, "External", "CDRsl1csB", reason, true, -1, 0);
+    AddCalc(184, "CDRotcs", Wu / 2 * Ww, true, -1, 0);
+    AddNoValueResult(atConventional, "External", "CDRotcs", reason, true, -1, 0);
+    if (wall.BSShortterm()) AddNoValueResult(atConventional, "External", "CDRbccseisst", reason, true, -1, 0);
+    AddNoValueResult(atConventional, "External", "CDRbccseislt", reason, true, -1, 0);
+    const int courses = panel.TotalCourses();
+    for (int course = 1; course <= courses; ++course) {
+        double z = H1 - panel.ElevationAt(course);
+        if (AboveTheTop(z)) continue;
+        z = ZeroWhenNegative(ZeroWhenRounding(z));
+        AddCalc(57, "CDRiscseisi", Kab_ * qd * z * std::cos(betaI), true, -1, course);
+        AddCalc(55, "CDRiscseisi", 0.5 * Kab_ * gamma_b * Sq(z) * std::cos(betaI), true, -1, course);
+        AddCalc(193, "CDRiscseisi", z * Wu * gamma_c * Khext_ * FffEQ, true, -1, course);
+        AddNoValueResult(atConventional, "Internal", "CDRiscseisi", reason, true, -1, course);
+    }
 }
 
 void TBS8006Analysis::CheckGravitySliding(std::span<TGravityCombination, 3> comb) {

@@ -15,9 +15,9 @@ TBS6000Glossary::TBS6000Glossary() {
     FGroupSets[esTensile] = MakeEqNumSet({{118, 121}, {124, 137}, {227, 231}});
     FGroupSets[esPullout] = MakeEqNumSet({{118, 121}, {124, 133}, {138, 142}, {227, 227}, {232, 234}});
     FGroupSets[esConnection] = MakeEqNumSet({{118, 121}, {124, 133}, {143, 149}, {235, 238}});
-    FGroupSets[esCrestToppling] = MakeEqNumSet({{161, 173}});
+    FGroupSets[esCrestToppling] = MakeEqNumSet({{161, 173}, {251, 251}});
     FGroupSets[esSeismicSet] = MakeEqNumSet({{174, 250}});
-    FGroupSets[esReinforcedSet] = MakeEqNumSet({{17, 250}});
+    FGroupSets[esReinforcedSet] = MakeEqNumSet({{17, 251}});
 }
 
 void TBS6000Glossary::Crack(BaseEqEnum eqnum) { CrackText(glossary_data::BS8006EquationTexts, eqnum); }

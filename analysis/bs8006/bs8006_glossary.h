@@ -13,7 +13,7 @@ public:
 
     void Crack(BaseEqEnum eqnum) override;
     bool EqInSet(int eqnum, EEquationGroup eqset) const override;
-    int AllEquationCount() const override { return 250; }
+    int AllEquationCount() const override { return 251; }
     EEquationGroup TermInEqGroup(const std::string& category, const std::string& term) const override;
 };
 

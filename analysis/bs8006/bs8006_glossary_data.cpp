@@ -9,7 +9,7 @@
 namespace kelto::glossary_data {
 
 // Element 0 is unused; element n is "symbol|description|measure|clause".
-const std::array<std::string_view, 251> BS8006EquationTexts = {
+const std::array<std::string_view, 252> BS8006EquationTexts = {
     "",
     /*   1 */ "αe||mcdeg|",
     /*   2 */ "αi||mcdeg|",
@@ -261,6 +261,7 @@ const std::array<std::string_view, 251> BS8006EquationTexts = {
     /* 248 */ "RrsBj||mcper|",
     /* 249 */ "CDRintslAseis|Internal Sliding CDR|mcnop|",
     /* 250 */ "CDRintslBseis|Internal Sliding CDR|mcnop|",
+    /* 251 */ "Kto||mcnop|",
 };
 
 } // namespace kelto::glossary_data

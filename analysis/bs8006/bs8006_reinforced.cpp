@@ -7,6 +7,7 @@
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "analysis/bs8006/bs8006_analysis.h"
 #include "analysis/bs8006/bs8006_formulas.h"
@@ -58,10 +59,16 @@ double CoulombWithoutFriction(double phi, double theta, double b) {
 // plane at a from the horizontal. Where the crest lies at or beyond the
 // reach of the endless slope's own wedge, that wedge stands whole and the
 // coefficient is Coulomb's on the slope; nearer, less soil stands over each
-// wedge, down to level ground's with the crest at the units' back.
+// wedge, down to level ground's with the crest at the units' back. A slope
+// steeper than the fill has no endless wedge (no coefficient: the panel is
+// refused before any check): only its crest bounds the soil over the
+// wedges, and the search finds their thrust.
 double ToppleCoefficient(double phi, double omega, double beta, double crest, double hto) {
+    const bool stands = beta < phi;
+    // No units above the top layer: no thrust, whatever the coefficient.
+    if (hto <= 0) return stands ? CoulombWithoutFriction(phi, kPi / 2 + omega, beta) : 0.0;
     const double endless = CoulombWithoutFriction(phi, kPi / 2 + omega, beta);
-    if (crest <= 0 || hto <= 0) return endless;
+    if (crest <= 0) return endless;
     const double tb = std::tan(beta);
     const double tw = std::tan(omega);
     // A plane at a meets the top run behind the units' back, and the slope
@@ -69,11 +76,13 @@ double ToppleCoefficient(double phi, double omega, double beta, double crest, do
     // as steep).
     const auto run = [&](double ta) { return hto * (1 / ta - tw); };
     const auto meets = [&](double ta) { return ta > tb ? run(ta) * ta / (ta - tb) : kInfinity; };
-    // The endless slope's critical plane (the failure plane rule with no
-    // friction on the back).
-    const double t = std::tan(phi - beta), k = 1 / std::tan(phi + omega), m = -tw;
-    const double critical = phi + std::atan((-t + std::sqrt(t * (t + k) * (1 + m * k))) / (1 + m * (t + k)));
-    if (!(crest < meets(std::tan(critical)))) return endless;
+    if (stands) {
+        // The endless slope's critical plane (the failure plane rule with
+        // no friction on the back).
+        const double t = std::tan(phi - beta), k = 1 / std::tan(phi + omega), m = -tw;
+        const double critical = phi + std::atan((-t + std::sqrt(t * (t + k) * (1 + m * k))) / (1 + m * (t + k)));
+        if (!(crest < meets(std::tan(critical)))) return endless;
+    }
     const double hs = tb * crest;
     const auto coefficient = [&](double a) {
         const double ta = std::tan(a);
@@ -114,11 +123,11 @@ struct TBS8006Analysis::TCombination {
     double Pd = 0, Rv = 0, Rr[4] = {}, ratio[4] = {}, e = 0, ot = 0, qr = 0;
     // With an abutment: the resisting weight of the sliding check, and the
     // overturning moment about the base centre and the vertical load of the
-    // eccentricity, each without the pad, for the cases in which its weight
-    // or its shear is absent; and the pad's weight where it is present in
-    // overturning and bearing, the bank seat's dead load: at the larger of
-    // its factor as a load on the block and the bank seat's.
-    double Rv0 = 0, M0 = 0, V0 = 0, Pad = 0;
+    // eccentricity, each without the pad, for the case of the wall before
+    // the bank seat; and the pad's weight in overturning and bearing, the
+    // bank seat's dead load, at the bank seat's factor (PadSeat) and at the
+    // larger of that and its factor as a load on the block (PadMost).
+    double Rv0 = 0, M0 = 0, V0 = 0, PadSeat = 0, PadMost = 0;
 
     // The eccentricity with the pad's factored weight pad at lever arm
     // (positive behind the centre) and the moment of its factored shear.
@@ -133,7 +142,8 @@ struct TBS8006Analysis::TCombination {
 struct TBS8006Analysis::TLayerCase {
     struct TComb {
         double ffsr, fqo, fdo, ffse, fqb, fdb, fbr1, fmsc, fmsPhi, fp, fs;
-        double Tp = 0, Ts = 0, Tf = 0, T = 0, to = 0;
+        // T0: the tension of the wall before the bank seat (no abutment).
+        double Tp = 0, Ts = 0, Tf = 0, T = 0, T0 = 0, to = 0;
         bool noWidth = false;
     };
     int j = 0;
@@ -167,6 +177,9 @@ void TBS8006Analysis::DoAnalyzeReinforced(TWallPanel& apnl) {
     Lej.assign(n, 0.0);
     TAj.assign(n, 0.0);
     TBj.assign(n, 0.0);
+    T0Aj.assign(n, 0.0);
+    T0Bj.assign(n, 0.0);
+    PadOverLej.assign(n, 0.0);
     tconnAj.assign(n, 0.0);
     tconnBj.assign(n, 0.0);
     NoWidthAj.assign(n, 0);
@@ -252,7 +265,10 @@ void TBS8006Analysis::CalcExternalForces() {
     // A bridge abutment: its pad, b wide with its centre d behind the
     // facing units (where every load's offset counts from), weighs on the
     // block over the part of it that stands there, and its horizontal shear
-    // pushes the block at the pad's level (on the ground behind any crest).
+    // pushes the block at the pad's level: the ground under its centre,
+    // which is the slope's rise there (the slope starts at the units' back)
+    // or the level ground hs high behind a crest nearer than d. An endless
+    // slope rises under it as a crest beyond d leaves it.
     const TWallPanel& panel = *Panel();
     Abut = panel.BSAbutment();
     AbutOnBlock = AbutArm = AbutShear = AbutLevel = 0;
@@ -271,7 +287,8 @@ void TBS8006Analysis::CalcExternalForces() {
             AbutArm = centre - L / 2;
         }
         AbutShear = panel.BSHorzShear();
-        AbutLevel = H1 + hs;
+        const double d = panel.BSAbutmentOffset();
+        AbutLevel = H1 + (EndlessSlope() || boffset > d ? std::tan(beta) * ZeroWhenNegative(d) : hs);
     }
 }
 
@@ -290,11 +307,11 @@ void TBS8006Analysis::CheckBaseSliding(std::span<TCombination, 3> comb) {
         c.Pd = ph * c.ffse + pqlh * c.fqb + pqdh * c.fdb;
         c.Rv = V1 * c.ffsr + (V2 + V3) * c.ffsb + ql * c.fqo * LlOnBlock + qd * c.fdo * LdOnBlock;
         if (Abut) {
-            // The pad's weight with the factor of a load on the block, its
-            // shear with its own.
+            // The shear reaches the block only through the pad: the pad's
+            // weight comes with it, both with the bank seat's factor.
             c.Rv0 = c.Rv;
             c.Pd += AbutShear * c.fbr1;
-            c.Rv += AbutOnBlock * c.fqo;
+            c.Rv += AbutOnBlock * c.fbr1;
         }
         // Cohesion acts over the whole base length.
         c.Rr[0] = std::tan(phi_p) / c.fmsPhi * c.Rv + cP * L / c.fmsc;
@@ -362,13 +379,17 @@ void TBS8006Analysis::CheckOverturning(std::span<TCombination, 3> comb) {
             c.M0 = ph * c.ffse * H1 / 3 + pqlh * c.fqb * H1 / 2 + pqdh * c.fdb * H1 / 2 -
                    c.ffsb * (V2 * V2arm + V3 * V3arm);
             c.V0 = (V1 + V2 + V3) * c.ffsr + c.fqo * LlOnBlock * ql + c.fdo * LdOnBlock * qd;
-            // The pad's weight stands where it stands, with its moment, or is
-            // not there yet; its shear may be there or not. The case that
-            // puts the resultant farthest from the centre governs.
-            c.Pad = AbutOnBlock * LargestOf(c.fqo, c.fbr1);
+            // The pad's weight stands where it stands, with its moment, at
+            // either factor, with its shear or before the bridge brings it;
+            // or the bank seat is not there yet. The shear never acts
+            // without the pad it comes through. The case that puts the
+            // resultant farthest from the centre governs.
+            c.PadSeat = AbutOnBlock * c.fbr1;
+            c.PadMost = AbutOnBlock * LargestOf(c.fqo, c.fbr1);
             const double shear = AbutShear * c.fbr1 * AbutLevel;
-            c.e = Farthest({c.Eccentricity(c.Pad, AbutArm, shear), c.Eccentricity(c.Pad, AbutArm, 0.0),
-                            c.Eccentricity(0.0, AbutArm, shear), c.Eccentricity(0.0, AbutArm, 0.0)});
+            c.e = Farthest({c.Eccentricity(c.PadMost, AbutArm, shear), c.Eccentricity(c.PadMost, AbutArm, 0.0),
+                            c.Eccentricity(c.PadSeat, AbutArm, shear), c.Eccentricity(c.PadSeat, AbutArm, 0.0),
+                            c.Eccentricity(0.0, AbutArm, 0.0)});
         }
         // The size counts: a resultant behind the centre is as far off as
         // one in front.
@@ -392,9 +413,10 @@ void TBS8006Analysis::CheckBearing(std::span<TCombination, 3> comb) {
     }
     const auto capacity = [&](double width, double q) { return width <= 0 ? 0.0 : q + 0.5 * width * gamma_f * Ngamma; };
     // The ratio of combination c on a soil of capacity term q0, with the
-    // effective width and capacity it was worked out on. An abutment's
-    // weight and shear may each be absent: the case that leaves the least
-    // ratio governs, so that neither ever raises it.
+    // effective width and capacity it was worked out on. With an abutment
+    // the cases of the overturning check: the pad at either factor with its
+    // shear or without, or neither; the case that leaves the least ratio
+    // governs.
     struct TBearing {
         double ratio, LP, qult;
     };
@@ -408,22 +430,21 @@ void TBS8006Analysis::CheckBearing(std::span<TCombination, 3> comb) {
         };
         if (!Abut) return one(c.e, c.qr);
         const double shear = AbutShear * c.fbr1 * AbutLevel;
+        const std::pair<double, double> cases[] = {
+            {c.PadMost, shear}, {c.PadMost, 0.0}, {c.PadSeat, shear}, {c.PadSeat, 0.0}, {0.0, 0.0}};
         TBearing least{};
         bool first = true;
-        for (const bool withPad : {true, false}) {
-            for (const bool withShear : {true, false}) {
-                const double pad = withPad ? c.Pad : 0.0;
-                const double e = c.Eccentricity(pad, AbutArm, withShear ? shear : 0.0);
-                const double width = L - 2 * std::fabs(e);
-                const TBearing r = one(e, width <= 0 ? 0.0 : (c.Rv0 + pad) / width);
-                if (first) {
-                    least = r;
-                    first = false;
-                    continue;
-                }
-                if (std::isnan(least.ratio)) continue;
-                if (std::isnan(r.ratio) || r.ratio < least.ratio) least = r;
+        for (const auto& [pad, moment] : cases) {
+            const double e = c.Eccentricity(pad, AbutArm, moment);
+            const double width = L - 2 * std::fabs(e);
+            const TBearing r = one(e, width <= 0 ? 0.0 : (c.Rv0 + pad) / width);
+            if (first) {
+                least = r;
+                first = false;
+                continue;
             }
+            if (std::isnan(least.ratio)) continue;
+            if (std::isnan(r.ratio) || r.ratio < least.ratio) least = r;
         }
         return least;
     };
@@ -536,7 +557,10 @@ void TBS8006Analysis::CheckLayerTension(TLayerCase& c) {
         // tan(45 + phi/2) behind the pad. The older form, with width and
         // offset the other way round, gives the larger force for a pad nearer
         // the face than its own width: each combination keeps the larger of
-        // the two.
+        // the two. The shear reaches the layers only through the pad: where
+        // it pulls on them the pad's weight does too, at the larger of the
+        // bank seat's factor and a load on the block's (its worst case here,
+        // as the shear only adds to it).
         struct TSpread {
             double depth, q, Ts[2], Tf[2];
         };
@@ -544,7 +568,8 @@ void TBS8006Analysis::CheckLayerTension(TLayerCase& c) {
             TSpread f{depth, q, {}, {}};
             for (int i = 0; i < 2; ++i) {
                 const TLayerCase::TComb& k = lc[i];
-                f.Ts[i] = k.fqo * sl == 0 ? 0.0 : FKaint * sv * k.fqo * sl / depth;
+                const double pad = LargestOf(k.fqo, k.fbr1);
+                f.Ts[i] = pad * sl == 0 ? 0.0 : FKaint * sv * pad * sl / depth;
                 f.Tf[i] = k.fbr1 * fl == 0 ? 0.0 : ZeroWhenNegative(2 * sv * k.fbr1 * fl * q * (1 - z * q));
             }
             return f;
@@ -570,9 +595,14 @@ void TBS8006Analysis::CheckLayerTension(TLayerCase& c) {
     // The fill's cohesion is a strength, not a load: it adds nothing to
     // the layer's force (counting it off would need a tension crack the
     // check does not look for, so it is left out on the safe side).
-    for (TLayerCase::TComb& k : lc) k.T = (k.Tp + k.Ts + k.Tf) / DFRc;
+    for (TLayerCase::TComb& k : lc) {
+        k.T = (k.Tp + k.Ts + k.Tf) / DFRc;
+        k.T0 = k.Tp / DFRc;
+    }
     TAj[uj] = lc[0].T;
     TBj[uj] = lc[1].T;
+    T0Aj[uj] = lc[0].T0;
+    T0Bj[uj] = lc[1].T0;
     NoWidthAj[uj] = lc[0].noWidth;
     NoWidthBj[uj] = lc[1].noWidth;
     AddCalc(132, "CDRtoA", TAj[uj], false, j, 0);
@@ -590,6 +620,19 @@ void TBS8006Analysis::CheckLayerTension(TLayerCase& c) {
 
 double TBS8006Analysis::LayerReach(double width, double elevation) const {
     return width - Wu - std::tan(omega) * (H1 - elevation);
+}
+
+double TBS8006Analysis::PadOverAnchorage(double width, double elevation, double le) const {
+    if (!Abut || le <= 0) return 0.0;
+    // The pad, b wide with its centre d behind the units' back, over the
+    // anchored length, from the failure plane to the layer's end.
+    const TWallPanel& panel = *Panel();
+    const double reach = LayerReach(width, elevation);
+    const double b = panel.BSAbutmentWidth(), d = panel.BSAbutmentOffset(), sl = panel.BSStripLoad();
+    const double from = reach - le;
+    if (b <= 0) return d >= from && d <= reach ? sl : 0.0;
+    const double over = ZeroWhenNegative(SmallestOf(reach, d + b / 2) - LargestOf(from, d - b / 2));
+    return sl * over / b;
 }
 
 double TBS8006Analysis::DeadLoadOverAnchorage(double width, double elevation, double qdl, double le) const {
@@ -617,13 +660,31 @@ void TBS8006Analysis::CheckLayerPullout(TLayerCase& c) {
     const double cpo = 2;
     const double mu = std::tan(phi_r) * c.rein.PulloutCoeff() / FfmsPhiA;
     const double qd = DeadLoadOverAnchorage(c.layer.Width(), c.e, c.qdl, le);
-    double po[2], poRatio[2];
+    // An abutment's pad over the anchored length holds it down, but only at
+    // the factor where it helps least, the bank seat's (its tension takes
+    // the larger). The wall before the bank seat (neither the pad nor its
+    // shear) may leave the lesser ratio: the worse of the two governs, and
+    // the lines show its demand and capacity.
+    PadOverLej[uj] = PadOverAnchorage(c.layer.Width(), c.e, le);
+    const double qpad = le > 0 ? PadOverLej[uj] / le : 0.0;
+    double po[2], poRatio[2], demand[2];
     for (int i = 0; i < 2; ++i) {
-        po[i] = le <= 0 ? 0.0 : mu * le * (c.lc[i].ffsr * gamma_r * c.z + c.lc[i].fdo * qd) / (c.lc[i].fp * Ffn3) * cpo;
-        poRatio[i] = le <= 0 || c.lc[i].noWidth ? 0.0 : FactorOfSafety(CapacityOverDemand(po[i], c.lc[i].T));
+        const TLayerCase::TComb& k = c.lc[i];
+        const double soil = k.ffsr * gamma_r * c.z + k.fdo * qd;
+        po[i] = le <= 0 ? 0.0 : mu * le * (soil + k.fbr1 * qpad) / (k.fp * Ffn3) * cpo;
+        demand[i] = k.T;
+        poRatio[i] = le <= 0 || k.noWidth ? 0.0 : FactorOfSafety(CapacityOverDemand(po[i], k.T));
+        if (!Abut || le <= 0 || k.noWidth || std::isnan(poRatio[i])) continue;
+        const double before = mu * le * soil / (k.fp * Ffn3) * cpo;
+        const double ratio = FactorOfSafety(CapacityOverDemand(before, k.T0));
+        if (std::isnan(ratio) || ratio < poRatio[i]) {
+            po[i] = before;
+            demand[i] = k.T0;
+            poRatio[i] = ratio;
+        }
     }
-    AddCalc(132, "CDRpoA", TAj[uj], false, j, 0);
-    AddCalc(133, "CDRpoB", TBj[uj], false, j, 0);
+    AddCalc(132, "CDRpoA", demand[0], false, j, 0);
+    AddCalc(133, "CDRpoB", demand[1], false, j, 0);
     AddCalc(139, "CDRpoA", po[0], false, j, 0);
     AddCalc(141, "CDRpoB", po[1], false, j, 0);
     AddCalc(140, "CDRpoA", poRatio[0], false, j, 0);
@@ -680,11 +741,11 @@ void TBS8006Analysis::CheckLayerSliding(const TLayerCase& c) {
         rvs[i] = gamma_r * c.z * B * k.ffsr + (V2 + V3) * (i == 0 ? FffsbA : FffsbB) + ql * k.fqo * LlOnBlock +
                  qd * k.fdo * LdOnBlock;
         // An abutment's shear acts on the top of the block: every plane
-        // under the pad carries all of it, with the bank seat's factor; its
-        // pad weighs as in the base sliding, with a load on the block's.
+        // under the pad carries all of it, and the pad it comes through
+        // weighs on it, both with the bank seat's factor.
         if (Abut) {
             ps[i] += AbutShear * k.fbr1;
-            rvs[i] += AbutOnBlock * k.fqo;
+            rvs[i] += AbutOnBlock * k.fbr1;
         }
         rrs[i] = std::tan(phi_p) * rvs[i] * aPj / k.fmsPhi + kAPbc * cP / k.fmsc * L;
         isl[i] = CapacityOverDemand(rrs[i], ps[i]);
@@ -742,6 +803,10 @@ bool TBS8006Analysis::CalcCrestToppling(bool noreport) {
         return false;
     }
     const int course = top.Course();
+    // The height, coefficient and thrust the moments are worked from.
+    AddCalc(161, "", hto, false, -1, course);
+    AddCalc(251, "", k, false, -1, course);
+    AddCalc(162, "", pto, false, -1, course);
     AddCalc(169, "", wwto, false, -1, course);
     AddCalc(163, "", qlto, false, -1, course);
     AddCalc(164, "", qdto, false, -1, course);

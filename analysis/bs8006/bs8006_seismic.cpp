@@ -4,12 +4,14 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "analysis/bs8006/bs8006_analysis.h"
 #include "analysis/bs8006/bs8006_formulas.h"
 #include "analysis/nan_safe.h"
 #include "analysis/surcharge_cover.h"
 #include "analysis/seismic_coefficient.h"
+#include "analysis/slope_limit.h"
 #include "domain/project/layer.h"
 #include "domain/project/wall_panel.h"
 #include "domain/project/wall_reinforcement.h"
@@ -30,6 +32,9 @@ struct TBS8006Analysis::TSeismicThrusts {
     // The overturning and resisting moments about the base centre, without
     // an abutment's shear and weight.
     double mot = 0, mres = 0;
+    // Why the thrust has no value (then neither have kae, pae, thf nor mot,
+    // nor the checks built on them); empty where it has one.
+    std::string noValue;
 };
 
 double TBS8006Analysis::MononobeOkabe() const {
@@ -38,6 +43,13 @@ double TBS8006Analysis::MononobeOkabe() const {
     return Sq(std::cos(phi_b - xi - psi)) / (std::cos(xi) * Sq(std::cos(psi)) * std::cos(xi + delta_e + psi) *
                                              Sq(1 + std::sqrt(std::sin(phi_b + delta_e) * std::sin(phi_b - xi - betaI) /
                                                               (std::cos(xi + delta_e + psi) * std::cos(betaI - psi)))));
+}
+
+std::string TBS8006Analysis::MononobeOkabeNoValue() const {
+    const double xi = std::atan(Khext_);
+    // The root of the coefficient reads the slope against phi_b - xi.
+    if (!(std::sin(phi_b - xi - betaI) < 0)) return {};
+    return SeismicSlopeBeyondSoilReason(betaI, phi_b, xi, "the retained soil");
 }
 
 void TBS8006Analysis::AnalyzeSeismic() {
@@ -82,6 +94,14 @@ TBS8006Analysis::TSeismicThrusts TBS8006Analysis::CalcSeismicThrusts() {
     AddCalc(203, "", s.pis2, true, -1, 0);
     const double xi = std::atan(Khext_);
     AddCalc(204, "", xi * kDeg, true, -1, 0);
+    // Past the limit of the coefficient the thrust and every check built
+    // on it have no value: their lines are left out and the checks fail
+    // with the reason.
+    s.noValue = MononobeOkabeNoValue();
+    if (!s.noValue.empty()) {
+        s.kae = s.pae = s.thf = s.mot = kNaN;
+        return s;
+    }
     s.kae = MononobeOkabe();
     AddCalc(205, "", s.kae, true, -1, 0);
     s.pae = 0.5 * s.kae * gamma_b * Sq(s.H2) * FffEQ;
@@ -95,14 +115,19 @@ TBS8006Analysis::TSeismicThrusts TBS8006Analysis::CalcSeismicThrusts() {
 }
 
 // Sliding, unfactored; interface 2 only with a base reinforcement, as in
-// the static pass.
+// the static pass. An abutment's shear comes with its pad's weight.
 void TBS8006Analysis::CheckSeismicSliding(const TSeismicThrusts& s) {
-    const double v = V1 + V2 + V3;
+    const double v = V1 + V2 + V3 + (Abut ? AbutOnBlock : 0.0);
     const double thf = s.thf;
     const double rr1 = std::tan(phi_p) * v + cP * L;
     const double rr2 = std::tan(phi_p) * v * aPBase + kAPbc * cP * L;
     AddCalc(208, "CDRslAseis", rr1, true, -1, 0);
     if (aPBase != 0) AddCalc(209, "CDRslBseis", rr2, true, -1, 0);
+    if (!s.noValue.empty()) {
+        AddNoValueResult(atReinforced, "External", "CDRslAseis", s.noValue, true, -1, 0);
+        if (aPBase != 0) AddNoValueResult(atReinforced, "External", "CDRslBseis", s.noValue, true, -1, 0);
+        return;
+    }
     const double slA = CapacityOverDemand(rr1, thf);
     const double slB = CapacityOverDemand(rr2, thf);
     AddCalc(210, "CDRslAseis", slA, true, -1, 0);
@@ -116,6 +141,12 @@ double TBS8006Analysis::CheckSeismicOverturning(TSeismicThrusts& s) {
     // The slope's rise H2/2 behind the face, from the back of the units.
     const double hseis = std::tan(beta) * BehindUnits(s.H2 / 2, Wu) > hs ? hs : s.H2 - H1;
     AddCalc(200, "", hseis, true, -1, 0);
+    if (!s.noValue.empty()) {
+        AddCalc(213, "", V2 * V2arm + V3 * V3arm, true, -1, 0);
+        AddCalc(215, "", L / 4, true, -1, 0);
+        AddNoValueResult(atReinforced, "External", "CDRotseis", s.noValue, true, -1, 0);
+        return kNaN;
+    }
     // The dead load's thrust tips the block as it pushes it in the sliding
     // check above, at the lever the static check takes.
     const double mot = 0.5 * s.pae * std::cos(betaI) * 0.6 * H1 + ph * H1 / 3 + s.pir * H1 / 2 +
@@ -129,13 +160,14 @@ double TBS8006Analysis::CheckSeismicOverturning(TSeismicThrusts& s) {
     double eseis = (mot - mres) / v;
     if (Abut) {
         // The pad's weight, the bank seat's dead load, stands unfactored
-        // where it stands, with its moment, or is not there yet; its shear
-        // tips the block at the pad's level, or is absent. The case that
-        // puts the resultant farthest from the centre governs.
+        // where it stands, with its moment; its shear tips the block at the
+        // pad's level or is not there yet, and never acts without the pad;
+        // or the bank seat is not there yet. The case that puts the
+        // resultant farthest from the centre governs.
         const auto e = [&](double pad, double shear) {
             return (mot + shear * AbutLevel - mres - pad * AbutArm) / (v + pad);
         };
-        const double cases[] = {e(AbutOnBlock, AbutShear), e(AbutOnBlock, 0.0), e(0.0, AbutShear), e(0.0, 0.0)};
+        const double cases[] = {e(AbutOnBlock, AbutShear), e(AbutOnBlock, 0.0), e(0.0, 0.0)};
         eseis = cases[0];
         for (const double c : cases) {
             if (std::isnan(eseis)) break;
@@ -154,6 +186,10 @@ double TBS8006Analysis::CheckSeismicOverturning(TSeismicThrusts& s) {
 
 // Bearing over the width B - 2|e|.
 void TBS8006Analysis::CheckSeismicBearing(double eseis, const TSeismicThrusts& s) {
+    if (!s.noValue.empty()) {
+        AddNoValueResult(atReinforced, "External", "CDRbcseis", s.noValue, true, -1, 0);
+        return;
+    }
     const double v = V1 + V2 + V3;
     // A resultant outside the base leaves no width: no pressure and no
     // capacity, and the ratio fails (BearingRatio).
@@ -172,19 +208,18 @@ void TBS8006Analysis::CheckSeismicBearing(double eseis, const TSeismicThrusts& s
         return r;
     };
     // With an abutment the pad's weight bears where it stands, with its
-    // moment; it and the shear may each be absent, and the case that leaves
-    // the least ratio governs, starting from neither.
+    // moment, with its shear or without it; the shear never acts without
+    // the pad. The case that leaves the least ratio governs, starting from
+    // neither.
     TBearing least = one(v, Abut ? (s.mot - s.mres) / v : eseis);
     if (Abut) {
-        for (const bool withPad : {true, false}) {
-            for (const bool withShear : {true, false}) {
-                const double pad = withPad ? AbutOnBlock : 0.0;
-                const double load = v + pad;
-                const double e = (s.mot + (withShear ? AbutShear * AbutLevel : 0.0) - s.mres - pad * AbutArm) / load;
-                const TBearing r = one(load, e);
-                if (std::isnan(least.bc)) continue;
-                if (std::isnan(r.bc) || r.bc < least.bc) least = r;
-            }
+        for (const auto& [withPad, withShear] : {std::pair{true, true}, {true, false}, {false, false}}) {
+            const double pad = withPad ? AbutOnBlock : 0.0;
+            const double load = v + pad;
+            const double e = (s.mot + (withShear ? AbutShear * AbutLevel : 0.0) - s.mres - pad * AbutArm) / load;
+            const TBearing r = one(load, e);
+            if (std::isnan(least.bc)) continue;
+            if (std::isnan(r.bc) || r.bc < least.bc) least = r;
         }
     }
     AddCalc(217, "", least.qf, true, -1, 0);
@@ -215,10 +250,13 @@ double TBS8006Analysis::ActiveWedgeWeight() {
     AddCalc(224, "", dx, true, -1, 0);
     const double t = std::tan(kPi / 4 - phi_r / 2);
     const double w0 = (t - std::tan(omega)) * gamma_r * Sq(H1) / 2 + H1 * Wu * gamma_c;
+    // An endless slope runs on past wherever the plane meets it, as the
+    // farthest crest does, whatever height the equivalent slope reads of
+    // it: the wedge takes the whole triangle up to hint.
     double wa;
     if (beta == 0)
         wa = w0;
-    else if (hs > hint)
+    else if (EndlessSlope() || hs > hint)
         wa = w0 + ZeroWhenNegative(run) * gamma_b * hint / 2;
     else if (hs == hint && boffset >= run)
         wa = w0 + gamma_b * (Sq(run) / 2 * tb + tb * run * dx + Sq(dx) / (2 * tb) - Sq(dx) / (2 * k) -
@@ -276,10 +314,19 @@ void TBS8006Analysis::CheckSeismicLayer(int j, const TSeismicThrusts& s, double 
     AddTestResult(atReinforced, "Internal", "CDRtoAseis", shared(toA), true, j, 0);
     AddTestResult(atReinforced, "Internal", "CDRtoBseis", shared(toB), true, j, 0);
 
-    const double aseis =
-        le <= 0 ? 0.0 : FffscombEQ * cpo * mu * le * (gamma_r * z + DeadLoadOverAnchorage(layer.Width(), e, qdl, le));
-    const double poA = factor(le <= 0 || noWidthA, CapacityOverDemand(aseis, tmd + TAj[uj]));
-    const double poB = factor(le <= 0 || noWidthB, CapacityOverDemand(aseis, tmd + TBj[uj]));
+    // An abutment's pad over the anchored length holds it down unfactored,
+    // as its tension pulls; the wall before the bank seat may leave the
+    // lesser ratio, and the worse of the two governs.
+    const double soil = gamma_r * z + DeadLoadOverAnchorage(layer.Width(), e, qdl, le);
+    const double qpad = le > 0 ? PadOverLej[uj] / le : 0.0;
+    const double aseis = le <= 0 ? 0.0 : FffscombEQ * cpo * mu * le * (soil + qpad);
+    double poA = factor(le <= 0 || noWidthA, CapacityOverDemand(aseis, tmd + TAj[uj]));
+    double poB = factor(le <= 0 || noWidthB, CapacityOverDemand(aseis, tmd + TBj[uj]));
+    if (Abut && le > 0) {
+        const double before = FffscombEQ * cpo * mu * le * soil;
+        if (!noWidthA) poA = SmallestOf(poA, factor(false, CapacityOverDemand(before, tmd + T0Aj[uj])));
+        if (!noWidthB) poB = SmallestOf(poB, factor(false, CapacityOverDemand(before, tmd + T0Bj[uj])));
+    }
     AddCalc(232, "", aseis, true, j, 0);
     AddCalc(233, "CDRpoAseis", poA, true, j, 0);
     AddCalc(234, "CDRpoBseis", poB, true, j, 0);
@@ -305,6 +352,7 @@ void TBS8006Analysis::CheckSeismicLayer(int j, const TSeismicThrusts& s, double 
     const double pqdhj = Kab_ * qd * hj * std::cos(betaI);
     const double h2j = s.hh2 + H1 - e;
     const double pirj = 0.5 * H1 * h2j * gamma_r * Khext_ * FffEQ;
+    const bool noValue = !s.noValue.empty();
     const double paej = 0.5 * s.kae * gamma_b * Sq(ZeroWhenRounding(s.H2 - e)) * FffEQ;
     double thfj = 0.5 * paej * std::cos(betaI) + psh + pqdhj + s.pis2 + pirj + s.pis;
     // An abutment's shear acts on the top of the block, unfactored: every
@@ -316,21 +364,26 @@ void TBS8006Analysis::CheckSeismicLayer(int j, const TSeismicThrusts& s, double 
     AddCalc(242, "", h2j, true, j, 0);
     AddCalc(244, "", s.pis, true, j, 0);
     AddCalc(245, "", s.pis2, true, j, 0);
-    AddCalc(246, "", thfj, true, j, 0);
+    if (!noValue) AddCalc(246, "", thfj, true, j, 0);
     // The dead load weighs only where it stands on the block, with its own
-    // factor, and an abutment's pad with a load on the block's, as in the
-    // static check. The live load, whose thrust this pass leaves out, adds
-    // no weight either.
+    // factor, as in the static check, and an abutment's pad, which its shear
+    // comes through, unfactored as the shear. The live load, whose thrust
+    // this pass leaves out, adds no weight either.
     double rvA = gamma_r * z * B * FffsrA + (V2 + V3) * FffsbA + qd * FfdoA * LdOnBlock;
     double rvB = gamma_r * z * B * FffsrB + (V2 + V3) * FffsbB + qd * FfdoB * LdOnBlock;
     if (Abut) {
-        rvA += AbutOnBlock * FfqoA;
-        rvB += AbutOnBlock * FfqoB;
+        rvA += AbutOnBlock;
+        rvB += AbutOnBlock;
     }
     const double rrsA = std::tan(phi_p) * rvA * slidingCoeff / FfmsPhiA + kAPbc * cP / FfmscA * L;
     const double rrsB = std::tan(phi_p) * rvB * slidingCoeff / FfmsPhiB + kAPbc * cP / FfmscB * L;
     AddCalc(247, "CDRintslAseis", rrsA, true, j, 0);
     AddCalc(248, "CDRintslBseis", rrsB, true, j, 0);
+    if (noValue) {
+        AddNoValueResult(atReinforced, "Internal", "CDRintslAseis", s.noValue, true, j, 0);
+        AddNoValueResult(atReinforced, "Internal", "CDRintslBseis", s.noValue, true, j, 0);
+        return;
+    }
     const double islA = CapacityOverDemand(rrsA, thfj);
     const double islB = CapacityOverDemand(rrsB, thfj);
     AddCalc(249, "CDRintslAseis", islA, true, j, 0);

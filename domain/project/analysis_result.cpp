@@ -1,9 +1,11 @@
 #include "domain/project/analysis_result.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "domain/project/wall.h"
 #include "domain/project/wall_panel.h"
+#include "domain/support/check_value.h"
 
 namespace kelto {
 
@@ -45,7 +47,17 @@ TAnalysisResult::TAnalysisResult(TWallPanel* apanel, std::shared_ptr<TWallCriter
     SetSeismic(aseismic);
 }
 
-bool TAnalysisResult::Pass() const { return ResultPass(TestResult(), WallCriteria().get()); }
+bool TAnalysisResult::Pass() const { return FNoValueReason.empty() && ResultPass(TestResult(), WallCriteria().get()); }
+
+std::vector<std::string> NoValueNotes(const std::vector<const TAnalysisResult*>& results) {
+    std::vector<std::string> notes;
+    for (const TAnalysisResult* r : results) {
+        if (!r || r->NoValueReason().empty()) continue;
+        std::string note = std::string(kNoValueText) + ": " + r->NoValueReason();
+        if (std::find(notes.begin(), notes.end(), note) == notes.end()) notes.push_back(std::move(note));
+    }
+    return notes;
+}
 
 void TAnalysisResult::Load(const TBaseWall& awall) { SetWallCriteria(FindWallCriteria(awall, WallCriteriaRef())); }
 

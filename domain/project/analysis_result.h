@@ -4,6 +4,8 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "domain/persistence/lm_io_mgr.h"
 #include "domain/persistence/object_list.h"
@@ -65,8 +67,14 @@ public:
     TAnalysisResult(TWallPanel* apanel, std::shared_ptr<TWallCriteria> fs, bool aseismic);
 
     // Against the wall criterion's test value and its criterion's operation;
-    // a result without either fails.
+    // a result without either fails, and so does one without a value.
     bool Pass() const override;
+
+    // Why the check has no value (its demand cannot be worked out for the
+    // panel's inputs), in the words every view prints; empty for a check
+    // that has one. Such a check fails, whatever its recorded number.
+    const std::string& NoValueReason() const { return FNoValueReason; }
+    void SetNoValueReason(std::string reason) { FNoValueReason = std::move(reason); }
 
     // Links WallCriteria to awall's wall criterion with the stored
     // WallCriteriaRef; null when awall has none.
@@ -74,7 +82,15 @@ public:
 
     // Results are never stored.
     [[noreturn]] void Save() override;
+
+private:
+    std::string FNoValueReason;
 };
+
+// The notes every view prints under a list of checks, for those of results
+// that have no value: "no value: " and the reason, once for each reason, in
+// the order the results come.
+std::vector<std::string> NoValueNotes(const std::vector<const TAnalysisResult*>& results);
 
 // The pass rule of a result record (shared by both result classes).
 bool ResultPass(double testResult, const TWallCriteria* wallCriteria);

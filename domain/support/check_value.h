@@ -14,6 +14,10 @@ namespace kelto {
 // demand (nothing above a joint, no inertia), which is no number to read.
 inline constexpr const char* kNoLoadText = "no load";
 
+// What a check prints in place of its value where it has none (its demand
+// cannot be worked out for the inputs); its reason is printed beside.
+inline constexpr const char* kNoValueText = "no value";
+
 // A check's value or a calculation line's value as the result lists, the
 // summaries and the calculation tables print it: as FormatMeasure writes it,
 // except that a pure number (a ratio) of +infinity reads kNoLoadText and

@@ -59,7 +59,7 @@ std::vector<std::string> Row(const TEntry& e, bool layerFirst) {
             std::to_string(e.panel),
             Position(r, layerFirst),
             wc ? CriteriaValue(*wc, wc->TestValue()) : std::string(),
-            ResultValue(r.WallCriteria().get(), r.TestResult(), r.Pass()),
+            ResultValue(r),
             r.Pass() ? "Pass" : "Fail"};
 }
 
@@ -194,6 +194,10 @@ void WriteAnalysisSummary(IReportContext& rep) {
     } else {
         rep.SetStyle(0);
         rep.SetLine(tbl.Render(rep.Pdf(), 0.75, rep.Line()));
+        std::vector<const TAnalysisResult*> failing;
+        for (const TEntry& e : working)
+            if (!e.result->Pass()) failing.push_back(e.result);
+        WriteNoValueNotes(rep, failing, 0.75);
     }
 }
 

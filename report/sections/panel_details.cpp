@@ -126,8 +126,7 @@ void AddCheckRow(TPDFTable& tbl, const TAnalysisResult& r) {
     const TWallCriteria* wc = r.WallCriteria().get();
     const TCriteria* c = CriteriaOf(r);
     tbl.AddRow({c ? c->Term() : std::string(), c ? c->Caption() : std::string(),
-                wc ? CriteriaValue(*wc, wc->TestValue()) : std::string(), ResultValue(wc, r.TestResult(), r.Pass()),
-                r.Pass() ? "Pass" : "Fail"});
+                wc ? CriteriaValue(*wc, wc->TestValue()) : std::string(), ResultValue(r), r.Pass() ? "Pass" : "Fail"});
 }
 
 // Rows of the checks of one category and seismic flag ("" is empirical).
@@ -225,7 +224,7 @@ void BuildPivot(IReportContext& rep, TWallPanel& panel, bool seismic) {
     for (const TAnalysisResult* r : PivotResults(panel, seismic)) {
         const TCriteria* c = CriteriaOf(*r);
         if (c->AnalysisType() != type) continue;
-        const std::string value = ResultValue(r->WallCriteria().get(), r->TestResult(), r->Pass());
+        const std::string value = ResultValue(*r);
         for (int i = 1; i < tbl.ColumnCount(); ++i) {
             TPDFTable::TColumn& col = tbl.GetColumn(i);
             const std::string first = col.Title.empty() ? std::string() : col.Title.front();
@@ -298,6 +297,16 @@ void WriteCrossDetails(IReportContext& rep, TWallPanel& panel, int number) {
     row("Upper Slope Angle", "\u03b2", mcdeg, panel.UpperSlopeAngle());
     row("Live Load", "ql", mcper2, panel.LiveLoad());
     row("Dead Load", "qd", mcper2, panel.DeadLoad());
+    // A bridge abutment's inputs, as its page takes them: the pad's width
+    // and the offset of its centre behind the facing units, its strip load
+    // and horizontal shear per metre of wall. Only BS 8006 reads them.
+    const TStandard* standard = rep.Project().Standard();
+    if (standard && standard->Code() == "BS8006" && panel.BSAbutment()) {
+        row("Abutment Width", "b", mcmeter, panel.BSAbutmentWidth());
+        row("Abutment Offset", "d", mcmeter, panel.BSAbutmentOffset());
+        row("Strip Load", "SL", mcper, panel.BSStripLoad());
+        row("Horizontal Shear", "FL", mcper, panel.BSHorzShear());
+    }
     row("Top of Panel", "", mcmeter, panel.Top());
     row("Average Bottom", "", mcmeter, panel.BottomAverageBase());
     row("Base of Panel", "", mcmeter, panel.Bottom());
@@ -355,6 +364,14 @@ void WriteChecks(IReportContext& rep, TWallPanel& panel) {
         }
     }
 
+    // Why a check has no value, under the tables that print it.
+    std::vector<const TAnalysisResult*> recorded;
+    for (const auto& r : panel.AnalysisResults()) recorded.push_back(r.get());
+    if (!NoValueNotes(recorded).empty()) {
+        rep.AdvanceLine(1);
+        WriteNoValueNotes(rep, recorded, 0.5);
+    }
+
     if (rep.IncludeICS() && !panel.StabilityResults().empty()) {
         rep.AdvanceLine(1);
         ResetTable(tbl, 5, true);
@@ -392,7 +409,8 @@ TFailingValues FailingValues(const TWallPanel& panel) {
     TFailingValues out;
     for (const auto& r : panel.AnalysisResults()) {
         const TCriteria* c = CriteriaOf(*r);
-        if (c && !r->Pass())
+        // A check without a value prints no number to match.
+        if (c && !r->Pass() && r->NoValueReason().empty())
             out.emplace(TFailingKey{Bits(r->TestResult()), r->Seismic(), r->LayerNumber(), r->CourseNumber()},
                         c->Operation());
     }

@@ -39,9 +39,7 @@ const TCriteria* CriteriaOf(const TAnalysisResult& r) {
 }
 
 // A result as every table of the report prints it.
-std::string ResultText(const TAnalysisResult& r) {
-    return ResultValue(r.WallCriteria().get(), r.TestResult(), r.Pass());
-}
+std::string ResultText(const TAnalysisResult& r) { return ResultValue(r); }
 
 // "%0.*f" with two decimals: display units, no separators.
 std::string Plain(mcEnum kind, double value) {
@@ -390,6 +388,9 @@ void WritePanelSummary(IReportContext& rep, TWallPanel& panel, int number) {
     const TPanelResults results(panel, at);
     WriteExternalResults(rep, results);
     WriteInternalResults(rep, results, at);
+    std::vector<const TAnalysisResult*> checks;
+    for (const auto& r : panel.AnalysisResults()) checks.push_back(r.get());
+    WriteNoValueNotes(rep, checks, 0.25);
     if (rep.IncludeICS() && !panel.StabilityResults().empty()) WriteStabilityResults(rep, panel);
 
     if (as4678) {

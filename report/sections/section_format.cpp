@@ -1,6 +1,7 @@
 #include "report/sections/section_format.h"
 
 #include "domain/catalogue/criteria.h"
+#include "domain/project/analysis_result.h"
 #include "domain/project/stability_result.h"
 #include "domain/project/wall_criteria.h"
 #include "domain/support/check_value.h"
@@ -19,6 +20,11 @@ std::string ResultValue(const TWallCriteria* wc, double testResult, bool pass) {
     const TCriteria* c = wc ? wc->Criteria().get() : nullptr;
     if (!c) return FormatCheckValue(mcnop, 2, true, testResult, pass, ">=");
     return FormatCheckValue(c->MeasureType(), c->Decimals(), true, testResult, pass, c->Operation());
+}
+
+std::string ResultValue(const TAnalysisResult& result) {
+    if (!result.NoValueReason().empty()) return kNoValueText;
+    return ResultValue(result.WallCriteria().get(), result.TestResult(), result.Pass());
 }
 
 std::vector<std::string> StabilityRow(const TBaseStabilityResult& result) {

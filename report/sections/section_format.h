@@ -8,6 +8,7 @@
 #include "domain/support/srw_const.h"
 
 namespace kelto {
+class TAnalysisResult;
 class TBaseStabilityResult;
 class TWallCriteria;
 } // namespace kelto
@@ -30,6 +31,9 @@ std::string CriteriaValue(const TWallCriteria& wc, double value);
 // result reads the same in every table. Two decimals and no conversion
 // without a criterion.
 std::string ResultValue(const TWallCriteria* wc, double testResult, bool pass);
+// The same of a check's result; "no value" for one that has none (its
+// reason goes under the table, WriteNoValueNotes).
+std::string ResultValue(const TAnalysisResult& result);
 
 // One row of a stability circle table: radius, entry and exit point, the
 // result and "Pass" or "Fail". A course without a circle below the search's

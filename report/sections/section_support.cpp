@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "analysis/analysis_engine_manager.h"
+#include "domain/project/analysis_result.h"
 #include "domain/project/wall.h"
 #include "domain/project/wall_panel.h"
 #include "report/drawing/render_drawing.h"
@@ -12,6 +13,13 @@
 #include "report/sections/report_context.h"
 
 namespace kelto::report {
+
+void WriteNoValueNotes(IReportContext& rep, const std::vector<const TAnalysisResult*>& results, double indent) {
+    for (const std::string& note : NoValueNotes(results)) {
+        rep.SetStyle(0);
+        rep.SetLine(rep.PHeight() - rep.Pdf().WriteParagraph(note, rep.Line(), indent));
+    }
+}
 
 bool UsesAS4678Engine(IReportContext& rep) {
     TAnalysisEngine* as4678 = rep.Manager().AS4678Engine();

@@ -9,8 +9,9 @@
 #include "report/sections/section_format.h"
 
 namespace kelto {
+class TAnalysisResult;
 class TWallPanel;
-}
+} // namespace kelto
 
 namespace kelto::report {
 
@@ -57,6 +58,10 @@ void FitColumnToText(IReportContext& rep, TPDFTable& tbl, int fit, int wrap, dou
 // current font; a word wider than a line is broken between characters.
 // Always at least one line (an empty text gives one empty line).
 std::vector<std::string> WrapText(TPdfDoc& pdf, const std::string& text, double width);
+
+// Under a table of checks: why those of results that have no value have
+// none (NoValueNotes), a paragraph each, indented by indent inches.
+void WriteNoValueNotes(IReportContext& rep, const std::vector<const TAnalysisResult*>& results, double indent);
 
 // Effective concrete depth: 0 when the panel does not use concrete
 // reinforcement. The stored ConcreteDepth is never changed.

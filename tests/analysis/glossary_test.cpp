@@ -202,7 +202,7 @@ std::vector<TGlossaryCase> GlossaryCases() {
          {{3, {"", "-"}}}},
         {"BS8006",
          [] { return std::make_unique<TBS6000Glossary>(); },
-         250,
+         251,
          gx::BS8006Symbols,
          gx::BS8006Measures,
          gx::BS8006Checks,

@@ -94,12 +94,15 @@ inline TRatios Refused() { return {{kRefusedKey, TRatio{fOther, false, std::nan(
 
 inline bool IsRefused(const TRatios& r) { return r.count(kRefusedKey) > 0; }
 
+// A check without a value (it fails with its reason in words) ranks as a
+// NaN does: a failed check, below every number.
 inline TRatios Collect(const TWallPanel& panel) {
     TRatios out;
     for (const auto& r : panel.AnalysisResults()) {
         const TCriteria& cri = *r->WallCriteria()->Criteria();
+        const double value = r->NoValueReason().empty() ? r->TestResult() : std::nan("");
         out[{cri.Category(), cri.Term(), r->LayerNumber(), r->CourseNumber(), r->Seismic()}] =
-            TRatio{FamilyOf(cri.Description()), cri.CriteriaType() == ctAnalysis, r->TestResult()};
+            TRatio{FamilyOf(cri.Description()), cri.CriteriaType() == ctAnalysis, value};
     }
     return out;
 }

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QListWidget>
+#include <QRadioButton>
 
 #include <algorithm>
 #include <cstdlib>
@@ -72,6 +73,18 @@ void AddDesignScreens(std::vector<TScreen>& screens) {
                            if (TWallSoil* retained = wall->RetainedWallSoil()) retained->SetFrictionAngle(70);
                            if (auto* page = dynamic_cast<TDesignFrame*>(c.Main->WallsFrame()->CurrentFrame()))
                                page->InitDisplay(wall);
+                           QApplication::processEvents();
+                           return c.Main;
+                       }});
+    // A BS 8006 wall shaken hard under an endless slope: the seismic checks
+    // built on the thrust have no value and say why.
+    screens.push_back({"design_page_BS8006_no_value", [](TShotContext& c) -> QWidget* {
+                           TWall* wall = DesignedSampleWall(c, "BS8006", "Generic Block 200");
+                           PastTheShakingsSlopeLimit(*wall);
+                           auto* page = dynamic_cast<TDesignFrame*>(c.Main->WallsFrame()->CurrentFrame());
+                           if (page) page->InitDisplay(wall);
+                           if (auto* seismic = c.Main->findChild<QRadioButton*>("SeismicRadio"))
+                               seismic->setChecked(true);
                            QApplication::processEvents();
                            return c.Main;
                        }});

@@ -2,6 +2,7 @@
 #include "ui/shots/dialog_screens.h"
 
 #include <QApplication>
+#include <QRadioButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -144,6 +145,30 @@ void AddDialogScreens(std::vector<TScreen>& screens) {
                                engine.AnalyzePanel(*panel);
                                engine.SetIncludeDetailedCalcs(false);
                                form->DisplayPanel(*panel, *GEngineManager);
+                               if (form->ResultsList()->topLevelItemCount() > 1)
+                                   form->ResultsList()->setCurrentItem(form->ResultsList()->topLevelItem(1));
+                           } catch (const std::exception& e) {
+                               std::cerr << "detailed results for the shot: " << e.what() << '\n';
+                           }
+                           return form;
+                       }});
+    // A BS 8006 wall past the slope limit of its seismic thrust: the checks
+    // without a value, their reason under the list and first among the
+    // selected check's lines.
+    screens.push_back({"analysis_results_dialog_no_value", [](TShotContext& c) -> QWidget* {
+                           TWall* wall = DesignedSampleWall(c, "BS8006", "Generic Block 200");
+                           PastTheShakingsSlopeLimit(*wall);
+                           auto* page = dynamic_cast<TDesignFrame*>(c.Main->WallsFrame()->CurrentFrame());
+                           static TAnalysisResultsForm* form = nullptr;
+                           delete form;
+                           form = new TAnalysisResultsForm(c.Main);
+                           try {
+                               form->DisplayPanel(*page->Panel(), *GEngineManager);
+                               if (auto* seismic = form->findChild<QRadioButton*>("SeismicRadio"))
+                                   seismic->setChecked(true);
+                               // Chosen once the dialog stands at its size, as a user chooses.
+                               form->show();
+                               QApplication::processEvents();
                                if (form->ResultsList()->topLevelItemCount() > 1)
                                    form->ResultsList()->setCurrentItem(form->ResultsList()->topLevelItem(1));
                            } catch (const std::exception& e) {

@@ -343,6 +343,25 @@ TWall* DesignedSampleWall(TShotContext& c, const std::string& code, const std::s
     return wall;
 }
 
+void PastTheShakingsSlopeLimit(TWall& wall) {
+    wall.SetIncludeSeismic(true);
+    wall.SetSeismicPeakAccel(0.72);
+    wall.SetSeismicDeflectAmount(0.0);
+    const int index = SRWGlobalData().PanelIndex();
+    if (index < 0 || index >= static_cast<int>(wall.WallPanels().size())) return;
+    TWallPanel& panel = *wall.WallPanels()[static_cast<std::size_t>(index)];
+    panel.SetUpperSlopeAngle(20.0);
+    panel.SetUpperSlopeCrest(0.0);
+    try {
+        TAnalysisEngine& engine = GEngineManager->AnalysisEngine();
+        engine.SetIncludeDetailedCalcs(true);
+        engine.AnalyzePanel(panel);
+        engine.SetIncludeDetailedCalcs(false);
+    } catch (const std::exception& e) {
+        std::cerr << "seismic checks past the slope limit for the shot: " << e.what() << '\n';
+    }
+}
+
 TWall* ManyLayersWall(TShotContext& c, const std::string& unitName, int layers) {
     ShowWallPage(c, "NCMA3", false, 0, unitName);
     TWall* wall = c.Project->ActiveRevision()->Walls()[0];

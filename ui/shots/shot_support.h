@@ -78,6 +78,10 @@ TWall* PanelizedSampleWall(TShotContext& c, bool precast = false);
 // page and laid out by the design page's Generate on its third panel,
 // which the design page then shows.
 TWall* DesignedSampleWall(TShotContext& c, const std::string& code, const std::string& unitName);
+// The wall shaken at A 0.72 and the current panel under an endless 20°
+// slope, analysed with its calculation lines: past the slope limit of the
+// seismic thrust (under BS 8006, its checks without a value).
+void PastTheShakingsSlopeLimit(TWall& wall);
 
 // A block wall 12.5 m high cut by the panels page, its first panel given 33
 // layers by hand (more labels than lines of text fit beside them), shown

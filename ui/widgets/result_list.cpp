@@ -61,6 +61,39 @@ QTreeWidgetItem* TResultList::AddRow(const std::vector<std::string>& texts, int 
     return item;
 }
 
+namespace {
+
+// text broken between words into lines no wider than width; a word wider
+// than that stands on its own line.
+QStringList WrappedLines(const QString& text, const QFontMetrics& metrics, int width) {
+    QStringList lines;
+    QString line;
+    for (const QString& word : text.split(' ', Qt::SkipEmptyParts)) {
+        const QString longer = line.isEmpty() ? word : line + ' ' + word;
+        if (!line.isEmpty() && metrics.horizontalAdvance(longer) > width) {
+            lines.push_back(line);
+            line = word;
+        } else {
+            line = longer;
+        }
+    }
+    if (!line.isEmpty()) lines.push_back(line);
+    return lines;
+}
+
+} // namespace
+
+void TResultList::AddNote(const std::string& text) {
+    const QFontMetrics metrics = fontMetrics();
+    const int width = std::max(viewport()->width(), metrics.averageCharWidth() * 30) - metrics.averageCharWidth() * 2;
+    const QString whole = QString::fromStdString(text);
+    for (const QString& line : WrappedLines(whole, metrics, width)) {
+        QTreeWidgetItem* row = AddRow({line.toStdString()});
+        row->setFirstColumnSpanned(true);
+        row->setToolTip(0, whole);
+    }
+}
+
 QIcon TResultList::StateIcon(bool pass) {
     QPixmap pm(16, 16);
     pm.fill(Qt::transparent);

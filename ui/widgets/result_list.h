@@ -22,6 +22,10 @@ public:
     QTreeWidgetItem* AddHeading(const std::string& caption);
     // A row of texts; pass: 1 passed, 0 failed, -1 no state picture.
     QTreeWidgetItem* AddRow(const std::vector<std::string>& texts, int pass = -1);
+    // A note read whole: text broken between words over as many rows as
+    // the list's width takes, each across every column, the whole text its
+    // tooltip.
+    void AddNote(const std::string& text);
 
     // Widens each column but the last to its longest caption, heading or
     // cell, once the rows are in; the list scrolls where the pane is narrower.

@@ -8,10 +8,12 @@
 #include <cmath>
 #include <functional>
 #include <numbers>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "analysis/shown_status.h"
 #include "domain/catalogue/input_ranges.h"
 #include "tests/analysis/bs8006/bs8006_fixture.h"
 #include "tests/analysis/hostile_input.h"
@@ -32,6 +34,17 @@ protected:
         ADD_FAILURE() << "no line " << eq;
         return std::nan("");
     }
+
+    // The example wall, or a gravity wall of five courses, 1.2 m (1.1 below
+    // its coping).
+    void BuildWall(bool gravity) {
+        BS8006Fixture::BuildWall();
+        if (!gravity) return;
+        Panel->ClearLayers();
+        Panel->SetTop(1.2);
+        Panel->SetTotalCourses(5);
+    }
+    using BS8006Fixture::BuildWall;
 
     std::string StoredStatus() {
         return std::get<std::string>(
@@ -198,15 +211,6 @@ TEST_F(BS8006EdgeTest, BadInputFailsOrRefusesNeverPassesSilently) {
         bool seismic;
     };
     const TCase cases[] = {
-        {"slope steeper than the fill",
-         [&] {
-             // The steepest slope the loading page takes, over fills of 30°.
-             Wall->ReinforcedWallSoil()->SetFrictionAngle(30);
-             Wall->RetainedWallSoil()->SetFrictionAngle(30);
-             Panel->SetUpperSlopeAngle(34);
-             Panel->SetUpperSlopeCrest(0);
-         },
-         "La", 0, false},
         {"slope too steep for the seismic thrust",
          [&] {
              Panel->SetUpperSlopeAngle(26);
@@ -241,6 +245,153 @@ TEST_F(BS8006EdgeTest, BadInputFailsOrRefusesNeverPassesSilently) {
         ASSERT_NE(r, nullptr);
         EXPECT_FALSE(r->Pass()) << r->TestResult();
         EXPECT_EQ(Panel->Status(), "FAIL");
+    }
+}
+
+// Guards a slope steeper than a soil the checks read: the retained soil's
+// earth pressure and the reinforced fill's failure plane (La) and crest
+// toppling had no value and printed NaN, every row of a wall whose soils
+// were both weaker than the slope, with no word. Refused by the check of
+// the stored inputs (so every view shows the panel not analysed, with the
+// reason) before anything changes, naming the weaker soil the slope
+// exceeds; a slope the soils take, one they read only as flattened by a
+// near crest, or one over a soil the panel does not read, is analysed and
+// gives no NaN. Fills phi 32 (reinforced) and 28 (retained); H1 3.0.
+TEST_F(BS8006EdgeTest, ASlopeSteeperThanASoilItsChecksReadIsRefused) {
+    const std::string refused =
+        "Slope angle (\u03B2) exceeds Soil Friction Angle (\u03C6): the slope the checks take, ";
+    const std::string advice = ": enter a gentler Upper Slope Angle or a nearer Crest Offset on the Loading Conditions "
+                               "page, or a soil with a larger Friction Angle on the Site Conditions page";
+    struct TCase {
+        const char* Name;
+        double Slope, Crest;
+        int Reinforced, Retained;
+        bool Gravity;
+        std::string Message; // empty: analysed
+    };
+    const TCase cases[] = {
+        {"an endless slope steeper than both fills", 34, 0, 30, 30, false,
+         refused + "34\u00B0, is steeper than the retained soil's Friction Angle, 30\u00B0" + advice},
+        {"an endless slope steeper than the reinforced fill alone", 30, 0, 29, 32, false,
+         refused + "30\u00B0, is steeper than the reinforced soil's Friction Angle, 29\u00B0" + advice},
+        {"an endless slope steeper than the retained soil alone", 30, 0, 32, 28, false,
+         refused + "30\u00B0, is steeper than the retained soil's Friction Angle, 28\u00B0" + advice},
+        // 7 tan 34 = 4.72 rises above 2 x 3.0 tan 34 = 4.05: read as endless.
+        {"a crest beyond twice the height", 34, 7, 30, 30, false,
+         refused + "34\u00B0, is steeper than the retained soil's Friction Angle, 30\u00B0" + advice},
+        // 4 tan 34 = 2.698 over 2 x 3.0: the checks take atan(0.449661) = 24.2 degrees.
+        {"a crest within twice the height", 34, 4, 22, 28, false,
+         refused + "24.2\u00B0, is steeper than the reinforced soil's Friction Angle, 22\u00B0" + advice},
+        {"a gravity wall", 30, 0, 32, 28, true,
+         refused + "30\u00B0, is steeper than the retained soil's Friction Angle, 28\u00B0" + advice},
+        {"a gravity wall under a slope steeper than the fill it does not read", 30, 0, 29, 32, true, ""},
+        {"a slope as steep as the soils", 28, 0, 28, 28, false, ""},
+        // 1 tan 34 = 0.674 over 6: atan 0.112 = 6.4 degrees; the units above
+        // the top layer take the ground up to the crest.
+        {"a near crest on a slope steeper than both fills", 34, 1, 30, 30, false, ""},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        BuildWall(c.Gravity);
+        Panel->Save();
+        Engine->AnalyzePanel(*Panel);
+        const std::size_t results = Panel->AnalysisResults().size();
+        const std::string stored = StoredStatus();
+        Panel->SetUpperSlopeAngle(c.Slope);
+        Panel->SetUpperSlopeCrest(c.Crest);
+        Wall->ReinforcedWallSoil()->SetFrictionAngle(c.Reinforced);
+        Wall->RetainedWallSoil()->SetFrictionAngle(c.Retained);
+        if (c.Message.empty()) {
+            EXPECT_EQ(StoredPanelRefusal(*Panel, "BS8006"), std::nullopt);
+            ASSERT_NO_THROW(Engine->AnalyzePanel(*Panel));
+            for (const auto& r : Panel->AnalysisResults())
+                EXPECT_FALSE(std::isnan(r->TestResult())) << r->WallCriteria()->Criteria()->Term();
+            continue;
+        }
+        EXPECT_EQ(StoredPanelRefusal(*Panel, "BS8006"), c.Message);
+        try {
+            Engine->AnalyzePanel(*Panel);
+            ADD_FAILURE() << "analysed";
+        } catch (const TInputRefused& e) {
+            EXPECT_EQ(e.what(), c.Message);
+        }
+        EXPECT_EQ(Panel->AnalysisResults().size(), results);
+        EXPECT_EQ(StoredStatus(), stored);
+    }
+}
+
+// Guards the seismic checks past the limit of the Mononobe-Okabe thrust
+// (the slope they take steeper than the retained soil's friction angle less
+// the seismic angle xi = atan kh): every one built on the thrust printed
+// NaN and failed with no word. Each fails with the reason in words (its
+// number 0, printed "no value"); the lines of what has no value are left
+// out, and the checks that do not read the thrust (tension, pullout,
+// connection) and every static check keep their values. kh = A / 2.
+TEST_F(BS8006EdgeTest, PastTheShakingsSlopeLimitTheSeismicChecksFailWithTheirReason) {
+    const std::string advice = ", so its seismic earth pressure has no value: enter a gentler Upper Slope Angle or a "
+                               "nearer Crest Offset on the Loading Conditions page, a soil with a larger Friction "
+                               "Angle on the Site Conditions page, or a smaller Peak Acceleration on the Extreme "
+                               "Events page";
+    const std::string steeper = "Slope angle (\u03B2) exceeds Soil Friction Angle (\u03C6) less the seismic angle "
+                                "(\u03BE): the slope the seismic checks take, ";
+    const std::vector<std::string> reinforced = {"CDRslAseis", "CDRotseis", "CDRbcseis", "CDRintslAseis",
+                                                 "CDRintslBseis"};
+    const std::vector<std::string> gravity = {"CDRsl1csA",    "CDRsl1csB",    "CDRotcs",
+                                              "CDRbccseisst", "CDRbccseislt", "CDRiscseisi"};
+    struct TCase {
+        const char* Name;
+        bool Gravity;
+        double Slope, Crest, Accel;
+        std::string Reason; // empty: every check has a value
+    };
+    const TCase cases[] = {
+        // As steep as the retained soil (phi 28), which the static checks
+        // take: shaken at A 0.2, xi = atan 0.1 = 5.71 degrees.
+        {"an endless slope as steep as the retained soil", false, 28, 0, 0.2,
+         steeper + "28\u00B0, is steeper than the retained soil's Friction Angle, 28\u00B0, less \u03BE, 5.7\u00B0" +
+             advice},
+        // H1 1.1: the crest 2 tan 25 = 0.932615 high, below 2 x 1.1 tan 25:
+        // the checks take atan(0.932615 / 2.2) = 22.97 degrees, past 28 -
+        // atan 0.15 = 28 - 8.53.
+        {"a gravity wall under a slope cresting 2 m back", true, 25, 2, 0.3,
+         steeper + "23\u00B0, is steeper than the retained soil's Friction Angle, 28\u00B0, less \u03BE, 8.5\u00B0" +
+             advice},
+        // 20 degrees against 28 - 5.71.
+        {"an endless slope within the limit", false, 20, 0, 0.2, ""},
+        {"a gravity wall within the limit", true, 25, 2, 0.1, ""},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        BuildWall(c.Gravity);
+        Panel->SetUpperSlopeAngle(c.Slope);
+        Panel->SetUpperSlopeCrest(c.Crest);
+        Wall->SetIncludeSeismic(true);
+        Wall->SetSeismicPeakAccel(c.Accel);
+        Wall->SetSeismicDeflectAmount(0);
+        Engine->SetIncludeDetailedCalcs(true);
+        ASSERT_NO_THROW(Engine->AnalyzePanel(*Panel));
+        const std::vector<std::string>& thrust = c.Gravity ? gravity : reinforced;
+        int without = 0;
+        for (const auto& r : Panel->AnalysisResults()) {
+            const std::string& term = r->WallCriteria()->Criteria()->Term();
+            EXPECT_FALSE(std::isnan(r->TestResult())) << term;
+            if (!c.Reason.empty() && Has(thrust, term)) {
+                ++without;
+                EXPECT_EQ(r->NoValueReason(), c.Reason) << term;
+                EXPECT_EQ(r->TestResult(), 0.0) << term;
+                EXPECT_FALSE(r->Pass()) << term;
+            } else {
+                EXPECT_EQ(r->NoValueReason(), "") << term;
+            }
+        }
+        // The reinforced wall's three layers each slide two ways; the gravity
+        // wall's courses each take their shear.
+        if (!c.Reason.empty()) {
+            EXPECT_EQ(without, c.Gravity ? 5 + Panel->TotalCourses() : 3 + 3 * 2);
+            EXPECT_EQ(Panel->Status(), "FAIL");
+        }
+        for (const auto& line : Panel->CalcDetails())
+            EXPECT_FALSE(std::isnan(line->Value())) << "line " << line->EqNumber();
     }
 }
 

@@ -148,8 +148,10 @@ std::vector<relations::TTwin<BS8006Relations>> Twins() {
     // An abutment's shear pushes the block and pulls the layers: it helps
     // no check, and the static base sliding feels it at once. Its strip load
     // weighs on the foundation and the layers; its weight may help sliding
-    // and overturning in a combination that counts it (fqoA), so only the
-    // bearing, the layers' strength and their connection are held.
+    // and overturning, and over a layer's anchored length it holds the
+    // layer down, so only the bearing, the layers' strength and their
+    // connection are held. Beside a shear the pad it comes through holds
+    // the block against it: the bearing may rise too.
     const auto reinforced = [](const TWallCase& c) { return c.Reinforced; };
     for (const double stripLoad : {0.0, 150.0})
         twins.push_back({"an abutment's shear beside a strip load of " + std::to_string(int(stripLoad)),
@@ -157,12 +159,15 @@ std::vector<relations::TTwin<BS8006Relations>> Twins() {
                          [stripLoad](F& f, const TWallCase&) { f.SetAbutment(stripLoad, 0.0); },
                          [stripLoad](F& f, const TWallCase&) { f.SetAbutment(stripLoad, 40.0); },
                          {{wNotRaised, {}}, {wStrictlyLowered, {fSliding}, sStaticOnly}}});
-    for (const double shear : {0.0, 40.0})
+    for (const double shear : {0.0, 40.0}) {
+        std::set<EFamily> held = {fTension, fConnection};
+        if (shear == 0) held.insert(fBearing);
         twins.push_back({"an abutment's strip load beside a shear of " + std::to_string(int(shear)),
                          reinforced,
                          [shear](F& f, const TWallCase&) { f.SetAbutment(0.0, shear); },
                          [shear](F& f, const TWallCase&) { f.SetAbutment(150.0, shear); },
-                         {{wNotRaised, {fBearing, fTension, fPullout, fConnection}}}});
+                         {{wNotRaised, held}}});
+    }
     return twins;
 }
 
@@ -266,9 +271,9 @@ TEST_F(BS8006Relations, ACrestMovedBackNeverHelpsAndNeverJumps) {
                     if (!b.Analysis || t == after.end()) continue;
                     const double scale = std::max(std::fabs(b.Value), 1.0);
                     const double moved = std::fabs(t->second.Value - b.Value);
-                    // Falling to a failed check (NaN: past Mononobe-Okabe's
-                    // limit) is no jump the unsafe way; rising from one is
-                    // caught below.
+                    // Falling to a failed check (past Mononobe-Okabe's
+                    // limit it has no value) is no jump the unsafe way;
+                    // rising from one is caught below.
                     if (!(moved <= kJump * scale) && !std::isnan(t->second.Value))
                         broken.push_back(Describe(key) + " jumps: " + std::to_string(b.Value) + " -> " +
                                          std::to_string(t->second.Value));
@@ -286,6 +291,75 @@ TEST_F(BS8006Relations, ACrestMovedBackNeverHelpsAndNeverJumps) {
                 before = after;
             }
         }
+}
+
+// The shaking walked across the limit of the Mononobe-Okabe thrust in
+// steps of 0.005 (kh 0.0025), from 0.2 to the most a user can type, on every
+// sloped wall of the grid (gravity and reinforced, block and other facing)
+// under an endless 20° slope and the steepest the fills take cresting one
+// wall height back (the checks take atan(tan beta / 2)), battered 5° and 25°,
+// bare, with a live and a dead load, and (reinforced) with an abutment.
+// Past the limit the checks built on the thrust have no value: nothing is
+// NaN, such a check fails with its reason (its number 0), and no seismic
+// ratio rises from one step to the next, across the limit or anywhere else
+// (more shaking never helps; one without a value ranks below every number).
+TEST_F(BS8006Relations, NoSeismicRatioRisesAsTheShakingCrossesItsSlopeLimit) {
+    using F = BS8006Relations;
+    Engine->SetIncludeDetailedCalcs(true);
+    const std::vector<double> accels = Steps(0.2, kMaxPeakAcceleration, 0.005);
+    const double steepest = SteepestSlope();
+    for (const TWallCase& c : Grid(true)) {
+        if (!c.Seismic || !c.Sloped) continue;
+        for (const bool crested : {false, true})
+            for (const double batter : {5.0, 25.0})
+                for (const int load : {0, 1, 2}) {
+                    if (load == 2 && !c.Reinforced) continue;
+                    std::ostringstream name;
+                    name << Name(c) << (crested ? ", crested" : ", endless") << ", batter " << batter << ", load "
+                         << load;
+                    SCOPED_TRACE(name.str());
+                    TRatios before;
+                    int past = 0;
+                    for (const double a : accels) {
+                        const TRatios now = Analyse<F>(*this, c, [&](F& f, const TWallCase&) {
+                            f.SetBatter(batter);
+                            if (crested)
+                                f.SetSlope(steepest, f.Height(c));
+                            else
+                                f.SetSlope(20.0, 0.0);
+                            f.SetAccel(std::min(a, kMaxPeakAcceleration));
+                            if (load == 1) {
+                                f.SetLive(10, 0.5);
+                                f.SetDead(20, 1.0);
+                            }
+                            if (load == 2) f.SetAbutment(60.0, 25.0);
+                        });
+                        bool without = false;
+                        for (const auto& r : Panel->AnalysisResults()) {
+                            const std::string& term = r->WallCriteria()->Criteria()->Term();
+                            ASSERT_FALSE(std::isnan(r->TestResult())) << term << " at A " << a;
+                            if (r->NoValueReason().empty()) continue;
+                            without = true;
+                            EXPECT_EQ(r->TestResult(), 0.0) << term;
+                            EXPECT_FALSE(r->Pass()) << term;
+                        }
+                        for (const auto& line : Panel->CalcDetails())
+                            ASSERT_FALSE(std::isnan(line->Value())) << "line " << line->EqNumber() << " at A " << a;
+                        past += without;
+                        for (const auto& [key, b] : before) {
+                            const auto t = now.find(key);
+                            if (!b.Analysis || t == now.end()) continue;
+                            const EWay way = std::get<4>(key) ? wNotRaised : wUnchanged;
+                            EXPECT_TRUE(Holds(way, b.Value, t->second.Value, 0))
+                                << Describe(key) << " at A " << a << ": " << b.Value << " -> " << t->second.Value;
+                        }
+                        before = now;
+                    }
+                    // The walk crosses the limit: some steps stand past it, not all.
+                    EXPECT_GT(past, 0);
+                    EXPECT_LT(past, static_cast<int>(accels.size()));
+                }
+    }
 }
 
 // Stronger shaking never weighs less: (1.45 - A) A peaks at A = 0.725 with
@@ -333,8 +407,10 @@ TEST_F(BS8006Relations, OverTheWiderGridToo) {
 // weight in front of the base centre) or its back half. Its shear acts on
 // the top of the block: it helps no check, and every layer's internal
 // sliding carries all of it (with the bank seat's factor, unfactored in the
-// seismic pass). Its pad's weight may be absent: present it raises no
-// overturning or bearing ratio, nor any the pad only loads.
+// seismic pass). The pad's weight may be absent while no shear comes
+// through it: present it raises no overturning or bearing ratio then, nor
+// ever one the pad only loads (a layer's pullout it may: over the anchored
+// length the pad holds the layer down).
 TEST_F(BS8006Relations, AnAbutmentOnEveryWallUnderEveryLoad) {
     using F = BS8006Relations;
     const auto reinforced = [](const TWallCase& c) { return c.Reinforced; };
@@ -361,7 +437,9 @@ TEST_F(BS8006Relations, AnAbutmentOnEveryWallUnderEveryLoad) {
                                  {{wNotRaised, {}},
                                   {wStrictlyLowered, {fSliding}, sStaticOnly},
                                   {wStrictlyLowered, {fInternalSliding}}}});
-                for (const double shear : {0.0, 40.0})
+                for (const double shear : {0.0, 40.0}) {
+                    std::set<EFamily> held = {fTension, fConnection};
+                    if (shear == 0) held.insert({fOverturning, fBearing});
                     twins.push_back({name.str() + "the strip load beside a shear of " + std::to_string(int(shear)),
                                      reinforced,
                                      [=](F& f, const TWallCase& c) {
@@ -369,9 +447,311 @@ TEST_F(BS8006Relations, AnAbutmentOnEveryWallUnderEveryLoad) {
                                          f.SetAbutment(0.0, shear, pad);
                                      },
                                      [=](F& f, const TWallCase&) { f.SetAbutment(150.0, shear, pad); },
-                                     {{wNotRaised, {fOverturning, fBearing, fTension, fPullout, fConnection}}}});
+                                     {{wNotRaised, held}}});
+                }
             }
     HoldRelations<BS8006Relations>(*this, Grid(true), twins, {}, &BS8006Relations::Analyse<BS8006Relations>);
+}
+
+// The lines of a panel by equation, the term of their check, layer number
+// and pass.
+using TLines = std::map<std::tuple<int, std::string, int, bool>, double>;
+
+TLines LinesOf(const TWallPanel& panel) {
+    TLines out;
+    for (const auto& d : panel.CalcDetails())
+        out.emplace(std::make_tuple(d->EqNumber(), d->Criteria() ? d->Criteria()->Term() : std::string(),
+                                    d->LayerNumber(), d->Seismic()),
+                    d->Value());
+    return out;
+}
+
+// A bank seat on a wall, as statics adds it to the wall without it: its pad
+// b wide wholly on the block weighs SL per metre of wall, lever Arm behind
+// the base centre, and its shear FL pushes the block Level above its base.
+struct TBankSeat {
+    double SL, FL, Arm, Level;
+};
+
+// What a bank seat's cases need of the wall beyond its recorded lines.
+struct TSeatWall {
+    double TanPhiP, Sliding, L, GammaF, CohesionF, UndrainedF, Nc, Ngamma;
+};
+
+// The ratios of one check in the cases of a bank seat that can occur,
+// worked from the lines of the wall without it: neither pad nor shear (the
+// wall before the bank seat), the pad alone, and the pad with its shear;
+// never the shear without the pad it reaches the block through. Statically
+// the shear takes the bank seat's factor ffbr1 and the pad either ffbr1 or
+// the larger of it and fqo (a load on the block); the seismic pass takes
+// both as they are. The wall without the bank seat's ratio comes first.
+std::vector<double> SeatCases(const TWall& wall, const TRatios& without, const TLines& lines, const TKey& key,
+                              const TBankSeat& seat, const TSeatWall& w) {
+    const auto& [category, term, layer, course, seismic] = key;
+    const auto line = [&](int eq, const std::string& t, int lay = 0, bool pass = true) {
+        const auto it = lines.find({eq, t, lay, pass && seismic});
+        if (it == lines.end()) ADD_FAILURE() << "no line " << eq << " " << t << " layer " << lay;
+        return it == lines.end() ? std::nan("") : it->second;
+    };
+    const auto factor = [&](const std::string& t) { return wall.FindFactor(t)->TestValue(); };
+    const double none = without.at(key).Value;
+    std::vector<double> out = {none};
+    // Each case at the pad's factor p (0: not there) with its shear or not.
+    const auto each = [&](const std::vector<double>& pads, double shear,
+                          const std::function<double(double pad, double shear)>& ratio) {
+        for (const double p : pads)
+            for (const double s : {0.0, shear}) out.push_back(ratio(p * seat.SL, s));
+    };
+    const auto eccentric = [&](double e) { return w.L / 4 / std::fabs(e); };
+    const auto bearing = [&](double q0, double load, double e, double fmsbc) {
+        const double width = w.L - 2 * std::fabs(e);
+        if (width <= 0) return 0.0;
+        return (q0 + 0.5 * width * w.GammaF * w.Ngamma) / (load / width * fmsbc);
+    };
+    if (!seismic) {
+        const std::string x(1, term.back());
+        const double fbr1 = factor("ffbr1" + x), fms = factor("fms\u03A6" + x);
+        const std::vector<double> pads = {fbr1, std::max(factor("fqo" + x), fbr1)};
+        const double shear = seat.FL * fbr1;
+        const int k = x == "A" ? 0 : x == "B" ? 1 : 2;
+        if (term.rfind("CDRsl", 0) == 0) {
+            const double pd = line(68 + k, term);
+            // Interfaces 1 and 2 resist with the weight, 3 and 4 with the
+            // undrained cohesion alone (no base reinforcement here).
+            const double weight = term[5] == '1' ? w.TanPhiP / fms : 0.0;
+            each(pads, shear, [&](double pad, double s) { return (none * pd + weight * pad) / (pd + s); });
+        } else if (term.rfind("CDRintsl", 0) == 0) {
+            const double ps = line(k == 0 ? 153 : 154, term, layer), rrs = line(k == 0 ? 156 : 158, term, layer);
+            each(pads, shear,
+                 [&](double pad, double s) { return (rrs + w.TanPhiP * pad * w.Sliding / fms) / (ps + s); });
+        } else {
+            // The resultant on the base, about its centre: moment M0 over
+            // the load V0 of the wall without the seat (its sliding
+            // resisting weight, the block's soil and the slope's fill
+            // taking one factor).
+            const double v0 = line(71 + k, "CDRsl1" + x), m0 = line(96 + 2 * k, "CDRot" + x) * v0;
+            const auto e = [&](double pad, double s) { return (m0 + s * seat.Level - pad * seat.Arm) / (v0 + pad); };
+            if (term.rfind("CDRot", 0) == 0) {
+                each(pads, shear, [&](double pad, double s) { return eccentric(e(pad, s)); });
+            } else {
+                const double q0 = (term.rfind("CDRbclt", 0) == 0 ? w.CohesionF : w.UndrainedF) * w.Nc;
+                const double fmsbc = factor("fmsbc" + x);
+                each(pads, shear, [&](double pad, double s) { return bearing(q0, v0 + pad, e(pad, s), fmsbc); });
+            }
+        }
+        return out;
+    }
+    const std::vector<double> pads = {1.0};
+    if (term == "CDRslAseis") {
+        const double rr = line(208, term), thf = line(207, "");
+        each(pads, seat.FL, [&](double pad, double s) { return (rr + w.TanPhiP * pad) / (thf + s); });
+    } else if (term.rfind("CDRintsl", 0) == 0) {
+        const std::string x(1, term[8]);
+        const double rrs = line(x == "A" ? 247 : 248, term, layer), thf = line(246, "", layer);
+        const double fms = factor("fms\u03A6" + x);
+        each(pads, seat.FL,
+             [&](double pad, double s) { return (rrs + w.TanPhiP * pad * w.Sliding / fms) / (thf + s); });
+    } else {
+        // The block's weight V1 + V2 + V3 (static lines) and the seismic
+        // pass's moments about the base centre.
+        const double v = line(65, "", 0, false) + line(66, "", 0, false) + line(67, "", 0, false);
+        const double mot = line(212, ""), mres = line(213, "");
+        const auto e = [&](double pad, double s) { return (mot + s * seat.Level - mres - pad * seat.Arm) / (v + pad); };
+        if (term == "CDRotseis")
+            each(pads, seat.FL, [&](double pad, double s) { return eccentric(e(pad, s)); });
+        else
+            each(pads, seat.FL, [&](double pad, double s) {
+                return bearing(w.CohesionF * w.Nc, v + pad, e(pad, s), factor("fmsbcEQ"));
+            });
+    }
+    return out;
+}
+
+// What a layer's cases need of a bank seat and the wall beyond the
+// recorded lines: the pad (Width wide, its centre Offset behind the units'
+// back, the units Wu deep), the layers' Length, the height H1 below the
+// coping and the lean of the units' back Omega (radians).
+struct TLayerSeat {
+    double SL, FL, Offset, Width, Wu, H1, Omega, Length;
+};
+
+// The least and the greatest a layer's tension, pullout or connection ratio
+// may take with a bank seat, worked from the lines of the wall without it.
+// The cases that can occur: neither pad nor shear, the pad alone, and the
+// pad with its shear; the pad's load at either of its factors (ffbr1, or the
+// larger of it and fqo; unfactored in the seismic pass's pullout) and its
+// strip load spread either way (from its own width, or with width and offset
+// exchanged); the shear at ffbr1. A demand takes the worst case that can
+// occur: tension and connection equal the least. Over the anchored length
+// the pad holds the layer down: its weight may count at the factor where it
+// helps least while its tension takes the larger, below every case that
+// can occur but never below that mix.
+std::pair<double, double> LayerSeatBounds(const TWall& wall, const TWallReinforcement& rein, const TLines& lines,
+                                          const TKey& key, const TLayerSeat& seat) {
+    const auto& [category, term, layer, course, seismic] = key;
+    const auto line = [&](int eq, const std::string& t, bool pass) {
+        const auto it = lines.find({eq, t, eq == 174 ? 0 : layer, pass});
+        if (it == lines.end()) ADD_FAILURE() << "no line " << eq << " " << t << " layer " << layer;
+        return it == lines.end() ? std::nan("") : it->second;
+    };
+    const auto factor = [&](const std::string& t) { return wall.FindFactor(t)->TestValue(); };
+    constexpr double kRad = 3.14159265358979323846 / 180;
+    const std::string x(1, term[5]), stem = term.substr(0, 5);
+    const bool a = x == "A";
+    const double e = line(118, "", false), sv = line(119, "", false), kaint = line(174, "", false);
+    const double le = line(138, "", false), z = seat.H1 - e;
+    const double fbr1 = factor("ffbr1" + x), most = std::max(factor("fqo" + x), fbr1), fn3 = factor("fn3");
+    const double phiR = wall.ReinforcedWallSoil()->FrictionAngle() * kRad;
+    const double t0 = line(a ? 132 : 133, "CDRto" + x, false);
+    // The strip load's share of the tension at the pad's factor p, and the
+    // shear's, each spread both ways.
+    const double d = seat.Wu + seat.Offset, b = seat.Width, t = std::tan(45 * kRad - phiR / 2);
+    const double depth[2] = {z <= 2 * d - b ? z + b : (z + b) / 2 + d, z <= 2 * b - d ? z + d : (z + d) / 2 + b};
+    const double q[2] = {t / (d + b / 2), t / (d / 2 + b)};
+    const auto ts = [&](double p, int k) { return kaint * sv * p * seat.SL / depth[k]; };
+    const auto tf = [&](int k) { return std::max(0.0, 2 * sv * fbr1 * seat.FL * q[k] * (1 - z * q[k])); };
+    // The pad's weight over the anchored length (unfactored).
+    const double reach = seat.Length - seat.Wu - std::tan(seat.Omega) * (seat.H1 - e);
+    const double over = std::max(0.0, std::min(reach, seat.Offset + b / 2) - std::max(reach - le, seat.Offset - b / 2));
+    const double pad = seat.SL * over / b;
+    const double mu = std::tan(phiR) * rein.PulloutCoeff() / factor("fms\u03A6A");
+    // Every tension that can occur, and the conservative mix of pullout.
+    std::vector<std::pair<double, double>> tensions = {{t0, 0.0}}; // tension, pad's factor
+    std::vector<double> mixes;
+    for (const double p : {fbr1, most})
+        for (int k = 0; k < 2; ++k) {
+            tensions.push_back({t0 + ts(p, k), p});
+            tensions.push_back({t0 + ts(p, k) + tf(k), p});
+        }
+    std::vector<double> cases;
+    if (!seismic) {
+        if (stem == "CDRto") {
+            const double td = line(134, "", false);
+            for (const auto& [tension, p] : tensions) cases.push_back(td / (tension * fn3));
+        } else if (stem == "CDRcs") {
+            const double tc = line(a ? 146 : 147, "CDRcs" + x, false);
+            for (const auto& [tension, p] : tensions) cases.push_back(tc / tension);
+        } else {
+            const double r0 = line(a ? 139 : 141, "CDRpo" + x, false);
+            const double perWeight = mu * 2 / (factor("fp" + x) * fn3);
+            for (const auto& [tension, p] : tensions) cases.push_back((r0 + perWeight * p * pad) / tension);
+            for (int k = 0; k < 2; ++k) mixes.push_back((r0 + perWeight * fbr1 * pad) / (t0 + ts(most, k) + tf(k)));
+        }
+    } else {
+        const double tmd = line(227, "", true);
+        if (stem == "CDRto") {
+            const double ta0 = line(a ? 228 : 229, term, true);
+            const double fm = rein.bsfs() * rein.bsRFw() * rein.Durability() * rein.InstallDamage() * rein.Creep();
+            const double comb = factor("ffscombEQ");
+            for (const auto& [tension, p] : tensions) cases.push_back(rein.Tult() / (ta0 + (tension - t0) * fm / comb));
+        } else if (stem == "CDRcs") {
+            const double tc = line(a ? 235 : 236, term, true);
+            for (const auto& [tension, p] : tensions) cases.push_back(tc / (tmd + tension));
+        } else {
+            const double as0 = line(232, "", true);
+            const double withPad = as0 + factor("ffscombEQ") * 2 * mu * pad;
+            for (const auto& [tension, p] : tensions) cases.push_back((p == 0 ? as0 : withPad) / (tmd + tension));
+        }
+    }
+    const double least = *std::min_element(cases.begin(), cases.end());
+    const double floor = mixes.empty() ? least : std::min(least, *std::min_element(mixes.begin(), mixes.end()));
+    return {floor, least};
+}
+
+// A bridge's bank seat on every reinforced wall of the grid (block and other
+// facing, level and under an endless 10° slope, static and seismic), on a
+// vertical back and battered 10° and 25°, bare and with a live and a dead
+// load, its pad over the block's front or back half, heavy or light, its
+// shear strong or slight: every sliding, overturning and bearing ratio, and
+// every layer's internal sliding, lies between the least and the greatest
+// of the cases that can occur, worked here from the same wall without it
+// (SeatCases); every layer's tension, connection and pullout, static and
+// seismic, is the least of them (LayerSeatBounds). The engine took the
+// shear without the pad's weight, and in combination B the pad weightless
+// under its shear (fqoB = 0): ratios below every case that can occur, and
+// in the layers above the least.
+TEST_F(BS8006Relations, ABankSeatsShearNeverActsWithoutItsWeight) {
+    using F = BS8006Relations;
+    Engine->SetIncludeDetailedCalcs(true);
+    constexpr double kRad = 3.14159265358979323846 / 180;
+    // The soils of the fixture's wall: the sliding interface the weaker of
+    // the reinforced and foundation soils, bearing on the foundation soil.
+    const double phiF = Wall->FoundationWallSoil()->FrictionAngle() * kRad;
+    const double nq = std::exp(3.14159265358979323846 * std::tan(phiF)) * std::pow(std::tan(45 * kRad + phiF / 2), 2);
+    const TSeatWall seatWall{std::tan(std::min<double>(Wall->ReinforcedWallSoil()->FrictionAngle(),
+                                                       Wall->FoundationWallSoil()->FrictionAngle()) *
+                                      kRad),
+                             Rein->SlidingCoeff(),
+                             kLength,
+                             Wall->FoundationWallSoil()->UnitWeight(),
+                             Wall->FoundationWallSoil()->Cohesion(),
+                             Wall->FoundationWallSoil()->BSCohesion(),
+                             (nq - 1) / std::tan(phiF),
+                             2 * (nq + 1) * std::tan(phiF)};
+    // The resultant's load is the sliding check's resisting weight only
+    // while the block's soil and the slope's fill take one factor.
+    for (const char* x : {"A", "B", "C"})
+        ASSERT_EQ(Wall->FindFactor(std::string("ffsr") + x)->TestValue(),
+                  Wall->FindFactor(std::string("ffsb") + x)->TestValue());
+    const std::set<EFamily> held = {fSliding, fOverturning, fBearing, fInternalSliding};
+    const std::set<EFamily> layers = {fTension, fPullout, fConnection};
+    struct TSeat {
+        double SL, FL;
+    };
+    for (const TWallCase& c : Grid(true)) {
+        if (!c.Reinforced) continue;
+        // H1 3.0; an endless slope rises 2 H1 tan beta, where the pad stands.
+        const double hs = c.Sloped ? 2 * 3.0 * std::tan(10 * kRad) : 0.0;
+        for (const double batter : {5.0, 10.0, 25.0})
+            for (const bool loaded : {false, true}) {
+                // The units' back leans with a batter past 20 degrees.
+                const double omega = batter > 20 ? batter * kRad : 0.0;
+                const auto wall = [=](F& f, const TWallCase&) {
+                    f.SetBatter(batter);
+                    if (loaded) {
+                        f.SetLive(10, 0.5);
+                        f.SetDead(20, 1.0);
+                    }
+                };
+                const TRatios without = Analyse<F>(*this, c, wall);
+                const TLines lines = LinesOf(*Panel);
+                for (const double d : {0.1, 1.5})
+                    for (const TSeat& seat : {TSeat{150, 40}, TSeat{60, 25}, TSeat{150, 10}}) {
+                        const TRatios with = Analyse<F>(*this, c, [&](F& f, const TWallCase& wc) {
+                            wall(f, wc);
+                            f.SetAbutment(seat.SL, seat.FL, d);
+                        });
+                        const TBankSeat bank{seat.SL, seat.FL, 0.3 + d - kLength / 2, 3.0 + hs};
+                        std::vector<std::string> broken;
+                        const TLayerSeat layerSeat{seat.SL, seat.FL, d,      0.6, Wall->WallSRWUnit()->Depth(),
+                                                   3.0,     omega,   kLength};
+                        for (const auto& [key, r] : with) {
+                            if (!r.Analysis) continue;
+                            double lo = 0, hi = 0;
+                            if (layers.count(r.Family)) {
+                                std::tie(lo, hi) = LayerSeatBounds(*Wall, *Rein, lines, key, layerSeat);
+                            } else if (held.count(r.Family)) {
+                                const std::vector<double> cases = SeatCases(*Wall, without, lines, key, bank, seatWall);
+                                lo = *std::min_element(cases.begin(), cases.end());
+                                hi = *std::max_element(cases.begin(), cases.end());
+                            } else {
+                                continue;
+                            }
+                            const double slack = 1e-9 * std::max(1.0, std::fabs(r.Value));
+                            if (!(r.Value >= lo - slack && r.Value <= hi + slack))
+                                broken.push_back(Describe(key) + ": " + std::to_string(r.Value) + " outside " +
+                                                 std::to_string(lo) + " .. " + std::to_string(hi));
+                        }
+                        if (!broken.empty()) {
+                            std::ostringstream text;
+                            text << Name(c) << ", batter " << batter << (loaded ? ", loaded" : "") << ", pad at " << d
+                                 << ", SL " << seat.SL << ", FL " << seat.FL << ":";
+                            for (const std::string& b : broken) text << "\n  " << b;
+                            ADD_FAILURE() << text.str();
+                        }
+                    }
+            }
+    }
 }
 
 // Independently of the engine: the thrust coefficient on units hto high
@@ -500,10 +880,14 @@ TEST_F(BS8006Relations, ALoadSteppingOntoALayerMovesNoRatioByMoreThanItsStep) {
 }
 
 // An endless slope holds all the soil of any crested one: on the reinforced
-// and the gravity wall, bare and with a dead load, on a face battered 5
-// degrees and on one battered 25 (whose units' back leans), no ratio under
-// the endless slope stands above the same slope's with the crest anywhere
-// up to beyond 3 H1. Behind the leaning units Coulomb's coefficient falls
+// and the gravity wall, bare, with a dead load, a live load and both, on a
+// face battered 5 degrees and on one battered 25 (whose units' back
+// leans), and on the reinforced wall with a bank seat in front of, over and
+// behind the block's back, no ratio under the endless slope stands above
+// the same slope's with the crest anywhere up to beyond 3 H1. Guards the
+// live load, which stood on the block under an endless slope and none under
+// a crest beyond it, and the bank seat's shear, which pushed from the
+// crest's height wherever the pad stood, higher the farther the crest. Behind the leaning units Coulomb's coefficient falls
 // below level ground's and is held there, for the endless slope and the
 // crest alike, while the thrust leans with the equivalent slope: within
 // 2 H1 a crest's, atan(hs / 2 H1), is flatter than the endless slope's, and
@@ -514,11 +898,29 @@ TEST_F(BS8006Relations, AnEndlessSlopeNeverWeighsLessThanACrestedOne) {
     const int phi = Wall->RetainedWallSoil()->FrictionAngle();
     const double maxSlope = std::min(phi, Wall->ReinforcedWallSoil()->FrictionAngle()) - 2;
     std::vector<TEndlessSlope<F>> walls;
-    for (const TCarried& carried : {TCarried{"bare", 0.0, 0.0, 5.0}, TCarried{"a dead load", 0.0, 20.0, 5.0},
-                                    TCarried{"a dead load, battered", 0.0, 20.0, 25.0}}) {
-        for (auto& w : EndlessSlopes<F>({true, phi, maxSlope, kLength, 3.1, 3.0}, carried, 0.2)) walls.push_back(w);
+    const TSwitchWall reinforced{true, phi, maxSlope, kLength, 3.1, 3.0};
+    for (const TCarried& carried :
+         {TCarried{"bare", 0.0, 0.0, 5.0}, TCarried{"a dead load", 0.0, 20.0, 5.0},
+          TCarried{"a dead load, battered", 0.0, 20.0, 25.0}, TCarried{"a live load", 10.0, 0.0, 5.0},
+          TCarried{"a live and a dead load, battered", 10.0, 20.0, 25.0}}) {
+        for (auto& w : EndlessSlopes<F>(reinforced, carried, 0.2)) walls.push_back(w);
         for (auto& w : EndlessSlopes<F>({false, phi, maxSlope, 0.3, 0.8, 0.5}, carried, 0.1)) walls.push_back(w);
     }
+    // A bank seat on the reinforced wall, its pad over the block's front,
+    // over its back half and behind it, with every load on a face battered
+    // either way: the pad stands on the ground under it, which an endless
+    // slope raises as a crest beyond it does.
+    for (const double d : {0.5, 1.5, 3.0})
+        for (const TCarried& carried : {TCarried{"a live and a dead load", 10.0, 20.0, 5.0},
+                                        TCarried{"a live and a dead load, battered", 10.0, 20.0, 25.0}})
+            for (auto& w : EndlessSlopes<F>(reinforced, carried, 0.2)) {
+                w.Name += ", a bank seat " + std::to_string(d) + " m back";
+                w.Before = [before = w.Before, d](F& f) {
+                    before(f);
+                    f.SetAbutment(150.0, 25.0, d);
+                };
+                walls.push_back(w);
+            }
     HoldEndlessAtOrBelowEveryCrest<F>(
         *this, walls,
         LeanWithinTwiceTheHeight(3.0, 0.7,

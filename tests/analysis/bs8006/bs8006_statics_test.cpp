@@ -333,13 +333,31 @@ TEST_F(BS8006StaticsTest, UnitsThatFillTheZoneCarryNoSlope) {
 // cos betaI = 0.358737 x 10 x 3.562693 x cos 12.587149° = 12.473512 moves
 // e to (59.993054 + 1.5 x 12.473512 x 1.5 - 7.976177) / 210.352355 =
 // 0.380705.
+// And guards the live load under an endless slope, which has no level
+// ground to stand on: it stood on the block's 2.1 m behind the units from
+// its offset, 0.6 m, adding 1.5 x 10 x 0.6 = 9 to RvA (219.352355), so the
+// endless slope held the block better than any crest beyond it. It stands
+// where the farthest crest puts it, behind the block: RvA = 210.352355
+// again; with the endless slope's Kab = 0.376005, Ht = 3.562693, ph =
+// 41.489419 (above), pqlh = 0.376005 x 10 x 3.562693 x cos 15° =
+// 12.939468, eA = (1.5 x 41.489419 + 1.5 x 12.939468 x 1.5 - 1.5 x
+// 10.634903 x 0.5) / 210.352355 = 83.371754 / 210.352355 = 0.396343 (was
+// 0.380081 on 219.352355).
 TEST_F(BS8006StaticsTest, ACrestBeyondTheBlockLeavesNoLiveLoadOnIt) {
-    PlainSoils();
-    Panel->SetUpperSlopeCrest(5.0);
-    Panel->SetLiveLoad(10.0);
-    Analyze();
-    EXPECT_TRUE(Near(Line(71), 210.352355));
-    EXPECT_TRUE(Near(Line(96), 0.380705));
+    struct TCase {
+        const char* Name;
+        double Crest, RvA, eA;
+    };
+    for (const TCase& c :
+         {TCase{"crest 5 m back", 5.0, 210.352355, 0.380705}, TCase{"endless", 0.0, 210.352355, 0.396343}}) {
+        SCOPED_TRACE(c.Name);
+        PlainSoils();
+        Panel->SetUpperSlopeCrest(c.Crest);
+        Panel->SetLiveLoad(10.0);
+        Analyze();
+        EXPECT_TRUE(Near(Line(71), c.RvA));
+        EXPECT_TRUE(Near(Line(96), c.eA));
+    }
 }
 
 // Guards the gravity wall's seismic overturning, which left out the dead
@@ -880,31 +898,62 @@ protected:
     }
 };
 
+// Guards a bank seat's shear counted without the bank seat: overturning
+// and bearing took the shear with the pad absent, a case that cannot occur,
+// and sliding weighed the pad with the traffic factor (fqoB = 0) while its
+// shear pushed with ffbr1B.
 // Kab = tan^2(30) = 1/3, ph = 0.5 x 1/3 x 19 x 3^2 = 28.5, V1 = 19 x 3 x 2.4
-// = 136.8.
-// B (ffse 1.5, fqo 0, ffbr1 1): PdB = 1.5 x 28.5 + 40 = 82.75, RvB = 136.8,
-// CDRsl1B = tan 30 x 136.8 / 82.75 = 78.98152 / 82.75 = 0.954459;
-// eB = (1.5 x 28.5 x 3/3 + 40 x 3.0) / 136.8 = 162.75 / 136.8 = 1.189693,
-// CDRotB = 0.6 / 1.189693 = 0.504332 (without the shear 42.75 / 136.8 =
-// 0.3125 and 1.92).
-// A (ffsr 1.5, fqo 1.5, ffbr1 1.2): the pad's centre stands 1.5 behind the
-// units (0.3 deep), 1.8 from the face: it lies wholly on the block (1.5 to
-// 2.1 of 2.4), 1.8 - 1.2 = 0.6 behind the base centre. PdA = 42.75 + 48 =
-// 90.75, RvA = 1.5 x 136.8 + 1.5 x 150 = 430.2, CDRsl1A = tan 30 x 430.2 /
-// 90.75 = 2.736927. The pad weighs in overturning at max(fqo, ffbr1) = 1.5
-// (B: max(0, 1) = 1), or is absent; the shear may be absent too; the case
-// farthest from the centre governs: with the pad eA = (42.75 + 1.2 x 40 x
-// 3.0 - 225 x 0.6) / 430.2 = 0.120293, or -92.25 / 430.2 = -0.214435
-// without the shear, but with the shear and no pad (42.75 + 144) / 205.2 =
-// 0.910088: CDRotA = 0.659277 (was 2.798049, the pad always there). In B
-// the pad's 150 at -0.6 pulls back: (42.75 + 120 - 90) / 286.8 = 0.253661;
-// the shear without it governs as above.
-// The shear loads every layer's internal sliding, the pad's weight resists
-// with fqo. Top layer (2.6, z = 0.4, hj = 0.4): Psh = 0.5 x 1/3 x 19 x 0.16
-// = 0.506667; PsB = 1.5 x 0.506667 + 1 x 40 = 40.76, RvsB = 19 x 0.4 x 2.4
-// = 18.24, RrsB = tan 30 x 18.24 x 0.8 = 8.424695: CDRintslB = 0.206690
-// (was 8.424695 / 0.76 = 11.085); PsA = 0.76 + 1.2 x 40 = 48.76, RvsA =
-// 1.5 x 18.24 + 1.5 x 150 = 252.36, RrsA = 116.560091: CDRintslA = 2.390486.
+// = 136.8. The pad's centre stands 1.5 behind the units (0.3 deep), 1.8
+// from the face: it lies wholly on the block (1.5 to 2.1 of 2.4), 1.8 - 1.2
+// = 0.6 behind the base centre; its shear acts at the top, 3.0 above the
+// base. The shear comes with the pad, both at the bank seat's factor
+// ffbr1 (A 1.2, B 1); in overturning and bearing the pad weighs at ffbr1
+// or at max(fqo, ffbr1) (A 1.5), with its shear or without, or the bank
+// seat is not there yet; the worst case governs.
+// B: PdB = 1.5 x 28.5 + 1 x 40 = 82.75, RvB = 136.8 + 150 = 286.8, CDRsl1B
+// = tan 30 x 286.8 / 82.75 = 165.584057 / 82.75 = 2.001016 (was 0.954459,
+// the pad weightless). eB: with the shear (42.75 + 40 x 3.0 - 150 x 0.6) /
+// 286.8 = 0.253661, the pad alone -47.25 / 286.8 = -0.164749, neither
+// 42.75 / 136.8 = 0.3125: CDRotB = 0.6 / 0.3125 = 1.92 (was 0.504332, the
+// shear without the pad, 162.75 / 136.8 = 1.189693). Bearing on LP = 2.4 -
+// 2|e|, qult = 0.5 LP x 20 x 22.402486, qr = load / LP: with the shear LP
+// = 1.892678, qr = 151.531, qult = 424.007, 424.007 / (1.35 x 151.531) =
+// 2.072701; the pad alone 2.480474, neither 3.821845: CDRbcltB = 2.072701
+// (was 0.000515, LP 0.020614).
+// A: PdA = 42.75 + 1.2 x 40 = 90.75, RvA = 1.5 x 136.8 + 1.2 x 150 =
+// 385.2, CDRsl1A = tan 30 x 385.2 / 90.75 = 2.450637 (was 2.736927, the pad
+// at fqoA 1.5). eA with the pad at 1.5 (225): (42.75 + 1.2 x 40 x 3.0 -
+// 225 x 0.6) / 430.2 = 0.120293 with the shear, -92.25 / 430.2 =
+// -0.214435 without; at 1.2 (180): 78.75 / 385.2 = 0.204439 and -65.25 /
+// 385.2 = -0.169393; neither 42.75 / 205.2 = 0.208333: CDRotA = 0.6 /
+// 0.214435 = 2.798049 (was 0.659277, the shear without the pad, 186.75 /
+// 205.2 = 0.910088). Bearing A, least of the five: the pad alone at 1.5,
+// LP = 1.971130, qr = 430.2 / LP = 218.250, qult = 441.592, CDRbcltA =
+// 441.592 / (1.35 x 218.250) = 1.498727 (was 0.271881).
+// The shear loads every layer's internal sliding and the pad weighs on it,
+// both at ffbr1. Top layer (2.6, z = 0.4, hj = 0.4): Psh = 0.5 x 1/3 x 19 x
+// 0.16 = 0.506667; PsB = 1.5 x 0.506667 + 40 = 40.76, RvsB = 19 x 0.4 x 2.4
+// + 150 = 168.24, RrsB = tan 30 x 168.24 x 0.8 = 77.706727: CDRintslB =
+// 1.906446 (was 0.206690, the pad weightless); PsA = 0.76 + 48 = 48.76,
+// RvsA = 1.5 x 18.24 + 1.2 x 150 = 207.36, RrsA = 95.776348: CDRintslA =
+// 1.964222 (was 2.390486).
+// Seismic (A 0.2, Kh 0.1, xi = 5.710593 degrees, delta 30): Kae =
+// cos^2(30 - xi) / (cos xi cos(xi + 30) (1 + sqrt(sin 60 sin(30 - xi) /
+// cos(xi + 30)))^2) = 0.372099, PaE = 0.5 Kae 19 x 9 = 31.814470, PIR = 0.5
+// x 3 x 3 x 19 x 0.1 = 8.55, Thf = 0.5 PaE + 28.5 + 8.55 + 40 = 92.957235;
+// the pad's weight unfactored with its shear: Rr1 = tan 30 (136.8 + 150) =
+// 165.584057, CDRslAseis = 1.781293 (was 0.849654 without it). Mot = 0.5 PaE
+// x 0.6 x 3 + 28.5 + 8.55 x 1.5 = 69.958023, no slope (Mres 0): with the
+// shear (69.958023 + 120 - 90) / 286.8 = 0.348529, the pad alone -0.069881,
+// neither 69.958023 / 136.8 = 0.511389: CDRotseis = 0.6 / 0.511389 =
+// 1.173275 (was 0.432095, the shear without the pad). Bearing on 2.4 -
+// 2|e| against 0.5 x 22.402486 x 20 x width / 1.3: with the shear width
+// 1.702943, 293.462688 / (286.8 / 1.702943 = 168.414362) = 1.742504, the
+// pad alone 3.069600, neither 2.389322: CDRbcseis = 1.742504 (was 0, the
+// shear without the pad leaving no width). Top layer: Thf =
+// 0.5 x (0.5 Kae 19 x 0.16) + 0.506667 + 0.5 x 3 x 0.4 x 19 x 0.1 + 40 =
+// 41.929462, RvsB = 18.24 + 150 = 168.24: CDRintslBseis = tan 30 x 168.24
+// x 0.8 / 41.929462 = 1.853273 (was 0.200925).
 // The pad 0.2 behind the units (its centre 0.5 from the face, 0.7 in front
 // of the centre) with no shear: in B its weight at ffbr1 1 pushes the
 // resultant forward, eB = (42.75 + 150 x 0.7) / 286.8 = 0.515167 (was
@@ -914,17 +963,27 @@ protected:
 // 1.085456 (was 3.821845 without the pad).
 TEST_F(BS8006AbutmentTest, ThePadsShearAndWeightBearOnTheBlock) {
     Analyze();
-    ExpectResult("CDRsl1B", 0, false, 0.9544594178264746);
-    ExpectResult("CDRotB", 0, false, 0.5043317972350229);
-    ExpectResult("CDRsl1A", 0, false, 2.736926565348506);
-    ExpectResult("CDRotA", 0, false, 0.6 * 205.2 / 186.75);
+    ExpectResult("CDRsl1B", 0, false, 2.001016);
+    ExpectResult("CDRotB", 0, false, 1.92);
+    ExpectResult("CDRbcltB", 0, false, 2.072701);
+    ExpectResult("CDRsl1A", 0, false, 2.450637);
+    ExpectResult("CDRotA", 0, false, 2.798049);
+    ExpectResult("CDRbcltA", 0, false, 1.498727);
     EXPECT_TRUE(Near(Line(69), 82.75));
-    EXPECT_TRUE(Near(Line(71), 430.2));
-    EXPECT_TRUE(Near(Line(98), 1.1896929824561406));
-    EXPECT_TRUE(Near(Line(96), 186.75 / 205.2));
-    ExpectResult("CDRintslB", 4, false, 0.206690);
-    ExpectResult("CDRintslA", 4, false, 2.390486);
+    EXPECT_TRUE(Near(Line(71), 385.2));
+    EXPECT_TRUE(Near(Line(72), 286.8));
+    EXPECT_TRUE(Near(Line(98), 0.3125));
+    EXPECT_TRUE(Near(Line(96), -92.25 / 430.2));
+    ExpectResult("CDRintslB", 4, false, 1.906446);
+    ExpectResult("CDRintslA", 4, false, 1.964222);
     EXPECT_TRUE(Near(Line(154, 4), 40.76));
+    Seismic(0.2);
+    Analyze();
+    ExpectResult("CDRslAseis", 0, true, 1.781293);
+    ExpectResult("CDRotseis", 0, true, 1.173275);
+    ExpectResult("CDRbcseis", 0, true, 1.742504);
+    ExpectResult("CDRintslBseis", 4, true, 1.853273);
+    Wall->SetIncludeSeismic(false);
     SetPad(0.6, 1.5, 150.0, 0.0);
     Analyze();
     ExpectResult("CDRotB", 0, false, 1.92);
@@ -932,6 +991,55 @@ TEST_F(BS8006AbutmentTest, ThePadsShearAndWeightBearOnTheBlock) {
     Analyze();
     ExpectResult("CDRotB", 0, false, 1.164670);
     ExpectResult("CDRbcltB", 0, false, 1.085456);
+}
+
+// Guards the level a bank seat's shear pushes at under a slope: it took
+// H1 + hs, the crest's height, wherever the pad stood, so a pad on the slope
+// in front of a far crest pushed from above the ground, and under an endless
+// slope from 2 H1 tan beta, while a farther crest pushed higher still: the
+// endless slope held the block better than a crest 10 m back. The pad
+// pushes from the ground under its centre, d = 1.5 behind the units' back,
+// where the slope starts: 3 + 1.5 tan 10° = 3.264490 under an endless slope
+// and under a crest beyond d; a crest nearer than d leaves level ground hs
+// high under it.
+// The wall above under a 10° slope, FL 60, combination B (ffse 1.5, ffsr =
+// ffsb = ffbr1 = 1, fqo 0): Coulomb's Kab with delta 30°, never below 1/3;
+// the slope's fill on the block's 2.1 m behind the units; M0 = 1.5 ph H1/3
+// - (V2 a2 + V3 a3), V0 = 136.8 + V2 + V3; e with the shear = (M0 + 60
+// level - 150 x 0.6) / (V0 + 150), with the pad alone (M0 - 90) / (V0 +
+// 150), neither M0 / V0; CDRotB = 0.6 / the farthest.
+//  - endless: hs = 6 tan 10° = 1.057962, betaI = 10°, Kab = 0.342854, Ht =
+//    3 + 2.1 tan 10° = 3.370287, ph = 0.5 Kab 19 Ht² cos 10° = 36.434891, V2
+//    = 0.5 x 19 x 2.1 x 0.370287 = 7.387219 at 1.2 - 0.7 = 0.5; M0 =
+//    50.958727, V0 = 144.187219: with the shear (50.958727 + 195.869428 -
+//    90) / 294.187219 = 0.533090, neither 0.353421: CDRotB = 1.125514 (was
+//    0.863409 at 3 + 1.057962, e 0.694920).
+//  - crest 5 m back, beyond d: hs = 0.881635, betaI = atan(hs / 6) =
+//    8.359174°, Kab = 0.333882, ph = 35.646073, V2 as above; M0 = 49.775500:
+//    e = (49.775500 + 195.869428 - 90) / 294.187219 = 0.529068, CDRotB =
+//    1.134071 (was 0.916121 at 3 + 0.881635), above the endless slope's.
+//  - crest 1 m back, nearer than d: level ground hs = tan 10° = 0.176327
+//    under the pad, as before: betaI = 1.683314°, Coulomb 0.303624 below
+//    Rankine: Kab = 1/3, Ht = 3.176327, ph = 31.934881; V2 = 0.5 x 19 x 1 x
+//    hs = 1.675106 at -0.233333, V3 = 19 x 1.1 x hs = 3.685234 at 0.65; M0 =
+//    45.897777, V0 = 142.160340; e = (45.897777 + 60 x 3.176327 - 90) /
+//    292.160340 = 0.501360, CDRotB = 1.196746.
+TEST_F(BS8006AbutmentTest, TheShearPushesFromTheGroundUnderThePad) {
+    struct TCase {
+        const char* Name;
+        double Crest, Level, eB, CDRotB;
+    };
+    for (const TCase& c : {TCase{"endless", 0.0, 3.264490, 0.533090, 1.125514},
+                           TCase{"crest beyond the pad", 5.0, 3.264490, 0.529068, 1.134071},
+                           TCase{"crest in front of the pad", 1.0, 3.176327, 0.501360, 1.196746}}) {
+        SCOPED_TRACE(c.Name);
+        Panel->SetUpperSlopeAngle(10.0);
+        Panel->SetUpperSlopeCrest(c.Crest);
+        SetPad(0.6, 1.5, 150.0, 60.0);
+        Analyze();
+        EXPECT_TRUE(Near(Line(98), c.eB));
+        ExpectResult("CDRotB", 0, false, c.CDRotB);
+    }
 }
 
 // The top layer: z = 3.0 - 2.6 = 0.4, Sv = (2.6 - 2.0)/2 + 0.4 = 0.7, Kaint =
@@ -947,26 +1055,72 @@ TEST_F(BS8006AbutmentTest, ThePadsShearAndWeightBearOnTheBlock) {
 // x 150 / 1.0 = 48.393218, TfA = 2 x 0.7 x 1.2 x 40 x Q (1 - 0.4 Q) =
 // 15.865076: TA = 2.459514 + 64.258293 = 66.717808. The swapped form (D =
 // (0.4 + 1.8)/2 + 0.6 = 1.7, Q = tan 29 / 1.5 = 0.369539) gives 28.466599
-// + 21.162330 = 49.628929, less. In B (fqo 0) only the shear: own form 2 x
-// 0.7 x 40 x 0.263957 x 0.894417 = 13.220896, swapped 17.635275, the larger
-// kept: TB = 1.642218 + 17.635275 = 19.277493.
+// + 21.162330 = 49.628929, less. In B the pad's weight comes with its shear
+// at the larger of ffbr1B (1) and fqoB (0): own form TsB = 0.215081 x 150
+// / 1.0 = 32.262145 and TfB = 2 x 0.7 x 40 x 0.263957 x 0.894417 =
+// 13.220896, 45.483042; swapped 18.977732 + 17.635275 = 36.613008; own kept:
+// TB = 1.642218 + 45.483042 = 47.125260 (was 19.277493, the shear alone:
+// fqoB = 0 left the pad weightless).
 // Pad 1.0 at 0.6, d = 0.9 (nearer the face than its width): own form D =
 // z + b = 1.4 (z <= 2d - b = 0.8), Q = tan 29 / 1.4 = 0.395935, A:
 // 34.566584 + 22.393003 = 56.959587; swapped D = 0.4 + 0.9 = 1.3 (z <= 2b -
 // d = 1.1), Q = tan 29 / 1.45 = 0.382282, A: 37.225552 + 21.761125 =
-// 58.986677, kept: TA = 61.446191. B: own 18.660836 > swapped 18.134271:
-// TB = 20.303054.
+// 58.986677, kept: TA = 61.446191. B at 1: own 0.215081 x 150 / 1.4 =
+// 23.044389 + 18.660836 = 41.705225, swapped 24.817035 + 18.134271 =
+// 42.951305, kept: TB = 44.593524 (was 20.303054).
 TEST_F(BS8006AbutmentTest, TheStripLoadSpreadsFromThePadsOwnWidth) {
     struct TCase {
         double b, d, TA, TB;
     };
-    for (const TCase& c : {TCase{0.6, 1.5, 66.717808, 19.277493}, TCase{1.0, 0.6, 61.446191, 20.303054}}) {
+    for (const TCase& c : {TCase{0.6, 1.5, 66.717808, 47.125260}, TCase{1.0, 0.6, 61.446191, 44.593524}}) {
         SCOPED_TRACE(c.b);
         SetPad(c.b, c.d, 150.0, 40.0);
         Analyze();
         EXPECT_TRUE(Near(Line(132, 4), c.TA));
         EXPECT_TRUE(Near(Line(133, 4), c.TB));
     }
+}
+
+// Guards a layer's pullout with the pad over its anchored length: the
+// tension took the pad's strip load at fqo (none in B) and the resistance
+// none of its weight. The bottom layer (0.6, z = 2.4, Sv = (0.6 + 1.3)/2 =
+// 0.95, 2.4 long): Le = 2.4 - 0.6 tan 29 = 2.067415, from 2.1 - Le =
+// 0.032585 behind the units' back to 2.1, under the whole pad (1.2 to 1.8):
+// 150 kN/m over it. mu = tan 32 x 0.85 = 0.531138; per kN/m of weight over
+// the anchorage the capacity gains 2 mu / (fp fn3) = 2 x 0.531138 / 1.43.
+// A: sigma = h = 1.5 x 19 x 2.4 = 68.4, share = 1 - 1/3 x 1/3 = 0.888889,
+// Tp = 0.307259 x 0.95 x 68.4 / 0.888889 = 22.461366. The pad 2.1 from the
+// face: own spread D = z + b = 3.0 (z <= 2d - b = 3.6), Q = tan 29 / 2.1 =
+// 0.263957, Ts = 0.307259 x 0.95 x 1.5 x 150 / 3.0 = 21.892170, Tf = 2 x
+// 0.95 x 1.2 x 40 x Q (1 - 2.4 Q) = 8.822794; swapped D = (2.4 + 1.8)/2 +
+// 0.6 = 2.7, Q = tan 29 / 1.5, 24.324633 + 3.811881 less: TA = 53.176331.
+// R0 = 0.531138 x 2.067415 x 68.4 x 2 / 1.43 = 105.047515, the pad at ffbr1A
+// 1.2: + 0.531138 x 1.2 x 150 x 2 / 1.43 = 133.713302: (238.760817) /
+// 53.176331 = 4.489983; the wall before the bank seat 105.047515 /
+// 22.461366 = 4.676809: CDRpoA = 4.489983 (was 1.975456).
+// B: sigma = 45.6, share = 1 - 1/3 x 68.4 / 136.8 = 0.833333, Tp =
+// 15.972527; the pad at 1: Ts = 14.594780, Tf = 7.352329: TB = 37.919636;
+// R0 = 0.531138 x 2.067415 x 45.6 x 2 / 1.43 = 70.031677, the pad +
+// 111.427752: 4.785368; before the bank seat 70.031677 / 15.972527 =
+// 4.384508, which governs: CDRpoB = 4.384508 (was 3.002448), its lines the
+// demand and capacity of that case.
+TEST_F(BS8006AbutmentTest, ThePadHoldsTheAnchoredLengthDownAtItsLeastFactor) {
+    Analyze();
+    // The pullout's own demand line (the tension's shares its number).
+    const auto demand = [&](int eq, const char* term) {
+        for (const auto& line : Panel->CalcDetails())
+            if (line->EqNumber() == eq && line->LayerNumber() == 1 && line->Criteria() &&
+                line->Criteria()->Term() == term)
+                return line->Value();
+        return std::nan("");
+    };
+    ExpectResult("CDRpoA", 1, false, 4.489983);
+    EXPECT_TRUE(Near(demand(132, "CDRpoA"), 53.176331));
+    EXPECT_TRUE(Near(Line(139, 1), 238.760817));
+    ExpectResult("CDRpoB", 1, false, 4.384508);
+    EXPECT_TRUE(Near(demand(133, "CDRpoB"), 15.972527));
+    EXPECT_TRUE(Near(demand(133, "CDRtoB"), 37.919636));
+    EXPECT_TRUE(Near(Line(141, 1), 70.031677));
 }
 
 // Where the spread meets the face (z = 2d - b: z + b = 2d = (z + b)/2 + d),

@@ -23,6 +23,7 @@
 #include "domain/project/layer.h"
 #include "domain/project/wall_criteria.h"
 #include "domain/support/check_value.h"
+#include "domain/support/srw_const.h"
 #include "report/pdf/recording_pdf_doc.h"
 #include "report/writer/pdf_report.h"
 #include "tests/report/e2e/sample_report_wall.h"
@@ -56,11 +57,15 @@ class CalculationRowsTest : public kelto::test::TKeltoTest {
 protected:
     void SetUp() override { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
 
-    // The calculation pages of the sample's panels 1 (no layers) and 2.
-    const Doc& Write(TSampleReportWall& sample) {
+    // The calculation pages of the sample's panels 1 (no layers) and 2, with
+    // the tables of checks where asked.
+    const Doc& Write(TSampleReportWall& sample, bool checks = false) {
         Report = std::make_unique<TPDFReport>(
             sample.Manager.get(), [] { return std::make_unique<Doc>(); }, [] { return QDate(2024, 3, 5); });
-        Report->SetReportOptions({rsDetailedCalcs, rsSeismicCalcs});
+        if (checks)
+            Report->SetReportOptions({rsSafetyFactors, rsDetailedCalcs, rsSeismicCalcs});
+        else
+            Report->SetReportOptions({rsDetailedCalcs, rsSeismicCalcs});
         Report->Execute(*sample.Wall, TempHome.Root() + "/calc.pdf", {1, 2});
         return static_cast<Doc&>(Report->Pdf());
     }
@@ -81,6 +86,35 @@ std::vector<std::vector<Doc::TTextItem>> PanelLines(const Doc& doc, int panel) {
         if (l.size() == 1 && l[0].text == heading) in = true;
         if (in) out.push_back(l);
     }
+    return out;
+}
+
+// The rows of a group's table, as the texts of each line: from its heading
+// to the next heading (a line of one navy text).
+std::vector<std::vector<std::string>> GroupRows(const std::vector<std::vector<Doc::TTextItem>>& lines,
+                                                const std::string& heading) {
+    std::vector<std::vector<std::string>> rows;
+    bool in = false;
+    for (const auto& l : lines) {
+        const bool head = l.size() == 1 && l[0].font.color == PdfNavy;
+        if (head && in) break;
+        if (head && l[0].text == heading) {
+            in = true;
+            continue;
+        }
+        if (!in) continue;
+        rows.emplace_back();
+        for (const auto& t : l) rows.back().push_back(t.text);
+    }
+    return rows;
+}
+
+// The rows that carry a symbol.
+std::vector<std::vector<std::string>> RowsOf(const std::vector<std::vector<std::string>>& rows,
+                                             const std::string& symbol) {
+    std::vector<std::vector<std::string>> out;
+    for (const auto& r : rows)
+        if (std::find(r.begin(), r.end(), symbol) != r.end()) out.push_back(r);
     return out;
 }
 
@@ -218,47 +252,30 @@ TEST_F(CalculationRowsTest, AashtoInternalSlidingHasItsRowAtTheBottomLayersCours
     EXPECT_TRUE(checked);
 }
 
-// Guards the loads and resistances of BS 8006 base sliding printed once per
-// sliding check (four times each, with nothing to tell the copies apart)
-// and the bearing widths once per bearing check: with the base
-// reinforcement and the short-term checks, a wall has four sliding
-// interfaces, and each quantity is one line of its group's table.
-TEST_F(CalculationRowsTest, Bs8006PrintsEachSlidingAndBearingQuantityOnce) {
+// A static BS 8006 wall of two panels, the second with four layers.
+TSampleShape StaticBs8006Shape() {
     TSampleShape shape;
     shape.Code = "BS8006";
     shape.Seismic = false;
     shape.Panels = 2;
     shape.Layers = 4;
     shape.FirstCourses = 14;
-    TSampleReportWall sample(shape);
+    return shape;
+}
+
+// Guards the loads and resistances of BS 8006 base sliding printed once per
+// sliding check (four times each, with nothing to tell the copies apart)
+// and the bearing widths once per bearing check: with the base
+// reinforcement and the short-term checks, a wall has four sliding
+// interfaces, and each quantity is one line of its group's table.
+TEST_F(CalculationRowsTest, Bs8006PrintsEachSlidingAndBearingQuantityOnce) {
+    TSampleReportWall sample(StaticBs8006Shape());
     sample.Wall->SetBSShortterm(true);
     sample.Rein->SetbsUseAtBase(true);
     const Doc& doc = Write(sample);
-    // The rows of a group's table: from its heading to the next heading
-    // (a line of one navy text).
     const auto lines = PanelLines(doc, 2);
-    const auto group = [&](const std::string& heading) {
-        std::vector<std::vector<std::string>> rows;
-        bool in = false;
-        for (const auto& l : lines) {
-            const bool head = l.size() == 1 && l[0].font.color == PdfNavy;
-            if (head && in) break;
-            if (head && l[0].text == heading) {
-                in = true;
-                continue;
-            }
-            if (!in) continue;
-            rows.emplace_back();
-            for (const auto& t : l) rows.back().push_back(t.text);
-        }
-        return rows;
-    };
-    const auto rowsOf = [](const std::vector<std::vector<std::string>>& rows, const std::string& symbol) {
-        std::vector<std::vector<std::string>> out;
-        for (const auto& r : rows)
-            if (std::find(r.begin(), r.end(), symbol) != r.end()) out.push_back(r);
-        return out;
-    };
+    const auto group = [&](const std::string& heading) { return GroupRows(lines, heading); };
+    const auto rowsOf = RowsOf;
     const auto sliding = group("Base Sliding");
     for (const char* symbol : {"PdA", "PdB", "PdC", "RvA", "RvB", "RvC", "Rr1A", "Rr1B", "Rr1C", "Rr2A", "Rr2B", "Rr2C",
                                "Rr3A", "Rr3B", "Rr3C", "Rr4A", "Rr4B", "Rr4C"})
@@ -273,6 +290,71 @@ TEST_F(CalculationRowsTest, Bs8006PrintsEachSlidingAndBearingQuantityOnce) {
             const std::string value = FormatMeasure(mcper, 2, true, d->Value());
             EXPECT_NE(std::find(pd[0].begin(), pd[0].end(), value), pd[0].end()) << value;
         }
+    }
+}
+
+// Guards crest toppling printed without what its moments are worked from:
+// its lines carry the height of the units above the top layer (hto), the
+// coefficient of their thrust (Kto) and the thrust (Pto = 0.5 Kto gamma_r
+// hto^2), as the other checks' lines carry theirs, so the ratio can be
+// checked from the report.
+TEST_F(CalculationRowsTest, Bs8006CrestTopplingPrintsItsHeightCoefficientAndThrust) {
+    TSampleReportWall sample(StaticBs8006Shape());
+    const Doc& doc = Write(sample);
+    const auto toppling = GroupRows(PanelLines(doc, 2), "Crest Toppling");
+    std::map<int, double> value;
+    for (const auto& d : sample.Panel(2).CalcDetails())
+        if (!d->Seismic()) value.emplace(d->EqNumber(), d->Value());
+    // Panel 2: 16 courses, 3.2 m; its top layer at course 10 (2.0 m): hto
+    // 1.2 under the reinforced fill of 20.5 kN/m3.
+    ASSERT_TRUE(value.count(161) && value.count(251) && value.count(162));
+    EXPECT_NEAR(value[161], 1.2, 1e-9);
+    EXPECT_NEAR(value[162], 0.5 * value[251] * 20.5 * 1.2 * 1.2, 1e-9);
+    for (const auto& [symbol, eq, kind] : {std::tuple{"hto", 161, mcmeter}, {"Kto", 251, mcnop}, {"Pto", 162, mcper}}) {
+        const auto rows = RowsOf(toppling, symbol);
+        ASSERT_EQ(rows.size(), 1u) << symbol;
+        const std::string shown = FormatMeasure(kind, 2, true, value[eq]);
+        EXPECT_NE(std::find(rows[0].begin(), rows[0].end(), shown), rows[0].end()) << symbol << " " << shown;
+        const std::string unit = MeasureUnitLabel(kind, false);
+        if (!unit.empty()) {
+            EXPECT_NE(std::find(rows[0].begin(), rows[0].end(), unit), rows[0].end()) << symbol;
+        }
+    }
+}
+
+// Guards the seismic checks of a BS 8006 wall past the limit of the
+// Mononobe-Okabe thrust printed as "NaN" with no word: under an endless 20°
+// slope shaken at A 0.72 (xi = atan 0.36 = 19.8°, past the retained soil's
+// friction angle less xi) the gravity panel and the reinforced one print
+// "no value" for each check built on the thrust, the reason under the
+// tables, and no "NaN" anywhere.
+TEST_F(CalculationRowsTest, Bs8006SeismicChecksPastTheSlopeLimitSayWhyAndPrintNoNaN) {
+    TSampleShape shape = StaticBs8006Shape();
+    shape.Seismic = true;
+    TSampleReportWall sample(shape);
+    sample.Wall->SetSeismicPeakAccel(0.72);
+    sample.Wall->SetSeismicDeflectAmount(0.0);
+    for (int n = 1; n <= 2; ++n) {
+        sample.Panel(n).SetUpperSlopeAngle(20.0);
+        sample.Panel(n).SetUpperSlopeCrest(0.0);
+    }
+    const Doc& doc = Write(sample, true);
+    for (int n = 1; n <= 2; ++n) {
+        SCOPED_TRACE("panel " + std::to_string(n));
+        std::string text;
+        int noValue = 0;
+        for (const auto& l : PanelLines(doc, n))
+            for (const auto& t : l) {
+                text += t.text + " ";
+                noValue += t.text == "no value";
+                EXPECT_EQ(t.text.find("NaN"), std::string::npos) << t.text;
+                EXPECT_EQ(t.text.find("nan"), std::string::npos) << t.text;
+            }
+        EXPECT_GT(noValue, 0);
+        EXPECT_NE(
+            text.find("no value: Slope angle (\u03B2) exceeds Soil Friction Angle (\u03C6) less the seismic angle "
+                      "(\u03BE)"),
+            std::string::npos);
     }
 }
 

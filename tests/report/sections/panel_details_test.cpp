@@ -79,6 +79,47 @@ TEST_F(PanelDetailsTest, OnlyCrossDetailsGiveHeadingAndTableOnANewPagePerPanel) 
     for (const auto& img : doc.images) EXPECT_NE(img.band, TPdfBand::Body);
 }
 
+// Guards a BS 8006 report that never printed a bridge abutment's inputs:
+// a panel with one lists its pad's width and offset, its strip load and its
+// shear beside the other loads, with their units; a panel without one, or a
+// project under another standard (which reads none), lists none.
+TEST_F(PanelDetailsTest, ABS8006AbutmentPrintsItsInputsWithTheLoads) {
+    Standard.SetCode("BS8006");
+    for (int n : {2, 3}) {
+        Panel(n).SetBSAbutment(n == 2);
+        Panel(n).SetBSAbutmentWidth(0.6);
+        Panel(n).SetBSAbutmentOffset(1.5);
+        Panel(n).SetBSStripLoad(150);
+        Panel(n).SetBSHorzShear(40);
+    }
+    const Lines_t abutment = {
+        {"Abutment Width", "b", "0.60", "m"},
+        {"Abutment Offset", "d", "1.50", "m"},
+        {"Strip Load", "SL", "150.00", MeasureUnitLabel(mcper, false)},
+        {"Horizontal Shear", "FL", "40.00", MeasureUnitLabel(mcper, false)},
+    };
+    // The rows between the dead load's and the top of the panel's.
+    const auto rowsAfterDeadLoad = [](const Lines_t& table) {
+        const auto at = [&](const char* label) {
+            return std::find_if(table.begin(), table.end(), [&](const auto& row) { return row.front() == label; });
+        };
+        const auto dead = at("Dead Load"), top = at("Top of Panel");
+        if (dead == table.end() || top == table.end() || top < dead) {
+            ADD_FAILURE() << "no dead load or panel top row";
+            return Lines_t{};
+        }
+        return Lines_t(dead + 1, top);
+    };
+    {
+        const auto lines = Lines(Run({rsCrossDetail}, {2, 3}));
+        EXPECT_EQ(rowsAfterDeadLoad(Between(lines, {"Panel 2 Cross-section Details"}, {"Panel 3 Details"})), abutment);
+        EXPECT_EQ(rowsAfterDeadLoad(Between(lines, {"Panel 3 Cross-section Details"}, {"none"})), Lines_t{});
+    }
+    Standard.SetCode("NCMA3");
+    const auto lines = Lines(Run({rsCrossDetail}, {2}));
+    EXPECT_EQ(rowsAfterDeadLoad(Between(lines, {"Panel 2 Cross-section Details"}, {"none"})), Lines_t{});
+}
+
 TEST_F(PanelDetailsTest, CrossSectionsAre96PpiPicturesAndTheSeismicOneNeedsASeismicWall) {
     auto ics = Criterion(atConventional, false, "Internal", "FSics", 1.3, "Compound");
     auto circle = std::make_unique<TStabilityResult>(&Panel(1), ics, false);

@@ -81,7 +81,7 @@ protected:
             };
         };
         Manager = std::make_unique<TAnalysisEngineManager>(
-            TEngineTable{{"NCMA3", make("NCMA3")}, {"AS4678", make("AS4678")}});
+            TEngineTable{{"NCMA3", make("NCMA3")}, {"AS4678", make("AS4678")}, {"BS8006", make("BS8006")}});
     }
     void TearDown() override {
         Globals.Data.SetCurrentProject(nullptr);

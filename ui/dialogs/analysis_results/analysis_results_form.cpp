@@ -1,6 +1,7 @@
 #include "ui/dialogs/analysis_results/analysis_results_form.h"
 
 #include <algorithm>
+#include <vector>
 
 #include <QHeaderView>
 
@@ -12,6 +13,7 @@
 #include <QSplitter>
 #include <QVBoxLayout>
 
+#include "domain/project/analysis_result.h"
 #include "analysis/analysis_engine.h"
 #include "analysis/analysis_engine_manager.h"
 #include "domain/support/srw_const.h"
@@ -142,6 +144,7 @@ void TAnalysisResultsForm::DisplayPanel(TWallPanel& panel, TAnalysisEngineManage
 void TAnalysisResultsForm::ShowResults() {
     FModel->SetSeismic(FSeismic->isChecked());
     FSafetyList->clear();
+    std::vector<const TAnalysisResult*> shown;
     for (const TResultRow& r : FModel->ResultRows()) {
         if (r.Heading) {
             FSafetyList->AddHeading(r.Caption);
@@ -149,7 +152,11 @@ void TAnalysisResultsForm::ShowResults() {
         }
         QTreeWidgetItem* item = FSafetyList->AddRow({r.Caption, r.Layer, r.Course, r.Value}, r.Pass ? 1 : 0);
         item->setData(0, kResultRole, QVariant::fromValue(static_cast<void*>(r.Result)));
+        if (!r.Reason.empty()) item->setToolTip(0, QString::fromStdString(r.Reason));
+        shown.push_back(r.Result);
     }
+    // Why a check has no value, under the list, read whole.
+    for (const std::string& note : NoValueNotes(shown)) FSafetyList->AddNote(note);
     FICSList->clear();
     FICSDetailList->clear();
     for (const TICSRow& r : FModel->ICSRows()) {
@@ -178,6 +185,10 @@ void TAnalysisResultsForm::ShowCalcDetails(const void* result) {
     header->setSectionResizeMode(last, described ? QHeaderView::ResizeToContents : QHeaderView::Stretch);
     FCalcList->setColumnHidden(0, !described);
     for (const TCalcRow& r : rows) {
+        if (r.Note) {
+            FCalcList->AddNote(r.Description);
+            continue;
+        }
         if (r.Heading) {
             QTreeWidgetItem* item = FCalcList->AddHeading(r.Description);
             if (!described) item->setText(1, item->text(0));

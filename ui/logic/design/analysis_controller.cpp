@@ -135,6 +135,7 @@ std::string CheckValueText(const TAnalysisResult& result) {
     const TCriteria* c = CriterionOf(result);
     const mcEnum kind = c ? c->MeasureType() : mcnop;
     const int decimals = c ? c->Decimals() : 2;
+    if (!result.NoValueReason().empty()) return std::string(kNoValueText) + " ";
     const std::string value = FormatCheckValue(kind, decimals, true, result.TestResult(), result.Pass(),
                                                c ? std::string_view(c->Operation()) : std::string_view(">="));
     return value + " " + MeasureUnitLabel(kind, false);
@@ -184,7 +185,8 @@ std::vector<TResultRow> CheckRows(const std::vector<TAnalysisResult*>& sorted,
                         .Course = NumberOrBlank(r->CourseNumber()),
                         .Value = CheckValueText(*r),
                         .Pass = r->Pass(),
-                        .Result = r});
+                        .Result = r,
+                        .Reason = r->NoValueReason()});
     }
     TellApartSharedCaptions(rows);
     return rows;

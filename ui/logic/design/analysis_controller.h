@@ -71,6 +71,9 @@ struct TResultRow {
     std::string Value;
     bool Pass = true;
     TAnalysisResult* Result = nullptr;
+    // Why the check has no value (its Value reads "no value"); empty where
+    // it has one.
+    std::string Reason;
 };
 
 // One row of an ICS list: radius point, entry point, course (exit point)
@@ -96,7 +99,8 @@ struct TWallTotals {
 // "Panel %d Quick Results" with the list's ItemIndex + 1.
 std::string QuickResultsCaption(int itemIndex);
 // "%.*n %s": the criterion's decimals, the display value (a failing one
-// rounded toward failing, FormatCheckValue) and its unit label.
+// rounded toward failing, FormatCheckValue) and its unit label; "no value"
+// for a check that has none.
 std::string CheckValueText(const TAnalysisResult& result);
 // Layer or course number, a single blank for 0.
 std::string NumberOrBlank(int value);
@@ -112,6 +116,7 @@ void TellApartSharedCaptions(std::vector<TResultRow>& rows);
 std::vector<TResultRow> QuickResultRows(TWallPanel& panel, bool seismic);
 // The rows of already sorted results that shown accepts, with a heading at
 // each change of category; results without a criterion are left out.
+// NoValueNotes of their results says why those without a value have none.
 std::vector<TResultRow> CheckRows(const std::vector<TAnalysisResult*>& sorted,
                                   const std::function<bool(const TAnalysisResult&, const TCriteria&)>& shown);
 // The lowest ICS results of a panel: "FSics" rows, or "FSicsseismic" rows

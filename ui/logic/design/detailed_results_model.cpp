@@ -74,6 +74,13 @@ void TDetailedResultsModel::AddCalcRow(std::vector<TCalcRow>& rows, const TCalcD
 
 std::vector<TCalcRow> TDetailedResultsModel::CalcRows(const TAnalysisResult* result) const {
     std::vector<TCalcRow> rows;
+    // A check without a value says why before the lines it has.
+    if (result && !result->NoValueReason().empty()) {
+        TCalcRow why;
+        why.Note = true;
+        why.Description = std::string(kNoValueText) + ": " + result->NoValueReason();
+        rows.push_back(why);
+    }
     if (FGlossary && result) {
         const TCriteria* c = CriterionOf(*result);
         const EEquationGroup group = c ? FGlossary->TermInEqGroup(c->Category(), c->Term()) : esEmpty;

@@ -20,6 +20,9 @@ namespace kelto::ui {
 // One calculation line; a heading row carries only its caption.
 struct TCalcRow {
     bool Heading = false;
+    // A note read whole across the columns (Description only, which it
+    // counts as): why the check has no value.
+    bool Note = false;
     std::string Description;
     std::string Term;
     std::string Layer;

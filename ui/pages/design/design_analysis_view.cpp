@@ -17,9 +17,11 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "analysis/analysis_engine_manager.h"
 #include "analysis/shown_status.h"
+#include "domain/project/analysis_result.h"
 #include "domain/project/wall.h"
 #include "domain/project/wall_panel.h"
 #include "domain/support/srw_const.h"
@@ -400,28 +402,6 @@ void TDesignAnalysisView::AfterRun() {
     if (AnalysisDone) AnalysisDone();
 }
 
-namespace {
-
-// text broken between words into lines no wider than width; a word wider
-// than that stands on its own line.
-QStringList WrappedLines(const QString& text, const QFontMetrics& metrics, int width) {
-    QStringList lines;
-    QString line;
-    for (const QString& word : text.split(' ', Qt::SkipEmptyParts)) {
-        const QString longer = line.isEmpty() ? word : line + ' ' + word;
-        if (!line.isEmpty() && metrics.horizontalAdvance(longer) > width) {
-            lines.push_back(line);
-            line = word;
-        } else {
-            line = longer;
-        }
-    }
-    if (!line.isEmpty()) lines.push_back(line);
-    return lines;
-}
-
-} // namespace
-
 void TDesignAnalysisView::ShowQuickResults() {
     int index = -1;
     if (FWall && FPanel) index = FWall->WallPanels().IndexOf(FPanel);
@@ -436,23 +416,20 @@ void TDesignAnalysisView::ShowQuickResults() {
     const std::optional<std::string> refused = FPanel ? NotAnalyzedReason(*FPanel) : std::nullopt;
     if (refused) {
         FSafetyList->AddHeading(kNotAnalyzedCaption);
-        // Read whole, over as many rows as the pane's width takes.
-        const QFontMetrics metrics = FSafetyList->fontMetrics();
-        const int width = std::max(FSafetyList->viewport()->width(), metrics.averageCharWidth() * 30) -
-                          metrics.averageCharWidth() * 2;
-        for (const QString& line : WrappedLines(QString::fromStdString(*refused), metrics, width)) {
-            QTreeWidgetItem* why = FSafetyList->AddRow({line.toStdString()});
-            why->setFirstColumnSpanned(true);
-            why->setToolTip(0, QString::fromStdString(*refused));
-        }
+        FSafetyList->AddNote(*refused);
     } else if (FPanel) {
+        std::vector<const TAnalysisResult*> shown;
         for (const TResultRow& r : QuickResultRows(*FPanel, SeismicChecked())) {
-            if (r.Heading)
+            if (r.Heading) {
                 FSafetyList->AddHeading(r.Caption);
-            else
-                FSafetyList->AddRow({r.Caption, r.Layer, r.Course, r.Value}, r.Pass ? 1 : 0)
-                    ->setToolTip(0, QString::fromStdString(r.Caption));
+                continue;
+            }
+            FSafetyList->AddRow({r.Caption, r.Layer, r.Course, r.Value}, r.Pass ? 1 : 0)
+                ->setToolTip(0, QString::fromStdString(r.Reason.empty() ? r.Caption : r.Reason));
+            shown.push_back(r.Result);
         }
+        // Why a check has no value, under the list, read whole.
+        for (const std::string& note : NoValueNotes(shown)) FSafetyList->AddNote(note);
         for (const TICSRow& r : QuickICSRows(*FPanel, SeismicChecked()))
             FICSList->AddRow({r.Radius, r.Entry, r.Exit, r.FS}, r.Pass ? 1 : 0);
     }

@@ -105,8 +105,13 @@ def common(x, rec, layers_present):
     # The block weighs over its own length, however short.
     g["B"] = L
     # The live load on the level ground behind a crest over the block; none
-    # on the block when the crest is beyond it.
-    g["L1"] = max(0.0, (L - g["Wu"]) - g["boffset"]) if g["beta"] > 0 else L
+    # on the block when the crest is beyond it, nor under an endless slope,
+    # which has no level ground: it stands behind the block, as the
+    # farthest crest puts it.
+    if g["beta"] > 0:
+        g["L1"] = 0.0 if g["boffset"] == 0 else max(0.0, (L - g["Wu"]) - g["boffset"])
+    else:
+        g["L1"] = L
     th, pb_, de, be = g["theta"], g["phi_b"], g["delta_e"], g["betaI"]
     gam = (1 + math.sqrt(math.sin(pb_ + de) * math.sin(pb_ - be) / (math.sin(th - de) * math.sin(th + be)))) ** 2
     level = math.tan(math.pi / 4 - pb_ / 2) ** 2
@@ -202,7 +207,9 @@ def reinforced(x):
     Ll = min(L1, max(0.0, L - g["Wu"] - max(0.0, p["liveOffset"]))) if g["ql"] > 0 else 0.0
     # A bridge abutment: the part of its pad (b wide, centred d behind the
     # facing units) over the block weighs there, at its lever from the base
-    # centre; its shear pushes at the pad's level, hs above the top of the block.
+    # centre; its shear pushes at the pad's level: the ground under its
+    # centre, the slope's rise d behind the units' back (an endless slope or
+    # a crest beyond d) or hs behind a crest nearer than d.
     ab = x.get("abutment")
     Wpad = armPad = FL = levPad = 0.0
     if ab:
@@ -215,17 +222,18 @@ def reinforced(x):
         else:
             Wpad = SL if 0 <= c <= L else 0.0
             armPad = c - L / 2
-        levPad = H1 + hs
+        endless = g["beta"] > 0 and bo == 0
+        levPad = H1 + (math.tan(g["beta"]) * max(0.0, d) if endless or bo > d else hs)
     Pd = {}; Rv = {}; Rr = {}; R = {}; Rv0 = {}
     for X in "ABC":
         Pd[X] = ph * F["ffse" + X] + pqlh * F["fqb" + X] + pqdh * F["fdb" + X]
         Rv[X] = (V1 * F["ffsr" + X] + (V2 + V3) * F["ffsb" + X] + g["ql"] * F["fqo" + X] * Ll
                  + g["qd"] * F["fdo" + X] * Ld)
         Rv0[X] = Rv[X]
-        # The shear with its own factor, the pad's weight with that of a load
-        # on the block.
+        # The shear never acts without the bank seat's weight: both with the
+        # bank seat's factor.
         Pd[X] += FL * F["ffbr1" + X]
-        Rv[X] += Wpad * F["fqo" + X]
+        Rv[X] += Wpad * F["ffbr1" + X]
         Rr[1, X] = math.tan(phi_p) / F["fmsPhi" + X] * Rv[X] + cP * L / F["fmsc" + X]
         Rr[2, X] = math.tan(phi_p) * aP / F["fmsPhi" + X] * Rv[X] + 1.0 * cP * L / F["fmsc" + X]
         Rr[3, X] = cu / F["fmsPhi" + X] * L
@@ -259,22 +267,33 @@ def reinforced(x):
         if aP: resist(4, 84, 93)
     e = {}; ot = {}; M0 = {}; V0 = {}
 
-    def ecc(X, pad, shear):
-        """The eccentricity with the pad's weight and its shear, each there or not. The pad
-        weighs as the bank seat's dead load: the larger of its factor on the block and ffbr1."""
-        w = Wpad * max(F["fqo" + X], F["ffbr1" + X]) if pad else 0.0
+    def pads(X):
+        """The factors the pad may weigh with: the bank seat's, and the larger of it and
+        that of a load on the block."""
+        return (max(F["fqo" + X], F["ffbr1" + X]), F["ffbr1" + X])
+
+    def ecc(X, f, shear):
+        """The eccentricity with the pad's weight at factor f (0: not there yet) and its
+        shear, which acts only with the pad."""
+        w = Wpad * f
         m = FL * F["ffbr1" + X] * levPad if shear else 0.0
         return (M0[X] + m - w * armPad) / (V0[X] + w)
+
+    def cases(X):
+        """The cases that can occur: the pad with and without its shear, at each of its
+        factors, and neither (the wall before the bank seat)."""
+        return [(f, shear) for f in pads(X) for shear in (True, False)] + [(0.0, False)]
     for X in "ABC":
         M0[X] = (ph * F["ffse" + X] * H1 / 3 + pqlh * F["fqb" + X] * H1 / 2 + pqdh * F["fdb" + X] * H1 / 2
                  - F["ffsb" + X] * (V2 * arm2 + V3 * arm3))
         V0[X] = (V1 + V2 + V3) * F["ffsr" + X] + F["fqo" + X] * Ll * g["ql"] + F["fdo" + X] * Ld * g["qd"]
         e[X] = M0[X] / V0[X]
         if ab:
-            # The pad and its shear may each be absent: the case that puts
-            # the resultant farthest from the centre governs (the first of equals).
-            e[X] = ecc(X, True, True)
-            for c in (ecc(X, True, False), ecc(X, False, True), ecc(X, False, False)):
+            # The case that puts the resultant farthest from the centre
+            # governs (the first of equals).
+            es = [ecc(X, f, shear) for f, shear in cases(X)]
+            e[X] = es[0]
+            for c in es[1:]:
                 if abs(c) > abs(e[X]):
                     e[X] = c
         ot[X] = (L / 4) / abs(e[X])  # the size counts, on either side of the centre
@@ -296,12 +315,11 @@ def reinforced(x):
         LP = {}; q = {}; r = {}
         for X in "AB":
             if ab:
-                cases = [case(X, ecc(X, pad, shear), Rv0[X] + (Wpad * max(F["fqo" + X], F["ffbr1" + X]) if pad else 0.0))
-                         for pad in (True, False) for shear in (True, False)]
+                each = [case(X, ecc(X, f, shear), Rv0[X] + Wpad * f) for f, shear in cases(X)]
             else:
-                cases = [case(X, e[X], Rv[X])]
-            least = cases[0]
-            for c in cases[1:]:
+                each = [case(X, e[X], Rv[X])]
+            least = each[0]
+            for c in each[1:]:
                 if c[2] < least[2]:
                     least = c
             LP[X], q[X], r[X] = least
@@ -321,6 +339,7 @@ def reinforced(x):
 
     ql, qd = g["ql"], g["qd"]
     Lej = []; TA = []; TB = []; tcA = []; tcB = []; nwA = []; nwB = []; qdas = []
+    T0A = []; T0B = []; pads = []
     for j, (E, W, _) in enumerate(layers):
         z = H1 - E
         if n == 1:
@@ -367,8 +386,10 @@ def reinforced(x):
             # (z + b)/2 + d; the shear reaches (d + b/2) tan(45 + phi/2). The
             # form with b and d exchanged gives more for a pad nearer the face
             # than its width: each combination takes the larger force.
+            # The pad's weight comes with its shear, at its worse factor here:
+            # the larger of the bank seat's and a load on the block's.
             def spread(D, Q):
-                ts = {X: Kaint * Sv * F["fqo" + X] * SL / D for X in "AB"}
+                ts = {X: Kaint * Sv * max(F["fqo" + X], F["ffbr1" + X]) * SL / D for X in "AB"}
                 tf = {X: max(0.0, 2 * Sv * F["ffbr1" + X] * FL * Q * (1 - z * Q)) for X in "AB"}
                 return D, Q, ts, tf
             own = spread(z + b if z <= 2 * d - b else (z + b) / 2 + d, t / (d + b / 2))
@@ -383,6 +404,9 @@ def reinforced(x):
         # No cohesion term: the fill's cohesion is a strength, not a load.
         T = {X: (Tp[X] + Ts[X] + Tf[X]) / x.get("RC", 1.0) for X in "AB"}
         TA.append(T["A"]); TB.append(T["B"])
+        # The wall before the bank seat: no strip load, no shear.
+        T0 = {X: Tp[X] / x.get("RC", 1.0) for X in "AB"}
+        T0A.append(T0["A"]); T0B.append(T0["B"])
         rec.c(132, "CDRtoA", T["A"], j); rec.c(133, "CDRtoB", T["B"], j)
         f = rn["rfw"] * rn["rfd"] * rn["rfid"] * rn["rfcr"] * rn["fs"]
         TD = rn["tult"] / f if f != 0 else rn["tult"]
@@ -401,9 +425,32 @@ def reinforced(x):
         covered = max(0.0, reach - max(reach - le, max(0.0, p["deadOffset"])))
         qda = 0.0 if le <= 0 else (qdl if covered >= le else qdl * covered / le)
         qdas.append(qda)
-        Ap = {X: mu * le * (F["ffsr" + X] * gr * z + F["fdo" + X] * qda) / (F["fp" + X] * F["fn3"]) * 2 for X in "AB"}
+        # An abutment's pad over the anchored length (the pad centred d
+        # behind the units' back, b wide), at the bank seat's factor.
+        pad = 0.0
+        if ab and le > 0:
+            b, d, SL, _ = ab
+            lo, hi = reach - le, reach
+            if b > 0:
+                pad = SL * max(0.0, min(hi, d + b / 2) - max(lo, d - b / 2)) / b
+            else:
+                pad = SL if lo <= d <= hi else 0.0
+        pads.append(pad)
+        qp = pad / le if le > 0 else 0.0
+        soil = {X: F["ffsr" + X] * gr * z + F["fdo" + X] * qda for X in "AB"}
+        Ap = {X: mu * le * (soil[X] + F["ffbr1" + X] * qp) / (F["fp" + X] * F["fn3"]) * 2 for X in "AB"}
         po = {X: fos(Ap[X] / T[X], le <= 0 or nw[X]) for X in "AB"}
-        rec.c(132, "CDRpoA", T["A"], j); rec.c(133, "CDRpoB", T["B"], j)
+        Td = dict(T)
+        if ab and le > 0:
+            # The wall before the bank seat governs where it leaves less.
+            for X in "AB":
+                if nw[X]:
+                    continue
+                A0 = mu * le * soil[X] / (F["fp" + X] * F["fn3"]) * 2
+                r0 = fos(A0 / T0[X])
+                if r0 < po[X]:
+                    Ap[X], Td[X], po[X] = A0, T0[X], r0
+        rec.c(132, "CDRpoA", Td["A"], j); rec.c(133, "CDRpoB", Td["B"], j)
         rec.c(139, "CDRpoA", Ap["A"], j); rec.c(141, "CDRpoB", Ap["B"], j)
         rec.c(140, "CDRpoA", po["A"], j); rec.c(142, "CDRpoB", po["B"], j)
         rec.r("CDRpoA", po["A"], j); rec.r("CDRpoB", po["B"], j)
@@ -430,9 +477,9 @@ def reinforced(x):
                + qd * F["fdo" + X] * Ld for X in "AB"}
         if ab:
             # The shear on the top of the block loads every plane under it;
-            # the pad weighs with its factor on the block.
+            # the pad it comes through weighs with it, at the bank seat's factor.
             Ps = {X: Ps[X] + FL * F["ffbr1" + X] for X in "AB"}
-            Rvs = {X: Rvs[X] + Wpad * F["fqo" + X] for X in "AB"}
+            Rvs = {X: Rvs[X] + Wpad * F["ffbr1" + X] for X in "AB"}
         Rrs = {X: math.tan(phi_p) * Rvs[X] * rn["sliding"] / F["fmsPhi" + X] + cP / F["fmsc" + X] * L for X in "AB"}
         for eq, t, v in [(150, "", Psh), (151, "", Pqlh), (152, "", Pqdh), (153, "CDRintslA", Ps["A"]),
                          (154, "CDRintslB", Ps["B"]), (155, "CDRintslA", Rvs["A"]), (157, "CDRintslB", Rvs["B"]),
@@ -462,7 +509,7 @@ def reinforced(x):
            + Pqdto * F["fdb" + X] * hto / 2 for X in "AB"}
     Wwto = hto * Wu * g["gamma_c"]
     Mres = {X: Wwto * Wu / 2 * F["ffsr" + X] for X in "AB"}
-    for eq, t, v in [(169, "", Wwto), (163, "", qlto), (164, "", qdto), (165, "", Pqlto), (166, "", Pqdto),
+    for eq, t, v in [(161, "", hto), (251, "", k), (162, "", Pto), (169, "", Wwto), (163, "", qlto), (164, "", qdto), (165, "", Pqlto), (166, "", Pqdto),
                      (167, "CDRctA", Mot["A"]), (168, "CDRctB", Mot["B"]), (170, "CDRctA", Mres["A"]),
                      (171, "CDRctB", Mres["B"]), (172, "CDRctA", Mres["A"] / Mot["A"]),
                      (173, "CDRctB", Mres["B"] / Mot["B"])]:
@@ -472,6 +519,7 @@ def reinforced(x):
     if x["seismic"]:
         seismic_reinforced(x, g, rec, dict(ph=ph, pqdh=pqdh, V1=V1, V2=V2, V3=V3, arm2=arm2, arm3=arm3, phi_p=phi_p,
                                            cP=cP, aP=aP, Lej=Lej, TA=TA, TB=TB, tcA=tcA, tcB=tcB, Ld=Ld, qdas=qdas,
+                                           T0A=T0A, T0B=T0B, pads=pads,
                                            nwA=nwA, nwB=nwB, Wpad=Wpad, armPad=armPad, FL=FL, levPad=levPad))
     return rec
 
@@ -485,10 +533,13 @@ def topple_coefficient(phi, om, beta, crest, hto):
     """The units' own wedge, hto deep, behind ground rising at beta from their
     back to a crest (0: endless) and level beyond: the trial wedge through the
     units' heel that pushes hardest, Coulomb's on the slope once the endless
-    slope's wedge stands whole."""
-    endless = coulomb_no_friction(phi, math.pi / 2 + om, beta)
-    if crest <= 0 or hto <= 0:
-        return endless
+    slope's wedge stands whole. A slope steeper than the fill has no endless wedge: only
+    its crest bounds the soil over the wedges."""
+    stands = beta < phi
+    if hto <= 0:
+        return coulomb_no_friction(phi, math.pi / 2 + om, beta) if stands else 0.0
+    if crest <= 0:
+        return coulomb_no_friction(phi, math.pi / 2 + om, beta)
     tb, tw = math.tan(beta), math.tan(om)
 
     def run(ta):
@@ -496,10 +547,11 @@ def topple_coefficient(phi, om, beta, crest, hto):
 
     def meets(ta):
         return run(ta) * ta / (ta - tb) if ta > tb else math.inf
-    t, k, m = math.tan(phi - beta), 1 / math.tan(phi + om), -tw
-    crit = phi + math.atan((-t + math.sqrt(t * (t + k) * (1 + m * k))) / (1 + m * (t + k)))
-    if not crest < meets(math.tan(crit)):
-        return endless
+    if stands:
+        t, k, m = math.tan(phi - beta), 1 / math.tan(phi + om), -tw
+        crit = phi + math.atan((-t + math.sqrt(t * (t + k) * (1 + m * k))) / (1 + m * (t + k)))
+        if not crest < meets(math.tan(crit)):
+            return coulomb_no_friction(phi, math.pi / 2 + om, beta)
     hs = tb * crest
 
     def coef(a):
@@ -565,8 +617,9 @@ def seismic_reinforced(x, g, rec, s):
     # An abutment's shear pushes as the static forces do, unfactored.
     Thf = 0.5 * PaE * cosI + s["ph"] + s["pqdh"] + PIR + Pis + Pis2 + s["FL"]; rec.c(207, "", Thf, seismic=S)
     V = s["V1"] + s["V2"] + s["V3"]
-    Rr1 = math.tan(s["phi_p"]) * V + s["cP"] * L
-    Rr2 = math.tan(s["phi_p"]) * V * s["aP"] + s["cP"] * L
+    # The pad's weight (unfactored) comes with its shear.
+    Rr1 = math.tan(s["phi_p"]) * (V + s["Wpad"]) + s["cP"] * L
+    Rr2 = math.tan(s["phi_p"]) * (V + s["Wpad"]) * s["aP"] + s["cP"] * L
     rec.c(208, "CDRslAseis", Rr1, seismic=S)
     if s["aP"]: rec.c(209, "CDRslBseis", Rr2, seismic=S)
     rec.c(210, "CDRslAseis", Rr1 / Thf, seismic=S)
@@ -581,12 +634,11 @@ def seismic_reinforced(x, g, rec, s):
     Mres = s["V2"] * s["arm2"] + s["V3"] * s["arm3"]; rec.c(213, "", Mres, seismic=S)
     es = (Mot - Mres) / V
     if x.get("abutment"):
-        # The pad (unfactored, the bank seat's dead load) and its shear may
-        # each be absent: the case farthest from the centre governs.
+        # The pad (unfactored, the bank seat's dead load) with and without
+        # its shear, or neither: the case farthest from the centre governs.
         def ecase(w, m):
             return (Mot + m - Mres - w * s["armPad"]) / (V + w)
-        cs = [ecase(s["Wpad"], s["FL"] * s["levPad"]), ecase(s["Wpad"], 0.0),
-              ecase(0.0, s["FL"] * s["levPad"]), ecase(0.0, 0.0)]
+        cs = [ecase(s["Wpad"], s["FL"] * s["levPad"]), ecase(s["Wpad"], 0.0), ecase(0.0, 0.0)]
         es = cs[0]
         for c in cs[1:]:
             if abs(c) > abs(es):
@@ -603,13 +655,12 @@ def seismic_reinforced(x, g, rec, s):
     cases = [seis_bearing(V, es)]
     if x.get("abutment"):
         cases = [seis_bearing(V, (Mot - Mres) / V)]
-        # The pad's weight bears where it stands; it and the shear may each
-        # be absent, and the least ratio governs.
-        for pad in (True, False):
-            for shear in (True, False):
-                w = s["Wpad"] if pad else 0.0
-                m = s["FL"] * s["levPad"] if shear else 0.0
-                cases.append(seis_bearing(V + w, (Mot + m - Mres - w * s["armPad"]) / (V + w)))
+        # The pad's weight bears where it stands, with its shear or without;
+        # the shear never acts without it. The least ratio governs.
+        for pad, shear in ((True, True), (True, False), (False, False)):
+            w = s["Wpad"] if pad else 0.0
+            m = s["FL"] * s["levPad"] if shear else 0.0
+            cases.append(seis_bearing(V + w, (Mot + m - Mres - w * s["armPad"]) / (V + w)))
     least = cases[0]
     for c in cases[1:]:
         if c[3] < least[3]:
@@ -639,8 +690,9 @@ def seismic_reinforced(x, g, rec, s):
     a = dflat - xs
     if beta == 0:
         Wa = W0
-    elif hs > hint:
-        # The triangle between the top, the slope and the plane.
+    elif (bo == 0) or hs > hint:
+        # The triangle between the top, the slope and the plane (an endless
+        # slope runs on past the plane, as the farthest crest does).
         Wa = W0 + gb * max(0.0, a) * hint / 2
     elif hs == hint and bo >= a:
         Wa = W0 + gb * (a ** 2 / 2 * tb + tb * a * dx + dx ** 2 / (2 * tb) - dx ** 2 / (2 * K) - (hs - dx / K) ** 2 / 2 * T)
@@ -668,8 +720,17 @@ def seismic_reinforced(x, g, rec, s):
         rec.c(230, "CDRtoAseis", toA, j, seismic=S); rec.c(231, "CDRtoBseis", toB, j, seismic=S)
         rec.r("CDRtoAseis", toA, j, seismic=S); rec.r("CDRtoBseis", toB, j, seismic=S)
         le = max(0.0, s["Lej"][j])
-        As = F["ffscombEQ"] * 2 * mu * le * (gr * z + s["qdas"][j]); rec.c(232, "", As, j, seismic=S)
+        # The pad over the anchored length, unfactored; the wall before the
+        # bank seat governs where it leaves less.
+        qp = s["pads"][j] / le if le > 0 else 0.0
+        As = F["ffscombEQ"] * 2 * mu * le * (gr * z + s["qdas"][j] + qp); rec.c(232, "", As, j, seismic=S)
         rA = fos(As / (Tmd + s["TA"][j]), le <= 0 or nA); rB = fos(As / (Tmd + s["TB"][j]), le <= 0 or nB)
+        if x.get("abutment") and le > 0:
+            A0 = F["ffscombEQ"] * 2 * mu * le * (gr * z + s["qdas"][j])
+            if not nA:
+                rA = min(rA, fos(A0 / (Tmd + s["T0A"][j])))
+            if not nB:
+                rB = min(rB, fos(A0 / (Tmd + s["T0B"][j])))
         rec.c(233, "CDRpoAseis", rA, j, seismic=S); rec.c(234, "CDRpoBseis", rB, j, seismic=S)
         rec.r("CDRpoAseis", rA, j, seismic=S); rec.r("CDRpoBseis", rB, j, seismic=S)
         ca = s["tcA"][j] * F["ffscombEQ"]; cb = s["tcB"][j] * F["ffscombEQ"]
@@ -691,7 +752,7 @@ def seismic_reinforced(x, g, rec, s):
         for eq, v in [(239, Psh), (240, Pqlh), (241, Pqdh), (242, H2j), (244, Pis), (245, Pis2), (246, THF)]:
             rec.c(eq, "", v, j, seismic=S)
         Rrs = {X: math.tan(s["phi_p"]) * (gr * z * B * F["ffsr" + X] + (s["V2"] + s["V3"]) * F["ffsb" + X]
-                                           + g["qd"] * F["fdo" + X] * s["Ld"] + s["Wpad"] * F["fqo" + X])
+                                           + g["qd"] * F["fdo" + X] * s["Ld"] + s["Wpad"])
                * rn["sliding"] / F["fmsPhi" + X]
                + s["cP"] / F["fmsc" + X] * L for X in "AB"}
         rec.c(247, "CDRintslAseis", Rrs["A"], j, seismic=S); rec.c(248, "CDRintslBseis", Rrs["B"], j, seismic=S)

@@ -535,6 +535,28 @@ TEST_F(ResultRowsTest, AFailedValueIsLoweredBeforeRounding) {
     EXPECT_EQ(ui::CheckValueText(r), "NaN ");
 }
 
+// Guards a check whose demand has no value (a seismic thrust past its slope
+// limit) listed as "NaN" with no word: it fails and reads "no value", its
+// row carries the reason, and the notes under the list say it once for the
+// checks that share it, whatever criterion (even one a 0 would pass).
+TEST_F(ResultRowsTest, ACheckWithoutAValueFailsAndSaysWhy) {
+    TWallPanel& p = Panel(0);
+    TAnalysisResult& a = Add(p, "Internal", "FSpo", 0.0, 1, 0);
+    TAnalysisResult& b = Add(p, "Internal", "FSpo", 0.0, 2, 0);
+    a.WallCriteria()->SetTestValue(0.0);
+    EXPECT_TRUE(a.Pass());
+    a.SetNoValueReason("the slope is too steep");
+    b.SetNoValueReason("the slope is too steep");
+    EXPECT_FALSE(a.Pass());
+    EXPECT_EQ(ui::CheckValueText(a), "no value ");
+    const auto rows = ui::QuickResultRows(p, false);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[1].Value, "no value ");
+    EXPECT_EQ(rows[1].Reason, "the slope is too steep");
+    EXPECT_FALSE(rows[1].Pass);
+    EXPECT_EQ(NoValueNotes({&a, &b}), std::vector<std::string>{"no value: the slope is too steep"});
+}
+
 // Guards a check without demand listed as "INF" and a ratio too wide for
 // the list's column listed in full: the quick results and the detailed
 // results print a word and a bound.

@@ -131,6 +131,30 @@ TEST_F(DetailedResultsModelTest, CalculationLinesFollowTheChecksLayerViewGroupAn
     EXPECT_EQ(m.CalcRows(nullptr)[1].Value, "99,00 " + MeasureUnitLabel(mcdeg, false));
 }
 
+// Guards a check without a value listed as "NaN" with no word: its row
+// reads "no value" and carries the reason, and its lines begin with the
+// reason as a note read whole (counted as a description, so the column
+// that shows it stays), before the lines it has.
+TEST_F(DetailedResultsModelTest, ACheckWithoutAValueSaysWhyBeforeItsLines) {
+    TAnalysisResult& po = Add("Internal", "FSpo", 0.0, 1, false);
+    po.SetNoValueReason("the slope is too steep");
+    Detail(94, 1, false, 2.2);
+    ui::TDetailedResultsModel m(Panel(0), *Manager->ICS(), &Glossary);
+    const auto results = m.ResultRows();
+    ASSERT_EQ(results.size(), 2u);
+    EXPECT_EQ(results[1].Value, "no value ");
+    EXPECT_EQ(results[1].Reason, "the slope is too steep");
+    const auto rows = m.CalcRows(&po);
+    ASSERT_GE(rows.size(), 3u);
+    EXPECT_TRUE(rows[0].Note);
+    EXPECT_EQ(rows[0].Description, "no value: the slope is too steep");
+    EXPECT_EQ(rows[1].Description, "Pullout");
+    EXPECT_EQ(rows[2].Term, "La(n)");
+    ui::TCalcRow bare;
+    bare.Term = "La(n)";
+    EXPECT_TRUE(ui::AnyDescription({rows[0], bare}));
+}
+
 // Guards the detailed results' stability list keeping a lowering of its
 // own: a failing factor reads the same there as in the quick list and the
 // report, rounded toward failing.
