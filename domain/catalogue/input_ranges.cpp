@@ -477,18 +477,17 @@ namespace {
 // load.
 bool ZeroFactorAllowed(const TBaseCriteria& c) { return c.DefaultValue() == 0; }
 
-// A minimum ratio of capacity over demand: a check that passes when its
-// capacity over its demand reaches it ("CDRpo").
-bool CapacityDemandRatio(const TBaseCriteria& c) {
-    return c.CriteriaType() == ctAnalysis && c.Term().rfind("CDR", 0) == 0;
-}
+// A check's minimum: a capacity over demand ratio ("CDRpo") or a factor of
+// safety ("FSsl", "FSics", "FSGlobal"), which the check passes when its
+// resistance over its demand reaches it. Every criterion of that type is one.
+bool CheckMinimum(const TBaseCriteria& c) { return c.CriteriaType() == ctAnalysis; }
 
 // Most values are well inside their range: this answers them without the
 // range's search. 1 is inside every range: the coverage ratio's top and a
 // check's lowest minimum.
 bool PlainlySound(const TBaseCriteria& c, double value) {
     if (!std::isfinite(value) || value <= 0) return false;
-    if (value < 1) return !CapacityDemandRatio(c);
+    if (value < 1) return !CheckMinimum(c);
     return value == 1 || c.Term() != "RC";
 }
 
@@ -515,11 +514,12 @@ TCriterionRange CriterionRange(const TBaseCriteria& c) {
         const TInputRange& row = InputRange("criteria.dividingfactor");
         return {row.Min, row.MinAllowed, row.Max};
     }
-    // A check passes when its capacity over its demand reaches the minimum:
-    // a minimum below 1 would pass a wall whose demand exceeds its capacity.
-    if (CapacityDemandRatio(c)) return {1, true, std::nullopt};
+    // A check passes when its resistance over its demand reaches the
+    // minimum: a minimum below 1 would pass a wall whose demand exceeds what
+    // resists it (a factor of safety of 0.5 printed a sliding ratio of 0.6
+    // as a pass).
+    if (CheckMinimum(c)) return {1, true, std::nullopt};
     switch (c.CriteriaType()) {
-    case ctAnalysis: return {0, false, std::nullopt};
     case ctFactor: return {0, ZeroFactorAllowed(c), std::nullopt};
     default: return {0, true, std::nullopt};
     }

@@ -150,9 +150,9 @@ inline constexpr double kMaxInteractionCoeff = 1.5;
 
 // The range of a criterion's value, by what the row is:
 // - the coverage ratio "RC": above 0 and at most 1 (a share of the wall's face);
-// - a minimum capacity demand ratio ("CDR..."): 1 or above (the check passes
-//   when its capacity over its demand reaches it);
-// - a minimum factor of safety: above 0;
+// - a check's minimum, a capacity demand ratio ("CDR...") or a factor of
+//   safety ("FS..."): 1 or above (the check passes when its resistance over
+//   its demand reaches it);
 // - a load, resistance, reduction or partial factor: above 0, or 0 and above
 //   where the standard's own default of that term is 0 (a load its
 //   combination leaves out); a factor a check divides by, above 0 always

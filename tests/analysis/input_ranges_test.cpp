@@ -403,30 +403,70 @@ TEST_F(InputRangesTest, AConnectionEnvelopeFoldingBackIsRefusedUnderEveryStandar
     }
 }
 
-// A capacity demand ratio's minimum below 1 passed walls whose demand
-// exceeds their capacity: 0.5 for pullout passed a wall at half its demand.
-// Every such minimum is 1 or above, where typed and where stored; a factor
-// of safety and a load factor below 1 stay as they were.
-TEST_F(InputRangesTest, ACapacityDemandRatioBelowOneIsRefusedWhereTypedAndStored) {
-    TCriteria pullout;
-    pullout.SetCriteriaType(ctAnalysis);
-    pullout.SetTerm("CDRpo");
-    pullout.SetDescription("Pullout");
-    pullout.SetDefaultValue(1);
-    EXPECT_EQ(CriterionRefusal(pullout, 0.99), "Please enter a value 1 or above for CDRpo (Pullout)");
-    EXPECT_EQ(StoredCriterionRefusal(pullout, 0.5),
-              "The criterion CDRpo (Pullout) is 0.5: enter a value 1 or above on the Design Criteria page");
-    EXPECT_FALSE(CriterionRefusal(pullout, 1).has_value());
-    EXPECT_FALSE(StoredCriterionRefusal(pullout, 1).has_value());
-    const std::shared_ptr<TWallCriteria> fs = TAnalysisEngine::FindFactor(*Wall, atReinforced, "Internal", "FSpo");
-    ASSERT_NE(fs, nullptr);
-    fs->SetTestValue(0.5);
-    EXPECT_NO_THROW(RequireSoundPanel(*Panel, "NCMA3"));
+// A check's minimum below 1 passed walls whose demand exceeds what resists
+// it: 0.5 for pullout passed a wall at half its demand, and an NCMA
+// sliding factor of safety of 0.5 printed a ratio of 0.60 as a pass. Every
+// capacity demand ratio and factor of safety minimum is 1 or above, where
+// typed and where stored; 1 itself is taken; a load factor below 1 stays as
+// it was.
+TEST_F(InputRangesTest, ACheckMinimumBelowOneIsRefusedWhereTypedAndStored) {
+    const struct {
+        const char* Term;
+        const char* Description;
+    } minimums[] = {{"CDRpo", "Pullout"},
+                    {"FSsl", "Base Sliding"},
+                    {"FSics", "Internal Compound Stabilty"},
+                    {"FSGlobal", "Global Stabilty"}};
+    for (const auto& m : minimums) {
+        SCOPED_TRACE(m.Term);
+        TCriteria c;
+        c.SetCriteriaType(ctAnalysis);
+        c.SetTerm(m.Term);
+        c.SetDescription(m.Description);
+        c.SetDefaultValue(1.5);
+        const std::string named = std::string(m.Term) + " (" + m.Description + ")";
+        EXPECT_EQ(CriterionRefusal(c, 0.99), "Please enter a value 1 or above for " + named);
+        EXPECT_EQ(StoredCriterionRefusal(c, 0.5),
+                  "The criterion " + named + " is 0.5: enter a value 1 or above on the Design Criteria page");
+        EXPECT_FALSE(CriterionRefusal(c, 1).has_value());
+        EXPECT_FALSE(StoredCriterionRefusal(c, 1).has_value());
+    }
+    // Stored on the wall, each refuses the panel before anything changes.
+    for (const char* term : {"FSpo", "FSics"}) {
+        SCOPED_TRACE(term);
+        const std::shared_ptr<TWallCriteria> fs = Wall->FindFactor(term);
+        ASSERT_NE(fs, nullptr);
+        const double sound = fs->TestValue();
+        fs->SetTestValue(0.99);
+        EXPECT_THROW(RequireSoundPanel(*Panel, "NCMA3"), TInputRefused);
+        fs->SetTestValue(1);
+        EXPECT_NO_THROW(RequireSoundPanel(*Panel, "NCMA3"));
+        fs->SetTestValue(sound);
+    }
     TCriteria factor;
     factor.SetCriteriaType(ctFactor);
     factor.SetTerm("CDRfactor");
     factor.SetDefaultValue(1.5);
     EXPECT_FALSE(CriterionRefusal(factor, 0.9).has_value());
+}
+
+// Every criterion each engine seeds lies inside its range, so no standard's
+// default is refused by its own engine.
+TEST(InputRanges, EverySeededCriterionLiesInsideItsRange) {
+    for (const TStandardRegistration* reg :
+         {&TNCMA3Analysis::StandardTable(), &AASHTORegistration(), &BS8006Registration(), &AS4678Registration()}) {
+        for (const TCriteriaRegistration& row : reg->Criteria) {
+            SCOPED_TRACE(std::string(reg->Code) + " " + row.Term);
+            TCriteria c;
+            c.SetCriteriaType(row.CriteriaType);
+            c.SetTerm(row.Term);
+            c.SetDefaultValue(row.Value);
+            EXPECT_TRUE(CriterionRange(c).Holds(row.Value)) << row.Value;
+            if (row.CriteriaType == ctAnalysis) {
+                EXPECT_GE(row.Value, 1);
+            }
+        }
+    }
 }
 
 // A deflection of none asked for (0) is sound, and so is one typed as
