@@ -25,13 +25,14 @@ std::string Named(const TBaseCriteria& c) {
     return name;
 }
 
-// A bound as the field shows it: in the open project's display units,
+// A bound as a refusal states it: in the open project's display units,
 // rounded past the noise of the conversion.
-std::string BoundText(double metric, mcEnum kind) {
-    if (kind == mcnop || metric == 0) return NumberText(metric);
-    const double shown = std::round(ToDisplayUnits(kind, metric) * 1e4) / 1e4;
-    return NumberText(shown);
+double StatedBound(double metric, mcEnum kind) {
+    if (kind == mcnop || metric == 0) return metric;
+    return std::round(ToDisplayUnits(kind, metric) * 1e4) / 1e4;
 }
+
+std::string BoundText(double metric, mcEnum kind) { return NumberText(StatedBound(metric, kind)); }
 
 std::string UnitSuffix(mcEnum kind) {
     const std::string label = kind == mcnop ? std::string() : MeasureUnitLabel(kind, false);
@@ -300,6 +301,26 @@ std::optional<std::string> InputRefusal(const TInputRange& range, double value) 
     if (range.Holds(value)) return std::nullopt;
     if (range.WholeNumber && !(std::isfinite(value) && value == std::floor(value))) return WholeNumberRefusal(range);
     return "Please enter " + WithArticle(range.Field) + " " + range.Text();
+}
+
+double TypedValue(const TInputRange& range, double metric) {
+    if (range.Kind == mcnop || !std::isfinite(metric)) return metric;
+    // What was typed, back from metric; the round trip's last bits are
+    // noise, far below the four decimals a bound is stated to.
+    const double typed = ToDisplayUnits(range.Kind, metric);
+    const auto within = [typed](double stated, int side) {
+        return side * (typed - stated) <= 1e-12 * std::fabs(stated);
+    };
+    if (range.Max && range.MaxAllowed && metric > *range.Max && within(StatedBound(*range.Max, range.Kind), +1))
+        return *range.Max;
+    if (range.MinAllowed && metric < range.Min && within(StatedBound(range.Min, range.Kind), -1)) return range.Min;
+    return metric;
+}
+
+double TypedValue(std::string_view key, double metric) { return TypedValue(InputRange(key), metric); }
+
+void TakeTyped(std::string_view key, std::optional<double>& metric) {
+    if (metric) metric = TypedValue(key, *metric);
 }
 
 std::string WholeNumberRefusal(const TInputRange& range, std::string_view caption) {

@@ -52,6 +52,17 @@ const TInputRange* FindInputRange(std::string_view key);
 // WholeNumberRefusal.
 std::optional<std::string> InputRefusal(const TInputRange& range, double value);
 std::optional<std::string> InputRefusal(std::string_view key, double value);
+// A value typed in the open project's display units, read back to metric.
+// A refusal states a bound in those units rounded to four decimals ("from 0
+// to 98.4252 ft" for 30 m), which may lie just past the bound itself: a
+// value typed at or inside a bound as stated is taken at the bound, so a
+// bound the field states is never refused and what it stores never lies
+// outside its row. Any other value comes back as it is, for InputRefusal to
+// judge.
+double TypedValue(const TInputRange& range, double metric);
+double TypedValue(std::string_view key, double metric);
+// The same for a field that may not have read as a number (nothing).
+void TakeTyped(std::string_view key, std::optional<double>& metric);
 // What a field of whole numbers says of a text that is no whole number
 // ("1.5", "1e3", "abc"): "Please enter a whole number from 0 to 60 for
 // Friction Angle"; caption names the field where it differs from the row's.

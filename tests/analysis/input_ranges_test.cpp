@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -481,6 +482,67 @@ TEST(InputRanges, TheDeflectionIsNoneOrWithinOneToEightInches) {
     EXPECT_FALSE(SoundDeflection(1e6));
     EXPECT_FALSE(SoundDeflection(-0.0762));
     EXPECT_FALSE(SoundDeflection(std::nan("")));
+}
+
+// The numbers a row's range states, in order ("from 0 to 98.4252 ft": 0,
+// 98.4252), as the user reads them.
+std::vector<double> StatedNumbers(const std::string& text) {
+    std::vector<double> out;
+    for (std::size_t i = 0; i < text.size();) {
+        const bool starts =
+            std::isdigit(static_cast<unsigned char>(text[i])) ||
+            (text[i] == '-' && i + 1 < text.size() && std::isdigit(static_cast<unsigned char>(text[i + 1])));
+        if (!starts) {
+            ++i;
+            continue;
+        }
+        std::size_t used = 0;
+        out.push_back(std::stod(text.substr(i), &used));
+        i += used;
+    }
+    return out;
+}
+
+// In imperial units a refusal stated a top that was itself refused: Heq
+// "from 0 to 98.4252 ft" refused 98.4252 (30.000001 m), a unit weight
+// "at most 190.9764 lb/ft³" refused 190.9764. Every row's stated bounds, in
+// either unit system, are taken as typed and stored inside the row (at the
+// bound itself); a step of the stated decimals past them is refused.
+TEST(InputRanges, EveryBoundAsARefusalStatesItIsTakenAndStoredInsideTheRow) {
+    const bool imperialBefore = ImperialUnits;
+    for (const bool imperial : {false, true}) {
+        ImperialUnits = imperial;
+        for (const TInputRange& row : InputRanges()) {
+            if (row.Kind == mcnop) continue;
+            SCOPED_TRACE(std::string(row.Key) + (imperial ? " imperial" : " metric") + " \"" + row.Text() + "\"");
+            const std::vector<double> stated = StatedNumbers(row.Text());
+            ASSERT_EQ(stated.size(), row.Max ? 2u : 1u);
+            struct TBound {
+                double Stated, Metric;
+                bool Allowed;
+                int Outward; // the side past the bound
+            };
+            std::vector<TBound> bounds{{stated[0], row.Min, row.MinAllowed, -1}};
+            if (row.Max) bounds.push_back({stated[1], *row.Max, row.MaxAllowed, +1});
+            for (const TBound& b : bounds) {
+                SCOPED_TRACE(b.Stated);
+                const double typed = TypedValue(row, FromDisplayUnits(row.Kind, b.Stated));
+                if (b.Allowed) {
+                    EXPECT_EQ(InputRefusal(row, typed), std::nullopt);
+                    EXPECT_TRUE(row.Holds(typed));
+                    EXPECT_GE(typed, row.Min);
+                    if (row.Max) {
+                        EXPECT_LE(typed, *row.Max);
+                    }
+                } else {
+                    EXPECT_TRUE(InputRefusal(row, typed).has_value());
+                }
+                const double past = TypedValue(row, FromDisplayUnits(row.Kind, b.Stated + b.Outward * 1e-4));
+                EXPECT_TRUE(InputRefusal(row, past).has_value()) << past;
+            }
+        }
+    }
+    ImperialUnits = imperialBefore;
 }
 
 // A load factor may be 0 only where the standard's own default of that term

@@ -91,6 +91,7 @@ bool TLoadingsController::SetCrestOffset(const std::vector<bool>& selected, TWal
 }
 
 bool TLoadingsController::SetLiveLoad(const std::vector<bool>& selected, double load) {
+    load = TypedValue("load.live", load);
     if (auto refusal = InputRefusal("load.live", load)) {
         FServices.Refuse(*refusal);
         return false;
@@ -140,6 +141,7 @@ bool TLoadingsController::SetDeadOffset(const std::vector<bool>& selected, TWall
 }
 
 bool TLoadingsController::StoreHeq(const std::vector<bool>& selected, bool on, double heq) {
+    heq = TypedValue("load.heq", heq);
     if (auto refusal = on ? InputRefusal("load.heq", heq) : std::nullopt) {
         FServices.Refuse(*refusal);
         return false;

@@ -813,7 +813,8 @@ void TDesignFrame::CrossItemDoubleClick(int item) {
 }
 
 std::optional<double> TDesignFrame::EnteredWidth() {
-    const std::optional<double> width = ReadControlMeasure(FWidth, mcmeter);
+    std::optional<double> width = ReadControlMeasure(FWidth, mcmeter);
+    TakeTyped("design.length", width);
     // A length no layer can have is refused, never raised to the least one
     // the layout takes.
     std::optional<std::string> refusal = InvalidNumberText("Reinforce. Length");
