@@ -472,6 +472,21 @@ std::optional<std::string> StoredEnvelopeRefusal(const TConnectionEnvelope& enve
            " on the " + std::string(upper.Page) + " page";
 }
 
+bool CountsDeadLoad(std::string_view standard) { return standard != "AASHTO"; }
+
+std::optional<std::string> DeadLoadRefusal(std::string_view standard, double value) {
+    if (CountsDeadLoad(standard) || value == 0) return std::nullopt;
+    return "Please enter a Dead Load of 0: the AASHTO checks do not count a dead load";
+}
+
+std::optional<std::string> StoredDeadLoadRefusal(std::string_view standard, double value) {
+    if (CountsDeadLoad(standard) || value == 0) return std::nullopt;
+    const TInputRange& row = InputRange("load.dead");
+    return "The Dead Load is " + MeasureText(row.Kind, value) +
+           ": the AASHTO checks do not count a dead load; enter a Dead Load of 0 on the " + std::string(row.Page) +
+           " page";
+}
+
 std::string SoilUnitWeightText() { return *InputRefusal("soil.unitweight", 0); }
 
 bool SoundSoilUnitWeight(double value) { return InputRange("soil.unitweight").Holds(value); }

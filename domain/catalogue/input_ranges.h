@@ -133,6 +133,17 @@ std::optional<TEnvelopeRefusal> EnvelopeRefusal(const TConnectionEnvelope& envel
 // owner ("Reinforcement layer 1's"). Nothing when it is sound.
 std::optional<std::string> StoredEnvelopeRefusal(const TConnectionEnvelope& envelope, std::string_view what);
 
+// The AASHTO checks count no dead load (the traffic surcharge is their
+// only surcharge): a dead load on a panel of an AASHTO project would be
+// printed and drawn as if it acted, so the field takes only 0 there and the
+// analysis refuses a stored one. What the field says of a dead load typed
+// under standard (a code, "AASHTO"), and what the analysis says of a stored
+// one; nothing for a load the standard counts or for none.
+std::optional<std::string> DeadLoadRefusal(std::string_view standard, double value);
+std::optional<std::string> StoredDeadLoadRefusal(std::string_view standard, double value);
+// Whether the checks of standard count a dead load.
+bool CountsDeadLoad(std::string_view standard);
+
 class TBaseCriteria;
 
 // The steepest upper slope the loading page takes, in degrees.

@@ -51,6 +51,10 @@ protected:
               &R::Setauphiud, &R::Setauphislide, &R::Setauphiupull1, &R::Setauphiupull2, &R::Setauphiuconn})
             (Rein->*set)(0.9);
         Panel = &ReinforcedPanel(0.0);
+        // The AASHTO checks count no dead load and refuse a panel that
+        // carries one: the fixture carries none, so that it is sound under
+        // every standard.
+        Panel->SetDeadLoad(0);
     }
 
     using R = TWallReinforcement;

@@ -690,6 +690,36 @@ TEST_F(TKeltoXMLTest, AVerdictOnAValueItsRowRefusesLoadsPending) {
     EXPECT_EQ(status["South"], (std::vector<std::string>{"PEND", "PEND"}));
 }
 
+// A dead load on a panel of an AASHTO project, which the AASHTO checks do
+// not count, loaded with the panel's PASS. That panel is stored pending;
+// the others keep their verdict.
+TEST_F(TKeltoXMLTest, ADeadLoadNoAashtoCheckCountsLoadsPending) {
+    Std->SetCode("AASHTO");
+    Std->Save();
+    for (const auto& wall : Project->ActiveRevision()->Walls())
+        for (const auto& rein : wall->WallReinforcements()) {
+            rein->SetaaTlotReduction(1);
+            rein->SetaaCreepReduction(1);
+            rein->SetaaAlphaCorrection(0.8);
+        }
+    StorePassingSoundWalls();
+    std::string text = ReadText(SaveFile(*Project));
+    const std::size_t dead = text.find("<DeadLoad>", text.find("<Title>South</Title>"));
+    ASSERT_NE(dead, std::string::npos);
+    text.replace(dead, text.find("</DeadLoad>", dead) - dead, "<DeadLoad>20");
+    const std::string path = Folder + "/dead.klt";
+    WriteText(path, text);
+    Project->DeleteWithChildren();
+
+    TKeltoXML("").LoadProject(path, false);
+    std::map<std::string, std::vector<std::string>> status;
+    for (const auto& row : Mgr->Rows("SELECT w.\"Title\", p.\"Status\" FROM \"WallPanel\" p JOIN \"Wall\" w ON "
+                                     "p.\"WallRef\" = w.\"oid\" ORDER BY p.\"LeftSide\""))
+        status[std::get<std::string>(row[0])].push_back(std::get<std::string>(row[1]));
+    EXPECT_EQ(status["North"], (std::vector<std::string>{"PASS", "PASS"}));
+    EXPECT_EQ(status["South"], (std::vector<std::string>{"PEND", "PASS"}));
+}
+
 TEST_F(TKeltoXMLTest, OtherRootNameAndWindows1252Load) {
     std::string text = ReadText(SaveFile(*Project));
     Project->DeleteWithChildren();
