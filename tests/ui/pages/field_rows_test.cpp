@@ -43,9 +43,10 @@ constexpr const char* kPad = "SELECT %s FROM \"WallSoil\" WHERE WallRef = ? AND 
 constexpr const char* kReinforced = "SELECT %s FROM \"WallSoil\" WHERE WallRef = ? AND UseType = 'REINFORCED'";
 constexpr const char* kRetained = "SELECT %s FROM \"WallSoil\" WHERE WallRef = ? AND UseType = 'RETAINED'";
 constexpr const char* kPanels = "SELECT group_concat(%s) FROM \"WallPanel\" WHERE WallRef = ?";
+constexpr const char* kRein = "SELECT group_concat(%s) FROM \"WallReinforcement\" WHERE WallRef = ?";
 
 // The page tabs of the wall editor.
-enum TTab { tabWallUnit = 1, tabSite = 3, tabEvents = 4, tabLoadings = 7 };
+enum TTab { tabWallUnit = 1, tabRein = 2, tabSite = 3, tabEvents = 4, tabStations = 5, tabLoadings = 7 };
 
 struct TRow {
     const char* Page;
@@ -265,9 +266,75 @@ INSTANTIATE_TEST_SUITE_P(
         TStoredRow{"Wall Unit", tabWallUnit, "ShearAngle", [](TWall& w) { w.WallSRWUnit()->SetShearAngle(95); },
                    "Please enter an Apparent Shear Angle from 0 to 89", "BaseThickness", "200", kUnit, "ShearAngle"},
         TStoredRow{"Extreme Events", tabEvents, "Deflection", [](TWall& w) { w.SetSeismicDeflectAmount(0.0100004); },
-                   "Please enter a Deflection from 25 to 203.2 mm", "PeakAccel", "0.25", kWall,
-                   "SeismicDeflectAmount"}),
+                   "Please enter a Deflection from 25 to 203.2 mm", "PeakAccel", "0.25", kWall, "SeismicDeflectAmount"},
+        // Loading Conditions and the Reinforcement page marked nothing, though
+        // the refusals send the user there.
+        TStoredRow{"Loading Conditions", tabLoadings, "LiveLoadEdit",
+                   [](TWall& w) {
+                       w.WallPanels()[0]->SetLiveLoad(5000);
+                       w.WallPanels()[0]->Save();
+                   },
+                   "Please enter a Live Load from 0 to 1000 kN/m\u00B2", "SlopeEdit", "5", kPanels, "LiveLoad"},
+        TStoredRow{"Loading Conditions", tabLoadings, "DeadOffsetEdit",
+                   [](TWall& w) {
+                       w.WallPanels()[0]->SetDeadLoad(10);
+                       w.WallPanels()[0]->SetDeadOffset(-1);
+                       w.WallPanels()[0]->Save();
+                   },
+                   "Please enter a Dead Load Offset 0 or above", "LiveLoadEdit", "12", kPanels, "DeadOffset"},
+        TStoredRow{"Loading Conditions", tabLoadings, "StripLoadEdit",
+                   [](TWall& w) {
+                       TWallPanel& p = *w.WallPanels()[0];
+                       p.SetBSAbutment(true);
+                       p.SetBSAbutmentWidth(1);
+                       p.SetBSAbutmentOffset(2);
+                       p.SetBSStripLoad(-5);
+                       p.Save();
+                   },
+                   "Please enter a Strip Load 0 or above", "LiveLoadEdit", "12", kPanels, "BSStripLoad"},
+        TStoredRow{"Reinforcement", tabRein, "MaxConnectCapacity",
+                   [](TWall& w) {
+                       TWallReinforcement& wr = AddPassingGrid(w);
+                       wr.SetMinConnectCapacity(5);
+                       wr.SetLoadIP1(10);
+                       wr.SetConnectCapacity(80);
+                       wr.SetLoadIP2(20);
+                       wr.SetMaxConnectCapacity(12);
+                       w.SaveReinforcements();
+                   },
+                   "Please enter a Max. Conn Capacity (IP-2) not below the Conn. Capacity (IP-1)", "ReinShearCapacity",
+                   "10", kRein, "MaxConnectCapacity"}),
     [](const ::testing::TestParamInfo<TStoredRow>& info) { return "Row" + std::to_string(info.index); });
+
+class BenchWidth : public TFieldRowsFixture {};
+
+// A negative bench typed on the Stations page was stored without a word,
+// and one stored by a file was shown as no bench at all (box unchecked,
+// field disabled), though every analysis refused the wall's panels naming
+// this page. The stored one shows marked and can be typed over; a negative
+// one typed is refused in its row's words and nothing is stored.
+TEST_F(BenchWidth, IsMarkedWhereStoredBelowZeroAndRefusedWhereTyped) {
+    // The bench is typed with the toe's geometry from the stations.
+    Wall->SetUseStationToeInput(true);
+    Wall->SetBenchWidth(-1);
+    Wall->Save();
+    TWallPage* page = ShowTab(tabStations);
+    ASSERT_NE(page, nullptr);
+    auto* bench = page->findChild<QLineEdit*>("BenchEdit");
+    ASSERT_NE(bench, nullptr);
+    const char* const words = "Please enter a Bench Width 0 or above";
+    EXPECT_TRUE(bench->isEnabled());
+    EXPECT_TRUE(MarkedOutOfRange(bench));
+    EXPECT_TRUE(bench->toolTip().startsWith(words)) << bench->toolTip().toStdString();
+    TypeAndLeave(bench, "-0.5");
+    ASSERT_EQ(Messages.Shown.size(), 1u);
+    EXPECT_EQ(Messages.Shown[0].Text, words);
+    EXPECT_EQ(Stored(kWall, "BenchWidth"), std::to_string(-1.0));
+    TypeAndLeave(bench, "0.5");
+    EXPECT_TRUE(Messages.Shown.empty()) << Messages.Shown[0].Text;
+    EXPECT_EQ(Stored(kWall, "BenchWidth"), std::to_string(0.5));
+    EXPECT_FALSE(MarkedOutOfRange(bench));
+}
 
 class MaxBelowMin : public TTypingTest {};
 

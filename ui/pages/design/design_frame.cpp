@@ -47,6 +47,7 @@
 #include "ui/services/progress_service.h"
 #include "ui/widgets/measure_edit.h"
 #include "ui/widgets/panel_list.h"
+#include "ui/widgets/refusal_guard.h"
 
 namespace kelto::ui {
 
@@ -699,7 +700,11 @@ void TDesignFrame::ShowCourse() {
         const double elevation = (unit ? unit->Height() : 0.0) * (course + 1) + panel->Bottom();
         SetControlMeasure(FElevation, mcmeter, 2, false, elevation);
     }
-    if (const TBaseLayer* layer = FController ? FController->CourseLayer() : nullptr) {
+    const TBaseLayer* layer = FController ? FController->CourseLayer() : nullptr;
+    // A layer longer than any wall's (from a file) is refused by every
+    // analysis, naming this page: its length shows marked.
+    MarkOutOfRange(FWidth, layer ? InputRefusal("layer.length", layer->Width()) : std::nullopt);
+    if (layer) {
         SetControlMeasure(FWidth, mcmeter, 2, false, layer->Width());
         // By object: two products of one name differ by their version date.
         const auto* rein = layer->WallReinforcement();
