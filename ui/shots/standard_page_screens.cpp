@@ -109,7 +109,7 @@ void AddStandardPageScreens(std::vector<TScreen>& screens) {
     screens.push_back({"page_criteria_ncma_refused_minimum", [](TShotContext& c) {
                            QWidget* shown = ShowWallPage(c, "NCMA3", false, 0);
                            TWall* wall = c.Project->ActiveRevision()->Walls()[0];
-                           if (const auto fs = wall->FindFactor("FSsl")) fs->SetTestValue(0.99);
+                           if (const auto fs = wall->FindFactor("FSot")) fs->SetTestValue(0.99);
                            c.Main->WallsFrame()->CurrentFrame()->InitDisplay(wall);
                            shown->findChild<QTabWidget*>("CriteriaTabs")->setCurrentIndex(2);
                            QApplication::processEvents();

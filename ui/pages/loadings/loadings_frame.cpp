@@ -162,9 +162,9 @@ QVBoxLayout* TLoadingsFrame::BuildLoadGroups() {
         su->addWidget(label, i, 0);
         su->addWidget(edits[i], i, 1);
     }
-    auto* origin = new QLabel("Offsets from back of top unit", FSurcharges);
-    origin->setObjectName("OffsetOriginLabel");
-    su->addWidget(origin, 4, 0, 1, 3);
+    FOffsetOrigin = new QLabel("Offsets from back of top unit", FSurcharges);
+    FOffsetOrigin->setObjectName("OffsetOriginLabel");
+    su->addWidget(FOffsetOrigin, 4, 0, 1, 3);
     su->setColumnMinimumWidth(0, 90);
     su->setColumnMinimumWidth(2, 50);
     fields->addWidget(FSurcharges);
@@ -560,15 +560,19 @@ void TLoadingsFrame::ShowSurchargeRows() {
         [](const TWallPanel& p) { return !InputRange("load.deadoffset").Holds(p.DeadOffset()); },
     };
     QWidget* const edits[] = {FLive, FLiveOfs, FDead, FDeadOfs};
-    bool any = false;
+    bool any = false, offsets = false;
     for (std::size_t i = 0; i < refused.size(); ++i) {
         bool shown = counted;
         if (aashto && FWall)
             for (const auto& p : FWall->WallPanels()) shown = shown || refused[i](*p);
         any = any || shown;
+        offsets = offsets || (shown && (edits[i] == FLiveOfs || edits[i] == FDeadOfs));
         FSurchargeLabels[i]->setVisible(shown);
         edits[i]->setVisible(shown);
+        // The unit label stands beside its field, not in the layout.
+        if (auto* unit = FSurcharges->findChild<QLabel*>(edits[i]->objectName() + "Unit")) unit->setVisible(shown);
     }
+    FOffsetOrigin->setVisible(offsets);
     FSurcharges->setVisible(any);
 }
 

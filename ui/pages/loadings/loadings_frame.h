@@ -150,6 +150,7 @@ private:
     QLineEdit* FDeadOfs = nullptr;
     // The captions of FLive, FLiveOfs, FDead and FDeadOfs, in that order.
     std::array<QLabel*, 4> FSurchargeLabels{};
+    QLabel* FOffsetOrigin = nullptr;
     QGroupBox* FAashto = nullptr;
     QCheckBox* FHeqCheck = nullptr;
     QLineEdit* FHeq = nullptr;
