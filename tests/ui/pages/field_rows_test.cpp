@@ -306,6 +306,58 @@ INSTANTIATE_TEST_SUITE_P(
                    "10", kRein, "MaxConnectCapacity"}),
     [](const ::testing::TestParamInfo<TStoredRow>& info) { return "Row" + std::to_string(info.index); });
 
+class ImperialTops : public TFieldRowsFixture {};
+
+// In imperial units the top a refusal stated was itself refused: a unit
+// weight "at most 190.9764 lb/ft³" refused 190.9764. Each field's bound, read
+// from the words of its refusal, is taken as typed and stored inside the
+// row (read back from the database); a step of the stated decimals past it
+// is refused in the same words.
+TEST_F(ImperialTops, EachBoundAsTheRefusalStatesItIsTakenAndStoredInsideTheRow) {
+    Wall->Project()->SetImperial(true);
+    ImperialUnits = true;
+    const struct {
+        TTab Tab;
+        const char* Field;
+        const char* Past; // typed past the bound, for its words
+        const char* Query;
+        const char* Column;
+        double Bound; // metres, kN and kilograms, as stored
+    } cases[] = {
+        {tabSite, "RetainedWeight", "999", kRetained, "UnitWeight", 30},
+        {tabSite, "FoundationCohesion", "999999", kFoundation, "Cohesion", 1000},
+        {tabEvents, "Deflection", "9", kWall, "SeismicDeflectAmount", 0.2032},
+        {tabEvents, "Deflection", "0.5", kWall, "SeismicDeflectAmount", 0.025},
+        {tabLoadings, "LiveLoadEdit", "99999", kPanels, "LiveLoad", 1000},
+        {tabLoadings, "DeadLoadEdit", "99999", kPanels, "DeadLoad", 1000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.Field) + " " + c.Past);
+        TWallPage* page = ShowTab(c.Tab);
+        ASSERT_NE(page, nullptr);
+        auto* edit = page->findChild<QLineEdit*>(c.Field);
+        ASSERT_NE(edit, nullptr);
+        TypeAndLeave(edit, c.Past);
+        ASSERT_EQ(Messages.Shown.size(), 1u);
+        const std::string said = Messages.Shown[0].Text;
+        // "from A to B unit", "above A and at most B unit": the bound on the
+        // side typed past.
+        const bool top = std::stod(c.Past) > 1;
+        const std::size_t at = top ? said.rfind(' ', said.rfind(' ') - 1) + 1 : said.find("from ") + 5;
+        const std::string stated = said.substr(at, said.find(' ', at) - at);
+        SCOPED_TRACE(said);
+        TypeAndLeave(edit, stated.c_str());
+        EXPECT_TRUE(Messages.Shown.empty()) << Messages.Shown[0].Text;
+        const double stored = std::stod(Stored(c.Query, c.Column));
+        EXPECT_LE(stored, c.Bound + (top ? 0 : 1e-3)) << stored;
+        EXPECT_GE(stored, c.Bound - (top ? 1e-3 : 0)) << stored;
+        const std::string past = std::to_string(std::stod(stated) + (top ? 1e-4 : -1e-4));
+        TypeAndLeave(edit, past.c_str());
+        ASSERT_EQ(Messages.Shown.size(), 1u);
+        EXPECT_EQ(Messages.Shown[0].Text, said);
+    }
+}
+
 class BenchWidth : public TFieldRowsFixture {};
 
 // A negative bench typed on the Stations page was stored without a word,
