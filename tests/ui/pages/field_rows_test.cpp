@@ -312,7 +312,7 @@ class ImperialTops : public TFieldRowsFixture {};
 // weight "at most 190.9764 lb/ft³" refused 190.9764. Each field's bound, read
 // from the words of its refusal, is taken as typed and stored inside the
 // row (read back from the database); a step of the stated decimals past it
-// is refused in the same words.
+// is refused in the same words (the loads: LoadingsFrameTest).
 TEST_F(ImperialTops, EachBoundAsTheRefusalStatesItIsTakenAndStoredInsideTheRow) {
     Wall->Project()->SetImperial(true);
     ImperialUnits = true;
@@ -328,8 +328,6 @@ TEST_F(ImperialTops, EachBoundAsTheRefusalStatesItIsTakenAndStoredInsideTheRow) 
         {tabSite, "FoundationCohesion", "999999", kFoundation, "Cohesion", 1000},
         {tabEvents, "Deflection", "9", kWall, "SeismicDeflectAmount", 0.2032},
         {tabEvents, "Deflection", "0.5", kWall, "SeismicDeflectAmount", 0.025},
-        {tabLoadings, "LiveLoadEdit", "99999", kPanels, "LiveLoad", 1000},
-        {tabLoadings, "DeadLoadEdit", "99999", kPanels, "DeadLoad", 1000},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.Field) + " " + c.Past);

@@ -205,9 +205,10 @@ TEST_F(CriteriaMaint, EscapePutsBackTheValueTheEditStartedFromAndCloseStoresThat
 }
 
 // Guards a coverage ratio of 0 or above 1, or a factor of safety's minimum
-// below 1, taken into the standard, from which every new wall copies it. A number on the way to one in range ("0"
-// of "0.8") is not refused; the text the edit ends on is, with the range,
-// and the used value goes back to what it was when the edit began.
+// below 1, taken into the standard, from which every new wall copies it. A
+// number on the way to one in range ("0" of "0.8") is not refused; the text
+// the edit ends on is, with the range, and the used value goes back to what
+// it was when the edit began.
 TEST_F(CriteriaMaint, AValueOutOfItsRangeIsRefusedWhenTheEditEndsAndTheValueGoesBack) {
     struct TCase {
         const char* Code;

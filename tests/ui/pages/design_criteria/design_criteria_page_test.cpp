@@ -63,10 +63,10 @@ protected:
         return texts;
     }
 
-    // Types text into the used cell of the first row and commits it as the
-    // user does, with Enter.
-    static void TypeUsed(QTableView* grid, int column, const QString& text) {
-        const QModelIndex index = grid->model()->index(0, column);
+    // Types text into the used cell of a row (the first unless named) and
+    // commits it as the user does, with Enter.
+    static void TypeUsed(QTableView* grid, int column, const QString& text, int row = 0) {
+        const QModelIndex index = grid->model()->index(row, column);
         grid->setCurrentIndex(index);
         const QList<QLineEdit*> before = grid->findChildren<QLineEdit*>();
         grid->edit(index);
@@ -234,19 +234,33 @@ TEST_F(DesignCriteriaPage, AFactorOutOfItsRangeIsRefusedWhereTypedWithItsRange) 
 // (FSGlobal), so that it can be typed over.
 TEST_F(DesignCriteriaPage, AMinimumBelowOneIsRefusedWhereTypedAndMarkedWhereStored) {
     TWallCriteriaFrame& page = Show("NCMA3");
-    auto* model = page.Model(cgFactors);
-    ASSERT_FALSE(model->Rows().empty());
-    const auto first = model->Rows()[0].WallCriteria;
-    const TCriteria& c = *first->Criteria();
-    ASSERT_EQ(c.Term().rfind("FS", 0), 0u) << c.Term();
-    const double before = first->TestValue();
-    const std::string words = "Please enter a value 1 or above for " + c.Term() + " (" + c.Description() + ")";
-    Messages.Shown.clear();
-    TypeUsed(page.Grid(cgFactors), UsedColumn(cgFactors), "0.99");
-    ASSERT_EQ(Messages.Shown.size(), 1u);
-    EXPECT_EQ(Messages.Shown[0].Text, words);
-    EXPECT_EQ(IOMgr->QueryGuid<TWallCriteria>(first->OID())->TestValue(), before);
-    EXPECT_EQ(StoredStatus(), "PASS");
+    auto* types = page.findChild<QListWidget*>("AnalysisTypes");
+    ASSERT_NE(types, nullptr);
+    // The first factor of safety the grid lists, and FSics under the analysis
+    // type that lists it.
+    for (const std::string term : {"", "FSics"}) {
+        SCOPED_TRACE(term);
+        int at = term.empty() ? 0 : -1;
+        for (int t = 0; t < types->count() && at < 0; ++t) {
+            types->setCurrentRow(t);
+            const auto& rows = page.Model(cgFactors)->Rows();
+            for (std::size_t r = 0; r < rows.size(); ++r)
+                if (rows[r].WallCriteria->Criteria()->Term() == term) at = static_cast<int>(r);
+        }
+        ASSERT_GE(at, 0);
+        ASSERT_LT(at, static_cast<int>(page.Model(cgFactors)->Rows().size()));
+        const auto wc = page.Model(cgFactors)->Rows()[static_cast<std::size_t>(at)].WallCriteria;
+        const TCriteria& c = *wc->Criteria();
+        ASSERT_EQ(c.Term().rfind("FS", 0), 0u) << c.Term();
+        const double before = wc->TestValue();
+        const std::string words = "Please enter a value 1 or above for " + c.Term() + " (" + c.Description() + ")";
+        Messages.Shown.clear();
+        TypeUsed(page.Grid(cgFactors), UsedColumn(cgFactors), "0.99", at);
+        ASSERT_EQ(Messages.Shown.size(), 1u);
+        EXPECT_EQ(Messages.Shown[0].Text, words);
+        EXPECT_EQ(IOMgr->QueryGuid<TWallCriteria>(wc->OID())->TestValue(), before);
+        EXPECT_EQ(StoredStatus(), "PASS");
+    }
 
     for (const char* code : {"NCMA3", "BS8006"}) {
         SCOPED_TRACE(code);
