@@ -82,8 +82,8 @@ void AddStandardPageScreens(std::vector<TScreen>& screens) {
                                    return static_cast<QWidget*>(c.Main);
                                }});
     // Loads a file or another standard left that the analysis refuses, shown
-    // marked on the first panel: a dead load no AASHTO check counts, and a
-    // live load of 5000 kN/m².
+    // marked: a dead load no AASHTO check counts, and a live load of
+    // 5000 kN/m².
     const struct {
         const char* Name;
         const char* Code;
@@ -91,14 +91,17 @@ void AddStandardPageScreens(std::vector<TScreen>& screens) {
         void (TWallPanel::*Set)(double);
         double Value;
     } refusedLoads[] = {{"page_loadings_aashto_dead_load", "AASHTO", true, &TWallPanel::SetDeadLoad, 20},
+                        {"page_loadings_aashto_dead_load_metric", "AASHTO", false, &TWallPanel::SetDeadLoad, 20},
                         {"page_loadings_ncma_refused_live_load", "NCMA3", false, &TWallPanel::SetLiveLoad, 5000}};
     for (const auto& r : refusedLoads)
         screens.push_back({r.Name, [r](TShotContext& c) {
                                ShowWallPage(c, r.Code, r.Imperial, 0);
                                TWall* wall = PanelizedSampleWall(c);
-                               TWallPanel* panel = wall->WallPanels()[0];
-                               (panel->*r.Set)(r.Value);
-                               panel->Save();
+                               // Every panel, so that the one the list selects shows it.
+                               for (const auto& panel : wall->WallPanels()) {
+                                   (panel.get()->*r.Set)(r.Value);
+                                   panel->Save();
+                               }
                                TWallsFrame* frame = c.Main->WallsFrame();
                                frame->TabControl()->SelectQuietly(7);
                                frame->TabControlChange();
