@@ -576,6 +576,8 @@ void RequireSoundPanel(const TWallPanel& panel, std::string_view standard) {
     // The traffic surcharge comes before the live load it makes, so that a
     // refusal names the field the user typed.
     RequireInRange(r.Dead, panel.DeadLoad());
+    // A dead load no check counts would be printed and drawn as if it acted.
+    if (auto refusal = StoredDeadLoadRefusal(standard, panel.DeadLoad())) throw TInputRefused(std::move(*refusal));
     RequireInRange(r.Heq, panel.Heq());
     RequireInRange(r.Live, panel.LiveLoad());
     RequireInRange(r.DeadOffset, panel.DeadOffset());

@@ -25,13 +25,14 @@ std::string Named(const TBaseCriteria& c) {
     return name;
 }
 
-// A bound as the field shows it: in the open project's display units,
+// A bound as a refusal states it: in the open project's display units,
 // rounded past the noise of the conversion.
-std::string BoundText(double metric, mcEnum kind) {
-    if (kind == mcnop || metric == 0) return NumberText(metric);
-    const double shown = std::round(ToDisplayUnits(kind, metric) * 1e4) / 1e4;
-    return NumberText(shown);
+double StatedBound(double metric, mcEnum kind) {
+    if (kind == mcnop || metric == 0) return metric;
+    return std::round(ToDisplayUnits(kind, metric) * 1e4) / 1e4;
 }
+
+std::string BoundText(double metric, mcEnum kind) { return NumberText(StatedBound(metric, kind)); }
 
 std::string UnitSuffix(mcEnum kind) {
     const std::string label = kind == mcnop ? std::string() : MeasureUnitLabel(kind, false);
@@ -302,6 +303,26 @@ std::optional<std::string> InputRefusal(const TInputRange& range, double value) 
     return "Please enter " + WithArticle(range.Field) + " " + range.Text();
 }
 
+double TypedValue(const TInputRange& range, double metric) {
+    if (range.Kind == mcnop || !std::isfinite(metric)) return metric;
+    // What was typed, back from metric; the round trip's last bits are
+    // noise, far below the four decimals a bound is stated to.
+    const double typed = ToDisplayUnits(range.Kind, metric);
+    const auto within = [typed](double stated, int side) {
+        return side * (typed - stated) <= 1e-12 * std::fabs(stated);
+    };
+    if (range.Max && range.MaxAllowed && metric > *range.Max && within(StatedBound(*range.Max, range.Kind), +1))
+        return *range.Max;
+    if (range.MinAllowed && metric < range.Min && within(StatedBound(range.Min, range.Kind), -1)) return range.Min;
+    return metric;
+}
+
+double TypedValue(std::string_view key, double metric) { return TypedValue(InputRange(key), metric); }
+
+void TakeTyped(std::string_view key, std::optional<double>& metric) {
+    if (metric) metric = TypedValue(key, *metric);
+}
+
 std::string WholeNumberRefusal(const TInputRange& range, std::string_view caption) {
     std::string_view field = caption.empty() ? range.Field : caption;
     // A count's row says "number of Wedges"; the field is "Wedges".
@@ -451,6 +472,21 @@ std::optional<std::string> StoredEnvelopeRefusal(const TConnectionEnvelope& enve
            " on the " + std::string(upper.Page) + " page";
 }
 
+bool CountsDeadLoad(std::string_view standard) { return standard != "AASHTO"; }
+
+std::optional<std::string> DeadLoadRefusal(std::string_view standard, double value) {
+    if (CountsDeadLoad(standard) || value == 0) return std::nullopt;
+    return "Please enter a Dead Load of 0: the AASHTO checks do not count a dead load";
+}
+
+std::optional<std::string> StoredDeadLoadRefusal(std::string_view standard, double value) {
+    if (CountsDeadLoad(standard) || value == 0) return std::nullopt;
+    const TInputRange& row = InputRange("load.dead");
+    return "The Dead Load is " + MeasureText(row.Kind, value) +
+           ": the AASHTO checks do not count a dead load; enter a Dead Load of 0 on the " + std::string(row.Page) +
+           " page";
+}
+
 std::string SoilUnitWeightText() { return *InputRefusal("soil.unitweight", 0); }
 
 bool SoundSoilUnitWeight(double value) { return InputRange("soil.unitweight").Holds(value); }
@@ -477,18 +513,17 @@ namespace {
 // load.
 bool ZeroFactorAllowed(const TBaseCriteria& c) { return c.DefaultValue() == 0; }
 
-// A minimum ratio of capacity over demand: a check that passes when its
-// capacity over its demand reaches it ("CDRpo").
-bool CapacityDemandRatio(const TBaseCriteria& c) {
-    return c.CriteriaType() == ctAnalysis && c.Term().rfind("CDR", 0) == 0;
-}
+// A check's minimum: a capacity over demand ratio ("CDRpo") or a factor of
+// safety ("FSsl", "FSics", "FSGlobal"), which the check passes when its
+// resistance over its demand reaches it. Every criterion of that type is one.
+bool CheckMinimum(const TBaseCriteria& c) { return c.CriteriaType() == ctAnalysis; }
 
 // Most values are well inside their range: this answers them without the
 // range's search. 1 is inside every range: the coverage ratio's top and a
 // check's lowest minimum.
 bool PlainlySound(const TBaseCriteria& c, double value) {
     if (!std::isfinite(value) || value <= 0) return false;
-    if (value < 1) return !CapacityDemandRatio(c);
+    if (value < 1) return !CheckMinimum(c);
     return value == 1 || c.Term() != "RC";
 }
 
@@ -515,11 +550,12 @@ TCriterionRange CriterionRange(const TBaseCriteria& c) {
         const TInputRange& row = InputRange("criteria.dividingfactor");
         return {row.Min, row.MinAllowed, row.Max};
     }
-    // A check passes when its capacity over its demand reaches the minimum:
-    // a minimum below 1 would pass a wall whose demand exceeds its capacity.
-    if (CapacityDemandRatio(c)) return {1, true, std::nullopt};
+    // A check passes when its resistance over its demand reaches the
+    // minimum: a minimum below 1 would pass a wall whose demand exceeds what
+    // resists it (a factor of safety of 0.5 printed a sliding ratio of 0.6
+    // as a pass).
+    if (CheckMinimum(c)) return {1, true, std::nullopt};
     switch (c.CriteriaType()) {
-    case ctAnalysis: return {0, false, std::nullopt};
     case ctFactor: return {0, ZeroFactorAllowed(c), std::nullopt};
     default: return {0, true, std::nullopt};
     }

@@ -52,6 +52,17 @@ const TInputRange* FindInputRange(std::string_view key);
 // WholeNumberRefusal.
 std::optional<std::string> InputRefusal(const TInputRange& range, double value);
 std::optional<std::string> InputRefusal(std::string_view key, double value);
+// A value typed in the open project's display units, read back to metric.
+// A refusal states a bound in those units rounded to four decimals ("from 0
+// to 98.4252 ft" for 30 m), which may lie just past the bound itself: a
+// value typed at or inside a bound as stated is taken at the bound, so a
+// bound the field states is never refused and what it stores never lies
+// outside its row. Any other value comes back as it is, for InputRefusal to
+// judge.
+double TypedValue(const TInputRange& range, double metric);
+double TypedValue(std::string_view key, double metric);
+// The same for a field that may not have read as a number (nothing).
+void TakeTyped(std::string_view key, std::optional<double>& metric);
 // What a field of whole numbers says of a text that is no whole number
 // ("1.5", "1e3", "abc"): "Please enter a whole number from 0 to 60 for
 // Friction Angle"; caption names the field where it differs from the row's.
@@ -122,6 +133,17 @@ std::optional<TEnvelopeRefusal> EnvelopeRefusal(const TConnectionEnvelope& envel
 // owner ("Reinforcement layer 1's"). Nothing when it is sound.
 std::optional<std::string> StoredEnvelopeRefusal(const TConnectionEnvelope& envelope, std::string_view what);
 
+// The AASHTO checks count no dead load (the traffic surcharge is their
+// only surcharge): a dead load on a panel of an AASHTO project would be
+// printed and drawn as if it acted, so the field takes only 0 there and the
+// analysis refuses a stored one. What the field says of a dead load typed
+// under standard (a code, "AASHTO"), and what the analysis says of a stored
+// one; nothing for a load the standard counts or for none.
+std::optional<std::string> DeadLoadRefusal(std::string_view standard, double value);
+std::optional<std::string> StoredDeadLoadRefusal(std::string_view standard, double value);
+// Whether the checks of standard count a dead load.
+bool CountsDeadLoad(std::string_view standard);
+
 class TBaseCriteria;
 
 // The steepest upper slope the loading page takes, in degrees.
@@ -150,9 +172,9 @@ inline constexpr double kMaxInteractionCoeff = 1.5;
 
 // The range of a criterion's value, by what the row is:
 // - the coverage ratio "RC": above 0 and at most 1 (a share of the wall's face);
-// - a minimum capacity demand ratio ("CDR..."): 1 or above (the check passes
-//   when its capacity over its demand reaches it);
-// - a minimum factor of safety: above 0;
+// - a check's minimum, a capacity demand ratio ("CDR...") or a factor of
+//   safety ("FS..."): 1 or above (the check passes when its resistance over
+//   its demand reaches it);
 // - a load, resistance, reduction or partial factor: above 0, or 0 and above
 //   where the standard's own default of that term is 0 (a load its
 //   combination leaves out); a factor a check divides by, above 0 always

@@ -5,9 +5,12 @@
 
 #include <cmath>
 #include <cstdio>
+#include <optional>
+#include <string>
 
 #include "analysis/analysis_engine.h"
 #include "analysis/analysis_engine_manager.h"
+#include "analysis/shown_status.h"
 #include "analysis/standard_registration.h"
 #include "domain/analysis_options.h"
 #include "domain/logging/logging.h"
@@ -186,7 +189,16 @@ void TPDFReport::SetupDocument() {
         ++number;
         TWallPanel& panel = *panelPtr;
         if (!summary && !PanelChosen(number)) continue;
-        if (panel.AnalysisResults().empty() || panel.CalcDetails().empty()) {
+        const bool analysed = !panel.AnalysisResults().empty() && !panel.CalcDetails().empty();
+        // Results judged on inputs the engines refuse today (a dead load no
+        // AASHTO check counts) are none: the panel is refused, whatever it
+        // still holds, so that nothing is printed as if counted. A panel
+        // without results is judged by the analysis below.
+        if (std::optional<std::string> refusal = analysed ? StoredPanelRefusal(panel, engine.Code()) : std::nullopt) {
+            refused.push_back({number, std::move(*refusal)});
+            continue;
+        }
+        if (!analysed) {
             char msg[64];
             std::snprintf(msg, sizeof msg, "Analyzing panel %d ...", number);
             Status(msg);

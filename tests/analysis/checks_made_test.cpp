@@ -167,8 +167,11 @@ protected:
         p.SetTotalCourses(courses);
         p.SetBottomLeftBase(0.2);
         p.SetBottomRightBase(0.2);
-        p.SetDeadLoad(5.0);
-        p.SetDeadOffset(0.5);
+        // The AASHTO checks count no dead load and refuse a panel with one.
+        if (std::string_view(c.Code) != "AASHTO") {
+            p.SetDeadLoad(5.0);
+            p.SetDeadOffset(0.5);
+        }
         p.SetLiveLoad(10.0);
         p.SetLiveOffset(1.0);
         p.SetConcreteUnitWeight(23.0);

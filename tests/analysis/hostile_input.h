@@ -226,9 +226,10 @@ inline std::vector<TRefusal> Refusals() {
 }
 
 // Each refusal on a panel analysed once before: the refusal text, the
-// results and the stored status as they were.
+// results and the stored status as they were; own: the engine's own rows
+// after the shared ones.
 inline void ExpectRefusals(TAnalysisEngine& engine, TWall& wall, TWallPanel& panel,
-                           const std::function<std::string()>& storedStatus) {
+                           const std::function<std::string()>& storedStatus, const std::vector<TRefusal>& own = {}) {
     const std::vector<TInput> inputs = Inputs();
     std::vector<double> sound;
     for (const TInput& input : inputs) sound.push_back(input.Get(wall, panel));
@@ -241,7 +242,9 @@ inline void ExpectRefusals(TAnalysisEngine& engine, TWall& wall, TWallPanel& pan
         for (std::size_t i = 0; i < criteria.size(); ++i) wall.WallCriterias()[i]->SetTestValue(criteria[i]);
         for (int i = 0; i < 4; ++i) Soil(wall, i).SetFrictionAngle(angles[i]);
     };
-    for (const TRefusal& c : Refusals()) {
+    std::vector<TRefusal> rows = Refusals();
+    rows.insert(rows.end(), own.begin(), own.end());
+    for (const TRefusal& c : rows) {
         SCOPED_TRACE(c.Name);
         restore();
         engine.AnalyzePanel(panel);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -50,6 +51,10 @@ protected:
               &R::Setauphiud, &R::Setauphislide, &R::Setauphiupull1, &R::Setauphiupull2, &R::Setauphiuconn})
             (Rein->*set)(0.9);
         Panel = &ReinforcedPanel(0.0);
+        // The AASHTO checks count no dead load and refuse a panel that
+        // carries one: the fixture carries none, so that it is sound under
+        // every standard.
+        Panel->SetDeadLoad(0);
     }
 
     using R = TWallReinforcement;
@@ -403,30 +408,70 @@ TEST_F(InputRangesTest, AConnectionEnvelopeFoldingBackIsRefusedUnderEveryStandar
     }
 }
 
-// A capacity demand ratio's minimum below 1 passed walls whose demand
-// exceeds their capacity: 0.5 for pullout passed a wall at half its demand.
-// Every such minimum is 1 or above, where typed and where stored; a factor
-// of safety and a load factor below 1 stay as they were.
-TEST_F(InputRangesTest, ACapacityDemandRatioBelowOneIsRefusedWhereTypedAndStored) {
-    TCriteria pullout;
-    pullout.SetCriteriaType(ctAnalysis);
-    pullout.SetTerm("CDRpo");
-    pullout.SetDescription("Pullout");
-    pullout.SetDefaultValue(1);
-    EXPECT_EQ(CriterionRefusal(pullout, 0.99), "Please enter a value 1 or above for CDRpo (Pullout)");
-    EXPECT_EQ(StoredCriterionRefusal(pullout, 0.5),
-              "The criterion CDRpo (Pullout) is 0.5: enter a value 1 or above on the Design Criteria page");
-    EXPECT_FALSE(CriterionRefusal(pullout, 1).has_value());
-    EXPECT_FALSE(StoredCriterionRefusal(pullout, 1).has_value());
-    const std::shared_ptr<TWallCriteria> fs = TAnalysisEngine::FindFactor(*Wall, atReinforced, "Internal", "FSpo");
-    ASSERT_NE(fs, nullptr);
-    fs->SetTestValue(0.5);
-    EXPECT_NO_THROW(RequireSoundPanel(*Panel, "NCMA3"));
+// A check's minimum below 1 passed walls whose demand exceeds what resists
+// it: 0.5 for pullout passed a wall at half its demand, and an NCMA
+// sliding factor of safety of 0.5 printed a ratio of 0.60 as a pass. Every
+// capacity demand ratio and factor of safety minimum is 1 or above, where
+// typed and where stored; 1 itself is taken; a load factor below 1 stays as
+// it was.
+TEST_F(InputRangesTest, ACheckMinimumBelowOneIsRefusedWhereTypedAndStored) {
+    const struct {
+        const char* Term;
+        const char* Description;
+    } minimums[] = {{"CDRpo", "Pullout"},
+                    {"FSsl", "Base Sliding"},
+                    {"FSics", "Internal Compound Stabilty"},
+                    {"FSGlobal", "Global Stabilty"}};
+    for (const auto& m : minimums) {
+        SCOPED_TRACE(m.Term);
+        TCriteria c;
+        c.SetCriteriaType(ctAnalysis);
+        c.SetTerm(m.Term);
+        c.SetDescription(m.Description);
+        c.SetDefaultValue(1.5);
+        const std::string named = std::string(m.Term) + " (" + m.Description + ")";
+        EXPECT_EQ(CriterionRefusal(c, 0.99), "Please enter a value 1 or above for " + named);
+        EXPECT_EQ(StoredCriterionRefusal(c, 0.5),
+                  "The criterion " + named + " is 0.5: enter a value 1 or above on the Design Criteria page");
+        EXPECT_FALSE(CriterionRefusal(c, 1).has_value());
+        EXPECT_FALSE(StoredCriterionRefusal(c, 1).has_value());
+    }
+    // Stored on the wall, each refuses the panel before anything changes.
+    for (const char* term : {"FSpo", "FSics"}) {
+        SCOPED_TRACE(term);
+        const std::shared_ptr<TWallCriteria> fs = Wall->FindFactor(term);
+        ASSERT_NE(fs, nullptr);
+        const double sound = fs->TestValue();
+        fs->SetTestValue(0.99);
+        EXPECT_THROW(RequireSoundPanel(*Panel, "NCMA3"), TInputRefused);
+        fs->SetTestValue(1);
+        EXPECT_NO_THROW(RequireSoundPanel(*Panel, "NCMA3"));
+        fs->SetTestValue(sound);
+    }
     TCriteria factor;
     factor.SetCriteriaType(ctFactor);
     factor.SetTerm("CDRfactor");
     factor.SetDefaultValue(1.5);
     EXPECT_FALSE(CriterionRefusal(factor, 0.9).has_value());
+}
+
+// Every criterion each engine seeds lies inside its range, so no standard's
+// default is refused by its own engine.
+TEST(InputRanges, EverySeededCriterionLiesInsideItsRange) {
+    for (const TStandardRegistration* reg :
+         {&TNCMA3Analysis::StandardTable(), &AASHTORegistration(), &BS8006Registration(), &AS4678Registration()}) {
+        for (const TCriteriaRegistration& row : reg->Criteria) {
+            SCOPED_TRACE(std::string(reg->Code) + " " + row.Term);
+            TCriteria c;
+            c.SetCriteriaType(row.CriteriaType);
+            c.SetTerm(row.Term);
+            c.SetDefaultValue(row.Value);
+            EXPECT_TRUE(CriterionRange(c).Holds(row.Value)) << row.Value;
+            if (row.CriteriaType == ctAnalysis) {
+                EXPECT_GE(row.Value, 1);
+            }
+        }
+    }
 }
 
 // A deflection of none asked for (0) is sound, and so is one typed as
@@ -441,6 +486,67 @@ TEST(InputRanges, TheDeflectionIsNoneOrWithinOneToEightInches) {
     EXPECT_FALSE(SoundDeflection(1e6));
     EXPECT_FALSE(SoundDeflection(-0.0762));
     EXPECT_FALSE(SoundDeflection(std::nan("")));
+}
+
+// The numbers a row's range states, in order ("from 0 to 98.4252 ft": 0,
+// 98.4252), as the user reads them.
+std::vector<double> StatedNumbers(const std::string& text) {
+    std::vector<double> out;
+    for (std::size_t i = 0; i < text.size();) {
+        const bool starts =
+            std::isdigit(static_cast<unsigned char>(text[i])) ||
+            (text[i] == '-' && i + 1 < text.size() && std::isdigit(static_cast<unsigned char>(text[i + 1])));
+        if (!starts) {
+            ++i;
+            continue;
+        }
+        std::size_t used = 0;
+        out.push_back(std::stod(text.substr(i), &used));
+        i += used;
+    }
+    return out;
+}
+
+// In imperial units a refusal stated a top that was itself refused: Heq
+// "from 0 to 98.4252 ft" refused 98.4252 (30.000001 m), a unit weight
+// "at most 190.9764 lb/ft³" refused 190.9764. Every row's stated bounds, in
+// either unit system, are taken as typed and stored inside the row (at the
+// bound itself); a step of the stated decimals past them is refused.
+TEST(InputRanges, EveryBoundAsARefusalStatesItIsTakenAndStoredInsideTheRow) {
+    const bool imperialBefore = ImperialUnits;
+    for (const bool imperial : {false, true}) {
+        ImperialUnits = imperial;
+        for (const TInputRange& row : InputRanges()) {
+            if (row.Kind == mcnop) continue;
+            SCOPED_TRACE(std::string(row.Key) + (imperial ? " imperial" : " metric") + " \"" + row.Text() + "\"");
+            const std::vector<double> stated = StatedNumbers(row.Text());
+            ASSERT_EQ(stated.size(), row.Max ? 2u : 1u);
+            struct TBound {
+                double Stated, Metric;
+                bool Allowed;
+                int Outward; // the side past the bound
+            };
+            std::vector<TBound> bounds{{stated[0], row.Min, row.MinAllowed, -1}};
+            if (row.Max) bounds.push_back({stated[1], *row.Max, row.MaxAllowed, +1});
+            for (const TBound& b : bounds) {
+                SCOPED_TRACE(b.Stated);
+                const double typed = TypedValue(row, FromDisplayUnits(row.Kind, b.Stated));
+                if (b.Allowed) {
+                    EXPECT_EQ(InputRefusal(row, typed), std::nullopt);
+                    EXPECT_TRUE(row.Holds(typed));
+                    EXPECT_GE(typed, row.Min);
+                    if (row.Max) {
+                        EXPECT_LE(typed, *row.Max);
+                    }
+                } else {
+                    EXPECT_TRUE(InputRefusal(row, typed).has_value());
+                }
+                const double past = TypedValue(row, FromDisplayUnits(row.Kind, b.Stated + b.Outward * 1e-4));
+                EXPECT_TRUE(InputRefusal(row, past).has_value()) << past;
+            }
+        }
+    }
+    ImperialUnits = imperialBefore;
 }
 
 // A load factor may be 0 only where the standard's own default of that term

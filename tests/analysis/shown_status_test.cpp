@@ -52,6 +52,9 @@ TEST_F(ShownStatusTest, AVerdictMadeUnderOtherOptionsShowsAsNotAnalysedWithWhatC
         {"as made", "NCMA3", true, PanelPass, [](auto&) {}, nullptr},
     };
     TWallPanel& panel = ReinforcedPanel(0.0);
+    // The AASHTO checks refuse a dead load: the panel carries none under
+    // either standard, so that only the Options tell the cases apart.
+    panel.SetDeadLoad(0);
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
         Std->SetCode(c.Standard);

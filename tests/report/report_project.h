@@ -10,8 +10,11 @@
 #include "domain/project/project.h"
 #include "domain/project/revision.h"
 #include "domain/project/wall.h"
+#include "domain/project/layer.h"
 #include "domain/project/wall_panel.h"
+#include "domain/project/wall_soil.h"
 #include "domain/project/wall_srw_unit.h"
+#include "tests/support/example_products.h"
 
 namespace kelto::test {
 
@@ -41,6 +44,38 @@ inline void AddThreePanels(TWall& wall) {
         p->SetRightSide(i * 2.0 + 2);
         p->SetTop(1.0);
     }
+}
+
+// The report refuses a panel whose stored inputs the engines refuse,
+// whatever results it holds. Fills in what a test's wall leaves out and
+// the engines require, without touching what it set: a unit of some
+// 20 kN/m³, the four soils, and a product for each layer that has none.
+inline void MakeSoundForTheEngines(TWall& wall) {
+    TWallSRWUnit* unit = wall.WallSRWUnit();
+    if (unit && unit->Weight() == 0) unit->SetMass(20 * unit->Width() * unit->Height() * unit->Depth() * 1000 / 9.8);
+    for (const char* use : {"REINFORCED", "RETAINED", "FOUNDATION", "BASE"}) {
+        bool held = false;
+        for (const auto& soil : wall.WallSoils()) held = held || soil->UseType() == use;
+        if (held) continue;
+        auto soil = std::make_unique<TWallSoil>();
+        soil->SetUseType(use);
+        soil->SetUnitWeight(19);
+        soil->SetFrictionAngle(30);
+        soil->SetFrictionFactor(1);
+        wall.WallSoils().Add(std::move(soil));
+    }
+    TWallReinforcement* product = nullptr;
+    for (const auto& panel : wall.WallPanels())
+        for (const auto& layer : panel->Layers())
+            if (!layer->WallReinforcement()) {
+                if (!product) {
+                    product = AddExampleGeogrid(wall, 40);
+                    // Read as a factor of at least 1 (RFid) or as a share of 1
+                    // (AS 4678's phi ri): 1 is both.
+                    product->SetInstallDamage(1);
+                }
+                layer->SetWallReinforcement(product);
+            }
 }
 
 } // namespace kelto::test

@@ -18,6 +18,10 @@
 #include "domain/catalogue/reinforcement.h"
 #include "domain/catalogue/standard.h"
 #include "domain/project/project.h"
+#include "domain/project/revision.h"
+#include "domain/project/wall.h"
+#include "domain/project/wall_criteria.h"
+#include "domain/project/wall_panel.h"
 #include "domain/project/wall_reinforcement.h"
 #include "ui/app/srw_main.h"
 #include "ui/dialogs/about/about_form.h"
@@ -77,6 +81,43 @@ void AddStandardPageScreens(std::vector<TScreen>& screens) {
                                    QApplication::processEvents();
                                    return static_cast<QWidget*>(c.Main);
                                }});
+    // Loads a file or another standard left that the analysis refuses, shown
+    // marked: a dead load no AASHTO check counts, and a live load of
+    // 5000 kN/m².
+    const struct {
+        const char* Name;
+        const char* Code;
+        bool Imperial;
+        void (TWallPanel::*Set)(double);
+        double Value;
+    } refusedLoads[] = {{"page_loadings_aashto_dead_load", "AASHTO", true, &TWallPanel::SetDeadLoad, 20},
+                        {"page_loadings_aashto_dead_load_metric", "AASHTO", false, &TWallPanel::SetDeadLoad, 20},
+                        {"page_loadings_ncma_refused_live_load", "NCMA3", false, &TWallPanel::SetLiveLoad, 5000}};
+    for (const auto& r : refusedLoads)
+        screens.push_back({r.Name, [r](TShotContext& c) {
+                               ShowWallPage(c, r.Code, r.Imperial, 0);
+                               TWall* wall = PanelizedSampleWall(c);
+                               // Every panel, so that the one the list selects shows it.
+                               for (const auto& panel : wall->WallPanels()) {
+                                   (panel.get()->*r.Set)(r.Value);
+                                   panel->Save();
+                               }
+                               TWallsFrame* frame = c.Main->WallsFrame();
+                               frame->TabControl()->SelectQuietly(7);
+                               frame->TabControlChange();
+                               QApplication::processEvents();
+                               return static_cast<QWidget*>(c.Main);
+                           }});
+    // A minimum below 1 from an older file, marked in the factors grid.
+    screens.push_back({"page_criteria_ncma_refused_minimum", [](TShotContext& c) {
+                           QWidget* shown = ShowWallPage(c, "NCMA3", false, 0);
+                           TWall* wall = c.Project->ActiveRevision()->Walls()[0];
+                           if (const auto fs = wall->FindFactor("FSot")) fs->SetTestValue(0.99);
+                           c.Main->WallsFrame()->CurrentFrame()->InitDisplay(wall);
+                           shown->findChild<QTabWidget*>("CriteriaTabs")->setCurrentIndex(2);
+                           QApplication::processEvents();
+                           return shown;
+                       }});
 }
 
 } // namespace kelto::shots

@@ -115,7 +115,7 @@ void MarkOutOfRange(QWidget* field, const std::optional<std::string>& refusal) {
             field->setProperty(kOutOfRange, true);
             field->setProperty(kToolTipBefore, field->toolTip());
         }
-        field->setToolTip(QString::fromStdString(*refusal + kStoredOutOfRangeNote));
+        field->setToolTip(QString::fromStdString(StoredOutOfRangeTip(*refusal)));
         QPalette palette = field->palette();
         palette.setColor(QPalette::Text, Qt::red);
         field->setPalette(palette);
@@ -128,6 +128,8 @@ void MarkOutOfRange(QWidget* field, const std::optional<std::string>& refusal) {
         field->setPalette(palette);
     }
 }
+
+std::string StoredOutOfRangeTip(const std::string& refusal) { return refusal + kStoredOutOfRangeNote; }
 
 bool MarkedOutOfRange(const QWidget* field) { return field && field->property(kOutOfRange).toBool(); }
 

@@ -41,6 +41,8 @@ struct TNotDone {
 void MarkOutOfRange(QWidget* field, const std::optional<std::string>& refusal);
 // True while field is marked.
 bool MarkedOutOfRange(const QWidget* field);
+// The tip of a marked field or cell: the range's words and what to do.
+std::string StoredOutOfRangeTip(const std::string& refusal);
 
 class TRefusalGuard {
 public:

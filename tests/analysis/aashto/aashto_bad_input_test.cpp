@@ -215,7 +215,12 @@ TEST_F(AASHTOBadInput, ALayerWithoutProductIsRefusedBeforeAnythingIsCleared) {
 }
 
 TEST_F(AASHTOBadInput, MeaninglessValuesAreRefusedBeforeAnythingChanges) {
-    hostile::ExpectRefusals(*Engine, *Wall, *Panel, [this] { return StoredStatus(); });
+    // A dead load the AASHTO checks do not count was printed and drawn as if
+    // it acted, with results the same as without it.
+    hostile::ExpectRefusals(*Engine, *Wall, *Panel, [this] { return StoredStatus(); },
+                            {{"a dead load", [](TWall&, TWallPanel& p) { p.SetDeadLoad(20); },
+                              "The Dead Load is 20 kN/m\u00B2: the AASHTO checks do not count a dead load; enter a "
+                              "Dead Load of 0 on the Loading Conditions page"}});
     // Guards a coverage ratio or a load factor from an older file that made
     // every tension, pullout and connection demand, or the bearing demand,
     // vanish or turn negative, and passed.

@@ -106,6 +106,14 @@ TEST_F(AASHTORelations, BeyondItsPeakTheAmplifiedAccelerationKeepsThePeak) {
     }
 }
 
+// The common switches an AASHTO panel can meet: a dead load is none of them,
+// as the AASHTO checks count none and refuse a panel that carries one.
+std::vector<TSweep<AASHTORelations>> Switches(const TSwitchWall& w) {
+    std::vector<TSweep<AASHTORelations>> sweeps = CommonSwitches<AASHTORelations>(w);
+    std::erase_if(sweeps, [](const auto& s) { return s.Name.find("a dead load") != std::string::npos; });
+    return sweeps;
+}
+
 // Every place the engine switches method or a rule cuts in, walked in
 // fine steps on both sides (tests/analysis/relations.h, CommonSwitches):
 // no seismic ratio rises with the shaking, no ratio rises as the slope
@@ -113,21 +121,20 @@ TEST_F(AASHTORelations, BeyondItsPeakTheAmplifiedAccelerationKeepsThePeak) {
 TEST_F(AASHTORelations, NoRatioJumpsTheUnsafeWayAcrossASwitch) {
     const int phi = Wall->RetainedWallSoil()->FrictionAngle();
     const double maxSlope = std::min(phi, Wall->ReinforcedWallSoil()->FrictionAngle()) - 2;
-    std::vector<TSweep<AASHTORelations>> sweeps = CommonSwitches<AASHTORelations>({true, phi, maxSlope, 3.3, 4.1, 3.9});
-    for (auto& s : CommonSwitches<AASHTORelations>({false, phi, maxSlope, 0.3, 1.1, 0.5}))
-        sweeps.push_back(std::move(s));
+    std::vector<TSweep<AASHTORelations>> sweeps = Switches({true, phi, maxSlope, 3.3, 4.1, 3.9});
+    for (auto& s : Switches({false, phi, maxSlope, 0.3, 1.1, 0.5})) sweeps.push_back(std::move(s));
     HoldAlongSweeps<AASHTORelations>(*this, sweeps, kSwitchNarrowings);
 }
 
-// What a wall carries in the loaded sweeps: the traffic (12 kPa) and a dead
-// load (the engine reads none), on a vertical face and on one battered 10
+// What a wall carries in the loaded sweeps: the traffic (12 kPa; the AASHTO
+// checks take no dead load), on a vertical face and on one battered 10
 // degrees; the slopes in tenths of a degree also bare, and on the
 // reinforced wall battered 15 and 25 degrees too.
 const TCarried kBare{"bare"};
-const TCarried kLoaded{"live and dead loads", 12.0, 20.0, 0.0};
-const TCarried kLoadedBattered{"live and dead loads, battered 10", 12.0, 20.0, 10.0};
-const TCarried kSteeperBatters[] = {{"live and dead loads, battered 15", 12.0, 20.0, 15.0},
-                                    {"live and dead loads, battered 25", 12.0, 20.0, 25.0}};
+const TCarried kLoaded{"live load", 12.0, 0.0, 0.0};
+const TCarried kLoadedBattered{"live load, battered 10", 12.0, 0.0, 10.0};
+const TCarried kSteeperBatters[] = {{"live load, battered 15", 12.0, 0.0, 15.0},
+                                    {"live load, battered 25", 12.0, 0.0, 25.0}};
 
 // Coulomb's active coefficient behind a face battered `batter` degrees
 // (its back at 90 + batter degrees from 10 degrees on, else upright), with
@@ -189,7 +196,7 @@ TEST_F(AASHTORelations, NoRatioJumpsTheUnsafeWayUnderTheLoadsUsersType) {
         for (const TCarried& carried : {kBare, kLoaded, kLoadedBattered})
             for (auto& s : Carrying(FineSlopes<AASHTORelations>(w), carried)) sweeps.push_back(std::move(s));
         for (const TCarried& carried : {kLoaded, kLoadedBattered})
-            for (auto& s : Carrying(CommonSwitches<AASHTORelations>(w), carried)) sweeps.push_back(std::move(s));
+            for (auto& s : Carrying(Switches(w), carried)) sweeps.push_back(std::move(s));
     }
     // The bound of the first step off level ground follows the batter: the
     // reinforced wall battered further holds it too, stepping off level
@@ -242,7 +249,7 @@ TEST_F(AASHTORelations, OverTheWiderGridToo) {
 }
 
 // An endless slope holds all the soil of any crested one: on the reinforced
-// and the gravity wall, bare, with the traffic and a dead load, and battered
+// and the gravity wall, bare, with the traffic (no dead load: AASHTO takes none), and battered
 // 10 degrees, no ratio under the endless slope stands above the same
 // slope's with the crest anywhere up to beyond 3 Ht, but where the
 // method's own rules read a crest within reach differently:

@@ -666,7 +666,13 @@ TEST_F(NCMA3Edges, MeaninglessValuesAreRefusedBeforeAnythingChanges) {
     hostile::ExpectRefusals(*Engine, *Wall, panel, [&] { return StoredStatus(panel); });
     hostile::ExpectCriterionRefusals(
         *Engine, *Wall, panel, [&] { return StoredStatus(panel); },
-        {{"FSpo", -1.5, "The criterion FSpo (Pullout) is -1.5: enter a value above 0 on the Design Criteria page"},
+        {{"FSpo", -1.5, "The criterion FSpo (Pullout) is -1.5: enter a value 1 or above on the Design Criteria page"},
+         // A factor of safety below 1 printed failing checks as passes.
+         {"FSot", 0.99,
+          "The criterion FSot (Overturning) is 0.99: enter a value 1 or above on the Design Criteria page"},
+         {"FSics", 0.99,
+          "The criterion FSics (Internal Compound Stabilty) is 0.99: enter a value 1 or above on the Design Criteria "
+          "page"},
          {"MinHemb", -0.15,
           "The criterion MinHemb (Minimum Embedment) is -0.15: enter a value 0 or above on the Design Criteria "
           "page"}});

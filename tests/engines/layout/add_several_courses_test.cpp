@@ -82,6 +82,8 @@ TEST_F(AddSeveralCoursesTest, AddOnThreeCoursesAddsThreeLayersUnderEveryEngine) 
         TBlockReinforceEngine& block = manager.BlockEngine();
         TWallPanel& panel = ReinforcedPanel(0.0);
         panel.SetTotalCourses(15);
+        // The AASHTO checks count no dead load and refuse a panel with one.
+        if (std::string(c.Name) == "AASHTO") panel.SetDeadLoad(0);
         for (int course : {9, 8, 7}) ASSERT_TRUE(block.AddGrid(panel, course, Rein, 0.0)) << "course " << course;
         panel.SortLayers();
         std::vector<int> courses;

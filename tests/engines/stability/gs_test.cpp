@@ -673,7 +673,7 @@ TEST_F(GSTest, MetricAndImperialDisplayGiveTheSameResults) {
 
 TEST_F(GSTest, AFailOnEntryStays) {
     TWallPanel& p = SearchPanel();
-    TAnalysisEngine::FindFactor(*Wall, atReinforced, "Stability", "FSGlobal")->SetTestValue(1e-6);
+    TAnalysisEngine::FindFactor(*Wall, atReinforced, "Stability", "FSGlobal")->SetTestValue(1.0);
     p.SetStatus("FAIL");
     GS->Execute(p);
     EXPECT_EQ(p.Status(), "FAIL");
@@ -691,7 +691,7 @@ TEST_F(GSTest, AnExitPointWithoutANumberRecordsNaNAndFails) {
     p.SetGSExitStart(0.0);
     p.SetGSEntryPoints(1);
     p.SetStatus("PEND");
-    TAnalysisEngine::FindFactor(*Wall, atReinforced, "Stability", "FSGlobal")->SetTestValue(1e-6);
+    TAnalysisEngine::FindFactor(*Wall, atReinforced, "Stability", "FSGlobal")->SetTestValue(1.0);
     GS->Initialize(*Wall, p);
     GS->FSTarget = 1.0;
     EXPECT_TRUE(std::isnan(GS->GlobalFS(1, 1)));
@@ -708,12 +708,14 @@ TEST_F(GSTest, AnExitPointWithoutANumberRecordsNaNAndFails) {
 // Entries from 1 m behind the face and exits from 6 m in front: a circle
 // turns negative in the second repetition, the trial factor drops to 0, and
 // the recorded repetition has numbers for some exit points and none for the
-// others. The NaN rows come last, fail, and do not set the trial factor.
+// others. The NaN rows come last, fail, and do not set the trial factor;
+// a number passes as it reaches the minimum (a factor of 0 passed once
+// under a minimum set near 0).
 TEST_F(GSTest, NaNResultsSortLastAndNeverPass) {
     TWallPanel& p = SearchPanel();
     p.SetGSEntryStart(1.0);
     p.SetGSExitStart(-6.0);
-    TAnalysisEngine::FindFactor(*Wall, atReinforced, "Stability", "FSGlobal")->SetTestValue(1e-6);
+    const double minimum = TAnalysisEngine::FindFactor(*Wall, atReinforced, "Stability", "FSGlobal")->TestValue();
     p.SetStatus("PEND");
     GS->Execute(p);
     const auto& results = p.StabilityResults();
@@ -726,7 +728,7 @@ TEST_F(GSTest, NaNResultsSortLastAndNeverPass) {
         SCOPED_TRACE(i);
         const TStabilityResult& r = *results[i];
         if (i < numbers) {
-            EXPECT_TRUE(r.Pass());
+            EXPECT_EQ(r.Pass(), r.TestResult() >= minimum) << r.TestResult();
             if (i > 0) {
                 EXPECT_LE(results[i - 1]->TestResult(), r.TestResult());
             }

@@ -575,8 +575,11 @@ TEST_F(ICSSearchTest, TheStatusIsJudgedOnEveryRepetitionWithoutTolerance) {
     }
     {
         // Here the lowest falls with every repetition and ends 0.00005 below
-        // the criterion: within Pass's tolerance, still a failed panel.
+        // the criterion: within Pass's tolerance, still a failed panel. A
+        // reinforced fill of 36 degrees lifts the lowest (1.033) above the
+        // least minimum there is (1).
         SCOPED_TRACE("no tolerance");
+        Wall->ReinforcedWallSoil()->SetFrictionAngle(36);
         TWallPanel& p = Build(Case("SlopeWithCrest"), false);
         const TSearchResult probe = Reference(p).Search("PEND");
         ASSERT_GT(probe.Static.Lowest.end()[-2], probe.Static.FSTarget + 0.001);

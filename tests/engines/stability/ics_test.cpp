@@ -382,8 +382,10 @@ TEST_F(ICSTest, AnAS4678ProjectGetsNoSeismicPass) {
 // on either side of every circle of this panel, so each result's pass and
 // the status show which row judged.
 TEST_F(ICSTest, APanelIsJudgedAgainstTheMinimumOfItsOwnAnalysisType) {
+    // Shaking light enough for every seismic factor to reach the least
+    // minimum there is (1): at 0.3 the lowest is 0.94.
     Wall->SetIncludeSeismic(true);
-    Wall->SetSeismicPeakAccel(0.3);
+    Wall->SetSeismicPeakAccel(0.15);
     ExpectEachPanelJudgedByItsOwnType(*Panel, "FSics", "FSicsseismic", 2 * std::size(kStaticSearch),
                                       [&] { ICS->ExecuteICS(*Panel); });
 }
@@ -630,7 +632,17 @@ const TBadInput kBadInputs[] = {
          auto c = w.FindFactor("FSics");
          return Spoil([c] { return c->TestValue(); }, [c](double v) { c->SetTestValue(v); }, 0.0);
      },
-     "The criterion FSics (Internal Compound Stabilty) is 0: enter a value above 0 on the Design Criteria page", false},
+     "The criterion FSics (Internal Compound Stabilty) is 0: enter a value 1 or above on the Design Criteria page",
+     false},
+    // A minimum below 1 passed circles whose driving moment exceeds what
+    // resists it.
+    {"a minimum factor of safety below 1",
+     [](TWall& w, TWallPanel&) {
+         auto c = w.FindFactor("FSics");
+         return Spoil([c] { return c->TestValue(); }, [c](double v) { c->SetTestValue(v); }, 0.99);
+     },
+     "The criterion FSics (Internal Compound Stabilty) is 0.99: enter a value 1 or above on the Design Criteria page",
+     false},
     {"more coverage than the face",
      [](TWall& w, TWallPanel&) {
          auto c = w.FindFactor("RC");

@@ -43,15 +43,16 @@ protected:
 
     // Runs search on panel three times: with layers, without, and without
     // while the wall holds no conventional "Stability" rows. The wall's rows
-    // of the two terms (static and seismic) are set at 0.5 (reinforced) and
-    // 5.0 (conventional), either side of every factor a search gives here,
+    // of the two terms (static and seismic) are set at 1 (reinforced, the
+    // least minimum there is) and 5.0 (conventional), either side of every
+    // factor a search gives here (the walls are built for it),
     // so each result's pass and the panel's status show which row judged:
     // the panel's own analysis type, the reinforced row when no
     // conventional one exists. results: how many a search records.
     void ExpectEachPanelJudgedByItsOwnType(TWallPanel& panel, const char* staticTerm, const char* seismicTerm,
                                            std::size_t results, const std::function<void()>& search) {
         for (const char* term : {staticTerm, seismicTerm}) {
-            TAnalysisEngine::FindFactor(*Wall, atReinforced, "Stability", term)->SetTestValue(0.5);
+            TAnalysisEngine::FindFactor(*Wall, atReinforced, "Stability", term)->SetTestValue(1.0);
             TAnalysisEngine::FindFactor(*Wall, atConventional, "Stability", term)->SetTestValue(5.0);
         }
         struct TCase {
@@ -79,7 +80,7 @@ protected:
             ASSERT_EQ(panel.StabilityResults().size(), results);
             for (const auto& r : panel.StabilityResults()) {
                 EXPECT_EQ(r->WallCriteria()->Criteria()->AnalysisType(), c.Judged);
-                EXPECT_EQ(r->Pass(), c.Judged == atReinforced);
+                EXPECT_EQ(r->Pass(), c.Judged == atReinforced) << r->TestResult();
             }
             EXPECT_EQ(panel.Status(), c.Status);
         }

@@ -151,6 +151,20 @@ protected:
         }
     }
 
+    // Loads text as a project file in place of the stored project; the
+    // stored status of each wall's panels, from left to right.
+    std::map<std::string, std::vector<std::string>> LoadedStatuses(const std::string& text) {
+        const std::string path = Folder + "/edited.klt";
+        WriteText(path, text);
+        Project->DeleteWithChildren();
+        TKeltoXML("").LoadProject(path, false);
+        std::map<std::string, std::vector<std::string>> status;
+        for (const auto& row : Mgr->Rows("SELECT w.\"Title\", p.\"Status\" FROM \"WallPanel\" p JOIN \"Wall\" w ON "
+                                         "p.\"WallRef\" = w.\"oid\" ORDER BY p.\"LeftSide\""))
+            status[std::get<std::string>(row[0])].push_back(std::get<std::string>(row[1]));
+        return status;
+    }
+
     std::string Folder;
 };
 
@@ -677,17 +691,31 @@ TEST_F(TKeltoXMLTest, AVerdictOnAValueItsRowRefusesLoadsPending) {
     ASSERT_NE(retained, std::string::npos);
     const std::size_t angle = text.rfind("<FrictionAngle>", retained);
     text.replace(angle, text.find("</FrictionAngle>", angle) - angle, "<FrictionAngle>70");
-    const std::string path = Folder + "/refused.klt";
-    WriteText(path, text);
-    Project->DeleteWithChildren();
+    const auto status = LoadedStatuses(text);
+    EXPECT_EQ(status.at("North"), (std::vector<std::string>{"PASS", "PASS"}));
+    EXPECT_EQ(status.at("South"), (std::vector<std::string>{"PEND", "PEND"}));
+}
 
-    TKeltoXML("").LoadProject(path, false);
-    std::map<std::string, std::vector<std::string>> status;
-    for (const auto& row : Mgr->Rows("SELECT w.\"Title\", p.\"Status\" FROM \"WallPanel\" p JOIN \"Wall\" w ON "
-                                     "p.\"WallRef\" = w.\"oid\""))
-        status[std::get<std::string>(row[0])].push_back(std::get<std::string>(row[1]));
-    EXPECT_EQ(status["North"], (std::vector<std::string>{"PASS", "PASS"}));
-    EXPECT_EQ(status["South"], (std::vector<std::string>{"PEND", "PEND"}));
+// A dead load on a panel of an AASHTO project, which the AASHTO checks do
+// not count, loaded with the panel's PASS. That panel is stored pending;
+// the others keep their verdict.
+TEST_F(TKeltoXMLTest, ADeadLoadNoAashtoCheckCountsLoadsPending) {
+    Std->SetCode("AASHTO");
+    Std->Save();
+    for (const auto& wall : Project->ActiveRevision()->Walls())
+        for (const auto& rein : wall->WallReinforcements()) {
+            rein->SetaaTlotReduction(1);
+            rein->SetaaCreepReduction(1);
+            rein->SetaaAlphaCorrection(0.8);
+        }
+    StorePassingSoundWalls();
+    std::string text = ReadText(SaveFile(*Project));
+    const std::size_t dead = text.find("<DeadLoad>", text.find("<Title>South</Title>"));
+    ASSERT_NE(dead, std::string::npos);
+    text.replace(dead, text.find("</DeadLoad>", dead) - dead, "<DeadLoad>20");
+    const auto status = LoadedStatuses(text);
+    EXPECT_EQ(status.at("North"), (std::vector<std::string>{"PASS", "PASS"}));
+    EXPECT_EQ(status.at("South"), (std::vector<std::string>{"PEND", "PASS"}));
 }
 
 TEST_F(TKeltoXMLTest, OtherRootNameAndWindows1252Load) {

@@ -422,6 +422,38 @@ TEST_F(ReportVariantTest, AS4678ClassOutsideItsRangeIsRefusedWithoutAFile) {
     EXPECT_FALSE(std::filesystem::exists(path));
 }
 
+// A dead load on an AASHTO panel, which no AASHTO check counts, was printed
+// ("DL Surcharge") and drawn as if it acted. The report is refused naming
+// each such panel, one analysed before the load came as well as one not
+// analysed yet, and no file is written.
+TEST_F(ReportVariantTest, ADeadLoadNoAashtoCheckCountsIsRefusedWithoutAFile) {
+    TSampleShape shape;
+    shape.Code = "AASHTO";
+    shape.Panels = 2;
+    TSampleReportWall sample(shape);
+    TWallPanel& analysed = sample.Panel(2);
+    sample.Manager->AnalysisEngine().AnalyzePanel(analysed);
+    ASSERT_FALSE(analysed.AnalysisResults().empty());
+    for (TWallPanel* p : {&sample.Panel(1), &analysed}) p->SetDeadLoad(20);
+    const std::string path = TempHome.Root() + "/dead.pdf";
+    TPDFReport rep(sample.Manager.get());
+    rep.SetReportOptions({rsPanelSummaryReport, rsSafetyFactors});
+    try {
+        rep.Execute(*sample.Wall, path, {1, 2});
+        FAIL() << "no error";
+    } catch (const TReportPanelRefused& e) {
+        ASSERT_EQ(e.Refusals().size(), 2u);
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_EQ(e.Refusals()[static_cast<std::size_t>(i)].Panel, i + 1);
+            EXPECT_EQ(
+                e.Refusals()[static_cast<std::size_t>(i)].Reason,
+                "The Dead Load is 20 kN/m\u00B2: the AASHTO checks do not count a dead load; enter a Dead Load of "
+                "0 on the Loading Conditions page");
+        }
+    }
+    EXPECT_FALSE(std::filesystem::exists(path));
+}
+
 // Guards a course with no trial circle below the search's bound of 999: the
 // drawings asked the search for the circle "(0, 0, 0)" and the report stopped
 // with no file written. A fill this light (0.01 kN/m3) on the plain panel,

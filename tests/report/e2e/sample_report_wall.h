@@ -219,8 +219,11 @@ private:
         p.SetBottomRightBase(0.4);
         p.SetUpperSlopeAngle(10.0);
         p.SetUpperSlopeCrest(3.0);
-        p.SetDeadLoad(5.0);
-        p.SetDeadOffset(0.5);
+        // The AASHTO checks count no dead load and refuse a panel with one.
+        if (Shape.Code != "AASHTO") {
+            p.SetDeadLoad(5.0);
+            p.SetDeadOffset(0.5);
+        }
         p.SetLiveLoad(10.0);
         p.SetLiveOffset(1.0);
         p.SetICSEntryPoints(8);

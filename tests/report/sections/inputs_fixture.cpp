@@ -27,6 +27,7 @@ void InputsSectionTest::TearDown() {
 }
 
 Doc& InputsSectionTest::Run(TReportOptions options, std::vector<int> panels) {
+    kelto::test::MakeSoundForTheEngines(Wall);
     Report = std::make_unique<TPDFReport>(
         Manager.get(), [] { return std::make_unique<Doc>(); }, [] { return QDate(2024, 3, 5); });
     Report->SetReportOptions(options);

@@ -580,6 +580,7 @@ TEST_F(EquationTablesTest, RealFileCarriesHeadingsValuesOutlineAndPicture) {
     Calc(2, 21, 7, 1, 2);
     Calc(2, 22, 8, 1, 2);
     MarkAnalysed();
+    kelto::test::MakeSoundForTheEngines(Wall);
     const std::string path = TempHome.Root() + "/details.pdf";
     Report = std::make_unique<TPDFReport>(Manager.get(), TPDFReport::TDocFactory{}, [] { return QDate(2024, 3, 5); });
     Report->SetReportOptions({rsCrossDrawing, rsSafetyFactors, rsDetailedCalcs, rsSafetyFactorSummary});

@@ -130,7 +130,7 @@ protected:
 
     // Every panel gets a result and a calculation line, so none is analysed.
     void MarkAnalysed() {
-        auto filler = Criterion(atCommon, false, "Design", "filler", 0);
+        auto filler = Criterion(atCommon, false, "Design", "filler", 1);
         for (int n = 1; n <= static_cast<int>(Wall.WallPanels().size()); ++n) {
             if (Panel(n).AnalysisResults().empty()) Result(n, filler, 1);
             if (Panel(n).CalcDetails().empty()) Calc(n, 255, 0, 99, 99);
@@ -139,6 +139,7 @@ protected:
 
     Doc& Run(TReportOptions options, std::vector<int> panels = {1, 2, 3}) {
         MarkAnalysed();
+        kelto::test::MakeSoundForTheEngines(Wall);
         Report = std::make_unique<TPDFReport>(
             Manager.get(), [] { return std::make_unique<Doc>(); }, [] { return QDate(2024, 3, 5); });
         Report->SetReportOptions(options);

@@ -81,6 +81,7 @@
 #include "ui/logic/key_codes.h"
 #include "ui/logic/loadings/loadings_controller.h"
 #include "ui/logic/panels/panels_controller.h"
+#include "ui/logic/project/proj_info_logic.h"
 #include "ui/logic/reinforcement/wall_reinforcement_editor.h"
 #include "ui/logic/site_conditions/site_conditions_editor.h"
 #include "ui/logic/stations/station_table.h"
@@ -1759,14 +1760,23 @@ TEST_F(FailedStoreTest, AStandardThatCannotBeStoredKeepsTheStoredStandardWithOne
         ASSERT_NE(before, nullptr);
         const std::size_t criteria = Wall->WallCriterias().size();
         ASSERT_GT(criteria, 0u);
+        // A dead load the new standard's checks do not count, to be cleared
+        // with the change: it stays with the standard.
+        TWallPanel* loaded = Wall->WallPanels()[0];
+        loaded->SetDeadLoad(20);
+        loaded->Save();
         TProjInfoFrame* page = Main->ProjectPage();
         page->InitDisplay(&project);
         auto* combo = page->findChild<QComboBox*>("StandardCombo");
         ASSERT_NE(combo, nullptr);
         const int shown = combo->currentIndex();
         ASSERT_GE(shown, 0);
-        const int other = shown == 0 ? 1 : 0;
-        ASSERT_LT(other, combo->count());
+        int other = -1;
+        for (const auto& s : SRWGlobalData().Standards())
+            if (s->Code() == "AASHTO") other = combo->findText(QString::fromStdString(StandardItemText(*s)));
+        ASSERT_GE(other, 0);
+        ASSERT_NE(other, shown);
+        Messages.Answers = {mbYes};
         auto* site = page->findChild<QLineEdit*>("SiteEdit");
         auto* prepared = page->findChild<QLineEdit*>("PreparedEdit");
         ASSERT_NE(site, nullptr);
@@ -1792,6 +1802,7 @@ TEST_F(FailedStoreTest, AStandardThatCannotBeStoredKeepsTheStoredStandardWithOne
         EXPECT_EQ(Wall->WallCriterias().size(), criteria);
         EXPECT_EQ(Unlike(), std::vector<std::string>{});
         for (const auto& panel : Wall->WallPanels()) EXPECT_EQ(panel->Status(), "PASS");
+        EXPECT_EQ(loaded->DeadLoad(), 20);
         // What was typed is stored by the next save.
         ASSERT_TRUE(page->Save(&project));
         const auto saved = IOMgr->QueryOne<TProject>(GuidParam("oid", project.OID()));

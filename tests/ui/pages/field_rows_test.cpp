@@ -43,9 +43,10 @@ constexpr const char* kPad = "SELECT %s FROM \"WallSoil\" WHERE WallRef = ? AND 
 constexpr const char* kReinforced = "SELECT %s FROM \"WallSoil\" WHERE WallRef = ? AND UseType = 'REINFORCED'";
 constexpr const char* kRetained = "SELECT %s FROM \"WallSoil\" WHERE WallRef = ? AND UseType = 'RETAINED'";
 constexpr const char* kPanels = "SELECT group_concat(%s) FROM \"WallPanel\" WHERE WallRef = ?";
+constexpr const char* kRein = "SELECT group_concat(%s) FROM \"WallReinforcement\" WHERE WallRef = ?";
 
 // The page tabs of the wall editor.
-enum TTab { tabWallUnit = 1, tabSite = 3, tabEvents = 4, tabLoadings = 7 };
+enum TTab { tabWallUnit = 1, tabRein = 2, tabSite = 3, tabEvents = 4, tabStations = 5, tabLoadings = 7 };
 
 struct TRow {
     const char* Page;
@@ -265,9 +266,125 @@ INSTANTIATE_TEST_SUITE_P(
         TStoredRow{"Wall Unit", tabWallUnit, "ShearAngle", [](TWall& w) { w.WallSRWUnit()->SetShearAngle(95); },
                    "Please enter an Apparent Shear Angle from 0 to 89", "BaseThickness", "200", kUnit, "ShearAngle"},
         TStoredRow{"Extreme Events", tabEvents, "Deflection", [](TWall& w) { w.SetSeismicDeflectAmount(0.0100004); },
-                   "Please enter a Deflection from 25 to 203.2 mm", "PeakAccel", "0.25", kWall,
-                   "SeismicDeflectAmount"}),
+                   "Please enter a Deflection from 25 to 203.2 mm", "PeakAccel", "0.25", kWall, "SeismicDeflectAmount"},
+        // Loading Conditions and the Reinforcement page marked nothing, though
+        // the refusals send the user there.
+        TStoredRow{"Loading Conditions", tabLoadings, "LiveLoadEdit",
+                   [](TWall& w) {
+                       w.WallPanels()[0]->SetLiveLoad(5000);
+                       w.WallPanels()[0]->Save();
+                   },
+                   "Please enter a Live Load from 0 to 1000 kN/m\u00B2", "SlopeEdit", "5", kPanels, "LiveLoad"},
+        TStoredRow{"Loading Conditions", tabLoadings, "DeadOffsetEdit",
+                   [](TWall& w) {
+                       w.WallPanels()[0]->SetDeadLoad(10);
+                       w.WallPanels()[0]->SetDeadOffset(-1);
+                       w.WallPanels()[0]->Save();
+                   },
+                   "Please enter a Dead Load Offset 0 or above", "LiveLoadEdit", "12", kPanels, "DeadOffset"},
+        TStoredRow{"Loading Conditions", tabLoadings, "StripLoadEdit",
+                   [](TWall& w) {
+                       TWallPanel& p = *w.WallPanels()[0];
+                       p.SetBSAbutment(true);
+                       p.SetBSAbutmentWidth(1);
+                       p.SetBSAbutmentOffset(2);
+                       p.SetBSStripLoad(-5);
+                       p.Save();
+                   },
+                   "Please enter a Strip Load 0 or above", "LiveLoadEdit", "12", kPanels, "BSStripLoad"},
+        TStoredRow{"Reinforcement", tabRein, "MaxConnectCapacity",
+                   [](TWall& w) {
+                       TWallReinforcement& wr = AddPassingGrid(w);
+                       wr.SetMinConnectCapacity(5);
+                       wr.SetLoadIP1(10);
+                       wr.SetConnectCapacity(80);
+                       wr.SetLoadIP2(20);
+                       wr.SetMaxConnectCapacity(12);
+                       w.SaveReinforcements();
+                   },
+                   "Please enter a Max. Conn Capacity (IP-2) not below the Conn. Capacity (IP-1)", "ReinShearCapacity",
+                   "10", kRein, "MaxConnectCapacity"}),
     [](const ::testing::TestParamInfo<TStoredRow>& info) { return "Row" + std::to_string(info.index); });
+
+class ImperialTops : public TFieldRowsFixture {};
+
+// In imperial units the top a refusal stated was itself refused: a unit
+// weight "at most 190.9764 lb/ft³" refused 190.9764. Each field's bound, read
+// from the words of its refusal, is taken as typed and stored inside the
+// row (read back from the database); a step of the stated decimals past it
+// is refused in the same words (the loads: LoadingsFrameTest).
+TEST_F(ImperialTops, EachBoundAsTheRefusalStatesItIsTakenAndStoredInsideTheRow) {
+    Wall->Project()->SetImperial(true);
+    ImperialUnits = true;
+    const struct {
+        TTab Tab;
+        const char* Field;
+        const char* Past; // typed past the bound, for its words
+        const char* Query;
+        const char* Column;
+        double Bound; // metres, kN and kilograms, as stored
+    } cases[] = {
+        {tabSite, "RetainedWeight", "999", kRetained, "UnitWeight", 30},
+        {tabSite, "FoundationCohesion", "999999", kFoundation, "Cohesion", 1000},
+        {tabEvents, "Deflection", "9", kWall, "SeismicDeflectAmount", 0.2032},
+        {tabEvents, "Deflection", "0.5", kWall, "SeismicDeflectAmount", 0.025},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.Field) + " " + c.Past);
+        TWallPage* page = ShowTab(c.Tab);
+        ASSERT_NE(page, nullptr);
+        auto* edit = page->findChild<QLineEdit*>(c.Field);
+        ASSERT_NE(edit, nullptr);
+        TypeAndLeave(edit, c.Past);
+        ASSERT_EQ(Messages.Shown.size(), 1u);
+        const std::string said = Messages.Shown[0].Text;
+        // "from A to B unit", "above A and at most B unit": the bound on the
+        // side typed past.
+        const bool top = std::stod(c.Past) > 1;
+        const std::size_t at = top ? said.rfind(' ', said.rfind(' ') - 1) + 1 : said.find("from ") + 5;
+        const std::string stated = said.substr(at, said.find(' ', at) - at);
+        SCOPED_TRACE(said);
+        TypeAndLeave(edit, stated.c_str());
+        EXPECT_TRUE(Messages.Shown.empty()) << Messages.Shown[0].Text;
+        const double stored = std::stod(Stored(c.Query, c.Column));
+        EXPECT_LE(stored, c.Bound + (top ? 0 : 1e-3)) << stored;
+        EXPECT_GE(stored, c.Bound - (top ? 1e-3 : 0)) << stored;
+        const std::string past = std::to_string(std::stod(stated) + (top ? 1e-4 : -1e-4));
+        TypeAndLeave(edit, past.c_str());
+        ASSERT_EQ(Messages.Shown.size(), 1u);
+        EXPECT_EQ(Messages.Shown[0].Text, said);
+    }
+}
+
+class BenchWidth : public TFieldRowsFixture {};
+
+// A negative bench typed on the Stations page was stored without a word,
+// and one stored by a file was shown as no bench at all (box unchecked,
+// field disabled), though every analysis refused the wall's panels naming
+// this page. The stored one shows marked and can be typed over; a negative
+// one typed is refused in its row's words and nothing is stored.
+TEST_F(BenchWidth, IsMarkedWhereStoredBelowZeroAndRefusedWhereTyped) {
+    // The bench is typed with the toe's geometry from the stations.
+    Wall->SetUseStationToeInput(true);
+    Wall->SetBenchWidth(-1);
+    Wall->Save();
+    TWallPage* page = ShowTab(tabStations);
+    ASSERT_NE(page, nullptr);
+    auto* bench = page->findChild<QLineEdit*>("BenchEdit");
+    ASSERT_NE(bench, nullptr);
+    const char* const words = "Please enter a Bench Width 0 or above";
+    EXPECT_TRUE(bench->isEnabled());
+    EXPECT_TRUE(MarkedOutOfRange(bench));
+    EXPECT_TRUE(bench->toolTip().startsWith(words)) << bench->toolTip().toStdString();
+    TypeAndLeave(bench, "-0.5");
+    ASSERT_EQ(Messages.Shown.size(), 1u);
+    EXPECT_EQ(Messages.Shown[0].Text, words);
+    EXPECT_EQ(Stored(kWall, "BenchWidth"), std::to_string(-1.0));
+    TypeAndLeave(bench, "0.5");
+    EXPECT_TRUE(Messages.Shown.empty()) << Messages.Shown[0].Text;
+    EXPECT_EQ(Stored(kWall, "BenchWidth"), std::to_string(0.5));
+    EXPECT_FALSE(MarkedOutOfRange(bench));
+}
 
 class MaxBelowMin : public TTypingTest {};
 

@@ -51,7 +51,7 @@ std::optional<TSoilFieldRefusal> SoilTextsRefusal(const TSoilTexts& t) {
         {&TSoilTexts::Cohesion, "soil.cohesion", mcper2},
         {&TSoilTexts::BSCohesion, "soil.undrainedcohesion", mcper2}};
     for (const auto& [field, key, kind] : ranged)
-        if (auto refusal = InputRefusal(key, FromDisplayUnits(kind, *ParseDisplayNumber(t.*field))))
+        if (auto refusal = InputRefusal(key, TypedValue(key, FromDisplayUnits(kind, *ParseDisplayNumber(t.*field)))))
             return TSoilFieldRefusal{field, std::move(*refusal)};
     return std::nullopt;
 }
@@ -62,9 +62,9 @@ TSoilValues ReadSoilTexts(const TSoilTexts& texts) {
     v.Description = texts.Description;
     v.FrictionAngle = StrToInt(texts.Angle);
     v.FrictionFactor = StrToFloat(texts.Factor);
-    v.UnitWeight = ReadMeasure(mcper3, texts.Weight);
-    v.Cohesion = ReadMeasure(mcper2, texts.Cohesion);
-    v.BSCohesion = ReadMeasure(mcper2, texts.BSCohesion);
+    v.UnitWeight = TypedValue("soil.unitweight", ReadMeasure(mcper3, texts.Weight));
+    v.Cohesion = TypedValue("soil.cohesion", ReadMeasure(mcper2, texts.Cohesion));
+    v.BSCohesion = TypedValue("soil.undrainedcohesion", ReadMeasure(mcper2, texts.BSCohesion));
     return v;
 }
 

@@ -100,12 +100,15 @@ std::vector<TCriteriaRow> TCriteriaEditor::Rows(TCriteriaGrid grid, int atype, b
         const TCriteria& c = *wc->Criteria();
         if (c.AnalysisType() != atype) continue;
         if ((grid == cgFactors || grid == cgLoadResistance) && c.Seismic() != seismic) continue;
+        // A row the page keeps to itself still shows while the analysis
+        // refuses its stored value (from a file), so that it can be mended.
+        std::optional<std::string> refusal = CriterionRefusal(c, wc->TestValue());
         if (grid == cgEmpirical) {
             const std::string term = Upper(c.Term());
-            if (term == "RSTOP" || term == "RSBOTTOM") continue;
+            if ((term == "RSTOP" || term == "RSBOTTOM") && !refusal) continue;
         }
-        if (grid == cgFactors && c.Term() == "FSGlobal") continue;
-        TCriteriaRow row{wc, {}};
+        if (grid == cgFactors && c.Term() == "FSGlobal" && !refusal) continue;
+        TCriteriaRow row{wc, {}, std::move(refusal)};
         if (grid == cgFactors) row.Cells.push_back(c.Category());
         row.Cells.push_back(c.Term());
         row.Cells.push_back(c.Caption());

@@ -4,6 +4,7 @@
 // note by standard, and taking a used value the user typed.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -42,6 +43,9 @@ std::string NotANumberRefusal(const TBaseCriteria& criteria, std::string_view te
 struct TCriteriaRow {
     std::shared_ptr<TWallCriteria> WallCriteria;
     std::vector<std::string> Cells;
+    // What the used value's field says of the stored value, which the
+    // analysis refuses (from an older file); nothing when it is sound.
+    std::optional<std::string> Refusal;
 };
 
 class TCriteriaEditor {

@@ -23,7 +23,7 @@ bool TSeismicInputsEditor::Store(const TSeismicFields& f, bool fromSave) {
         return false;
     }
     if (variable && !NumbersRead(Messages, {{kDeflectionCaption, f.Deflection}})) return false;
-    const double entered = f.Deflection.value_or(0.0);
+    const double entered = TypedValue("seismic.deflection", f.Deflection.value_or(0.0));
     // A deflection the wall holds as it is shown (from an older file) is the
     // analysis's to refuse: it must not refuse every other field with it.
     const bool asStored =

@@ -6,13 +6,25 @@
 
 #include "domain/catalogue/input_ranges.h"
 #include "domain/persistence/store_or_reload.h"
+#include "domain/catalogue/standard.h"
 #include "domain/persistence/sqlite_io_mgr.h"
+#include "domain/project/project.h"
 #include "domain/project/wall.h"
 #include "domain/project/wall_criteria.h"
 #include "domain/project/wall_panel.h"
 #include "ui/logic/wall_pages/stale_results.h"
 
 namespace kelto::ui {
+
+namespace {
+
+// The code of the wall's standard; empty before its project has one.
+std::string StandardOf(const TWall& wall) {
+    const TProject* project = wall.Project();
+    return project && project->Standard() ? project->Standard()->Code() : std::string();
+}
+
+} // namespace
 
 double Round4(double v) {
     const double r = std::round(std::fabs(v) * 10000.0) / 10000.0;
@@ -91,6 +103,7 @@ bool TLoadingsController::SetCrestOffset(const std::vector<bool>& selected, TWal
 }
 
 bool TLoadingsController::SetLiveLoad(const std::vector<bool>& selected, double load) {
+    load = TypedValue("load.live", load);
     if (auto refusal = InputRefusal("load.live", load)) {
         FServices.Refuse(*refusal);
         return false;
@@ -100,7 +113,10 @@ bool TLoadingsController::SetLiveLoad(const std::vector<bool>& selected, double 
 }
 
 bool TLoadingsController::SetDeadLoad(const std::vector<bool>& selected, double load) {
-    if (auto refusal = InputRefusal("load.dead", load)) {
+    load = TypedValue("load.dead", load);
+    std::optional<std::string> refusal = InputRefusal("load.dead", load);
+    if (!refusal) refusal = DeadLoadRefusal(StandardOf(FWall), load);
+    if (refusal) {
         FServices.Refuse(*refusal);
         return false;
     }
@@ -140,6 +156,7 @@ bool TLoadingsController::SetDeadOffset(const std::vector<bool>& selected, TWall
 }
 
 bool TLoadingsController::StoreHeq(const std::vector<bool>& selected, bool on, double heq) {
+    heq = TypedValue("load.heq", heq);
     if (auto refusal = on ? InputRefusal("load.heq", heq) : std::nullopt) {
         FServices.Refuse(*refusal);
         return false;

@@ -15,6 +15,7 @@
 #include "domain/project/revision.h"
 #include "domain/project/wall.h"
 #include "domain/project/wall_criteria.h"
+#include "domain/project/wall_panel.h"
 #include "domain/project/wall_soil.h"
 #include "domain/project/wall_srw_unit.h"
 #include "domain/support/srw_const.h"
@@ -121,13 +122,56 @@ void ActivateRevision(TProject& project, TRevision& revision) {
 
 std::string StandardItemText(const TStandard& standard) { return standard.Code() + " - " + standard.Description(); }
 
-void ChangeProjectStandard(TProject& project, TStandard& standard) {
+namespace {
+
+// The panels of the active revision, each wall's read first where none are
+// in memory.
+std::vector<TWallPanel*> ActivePanels(TProject& project) {
+    std::vector<TWallPanel*> panels;
+    if (TRevision* rev = project.ActiveRevision())
+        for (const auto& wall : rev->Walls()) {
+            if (wall->WallPanels().empty()) wall->LoadPanels();
+            for (const auto& panel : wall->WallPanels()) panels.push_back(panel.get());
+        }
+    return panels;
+}
+
+} // namespace
+
+int UncountedDeadLoads(TProject& project, const TStandard& standard) {
+    if (CountsDeadLoad(standard.Code())) return 0;
+    int count = 0;
+    for (const TWallPanel* panel : ActivePanels(project))
+        if (panel->DeadLoad() != 0) ++count;
+    return count;
+}
+
+std::string UncountedDeadLoadQuestion(int panels, const TProject& project, const TStandard& standard) {
+    const std::string carry =
+        panels == 1 ? "1 panel of this project carries" : std::to_string(panels) + " panels of this project carry";
+    const std::string kept =
+        project.Standard() ? "No keeps " + project.Standard()->Code() : "No keeps the methodology as it is";
+    return carry + " a dead load, which the " + standard.Code() + " checks do not count.\r\n\r\nYes clears " +
+           (panels == 1 ? "its dead load" : "their dead loads") + " and changes the methodology to " + standard.Code() +
+           "; " + kept + ".";
+}
+
+void ChangeProjectStandard(TProject& project, TStandard& standard, bool clearDeadLoads) {
     // The panels go back to pending with the project that names the new
-    // standard, or neither changes.
+    // standard, or neither changes; so do the dead loads the new standard
+    // does not count, when the user chose to clear them.
     TStandard* const before = project.Standard();
     StoreOrReload(
         *IOMgr,
         [&] {
+            if (clearDeadLoads)
+                for (TWallPanel* panel : ActivePanels(project))
+                    if (panel->DeadLoad() != 0) {
+                        panel->SetDeadLoad(0);
+                        panel->SetDeadOffset(0);
+                    }
+            // Stores every panel of the active revision, the loads cleared
+            // above with them.
             project.ClearAnalysis();
             project.SetStandard(&standard);
             project.Save();

@@ -49,9 +49,20 @@ void ActivateRevision(TProject& project, TRevision& revision);
 // "<code> - <description>".
 std::string StandardItemText(const TStandard& standard);
 // Clears the active revision's analysis, sets and stores the standard,
-// loads it and reconciles every wall's criteria with it. Should the store
-// fail, the project, its walls' criteria and its panels are as stored.
-void ChangeProjectStandard(TProject& project, TStandard& standard);
+// loads it and reconciles every wall's criteria with it; with
+// clearDeadLoads, every dead load of the active revision's panels goes in
+// the same transaction. Should the store fail, the project, its walls'
+// criteria and its panels are as stored.
+void ChangeProjectStandard(TProject& project, TStandard& standard, bool clearDeadLoads = false);
+
+// The panels of the active revision that carry a dead load the checks of
+// standard do not count (none where they count one). Walls whose panels
+// are not in memory yet are read.
+int UncountedDeadLoads(TProject& project, const TStandard& standard);
+// What a change of the project's standard to standard asks when panels
+// carry such a load: Yes clears them with the change, No keeps the
+// project's standard.
+std::string UncountedDeadLoadQuestion(int panels, const TProject& project, const TStandard& standard);
 
 // The client's exit handler: the trimmed text becomes the client.
 void ClientExit(TProject& project, std::string_view text);

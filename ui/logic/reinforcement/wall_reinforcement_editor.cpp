@@ -166,6 +166,21 @@ std::optional<std::string> ReinFieldRefusal(const TWallReinField& field, double 
     return range ? InputRefusal(*range, value) : std::nullopt;
 }
 
+std::optional<TReinFieldMark> EnvelopeMark(const TBaseWallReinforcement& wr) {
+    std::optional<TEnvelopeRefusal> refusal = EnvelopeRefusal(
+        {wr.MinConnectCapacity(), wr.ConnectCapacity(), wr.MaxConnectCapacity(), wr.LoadIP1(), wr.LoadIP2()});
+    if (!refusal) return std::nullopt;
+    const char* name = "MinConnectCapacity";
+    switch (refusal->Point) {
+    case TEnvelopePoint::Min: name = "MinConnectCapacity"; break;
+    case TEnvelopePoint::Capacity: name = "ConnectCapacity"; break;
+    case TEnvelopePoint::Max: name = "MaxConnectCapacity"; break;
+    case TEnvelopePoint::Load1: name = "LoadIP1"; break;
+    case TEnvelopePoint::Load2: name = "LoadIP2"; break;
+    }
+    return TReinFieldMark{name, std::move(refusal->Text)};
+}
+
 const std::vector<std::string>& ReinStandardCodes() {
     static const std::vector<std::string> codes{"NCMA3", "AASHTO", "BS8006", "AS4678"};
     return codes;

@@ -39,6 +39,15 @@ struct TWallReinField {
 // value it gives is shown marked on the page.
 std::optional<std::string> ReinFieldRefusal(const TWallReinField& field, double value);
 
+// The connection field (a name of ReinConnectionFields) on which a stored
+// envelope out of shape is marked, with the words that field refuses it in
+// where typed; nothing while the envelope keeps its shape.
+struct TReinFieldMark {
+    const char* Name;
+    std::string Text;
+};
+std::optional<TReinFieldMark> EnvelopeMark(const TBaseWallReinforcement& wr);
+
 // The codes of the four standards, in the order of their groups.
 const std::vector<std::string>& ReinStandardCodes();
 std::string ReinGroupCaption(std::string_view code);

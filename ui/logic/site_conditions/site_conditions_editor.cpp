@@ -30,6 +30,17 @@ bool Take(T current, T value, F&& apply) {
     return true;
 }
 
+// The fields as stored: a value typed at a bound as its refusal states it
+// (in imperial units, rounded) is the bound itself.
+TSiteFields Typed(TSiteFields f) {
+    for (TSoilRowFields& row : f.Rows) {
+        TakeTyped("soil.unitweight", row.UnitWeight);
+        TakeTyped("soil.cohesion", row.Cohesion);
+        TakeTyped("soil.undrainedcohesion", row.BSCohesion);
+    }
+    return f;
+}
+
 } // namespace
 
 const char* SoilRoleCaption(TSoilRole role) {
@@ -95,8 +106,9 @@ std::optional<double> TSiteConditionsEditor::FactoredAngle(int ausClass, double 
     return std::atan(std::tan(angle * rad) * *factor) / rad;
 }
 
-bool TSiteConditionsEditor::Store(const TSiteFields& f) {
+bool TSiteConditionsEditor::Store(const TSiteFields& typed) {
     if (!FWall) return true;
+    const TSiteFields f = Typed(typed);
     const std::optional<TAngles> angles = FieldsRead(f);
     if (!angles) return false;
     Write(f, *angles);
@@ -234,8 +246,9 @@ void TSiteConditionsEditor::ResetToDefaults() {
     StoreWallEdit(*FWall);
 }
 
-bool TSiteConditionsEditor::ApplyToAllWalls(const TSiteFields& fields) {
+bool TSiteConditionsEditor::ApplyToAllWalls(const TSiteFields& typed) {
     if (!FWall) return true;
+    const TSiteFields fields = Typed(typed);
     const std::optional<TAngles> angles = FieldsRead(fields);
     if (!angles) return false;
     TRevision* revision = FWall->Revision();

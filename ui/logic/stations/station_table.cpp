@@ -406,13 +406,20 @@ void TStationTable::SetToeGeometry(bool on) {
 
 void TStationTable::UncheckBench() { SetBenchWidth(0.0); }
 
-void TStationTable::SetBenchWidth(double metres) {
-    if (FWall.BenchWidth() == metres) return;
+bool TStationTable::SetBenchWidth(double metres) {
+    if (FWall.BenchWidth() == metres) return true;
+    // A negative bench was stored without a word, and every analysis then
+    // refused the wall's panels, naming this page.
+    if (const auto refusal = InputRefusal("wall.benchwidth", metres)) {
+        Show(TMsgKind::Information, TBeep::Warning, *refusal, mbOK);
+        return false;
+    }
     FWall.SetBenchWidth(metres);
     InOneStore([&] {
         FWall.Save();
         ClearPanelResults();
     });
+    return true;
 }
 
 void TStationTable::ClearPanelResults() { ClearStaleResults(FWall); }

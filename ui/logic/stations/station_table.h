@@ -101,7 +101,8 @@ public:
     void SetToeGeometry(bool on);
     // Bench box unchecked: width 0. Both store only a change.
     void UncheckBench();
-    void SetBenchWidth(double metres);
+    // A width out of its row is refused in its words: false, nothing stored.
+    bool SetBenchWidth(double metres);
 
     // The placeholder row of a wall without stations (in memory only).
     void EnsureRow();

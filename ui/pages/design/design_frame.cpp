@@ -47,6 +47,7 @@
 #include "ui/services/progress_service.h"
 #include "ui/widgets/measure_edit.h"
 #include "ui/widgets/panel_list.h"
+#include "ui/widgets/refusal_guard.h"
 
 namespace kelto::ui {
 
@@ -701,7 +702,11 @@ void TDesignFrame::ShowCourse() {
         const double elevation = (unit ? unit->Height() : 0.0) * (course + 1) + panel->Bottom();
         SetControlMeasure(FElevation, mcmeter, 2, false, elevation);
     }
-    if (const TBaseLayer* layer = FController ? FController->CourseLayer() : nullptr) {
+    const TBaseLayer* layer = FController ? FController->CourseLayer() : nullptr;
+    // A layer longer than any wall's (from a file) is refused by every
+    // analysis, naming this page: its length shows marked.
+    MarkOutOfRange(FWidth, layer ? InputRefusal("layer.length", layer->Width()) : std::nullopt);
+    if (layer) {
         SetControlMeasure(FWidth, mcmeter, 2, false, layer->Width());
         // By object: two products of one name differ by their version date.
         const auto* rein = layer->WallReinforcement();
@@ -815,7 +820,8 @@ void TDesignFrame::CrossItemDoubleClick(int item) {
 }
 
 std::optional<double> TDesignFrame::EnteredWidth() {
-    const std::optional<double> width = ReadControlMeasure(FWidth, mcmeter);
+    std::optional<double> width = ReadControlMeasure(FWidth, mcmeter);
+    TakeTyped("design.length", width);
     // A length no layer can have is refused, never raised to the least one
     // the layout takes.
     std::optional<std::string> refusal = InvalidNumberText("Reinforce. Length");

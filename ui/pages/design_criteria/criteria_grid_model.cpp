@@ -4,9 +4,12 @@
 #include "ui/services/message_service.h"
 
 #include <QApplication>
+#include <QColor>
 #include <QPalette>
 
+#include "domain/catalogue/input_ranges.h"
 #include "ui/support/error_policy.h"
+#include "ui/widgets/refusal_guard.h"
 
 namespace kelto::ui {
 
@@ -33,8 +36,13 @@ QVariant TCriteriaGridModel::data(const QModelIndex& index, int role) const {
     const bool used = index.column() == UsedColumn(FGrid);
     if (role == Qt::BackgroundRole && !used) return QApplication::palette().color(QPalette::ToolTipBase);
     if (role == Qt::ForegroundRole && !used) return QApplication::palette().color(QPalette::ToolTipText);
-    if (role != Qt::DisplayRole && role != Qt::EditRole) return {};
     const auto row = static_cast<std::size_t>(index.row());
+    // A used value the analysis refuses is marked as the pages mark a field.
+    if (used && row < FRows.size() && FRows[row].Refusal) {
+        if (role == Qt::ForegroundRole) return QColor(Qt::red);
+        if (role == Qt::ToolTipRole) return QString::fromStdString(StoredOutOfRangeTip(*FRows[row].Refusal));
+    }
+    if (role != Qt::DisplayRole && role != Qt::EditRole) return {};
     if (row >= FRows.size()) return {};
     const auto column = static_cast<std::size_t>(index.column());
     const auto& cells = FRows[row].Cells;
@@ -76,6 +84,7 @@ bool TCriteriaGridModel::setData(const QModelIndex& index, const QVariant& value
     const mcEnum kind = static_cast<int>(c.MeasureType()) < 0 ? mcnop : c.MeasureType();
     row.Cells[static_cast<std::size_t>(UsedColumn(FGrid))] =
         FormatMeasure(kind, c.Decimals(), true, row.WallCriteria->TestValue());
+    row.Refusal = CriterionRefusal(c, row.WallCriteria->TestValue());
     emit dataChanged(index, index);
     return true;
 }

@@ -18,6 +18,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "domain/catalogue/input_ranges.h"
 #include "domain/project/project.h"
 #include "domain/catalogue/standard.h"
 #include "domain/project/wall.h"
@@ -129,11 +130,13 @@ QVBoxLayout* TLoadingsFrame::BuildLoadGroups() {
     auto* slopeLabel = new QLabel("Slope:", slope);
     sg->addWidget(slopeLabel, 0, 0);
     FSlope = Edit(slope);
+    FSlope->setObjectName("SlopeEdit");
     slopeLabel->setBuddy(FSlope);
     sg->addWidget(FSlope, 0, 1);
     auto* crestLabel = new QLabel("Crest Offset:", slope);
     sg->addWidget(crestLabel, 1, 0);
     FCrest = Edit(slope, "Horizontal offset of crest from the back of the top facing unit");
+    FCrest->setObjectName("SlopeOffsetEdit");
     crestLabel->setBuddy(FCrest);
     sg->addWidget(FCrest, 1, 1);
     sg->setColumnMinimumWidth(0, 90);
@@ -149,16 +152,19 @@ QVBoxLayout* TLoadingsFrame::BuildLoadGroups() {
     FDead = Edit(FSurcharges);
     FDeadOfs = Edit(FSurcharges, kLoadOffsetHint.arg("dead"));
     const QString captions[] = {"Live Load:", "Live Offset:", "Dead Load:", "Dead Offset:"};
+    const char* names[] = {"LiveLoadEdit", "LiveOffsetEdit", "DeadLoadEdit", "DeadOffsetEdit"};
     QLineEdit* edits[] = {FLive, FLiveOfs, FDead, FDeadOfs};
     for (int i = 0; i < 4; ++i) {
+        edits[i]->setObjectName(names[i]);
         auto* label = new QLabel(captions[i], FSurcharges);
         label->setBuddy(edits[i]);
+        FSurchargeLabels[static_cast<std::size_t>(i)] = label;
         su->addWidget(label, i, 0);
         su->addWidget(edits[i], i, 1);
     }
-    auto* origin = new QLabel("Offsets from back of top unit", FSurcharges);
-    origin->setObjectName("OffsetOriginLabel");
-    su->addWidget(origin, 4, 0, 1, 3);
+    FOffsetOrigin = new QLabel("Offsets from back of top unit", FSurcharges);
+    FOffsetOrigin->setObjectName("OffsetOriginLabel");
+    su->addWidget(FOffsetOrigin, 4, 0, 1, 3);
     su->setColumnMinimumWidth(0, 90);
     su->setColumnMinimumWidth(2, 50);
     fields->addWidget(FSurcharges);
@@ -169,6 +175,7 @@ QVBoxLayout* TLoadingsFrame::BuildLoadGroups() {
     FHeqCheck = new QCheckBox("E&quivalent Traffic Surcharge", FAashto);
     ag->addWidget(FHeqCheck, 0, 0, 1, 3);
     FHeq = Edit(FAashto);
+    FHeq->setObjectName("HeqEdit");
     FHeq->setText("0.610");
     ag->addWidget(FHeq, 1, 1);
     FImpact = new QCheckBox("Include &Impact Analysis", FAashto);
@@ -186,8 +193,10 @@ QVBoxLayout* TLoadingsFrame::BuildLoadGroups() {
     FStripLoad = Edit(FBS);
     FHorzShear = Edit(FBS);
     const QString bsCaptions[] = {"Width", "Offset", "Strip Load", "Horiz. Shear"};
+    const char* bsNames[] = {"AbutWidthEdit", "AbutOffsetEdit", "StripLoadEdit", "HorzShearEdit"};
     QLineEdit* bsEdits[] = {FAbutWidth, FAbutOffset, FStripLoad, FHorzShear};
     for (int i = 0; i < 4; ++i) {
+        bsEdits[i]->setObjectName(bsNames[i]);
         auto* label = new QLabel(bsCaptions[i], FBS);
         label->setBuddy(bsEdits[i]);
         bg->addWidget(label, i + 1, 0);
@@ -422,11 +431,12 @@ void TLoadingsFrame::InitDisplay(TWall* awall) {
     FWallDrawing.IncludeMarkers = awall && !awall->Markers().empty();
     const TProject* project = HasSRWGlobalData() ? SRWGlobalData().CurrentProject() : nullptr;
     const std::string code = project && project->Standard() ? project->Standard()->Code() : std::string();
-    FSurcharges->setVisible(code == "NCMA3" || code == "BS8006" || code == "AS4678");
+    FCode = code;
     FAashto->setVisible(code == "AASHTO");
     FBS->setVisible(code == "BS8006");
     FPanel = awall && !awall->WallPanels().empty() ? awall->WallPanels()[0] : nullptr;
     FCopyPanel = nullptr;
+    ShowSurchargeRows();
     {
         TFillingControls filling(FFilling);
         FPanelList->clear();
@@ -531,12 +541,69 @@ void TLoadingsFrame::ShowPanel() {
     ShowValue(FHorzShear, mcper, 2, p ? p->BSHorzShear() : 0);
     for (QLineEdit* e : findChildren<QLineEdit*>()) e->setModified(false);
     filling.End();
+    ShowSurchargeRows();
     FCrossDrawing.SetPanel(FPanel);
     FCrossView->SetFit(report::TVirtualFit::fitHeight);
     RefreshViews();
 }
 
+void TLoadingsFrame::ShowSurchargeRows() {
+    const bool counted = FCode == "NCMA3" || FCode == "BS8006" || FCode == "AS4678";
+    const bool aashto = FCode == "AASHTO";
+    // A row's stored value on a panel that the analysis refuses.
+    const std::array<std::function<bool(const TWallPanel&)>, 4> refused = {
+        [](const TWallPanel& p) { return !InputRange("load.live").Holds(p.LiveLoad()); },
+        [](const TWallPanel& p) { return !InputRange("load.liveoffset").Holds(p.LiveOffset()); },
+        [this](const TWallPanel& p) {
+            return !InputRange("load.dead").Holds(p.DeadLoad()) || DeadLoadRefusal(FCode, p.DeadLoad());
+        },
+        [](const TWallPanel& p) { return !InputRange("load.deadoffset").Holds(p.DeadOffset()); },
+    };
+    QWidget* const edits[] = {FLive, FLiveOfs, FDead, FDeadOfs};
+    bool any = false, offsets = false;
+    for (std::size_t i = 0; i < refused.size(); ++i) {
+        bool shown = counted;
+        if (aashto && FWall)
+            for (const auto& p : FWall->WallPanels()) shown = shown || refused[i](*p);
+        any = any || shown;
+        offsets = offsets || (shown && (edits[i] == FLiveOfs || edits[i] == FDeadOfs));
+        FSurchargeLabels[i]->setVisible(shown);
+        edits[i]->setVisible(shown);
+        // The unit label stands beside its field, not in the layout.
+        if (auto* unit = FSurcharges->findChild<QLabel*>(edits[i]->objectName() + "Unit")) unit->setVisible(shown);
+    }
+    FOffsetOrigin->setVisible(offsets);
+    FSurcharges->setVisible(any);
+}
+
+void TLoadingsFrame::MarkStoredOutOfRange() {
+    const TWallPanel* p = FPanel;
+    const auto judged = [p](const char* key, double (TWallPanel::*get)() const) {
+        return p ? InputRefusal(key, (p->*get)()) : std::nullopt;
+    };
+    MarkOutOfRange(FSlope, judged("slope.angle", &TWallPanel::UpperSlopeAngle));
+    MarkOutOfRange(FCrest, judged("slope.crest", &TWallPanel::UpperSlopeCrest));
+    MarkOutOfRange(FLive, judged("load.live", &TWallPanel::LiveLoad));
+    MarkOutOfRange(FLiveOfs, judged("load.liveoffset", &TWallPanel::LiveOffset));
+    std::optional<std::string> dead = judged("load.dead", &TWallPanel::DeadLoad);
+    if (!dead && p) dead = DeadLoadRefusal(FCode, p->DeadLoad());
+    MarkOutOfRange(FDead, dead);
+    MarkOutOfRange(FDeadOfs, judged("load.deadoffset", &TWallPanel::DeadOffset));
+    MarkOutOfRange(FHeq, judged("load.heq", &TWallPanel::Heq));
+    // The pad's values are the analysis's only while the abutment is on.
+    const bool abutment = p && FCode == "BS8006" && p->BSAbutment();
+    const auto pad = [&](const char* key, double (TWallPanel::*get)() const) {
+        return abutment ? judged(key, get) : std::nullopt;
+    };
+    MarkOutOfRange(FAbutWidth, pad("abutment.width", &TWallPanel::BSAbutmentWidth));
+    MarkOutOfRange(FAbutOffset, pad("abutment.offset", &TWallPanel::BSAbutmentOffset));
+    MarkOutOfRange(FStripLoad, pad("abutment.stripload", &TWallPanel::BSStripLoad));
+    MarkOutOfRange(FHorzShear, pad("abutment.horzshear", &TWallPanel::BSHorzShear));
+}
+
 void TLoadingsFrame::RefreshViews() {
+    // What each field holds is judged afresh with every edit.
+    MarkStoredOutOfRange();
     // An edit that left panels pending recolours their rows too.
     FPanelList->viewport()->update();
     FWallView->Refresh();

@@ -2,10 +2,12 @@
 // The loadings page: slope and surcharge loads behind the wall, panel by
 // panel, beside the wall elevation and the current panel's cross-section.
 
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -18,6 +20,7 @@
 
 class QCheckBox;
 class QGroupBox;
+class QLabel;
 class QLineEdit;
 class QListWidget;
 class QMenu;
@@ -91,6 +94,14 @@ private:
     void StepPanel(int delta, bool ctrl);
     void SelectAll();
     void RefreshViews();
+    // Which rows of the Surcharges box show: every row under the standards
+    // that take the loads; under AASHTO, whose checks take none but the
+    // traffic surcharge, only a row whose value on some panel of the wall
+    // the analysis refuses (a dead load), so that it can be cleared.
+    void ShowSurchargeRows();
+    // Marks each field whose stored value on the current panel the analysis
+    // refuses, in the words the field refuses it in when typed.
+    void MarkStoredOutOfRange();
     const std::vector<bool>& Marks() const { return FSelection.Flags(); }
     void DrawingItemSelect(report::TVirtualImage& image, int item, const report::TSelectInput& input);
     bool Aashto() const;
@@ -114,6 +125,8 @@ private:
     void ShowAbutment(const TAbutmentValues& v);
 
     std::unique_ptr<TLoadingsController> FController;
+    // The code of the project's standard, as InitDisplay found it.
+    std::string FCode;
     TWallPanel* FPanel = nullptr;
     TWallPanel* FCopyPanel = nullptr;
     report::TPanelDrawing FWallDrawing;
@@ -135,6 +148,9 @@ private:
     QLineEdit* FLiveOfs = nullptr;
     QLineEdit* FDead = nullptr;
     QLineEdit* FDeadOfs = nullptr;
+    // The captions of FLive, FLiveOfs, FDead and FDeadOfs, in that order.
+    std::array<QLabel*, 4> FSurchargeLabels{};
+    QLabel* FOffsetOrigin = nullptr;
     QGroupBox* FAashto = nullptr;
     QCheckBox* FHeqCheck = nullptr;
     QLineEdit* FHeq = nullptr;

@@ -430,11 +430,22 @@ void TProjInfoFrame::StandardChosen(int index) {
     auto* standard = reinterpret_cast<TStandard*>(FStandardCombo->itemData(index).value<quintptr>());
     // The standard the project has: its panels keep their status.
     if (!standard || standard == FProject->Standard()) return;
+    // A dead load the new standard's checks do not count is never taken
+    // silently: it goes with the change, or the project keeps its standard.
+    bool clearDeadLoads = false;
+    if (const int panels = UncountedDeadLoads(*FProject, *standard)) {
+        if (ShowMessage(Box(TMsgKind::Question, TBeep::Question,
+                            UncountedDeadLoadQuestion(panels, *FProject, *standard), mbYes | mbNo, mbNo)) != mbYes) {
+            ShowStandard();
+            return;
+        }
+        clearDeadLoads = true;
+    }
     // A failure shows the standard as stored; the fields typed and not yet
     // saved stay, for the next save to store.
     const bool stored = FRefusal.Store(
         [&] {
-            ChangeProjectStandard(*FProject, *standard);
+            ChangeProjectStandard(*FProject, *standard, clearDeadLoads);
             return true;
         },
         FStandardCombo, [this] { ShowStandard(); });

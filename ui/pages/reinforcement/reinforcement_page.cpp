@@ -448,6 +448,12 @@ void TWallReinFrame::MarkStoredOutOfRange() {
     }
     mark(FConnection, ReinConnectionFields());
     mark(FShear, ReinShearFields());
+    // An envelope folding back is refused by every engine: marked on the
+    // field where it is mended, unless that field's own value is refused.
+    if (const std::optional<TReinFieldMark> envelope = FCurrent ? EnvelopeMark(*FCurrent) : std::nullopt)
+        for (std::size_t i = 0; i < FConnection.size(); ++i)
+            if (ReinConnectionFields()[i].Name == std::string_view(envelope->Name) && !MarkedOutOfRange(FConnection[i]))
+                MarkOutOfRange(FConnection[i], envelope->Text);
 }
 
 void TWallReinFrame::ShowLTDS() {

@@ -23,6 +23,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "domain/catalogue/input_ranges.h"
 #include "domain/project/project.h"
 #include "domain/project/station.h"
 #include "domain/project/wall.h"
@@ -455,10 +456,14 @@ void TStationFrame::ShowWallInputs() {
     FollowToe();
     FBenchEdit->setText(QString::fromStdString(FormatMeasure(mcmeter, 2, false, FWall->BenchWidth())));
     FBenchShown = FBenchEdit->text();
-    FBenchEdit->setEnabled(FWall->BenchWidth() > 0);
+    // A bench stored below 0 (from a file) shows as a bench, marked, so
+    // that it can be typed over.
+    const bool bench = FWall->BenchWidth() != 0;
+    FBenchEdit->setEnabled(bench);
+    MarkOutOfRange(FBenchEdit, InputRefusal("wall.benchwidth", FWall->BenchWidth()));
     FCrest->setChecked(FWall->UseStationCrestInput());
     FToe->setChecked(FWall->UseStationToeInput());
-    FBench->setChecked(FWall->BenchWidth() > 0);
+    FBench->setChecked(bench);
 }
 
 void TStationFrame::ShowStations() {
@@ -506,8 +511,18 @@ void TStationFrame::BenchLeft() {
             FBenchEdit);
         return;
     }
+    const QString before = FBenchShown;
     FBenchShown = FBenchEdit->text();
-    FRefusal.Attempt("Bench", [&] { FTable->SetBenchWidth(*width); });
+    bool taken = true;
+    if (!FRefusal.Attempt("Bench", [&] { taken = FTable->SetBenchWidth(*width); })) return;
+    if (!taken) {
+        FBenchShown = before;
+        FBenchEdit->setText(before);
+        FBenchEdit->setFocus(Qt::OtherFocusReason);
+        FBenchEdit->selectAll();
+        return;
+    }
+    MarkOutOfRange(FBenchEdit, std::nullopt);
 }
 
 void TStationFrame::FitAndRepaint() {

@@ -13,6 +13,9 @@
 #include <QAbstractItemDelegate>
 #include <QTest>
 
+#include <string>
+#include <vector>
+
 #include "domain/catalogue/standard.h"
 #include "domain/project/project.h"
 #include "domain/srw_global_data.h"
@@ -201,55 +204,86 @@ TEST_F(CriteriaMaint, EscapePutsBackTheValueTheEditStartedFromAndCloseStoresThat
     EXPECT_TRUE(Messages.Shown.empty());
 }
 
-// Guards a coverage ratio of 0 or above 1 taken into the standard, from
-// which every new wall copies it. A number on the way to one in range ("0"
-// of "0.8") is not refused; the text the edit ends on is, with the range,
-// and the used value goes back to what it was when the edit began.
+// Guards a coverage ratio of 0 or above 1, or a factor of safety's minimum
+// below 1, taken into the standard, from which every new wall copies it. A
+// number on the way to one in range ("0" of "0.8") is not refused; the text
+// the edit ends on is, with the range, and the used value goes back to what
+// it was when the edit began.
 TEST_F(CriteriaMaint, AValueOutOfItsRangeIsRefusedWhenTheEditEndsAndTheValueGoesBack) {
-    TCriteriaMaintForm form(nullptr);
-    form.show();
-    form.ChooseStandard(StandardIndex(form, "AASHTO"));
-    TCriteria* rc = nullptr;
-    int row = -1;
-    for (int t = 0; t < form.ATypeListBox()->count() && !rc; ++t) {
-        form.ChooseAnalysisType(t);
-        for (int r = 0; r < form.Grid(cgInputs)->rowCount(); ++r)
-            if (TCriteria* c = Row(form, cgInputs, r); c && c->Term() == "RC") {
-                rc = c;
-                row = r;
-            }
-    }
-    ASSERT_NE(rc, nullptr);
-    rc->SetUsedValue(0.9);
-    const int last = form.Grid(cgInputs)->columnCount() - 1;
-    QAbstractItemDelegate* delegate = form.Grid(cgInputs)->itemDelegateForColumn(last);
-    for (const char* typed : {"1.2", "0", "5"}) {
-        SCOPED_TRACE(typed);
+    struct TCase {
+        const char* Code;
+        TCriteriaGrid Grid;
+        const char* Term;
+        double Used;
+        std::vector<const char*> Refused;
+        const char* Taken;
+        const char* Words;
+    };
+    const TCase cases[] = {
+        {"AASHTO",
+         cgInputs,
+         "RC",
+         0.9,
+         {"1.2", "0", "5"},
+         "0.8",
+         "Please enter a value above 0 and at most 1 for RC (Reinforced coverage ratio)"},
+        // A factor of safety below 1 printed failing checks as passes.
+        {"NCMA3", cgFactors, "FSsl", 1.5, {"0.99"}, "1", "Please enter a value 1 or above for FSsl (Base Sliding)"},
+        {"NCMA3",
+         cgFactors,
+         "FSics",
+         1.5,
+         {"0.99"},
+         "1",
+         "Please enter a value 1 or above for FSics (Internal Compound Stabilty)"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Term);
+        TCriteriaMaintForm form(nullptr);
+        form.show();
+        form.ChooseStandard(StandardIndex(form, c.Code));
+        TCriteria* criterion = nullptr;
+        int row = -1;
+        for (int t = 0; t < form.ATypeListBox()->count() && !criterion; ++t) {
+            form.ChooseAnalysisType(t);
+            for (int r = 0; r < form.Grid(c.Grid)->rowCount(); ++r)
+                if (TCriteria* found = Row(form, c.Grid, r); found && found->Term() == c.Term) {
+                    criterion = found;
+                    row = r;
+                }
+        }
+        ASSERT_NE(criterion, nullptr);
+        criterion->SetUsedValue(c.Used);
+        const int last = form.Grid(c.Grid)->columnCount() - 1;
+        QAbstractItemDelegate* delegate = form.Grid(c.Grid)->itemDelegateForColumn(last);
+        const auto type = [&](const char* typed) {
+            QLineEdit* editor = OpenEditor(form, c.Grid, row);
+            EXPECT_NE(editor, nullptr);
+            if (!editor) return;
+            editor->selectAll();
+            QTest::keyClicks(editor, typed);
+            EXPECT_TRUE(Messages.Shown.empty()) << "not while typing";
+            emit delegate->commitData(editor);
+            emit delegate->closeEditor(editor);
+            // The closed editor goes, so that the next one is found.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        };
+        // The used value goes back, shown at the criterion's decimals.
+        const QString shown = QString::number(c.Used, 'f', criterion->Decimals());
+        for (const char* typed : c.Refused) {
+            SCOPED_TRACE(typed);
+            Messages.Shown.clear();
+            type(typed);
+            ASSERT_EQ(Messages.Shown.size(), 1u);
+            EXPECT_EQ(Messages.Shown[0].Text, c.Words);
+            EXPECT_EQ(criterion->UsedValue(), c.Used);
+            EXPECT_EQ(form.Grid(c.Grid)->item(row, last)->text(), shown);
+        }
         Messages.Shown.clear();
-        QLineEdit* editor = OpenEditor(form, cgInputs, row);
-        ASSERT_NE(editor, nullptr);
-        editor->selectAll();
-        QTest::keyClicks(editor, typed);
-        EXPECT_TRUE(Messages.Shown.empty()) << "not while typing";
-        emit delegate->commitData(editor);
-        emit delegate->closeEditor(editor);
-        // The closed editor goes, so that the next one is found.
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        ASSERT_EQ(Messages.Shown.size(), 1u);
-        EXPECT_EQ(Messages.Shown[0].Text,
-                  "Please enter a value above 0 and at most 1 for RC (Reinforced coverage ratio)");
-        EXPECT_EQ(rc->UsedValue(), 0.9);
-        EXPECT_EQ(form.Grid(cgInputs)->item(row, last)->text(), "0.90");
+        type(c.Taken);
+        EXPECT_TRUE(Messages.Shown.empty());
+        EXPECT_EQ(criterion->UsedValue(), std::stod(c.Taken));
     }
-    Messages.Shown.clear();
-    QLineEdit* editor = OpenEditor(form, cgInputs, row);
-    ASSERT_NE(editor, nullptr);
-    editor->selectAll();
-    QTest::keyClicks(editor, "0.8");
-    emit delegate->commitData(editor);
-    emit delegate->closeEditor(editor);
-    EXPECT_TRUE(Messages.Shown.empty());
-    EXPECT_EQ(rc->UsedValue(), 0.8);
 }
 
 TEST_F(CriteriaMaint, RestoreDefaultsStoresTheDefaultsAndClosingStoresTheStandard) {

@@ -150,13 +150,14 @@ TEST_F(CriteriaEditor, AFactorOutOfItsRangeIsRefusedWithTheRange) {
         {cgLoadResistance, "EVMAX", "0", "Please enter a value above 0 for EVMAX (EVMAX)"},
         // A factor the standard itself sets to 0 may be 0, never below.
         {cgLoadResistance, "Glr", "-0.5", "Please enter a value 0 or above for Glr (Glr)"},
-        {cgFactors, "FSSliding", "-1.5", "Please enter a value above 0 for FSSliding (FSSliding)"},
+        {cgFactors, "FSSliding", "-1.5", "Please enter a value 1 or above for FSSliding (FSSliding)"},
         // Text that is no number was once told only the range.
         {cgFactors, "FSSliding", "1,5",
-         "\"1,5\" is not a number. Please enter a value above 0 for FSSliding (FSSliding)"},
-        // A minimum capacity demand ratio below 1 passed walls whose demand
-        // exceeds their capacity.
+         "\"1,5\" is not a number. Please enter a value 1 or above for FSSliding (FSSliding)"},
+        // A minimum capacity demand ratio or factor of safety below 1 passed
+        // walls whose demand exceeds what resists it.
         {cgFactors, "CDRpo", "0.99", "Please enter a value 1 or above for CDRpo (CDRpo)"},
+        {cgFactors, "FSSliding", "0.99", "Please enter a value 1 or above for FSSliding (FSSliding)"},
         {cgEmpirical, "EmbedMin", "-1", "Please enter a value 0 or above for EmbedMin (EmbedMin)"},
     };
     for (const TCase& c : cases) {

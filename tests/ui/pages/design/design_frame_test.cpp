@@ -42,6 +42,7 @@
 #include "ui/logic/key_codes.h"
 #include "ui/pages/design/design_frame.h"
 #include "ui/wall_editor/walls_frame.h"
+#include "ui/widgets/refusal_guard.h"
 #include "ui/widgets/veto_tab_bar.h"
 
 namespace kelto::test {
@@ -216,6 +217,38 @@ TEST_F(DesignFrameTest, ALayerShowsItsOwnProductAmongTwoOfOneName) {
     EXPECT_NE(combo->itemText(shown),
               combo->itemText(combo->findData(QVariant::fromValue(reinterpret_cast<quintptr>(older)))))
         << "the two are told apart in the list";
+}
+
+// A layer longer than any wall's, from a file, was refused by every
+// analysis naming the Design page, which showed it like any other. The
+// length shows marked in the words of its row on the layer's course, and
+// not on a course whose layer is sound.
+TEST_F(DesignFrameTest, ALayerLengthTheAnalysisRefusesIsMarked) {
+    TWallReinforcement& grid = AddPassingGrid(*Wall);
+    Wall->SaveReinforcements();
+    TWallPanel* panel = Wall->WallPanels()[0];
+    for (const auto& [course, width] : {std::pair{2, 150.0}, {5, 1.5}}) {
+        TLayer* layer = panel->AddLayer();
+        layer->SetCourse(course);
+        layer->SetWidth(width);
+        layer->SetWallReinforcement(&grid);
+    }
+    panel->Save();
+    Show(6);
+    ASSERT_EQ(Show(8), Page);
+    auto* width = Page->findChild<QLineEdit*>("WidthEdit");
+    ASSERT_NE(width, nullptr);
+    for (const auto& [row, marked] : {std::pair{1, true}, {4, false}}) {
+        SCOPED_TRACE(row);
+        Page->CourseCombo()->setCurrentIndex(row);
+        emit Page->CourseCombo()->activated(row);
+        Pump();
+        EXPECT_EQ(MarkedOutOfRange(width), marked);
+        if (marked) {
+            EXPECT_TRUE(width->toolTip().startsWith("Please enter a Length from 0 to 100 m"))
+                << width->toolTip().toStdString();
+        }
+    }
 }
 
 // Showing a panel once switched its concrete facing off and leaving the

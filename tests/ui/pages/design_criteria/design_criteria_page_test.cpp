@@ -6,6 +6,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
+#include <QColor>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTabWidget>
@@ -62,10 +63,10 @@ protected:
         return texts;
     }
 
-    // Types text into the used cell of the first row and commits it as the
-    // user does, with Enter.
-    static void TypeUsed(QTableView* grid, int column, const QString& text) {
-        const QModelIndex index = grid->model()->index(0, column);
+    // Types text into the used cell of a row (the first unless named) and
+    // commits it as the user does, with Enter.
+    static void TypeUsed(QTableView* grid, int column, const QString& text, int row = 0) {
+        const QModelIndex index = grid->model()->index(row, column);
         grid->setCurrentIndex(index);
         const QList<QLineEdit*> before = grid->findChildren<QLineEdit*>();
         grid->edit(index);
@@ -126,8 +127,8 @@ TEST_F(DesignCriteriaPage, ATypedUsedValueIsStoredAndClearsThePanelResults) {
     ASSERT_EQ(Messages.Shown.size(), 1u);
     // The box says it is no number and names the row.
     const TCriteria& c = *wc->Criteria();
-    EXPECT_EQ(Messages.Shown[0].Text,
-              "\"abc\" is not a number. Please enter a value above 0 for " + c.Term() + " (" + c.Description() + ")");
+    EXPECT_EQ(Messages.Shown[0].Text, "\"abc\" is not a number. Please enter a value 1 or above for " + c.Term() +
+                                          " (" + c.Description() + ")");
     EXPECT_EQ(StoredStatus(), "PASS");
 
     TypeUsed(page.Grid(cgFactors), UsedColumn(cgFactors), "2.75");
@@ -224,6 +225,78 @@ TEST_F(DesignCriteriaPage, AFactorOutOfItsRangeIsRefusedWhereTypedWithItsRange) 
             }
     }
     EXPECT_EQ(StoredStatus(), "PEND");
+}
+
+// A factor of safety's minimum of 0.99 was taken for every NCMA check, and
+// one stored by an older file was shown like any other while the analysis
+// refused it. 0.99 is refused where typed; a stored one is marked in the
+// words it is refused in, on a row the grid otherwise keeps to itself too
+// (FSGlobal), so that it can be typed over.
+TEST_F(DesignCriteriaPage, AMinimumBelowOneIsRefusedWhereTypedAndMarkedWhereStored) {
+    TWallCriteriaFrame& page = Show("NCMA3");
+    auto* types = page.findChild<QListWidget*>("AnalysisTypes");
+    ASSERT_NE(types, nullptr);
+    // The first factor of safety the grid lists, and FSics under the analysis
+    // type that lists it.
+    for (const std::string term : {"", "FSics"}) {
+        SCOPED_TRACE(term);
+        int at = term.empty() ? 0 : -1;
+        for (int t = 0; t < types->count() && at < 0; ++t) {
+            types->setCurrentRow(t);
+            const auto& rows = page.Model(cgFactors)->Rows();
+            for (std::size_t r = 0; r < rows.size(); ++r)
+                if (rows[r].WallCriteria->Criteria()->Term() == term) at = static_cast<int>(r);
+        }
+        ASSERT_GE(at, 0);
+        ASSERT_LT(at, static_cast<int>(page.Model(cgFactors)->Rows().size()));
+        const auto wc = page.Model(cgFactors)->Rows()[static_cast<std::size_t>(at)].WallCriteria;
+        const TCriteria& c = *wc->Criteria();
+        ASSERT_EQ(c.Term().rfind("FS", 0), 0u) << c.Term();
+        const double before = wc->TestValue();
+        const std::string words = "Please enter a value 1 or above for " + c.Term() + " (" + c.Description() + ")";
+        Messages.Shown.clear();
+        TypeUsed(page.Grid(cgFactors), UsedColumn(cgFactors), "0.99", at);
+        ASSERT_EQ(Messages.Shown.size(), 1u);
+        EXPECT_EQ(Messages.Shown[0].Text, words);
+        EXPECT_EQ(IOMgr->QueryGuid<TWallCriteria>(wc->OID())->TestValue(), before);
+        EXPECT_EQ(StoredStatus(), "PASS");
+    }
+
+    for (const char* code : {"NCMA3", "BS8006"}) {
+        SCOPED_TRACE(code);
+        TearDown();
+        SetUp();
+        TWallCriteriaFrame& shown = Show(code);
+        // FSics under NCMA, FSGlobal (a row the grid does not list) under BS 8006.
+        const std::string term = std::string(code) == "NCMA3" ? "FSics" : "FSGlobal";
+        const auto wc = Wall->FindFactor(term);
+        ASSERT_NE(wc, nullptr);
+        wc->SetTestValue(0.99);
+        wc->Save();
+        Main->WallsFrame()->CurrentFrame()->InitDisplay(Wall);
+        auto* types = shown.findChild<QListWidget*>("AnalysisTypes");
+        ASSERT_NE(types, nullptr);
+        const TCriteriaRow* row = nullptr;
+        int at = -1;
+        for (int t = 0; t < types->count() && !row; ++t) {
+            types->setCurrentRow(t);
+            const auto& rows = shown.Model(cgFactors)->Rows();
+            for (std::size_t r = 0; r < rows.size(); ++r)
+                if (rows[r].WallCriteria == wc) {
+                    row = &rows[r];
+                    at = static_cast<int>(r);
+                }
+        }
+        ASSERT_NE(row, nullptr);
+        const QModelIndex used = shown.Model(cgFactors)->index(at, UsedColumn(cgFactors));
+        EXPECT_EQ(used.data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
+        const std::string tip = used.data(Qt::ToolTipRole).toString().toStdString();
+        EXPECT_EQ(tip.rfind("Please enter a value 1 or above for " + term + " (", 0), 0u) << tip;
+        // Typed over, the value is stored and no longer marked.
+        EXPECT_TRUE(shown.Model(cgFactors)->setData(used, QString("1.5"), Qt::EditRole));
+        EXPECT_EQ(IOMgr->QueryGuid<TWallCriteria>(wc->OID())->TestValue(), 1.5);
+        EXPECT_FALSE(used.data(Qt::ToolTipRole).isValid());
+    }
 }
 
 TEST_F(DesignCriteriaPage, AnEmpiricalValueTypedInImperialIsSharedAcrossAnalysisTypesAndStored) {

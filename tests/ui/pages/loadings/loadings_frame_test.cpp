@@ -17,6 +17,7 @@
 #include <optional>
 
 #include "domain/catalogue/input_ranges.h"
+#include "analysis/shown_status.h"
 #include "domain/persistence/sqlite_io_mgr.h"
 #include "domain/project/layer.h"
 #include "domain/project/project.h"
@@ -33,6 +34,7 @@
 #include "ui/logic/key_codes.h"
 #include "ui/pages/loadings/loadings_frame.h"
 #include "ui/wall_editor/walls_frame.h"
+#include "ui/widgets/refusal_guard.h"
 #include "ui/widgets/veto_tab_bar.h"
 
 namespace kelto::test {
@@ -46,10 +48,12 @@ std::string RowWords(const char* key) { return *InputRefusal(key, -1); }
 
 class LoadingsFrameTest : public TMainWindowTest {
 protected:
-    void Open(const std::string& code) {
+    void Open(const std::string& code, bool imperial = false) {
         Main->FirstDisplay();
         Main->show();
         TProject& project = NewProject(code, {"North"});
+        project.SetImperial(imperial);
+        ImperialUnits = imperial;
         Wall = project.ActiveRevision()->Walls()[0];
         StoreBlockWall(*Wall);
         ShowTab(6); // the panels page cuts the wall into panels
@@ -490,6 +494,95 @@ TEST_F(LoadingsFrameTest, ASurchargeShearOrOffsetOutsideItsRowIsRefusedWhereItIs
         EXPECT_EQ(Messages.Shown[0].Text, c.message);
         EXPECT_EQ(edit->text(), c.shown);
         EXPECT_EQ(Stored(), before);
+    }
+}
+
+// The AASHTO checks count no dead load, yet one stored on an AASHTO panel
+// (a project moved from another standard, a file) was taken without a word
+// and the page hid it. The page shows the dead load while a panel of the
+// wall holds one, marked in the words it is refused in; it takes only 0,
+// which is stored with the panel pending.
+TEST_F(LoadingsFrameTest, ADeadLoadOnAnAashtoPanelIsShownMarkedAndCanOnlyBeCleared) {
+    Open("AASHTO");
+    ASSERT_FALSE(Page->SurchargesGroup()->isVisibleTo(Page));
+    TWallPanel* p = Wall->WallPanels()[0];
+    p->SetDeadLoad(20);
+    p->SetDeadOffset(0.5);
+    p->Save();
+    EXPECT_EQ(ShownPanelStatus(*p), "PEND");
+    ShowTab(6);
+    Page = dynamic_cast<TLoadingsFrame*>(ShowTab(7));
+    ASSERT_NE(Page, nullptr);
+    const char* const words = "Please enter a Dead Load of 0: the AASHTO checks do not count a dead load";
+    EXPECT_TRUE(Page->SurchargesGroup()->isVisibleTo(Page));
+    EXPECT_TRUE(Page->DeadLoadEdit()->isVisibleTo(Page));
+    EXPECT_FALSE(Page->LiveLoadEdit()->isVisibleTo(Page));
+    EXPECT_TRUE(MarkedOutOfRange(Page->DeadLoadEdit()));
+    EXPECT_TRUE(Page->DeadLoadEdit()->toolTip().startsWith(words)) << Page->DeadLoadEdit()->toolTip().toStdString();
+    const std::string before = Stored();
+    Messages.Shown.clear();
+    Type(Page->DeadLoadEdit(), "5");
+    ASSERT_EQ(Messages.Shown.size(), 1u);
+    EXPECT_EQ(Messages.Shown[0].Text, words);
+    EXPECT_EQ(Stored(), before);
+    Messages.Shown.clear();
+    Type(Page->DeadLoadEdit(), "0");
+    EXPECT_TRUE(Messages.Shown.empty());
+    TWallPanelList stored;
+    TWallPanel::LoadList(Wall, stored);
+    EXPECT_EQ(stored[0]->DeadLoad(), 0.0);
+    EXPECT_EQ(stored[0]->DeadOffset(), 0.0);
+    EXPECT_EQ(stored[0]->Status(), "PEND");
+    EXPECT_FALSE(MarkedOutOfRange(Page->DeadLoadEdit()));
+    EXPECT_EQ(StoredPanelRefusal(*p), std::nullopt);
+}
+
+// In imperial units the top a refusal stated was itself refused (Heq "from
+// 0 to 98.4252 ft" refused 98.4252). Each load's top, read from the words
+// of its refusal, is taken as typed and stored at the row's top; a step of
+// the stated decimals past it is refused.
+TEST_F(LoadingsFrameTest, ImperialTopsAsTheRefusalStatesThemAreTaken) {
+    struct TCase {
+        const char* Code;
+        QLineEdit* (TLoadingsFrame::*Edit)() const;
+        const char* Key;
+        double (TBaseWallPanel::*Get)() const;
+    };
+    const TCase cases[] = {
+        {"NCMA3", &TLoadingsFrame::LiveLoadEdit, "load.live", &TBaseWallPanel::LiveLoad},
+        {"NCMA3", &TLoadingsFrame::DeadLoadEdit, "load.dead", &TBaseWallPanel::DeadLoad},
+        {"AASHTO", &TLoadingsFrame::HeqEdit, "load.heq", &TBaseWallPanel::Heq},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Key);
+        TearDown();
+        SetUp();
+        Open(c.Code, true);
+        if (!Page) return;
+        if (std::string(c.Code) == "AASHTO") {
+            Page->HeqCheck()->click();
+            Pump();
+        }
+        QLineEdit* edit = (Page->*c.Edit)();
+        Messages.Shown.clear();
+        Type(edit, "9999999");
+        ASSERT_EQ(Messages.Shown.size(), 1u);
+        const std::string& said = Messages.Shown[0].Text;
+        const std::size_t to = said.rfind(" to ");
+        ASSERT_NE(to, std::string::npos) << said;
+        const std::string top = said.substr(to + 4, said.find(' ', to + 4) - to - 4);
+        const std::string past = std::to_string(std::stod(top) + 1e-4);
+        SCOPED_TRACE(said);
+        Messages.Shown.clear();
+        Type(edit, QString::fromStdString(top));
+        EXPECT_TRUE(Messages.Shown.empty()) << Messages.Shown[0].Text;
+        TWallPanelList stored;
+        TWallPanel::LoadList(Wall, stored);
+        EXPECT_EQ((stored[0]->*c.Get)(), *InputRange(c.Key).Max);
+        Messages.Shown.clear();
+        Type(edit, QString::fromStdString(past));
+        ASSERT_EQ(Messages.Shown.size(), 1u);
+        EXPECT_EQ(Messages.Shown[0].Text, said);
     }
 }
 

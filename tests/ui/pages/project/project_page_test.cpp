@@ -236,6 +236,72 @@ TEST_F(ProjectPage, ChoosingAStandardClearsTheAnalysisAndReplacesTheWallCriteria
     EXPECT_EQ(Main->StatusPanel(1)->text().toStdString(), aashto->Description());
 }
 
+// A project moved to AASHTO kept every panel's dead load without a word,
+// though the AASHTO checks count none. The change says so: No keeps the
+// standard and the loads, Yes clears them with the change in one store.
+TEST_F(ProjectPage, AChangeToAashtoAsksToClearTheDeadLoadsItsChecksDoNotCount) {
+    TProject& project = NewProject("NCMA3", {"North"});
+    TWall* wall = project.ActiveRevision()->Walls()[0];
+    for (int i = 0; i < 2; ++i) {
+        TWallPanel* panel = wall->AddPanel();
+        panel->SetLeftSide(5.0 * i);
+        panel->SetRightSide(5.0 * i + 5.0);
+        panel->SetStatus("PASS");
+        panel->SetDeadLoad(i == 0 ? 20 : 0);
+        panel->SetDeadOffset(i == 0 ? 1 : 0);
+    }
+    wall->SavePanels();
+    Page()->InitDisplay(&project);
+    auto* combo = Find<QComboBox>("StandardCombo");
+    TStandard* aashto = nullptr;
+    TStandard* ncma = project.Standard();
+    for (const auto& s : SRWGlobalData().Standards())
+        if (s->Code() == "AASHTO") aashto = s.get();
+    ASSERT_NE(aashto, nullptr);
+    const int target = combo->findText(QString::fromStdString(StandardItemText(*aashto)));
+    ASSERT_GE(target, 0);
+    // The dead load, offset and status of each panel as stored.
+    const auto stored = [&] {
+        std::string out;
+        TWallPanelList list;
+        TWallPanel::LoadList(wall, list);
+        for (const auto& p : list)
+            out += std::to_string(p->DeadLoad()) + " " + std::to_string(p->DeadOffset()) + " " + p->Status() + ";";
+        return out;
+    };
+    const std::string before = stored();
+    const char* const question = "1 panel of this project carries a dead load, which the AASHTO checks do not "
+                                 "count.\r\n\r\nYes clears its dead load and changes the methodology to AASHTO; "
+                                 "No keeps NCMA3.";
+    Messages.Shown.clear();
+    Messages.Answers = {mbNo};
+    combo->setCurrentIndex(target);
+    emit combo->activated(target);
+    ASSERT_EQ(Messages.Shown.size(), 1u);
+    EXPECT_EQ(Messages.Shown[0].Text, question);
+    EXPECT_EQ(Messages.Shown[0].Default, mbNo);
+    EXPECT_EQ(project.Standard(), ncma);
+    EXPECT_EQ(Reload(project.OID())->Standard(), ncma);
+    EXPECT_EQ(combo->currentText().toStdString(), StandardItemText(*ncma));
+    EXPECT_EQ(stored(), before);
+
+    Messages.Shown.clear();
+    Messages.Answers = {mbYes};
+    combo->setCurrentIndex(target);
+    emit combo->activated(target);
+    ASSERT_EQ(Messages.Shown.size(), 1u);
+    EXPECT_EQ(Reload(project.OID())->Standard(), aashto);
+    EXPECT_EQ(stored(), "0.000000 0.000000 PEND;0.000000 0.000000 PEND;");
+
+    // Back to a standard that counts a dead load: nothing to ask.
+    Messages.Shown.clear();
+    const int back = combo->findText(QString::fromStdString(StandardItemText(*ncma)));
+    combo->setCurrentIndex(back);
+    emit combo->activated(back);
+    EXPECT_TRUE(Messages.Shown.empty());
+    EXPECT_EQ(Reload(project.OID())->Standard(), ncma);
+}
+
 TEST_F(ProjectPage, RevisionsListTheActiveOneAndDeleteRefusesItOrTheOnlyOne) {
     TProject& project = NewProject("NCMA3", {});
     auto* del = Find<QPushButton>("DeleteRevisionButton");
