@@ -63,6 +63,25 @@ public:
 
     // The fixture's equivalent height, which the ordinary grid's layers carry.
     static constexpr double kHeq = 0.61;
+
+    // A load factor of the wall's table, by its term.
+    double Factor(const char* term) const {
+        for (const auto& wc : Wall->WallCriterias())
+            if (wc->Criteria()->Term() == term) return wc->TestValue();
+        ADD_FAILURE() << "no factor " << term;
+        return std::nan("");
+    }
+
+    // The column's eccentricities and its bearing ratios before the
+    // resistance factor (capacity on the effective width over the pressure
+    // on it; 0 where no width is left), static and seismic.
+    struct TColumnResultants {
+        double E, Es;
+        double Bearing, BearingSeismic;
+    };
+    TColumnResultants ColumnResultants();
+
+    std::vector<TNarrowing> ColumnBalance(const TSweep<AASHTORelations>& sweep);
 };
 
 const std::vector<TNarrowing> kNarrowings = {};
@@ -128,13 +147,15 @@ TEST_F(AASHTORelations, NoRatioJumpsTheUnsafeWayAcrossASwitch) {
 
 // What a wall carries in the loaded sweeps: the traffic (12 kPa; the AASHTO
 // checks take no dead load), on a vertical face and on one battered 10
-// degrees; the slopes in tenths of a degree also bare, and on the
-// reinforced wall battered 15 and 25 degrees too.
+// degrees; the slopes in tenths of a degree also bare; and battered 15 and
+// 25 degrees, loaded and bare, off level ground.
 const TCarried kBare{"bare"};
 const TCarried kLoaded{"live load", 12.0, 0.0, 0.0};
 const TCarried kLoadedBattered{"live load, battered 10", 12.0, 0.0, 10.0};
 const TCarried kSteeperBatters[] = {{"live load, battered 15", 12.0, 0.0, 15.0},
-                                    {"live load, battered 25", 12.0, 0.0, 25.0}};
+                                    {"live load, battered 25", 12.0, 0.0, 25.0},
+                                    {"bare, battered 15", 0.0, 0.0, 15.0},
+                                    {"bare, battered 25", 0.0, 0.0, 25.0}};
 
 // Coulomb's active coefficient behind a face battered `batter` degrees
 // (its back at 90 + batter degrees from 10 degrees on, else upright), with
@@ -146,6 +167,118 @@ double CoulombOnBatter(double phi, double batter, double b) {
     b *= r;
     const double root = std::sqrt(std::sin(phi + b) * std::sin(phi - b) / (std::sin(th - b) * std::sin(th + b)));
     return std::pow(std::sin(th + phi), 2) / (std::pow(std::sin(th), 2) * std::sin(th - b) * std::pow(1 + root, 2));
+}
+
+double Rankine(double phi) { return std::pow(std::tan((45 - phi / 2) * std::numbers::pi / 180), 2); }
+
+// Where the gravity column's checks place its resultant, worked from the
+// wall as it stands: the fixture's inputs, the static coefficient by the
+// formulas above (Rankine's on level ground, Coulomb's on the battered face
+// once the ground slopes), the seismic coefficient as the engine prints it
+// (line 139). Moments about the middle of the unit's base: the thrust at a
+// third of the design height and the traffic's at half, leaning at the
+// slope it reads (the crest's equivalent within 2 Ht); their vertical parts
+// at the back of the unit, holding it; the column's own weight leaning back
+// tan(omega) Ht / 2 (a batter past 10 degrees). The static checks factor
+// each force; the seismic ones add the inertia PIR at half the height and
+// half the seismic thrust at 0.6 Ht, unfactored.
+AASHTORelations::TColumnResultants AASHTORelations::ColumnResultants() {
+    const double r = std::numbers::pi / 180;
+    const TWall& w = *Wall;
+    const TWallSRWUnit& unit = *w.WallSRWUnit();
+    const double Ht = Panel->Height() - (w.CopingInHeight() ? 0 : unit.CopingHeight());
+    const double Wu = unit.Depth();
+    const double V1 = Wu * unit.Weight() * Ht;
+    const double lean = unit.Batter() > 10 ? std::tan(unit.Batter() * r) : 0;
+    const double b = Panel->UpperSlopeAngle() * r;
+    const double crest = Panel->UpperSlopeCrest();
+    const double bi = b > 0 && crest > 0 ? std::min(std::atan(std::tan(b) * crest / (2 * Ht)), b) : b;
+    const double phi = w.RetainedWallSoil()->FrictionAngle();
+    const double K = b == 0 ? Rankine(phi) : CoulombOnBatter(phi, unit.Batter(), bi / r);
+    const double gb = w.RetainedWallSoil()->UnitWeight();
+    const double ql = b > 0 && crest > 2 * Ht ? 0.0 : Panel->LiveLoad();
+    const double F1 = 0.5 * K * gb * Ht * Ht;
+    const double F2 = ql * K * Ht;
+    const double c = std::cos(bi);
+    const double s = std::sin(bi);
+    const double EH = Factor("EHMAX"), EVMin = Factor("EVMIN"), EVMax = Factor("EVMAX"), LL = Factor("LFLL");
+    const double thrust = EH * c * F1 * Ht / 3 + LL * c * F2 * Ht / 2 - EH * s * F1 * Wu / 2;
+    const double leanBack = lean * Ht / 2 * EVMin * V1;
+    // The foundation's capacity on a width of the pad (its depth Wu and the
+    // base below it), narrowed by e on each side.
+    const TWallSoil& foundation = *w.FoundationWallSoil();
+    const double phiF = foundation.FrictionAngle() * r;
+    const double tanf = std::tan(phiF);
+    const double Nq = std::exp(std::numbers::pi * tanf) * std::pow(std::tan(std::numbers::pi / 4 + phiF / 2), 2);
+    const double Nc = tanf == 0 ? std::numbers::pi + 2 : (Nq - 1) / tanf;
+    const double Ngamma = 2 * (Nq + 1) * tanf;
+    const double pad = Wu + w.BaseThickness();
+    const auto bearing = [&](double e, double onWidth, double load) {
+        const double width = onWidth - 2 * std::fabs(e);
+        const double lp = pad - 2 * std::fabs(e);
+        if (width <= 0 || lp <= 0) return 0.0;
+        return (foundation.Cohesion() * Nc + 0.5 * lp * foundation.UnitWeight() * Ngamma) * width / load;
+    };
+    TColumnResultants out{};
+    out.E = (thrust - leanBack) / (EVMin * V1 + EH * s * F1 + LL * s * F2);
+    const double load = EVMax * V1 + EH * s * F1 + LL * s * F2;
+    out.Bearing = bearing((thrust - LL * s * F2 * Wu / 2 - leanBack) / load, Wu, load);
+    if (!w.IncludeSeismic()) return out;
+    const double PaE = 0.5 * LineValue(139) * gb * Ht * Ht * Factor("LFEQ") * c;
+    const double PIR = Ht * Wu * unit.Weight() * Engine->GetkhExt(w);
+    const double X = c * 0.5 * PaE * 0.6 * Ht + Ht / 3 * c * F1 - Wu / 2 * s * F1 + Ht / 2 * PIR;
+    const double sumV = s * 0.5 * PaE + V1 + s * F1;
+    out.Es = (X - lean * Ht / 2 * V1) / sumV;
+    out.BearingSeismic = bearing(out.Es, pad, sumV);
+    return out;
+}
+
+// The gravity column battered past 10 degrees leans its weight back against
+// the thrust's moment: its eccentricity is the difference of the two, so a
+// step of the slope that changes the thrust (off level ground, where the
+// coefficient turns from Rankine's to Coulomb's on the battered face, and
+// then as the thrust leans with the slope) moves it by many times the
+// thrust's own change where the two nearly balance, and the ratios read
+// from it with it. Each of the sweep's steps may raise them by what the
+// column's statics on either side allow, no more: overturning by |e before|
+// / |e after|, bearing by its capacity on the effective width over the
+// pressure on it, after over before. A step the statics say lowers a ratio
+// holds it to not rising.
+std::vector<TNarrowing> AASHTORelations::ColumnBalance(const TSweep<AASHTORelations>& sweep) {
+    constexpr const char* kReason = "the column's lean back balances the thrust's moment: its eccentricity is their "
+                                    "difference";
+    const bool detailed = Engine->IncludeDetailedCalcs();
+    Engine->SetIncludeDetailedCalcs(true);
+    std::vector<TColumnResultants> at;
+    for (const double v : sweep.Steps) {
+        const TRatios ratios = Analyse<AASHTORelations>(*this, sweep.Case, [&](AASHTORelations& f, const TWallCase&) {
+            if (sweep.Before) sweep.Before(f);
+            sweep.Set(f, v);
+        });
+        at.push_back(IsRefused(ratios) ? TColumnResultants{} : ColumnResultants());
+    }
+    Engine->SetIncludeDetailedCalcs(detailed);
+    // From nothing left (a resultant outside the base) any width is a rise
+    // the statics do not bound; to nothing, none.
+    const auto rise = [](double before, double after) {
+        if (after <= 0) return 0.0;
+        return before <= 0 ? std::numeric_limits<double>::infinity() : after / before;
+    };
+    std::vector<TNarrowing> out;
+    for (std::size_t i = 1; i < sweep.Steps.size(); ++i) {
+        const TColumnResultants& b = at[i - 1];
+        const TColumnResultants& a = at[i];
+        const std::pair<const char*, double> rises[] = {{"CDRot", rise(std::fabs(a.E), std::fabs(b.E))},
+                                                        {"CDRbc", rise(b.Bearing, a.Bearing)},
+                                                        {"CDRotseismic", rise(std::fabs(a.Es), std::fabs(b.Es))},
+                                                        {"CDRbcseismic", rise(b.BearingSeismic, a.BearingSeismic)}};
+        for (const auto& [term, by] : rises)
+            out.push_back({sweep.Name, term, fOther, wNotRaised, kReason, std::max(by - 1, 1e-12),
+                           [from = sweep.Steps[i - 1], to = sweep.Steps[i]](double before, double after) {
+                               return before == from && after == to;
+                           }});
+    }
+    return out;
 }
 
 // Beside the sweeps' own narrowings, two the loads open, each on the one
@@ -163,11 +296,12 @@ std::vector<TNarrowing> LoadedNarrowings(double phi) {
     // and by the lean of b (its tangent), no more: a bound the batter sets,
     // 26 % at 10 degrees, 41 % at 15 and 86 % at 25.
     constexpr const char* kRankine = "level ground's coefficient leaves the batter out";
-    const double rankine = std::pow(std::tan((45 - phi / 2) * std::numbers::pi / 180), 2);
-    for (const TCarried& carried : {kLoadedBattered, kSteeperBatters[0], kSteeperBatters[1]})
+    std::vector<TCarried> battered = {kLoadedBattered};
+    battered.insert(battered.end(), std::begin(kSteeperBatters), std::end(kSteeperBatters));
+    for (const TCarried& carried : battered)
         for (const double b : {0.1, 1.0}) {
             const double rad = b * std::numbers::pi / 180;
-            const double thrust = rankine / (CoulombOnBatter(phi, carried.Batter, b) * std::cos(rad));
+            const double thrust = Rankine(phi) / (CoulombOnBatter(phi, carried.Batter, b) * std::cos(rad));
             const auto offLevel = [b](double before, double after) { return before == 0 && after == b; };
             for (EFamily family : {fSliding, fOverturning, fBearing, fInternalSliding})
                 out.push_back(
@@ -198,31 +332,36 @@ TEST_F(AASHTORelations, NoRatioJumpsTheUnsafeWayUnderTheLoadsUsersType) {
         for (const TCarried& carried : {kLoaded, kLoadedBattered})
             for (auto& s : Carrying(Switches(w), carried)) sweeps.push_back(std::move(s));
     }
-    // The bound of the first step off level ground follows the batter: the
-    // reinforced wall battered further holds it too, stepping off level
-    // ground by a tenth of a degree and by a whole one.
-    // The gravity column battered 15 degrees with its loads holds it as
-    // well. Where the column's own lean back nearly balances the thrust's
-    // moment (bare at 15 degrees, or at 25), its eccentricity is the small
-    // difference of the two and moves many times as much as the thrust
-    // falls, and so do the overturning and bearing ratios read from it:
-    // that column is left out of this bound, which its balance would set.
-    const std::pair<TSwitchWall, std::vector<TCarried>> walls[] = {
-        {{true, phi, maxSlope, 3.3, 4.1, 3.9}, {kSteeperBatters[0], kSteeperBatters[1]}},
-        {{false, phi, maxSlope, 0.3, 1.1, 0.5}, {kSteeperBatters[0]}}};
-    for (const auto& [w, batters] : walls)
-        for (const TCarried& carried : batters) {
+    // The bound of the first step off level ground follows the batter: both
+    // walls battered further hold it too, loaded and bare, stepping off
+    // level ground by a tenth of a degree and by a whole one, and on to the
+    // next tenth. The gravity column's overturning and bearing are held to
+    // its own balance (ColumnBalance), which the thrust's fall alone does
+    // not bound: bare at 15 degrees its overturning ratio rises 0.679 ->
+    // 1.770 on the first tenth, as its eccentricity falls from 0.1104 to
+    // 0.0424 m.
+    std::vector<TNarrowing> narrowings;
+    for (const TSwitchWall& w :
+         {TSwitchWall{true, phi, maxSlope, 3.3, 4.1, 3.9}, TSwitchWall{false, phi, maxSlope, 0.3, 1.1, 0.5}})
+        for (const TCarried& carried : kSteeperBatters) {
+            std::vector<TSweep<AASHTORelations>> steep;
             for (auto& s : Carrying(FineSlopes<AASHTORelations>(w), carried)) {
                 s.Steps.resize(3);
-                sweeps.push_back(std::move(s));
+                steep.push_back(std::move(s));
             }
             for (auto& s : Carrying(CommonSwitches<AASHTORelations>(w), carried))
                 if (s.Name.find("level to sloped") != std::string::npos) {
                     s.Steps.resize(2);
-                    sweeps.push_back(std::move(s));
+                    steep.push_back(std::move(s));
                 }
+            for (auto& s : steep) {
+                if (!w.Reinforced)
+                    for (TNarrowing& n : ColumnBalance(s)) narrowings.push_back(std::move(n));
+                sweeps.push_back(std::move(s));
+            }
         }
-    HoldAlongSweeps<AASHTORelations>(*this, sweeps, LoadedNarrowings(phi));
+    for (TNarrowing& n : LoadedNarrowings(phi)) narrowings.push_back(std::move(n));
+    HoldAlongSweeps<AASHTORelations>(*this, sweeps, narrowings);
 }
 
 // What the wider grid finds beyond the ordinary one, kept with the reason.
