@@ -94,23 +94,27 @@ TChoiceOutcome TFacingUnitEditor::ChooseUnit(TWall& wall, const TSRWUnit& unit) 
     if (current && current->Name() == unit.Name() && current->VersionDate() == unit.VersionDate())
         return TChoiceOutcome::Unchanged;
     if (!wall.WallPanels().empty() && !AskToLoseDesign(Messages)) return TChoiceOutcome::Declined;
-    StoreOrReload(
-        *IOMgr,
-        [&] {
-            if (current) {
-                current->CopyFrom(unit);
-                FitLevellingPad(wall, current->Height());
-            } else {
-                auto copy = std::make_unique<TWallSRWUnit>();
-                copy->CopyFrom(unit);
-                wall.SetWallSRWUnit(std::move(copy));
-            }
-            wall.SetPouredCoping(false);
-            wall.SetMaxCopingDepth(wall.WallSRWUnit()->Height() + 0.05);
-            wall.Save();
-            DropDesign(wall);
-        },
-        [&wall] { wall.ReadStored(TWallReread::Everything); });
+    // Kept on screen unstored, the wall cannot drop its design yet: the
+    // panels lose their verdicts and are kept pending with it.
+    StoreStalingEdit(wall, [&] {
+        StoreOrReload(
+            *IOMgr,
+            [&] {
+                if (current) {
+                    current->CopyFrom(unit);
+                    FitLevellingPad(wall, current->Height());
+                } else {
+                    auto copy = std::make_unique<TWallSRWUnit>();
+                    copy->CopyFrom(unit);
+                    wall.SetWallSRWUnit(std::move(copy));
+                }
+                wall.SetPouredCoping(false);
+                wall.SetMaxCopingDepth(wall.WallSRWUnit()->Height() + 0.05);
+                wall.Save();
+                DropDesign(wall);
+            },
+            [&wall] { wall.ReadStored(TWallReread::Everything); });
+    });
     return TChoiceOutcome::Changed;
 }
 
