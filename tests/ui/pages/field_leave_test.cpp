@@ -60,6 +60,8 @@ public:
     int Waits = 0;
 };
 
+struct TKeptField;
+
 class FieldLeaveTest : public TMainWindowTest {
 public:
     // A panelized NCMA wall of the seeded block with a catalogue product,
@@ -85,7 +87,6 @@ public:
     }
 
     using TMainWindowTest::Pump;
-    using TMainWindowTest::ShowWallTab;
     QWidget* Current() const { return Main->WallsFrame()->CurrentFrame(); }
     int CurrentTab() const { return Main->WallsFrame()->TabControl()->currentIndex(); }
 
@@ -132,6 +133,10 @@ public:
             if (m.Kind != TMsgKind::Question) out.push_back(m.Text);
         return out;
     }
+
+    // A fresh window on a fresh wall, the page of c shown: its field and
+    // the other one.
+    std::pair<QLineEdit*, QLineEdit*> Reopen(const TKeptField& c);
 
     TWall* Wall = nullptr;
     TWallReinforcement* Rein = nullptr;
@@ -304,14 +309,17 @@ std::vector<TKeptField> KeptFields() {
     };
 }
 
-// The field and the other field of c on its page, shown.
-std::pair<QLineEdit*, QLineEdit*> KeptFieldShown(FieldLeaveTest& t, const TKeptField& c) {
-    t.ShowWallTab(c.tab);
+std::pair<QLineEdit*, QLineEdit*> FieldLeaveTest::Reopen(const TKeptField& c) {
+    TearDown();
+    SetUp();
+    Open();
+    IOMgr->SetBusyTimeout(std::chrono::milliseconds(20));
+    ShowWallTab(c.tab);
     if (c.tab == 7) {
-        auto* page = dynamic_cast<TLoadingsFrame*>(t.Current());
+        auto* page = dynamic_cast<TLoadingsFrame*>(Current());
         return {page->LiveLoadEdit(), page->DeadLoadEdit()};
     }
-    return {t.Field(c.tab, c.field), t.Field(c.tab, c.other)};
+    return {Field(c.tab, c.field), Field(c.tab, c.other)};
 }
 
 // After the "kept" box, switching to another program, opening a menu,
@@ -320,13 +328,9 @@ std::pair<QLineEdit*, QLineEdit*> KeptFieldShown(FieldLeaveTest& t, const TKeptF
 TEST_F(FieldLeaveTest, AKeptValueWaitsForTheNextChangeNotForAFocusChange) {
     for (const TKeptField& c : KeptFields()) {
         SCOPED_TRACE(c.field.toStdString());
-        TearDown();
-        SetUp();
-        Open();
-        const auto [field, other] = KeptFieldShown(*this, c);
+        const auto [field, other] = Reopen(c);
         ASSERT_NE(field, nullptr);
         ASSERT_NE(other, nullptr);
-        IOMgr->SetBusyTimeout(std::chrono::milliseconds(20));
         TOtherProgram otherProgram(IOMgr->FileName());
         TCountedWaits waits;
         const double before = c.stored(*this);
@@ -373,12 +377,8 @@ TEST_F(FieldLeaveTest, AKeptValueWaitsForTheNextChangeNotForAFocusChange) {
 TEST_F(FieldLeaveTest, AKeptValueStoredByExitTakesThePanelsItMakesStaleToPending) {
     for (const TKeptField& c : KeptFields()) {
         SCOPED_TRACE(c.field.toStdString());
-        TearDown();
-        SetUp();
-        Open();
-        QLineEdit* field = KeptFieldShown(*this, c).first;
+        QLineEdit* field = Reopen(c).first;
         ASSERT_NE(field, nullptr);
-        IOMgr->SetBusyTimeout(std::chrono::milliseconds(20));
         TOtherProgram otherProgram(IOMgr->FileName());
         Messages.Shown.clear();
         otherProgram.Run("BEGIN EXCLUSIVE");
