@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
+#include <exception>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -17,7 +19,9 @@
 #include "analysis/analysis_engine_manager.h"
 #include "domain/persistence/sqlite_io_mgr.h"
 #include "domain/catalogue/srw_unit.h"
+#include "domain/catalogue/srw_panel.h"
 #include "domain/project/analysis_result.h"
+#include "domain/project/course.h"
 #include "domain/project/layer.h"
 #include "domain/project/stability_result.h"
 #include "domain/project/wall_reinforcement.h"
@@ -26,9 +30,11 @@
 #include "tests/engines/panelize/panelizer_fixture.h"
 #include "tests/ui/support/other_program.h"
 #include "ui/logic/criteria/criteria_editor.h"
+#include "ui/logic/design/design_controller.h"
 #include "ui/logic/design/analysis_controller.h"
 #include "ui/logic/extreme_events/seismic_inputs_editor.h"
 #include "ui/logic/facing_unit/facing_unit_editor.h"
+#include "ui/logic/key_codes.h"
 #include "ui/logic/loadings/loadings_controller.h"
 #include "ui/logic/options/options_edit.h"
 #include "ui/logic/panels/panels_controller.h"
@@ -36,6 +42,7 @@
 #include "ui/logic/site_conditions/site_conditions_editor.h"
 #include "ui/logic/stations/station_table.h"
 #include "ui/logic/wall_pages/kept_on_close.h"
+#include "ui/logic/wall_pages/user_messages.h"
 
 namespace kelto::test {
 namespace stale_results_test {
@@ -93,6 +100,19 @@ public:
     }
     ui::TAnalysisController Analysis() { return ui::TAnalysisController(*Wall, Engines, {}); }
     TWallPanel& P(std::size_t i) { return TPanelizerFixture::P(i); }
+    // The design page's commands on panel i; its last box goes into Box.
+    std::unique_ptr<ui::TDesignController> Design(int i) {
+        ui::TDesignServices s;
+        s.Show = [this](const ui::TMessage& m) {
+            Box = m.Text;
+            return static_cast<int>(ui::mbYes);
+        };
+        s.Beep = [](ui::TBeep) {};
+        auto design = std::make_unique<ui::TDesignController>(*Wall, &Panelizer, s, ui::TDesignView{});
+        design->Panels().Reset(static_cast<int>(Wall->WallPanels().size()), i);
+        design->SetPanelIndex(i);
+        return design;
+    }
 
     std::vector<bool> Marks(std::vector<int> rows) {
         std::vector<bool> m(Wall->WallPanels().size(), false);
@@ -122,6 +142,7 @@ public:
     using TPanelizerFixture::Wall;
     TPanelizer Panelizer;
     TAnalysisEngineManager Engines{TEngineTable{}};
+    std::string Box;
 };
 
 class StaleResultsTest : public TStaleWall, public ::testing::WithParamInterface<TEditCase> {};
@@ -182,13 +203,19 @@ INSTANTIATE_TEST_SUITE_P(
                   {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// A product of the wall in a layer of panel 1 only.
-void ProductOnPanel1(TStaleWall& t) {
+// A product of the wall, stored.
+TWallReinforcement* AddProduct(TStaleWall& t) {
     auto product = std::make_unique<TWallReinforcement>(t.Wall);
     product->SetCode("G-60");
     product->SetTult(60);
     TWallReinforcement* wr = t.Wall->WallReinforcements().Add(std::move(product));
     wr->Save();
+    return wr;
+}
+
+// A product of the wall in a layer of panel 1 only.
+void ProductOnPanel1(TStaleWall& t) {
+    TWallReinforcement* wr = AddProduct(t);
     TLayer* layer = t.P(1).AddLayer();
     layer->SetWallReinforcement(wr);
     layer->SetCourse(1);
@@ -230,20 +257,6 @@ const TEditCase kKeptEdits[] = {
          fields.MinCopingDepth = t.Wall->MinCopingDepth();
          fields.MaxCopingDepth = t.Wall->MaxCopingDepth();
          ui::TFacingUnitEditor().Store(*t.Wall, fields);
-     },
-     {},
-     true},
-    // Stored at once, another unit drops the design; kept, it cannot yet.
-    {"FacingUnitChosen",
-     [](TStaleWall& t) {
-         TSRWUnit other;
-         other.SetName("Other Unit");
-         other.SetHeight(0.25);
-         other.SetWidth(0.45);
-         other.SetDepth(0.3);
-         ui::TFacingUnitEditor editor;
-         editor.Messages.SetSink([](const ui::TMessage&) { return static_cast<int>(ui::mbYes); });
-         editor.ChooseUnit(*t.Wall, other);
      },
      {},
      true},
@@ -374,6 +387,115 @@ INSTANTIATE_TEST_SUITE_P(Edits, StaleResultsKeptTest,
                                             ::testing::Values(TStoredBy::Exit, TStoredBy::NextChange,
                                                               TStoredBy::ExitRetried)),
                          KeptCaseName);
+
+// The wall's unit as memory holds it and as the database does.
+void ExpectUnitAsStored(TStaleWall& t) {
+    const TWallSRWUnit* unit = t.Wall->WallSRWUnit();
+    ASSERT_NE(unit, nullptr);
+    EXPECT_FALSE(unit->Deleted()) << "the next save of the wall would delete it";
+    const auto stored = [&](const char* column) {
+        return IOMgr->FirstValue(std::string("SELECT \"") + column + "\" FROM \"WallSRWUnit\" WHERE \"oid\" = ?",
+                                 {unit->OID()});
+    };
+    EXPECT_EQ(stored("Name"), TIOValue(unit->Name()));
+    EXPECT_EQ(stored("Height"), TIOValue(unit->Height()));
+    EXPECT_EQ(std::get<std::int64_t>(IOMgr->FirstValue("SELECT COUNT(*) FROM \"WallSRWPanel\" WHERE "
+                                                       "\"WallSRWUnitRef\" = ?",
+                                                       {unit->OID()})),
+              static_cast<std::int64_t>(unit->WallSRWPanels().size()));
+    EXPECT_EQ(IOMgr->FirstValue("SELECT \"MaxCopingDepth\" FROM \"Wall\" WHERE \"oid\" = ?", {t.Wall->OID()}),
+              TIOValue(t.Wall->MaxCopingDepth()));
+    EXPECT_EQ(std::get<std::int64_t>(IOMgr->FirstValue(
+                  "SELECT COUNT(*) FROM \"WallReinforcement\" WHERE \"WallRef\" = ?", {t.Wall->OID()})),
+              static_cast<std::int64_t>(t.Wall->WallReinforcements().size()));
+}
+
+// A unit that is not the wall's, with pieces as a precast panel unit has.
+void MakeOtherUnit(TSRWUnit& other) {
+    other.SetName("Other Unit");
+    other.SetHeight(0.25);
+    other.SetWidth(0.45);
+    other.SetDepth(0.3);
+    other.SRWPanels().Add(std::make_unique<TSRWPanel>(&other))->SetPanelType("A");
+}
+
+// The choices of the facing unit page: a kept unit could neither take its
+// pieces nor drop the panels and products made for the one it replaces.
+const TEditCase kGoneBackEdits[] = {
+    {"FacingUnitChosen",
+     [](TStaleWall& t) {
+         TSRWUnit other;
+         MakeOtherUnit(other);
+         ui::TFacingUnitEditor editor;
+         editor.Messages.SetSink([](const ui::TMessage&) { return static_cast<int>(ui::mbYes); });
+         editor.ChooseUnit(*t.Wall, other);
+     },
+     {}},
+    // No panels and no products: the unit is the first thing the choice
+    // drops.
+    {"FacingSupplierChosen",
+     [](TStaleWall& t) {
+         ui::TFacingUnitEditor editor;
+         editor.ChooseSupplier(*t.Wall, "Another Supplier");
+     },
+     {},
+     false,
+     [](TStaleWall& t) { t.Wall->ClearPanels(); }},
+};
+
+class StaleResultsGoneBackTest : public TStaleWall, public ::testing::WithParamInterface<TEditCase> {};
+
+// Each panel's layers and courses as memory holds them and as the database
+// does.
+void ExpectLayoutsAsStored(TStaleWall& t) {
+    for (std::size_t i = 0; i < t.Wall->WallPanels().size(); ++i) {
+        SCOPED_TRACE("panel " + std::to_string(i));
+        const TWallPanel& p = t.P(i);
+        const auto stored = [&](const char* what, const char* table) {
+            return IOMgr->FirstValue(
+                std::string("SELECT ") + what + " FROM \"" + table + "\" WHERE \"WallPanelRef\" = ?", {p.OID()});
+        };
+        double widths = 0, heights = 0;
+        for (const auto& layer : p.Layers()) widths += layer->Width();
+        for (const auto& course : p.Courses()) heights += course->Height();
+        EXPECT_EQ(stored("COUNT(*)", "Layer"), TIOValue(static_cast<std::int64_t>(p.Layers().size())));
+        EXPECT_NEAR(std::get<double>(stored("TOTAL(\"Width\")", "Layer")), widths, 1e-12);
+        EXPECT_EQ(stored("COUNT(*)", "Course"), TIOValue(static_cast<std::int64_t>(p.Courses().size())));
+        EXPECT_NEAR(std::get<double>(stored("TOTAL(\"Height\")", "Course")), heights, 1e-12);
+    }
+}
+
+// Under another program's exclusive lock a new facing unit, or a layer the
+// design page changed, stayed on screen, neither read back nor kept: Exit
+// stored the wall's row alone, the store kept the old unit and layers, and
+// the screen showed what it never held. The choice or edit now takes the
+// database before it changes anything: refused, the page shows what is
+// stored, nothing is kept, its box names the other program and says
+// nothing of a kept change, and the panels keep the verdicts of what is
+// stored.
+TEST_P(StaleResultsGoneBackTest, AChangeRefusedUnderALockChangesNothingAndTheVerdictsStand) {
+    const TEditCase& c = GetParam();
+    if (c.prepare) c.prepare(*this);
+    Mgr->SetBusyTimeout(std::chrono::milliseconds(20));
+    TOtherProgram other(Mgr->FileName());
+    other.Run("BEGIN EXCLUSIVE");
+    try {
+        c.edit(*this);
+    } catch (...) {
+        Box = ui::NotSavedBox("the facing unit", std::current_exception()).Text;
+    }
+    EXPECT_NE(Box.find(ui::kDatabaseInUse), std::string::npos) << "the lock refused nothing: " << Box;
+    EXPECT_EQ(Box.find(ui::kKeptForNextStore), std::string::npos) << Box;
+    EXPECT_FALSE(IOMgr->HoldsUnstored());
+    other.Run("ROLLBACK");
+    EXPECT_TRUE(ui::StoreKeptBeforeClose({}));
+    ExpectUnitAsStored(*this);
+    ExpectLayoutsAsStored(*this);
+    ExpectCleared(c);
+}
+
+INSTANTIATE_TEST_SUITE_P(Edits, StaleResultsGoneBackTest, ::testing::ValuesIn(kGoneBackEdits),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The Options' slices per circle once went only into each wall's copy, which
 // no search reads: the open project's walls and every panel take the count,

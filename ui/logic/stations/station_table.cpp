@@ -383,6 +383,10 @@ bool TStationTable::Clear() {
 }
 
 void TStationTable::SetCrestGeometry(bool on) {
+    // No verdict is cleared: the flag and the stations' crest points reach a
+    // panel only when the panelizer gives it its slope above the wall, and
+    // every check reads the panel's own slope. The toe flag, by contrast,
+    // is read by the search at each analysis.
     FWall.SetUseStationCrestInput(on);
     for (const auto& s : FWall.Stations()) {
         s->SetCrestElev(on ? kUnset : 0.0);
