@@ -599,6 +599,10 @@ void RequireSoundPanel(const TWallPanel& panel, std::string_view standard) {
     }
 }
 
+void RequireSlopeNotSteeperThan(double phi, double slope) {
+    if (phi < slope) throw TKeltoWarning(kSlopeSteeperThanSoil);
+}
+
 std::array<std::pair<double, const char*>, 11> ProductValues(const TWallReinforcement& wr) {
     return {{
         {wr.Tult(), "ultimate strength"},

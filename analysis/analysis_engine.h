@@ -33,6 +33,13 @@ class TWallReinforcement;
 class TWallSoil;
 class TWallSRWUnit;
 
+// A slope steeper than the soil behind it stands on no earth pressure: the
+// engines refuse such a panel with these words.
+inline constexpr const char* kSlopeSteeperThanSoil = "Slope angle (\u03B2) exceeds Soil Friction Angle (\u03C6)";
+// Raises TKeltoWarning with kSlopeSteeperThanSoil when slope exceeds phi
+// (radians).
+void RequireSlopeNotSteeperThan(double phi, double slope);
+
 // Which failure plane CriticalFailurePlane computes.
 enum cfpType : int { cfpConventional, cfpInternal, cfpExternal };
 

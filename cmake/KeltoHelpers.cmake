@@ -122,9 +122,12 @@ function(kelto_precompile_qt_widgets target)
   target_precompile_headers(${target} PRIVATE ${KELTO_QT_WIDGETS_HEADERS} ${ARGN})
 endfunction()
 
-# Test files compile a few at a time as one unit: the Qt, GoogleTest and
+# Test files compile a dozen at a time as one unit: the Qt, GoogleTest and
 # standard headers every test file includes are then parsed once per batch
 # instead of once per file, which was most of what the tests cost to build.
+# Each batch still carried some 13 s of processor time of its own (two
+# batches of six cost 48.8 s, the same twelve files in one 34.2 s), so
+# twelve halves that again; a changed test file rebuilds its dozen.
 # An unnamed namespace is shared by the whole batch, so each file keeps its
 # helpers in a namespace named after the file; the test run reads what each
 # of a program's files declares at namespace scope to show two files that
@@ -132,16 +135,15 @@ endfunction()
 # helper used as a test's base class once the file is no longer the main
 # file of its unit, which says nothing about a test program.
 function(kelto_unity_tests target)
-  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 6)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 12)
   set_property(GLOBAL APPEND PROPERTY KELTO_UNITY_TEST_PROGRAMS ${target})
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
   endif()
 endfunction()
 
-# One GoogleTest executable per library; every test runs headless, and a
-# test that never ends (a layout loop that does not settle, say) fails after
-# five minutes instead of holding up the suite. OWN_MAIN: the test program
+# One GoogleTest executable per library; every test runs headless, one
+# CTest test per suite (kelto_discover_suites). OWN_MAIN: the test program
 # brings its own main (one that creates the QApplication, say). UNITY: the
 # test files compile in batches (kelto_unity_tests).
 function(kelto_add_test name)
@@ -156,7 +158,36 @@ function(kelto_add_test name)
   if(NOT ARG_OWN_MAIN)
     target_link_libraries(${name} PRIVATE GTest::gtest_main)
   endif()
-  gtest_discover_tests(${name}
-    DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen TIMEOUT 300)
+  kelto_discover_suites(${name})
+endfunction()
+
+# CTest runs each GoogleTest suite of a program as one test: the program
+# starts once per suite, not once per test (a widget test's start, its
+# application and fonts, cost about 0.2 s of processor time, a core test's
+# about 0.05 s, some 2,000 times over), and a suite's shared set-up runs
+# once (the full sample report cost 39 s written for each of its eight
+# tests, 9 s written once). The suites are listed when CTest runs, from the
+# program as built; `ctest -R Suite` picks a suite, the program's own
+# --gtest_filter a single test. A suite that never ends fails after fifteen
+# minutes instead of holding up the run.
+set(KELTO_SUITES_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/gtest_suites.cmake)
+function(kelto_discover_suites name)
+  set(base "${CMAKE_CURRENT_BINARY_DIR}/${name}")
+  file(GENERATE OUTPUT "${base}_include.cmake" CONTENT
+"set(_kelto_exe \"$<TARGET_FILE:${name}>\")
+set(_kelto_out \"${base}_suites.cmake\")
+if(EXISTS \"\${_kelto_exe}\")
+  if(NOT EXISTS \"\${_kelto_out}\" OR NOT \"\${_kelto_out}\" IS_NEWER_THAN \"\${_kelto_exe}\")
+    set(EXE \"\${_kelto_exe}\")
+    set(OUT \"\${_kelto_out}\")
+    set(WORKDIR \"${CMAKE_CURRENT_BINARY_DIR}\")
+    set(TIMEOUT 900)
+    include(\"${KELTO_SUITES_SCRIPT}\")
+  endif()
+  include(\"\${_kelto_out}\")
+else()
+  add_test(${name}_NOT_BUILT ${name}_NOT_BUILT)
+endif()
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${base}_include.cmake")
 endfunction()

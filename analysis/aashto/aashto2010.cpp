@@ -320,6 +320,8 @@ double TAASHTOAnalysis::CriticalFailurePlane(cfpType cfp, TWallPanel& apanel) {
         phi = g.phi_r;
         b = g.beta;
         if (g.BatterDeg <= 10) return kPi / 4 + phi / 2;
+        // The battered face's plane reads the slope over the reinforced soil.
+        RequireSlopeNotSteeperThan(phi, b);
         break;
     case cfpExternal:
         phi = g.phi_r;
@@ -331,7 +333,7 @@ double TAASHTOAnalysis::CriticalFailurePlane(cfpType cfp, TWallPanel& apanel) {
             b = std::atan((g.hs - g.hh) / (g.Ht + g.hh));
         else
             b = g.beta;
-        if (phi < b) throw TKeltoWarning("Slope angle (\xCE\xB2) exceeds Soil Friction Angle (\xCF\x86)");
+        RequireSlopeNotSteeperThan(phi, b);
         break;
     }
     const double w = g.omega;

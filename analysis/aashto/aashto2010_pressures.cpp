@@ -40,7 +40,9 @@ void TAASHTOAnalysis::CalcInternalHeights() {
     const double tb = std::tan(g.beta);
     const double to = std::tan(g.Pomega);
     W.hint = g.Ht * (1 - tp * to) / (tp - tb) * tb;
-    if (g.hs > W.hint)
+    // An endless slope runs on past where the plane meets it, as a crest
+    // beyond that point does.
+    if (g.crest == 0 || g.hs > W.hint)
         W.dint = (g.Ht + W.hint) / tp - to * g.Ht;
     else
         W.dint = (g.Ht + g.hs) / tp - to * g.Ht;
@@ -52,10 +54,17 @@ void TAASHTOAnalysis::CalcInternalHeights() {
 
 double TAASHTOAnalysis::TrialWedgeKaEext() {
     const TGeometry& g = W.g;
-    const double Hw = SmallestOf(SmallestOf(3 * g.Ht, kWedgeHeightCap), g.Ht + g.hs);
+    // The wedge reads the ground up to its caps. An endless slope has no
+    // crest to stop it short of them: it stands as the farthest crest the
+    // wedge reads, the one where the slope reaches the cap, so it never
+    // pushes less than a crest beyond 2 Ht.
+    const double cap = SmallestOf(3 * g.Ht, kWedgeHeightCap);
+    const bool endless = g.beta > 0 && g.crest == 0;
+    const double Hw = endless ? cap : SmallestOf(cap, g.Ht + g.hs);
+    const double crestAt = endless ? (Hw - g.Ht) / std::tan(g.beta) : g.boffset;
     const double xs = (Hw - W.hext) / std::tan(g.beta);
     double rholim = kPi / 2;
-    if (!W.layers.empty() && !(W.layers[0].Width >= g.boffset)) rholim = std::atan(Hw / xs);
+    if (!W.layers.empty() && !(W.layers[0].Width >= crestAt)) rholim = std::atan(Hw / xs);
     // The largest thrust among the wedges that exist; an impossible wedge
     // (NaN) is skipped, and only when none exists is the result NaN.
     double pmax = 0;
@@ -81,6 +90,8 @@ double TAASHTOAnalysis::TrialWedgeKaEext() {
 void TAASHTOAnalysis::CalcKaRein() {
     RequireInitialized();
     const TGeometry& g = W.g;
+    // The retained soil's thrust reads the slope it stands under.
+    if (g.beta != 0) RequireSlopeNotSteeperThan(g.phi_b, W.betaib);
     const double th = W.theta;
     W.delta = W.betaib;
     const double pb = g.phi_b;

@@ -143,11 +143,12 @@ double TAASHTOAnalysis::ActiveZoneInertia() {
     const double ww = W.gamma_u * Ht * W.Wu;
     const double c = std::tan(kPi / 2 - W.Psi) - std::tan(N);
     double wa;
-    if (g.beta == 0)
+    // An endless slope covers the whole wedge, as a crest beyond it does.
+    if (g.beta == 0) {
         wa = ww + c * Ht * 0.5 * W.gamma_r * Ht;
-    else if (g.hs >= W.hint)
+    } else if (g.crest == 0 || g.hs >= W.hint) {
         wa = c * 0.5 * Ht * Ht * W.gamma_r + ww + c * Ht * 0.5 * W.hint * W.gamma_b;
-    else {
+    } else {
         const double tp = std::tan(W.Psi);
         const double d = W.hint - g.hs;
         wa = c * 0.5 * Ht * Ht * W.gamma_r + ww +

@@ -274,12 +274,13 @@ double TAS4678Analysis::CriticalFailurePlane(cfpType cfp, TWallPanel& apanel) {
         phi = w.phi_id;
         delta = 2.0 / 3.0 * phi;
         beta = w.bint;
+        RequireSlopeNotSteeperThan(phi, beta);
         break;
     case cfpExternal:
         phi = w.phi_rd;
         delta = w.delta_e;
         beta = w.bext;
-        if (phi < beta) throw TKeltoWarning("Slope angle (\u03b2) exceeds Soil Friction Angle (\u03c6)");
+        RequireSlopeNotSteeperThan(phi, beta);
         break;
     }
     return as4678::FailurePlane(phi, delta, beta, w.omega);

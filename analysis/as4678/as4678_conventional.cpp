@@ -22,6 +22,8 @@ void TAS4678Analysis::DoAnalyzeConventional(TWallPanel& apnl) {
 
     W.delta_r = 2.0 / 3.0 * W.phi_rd;
     W.bext = W.bcon;
+    // The retained soil's thrust reads the slope within twice the height.
+    RequireSlopeNotSteeperThan(W.phi_rd, W.bcon);
     const bool concrete = panel.UseConcreteRein();
     // A depth left from an earlier edit counts only while the section is on.
     const double cd = concrete ? W.ConcreteDepth : 0.0;

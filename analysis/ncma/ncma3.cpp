@@ -294,7 +294,9 @@ void TNCMA3Analysis::Initialize(TWallPanel& apnl) {
     V.unitType = unit.UnitType();
     V.hasLayers = !FLayers.empty();
     V.seismic = wall.IncludeSeismic();
-    V.vertical = wall.VerticalForces();
+    // The panel's own copy of the Options' switch: what its run took and
+    // stores with its status.
+    V.vertical = apnl.IncludeVerticalForces();
     V.copingIn = wall.CopingInHeight();
 
     SetSlopeAngleExceeded(false);
@@ -358,7 +360,9 @@ void TNCMA3Analysis::CalcInternalHeights() {
     const double tb = std::tan(V.beta);
     const double tw = std::tan(V.omega);
     V.hint = (1 - ta * tw) * V.Ht / (ta - tb) * tb;
-    const double h = V.hs > V.hint ? V.hint : V.hs;
+    // An endless slope runs on past where the plane meets it, as a crest
+    // beyond that point does.
+    const double h = V.crest == 0 || V.hs > V.hint ? V.hint : V.hs;
     V.dint = (V.Ht + h) / ta - tw * V.Ht;
     if (V.deadOffset > V.dint && V.deadOffset > V.Lbeta) {
         V.qdr = 0;
@@ -747,9 +751,7 @@ void TNCMA3Analysis::CheckPullout(int n) {
     // A layer that ends in front of the failure plane has no anchorage:
     // its length there is 0, it has no pullout capacity and the check fails.
     const double Le = ZeroWhenNegative(AnchorageLength(n));
-    const double hsP =
-        NotMoreThan((Le / 2 + E / std::tan(V.Alpha_i) - std::tan(V.omega) * V.Ht) * std::tan(V.beta), V.hs);
-    const double d = V.Ht - E + hsP;
+    const double d = V.Ht - E + SlopeOverAnchorage(E, Le);
     const double AC =
         Le <= 0 ? 0.0
                 : 2 * Le * wr.PulloutCoeff() * (d * V.gamma_i + AnchorageHoldDown(n, Le, V.qdr)) * std::tan(V.phi_i);
@@ -759,6 +761,14 @@ void TNCMA3Analysis::CheckPullout(int n) {
     AddCalc(95, false, d, n);
     AddCalc(96, false, fs, n);
     AddTestResult(atReinforced, "Internal", "FSpo", fs, false, n, 0);
+}
+
+// The slope's height over the middle of a layer's anchored length, up to
+// the crest's. An endless slope has no crest to stop it: it stands over the
+// anchorage wherever that lies, as a crest beyond it does.
+double TNCMA3Analysis::SlopeOverAnchorage(double E, double Le) const {
+    const double h = (Le / 2 + E / std::tan(V.Alpha_i) - std::tan(V.omega) * V.Ht) * std::tan(V.beta);
+    return V.crest == 0 ? h : NotMoreThan(h, V.hs);
 }
 
 void TNCMA3Analysis::CheckInternalSliding(int n) {
@@ -880,12 +890,14 @@ double TNCMA3Analysis::CriticalFailurePlane(cfpType cfp, TWallPanel& apanel) {
             const double f = apanel.UpperSlopeCrest() != 0 ? apanel.UpperSlopeCrest() : 2 * apanel.Height();
             if (std::tan(b) * f < T) b = std::atan(std::tan(b) * f / (2 * apanel.Height()));
         }
+        RequireSlopeNotSteeperThan(phi, b);
         break;
     }
     case cfpInternal:
         phi = g.phi_i;
         delta = 2.0 / 3.0 * phi;
         b = g.bint;
+        RequireSlopeNotSteeperThan(phi, b);
         break;
     case cfpExternal:
         phi = g.phi_r;
@@ -900,7 +912,7 @@ double TNCMA3Analysis::CriticalFailurePlane(cfpType cfp, TWallPanel& apanel) {
             b = std::atan((g.hs - g.hbeta) / (g.Ht + g.hbeta));
         else
             b = g.beta;
-        if (phi < b) throw TKeltoWarning("Slope angle (\xCE\xB2) exceeds Soil Friction Angle (\xCF\x86)");
+        RequireSlopeNotSteeperThan(phi, b);
         break;
     }
     return CoulombPlane(phi, delta, b, g.omega);

@@ -16,6 +16,14 @@
 
 namespace kelto {
 
+// The words that refuse a gravity wall whose seismic pressure has no value:
+// the slope it reads is steeper than the retained soil's friction angle less
+// the seismic angle, past the reach of the closed form.
+inline constexpr const char* kSeismicSlopeSteeperThanSoil =
+    "Slope angle (\u03B2) exceeds Soil Friction Angle (\u03C6) less the seismic angle: a gravity wall has no seismic "
+    "earth pressure behind so steep a slope. Flatten the Upper Slope Angle on the Loading Conditions page, or lower "
+    "the Peak Acceleration or allow more Deflection on the Extreme Events page";
+
 class TNCMA3Analysis final : public TAnalysisEngine {
 public:
     // Registers the NCMA standard when the database lacks it (never repairs
@@ -125,6 +133,9 @@ private:
     // The dead load q that holds layer n down, spread over its anchored
     // length Le: only the part of the anchorage the load covers carries it.
     double AnchorageHoldDown(int n, double Le, double q) const;
+    // The slope's height over the middle of the anchored length Le of a
+    // layer at elevation E.
+    double SlopeOverAnchorage(double E, double Le) const;
     // The live load's weight on the reinforced zone: over the part it covers.
     double LiveOnZone() const;
     double LayerElevation(int n) const;
@@ -133,6 +144,7 @@ private:
     // The steps of the gravity wall, and the column they check.
     struct TGravityColumn;
     TGravityColumn GravityColumn(const TWallPanel& panel);
+    void RequireSlopeTheSoilsHold() const;
     void FillWeights(TGravityColumn& col);
     void GravityForces(TGravityColumn& col);
     double CheckGravitySliding(const TGravityColumn& col);

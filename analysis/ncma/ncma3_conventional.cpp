@@ -47,6 +47,7 @@ void TNCMA3Analysis::DoAnalyzeConventional(TWallPanel& apnl) {
     AddCalc(136, true, V.theta_e / kDeg);
 
     TGravityColumn col = GravityColumn(panel);
+    RequireSlopeTheSoilsHold();
     FillWeights(col);
     const bool conc = col.conc;
     AddCalc(conc ? 36 : 4, false, V.delta_c / kDeg);
@@ -76,6 +77,19 @@ void TNCMA3Analysis::DoAnalyzeConventional(TWallPanel& apnl) {
     if (V.seismic) CheckSeismicGravity(col);
     if (!conc) CheckJointShear(col);
     EndAnalysis();
+}
+
+// A slope steeper than the soil it stands on leaves the pressure on the
+// wall no value: the retained soil's under the slope the wall reads, the
+// fill's under the internal slope. Without the fill the seismic pressure
+// is the closed form alone, which has none once the slope is steeper than
+// the soil less the seismic angle.
+void TNCMA3Analysis::RequireSlopeTheSoilsHold() const {
+    RequireSlopeNotSteeperThan(V.phi_r, V.bcon);
+    if (Panel()->UseConcreteRein())
+        RequireSlopeNotSteeperThan(V.phi_i, V.bint);
+    else if (V.seismic && V.phi_r - V.bcon < V.theta_e)
+        throw TKeltoWarning(kSeismicSlopeSteeperThanSoil);
 }
 
 TNCMA3Analysis::TGravityColumn TNCMA3Analysis::GravityColumn(const TWallPanel& panel) {

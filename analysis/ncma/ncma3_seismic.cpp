@@ -187,10 +187,11 @@ void TNCMA3Analysis::CheckSeismicTensileOverstress(int n) {
         const double cotA = std::tan(kHalfPi - V.Alpha_i);
         const double tw = std::tan(V.omega);
         V.dint = (V.Ht + V.hs) / ta;
-        const double hx = V.crest == 0 ? 2 * V.Ht * tb : V.hs;
         double Wa = 0.5 * V.gamma_i * V.Ht * V.Ht * (cotA - tw) + V.Ww;
         if (V.beta != 0) {
-            if (hx >= V.hint) {
+            // An endless slope covers the whole wedge, as a crest beyond
+            // it does: it never weighs less than a crest past 2 Ht.
+            if (V.crest == 0 || V.hs >= V.hint) {
                 Wa += (cotA - tw) * V.Ht * 0.5 * V.hint * V.gamma_r;
             } else {
                 const double h2 = V.hint * V.hint;
@@ -236,8 +237,7 @@ void TNCMA3Analysis::CheckSeismicPullout(int n) {
     // No anchorage beyond the failure plane, no pullout capacity: as in the
     // static check.
     const double Le = ZeroWhenNegative(AnchorageLength(n));
-    const double hsP =
-        NotMoreThan((Le / 2 + E / std::tan(V.Alpha_i) - std::tan(V.omega) * V.Ht) * std::tan(V.beta), V.hs);
+    const double hsP = SlopeOverAnchorage(E, Le);
     // The dead load over the anchorage as the static check takes it.
     const double AC = Le <= 0
                           ? 0.0

@@ -137,7 +137,16 @@ void TWall::LoadList(TRevision* revision, TObjectList<TWall>& list) {
 }
 
 void TWall::Load(TLoadRepairs repairs) {
-    if (OID().empty()) IOMgr->Save(static_cast<TLmDomain&>(*this));
+    if (OID().empty()) {
+        // A new wall starts from the Options. A stored one keeps its copy
+        // as stored: an open changes and writes nothing, and each run
+        // gives its panels the Options in force.
+        const TSRWGlobalData& options = SRWGlobalData();
+        SetVerticalForces(options.VerticalForcesOption());
+        SetICSWedges(options.ICSWedges());
+        SetICSEntryPoints(options.ICSEntryPoints());
+        IOMgr->Save(static_cast<TLmDomain&>(*this));
+    }
     LoadCriteria();
     LoadWallSRWUnit();
     LoadReinforcements();
@@ -145,11 +154,6 @@ void TWall::Load(TLoadRepairs repairs) {
     LoadStations();
     LoadMarkers();
     LoadPanels(repairs);
-
-    const TSRWGlobalData& options = SRWGlobalData();
-    SetVerticalForces(options.VerticalForcesOption());
-    SetICSWedges(options.ICSWedges());
-    SetICSEntryPoints(options.ICSEntryPoints());
 
     auto embedment = FindFactor("MinHemb");
     if (!embedment) embedment = FindFactor("Hemb");

@@ -279,8 +279,9 @@ public:
     // The walls of a revision, by sequence; children are not loaded.
     static void LoadList(TRevision* revision, TObjectList<TWall>& list);
 
-    // Loads everything under the wall; a new wall is inserted first. A
-    // missing soil is made and the panels are mended (TWallPanel::Load): with
+    // Loads everything under the wall; a new wall is inserted first, with
+    // the Options' copies (a stored wall keeps its own). A missing soil is
+    // made and the panels are mended (TWallPanel::Load): with
     // TLoadRepairs::Keep in memory only.
     void Load(TLoadRepairs repairs = TLoadRepairs::Store);
     void LoadCriteria();

@@ -9,6 +9,7 @@
 #include "analysis/analysis_engine.h"
 #include "analysis/analysis_engine_manager.h"
 #include "analysis/standard_registration.h"
+#include "domain/analysis_options.h"
 #include "domain/logging/logging.h"
 #include "domain/project/project.h"
 #include "domain/project/revision.h"
@@ -191,6 +192,8 @@ void TPDFReport::SetupDocument() {
             Status(msg);
             const bool keep = engine.IncludeDetailedCalcs();
             engine.SetIncludeDetailedCalcs(true);
+            // Under the Options in force, as every run is made.
+            TakeOptionsInForce(panel);
             try {
                 engine.AnalyzePanel(panel);
             } catch (const TInputRefused& e) {
@@ -211,7 +214,9 @@ void TPDFReport::SetupDocument() {
             // for any other wall it serves this report alone.
             const bool ownSearch = !FWall->IncludeICS();
             if (ownSearch)
-                FSearched.push_back({&panel, panel.Status(), panel.FSTarget(), panel.FSSeismic(), panel.Modified()});
+                FSearched.push_back({&panel, panel.Status(), panel.FSTarget(), panel.FSSeismic(),
+                                     AnalysisOptionsOf(panel), panel.Modified()});
+            TakeOptionsInForce(panel);
             try {
                 ics->ExecuteICS(panel);
             } catch (const TInputRefused& e) {
@@ -318,6 +323,7 @@ void TPDFReport::RestoreSearchedPanels() {
         s.Panel->SetStatus(s.Status);
         s.Panel->SetFSTarget(s.FSTarget);
         s.Panel->SetFSSeismic(s.FSSeismic);
+        TakeAnalysisOptions(*s.Panel, s.Options);
         s.Panel->SetModified(s.Modified);
     }
     FSearched.clear();

@@ -21,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "domain/analysis_options.h"
 #include "domain/support/date_time.h"
 #include "domain/support/srw_const.h"
 #include "report/pdf/pdf_doc.h"
@@ -133,6 +134,7 @@ private:
         std::string Status;
         double FSTarget = 0;
         double FSSeismic = 0;
+        TAnalysisOptions Options;
         bool Modified = false;
     };
 

@@ -20,6 +20,7 @@
 #include "analysis/analysis_engine.h"
 #include "domain/catalogue/criteria.h"
 #include "domain/project/analysis_result.h"
+#include "domain/project/calc_detail.h"
 #include "domain/project/layer.h"
 #include "domain/project/wall.h"
 #include "domain/project/wall_criteria.h"
@@ -267,6 +268,42 @@ inline void ExpectRefusals(TAnalysisEngine& engine, TWall& wall, TWallPanel& pan
         EXPECT_EQ(storedStatus(), stored);
     }
     restore();
+}
+
+// A slope the soil behind it cannot hold, as the method reads it: Spoil
+// turns the panel's sound wall into one the engine refuses with Message (a
+// TKeltoWarning, as its external plane's), Sound back into one a hair
+// within the limit, which analyses with every ratio and line a number.
+struct TSlopeRefusal {
+    const char* Name;
+    std::function<void(TWall&, TWallPanel&)> Spoil;
+    std::function<void(TWall&, TWallPanel&)> Sound;
+    const char* Message;
+};
+
+// Each row on the panel analysed once before: refused in its words, nothing
+// recorded and the stored status as it was; then its sound neighbour.
+inline void ExpectSlopeRefusals(TAnalysisEngine& engine, TWall& wall, TWallPanel& panel,
+                                const std::function<std::string()>& storedStatus,
+                                const std::vector<TSlopeRefusal>& rows) {
+    for (const TSlopeRefusal& row : rows) {
+        SCOPED_TRACE(row.Name);
+        row.Sound(wall, panel);
+        engine.AnalyzePanel(panel);
+        for (const auto& r : panel.AnalysisResults()) EXPECT_FALSE(std::isnan(r->TestResult()));
+        for (const auto& line : panel.CalcDetails()) EXPECT_FALSE(std::isnan(line->Value())) << line->EqNumber();
+        const std::string stored = storedStatus();
+        row.Spoil(wall, panel);
+        try {
+            engine.AnalyzePanel(panel);
+            ADD_FAILURE() << "no refusal, status " << panel.Status();
+        } catch (const TKeltoWarning& w) {
+            EXPECT_STREQ(w.what(), row.Message);
+        }
+        EXPECT_TRUE(panel.AnalysisResults().empty());
+        EXPECT_EQ(panel.Status(), "PEND");
+        EXPECT_EQ(storedStatus(), stored);
+    }
 }
 
 struct TCriterionRefusal {

@@ -86,6 +86,14 @@ struct TRatio {
 
 using TRatios = std::map<TKey, TRatio>;
 
+// A wall the engine refuses with words its test accepts (a slope past what
+// its method reaches): no verdict at all, worse than any failed check.
+inline const TKey kRefusedKey{"", "(refused)", 0, 0, false};
+
+inline TRatios Refused() { return {{kRefusedKey, TRatio{fOther, false, std::nan("")}}}; }
+
+inline bool IsRefused(const TRatios& r) { return r.count(kRefusedKey) > 0; }
+
 inline TRatios Collect(const TWallPanel& panel) {
     TRatios out;
     for (const auto& r : panel.AnalysisResults()) {
@@ -158,7 +166,7 @@ inline const std::set<EFamily> kExternal = {fSliding, fOverturning};
 
 // A ratio a standard's own method keeps from a relation, with the reason.
 struct TNarrowing {
-    const char* Twin; // the twin's name, or the start of the names of a family of twins
+    std::string Twin; // the twin's name, or the start of the names of a family of twins
     const char* Term; // the check's term; "" for every term of Family
     EFamily Family;
     EWay Way; // the rule it is kept from
@@ -199,6 +207,14 @@ inline bool Applies(const TRule& rule, const TRatio& r, bool seismic) {
 inline std::vector<std::string> Breaks(const TRatios& base, const TRatios& twin, const TRule& rule,
                                        const std::function<bool(const TKey&, const TRatio&, EWay)>& narrowed) {
     std::vector<std::string> out;
+    // A refused twin has failed every check, as a NaN ratio has: it may
+    // stand below its wall, never above, nor near it.
+    if (IsRefused(base) || IsRefused(twin)) {
+        if (IsRefused(base) == IsRefused(twin)) return out;
+        const bool holds = IsRefused(twin) ? rule.Way != wNotLowered && rule.Way != wNear : rule.Way == wNotLowered;
+        if (!holds) out.push_back(IsRefused(twin) ? "refused in the twin" : "refused before, analysed in the twin");
+        return out;
+    }
     auto number = [](double v) {
         std::ostringstream s;
         s.precision(10);
@@ -498,13 +514,156 @@ std::vector<TSweep<F>> FineSlopes(const TSwitchWall& w) {
 inline std::vector<TNarrowing> WithTenthsOfADegree(std::vector<TNarrowing> narrowings) {
     const std::size_t n = narrowings.size();
     for (std::size_t i = 0; i < n; ++i)
-        if (std::string(narrowings[i].Twin) == "slope limits") {
+        if (narrowings[i].Twin == "slope limits") {
             TNarrowing finer = narrowings[i];
             finer.Twin = "in tenths of a degree";
             finer.Drift /= 10;
             narrowings.push_back(finer);
         }
     return narrowings;
+}
+
+// An endless slope holds all the soil of any crested one, so no wedge under
+// it may weigh less: under the same slope each of its ratios lies at or
+// below the crested wall's, wherever the crest stands. One wall: its case,
+// what it carries besides the slope (loads, batter, shaking; nullptr:
+// nothing), the slope and the crests it is held against.
+template <class F>
+struct TEndlessSlope {
+    std::string Name;
+    TWallCase Case;
+    std::function<void(F&)> Before;
+    double Slope;
+    std::vector<double> Crests;
+};
+
+// The crests an endless slope is held against on a wall of height H:
+// walked back from `from` in steps of `step` to beyond three times the
+// height, the farthest a wedge reads, and the limit's neighbours, 2 H, 3 H
+// and 10 m, exactly.
+inline std::vector<double> CrestsToBeyondThreeHeights(double H, double from, double step) {
+    std::vector<double> out = Steps(from, 3 * H + 1.0, step);
+    for (double x : {2 * H, 3 * H, 10.0}) out.push_back(x);
+    return out;
+}
+
+// The walls of one kind (TSwitchWall) carrying `carried`, seismic under
+// light and strong shaking (their static ratios held as well), behind 10
+// and 20 degree slopes and the steepest the soils take, each against the
+// crest walked back in steps of `step`.
+template <class F>
+std::vector<TEndlessSlope<F>> EndlessSlopes(const TSwitchWall& w, const TCarried& carried, double step) {
+    const TWallCase seismic{w.Reinforced, true, true, true};
+    std::vector<TEndlessSlope<F>> out;
+    for (const double accel : {0.2, 0.4})
+        for (const double b : {10.0, 20.0, w.MaxSlope}) {
+            if (b > w.MaxSlope) continue;
+            std::ostringstream name;
+            name << (w.Reinforced ? "reinforced" : "gravity") << ", " << carried.Name << ", " << b << " degrees, A "
+                 << accel;
+            out.push_back({name.str(), seismic,
+                           [carried, accel](F& f) {
+                               f.SetBatter(carried.Batter);
+                               f.SetLive(carried.Live, 0.0);
+                               f.SetDead(carried.Dead, 0.0);
+                               f.SetAccel(accel);
+                           },
+                           b, CrestsToBeyondThreeHeights(w.H, step, step)});
+        }
+    return out;
+}
+
+// The slope's fill over a layer's anchored length holds the layer down, and
+// a crest over the block leaves less of it than the endless slope does: a
+// layer's pullout under the endless slope may stand above the crested
+// one's by no more than that fill raises the overburden of the shallowest
+// layer, tan beta times the block's length behind the crest over its cover
+// (the design height above the top layer). One narrowing per slope and
+// crest over the block, for the walls whose names hold `wall` (the slope
+// and the shaking: "<slope> degrees, A <accel>") followed by `suffix`.
+inline std::vector<TNarrowing> FillOverAnchorage(const std::vector<double>& slopes, const std::vector<double>& accels,
+                                                 const std::string& suffix, const std::vector<double>& crests,
+                                                 double block, double cover) {
+    constexpr const char* kReason =
+        "the slope's fill over the anchored length holds the layer down: the pullout resistance counts that overburden";
+    std::vector<TNarrowing> out;
+    for (const double b : slopes)
+        for (const double a : accels) {
+            std::ostringstream wall;
+            wall << ", " << b << " degrees, A " << a << suffix;
+            for (const double x : crests)
+                if (x < block)
+                    out.push_back({wall.str(), "", fPullout, wNotRaised, kReason,
+                                   std::tan(b * 3.14159265358979323846 / 180) * (block - x) / cover,
+                                   [x](double crest, double) { return crest == x; }});
+        }
+    return out;
+}
+
+// Within twice the height a crest's thrust leans at the equivalent slope
+// atan(hs / 2 H), flatter than the endless slope's, in the standards that
+// lean it so: the endless thrust's steeper vertical part holds the block in
+// every check that reads it (the block's sliding, overturning and bearing,
+// a layer's sliding), on the crests within 2 H of each kind of wall (its
+// design height) and no farther.
+inline std::vector<TNarrowing> LeanWithinTwiceTheHeight(double reinforcedHeight, double gravityHeight,
+                                                        const char* reason) {
+    std::vector<TNarrowing> out;
+    for (const auto& [wall, h] : {std::pair{"reinforced", reinforcedHeight}, {"gravity", gravityHeight}})
+        for (EFamily family : {fSliding, fOverturning, fBearing, fInternalSliding})
+            out.push_back({wall, "", family, wNotRaised, reason, 0,
+                           [twice = 2 * h](double crest, double) { return crest < twice; }});
+    return out;
+}
+
+// Each wall analysed under its endless slope and under the same slope
+// cresting at each of its crests: every ratio of the endless slope (static
+// and seismic, the empirical ones too) at or below the crested one's. A
+// narrowing names a part of the wall's name; its Where, if any, is asked
+// with the crest as both quantities, and its Drift lets the endless ratio
+// stand that much (of the crested ratio, or of 1 below 1) above.
+template <class F>
+void HoldEndlessAtOrBelowEveryCrest(F& f, const std::vector<TEndlessSlope<F>>& walls,
+                                    const std::vector<TNarrowing>& narrowings) {
+    for (const TEndlessSlope<F>& w : walls) {
+        auto analyse = [&](double crest) {
+            return F::template Analyse<F>(f, w.Case, [&](F& g, const TWallCase&) {
+                if (w.Before) w.Before(g);
+                g.SetSlope(w.Slope, crest);
+            });
+        };
+        const TRatios endless = analyse(0.0);
+        if (endless.empty()) ADD_FAILURE() << w.Name << ": the wall records no ratio";
+        for (const double crest : w.Crests) {
+            auto narrowing = [&](const TKey& key, const TRatio& r, EWay way) -> const TNarrowing* {
+                for (const TNarrowing& n : narrowings)
+                    if (w.Name.find(n.Twin) != std::string::npos && n.Way == way &&
+                        (!n.Where || n.Where(crest, crest)) &&
+                        (*n.Term ? std::get<1>(key) == n.Term : r.Family == n.Family))
+                        return &n;
+                return nullptr;
+            };
+            auto narrowed = [&](const TKey& key, const TRatio& r, EWay way) {
+                return narrowing(key, r, way) != nullptr;
+            };
+            const TRatios crested = analyse(crest);
+            std::vector<std::string> broken = Breaks(crested, endless, {wNotRaised, {}}, narrowed);
+            for (const auto& [key, c] : crested) {
+                const TNarrowing* n = narrowing(key, c, wNotRaised);
+                const auto e = endless.find(key);
+                if (!n || n->Drift <= 0 || e == endless.end()) continue;
+                if (!Holds(wNotRaised, c.Value + n->Drift * std::max(std::fabs(c.Value), 1.0), e->second.Value, 0))
+                    broken.push_back(Describe(key) + ": endless above the drift allowed, " + std::to_string(c.Value) +
+                                     " -> " + std::to_string(e->second.Value));
+            }
+            if (!broken.empty()) {
+                std::ostringstream text;
+                text << w.Name << ", the crest at " << crest << " m, then endless:";
+                for (const std::string& b : broken) text << "\n  " << b;
+                ADD_FAILURE() << text.str();
+            }
+        }
+    }
 }
 
 // The twins every engine keeps. The fixture F says how its wall is built:
@@ -814,7 +973,8 @@ public:
     }
 
     // The case's wall, perturbed and analysed: its ratios. An analysis the
-    // engine refuses fails the test and records nothing.
+    // engine refuses with words of AcceptedRefusals is Refused(); any other
+    // refusal fails the test and records nothing.
     template <class F>
     static TRatios Analyse(F& f, const TWallCase& c, const std::function<void(F&, const TWallCase&)>& perturb) {
         f.Shape(c);
@@ -822,11 +982,17 @@ public:
         try {
             f.Engine->AnalyzePanel(*f.Panel);
         } catch (const std::exception& e) {
+            for (const std::string& words : f.AcceptedRefusals)
+                if (words == e.what()) return Refused();
             ADD_FAILURE() << Name(c) << ": " << e.what();
             return {};
         }
         return Collect(*f.Panel);
     }
+
+    // The refusals the engine's method makes of walls the grid and its
+    // sweeps reach, by their words.
+    std::vector<std::string> AcceptedRefusals;
 
 private:
     struct TSoilValues {

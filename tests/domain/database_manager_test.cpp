@@ -377,11 +377,21 @@ TEST_F(DataManagerTest, LoadProjectRevisionLoadsTheWallsInListOrderWithTheirChil
     }
     const std::string firstOID = first->OID();
     const std::string secondOID = second->OID();
+    // Opened where the Options differ from those the walls were made under
+    // (another machine, or Options changed while the project was closed).
+    // The open once took them into each wall and marked it changed, so its
+    // first store waited out another program's lock or rewrote the walls.
+    const bool vertical = first->VerticalForces();
+    const int wedges = first->ICSWedges(), entryPoints = first->ICSEntryPoints();
+    global.Data.SetVerticalForcesOption(!vertical);
+    global.Data.SetICSWedges(wedges + 3);
+    global.Data.SetICSEntryPoints(entryPoints == 10 ? 20 : 10);
 
     auto rev = manager.QueryOne<TRevision>(GuidParam("oid", stored.OID()));
     ASSERT_NE(rev, nullptr);
     TStatementTrace trace(IOMgr->Handle());
     manager.LoadProjectRevision(rev.get());
+    EXPECT_EQ(trace.Changes(), std::vector<std::string>{});
 
     ASSERT_EQ(rev->Walls().size(), 2u);
     for (int i = 0; i < 2; ++i) {
@@ -389,6 +399,10 @@ TEST_F(DataManagerTest, LoadProjectRevisionLoadsTheWallsInListOrderWithTheirChil
         SCOPED_TRACE(wall.Title());
         EXPECT_EQ(wall.OID(), walls[i]->OID());
         EXPECT_EQ(wall.Revision(), rev.get());
+        EXPECT_FALSE(wall.Modified());
+        EXPECT_EQ(wall.VerticalForces(), vertical);
+        EXPECT_EQ(wall.ICSWedges(), wedges);
+        EXPECT_EQ(wall.ICSEntryPoints(), entryPoints);
         ASSERT_EQ(wall.Stations().size(), 2u);
         EXPECT_EQ(wall.Stations()[0]->Origin(), origins[i]);
         EXPECT_EQ(wall.Stations()[1]->Origin(), origins[i] + 5);
@@ -431,6 +445,7 @@ TEST_F(DataManagerTest, LoadProjectRevisionLoadsTheWallsInListOrderWithTheirChil
     }
     TStatementTrace stores(IOMgr->Handle());
     for (const auto& wall : rev->Walls()) {
+        wall->Save();
         wall->SaveStations();
         wall->SavePanels();
     }

@@ -75,6 +75,17 @@ void AddDesignScreens(std::vector<TScreen>& screens) {
                            QApplication::processEvents();
                            return c.Main;
                        }});
+    // A designed wall whose panels were analysed where Options counted the
+    // vertical forces (another machine's): shown as not analysed here.
+    screens.push_back({"design_page_other_options", [](TShotContext& c) -> QWidget* {
+                           TWall* wall = DesignedSampleWall(c, "NCMA3", "Generic Block 200");
+                           for (const auto& panel : wall->WallPanels())
+                               panel->SetIncludeVerticalForces(!SRWGlobalData().VerticalForcesOption());
+                           if (auto* page = dynamic_cast<TDesignFrame*>(c.Main->WallsFrame()->CurrentFrame()))
+                               page->InitDisplay(wall);
+                           QApplication::processEvents();
+                           return c.Main;
+                       }});
     // A 12.5 m panel with 33 layers, and gabions with their mid-layers: more
     // labels than fit beside the section at 1024 x 768.
     screens.push_back({"design_page_many_layers", [](TShotContext& c) -> QWidget* {

@@ -17,6 +17,7 @@
 
 #include "analysis/analysis_engine.h"
 #include "analysis/analysis_engine_manager.h"
+#include "domain/analysis_options.h"
 #include "domain/catalogue/reinforcement.h"
 #include "domain/catalogue/srw_unit.h"
 #include "domain/catalogue/standard.h"
@@ -175,6 +176,7 @@ TWallPanel* AnalysedPanel(TShotContext& c) {
         if (GEngineManager) {
             TAnalysisEngine& engine = GEngineManager->AnalysisEngine();
             engine.SetIncludeDetailedCalcs(true);
+            TakeOptionsInForce(*panel);
             engine.AnalyzePanel(*panel);
             engine.SetIncludeDetailedCalcs(false);
             wall->SetIncludeICS(true);
@@ -232,6 +234,7 @@ TWallPanel* CircleSearchedPanel(TShotContext& c) {
         wall->SetIncludeSeismic(true);
         wall->SetSeismicPeakAccel(0.3);
         wall->LoadCriteria();
+        TakeOptionsInForce(*panel);
         try {
             GEngineManager->ICS()->ExecuteICS(*panel);
         } catch (const std::exception& e) {

@@ -235,6 +235,36 @@ TEST_F(AASHTOBadInput, MeaninglessValuesAreRefusedBeforeAnythingChanges) {
           "Design Criteria page"}});
 }
 
+// Guards the slopes whose earth pressure has no value: the retained soil's
+// thrust under a slope steeper than it, which the external plane (reading
+// the reinforced soil) let through, printed NaN on every external check of
+// a reinforced wall and on every check of a gravity wall; a battered
+// gravity column's plane did the same under a slope steeper than the
+// reinforced soil. Each is refused in words; a hair within, every number
+// stands. The fixture's soils: reinforced 34, retained 30.
+TEST_F(AASHTOBadInput, ASlopeTheSoilCannotHoldIsRefusedInWords) {
+    const auto endless = [](double slope, int reinforced, int retained) {
+        return [=](TWall& w, TWallPanel& p) {
+            w.ReinforcedWallSoil()->SetFrictionAngle(reinforced);
+            w.RetainedWallSoil()->SetFrictionAngle(retained);
+            p.SetUpperSlopeAngle(slope);
+            p.SetUpperSlopeCrest(0.0);
+        };
+    };
+    hostile::ExpectSlopeRefusals(*Engine, *Wall, *Panel, [this] { return StoredStatus(); },
+                                 {{"a reinforced wall under a slope steeper than the retained soil",
+                                   endless(29, 34, 28), endless(27.9, 34, 28), kSlopeSteeperThanSoil}});
+    Panel->ClearLayers();
+    Panel->SetTop(1.1);
+    hostile::ExpectSlopeRefusals(*Engine, *Wall, *Panel, [this] { return StoredStatus(); },
+                                 {{"a gravity wall under a slope steeper than the retained soil", endless(31, 34, 30),
+                                   endless(29.9, 34, 30), kSlopeSteeperThanSoil}});
+    Wall->WallSRWUnit()->SetBatter(12);
+    hostile::ExpectSlopeRefusals(*Engine, *Wall, *Panel, [this] { return StoredStatus(); },
+                                 {{"a battered gravity wall under a slope steeper than the reinforced soil",
+                                   endless(31, 30, 32), endless(29.9, 30, 32), kSlopeSteeperThanSoil}});
+}
+
 TEST_F(AASHTOBadInput, NoInputValueCrashesOrPassesWhenItMustBeRefused) {
     Wall->SetIncludeSeismic(true);
     hostile::Sweep(*Engine, *Wall, *Panel, [this] { return StoredStatus(); });

@@ -178,9 +178,18 @@ TEST_F(AASHTOConventional, ASteepSlopeRunsTheTrialWedgeOnThisPanelsPressureHeigh
     Panel->SetUpperSlopeCrest(0);
     Engine->SetIncludeDetailedCalcs(true);
     Engine->AnalyzePanel(*Panel);
-    // The wedge finds 0.943912 on this panel's pressure height; the closed
-    // form at the limit slope phi_b - xi is more (reference/aashto_conventional.py).
-    EXPECT_TRUE(Near(LineValue(139), 1.1741750815676892));
+    // The wedge on this panel's pressure height, the slope running to the
+    // wedge's cap, Hw = 3 Ht = 3 m, as the farthest crest it reads
+    // (reference/aashto_conventional.py; guards the wedge that stopped at Ht
+    // + 2 Ht tan 15 and found 0.943912, held at the limit's 1.174175, less
+    // than a crest 3 m back). By hand: hext = 1 + 0.6 tan 15 = 1.160770,
+    // xs = (3 - 1.160770) / tan 15 = 6.864102; every plane meets the level
+    // ground (no layers); at 19.4 deg A = 0.5 x 3 / 0.352156 x 3 - 0.5 x
+    // 1.839230 x 6.864102 = 12.778443 - 6.312332 = 6.466110, W = 19 A =
+    // 122.856093, P = W sin(19.4 + 19.034434 - 30) / cos 19.034434 / sin(90 -
+    // 19.4 + 30 + 15) = 122.856093 x 0.146678 / 0.945323 / 0.901833 = 21.1375;
+    // KaEext = 21.1375 / (0.5 x 19 x 1.160770^2) = 1.651349.
+    EXPECT_TRUE(Near(LineValue(139), 1.6513485357934208));
     // 34 deg less arctan 0.345 is just below the 15 deg slope.
     EXPECT_TRUE(Engine->SlopeAngleExceeded());
 }

@@ -6,6 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <sstream>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -46,6 +50,11 @@ public:
         TRelationsFixture::SetLive(q, x);
         Panel->SetHeq(q > 0 ? q / 19.67 : kHeq);
         Wall->SetIncludeLiveLoad(q > 0);
+    }
+
+    // The reinforced fill as weak as the retained one.
+    void WeakenReinforcedFill() {
+        Wall->ReinforcedWallSoil()->SetFrictionAngle(Wall->RetainedWallSoil()->FrictionAngle());
     }
 
     // The fixture's equivalent height, which the ordinary grid's layers carry.
@@ -108,27 +117,51 @@ TEST_F(AASHTORelations, NoRatioJumpsTheUnsafeWayAcrossASwitch) {
 
 // What a wall carries in the loaded sweeps: the traffic (12 kPa) and a dead
 // load (the engine reads none), on a vertical face and on one battered 10
-// degrees; the slopes in tenths of a degree also bare.
+// degrees; the slopes in tenths of a degree also bare, and on the
+// reinforced wall battered 15 and 25 degrees too.
 const TCarried kBare{"bare"};
 const TCarried kLoaded{"live and dead loads", 12.0, 20.0, 0.0};
-const TCarried kLoadedBattered{"live and dead loads, battered", 12.0, 20.0, 10.0};
+const TCarried kLoadedBattered{"live and dead loads, battered 10", 12.0, 20.0, 10.0};
+const TCarried kSteeperBatters[] = {{"live and dead loads, battered 15", 12.0, 20.0, 15.0},
+                                    {"live and dead loads, battered 25", 12.0, 20.0, 25.0}};
+
+// Coulomb's active coefficient behind a face battered `batter` degrees
+// (its back at 90 + batter degrees from 10 degrees on, else upright), with
+// the wall friction and the slope both b, for a soil of phi (degrees).
+double CoulombOnBatter(double phi, double batter, double b) {
+    const double r = std::numbers::pi / 180;
+    const double th = (batter >= 10 ? 90 + batter : 90) * r;
+    phi *= r;
+    b *= r;
+    const double root = std::sqrt(std::sin(phi + b) * std::sin(phi - b) / (std::sin(th - b) * std::sin(th + b)));
+    return std::pow(std::sin(th + phi), 2) / (std::pow(std::sin(th), 2) * std::sin(th - b) * std::pow(1 + root, 2));
+}
 
 // Beside the sweeps' own narrowings, two the loads open, each on the one
 // step where its rule cuts in (listed first: on that step they hold before
 // the drift of the others).
-std::vector<TNarrowing> LoadedNarrowings() {
+std::vector<TNarrowing> LoadedNarrowings(double phi) {
     std::vector<TNarrowing> out;
     // Level ground takes Rankine's coefficient, which leaves the batter out;
-    // the first slope takes Coulomb's on the battered face (theta 100 deg),
-    // which finds less thrust: Kaext 1/3 -> 0.270281 on 30 degrees, a thrust
-    // 1.233 times smaller. The external checks and the bottom layer's
-    // sliding, which read it (the seismic ones through the static thrust),
-    // may rise on that one step off level ground by that 23.3 % and the
-    // first degree's lean (3 %), no more.
+    // the first slope b takes Coulomb's on the battered face, which finds
+    // less thrust: on 30 degrees behind a 10 degree batter Kaext 1/3 ->
+    // 0.270281 at b = 1 degree, a thrust 1.233 times smaller. The external
+    // checks and the bottom layer's sliding, which read it (the seismic ones
+    // through the static thrust), may rise on that one step off level ground
+    // as the horizontal thrust falls, Rankine's over Coulomb's times cos b,
+    // and by the lean of b (its tangent), no more: a bound the batter sets,
+    // 26 % at 10 degrees, 41 % at 15 and 86 % at 25.
     constexpr const char* kRankine = "level ground's coefficient leaves the batter out";
-    const auto offLevel = [](double before, double) { return before == 0; };
-    for (EFamily family : {fSliding, fOverturning, fBearing, fInternalSliding})
-        out.push_back({"battered", "", family, wNotRaised, kRankine, 0.27, offLevel});
+    const double rankine = std::pow(std::tan((45 - phi / 2) * std::numbers::pi / 180), 2);
+    for (const TCarried& carried : {kLoadedBattered, kSteeperBatters[0], kSteeperBatters[1]})
+        for (const double b : {0.1, 1.0}) {
+            const double rad = b * std::numbers::pi / 180;
+            const double thrust = rankine / (CoulombOnBatter(phi, carried.Batter, b) * std::cos(rad));
+            const auto offLevel = [b](double before, double after) { return before == 0 && after == b; };
+            for (EFamily family : {fSliding, fOverturning, fBearing, fInternalSliding})
+                out.push_back(
+                    {carried.Name, "", family, wNotRaised, kRankine, thrust * (1 + std::tan(rad)) - 1, offLevel});
+        }
     // A crest beyond 2 Ht takes the traffic behind it out of the checks that
     // read it (the live load's thrust): the one step of the crest past 2 Ht.
     constexpr const char* kCutOff = "a crest beyond 2 Ht leaves the traffic out of the external checks";
@@ -154,7 +187,22 @@ TEST_F(AASHTORelations, NoRatioJumpsTheUnsafeWayUnderTheLoadsUsersType) {
         for (const TCarried& carried : {kLoaded, kLoadedBattered})
             for (auto& s : Carrying(CommonSwitches<AASHTORelations>(w), carried)) sweeps.push_back(std::move(s));
     }
-    HoldAlongSweeps<AASHTORelations>(*this, sweeps, LoadedNarrowings());
+    // The bound of the first step off level ground follows the batter: the
+    // reinforced wall battered further holds it too, stepping off level
+    // ground by a tenth of a degree and by a whole one.
+    const TSwitchWall reinforced{true, phi, maxSlope, 3.3, 4.1, 3.9};
+    for (const TCarried& carried : kSteeperBatters) {
+        for (auto& s : Carrying(FineSlopes<AASHTORelations>(reinforced), carried)) {
+            s.Steps.resize(3);
+            sweeps.push_back(std::move(s));
+        }
+        for (auto& s : Carrying(CommonSwitches<AASHTORelations>(reinforced), carried))
+            if (s.Name.find("level to sloped") != std::string::npos) {
+                s.Steps.resize(2);
+                sweeps.push_back(std::move(s));
+            }
+    }
+    HoldAlongSweeps<AASHTORelations>(*this, sweeps, LoadedNarrowings(phi));
 }
 
 // What the wider grid finds beyond the ordinary one, kept with the reason.
@@ -180,5 +228,49 @@ TEST_F(AASHTORelations, OverTheWiderGridToo) {
                                    &AASHTORelations::Analyse<AASHTORelations>);
 }
 
+// An endless slope holds all the soil of any crested one: on the reinforced
+// and the gravity wall, bare, with the traffic and a dead load, and battered
+// 10 degrees, no ratio under the endless slope stands above the same
+// slope's with the crest anywhere up to beyond 3 Ht, but where the
+// method's own rules read a crest within reach differently:
+//  - within 2 Ht the crest's thrust leans at its equivalent slope,
+//    atan(hs / 2 Ht), flatter than the endless slope's: the endless
+//    thrust's steeper vertical part holds the block, in every check that
+//    reads it (the block's and the bottom layer's sliding, overturning and
+//    bearing), on the crests within 2 Ht and no farther;
+//  - the slope's fill over a layer's anchored length holds the layer down,
+//    bounded by the overburden it adds (FillOverAnchorage).
+std::vector<TNarrowing> EndlessNarrowings(double maxSlope, const std::vector<double>& crests) {
+    std::vector<TNarrowing> out = FillOverAnchorage({10.0, 20.0, maxSlope}, {0.2, 0.4}, "", crests, 3.3, 4.0 - 3.2);
+    for (TNarrowing& n :
+         LeanWithinTwiceTheHeight(4.0, 1.0, "within 2 Ht the crest's thrust leans at its flatter equivalent slope"))
+        out.push_back(std::move(n));
+    return out;
+}
+
+TEST_F(AASHTORelations, AnEndlessSlopeNeverWeighsLessThanACrestedOne) {
+    using F = AASHTORelations;
+    const int phi = Wall->RetainedWallSoil()->FrictionAngle();
+    const double maxSlope = std::min(phi, Wall->ReinforcedWallSoil()->FrictionAngle()) - 2;
+    std::vector<TEndlessSlope<F>> walls;
+    for (const TCarried& carried : {kBare, kLoaded, kLoadedBattered}) {
+        for (auto& w : EndlessSlopes<F>({true, phi, maxSlope, 3.3, 4.1, 3.9}, carried, 0.25)) walls.push_back(w);
+        for (auto& w : EndlessSlopes<F>({false, phi, maxSlope, 0.3, 1.1, 0.5}, carried, 0.1)) walls.push_back(w);
+    }
+    // A face battered 15 degrees on a reinforced fill as weak as the
+    // retained one: the internal plane flattens under the slope and meets
+    // the steepest beyond 2 Ht.
+    for (auto& w : EndlessSlopes<F>({true, phi, maxSlope, 3.3, 4.1, 3.9}, kSteeperBatters[0], 0.25)) {
+        w.Name += ", weak fill";
+        w.Before = [before = w.Before](F& f) {
+            before(f);
+            f.WeakenReinforcedFill();
+        };
+        walls.push_back(w);
+    }
+    HoldEndlessAtOrBelowEveryCrest<F>(*this, walls, EndlessNarrowings(maxSlope, walls.front().Crests));
+}
+
 } // namespace aashto_relations_test
+
 } // namespace kelto::test

@@ -219,7 +219,17 @@ TEST_F(AASHTOStatics, NothingAboveTheJointIsNoDemand) {
 //    0.019190) / (cos 52.782406 cos 0.019190)) = 0.423583, KaE = 0.984215 /
 //    (0.921982 x 0.604844 x 2.026562) = 0.870892, a hair above level ground.
 //  - an endless 15 degree slope: betaib = 15 > 7.217594, the root vanishes
-//    at the limit: KaE = 0.984215 / (0.921982 x 0.604844) = 1.764917.
+//    at the limit: the floor 0.984215 / (0.921982 x 0.604844) = 1.764917.
+//    The wedge runs to its cap, Hw = 3 Ht = 12 m, as the farthest crest it
+//    reads (guards the wedge that stopped at Ht + 2 Ht tan 15 and found less
+//    than a crest 10 m back): hext = 4 + 3 tan 15 = 4.803848, xs = (12 -
+//    4.803848) / tan 15 = 26.856406; the critical plane at 15.7 deg meets
+//    the level ground (below atan(12 / xs) = 24.076 deg): A = 0.5 x 12 /
+//    0.281087 x 12 - 0.5 x 7.196152 x 26.856406 = 256.148158 - 96.631397 =
+//    159.516761, W = 19 A = 3030.818452; P = W sin(15.7 + 22.782406 - 30) /
+//    cos xi / sin(90 - 15.7 + 30 + 15) = 3030.818452 x 0.147506 / 0.921982 /
+//    0.872069 = 556.026; KaE = 556.026 / (0.5 x 19 x 4.803848^2) = 2.536257,
+//    above the floor.
 TEST_F(AASHTOStatics, ASlopeOfAFewMillimetresNeverLowersTheSeismicCoefficient) {
     Wall->SetIncludeSeismic(true);
     Wall->SetSeismicPeakAccel(0.4);
@@ -228,7 +238,7 @@ TEST_F(AASHTOStatics, ASlopeOfAFewMillimetresNeverLowersTheSeismicCoefficient) {
     struct TCase {
         double Angle, Crest, KaE;
     };
-    for (const TCase& c : {TCase{0.0, 0.0, 0.8702060742}, TCase{15.0, 0.01, 0.870892}, TCase{15.0, 0.0, 1.764917}}) {
+    for (const TCase& c : {TCase{0.0, 0.0, 0.8702060742}, TCase{15.0, 0.01, 0.870892}, TCase{15.0, 0.0, 2.536257}}) {
         SCOPED_TRACE(c.Angle);
         SCOPED_TRACE(c.Crest);
         Panel->SetUpperSlopeAngle(c.Angle);
@@ -239,6 +249,34 @@ TEST_F(AASHTOStatics, ASlopeOfAFewMillimetresNeverLowersTheSeismicCoefficient) {
             if (l->EqNumber() == 139 && l->Seismic()) kae = l->Value();
         EXPECT_NEAR(kae, c.KaE, 2e-6);
     }
+}
+
+// Guards the active zone under an endless slope: its weight stopped at the
+// slope 2 Ht back (hs = 2 Ht tan beta) while the plane meets the slope
+// farther back, so a crest beyond that point weighed more.
+//
+// The fixture's wall (Ht = 4.0, units 0.3 deep of 21.596296 kN/m3) battered
+// 15 deg on a reinforced fill of 30 deg and 20 kN/m3 under an endless 28
+// deg slope of the retained soil (30 deg, 19 kN/m3), A 0.3:
+//   the internal plane (batter over 10): t = tan 2 = 0.034921, k = cot 45 =
+//   1, s = tan(28 - 15) = 0.230868; Psi = 30 + atan((-t + sqrt(t (t + k)
+//   (1 + s k))) / (1 + s (t + k))) = 38.084829 deg, tan Psi = 0.783673;
+//   hint = 4 (1 - 0.783673 tan 15) / (0.783673 - tan 28) tan 28 = 6.668572,
+//   beyond 2 Ht tan 28 = 4.253675;
+//   c = cot Psi - tan 15 = 1.008094, Ww = 21.596296 x 4 x 0.3 = 25.915556;
+//   Wa = c x 0.5 x 4^2 x 20 + Ww + c x 4 x 0.5 x hint x 19 = 161.295007 +
+//   25.915556 + 255.456742 = 442.667305 (stopped at hs: 409.167005).
+TEST_F(AASHTOStatics, AnEndlessSlopeCoversTheWholeActiveZone) {
+    Wall->WallSRWUnit()->SetBatter(15);
+    Wall->ReinforcedWallSoil()->SetFrictionAngle(30);
+    Wall->SetIncludeSeismic(true);
+    Wall->SetSeismicPeakAccel(0.3);
+    Panel->SetUpperSlopeAngle(28);
+    Panel->SetUpperSlopeCrest(0);
+    Engine->SetIncludeDetailedCalcs(true);
+    Engine->AnalyzePanel(*Panel);
+    EXPECT_TRUE(Near(LineValue(142), 6.668572));
+    EXPECT_TRUE(Near(LineValue(169), 442.667305));
 }
 
 // Guards the traffic behind an endless slope: it was dropped from the

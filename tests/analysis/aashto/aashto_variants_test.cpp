@@ -1087,17 +1087,26 @@ TEST_F(AASHTOVariants, SeismicWithDeflectionSmallBatterAndDistantCrest) {
 // Slopes too steep for Mononobe-Okabe: the trial wedge, worked in
 // reference/aashto_trial_wedge.py (the second case limits the wedge at the
 // crest beyond the reinforcement), never below the closed form on the slope
-// the panel reads, held at the limit phi_b - xi: the endless slope takes
-// the limit's 1.555149 (the wedge found 0.908392), the crests the closed
+// the panel reads, held at the limit phi_b - xi: the crests take the closed
 // form on betaib, atan(hs / 2 Ht), below the limit (the wedge found 0.753111
-// and 0.690009).
+// and 0.690009). The endless slope runs to the wedge's cap, Hw = 3 Ht = 12
+// m, as the farthest crest the wedge reads, (12 - 4) / tan 15 = 29.856 m
+// back. Guards the wedge that stopped at Ht + 2 Ht tan 15 = 6.144 m (0.908392,
+// held at the limit's 1.555149), below a crest 10 m back. By hand: hext = 4 +
+// 3 tan 15 = 4.803848, xs = (12 - 4.803848) / tan 15 = 26.856406, the
+// limit angle atan(12 / xs) = 24.076 deg; the critical plane at 19.7 deg
+// meets the level ground: A = 0.5 x 12 / tan 19.7 x 12 - 0.5 x 7.196152 x
+// 26.856406 = 201.089 - 96.632 = 104.457 m2, W = 19 A = 1984.68 kN/m;
+// xi = atan 0.345 = 19.034 deg, P = W sin(19.7 + 19.034 - 30) / cos 19.034 /
+// sin(90 - 19.7 + 30 + 15) = 1984.68 x 0.151851 / 0.945327 / 0.904083 =
+// 352.64; KaEext = 352.64 / (0.5 x 19 x 4.803848^2) = 1.608529.
 TEST_F(AASHTOVariants, TrialWedgeAndTheSlopeNote) {
     struct TCase {
         double beta, crest, KaEext;
         bool note;
     };
     const TCase cases[] = {
-        {15, 0.0, 1.5551485330173445, true},
+        {15, 0.0, 1.6085287453505794, true},
         {15, 5.0, 1.1081519517579888, false},
         {12, 2.0, 0.76366562524299, false},
     };

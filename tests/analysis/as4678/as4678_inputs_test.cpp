@@ -555,6 +555,30 @@ TEST_F(AS4678InputsTest, AMissingCriterionStopsAndDropsTheRunsResults) {
     EXPECT_EQ(StoredStatus(*Panel), "PEND");
 }
 
+// Guards the slopes whose earth pressure has no value: a gravity wall under
+// a slope steeper than the retained soil's design angle, and a reinforced
+// wall whose fill's design angle the slope exceeds (the external plane
+// reads the retained soil's), printed NaN on every check. Each is refused
+// in words, as the external plane refuses its slope.
+TEST_F(AS4678InputsTest, ASlopeTheSoilCannotHoldIsRefusedInWords) {
+    const auto endless = [](double slope, int reinforced) {
+        return [=](TWall& w, TWallPanel& p) {
+            w.ReinforcedWallSoil()->SetFrictionAngle(reinforced);
+            p.SetUpperSlopeAngle(slope);
+            p.SetUpperSlopeCrest(0.0);
+        };
+    };
+    hostile::ExpectSlopeRefusals(
+        *Engine, *Wall, *Panel, [this] { return StoredStatus(*Panel); },
+        {{"a reinforced fill weaker than the slope", endless(15, 14), endless(10, 14), kSlopeSteeperThanSoil}});
+    Panel->ClearLayers();
+    Panel->SetTop(0.9);
+    hostile::ExpectSlopeRefusals(*Engine, *Wall, *Panel, [this] { return StoredStatus(*Panel); },
+                                 {{"a gravity wall under a slope steeper than the retained soil",
+                                   endless(30, Wall->ReinforcedWallSoil()->FrictionAngle()),
+                                   endless(10, Wall->ReinforcedWallSoil()->FrictionAngle()), kSlopeSteeperThanSoil}});
+}
+
 TEST_F(AS4678InputsTest, MeaninglessValuesAreRefusedBeforeAnythingChanges) {
     hostile::ExpectRefusals(*Engine, *Wall, *Panel, [this] { return StoredStatus(*Panel); });
     // Guards a coverage ratio from an older file that turned the reference

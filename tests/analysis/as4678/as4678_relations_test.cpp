@@ -117,5 +117,23 @@ TEST_F(AS4678Relations, OverTheWiderGridToo) {
                                    &AS4678Relations::Analyse<AS4678Relations>);
 }
 
+// An endless slope holds all the soil of any crested one: on the reinforced
+// and the gravity wall, bare, with a live and a dead load and battered 10
+// degrees, no ratio under the endless slope stands above the same slope's
+// with the crest anywhere up to beyond 3 Ht.
+TEST_F(AS4678Relations, AnEndlessSlopeNeverWeighsLessThanACrestedOne) {
+    using F = AS4678Relations;
+    const int phi = Wall->RetainedWallSoil()->FrictionAngle();
+    const double maxSlope = SteepestSlope();
+    std::vector<TEndlessSlope<F>> walls;
+    for (const TCarried& carried : {TCarried{"bare"}, TCarried{"live and dead loads", 10.0, 20.0, 0.0},
+                                    TCarried{"live and dead loads, battered", 10.0, 20.0, 10.0}}) {
+        for (auto& w : EndlessSlopes<F>({true, phi, maxSlope, kLength, 3.7, 3.4}, carried, 0.25)) walls.push_back(w);
+        for (auto& w : EndlessSlopes<F>({false, phi, maxSlope, 0.3, 0.8, 0.5}, carried, 0.1)) walls.push_back(w);
+    }
+    HoldEndlessAtOrBelowEveryCrest<F>(*this, walls, {});
+}
+
 } // namespace as4678_relations_test
+
 } // namespace kelto::test

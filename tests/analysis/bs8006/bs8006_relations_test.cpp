@@ -499,5 +499,32 @@ TEST_F(BS8006Relations, ALoadSteppingOntoALayerMovesNoRatioByMoreThanItsStep) {
     HoldRelations<BS8006Relations>(*this, Grid(true), twins, {}, &BS8006Relations::Analyse<BS8006Relations>);
 }
 
+// An endless slope holds all the soil of any crested one: on the reinforced
+// and the gravity wall, bare and with a dead load, on a face battered 5
+// degrees and on one battered 25 (whose units' back leans), no ratio under
+// the endless slope stands above the same slope's with the crest anywhere
+// up to beyond 3 H1. Behind the leaning units Coulomb's coefficient falls
+// below level ground's and is held there, for the endless slope and the
+// crest alike, while the thrust leans with the equivalent slope: within
+// 2 H1 a crest's, atan(hs / 2 H1), is flatter than the endless slope's, and
+// the endless thrust's steeper vertical part holds the block, in the checks
+// that read it, on the crests within 2 H1 and no farther.
+TEST_F(BS8006Relations, AnEndlessSlopeNeverWeighsLessThanACrestedOne) {
+    using F = BS8006Relations;
+    const int phi = Wall->RetainedWallSoil()->FrictionAngle();
+    const double maxSlope = std::min(phi, Wall->ReinforcedWallSoil()->FrictionAngle()) - 2;
+    std::vector<TEndlessSlope<F>> walls;
+    for (const TCarried& carried : {TCarried{"bare", 0.0, 0.0, 5.0}, TCarried{"a dead load", 0.0, 20.0, 5.0},
+                                    TCarried{"a dead load, battered", 0.0, 20.0, 25.0}}) {
+        for (auto& w : EndlessSlopes<F>({true, phi, maxSlope, kLength, 3.1, 3.0}, carried, 0.2)) walls.push_back(w);
+        for (auto& w : EndlessSlopes<F>({false, phi, maxSlope, 0.3, 0.8, 0.5}, carried, 0.1)) walls.push_back(w);
+    }
+    HoldEndlessAtOrBelowEveryCrest<F>(
+        *this, walls,
+        LeanWithinTwiceTheHeight(3.0, 0.7,
+                                 "held at level ground's, within 2 H1 the crest's thrust leans at its flatter slope"));
+}
+
 } // namespace bs8006_relations_test
+
 } // namespace kelto::test

@@ -72,7 +72,7 @@ TEST_F(NCMA3Edges, TrialWedgeBehindASteepSlope) {
     // The internal wedge is past its Mononobe-Okabe limit too.
     EXPECT_TRUE(Engine->SlopeAngleExceeded());
     // A level panel of the same height: a panel with no height is refused.
-    TWallPanel& level = *Wall->AddPanel();
+    TWallPanel& level = NewPanel();
     level.SetTop(3.0);
     Engine->Initialize(level);
     EXPECT_FALSE(Engine->SlopeAngleExceeded());
@@ -254,7 +254,7 @@ TEST_F(NCMA3Edges, EmpiricalLimitsOfSingleAndOrderedLayers) {
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.elevations.size());
-        TWallPanel& panel = *Wall->AddPanel();
+        TWallPanel& panel = NewPanel();
         panel.SetTop(3.0);
         int course = 1;
         for (double e : c.elevations) AddLayer(panel, course++, e, 2.2);
@@ -350,20 +350,45 @@ TEST_F(NCMA3Edges, UndefinedArithmeticNeverPasses) {
         ASSERT_NE(Result(level, term, 0, true), nullptr) << term;
         EXPECT_FALSE(Result(level, term, 0, true)->Pass()) << term;
     }
-    Seismic(0.2, 0.05);
+}
 
-    // A slope steeper than the retained soil drives the roots negative: the
-    // steepest slope the loading page takes over a retained soil of 30°.
-    Wall->RetainedWallSoil()->SetFrictionAngle(30);
-    TWallPanel& steep = ConventionalPanel();
-    steep.SetUpperSlopeAngle(34.0);
-    steep.SetUpperSlopeCrest(0.0);
-    Engine->AnalyzePanel(steep);
-    EXPECT_TRUE(std::isnan(Result(steep, "FSsl")->TestResult()));
-    EXPECT_FALSE(Result(steep, "FSsl")->Pass());
-    EXPECT_FALSE(Result(steep, "FSot")->Pass());
-    EXPECT_EQ(steep.Status(), "FAIL");
-    EXPECT_EQ(StoredStatus(steep), "FAIL");
+// Guards the slopes whose earth pressure has no value: the gravity wall
+// printed NaN and FAIL on every check under a slope steeper than the
+// retained soil, and on every seismic check past phi_r - theta_e, and a
+// reinforced wall on a fill weaker than the slope NaN on every layer. Each
+// is refused in words, as the external plane refuses a slope steeper than
+// the retained soil; a hair within the limit every number stands.
+// The gravity example (retained soil 28 deg) shakes with A 0.3 and a 0.05 m
+// deflection: kh = 0.74 x 0.3 x (0.3 / 1.9685)^0.25 = 0.138708, theta_e =
+// 7.897 deg, so its endless slope reaches the limit at 20.103 deg.
+TEST_F(NCMA3Edges, ASlopeTheSoilCannotHoldIsRefusedInWords) {
+    TWallPanel& gravity = ConventionalPanel();
+    const auto endless = [](double slope) {
+        return [slope](TWall&, TWallPanel& p) {
+            p.SetUpperSlopeAngle(slope);
+            p.SetUpperSlopeCrest(0.0);
+        };
+    };
+    const auto still = [](double slope) {
+        return [slope](TWall& w, TWallPanel& p) {
+            w.SetIncludeSeismic(false);
+            p.SetUpperSlopeAngle(slope);
+            p.SetUpperSlopeCrest(0.0);
+        };
+    };
+    hostile::ExpectSlopeRefusals(
+        *Engine, *Wall, gravity, [&] { return StoredStatus(gravity); },
+        {{"a gravity wall past the seismic limit", endless(20.2), endless(20.0), kSeismicSlopeSteeperThanSoil},
+         {"a gravity wall under a slope steeper than the retained soil", still(29.0), still(27.9),
+          kSlopeSteeperThanSoil}});
+    // The reinforced example on a fill of 26 deg under the retained soil of
+    // 28: the external plane holds a 27 deg slope, the internal one not.
+    TWallPanel& reinforced = ReinforcedPanel(0.0);
+    Wall->SetIncludeSeismic(false);
+    Wall->ReinforcedWallSoil()->SetFrictionAngle(26);
+    hostile::ExpectSlopeRefusals(
+        *Engine, *Wall, reinforced, [&] { return StoredStatus(reinforced); },
+        {{"a reinforced fill weaker than the slope", endless(27.0), endless(25.9), kSlopeSteeperThanSoil}});
 }
 
 // A resultant behind the heel leaves no bearing width: the width, the

@@ -89,7 +89,7 @@ TEST_F(NCMA3Examples, SeismicPanelsBehindASteepSlope) {
 // The same walls without the vertical components of the earth and surcharge
 // forces: the battered panel under seismic loading, and the gravity wall.
 TEST_F(NCMA3Examples, WithoutVerticalForces) {
-    Wall->SetVerticalForces(false);
+    VerticalForces = false;
     Engine->SetIncludeDetailedCalcs(true);
     {
         TWallPanel& plain = ConventionalPanel();

@@ -44,7 +44,6 @@ protected:
         Wall = Project->ActiveRevision()->AddWall("W");
         Wall->SetWallSRWUnit(ExampleBlockUnit(0));
         Wall->SetCopingInHeight(true);
-        Wall->SetVerticalForces(true);
         Wall->SetBaseThickness(0.15);
         // The examples without seismic loading assume no acceleration at all:
         // the coefficients are recorded whether or not the wall includes it.
@@ -85,12 +84,20 @@ protected:
         add(ctAnalysis, true, "External", "FSbcseismic", "Bearing Capacity", 1.1);
     }
 
+    // A panel of the wall, run with the vertical forces as VerticalForces
+    // says (each run of the program gives it the Options' switch).
+    TWallPanel& NewPanel() {
+        TWallPanel& p = *Wall->AddPanel();
+        p.SetIncludeVerticalForces(VerticalForces);
+        return p;
+    }
+
     // The reinforced example: 3.0 m, embedment 0.4, a 10° slope whose crest
     // is 3.0 m back, dead load 5 kPa at 0.5 m, live load 10 kPa at 1.0 m,
     // three layers.
     TWallPanel& ReinforcedPanel(double batter) {
         Wall->WallSRWUnit()->SetBatter(batter);
-        TWallPanel& p = *Wall->AddPanel();
+        TWallPanel& p = NewPanel();
         p.SetBottom(0.0);
         p.SetTop(3.0);
         p.SetBottomLeftBase(0.4);
@@ -116,7 +123,7 @@ protected:
         Wall->SetIncludeSeismic(true);
         Wall->SetSeismicPeakAccel(0.3);
         Wall->SetSeismicDeflectAmount(0.05);
-        TWallPanel& p = *Wall->AddPanel();
+        TWallPanel& p = NewPanel();
         p.SetBottom(0.0);
         p.SetTop(0.8);
         p.SetBottomLeftBase(0.2);
@@ -191,6 +198,8 @@ protected:
     std::unique_ptr<TNCMA3Analysis> Engine;
     TWall* Wall = nullptr;
     TWallReinforcement* Rein = nullptr;
+    // Whether the panels made from here on count the vertical forces.
+    bool VerticalForces = true;
 };
 
 } // namespace kelto::test

@@ -24,7 +24,7 @@ class NCMA3WithPanel : public NCMA3Fixture {
 protected:
     void SetUp() override {
         NCMA3Fixture::SetUp();
-        Panel = Wall->AddPanel();
+        Panel = &NewPanel();
         Panel->SetBottom(0.0);
         Panel->Save();
     }
@@ -33,6 +33,11 @@ protected:
 
 class NCMA3Relations : public TRelationsFixture<NCMA3WithPanel> {
 public:
+    // The gravity wall's seismic pressure is the closed form alone, which
+    // has no value past phi_r - theta_e: shaking and slopes past it refuse
+    // the panel.
+    NCMA3Relations() { AcceptedRefusals = {kSeismicSlopeSteeperThanSoil}; }
+
     // The example block (or precast panels) on the default soils: a gravity
     // wall of four courses (0.8 m, batter 6 degrees), or a reinforced one
     // 3.0 m high (batter 4) with three layers 2.2 long.
@@ -53,6 +58,13 @@ public:
     }
     double Height(const TWallCase& c) const { return c.Reinforced ? kHeight : 0.8; }
     void SetBatter(double degrees) { Wall->WallSRWUnit()->SetBatter(degrees); }
+    // The reinforced fill as weak as the retained one.
+    void WeakenReinforcedFill() {
+        Wall->ReinforcedWallSoil()->SetFrictionAngle(Wall->RetainedWallSoil()->FrictionAngle());
+    }
+    void SetLayerLength(double length) {
+        for (const auto& layer : Panel->Layers()) layer->SetWidth(length);
+    }
     double Behind(const TWallCase& c) const { return c.Reinforced ? kLength + 0.6 : 0.5; }
     double PartlyOn(const TWallCase& c) const { return c.Reinforced ? kLength / 2 : 0.15; }
 
@@ -251,5 +263,63 @@ TEST_F(NCMA3Relations, OverTheWiderGridToo) {
                                   &NCMA3Relations::Analyse<NCMA3Relations>);
 }
 
+// An endless slope holds all the soil of any crested one: on the reinforced
+// and the gravity wall, bare, with a live and a dead load and battered 10
+// degrees, no ratio under the endless slope stands above the same slope's
+// with the crest anywhere up to beyond 3 Ht. The reinforced wall also on a
+// reinforced fill as weak as the retained one, whose internal wedge past
+// the seismic limit meets the steepest slope beyond 2 Ht, and with layers
+// 10 m long, whose anchorage lies beyond 2 Ht. Where a crest stands over
+// the block, the slope's fill there holds its layers down
+// (FillOverAnchorage), and on the long block it bears at the back of the
+// base: it draws the resultant toward the base's centre and widens the
+// bearing width, on the crests over the block (to its back edge) and no
+// farther.
+std::vector<TNarrowing> EndlessNarrowings(double maxSlope, const std::vector<double>& crests) {
+    const double cover = NCMA3Relations::kHeight - NCMA3Relations::kTopLayer;
+    // The long block's first: its names hold the others'.
+    std::vector<TNarrowing> out =
+        FillOverAnchorage({10.0, 20.0, maxSlope}, {0.2, 0.4}, ", 10 m layers", crests, 10.0, cover);
+    for (TNarrowing& n :
+         FillOverAnchorage({10.0, 20.0, maxSlope}, {0.2, 0.4}, "", crests, NCMA3Relations::kLength, cover))
+        out.push_back(std::move(n));
+    out.push_back({", 10 m layers", "", fBearing, wNotRaised,
+                   "the slope's fill on the block bears at its back, drawing the resultant to the centre", 0,
+                   [](double crest, double) { return crest <= 10.0; }});
+    return out;
+}
+
+TEST_F(NCMA3Relations, AnEndlessSlopeNeverWeighsLessThanACrestedOne) {
+    using F = NCMA3Relations;
+    const int phi = Wall->RetainedWallSoil()->FrictionAngle();
+    const double maxSlope = std::min(phi, Wall->ReinforcedWallSoil()->FrictionAngle()) - 2;
+    const TSwitchWall reinforced{true, phi, maxSlope, kLength, kHeight, kLength + 0.6};
+    std::vector<TEndlessSlope<F>> walls;
+    for (const relations::TCarried& carried :
+         {relations::TCarried{"bare"}, relations::TCarried{"live and dead loads", 10.0, 20.0, 0.0},
+          relations::TCarried{"live and dead loads, battered", 10.0, 20.0, 10.0}}) {
+        for (auto& w : EndlessSlopes<F>(reinforced, carried, 0.2)) {
+            walls.push_back(w);
+            TEndlessSlope<F> weak = w;
+            weak.Name += ", weak fill";
+            weak.Before = [before = w.Before](F& f) {
+                before(f);
+                f.WeakenReinforcedFill();
+            };
+            walls.push_back(weak);
+            TEndlessSlope<F> longer = w;
+            longer.Name += ", 10 m layers";
+            longer.Before = [before = w.Before](F& f) {
+                before(f);
+                f.SetLayerLength(10.0);
+            };
+            walls.push_back(longer);
+        }
+        for (auto& w : EndlessSlopes<F>({false, phi, maxSlope, 0.3, 0.8, 0.5}, carried, 0.1)) walls.push_back(w);
+    }
+    HoldEndlessAtOrBelowEveryCrest<F>(*this, walls, EndlessNarrowings(maxSlope, walls.front().Crests));
+}
+
 } // namespace ncma3_relations_test
+
 } // namespace kelto::test

@@ -87,7 +87,7 @@ protected:
     // A level gravity panel of courses x 0.2 m, embedment 0.2, no loads.
     TWallPanel& Gravity(double batter, int courses) {
         Wall->WallSRWUnit()->SetBatter(batter);
-        TWallPanel& p = *Wall->AddPanel();
+        TWallPanel& p = NewPanel();
         p.SetBottom(0.0);
         p.SetTop(0.2 * courses);
         p.SetBottomLeftBase(0.2);
@@ -647,6 +647,28 @@ std::vector<TStaticsCase> NCMA3Statics::Cases() {
          },
          {},
          {{45, false, 0, 2.117359}, {62, false, 0, 1.617359}},
+         nullptr},
+        // Guards the endless slope's fill over a long anchorage, held to the
+        // slope's height 2 Ht back (2 x 3 tan 10 = 1.057962), less than a
+        // crest beyond the anchorage gives: the top layer (2.2 m up) 12 m
+        // long under an endless 10 deg slope. The internal plane on bint =
+        // 10 deg, phi_i 34, delta_i 22.666667, no batter: t = tan 24 =
+        // 0.445229, k = cot 34 = 1.482561, g = tan 22.666667 = 0.417626,
+        // alpha_i = 34 + atan((-t + sqrt(t (t + k)(1 + g k))) / (1 + g (t +
+        // k))) = 34 + atan(0.733641 / 1.805094) = 56.118195 deg, cot
+        // 0.671511. Le = 12 - (2.2 x 0.671511 + 0.3) = 10.222675; its middle
+        // stands 10.222675 / 2 + 2.2 x 0.671511 = 6.588662 back, where the
+        // slope is 6.588662 tan 10 = 1.161759 high: d = 3.0 - 2.2 + 1.161759
+        // = 1.961759 (1.857962 held at 2 Ht).
+        {"an endless slope stands over an anchorage beyond 2 Ht",
+         [](NCMA3Statics& f) -> TWallPanel& {
+             TWallPanel& p = f.ReinforcedPanel(0.0);
+             p.SetUpperSlopeCrest(0.0);
+             p.Layers()[2]->SetWidth(12.0);
+             return p;
+         },
+         {},
+         {{94, false, 3, 10.222675}, {95, false, 3, 1.961759}},
          nullptr},
         // The slope over the reduced mass (half = 0.5 x 3.0 - 0.3 = 1.2
         // wide, its back battered 10 deg) with the crest 1.25 back, behind

@@ -205,9 +205,11 @@ TEST_F(WallTest, ASecondLoadReloadsSoilsAndCriteriaButNotTheLazyLists) {
     EXPECT_EQ(reopened->FindFactor("MinHemb")->TestValue(), 0.9);
     EXPECT_EQ(reopened->WallCriterias().size(), Std->Criterias().size());
     EXPECT_EQ(reopened->MinEmbedCourses(), 0.9);
-    EXPECT_FALSE(reopened->VerticalForces());
-    EXPECT_EQ(reopened->ICSWedges(), 12);
-    EXPECT_EQ(reopened->ICSEntryPoints(), 14);
+    // The copies of the Options are the wall's as stored, whatever the
+    // Options say now: a load changes nothing of them.
+    EXPECT_TRUE(reopened->VerticalForces());
+    EXPECT_EQ(reopened->ICSWedges(), 35);
+    EXPECT_EQ(reopened->ICSEntryPoints(), 27);
 }
 
 TEST_F(WallTest, SaveStoresTheWallUnitCriteriaAndSoilsOnly) {

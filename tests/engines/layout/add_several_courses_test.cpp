@@ -118,7 +118,7 @@ TEST_F(AddSeveralCoursesTest, AddOnThreePanelCoursesLaysEachCourseUnderEveryEngi
         std::unique_ptr<TAnalysisEngine> engine = c.Make();
         TReinforceManager manager{[&engine]() -> TAnalysisEngine& { return *engine; }};
         TPanelReinforceEngine& panels = manager.PanelEngine();
-        TWallPanel& panel = *Wall->AddPanel();
+        TWallPanel& panel = NewPanel();
         panel.SetBottom(0.0);
         panel.SetTop(3.0);
         panel.SetTopLeftGrade(3.0);

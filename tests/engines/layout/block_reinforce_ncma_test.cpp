@@ -189,7 +189,7 @@ TEST_F(BlockReinforceNCMATest, LayoutsOfAPanelizedWallFollowTheRules) {
 // Sizing one panel never reads what the analysis of another left behind.
 TEST_F(BlockReinforceNCMATest, LengthIsThePanelsOwnWhateverWasAnalysedBefore) {
     TWallPanel& a = ReinforcedPanel(0.0);
-    TWallPanel& b = *Wall->AddPanel();
+    TWallPanel& b = NewPanel();
     b.SetTop(1.6);
     b.SetTotalCourses(8);
     b.SetBottomLeftBase(0.2);

@@ -68,6 +68,8 @@ void ExpectGenerateMatchesAnalyze(TWall& wall, TAnalysisEngine& engine,
             const double unit = wall.WallSRWUnit()->Height();
             const int n = static_cast<int>(std::lround(4.2 / unit));
             TWallPanel& p = *wall.AddPanel();
+            // Counted where the standard reads them (NCMA).
+            p.SetIncludeVerticalForces(true);
             p.SetBottom(0.0);
             p.SetTop(n * unit);
             p.SetTopLeftGrade(n * unit);

@@ -13,6 +13,8 @@
 #include <regex>
 #include <string>
 
+#include "analysis/shown_status.h"
+#include "domain/analysis_options.h"
 #include "domain/project/wall_criteria.h"
 #include "domain/project/stability_result.h"
 #include "domain/project/wall_soil.h"
@@ -462,6 +464,33 @@ TEST_F(ReportVariantTest, ACourseWithoutACriticalCircleIsReportedInWords) {
             ++rows;
     }
     EXPECT_GE(rows, 2);
+}
+
+// A report's own run of a panel without results once searched with the
+// panel's counts and judged with the vertical forces of the wall's copy:
+// it runs under the Options in force, and the panel keeps them with the
+// status the run stores.
+TEST_F(ReportVariantTest, APanelTheReportRunsIsRunUnderTheOptionsInForce) {
+    TSampleShape shape;
+    shape.Panels = 1;
+    TSampleReportWall sample(shape);
+    sample.Scope.Data.SetICSEntryPoints(6);
+    sample.Scope.Data.SetICSWedges(12);
+    sample.Scope.Data.SetVerticalForcesOption(!sample.Panel(1).IncludeVerticalForces());
+    ASSERT_NE(AnalysisOptionsOf(sample.Panel(1)), AnalysisOptionsOf(sample.Scope.Data));
+    Write(sample, {rsStaticICS, rsSafetyFactors}, {1});
+    const TWallPanel& panel = sample.Panel(1);
+    EXPECT_EQ(AnalysisOptionsOf(panel), AnalysisOptionsOf(sample.Scope.Data));
+    ASSERT_FALSE(panel.StabilityResults().empty());
+    for (const auto& r : panel.StabilityResults()) EXPECT_LE(r->EntryPoint(), 6);
+    const auto stored = [&panel](const char* column) {
+        return std::get<std::int64_t>(IOMgr->FirstValue(
+            "SELECT \"" + std::string(column) + "\" FROM \"WallPanel\" WHERE \"oid\" = ?", {panel.OID()}));
+    };
+    EXPECT_EQ(stored("ICSEntryPoints"), 6);
+    EXPECT_EQ(stored("Wedges"), 12);
+    EXPECT_EQ(stored("IncludeVerticalForces") != 0, sample.Scope.Data.VerticalForcesOption());
+    EXPECT_EQ(ShownPanelStatus(panel), panel.Status());
 }
 
 } // namespace report_variants_test

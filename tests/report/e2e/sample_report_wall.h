@@ -135,6 +135,9 @@ private:
         Project->SetStandard(standard);
         Project->Load();
         Scope.Data.SetCurrentProject(Project.get());
+        // The searches run with the Options' counts: few, to keep them quick.
+        Scope.Data.SetICSEntryPoints(8);
+        Scope.Data.SetICSWedges(16);
 
         Wall = Project->ActiveRevision()->AddWall("East Terrace");
         auto unit = kelto::test::ExampleBlockUnit(Shape.UnitType);

@@ -1,6 +1,7 @@
 // A menu-bar mnemonic that a page also takes, as a key or as a control's
 // mnemonic, never opens its menu there: the page's command runs instead and
-// changes the design, or Qt fires neither.
+// changes the design, or Qt fires neither. Likewise a main menu's key is
+// never a page's, and every key a page's menus show reaches the page.
 
 #include <gtest/gtest.h>
 
@@ -37,6 +38,7 @@ namespace menu_mnemonic_test {
 using namespace kelto::ui;
 
 class MenuMnemonics : public TMainWindowTest, public testing::WithParamInterface<const char*> {};
+class MenuMnemonicsBlockWall : public TMainWindowTest {};
 
 int Code(const QKeySequence& sequence) {
     if (sequence.isEmpty()) return 0;
@@ -111,6 +113,56 @@ TEST_P(MenuMnemonics, NoMenuBarMnemonicIsAKeyOfAnyPage) {
                    "page " + std::to_string(tab) + " (" + frame->CurrentFrame()->objectName().toStdString() + ")");
     }
     EXPECT_EQ(pagesSeen, 9);
+}
+
+// The key an item shows: its own shortcut, or the text after its tab.
+int ShownKey(const QAction& item) {
+    if (const int code = Code(item.shortcut())) return code;
+    const qsizetype tab = item.text().indexOf('\t');
+    return tab < 0 ? 0 : Code(QKeySequence::fromString(item.text().mid(tab + 1), QKeySequence::NativeText));
+}
+
+// The design page took Ctrl+L, the File menu's Load Project From, for
+// Minimize Lengths, and its section menu showed Ctrl+Alt+S and Ctrl+Alt+M
+// beside the course split and merge, keys that ran nothing.
+TEST_F(MenuMnemonicsBlockWall, NoMainMenuKeyIsAPagesAndEveryKeyAPageShowsIsRouted) {
+    Main->FirstDisplay();
+    Main->show();
+    TProject& project = NewProject("NCMA3", {"North"});
+    StoreBlockWall(*project.ActiveRevision()->Walls()[0]);
+    std::map<int, std::string> mainKeys;
+    for (QAction* menu : Main->menuBar()->actions())
+        if (menu->menu() && menu->menu() != Main->EditMenu())
+            for (QAction* item : menu->menu()->actions())
+                if (const int code = Code(item->shortcut())) mainKeys[code] = item->text().toStdString();
+    ASSERT_EQ(mainKeys.count(kCtrlFlag | 'L'), 1U);
+
+    SelectContentTab(1);
+    TWallsFrame* frame = Main->WallsFrame();
+    const int order[] = {6, 0, 1, 2, 3, 4, 5, 7, 8};
+    for (int tab : order) {
+        frame->TabControl()->SelectQuietly(tab);
+        frame->TabControlChange();
+        Pump();
+        ASSERT_EQ(frame->TabControl()->currentIndex(), tab);
+        const std::string page = "page " + std::to_string(tab);
+        std::set<int> routed(frame->FrameShortCuts().begin(), frame->FrameShortCuts().end());
+        std::map<int, std::string> shown;
+        for (QAction* a : Main->EditMenu()->actions()) {
+            if (const int code = Code(a->shortcut())) routed.insert(code);
+            if (const int code = ShownKey(*a)) shown[code] = "Edit menu's " + a->text().toStdString();
+        }
+        for (const QMenu* popup : frame->CurrentFrame()->findChildren<QMenu*>())
+            for (const QAction* a : popup->actions())
+                if (const int code = a->isVisible() ? ShownKey(*a) : 0) shown[code] = a->text().toStdString();
+        for (const auto& [code, caption] : mainKeys) {
+            EXPECT_EQ(routed.count(code), 0U) << caption << " on " << page;
+            if (const auto it = shown.find(code); it != shown.end())
+                ADD_FAILURE() << caption << " on " << page << " is also " << it->second;
+        }
+        for (const auto& [code, caption] : shown)
+            EXPECT_EQ(routed.count(code), 1U) << caption << " on " << page << " runs nothing";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Standards, MenuMnemonics, testing::Values("NCMA3", "AASHTO", "BS8006", "AS4678"));

@@ -1313,6 +1313,18 @@ TEST_F(FailedStoreTest, EachActionUnderAnotherProgramsLockWaitsOnceAndRunsNothin
         EXPECT_EQ(list->topLevelItemCount(), 2);
         EXPECT_NE(projectPage->SelectedRevision(), secondRevision);
     };
+    // Open Project of the project open now, the database file's bytes kept
+    // to compare.
+    const auto openKeepingTheFile = [&] {
+        pickOpen();
+        fileBefore = DatabaseBytes();
+        return std::function<void()>(trigger("aOpenProject"));
+    };
+    const auto openedWritingNothing = [&] {
+        EXPECT_NE(Main->CurrentProject(), before) << "opened afresh";
+        EXPECT_FALSE(IOMgr->HoldsUnstored());
+        EXPECT_TRUE(DatabaseBytes() == fileBefore) << "the database file was written";
+    };
     const TRow rows[] = {
         {"a dialog's Save", exclusive,
          [&](TWatchedWait&) {
@@ -1414,15 +1426,44 @@ TEST_F(FailedStoreTest, EachActionUnderAnotherProgramsLockWaitsOnceAndRunsNothin
          [&](TWatchedWait&) {
              pickOpen();
              trigger("aOpenProject")();
+             return openKeepingTheFile();
+         },
+         0, "", openedWritingNothing},
+        // A wall stored under other Options (another machine's, or Options
+        // changed while the project was closed): each open took them into
+        // the wall and marked it changed, so the next open waited out the
+        // lock and said "The change to the project was not saved". Opened
+        // twice, it writes nothing, and every panel whose verdict depends on
+        // them shows as not analysed.
+        {"Open Project of a wall stored under other Options", write,
+         [&](TWatchedWait&) {
+             IOMgr->Execute("UPDATE \"Wall\" SET \"VerticalForces\" = 1, \"ICSWedges\" = 7, \"ICSEntryPoints\" = 10 "
+                            "WHERE \"oid\" = ?",
+                            {Wall->OID()});
+             IOMgr->Execute("UPDATE \"WallPanel\" SET \"IncludeVerticalForces\" = 1 WHERE \"WallRef\" = ?",
+                            {Wall->OID()});
              pickOpen();
-             fileBefore = DatabaseBytes();
-             return std::function<void()>(trigger("aOpenProject"));
+             trigger("aOpenProject")();
+             return openKeepingTheFile();
          },
          0, "",
          [&] {
-             EXPECT_NE(Main->CurrentProject(), before) << "opened afresh";
+             openedWritingNothing();
+             Wall = Main->CurrentProject()->ActiveRevision()->Walls()[0];
+             EXPECT_FALSE(Wall->Modified());
+             EXPECT_TRUE(Wall->VerticalForces());
+             ASSERT_FALSE(SRWGlobalData().VerticalForcesOption());
+             for (const auto& panel : Wall->WallPanels()) {
+                 EXPECT_EQ(panel->Status(), "PASS");
+                 EXPECT_EQ(ShownPanelStatus(*panel), "PEND");
+                 EXPECT_NE(NotAnalyzedNote(*panel).value_or("").find("Include Vertical Forces on, now off"),
+                           std::string::npos);
+             }
+             auto* results = DesignPage().findChild<QTreeWidget*>("FSListView");
+             ASSERT_GE(results->topLevelItemCount(), 2);
+             EXPECT_EQ(results->topLevelItem(0)->text(0), "Not analyzed");
+             EXPECT_TRUE(results->topLevelItem(1)->text(0).startsWith("The results were made under other Options"));
              EXPECT_FALSE(IOMgr->HoldsUnstored());
-             EXPECT_TRUE(DatabaseBytes() == fileBefore) << "the database file was written";
          }},
         {"New Project", exclusive,
          [&](TWatchedWait&) {

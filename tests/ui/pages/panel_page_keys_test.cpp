@@ -1,29 +1,37 @@
 // Every key of the panels and loadings pages, typed with the elevation
 // focused, through the main window's routing: the page's own codes, the
-// Edit-menu codes, and the other page's codes, which do nothing here.
+// Edit-menu codes, and the other page's codes, which do nothing here. The
+// main menu's keys run their menu's command on every page, whatever has the
+// focus, and the design page's Minimize Lengths key asks first.
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QListWidget>
 #include <QTest>
 
 #include <functional>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "domain/project/project.h"
 #include "domain/project/revision.h"
+#include "domain/project/layer.h"
 #include "domain/project/station.h"
 #include "domain/project/wall.h"
 #include "domain/project/wall_panel.h"
 #include "domain/project/wall_srw_unit.h"
 #include "tests/ui/support/ui_fixture.h"
 #include "ui/drawing/image_frame.h"
+#include "ui/logic/design/design_controller.h"
 #include "ui/logic/key_codes.h"
 #include "ui/logic/panels/panels_controller.h"
+#include "ui/pages/design/design_frame.h"
 #include "ui/pages/loadings/loadings_frame.h"
+#include "ui/pages/project/proj_info_frame.h"
 #include "ui/pages/panels/panels_frame.h"
 #include "ui/wall_editor/walls_frame.h"
 #include "ui/widgets/veto_tab_bar.h"
@@ -93,6 +101,7 @@ public:
         case vk::Right: qkey = Qt::Key_Right; break;
         case vk::Insert: qkey = Qt::Key_Insert; break;
         case vk::Delete: qkey = Qt::Key_Delete; break;
+        case vk::F1: qkey = Qt::Key_F1; break;
         case vk::F1 + 7: qkey = Qt::Key_F8; break;
         default: break;
         }
@@ -124,9 +133,12 @@ public:
         out << "row " << List()->currentRow() << " marks " << ListMarks() << " flags " << Bits(Selection().Flags())
             << " boxes " << Messages.Shown.size() << '\n';
         const auto panels = [&out](const auto& list) {
-            for (const auto& p : list)
+            for (const auto& p : list) {
                 out << p->TotalCourses() << ' ' << p->Top() << ' ' << p->Bottom() << ' ' << p->LiveLoad() << ' '
-                    << p->Status() << ';';
+                    << p->Status();
+                for (const auto& layer : p->Layers()) out << ' ' << layer->Course() << '@' << layer->Width();
+                out << ';';
+            }
             out << '\n';
         };
         panels(Wall->WallPanels());
@@ -298,6 +310,93 @@ TEST_F(PanelPageKeysTest, WithTheProjectPageShownNeitherPageTakesItsKeys) {
         }
         EXPECT_EQ(State(), before);
     }
+}
+
+constexpr int kDesignTab = 8;
+
+// Ctrl+L ran Minimize Lengths on the design page, where the File menu shows
+// it for Load Project From: pressed with panel 1 chosen, it stored new layer
+// lengths without a question.
+TEST_F(PanelPageKeysTest, TheMainMenusKeysRunTheirCommandWhereverTheFocusIs) {
+    Open(kPanelsTab);
+    if (HasFatalFailure()) return;
+    LayOutPassingPanels(*Wall);
+    const std::pair<const char*, int> menuKeys[] = {{"aNewProject", kCtrlFlag | 'N'}, {"aOpenProject", kCtrlFlag | 'O'},
+                                                    {"aSaveAs", kCtrlFlag | 'S'},     {"aLoadFrom", kCtrlFlag | 'L'},
+                                                    {"aReport", kCtrlFlag | 'P'},     {"aHelpAction", vk::F1}};
+    std::map<std::string, int> runs;
+    for (const auto& [name, code] : menuKeys) Main->SetActionHandler(name, [&runs, name = name] { ++runs[name]; });
+    Main->UpdateActions();
+
+    // The project page, then every wall page; on each, the first focusable
+    // widget of each kind.
+    for (int tab = -1; tab <= kDesignTab; ++tab) {
+        QWidget* page = nullptr;
+        if (tab < 0) {
+            SelectContentTab(0);
+            Pump();
+            page = Main->ProjectPage();
+        } else {
+            page = ShowTab(tab);
+        }
+        ASSERT_NE(page, nullptr) << tab;
+        std::map<std::string, QWidget*> focusable;
+        for (QWidget* w : page->findChildren<QWidget*>())
+            if (w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) &&
+                !qobject_cast<QAbstractButton*>(w))
+                focusable.emplace(w->metaObject()->className(), w);
+        ASSERT_FALSE(focusable.empty()) << tab;
+        for (const auto& [kind, widget] : focusable) {
+            widget->setFocus();
+            Pump();
+            if (QApplication::focusWidget() != widget) continue;
+            const std::string before = State();
+            for (const auto& [name, code] : menuKeys) {
+                SCOPED_TRACE("page " + std::to_string(tab) + ", focus on " + kind + ", " + name);
+                const int was = runs[name];
+                Press(code);
+                EXPECT_EQ(runs[name], was + 1);
+            }
+            EXPECT_EQ(State(), before) << "page " << tab << ", focus on " << kind;
+        }
+    }
+    EXPECT_TRUE(Messages.Shown.empty());
+}
+
+TEST_F(PanelPageKeysTest, MinimizeLengthsByItsKeyStoresNothingUnlessAnsweredYes) {
+    Open(kPanelsTab);
+    if (HasFatalFailure()) return;
+    LayOutPassingPanels(*Wall);
+    auto* design = dynamic_cast<TDesignFrame*>(ShowTab(kDesignTab));
+    ASSERT_NE(design, nullptr);
+    design->PanelListBox()->setFocus();
+    Pump();
+    const auto storedWidths = [this] {
+        TWallPanelList stored;
+        TWallPanel::LoadList(Wall, stored);
+        std::vector<double> widths;
+        for (const auto& layer : stored[0]->Layers()) widths.push_back(layer->Width());
+        return widths;
+    };
+    const std::vector<double> laid = storedWidths();
+    ASSERT_FALSE(laid.empty());
+    const std::string before = State();
+
+    const int key = kCtrlFlag | kShiftFlag | 'L';
+    Press(key);
+    ASSERT_EQ(Messages.Shown.size(), 1u);
+    EXPECT_EQ(Messages.Shown[0].Text, kMinimizeText);
+    EXPECT_EQ(Messages.Shown[0].DefaultButton(), mbNo);
+    Messages.Shown.clear();
+    EXPECT_EQ(State(), before) << "No stores nothing";
+
+    Messages.Answers.push_back(mbYes);
+    Press(key);
+    ASSERT_EQ(Messages.Shown.size(), 1u);
+    const std::vector<double> minimized = storedWidths();
+    ASSERT_EQ(minimized.size(), laid.size());
+    for (std::size_t i = 0; i < laid.size(); ++i) EXPECT_LT(minimized[i], laid[i]) << "layer " << i;
+    EXPECT_EQ(Wall->WallPanels()[0]->Status(), "PEND");
 }
 
 } // namespace panel_page_keys_test

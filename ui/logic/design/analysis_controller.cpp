@@ -8,6 +8,7 @@
 #include "analysis/analysis_engine.h"
 #include "analysis/analysis_engine_manager.h"
 #include "analysis/shown_status.h"
+#include "domain/analysis_options.h"
 #include "domain/persistence/store_or_reload.h"
 #include "domain/catalogue/criteria.h"
 #include "domain/catalogue/standard.h"
@@ -272,8 +273,7 @@ void TAnalysisController::Analyze(TAnalyzeOrigin origin, const std::vector<int>&
         FWall, refused,
         [&] {
             StoreInOneCommit(FWall, [&] {
-                FWall.SetICSEntryPoints(SRWGlobalData().ICSEntryPoints());
-                FWall.SetVerticalForces(SRWGlobalData().VerticalForcesOption());
+                TakeAnalysisOptions(FWall, AnalysisOptionsOf(SRWGlobalData()));
                 FWall.Save();
                 if (SwitchesICSOff(origin) && FWall.IncludeICS()) SetIncludeICS(false);
                 TAnalysisEngine& engine = Engine();
@@ -369,16 +369,15 @@ int TAnalysisController::RunPanels(bool all, const std::vector<int>& selected, T
                 }
             };
             try {
+                // The run is made under the Options in force; the panel keeps
+                // what it was made under with its status.
+                TakeOptionsInForce(panel);
                 bool analysed = false;
                 if (refusedHere([&] { analysed = engine.AnalyzePanel(panel); })) continue;
                 if (analysed) {
                     if (FWall.IncludeICS()) {
                         TICS* ics = FManager.ICS();
                         if (!ics) throw TKeltoException("The internal compound stability search is not available.");
-                        // The slices per circle are the user's choice in
-                        // Options; the panel keeps the count its results
-                        // were searched with.
-                        if (panel.Wedges() != SRWGlobalData().ICSWedges()) panel.SetWedges(SRWGlobalData().ICSWedges());
                         if (refusedHere([&] { ics->ExecuteICS(panel); })) continue;
                     } else {
                         panel.ClearStabilityResults();

@@ -5,9 +5,9 @@
 #include <optional>
 
 #include "analysis/analysis_engine.h"
+#include "domain/analysis_options.h"
 #include "domain/persistence/store_or_reload.h"
 #include "domain/persistence/sqlite_io_mgr.h"
-#include "domain/project/course.h"
 #include "domain/project/layer.h"
 #include "domain/project/wall.h"
 #include "domain/project/wall_limits.h"
@@ -15,9 +15,8 @@
 #include "domain/project/wall_reinforcement.h"
 #include "domain/support/srw_const.h"
 #include "engines/layout/reinforce_engine.h"
+#include "ui/logic/design/finally.h"
 #include "ui/logic/design/generate_summary.h"
-#include "ui/logic/design/grid_group_report.h"
-#include "ui/logic/key_codes.h"
 #include "ui/logic/wall_pages/panel_refused.h"
 #include "ui/logic/wall_pages/stale_results.h"
 #include "ui/logic/wall_pages/user_messages.h"
@@ -25,38 +24,6 @@
 namespace kelto::ui {
 
 namespace {
-
-constexpr int kCtrlLeft = kCtrlFlag | vk::Left;
-constexpr int kCtrlRight = kCtrlFlag | vk::Right;
-constexpr int kF8 = vk::F1 + 7;
-constexpr int kF9 = vk::F1 + 8;
-constexpr int kCtrlF9 = kCtrlFlag | kF9;
-constexpr int kCtrlR = kCtrlFlag | 'R';
-constexpr int kCtrlG = kCtrlFlag | 'G';
-constexpr int kCtrlShiftG = kCtrlFlag | kShiftFlag | 'G';
-constexpr int kCtrlI = kCtrlFlag | 'I';
-constexpr int kShiftDel = kShiftFlag | vk::Delete;
-constexpr int kCtrlU = kCtrlFlag | 'U';
-constexpr int kCtrlD = kCtrlFlag | 'D';
-constexpr int kCtrlL = kCtrlFlag | 'L';
-constexpr int kShiftQuote = kShiftFlag | vk::Quote;
-constexpr int kShiftLeft = kShiftFlag | vk::Left;
-constexpr int kShiftRight = kShiftFlag | vk::Right;
-constexpr int kCtrlIns = kCtrlFlag | vk::Insert;
-constexpr int kCtrlDel = kCtrlFlag | vk::Delete;
-constexpr int kCtrlShiftIns = kCtrlFlag | kShiftFlag | vk::Insert;
-constexpr int kCtrlShiftDel = kCtrlFlag | kShiftFlag | vk::Delete;
-constexpr int kAltLeft = kAltFlag | vk::Left;
-constexpr int kAltRight = kAltFlag | vk::Right;
-constexpr int kShiftUp = kShiftFlag | vk::Up;
-constexpr int kShiftDown = kShiftFlag | vk::Down;
-constexpr int kCtrlT = kCtrlFlag | 'T';
-constexpr int kCtrlShiftS = kCtrlFlag | kShiftFlag | 'S';
-constexpr int kCtrlShiftM = kCtrlFlag | kShiftFlag | 'M';
-constexpr int kCtrlUp = kCtrlFlag | vk::Up;
-constexpr int kCtrlDown = kCtrlFlag | vk::Down;
-constexpr int kCtrlAdd = kCtrlFlag | vk::Add;
-constexpr int kCtrlSubtract = kCtrlFlag | vk::Subtract;
 
 // Layer elevations are compared within this tolerance.
 constexpr double kElevationTolerance = 1e-4;
@@ -80,45 +47,9 @@ private:
     const TDesignServices& FServices;
 };
 
-// Runs a closing step on every way out, also when an exception passes; a
-// fault inside the closing step itself must not end the program while
-// another exception is on its way.
-template <typename F>
-class TFinally {
-public:
-    explicit TFinally(F f) : FStep(std::move(f)) {}
-    ~TFinally() {
-        if (std::uncaught_exceptions() > FUncaught) {
-            try {
-                FStep();
-            } catch (...) {
-            }
-        } else {
-            FStep();
-        }
-    }
-    TFinally(const TFinally&) = delete;
-    TFinally& operator=(const TFinally&) = delete;
-
-private:
-    F FStep;
-    int FUncaught = std::uncaught_exceptions();
-};
-
 void StoreChanged(TWallPanel& panel) { ClearStaleResults(panel); }
 
 } // namespace
-
-const std::vector<int>& DesignShortcuts() {
-    static const std::vector<int> keys = {
-        kCtrlLeft, kCtrlRight,  kF8,           kF9,           kCtrlF9,   kCtrlR,      kCtrlG,       kCtrlShiftG,
-        kCtrlI,    kShiftDel,   kCtrlU,        kCtrlD,        kCtrlL,    kShiftQuote, kShiftLeft,   kShiftRight,
-        kCtrlIns,  kCtrlDel,    kCtrlShiftIns, kCtrlShiftDel, kAltLeft,  kAltRight,   kShiftUp,     kShiftDown,
-        kCtrlT,    kCtrlShiftS, kCtrlShiftM,   kCtrlUp,       kCtrlDown, kCtrlAdd,    kCtrlSubtract};
-    return keys;
-}
-
-bool IsDesignAnalysisKey(int code) { return code == kF9 || code == kCtrlF9 || code == kCtrlR || code == kCtrlI; }
 
 double RoundUpLength(double metres, bool imperial) {
     if (imperial) {
@@ -491,6 +422,9 @@ void TDesignController::MoveLayers(int direction, TDesignSender sender) {
 void TDesignController::MinimizeLengths(TDesignSender sender, bool uniformChecked) {
     Changes(kLayersChange);
     if (!FPanel) return;
+    // Every length of the marked panels is rewritten: a key pressed by a
+    // slip asks first.
+    if (sender == TDesignSender::Key && !Confirm(kMinimizeText)) return;
     ClearGroupsIfAuto();
     TAnalysisEngine* engine = Analysis();
     if (engine) engine->SetUniformReinforcement(false);
@@ -577,6 +511,7 @@ void TDesignController::Generate(TDesignSender sender, int bias) {
             outcome.Panel = PanelPosition(p) + 1;
             std::string refusal;
             bool inputsRefused = false;
+            const TAnalysisOptions madeUnder = AnalysisOptionsOf(*p);
             {
                 // The panel's own part of the run. An engine that refuses the
                 // panel's inputs may already have deleted its stored layout:
@@ -584,6 +519,7 @@ void TDesignController::Generate(TDesignSender sender, int bias) {
                 std::optional<TTransaction> panelRun;
                 if (IOMgr) panelRun.emplace(*IOMgr);
                 try {
+                    TakeOptionsInForce(*p);
                     Layout().ReinforceWall(&FWall, p, bias, FStartAt);
                 } catch (const TInputRefused& e) {
                     // A refusal of the panel's inputs: the run goes on, and
@@ -609,6 +545,8 @@ void TDesignController::Generate(TDesignSender sender, int bias) {
             // but failing, unless it placed nothing.
             const bool unresolved = refusal == GenerationFailedMessage || (refusal.empty() && p->Status() == PanelFail);
             const bool refused = !refusal.empty() && !unresolved;
+            // Not laid out, the panel keeps what its verdict was made under.
+            if (refused) TakeAnalysisOptions(*p, madeUnder);
             if (refused)
                 outcome.Result = TGenerateResult::NotLaidOut;
             else if (!unresolved)
@@ -696,304 +634,6 @@ void TDesignController::StepGridLength(int direction) {
         ClearGroupsIfAuto();
     }
     PanelChanged();
-}
-
-// --- panel commands ---------------------------------------------------------
-
-bool TDesignController::CopyRefused() const {
-    const std::string refusal = FPanelizer->CopyRefusal();
-    if (refusal.empty()) return false;
-    Message(TMsgKind::Information, refusal, TBeep::Information);
-    return true;
-}
-
-void TDesignController::CopyFrom(bool left) {
-    Changes(kLayersChange);
-    if (!FPanelizer || !FPanel || CopyRefused()) return;
-    if (!FPanel->Layers().empty() && !Confirm(kReplaceDesignText)) return;
-    const int i = PanelPosition(FPanel);
-    const int n = static_cast<int>(FWall.WallPanels().size());
-    const int j = left ? i - 1 : i + 1;
-    if (j < 0 || j >= n) return;
-    ClearGroupsIfAuto();
-    FPanelizer->CopyPanel(FWall, FWall.WallPanels()[j], FPanel);
-    Beep(TBeep::Information);
-    PanelChanged();
-}
-
-void TDesignController::Extend(bool left) {
-    Changes(kLayersChange);
-    if (!FPanelizer || CopyRefused()) return;
-    const bool others = std::any_of(FWall.WallPanels().begin(), FWall.WallPanels().end(),
-                                    [this](const auto& p) { return p.get() != FPanel && !p->Layers().empty(); });
-    if (others && !Confirm(kExtendText)) return;
-    ClearGroupsIfAuto();
-    if (!FPanel) return;
-    const int i = PanelPosition(FPanel);
-    const int n = static_cast<int>(FWall.WallPanels().size());
-    for (int j = left ? i - 1 : i + 1; j >= 0 && j < n; j += left ? -1 : 1) {
-        TWallPanel* p = FWall.WallPanels()[j];
-        FPanelizer->CopyPanel(FWall, FPanel, p);
-        StoreChanged(*p);
-    }
-    Beep(TBeep::Information);
-    PanelChanged();
-}
-
-bool TDesignController::CopyTo(bool left) {
-    Changes(kLayersChange);
-    if (!FPanelizer || !FPanel || CopyRefused()) return false;
-    const int j = PanelPosition(FPanel) + (left ? -1 : 1);
-    if (j < 0 || j >= static_cast<int>(FWall.WallPanels().size())) return false;
-    ClearGroupsIfAuto();
-    TWallPanel* p = FWall.WallPanels()[j];
-    FPanelizer->CopyPanel(FWall, FPanel, p);
-    StoreChanged(*p);
-    PanelChanged();
-    return true;
-}
-
-void TDesignController::Copy() { FCopyPanel = FPanel; }
-
-void TDesignController::Paste(TDesignSender sender) {
-    Changes(kLayersChange);
-    DropStale();
-    if (!FPanelizer || CopyRefused()) return;
-    if (sender == TDesignSender::CrossMenu) {
-        if (!FPanel) return;
-        ClearGroupsIfAuto();
-        if (FCopyPanel) FPanelizer->CopyPanel(FWall, FCopyPanel, FPanel);
-        PanelChanged();
-        return;
-    }
-    if (!FCopyPanel) return;
-    if (!FCopyPanel->Layers().empty() && !Confirm(kPasteText)) return;
-    ClearGroupsIfAuto();
-    const TFinally closing([this] {
-        Beep(TBeep::Information);
-        PanelChanged();
-    });
-    for (TWallPanel* p : SelectedPanels()) {
-        if (p == FCopyPanel) continue;
-        FPanelizer->CopyPanel(FWall, FCopyPanel, p);
-        StoreChanged(*p);
-    }
-}
-
-void TDesignController::Block(TBlockEdit edit) {
-    Changes(kCoursesChange);
-    if (!FPanelizer || !FPanel) return;
-    ClearGroupsIfAuto();
-    int refused = 0;
-    for (TWallPanel* p : SelectedPanels()) {
-        const double bottom = p->Bottom();
-        const int total = p->TotalCourses();
-        bool ok = true;
-        switch (edit) {
-        case TBlockEdit::AddTop: ok = FPanelizer->AdjustTop(FWall, p, vaUp); break;
-        case TBlockEdit::DeleteTop: ok = FPanelizer->AdjustTop(FWall, p, vaDown); break;
-        case TBlockEdit::AddBottom: ok = FPanelizer->AdjustBottom(FWall, p, vaDown); break;
-        case TBlockEdit::DeleteBottom: ok = FPanelizer->AdjustBottom(FWall, p, vaUp); break;
-        }
-        if (!ok) ++refused;
-        if (p->Bottom() != bottom || p->TotalCourses() != total)
-            StoreChanged(*p);
-        else
-            p->Save();
-        TCourse::LoadList(p, p->Courses());
-    }
-    if (refused > 0) Message(TMsgKind::Information, FPanelizer->ErrorMsg(), TBeep::Information);
-    RunView(FView.SelectPanel);
-}
-
-void TDesignController::SplitPanel() {
-    Changes(kPanelsChange);
-    FPanelListChange = true;
-    if (!FPanelizer || !FPanel) return;
-    const std::vector<TWallPanel*> targets = SelectedPanels();
-    bool ok = true;
-    {
-        // The new panels are stored with the ones they came from, or none.
-        TTransaction transaction(*IOMgr);
-        ClearGroupsIfAuto();
-        for (auto it = targets.rbegin(); it != targets.rend(); ++it) ok = FPanelizer->Split(FWall, *it) && ok;
-        FWall.SavePanels();
-        transaction.Commit();
-    }
-    if (!ok) Message(TMsgKind::Information, FPanelizer->ErrorMsg(), TBeep::Information);
-    DropStale();
-    RunView(FView.DisplayPanels);
-}
-
-void TDesignController::MergePanel() {
-    Changes(kPanelsChange);
-    FPanelListChange = true;
-    if (!FPanelizer) return;
-    if (SelectedPanels().size() >= 2) {
-        Message(TMsgKind::Information, kMergeOneText, TBeep::Information);
-        return;
-    }
-    if (!FPanel) {
-        Beep(TBeep::None);
-        return;
-    }
-    const int i = PanelPosition(FPanel);
-    if (i + 1 < static_cast<int>(FWall.WallPanels().size())) {
-        bool merged = false;
-        {
-            // The right panel's removal is stored with the merged panel, or
-            // neither is.
-            TTransaction transaction(*IOMgr);
-            ClearGroupsIfAuto();
-            merged = FPanelizer->Merge(FWall, FPanel, FWall.WallPanels()[i + 1]);
-            DropStale();
-            FWall.SavePanels();
-            transaction.Commit();
-        }
-        if (!merged) Message(TMsgKind::Information, FPanelizer->ErrorMsg(), TBeep::None);
-        RunView(FView.DisplayPanels);
-        return;
-    }
-    ClearGroupsIfAuto();
-    FWall.SavePanels();
-}
-
-void TDesignController::ToggleCourseHeight() {
-    Changes(kCoursesChange);
-    if (!FPanelizer || !FPanel) return;
-    ClearGroupsIfAuto();
-    for (int c : FCourses.Selected(FPanel->TotalCourses())) FPanelizer->ToggleCourseHeight(FWall, FPanel, c);
-    StoreChanged(*FPanel);
-    RunView(FView.Refresh);
-    RunView(FView.FillCourses);
-}
-
-void TDesignController::SplitCourse() {
-    Changes(kCoursesChange);
-    if (!FPanelizer || !FPanel) return;
-    ClearGroupsIfAuto();
-    for (int c : FCourses.Selected(FPanel->TotalCourses())) FPanelizer->SplitCourse(FWall, FPanel, c);
-    StoreChanged(*FPanel);
-    RunView(FView.Refresh);
-    RunView(FView.FillCourses);
-}
-
-void TDesignController::MergeCourses() {
-    Changes(kCoursesChange);
-    if (!FPanelizer || !FPanel) return;
-    const std::vector<int> selected = FCourses.Selected(FPanel->TotalCourses());
-    if (selected.size() > 2) throw TKeltoWarning(kMergeCoursesText);
-    ClearGroupsIfAuto();
-    const int first = selected.size() > 0 ? selected[0] : -1;
-    const int second = selected.size() > 1 ? selected[1] : -1;
-    FPanelizer->MergeCourses(FWall, FPanel, first, second);
-    StoreChanged(*FPanel);
-    RunView(FView.Refresh);
-    RunView(FView.FillCourses);
-}
-
-void TDesignController::AutoGroup() {
-    Changes(kGroupsChange);
-    if (!Ask(kAutoGroupText)) return;
-    FWall.CalcGridGroups();
-    FWall.Save();
-    FWall.SavePanels();
-    RunView(FView.Refresh);
-}
-
-void TDesignController::ClearGroups() {
-    Changes(kGroupsChange);
-    FWall.ClearGridGroups();
-    FWall.SavePanels();
-    RunView(FView.Refresh);
-}
-
-void TDesignController::AssignGroup() {
-    Changes(kGroupsChange);
-    if (!FWall.IsValidPanelGroup(FPanels.Flags())) {
-        Message(TMsgKind::Information, kSelectPanelsText, TBeep::Information);
-        return;
-    }
-    std::string group;
-    std::string desc;
-    if (!FServices.GroupPrompt || !FServices.GroupPrompt(group, desc) || group.empty()) return;
-    if (FWall.AssignPanelGroup(FPanels.Flags(), group, desc)) RunView(FView.DisplayPanels);
-}
-
-void TDesignController::ViewGroups() {
-    std::vector<TGridGroupItem> items;
-    FWall.ReportGridGroups(items);
-    Message(TMsgKind::Information, TGridGroupReport::Text(items, FWall.AutoGroup()), TBeep::None);
-}
-
-// --- keys --------------------------------------------------------------------
-
-void TDesignController::StepPanel(int delta, bool ctrl, bool listFocused) {
-    if (!FPanels.Step(delta, ctrl, listFocused)) return;
-    SetPanelIndex(FPanels.Current());
-    RunView(FView.SelectPanel);
-}
-
-void TDesignController::StepCourseRow(int delta) {
-    if (!FPanel) return;
-    const int total = FPanel->TotalCourses();
-    if (total <= 0) return;
-    int row = FCourseRow + delta;
-    if (delta > 0 && row >= total) row = 0;
-    if (delta < 0 && FCourseRow <= 0) row = total - 1;
-    FCourseRow = row;
-    FCourses.Apply(row, total, report::TSelectInput{true, false, false});
-    RunView(FView.Refresh);
-}
-
-bool TDesignController::Key(int code, TDesignSender sender, int bias, bool listFocused, bool uniformChecked) {
-    switch (code) {
-    case kCtrlLeft: StepPanel(-1, true, listFocused); return true;
-    case kCtrlRight: StepPanel(+1, true, listFocused); return true;
-    case kShiftLeft: StepPanel(-1, false, listFocused); return true;
-    case kShiftRight: StepPanel(+1, false, listFocused); return true;
-    case kF8: Generate(sender, bias); return true;
-    case kCtrlG: AutoGroup(); return true;
-    case kCtrlShiftG: ClearGroups(); return true;
-    case kShiftDel: ClearLayers(sender); return true;
-    case kCtrlU: MoveLayers(+1, sender); return true;
-    case kCtrlD: MoveLayers(-1, sender); return true;
-    case kCtrlL: MinimizeLengths(sender, uniformChecked); return true;
-    case kShiftQuote: GenerateFromSelectedCourse(bias); return true;
-    case kCtrlIns: Block(TBlockEdit::AddTop); return true;
-    case kCtrlDel: Block(TBlockEdit::DeleteTop); return true;
-    case kCtrlShiftIns: Block(TBlockEdit::AddBottom); return true;
-    case kCtrlShiftDel: Block(TBlockEdit::DeleteBottom); return true;
-    case kAltLeft:
-    case kAltRight: {
-        const bool left = code == kAltLeft;
-        const int i = PanelPosition(FPanel);
-        const int n = static_cast<int>(FWall.WallPanels().size());
-        if (!FPanel || (left ? i <= 0 : i >= n - 1)) {
-            Beep(TBeep::None);
-            return true;
-        }
-        CopyTo(left);
-        StepPanel(left ? -1 : +1, true, listFocused);
-        return true;
-    }
-    case kShiftUp: StepCourseRow(+1); return true;
-    case kShiftDown: StepCourseRow(-1); return true;
-    case kCtrlT: ToggleCourseHeight(); return true;
-    case kCtrlShiftS: SplitCourse(); return true;
-    case kCtrlShiftM: MergeCourses(); return true;
-    case kCtrlUp: MoveCourseLayer(+1); return true;
-    case kCtrlDown: MoveCourseLayer(-1); return true;
-    case kCtrlAdd: StepGridLength(+1); return true;
-    case kCtrlSubtract: StepGridLength(-1); return true;
-    case kDesignCtrlA:
-        FPanels.SelectAll();
-        RunView(FView.Refresh);
-        return true;
-    case kDesignCtrlC: Copy(); return true;
-    case kDesignCtrlV: Paste(sender); return true;
-    default: return false;
-    }
 }
 
 } // namespace kelto::ui

@@ -80,6 +80,8 @@ inline constexpr const char* kNoReinCaption = "No reinforcement selected for thi
 inline constexpr const char* kNoReinText =
     "Please select one or more reinforcement types or turn on Concrete reinforcement";
 inline constexpr const char* kReplaceDesignText = "About to replace current reinforcement design.\r\nAre you sure?";
+inline constexpr const char* kMinimizeText =
+    "About to minimize the reinforcement lengths of the selected panels.\r\nAre you sure?";
 inline constexpr const char* kTopLayerText = "Top layer could not be placed at selected course";
 inline constexpr const char* kExtendText =
     "This will replace existing reinforcements in other panels.\r\nAre you sure?";

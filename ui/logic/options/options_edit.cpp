@@ -7,14 +7,13 @@
 #include <iterator>
 #include <memory>
 
+#include "domain/analysis_options.h"
 #include "domain/persistence/store_or_reload.h"
 #include "domain/catalogue/input_ranges.h"
 #include "domain/catalogue/option.h"
 #include "domain/support/replace_file.h"
 #include "domain/persistence/sqlite_io_mgr.h"
 #include "domain/project/layer.h"
-#include "domain/project/project.h"
-#include "domain/project/revision.h"
 #include "domain/project/wall.h"
 #include "domain/project/wall_panel.h"
 #include "domain/srw_global_data.h"
@@ -90,45 +89,23 @@ std::string Trimmed(const std::string& text) {
     return text.substr(first, last - first);
 }
 
-namespace {
-
-// The slices per circle steer every wall's search: the open project's walls
-// take the new count into their copy and their panels at once (stored with
-// the pending status their results take), as every wall takes it when it
-// loads and every panel when it is analysed.
-void TakeWedges(TProject& project, int wedges) {
-    TRevision* revision = project.ActiveRevision();
-    if (!revision) return;
-    for (const auto& wall : revision->Walls()) {
-        wall->LoadPanels();
-        if (wall->ICSWedges() != wedges) {
-            wall->SetICSWedges(wedges);
-            wall->Save();
-        }
-        for (const auto& panel : wall->WallPanels()) panel->SetWedges(wedges);
-    }
-}
-
-} // namespace
-
 void StoreOptions(TSRWGlobalData& global, const TOptionsValues& v) {
     if (const std::string refusal = WedgesRefusal(v.Wedges); !refusal.empty()) throw TKeltoWarning(refusal);
     // OK on the dialog as it opened.
     if (v == CurrentOptions(global)) return;
     // These four steer every later analysis: a status earned under the old
     // ones no longer holds.
-    const bool wedgesChanged = global.ICSWedges() != WedgesCount(v.Wedges);
-    const bool analysisChanged = global.VerticalForcesOption() != v.VerticalForces ||
-                                 global.PassivePressureOption() != v.PassivePressure || wedgesChanged ||
-                                 global.ICSEntryPoints() != (v.EntryPoints10 ? 10 : 20);
+    const TAnalysisOptions taken{v.VerticalForces, v.EntryPoints10 ? 10 : 20, WedgesCount(v.Wedges)};
+    const bool copiesChanged = AnalysisOptionsOf(global) != taken;
+    const bool analysisChanged = copiesChanged || global.PassivePressureOption() != v.PassivePressure;
     // A failed store leaves the options and the panels as stored.
     StoreOrReload(
         *IOMgr,
         [&] {
-            global.SetVerticalForcesOption(v.VerticalForces);
+            global.SetVerticalForcesOption(taken.VerticalForces);
             global.SetPassivePressureOption(v.PassivePressure);
-            global.SetICSWedges(WedgesCount(v.Wedges));
-            global.SetICSEntryPoints(v.EntryPoints10 ? 10 : 20);
+            global.SetICSWedges(taken.Wedges);
+            global.SetICSEntryPoints(taken.EntryPoints);
             global.SetProjectRoot(v.ProjectRoot);
             // Options are looked up afresh: loading them replaces the objects.
             FindOrAdd(global, "verticalforces", "verticalforces").SetValue(v.VerticalForces ? "-1" : "0");
@@ -140,7 +117,10 @@ void StoreOptions(TSRWGlobalData& global, const TOptionsValues& v) {
             FindOrAdd(global, "CompanyAddress", "CompanyAddress").SetValue(Trimmed(v.CompanyAddress));
             FindOrAdd(global, "ReportImage", "ReportImage").SetValue(v.ImagePath);
             global.SaveOptions();
-            if (wedgesChanged && global.CurrentProject()) TakeWedges(*global.CurrentProject(), global.ICSWedges());
+            // The open project's walls and panels take them at once, stored
+            // with the pending status their results take, as each panel
+            // takes them whenever it is run.
+            if (copiesChanged && global.CurrentProject()) TakeAnalysisOptions(*global.CurrentProject(), taken);
             if (analysisChanged && global.CurrentProject()) ClearStaleResults(*global.CurrentProject());
         },
         global);

@@ -430,9 +430,10 @@ void TDesignAnalysisView::ShowQuickResults() {
     FSafetyList->setUpdatesEnabled(false);
     FSafetyList->clear();
     FICSList->clear();
-    // Results judged on inputs the engines refuse are no results: the list
-    // says why the panel waits for an analysis instead.
-    const std::optional<std::string> refused = FPanel ? StoredPanelRefusal(*FPanel) : std::nullopt;
+    // Results judged on inputs the engines refuse, or under other Options,
+    // are no results: the list says why the panel waits for an analysis
+    // instead.
+    const std::optional<std::string> refused = FPanel ? NotAnalyzedReason(*FPanel) : std::nullopt;
     if (refused) {
         FSafetyList->AddHeading(kNotAnalyzedCaption);
         // Read whole, over as many rows as the pane's width takes.

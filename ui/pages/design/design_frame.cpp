@@ -381,6 +381,8 @@ void TDesignFrame::BuildMenus() {
         ctrlShiftIns(Qt::CTRL | Qt::SHIFT | Qt::Key_Insert), ctrlShiftDel(Qt::CTRL | Qt::SHIFT | Qt::Key_Delete);
     const int codeIns = kCtrlFlag | vk::Insert, codeDel = kCtrlFlag | vk::Delete;
     const int codeShiftIns = kCtrlFlag | kShiftFlag | vk::Insert, codeShiftDel = kCtrlFlag | kShiftFlag | vk::Delete;
+    // Ctrl+L stays the File menu's Load Project From on this page too.
+    const QKeySequence minimize(Qt::CTRL | Qt::SHIFT | Qt::Key_L);
 
     QMenu* e = FPopup;
     QAction* copy = menuItem(e, "&Copy", QKeySequence(Qt::CTRL | Qt::Key_C), kDesignCtrlC, true);
@@ -410,7 +412,7 @@ void TDesignFrame::BuildMenus() {
                          [](TDesignController& c) { c.MoveLayers(+1, TDesignSender::ElevationMenu); });
     QAction* down = direct(e, "Move Down", QKeySequence(Qt::CTRL | Qt::Key_D),
                            [](TDesignController& c) { c.MoveLayers(-1, TDesignSender::ElevationMenu); });
-    direct(e, "Minimize Lengths", QKeySequence(Qt::CTRL | Qt::Key_L),
+    direct(e, "Minimize Lengths", minimize,
            [this](TDesignController& c) { c.MinimizeLengths(TDesignSender::ElevationMenu, FUniform->isChecked()); });
     analysis(e, "Include ICS", QKeySequence(Qt::CTRL | Qt::Key_I), kCtrlFlag | 'I');
     direct(e, "Auto Group", QKeySequence(Qt::CTRL | Qt::Key_G), [](TDesignController& c) { c.AutoGroup(); });
@@ -432,13 +434,13 @@ void TDesignFrame::BuildMenus() {
     QAction* x4 = menuItem(x, "Delete Block at Bottom", ctrlShiftDel, codeShiftDel);
     QAction* toggle = direct(x, "Toggle Full/Short Block Height", QKeySequence(Qt::CTRL | Qt::Key_T),
                              [](TDesignController& c) { c.ToggleCourseHeight(); });
-    // The keys shown are the ones engineers know; the page binds Ctrl+Shift,
-    // since Ctrl+Alt is AltGr on many keyboards.
+    // The page binds Ctrl+Shift, since Ctrl+Alt is AltGr on many keyboards,
+    // and the items show the keys that run them.
     QAction* splitCourse =
-        direct(x, "Split Selected Course into Short Courses", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_S),
+        direct(x, "Split Selected Course into Short Courses", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
                [](TDesignController& c) { c.SplitCourse(); });
     QAction* mergeCourse =
-        direct(x, "Merge selected Courses to Full Course", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_M),
+        direct(x, "Merge selected Courses to Full Course", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_M),
                [](TDesignController& c) { c.MergeCourses(); });
     QAction* xtoLeft =
         direct(x, "Copy To Left", QKeySequence(Qt::ALT | Qt::Key_Left), [](TDesignController& c) { c.CopyTo(true); });
@@ -454,7 +456,7 @@ void TDesignFrame::BuildMenus() {
                           [](TDesignController& c) { c.MoveLayers(+1, TDesignSender::CrossMenu); });
     QAction* xdown = direct(x, "Move Down", QKeySequence(Qt::CTRL | Qt::Key_D),
                             [](TDesignController& c) { c.MoveLayers(-1, TDesignSender::CrossMenu); });
-    direct(x, "Minimize Lengths", QKeySequence(Qt::CTRL | Qt::Key_L),
+    direct(x, "Minimize Lengths", minimize,
            [this](TDesignController& c) { c.MinimizeLengths(TDesignSender::CrossMenu, FUniform->isChecked()); });
     analysis(x, "Include ICS", QKeySequence(Qt::CTRL | Qt::Key_I), kCtrlFlag | 'I');
     direct(x, "Generate", QKeySequence(Qt::Key_F8),

@@ -144,8 +144,9 @@ print("// status", st)
 beta = d(15)
 hh = tan(beta) * Wu
 hext = Ht + hh
-hs = tan(beta) * 2 * Ht
-Hw = min(3 * Ht, 35.052, Ht + hs)
+# Without a crest the slope runs to the wedge's cap, as the farthest crest
+# the wedge reads.
+Hw = min(3 * Ht, 35.052)
 xs = (Hw - hext) / tan(beta)
 rholim = pi / 2  # no layers
 pmax, anyp = 0.0, False

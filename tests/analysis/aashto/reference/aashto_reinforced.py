@@ -149,7 +149,9 @@ def run(p):
     L(46, hext)
     tP, tb, to = tan(Psi), tan(beta), tan(Pom)
     hint = Ht * (1 - tP * to) / (tP - tb) * tb
-    dint = (Ht + hint) / tP - to * Ht if hs > hint else (Ht + hs) / tP - to * Ht
+    # An endless slope runs on past where the plane meets it.
+    endless = beta != 0 and p["crest"] == 0
+    dint = (Ht + hint) / tP - to * Ht if endless or hs > hint else (Ht + hs) / tP - to * Ht
     L(142, hint, seis=True); L(143, dint, seis=True); L(144, Ht / tP - to * Ht, seis=True)
 
     th = theta
@@ -396,7 +398,7 @@ def run(p):
         c = tan(pi / 2 - Psi) - tan(Nw)
         if beta == 0:
             Wa = Ww + c * Ht * 0.5 * gr * Ht
-        elif hs >= hint:
+        elif p["crest"] == 0 or hs >= hint:
             Wa = c * 0.5 * Ht ** 2 * gr + Ww + c * Ht * 0.5 * hint * gb
         else:
             Wa = c * 0.5 * Ht ** 2 * gr + Ww + (hint ** 2 / (2 * tb) - hint ** 2 / (2 * tP) -

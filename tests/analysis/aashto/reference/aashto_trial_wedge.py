@@ -7,6 +7,7 @@ Mononobe-Okabe. A slope never lowers the coefficient below level ground's
 Mononobe-Okabe one (retained soil, wall friction delta_e = phi_b as phi_r
 >= phi_b, vertical back), where that one exists, nor below the closed form
 on the slope the panel reads (betaib), taken no steeper than phi_b - xi.
+An endless slope runs to the wedge's cap, as the farthest crest it reads.
 Also whether the slope
 note is due: phi_r - arctan(kh_int) < equivalent internal slope. Not run
 by CI."""
@@ -53,9 +54,13 @@ def wedge(beta_deg, crest, Ht=Ht):
         hext = Ht + hh
     bint = beta if (hs >= hmaxint or boff <= 0) else min(atan(hs / (2 * Ht)), beta)
     note = phir - atan(kh) < bint
-    Hw = min(min(3 * Ht, 35.052), Ht + hs)
+    # An endless slope reaches the cap, as the farthest crest the wedge
+    # reads does: the crest where the slope stands Hw high.
+    cap = min(3 * Ht, 35.052)
+    Hw = cap if crest == 0 else min(cap, Ht + hs)
+    crest_at = (Hw - Ht) / tan(beta) if crest == 0 else boff
     xs = (Hw - hext) / tan(beta)
-    rholim = pi / 2 if B >= boff else atan(Hw / xs)
+    rholim = pi / 2 if B >= crest_at else atan(Hw / xs)
     best, found = 0.0, False
     for i in range(1, 901):
         rho = d(i / 10.0)

@@ -228,7 +228,8 @@ def reinforced(batter, A=0.0, defl=0.0, seismic=False, slope=10.0, crest=3.0, ve
         R.line(eq, v)
     ta = math.tan(Ai)
     hint = (1 - ta * tw) * Ht / (ta - tb) * tb
-    dint = (Ht + (hint if hs > hint else hs)) / ta - tw * Ht
+    # An endless slope runs on past where the plane meets it.
+    dint = (Ht + (hint if crest == 0 or hs > hint else hs)) / ta - tw * Ht
     if DO > dint and DO > Lbeta:
         qdr = 0
         Lbetaq = Lbeta
@@ -374,7 +375,10 @@ def reinforced(batter, A=0.0, defl=0.0, seismic=False, slope=10.0, crest=3.0, ve
         # A layer ending in front of the failure plane has no anchorage:
         # Le, the capacity and the factor are 0.
         Le = max(0.0, Le_of(n))
-        hsp = min((Le / 2 + E / math.tan(Ai) - tw * Ht) * tb, hs)
+        # An endless slope stands over the anchorage wherever it lies.
+        hsp = (Le / 2 + E / math.tan(Ai) - tw * Ht) * tb
+        if crest != 0:
+            hsp = min(hsp, hs)
         d = Ht - E + hsp
         AC = 2 * Le * r["Ci"] * (d * g_i + held(n, Le, qdr)) * math.tan(phi_i) if Le > 0 else 0.0
         fs = ratio(AC, Fg)
@@ -517,10 +521,10 @@ def reinforced(batter, A=0.0, defl=0.0, seismic=False, slope=10.0, crest=3.0, ve
             Fdyn = 0.5 * KdynHint * Ac * g_i * Ht / DFRc
             if bint > bintmax:
                 cotA = math.tan(math.pi / 2 - Ai)
-                hx = 2 * Ht * tb if crest == 0 else hs
                 Wa = 0.5 * g_i * Ht * Ht * (cotA - tw) + Ww
                 if beta != 0:
-                    if hx >= hint:
+                    # An endless slope covers the whole wedge.
+                    if crest == 0 or hs >= hint:
                         Wa += (cotA - tw) * Ht * 0.5 * hint * g_r
                     else:
                         Wa += g_r * (hint ** 2 / (2 * tb) - hint ** 2 / (2 * math.tan(Ai))
@@ -543,7 +547,9 @@ def reinforced(batter, A=0.0, defl=0.0, seismic=False, slope=10.0, crest=3.0, ve
             R.result("atReinforced", "Internal", "FStoseismic", ratio(Tal_s, finto), True, L, crs_n)
             TA += Ac
             Le = max(0.0, Le_of(n))
-            hsp = min((Le / 2 + E / math.tan(Ai) - tw * Ht) * tb, hs)
+            hsp = (Le / 2 + E / math.tan(Ai) - tw * Ht) * tb
+            if crest != 0:
+                hsp = min(hsp, hs)
             AC = 2 * Le * r["Ci"] * ((Ht - E + hsp) * g_i + held(n, Le, qdr)) * math.tan(phi_i) if Le > 0 else 0.0
             fs = ratio(AC, Fin)
             R.line(199, fs, True, L, crs_n)

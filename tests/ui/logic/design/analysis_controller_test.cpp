@@ -8,9 +8,11 @@
 #include <exception>
 #include <functional>
 #include <limits>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "analysis/shown_status.h"
 #include "domain/catalogue/criteria.h"
 #include "domain/project/analysis_result.h"
 #include "domain/project/wall_criteria.h"
@@ -38,14 +40,17 @@ class AnalyzeOriginTest : public DesignAnalysisFixture, public ::testing::WithPa
 // Panel 2 alone is flagged and the wall includes ICS. Only the "Analyze All"
 // button and its key switch ICS off; the menus' "Analyze All" items, the
 // Edit-menu copy included, analyse every panel and keep ICS on. The search
-// slices each circle as Options say (once only the hidden stability page's
-// count reached it), and the panel keeps the count it was searched with.
+// slices each circle and takes its entry points as Options say (once only
+// the hidden stability page's counts reached it), and each panel keeps the
+// Options it was run under, the vertical forces among them, with its status.
 TEST_P(AnalyzeOriginTest, AnalysesThePanelsOfItsOriginAndStoresThem) {
     const TOriginCase& c = GetParam();
     Wall->SetIncludeICS(true);
     Wall->Save();
     for (int i = 0; i < 3; ++i) AddStaleStability(Panel(i));
     Scope.Data.SetICSWedges(4);
+    Scope.Data.SetICSEntryPoints(5);
+    Scope.Data.SetVerticalForcesOption(!Panel(0).IncludeVerticalForces());
 
     Controller().Analyze(c.Origin, {1});
 
@@ -54,7 +59,11 @@ TEST_P(AnalyzeOriginTest, AnalysesThePanelsOfItsOriginAndStoresThem) {
     EXPECT_EQ(Engine->Analysed, expected);
     EXPECT_EQ(Wall->IncludeICS(), c.ICSStaysOn);
     EXPECT_EQ(StoredIncludeICS(), c.ICSStaysOn);
-    EXPECT_EQ(Wall->ICSEntryPoints(), 3);
+    EXPECT_EQ(Wall->ICSEntryPoints(), 5);
+    const auto storedCopy = [this](const char* column, const TWallPanel& p) {
+        return std::get<std::int64_t>(
+            Mgr->FirstValue("SELECT \"" + std::string(column) + "\" FROM \"WallPanel\" WHERE \"oid\" = ?", {p.OID()}));
+    };
     for (TWallPanel* p : expected) {
         SCOPED_TRACE(p->OID());
         // Stored with the status the analysis and the search left on it.
@@ -68,12 +77,14 @@ TEST_P(AnalyzeOriginTest, AnalysesThePanelsOfItsOriginAndStoresThem) {
         EXPECT_FALSE(stale);
         // The search leaves one critical circle per course; off, none.
         EXPECT_EQ(p->StabilityResults().empty(), !c.ICSStaysOn);
-        EXPECT_EQ(std::get<std::int64_t>(
-                      Mgr->FirstValue("SELECT \"Wedges\" FROM \"WallPanel\" WHERE \"oid\" = ?", {p->OID()})),
-                  c.ICSStaysOn ? 4 : 3);
+        EXPECT_EQ(storedCopy("Wedges", *p), 4);
+        EXPECT_EQ(storedCopy("ICSEntryPoints", *p), 5);
+        EXPECT_EQ(storedCopy("IncludeVerticalForces", *p) != 0, Scope.Data.VerticalForcesOption());
+        EXPECT_EQ(ShownPanelStatus(*p), p->Status());
     }
     if (c.ICSStaysOn) {
         EXPECT_EQ(Manager->ICS()->WedgeCount(), 4);
+        EXPECT_EQ(Manager->ICS()->EntryPoints(), 5);
     }
     if (!c.All) {
         EXPECT_EQ(Panel(0).StabilityResults().size(), 1u);
@@ -97,6 +108,42 @@ INSTANTIATE_TEST_SUITE_P(Origins, AnalyzeOriginTest, ::testing::ValuesIn(kOrigin
                          [](const auto& info) { return std::string(info.param.Name); });
 
 using AnalysisControllerTest = DesignAnalysisFixture;
+
+// The search once read the panel's count (10 unless the hidden stability
+// page set it) while Options showed 20: changing the Options set every panel
+// pending, and the run gave the same factors both ways. On a wall where 10
+// and 20 entry points give different factors, the run's factors are those
+// of a search with the Options' count, whatever the panel held before.
+TEST_F(AnalysisControllerTest, TheOptionsEntryPointsReachTheSearch) {
+    Wall->SetIncludeICS(true);
+    Wall->Save();
+    TWallPanel& panel = Panel(0);
+    TICS& ics = *Manager->ICS();
+    const auto factors = [&panel] {
+        std::vector<double> out;
+        for (const auto& s : panel.StabilityResults()) out.push_back(s->TestResult());
+        return out;
+    };
+    std::map<int, std::vector<double>> searched;
+    for (const int count : {10, 20}) {
+        panel.SetICSEntryPoints(count);
+        ics.ExecuteICS(panel);
+        searched[count] = factors();
+    }
+    ASSERT_NE(searched[10], searched[20]) << "the wall does not tell the counts apart";
+    for (const int count : {10, 20}) {
+        SCOPED_TRACE(count);
+        Scope.Data.SetICSEntryPoints(count);
+        panel.SetICSEntryPoints(30 - count);
+        panel.Save();
+        Controller().Analyze(TAnalyzeOrigin::PanelButton, {0});
+        EXPECT_EQ(ics.EntryPoints(), count);
+        EXPECT_EQ(factors(), searched[count]);
+        EXPECT_EQ(std::get<std::int64_t>(
+                      Mgr->FirstValue("SELECT \"ICSEntryPoints\" FROM \"WallPanel\" WHERE \"oid\" = ?", {panel.OID()})),
+                  count);
+    }
+}
 
 TEST_F(AnalysisControllerTest, ThreeFlaggedPanelsAreAnalysedInIndexOrderWithOneProgressStepEach) {
     Controller().Analyze(TAnalyzeOrigin::PageKeyAnalyze, {2, 0, 1, 7, -1});

@@ -1,9 +1,14 @@
 // The options dialog's plain decisions: the wedges count, the image limit
-// and path, and the panel schedule's fixed-width lines.
+// and path, the panel schedule's fixed-width lines, and what a store of the
+// analysis options does to the open project.
 
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "domain/persistence/sqlite_io_mgr.h"
 #include "domain/support/srw_const.h"
+#include "tests/analysis/ncma/ncma3_fixture.h"
 #include "ui/logic/options/options_edit.h"
 
 namespace kelto::ui {
@@ -50,6 +55,44 @@ TEST(OptionsEdit, PanelScheduleLinesInTheUsersFormat) {
     }
     NumberFormat = saved;
     EXPECT_EQ(PanelSchedule("ABCDEFGH", {}), "");
+}
+
+// Options' Entry Points and the vertical forces switch once reached no
+// wall: only Wedges went into the open project's walls and panels. Every
+// copy the analysis reads is taken by every wall and panel of the open
+// project, stored with the pending status of the panels, as the rows hold.
+class OptionsStoreTest : public test::NCMA3Fixture {};
+
+TEST_F(OptionsStoreTest, TheOpenProjectsWallsAndPanelsTakeEveryCopyTheAnalysisReads) {
+    for (int i = 0; i < 2; ++i) {
+        TWallPanel& p = ReinforcedPanel(0.0);
+        p.SetStatus(PanelPass);
+        p.Save();
+    }
+    const auto stored = [](const char* column, const char* table, const std::string& oid) {
+        return std::get<std::int64_t>(IOMgr->FirstValue(
+            "SELECT \"" + std::string(column) + "\" FROM \"" + table + "\" WHERE \"oid\" = ?", {oid}));
+    };
+    TOptionsValues v = CurrentOptions(Scope.Data);
+    ASSERT_TRUE(v.VerticalForces);
+    ASSERT_NE(Scope.Data.ICSEntryPoints(), 10);
+    v.VerticalForces = false;
+    v.EntryPoints10 = true;
+    v.Wedges = "12";
+    StoreOptions(Scope.Data, v);
+
+    EXPECT_EQ(stored("VerticalForces", "Wall", Wall->OID()), 0);
+    EXPECT_EQ(stored("ICSEntryPoints", "Wall", Wall->OID()), 10);
+    EXPECT_EQ(stored("ICSWedges", "Wall", Wall->OID()), 12);
+    ASSERT_EQ(Wall->WallPanels().size(), 2u);
+    for (const auto& p : Wall->WallPanels()) {
+        EXPECT_EQ(stored("IncludeVerticalForces", "WallPanel", p->OID()), 0);
+        EXPECT_EQ(stored("ICSEntryPoints", "WallPanel", p->OID()), 10);
+        EXPECT_EQ(stored("Wedges", "WallPanel", p->OID()), 12);
+        EXPECT_EQ(std::get<std::string>(
+                      IOMgr->FirstValue("SELECT \"Status\" FROM \"WallPanel\" WHERE \"oid\" = ?", {p->OID()})),
+                  PanelPending);
+    }
 }
 
 } // namespace options_edit_test

@@ -515,6 +515,10 @@ TEST_F(DesignControllerTest, GenerateOverSeveralPanelsCommitsOnceAndGoesOnPastAW
     commits = 0;
     Layout.ThrowAfter = 2;
     Answers = {mbYes};
+    // Laid out, a panel takes the Options in force with its verdict; the
+    // refused one keeps the Options its verdict was made under.
+    const int madeUnder = Pn(1)->ICSEntryPoints();
+    SRWGlobalData().SetICSEntryPoints(madeUnder == 10 ? 20 : 10);
     C->Generate(TDesignSender::Button, 1);
     sqlite3_commit_hook(Mgr->Handle(), nullptr, nullptr);
     EXPECT_EQ(commits, 1);
@@ -523,6 +527,10 @@ TEST_F(DesignControllerTest, GenerateOverSeveralPanelsCommitsOnceAndGoesOnPastAW
     EXPECT_EQ(Courses(1), (std::vector<int>{1})) << "the refused panel is left as it was";
     EXPECT_NE(Courses(2), (std::vector<int>{1})) << "the last panel was laid out";
     ExpectStored({0, 2});
+    const TWallPanelList stored = Reloaded();
+    EXPECT_EQ(stored[0]->ICSEntryPoints(), SRWGlobalData().ICSEntryPoints());
+    EXPECT_EQ(stored[1]->ICSEntryPoints(), madeUnder);
+    EXPECT_EQ(stored[2]->ICSEntryPoints(), SRWGlobalData().ICSEntryPoints());
 }
 
 // Guards an engine's refusal during Generate told as "The change to the
@@ -677,7 +685,9 @@ TEST_F(DesignControllerTest, EveryCodeFromEveryOriginActsOnTheRightPanels) {
          [this] {
              EXPECT_EQ(Courses(1), (std::vector<int>{1, 3}));
          }},
-        {kCtrlFlag | 'L', CrossNarrows, true, {}},
+        {kCtrlFlag | kShiftFlag | 'L', CrossNarrows, true, {}},
+        // Ctrl+L is the File menu's Load Project From.
+        {kCtrlFlag | 'L', None, false, {}},
         // From every origin on the marked panels, from the selected course.
         {8414, Selected, true, [this] { EXPECT_EQ(C->StartAt(), 0); }},
         {kShiftFlag | vk::Left, None, true, currentIs(0)},
@@ -720,7 +730,7 @@ TEST_F(DesignControllerTest, EveryCodeFromEveryOriginActsOnTheRightPanels) {
         {kDesignCtrlC, None, true, [this] { EXPECT_EQ(C->CopyPanel(), Pn(1)); }},
         {kDesignCtrlV, CrossNarrows, true, {}},
     };
-    ASSERT_EQ(rows.size(), 34u);
+    ASSERT_EQ(rows.size(), 35u);
     for (const int code : DesignShortcuts())
         EXPECT_EQ(std::count_if(rows.begin(), rows.end(), [code](const TRow& r) { return r.code == code; }), 1) << code;
 
@@ -816,6 +826,39 @@ TEST_F(DesignControllerTest, PanelAndCourseMergesRefuseWideSelections) {
     MarkCourses({0, 1, 2});
     EXPECT_THROW(C->MergeCourses(), TKeltoWarning);
     EXPECT_EQ(Pn(0)->TotalCourses(), courses);
+}
+
+// Ctrl+L once rewrote the marked panels' lengths unasked, while the File
+// menu showed it for Load Project From.
+TEST_F(DesignControllerTest, MinimizeFromItsKeyAsksFirstAndOnNoStoresNothing) {
+    Layout.Slope = 0.5;
+    Lay(0, {1, 3}, 5.0);
+    Lay(1, {2}, 5.0);
+    Mark({0, 1});
+    const int key = kCtrlFlag | kShiftFlag | 'L';
+    ASSERT_EQ(std::count(DesignShortcuts().begin(), DesignShortcuts().end(), key), 1);
+    EXPECT_EQ(std::count(DesignShortcuts().begin(), DesignShortcuts().end(), kCtrlFlag | 'L'), 0);
+
+    // No is the default answer.
+    EXPECT_TRUE(C->Key(key, TDesignSender::Key, 2, false, false));
+    EXPECT_EQ(Shown, (std::vector<std::string>{kMinimizeText}));
+    EXPECT_DOUBLE_EQ(Pn(0)->Layers()[0]->Width(), 5.0);
+    ExpectStored({});
+
+    Shown.clear();
+    Answers = {mbYes};
+    C->Key(key, TDesignSender::Key, 2, false, false);
+    EXPECT_EQ(Shown, (std::vector<std::string>{kMinimizeText}));
+    EXPECT_NEAR(Pn(0)->Layers()[1]->Width(), 2.73, 1e-9);
+    EXPECT_NEAR(Pn(1)->Layers()[0]->Width(), 2.23, 1e-9);
+    ExpectStored({0, 1});
+
+    // The button and the menu items are no slip: they ask nothing.
+    Shown.clear();
+    for (TDesignSender sender :
+         {TDesignSender::Button, TDesignSender::ElevationMenu, TDesignSender::CrossMenu, TDesignSender::EditMenu})
+        C->MinimizeLengths(sender, false);
+    EXPECT_TRUE(Shown.empty());
 }
 
 TEST_F(DesignControllerTest, MinimizeSetsFullLengthsAndTheUniformBoxTakesEachPanelsLongest) {
