@@ -441,6 +441,36 @@ const TEditCase kGoneBackEdits[] = {
      {},
      false,
      [](TStaleWall& t) { t.Wall->ClearPanels(); }},
+    // The design page's layer edits: a layer changed, added or copied in
+    // memory could be neither kept nor read back.
+    {"DesignLayerLengthStepped",
+     [](TStaleWall& t) {
+         auto design = t.Design(1);
+         design->CrossItemSelect(t.P(1).TotalCourses() + 1, {});
+         design->Command([&] { design->Key(ui::kCtrlFlag | ui::vk::Add, ui::TDesignSender::Key, 0, false, false); });
+     },
+     {},
+     false,
+     ProductOnPanel1},
+    {"DesignLayerProductChanged",
+     [](TStaleWall& t) {
+         auto design = t.Design(1);
+         design->CourseRowChange(0);
+         design->Command([&] { design->EditGrid(false, 1, 0); });
+     },
+     {},
+     false,
+     [](TStaleWall& t) {
+         ProductOnPanel1(t);
+         AddProduct(t);
+     }},
+    {"DesignCourseAddedAtTop",
+     [](TStaleWall& t) {
+         auto design = t.Design(1);
+         design->Panels().ListClick(1, t.Marks({1}));
+         design->Command([&] { design->Key(ui::kCtrlFlag | ui::vk::Insert, ui::TDesignSender::Key, 0, false, false); });
+     },
+     {}},
 };
 
 class StaleResultsGoneBackTest : public TStaleWall, public ::testing::WithParamInterface<TEditCase> {};
@@ -459,6 +489,10 @@ void ExpectLayoutsAsStored(TStaleWall& t) {
         for (const auto& layer : p.Layers()) widths += layer->Width();
         for (const auto& course : p.Courses()) heights += course->Height();
         EXPECT_EQ(stored("COUNT(*)", "Layer"), TIOValue(static_cast<std::int64_t>(p.Layers().size())));
+        for (const auto& layer : p.Layers())
+            EXPECT_EQ(
+                IOMgr->FirstValue("SELECT \"WallReinforcementRef\" FROM \"Layer\" WHERE \"oid\" = ?", {layer->OID()}),
+                TIOValue(layer->WallReinforcementRef()));
         EXPECT_NEAR(std::get<double>(stored("TOTAL(\"Width\")", "Layer")), widths, 1e-12);
         EXPECT_EQ(stored("COUNT(*)", "Course"), TIOValue(static_cast<std::int64_t>(p.Courses().size())));
         EXPECT_NEAR(std::get<double>(stored("TOTAL(\"Height\")", "Course")), heights, 1e-12);

@@ -220,6 +220,11 @@ private:
     // one transaction; should any of it fail, the wall and the panel read
     // back what is stored.
     void StoreGridEdit(const std::function<void()>& edit);
+    // Runs edit, which changes panels in memory before it stores them, as
+    // one transaction that takes the database first: refused by another
+    // program's lock, it fails before anything changed, so the page never
+    // shows a layout the database neither took nor can give back.
+    void StoreEdit(const std::function<void()>& edit);
     void RunView(const std::function<void()>& step) const;
     // Names what the running command changes.
     void Changes(const char* what) { FChange = what; }
