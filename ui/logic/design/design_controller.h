@@ -225,6 +225,9 @@ private:
     // program's lock, it fails before anything changed, so the page never
     // shows a layout the database neither took nor can give back.
     void StoreEdit(const std::function<void()>& edit);
+    // A course command run on each marked course of the current panel (the
+    // course index), stored with the panel, and the course list refreshed.
+    void EachMarkedCourse(const std::function<void(int)>& command);
     void RunView(const std::function<void()>& step) const;
     // Names what the running command changes.
     void Changes(const char* what) { FChange = what; }

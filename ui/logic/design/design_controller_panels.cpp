@@ -198,28 +198,24 @@ void TDesignController::MergePanel() {
     FWall.SavePanels();
 }
 
-void TDesignController::ToggleCourseHeight() {
+void TDesignController::EachMarkedCourse(const std::function<void(int)>& command) {
     Changes(kCoursesChange);
     if (!FPanelizer || !FPanel) return;
     StoreEdit([&] {
         ClearGroupsIfAuto();
-        for (int c : FCourses.Selected(FPanel->TotalCourses())) FPanelizer->ToggleCourseHeight(FWall, FPanel, c);
+        for (int c : FCourses.Selected(FPanel->TotalCourses())) command(c);
         StoreChanged(*FPanel);
     });
     RunView(FView.Refresh);
     RunView(FView.FillCourses);
 }
 
+void TDesignController::ToggleCourseHeight() {
+    EachMarkedCourse([this](int c) { FPanelizer->ToggleCourseHeight(FWall, FPanel, c); });
+}
+
 void TDesignController::SplitCourse() {
-    Changes(kCoursesChange);
-    if (!FPanelizer || !FPanel) return;
-    StoreEdit([&] {
-        ClearGroupsIfAuto();
-        for (int c : FCourses.Selected(FPanel->TotalCourses())) FPanelizer->SplitCourse(FWall, FPanel, c);
-        StoreChanged(*FPanel);
-    });
-    RunView(FView.Refresh);
-    RunView(FView.FillCourses);
+    EachMarkedCourse([this](int c) { FPanelizer->SplitCourse(FWall, FPanel, c); });
 }
 
 void TDesignController::MergeCourses() {
